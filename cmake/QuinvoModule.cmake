@@ -1,0 +1,58 @@
+# quinvo_module(<name>
+#   [DEPS libs...]          public link dependencies of the library
+#   [TEST_DEPS libs...]     extra link dependencies of the test executable
+#   [TEST_MAIN target]      library providing main() for the tests (default: gtest_main)
+#   [TEST_ENV VAR=value...] environment of every test of the module
+#   [LABELS labels...]      CTest labels (the module name is always one)
+#   [EXTRA_SOURCES files...])
+#
+# Sources are the *.cpp files of the folder; files named *_test.cpp and the
+# folder tests/ build the module's test executable <name>_tests; files named
+# *_bench.cpp build <name>_bench with Google Benchmark.
+function(quinvo_module name)
+  cmake_parse_arguments(M "" "TEST_MAIN" "DEPS;TEST_DEPS;TEST_ENV;LABELS;EXTRA_SOURCES" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/tests/*.cpp)
+  file(GLOB benches CONFIGURE_DEPENDS ${dir}/*_bench.cpp)
+  if(tests)
+    list(REMOVE_ITEM srcs ${tests})
+  endif()
+  if(benches)
+    list(REMOVE_ITEM srcs ${benches})
+  endif()
+  list(APPEND srcs ${M_EXTRA_SOURCES})
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${M_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  endif()
+
+  if(tests AND QUINVO_BUILD_TESTS)
+    add_executable(${name}_tests ${tests})
+    if(M_TEST_MAIN)
+      set(main ${M_TEST_MAIN})
+    else()
+      set(main GTest::gtest_main)
+    endif()
+    target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} ${main} GTest::gtest GTest::gmock)
+    target_compile_definitions(${name}_tests PRIVATE
+      QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      QUINVO_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+      QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    set(env QUINVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output ${M_TEST_ENV})
+    gtest_discover_tests(${name}_tests
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+      PROPERTIES LABELS "${name};${M_LABELS}" ENVIRONMENT "${env}")
+  endif()
+
+  if(benches AND QUINVO_BUILD_BENCHMARKS)
+    add_executable(${name}_bench ${benches})
+    target_link_libraries(${name}_bench PRIVATE ${name} ${M_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endfunction()

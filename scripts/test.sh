@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with the sanitizers and runs every test,
+# with a Firebird server started on loopback for the server tests.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" --test
+build="$root/build/test"
+"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINVO_SANITIZE=ON
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export QT_QPA_PLATFORM=offscreen
+
+if [[ -x "$root/scripts/firebird-server.sh" ]]; then
+  # Sets QUINVO_TEST_FB_* for the server tests; stopped on exit.
+  eval "$("$root/scripts/firebird-server.sh" start)"
+  trap '"$root/scripts/firebird-server.sh" stop >/dev/null 2>&1 || true' EXIT
+fi
+
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"
