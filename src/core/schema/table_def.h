@@ -1,0 +1,57 @@
+#pragma once
+// The data model as data: one TableDef per table, written once, feeding the
+// CREATE TABLE, the generator, the before-insert trigger, the indexes, the
+// initial rows and the catalogue comparisons of the schema tests.
+#include <string_view>
+#include <vector>
+
+namespace quinvo::schema {
+
+struct ColumnDef {
+  std::string_view name;  // as the creation statement spells it
+  std::string_view type;  // Firebird type with constraints: "Char(54)", "Integer primary key"
+};
+
+struct IndexDef {
+  std::string_view name;    // "CadEmpresasLogo_IDX1"
+  std::string_view column;  // the one column it is on
+};
+
+struct TableDef {
+  std::string_view name;
+  std::vector<ColumnDef> columns;
+  // Primary-key column. When it is not among `columns` it is the surrogate
+  // "IDPK Integer Not Null" added after them, with a named constraint.
+  std::string_view pk = "IDPK";
+  // Column the "_bi" trigger fills from the generator when null; empty: pk.
+  std::string_view trigger_column = {};
+  // Names when the table's entry gives other names than the rules
+  // ("gen_" + lower name + "_id", name + "_bi").
+  std::string_view generator = {};
+  std::string_view trigger = {};
+  std::vector<IndexDef> indexes = {};
+  // Statements run once, right after the table and its trigger are created.
+  std::vector<std::string_view> initial_rows = {};
+  // Tables created only for some installations: "PedidoWeb" for the
+  // web-order tables (CNPJ listed in CNPJsTabelasPedidoWeb); empty: always.
+  std::string_view edition = {};
+};
+
+using TableList = std::vector<TableDef>;
+
+// One function per area, each in its own file of tables/.
+void CompanyTables(TableList& out);      // companies, settings, users, audit, mail
+void PartnerTables(TableList& out);      // clients, suppliers, carriers, salespeople, MDF-e registries
+void ProductTables(TableList& out);      // products, stock, marketplace, web orders
+void SalesTables(TableList& out);        // sales, sale items, pre-sales, order numbering
+void FiscalTables(TableList& out);       // fiscal documents, invoice numbering, tax-reform item groups
+void LedgerTables(TableList& out);       // current account, receivables, cheques, bank slips
+void PurchaseTables(TableList& out);     // purchase orders, incoming documents
+void TaxTables(TableList& out);          // tax tables and version lists
+void PrintLayoutTables(TableList& out);  // duplicate, pre-printed slip and label layouts
+void EmployeeTables(TableList& out);     // employees and time sheets
+
+// Every table of the data model, in area order.
+const TableList& AllTables();
+
+}  // namespace quinvo::schema
