@@ -1,8 +1,3 @@
-#include <iostream>
+#include "core/startup/program_start.h"
 
-#include "platform/os/paths.h"
-
-int main() {
-  std::cout << "Quinvo " << "\nPasta raiz: " << quinvo::paths::Root().string() << "\n";
-  return 0;
-}
+int main(int argc, char** argv) { return quinvo::core::ExecutaPrograma(argc, argv); }

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "core/audit/audit_log.h"
+#include "core/schema/create_tables.h"
+#include "core/text/utf8.h"
+#include "platform/base/component.h"
+#include "platform/db/testing/fb_test_db.h"
+
+namespace quinvo {
+namespace {
+
+using db::testing::FbTest;
+
+class AuditLogTest : public FbTest {
+ protected:
+  void SetUp() override {
+    FbTest::SetUp();
+    if (IsSkipped()) return;
+    for (const schema::TableDef& t : schema::AllTables())
+      if (SameText(t.name, "TabOpSistema") || SameText(t.name, "TabOpSistemaProd")) model_.push_back(t);
+    schema::OpcoesCriacao op;
+    op.tabelas = &model_;
+    schema::CriaTabelas(Conn(), op);
+    op_ = std::make_unique<db::Query>(nullptr);
+    prod_ = std::make_unique<db::Query>(nullptr);
+    op_->SetConnection(&Conn());
+    prod_->SetConnection(&Conn());
+    DefineQueriesAuditoria(op_.get(), prod_.get());
+  }
+  void TearDown() override {
+    DefineQueriesAuditoria(nullptr, nullptr);
+    op_.reset();
+    prod_.reset();
+    FbTest::TearDown();
+  }
+  std::unique_ptr<db::Query> Select(const std::string& sql) {
+    auto q = std::make_unique<db::Query>(nullptr);
+    q->SetConnection(&Conn());
+    q->SQL.Add(sql);
+    q->Open();
+    return q;
+  }
+  schema::TableList model_;
+  std::unique_ptr<db::Query> op_, prod_;
+};
+
+TEST_P(AuditLogTest, OperationTextsAreCutToTheirColumns) {
+  struct Case {
+    std::string modulo, operacao, usuario, pc;
+    size_t modulo_len, operacao_len, usuario_len, pc_len;
+  } cases[] = {
+      {"Número NFe", "Alteração do número", "", "estacao1", 10, 19, 0, 8},
+      {std::string(60, 'M'), std::string(200, 'O'), std::string(70, 'U'), std::string(55, 'P'), 54, 120, 54, 54},
+      {"CONTA CORRENTE - MANUTENÇÃO (F6)" + std::string(40, 'x'), "", "", "", 54, 0, 0, 0},
+  };
+  // The third operation text is built from whole characters below.
+  std::string acentos;
+  for (int i = 0; i < 130; ++i) acentos += "ã";
+  cases[2].operacao = acentos;
+  cases[2].operacao_len = 120;
+
+  for (const auto& c : cases) GravaLogOperacao(c.modulo, c.operacao, c.usuario, c.pc);
+  auto q = Select("select Modulo, Operacao, Usuario, NomePC, Data, Hora from TabOpSistema order by IDPK");
+  ASSERT_EQ(q->RecordCount(), 3);
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8::Length(q->FieldByName("Modulo")->AsString()), c.modulo_len);
+    EXPECT_EQ(utf8::Length(q->FieldByName("Operacao")->AsString()), c.operacao_len);
+    EXPECT_EQ(utf8::Length(q->FieldByName("Usuario")->AsString()), c.usuario_len);
+    EXPECT_EQ(utf8::Length(q->FieldByName("NomePC")->AsString()), c.pc_len);
+    EXPECT_EQ(q->FieldByName("Data")->AsDate(), Date::Today());
+    q->Next();
+  }
+  q->First();
+  EXPECT_EQ(q->FieldByName("Modulo")->AsString(), "Número NFe");
+  EXPECT_EQ(q->FieldByName("Operacao")->AsString(), "Alteração do número");
+  q->Last();
+  EXPECT_EQ(q->FieldByName("Operacao")->AsString(), acentos.substr(0, 240));
+}
+
+TEST_P(AuditLogTest, ProductLogKeepsQuantitiesAndEveryCallIsARow) {
+  GravaLogOperacaoProduto("001", "ABC-1", "ESTOQUE", 10, 1.5, 11.5, "Ajuste", "ana", "pc1");
+  GravaLogOperacaoProduto("001", "ABC-1", "ESTOQUE", 11.5, -0.25, 11.25, "Ajuste", "ana", "pc1");
+  auto q = Select(
+      "select CodGrupo, CodProduto, QtdeAnt, QtdeMov, QtdeAtual, Modulo, Operacao, Usuario, NomePC, Data "
+      "from TabOpSistemaProd order by IDPK");
+  ASSERT_EQ(q->RecordCount(), 2);
+  EXPECT_EQ(q->FieldByName("CodProduto")->AsString(), "ABC-1");
+  EXPECT_DOUBLE_EQ(q->FieldByName("QtdeMov")->AsFloat(), 1.5);
+  EXPECT_DOUBLE_EQ(q->FieldByName("QtdeAtual")->AsFloat(), 11.5);
+  EXPECT_EQ(q->FieldByName("Modulo")->AsString(), "ESTOQUE");
+  EXPECT_EQ(q->FieldByName("NomePC")->AsString(), "pc1");
+  EXPECT_EQ(q->FieldByName("Data")->AsDate(), Date::Today());
+  q->Next();
+  EXPECT_DOUBLE_EQ(q->FieldByName("QtdeMov")->AsFloat(), -0.25);
+  // A text longer than its column is the database's error, reaching the caller.
+  EXPECT_THROW(GravaLogOperacaoProduto(std::string(20, 'G'), "X", "M", 0, 0, 0, "O", "U", "P"), Exception);
+}
+
+QUINVO_FB_TEST_SUITE(AuditLogTest);
+
+}  // namespace
+}  // namespace quinvo

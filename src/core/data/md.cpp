@@ -1,0 +1,195 @@
+#include "core/data/md.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/schema/create_tables.h"
+#include "core/settings/connection_settings.h"
+#include "core/settings/installation_settings.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "platform/base/component.h"
+
+namespace quinvo {
+
+namespace fs = std::filesystem;
+
+std::string MensagemConexaoZeos(const std::string& erro) {
+  return "Conexão ZEOS\r\rNo local indicado não encontra-se o banco de dados do Sistema QUINV.\r\r"
+         "Este aplicativo será fechado.\r\rTente conectar novamente com o banco de dados.\r\r"
+         "Caso o problema persista, entre em contato com o suporte técnico\r\rpelo telefone " +
+         core::TelefoneSuporte() + ".\r\r" + erro;
+}
+
+namespace {
+
+db::Query* NewQuery(TComponent* owner, db::Connection* conn, const char* name, const std::string& sql = {}) {
+  auto* q = new db::Query(owner, name);
+  q->SetConnection(conn);
+  if (!sql.empty()) q->SQL.Add(sql);
+  return q;
+}
+
+}  // namespace
+
+TMD::TMD(TComponent* owner, bool executa_criacao) : db::TDataModule(owner, "MD") {
+  ZConnection1 = new db::FbConnection(this, "ZConnection1");
+  ZConnection1->Port = 3050;
+  ZConnection1->ClientCodepage = "WIN1254";
+  ZConnection1->Properties.SetValue("RawStringEncoding", "DB_CP");
+  ZConnection1->Properties.SetValue("codepage", "WIN1254");
+  ZConnection1->ReadCommitted = true;
+
+  db::Connection* c = ZConnection1;
+  ZQuery1 = NewQuery(this, c, "ZQuery1");
+  ZQuery2 = NewQuery(this, c, "ZQuery2");
+  ZQuery3 = NewQuery(this, c, "ZQuery3");
+  ZQuery4 = NewQuery(this, c, "ZQuery4");
+  ZQuery5 = NewQuery(this, c, "ZQuery5");
+  ZQuery6 = NewQuery(this, c, "ZQuery6");
+  ZQuery7 = NewQuery(this, c, "ZQuery7");
+  ZQuery8 = NewQuery(this, c, "ZQuery8");
+  ZQuery9 = NewQuery(this, c, "ZQuery9");
+  ZQyGen = NewQuery(this, c, "ZQyGen");
+  ZQyGeral = NewQuery(this, c, "ZQyGeral");
+  ZSQLProcessor1 = new db::ScriptRunner(this, "ZSQLProcessor1");
+  ZSQLProcessor1->SetConnection(c);
+  ZSQLProcessor1->Delimiter = ";";
+  ZQyCadAtalhos = NewQuery(this, c, "ZQyCadAtalhos", "select * from cadatalhos");
+  ZQyCadClientes = NewQuery(this, c, "ZQyCadClientes", "select * from CadClientes");
+  ZQyCadClientesCB = NewQuery(this, c, "ZQyCadClientesCB", "select * from CadClientesCB");
+  ZQyCadClientesCob = NewQuery(this, c, "ZQyCadClientesCob", "select * from CadClientesCob");
+  ZQyCadClientesEnt = NewQuery(this, c, "ZQyCadClientesEnt", "select * from CadClientesEnt");
+  ZQyCadClientesExt = NewQuery(this, c, "ZQyCadClientesExt", "select * from CadClientesContatosExt");
+  ZQyCadClientesPC = NewQuery(this, c, "ZQyCadClientesPC", "select * from CadClientesPC");
+  ZQyCadClientesVendedores = NewQuery(this, c, "ZQyCadClientesVendedores", "select * from CadClientesVendedores");
+  ZQyCadClientesRetPubl = NewQuery(this, c, "ZQyCadClientesRetPubl", "select * from CadClientesRetPubl");
+  ZQyCadEmpresasCNAESecundario =
+      NewQuery(this, c, "ZQyCadEmpresasCNAESecundario", "select * from CadEmpresasCNAESecundario");
+  ZQyCadDespesas = NewQuery(this, c, "ZQyCadDespesas", "select * from CadDespesas");
+  ZQyCadReceitas = NewQuery(this, c, "ZQyCadReceitas", "select * from CadReceitas");
+  ZQyCadFornecedoresCB = NewQuery(this, c, "ZQyCadFornecedoresCB", "select * from CadFornecedoresCB");
+  ZQyCadFornecedoresExt = NewQuery(this, c, "ZQyCadFornecedoresExt", "select * from CadFornecedoresContatosExt");
+  ZQyCadFornecedoresPC = NewQuery(this, c, "ZQyCadFornecedoresPC", "select * from CadFornecedoresPC");
+  ZQyCadFuncionarios = NewQuery(this, c, "ZQyCadFuncionarios", "select * from cadfuncionarios");
+  ZQyCadFuncionariosLancHoras =
+      NewQuery(this, c, "ZQyCadFuncionariosLancHoras", "select * from CadFuncionariosLancHoras");
+  ZQyCadGrupos = NewQuery(this, c, "ZQyCadGrupos", "select * from CadGrupos");
+  ZQyCadProdutos = NewQuery(this, c, "ZQyCadProdutos", "select * from CadProdutos");
+  ZQyCadProdutosBaixaExtra = NewQuery(this, c, "ZQyCadProdutosBaixaExtra", "select * from CadProdutosBaixaExtra");
+  ZQyCadProdutosItens = NewQuery(this, c, "ZQyCadProdutosItens", "select * from CadProdutosItens");
+  ZQyContaCorrenteLucroPrej_1 =
+      NewQuery(this, c, "ZQyContaCorrenteLucroPrej_1", "select * from ContaCorrenteLucroPrej");
+  ZQyPedCompras = NewQuery(this, c, "ZQyPedCompras", "select * from PedCompra");
+  ZQyPedComprasProd = NewQuery(this, c, "ZQyPedComprasProd", "select * from PedCompraProd");
+  ZQyPedComprasProdLote = NewQuery(this, c, "ZQyPedComprasProdLote", "select * from PedCompraProdLote");
+  ZQyNatOperacao = NewQuery(this, c, "ZQyNatOperacao", "select * from NatOperacao");
+
+  ZQyCadClientes->AfterInsert = [this](db::Dataset* ds) { ZQyCadClientesAfterInsert(ds); };
+  ZQyCadFuncionarios->AfterInsert = [this](db::Dataset* ds) { ZQyCadFuncionariosAfterInsert(ds); };
+
+  // The global is set before the creation handler runs, so what it starts
+  // (the schema step) finds the module.
+  if (!MD) MD = this;
+  if (!executa_criacao) return;
+  try {
+    DataModuleCreate();
+  } catch (...) {
+    if (MD == this) MD = nullptr;
+    throw;
+  }
+}
+
+TMD::~TMD() {
+  if (MD == this) MD = nullptr;
+}
+
+void TMD::Conecta() {
+  ZConnection1->Properties.SetValue("isc_dpb_dummy_packet_interval", "60");
+  ZConnection1->Properties.SetValue("isc_dpb_connect_timeout", "10");
+  core::GaranteArquivoConexao();
+  try {
+    if (ZConnection1->Connected()) ZConnection1->Disconnect();
+    core::ConfigConexao cfg = core::LeConfigConexao();
+    ZConnection1->LibraryLocation = cfg.library_location;
+    // "host/port" names a server on another port, as the client library reads it.
+    ZConnection1->HostName = cfg.host_name;
+    ZConnection1->Port = 3050;
+    if (size_t slash = cfg.host_name.find('/'); slash != std::string::npos) {
+      ZConnection1->HostName = cfg.host_name.substr(0, slash);
+      ZConnection1->Port = std::atoi(cfg.host_name.c_str() + slash + 1);
+    }
+    ZConnection1->User = cfg.user;
+    ZConnection1->Password = cfg.password;
+    if (cfg.Embedded()) {
+      fs::path file = cfg.DatabaseFile();
+      ZConnection1->Database = file.string();
+      std::error_code ec;
+      if (!cfg.database.empty() && !fs::exists(file, ec)) {
+        // A first start: an empty database, as the installer would leave it.
+        fs::create_directories(file.parent_path(), ec);
+        ZConnection1->CreateDatabase(16384, "WIN1254");
+        return;
+      }
+    } else {
+      ZConnection1->Database = cfg.database;
+    }
+    ZConnection1->Connect();
+  } catch (const std::exception& e) {
+    throw EConexaoPrincipal(MensagemConexaoZeos(e.what()));
+  }
+}
+
+void TMD::DataModuleCreate() {
+  Conecta();
+  if (IniciaGerenciadores) IniciaGerenciadores(*this);
+  bool found = false;
+  for (const std::string& t : ZConnection1->GetTableNames())
+    if (SameText(t, "Atualizacao")) found = true;
+  if (!found) {
+    CriaTabelas();
+    Reconecta();
+  }
+}
+
+void TMD::Reconecta() {
+  ZConnection1->Disconnect();
+  ZConnection1->Connect();
+  ZConnection1->ClearMetadataCache();
+}
+
+int TMD::PreviaChave(std::string_view generator) {
+  db::CheckIdent(std::string(generator));
+  ZQyGen->Close();
+  ZQyGen->SQL.Clear();
+  ZQyGen->SQL.Add("select gen_id(" + std::string(generator) + ", 0) from rdb$database");
+  ZQyGen->Open();
+  int next = ZQyGen->FieldByName("gen_id")->AsInteger() + 1;
+  ZQyGen->Close();
+  return next;
+}
+
+void TMD::ZQyCadClientesAfterInsert(db::Dataset*) { CodClienteAtual = PreviaChave("gen_cadclientes_id"); }
+
+void TMD::ZQyCadFuncionariosAfterInsert(db::Dataset*) {
+  CodFuncionarioAtual = PreviaChave("gen_cadfuncionarios_id");
+}
+
+bool UsaTabelasPedidoWeb() {
+  std::string cnpj = ApenasNumeros(ExtraiCampo(4, "|", TextoEmpresa));
+  if (cnpj.empty()) return false;
+  for (const std::string& c : core::LeListaConfiguracao("CNPJsTabelasPedidoWeb"))
+    if (ApenasNumeros(c) == cnpj) return true;
+  return false;
+}
+
+schema::ResultadoCriacao CriaTabelas() {
+  if (!MD) throw Exception("Módulo de dados principal não criado.");
+  schema::OpcoesCriacao op;
+  op.query = MD->ZQuery1;
+  op.reconecta = [] { MD->Reconecta(); };
+  op.tabelas_pedido_web = UsaTabelasPedidoWeb();
+  return schema::CriaTabelas(*MD->ZConnection1, op);
+}
+
+}  // namespace quinvo

@@ -1,0 +1,218 @@
+// Overlay, wait window, progress form, toasts, blinking label, about box.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <memory>
+
+#include "core/forms/overlay.h"
+#include "core/forms/sobre_form.h"
+#include "core/forms/theme.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::core {
+namespace {
+
+using namespace quinvo::ui;
+using testing::ScriptedDialogs;
+
+class TModuloForm1 : public TForm {
+ public:
+  explicit TModuloForm1(TComponent* owner) : TForm(owner, "ModuloForm1", "Módulo") { Created(); }
+};
+
+TEST(Overlay, CoversTheGivenPlaceAndGoesWhenReleased) {
+  ScriptedDialogs s;
+  LiberaTransparencia();  // without an overlay: nothing happens
+  MostraTransparencia(10, 20, 300, 400);
+  ASSERT_NE(TransparenciaForm1, nullptr);
+  EXPECT_EQ(TransparenciaForm1->Left(), 10);
+  EXPECT_EQ(TransparenciaForm1->Top(), 20);
+  EXPECT_EQ(TransparenciaForm1->Width(), 400);
+  EXPECT_EQ(TransparenciaForm1->Height(), 300);
+  EXPECT_TRUE(TransparenciaForm1->AlphaBlend());
+  EXPECT_EQ(TransparenciaForm1->AlphaBlendValue(), 90);
+  EXPECT_EQ(TransparenciaForm1->Caption(), "Transparência");
+  EXPECT_EQ(TransparenciaForm1->Color(), clBlack);
+  TForm* first = TransparenciaForm1;
+  MostraTransparencia(0, 0, 100, 100);  // replaces the first one
+  EXPECT_NE(Screen->FindForm("TransparenciaForm1"), nullptr);
+  int overlays = 0;
+  for (TForm* f : Screen->FormList())
+    if (f->Name() == "TransparenciaForm1") ++overlays;
+  EXPECT_EQ(overlays, 1);
+  (void)first;
+  LiberaTransparencia();
+  EXPECT_EQ(TransparenciaForm1, nullptr);
+  EXPECT_EQ(Screen->FindForm("TransparenciaForm1"), nullptr);
+}
+
+TEST(Overlay, IsGoneAfterTheModalFormClosesAlsoWhenItRaised) {
+  ScriptedDialogs s;
+  TForm main(nullptr, "MenuPrincipal");
+  main.SetBounds(0, 0, 800, 600);
+  bool overlay_during = false;
+  s.Modal<TModuloForm1>([&](TModuloForm1& f) {
+    overlay_during = TransparenciaForm1 != nullptr && TransparenciaForm1->Visible();
+    f.SetModalResult(mrOk);
+  });
+  Dispatch([&] {
+    ComTransparencia(&main, [] {
+      auto f = std::make_unique<TModuloForm1>(nullptr);
+      f->ShowModal();
+    });
+  });
+  EXPECT_TRUE(overlay_during);
+  EXPECT_EQ(TransparenciaForm1, nullptr);
+
+  s.Modal<TModuloForm1>([](TModuloForm1&) {});
+  Dispatch([&] {
+    ComTransparencia(&main, [] {
+      auto f = std::make_unique<TModuloForm1>(nullptr);
+      f->OnShow = [](TObject*) { throw Exception("Tabela não encontrada"); };
+      f->ShowModal();
+    });
+  });
+  EXPECT_EQ(TransparenciaForm1, nullptr);
+  EXPECT_EQ(s.Texts("error"), (std::vector<std::string>{"Tabela não encontrada."}));
+}
+
+TEST(WaitWindow, ShowsItsTextAndIsFreedOnEveryPath) {
+  ScriptedDialogs s;
+  EXPECT_THROW(
+      {
+        TEsperaScope wait;
+        ASSERT_NE(MensagemEsperaForm1, nullptr);
+        EXPECT_TRUE(MensagemEsperaForm1->Visible());
+        EXPECT_EQ(MensagemEsperaForm1->Caption(), "Mensagem em Espera");
+        EXPECT_EQ(MensagemEsperaForm1->ClientWidth(), 563);
+        EXPECT_EQ(MensagemEsperaForm1->ClientHeight(), 75);
+        EXPECT_EQ(MensagemEsperaForm1->Panel2->Caption(), "     Aguarde, realizando o processamento...  ");
+        EXPECT_EQ(MensagemEsperaForm1->PanelShadow->Color(), RGB(55, 126, 184));
+        int before = MensagemEsperaForm1->Frame();
+        testing::Fire(MensagemEsperaForm1->Timer1);
+        EXPECT_NE(MensagemEsperaForm1->Frame(), before);
+        throw Exception("falhou no meio");
+      },
+      Exception);
+  EXPECT_EQ(MensagemEsperaForm1, nullptr);
+  EXPECT_EQ(s.Texts("wait"), (std::vector<std::string>{"Aguarde, realizando o processamento..."}));
+  auto* f = new TMensagemEsperaForm1(Application);
+  f->Show();
+  testing::CloseForm(f);  // closing frees it
+  testing::Drain();
+  EXPECT_EQ(MensagemEsperaForm1, nullptr);
+}
+
+TEST(ProgressForm, StartsWithAnEmptyHiddenLabelAndTwoBars) {
+  ScriptedDialogs s;
+  auto* f = new TTelaAbertura1Form1(Application);
+  EXPECT_EQ(TelaAbertura1Form1, f);
+  EXPECT_EQ(f->Caption(), "Tela de Abertura");
+  EXPECT_EQ(f->ClientWidth(), 968);
+  EXPECT_EQ(f->ClientHeight(), 483);
+  EXPECT_TRUE(f->KeyPreview());
+  EXPECT_EQ(f->Label5->Caption(), "");
+  EXPECT_FALSE(f->Label5->Visible());
+  EXPECT_FALSE(f->ProgressBar1->Visible());
+  EXPECT_TRUE(f->ProgressBar2->Visible());
+  EXPECT_EQ(f->Label1->Caption(), "A T E N Ç Ã O");
+  EXPECT_EQ(f->Label4->Caption(), "AGUARDE A FINALIZAÇÃO DO PROCESSO");
+  f->Show();
+  f->ProgressBar2->SetMax(72);
+  for (int i = 0; i < 71; ++i) f->ProgressBar2->StepBy(1);
+  EXPECT_EQ(f->ProgressBar2->Position(), 71);
+  f->Label5->SetCaption("Atualizando tabela IBPT...");
+  f->Label5->Show();
+  testing::CloseForm(f);
+  testing::Drain();
+  EXPECT_EQ(TelaAbertura1Form1, nullptr);
+}
+
+TEST(Toast, SitsOverTheActiveFormOrTheWorkAreaAndClosesAfterItsTimer) {
+  ScriptedDialogs s;
+  Screen->SetGeometryOverride({0, 0, 1024, 768}, {0, 0, 1024, 728});
+  Screen->SetActiveForm(nullptr);
+  TFrmToast* t1 = TFrmToast::CreateToast("Primeiro", RGB(55, 126, 184));
+  t1->Show();
+  EXPECT_EQ(t1->Left(), (1024 - 360) / 2);
+  EXPECT_EQ(t1->Top(), 35);
+  EXPECT_EQ(t1->Width(), 360);
+  EXPECT_EQ(t1->Height(), 70);
+  EXPECT_EQ(t1->AlphaBlendValue(), 245);
+  EXPECT_EQ(t1->FTimer->Interval(), 1500);
+  EXPECT_EQ(t1->Label1->Caption(), "Primeiro");
+
+  TForm active(nullptr, "Ativo");
+  active.SetBounds(100, 50, 600, 400);
+  active.Show();
+  TToastMsg::GravacaoSucesso();
+  TToastMsg::GravacaoSucesso();
+  std::vector<TFrmToast*> toasts;
+  for (TForm* f : Screen->FormList())
+    if (auto* t = dynamic_cast<TFrmToast*>(f); t && t != t1) toasts.push_back(t);
+  ASSERT_EQ(toasts.size(), 2u);
+  for (TFrmToast* t : toasts) {
+    EXPECT_EQ(t->Left(), 100 + (600 - 360) / 2);  // both at the same place
+    EXPECT_EQ(t->Top(), 85);
+    EXPECT_EQ(t->Color(), RGB(55, 126, 184));
+  }
+  EXPECT_EQ(s.Texts("toast"),
+            (std::vector<std::string>{"Primeiro", "Gravação realizada com sucesso!", "Gravação realizada com sucesso!"}));
+  testing::Fire(t1->FTimer);
+  testing::Drain();
+  int left = 0;
+  for (TForm* f : Screen->FormList())
+    if (dynamic_cast<TFrmToast*>(f)) ++left;
+  EXPECT_EQ(left, 2);
+  for (TFrmToast* t : toasts) testing::Fire(t->FTimer);
+  testing::Drain();
+  for (TForm* f : Screen->FormList()) EXPECT_EQ(dynamic_cast<TFrmToast*>(f), nullptr);
+  Screen->ClearGeometryOverride();
+}
+
+TEST(BlinkingLabel, TogglesWhileOnAndStaysVisibleWhenOff) {
+  TForm f(nullptr, "F");
+  auto* l = new TLrsBlkLabel(&f, "LrsBlkLabel1");
+  EXPECT_TRUE(l->BlinkOn());
+  EXPECT_EQ(l->BlinkRate(), 250);
+  ASSERT_NE(l->Timer(), nullptr);
+  EXPECT_EQ(l->Timer()->Interval(), 250);
+  testing::Fire(l->Timer());
+  EXPECT_FALSE(l->Visible());
+  testing::Fire(l->Timer());
+  EXPECT_TRUE(l->Visible());
+  l->SetBlinkRate(500);
+  EXPECT_EQ(l->Timer()->Interval(), 500);
+  testing::Fire(l->Timer());
+  l->SetBlinkOn(false);
+  EXPECT_TRUE(l->Visible());
+  EXPECT_EQ(l->Timer(), nullptr);
+  l->SetBlinkOn(false);  // the same value: nothing happens
+  EXPECT_TRUE(l->Visible());
+}
+
+TEST(AboutBox, ShowsTheBuildVersionAndClosesFromItsTitleBar) {
+  ScriptedDialogs s;
+  s.Modal<TSobreForm1>([](TSobreForm1& f) {
+    EXPECT_EQ(f.Label2->Caption(), "Versão " QUINVO_TEST_VERSION "\nQuinvo Sistemas © " +
+                                       std::to_string(QDate::currentDate().year()));
+    EXPECT_EQ(f.PanelBlue->Color(), RGB(55, 126, 184));
+    EXPECT_EQ(f.PanelBlue->Caption(), "   Sobre o Sistema QUINV");
+    EXPECT_EQ(f.Panel1->Color(), RGB(245, 246, 248));
+    f.PanelClose->OnMouseMove(f.PanelClose, {}, 3, 3);
+    EXPECT_EQ(f.PanelClose->Color(), RGB(185, 28, 28));
+    f.PanelClose->OnMouseLeave(f.PanelClose);
+    EXPECT_EQ(f.PanelClose->Color(), RGB(55, 126, 184));
+    testing::Click(f.PanelClose);
+  });
+  auto f = std::make_unique<TSobreForm1>(nullptr);
+  EXPECT_EQ(f->Caption(), "Sobre o QUINV");
+  EXPECT_EQ(f->ClientWidth(), 500);
+  EXPECT_EQ(f->ClientHeight(), 213);
+  EXPECT_EQ(f->ShowModal(), mrCancel);
+  EXPECT_EQ(VersaoDoPrograma(), QUINVO_TEST_VERSION);
+}
+
+}  // namespace
+}  // namespace quinvo::core

@@ -1,0 +1,37 @@
+#include "core/forms/title_bar.h"
+
+#include "core/forms/theme.h"
+
+namespace quinvo::core {
+
+using namespace quinvo::ui;
+
+TitleBar CriaBarraTitulo(TForm* form, TWinControl* parent, const std::string& caption, int height, TColor color) {
+  TitleBar bar;
+  bar.PanelBlue = new TPanel(form, "PanelBlue", parent);
+  bar.PanelBlue->SetHeight(height);
+  bar.PanelBlue->SetAlign(alTop);
+  bar.PanelBlue->SetBevelOuter(bvNone);
+  bar.PanelBlue->SetAlignment(taLeftJustify);
+  bar.PanelBlue->SetCaption("   " + caption);
+  bar.PanelBlue->SetColor(color);
+  bar.PanelBlue->Font().SetColor(clWhite).SetStyle({fsBold}).SetHeight(-14);
+  bar.PanelBlue->OnMouseDown = [form](TObject*, TMouseButton b, TShiftState, int, int) {
+    if (b == mbLeft) form->StartMove();
+  };
+  bar.PanelClose = new TPanel(form, "PanelClose", bar.PanelBlue);
+  bar.PanelClose->SetWidth(height);
+  bar.PanelClose->SetAlign(alRight);
+  bar.PanelClose->SetBevelOuter(bvNone);
+  bar.PanelClose->SetCaption("X");
+  bar.PanelClose->SetColor(color);
+  bar.PanelClose->Font().SetColor(clWhite).SetStyle({fsBold}).SetHeight(-19);
+  TPanel* close = bar.PanelClose;
+  close->OnClick = [form](TObject*) { form->Close(); };
+  close->OnMouseMove = [close](TObject*, TShiftState, int, int) { close->SetColor(AjustaCorTema(RGB(185, 28, 28))); };
+  close->OnMouseEnter = [close](TObject*) { close->SetColor(AjustaCorTema(RGB(185, 28, 28))); };
+  close->OnMouseLeave = [close, color](TObject*) { close->SetColor(AjustaCorTema(color)); };
+  return bar;
+}
+
+}  // namespace quinvo::core

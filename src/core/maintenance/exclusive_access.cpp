@@ -1,0 +1,64 @@
+#include "core/maintenance/exclusive_access.h"
+
+#include <cctype>
+#include <iostream>
+
+#include "core/data/md.h"
+#include "core/maintenance/maintenance_ui.h"
+#include "core/system/machine.h"
+#include "platform/base/exception.h"
+
+namespace quinvo {
+
+std::string MensagemAcessoExclusivo(const std::string& host) {
+  return "A T E N Ç Ã O!\r\rNão será possível continuar. Existe(m) outro(s) PC(s) com o Sistema QUINV "
+         "aberto.\r\rNome do PC em uso:\r\r" +
+         host;
+}
+
+std::optional<std::string> OutroComputadorConectado(const std::vector<std::string>& hosts,
+                                                    const std::string& nome_computador) {
+  if (hosts.size() < 2) return std::nullopt;
+  std::string self = nome_computador;
+  for (char& c : self) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string& h : hosts)
+    if (h != self) return h;
+  return std::nullopt;
+}
+
+void VerificaAcessoExclusivo() {
+  const InterfaceManutencao& ui = InterfaceManutencaoAtual();
+  std::string nome = NomeComputador();
+  std::string self = nome;
+  for (char& c : self) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+  db::Query& q = *MD->ZQuery1;
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add("select * from mon$attachments where mon$remote_os_user is not null");
+  q.Open();
+  if (q.RecordCount() >= 2) {
+    q.First();
+    while (!q.Eof()) {
+      if (ui.processa_mensagens) ui.processa_mensagens();
+      std::string host = q.FieldByName("mon$remote_host")->AsString();
+      if (host != self) {
+        if (ui.beep) ui.beep();
+        std::string text = MensagemAcessoExclusivo(host);
+        if (ui.mensagem)
+          ui.mensagem(text);
+        else
+          std::cerr << text << '\n';
+        q.Close();
+        q.SQL.Clear();
+        if (ui.durante_inicio && ui.durante_inicio() && ui.termina) ui.termina();
+        Abort();
+      }
+      q.Next();
+    }
+  }
+  q.Close();
+  q.SQL.Clear();
+}
+
+}  // namespace quinvo

@@ -1,0 +1,257 @@
+#include "core/schema/create_tables.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/base/component.h"
+#include "platform/base/exception.h"
+
+namespace quinvo::schema {
+
+namespace {
+
+constexpr size_t kMaxName = 31;  // Firebird 3 identifiers
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+// prefix + core + suffix, the core cut and marked with a short hash of the
+// whole name when the result would pass the identifier limit.
+std::string FitName(std::string_view prefix, std::string_view core, std::string_view suffix) {
+  std::string full = std::string(prefix) + std::string(core) + std::string(suffix);
+  if (full.size() <= kMaxName) return full;
+  unsigned h = 2166136261u;
+  for (char c : Upper(core)) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  char tag[8];
+  std::snprintf(tag, sizeof tag, "_%04x", h & 0xFFFF);
+  size_t keep = kMaxName - prefix.size() - suffix.size() - 5;
+  return std::string(prefix) + std::string(core.substr(0, keep)) + tag + std::string(suffix);
+}
+
+const ColumnDef* FindColumn(const TableDef& t, std::string_view name) {
+  for (const ColumnDef& c : t.columns)
+    if (SameText(c.name, name)) return &c;
+  return nullptr;
+}
+
+bool Contains(const std::vector<std::string>& names, std::string_view name) {
+  for (const auto& n : names)
+    if (SameText(n, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool HasSurrogateKey(const TableDef& t) { return FindColumn(t, t.pk) == nullptr; }
+
+std::string KeyColumnOf(const TableDef& t) {
+  return std::string(t.trigger_column.empty() ? t.pk : t.trigger_column);
+}
+
+std::string GeneratorOf(const TableDef& t) {
+  if (!t.generator.empty()) return std::string(t.generator);
+  return FitName("gen_", Lower(t.name), "_id");
+}
+
+std::string TriggerOf(const TableDef& t) {
+  if (!t.trigger.empty()) return std::string(t.trigger);
+  return FitName("", t.name, "_bi");
+}
+
+std::string SurrogateConstraintOf(const TableDef& t) { return FitName("PK_", Upper(t.name), ""); }
+
+std::string SurrogateGeneratorOf(const TableDef& t) {
+  if (!HasSurrogateKey(t) || t.trigger_column.empty() || SameText(t.trigger_column, t.pk)) return {};
+  return FitName("gen_", Lower(t.name), "_pk");
+}
+
+std::string SurrogateTriggerOf(const TableDef& t) {
+  if (SurrogateGeneratorOf(t).empty()) return {};
+  return FitName("", t.name, "_bipk");
+}
+
+Statement CreateTableStatement(const TableDef& t) {
+  Statement s;
+  s.push_back("Create Table " + std::string(t.name) + " (");
+  std::vector<std::string> cols;
+  for (const ColumnDef& c : t.columns) cols.push_back("  " + std::string(c.name) + " " + std::string(c.type));
+  if (HasSurrogateKey(t))
+    cols.push_back("  " + std::string(t.pk) + " Integer Not Null Constraint " + SurrogateConstraintOf(t) +
+                   " Primary Key");
+  for (size_t i = 0; i < cols.size(); ++i) s.push_back(cols[i] + (i + 1 < cols.size() ? "," : ""));
+  s.push_back(")");
+  return s;
+}
+
+Statement CreateIndexStatement(const TableDef& t, const IndexDef& i) {
+  return {"Create Index " + std::string(i.name) + " on " + std::string(t.name) + " (" + std::string(i.column) +
+          ")"};
+}
+
+Statement CreateGeneratorStatement(std::string_view generator) {
+  return {"Create Generator " + std::string(generator)};
+}
+
+Statement CreateTriggerStatement(std::string_view trigger, std::string_view table, std::string_view column,
+                                 std::string_view generator, int position) {
+  std::string col = Lower(column);
+  return {
+      "Create Trigger " + std::string(trigger) + " for " + std::string(table),
+      "active before insert position " + std::to_string(position),
+      "as",
+      "begin",
+      "  if (new." + col + " is null) then",
+      "    new." + col + " = gen_id(" + std::string(generator) + ",1);",
+      "end",
+  };
+}
+
+namespace {
+
+class Creator {
+ public:
+  Creator(db::Connection& conn, const OpcoesCriacao& op) : conn_(conn), op_(op) {
+    tables_ = op.tabelas ? op.tabelas : &AllTables();
+  }
+
+  ResultadoCriacao Run() {
+    std::vector<std::string> existing = conn_.GetTableNames();
+    for (const TableDef& t : *tables_) {
+      if (!InUse(t.edition)) continue;
+      if (!Contains(existing, t.name))
+        Create(t);
+      else if (const ColumnCheck* check = CheckOf(t.name))
+        Check(t, *check);
+    }
+    return std::move(result_);
+  }
+
+ private:
+  bool InUse(std::string_view edition) const {
+    return edition.empty() || (SameText(edition, "PedidoWeb") && op_.tabelas_pedido_web);
+  }
+
+  const ColumnCheck* CheckOf(std::string_view table) const {
+    for (const ColumnCheck& c : ExistingTableChecks())
+      if (SameText(c.table, table) && InUse(c.edition)) return &c;
+    return nullptr;
+  }
+
+  void Exec(const Statement& lines) {
+    ++result_.statements;
+    if (op_.query) {
+      db::Query& q = *op_.query;
+      q.Close();
+      q.SQL.Clear();
+      for (const auto& l : lines) q.SQL.Add(l);
+      q.ExecSQL();
+      q.Close();
+      return;
+    }
+    std::string sql;
+    for (const auto& l : lines) sql += (sql.empty() ? "" : "\n") + l;
+    conn_.ExecuteDirect(sql);
+  }
+
+  void Reconnect() {
+    if (op_.reconecta) {
+      op_.reconecta();
+    } else {
+      conn_.Disconnect();
+      conn_.Connect();
+    }
+    conn_.ClearMetadataCache();
+  }
+
+  void Create(const TableDef& t) {
+    Exec(CreateTableStatement(t));
+    for (const IndexDef& i : t.indexes) Exec(CreateIndexStatement(t, i));
+    std::string gen = GeneratorOf(t);
+    Exec(CreateGeneratorStatement(gen));
+    Exec(CreateTriggerStatement(TriggerOf(t), t.name, KeyColumnOf(t), gen, 0));
+    if (std::string pk_gen = SurrogateGeneratorOf(t); !pk_gen.empty()) {
+      Exec(CreateGeneratorStatement(pk_gen));
+      Exec(CreateTriggerStatement(SurrogateTriggerOf(t), t.name, t.pk, pk_gen, 1));
+    }
+    result_.created.emplace_back(t.name);
+    // The query layer must see the new objects before they are used.
+    if (SameText(t.name, "CadEmpresasLogo") || SameText(t.name, "CadMarketPlace")) Reconnect();
+    for (std::string_view row : t.initial_rows) Exec({std::string(row)});
+  }
+
+  void Check(const TableDef& t, const ColumnCheck& check) {
+    // The column list is read once: every test sees the table as it was.
+    std::vector<std::string> cols = conn_.GetColumnNames(t.name);
+    bool added_usar_api = false;
+    auto drops = [&] {
+      for (std::string_view c : check.drop) {
+        if (!Contains(cols, c)) continue;
+        Exec({"Alter Table " + std::string(t.name) + " DROP " + std::string(c)});
+        result_.changed.push_back(std::string(t.name) + "." + std::string(c));
+      }
+    };
+    auto adds = [&] {
+      for (std::string_view c : check.add) {
+        if (Contains(cols, c)) continue;
+        const ColumnDef* def = FindColumn(t, c);
+        if (!def)
+          throw Exception("Coluna " + std::string(c) + " sem definição na tabela " + std::string(t.name) + ".");
+        Exec({"Alter Table " + std::string(t.name) + " ADD " + std::string(def->name) + " " +
+              std::string(def->type)});
+        result_.changed.push_back(std::string(t.name) + "." + std::string(def->name));
+        if (SameText(t.name, "ConfigBoletos") && SameText(c, "UsarAPIWS")) added_usar_api = true;
+      }
+    };
+    if (check.drops_first) {
+      drops();
+      adds();
+    } else {
+      adds();
+      drops();
+    }
+    if (added_usar_api) FillUsarAPIWS();
+  }
+
+  // Every existing slip configuration starts without the bank's web API.
+  void FillUsarAPIWS() {
+    Reconnect();
+    db::Query own(nullptr);
+    db::Query& q = op_.query ? *op_.query : own;
+    if (!op_.query) q.SetConnection(&conn_);
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add("Select IDPK, UsarAPIWS From ConfigBoletos");
+    q.Open();
+    while (!q.Eof()) {
+      q.Edit();
+      q.FieldByName("UsarAPIWS")->SetAsString("N");
+      q.Post();
+      ++result_.statements;
+      q.Next();
+    }
+    q.Close();
+    q.SQL.Clear();
+  }
+
+  db::Connection& conn_;
+  const OpcoesCriacao& op_;
+  const TableList* tables_;
+  ResultadoCriacao result_;
+};
+
+}  // namespace
+
+ResultadoCriacao CriaTabelas(db::Connection& conn, const OpcoesCriacao& opcoes) {
+  return Creator(conn, opcoes).Run();
+}
+
+}  // namespace quinvo::schema

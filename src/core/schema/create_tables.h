@@ -1,0 +1,70 @@
+#pragma once
+// Creation of the data model: every missing table with its indexes,
+// generator, before-insert trigger and initial rows, and the checks that
+// bring the columns of existing tables up to date. Every change is guarded by
+// a catalogue test, so it runs at every start and resumes after a failure.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/schema/table_def.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+
+namespace quinvo::schema {
+
+// Names the creation step gives to what the table entries leave open.
+std::string GeneratorOf(const TableDef& t);     // generator of the trigger column / key
+std::string TriggerOf(const TableDef& t);       // "<Table>_bi"
+std::string KeyColumnOf(const TableDef& t);     // column the "_bi" trigger fills
+// The surrogate IDPK added after the listed columns (empty when the entry
+// lists its key).
+bool HasSurrogateKey(const TableDef& t);
+std::string SurrogateConstraintOf(const TableDef& t);
+// When a code column takes the table's generator, IDPK gets a generator and
+// a trigger of its own (empty otherwise).
+std::string SurrogateGeneratorOf(const TableDef& t);
+std::string SurrogateTriggerOf(const TableDef& t);
+
+// Statements of one table, in the order the step runs them; each is a list
+// of lines.
+using Statement = std::vector<std::string>;
+Statement CreateTableStatement(const TableDef& t);
+Statement CreateIndexStatement(const TableDef& t, const IndexDef& i);
+Statement CreateGeneratorStatement(std::string_view generator);
+Statement CreateTriggerStatement(std::string_view trigger, std::string_view table, std::string_view column,
+                                 std::string_view generator, int position);
+
+// One table of the existing-table checks.
+struct ColumnCheck {
+  std::string_view table;
+  std::vector<std::string_view> add = {};   // added when missing, in this order
+  std::vector<std::string_view> drop = {};  // dropped when present, in this order
+  bool drops_first = false;
+  std::string_view edition = {};       // "PedidoWeb": only with the web-order tables
+};
+const std::vector<ColumnCheck>& ExistingTableChecks();
+
+struct OpcoesCriacao {
+  // Runs one statement (its lines) on the main connection; default: the
+  // query below, or the connection directly when there is none.
+  db::Query* query = nullptr;
+  // Closes and opens the main connection so that new objects are seen;
+  // default: disconnect and connect.
+  std::function<void()> reconecta;
+  // The web-order edition tables are in use for the current company.
+  bool tabelas_pedido_web = false;
+  // The data model; default: AllTables().
+  const TableList* tabelas = nullptr;
+};
+
+struct ResultadoCriacao {
+  int statements = 0;                   // statements executed
+  std::vector<std::string> created;     // tables created
+  std::vector<std::string> changed;     // "Table.Column" added or dropped
+};
+
+ResultadoCriacao CriaTabelas(db::Connection& conn, const OpcoesCriacao& opcoes = {});
+
+}  // namespace quinvo::schema

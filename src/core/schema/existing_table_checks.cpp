@@ -1,0 +1,49 @@
+#include "core/schema/create_tables.h"
+
+namespace quinvo::schema {
+
+// Columns that older databases lack or still carry. The types of added
+// columns come from the table's entry in the data model.
+const std::vector<ColumnCheck>& ExistingTableChecks() {
+  static const std::vector<ColumnCheck> checks = {
+      {"BOLETOSAPIWS",
+       {"DataVencimento", "DataPagamento", "ValorPago", "DataCredito", "ValorCredito", "DataConsulta"}},
+      {"CadEmpresasNFSeNacional",
+       {"CaminhoSchemas", "ModoEmissao", "Provedor", "CodServicoNacional", "CodTributacaoMunNacional"}},
+      {"CadEmpresasRegimeIBSCBSSN", {"AliqEfetivaIBS", "AliqEfetivaCBS", "AtivarEmisNT2026005"}},
+      {"CadMPCredenciais", {"NomePCWorker", "WorkerAtivo"}},
+      {"CadProdutosPesoPeca", {"VolumeEmb"}, {}, false, "PedidoWeb"},
+      {"PedidoWeb", {"numpedcoleta", "coletacanc", "pdquinvgerado", "numerovenda"}, {}, false, "PedidoWeb"},
+      // The two obsolete columns of the older slip layout are not named by
+      // the data model, so only the new column is handled here.
+      {"ConfigBoletos", {"UsarAPIWS"}, {}, true},
+      {"ConfigBoletosAPIWS", {}, {"IDPK"}},
+      {"ConfigBoletosAPICred", {"TokenTemporario"}, {"IDPK"}, true},
+      {"ConfigBoletosWSCred", {}, {"IDPK"}},
+      {"NumeroNF", {"NumeroNFSeNacional"}},
+      {"PedidosML",
+       {"Etapa", "RazaoSocia", "IndIEDest", "IE", "CNPJCPF", "Endereco", "Numero", "Complemento", "Bairro",
+        "CodMunicipio", "Municipio", "UF", "CEP", "Fone", "Email"}},
+      {"TabelaClassTrib",
+       {"indEstornoCred", "indNFeABI", "indNFe", "indNFCe", "indCTe", "indCTeOS", "indBPe", "indBPeTA",
+        "indBPeTM", "indNF3e", "indNFSe", "indNFSeVia", "indNFCom", "indNFAg", "indNFGas", "indDERE", "ANEXO",
+        "RegulamentoCBS", "RegulamentoIBS", "indgpBioDiferenca", "tpRBSN", "indDIR", "indDUIMP", "tpDoacao"},
+       {"IND_GPBIODIFERENCA", "IDPK"}},
+      {"TabelaCSTIBSCBS", {"ind_gCredPresIBSZFM", "ind_gAjusteCompet", "ind_RedutorBC"}, {"IDPK"}},
+      {"TabelaCredPres", {"pAliqCredPresCBS", "pAliqCredPresIBS", "pRedTransicaoIBS"}, {"IDPK"}},
+      {"VendasNFSe", {"NumeroDPSNacional", "ProtocoloNacional", "CodVerificacaoNacional", "ChaveAcessoNacional"}},
+      {"VersaoTabelaClassTrib", {}, {"IDPK"}},
+      {"VersaoTabelaCSTIBSCBS", {"NomeTabela", "DataCriacao", "TabVigente"}, {"IDPK"}},
+      {"VersaoTabelaCredPres", {}, {"IDPK"}},
+      {"VendasItensIBSCBS", {"cAtivSN", "pIBSSN", "vIBSSN", "pCBSSN", "vCBSSN"}, {"IDPK"}, true},
+      {"VendasItensCredPresOper", {}, {"IDPK"}},
+      {"VendasItensCredPresIBS", {}, {"IDPK"}},
+      {"VendasItensCredPresCBS", {}, {"IDPK"}},
+      {"VendasItensCompraGov", {}, {"IDPK"}},
+      {"VendasItensTransfCred", {}, {"IDPK"}},
+      {"VendasItensCredPresIBSZFM", {}, {"IDPK"}},
+  };
+  return checks;
+}
+
+}  // namespace quinvo::schema

@@ -1,0 +1,102 @@
+#include "core/settings/connection_settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/settings/ini_file.h"
+#include "platform/os/paths.h"
+
+namespace quinvo::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quinvo-settings-XXXXXX";
+    root_ = mkdtemp(tmpl);
+    paths::SetRoot(root_);
+    unsetenv("QUINVO_DB_PASSWORD");
+    unsetenv("QUINVO_DB_USER");
+  }
+  void TearDown() override {
+    paths::ResetRoot();
+    fs::remove_all(root_);
+  }
+  std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path root_;
+};
+
+TEST_F(SettingsTest, MissingFileIsWrittenWithDefaults) {
+  ASSERT_TRUE(GaranteArquivoConexao());
+  fs::path file = root_ / "ConnectionDefs_Quinvo.ini";
+  ASSERT_TRUE(fs::exists(file));
+  std::string dados = (root_ / "Dados" / "DADOS_Quinvo.FDB").string();
+  std::string lib = (root_ / "FireBird" / "WOW64" / "fbclient.dll").string();
+  EXPECT_EQ(Read(file), "[Zeos]\r\nDatabase=" + dados + "\r\nServer=Localhost\r\nLibraryLocation=" + lib +
+                            "\r\nPort=3050\r\nProtocol=firebird\r\n");
+  ConfigConexao c = LeConfigConexao();
+  EXPECT_EQ(c.database, dados);
+  EXPECT_TRUE(c.Embedded());
+  EXPECT_EQ(c.user, "SYSDBA");
+  EXPECT_FALSE(c.password.empty());
+  EXPECT_EQ(Read(file).find(c.password), std::string::npos);  // the login is not written
+  EXPECT_FALSE(GaranteArquivoConexao());                    // an existing file is kept
+}
+
+TEST_F(SettingsTest, AdsIniFolderAndFirebird5Client) {
+  TIniFile(root_ / "Ads.ini").WriteString("Databases", "QUINVO", "D:\\Dados;A;outro");
+  fs::create_directories(root_ / "FireBird_5_0" / "WOW64");
+  std::ofstream(root_ / "FireBird_5_0" / "WOW64" / "fbclient.dll") << "x";
+  ASSERT_TRUE(GaranteArquivoConexao());
+  TIniFile ini(ArquivoConexao());
+  EXPECT_EQ(ini.ReadString("zeos", "DATABASE"), (root_ / "_D" / "Dados" / "DADOS_Quinvo.FDB").string());
+  // The fixed Firebird 5.0 client wins over what the file names.
+  ini.WriteString("Zeos", "LibraryLocation", "/outro/libfbclient.so");
+  EXPECT_EQ(LeConfigConexao().library_location, (root_ / "FireBird_5_0" / "WOW64" / "fbclient.dll").string());
+}
+
+TEST_F(SettingsTest, OnlyHostNameChoosesTheServerAndLoginIsASetting) {
+  TIniFile ini(ArquivoConexao());
+  ini.WriteString("Zeos", "Database", "C:\\Quinvo\\Dados\\DADOS_Quinvo.FDB");
+  ini.WriteString("Zeos", "Server", "servidor");
+  ConfigConexao c = LeConfigConexao();
+  EXPECT_TRUE(c.Embedded());
+  EXPECT_EQ(c.DatabaseFile(), root_ / "Dados" / "DADOS_Quinvo.FDB");
+  setenv("QUINVO_DB_PASSWORD", "segredo-env", 1);
+  EXPECT_EQ(LeConfigConexao().password, "segredo-env");
+  ini.WriteString("Zeos", "HostName", "192.168.0.10");
+  ini.WriteString("Zeos", "Password", "segredo-ini");
+  c = LeConfigConexao();
+  EXPECT_FALSE(c.Embedded());
+  EXPECT_EQ(c.host_name, "192.168.0.10");
+  EXPECT_EQ(c.password, "segredo-ini");
+}
+
+TEST_F(SettingsTest, IniFileKeepsOtherLinesAndIgnoresCase) {
+  fs::path f = root_ / "x.ini";
+  std::ofstream(f) << "; comentario\r\n[A]\r\nk1=v1\r\n\r\n[B]\r\nk=vb\r\n";
+  TIniFile ini(f);
+  ini.WriteString("a", "K2", "v2");
+  ini.WriteString("A", "k1", "novo");
+  ini.WriteString("C", "x", "y");
+  EXPECT_EQ(Read(f), "; comentario\r\n[A]\r\nk1=novo\r\nK2=v2\r\n\r\n[B]\r\nk=vb\r\n\r\n[C]\r\nx=y\r\n");
+  EXPECT_EQ(ini.ReadString("b", "K"), "vb");
+  EXPECT_EQ(ini.ReadString("b", "none", "def"), "def");
+  EXPECT_EQ(ini.ReadInteger("C", "x", 7), 7);
+  EXPECT_TRUE(ini.ValueExists("A", "k2"));
+  ini.DeleteKey("A", "k2");
+  EXPECT_FALSE(ini.ValueExists("A", "k2"));
+}
+
+}  // namespace
+}  // namespace quinvo::core

@@ -1,0 +1,32 @@
+#pragma once
+// Settings files of "[Section]" and "Key=Value" lines. Section and key names
+// compare without regard to case. Every write reaches the file at once; the
+// file is replaced atomically (temporary file, then rename).
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quinvo {
+
+class TIniFile {
+ public:
+  explicit TIniFile(std::filesystem::path file);
+
+  const std::filesystem::path& FileName() const { return file_; }
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def = {}) const;
+  int ReadInteger(std::string_view section, std::string_view key, int def = 0) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  bool SectionExists(std::string_view section) const;
+  // Throws quinvo::Exception when the file cannot be written.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int value);
+  void DeleteKey(std::string_view section, std::string_view key);
+
+ private:
+  void Load(std::vector<std::string>& lines) const;
+  void Save(const std::vector<std::string>& lines) const;
+  std::filesystem::path file_;
+};
+
+}  // namespace quinvo

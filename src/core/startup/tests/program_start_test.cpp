@@ -1,0 +1,142 @@
+// The program as a process: one copy per user session, whatever its file
+// name, and the connection message when there is no database.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/db/fb_connection.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = fs::path(QUINVO_BINARY_DIR) / "bin" / "quinvo";
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/quinvo-start-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+struct Result {
+  int code = -1;
+  std::string err;
+};
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
+            const fs::path& err_file) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (const auto& e : extra_env) env.push_back(e);
+  std::vector<char*> envp, argv;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> a = args;
+  for (auto& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0) << args[0];
+  posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+Result RunProgram(const fs::path& program, const std::vector<std::string>& env, const fs::path& dir) {
+  fs::path err = dir / "stderr.txt";
+  pid_t pid = Spawn({program.string()}, env, err);
+  Result r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(err);
+  std::stringstream s;
+  s << in.rdbuf();
+  r.err = s.str();
+  return r;
+}
+
+std::vector<std::string> Env(const TempDir& t) {
+  return {"QUINVO_ROOT=" + (t.path / "root").string(), "XDG_RUNTIME_DIR=" + (t.path / "run").string(),
+          "QT_QPA_PLATFORM=offscreen", "QUINVO_DIALOGOS=console", "QUINVO_SAIR_APOS_INICIO=1"};
+}
+
+TEST(ProgramStart, SecondCopyShowsTheMessageAndEndsWithZero) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  TempDir t;
+  fs::create_directories(t.path / "run");
+  fs::create_directories(t.path / "root");
+  // A running copy holds the session lock; "flock" stands in for it.
+  fs::path lock = t.path / "run" / "Quinvo.exe.lock";
+  pid_t holder = Spawn({"/usr/bin/flock", lock.string(), "sleep", "30"}, {}, t.path / "flock.txt");
+  for (int i = 0; i < 100 && !fs::exists(lock); ++i) usleep(20 * 1000);
+  usleep(100 * 1000);
+
+  Result r = RunProgram(kProgram, Env(t), t.path);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.err.find("O Sistema QUINV já está aberto!"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(t.path / "root" / "ConnectionDefs_Quinvo.ini"));  // nothing else was done
+
+  // Another file name takes the same lock.
+  fs::path renamed = t.path / "OutroNome";
+  fs::copy_file(kProgram, renamed);
+  r = RunProgram(renamed, Env(t), t.path);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.err.find("O Sistema QUINV já está aberto!"), std::string::npos) << r.err;
+
+  kill(holder, SIGTERM);
+  int status;
+  waitpid(holder, &status, 0);
+}
+
+TEST(ProgramStart, NoDatabaseShowsTheConnectionMessageAndEnds) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  TempDir t;
+  fs::create_directories(t.path / "root");
+  fs::path bad = t.path / "root" / "lixo.fdb";
+  std::ofstream(bad) << "nao e um banco";
+  std::ofstream(t.path / "root" / "ConnectionDefs_Quinvo.ini") << "[Zeos]\r\nDatabase=" << bad.string() << "\r\n";
+  Result r = RunProgram(kProgram, Env(t), t.path);
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.err.find("Conexão ZEOS"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("No local indicado não encontra-se o banco de dados do Sistema QUINV."), std::string::npos);
+}
+
+TEST(ProgramStart, OpensTheConfiguredDatabaseAndTheMainWindow) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  TempDir t;
+  fs::create_directories(t.path / "root" / "Dados");
+  fs::path file = t.path / "root" / "Dados" / "DADOS_Quinvo.FDB";
+  {
+    // A database that already has its schema (the first start is the data
+    // module's own test); the embedded engine lets one process at a time in.
+    quinvo::db::FbConnection c;
+    c.Database = file.string();
+    c.Password = "masterkey";
+    c.CreateDatabase();
+    c.ExecuteDirect("create table Atualizacao (Atualizar char(1))");
+    c.Disconnect();
+  }
+  Result r = RunProgram(kProgram, Env(t), t.path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(r.err.find("Conexão ZEOS") == std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(t.path / "root" / "ConnectionDefs_Quinvo.ini"));
+}
+
+}  // namespace

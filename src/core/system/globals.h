@@ -1,0 +1,28 @@
+#pragma once
+// The program-wide texts and numbers of the current company, user and
+// session that forms and data modules read and set.
+#include <string>
+
+namespace quinvo {
+
+// The chosen company's row joined by "|" (read with ExtraiCampo).
+inline std::string TextoEmpresa;
+// The main form's customization string (six columns joined by "|").
+inline std::string TextoCustomizacaoMenu;
+inline int CodEmpresaAtual = 0;
+inline int CRTEmpresa = 1;
+// Name of the logged-in user; empty when nobody is logged in.
+inline std::string UsuarioLogado;
+// The stored password value of the logged-in user (key of the rights).
+inline std::string SenhaUsuarioLogado;
+inline int IDPKUsuarioLogado = 0;
+inline int IdDistribuidoraUsuario = 0;
+inline bool ConsultaClientesRestrita = false;
+// Name of the module opened last.
+inline std::string ModuloAtual;
+// Origin tag set before a shared form is opened.
+inline std::string Origem;
+// "C:\Quinvo\XMLNFe\".
+inline std::string PastaXMLNFe = "C:\\Quinvo\\XMLNFe\\";
+
+}  // namespace quinvo

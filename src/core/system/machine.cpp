@@ -1,0 +1,174 @@
+#include "core/system/machine.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/text/text_routines.h"
+#include "platform/base/component.h"
+#include "platform/base/exception.h"
+#include "platform/os/paths.h"
+
+#ifndef QUINVO_VERSION
+#define QUINVO_VERSION "0.0.0"
+#endif
+
+namespace quinvo {
+
+namespace fs = std::filesystem;
+
+std::string NomeArquivoXML;
+std::string CaminhoArquivoXML;
+
+namespace {
+
+bool EndsWithXml(const std::string& name) {
+  return name.size() >= 4 && SameText(std::string_view(name).substr(name.size() - 4), ".xml");
+}
+
+std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
+  std::vector<fs::directory_entry> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
+  std::sort(out.begin(), out.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  return out;
+}
+
+struct ProcInfo {
+  pid_t pid = 0;
+  pid_t ppid = 0;
+  std::string name;  // executable file name
+  std::string path;  // executable path when readable
+};
+
+std::vector<ProcInfo> Snapshot() {
+  std::vector<ProcInfo> out;
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    std::string d = it->path().filename().string();
+    if (d.empty() || !std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    ProcInfo p;
+    p.pid = static_cast<pid_t>(std::atol(d.c_str()));
+    std::ifstream stat(it->path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    size_t close = line.rfind(')');
+    size_t open = line.find('(');
+    if (close == std::string::npos || open == std::string::npos) continue;
+    p.name = line.substr(open + 1, close - open - 1);
+    std::istringstream rest(line.substr(close + 2));
+    char state;
+    rest >> state >> p.ppid;
+    std::error_code e2;
+    fs::path exe = fs::read_symlink(it->path() / "exe", e2);
+    if (!e2) {
+      p.path = exe.string();
+      p.name = exe.filename().string();  // the short name is cut at 15 characters
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+bool NameMatches(const ProcInfo& p, std::string_view wanted) {
+  if (wanted.empty()) return false;
+  if (SameText(p.name, wanted) || (!p.path.empty() && SameText(p.path, wanted))) return true;
+  // Windows names carry ".exe"; the programs that stand in for them here do not.
+  if (wanted.size() > 4 && SameText(wanted.substr(wanted.size() - 4), ".exe"))
+    return SameText(p.name, wanted.substr(0, wanted.size() - 4));
+  return false;
+}
+
+}  // namespace
+
+void ListaArquivosXML(const fs::path& pasta, bool recursivo, TStrings& destino) {
+  std::vector<fs::directory_entry> entries = SortedEntries(pasta);
+  std::error_code ec;
+  for (const auto& e : entries) {
+    std::string name = e.path().filename().string();
+    if (!e.is_directory(ec) && EndsWithXml(name)) destino.Add(name);
+  }
+  if (!recursivo) return;
+  for (const auto& e : entries)
+    if (e.is_directory(ec) && !e.is_symlink(ec)) ListaArquivosXML(e.path(), true, destino);
+}
+
+bool ContemBits(int valor, int mascara) { return (valor & mascara) == mascara; }
+
+bool EhXMLAuxiliar(std::string_view nome) {
+  static const char* const second[] = {"resNFe.xml", "eve.xml", "rec.xml", "env.xml", "lot.xml",
+                                       "ped.xml",    "pro.xml", "sit.xml", "procNFe.xml", "cad.xml"};
+  static const char* const third[] = {"rec.xml", "lot.xml", "eve.xml", "cad.xml", "dfe.xml"};
+  std::string f2 = ExtraiCampo(2, "-", nome);
+  std::string f3 = ExtraiCampo(3, "-", nome);
+  std::string f4 = ExtraiCampo(4, "-", nome);
+  for (const char* s : second)
+    if (f2 == s) return true;
+  for (const char* s : third)
+    if (f3 == s) return true;
+  return f4 == "dfe.xml";
+}
+
+void ApagaXMLAuxiliar() {
+  if (!EhXMLAuxiliar(NomeArquivoXML)) return;
+  std::error_code ec;
+  fs::remove(paths::Resolve(CaminhoArquivoXML), ec);
+}
+
+int64_t TamanhoArquivo(const std::string& arquivo) {
+  fs::path p = paths::Resolve(arquivo);
+  std::ifstream in(p, std::ios::binary);
+  struct stat st{};
+  if (!in || ::stat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    throw Exception("Cannot open file \"" + arquivo + "\". " + std::strerror(errno ? errno : ENOENT));
+  return static_cast<int64_t>(st.st_size);
+}
+
+namespace {
+std::string g_nome_computador;
+}
+
+void DefineNomeComputador(std::string nome) { g_nome_computador = std::move(nome); }
+
+std::string NomeComputador() {
+  if (!g_nome_computador.empty()) return g_nome_computador;
+  char buf[256] = {};
+  if (::gethostname(buf, sizeof buf - 1) != 0) return {};
+  return buf;
+}
+
+bool FinalizaProcesso(std::string_view nome_executavel) {
+  const pid_t self = ::getpid();
+  bool result = false;
+  bool self_matches = false;
+  for (const ProcInfo& p : Snapshot()) {
+    if (!NameMatches(p, nome_executavel)) continue;
+    if (p.pid == self) {
+      self_matches = true;
+      continue;
+    }
+    if (p.ppid != self) continue;
+    result = ::kill(p.pid, SIGTERM) == 0;
+  }
+  if (self_matches) std::_Exit(0);  // the program ends itself, as a hard stop
+  return result;
+}
+
+std::string VersaoPrograma() {
+  std::string v = QUINVO_VERSION;
+  int parts = static_cast<int>(std::count(v.begin(), v.end(), '.')) + 1;
+  for (; parts < 4; ++parts) v += ".0";
+  return v;
+}
+
+}  // namespace quinvo

@@ -1,0 +1,48 @@
+#pragma once
+// The shared file, process and machine routines.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/base/strings.h"
+
+namespace quinvo {
+
+// Set by the callers that walk a folder before they call ApagaXMLAuxiliar:
+// the file's name and its full path (Windows spelling or native).
+extern std::string NomeArquivoXML;
+extern std::string CaminhoArquivoXML;
+
+// Adds the name (without folder) of every "*.xml" file of `pasta` (the match
+// ignores case) to `destino`; with `recursivo`, every sub-folder the same way.
+// `destino` is not cleared. An unreadable folder adds nothing.
+void ListaArquivosXML(const std::filesystem::path& pasta, bool recursivo, TStrings& destino);
+
+// True when every bit of `mascara` is set in `valor`.
+bool ContemBits(int valor, int mascara);
+
+// Whether a file name marks an auxiliary message file of the fiscal web
+// services (name split at "-").
+bool EhXMLAuxiliar(std::string_view nome);
+// Deletes CaminhoArquivoXML when NomeArquivoXML marks an auxiliary file;
+// a failed deletion is ignored.
+void ApagaXMLAuxiliar();
+
+// Size in bytes; throws quinvo::Exception for a missing or unreadable file.
+int64_t TamanhoArquivo(const std::string& arquivo);
+
+// This computer's name (the operating system's, unless a name was set).
+std::string NomeComputador();
+// Sets the name NomeComputador reports; empty: the operating system's again.
+void DefineNomeComputador(std::string nome);
+
+// Ends the processes named `nome_executavel` (ignoring case; a path compares
+// whole) that are this process or its children. True when the last one was
+// ended; false when none matched or ending failed.
+bool FinalizaProcesso(std::string_view nome_executavel);
+
+// "1.0.0.0": major, minor, release and build of the program.
+std::string VersaoPrograma();
+
+}  // namespace quinvo

@@ -1,0 +1,105 @@
+#include "dfe/codes/conversao_legada.h"
+
+namespace quinvo::dfe::FiscConversao {
+
+namespace {
+constexpr auto kTipoEmissao = MakeCodePairs<TFiscTipoEmissao>(
+    {{teNormal, "1"}, {teContingencia, "2"}, {teSCAN, "3"}, {teDPEC, "4"}, {teFSDA, "5"},
+     {teSVCAN, "6"}, {teSVCRS, "7"}, {teSVCSP, "8"}, {teOffLine, "9"}});
+constexpr auto kTipoAmbiente = MakeCodePairs<TFiscTipoAmbiente>({{taProducao, "1"}, {taHomologacao, "2"}});
+}  // namespace
+
+namespace {
+constexpr auto kTipoEventoNomeLegado = MakeCodePairs<TFiscTipoEvento>({
+    {teNaoMapeado, "NaoMapeado"},
+    {teCCe, "CCe"},
+    {teCancelamento, "Cancelamento"},
+    {teManifDestConfirmacao, "ManifDestConfirmacao"},
+    {teManifDestCiencia, "ManifDestCiencia"},
+    {teManifDestDesconhecimento, "ManifDestDesconhecimento"},
+    {teManifDestOperNaoRealizada, "ManifDestOperNaoRealizada"},
+    {teEncerramento, "Encerramento"},
+    {teEPEC, "EPEC"},
+    {teInclusaoCondutor, "InclusaoCondutor"},
+    {teMultiModal, "MultiModal"},
+    {teRegistroPassagem, "RegistroPassagem"},
+    {teRegistroPassagemBRId, "RegistroPassagemBRId"},
+    {teEPECNFe, "EPECNFe"},
+    {teRegistroCTe, "RegistroCTe"},
+    {teRegistroPassagemNFeCancelado, "RegistroPassagemNFeCancelado"},
+    {teRegistroPassagemNFeRFID, "RegistroPassagemNFeRFID"},
+    {teCTeCancelado, "CTeCancelado"},
+    {teMDFeCancelado, "MDFeCancelado"},
+    {teVistoriaSuframa, "VistoriaSuframa"},
+    {tePedProrrog1, "PedProrrog1"},
+    {tePedProrrog2, "PedProrrog2"},
+    {teCanPedProrrog1, "CanPedProrrog1"},
+    {teCanPedProrrog2, "CanPedProrrog2"},
+    {teEventoFiscoPP1, "EventoFiscoPP1"},
+    {teEventoFiscoPP2, "EventoFiscoPP2"},
+    {teEventoFiscoCPP1, "EventoFiscoCPP1"},
+    {teEventoFiscoCPP2, "EventoFiscoCPP2"},
+    {teRegistroPassagemNFe, "RegistroPassagemNFe"},
+    {teConfInternalizacao, "ConfInternalizacao"},
+    {teCTeAutorizado, "CTeAutorizado"},
+    {teMDFeAutorizado, "MDFeAutorizado"},
+    {tePrestDesacordo, "PrestDesacordo"},
+    {teGTV, "GTV"},
+    {teMDFeAutorizado2, "MDFeAutorizado2"},
+    {teNaoEmbarque, "NaoEmbarque"},
+    {teMDFeCancelado2, "MDFeCancelado2"},
+    {teMDFeAutorizadoComCTe, "MDFeAutorizadoComCTe"},
+    {teRegPasNfeProMDFe, "RegPasNfeProMDFe"},
+    {teRegPasNfeProMDFeCte, "RegPasNfeProMDFeCte"},
+    {teRegPasAutMDFeComCte, "RegPasAutMDFeComCte"},
+    {teCancelamentoMDFeAutComCTe, "CancelamentoMDFeAutComCTe"},
+    {teAverbacaoExportacao, "AverbacaoExportacao"},
+    {teAutCteComplementar, "AutCteComplementar"},
+    {teCancCteComplementar, "CancCteComplementar"},
+    {teCTeSubstituicao, "CTeSubstituicao"},
+    {teCTeAnulacao, "CTeAnulacao"},
+    {teLiberacaoEPEC, "LiberacaoEPEC"},
+    {teLiberacaoPrazoCanc, "LiberacaoPrazoCanc"},
+    {teAutorizadoRedespacho, "AutorizadoRedespacho"},
+    {teautorizadoRedespIntermed, "AutorizadoRedespIntermed"},
+    {teAutorizadoSubcontratacao, "AutorizadoSubcontratacao"},
+    {teautorizadoServMultimodal, "AutorizadoServMultimodal"},
+    {teCancSubst, "CancelamentoPorSubstituicao"},
+    {teAlteracaoPoltrona, "AlteracaoPoltrona"},
+    {teExcessoBagagem, "ExcessoBagagem"},
+    {teEncerramentoFisco, "EncerramentoFisco"},
+    {teComprEntregaNFe, "ComprEntregaNFe"},
+    {teCancComprEntregaNFe, "CancComprEntregaNFe"},
+    {teAtorInteressadoNFe, "AtorInteressadoNFe"},
+    {teComprEntregaCTe, "ComprEntregaCTe"},
+    {teCancComprEntregaCTe, "CancComprEntregaCTe"},
+    {teCancPrestDesacordo, "CancPrestDesacordo"},
+    {teInsucessoEntregaCTe, "InsucessoEntregaCTe"},
+    {teCancInsucessoEntregaCTe, "CancInsucessoEntregaCTe"},
+    {teConcFinanceira, "ConcFinanceira"},
+    {teCancConcFinanceira, "CancConcFinanceira"},
+    {teRegistroPassagemMDFe, "RegistroPassagemMDFe"},
+    {teCancGenerico, "CancGenerico"},
+    {tePagIntegLibCredPresAdq, "PagIntegLibCredPresAdq"},
+    {teImporALCZFM, "ImporALCZFM"},
+    {tePerecPerdaRouboFurtoTranspContratFornec, "PerecPerdaRouboFurtoTranspContratFornec"},
+    {teFornecNaoRealizPagAntec, "FornecNaoRealizPagAntec"},
+    {teSolicApropCredPres, "SolicApropCredPres"},
+    {teDestItemConsPessoal, "DestItemConsPessoal"},
+    {tePerecPerdaRouboFurtoTranspContratAqu, "PerecPerdaRouboFurtoTranspContratAqu"},
+    {teAceiteDebitoApuracaoNotaCredito, "AceiteDebitoApuracaoNotaCredito"},
+    {teImobilizacaoItem, "ImobilizacaoItem"},
+    {teSolicApropCredCombustivel, "SolicApropCredCombustivel"},
+    {teSolicApropCredBensServicos, "SolicApropCredBensServicos"},
+    {teManifPedTransfCredIBSSucessao, "ManifPedTransfCredIBSSucessao"},
+    {teManifPedTransfCredCBSSucessao, "ManifPedTransfCredCBSSucessao"},
+    {teAtualizacaoDataPrevisaoEntrega, "AtualizacaoDataPrevisaoEntrega"},
+    {teVinculoPgto, "VinculoPagamento"},
+    {teCancVinculoPgto, "CancVinculoPgto"}});
+}  // namespace
+
+std::string TipoEmissaoToStr(TFiscTipoEmissao value) { return kTipoEmissao.ToStr(value); }
+std::string TipoAmbienteToStr(TFiscTipoAmbiente value) { return kTipoAmbiente.ToStr(value); }
+std::string TipoEventoToNome(TFiscTipoEvento value) { return kTipoEventoNomeLegado.ToStr(value); }
+
+}  // namespace quinvo::dfe::FiscConversao

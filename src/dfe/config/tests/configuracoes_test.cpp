@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dfe/config/configuracoes.h"
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/os/paths.h"
+
+namespace fs = std::filesystem;
+using namespace quinvo::dfe;
+namespace pki_t = quinvo::crypto::testing;
+
+namespace {
+
+fs::path TestDir(const std::string& name) {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path d = fs::path(out ? out : "/tmp") / "dfe_config" / name;
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+// A minimal owner: a facade and a model name.
+struct Owner : TDFeConfigOwner {
+  TDFeSSL ssl;
+  std::string modelo = "NFe";
+  TDFeSSL& SSL() override { return ssl; }
+  std::string GetNomeModeloDFe() override { return modelo; }
+};
+
+TEST(GeralConf, LibraryBundleAndRecompute) {
+  Owner o;
+  TConfiguracoes c(&o);
+  c.Geral().SetSSLLib(libWinCrypt);
+  EXPECT_EQ(c.Geral().SSLCryptLib(), cryWinCrypt);
+  EXPECT_EQ(c.Geral().SSLHttpLib(), httpWinHttp);
+  EXPECT_EQ(c.Geral().SSLXmlSignLib(), xsLibXml2);
+  EXPECT_EQ(o.ssl.SSLCryptLib(), cryWinCrypt);  // forwarded
+  EXPECT_EQ(o.ssl.SSLHttpClass().ClassName(), "TDFeHttpWinHttp");
+  c.Geral().SetSSLHttpLib(httpWinINet);
+  EXPECT_EQ(c.Geral().SSLLib(), libCustom);
+  c.Geral().SetSSLHttpLib(httpWinHttp);
+  EXPECT_EQ(c.Geral().SSLLib(), libWinCrypt);
+  c.Geral().SetSSLCryptLib(cryCNGCrypt);
+  EXPECT_EQ(c.Geral().SSLLib(), libCustom);
+  EXPECT_THROW(c.Geral().SetSSLLib(libCapicom), EFiscDFeException);
+  // The recompute flag comes back after the failure.
+  c.Geral().SetSSLCryptLib(cryWinCrypt);
+  EXPECT_EQ(c.Geral().SSLLib(), libWinCrypt);
+}
+
+TEST(GeralConf, FormatoAlertaFallsBackToDefault) {
+  TConfiguracoes c;
+  const std::string def = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+  struct Case {
+    std::string set, get;
+  } cases[] = {{"", def}, {"sem marcadores", def}, {"%MSG%", "%MSG%"}, {"x %ID% y", "x %ID% y"}};
+  for (const auto& k : cases) {
+    c.Geral().SetFormatoAlerta(k.set);
+    EXPECT_EQ(c.Geral().FormatoAlerta(), k.get) << k.set;
+  }
+}
+
+TEST(WebServicesConf, UfTentativasAndForwarding) {
+  Owner o;
+  TConfiguracoes c(&o);
+  auto& ws = c.WebServices();
+  EXPECT_EQ(ws.UF(), "SP");
+  EXPECT_EQ(ws.UFCodigo(), 35);
+  struct Case {
+    const char* uf;
+    const char* want;
+    int code;
+  } cases[] = {{"RS", "RS", 43}, {"rs", "RS", 43}, {"XX", "RS", 43}, {"", "RS", 43}, {"AC", "AC", 12}};
+  for (const auto& k : cases) {
+    ws.SetUF(k.uf);
+    EXPECT_EQ(ws.UF(), k.want) << k.uf;
+    EXPECT_EQ(ws.UFCodigo(), k.code) << k.uf;
+  }
+  ws.SetIntervaloTentativas(999);
+  EXPECT_EQ(ws.IntervaloTentativas(), 1000u);
+  ws.SetIntervaloTentativas(2500);
+  EXPECT_EQ(ws.IntervaloTentativas(), 2500u);
+  for (int t : {0, -3}) {
+    ws.SetTentativas(t);
+    EXPECT_EQ(ws.Tentativas(), 5);
+  }
+  ws.SetTimeOut(15000);
+  ws.SetTimeOutPorThread(true);
+  ws.SetProxyHost("proxy.local");
+  ws.SetProxyPass("segredo");
+  ws.SetSSLType(LT_TLSv1_3);
+  EXPECT_EQ(o.ssl.TimeOut, 15000);
+  EXPECT_TRUE(o.ssl.TimeOutPorThread);
+  EXPECT_EQ(o.ssl.ProxyHost, "proxy.local");
+  EXPECT_EQ(o.ssl.ProxyPass, "segredo");
+  EXPECT_EQ(o.ssl.SSLType, LT_TLSv1_3);
+  EXPECT_EQ(ws.AmbienteCodigo(), 2);
+}
+
+TEST(CertificadosConf, SerialAndPasswordForwarded) {
+  Owner o;
+  TConfiguracoes c(&o);
+  auto& cc = c.Certificados();
+  cc.SetNumeroSerie(" 00 9a bc ");
+  EXPECT_EQ(cc.NumeroSerie(), "009ABC");
+  EXPECT_EQ(o.ssl.NumeroSerie(), "009ABC");
+  cc.SetSenha("abc");
+  cc.SetSenha("abc");
+  EXPECT_EQ(cc.Senha(), "abc");
+  EXPECT_EQ(o.ssl.Senha(), "abc");
+  cc.SetSenha("");
+  EXPECT_EQ(cc.Senha(), "");
+  cc.SetArquivoPFX("x.pfx");
+  EXPECT_EQ(o.ssl.ArquivoPFX(), "x.pfx");
+  EXPECT_TRUE(o.ssl.NumeroSerie().empty());
+}
+
+TEST(ArquivosConf, FolderFlagsAndPath) {
+  Owner o;
+  TConfiguracoes c(&o);
+  auto& a = c.Arquivos();
+  a.SetSepararPorDia(true);
+  EXPECT_TRUE(a.SepararPorMes());
+  a.SetSepararPorMes(false);
+  EXPECT_FALSE(a.SepararPorDia());
+  a.SetSepararPorAno(true);
+  EXPECT_FALSE(a.SepararPorMes());
+
+  fs::path base = TestDir("paths");
+  TDateTime marco = EncodeDateTime(2024, 3, 15);
+  struct Case {
+    bool ano, mes;
+    std::string want;
+  } cases[] = {{false, true, "/11222333000181/202403"}, {true, true, "/11222333000181/2024/03"}};
+  for (const auto& k : cases) {
+    TConfiguracoes cfg(&o);
+    auto& arq = cfg.Arquivos();
+    arq.SetPathSalvar(base.string());
+    arq.SepararPorCNPJ = true;
+    arq.SetSepararPorAno(k.ano);
+    arq.SetSepararPorMes(k.mes);
+    std::string dir = arq.GetPath("", "", "11.222.333/0001-81", "", marco);
+    EXPECT_EQ(dir, base.string() + k.want);
+    EXPECT_TRUE(fs::is_directory(dir));
+  }
+  // The order stays once filled, and a literal already at the end is not repeated.
+  TConfiguracoes cfg(&o);
+  auto& arq = cfg.Arquivos();
+  arq.SetPathSalvar((base / "x").string());
+  arq.SepararPorCNPJ = true;
+  arq.AdicionarLiteral = true;
+  EXPECT_EQ(arq.GetPath("", "Evento", "11222333000181"), (base / "x").string() + "/11222333000181/Evento");
+  arq.SepararPorCNPJ = false;
+  EXPECT_EQ(arq.GetPath((base / "y" / "Evento").string(), "Evento", "11222333000181"),
+            (base / "y" / "Evento").string() + "/11222333000181/Evento");
+  EXPECT_EQ(arq.GetPath((base / "z").string(), "Evento", "", "", {}, ""), (base / "z").string() + "/Evento");
+  // Modelo comes from the owner when not given.
+  TConfiguracoes m(&o);
+  m.Arquivos().SetPathSalvar(base.string());
+  m.Arquivos().SepararPorModelo = true;
+  EXPECT_EQ(m.Arquivos().GetPath("", ""), base.string() + "/NFe");
+  // Windows-style paths keep their delimiter and resolve under the root.
+  quinvo::paths::SetRoot(base / "root");
+  TConfiguracoes w(&o);
+  w.Arquivos().SetPathSalvar("C:\\Quinvo\\XML");
+  w.Arquivos().SepararPorCNPJ = true;
+  EXPECT_EQ(w.Arquivos().PathSalvar(), "C:\\Quinvo\\XML\\");
+  EXPECT_EQ(w.Arquivos().GetPath("", "", "11222333000181"), "C:\\Quinvo\\XML\\11222333000181");
+  EXPECT_TRUE(fs::is_directory(base / "root" / "XML" / "11222333000181"));
+  quinvo::paths::ResetRoot();
+}
+
+TEST(Configuracoes, IniRoundTripWithoutClearPasswords) {
+  fs::path dir = TestDir("ini");
+  Owner o;
+  TConfiguracoes c(&o, "NFe");
+  c.Geral().SetSSLLib(libWinCrypt);
+  c.WebServices().SetUF("MG");
+  c.WebServices().Ambiente = taProducao;
+  c.WebServices().SetTimeOut(12000);
+  c.WebServices().SetProxyHost("proxy");
+  c.WebServices().SetProxyPass("p@ss");
+  c.Certificados().SetNumeroSerie("ABCD");
+  c.Certificados().SetSenha("1234");
+  c.Arquivos().SetPathSalvar(dir.string());
+  c.Arquivos().SetSepararPorMes(true);
+  c.RespTec().IdCSRT = 7;
+  c.RespTec().CSRT = "TOKEN";
+  TMemIniFile ini;
+  c.GravarIni(ini);
+  std::string text = ini.Text();
+  EXPECT_EQ(text.find("p@ss"), std::string::npos);
+  EXPECT_EQ(text.find("1234"), std::string::npos);
+  EXPECT_EQ(text.find("TOKEN"), std::string::npos);
+  EXPECT_EQ(ini.ReadString("NFe", "Timeout"), "12000");
+
+  Owner o2;
+  TConfiguracoes d(&o2, "NFe");
+  d.LerIni(ini, true);
+  EXPECT_EQ(d.Geral().SSLLib(), libWinCrypt);
+  EXPECT_EQ(d.WebServices().UF(), "MG");
+  EXPECT_EQ(d.WebServices().Ambiente, taProducao);
+  EXPECT_EQ(o2.ssl.TimeOut, 12000);
+  EXPECT_EQ(d.Certificados().NumeroSerie(), "ABCD");
+  EXPECT_EQ(d.Certificados().Senha(), "");  // not stored without an INI key
+  EXPECT_TRUE(d.Arquivos().SepararPorMes());
+  EXPECT_EQ(d.RespTec().IdCSRT, 7);
+
+  // With an INI key the passwords travel scrambled and come back.
+  c.ChaveCryptINI = "chave";
+  TMemIniFile ini2;
+  c.GravarIni(ini2);
+  EXPECT_EQ(ini2.Text().find("p@ss"), std::string::npos);
+  TConfiguracoes e(nullptr, "NFe");
+  e.ChaveCryptINI = "chave";
+  e.LerIni(ini2);
+  EXPECT_EQ(e.WebServices().ProxyPass(), "p@ss");
+  EXPECT_EQ(e.Certificados().Senha(), "1234");
+
+  // Without a family section only DFe and Proxy are written.
+  TConfiguracoes semsecao(nullptr);
+  TMemIniFile ini3;
+  semsecao.GravarIni(ini3);
+  auto secs = ini3.Sections();
+  EXPECT_EQ(secs, (std::vector<std::string>{"DFe", "Proxy"}));
+
+  ini.WriteInteger("NFe", "Ambiente", 5);
+  TConfiguracoes f(nullptr, "NFe");
+  try {
+    f.LerIni(ini, true);
+    ADD_FAILURE();
+  } catch (const EFiscConversaoEnumeradoException& ex) {
+    EXPECT_STREQ(ex.what(), "5 não é valor válido para TFiscTipoAmbiente");
+  }
+}
+
+TEST(Configuracoes, ParamsFromFileOrResource) {
+  fs::path dir = TestDir("params");
+  TConfiguracoes c;
+  EXPECT_THROW(c.LerParams((dir / "nao.ini").string()), EFiscDFeException);
+  pki_t::WriteFile(dir / "tabela.ini", std::string("[NFe_SP_H]\r\nNfeStatusServico_4.00=https://x\r\n"));
+  c.LerParams((dir / "tabela.ini").string());
+  EXPECT_EQ(c.WebServices().Params.Count(), 2);
+
+  Owner o;
+  TConfiguracoes r(&o);
+  r.WebServices().ResourceName = "TesteServicos";
+  r.Arquivos().SetIniServicos((dir / "ausente.ini").string());
+  EXPECT_THROW(r.WebServices().LerParams(), EFiscDFeException);
+  RegistrarRecursoServicos("TESTESERVICOS", "[A]\nx=1\n");
+  r.WebServices().LerParams();
+  EXPECT_EQ(r.WebServices().Params.Count(), 2);
+  r.Arquivos().SetIniServicos((dir / "tabela.ini").string());  // a file replaces the resource
+  r.WebServices().LerParams();
+  EXPECT_EQ(r.WebServices().Params[0], "[NFe_SP_H]");
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "dfe/dsig/schema_cache.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace quinvo::dfe {
+
+namespace {
+
+struct ErroColetado {
+  int code = 0;
+  std::string message;
+};
+
+void Coletar(void* ctx, xmlErrorPtr e) {
+  if (!e) return;
+  auto* out = static_cast<ErroColetado*>(ctx);
+  out->code = e->code;
+  out->message = e->message ? e->message : "";
+  while (!out->message.empty() && (out->message.back() == '\n' || out->message.back() == '\r'))
+    out->message.pop_back();
+}
+
+std::string Texto(const std::string& texto, const ErroColetado& e) {
+  if (e.code == 0) return texto;
+  std::string out = texto + " --> " + std::to_string(e.code);
+  if (!e.message.empty()) out += " - " + e.message;
+  return out;
+}
+
+struct Entry {
+  std::filesystem::file_time_type mtime;
+  std::uintmax_t size = 0;
+  std::shared_ptr<xmlSchema> schema;
+};
+
+}  // namespace
+
+struct SchemaCache::Impl {
+  mutable std::mutex m;
+  std::map<std::string, Entry> entries;
+  std::atomic<size_t> parses{0};
+};
+
+std::shared_ptr<SchemaCache::Impl> SchemaCache::impl() {
+  static std::shared_ptr<Impl> i = std::make_shared<Impl>();
+  return i;
+}
+
+SchemaCache& SchemaCache::Instance() {
+  static SchemaCache c;
+  return c;
+}
+
+std::shared_ptr<xmlSchema> SchemaCache::Get(const std::string& path, std::string& erro) {
+  auto im = impl();
+  std::string file = path.rfind("file://", 0) == 0 ? path.substr(7) : path;
+  std::error_code ec;
+  auto mtime = std::filesystem::last_write_time(file, ec);
+  auto size = ec ? 0 : std::filesystem::file_size(file, ec);
+  std::lock_guard<std::mutex> lock(im->m);
+  auto it = im->entries.find(path);
+  if (it != im->entries.end() && it->second.mtime == mtime && it->second.size == size) return it->second.schema;
+
+  xmlInitParser();
+  ErroColetado e;
+  xmlSchemaParserCtxtPtr pctx = xmlSchemaNewParserCtxt(path.c_str());
+  if (!pctx) {
+    erro = Texto("Error: não foi possivel criar um contexto de validação para o Schema", e);
+    return nullptr;
+  }
+  xmlSchemaSetParserStructuredErrors(pctx, &Coletar, &e);
+  xmlSetStructuredErrorFunc(&e, &Coletar);
+  xmlSchemaPtr schema = xmlSchemaParse(pctx);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  xmlSchemaFreeParserCtxt(pctx);
+  ++im->parses;
+  if (!schema) {
+    erro = Texto("Erro: Schema inválido", e);
+    return nullptr;
+  }
+  std::shared_ptr<xmlSchema> sp(schema, xmlSchemaFree);
+  im->entries[path] = Entry{mtime, size, sp};
+  return sp;
+}
+
+void SchemaCache::Clear() {
+  auto im = impl();
+  std::lock_guard<std::mutex> lock(im->m);
+  im->entries.clear();
+}
+
+size_t SchemaCache::Size() const {
+  auto im = const_cast<SchemaCache*>(this)->impl();
+  std::lock_guard<std::mutex> lock(im->m);
+  return im->entries.size();
+}
+
+size_t SchemaCache::ParseCount() const { return const_cast<SchemaCache*>(this)->impl()->parses.load(); }
+
+bool ValidarXmlComSchema(const std::string& xml, const std::string& schema_path, std::string& msg_erro) {
+  msg_erro.clear();
+  xmlInitParser();
+  ErroColetado e;
+  xmlSetStructuredErrorFunc(&e, &Coletar);
+  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  if (!doc || !xmlDocGetRootElement(doc)) {
+    if (doc) xmlFreeDoc(doc);
+    msg_erro = Texto("Erro: Falha ao interpretar o XML \"xmlParseDoc\"", e);
+    return false;
+  }
+  std::string erro;
+  std::shared_ptr<xmlSchema> schema = SchemaCache::Instance().Get(schema_path, erro);
+  if (!schema) {
+    xmlFreeDoc(doc);
+    msg_erro = erro;
+    return false;
+  }
+  xmlSchemaValidCtxtPtr vctx = xmlSchemaNewValidCtxt(schema.get());
+  if (!vctx) {
+    xmlFreeDoc(doc);
+    msg_erro = "Erro: Não foi possivel criar um contexto para o Schema";
+    return false;
+  }
+  ErroColetado ve;
+  xmlSchemaSetValidStructuredErrors(vctx, &Coletar, &ve);
+  int rc = xmlSchemaValidateDoc(vctx, doc);
+  xmlSchemaFreeValidCtxt(vctx);
+  xmlFreeDoc(doc);
+  if (rc == 0) return true;
+  msg_erro = ve.code ? Texto("", ve) : "Erro indefinido, ao validar o Documento com o Schema";
+  return false;
+}
+
+}  // namespace quinvo::dfe

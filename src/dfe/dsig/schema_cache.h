@@ -1,0 +1,31 @@
+#pragma once
+// XSD schemas parsed once per file and shared by every validation
+// (thread-safe; a file changed on disk is parsed again).
+#include <memory>
+#include <string>
+
+typedef struct _xmlSchema xmlSchema;
+
+namespace quinvo::dfe {
+
+class SchemaCache {
+ public:
+  static SchemaCache& Instance();
+  // The parsed schema, or null with the libxml2 error text in erro.
+  std::shared_ptr<xmlSchema> Get(const std::string& path, std::string& erro);
+  void Clear();
+  size_t Size() const;
+  size_t ParseCount() const;  // schemas parsed since start (tests)
+
+ private:
+  SchemaCache() = default;
+  struct Impl;
+  std::shared_ptr<Impl> impl();
+};
+
+// Validates XML text against an XSD file. Empty result when valid, else
+// " --> <code> - <message>" of the last libxml2 error (or the parse text).
+// Parsing never loads DTDs, external entities or network resources.
+bool ValidarXmlComSchema(const std::string& xml, const std::string& schema_path, std::string& msg_erro);
+
+}  // namespace quinvo::dfe

@@ -1,0 +1,341 @@
+#include "dfe/services/integrador.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "dfe/text/win1252.h"
+#include "platform/crypto/cert_store.h"
+#include "platform/os/paths.h"
+
+namespace quinvo::dfe {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Agora(const char* fmt) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, fmt, &tm);
+  return buf;
+}
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+std::string Escapar(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Content of the first element of that name (ignoring case), or nullopt.
+std::optional<std::string> Elemento(const std::string& xml, const std::string& nome) {
+  std::string lx = Lower(xml), ln = Lower(nome);
+  size_t p = 0;
+  while ((p = lx.find("<" + ln, p)) != std::string::npos) {
+    size_t after = p + 1 + ln.size();
+    if (after < lx.size() && (lx[after] == '>' || lx[after] == ' ' || lx[after] == '/')) {
+      size_t gt = lx.find('>', after);
+      if (gt == std::string::npos) return std::nullopt;
+      if (lx[gt - 1] == '/') return std::string();
+      size_t close = lx.find("</" + ln + ">", gt);
+      if (close == std::string::npos) return std::nullopt;
+      return xml.substr(gt + 1, close - gt - 1);
+    }
+    p = after;
+  }
+  return std::nullopt;
+}
+
+std::string SemCData(const std::string& s) {
+  if (s.rfind("<![CDATA[", 0) == 0 && s.size() >= 12 && s.compare(s.size() - 3, 3, "]]>") == 0)
+    return s.substr(9, s.size() - 12);
+  return s;
+}
+
+fs::path Nativo(const std::string& p) { return quinvo::paths::Resolve(p); }
+
+}  // namespace
+
+void TIntegradorResposta::LerResposta(const std::string& xml) {
+  auto integ = Elemento(xml, "Integrador");
+  if (!integ) return;
+  if (auto id = Elemento(*integ, "Identificador")) {
+    if (auto v = Elemento(*id, "Valor")) {
+      try {
+        Identificador = std::stoi(Trim(*v));
+      } catch (...) {
+      }
+    }
+  }
+  if (auto r = Elemento(*integ, "IntegradorResposta")) {
+    if (auto c = Elemento(*r, "Codigo")) Codigo = Trim(*c);
+    if (auto v = Elemento(*r, "Valor")) Valor = Trim(*v);
+  }
+}
+
+// ---- TComandoIntegrador ----
+
+TComandoIntegrador::TComandoIntegrador(TFiscIntegrador* AOwner) : FOwner(AOwner) {
+  Esperar = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+static std::string ComBarra(const std::string& v) {
+  std::string t = Trim(v);
+  if (!t.empty() && t.back() != '\\' && t.back() != '/') t += (t[0] == '/' ? '/' : '\\');
+  return t;
+}
+
+void TComandoIntegrador::SetPastaInput(const std::string& v) {
+  if (v != FPastaInput) FPastaInput = ComBarra(v);
+}
+void TComandoIntegrador::SetPastaOutput(const std::string& v) {
+  if (v != FPastaOutput) FPastaOutput = ComBarra(v);
+}
+
+void TComandoIntegrador::Clear() {
+  Erro.clear();
+  Resposta.clear();
+  ErroTimeout = false;
+  IntegradorResposta.Clear();
+}
+
+void TComandoIntegrador::Falha(const std::string& msg) {
+  FOwner->DoLog("EComandoIntegradorException: " + msg);
+  throw EComandoIntegradorException(msg);
+}
+
+int TComandoIntegrador::TimeoutEfetivo(int TimeOutComando) const {
+  int t = TimeOutComando < 1 ? Timeout : TimeOutComando;
+  return t <= 25 ? 25 : t;
+}
+
+void TComandoIntegrador::GravarBackup(const std::string& nome, const std::string& texto) {
+  if (PastaBackup.empty()) return;
+  fs::path dir = Nativo(ComBarra(PastaBackup) + Agora("%Y%m%d"));
+  fs::path arq = dir / fs::path(nome).replace_extension(".xml").filename();
+  try {
+    crypto::WriteFileAtomic(arq, texto::Utf8ParaWin1252(texto), false);
+  } catch (...) {
+  }
+}
+
+std::string TComandoIntegrador::CriarArquivoComando(const std::string& nome, const std::string& comando) {
+  fs::path tmp = Nativo(nome + ".tmp");
+  FOwner->DoLog("Criando arquivo: " + tmp.string());
+  try {
+    fs::create_directories(tmp.parent_path());
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f << texto::Utf8ParaWin1252(comando);
+  } catch (...) {
+  }
+  if (!fs::exists(tmp)) Falha("Erro ao criar o arquivo: " + tmp.string());
+  GravarBackup(fs::path(nome).filename().string(), comando);
+  fs::path xml = tmp;
+  xml.replace_extension(".xml");
+  FOwner->DoLog("Renomeando arquivo: " + tmp.string() + " para: " + xml.string());
+  std::error_code ec;
+  fs::rename(tmp, xml, ec);
+  if (ec) Falha("Erro ao renomear o arquivo: " + tmp.string() + " para: " + xml.string());
+  return xml.string();
+}
+
+std::string TComandoIntegrador::AguardarArquivoResposta(int n) {
+  FOwner->DoLog(Agora("%d/%m/%Y %H:%M:%S") + " - AguardaArqResposta, sessao: " + std::to_string(n));
+  std::vector<fs::path> files;
+  std::error_code ec;
+  fs::path dir = Nativo(FPastaOutput);
+  if (fs::is_directory(dir, ec))
+    for (const auto& e : fs::directory_iterator(dir, ec))
+      if (e.is_regular_file() && Lower(e.path().extension().string()) == ".xml") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  Esperar(50);
+  for (const auto& f : files) {
+    std::optional<std::string> texto;
+    for (int tentativa = 0; tentativa < 6 && !texto; ++tentativa) {
+      if (tentativa > 0) Esperar(500);
+      texto = crypto::ReadFileBytes(f);
+    }
+    if (!texto) continue;
+    std::string t = texto::Utf8Valido(*texto) ? *texto : texto::Win1252ParaUtf8(*texto);
+    auto id = Elemento(t, "Identificador");
+    if (!id) continue;
+    auto v = Elemento(*id, "Valor");
+    if (!v) continue;
+    try {
+      if (std::stoi(Trim(*v)) != n) continue;
+    } catch (...) {
+      continue;
+    }
+    fs::remove(f, ec);
+    return Trim(t);
+  }
+  return {};
+}
+
+std::string TComandoIntegrador::ExtrairResposta(const std::string& r) {
+  std::string result;
+  if (auto ret = Elemento(r, "retorno")) result = *ret;
+  else if (auto resp = Elemento(r, "Resposta")) result = *resp;
+  if (auto erro = Elemento(r, "Erro")) Erro = *erro;
+  if (result.empty()) result = r;
+  return result;
+}
+
+std::string TComandoIntegrador::EnviaComando(int numeroSessao, const std::string& Nome, const std::string& Comando,
+                                             int TimeOutComando) {
+  Clear();
+  const std::string base = FPastaInput + Lower(Nome) + "-" + std::to_string(numeroSessao);
+  std::string arquivo = CriarArquivoComando(base, Comando);
+  auto inicio = std::chrono::steady_clock::now();
+  auto limite = inicio + std::chrono::seconds(TimeoutEfetivo(TimeOutComando));
+  auto reenvio = inicio + std::chrono::seconds(5);
+  std::string resposta = AguardarArquivoResposta(numeroSessao);
+  std::error_code ec;
+  while (resposta.empty() && std::chrono::steady_clock::now() < limite) {
+    Esperar(100);
+    resposta = AguardarArquivoResposta(numeroSessao);
+    if (resposta.empty() && std::chrono::steady_clock::now() > reenvio) {
+      reenvio += std::chrono::seconds(5);
+      if (fs::exists(arquivo, ec)) {
+        FOwner->DoLog("Apagando arquivo não processado: " + arquivo);
+        fs::remove(arquivo, ec);
+        arquivo = CriarArquivoComando(base + "-" + Agora("%H%M%S"), Comando);
+      }
+    }
+  }
+  if (fs::exists(arquivo, ec)) {
+    FOwner->DoLog("Apagando arquivo: " + arquivo);
+    fs::remove(arquivo, ec);
+  }
+  if (resposta.empty()) {
+    ErroTimeout = true;
+    Falha("Sem Resposta do Integrador");
+  }
+  GravarBackup(Nome + "-resposta-" + std::to_string(numeroSessao) + ".xml", resposta);
+  FOwner->DoLog("RespostaIntegrador: " + resposta);
+  Resposta = resposta;
+  IntegradorResposta.LerResposta(resposta);
+  return IntegradorResposta.Codigo != "EE" ? ExtrairResposta(resposta) : resposta;
+}
+
+// ---- TFiscIntegrador ----
+
+TFiscIntegrador::TFiscIntegrador(TComponent* AOwner) : TComponent(AOwner), FComando(this) { Clear(); }
+
+void TFiscIntegrador::Clear() {
+  FNumeroSessao = 0;
+  NomeMetodo.clear();
+  NomeComponente.clear();
+  Parametros.Clear();
+}
+
+void TFiscIntegrador::SetNomeMetodo(const std::string& ANomeMetodo, bool Homologacao) {
+  NomeMetodo = Homologacao ? "H" + ANomeMetodo : ANomeMetodo;
+}
+
+int TFiscIntegrador::GerarNumeroSessao() {
+  int n = std::uniform_int_distribution<int>(0, 999998)(FRandom);
+  if (OnGetNumeroSessao) {
+    int r = n;
+    OnGetNumeroSessao(r);
+    if (r > 0) n = r;
+  }
+  FNumeroSessao = n;
+  return n;
+}
+
+std::string TFiscIntegrador::GerarXMLComando() const {
+  std::string x = "<Integrador><Identificador><Valor>" + std::to_string(FNumeroSessao) +
+                  "</Valor></Identificador><Componente Nome=\"" + Escapar(NomeComponente) + "\"><Metodo Nome=\"" +
+                  Escapar(NomeMetodo) + "\"><Parametros>";
+  for (const auto& linha : Parametros) {
+    size_t eq = linha.find('=');
+    std::string nome = eq == std::string::npos ? linha : linha.substr(0, eq);
+    std::string valor = eq == std::string::npos ? std::string() : linha.substr(eq + 1);
+    x += "<Parametro><Nome>" + Escapar(nome) + "</Nome><Valor>" +
+         (valor.find("<![CDATA[") != std::string::npos ? valor : Escapar(valor)) + "</Valor></Parametro>";
+  }
+  x += "</Parametros></Metodo></Componente></Integrador>";
+  return x;
+}
+
+std::string TFiscIntegrador::Enviar(bool AdicionarNumeroSessao) {
+  Respostas.Clear();
+  FComando.Clear();
+  int n = GerarNumeroSessao();
+  if (AdicionarNumeroSessao) Parametros.Insert(0, "numeroSessao=" + std::to_string(n));
+  std::string xml = GerarXMLComando();
+  if (NomeMetodo.empty()) {
+    DoLog("EIntegradorException: NomeMetodo não definido");
+    throw EIntegradorException("NomeMetodo não definido");
+  }
+  std::string comando = NomeMetodo + "-" + Agora("%Y%m%d%H%M%S");
+  DoLog("Sessão: " + std::to_string(n) + ", Dados: " + xml);
+  std::string r = FComando.EnviaComando(n, comando, xml, 0);
+  DoLog("Sessão: " + std::to_string(n) + ", Resposta: " + r);
+  if (r.empty()) {
+    std::string m = FComando.Erro.empty() ? "Sem resposta do Integrador" : FComando.Erro;
+    DoLog("EIntegradorException: " + m);
+    throw EIntegradorException(m);
+  }
+  if (r.rfind("\\\"", 0) == 0) r.erase(0, 2);
+  size_t start = 0;
+  while (true) {
+    size_t bar = r.find('|', start);
+    Respostas.Add(r.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return r;
+}
+
+std::string TFiscIntegrador::ConsultarNumeroSessaoIntegrador(int ANumeroSessao) {
+  DoLog("ConsultarNumeroSessaoIntegrador( " + std::to_string(ANumeroSessao) + " )");
+  Clear();
+  NomeComponente = "ConsultaNumeroSessao";
+  NomeMetodo = "numeroSessao";
+  Parametros.SetValue("numeroSessao", std::to_string(ANumeroSessao));
+  return Enviar(false);
+}
+
+void TFiscIntegrador::DoLog(const std::string& AString) {
+  bool tratado = false;
+  if (OnGravarLog) OnGravarLog(AString, tratado);
+  if (tratado || ArqLOG.empty()) return;
+  try {
+    auto now = std::chrono::system_clock::now();
+    int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, ":%03d", ms);
+    std::ofstream f(Nativo(ArqLOG), std::ios::binary | std::ios::app);
+    if (f) f << texto::Utf8ParaWin1252(Agora("%d/%m/%y %H:%M:%S") + buf + " - " + AString) << "\r\n";
+  } catch (...) {
+  }
+}
+
+}  // namespace quinvo::dfe

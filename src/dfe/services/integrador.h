@@ -1,0 +1,108 @@
+#pragma once
+// Client of the fiscal Integrador: commands are XML files dropped into its
+// input folder; the answer is picked up from its output folder by the
+// exchange number.
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/base/component.h"
+#include "platform/base/exception.h"
+#include "platform/base/strings.h"
+
+namespace quinvo::dfe {
+
+class EComandoIntegradorException : public quinvo::Exception {
+ public:
+  using quinvo::Exception::Exception;
+};
+class EIntegradorException : public quinvo::Exception {
+ public:
+  using quinvo::Exception::Exception;
+};
+
+class TFiscIntegrador;
+
+class TIntegradorResposta {
+ public:
+  int Identificador = 0;
+  std::string Codigo;
+  std::string Valor;
+  void Clear() {
+    Identificador = 0;
+    Codigo.clear();
+    Valor.clear();
+  }
+  void LerResposta(const std::string& xml);
+};
+
+class TComandoIntegrador {
+ public:
+  explicit TComandoIntegrador(TFiscIntegrador* AOwner);
+
+  const std::string& PastaInput() const { return FPastaInput; }
+  void SetPastaInput(const std::string& v);
+  const std::string& PastaOutput() const { return FPastaOutput; }
+  void SetPastaOutput(const std::string& v);
+  std::string PastaBackup;
+  int Timeout = 30;  // seconds
+  std::string Erro;
+  bool ErroTimeout = false;
+  std::string Resposta;
+  TIntegradorResposta IntegradorResposta;
+
+  void Clear();
+  std::string EnviaComando(int numeroSessao, const std::string& Nome, const std::string& Comando,
+                           int TimeOutComando = 0);
+  // Seconds EnviaComando waits (never less than 25).
+  int TimeoutEfetivo(int TimeOutComando) const;
+
+  // Time source and pause (tests shorten them).
+  std::function<void(int ms)> Esperar;
+
+ private:
+  std::string CriarArquivoComando(const std::string& nome, const std::string& comando);
+  std::string AguardarArquivoResposta(int numeroSessao);
+  void GravarBackup(const std::string& nome, const std::string& texto);
+  std::string ExtrairResposta(const std::string& resposta);
+  [[noreturn]] void Falha(const std::string& msg);
+
+  TFiscIntegrador* FOwner;
+  std::string FPastaInput = "C:\\Integrador\\Input\\";
+  std::string FPastaOutput = "C:\\Integrador\\Output\\";
+};
+
+class TFiscIntegrador : public TComponent {
+ public:
+  explicit TFiscIntegrador(TComponent* AOwner = nullptr);
+
+  TComandoIntegrador& ComandoIntegrador() { return FComando; }
+  std::string NomeMetodo;
+  std::string NomeComponente;
+  int NumeroSessao() const { return FNumeroSessao; }
+  std::function<void(int& NumeroSessao)> OnGetNumeroSessao;
+  TStrings Parametros;  // name=value
+  TStrings Respostas;
+  std::string ArqLOG;
+  std::function<void(const std::string& ALogLine, bool& Tratado)> OnGravarLog;
+
+  const std::string& ErroResposta() const { return FComando.Erro; }
+  bool ErroTimeout() const { return FComando.ErroTimeout; }
+  const std::string& UltimaResposta() const { return FComando.Resposta; }
+
+  void Clear();
+  void SetNomeMetodo(const std::string& ANomeMetodo, bool Homologacao);
+  int GerarNumeroSessao();
+  std::string Enviar(bool AdicionarNumeroSessao);
+  std::string ConsultarNumeroSessaoIntegrador(int ANumeroSessao);
+  void DoLog(const std::string& AString);
+  std::string GerarXMLComando() const;
+
+ private:
+  TComandoIntegrador FComando;
+  int FNumeroSessao = 0;
+  std::mt19937 FRandom{std::random_device{}()};
+};
+
+}  // namespace quinvo::dfe

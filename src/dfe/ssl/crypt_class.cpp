@@ -1,0 +1,369 @@
+#include "dfe/ssl/crypt_class.h"
+
+#include <openssl/crypto.h>
+#include <openssl/opensslv.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+
+#include "dfe/base/exception.h"
+#include "dfe/ssl/dfe_ssl.h"
+#include "platform/crypto/cert_store.h"
+#include "platform/crypto/encoding.h"
+#include "platform/os/paths.h"
+
+namespace quinvo::dfe {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TDateTime ToLocal(std::chrono::system_clock::time_point tp) {
+  std::time_t t = std::chrono::system_clock::to_time_t(tp);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+std::string ReadAll(std::istream& s) {
+  s.clear();
+  s.seekg(0, std::ios::beg);
+  std::string out;
+  char buf[32768];
+  while (s.read(buf, sizeof buf) || s.gcount() > 0) out.append(buf, static_cast<size_t>(s.gcount()));
+  return out;
+}
+
+// Whole days from today's date to the date of value.
+long DiasAte(TDateTime value) {
+  auto today = std::chrono::floor<std::chrono::days>(NowLocal());
+  auto day = std::chrono::floor<std::chrono::days>(value);
+  return static_cast<long>((day - today).count());
+}
+
+}  // namespace
+
+// ---- TDFeSSLCryptClass ----
+
+TDFeSSLCryptClass::TDFeSSLCryptClass(TDFeSSL* ADFeSSL)
+    : FpDadosCertificado(std::make_unique<TDadosCertificado>()),
+      FpListaCertificados(std::make_unique<TListaCertificados>()),
+      FpDFeSSL(ADFeSSL) {}
+
+TDFeSSLCryptClass::~TDFeSSLCryptClass() = default;
+
+void TDFeSSLCryptClass::NaoSuportado(const std::string& op) const {
+  throw EFiscDFeException("\"" + op + "\" não suportado em: " + ClassName());
+}
+
+void TDFeSSLCryptClass::NaoImplementado(const std::string& op) const {
+  throw EFiscDFeException("\"" + op + "\" não implementado em: " + ClassName());
+}
+
+TCertContextPtr TDFeSSLCryptClass::CertContextWinApi() { return nullptr; }
+
+std::string TDFeSSLCryptClass::CertPFXData() { return FpDFeSSL->DadosPFX(); }
+
+void TDFeSSLCryptClass::CarregarCertificadoDoArquivoPFX() {
+  const std::string arquivo = FpDFeSSL->ArquivoPFX();
+  fs::path path = paths::Resolve(arquivo);
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) throw EFiscDFeException("Arquivo: " + arquivo + " não encontrado");
+  auto data = crypto::ReadFileBytes(path);
+  if (!data) throw EFiscDFeException("Arquivo: " + arquivo + " não encontrado");
+  FpDFeSSL->SetDadosPFX(*data);
+  CarregarCertificadoDeDadosPFX();
+}
+
+void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
+  const std::string arquivo = FpDFeSSL->ArquivoPFX();
+  const std::string url = FpDFeSSL->URLPFX();
+  std::string cnpj_atual;
+  fs::path cache = arquivo.empty() ? fs::path() : paths::Resolve(arquivo);
+  std::error_code ec;
+  if (!cache.empty() && fs::is_regular_file(cache, ec)) {
+    CarregarCertificadoDoArquivoPFX();
+    LerInfoCertificadoCarregado();
+    cnpj_atual = FpDadosCertificado->CNPJ;
+    if (DiasAte(FpDadosCertificado->DataVenc) > 15) return;
+    auto mtime = fs::last_write_time(cache, ec);
+    if (!ec) {
+      auto sys = std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(mtime));
+      if (DiasAte(ToLocal(sys)) >= 0) return;  // written today (or later)
+    }
+  }
+
+  bool old_use = FpDFeSSL->UseCertificateHTTP;
+  FpDFeSSL->UseCertificateHTTP = false;
+  std::string body;
+  int code = 0;
+  try {
+    body = FpDFeSSL->HTTPGet(url);
+    code = FpDFeSSL->HTTPResultCode();
+  } catch (...) {
+    FpDFeSSL->UseCertificateHTTP = old_use;
+    throw;
+  }
+  FpDFeSSL->UseCertificateHTTP = old_use;
+  char buf[512];
+  if (code < 200 || code > 202) {
+    std::snprintf(buf, sizeof buf, "Http erro %d, baixando Certificado de %s", code, url.c_str());
+    throw EFiscDFeException(buf);
+  }
+  std::snprintf(buf, sizeof buf, "Certificado obtido de %s é inválido", url.c_str());
+  if (body.empty()) throw EFiscDFeException(buf);
+  try {
+    FpDFeSSL->SetDadosPFX(body);
+    DescarregarCertificado();
+    CarregarCertificadoDeDadosPFX();
+    LerInfoCertificadoCarregado();
+  } catch (const std::exception&) {
+    throw EFiscDFeException(buf);
+  }
+  if (!cnpj_atual.empty() && FpDadosCertificado->CNPJ != cnpj_atual) {
+    std::snprintf(buf, sizeof buf, "CNPJ do Certificado obtido de %s é diferente do CNPJ atual", url.c_str());
+    throw EFiscDFeException(buf);
+  }
+  if (!cache.empty()) crypto::WriteFileAtomic(cache, body, true);  // key material: owner only
+}
+
+void TDFeSSLCryptClass::CarregarCertificadoDeDadosPFX() { NaoImplementado("CarregarCertificadoDeDadosPFX"); }
+void TDFeSSLCryptClass::CarregarCertificadoDeNumeroSerie() { NaoSuportado("CarregarCertificadoDeNumeroSerie"); }
+void TDFeSSLCryptClass::LerInfoCertificadoCarregado() {}
+
+void TDFeSSLCryptClass::Clear() {
+  FpDadosCertificado->Clear();
+  FpListaCertificados->Clear();
+}
+
+std::string TDFeSSLCryptClass::Versao() { return {}; }
+
+std::string TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool) { NaoSuportado("CalcHash"); }
+bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) { NaoSuportado("ValidarHash"); }
+std::string TDFeSSLCryptClass::GerarCMSDestacado(const std::string&) { NaoSuportado("GerarCMSDestacado"); }
+
+void TDFeSSLCryptClass::DescarregarCertificado() {
+  Clear();
+  FpCertificadoLido = false;
+}
+
+std::string TDFeSSLCryptClass::SelecionarCertificado() { NaoSuportado("SelecionarCertificado"); }
+void TDFeSSLCryptClass::LerCertificadosStore() { NaoSuportado("LerCertificadosStore"); }
+bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) { NaoSuportado("CarregarCertificadoPublico"); }
+
+void TDFeSSLCryptClass::CarregarCertificado() {
+  DescarregarCertificado();
+  Clear();
+  if (!FpDFeSSL->URLPFX().empty()) {
+    CarregarCertificadoDeURLPFX();
+  } else if (!FpDFeSSL->DadosPFX().empty()) {
+    CarregarCertificadoDeDadosPFX();
+  } else if (!FpDFeSSL->ArquivoPFX().empty()) {
+    CarregarCertificadoDoArquivoPFX();
+  } else if (!FpDFeSSL->NumeroSerie().empty()) {
+    CarregarCertificadoDeNumeroSerie();
+  } else {
+    throw EFiscDFeException("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
+  }
+  LerInfoCertificadoCarregado();
+  FpCertificadoLido = true;
+}
+
+void TDFeSSLCryptClass::CarregarCertificadoSeNecessario() {
+  if (!FpCertificadoLido) CarregarCertificado();
+}
+
+void TDFeSSLCryptClass::LoadOnDemandIfNoSerial() {
+  if (FpDadosCertificado->NumeroSerie.empty()) CarregarCertificado();
+}
+
+std::string TDFeSSLCryptClass::CertNumeroSerie() { LoadOnDemandIfNoSerial(); return FpDadosCertificado->NumeroSerie; }
+std::string TDFeSSLCryptClass::CertIssuerName() { LoadOnDemandIfNoSerial(); return FpDadosCertificado->IssuerName(); }
+std::string TDFeSSLCryptClass::CertCertificadora() { LoadOnDemandIfNoSerial(); return FpDadosCertificado->Certificadora; }
+TDateTime TDFeSSLCryptClass::CertDataVenc() { LoadOnDemandIfNoSerial(); return FpDadosCertificado->DataVenc; }
+std::string TDFeSSLCryptClass::CertSubjectName() { LoadOnDemandIfNoSerial(); return FpDadosCertificado->SubjectName(); }
+std::string TDFeSSLCryptClass::CertRazaoSocial() { LoadOnDemandIfNoSerial(); return FpDadosCertificado->RazaoSocial; }
+std::string TDFeSSLCryptClass::CertCNPJ() { LoadOnDemandIfNoSerial(); return FpDadosCertificado->CNPJ; }
+TSSLTipoCertificado TDFeSSLCryptClass::CertTipo() { LoadOnDemandIfNoSerial(); return FpDadosCertificado->Tipo; }
+
+// ---- TDFeOpenSSLCore ----
+
+TDFeOpenSSLCore::TDFeOpenSSLCore(TDFeSSL* ADFeSSL) : TDFeSSLCryptClass(ADFeSSL) { crypto::EnsureProviders(); }
+TDFeOpenSSLCore::~TDFeOpenSSLCore() = default;
+
+TCertContextPtr TDFeOpenSSLCore::CertContextWinApi() {
+  CarregarCertificadoSeNecessario();
+  return FContexto;
+}
+
+void TDFeOpenSSLCore::Carregar(TCertContextPtr ctx) { FContexto = std::move(ctx); }
+
+void TDFeOpenSSLCore::CarregarCertificadoDeDadosPFX() {
+  FContexto.reset();
+  try {
+    crypto::PfxContents c = crypto::OpenPfx(FpDFeSSL->DadosPFX(), FpDFeSSL->Senha());
+    auto ctx = std::make_shared<TCertContext>();
+    ctx->cert = c.cert;
+    ctx->key = c.key;
+    ctx->chain = c.chain;
+    Carregar(std::move(ctx));
+  } catch (const crypto::PfxError& e) {
+    if (ClassName() == "TDFeOpenSSL")
+      throw EFiscDFeException("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\n" +
+                              std::string(e.what()));
+    switch (e.kind()) {
+      case crypto::PfxFailure::NotPfx:
+        throw EFiscDFeException("PFXDataToCertContextWinApi: DadosPFX informado não são válidos");
+      case crypto::PfxFailure::WrongPassword:
+        throw EFiscDFeException("PFXDataToCertContextWinApi: Senha informada está errada");
+      case crypto::PfxFailure::NoPrivateKey:
+        throw EFiscDFeException("PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada.");
+    }
+    throw;
+  }
+}
+
+void TDFeOpenSSLCore::LerDadosCertificado(const crypto::Certificate& cert, TDadosCertificado& d, bool com_chave) {
+  d.Clear();
+  d.Tipo = com_chave ? tpcA1 : tpcDesconhecido;
+  d.NumeroSerie = cert.SerialHex();
+  d.ThumbPrint = cert.ThumbprintSha1();
+  d.SetSubjectName(cert.SubjectName());
+  if (d.CNPJ.empty()) d.CNPJ = cert.CnpjOrCpfFromExtensions();
+  d.DataVenc = ToLocal(cert.NotAfter());
+  d.DataInicioValidade = ToLocal(cert.NotBefore());
+  d.SetIssuerName(cert.IssuerName());
+  d.DERBase64 = crypto::Base64Encode(cert.Der());
+}
+
+void TDFeOpenSSLCore::LerInfoCertificadoCarregado() {
+  if (!FContexto) throw EFiscDFeException("Certificado Digital não Carregado!");
+  LerDadosCertificado(FContexto->cert, *FpDadosCertificado, !FContexto->key.empty());
+  FpCertificadoLido = true;
+}
+
+std::string TDFeOpenSSLCore::Versao() { return OpenSSL_version(OPENSSL_VERSION); }
+
+crypto::DigestAlg TDFeOpenSSLCore::Alg(TSSLDgst d) const {
+  if (!DigestSuportado(d)) throw EFiscDFeException("Digest " + TSSLDgstName(d) + " não suportado em " + ClassName());
+  switch (d) {
+    case dgstMD2: return crypto::DigestAlg::MD2;
+    case dgstMD4: return crypto::DigestAlg::MD4;
+    case dgstMD5: return crypto::DigestAlg::MD5;
+    case dgstRMD160: return crypto::DigestAlg::RMD160;
+    case dgstSHA:
+    case dgstSHA1: return crypto::DigestAlg::SHA1;
+    case dgstSHA256: return crypto::DigestAlg::SHA256;
+    case dgstSHA512: return crypto::DigestAlg::SHA512;
+  }
+  return crypto::DigestAlg::SHA1;
+}
+
+std::string TDFeOpenSSLCore::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
+  crypto::DigestAlg alg = Alg(Digest);
+  std::string data = ReadAll(AStream);
+  try {
+    if (!Assina) return crypto::Digest(alg, data);
+    if (!FContexto || FContexto->key.empty()) CarregarCertificado();
+    if (!FContexto || FContexto->key.empty()) throw EFiscDFeException("Certificado não pode ser carregado");
+    return FContexto->key.Sign(alg, data);
+  } catch (const crypto::CryptoError& e) {
+    throw EFiscDFeException(e.what());
+  }
+}
+
+bool TDFeOpenSSLCore::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
+  crypto::DigestAlg alg = Alg(Digest);
+  if (!crypto::DigestAvailable(alg)) return false;
+  std::string data = ReadAll(AStream);
+  if (Assinado) {
+    if (!FContexto) CarregarCertificado();
+    return FContexto && FContexto->cert.Verify(alg, data, Hash);
+  }
+  std::string d = crypto::Digest(alg, data);
+  return Hash.find(d) != std::string::npos;
+}
+
+std::string TDFeOpenSSLCore::GerarCMSDestacado(const std::string& ABody) {
+  CarregarCertificadoSeNecessario();
+  if (!FContexto || FContexto->key.empty()) throw EFiscDFeException("Falha ao criar CMS");
+  try {
+    return crypto::Base64Encode(crypto::CmsSignDetached(FContexto->cert, FContexto->key, ABody));
+  } catch (const crypto::CryptoError& e) {
+    throw EFiscDFeException(e.what());
+  }
+}
+
+void TDFeOpenSSLCore::DescarregarCertificado() {
+  FContexto.reset();
+  TDFeSSLCryptClass::DescarregarCertificado();
+}
+
+bool TDFeOpenSSLCore::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
+  DescarregarCertificado();
+  auto der = crypto::Base64Decode(DadosX509Base64);
+  if (!der) return false;
+  auto cert = crypto::Certificate::TryFromDerOrPem(*der);
+  if (!cert) return false;
+  auto ctx = std::make_shared<TCertContext>();
+  ctx->cert = *cert;
+  Carregar(ctx);
+  LerDadosCertificado(ctx->cert, *FpDadosCertificado, false);
+  FpCertificadoLido = true;
+  return !FpDadosCertificado->SubjectName().empty();
+}
+
+// ---- TDFeOpenSSL ----
+
+std::string TDFeOpenSSL::OpenSSLVersion() { return OpenSSL_version(OPENSSL_VERSION); }
+
+bool TDFeOpenSSL::OpenSSLOldVersion() { return OpenSSL_version_num() < 0x10100000L; }
+
+// ---- TDFeWinCrypt ----
+
+void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
+  const std::string serie = FpDFeSSL->NumeroSerie();
+  crypto::PfxFolderStore store(FpDFeSSL->PastaDoStore());
+  auto entry = store.FindBySerial(serie);
+  if (!entry) throw EFiscDFeException("Certificado Série: \"" + serie + "\", não encontrado!");
+  try {
+    crypto::PfxContents c = store.Open(*entry, FpDFeSSL->Senha());
+    auto ctx = std::make_shared<TCertContext>();
+    ctx->cert = c.cert;
+    ctx->key = c.key;
+    ctx->chain = c.chain;
+    Carregar(std::move(ctx));
+  } catch (const crypto::PfxError& e) {
+    if (e.kind() == crypto::PfxFailure::WrongPassword)
+      throw EFiscDFeException("PFXDataToCertContextWinApi: Senha informada está errada");
+    throw EFiscDFeException("PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada.");
+  }
+}
+
+void TDFeWinCrypt::LerCertificadosStore() {
+  FpListaCertificados->Clear();
+  crypto::PfxFolderStore store(FpDFeSSL->PastaDoStore());
+  for (const auto& e : store.List()) {
+    TDadosCertificado& d = FpListaCertificados->New();
+    LerDadosCertificado(e.cert, d, false);
+    d.Tipo = tpcDesconhecido;
+  }
+}
+
+std::string TDFeWinCrypt::SelecionarCertificado() {
+  if (!FpDFeSSL->OnSelecionarCertificado) NaoSuportado("SelecionarCertificado");
+  DescarregarCertificado();
+  LerCertificadosStore();
+  std::string serie = FpDFeSSL->OnSelecionarCertificado(*FpListaCertificados);
+  FpListaCertificados->Clear();
+  if (!serie.empty()) {
+    FpDFeSSL->SetNumeroSerie(serie);
+    CarregarCertificado();
+  }
+  return serie;
+}
+
+}  // namespace quinvo::dfe

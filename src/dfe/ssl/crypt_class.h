@@ -1,0 +1,138 @@
+#pragma once
+// Crypto drivers of the facade: the abstract one and the drivers behind
+// cryOpenSSL, cryWinCrypt and cryCNGCrypt. On this platform all three stand
+// on OpenSSL; the store is a folder of PFX files (PfxFolderStore).
+#include <functional>
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "dfe/ssl/dados_certificado.h"
+#include "dfe/ssl/ssl_types.h"
+#include "platform/crypto/crypto.h"
+
+namespace quinvo::dfe {
+
+class TDFeSSL;
+
+// The loaded certificate as the transport needs it ("CertContextWinApi").
+struct TCertContext {
+  crypto::Certificate cert;
+  crypto::PrivateKey key;                   // empty for a public certificate
+  std::vector<crypto::Certificate> chain;
+};
+using TCertContextPtr = std::shared_ptr<const TCertContext>;
+
+class TDFeSSLCryptClass {
+ public:
+  explicit TDFeSSLCryptClass(TDFeSSL* ADFeSSL);
+  virtual ~TDFeSSLCryptClass();
+  TDFeSSLCryptClass(const TDFeSSLCryptClass&) = delete;
+  TDFeSSLCryptClass& operator=(const TDFeSSLCryptClass&) = delete;
+
+  virtual std::string ClassName() const { return "TDFeSSLCryptClass"; }
+
+  virtual TCertContextPtr CertContextWinApi();
+  virtual std::string CertPFXData();
+  virtual void CarregarCertificadoDoArquivoPFX();
+  virtual void CarregarCertificadoDeURLPFX();
+  virtual void CarregarCertificadoDeDadosPFX();
+  virtual void CarregarCertificadoDeNumeroSerie();
+  virtual void LerInfoCertificadoCarregado();
+  virtual void Clear();
+  virtual std::string Versao();
+  // Raw digest, or the raw RSA signature of it with Assina.
+  virtual std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina);
+  virtual bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado);
+  // Base64 of a detached CMS signature.
+  virtual std::string GerarCMSDestacado(const std::string& ABody);
+  virtual void DescarregarCertificado();
+  virtual std::string SelecionarCertificado();
+  virtual void LerCertificadosStore();
+  virtual bool CarregarCertificadoPublico(const std::string& DadosX509Base64);
+
+  void CarregarCertificado();
+  void CarregarCertificadoSeNecessario();
+
+  bool CertificadoLido() const { return FpCertificadoLido; }
+  std::string CertNumeroSerie();
+  std::string CertIssuerName();
+  std::string CertCertificadora();
+  TDateTime CertDataVenc();
+  std::string CertSubjectName();
+  std::string CertRazaoSocial();
+  std::string CertCNPJ();
+  TSSLTipoCertificado CertTipo();
+  TDadosCertificado& DadosCertificado() { return *FpDadosCertificado; }
+  TListaCertificados& ListaCertificados() { return *FpListaCertificados; }
+
+ protected:
+  [[noreturn]] void NaoSuportado(const std::string& op) const;
+  [[noreturn]] void NaoImplementado(const std::string& op) const;
+  void LoadOnDemandIfNoSerial();
+
+  std::unique_ptr<TDadosCertificado> FpDadosCertificado;
+  std::unique_ptr<TListaCertificados> FpListaCertificados;
+  TDFeSSL* FpDFeSSL;
+  bool FpCertificadoLido = false;
+};
+
+// Shared OpenSSL implementation of PFX loading, digests, signatures and CMS.
+class TDFeOpenSSLCore : public TDFeSSLCryptClass {
+ public:
+  explicit TDFeOpenSSLCore(TDFeSSL* ADFeSSL);
+  ~TDFeOpenSSLCore() override;
+
+  TCertContextPtr CertContextWinApi() override;
+  void CarregarCertificadoDeDadosPFX() override;
+  void LerInfoCertificadoCarregado() override;
+  std::string Versao() override;
+  std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
+  bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
+  std::string GerarCMSDestacado(const std::string& ABody) override;
+  void DescarregarCertificado() override;
+  bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;
+
+  const TCertContextPtr& Contexto() const { return FContexto; }
+
+ protected:
+  // Fills a record from a certificate (Tipo A1 for a key in software).
+  static void LerDadosCertificado(const crypto::Certificate& cert, TDadosCertificado& dados, bool com_chave);
+  // Digest names this driver refuses (the CryptoAPI family refuses RMD160).
+  virtual bool DigestSuportado(TSSLDgst) const { return true; }
+  crypto::DigestAlg Alg(TSSLDgst d) const;
+  void Carregar(TCertContextPtr ctx);
+
+  TCertContextPtr FContexto;
+};
+
+// cryOpenSSL: PFX data only (file, URL or bytes); no store.
+class TDFeOpenSSL : public TDFeOpenSSLCore {
+ public:
+  using TDFeOpenSSLCore::TDFeOpenSSLCore;
+  std::string ClassName() const override { return "TDFeOpenSSL"; }
+  std::string OpenSSLVersion();
+  bool OpenSSLOldVersion();
+};
+
+// cryWinCrypt: PFX data and the certificate store folder, chosen by serial.
+class TDFeWinCrypt : public TDFeOpenSSLCore {
+ public:
+  using TDFeOpenSSLCore::TDFeOpenSSLCore;
+  std::string ClassName() const override { return "TDFeWinCrypt"; }
+  void CarregarCertificadoDeNumeroSerie() override;
+  std::string SelecionarCertificado() override;
+  void LerCertificadosStore() override;
+
+ protected:
+  bool DigestSuportado(TSSLDgst d) const override { return d != dgstRMD160; }
+};
+
+// cryCNGCrypt: the same as cryWinCrypt on this platform.
+class TDFeWinSecCNGCrypt : public TDFeWinCrypt {
+ public:
+  using TDFeWinCrypt::TDFeWinCrypt;
+  std::string ClassName() const override { return "TDFeWinSecCNGCrypt"; }
+};
+
+}  // namespace quinvo::dfe

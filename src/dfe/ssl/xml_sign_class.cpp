@@ -1,0 +1,59 @@
+#include "dfe/ssl/xml_sign_class.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "dfe/base/exception.h"
+
+namespace quinvo::dfe {
+
+std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&,
+                                         const std::string&, const std::string&, const std::string&,
+                                         const std::string&, const std::string&) {
+  throw EFiscDFeException(ClassName() + ".Assinar, não implementado");
+}
+
+bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::string& MsgErro) {
+  MsgErro.clear();
+  throw EFiscDFeException("\"Validar\" não suportado em: " + ClassName());
+}
+
+bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string& MsgErro, const std::string&,
+                                              const std::string&, const std::string&, const std::string&,
+                                              const std::string&) {
+  MsgErro.clear();
+  throw EFiscDFeException("\"ValidarAssinatura\" não suportado em: " + ClassName());
+}
+
+TSSLDgst TDFeSSLXmlSignClass::ObterDigestAssinatura(const std::string& XML) const {
+  auto find = [&](const std::string& ns) -> std::string {
+    std::string pat = ns + "#";
+    size_t sm = XML.find("SignatureMethod");
+    while (sm != std::string::npos) {
+      size_t alg = XML.find("Algorithm=", sm);
+      size_t end_tag = XML.find('>', sm);
+      if (alg != std::string::npos && alg < end_tag) {
+        size_t q = alg + 10;
+        char quote = XML[q];
+        size_t v = q + 1;
+        if (XML.compare(v, pat.size(), pat) == 0) {
+          size_t e = XML.find(quote, v);
+          std::string name = XML.substr(v + pat.size(), e - v - pat.size());
+          std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+          return name;
+        }
+      }
+      sm = XML.find("SignatureMethod", sm + 15);
+    }
+    return {};
+  };
+  std::string name = find("http://www.w3.org/2000/09/xmldsig");
+  if (name.empty()) name = find("http://www.w3.org/2001/04/xmldsig-more");
+  if (name.empty()) throw EFiscDFeException("Não foi possivel recuperar o \"Digest Algorithm\" do XML");
+  if (name == "rsa-sha1") return dgstSHA1;
+  if (name == "rsa-sha256") return dgstSHA256;
+  if (name == "rsa-sha512") return dgstSHA512;
+  throw EFiscDFeException("Digest Algorithm, \"" + name + "\" não suportado");
+}
+
+}  // namespace quinvo::dfe

@@ -1,0 +1,274 @@
+#include "dfe/text/data_hora.h"
+
+#include <cctype>
+
+#include "dfe/base/exception.h"
+#include "dfe/text/texto_fiscal.h"
+
+namespace quinvo::dfe::texto {
+
+using namespace std::chrono;
+
+namespace {
+
+constexpr local_days kDiaZero{year{1899} / December / 30};
+
+[[noreturn]] void Falha(std::string_view texto) {
+  throw EConvertError("'" + std::string(texto) + "' não é uma data e hora válida");
+}
+
+int LerParte(std::string_view s, std::string_view original) {
+  std::string t = TrimFisc(s);
+  if (t.empty()) Falha(original);
+  int v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') Falha(original);
+    v = v * 10 + (c - '0');
+    if (v > 100000) Falha(original);
+  }
+  return v;
+}
+
+struct TMes {
+  std::string_view nome;
+  int numero;
+};
+
+// Longer names first so that "MARCO" wins over "MAR".
+constexpr TMes kMeses[] = {
+    {"JANEIRO", 1}, {"FEVEREIRO", 2}, {"MARÇO", 3}, {"MARCO", 3}, {"ABRIL", 4},  {"MAIO", 5},
+    {"JUNHO", 6},   {"JULHO", 7},     {"AGOSTO", 8}, {"SETEMBRO", 9}, {"OUTUBRO", 10},
+    {"NOVEMBRO", 11}, {"DEZEMBRO", 12}, {"JAN", 1}, {"FEV", 2}, {"MAR", 3}, {"ABR", 4},
+    {"MAI", 5},     {"JUN", 6},       {"JUL", 7},   {"AGO", 8}, {"SET", 9}, {"OUT", 10},
+    {"NOV", 11},    {"DEZ", 12},
+};
+
+}  // namespace
+
+TDateTime DataZero() { return TDateTime{kDiaZero}; }
+
+bool EhDataZero(TDateTime d) {
+  return floor<days>(d) == kDiaZero || d == TDateTime{};
+}
+
+TDateTime CriarDataHora(int ano, int mes, int dia, int hora, int minuto, int segundo, int ms) {
+  year_month_day ymd{year{ano}, month{static_cast<unsigned>(mes)}, day{static_cast<unsigned>(dia)}};
+  if (ano < 1 || ano > 9999 || mes < 1 || mes > 12 || dia < 1 || !ymd.ok())
+    throw EConvertError("Data inválida: " + std::to_string(dia) + "/" + std::to_string(mes) + "/" +
+                        std::to_string(ano));
+  if (hora < 0 || hora > 23 || minuto < 0 || minuto > 59 || segundo < 0 || segundo > 59 || ms < 0 ||
+      ms > 999)
+    throw EConvertError("Hora inválida: " + std::to_string(hora) + ":" + std::to_string(minuto) + ":" +
+                        std::to_string(segundo));
+  return TDateTime{local_days{ymd}} + hours{hora} + minutes{minuto} + seconds{segundo} +
+         milliseconds{ms};
+}
+
+TPartesDataHora PartesDataHora(TDateTime d) {
+  auto dd = floor<days>(d);
+  year_month_day ymd{dd};
+  auto resto = d - dd;
+  TPartesDataHora p;
+  p.ano = static_cast<int>(ymd.year());
+  p.mes = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  p.dia = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  auto ms = resto.count();
+  p.hora = static_cast<int>(ms / 3600000);
+  p.minuto = static_cast<int>(ms / 60000 % 60);
+  p.segundo = static_cast<int>(ms / 1000 % 60);
+  p.milissegundo = static_cast<int>(ms % 1000);
+  return p;
+}
+
+std::string FormatarDataHora(TDateTime d, std::string_view f) {
+  TPartesDataHora p = PartesDataHora(d);
+  auto dois = [](int v) { return PreencherEsquerda(std::to_string(v), 2); };
+  std::string out;
+  for (std::size_t i = 0; i < f.size();) {
+    auto tem = [&](std::string_view tok) { return f.compare(i, tok.size(), tok) == 0; };
+    if (tem("yyyy")) {
+      out += PreencherEsquerda(std::to_string(p.ano), 4);
+      i += 4;
+    } else if (tem("yy")) {
+      out += dois(p.ano % 100);
+      i += 2;
+    } else if (tem("mm")) {
+      out += dois(p.mes);
+      i += 2;
+    } else if (tem("dd")) {
+      out += dois(p.dia);
+      i += 2;
+    } else if (tem("hh")) {
+      out += dois(p.hora);
+      i += 2;
+    } else if (tem("nn")) {
+      out += dois(p.minuto);
+      i += 2;
+    } else if (tem("ss")) {
+      out += dois(p.segundo);
+      i += 2;
+    } else if (tem("zzz")) {
+      out += PreencherEsquerda(std::to_string(p.milissegundo), 3);
+      i += 3;
+    } else {
+      out += f[i++];
+    }
+  }
+  return out;
+}
+
+TDateTime TextoParaDataHora(std::string_view original, TOrdemData ordem) {
+  std::string s = TrimFisc(original);
+  for (auto& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  s = Substituir(s, "ç", "Ç");
+  if (s.empty() || s == "0") return DataZero();
+  for (const auto& m : kMeses) s = Substituir(s, m.nome, PreencherEsquerda(std::to_string(m.numero), 2));
+  s = Substituir(s, "Z", "");
+
+  std::string data, hora;
+  std::size_t sep = s.find('T');
+  if (sep == std::string::npos) sep = s.find(' ');
+  if (sep == std::string::npos) {
+    data = s;
+  } else {
+    data = s.substr(0, sep);
+    hora = TrimFisc(s.substr(sep + 1));
+  }
+  if (data.size() > 10) data.resize(10);
+  for (auto& c : data)
+    if (c == '-' || c == '.') c = '/';
+  if (data.find("0000/") != std::string::npos || data.find("/0000") != std::string::npos)
+    return DataZero();
+
+  int a = 0, m = 0, d = 0;
+  if (data.find('/') == std::string::npos) {
+    if (!SomenteDigitos(data)) Falha(original);
+    if (data.size() == 6) {
+      a = LerParte(data.substr(0, 4), original);
+      m = LerParte(data.substr(4, 2), original);
+      d = 1;
+    } else if (data.size() == 8) {
+      a = LerParte(data.substr(0, 4), original);
+      m = LerParte(data.substr(4, 2), original);
+      d = LerParte(data.substr(6, 2), original);
+    } else {
+      Falha(original);
+    }
+  } else {
+    if (data.size() == 7) {
+      if (data[4] == '/')
+        data += "/01";
+      else
+        data = "01/" + data;
+      if (ordem == odMesDiaAno && data.size() == 10 && data[2] == '/') {
+        // "01/mm/yyyy" read as month first would swap: keep day 01 in place.
+        data = data.substr(3, 2) + "/01/" + data.substr(6);
+      }
+    }
+    std::string p[3];
+    int n = 0;
+    for (char c : data) {
+      if (c == '/') {
+        if (++n > 2) Falha(original);
+      } else {
+        p[n] += c;
+      }
+    }
+    if (n != 2) Falha(original);
+    bool comecaPeloAno = p[0].size() == 4;
+    if (comecaPeloAno) {
+      a = LerParte(p[0], original);
+      m = LerParte(p[1], original);
+      d = LerParte(p[2], original);
+    } else if (ordem == odMesDiaAno) {
+      m = LerParte(p[0], original);
+      d = LerParte(p[1], original);
+      a = LerParte(p[2], original);
+    } else {
+      d = LerParte(p[0], original);
+      m = LerParte(p[1], original);
+      a = LerParte(p[2], original);
+    }
+    if (!comecaPeloAno && p[2].size() <= 2) a += 2000;
+  }
+
+  int h = 0, mi = 0, se = 0;
+  if (!hora.empty()) {
+    // Drop a UTC offset and the fraction of a second.
+    std::size_t fim = hora.find_first_of("+-");
+    if (fim != std::string::npos) hora.resize(fim);
+    if (auto pf = hora.find('.'); pf != std::string::npos) hora.resize(pf);
+    std::string q[3];
+    int n = 0;
+    for (char c : hora) {
+      if (c == ':') {
+        if (++n > 2) Falha(original);
+      } else {
+        q[n] += c;
+      }
+    }
+    h = LerParte(q[0], original);
+    if (n >= 1) mi = LerParte(q[1], original);
+    if (n >= 2) se = LerParte(q[2], original);
+  }
+  try {
+    return CriarDataHora(a, m, d, h, mi, se);
+  } catch (const EConvertError&) {
+    Falha(original);
+  }
+}
+
+TDateTime TextoParaDataHoraFormato(std::string_view texto, std::string_view f) {
+  std::string s = TrimFisc(texto);
+  if (s.empty() || s == "0") return DataZero();
+  if (f.empty()) return TextoParaDataHora(s);
+  int a = 1899, m = 12, d = 30, h = 0, mi = 0, se = 0, ms = 0;
+  bool temData = false;
+  for (std::size_t i = 0; i < f.size();) {
+    auto tem = [&](std::string_view tok) { return f.compare(i, tok.size(), tok) == 0; };
+    auto parte = [&](std::size_t n) {
+      if (i + n > s.size()) Falha(texto);
+      return LerParte(std::string_view(s).substr(i, n), texto);
+    };
+    if (tem("yyyy")) {
+      a = parte(4);
+      temData = true;
+      i += 4;
+    } else if (tem("yy")) {
+      a = 2000 + parte(2);
+      temData = true;
+      i += 2;
+    } else if (tem("mm")) {
+      m = parte(2);
+      temData = true;
+      i += 2;
+    } else if (tem("dd")) {
+      d = parte(2);
+      temData = true;
+      i += 2;
+    } else if (tem("hh")) {
+      h = parte(2);
+      i += 2;
+    } else if (tem("nn")) {
+      mi = parte(2);
+      i += 2;
+    } else if (tem("ss")) {
+      se = parte(2);
+      i += 2;
+    } else if (tem("zzz")) {
+      ms = parte(3);
+      i += 3;
+    } else {
+      ++i;
+    }
+  }
+  (void)temData;
+  try {
+    return CriarDataHora(a, m, d, h, mi, se, ms);
+  } catch (const EConvertError&) {
+    Falha(texto);
+  }
+}
+
+}  // namespace quinvo::dfe::texto

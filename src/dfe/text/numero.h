@@ -1,0 +1,20 @@
+#pragma once
+// Numbers of the fiscal texts, independent of the process locale.
+#include <string>
+#include <string_view>
+
+namespace quinvo::dfe::texto {
+
+// Fixed decimals, half away from zero on the value's shortest decimal form,
+// no thousands separator, "-" for negatives ("0.50", "-1234.57").
+std::string FormatarDecimal(double valor, int casas, char separador = '.');
+// Shortest text that reads back as the same value ("1234.5").
+std::string NumeroCurto(double valor);
+// Plain reading with the decimal point; false when the text is no number.
+bool LerNumero(std::string_view texto, double& valor);
+// "." and "," both separate decimals; when several are left the earlier ones
+// count as thousands separators ("1.234,56" and "1,234.56" are 1234.56).
+bool LerNumeroFlexivel(std::string_view texto, double& valor);
+bool LerInteiro(std::string_view texto, long long& valor);
+
+}  // namespace quinvo::dfe::texto

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "dfe/base/exception.h"
+#include "dfe/text/data_hora.h"
+#include "dfe/text/numero.h"
+#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/win1252.h"
+
+using namespace quinvo::dfe;
+using namespace quinvo::dfe::texto;
+
+TEST(TextoFiscal, AccentRemovalTable) {
+  struct Caso {
+    const char* de;
+    const char* para;
+  } casos[] = {
+      {"ÀÁÂÃÄÅÆ", "AAAAAAA"}, {"Ç", "C"},       {"ÈÉÊË", "EEEE"},   {"ÌÍÎÏ", "IIII"}, {"Ð", "D"},
+      {"Ñ", "N"},             {"ÒÓÔÕÖ", "OOOOO"}, {"×", "x"},        {"Øø", "00"},     {"ÙÚÛÜ", "UUUU"},
+      {"Ý", "Y"},             {"Þþ", "bb"},      {"ß", "B"},         {"àáâãäåæ", "aaaaaaa"},
+      {"ç", "c"},             {"èéêë", "eeee"},  {"ìíîï", "iiii"},   {"ðòóôõö", "oooooo"},
+      {"ñ", "n"},             {"÷", "/"},        {"ùúûü", "uuuu"},   {"ýÿ", "yy"},
+      {"Ação", "Acao"},       {"a\tb", "a b"},   {"1º 2ª 3°", "1  2  3 "}, {"€", " "},
+      {"日本", "??"},          {"l1\r\nl2\b", "l1\r\nl2\b"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(RetirarAcentos(c.de), c.para) << c.de;
+}
+
+TEST(TextoFiscal, OneTreatmentForEveryWriter) {
+  TOpcoesTextoFiscal dom;  // the DOM writers: escaping is libxml2's job
+  EXPECT_EQ(TratarTextoFiscal("  Ação    de\r\nteste\rfim  ", dom), "Acao de;teste;fim");
+  TOpcoesTextoFiscal legado;
+  legado.LimitarWin1252 = true;
+  legado.EscaparXml = true;
+  legado.QuebraLinha = "";
+  EXPECT_EQ(TratarTextoFiscal("A & B <c> \"d\" 'e'\nf", legado), "A &amp; B &lt;c&gt; &quot;d&quot; &#39;e&#39;f");
+  legado.RetirarAcentos = false;
+  EXPECT_EQ(TratarTextoFiscal("Ação 日本 €", legado), "Ação ?? €");
+  TOpcoesTextoFiscal semEspacos;
+  semEspacos.RetirarEspacos = false;
+  semEspacos.RetirarAcentos = false;
+  EXPECT_EQ(TratarTextoFiscal("a    b", semEspacos), "a    b");
+  EXPECT_EQ(TrocarQuebraDeLinha("a\r\nb\nc", "\n"), "a\nb\nc");
+  EXPECT_EQ(TrocarQuebraDeLinha(" \r\n ", ";"), " \r\n ");
+  EXPECT_EQ(TrimFisc("\t\r\n x \x01"), "x");
+}
+
+TEST(TextoFiscal, Win1252Map) {
+  EXPECT_EQ(Utf8ParaWin1252("€ação"), "\x80" "a\xE7\xE3o");
+  EXPECT_EQ(Win1252ParaUtf8("\x80" "a\xE7\xE3o\x93"), "€ação\xE2\x80\x9C");
+  EXPECT_EQ(Utf8ParaWin1252("日"), "?");
+  EXPECT_TRUE(Utf8Valido("ação"));
+  EXPECT_FALSE(Utf8Valido("a\xE7\xE3o"));
+  EXPECT_EQ(DecodificarEntidades("a&amp;b&lt;&#65;&#x42;&ccedil;&zz;"), "a&b<ABç&zz;");
+}
+
+TEST(Numero, DecimalFormattingAndReading) {
+  struct Caso {
+    double v;
+    int casas;
+    const char* texto;
+  } casos[] = {
+      {1234.5, 2, "1234.50"}, {0.5, 2, "0.50"},    {-1.005, 2, "-1.01"}, {2.675, 2, "2.68"},
+      {0.125, 2, "0.13"},     {9.999, 2, "10.00"}, {-0.001, 2, "0.00"},  {10, 0, "10"},
+      {1.23456789, 10, "1.2345678900"},           {123456789012.25, 4, "123456789012.2500"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(FormatarDecimal(c.v, c.casas), c.texto) << c.v;
+  EXPECT_EQ(FormatarDecimal(3.5, 2, ','), "3,50");
+  struct Leitura {
+    const char* texto;
+    double v;
+  } leituras[] = {{"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {"12,5", 12.5}, {"-3", -3}, {"1.2.3", 12.3}};
+  for (const auto& l : leituras) {
+    double v = 0;
+    EXPECT_TRUE(LerNumeroFlexivel(l.texto, v)) << l.texto;
+    EXPECT_DOUBLE_EQ(v, l.v) << l.texto;
+  }
+  double v = 0;
+  EXPECT_FALSE(LerNumeroFlexivel("abc", v));
+  EXPECT_FALSE(LerNumero("", v));
+}
+
+TEST(DataHora, LenientDateText) {
+  struct Caso {
+    const char* texto;
+    TOrdemData ordem;
+    TDateTime esperado;
+  } casos[] = {
+      {"2024-03-05", odAnoMesDia, CriarDataHora(2024, 3, 5)},
+      {"2024-03-05T14:07:09-03:00", odAnoMesDia, CriarDataHora(2024, 3, 5, 14, 7, 9)},
+      {"2024-03-05T14:07:09.123Z", odAnoMesDia, CriarDataHora(2024, 3, 5, 14, 7, 9)},
+      {"2024-03-05 14:07", odAnoMesDia, CriarDataHora(2024, 3, 5, 14, 7)},
+      {"20240305", odAnoMesDia, CriarDataHora(2024, 3, 5)},
+      {"202403", odAnoMesDia, CriarDataHora(2024, 3, 1)},
+      {"2024/03", odAnoMesDia, CriarDataHora(2024, 3, 1)},
+      {"03/2024", odDiaMesAno, CriarDataHora(2024, 3, 1)},
+      {"05/03/2024", odDiaMesAno, CriarDataHora(2024, 3, 5)},
+      {"05/03/24", odDiaMesAno, CriarDataHora(2024, 3, 5)},
+      {"03/05/2024", odMesDiaAno, CriarDataHora(2024, 3, 5)},
+      {"05/março/2024", odDiaMesAno, CriarDataHora(2024, 3, 5)},
+      {"0000/00/00", odAnoMesDia, DataZero()},
+      {"", odAnoMesDia, DataZero()},
+      {"0", odAnoMesDia, DataZero()},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TextoParaDataHora(c.texto, c.ordem), c.esperado) << c.texto;
+  for (const char* ruim : {"2024-02-30", "abc", "2024-13-01", "12345", "2024-03-05T25:00:00"})
+    EXPECT_THROW(TextoParaDataHora(ruim), EConvertError) << ruim;
+}
+
+TEST(DataHora, PatternsAndZeroDate) {
+  TDateTime d = CriarDataHora(2024, 3, 5, 14, 7, 9, 45);
+  EXPECT_EQ(FormatarDataHora(d, "yyyy-mm-ddThh:nn:ss"), "2024-03-05T14:07:09");
+  EXPECT_EQ(FormatarDataHora(d, "dd/mm/yy zzz"), "05/03/24 045");
+  EXPECT_EQ(TextoParaDataHoraFormato("05/03/2024 14:07", "dd/mm/yyyy hh:nn"), CriarDataHora(2024, 3, 5, 14, 7));
+  EXPECT_EQ(TextoParaDataHoraFormato("0", "dd/mm/yyyy"), DataZero());
+  EXPECT_TRUE(EhDataZero(DataZero() + std::chrono::hours{5}));
+  EXPECT_TRUE(EhDataZero(TDateTime{}));
+  EXPECT_FALSE(EhDataZero(d));
+  EXPECT_THROW(CriarDataHora(2023, 2, 29), EConvertError);
+}

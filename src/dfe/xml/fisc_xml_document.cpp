@@ -1,0 +1,732 @@
+#include "dfe/xml/fisc_xml_document.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "dfe/base/exception.h"
+#include "dfe/text/data_hora.h"
+#include "dfe/text/numero.h"
+#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/win1252.h"
+
+namespace quinvo::dfe {
+
+namespace {
+
+const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+
+std::string FromXml(const xmlChar* s) {
+  return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
+
+// Texts read back: UTF-8, or the single-byte code page when not valid UTF-8.
+std::string Decoded(const xmlChar* s) {
+  std::string r = FromXml(s);
+  if (!texto::Utf8Valido(r)) r = texto::Win1252ParaUtf8(r);
+  return r;
+}
+
+std::string Decoded(xmlChar* s, bool free) {
+  std::string r = Decoded(s);
+  if (free && s) xmlFree(s);
+  return r;
+}
+
+std::string LastErrorMessage(xmlParserCtxtPtr ctxt) {
+  const xmlError* e = nullptr;
+  if (ctxt && ctxt->lastError.code != XML_ERR_OK) e = &ctxt->lastError;
+  if (!e) e = xmlGetLastError();
+  if (!e || !e->message) return {};
+  return texto::TrimFisc(e->message);
+}
+
+// Outside input: no DTD loading, no entity substitution, no network. The
+// options are set explicitly on the context, so process-wide defaults changed
+// by other users of libxml2 do not reach these parses.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOERROR |
+                              XML_PARSE_NOWARNING;
+
+// Never hands anything to the parser: external entities and DTDs stay unread.
+xmlParserInputPtr SemEntidadeExterna(void*, const xmlChar*, const xmlChar*) { return nullptr; }
+
+// While one of our parses runs on this thread, the process-wide loader of
+// external resources refuses everything; other users of libxml2 (schema
+// validation loading its includes) keep the loader they had.
+thread_local bool tParseFiscAtivo = false;
+xmlExternalEntityLoader gLoaderAnterior = nullptr;
+
+xmlParserInputPtr LoaderFisc(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+  if (tParseFiscAtivo) return nullptr;
+  return gLoaderAnterior ? gLoaderAnterior(url, id, ctxt) : nullptr;
+}
+
+struct TParseFiscGuard {
+  bool anterior = tParseFiscAtivo;
+  TParseFiscGuard() { tParseFiscAtivo = true; }
+  ~TParseFiscGuard() { tParseFiscAtivo = anterior; }
+};
+
+xmlDocPtr ParseMemory(std::string_view data, std::string& erro) {
+  FiscXmlInit();
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data.data(), static_cast<int>(data.size()));
+  if (!ctxt) {
+    erro = data.empty() ? "Documento XML vazio" : "Não foi possível carregar a biblioteca LibXml2.";
+    return nullptr;
+  }
+  xmlCtxtUseOptions(ctxt, kParseOptions);
+  // The context starts from the process-wide defaults, which other users of
+  // libxml2 may have switched on: turn entity substitution, DTD loading and
+  // validation off here, and refuse every external resource.
+  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+  ctxt->replaceEntities = 0;
+  ctxt->loadsubset = 0;
+  ctxt->validate = 0;
+  ctxt->keepBlanks = 1;
+  if (ctxt->sax) ctxt->sax->resolveEntity = SemEntidadeExterna;
+  {
+    TParseFiscGuard guard;
+    xmlParseDocument(ctxt);
+  }
+  xmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  if (!doc || !ctxt->wellFormed) {
+    erro = LastErrorMessage(ctxt);
+    if (erro.empty()) erro = "Documento XML inválido";
+    if (doc) xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+TFiscXmlNodeType MapType(xmlElementType t) {
+  int v = static_cast<int>(t);
+  return (v >= 1 && v <= 21) ? static_cast<TFiscXmlNodeType>(v) : ntUnknown;
+}
+
+// Clears every reference to a namespace about to be freed, in the subtree.
+void ClearNsRefsTree(xmlNodePtr node, xmlNsPtr ns) {
+  if (!node) return;
+  if (node->type == XML_ELEMENT_NODE) {
+    if (node->ns == ns) node->ns = nullptr;
+    for (xmlAttrPtr a = node->properties; a; a = a->next)
+      if (a->ns == ns) a->ns = nullptr;
+    for (xmlNodePtr c = node->children; c; c = c->next) ClearNsRefsTree(c, ns);
+  }
+}
+
+std::string Trimmed(std::string_view s) { return texto::TrimFisc(s); }
+
+}  // namespace
+
+void FiscXmlInit() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    gLoaderAnterior = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(LoaderFisc);
+  });
+}
+
+_xmlDoc* FiscXmlParseSeguro(std::string_view xml, std::string& erro) { return ParseMemory(xml, erro); }
+
+// ---------------------------------------------------------------- TSaveOptions
+
+TSaveOptions::TSaveOptions(std::initializer_list<int> members) {
+  for (int m : members) Include(m);
+}
+
+bool TSaveOptions::Contains(int m) const {
+  if (m < 0 || m > 128) return false;
+  return (bits_[m / 64] >> (m % 64)) & 1u;
+}
+
+void TSaveOptions::Include(int m) {
+  if (m >= 0 && m <= 128) bits_[m / 64] |= uint64_t{1} << (m % 64);
+}
+
+void TSaveOptions::Exclude(int m) {
+  if (m >= 0 && m <= 128) bits_[m / 64] &= ~(uint64_t{1} << (m % 64));
+}
+
+int TSaveOptions::Number() const {
+  int n = 0;
+  for (int m = 0; m <= 128; ++m)
+    if (Contains(m)) n += m;
+  return n;
+}
+
+bool TSaveOptions::operator==(const TSaveOptions& o) const {
+  return std::equal(std::begin(bits_), std::end(bits_), std::begin(o.bits_));
+}
+
+// ---------------------------------------------------------------- lists
+
+TFiscXMLNodeList::~TFiscXMLNodeList() = default;
+TFiscXMLAttributeList::~TFiscXMLAttributeList() = default;
+TFiscXMLNamespaceList::~TFiscXMLNamespaceList() = default;
+
+TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
+  for (const auto& n : FItems)
+    if (n->Name() == name) return n.get();
+  return nullptr;
+}
+
+TFiscXmlNodeArray TFiscXMLNodeList::FindAll(std::string_view name) const {
+  TFiscXmlNodeArray r;
+  for (const auto& n : FItems)
+    if (n->Name() == name) r.push_back(n.get());
+  return r;
+}
+
+TFiscXmlNode* TFiscXMLNodeList::FindAnyNs(std::string_view name) const {
+  for (const auto& n : FItems)
+    if (n->LocalName() == name) return n.get();
+  return nullptr;
+}
+
+TFiscXmlNodeArray TFiscXMLNodeList::FindAllAnyNs(std::string_view name) const {
+  TFiscXmlNodeArray r;
+  for (const auto& n : FItems)
+    if (n->LocalName() == name) r.push_back(n.get());
+  return r;
+}
+
+void TFiscXMLNodeList::Remove(TFiscXmlNode* item) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == item; });
+  if (it == FItems.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
+  std::unique_ptr<TFiscXmlNode> dead = std::move(*it);
+  FItems.erase(it);
+  dead.reset();
+}
+
+TFiscXmlAttribute* TFiscXMLAttributeList::Items(std::string_view name) const {
+  for (const auto& a : FItems)
+    if (a->Name() == name) return a.get();
+  return nullptr;
+}
+
+void TFiscXMLAttributeList::Remove(TFiscXmlAttribute* item) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == item; });
+  if (it == FItems.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
+  std::unique_ptr<TFiscXmlAttribute> dead = std::move(*it);
+  FItems.erase(it);
+  dead.reset();
+}
+
+TFiscXmlNamespace* TFiscXMLNamespaceList::Add(std::string_view href, std::string_view prefix) {
+  std::string h = Trimmed(href), p = Trimmed(prefix);
+  if (h.empty()) throw EFiscXmlException("Erro Namespace não pode ser vazio ou nulo");
+  xmlNodePtr node = FParent->XmlNode();
+  xmlNsPtr ns = xmlNewNs(node, X(h), p.empty() ? nullptr : X(p));
+  if (!ns) throw EFiscXmlException("Erro ao adicionar namespace");
+  xmlSetNs(node, ns);
+  FItems.push_back(std::make_unique<TFiscXmlNamespace>(FParent, ns));
+  return FItems.back().get();
+}
+
+void TFiscXMLNamespaceList::Remove(TFiscXmlNamespace* item) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == item; });
+  if (it == FItems.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
+  std::unique_ptr<TFiscXmlNamespace> dead = std::move(*it);
+  FItems.erase(it);
+  dead.reset();
+}
+
+// ---------------------------------------------------------------- attribute
+
+TFiscXmlAttribute::~TFiscXmlAttribute() {
+  if (FFreeOnDestroy && xmlAttInternal) xmlRemoveProp(xmlAttInternal);
+}
+
+std::string TFiscXmlAttribute::Name() const {
+  return xmlAttInternal ? FromXml(xmlAttInternal->name) : std::string();
+}
+
+void TFiscXmlAttribute::SetName(std::string_view name) {
+  if (name.empty()) throw EFiscXmlException("O nome do atributo não pode ser vazio.");
+  std::string value = Content();
+  xmlNodePtr node = FParentNode->XmlNode();
+  xmlRemoveProp(xmlAttInternal);
+  xmlAttInternal = xmlSetProp(node, X(std::string(name)), X(value));
+  if (!xmlAttInternal) throw EFiscXmlException("Erro ao adicionar atributo");
+}
+
+std::string TFiscXmlAttribute::Content() const {
+  if (!xmlAttInternal) return {};
+  return Decoded(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(xmlAttInternal)), true);
+}
+
+void TFiscXmlAttribute::SetContent(std::string_view value) {
+  if (!xmlAttInternal) return;
+  std::string v(value);
+  xmlNodePtr node = FParentNode->XmlNode();
+  xmlAttrPtr a = xmlAttInternal->ns ? xmlSetNsProp(node, xmlAttInternal->ns, xmlAttInternal->name, X(v))
+                                    : xmlSetProp(node, xmlAttInternal->name, X(v));
+  if (!a) throw EFiscXmlException("Erro ao adicionar atributo");
+  xmlAttInternal = a;
+}
+
+// ---------------------------------------------------------------- namespace
+
+TFiscXmlNamespace::~TFiscXmlNamespace() {
+  if (!FFreeOnDestroy || !xmlNsInternal) return;
+  xmlNodePtr node = FParentNode ? FParentNode->XmlNode() : nullptr;
+  if (node) {
+    xmlNsPtr* link = &node->nsDef;
+    while (*link && *link != xmlNsInternal) link = &(*link)->next;
+    if (*link) *link = xmlNsInternal->next;
+    ClearNsRefsTree(node, xmlNsInternal);
+  }
+  xmlNsInternal->next = nullptr;
+  xmlFreeNs(xmlNsInternal);
+}
+
+std::string TFiscXmlNamespace::Prefixo() const {
+  return xmlNsInternal ? FromXml(xmlNsInternal->prefix) : std::string();
+}
+
+// The declaration is changed in place: it keeps its place and every node
+// that uses it stays valid.
+void TFiscXmlNamespace::SetPrefixo(std::string_view prefix) {
+  std::string p = Trimmed(prefix);
+  xmlNodePtr node = FParentNode->XmlNode();
+  for (xmlNsPtr n = node ? node->nsDef : nullptr; n; n = n->next) {
+    if (n == xmlNsInternal) continue;
+    if ((p.empty() && !n->prefix) || (!p.empty() && n->prefix && FromXml(n->prefix) == p))
+      throw EFiscXmlException("Erro ao adicionar namespace");
+  }
+  if (xmlNsInternal->prefix) xmlFree(const_cast<xmlChar*>(xmlNsInternal->prefix));
+  xmlNsInternal->prefix = p.empty() ? nullptr : xmlStrdup(X(p));
+}
+
+std::string TFiscXmlNamespace::Content() const {
+  return xmlNsInternal ? Decoded(xmlNsInternal->href) : std::string();
+}
+
+void TFiscXmlNamespace::SetContent(std::string_view href) {
+  std::string h = Trimmed(href);
+  if (h.empty()) throw EFiscXmlException("Erro Namespace não pode ser vazio ou nulo");
+  if (xmlNsInternal->href) xmlFree(const_cast<xmlChar*>(xmlNsInternal->href));
+  xmlNsInternal->href = xmlStrdup(X(h));
+}
+
+// ---------------------------------------------------------------- node
+
+TFiscXmlNode::TFiscXmlNode(TFiscXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNode(xmlNode), FXmlDoc(xmlDoc) {
+  if (!xmlDoc) throw EFiscXmlException("XmlDocument não pode ser nulo.");
+  if (!xmlNode) throw EFiscXmlException("XmlNode não pode ser nulo.");
+  // Children of an entity reference belong to the entity declaration.
+  if (xmlNode->type != XML_ENTITY_REF_NODE) {
+    for (xmlNodePtr c = xmlNode->children; c; c = c->next)
+      FNodeList.FItems.push_back(std::make_unique<TFiscXmlNode>(xmlDoc, c));
+  }
+  if (xmlNode->type == XML_ELEMENT_NODE) {
+    for (xmlAttrPtr a = xmlNode->properties; a; a = a->next)
+      FAttributeList.FItems.push_back(std::make_unique<TFiscXmlAttribute>(this, a));
+    for (xmlNsPtr n = xmlNode->nsDef; n; n = n->next)
+      FNamespaceList.FItems.push_back(std::make_unique<TFiscXmlNamespace>(this, n));
+  }
+}
+
+void TFiscXmlNode::ReleaseWrappersOnly() {
+  for (auto& c : FNodeList.FItems) c->FFreeOnDestroy = false;
+  for (auto& a : FAttributeList.FItems) a->FFreeOnDestroy = false;
+  for (auto& n : FNamespaceList.FItems) n->FFreeOnDestroy = false;
+  FNodeList.FItems.clear();
+  FAttributeList.FItems.clear();
+  FNamespaceList.FItems.clear();
+}
+
+TFiscXmlNode::~TFiscXmlNode() {
+  FNamespaceEnumerator.reset();
+  FChildEnumerator.reset();
+  FAttributeEnumerator.reset();
+  if (FXmlDoc && FDetachedRegistered) FXmlDoc->ForgetDetached(this);
+  ReleaseWrappersOnly();
+  if (FFreeOnDestroy && FXmlNode) {
+    xmlUnlinkNode(FXmlNode);
+    xmlFreeNode(FXmlNode);
+  }
+  FXmlNode = nullptr;
+}
+
+void TFiscXmlNode::DropXmlNodes() {
+  FXmlNode = nullptr;
+  for (auto& c : FNodeList.FItems) c->DropXmlNodes();
+  for (auto& a : FAttributeList.FItems) a->xmlAttInternal = nullptr;
+  for (auto& n : FNamespaceList.FItems) n->xmlNsInternal = nullptr;
+}
+
+void TFiscXmlNode::SetDocRecursive(TFiscXmlDocument* doc) {
+  FXmlDoc = doc;
+  for (auto& c : FNodeList.FItems) c->SetDocRecursive(doc);
+}
+
+std::string TFiscXmlNode::Name() const { return FXmlNode ? FromXml(FXmlNode->name) : std::string(); }
+
+void TFiscXmlNode::SetName(std::string_view name) {
+  if (name.empty()) throw EFiscXmlException("O nome do nó não pode ser vazio.");
+  xmlNodeSetName(FXmlNode, X(std::string(name)));
+}
+
+std::string TFiscXmlNode::LocalName() const {
+  std::string n = Name();
+  auto p = n.find(':');
+  return p == std::string::npos ? n : n.substr(p + 1);
+}
+
+std::string TFiscXmlNode::Content() const {
+  if (!FXmlNode) return {};
+  return Decoded(xmlNodeGetContent(FXmlNode), true);
+}
+
+void TFiscXmlNode::SetContent(std::string_view value) {
+  constexpr std::string_view kAbre = "<![CDATA[";
+  auto p = value.find(kAbre);
+  if (p == std::string_view::npos) {
+    std::string v(value);
+    xmlNodeAddContentLen(FXmlNode, X(v), static_cast<int>(v.size()));
+    SyncChildren();
+    return;
+  }
+  std::string_view resto = value.substr(p + kAbre.size());
+  auto f = resto.find("]]>");
+  if (f != std::string_view::npos) resto = resto.substr(0, f);
+  AppendChild(FXmlDoc->CreateCDATA(resto));
+}
+
+int32_t TFiscXmlNode::AsInteger() const {
+  long long v = 0;
+  std::string c = Content();
+  if (!texto::LerInteiro(c, v) || v < INT32_MIN || v > INT32_MAX)
+    throw EConvertError("'" + c + "' não é um valor inteiro válido");
+  return static_cast<int32_t>(v);
+}
+
+double TFiscXmlNode::AsDouble() const {
+  double v = 0;
+  std::string c = Content();
+  if (!texto::LerNumero(c, v)) throw EConvertError("'" + c + "' não é um valor de ponto flutuante válido");
+  return v;
+}
+
+TDateTime TFiscXmlNode::AsDateTime(std::string_view format) const {
+  return texto::TextoParaDataHoraFormato(Content(), format);
+}
+
+std::string TFiscXmlNode::OuterXml() const {
+  if (!FXmlNode) return {};
+  xmlBufferPtr buf = xmlBufferCreate();
+  xmlNodeDump(buf, FXmlNode->doc, FXmlNode, 0, 0);
+  std::string r(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
+  xmlBufferFree(buf);
+  return r;
+}
+
+std::string TFiscXmlNode::InnerXml() const {
+  std::string r;
+  for (const auto& c : FNodeList.FItems) r += c->OuterXml();
+  return r;
+}
+
+TFiscXmlNode* TFiscXmlNode::AddChild(std::string_view name, std::string_view ns, std::string_view prefix) {
+  return AppendChild(FXmlDoc->CreateElement(name, ns, prefix));
+}
+
+TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
+  if (!node || !node->FXmlNode || !FXmlNode) return nullptr;
+  if (node->FXmlDoc && node->FDetachedRegistered) node->FXmlDoc->ForgetDetached(node.get());
+  xmlNodePtr n = node->FXmlNode;
+  xmlNodePtr r = xmlAddChild(FXmlNode, n);
+  if (!r) return nullptr;  // libxml2 refused: the wrapper releases the node
+  if (r != n) {
+    // A text merged into the previous text: libxml2 freed the new node.
+    node->DropXmlNodes();
+    node.reset();
+    SyncChildren();
+    for (auto& c : FNodeList.FItems)
+      if (c->FXmlNode == r) return c.get();
+    return nullptr;
+  }
+  node->SetDocRecursive(FXmlDoc);
+  node->FFreeOnDestroy = true;
+  FNodeList.FItems.push_back(std::move(node));
+  return FNodeList.FItems.back().get();
+}
+
+void TFiscXmlNode::SyncChildren() {
+  if (!FXmlNode || FXmlNode->type == XML_ENTITY_REF_NODE) return;
+  std::vector<std::unique_ptr<TFiscXmlNode>> novo;
+  for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
+    auto it = std::find_if(FNodeList.FItems.begin(), FNodeList.FItems.end(),
+                           [&](const auto& w) { return w && w->FXmlNode == c; });
+    if (it != FNodeList.FItems.end())
+      novo.push_back(std::move(*it));
+    else
+      novo.push_back(std::make_unique<TFiscXmlNode>(FXmlDoc, c));
+  }
+  for (auto& w : FNodeList.FItems)
+    if (w) {
+      w->FFreeOnDestroy = false;  // no longer a child: never free what libxml2 may still hold
+      w->DropXmlNodes();
+    }
+  FNodeList.FItems = std::move(novo);
+}
+
+void TFiscXmlNode::SyncAttributes() {
+  std::vector<std::unique_ptr<TFiscXmlAttribute>> novo;
+  for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) {
+    auto it = std::find_if(FAttributeList.FItems.begin(), FAttributeList.FItems.end(),
+                           [&](const auto& w) { return w && w->xmlAttInternal == a; });
+    if (it != FAttributeList.FItems.end())
+      novo.push_back(std::move(*it));
+    else
+      novo.push_back(std::make_unique<TFiscXmlAttribute>(this, a));
+  }
+  for (auto& w : FAttributeList.FItems)
+    if (w) w->FFreeOnDestroy = false;
+  FAttributeList.FItems = std::move(novo);
+}
+
+void TFiscXmlNode::SetAttribute(std::string_view name, std::string_view content) {
+  std::string n(name), c(content);
+  if (n.empty() || !FXmlNode || !xmlSetProp(FXmlNode, X(n), X(c)))
+    throw EFiscXmlException("Erro ao adicionar atributo");
+  SyncAttributes();
+}
+
+void TFiscXmlNode::SetNamespace(std::string_view href, std::string_view prefix) {
+  std::string h = Trimmed(href), p = Trimmed(prefix);
+  if (h.empty()) throw EFiscXmlException("Erro Namespace não pode ser vazio ou nulo");
+  xmlNsPtr ns = xmlNewNs(FXmlNode, X(h), p.empty() ? nullptr : X(p));
+  if (!ns) throw EFiscXmlException("Erro ao adicionar namespace");
+  FNamespaceList.FItems.push_back(std::make_unique<TFiscXmlNamespace>(this, ns));
+}
+
+void TFiscXmlNode::SetText(std::string_view content) {
+  for (auto& c : FNodeList.FItems)
+    if (c->NodeType() == ntText) {
+      FNodeList.Remove(c.get());
+      break;
+    }
+  std::string v(content);
+  xmlNodePtr t = xmlNewDocTextLen(FXmlNode->doc, X(v), static_cast<int>(v.size()));
+  AppendChild(std::make_unique<TFiscXmlNode>(FXmlDoc, t));
+}
+
+void TFiscXmlNode::ImportXml(std::string_view xml) {
+  if (xml.empty()) return;
+  std::string erro;
+  std::string wrapped = "<a>" + std::string(xml) + "</a>";
+  xmlDocPtr tmp = ParseMemory(wrapped, erro);
+  if (!tmp) throw EFiscXmlException(erro);
+  xmlNodePtr root = xmlDocGetRootElement(tmp);
+  for (xmlNodePtr c = root ? root->children : nullptr; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    xmlNodePtr copy = xmlDocCopyNode(c, FXmlNode->doc, 1);
+    if (copy) AppendChild(std::make_unique<TFiscXmlNode>(FXmlDoc, copy));
+  }
+  xmlFreeDoc(tmp);
+}
+
+bool TFiscXmlNode::GetNextChild(TFiscXmlNode*& node) {
+  if (!FChildEnumerator) FChildEnumerator = FNodeList.GetEnumerator();
+  if (FChildEnumerator->MoveNext()) {
+    node = FChildEnumerator->Current();
+    return true;
+  }
+  node = nullptr;
+  return false;
+}
+
+bool TFiscXmlNode::GetNextAttribute(TFiscXmlAttribute*& attribute) {
+  if (!FAttributeEnumerator) FAttributeEnumerator = FAttributeList.GetEnumerator();
+  if (FAttributeEnumerator->MoveNext()) {
+    attribute = FAttributeEnumerator->Current();
+    return true;
+  }
+  attribute = nullptr;
+  return false;
+}
+
+bool TFiscXmlNode::GetNextNamespace(TFiscXmlNamespace*& ns) {
+  if (!FNamespaceEnumerator) FNamespaceEnumerator = FNamespaceList.GetEnumerator();
+  if (FNamespaceEnumerator->MoveNext()) {
+    ns = FNamespaceEnumerator->Current();
+    return true;
+  }
+  ns = nullptr;
+  return false;
+}
+
+TFiscXmlNodeType TFiscXmlNode::NodeType() const { return FXmlNode ? MapType(FXmlNode->type) : ntUnknown; }
+
+// ---------------------------------------------------------------- document
+
+TFiscXmlDocument::TFiscXmlDocument(std::string_view name, std::string_view ns, std::string_view prefix) {
+  FiscXmlInit();
+  xmlDocInternal = xmlNewDoc(BAD_CAST "1.0");
+  if (!name.empty()) {
+    std::string n(name);
+    xmlNodePtr node = xmlNewDocNode(xmlDocInternal, nullptr, X(n), nullptr);
+    SetRoot(std::make_unique<TFiscXmlNode>(this, node));
+    if (!ns.empty()) Root()->SetNamespace(ns, prefix);
+  }
+}
+
+TFiscXmlDocument::~TFiscXmlDocument() {
+  xmlRootElement.reset();
+  // Elements handed out and never appended: free their nodes while the
+  // libxml2 document still exists; the wrappers stay empty.
+  std::vector<TFiscXmlNode*> soltos(FDetached.begin(), FDetached.end());
+  FDetached.clear();
+  for (TFiscXmlNode* w : soltos) {
+    w->FDetachedRegistered = false;
+    if (w->FXmlNode) {
+      xmlUnlinkNode(w->FXmlNode);
+      xmlFreeNode(w->FXmlNode);
+    }
+    w->DropXmlNodes();
+    w->FXmlDoc = nullptr;
+  }
+  if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
+}
+
+void TFiscXmlDocument::RememberDetached(TFiscXmlNode* node) {
+  FDetached.insert(node);
+  node->FDetachedRegistered = true;
+}
+
+void TFiscXmlDocument::ForgetDetached(TFiscXmlNode* node) {
+  FDetached.erase(node);
+  node->FDetachedRegistered = false;
+}
+
+TFiscXmlNodePtr TFiscXmlDocument::CreateElement(std::string_view name, std::string_view ns,
+                                                std::string_view prefix) {
+  std::string n(name);
+  if (n.empty()) throw EFiscXmlException("O nome do nó não pode ser vazio.");
+  xmlNodePtr node = xmlNewDocNode(xmlDocInternal, nullptr, X(n), nullptr);
+  auto w = std::make_unique<TFiscXmlNode>(this, node);
+  RememberDetached(w.get());
+  if (!ns.empty()) w->SetNamespace(ns, prefix);
+  return w;
+}
+
+TFiscXmlNodePtr TFiscXmlDocument::CreateCDATA(std::string_view content) {
+  std::string c(content);
+  xmlNodePtr node = xmlNewCDataBlock(xmlDocInternal, X(c), static_cast<int>(c.size()));
+  auto w = std::make_unique<TFiscXmlNode>(this, node);
+  RememberDetached(w.get());
+  return w;
+}
+
+void TFiscXmlDocument::Clear() { xmlRootElement.reset(); }
+
+void TFiscXmlDocument::SetRoot(TFiscXmlNodePtr root) {
+  xmlRootElement.reset();
+  if (!root || !root->FXmlNode) return;
+  if (root->FXmlDoc && root->FDetachedRegistered) root->FXmlDoc->ForgetDetached(root.get());
+  xmlDocSetRootElement(xmlDocInternal, root->FXmlNode);
+  root->SetDocRecursive(this);
+  root->FFreeOnDestroy = true;
+  xmlRootElement = std::move(root);
+}
+
+std::string TFiscXmlDocument::Name() const {
+  return xmlDocInternal && xmlDocInternal->name ? std::string(xmlDocInternal->name) : std::string();
+}
+
+std::string TFiscXmlDocument::Xml() const {
+  xmlBufferPtr buf = xmlBufferCreate();
+  xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", FSaveOptions.Number());
+  if (!ctx) {
+    xmlBufferFree(buf);
+    throw EFiscXmlException(LastErrorMessage(nullptr));
+  }
+  long r = xmlSaveDoc(ctx, xmlDocInternal);
+  xmlSaveClose(ctx);
+  if (r == -1) {
+    xmlBufferFree(buf);
+    throw EFiscXmlException(LastErrorMessage(nullptr));
+  }
+  std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
+  xmlBufferFree(buf);
+  // Without indentation nothing is added after the root element either.
+  if (!FSaveOptions.Contains(TSaveOptions::kFormat) && xmlDocGetRootElement(xmlDocInternal) && !out.empty() &&
+      out.back() == '\n')
+    out.pop_back();
+  return out;
+}
+
+// Written to a temporary file beside the target, then renamed over it.
+void TFiscXmlDocument::SaveToFile(const std::string& filename) const {
+  std::string bytes = Xml();
+  std::filesystem::path alvo(filename);
+  std::filesystem::path tmp = alvo;
+  tmp += ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) throw EFiscXmlException("Não foi possível gravar o arquivo: " + filename);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.flush();
+    if (!f) {
+      f.close();
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      throw EFiscXmlException("Não foi possível gravar o arquivo: " + filename);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, alvo, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    throw EFiscXmlException("Não foi possível gravar o arquivo: " + filename);
+  }
+}
+
+void TFiscXmlDocument::SaveToStream(std::ostream& stream) const {
+  std::string bytes = Xml();
+  stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
+  xmlRootElement.reset();
+  if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
+  xmlDocInternal = doc;
+  xmlNodePtr root = xmlDocGetRootElement(doc);
+  if (!root) throw EFiscXmlException(LastErrorMessage(nullptr));
+  xmlRootElement = std::make_unique<TFiscXmlNode>(this, root);
+}
+
+void TFiscXmlDocument::LoadFromXml(std::string_view xml) {
+  std::string erro;
+  xmlDocPtr doc = ParseMemory(xml, erro);
+  if (!doc) throw EFiscXmlException(erro);
+  ReplaceDoc(doc);
+}
+
+void TFiscXmlDocument::LoadFromFile(const std::string& filename) {
+  std::ifstream f(filename, std::ios::binary);
+  if (!f) throw EFiscXmlException("Não foi possível abrir o arquivo: " + filename);
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  LoadFromXml(bytes);
+}
+
+void TFiscXmlDocument::LoadFromStream(std::istream& stream) {
+  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  LoadFromXml(bytes);
+}
+
+}  // namespace quinvo::dfe

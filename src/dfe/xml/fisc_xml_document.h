@@ -1,0 +1,400 @@
+#pragma once
+// Document object model of every fiscal XML, over libxml2. Each wrapper holds
+// one libxml2 node and mirrors its children, attributes and namespace
+// declarations in lists of further wrappers.
+//
+// Ownership: the document owns its root wrapper; a node owns its lists and the
+// lists own their wrappers. Releasing a wrapper releases the part of the
+// libxml2 tree it stands for. Elements made by CreateElement / CreateCDATA /
+// AddNode come back as TFiscXmlNodePtr (the caller owns them) until they are
+// appended (AppendChild) or made the root (SetRoot). A detached element must
+// not outlive its document.
+//
+// All texts are UTF-8. Parsing never loads DTDs, never resolves external
+// entities and never touches the network.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "dfe/states/date_time.h"
+#include "dfe/base/exception.h"
+#include "platform/base/exception.h"
+
+// libxml2 types, kept out of the callers' way.
+struct _xmlDoc;
+struct _xmlNode;
+struct _xmlAttr;
+struct _xmlNs;
+
+namespace quinvo::dfe {
+
+class EFiscXmlException : public quinvo::Exception {
+ public:
+  using quinvo::Exception::Exception;
+};
+
+// Node kinds, numbered as libxml2 numbers its node types.
+enum TFiscXmlNodeType : uint8_t {
+  ntUnknown,
+  ntElement,
+  ntAttribute,
+  ntText,
+  ntCData,
+  ntEntityRef,
+  ntEntity,
+  ntProcessingInstr,
+  ntComment,
+  ntDocument,
+  ntDocType,
+  ntDocFragment,
+  ntNotation,
+  ntHtmlDocument,
+  ntDtd,
+  ntElementDeclaration,
+  ntAttributeDeclaration,
+  ntEntityDeclaration,
+  ntNamespaceDeclaration,
+  ntXIncludeStart,
+  ntXIncludeEnd,
+  ntDocbDocument,
+};
+
+// Set of libxml2 output options (members 0..128); the number handed to
+// libxml2 is the sum of the members.
+class TSaveOptions {
+ public:
+  static constexpr int kFormat = 1;   // indent
+  static constexpr int kNoDecl = 2;   // no XML declaration
+  static constexpr int kNoEmpty = 4;  // <a></a>, never <a/>
+  static constexpr int kAsXml = 32;
+
+  TSaveOptions() = default;
+  TSaveOptions(std::initializer_list<int> members);
+  bool Contains(int member) const;
+  void Include(int member);
+  void Exclude(int member);
+  int Number() const;
+  bool operator==(const TSaveOptions& o) const;
+
+ private:
+  uint64_t bits_[3] = {0, 0, 0};
+};
+
+class TFiscXmlDocument;
+class TFiscXmlNode;
+class TFiscXmlAttribute;
+class TFiscXmlNamespace;
+
+using TFiscXmlNodePtr = std::unique_ptr<TFiscXmlNode>;
+// Nodes owned by their parents (not by the array).
+using TFiscXmlNodeArray = std::vector<TFiscXmlNode*>;
+
+template <class List, class Item>
+class TFiscXMLListEnumerator {
+ public:
+  explicit TFiscXMLListEnumerator(const List* list) : FList(list) {}
+  // Steps and gives true while there is a next item; past the end resets.
+  bool MoveNext() {
+    if (FIndex < FList->Count() - 1) {
+      ++FIndex;
+      return true;
+    }
+    FIndex = -1;
+    return false;
+  }
+  Item* Current() const { return FList->Items(FIndex); }
+
+ private:
+  int32_t FIndex = -1;
+  const List* FList;
+};
+
+class TFiscXMLNodeList {
+ public:
+  explicit TFiscXMLNodeList(TFiscXmlNode* parent) : FParent(parent) {}
+  ~TFiscXMLNodeList();
+  TFiscXMLNodeList(const TFiscXMLNodeList&) = delete;
+  TFiscXMLNodeList& operator=(const TFiscXMLNodeList&) = delete;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TFiscXmlNode* Items(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
+  TFiscXmlNode* operator[](int index) const { return Items(index); }
+  TFiscXmlNode* Parent() const { return FParent; }
+
+  // Name compared exactly, prefix included as stored.
+  TFiscXmlNode* Find(std::string_view name) const;
+  TFiscXmlNodeArray FindAll(std::string_view name) const;
+  // Local name compared exactly, whatever the prefix or namespace.
+  TFiscXmlNode* FindAnyNs(std::string_view name) const;
+  TFiscXmlNodeArray FindAllAnyNs(std::string_view name) const;
+
+  // Releases the child and its libxml2 subtree. "Item não se encontra na lista."
+  void Remove(TFiscXmlNode* item);
+
+  using Enumerator = TFiscXMLListEnumerator<TFiscXMLNodeList, TFiscXmlNode>;
+  std::unique_ptr<Enumerator> GetEnumerator() const { return std::make_unique<Enumerator>(this); }
+
+  // Range-for over the children.
+  class iterator {
+   public:
+    iterator(const TFiscXMLNodeList* l, int i) : l_(l), i_(i) {}
+    TFiscXmlNode* operator*() const { return l_->Items(i_); }
+    iterator& operator++() { ++i_; return *this; }
+    bool operator!=(const iterator& o) const { return i_ != o.i_; }
+   private:
+    const TFiscXMLNodeList* l_;
+    int i_;
+  };
+  iterator begin() const { return iterator(this, 0); }
+  iterator end() const { return iterator(this, Count()); }
+
+ private:
+  friend class TFiscXmlNode;
+  TFiscXmlNode* FParent;
+  std::vector<std::unique_ptr<TFiscXmlNode>> FItems;
+};
+
+class TFiscXMLAttributeList {
+ public:
+  explicit TFiscXMLAttributeList(TFiscXmlNode* parent) : FParent(parent) {}
+  ~TFiscXMLAttributeList();
+  TFiscXMLAttributeList(const TFiscXMLAttributeList&) = delete;
+  TFiscXMLAttributeList& operator=(const TFiscXMLAttributeList&) = delete;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TFiscXmlNode* Parent() const { return FParent; }
+  // The first attribute of that exact name, or nullptr.
+  TFiscXmlAttribute* Items(std::string_view name) const;
+  TFiscXmlAttribute* operator[](std::string_view name) const { return Items(name); }
+  TFiscXmlAttribute* Items(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
+  // Removes the attribute from the node. "Item não se encontra na lista."
+  void Remove(TFiscXmlAttribute* item);
+
+  using Enumerator = TFiscXMLListEnumerator<TFiscXMLAttributeList, TFiscXmlAttribute>;
+  std::unique_ptr<Enumerator> GetEnumerator() const { return std::make_unique<Enumerator>(this); }
+
+ private:
+  friend class TFiscXmlNode;
+  TFiscXmlNode* FParent;
+  std::vector<std::unique_ptr<TFiscXmlAttribute>> FItems;
+};
+
+class TFiscXMLNamespaceList {
+ public:
+  explicit TFiscXMLNamespaceList(TFiscXmlNode* parent) : FParent(parent) {}
+  ~TFiscXMLNamespaceList();
+  TFiscXMLNamespaceList(const TFiscXMLNamespaceList&) = delete;
+  TFiscXMLNamespaceList& operator=(const TFiscXMLNamespaceList&) = delete;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TFiscXmlNamespace* Items(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
+  TFiscXmlNode* Parent() const { return FParent; }
+  // Declares the namespace on the node and makes it the node's own namespace.
+  TFiscXmlNamespace* Add(std::string_view href, std::string_view prefix);
+  // Unlinks the declaration and frees it. "Item não se encontra na lista."
+  void Remove(TFiscXmlNamespace* item);
+
+  using Enumerator = TFiscXMLListEnumerator<TFiscXMLNamespaceList, TFiscXmlNamespace>;
+  std::unique_ptr<Enumerator> GetEnumerator() const { return std::make_unique<Enumerator>(this); }
+
+ private:
+  friend class TFiscXmlNode;
+  TFiscXmlNode* FParent;
+  std::vector<std::unique_ptr<TFiscXmlNamespace>> FItems;
+};
+
+class TFiscXmlAttribute {
+ public:
+  TFiscXmlAttribute(TFiscXmlNode* parent, _xmlAttr* attr) : FParentNode(parent), xmlAttInternal(attr) {}
+  ~TFiscXmlAttribute();
+  TFiscXmlAttribute(const TFiscXmlAttribute&) = delete;
+  TFiscXmlAttribute& operator=(const TFiscXmlAttribute&) = delete;
+
+  TFiscXmlNode* Node() const { return FParentNode; }
+  std::string Name() const;
+  // "O nome do atributo não pode ser vazio."; else re-set under the new name.
+  void SetName(std::string_view name);
+  std::string Content() const;
+  void SetContent(std::string_view value);
+
+ private:
+  friend class TFiscXmlNode;
+  friend class TFiscXMLAttributeList;
+  TFiscXmlNode* FParentNode;
+  _xmlAttr* xmlAttInternal;
+  bool FFreeOnDestroy = true;
+};
+
+class TFiscXmlNamespace {
+ public:
+  TFiscXmlNamespace(TFiscXmlNode* parent, _xmlNs* ns) : FParentNode(parent), xmlNsInternal(ns) {}
+  ~TFiscXmlNamespace();
+  TFiscXmlNamespace(const TFiscXmlNamespace&) = delete;
+  TFiscXmlNamespace& operator=(const TFiscXmlNamespace&) = delete;
+
+  TFiscXmlNode* Node() const { return FParentNode; }
+  std::string Prefixo() const;  // empty for a default namespace
+  void SetPrefixo(std::string_view prefix);
+  std::string Content() const;  // the URI
+  void SetContent(std::string_view href);
+
+ private:
+  friend class TFiscXmlNode;
+  friend class TFiscXMLNamespaceList;
+  TFiscXmlNode* FParentNode;
+  _xmlNs* xmlNsInternal;
+  bool FFreeOnDestroy = true;
+};
+
+class TFiscXmlNode {
+ public:
+  // "XmlDocument não pode ser nulo." / "XmlNode não pode ser nulo."
+  TFiscXmlNode(TFiscXmlDocument* xmlDoc, _xmlNode* xmlNode);
+  ~TFiscXmlNode();
+  TFiscXmlNode(const TFiscXmlNode&) = delete;
+  TFiscXmlNode& operator=(const TFiscXmlNode&) = delete;
+
+  // Name as stored: for parsed nodes the local name, for nodes created with a
+  // qualified name the whole "prefix:local".
+  std::string Name() const;
+  // "O nome do nó não pode ser vazio."
+  void SetName(std::string_view name);
+  // Name without everything up to its first ":".
+  std::string LocalName() const;
+
+  // Text of the node and its descendants.
+  std::string Content() const;
+  // Appends raw text (escaped when serialised); a value holding "<![CDATA["
+  // appends one CDATA child with the text between the markers instead.
+  void SetContent(std::string_view value);
+  std::string AsString() const { return Content(); }
+  int32_t AsInteger() const;                   // EConvertError when no integer
+  double AsDouble() const;                     // decimal point; EConvertError
+  // By a pattern of yyyy, mm, dd, hh, nn, ss ("" reads leniently); "0" and
+  // an empty content give 30/12/1899.
+  TDateTime AsDateTime(std::string_view format = {}) const;
+  TDateTime AsDate(std::string_view format = {}) const { return AsDateTime(format); }
+  TDateTime AsTime(std::string_view format = {}) const { return AsDateTime(format); }
+
+  std::string OuterXml() const;
+  std::string InnerXml() const;
+
+  TFiscXmlNode* AddChild(std::string_view name, std::string_view ns = {}, std::string_view prefix = {});
+  // Appends a node that is in no tree yet; this node then owns it. Gives the
+  // wrapper that stands for it in Childrens (a text merged by libxml2 into
+  // the previous text gives that one), or nullptr for an empty pointer.
+  TFiscXmlNode* AppendChild(TFiscXmlNodePtr node);
+
+  // Creates or changes the attribute. "Erro ao adicionar atributo"
+  void SetAttribute(std::string_view name, std::string_view content);
+  // Declares a namespace (default when prefix is blank); the node keeps its
+  // own namespace. "Erro Namespace não pode ser vazio ou nulo",
+  // "Erro ao adicionar namespace".
+  void SetNamespace(std::string_view href, std::string_view prefix = {});
+  // Replaces the first text child by a new one holding the content.
+  void SetText(std::string_view content);
+  // Parses "<a>" + xml + "</a>" and appends copies of its element children.
+  // An unparsable fragment raises EFiscXmlException with libxml2's message.
+  void ImportXml(std::string_view xml);
+
+  // Cursors: next item and true; past the last, nullptr, false and reset.
+  bool GetNextChild(TFiscXmlNode*& node);
+  bool GetNextAttribute(TFiscXmlAttribute*& attribute);
+  bool GetNextNamespace(TFiscXmlNamespace*& ns);
+
+  TFiscXmlNodeType NodeType() const;
+  TFiscXMLNodeList& Childrens() { return FNodeList; }
+  const TFiscXMLNodeList& Childrens() const { return FNodeList; }
+  TFiscXMLAttributeList& Attributes() { return FAttributeList; }
+  const TFiscXMLAttributeList& Attributes() const { return FAttributeList; }
+  TFiscXMLNamespaceList& Namespaces() { return FNamespaceList; }
+  const TFiscXMLNamespaceList& Namespaces() const { return FNamespaceList; }
+  TFiscXmlDocument* Document() const { return FXmlDoc; }
+  bool FloatIsIntString() const { return FFloatIsIntString; }
+  void SetFloatIsIntString(bool v) { FFloatIsIntString = v; }
+
+  _xmlNode* XmlNode() const { return FXmlNode; }
+
+ private:
+  friend class TFiscXmlDocument;
+  friend class TFiscXMLNodeList;
+  void SyncChildren();
+  void SyncAttributes();
+  void ReleaseWrappersOnly();
+  void DropXmlNodes();
+  void SetDocRecursive(TFiscXmlDocument* doc);
+
+  _xmlNode* FXmlNode;
+  TFiscXmlDocument* FXmlDoc;
+  TFiscXMLNamespaceList FNamespaceList{this};
+  TFiscXMLNodeList FNodeList{this};
+  TFiscXMLAttributeList FAttributeList{this};
+  std::unique_ptr<TFiscXMLNamespaceList::Enumerator> FNamespaceEnumerator;
+  std::unique_ptr<TFiscXMLNodeList::Enumerator> FChildEnumerator;
+  std::unique_ptr<TFiscXMLAttributeList::Enumerator> FAttributeEnumerator;
+  bool FFloatIsIntString = false;
+  bool FFreeOnDestroy = true;
+  bool FDetachedRegistered = false;
+};
+
+class TFiscXmlDocument {
+ public:
+  // With a name, the document gets a root of that name, declaring the
+  // namespace (with the prefix) when given.
+  explicit TFiscXmlDocument(std::string_view name = {}, std::string_view ns = {},
+                            std::string_view prefix = {});
+  ~TFiscXmlDocument();
+  TFiscXmlDocument(const TFiscXmlDocument&) = delete;
+  TFiscXmlDocument& operator=(const TFiscXmlDocument&) = delete;
+
+  TFiscXmlNodePtr CreateElement(std::string_view name, std::string_view ns = {},
+                                std::string_view prefix = {});
+  TFiscXmlNodePtr CreateCDATA(std::string_view content);
+  // Releases the tree; the document stays, without root.
+  void Clear();
+
+  TFiscXmlNode* Root() const { return xmlRootElement.get(); }
+  // Releases the previous root and its tree.
+  void SetRoot(TFiscXmlNodePtr root);
+  std::string Name() const;
+
+  // Serialised as UTF-8 with the save options.
+  std::string Xml() const;
+  const TSaveOptions& SaveOptions() const { return FSaveOptions; }
+  void SetSaveOptions(const TSaveOptions& o) { FSaveOptions = o; }
+  void SaveToFile(const std::string& filename) const;
+  void SaveToStream(std::ostream& stream) const;
+
+  // Parses UTF-8 (or what the declaration names). On failure the previous
+  // content stays and EFiscXmlException carries libxml2's message.
+  void LoadFromXml(std::string_view xml);
+  void LoadFromFile(const std::string& filename);
+  void LoadFromStream(std::istream& stream);
+
+  _xmlDoc* XmlDoc() const { return xmlDocInternal; }
+
+ private:
+  friend class TFiscXmlNode;
+  void ReplaceDoc(_xmlDoc* doc);
+  void RememberDetached(TFiscXmlNode* node);
+  void ForgetDetached(TFiscXmlNode* node);
+  _xmlDoc* xmlDocInternal = nullptr;
+  std::unordered_set<TFiscXmlNode*> FDetached;
+  TFiscXmlNodePtr xmlRootElement;
+  TSaveOptions FSaveOptions{TSaveOptions::kFormat, TSaveOptions::kAsXml};
+};
+
+// libxml2 initialised once per process (also used by the signer).
+void FiscXmlInit();
+
+// Parses outside XML the way the document does: no DTD, no entity
+// substitution, no external resource, no network, whatever process-wide
+// defaults other libxml2 users set. nullptr and libxml2's message when it
+// fails; the caller frees the result with xmlFreeDoc.
+_xmlDoc* FiscXmlParseSeguro(std::string_view xml, std::string& erro);
+
+}  // namespace quinvo::dfe

@@ -1,0 +1,306 @@
+#include "dfe/xml/fisc_xml_writer.h"
+
+#include <atomic>
+
+#include "dfe/base/exception.h"
+#include "dfe/text/data_hora.h"
+#include "dfe/text/numero.h"
+#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/win1252.h"
+
+namespace quinvo::dfe {
+
+using texto::Substituir;
+
+namespace {
+
+std::size_t Caracteres(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++n) texto::ProximoCodePoint(s, i);
+  return n;
+}
+
+std::string Trim(std::string_view s) { return texto::TrimFisc(s); }
+
+// Check digits of a CPF / CNPJ, each character worth its code minus 48.
+int Modulo11(std::string_view s, int multMax) {
+  int soma = 0, mult = 2;
+  for (std::size_t i = s.size(); i-- > 0;) {
+    soma += (static_cast<unsigned char>(s[i]) - 48) * mult;
+    if (++mult > multMax) mult = 2;
+  }
+  int r = soma % 11;
+  return r < 2 ? 0 : 11 - r;
+}
+
+std::string CPFPadrao(std::string_view documento) {
+  std::string d;
+  for (char c : documento)
+    if (c != '.' && c != '/' && c != '-') d += c;
+  if (d.empty()) return "CPF não pode ser vazio.";
+  if (d.size() != 11 || !texto::SomenteDigitos(d)) return "CPF deve ter 11 dígitos. (Apenas números)";
+  if (d.find_first_not_of(d[0]) == std::string::npos) return "CPF inválido !";
+  int d1 = Modulo11(d.substr(0, 9), 11);
+  int d2 = Modulo11(d.substr(0, 9) + static_cast<char>('0' + d1), 11);
+  if (d[9] != '0' + d1 || d[10] != '0' + d2) return "CPF inválido.";
+  return {};
+}
+
+std::string CNPJPadrao(std::string_view documento) {
+  std::string d;
+  for (char c : documento)
+    if (c != '.' && c != '/' && c != '-') d += c;
+  if (d.empty()) return "CNPJ não pode ser vazio.";
+  d = texto::MaiusculasAscii(d);
+  if (d.size() != 14 || texto::SomenteLetrasENumeros(d) != d)
+    return "CNPJ deve ter 14 dígitos. (Apenas letras e números)";
+  if (d == "00000000000000") return "CNPJ inválido.";
+  int d1 = Modulo11(d.substr(0, 12), 9);
+  int d2 = Modulo11(d.substr(0, 12) + static_cast<char>('0' + d1), 9);
+  if (d[12] != '0' + d1 || d[13] != '0' + d2) return "CNPJ inválido.";
+  return {};
+}
+
+std::atomic<TValidarDocumentoFisc> gValidarCPF{&CPFPadrao};
+std::atomic<TValidarDocumentoFisc> gValidarCNPJ{&CNPJPadrao};
+
+}  // namespace
+
+void DefinirValidadoresCNPJCPF(TValidarDocumentoFisc cpf, TValidarDocumentoFisc cnpj) {
+  gValidarCPF = cpf ? cpf : &CPFPadrao;
+  gValidarCNPJ = cnpj ? cnpj : &CNPJPadrao;
+}
+
+std::string ValidarCPFFisc(std::string_view documento) { return gValidarCPF.load()(documento); }
+std::string ValidarCNPJFisc(std::string_view documento) { return gValidarCNPJ.load()(documento); }
+
+TFiscXmlWriter::TFiscXmlWriter(std::unique_ptr<TFiscXmlWriterOptions> opcoes)
+    : FOpcoes(opcoes ? std::move(opcoes) : std::make_unique<TFiscXmlWriterOptions>()),
+      FDocument(std::make_unique<TFiscXmlDocument>()) {
+  FDocument->SetSaveOptions(TSaveOptions{TSaveOptions::kNoDecl, TSaveOptions::kNoEmpty});
+}
+
+TFiscXmlWriter::~TFiscXmlWriter() = default;
+
+TFiscXmlNodePtr TFiscXmlWriter::CreateElement(std::string_view name, std::string_view ns, std::string_view prefix) {
+  if (!FPrefixoPadrao.empty()) return FDocument->CreateElement(FPrefixoPadrao + ":" + std::string(name), ns, prefix);
+  return FDocument->CreateElement(name, ns, prefix);
+}
+
+void TFiscXmlWriter::wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
+                             std::string_view Alerta) {
+  if (texto::EhBranco(Alerta)) return;
+  std::string s = FOpcoes->FormatoAlerta;
+  s = Substituir(s, "%TAG%", TAG);
+  s = Substituir(s, "%ID%", ID);
+  s = Substituir(s, "%MSG%", Alerta);
+  s = Substituir(s, "%DESCRICAO%", Trim(Descricao));
+  FListaDeAlertas.Add(s);
+}
+
+TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view IDv, std::string_view TAGv, int min,
+                                        int max, int ocorrencias, const TFiscVariant& valor,
+                                        std::string_view Descricao, bool ParseTextoXML,
+                                        std::string_view Atributov) {
+  if (ocorrencias < 0) return nullptr;
+  const std::string ID = Trim(IDv), TAG = Trim(TAGv), Atributo = Trim(Atributov);
+  const TFiscXmlWriterOptions& o = *FOpcoes;
+
+  std::string texto;
+  bool vazio = false;
+  auto comZeros = [&](std::string s) { return min > 0 ? texto::PreencherEsquerda(s, static_cast<std::size_t>(min)) : s; };
+
+  switch (Tipo) {
+    case tcStr:
+      texto = Trim(valor.AsString());
+      vazio = texto.empty();
+      break;
+    case tcStrOrig:
+      texto = valor.AsString();
+      vazio = texto.empty();
+      break;
+    case tcNumStr:
+      texto = Trim(valor.AsString());
+      vazio = texto.empty();
+      texto = comZeros(texto);
+      break;
+    case tcEsp:
+      texto = Trim(valor.AsString());
+      vazio = texto.empty();
+      if (!texto::SomenteDigitos(texto)) wAlerta(ID, TAG, Descricao, "Conteúdo inválido");
+      break;
+    case tcInt:
+    case tcInt64: {
+      long long v = 0;
+      std::string s = Trim(valor.AsString());
+      bool ok = texto::LerInteiro(s, v) && (Tipo == tcInt64 || (v >= INT32_MIN && v <= INT32_MAX));
+      texto = comZeros(ok ? std::to_string(v) : std::string("0"));
+      vazio = (ok ? v == 0 : true) && ocorrencias == 0;
+      break;
+    }
+    case tcDe1:
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe5:
+    case tcDe6:
+    case tcDe7:
+    case tcDe8:
+    case tcDe10: {
+      int n = CasasDecimais(Tipo);
+      if (!o.SuprimirDecimais) {
+        ++min;
+        ++max;
+      }
+      double v = 0;
+      bool numero = true;
+      try {
+        v = valor.AsDouble();
+      } catch (const EConvertError&) {
+        numero = false;
+        v = 0;
+      }
+      texto = texto::FormatarDecimal(v, n, o.DecimalChar);
+      if (numero) {
+        std::string bruto = Substituir(texto::NumeroCurto(v), ".", std::string(1, o.DecimalChar));
+        if (auto p = bruto.find(o.DecimalChar); p != std::string::npos) {
+          std::string excesso = bruto.substr(p + 1);
+          excesso = excesso.size() > static_cast<std::size_t>(n) ? excesso.substr(static_cast<std::size_t>(n), 10)
+                                                                 : std::string();
+          long long e = 0;
+          if (!excesso.empty() && texto::LerInteiro(excesso, e) && e > 0) {
+            std::string msg = "Numero máximo de casas decimais permitidas " + std::to_string(n);
+            if (!(v == 0 && ocorrencias == 0)) msg += " [" + valor.AsString() + "]";
+            wAlerta(ID, TAG, Descricao, msg);
+          }
+        }
+      }
+      if (o.SuprimirDecimais && v == static_cast<double>(static_cast<long long>(v)))
+        texto = std::to_string(static_cast<long long>(v));
+      texto = comZeros(texto);
+      vazio = v == 0 && ocorrencias == 0;
+      break;
+    }
+    case tcDat:
+    case tcDatCFe:
+    case tcDatVcto:
+    case tcDatUSA:
+    case tcDatBol: {
+      TDateTime d = valor.AsDateTime();
+      vazio = texto::EhDataZero(d);
+      if (!vazio) {
+        static constexpr std::string_view kFormato[] = {"yyyy-mm-dd", "yyyymmdd", "dd/mm/yyyy", "mm/dd/yyyy",
+                                                        "ddmmyyyy"};
+        int i = Tipo == tcDat ? 0 : Tipo == tcDatCFe ? 1 : Tipo == tcDatVcto ? 2 : Tipo == tcDatUSA ? 3 : 4;
+        texto = texto::FormatarDataHora(d, kFormato[i]);
+      }
+      break;
+    }
+    case tcDatHor:
+    case tcDatHorCFe: {
+      TDateTime d = valor.AsDateTime();
+      vazio = texto::EhDataZero(d);
+      if (!vazio) texto = texto::FormatarDataHora(d, Tipo == tcDatHor ? "yyyy-mm-ddThh:nn:ss" : "yyyymmddhhnnss");
+      break;
+    }
+    case tcHor:
+    case tcHorCFe: {
+      TDateTime d = valor.AsDateTime();
+      texto::TPartesDataHora p = texto::PartesDataHora(d);
+      vazio = p.hora == 0 && p.minuto == 0 && p.segundo == 0;
+      texto = texto::FormatarDataHora(d, Tipo == tcHor ? "hh:nn:ss" : "hhnnss");
+      break;
+    }
+    case tcBool:
+    case tcBoolStr:
+      texto = valor.AsBoolean() ? "true" : "false";
+      vazio = false;
+      break;
+  }
+
+  std::string msg;
+  std::size_t tam = Caracteres(texto);
+  if (ocorrencias == 1 && vazio && min > 0)
+    msg = "Nenhum valor informado";
+  else if (tam < static_cast<std::size_t>(min > 0 ? min : 0) && tam > 1)
+    msg = "Tamanho menor que o mínimo permitido";
+  if (tam > static_cast<std::size_t>(max > 0 ? max : 0)) msg = "Tamanho maior que o máximo permitido";
+  if (!msg.empty() && msg != "Nenhum valor informado" && !vazio) msg += " [" + valor.AsString() + "]";
+  wAlerta(ID, TAG, Descricao, msg);
+
+  if (o.SomenteValidar) return nullptr;
+  if (vazio && ocorrencias != 1) return nullptr;
+  TFiscXmlNodePtr node = CreateElement(TAG);
+  if (!vazio) {
+    node->SetContent(ParseTextoXML ? ProcessarTextoXml(o.RetirarEspacos, texto, o.RetirarAcentos, o.QuebraLinha)
+                                   : texto);
+  }
+  if (!Atributo.empty()) {
+    auto p = Atributo.find('=');
+    std::string nome = Trim(Atributo.substr(0, p));
+    std::string v = p == std::string::npos ? std::string() : Trim(Atributo.substr(p + 1));
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (!nome.empty()) node->SetAttribute(nome, v);
+  }
+  return node;
+}
+
+TFiscXmlNodePtr TFiscXmlWriter::AddNodeCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF,
+                                               std::string_view CNPJCPF, bool Obrigatorio, bool PreencheZeros) {
+  std::string numero = texto::SomenteLetrasENumeros(Trim(CNPJCPF));
+  std::size_t l = numero.size();
+  TFiscXmlNodePtr node;
+  if (l >= 1 && l <= 11) {
+    if (PreencheZeros && l != 11) {
+      numero = texto::PreencherEsquerda(numero, 11);
+      l = 11;
+    }
+    node = AddNode(tcStr, IDCPF, "CPF", 0, 11, Obrigatorio ? 1 : 0, numero);
+    if (!ValidarCPFFisc(numero).empty()) wAlerta(IDCPF, "CPF", "CPF", "Conteúdo inválido");
+  } else {
+    if (PreencheZeros && (Obrigatorio || l > 0) && l != 14) {
+      numero = l > 14 ? numero.substr(0, 14) : texto::PreencherEsquerda(numero, 14);
+      l = 14;
+    }
+    node = AddNode(tcStr, IDCNPJ, "CNPJ", 0, 14, Obrigatorio ? 1 : 0, numero);
+    if (l > 0 && !ValidarCNPJFisc(numero).empty()) wAlerta(IDCNPJ, "CNPJ", "CNPJ", "Conteúdo inválido");
+  }
+  if (l != 0 && l != 11 && l != 14)
+    wAlerta(std::string(IDCNPJ) + "-" + std::string(IDCPF), "CNPJ-CPF", "CNPJ/CPF", "Conteúdo inválido");
+  return node;
+}
+
+TFiscXmlNodePtr TFiscXmlWriter::AddNodeCNPJ(std::string_view ID, std::string_view CNPJ, int CodigoPais,
+                                            bool Obrigatorio) {
+  if (CodigoPais != 1058) return AddNode(tcStr, ID, "CNPJ", 0, 0, 1, std::string());
+  std::string numero = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(Trim(CNPJ)));
+  TFiscXmlNodePtr node = AddNode(tcStr, ID, "CNPJ", 14, 14, Obrigatorio ? 1 : 0, numero, "CNPJ(MF)");
+  if (!ValidarCNPJFisc(numero).empty()) wAlerta(ID, "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
+  return node;
+}
+
+TFiscXmlNodePtr TFiscXmlWriter::GerarSignature(const TSignature& sig) {
+  TFiscXmlDocument& doc = *FDocument;
+  TFiscXmlNodePtr signature = doc.CreateElement("Signature", kXmlDSigNamespace);
+  auto comAlgoritmo = [&](std::string_view nome, std::string_view alg) {
+    TFiscXmlNodePtr n = doc.CreateElement(nome);
+    n->SetAttribute("Algorithm", alg);
+    return n;
+  };
+  TFiscXmlNode* signedInfo = signature->AppendChild(doc.CreateElement("SignedInfo"));
+  signedInfo->AppendChild(comAlgoritmo("CanonicalizationMethod", kAlgC14N));
+  signedInfo->AppendChild(comAlgoritmo("SignatureMethod", kAlgRsaSha1));
+  TFiscXmlNode* reference = signedInfo->AppendChild(doc.CreateElement("Reference"));
+  reference->SetAttribute("URI", sig.URI);
+  TFiscXmlNode* transforms = reference->AppendChild(doc.CreateElement("Transforms"));
+  transforms->AppendChild(comAlgoritmo("Transform", kAlgEnveloped));
+  transforms->AppendChild(comAlgoritmo("Transform", kAlgC14N));
+  reference->AppendChild(comAlgoritmo("DigestMethod", kAlgSha1));
+  reference->AddChild("DigestValue")->SetContent(sig.DigestValue);
+  signature->AddChild("SignatureValue")->SetContent(sig.SignatureValue);
+  TFiscXmlNode* keyInfo = signature->AddChild("KeyInfo");
+  keyInfo->AddChild("X509Data")->AddChild("X509Certificate")->SetContent(sig.X509Certificate);
+  return signature;
+}
+
+}  // namespace quinvo::dfe

@@ -1,0 +1,101 @@
+#pragma once
+// Base of every fiscal XML writer. AddNode is the one field writer: it
+// formats a value by its kind, checks size and occurrence, records an alert
+// in ListaDeAlertas when a rule is broken and creates the element (or leaves
+// an optional empty one out). The writer never stops on field data.
+//
+//   class TMeuWriter : public TFiscXmlWriter {
+//    public:
+//     TMeuWriter() : TFiscXmlWriter(std::make_unique<TMinhasOpcoes>()) {}
+//     bool GerarXml() override {
+//       auto raiz = CreateElement("ide");
+//       raiz->AppendChild(AddNode(tcInt, "B02", "cUF", 2, 2, 1, 35, "Código da UF"));
+//       Document().SetRoot(std::move(raiz));
+//       return true;
+//     }
+//   };
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dfe/codes/fisc_variant.h"
+#include "dfe/codes/tipo_campo.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "platform/base/strings.h"
+
+namespace quinvo::dfe {
+
+class TFiscXmlWriterOptions {
+ public:
+  virtual ~TFiscXmlWriterOptions() = default;
+
+  char DecimalChar = '.';
+  bool SomenteValidar = false;   // check and record alerts only; AddNode creates nothing
+  bool RetirarEspacos = true;
+  bool RetirarAcentos = true;
+  bool IdentarXML = false;       // carried for the concrete writers
+  bool SuprimirDecimais = false; // a decimal without fraction written as an integer
+  std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+  std::string QuebraLinha = ";";
+};
+
+class TFiscXmlWriter {
+ public:
+  // The concrete writer hands its own options object (nullptr: the base one).
+  explicit TFiscXmlWriter(std::unique_ptr<TFiscXmlWriterOptions> opcoes = nullptr);
+  virtual ~TFiscXmlWriter();
+  TFiscXmlWriter(const TFiscXmlWriter&) = delete;
+  TFiscXmlWriter& operator=(const TFiscXmlWriter&) = delete;
+
+  // PrefixoPadrao + ":" + name when the prefix is set.
+  virtual TFiscXmlNodePtr CreateElement(std::string_view name, std::string_view ns = {},
+                                        std::string_view prefix = {});
+  // ocorrencias: 1 required, 0 optional, negative never written. Gives the
+  // element, not in the tree, or nullptr.
+  virtual TFiscXmlNodePtr AddNode(TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                                  int min, int max, int ocorrencias, const TFiscVariant& valor,
+                                  std::string_view Descricao = {}, bool ParseTextoXML = true,
+                                  std::string_view Atributo = {});
+  // CPF or CNPJ element by the length of the number.
+  TFiscXmlNodePtr AddNodeCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF, std::string_view CNPJCPF,
+                                 bool Obrigatorio = true, bool PreencheZeros = true);
+  // CNPJ of a Brazilian party (CodigoPais 1058), else an empty CNPJ element.
+  TFiscXmlNodePtr AddNodeCNPJ(std::string_view ID, std::string_view CNPJ, int CodigoPais = 1058,
+                              bool Obrigatorio = true);
+  // Appends FormatoAlerta filled with %TAG%, %ID%, %MSG% and %DESCRICAO%
+  // (%TAGNIVEL% stays); a blank alert records nothing.
+  void wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao, std::string_view Alerta);
+  // The Signature element as nodes (never prefixed).
+  TFiscXmlNodePtr GerarSignature(const TSignature& signature);
+
+  virtual std::string ObterNomeArquivo() { return {}; }
+  virtual bool GerarXml() = 0;
+
+  TStrings& ListaDeAlertas() { return FListaDeAlertas; }
+  const TStrings& ListaDeAlertas() const { return FListaDeAlertas; }
+  void SetListaDeAlertas(const TStrings& lista) { FListaDeAlertas = lista; }
+  TFiscXmlDocument& Document() { return *FDocument; }
+  const TFiscXmlDocument& Document() const { return *FDocument; }
+  TFiscXmlWriterOptions& Opcoes() { return *FOpcoes; }
+  const TFiscXmlWriterOptions& Opcoes() const { return *FOpcoes; }
+  const std::string& PrefixoPadrao() const { return FPrefixoPadrao; }
+  void SetPrefixoPadrao(std::string_view p) { FPrefixoPadrao = p; }
+
+ protected:
+  TStrings FListaDeAlertas;
+  std::unique_ptr<TFiscXmlWriterOptions> FOpcoes;
+  std::unique_ptr<TFiscXmlDocument> FDocument;
+  std::string FPrefixoPadrao;
+};
+
+// Check of a CPF / CNPJ (numeric or alphanumeric): empty when valid, else the
+// complaint. The writers call it through this hook so that the program's
+// validator can take its place; the default applies the check-digit rules.
+using TValidarDocumentoFisc = std::string (*)(std::string_view documento);
+void DefinirValidadoresCNPJCPF(TValidarDocumentoFisc cpf, TValidarDocumentoFisc cnpj);
+std::string ValidarCPFFisc(std::string_view documento);
+std::string ValidarCNPJFisc(std::string_view documento);
+
+}  // namespace quinvo::dfe

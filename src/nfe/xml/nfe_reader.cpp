@@ -1,0 +1,342 @@
+// Reading of the NF-e XML back into the model.
+#include "nfe/xml/nfe_reader.h"
+
+#include "dfe/codes/conversao.h"
+#include "dfe/text/numero.h"
+#include "dfe/text/texto_fiscal.h"
+#include "nfe/codes/conversao.h"
+
+namespace quinvo::nfe {
+
+using namespace quinvo::dfe;
+namespace tx = quinvo::dfe::texto;
+
+namespace {
+
+template <class E>
+E Pair(E (*conv)(bool&, std::string_view), const std::string& s) {
+  bool ok = false;
+  return conv(ok, s);  // the fallback of the table when s is no code
+}
+
+}  // namespace
+
+bool TNFeXmlReader::LerXml() {
+  if (!FNFe) throw Exception("Destino não informado, informe a classe [TNFe] de destino.");
+  if (Arquivo.empty()) throw Exception("Arquivo xml da Nfe não carregado.");
+  XNodePtr root = XNode::Parse(Arquivo);
+  const XNode* doc = root.get();
+  std::string rootName = root->Name();
+  if (rootName == "nfeProc" || rootName == "procNFe") {
+    Ler_ProtNFe(root->Find("protNFe"));
+    doc = root->Find("NFe");
+  }
+  if (!doc) return true;
+  const XNode* inf = doc->Find("infNFe");
+  if (!inf) throw Exception("Arquivo xml incorreto.");
+  const std::string* id = inf->Attribute("Id");
+  if (!id) throw Exception("Não encontrei o atributo: Id");
+  FNFe->infNFe.ID = *id;
+  const std::string* versao = inf->Attribute("versao");
+  if (!versao) throw Exception("Não encontrei o atributo: versao");
+  double v = 0;
+  if (!tx::LerNumero(tx::TrimFisc(*versao), v)) throw EConvertError("'" + *versao + "' is not a valid floating point value");
+  FNFe->infNFe.Versao = v;
+  Ler_InfNFe(inf);
+  Ler_InfNFeSupl(doc->Find("infNFeSupl"));
+  Ler_InfPAA(doc->Find("infPAA"));
+  Ler_Signature(doc->Find("Signature"));
+  return true;
+}
+
+void TNFeXmlReader::Ler_ProtNFe(const XNode* n) {
+  if (!n) return;
+  const XNode* inf = n->FindAnyNs("infProt");
+  if (!inf) return;
+  if (!inf->Find("tpAmb")) throw Exception("A tag <tpAmb> está ausente no grupo <infProt> do XML carregado.");
+  auto& p = FNFe->procNFe;
+  p.tpAmb = StrToTipoAmbiente(Str(inf, "tpAmb"));
+  p.verAplic = Str(inf, "verAplic");
+  p.chDFe = Str(inf, "chNFe");
+  p.dhRecbto = DatHor(inf, "dhRecbto");
+  p.nProt = Str(inf, "nProt");
+  p.digVal = Str(inf, "digVal");
+  p.cStat = Int(inf, "cStat");
+  p.xMotivo = Str(inf, "xMotivo");
+  p.cMsg = Int(inf, "cMsg");
+  p.xMsg = Str(inf, "xMsg");
+}
+
+void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
+  Ler_Ide(n->Find("ide"));
+  Ler_Emit(n->Find("emit"));
+  Ler_Avulsa(n->Find("avulsa"));
+  Ler_Dest(n->Find("dest"));
+  if (const XNode* r = n->Find("retirada")) Ler_Local(r, FNFe->Retirada);
+  if (const XNode* r = n->Find("entrega")) Ler_Local(r, FNFe->Entrega);
+  for (const XNode* a : n->FindAll("autXML")) FNFe->autXML.New().CNPJCPF = ObterCNPJCPF(a);
+  for (const XNode* d : n->FindAll("det")) Ler_Det(d);
+  Ler_Total(n->Find("total"));
+  Ler_Transp(n->Find("transp"));
+  Ler_CobrPag(n);
+  if (const XNode* i = n->Find("infIntermed")) {
+    FNFe->infIntermed.CNPJ = Str(i, "CNPJ");
+    FNFe->infIntermed.idCadIntTran = Str(i, "idCadIntTran");
+  }
+  Ler_pgtoVinc(n->Find("gPgtoVinc"), FNFe->pgtoVinc);
+  Ler_InfAdic(n->Find("infAdic"));
+  if (const XNode* x = n->Find("exporta")) {
+    auto& e = FNFe->exporta;
+    e.UFembarq = Str(x, "UFEmbarq");
+    e.xLocEmbarq = Str(x, "xLocEmbarq");
+    e.UFSaidaPais = Str(x, "UFSaidaPais");
+    e.xLocExporta = Str(x, "xLocExporta");
+    e.xLocDespacho = Str(x, "xLocDespacho");
+  }
+  if (const XNode* x = n->Find("compra")) {
+    FNFe->compra.xNEmp = Str(x, "xNEmp");
+    FNFe->compra.xPed = Str(x, "xPed");
+    FNFe->compra.xCont = Str(x, "xCont");
+  }
+  Ler_Cana(n->Find("cana"));
+  if (const XNode* x = n->Find("infRespTec")) {
+    auto& r = FNFe->infRespTec;
+    r.CNPJ = Str(x, "CNPJ");
+    r.xContato = Str(x, "xContato");
+    r.email = Str(x, "email");
+    r.fone = Str(x, "fone");
+    r.idCSRT = Int(x, "idCSRT");
+    r.hashCSRT = Str(x, "hashCSRT");
+  }
+  Ler_Agropecuario(n->Find("agropecuario"));
+}
+
+void TNFeXmlReader::Ler_Ide(const XNode* n) {
+  if (!n) return;
+  auto& ide = FNFe->Ide;
+  bool v3 = Versao() >= 3, v4 = Versao() >= 4;
+  ide.cUF = Int(n, "cUF");
+  ide.cNF = Int(n, "cNF");
+  if (ide.cNF == 0) ide.cNF = -2;  // keeps the code 00000000 when written again
+  ide.natOp = Str(n, "natOp");
+  ide.indPag = StrToIndicadorPagamento(Str(n, "indPag"));
+  ide.modelo = Int(n, "mod");
+  ide.serie = Int(n, "serie");
+  ide.nNF = Int(n, "nNF");
+  if (v3) {
+    ide.dEmi = DatHor(n, "dhEmi");
+    ide.dSaiEnt = DatHor(n, "dhSaiEnt");
+  } else {
+    ide.dEmi = Dat(n, "dEmi");
+    ide.dSaiEnt = Dat(n, "dSaiEnt");
+    ide.hSaiEnt = Hor(n, "hSaiEnt");
+  }
+  ide.dPrevEntrega = Dat(n, "dPrevEntrega");
+  ide.tpNF = StrToTipoNFe(Str(n, "tpNF"));
+  if (v3) ide.idDest = Pair(StrToDestinoOperacao, Str(n, "idDest"));
+  ide.cMunFG = Int(n, "cMunFG");
+  ide.cMunFGIBS = Int(n, "cMunFGIBS");
+  ide.tpImp = StrToTipoImpressao(Str(n, "tpImp"));
+  ide.tpEmis = StrToTipoEmissao(Str(n, "tpEmis"));
+  ide.cDV = Int(n, "cDV");
+  ide.tpAmb = StrToTipoAmbiente(Str(n, "tpAmb"));
+  ide.finNFe = Pair(StrToFinalidadeNFe, Str(n, "finNFe"));
+  if (v4) {
+    ide.tpNFDebito = StrTotpNFDebito(Str(n, "tpNFDebito"));
+    ide.tpNFCredito = StrTotpNFCredito(Str(n, "tpNFCredito"));
+  }
+  if (v3) {
+    ide.indFinal = Pair(StrToConsumidorFinal, Str(n, "indFinal"));
+    ide.indPres = Pair(StrToPresencaComprador, Str(n, "indPres"));
+  }
+  if (v4) ide.indIntermed = Pair(StrToindIntermed, Str(n, "indIntermed"));
+  ide.procEmi = StrToProcessoEmissao(Str(n, "procEmi"));
+  ide.verProc = Str(n, "verProc");
+  ide.xJust = Str(n, "xJust");
+  ide.cIndOp = Str(n, "cIndOp");
+  ide.dhCont = DatHor(n, "dhCont");
+  for (const XNode* r : n->FindAll("NFref")) Ler_NFref(r);
+  Ler_gCompraGov(n->Find("gCompraGov"), ide.gCompraGov);
+  if (const XNode* g = n->Find("gPagAntecipado"))
+    for (const XNode* r : g->FindAll("refNFe")) ide.gPagAntecipado.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());
+}
+
+void TNFeXmlReader::Ler_NFref(const XNode* n) {
+  auto& r = FNFe->Ide.NFref.New();
+  r.refNFe = Str(n, "refNFe");
+  r.refNFeSig = Str(n, "refNFeSig");
+  r.refCTe = Str(n, "refCTe");
+  if (const XNode* g = n->Find("refNF")) {
+    r.RefNF.cUF = Int(g, "cUF");
+    r.RefNF.AAMM = Str(g, "AAMM");
+    r.RefNF.CNPJ = Str(g, "CNPJ");
+    r.RefNF.modelo = Int(g, "mod");
+    r.RefNF.serie = Int(g, "serie");
+    r.RefNF.nNF = Int(g, "nNF");
+  }
+  if (const XNode* g = n->Find("refNFP")) {
+    r.RefNFP.cUF = Int(g, "cUF");
+    r.RefNFP.AAMM = Str(g, "AAMM");
+    r.RefNFP.CNPJCPF = ObterCNPJCPF(g);
+    r.RefNFP.IE = Str(g, "IE");
+    r.RefNFP.modelo = std::to_string(Int(g, "mod"));
+    r.RefNFP.serie = Int(g, "serie");
+    r.RefNFP.nNF = Int(g, "nNF");
+  }
+  if (const XNode* g = n->Find("refECF")) {
+    r.RefECF.modelo = Pair(StrToECFModRef, Str(g, "mod"));
+    r.RefECF.nECF = Str(g, "nECF");
+    r.RefECF.nCOO = Str(g, "nCOO");
+  }
+}
+
+void TNFeXmlReader::Ler_Endereco(const XNode* n, TEndereco& a, bool defaults) {
+  if (!n) return;
+  a.xLgr = Str(n, "xLgr");
+  a.nro = Str(n, "nro");
+  a.xCpl = Str(n, "xCpl");
+  a.xBairro = Str(n, "xBairro");
+  a.cMun = Int(n, "cMun");
+  a.xMun = Str(n, "xMun");
+  a.UF = Str(n, "UF");
+  a.CEP = Int(n, "CEP");
+  a.cPais = Int(n, "cPais");
+  if (defaults && a.cPais == 0) a.cPais = 1058;
+  a.xPais = Str(n, "xPais");
+  if (defaults && a.xPais.empty()) a.xPais = "BRASIL";
+  a.fone = Str(n, "fone");
+}
+
+void TNFeXmlReader::Ler_gIdentificacaoAdicional(const XNode* n, TgIdentificacaoAdicional& g) {
+  if (!n) return;
+  g.CPFAdicional = Str(n, "CPFAdicional");
+  g.CNPJAdicional = Str(n, "CNPJAdicional");
+}
+
+void TNFeXmlReader::Ler_Emit(const XNode* n) {
+  if (!n) return;
+  auto& e = FNFe->Emit;
+  e.CNPJCPF = ObterCNPJCPF(n);
+  e.xNome = Str(n, "xNome");
+  e.xFant = Str(n, "xFant");
+  e.IE = Str(n, "IE");
+  e.IEST = Str(n, "IEST");
+  e.IM = Str(n, "IM");
+  e.CNAE = Str(n, "CNAE");
+  e.CRT = Pair(StrToCRT, Str(n, "CRT"));
+  e.tpRegimeIBSCBS = StrTotpRegimeIBSCBS(Str(n, "tpRegimeIBSCBS"));
+  e.ISUFEmit = Str(n, "ISUFEmit");
+  Ler_Endereco(n->Find("enderEmit"), e.EnderEmit, true);
+  Ler_gIdentificacaoAdicional(n->Find("gIdentificacaoAdicional"), e.gIdentificacaoAdicional);
+  if (const XNode* g = n->Find("gContranotaPR")) e.gContranotaPR.cIndOpCN = StrTocIndOpCN(Str(g, "cIndOpCN"));
+}
+
+void TNFeXmlReader::Ler_Avulsa(const XNode* n) {
+  if (!n) return;
+  auto& a = FNFe->Avulsa;
+  a.CNPJ = Str(n, "CNPJ");
+  a.xOrgao = Str(n, "xOrgao");
+  a.matr = Str(n, "matr");
+  a.xAgente = Str(n, "xAgente");
+  a.fone = Str(n, "fone");
+  a.UF = Str(n, "UF");
+  a.nDAR = Str(n, "nDAR");
+  a.dEmi = Dat(n, "dEmi");
+  a.vDAR = Dec(n, "vDAR");
+  a.repEmi = Str(n, "repEmi");
+  a.dPag = Dat(n, "dPag");
+}
+
+void TNFeXmlReader::Ler_Dest(const XNode* n) {
+  auto& d = FNFe->Dest;
+  if (!n) {
+    d.indIEDest = inNaoContribuinte;
+    return;
+  }
+  bool v3 = Versao() >= 3;
+  d.CNPJCPF = ObterCNPJCPF(n);
+  if (v3) d.idEstrangeiro = Str(n, "idEstrangeiro");
+  d.xNome = tx::DecodificarEntidades(Str(n, "xNome"));
+  if (v3) d.indIEDest = StrToindIEDest(Str(n, "indIEDest"));
+  d.IE = Str(n, "IE");
+  d.ISUF = Str(n, "ISUF");
+  if (v3) d.IM = Str(n, "IM");
+  d.Email = Str(n, "email");
+  Ler_Endereco(n->Find("enderDest"), d.EnderDest, true);
+  d.cCIBObra = Str(n, "cCIBObra");
+  Ler_gIdentificacaoAdicional(n->Find("gIdentificacaoAdicional"), d.gIdentificacaoAdicional);
+}
+
+void TNFeXmlReader::Ler_Local(const XNode* n, TLocal& l) {
+  l.CNPJCPF = ObterCNPJCPF(n);
+  l.xNome = tx::DecodificarEntidades(Str(n, "xNome"));
+  l.xLgr = Str(n, "xLgr");
+  l.nro = Str(n, "nro");
+  l.xCpl = Str(n, "xCpl");
+  l.xBairro = Str(n, "xBairro");
+  l.cMun = Int(n, "cMun");
+  l.xMun = Str(n, "xMun");
+  l.UF = Str(n, "UF");
+  l.CEP = Int(n, "CEP");
+  l.cPais = Int(n, "cPais");
+  l.xPais = Str(n, "xPais");
+  l.fone = Str(n, "fone");
+  l.Email = Str(n, "email");
+  l.IE = Str(n, "IE");
+}
+
+void TNFeXmlReader::Ler_Agropecuario(const XNode* n) {
+  if (!n) return;
+  auto& a = FNFe->agropecuario;
+  for (const XNode* d : n->FindAllAnyNs("defensivo")) {
+    auto& item = a.defensivo.New();
+    item.nReceituario = Str(d, "nReceituario");
+    item.CPFRespTec = Str(d, "CPFRespTec");
+  }
+  if (const XNode* g = n->FindAnyNs("guiaTransito")) {
+    a.guiaTransito.UFGuia = Str(g, "UFGuia");
+    a.guiaTransito.tpGuia = StrTotpGuia(Str(g, "tpGuia"));
+    a.guiaTransito.serieGuia = Str(g, "serieGuia");
+    a.guiaTransito.nGuia = Str(g, "nGuia");
+  }
+}
+
+void TNFeXmlReader::Ler_InfNFeSupl(const XNode* n) {
+  if (!n) return;
+  std::string qr = Str(n, "qrCode");
+  auto a = qr.find("<![CDATA[");
+  if (a != std::string::npos) qr.erase(a, 9);
+  auto b = qr.find("]]>");
+  if (b != std::string::npos) qr.erase(b, 3);
+  FNFe->infNFeSupl.qrCode = qr;
+  FNFe->infNFeSupl.urlChave = Str(n, "urlChave");
+}
+
+void TNFeXmlReader::Ler_InfPAA(const XNode* n) {
+  if (!n) return;
+  FNFe->infPAA.CNPJPAA = Str(n, "CNPJPAA");
+  if (const XNode* s = n->Find("PAASignature")) {
+    FNFe->infPAA.SignatureValue = Str(s, "SignatureValue");
+    if (const XNode* k = s->Find("RSAKeyValue")) {
+      FNFe->infPAA.Modulus = Str(k, "Modulus");
+      FNFe->infPAA.Exponent = Str(k, "Exponent");
+    }
+  }
+}
+
+void TNFeXmlReader::Ler_Signature(const XNode* n) {
+  if (!n) return;
+  auto& s = FNFe->signature;
+  if (const XNode* si = n->FindAnyNs("SignedInfo"))
+    if (const XNode* ref = si->FindAnyNs("Reference")) {
+      const std::string* uri = ref->Attribute("URI");
+      s.URI = uri ? *uri : "";
+      if (const XNode* d = ref->FindAnyNs("DigestValue")) s.DigestValue = tx::TrimFisc(d->Content());
+    }
+  if (const XNode* v = n->FindAnyNs("SignatureValue")) s.SignatureValue = tx::TrimFisc(v->Content());
+  if (const XNode* k = n->FindAnyNs("KeyInfo"))
+    if (const XNode* x = k->FindAnyNs("X509Data"))
+      if (const XNode* c = x->FindAnyNs("X509Certificate")) s.X509Certificate = tx::TrimFisc(c->Content());
+}
+
+}  // namespace quinvo::nfe

@@ -1,0 +1,49 @@
+#pragma once
+// NF-e / NFC-e XML reader: fills a TNFe from a bare NFe or from the nfeProc /
+// procNFe wrapper (protocol included). It fills the object it is given
+// without clearing it; every failure is an exception.
+#include "nfe/xml/rtc_reader.h"
+
+namespace quinvo::nfe {
+
+class TNFeXmlReader : public TDFeRTCXmlReader {
+ public:
+  explicit TNFeXmlReader(TNFe* nfe) : FNFe(nfe) {}
+  TNFe* NFe() const { return FNFe; }
+
+  // Reads Arquivo into NFe(); gives true. Raises quinvo::Exception with the
+  // messages of the frame, EFiscXmlParseError for text that is not XML and
+  // EFiscException for a code that its table refuses.
+  bool LerXml();
+
+ private:
+  double Versao() const { return FNFe->infNFe.Versao; }
+  void Ler_ProtNFe(const XNode* n);
+  void Ler_InfNFe(const XNode* n);
+  void Ler_Ide(const XNode* n);
+  void Ler_NFref(const XNode* n);
+  void Ler_Emit(const XNode* n);
+  void Ler_Endereco(const XNode* n, TEndereco& a, bool defaults);
+  void Ler_gIdentificacaoAdicional(const XNode* n, TgIdentificacaoAdicional& g);
+  void Ler_Avulsa(const XNode* n);
+  void Ler_Dest(const XNode* n);
+  void Ler_Local(const XNode* n, TLocal& l);
+  void Ler_Agropecuario(const XNode* n);
+  void Ler_InfNFeSupl(const XNode* n);
+  void Ler_InfPAA(const XNode* n);
+  void Ler_Signature(const XNode* n);
+  void Ler_Det(const XNode* n);
+  void Ler_Prod(const XNode* n, TProd& p);
+  void Ler_Comb(const XNode* n, TComb& c);
+  void Ler_Imposto(const XNode* n, TImposto& imp);
+  void Ler_GrupoICMS(const XNode* g, TICMS& icms);
+  void Ler_Total(const XNode* n);
+  void Ler_Transp(const XNode* n);
+  void Ler_CobrPag(const XNode* infNFe);
+  void Ler_InfAdic(const XNode* n);
+  void Ler_Cana(const XNode* n);
+
+  TNFe* FNFe;
+};
+
+}  // namespace quinvo::nfe

@@ -1,0 +1,619 @@
+// Reading of the items, their taxes and the groups after the items.
+#include "dfe/codes/conversao.h"
+#include "dfe/text/numero.h"
+#include "dfe/text/texto_fiscal.h"
+#include "nfe/codes/conversao.h"
+#include "nfe/xml/nfe_reader.h"
+
+namespace quinvo::nfe {
+
+using namespace quinvo::dfe;
+namespace tx = quinvo::dfe::texto;
+
+namespace {
+template <class E>
+E Pair(E (*conv)(bool&, std::string_view), const std::string& s) {
+  bool ok = false;
+  return conv(ok, s);
+}
+}  // namespace
+
+void TNFeXmlReader::Ler_Det(const XNode* n) {
+  auto& item = FNFe->Det.New();
+  item.Prod.nItem = FNFe->Det.Count();
+  item.infAdProd = Str(n, "infAdProd");
+  if (const XNode* p = n->Find("prod")) Ler_Prod(p, item.Prod);
+  if (const XNode* i = n->Find("imposto")) Ler_Imposto(i, item.Imposto);
+  if (const XNode* d = n->Find("impostoDevol")) {
+    item.pDevol = Dec(d, "pDevol");
+    if (const XNode* ipi = d->Find("IPI")) item.vIPIDevol = Dec(ipi, "vIPIDevol");
+  }
+  if (const XNode* o = n->Find("obsItem")) {
+    auto obs = [&](const XNode* x, TobsItem& t) {
+      if (!x) return;
+      if (const std::string* c = x->Attribute("xCampo")) t.xCampo = *c;
+      t.xTexto = Str(x, "xTexto");
+    };
+    obs(o->Find("obsCont"), item.obsCont);
+    obs(o->Find("obsFisco"), item.obsFisco);
+  }
+  item.vItem = Dec(n, "vItem");
+  for (const XNode* r : n->FindAll("DFeReferenciado")) Ler_DFeReferenciadoLista(r, item.DFeReferenciado);
+  if (const XNode* g = n->Find("gPagAntecipado")) {
+    item.gPagAntecipado.gRefNFe.Clear();
+    for (const XNode* r : g->FindAll("gRefNFe")) item.gPagAntecipado.gRefNFe.New().refNFe = Str(r, "refNFe");
+  }
+}
+
+void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
+  bool v4 = Versao() >= 4;
+  p.cProd = Str(n, "cProd");
+  p.cEAN = Str(n, "cEAN");
+  p.cBarra = Str(n, "cBarra");
+  p.xProd = Str(n, "xProd");
+  p.NCM = Str(n, "NCM");
+  p.CEST = Str(n, "CEST");
+  if (v4) {
+    p.indEscala = Pair(StrToIndEscala, Str(n, "indEscala"));
+    p.CNPJFab = Str(n, "CNPJFab");
+    p.cBenef = Str(n, "cBenef");
+    for (const XNode* g : n->FindAll("gCred")) {
+      auto& c = p.CredPresumido.New();
+      const XNode* x = g->FindAnyNs("cCredPresumido");
+      c.cCredPresumido = x ? tx::TrimFisc(x->Content()) : "";
+      c.pCredPresumido = Dec(g, "pCredPresumido");
+      c.vCredPresumido = Dec(g, "vCredPresumido");
+    }
+  }
+  p.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(Str(n, "tpCredPresIBSZFM"));
+  p.EXTIPI = Str(n, "EXTIPI");
+  p.nDPI = Str(n, "nDPI");
+  p.CFOP = Str(n, "CFOP");
+  p.uCom = Str(n, "uCom");
+  p.qCom = Dec(n, "qCom");
+  p.vUnCom = Dec(n, "vUnCom");
+  p.vProd = Dec(n, "vProd");
+  p.vUnComLiq = Dec(n, "vUnComLiq");
+  p.vProdLiq = Dec(n, "vProdLiq");
+  p.cEANTrib = Str(n, "cEANTrib");
+  p.cBarraTrib = Str(n, "cBarraTrib");
+  p.uTrib = Str(n, "uTrib");
+  p.qTrib = Dec(n, "qTrib");
+  p.vUnTrib = Dec(n, "vUnTrib");
+  p.vFrete = Dec(n, "vFrete");
+  p.vSeg = Dec(n, "vSeg");
+  p.vDesc = Dec(n, "vDesc");
+  p.vOutro = Dec(n, "vOutro");
+  p.IndTot = Pair(StrToIndicadorTotal, Str(n, "indTot"));
+  p.xPed = Str(n, "xPed");
+  p.nItemPed = Str(n, "nItemPed");
+  p.nRECOPI = Str(n, "nRECOPI");
+  p.nFCI = Str(n, "nFCI");
+  p.indBemMovelUsado = StrToindBemMovelUsado(Str(n, "indBemMovelUsado"));
+  p.cAtivSN = StrTocAtivSN(Str(n, "cAtivSN"));
+  for (const XNode* x : n->FindAll("NVE")) p.NVE.New().NVE = tx::TrimFisc(x->Content());
+  p.DI.Clear();
+  for (const XNode* x : n->FindAll("DI")) {
+    auto& di = p.DI.New();
+    di.nDi = Str(x, "nDI");
+    di.dDi = Dat(x, "dDI");
+    di.xLocDesemb = Str(x, "xLocDesemb");
+    di.UFDesemb = Str(x, "UFDesemb");
+    di.dDesemb = Dat(x, "dDesemb");
+    di.tpViaTransp = Pair(StrToTipoViaTransp, std::to_string(Int(x, "tpViaTransp")));
+    di.vAFRMM = Dec(x, "vAFRMM");
+    di.tpIntermedio = Pair(StrToTipoIntermedio, std::to_string(Int(x, "tpIntermedio")));
+    di.CNPJ = ObterCNPJCPF(x);
+    di.UFTerceiro = Str(x, "UFTerceiro");
+    di.cExportador = Str(x, "cExportador");
+    di.adi.Clear();
+    for (const XNode* a : x->FindAll("adi")) {
+      auto& ad = di.adi.New();
+      ad.nAdicao = Int(a, "nAdicao");
+      ad.nSeqAdi = Int(a, "nSeqAdic");
+      ad.cFabricante = Str(a, "cFabricante");
+      ad.vDescDI = Dec(a, "vDescDI");
+      ad.nDraw = Str(a, "nDraw");
+    }
+  }
+  p.detExport.Clear();
+  for (const XNode* x : n->FindAll("detExport")) {
+    auto& d = p.detExport.New();
+    d.nDraw = Str(x, "nDraw");
+    if (const XNode* e = x->Find("exportInd")) {
+      d.nRE = Str(e, "nRE");
+      d.chNFe = Str(e, "chNFe");
+      d.qExport = Dec(e, "qExport");
+    }
+  }
+  p.rastro.Clear();
+  for (const XNode* x : n->FindAll("rastro")) {
+    auto& r = p.rastro.New();
+    r.nLote = Str(x, "nLote");
+    r.qLote = Dec(x, "qLote");
+    r.dFab = Dat(x, "dFab");
+    r.dVal = Dat(x, "dVal");
+    r.cAgreg = Str(x, "cAgreg");
+  }
+  if (const XNode* x = n->Find("veicProd")) {
+    auto& v = p.veicProd;
+    v.tpOP = Pair(StrToTipoOperacao, Str(x, "tpOp"));
+    v.chassi = Str(x, "chassi");
+    v.cCor = Str(x, "cCor");
+    v.xCor = Str(x, "xCor");
+    v.pot = Str(x, "pot");
+    v.Cilin = Str(x, "cilin");
+    v.pesoL = Str(x, "pesoL");
+    v.pesoB = Str(x, "pesoB");
+    v.nSerie = Str(x, "nSerie");
+    v.tpComb = Str(x, "tpComb");
+    v.nMotor = Str(x, "nMotor");
+    v.CMT = Str(x, "CMT");
+    v.dist = Str(x, "dist");
+    v.anoMod = Int(x, "anoMod");
+    v.anoFab = Int(x, "anoFab");
+    v.tpPint = Str(x, "tpPint");
+    v.tpVeic = Int(x, "tpVeic");
+    v.espVeic = Int(x, "espVeic");
+    v.VIN = Str(x, "VIN");
+    v.condVeic = Pair(StrToCondicaoVeiculo, Str(x, "condVeic"));
+    v.cMod = Str(x, "cMod");
+    v.cCorDENATRAN = Str(x, "cCorDENATRAN");
+    v.lota = Int(x, "lota");
+    v.tpRest = Int(x, "tpRest");
+  }
+  p.med.Clear();
+  for (const XNode* x : n->FindAll("med")) {
+    auto& m = p.med.New();
+    m.cProdANVISA = Str(x, "cProdANVISA");
+    m.xMotivoIsencao = Str(x, "xMotivoIsencao");
+    m.nLote = Str(x, "nLote");
+    m.qLote = Dec(x, "qLote");
+    m.dFab = Dat(x, "dFab");
+    m.dVal = Dat(x, "dVal");
+    m.vPMC = Dec(x, "vPMC");
+  }
+  p.arma.Clear();
+  for (const XNode* x : n->FindAll("arma")) {
+    auto& a = p.arma.New();
+    a.tpArma = Pair(StrToTipoArma, Str(x, "tpArma"));
+    a.nSerie = Str(x, "nSerie");
+    a.nCano = Str(x, "nCano");
+    a.descr = Str(x, "descr");
+  }
+  if (const XNode* x = n->Find("comb")) Ler_Comb(x, p.comb);
+  if (const XNode* x = n->Find("identProd")) {
+    auto& ip = p.identProd;
+    ip.tpIdentProd = StrTotpIdentProd(Str(x, "tpIdentProd"));
+    ip.cIdentProdLista.Clear();
+    for (const XNode* c : x->FindAllAnyNs("cIdentProd")) ip.cIdentProdLista.New().cIdentProd = tx::TrimFisc(c->Content());
+    ip.indAutomotor = StrToIndicadorEx(Str(x, "indAutomotor"));
+  }
+}
+
+void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
+  c.cProdANP = Int(n, "cProdANP");
+  c.pMixGN = Dec(n, "pMixGN");
+  c.descANP = Str(n, "descANP");
+  c.pGLP = Dec(n, "pGLP");
+  c.pGNn = Dec(n, "pGNn");
+  c.pGNi = Dec(n, "pGNi");
+  c.vPart = Dec(n, "vPart");
+  c.CODIF = Str(n, "CODIF");
+  c.qTemp = Dec(n, "qTemp");
+  c.UFcons = Str(n, "UFCons");
+  if (const XNode* g = n->Find("CIDE")) {
+    c.CIDE.qBCProd = Dec(g, "qBCProd");
+    c.CIDE.vAliqProd = Dec(g, "vAliqProd");
+    c.CIDE.vCIDE = Dec(g, "vCIDE");
+  }
+  if (const XNode* g = n->Find("encerrante")) {
+    c.encerrante.nBico = Int(g, "nBico");
+    c.encerrante.nBomba = Int(g, "nBomba");
+    c.encerrante.nTanque = Int(g, "nTanque");
+    c.encerrante.vEncIni = Dec(g, "vEncIni");
+    c.encerrante.vEncFin = Dec(g, "vEncFin");
+  }
+  c.pBio = Dec(n, "pBio");
+  for (const XNode* g : n->FindAll("origComb")) {
+    auto& o = c.origComb.New();
+    o.indImport = Pair(StrToindImport, Str(g, "indImport"));
+    o.cUFOrig = Int(g, "cUFOrig");
+    o.pOrig = Dec(g, "pOrig");
+  }
+  if (const XNode* g = n->Find("ICMSComb")) {
+    c.ICMS.vBCICMS = Dec(g, "vBCICMS");
+    c.ICMS.vICMS = Dec(g, "vICMS");
+    c.ICMS.vBCICMSST = Dec(g, "vBCICMSST");
+    c.ICMS.vICMSST = Dec(g, "vICMSST");
+  }
+  if (const XNode* g = n->Find("ICMSInter")) {
+    c.ICMSInter.vBCICMSSTDest = Dec(g, "vBCICMSSTDest");
+    c.ICMSInter.vICMSSTDest = Dec(g, "vICMSSTDest");
+  }
+  if (const XNode* g = n->Find("ICMSCons")) {
+    c.ICMSCons.vBCICMSSTCons = Dec(g, "vBCICMSSTCons");
+    c.ICMSCons.vICMSSTCons = Dec(g, "vICMSSTCons");
+    c.ICMSCons.UFcons = Str(g, "UFCons");
+  }
+}
+
+void TNFeXmlReader::Ler_GrupoICMS(const XNode* g, TICMS& c) {
+  c.orig = StrToOrigemMercadoria(Str(g, "orig"));
+  c.CST = StrToCSTICMS(Str(g, "CST"));
+  c.CSOSN = StrToCSOSNIcms(Str(g, "CSOSN"));
+  c.modBC = Pair(StrToDeterminacaoBaseIcms, Str(g, "modBC"));
+  c.modBCST = Pair(StrToDeterminacaoBaseIcmsST, Str(g, "modBCST"));
+  c.motDesICMS = Pair(StrToMotivoDesoneracaoICMS, Str(g, "motDesICMS"));
+  c.motDesICMSST = Pair(StrToMotivoDesoneracaoICMS, Str(g, "motDesICMSST"));
+  c.UFST = Str(g, "UFST");
+  c.cBenefRBC = Str(g, "cBenefRBC");
+  Currency* fields[] = {&c.pDif, &c.pST, &c.pFCPDif, &c.adRemICMS, &c.adRemICMSReten, &c.adRemICMSRet,
+                        &c.adRemICMSDif, &c.pRedBC, &c.vBC, &c.pICMS, &c.vICMSOp, &c.vICMSDif, &c.vICMS, &c.vBCFCP,
+                        &c.pFCP, &c.vFCP, &c.pMVAST, &c.pRedBCST, &c.vBCST, &c.pICMSST, &c.vICMSST, &c.vBCFCPST,
+                        &c.pFCPST, &c.vFCPST, &c.pBCOp, &c.vBCSTRet, &c.vICMSSTRet, &c.vICMSDeson, &c.vBCFCPSTRet,
+                        &c.pFCPSTRet, &c.vFCPSTRet, &c.pCredSN, &c.vCredICMSSN, &c.vBCSTDest, &c.vICMSSTDest,
+                        &c.pRedBCEfet, &c.vBCEfet, &c.pICMSEfet, &c.vICMSEfet, &c.vICMSSubstituto, &c.vICMSSTDeson,
+                        &c.vFCPDif, &c.vFCPEfet, &c.vICMSMono, &c.vICMSMonoReten, &c.vICMSMonoDif, &c.vICMSMonoRet,
+                        &c.qBCMono, &c.qBCMonoReten, &c.pRedAdRem, &c.qBCMonoRet, &c.vICMSMonoOp, &c.qBCMonoDif,
+                        &c.vICMSPrevisto};
+  const char* names[] = {"pDif", "pST", "pFCPDif", "adRemICMS", "adRemICMSReten", "adRemICMSRet", "adRemICMSDif",
+                         "pRedBC", "vBC", "pICMS", "vICMSOp", "vICMSDif", "vICMS", "vBCFCP", "pFCP", "vFCP", "pMVAST",
+                         "pRedBCST", "vBCST", "pICMSST", "vICMSST", "vBCFCPST", "pFCPST", "vFCPST", "pBCOp",
+                         "vBCSTRet", "vICMSSTRet", "vICMSDeson", "vBCFCPSTRet", "pFCPSTRet", "vFCPSTRet", "pCredSN",
+                         "vCredICMSSN", "vBCSTDest", "vICMSSTDest", "pRedBCEfet", "vBCEfet", "pICMSEfet", "vICMSEfet",
+                         "vICMSSubstituto", "vICMSSTDeson", "vFCPDif", "vFCPEfet", "vICMSMono", "vICMSMonoReten",
+                         "vICMSMonoDif", "vICMSMonoRet", "qBCMono", "qBCMonoReten", "pRedAdRem", "qBCMonoRet",
+                         "vICMSMonoOp", "qBCMonoDif", "vICMSPrevisto"};
+  static_assert(std::size(fields) == std::size(names));
+  for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = Dec(g, names[i]);
+  if (c.pRedAdRem != 0) c.motRedAdRem = Pair(StrTomotRedAdRem, Str(g, "motRedAdRem"));
+  std::string ind = Str(g, "indDeduzDeson");
+  c.indDeduzDeson = ind == "1" ? tieSim : ind == "0" ? tieNao : tieNenhum;
+}
+
+void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
+  imp.vTotTrib = Dec(n, "vTotTrib");
+  if (const XNode* icms = n->Find("ICMS")) {
+    static const char* const kGroups[] = {"ICMS00",    "ICMS02",    "ICMS10",    "ICMS15",    "ICMS20",    "ICMS30",
+                                          "ICMS40",    "ICMS51",    "ICMS53",    "ICMS60",    "ICMS61",    "ICMS70",
+                                          "ICMS90",    "ICMSSN101", "ICMSSN102", "ICMSSN201", "ICMSSN202", "ICMSSN500",
+                                          "ICMSSN900", "ICMSPart",  "ICMSST",    "ICMSPrevistoPagtoAntecip"};
+    for (const char* name : kGroups)
+      if (const XNode* g = icms->Find(name)) Ler_GrupoICMS(g, imp.ICMS);
+    auto& cst = imp.ICMS.CST;
+    if (icms->FindAnyNs("ICMSPart")) {
+      if (cst == cst10) cst = cstPart10;
+      else if (cst == cst90) cst = cstPart90;
+    } else if (icms->FindAnyNs("ICMSPrevistoPagtoAntecip")) {
+      cst = cstICMSPrevisto;
+    } else if (icms->FindAnyNs("ICMSST")) {
+      if (cst == cst41) cst = cstRep41;
+      else if (cst == cst60) cst = cstRep60;
+    }
+  }
+  if (const XNode* g = n->Find("ICMSUFDest")) {
+    auto& u = imp.ICMSUFDest;
+    u.vBCUFDest = Dec(g, "vBCUFDest");
+    u.vBCFCPUFDest = Dec(g, "vBCFCPUFDest");
+    u.pFCPUFDest = Dec(g, "pFCPUFDest");
+    u.pICMSUFDest = Dec(g, "pICMSUFDest");
+    u.pICMSInter = Dec(g, "pICMSInter");
+    u.pICMSInterPart = Dec(g, "pICMSInterPart");
+    u.vFCPUFDest = Dec(g, "vFCPUFDest");
+    u.vICMSUFDest = Dec(g, "vICMSUFDest");
+    u.vICMSUFRemet = Dec(g, "vICMSUFRemet");
+  }
+  if (const XNode* g = n->Find("IPI")) {
+    auto& ipi = imp.IPI;
+    ipi.clEnq = Str(g, "clEnq");
+    ipi.CNPJProd = Str(g, "CNPJProd");
+    ipi.cSelo = Str(g, "cSelo");
+    ipi.qSelo = Int(g, "qSelo");
+    ipi.cEnq = Str(g, "cEnq");
+    ipi.CST = FNFe->Ide.tpNF == tnEntrada ? TCstIpi::ipi53 : TCstIpi::ipi03;
+    if (const XNode* t = g->Find("IPITrib")) {
+      ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
+      ipi.vBC = Dec(t, "vBC");
+      ipi.qUnid = Dec(t, "qUnid");
+      ipi.vUnid = Dec(t, "vUnid");
+      ipi.pIPI = Dec(t, "pIPI");
+      ipi.vIPI = Dec(t, "vIPI");
+    }
+    if (const XNode* t = g->Find("IPINT")) ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
+  }
+  if (const XNode* g = n->Find("II")) {
+    imp.II.vBc = Dec(g, "vBC");
+    imp.II.vDespAdu = Dec(g, "vDespAdu");
+    imp.II.vII = Dec(g, "vII");
+    imp.II.vIOF = Dec(g, "vIOF");
+  }
+  if (const XNode* g = n->Find("PIS")) {
+    auto& p = imp.PIS;
+    if (const XNode* s = g->Find("PISAliq")) {
+      p.CST = StrToCSTPIS(Str(s, "CST"));
+      p.vBC = Dec(s, "vBC");
+      p.pPIS = Dec(s, "pPIS");
+      p.vPIS = Dec(s, "vPIS");
+    }
+    if (const XNode* s = g->Find("PISQtde")) {
+      p.CST = StrToCSTPIS(Str(s, "CST"));
+      p.qBCProd = Dec(s, "qBCProd");
+      p.vAliqProd = Dec(s, "vAliqProd");
+      p.vPIS = Dec(s, "vPIS");
+    }
+    if (const XNode* s = g->Find("PISNT")) p.CST = StrToCSTPIS(Str(s, "CST"));
+    if (const XNode* s = g->Find("PISOutr")) {
+      p.CST = StrToCSTPIS(Str(s, "CST"));
+      p.vBC = Dec(s, "vBC");
+      p.pPIS = Dec(s, "pPIS");
+      p.qBCProd = Dec(s, "qBCProd");
+      p.vAliqProd = Dec(s, "vAliqProd");
+      p.vPIS = Dec(s, "vPIS");
+    }
+  }
+  if (const XNode* g = n->Find("PISST")) {
+    auto& p = imp.PISST;
+    p.vBc = Dec(g, "vBC");
+    p.pPis = Dec(g, "pPIS");
+    p.qBCProd = Dec(g, "qBCProd");
+    p.vAliqProd = Dec(g, "vAliqProd");
+    p.vPIS = Dec(g, "vPIS");
+    p.indSomaPISST = Pair(StrToIndSomaPISST, Str(g, "indSomaPISST"));
+  }
+  if (const XNode* g = n->Find("COFINS")) {
+    auto& p = imp.COFINS;
+    if (const XNode* s = g->Find("COFINSAliq")) {
+      p.CST = StrToCSTCOFINS(Str(s, "CST"));
+      p.vBC = Dec(s, "vBC");
+      p.pCOFINS = Dec(s, "pCOFINS");
+      p.vCOFINS = Dec(s, "vCOFINS");
+    }
+    if (const XNode* s = g->Find("COFINSQtde")) {
+      p.CST = StrToCSTCOFINS(Str(s, "CST"));
+      p.qBCProd = Dec(s, "qBCProd");
+      p.vAliqProd = Dec(s, "vAliqProd");
+      p.vCOFINS = Dec(s, "vCOFINS");
+    }
+    if (const XNode* s = g->Find("COFINSNT")) p.CST = StrToCSTCOFINS(Str(s, "CST"));
+    if (const XNode* s = g->Find("COFINSOutr")) {
+      p.CST = StrToCSTCOFINS(Str(s, "CST"));
+      p.vBC = Dec(s, "vBC");
+      p.pCOFINS = Dec(s, "pCOFINS");
+      p.qBCProd = Dec(s, "qBCProd");
+      p.vAliqProd = Dec(s, "vAliqProd");
+      p.vCOFINS = Dec(s, "vCOFINS");
+    }
+  }
+  if (const XNode* g = n->Find("COFINSST")) {
+    auto& p = imp.COFINSST;
+    p.vBC = Dec(g, "vBC");
+    p.pCOFINS = Dec(g, "pCOFINS");
+    p.qBCProd = Dec(g, "qBCProd");
+    p.vAliqProd = Dec(g, "vAliqProd");
+    p.vCOFINS = Dec(g, "vCOFINS");
+    p.indSomaCOFINSST = Pair(StrToIndSomaCOFINSST, Str(g, "indSomaCOFINSST"));
+  }
+  if (const XNode* g = n->Find("ISSQN")) {
+    auto& s = imp.ISSQN;
+    s.vBC = Dec(g, "vBC");
+    s.vAliq = Dec(g, "vAliq");
+    s.vISSQN = Dec(g, "vISSQN");
+    s.cMunFG = Int(g, "cMunFG");
+    s.cListServ = Str(g, "cListServ");
+    s.cSitTrib = Pair(StrToISSQNcSitTrib, Str(g, "cSitTrib"));
+    s.vDeducao = Dec(g, "vDeducao");
+    s.vOutro = Dec(g, "vOutro");
+    s.vDescIncond = Dec(g, "vDescIncond");
+    s.vDescCond = Dec(g, "vDescCond");
+    s.vISSRet = Dec(g, "vISSRet");
+    s.indISS = Pair(StrToindISS, Str(g, "indISS"));
+    s.cServico = Str(g, "cServico");
+    s.cMun = Int(g, "cMun");
+    s.cPais = Int(g, "cPais");
+    s.nProcesso = Str(g, "nProcesso");
+    s.indIncentivo = StrToindIncentivo(Str(g, "indIncentivo"));
+  }
+  Ler_ISel(n->Find("IS"), imp.ISel);
+  Ler_IBSCBS(n->Find("IBSCBS"), imp.IBSCBS);
+}
+
+void TNFeXmlReader::Ler_Total(const XNode* n) {
+  if (!n) return;
+  auto& t = FNFe->Total;
+  if (const XNode* g = n->Find("ICMSTot")) {
+    auto& c = t.ICMSTot;
+    Currency* fields[] = {&c.vBC, &c.vICMS, &c.vICMSDeson, &c.vFCPUFDest, &c.vICMSUFDest, &c.vICMSUFRemet, &c.vFCP,
+                          &c.vBCST, &c.vST, &c.vFCPST, &c.vFCPSTRet, &c.qBCMono, &c.vICMSMono, &c.qBCMonoReten,
+                          &c.vICMSMonoReten, &c.qBCMonoRet, &c.vICMSMonoRet, &c.vProd, &c.vFrete, &c.vSeg, &c.vDesc,
+                          &c.vII, &c.vIPI, &c.vIPIDevol, &c.vPIS, &c.vCOFINS, &c.vOutro, &c.vNF, &c.vTotTrib};
+    const char* names[] = {"vBC", "vICMS", "vICMSDeson", "vFCPUFDest", "vICMSUFDest", "vICMSUFRemet", "vFCP",
+                           "vBCST", "vST", "vFCPST", "vFCPSTRet", "qBCMono", "vICMSMono", "qBCMonoReten",
+                           "vICMSMonoReten", "qBCMonoRet", "vICMSMonoRet", "vProd", "vFrete", "vSeg", "vDesc", "vII",
+                           "vIPI", "vIPIDevol", "vPIS", "vCOFINS", "vOutro", "vNF", "vTotTrib"};
+    static_assert(std::size(fields) == std::size(names));
+    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = Dec(g, names[i]);
+  }
+  if (const XNode* g = n->Find("ISSQNtot")) {
+    auto& s = t.ISSQNtot;
+    s.vServ = Dec(g, "vServ");
+    s.vBC = Dec(g, "vBC");
+    s.vISS = Dec(g, "vISS");
+    s.vPIS = Dec(g, "vPIS");
+    s.vCOFINS = Dec(g, "vCOFINS");
+    if (Versao() >= 3) {
+      s.dCompet = Dat(g, "dCompet");
+      s.vDeducao = Dec(g, "vDeducao");
+      s.vOutro = Dec(g, "vOutro");
+      s.vDescIncond = Dec(g, "vDescIncond");
+      s.vDescCond = Dec(g, "vDescCond");
+      s.vISSRet = Dec(g, "vISSRet");
+      std::string reg = Str(g, "cRegTrib");
+      s.cRegTrib = StrToRegTribISSQN(reg.empty() ? "0" : reg);
+    }
+  }
+  if (const XNode* g = n->Find("retTrib")) {
+    auto& r = t.retTrib;
+    r.vRetPIS = Dec(g, "vRetPIS");
+    r.vRetCOFINS = Dec(g, "vRetCOFINS");
+    r.vRetCSLL = Dec(g, "vRetCSLL");
+    r.vBCIRRF = Dec(g, "vBCIRRF");
+    r.vIRRF = Dec(g, "vIRRF");
+    r.vBCRetPrev = Dec(g, "vBCRetPrev");
+    r.vRetPrev = Dec(g, "vRetPrev");
+  }
+  Ler_ISTot(n->Find("ISTot"), t.ISTot);
+  Ler_IBSCBSTot(n->Find("IBSCBSTot"), t.IBSCBSTot);
+  t.vProdLiqTot = Dec(n, "vProdLiqTot");
+  t.vNFTot = Dec(n, "vNFTot");
+}
+
+void TNFeXmlReader::Ler_Transp(const XNode* n) {
+  if (!n) return;
+  auto& t = FNFe->Transp;
+  t.modFrete = Pair(StrToModalidadeFrete, Str(n, "modFrete"));
+  t.vagao = Str(n, "vagao");
+  t.balsa = Str(n, "balsa");
+  if (const XNode* g = n->Find("transporta")) {
+    t.Transporta.CNPJCPF = ObterCNPJCPF(g);
+    t.Transporta.xNome = tx::DecodificarEntidades(Str(g, "xNome"));
+    t.Transporta.IE = Str(g, "IE");
+    t.Transporta.xEnder = Str(g, "xEnder");
+    t.Transporta.xMun = Str(g, "xMun");
+    t.Transporta.UF = Str(g, "UF");
+  }
+  if (const XNode* g = n->Find("retTransp")) {
+    auto& r = t.retTransp;
+    r.vServ = Dec(g, "vServ");
+    r.vBCRet = Dec(g, "vBCRet");
+    r.pICMSRet = Dec(g, "pICMSRet");
+    r.vICMSRet = Dec(g, "vICMSRet");
+    r.CFOP = Str(g, "CFOP");
+    r.cMunFG = Int(g, "cMunFG");
+  }
+  if (const XNode* g = n->Find("veicTransp")) {
+    t.veicTransp.placa = Str(g, "placa");
+    t.veicTransp.UF = Str(g, "UF");
+    t.veicTransp.RNTC = Str(g, "RNTC");
+  }
+  t.Reboque.Clear();
+  for (const XNode* g : n->FindAll("reboque")) {
+    auto& r = t.Reboque.New();
+    r.placa = Str(g, "placa");
+    r.UF = Str(g, "UF");
+    r.RNTC = Str(g, "RNTC");
+  }
+  t.Vol.Clear();
+  for (const XNode* g : n->FindAll("vol")) {
+    auto& v = t.Vol.New();
+    v.qVol = Int(g, "qVol");
+    v.esp = Str(g, "esp");
+    v.marca = Str(g, "marca");
+    v.nVol = Str(g, "nVol");
+    v.pesoL = Dec(g, "pesoL");
+    v.pesoB = Dec(g, "pesoB");
+    v.Lacres.Clear();
+    for (const XNode* l : g->FindAll("lacres")) v.Lacres.New().nLacre = Str(l, "nLacre");
+  }
+}
+
+void TNFeXmlReader::Ler_CobrPag(const XNode* inf) {
+  if (const XNode* c = inf->FindAnyNs("cobr")) {
+    if (const XNode* f = c->FindAnyNs("fat")) {
+      FNFe->Cobr.Fat.nFat = Str(f, "nFat");
+      FNFe->Cobr.Fat.vOrig = Dec(f, "vOrig");
+      FNFe->Cobr.Fat.vDesc = Dec(f, "vDesc");
+      FNFe->Cobr.Fat.vLiq = Dec(f, "vLiq");
+    }
+    FNFe->Cobr.Dup.Clear();
+    for (const XNode* d : c->FindAll("dup")) {
+      auto& dup = FNFe->Cobr.Dup.New();
+      dup.nDup = Str(d, "nDup");
+      dup.dVenc = Dat(d, "dVenc");
+      dup.vDup = Dec(d, "vDup");
+    }
+  }
+  auto lerPag = [&](const XNode* x) {
+    auto& p = FNFe->pag.New();
+    p.indPag = StrToIndicadorPagamento(Str(x, "indPag"));
+    p.tPag = Pair(StrToTipoPagamento, Str(x, "tPag"));
+    p.xPag = Str(x, "xPag");
+    p.vPag = Dec(x, "vPag");
+    p.dPag = Dat(x, "dPag");
+    p.CNPJPag = Str(x, "CNPJPag");
+    p.UFPag = Str(x, "UFPag");
+    if (const XNode* c = x->Find("card")) {
+      p.tpIntegra = StrTotpIntegra(Str(c, "tpIntegra"));
+      p.CNPJ = Str(c, "CNPJ");
+      p.tBand = Pair(StrToBandeiraCartao, Str(c, "tBand"));
+      p.cAut = Str(c, "cAut");
+      p.CNPJReceb = Str(c, "CNPJReceb");
+      p.idTermPag = Str(c, "idTermPag");
+    }
+  };
+  if (Versao() >= 4) {
+    FNFe->pag.Clear();
+    if (const XNode* pag = inf->FindAnyNs("pag")) {
+      FNFe->pag.vTroco = Dec(pag, "vTroco");
+      for (const XNode* d : pag->FindAllAnyNs("detPag")) lerPag(d);
+    }
+  } else if (Versao() >= 3) {
+    FNFe->pag.Clear();
+    for (const XNode* d : inf->FindAllAnyNs("pag")) lerPag(d);
+  }
+}
+
+void TNFeXmlReader::Ler_InfAdic(const XNode* n) {
+  if (!n) return;
+  auto& a = FNFe->InfAdic;
+  a.infAdFisco = Str(n, "infAdFisco");
+  a.infCpl = Str(n, "infCpl");
+  auto obs = [&](auto& list, const char* tag) {
+    list.Clear();
+    for (const XNode* o : n->FindAll(tag)) {
+      auto& item = list.New();
+      if (const std::string* c = o->Attribute("xCampo")) item.xCampo = *c;
+      item.xTexto = Str(o, "xTexto");
+    }
+  };
+  obs(a.obsCont, "obsCont");
+  obs(a.obsFisco, "obsFisco");
+  a.procRef.Clear();
+  for (const XNode* p : n->FindAll("procRef")) {
+    auto& item = a.procRef.New();
+    item.nProc = Str(p, "nProc");
+    item.indProc = Pair(StrToIndicadorProcesso, Str(p, "indProc"));
+    item.tpAto = Pair(StrTotpAto, Str(p, "tpAto"));
+  }
+}
+
+void TNFeXmlReader::Ler_Cana(const XNode* n) {
+  if (!n) return;
+  auto& c = FNFe->cana;
+  c.safra = Str(n, "safra");
+  c.ref = Str(n, "ref");
+  c.qTotMes = Dec(n, "qTotMes");
+  c.qTotAnt = Dec(n, "qTotAnt");
+  c.qTotGer = Dec(n, "qTotGer");
+  c.vFor = Dec(n, "vFor");
+  c.vTotDed = Dec(n, "vTotDed");
+  c.vLiqFor = Dec(n, "vLiqFor");
+  c.fordia.Clear();
+  for (const XNode* f : n->FindAll("forDia")) {
+    auto& item = c.fordia.New();
+    const std::string* dia = f->Attribute("dia");
+    long long v = 0;
+    if (!dia || !tx::LerInteiro(*dia, v))
+      throw EConvertError("'" + (dia ? *dia : std::string()) + "' is not a valid integer value");
+    item.dia = static_cast<int>(v);
+    item.qtde = Dec(f, "qtde");
+  }
+  c.deduc.Clear();
+  for (const XNode* d : n->FindAll("deduc")) {
+    auto& item = c.deduc.New();
+    item.xDed = Str(d, "xDed");
+    item.vDed = Dec(d, "vDed");
+  }
+}
+
+}  // namespace quinvo::nfe

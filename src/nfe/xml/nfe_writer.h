@@ -1,0 +1,125 @@
+#pragma once
+// NF-e / NFC-e XML writer of layout 4.00 (the older layouts are honoured where
+// their rules are known). GerarXml builds the document, computes the access
+// key into infNFe.ID and fills the alert list; the caller decides what to do
+// with the alerts (schema validation stops an invalid document).
+#include <string>
+#include <vector>
+
+#include "nfe/xml/rtc_writer.h"
+
+namespace quinvo::nfe {
+
+struct TNFeXmlWriterOptions : TFiscXmlWriterOptions {
+  bool AjustarTagNro = false;
+  bool GerarTagIPIparaNaoTributado = true;
+  bool NormatizarMunicipios = false;
+  dfe::TFiscTagAssinatura GerarTagAssinatura = dfe::taSomenteSeAssinada;
+  std::string PathArquivoMunicipios;
+  bool ValidarInscricoes = false;
+  bool ValidarListaServicos = false;
+  bool CamposFatObrigatorios = true;
+  TForcarGeracaoTag ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtNunca;
+  TForcarGeracaoTag ForcarGerarTagRejeicao906 = TForcarGeracaoTag::fgtNunca;
+  dfe::TGerargIBSCBSEgTribSN GerargIBSCBSEgTribSN = dfe::fggSomentegIBSCBS;
+};
+
+class TNFeXmlWriter : public TDFeRTCXmlWriter {
+ public:
+  explicit TNFeXmlWriter(TNFe& nfe);
+
+  TNFeXmlWriterOptions& Opcoes() override { return opcoes_; }
+  TNFe& NFe() { return FNFe; }
+
+  int IdCSRT = 0;
+  // Secret of the technical responsible; used only for hashCSRT, never written.
+  std::string CSRT;
+  TVersaoDF VersaoDF = TVersaoDF::ve400;
+  TModeloDF ModeloDF = TModeloDF::moNFe;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taProducao;
+  dfe::TFiscTipoEmissao tpEmis = dfe::teNormal;
+
+  // Builds the XML into Document(). The result carries no information.
+  bool GerarXml();
+  // The XML text of the last GerarXml (UTF-8, no declaration).
+  const std::string& Document() const { return document_; }
+  // The 44-digit key followed by "-nfe.xml".
+  std::string ObterNomeArquivo() const;
+
+  // Services of the ICMS group (also used by the tests).
+  void SufixoGrupoICMS(dfe::TCSTIcms cst, std::string& sufixo) const;
+  bool DeveForcarTagRejeicao938() const;
+  bool DeveForcarTagRejeicao906() const;
+
+  // Group writers; item groups take the item index.
+  XNodePtr Gerar_ICMS(int i);
+  XNodePtr Gerar_IPI(int i);
+  XNodePtr Gerar_II(int i);
+  XNodePtr Gerar_ISSQN(int i);
+  XNodePtr Gerar_PIS(int i);
+  XNodePtr Gerar_PISST(int i);
+  XNodePtr Gerar_COFINS(int i);
+  XNodePtr Gerar_COFINSST(int i);
+  XNodePtr Gerar_ICMSUFDest(int i);
+  XNodePtr Gerar_impostoDevol(int i);
+  XNodePtr Gerar_obsItem(int i);
+  std::vector<XNodePtr> Gerar_gCred(int i);
+  XNodePtr Gerar_total();
+  XNodePtr Gerar_transp();
+  XNodePtr Gerar_cobr();
+  std::vector<XNodePtr> Gerar_pag();
+  XNodePtr Gerar_infIntermed();
+  XNodePtr Gerar_infAdic();
+  XNodePtr Gerar_exporta();
+  XNodePtr Gerar_compra();
+  XNodePtr Gerar_cana();
+  XNodePtr Gerar_infRespTec();
+  XNodePtr Gerar_protNFe();
+
+  bool FpGerarGrupoICMS = true, FpGerarGrupoICMSUFDest = true, FpGerarGrupoPIS = true, FpGerarGrupoCOFINS = true;
+  bool FpUsar_tcDe4 = true;
+  TFiscTipoCampo FormatoValor4ou2 = dfe::tcDe4;
+  TFiscTipoCampo FormatoValor10ou4 = dfe::tcDe10;
+  TFiscTipoCampo FormatoAliq4ou2 = dfe::tcDe4;
+  std::string FpChaveNFe;
+
+ private:
+  double Versao() const { return FNFe.infNFe.Versao; }
+  int PMax() const { return FpUsar_tcDe4 ? 7 : 5; }
+
+  XNodePtr Gerar_InfNFe();
+  XNodePtr Gerar_Ide();
+  XNodePtr Gerar_NFref(const TNFrefCollectionItem& ref);
+  XNodePtr Gerar_Emit();
+  XNodePtr Gerar_EnderEmit();
+  XNodePtr Gerar_Avulsa();
+  XNodePtr Gerar_Dest();
+  XNodePtr Gerar_EnderDest(std::string& ufWritten);
+  XNodePtr Gerar_Local(const TLocal& l, const char* tag, char idLetter);
+  XNodePtr Gerar_gIdentificacaoAdicional(const TgIdentificacaoAdicional& g);
+  XNodePtr Gerar_autXML(const TautXMLCollectionItem& a);
+  XNodePtr Gerar_Det(int i);
+  XNodePtr Gerar_Prod(int i);
+  XNodePtr Gerar_DI(const TDICollectionItem& di);
+  XNodePtr Gerar_detExport(const TdetExportCollectionItem& d);
+  XNodePtr Gerar_rastro(const TRastroCollectionItem& r);
+  XNodePtr Gerar_veicProd(const TveicProd& v);
+  XNodePtr Gerar_med(const TMedCollectionItem& m);
+  XNodePtr Gerar_arma(const TArmaCollectionItem& a);
+  XNodePtr Gerar_comb(const TComb& c);
+  XNodePtr Gerar_identProd(const TidentProd& p);
+  XNodePtr Gerar_Imposto(int i);
+  XNodePtr Gerar_agropecuario();
+  XNodePtr Gerar_infNFeSupl();
+  void Gerar_ICMSNormal(XNode* g, const TICMS& icms);
+  void Gerar_ICMSSN(XNode* g, const TICMS& icms);
+  void Gerar_ICMSMono(XNode* g, const TICMS& icms);
+  void AjustarMunicipioEndereco(int cMun, const std::string& xMun, const std::string& uf, int cPais, int& outMun,
+                                std::string& outXMun, std::string& outUF);
+
+  TNFe& FNFe;
+  TNFeXmlWriterOptions opcoes_;
+  std::string document_;
+};
+
+}  // namespace quinvo::nfe

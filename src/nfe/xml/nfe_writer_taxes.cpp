@@ -1,0 +1,696 @@
+// Item tax groups: ICMS in all its situations, IPI, II, ISSQN, PIS, COFINS and
+// their substitution groups, ICMSUFDest, impostoDevol, gCred and obsItem.
+#include "dfe/base/code_checks.h"
+#include "dfe/text/texto_fiscal.h"
+#include "nfe/codes/conversao.h"
+#include "nfe/xml/nfe_writer.h"
+
+namespace quinvo::nfe {
+
+using namespace quinvo::dfe;
+namespace tx = quinvo::dfe::texto;
+
+namespace {
+const char kMaxOcorr[] = "Número de ocorrências maior que o máximo permitido - Máximo ";
+}
+
+XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
+  const auto& icms = FNFe.Det[i].Imposto.ICMS;
+  TCRT crt = FNFe.Emit.CRT;
+  bool normal = crt == TCRT::crtSimplesExcessoReceita || crt == TCRT::crtRegimeNormal;
+  if (!FpGerarGrupoICMS) return nullptr;
+  if (icms.CST == cstVazio && normal) return nullptr;
+  auto e = std::make_unique<XNode>("ICMS");
+  if (icms.CST == cst02 || icms.CST == cst15 || icms.CST == cst53 || icms.CST == cst61) {
+    std::string suf;
+    SufixoGrupoICMS(icms.CST, suf);
+    Gerar_ICMSMono(e->AddChild("ICMS" + suf), icms);
+  } else if (normal) {
+    std::string suf;
+    SufixoGrupoICMS(icms.CST, suf);
+    if (suf == "IP") {
+      auto* g = e->AddChild("ICMSPrevistoPagtoAntecip");
+      g->Append(AddNode(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, icms.vICMSPrevisto, "Valor do ICMS Previsto"));
+    } else {
+      Gerar_ICMSNormal(e->AddChild("ICMS" + suf), icms);
+    }
+  } else {
+    if (icms.CST == cstICMSPrevisto) {
+      auto* g = e->AddChild("ICMSPrevistoPagtoAntecip");
+      g->Append(AddNode(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, icms.vICMSPrevisto, "Valor do ICMS Previsto"));
+    } else {
+      Gerar_ICMSSN(e->AddChild("ICMSSN" + CSOSNIcmsToGrupo(icms.CSOSN)), icms);
+    }
+  }
+  return e;
+}
+
+void TNFeXmlWriter::Gerar_ICMSMono(XNode* g, const TICMS& c) {
+  g->Append(AddNode(tcStr, "N11", "orig", 1, 1, 1, OrigemMercadoriaToStr(c.orig), "Origem da mercadoria"));
+  g->Append(AddNode(tcStr, "N12", "CST", 2, 2, 1, CSTICMSToStr(c.CST), "Código da situação tributária "));
+  auto Q = [&](const char* id, const char* tag, double v, int occ, const char* d) {
+    g->Append(AddNode(tcDe4, id, tag, 1, 15, occ, v, d));
+  };
+  auto A = [&](const char* id, const char* tag, double v, int occ, const char* d) {
+    g->Append(AddNode(tcDe4, id, tag, 1, 7, occ, v, d));
+  };
+  auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
+    g->Append(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
+  };
+  switch (c.CST) {
+    case cst02:
+      Q("N15", "qBCMono", c.qBCMono, 1, "Quantidade tributada");
+      A("N15", "adRemICMS", c.adRemICMS, 1, "Alíquota ad rem do imposto");
+      V("N17", "vICMSMono", c.vICMSMono, 1, "Valor do ICMS próprio");
+      break;
+    case cst15:
+      Q("N15", "qBCMono", c.qBCMono, 1, "Quantidade tributada");
+      A("N15", "adRemICMS", c.adRemICMS, 1, "Alíquota ad rem do imposto");
+      V("N17", "vICMSMono", c.vICMSMono, 1, "Valor do ICMS próprio");
+      Q("N15", "qBCMonoReten", c.qBCMonoReten, 1, "Quantidade tributada sujeita a retenção");
+      A("N15", "adRemICMSReten", c.adRemICMSReten, 1, "Alíquota ad rem do imposto com retenção ");
+      V("N17", "vICMSMonoReten", c.vICMSMonoReten, 1, "Valor do ICMS com retenção");
+      if (c.qBCMono != 0) {
+        g->Append(AddNode(tcDe2, "N15", "pRedAdRem", 1, 5, 1, c.pRedAdRem,
+                          "Percentual de redução do valor da alíquota adrem do ICMS"));
+        g->Append(AddNode(tcStr, "N33b", "motRedAdRem", 1, 1, 1, motRedAdRemToStr(c.motRedAdRem),
+                          "Motivo da redução do adrem"));
+      }
+      break;
+    case cst53:
+      Q("N15", "qBCMono", c.qBCMono, 1, "Quantidade tributada");
+      A("N15", "adRemICMS", c.adRemICMS, 0, "Alíquota ad rem do imposto");
+      V("N15", "vICMSMonoOp", c.vICMSMonoOp, 0, "Valor do ICMS da operação");
+      FormatoAliq4ou2 = double(c.pDif) == 100 ? tcDe2 : tcDe4;
+      g->Append(AddNode(FormatoAliq4ou2, "N15", "pDif", 1, 7, 0, c.pDif, "Percentual do diferimento"));
+      V("N43", "vICMSMonoDif", c.vICMSMonoDif, 0, "Valor do ICMS diferido");
+      V("N39", "vICMSMono", c.vICMSMono, 0, "Valor do ICMS próprio");
+      Q("N15", "qBCMonoDif", c.qBCMonoDif, 0, "Quantidade tributada diferida");
+      A("N15", "adRemICMSDif", c.adRemICMSDif, 0, "Alíquota ad rem do imposto diferido");
+      break;
+    case cst61:
+      Q("N15", "qBCMonoRet", c.qBCMonoRet, 1, "Quantidade tributada retida anteriormente");
+      A("N15", "adRemICMSRet", c.adRemICMSRet, 1, "Alíquota ad rem do imposto retido anteriormente");
+      V("N17", "vICMSMonoRet", c.vICMSMonoRet, 1, "Valor do ICMS retido anteriormente");
+      break;
+    default: break;
+  }
+}
+
+void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
+  bool v4 = Versao() >= 4, v31 = Versao() >= 3.10 - 1e-9;
+  bool r938 = DeveForcarTagRejeicao938(), r906 = DeveForcarTagRejeicao906();
+  int cUF = FNFe.Ide.cUF;
+  int ruf = (cUF == 33 || cUF == 35 || cUF == 41) ? 1 : 0;
+  auto T = [&](const char* id, const char* tag, int mn, int mx, const std::string& v, int occ, const char* d) {
+    g->Append(AddNode(tcStr, id, tag, mn, mx, occ, v, d));
+  };
+  auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
+    g->Append(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
+  };
+  auto V5 = [&](const char* id, const char* tag, double v, int occ, const char* d) {
+    g->Append(AddNode(tcDe2, id, tag, 1, 5, occ, v, d));
+  };
+  auto P = [&](const char* id, const char* tag, double v, int occ, const char* d) {
+    g->Append(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), occ, v, d));
+  };
+  auto modBC = [&](int occ) {
+    T("N13", "modBC", 1, 1, DeterminacaoBaseIcmsToStr(c.modBC), occ, "Modalidade de determinação da BC do ICMS");
+  };
+  auto blockST = [&](bool mvaV5) {
+    T("N18", "modBCST", 1, 1, DeterminacaoBaseIcmsSTToStr(c.modBCST), 1, "Modalidade de determinação da BC do ICMS ST");
+    if (mvaV5)
+      V5("N19", "pMVAST", c.pMVAST, 0, "Percentual da margem de valor Adicionado do ICMS ST");
+    else
+      P("N19", "pMVAST", c.pMVAST, 0, "Percentual da margem de valor Adicionado do ICMS ST");
+    P("N20", "pRedBCST", c.pRedBCST, 0, "Percentual da Redução de BC do ICMS ST");
+    V("N21", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
+    P("N22", "pICMSST", c.pICMSST, 1, "Alíquota do imposto do ICMS ST");
+    V("N23", "vICMSST", c.vICMSST, 1, "Valor do ICMS Substituição Tributaria");
+  };
+  auto blockFCP = [&](int occ, bool ids70) {
+    V(ids70 ? "N23a" : "N17a", "vBCFCP", c.vBCFCP, occ, "Valor da Base de Cálculo do FCP");
+    P(ids70 ? "N23b" : "N17b", "pFCP", c.pFCP, occ, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+    V(ids70 ? "N23d" : "N17c", "vFCP", c.vFCP, occ, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+  };
+  bool anyFCP = c.vBCFCP > 0 || c.pFCP > 0 || c.vFCP > 0;
+  auto blockFCPST = [&](int occ) {
+    V("N23a", "vBCFCPST", c.vBCFCPST, occ, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+    P("N23b", "pFCPST", c.pFCPST, occ, "Percentual do FCP retido por Substituição Tributária");
+    V("N23d", "vFCPST", c.vFCPST, occ, "Valor do FCP retido por Substituição Tributária");
+  };
+  bool anyFCPST = c.vBCFCPST > 0 || c.pFCPST > 0 || c.vFCPST > 0;
+  auto blockRelief = [&]() {
+    V("N27a", "vICMSDeson", c.vICMSDeson, 1, "Valor do ICMS Desoneração");
+    T("N28", "motDesICMS", 1, 2, MotivoDesoneracaoICMSToStr(c.motDesICMS), 1, "Motivo da desoneração do ICMS");
+    if (v4) T("N28b", "indDeduzDeson", 1, 1, IndicadorExToStr(c.indDeduzDeson), 0, "");
+  };
+  auto blockReliefST = [&]() {
+    V("N33a", "vICMSSTDeson", c.vICMSSTDeson, 1, "Valor do ICMS- ST desonerado");
+    T("N33b", "motDesICMSST", 1, 2, MotivoDesoneracaoICMSToStr(c.motDesICMSST), 1, "Motivo da desoneração do ICMS- ST");
+  };
+  auto blockRetained = [&](const char* pstId, int pstOcc, bool st) {
+    V("N26", "vBCSTRet", c.vBCSTRet, 1, st ? "BC do ICMS ST retido" : "Valor da BC do ICMS ST Retido");
+    if (v4) {
+      P(pstId, "pST", c.pST, pstOcc, "Alíquota suportada pelo Consumidor Final");
+      V("N26b", "vICMSSubstituto", c.vICMSSubstituto, r938 ? 1 : 0, "Valor do ICMS Substituto");
+    }
+    V("N27", "vICMSSTRet", c.vICMSSTRet, 1, "Valor do ICMS Substituição Tributaria Retido");
+  };
+  auto blockEffective = [&]() {
+    P("N34", "pRedBCEfet", c.pRedBCEfet, 1, "Percentual de redução da base de cálculo efetiva");
+    V("N35", "vBCEfet", c.vBCEfet, 1, "Valor da base de cálculo efetiva");
+    P("N36", "pICMSEfet", c.pICMSEfet, 1, "Alíquota do ICMS efetiva");
+    V("N37", "vICMSEfet", c.vICMSEfet, 1, "Valor do ICMS efetivo");
+  };
+  bool anyEffective = c.pRedBCEfet > 0 || c.vBCEfet > 0 || c.pICMSEfet > 0 || c.vICMSEfet > 0;
+  auto blockPartition = [&]() {
+    P("N25", "pBCOp", c.pBCOp, 1, "Percentual da BC operação própria");
+    T("N24", "UFST", 2, 2, c.UFST, 1, "UF para qual é devido o ICMS ST");
+  };
+  bool partition = !c.UFST.empty() || c.pBCOp != 0;
+
+  T("N11", "orig", 1, 1, OrigemMercadoriaToStr(c.orig), 1, "Origem da mercadoria");
+  T("N12", "CST", 2, 2, CSTICMSToStr(c.CST), 1, "Código da situação tributária ");
+  switch (c.CST) {
+    case cst00:
+      modBC(1);
+      V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
+      P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
+      V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
+      if (v4 && (c.pFCP > 0 || c.vFCP > 0)) {
+        P("N17b", "pFCP", c.pFCP, 1, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+        V("N17c", "vFCP", c.vFCP, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+      }
+      break;
+    case cst10:
+    case cstPart10: {
+      bool part = partition || c.CST == cstPart10;
+      modBC(1);
+      V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
+      if (part) V5("N14", "pRedBC", c.pRedBC, 0, "Percentual da Redução de BC");
+      P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
+      V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
+      if (v4 && anyFCP) blockFCP(1, false);
+      blockST(false);
+      if (v4 && anyFCPST) blockFCPST(1);
+      if (part) blockPartition();
+      if (v4 && c.vICMSSTDeson > 0) blockReliefST();
+      if (c.CST == cstPart10 && v4 && c.vICMSDeson > 0) blockRelief();
+      break;
+    }
+    case cst20:
+    case cstPart20:
+      modBC(1);
+      P("N14", "pRedBC", c.pRedBC, 1, "Percentual da Redução de BC");
+      V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
+      P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
+      V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
+      if (v4 && anyFCP) blockFCP(1, false);
+      if (c.vICMSDeson > 0 && ((c.CST == cst20 && v31) || (c.CST == cstPart20 && v4))) blockRelief();
+      break;
+    case cst30:
+      blockST(false);
+      if (v4 && anyFCPST) blockFCPST(1);
+      if (v31 && c.vICMSDeson > 0) blockRelief();
+      break;
+    case cst40:
+    case cst41:
+    case cst50:
+      if (v31) {
+        if (c.vICMSDeson > 0) {
+          V("N13a", "vICMSDeson", c.vICMSDeson, 1, "Valor do ICMS Desoneração");
+          T("N13b", "motDesICMS", 1, 2, MotivoDesoneracaoICMSToStr(c.motDesICMS), 1, "Motivo da desoneração do ICMS");
+          if (v4) T("N13c", "indDeduzDeson", 1, 1, IndicadorExToStr(c.indDeduzDeson), 0, "");
+        }
+      } else {
+        V("N17", "vICMS", c.vICMS, 0, "Valor do ICMS");
+        if (c.vICMS > 0)
+          T("N28", "motDesICMS", 1, 1, MotivoDesoneracaoICMSToStr(c.motDesICMS), 0, "Motivo da desoneração do ICMS");
+      }
+      break;
+    case cst51:
+      if (c.modBC != TDeterminacaoBaseIcms::dbiNenhum) modBC(ruf);
+      P("N14", "pRedBC", c.pRedBC, ruf, "Percentual da Redução de BC");
+      T("N14a", "cBenefRBC", 8, 10, c.cBenefRBC, 0,
+        "Código de Benefício Fiscal na UF aplicado ao item quando houver RBC.");
+      V("N15", "vBC", c.vBC, ruf, "Valor da BC do ICMS");
+      P("N16", "pICMS", c.pICMS, ruf, "Alíquota do imposto");
+      V("N16a", "vICMSOp", c.vICMSOp, ruf, "Valor do ICMS");
+      P("N16b", "pDif", c.pDif, ruf, "Percentual do diferimento");
+      V("N16c", "vICMSDif", c.vICMSDif, ruf, "Valor do ICMS");
+      V("N17", "vICMS", c.vICMS, ruf, "Valor do ICMS");
+      if (v4 && anyFCP) blockFCP(1, false);
+      if (v4 && (c.pFCPDif > 0 || c.vFCPDif > 0 || c.vFCPEfet > 0)) {
+        P("N17d", "pFCPDif", c.pFCPDif, 1,
+          "Percentual do diferimento do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+        V("N17e", "vFCPDif", c.vFCPDif, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP) diferido");
+        V("N17f", "vFCPEfet", c.vFCPEfet, 0, "Valor efetivo do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+      }
+      break;
+    case cst60:
+      if (Versao() >= 2) {
+        if (c.vBCSTRet > 0 || c.pST > 0 || c.vICMSSubstituto > 0 || c.vICMSSTRet > 0 || r938)
+          blockRetained("N26.1", 1, false);
+        if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0)) {
+          V("N23a", "vBCFCPSTRet", c.vBCFCPSTRet, 1, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+          P("N27b", "pFCPSTRet", c.pFCPSTRet, 1, "Percentual do FCP retido anteriormente por Substituição Tributária");
+          V("N27d", "vFCPSTRet", c.vFCPSTRet, 1, "Valor do FCP retido por Substituição Tributária");
+        }
+        if (v4 && (anyEffective || r906)) blockEffective();
+      } else {
+        V("N21", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
+        V("N23", "vICMSST", c.vICMSST, 1, "Valor do ICMS Substituição Tributaria");
+      }
+      break;
+    case cst70:
+      modBC(1);
+      P("N14", "pRedBC", c.pRedBC, 1, "Percentual da Redução de BC");
+      V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
+      P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
+      V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
+      if (v4 && anyFCP) blockFCP(1, true);
+      blockST(false);
+      if (v4 && anyFCPST) blockFCPST(1);
+      if (Versao() >= 3 && c.vICMSDeson > 0) blockRelief();
+      if (v4 && c.vICMSSTDeson > 0) blockReliefST();
+      break;
+    case cst90:
+    case cstPart90: {
+      bool is90 = c.CST == cst90;
+      if (c.vBC > 0 || c.vICMS > 0) {
+        modBC(1);
+        V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
+        P("N14", "pRedBC", c.pRedBC, 0, "Percentual da Redução de BC");
+        T("N14a", "cBenefRBC", 8, 10, c.cBenefRBC, 0,
+          "Código de Benefício Fiscal na UF aplicado ao item quando houver RBC.");
+        P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
+        if (is90 && v4 && (c.vICMSOp > 0 || c.pDif > 0 || c.vICMSDif > 0)) {
+          V("N16b", "vICMSOp", c.vICMSOp, 1, "Valor do ICMS");
+          P("N16c", "pDif", c.pDif, 1, "Percentual do diferimento");
+          V("N16d", "vICMSDif", c.vICMSDif, 1, "Valor do ICMS");
+        }
+        V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
+      }
+      if (is90 && v4 && anyFCP) blockFCP(0, false);
+      if (v4 && (c.pFCPDif > 0 || c.vFCPDif > 0 || c.vFCPEfet > 0)) {
+        P("N17d", "pFCPDif", c.pFCPDif, 1,
+          "Percentual do diferimento do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+        V("N17e", "vFCPDif", c.vFCPDif, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP) diferido");
+        V("N17f", "vFCPEfet", c.vFCPEfet, 0, "Valor efetivo do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+      }
+      if (c.vBCST > 0 || c.vICMSST > 0 || c.pICMSST > 0) blockST(true);
+      if (is90 && v4 && anyFCPST) blockFCPST(0);
+      if (v31 && c.vICMSDeson > 0) blockRelief();
+      if (partition || c.CST == cstPart90) blockPartition();
+      if (is90 && v4 && c.vICMSSTDeson > 0) blockReliefST();
+      break;
+    }
+    case cstRep41:
+    case cstRep60:
+      blockRetained("N26a", r938 ? 1 : 0, true);
+      if (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0) {
+        V("N27a", "vBCFCPSTRet", c.vBCFCPSTRet, 0, "Valor da Base de Cálculo do FCP");
+        P("N27b", "pFCPSTRet", c.pFCPSTRet, 0, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+        V("N27c", "vFCPSTRet", c.vFCPSTRet, 0, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+      }
+      V("N31", "vBCSTDest", c.vBCSTDest, 1, "BC do ICMS ST da UF de destino");
+      V("N32", "vICMSSTDest", c.vICMSSTDest, 1, "BC do ICMS ST da UF de destino");
+      if (anyEffective || r906) blockEffective();
+      break;
+    default: break;
+  }
+}
+
+void TNFeXmlWriter::Gerar_ICMSSN(XNode* g, const TICMS& c) {
+  bool v4 = Versao() >= 4;
+  bool r938 = DeveForcarTagRejeicao938(), r906 = DeveForcarTagRejeicao906();
+  auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
+    g->Append(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
+  };
+  auto P = [&](const char* id, const char* tag, double v, int occ, const char* d) {
+    g->Append(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), occ, v, d));
+  };
+  auto blockST = [&]() {
+    g->Append(AddNode(tcStr, "N18", "modBCST", 1, 1, 1, DeterminacaoBaseIcmsSTToStr(c.modBCST),
+                      "Modalidade de determinação da BC do ICMS ST"));
+    P("N19", "pMVAST", c.pMVAST, 0, "Percentual da margem de valor Adicionado do ICMS ST");
+    P("N20", "pRedBCST", c.pRedBCST, 0, "Percentual da Redução de BC do ICMS ST");
+    V("N21", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
+    P("N22", "pICMSST", c.pICMSST, 1, "Alíquota do imposto do ICMS ST");
+    V("N23", "vICMSST", c.vICMSST, 1, "Valor do ICMS Substituição Tributaria");
+  };
+  auto blockFCPST = [&]() {
+    if (!(v4 && (c.vBCFCPST > 0 || c.pFCPST > 0 || c.vFCPST > 0))) return;
+    V("N23a", "vBCFCPST", c.vBCFCPST, 1, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+    P("N23b", "pFCPST", c.pFCPST, 1, "Percentual do FCP retido por Substituição Tributária");
+    V("N23d", "vFCPST", c.vFCPST, 1, "Valor do FCP retido por Substituição Tributária");
+  };
+  auto credSN = [&]() {
+    P("N29", "pCredSN", c.pCredSN, 1, "Alíquota aplicável de cálculo do crédito (Simples Nacional).");
+    V("N30", "vCredICMSSN", c.vCredICMSSN, 1,
+      "Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)");
+  };
+  bool origOptional = c.CSOSN == csosn102 || c.CSOSN == csosn103 || c.CSOSN == csosn300 || c.CSOSN == csosn400 ||
+                      c.CSOSN == csosn900;
+  g->Append(AddNode(tcStr, "N11", "orig", 1, 1, origOptional ? 0 : 1, OrigemMercadoriaToStr(c.orig),
+                    "Origem da mercadoria"));
+  g->Append(AddNode(tcStr, "N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c.CSOSN),
+                    "Código de Situação da Operação – Simples Nacional"));
+  switch (c.CSOSN) {
+    case csosn101: credSN(); break;
+    case csosn201:
+      blockST();
+      blockFCPST();
+      credSN();
+      break;
+    case csosn202:
+    case csosn203:
+      blockST();
+      blockFCPST();
+      break;
+    case csosn500:
+      if (c.vBCSTRet > 0 || c.pST > 0 || c.vICMSSubstituto > 0 || c.vICMSSTRet > 0 || r938) {
+        V("N26", "vBCSTRet", c.vBCSTRet, 1, "Valor da BC do ICMS ST Retido");
+        if (v4) {
+          P("N26.1", "pST", c.pST, 1, "Alíquota suportada pelo Consumidor Final");
+          V("N26b", "vICMSSubstituto", c.vICMSSubstituto, r938 ? 1 : 0, "Valor do ICMS Substituto");
+        }
+        V("N27", "vICMSSTRet", c.vICMSSTRet, 1, "Valor do ICMS Substituição Tributaria Retido");
+      }
+      if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0)) {
+        V("N27a", "vBCFCPSTRet", c.vBCFCPSTRet, 1, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+        P("N27b", "pFCPSTRet", c.pFCPSTRet, 1, "Percentual do FCP retido anteriormente por Substituição Tributária");
+        V("N27d", "vFCPSTRet", c.vFCPSTRet, 1, "Valor do FCP retido por Substituição Tributária");
+      }
+      if (v4 && (c.pRedBCEfet > 0 || c.vBCEfet > 0 || c.pICMSEfet > 0 || c.vICMSEfet > 0 || r906)) {
+        P("N34", "pRedBCEfet", c.pRedBCEfet, 1, "Percentual de redução da base de cálculo efetiva");
+        V("N35", "vBCEfet", c.vBCEfet, 1, "Valor da base de cálculo efetiva");
+        P("N36", "pICMSEfet", c.pICMSEfet, 1, "Alíquota do ICMS efetiva");
+        V("N37", "vICMSEfet", c.vICMSEfet, 1, "Valor do ICMS efetivo");
+      }
+      break;
+    case csosn900:
+      if (c.vBC > 0 || c.vICMS > 0) {
+        g->Append(AddNode(tcStr, "N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsToStr(c.modBC),
+                          "Modalidade de determinação da BC do ICMS"));
+        V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
+        P("N14", "pRedBC", c.pRedBC, 0, "Percentual da Redução de BC");
+        P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
+        V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
+      }
+      if (c.vBCST > 0 || c.vICMSST > 0) blockST();
+      blockFCPST();
+      if (c.pCredSN > 0) credSN();
+      break;
+    default: break;
+  }
+}
+
+XNodePtr TNFeXmlWriter::Gerar_IPI(int i) {
+  auto& ipi = FNFe.Det[i].Imposto.IPI;
+  bool naoTrib = (ipi.CST >= TCstIpi::ipi01 && ipi.CST <= TCstIpi::ipi55);
+  if (FNFe.Ide.modelo != 55 || FNFe.Ide.tpImp == tiSimplificadoTipo2) return nullptr;
+  if (!opcoes_.GerarTagIPIparaNaoTributado && naoTrib) return nullptr;
+  if (ipi.cEnq.empty() && ipi.CST == TCstIpi::ipi00 && ipi.vBC == 0 && ipi.qUnid == 0 && ipi.vUnid == 0 &&
+      ipi.pIPI == 0 && ipi.vIPI == 0)
+    return nullptr;
+  auto e = std::make_unique<XNode>("IPI");
+  if (Versao() < 4)
+    e->Append(AddNode(tcStr, "O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas"));
+  e->Append(AddNode(tcStr, "O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd,
+                    "CNPJ do produtor da mercadoria, quando diferente do emitente"));
+  e->Append(AddNode(tcStr, "O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo"));
+  e->Append(AddNode(tcInt, "O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle"));
+  if (ipi.cEnq.empty()) ipi.cEnq = "999";
+  e->Append(AddNode(tcStr, "O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI"));
+  if (naoTrib) {
+    e->AddChild("IPINT")->Append(
+        AddNode(tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), "Código da situação tributária "));
+    return e;
+  }
+  bool porUnidade = ipi.vUnid + ipi.qUnid > 0;
+  if (ipi.pIPI + ipi.vBC > 0 && porUnidade)
+    wAlerta("O07", "IPITrib", "IPI Tributável",
+            "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>");
+  auto* t = e->AddChild("IPITrib");
+  t->Append(AddNode(tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), "Código da situação tributária "));
+  if (porUnidade) {
+    t->Append(AddNode(tcDe4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
+                      "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por "
+                      "unidade)"));
+    t->Append(AddNode(tcDe4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável"));
+  } else {
+    t->Append(AddNode(tcDe2, "O10", "vBC", 1, 15, 1, ipi.vBC, "Valor da BC do ICMS"));
+    t->Append(AddNode(FormatoValor4ou2, "O13", "pIPI", 1, PMax(), 1, ipi.pIPI, "Alíquota do IPI"));
+  }
+  t->Append(AddNode(tcDe2, "O14", "vIPI", 1, 15, 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados"));
+  return e;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_II(int i) {
+  const auto& item = FNFe.Det[i];
+  const auto& ii = item.Imposto.II;
+  if (ii.vBc <= 0 && ii.vDespAdu <= 0 && ii.vII <= 0 && ii.vIOF <= 0 && item.Prod.CFOP.rfind('3', 0) != 0)
+    return nullptr;
+  auto e = std::make_unique<XNode>("II");
+  e->Append(AddNode(tcDe2, "P02", "vBC", 1, 15, 1, ii.vBc, "Valor da BC do ICMS"));
+  e->Append(AddNode(tcDe2, "P03", "vDespAdu", 1, 15, 1, ii.vDespAdu, "Valor das despesas aduaneiras"));
+  e->Append(AddNode(tcDe2, "P04", "vII", 1, 15, 1, ii.vII, "Valor do Imposto de Importação"));
+  e->Append(AddNode(tcDe2, "P04", "vIOF", 1, 15, 1, ii.vIOF, "Valor do Imposto sobre operações Financeiras"));
+  return e;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_ISSQN(int i) {
+  const auto& s = FNFe.Det[i].Imposto.ISSQN;
+  if (!(s.vBC > 0 || s.vAliq > 0 || s.vISSQN > 0 || s.cMunFG >= 1 || !s.cListServ.empty())) return nullptr;
+  bool v31 = Versao() >= 3.10 - 1e-9;
+  auto e = std::make_unique<XNode>("ISSQN");
+  e->Append(AddNode(tcDe2, "U02", "vBC", 1, 15, 1, s.vBC, "Valor da Base de Cálculo do ISSQN"));
+  e->Append(AddNode(FormatoValor4ou2, "U03", "vAliq", 1, PMax(), 1, s.vAliq, "Alíquota"));
+  e->Append(AddNode(tcDe2, "U04", "vISSQN", 1, 15, 1, s.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza"));
+  e->Append(AddNode(tcInt, "U05", "cMunFG", 7, 7, 1, s.cMunFG, "Código do Município FG"));
+  if (!ValidarCodigoMunicipio(s.cMunFG)) wAlerta("U05", "cMunFG", "Código do Município FG", "Conteúdo inválido");
+  std::string numero;
+  if (v31) {
+    e->Append(AddNode(tcStr, "U06", "cListServ", 5, 5, 1, s.cListServ, "Lista Prestação de Serviços"));
+    if (s.cListServ.size() >= 5) numero = s.cListServ.substr(0, 2) + s.cListServ.substr(3, 2);
+  } else {
+    e->Append(AddNode(tcStr, "U06", "cListServ", 3, 4, 1, s.cListServ, "Lista Prestação de Serviços"));
+    numero = s.cListServ;
+  }
+  if (opcoes_.ValidarListaServicos && !s.cListServ.empty()) {
+    int n = 0;
+    try {
+      n = std::stoi(numero);
+    } catch (...) {
+      n = 0;
+    }
+    if (!ValidarCodigoListaServico(n))
+      wAlerta("U06", "cListServ", "Lista Prestação de Serviços", "Conteúdo inválido");
+  }
+  if (Versao() >= 2 && Versao() < 3)
+    e->Append(AddNode(tcStr, "U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN"));
+  if (!v31) return e;
+  e->Append(AddNode(tcDe2, "U07", "vDeducao", 1, 15, 0, s.vDeducao, "Valor da Dedução"));
+  e->Append(AddNode(tcDe2, "U08", "vOutro", 1, 15, 0, s.vOutro, "Valor Outras Deduções"));
+  e->Append(AddNode(tcDe2, "U09", "vDescIncond", 1, 15, 0, s.vDescIncond, "Valor Desconto Incondicionado"));
+  e->Append(AddNode(tcDe2, "U10", "vDescCond", 1, 15, 0, s.vDescCond, "Valor Desconto Condicionado"));
+  e->Append(AddNode(tcDe2, "U12", "vISSRet", 1, 15, 0, s.vISSRet, "Valor Retenção ISS"));
+  e->Append(AddNode(tcStr, "U13", "indISS", 1, 1, 1, indISSToStr(s.indISS), "Indicador da Exigibilidade do ISS"));
+  e->Append(AddNode(tcStr, "U14", "cServico", 1, 20, 0, s.cServico, "Código do Serviço"));
+  e->Append(AddNode(tcInt, "U15", "cMun", 1, 7, 0, s.cMun, "Código IBGE do município"));
+  e->Append(AddNode(tcInt, "U16", "cPais", 1, 4, 0, s.cPais, "Código do País"));
+  e->Append(AddNode(tcStr, "U17", "nProcesso", 1, 30, 0, s.nProcesso, "Número do Processo"));
+  e->Append(AddNode(tcStr, "U18", "indIncentivo", 1, 1, 1, indIncentivoToStr(s.indIncentivo),
+                    "Indicador de Incentivo Fiscal"));
+  return e;
+}
+
+namespace {
+struct ContribNames {
+  const char *group, *aliq, *qtde, *nt, *outr, *rate, *value, *idCST, *idBC, *idRate, *idQ, *idAliq, *idValue,
+      *idOutr, *rateDesc, *valueDesc, *conflict;
+};
+const ContribNames kPIS{"PIS", "PISAliq", "PISQtde", "PISNT", "PISOutr", "pPIS", "vPIS", "Q06", "Q07", "Q08", "Q10",
+                        "Q11", "Q09", "Q05", "Alíquota do PIS (em percentual)", "Valor do PIS",
+                        "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
+const ContribNames kCOFINS{"COFINS", "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr", "pCOFINS", "vCOFINS", "S06",
+                           "S07", "S08", "S09", "S10", "S11", "S05", "Alíquota da COFINS (em percentual)",
+                           "Valor do COFINS",
+                           "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e "
+                           "<vAliqProd>"};
+}  // namespace
+
+// Shared body of PIS and COFINS; code is the two-digit CST, empty for none.
+static XNodePtr GerarContrib(TNFeXmlWriter& w, const ContribNames& n, const std::string& code, double vBC, double rate,
+                             double value, double qBCProd, double vAliqProd, int modelo) {
+  if (code.empty()) return nullptr;
+  int cst = std::stoi(code);
+  if (modelo != 55 && vBC == 0 && rate == 0 && value == 0 && qBCProd == 0 && vAliqProd == 0 &&
+      !((cst >= 4 && cst <= 9) || cst == 49 || cst == 99))
+    return nullptr;
+  auto e = std::make_unique<XNode>(n.group);
+  auto cstNode = [&] { return w.AddNode(tcStr, n.idCST, "CST", 2, 2, 1, code, "Código da situação tributária "); };
+  auto P = [&](XNode* g) { g->Append(w.AddNode(w.FormatoValor4ou2, n.idRate, n.rate, 1, w.FpUsar_tcDe4 ? 7 : 5, 1, rate, n.rateDesc)); };
+  auto BC = [&](XNode* g) { g->Append(w.AddNode(tcDe2, n.idBC, "vBC", 1, 15, 1, vBC, "Valor da BC do ICMS")); };
+  auto Q = [&](XNode* g) {
+    g->Append(w.AddNode(tcDe4, n.idQ, "qBCProd", 1, 16, 1, qBCProd, "BC da CIDE"));
+    g->Append(w.AddNode(tcDe4, n.idAliq, "vAliqProd", 1, 15, 1, vAliqProd, "Valor da alíquota (em reais)"));
+  };
+  auto VAL = [&](XNode* g) { g->Append(w.AddNode(tcDe2, n.idValue, n.value, 1, 15, 1, value, n.valueDesc)); };
+  if (cst == 1 || cst == 2) {
+    auto* g = e->AddChild(n.aliq);
+    g->Append(cstNode());
+    BC(g);
+    P(g);
+    VAL(g);
+  } else if (cst == 3) {
+    auto* g = e->AddChild(n.qtde);
+    g->Append(cstNode());
+    Q(g);
+    VAL(g);
+  } else if (cst >= 4 && cst <= 9) {
+    e->AddChild(n.nt)->Append(cstNode());
+  } else {
+    if (rate + vBC > 0 && vAliqProd + qBCProd > 0) w.wAlerta(n.idOutr, n.outr, "Grupo PIS outras operações", n.conflict);
+    auto* g = e->AddChild(n.outr);
+    g->Append(cstNode());
+    if (vAliqProd + qBCProd > 0) {
+      Q(g);
+    } else {
+      BC(g);
+      P(g);
+    }
+    VAL(g);
+  }
+  return e;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_PIS(int i) {
+  const auto& p = FNFe.Det[i].Imposto.PIS;
+  if (!FpGerarGrupoPIS) return nullptr;
+  return GerarContrib(*this, kPIS, CSTPISToStr(p.CST), p.vBC, p.pPIS, p.vPIS, p.qBCProd, p.vAliqProd, FNFe.Ide.modelo);
+}
+
+XNodePtr TNFeXmlWriter::Gerar_COFINS(int i) {
+  const auto& p = FNFe.Det[i].Imposto.COFINS;
+  if (!FpGerarGrupoCOFINS) return nullptr;
+  return GerarContrib(*this, kCOFINS, CSTCOFINSToStr(p.CST), p.vBC, p.pCOFINS, p.vCOFINS, p.qBCProd, p.vAliqProd,
+                      FNFe.Ide.modelo);
+}
+
+// Shared body of PISST and COFINSST.
+static XNodePtr GerarContribST(TNFeXmlWriter& w, bool pis, double vBC, double rate, double qBCProd, double vAliqProd,
+                               double value, const std::string& indSoma, double versao) {
+  if (vBC <= 0 && rate <= 0 && qBCProd <= 0 && vAliqProd <= 0 && value <= 0) return nullptr;
+  const char* group = pis ? "PISST" : "COFINSST";
+  const char* L = pis ? "R" : "T";
+  auto id = [L](const char* n) { return std::string(L) + n; };
+  if (rate + vBC > 0 && vAliqProd + qBCProd > 0)
+    w.wAlerta(id("01"), group, pis ? "Grupo PIS outras operações" : "Grupo de COFINS Substituição Tributária",
+              pis ? kPIS.conflict : kCOFINS.conflict);
+  auto sum = [&](XNode* e) {
+    if (versao >= 4 && !indSoma.empty())
+      e->Append(w.AddNode(tcStr, id("07"), pis ? "indSomaPISST" : "indSomaCOFINSST", 1, 1, 1, indSoma,
+                          pis ? "Indica se o valor do PIS ST compõe o valor total da NF-e"
+                              : "Indica se o valor da COFINS ST compõe o valor total da NF-e"));
+  };
+  const char* valueTag = pis ? "vPIS" : "vCOFINS";
+  const char* valueDesc = pis ? "Valor do PIS" : "Valor do COFINS";
+  auto e = std::make_unique<XNode>(group);
+  if (vAliqProd + qBCProd > 0) {
+    e->Append(w.AddNode(tcDe4, id("04"), "qBCProd", 1, 16, 1, qBCProd, "BC da CIDE"));
+    e->Append(w.AddNode(tcDe4, id("05"), "vAliqProd", 1, 15, 1, vAliqProd, "Valor da alíquota (em reais)"));
+    e->Append(w.AddNode(tcDe2, id("06"), valueTag, 1, 15, 1, value, valueDesc));
+    sum(e.get());
+    return e;
+  }
+  if (rate + vBC > 0) {
+    e->Append(w.AddNode(tcDe2, id("02"), "vBC", 1, 15, 1, vBC, "Valor da BC do ICMS"));
+    e->Append(w.AddNode(w.FormatoValor4ou2, id("03"), pis ? "pPIS" : "pCOFINS", 1, w.FpUsar_tcDe4 ? 7 : 5, 1, rate,
+                        pis ? kPIS.rateDesc : kCOFINS.rateDesc));
+    e->Append(w.AddNode(tcDe2, id("06"), valueTag, 1, 15, 1, value, valueDesc));
+    sum(e.get());
+    return e;
+  }
+  return nullptr;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_PISST(int i) {
+  const auto& p = FNFe.Det[i].Imposto.PISST;
+  return GerarContribST(*this, true, p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS, IndSomaPISSTToStr(p.indSomaPISST),
+                        Versao());
+}
+
+XNodePtr TNFeXmlWriter::Gerar_COFINSST(int i) {
+  const auto& p = FNFe.Det[i].Imposto.COFINSST;
+  return GerarContribST(*this, false, p.vBC, p.pCOFINS, p.qBCProd, p.vAliqProd, p.vCOFINS,
+                        IndSomaCOFINSSTToStr(p.indSomaCOFINSST), Versao());
+}
+
+XNodePtr TNFeXmlWriter::Gerar_ICMSUFDest(int i) {
+  if (!FpGerarGrupoICMSUFDest) return nullptr;
+  const auto& u = FNFe.Det[i].Imposto.ICMSUFDest;
+  auto e = std::make_unique<XNode>("ICMSUFDest");
+  auto V = [&](const char* id, const char* tag, double v, const char* d) {
+    e->Append(AddNode(tcDe2, id, tag, 1, 15, 1, v, d));
+  };
+  auto P = [&](const char* id, const char* tag, double v, const char* d) {
+    e->Append(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), 1, v, d));
+  };
+  V("NA03", "vBCUFDest", u.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
+  if (Versao() >= 4) V("NA04", "vBCFCPUFDest", u.vBCFCPUFDest, "Valor da BC do ICMS na UF do destinatário");
+  P("NA05", "pFCPUFDest", u.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
+  P("NA07", "pICMSUFDest", u.pICMSUFDest, "Alíquota interna da UF do destinatário");
+  e->Append(AddNode(tcDe2, "NA09", "pICMSInter", 1, 5, 1, u.pICMSInter, "Alíquota interestadual das UF envolvidas"));
+  P("NA11", "pICMSInterPart", u.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
+  V("NA13", "vFCPUFDest", u.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
+  V("NA15", "vICMSUFDest", u.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
+  V("NA17", "vICMSUFRemet", u.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
+  return e;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_impostoDevol(int i) {
+  const auto& item = FNFe.Det[i];
+  auto e = std::make_unique<XNode>("impostoDevol");
+  e->Append(AddNode(tcDe2, "U51", "pDevol", 1, 5, 1, item.pDevol, "Percentual da Mercadoria Devolvida"));
+  e->AddChild("IPI")->Append(AddNode(tcDe2, "U61", "vIPIDevol", 1, 15, 1, item.vIPIDevol, "Valor do IPI Devolvido"));
+  return e;
+}
+
+std::vector<XNodePtr> TNFeXmlWriter::Gerar_gCred(int i) {
+  std::vector<XNodePtr> r;
+  const auto& list = FNFe.Det[i].Prod.CredPresumido;
+  for (const auto& c : list) {
+    auto e = CreateElement("gCred");
+    e->Append(AddNode(tcStr, "I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido,
+                      "Código de Benefício Fiscal de Crédito Presumido na UF aplicado ao item"));
+    e->Append(AddNode(FormatoValor4ou2, "I05i", "pCredPresumido", 1, PMax(), 1, c.pCredPresumido,
+                      "Percentual do Crédito Presumido"));
+    e->Append(AddNode(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, c.vCredPresumido, "Valor do Crédito Presumido"));
+    r.push_back(std::move(e));
+  }
+  if (list.Count() > 4) wAlerta("I05g", "gCred", "Quantidade de Documento Fiscal", std::string(kMaxOcorr) + "4");
+  return r;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_obsItem(int i) {
+  const auto& item = FNFe.Det[i];
+  if (item.obsCont.xTexto.empty() && item.obsFisco.xTexto.empty()) return nullptr;
+  auto e = std::make_unique<XNode>("obsItem");
+  auto obs = [&](const TobsItem& o, const char* tag, const char* idC, const char* idT) {
+    if (o.xTexto.empty()) return;
+    auto* g = e->AddChild(tag);
+    g->SetAttribute("xCampo", o.xCampo);
+    std::string t = tx::TrimFisc(o.xCampo);
+    if (t.size() > 20) wAlerta(idC, "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido");
+    if (t.empty()) wAlerta(idC, "xCampo", "Identificação do Campo", "Nenhum valor informado");
+    g->Append(AddNode(tcStr, idT, "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo"));
+  };
+  obs(item.obsCont, "obsCont", "VA03", "VA04");
+  obs(item.obsFisco, "obsFisco", "VA06", "VA07");
+  return e;
+}
+
+}  // namespace quinvo::nfe

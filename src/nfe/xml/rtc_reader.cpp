@@ -1,0 +1,360 @@
+#include "nfe/xml/rtc_reader.h"
+
+#include "dfe/codes/conversao.h"
+#include "dfe/states/date_time.h"
+#include "dfe/text/data_hora.h"
+#include "dfe/text/numero.h"
+#include "dfe/text/texto_fiscal.h"
+
+namespace quinvo::nfe {
+
+using namespace quinvo::dfe;
+namespace tx = quinvo::dfe::texto;
+
+std::string TDFeRTCXmlReader::Str(const XNode* n, std::string_view name) {
+  const XNode* c = n ? n->Find(name) : nullptr;
+  return c ? tx::TrimFisc(c->Content()) : std::string();
+}
+int TDFeRTCXmlReader::Int(const XNode* n, std::string_view name) {
+  long long v = 0;
+  if (!tx::LerInteiro(Str(n, name), v)) v = 0;
+  return static_cast<int>(v);
+}
+double TDFeRTCXmlReader::Dec(const XNode* n, std::string_view name) {
+  double v = 0;
+  if (!tx::LerNumero(Str(n, name), v)) v = 0;
+  return v;
+}
+TDateTime TDFeRTCXmlReader::Dat(const XNode* n, std::string_view name) {
+  std::string s = Str(n, name);
+  return s.empty() ? TDateTime{} : dfe::DateOf(tx::TextoParaDataHora(s));
+}
+TDateTime TDFeRTCXmlReader::DatHor(const XNode* n, std::string_view name) {
+  std::string s = Str(n, name);
+  return s.empty() ? TDateTime{} : tx::TextoParaDataHora(s);
+}
+TDateTime TDFeRTCXmlReader::Hor(const XNode* n, std::string_view name) {
+  std::string s = Str(n, name);
+  if (s.empty()) return TDateTime{};
+  return tx::TextoParaDataHoraFormato(s, "hh:nn:ss");
+}
+std::string TDFeRTCXmlReader::ObterCNPJCPF(const XNode* n) {
+  std::string s = Str(n, "CNPJ");
+  return tx::EhBranco(s) ? Str(n, "CPF") : s;
+}
+
+namespace {
+// "2026-03" -> 1 March 2026; an empty text keeps the date.
+void LerCompet(const XNode* n, TDateTime& d) {
+  std::string s = TDFeRTCXmlReader::Str(n, "competApur");
+  if (!s.empty()) d = tx::TextoParaDataHoraFormato(s + "-01", "yyyy-mm-dd");
+}
+}  // namespace
+
+void TDFeRTCXmlReader::Ler_IBSCBS(const XNode* n, TIBSCBS& m) {
+  if (!n) return;
+  m.CST = StrToCSTIBSCBS(Str(n, "CST"));
+  m.cClassTrib = Str(n, "cClassTrib");
+  m.indDoacao = StrToIndicadorEx(Str(n, "indDoacao"));
+  Ler_gIBSCBS(n->Find("gIBSCBS"), m.gIBSCBS);
+  if (const XNode* g = n->Find("gTribSN")) {
+    if (const XNode* s = g->Find("gIBSSN")) {
+      m.gTribSN.gIBSSN.pIBSSN = Dec(s, "pIBSSN");
+      m.gTribSN.gIBSSN.vIBSSN = Dec(s, "vIBSSN");
+    }
+    if (const XNode* s = g->Find("gCBSSN")) {
+      m.gTribSN.gCBSSN.pCBSSN = Dec(s, "pCBSSN");
+      m.gTribSN.gCBSSN.vCBSSN = Dec(s, "vCBSSN");
+    }
+  }
+  Ler_gIBSCBSMono(n->Find("gIBSCBSMono"), m.gIBSCBSMono);
+  if (const XNode* g = n->Find("gTransfCred")) {
+    LerCompet(g, m.gTransfCred.competApur);
+    m.gTransfCred.vIBS = Dec(g, "vIBS");
+    m.gTransfCred.vCBS = Dec(g, "vCBS");
+  }
+  if (const XNode* g = n->Find("gAjusteCompet")) {
+    LerCompet(g, m.gAjusteCompet.competApur);
+    m.gAjusteCompet.vIBS = Dec(g, "vIBS");
+    m.gAjusteCompet.vCBS = Dec(g, "vCBS");
+  }
+  Ler_gEstornoCred(n->Find("gEstornoCred"), m.gEstornoCred, true);
+  if (const XNode* g = n->Find("gCredPresOper")) {
+    auto& c = m.gCredPresOper;
+    c.vBCCredPres = Dec(g, "vBCCredPres");
+    c.cCredPres = StrTocCredPres(Str(g, "cCredPres"));
+    if (const XNode* x = g->Find("xDecPag")) c.xDecPag = x->Content();
+    else c.xDecPag.clear();
+    auto cred = [&](const XNode* p, TgIBSCBSCredPres& t) {
+      if (!p) return;
+      t.pCredPres = Dec(p, "pCredPres");
+      t.vCredPres = Dec(p, "vCredPres");
+      t.vCredPresCondSus = Dec(p, "vCredPresCondSus");
+    };
+    cred(g->Find("gIBSCredPres"), c.gIBSCredPres);
+    cred(g->Find("gCBSCredPres"), c.gCBSCredPres);
+  }
+  if (const XNode* g = n->Find("gCredPresIBSZFM")) {
+    LerCompet(g, m.gCredPresIBSZFM.competApur);
+    m.gCredPresIBSZFM.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(Str(g, "tpCredPresIBSZFM"));
+    m.gCredPresIBSZFM.vCredPresIBSZFM = Dec(g, "vCredPresIBSZFM");
+  }
+}
+
+void TDFeRTCXmlReader::Ler_gIBSCBS(const XNode* n, TgIBSCBS& m) {
+  if (!n) return;
+  m.vOperacIndiv = Dec(n, "vOperacIndiv");
+  m.vTornaIndiv = Dec(n, "vTornaIndiv");
+  m.vRedAjusteIndiv = Dec(n, "vRedAjusteIndiv");
+  m.vRedSocialIndiv = Dec(n, "vRedSocialIndiv");
+  m.vBC = Dec(n, "vBC");
+  m.vIBS = Dec(n, "vIBS");
+  if (const XNode* g = n->Find("gIBSUF")) {
+    m.gIBSUF.pIBSUF = Dec(g, "pIBSUF");
+    Ler_Shares(g, m.gIBSUF.gDif, m.gIBSUF.gDevTrib, m.gIBSUF.gRed);
+    m.gIBSUF.vIBSUF = Dec(g, "vIBSUF");
+  }
+  if (const XNode* g = n->Find("gIBSMun")) {
+    m.gIBSMun.pIBSMun = Dec(g, "pIBSMun");
+    Ler_Shares(g, m.gIBSMun.gDif, m.gIBSMun.gDevTrib, m.gIBSMun.gRed);
+    m.gIBSMun.vIBSMun = Dec(g, "vIBSMun");
+  }
+  if (const XNode* g = n->Find("gCBS")) {
+    m.gCBS.pCBS = Dec(g, "pCBS");
+    m.gCBS.indTransicao408 = StrToIndicadorEx(Str(g, "indTransicao408"));
+    Ler_Shares(g, m.gCBS.gDif, m.gCBS.gDevTrib, m.gCBS.gRed);
+    if (const XNode* z = g->Find("gALCZFMCBS")) {
+      std::string tp = Str(z, "tpALCZFMCBS");
+      if (!tp.empty()) m.gCBS.gALCZFMCBS.tpALCZFMCBS = StrTotpALCZFMCBS(tp);
+      m.gCBS.gALCZFMCBS.nProcSuframa = Str(z, "nProcSuframa");
+      m.gCBS.gALCZFMCBS.pAliqEfetRegCBS = Dec(z, "pAliqEfetRegCBS");
+      m.gCBS.gALCZFMCBS.vTribRegCBS = Dec(z, "vTribRegCBS");
+    }
+    m.gCBS.vCBS = Dec(g, "vCBS");
+  }
+  if (const XNode* g = n->Find("gTribRegular")) {
+    auto& t = m.gTribRegular;
+    t.CSTReg = StrToCSTIBSCBS(Str(g, "CSTReg"));
+    t.cClassTribReg = Str(g, "cClassTribReg");
+    t.pAliqEfetRegIBSUF = Dec(g, "pAliqEfetRegIBSUF");
+    t.vTribRegIBSUF = Dec(g, "vTribRegIBSUF");
+    t.pAliqEfetRegIBSMun = Dec(g, "pAliqEfetRegIBSMun");
+    t.vTribRegIBSMun = Dec(g, "vTribRegIBSMun");
+    t.pAliqEfetRegCBS = Dec(g, "pAliqEfetRegCBS");
+    t.vTribRegCBS = Dec(g, "vTribRegCBS");
+  }
+  if (const XNode* g = n->Find("gTribCompraGov")) {
+    auto& t = m.gTribCompraGov;
+    t.pAliqIBSUF = Dec(g, "pAliqIBSUF");
+    t.vTribIBSUF = Dec(g, "vTribIBSUF");
+    t.pAliqIBSMun = Dec(g, "pAliqIBSMun");
+    t.vTribIBSMun = Dec(g, "vTribIBSMun");
+    t.pAliqCBS = Dec(g, "pAliqCBS");
+    t.vTribCBS = Dec(g, "vTribCBS");
+  }
+  if (const XNode* g = n->Find("gRedBC")) {
+    m.gRedBC.vRedBCIBS = Dec(g, "vRedBCIBS");
+    m.gRedBC.vRedBCCBS = Dec(g, "vRedBCCBS");
+  }
+}
+
+void TDFeRTCXmlReader::Ler_Shares(const XNode* n, TgDif& dif, TgDevTrib& dev, TgRed& red) {
+  if (const XNode* g = n->Find("gDif")) {
+    dif.pDif = Dec(g, "pDif");
+    dif.vDif = Dec(g, "vDif");
+  }
+  if (const XNode* g = n->Find("gDevTrib")) {
+    dev.pDevTrib = Dec(g, "pDevTrib");
+    dev.vDevTrib = Dec(g, "vDevTrib");
+  }
+  if (const XNode* g = n->Find("gRed")) {
+    red.pRedAliq = Dec(g, "pRedAliq");
+    red.pAliqEfet = Dec(g, "pAliqEfet");
+  }
+}
+
+void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {
+  if (!n) return;
+  if (const XNode* g = n->Find("gIBSMonoAdRem")) {
+    auto& t = m.gIBSMonoAdRem;
+    if (const XNode* p = g->Find("gMonoPadrao")) {
+      t.gMonoPadrao.qBCMono = Dec(p, "qBCMono");
+      t.gMonoPadrao.adRemIBS = Dec(p, "adRemIBS");
+      t.gMonoPadrao.vIBSMono = Dec(p, "vIBSMono");
+    }
+    if (const XNode* p = g->Find("gMonoReten")) {
+      t.gMonoReten.qBCMonoReten = Dec(p, "qBCMonoReten");
+      t.gMonoReten.adRemIBSReten = Dec(p, "adRemIBSReten");
+      t.gMonoReten.vIBSMonoReten = Dec(p, "vIBSMonoReten");
+    }
+    if (const XNode* p = g->Find("gMonoRet")) t.gMonoRet.vIBSMonoRet = Dec(p, "vIBSMonoRet");
+    if (const XNode* p = g->Find("gpBioDiferenca")) {
+      t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
+      t.gpBioDiferenca.vIBSDiferenca = Dec(p, "vIBSDiferenca");
+    }
+  }
+  if (const XNode* g = n->Find("gIBSMonoAdValorem")) {
+    auto& t = m.gIBSMonoAdValorem;
+    if (const XNode* p = g->Find("gMonoPadrao")) {
+      t.gMonoPadrao.vBCMono = Dec(p, "vBCMono");
+      t.gMonoPadrao.pAliqMonoUF = Dec(p, "pAliqMonoUF");
+      t.gMonoPadrao.vIBSMonoUF = Dec(p, "vIBSMonoUF");
+      t.gMonoPadrao.pAliqMonoMun = Dec(p, "pAliqMonoMun");
+      t.gMonoPadrao.vIBSMonoMun = Dec(p, "vIBSMonoMun");
+      t.gMonoPadrao.vIBSMono = Dec(p, "vIBSMono");
+    }
+    if (const XNode* p = g->Find("gMonoReten")) {
+      t.gMonoReten.vBCMonoReten = Dec(p, "vBCMonoReten");
+      t.gMonoReten.pAliqMonoReten = Dec(p, "pAliqMonoReten");
+      t.gMonoReten.vIBSMonoReten = Dec(p, "vIBSMonoReten");
+    }
+    if (const XNode* p = g->Find("gMonoRet")) t.gMonoRet.vIBSMonoRet = Dec(p, "vIBSMonoRet");
+    if (const XNode* p = g->Find("gpBioDiferenca")) {
+      t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
+      t.gpBioDiferenca.vIBSDiferenca = Dec(p, "vIBSDiferenca");
+    }
+  }
+  if (const XNode* g = n->Find("gCBSMonoAdRem")) {
+    auto& t = m.gCBSMonoAdRem;
+    if (const XNode* p = g->Find("gMonoPadrao")) {
+      t.gMonoPadrao.qBCMono = Dec(p, "qBCMono");
+      t.gMonoPadrao.adRemCBS = Dec(p, "adRemCBS");
+      t.gMonoPadrao.vCBSMono = Dec(p, "vCBSMono");
+    }
+    if (const XNode* p = g->Find("gMonoReten")) {
+      t.gMonoReten.qBCMonoReten = Dec(p, "qBCMonoReten");
+      t.gMonoReten.adRemCBSReten = Dec(p, "adRemCBSReten");
+      t.gMonoReten.vCBSMonoReten = Dec(p, "vCBSMonoReten");
+    }
+    if (const XNode* p = g->Find("gMonoRet")) t.gMonoRet.vCBSMonoRet = Dec(p, "vCBSMonoRet");
+    if (const XNode* p = g->Find("gpBioDiferenca")) {
+      t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
+      t.gpBioDiferenca.vCBSDiferenca = Dec(p, "vCBSDiferenca");
+    }
+  }
+  if (const XNode* g = n->Find("gCBSMonoAdValorem")) {
+    auto& t = m.gCBSMonoAdValorem;
+    if (const XNode* p = g->Find("gMonoPadrao")) {
+      t.gMonoPadrao.vBCMono = Dec(p, "vBCMono");
+      t.gMonoPadrao.pAliqMonoCBS = Dec(p, "pAliqMonoCBS");
+      t.gMonoPadrao.vCBSMono = Dec(p, "vCBSMono");
+    }
+    if (const XNode* p = g->Find("gMonoReten")) {
+      t.gMonoReten.vBCMonoReten = Dec(p, "vBCMonoReten");
+      t.gMonoReten.pAliqMonoReten = Dec(p, "pAliqMonoReten");
+      t.gMonoReten.vCBSMonoReten = Dec(p, "vCBSMonoReten");
+    }
+    if (const XNode* p = g->Find("gMonoRet")) t.gMonoRet.vCBSMonoRet = Dec(p, "vCBSMonoRet");
+    if (const XNode* p = g->Find("gpBioDiferenca")) {
+      t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
+      t.gpBioDiferenca.vCBSDiferenca = Dec(p, "vCBSDiferenca");
+    }
+  }
+  m.vTotIBSMonoItem = Dec(n, "vTotIBSMonoItem");
+  m.vTotCBSMonoItem = Dec(n, "vTotCBSMonoItem");
+}
+
+void TDFeRTCXmlReader::Ler_gEstornoCred(const XNode* n, TgEstornoCred& m, bool item) {
+  if (!n) return;
+  m.vIBSEstCred = Dec(n, "vIBSEstCred");
+  m.vCBSEstCred = Dec(n, "vCBSEstCred");
+  if (item) m.dPerda = Dat(n, "dPerda");
+}
+
+void TDFeRTCXmlReader::Ler_ISel(const XNode* n, TgIS& m) {
+  if (!n) return;
+  m.CSTIS = Str(n, "CSTIS");
+  m.cClassTribIS = Str(n, "cClassTribIS");
+  m.vBCIS = Dec(n, "vBCIS");
+  m.pIS = Dec(n, "pIS");
+  m.adRemIS = Dec(n, "adRemIS");
+  m.uTrib = Str(n, "uTrib");
+  m.qTrib = Dec(n, "qTrib");
+  m.vIS = Dec(n, "vIS");
+}
+
+void TDFeRTCXmlReader::Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m) {
+  if (!n) return;
+  m.vBCIBSCBS = Dec(n, "vBCIBSCBS");
+  if (const XNode* g = n->Find("gIBS")) {
+    if (const XNode* u = g->Find("gIBSUF")) {
+      m.gIBS.gIBSUFTot.vDif = Dec(u, "vDif");
+      m.gIBS.gIBSUFTot.vDevTrib = Dec(u, "vDevTrib");
+      m.gIBS.gIBSUFTot.vIBSUF = Dec(u, "vIBSUF");
+    }
+    if (const XNode* u = g->Find("gIBSMun")) {
+      m.gIBS.gIBSMunTot.vDif = Dec(u, "vDif");
+      m.gIBS.gIBSMunTot.vDevTrib = Dec(u, "vDevTrib");
+      m.gIBS.gIBSMunTot.vIBSMun = Dec(u, "vIBSMun");
+    }
+    m.gIBS.vIBS = Dec(g, "vIBS");
+    m.gIBS.vCredPres = Dec(g, "vCredPres");
+    m.gIBS.vCredPresCondSus = Dec(g, "vCredPresCondSus");
+  }
+  if (const XNode* g = n->Find("gCBS")) {
+    m.gCBS.vDif = Dec(g, "vDif");
+    m.gCBS.vDevTrib = Dec(g, "vDevTrib");
+    m.gCBS.vCBS = Dec(g, "vCBS");
+    m.gCBS.vCredPres = Dec(g, "vCredPres");
+    m.gCBS.vCredPresCondSus = Dec(g, "vCredPresCondSus");
+  }
+  if (const XNode* g = n->Find("gTribSN")) {
+    m.gTribSN.vIBSSN = Dec(g, "vIBSSN");
+    m.gTribSN.vCBSSN = Dec(g, "vCBSSN");
+  }
+  if (const XNode* g = n->Find("gMono")) {
+    m.gMono.vIBSMono = Dec(g, "vIBSMono");
+    m.gMono.vCBSMono = Dec(g, "vCBSMono");
+    m.gMono.vIBSMonoReten = Dec(g, "vIBSMonoReten");
+    m.gMono.vCBSMonoReten = Dec(g, "vCBSMonoReten");
+    m.gMono.vIBSMonoRet = Dec(g, "vIBSMonoRet");
+    m.gMono.vCBSMonoRet = Dec(g, "vCBSMonoRet");
+  }
+  Ler_gEstornoCred(n->Find("gEstornoCred"), m.gEstornoCred, false);
+}
+
+void TDFeRTCXmlReader::Ler_ISTot(const XNode* n, TISTot& m) {
+  if (!n) return;
+  m.vIS = Dec(n, "vIS");
+}
+
+void TDFeRTCXmlReader::Ler_gCompraGov(const XNode* n, TgCompraGov& m) {
+  if (!n) return;
+  m.tpEnteGov = StrTotpEnteGov(Str(n, "tpEnteGov"));
+  m.pRedutor = Dec(n, "pRedutor");
+  m.tpOperGov = StrTotpOperGov(Str(n, "tpOperGov"));
+  m.refDFeAnt.Clear();
+  for (const XNode* r : n->FindAll("refDFeAnt")) m.refDFeAnt.New().refDFeChave = tx::TrimFisc(r->Content());
+}
+
+void TDFeRTCXmlReader::Ler_gPagAntecipadoIde(const XNode* n, TgPagAntecipado& m) {
+  if (!n) return;
+  for (const XNode* r : n->FindAll("chDFePagAnt")) m.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());
+}
+
+void TDFeRTCXmlReader::Ler_pgtoVinc(const XNode* n, TpgtoVinc& m) {
+  if (!n) return;
+  auto list = n->FindAll("pgto");
+  if (list.empty()) list = n->FindAll("gPgto");
+  for (const XNode* p : list) {
+    auto& item = m.pgto.New();
+    long long v = 0;
+    const std::string* a = p->Attribute("nPag");
+    item.nPag = (a && tx::LerInteiro(*a, v)) ? static_cast<int>(v) : 0;
+    const std::string* id = p->Attribute("idTransacao");
+    item.idTransacao = id ? *id : "";
+    item.tpMeioPgto = Str(p, "tpMeioPgto");
+    item.CNPJReceb = Str(p, "CNPJReceb");
+    item.CNPJBasePSP = Str(p, "CNPJBasePSP");
+  }
+}
+
+void TDFeRTCXmlReader::Ler_DFeReferenciadoLista(const XNode* n, TDFeReferenciadoCollection& m) {
+  if (!n) return;
+  auto& item = m.New();
+  item.chaveAcesso = Str(n, "chaveAcesso");
+  item.nItem = Int(n, "nItem");
+  item.indRefPerda = StrToindRefPerda(Str(n, "indRefPerda"));
+}
+
+}  // namespace quinvo::nfe

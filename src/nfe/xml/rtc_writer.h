@@ -1,0 +1,62 @@
+#pragma once
+// Writer of the tax-reform groups (IBS, CBS, IS): item groups, totals and
+// the document-level groups. Each Gerar_ operation gives a detached element
+// or nothing; problems become alerts.
+#include <vector>
+
+#include "nfe/xml/field_writer.h"
+
+namespace quinvo::nfe {
+
+class TDFeRTCXmlWriter : public TNFeFieldWriter {
+ public:
+  bool pGerarGrupoIBSCBSTot = false;
+  double pRedutor = 0;
+  dfe::TtpEnteGov tpEnteGov = dfe::tcgNenhum;
+  dfe::TModelosDFe ModelosDFe = dfe::mdfBPe;
+  dfe::TtpNFDebito tpNFDebito = dfe::tdNenhum;
+  int NrOcorrgIBSTot = 0, NrOcorrgCBSTot = 0, NrOcorrgMonoTot = 0;
+  bool GerargIBSCBS = true, GerargIBSSN = false, GerargCBSSN = false;
+  bool GerargIBSMonoAdValorem = false, GerargCBSMonoAdValorem = false;
+  TDateTime DataEmissao{};
+
+  // Item groups
+  XNodePtr Gerar_IBSCBS(TIBSCBS& IBSCBS);
+  XNodePtr Gerar_ISel(const TgIS& ISel);
+  XNodePtr Gerar_gIBSCBS(const TgIBSCBS& g);
+  XNodePtr Gerar_gIBSCBSNFeABI(const TgIBSCBS& g);
+  XNodePtr Gerar_gIBSCBSMono(const TgIBSCBSMono& g);
+  XNodePtr Gerar_gTribSN(const TTribSN& g);
+  XNodePtr Gerar_gEstornoCred(const TgEstornoCred& g);
+  XNodePtr Gerar_gTransfCred(const TgTransfCred& g);
+  XNodePtr Gerar_gAjusteCompet(const TgAjusteCompet& g);
+  XNodePtr Gerar_gCredPresOper(TgCredPresOper& g);
+  XNodePtr Gerar_gCredPresIBSZFM(const TCredPresIBSZFM& g);
+
+  // Totals and document-level groups
+  XNodePtr Gerar_IBSCBSTot(const TIBSCBSTot& t);
+  XNodePtr Gerar_ISTot(const TISTot& t);
+  XNodePtr Gerar_gCompraGov(const TgCompraGov& g);
+  XNodePtr Gerar_gPagAntecipadoIde(const TgPagAntecipado& g);
+  XNodePtr Gerar_pgtoVinc(const TpgtoVinc& p, std::string_view aTagV, std::string_view aTag);
+  std::vector<XNodePtr> Gerar_pgto(const TpgtoCollection& p, std::string_view aTag);
+  std::vector<XNodePtr> Gerar_DFeReferenciadoLista(const TDFeReferenciadoCollection& l);
+
+ protected:
+  bool IsNFe() const { return ModelosDFe == dfe::mdfNFe; }
+  bool IsNFeOrNFCe() const { return ModelosDFe == dfe::mdfNFe || ModelosDFe == dfe::mdfNFCe; }
+
+ private:
+  XNodePtr Gerar_IBSCBSNFe(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_gRedBC(const TgRedBC& g);
+  XNodePtr Gerar_gIBSUF(const TgIBSUFValores& g);
+  XNodePtr Gerar_gIBSMun(const TgIBSMunValores& g);
+  XNodePtr Gerar_gCBS(const TgCBSValores& g);
+  void AddShareGroups(XNode* e, const TgDif& dif, const TgDevTrib& dev, const TgRed& red);
+  XNodePtr Gerar_gALCZFMCBS(const TgALCZFMCBS& g);
+  XNodePtr Gerar_gTribRegular(const TgTribRegular& g);
+  XNodePtr Gerar_gTribCompraGov(const TgTribCompraGov& g);
+  XNodePtr Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g, std::string_view grupo);
+};
+
+}  // namespace quinvo::nfe

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "nfe/xml/nfe_reader.h"
+#include "nfe/xml/nfe_writer.h"
+#include "nfe_fixture.h"
+
+namespace quinvo::nfe {
+namespace {
+
+std::string Write(TNFe& nfe, std::vector<std::string>* alerts = nullptr) {
+  TNFeXmlWriter w(nfe);
+  w.GerarXml();
+  if (alerts) *alerts = w.ListaDeAlertas;
+  return w.Document();
+}
+
+// Items with the product-specific groups, an import declaration, an export
+// detail and a service item: schema valid, read back and written again
+// byte for byte.
+TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
+  TNFe nfe;
+  test::FillNFe(nfe);
+  test::FillDummySignature(nfe);
+  auto base = nfe.Det[0];
+  auto add = [&](int n) -> TDetCollectionItem& {
+    auto& item = nfe.Det.New();
+    item.Assign(base);
+    item.Prod.nItem = n;
+    item.Prod.rastro.Clear();
+    item.Prod.CEST.clear();
+    return item;
+  };
+  {
+    auto& p = add(3).Prod;
+    auto& v = p.veicProd;
+    v.tpOP = TTipoOperacao::toVendaConcessionaria;
+    v.chassi = "9BWZZZ377VT004251";
+    v.cCor = "1";
+    v.xCor = "BRANCO";
+    v.pot = "110";
+    v.Cilin = "1600";
+    v.pesoL = "1.2000";
+    v.pesoB = "1.5000";
+    v.nSerie = "123";
+    v.tpComb = "16";
+    v.nMotor = "MOTOR123";
+    v.CMT = "1.7500";
+    v.dist = "2.50";
+    v.anoMod = 2026;
+    v.anoFab = 2025;
+    v.tpPint = "S";
+    v.tpVeic = 6;
+    v.espVeic = 1;
+    v.VIN = "N";
+    v.condVeic = TCondicaoVeiculo::cvAcabado;
+    v.cMod = "123456";
+    v.cCorDENATRAN = "04";
+    v.lota = 5;
+    v.tpRest = 0;
+  }
+  {
+    auto& p = add(4).Prod;
+    auto& m = p.med.New();
+    m.cProdANVISA = "1234567890123";
+    m.vPMC = 12.5;
+  }
+  {
+    auto& p = add(5).Prod;
+    auto& a = p.arma.New();
+    a.tpArma = TTipoArma::taUsoRestrito;
+    a.nSerie = "SER1";
+    a.nCano = "CANO1";
+    a.descr = "Pistola calibre .380";
+  }
+  {
+    auto& p = add(6).Prod;
+    p.comb.cProdANP = 210203001;
+    p.comb.descANP = "GLP";
+    p.comb.pGLP = 100;
+    p.comb.pGNn = 99.5;
+    p.comb.pGNi = 0.5;
+    p.comb.UFcons = "SP";
+    p.comb.encerrante.nBico = 1;
+    p.comb.encerrante.nTanque = 2;
+    p.comb.encerrante.vEncIni = 100;
+    p.comb.encerrante.vEncFin = 110;
+  }
+  {
+    auto& p = add(7).Prod;
+    auto& di = p.DI.New();
+    di.nDi = "2612345678";
+    di.dDi = dfe::EncodeDateTime(2026, 2, 1);
+    di.xLocDesemb = "Santos";
+    di.UFDesemb = "SP";
+    di.dDesemb = dfe::EncodeDateTime(2026, 2, 3);
+    di.tpViaTransp = TTipoViaTransp::tvMaritima;
+    di.tpIntermedio = TTipoIntermedio::tiContaPropria;
+    di.cExportador = "EXP1";
+    auto& adi = di.adi.New();
+    adi.nAdicao = 1;
+    adi.nSeqAdi = 1;
+    adi.cFabricante = "FAB";
+    auto& ex = p.detExport.New();
+    ex.nDraw = "20260000001";
+  }
+  {
+    auto& item = add(8);
+    item.Imposto.ICMS = TICMS();
+    item.Imposto.IPI = TIPI();
+    item.Imposto.ISSQN.vBC = 100;
+    item.Imposto.ISSQN.vAliq = 5;
+    item.Imposto.ISSQN.vISSQN = 5;
+    item.Imposto.ISSQN.cMunFG = 3550308;
+    item.Imposto.ISSQN.cListServ = "14.01";
+    item.Imposto.ISSQN.indISS = TindISS::iiExigivel;
+    item.Imposto.ISSQN.indIncentivo = dfe::iiNao;
+    nfe.Total.ISSQNtot.vServ = 100;
+    nfe.Total.ISSQNtot.vBC = 100;
+    nfe.Total.ISSQNtot.vISS = 5;
+    nfe.Total.ISSQNtot.dCompet = dfe::EncodeDateTime(2026, 3, 10);
+    nfe.Total.ISSQNtot.cRegTrib = dfe::RTISSMEEPP;
+  }
+  nfe.Total.retTrib.vRetPIS = 1;
+  nfe.Transp.veicTransp.placa = "ABC1D23";
+  nfe.Transp.veicTransp.UF = "SP";
+  nfe.InfAdic.procRef.New().nProc = "PROC-1";
+  nfe.exporta.UFSaidaPais = "SP";
+  nfe.exporta.xLocExporta = "Porto de Santos";
+  nfe.compra.xPed = "PC-9";
+  nfe.cana.safra = "2025/2026";
+  nfe.cana.ref = "03/2026";
+  auto& dia = nfe.cana.fordia.New();
+  dia.dia = 5;
+  dia.qtde = 100;
+  nfe.cana.qTotMes = 100;
+  nfe.cana.qTotGer = 100;
+  auto& ded = nfe.cana.deduc.New();
+  ded.xDed = "Taxa";
+  ded.vDed = 1;
+  nfe.cana.vFor = 10;
+  nfe.cana.vTotDed = 1;
+  nfe.cana.vLiqFor = 9;
+
+  std::vector<std::string> alerts;
+  std::string xml = Write(nfe, &alerts);
+  EXPECT_EQ(test::ValidateAgainst(xml, test::SchemaPath("nfe_v4.00.xsd")), "");
+  EXPECT_NE(xml.find("<pGLP>100.00</pGLP><pGNn>99.5000</pGNn>"), std::string::npos);
+  EXPECT_NE(xml.find("<vAFRMM>0.00</vAFRMM>"), std::string::npos);  // maritime: required even when zero
+  EXPECT_NE(xml.find("<ISSQN><vBC>100.00</vBC>"), std::string::npos);
+  EXPECT_NE(xml.find("<cRegTrib>6</cRegTrib>"), std::string::npos);
+  EXPECT_NE(xml.find("<forDia dia=\"5\"><qtde>100.0000000000</qtde></forDia>"), std::string::npos);
+
+  TNFe back;
+  TNFeXmlReader r(&back);
+  r.Arquivo = xml;
+  r.LerXml();
+  EXPECT_EQ(back.Det[2].Prod.veicProd.chassi, "9BWZZZ377VT004251");
+  EXPECT_EQ(back.Det[5].Prod.comb.cProdANP, 210203001);
+  EXPECT_EQ(back.Det[6].Prod.DI[0].adi.Count(), 1);
+  EXPECT_EQ(back.Total.ISSQNtot.cRegTrib, dfe::RTISSMEEPP);
+  EXPECT_EQ(back.cana.fordia[0].dia, 5);
+  EXPECT_EQ(Write(back), xml);
+}
+
+TEST(NFeProductGroups, RepetitionLimitsGiveOneAlertAndWriteEveryEntry) {
+  TNFe nfe;
+  test::FillNFe(nfe);
+  for (int i = 0; i < 9; ++i) nfe.Det[0].Prod.NVE.New().NVE = "AA0001";
+  for (int i = 0; i < 10; ++i) nfe.autXML.New().CNPJCPF = "11144477735";  // 11 with the fixture's
+  for (int i = 0; i < 2; ++i) nfe.Det[0].Prod.med.New().cProdANVISA = "1234567890123";
+  std::vector<std::string> alerts;
+  std::string xml = Write(nfe, &alerts);
+  size_t nve = 0;
+  for (auto p = xml.find("<NVE>"); p != std::string::npos; p = xml.find("<NVE>", p + 1)) ++nve;
+  EXPECT_EQ(nve, 9u);
+  auto count = [&](const std::string& part) {
+    int n = 0;
+    for (const auto& a : alerts)
+      if (a.find(part) != std::string::npos) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("ID:I05a/NVE(Numero do item) - Número de ocorrências maior que o máximo permitido - Máximo 8."), 1);
+  EXPECT_EQ(count("ID:G50/autXML() - Número de ocorrências maior que o máximo permitido - Máximo 10."), 1);
+  EXPECT_EQ(count("ID:K01/med(Numero do item) - Número de ocorrências maior que o máximo permitido - Máximo 1."), 1);
+}
+
+}  // namespace
+}  // namespace quinvo::nfe

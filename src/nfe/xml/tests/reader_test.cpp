@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dfe/codes/fisc_exception.h"
+#include "nfe/xml/nfe_reader.h"
+
+namespace quinvo::nfe {
+namespace {
+
+const char kIde[] =
+    "<ide><cUF>35</cUF><cNF>00000000</cNF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>9</nNF>"
+    "<dhEmi>2026-03-10T10:20:30-03:00</dhEmi><tpNF>1</tpNF><idDest>7</idDest><cMunFG>3550308</cMunFG>"
+    "<tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>0</cDV><tpAmb>2</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal>"
+    "<indPres>1</indPres><procEmi>0</procEmi><verProc>x</verProc></ide>";
+
+// A document of the given version around the given infNFe content.
+std::string Doc(const std::string& content, const char* versao = "4.00") {
+  return std::string("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\" versao=\"") + versao +
+         "\">" + content + "</infNFe></NFe>";
+}
+
+TNFe Read(const std::string& xml) {
+  TNFe nfe;
+  TNFeXmlReader r(&nfe);
+  r.Arquivo = xml;
+  r.LerXml();
+  return nfe;
+}
+
+TEST(NFeReader, FrameFailuresAreExceptionsWithTheirMessages) {
+  struct Case {
+    std::string xml;
+    const char* message;
+  } cases[] = {
+      {"", "Arquivo xml da Nfe não carregado."},
+      {"<NFe><x/></NFe>", "Arquivo xml incorreto."},
+      {"<NFe><infNFe versao=\"4.00\"/></NFe>", "Não encontrei o atributo: Id"},
+      {"<NFe><infNFe Id=\"NFe1\"/></NFe>", "Não encontrei o atributo: versao"},
+      {"<nfeProc><protNFe><infProt><nProt>1</nProt></infProt></protNFe><NFe/></nfeProc>",
+       "A tag <tpAmb> está ausente no grupo <infProt> do XML carregado."},
+      {Doc(std::string(kIde).replace(std::string(kIde).find("<tpAmb>2</tpAmb>"), 16, "")),
+       "Valor string inválido para TFiscTipoAmbiente: "},
+      {Doc(std::string(kIde) + "<det nItem=\"1\"><prod><cAtivSN>1</cAtivSN></prod></det>"),
+       "Valor string inválido para TcAtivSN: 1"},
+  };
+  for (const auto& c : cases) {
+    TNFe nfe;
+    TNFeXmlReader r(&nfe);
+    r.Arquivo = c.xml;
+    try {
+      r.LerXml();
+      ADD_FAILURE() << c.message;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  TNFeXmlReader noTarget(nullptr);
+  noTarget.Arquivo = "<NFe/>";
+  EXPECT_THROW(noTarget.LerXml(), Exception);
+  TNFe nfe;
+  TNFeXmlReader bad(&nfe);
+  bad.Arquivo = "<NFe><infNFe>";
+  EXPECT_THROW(bad.LerXml(), EFiscXmlParseError);
+}
+
+TEST(NFeReader, MissingElementsReadAsEmptyValuesAndFallbacks) {
+  std::string content = std::string(kIde) +
+                        "<emit><CNPJ>11222333000181</CNPJ><xNome>E</xNome><enderEmit><xLgr>R</xLgr></enderEmit>"
+                        "<CRT>1</CRT></emit>"
+                        "<retirada><CPF>11144477735</CPF><xLgr>R</xLgr></retirada>"
+                        "<det nItem=\"5\"><prod><cProd>A</cProd></prod><imposto><ICMS><ICMSPart><orig>0</orig>"
+                        "<CST>10</CST></ICMSPart></ICMS><IPI><cEnq>999</cEnq></IPI></imposto></det>"
+                        "<det nItem=\"9\"><prod><cProd>B</cProd></prod><imposto><ICMS><ICMSPart><orig>0</orig>"
+                        "<CST>20</CST></ICMSPart></ICMS></imposto></det>"
+                        "<det nItem=\"1\"><prod/><imposto><ICMS><ICMSST><orig>0</orig><CST>60</CST>"
+                        "<pRedAdRem>0.00</pRedAdRem><motRedAdRem>9</motRedAdRem><indDeduzDeson>1</indDeduzDeson>"
+                        "</ICMSST></ICMS></imposto></det>"
+                        "<total><ISSQNtot><vServ>10.00</vServ></ISSQNtot></total>"
+                        "<pag><vTroco>5.00</vTroco><detPag><tPag>01</tPag><vPag>15.00</vPag></detPag>"
+                        "<detPag><tPag>77</tPag><vPag>1.00</vPag><card><tpIntegra>2</tpIntegra></card></detPag></pag>";
+  TNFe nfe = Read(Doc(content));
+  EXPECT_EQ(nfe.Ide.cNF, -2);
+  EXPECT_EQ(nfe.Ide.idDest, TDestinoOperacao::doInterna);
+  EXPECT_EQ(nfe.Ide.tpAmb, dfe::taHomologacao);
+  EXPECT_EQ(nfe.Emit.EnderEmit.cPais, 1058);
+  EXPECT_EQ(nfe.Emit.EnderEmit.xPais, "BRASIL");
+  EXPECT_EQ(nfe.Emit.CRT, TCRT::crtSimplesNacional);
+  EXPECT_EQ(nfe.Retirada.CNPJCPF, "11144477735");
+  EXPECT_EQ(nfe.Retirada.cPais, 0);
+  EXPECT_EQ(nfe.Retirada.xPais, "");
+  EXPECT_EQ(nfe.Dest.indIEDest, dfe::inNaoContribuinte);
+  ASSERT_EQ(nfe.Det.Count(), 3);
+  EXPECT_EQ(nfe.Det[0].Prod.nItem, 1);
+  EXPECT_EQ(nfe.Det[2].Prod.nItem, 3);
+  EXPECT_EQ(nfe.Det[0].Imposto.ICMS.CST, dfe::cstPart10);
+  EXPECT_EQ(nfe.Det[0].Imposto.ICMS.CSOSN, dfe::csosnVazio);
+  EXPECT_EQ(nfe.Det[0].Imposto.IPI.CST, TCstIpi::ipi03);  // preset from tpNF 1
+  EXPECT_EQ(nfe.Det[1].Imposto.ICMS.CST, dfe::cst20);
+  EXPECT_EQ(nfe.Det[2].Imposto.ICMS.CST, dfe::cstRep60);
+  EXPECT_EQ(nfe.Det[2].Imposto.ICMS.motRedAdRem, TmotRedAdRem::motTranspColetivo);  // pRedAdRem 0: kept
+  EXPECT_EQ(nfe.Det[2].Imposto.ICMS.indDeduzDeson, dfe::tieSim);
+  EXPECT_EQ(nfe.Det[2].Imposto.ICMS.modBCST, TDeterminacaoBaseIcmsST::dbisNaoInformado);
+  EXPECT_EQ(nfe.Total.ISSQNtot.cRegTrib, dfe::RTISSNenhum);
+  EXPECT_DOUBLE_EQ(nfe.pag.vTroco, 5);
+  ASSERT_EQ(nfe.pag.Count(), 2);
+  EXPECT_EQ(nfe.pag[1].tPag, TTipoPagamento::fpDinheiro);  // "77" is no code: fallback
+  EXPECT_EQ(nfe.pag[1].tBand, TBandeiraCartao::bcNaoInformada);
+  EXPECT_EQ(nfe.pag[1].tpIntegra, dfe::tiPagNaoIntegrado);
+}
+
+TEST(NFeReader, VersionRulesAndRepeatedGroups) {
+  // Layout 3.10: each pag of infNFe is one payment; no change value.
+  std::string v310 = std::string(kIde) + "<pag><tPag>01</tPag><vPag>1.00</vPag></pag>"
+                     "<pag><tPag>03</tPag><vPag>2.00</vPag></pag>";
+  v310.replace(v310.find("<idDest>7</idDest>"), 18, "");
+  TNFe a = Read(Doc(v310, "3.10"));
+  ASSERT_EQ(a.pag.Count(), 2);
+  EXPECT_EQ(a.pag[1].tPag, TTipoPagamento::fpCartaoCredito);
+
+  // Layout 2.00: dEmi/hSaiEnt and the payments are left as they were.
+  std::string v200 =
+      "<ide><cUF>35</cUF><cNF>1</cNF><indPag>0</indPag><mod>55</mod><dEmi>2010-05-04</dEmi><dSaiEnt>2010-05-05</dSaiEnt>"
+      "<hSaiEnt>13:14:15</hSaiEnt><tpNF>0</tpNF><tpImp>1</tpImp><tpEmis>1</tpEmis><tpAmb>1</tpAmb><procEmi>0</procEmi>"
+      "</ide><pag><tPag>01</tPag></pag>";
+  TNFe b;
+  b.pag.New();
+  TNFeXmlReader rb(&b);
+  rb.Arquivo = Doc(v200, "2.00");
+  rb.LerXml();
+  EXPECT_EQ(b.pag.Count(), 1);
+  EXPECT_EQ(b.Ide.dEmi, dfe::EncodeDateTime(2010, 5, 4));
+  EXPECT_EQ(b.Ide.cNF, 1);
+
+  // Names pass the character-reference decoder; gCompraGov replaces its keys;
+  // linked payments append.
+  std::string rtc = std::string(kIde);
+  rtc.replace(rtc.find("</ide>"), 6,
+              "<gCompraGov><tpEnteGov>1</tpEnteGov><pRedutor>5.0000</pRedutor><tpOperGov>1</tpOperGov>"
+              "<refDFeAnt>K1</refDFeAnt><refDFeAnt>K2</refDFeAnt></gCompraGov></ide>");
+  rtc += "<dest><CNPJ>11222333000181</CNPJ><xNome>A &amp;amp; B</xNome><indIEDest>9</indIEDest></dest>"
+         "<gPgtoVinc><gPgto nPag=\"3\"><tpMeioPgto>03</tpMeioPgto></gPgto></gPgtoVinc>";
+  TNFe c;
+  TNFeXmlReader rc(&c);
+  rc.Arquivo = Doc(rtc);
+  rc.LerXml();
+  rc.LerXml();
+  EXPECT_EQ(c.Dest.xNome, "A & B");
+  EXPECT_EQ(c.Ide.gCompraGov.refDFeAnt.Count(), 2);
+  EXPECT_EQ(c.pgtoVinc.pgto.Count(), 2);
+  EXPECT_EQ(c.pgtoVinc.pgto[0].nPag, 3);
+  EXPECT_EQ(c.pgtoVinc.pgto[0].idTransacao, "");
+}
+
+}  // namespace
+}  // namespace quinvo::nfe

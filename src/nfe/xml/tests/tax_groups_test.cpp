@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "nfe/xml/nfe_reader.h"
+#include "nfe/xml/nfe_writer.h"
+#include "nfe_fixture.h"
+
+namespace quinvo::nfe {
+namespace {
+
+struct Written {
+  std::string xml;
+  std::vector<std::string> alerts;
+};
+
+Written Write(TNFe& nfe, std::function<void(TNFeXmlWriter&)> setup = {}) {
+  TNFeXmlWriter w(nfe);
+  w.ModeloDF = nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
+  if (setup) setup(w);
+  w.GerarXml();
+  return {w.Document(), w.ListaDeAlertas};
+}
+
+std::string ItemXml(const std::string& xml, int n) {
+  std::string open = "<det nItem=\"" + std::to_string(n) + "\">";
+  auto a = xml.find(open);
+  if (a == std::string::npos) return {};
+  auto b = xml.find("</det>", a);
+  return xml.substr(a, b + 6 - a);
+}
+
+// One item per ICMS situation: the whole document stays schema valid, each
+// item carries its group, and reading gives the situation back.
+TEST(NFeTaxGroups, IcmsSituationsOfTheNormalRegime) {
+  struct Case {
+    dfe::TCSTIcms cst;
+    const char* group;
+    std::function<void(TICMS&)> fill;
+  } cases[] = {
+      {dfe::cst00, "<ICMS00>", [](TICMS& c) { c.vBC = 100; c.pICMS = 18; c.vICMS = 18; }},
+      {dfe::cst10, "<ICMS10>", [](TICMS& c) { c.vBC = 100; c.pICMS = 18; c.vICMS = 18; c.vBCST = 140; c.pICMSST = 18; c.vICMSST = 7.2; c.modBCST = TDeterminacaoBaseIcmsST::dbisMargemValorAgregado; c.pMVAST = 40; }},
+      {dfe::cst20, "<ICMS20>", [](TICMS& c) { c.pRedBC = 33.33; c.vBC = 66.67; c.pICMS = 18; c.vICMS = 12; c.vICMSDeson = 6; c.motDesICMS = TMotivoDesoneracaoICMS::mdiOutros; }},
+      {dfe::cst30, "<ICMS30>", [](TICMS& c) { c.vBCST = 140; c.pICMSST = 18; c.vICMSST = 7.2; }},
+      {dfe::cst40, "<ICMS40>", [](TICMS& c) { c.vICMSDeson = 3; c.motDesICMS = TMotivoDesoneracaoICMS::mdiSuframa; }},
+      {dfe::cst41, "<ICMS40>", [](TICMS&) {}},
+      {dfe::cst51, "<ICMS51>", [](TICMS& c) { c.modBC = TDeterminacaoBaseIcms::dbiValorOperacao; c.vBC = 100; c.pICMS = 18; c.vICMSOp = 18; c.pDif = 100; c.vICMSDif = 18; }},
+      {dfe::cst60, "<ICMS60>", [](TICMS&) {}},
+      {dfe::cst70, "<ICMS70>", [](TICMS& c) { c.pRedBC = 10; c.vBC = 90; c.pICMS = 18; c.vICMS = 16.2; c.vBCST = 120; c.pICMSST = 18; c.vICMSST = 5.4; c.vBCFCP = 90; c.pFCP = 2; c.vFCP = 1.8; }},
+      {dfe::cst90, "<ICMS90>", [](TICMS& c) { c.vBC = 100; c.pICMS = 12; c.vICMS = 12; c.vBCST = 10; c.pICMSST = 10; c.vICMSST = 1; c.pMVAST = 10; }},
+      {dfe::cstPart10, "<ICMSPart>", [](TICMS& c) { c.vBC = 100; c.pICMS = 12; c.vICMS = 12; c.vBCST = 10; c.pICMSST = 10; c.vICMSST = 1; c.pBCOp = 50; c.UFST = "RJ"; }},
+      {dfe::cstPart90, "<ICMSPart>", [](TICMS& c) { c.vBC = 100; c.pICMS = 12; c.vICMS = 12; c.vBCST = 10; c.pICMSST = 10; c.vICMSST = 1; c.pBCOp = 50; c.UFST = "RJ"; }},
+      {dfe::cstRep41, "<ICMSST>", [](TICMS& c) { c.vBCSTRet = 10; c.vICMSSTRet = 1.8; c.pST = 18; }},
+      {dfe::cstRep60, "<ICMSST>", [](TICMS& c) { c.vBCSTRet = 10; c.vICMSSTRet = 1.8; c.pST = 18; c.vICMSSubstituto = 1; }},
+      {dfe::cst02, "<ICMS02>", [](TICMS& c) { c.qBCMono = 100; c.adRemICMS = 1.2; c.vICMSMono = 120; }},
+      {dfe::cst15, "<ICMS15>", [](TICMS& c) { c.qBCMono = 100; c.adRemICMS = 1.2; c.vICMSMono = 120; c.qBCMonoReten = 10; c.adRemICMSReten = 1; c.vICMSMonoReten = 10; c.pRedAdRem = 5; c.motRedAdRem = TmotRedAdRem::motOutros; }},
+      {dfe::cst53, "<ICMS53>", [](TICMS& c) { c.qBCMono = 100; c.adRemICMS = 1.2; c.pDif = 100; }},
+      {dfe::cst61, "<ICMS61>", [](TICMS& c) { c.qBCMonoRet = 100; c.adRemICMSRet = 1.2; c.vICMSMonoRet = 120; }},
+  };
+  TNFe nfe;
+  test::FillNFe(nfe);
+  test::FillDummySignature(nfe);
+  auto model = nfe.Det[0];
+  nfe.Det.Clear();
+  int n = 0;
+  for (const auto& c : cases) {
+    auto& item = nfe.Det.New();
+    item.Assign(model);
+    item.Prod.nItem = ++n;
+    item.Imposto.ICMS = TICMS();
+    item.Imposto.ICMS.CST = c.cst;
+    item.Imposto.ICMS.modBC = TDeterminacaoBaseIcms::dbiValorOperacao;
+    c.fill(item.Imposto.ICMS);
+  }
+  auto w = Write(nfe);
+  EXPECT_EQ(test::ValidateAgainst(w.xml, test::SchemaPath("nfe_v4.00.xsd")), "");
+  TNFe back;
+  TNFeXmlReader r(&back);
+  r.Arquivo = w.xml;
+  r.LerXml();
+  n = 0;
+  for (const auto& c : cases) {
+    ++n;
+    EXPECT_NE(ItemXml(w.xml, n).find(c.group), std::string::npos) << n << " " << c.group;
+    EXPECT_EQ(back.Det[n - 1].Imposto.ICMS.CST, c.cst) << n;
+  }
+  // pDif of exactly 100 in ICMS53 keeps two decimals; ICMS51 uses the rate format.
+  EXPECT_NE(ItemXml(w.xml, 17).find("<pDif>100.00</pDif>"), std::string::npos);
+  EXPECT_NE(ItemXml(w.xml, 7).find("<pDif>100.0000</pDif>"), std::string::npos);
+  // ICMS90 writes pMVAST with two decimals.
+  EXPECT_NE(ItemXml(w.xml, 10).find("<pMVAST>10.00</pMVAST>"), std::string::npos);
+  EXPECT_EQ(Write(back).xml, w.xml);
+
+  // The expected-ICMS group (advance payment) is newer than the published
+  // schema set: checked by structure and reading only.
+  nfe.Det[0].Imposto.ICMS = TICMS();
+  nfe.Det[0].Imposto.ICMS.CST = dfe::cstICMSPrevisto;
+  nfe.Det[0].Imposto.ICMS.vICMSPrevisto = 10;
+  auto ip = Write(nfe);
+  EXPECT_NE(ItemXml(ip.xml, 1).find("<ICMS><ICMSPrevistoPagtoAntecip><vICMSPrevisto>10.00</vICMSPrevisto>"
+                                    "</ICMSPrevistoPagtoAntecip></ICMS>"),
+            std::string::npos);
+  TNFe ipBack;
+  TNFeXmlReader ipr(&ipBack);
+  ipr.Arquivo = ip.xml;
+  ipr.LerXml();
+  EXPECT_EQ(ipBack.Det[0].Imposto.ICMS.CST, dfe::cstICMSPrevisto);
+}
+
+TEST(NFeTaxGroups, SimplesNacionalAndFederalContributions) {
+  struct Case {
+    dfe::TCSOSNIcms csosn;
+    const char* group;
+  } cases[] = {{dfe::csosn101, "<ICMSSN101>"}, {dfe::csosn102, "<ICMSSN102>"}, {dfe::csosn400, "<ICMSSN102>"},
+               {dfe::csosn201, "<ICMSSN201>"}, {dfe::csosn203, "<ICMSSN202>"}, {dfe::csosn500, "<ICMSSN500>"},
+               {dfe::csosn900, "<ICMSSN900>"}};
+  TNFe nfe;
+  test::FillNFe(nfe);
+  test::FillDummySignature(nfe);
+  nfe.Emit.CRT = TCRT::crtSimplesNacional;
+  auto model = nfe.Det[0];
+  nfe.Det.Clear();
+  int n = 0;
+  for (const auto& c : cases) {
+    auto& item = nfe.Det.New();
+    item.Assign(model);
+    item.Prod.nItem = ++n;
+    item.Imposto.ICMS = TICMS();
+    item.Imposto.ICMS.CSOSN = c.csosn;
+    item.Imposto.ICMS.pCredSN = 1.25;
+    item.Imposto.ICMS.vCredICMSSN = 0.3;
+    item.Imposto.ICMS.vBCST = 10;
+    item.Imposto.ICMS.pICMSST = 18;
+    item.Imposto.ICMS.vICMSST = 1.8;
+  }
+  // PIS / COFINS forms on the same items: rate, quantity, not taxed, other by quantity.
+  nfe.Det[1].Imposto.PIS.CST = dfe::pis03;
+  nfe.Det[1].Imposto.PIS.qBCProd = 10;
+  nfe.Det[1].Imposto.PIS.vAliqProd = 0.5;
+  nfe.Det[1].Imposto.PIS.vPIS = 5;
+  nfe.Det[2].Imposto.PIS.CST = dfe::pis07;
+  nfe.Det[3].Imposto.COFINS = TCOFINS();
+  nfe.Det[3].Imposto.COFINS.CST = dfe::cof99;
+  nfe.Det[3].Imposto.COFINS.qBCProd = 10;
+  nfe.Det[3].Imposto.COFINS.vAliqProd = 0.5;
+  nfe.Det[3].Imposto.COFINS.vCOFINS = 5;
+  nfe.Det[4].Imposto.PISST.vBc = 10;
+  nfe.Det[4].Imposto.PISST.pPis = 1.65;
+  nfe.Det[4].Imposto.PISST.vPIS = 0.17;
+  nfe.Det[4].Imposto.PISST.indSomaPISST = TIndSomaPISST::ispPISSTCompoe;
+
+  auto w = Write(nfe);
+  EXPECT_EQ(test::ValidateAgainst(w.xml, test::SchemaPath("nfe_v4.00.xsd")), "");
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+    EXPECT_NE(ItemXml(w.xml, i + 1).find(cases[i].group), std::string::npos) << cases[i].group;
+  EXPECT_NE(ItemXml(w.xml, 2).find("<PISQtde><CST>03</CST>"), std::string::npos);
+  EXPECT_NE(ItemXml(w.xml, 3).find("<PISNT><CST>07</CST></PISNT>"), std::string::npos);
+  EXPECT_NE(ItemXml(w.xml, 4).find("<COFINSOutr><CST>99</CST><qBCProd>10.0000</qBCProd>"), std::string::npos);
+  EXPECT_NE(ItemXml(w.xml, 5).find("<indSomaPISST>1</indSomaPISST></PISST>"), std::string::npos);
+
+  TNFe back;
+  TNFeXmlReader r(&back);
+  r.Arquivo = w.xml;
+  r.LerXml();
+  EXPECT_EQ(back.Det[2].Imposto.ICMS.CSOSN, dfe::csosn400);
+  EXPECT_EQ(back.Det[2].Imposto.ICMS.CST, dfe::cstVazio);
+  EXPECT_EQ(back.Det[1].Imposto.PIS.CST, dfe::pis03);
+  EXPECT_EQ(Write(back).xml, w.xml);
+}
+
+TEST(NFeTaxGroups, GroupsLeftOutWhenTheirRulesSaySo) {
+  TNFe nfe;
+  test::FillNFe(nfe);
+  auto& item = nfe.Det[0];
+  item.Imposto.IPI = TIPI();              // CST 00, no cEnq, zero values: no IPI
+  item.Imposto.PIS.CST = dfe::pisVazio;   // no PIS
+  item.Prod.CFOP = "3102";                // import CFOP: II even with zero values
+  auto w = Write(nfe);
+  std::string det = ItemXml(w.xml, 1);
+  EXPECT_EQ(det.find("<IPI>"), std::string::npos);
+  EXPECT_EQ(det.find("<PIS>"), std::string::npos);
+  EXPECT_NE(det.find("<II><vBC>0.00</vBC><vDespAdu>0.00</vDespAdu><vII>0.00</vII><vIOF>0.00</vIOF></II>"),
+            std::string::npos);
+
+  // An issuer without state registration (not ISENTO) in a normal sale gets no ICMS.
+  TNFe semIE;
+  test::FillNFe(semIE);
+  semIE.Emit.IE = "";
+  EXPECT_EQ(Write(semIE).xml.find("<ICMS>"), std::string::npos);
+  semIE.Ide.finNFe = TFinalidadeNFe::fnDevolucao;
+  EXPECT_NE(Write(semIE).xml.find("<ICMS>"), std::string::npos);
+
+  // A non-taxed IPI CST writes IPINT with cEnq 999 stored back into the model.
+  TNFe ipint;
+  test::FillNFe(ipint);
+  ipint.Det[0].Imposto.IPI = TIPI();
+  ipint.Det[0].Imposto.IPI.CST = TCstIpi::ipi52;
+  EXPECT_NE(ItemXml(Write(ipint).xml, 1).find("<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>"),
+            std::string::npos);
+  EXPECT_EQ(ipint.Det[0].Imposto.IPI.cEnq, "999");
+}
+
+TEST(NFeTaxGroups, TaxReformGroupsOnlyWhenSet) {
+  TNFe plain;
+  test::FillNFe(plain);
+  for (auto& item : plain.Det) item.Imposto.IBSCBS = TIBSCBS();
+  plain.Total.IBSCBSTot = TIBSCBSTot();
+  auto w = Write(plain);
+  EXPECT_EQ(w.xml.find("IBSCBS"), std::string::npos);  // no item group, no totals
+  EXPECT_EQ(w.xml.find("gCompraGov"), std::string::npos);
+  EXPECT_EQ(w.xml.find("gPgtoVinc"), std::string::npos);
+
+  // With the totals filled but no item group, IBSCBSTot is still left out.
+  plain.Total.IBSCBSTot.vBCIBSCBS = 10;
+  EXPECT_EQ(Write(plain).xml.find("IBSCBSTot"), std::string::npos);
+
+  TNFe rtc;
+  test::FillNFe(rtc);
+  test::FillDummySignature(rtc);
+  rtc.Ide.gCompraGov.tpEnteGov = dfe::tcgUniao;
+  rtc.Ide.gCompraGov.pRedutor = 10;
+  rtc.Ide.gCompraGov.tpOperGov = dfe::togFornecimento;
+  auto& ref = rtc.Det[0].DFeReferenciado.New();
+  ref.chaveAcesso = rtc.Ide.NFref[0].refNFe;
+  ref.nItem = 2;
+  auto sw = Write(rtc);
+  EXPECT_EQ(test::ValidateAgainst(sw.xml, test::SchemaPath("nfe_v4.00.xsd")), "");
+
+  // The groups below are newer than the published schema set: checked by
+  // structure and by the round trip.
+  auto& pg = rtc.pgtoVinc.pgto.New();
+  pg.nPag = 1;
+  pg.idTransacao = "TX-1";
+  pg.tpMeioPgto = "03";
+  pg.CNPJReceb = "11.222.333/0001-81";
+  pg.CNPJBasePSP = "11222333";
+  auto& item2 = rtc.Det[1].Imposto.IBSCBS;
+  item2.CST = dfe::cst620;
+  item2.cClassTrib = "620001";
+  item2.gIBSCBSMono.gIBSMonoAdRem.gMonoPadrao.qBCMono = 100;
+  item2.gIBSCBSMono.gIBSMonoAdRem.gMonoPadrao.adRemIBS = 0.1;
+  item2.gIBSCBSMono.gIBSMonoAdRem.gMonoPadrao.vIBSMono = 10;
+  item2.gIBSCBSMono.vTotIBSMonoItem = 10;
+  rtc.Total.IBSCBSTot.gMono.vIBSMono = 10;
+  rtc.Emit.CRT = TCRT::crtRegimeNormal;
+  rtc.Emit.tpRegimeIBSCBS = dfe::trNormalPendenteCRT1SemRegimeRegular;
+  auto rw = Write(rtc, [](TNFeXmlWriter& x) { x.Opcoes().GerargIBSCBSEgTribSN = dfe::fggPelasRegrasNT; });
+  EXPECT_NE(rw.xml.find("<gCompraGov><tpEnteGov>1</tpEnteGov><pRedutor>10.0000</pRedutor>"), std::string::npos);
+  EXPECT_NE(rw.xml.find("<gRed>"), std::string::npos);  // pRedutor puts gRed in every share
+  EXPECT_NE(rw.xml.find("<gPgto nPag=\"1\" idTransacao=\"TX-1\"><tpMeioPgto>03</tpMeioPgto>"
+                        "<CNPJReceb>11222333000181</CNPJReceb>"),
+            std::string::npos);
+  EXPECT_NE(rw.xml.find("<gIBSCBSMono><gIBSMonoAdRem><gMonoPadrao><qBCMono>100.0000</qBCMono>"), std::string::npos);
+  EXPECT_NE(rw.xml.find("<gTribSN>"), std::string::npos);  // CRT 3 pending regime 1: Simples shares
+
+  TNFe back;
+  TNFeXmlReader r(&back);
+  r.Arquivo = rw.xml;
+  r.LerXml();
+  EXPECT_EQ(back.pgtoVinc.pgto.Count(), 1);
+  EXPECT_EQ(back.pgtoVinc.pgto[0].idTransacao, "TX-1");
+  EXPECT_EQ(back.Det[1].Imposto.IBSCBS.CST, dfe::cst620);
+  EXPECT_DOUBLE_EQ(back.Ide.gCompraGov.pRedutor, 10);
+  EXPECT_EQ(back.Det[0].DFeReferenciado.Count(), 1);
+  auto again = Write(back, [](TNFeXmlWriter& x) { x.Opcoes().GerargIBSCBSEgTribSN = dfe::fggPelasRegrasNT; });
+  EXPECT_EQ(again.xml, rw.xml);
+}
+
+}  // namespace
+}  // namespace quinvo::nfe

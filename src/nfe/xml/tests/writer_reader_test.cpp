@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "nfe/xml/nfe_reader.h"
+#include "nfe/xml/nfe_writer.h"
+#include "nfe_fixture.h"
+
+namespace quinvo::nfe {
+namespace {
+
+std::string Write(TNFe& nfe, TModeloDF modelo = TModeloDF::moNFe, std::vector<std::string>* alerts = nullptr) {
+  TNFeXmlWriter w(nfe);
+  w.ModeloDF = modelo;
+  w.GerarXml();
+  if (alerts) *alerts = w.ListaDeAlertas;
+  return w.Document();
+}
+
+std::string Join(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& x : v) s += x + "\n";
+  return s;
+}
+
+TEST(NFeWriter, CompleteNFeIsSchemaValidAndRoundTrips) {
+  TNFe nfe;
+  test::FillNFe(nfe);
+  test::FillDummySignature(nfe);
+  std::vector<std::string> alerts;
+  std::string xml = Write(nfe, TModeloDF::moNFe, &alerts);
+  EXPECT_EQ(test::ValidateAgainst(xml, test::SchemaPath("nfe_v4.00.xsd")), "") << xml;
+  EXPECT_TRUE(alerts.empty()) << Join(alerts);
+  EXPECT_EQ(nfe.infNFe.ID.size(), 47u);
+  EXPECT_EQ(nfe.infNFe.ID.substr(0, 3), "NFe");
+  EXPECT_NE(xml.find("<dhEmi>2026-03-10T10:20:30-03:00</dhEmi>"), std::string::npos);
+  EXPECT_NE(xml.find("<vUnCom>10.1234567891</vUnCom>"), std::string::npos);
+  EXPECT_NE(xml.find("<qCom>2.5000</qCom>"), std::string::npos);
+  EXPECT_NE(xml.find("<pICMS>18.0000</pICMS>"), std::string::npos);
+  EXPECT_NE(xml.find("<CEST>1000100</CEST>"), std::string::npos);
+  EXPECT_NE(xml.find("<xNome>Cliente &amp; Filhos Ltda</xNome>"), std::string::npos);
+  EXPECT_NE(xml.find("<xMun>Sao Paulo</xMun>"), std::string::npos);  // accents removed
+  EXPECT_EQ(xml.find("<?xml"), std::string::npos);
+
+  TNFe back;
+  TNFeXmlReader r(&back);
+  r.Arquivo = xml;
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(back.infNFe.ID, nfe.infNFe.ID);
+  EXPECT_EQ(back.Det.Count(), 2);
+  EXPECT_EQ(back.Det[1].Imposto.ICMS.CST, dfe::cst60);
+  EXPECT_EQ(back.signature.DigestValue, nfe.signature.DigestValue);
+  std::string again = Write(back);
+  EXPECT_EQ(again, xml);
+}
+
+TEST(NFeWriter, NFCeIsSchemaValidAndRoundTrips) {
+  TNFe nfe;
+  test::FillNFCe(nfe);
+  test::FillDummySignature(nfe);
+  std::vector<std::string> alerts;
+  std::string xml = Write(nfe, TModeloDF::moNFCe, &alerts);
+  EXPECT_EQ(test::ValidateAgainst(xml, test::SchemaPath("nfe_v4.00.xsd")), "") << xml;
+  EXPECT_TRUE(alerts.empty()) << Join(alerts);
+  // The QR code holds "?p=", so it is plain text, not a CDATA section.
+  EXPECT_EQ(xml.find("CDATA"), std::string::npos);
+  EXPECT_NE(xml.find("<vTroco>5.10</vTroco>"), std::string::npos);
+  EXPECT_EQ(xml.find("<IPI>"), std::string::npos);
+
+  TNFe back;
+  TNFeXmlReader r(&back);
+  r.Arquivo = xml;
+  r.LerXml();
+  EXPECT_EQ(back.pag.Count(), 2);
+  EXPECT_DOUBLE_EQ(back.pag.vTroco, 5.1);
+  EXPECT_EQ(back.pag[1].tBand, TBandeiraCartao::bcMasterCard);
+  EXPECT_EQ(back.pag[0].tBand, TBandeiraCartao::bcNaoInformada);
+  EXPECT_EQ(Write(back, TModeloDF::moNFCe), xml);
+}
+
+}  // namespace
+}  // namespace quinvo::nfe

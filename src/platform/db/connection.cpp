@@ -1,0 +1,80 @@
+#include "platform/db/connection.h"
+
+#include <algorithm>
+
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+
+namespace quinvo::db {
+
+namespace {
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return u;
+}
+}  // namespace
+
+Connection::~Connection() {
+  for (Dataset* d : std::vector<Dataset*>(datasets_)) {
+    d->InvalidateStatements();
+    if (auto* s = dynamic_cast<SqlDataset*>(d)) s->ConnectionGone();
+  }
+  datasets_.clear();
+}
+
+std::vector<std::string> Connection::GetColumnNames(std::string_view table) {
+  std::vector<std::string> out;
+  for (const auto& c : GetColumns(table)) out.push_back(c.name);
+  return out;
+}
+
+std::vector<std::string> Connection::PrimaryKey(std::string_view table) {
+  std::string key = Upper(table);
+  auto it = pk_cache_.find(key);
+  if (it != pk_cache_.end()) return it->second;
+  auto pk = LoadPrimaryKey(table);
+  pk_cache_.emplace(key, pk);
+  return pk;
+}
+
+void Connection::ClearMetadataCache() { pk_cache_.clear(); }
+
+int64_t Connection::ExecuteDirect(std::string_view sql) {
+  auto st = Prepare(sql);
+  st->Execute();
+  return st->RowsAffected();
+}
+
+std::string Connection::QuoteIdent(std::string_view name) const {
+  if (IsIdent(name)) return std::string(name);
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+void Connection::RegisterDataset(Dataset* ds) {
+  if (std::find(datasets_.begin(), datasets_.end(), ds) == datasets_.end()) datasets_.push_back(ds);
+}
+
+void Connection::UnregisterDataset(Dataset* ds) {
+  datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), ds), datasets_.end());
+}
+
+void Connection::CloseDatasets() {
+  for (Dataset* d : std::vector<Dataset*>(datasets_)) {
+    try {
+      d->Close();
+    } catch (...) {
+      // a close handler failing must not keep the connection open
+    }
+    d->InvalidateStatements();
+  }
+  pk_cache_.clear();
+}
+
+}  // namespace quinvo::db

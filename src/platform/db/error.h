@@ -1,0 +1,38 @@
+#pragma once
+// Errors of the data layer.
+#include <string>
+#include <vector>
+
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
+
+namespace quinvo::db {
+
+using quinvo::ConversionError;
+
+// An error reported by the database: the server's own text (English for
+// Firebird), SQLCODE, SQLSTATE and the GDS status codes.
+class DbError : public Exception {
+ public:
+  explicit DbError(const std::string& message, int sqlcode = 0, std::vector<long> gds = {},
+                   std::string sqlstate = {});
+  int SqlCode() const { return sqlcode_; }
+  const std::string& SqlState() const { return sqlstate_; }
+  const std::vector<long>& GdsCodes() const { return gds_; }
+  bool HasGds(long code) const;
+  // The link to the server is gone (network error, server shut down, the
+  // attachment killed): reconnecting may help.
+  bool isConnectionLost() const;
+  bool IsConnectionLost() const { return isConnectionLost(); }
+
+ private:
+  int sqlcode_;
+  std::vector<long> gds_;
+  std::string sqlstate_;
+};
+
+// True when the text names a lost connection (the messages the reconnection
+// manager looks for), ignoring case.
+bool IsConnectionLostText(const std::string& message);
+
+}  // namespace quinvo::db

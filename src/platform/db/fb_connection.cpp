@@ -1,0 +1,982 @@
+#include "platform/db/fb_connection.h"
+
+#include <ibase.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/db/query.h"
+
+namespace quinvo::db {
+
+namespace {
+
+namespace cv = quinvo::convert;
+
+constexpr int64_t kIscDateOffset = 15018;  // 1858-11-17 to 1899-12-30
+
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return u;
+}
+
+std::string TrimBlanks(std::string_view s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  size_t b = s.find_last_not_of(' ');
+  return std::string(s.substr(a, b - a + 1));
+}
+
+[[noreturn]] void ThrowStatus(const ISC_STATUS* status, codec::CodePage cp,
+                              const std::string& context = {}) {
+  std::vector<long> gds;
+  for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+    ISC_STATUS kind = *p++;
+    switch (kind) {
+      case isc_arg_gds: gds.push_back(static_cast<long>(*p++)); break;
+      case isc_arg_cstring: p += 2; break;
+      case isc_arg_warning: p++; break;
+      default: p++; break;
+    }
+  }
+  int sqlcode = static_cast<int>(isc_sqlcode(status));
+  char state[8] = {0};
+  fb_sqlstate(state, status);
+  std::string msg;
+  char buf[1024];
+  const ISC_STATUS* pv = status;
+  while (fb_interpret(buf, sizeof buf, &pv)) {
+    if (!msg.empty()) msg += "\n";
+    msg += buf;
+  }
+  if (!codec::IsValidUtf8(msg)) msg = codec::Decode(msg, cp);
+  if (!context.empty()) msg = context + ": " + msg;
+  // After a network failure the client drops the attachment: later calls
+  // on it only say the handle is invalid. Our handles are never stale
+  // otherwise, so that means the link is gone.
+  bool bad_handle = false;
+  for (long g : gds) bad_handle |= g == isc_bad_db_handle;
+  if (bad_handle) {
+    msg = "Connection lost to database\n" + msg;
+    gds.push_back(isc_lost_db_connection);
+  }
+  throw DbError(msg, sqlcode, std::move(gds), state);
+}
+
+bool Failed(const ISC_STATUS* st) { return st[0] == 1 && st[1] != 0; }
+
+struct Dpb {
+  std::string b{static_cast<char>(isc_dpb_version1)};
+  void Str(char tag, std::string_view v) {
+    if (v.size() > 255) throw DbError("connection parameter too long");
+    b += tag;
+    b += static_cast<char>(v.size());
+    b.append(v);
+  }
+  void Int(char tag, int32_t v) {
+    b += tag;
+    b += static_cast<char>(4);
+    for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+  }
+};
+
+struct DpbName {
+  const char* name;
+  char tag;
+  bool is_int;
+};
+constexpr DpbName kDpbNames[] = {
+    {"isc_dpb_dummy_packet_interval", isc_dpb_dummy_packet_interval, true},
+    {"isc_dpb_connect_timeout", isc_dpb_connect_timeout, true},
+    {"isc_dpb_num_buffers", isc_dpb_num_buffers, true},
+    {"isc_dpb_force_write", isc_dpb_force_write, true},
+    {"isc_dpb_no_garbage_collect", isc_dpb_no_garbage_collect, true},
+    {"isc_dpb_sql_dialect", isc_dpb_sql_dialect, true},
+    {"isc_dpb_no_db_triggers", isc_dpb_no_db_triggers, true},
+    {"isc_dpb_sql_role_name", isc_dpb_sql_role_name, false},
+    {"isc_dpb_lc_ctype", isc_dpb_lc_ctype, false},
+    {"isc_dpb_process_name", isc_dpb_process_name, false},
+    {"isc_dpb_config", isc_dpb_config, false},
+};
+
+bool g_work_folder_set = false;
+
+void EnsureEmbeddedFolders() {
+  if (g_work_folder_set) return;
+  std::string base = (std::filesystem::temp_directory_path() /
+                      ("quinvo-firebird-" + std::to_string(::getuid())))
+                         .string();
+  SetEmbeddedWorkFolder(base);
+}
+
+// --------------------------------------------------------------- type map
+
+FieldDef DescribeVar(const XSQLVAR& v, int bytes_per_char) {
+  FieldDef d;
+  d.name = TrimBlanks(std::string_view(v.aliasname, static_cast<size_t>(v.aliasname_length)));
+  d.column = TrimBlanks(std::string_view(v.sqlname, static_cast<size_t>(v.sqlname_length)));
+  d.relation = TrimBlanks(std::string_view(v.relname, static_cast<size_t>(v.relname_length)));
+  if (d.name.empty()) d.name = d.column;
+  d.computed = d.relation.empty();
+  d.required = (v.sqltype & 1) == 0;
+  d.scale = v.sqlscale < 0 ? -v.sqlscale : 0;
+  switch (v.sqltype & ~1) {
+    case SQL_TEXT:
+      d.type = FieldType::FixedChar;
+      d.size = v.sqllen / bytes_per_char;
+      break;
+    case SQL_VARYING:
+      d.type = FieldType::String;
+      d.size = v.sqllen / bytes_per_char;
+      break;
+    case SQL_SHORT: d.type = v.sqlscale < 0 ? FieldType::BCD : FieldType::Smallint; break;
+    case SQL_LONG: d.type = v.sqlscale < 0 ? FieldType::BCD : FieldType::Integer; break;
+    case SQL_INT64: d.type = v.sqlscale < 0 ? FieldType::BCD : FieldType::Largeint; break;
+    case SQL_FLOAT: d.type = FieldType::Single; break;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: d.type = FieldType::Float; break;
+    case SQL_TIMESTAMP: d.type = FieldType::DateTime; break;
+    case SQL_TYPE_DATE: d.type = FieldType::Date; break;
+    case SQL_TYPE_TIME: d.type = FieldType::Time; break;
+    case SQL_BLOB: d.type = v.sqlsubtype == 1 ? FieldType::Memo : FieldType::Blob; break;
+    case SQL_BOOLEAN: d.type = FieldType::Boolean; break;
+    default: d.type = FieldType::Unknown; break;
+  }
+  if (d.type == FieldType::BCD) d.precision = (v.sqltype & ~1) == SQL_SHORT ? 4 : (v.sqltype & ~1) == SQL_LONG ? 9 : 18;
+  return d;
+}
+
+struct Sqlda {
+  XSQLDA* p = nullptr;
+  explicit Sqlda(int n) { Resize(n); }
+  ~Sqlda() { std::free(p); }
+  Sqlda(const Sqlda&) = delete;
+  void Resize(int n) {
+    std::free(p);
+    if (n < 1) n = 1;
+    p = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+    p->version = SQLDA_VERSION1;
+    p->sqln = static_cast<short>(n);
+  }
+};
+
+}  // namespace
+
+void SetEmbeddedWorkFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::getenv("FIREBIRD_LOCK")) ::setenv("FIREBIRD_LOCK", folder.c_str(), 1);
+  if (!std::getenv("FIREBIRD_TMP")) ::setenv("FIREBIRD_TMP", folder.c_str(), 1);
+  g_work_folder_set = true;
+}
+
+// ------------------------------------------------------------------- Impl
+
+struct FbConnection::Impl {
+  isc_db_handle db = 0;
+  isc_tr_handle read_tr = 0;
+  isc_tr_handle tr = 0;  // explicit
+  int depth = 0;
+  uint64_t generation = 0;  // bumped at each attach / detach
+  codec::CodePage cp = codec::CodePage::Win1254;
+  int bytes_per_char = 1;
+
+  [[noreturn]] void Throw(const ISC_STATUS* st, const std::string& ctx = {}) const { ThrowStatus(st, cp, ctx); }
+
+  isc_tr_handle StartTr(bool read_only) {
+    ISC_STATUS_ARRAY st;
+    isc_tr_handle h = 0;
+    static const char tpb_rw[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                  isc_tpb_rec_version, isc_tpb_nowait};
+    static const char tpb_ro[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                  isc_tpb_rec_version, isc_tpb_nowait};
+    const char* tpb = read_only ? tpb_ro : tpb_rw;
+    if (isc_start_transaction(st, &h, 1, &db, static_cast<unsigned short>(sizeof tpb_rw), tpb)) Throw(st);
+    return h;
+  }
+  isc_tr_handle ReadTr() {
+    if (!read_tr) read_tr = StartTr(true);
+    return read_tr;
+  }
+  void ExecOn(isc_tr_handle* h, const std::string& sql) {
+    ISC_STATUS_ARRAY st;
+    if (isc_dsql_execute_immediate(st, &db, h, 0, sql.c_str(), 3, nullptr)) Throw(st);
+  }
+};
+
+// -------------------------------------------------------------- Statement
+
+namespace {
+
+class FbStatement : public Statement {
+ public:
+  FbStatement(std::shared_ptr<FbConnection::Impl> c, FbConnection* owner, std::string_view sql)
+      : c_(std::move(c)), owner_(owner), sql_(sql), in_(1), out_(20) {
+    gen_ = c_->generation;
+    ISC_STATUS_ARRAY st;
+    if (isc_dsql_allocate_statement(st, &c_->db, &h_)) c_->Throw(st);
+    std::string text;
+    size_t bad = 0;
+    if (!codec::TryEncode(sql_, c_->cp, text, &bad)) {
+      Free();
+      throw ConversionError("o comando SQL contém um caractere que não existe na página de código " +
+                            std::string(codec::CodePageName(c_->cp)) + " (posição " + std::to_string(bad) + ")");
+    }
+    isc_tr_handle tr = c_->depth > 0 ? c_->tr : c_->ReadTr();
+    if (isc_dsql_prepare(st, &tr, &h_, static_cast<unsigned short>(0), text.c_str(), 3, out_.p)) {
+      ISC_STATUS_ARRAY copy;
+      std::memcpy(copy, st, sizeof st);
+      Free();
+      c_->Throw(copy);
+    }
+    // statement type
+    char item = isc_info_sql_stmt_type;
+    char res[16];
+    if (isc_dsql_sql_info(st, &h_, 1, &item, sizeof res, res)) c_->Throw(st);
+    if (res[0] == isc_info_sql_stmt_type) {
+      int len = static_cast<int>(isc_vax_integer(res + 1, 2));
+      type_ = static_cast<int>(isc_vax_integer(res + 3, static_cast<short>(len)));
+    }
+    if (out_.p->sqld > out_.p->sqln) {
+      out_.Resize(out_.p->sqld);
+      if (isc_dsql_describe(st, &h_, 3, out_.p)) c_->Throw(st);
+    }
+    if (isc_dsql_describe_bind(st, &h_, 3, in_.p)) c_->Throw(st);
+    if (in_.p->sqld > in_.p->sqln) {
+      in_.Resize(in_.p->sqld);
+      if (isc_dsql_describe_bind(st, &h_, 3, in_.p)) c_->Throw(st);
+    }
+    SetupOutput();
+    SetupInput();
+  }
+
+  ~FbStatement() override { Free(); }
+
+  int ParamCount() const override { return in_.p->sqld; }
+  FieldDef ParamDef(int i) const override { return DescribeVar(orig_in_.at(static_cast<size_t>(i)), c_->bytes_per_char); }
+  bool IsSelect() const override { return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd; }
+  int ColumnCount() const override { return static_cast<int>(cols_.size()); }
+  const FieldDef& Column(int i) const override { return cols_.at(static_cast<size_t>(i)); }
+  int64_t RowsAffected() const override { return rows_affected_; }
+  const std::string& Sql() const override { return sql_; }
+
+  void Bind(int i, const Value& v, std::string_view what) override;
+  void Execute() override;
+  bool Fetch(std::vector<Value>& row) override;
+
+ private:
+  void CheckAlive() const {
+    if (!c_->db || c_->generation != gen_) throw DbError("Statement belongs to a closed connection");
+  }
+  void Free() {
+    if (h_ && c_->db && c_->generation == gen_) {
+      ISC_STATUS_ARRAY st;
+      isc_dsql_free_statement(st, &h_, DSQL_drop);
+    }
+    h_ = 0;
+  }
+  void CloseCursor() {
+    if (cursor_open_) {
+      ISC_STATUS_ARRAY st;
+      isc_dsql_free_statement(st, &h_, DSQL_close);
+      cursor_open_ = false;
+    }
+  }
+  void SetupOutput() {
+    XSQLDA* d = out_.p;
+    out_buf_.resize(static_cast<size_t>(d->sqld));
+    out_ind_.assign(static_cast<size_t>(d->sqld), 0);
+    cols_.clear();
+    for (int i = 0; i < d->sqld; ++i) {
+      XSQLVAR& v = d->sqlvar[i];
+      cols_.push_back(DescribeVar(v, c_->bytes_per_char));
+      size_t size = static_cast<size_t>(v.sqllen) + ((v.sqltype & ~1) == SQL_VARYING ? 2 : 0);
+      out_buf_[static_cast<size_t>(i)].assign(size + 8, 0);
+      v.sqldata = out_buf_[static_cast<size_t>(i)].data();
+      v.sqlind = &out_ind_[static_cast<size_t>(i)];
+      if ((v.sqltype & 1) == 0) v.sqltype = static_cast<short>(v.sqltype | 1);
+    }
+  }
+  void SetupInput() {
+    XSQLDA* d = in_.p;
+    orig_in_.assign(d->sqlvar, d->sqlvar + d->sqld);
+    in_buf_.resize(static_cast<size_t>(d->sqld));
+    in_ind_.assign(static_cast<size_t>(d->sqld), -1);
+    blobs_.assign(static_cast<size_t>(d->sqld), std::nullopt);
+    for (int i = 0; i < d->sqld; ++i) {
+      XSQLVAR& v = d->sqlvar[i];
+      v.sqlind = &in_ind_[static_cast<size_t>(i)];
+      v.sqltype = static_cast<short>(v.sqltype | 1);
+      in_buf_[static_cast<size_t>(i)].assign(static_cast<size_t>(v.sqllen) + 8, 0);
+      v.sqldata = in_buf_[static_cast<size_t>(i)].data();
+    }
+  }
+  void SetInput(int i, short type, short scale, const void* data, size_t len) {
+    XSQLVAR& v = in_.p->sqlvar[i];
+    auto& buf = in_buf_[static_cast<size_t>(i)];
+    if (type == SQL_VARYING) {
+      buf.resize(len + 2);
+      uint16_t n = static_cast<uint16_t>(len);
+      std::memcpy(buf.data(), &n, 2);
+      std::memcpy(buf.data() + 2, data, len);
+      v.sqllen = static_cast<short>(len);
+    } else {
+      buf.resize(std::max<size_t>(len, 8));
+      std::memcpy(buf.data(), data, len);
+      v.sqllen = static_cast<short>(len);
+    }
+    v.sqldata = buf.data();
+    v.sqltype = static_cast<short>(type | 1);
+    v.sqlscale = scale;
+    in_ind_[static_cast<size_t>(i)] = 0;
+  }
+  void BindText(int i, const std::string& text, std::string_view what) {
+    std::string enc;
+    size_t bad = 0;
+    if (!codec::TryEncode(text, c_->cp, enc, &bad)) {
+      uint32_t n = 1;
+      unsigned char ch = static_cast<unsigned char>(text[bad]);
+      n = ch >= 0xF0 ? 4 : ch >= 0xE0 ? 3 : ch >= 0xC0 ? 2 : 1;
+      throw ConversionError("o caractere \"" + text.substr(bad, n) + "\" não existe na página de código " +
+                            codec::CodePageName(c_->cp) + (what.empty() ? std::string() : " (" + std::string(what) + ")"));
+    }
+    if (enc.size() > 32765) {
+      throw DbError("texto longo demais para " + std::string(what));
+    }
+    SetInput(i, SQL_VARYING, 0, enc.data(), enc.size());
+  }
+  Value ReadColumn(int i, isc_tr_handle tr);
+  void WriteBlobs(isc_tr_handle* tr);
+  void ReadRowsAffected();
+
+  std::shared_ptr<FbConnection::Impl> c_;
+  FbConnection* owner_;
+  uint64_t gen_ = 0;
+  std::string sql_;
+  isc_stmt_handle h_ = 0;
+  int type_ = 0;
+  Sqlda in_, out_;
+  std::vector<XSQLVAR> orig_in_;
+  std::vector<std::vector<char>> in_buf_, out_buf_;
+  std::vector<short> in_ind_, out_ind_;
+  std::vector<std::optional<std::string>> blobs_;  // pending blob contents per param
+  std::vector<ISC_QUAD> blob_ids_;
+  std::vector<FieldDef> cols_;
+  bool cursor_open_ = false;
+  isc_tr_handle cursor_tr_ = 0;
+  bool has_singleton_ = false;
+  std::vector<Value> singleton_;
+  int64_t rows_affected_ = -1;
+};
+
+void FbStatement::Bind(int i, const Value& v, std::string_view what) {
+  CheckAlive();
+  if (i < 0 || i >= in_.p->sqld) throw DbError("parameter index out of range");
+  const XSQLVAR& o = orig_in_[static_cast<size_t>(i)];
+  blobs_[static_cast<size_t>(i)].reset();
+  XSQLVAR& cur = in_.p->sqlvar[i];
+  cur.sqlsubtype = o.sqlsubtype;
+  if (v.IsNull()) {
+    in_ind_[static_cast<size_t>(i)] = -1;
+    return;
+  }
+  int base = o.sqltype & ~1;
+  bool blank = v.IsText() && v.Str().find_first_not_of(" \t") == std::string::npos;
+  if (blank && base != SQL_TEXT && base != SQL_VARYING && base != SQL_BLOB && base != SQL_NULL) {
+    in_ind_[static_cast<size_t>(i)] = -1;  // empty text into a number or date: null
+    return;
+  }
+  std::string w(what.empty() ? "o parâmetro " + std::to_string(i + 1) : std::string(what));
+  switch (base) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+      BindText(i, v.kind() == Value::Kind::Bytes ? v.GetBytes().data : v.ToText(), w);
+      return;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+      int64_t units;
+      if (o.sqlscale < 0) {
+        units = v.ToDecimal(-o.sqlscale, w).units;
+      } else {
+        units = v.ToInt64(w);
+      }
+      if (base == SQL_SHORT && (units < -32768 || units > 32767))
+        throw ConversionError("o valor " + v.ToText() + " está fora do limite para " + w);
+      if (base == SQL_LONG && (units < INT32_MIN || units > INT32_MAX))
+        throw ConversionError("o valor " + v.ToText() + " está fora do limite para " + w);
+      SetInput(i, SQL_INT64, o.sqlscale, &units, 8);
+      return;
+    }
+    case SQL_FLOAT: {
+      float f = static_cast<float>(v.ToDouble(w));
+      SetInput(i, SQL_FLOAT, 0, &f, 4);
+      return;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+      double d = v.ToDouble(w);
+      SetInput(i, SQL_DOUBLE, 0, &d, 8);
+      return;
+    }
+    case SQL_TYPE_DATE: {
+      Date d = v.ToDate(w);
+      if (!d.Valid()) throw ConversionError("data inválida para " + w);
+      ISC_DATE x = static_cast<ISC_DATE>(d.Serial() + kIscDateOffset);
+      SetInput(i, SQL_TYPE_DATE, 0, &x, 4);
+      return;
+    }
+    case SQL_TYPE_TIME: {
+      Time t = v.ToTime(w);
+      ISC_TIME x = static_cast<ISC_TIME>(((t.hour * 60 + t.minute) * 60 + t.second) * 10000 + t.msec * 10);
+      SetInput(i, SQL_TYPE_TIME, 0, &x, 4);
+      return;
+    }
+    case SQL_TIMESTAMP: {
+      DateTime dt = v.ToDateTime(w);
+      if (!dt.date.Valid()) throw ConversionError("data inválida para " + w);
+      ISC_TIMESTAMP x;
+      x.timestamp_date = static_cast<ISC_DATE>(dt.date.Serial() + kIscDateOffset);
+      x.timestamp_time = static_cast<ISC_TIME>(
+          ((dt.time.hour * 60 + dt.time.minute) * 60 + dt.time.second) * 10000 + dt.time.msec * 10);
+      SetInput(i, SQL_TIMESTAMP, 0, &x, sizeof x);
+      return;
+    }
+    case SQL_BOOLEAN: {
+      FB_BOOLEAN b = v.ToBool(w) ? FB_TRUE : FB_FALSE;
+      SetInput(i, SQL_BOOLEAN, 0, &b, 1);
+      return;
+    }
+    case SQL_BLOB: {
+      std::string data;
+      if (v.kind() == Value::Kind::Bytes) {
+        data = v.GetBytes().data;
+      } else if (o.sqlsubtype == 1) {
+        std::string text = v.ToText();
+        size_t bad = 0;
+        if (!codec::TryEncode(text, c_->cp, data, &bad))
+          throw ConversionError("o caractere na posição " + std::to_string(bad) +
+                                " não existe na página de código " + codec::CodePageName(c_->cp) + " (" + w + ")");
+      } else {
+        data = v.ToText();
+      }
+      blobs_[static_cast<size_t>(i)] = std::move(data);
+      ISC_QUAD q{};
+      SetInput(i, SQL_BLOB, 0, &q, sizeof q);
+      return;
+    }
+    default: {
+      // untyped ("? IS NULL"): send as the value's natural type
+      switch (v.kind()) {
+        case Value::Kind::Int: {
+          int64_t x = v.Int();
+          SetInput(i, SQL_INT64, 0, &x, 8);
+          return;
+        }
+        case Value::Kind::Double: {
+          double d = v.Dbl();
+          SetInput(i, SQL_DOUBLE, 0, &d, 8);
+          return;
+        }
+        default: BindText(i, v.ToText(), w); return;
+      }
+    }
+  }
+}
+
+void FbStatement::WriteBlobs(isc_tr_handle* tr) {
+  for (size_t i = 0; i < blobs_.size(); ++i) {
+    if (!blobs_[i] || in_ind_[i] < 0) continue;
+    ISC_STATUS_ARRAY st;
+    isc_blob_handle bh = 0;
+    ISC_QUAD id{};
+    if (isc_create_blob2(st, &c_->db, tr, &bh, &id, 0, nullptr)) c_->Throw(st);
+    const std::string& data = *blobs_[i];
+    for (size_t pos = 0; pos < data.size();) {
+      unsigned short n = static_cast<unsigned short>(std::min<size_t>(32000, data.size() - pos));
+      if (isc_put_segment(st, &bh, n, data.data() + pos)) {
+        ISC_STATUS_ARRAY s2;
+        isc_cancel_blob(s2, &bh);
+        c_->Throw(st);
+      }
+      pos += n;
+    }
+    if (isc_close_blob(st, &bh)) c_->Throw(st);
+    std::memcpy(in_.p->sqlvar[i].sqldata, &id, sizeof id);
+  }
+}
+
+void FbStatement::ReadRowsAffected() {
+  char item = isc_info_sql_records;
+  char res[64];
+  ISC_STATUS_ARRAY st;
+  rows_affected_ = -1;
+  if (isc_dsql_sql_info(st, &h_, 1, &item, sizeof res, res)) return;
+  if (res[0] != isc_info_sql_records) return;
+  int64_t total = 0;
+  const char* p = res + 3;
+  while (*p != isc_info_end && p < res + sizeof res - 3) {
+    char tag = *p++;
+    short len = static_cast<short>(isc_vax_integer(p, 2));
+    p += 2;
+    int64_t n = isc_vax_integer(p, len);
+    p += len;
+    if (tag == isc_info_req_insert_count || tag == isc_info_req_update_count ||
+        tag == isc_info_req_delete_count)
+      total += n;
+  }
+  rows_affected_ = total;
+}
+
+void FbStatement::Execute() {
+  CheckAlive();
+  CloseCursor();
+  has_singleton_ = false;
+  singleton_.clear();
+  rows_affected_ = -1;
+  ISC_STATUS_ARRAY st;
+  bool explicit_tr = c_->depth > 0;
+  if (IsSelect()) {
+    cursor_tr_ = explicit_tr ? c_->tr : c_->ReadTr();
+    if (isc_dsql_execute(st, &cursor_tr_, &h_, 3, in_.p->sqld ? in_.p : nullptr)) c_->Throw(st);
+    cursor_open_ = true;
+    return;
+  }
+  isc_tr_handle tr = explicit_tr ? c_->tr : c_->StartTr(false);
+  bool ok = false;
+  try {
+    WriteBlobs(&tr);
+    bool out = out_.p->sqld > 0;
+    if (out) {
+      if (isc_dsql_execute2(st, &tr, &h_, 3, in_.p->sqld ? in_.p : nullptr, out_.p)) c_->Throw(st);
+      singleton_.resize(cols_.size());
+      for (size_t k = 0; k < cols_.size(); ++k) singleton_[k] = ReadColumn(static_cast<int>(k), tr);
+      has_singleton_ = true;
+    } else {
+      if (isc_dsql_execute(st, &tr, &h_, 3, in_.p->sqld ? in_.p : nullptr)) c_->Throw(st);
+    }
+    ReadRowsAffected();
+    if (out && rows_affected_ <= 0) rows_affected_ = 1;
+    ok = true;
+  } catch (...) {
+    if (!explicit_tr) {
+      ISC_STATUS_ARRAY s2;
+      if (isc_rollback_transaction(s2, &tr)) { /* a dead link: nothing to undo */ }
+    }
+    throw;
+  }
+  if (ok && !explicit_tr) {
+    if (isc_commit_transaction(st, &tr)) {
+      ISC_STATUS_ARRAY copy;
+      std::memcpy(copy, st, sizeof st);
+      ISC_STATUS_ARRAY s2;
+      isc_rollback_transaction(s2, &tr);
+      c_->Throw(copy);
+    }
+  }
+}
+
+Value FbStatement::ReadColumn(int i, isc_tr_handle tr) {
+  const XSQLVAR& v = out_.p->sqlvar[i];
+  if (out_ind_[static_cast<size_t>(i)] < 0) return Value();
+  const char* p = v.sqldata;
+  switch (v.sqltype & ~1) {
+    case SQL_TEXT: {
+      std::string_view raw(p, static_cast<size_t>(v.sqllen));
+      if (v.sqlsubtype == 1) return Value(std::string(raw));  // OCTETS
+      return Value(codec::Decode(TrimRight(raw), c_->cp));
+    }
+    case SQL_VARYING: {
+      uint16_t n;
+      std::memcpy(&n, p, 2);
+      std::string_view raw(p + 2, n);
+      if (v.sqlsubtype == 1) return Value(std::string(raw));
+      return Value(codec::Decode(raw, c_->cp));
+    }
+    case SQL_SHORT: {
+      int16_t x;
+      std::memcpy(&x, p, 2);
+      if (v.sqlscale < 0) return Value(Decimal{x, -v.sqlscale});
+      return Value(static_cast<int>(x));
+    }
+    case SQL_LONG: {
+      int32_t x;
+      std::memcpy(&x, p, 4);
+      if (v.sqlscale < 0) return Value(Decimal{x, -v.sqlscale});
+      return Value(static_cast<long long>(x));
+    }
+    case SQL_INT64: {
+      int64_t x;
+      std::memcpy(&x, p, 8);
+      if (v.sqlscale < 0) return Value(Decimal{x, -v.sqlscale});
+      return Value(static_cast<long long>(x));
+    }
+    case SQL_FLOAT: {
+      float f;
+      std::memcpy(&f, p, 4);
+      return Value(cv::WidenFloat(f));
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+      double d;
+      std::memcpy(&d, p, 8);
+      return Value(d);
+    }
+    case SQL_TYPE_DATE: {
+      ISC_DATE d;
+      std::memcpy(&d, p, 4);
+      return Value(Date::FromSerial(static_cast<int64_t>(d) - kIscDateOffset));
+    }
+    case SQL_TYPE_TIME: {
+      ISC_TIME t;
+      std::memcpy(&t, p, 4);
+      return Value(Time{static_cast<int>(t / 36000000), static_cast<int>(t / 600000 % 60),
+                        static_cast<int>(t / 10000 % 60), static_cast<int>(t % 10000 / 10)});
+    }
+    case SQL_TIMESTAMP: {
+      ISC_TIMESTAMP ts;
+      std::memcpy(&ts, p, sizeof ts);
+      ISC_TIME t = ts.timestamp_time;
+      return Value(DateTime{Date::FromSerial(static_cast<int64_t>(ts.timestamp_date) - kIscDateOffset),
+                            Time{static_cast<int>(t / 36000000), static_cast<int>(t / 600000 % 60),
+                                 static_cast<int>(t / 10000 % 60), static_cast<int>(t % 10000 / 10)}});
+    }
+    case SQL_BOOLEAN: return Value(*reinterpret_cast<const FB_BOOLEAN*>(p) != 0);
+    case SQL_BLOB: {
+      ISC_QUAD id;
+      std::memcpy(&id, p, sizeof id);
+      ISC_STATUS_ARRAY st;
+      isc_blob_handle bh = 0;
+      if (isc_open_blob2(st, &c_->db, &tr, &bh, &id, 0, nullptr)) c_->Throw(st);
+      std::string data;
+      char seg[32768];
+      for (;;) {
+        unsigned short got = 0;
+        ISC_STATUS r = isc_get_segment(st, &bh, &got, sizeof seg, seg);
+        if (r == 0 || r == isc_segment) {
+          data.append(seg, got);
+          continue;
+        }
+        if (r == isc_segstr_eof) break;
+        ISC_STATUS_ARRAY s2;
+        isc_close_blob(s2, &bh);
+        c_->Throw(st);
+      }
+      isc_close_blob(st, &bh);
+      if (v.sqlsubtype == 1) return Value(codec::Decode(data, c_->cp));
+      return Value(Bytes{std::move(data)});
+    }
+    default: return Value();
+  }
+}
+
+bool FbStatement::Fetch(std::vector<Value>& row) {
+  if (has_singleton_) {
+    row = singleton_;
+    has_singleton_ = false;
+    return true;
+  }
+  if (!cursor_open_) return false;
+  CheckAlive();
+  ISC_STATUS_ARRAY st;
+  ISC_STATUS r = isc_dsql_fetch(st, &h_, 3, out_.p);
+  if (r == 100) {
+    CloseCursor();
+    return false;
+  }
+  if (r) {
+    ISC_STATUS_ARRAY copy;
+    std::memcpy(copy, st, sizeof st);
+    CloseCursor();
+    c_->Throw(copy);
+  }
+  row.resize(cols_.size());
+  for (size_t k = 0; k < cols_.size(); ++k) row[k] = ReadColumn(static_cast<int>(k), cursor_tr_);
+  return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ connection
+
+FbConnection::FbConnection(TComponent* owner, std::string_view name)
+    : Connection(owner, name), impl_(std::make_shared<Impl>()) {}
+
+FbConnection::~FbConnection() {
+  try {
+    Disconnect();
+  } catch (...) {
+  }
+}
+
+std::string FbConnection::ConnectionString() const {
+  if (HostName.empty()) return Database;
+  return "inet://" + HostName + ":" + std::to_string(Port) + "/" + Database;
+}
+
+codec::CodePage FbConnection::CodePage() const {
+  auto cp = codec::CodePageByName(ClientCodepage);
+  if (!cp) throw DbError("unsupported client character set " + ClientCodepage);
+  return *cp;
+}
+
+bool FbConnection::Connected() const { return impl_->db != 0; }
+
+void FbConnection::Attach(bool create, int page_size, std::string_view charset) {
+  if (Connected()) return;
+  if (BeforeConnect) BeforeConnect(this);
+  std::string lc = ClientCodepage;
+  Dpb dpb;
+  dpb.Str(isc_dpb_user_name, User);
+  if (!Password.empty()) dpb.Str(isc_dpb_password, Password);
+  if (!Role.empty()) dpb.Str(isc_dpb_sql_role_name, Role);
+  for (const auto& line : Properties) {
+    size_t eq = line.find('=');
+    std::string name = TrimBlanks(line.substr(0, eq));
+    std::string value = eq == std::string::npos ? "" : TrimBlanks(line.substr(eq + 1));
+    if (name.empty()) continue;
+    if (SameText(name, "codepage") || SameText(name, "lc_ctype")) {
+      lc = value;
+      continue;
+    }
+    if (name.size() < 8 || !SameText(name.substr(0, 8), "isc_dpb_")) continue;
+    const DpbName* known = nullptr;
+    for (const auto& d : kDpbNames)
+      if (SameText(d.name, name)) known = &d;
+    if (!known) throw DbError("unknown connection property " + name);
+    if (known->tag == isc_dpb_lc_ctype) {
+      lc = value;
+    } else if (known->is_int) {
+      auto n = cv::TryParseInteger(value);
+      if (!n) throw DbError("connection property " + name + " needs a number: " + value);
+      dpb.Int(known->tag, static_cast<int32_t>(*n));
+    } else {
+      dpb.Str(known->tag, value);
+    }
+  }
+  auto cp = codec::CodePageByName(lc);
+  if (!cp) throw DbError("unsupported client character set " + lc);
+  ClientCodepage = lc;
+  dpb.Str(isc_dpb_lc_ctype, codec::CodePageName(*cp));
+  if (HostName.empty()) {
+    EnsureEmbeddedFolders();
+    dpb.Str(isc_dpb_config, "Providers=Engine12");
+  }
+  if (create) {
+    dpb.Int(isc_dpb_page_size, page_size);
+    dpb.Str(isc_dpb_set_db_charset, charset);
+    dpb.Int(isc_dpb_sql_dialect, 3);
+  }
+  impl_->cp = *cp;
+  impl_->bytes_per_char = *cp == codec::CodePage::Utf8 ? 4 : 1;
+  std::string path = ConnectionString();
+  ISC_STATUS_ARRAY st;
+  isc_db_handle db = 0;
+  ISC_STATUS r = create ? isc_create_database(st, 0, path.c_str(), &db, static_cast<short>(dpb.b.size()), dpb.b.data(), 0)
+                        : isc_attach_database(st, 0, path.c_str(), &db, static_cast<short>(dpb.b.size()), dpb.b.data());
+  if (r) ThrowStatus(st, *cp);
+  impl_->db = db;
+  impl_->generation++;
+  impl_->depth = 0;
+  impl_->tr = impl_->read_tr = 0;
+  ClearMetadataCache();
+  if (AfterConnect) AfterConnect(this);
+}
+
+void FbConnection::Connect() { Attach(false, 0, {}); }
+
+void FbConnection::CreateDatabase(int page_size, std::string_view charset) {
+  if (Connected()) throw DbError("CreateDatabase: already connected");
+  Attach(true, page_size, charset);
+}
+
+void FbConnection::Disconnect() {
+  if (!Connected()) return;
+  if (BeforeDisconnect) BeforeDisconnect(this);
+  CloseDatasets();
+  ISC_STATUS_ARRAY st;
+  if (impl_->tr) isc_rollback_transaction(st, &impl_->tr);
+  if (impl_->read_tr) {
+    if (isc_commit_transaction(st, &impl_->read_tr)) isc_rollback_transaction(st, &impl_->read_tr);
+  }
+  impl_->tr = impl_->read_tr = 0;
+  impl_->depth = 0;
+  isc_db_handle db = impl_->db;
+  impl_->db = 0;
+  impl_->generation++;
+  if (isc_detach_database(st, &db)) {
+    // the link is dead; the client drops the handle
+  }
+  if (AfterDisconnect) AfterDisconnect(this);
+}
+
+void FbConnection::DropDatabase() {
+  if (!Connected()) throw DbError("DropDatabase: not connected");
+  CloseDatasets();
+  ISC_STATUS_ARRAY st;
+  if (impl_->tr) isc_rollback_transaction(st, &impl_->tr);
+  if (impl_->read_tr) isc_commit_transaction(st, &impl_->read_tr);
+  impl_->tr = impl_->read_tr = 0;
+  impl_->depth = 0;
+  isc_db_handle db = impl_->db;
+  impl_->generation++;
+  impl_->db = 0;
+  if (isc_drop_database(st, &db)) ThrowStatus(st, impl_->cp);
+}
+
+bool FbConnection::Ping() {
+  if (!Connected()) return false;
+  ISC_STATUS_ARRAY st;
+  return fb_ping(st, &impl_->db) == 0;
+}
+
+void FbConnection::StartTransaction() {
+  if (!Connected()) throw DbError("Not connected to the database");
+  if (impl_->depth == 0) {
+    impl_->tr = impl_->StartTr(false);
+  } else {
+    impl_->ExecOn(&impl_->tr, "SAVEPOINT QSP" + std::to_string(impl_->depth));
+  }
+  impl_->depth++;
+}
+
+void FbConnection::Commit() {
+  if (impl_->depth == 0) throw DbError("Commit: no transaction started");
+  ISC_STATUS_ARRAY st;
+  if (impl_->depth > 1) {
+    impl_->ExecOn(&impl_->tr, "RELEASE SAVEPOINT QSP" + std::to_string(impl_->depth - 1));
+    impl_->depth--;
+    return;
+  }
+  if (isc_commit_transaction(st, &impl_->tr)) {
+    ISC_STATUS_ARRAY copy;
+    std::memcpy(copy, st, sizeof st);
+    ISC_STATUS_ARRAY s2;
+    isc_rollback_transaction(s2, &impl_->tr);
+    impl_->tr = 0;
+    impl_->depth = 0;
+    ThrowStatus(copy, impl_->cp);
+  }
+  impl_->tr = 0;
+  impl_->depth = 0;
+}
+
+void FbConnection::Rollback() {
+  if (impl_->depth == 0) throw DbError("Rollback: no transaction started");
+  ISC_STATUS_ARRAY st;
+  if (impl_->depth > 1) {
+    std::string sp = "QSP" + std::to_string(impl_->depth - 1);
+    impl_->depth--;
+    impl_->ExecOn(&impl_->tr, "ROLLBACK TO SAVEPOINT " + sp);
+    impl_->ExecOn(&impl_->tr, "RELEASE SAVEPOINT " + sp);
+    return;
+  }
+  ISC_STATUS r = isc_rollback_transaction(st, &impl_->tr);
+  impl_->tr = 0;
+  impl_->depth = 0;
+  if (r) ThrowStatus(st, impl_->cp);
+}
+
+bool FbConnection::InTransaction() const { return impl_->depth > 0; }
+int FbConnection::TransactionDepth() const { return impl_->depth; }
+
+std::unique_ptr<Statement> FbConnection::Prepare(std::string_view sql) {
+  if (!Connected()) throw DbError("Not connected to the database");
+  return std::make_unique<FbStatement>(impl_, this, sql);
+}
+
+namespace {
+std::vector<std::vector<Value>> Rows(Connection& c, const std::string& sql, const std::vector<Value>& args) {
+  auto st = c.Prepare(sql);
+  for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
+  st->Execute();
+  std::vector<std::vector<Value>> out;
+  std::vector<Value> row;
+  while (st->Fetch(row)) out.push_back(row);
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> FbConnection::GetTableNames(std::string_view pattern) {
+  std::string sql =
+      "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+      "AND RDB$VIEW_BLR IS NULL";
+  std::vector<Value> args;
+  if (!pattern.empty()) {
+    sql += " AND TRIM(RDB$RELATION_NAME) LIKE ?";
+    args.emplace_back(Upper(pattern));
+  }
+  sql += " ORDER BY 1";
+  std::vector<std::string> out;
+  for (auto& r : Rows(*this, sql, args)) out.push_back(TrimBlanks(r[0].ToText()));
+  return out;
+}
+
+std::vector<ColumnInfo> FbConnection::GetColumns(std::string_view table) {
+  std::string sql =
+      "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_SCALE, "
+      "f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_PRECISION, COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
+      "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+      "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION";
+  std::vector<ColumnInfo> out;
+  for (auto& r : Rows(*this, sql, {Value(Upper(TrimBlanks(table)))})) {
+    ColumnInfo c;
+    c.name = TrimBlanks(r[0].ToText());
+    int64_t type = r[1].ToInt64(), sub = r[2].ToInt64(), scale = -r[3].ToInt64();
+    int64_t len = r[4].ToInt64(), prec = r[5].ToInt64();
+    c.nullable = r[6].ToInt64() == 0;
+    c.scale = static_cast<int>(scale);
+    c.size = static_cast<int>(len);
+    auto num = [&](const char* base, FieldType t) {
+      if (scale > 0 || sub == 1 || sub == 2) {
+        c.type = FieldType::BCD;
+        c.declared_type = std::string(sub == 2 ? "DECIMAL(" : "NUMERIC(") + std::to_string(prec) + "," +
+                          std::to_string(scale) + ")";
+      } else {
+        c.type = t;
+        c.declared_type = base;
+      }
+    };
+    switch (type) {
+      case 7: num("SMALLINT", FieldType::Smallint); break;
+      case 8: num("INTEGER", FieldType::Integer); break;
+      case 16: num("BIGINT", FieldType::Largeint); break;
+      case 10: c.type = FieldType::Single; c.declared_type = "FLOAT"; break;
+      case 27: c.type = FieldType::Float; c.declared_type = "DOUBLE PRECISION"; break;
+      case 12: c.type = FieldType::Date; c.declared_type = "DATE"; break;
+      case 13: c.type = FieldType::Time; c.declared_type = "TIME"; break;
+      case 35: c.type = FieldType::DateTime; c.declared_type = "TIMESTAMP"; break;
+      case 23: c.type = FieldType::Boolean; c.declared_type = "BOOLEAN"; break;
+      case 14: c.type = FieldType::FixedChar; c.declared_type = "CHAR(" + std::to_string(len) + ")"; break;
+      case 37: c.type = FieldType::String; c.declared_type = "VARCHAR(" + std::to_string(len) + ")"; break;
+      case 261:
+        c.type = sub == 1 ? FieldType::Memo : FieldType::Blob;
+        c.declared_type = sub == 1 ? "BLOB SUB_TYPE TEXT" : "BLOB SUB_TYPE BINARY";
+        break;
+      default: c.type = FieldType::Unknown; c.declared_type = "UNKNOWN"; break;
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+std::vector<std::string> FbConnection::LoadPrimaryKey(std::string_view table) {
+  std::string sql =
+      "SELECT sg.RDB$FIELD_NAME, sg.RDB$FIELD_POSITION FROM RDB$RELATION_CONSTRAINTS rc JOIN "
+      "RDB$INDEX_SEGMENTS sg ON sg.RDB$INDEX_NAME = rc.RDB$INDEX_NAME WHERE rc.RDB$CONSTRAINT_TYPE = "
+      "'PRIMARY KEY' AND rc.RDB$RELATION_NAME = ? ORDER BY sg.RDB$FIELD_POSITION";
+  std::vector<std::string> out;
+  for (auto& r : Rows(*this, sql, {Value(Upper(TrimBlanks(table)))})) out.push_back(TrimBlanks(r[0].ToText()));
+  return out;
+}
+
+std::string FbConnection::ServerVersion() {
+  auto r = Rows(*this, "SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb$database", {});
+  return r.empty() ? std::string() : r[0][0].ToText();
+}
+
+}  // namespace quinvo::db

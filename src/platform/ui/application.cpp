@@ -1,0 +1,200 @@
+#include "platform/ui/application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+#include "platform/ui/control.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+
+namespace quinvo::ui {
+
+TApplication* Application = new TApplication();
+TScreen* Screen = new TScreen();
+
+namespace {
+int g_depth = 0;
+}
+
+int DispatchDepth() { return g_depth; }
+
+bool Dispatch(const std::function<void()>& handler) noexcept {
+  struct Depth {
+    Depth() { ++g_depth; }
+    ~Depth() { --g_depth; }
+  } depth;
+  try {
+    handler();
+    return true;
+  } catch (const EAbort&) {
+    return false;
+  } catch (...) {
+    try {
+      Application->HandleException(std::current_exception());
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+TApplication::TApplication() : TComponent(nullptr, "Application") {}
+
+void TApplication::SetTitle(std::string title) {
+  title_ = std::move(title);
+  QCoreApplication::setApplicationName(QString::fromStdString(title_));
+}
+
+void TApplication::Run() {
+  if (main_form_) Dispatch([this] { main_form_->Show(); });
+  if (terminated_) return;
+  QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Minimize() {
+  for (TForm* f : Screen->FormList())
+    if (f->Visible() && f->Handle() && f->Handle()->isWindow()) f->Handle()->showMinimized();
+}
+
+void TApplication::HandleException(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const EAbort&) {
+  } catch (const std::exception& ex) {
+    HandleException(ex);
+  } catch (...) {
+    HandleException(Exception("Erro inesperado"));
+  }
+}
+
+void TApplication::HandleException(const std::exception& e) {
+  if (dynamic_cast<const EAbort*>(&e)) return;
+  if (OnException) {
+    OnException(this, e);
+    return;
+  }
+  ShowException(e);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  std::string msg = e.what();
+  if (!msg.empty() && msg.back() != '.') msg += '.';
+  Dialogs().MessageBox(msg, title_, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+  return Dialogs().MessageBox(text, caption, flags);
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+  if (main_form_ == form) main_form_ = nullptr;
+}
+
+// ---------------------------------------------------------------- screen
+
+TForm* TScreen::FindForm(std::string_view name) const {
+  for (TForm* f : forms_)
+    if (SameText(f->Name(), name)) return f;
+  return nullptr;
+}
+
+TControl* TScreen::ActiveControl() const { return active_form_ ? active_form_->ActiveControl() : nullptr; }
+
+int TScreen::Width() const {
+  if (override_) return screen_.Width();
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+  if (override_) return screen_.Height();
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 0;
+}
+
+TRect TScreen::WorkAreaRect() const {
+  if (override_) return work_;
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return {};
+  QRect r = s->availableGeometry();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void TScreen::SetGeometryOverride(TRect screen, TRect work_area) {
+  override_ = true;
+  screen_ = screen;
+  work_ = work_area;
+}
+
+void TScreen::AddForm(TForm* form) { forms_.push_back(form); }
+
+void TScreen::RemoveForm(TForm* form) {
+  std::erase(forms_, form);
+  if (active_form_ == form) {
+    active_form_ = nullptr;
+    ActiveControlMayHaveChanged();
+  }
+}
+
+void TScreen::SetActiveForm(TForm* form) {
+  if (active_form_ == form) return;
+  active_form_ = form;
+  ActiveControlMayHaveChanged();
+}
+
+void TScreen::ActiveControlMayHaveChanged() {
+  TControl* now = ActiveControl();
+  if (now == last_active_control_) return;
+  last_active_control_ = now;
+  if (OnActiveControlChange) OnActiveControlChange(nullptr);
+}
+
+void TScreen::ControlDestroyed(TControl* control) {
+  if (last_active_control_ == control) last_active_control_ = nullptr;
+}
+
+// ---------------------------------------------------------------- threads
+
+bool TThread::IsGuiThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return !app || QThread::currentThread() == app->thread();
+}
+
+void TThread::Synchronize(const std::function<void()>& fn) {
+  if (IsGuiThread()) {
+    fn();
+    return;
+  }
+  std::exception_ptr error;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [&] {
+        try {
+          fn();
+        } catch (...) {
+          error = std::current_exception();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  if (error) std::rethrow_exception(error);
+}
+
+void TThread::Queue(std::function<void()> fn) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [fn = std::move(fn)] { Dispatch(fn); }, Qt::QueuedConnection);
+}
+
+}  // namespace quinvo::ui

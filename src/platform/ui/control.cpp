@@ -1,0 +1,502 @@
+#include "platform/ui/control.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/qt_util.h"
+
+namespace quinvo::ui {
+
+// ---------------------------------------------------------------- font
+
+TFont& TFont::SetName(std::string name) {
+  name_ = std::move(name);
+  Changed();
+  return *this;
+}
+TFont& TFont::SetHeight(int height) {
+  height_ = height;
+  Changed();
+  return *this;
+}
+int TFont::Size() const { return (PixelSize() * 72 + 48) / 96; }
+TFont& TFont::SetSize(int points) {
+  height_ = -((points * 96 + 36) / 72);
+  Changed();
+  return *this;
+}
+TFont& TFont::SetColor(TColor color) {
+  color_ = color;
+  Changed();
+  return *this;
+}
+TFont& TFont::SetStyle(TFontStyles style) {
+  style_ = std::move(style);
+  Changed();
+  return *this;
+}
+void TFont::Assign(const TFont& other) {
+  name_ = other.name_;
+  height_ = other.height_;
+  color_ = other.color_;
+  style_ = other.style_;
+  Changed();
+}
+
+QFont TFont::ToQFont() const {
+  QFont f(QString::fromStdString(name_));
+  f.setPixelSize(std::max(1, PixelSize()));
+  f.setBold(style_.count(fsBold) > 0);
+  f.setItalic(style_.count(fsItalic) > 0);
+  f.setUnderline(style_.count(fsUnderline) > 0);
+  f.setStrikeOut(style_.count(fsStrikeOut) > 0);
+  return f;
+}
+
+// ---------------------------------------------------------------- filter
+
+namespace {
+
+constexpr const char* kControlProperty = "quinvo_control";
+
+class ControlFilter : public QObject {
+ public:
+  ControlFilter(TControl* control, QObject* parent) : QObject(parent), control_(control) {}
+  bool eventFilter(QObject* watched, QEvent* event) override { return control_->FilterEvent(watched, event); }
+
+ private:
+  TControl* control_;
+};
+
+TShiftState ShiftOf(Qt::KeyboardModifiers m) {
+  TShiftState s;
+  if (m & Qt::ShiftModifier) s.insert(ssShift);
+  if (m & Qt::ControlModifier) s.insert(ssCtrl);
+  if (m & Qt::AltModifier) s.insert(ssAlt);
+  return s;
+}
+
+TMouseButton ButtonOf(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return mbRight;
+  if (b == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
+}
+
+}  // namespace
+
+WORD VirtualKeyOf(int qt_key) {
+  if (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) return static_cast<WORD>('A' + (qt_key - Qt::Key_A));
+  if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return static_cast<WORD>('0' + (qt_key - Qt::Key_0));
+  if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F12) return static_cast<WORD>(VK_F1 + (qt_key - Qt::Key_F1));
+  switch (qt_key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Comma: return 0xBC;
+    case Qt::Key_Period: return 0xBE;
+    case Qt::Key_Minus: return 0xBD;
+    default: return 0;
+  }
+}
+
+int QtKeyOf(WORD vk) {
+  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+  if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
+  switch (vk) {
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_SPACE: return Qt::Key_Space;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
+    case VK_END: return Qt::Key_End;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_UP: return Qt::Key_Up;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_INSERT: return Qt::Key_Insert;
+    case VK_DELETE: return Qt::Key_Delete;
+    default: return 0;
+  }
+}
+
+// ---------------------------------------------------------------- control
+
+TControl::TControl(TComponent* owner, std::string_view name, TWinControl* parent, QWidget* widget)
+    : TComponent(owner, name), widget_(widget) {
+  widget->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
+  widget->setObjectName(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+  font_.OnChange = [this] { ApplyFont(); };
+  InstallFilter(widget);
+  if (!parent && !widget->property("quinvo_form").isValid()) parent = dynamic_cast<TWinControl*>(owner);
+  if (parent) SetParent(parent);
+}
+
+TControl::~TControl() {
+  Screen->ControlDestroyed(this);
+  if (TForm* f = Form()) f->ControlDestroyed(this);
+  if (parent_) parent_->RemoveControl(this);
+  if (widget_) {
+    widget_->setProperty(kControlProperty, QVariant());
+    delete widget_.data();
+  }
+}
+
+TControl* TControl::FromWidget(QWidget* w) {
+  for (; w; w = w->parentWidget()) {
+    QVariant v = w->property(kControlProperty);
+    if (v.isValid()) return reinterpret_cast<TControl*>(v.value<quintptr>());
+  }
+  return nullptr;
+}
+
+void TControl::InstallFilter(QWidget* on) {
+  if (!filter_) filter_ = new ControlFilter(this, widget_.data());
+  on->installEventFilter(filter_);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  if (parent_) parent_->RemoveControl(this);
+  parent_ = parent;
+  if (!widget_) return;
+  if (parent) {
+    QRect g = widget_->geometry();
+    widget_->setParent(parent->Container());
+    widget_->setGeometry(g);
+    parent->InsertControl(this);
+    if (visible_ && !parent->ManagesChildVisibility()) widget_->show();
+    parent->Realign();
+  } else {
+    widget_->setParent(nullptr);
+  }
+  ParentChanged();
+}
+
+void TControl::ParentChanged() {}
+
+TForm* TControl::NearestForm() const {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (auto* f = dynamic_cast<const TForm*>(c)) return const_cast<TForm*>(f);
+  return nullptr;
+}
+
+TForm* TControl::Form() const {
+  TForm* found = nullptr;
+  for (const TControl* c = this; c; c = c->parent_)
+    if (auto* f = dynamic_cast<const TForm*>(c)) found = const_cast<TForm*>(f);
+  return found;
+}
+
+int TControl::Left() const { return widget_ ? widget_->geometry().x() : 0; }
+int TControl::Top() const { return widget_ ? widget_->geometry().y() : 0; }
+int TControl::Width() const { return widget_ ? widget_->width() : 0; }
+int TControl::Height() const { return widget_ ? widget_->height() : 0; }
+void TControl::SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+void TControl::SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+void TControl::SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (!widget_) return;
+  widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+  if (parent_ && align_ != alNone) parent_->Realign();
+  if (auto* w = dynamic_cast<TWinControl*>(this)) w->Realign();
+}
+int TControl::ClientWidth() const { return widget_ ? widget_->contentsRect().width() : 0; }
+int TControl::ClientHeight() const { return widget_ ? widget_->contentsRect().height() : 0; }
+
+void TControl::SetAlign(TAlign align) {
+  align_ = align;
+  if (parent_) parent_->Realign();
+}
+
+bool TControl::Visible() const { return visible_; }
+void TControl::SetVisible(bool visible) {
+  visible_ = visible;
+  if (widget_ && (parent_ || !visible)) widget_->setVisible(visible);
+  if (parent_ && align_ != alNone) parent_->Realign();
+}
+
+bool TControl::Enabled() const { return widget_ && widget_->isEnabled(); }
+void TControl::SetEnabled(bool enabled) {
+  if (widget_) widget_->setEnabled(enabled);
+}
+
+void TControl::SetColor(TColor color) {
+  color_ = color;
+  ApplyColor();
+}
+
+void TControl::ApplyColor() {
+  if (!widget_) return;
+  QPalette p = widget_->palette();
+  p.setColor(QPalette::Window, ToQColor(color_));
+  widget_->setPalette(p);
+  widget_->setAutoFillBackground(true);
+}
+
+void TControl::ApplyFont() {
+  if (!widget_) return;
+  widget_->setFont(font_.ToQFont());
+  QPalette p = widget_->palette();
+  QColor c = ToQColor(font_.Color());
+  p.setColor(QPalette::WindowText, c);
+  p.setColor(QPalette::Text, c);
+  p.setColor(QPalette::ButtonText, c);
+  widget_->setPalette(p);
+}
+
+void TControl::SetHint(std::string hint) {
+  hint_ = std::move(hint);
+  if (widget_) widget_->setToolTip(QString::fromStdString(hint_));
+}
+
+bool TControl::Focused() const { return Screen->ActiveControl() == this; }
+
+bool TControl::CanFocus() const {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (!c->visible_ || !c->Enabled()) return false;
+  return widget_ && widget_->focusPolicy() != Qt::NoFocus;
+}
+
+void TControl::SetFocus() {
+  TForm* f = Form();
+  if (!CanFocus() || !f) throw Exception("Não é possível focar um controle desabilitado ou invisível");
+  f->FocusControl(this);
+  if (QWidget* k = KeyWidget()) k->setFocus(Qt::OtherFocusReason);
+}
+
+void TControl::Repaint() {
+  if (widget_) widget_->repaint();
+}
+void TControl::Invalidate() {
+  if (widget_) widget_->update();
+}
+void TControl::BringToFront() {
+  if (widget_) widget_->raise();
+}
+void TControl::SendToBack() {
+  if (widget_) widget_->lower();
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::SendChar(QKeyEvent* original, wchar_t ch) {
+  QString text = QString::fromStdString(CharToUtf8(static_cast<char32_t>(ch)));
+  QKeyEvent ev(QEvent::KeyPress, original->key(), original->modifiers(), text);
+  sending_ = true;
+  QApplication::sendEvent(KeyWidget(), &ev);
+  sending_ = false;
+}
+
+bool TControl::OwnsKeyEvent() const {
+  // A key reaches every ancestor that does not take it; only the control
+  // holding the window's focus (or the form itself when none does) acts.
+  if (!widget_) return false;
+  QWidget* fw = widget_->window()->focusWidget();
+  TControl* holder = fw ? FromWidget(fw) : nullptr;
+  if (holder == this) return true;
+  if (dynamic_cast<const TForm*>(this) && widget_->isWindow()) return holder == nullptr || !holder->CanFocus();
+  return false;
+}
+
+bool TControl::FilterEvent(QObject* watched, QEvent* event) {
+  if (HandleEvent(watched, event)) return true;
+  if (Application->OnMessage) {
+    switch (event->type()) {
+      case QEvent::KeyPress: case QEvent::MouseButtonPress: case QEvent::Wheel:
+        Application->OnMessage();
+        break;
+      default: break;
+    }
+  }
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      if (sending_ || !OwnsKeyEvent()) return false;
+      auto* ke = static_cast<QKeyEvent*>(event);
+      WORD key = VirtualKeyOf(ke->key());
+      TShiftState shift = ShiftOf(ke->modifiers());
+      TForm* top = Form();
+      TForm* near = NearestForm();
+      bool consumed = false;
+      auto preview = [&](TForm* f) {
+        if (consumed || !f || f == this || !f->KeyPreview() || !f->OnKeyDown) return;
+        Dispatch([&] { f->OnKeyDown(f, key, shift); });
+        if (key == 0) consumed = true;
+      };
+      if (key && key != VK_TAB) {
+        preview(near);
+        if (top != near) preview(top);
+        if (!consumed && OnKeyDown) {
+          Dispatch([&] { OnKeyDown(this, key, shift); });
+          if (key == 0) consumed = true;
+        }
+      }
+      if (consumed) return true;
+      QString text = ke->text();
+      if (!text.isEmpty() && (text[0].isPrint() || text[0] == '\r' || text[0] == '\x1b' || text[0] == '\b')) {
+        std::u32string u = Utf8ToU32(text.toStdString());
+        wchar_t ch = u.empty() ? 0 : static_cast<wchar_t>(u[0]);
+        wchar_t original = ch;
+        auto press = [&](TForm* f) {
+          if (!ch || !f || f == this || !f->KeyPreview() || !f->OnKeyPress) return;
+          Dispatch([&] { f->OnKeyPress(f, ch); });
+        };
+        press(near);
+        if (top != near) press(top);
+        if (ch && OnKeyPress) Dispatch([&] { OnKeyPress(this, ch); });
+        if (!ch) return true;
+        if (HandleChar(ke, ch)) return true;
+        if (ch != original) {
+          SendChar(ke, ch);
+          return true;
+        }
+        return false;
+      }
+      if (key && HandleKey(ke, key)) return true;
+      return false;
+    }
+    case QEvent::KeyRelease: {
+      if (!OwnsKeyEvent()) return false;
+      auto* ke = static_cast<QKeyEvent*>(event);
+      WORD key = VirtualKeyOf(ke->key());
+      if (key && OnKeyUp) {
+        Dispatch([&] { OnKeyUp(this, key, ShiftOf(ke->modifiers())); });
+        if (key == 0) return true;
+      }
+      return false;
+    }
+    case QEvent::MouseButtonPress: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      pressed_ = true;
+      if (OnMouseDown) {
+        QPoint p = widget_->mapFromGlobal(me->globalPosition().toPoint());
+        Dispatch([&] { OnMouseDown(this, ButtonOf(me->button()), ShiftOf(me->modifiers()), p.x(), p.y()); });
+      }
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      bool was = pressed_;
+      pressed_ = false;
+      QPoint p = widget_ ? widget_->mapFromGlobal(me->globalPosition().toPoint()) : QPoint();
+      if (OnMouseUp) Dispatch([&] { OnMouseUp(this, ButtonOf(me->button()), ShiftOf(me->modifiers()), p.x(), p.y()); });
+      if (was && ClicksOnMouseUp() && widget_ && widget_->rect().contains(p) && me->button() == Qt::LeftButton)
+        Dispatch([&] { Click(); });
+      return false;
+    }
+    case QEvent::MouseButtonDblClick:
+      if (OnDblClick) Dispatch([&] { OnDblClick(this); });
+      return false;
+    case QEvent::MouseMove:
+      if (OnMouseMove) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        QPoint p = widget_->mapFromGlobal(me->globalPosition().toPoint());
+        Dispatch([&] { OnMouseMove(this, ShiftOf(me->modifiers()), p.x(), p.y()); });
+      }
+      return false;
+    case QEvent::Enter:
+      if (OnMouseEnter) Dispatch([&] { OnMouseEnter(this); });
+      return false;
+    case QEvent::Leave:
+      if (OnMouseLeave) Dispatch([&] { OnMouseLeave(this); });
+      return false;
+    case QEvent::Resize:
+      if (auto* w = dynamic_cast<TWinControl*>(this)) {
+        if (watched == w->Container()) w->Realign();
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------- windowed
+
+TWinControl::~TWinControl() {
+  // Child controls go with their parent, as the VCL does.
+  while (!controls_.empty()) {
+    TControl* c = controls_.back();
+    controls_.pop_back();
+    delete c;
+  }
+}
+
+void TWinControl::InsertControl(TControl* c) {
+  if (std::find(controls_.begin(), controls_.end(), c) == controls_.end()) controls_.push_back(c);
+  if (c->Handle() && Container() && c->Handle() != Container()) {
+    if (QWidget* cw = Container(); cw != widget_.data()) cw->installEventFilter(filter_);
+  }
+}
+
+void TWinControl::RemoveControl(TControl* c) { std::erase(controls_, c); }
+
+void TWinControl::SetPadding(TPadding p) {
+  padding_ = p;
+  Realign();
+}
+
+void TWinControl::Realign() {
+  QWidget* box = Container();
+  if (!box || realigning_) return;
+  realigning_ = true;
+  QRect r = box->contentsRect();
+  r.adjust(padding_.Left, padding_.Top, -padding_.Right, -padding_.Bottom);
+  auto visible = [](TControl* c) { return c->Visible() && c->Handle(); };
+  for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (TControl* c : controls_) {
+      if (c->Align() != pass || !visible(c)) continue;
+      QWidget* w = c->Handle();
+      switch (pass) {
+        case alTop:
+          w->setGeometry(r.left(), r.top(), r.width(), w->height());
+          r.setTop(r.top() + w->height());
+          break;
+        case alBottom:
+          w->setGeometry(r.left(), r.bottom() + 1 - w->height(), r.width(), w->height());
+          r.setBottom(r.bottom() - w->height());
+          break;
+        case alLeft:
+          w->setGeometry(r.left(), r.top(), w->width(), r.height());
+          r.setLeft(r.left() + w->width());
+          break;
+        case alRight:
+          w->setGeometry(r.right() + 1 - w->width(), r.top(), w->width(), r.height());
+          r.setRight(r.right() - w->width());
+          break;
+        case alClient:
+          w->setGeometry(r);
+          break;
+        default: break;
+      }
+    }
+  }
+  realigning_ = false;
+}
+
+}  // namespace quinvo::ui

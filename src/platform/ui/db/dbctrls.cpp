@@ -1,0 +1,536 @@
+#include "platform/ui/db/dbctrls.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QWheelEvent>
+
+#include "platform/ui/application.h"
+#include "platform/ui/qt_util.h"
+
+namespace quinvo::ui {
+
+// ---------------------------------------------------------------- columns
+
+db::Field* TColumn::Field() const {
+  db::Dataset* ds = grid_ ? grid_->DataSet() : nullptr;
+  return ds && ds->Active() ? ds->FindField(FieldName) : nullptr;
+}
+
+TColumn* TDBGridColumns::Add() {
+  auto c = std::make_unique<TColumn>();
+  c->grid_ = grid_;
+  c->index_ = Count();
+  items_.push_back(std::move(c));
+  grid_->Reload();
+  return items_.back().get();
+}
+
+void TDBGridColumns::Clear() {
+  items_.clear();
+  grid_->Reload();
+}
+
+// ---------------------------------------------------------------- bookmarks
+
+bool TBookmarkList::CurrentRowSelected() const {
+  db::Dataset* ds = grid_->DataSet();
+  return ds && ds->Active() && !ds->IsEmpty() && Find(ds->GetBookmark());
+}
+
+void TBookmarkList::SetCurrentRowSelected(bool v) {
+  db::Dataset* ds = grid_->DataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  db::Bookmark b = ds->GetBookmark();
+  bool has = Find(b);
+  if (v && !has) items_.push_back(b);
+  if (!v && has) std::erase(items_, b);
+  if (grid_->View()) grid_->View()->viewport()->update();
+}
+
+bool TBookmarkList::Find(const db::Bookmark& b) const {
+  return std::find(items_.begin(), items_.end(), b) != items_.end();
+}
+
+void TBookmarkList::Clear() {
+  items_.clear();
+  if (grid_->View()) grid_->View()->viewport()->update();
+}
+
+// ---------------------------------------------------------------- link, model
+
+class TDBGrid::Link : public db::DataLink {
+ public:
+  explicit Link(TDBGrid* g) : grid_(g) {}
+
+ protected:
+  void ActiveChanged() override { grid_->Reload(); }
+  void DataSetChanged() override { grid_->Reload(); }
+  void DataSetScrolled(int) override { grid_->CursorMoved(); }
+  void RecordChanged(db::Field*) override { grid_->RecordChangedNotice(); }
+  void LayoutChanged() override { grid_->Reload(); }
+
+ private:
+  TDBGrid* grid_;
+};
+
+class TDBGrid::Model : public QAbstractTableModel {
+ public:
+  explicit Model(TDBGrid* g) : grid_(g) {}
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_->RowCount(); }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_->ColumnCount(); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole) return Q(grid_->CellText(index.row(), index.column()));
+    return {};
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    TColumn* c = grid_->VisibleColumn(section);
+    if (!c) return {};
+    if (!c->Title.Caption.empty()) return Q(c->Title.Caption);
+    db::Field* f = c->Field();
+    return Q(f && !f->DisplayLabel.empty() ? f->DisplayLabel : c->FieldName);
+  }
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  void RowChanged(int row) {
+    if (row >= 0 && row < rowCount({})) emit dataChanged(index(row, 0), index(row, std::max(0, columnCount({}) - 1)));
+  }
+
+ private:
+  TDBGrid* grid_;
+};
+
+namespace {
+
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  GridDelegate(TDBGrid* g, QObject* parent) : QStyledItemDelegate(parent), grid_(g) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
+    grid_->PaintCell(p, o.rect, index.row(), index.column(), o.state & QStyle::State_HasFocus);
+  }
+
+ private:
+  TDBGrid* grid_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- grid
+
+TDBGrid::TDBGrid(TComponent* owner, std::string_view name, TWinControl* parent)
+    : TWinControl(owner, name, parent, new QTableView()), link_(std::make_unique<Link>(this)) {
+  color_ = clWindow;
+  options_ = {dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete};
+  QTableView* v = View();
+  model_ = new Model(this);
+  model_->setParent(v);
+  v->setModel(model_);
+  v->setItemDelegate(new GridDelegate(this, v));
+  v->setSelectionMode(QAbstractItemView::NoSelection);
+  v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  v->verticalHeader()->hide();
+  v->verticalHeader()->setDefaultSectionSize(20);
+  InstallFilter(v->viewport());
+  QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, widget_.data(),
+                   [this](const QModelIndex& now, const QModelIndex&) {
+                     if (in_code_ || !now.isValid()) return;
+                     int row = now.row();
+                     Dispatch([this, row] {
+                       db::Dataset* ds = DataSet();
+                       if (ds && row >= 0 && row < RowCount()) ds->GotoBookmark(rows_[static_cast<size_t>(row)].bookmark);
+                     });
+                   });
+  QObject::connect(v->horizontalHeader(), &QHeaderView::sectionClicked, widget_.data(), [this](int section) {
+    if (OnTitleClick) Dispatch([this, section] { OnTitleClick(VisibleColumn(section)); });
+  });
+  ApplyColor();
+  ApplyFont();
+}
+
+TDBGrid::~TDBGrid() { link_.reset(); }
+
+QTableView* TDBGrid::View() const { return static_cast<QTableView*>(widget_.data()); }
+TDataSource* TDBGrid::DataSource() const { return link_ ? link_->GetDataSource() : nullptr; }
+db::Dataset* TDBGrid::DataSet() const { return link_ ? link_->DataSet() : nullptr; }
+
+void TDBGrid::SetDataSource(TDataSource* ds) {
+  link_->SetDataSource(ds);
+  Reload();
+}
+
+void TDBGrid::SetOptions(TDBGridOptions o) {
+  options_ = std::move(o);
+  View()->horizontalHeader()->setVisible(HasOption(dgTitles));
+  View()->setShowGrid(HasOption(dgColLines) || HasOption(dgRowLines));
+  if (!HasOption(dgMultiSelect)) selected_.Clear();
+  View()->viewport()->update();
+}
+
+void TDBGrid::SetFixedColor(TColor c) {
+  fixed_color_ = c;
+  QPalette p = View()->horizontalHeader()->palette();
+  p.setColor(QPalette::Button, ToQColor(c));
+  p.setColor(QPalette::Window, ToQColor(c));
+  View()->horizontalHeader()->setPalette(p);
+}
+
+void TDBGrid::SetGridLineWidth(int w) { grid_line_width_ = w; }
+
+int TDBGrid::FieldIndexOf(const std::string& name) const {
+  for (size_t i = 0; i < field_names_.size(); ++i)
+    if (SameText(field_names_[i], name)) return static_cast<int>(i);
+  return -1;
+}
+
+void TDBGrid::RebuildDefaultColumns() {
+  default_columns_.clear();
+  db::Dataset* ds = DataSet();
+  if (!ds || !ds->Active()) return;
+  for (int i = 0; i < ds->FieldCount(); ++i) {
+    db::Field* f = ds->Fields(i);
+    if (!f->Visible) continue;
+    auto c = std::make_unique<TColumn>();
+    c->grid_ = this;
+    c->index_ = static_cast<int>(default_columns_.size());
+    c->FieldName = f->FieldName();
+    c->Width = f->DisplayWidth > 0 ? f->DisplayWidth * 7 : 64;
+    default_columns_.push_back(std::move(c));
+  }
+}
+
+int TDBGrid::ColumnCount() const {
+  int n = 0;
+  if (columns_.Count() > 0) {
+    for (int i = 0; i < columns_.Count(); ++i)
+      if (columns_.Items(i)->Visible) ++n;
+    return n;
+  }
+  return static_cast<int>(default_columns_.size());
+}
+
+TColumn* TDBGrid::VisibleColumn(int i) const {
+  if (columns_.Count() > 0) {
+    int n = 0;
+    for (int k = 0; k < columns_.Count(); ++k) {
+      TColumn* c = columns_.Items(k);
+      if (!c->Visible) continue;
+      if (n++ == i) return c;
+    }
+    return nullptr;
+  }
+  return i >= 0 && i < static_cast<int>(default_columns_.size()) ? default_columns_[static_cast<size_t>(i)].get()
+                                                                 : nullptr;
+}
+
+std::string TDBGrid::CellText(int row, int col) const {
+  TColumn* c = VisibleColumn(col);
+  if (!c || row < 0 || row >= RowCount()) return {};
+  int f = FieldIndexOf(c->FieldName);
+  return f < 0 ? std::string() : rows_[static_cast<size_t>(row)].texts[static_cast<size_t>(f)];
+}
+
+void TDBGrid::Reload() {
+  if (loading_ || !model_) return;
+  loading_ = true;
+  rows_.clear();
+  field_names_.clear();
+  db::Dataset* ds = DataSet();
+  if (ds && ds->Active()) {
+    for (int i = 0; i < ds->FieldCount(); ++i) field_names_.push_back(ds->Fields(i)->FieldName());
+    if (ds->State() == db::DataSetState::Browse) {
+      // A copy of every row, walking the cursor with the controls quiet.
+      db::Bookmark at = ds->GetBookmark();
+      ds->DisableControls();
+      try {
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+          RowSnap r;
+          r.bookmark = ds->GetBookmark();
+          for (int i = 0; i < ds->FieldCount(); ++i) {
+            r.values.push_back(ds->Fields(i)->AsVariant());
+            r.texts.push_back(ds->Fields(i)->DisplayText());
+          }
+          rows_.push_back(std::move(r));
+        }
+        if (at.Valid() && ds->BookmarkValid(at)) ds->GotoBookmark(at);
+      } catch (...) {
+        ds->EnableControls();
+        loading_ = false;
+        throw;
+      }
+      ds->EnableControls();
+      std::vector<db::Bookmark> keep;
+      for (const auto& b : selected_.items_)
+        if (ds->BookmarkValid(b)) keep.push_back(b);
+      selected_.items_ = keep;
+    }
+  } else {
+    selected_.items_.clear();
+  }
+  RebuildDefaultColumns();
+  model_->Reset();
+  for (int i = 0; i < ColumnCount(); ++i)
+    if (TColumn* c = VisibleColumn(i)) View()->setColumnWidth(i, c->Width);
+  loading_ = false;
+  CursorMoved();
+}
+
+void TDBGrid::CursorMoved() {
+  db::Dataset* ds = DataSet();
+  if (!ds || !ds->Active() || loading_) return;
+  int row = ds->RecNo() - 1;
+  in_code_ = true;
+  if (row >= 0 && row < RowCount()) View()->setCurrentIndex(model_->index(row, std::max(0, View()->currentIndex().column())));
+  in_code_ = false;
+  View()->viewport()->update();
+}
+
+void TDBGrid::RecordChangedNotice() {
+  db::Dataset* ds = DataSet();
+  if (!ds || !ds->Active() || loading_) return;
+  int row = ds->RecNo() - 1;
+  if (row < 0 || row >= RowCount() || ds->State() == db::DataSetState::Insert) return;
+  RowSnap& r = rows_[static_cast<size_t>(row)];
+  for (int i = 0; i < ds->FieldCount() && i < static_cast<int>(r.values.size()); ++i) {
+    r.values[static_cast<size_t>(i)] = ds->Fields(i)->AsVariant();
+    r.texts[static_cast<size_t>(i)] = ds->Fields(i)->DisplayText();
+  }
+  model_->RowChanged(row);
+}
+
+db::Value TDBGrid::DrawingValue(std::string_view field) const {
+  int f = FieldIndexOf(std::string(field));
+  if (f < 0 || drawing_row_ < 0 || drawing_row_ >= RowCount()) return {};
+  return rows_[static_cast<size_t>(drawing_row_)].values[static_cast<size_t>(f)];
+}
+
+std::string TDBGrid::DrawingText(std::string_view field) const {
+  int f = FieldIndexOf(std::string(field));
+  if (f < 0 || drawing_row_ < 0 || drawing_row_ >= RowCount()) return {};
+  return rows_[static_cast<size_t>(drawing_row_)].texts[static_cast<size_t>(f)];
+}
+
+void TDBGrid::DefaultDrawColumnCell(const TRect& r, int DataCol, TColumn* Column, TGridDrawState) {
+  if (!canvas_) return;
+  std::string text = CellText(drawing_row_, DataCol);
+  int x = r.Left + 2;
+  int w = canvas_->TextWidth(text);
+  if (Column && Column->Alignment == taRightJustify) x = r.Right - 3 - w;
+  if (Column && Column->Alignment == taCenter) x = r.Left + (r.Width() - w) / 2;
+  canvas_->TextRect(r, x, r.Top + 2, text);
+}
+
+void TDBGrid::PaintCell(QPainter* p, const QRect& qr, int row, int col, bool focused) {
+  TColumn* column = VisibleColumn(col);
+  db::Dataset* ds = DataSet();
+  bool current = ds && ds->Active() && ds->RecNo() - 1 == row;
+  bool selected = (HasOption(dgMultiSelect) && row < RowCount() &&
+                   selected_.Find(rows_[static_cast<size_t>(row)].bookmark)) ||
+                  (current && (HasOption(dgRowSelect) || (focused && View()->hasFocus())));
+  TGridDrawState state;
+  if (selected) state.insert(gdSelected);
+  if (current && focused) state.insert(gdFocused);
+  TCanvas canvas(p);
+  canvas.Font.Assign(font_);
+  canvas.Brush.Color = column && column->Color != clWindow ? column->Color : color_;
+  if (selected) {
+    canvas.Brush.Color = clHighlight;
+    canvas.Font.SetColor(clHighlightText);
+  }
+  TRect r{qr.left(), qr.top(), qr.left() + qr.width(), qr.top() + qr.height()};
+  TCanvas* old = canvas_;
+  int old_row = drawing_row_;
+  canvas_ = &canvas;
+  drawing_row_ = row;
+  if (DefaultDrawing || !OnDrawColumnCell) DefaultDrawColumnCell(r, col, column, state);
+  if (OnDrawColumnCell) Dispatch([&] { OnDrawColumnCell(this, r, col, column, state); });
+  canvas_ = old;
+  drawing_row_ = old_row;
+}
+
+bool TDBGrid::HandleEvent(QObject* watched, QEvent* event) {
+  QTableView* v = View();
+  if (!v || watched != v->viewport()) return false;
+  if (event->type() == QEvent::Wheel) {
+    auto* we = static_cast<QWheelEvent*>(event);
+    int steps = we->angleDelta().y() > 0 ? -1 : 1;
+    if (db::Dataset* ds = DataSet(); ds && ds->Active()) Dispatch([&] { ds->MoveBy(steps); });
+    return true;
+  }
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() != Qt::LeftButton) return false;
+    QModelIndex index = v->indexAt(me->position().toPoint());
+    if (!index.isValid()) return false;
+    in_code_ = true;
+    v->setCurrentIndex(index);
+    in_code_ = false;
+    UserClickRow(index.row(), me->modifiers() & Qt::ControlModifier);
+    return false;
+  }
+  return false;
+}
+
+void TDBGrid::UserClickRow(int row, bool ctrl) {
+  db::Dataset* ds = DataSet();
+  if (!ds || row < 0 || row >= RowCount()) return;
+  Dispatch([&] {
+    ds->GotoBookmark(rows_[static_cast<size_t>(row)].bookmark);
+    if (HasOption(dgMultiSelect)) {
+      if (ctrl) {
+        selected_.SetCurrentRowSelected(!selected_.CurrentRowSelected());
+      } else {
+        selected_.items_.clear();
+        selected_.SetCurrentRowSelected(true);
+      }
+    }
+    TColumn* c = VisibleColumn(std::max(0, View()->currentIndex().column()));
+    if (OnCellClick) OnCellClick(c);
+  });
+  View()->viewport()->update();
+}
+
+// ---------------------------------------------------------------- lookup
+
+class TDBLookupComboBox::ListLink : public db::DataLink {
+ public:
+  explicit ListLink(TDBLookupComboBox* c) : combo_(c) {}
+
+ protected:
+  void ActiveChanged() override { combo_->ReloadList(); }
+  void DataSetChanged() override { combo_->ReloadList(); }
+  void DataSetScrolled(int) override {}
+  void LayoutChanged() override { combo_->ReloadList(); }
+
+ private:
+  TDBLookupComboBox* combo_;
+};
+
+class TDBLookupComboBox::FieldLink : public db::DataLink {
+ public:
+  explicit FieldLink(TDBLookupComboBox* c) : combo_(c) {}
+
+ protected:
+  void ActiveChanged() override { combo_->FieldChanged(); }
+  void DataSetChanged() override { combo_->FieldChanged(); }
+  void DataSetScrolled(int) override { combo_->FieldChanged(); }
+  void RecordChanged(db::Field*) override { combo_->FieldChanged(); }
+
+ private:
+  TDBLookupComboBox* combo_;
+};
+
+TDBLookupComboBox::TDBLookupComboBox(TComponent* owner, std::string_view name, TWinControl* parent)
+    : TComboBox(owner, name, parent),
+      list_link_(std::make_unique<ListLink>(this)),
+      field_link_(std::make_unique<FieldLink>(this)) {
+  SetStyle(csDropDownList);
+}
+
+TDBLookupComboBox::~TDBLookupComboBox() {
+  list_link_.reset();
+  field_link_.reset();
+}
+
+TDataSource* TDBLookupComboBox::ListSource() const { return list_link_->GetDataSource(); }
+void TDBLookupComboBox::SetListSource(TDataSource* ds) {
+  list_link_->SetDataSource(ds);
+  ReloadList();
+}
+void TDBLookupComboBox::SetKeyField(std::string f) {
+  key_field_ = std::move(f);
+  ReloadList();
+}
+void TDBLookupComboBox::SetListField(std::string f) {
+  list_field_ = std::move(f);
+  ReloadList();
+}
+TDataSource* TDBLookupComboBox::DataSource() const { return field_link_->GetDataSource(); }
+void TDBLookupComboBox::SetDataSource(TDataSource* ds) {
+  field_link_->SetDataSource(ds);
+  FieldChanged();
+}
+void TDBLookupComboBox::SetDataField(std::string f) {
+  data_field_ = std::move(f);
+  FieldChanged();
+}
+
+void TDBLookupComboBox::ReloadList() {
+  if (loading_) return;
+  struct Guard {
+    bool& b;
+    Guard(bool& x) : b(x) { b = true; }
+    ~Guard() { b = false; }
+  } guard(loading_);
+  keys_.clear();
+  TStrings texts;
+  db::Dataset* ds = list_link_->DataSet();
+  if (ds && ds->Active() && !key_field_.empty() && ds->State() == db::DataSetState::Browse) {
+    std::string shown = list_field_.empty() ? key_field_ : list_field_.substr(0, list_field_.find(';'));
+    db::Field* key = ds->FindField(key_field_);
+    db::Field* text = ds->FindField(shown);
+    if (key && text) {
+      db::Bookmark at = ds->GetBookmark();
+      ds->DisableControls();
+      for (ds->First(); !ds->Eof(); ds->Next()) {
+        keys_.push_back(key->AsVariant());
+        texts.Add(text->DisplayText());
+      }
+      if (at.Valid() && ds->BookmarkValid(at)) ds->GotoBookmark(at);
+      ds->EnableControls();
+    }
+  }
+  Items().Assign(texts);
+  ShowKey();
+}
+
+void TDBLookupComboBox::FieldChanged() {
+  db::Dataset* ds = field_link_->DataSet();
+  if (!ds || !ds->Active() || data_field_.empty()) return;
+  db::Field* f = ds->FindField(data_field_);
+  if (!f) return;
+  key_value_ = f->AsVariant();
+  ShowKey();
+}
+
+void TDBLookupComboBox::ShowKey() {
+  int index = -1;
+  if (!key_value_.IsNull()) {
+    for (size_t i = 0; i < keys_.size(); ++i) {
+      if (keys_[i] == key_value_ || keys_[i].ToText() == key_value_.ToText()) {
+        index = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  TComboBox::SetItemIndex(index);
+}
+
+void TDBLookupComboBox::SetKeyValue(const db::Value& v) {
+  key_value_ = v;
+  ShowKey();
+}
+
+void TDBLookupComboBox::UserSelect(int index) {
+  if (index < 0 || index >= static_cast<int>(keys_.size())) return;
+  Dispatch([&] {
+    key_value_ = keys_[static_cast<size_t>(index)];
+    ShowKey();
+    if (db::Dataset* list = list_link_->DataSet()) list->Locate(key_field_, key_value_);
+    db::Dataset* ds = field_link_->DataSet();
+    if (ds && ds->Active() && !data_field_.empty()) {
+      if (ds->State() == db::DataSetState::Browse && field_link_->GetDataSource()->AutoEdit) ds->Edit();
+      if (db::Field* f = ds->FindField(data_field_)) f->SetValue(key_value_);
+    }
+    Click();
+    if (OnCloseUp) OnCloseUp(this);
+  });
+}
+
+}  // namespace quinvo::ui

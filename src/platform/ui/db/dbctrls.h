@@ -1,0 +1,209 @@
+#pragma once
+// Data-aware controls over the data layer's DataSource: the grid (columns,
+// current row = dataset cursor, selected rows as bookmarks in the order the
+// user picked them, owner drawing through a small canvas) and the lookup
+// combo box (KeyField, ListField, KeyValue; null = no value).
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/datasource.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/stdctrls.h"
+
+class QTableView;
+
+namespace quinvo::ui {
+
+using TDataSource = db::DataSource;
+
+enum class TGridDrawFlag { gdSelected, gdFocused, gdFixed };
+using enum TGridDrawFlag;
+using TGridDrawState = std::set<TGridDrawFlag>;
+
+enum class TDBGridOption {
+  dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
+  dgAlwaysShowSelection, dgConfirmDelete, dgMultiSelect
+};
+using enum TDBGridOption;
+using TDBGridOptions = std::set<TDBGridOption>;
+
+class TDBGrid;
+
+class TColumn {
+ public:
+  std::string FieldName;
+  struct {
+    std::string Caption;
+  } Title;
+  int Width = 64;
+  bool Visible = true;
+  TAlignment Alignment = taLeftJustify;
+  TColor Color = clWindow;
+  // The dataset's field of the column (nullptr when closed or unknown).
+  db::Field* Field() const;
+  int Index() const { return index_; }
+
+ private:
+  friend class TDBGrid;
+  friend class TDBGridColumns;
+  TDBGrid* grid_ = nullptr;
+  int index_ = 0;
+};
+
+class TDBGridColumns {
+ public:
+  explicit TDBGridColumns(TDBGrid* grid) : grid_(grid) {}
+  TColumn* Add();
+  int Count() const { return static_cast<int>(items_.size()); }
+  TColumn* Items(int i) const { return items_.at(static_cast<size_t>(i)).get(); }
+  TColumn* operator[](int i) const { return Items(i); }
+  void Clear();
+
+ private:
+  friend class TDBGrid;
+  TDBGrid* grid_;
+  std::vector<std::unique_ptr<TColumn>> items_;
+};
+
+// Rows the user selected, as bookmarks in the order picked.
+class TBookmarkList {
+ public:
+  explicit TBookmarkList(TDBGrid* grid) : grid_(grid) {}
+  int Count() const { return static_cast<int>(items_.size()); }
+  const db::Bookmark& Items(int i) const { return items_.at(static_cast<size_t>(i)); }
+  const db::Bookmark& operator[](int i) const { return Items(i); }
+  bool CurrentRowSelected() const;
+  void SetCurrentRowSelected(bool v);
+  bool Find(const db::Bookmark& b) const;
+  void Clear();
+  const std::vector<db::Bookmark>& List() const { return items_; }
+
+ private:
+  friend class TDBGrid;
+  TDBGrid* grid_;
+  std::vector<db::Bookmark> items_;
+};
+
+class TDBGrid : public TWinControl {
+ public:
+  TDBGrid(TComponent* owner, std::string_view name = {}, TWinControl* parent = nullptr);
+  ~TDBGrid() override;
+
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* ds);
+  db::Dataset* DataSet() const;
+
+  TDBGridColumns& Columns() { return columns_; }
+  const TDBGridOptions& Options() const { return options_; }
+  void SetOptions(TDBGridOptions o);
+  bool HasOption(TDBGridOption o) const { return options_.count(o) > 0; }
+  TBookmarkList& SelectedRows() { return selected_; }
+
+  TColor FixedColor() const { return fixed_color_; }
+  void SetFixedColor(TColor c);
+  int GridLineWidth() const { return grid_line_width_; }
+  void SetGridLineWidth(int w);
+  bool DefaultDrawing = true;
+
+  // Drawing: the handler paints the cell on Canvas(); DrawingValue reads a
+  // field of the row being drawn (the dataset cursor stays where it is).
+  std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)>
+      OnDrawColumnCell;
+  void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);
+  TCanvas* Canvas() const { return canvas_; }
+  db::Value DrawingValue(std::string_view field) const;
+  std::string DrawingText(std::string_view field) const;
+
+  std::function<void(TColumn* Column)> OnCellClick;
+  std::function<void(TColumn* Column)> OnTitleClick;
+
+  // Rows shown (a copy of the dataset's rows, refreshed on its notices).
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  // The visible columns in use (the defined ones, or one per visible field).
+  int ColumnCount() const;
+  TColumn* VisibleColumn(int i) const;
+  std::string CellText(int row, int col) const;
+
+  // A user click on a row: moves the cursor; with multi-select a plain click
+  // selects that row alone and Ctrl adds or removes it.
+  void UserClickRow(int row, bool ctrl);
+  QTableView* View() const;
+
+  // Used by the model, the delegate and the link.
+  void Reload();
+  void CursorMoved();
+  void RecordChangedNotice();
+  void PaintCell(QPainter* p, const QRect& r, int row, int col, bool focused);
+
+ protected:
+  bool HandleEvent(QObject* watched, QEvent* event) override;
+
+ private:
+  class Link;
+  class Model;
+  struct RowSnap {
+    db::Bookmark bookmark;
+    std::vector<db::Value> values;
+    std::vector<std::string> texts;
+  };
+  void RebuildDefaultColumns();
+  int FieldIndexOf(const std::string& name) const;
+
+  std::unique_ptr<Link> link_;
+  Model* model_ = nullptr;
+  TDBGridColumns columns_{this};
+  std::vector<std::unique_ptr<TColumn>> default_columns_;
+  TDBGridOptions options_;
+  TBookmarkList selected_{this};
+  std::vector<RowSnap> rows_;
+  std::vector<std::string> field_names_;
+  TColor fixed_color_ = clBtnFace;
+  int grid_line_width_ = 1;
+  TCanvas* canvas_ = nullptr;
+  int drawing_row_ = -1;
+  bool in_code_ = false;
+  bool loading_ = false;
+};
+
+class TDBLookupComboBox : public TComboBox {
+ public:
+  TDBLookupComboBox(TComponent* owner, std::string_view name = {}, TWinControl* parent = nullptr);
+  ~TDBLookupComboBox() override;
+
+  TDataSource* ListSource() const;
+  void SetListSource(TDataSource* ds);
+  const std::string& KeyField() const { return key_field_; }
+  void SetKeyField(std::string f);
+  const std::string& ListField() const { return list_field_; }
+  void SetListField(std::string f);
+  // Bound field (optional).
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* ds);
+  const std::string& DataField() const { return data_field_; }
+  void SetDataField(std::string f);
+
+  const db::Value& KeyValue() const { return key_value_; }
+  // No event fires, as for code; null clears the box.
+  void SetKeyValue(const db::Value& v);
+
+  // As the user choosing the list row: the list dataset moves there, the
+  // bound field takes the key, then OnClick and OnCloseUp.
+  void UserSelect(int index) override;
+
+  void ReloadList();
+  void FieldChanged();
+
+ private:
+  class ListLink;
+  class FieldLink;
+  void ShowKey();
+  std::unique_ptr<ListLink> list_link_;
+  std::unique_ptr<FieldLink> field_link_;
+  std::string key_field_, list_field_, data_field_;
+  std::vector<db::Value> keys_;
+  db::Value key_value_;
+  bool loading_ = false;
+};
+
+}  // namespace quinvo::ui

@@ -1,0 +1,390 @@
+#include "platform/ui/form.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/qt_util.h"
+
+namespace quinvo::ui {
+
+namespace {
+
+class FormWidget : public QWidget {
+ public:
+  FormWidget() : QWidget(nullptr) { setProperty("quinvo_form", true); }
+  TForm* form = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (form) form->QtCloseRequested();
+  }
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && form) form->QtActivated();
+    QWidget::changeEvent(e);
+  }
+};
+
+void InstallFocusHook() {
+  static bool installed = false;
+  if (installed || !qApp) return;
+  installed = true;
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    if (!now) return;
+    TControl* c = TControl::FromWidget(now);
+    if (!c) return;
+    TForm* f = c->Form();
+    if (!f) return;
+    if (auto* self = dynamic_cast<TForm*>(c); self == f) {
+      Screen->SetActiveForm(f);
+      return;
+    }
+    f->QtFocusArrived(c);
+  });
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner, std::string_view name, std::string_view caption)
+    : TWinControl(owner, name, nullptr, new FormWidget()), caption_(caption) {
+  static_cast<FormWidget*>(widget_.data())->form = this;
+  InstallFocusHook();
+  widget_->setWindowTitle(Q(caption_));
+  widget_->resize(320, 240);
+  widget_->setFocusPolicy(Qt::StrongFocus);
+  color_ = clBtnFace;
+  ApplyColor();
+  ApplyFont();
+  Screen->AddForm(this);
+}
+
+TForm::~TForm() {
+  destroying_ = true;
+  if (OnDestroy) Dispatch([this] { OnDestroy(this); });
+  if (loop_) loop_->quit();
+  // Owned components and child controls go while the form is whole.
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  while (!controls_.empty()) {
+    TControl* c = controls_.back();
+    controls_.pop_back();
+    delete c;
+  }
+  active_control_ = nullptr;
+  Screen->RemoveForm(this);
+  Application->FormDestroyed(this);
+  if (global_ && *global_ == this) *global_ = nullptr;
+}
+
+void TForm::Created() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (widget_) widget_->setWindowTitle(Q(caption_));
+}
+
+int TForm::ClientWidth() const { return widget_ ? widget_->width() : 0; }
+int TForm::ClientHeight() const { return widget_ ? widget_->height() : 0; }
+void TForm::SetClientWidth(int w) { SetClientSize(w, ClientHeight()); }
+void TForm::SetClientHeight(int h) { SetClientSize(ClientWidth(), h); }
+void TForm::SetClientSize(int w, int h) {
+  if (!widget_) return;
+  widget_->resize(w, h);
+  Realign();
+}
+
+void TForm::ApplyWindowFlags() {
+  if (!widget_ || parent_) return;
+  bool was_visible = widget_->isVisible();
+  Qt::WindowFlags f = Qt::Window;
+  if (border_style_ == bsNone) f |= Qt::FramelessWindowHint;
+  if (border_style_ == bsDialog || border_style_ == bsSingle) f |= Qt::MSWindowsFixedSizeDialogHint;
+  if (border_style_ == bsToolWindow || border_style_ == bsSizeToolWin) f |= Qt::Tool;
+  if (form_style_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+  widget_->setWindowFlags(f);
+  if (was_visible) widget_->show();
+}
+
+void TForm::SetBorderStyle(TBorderStyle b) {
+  border_style_ = b;
+  ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle s) {
+  form_style_ = s;
+  ApplyWindowFlags();
+}
+
+void TForm::SetAlphaBlend(bool on) {
+  alpha_blend_ = on;
+  if (widget_) widget_->setWindowOpacity(on ? alpha_value_ / 255.0 : 1.0);
+}
+
+void TForm::SetAlphaBlendValue(int v) {
+  alpha_value_ = std::clamp(v, 0, 255);
+  SetAlphaBlend(alpha_blend_);
+}
+
+void TForm::SetTransparentColor(bool on, TColor) {
+  transparent_color_ = on;
+  if (widget_) widget_->setAttribute(Qt::WA_TranslucentBackground, false);
+}
+
+void TForm::SetWindowState(TWindowState s) {
+  window_state_ = s;
+  if (!widget_ || parent_ || !widget_->isVisible()) return;
+  if (s == wsMinimized) widget_->showMinimized();
+  else if (s == wsMaximized) widget_->showMaximized();
+  else widget_->showNormal();
+}
+
+void TForm::ApplyColor() {
+  if (!widget_) return;
+  QPalette p = widget_->palette();
+  p.setColor(QPalette::Window, ToQColor(color_));
+  widget_->setPalette(p);
+  widget_->setAutoFillBackground(true);
+}
+
+void TForm::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  if (parent_) parent_->RemoveControl(this);
+  parent_ = parent;
+  if (!widget_) return;
+  bool show = widget_->isVisible();
+  QSize size = widget_->size();
+  if (parent) {
+    widget_->setParent(parent->Container(), Qt::Widget);
+    widget_->setGeometry(0, 0, size.width(), size.height());
+    parent->InsertControl(this);
+    parent->Realign();
+  } else {
+    widget_->setParent(nullptr, Qt::Window);
+    ApplyWindowFlags();
+  }
+  if (show) widget_->show();
+}
+
+void TForm::PlaceOnShow() {
+  if (placed_ || parent_ || !widget_) return;
+  placed_ = true;
+  TRect wa = Screen->WorkAreaRect();
+  auto center_over = [&](int l, int t, int w, int h) {
+    widget_->move(l + (w - widget_->width()) / 2, t + (h - widget_->height()) / 2);
+  };
+  switch (position_) {
+    case poScreenCenter: case poDesktopCenter:
+      center_over(wa.Left, wa.Top, wa.Width(), wa.Height());
+      break;
+    case poMainFormCenter: case poOwnerFormCenter: {
+      TForm* over = position_ == poOwnerFormCenter ? dynamic_cast<TForm*>(Owner()) : Application->MainForm();
+      if (over && over != this && over->Handle())
+        center_over(over->Left(), over->Top(), over->Width(), over->Height());
+      else
+        center_over(wa.Left, wa.Top, wa.Width(), wa.Height());
+      break;
+    }
+    default: break;
+  }
+}
+
+void TForm::SetVisible(bool visible) {
+  if (visible) {
+    Show();
+    return;
+  }
+  visible_ = false;
+  if (widget_ && widget_->isVisible()) {
+    widget_->hide();
+    if (OnHide) OnHide(this);
+  }
+  if (Screen->ActiveForm() == this) Screen->SetActiveForm(previous_active_);
+}
+
+void TForm::Show() {
+  if (!widget_) return;
+  bool showing = !widget_->isVisible();
+  visible_ = true;
+  if (showing && OnShow) OnShow(this);
+  if (!widget_) return;
+  PlaceOnShow();
+  if (parent_) {
+    widget_->show();
+    return;
+  }
+  if (!ActivateOnShow) {
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    widget_->show();
+    return;
+  }
+  if (showing) previous_active_ = Screen->ActiveForm();
+  switch (window_state_) {
+    case wsMaximized: widget_->showMaximized(); break;
+    case wsMinimized: widget_->showMinimized(); break;
+    default: widget_->show(); break;
+  }
+  if (QGuiApplication::platformName() != "offscreen") {
+    widget_->raise();
+    widget_->activateWindow();
+  }
+  Screen->SetActiveForm(this);
+}
+
+bool TForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) OnCloseQuery(this, can);
+  return can;
+}
+
+void TForm::Close() {
+  if (modal_) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  switch (action) {
+    case caNone: return;
+    case caHide: SetVisible(false); break;
+    case caMinimize: if (widget_) widget_->showMinimized(); break;
+    case caFree: SetVisible(false); Release(); break;
+  }
+  if (Application->MainForm() == this && action != caNone && action != caMinimize) Application->Terminate();
+}
+
+void TForm::QtCloseRequested() { Dispatch([this] { Close(); }); }
+
+void TForm::QtActivated() {
+  Screen->SetActiveForm(this);
+  if (OnActivate) Dispatch([this] { OnActivate(this); });
+}
+
+void TForm::SetModalResult(TModalResult r) {
+  modal_result_ = r;
+  if (loop_ && r != mrNone) loop_->quit();
+}
+
+void TForm::Release() {
+  if (releasing_ || !widget_) return;
+  releasing_ = true;
+  QMetaObject::invokeMethod(widget_.data(), [this] { delete this; }, Qt::QueuedConnection);
+}
+
+TModalResult TForm::ShowModal() {
+  if (widget_ && widget_->isVisible() && !parent_)
+    throw EInvalidOperation("Não é possível tornar modal uma janela visível");
+  modal_ = true;
+  modal_result_ = mrNone;
+  struct Reset {
+    TForm* f;
+    ~Reset() { f->modal_ = false; }
+  } reset{this};
+  return Dialogs().RunModal(*this);
+}
+
+void TForm::ModalBegin() {
+  previous_active_ = Screen->ActiveForm();
+  if (widget_ && !parent_) widget_->setWindowModality(Qt::ApplicationModal);
+  try {
+    Show();
+  } catch (...) {
+    ModalEnd();
+    throw;
+  }
+}
+
+void TForm::ModalLoop() {
+  while (true) {
+    if (modal_result_ == mrNone && widget_ && widget_->isVisible() && !Application->Terminated()) {
+      QEventLoop loop;
+      loop_ = &loop;
+      loop.exec();
+      loop_ = nullptr;
+      if (destroying_) return;
+    }
+    if (modal_result_ == mrNone) modal_result_ = mrCancel;
+    if (Application->Terminated()) return;
+    bool closed = false;
+    Dispatch([&] { closed = CloseModal(); });
+    if (closed) return;
+    modal_result_ = mrNone;
+  }
+}
+
+bool TForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    if (OnClose) OnClose(this, action);
+  }
+  if (action == caNone) {
+    modal_result_ = mrNone;
+    return false;
+  }
+  if (action == caFree) Release();
+  return true;
+}
+
+void TForm::ModalEnd() {
+  if (!widget_) return;
+  visible_ = false;
+  bool was = widget_->isVisible();
+  widget_->hide();
+  widget_->setWindowModality(Qt::NonModal);
+  if (was && OnHide) Dispatch([this] { OnHide(this); });
+  Screen->SetActiveForm(previous_active_);
+}
+
+void TForm::SetActiveControl(TControl* c) {
+  if (c && c->CanFocus()) c->SetFocus();
+  else FocusControl(c);
+}
+
+void TForm::FocusControl(TControl* c) {
+  if (c == active_control_) return;
+  TControl* old = active_control_;
+  if (old && old->OnExit) old->OnExit(old);
+  active_control_ = c;
+  if (c) c->DoFocusArrived();
+  if (c && c->OnEnter) c->OnEnter(c);
+  Screen->ActiveControlMayHaveChanged();
+}
+
+void TForm::QtFocusArrived(TControl* c) {
+  if (c == active_control_ || destroying_) {
+    Screen->SetActiveForm(this);
+    return;
+  }
+  TControl* old = active_control_;
+  Screen->SetActiveForm(this);
+  bool ok = Dispatch([&] { FocusControl(c); });
+  if (!ok && old && active_control_ == old && old->Handle()) {
+    QPointer<QWidget> back = old->Handle();
+    QMetaObject::invokeMethod(
+        back.data(), [back] { if (back) back->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+  }
+}
+
+void TForm::ControlDestroyed(TControl* c) {
+  if (active_control_ == c) {
+    active_control_ = nullptr;
+    Screen->ActiveControlMayHaveChanged();
+  }
+}
+
+void TForm::StartMove() {
+  if (!widget_ || parent_) return;
+  if (QWindow* w = widget_->windowHandle()) w->startSystemMove();
+}
+
+}  // namespace quinvo::ui

@@ -1,0 +1,137 @@
+#pragma once
+// Forms: a window, a modal window or, given a parent panel, a child widget
+// of another form. The constructor of a form class creates its controls and
+// ends with Created(), which runs OnCreate as the VCL does after loading.
+#include <functional>
+#include <string>
+
+#include "platform/ui/control.h"
+
+class QEventLoop;
+
+namespace quinvo::ui {
+
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner, std::string_view name = {}, std::string_view caption = {});
+  ~TForm() override;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  std::string GetText() const override { return caption_; }
+
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  void SetClientWidth(int w);
+  void SetClientHeight(int h);
+  void SetClientSize(int w, int h);
+
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition p) { position_ = p; }
+  TBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TBorderStyle b);
+  TFormStyle FormStyle() const { return form_style_; }
+  void SetFormStyle(TFormStyle s);
+  bool AlphaBlend() const { return alpha_blend_; }
+  void SetAlphaBlend(bool on);
+  int AlphaBlendValue() const { return alpha_value_; }
+  void SetAlphaBlendValue(int v);
+  bool KeyPreview() const { return key_preview_; }
+  void SetKeyPreview(bool on) { key_preview_ = on; }
+  TWindowState WindowState() const { return window_state_; }
+  void SetWindowState(TWindowState s);
+  // Colour of the window-transparent key (white treated as transparent).
+  bool TransparentColor() const { return transparent_color_; }
+  void SetTransparentColor(bool on, TColor color = clWhite);
+
+  void SetParent(TWinControl* parent) override;
+  bool Embedded() const { return parent_ != nullptr; }
+
+  void SetVisible(bool visible) override;
+  void Show();
+  void Close();
+  bool CloseQuery();
+  TModalResult ShowModal();
+  bool Modal() const { return modal_; }
+  TModalResult ModalResult() const { return modal_result_; }
+  void SetModalResult(TModalResult r);
+  // Frees the form once the current event is over.
+  void Release();
+  bool Releasing() const { return releasing_; }
+
+  TControl* ActiveControl() const { return active_control_; }
+  void SetActiveControl(TControl* c);
+  // Moves the form's active control: OnExit of the old, OnEnter of the new.
+  // An exception of OnExit keeps the old one active and goes on.
+  void FocusControl(TControl* c);
+
+  // Starts moving the window with the mouse (the caption drag).
+  void StartMove();
+
+  // The form's global, cleared when the form is destroyed.
+  template <class T>
+  void SetGlobal(T*& global) {
+    global_ = reinterpret_cast<TForm**>(&global);
+  }
+
+  // Windows shown without taking the activation (overlays, toasts).
+  bool ActivateOnShow = true;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnDestroy;
+  std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+  std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+
+  // For the dialog services running the modal loop or its script.
+  void ModalBegin();
+  // Runs the event loop until ModalResult is set (and the form agrees to
+  // close) or the form is hidden.
+  void ModalLoop();
+  // CloseQuery and OnClose for a modal result; false when the form stays.
+  bool CloseModal();
+  void ModalEnd();
+
+  void ControlDestroyed(TControl* c);
+  void QtFocusArrived(TControl* c);
+  void QtActivated();
+  void QtCloseRequested();
+
+ protected:
+  // The end of the constructor of a form class: runs OnCreate.
+  void Created();
+  void ApplyColor() override;
+
+ private:
+  void PlaceOnShow();
+  void ApplyWindowFlags();
+
+  std::string caption_;
+  TPosition position_ = poDesigned;
+  TBorderStyle border_style_ = bsSizeable;
+  TFormStyle form_style_ = fsNormal;
+  bool alpha_blend_ = false;
+  int alpha_value_ = 255;
+  bool key_preview_ = false;
+  bool transparent_color_ = false;
+  TWindowState window_state_ = wsNormal;
+  bool modal_ = false;
+  bool releasing_ = false;
+  bool placed_ = false;
+  bool destroying_ = false;
+  TModalResult modal_result_ = mrNone;
+  TControl* active_control_ = nullptr;
+  TForm** global_ = nullptr;
+  QEventLoop* loop_ = nullptr;
+  TForm* previous_active_ = nullptr;
+};
+
+}  // namespace quinvo::ui

@@ -1,0 +1,68 @@
+#pragma once
+// Main menu: a tree of items addressed by position (Items(2)->Items(5)) and
+// by name, shown as a Qt menu bar.
+#include <string>
+#include <vector>
+
+#include "platform/ui/control.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace quinvo::ui {
+
+class TMenuItem : public TComponent {
+ public:
+  // A child of `parent` (nullptr: a root made by the menu itself).
+  TMenuItem(TComponent* owner, std::string_view name, TMenuItem* parent, std::string caption = {});
+  ~TMenuItem() override;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool v);
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  TMenuItem* Items(int index) const { return items_.at(static_cast<size_t>(index)); }
+  TMenuItem* Parent() const { return parent_; }
+  int MenuIndex() const;
+  // Separator items have the caption "-".
+  bool IsLine() const { return caption_ == "-"; }
+
+  TNotifyEvent OnClick;
+  // As code calling Click: runs OnClick.
+  void Click();
+
+  QAction* Action() const { return action_; }
+  void Changed();
+
+ private:
+  friend class TMainMenu;
+  void Build(QMenu* into);
+  std::string caption_;
+  bool enabled_ = true, visible_ = true, checked_ = false;
+  TMenuItem* parent_;
+  std::vector<TMenuItem*> items_;
+  QAction* action_ = nullptr;
+  QMenu* menu_ = nullptr;
+};
+
+class TMainMenu : public TComponent {
+ public:
+  explicit TMainMenu(TComponent* owner, std::string_view name = {});
+  ~TMainMenu() override;
+  TMenuItem* Items() const { return root_; }
+  // A Qt menu bar of the tree, rebuilt on each call, owned by `parent`.
+  QMenuBar* BuildMenuBar(QWidget* parent);
+
+ private:
+  TMenuItem* root_;
+};
+
+}  // namespace quinvo::ui

@@ -1,0 +1,398 @@
+// The dispatch point, the scripted dialogs and the VCL event order.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/ui/vcl.h"
+
+namespace quinvo::ui {
+namespace {
+
+using testing::Click;
+using testing::ScriptedDialogs;
+using testing::Type;
+
+class TSampleForm : public TForm {
+ public:
+  explicit TSampleForm(TComponent* owner) : TForm(owner, "SampleForm1", "Amostra") {
+    SetGlobal(SampleForm1);
+    SampleForm1 = this;
+    Edit1 = new TEdit(this, "Edit1");
+    Edit1->SetBounds(10, 10, 120, 22);
+    Edit2 = new TEdit(this, "Edit2");
+    Edit2->SetBounds(10, 40, 120, 22);
+    BitBtn1 = new TBitBtn(this, "BitBtn1");
+    BitBtn1->SetCaption("OK");
+    BitBtn1->SetModalResult(mrOk);
+    Button2 = new TButton(this, "Button2");
+    Button2->SetCaption("Gravar");
+    Button2->OnClick = [this](TObject*) { Button2Click(); };
+    Created();
+  }
+  void Button2Click() {
+    ++clicks;
+    if (Edit1->Text().empty()) throw Exception("Informe o nome");
+    if (Edit1->Text() == "abort") Abort();
+  }
+  static inline TSampleForm* SampleForm1 = nullptr;
+  TEdit* Edit1;
+  TEdit* Edit2;
+  TBitBtn* BitBtn1;
+  TButton* Button2;
+  int clicks = 0;
+};
+
+TEST(Dispatch, AnErrorInAClickShowsTheErrorBoxAndTheFormStaysUsable) {
+  ScriptedDialogs s;
+  Application->SetTitle("Quinvo");
+  auto form = std::make_unique<TSampleForm>(nullptr);
+  Click(form->Button2);
+  ASSERT_EQ(s.Log().size(), 1u);
+  EXPECT_EQ(s.Log()[0].kind, "error");
+  EXPECT_EQ(s.Log()[0].title, "Quinvo");
+  EXPECT_EQ(s.Log()[0].text, "Informe o nome.");
+  Type(form->Edit1, "Maria");
+  Click(form->Button2);
+  EXPECT_EQ(form->clicks, 2);
+  EXPECT_EQ(s.Log().size(), 1u);
+}
+
+TEST(Dispatch, ASilentAbortShowsNothing) {
+  ScriptedDialogs s;
+  auto form = std::make_unique<TSampleForm>(nullptr);
+  form->Edit1->SetText("abort");
+  EXPECT_FALSE(Dispatch([&] { form->Button2Click(); }));
+  Click(form->Button2);
+  EXPECT_TRUE(s.Log().empty());
+}
+
+TEST(Dispatch, TheChainedExceptionHandlerTakesTheErrorFirst) {
+  ScriptedDialogs s;
+  std::vector<std::string> seen;
+  auto previous = Application->OnException;
+  Application->OnException = [&](TObject*, const std::exception& e) {
+    seen.push_back(e.what());
+    if (std::string(e.what()).find("conexão") == std::string::npos) Application->ShowException(e);
+  };
+  Dispatch([] { throw Exception("Falha na conexão"); });
+  Dispatch([] { throw std::runtime_error("Erro ao gravar."); });
+  Dispatch([] { throw 42; });
+  Application->OnException = previous;
+  EXPECT_EQ(seen, (std::vector<std::string>{"Falha na conexão", "Erro ao gravar.", "Erro inesperado"}));
+  EXPECT_EQ(s.Texts("error"), (std::vector<std::string>{"Erro ao gravar.", "Erro inesperado."}));
+}
+
+TEST(ModalForms, TheScriptReturnsOkOrCancelAndTheFormSurvivesItsClosing) {
+  ScriptedDialogs s;
+  s.Modal<TSampleForm>([](TSampleForm& f) {
+    Type(f.Edit1, "Joana");
+    Click(f.BitBtn1);
+  });
+  s.Modal<TSampleForm>([](TSampleForm& f) { testing::CloseForm(&f); });
+  auto* form = new TSampleForm(nullptr);
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_EQ(form->Edit1->Text(), "Joana");
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_EQ(TSampleForm::SampleForm1, form);
+  delete form;
+  EXPECT_EQ(TSampleForm::SampleForm1, nullptr);
+  s.ExpectAllUsed();
+}
+
+TEST(ModalForms, CloseQueryCanKeepTheFormOpenAndOnCloseCanFreeIt) {
+  ScriptedDialogs s;
+  auto* form = new TSampleForm(nullptr);
+  bool allow = false;
+  int refused = 0;
+  form->OnCloseQuery = [&](TObject*, bool& can) {
+    can = allow;
+    if (!can) ++refused;
+  };
+  form->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+  s.Modal<TSampleForm>([&](TSampleForm& f) {
+    testing::CloseForm(&f);
+    EXPECT_EQ(f.ModalResult(), mrCancel);
+    EXPECT_FALSE(f.CloseModal());  // refused: the form stays
+    EXPECT_EQ(f.ModalResult(), mrNone);
+    allow = true;
+    testing::CloseForm(&f);
+  });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_EQ(refused, 1);
+  testing::Drain();  // the form freed itself
+  EXPECT_EQ(TSampleForm::SampleForm1, nullptr);
+}
+
+TEST(ScriptedDialogsTest, AnUnexpectedQuestionFailsTheTestWithItsText) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScriptedDialogs s;
+        EXPECT_FALSE(Confirmacao("Confirma a Exclusão do Registro?"));
+      },
+      "Confirma a Exclusão do Registro?");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScriptedDialogs s;
+        s.Question("Deseja imprimir?");
+        Confirmacao("Deseja enviar o e-mail?");
+        Confirmacao("Deseja imprimir?");
+      },
+      "Deseja enviar o e-mail?");
+  EXPECT_NONFATAL_FAILURE({ ScriptedDialogs s; s.Question("Nunca mostrada"); }, "Nunca mostrada");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScriptedDialogs s;
+        TSampleForm f(nullptr);
+        f.ShowModal();
+      },
+      "SampleForm1");
+}
+
+TEST(ScriptedDialogsTest, AnswersQuestionsInputsFilesAndPrintsInOrder) {
+  ScriptedDialogs s;
+  s.Question("Exclusão").Answer(mrCancel);
+  s.Question().Answer(mrOk);
+  s.Input("Senha").Return("1234");
+  s.Input("Quantidade").Cancel();
+  s.OpenFile("/tmp/nota.xml");
+  s.PrintDialog().Select(0);
+  EXPECT_FALSE(Confirmacao("Confirma a Exclusão do Registro?"));
+  EXPECT_TRUE(Confirmacao("Deseja continuar?"));
+  MaskNextInputBox();
+  EXPECT_EQ(InputBox("Senha", "Digite a senha", ""), "1234");
+  EXPECT_EQ(InputBox("Quantidade", "Informe", "1"), "1");  // Cancel gives the default
+  TOpenDialog open(nullptr);
+  open.Title = "Selecione o XML";
+  open.Filter = "Arquivos XML (*.XML)|*.XML";
+  ASSERT_TRUE(open.Execute());
+  EXPECT_EQ(open.FileName, "/tmp/nota.xml");
+  TPrintDialog print(nullptr);
+  EXPECT_TRUE(print.Execute());
+  EXPECT_EQ(print.PrinterIndex, 0);
+  Mensagem("Gravado!");
+  ShowMessage("Pronto");
+  ASSERT_EQ(s.Log().size(), 8u);
+  EXPECT_EQ(s.Log()[0].title, "Confirmação");
+  EXPECT_TRUE(s.Log()[2].masked);
+  EXPECT_FALSE(s.Log()[3].masked);
+  EXPECT_EQ(s.Log()[6].title, "Mensagem");
+  EXPECT_EQ(s.Log()[7].text, "Pronto");
+  s.ExpectAllUsed();
+}
+
+TEST(FileFilter, VclFiltersBecomeQtFilters) {
+  struct Row {
+    const char* vcl;
+    const char* qt;
+  } rows[] = {
+      {"Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*", "Arquivos XML (*.XML);;Todos os Arquivos (*.*)"},
+      {"Planilhas|*.xls;*.xlsx", "Planilhas (*.xls *.xlsx)"},
+      {"", ""},
+      {"Texto|*.txt", "Texto (*.txt)"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(QtFileFilter(r.vcl), r.qt) << r.vcl;
+}
+
+TEST(Events, FocusMovesFireExitThenEnterAndAFailedExitKeepsTheFocus) {
+  ScriptedDialogs s;
+  auto form = std::make_unique<TSampleForm>(nullptr);
+  std::vector<std::string> order;
+  int changes = 0;
+  Screen->OnActiveControlChange = [&](TObject*) { ++changes; };
+  form->Edit1->OnExit = [&](TObject*) {
+    order.push_back("exit1");
+    if (form->Edit1->Text() == "x") throw Exception("Valor inválido");
+  };
+  form->Edit2->OnEnter = [&](TObject*) { order.push_back("enter2"); };
+  form->Edit1->OnEnter = [&](TObject*) { order.push_back("enter1"); };
+  ASSERT_TRUE(testing::FocusTo(form->Edit1));
+  EXPECT_TRUE(form->Edit1->Focused());
+  testing::FocusTo(form->Edit2);
+  EXPECT_EQ(order, (std::vector<std::string>{"enter1", "exit1", "enter2"}));
+  EXPECT_TRUE(form->Edit2->Focused());
+  EXPECT_GE(changes, 2);
+  order.clear();
+  testing::FocusTo(form->Edit1);
+  form->Edit1->SetText("x");
+  testing::FocusTo(form->Edit2);
+  EXPECT_TRUE(form->Edit1->Focused());
+  EXPECT_EQ(s.Texts("error"), (std::vector<std::string>{"Valor inválido."}));
+  Screen->OnActiveControlChange = nullptr;
+}
+
+TEST(Events, ChangesByCodeFireTheVclEvents) {
+  ScriptedDialogs s;
+  TForm form(nullptr, "F");
+  auto* edit = new TEdit(&form, "Edit1");
+  auto* check = new TCheckBox(&form, "CheckBox1");
+  auto* radio1 = new TRadioButton(&form, "RadioButton1");
+  auto* radio2 = new TRadioButton(&form, "RadioButton2");
+  auto* combo = new TComboBox(&form, "ComboBox1");
+  std::vector<std::string> log;
+  edit->OnChange = [&](TObject*) { log.push_back("edit"); };
+  check->OnClick = [&](TObject*) { log.push_back(check->Checked() ? "check on" : "check off"); };
+  radio1->OnClick = [&](TObject*) { log.push_back("radio1"); };
+  radio2->OnClick = [&](TObject*) { log.push_back("radio2"); };
+  combo->OnChange = [&](TObject*) { log.push_back("combo change"); };
+  combo->OnClick = [&](TObject*) { log.push_back("combo click"); };
+  combo->OnSelect = [&](TObject*) { log.push_back("combo select"); };
+  combo->Items().Add("Dinheiro");
+  combo->Items().Add("Cheque");
+
+  edit->SetText("abc");
+  edit->SetText("abc");
+  check->SetChecked(true);
+  check->SetChecked(true);
+  radio1->SetChecked(true);
+  radio2->SetChecked(true);
+  EXPECT_FALSE(radio1->Checked());
+  combo->SetItemIndex(1);
+  combo->SetText("Dinheiro");
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"edit", "check on", "radio1", "radio2"}));
+  log.clear();
+  testing::Pick(combo, "Cheque");
+  testing::Tick(check, false);
+  EXPECT_EQ(log, (std::vector<std::string>{"combo select", "combo click", "combo change", "check off"}));
+  EXPECT_EQ(combo->Text(), "Cheque");
+}
+
+TEST(Events, AnErrorInAChangeFiredByCodeReachesTheCode) {
+  TForm form(nullptr, "F");
+  auto* edit = new TEdit(&form, "Edit1");
+  edit->OnChange = [](TObject*) { Abort(); };
+  EXPECT_THROW(edit->SetText("1"), EAbort);
+}
+
+TEST(Events, KeyPreviewSeesKeysFirstAndKeyPressMayChangeOrSwallowThem) {
+  ScriptedDialogs s;
+  TForm form(nullptr, "F");
+  auto* edit = new TEdit(&form, "Edit1");
+  std::vector<std::string> log;
+  form.SetKeyPreview(true);
+  form.OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+    log.push_back("form " + std::to_string(key));
+    if (key == VK_F3) key = 0;
+  };
+  edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { log.push_back("edit " + std::to_string(key)); };
+  edit->OnKeyPress = [&](TObject*, wchar_t& ch) {
+    if (ch == L',') ch = L'.';
+    if (ch == L'\r') ch = 0;
+    if (ch >= L'a' && ch <= L'z') ch = static_cast<wchar_t>(ch - 32);
+  };
+  testing::FocusTo(edit);
+  testing::Key(&form, VK_F3);
+  EXPECT_EQ(log, (std::vector<std::string>{"form 114"}));
+  Type(edit, "ab,5\r");
+  EXPECT_EQ(edit->Text(), "AB.5");
+  log.clear();
+  testing::Key(&form, VK_F4);
+  EXPECT_EQ(log, (std::vector<std::string>{"form 115", "edit 115"}));
+}
+
+TEST(Events, EditPropertiesFilterTheKeys) {
+  ScriptedDialogs s;
+  TForm form(nullptr, "F");
+  auto* upper = new TEdit(&form, "Edit1");
+  upper->SetCharCase(ecUpperCase);
+  auto* digits = new TEdit(&form, "Edit2");
+  digits->SetNumbersOnly(true);
+  auto* limited = new TEdit(&form, "Edit3");
+  limited->SetMaxLength(3);
+  auto* ro = new TEdit(&form, "Edit4");
+  ro->SetReadOnly(true);
+  Type(upper, "ação");
+  Type(digits, "12a3-4");
+  Type(limited, "abcdef");
+  Type(ro, "zz");
+  EXPECT_EQ(upper->Text(), "AÇÃO");
+  EXPECT_EQ(digits->Text(), "1234");
+  EXPECT_EQ(limited->Text(), "abc");
+  EXPECT_EQ(ro->Text(), "");
+}
+
+TEST(Threads, SynchronizeBlocksAndQueueRunsLater) {
+  ScriptedDialogs s;
+  std::atomic<bool> done{false};
+  std::vector<std::string> log;
+  std::thread worker([&] {
+    TThread::Synchronize([&] { log.push_back(TThread::IsGuiThread() ? "sync on gui" : "sync elsewhere"); });
+    try {
+      TThread::Synchronize([] { throw Exception("falhou"); });
+    } catch (const Exception& e) {
+      log.push_back(std::string("worker caught ") + e.what());
+    }
+    TThread::Queue([&] { log.push_back("queued"); });
+    TThread::Queue([] { throw Exception("Erro no envio"); });
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  worker.join();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "sync on gui");
+  EXPECT_EQ(log[1], "worker caught falhou");
+  testing::Drain();
+  EXPECT_EQ(log.back(), "queued");
+  EXPECT_EQ(s.Texts("error"), (std::vector<std::string>{"Erro no envio."}));
+}
+
+TEST(Timers, RunOnlyWhenTheTestFiresThem) {
+  ScriptedDialogs s;
+  TForm form(nullptr, "F");
+  auto* timer = new TTimer(&form, "Timer1");
+  int ticks = 0;
+  timer->SetInterval(1);
+  timer->OnTimer = [&](TObject*) { ++ticks; };
+  testing::Drain();
+  EXPECT_EQ(ticks, 0);
+  EXPECT_TRUE(testing::Fire(timer));
+  timer->SetEnabled(false);
+  EXPECT_FALSE(testing::Fire(timer));
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST(Forms, AnEmbeddedFormLivesInAPanelAndGoesWithIt) {
+  ScriptedDialogs s;
+  auto host = std::make_unique<TForm>(nullptr, "Host");
+  auto* panel = new TPanel(host.get(), "Panel1");
+  panel->SetAlign(alClient);
+  host->SetClientSize(400, 300);
+  auto* page = new TSampleForm(Application);
+  page->SetBorderStyle(bsNone);
+  page->SetParent(panel);
+  page->SetAlign(alClient);
+  page->Show();
+  EXPECT_TRUE(page->Embedded());
+  EXPECT_EQ(page->Handle()->parentWidget(), panel->Handle());
+  EXPECT_EQ(page->Width(), panel->ClientWidth());
+  testing::FocusTo(page->Edit1);
+  EXPECT_EQ(host->ActiveControl(), page->Edit1);
+  host.reset();
+  EXPECT_EQ(TSampleForm::SampleForm1, nullptr);
+}
+
+TEST(Forms, CreateFormMakesTheFirstTheMainFormAndScreenListsThem) {
+  TSampleForm* f = nullptr;
+  TForm* before = Application->MainForm();
+  Application->SetMainForm(nullptr);
+  Application->CreateForm(f);
+  EXPECT_EQ(Application->MainForm(), f);
+  EXPECT_EQ(Screen->FindForm("SampleForm1"), f);
+  EXPECT_THROW(TSampleForm{Application}, EComponentError);
+  delete f;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+  EXPECT_EQ(Screen->FindForm("SampleForm1"), nullptr);
+  Application->SetMainForm(before);
+}
+
+}  // namespace
+}  // namespace quinvo::ui
