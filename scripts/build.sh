@@ -5,5 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/quinvo-ccache}
 mkdir -p "$CCACHE_DIR"
+# Paths below the checkout are hashed relative to it, so clones share the cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
 cmake --build "$dir" -- -j"$(nproc)"

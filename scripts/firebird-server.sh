@@ -32,7 +32,7 @@ port_answers() {
 # alive and not a zombie (nobody may reap it in a container)
 alive() {
   local st
-  st=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  st=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
   [[ -n $st && $st != Z* ]]
 }
 

@@ -1,5 +1,6 @@
 #include "core/forms/overlay.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QRegion>
@@ -25,7 +26,9 @@ void MostraTransparencia(int left, int top, int height, int width) {
   // A second overlay replaces the first one, which would otherwise stay on
   // the screen with nobody to free it.
   LiberaTransparencia();
-  Application->CreateForm(TransparenciaForm1);
+  // Owned by the application, as the form factory does, but never taken
+  // for the main form.
+  TransparenciaForm1 = new TTransparenciaForm1(Application);
   TransparenciaForm1->SetBounds(left, top, width, height);
   TransparenciaForm1->SetAlphaBlend(true);
   TransparenciaForm1->SetAlphaBlendValue(90);
@@ -78,6 +81,12 @@ TMensagemEsperaForm1::TMensagemEsperaForm1(TComponent* owner)
   Panel2->SetAlignment(taRightJustify);
   Panel2->SetCaption("     Aguarde, realizando o processamento...  ");
   Panel2->Font().SetName("Tahoma").SetHeight(-24).SetStyle({fsBold}).SetColor(clWhite);
+  // Where Tahoma is missing the fallback font runs wider: keep the text
+  // clear of the activity indicator.
+  while (Panel2->Font().PixelSize() > 14 &&
+         QFontMetrics(Panel2->Font().ToQFont()).horizontalAdvance(QString::fromStdString(Panel2->Caption()).trimmed()) >
+             563 - 8 - 80)
+    Panel2->Font().SetHeight(-(Panel2->Font().PixelSize() - 1));
   Indicator = new TPanel(this, "Indicator", Panel2);
   Indicator->SetBevelOuter(bvNone);
   Indicator->SetColor(RGB(55, 129, 197));

@@ -416,6 +416,7 @@ void AplicaTemaFormulario(TForm* form) {
 
 namespace {
 TControl* g_tracked = nullptr;
+TNotifyEvent g_previous;
 int g_notice = 0;
 bool g_installed = false;
 }  // namespace
@@ -431,7 +432,9 @@ void InstalaRealceFoco() {
   g_notice = TComponent::AddFreeNotification([](TComponent* c) {
     if (c == g_tracked) g_tracked = nullptr;
   });
-  Screen->OnActiveControlChange = [](TObject*) {
+  g_previous = Screen->OnActiveControlChange;
+  Screen->OnActiveControlChange = [](TObject* sender) {
+    if (g_previous) g_previous(sender);
     TControl* now = Screen->ActiveControl();
     if (g_tracked && RealcaFoco(g_tracked)) g_tracked->SetColor(clWindow);
     if (now && RealcaFoco(now)) now->SetColor(kCorRealceFoco);
@@ -443,7 +446,8 @@ void RemoveRealceFoco() {
   if (!g_installed) return;
   g_installed = false;
   TComponent::RemoveFreeNotification(g_notice);
-  Screen->OnActiveControlChange = nullptr;
+  Screen->OnActiveControlChange = g_previous;
+  g_previous = nullptr;
   g_tracked = nullptr;
 }
 

@@ -45,6 +45,8 @@ bool GaranteArquivoConexao() {
   if (fs::exists(file, ec)) return false;
   TIniFile ini(file);
   ini.WriteString(kSection, "Database", "");
+  // The file may come to hold the database login: only its owner reads it.
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
   ini.WriteString(kSection, "Server", "Localhost");
   fs::path fb5 = paths::Resolve(kFb5Client);
   ini.WriteString(kSection, "LibraryLocation",

@@ -51,6 +51,9 @@ TEST_F(SettingsTest, MissingFileIsWrittenWithDefaults) {
   EXPECT_FALSE(c.password.empty());
   EXPECT_EQ(Read(file).find(c.password), std::string::npos);  // the login is not written
   EXPECT_FALSE(GaranteArquivoConexao());                    // an existing file is kept
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  TIniFile(file).WriteString("Zeos", "HostName", "");  // a rewrite keeps them
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SettingsTest, AdsIniFolderAndFirebird5Client) {

@@ -1,6 +1,7 @@
 #include "core/settings/ini_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -87,6 +88,9 @@ void TIniFile::Save(const std::vector<std::string>& lines) const {
   }
   int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
+    // The new file keeps the permissions of the one it replaces.
+    struct stat st{};
+    if (::stat(file_.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
     ::fsync(fd);
     ::close(fd);
   }
@@ -142,10 +146,13 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   Load(lines);
   size_t header, end;
   FindSection(lines, section, header, end);
-  std::string entry = std::string(key) + "=" + std::string(value);
+  std::string entry(key);
+  entry.append("=").append(value);
   if (header == std::string::npos) {
     if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-    lines.push_back("[" + std::string(section) + "]");
+    std::string header("[");
+    header.append(section).append("]");
+    lines.push_back(header);
     lines.push_back(entry);
   } else {
     std::string k, v;

@@ -71,12 +71,6 @@ std::optional<std::string> Elemento(const std::string& xml, const std::string& n
   return std::nullopt;
 }
 
-std::string SemCData(const std::string& s) {
-  if (s.rfind("<![CDATA[", 0) == 0 && s.size() >= 12 && s.compare(s.size() - 3, 3, "]]>") == 0)
-    return s.substr(9, s.size() - 12);
-  return s;
-}
-
 fs::path Nativo(const std::string& p) { return quinvo::paths::Resolve(p); }
 
 }  // namespace

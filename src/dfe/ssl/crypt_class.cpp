@@ -199,7 +199,20 @@ TCertContextPtr TDFeOpenSSLCore::CertContextWinApi() {
   return FContexto;
 }
 
-void TDFeOpenSSLCore::Carregar(TCertContextPtr ctx) { FContexto = std::move(ctx); }
+void TDFeOpenSSLCore::Carregar(TCertContextPtr ctx) {
+  FContexto = std::move(ctx);
+  FpPFXData.clear();
+}
+
+std::string TDFeOpenSSLCore::CertPFXData() {
+  if (!FpDFeSSL->DadosPFX().empty()) return FpDFeSSL->DadosPFX();
+  CarregarCertificadoSeNecessario();
+  if (FpPFXData.empty() && FContexto && !FContexto->key.empty()) {
+    crypto::PfxContents c{FContexto->cert, FContexto->key, FContexto->chain};
+    FpPFXData = crypto::MakePfx(c, FpDFeSSL->Senha());
+  }
+  return FpPFXData;
+}
 
 void TDFeOpenSSLCore::CarregarCertificadoDeDadosPFX() {
   FContexto.reset();
@@ -299,6 +312,7 @@ std::string TDFeOpenSSLCore::GerarCMSDestacado(const std::string& ABody) {
 
 void TDFeOpenSSLCore::DescarregarCertificado() {
   FContexto.reset();
+  FpPFXData.clear();
   TDFeSSLCryptClass::DescarregarCertificado();
 }
 

@@ -84,6 +84,9 @@ class TDFeOpenSSLCore : public TDFeSSLCryptClass {
   ~TDFeOpenSSLCore() override;
 
   TCertContextPtr CertContextWinApi() override;
+  // The facade's PFX bytes, or the loaded certificate and key packed again
+  // with the facade's password (computed once per load).
+  std::string CertPFXData() override;
   void CarregarCertificadoDeDadosPFX() override;
   void LerInfoCertificadoCarregado() override;
   std::string Versao() override;
@@ -104,6 +107,7 @@ class TDFeOpenSSLCore : public TDFeSSLCryptClass {
   void Carregar(TCertContextPtr ctx);
 
   TCertContextPtr FContexto;
+  std::string FpPFXData;
 };
 
 // cryOpenSSL: PFX data only (file, URL or bytes); no store.

@@ -176,57 +176,127 @@ TFiscXMLNodeList::~TFiscXMLNodeList() = default;
 TFiscXMLAttributeList::~TFiscXMLAttributeList() = default;
 TFiscXMLNamespaceList::~TFiscXMLNamespaceList() = default;
 
+namespace {
+
+std::string_view View(const xmlChar* s) {
+  return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
+}
+
+std::string_view LocalPart(std::string_view n) {
+  auto p = n.find(':');
+  return p == std::string_view::npos ? n : n.substr(p + 1);
+}
+
+// Wrappers made for a list; should making one fail, those already made let go
+// of their libxml2 parts untouched, so the list stays as it was.
+template <class W, class Make, class LetGo>
+void FillList(std::vector<std::unique_ptr<W>>& out, size_t count, Make&& make, LetGo&& letGo) {
+  std::vector<std::unique_ptr<W>> novo;
+  try {
+    novo.reserve(count);
+    make(novo);
+  } catch (...) {
+    for (auto& w : novo) letGo(*w);
+    throw;
+  }
+  out = std::move(novo);
+}
+
+}  // namespace
+
+void TFiscXMLNodeList::Load() const {
+  xmlNodePtr node = FParent ? FParent->FXmlNode : nullptr;
+  // Children of an entity reference belong to the entity declaration.
+  if (node && node->type != XML_ENTITY_REF_NODE && node->children) {
+    size_t n = 0;
+    for (xmlNodePtr c = node->children; c; c = c->next) ++n;
+    FillList(FItems, n, [&](Items_t& v) {
+      for (xmlNodePtr c = node->children; c; c = c->next)
+        v.push_back(std::make_unique<TFiscXmlNode>(FParent->FXmlDoc, c));
+    }, [](TFiscXmlNode& w) { w.FFreeOnDestroy = false; });
+  }
+  FLoaded = true;
+}
+
+void TFiscXMLAttributeList::Load() const {
+  xmlNodePtr node = FParent ? FParent->XmlNode() : nullptr;
+  if (node && node->type == XML_ELEMENT_NODE && node->properties) {
+    size_t n = 0;
+    for (xmlAttrPtr a = node->properties; a; a = a->next) ++n;
+    FillList(FItems, n, [&](Items_t& v) {
+      for (xmlAttrPtr a = node->properties; a; a = a->next)
+        v.push_back(std::make_unique<TFiscXmlAttribute>(FParent, a));
+    }, [](TFiscXmlAttribute& w) { w.FFreeOnDestroy = false; });
+  }
+  FLoaded = true;
+}
+
+void TFiscXMLNamespaceList::Load() const {
+  xmlNodePtr node = FParent ? FParent->XmlNode() : nullptr;
+  if (node && node->type == XML_ELEMENT_NODE && node->nsDef) {
+    size_t n = 0;
+    for (xmlNsPtr d = node->nsDef; d; d = d->next) ++n;
+    FillList(FItems, n, [&](Items_t& v) {
+      for (xmlNsPtr d = node->nsDef; d; d = d->next) v.push_back(std::make_unique<TFiscXmlNamespace>(FParent, d));
+    }, [](TFiscXmlNamespace& w) { w.FFreeOnDestroy = false; });
+  }
+  FLoaded = true;
+}
+
 TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
-  for (const auto& n : FItems)
-    if (n->Name() == name) return n.get();
+  for (const auto& n : Loaded())
+    if (View(n->FXmlNode ? n->FXmlNode->name : nullptr) == name) return n.get();
   return nullptr;
 }
 
 TFiscXmlNodeArray TFiscXMLNodeList::FindAll(std::string_view name) const {
   TFiscXmlNodeArray r;
-  for (const auto& n : FItems)
-    if (n->Name() == name) r.push_back(n.get());
+  for (const auto& n : Loaded())
+    if (View(n->FXmlNode ? n->FXmlNode->name : nullptr) == name) r.push_back(n.get());
   return r;
 }
 
 TFiscXmlNode* TFiscXMLNodeList::FindAnyNs(std::string_view name) const {
-  for (const auto& n : FItems)
-    if (n->LocalName() == name) return n.get();
+  for (const auto& n : Loaded())
+    if (LocalPart(View(n->FXmlNode ? n->FXmlNode->name : nullptr)) == name) return n.get();
   return nullptr;
 }
 
 TFiscXmlNodeArray TFiscXMLNodeList::FindAllAnyNs(std::string_view name) const {
   TFiscXmlNodeArray r;
-  for (const auto& n : FItems)
-    if (n->LocalName() == name) r.push_back(n.get());
+  for (const auto& n : Loaded())
+    if (LocalPart(View(n->FXmlNode ? n->FXmlNode->name : nullptr)) == name) r.push_back(n.get());
   return r;
 }
 
 void TFiscXMLNodeList::Remove(TFiscXmlNode* item) {
-  auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == item; });
-  if (it == FItems.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
+  Items_t& items = Loaded();
+  auto it = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.get() == item; });
+  if (it == items.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
   std::unique_ptr<TFiscXmlNode> dead = std::move(*it);
-  FItems.erase(it);
+  items.erase(it);
   dead.reset();
 }
 
 TFiscXmlAttribute* TFiscXMLAttributeList::Items(std::string_view name) const {
-  for (const auto& a : FItems)
-    if (a->Name() == name) return a.get();
+  for (const auto& a : Loaded())
+    if (View(a->xmlAttInternal ? a->xmlAttInternal->name : nullptr) == name) return a.get();
   return nullptr;
 }
 
 void TFiscXMLAttributeList::Remove(TFiscXmlAttribute* item) {
-  auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == item; });
-  if (it == FItems.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
+  Items_t& items = Loaded();
+  auto it = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.get() == item; });
+  if (it == items.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
   std::unique_ptr<TFiscXmlAttribute> dead = std::move(*it);
-  FItems.erase(it);
+  items.erase(it);
   dead.reset();
 }
 
 TFiscXmlNamespace* TFiscXMLNamespaceList::Add(std::string_view href, std::string_view prefix) {
   std::string h = Trimmed(href), p = Trimmed(prefix);
   if (h.empty()) throw EFiscXmlException("Erro Namespace não pode ser vazio ou nulo");
+  Loaded();  // before the declaration exists, so it is wrapped once
   xmlNodePtr node = FParent->XmlNode();
   xmlNsPtr ns = xmlNewNs(node, X(h), p.empty() ? nullptr : X(p));
   if (!ns) throw EFiscXmlException("Erro ao adicionar namespace");
@@ -236,10 +306,11 @@ TFiscXmlNamespace* TFiscXMLNamespaceList::Add(std::string_view href, std::string
 }
 
 void TFiscXMLNamespaceList::Remove(TFiscXmlNamespace* item) {
-  auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == item; });
-  if (it == FItems.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
+  Items_t& items = Loaded();
+  auto it = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.get() == item; });
+  if (it == items.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
   std::unique_ptr<TFiscXmlNamespace> dead = std::move(*it);
-  FItems.erase(it);
+  items.erase(it);
   dead.reset();
 }
 
@@ -326,17 +397,6 @@ void TFiscXmlNamespace::SetContent(std::string_view href) {
 TFiscXmlNode::TFiscXmlNode(TFiscXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNode(xmlNode), FXmlDoc(xmlDoc) {
   if (!xmlDoc) throw EFiscXmlException("XmlDocument não pode ser nulo.");
   if (!xmlNode) throw EFiscXmlException("XmlNode não pode ser nulo.");
-  // Children of an entity reference belong to the entity declaration.
-  if (xmlNode->type != XML_ENTITY_REF_NODE) {
-    for (xmlNodePtr c = xmlNode->children; c; c = c->next)
-      FNodeList.FItems.push_back(std::make_unique<TFiscXmlNode>(xmlDoc, c));
-  }
-  if (xmlNode->type == XML_ELEMENT_NODE) {
-    for (xmlAttrPtr a = xmlNode->properties; a; a = a->next)
-      FAttributeList.FItems.push_back(std::make_unique<TFiscXmlAttribute>(this, a));
-    for (xmlNsPtr n = xmlNode->nsDef; n; n = n->next)
-      FNamespaceList.FItems.push_back(std::make_unique<TFiscXmlNamespace>(this, n));
-  }
 }
 
 void TFiscXmlNode::ReleaseWrappersOnly() {
@@ -361,6 +421,8 @@ TFiscXmlNode::~TFiscXmlNode() {
   FXmlNode = nullptr;
 }
 
+// Only the wrappers already made are touched; lists never read stay unread
+// (with no libxml2 node they read as empty).
 void TFiscXmlNode::DropXmlNodes() {
   FXmlNode = nullptr;
   for (auto& c : FNodeList.FItems) c->DropXmlNodes();
@@ -436,7 +498,7 @@ std::string TFiscXmlNode::OuterXml() const {
 
 std::string TFiscXmlNode::InnerXml() const {
   std::string r;
-  for (const auto& c : FNodeList.FItems) r += c->OuterXml();
+  for (const auto& c : FNodeList.Loaded()) r += c->OuterXml();
   return r;
 }
 
@@ -446,6 +508,8 @@ TFiscXmlNode* TFiscXmlNode::AddChild(std::string_view name, std::string_view ns,
 
 TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   if (!node || !node->FXmlNode || !FXmlNode) return nullptr;
+  // The list is read before the node joins the tree, so it is wrapped once.
+  FNodeList.Loaded();
   if (node->FXmlDoc && node->FDetachedRegistered) node->FXmlDoc->ForgetDetached(node.get());
   xmlNodePtr n = node->FXmlNode;
   xmlNodePtr r = xmlAddChild(FXmlNode, n);
@@ -465,8 +529,10 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   return FNodeList.FItems.back().get();
 }
 
+// Brings the wrappers in line with the libxml2 children; a list never read
+// has nothing to bring in line.
 void TFiscXmlNode::SyncChildren() {
-  if (!FXmlNode || FXmlNode->type == XML_ENTITY_REF_NODE) return;
+  if (!FNodeList.FLoaded || !FXmlNode || FXmlNode->type == XML_ENTITY_REF_NODE) return;
   std::vector<std::unique_ptr<TFiscXmlNode>> novo;
   for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
     auto it = std::find_if(FNodeList.FItems.begin(), FNodeList.FItems.end(),
@@ -485,6 +551,7 @@ void TFiscXmlNode::SyncChildren() {
 }
 
 void TFiscXmlNode::SyncAttributes() {
+  if (!FAttributeList.FLoaded || !FXmlNode) return;
   std::vector<std::unique_ptr<TFiscXmlAttribute>> novo;
   for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) {
     auto it = std::find_if(FAttributeList.FItems.begin(), FAttributeList.FItems.end(),
@@ -509,13 +576,14 @@ void TFiscXmlNode::SetAttribute(std::string_view name, std::string_view content)
 void TFiscXmlNode::SetNamespace(std::string_view href, std::string_view prefix) {
   std::string h = Trimmed(href), p = Trimmed(prefix);
   if (h.empty()) throw EFiscXmlException("Erro Namespace não pode ser vazio ou nulo");
+  FNamespaceList.Loaded();  // before the declaration exists, so it is wrapped once
   xmlNsPtr ns = xmlNewNs(FXmlNode, X(h), p.empty() ? nullptr : X(p));
   if (!ns) throw EFiscXmlException("Erro ao adicionar namespace");
   FNamespaceList.FItems.push_back(std::make_unique<TFiscXmlNamespace>(this, ns));
 }
 
 void TFiscXmlNode::SetText(std::string_view content) {
-  for (auto& c : FNodeList.FItems)
+  for (auto& c : FNodeList.Loaded())
     if (c->NodeType() == ntText) {
       FNodeList.Remove(c.get());
       break;
@@ -703,6 +771,10 @@ void TFiscXmlDocument::SaveToStream(std::ostream& stream) const {
 
 void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
   xmlRootElement.reset();
+  // Elements handed out and not yet appended move to the new libxml2
+  // document: they must not point at the one about to be freed.
+  for (TFiscXmlNode* w : FDetached)
+    if (w->FXmlNode) xmlSetTreeDoc(w->FXmlNode, doc);
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
   xmlDocInternal = doc;
   xmlNodePtr root = xmlDocGetRootElement(doc);

@@ -4,7 +4,9 @@
 // declarations in lists of further wrappers.
 //
 // Ownership: the document owns its root wrapper; a node owns its lists and the
-// lists own their wrappers. Releasing a wrapper releases the part of the
+// lists own their wrappers. A node's lists are filled on first use (reading a
+// list, a cursor, a search, InnerXml, an append): parsing wraps only the root,
+// and a wrapper, once made, stays the same object for the node's lifetime. Releasing a wrapper releases the part of the
 // libxml2 tree it stands for. Elements made by CreateElement / CreateCDATA /
 // AddNode come back as TFiscXmlNodePtr (the caller owns them) until they are
 // appended (AppendChild) or made the root (SetRoot). A detached element must
@@ -120,8 +122,8 @@ class TFiscXMLNodeList {
   TFiscXMLNodeList(const TFiscXMLNodeList&) = delete;
   TFiscXMLNodeList& operator=(const TFiscXMLNodeList&) = delete;
 
-  int Count() const { return static_cast<int>(FItems.size()); }
-  TFiscXmlNode* Items(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
+  int Count() const { return static_cast<int>(Loaded().size()); }
+  TFiscXmlNode* Items(int index) const { return Loaded().at(static_cast<size_t>(index)).get(); }
   TFiscXmlNode* operator[](int index) const { return Items(index); }
   TFiscXmlNode* Parent() const { return FParent; }
 
@@ -154,8 +156,16 @@ class TFiscXMLNodeList {
 
  private:
   friend class TFiscXmlNode;
+  using Items_t = std::vector<std::unique_ptr<TFiscXmlNode>>;
+  // The wrappers, made on first use from the parent's libxml2 children.
+  Items_t& Loaded() const {
+    if (!FLoaded) Load();
+    return FItems;
+  }
+  void Load() const;
   TFiscXmlNode* FParent;
-  std::vector<std::unique_ptr<TFiscXmlNode>> FItems;
+  mutable Items_t FItems;
+  mutable bool FLoaded = false;
 };
 
 class TFiscXMLAttributeList {
@@ -165,12 +175,12 @@ class TFiscXMLAttributeList {
   TFiscXMLAttributeList(const TFiscXMLAttributeList&) = delete;
   TFiscXMLAttributeList& operator=(const TFiscXMLAttributeList&) = delete;
 
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const { return static_cast<int>(Loaded().size()); }
   TFiscXmlNode* Parent() const { return FParent; }
   // The first attribute of that exact name, or nullptr.
   TFiscXmlAttribute* Items(std::string_view name) const;
   TFiscXmlAttribute* operator[](std::string_view name) const { return Items(name); }
-  TFiscXmlAttribute* Items(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
+  TFiscXmlAttribute* Items(int index) const { return Loaded().at(static_cast<size_t>(index)).get(); }
   // Removes the attribute from the node. "Item não se encontra na lista."
   void Remove(TFiscXmlAttribute* item);
 
@@ -179,8 +189,15 @@ class TFiscXMLAttributeList {
 
  private:
   friend class TFiscXmlNode;
+  using Items_t = std::vector<std::unique_ptr<TFiscXmlAttribute>>;
+  Items_t& Loaded() const {
+    if (!FLoaded) Load();
+    return FItems;
+  }
+  void Load() const;
   TFiscXmlNode* FParent;
-  std::vector<std::unique_ptr<TFiscXmlAttribute>> FItems;
+  mutable Items_t FItems;
+  mutable bool FLoaded = false;
 };
 
 class TFiscXMLNamespaceList {
@@ -190,8 +207,8 @@ class TFiscXMLNamespaceList {
   TFiscXMLNamespaceList(const TFiscXMLNamespaceList&) = delete;
   TFiscXMLNamespaceList& operator=(const TFiscXMLNamespaceList&) = delete;
 
-  int Count() const { return static_cast<int>(FItems.size()); }
-  TFiscXmlNamespace* Items(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
+  int Count() const { return static_cast<int>(Loaded().size()); }
+  TFiscXmlNamespace* Items(int index) const { return Loaded().at(static_cast<size_t>(index)).get(); }
   TFiscXmlNode* Parent() const { return FParent; }
   // Declares the namespace on the node and makes it the node's own namespace.
   TFiscXmlNamespace* Add(std::string_view href, std::string_view prefix);
@@ -203,8 +220,15 @@ class TFiscXMLNamespaceList {
 
  private:
   friend class TFiscXmlNode;
+  using Items_t = std::vector<std::unique_ptr<TFiscXmlNamespace>>;
+  Items_t& Loaded() const {
+    if (!FLoaded) Load();
+    return FItems;
+  }
+  void Load() const;
   TFiscXmlNode* FParent;
-  std::vector<std::unique_ptr<TFiscXmlNamespace>> FItems;
+  mutable Items_t FItems;
+  mutable bool FLoaded = false;
 };
 
 class TFiscXmlAttribute {
@@ -252,6 +276,8 @@ class TFiscXmlNamespace {
 
 class TFiscXmlNode {
  public:
+  // Wraps the node alone: its children, attributes and namespaces get their
+  // wrappers when the lists are first used.
   // "XmlDocument não pode ser nulo." / "XmlNode não pode ser nulo."
   TFiscXmlNode(TFiscXmlDocument* xmlDoc, _xmlNode* xmlNode);
   ~TFiscXmlNode();

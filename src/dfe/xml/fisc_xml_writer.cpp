@@ -7,6 +7,7 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/text/win1252.h"
+#include "dfe/validators/validador.h"
 
 namespace quinvo::dfe {
 
@@ -22,44 +23,8 @@ std::size_t Caracteres(std::string_view s) {
 
 std::string Trim(std::string_view s) { return texto::TrimFisc(s); }
 
-// Check digits of a CPF / CNPJ, each character worth its code minus 48.
-int Modulo11(std::string_view s, int multMax) {
-  int soma = 0, mult = 2;
-  for (std::size_t i = s.size(); i-- > 0;) {
-    soma += (static_cast<unsigned char>(s[i]) - 48) * mult;
-    if (++mult > multMax) mult = 2;
-  }
-  int r = soma % 11;
-  return r < 2 ? 0 : 11 - r;
-}
-
-std::string CPFPadrao(std::string_view documento) {
-  std::string d;
-  for (char c : documento)
-    if (c != '.' && c != '/' && c != '-') d += c;
-  if (d.empty()) return "CPF não pode ser vazio.";
-  if (d.size() != 11 || !texto::SomenteDigitos(d)) return "CPF deve ter 11 dígitos. (Apenas números)";
-  if (d.find_first_not_of(d[0]) == std::string::npos) return "CPF inválido !";
-  int d1 = Modulo11(d.substr(0, 9), 11);
-  int d2 = Modulo11(d.substr(0, 9) + static_cast<char>('0' + d1), 11);
-  if (d[9] != '0' + d1 || d[10] != '0' + d2) return "CPF inválido.";
-  return {};
-}
-
-std::string CNPJPadrao(std::string_view documento) {
-  std::string d;
-  for (char c : documento)
-    if (c != '.' && c != '/' && c != '-') d += c;
-  if (d.empty()) return "CNPJ não pode ser vazio.";
-  d = texto::MaiusculasAscii(d);
-  if (d.size() != 14 || texto::SomenteLetrasENumeros(d) != d)
-    return "CNPJ deve ter 14 dígitos. (Apenas letras e números)";
-  if (d == "00000000000000") return "CNPJ inválido.";
-  int d1 = Modulo11(d.substr(0, 12), 9);
-  int d2 = Modulo11(d.substr(0, 12) + static_cast<char>('0' + d1), 9);
-  if (d[12] != '0' + d1 || d[13] != '0' + d2) return "CNPJ inválido.";
-  return {};
-}
+std::string CPFPadrao(std::string_view documento) { return FiscValidador::ValidarCPF(documento); }
+std::string CNPJPadrao(std::string_view documento) { return FiscValidador::ValidarCNPJ(documento); }
 
 std::atomic<TValidarDocumentoFisc> gValidarCPF{&CPFPadrao};
 std::atomic<TValidarDocumentoFisc> gValidarCNPJ{&CNPJPadrao};

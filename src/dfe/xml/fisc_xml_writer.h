@@ -91,8 +91,8 @@ class TFiscXmlWriter {
 };
 
 // Check of a CPF / CNPJ (numeric or alphanumeric): empty when valid, else the
-// complaint. The writers call it through this hook so that the program's
-// validator can take its place; the default applies the check-digit rules.
+// complaint. The writers call the program's validator (FiscValidador) through
+// this hook; a test may put another check in its place (nullptr restores it).
 using TValidarDocumentoFisc = std::string (*)(std::string_view documento);
 void DefinirValidadoresCNPJCPF(TValidarDocumentoFisc cpf, TValidarDocumentoFisc cnpj);
 std::string ValidarCPFFisc(std::string_view documento);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dfe/codes/conversao.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfe/codes/nfe_types.h"
 #include "nfe/model/object_list.h"
 #include "nfe/model/proc_dfe.h"
@@ -32,11 +33,8 @@ using dfe::TtpNFDebito;
 using dfe::TtpRegimeIBSCBS;
 using dfe::TTipoNFe;
 
-// Signature record of a document.
-struct TSignature {
-  std::string URI, DigestValue, SignatureValue, X509Certificate;
-  QUINVO_NFE_ASSIGN(TSignature)
-};
+// Signature record of a document (URI, DigestValue, SignatureValue, X509Certificate).
+using dfe::TSignature;
 
 struct TinfNFe {
   std::string ID;

@@ -23,37 +23,41 @@ E Pair(E (*conv)(bool&, std::string_view), const std::string& s) {
 
 bool TNFeXmlReader::LerXml() {
   if (!FNFe) throw Exception("Destino não informado, informe a classe [TNFe] de destino.");
-  if (Arquivo.empty()) throw Exception("Arquivo xml da Nfe não carregado.");
-  XNodePtr root = XNode::Parse(Arquivo);
-  const XNode* doc = root.get();
+  if (!Arquivo.empty()) FArquivo = Arquivo;
+  if (FArquivo.empty()) throw Exception("Arquivo xml da Nfe não carregado.");
+  Document().Clear();
+  Document().LoadFromXml(FArquivo);
+  const XNode* root = Document().Root();
+  if (!root) throw Exception("Arquivo xml incorreto.");
+  const XNode* doc = root;
   std::string rootName = root->Name();
   if (rootName == "nfeProc" || rootName == "procNFe") {
-    Ler_ProtNFe(root->Find("protNFe"));
-    doc = root->Find("NFe");
+    Ler_ProtNFe(root->Childrens().Find("protNFe"));
+    doc = root->Childrens().Find("NFe");
   }
   if (!doc) return true;
-  const XNode* inf = doc->Find("infNFe");
+  const XNode* inf = doc->Childrens().Find("infNFe");
   if (!inf) throw Exception("Arquivo xml incorreto.");
-  const std::string* id = inf->Attribute("Id");
+  auto id = Attr(inf, "Id");
   if (!id) throw Exception("Não encontrei o atributo: Id");
   FNFe->infNFe.ID = *id;
-  const std::string* versao = inf->Attribute("versao");
+  auto versao = Attr(inf, "versao");
   if (!versao) throw Exception("Não encontrei o atributo: versao");
   double v = 0;
   if (!tx::LerNumero(tx::TrimFisc(*versao), v)) throw EConvertError("'" + *versao + "' is not a valid floating point value");
   FNFe->infNFe.Versao = v;
   Ler_InfNFe(inf);
-  Ler_InfNFeSupl(doc->Find("infNFeSupl"));
-  Ler_InfPAA(doc->Find("infPAA"));
-  Ler_Signature(doc->Find("Signature"));
+  Ler_InfNFeSupl(doc->Childrens().Find("infNFeSupl"));
+  Ler_InfPAA(doc->Childrens().Find("infPAA"));
+  Ler_Signature(doc->Childrens().Find("Signature"));
   return true;
 }
 
 void TNFeXmlReader::Ler_ProtNFe(const XNode* n) {
   if (!n) return;
-  const XNode* inf = n->FindAnyNs("infProt");
+  const XNode* inf = n->Childrens().FindAnyNs("infProt");
   if (!inf) return;
-  if (!inf->Find("tpAmb")) throw Exception("A tag <tpAmb> está ausente no grupo <infProt> do XML carregado.");
+  if (!inf->Childrens().Find("tpAmb")) throw Exception("A tag <tpAmb> está ausente no grupo <infProt> do XML carregado.");
   auto& p = FNFe->procNFe;
   p.tpAmb = StrToTipoAmbiente(Str(inf, "tpAmb"));
   p.verAplic = Str(inf, "verAplic");
@@ -68,24 +72,24 @@ void TNFeXmlReader::Ler_ProtNFe(const XNode* n) {
 }
 
 void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
-  Ler_Ide(n->Find("ide"));
-  Ler_Emit(n->Find("emit"));
-  Ler_Avulsa(n->Find("avulsa"));
-  Ler_Dest(n->Find("dest"));
-  if (const XNode* r = n->Find("retirada")) Ler_Local(r, FNFe->Retirada);
-  if (const XNode* r = n->Find("entrega")) Ler_Local(r, FNFe->Entrega);
-  for (const XNode* a : n->FindAll("autXML")) FNFe->autXML.New().CNPJCPF = ObterCNPJCPF(a);
-  for (const XNode* d : n->FindAll("det")) Ler_Det(d);
-  Ler_Total(n->Find("total"));
-  Ler_Transp(n->Find("transp"));
+  Ler_Ide(n->Childrens().Find("ide"));
+  Ler_Emit(n->Childrens().Find("emit"));
+  Ler_Avulsa(n->Childrens().Find("avulsa"));
+  Ler_Dest(n->Childrens().Find("dest"));
+  if (const XNode* r = n->Childrens().Find("retirada")) Ler_Local(r, FNFe->Retirada);
+  if (const XNode* r = n->Childrens().Find("entrega")) Ler_Local(r, FNFe->Entrega);
+  for (const XNode* a : n->Childrens().FindAll("autXML")) FNFe->autXML.New().CNPJCPF = ObterCNPJCPF(a);
+  for (const XNode* d : n->Childrens().FindAll("det")) Ler_Det(d);
+  Ler_Total(n->Childrens().Find("total"));
+  Ler_Transp(n->Childrens().Find("transp"));
   Ler_CobrPag(n);
-  if (const XNode* i = n->Find("infIntermed")) {
+  if (const XNode* i = n->Childrens().Find("infIntermed")) {
     FNFe->infIntermed.CNPJ = Str(i, "CNPJ");
     FNFe->infIntermed.idCadIntTran = Str(i, "idCadIntTran");
   }
-  Ler_pgtoVinc(n->Find("gPgtoVinc"), FNFe->pgtoVinc);
-  Ler_InfAdic(n->Find("infAdic"));
-  if (const XNode* x = n->Find("exporta")) {
+  Ler_pgtoVinc(n->Childrens().Find("gPgtoVinc"), FNFe->pgtoVinc);
+  Ler_InfAdic(n->Childrens().Find("infAdic"));
+  if (const XNode* x = n->Childrens().Find("exporta")) {
     auto& e = FNFe->exporta;
     e.UFembarq = Str(x, "UFEmbarq");
     e.xLocEmbarq = Str(x, "xLocEmbarq");
@@ -93,13 +97,13 @@ void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
     e.xLocExporta = Str(x, "xLocExporta");
     e.xLocDespacho = Str(x, "xLocDespacho");
   }
-  if (const XNode* x = n->Find("compra")) {
+  if (const XNode* x = n->Childrens().Find("compra")) {
     FNFe->compra.xNEmp = Str(x, "xNEmp");
     FNFe->compra.xPed = Str(x, "xPed");
     FNFe->compra.xCont = Str(x, "xCont");
   }
-  Ler_Cana(n->Find("cana"));
-  if (const XNode* x = n->Find("infRespTec")) {
+  Ler_Cana(n->Childrens().Find("cana"));
+  if (const XNode* x = n->Childrens().Find("infRespTec")) {
     auto& r = FNFe->infRespTec;
     r.CNPJ = Str(x, "CNPJ");
     r.xContato = Str(x, "xContato");
@@ -108,7 +112,7 @@ void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
     r.idCSRT = Int(x, "idCSRT");
     r.hashCSRT = Str(x, "hashCSRT");
   }
-  Ler_Agropecuario(n->Find("agropecuario"));
+  Ler_Agropecuario(n->Childrens().Find("agropecuario"));
 }
 
 void TNFeXmlReader::Ler_Ide(const XNode* n) {
@@ -155,10 +159,10 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   ide.xJust = Str(n, "xJust");
   ide.cIndOp = Str(n, "cIndOp");
   ide.dhCont = DatHor(n, "dhCont");
-  for (const XNode* r : n->FindAll("NFref")) Ler_NFref(r);
-  Ler_gCompraGov(n->Find("gCompraGov"), ide.gCompraGov);
-  if (const XNode* g = n->Find("gPagAntecipado"))
-    for (const XNode* r : g->FindAll("refNFe")) ide.gPagAntecipado.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());
+  for (const XNode* r : n->Childrens().FindAll("NFref")) Ler_NFref(r);
+  Ler_gCompraGov(n->Childrens().Find("gCompraGov"), ide.gCompraGov);
+  if (const XNode* g = n->Childrens().Find("gPagAntecipado"))
+    for (const XNode* r : g->Childrens().FindAll("refNFe")) ide.gPagAntecipado.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());
 }
 
 void TNFeXmlReader::Ler_NFref(const XNode* n) {
@@ -166,7 +170,7 @@ void TNFeXmlReader::Ler_NFref(const XNode* n) {
   r.refNFe = Str(n, "refNFe");
   r.refNFeSig = Str(n, "refNFeSig");
   r.refCTe = Str(n, "refCTe");
-  if (const XNode* g = n->Find("refNF")) {
+  if (const XNode* g = n->Childrens().Find("refNF")) {
     r.RefNF.cUF = Int(g, "cUF");
     r.RefNF.AAMM = Str(g, "AAMM");
     r.RefNF.CNPJ = Str(g, "CNPJ");
@@ -174,7 +178,7 @@ void TNFeXmlReader::Ler_NFref(const XNode* n) {
     r.RefNF.serie = Int(g, "serie");
     r.RefNF.nNF = Int(g, "nNF");
   }
-  if (const XNode* g = n->Find("refNFP")) {
+  if (const XNode* g = n->Childrens().Find("refNFP")) {
     r.RefNFP.cUF = Int(g, "cUF");
     r.RefNFP.AAMM = Str(g, "AAMM");
     r.RefNFP.CNPJCPF = ObterCNPJCPF(g);
@@ -183,7 +187,7 @@ void TNFeXmlReader::Ler_NFref(const XNode* n) {
     r.RefNFP.serie = Int(g, "serie");
     r.RefNFP.nNF = Int(g, "nNF");
   }
-  if (const XNode* g = n->Find("refECF")) {
+  if (const XNode* g = n->Childrens().Find("refECF")) {
     r.RefECF.modelo = Pair(StrToECFModRef, Str(g, "mod"));
     r.RefECF.nECF = Str(g, "nECF");
     r.RefECF.nCOO = Str(g, "nCOO");
@@ -226,9 +230,9 @@ void TNFeXmlReader::Ler_Emit(const XNode* n) {
   e.CRT = Pair(StrToCRT, Str(n, "CRT"));
   e.tpRegimeIBSCBS = StrTotpRegimeIBSCBS(Str(n, "tpRegimeIBSCBS"));
   e.ISUFEmit = Str(n, "ISUFEmit");
-  Ler_Endereco(n->Find("enderEmit"), e.EnderEmit, true);
-  Ler_gIdentificacaoAdicional(n->Find("gIdentificacaoAdicional"), e.gIdentificacaoAdicional);
-  if (const XNode* g = n->Find("gContranotaPR")) e.gContranotaPR.cIndOpCN = StrTocIndOpCN(Str(g, "cIndOpCN"));
+  Ler_Endereco(n->Childrens().Find("enderEmit"), e.EnderEmit, true);
+  Ler_gIdentificacaoAdicional(n->Childrens().Find("gIdentificacaoAdicional"), e.gIdentificacaoAdicional);
+  if (const XNode* g = n->Childrens().Find("gContranotaPR")) e.gContranotaPR.cIndOpCN = StrTocIndOpCN(Str(g, "cIndOpCN"));
 }
 
 void TNFeXmlReader::Ler_Avulsa(const XNode* n) {
@@ -262,9 +266,9 @@ void TNFeXmlReader::Ler_Dest(const XNode* n) {
   d.ISUF = Str(n, "ISUF");
   if (v3) d.IM = Str(n, "IM");
   d.Email = Str(n, "email");
-  Ler_Endereco(n->Find("enderDest"), d.EnderDest, true);
+  Ler_Endereco(n->Childrens().Find("enderDest"), d.EnderDest, true);
   d.cCIBObra = Str(n, "cCIBObra");
-  Ler_gIdentificacaoAdicional(n->Find("gIdentificacaoAdicional"), d.gIdentificacaoAdicional);
+  Ler_gIdentificacaoAdicional(n->Childrens().Find("gIdentificacaoAdicional"), d.gIdentificacaoAdicional);
 }
 
 void TNFeXmlReader::Ler_Local(const XNode* n, TLocal& l) {
@@ -288,12 +292,12 @@ void TNFeXmlReader::Ler_Local(const XNode* n, TLocal& l) {
 void TNFeXmlReader::Ler_Agropecuario(const XNode* n) {
   if (!n) return;
   auto& a = FNFe->agropecuario;
-  for (const XNode* d : n->FindAllAnyNs("defensivo")) {
+  for (const XNode* d : n->Childrens().FindAllAnyNs("defensivo")) {
     auto& item = a.defensivo.New();
     item.nReceituario = Str(d, "nReceituario");
     item.CPFRespTec = Str(d, "CPFRespTec");
   }
-  if (const XNode* g = n->FindAnyNs("guiaTransito")) {
+  if (const XNode* g = n->Childrens().FindAnyNs("guiaTransito")) {
     a.guiaTransito.UFGuia = Str(g, "UFGuia");
     a.guiaTransito.tpGuia = StrTotpGuia(Str(g, "tpGuia"));
     a.guiaTransito.serieGuia = Str(g, "serieGuia");
@@ -315,9 +319,9 @@ void TNFeXmlReader::Ler_InfNFeSupl(const XNode* n) {
 void TNFeXmlReader::Ler_InfPAA(const XNode* n) {
   if (!n) return;
   FNFe->infPAA.CNPJPAA = Str(n, "CNPJPAA");
-  if (const XNode* s = n->Find("PAASignature")) {
+  if (const XNode* s = n->Childrens().Find("PAASignature")) {
     FNFe->infPAA.SignatureValue = Str(s, "SignatureValue");
-    if (const XNode* k = s->Find("RSAKeyValue")) {
+    if (const XNode* k = s->Childrens().Find("RSAKeyValue")) {
       FNFe->infPAA.Modulus = Str(k, "Modulus");
       FNFe->infPAA.Exponent = Str(k, "Exponent");
     }
@@ -325,18 +329,7 @@ void TNFeXmlReader::Ler_InfPAA(const XNode* n) {
 }
 
 void TNFeXmlReader::Ler_Signature(const XNode* n) {
-  if (!n) return;
-  auto& s = FNFe->signature;
-  if (const XNode* si = n->FindAnyNs("SignedInfo"))
-    if (const XNode* ref = si->FindAnyNs("Reference")) {
-      const std::string* uri = ref->Attribute("URI");
-      s.URI = uri ? *uri : "";
-      if (const XNode* d = ref->FindAnyNs("DigestValue")) s.DigestValue = tx::TrimFisc(d->Content());
-    }
-  if (const XNode* v = n->FindAnyNs("SignatureValue")) s.SignatureValue = tx::TrimFisc(v->Content());
-  if (const XNode* k = n->FindAnyNs("KeyInfo"))
-    if (const XNode* x = k->FindAnyNs("X509Data"))
-      if (const XNode* c = x->FindAnyNs("X509Certificate")) s.X509Certificate = tx::TrimFisc(c->Content());
+  if (n) dfe::LerSignature(n, FNFe->signature);
 }
 
 }  // namespace quinvo::nfe

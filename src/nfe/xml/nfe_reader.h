@@ -11,10 +11,14 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
   explicit TNFeXmlReader(TNFe* nfe) : FNFe(nfe) {}
   TNFe* NFe() const { return FNFe; }
 
+  // The XML text to read; when empty, the text given by SetArquivo or
+  // CarregarArquivo is read.
+  std::string Arquivo;
+
   // Reads Arquivo into NFe(); gives true. Raises quinvo::Exception with the
-  // messages of the frame, EFiscXmlParseError for text that is not XML and
+  // messages of the frame, dfe::EFiscXmlException for text that is not XML and
   // EFiscException for a code that its table refuses.
-  bool LerXml();
+  bool LerXml() override;
 
  private:
   double Versao() const { return FNFe->infNFe.Versao; }

@@ -22,26 +22,26 @@ void TNFeXmlReader::Ler_Det(const XNode* n) {
   auto& item = FNFe->Det.New();
   item.Prod.nItem = FNFe->Det.Count();
   item.infAdProd = Str(n, "infAdProd");
-  if (const XNode* p = n->Find("prod")) Ler_Prod(p, item.Prod);
-  if (const XNode* i = n->Find("imposto")) Ler_Imposto(i, item.Imposto);
-  if (const XNode* d = n->Find("impostoDevol")) {
+  if (const XNode* p = n->Childrens().Find("prod")) Ler_Prod(p, item.Prod);
+  if (const XNode* i = n->Childrens().Find("imposto")) Ler_Imposto(i, item.Imposto);
+  if (const XNode* d = n->Childrens().Find("impostoDevol")) {
     item.pDevol = Dec(d, "pDevol");
-    if (const XNode* ipi = d->Find("IPI")) item.vIPIDevol = Dec(ipi, "vIPIDevol");
+    if (const XNode* ipi = d->Childrens().Find("IPI")) item.vIPIDevol = Dec(ipi, "vIPIDevol");
   }
-  if (const XNode* o = n->Find("obsItem")) {
+  if (const XNode* o = n->Childrens().Find("obsItem")) {
     auto obs = [&](const XNode* x, TobsItem& t) {
       if (!x) return;
-      if (const std::string* c = x->Attribute("xCampo")) t.xCampo = *c;
+      if (auto c = Attr(x, "xCampo")) t.xCampo = *c;
       t.xTexto = Str(x, "xTexto");
     };
-    obs(o->Find("obsCont"), item.obsCont);
-    obs(o->Find("obsFisco"), item.obsFisco);
+    obs(o->Childrens().Find("obsCont"), item.obsCont);
+    obs(o->Childrens().Find("obsFisco"), item.obsFisco);
   }
   item.vItem = Dec(n, "vItem");
-  for (const XNode* r : n->FindAll("DFeReferenciado")) Ler_DFeReferenciadoLista(r, item.DFeReferenciado);
-  if (const XNode* g = n->Find("gPagAntecipado")) {
+  for (const XNode* r : n->Childrens().FindAll("DFeReferenciado")) Ler_DFeReferenciadoLista(r, item.DFeReferenciado);
+  if (const XNode* g = n->Childrens().Find("gPagAntecipado")) {
     item.gPagAntecipado.gRefNFe.Clear();
-    for (const XNode* r : g->FindAll("gRefNFe")) item.gPagAntecipado.gRefNFe.New().refNFe = Str(r, "refNFe");
+    for (const XNode* r : g->Childrens().FindAll("gRefNFe")) item.gPagAntecipado.gRefNFe.New().refNFe = Str(r, "refNFe");
   }
 }
 
@@ -57,9 +57,9 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     p.indEscala = Pair(StrToIndEscala, Str(n, "indEscala"));
     p.CNPJFab = Str(n, "CNPJFab");
     p.cBenef = Str(n, "cBenef");
-    for (const XNode* g : n->FindAll("gCred")) {
+    for (const XNode* g : n->Childrens().FindAll("gCred")) {
       auto& c = p.CredPresumido.New();
-      const XNode* x = g->FindAnyNs("cCredPresumido");
+      const XNode* x = g->Childrens().FindAnyNs("cCredPresumido");
       c.cCredPresumido = x ? tx::TrimFisc(x->Content()) : "";
       c.pCredPresumido = Dec(g, "pCredPresumido");
       c.vCredPresumido = Dec(g, "vCredPresumido");
@@ -91,9 +91,9 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
   p.nFCI = Str(n, "nFCI");
   p.indBemMovelUsado = StrToindBemMovelUsado(Str(n, "indBemMovelUsado"));
   p.cAtivSN = StrTocAtivSN(Str(n, "cAtivSN"));
-  for (const XNode* x : n->FindAll("NVE")) p.NVE.New().NVE = tx::TrimFisc(x->Content());
+  for (const XNode* x : n->Childrens().FindAll("NVE")) p.NVE.New().NVE = tx::TrimFisc(x->Content());
   p.DI.Clear();
-  for (const XNode* x : n->FindAll("DI")) {
+  for (const XNode* x : n->Childrens().FindAll("DI")) {
     auto& di = p.DI.New();
     di.nDi = Str(x, "nDI");
     di.dDi = Dat(x, "dDI");
@@ -107,7 +107,7 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     di.UFTerceiro = Str(x, "UFTerceiro");
     di.cExportador = Str(x, "cExportador");
     di.adi.Clear();
-    for (const XNode* a : x->FindAll("adi")) {
+    for (const XNode* a : x->Childrens().FindAll("adi")) {
       auto& ad = di.adi.New();
       ad.nAdicao = Int(a, "nAdicao");
       ad.nSeqAdi = Int(a, "nSeqAdic");
@@ -117,17 +117,17 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     }
   }
   p.detExport.Clear();
-  for (const XNode* x : n->FindAll("detExport")) {
+  for (const XNode* x : n->Childrens().FindAll("detExport")) {
     auto& d = p.detExport.New();
     d.nDraw = Str(x, "nDraw");
-    if (const XNode* e = x->Find("exportInd")) {
+    if (const XNode* e = x->Childrens().Find("exportInd")) {
       d.nRE = Str(e, "nRE");
       d.chNFe = Str(e, "chNFe");
       d.qExport = Dec(e, "qExport");
     }
   }
   p.rastro.Clear();
-  for (const XNode* x : n->FindAll("rastro")) {
+  for (const XNode* x : n->Childrens().FindAll("rastro")) {
     auto& r = p.rastro.New();
     r.nLote = Str(x, "nLote");
     r.qLote = Dec(x, "qLote");
@@ -135,7 +135,7 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     r.dVal = Dat(x, "dVal");
     r.cAgreg = Str(x, "cAgreg");
   }
-  if (const XNode* x = n->Find("veicProd")) {
+  if (const XNode* x = n->Childrens().Find("veicProd")) {
     auto& v = p.veicProd;
     v.tpOP = Pair(StrToTipoOperacao, Str(x, "tpOp"));
     v.chassi = Str(x, "chassi");
@@ -163,7 +163,7 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     v.tpRest = Int(x, "tpRest");
   }
   p.med.Clear();
-  for (const XNode* x : n->FindAll("med")) {
+  for (const XNode* x : n->Childrens().FindAll("med")) {
     auto& m = p.med.New();
     m.cProdANVISA = Str(x, "cProdANVISA");
     m.xMotivoIsencao = Str(x, "xMotivoIsencao");
@@ -174,19 +174,19 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     m.vPMC = Dec(x, "vPMC");
   }
   p.arma.Clear();
-  for (const XNode* x : n->FindAll("arma")) {
+  for (const XNode* x : n->Childrens().FindAll("arma")) {
     auto& a = p.arma.New();
     a.tpArma = Pair(StrToTipoArma, Str(x, "tpArma"));
     a.nSerie = Str(x, "nSerie");
     a.nCano = Str(x, "nCano");
     a.descr = Str(x, "descr");
   }
-  if (const XNode* x = n->Find("comb")) Ler_Comb(x, p.comb);
-  if (const XNode* x = n->Find("identProd")) {
+  if (const XNode* x = n->Childrens().Find("comb")) Ler_Comb(x, p.comb);
+  if (const XNode* x = n->Childrens().Find("identProd")) {
     auto& ip = p.identProd;
     ip.tpIdentProd = StrTotpIdentProd(Str(x, "tpIdentProd"));
     ip.cIdentProdLista.Clear();
-    for (const XNode* c : x->FindAllAnyNs("cIdentProd")) ip.cIdentProdLista.New().cIdentProd = tx::TrimFisc(c->Content());
+    for (const XNode* c : x->Childrens().FindAllAnyNs("cIdentProd")) ip.cIdentProdLista.New().cIdentProd = tx::TrimFisc(c->Content());
     ip.indAutomotor = StrToIndicadorEx(Str(x, "indAutomotor"));
   }
 }
@@ -202,12 +202,12 @@ void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
   c.CODIF = Str(n, "CODIF");
   c.qTemp = Dec(n, "qTemp");
   c.UFcons = Str(n, "UFCons");
-  if (const XNode* g = n->Find("CIDE")) {
+  if (const XNode* g = n->Childrens().Find("CIDE")) {
     c.CIDE.qBCProd = Dec(g, "qBCProd");
     c.CIDE.vAliqProd = Dec(g, "vAliqProd");
     c.CIDE.vCIDE = Dec(g, "vCIDE");
   }
-  if (const XNode* g = n->Find("encerrante")) {
+  if (const XNode* g = n->Childrens().Find("encerrante")) {
     c.encerrante.nBico = Int(g, "nBico");
     c.encerrante.nBomba = Int(g, "nBomba");
     c.encerrante.nTanque = Int(g, "nTanque");
@@ -215,23 +215,23 @@ void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
     c.encerrante.vEncFin = Dec(g, "vEncFin");
   }
   c.pBio = Dec(n, "pBio");
-  for (const XNode* g : n->FindAll("origComb")) {
+  for (const XNode* g : n->Childrens().FindAll("origComb")) {
     auto& o = c.origComb.New();
     o.indImport = Pair(StrToindImport, Str(g, "indImport"));
     o.cUFOrig = Int(g, "cUFOrig");
     o.pOrig = Dec(g, "pOrig");
   }
-  if (const XNode* g = n->Find("ICMSComb")) {
+  if (const XNode* g = n->Childrens().Find("ICMSComb")) {
     c.ICMS.vBCICMS = Dec(g, "vBCICMS");
     c.ICMS.vICMS = Dec(g, "vICMS");
     c.ICMS.vBCICMSST = Dec(g, "vBCICMSST");
     c.ICMS.vICMSST = Dec(g, "vICMSST");
   }
-  if (const XNode* g = n->Find("ICMSInter")) {
+  if (const XNode* g = n->Childrens().Find("ICMSInter")) {
     c.ICMSInter.vBCICMSSTDest = Dec(g, "vBCICMSSTDest");
     c.ICMSInter.vICMSSTDest = Dec(g, "vICMSSTDest");
   }
-  if (const XNode* g = n->Find("ICMSCons")) {
+  if (const XNode* g = n->Childrens().Find("ICMSCons")) {
     c.ICMSCons.vBCICMSSTCons = Dec(g, "vBCICMSSTCons");
     c.ICMSCons.vICMSSTCons = Dec(g, "vICMSSTCons");
     c.ICMSCons.UFcons = Str(g, "UFCons");
@@ -274,25 +274,25 @@ void TNFeXmlReader::Ler_GrupoICMS(const XNode* g, TICMS& c) {
 
 void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
   imp.vTotTrib = Dec(n, "vTotTrib");
-  if (const XNode* icms = n->Find("ICMS")) {
+  if (const XNode* icms = n->Childrens().Find("ICMS")) {
     static const char* const kGroups[] = {"ICMS00",    "ICMS02",    "ICMS10",    "ICMS15",    "ICMS20",    "ICMS30",
                                           "ICMS40",    "ICMS51",    "ICMS53",    "ICMS60",    "ICMS61",    "ICMS70",
                                           "ICMS90",    "ICMSSN101", "ICMSSN102", "ICMSSN201", "ICMSSN202", "ICMSSN500",
                                           "ICMSSN900", "ICMSPart",  "ICMSST",    "ICMSPrevistoPagtoAntecip"};
     for (const char* name : kGroups)
-      if (const XNode* g = icms->Find(name)) Ler_GrupoICMS(g, imp.ICMS);
+      if (const XNode* g = icms->Childrens().Find(name)) Ler_GrupoICMS(g, imp.ICMS);
     auto& cst = imp.ICMS.CST;
-    if (icms->FindAnyNs("ICMSPart")) {
+    if (icms->Childrens().FindAnyNs("ICMSPart")) {
       if (cst == cst10) cst = cstPart10;
       else if (cst == cst90) cst = cstPart90;
-    } else if (icms->FindAnyNs("ICMSPrevistoPagtoAntecip")) {
+    } else if (icms->Childrens().FindAnyNs("ICMSPrevistoPagtoAntecip")) {
       cst = cstICMSPrevisto;
-    } else if (icms->FindAnyNs("ICMSST")) {
+    } else if (icms->Childrens().FindAnyNs("ICMSST")) {
       if (cst == cst41) cst = cstRep41;
       else if (cst == cst60) cst = cstRep60;
     }
   }
-  if (const XNode* g = n->Find("ICMSUFDest")) {
+  if (const XNode* g = n->Childrens().Find("ICMSUFDest")) {
     auto& u = imp.ICMSUFDest;
     u.vBCUFDest = Dec(g, "vBCUFDest");
     u.vBCFCPUFDest = Dec(g, "vBCFCPUFDest");
@@ -304,7 +304,7 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     u.vICMSUFDest = Dec(g, "vICMSUFDest");
     u.vICMSUFRemet = Dec(g, "vICMSUFRemet");
   }
-  if (const XNode* g = n->Find("IPI")) {
+  if (const XNode* g = n->Childrens().Find("IPI")) {
     auto& ipi = imp.IPI;
     ipi.clEnq = Str(g, "clEnq");
     ipi.CNPJProd = Str(g, "CNPJProd");
@@ -312,7 +312,7 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     ipi.qSelo = Int(g, "qSelo");
     ipi.cEnq = Str(g, "cEnq");
     ipi.CST = FNFe->Ide.tpNF == tnEntrada ? TCstIpi::ipi53 : TCstIpi::ipi03;
-    if (const XNode* t = g->Find("IPITrib")) {
+    if (const XNode* t = g->Childrens().Find("IPITrib")) {
       ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
       ipi.vBC = Dec(t, "vBC");
       ipi.qUnid = Dec(t, "qUnid");
@@ -320,30 +320,30 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
       ipi.pIPI = Dec(t, "pIPI");
       ipi.vIPI = Dec(t, "vIPI");
     }
-    if (const XNode* t = g->Find("IPINT")) ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
+    if (const XNode* t = g->Childrens().Find("IPINT")) ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
   }
-  if (const XNode* g = n->Find("II")) {
+  if (const XNode* g = n->Childrens().Find("II")) {
     imp.II.vBc = Dec(g, "vBC");
     imp.II.vDespAdu = Dec(g, "vDespAdu");
     imp.II.vII = Dec(g, "vII");
     imp.II.vIOF = Dec(g, "vIOF");
   }
-  if (const XNode* g = n->Find("PIS")) {
+  if (const XNode* g = n->Childrens().Find("PIS")) {
     auto& p = imp.PIS;
-    if (const XNode* s = g->Find("PISAliq")) {
+    if (const XNode* s = g->Childrens().Find("PISAliq")) {
       p.CST = StrToCSTPIS(Str(s, "CST"));
       p.vBC = Dec(s, "vBC");
       p.pPIS = Dec(s, "pPIS");
       p.vPIS = Dec(s, "vPIS");
     }
-    if (const XNode* s = g->Find("PISQtde")) {
+    if (const XNode* s = g->Childrens().Find("PISQtde")) {
       p.CST = StrToCSTPIS(Str(s, "CST"));
       p.qBCProd = Dec(s, "qBCProd");
       p.vAliqProd = Dec(s, "vAliqProd");
       p.vPIS = Dec(s, "vPIS");
     }
-    if (const XNode* s = g->Find("PISNT")) p.CST = StrToCSTPIS(Str(s, "CST"));
-    if (const XNode* s = g->Find("PISOutr")) {
+    if (const XNode* s = g->Childrens().Find("PISNT")) p.CST = StrToCSTPIS(Str(s, "CST"));
+    if (const XNode* s = g->Childrens().Find("PISOutr")) {
       p.CST = StrToCSTPIS(Str(s, "CST"));
       p.vBC = Dec(s, "vBC");
       p.pPIS = Dec(s, "pPIS");
@@ -352,7 +352,7 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
       p.vPIS = Dec(s, "vPIS");
     }
   }
-  if (const XNode* g = n->Find("PISST")) {
+  if (const XNode* g = n->Childrens().Find("PISST")) {
     auto& p = imp.PISST;
     p.vBc = Dec(g, "vBC");
     p.pPis = Dec(g, "pPIS");
@@ -361,22 +361,22 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     p.vPIS = Dec(g, "vPIS");
     p.indSomaPISST = Pair(StrToIndSomaPISST, Str(g, "indSomaPISST"));
   }
-  if (const XNode* g = n->Find("COFINS")) {
+  if (const XNode* g = n->Childrens().Find("COFINS")) {
     auto& p = imp.COFINS;
-    if (const XNode* s = g->Find("COFINSAliq")) {
+    if (const XNode* s = g->Childrens().Find("COFINSAliq")) {
       p.CST = StrToCSTCOFINS(Str(s, "CST"));
       p.vBC = Dec(s, "vBC");
       p.pCOFINS = Dec(s, "pCOFINS");
       p.vCOFINS = Dec(s, "vCOFINS");
     }
-    if (const XNode* s = g->Find("COFINSQtde")) {
+    if (const XNode* s = g->Childrens().Find("COFINSQtde")) {
       p.CST = StrToCSTCOFINS(Str(s, "CST"));
       p.qBCProd = Dec(s, "qBCProd");
       p.vAliqProd = Dec(s, "vAliqProd");
       p.vCOFINS = Dec(s, "vCOFINS");
     }
-    if (const XNode* s = g->Find("COFINSNT")) p.CST = StrToCSTCOFINS(Str(s, "CST"));
-    if (const XNode* s = g->Find("COFINSOutr")) {
+    if (const XNode* s = g->Childrens().Find("COFINSNT")) p.CST = StrToCSTCOFINS(Str(s, "CST"));
+    if (const XNode* s = g->Childrens().Find("COFINSOutr")) {
       p.CST = StrToCSTCOFINS(Str(s, "CST"));
       p.vBC = Dec(s, "vBC");
       p.pCOFINS = Dec(s, "pCOFINS");
@@ -385,7 +385,7 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
       p.vCOFINS = Dec(s, "vCOFINS");
     }
   }
-  if (const XNode* g = n->Find("COFINSST")) {
+  if (const XNode* g = n->Childrens().Find("COFINSST")) {
     auto& p = imp.COFINSST;
     p.vBC = Dec(g, "vBC");
     p.pCOFINS = Dec(g, "pCOFINS");
@@ -394,7 +394,7 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     p.vCOFINS = Dec(g, "vCOFINS");
     p.indSomaCOFINSST = Pair(StrToIndSomaCOFINSST, Str(g, "indSomaCOFINSST"));
   }
-  if (const XNode* g = n->Find("ISSQN")) {
+  if (const XNode* g = n->Childrens().Find("ISSQN")) {
     auto& s = imp.ISSQN;
     s.vBC = Dec(g, "vBC");
     s.vAliq = Dec(g, "vAliq");
@@ -414,14 +414,14 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     s.nProcesso = Str(g, "nProcesso");
     s.indIncentivo = StrToindIncentivo(Str(g, "indIncentivo"));
   }
-  Ler_ISel(n->Find("IS"), imp.ISel);
-  Ler_IBSCBS(n->Find("IBSCBS"), imp.IBSCBS);
+  Ler_ISel(n->Childrens().Find("IS"), imp.ISel);
+  Ler_IBSCBS(n->Childrens().Find("IBSCBS"), imp.IBSCBS);
 }
 
 void TNFeXmlReader::Ler_Total(const XNode* n) {
   if (!n) return;
   auto& t = FNFe->Total;
-  if (const XNode* g = n->Find("ICMSTot")) {
+  if (const XNode* g = n->Childrens().Find("ICMSTot")) {
     auto& c = t.ICMSTot;
     Currency* fields[] = {&c.vBC, &c.vICMS, &c.vICMSDeson, &c.vFCPUFDest, &c.vICMSUFDest, &c.vICMSUFRemet, &c.vFCP,
                           &c.vBCST, &c.vST, &c.vFCPST, &c.vFCPSTRet, &c.qBCMono, &c.vICMSMono, &c.qBCMonoReten,
@@ -434,7 +434,7 @@ void TNFeXmlReader::Ler_Total(const XNode* n) {
     static_assert(std::size(fields) == std::size(names));
     for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = Dec(g, names[i]);
   }
-  if (const XNode* g = n->Find("ISSQNtot")) {
+  if (const XNode* g = n->Childrens().Find("ISSQNtot")) {
     auto& s = t.ISSQNtot;
     s.vServ = Dec(g, "vServ");
     s.vBC = Dec(g, "vBC");
@@ -452,7 +452,7 @@ void TNFeXmlReader::Ler_Total(const XNode* n) {
       s.cRegTrib = StrToRegTribISSQN(reg.empty() ? "0" : reg);
     }
   }
-  if (const XNode* g = n->Find("retTrib")) {
+  if (const XNode* g = n->Childrens().Find("retTrib")) {
     auto& r = t.retTrib;
     r.vRetPIS = Dec(g, "vRetPIS");
     r.vRetCOFINS = Dec(g, "vRetCOFINS");
@@ -462,8 +462,8 @@ void TNFeXmlReader::Ler_Total(const XNode* n) {
     r.vBCRetPrev = Dec(g, "vBCRetPrev");
     r.vRetPrev = Dec(g, "vRetPrev");
   }
-  Ler_ISTot(n->Find("ISTot"), t.ISTot);
-  Ler_IBSCBSTot(n->Find("IBSCBSTot"), t.IBSCBSTot);
+  Ler_ISTot(n->Childrens().Find("ISTot"), t.ISTot);
+  Ler_IBSCBSTot(n->Childrens().Find("IBSCBSTot"), t.IBSCBSTot);
   t.vProdLiqTot = Dec(n, "vProdLiqTot");
   t.vNFTot = Dec(n, "vNFTot");
 }
@@ -474,7 +474,7 @@ void TNFeXmlReader::Ler_Transp(const XNode* n) {
   t.modFrete = Pair(StrToModalidadeFrete, Str(n, "modFrete"));
   t.vagao = Str(n, "vagao");
   t.balsa = Str(n, "balsa");
-  if (const XNode* g = n->Find("transporta")) {
+  if (const XNode* g = n->Childrens().Find("transporta")) {
     t.Transporta.CNPJCPF = ObterCNPJCPF(g);
     t.Transporta.xNome = tx::DecodificarEntidades(Str(g, "xNome"));
     t.Transporta.IE = Str(g, "IE");
@@ -482,7 +482,7 @@ void TNFeXmlReader::Ler_Transp(const XNode* n) {
     t.Transporta.xMun = Str(g, "xMun");
     t.Transporta.UF = Str(g, "UF");
   }
-  if (const XNode* g = n->Find("retTransp")) {
+  if (const XNode* g = n->Childrens().Find("retTransp")) {
     auto& r = t.retTransp;
     r.vServ = Dec(g, "vServ");
     r.vBCRet = Dec(g, "vBCRet");
@@ -491,20 +491,20 @@ void TNFeXmlReader::Ler_Transp(const XNode* n) {
     r.CFOP = Str(g, "CFOP");
     r.cMunFG = Int(g, "cMunFG");
   }
-  if (const XNode* g = n->Find("veicTransp")) {
+  if (const XNode* g = n->Childrens().Find("veicTransp")) {
     t.veicTransp.placa = Str(g, "placa");
     t.veicTransp.UF = Str(g, "UF");
     t.veicTransp.RNTC = Str(g, "RNTC");
   }
   t.Reboque.Clear();
-  for (const XNode* g : n->FindAll("reboque")) {
+  for (const XNode* g : n->Childrens().FindAll("reboque")) {
     auto& r = t.Reboque.New();
     r.placa = Str(g, "placa");
     r.UF = Str(g, "UF");
     r.RNTC = Str(g, "RNTC");
   }
   t.Vol.Clear();
-  for (const XNode* g : n->FindAll("vol")) {
+  for (const XNode* g : n->Childrens().FindAll("vol")) {
     auto& v = t.Vol.New();
     v.qVol = Int(g, "qVol");
     v.esp = Str(g, "esp");
@@ -513,20 +513,20 @@ void TNFeXmlReader::Ler_Transp(const XNode* n) {
     v.pesoL = Dec(g, "pesoL");
     v.pesoB = Dec(g, "pesoB");
     v.Lacres.Clear();
-    for (const XNode* l : g->FindAll("lacres")) v.Lacres.New().nLacre = Str(l, "nLacre");
+    for (const XNode* l : g->Childrens().FindAll("lacres")) v.Lacres.New().nLacre = Str(l, "nLacre");
   }
 }
 
 void TNFeXmlReader::Ler_CobrPag(const XNode* inf) {
-  if (const XNode* c = inf->FindAnyNs("cobr")) {
-    if (const XNode* f = c->FindAnyNs("fat")) {
+  if (const XNode* c = inf->Childrens().FindAnyNs("cobr")) {
+    if (const XNode* f = c->Childrens().FindAnyNs("fat")) {
       FNFe->Cobr.Fat.nFat = Str(f, "nFat");
       FNFe->Cobr.Fat.vOrig = Dec(f, "vOrig");
       FNFe->Cobr.Fat.vDesc = Dec(f, "vDesc");
       FNFe->Cobr.Fat.vLiq = Dec(f, "vLiq");
     }
     FNFe->Cobr.Dup.Clear();
-    for (const XNode* d : c->FindAll("dup")) {
+    for (const XNode* d : c->Childrens().FindAll("dup")) {
       auto& dup = FNFe->Cobr.Dup.New();
       dup.nDup = Str(d, "nDup");
       dup.dVenc = Dat(d, "dVenc");
@@ -542,7 +542,7 @@ void TNFeXmlReader::Ler_CobrPag(const XNode* inf) {
     p.dPag = Dat(x, "dPag");
     p.CNPJPag = Str(x, "CNPJPag");
     p.UFPag = Str(x, "UFPag");
-    if (const XNode* c = x->Find("card")) {
+    if (const XNode* c = x->Childrens().Find("card")) {
       p.tpIntegra = StrTotpIntegra(Str(c, "tpIntegra"));
       p.CNPJ = Str(c, "CNPJ");
       p.tBand = Pair(StrToBandeiraCartao, Str(c, "tBand"));
@@ -553,13 +553,13 @@ void TNFeXmlReader::Ler_CobrPag(const XNode* inf) {
   };
   if (Versao() >= 4) {
     FNFe->pag.Clear();
-    if (const XNode* pag = inf->FindAnyNs("pag")) {
+    if (const XNode* pag = inf->Childrens().FindAnyNs("pag")) {
       FNFe->pag.vTroco = Dec(pag, "vTroco");
-      for (const XNode* d : pag->FindAllAnyNs("detPag")) lerPag(d);
+      for (const XNode* d : pag->Childrens().FindAllAnyNs("detPag")) lerPag(d);
     }
   } else if (Versao() >= 3) {
     FNFe->pag.Clear();
-    for (const XNode* d : inf->FindAllAnyNs("pag")) lerPag(d);
+    for (const XNode* d : inf->Childrens().FindAllAnyNs("pag")) lerPag(d);
   }
 }
 
@@ -570,16 +570,16 @@ void TNFeXmlReader::Ler_InfAdic(const XNode* n) {
   a.infCpl = Str(n, "infCpl");
   auto obs = [&](auto& list, const char* tag) {
     list.Clear();
-    for (const XNode* o : n->FindAll(tag)) {
+    for (const XNode* o : n->Childrens().FindAll(tag)) {
       auto& item = list.New();
-      if (const std::string* c = o->Attribute("xCampo")) item.xCampo = *c;
+      if (auto c = Attr(o, "xCampo")) item.xCampo = *c;
       item.xTexto = Str(o, "xTexto");
     }
   };
   obs(a.obsCont, "obsCont");
   obs(a.obsFisco, "obsFisco");
   a.procRef.Clear();
-  for (const XNode* p : n->FindAll("procRef")) {
+  for (const XNode* p : n->Childrens().FindAll("procRef")) {
     auto& item = a.procRef.New();
     item.nProc = Str(p, "nProc");
     item.indProc = Pair(StrToIndicadorProcesso, Str(p, "indProc"));
@@ -599,9 +599,9 @@ void TNFeXmlReader::Ler_Cana(const XNode* n) {
   c.vTotDed = Dec(n, "vTotDed");
   c.vLiqFor = Dec(n, "vLiqFor");
   c.fordia.Clear();
-  for (const XNode* f : n->FindAll("forDia")) {
+  for (const XNode* f : n->Childrens().FindAll("forDia")) {
     auto& item = c.fordia.New();
-    const std::string* dia = f->Attribute("dia");
+    auto dia = Attr(f, "dia");
     long long v = 0;
     if (!dia || !tx::LerInteiro(*dia, v))
       throw EConvertError("'" + (dia ? *dia : std::string()) + "' is not a valid integer value");
@@ -609,7 +609,7 @@ void TNFeXmlReader::Ler_Cana(const XNode* n) {
     item.qtde = Dec(f, "qtde");
   }
   c.deduc.Clear();
-  for (const XNode* d : n->FindAll("deduc")) {
+  for (const XNode* d : n->Childrens().FindAll("deduc")) {
     auto& item = c.deduc.New();
     item.xDed = Str(d, "xDed");
     item.vDed = Dec(d, "vDed");

@@ -22,9 +22,10 @@ std::string Versao2(double v) { return tx::FormatarDecimal(v, 2, '.'); }
 bool Blank(const std::string& s) { return tx::EhBranco(s); }
 }  // namespace
 
-TNFeXmlWriter::TNFeXmlWriter(TNFe& nfe) : FNFe(nfe) {}
+TNFeXmlWriter::TNFeXmlWriter(TNFe& nfe)
+    : TDFeRTCXmlWriter(std::make_unique<TNFeXmlWriterOptions>()), FNFe(nfe) {}
 
-std::string TNFeXmlWriter::ObterNomeArquivo() const { return RemoverPrefixoChave(FNFe.infNFe.ID) + "-nfe.xml"; }
+std::string TNFeXmlWriter::ObterNomeArquivo() { return RemoverPrefixoChave(FNFe.infNFe.ID) + "-nfe.xml"; }
 
 bool TNFeXmlWriter::GerarXml() {
   pGerarGrupoIBSCBSTot = false;
@@ -40,7 +41,7 @@ bool TNFeXmlWriter::GerarXml() {
   tpNFDebito = FNFe.Ide.tpNFDebito;
   TCRT crt = FNFe.Emit.CRT;
   TtpRegimeIBSCBS reg = FNFe.Emit.tpRegimeIBSCBS;
-  switch (opcoes_.GerargIBSCBSEgTribSN) {
+  switch (Opcoes().GerargIBSCBSEgTribSN) {
     case fggNunca: GerargIBSCBS = GerargIBSSN = GerargCBSSN = false; break;
     case fggSempre: GerargIBSCBS = GerargIBSSN = GerargCBSSN = true; break;
     case fggSomentegIBSCBS:
@@ -56,9 +57,9 @@ bool TNFeXmlWriter::GerarXml() {
                      (reg == trNormalPendenteCRT1SemRegimeRegular || reg == trNormalPendenteCRT2SemRegimeRegular));
       break;
   }
-  ListaDeAlertas.clear();
-  if (opcoes_.GerargIBSCBSEgTribSN == fggNunca || opcoes_.GerargIBSCBSEgTribSN == fggSempre)
-    ListaDeAlertas.push_back(
+  ListaDeAlertas().Clear();
+  if (Opcoes().GerargIBSCBSEgTribSN == fggNunca || Opcoes().GerargIBSCBSEgTribSN == fggSempre)
+    ListaDeAlertas().Add(
         "GerargIBSCBSEgTribSN: os valores fggNunca e fggSempre estão obsoletos. Use fggPelasRegrasNT ou "
         "fggSomentegIBSCBS");
 
@@ -75,213 +76,211 @@ bool TNFeXmlWriter::GerarXml() {
   FNFe.Ide.cNF = ExtrairCodigoChaveAcesso(FpChaveNFe);
 
   bool comProtocolo = !FNFe.procNFe.nProt.empty();
-  auto nfeNode = std::make_unique<XNode>("NFe");
-  nfeNode->SetAttribute("xmlns", kNamespaceNFe);
-  nfeNode->Append(Gerar_InfNFe());
-  nfeNode->Append(Gerar_infNFeSupl());
+  XmlDocument().Clear();
+  auto nfeNode = XmlDocument().CreateElement("NFe", kNamespaceNFe);
+  nfeNode->AppendChild(Gerar_InfNFe());
+  nfeNode->AppendChild(Gerar_infNFeSupl());
 
   const TSignature& s = FNFe.signature;
   bool assinada = !s.DigestValue.empty() && !s.SignatureValue.empty() && !s.X509Certificate.empty();
   bool vazia = s.DigestValue.empty() && s.SignatureValue.empty() && s.X509Certificate.empty();
-  auto modo = opcoes_.GerarTagAssinatura;
+  auto modo = Opcoes().GerarTagAssinatura;
   if (modo == taSempre || (modo == taSomenteSeAssinada && assinada) || (modo == taSomenteParaNaoAssinada && vazia)) {
     FNFe.signature.URI = "#NFe" + FpChaveNFe;
-    nfeNode->Append(GerarSignature(FNFe.signature));
+    nfeNode->AppendChild(GerarSignature(FNFe.signature));
   }
 
   XNodePtr root;
   if (comProtocolo) {
-    root = std::make_unique<XNode>("nfeProc");
-    root->SetAttribute("xmlns", kNamespaceNFe);
+    root = XmlDocument().CreateElement("nfeProc", kNamespaceNFe);
     root->SetAttribute("versao", Versao2(Versao()));
     // The inner NFe keeps its namespace declaration, as the signed document has it.
-    root->Append(std::move(nfeNode));
-    root->Append(Gerar_protNFe());
+    root->AppendChild(std::move(nfeNode));
+    root->AppendChild(Gerar_protNFe());
   } else {
     root = std::move(nfeNode);
   }
-  document_ = root->OuterXml();
+  XmlDocument().SetRoot(std::move(root));
   return false;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_InfNFe() {
-  auto e = std::make_unique<XNode>("infNFe");
+  auto e = NewElement("infNFe");
   e->SetAttribute("Id", FNFe.infNFe.ID);
   e->SetAttribute("versao", Versao2(Versao()));
-  e->Append(Gerar_Ide());
-  e->Append(Gerar_Emit());
-  if (!Blank(FNFe.Avulsa.CNPJ)) e->Append(Gerar_Avulsa());
+  e->AppendChild(Gerar_Ide());
+  e->AppendChild(Gerar_Emit());
+  if (!Blank(FNFe.Avulsa.CNPJ)) e->AppendChild(Gerar_Avulsa());
   if (!FNFe.Dest.CNPJCPF.empty() || !FNFe.Dest.idEstrangeiro.empty() || FNFe.Dest.EnderDest.UF == "EX" ||
       FNFe.Ide.modelo != 65)
-    e->Append(Gerar_Dest());
-  if (!Blank(FNFe.Retirada.xLgr)) e->Append(Gerar_Local(FNFe.Retirada, "retirada", 'F'));
-  if (!Blank(FNFe.Entrega.xLgr)) e->Append(Gerar_Local(FNFe.Entrega, "entrega", 'G'));
-  for (const auto& a : FNFe.autXML) e->Append(Gerar_autXML(a));
+    e->AppendChild(Gerar_Dest());
+  if (!Blank(FNFe.Retirada.xLgr)) e->AppendChild(Gerar_Local(FNFe.Retirada, "retirada", 'F'));
+  if (!Blank(FNFe.Entrega.xLgr)) e->AppendChild(Gerar_Local(FNFe.Entrega, "entrega", 'G'));
+  for (const auto& a : FNFe.autXML) e->AppendChild(Gerar_autXML(a));
   if (FNFe.autXML.Count() > 10) wAlerta("G50", "autXML", "", std::string(kMaxOcorr) + "10");
-  for (int i = 0; i < FNFe.Det.Count(); ++i) e->Append(Gerar_Det(i));
+  for (int i = 0; i < FNFe.Det.Count(); ++i) e->AppendChild(Gerar_Det(i));
   if (FNFe.Det.Count() > 990) wAlerta("H02", "nItem", "Numero do item", std::string(kMaxOcorr) + "990");
-  e->Append(Gerar_total());
-  e->Append(Gerar_transp());
-  e->Append(Gerar_cobr());
+  e->AppendChild(Gerar_total());
+  e->AppendChild(Gerar_transp());
+  e->AppendChild(Gerar_cobr());
   if (Versao() >= 4 || (Versao() >= 3 && FNFe.Ide.modelo != 55))
-    for (auto& p : Gerar_pag()) e->Append(std::move(p));
-  e->Append(Gerar_infIntermed());
-  e->Append(Gerar_pgtoVinc(FNFe.pgtoVinc, "gPgtoVinc", "gPgto"));
-  e->Append(Gerar_infAdic());
-  e->Append(Gerar_exporta());
-  e->Append(Gerar_compra());
-  e->Append(Gerar_cana());
-  if (Versao() >= 4) e->Append(Gerar_infRespTec());
-  e->Append(Gerar_agropecuario());
+    for (auto& p : Gerar_pag()) e->AppendChild(std::move(p));
+  e->AppendChild(Gerar_infIntermed());
+  e->AppendChild(Gerar_pgtoVinc(FNFe.pgtoVinc, "gPgtoVinc", "gPgto"));
+  e->AppendChild(Gerar_infAdic());
+  e->AppendChild(Gerar_exporta());
+  e->AppendChild(Gerar_compra());
+  e->AppendChild(Gerar_cana());
+  if (Versao() >= 4) e->AppendChild(Gerar_infRespTec());
+  e->AppendChild(Gerar_agropecuario());
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_infNFeSupl() {
   const auto& s = FNFe.infNFeSupl;
   if (s.qrCode.empty()) return nullptr;
-  auto e = std::make_unique<XNode>("infNFeSupl");
+  auto e = NewElement("infNFeSupl");
   bool cdata = s.qrCode.find("?p=") == std::string::npos;
-  auto qr = AddNode(tcStr, "ZX02", "qrCode", 60, 1000, 1, s.qrCode, "Texto com o QR-Code impresso no DANFE NFC-e.",
-                    false);
-  if (qr && cdata) qr->SetRawContent("<![CDATA[" + s.qrCode + "]]>");
-  e->Append(std::move(qr));
+  std::string qr = cdata ? "<![CDATA[" + s.qrCode + "]]>" : s.qrCode;
+  e->AppendChild(AddNode(tcStr, "ZX02", "qrCode", 60, 1000, 1, qr, "Texto com o QR-Code impresso no DANFE NFC-e.",
+                         false));
   if (Versao() >= 4)
-    e->Append(AddNode(tcStr, "ZX03", "urlChave", 21, 100, 1, s.urlChave,
+    e->AppendChild(AddNode(tcStr, "ZX03", "urlChave", 21, 100, 1, s.urlChave,
                       "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e", false));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_Ide() {
   auto& ide = FNFe.Ide;
-  auto e = std::make_unique<XNode>("ide");
-  e->Append(AddNode(tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, "Código IBGE da UF"));
+  auto e = NewElement("ide");
+  e->AppendChild(AddNode(tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, "Código IBGE da UF"));
   if (!ValidarCodigoUF(ide.cUF)) wAlerta("B02", "cUF", "Código IBGE da UF", "Conteúdo inválido");
-  e->Append(AddNode(tcInt, "B03", "cNF", 8, 8, 1, ide.cNF, "Código do Documento Fiscal"));
-  e->Append(AddNode(tcStr, "B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação"));
+  e->AppendChild(AddNode(tcInt, "B03", "cNF", 8, 8, 1, ide.cNF, "Código do Documento Fiscal"));
+  e->AppendChild(AddNode(tcStr, "B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação"));
   if (Versao() < 4)
-    e->Append(AddNode(tcStr, "B05", "indPag", 1, 1, 1, IndicadorPagamentoToStr(ide.indPag),
+    e->AppendChild(AddNode(tcStr, "B05", "indPag", 1, 1, 1, IndicadorPagamentoToStr(ide.indPag),
                       "Indicador da forma de pagamento"));
-  e->Append(AddNode(tcInt, "B06", "mod", 2, 2, 1, ide.modelo, "Modelo do Documento Fiscal"));
-  e->Append(AddNode(tcInt, "B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal"));
-  e->Append(AddNode(tcInt, "B08", "nNF", 1, 9, 1, ide.nNF, "Numero do Documento Fiscal"));
+  e->AppendChild(AddNode(tcInt, "B06", "mod", 2, 2, 1, ide.modelo, "Modelo do Documento Fiscal"));
+  e->AppendChild(AddNode(tcInt, "B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal"));
+  e->AppendChild(AddNode(tcInt, "B08", "nNF", 1, 9, 1, ide.nNF, "Numero do Documento Fiscal"));
   if (Versao() >= 3) {
-    e->Append(AddNode(tcStr, "B09", "dhEmi", 25, 25, 1,
+    e->AppendChild(AddNode(tcStr, "B09", "dhEmi", 25, 25, 1,
                       IsZeroDate(ide.dEmi) ? std::string() : FiscUtil::DateTime::DateTimeToISOComFusoCUF(ide.dEmi, ide.cUF),
                       "Data de emissão"));
     if (ide.modelo == 55 && !IsZeroDate(ide.dSaiEnt))
-      e->Append(AddNode(tcStr, "B10", "dhSaiEnt", 25, 25, 0,
+      e->AppendChild(AddNode(tcStr, "B10", "dhSaiEnt", 25, 25, 0,
                         FiscUtil::DateTime::DateTimeToISOComFusoCUF(ide.dSaiEnt, ide.cUF),
                         "Data de saída ou entrada da mercadoria/produto"));
   } else {
-    e->Append(AddNode(tcDat, "B09", "dEmi", 10, 10, 1, ide.dEmi, "Data de emissão"));
-    e->Append(AddNode(tcDat, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt, "Data de saída ou entrada da mercadoria/produto"));
+    e->AppendChild(AddNode(tcDat, "B09", "dEmi", 10, 10, 1, ide.dEmi, "Data de emissão"));
+    e->AppendChild(AddNode(tcDat, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt, "Data de saída ou entrada da mercadoria/produto"));
     if (!IsZeroDate(ide.dSaiEnt))
-      e->Append(AddNode(tcHor, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt, "Hora de saída ou entrada da mercadoria/produto"));
+      e->AppendChild(AddNode(tcHor, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt, "Hora de saída ou entrada da mercadoria/produto"));
   }
-  e->Append(AddNode(tcDat, "B09", "dPrevEntrega", 10, 10, 0, ide.dPrevEntrega, "Data de previsão de entrega"));
-  e->Append(AddNode(tcStr, "B11", "tpNF", 1, 1, 1, TipoNFeToStr(ide.tpNF), "Tipo do Documento Fiscal"));
+  e->AppendChild(AddNode(tcDat, "B09", "dPrevEntrega", 10, 10, 0, ide.dPrevEntrega, "Data de previsão de entrega"));
+  e->AppendChild(AddNode(tcStr, "B11", "tpNF", 1, 1, 1, TipoNFeToStr(ide.tpNF), "Tipo do Documento Fiscal"));
   if (Versao() >= 3)
-    e->Append(AddNode(tcStr, "B11a", "idDest", 1, 1, 1, DestinoOperacaoToStr(ide.idDest), "Destino da Operação"));
-  e->Append(AddNode(tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG"));
+    e->AppendChild(AddNode(tcStr, "B11a", "idDest", 1, 1, 1, DestinoOperacaoToStr(ide.idDest), "Destino da Operação"));
+  e->AppendChild(AddNode(tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG"));
   if (!ValidarCodigoMunicipio(ide.cMunFG)) wAlerta("B12", "cMunFG", "Código do Município FG", "Conteúdo inválido");
   if (ide.cMunFGIBS > 0) {
-    e->Append(AddNode(tcInt, "B12a", "cMunFGIBS", 7, 7, 0, ide.cMunFGIBS,
+    e->AppendChild(AddNode(tcInt, "B12a", "cMunFGIBS", 7, 7, 0, ide.cMunFGIBS,
                       "Código do Município de consumo, fato gerador do IBS / CBS"));
     if (!ValidarCodigoMunicipio(ide.cMunFGIBS))
       wAlerta("B12", "cMunFGIBS", "Código do Município de consumo, fato gerador do IBS / CBS", "Conteúdo inválido");
   }
   if (Versao() < 3)
-    for (const auto& r : ide.NFref) e->Append(Gerar_NFref(r));
-  e->Append(AddNode(tcStr, "B21", "tpImp", 1, 1, 1, TipoImpressaoToStr(ide.tpImp),
+    for (const auto& r : ide.NFref) e->AppendChild(Gerar_NFref(r));
+  e->AppendChild(AddNode(tcStr, "B21", "tpImp", 1, 1, 1, TipoImpressaoToStr(ide.tpImp),
                     "Formato de Impressão do Documento Auxiliar"));
-  e->Append(AddNode(tcStr, "B22", "tpEmis", 1, 1, 1, TipoEmissaoToStr(ide.tpEmis), "Tipo de Emissão"));
-  e->Append(AddNode(tcInt, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador"));
-  e->Append(AddNode(tcStr, "B24", "tpAmb", 1, 1, 1, TipoAmbienteToStr(ide.tpAmb), "Identificação do Ambiente"));
-  e->Append(AddNode(tcStr, "B25", "finNFe", 1, 1, 1, FinalidadeNFeToStr(ide.finNFe), "Finalidade de emissão da NFe"));
+  e->AppendChild(AddNode(tcStr, "B22", "tpEmis", 1, 1, 1, TipoEmissaoToStr(ide.tpEmis), "Tipo de Emissão"));
+  e->AppendChild(AddNode(tcInt, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador"));
+  e->AppendChild(AddNode(tcStr, "B24", "tpAmb", 1, 1, 1, TipoAmbienteToStr(ide.tpAmb), "Identificação do Ambiente"));
+  e->AppendChild(AddNode(tcStr, "B25", "finNFe", 1, 1, 1, FinalidadeNFeToStr(ide.finNFe), "Finalidade de emissão da NFe"));
   if (Versao() >= 4 && ide.finNFe == TFinalidadeNFe::fnDebito)
-    e->Append(AddNode(tcStr, "B25a", "tpNFDebito", 2, 2, 0, tpNFDebitoToStr(ide.tpNFDebito), "Tipo de Nota de Débito"));
+    e->AppendChild(AddNode(tcStr, "B25a", "tpNFDebito", 2, 2, 0, tpNFDebitoToStr(ide.tpNFDebito), "Tipo de Nota de Débito"));
   if (Versao() >= 4 && ide.finNFe == TFinalidadeNFe::fnCredito)
-    e->Append(AddNode(tcStr, "B25b", "tpNFCredito", 2, 2, 0, tpNFCreditoToStr(ide.tpNFCredito),
+    e->AppendChild(AddNode(tcStr, "B25b", "tpNFCredito", 2, 2, 0, tpNFCreditoToStr(ide.tpNFCredito),
                       "Tipo de Nota de Crédito"));
   if (Versao() >= 3) {
-    e->Append(AddNode(tcStr, "B25a", "indFinal", 1, 1, 1, ConsumidorFinalToStr(ide.indFinal),
+    e->AppendChild(AddNode(tcStr, "B25a", "indFinal", 1, 1, 1, ConsumidorFinalToStr(ide.indFinal),
                       "Indicador de Operação com Consumidor Final"));
-    e->Append(AddNode(tcStr, "B25b", "indPres", 1, 1, 1, PresencaCompradorToStr(ide.indPres),
+    e->AppendChild(AddNode(tcStr, "B25b", "indPres", 1, 1, 1, PresencaCompradorToStr(ide.indPres),
                       "Indicador de Presença do Consumidor Final"));
   }
   if (Versao() >= 4) {
-    e->Append(AddNode(tcStr, "B25b", "indIntermed", 1, 1, 0, indIntermedToStr(ide.indIntermed),
+    e->AppendChild(AddNode(tcStr, "B25b", "indIntermed", 1, 1, 0, indIntermedToStr(ide.indIntermed),
                       "Indicador de Intermediador/marketplace"));
-    e->Append(AddNode(tcNumStr, "B25c", "cIndOp", 6, 6, 0, ide.cIndOp,
+    e->AppendChild(AddNode(tcNumStr, "B25c", "cIndOp", 6, 6, 0, ide.cIndOp,
                       "Código indicador do local da operação de fornecimento"));
   }
-  e->Append(AddNode(tcStr, "B26", "procEmi", 1, 1, 1, ProcessoEmissaoToStr(ide.procEmi), "Processo de emissão do DF-e"));
-  e->Append(AddNode(tcStr, "B27", "verProc", 1, 20, 1, ide.verProc, "Versão do processo de emissão"));
+  e->AppendChild(AddNode(tcStr, "B26", "procEmi", 1, 1, 1, ProcessoEmissaoToStr(ide.procEmi), "Processo de emissão do DF-e"));
+  e->AppendChild(AddNode(tcStr, "B27", "verProc", 1, 20, 1, ide.verProc, "Versão do processo de emissão"));
   if (!IsZeroDate(ide.dhCont) || !ide.xJust.empty()) {
     if (Versao() >= 3)
-      e->Append(AddNode(tcStr, "B28", "dhCont", 25, 25, 1,
+      e->AppendChild(AddNode(tcStr, "B28", "dhCont", 25, 25, 1,
                         IsZeroDate(ide.dhCont) ? std::string()
                                                : FiscUtil::DateTime::DateTimeToISOComFusoCUF(ide.dhCont, ide.cUF),
                         "Data e Hora da entrada em contingência"));
     else
-      e->Append(AddNode(tcStr, "B28", "dhCont", 19, 19, 1, FormatDateTime(ide.dhCont),
+      e->AppendChild(AddNode(tcStr, "B28", "dhCont", 19, 19, 1, FormatDateTime(ide.dhCont),
                         "Data e Hora da entrada em contingência"));
-    e->Append(AddNode(tcStr, "B29", "xJust", 1, 256, 1, ide.xJust, "Justificativa da entrada em contingência"));
+    e->AppendChild(AddNode(tcStr, "B29", "xJust", 1, 256, 1, ide.xJust, "Justificativa da entrada em contingência"));
   }
   if (Versao() >= 3)
-    for (const auto& r : ide.NFref) e->Append(Gerar_NFref(r));
+    for (const auto& r : ide.NFref) e->AppendChild(Gerar_NFref(r));
   if (ide.NFref.Count() > 999) wAlerta("B12a", "NFref", "Quantidade de Documento Fiscal", std::string(kMaxOcorr) + "999");
-  e->Append(Gerar_gCompraGov(ide.gCompraGov));
+  e->AppendChild(Gerar_gCompraGov(ide.gCompraGov));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_NFref(const TNFrefCollectionItem& r) {
-  auto e = std::make_unique<XNode>("NFref");
+  auto e = NewElement("NFref");
   if (!r.refNFe.empty()) {
-    e->Append(AddNode(tcStr, "B13", "refNFe", 44, 44, 1, RemoverPrefixoChave(r.refNFe),
+    e->AppendChild(AddNode(tcStr, "B13", "refNFe", 44, 44, 1, RemoverPrefixoChave(r.refNFe),
                       "Chave de acesso das NF-e referenciadas"));
     if (!ValidarChaveAcesso(r.refNFe))
       wAlerta("B13", "refNFe", "Chave de acesso das NF-e referenciadas", "Conteúdo inválido");
   } else if (!r.refNFeSig.empty()) {
-    e->Append(AddNode(tcStr, "B13", "refNFeSig", 44, 44, 1, RemoverPrefixoChave(r.refNFeSig),
+    e->AppendChild(AddNode(tcStr, "B13", "refNFeSig", 44, 44, 1, RemoverPrefixoChave(r.refNFeSig),
                       "Chave de acesso das NF-e referenciadas"));
   }
   if (r.RefNF.nNF > 0) {
-    auto* g = e->Append(std::make_unique<XNode>("refNF"));
-    g->Append(AddNode(tcInt, "B15", "cUF", 2, 2, 1, r.RefNF.cUF, "Código IBGE da UF"));
+    auto* g = e->AppendChild(NewElement("refNF"));
+    g->AppendChild(AddNode(tcInt, "B15", "cUF", 2, 2, 1, r.RefNF.cUF, "Código IBGE da UF"));
     if (!ValidarCodigoUF(r.RefNF.cUF)) wAlerta("B15", "cUF", "Código IBGE da UF", "Conteúdo inválido");
-    g->Append(AddNode(tcEsp, "B16", "AAMM", 4, 4, 1, r.RefNF.AAMM, "Ano e Mês"));
+    g->AppendChild(AddNode(tcEsp, "B16", "AAMM", 4, 4, 1, r.RefNF.AAMM, "Ano e Mês"));
     if (!ValidarAnoMesChave(r.RefNF.AAMM)) wAlerta("B16", "AAMM", "Ano e Mês", "Periodo inválido");
-    g->Append(AddNodeCNPJ("B17", r.RefNF.CNPJ, 1058, true));
-    g->Append(AddNode(tcInt, "B18", "mod", 2, 2, 1, r.RefNF.modelo, "Modelo do Documento Fiscal"));
+    g->AppendChild(AddNodeCNPJ("B17", r.RefNF.CNPJ, 1058, true));
+    g->AppendChild(AddNode(tcInt, "B18", "mod", 2, 2, 1, r.RefNF.modelo, "Modelo do Documento Fiscal"));
     if (!ValidarModeloNFReferenciada(r.RefNF.modelo, Versao()))
       wAlerta("B18", "mod", "Modelo do Documento Fiscal", "Modelo de documento inválido");
-    g->Append(AddNode(tcInt, "B19", "serie", 1, 3, 1, r.RefNF.serie, "Série do Documento Fiscal"));
-    g->Append(AddNode(tcInt, "B20", "nNF", 1, 9, 1, r.RefNF.nNF, "Numero do Documento Fiscal"));
+    g->AppendChild(AddNode(tcInt, "B19", "serie", 1, 3, 1, r.RefNF.serie, "Série do Documento Fiscal"));
+    g->AppendChild(AddNode(tcInt, "B20", "nNF", 1, 9, 1, r.RefNF.nNF, "Numero do Documento Fiscal"));
   }
   if (r.RefNFP.nNF > 0) {
-    auto* g = e->Append(std::make_unique<XNode>("refNFP"));
-    g->Append(AddNode(tcInt, "B20b", "cUF", 2, 2, 1, r.RefNFP.cUF, "Código IBGE da UF"));
+    auto* g = e->AppendChild(NewElement("refNFP"));
+    g->AppendChild(AddNode(tcInt, "B20b", "cUF", 2, 2, 1, r.RefNFP.cUF, "Código IBGE da UF"));
     if (!ValidarCodigoUF(r.RefNFP.cUF)) wAlerta("B20b", "cUF", "Código IBGE da UF", "Conteúdo inválido");
-    g->Append(AddNode(tcEsp, "B20c", "AAMM", 4, 4, 1, r.RefNFP.AAMM, "Ano e Mês"));
+    g->AppendChild(AddNode(tcEsp, "B20c", "AAMM", 4, 4, 1, r.RefNFP.AAMM, "Ano e Mês"));
     if (!ValidarAnoMesChave(r.RefNFP.AAMM)) wAlerta("B20c", "AAMM", "Ano e Mês", "Periodo inválido");
-    g->Append(AddNodeCNPJCPF("B20d", "B20e", r.RefNFP.CNPJCPF));
-    g->Append(AddNode(tcStr, "B20f", "IE", 1, 14, 1, r.RefNFP.IE, "Inscrição Estadual"));
-    g->Append(AddNode(tcInt, "B20f", "mod", 2, 2, 1, r.RefNFP.modelo, "Modelo do Documento Fiscal"));
-    g->Append(AddNode(tcInt, "B20g", "serie", 1, 3, 1, r.RefNFP.serie, "Série do Documento Fiscal"));
-    g->Append(AddNode(tcInt, "B20h", "nNF", 1, 9, 1, r.RefNFP.nNF, "Numero do Documento Fiscal"));
+    g->AppendChild(AddNodeCNPJCPF("B20d", "B20e", r.RefNFP.CNPJCPF));
+    g->AppendChild(AddNode(tcStr, "B20f", "IE", 1, 14, 1, r.RefNFP.IE, "Inscrição Estadual"));
+    g->AppendChild(AddNode(tcInt, "B20f", "mod", 2, 2, 1, r.RefNFP.modelo, "Modelo do Documento Fiscal"));
+    g->AppendChild(AddNode(tcInt, "B20g", "serie", 1, 3, 1, r.RefNFP.serie, "Série do Documento Fiscal"));
+    g->AppendChild(AddNode(tcInt, "B20h", "nNF", 1, 9, 1, r.RefNFP.nNF, "Numero do Documento Fiscal"));
   }
   if (!r.refCTe.empty()) {
-    e->Append(AddNode(tcStr, "B20i", "refCTe", 44, 44, 1, RemoverPrefixoChave(r.refCTe),
+    e->AppendChild(AddNode(tcStr, "B20i", "refCTe", 44, 44, 1, RemoverPrefixoChave(r.refCTe),
                       "Chave de acesso do CT-e referenciado"));
     if (!ValidarChaveAcesso(r.refCTe))
       wAlerta("B20i", "refCTe", "Chave de acesso do CT-e referenciado", "Conteúdo inválido");
   }
   if (!r.RefECF.nCOO.empty()) {
-    auto* g = e->Append(std::make_unique<XNode>("refECF"));
-    g->Append(AddNode(tcStr, "B20k", "mod", 2, 2, 1, ECFModRefToStr(r.RefECF.modelo), "Modelo do Documento Fiscal"));
-    g->Append(AddNode(tcInt, "B20l", "nECF", 3, 3, 1, r.RefECF.nECF, "Número de ordem seqüencial do ECF"));
-    g->Append(AddNode(tcInt, "B20m", "nCOO", 6, 6, 1, r.RefECF.nCOO, "Número do Contador de Ordem de Operação - COO"));
+    auto* g = e->AppendChild(NewElement("refECF"));
+    g->AppendChild(AddNode(tcStr, "B20k", "mod", 2, 2, 1, ECFModRefToStr(r.RefECF.modelo), "Modelo do Documento Fiscal"));
+    g->AppendChild(AddNode(tcInt, "B20l", "nECF", 3, 3, 1, r.RefECF.nECF, "Número de ordem seqüencial do ECF"));
+    g->AppendChild(AddNode(tcInt, "B20m", "nCOO", 6, 6, 1, r.RefECF.nCOO, "Número do Contador de Ordem de Operação - COO"));
   }
   return e;
 }
@@ -298,11 +297,11 @@ void TNFeXmlWriter::AjustarMunicipioEndereco(int cMun, const std::string& xMun, 
     outXMun = xMun;
     outUF = uf;
   }
-  if (opcoes_.NormatizarMunicipios) {
+  if (Opcoes().NormatizarMunicipios) {
     if (outMun == 0 && outXMun != "EXTERIOR")
-      outMun = ObterCodigoMunicipioPorNome(outXMun, outUF, opcoes_.PathArquivoMunicipios);
+      outMun = ObterCodigoMunicipioPorNome(outXMun, outUF, Opcoes().PathArquivoMunicipios);
     else if (outXMun.empty() && outMun != 9999999)
-      ObterMunicipioPorCodigo(outMun, opcoes_.PathArquivoMunicipios, true, outUF, outXMun);
+      ObterMunicipioPorCodigo(outMun, Opcoes().PathArquivoMunicipios, true, outUF, outXMun);
   }
 }
 
@@ -310,46 +309,46 @@ XNodePtr TNFeXmlWriter::Gerar_gIdentificacaoAdicional(const TgIdentificacaoAdici
   std::string cpf = tx::SomenteNumeros(g.CPFAdicional);
   std::string cnpj = tx::MaiusculasAscii(tx::SomenteLetrasENumeros(g.CNPJAdicional));
   if (cpf.empty() && cnpj.empty()) return nullptr;
-  auto e = std::make_unique<XNode>("gIdentificacaoAdicional");
+  auto e = NewElement("gIdentificacaoAdicional");
   if (!cpf.empty() && !cnpj.empty())
     wAlerta("C24", "CPFAdicional e CNPJ Adicional", "Nao preencher os dois, somente um", "Conteúdo inválido");
   if (!cpf.empty())
-    e->Append(AddNode(tcStr, "C24", "CPFAdicional", 11, 11, 1, cpf, "CPF"));
+    e->AppendChild(AddNode(tcStr, "C24", "CPFAdicional", 11, 11, 1, cpf, "CPF"));
   else
-    e->Append(AddNode(tcStr, "C25", "CNPJAdicional", 14, 14, 1, cnpj, "CNPJ(MF)"));
+    e->AppendChild(AddNode(tcStr, "C25", "CNPJAdicional", 14, 14, 1, cnpj, "CNPJ(MF)"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_Emit() {
   auto& emit = FNFe.Emit;
-  auto e = std::make_unique<XNode>("emit");
-  e->Append(AddNodeCNPJCPF("C02", "C02a", emit.CNPJCPF));
-  e->Append(AddNode(tcStr, "C03", "xNome", 2, 60, 1, emit.xNome, "Razão social ou Nome"));
-  e->Append(AddNode(tcStr, "C04", "xFant", 1, 60, 0, emit.xFant, "Nome fantasia"));
-  e->Append(Gerar_EnderEmit());
+  auto e = NewElement("emit");
+  e->AppendChild(AddNodeCNPJCPF("C02", "C02a", emit.CNPJCPF));
+  e->AppendChild(AddNode(tcStr, "C03", "xNome", 2, 60, 1, emit.xNome, "Razão social ou Nome"));
+  e->AppendChild(AddNode(tcStr, "C04", "xFant", 1, 60, 0, emit.xFant, "Nome fantasia"));
+  e->AppendChild(Gerar_EnderEmit());
   if (emit.IE == "ISENTO")
-    e->Append(AddNode(tcStr, "C17", "IE", 0, 14, 1, emit.IE, "Inscrição Estadual"));
+    e->AppendChild(AddNode(tcStr, "C17", "IE", 0, 14, 1, emit.IE, "Inscrição Estadual"));
   else
-    e->Append(AddNode(tcStr, "C17", "IE", 0, 14, 0, tx::SomenteNumeros(emit.IE), "Inscrição Estadual"));
-  if (opcoes_.ValidarInscricoes && FNFe.Ide.procEmi != peAvulsaFisco) {
+    e->AppendChild(AddNode(tcStr, "C17", "IE", 0, 14, 0, tx::SomenteNumeros(emit.IE), "Inscrição Estadual"));
+  if (Opcoes().ValidarInscricoes && FNFe.Ide.procEmi != peAvulsaFisco) {
     if (emit.IE.empty())
       wAlerta("C17", "IE", "Inscrição Estadual", "Nenhum valor informado");
     else if (!EhIEValida(emit.IE, CodigoUFToUF(FNFe.Ide.cUF)))
       wAlerta("C17", "IE", "Inscrição Estadual", "Conteúdo inválido");
   }
-  e->Append(AddNode(tcStr, "C18", "IEST", 2, 14, 0, emit.IEST, "Inscrição Estadual do Substituto tributário"));
-  e->Append(AddNode(tcStr, "C19", "IM", 1, 15, 0, emit.IM, "Inscrição Municipal"));
+  e->AppendChild(AddNode(tcStr, "C18", "IEST", 2, 14, 0, emit.IEST, "Inscrição Estadual do Substituto tributário"));
+  e->AppendChild(AddNode(tcStr, "C19", "IM", 1, 15, 0, emit.IM, "Inscrição Municipal"));
   if (!emit.IM.empty())
-    e->Append(AddNode(tcStr, "C20", "CNAE", 7, 7, 0, emit.CNAE, "Classificação Nacional de Atividades Econômicas"));
+    e->AppendChild(AddNode(tcStr, "C20", "CNAE", 7, 7, 0, emit.CNAE, "Classificação Nacional de Atividades Econômicas"));
   if (Versao() >= 2)
-    e->Append(AddNode(tcStr, "C21", "CRT", 1, 1, 1, CRTToStr(emit.CRT), "Código de Regime Tributário"));
-  e->Append(AddNode(tcStr, "#104", "tpRegimeIBSCBS", 1, 1, 0, tpRegimeIBSCBSToStr(emit.tpRegimeIBSCBS),
+    e->AppendChild(AddNode(tcStr, "C21", "CRT", 1, 1, 1, CRTToStr(emit.CRT), "Código de Regime Tributário"));
+  e->AppendChild(AddNode(tcStr, "#104", "tpRegimeIBSCBS", 1, 1, 0, tpRegimeIBSCBSToStr(emit.tpRegimeIBSCBS),
                     "Tipo de Regime de Apuração do IBS e da CBS"));
-  e->Append(AddNode(tcStr, "C22", "ISUFEmit", 8, 9, 0, emit.ISUFEmit, "Inscrição do emitente da Suframa"));
-  e->Append(Gerar_gIdentificacaoAdicional(emit.gIdentificacaoAdicional));
+  e->AppendChild(AddNode(tcStr, "C22", "ISUFEmit", 8, 9, 0, emit.ISUFEmit, "Inscrição do emitente da Suframa"));
+  e->AppendChild(Gerar_gIdentificacaoAdicional(emit.gIdentificacaoAdicional));
   if (ModeloDF == TModeloDF::moNFe && emit.gContranotaPR.cIndOpCN != TcIndOpCN::iocnNenhum) {
-    auto* g = e->Append(std::make_unique<XNode>("gContranotaPR"));
-    g->Append(AddNode(tcStr, "C27", "cIndOpCN", 1, 1, 1, cIndOpCNToStr(emit.gContranotaPR.cIndOpCN),
+    auto* g = e->AppendChild(NewElement("gContranotaPR"));
+    g->AppendChild(AddNode(tcStr, "C27", "cIndOpCN", 1, 1, 1, cIndOpCNToStr(emit.gContranotaPR.cIndOpCN),
                       "Código do tipo de operação da contranota de produtor rural"));
   }
   return e;
@@ -360,40 +359,40 @@ XNodePtr TNFeXmlWriter::Gerar_EnderEmit() {
   int cMun;
   std::string xMun, uf;
   AjustarMunicipioEndereco(a.cMun, a.xMun, a.UF, 1058, cMun, xMun, uf);
-  auto e = std::make_unique<XNode>("enderEmit");
-  e->Append(AddNode(tcStr, "C06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro"));
-  e->Append(AddNode(tcStr, "C07", "nro", 1, 60, 1, AjustarNumeroLogradouro(opcoes_.AjustarTagNro, a.nro),
+  auto e = NewElement("enderEmit");
+  e->AppendChild(AddNode(tcStr, "C06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro"));
+  e->AppendChild(AddNode(tcStr, "C07", "nro", 1, 60, 1, AjustarNumeroLogradouro(Opcoes().AjustarTagNro, a.nro),
                     "Número do Logradouro"));
-  e->Append(AddNode(tcStr, "C08", "xCpl", 1, 60, 0, a.xCpl, "Complemento"));
-  e->Append(AddNode(tcStr, "C09", "xBairro", 2, 60, 1, a.xBairro, "Bairro"));
-  e->Append(AddNode(tcInt, "C10", "cMun", 1, 7, 1, cMun, "Código IBGE do município"));
+  e->AppendChild(AddNode(tcStr, "C08", "xCpl", 1, 60, 0, a.xCpl, "Complemento"));
+  e->AppendChild(AddNode(tcStr, "C09", "xBairro", 2, 60, 1, a.xBairro, "Bairro"));
+  e->AppendChild(AddNode(tcInt, "C10", "cMun", 1, 7, 1, cMun, "Código IBGE do município"));
   if (!ValidarCodigoMunicipio(cMun)) wAlerta("C10", "cMun", "Código IBGE do município", "Conteúdo inválido");
-  e->Append(AddNode(tcStr, "C11", "xMun", 2, 60, 1, xMun, "Nome do município"));
-  e->Append(AddNode(tcStr, "C12", "UF", 2, 2, 1, uf, "Sigla da UF"));
+  e->AppendChild(AddNode(tcStr, "C11", "xMun", 2, 60, 1, xMun, "Nome do município"));
+  e->AppendChild(AddNode(tcStr, "C12", "UF", 2, 2, 1, uf, "Sigla da UF"));
   if (!EhUFValida(uf)) wAlerta("C12", "UF", "Sigla da UF", "Conteúdo inválido");
-  e->Append(AddNode(tcInt, "C13", "CEP", 8, 8, 1, a.CEP, "CEP"));
-  e->Append(AddNode(tcInt, "C14", "cPais", 4, 4, 0, 1058, "Código do País"));
-  e->Append(AddNode(tcStr, "C15", "xPais", 1, 60, 0, a.xPais, "Nome do País"));
-  e->Append(AddNode(tcStr, "C16", "fone", 6, 14, 0, tx::SomenteNumeros(a.fone), "Telefone"));
+  e->AppendChild(AddNode(tcInt, "C13", "CEP", 8, 8, 1, a.CEP, "CEP"));
+  e->AppendChild(AddNode(tcInt, "C14", "cPais", 4, 4, 0, 1058, "Código do País"));
+  e->AppendChild(AddNode(tcStr, "C15", "xPais", 1, 60, 0, a.xPais, "Nome do País"));
+  e->AppendChild(AddNode(tcStr, "C16", "fone", 6, 14, 0, tx::SomenteNumeros(a.fone), "Telefone"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_Avulsa() {
   const auto& a = FNFe.Avulsa;
-  auto e = std::make_unique<XNode>("avulsa");
-  e->Append(AddNode(tcStr, "D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)"));
-  e->Append(AddNode(tcStr, "D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente"));
-  e->Append(AddNode(tcStr, "D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente"));
-  e->Append(AddNode(tcStr, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente"));
-  e->Append(AddNode(tcStr, "D06", "fone", 6, 14, 0, tx::SomenteNumeros(a.fone), "Telefone"));
-  e->Append(AddNode(tcStr, "D07", "UF", 2, 2, 1, a.UF, "Sigla da UF"));
+  auto e = NewElement("avulsa");
+  e->AppendChild(AddNode(tcStr, "D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)"));
+  e->AppendChild(AddNode(tcStr, "D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente"));
+  e->AppendChild(AddNode(tcStr, "D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente"));
+  e->AppendChild(AddNode(tcStr, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente"));
+  e->AppendChild(AddNode(tcStr, "D06", "fone", 6, 14, 0, tx::SomenteNumeros(a.fone), "Telefone"));
+  e->AppendChild(AddNode(tcStr, "D07", "UF", 2, 2, 1, a.UF, "Sigla da UF"));
   if (!EhUFValida(a.UF)) wAlerta("D07", "UF", "Sigla da UF", "Conteúdo inválido");
-  e->Append(AddNode(tcStr, "D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita"));
-  e->Append(AddNode(tcDat, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão"));
-  e->Append(AddNode(tcDe2, "D10", "vDAR", 1, 15, 0, a.vDAR,
+  e->AppendChild(AddNode(tcStr, "D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita"));
+  e->AppendChild(AddNode(tcDat, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão"));
+  e->AppendChild(AddNode(tcDe2, "D10", "vDAR", 1, 15, 0, a.vDAR,
                     "Valor total constante no Documento de arrecadação de Receita"));
-  e->Append(AddNode(tcStr, "D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente"));
-  e->Append(AddNode(tcDat, "D12", "dPag", 10, 10, 0, a.dPag, "Data de pagamento do Documento de Arrecadação"));
+  e->AppendChild(AddNode(tcStr, "D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente"));
+  e->AppendChild(AddNode(tcDat, "D12", "dPag", 10, 10, 0, a.dPag, "Data de pagamento do Documento de Arrecadação"));
   return e;
 }
 
@@ -402,40 +401,40 @@ XNodePtr TNFeXmlWriter::Gerar_EnderDest(std::string& ufWritten) {
   int cMun;
   std::string xMun;
   AjustarMunicipioEndereco(a.cMun, a.xMun, a.UF, a.cPais, cMun, xMun, ufWritten);
-  auto e = std::make_unique<XNode>("enderDest");
-  e->Append(AddNode(tcStr, "E06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro"));
-  e->Append(AddNode(tcStr, "E07", "nro", 1, 60, 1, AjustarNumeroLogradouro(opcoes_.AjustarTagNro, a.nro),
+  auto e = NewElement("enderDest");
+  e->AppendChild(AddNode(tcStr, "E06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro"));
+  e->AppendChild(AddNode(tcStr, "E07", "nro", 1, 60, 1, AjustarNumeroLogradouro(Opcoes().AjustarTagNro, a.nro),
                     "Número do Logradouro"));
-  e->Append(AddNode(tcStr, "E08", "xCpl", 1, 60, 0, a.xCpl, "Complemento"));
-  e->Append(AddNode(tcStr, "E09", "xBairro", 1, 60, 1, a.xBairro, "Bairro"));
-  e->Append(AddNode(tcInt, "E10", "cMun", 1, 7, 1, cMun, "Código IBGE do município"));
+  e->AppendChild(AddNode(tcStr, "E08", "xCpl", 1, 60, 0, a.xCpl, "Complemento"));
+  e->AppendChild(AddNode(tcStr, "E09", "xBairro", 1, 60, 1, a.xBairro, "Bairro"));
+  e->AppendChild(AddNode(tcInt, "E10", "cMun", 1, 7, 1, cMun, "Código IBGE do município"));
   if (!ValidarCodigoMunicipio(cMun)) wAlerta("E10", "cMun", "Código IBGE do município", "Conteúdo inválido");
-  e->Append(AddNode(tcStr, "E11", "xMun", 2, 60, 1, xMun, "Nome do município"));
-  e->Append(AddNode(tcStr, "E12", "UF", 2, 2, 1, ufWritten, "Sigla da UF"));
+  e->AppendChild(AddNode(tcStr, "E11", "xMun", 2, 60, 1, xMun, "Nome do município"));
+  e->AppendChild(AddNode(tcStr, "E12", "UF", 2, 2, 1, ufWritten, "Sigla da UF"));
   if (!EhUFValida(ufWritten)) wAlerta("E12", "UF", "Sigla da UF", "Conteúdo inválido");
-  e->Append(AddNode(tcInt, "E13", "CEP", 8, 8, 0, a.CEP, "CEP"));
-  e->Append(AddNode(tcInt, "E14", "cPais", 2, 4, 0, a.cPais, "Código do País"));
+  e->AppendChild(AddNode(tcInt, "E13", "CEP", 8, 8, 0, a.CEP, "CEP"));
+  e->AppendChild(AddNode(tcInt, "E14", "cPais", 2, 4, 0, a.cPais, "Código do País"));
   if (!ValidarCodigoPais(a.cPais)) wAlerta("E14", "cPais", "Código do País", "Conteúdo inválido");
-  e->Append(AddNode(tcStr, "E15", "xPais", 2, 60, 0, a.xPais, "Nome do País"));
-  e->Append(AddNode(tcStr, "E16", "fone", 6, 14, 0, tx::SomenteNumeros(a.fone), "Telefone"));
+  e->AppendChild(AddNode(tcStr, "E15", "xPais", 2, 60, 0, a.xPais, "Nome do País"));
+  e->AppendChild(AddNode(tcStr, "E16", "fone", 6, 14, 0, tx::SomenteNumeros(a.fone), "Telefone"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_Dest() {
   auto& d = FNFe.Dest;
   bool m55 = FNFe.Ide.modelo == 55;
-  auto e = std::make_unique<XNode>("dest");
+  auto e = NewElement("dest");
   if (Versao() >= 3 && (!d.idEstrangeiro.empty() || (d.EnderDest.cPais != 0 && d.EnderDest.cPais != 1058)))
-    e->Append(AddNode(tcStr, "E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro,
+    e->AppendChild(AddNode(tcStr, "E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro,
                       "Documento de Identificação do Estrangeiro"));
   else
-    e->Append(AddNodeCNPJCPF("E02", "E03", d.CNPJCPF, m55));
+    e->AppendChild(AddNodeCNPJCPF("E02", "E03", d.CNPJCPF, m55));
   if (FNFe.Ide.tpAmb == taHomologacao) d.xNome = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
-  e->Append(AddNode(tcStr, "E04", "xNome", 2, 60, m55 ? 1 : 0, d.xNome, "Razão social ou Nome"));
+  e->AppendChild(AddNode(tcStr, "E04", "xNome", 2, 60, m55 ? 1 : 0, d.xNome, "Razão social ou Nome"));
   std::string uf;
-  if (m55 || !d.EnderDest.xLgr.empty()) e->Append(Gerar_EnderDest(uf));
+  if (m55 || !d.EnderDest.xLgr.empty()) e->AppendChild(Gerar_EnderDest(uf));
   if (Versao() >= 3.10 - 1e-9)
-    e->Append(AddNode(tcStr, "E16a", "indIEDest", 1, 1, 1, indIEDestToStr(d.indIEDest),
+    e->AppendChild(AddNode(tcStr, "E16a", "indIEDest", 1, 1, 1, indIEDestToStr(d.indIEDest),
                       "Indicador da IE do Destinatário"));
   else
     d.indIEDest = inContribuinte;
@@ -448,17 +447,17 @@ XNodePtr TNFeXmlWriter::Gerar_Dest() {
       write = false;
     else
       ie = tx::SomenteNumeros(d.IE);
-    if (write) e->Append(AddNode(tcStr, "E17", "IE", 0, 14, 1, ie, "Inscrição Estadual"));
-    if (opcoes_.ValidarInscricoes && !d.IE.empty() && d.IE != "ISENTO" && !EhIEValida(d.IE, uf))
+    if (write) e->AppendChild(AddNode(tcStr, "E17", "IE", 0, 14, 1, ie, "Inscrição Estadual"));
+    if (Opcoes().ValidarInscricoes && !d.IE.empty() && d.IE != "ISENTO" && !EhIEValida(d.IE, uf))
       wAlerta("E17", "IE", "Inscrição Estadual", "Conteúdo inválido");
   }
-  e->Append(AddNode(tcStr, "E18", "ISUF", 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA"));
-  if (opcoes_.ValidarInscricoes && !d.ISUF.empty() && !ValidarInscricaoSuframa(d.ISUF))
+  e->AppendChild(AddNode(tcStr, "E18", "ISUF", 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA"));
+  if (Opcoes().ValidarInscricoes && !d.ISUF.empty() && !ValidarInscricaoSuframa(d.ISUF))
     wAlerta("E18", "ISUF", "Inscrição na SUFRAMA", "Conteúdo inválido");
-  if (Versao() >= 3) e->Append(AddNode(tcStr, "E18a", "IM", 1, 15, 0, d.IM, "Inscrição Municipal"));
-  e->Append(AddNode(tcStr, "E19", "email", 1, 60, 0, d.Email, "Endereço de E-mail"));
-  e->Append(AddNode(tcStr, "E20", "cCIBObra", 12, 12, 0, d.cCIBObra, "Código do CIB-Obras"));
-  e->Append(Gerar_gIdentificacaoAdicional(d.gIdentificacaoAdicional));
+  if (Versao() >= 3) e->AppendChild(AddNode(tcStr, "E18a", "IM", 1, 15, 0, d.IM, "Inscrição Municipal"));
+  e->AppendChild(AddNode(tcStr, "E19", "email", 1, 60, 0, d.Email, "Endereço de E-mail"));
+  e->AppendChild(AddNode(tcStr, "E20", "cCIBObra", 12, 12, 0, d.cCIBObra, "Código do CIB-Obras"));
+  e->AppendChild(Gerar_gIdentificacaoAdicional(d.gIdentificacaoAdicional));
   return e;
 }
 
@@ -467,54 +466,54 @@ XNodePtr TNFeXmlWriter::Gerar_Local(const TLocal& l, const char* tag, char L) {
   int cMun;
   std::string xMun, uf;
   AjustarMunicipioEndereco(l.cMun, l.xMun, l.UF, l.cPais, cMun, xMun, uf);
-  auto e = std::make_unique<XNode>(tag);
-  e->Append(AddNodeCNPJCPF(id("02"), id("02a"), l.CNPJCPF, true, false));
-  e->Append(AddNode(tcStr, id("02b"), "xNome", 2, 60, 0, l.xNome, "Razão social ou Nome"));
-  e->Append(AddNode(tcStr, id("03"), "xLgr", 2, 60, 1, l.xLgr, "Logradouro"));
-  e->Append(AddNode(tcStr, id("04"), "nro", 1, 60, 1, AjustarNumeroLogradouro(opcoes_.AjustarTagNro, l.nro),
+  auto e = NewElement(tag);
+  e->AppendChild(AddNodeCNPJCPF(id("02"), id("02a"), l.CNPJCPF, true, false));
+  e->AppendChild(AddNode(tcStr, id("02b"), "xNome", 2, 60, 0, l.xNome, "Razão social ou Nome"));
+  e->AppendChild(AddNode(tcStr, id("03"), "xLgr", 2, 60, 1, l.xLgr, "Logradouro"));
+  e->AppendChild(AddNode(tcStr, id("04"), "nro", 1, 60, 1, AjustarNumeroLogradouro(Opcoes().AjustarTagNro, l.nro),
                     "Número do Logradouro"));
-  e->Append(AddNode(tcStr, id("05"), "xCpl", 1, 60, 0, l.xCpl, "Complemento"));
-  e->Append(AddNode(tcStr, id("06"), "xBairro", 2, 60, 1, l.xBairro, "Bairro"));
-  e->Append(AddNode(tcInt, id("07"), "cMun", 1, 7, 1, cMun, "Código IBGE do município"));
+  e->AppendChild(AddNode(tcStr, id("05"), "xCpl", 1, 60, 0, l.xCpl, "Complemento"));
+  e->AppendChild(AddNode(tcStr, id("06"), "xBairro", 2, 60, 1, l.xBairro, "Bairro"));
+  e->AppendChild(AddNode(tcInt, id("07"), "cMun", 1, 7, 1, cMun, "Código IBGE do município"));
   if (!ValidarCodigoMunicipio(cMun)) wAlerta(id("07"), "cMun", "Código IBGE do município", "Conteúdo inválido");
-  e->Append(AddNode(tcStr, id("08"), "xMun", 2, 60, 1, xMun, "Nome do município"));
-  e->Append(AddNode(tcStr, id("09"), "UF", 2, 2, 1, uf, "Sigla da UF"));
+  e->AppendChild(AddNode(tcStr, id("08"), "xMun", 2, 60, 1, xMun, "Nome do município"));
+  e->AppendChild(AddNode(tcStr, id("09"), "UF", 2, 2, 1, uf, "Sigla da UF"));
   if (!EhUFValida(uf)) wAlerta(id("09"), "UF", "Sigla da UF", "Conteúdo inválido");
-  e->Append(AddNode(tcInt, id("10"), "CEP", 8, 8, 0, l.CEP, "CEP"));
-  e->Append(AddNode(tcInt, id("11"), "cPais", 1, 4, 0, l.cPais, "Código do País"));
+  e->AppendChild(AddNode(tcInt, id("10"), "CEP", 8, 8, 0, l.CEP, "CEP"));
+  e->AppendChild(AddNode(tcInt, id("11"), "cPais", 1, 4, 0, l.cPais, "Código do País"));
   if (l.cPais != 0 && !ValidarCodigoPais(l.cPais)) wAlerta(id("11"), "cPais", "Código do País", "Conteúdo inválido");
-  e->Append(AddNode(tcStr, id("12"), "xPais", 2, 60, 0, l.xPais, "Nome do País"));
-  e->Append(AddNode(tcStr, id("13"), "fone", 6, 14, 0, tx::SomenteNumeros(l.fone), "Telefone"));
-  e->Append(AddNode(tcStr, id("14"), "email", 1, 60, 0, l.Email, "Endereço de E-mail"));
-  e->Append(AddNode(tcStr, id("15"), "IE", 2, 14, 0, tx::SomenteNumeros(l.IE), "Inscrição Estadual"));
+  e->AppendChild(AddNode(tcStr, id("12"), "xPais", 2, 60, 0, l.xPais, "Nome do País"));
+  e->AppendChild(AddNode(tcStr, id("13"), "fone", 6, 14, 0, tx::SomenteNumeros(l.fone), "Telefone"));
+  e->AppendChild(AddNode(tcStr, id("14"), "email", 1, 60, 0, l.Email, "Endereço de E-mail"));
+  e->AppendChild(AddNode(tcStr, id("15"), "IE", 2, 14, 0, tx::SomenteNumeros(l.IE), "Inscrição Estadual"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_autXML(const TautXMLCollectionItem& a) {
-  auto e = std::make_unique<XNode>("autXML");
-  e->Append(AddNodeCNPJCPF("G51", "G52", a.CNPJCPF));
+  auto e = NewElement("autXML");
+  e->AppendChild(AddNodeCNPJCPF("G51", "G52", a.CNPJCPF));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_agropecuario() {
   const auto& ag = FNFe.agropecuario;
   if (!ag.defensivo.Empty()) {
-    auto e = std::make_unique<XNode>("agropecuario");
+    auto e = NewElement("agropecuario");
     for (const auto& d : ag.defensivo) {
       auto* g = e->AddChild("defensivo");
-      g->Append(AddNode(tcStr, "ZF03", "nReceituario", 1, 30, 1, d.nReceituario));
-      g->Append(AddNode(tcStr, "ZF03a", "CPFRespTec", 1, 11, 1, d.CPFRespTec));
+      g->AppendChild(AddNode(tcStr, "ZF03", "nReceituario", 1, 30, 1, d.nReceituario));
+      g->AppendChild(AddNode(tcStr, "ZF03a", "CPFRespTec", 1, 11, 1, d.CPFRespTec));
     }
     if (ag.defensivo.Count() > 20) wAlerta("ZF02", "defensivo", "", std::string(kMaxOcorr) + "20");
     return e;
   }
   if (ag.guiaTransito.tpGuia == TtpGuia::tpgNenhum) return nullptr;
-  auto e = std::make_unique<XNode>("agropecuario");
+  auto e = NewElement("agropecuario");
   auto* g = e->AddChild("guiaTransito");
-  g->Append(AddNode(tcStr, "ZF06", "tpGuia", 0, 1, 1, tpGuiaToStr(ag.guiaTransito.tpGuia)));
-  g->Append(AddNode(tcStr, "ZF05", "UFGuia", 0, 2, 1, ag.guiaTransito.UFGuia));
-  g->Append(AddNode(tcStr, "ZF07", "serieGuia", 1, 9, 0, ag.guiaTransito.serieGuia));
-  g->Append(AddNode(tcStr, "ZF08", "nGuia", 1, 9, 1, ag.guiaTransito.nGuia));
+  g->AppendChild(AddNode(tcStr, "ZF06", "tpGuia", 0, 1, 1, tpGuiaToStr(ag.guiaTransito.tpGuia)));
+  g->AppendChild(AddNode(tcStr, "ZF05", "UFGuia", 0, 2, 1, ag.guiaTransito.UFGuia));
+  g->AppendChild(AddNode(tcStr, "ZF07", "serieGuia", 1, 9, 0, ag.guiaTransito.serieGuia));
+  g->AppendChild(AddNode(tcStr, "ZF08", "nGuia", 1, 9, 1, ag.guiaTransito.nGuia));
   return e;
 }
 

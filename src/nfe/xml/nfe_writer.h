@@ -10,7 +10,7 @@
 
 namespace quinvo::nfe {
 
-struct TNFeXmlWriterOptions : TFiscXmlWriterOptions {
+struct TNFeXmlWriterOptions : dfe::TFiscXmlWriterOptions {
   bool AjustarTagNro = false;
   bool GerarTagIPIparaNaoTributado = true;
   bool NormatizarMunicipios = false;
@@ -28,7 +28,8 @@ class TNFeXmlWriter : public TDFeRTCXmlWriter {
  public:
   explicit TNFeXmlWriter(TNFe& nfe);
 
-  TNFeXmlWriterOptions& Opcoes() override { return opcoes_; }
+  TNFeXmlWriterOptions& Opcoes() { return static_cast<TNFeXmlWriterOptions&>(*FOpcoes); }
+  const TNFeXmlWriterOptions& Opcoes() const { return static_cast<const TNFeXmlWriterOptions&>(*FOpcoes); }
   TNFe& NFe() { return FNFe; }
 
   int IdCSRT = 0;
@@ -39,12 +40,15 @@ class TNFeXmlWriter : public TDFeRTCXmlWriter {
   dfe::TFiscTipoAmbiente tpAmb = dfe::taProducao;
   dfe::TFiscTipoEmissao tpEmis = dfe::teNormal;
 
-  // Builds the XML into Document(). The result carries no information.
-  bool GerarXml();
-  // The XML text of the last GerarXml (UTF-8, no declaration).
-  const std::string& Document() const { return document_; }
+  // Builds the XML into the writer's document. The result carries no
+  // information.
+  bool GerarXml() override;
+  // The XML text of the last GerarXml (UTF-8, no declaration, no
+  // indentation); XmlDocument() is the tree itself.
+  std::string Document() const { return dfe::TFiscXmlWriter::Document().Xml(); }
+  dfe::TFiscXmlDocument& XmlDocument() { return dfe::TFiscXmlWriter::Document(); }
   // The 44-digit key followed by "-nfe.xml".
-  std::string ObterNomeArquivo() const;
+  std::string ObterNomeArquivo() override;
 
   // Services of the ICMS group (also used by the tests).
   void SufixoGrupoICMS(dfe::TCSTIcms cst, std::string& sufixo) const;
@@ -118,8 +122,6 @@ class TNFeXmlWriter : public TDFeRTCXmlWriter {
                                 std::string& outXMun, std::string& outUF);
 
   TNFe& FNFe;
-  TNFeXmlWriterOptions opcoes_;
-  std::string document_;
 };
 
 }  // namespace quinvo::nfe

@@ -33,14 +33,14 @@ std::string HashCSRT(const std::string& csrt, const std::string& chave) {
 
 XNodePtr TNFeXmlWriter::Gerar_total() {
   const auto& t = FNFe.Total;
-  auto e = std::make_unique<XNode>("total");
-  e->Append(AddNode(tcDe2, "W60", "vProdLiqTot", 1, 15, 0, t.vProdLiqTot,
+  auto e = NewElement("total");
+  e->AppendChild(AddNode(tcDe2, "W60", "vProdLiqTot", 1, 15, 0, t.vProdLiqTot,
                     "Valor Total Líquido dos Produtos ou Serviços (sem tributos)"));
   const auto& c = t.ICMSTot;
   bool v31 = Versao() >= 3.10 - 1e-9, v4 = Versao() >= 4;
   auto* g = e->AddChild("ICMSTot");
   auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->Append(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
+    g->AppendChild(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
   };
   V("W03", "vBC", c.vBC, 1, "Valor da BC do ICMS");
   V("W04", "vICMS", c.vICMS, 1, "Valor do ICMS");
@@ -80,7 +80,7 @@ XNodePtr TNFeXmlWriter::Gerar_total() {
   if (s.vServ > 0 || s.vBC > 0 || s.vISS > 0 || s.vPIS > 0 || s.vCOFINS > 0) {
     auto* q = e->AddChild("ISSQNtot");
     auto O = [&](const char* id, const char* tag, double v, const char* d) {
-      q->Append(AddNode(tcDe2, id, tag, 1, 15, 0, v, d));
+      q->AppendChild(AddNode(tcDe2, id, tag, 1, 15, 0, v, d));
     };
     O("W18", "vServ", s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
     O("W19", "vBC", s.vBC, "Valor da BC do ICMS");
@@ -88,14 +88,14 @@ XNodePtr TNFeXmlWriter::Gerar_total() {
     O("W21", "vPIS", s.vPIS, "Valor do PIS");
     O("W22", "vCOFINS", s.vCOFINS, "Valor do COFINS");
     if (v31) {
-      q->Append(AddNode(tcDat, "W22a", "dCompet", 10, 10, 1, s.dCompet, "Data da Prestação do Serviço"));
+      q->AppendChild(AddNode(tcDat, "W22a", "dCompet", 10, 10, 1, s.dCompet, "Data da Prestação do Serviço"));
       O("W22b", "vDeducao", s.vDeducao, "Valor da Dedução");
       O("W22c", "vOutro", s.vOutro, "Valor Outras Deduções");
       O("W22d", "vDescIncond", s.vDescIncond, "Valor Desconto Incondicionado");
       O("W22e", "vDescCond", s.vDescCond, "Valor Desconto Condicionado");
       O("W22f", "vISSRet", s.vISSRet, "Valor Retenção ISS");
       if (s.cRegTrib != RTISSNenhum)
-        q->Append(AddNode(tcStr, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib),
+        q->AppendChild(AddNode(tcStr, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib),
                           "Código do Regime Especial de Tributação"));
     }
   }
@@ -104,7 +104,7 @@ XNodePtr TNFeXmlWriter::Gerar_total() {
       r.vRetPrev > 0) {
     auto* q = e->AddChild("retTrib");
     auto O = [&](const char* id, const char* tag, double v, const char* d) {
-      q->Append(AddNode(tcDe2, id, tag, 1, 15, 0, v, d));
+      q->AppendChild(AddNode(tcDe2, id, tag, 1, 15, 0, v, d));
     };
     O("W24", "vRetPIS", r.vRetPIS, "Valor Retido do PIS");
     O("W25", "vRetCOFINS", r.vRetCOFINS, "Valor Retido do COFINS");
@@ -114,34 +114,34 @@ XNodePtr TNFeXmlWriter::Gerar_total() {
     O("W29", "vBCRetPrev", r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social");
     O("W30", "vRetPrev", r.vRetPrev, "Valor da Retenção da Previdência Social");
   }
-  e->Append(Gerar_ISTot(t.ISTot));
-  e->Append(Gerar_IBSCBSTot(t.IBSCBSTot));
-  e->Append(AddNode(tcDe2, "W60", "vNFTot", 1, 15, 0, t.vNFTot,
+  e->AppendChild(Gerar_ISTot(t.ISTot));
+  e->AppendChild(Gerar_IBSCBSTot(t.IBSCBSTot));
+  e->AppendChild(AddNode(tcDe2, "W60", "vNFTot", 1, 15, 0, t.vNFTot,
                     "Valor Total da NF considerando os impostos por fora IBS, CBS e IS"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_transp() {
   const auto& t = FNFe.Transp;
-  auto e = std::make_unique<XNode>("transp");
-  e->Append(AddNode(tcStr, "X02", "modFrete", 1, 1, 1, ModalidadeFreteToStr(t.modFrete), "Modalidade do Frete"));
+  auto e = NewElement("transp");
+  e->AppendChild(AddNode(tcStr, "X02", "modFrete", 1, 1, 1, ModalidadeFreteToStr(t.modFrete), "Modalidade do Frete"));
   const auto& tr = t.Transporta;
   if (!(tx::EhBranco(tr.CNPJCPF) && tx::EhBranco(tr.xNome) && tx::EhBranco(tr.IE) && tx::EhBranco(tr.xEnder) &&
         tx::EhBranco(tr.xMun) && tx::EhBranco(tr.UF))) {
     auto* g = e->AddChild("transporta");
-    if (!tr.CNPJCPF.empty()) g->Append(AddNodeCNPJCPF("X04", "X05", tr.CNPJCPF, true, true));
-    g->Append(AddNode(tcStr, "X06", "xNome", 1, 60, 0, tr.xNome, "Razão social ou Nome"));
+    if (!tr.CNPJCPF.empty()) g->AppendChild(AddNodeCNPJCPF("X04", "X05", tr.CNPJCPF, true, true));
+    g->AppendChild(AddNode(tcStr, "X06", "xNome", 1, 60, 0, tr.xNome, "Razão social ou Nome"));
     if (tx::TrimFisc(tr.IE) != "ISENTO") {
-      g->Append(AddNode(tcStr, "X07", "IE", 2, 14, 0, tx::SomenteNumeros(tr.IE), "Inscrição Estadual"));
-      if (opcoes_.ValidarInscricoes && !tr.IE.empty() && !EhIEValida(tr.IE, tr.UF))
+      g->AppendChild(AddNode(tcStr, "X07", "IE", 2, 14, 0, tx::SomenteNumeros(tr.IE), "Inscrição Estadual"));
+      if (Opcoes().ValidarInscricoes && !tr.IE.empty() && !EhIEValida(tr.IE, tr.UF))
         wAlerta("X07", "IE", "Inscrição Estadual", "Conteúdo inválido");
     } else {
-      g->Append(AddNode(tcStr, "X07", "IE", 2, 14, 0, tr.IE, "Inscrição Estadual"));
+      g->AppendChild(AddNode(tcStr, "X07", "IE", 2, 14, 0, tr.IE, "Inscrição Estadual"));
     }
-    g->Append(AddNode(tcStr, "X08", "xEnder", 1, 60, 0, tr.xEnder, "Endereço Completo"));
-    g->Append(AddNode(tcStr, "X09", "xMun", 1, 60, 0, tr.xMun, "Nome do município"));
+    g->AppendChild(AddNode(tcStr, "X08", "xEnder", 1, 60, 0, tr.xEnder, "Endereço Completo"));
+    g->AppendChild(AddNode(tcStr, "X09", "xMun", 1, 60, 0, tr.xMun, "Nome do município"));
     if (!tx::EhBranco(tr.UF)) {
-      g->Append(AddNode(tcStr, "X10", "UF", 1, 2, 0, tr.UF, "Sigla da UF"));
+      g->AppendChild(AddNode(tcStr, "X10", "UF", 1, 2, 0, tr.UF, "Sigla da UF"));
       if (!EhUFValida(tr.UF)) wAlerta("X10", "UF", "Sigla da UF", "Conteúdo inválido");
     }
   }
@@ -149,43 +149,43 @@ XNodePtr TNFeXmlWriter::Gerar_transp() {
   if (rt.vServ > 0 || rt.vBCRet > 0 || rt.pICMSRet > 0 || rt.vICMSRet > 0 || !tx::EhBranco(rt.CFOP) ||
       rt.cMunFG >= 1) {
     auto* g = e->AddChild("retTransp");
-    g->Append(AddNode(tcDe2, "X12", "vServ", 1, 15, 1, rt.vServ,
+    g->AppendChild(AddNode(tcDe2, "X12", "vServ", 1, 15, 1, rt.vServ,
                       "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"));
-    g->Append(AddNode(tcDe2, "X13", "vBCRet", 1, 15, 1, rt.vBCRet, "BC da Retenção do ICMS"));
-    g->Append(AddNode(tcDe2, "X14", "pICMSRet", 1, 5, 1, rt.pICMSRet, "Alíquota da Retenção"));
-    g->Append(AddNode(tcDe2, "X15", "vICMSRet", 1, 15, 1, rt.vICMSRet, "Valor do ICMS Retido"));
-    g->Append(AddNode(tcEsp, "X16", "CFOP", 4, 4, 1, tx::SomenteNumeros(rt.CFOP), "CFOP"));
-    g->Append(AddNode(tcStr, "X17", "cMunFG", 7, 7, 1, std::to_string(rt.cMunFG), "Código do Município FG"));
+    g->AppendChild(AddNode(tcDe2, "X13", "vBCRet", 1, 15, 1, rt.vBCRet, "BC da Retenção do ICMS"));
+    g->AppendChild(AddNode(tcDe2, "X14", "pICMSRet", 1, 5, 1, rt.pICMSRet, "Alíquota da Retenção"));
+    g->AppendChild(AddNode(tcDe2, "X15", "vICMSRet", 1, 15, 1, rt.vICMSRet, "Valor do ICMS Retido"));
+    g->AppendChild(AddNode(tcEsp, "X16", "CFOP", 4, 4, 1, tx::SomenteNumeros(rt.CFOP), "CFOP"));
+    g->AppendChild(AddNode(tcStr, "X17", "cMunFG", 7, 7, 1, std::to_string(rt.cMunFG), "Código do Município FG"));
     if (!ValidarCodigoMunicipio(rt.cMunFG)) wAlerta("X17", "cMunFG", "Código do Município FG", "Conteúdo inválido");
   }
   const auto& v = t.veicTransp;
   if (!(tx::EhBranco(v.placa) && tx::EhBranco(v.UF) && tx::EhBranco(v.RNTC))) {
     auto* g = e->AddChild("veicTransp");
-    g->Append(AddNode(tcStr, "X19", "placa", 6, 7, 1, v.placa, "Placa do Veículo"));
-    g->Append(AddNode(tcStr, "X20", "UF", 2, 2, 0, v.UF, "Sigla da UF"));
+    g->AppendChild(AddNode(tcStr, "X19", "placa", 6, 7, 1, v.placa, "Placa do Veículo"));
+    g->AppendChild(AddNode(tcStr, "X20", "UF", 2, 2, 0, v.UF, "Sigla da UF"));
     if (!v.UF.empty() && !EhUFValida(v.UF)) wAlerta("X20", "UF", "Sigla da UF", "Conteúdo inválido");
-    g->Append(AddNode(tcStr, "X21", "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)"));
+    g->AppendChild(AddNode(tcStr, "X21", "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)"));
   }
   if (t.Reboque.Count() > 5) wAlerta("X22", "reboque", "Reboque", std::string(kMaxOcorr) + "5");
   for (const auto& r : t.Reboque) {
     auto* g = e->AddChild("reboque");
-    g->Append(AddNode(tcStr, "X23", "placa", 6, 7, 1, r.placa, "Placa do Veículo"));
-    g->Append(AddNode(tcStr, "X24", "UF", 2, 2, 0, r.UF, "Sigla da UF"));
+    g->AppendChild(AddNode(tcStr, "X23", "placa", 6, 7, 1, r.placa, "Placa do Veículo"));
+    g->AppendChild(AddNode(tcStr, "X24", "UF", 2, 2, 0, r.UF, "Sigla da UF"));
     if (!r.UF.empty() && !EhUFValida(r.UF)) wAlerta("X24", "UF", "Sigla da UF", "Conteúdo inválido");
-    g->Append(AddNode(tcStr, "X25", "RNTC", 1, 20, 0, r.RNTC, "Registro Nacional de Transportador de Carga (ANTT)"));
+    g->AppendChild(AddNode(tcStr, "X25", "RNTC", 1, 20, 0, r.RNTC, "Registro Nacional de Transportador de Carga (ANTT)"));
   }
-  e->Append(AddNode(tcStr, "X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão"));
-  e->Append(AddNode(tcStr, "X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa"));
+  e->AppendChild(AddNode(tcStr, "X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão"));
+  e->AppendChild(AddNode(tcStr, "X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa"));
   for (const auto& vol : t.Vol) {
     auto* g = e->AddChild("vol");
-    g->Append(AddNode(tcInt, "X27", "qVol", 1, 15, 1, vol.qVol, "Quantidade de volumes transportados"));
-    g->Append(AddNode(tcStr, "X28", "esp", 1, 60, 0, vol.esp, "Espécie dos volumes transportados"));
-    g->Append(AddNode(tcStr, "X29", "marca", 1, 60, 0, vol.marca, "Marca dos volumes transportados"));
-    g->Append(AddNode(tcStr, "X30", "nVol", 1, 60, 0, vol.nVol, "Numeração dos volumes transportados"));
-    g->Append(AddNode(tcDe3, "X31", "pesoL", 1, 15, 0, vol.pesoL, "Peso Líquido (em kg)"));
-    g->Append(AddNode(tcDe3, "X32", "pesoB", 1, 15, 0, vol.pesoB, "Peso Bruto (em kg)"));
+    g->AppendChild(AddNode(tcInt, "X27", "qVol", 1, 15, 1, vol.qVol, "Quantidade de volumes transportados"));
+    g->AppendChild(AddNode(tcStr, "X28", "esp", 1, 60, 0, vol.esp, "Espécie dos volumes transportados"));
+    g->AppendChild(AddNode(tcStr, "X29", "marca", 1, 60, 0, vol.marca, "Marca dos volumes transportados"));
+    g->AppendChild(AddNode(tcStr, "X30", "nVol", 1, 60, 0, vol.nVol, "Numeração dos volumes transportados"));
+    g->AppendChild(AddNode(tcDe3, "X31", "pesoL", 1, 15, 0, vol.pesoL, "Peso Líquido (em kg)"));
+    g->AppendChild(AddNode(tcDe3, "X32", "pesoB", 1, 15, 0, vol.pesoB, "Peso Bruto (em kg)"));
     for (const auto& l : vol.Lacres)
-      g->AddChild("lacres")->Append(AddNode(tcStr, "X34", "nLacre", 1, 60, 1, l.nLacre, "Número dos Lacres"));
+      g->AddChild("lacres")->AppendChild(AddNode(tcStr, "X34", "nLacre", 1, 60, 1, l.nLacre, "Número dos Lacres"));
   }
   return e;
 }
@@ -194,21 +194,21 @@ XNodePtr TNFeXmlWriter::Gerar_cobr() {
   const auto& c = FNFe.Cobr;
   bool fatVazio = tx::EhBranco(c.Fat.nFat) && c.Fat.vOrig <= 0 && c.Fat.vDesc <= 0 && c.Fat.vLiq <= 0;
   if (fatVazio && c.Dup.Empty()) return nullptr;
-  auto e = std::make_unique<XNode>("cobr");
+  auto e = NewElement("cobr");
   bool v4 = Versao() >= 4;
   if (!fatVazio) {
-    int occ = opcoes_.CamposFatObrigatorios && v4 ? 1 : 0;
+    int occ = Opcoes().CamposFatObrigatorios && v4 ? 1 : 0;
     auto* f = e->AddChild("fat");
-    f->Append(AddNode(tcStr, "Y03", "nFat", 1, 60, occ, c.Fat.nFat, "Número da fatura"));
-    f->Append(AddNode(tcDe2, "Y04", "vOrig", 1, 15, occ, c.Fat.vOrig, "Valor Original da Fatura"));
-    f->Append(AddNode(tcDe2, "Y05", "vDesc", 1, 15, occ, c.Fat.vDesc, "Valor do desconto"));
-    f->Append(AddNode(tcDe2, "Y06", "vLiq", 1, 15, occ, c.Fat.vLiq, "Valor Líquido da Fatura"));
+    f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, occ, c.Fat.nFat, "Número da fatura"));
+    f->AppendChild(AddNode(tcDe2, "Y04", "vOrig", 1, 15, occ, c.Fat.vOrig, "Valor Original da Fatura"));
+    f->AppendChild(AddNode(tcDe2, "Y05", "vDesc", 1, 15, occ, c.Fat.vDesc, "Valor do desconto"));
+    f->AppendChild(AddNode(tcDe2, "Y06", "vLiq", 1, 15, occ, c.Fat.vLiq, "Valor Líquido da Fatura"));
   }
   for (const auto& d : c.Dup) {
     auto* g = e->AddChild("dup");
-    g->Append(AddNode(tcStr, "Y08", "nDup", 1, 60, v4 ? 1 : 0, d.nDup, "Número da duplicata"));
-    g->Append(AddNode(tcDat, "Y09", "dVenc", 10, 10, v4 ? 1 : 0, d.dVenc, "Data de vencimento"));
-    g->Append(AddNode(tcDe2, "Y10", "vDup", 1, 15, 1, d.vDup, "Valor da duplicata"));
+    g->AppendChild(AddNode(tcStr, "Y08", "nDup", 1, 60, v4 ? 1 : 0, d.nDup, "Número da duplicata"));
+    g->AppendChild(AddNode(tcDat, "Y09", "dVenc", 10, 10, v4 ? 1 : 0, d.dVenc, "Data de vencimento"));
+    g->AppendChild(AddNode(tcDe2, "Y10", "vDup", 1, 15, 1, d.vDup, "Valor da duplicata"));
   }
   if (c.Dup.Count() > 120) wAlerta("Y07", "dup", "Numero do item", std::string(kMaxOcorr) + "120");
   return e;
@@ -218,38 +218,38 @@ std::vector<XNodePtr> TNFeXmlWriter::Gerar_pag() {
   std::vector<XNodePtr> r;
   bool v4 = Versao() >= 4;
   XNodePtr pag;
-  if (v4) pag = std::make_unique<XNode>("pag");
+  if (v4) pag = NewElement("pag");
   for (const auto& p : FNFe.pag) {
-    auto e = std::make_unique<XNode>(v4 ? "detPag" : "pag");
+    auto e = NewElement(v4 ? "detPag" : "pag");
     if (v4)
-      e->Append(AddNode(tcStr, "YA01b", "indPag", 1, 1, 0, IndicadorPagamentoToStr(p.indPag),
+      e->AppendChild(AddNode(tcStr, "YA01b", "indPag", 1, 1, 0, IndicadorPagamentoToStr(p.indPag),
                         "Indicador da forma de pagamento"));
-    e->Append(AddNode(tcStr, "YA02", "tPag", 2, 2, 1, TipoPagamentoToStr(p.tPag), "Forma de Pagamento"));
-    e->Append(AddNode(tcStr, "YA02a", "xPag", 2, 60, 0, p.xPag, "Descrição da forma de Pagamento"));
-    e->Append(AddNode(tcDe2, "YA03", "vPag", 1, 15, 1, p.vPag, "Valor do Pagamento"));
-    e->Append(AddNode(tcDat, "YA03a", "dPag", 10, 10, 0, p.dPag, "Data de pagamento do Documento de Arrecadação"));
+    e->AppendChild(AddNode(tcStr, "YA02", "tPag", 2, 2, 1, TipoPagamentoToStr(p.tPag), "Forma de Pagamento"));
+    e->AppendChild(AddNode(tcStr, "YA02a", "xPag", 2, 60, 0, p.xPag, "Descrição da forma de Pagamento"));
+    e->AppendChild(AddNode(tcDe2, "YA03", "vPag", 1, 15, 1, p.vPag, "Valor do Pagamento"));
+    e->AppendChild(AddNode(tcDat, "YA03a", "dPag", 10, 10, 0, p.dPag, "Data de pagamento do Documento de Arrecadação"));
     if (!p.CNPJPag.empty() || !p.UFPag.empty()) {
-      e->Append(AddNode(tcStr, "YA03c", "CNPJPag", 14, 14, 1, p.CNPJPag, "CNPJ Transacional do Pagamento"));
-      e->Append(AddNode(tcStr, "YA03d", "UFPag", 2, 2, 1, p.UFPag,
+      e->AppendChild(AddNode(tcStr, "YA03c", "CNPJPag", 14, 14, 1, p.CNPJPag, "CNPJ Transacional do Pagamento"));
+      e->AppendChild(AddNode(tcStr, "YA03d", "UFPag", 2, 2, 1, p.UFPag,
                         "UF do CNPJ do estabelecimento onde o pagamento foi processado/transacionado/recebido"));
     }
     if (p.tpIntegra != tiNaoInformado) {
       auto* c = e->AddChild("card");
-      c->Append(AddNode(tcStr, "YA04a", "tpIntegra", 1, 1, 1, tpIntegraToStr(p.tpIntegra),
+      c->AppendChild(AddNode(tcStr, "YA04a", "tpIntegra", 1, 1, 1, tpIntegraToStr(p.tpIntegra),
                         "Tipo de Integração para pagamento"));
-      c->Append(AddNode(tcStr, "YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)"));
-      c->Append(AddNode(tcStr, "YA06", "tBand", 2, 2, 0, BandeiraCartaoToStr(p.tBand), "Bandeira da Operadora de Cartão"));
-      c->Append(AddNode(tcStr, "YA07", "cAut", 1, 128, 0, p.cAut, "Número da Autorização"));
-      c->Append(AddNode(tcStr, "YA07a", "CNPJReceb", 14, 14, 0, p.CNPJReceb, "CNPJ do beneficiário do pagamento"));
-      c->Append(AddNode(tcStr, "YA07b", "idTermPag", 0, 40, 0, p.idTermPag, "Identificador do terminal de pagamento"));
+      c->AppendChild(AddNode(tcStr, "YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)"));
+      c->AppendChild(AddNode(tcStr, "YA06", "tBand", 2, 2, 0, BandeiraCartaoToStr(p.tBand), "Bandeira da Operadora de Cartão"));
+      c->AppendChild(AddNode(tcStr, "YA07", "cAut", 1, 128, 0, p.cAut, "Número da Autorização"));
+      c->AppendChild(AddNode(tcStr, "YA07a", "CNPJReceb", 14, 14, 0, p.CNPJReceb, "CNPJ do beneficiário do pagamento"));
+      c->AppendChild(AddNode(tcStr, "YA07b", "idTermPag", 0, 40, 0, p.idTermPag, "Identificador do terminal de pagamento"));
     }
     if (v4)
-      pag->Append(std::move(e));
+      pag->AppendChild(std::move(e));
     else
       r.push_back(std::move(e));
   }
   if (v4) {
-    pag->Append(AddNode(tcDe2, "YA09", "vTroco", 1, 15, 0, FNFe.pag.vTroco, "Valor do Pagamento"));
+    pag->AppendChild(AddNode(tcDe2, "YA09", "vTroco", 1, 15, 0, FNFe.pag.vTroco, "Valor do Pagamento"));
     r.push_back(std::move(pag));
   }
   if (FNFe.pag.Count() > 100) wAlerta("YA01", "pag", "", std::string(kMaxOcorr) + "100");
@@ -259,9 +259,9 @@ std::vector<XNodePtr> TNFeXmlWriter::Gerar_pag() {
 XNodePtr TNFeXmlWriter::Gerar_infIntermed() {
   const auto& i = FNFe.infIntermed;
   if (Versao() < 4 || (tx::EhBranco(i.CNPJ) && tx::EhBranco(i.idCadIntTran))) return nullptr;
-  auto e = std::make_unique<XNode>("infIntermed");
-  e->Append(AddNode(tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ, "CNPJ do Intermediador da Transação"));
-  e->Append(AddNode(tcStr, "YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran,
+  auto e = NewElement("infIntermed");
+  e->AppendChild(AddNode(tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ, "CNPJ do Intermediador da Transação"));
+  e->AppendChild(AddNode(tcStr, "YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran,
                     "Nome do usuário ou identificação do perfil do vendedor no site do intermediador"));
   return e;
 }
@@ -271,9 +271,9 @@ XNodePtr TNFeXmlWriter::Gerar_infAdic() {
   if (tx::EhBranco(a.infAdFisco) && tx::EhBranco(a.infCpl) && a.obsCont.Empty() && a.obsFisco.Empty() &&
       a.procRef.Empty())
     return nullptr;
-  auto e = std::make_unique<XNode>("infAdic");
-  e->Append(AddNode(tcStr, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco"));
-  e->Append(AddNode(tcStr, "Z03", "infCpl", 1, 5000, 0, a.infCpl,
+  auto e = NewElement("infAdic");
+  e->AppendChild(AddNode(tcStr, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco"));
+  e->AppendChild(AddNode(tcStr, "Z03", "infCpl", 1, 5000, 0, a.infCpl,
                     "Informações complementares de interesse do Contribuinte"));
   auto obs = [&](const auto& list, const char* tag, const char* idMax, const char* idC, const char* idT,
                  const char* desc) {
@@ -284,18 +284,18 @@ XNodePtr TNFeXmlWriter::Gerar_infAdic() {
       std::string t = tx::TrimFisc(o.xCampo);
       if (t.size() > 20) wAlerta(idC, "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido");
       if (t.empty()) wAlerta(idC, "xCampo", "Identificação do Campo", "Nenhum valor informado");
-      g->Append(AddNode(tcStr, idT, "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo"));
+      g->AppendChild(AddNode(tcStr, idT, "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo"));
     }
   };
   obs(a.obsCont, "obsCont", "Z04", "ZO5", "Z06", "Observações de interesse do Contribuite");
   obs(a.obsFisco, "obsFisco", "Z07", "ZO8", "Z09", "Observações de interesse do Fisco");
   for (const auto& p : a.procRef) {
     auto* g = e->AddChild("procRef");
-    g->Append(AddNode(tcStr, "Z11", "nProc", 1, 60, 1, p.nProc, "Identificador do processo ou ato concessório"));
-    g->Append(AddNode(tcStr, "Z12", "indProc", 1, 1, 1, IndicadorProcessoToStr(p.indProc),
+    g->AppendChild(AddNode(tcStr, "Z11", "nProc", 1, 60, 1, p.nProc, "Identificador do processo ou ato concessório"));
+    g->AppendChild(AddNode(tcStr, "Z12", "indProc", 1, 1, 1, IndicadorProcessoToStr(p.indProc),
                       "Indicador da origem do processo"));
     if (p.tpAto != TtpAto::taNenhum)
-      g->Append(AddNode(tcStr, "Z13", "tpAto", 2, 2, 0, tpAtoToStr(p.tpAto), "Tipo do Ato Concessório"));
+      g->AppendChild(AddNode(tcStr, "Z13", "tpAto", 2, 2, 0, tpAtoToStr(p.tpAto), "Tipo do Ato Concessório"));
   }
   if (a.procRef.Count() > 100)
     wAlerta("Z10", "procRef", "Observações de interesse do Fisco", std::string(kMaxOcorr) + "100");
@@ -307,72 +307,72 @@ XNodePtr TNFeXmlWriter::Gerar_exporta() {
   const char* desc = "Sigla da UF onde ocorrerá o embarque dos produtos";
   if (Versao() >= 3.10 - 1e-9) {
     if (tx::EhBranco(x.UFSaidaPais) && tx::EhBranco(x.xLocExporta)) return nullptr;
-    auto e = std::make_unique<XNode>("exporta");
-    e->Append(AddNode(tcStr, "ZA02", "UFSaidaPais", 2, 2, 1, x.UFSaidaPais, desc));
+    auto e = NewElement("exporta");
+    e->AppendChild(AddNode(tcStr, "ZA02", "UFSaidaPais", 2, 2, 1, x.UFSaidaPais, desc));
     if (!EhUFValida(x.UFSaidaPais)) wAlerta("ZA02", "UFSaidaPais", desc, "Conteúdo inválido");
-    e->Append(AddNode(tcStr, "ZA03", "xLocExporta", 1, 60, 1, x.xLocExporta, "Local onde ocorrerá o embarque dos produtos"));
-    e->Append(AddNode(tcStr, "ZA04", "xLocDespacho", 1, 60, 0, x.xLocDespacho, "Local de Despacho"));
+    e->AppendChild(AddNode(tcStr, "ZA03", "xLocExporta", 1, 60, 1, x.xLocExporta, "Local onde ocorrerá o embarque dos produtos"));
+    e->AppendChild(AddNode(tcStr, "ZA04", "xLocDespacho", 1, 60, 0, x.xLocDespacho, "Local de Despacho"));
     return e;
   }
   if (tx::EhBranco(x.UFembarq) && tx::EhBranco(x.xLocEmbarq)) return nullptr;
-  auto e = std::make_unique<XNode>("exporta");
-  e->Append(AddNode(tcStr, "ZA02", "UFEmbarq", 2, 2, 1, x.UFembarq, desc));
+  auto e = NewElement("exporta");
+  e->AppendChild(AddNode(tcStr, "ZA02", "UFEmbarq", 2, 2, 1, x.UFembarq, desc));
   if (!EhUFValida(x.UFembarq)) wAlerta("ZA02", "UFEmbarq", desc, "Conteúdo inválido");
-  e->Append(AddNode(tcStr, "ZA03", "xLocEmbarq", 1, 60, 1, x.xLocEmbarq, "Local onde ocorrerá o embarque dos produtos"));
+  e->AppendChild(AddNode(tcStr, "ZA03", "xLocEmbarq", 1, 60, 1, x.xLocEmbarq, "Local onde ocorrerá o embarque dos produtos"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_compra() {
   const auto& c = FNFe.compra;
   if (tx::EhBranco(c.xNEmp) && tx::EhBranco(c.xPed) && tx::EhBranco(c.xCont)) return nullptr;
-  auto e = std::make_unique<XNode>("compra");
-  e->Append(AddNode(tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho"));
-  e->Append(AddNode(tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido"));
-  e->Append(AddNode(tcStr, "ZB04", "xCont", 1, 60, 0, c.xCont, "Contrato"));
+  auto e = NewElement("compra");
+  e->AppendChild(AddNode(tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho"));
+  e->AppendChild(AddNode(tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido"));
+  e->AppendChild(AddNode(tcStr, "ZB04", "xCont", 1, 60, 0, c.xCont, "Contrato"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_cana() {
   const auto& c = FNFe.cana;
   if (tx::EhBranco(c.safra) && tx::EhBranco(c.ref) && c.fordia.Empty() && c.deduc.Empty()) return nullptr;
-  auto e = std::make_unique<XNode>("cana");
-  e->Append(AddNode(tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra"));
-  e->Append(AddNode(tcStr, "ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência"));
+  auto e = NewElement("cana");
+  e->AppendChild(AddNode(tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra"));
+  e->AppendChild(AddNode(tcStr, "ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência"));
   if (c.fordia.Count() >= 32)
     wAlerta("ZC04", "forDia", "Grupo de Fornecimento diário de cana", std::string(kMaxOcorr) + "31");
   for (const auto& f : c.fordia) {
     auto* g = e->AddChild("forDia");
     g->SetAttribute("dia", std::to_string(f.dia));
-    g->Append(AddNode(tcDe10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade"));
+    g->AppendChild(AddNode(tcDe10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade"));
   }
-  e->Append(AddNode(tcDe10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês"));
-  e->Append(AddNode(tcDe10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior"));
-  e->Append(AddNode(tcDe10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral"));
+  e->AppendChild(AddNode(tcDe10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês"));
+  e->AppendChild(AddNode(tcDe10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior"));
+  e->AppendChild(AddNode(tcDe10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral"));
   if (c.deduc.Count() > 10)
     wAlerta("ZC10", "deduc", "Grupo de Deduções – Taxas e Contribuições", std::string(kMaxOcorr) + "10");
   for (const auto& d : c.deduc) {
     auto* g = e->AddChild("deduc");
-    g->Append(AddNode(tcStr, "ZC11", "xDed", 1, 60, 1, d.xDed, "Descrição da Dedução"));
-    g->Append(AddNode(tcDe2, "ZC12", "vDed", 1, 15, 1, d.vDed, "Valor da Dedução"));
+    g->AppendChild(AddNode(tcStr, "ZC11", "xDed", 1, 60, 1, d.xDed, "Descrição da Dedução"));
+    g->AppendChild(AddNode(tcDe2, "ZC12", "vDed", 1, 15, 1, d.vDed, "Valor da Dedução"));
   }
-  e->Append(AddNode(tcDe2, "ZC13", "vFor", 1, 15, 1, c.vFor, "Valor dos Fornecimentos"));
-  e->Append(AddNode(tcDe2, "ZC14", "vTotDed", 1, 15, 1, c.vTotDed, "Valor Total da Dedução"));
-  e->Append(AddNode(tcDe2, "ZC15", "vLiqFor", 1, 15, 1, c.vLiqFor, "Valor Líquido dos Fornecimentos"));
+  e->AppendChild(AddNode(tcDe2, "ZC13", "vFor", 1, 15, 1, c.vFor, "Valor dos Fornecimentos"));
+  e->AppendChild(AddNode(tcDe2, "ZC14", "vTotDed", 1, 15, 1, c.vTotDed, "Valor Total da Dedução"));
+  e->AppendChild(AddNode(tcDe2, "ZC15", "vLiqFor", 1, 15, 1, c.vLiqFor, "Valor Líquido dos Fornecimentos"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_infRespTec() {
   const auto& r = FNFe.infRespTec;
   if (r.CNPJ.empty()) return nullptr;
-  auto e = std::make_unique<XNode>("infRespTec");
-  e->Append(AddNodeCNPJ("#82", r.CNPJ, 1058, true));
-  e->Append(AddNode(tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada"));
-  e->Append(AddNode(tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail"));
-  e->Append(AddNode(tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone"));
+  auto e = NewElement("infRespTec");
+  e->AppendChild(AddNodeCNPJ("#82", r.CNPJ, 1058, true));
+  e->AppendChild(AddNode(tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada"));
+  e->AppendChild(AddNode(tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail"));
+  e->AppendChild(AddNode(tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone"));
   if (IdCSRT != 0 && !CSRT.empty()) {
-    e->Append(AddNode(tcInt, "#086", "idCSRT", 2, 2, 1, IdCSRT,
+    e->AppendChild(AddNode(tcInt, "#086", "idCSRT", 2, 2, 1, IdCSRT,
                       "Identificador do código de segurança do responsável técnico"));
-    e->Append(AddNode(tcStr, "#087", "hashCSRT", 28, 28, 1, HashCSRT(CSRT, FpChaveNFe),
+    e->AppendChild(AddNode(tcStr, "#087", "hashCSRT", 28, 28, 1, HashCSRT(CSRT, FpChaveNFe),
                       "Hash do token do código de segurança do responsável técnico"));
   }
   return e;
@@ -380,7 +380,7 @@ XNodePtr TNFeXmlWriter::Gerar_infRespTec() {
 
 XNodePtr TNFeXmlWriter::Gerar_protNFe() {
   const auto& p = FNFe.procNFe;
-  auto e = std::make_unique<XNode>("protNFe");
+  auto e = NewElement("protNFe");
   e->SetAttribute("versao", tx::FormatarDecimal(Versao(), 2, '.'));
   auto* i = e->AddChild("infProt");
   i->AddChild("tpAmb")->SetContent(TipoAmbienteToStr(p.tpAmb));

@@ -18,19 +18,19 @@ const char kMaxOcorr[] = "Número de ocorrências maior que o máximo permitido 
 
 XNodePtr TNFeXmlWriter::Gerar_Det(int i) {
   auto& item = FNFe.Det[i];
-  auto e = std::make_unique<XNode>("det");
+  auto e = NewElement("det");
   e->SetAttribute("nItem", std::to_string(item.Prod.nItem));
-  e->Append(Gerar_Prod(i));
-  e->Append(Gerar_Imposto(i));
-  if (item.pDevol > 0) e->Append(Gerar_impostoDevol(i));
-  e->Append(AddNode(tcStr, "V01", "infAdProd", 1, 500, 0, item.infAdProd, "Informações adicionais do Produto"));
-  e->Append(Gerar_obsItem(i));
-  e->Append(AddNode(tcDe2, "V01", "vItem", 1, 15, 0, item.vItem, "Valor total do Item"));
-  for (auto& ref : Gerar_DFeReferenciadoLista(item.DFeReferenciado)) e->Append(std::move(ref));
+  e->AppendChild(Gerar_Prod(i));
+  e->AppendChild(Gerar_Imposto(i));
+  if (item.pDevol > 0) e->AppendChild(Gerar_impostoDevol(i));
+  e->AppendChild(AddNode(tcStr, "V01", "infAdProd", 1, 500, 0, item.infAdProd, "Informações adicionais do Produto"));
+  e->AppendChild(Gerar_obsItem(i));
+  e->AppendChild(AddNode(tcDe2, "V01", "vItem", 1, 15, 0, item.vItem, "Valor total do Item"));
+  for (auto& ref : Gerar_DFeReferenciadoLista(item.DFeReferenciado)) e->AppendChild(std::move(ref));
   const auto& refs = item.gPagAntecipado.gRefNFe;
   if (!refs.Empty()) {
     auto* g = e->AddChild("gPagAntecipado");
-    for (const auto& r : refs) g->AddChild("gRefNFe")->Append(AddNode(tcStr, "VD03", "refNFe", 44, 44, 1, r.refNFe));
+    for (const auto& r : refs) g->AddChild("gRefNFe")->AppendChild(AddNode(tcStr, "VD03", "refNFe", 44, 44, 1, r.refNFe));
     if (refs.Count() >= 100) wAlerta("VD02", "gRefNFe", "", std::string(kMaxOcorr) + "99");
   }
   return e;
@@ -50,124 +50,124 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
       (FNFe.Ide.modelo == 65 || (FNFe.Ide.modelo == 55 && FNFe.Ide.tpImp == tiSimplificadoTipo2)))
     p.xProd = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 
-  auto e = std::make_unique<XNode>("prod");
-  e->Append(AddNode(tcStr, "I02", "cProd", 1, 60, 1, p.cProd, "Código do produto ou serviço"));
-  e->Append(AddNode(tcStr, "I03", "cEAN", 0, 14, 1, p.cEAN, "Código de Barra do Item"));
+  auto e = NewElement("prod");
+  e->AppendChild(AddNode(tcStr, "I02", "cProd", 1, 60, 1, p.cProd, "Código do produto ou serviço"));
+  e->AppendChild(AddNode(tcStr, "I03", "cEAN", 0, 14, 1, p.cEAN, "Código de Barra do Item"));
   if (!p.cEAN.empty() && p.cEAN != "SEM GTIN") {
     std::string m = FiscValidador::ValidarGTIN(p.cEAN);
     if (!m.empty()) wAlerta("I03", "cEAN", "Código de Barra do Item", m);
   }
-  e->Append(AddNode(tcStr, "I03a", "cBarra", 3, 30, 0, p.cBarra, "Código de Barras próprio ou de terceiros"));
-  e->Append(AddNode(tcStr, "I04", "xProd", 1, 120, 1, p.xProd, "Descrição do Produto ou Serviço"));
-  e->Append(AddNode(tcStr, "I05", "NCM", 2, 8, Versao() >= 2 ? 1 : 0, p.NCM, "Código NCM"));
+  e->AppendChild(AddNode(tcStr, "I03a", "cBarra", 3, 30, 0, p.cBarra, "Código de Barras próprio ou de terceiros"));
+  e->AppendChild(AddNode(tcStr, "I04", "xProd", 1, 120, 1, p.xProd, "Descrição do Produto ou Serviço"));
+  e->AppendChild(AddNode(tcStr, "I05", "NCM", 2, 8, Versao() >= 2 ? 1 : 0, p.NCM, "Código NCM"));
   for (const auto& n : p.NVE) {
-    e->Append(AddNode(tcStr, "I05a", "NVE", 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística"));
+    e->AppendChild(AddNode(tcStr, "I05a", "NVE", 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística"));
     if (!ValidarNVE(n.NVE))
       wAlerta("I05a", "NVE", "Nomenclatura de Valor Aduaneiro e Estatística", "Conteúdo inválido");
   }
   if (p.NVE.Count() > 8) wAlerta("I05a", "NVE", "Numero do item", std::string(kMaxOcorr) + "8");
   std::string cest = tx::SomenteNumeros(p.CEST);
   if (v4 && !cest.empty()) {
-    e->Append(AddNode(tcStr, "I05c", "CEST", 7, 7, 1, cest, "Código Identificador da Substitução Tributária"));
-    e->Append(AddNode(tcStr, "I05d", "indEscala", 1, 1, 0, IndEscalaToStr(p.indEscala),
+    e->AppendChild(AddNode(tcStr, "I05c", "CEST", 7, 7, 1, cest, "Código Identificador da Substitução Tributária"));
+    e->AppendChild(AddNode(tcStr, "I05d", "indEscala", 1, 1, 0, IndEscalaToStr(p.indEscala),
                       "Indicador de Escala de Produção"));
-    e->Append(AddNode(tcStr, "I05e", "CNPJFab", 14, 14, 0, p.CNPJFab, "CNPJ do Fabricante da Mercadoria"));
+    e->AppendChild(AddNode(tcStr, "I05e", "CNPJFab", 14, 14, 0, p.CNPJFab, "CNPJ do Fabricante da Mercadoria"));
   }
   if (v4) {
-    e->Append(AddNode(tcStr, "I05f", "cBenef", 8, 10, 0, p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item"));
-    for (auto& g : Gerar_gCred(i)) e->Append(std::move(g));
+    e->AppendChild(AddNode(tcStr, "I05f", "cBenef", 8, 10, 0, p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item"));
+    for (auto& g : Gerar_gCred(i)) e->AppendChild(std::move(g));
   } else {
-    e->Append(AddNode(tcStr, "I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária"));
+    e->AppendChild(AddNode(tcStr, "I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária"));
   }
-  e->Append(AddNode(tcStr, "I06", "tpCredPresIBSZFM", 1, 1, 0, TpCredPresIBSZFMToStr(p.tpCredPresIBSZFM),
+  e->AppendChild(AddNode(tcStr, "I06", "tpCredPresIBSZFM", 1, 1, 0, TpCredPresIBSZFMToStr(p.tpCredPresIBSZFM),
                     "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito presumido "
                     "na ZFM"));
-  e->Append(AddNode(tcStr, "I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX_TIPI"));
-  e->Append(AddNode(tcStr, "I07", "nDPI", 15, 15, 0, p.nDPI, "Número do DPI - Demonstrativo de Produto Internado"));
-  e->Append(AddNode(tcEsp, "I08", "CFOP", 4, 4, 1, tx::SomenteNumeros(p.CFOP), "CFOP"));
-  e->Append(AddNode(tcStr, "I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial"));
-  e->Append(AddNode(tcDe4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial"));
-  e->Append(AddNode(FormatoValor10ou4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom, "Valor Unitário de Comercialização"));
-  e->Append(AddNode(tcDe2, "I11", "vProd", 0, 15, 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços"));
-  e->Append(AddNode(tcDe10, "I11", "vUnComLiq", 0, 15, 0, p.vUnComLiq,
+  e->AppendChild(AddNode(tcStr, "I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX_TIPI"));
+  e->AppendChild(AddNode(tcStr, "I07", "nDPI", 15, 15, 0, p.nDPI, "Número do DPI - Demonstrativo de Produto Internado"));
+  e->AppendChild(AddNode(tcEsp, "I08", "CFOP", 4, 4, 1, tx::SomenteNumeros(p.CFOP), "CFOP"));
+  e->AppendChild(AddNode(tcStr, "I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial"));
+  e->AppendChild(AddNode(tcDe4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial"));
+  e->AppendChild(AddNode(FormatoValor10ou4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom, "Valor Unitário de Comercialização"));
+  e->AppendChild(AddNode(tcDe2, "I11", "vProd", 0, 15, 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços"));
+  e->AppendChild(AddNode(tcDe10, "I11", "vUnComLiq", 0, 15, 0, p.vUnComLiq,
                     "Valor Líquido Unitário do Produto ou Serviço (sem tributos)"));
-  e->Append(AddNode(tcDe2, "I11", "vProdLiq", 0, 15, 0, p.vProdLiq, "Valor Líquido do Produto ou Serviço (sem tributos)"));
-  e->Append(AddNode(tcStr, "I12", "cEANTrib", 0, 14, 1, p.cEANTrib, "Código de Barra do Item Tributação"));
+  e->AppendChild(AddNode(tcDe2, "I11", "vProdLiq", 0, 15, 0, p.vProdLiq, "Valor Líquido do Produto ou Serviço (sem tributos)"));
+  e->AppendChild(AddNode(tcStr, "I12", "cEANTrib", 0, 14, 1, p.cEANTrib, "Código de Barra do Item Tributação"));
   if (!p.cEANTrib.empty() && p.cEANTrib != "SEM GTIN") {
     std::string m = FiscValidador::ValidarGTIN(p.cEANTrib);
     if (!m.empty()) wAlerta("I12", "cEANTrib", "Código de Barra do Item Tributação", m);
   }
-  e->Append(AddNode(tcStr, "I12a", "cBarraTrib", 3, 30, 0, p.cBarraTrib,
+  e->AppendChild(AddNode(tcStr, "I12a", "cBarraTrib", 3, 30, 0, p.cBarraTrib,
                     "Código de Barras próprio ou de terceiros (Tributação)"));
-  e->Append(AddNode(tcStr, "I13", "uTrib", 1, 6, 1, p.uTrib, "Unidade Tributável"));
-  e->Append(AddNode(tcDe4, "I14", "qTrib", 0, 15, 1, p.qTrib, "Quantidade Tributável"));
-  e->Append(AddNode(FormatoValor10ou4, "I14a", "vUnTrib", 0, 21, 1, p.vUnTrib, "Valor unitário de Tributação"));
-  e->Append(AddNode(tcDe2, "I15", "vFrete", 0, 15, 0, p.vFrete, "Valor Total do Frete"));
-  e->Append(AddNode(tcDe2, "I16", "vSeg", 0, 15, 0, p.vSeg, "Valor Total do Seguro"));
-  e->Append(AddNode(tcDe2, "I17", "vDesc", 0, 15, 0, p.vDesc, "Valor do desconto"));
-  e->Append(AddNode(tcDe2, "I17a", "vOutro", 0, 15, 0, p.vOutro, "Outras Despesas Acessórias"));
+  e->AppendChild(AddNode(tcStr, "I13", "uTrib", 1, 6, 1, p.uTrib, "Unidade Tributável"));
+  e->AppendChild(AddNode(tcDe4, "I14", "qTrib", 0, 15, 1, p.qTrib, "Quantidade Tributável"));
+  e->AppendChild(AddNode(FormatoValor10ou4, "I14a", "vUnTrib", 0, 21, 1, p.vUnTrib, "Valor unitário de Tributação"));
+  e->AppendChild(AddNode(tcDe2, "I15", "vFrete", 0, 15, 0, p.vFrete, "Valor Total do Frete"));
+  e->AppendChild(AddNode(tcDe2, "I16", "vSeg", 0, 15, 0, p.vSeg, "Valor Total do Seguro"));
+  e->AppendChild(AddNode(tcDe2, "I17", "vDesc", 0, 15, 0, p.vDesc, "Valor do desconto"));
+  e->AppendChild(AddNode(tcDe2, "I17a", "vOutro", 0, 15, 0, p.vOutro, "Outras Despesas Acessórias"));
   if (Versao() >= 2)
-    e->Append(AddNode(tcStr, "I17b", "indTot", 1, 1, 1, IndicadorTotalToStr(p.IndTot),
+    e->AppendChild(AddNode(tcStr, "I17b", "indTot", 1, 1, 1, IndicadorTotalToStr(p.IndTot),
                       "Indicador de soma no total da NFe"));
   if (v4 && p.indBemMovelUsado != TindBemMovelUsado::ibmuNenhum)
-    e->Append(AddNode(tcStr, "I17c", "indBemMovelUsado", 1, 1, 1, indBemMovelUsadoToStr(p.indBemMovelUsado),
+    e->AppendChild(AddNode(tcStr, "I17c", "indBemMovelUsado", 1, 1, 1, indBemMovelUsadoToStr(p.indBemMovelUsado),
                       "Indicador de fornecimento de bem móvel usado"));
-  e->Append(AddNode(tcStr, "I17d", "cAtivSN", 2, 2, 0, cAtivSNToStr(p.cAtivSN), "Código de atividade do Simples Nacional"));
-  for (const auto& di : p.DI) e->Append(Gerar_DI(di));
+  e->AppendChild(AddNode(tcStr, "I17d", "cAtivSN", 2, 2, 0, cAtivSNToStr(p.cAtivSN), "Código de atividade do Simples Nacional"));
+  for (const auto& di : p.DI) e->AppendChild(Gerar_DI(di));
   if (p.DI.Count() > 100) wAlerta("I18", "DI", "Numero do item", std::string(kMaxOcorr) + "100");
-  for (const auto& d : p.detExport) e->Append(Gerar_detExport(d));
+  for (const auto& d : p.detExport) e->AppendChild(Gerar_detExport(d));
   if (p.detExport.Count() > 500) wAlerta("I50", "detExport", "Numero do item", std::string(kMaxOcorr) + "500");
-  e->Append(AddNode(tcStr, "I30", "xPed", 1, 15, 0, p.xPed, "Pedido"));
-  e->Append(AddNode(tcStr, "I31", "nItemPed", 1, 6, 0, tx::SomenteNumeros(p.nItemPed),
+  e->AppendChild(AddNode(tcStr, "I30", "xPed", 1, 15, 0, p.xPed, "Pedido"));
+  e->AppendChild(AddNode(tcStr, "I31", "nItemPed", 1, 6, 0, tx::SomenteNumeros(p.nItemPed),
                     "Item do Pedido de Compra da DI – adição"));
-  e->Append(AddNode(tcStr, "I70", "nFCI", 36, 36, 0, p.nFCI, "Número de Controle da FCI"));
+  e->AppendChild(AddNode(tcStr, "I70", "nFCI", 36, 36, 0, p.nFCI, "Número de Controle da FCI"));
   if (v4) {
-    for (const auto& r : p.rastro) e->Append(Gerar_rastro(r));
+    for (const auto& r : p.rastro) e->AppendChild(Gerar_rastro(r));
     if (p.rastro.Count() > 500) wAlerta("I80", "rastro", "Numero do item", std::string(kMaxOcorr) + "500");
   }
-  if (!tx::TrimFisc(p.veicProd.chassi).empty()) e->Append(Gerar_veicProd(p.veicProd));
-  for (const auto& m : p.med) e->Append(Gerar_med(m));
+  if (!tx::TrimFisc(p.veicProd.chassi).empty()) e->AppendChild(Gerar_veicProd(p.veicProd));
+  for (const auto& m : p.med) e->AppendChild(Gerar_med(m));
   int maxMed = v4 ? 1 : 500;
   if (p.med.Count() > maxMed) wAlerta("K01", "med", "Numero do item", std::string(kMaxOcorr) + std::to_string(maxMed));
-  for (const auto& a : p.arma) e->Append(Gerar_arma(a));
+  for (const auto& a : p.arma) e->AppendChild(Gerar_arma(a));
   if (p.arma.Count() > 500) wAlerta("L01", "arma", "Numero do item", std::string(kMaxOcorr) + "500");
-  if (p.comb.cProdANP >= 1) e->Append(Gerar_comb(p.comb));
-  e->Append(AddNode(tcStr, "L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI"));
+  if (p.comb.cProdANP >= 1) e->AppendChild(Gerar_comb(p.comb));
+  e->AppendChild(AddNode(tcStr, "L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI"));
   if (!tx::TrimFisc(p.nRECOPI).empty() && !ValidarNumeroRECOPI(p.nRECOPI))
     wAlerta("L109", "nRECOPI", "Número do RECOPI", "Conteúdo inválido");
-  e->Append(Gerar_identProd(p.identProd));
+  e->AppendChild(Gerar_identProd(p.identProd));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_DI(const TDICollectionItem& di) {
-  auto e = std::make_unique<XNode>("DI");
-  e->Append(AddNode(tcStr, "I19", "nDI", 1, 15, 1, di.nDi, "Numero do Documento de Importação DI/DSI/DA"));
-  e->Append(AddNode(tcDat, "I20", "dDI", 10, 10, 1, di.dDi, "Data de registro da DI/DSI/DA"));
-  e->Append(AddNode(tcStr, "I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço"));
-  e->Append(AddNode(tcStr, "I22", "UFDesemb", 2, 2, 1, di.UFDesemb, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro"));
+  auto e = NewElement("DI");
+  e->AppendChild(AddNode(tcStr, "I19", "nDI", 1, 15, 1, di.nDi, "Numero do Documento de Importação DI/DSI/DA"));
+  e->AppendChild(AddNode(tcDat, "I20", "dDI", 10, 10, 1, di.dDi, "Data de registro da DI/DSI/DA"));
+  e->AppendChild(AddNode(tcStr, "I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço"));
+  e->AppendChild(AddNode(tcStr, "I22", "UFDesemb", 2, 2, 1, di.UFDesemb, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro"));
   if (!EhUFValida(di.UFDesemb))
     wAlerta("I22", "UFDesemb", "Sigla da UF onde ocorreu o Desembaraço Aduaneiro", "Conteúdo inválido");
-  e->Append(AddNode(tcDat, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro"));
+  e->AppendChild(AddNode(tcDat, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro"));
   if (Versao() >= 3) {
-    e->Append(AddNode(tcStr, "I23a", "tpViaTransp", 2, 2, 1, TipoViaTranspToStr(di.tpViaTransp),
+    e->AppendChild(AddNode(tcStr, "I23a", "tpViaTransp", 2, 2, 1, TipoViaTranspToStr(di.tpViaTransp),
                       "Via de Transporte Internacional"));
-    e->Append(AddNode(tcDe2, "I23b", "vAFRMM", 0, 15, di.tpViaTransp == TTipoViaTransp::tvMaritima ? 1 : 0, di.vAFRMM,
+    e->AppendChild(AddNode(tcDe2, "I23b", "vAFRMM", 0, 15, di.tpViaTransp == TTipoViaTransp::tvMaritima ? 1 : 0, di.vAFRMM,
                       "Valor da AFRMM"));
-    e->Append(AddNode(tcStr, "I23c", "tpIntermedio", 1, 1, 1, TipoIntermedioToStr(di.tpIntermedio),
+    e->AppendChild(AddNode(tcStr, "I23c", "tpIntermedio", 1, 1, 1, TipoIntermedioToStr(di.tpIntermedio),
                       "Forma de Importação"));
-    e->Append(AddNodeCNPJCPF("I23d", "I23d1", di.CNPJ, false, true));
-    e->Append(AddNode(tcStr, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF"));
+    e->AppendChild(AddNodeCNPJCPF("I23d", "I23d1", di.CNPJ, false, true));
+    e->AppendChild(AddNode(tcStr, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF"));
     if (!di.UFTerceiro.empty() && !EhUFValida(di.UFTerceiro))
       wAlerta("I23e", "UFTerceiro", "Sigla da UF", "Conteúdo inválido");
   }
-  e->Append(AddNode(tcStr, "I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador"));
+  e->AppendChild(AddNode(tcStr, "I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador"));
   for (const auto& a : di.adi) {
     auto* g = e->AddChild("adi");
-    g->Append(AddNode(tcInt, "I26", "nAdicao", 1, 3, 0, a.nAdicao, "Numero da Adição"));
-    g->Append(AddNode(tcInt, "I27", "nSeqAdic", 1, 3, 1, a.nSeqAdi, "Numero seqüencial do item dentro da adição"));
-    g->Append(AddNode(tcStr, "I28", "cFabricante", 1, 60, 1, a.cFabricante, "Fabricante"));
-    g->Append(AddNode(tcDe2, "I29", "vDescDI", 0, 15, 0, a.vDescDI, "Valor do desconto do item da DI – adição"));
-    g->Append(AddNode(tcStr, "I29a", "nDraw", 9, 20, 0, a.nDraw, "Número do Drawback"));
+    g->AppendChild(AddNode(tcInt, "I26", "nAdicao", 1, 3, 0, a.nAdicao, "Numero da Adição"));
+    g->AppendChild(AddNode(tcInt, "I27", "nSeqAdic", 1, 3, 1, a.nSeqAdi, "Numero seqüencial do item dentro da adição"));
+    g->AppendChild(AddNode(tcStr, "I28", "cFabricante", 1, 60, 1, a.cFabricante, "Fabricante"));
+    g->AppendChild(AddNode(tcDe2, "I29", "vDescDI", 0, 15, 0, a.vDescDI, "Valor do desconto do item da DI – adição"));
+    g->AppendChild(AddNode(tcStr, "I29a", "nDraw", 9, 20, 0, a.nDraw, "Número do Drawback"));
     if (!tx::TrimFisc(a.nDraw).empty() && !ValidarNumeroDrawback(a.nDraw))
       wAlerta("I29a", "nDraw", "Número do Drawback", "Conteúdo inválido");
   }
@@ -176,112 +176,112 @@ XNodePtr TNFeXmlWriter::Gerar_DI(const TDICollectionItem& di) {
 }
 
 XNodePtr TNFeXmlWriter::Gerar_detExport(const TdetExportCollectionItem& d) {
-  auto e = std::make_unique<XNode>("detExport");
-  e->Append(AddNode(tcStr, "I51", "nDraw", 9, 20, 0, d.nDraw, "Número do Drawback"));
+  auto e = NewElement("detExport");
+  e->AppendChild(AddNode(tcStr, "I51", "nDraw", 9, 20, 0, d.nDraw, "Número do Drawback"));
   if (!tx::TrimFisc(d.nDraw).empty() && !ValidarNumeroDrawback(d.nDraw))
     wAlerta("I51", "nDraw", "Número do Drawback", "Conteúdo inválido");
   if (!d.nRE.empty() || !d.chNFe.empty()) {
     auto* g = e->AddChild("exportInd");
-    g->Append(AddNode(tcStr, "I53", "nRE", 0, 12, 1, d.nRE, "Número do Registro de Exportação"));
+    g->AppendChild(AddNode(tcStr, "I53", "nRE", 0, 12, 1, d.nRE, "Número do Registro de Exportação"));
     if (!ValidarNumeroRE(d.nRE)) wAlerta("I53", "nRE", "Número do Registro de Exportação", "Conteúdo inválido");
-    g->Append(AddNode(tcStr, "I54", "chNFe", 44, 44, 1, RemoverPrefixoChave(d.chNFe),
+    g->AppendChild(AddNode(tcStr, "I54", "chNFe", 44, 44, 1, RemoverPrefixoChave(d.chNFe),
                       "Chave de acesso das NF-e referenciadas"));
     if (!ValidarChaveAcesso(d.chNFe))
       wAlerta("I54", "chNFe", "Chave de acesso das NF-e referenciadas", "Conteúdo inválido");
-    g->Append(AddNode(tcDe4, "I55", "qExport", 0, 15, 1, d.qExport, "Qtde Exportada"));
+    g->AppendChild(AddNode(tcDe4, "I55", "qExport", 0, 15, 1, d.qExport, "Qtde Exportada"));
   }
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_rastro(const TRastroCollectionItem& r) {
-  auto e = std::make_unique<XNode>("rastro");
-  e->Append(AddNode(tcStr, "I81", "nLote", 1, 20, 1, r.nLote, "Número do Lote do medicamento"));
-  e->Append(AddNode(tcDe3, "I82", "qLote", 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento"));
-  e->Append(AddNode(tcDat, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação"));
-  e->Append(AddNode(tcDat, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade"));
-  e->Append(AddNode(tcStr, "I85", "cAgreg", 1, 20, 0, r.cAgreg, "Código de Agregação"));
+  auto e = NewElement("rastro");
+  e->AppendChild(AddNode(tcStr, "I81", "nLote", 1, 20, 1, r.nLote, "Número do Lote do medicamento"));
+  e->AppendChild(AddNode(tcDe3, "I82", "qLote", 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento"));
+  e->AppendChild(AddNode(tcDat, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação"));
+  e->AppendChild(AddNode(tcDat, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade"));
+  e->AppendChild(AddNode(tcStr, "I85", "cAgreg", 1, 20, 0, r.cAgreg, "Código de Agregação"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_veicProd(const TveicProd& v) {
   bool v2 = Versao() >= 2;
-  auto e = std::make_unique<XNode>("veicProd");
-  e->Append(AddNode(tcStr, "J02", "tpOp", 1, 1, 1, TipoOperacaoToStr(v.tpOP), "Tipo da operação"));
-  e->Append(AddNode(tcStr, "J03", "chassi", 17, 17, 1, v.chassi, "Número do chassi"));
-  e->Append(AddNode(tcStr, "J04", "cCor", 1, 4, 1, v.cCor, "Cor do Veículo"));
-  e->Append(AddNode(tcStr, "J05", "xCor", 1, 40, 1, v.xCor, "Descrição da Cor"));
-  e->Append(AddNode(tcStr, "J06", "pot", 1, 4, 1, v.pot, "Potência Motor"));
-  e->Append(AddNode(tcStr, "J07", v2 ? "cilin" : "CM3", 4, 4, 1, v.Cilin, "Cilindradas"));
-  e->Append(AddNode(tcStr, "J08", "pesoL", 0, 9, 1, v.pesoL, "Peso Líquido (em toneladas)"));
-  e->Append(AddNode(tcStr, "J09", "pesoB", 0, 9, 1, v.pesoB, "Peso Bruto (em toneladas)"));
-  e->Append(AddNode(tcStr, "J10", "nSerie", 0, 9, 1, v.nSerie, "Número de série"));
-  e->Append(AddNode(tcStr, "J11", "tpComb", 1, 2, 1, v.tpComb, "Tipo de combustível"));
-  e->Append(AddNode(tcStr, "J12", "nMotor", 0, 21, 1, v.nMotor, "Número de Motor"));
-  e->Append(AddNode(tcStr, "J13", v2 ? "CMT" : "CMKG", 9, 9, 1, v.CMT, "Capacidade Máxima de Tração"));
-  e->Append(AddNode(tcStr, "J14", "dist", 0, 4, 1, v.dist, "Distância entre os eixos"));
-  e->Append(AddNode(tcInt, "J16", "anoMod", 0, 4, 1, v.anoMod, "Ano do Modelo de Fabricação"));
-  e->Append(AddNode(tcInt, "J17", "anoFab", 0, 4, 1, v.anoFab, "Ano de Fabricação"));
-  e->Append(AddNode(tcStr, "J18", "tpPint", 0, 1, 1, v.tpPint, "Tipo de Pintura"));
-  e->Append(AddNode(tcInt, "J19", "tpVeic", 0, 2, 1, v.tpVeic, "Tipo de Veículo"));
-  e->Append(AddNode(tcInt, "J20", "espVeic", 0, 1, 1, v.espVeic, "Espécie de veículo"));
-  e->Append(AddNode(tcStr, "J21", "VIN", 0, 1, 1, v.VIN, "Condição do VIN"));
-  e->Append(AddNode(tcStr, "J22", "condVeic", 0, 1, 1, CondicaoVeiculoToStr(v.condVeic), "Condições do Veículo"));
-  e->Append(AddNode(tcStr, "J23", "cMod", 0, 6, 1, v.cMod, "Modelo do Veículo"));
+  auto e = NewElement("veicProd");
+  e->AppendChild(AddNode(tcStr, "J02", "tpOp", 1, 1, 1, TipoOperacaoToStr(v.tpOP), "Tipo da operação"));
+  e->AppendChild(AddNode(tcStr, "J03", "chassi", 17, 17, 1, v.chassi, "Número do chassi"));
+  e->AppendChild(AddNode(tcStr, "J04", "cCor", 1, 4, 1, v.cCor, "Cor do Veículo"));
+  e->AppendChild(AddNode(tcStr, "J05", "xCor", 1, 40, 1, v.xCor, "Descrição da Cor"));
+  e->AppendChild(AddNode(tcStr, "J06", "pot", 1, 4, 1, v.pot, "Potência Motor"));
+  e->AppendChild(AddNode(tcStr, "J07", v2 ? "cilin" : "CM3", 4, 4, 1, v.Cilin, "Cilindradas"));
+  e->AppendChild(AddNode(tcStr, "J08", "pesoL", 0, 9, 1, v.pesoL, "Peso Líquido (em toneladas)"));
+  e->AppendChild(AddNode(tcStr, "J09", "pesoB", 0, 9, 1, v.pesoB, "Peso Bruto (em toneladas)"));
+  e->AppendChild(AddNode(tcStr, "J10", "nSerie", 0, 9, 1, v.nSerie, "Número de série"));
+  e->AppendChild(AddNode(tcStr, "J11", "tpComb", 1, 2, 1, v.tpComb, "Tipo de combustível"));
+  e->AppendChild(AddNode(tcStr, "J12", "nMotor", 0, 21, 1, v.nMotor, "Número de Motor"));
+  e->AppendChild(AddNode(tcStr, "J13", v2 ? "CMT" : "CMKG", 9, 9, 1, v.CMT, "Capacidade Máxima de Tração"));
+  e->AppendChild(AddNode(tcStr, "J14", "dist", 0, 4, 1, v.dist, "Distância entre os eixos"));
+  e->AppendChild(AddNode(tcInt, "J16", "anoMod", 0, 4, 1, v.anoMod, "Ano do Modelo de Fabricação"));
+  e->AppendChild(AddNode(tcInt, "J17", "anoFab", 0, 4, 1, v.anoFab, "Ano de Fabricação"));
+  e->AppendChild(AddNode(tcStr, "J18", "tpPint", 0, 1, 1, v.tpPint, "Tipo de Pintura"));
+  e->AppendChild(AddNode(tcInt, "J19", "tpVeic", 0, 2, 1, v.tpVeic, "Tipo de Veículo"));
+  e->AppendChild(AddNode(tcInt, "J20", "espVeic", 0, 1, 1, v.espVeic, "Espécie de veículo"));
+  e->AppendChild(AddNode(tcStr, "J21", "VIN", 0, 1, 1, v.VIN, "Condição do VIN"));
+  e->AppendChild(AddNode(tcStr, "J22", "condVeic", 0, 1, 1, CondicaoVeiculoToStr(v.condVeic), "Condições do Veículo"));
+  e->AppendChild(AddNode(tcStr, "J23", "cMod", 0, 6, 1, v.cMod, "Modelo do Veículo"));
   if (v2) {
-    e->Append(AddNode(tcStr, "J24", "cCorDENATRAN", 0, 2, 1, v.cCorDENATRAN, "Código da Cor DENATRAN"));
-    e->Append(AddNode(tcInt, "J25", "lota", 1, 3, 1, v.lota, "Indicador de lotação"));
-    e->Append(AddNode(tcInt, "J26", "tpRest", 1, 1, 1, v.tpRest, "Restrição"));
+    e->AppendChild(AddNode(tcStr, "J24", "cCorDENATRAN", 0, 2, 1, v.cCorDENATRAN, "Código da Cor DENATRAN"));
+    e->AppendChild(AddNode(tcInt, "J25", "lota", 1, 3, 1, v.lota, "Indicador de lotação"));
+    e->AppendChild(AddNode(tcInt, "J26", "tpRest", 1, 1, 1, v.tpRest, "Restrição"));
   }
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_med(const TMedCollectionItem& m) {
-  auto e = std::make_unique<XNode>("med");
+  auto e = NewElement("med");
   if (Versao() >= 4) {
-    e->Append(AddNode(tcStr, "K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA"));
-    e->Append(AddNode(tcStr, "K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao,
+    e->AppendChild(AddNode(tcStr, "K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA"));
+    e->AppendChild(AddNode(tcStr, "K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao,
                       "Motivo da isenção da ANVISA"));
   } else {
-    e->Append(AddNode(tcStr, "K02", "nLote", 1, 20, 1, m.nLote, "Número do Lote do medicamento"));
-    e->Append(AddNode(tcDe3, "K03", "qLote", 0, 11, 1, m.qLote, "Quantidade de produto no Lote do medicamento"));
-    e->Append(AddNode(tcDat, "K04", "dFab", 10, 10, 1, m.dFab, "Data de fabricação"));
-    e->Append(AddNode(tcDat, "K05", "dVal", 10, 10, 1, m.dVal, "Data de validade"));
+    e->AppendChild(AddNode(tcStr, "K02", "nLote", 1, 20, 1, m.nLote, "Número do Lote do medicamento"));
+    e->AppendChild(AddNode(tcDe3, "K03", "qLote", 0, 11, 1, m.qLote, "Quantidade de produto no Lote do medicamento"));
+    e->AppendChild(AddNode(tcDat, "K04", "dFab", 10, 10, 1, m.dFab, "Data de fabricação"));
+    e->AppendChild(AddNode(tcDat, "K05", "dVal", 10, 10, 1, m.dVal, "Data de validade"));
   }
-  e->Append(AddNode(tcDe2, "K06", "vPMC", 0, 15, 1, m.vPMC, "Preço Máximo ao Consumidor"));
+  e->AppendChild(AddNode(tcDe2, "K06", "vPMC", 0, 15, 1, m.vPMC, "Preço Máximo ao Consumidor"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_arma(const TArmaCollectionItem& a) {
-  auto e = std::make_unique<XNode>("arma");
-  e->Append(AddNode(tcStr, "L02", "tpArma", 1, 1, 1, TipoArmaToStr(a.tpArma), "Indicador do tipo de arma de fogo"));
-  e->Append(AddNode(tcStr, "L03", "nSerie", 1, 15, 1, a.nSerie, "Número de série"));
-  e->Append(AddNode(tcStr, "L04", "nCano", 1, 15, 1, a.nCano, "Numero de série do cano"));
-  e->Append(AddNode(tcStr, "L05", "descr", 1, 256, 1, a.descr, "Descrição completa"));
+  auto e = NewElement("arma");
+  e->AppendChild(AddNode(tcStr, "L02", "tpArma", 1, 1, 1, TipoArmaToStr(a.tpArma), "Indicador do tipo de arma de fogo"));
+  e->AppendChild(AddNode(tcStr, "L03", "nSerie", 1, 15, 1, a.nSerie, "Número de série"));
+  e->AppendChild(AddNode(tcStr, "L04", "nCano", 1, 15, 1, a.nCano, "Numero de série do cano"));
+  e->AppendChild(AddNode(tcStr, "L05", "descr", 1, 256, 1, a.descr, "Descrição completa"));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_comb(const TComb& c) {
-  auto e = std::make_unique<XNode>("comb");
+  auto e = NewElement("comb");
   bool v4 = Versao() >= 4;
-  e->Append(AddNode(tcInt, "L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP"));
-  if (!v4) e->Append(AddNode(tcDe4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN, "Percentual de Gás Natural"));
+  e->AppendChild(AddNode(tcInt, "L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP"));
+  if (!v4) e->AppendChild(AddNode(tcDe4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN, "Percentual de Gás Natural"));
   if (v4) {
-    e->Append(AddNode(tcStr, "LA03", "descANP", 2, 95, 1, c.descANP, "Descrição do produto conforme ANP"));
+    e->AppendChild(AddNode(tcStr, "LA03", "descANP", 2, 95, 1, c.descANP, "Descrição do produto conforme ANP"));
     if (c.cProdANP == 210203001) {
       auto glp = [&](const char* id, const char* tag, double v, const char* d) {
         bool cem = v == 100;
-        e->Append(AddNode(cem ? tcDe2 : tcDe4, id, tag, 1, 7, cem ? 0 : 1, v, d));
+        e->AppendChild(AddNode(cem ? tcDe2 : tcDe4, id, tag, 1, 7, cem ? 0 : 1, v, d));
       };
       glp("LA03a", "pGLP", c.pGLP, "Percentual do GLP derivado do petróleo no produto GLP");
       glp("LA03b", "pGNn", c.pGNn, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP");
       glp("LA03c", "pGNi", c.pGNi, "Percentual de Gás Natural Importado – GLGNi para o produto GLP");
-      e->Append(AddNode(tcDe2, "LA03d", "vPart", 1, 15, 0, c.vPart, "Valor de partida"));
+      e->AppendChild(AddNode(tcDe2, "LA03d", "vPart", 1, 15, 0, c.vPart, "Valor de partida"));
     }
   }
   if (!tx::TrimFisc(c.CODIF).empty())
-    e->Append(AddNode(tcEsp, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF"));
+    e->AppendChild(AddNode(tcEsp, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF"));
   if (c.qTemp != 0)
-    e->Append(AddNode(tcDe4, "L104", "qTemp", 1, 16, 1, c.qTemp,
+    e->AppendChild(AddNode(tcDe4, "L104", "qTemp", 1, 16, 1, c.qTemp,
                       "Quantidade de combustível faturada à temperatura ambiente."));
   bool icmsZero = c.ICMS.vBCICMS == 0 && c.ICMS.vICMS == 0 && c.ICMS.vBCICMSST == 0 && c.ICMS.vICMSST == 0 &&
                   c.ICMSInter.vBCICMSSTDest == 0 && c.ICMSInter.vICMSSTDest == 0 && c.ICMSCons.vBCICMSSTCons == 0 &&
@@ -289,53 +289,53 @@ XNodePtr TNFeXmlWriter::Gerar_comb(const TComb& c) {
   auto cide = [&]() {
     if (!(c.CIDE.qBCProd > 0 || c.CIDE.vAliqProd > 0 || c.CIDE.vCIDE > 0)) return;
     auto* g = e->AddChild("CIDE");
-    g->Append(AddNode(tcDe4, "L106", "qBCProd", 1, 16, 1, c.CIDE.qBCProd, "BC da CIDE"));
-    g->Append(AddNode(tcDe4, "L107", "vAliqProd", 1, 15, 1, c.CIDE.vAliqProd, "Valor da alíquota (em reais)"));
-    g->Append(AddNode(tcDe2, "L108", "vCIDE", 1, 15, 1, c.CIDE.vCIDE, "Valor da CIDE"));
+    g->AppendChild(AddNode(tcDe4, "L106", "qBCProd", 1, 16, 1, c.CIDE.qBCProd, "BC da CIDE"));
+    g->AppendChild(AddNode(tcDe4, "L107", "vAliqProd", 1, 15, 1, c.CIDE.vAliqProd, "Valor da alíquota (em reais)"));
+    g->AppendChild(AddNode(tcDe2, "L108", "vCIDE", 1, 15, 1, c.CIDE.vCIDE, "Valor da CIDE"));
   };
   if (Versao() >= 2 || icmsZero) {
-    e->Append(AddNode(tcStr, "L120", "UFCons", 2, 2, 1, c.UFcons, "Sigla da UF de consumo"));
+    e->AppendChild(AddNode(tcStr, "L120", "UFCons", 2, 2, 1, c.UFcons, "Sigla da UF de consumo"));
     if (!EhUFValida(c.UFcons)) wAlerta("L120", "UFCons", "Sigla da UF de consumo", "Conteúdo inválido");
     cide();
     if (c.encerrante.nBico > 0) {
       auto* g = e->AddChild("encerrante");
-      g->Append(AddNode(tcInt, "LA12", "nBico", 1, 3, 1, c.encerrante.nBico, "Número de identificação do bico"));
-      g->Append(AddNode(tcInt, "LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba"));
-      g->Append(AddNode(tcInt, "LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque"));
-      g->Append(AddNode(tcDe3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni,
+      g->AppendChild(AddNode(tcInt, "LA12", "nBico", 1, 3, 1, c.encerrante.nBico, "Número de identificação do bico"));
+      g->AppendChild(AddNode(tcInt, "LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba"));
+      g->AppendChild(AddNode(tcInt, "LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque"));
+      g->AppendChild(AddNode(tcDe3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni,
                         "Valor do Encerrante no início do abastecimento"));
-      g->Append(AddNode(tcDe3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
+      g->AppendChild(AddNode(tcDe3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
                         "Valor do Encerrante no final do abastecimento"));
     }
-    e->Append(AddNode(tcDe4, "LA17", "pBio", 1, 7, 0, c.pBio, "Percentual do índice de mistura do Biodiesel"));
+    e->AppendChild(AddNode(tcDe4, "LA17", "pBio", 1, 7, 0, c.pBio, "Percentual do índice de mistura do Biodiesel"));
     for (const auto& o : c.origComb) {
       auto* g = e->AddChild("origComb");
-      g->Append(AddNode(tcStr, "LA19", "indImport", 1, 1, 1, indImportToStr(o.indImport)));
-      g->Append(AddNode(tcInt, "LA20", "cUFOrig", 2, 2, 1, o.cUFOrig));
-      g->Append(AddNode(tcDe4, "LA21", "pOrig", 1, 7, 1, o.pOrig));
+      g->AppendChild(AddNode(tcStr, "LA19", "indImport", 1, 1, 1, indImportToStr(o.indImport)));
+      g->AppendChild(AddNode(tcInt, "LA20", "cUFOrig", 2, 2, 1, o.cUFOrig));
+      g->AppendChild(AddNode(tcDe4, "LA21", "pOrig", 1, 7, 1, o.pOrig));
     }
     if (c.origComb.Count() > 30) wAlerta("LA18", "origComb", "", std::string(kMaxOcorr) + "30");
   } else {
     cide();
     auto* g = e->AddChild("ICMSComb");
-    g->Append(AddNode(tcDe2, "L110", "vBCICMS", 1, 15, 1, c.ICMS.vBCICMS, "BC do ICMS"));
-    g->Append(AddNode(tcDe2, "L111", "vICMS", 1, 15, 1, c.ICMS.vICMS, "Valor do ICMS"));
-    g->Append(AddNode(tcDe2, "L112", "vBCICMSST", 1, 15, 1, c.ICMS.vBCICMSST, "BC do ICMS ST retido"));
-    g->Append(AddNode(tcDe2, "L113", "vICMSST", 1, 15, 1, c.ICMS.vICMSST, "Valor do ICMS Substituição Tributaria"));
+    g->AppendChild(AddNode(tcDe2, "L110", "vBCICMS", 1, 15, 1, c.ICMS.vBCICMS, "BC do ICMS"));
+    g->AppendChild(AddNode(tcDe2, "L111", "vICMS", 1, 15, 1, c.ICMS.vICMS, "Valor do ICMS"));
+    g->AppendChild(AddNode(tcDe2, "L112", "vBCICMSST", 1, 15, 1, c.ICMS.vBCICMSST, "BC do ICMS ST retido"));
+    g->AppendChild(AddNode(tcDe2, "L113", "vICMSST", 1, 15, 1, c.ICMS.vICMSST, "Valor do ICMS Substituição Tributaria"));
     if (c.ICMSInter.vBCICMSSTDest > 0 || c.ICMSInter.vICMSSTDest > 0) {
       auto* h = e->AddChild("ICMSInter");
-      h->Append(AddNode(tcDe2, "L115", "vBCICMSSTDest", 1, 15, 1, c.ICMSInter.vBCICMSSTDest,
+      h->AppendChild(AddNode(tcDe2, "L115", "vBCICMSSTDest", 1, 15, 1, c.ICMSInter.vBCICMSSTDest,
                         "BC do ICMS ST da UF de destino"));
-      h->Append(AddNode(tcDe2, "L116", "vICMSSTDest", 1, 15, 1, c.ICMSInter.vICMSSTDest,
+      h->AppendChild(AddNode(tcDe2, "L116", "vICMSSTDest", 1, 15, 1, c.ICMSInter.vICMSSTDest,
                         "Valor do ICMS Substituição Tributaria da UF de Destino"));
     }
     if (c.ICMSCons.vBCICMSSTCons > 0 || c.ICMSCons.vICMSSTCons > 0 || !tx::TrimFisc(c.ICMSCons.UFcons).empty()) {
       auto* h = e->AddChild("ICMSCons");
-      h->Append(AddNode(tcDe2, "L118", "vBCICMSSTCons", 1, 15, 1, c.ICMSCons.vBCICMSSTCons,
+      h->AppendChild(AddNode(tcDe2, "L118", "vBCICMSSTCons", 1, 15, 1, c.ICMSCons.vBCICMSSTCons,
                         "Valor do ICMS ST da UF de consumo"));
-      h->Append(AddNode(tcDe2, "L119", "vICMSSTCons", 1, 15, 1, c.ICMSCons.vICMSSTCons,
+      h->AppendChild(AddNode(tcDe2, "L119", "vICMSSTCons", 1, 15, 1, c.ICMSCons.vICMSSTCons,
                         "Valor do ICMS Substituição Tributaria da UF de Consumo"));
-      h->Append(AddNode(tcStr, "L120", "UFCons", 2, 2, 1, c.ICMSCons.UFcons, "Sigla da UF de consumo"));
+      h->AppendChild(AddNode(tcStr, "L120", "UFCons", 2, 2, 1, c.ICMSCons.UFcons, "Sigla da UF de consumo"));
       if (!EhUFValida(c.ICMSCons.UFcons)) wAlerta("L120", "UFCons", "Sigla da UF de consumo", "Conteúdo inválido");
     }
   }
@@ -345,12 +345,12 @@ XNodePtr TNFeXmlWriter::Gerar_comb(const TComb& c) {
 XNodePtr TNFeXmlWriter::Gerar_identProd(const TidentProd& p) {
   if (p.tpIdentProd == TtpIdentProd::tipNenhum && p.cIdentProdLista.Empty() && p.indAutomotor == tieNenhum)
     return nullptr;
-  auto e = std::make_unique<XNode>("identProd");
-  e->Append(AddNode(tcStr, "LC02", "tpIdentProd", 2, 2, 0, tpIdentProdToStr(p.tpIdentProd),
+  auto e = NewElement("identProd");
+  e->AppendChild(AddNode(tcStr, "LC02", "tpIdentProd", 2, 2, 0, tpIdentProdToStr(p.tpIdentProd),
                     "Tipo da Identificação do Produto"));
   for (const auto& c : p.cIdentProdLista)
-    e->Append(AddNode(tcStr, "LC03", "cIdentProd", 2, 50, 0, c.cIdentProd, "Código de Identificação do Produto"));
-  e->Append(AddNode(tcStr, "LC04", "indAutomotor", 1, 1, 0, IndicadorExToStr(p.indAutomotor),
+    e->AppendChild(AddNode(tcStr, "LC03", "cIdentProd", 2, 50, 0, c.cIdentProd, "Código de Identificação do Produto"));
+  e->AppendChild(AddNode(tcStr, "LC04", "indAutomotor", 1, 1, 0, IndicadorExToStr(p.indAutomotor),
                     "Identificador de Veículo Automotor"));
   return e;
 }
@@ -359,8 +359,8 @@ XNodePtr TNFeXmlWriter::Gerar_Imposto(int i) {
   auto& item = FNFe.Det[i];
   auto& imp = item.Imposto;
   const auto& ide = FNFe.Ide;
-  auto e = std::make_unique<XNode>("imposto");
-  e->Append(AddNode(tcDe2, "M02", "vTotTrib", 1, 15, 0, imp.vTotTrib, "Valor Aproximado Total de Tributos"));
+  auto e = NewElement("imposto");
+  e->AppendChild(AddNode(tcDe2, "M02", "vTotTrib", 1, 15, 0, imp.vTotTrib, "Valor Aproximado Total de Tributos"));
   bool creditoDebito = ide.finNFe == TFinalidadeNFe::fnCredito || ide.finNFe == TFinalidadeNFe::fnDebito;
   bool recebimento = ide.gCompraGov.tpOperGov == togRecebimentoPag;
   bool a = !creditoDebito && !recebimento;
@@ -370,26 +370,26 @@ XNodePtr TNFeXmlWriter::Gerar_Imposto(int i) {
   if (a || b || c) {
     if (ide.tpNFDebito == tdPagamentoAntecipado && (creditoDebito || recebimento)) {
       if (ide.finNFe == TFinalidadeNFe::fnDebito) {
-        if (imp.ICMS.CST == cstICMSPrevisto) e->Append(Gerar_ICMS(i));
-        e->Append(Gerar_IPI(i));
+        if (imp.ICMS.CST == cstICMSPrevisto) e->AppendChild(Gerar_ICMS(i));
+        e->AppendChild(Gerar_IPI(i));
       }
     } else if (imp.ISSQN.cSitTrib != TISSQNcSitTrib::ISSQNcSitTribVazio ||
                (Versao() > 3 && !imp.ISSQN.cListServ.empty())) {
-      if (Versao() >= 3) e->Append(Gerar_IPI(i));
-      e->Append(Gerar_ISSQN(i));
+      if (Versao() >= 3) e->AppendChild(Gerar_IPI(i));
+      e->AppendChild(Gerar_ISSQN(i));
     } else {
-      e->Append(Gerar_ICMS(i));
-      e->Append(Gerar_IPI(i));
-      e->Append(Gerar_II(i));
+      e->AppendChild(Gerar_ICMS(i));
+      e->AppendChild(Gerar_IPI(i));
+      e->AppendChild(Gerar_II(i));
     }
-    e->Append(Gerar_PIS(i));
-    e->Append(Gerar_PISST(i));
-    e->Append(Gerar_COFINS(i));
-    e->Append(Gerar_COFINSST(i));
-    if (imp.ICMSUFDest.pICMSInterPart > 0) e->Append(Gerar_ICMSUFDest(i));
+    e->AppendChild(Gerar_PIS(i));
+    e->AppendChild(Gerar_PISST(i));
+    e->AppendChild(Gerar_COFINS(i));
+    e->AppendChild(Gerar_COFINSST(i));
+    if (imp.ICMSUFDest.pICMSInterPart > 0) e->AppendChild(Gerar_ICMSUFDest(i));
   }
-  if (!imp.ISel.CSTIS.empty() && imp.ISel.vBCIS > 0) e->Append(Gerar_ISel(imp.ISel));
-  e->Append(Gerar_IBSCBS(imp.IBSCBS));
+  if (!imp.ISel.CSTIS.empty() && imp.ISel.vBCIS > 0) e->AppendChild(Gerar_ISel(imp.ISel));
+  e->AppendChild(Gerar_IBSCBS(imp.IBSCBS));
   return e;
 }
 
@@ -424,11 +424,11 @@ static bool Forcar(TForcarGeracaoTag f, TFiscTipoAmbiente amb) {
 }
 
 bool TNFeXmlWriter::DeveForcarTagRejeicao938() const {
-  return Forcar(opcoes_.ForcarGerarTagRejeicao938, FNFe.Ide.tpAmb);
+  return Forcar(Opcoes().ForcarGerarTagRejeicao938, FNFe.Ide.tpAmb);
 }
 bool TNFeXmlWriter::DeveForcarTagRejeicao906() const {
   return FNFe.Ide.indFinal == TConsumidorFinal::cfConsumidorFinal &&
-         Forcar(opcoes_.ForcarGerarTagRejeicao906, FNFe.Ide.tpAmb);
+         Forcar(Opcoes().ForcarGerarTagRejeicao906, FNFe.Ide.tpAmb);
 }
 
 }  // namespace quinvo::nfe

@@ -20,7 +20,7 @@ XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
   bool normal = crt == TCRT::crtSimplesExcessoReceita || crt == TCRT::crtRegimeNormal;
   if (!FpGerarGrupoICMS) return nullptr;
   if (icms.CST == cstVazio && normal) return nullptr;
-  auto e = std::make_unique<XNode>("ICMS");
+  auto e = NewElement("ICMS");
   if (icms.CST == cst02 || icms.CST == cst15 || icms.CST == cst53 || icms.CST == cst61) {
     std::string suf;
     SufixoGrupoICMS(icms.CST, suf);
@@ -30,14 +30,14 @@ XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
     SufixoGrupoICMS(icms.CST, suf);
     if (suf == "IP") {
       auto* g = e->AddChild("ICMSPrevistoPagtoAntecip");
-      g->Append(AddNode(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, icms.vICMSPrevisto, "Valor do ICMS Previsto"));
+      g->AppendChild(AddNode(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, icms.vICMSPrevisto, "Valor do ICMS Previsto"));
     } else {
       Gerar_ICMSNormal(e->AddChild("ICMS" + suf), icms);
     }
   } else {
     if (icms.CST == cstICMSPrevisto) {
       auto* g = e->AddChild("ICMSPrevistoPagtoAntecip");
-      g->Append(AddNode(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, icms.vICMSPrevisto, "Valor do ICMS Previsto"));
+      g->AppendChild(AddNode(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, icms.vICMSPrevisto, "Valor do ICMS Previsto"));
     } else {
       Gerar_ICMSSN(e->AddChild("ICMSSN" + CSOSNIcmsToGrupo(icms.CSOSN)), icms);
     }
@@ -46,16 +46,16 @@ XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
 }
 
 void TNFeXmlWriter::Gerar_ICMSMono(XNode* g, const TICMS& c) {
-  g->Append(AddNode(tcStr, "N11", "orig", 1, 1, 1, OrigemMercadoriaToStr(c.orig), "Origem da mercadoria"));
-  g->Append(AddNode(tcStr, "N12", "CST", 2, 2, 1, CSTICMSToStr(c.CST), "Código da situação tributária "));
+  g->AppendChild(AddNode(tcStr, "N11", "orig", 1, 1, 1, OrigemMercadoriaToStr(c.orig), "Origem da mercadoria"));
+  g->AppendChild(AddNode(tcStr, "N12", "CST", 2, 2, 1, CSTICMSToStr(c.CST), "Código da situação tributária "));
   auto Q = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->Append(AddNode(tcDe4, id, tag, 1, 15, occ, v, d));
+    g->AppendChild(AddNode(tcDe4, id, tag, 1, 15, occ, v, d));
   };
   auto A = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->Append(AddNode(tcDe4, id, tag, 1, 7, occ, v, d));
+    g->AppendChild(AddNode(tcDe4, id, tag, 1, 7, occ, v, d));
   };
   auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->Append(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
+    g->AppendChild(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
   };
   switch (c.CST) {
     case cst02:
@@ -71,9 +71,9 @@ void TNFeXmlWriter::Gerar_ICMSMono(XNode* g, const TICMS& c) {
       A("N15", "adRemICMSReten", c.adRemICMSReten, 1, "Alíquota ad rem do imposto com retenção ");
       V("N17", "vICMSMonoReten", c.vICMSMonoReten, 1, "Valor do ICMS com retenção");
       if (c.qBCMono != 0) {
-        g->Append(AddNode(tcDe2, "N15", "pRedAdRem", 1, 5, 1, c.pRedAdRem,
+        g->AppendChild(AddNode(tcDe2, "N15", "pRedAdRem", 1, 5, 1, c.pRedAdRem,
                           "Percentual de redução do valor da alíquota adrem do ICMS"));
-        g->Append(AddNode(tcStr, "N33b", "motRedAdRem", 1, 1, 1, motRedAdRemToStr(c.motRedAdRem),
+        g->AppendChild(AddNode(tcStr, "N33b", "motRedAdRem", 1, 1, 1, motRedAdRemToStr(c.motRedAdRem),
                           "Motivo da redução do adrem"));
       }
       break;
@@ -82,7 +82,7 @@ void TNFeXmlWriter::Gerar_ICMSMono(XNode* g, const TICMS& c) {
       A("N15", "adRemICMS", c.adRemICMS, 0, "Alíquota ad rem do imposto");
       V("N15", "vICMSMonoOp", c.vICMSMonoOp, 0, "Valor do ICMS da operação");
       FormatoAliq4ou2 = double(c.pDif) == 100 ? tcDe2 : tcDe4;
-      g->Append(AddNode(FormatoAliq4ou2, "N15", "pDif", 1, 7, 0, c.pDif, "Percentual do diferimento"));
+      g->AppendChild(AddNode(FormatoAliq4ou2, "N15", "pDif", 1, 7, 0, c.pDif, "Percentual do diferimento"));
       V("N43", "vICMSMonoDif", c.vICMSMonoDif, 0, "Valor do ICMS diferido");
       V("N39", "vICMSMono", c.vICMSMono, 0, "Valor do ICMS próprio");
       Q("N15", "qBCMonoDif", c.qBCMonoDif, 0, "Quantidade tributada diferida");
@@ -103,16 +103,16 @@ void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
   int cUF = FNFe.Ide.cUF;
   int ruf = (cUF == 33 || cUF == 35 || cUF == 41) ? 1 : 0;
   auto T = [&](const char* id, const char* tag, int mn, int mx, const std::string& v, int occ, const char* d) {
-    g->Append(AddNode(tcStr, id, tag, mn, mx, occ, v, d));
+    g->AppendChild(AddNode(tcStr, id, tag, mn, mx, occ, v, d));
   };
   auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->Append(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
+    g->AppendChild(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
   };
   auto V5 = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->Append(AddNode(tcDe2, id, tag, 1, 5, occ, v, d));
+    g->AppendChild(AddNode(tcDe2, id, tag, 1, 5, occ, v, d));
   };
   auto P = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->Append(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), occ, v, d));
+    g->AppendChild(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), occ, v, d));
   };
   auto modBC = [&](int occ) {
     T("N13", "modBC", 1, 1, DeterminacaoBaseIcmsToStr(c.modBC), occ, "Modalidade de determinação da BC do ICMS");
@@ -326,13 +326,13 @@ void TNFeXmlWriter::Gerar_ICMSSN(XNode* g, const TICMS& c) {
   bool v4 = Versao() >= 4;
   bool r938 = DeveForcarTagRejeicao938(), r906 = DeveForcarTagRejeicao906();
   auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->Append(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
+    g->AppendChild(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
   };
   auto P = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->Append(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), occ, v, d));
+    g->AppendChild(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), occ, v, d));
   };
   auto blockST = [&]() {
-    g->Append(AddNode(tcStr, "N18", "modBCST", 1, 1, 1, DeterminacaoBaseIcmsSTToStr(c.modBCST),
+    g->AppendChild(AddNode(tcStr, "N18", "modBCST", 1, 1, 1, DeterminacaoBaseIcmsSTToStr(c.modBCST),
                       "Modalidade de determinação da BC do ICMS ST"));
     P("N19", "pMVAST", c.pMVAST, 0, "Percentual da margem de valor Adicionado do ICMS ST");
     P("N20", "pRedBCST", c.pRedBCST, 0, "Percentual da Redução de BC do ICMS ST");
@@ -353,9 +353,9 @@ void TNFeXmlWriter::Gerar_ICMSSN(XNode* g, const TICMS& c) {
   };
   bool origOptional = c.CSOSN == csosn102 || c.CSOSN == csosn103 || c.CSOSN == csosn300 || c.CSOSN == csosn400 ||
                       c.CSOSN == csosn900;
-  g->Append(AddNode(tcStr, "N11", "orig", 1, 1, origOptional ? 0 : 1, OrigemMercadoriaToStr(c.orig),
+  g->AppendChild(AddNode(tcStr, "N11", "orig", 1, 1, origOptional ? 0 : 1, OrigemMercadoriaToStr(c.orig),
                     "Origem da mercadoria"));
-  g->Append(AddNode(tcStr, "N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c.CSOSN),
+  g->AppendChild(AddNode(tcStr, "N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c.CSOSN),
                     "Código de Situação da Operação – Simples Nacional"));
   switch (c.CSOSN) {
     case csosn101: credSN(); break;
@@ -392,7 +392,7 @@ void TNFeXmlWriter::Gerar_ICMSSN(XNode* g, const TICMS& c) {
       break;
     case csosn900:
       if (c.vBC > 0 || c.vICMS > 0) {
-        g->Append(AddNode(tcStr, "N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsToStr(c.modBC),
+        g->AppendChild(AddNode(tcStr, "N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsToStr(c.modBC),
                           "Modalidade de determinação da BC do ICMS"));
         V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
         P("N14", "pRedBC", c.pRedBC, 0, "Percentual da Redução de BC");
@@ -411,21 +411,21 @@ XNodePtr TNFeXmlWriter::Gerar_IPI(int i) {
   auto& ipi = FNFe.Det[i].Imposto.IPI;
   bool naoTrib = (ipi.CST >= TCstIpi::ipi01 && ipi.CST <= TCstIpi::ipi55);
   if (FNFe.Ide.modelo != 55 || FNFe.Ide.tpImp == tiSimplificadoTipo2) return nullptr;
-  if (!opcoes_.GerarTagIPIparaNaoTributado && naoTrib) return nullptr;
+  if (!Opcoes().GerarTagIPIparaNaoTributado && naoTrib) return nullptr;
   if (ipi.cEnq.empty() && ipi.CST == TCstIpi::ipi00 && ipi.vBC == 0 && ipi.qUnid == 0 && ipi.vUnid == 0 &&
       ipi.pIPI == 0 && ipi.vIPI == 0)
     return nullptr;
-  auto e = std::make_unique<XNode>("IPI");
+  auto e = NewElement("IPI");
   if (Versao() < 4)
-    e->Append(AddNode(tcStr, "O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas"));
-  e->Append(AddNode(tcStr, "O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd,
+    e->AppendChild(AddNode(tcStr, "O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas"));
+  e->AppendChild(AddNode(tcStr, "O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd,
                     "CNPJ do produtor da mercadoria, quando diferente do emitente"));
-  e->Append(AddNode(tcStr, "O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo"));
-  e->Append(AddNode(tcInt, "O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle"));
+  e->AppendChild(AddNode(tcStr, "O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo"));
+  e->AppendChild(AddNode(tcInt, "O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle"));
   if (ipi.cEnq.empty()) ipi.cEnq = "999";
-  e->Append(AddNode(tcStr, "O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI"));
+  e->AppendChild(AddNode(tcStr, "O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI"));
   if (naoTrib) {
-    e->AddChild("IPINT")->Append(
+    e->AddChild("IPINT")->AppendChild(
         AddNode(tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), "Código da situação tributária "));
     return e;
   }
@@ -434,17 +434,17 @@ XNodePtr TNFeXmlWriter::Gerar_IPI(int i) {
     wAlerta("O07", "IPITrib", "IPI Tributável",
             "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>");
   auto* t = e->AddChild("IPITrib");
-  t->Append(AddNode(tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), "Código da situação tributária "));
+  t->AppendChild(AddNode(tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), "Código da situação tributária "));
   if (porUnidade) {
-    t->Append(AddNode(tcDe4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
+    t->AppendChild(AddNode(tcDe4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
                       "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por "
                       "unidade)"));
-    t->Append(AddNode(tcDe4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável"));
+    t->AppendChild(AddNode(tcDe4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável"));
   } else {
-    t->Append(AddNode(tcDe2, "O10", "vBC", 1, 15, 1, ipi.vBC, "Valor da BC do ICMS"));
-    t->Append(AddNode(FormatoValor4ou2, "O13", "pIPI", 1, PMax(), 1, ipi.pIPI, "Alíquota do IPI"));
+    t->AppendChild(AddNode(tcDe2, "O10", "vBC", 1, 15, 1, ipi.vBC, "Valor da BC do ICMS"));
+    t->AppendChild(AddNode(FormatoValor4ou2, "O13", "pIPI", 1, PMax(), 1, ipi.pIPI, "Alíquota do IPI"));
   }
-  t->Append(AddNode(tcDe2, "O14", "vIPI", 1, 15, 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados"));
+  t->AppendChild(AddNode(tcDe2, "O14", "vIPI", 1, 15, 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados"));
   return e;
 }
 
@@ -453,11 +453,11 @@ XNodePtr TNFeXmlWriter::Gerar_II(int i) {
   const auto& ii = item.Imposto.II;
   if (ii.vBc <= 0 && ii.vDespAdu <= 0 && ii.vII <= 0 && ii.vIOF <= 0 && item.Prod.CFOP.rfind('3', 0) != 0)
     return nullptr;
-  auto e = std::make_unique<XNode>("II");
-  e->Append(AddNode(tcDe2, "P02", "vBC", 1, 15, 1, ii.vBc, "Valor da BC do ICMS"));
-  e->Append(AddNode(tcDe2, "P03", "vDespAdu", 1, 15, 1, ii.vDespAdu, "Valor das despesas aduaneiras"));
-  e->Append(AddNode(tcDe2, "P04", "vII", 1, 15, 1, ii.vII, "Valor do Imposto de Importação"));
-  e->Append(AddNode(tcDe2, "P04", "vIOF", 1, 15, 1, ii.vIOF, "Valor do Imposto sobre operações Financeiras"));
+  auto e = NewElement("II");
+  e->AppendChild(AddNode(tcDe2, "P02", "vBC", 1, 15, 1, ii.vBc, "Valor da BC do ICMS"));
+  e->AppendChild(AddNode(tcDe2, "P03", "vDespAdu", 1, 15, 1, ii.vDespAdu, "Valor das despesas aduaneiras"));
+  e->AppendChild(AddNode(tcDe2, "P04", "vII", 1, 15, 1, ii.vII, "Valor do Imposto de Importação"));
+  e->AppendChild(AddNode(tcDe2, "P04", "vIOF", 1, 15, 1, ii.vIOF, "Valor do Imposto sobre operações Financeiras"));
   return e;
 }
 
@@ -465,21 +465,21 @@ XNodePtr TNFeXmlWriter::Gerar_ISSQN(int i) {
   const auto& s = FNFe.Det[i].Imposto.ISSQN;
   if (!(s.vBC > 0 || s.vAliq > 0 || s.vISSQN > 0 || s.cMunFG >= 1 || !s.cListServ.empty())) return nullptr;
   bool v31 = Versao() >= 3.10 - 1e-9;
-  auto e = std::make_unique<XNode>("ISSQN");
-  e->Append(AddNode(tcDe2, "U02", "vBC", 1, 15, 1, s.vBC, "Valor da Base de Cálculo do ISSQN"));
-  e->Append(AddNode(FormatoValor4ou2, "U03", "vAliq", 1, PMax(), 1, s.vAliq, "Alíquota"));
-  e->Append(AddNode(tcDe2, "U04", "vISSQN", 1, 15, 1, s.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza"));
-  e->Append(AddNode(tcInt, "U05", "cMunFG", 7, 7, 1, s.cMunFG, "Código do Município FG"));
+  auto e = NewElement("ISSQN");
+  e->AppendChild(AddNode(tcDe2, "U02", "vBC", 1, 15, 1, s.vBC, "Valor da Base de Cálculo do ISSQN"));
+  e->AppendChild(AddNode(FormatoValor4ou2, "U03", "vAliq", 1, PMax(), 1, s.vAliq, "Alíquota"));
+  e->AppendChild(AddNode(tcDe2, "U04", "vISSQN", 1, 15, 1, s.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza"));
+  e->AppendChild(AddNode(tcInt, "U05", "cMunFG", 7, 7, 1, s.cMunFG, "Código do Município FG"));
   if (!ValidarCodigoMunicipio(s.cMunFG)) wAlerta("U05", "cMunFG", "Código do Município FG", "Conteúdo inválido");
   std::string numero;
   if (v31) {
-    e->Append(AddNode(tcStr, "U06", "cListServ", 5, 5, 1, s.cListServ, "Lista Prestação de Serviços"));
+    e->AppendChild(AddNode(tcStr, "U06", "cListServ", 5, 5, 1, s.cListServ, "Lista Prestação de Serviços"));
     if (s.cListServ.size() >= 5) numero = s.cListServ.substr(0, 2) + s.cListServ.substr(3, 2);
   } else {
-    e->Append(AddNode(tcStr, "U06", "cListServ", 3, 4, 1, s.cListServ, "Lista Prestação de Serviços"));
+    e->AppendChild(AddNode(tcStr, "U06", "cListServ", 3, 4, 1, s.cListServ, "Lista Prestação de Serviços"));
     numero = s.cListServ;
   }
-  if (opcoes_.ValidarListaServicos && !s.cListServ.empty()) {
+  if (Opcoes().ValidarListaServicos && !s.cListServ.empty()) {
     int n = 0;
     try {
       n = std::stoi(numero);
@@ -490,19 +490,19 @@ XNodePtr TNFeXmlWriter::Gerar_ISSQN(int i) {
       wAlerta("U06", "cListServ", "Lista Prestação de Serviços", "Conteúdo inválido");
   }
   if (Versao() >= 2 && Versao() < 3)
-    e->Append(AddNode(tcStr, "U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN"));
+    e->AppendChild(AddNode(tcStr, "U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN"));
   if (!v31) return e;
-  e->Append(AddNode(tcDe2, "U07", "vDeducao", 1, 15, 0, s.vDeducao, "Valor da Dedução"));
-  e->Append(AddNode(tcDe2, "U08", "vOutro", 1, 15, 0, s.vOutro, "Valor Outras Deduções"));
-  e->Append(AddNode(tcDe2, "U09", "vDescIncond", 1, 15, 0, s.vDescIncond, "Valor Desconto Incondicionado"));
-  e->Append(AddNode(tcDe2, "U10", "vDescCond", 1, 15, 0, s.vDescCond, "Valor Desconto Condicionado"));
-  e->Append(AddNode(tcDe2, "U12", "vISSRet", 1, 15, 0, s.vISSRet, "Valor Retenção ISS"));
-  e->Append(AddNode(tcStr, "U13", "indISS", 1, 1, 1, indISSToStr(s.indISS), "Indicador da Exigibilidade do ISS"));
-  e->Append(AddNode(tcStr, "U14", "cServico", 1, 20, 0, s.cServico, "Código do Serviço"));
-  e->Append(AddNode(tcInt, "U15", "cMun", 1, 7, 0, s.cMun, "Código IBGE do município"));
-  e->Append(AddNode(tcInt, "U16", "cPais", 1, 4, 0, s.cPais, "Código do País"));
-  e->Append(AddNode(tcStr, "U17", "nProcesso", 1, 30, 0, s.nProcesso, "Número do Processo"));
-  e->Append(AddNode(tcStr, "U18", "indIncentivo", 1, 1, 1, indIncentivoToStr(s.indIncentivo),
+  e->AppendChild(AddNode(tcDe2, "U07", "vDeducao", 1, 15, 0, s.vDeducao, "Valor da Dedução"));
+  e->AppendChild(AddNode(tcDe2, "U08", "vOutro", 1, 15, 0, s.vOutro, "Valor Outras Deduções"));
+  e->AppendChild(AddNode(tcDe2, "U09", "vDescIncond", 1, 15, 0, s.vDescIncond, "Valor Desconto Incondicionado"));
+  e->AppendChild(AddNode(tcDe2, "U10", "vDescCond", 1, 15, 0, s.vDescCond, "Valor Desconto Condicionado"));
+  e->AppendChild(AddNode(tcDe2, "U12", "vISSRet", 1, 15, 0, s.vISSRet, "Valor Retenção ISS"));
+  e->AppendChild(AddNode(tcStr, "U13", "indISS", 1, 1, 1, indISSToStr(s.indISS), "Indicador da Exigibilidade do ISS"));
+  e->AppendChild(AddNode(tcStr, "U14", "cServico", 1, 20, 0, s.cServico, "Código do Serviço"));
+  e->AppendChild(AddNode(tcInt, "U15", "cMun", 1, 7, 0, s.cMun, "Código IBGE do município"));
+  e->AppendChild(AddNode(tcInt, "U16", "cPais", 1, 4, 0, s.cPais, "Código do País"));
+  e->AppendChild(AddNode(tcStr, "U17", "nProcesso", 1, 30, 0, s.nProcesso, "Número do Processo"));
+  e->AppendChild(AddNode(tcStr, "U18", "indIncentivo", 1, 1, 1, indIncentivoToStr(s.indIncentivo),
                     "Indicador de Incentivo Fiscal"));
   return e;
 }
@@ -530,32 +530,32 @@ static XNodePtr GerarContrib(TNFeXmlWriter& w, const ContribNames& n, const std:
   if (modelo != 55 && vBC == 0 && rate == 0 && value == 0 && qBCProd == 0 && vAliqProd == 0 &&
       !((cst >= 4 && cst <= 9) || cst == 49 || cst == 99))
     return nullptr;
-  auto e = std::make_unique<XNode>(n.group);
+  auto e = w.NewElement(n.group);
   auto cstNode = [&] { return w.AddNode(tcStr, n.idCST, "CST", 2, 2, 1, code, "Código da situação tributária "); };
-  auto P = [&](XNode* g) { g->Append(w.AddNode(w.FormatoValor4ou2, n.idRate, n.rate, 1, w.FpUsar_tcDe4 ? 7 : 5, 1, rate, n.rateDesc)); };
-  auto BC = [&](XNode* g) { g->Append(w.AddNode(tcDe2, n.idBC, "vBC", 1, 15, 1, vBC, "Valor da BC do ICMS")); };
+  auto P = [&](XNode* g) { g->AppendChild(w.AddNode(w.FormatoValor4ou2, n.idRate, n.rate, 1, w.FpUsar_tcDe4 ? 7 : 5, 1, rate, n.rateDesc)); };
+  auto BC = [&](XNode* g) { g->AppendChild(w.AddNode(tcDe2, n.idBC, "vBC", 1, 15, 1, vBC, "Valor da BC do ICMS")); };
   auto Q = [&](XNode* g) {
-    g->Append(w.AddNode(tcDe4, n.idQ, "qBCProd", 1, 16, 1, qBCProd, "BC da CIDE"));
-    g->Append(w.AddNode(tcDe4, n.idAliq, "vAliqProd", 1, 15, 1, vAliqProd, "Valor da alíquota (em reais)"));
+    g->AppendChild(w.AddNode(tcDe4, n.idQ, "qBCProd", 1, 16, 1, qBCProd, "BC da CIDE"));
+    g->AppendChild(w.AddNode(tcDe4, n.idAliq, "vAliqProd", 1, 15, 1, vAliqProd, "Valor da alíquota (em reais)"));
   };
-  auto VAL = [&](XNode* g) { g->Append(w.AddNode(tcDe2, n.idValue, n.value, 1, 15, 1, value, n.valueDesc)); };
+  auto VAL = [&](XNode* g) { g->AppendChild(w.AddNode(tcDe2, n.idValue, n.value, 1, 15, 1, value, n.valueDesc)); };
   if (cst == 1 || cst == 2) {
     auto* g = e->AddChild(n.aliq);
-    g->Append(cstNode());
+    g->AppendChild(cstNode());
     BC(g);
     P(g);
     VAL(g);
   } else if (cst == 3) {
     auto* g = e->AddChild(n.qtde);
-    g->Append(cstNode());
+    g->AppendChild(cstNode());
     Q(g);
     VAL(g);
   } else if (cst >= 4 && cst <= 9) {
-    e->AddChild(n.nt)->Append(cstNode());
+    e->AddChild(n.nt)->AppendChild(cstNode());
   } else {
     if (rate + vBC > 0 && vAliqProd + qBCProd > 0) w.wAlerta(n.idOutr, n.outr, "Grupo PIS outras operações", n.conflict);
     auto* g = e->AddChild(n.outr);
-    g->Append(cstNode());
+    g->AppendChild(cstNode());
     if (vAliqProd + qBCProd > 0) {
       Q(g);
     } else {
@@ -592,25 +592,25 @@ static XNodePtr GerarContribST(TNFeXmlWriter& w, bool pis, double vBC, double ra
               pis ? kPIS.conflict : kCOFINS.conflict);
   auto sum = [&](XNode* e) {
     if (versao >= 4 && !indSoma.empty())
-      e->Append(w.AddNode(tcStr, id("07"), pis ? "indSomaPISST" : "indSomaCOFINSST", 1, 1, 1, indSoma,
+      e->AppendChild(w.AddNode(tcStr, id("07"), pis ? "indSomaPISST" : "indSomaCOFINSST", 1, 1, 1, indSoma,
                           pis ? "Indica se o valor do PIS ST compõe o valor total da NF-e"
                               : "Indica se o valor da COFINS ST compõe o valor total da NF-e"));
   };
   const char* valueTag = pis ? "vPIS" : "vCOFINS";
   const char* valueDesc = pis ? "Valor do PIS" : "Valor do COFINS";
-  auto e = std::make_unique<XNode>(group);
+  auto e = w.NewElement(group);
   if (vAliqProd + qBCProd > 0) {
-    e->Append(w.AddNode(tcDe4, id("04"), "qBCProd", 1, 16, 1, qBCProd, "BC da CIDE"));
-    e->Append(w.AddNode(tcDe4, id("05"), "vAliqProd", 1, 15, 1, vAliqProd, "Valor da alíquota (em reais)"));
-    e->Append(w.AddNode(tcDe2, id("06"), valueTag, 1, 15, 1, value, valueDesc));
+    e->AppendChild(w.AddNode(tcDe4, id("04"), "qBCProd", 1, 16, 1, qBCProd, "BC da CIDE"));
+    e->AppendChild(w.AddNode(tcDe4, id("05"), "vAliqProd", 1, 15, 1, vAliqProd, "Valor da alíquota (em reais)"));
+    e->AppendChild(w.AddNode(tcDe2, id("06"), valueTag, 1, 15, 1, value, valueDesc));
     sum(e.get());
     return e;
   }
   if (rate + vBC > 0) {
-    e->Append(w.AddNode(tcDe2, id("02"), "vBC", 1, 15, 1, vBC, "Valor da BC do ICMS"));
-    e->Append(w.AddNode(w.FormatoValor4ou2, id("03"), pis ? "pPIS" : "pCOFINS", 1, w.FpUsar_tcDe4 ? 7 : 5, 1, rate,
+    e->AppendChild(w.AddNode(tcDe2, id("02"), "vBC", 1, 15, 1, vBC, "Valor da BC do ICMS"));
+    e->AppendChild(w.AddNode(w.FormatoValor4ou2, id("03"), pis ? "pPIS" : "pCOFINS", 1, w.FpUsar_tcDe4 ? 7 : 5, 1, rate,
                         pis ? kPIS.rateDesc : kCOFINS.rateDesc));
-    e->Append(w.AddNode(tcDe2, id("06"), valueTag, 1, 15, 1, value, valueDesc));
+    e->AppendChild(w.AddNode(tcDe2, id("06"), valueTag, 1, 15, 1, value, valueDesc));
     sum(e.get());
     return e;
   }
@@ -632,18 +632,18 @@ XNodePtr TNFeXmlWriter::Gerar_COFINSST(int i) {
 XNodePtr TNFeXmlWriter::Gerar_ICMSUFDest(int i) {
   if (!FpGerarGrupoICMSUFDest) return nullptr;
   const auto& u = FNFe.Det[i].Imposto.ICMSUFDest;
-  auto e = std::make_unique<XNode>("ICMSUFDest");
+  auto e = NewElement("ICMSUFDest");
   auto V = [&](const char* id, const char* tag, double v, const char* d) {
-    e->Append(AddNode(tcDe2, id, tag, 1, 15, 1, v, d));
+    e->AppendChild(AddNode(tcDe2, id, tag, 1, 15, 1, v, d));
   };
   auto P = [&](const char* id, const char* tag, double v, const char* d) {
-    e->Append(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), 1, v, d));
+    e->AppendChild(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), 1, v, d));
   };
   V("NA03", "vBCUFDest", u.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
   if (Versao() >= 4) V("NA04", "vBCFCPUFDest", u.vBCFCPUFDest, "Valor da BC do ICMS na UF do destinatário");
   P("NA05", "pFCPUFDest", u.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
   P("NA07", "pICMSUFDest", u.pICMSUFDest, "Alíquota interna da UF do destinatário");
-  e->Append(AddNode(tcDe2, "NA09", "pICMSInter", 1, 5, 1, u.pICMSInter, "Alíquota interestadual das UF envolvidas"));
+  e->AppendChild(AddNode(tcDe2, "NA09", "pICMSInter", 1, 5, 1, u.pICMSInter, "Alíquota interestadual das UF envolvidas"));
   P("NA11", "pICMSInterPart", u.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
   V("NA13", "vFCPUFDest", u.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
   V("NA15", "vICMSUFDest", u.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
@@ -653,9 +653,9 @@ XNodePtr TNFeXmlWriter::Gerar_ICMSUFDest(int i) {
 
 XNodePtr TNFeXmlWriter::Gerar_impostoDevol(int i) {
   const auto& item = FNFe.Det[i];
-  auto e = std::make_unique<XNode>("impostoDevol");
-  e->Append(AddNode(tcDe2, "U51", "pDevol", 1, 5, 1, item.pDevol, "Percentual da Mercadoria Devolvida"));
-  e->AddChild("IPI")->Append(AddNode(tcDe2, "U61", "vIPIDevol", 1, 15, 1, item.vIPIDevol, "Valor do IPI Devolvido"));
+  auto e = NewElement("impostoDevol");
+  e->AppendChild(AddNode(tcDe2, "U51", "pDevol", 1, 5, 1, item.pDevol, "Percentual da Mercadoria Devolvida"));
+  e->AddChild("IPI")->AppendChild(AddNode(tcDe2, "U61", "vIPIDevol", 1, 15, 1, item.vIPIDevol, "Valor do IPI Devolvido"));
   return e;
 }
 
@@ -664,11 +664,11 @@ std::vector<XNodePtr> TNFeXmlWriter::Gerar_gCred(int i) {
   const auto& list = FNFe.Det[i].Prod.CredPresumido;
   for (const auto& c : list) {
     auto e = CreateElement("gCred");
-    e->Append(AddNode(tcStr, "I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido,
+    e->AppendChild(AddNode(tcStr, "I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido,
                       "Código de Benefício Fiscal de Crédito Presumido na UF aplicado ao item"));
-    e->Append(AddNode(FormatoValor4ou2, "I05i", "pCredPresumido", 1, PMax(), 1, c.pCredPresumido,
+    e->AppendChild(AddNode(FormatoValor4ou2, "I05i", "pCredPresumido", 1, PMax(), 1, c.pCredPresumido,
                       "Percentual do Crédito Presumido"));
-    e->Append(AddNode(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, c.vCredPresumido, "Valor do Crédito Presumido"));
+    e->AppendChild(AddNode(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, c.vCredPresumido, "Valor do Crédito Presumido"));
     r.push_back(std::move(e));
   }
   if (list.Count() > 4) wAlerta("I05g", "gCred", "Quantidade de Documento Fiscal", std::string(kMaxOcorr) + "4");
@@ -678,7 +678,7 @@ std::vector<XNodePtr> TNFeXmlWriter::Gerar_gCred(int i) {
 XNodePtr TNFeXmlWriter::Gerar_obsItem(int i) {
   const auto& item = FNFe.Det[i];
   if (item.obsCont.xTexto.empty() && item.obsFisco.xTexto.empty()) return nullptr;
-  auto e = std::make_unique<XNode>("obsItem");
+  auto e = NewElement("obsItem");
   auto obs = [&](const TobsItem& o, const char* tag, const char* idC, const char* idT) {
     if (o.xTexto.empty()) return;
     auto* g = e->AddChild(tag);
@@ -686,7 +686,7 @@ XNodePtr TNFeXmlWriter::Gerar_obsItem(int i) {
     std::string t = tx::TrimFisc(o.xCampo);
     if (t.size() > 20) wAlerta(idC, "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido");
     if (t.empty()) wAlerta(idC, "xCampo", "Identificação do Campo", "Nenhum valor informado");
-    g->Append(AddNode(tcStr, idT, "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo"));
+    g->AppendChild(AddNode(tcStr, idT, "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo"));
   };
   obs(item.obsCont, "obsCont", "VA03", "VA04");
   obs(item.obsFisco, "obsFisco", "VA06", "VA07");

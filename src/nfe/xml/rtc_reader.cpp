@@ -1,5 +1,6 @@
 #include "nfe/xml/rtc_reader.h"
 
+
 #include "dfe/codes/conversao.h"
 #include "dfe/states/date_time.h"
 #include "dfe/text/data_hora.h"
@@ -12,7 +13,7 @@ using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
 
 std::string TDFeRTCXmlReader::Str(const XNode* n, std::string_view name) {
-  const XNode* c = n ? n->Find(name) : nullptr;
+  const XNode* c = n ? n->Childrens().Find(name) : nullptr;
   return c ? tx::TrimFisc(c->Content()) : std::string();
 }
 int TDFeRTCXmlReader::Int(const XNode* n, std::string_view name) {
@@ -38,9 +39,11 @@ TDateTime TDFeRTCXmlReader::Hor(const XNode* n, std::string_view name) {
   if (s.empty()) return TDateTime{};
   return tx::TextoParaDataHoraFormato(s, "hh:nn:ss");
 }
-std::string TDFeRTCXmlReader::ObterCNPJCPF(const XNode* n) {
-  std::string s = Str(n, "CNPJ");
-  return tx::EhBranco(s) ? Str(n, "CPF") : s;
+std::optional<std::string> TDFeRTCXmlReader::Attr(const XNode* n, std::string_view name) {
+  if (!n) return std::nullopt;
+  const dfe::TFiscXmlAttribute* a = n->Attributes().Items(name);
+  if (!a) return std::nullopt;
+  return a->Content();
 }
 
 namespace {
@@ -56,34 +59,34 @@ void TDFeRTCXmlReader::Ler_IBSCBS(const XNode* n, TIBSCBS& m) {
   m.CST = StrToCSTIBSCBS(Str(n, "CST"));
   m.cClassTrib = Str(n, "cClassTrib");
   m.indDoacao = StrToIndicadorEx(Str(n, "indDoacao"));
-  Ler_gIBSCBS(n->Find("gIBSCBS"), m.gIBSCBS);
-  if (const XNode* g = n->Find("gTribSN")) {
-    if (const XNode* s = g->Find("gIBSSN")) {
+  Ler_gIBSCBS(n->Childrens().Find("gIBSCBS"), m.gIBSCBS);
+  if (const XNode* g = n->Childrens().Find("gTribSN")) {
+    if (const XNode* s = g->Childrens().Find("gIBSSN")) {
       m.gTribSN.gIBSSN.pIBSSN = Dec(s, "pIBSSN");
       m.gTribSN.gIBSSN.vIBSSN = Dec(s, "vIBSSN");
     }
-    if (const XNode* s = g->Find("gCBSSN")) {
+    if (const XNode* s = g->Childrens().Find("gCBSSN")) {
       m.gTribSN.gCBSSN.pCBSSN = Dec(s, "pCBSSN");
       m.gTribSN.gCBSSN.vCBSSN = Dec(s, "vCBSSN");
     }
   }
-  Ler_gIBSCBSMono(n->Find("gIBSCBSMono"), m.gIBSCBSMono);
-  if (const XNode* g = n->Find("gTransfCred")) {
+  Ler_gIBSCBSMono(n->Childrens().Find("gIBSCBSMono"), m.gIBSCBSMono);
+  if (const XNode* g = n->Childrens().Find("gTransfCred")) {
     LerCompet(g, m.gTransfCred.competApur);
     m.gTransfCred.vIBS = Dec(g, "vIBS");
     m.gTransfCred.vCBS = Dec(g, "vCBS");
   }
-  if (const XNode* g = n->Find("gAjusteCompet")) {
+  if (const XNode* g = n->Childrens().Find("gAjusteCompet")) {
     LerCompet(g, m.gAjusteCompet.competApur);
     m.gAjusteCompet.vIBS = Dec(g, "vIBS");
     m.gAjusteCompet.vCBS = Dec(g, "vCBS");
   }
-  Ler_gEstornoCred(n->Find("gEstornoCred"), m.gEstornoCred, true);
-  if (const XNode* g = n->Find("gCredPresOper")) {
+  Ler_gEstornoCred(n->Childrens().Find("gEstornoCred"), m.gEstornoCred, true);
+  if (const XNode* g = n->Childrens().Find("gCredPresOper")) {
     auto& c = m.gCredPresOper;
     c.vBCCredPres = Dec(g, "vBCCredPres");
     c.cCredPres = StrTocCredPres(Str(g, "cCredPres"));
-    if (const XNode* x = g->Find("xDecPag")) c.xDecPag = x->Content();
+    if (const XNode* x = g->Childrens().Find("xDecPag")) c.xDecPag = x->Content();
     else c.xDecPag.clear();
     auto cred = [&](const XNode* p, TgIBSCBSCredPres& t) {
       if (!p) return;
@@ -91,10 +94,10 @@ void TDFeRTCXmlReader::Ler_IBSCBS(const XNode* n, TIBSCBS& m) {
       t.vCredPres = Dec(p, "vCredPres");
       t.vCredPresCondSus = Dec(p, "vCredPresCondSus");
     };
-    cred(g->Find("gIBSCredPres"), c.gIBSCredPres);
-    cred(g->Find("gCBSCredPres"), c.gCBSCredPres);
+    cred(g->Childrens().Find("gIBSCredPres"), c.gIBSCredPres);
+    cred(g->Childrens().Find("gCBSCredPres"), c.gCBSCredPres);
   }
-  if (const XNode* g = n->Find("gCredPresIBSZFM")) {
+  if (const XNode* g = n->Childrens().Find("gCredPresIBSZFM")) {
     LerCompet(g, m.gCredPresIBSZFM.competApur);
     m.gCredPresIBSZFM.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(Str(g, "tpCredPresIBSZFM"));
     m.gCredPresIBSZFM.vCredPresIBSZFM = Dec(g, "vCredPresIBSZFM");
@@ -109,21 +112,21 @@ void TDFeRTCXmlReader::Ler_gIBSCBS(const XNode* n, TgIBSCBS& m) {
   m.vRedSocialIndiv = Dec(n, "vRedSocialIndiv");
   m.vBC = Dec(n, "vBC");
   m.vIBS = Dec(n, "vIBS");
-  if (const XNode* g = n->Find("gIBSUF")) {
+  if (const XNode* g = n->Childrens().Find("gIBSUF")) {
     m.gIBSUF.pIBSUF = Dec(g, "pIBSUF");
     Ler_Shares(g, m.gIBSUF.gDif, m.gIBSUF.gDevTrib, m.gIBSUF.gRed);
     m.gIBSUF.vIBSUF = Dec(g, "vIBSUF");
   }
-  if (const XNode* g = n->Find("gIBSMun")) {
+  if (const XNode* g = n->Childrens().Find("gIBSMun")) {
     m.gIBSMun.pIBSMun = Dec(g, "pIBSMun");
     Ler_Shares(g, m.gIBSMun.gDif, m.gIBSMun.gDevTrib, m.gIBSMun.gRed);
     m.gIBSMun.vIBSMun = Dec(g, "vIBSMun");
   }
-  if (const XNode* g = n->Find("gCBS")) {
+  if (const XNode* g = n->Childrens().Find("gCBS")) {
     m.gCBS.pCBS = Dec(g, "pCBS");
     m.gCBS.indTransicao408 = StrToIndicadorEx(Str(g, "indTransicao408"));
     Ler_Shares(g, m.gCBS.gDif, m.gCBS.gDevTrib, m.gCBS.gRed);
-    if (const XNode* z = g->Find("gALCZFMCBS")) {
+    if (const XNode* z = g->Childrens().Find("gALCZFMCBS")) {
       std::string tp = Str(z, "tpALCZFMCBS");
       if (!tp.empty()) m.gCBS.gALCZFMCBS.tpALCZFMCBS = StrTotpALCZFMCBS(tp);
       m.gCBS.gALCZFMCBS.nProcSuframa = Str(z, "nProcSuframa");
@@ -132,7 +135,7 @@ void TDFeRTCXmlReader::Ler_gIBSCBS(const XNode* n, TgIBSCBS& m) {
     }
     m.gCBS.vCBS = Dec(g, "vCBS");
   }
-  if (const XNode* g = n->Find("gTribRegular")) {
+  if (const XNode* g = n->Childrens().Find("gTribRegular")) {
     auto& t = m.gTribRegular;
     t.CSTReg = StrToCSTIBSCBS(Str(g, "CSTReg"));
     t.cClassTribReg = Str(g, "cClassTribReg");
@@ -143,7 +146,7 @@ void TDFeRTCXmlReader::Ler_gIBSCBS(const XNode* n, TgIBSCBS& m) {
     t.pAliqEfetRegCBS = Dec(g, "pAliqEfetRegCBS");
     t.vTribRegCBS = Dec(g, "vTribRegCBS");
   }
-  if (const XNode* g = n->Find("gTribCompraGov")) {
+  if (const XNode* g = n->Childrens().Find("gTribCompraGov")) {
     auto& t = m.gTribCompraGov;
     t.pAliqIBSUF = Dec(g, "pAliqIBSUF");
     t.vTribIBSUF = Dec(g, "vTribIBSUF");
@@ -152,22 +155,22 @@ void TDFeRTCXmlReader::Ler_gIBSCBS(const XNode* n, TgIBSCBS& m) {
     t.pAliqCBS = Dec(g, "pAliqCBS");
     t.vTribCBS = Dec(g, "vTribCBS");
   }
-  if (const XNode* g = n->Find("gRedBC")) {
+  if (const XNode* g = n->Childrens().Find("gRedBC")) {
     m.gRedBC.vRedBCIBS = Dec(g, "vRedBCIBS");
     m.gRedBC.vRedBCCBS = Dec(g, "vRedBCCBS");
   }
 }
 
 void TDFeRTCXmlReader::Ler_Shares(const XNode* n, TgDif& dif, TgDevTrib& dev, TgRed& red) {
-  if (const XNode* g = n->Find("gDif")) {
+  if (const XNode* g = n->Childrens().Find("gDif")) {
     dif.pDif = Dec(g, "pDif");
     dif.vDif = Dec(g, "vDif");
   }
-  if (const XNode* g = n->Find("gDevTrib")) {
+  if (const XNode* g = n->Childrens().Find("gDevTrib")) {
     dev.pDevTrib = Dec(g, "pDevTrib");
     dev.vDevTrib = Dec(g, "vDevTrib");
   }
-  if (const XNode* g = n->Find("gRed")) {
+  if (const XNode* g = n->Childrens().Find("gRed")) {
     red.pRedAliq = Dec(g, "pRedAliq");
     red.pAliqEfet = Dec(g, "pAliqEfet");
   }
@@ -175,27 +178,27 @@ void TDFeRTCXmlReader::Ler_Shares(const XNode* n, TgDif& dif, TgDevTrib& dev, Tg
 
 void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {
   if (!n) return;
-  if (const XNode* g = n->Find("gIBSMonoAdRem")) {
+  if (const XNode* g = n->Childrens().Find("gIBSMonoAdRem")) {
     auto& t = m.gIBSMonoAdRem;
-    if (const XNode* p = g->Find("gMonoPadrao")) {
+    if (const XNode* p = g->Childrens().Find("gMonoPadrao")) {
       t.gMonoPadrao.qBCMono = Dec(p, "qBCMono");
       t.gMonoPadrao.adRemIBS = Dec(p, "adRemIBS");
       t.gMonoPadrao.vIBSMono = Dec(p, "vIBSMono");
     }
-    if (const XNode* p = g->Find("gMonoReten")) {
+    if (const XNode* p = g->Childrens().Find("gMonoReten")) {
       t.gMonoReten.qBCMonoReten = Dec(p, "qBCMonoReten");
       t.gMonoReten.adRemIBSReten = Dec(p, "adRemIBSReten");
       t.gMonoReten.vIBSMonoReten = Dec(p, "vIBSMonoReten");
     }
-    if (const XNode* p = g->Find("gMonoRet")) t.gMonoRet.vIBSMonoRet = Dec(p, "vIBSMonoRet");
-    if (const XNode* p = g->Find("gpBioDiferenca")) {
+    if (const XNode* p = g->Childrens().Find("gMonoRet")) t.gMonoRet.vIBSMonoRet = Dec(p, "vIBSMonoRet");
+    if (const XNode* p = g->Childrens().Find("gpBioDiferenca")) {
       t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
       t.gpBioDiferenca.vIBSDiferenca = Dec(p, "vIBSDiferenca");
     }
   }
-  if (const XNode* g = n->Find("gIBSMonoAdValorem")) {
+  if (const XNode* g = n->Childrens().Find("gIBSMonoAdValorem")) {
     auto& t = m.gIBSMonoAdValorem;
-    if (const XNode* p = g->Find("gMonoPadrao")) {
+    if (const XNode* p = g->Childrens().Find("gMonoPadrao")) {
       t.gMonoPadrao.vBCMono = Dec(p, "vBCMono");
       t.gMonoPadrao.pAliqMonoUF = Dec(p, "pAliqMonoUF");
       t.gMonoPadrao.vIBSMonoUF = Dec(p, "vIBSMonoUF");
@@ -203,49 +206,49 @@ void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {
       t.gMonoPadrao.vIBSMonoMun = Dec(p, "vIBSMonoMun");
       t.gMonoPadrao.vIBSMono = Dec(p, "vIBSMono");
     }
-    if (const XNode* p = g->Find("gMonoReten")) {
+    if (const XNode* p = g->Childrens().Find("gMonoReten")) {
       t.gMonoReten.vBCMonoReten = Dec(p, "vBCMonoReten");
       t.gMonoReten.pAliqMonoReten = Dec(p, "pAliqMonoReten");
       t.gMonoReten.vIBSMonoReten = Dec(p, "vIBSMonoReten");
     }
-    if (const XNode* p = g->Find("gMonoRet")) t.gMonoRet.vIBSMonoRet = Dec(p, "vIBSMonoRet");
-    if (const XNode* p = g->Find("gpBioDiferenca")) {
+    if (const XNode* p = g->Childrens().Find("gMonoRet")) t.gMonoRet.vIBSMonoRet = Dec(p, "vIBSMonoRet");
+    if (const XNode* p = g->Childrens().Find("gpBioDiferenca")) {
       t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
       t.gpBioDiferenca.vIBSDiferenca = Dec(p, "vIBSDiferenca");
     }
   }
-  if (const XNode* g = n->Find("gCBSMonoAdRem")) {
+  if (const XNode* g = n->Childrens().Find("gCBSMonoAdRem")) {
     auto& t = m.gCBSMonoAdRem;
-    if (const XNode* p = g->Find("gMonoPadrao")) {
+    if (const XNode* p = g->Childrens().Find("gMonoPadrao")) {
       t.gMonoPadrao.qBCMono = Dec(p, "qBCMono");
       t.gMonoPadrao.adRemCBS = Dec(p, "adRemCBS");
       t.gMonoPadrao.vCBSMono = Dec(p, "vCBSMono");
     }
-    if (const XNode* p = g->Find("gMonoReten")) {
+    if (const XNode* p = g->Childrens().Find("gMonoReten")) {
       t.gMonoReten.qBCMonoReten = Dec(p, "qBCMonoReten");
       t.gMonoReten.adRemCBSReten = Dec(p, "adRemCBSReten");
       t.gMonoReten.vCBSMonoReten = Dec(p, "vCBSMonoReten");
     }
-    if (const XNode* p = g->Find("gMonoRet")) t.gMonoRet.vCBSMonoRet = Dec(p, "vCBSMonoRet");
-    if (const XNode* p = g->Find("gpBioDiferenca")) {
+    if (const XNode* p = g->Childrens().Find("gMonoRet")) t.gMonoRet.vCBSMonoRet = Dec(p, "vCBSMonoRet");
+    if (const XNode* p = g->Childrens().Find("gpBioDiferenca")) {
       t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
       t.gpBioDiferenca.vCBSDiferenca = Dec(p, "vCBSDiferenca");
     }
   }
-  if (const XNode* g = n->Find("gCBSMonoAdValorem")) {
+  if (const XNode* g = n->Childrens().Find("gCBSMonoAdValorem")) {
     auto& t = m.gCBSMonoAdValorem;
-    if (const XNode* p = g->Find("gMonoPadrao")) {
+    if (const XNode* p = g->Childrens().Find("gMonoPadrao")) {
       t.gMonoPadrao.vBCMono = Dec(p, "vBCMono");
       t.gMonoPadrao.pAliqMonoCBS = Dec(p, "pAliqMonoCBS");
       t.gMonoPadrao.vCBSMono = Dec(p, "vCBSMono");
     }
-    if (const XNode* p = g->Find("gMonoReten")) {
+    if (const XNode* p = g->Childrens().Find("gMonoReten")) {
       t.gMonoReten.vBCMonoReten = Dec(p, "vBCMonoReten");
       t.gMonoReten.pAliqMonoReten = Dec(p, "pAliqMonoReten");
       t.gMonoReten.vCBSMonoReten = Dec(p, "vCBSMonoReten");
     }
-    if (const XNode* p = g->Find("gMonoRet")) t.gMonoRet.vCBSMonoRet = Dec(p, "vCBSMonoRet");
-    if (const XNode* p = g->Find("gpBioDiferenca")) {
+    if (const XNode* p = g->Childrens().Find("gMonoRet")) t.gMonoRet.vCBSMonoRet = Dec(p, "vCBSMonoRet");
+    if (const XNode* p = g->Childrens().Find("gpBioDiferenca")) {
       t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
       t.gpBioDiferenca.vCBSDiferenca = Dec(p, "vCBSDiferenca");
     }
@@ -276,13 +279,13 @@ void TDFeRTCXmlReader::Ler_ISel(const XNode* n, TgIS& m) {
 void TDFeRTCXmlReader::Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m) {
   if (!n) return;
   m.vBCIBSCBS = Dec(n, "vBCIBSCBS");
-  if (const XNode* g = n->Find("gIBS")) {
-    if (const XNode* u = g->Find("gIBSUF")) {
+  if (const XNode* g = n->Childrens().Find("gIBS")) {
+    if (const XNode* u = g->Childrens().Find("gIBSUF")) {
       m.gIBS.gIBSUFTot.vDif = Dec(u, "vDif");
       m.gIBS.gIBSUFTot.vDevTrib = Dec(u, "vDevTrib");
       m.gIBS.gIBSUFTot.vIBSUF = Dec(u, "vIBSUF");
     }
-    if (const XNode* u = g->Find("gIBSMun")) {
+    if (const XNode* u = g->Childrens().Find("gIBSMun")) {
       m.gIBS.gIBSMunTot.vDif = Dec(u, "vDif");
       m.gIBS.gIBSMunTot.vDevTrib = Dec(u, "vDevTrib");
       m.gIBS.gIBSMunTot.vIBSMun = Dec(u, "vIBSMun");
@@ -291,18 +294,18 @@ void TDFeRTCXmlReader::Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m) {
     m.gIBS.vCredPres = Dec(g, "vCredPres");
     m.gIBS.vCredPresCondSus = Dec(g, "vCredPresCondSus");
   }
-  if (const XNode* g = n->Find("gCBS")) {
+  if (const XNode* g = n->Childrens().Find("gCBS")) {
     m.gCBS.vDif = Dec(g, "vDif");
     m.gCBS.vDevTrib = Dec(g, "vDevTrib");
     m.gCBS.vCBS = Dec(g, "vCBS");
     m.gCBS.vCredPres = Dec(g, "vCredPres");
     m.gCBS.vCredPresCondSus = Dec(g, "vCredPresCondSus");
   }
-  if (const XNode* g = n->Find("gTribSN")) {
+  if (const XNode* g = n->Childrens().Find("gTribSN")) {
     m.gTribSN.vIBSSN = Dec(g, "vIBSSN");
     m.gTribSN.vCBSSN = Dec(g, "vCBSSN");
   }
-  if (const XNode* g = n->Find("gMono")) {
+  if (const XNode* g = n->Childrens().Find("gMono")) {
     m.gMono.vIBSMono = Dec(g, "vIBSMono");
     m.gMono.vCBSMono = Dec(g, "vCBSMono");
     m.gMono.vIBSMonoReten = Dec(g, "vIBSMonoReten");
@@ -310,7 +313,7 @@ void TDFeRTCXmlReader::Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m) {
     m.gMono.vIBSMonoRet = Dec(g, "vIBSMonoRet");
     m.gMono.vCBSMonoRet = Dec(g, "vCBSMonoRet");
   }
-  Ler_gEstornoCred(n->Find("gEstornoCred"), m.gEstornoCred, false);
+  Ler_gEstornoCred(n->Childrens().Find("gEstornoCred"), m.gEstornoCred, false);
 }
 
 void TDFeRTCXmlReader::Ler_ISTot(const XNode* n, TISTot& m) {
@@ -324,24 +327,24 @@ void TDFeRTCXmlReader::Ler_gCompraGov(const XNode* n, TgCompraGov& m) {
   m.pRedutor = Dec(n, "pRedutor");
   m.tpOperGov = StrTotpOperGov(Str(n, "tpOperGov"));
   m.refDFeAnt.Clear();
-  for (const XNode* r : n->FindAll("refDFeAnt")) m.refDFeAnt.New().refDFeChave = tx::TrimFisc(r->Content());
+  for (const XNode* r : n->Childrens().FindAll("refDFeAnt")) m.refDFeAnt.New().refDFeChave = tx::TrimFisc(r->Content());
 }
 
 void TDFeRTCXmlReader::Ler_gPagAntecipadoIde(const XNode* n, TgPagAntecipado& m) {
   if (!n) return;
-  for (const XNode* r : n->FindAll("chDFePagAnt")) m.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());
+  for (const XNode* r : n->Childrens().FindAll("chDFePagAnt")) m.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());
 }
 
 void TDFeRTCXmlReader::Ler_pgtoVinc(const XNode* n, TpgtoVinc& m) {
   if (!n) return;
-  auto list = n->FindAll("pgto");
-  if (list.empty()) list = n->FindAll("gPgto");
+  auto list = n->Childrens().FindAll("pgto");
+  if (list.empty()) list = n->Childrens().FindAll("gPgto");
   for (const XNode* p : list) {
     auto& item = m.pgto.New();
     long long v = 0;
-    const std::string* a = p->Attribute("nPag");
+    auto a = Attr(p, "nPag");
     item.nPag = (a && tx::LerInteiro(*a, v)) ? static_cast<int>(v) : 0;
-    const std::string* id = p->Attribute("idTransacao");
+    auto id = Attr(p, "idTransacao");
     item.idTransacao = id ? *id : "";
     item.tpMeioPgto = Str(p, "tpMeioPgto");
     item.CNPJReceb = Str(p, "CNPJReceb");

@@ -2,20 +2,18 @@
 // Reader of the tax-reform groups, and the typed reading of element contents
 // shared by the NF-e reader. A missing element reads as the empty value of
 // its kind; a missing group leaves the model untouched.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "nfe/model/nfe_classes.h"
-#include "nfe/xml/xml_node.h"
+#include "dfe/xml/fisc_xml_reader.h"
+#include "nfe/xml/xml_common.h"
 
 namespace quinvo::nfe {
 
-class TDFeRTCXmlReader {
+class TDFeRTCXmlReader : public dfe::TFiscXmlReader {
  public:
-  virtual ~TDFeRTCXmlReader() = default;
-
-  // The XML text to read.
-  std::string Arquivo;
 
   // Typed contents of the child `name` of `n` (exact name); trimmed.
   static std::string Str(const XNode* n, std::string_view name);
@@ -24,8 +22,8 @@ class TDFeRTCXmlReader {
   static TDateTime Dat(const XNode* n, std::string_view name);
   static TDateTime DatHor(const XNode* n, std::string_view name);
   static TDateTime Hor(const XNode* n, std::string_view name);
-  // The child CNPJ, or CPF when CNPJ is missing or blank.
-  static std::string ObterCNPJCPF(const XNode* n);
+  // Attribute text, when the element has it.
+  static std::optional<std::string> Attr(const XNode* n, std::string_view name);
 
   void Ler_IBSCBS(const XNode* n, TIBSCBS& m);
   void Ler_ISel(const XNode* n, TgIS& m);

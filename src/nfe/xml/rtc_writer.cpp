@@ -27,34 +27,34 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBS(TIBSCBS& IBSCBS) {
   if (IBSCBS.CST == cstNenhum || IBSCBS.cClassTrib.empty()) return nullptr;
   pGerarGrupoIBSCBSTot = true;
   auto e = CreateElement("IBSCBS");
-  e->Append(AddNode(tcStr, "#1", "CST", 3, 3, 1, CSTIBSCBSToStr(IBSCBS.CST), "Código da situação tributária "));
-  e->Append(AddNode(tcStr, "#2", "cClassTrib", 6, 6, 1, IBSCBS.cClassTrib,
+  e->AppendChild(AddNode(tcStr, "#1", "CST", 3, 3, 1, CSTIBSCBSToStr(IBSCBS.CST), "Código da situação tributária "));
+  e->AppendChild(AddNode(tcStr, "#2", "cClassTrib", 6, 6, 1, IBSCBS.cClassTrib,
                     "Código de Classificação Tributária do IBS e CBS"));
   if (IBSCBS.indDoacao == tieSim && ModelosDFe != mdfNFeABI)
-    e->Append(AddNode(tcStr, "#3", "indDoacao", 1, 1, 0, "1", "Informar quando doação"));
-  if (ModelosDFe == mdfNFe || ModelosDFe == mdfNFCe) e->Append(Gerar_IBSCBSNFe(IBSCBS));
+    e->AppendChild(AddNode(tcStr, "#3", "indDoacao", 1, 1, 0, "1", "Informar quando doação"));
+  if (ModelosDFe == mdfNFe || ModelosDFe == mdfNFCe) e->AppendChild(Gerar_IBSCBSNFe(IBSCBS));
   else if (ModelosDFe == mdfNFeABI) {
     switch (IBSCBS.CST) {
       case cst200: case cst220: case cst221: case cst410: case cst820:
-        e->Append(Gerar_gIBSCBSNFeABI(IBSCBS.gIBSCBS));
+        e->AppendChild(Gerar_gIBSCBSNFeABI(IBSCBS.gIBSCBS));
         break;
       default: break;
     }
   } else if (IBSCBS.CST == cst000 || IBSCBS.CST == cst200) {
-    e->Append(Gerar_gIBSCBS(IBSCBS.gIBSCBS));
+    e->AppendChild(Gerar_gIBSCBS(IBSCBS.gIBSCBS));
   }
   switch (ModelosDFe) {
     case mdfNF3e: case mdfNFAg: case mdfNFeABI: case mdfNFGas: break;
-    default: e->Append(Gerar_gTribSN(IBSCBS.gTribSN));
+    default: e->AppendChild(Gerar_gTribSN(IBSCBS.gTribSN));
   }
   const auto& est = IBSCBS.gEstornoCred;
   if (est.vIBSEstCred > 0 || est.vCBSEstCred > 0 || (IsNFe() && tpNFDebito == tdPerdaEmEstoque))
-    e->Append(Gerar_gEstornoCred(est));
+    e->AppendChild(Gerar_gEstornoCred(est));
   if (IsNFe()) {
     if (IBSCBS.gCredPresOper.cCredPres != cpNenhum)
-      e->Append(Gerar_gCredPresOper(IBSCBS.gCredPresOper));
+      e->AppendChild(Gerar_gCredPresOper(IBSCBS.gCredPresOper));
     else if (IBSCBS.gCredPresIBSZFM.tpCredPresIBSZFM != tcpNenhum)
-      e->Append(Gerar_gCredPresIBSZFM(IBSCBS.gCredPresIBSZFM));
+      e->AppendChild(Gerar_gCredPresIBSZFM(IBSCBS.gCredPresIBSZFM));
   }
   return e;
 }
@@ -75,125 +75,125 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFe(const TIBSCBS& IBSCBS) {
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBS(const TgIBSCBS& g) {
   if (!GerargIBSCBS) return nullptr;
   auto e = CreateElement("gIBSCBS");
-  e->Append(AddNode(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, "Valor da Base de Calculo IBS/CBS"));
-  if (IsNFeOrNFCe()) e->Append(Gerar_gRedBC(g.gRedBC));
-  e->Append(Gerar_gIBSUF(g.gIBSUF));
-  e->Append(Gerar_gIBSMun(g.gIBSMun));
-  e->Append(AddNode(tcDe2, "#26a", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
-  e->Append(Gerar_gCBS(g.gCBS));
-  if (g.gTribRegular.CSTReg != cstNenhum) e->Append(Gerar_gTribRegular(g.gTribRegular));
-  if (pRedutor > 0 && tpEnteGov != tcgNenhum) e->Append(Gerar_gTribCompraGov(g.gTribCompraGov));
+  e->AppendChild(AddNode(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, "Valor da Base de Calculo IBS/CBS"));
+  if (IsNFeOrNFCe()) e->AppendChild(Gerar_gRedBC(g.gRedBC));
+  e->AppendChild(Gerar_gIBSUF(g.gIBSUF));
+  e->AppendChild(Gerar_gIBSMun(g.gIBSMun));
+  e->AppendChild(AddNode(tcDe2, "#26a", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
+  e->AppendChild(Gerar_gCBS(g.gCBS));
+  if (g.gTribRegular.CSTReg != cstNenhum) e->AppendChild(Gerar_gTribRegular(g.gTribRegular));
+  if (pRedutor > 0 && tpEnteGov != tcgNenhum) e->AppendChild(Gerar_gTribCompraGov(g.gTribCompraGov));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSNFeABI(const TgIBSCBS& g) {
   auto e = CreateElement("gIBSCBS");
   const char* d = "Valor da Base de Calculo IBS/CBS";
-  e->Append(AddNode(tcDe2, "#4", "vOperacIndiv", 1, 15, 1, g.vOperacIndiv, d));
-  e->Append(AddNode(tcDe2, "#4", "vTornaIndiv", 1, 15, 0, g.vTornaIndiv, d));
-  e->Append(AddNode(tcDe2, "#4", "vRedAjusteIndiv", 1, 15, 0, g.vRedAjusteIndiv, d));
-  e->Append(AddNode(tcDe2, "#4", "vRedSocialIndiv", 1, 15, 0, g.vRedSocialIndiv, d));
-  e->Append(AddNode(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, d));
-  e->Append(Gerar_gIBSUF(g.gIBSUF));
-  e->Append(Gerar_gIBSMun(g.gIBSMun));
-  e->Append(Gerar_gCBS(g.gCBS));
-  if (pRedutor > 0 && tpEnteGov != tcgNenhum) e->Append(Gerar_gTribCompraGov(g.gTribCompraGov));
+  e->AppendChild(AddNode(tcDe2, "#4", "vOperacIndiv", 1, 15, 1, g.vOperacIndiv, d));
+  e->AppendChild(AddNode(tcDe2, "#4", "vTornaIndiv", 1, 15, 0, g.vTornaIndiv, d));
+  e->AppendChild(AddNode(tcDe2, "#4", "vRedAjusteIndiv", 1, 15, 0, g.vRedAjusteIndiv, d));
+  e->AppendChild(AddNode(tcDe2, "#4", "vRedSocialIndiv", 1, 15, 0, g.vRedSocialIndiv, d));
+  e->AppendChild(AddNode(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, d));
+  e->AppendChild(Gerar_gIBSUF(g.gIBSUF));
+  e->AppendChild(Gerar_gIBSMun(g.gIBSMun));
+  e->AppendChild(Gerar_gCBS(g.gCBS));
+  if (pRedutor > 0 && tpEnteGov != tcgNenhum) e->AppendChild(Gerar_gTribCompraGov(g.gTribCompraGov));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gRedBC(const TgRedBC& g) {
   if (!(g.vRedBCIBS > 0 || g.vRedBCCBS > 0)) return nullptr;
   auto e = CreateElement("gRedBC");
-  e->Append(AddNode(tcDe2, "#4", "vRedBCIBS", 1, 15, 0, g.vRedBCIBS, "Valor da Redução da base de cálculo do IBS"));
-  e->Append(AddNode(tcDe2, "#4", "vRedBCCBS", 1, 15, 0, g.vRedBCCBS, "Valor da Redução da base de cálculo do CBS"));
+  e->AppendChild(AddNode(tcDe2, "#4", "vRedBCIBS", 1, 15, 0, g.vRedBCIBS, "Valor da Redução da base de cálculo do IBS"));
+  e->AppendChild(AddNode(tcDe2, "#4", "vRedBCCBS", 1, 15, 0, g.vRedBCCBS, "Valor da Redução da base de cálculo do CBS"));
   return e;
 }
 
 void TDFeRTCXmlWriter::AddShareGroups(XNode* e, const TgDif& dif, const TgDevTrib& dev, const TgRed& red) {
   if (dif.pDif > 0 && ModelosDFe != mdfNFeABI) {
     auto g = CreateElement("gDif");
-    g->Append(AddNode(tcDe4, "#10", "pDif", 1, 7, 1, dif.pDif, "Percentual de diferimento"));
-    g->Append(AddNode(tcDe2, "#11", "vDif", 1, 15, 1, dif.vDif, "Valor do Diferimento"));
-    e->Append(std::move(g));
+    g->AppendChild(AddNode(tcDe4, "#10", "pDif", 1, 7, 1, dif.pDif, "Percentual de diferimento"));
+    g->AppendChild(AddNode(tcDe2, "#11", "vDif", 1, 15, 1, dif.vDif, "Valor do Diferimento"));
+    e->AppendChild(std::move(g));
   }
   if (dev.vDevTrib > 0 && ModelosDFe != mdfNFeABI) {
     auto g = CreateElement("gDevTrib");
-    g->Append(AddNode(tcDe4, "#12", "pDevTrib", 1, 7, 0, dev.pDevTrib, "Percentual de devolução do IBS"));
-    g->Append(AddNode(tcDe2, "#13", "vDevTrib", 1, 15, 1, dev.vDevTrib, "Valor do tributo devolvido"));
-    e->Append(std::move(g));
+    g->AppendChild(AddNode(tcDe4, "#12", "pDevTrib", 1, 7, 0, dev.pDevTrib, "Percentual de devolução do IBS"));
+    g->AppendChild(AddNode(tcDe2, "#13", "vDevTrib", 1, 15, 1, dev.vDevTrib, "Valor do tributo devolvido"));
+    e->AppendChild(std::move(g));
   }
   if (red.pRedAliq > 0 || red.pAliqEfet > 0 || pRedutor > 0) {
     auto g = CreateElement("gRed");
-    g->Append(AddNode(tcDe4, "#15", "pRedAliq", 1, 7, 1, red.pRedAliq, "Percentual da redução de alíquota"));
-    g->Append(AddNode(tcDe4, "#16", "pAliqEfet", 1, 7, 1, red.pAliqEfet,
+    g->AppendChild(AddNode(tcDe4, "#15", "pRedAliq", 1, 7, 1, red.pRedAliq, "Percentual da redução de alíquota"));
+    g->AppendChild(AddNode(tcDe4, "#16", "pAliqEfet", 1, 7, 1, red.pAliqEfet,
                       "Aliquota Efetiva do IBS de competência das UF que será aplicada a Base de Cálculo"));
-    e->Append(std::move(g));
+    e->AppendChild(std::move(g));
   }
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSUF(const TgIBSUFValores& g) {
   auto e = CreateElement("gIBSUF");
-  e->Append(AddNode(tcDe4, "#6", "pIBSUF", 1, 7, 1, g.pIBSUF, "Alíquota do IBS de competência das UF"));
+  e->AppendChild(AddNode(tcDe4, "#6", "pIBSUF", 1, 7, 1, g.pIBSUF, "Alíquota do IBS de competência das UF"));
   AddShareGroups(e.get(), g.gDif, g.gDevTrib, g.gRed);
-  e->Append(AddNode(tcDe2, "#23", "vIBSUF", 1, 15, 1, g.vIBSUF, "Valor do IBS de competência da UF"));
+  e->AppendChild(AddNode(tcDe2, "#23", "vIBSUF", 1, 15, 1, g.vIBSUF, "Valor do IBS de competência da UF"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSMun(const TgIBSMunValores& g) {
   auto e = CreateElement("gIBSMun");
-  e->Append(AddNode(tcDe4, "#6", "pIBSMun", 1, 7, 1, g.pIBSMun, "Alíquota do IBS de competência do Município"));
+  e->AppendChild(AddNode(tcDe4, "#6", "pIBSMun", 1, 7, 1, g.pIBSMun, "Alíquota do IBS de competência do Município"));
   AddShareGroups(e.get(), g.gDif, g.gDevTrib, g.gRed);
-  e->Append(AddNode(tcDe2, "#23", "vIBSMun", 1, 15, 1, g.vIBSMun, "Valor do IBS de competência do Município"));
+  e->AppendChild(AddNode(tcDe2, "#23", "vIBSMun", 1, 15, 1, g.vIBSMun, "Valor do IBS de competência do Município"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gCBS(const TgCBSValores& g) {
   auto e = CreateElement("gCBS");
-  e->Append(AddNode(tcDe4, "#44", "pCBS", 1, 7, 1, g.pCBS, "Alíquota da CBS"));
+  e->AppendChild(AddNode(tcDe4, "#44", "pCBS", 1, 7, 1, g.pCBS, "Alíquota da CBS"));
   if (IsNFe() && g.indTransicao408 == tieSim)
-    e->Append(AddNode(tcStr, "#56a", "indTransicao408", 1, 1, 0, IndicadorExToStr(g.indTransicao408),
+    e->AppendChild(AddNode(tcStr, "#56a", "indTransicao408", 1, 1, 0, IndicadorExToStr(g.indTransicao408),
                       "Indicador de que o fornecimento se enquadra na situação do Artigo 408 da LC 214/25"));
   AddShareGroups(e.get(), g.gDif, g.gDevTrib, g.gRed);
-  if (g.gALCZFMCBS.pAliqEfetRegCBS > 0 || g.gALCZFMCBS.vTribRegCBS > 0) e->Append(Gerar_gALCZFMCBS(g.gALCZFMCBS));
-  e->Append(AddNode(tcDe2, "#61", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  if (g.gALCZFMCBS.pAliqEfetRegCBS > 0 || g.gALCZFMCBS.vTribRegCBS > 0) e->AppendChild(Gerar_gALCZFMCBS(g.gALCZFMCBS));
+  e->AppendChild(AddNode(tcDe2, "#61", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gALCZFMCBS(const TgALCZFMCBS& g) {
-  auto e = std::make_unique<XNode>("gALCZFMCBS");
+  auto e = NewElement("gALCZFMCBS");
   if (ModelosDFe == mdfNFe || ModelosDFe == mdfNFeABI || ModelosDFe == mdfNFCe) {
-    e->Append(AddNode(tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1, tpALCZFMCBSToStr(g.tpALCZFMCBS),
+    e->AppendChild(AddNode(tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1, tpALCZFMCBSToStr(g.tpALCZFMCBS),
                       "Tipo de aplicação da alíquota zero da CBS"));
-    e->Append(AddNode(tcStr, "UB66c", "nProcSuframa", 8, 12, 0, g.nProcSuframa,
+    e->AppendChild(AddNode(tcStr, "UB66c", "nProcSuframa", 8, 12, 0, g.nProcSuframa,
                       "Número do processo na Suframa para o item comercializado"));
   }
-  e->Append(AddNode(tcDe4, "UB66d", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS, "Percentual efetivo sem a redução"));
-  e->Append(AddNode(tcDe2, "UB66e", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS, "Valor efetivo sem a redução"));
+  e->AppendChild(AddNode(tcDe4, "UB66d", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS, "Percentual efetivo sem a redução"));
+  e->AppendChild(AddNode(tcDe2, "UB66e", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS, "Valor efetivo sem a redução"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gTribRegular(const TgTribRegular& g) {
   auto e = CreateElement("gTribRegular");
-  e->Append(AddNode(tcStr, "#56", "CSTReg", 3, 3, 1, CSTIBSCBSToStr(g.CSTReg), "Código da situação tributária "));
-  e->Append(AddNode(tcStr, "#57", "cClassTribReg", 6, 6, 1, g.cClassTribReg,
+  e->AppendChild(AddNode(tcStr, "#56", "CSTReg", 3, 3, 1, CSTIBSCBSToStr(g.CSTReg), "Código da situação tributária "));
+  e->AppendChild(AddNode(tcStr, "#57", "cClassTribReg", 6, 6, 1, g.cClassTribReg,
                     "Código de Classificação Tributária do IBS e CBS"));
-  e->Append(AddNode(tcDe4, "#58", "pAliqEfetRegIBSUF", 1, 7, 1, g.pAliqEfetRegIBSUF, "Valor da alíquota"));
-  e->Append(AddNode(tcDe2, "#59", "vTribRegIBSUF", 1, 15, 1, g.vTribRegIBSUF, "Valor do Tributo"));
-  e->Append(AddNode(tcDe4, "#60", "pAliqEfetRegIBSMun", 1, 7, 1, g.pAliqEfetRegIBSMun, "Valor da alíquota"));
-  e->Append(AddNode(tcDe2, "#61", "vTribRegIBSMun", 1, 15, 1, g.vTribRegIBSMun, "Valor do Tributo"));
-  e->Append(AddNode(tcDe4, "#62", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS, "Valor da alíquota"));
-  e->Append(AddNode(tcDe2, "#63", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS, "Valor do Tributo"));
+  e->AppendChild(AddNode(tcDe4, "#58", "pAliqEfetRegIBSUF", 1, 7, 1, g.pAliqEfetRegIBSUF, "Valor da alíquota"));
+  e->AppendChild(AddNode(tcDe2, "#59", "vTribRegIBSUF", 1, 15, 1, g.vTribRegIBSUF, "Valor do Tributo"));
+  e->AppendChild(AddNode(tcDe4, "#60", "pAliqEfetRegIBSMun", 1, 7, 1, g.pAliqEfetRegIBSMun, "Valor da alíquota"));
+  e->AppendChild(AddNode(tcDe2, "#61", "vTribRegIBSMun", 1, 15, 1, g.vTribRegIBSMun, "Valor do Tributo"));
+  e->AppendChild(AddNode(tcDe4, "#62", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS, "Valor da alíquota"));
+  e->AppendChild(AddNode(tcDe2, "#63", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS, "Valor do Tributo"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gTribCompraGov(const TgTribCompraGov& g) {
   auto e = CreateElement("gTribCompraGov");
-  e->Append(AddNode(tcDe4, "#1", "pAliqIBSUF", 1, 7, 1, g.pAliqIBSUF, "Aliquota do IBS UF"));
-  e->Append(AddNode(tcDe2, "#1", "vTribIBSUF", 1, 15, 1, g.vTribIBSUF, "Valor da Tributação do IBS UF"));
-  e->Append(AddNode(tcDe4, "#1", "pAliqIBSMun", 1, 7, 1, g.pAliqIBSMun, "Aliquota do IBS Municipal"));
-  e->Append(AddNode(tcDe2, "#1", "vTribIBSMun", 1, 15, 1, g.vTribIBSMun, "Valor da Tributação do IBS Municipal"));
-  e->Append(AddNode(tcDe4, "#1", "pAliqCBS", 1, 7, 1, g.pAliqCBS, "Aliquota do CBS"));
-  e->Append(AddNode(tcDe2, "#1", "vTribCBS", 1, 15, 1, g.vTribCBS, "Valor da Tributação do CBS"));
+  e->AppendChild(AddNode(tcDe4, "#1", "pAliqIBSUF", 1, 7, 1, g.pAliqIBSUF, "Aliquota do IBS UF"));
+  e->AppendChild(AddNode(tcDe2, "#1", "vTribIBSUF", 1, 15, 1, g.vTribIBSUF, "Valor da Tributação do IBS UF"));
+  e->AppendChild(AddNode(tcDe4, "#1", "pAliqIBSMun", 1, 7, 1, g.pAliqIBSMun, "Aliquota do IBS Municipal"));
+  e->AppendChild(AddNode(tcDe2, "#1", "vTribIBSMun", 1, 15, 1, g.vTribIBSMun, "Valor da Tributação do IBS Municipal"));
+  e->AppendChild(AddNode(tcDe4, "#1", "pAliqCBS", 1, 7, 1, g.pAliqCBS, "Aliquota do CBS"));
+  e->AppendChild(AddNode(tcDe2, "#1", "vTribCBS", 1, 15, 1, g.vTribCBS, "Valor da Tributação do CBS"));
   return e;
 }
 
@@ -202,25 +202,25 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gTribSN(const TTribSN& g) {
   auto e = CreateElement("gTribSN");
   if (GerargIBSSN) {
     auto s = CreateElement("gIBSSN");
-    s->Append(AddNode(tcDe4, "#4", "pIBSSN", 1, 15, 1, g.gIBSSN.pIBSSN, "Aliquota do IBS SN"));
-    s->Append(AddNode(tcDe2, "#4", "vIBSSN", 1, 15, 1, g.gIBSSN.vIBSSN, "Valor total de IBS SN"));
-    e->Append(std::move(s));
+    s->AppendChild(AddNode(tcDe4, "#4", "pIBSSN", 1, 15, 1, g.gIBSSN.pIBSSN, "Aliquota do IBS SN"));
+    s->AppendChild(AddNode(tcDe2, "#4", "vIBSSN", 1, 15, 1, g.gIBSSN.vIBSSN, "Valor total de IBS SN"));
+    e->AppendChild(std::move(s));
   }
   if (GerargCBSSN) {
     auto s = CreateElement("gCBSSN");
-    s->Append(AddNode(tcDe4, "#4", "pCBSSN", 1, 15, 1, g.gCBSSN.pCBSSN, "Aliquota do CBS SN"));
-    s->Append(AddNode(tcDe2, "#4", "vCBSSN", 1, 15, 1, g.gCBSSN.vCBSSN, "Valor total da CBS SN"));
-    e->Append(std::move(s));
+    s->AppendChild(AddNode(tcDe4, "#4", "pCBSSN", 1, 15, 1, g.gCBSSN.pCBSSN, "Aliquota do CBS SN"));
+    s->AppendChild(AddNode(tcDe2, "#4", "vCBSSN", 1, 15, 1, g.gCBSSN.vCBSSN, "Valor total da CBS SN"));
+    e->AppendChild(std::move(s));
   }
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gEstornoCred(const TgEstornoCred& g) {
   auto e = CreateElement("gEstornoCred");
-  e->Append(AddNode(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, g.vIBSEstCred, "Valor do IBS a ser estornado"));
-  e->Append(AddNode(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred, "Valor do CBS a ser estornado"));
+  e->AppendChild(AddNode(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, g.vIBSEstCred, "Valor do IBS a ser estornado"));
+  e->AppendChild(AddNode(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred, "Valor do CBS a ser estornado"));
   if (IsNFe())
-    e->Append(AddNode(tcDat, "#1", "dPerda", 10, 10, 0, g.dPerda,
+    e->AppendChild(AddNode(tcDat, "#1", "dPerda", 10, 10, 0, g.dPerda,
                       "Data da ocorrência do perecimento, perda, roubo ou furto"));
   return e;
 }
@@ -235,272 +235,272 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
   bool cbsQ = cr.gMonoPadrao.qBCMono > 0 || cr.gMonoReten.qBCMonoReten > 0 || cr.gMonoRet.vCBSMonoRet > 0;
   bool cbsV = cv.gMonoPadrao.vBCMono > 0 || cv.gMonoReten.vBCMonoReten > 0 || cv.gMonoRet.vCBSMonoRet > 0;
   if (!ibsQ && !ibsV && !cbsQ && !cbsV) return nullptr;
-  auto e = std::make_unique<XNode>("gIBSCBSMono");
+  auto e = NewElement("gIBSCBSMono");
   auto addBio = [&](XNode* p, double q, double v, const char* vName, const char* vDesc) {
     if (q <= 0) return;
-    auto* b = p->Append(std::make_unique<XNode>("gpBioDiferenca"));
-    b->Append(AddNode(tcDe4, "UB93", "qBCBioComb", 1, 15, 1, q,
+    auto* b = p->AppendChild(NewElement("gpBioDiferenca"));
+    b->AppendChild(AddNode(tcDe4, "UB93", "qBCBioComb", 1, 15, 1, q,
                       "Quantidade de Biocombustível (EAC) a recolher ou a ressarcir"));
-    b->Append(AddNode(tcDe2, "UB93", vName, 1, 15, 1, v, vDesc));
+    b->AppendChild(AddNode(tcDe2, "UB93", vName, 1, 15, 1, v, vDesc));
   };
   if (ibsQ) {
-    auto* m = e->Append(std::make_unique<XNode>("gIBSMonoAdRem"));
+    auto* m = e->AppendChild(NewElement("gIBSMonoAdRem"));
     if (ir.gMonoPadrao.qBCMono > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoPadrao"));
-      p->Append(AddNode(tcDe4, "UB85", "qBCMono", 1, 15, 0, ir.gMonoPadrao.qBCMono, "Quantidade tributada"));
-      p->Append(AddNode(tcDe4, "UB86", "adRemIBS", 1, 7, 1, ir.gMonoPadrao.adRemIBS, "Alíquota ad rem do IBS"));
-      p->Append(AddNode(tcDe2, "UB88", "vIBSMono", 1, 15, 1, ir.gMonoPadrao.vIBSMono, "Valor do IBS monofásico"));
+      auto* p = m->AppendChild(NewElement("gMonoPadrao"));
+      p->AppendChild(AddNode(tcDe4, "UB85", "qBCMono", 1, 15, 0, ir.gMonoPadrao.qBCMono, "Quantidade tributada"));
+      p->AppendChild(AddNode(tcDe4, "UB86", "adRemIBS", 1, 7, 1, ir.gMonoPadrao.adRemIBS, "Alíquota ad rem do IBS"));
+      p->AppendChild(AddNode(tcDe2, "UB88", "vIBSMono", 1, 15, 1, ir.gMonoPadrao.vIBSMono, "Valor do IBS monofásico"));
     }
     if (ir.gMonoReten.qBCMonoReten > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoReten"));
-      p->Append(AddNode(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, ir.gMonoReten.qBCMonoReten,
+      auto* p = m->AppendChild(NewElement("gMonoReten"));
+      p->AppendChild(AddNode(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, ir.gMonoReten.qBCMonoReten,
                         "Quantidade tributada sujeita a retenção"));
-      p->Append(AddNode(tcDe4, "UB92", "adRemIBSReten", 1, 7, 1, ir.gMonoReten.adRemIBSReten,
+      p->AppendChild(AddNode(tcDe4, "UB92", "adRemIBSReten", 1, 7, 1, ir.gMonoReten.adRemIBSReten,
                         "Alíquota ad rem do imposto sujeito a retenção"));
-      p->Append(AddNode(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, ir.gMonoReten.vIBSMonoReten,
+      p->AppendChild(AddNode(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, ir.gMonoReten.vIBSMonoReten,
                         "Valor do IBS monofásico sujeito a retenção"));
     }
     if (ir.gMonoRet.vIBSMonoRet > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoRet"));
-      p->Append(AddNode(tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1, ir.gMonoRet.vIBSMonoRet,
+      auto* p = m->AppendChild(NewElement("gMonoRet"));
+      p->AppendChild(AddNode(tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1, ir.gMonoRet.vIBSMonoRet,
                         "Valor do IBS monofásico retido anteriormente"));
     }
     addBio(m, ir.gpBioDiferenca.qBCBioComb, ir.gpBioDiferenca.vIBSDiferenca, "vIBSDiferenca",
            "Valor do IBS correspondente a diferença em relação ao pBioObrigatorio");
   } else if (ibsV) {
-    auto* m = e->Append(std::make_unique<XNode>("gIBSMonoAdValorem"));
+    auto* m = e->AppendChild(NewElement("gIBSMonoAdValorem"));
     if (iv.gMonoPadrao.vBCMono > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoPadrao"));
+      auto* p = m->AppendChild(NewElement("gMonoPadrao"));
       const auto& s = iv.gMonoPadrao;
-      p->Append(AddNode(tcDe2, "UB85", "vBCMono", 1, 15, 0, s.vBCMono, "Valor tributado na monofasia"));
-      p->Append(AddNode(tcDe4, "UB86", "pAliqMonoUF", 1, 7, 1, s.pAliqMonoUF, "Alíquota ad valorem do IBS Estadual"));
-      p->Append(AddNode(tcDe2, "UB88", "vIBSMonoUF", 1, 15, 1, s.vIBSMonoUF, "Valor do IBS monofásico Estadual"));
-      p->Append(AddNode(tcDe4, "UB88", "pAliqMonoMun", 1, 15, 1, s.pAliqMonoMun, "Alíquota ad valorem do IBS Municipal"));
-      p->Append(AddNode(tcDe2, "UB88", "vIBSMonoMun", 1, 15, 1, s.vIBSMonoMun, "Valor do IBS monofásico do Municipal"));
-      p->Append(AddNode(tcDe2, "UB88", "vIBSMono", 1, 15, 1, s.vIBSMono, "Valor do IBS monofásico"));
+      p->AppendChild(AddNode(tcDe2, "UB85", "vBCMono", 1, 15, 0, s.vBCMono, "Valor tributado na monofasia"));
+      p->AppendChild(AddNode(tcDe4, "UB86", "pAliqMonoUF", 1, 7, 1, s.pAliqMonoUF, "Alíquota ad valorem do IBS Estadual"));
+      p->AppendChild(AddNode(tcDe2, "UB88", "vIBSMonoUF", 1, 15, 1, s.vIBSMonoUF, "Valor do IBS monofásico Estadual"));
+      p->AppendChild(AddNode(tcDe4, "UB88", "pAliqMonoMun", 1, 15, 1, s.pAliqMonoMun, "Alíquota ad valorem do IBS Municipal"));
+      p->AppendChild(AddNode(tcDe2, "UB88", "vIBSMonoMun", 1, 15, 1, s.vIBSMonoMun, "Valor do IBS monofásico do Municipal"));
+      p->AppendChild(AddNode(tcDe2, "UB88", "vIBSMono", 1, 15, 1, s.vIBSMono, "Valor do IBS monofásico"));
     }
     if (iv.gMonoReten.vBCMonoReten > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoReten"));
+      auto* p = m->AppendChild(NewElement("gMonoReten"));
       const auto& s = iv.gMonoReten;
-      p->Append(AddNode(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, s.vBCMonoReten,
+      p->AppendChild(AddNode(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, s.vBCMonoReten,
                         "Valor tributado sujeito à retenção na monofasia"));
-      p->Append(AddNode(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1, s.pAliqMonoReten,
+      p->AppendChild(AddNode(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1, s.pAliqMonoReten,
                         "Alíquota ad valorem do IBS sujeito à retenção"));
-      p->Append(AddNode(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, s.vIBSMonoReten,
+      p->AppendChild(AddNode(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, s.vIBSMonoReten,
                         "Valor do IBS monofásico sujeito a retenção"));
     }
     if (iv.gMonoRet.vIBSMonoRet > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoRet"));
-      p->Append(AddNode(tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1, iv.gMonoRet.vIBSMonoRet,
+      auto* p = m->AppendChild(NewElement("gMonoRet"));
+      p->AppendChild(AddNode(tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1, iv.gMonoRet.vIBSMonoRet,
                         "Valor do IBS monofásico retido anteriormente"));
     }
     addBio(m, iv.gpBioDiferenca.qBCBioComb, iv.gpBioDiferenca.vIBSDiferenca, "vIBSDiferenca",
            "Valor do IBS correspondente a diferença em relação ao pBioObrigatorio");
   }
   if (cbsQ) {
-    auto* m = e->Append(std::make_unique<XNode>("gCBSMonoAdRem"));
+    auto* m = e->AppendChild(NewElement("gCBSMonoAdRem"));
     if (cr.gMonoPadrao.qBCMono > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoPadrao"));
-      p->Append(AddNode(tcDe4, "UB85", "qBCMono", 1, 15, 0, cr.gMonoPadrao.qBCMono, "Quantidade tributada"));
-      p->Append(AddNode(tcDe4, "UB86", "adRemCBS", 1, 7, 1, cr.gMonoPadrao.adRemCBS, "Alíqutoa ad rem da CBS"));
-      p->Append(AddNode(tcDe2, "UB88", "vCBSMono", 1, 15, 1, cr.gMonoPadrao.vCBSMono, "Valor da CBS monofásica"));
+      auto* p = m->AppendChild(NewElement("gMonoPadrao"));
+      p->AppendChild(AddNode(tcDe4, "UB85", "qBCMono", 1, 15, 0, cr.gMonoPadrao.qBCMono, "Quantidade tributada"));
+      p->AppendChild(AddNode(tcDe4, "UB86", "adRemCBS", 1, 7, 1, cr.gMonoPadrao.adRemCBS, "Alíqutoa ad rem da CBS"));
+      p->AppendChild(AddNode(tcDe2, "UB88", "vCBSMono", 1, 15, 1, cr.gMonoPadrao.vCBSMono, "Valor da CBS monofásica"));
     }
     if (cr.gMonoReten.qBCMonoReten > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoReten"));
-      p->Append(AddNode(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, cr.gMonoReten.qBCMonoReten,
+      auto* p = m->AppendChild(NewElement("gMonoReten"));
+      p->AppendChild(AddNode(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, cr.gMonoReten.qBCMonoReten,
                         "Quantidade tributada sujeita a retenção"));
-      p->Append(AddNode(tcDe4, "UB92", "adRemCBSReten", 1, 7, 1, cr.gMonoReten.adRemCBSReten,
+      p->AppendChild(AddNode(tcDe4, "UB92", "adRemCBSReten", 1, 7, 1, cr.gMonoReten.adRemCBSReten,
                         "Alíquota ad rem da CBS sujeita à retenção"));
-      p->Append(AddNode(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, cr.gMonoReten.vCBSMonoReten,
+      p->AppendChild(AddNode(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, cr.gMonoReten.vCBSMonoReten,
                         "Valor total da CBS monofásica sujeita a retenção"));
     }
     if (cr.gMonoRet.vCBSMonoRet > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoRet"));
-      p->Append(AddNode(tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1, cr.gMonoRet.vCBSMonoRet,
+      auto* p = m->AppendChild(NewElement("gMonoRet"));
+      p->AppendChild(AddNode(tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1, cr.gMonoRet.vCBSMonoRet,
                         "Valor da CBS monofásica retida anteriormente"));
     }
     addBio(m, cr.gpBioDiferenca.qBCBioComb, cr.gpBioDiferenca.vCBSDiferenca, "vCBSDiferenca",
            "Valor da CBS correspondente a diferença em relação ao pBioObrigatorio");
   } else if (cbsV) {
-    auto* m = e->Append(std::make_unique<XNode>("gCBSMonoAdValorem"));
+    auto* m = e->AppendChild(NewElement("gCBSMonoAdValorem"));
     if (cv.gMonoPadrao.vBCMono > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoPadrao"));
-      p->Append(AddNode(tcDe2, "UB85", "vBCMono", 1, 15, 0, cv.gMonoPadrao.vBCMono, "Valor tributado na monofasia"));
-      p->Append(AddNode(tcDe4, "UB86", "pAliqMonoCBS", 1, 7, 1, cv.gMonoPadrao.pAliqMonoCBS,
+      auto* p = m->AppendChild(NewElement("gMonoPadrao"));
+      p->AppendChild(AddNode(tcDe2, "UB85", "vBCMono", 1, 15, 0, cv.gMonoPadrao.vBCMono, "Valor tributado na monofasia"));
+      p->AppendChild(AddNode(tcDe4, "UB86", "pAliqMonoCBS", 1, 7, 1, cv.gMonoPadrao.pAliqMonoCBS,
                         "Alíquota ad valorem da CBS"));
-      p->Append(AddNode(tcDe2, "UB88", "vCBSMono", 1, 15, 1, cv.gMonoPadrao.vCBSMono, "Valor da CBS monofásica"));
+      p->AppendChild(AddNode(tcDe2, "UB88", "vCBSMono", 1, 15, 1, cv.gMonoPadrao.vCBSMono, "Valor da CBS monofásica"));
     }
     if (cv.gMonoReten.vBCMonoReten > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoReten"));
-      p->Append(AddNode(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, cv.gMonoReten.vBCMonoReten,
+      auto* p = m->AppendChild(NewElement("gMonoReten"));
+      p->AppendChild(AddNode(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, cv.gMonoReten.vBCMonoReten,
                         "Valor tributado sujeito à retenção na monofasia"));
-      p->Append(AddNode(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1, cv.gMonoReten.pAliqMonoReten,
+      p->AppendChild(AddNode(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1, cv.gMonoReten.pAliqMonoReten,
                         "Alíquota ad valorem da CBS sujeita à retenção"));
-      p->Append(AddNode(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, cv.gMonoReten.vCBSMonoReten,
+      p->AppendChild(AddNode(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, cv.gMonoReten.vCBSMonoReten,
                         "Valor total da CBS monofásica sujeita a retenção"));
     }
     if (cv.gMonoRet.vCBSMonoRet > 0) {
-      auto* p = m->Append(std::make_unique<XNode>("gMonoRet"));
-      p->Append(AddNode(tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1, cv.gMonoRet.vCBSMonoRet,
+      auto* p = m->AppendChild(NewElement("gMonoRet"));
+      p->AppendChild(AddNode(tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1, cv.gMonoRet.vCBSMonoRet,
                         "Valor da CBS monofásica retida anteriormente"));
     }
     addBio(m, cv.gpBioDiferenca.qBCBioComb, cv.gpBioDiferenca.vCBSDiferenca, "vCBSDiferenca",
            "Valor da CBS correspondente a diferença em relação ao pBioObrigatorio");
   }
-  e->Append(AddNode(tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, g.vTotIBSMonoItem, "Total de IBS Monofásico."));
-  e->Append(AddNode(tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, g.vTotCBSMonoItem, "Total da CBS Monofásica"));
+  e->AppendChild(AddNode(tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, g.vTotIBSMonoItem, "Total de IBS Monofásico."));
+  e->AppendChild(AddNode(tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, g.vTotCBSMonoItem, "Total da CBS Monofásica"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gTransfCred(const TgTransfCred& g) {
-  auto e = std::make_unique<XNode>("gTransfCred");
+  auto e = NewElement("gTransfCred");
   if (IsNFe())
-    e->Append(AddNode(tcStr, "UB106a", "competApur", 7, 7, 1, AnoMes(g.competApur), "AAAA-MM"));
-  e->Append(AddNode(tcDe2, "UB85", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
-  e->Append(AddNode(tcDe2, "UB86", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+    e->AppendChild(AddNode(tcStr, "UB106a", "competApur", 7, 7, 1, AnoMes(g.competApur), "AAAA-MM"));
+  e->AppendChild(AddNode(tcDe2, "UB85", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
+  e->AppendChild(AddNode(tcDe2, "UB86", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gAjusteCompet(const TgAjusteCompet& g) {
-  auto e = std::make_unique<XNode>("gAjusteCompet");
-  e->Append(AddNode(tcStr, "UB112", "competApur", 7, 7, 1, AnoMes(g.competApur), ""));
-  e->Append(AddNode(tcDe2, "UB113", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
-  e->Append(AddNode(tcDe2, "UB114", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  auto e = NewElement("gAjusteCompet");
+  e->AppendChild(AddNode(tcStr, "UB112", "competApur", 7, 7, 1, AnoMes(g.competApur), ""));
+  e->AppendChild(AddNode(tcDe2, "UB113", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
+  e->AppendChild(AddNode(tcDe2, "UB114", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gCredPresOper(TgCredPresOper& g) {
-  auto e = std::make_unique<XNode>("gCredPresOper");
-  e->Append(AddNode(tcDe2, "#1", "vBCCredPres", 1, 15, 1, g.vBCCredPres,
+  auto e = NewElement("gCredPresOper");
+  e->AppendChild(AddNode(tcDe2, "#1", "vBCCredPres", 1, 15, 1, g.vBCCredPres,
                     "Valor da Base de Cálculo do Crédito Presumido da Operação "));
-  e->Append(AddNode(tcStr, "#1", "cCredPres", 2, 2, 1, cCredPresToStr(g.cCredPres), "Código do Crédito Presumido"));
+  e->AppendChild(AddNode(tcStr, "#1", "cCredPres", 2, 2, 1, cCredPresToStr(g.cCredPres), "Código do Crédito Presumido"));
   if (IsNFe() && (g.cCredPres == cp01 || g.cCredPres == cp02 || g.cCredPres == cp03 || g.cCredPres == cp04)) {
     if (g.xDecPag.empty()) g.xDecPag = kDeclaracaoCredPres;
-    e->Append(AddNode(tcStr, "#1", "xDecPag", 521, 529, 0, g.xDecPag, ""));
+    e->AppendChild(AddNode(tcStr, "#1", "xDecPag", 521, 529, 0, g.xDecPag, ""));
   }
-  if (g.gIBSCredPres.pCredPres > 0) e->Append(Gerar_gIBSCBSCredPres(g.gIBSCredPres, "gIBSCredPres"));
-  if (g.gCBSCredPres.pCredPres > 0) e->Append(Gerar_gIBSCBSCredPres(g.gCBSCredPres, "gCBSCredPres"));
+  if (g.gIBSCredPres.pCredPres > 0) e->AppendChild(Gerar_gIBSCBSCredPres(g.gIBSCredPres, "gIBSCredPres"));
+  if (g.gCBSCredPres.pCredPres > 0) e->AppendChild(Gerar_gIBSCBSCredPres(g.gCBSCredPres, "gCBSCredPres"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g, std::string_view grupo) {
-  auto e = std::make_unique<XNode>(std::string(grupo));
-  e->Append(AddNode(tcDe4, "UB57", "pCredPres", 1, 7, 1, g.pCredPres, "Percentual do Crédito Presumido"));
+  auto e = NewElement(std::string(grupo));
+  e->AppendChild(AddNode(tcDe4, "UB57", "pCredPres", 1, 7, 1, g.pCredPres, "Percentual do Crédito Presumido"));
   if (g.vCredPresCondSus > 0)
-    e->Append(AddNode(tcDe2, "UB59", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
+    e->AppendChild(AddNode(tcDe2, "UB59", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
                       "Valor do Crédito Presumido em condição suspensiva."));
   else
-    e->Append(AddNode(tcDe2, "UB58", "vCredPres", 1, 15, 1, g.vCredPres, "Valor do Crédito Presumido"));
+    e->AppendChild(AddNode(tcDe2, "UB58", "vCredPres", 1, 15, 1, g.vCredPres, "Valor do Crédito Presumido"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gCredPresIBSZFM(const TCredPresIBSZFM& g) {
-  auto e = std::make_unique<XNode>("gCredPresIBSZFM");
-  e->Append(AddNode(tcStr, "UB132", "competApur", 7, 7, 1, AnoMes(g.competApur), "AAAA-MM"));
-  e->Append(AddNode(tcStr, "UB133", "tpCredPresIBSZFM", 1, 15, 1, TpCredPresIBSZFMToStr(g.tpCredPresIBSZFM),
+  auto e = NewElement("gCredPresIBSZFM");
+  e->AppendChild(AddNode(tcStr, "UB132", "competApur", 7, 7, 1, AnoMes(g.competApur), "AAAA-MM"));
+  e->AppendChild(AddNode(tcStr, "UB133", "tpCredPresIBSZFM", 1, 15, 1, TpCredPresIBSZFMToStr(g.tpCredPresIBSZFM),
                     "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito presumido "
                     "na ZFM"));
-  e->Append(AddNode(tcDe2, "UB134", "vCredPresIBSZFM", 1, 15, 1, g.vCredPresIBSZFM,
+  e->AppendChild(AddNode(tcDe2, "UB134", "vCredPresIBSZFM", 1, 15, 1, g.vCredPresIBSZFM,
                     "Valor do crédito presumido calculado sobre o saldo devedor apurado"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_ISel(const TgIS& s) {
-  auto e = std::make_unique<XNode>("IS");
-  e->Append(AddNode(tcStr, "UB03", "CSTIS", 3, 3, 1, s.CSTIS, "Código da situação tributária "));
-  e->Append(AddNode(tcStr, "UB04", "cClassTribIS", 6, 6, 1, s.cClassTribIS,
+  auto e = NewElement("IS");
+  e->AppendChild(AddNode(tcStr, "UB03", "CSTIS", 3, 3, 1, s.CSTIS, "Código da situação tributária "));
+  e->AppendChild(AddNode(tcStr, "UB04", "cClassTribIS", 6, 6, 1, s.cClassTribIS,
                     "Código de Classificação Tributária do IBS e CBS"));
   if (s.vBCIS <= 0 && s.pIS <= 0 && s.qTrib <= 0 && s.vIS <= 0 && s.uTrib.empty()) return e;
-  e->Append(AddNode(tcDe2, "UB06", "vBCIS", 1, 15, 1, s.vBCIS, "Valor da Base de Cálculo do Imposto Seletivo"));
-  e->Append(AddNode(tcDe2, "UB07", "pIS", 1, 5, 1, s.pIS, "Alíquota do Imposto Seletivo (percentual)"));
-  e->Append(AddNode(tcDe4, "UB08", "adRemIS", 1, 5, 0, s.adRemIS, "Alíquota do Imposto Seletivo (por valor)"));
+  e->AppendChild(AddNode(tcDe2, "UB06", "vBCIS", 1, 15, 1, s.vBCIS, "Valor da Base de Cálculo do Imposto Seletivo"));
+  e->AppendChild(AddNode(tcDe2, "UB07", "pIS", 1, 5, 1, s.pIS, "Alíquota do Imposto Seletivo (percentual)"));
+  e->AppendChild(AddNode(tcDe4, "UB08", "adRemIS", 1, 5, 0, s.adRemIS, "Alíquota do Imposto Seletivo (por valor)"));
   if (!s.uTrib.empty() || s.qTrib > 0) {
-    e->Append(AddNode(tcStr, "UB09", "uTrib", 1, 6, 1, s.uTrib, "Unidade Tributável"));
-    e->Append(AddNode(tcDe4, "UB10", "qTrib", 1, 15, 0, s.qTrib, "Quantidade Tributável"));
+    e->AppendChild(AddNode(tcStr, "UB09", "uTrib", 1, 6, 1, s.uTrib, "Unidade Tributável"));
+    e->AppendChild(AddNode(tcDe4, "UB10", "qTrib", 1, 15, 0, s.qTrib, "Quantidade Tributável"));
   }
-  e->Append(AddNode(tcDe2, "UB11", "vIS", 1, 15, 1, s.vIS, "Valor do Imposto Seletivo"));
+  e->AppendChild(AddNode(tcDe2, "UB11", "vIS", 1, 15, 1, s.vIS, "Valor do Imposto Seletivo"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
   if (!pGerarGrupoIBSCBSTot) return nullptr;
   auto e = CreateElement("IBSCBSTot");
-  e->Append(AddNode(tcDe2, "#1", "vBCIBSCBS", 1, 15, 1, t.vBCIBSCBS, "Total da Base de cálculo do IBS/CBS"));
+  e->AppendChild(AddNode(tcDe2, "#1", "vBCIBSCBS", 1, 15, 1, t.vBCIBSCBS, "Total da Base de cálculo do IBS/CBS"));
   const auto& gi = t.gIBS;
   bool ibs = gi.vIBS > 0 || gi.gIBSUFTot.vDif > 0 || gi.gIBSMunTot.vDif > 0 || gi.gIBSUFTot.vDevTrib > 0 ||
              gi.gIBSMunTot.vDevTrib > 0 || gi.vCredPres > 0 || gi.vCredPresCondSus > 0;
   if (NrOcorrgIBSTot == 1 || (NrOcorrgIBSTot == 0 && ibs)) {
     auto g = CreateElement("gIBS");
-    auto* uf = g->Append(CreateElement("gIBSUF"));
-    uf->Append(AddNode(tcDe2, "#4", "vDif", 1, 15, 1, gi.gIBSUFTot.vDif, "Valor do Diferimento"));
-    uf->Append(AddNode(tcDe2, "#5", "vDevTrib", 1, 15, 1, gi.gIBSUFTot.vDevTrib, "Valor do tributo devolvido"));
-    uf->Append(AddNode(tcDe2, "#7", "vIBSUF", 1, 15, 1, gi.gIBSUFTot.vIBSUF, "Valor do IBS de competência da UF"));
-    auto* mun = g->Append(CreateElement("gIBSMun"));
-    mun->Append(AddNode(tcDe2, "#9", "vDif", 1, 15, 1, gi.gIBSMunTot.vDif, "Valor do Diferimento"));
-    mun->Append(AddNode(tcDe2, "#10", "vDevTrib", 1, 15, 1, gi.gIBSMunTot.vDevTrib, "Valor do tributo devolvido"));
-    mun->Append(AddNode(tcDe2, "#12", "vIBSMun", 1, 15, 1, gi.gIBSMunTot.vIBSMun,
+    auto* uf = g->AppendChild(CreateElement("gIBSUF"));
+    uf->AppendChild(AddNode(tcDe2, "#4", "vDif", 1, 15, 1, gi.gIBSUFTot.vDif, "Valor do Diferimento"));
+    uf->AppendChild(AddNode(tcDe2, "#5", "vDevTrib", 1, 15, 1, gi.gIBSUFTot.vDevTrib, "Valor do tributo devolvido"));
+    uf->AppendChild(AddNode(tcDe2, "#7", "vIBSUF", 1, 15, 1, gi.gIBSUFTot.vIBSUF, "Valor do IBS de competência da UF"));
+    auto* mun = g->AppendChild(CreateElement("gIBSMun"));
+    mun->AppendChild(AddNode(tcDe2, "#9", "vDif", 1, 15, 1, gi.gIBSMunTot.vDif, "Valor do Diferimento"));
+    mun->AppendChild(AddNode(tcDe2, "#10", "vDevTrib", 1, 15, 1, gi.gIBSMunTot.vDevTrib, "Valor do tributo devolvido"));
+    mun->AppendChild(AddNode(tcDe2, "#12", "vIBSMun", 1, 15, 1, gi.gIBSMunTot.vIBSMun,
                         "Valor do IBS de competência do Município"));
-    g->Append(AddNode(tcDe2, "#15", "vIBS", 1, 15, 1, gi.vIBS, "Total do IBS (IBS UF + IBS Mun)"));
+    g->AppendChild(AddNode(tcDe2, "#15", "vIBS", 1, 15, 1, gi.vIBS, "Total do IBS (IBS UF + IBS Mun)"));
     if (IsNFeOrNFCe()) {
-      g->Append(AddNode(tcDe2, "#15", "vCredPres", 1, 15, 1, gi.vCredPres, "Valor do Crédito Presumido"));
-      g->Append(AddNode(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, gi.vCredPresCondSus,
+      g->AppendChild(AddNode(tcDe2, "#15", "vCredPres", 1, 15, 1, gi.vCredPres, "Valor do Crédito Presumido"));
+      g->AppendChild(AddNode(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, gi.vCredPresCondSus,
                         "Valor do Crédito Presumido em condição suspensiva."));
     }
-    e->Append(std::move(g));
+    e->AppendChild(std::move(g));
   }
   const auto& gc = t.gCBS;
   bool cbs = gc.vCBS > 0 || gc.vDif > 0 || gc.vDevTrib > 0 || gc.vCredPres > 0 || gc.vCredPresCondSus > 0;
   if (NrOcorrgCBSTot == 1 || (NrOcorrgCBSTot == 0 && cbs)) {
     auto g = CreateElement("gCBS");
-    g->Append(AddNode(tcDe2, "#17", "vDif", 1, 15, 1, gc.vDif, "Valor do Diferimento"));
-    g->Append(AddNode(tcDe2, "#18", "vDevTrib", 1, 15, 1, gc.vDevTrib, "Valor do tributo devolvido"));
-    g->Append(AddNode(tcDe2, "#21", "vCBS", 1, 15, 1, gc.vCBS, "Valor da CBS"));
+    g->AppendChild(AddNode(tcDe2, "#17", "vDif", 1, 15, 1, gc.vDif, "Valor do Diferimento"));
+    g->AppendChild(AddNode(tcDe2, "#18", "vDevTrib", 1, 15, 1, gc.vDevTrib, "Valor do tributo devolvido"));
+    g->AppendChild(AddNode(tcDe2, "#21", "vCBS", 1, 15, 1, gc.vCBS, "Valor da CBS"));
     if (IsNFeOrNFCe()) {
-      g->Append(AddNode(tcDe2, "#15", "vCredPres", 1, 15, 1, gc.vCredPres, "Valor do Crédito Presumido"));
-      g->Append(AddNode(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, gc.vCredPresCondSus,
+      g->AppendChild(AddNode(tcDe2, "#15", "vCredPres", 1, 15, 1, gc.vCredPres, "Valor do Crédito Presumido"));
+      g->AppendChild(AddNode(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, gc.vCredPresCondSus,
                         "Valor do Crédito Presumido em condição suspensiva."));
     }
-    e->Append(std::move(g));
+    e->AppendChild(std::move(g));
   }
   auto tribSN = [&]() -> XNodePtr {
     if (!(GerargIBSSN || GerargCBSSN) || !pGerarGrupoIBSCBSTot) return nullptr;
     auto g = CreateElement("gTribSN");
-    g->Append(AddNode(tcDe2, "#1", "vIBSSN", 1, 15, 1, t.gTribSN.vIBSSN, "Valor total de IBS SN"));
-    g->Append(AddNode(tcDe2, "#1", "vCBSSN", 1, 15, 1, t.gTribSN.vCBSSN, "Valor total da CBS SN"));
+    g->AppendChild(AddNode(tcDe2, "#1", "vIBSSN", 1, 15, 1, t.gTribSN.vIBSSN, "Valor total de IBS SN"));
+    g->AppendChild(AddNode(tcDe2, "#1", "vCBSSN", 1, 15, 1, t.gTribSN.vCBSSN, "Valor total da CBS SN"));
     return g;
   };
-  if (!IsNFeOrNFCe()) e->Append(tribSN());
+  if (!IsNFeOrNFCe()) e->AppendChild(tribSN());
   const auto& m = t.gMono;
   bool mono = m.vIBSMono > 0 || m.vCBSMono > 0 || m.vIBSMonoReten > 0 || m.vCBSMonoReten > 0 || m.vIBSMonoRet > 0 ||
               m.vCBSMonoRet > 0;
   if (NrOcorrgMonoTot == 1 || (NrOcorrgMonoTot == 0 && mono)) {
-    auto g = std::make_unique<XNode>("gMono");
-    g->Append(AddNode(tcDe2, "W58", "vIBSMono", 1, 15, 1, m.vIBSMono, "Valor do IBS monofásico"));
-    g->Append(AddNode(tcDe2, "W59", "vCBSMono", 1, 15, 1, m.vCBSMono, "Valor da CBS monofásica"));
-    g->Append(AddNode(tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, m.vIBSMonoReten,
+    auto g = NewElement("gMono");
+    g->AppendChild(AddNode(tcDe2, "W58", "vIBSMono", 1, 15, 1, m.vIBSMono, "Valor do IBS monofásico"));
+    g->AppendChild(AddNode(tcDe2, "W59", "vCBSMono", 1, 15, 1, m.vCBSMono, "Valor da CBS monofásica"));
+    g->AppendChild(AddNode(tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, m.vIBSMonoReten,
                       "Valor do IBS monofásico sujeito a retenção"));
-    g->Append(AddNode(tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, m.vCBSMonoReten,
+    g->AppendChild(AddNode(tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, m.vCBSMonoReten,
                       "Valor total da CBS monofásica sujeita a retenção"));
-    g->Append(AddNode(tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, m.vIBSMonoRet,
+    g->AppendChild(AddNode(tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, m.vIBSMonoRet,
                       "Valor do IBS monofásico retido anteriormente"));
-    g->Append(AddNode(tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, m.vCBSMonoRet,
+    g->AppendChild(AddNode(tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, m.vCBSMonoRet,
                       "Valor da CBS monofásica retida anteriormente"));
-    e->Append(std::move(g));
+    e->AppendChild(std::move(g));
   }
   if (t.gEstornoCred.vIBSEstCred > 0 || t.gEstornoCred.vCBSEstCred > 0) {
     auto g = CreateElement("gEstornoCred");
-    g->Append(AddNode(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, t.gEstornoCred.vIBSEstCred, "Valor do IBS a ser estornado"));
-    g->Append(AddNode(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, t.gEstornoCred.vCBSEstCred, "Valor do CBS a ser estornado"));
-    e->Append(std::move(g));
+    g->AppendChild(AddNode(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, t.gEstornoCred.vIBSEstCred, "Valor do IBS a ser estornado"));
+    g->AppendChild(AddNode(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, t.gEstornoCred.vCBSEstCred, "Valor do CBS a ser estornado"));
+    e->AppendChild(std::move(g));
   }
-  if (IsNFeOrNFCe()) e->Append(tribSN());
+  if (IsNFeOrNFCe()) e->AppendChild(tribSN());
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_ISTot(const TISTot& t) {
   if (!(t.vIS > 0)) return nullptr;
-  auto e = std::make_unique<XNode>("ISTot");
-  e->Append(AddNode(tcDe2, "W35", "vIS", 1, 15, 1, t.vIS, "Valor Total do Imposto Seletivo"));
+  auto e = NewElement("ISTot");
+  e->AppendChild(AddNode(tcDe2, "W35", "vIS", 1, 15, 1, t.vIS, "Valor Total do Imposto Seletivo"));
   return e;
 }
 
@@ -508,22 +508,22 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gCompraGov(const TgCompraGov& g) {
   pRedutor = g.pRedutor;
   tpEnteGov = g.tpEnteGov;
   if (g.pRedutor <= 0) return nullptr;
-  auto e = std::make_unique<XNode>("gCompraGov");
-  e->Append(AddNode(tcStr, "B32", "tpEnteGov", 1, 1, 1, tpEnteGovToStr(g.tpEnteGov), "Tipo de Ente governamental"));
-  e->Append(AddNode(tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
+  auto e = NewElement("gCompraGov");
+  e->AppendChild(AddNode(tcStr, "B32", "tpEnteGov", 1, 1, 1, tpEnteGovToStr(g.tpEnteGov), "Tipo de Ente governamental"));
+  e->AppendChild(AddNode(tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
                     "Percentual de redução de aliquota em compra governamental"));
-  e->Append(AddNode(tcStr, "B34", "tpOperGov", 1, 1, 1, tpOperGovToStr(g.tpOperGov),
+  e->AppendChild(AddNode(tcStr, "B34", "tpOperGov", 1, 1, 1, tpOperGovToStr(g.tpOperGov),
                     "Tipo de Operação com o ente governamental"));
   for (const auto& ref : g.refDFeAnt)
-    e->Append(AddNode(tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeChave, "Chave do DFe"));
+    e->AppendChild(AddNode(tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeChave, "Chave do DFe"));
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gPagAntecipadoIde(const TgPagAntecipado& g) {
   if (g.refNFe.Empty()) return nullptr;
-  auto e = std::make_unique<XNode>("gPagAntecipado");
+  auto e = NewElement("gPagAntecipado");
   for (const auto& ref : g.refNFe)
-    e->Append(AddNode(tcStr, "BC02", "chDFePagAnt", 44, 44, 1, ref.refDFEChave, "NFe Referenciada"));
+    e->AppendChild(AddNode(tcStr, "BC02", "chDFePagAnt", 44, 44, 1, ref.refDFEChave, "NFe Referenciada"));
   if (g.refNFe.Count() >= 100) wAlerta("BB02", "chDFePagAnt", "NFe Referenciada", std::string(kMaxOcorr) + "99");
   return e;
 }
@@ -531,7 +531,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gPagAntecipadoIde(const TgPagAntecipado& g) {
 XNodePtr TDFeRTCXmlWriter::Gerar_pgtoVinc(const TpgtoVinc& p, std::string_view aTagV, std::string_view aTag) {
   if (p.pgto.Empty()) return nullptr;
   auto e = CreateElement(aTagV);
-  for (auto& x : Gerar_pgto(p.pgto, aTag)) e->Append(std::move(x));
+  for (auto& x : Gerar_pgto(p.pgto, aTag)) e->AppendChild(std::move(x));
   return e;
 }
 
@@ -541,11 +541,11 @@ std::vector<XNodePtr> TDFeRTCXmlWriter::Gerar_pgto(const TpgtoCollection& p, std
     auto e = CreateElement(aTag);
     e->SetAttribute("nPag", std::to_string(item.nPag));
     e->SetAttribute("idTransacao", item.idTransacao);
-    e->Append(AddNode(tcStr, "#44", "tpMeioPgto", 2, 2, 1, item.tpMeioPgto, "Meio de pagamento utilizado"));
-    e->Append(AddNode(tcStr, "#44", "CNPJReceb", 14, 14, 1,
+    e->AppendChild(AddNode(tcStr, "#44", "tpMeioPgto", 2, 2, 1, item.tpMeioPgto, "Meio de pagamento utilizado"));
+    e->AppendChild(AddNode(tcStr, "#44", "CNPJReceb", 14, 14, 1,
                       texto::MaiusculasAscii(texto::SomenteLetrasENumeros(item.CNPJReceb)),
                       "CNPJ do recebedor do pagamento"));
-    e->Append(AddNode(tcStr, "#44", "CNPJBasePSP", 8, 8, 1,
+    e->AppendChild(AddNode(tcStr, "#44", "CNPJBasePSP", 8, 8, 1,
                       texto::MaiusculasAscii(texto::SomenteLetrasENumeros(item.CNPJBasePSP)),
                       "CNPJ base da instituição financeira"));
     r.push_back(std::move(e));
@@ -559,13 +559,13 @@ std::vector<XNodePtr> TDFeRTCXmlWriter::Gerar_pgto(const TpgtoCollection& p, std
 std::vector<XNodePtr> TDFeRTCXmlWriter::Gerar_DFeReferenciadoLista(const TDFeReferenciadoCollection& l) {
   std::vector<XNodePtr> r;
   for (const auto& item : l) {
-    auto e = std::make_unique<XNode>("DFeReferenciado");
-    e->Append(AddNode(tcStr, "VC02", "chaveAcesso", 44, 44, 1, item.chaveAcesso,
+    auto e = NewElement("DFeReferenciado");
+    e->AppendChild(AddNode(tcStr, "VC02", "chaveAcesso", 44, 44, 1, item.chaveAcesso,
                       "Chave de acesso do DF-e referenciado"));
     if (!ValidarChaveAcesso(item.chaveAcesso))
       wAlerta("VC02", "chaveAcesso", "Chave de acesso do DF-e referenciado", "Conteúdo inválido");
-    e->Append(AddNode(tcInt, "VC03", "nItem", 1, 3, 0, item.nItem, "Numero do item"));
-    e->Append(AddNode(tcStr, "VC04", "indRefPerda", 1, 1, 0, indRefPerdaToStr(item.indRefPerda),
+    e->AppendChild(AddNode(tcInt, "VC03", "nItem", 1, 3, 0, item.nItem, "Numero do item"));
+    e->AppendChild(AddNode(tcStr, "VC04", "indRefPerda", 1, 1, 0, indRefPerdaToStr(item.indRefPerda),
                       "Indicador do tributo a ser estornado do DF-e referenciado"));
     r.push_back(std::move(e));
   }

@@ -2,14 +2,32 @@
 // Writer of the tax-reform groups (IBS, CBS, IS): item groups, totals and
 // the document-level groups. Each Gerar_ operation gives a detached element
 // or nothing; problems become alerts.
+#include <concepts>
+#include <memory>
 #include <vector>
 
-#include "nfe/xml/field_writer.h"
+#include "dfe/xml/fisc_xml_writer.h"
+#include "nfe/xml/xml_common.h"
 
 namespace quinvo::nfe {
 
-class TDFeRTCXmlWriter : public TNFeFieldWriter {
+class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
  public:
+  explicit TDFeRTCXmlWriter(std::unique_ptr<dfe::TFiscXmlWriterOptions> opcoes = nullptr)
+      : dfe::TFiscXmlWriter(std::move(opcoes)) {}
+
+  using dfe::TFiscXmlWriter::AddNode;
+  // Fixed-point amounts of the model go to the field writer as numbers.
+  template <class T>
+    requires std::same_as<T, Currency>
+  XNodePtr AddNode(TFiscTipoCampo tipo, std::string_view id, std::string_view tag, int min, int max,
+                   int ocorrencias, const T& valor, std::string_view descricao = {}) {
+    return dfe::TFiscXmlWriter::AddNode(tipo, id, tag, min, max, ocorrencias, dfe::TFiscVariant(double(valor)),
+                                        descricao);
+  }
+  // An element made by the document itself (never prefixed).
+  XNodePtr NewElement(std::string_view name) { return Document().CreateElement(name); }
+
   bool pGerarGrupoIBSCBSTot = false;
   double pRedutor = 0;
   dfe::TtpEnteGov tpEnteGov = dfe::tcgNenhum;

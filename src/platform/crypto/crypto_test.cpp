@@ -1,6 +1,7 @@
 #include "platform/crypto/crypto.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace {
 
 fs::path TestDir(const std::string& name) {
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / "crypto" / name;
+  fs::path d = fs::path(out ? out : "/tmp") / ("crypto-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

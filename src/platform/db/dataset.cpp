@@ -437,8 +437,9 @@ void Dataset::Post() {
   bool inserting = state_ == DataSetState::Insert;
   static const std::vector<Value> kNoRow;
   const std::vector<Value>& orig = inserting ? kNoRow : rows_[static_cast<size_t>(cur_)].values;
-  std::vector<Value> row = buffer_;
-  DoPost(inserting, row, orig, changed_);
+  // the writer changes the buffer only once the write succeeded
+  DoPost(inserting, buffer_, orig, changed_);
+  std::vector<Value> row = std::move(buffer_);
   if (inserting) {
     int at = std::clamp(insert_at_, 0, static_cast<int>(rows_.size()));
     rows_.insert(rows_.begin() + at, Row{next_id_++, std::move(row)});
@@ -482,8 +483,7 @@ void Dataset::Delete() {
   if (state_ == DataSetState::Edit) LeaveEditing();
   rows_.erase(rows_.begin() + cur_);
   SetCurrent(cur_);
-  eof_ = rows_.empty() || cur_ >= static_cast<int>(rows_.size()) - 1 ? rows_.empty() : false;
-  bof_ = rows_.empty();
+  eof_ = bof_ = rows_.empty();
   Notify(DataEvent::DataSetChanged);
   if (AfterDelete) AfterDelete(this);
   if (AfterScroll) AfterScroll(this);

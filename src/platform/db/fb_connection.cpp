@@ -67,8 +67,6 @@ std::string TrimBlanks(std::string_view s) {
   throw DbError(msg, sqlcode, std::move(gds), state);
 }
 
-bool Failed(const ISC_STATUS* st) { return st[0] == 1 && st[1] != 0; }
-
 struct Dpb {
   std::string b{static_cast<char>(isc_dpb_version1)};
   void Str(char tag, std::string_view v) {
@@ -148,6 +146,13 @@ FieldDef DescribeVar(const XSQLVAR& v, int bytes_per_char) {
   }
   if (d.type == FieldType::BCD) d.precision = (v.sqltype & ~1) == SQL_SHORT ? 4 : (v.sqltype & ~1) == SQL_LONG ? 9 : 18;
   return d;
+}
+
+[[noreturn]] void Unencodable(const std::string& text, size_t bad, codec::CodePage cp, std::string_view what) {
+  unsigned char ch = static_cast<unsigned char>(text[bad]);
+  size_t n = ch >= 0xF0 ? 4 : ch >= 0xE0 ? 3 : ch >= 0xC0 ? 2 : 1;
+  throw ConversionError("o caractere \"" + text.substr(bad, n) + "\" não existe na página de código " +
+                        codec::CodePageName(cp) + (what.empty() ? std::string() : " (" + std::string(what) + ")"));
 }
 
 struct Sqlda {
@@ -261,7 +266,13 @@ class FbStatement : public Statement {
   bool IsSelect() const override { return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd; }
   int ColumnCount() const override { return static_cast<int>(cols_.size()); }
   const FieldDef& Column(int i) const override { return cols_.at(static_cast<size_t>(i)); }
-  int64_t RowsAffected() const override { return rows_affected_; }
+  int64_t RowsAffected() const override {
+    if (rows_pending_) {
+      rows_pending_ = false;
+      const_cast<FbStatement*>(this)->ReadRowsAffected();
+    }
+    return rows_affected_;
+  }
   const std::string& Sql() const override { return sql_; }
 
   void Bind(int i, const Value& v, std::string_view what) override;
@@ -337,13 +348,7 @@ class FbStatement : public Statement {
   void BindText(int i, const std::string& text, std::string_view what) {
     std::string enc;
     size_t bad = 0;
-    if (!codec::TryEncode(text, c_->cp, enc, &bad)) {
-      uint32_t n = 1;
-      unsigned char ch = static_cast<unsigned char>(text[bad]);
-      n = ch >= 0xF0 ? 4 : ch >= 0xE0 ? 3 : ch >= 0xC0 ? 2 : 1;
-      throw ConversionError("o caractere \"" + text.substr(bad, n) + "\" não existe na página de código " +
-                            codec::CodePageName(c_->cp) + (what.empty() ? std::string() : " (" + std::string(what) + ")"));
-    }
+    if (!codec::TryEncode(text, c_->cp, enc, &bad)) Unencodable(text, bad, c_->cp, what);
     if (enc.size() > 32765) {
       throw DbError("texto longo demais para " + std::string(what));
     }
@@ -371,6 +376,7 @@ class FbStatement : public Statement {
   bool has_singleton_ = false;
   std::vector<Value> singleton_;
   int64_t rows_affected_ = -1;
+  mutable bool rows_pending_ = false;
 };
 
 void FbStatement::Bind(int i, const Value& v, std::string_view what) {
@@ -458,9 +464,7 @@ void FbStatement::Bind(int i, const Value& v, std::string_view what) {
       } else if (o.sqlsubtype == 1) {
         std::string text = v.ToText();
         size_t bad = 0;
-        if (!codec::TryEncode(text, c_->cp, data, &bad))
-          throw ConversionError("o caractere na posição " + std::to_string(bad) +
-                                " não existe na página de código " + codec::CodePageName(c_->cp) + " (" + w + ")");
+        if (!codec::TryEncode(text, c_->cp, data, &bad)) Unencodable(text, bad, c_->cp, w);
       } else {
         data = v.ToText();
       }
@@ -538,6 +542,7 @@ void FbStatement::Execute() {
   has_singleton_ = false;
   singleton_.clear();
   rows_affected_ = -1;
+  rows_pending_ = false;
   ISC_STATUS_ARRAY st;
   bool explicit_tr = c_->depth > 0;
   if (IsSelect()) {
@@ -545,6 +550,13 @@ void FbStatement::Execute() {
     if (isc_dsql_execute(st, &cursor_tr_, &h_, 3, in_.p->sqld ? in_.p : nullptr)) c_->Throw(st);
     cursor_open_ = true;
     return;
+  }
+  if (!explicit_tr && type_ == isc_info_sql_stmt_ddl && c_->read_tr) {
+    // the reading transaction keeps the tables it read in use: end it so
+    // a DROP or ALTER of them can go through (it restarts on the next read)
+    ISC_STATUS_ARRAY s2;
+    if (isc_commit_transaction(s2, &c_->read_tr)) isc_rollback_transaction(s2, &c_->read_tr);
+    c_->read_tr = 0;
   }
   isc_tr_handle tr = explicit_tr ? c_->tr : c_->StartTr(false);
   bool ok = false;
@@ -559,8 +571,7 @@ void FbStatement::Execute() {
     } else {
       if (isc_dsql_execute(st, &tr, &h_, 3, in_.p->sqld ? in_.p : nullptr)) c_->Throw(st);
     }
-    ReadRowsAffected();
-    if (out && rows_affected_ <= 0) rows_affected_ = 1;
+    rows_pending_ = true;  // asked of the server only when wanted
     ok = true;
   } catch (...) {
     if (!explicit_tr) {
@@ -972,6 +983,19 @@ std::vector<std::string> FbConnection::LoadPrimaryKey(std::string_view table) {
   std::vector<std::string> out;
   for (auto& r : Rows(*this, sql, {Value(Upper(TrimBlanks(table)))})) out.push_back(TrimBlanks(r[0].ToText()));
   return out;
+}
+
+std::string FbConnection::QuoteIdent(std::string_view name) const {
+  bool plain = IsIdent(name);
+  for (char c : name)
+    if (c >= 'a' && c <= 'z') plain = false;
+  if (plain) return std::string(name);
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
 }
 
 std::string FbConnection::ServerVersion() {

@@ -31,7 +31,7 @@ class FbConnection : public Connection {
   // (isc_dpb_dummy_packet_interval, isc_dpb_connect_timeout, ...);
   // "codepage=X" sets ClientCodepage; other names are ignored.
   TStrings Properties;
-  // Read committed is the only isolation used; kept for the Parts' setting.
+  // Read committed is the only isolation used; kept as a setting.
   bool ReadCommitted = true;
 
   void Connect() override;
@@ -48,6 +48,9 @@ class FbConnection : public Connection {
   std::vector<std::string> GetTableNames(std::string_view pattern = {}) override;
   std::vector<ColumnInfo> GetColumns(std::string_view table) override;
   std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+  // Names as the server reports them: plain when upper case, else quoted
+  // (a column created as "Nota" keeps its case).
+  std::string QuoteIdent(std::string_view name) const override;
 
   // Creates the database file named by HostName/Port/Database (default
   // character set WIN1254, page size 16384) and leaves it connected.

@@ -41,7 +41,7 @@ bool IsNumericType(FieldType t) {
 bool IsBlobType(FieldType t) { return t == FieldType::Memo || t == FieldType::Blob; }
 
 Field::Field(Dataset* dataset, int index, FieldDef def)
-    : dataset_(dataset), index_(index), def_(std::move(def)) {
+    : dataset_(dataset), index_(index), def_(std::move(def)), what_("o campo " + def_.name) {
   Required = def_.required;
   ReadOnly = def_.computed;
 }
@@ -53,27 +53,24 @@ std::string Field::Origin() const {
 
 const Value& Field::AsVariant() const { return dataset_->CurrentValue(index_); }
 
-namespace {
-std::string What(const Field& f) { return "o campo " + f.FieldName(); }
-}  // namespace
 
 std::string Field::AsString() const {
   const Value& v = AsVariant();
   if (v.IsText()) return v.Str();
   return v.ToText();
 }
-int Field::AsInteger() const { return static_cast<int>(AsVariant().ToInt64(What(*this))); }
-int64_t Field::AsLargeInt() const { return AsVariant().ToInt64(What(*this)); }
-double Field::AsFloat() const { return AsVariant().ToDouble(What(*this)); }
+int Field::AsInteger() const { return static_cast<int>(AsVariant().ToInt64(what_)); }
+int64_t Field::AsLargeInt() const { return AsVariant().ToInt64(what_); }
+double Field::AsFloat() const { return AsVariant().ToDouble(what_); }
 Decimal Field::AsBCD() const {
   const Value& v = AsVariant();
   if (v.kind() == Value::Kind::Decimal) return v.Dec();
-  return v.ToDecimal(def_.scale, What(*this));
+  return v.ToDecimal(def_.scale, what_);
 }
-bool Field::AsBoolean() const { return AsVariant().ToBool(What(*this)); }
-quinvo::Date Field::AsDate() const { return AsVariant().ToDate(What(*this)); }
-quinvo::Time Field::AsTime() const { return AsVariant().ToTime(What(*this)); }
-quinvo::DateTime Field::AsDateTime() const { return AsVariant().ToDateTime(What(*this)); }
+bool Field::AsBoolean() const { return AsVariant().ToBool(what_); }
+quinvo::Date Field::AsDate() const { return AsVariant().ToDate(what_); }
+quinvo::Time Field::AsTime() const { return AsVariant().ToTime(what_); }
+quinvo::DateTime Field::AsDateTime() const { return AsVariant().ToDateTime(what_); }
 std::string Field::AsBytes() const {
   const Value& v = AsVariant();
   if (v.kind() == Value::Kind::Bytes) return v.GetBytes().data;
@@ -149,7 +146,7 @@ std::string Field::FormatValue(const Value& v) const {
 
 Value Field::Coerce(const Value& v) const {
   if (v.IsNull()) return v;
-  std::string what = What(*this);
+  std::string_view what = what_;
   bool blank_text = v.IsText() && v.Str().find_first_not_of(" \t") == std::string::npos;
   switch (def_.type) {
     case FieldType::String:
@@ -163,9 +160,9 @@ Value Field::Coerce(const Value& v) const {
       if (blank_text) return Value();
       int64_t i = v.ToInt64(what);
       if (def_.type == FieldType::Smallint && (i < -32768 || i > 32767))
-        throw ConversionError("o valor " + std::to_string(i) + " está fora do limite para " + what);
+        throw ConversionError("o valor " + std::to_string(i) + " está fora do limite para " + what_);
       if (def_.type == FieldType::Integer && (i < INT32_MIN || i > INT32_MAX))
-        throw ConversionError("o valor " + std::to_string(i) + " está fora do limite para " + what);
+        throw ConversionError("o valor " + std::to_string(i) + " está fora do limite para " + what_);
       return Value(static_cast<long long>(i));
     }
     case FieldType::Single:

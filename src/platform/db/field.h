@@ -116,6 +116,7 @@ class Field {
   Dataset* dataset_;
   int index_;
   FieldDef def_;
+  std::string what_;  // "o campo NAME", for conversion errors
 };
 
 }  // namespace quinvo::db

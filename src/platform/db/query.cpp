@@ -71,7 +71,10 @@ void SqlDataset::ConnectionGone() {
   conn_ = nullptr;
 }
 
-void SqlDataset::InvalidateStatements() { stmt_cache_.clear(); }
+void SqlDataset::InvalidateStatements() {
+  stmt_cache_.clear();
+  insert_plans_.clear();
+}
 
 void SqlDataset::CheckConnection() const {
   if (!conn_) throw DbError(Name() + ": Database connection is not assigned");
@@ -196,11 +199,12 @@ void SqlDataset::BuildWhere(const std::vector<Value>& orig, std::string& where,
 }
 
 void SqlDataset::RunWrite(const std::string& sql, const std::vector<Value>& args, bool exactly_one,
-                          std::vector<Value>* returned) {
+                          std::vector<Value>* returned, const std::vector<std::string>& names) {
   Statement* st = CachedStatement(sql);
   auto run = [&] {
     for (int i = 0; i < st->ParamCount() && i < static_cast<int>(args.size()); ++i)
-      st->Bind(i, args[static_cast<size_t>(i)]);
+      st->Bind(i, args[static_cast<size_t>(i)],
+               static_cast<size_t>(i) < names.size() ? std::string_view(names[static_cast<size_t>(i)]) : std::string_view());
     st->Execute();
     if (exactly_one && st->RowsAffected() != 1)
       throw DbError(Name() + ": " + std::to_string(st->RowsAffected()) +
@@ -225,54 +229,75 @@ void SqlDataset::RunWrite(const std::string& sql, const std::vector<Value>& args
   conn_->Commit();
 }
 
-void SqlDataset::DoPost(bool inserting, std::vector<Value>& row, const std::vector<Value>& orig,
-                        const std::vector<bool>& changed) {
-  CheckConnection();
+SqlDataset::InsertPlan SqlDataset::BuildInsertPlan(const std::vector<bool>& changed) {
   std::string table = UpdateTable();
   if (table.empty()) throw DbError(Name() + ": no table to write the record to");
   std::vector<int> writable = WritableFields(table);
-  std::string tq = conn_->QuoteIdent(table);
+  std::vector<int> key = KeyFieldIndexes();
+  InsertPlan plan;
+  std::string cols, marks, ret;
+  for (int i : writable) {
+    if (!changed[static_cast<size_t>(i)]) continue;
+    if (!cols.empty()) {
+      cols += ", ";
+      marks += ", ";
+    }
+    cols += conn_->QuoteIdent(ColumnOf(*Fields(i)));
+    marks += "?";
+    plan.args.push_back(i);
+    plan.names.push_back("o campo " + Fields(i)->FieldName());
+  }
+  // what the server may fill: the columns left unassigned (defaults,
+  // trigger keys) and the key itself
+  for (int i : writable) {
+    if (Fields(i)->IsBlob()) continue;
+    bool is_key = std::find(key.begin(), key.end(), i) != key.end();
+    if (changed[static_cast<size_t>(i)] && !is_key) continue;
+    ret += (ret.empty() ? "" : ", ") + conn_->QuoteIdent(ColumnOf(*Fields(i)));
+    plan.returned.push_back(i);
+  }
+  if (has_rowid_) ret += (ret.empty() ? "rowid" : ", rowid");
+  plan.sql = "INSERT INTO " + conn_->QuoteIdent(table) +
+             (cols.empty() ? std::string(" DEFAULT VALUES") : " (" + cols + ") VALUES (" + marks + ")");
+  plan.returning = conn_->SupportsReturning() && !ret.empty();
+  if (plan.returning) plan.sql += " RETURNING " + ret;
+  return plan;
+}
+
+void SqlDataset::DoPost(bool inserting, std::vector<Value>& row, const std::vector<Value>& orig,
+                        const std::vector<bool>& changed) {
+  CheckConnection();
   if (inserting) {
-    std::string cols, marks, ret;
+    // plans are per set of assigned fields; built once
+    auto it = insert_plans_.find(changed);
+    if (it == insert_plans_.end()) it = insert_plans_.emplace(changed, BuildInsertPlan(changed)).first;
+    const InsertPlan& plan = it->second;
     std::vector<Value> args;
-    for (int i : writable) {
-      if (!changed[static_cast<size_t>(i)]) continue;
-      if (!cols.empty()) {
-        cols += ", ";
-        marks += ", ";
-      }
-      cols += conn_->QuoteIdent(ColumnOf(*Fields(i)));
-      marks += "?";
-      args.push_back(row[static_cast<size_t>(i)]);
-    }
-    std::vector<int> ret_fields;
-    for (int i : writable) {
-      if (Fields(i)->IsBlob()) continue;
-      ret += (ret.empty() ? "" : ", ") + conn_->QuoteIdent(ColumnOf(*Fields(i)));
-      ret_fields.push_back(i);
-    }
-    if (has_rowid_) ret += (ret.empty() ? "rowid" : ", rowid");
-    std::string sql = "INSERT INTO " + tq +
-                      (cols.empty() ? std::string(" DEFAULT VALUES") : " (" + cols + ") VALUES (" + marks + ")");
-    bool returning = conn_->SupportsReturning() && !ret.empty();
-    if (returning) sql += " RETURNING " + ret;
+    args.reserve(plan.args.size());
+    for (int i : plan.args) args.push_back(row[static_cast<size_t>(i)]);
     std::vector<Value> back;
-    RunWrite(sql, args, false, returning ? &back : nullptr);
-    for (size_t k = 0; k < ret_fields.size() && k < back.size(); ++k)
-      row[static_cast<size_t>(ret_fields[k])] = back[k];
-    if (has_rowid_ && back.size() > ret_fields.size()) {
+    RunWrite(plan.sql, args, false, plan.returning ? &back : nullptr, plan.names);
+    for (size_t k = 0; k < plan.returned.size() && k < back.size(); ++k)
+      row[static_cast<size_t>(plan.returned[k])] = std::move(back[k]);
+    if (has_rowid_ && back.size() > plan.returned.size()) {
       row.resize(static_cast<size_t>(FieldCount()));
       row.push_back(back.back());
     }
     return;
   }
+  std::string table = UpdateTable();
+  if (table.empty()) throw DbError(Name() + ": no table to write the record to");
+  std::vector<int> writable = WritableFields(table);
+  std::string tq = conn_->QuoteIdent(table);
   std::string set;
   std::vector<Value> args;
+  std::vector<std::string> names;
   for (int i : writable) {
     if (!changed[static_cast<size_t>(i)]) continue;
     if (!set.empty()) set += ", ";
     set += conn_->QuoteIdent(ColumnOf(*Fields(i))) + " = ?";
     args.push_back(row[static_cast<size_t>(i)]);
+    names.push_back("o campo " + Fields(i)->FieldName());
   }
   if (set.empty()) return;  // nothing of the table changed
   std::string where;
@@ -280,7 +305,7 @@ void SqlDataset::DoPost(bool inserting, std::vector<Value>& row, const std::vect
   BuildWhere(orig, where, args, whole);
   if (has_rowid_ && orig.size() > static_cast<size_t>(FieldCount()) && row.size() < orig.size())
     row.push_back(orig.back());
-  RunWrite("UPDATE " + tq + " SET " + set + " WHERE " + where, args, true, nullptr);
+  RunWrite("UPDATE " + tq + " SET " + set + " WHERE " + where, args, true, nullptr, names);
   (void)whole;
 }
 
@@ -387,13 +412,22 @@ void Table::SetIndexFieldNames(std::string_view names) {
   }
 }
 
-std::string Table::UpdateTable() const { return table_; }
+std::string Table::UpdateTable() const {
+  // the server's spelling once the fields are known
+  for (const auto& f : FieldList())
+    if (!f->Def().relation.empty() && SameText(f->Def().relation, table_)) return f->Def().relation;
+  return table_;
+}
 
 void Table::DoOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows) {
   if (table_.empty()) throw DbError(Name() + ": Table name is empty");
   CheckConnection();
-  std::string sql = "SELECT * FROM " + conn_->QuoteIdent(table_);
-  if (conn_->UsesRowId()) sql = "SELECT *, rowid AS " + std::string(kRowIdColumn) + " FROM " + conn_->QuoteIdent(table_);
+  // an unquoted name as the program spells it: upper case is the server's
+  std::string name = table_;
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  std::string sql = "SELECT * FROM " + conn_->QuoteIdent(name);
+  if (conn_->UsesRowId()) sql = "SELECT *, rowid AS " + std::string(kRowIdColumn) + " FROM " + conn_->QuoteIdent(name);
   RunSelect(sql, {}, {}, defs, rows);
   // a table's columns are all its own, also those the server leaves
   // without origin

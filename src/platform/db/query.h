@@ -69,7 +69,7 @@ class SqlDataset : public Dataset {
   // Runs a write; `exactly_one` checks one row changed (inside its own
   // transaction or savepoint). `returned` gets the RETURNING row.
   void RunWrite(const std::string& sql, const std::vector<Value>& args, bool exactly_one,
-                std::vector<Value>* returned);
+                std::vector<Value>* returned, const std::vector<std::string>& names = {});
 
   Connection* conn_ = nullptr;
   bool has_rowid_ = false;  // rows carry a hidden trailing rowid (SQLite tables)
@@ -78,6 +78,16 @@ class SqlDataset : public Dataset {
   friend class SqlStrings;
   virtual void SqlChangedNotice() {}
   std::map<std::string, std::unique_ptr<Statement>> stmt_cache_;
+  // INSERT text per set of assigned fields (built once)
+  struct InsertPlan {
+    std::string sql;
+    std::vector<int> args;             // field of each placeholder
+    std::vector<std::string> names;    // "o campo X" of each placeholder
+    std::vector<int> returned;         // field of each RETURNING column
+    bool returning = false;
+  };
+  std::map<std::vector<bool>, InsertPlan> insert_plans_;
+  InsertPlan BuildInsertPlan(const std::vector<bool>& changed);
 };
 
 class Query : public SqlDataset {
@@ -134,6 +144,7 @@ class Table : public SqlDataset {
 
  protected:
   void DoOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows) override;
+  void DoClose() override { InvalidateStatements(); }
   void AfterFetch() override;
 
  private:

@@ -23,7 +23,7 @@ namespace {
 
 fs::path TestDir(const std::string& name) {
   fs::path d = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") /
-               "net" / name;
+               ("net-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

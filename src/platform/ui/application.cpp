@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
@@ -90,8 +91,10 @@ void TApplication::HandleException(const std::exception& e) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
+  // As the VCL's box: a period after a last character above "." (letters,
+  // digits, "?"), none after "." or "!".
   std::string msg = e.what();
-  if (!msg.empty() && msg.back() != '.') msg += '.';
+  if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
   Dialogs().MessageBox(msg, title_, MB_OK | MB_ICONSTOP);
 }
 
@@ -150,6 +153,8 @@ void TScreen::RemoveForm(TForm* form) {
 }
 
 void TScreen::SetActiveForm(TForm* form) {
+  // A form remembered as the one before may be gone since.
+  if (form && std::find(forms_.begin(), forms_.end(), form) == forms_.end()) form = nullptr;
   if (active_form_ == form) return;
   active_form_ = form;
   ActiveControlMayHaveChanged();

@@ -69,13 +69,9 @@ QTabWidget* TPageControl::Tabs() const { return static_cast<QTabWidget*>(widget_
 
 void TPageControl::InsertControl(TControl* c) {
   TWinControl::InsertControl(c);
-  auto* page = dynamic_cast<TTabSheet*>(c);
-  if (!page) {
-    // A tab sheet is still being built: its constructor runs UpdateTab.
-    page = static_cast<TTabSheet*>(c);
-  }
-  if (std::find(pages_.begin(), pages_.end(), page) != pages_.end()) return;
-  pages_.push_back(page);
+  // A tab sheet is still being built here: its constructor runs UpdateTab.
+  if (std::find(pages_.begin(), pages_.end(), c) != pages_.end()) return;
+  pages_.push_back(c);
   in_code_ = true;
   Tabs()->addTab(c->Handle(), QString());
   in_code_ = false;
@@ -84,7 +80,7 @@ void TPageControl::InsertControl(TControl* c) {
 
 void TPageControl::RemoveControl(TControl* c) {
   TWinControl::RemoveControl(c);
-  auto it = std::find(pages_.begin(), pages_.end(), static_cast<TTabSheet*>(c));
+  auto it = std::find(pages_.begin(), pages_.end(), c);
   if (it == pages_.end()) return;
   pages_.erase(it);
   if (widget_ && c->Handle()) {
@@ -106,8 +102,8 @@ TTabSheet* TPageControl::ActivePage() const {
   int i = Tabs()->currentIndex();
   if (i < 0) return nullptr;
   QWidget* w = Tabs()->widget(i);
-  for (TTabSheet* p : pages_)
-    if (p->Handle() == w) return p;
+  for (int k = 0; k < PageCount(); ++k)
+    if (Pages(k)->Handle() == w) return Pages(k);
   return nullptr;
 }
 
@@ -141,14 +137,24 @@ class MaskFilter : public QObject {
     auto* ke = static_cast<QKeyEvent*>(e);
     QString t = ke->text();
     std::u32string text = Utf8ToU32(S(edit_->text()));
+    int cursor = edit_->cursorPosition();
+    if (edit_->hasSelectedText()) {
+      cursor = edit_->selectionStart();
+      text = mask_.Clear(text, cursor, cursor + static_cast<int>(edit_->selectedText().size()));
+      if (ke->key() == Qt::Key_Backspace) {
+        edit_->setText(Q(U32ToUtf8(text)));
+        edit_->setCursorPosition(cursor);
+        return true;
+      }
+    }
     if (ke->key() == Qt::Key_Backspace) {
-      auto r = mask_.Backspace(text, edit_->cursorPosition());
+      auto r = mask_.Backspace(text, cursor);
       edit_->setText(Q(U32ToUtf8(r.text)));
       edit_->setCursorPosition(r.cursor);
       return true;
     }
     if (t.isEmpty() || !t[0].isPrint()) return false;
-    auto r = mask_.Type(text, edit_->cursorPosition(), Utf8ToU32(S(t))[0]);
+    auto r = mask_.Type(text, cursor, Utf8ToU32(S(t))[0]);
     if (r.accepted) {
       edit_->setText(Q(U32ToUtf8(r.text)));
       edit_->setCursorPosition(r.cursor);
@@ -169,6 +175,7 @@ class GridDelegate : public QStyledItemDelegate {
     auto* edit = qobject_cast<QLineEdit*>(w);
     std::string mask = grid_->EditMaskOf(index.column(), index.row());
     if (edit && !mask.empty()) edit->installEventFilter(new MaskFilter(edit, mask));
+    if (w) grid_->AdoptWidget(w);  // the grid's key events see the editor's keys
     return w;
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {

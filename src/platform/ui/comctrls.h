@@ -37,7 +37,7 @@ class TPageControl : public TWinControl {
  public:
   TPageControl(TComponent* owner, std::string_view name = {}, TWinControl* parent = nullptr);
   int PageCount() const { return static_cast<int>(pages_.size()); }
-  TTabSheet* Pages(int index) const { return pages_.at(static_cast<size_t>(index)); }
+  TTabSheet* Pages(int index) const { return static_cast<TTabSheet*>(pages_.at(static_cast<size_t>(index))); }
   TTabSheet* ActivePage() const;
   // No event fires, as the VCL does for code.
   void SetActivePage(TTabSheet* page);
@@ -54,7 +54,7 @@ class TPageControl : public TWinControl {
   void UpdateTab(TTabSheet* page);
 
  private:
-  std::vector<TTabSheet*> pages_;
+  std::vector<TControl*> pages_;  // tab sheets, kept from their construction
   bool in_code_ = false;
   int last_index_ = -1;
 };

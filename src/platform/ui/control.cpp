@@ -145,7 +145,7 @@ int QtKeyOf(WORD vk) {
 
 // ---------------------------------------------------------------- control
 
-TControl::TControl(TComponent* owner, std::string_view name, TWinControl* parent, QWidget* widget)
+TControl::TControl(TComponent* owner, std::string_view name, TWinControl* parent, QWidget* widget) try
     : TComponent(owner, name), widget_(widget) {
   widget->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
   widget->setObjectName(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
@@ -153,6 +153,9 @@ TControl::TControl(TComponent* owner, std::string_view name, TWinControl* parent
   InstallFilter(widget);
   if (!parent && !widget->property("quinvo_form").isValid()) parent = dynamic_cast<TWinControl*>(owner);
   if (parent) SetParent(parent);
+} catch (...) {
+  // A name already in use: the widget made for the control goes too.
+  delete widget;
 }
 
 TControl::~TControl() {
@@ -306,11 +309,11 @@ void TControl::Click() {
   if (OnClick) OnClick(this);
 }
 
-void TControl::SendChar(QKeyEvent* original, wchar_t ch) {
+void TControl::SendChar(QKeyEvent* original, wchar_t ch, QObject* target) {
   QString text = QString::fromStdString(CharToUtf8(static_cast<char32_t>(ch)));
   QKeyEvent ev(QEvent::KeyPress, original->key(), original->modifiers(), text);
   sending_ = true;
-  QApplication::sendEvent(KeyWidget(), &ev);
+  QApplication::sendEvent(target ? target : KeyWidget(), &ev);
   sending_ = false;
 }
 
@@ -330,7 +333,7 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
   if (Application->OnMessage) {
     switch (event->type()) {
       case QEvent::KeyPress: case QEvent::MouseButtonPress: case QEvent::Wheel:
-        Application->OnMessage();
+        Dispatch([] { Application->OnMessage(); });
         break;
       default: break;
     }
@@ -349,6 +352,11 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
         Dispatch([&] { f->OnKeyDown(f, key, shift); });
         if (key == 0) consumed = true;
       };
+      if (key && top && top->OnShortCut) {
+        bool handled = false;
+        Dispatch([&] { top->OnShortCut(key, shift, handled); });
+        if (handled) return true;
+      }
       if (key && key != VK_TAB) {
         preview(near);
         if (top != near) preview(top);
@@ -373,7 +381,7 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
         if (!ch) return true;
         if (HandleChar(ke, ch)) return true;
         if (ch != original) {
-          SendChar(ke, ch);
+          SendChar(ke, ch, watched);
           return true;
         }
         return false;
@@ -449,9 +457,6 @@ TWinControl::~TWinControl() {
 
 void TWinControl::InsertControl(TControl* c) {
   if (std::find(controls_.begin(), controls_.end(), c) == controls_.end()) controls_.push_back(c);
-  if (c->Handle() && Container() && c->Handle() != Container()) {
-    if (QWidget* cw = Container(); cw != widget_.data()) cw->installEventFilter(filter_);
-  }
 }
 
 void TWinControl::RemoveControl(TControl* c) { std::erase(controls_, c); }

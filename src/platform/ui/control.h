@@ -158,6 +158,9 @@ class TControl : public TComponent {
 
   // Layer internals used by the event filter.
   bool FilterEvent(QObject* watched, QEvent* event);
+  // Routes the events of an inner widget (a cell editor) through the
+  // control's events.
+  void AdoptWidget(QWidget* inner) { InstallFilter(inner); }
 
  protected:
   virtual void ApplyColor();
@@ -175,8 +178,9 @@ class TControl : public TComponent {
   // The widget that takes the keys and focus.
   virtual QWidget* KeyWidget() const { return widget_.data(); }
   void InstallFilter(QWidget* on);
-  // Delivers a key press with another character.
-  void SendChar(QKeyEvent* original, wchar_t ch);
+  // Delivers a key press with another character (to `target`, or the key
+  // widget).
+  void SendChar(QKeyEvent* original, wchar_t ch, QObject* target = nullptr);
   void ParentChanged();
   bool OwnsKeyEvent() const;
 

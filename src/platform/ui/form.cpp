@@ -44,18 +44,27 @@ void InstallFocusHook() {
     TForm* f = c->Form();
     if (!f) return;
     if (auto* self = dynamic_cast<TForm*>(c); self == f) {
-      Screen->SetActiveForm(f);
+      Dispatch([f] { Screen->SetActiveForm(f); });
       return;
     }
     f->QtFocusArrived(c);
   });
 }
 
+// The name is checked before the window exists, so a form refused for a
+// name already in use leaves nothing behind.
+QWidget* NewFormWidget(TComponent* owner, std::string_view name) {
+  if (owner && !name.empty() && owner->FindComponent(name))
+    throw EComponentError("A component named " + std::string(name) + " already exists.");
+  return new FormWidget();
+}
+
 }  // namespace
 
 TForm::TForm(TComponent* owner, std::string_view name, std::string_view caption)
-    : TWinControl(owner, name, nullptr, new FormWidget()), caption_(caption) {
+    : TWinControl(owner, name, nullptr, NewFormWidget(owner, name)), caption_(caption) {
   static_cast<FormWidget*>(widget_.data())->form = this;
+  visible_ = false;
   InstallFocusHook();
   widget_->setWindowTitle(Q(caption_));
   widget_->resize(320, 240);
@@ -219,6 +228,7 @@ void TForm::Show() {
   PlaceOnShow();
   if (parent_) {
     widget_->show();
+    parent_->Realign();
     return;
   }
   if (!ActivateOnShow) {
@@ -239,7 +249,25 @@ void TForm::Show() {
   Screen->SetActiveForm(this);
 }
 
+void TForm::ForceClose() {
+  forced_ = true;
+  struct Reset {
+    TForm* f;
+    ~Reset() {
+      if (f) f->forced_ = false;
+    }
+  } reset{this};
+  if (modal_) {
+    SetModalResult(mrCancel);
+    // The loop closes the form after this handler; keep the bypass until then.
+    reset.f = nullptr;
+    return;
+  }
+  Close();
+}
+
 bool TForm::CloseQuery() {
+  if (forced_) return true;
   bool can = true;
   if (OnCloseQuery) OnCloseQuery(this, can);
   return can;
@@ -265,8 +293,10 @@ void TForm::Close() {
 void TForm::QtCloseRequested() { Dispatch([this] { Close(); }); }
 
 void TForm::QtActivated() {
-  Screen->SetActiveForm(this);
-  if (OnActivate) Dispatch([this] { OnActivate(this); });
+  Dispatch([this] {
+    Screen->SetActiveForm(this);
+    if (OnActivate) OnActivate(this);
+  });
 }
 
 void TForm::SetModalResult(TModalResult r) {
@@ -323,7 +353,9 @@ void TForm::ModalLoop() {
 
 bool TForm::CloseModal() {
   TCloseAction action = caNone;
-  if (CloseQuery()) {
+  bool ask = CloseQuery();
+  forced_ = false;
+  if (ask) {
     action = caHide;
     if (OnClose) OnClose(this, action);
   }
@@ -362,12 +394,14 @@ void TForm::FocusControl(TControl* c) {
 
 void TForm::QtFocusArrived(TControl* c) {
   if (c == active_control_ || destroying_) {
-    Screen->SetActiveForm(this);
+    Dispatch([this] { Screen->SetActiveForm(this); });
     return;
   }
   TControl* old = active_control_;
-  Screen->SetActiveForm(this);
-  bool ok = Dispatch([&] { FocusControl(c); });
+  bool ok = Dispatch([&] {
+    Screen->SetActiveForm(this);
+    FocusControl(c);
+  });
   if (!ok && old && active_control_ == old && old->Handle()) {
     QPointer<QWidget> back = old->Handle();
     QMetaObject::invokeMethod(

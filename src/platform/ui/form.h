@@ -55,6 +55,9 @@ class TForm : public TWinControl {
   void SetVisible(bool visible) override;
   void Show();
   void Close();
+  // Closes without asking OnCloseQuery (a modal form ends with mrCancel);
+  // OnClose still runs.
+  void ForceClose();
   bool CloseQuery();
   TModalResult ShowModal();
   bool Modal() const { return modal_; }
@@ -90,6 +93,9 @@ class TForm : public TWinControl {
   TNotifyEvent OnDestroy;
   std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+  // Every key pressed on the form, before key preview and the controls;
+  // Handled = true consumes it.
+  std::function<void(WORD Key, TShiftState Shift, bool& Handled)> OnShortCut;
 
   // For the dialog services running the modal loop or its script.
   void ModalBegin();
@@ -127,6 +133,7 @@ class TForm : public TWinControl {
   bool releasing_ = false;
   bool placed_ = false;
   bool destroying_ = false;
+  bool forced_ = false;
   TModalResult modal_result_ = mrNone;
   TControl* active_control_ = nullptr;
   TForm** global_ = nullptr;

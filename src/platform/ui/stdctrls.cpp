@@ -156,6 +156,11 @@ void TLabel::SetTransparent(bool v) {
   transparent_ = v;
   ApplyColor();
 }
+void TLabel::ApplyFont() {
+  TControl::ApplyFont();
+  Update();
+}
+
 void TLabel::ApplyColor() {
   if (!widget_) return;
   if (transparent_) {

@@ -54,6 +54,7 @@ class TLabel : public TControl {
  protected:
   bool ClicksOnMouseUp() const override { return true; }
   void ApplyColor() override;
+  void ApplyFont() override;
   void Update();
 
  private:

@@ -96,6 +96,18 @@ TEST_P(AuditLogTest, ProductLogKeepsQuantitiesAndEveryCallIsARow) {
   EXPECT_THROW(GravaLogOperacaoProduto(std::string(20, 'G'), "X", "M", 0, 0, 0, "O", "U", "P"), Exception);
 }
 
+TEST_P(AuditLogTest, RunsInTheCallersTransaction) {
+  Conn().StartTransaction();
+  GravaLogOperacao("M", "desfeita", "u", "pc");
+  Conn().Rollback();
+  Conn().StartTransaction();
+  GravaLogOperacao("M", "gravada", "u", "pc");
+  Conn().Commit();
+  auto q = Select("select Operacao from TabOpSistema");
+  ASSERT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->FieldByName("Operacao")->AsString(), "gravada");
+}
+
 QUINVO_FB_TEST_SUITE(AuditLogTest);
 
 }  // namespace

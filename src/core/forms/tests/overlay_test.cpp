@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <cstdlib>
 #include <memory>
 
 #include "core/forms/overlay.h"
@@ -92,6 +94,9 @@ TEST(WaitWindow, ShowsItsTextAndIsFreedOnEveryPath) {
         int before = MensagemEsperaForm1->Frame();
         testing::Fire(MensagemEsperaForm1->Timer1);
         EXPECT_NE(MensagemEsperaForm1->Frame(), before);
+        std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
+        QDir().mkpath(QString::fromStdString(dir));
+        EXPECT_TRUE(testing::Grab(MensagemEsperaForm1, dir + "/mensagem_espera.png"));
         throw Exception("falhou no meio");
       },
       Exception);
@@ -204,6 +209,9 @@ TEST(AboutBox, ShowsTheBuildVersionAndClosesFromItsTitleBar) {
     EXPECT_EQ(f.PanelClose->Color(), RGB(185, 28, 28));
     f.PanelClose->OnMouseLeave(f.PanelClose);
     EXPECT_EQ(f.PanelClose->Color(), RGB(55, 126, 184));
+    std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
+    QDir().mkpath(QString::fromStdString(dir));
+    EXPECT_TRUE(testing::Grab(&f, dir + "/sobre_form.png"));
     testing::Click(f.PanelClose);
   });
   auto f = std::make_unique<TSobreForm1>(nullptr);

@@ -201,3 +201,68 @@ TEST(FocusHighlight, TheFocusedBoxIsHighlightedAndThePreviousOneRestored) {
 
 }  // namespace
 }  // namespace quinvo::core
+
+namespace quinvo::core {
+namespace {
+
+TEST(AjustaFonte, ShrinksTextThatDoesNotFitByKindDownTo11Pixels) {
+  TForm f(nullptr, "F");
+  f.SetClientSize(600, 400);
+  struct Row {
+    TControl* control;
+    int before;
+    bool shrinks;
+    const char* why;
+  };
+  auto* button = new TButton(&f, "Button1");
+  button->SetBounds(0, 0, 60, 30);
+  button->SetCaption("Confirmar a operação");
+  auto* wide = new TButton(&f, "Button2");
+  wide->SetBounds(0, 40, 400, 30);
+  wide->SetCaption("OK");
+  auto* check = new TCheckBox(&f, "CheckBox1");
+  check->SetBounds(0, 80, 70, 20);
+  check->SetCaption("Emitir nota fiscal");
+  auto* blank = new TCheckBox(&f, "CheckBox2");
+  blank->SetBounds(0, 110, 10, 10);
+  blank->SetCaption("   ");
+  auto* wrap = new TLabel(&f, "Label1");
+  wrap->SetAutoSize(false);
+  wrap->SetWordWrap(true);
+  wrap->SetBounds(0, 130, 30, 20);
+  wrap->SetCaption("Texto que quebra em linhas");
+  auto* group = new TRadioGroup(&f, "RadioGroup1");
+  group->SetBounds(0, 160, 140, 60);
+  group->SetColumns(2);
+  group->Items().Add("Sim");
+  group->Items().Add("Somente à vista");
+  auto* narrow = new TRadioGroup(&f, "RadioGroup2");
+  narrow->SetBounds(0, 230, 50, 60);
+  narrow->SetColumns(2);  // columns of 25 pixels: left alone
+  narrow->Items().Add("Somente à vista");
+  Row rows[] = {
+      {button, 16, true, "button too narrow"},     {wide, 16, false, "button wide enough"},
+      {check, 16, true, "check box too narrow"},   {blank, 16, false, "blank caption"},
+      {wrap, 16, false, "word-wrapped label"},     {group, 16, true, "radio group column"},
+      {narrow, 16, false, "radio group columns under 29"},
+  };
+  for (Row& r : rows) {
+    r.control->Font().SetHeight(-r.before);
+    AjustaFonte(r.control);
+    int after = r.control->Font().PixelSize();
+    if (r.shrinks) {
+      EXPECT_LT(after, r.before) << r.why;
+      EXPECT_GE(after, 11) << r.why;
+    } else {
+      EXPECT_EQ(after, r.before) << r.why;
+    }
+  }
+  // Nothing goes below 11 pixels, however narrow.
+  button->SetBounds(0, 0, 14, 30);
+  button->Font().SetHeight(-16);
+  AjustaFonte(button);
+  EXPECT_EQ(button->Font().PixelSize(), 11);
+}
+
+}  // namespace
+}  // namespace quinvo::core

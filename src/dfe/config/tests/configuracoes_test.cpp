@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -14,7 +15,7 @@ namespace {
 
 fs::path TestDir(const std::string& name) {
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / "dfe_config" / name;
+  fs::path d = fs::path(out ? out : "/tmp") / ("dfe_config-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -27,7 +28,7 @@ const std::string kSchemas = std::string(QUINVO_SHARED_DIR) + "/schemas/nfe/v4_0
 
 fs::path TestDir(const std::string& name) {
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / "dsig" / name;
+  fs::path d = fs::path(out ? out : "/tmp") / ("dsig-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

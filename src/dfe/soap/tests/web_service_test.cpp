@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,7 @@ class SoapBase : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    dir_ = new fs::path(fs::path(out ? out : "/tmp") / "dfe_soap");
+    dir_ = new fs::path(fs::path(out ? out : "/tmp") / ("dfe_soap-" + std::to_string(getpid())));
     fs::remove_all(*dir_);
     fs::create_directories(*dir_ / "answers");
     pki_t::WriteFile(*dir_ / "server.pem", Pki().server().cert_pem);

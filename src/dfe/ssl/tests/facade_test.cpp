@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -24,7 +25,7 @@ namespace {
 
 fs::path TestDir(const std::string& name) {
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / "dfe_ssl" / name;
+  fs::path d = fs::path(out ? out : "/tmp") / ("dfe_ssl-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -203,6 +204,9 @@ TEST(FacadeCertificate, StoreBySerialAndListWithoutPassword) {
   ssl.SetSenha("1234");
   ssl.CarregarCertificado();
   EXPECT_EQ(ssl.CertNumeroSerie(), "009A123456789ABC");
+  // The store's certificate packs again as PFX with the facade's password.
+  std::string pfx = ssl.SSLCryptClass().CertPFXData();
+  EXPECT_EQ(quinvo::crypto::OpenPfx(pfx, "1234").cert.SerialHex(), "009A123456789ABC");
   ssl.SetNumeroSerie("DEADBEEF");
   EXPECT_EQ(Message([&] { ssl.CarregarCertificado(); }), "Certificado Série: \"DEADBEEF\", não encontrado!");
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -37,7 +38,7 @@ class Send : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    dir_ = new fs::path(fs::path(out ? out : "/tmp") / "dfe_ssl" / "send");
+    dir_ = new fs::path(fs::path(out ? out : "/tmp") / ("dfe_ssl-" + std::to_string(getpid())) / "send");
     fs::remove_all(*dir_);
     fs::create_directories(*dir_);
     pki_t::WriteFile(*dir_ / "server.pem", Pki().server().cert_pem);

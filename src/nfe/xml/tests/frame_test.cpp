@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "dfe/base/access_key.h"
+#include "dfe/xml/fisc_xml_writer.h"
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe_fixture.h"
@@ -20,16 +21,15 @@ Result Write(TNFe& nfe, std::function<void(TNFeXmlWriter&)> setup = {}) {
   w.ModeloDF = nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
   if (setup) setup(w);
   w.GerarXml();
-  return {w.Document(), w.ListaDeAlertas, w.ObterNomeArquivo()};
+  return {w.Document(), w.ListaDeAlertas().Lines(), w.ObterNomeArquivo()};
 }
 
 bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // Field formatting: kinds, sizes, occurrences and the alerts they give.
-class FieldProbe : public TNFeFieldWriter {
+class FieldProbe : public dfe::TFiscXmlWriter {
  public:
-  TFiscXmlWriterOptions opts;
-  TFiscXmlWriterOptions& Opcoes() override { return opts; }
+  bool GerarXml() override { return true; }
 };
 
 TEST(NFeFieldWriter, FormatsByKindAndReportsBrokenRules) {
@@ -39,16 +39,18 @@ TEST(NFeFieldWriter, FormatsByKindAndReportsBrokenRules) {
     const char* alert;  // nullptr: no alert
   } cases[] = {
       {[](FieldProbe& w) { return w.AddNode(dfe::tcDe2, "W16", "vNF", 1, 15, 1, 1234.5); }, "<vNF>1234.50</vNF>", nullptr},
-      {[](FieldProbe& w) { return w.AddNode(dfe::tcDe4, "I10", "qCom", 1, 15, 1, 0.12345); }, "<qCom>0.1235</qCom>", nullptr},
+      {[](FieldProbe& w) { return w.AddNode(dfe::tcDe4, "I10", "qCom", 1, 15, 1, 0.12345); }, "<qCom>0.1235</qCom>",
+       "ID:I10/qCom() - Numero máximo de casas decimais permitidas 4 [0.12345]."},
       {[](FieldProbe& w) { return w.AddNode(dfe::tcDe10, "I10a", "vUnCom", 1, 21, 1, 1.2345678901); },
        "<vUnCom>1.2345678901</vUnCom>", nullptr},
       {[](FieldProbe& w) { return w.AddNode(dfe::tcDe3, "X31", "pesoL", 1, 15, 0, 0.0); }, nullptr, nullptr},
       {[](FieldProbe& w) { return w.AddNode(dfe::tcDe2, "W03", "vBC", 1, 15, 1, 0.0); }, "<vBC>0.00</vBC>", nullptr},
       {[](FieldProbe& w) { return w.AddNode(dfe::tcDe2, "W03", "vBC", 1, 5, 1, 123456.0, "Base"); },
-       "<vBC>123456.00</vBC>", "ID:W03/vBC(Base) - Tamanho maior que o máximo permitido [123456.00]."},
+       "<vBC>123456.00</vBC>", "ID:W03/vBC(Base) - Tamanho maior que o máximo permitido [123456]."},
       {[](FieldProbe& w) { return w.AddNode(dfe::tcInt, "B03", "cNF", 8, 8, 1, 42); }, "<cNF>00000042</cNF>", nullptr},
       {[](FieldProbe& w) { return w.AddNode(dfe::tcInt, "X", "qSelo", 1, 12, 0, 0); }, nullptr, nullptr},
-      {[](FieldProbe& w) { return w.AddNode(dfe::tcStr, "B04", "natOp", 1, 60, 1, "", "Natureza"); }, "<natOp></natOp>",
+      // A lone element dumps as <natOp/>; the document writes start and end tags.
+      {[](FieldProbe& w) { return w.AddNode(dfe::tcStr, "B04", "natOp", 1, 60, 1, "", "Natureza"); }, "<natOp/>",
        "ID:B04/natOp(Natureza) - Nenhum valor informado."},
       {[](FieldProbe& w) { return w.AddNode(dfe::tcStr, "C04", "xFant", 1, 60, 0, "  "); }, nullptr, nullptr},
       {[](FieldProbe& w) { return w.AddNode(dfe::tcStr, "C03", "xNome", 2, 60, 1, "Ação  Ótica\nLtda"); },
@@ -75,10 +77,10 @@ TEST(NFeFieldWriter, FormatsByKindAndReportsBrokenRules) {
       EXPECT_FALSE(node) << node->OuterXml();
     }
     if (c.alert) {
-      ASSERT_EQ(w.ListaDeAlertas.size(), 1u) << c.alert;
-      EXPECT_EQ(w.ListaDeAlertas[0], std::string("TAG:%TAGNIVEL% ") + c.alert);
+      ASSERT_EQ(w.ListaDeAlertas().Count(), 1) << c.alert;
+      EXPECT_EQ(w.ListaDeAlertas()[0], std::string("TAG:%TAGNIVEL% ") + c.alert);
     } else {
-      EXPECT_TRUE(w.ListaDeAlertas.empty()) << w.ListaDeAlertas[0];
+      EXPECT_EQ(w.ListaDeAlertas().Count(), 0) << w.ListaDeAlertas().Text();
     }
   }
 }
@@ -131,6 +133,20 @@ TEST(NFeWriterFrame, KeyFileNameAndRulesThatChangeTheDocument) {
   EXPECT_TRUE(Has(old.xml, "<cEAN></cEAN>"));
 }
 
+// Field problems never stop the writer: an empty document still gives a
+// document and the list of what is missing.
+TEST(NFeWriterFrame, EmptyDocumentGivesAlertsNotExceptions) {
+  TNFe nfe;
+  nfe.infNFe.Versao = 4.00;
+  Result r;
+  ASSERT_NO_THROW(r = Write(nfe));
+  EXPECT_TRUE(Has(r.xml, "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe"));
+  EXPECT_TRUE(Has(r.xml, "<natOp></natOp>"));
+  bool natOp = false;
+  for (const auto& a : r.alerts) natOp = natOp || Has(a, "ID:B04/natOp(Descrição da Natureza da Operação) - Nenhum valor informado.");
+  EXPECT_TRUE(natOp);
+}
+
 TEST(NFeWriterFrame, NFCeBuyerQrCodeAndAbroadAddresses) {
   TNFe nfce;
   test::FillNFCe(nfce);
@@ -141,7 +157,7 @@ TEST(NFeWriterFrame, NFCeBuyerQrCodeAndAbroadAddresses) {
   EXPECT_TRUE(Has(r.xml, "<qrCode><![CDATA[" + std::string(70, 'a') + "]]></qrCode>"));
   TNFe back;
   TNFeXmlReader reader(&back);
-  reader.Arquivo = r.xml;
+  reader.SetArquivo(r.xml);
   reader.LerXml();
   EXPECT_EQ(back.infNFeSupl.qrCode, std::string(70, 'a'));
   EXPECT_EQ(back.Dest.indIEDest, dfe::inNaoContribuinte);  // no dest group
@@ -177,7 +193,7 @@ TEST(NFeWriterFrame, AuthorisedDocumentWithProtocol) {
 
   TNFe back;
   TNFeXmlReader reader(&back);
-  reader.Arquivo = r.xml;
+  reader.SetArquivo(r.xml);
   reader.LerXml();
   EXPECT_EQ(back.procNFe.nProt, "135260000123456");
   EXPECT_EQ(back.procNFe.cStat, 100);
@@ -187,7 +203,7 @@ TEST(NFeWriterFrame, AuthorisedDocumentWithProtocol) {
   // A wrapper with the protocol only reads the protocol.
   TNFe onlyProt;
   TNFeXmlReader pr(&onlyProt);
-  pr.Arquivo = "<nfeProc><protNFe><infProt><tpAmb>2</tpAmb><nProt>1</nProt></infProt></protNFe></nfeProc>";
+  pr.SetArquivo("<nfeProc><protNFe><infProt><tpAmb>2</tpAmb><nProt>1</nProt></infProt></protNFe></nfeProc>");
   EXPECT_TRUE(pr.LerXml());
   EXPECT_EQ(onlyProt.procNFe.tpAmb, dfe::taHomologacao);
   EXPECT_EQ(onlyProt.infNFe.ID, "");

@@ -2,7 +2,14 @@
 // Complete documents built in memory for the writer and reader tests.
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
 #include <string>
 
 #include "dfe/base/access_key.h"
@@ -295,22 +302,29 @@ inline void FillDummySignature(TNFe& nfe) {
 }
 
 // Validates an XML text against a schema file; the errors, empty when valid.
+// Parsed schemas are kept for the life of the test process.
 inline std::string ValidateAgainst(const std::string& xml, const std::string& xsdPath) {
+  static std::map<std::string, xmlSchemaPtr> parsed;
   std::string errors;
   xmlSetStructuredErrorFunc(&errors, [](void* ctx, xmlError* err) {
     auto* out = static_cast<std::string*>(ctx);
     *out += err->message ? err->message : "?";
   });
-  xmlSchemaParserCtxtPtr pctx = xmlSchemaNewParserCtxt(xsdPath.c_str());
-  xmlSchemaPtr schema = xmlSchemaParse(pctx);
-  xmlSchemaFreeParserCtxt(pctx);
+  xmlSchemaPtr schema = nullptr;
+  if (auto it = parsed.find(xsdPath); it != parsed.end()) {
+    schema = it->second;
+  } else {
+    xmlSchemaParserCtxtPtr pctx = xmlSchemaNewParserCtxt(xsdPath.c_str());
+    schema = xmlSchemaParse(pctx);
+    xmlSchemaFreeParserCtxt(pctx);
+    if (schema) parsed[xsdPath] = schema;
+  }
   if (!schema) {
     xmlSetStructuredErrorFunc(nullptr, nullptr);
-    return "schema not loaded: " + errors;
+    return "schema not loaded: " + xsdPath + " " + errors;
   }
   xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "doc.xml", nullptr, XML_PARSE_NONET);
   if (!doc) {
-    xmlSchemaFree(schema);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     return "not well formed: " + errors;
   }
@@ -319,14 +333,105 @@ inline std::string ValidateAgainst(const std::string& xml, const std::string& xs
   int rc = xmlSchemaValidateDoc(vctx, doc);
   xmlSchemaFreeValidCtxt(vctx);
   xmlFreeDoc(doc);
-  xmlSchemaFree(schema);
   xmlSetStructuredErrorFunc(nullptr, nullptr);
   if (rc != 0 && errors.empty()) errors = "invalid (" + std::to_string(rc) + ")";
   return errors;
 }
 
+// The published schema set (it requires the signature).
 inline std::string SchemaPath(const char* file) {
   return std::string(QUINVO_SHARED_DIR) + "/schemas/nfe/v4_0/" + file;
+}
+
+// The folder the tests write their documents to: $QUINVO_TEST_OUTPUT, else
+// <build>/test-output.
+inline std::filesystem::path TestOutputDir() {
+  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+  return env && *env ? std::filesystem::path(env) : std::filesystem::path(QUINVO_BINARY_DIR) / "test-output";
+}
+
+// Writes a file atomically (temporary name, then rename), so test processes
+// running side by side never see half a file.
+inline void WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  auto tmp = path;
+  tmp += ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + tmp.string());
+  }
+  std::filesystem::rename(tmp, path);
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (auto p = text.find(part); p != std::string::npos; p = text.find(part, p + part.size())) ++n;
+  return n;
+}
+
+// A copy of the published set in which only the document's Signature
+// reference is optional, so unsigned documents can be validated. The copy
+// lives in <test-output>/nfe-schema-unsigned; `error` tells why it could not
+// be made (the edit must happen exactly once and change nothing else).
+struct UnsignedSchemaSet {
+  std::filesystem::path dir;
+  std::string error;
+};
+
+inline const UnsignedSchemaSet& UnsignedSchemas() {
+  static const UnsignedSchemaSet set = [] {
+    namespace fs = std::filesystem;
+    UnsignedSchemaSet r;
+    fs::path src = fs::path(QUINVO_SHARED_DIR) / "schemas" / "nfe" / "v4_0";
+    r.dir = TestOutputDir() / "nfe-schema-unsigned";
+    const std::string required = "<xs:element ref=\"ds:Signature\"/>";
+    const std::string optional = "<xs:element ref=\"ds:Signature\" minOccurs=\"0\"/>";
+    size_t edits = 0;
+    for (const auto& entry : fs::directory_iterator(src)) {
+      if (entry.path().extension() != ".xsd") continue;
+      std::string text = ReadFile(entry.path());
+      if (entry.path().filename() == "leiauteNFe_v4.00.xsd") {
+        size_t before = CountOf(text, "ref=\"ds:Signature\"");
+        size_t optionalBefore = CountOf(text, optional);
+        if (CountOf(text, required) != 1) {
+          r.error = "the required Signature reference occurs " + std::to_string(CountOf(text, required)) +
+                    " times in leiauteNFe_v4.00.xsd";
+          return r;
+        }
+        std::string edited = text;
+        edited.replace(edited.find(required), required.size(), optional);
+        if (CountOf(edited, required) != 0 || CountOf(edited, optional) != optionalBefore + 1 ||
+            CountOf(edited, "ref=\"ds:Signature\"") != before ||
+            edited.size() != text.size() + optional.size() - required.size()) {
+          r.error = "the Signature edit changed more than the one reference";
+          return r;
+        }
+        text = std::move(edited);
+        ++edits;
+      }
+      WriteFileAtomically(r.dir / entry.path().filename(), text);
+    }
+    if (edits != 1) r.error = "leiauteNFe_v4.00.xsd not found in " + src.string();
+    return r;
+  }();
+  return set;
+}
+
+// A file of the unsigned copy; empty when the copy could not be made.
+inline std::string UnsignedSchemaPath(const char* file) {
+  const auto& set = UnsignedSchemas();
+  return set.error.empty() ? (set.dir / file).string() : std::string();
+}
+
+// Writes a document the tests produced to <test-output>/nfe/<name>.xml.
+inline void SaveTestDocument(const std::string& name, const std::string& xml) {
+  WriteFileAtomically(TestOutputDir() / "nfe" / (name + ".xml"), xml);
 }
 
 }  // namespace quinvo::nfe::test

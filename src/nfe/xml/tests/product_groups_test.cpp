@@ -10,7 +10,7 @@ namespace {
 std::string Write(TNFe& nfe, std::vector<std::string>* alerts = nullptr) {
   TNFeXmlWriter w(nfe);
   w.GerarXml();
-  if (alerts) *alerts = w.ListaDeAlertas;
+  if (alerts) *alerts = w.ListaDeAlertas().Lines();
   return w.Document();
 }
 
@@ -152,7 +152,7 @@ TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
 
   TNFe back;
   TNFeXmlReader r(&back);
-  r.Arquivo = xml;
+  r.SetArquivo(xml);
   r.LerXml();
   EXPECT_EQ(back.Det[2].Prod.veicProd.chassi, "9BWZZZ377VT004251");
   EXPECT_EQ(back.Det[5].Prod.comb.cProdANP, 210203001);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "dfe/codes/fisc_exception.h"
@@ -23,7 +26,7 @@ std::string Doc(const std::string& content, const char* versao = "4.00") {
 TNFe Read(const std::string& xml) {
   TNFe nfe;
   TNFeXmlReader r(&nfe);
-  r.Arquivo = xml;
+  r.SetArquivo(xml);
   r.LerXml();
   return nfe;
 }
@@ -47,7 +50,7 @@ TEST(NFeReader, FrameFailuresAreExceptionsWithTheirMessages) {
   for (const auto& c : cases) {
     TNFe nfe;
     TNFeXmlReader r(&nfe);
-    r.Arquivo = c.xml;
+    r.SetArquivo(c.xml);
     try {
       r.LerXml();
       ADD_FAILURE() << c.message;
@@ -56,12 +59,12 @@ TEST(NFeReader, FrameFailuresAreExceptionsWithTheirMessages) {
     }
   }
   TNFeXmlReader noTarget(nullptr);
-  noTarget.Arquivo = "<NFe/>";
+  noTarget.SetArquivo("<NFe/>");
   EXPECT_THROW(noTarget.LerXml(), Exception);
   TNFe nfe;
   TNFeXmlReader bad(&nfe);
-  bad.Arquivo = "<NFe><infNFe>";
-  EXPECT_THROW(bad.LerXml(), EFiscXmlParseError);
+  bad.SetArquivo("<NFe><infNFe>");
+  EXPECT_THROW(bad.LerXml(), dfe::EFiscXmlException);
 }
 
 TEST(NFeReader, MissingElementsReadAsEmptyValuesAndFallbacks) {
@@ -126,7 +129,7 @@ TEST(NFeReader, VersionRulesAndRepeatedGroups) {
   TNFe b;
   b.pag.New();
   TNFeXmlReader rb(&b);
-  rb.Arquivo = Doc(v200, "2.00");
+  rb.SetArquivo(Doc(v200, "2.00"));
   rb.LerXml();
   EXPECT_EQ(b.pag.Count(), 1);
   EXPECT_EQ(b.Ide.dEmi, dfe::EncodeDateTime(2010, 5, 4));
@@ -142,7 +145,7 @@ TEST(NFeReader, VersionRulesAndRepeatedGroups) {
          "<gPgtoVinc><gPgto nPag=\"3\"><tpMeioPgto>03</tpMeioPgto></gPgto></gPgtoVinc>";
   TNFe c;
   TNFeXmlReader rc(&c);
-  rc.Arquivo = Doc(rtc);
+  rc.SetArquivo(Doc(rtc));
   rc.LerXml();
   rc.LerXml();
   EXPECT_EQ(c.Dest.xNome, "A & B");
@@ -150,6 +153,20 @@ TEST(NFeReader, VersionRulesAndRepeatedGroups) {
   EXPECT_EQ(c.pgtoVinc.pgto.Count(), 2);
   EXPECT_EQ(c.pgtoVinc.pgto[0].nPag, 3);
   EXPECT_EQ(c.pgtoVinc.pgto[0].idTransacao, "");
+}
+
+TEST(NFeReader, LoadsAFileWithByteOrderMark) {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  std::filesystem::path dir = base ? base : std::filesystem::temp_directory_path().string();
+  std::filesystem::create_directories(dir);
+  auto path = (dir / "nfe-bom.xml").string();
+  std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << Doc(kIde);
+  TNFe nfe;
+  TNFeXmlReader r(&nfe);
+  ASSERT_TRUE(r.CarregarArquivo(path));
+  r.LerXml();
+  EXPECT_EQ(nfe.Ide.nNF, 9);
+  EXPECT_THROW(r.CarregarArquivo((dir / "missing.xml").string()), Exception);
 }
 
 }  // namespace

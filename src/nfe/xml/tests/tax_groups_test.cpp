@@ -19,7 +19,7 @@ Written Write(TNFe& nfe, std::function<void(TNFeXmlWriter&)> setup = {}) {
   w.ModeloDF = nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
   if (setup) setup(w);
   w.GerarXml();
-  return {w.Document(), w.ListaDeAlertas};
+  return {w.Document(), w.ListaDeAlertas().Lines()};
 }
 
 std::string ItemXml(const std::string& xml, int n) {
@@ -76,7 +76,7 @@ TEST(NFeTaxGroups, IcmsSituationsOfTheNormalRegime) {
   EXPECT_EQ(test::ValidateAgainst(w.xml, test::SchemaPath("nfe_v4.00.xsd")), "");
   TNFe back;
   TNFeXmlReader r(&back);
-  r.Arquivo = w.xml;
+  r.SetArquivo(w.xml);
   r.LerXml();
   n = 0;
   for (const auto& c : cases) {
@@ -102,7 +102,7 @@ TEST(NFeTaxGroups, IcmsSituationsOfTheNormalRegime) {
             std::string::npos);
   TNFe ipBack;
   TNFeXmlReader ipr(&ipBack);
-  ipr.Arquivo = ip.xml;
+  ipr.SetArquivo(ip.xml);
   ipr.LerXml();
   EXPECT_EQ(ipBack.Det[0].Imposto.ICMS.CST, dfe::cstICMSPrevisto);
 }
@@ -160,7 +160,7 @@ TEST(NFeTaxGroups, SimplesNacionalAndFederalContributions) {
 
   TNFe back;
   TNFeXmlReader r(&back);
-  r.Arquivo = w.xml;
+  r.SetArquivo(w.xml);
   r.LerXml();
   EXPECT_EQ(back.Det[2].Imposto.ICMS.CSOSN, dfe::csosn400);
   EXPECT_EQ(back.Det[2].Imposto.ICMS.CST, dfe::cstVazio);
@@ -255,7 +255,7 @@ TEST(NFeTaxGroups, TaxReformGroupsOnlyWhenSet) {
 
   TNFe back;
   TNFeXmlReader r(&back);
-  r.Arquivo = rw.xml;
+  r.SetArquivo(rw.xml);
   r.LerXml();
   EXPECT_EQ(back.pgtoVinc.pgto.Count(), 1);
   EXPECT_EQ(back.pgtoVinc.pgto[0].idTransacao, "TX-1");

@@ -11,7 +11,7 @@ std::string Write(TNFe& nfe, TModeloDF modelo = TModeloDF::moNFe, std::vector<st
   TNFeXmlWriter w(nfe);
   w.ModeloDF = modelo;
   w.GerarXml();
-  if (alerts) *alerts = w.ListaDeAlertas;
+  if (alerts) *alerts = w.ListaDeAlertas().Lines();
   return w.Document();
 }
 
@@ -42,7 +42,7 @@ TEST(NFeWriter, CompleteNFeIsSchemaValidAndRoundTrips) {
 
   TNFe back;
   TNFeXmlReader r(&back);
-  r.Arquivo = xml;
+  r.Arquivo = xml;  // the text field and SetArquivo both feed the reader
   ASSERT_TRUE(r.LerXml());
   EXPECT_EQ(back.infNFe.ID, nfe.infNFe.ID);
   EXPECT_EQ(back.Det.Count(), 2);
@@ -67,13 +67,40 @@ TEST(NFeWriter, NFCeIsSchemaValidAndRoundTrips) {
 
   TNFe back;
   TNFeXmlReader r(&back);
-  r.Arquivo = xml;
+  r.SetArquivo(xml);
   r.LerXml();
   EXPECT_EQ(back.pag.Count(), 2);
   EXPECT_DOUBLE_EQ(back.pag.vTroco, 5.1);
   EXPECT_EQ(back.pag[1].tBand, TBandeiraCartao::bcMasterCard);
   EXPECT_EQ(back.pag[0].tBand, TBandeiraCartao::bcNaoInformada);
   EXPECT_EQ(Write(back, TModeloDF::moNFCe), xml);
+}
+
+// Layout 3.10 keeps indPag in ide and writes each payment of an NFC-e as a
+// pag element of its own; an NF-e of that layout has no payment group.
+TEST(NFeWriter, OlderLayoutRoundTrips) {
+  TNFe nfce;
+  test::FillNFCe(nfce);
+  nfce.infNFe.Versao = 3.10;
+  nfce.Ide.indPag = TIndicadorPagamento::ipVista;
+  std::string xml = Write(nfce, TModeloDF::moNFCe);
+  EXPECT_NE(xml.find("versao=\"3.10\""), std::string::npos);
+  EXPECT_NE(xml.find("<indPag>0</indPag>"), std::string::npos);
+  EXPECT_NE(xml.find("</transp><pag><tPag>01</tPag>"), std::string::npos);
+  EXPECT_EQ(xml.find("<vTroco>"), std::string::npos);
+  EXPECT_EQ(xml.find("<urlChave>"), std::string::npos);
+  EXPECT_EQ(xml.find("<infRespTec>"), std::string::npos);
+  TNFe back;
+  TNFeXmlReader r(&back);
+  r.SetArquivo(xml);
+  r.LerXml();
+  EXPECT_EQ(back.pag.Count(), 2);
+  EXPECT_EQ(Write(back, TModeloDF::moNFCe), xml);
+
+  TNFe nfe;
+  test::FillNFe(nfe);
+  nfe.infNFe.Versao = 3.10;
+  EXPECT_EQ(Write(nfe).find("<pag>"), std::string::npos);
 }
 
 }  // namespace

@@ -8,8 +8,15 @@
 #include <openssl/rsa.h>
 #include <openssl/x509v3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 namespace quinvo::crypto::testing {
@@ -34,13 +41,75 @@ Key NewKey() {
   return k;
 }
 
+std::string KeyPem(EVP_PKEY* k) {
+  std::unique_ptr<BIO, Del<BIO, BIO_free_all>> b(BIO_new(BIO_s_mem()));
+  PEM_write_bio_PrivateKey(b.get(), k, nullptr, nullptr, 0, nullptr, nullptr);
+  char* p = nullptr;
+  long n = BIO_get_mem_data(b.get(), &p);
+  return std::string(p, static_cast<size_t>(n));
+}
+
+// RSA key generation is slow under the sanitizers: every test process of a
+// run shares one pool of keys kept in the test output folder.
+std::vector<std::string>& KeyPool() {
+  static std::vector<std::string> pool;
+  return pool;
+}
+std::atomic<size_t> g_next_key{0};
+
+std::string ReadAllFile(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void LoadKeyPool() {
+  constexpr int kKeys = 6;
+  auto& pool = KeyPool();
+  if (!pool.empty()) return;
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  std::filesystem::path dir = std::filesystem::path(out ? out : "/tmp") / "test-pki-keys";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  int fd = ::open((dir / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::flock(fd, LOCK_EX);
+  for (int i = 0; i < kKeys; ++i) {
+    std::filesystem::path f = dir / ("key" + std::to_string(i) + ".pem");
+    std::string pem = std::filesystem::exists(f) ? ReadAllFile(f) : std::string();
+    if (pem.find("PRIVATE KEY") == std::string::npos) {
+      Key k = NewKey();
+      pem = KeyPem(k.get());
+      std::filesystem::path tmp = f;
+      tmp += ".tmp";
+      { std::ofstream o(tmp, std::ios::binary | std::ios::trunc); o << pem; }
+      std::filesystem::rename(tmp, f, ec);
+    }
+    pool.push_back(pem);
+  }
+  if (fd >= 0) {
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+  }
+}
+
+Key ParseKey(const std::string& pem);
+
+// The CA keeps key 0; end certificates take the others in turn.
+Key PoolKey(bool is_ca) {
+  LoadKeyPool();
+  auto& pool = KeyPool();
+  if (is_ca) return ParseKey(pool[0]);
+  return ParseKey(pool[1 + g_next_key++ % (pool.size() - 1)]);
+}
+
 std::string BioText(BIO* b) {
   char* p = nullptr;
   long n = BIO_get_mem_data(b, &p);
   return std::string(p, static_cast<size_t>(n));
 }
 
-Key ParseKey(const std::string& pem) {
+Key ParseKey(const std::string& pem) {  // NOLINT
   Bio b(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
   Key k(PEM_read_bio_PrivateKey(b.get(), nullptr, nullptr, nullptr));
   Check(k != nullptr, "parse key");
@@ -76,7 +145,7 @@ GENERAL_NAME* OtherName(const char* oid, const std::string& value) {
 }
 
 Issued Make(const CertSpec& s, bool is_ca, const Issued* issuer) {
-  Key key = NewKey();
+  Key key = PoolKey(is_ca);
   Cert cert(X509_new());
   X509_set_version(cert.get(), 2);
   std::vector<uint8_t> serial = s.serial;

@@ -58,7 +58,6 @@ FbTestDatabase::FbTestDatabase(FbMode mode, const std::string& charset) : mode_(
     db_path_ = (dir / (UniqueName("quinvo-test") + ".fdb")).string();
   } else {
     folder_ = std::make_unique<TempFolder>("quinvo-fbdb");
-    SetEmbeddedWorkFolder((fs::temp_directory_path() / ("quinvo-fb-lock-" + std::to_string(::getpid()))).string());
     db_path_ = (folder_->Path() / "test.fdb").string();
   }
   conn_ = std::make_unique<FbConnection>(nullptr, "ZConnection1");
@@ -66,6 +65,30 @@ FbTestDatabase::FbTestDatabase(FbMode mode, const std::string& charset) : mode_(
   // test files need no fsync at every commit
   conn_->Properties.SetValue("isc_dpb_force_write", "0");
   conn_->CreateDatabase(16384, charset);
+}
+
+FbTestDatabase::FbTestDatabase(CopyTag, const fs::path& file) : mode_(FbMode::Embedded) {
+  folder_ = std::make_unique<TempFolder>("quinvo-fbdb");
+  db_path_ = (folder_->Path() / "test.fdb").string();
+  fs::copy_file(file, db_path_);
+  conn_ = std::make_unique<FbConnection>(nullptr, "ZConnection1");
+  Configure(*conn_);
+  conn_->Connect();
+}
+
+std::unique_ptr<FbTestDatabase> FbTestDatabase::CopyOf(const fs::path& file) {
+  return std::unique_ptr<FbTestDatabase>(new FbTestDatabase(CopyTag{}, file));
+}
+
+void FbTestDatabase::CopyTo(const fs::path& file) {
+  if (mode_ != FbMode::Embedded) throw std::runtime_error("CopyTo works on embedded databases only");
+  bool was = conn_->Connected();
+  conn_->Disconnect();
+  fs::path tmp = file;
+  tmp += ".tmp";
+  fs::copy_file(db_path_, tmp, fs::copy_options::overwrite_existing);
+  fs::rename(tmp, file);
+  if (was) conn_->Connect();
 }
 
 FbTestDatabase::~FbTestDatabase() {

@@ -49,6 +49,12 @@ class FbTestDatabase {
  public:
   explicit FbTestDatabase(FbMode mode = FbMode::Embedded, const std::string& charset = "WIN1254");
   ~FbTestDatabase();
+  // Embedded: a fresh database that starts as a copy of `file` (a template
+  // built once, e.g. the full schema), attached.
+  static std::unique_ptr<FbTestDatabase> CopyOf(const fs::path& file);
+  // Writes a copy of this (embedded) database to `file`, atomically; the
+  // connection is closed and opened again around the copy.
+  void CopyTo(const fs::path& file);
   FbMode Mode() const { return mode_; }
   FbConnection& Connection() { return *conn_; }
   std::unique_ptr<FbConnection> Attach() const;
@@ -57,6 +63,8 @@ class FbTestDatabase {
   const std::string& DatabasePath() const { return db_path_; }
 
  private:
+  struct CopyTag {};
+  FbTestDatabase(CopyTag, const fs::path& file);
   FbMode mode_;
   std::unique_ptr<TempFolder> folder_;
   std::string db_path_;

@@ -138,6 +138,14 @@ TEST_P(FbDatasetTest, RepeatedParamBindsEveryPlace) {
   EXPECT_EQ(q->Fields(0)->AsString(), "A");
   q->Next();
   EXPECT_EQ(q->Fields(0)->AsString(), "X");
+  // an optional filter: the same name where the server knows no type
+  Query* opt = NewQuery("select count(*) from CadClientes where (:c is null or Cidade = :c)");
+  for (auto [value, n] : {std::pair<Value, int>{Value(), 3}, {Value("B"), 1}, {Value(""), 0}}) {
+    opt->Close();
+    opt->ParamByName("c")->SetValue(value);
+    opt->Open();
+    EXPECT_EQ(opt->Fields(0)->AsInteger(), n) << value.ToText();
+  }
 }
 
 TEST_P(FbDatasetTest, CharBlanksOnReadLocateAndLike) {
@@ -183,6 +191,7 @@ TEST_P(FbDatasetTest, Win1254RoundTripAndEmojiRefused) {
     ADD_FAILURE() << "emoji accepted";
   } catch (const ConversionError& e) {
     EXPECT_NE(std::string(e.what()).find("😀"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("NOME"), std::string::npos) << e.what();
   }
   EXPECT_EQ(q->State(), DataSetState::Insert);
   q->Cancel();
@@ -380,6 +389,16 @@ TEST_P(FbDatasetTest, TableComponentSortsAndPostsByKey) {
   Query* r = NewQuery("select Cidade from CadClientes where Nome = 'Bia'");
   r->Open();
   EXPECT_EQ(r->Fields(0)->AsString(), "Z");
+  // closed datasets hold no statements: the table can change shape
+  t->Close();
+  r->Close();
+  Conn().ExecuteDirect("alter table CadClientes add Extra integer");
+  t->Open();
+  EXPECT_NE(t->FindField("EXTRA"), nullptr);
+  t->Close();
+  Conn().ExecuteDirect("drop trigger CadClientes_bi");
+  Conn().ExecuteDirect("drop table CadClientes");
+  EXPECT_EQ(Conn().GetTableNames("CADCLI%").size(), 0u);
 }
 
 TEST_P(FbDatasetTest, CatalogueAndScripts) {
@@ -404,10 +423,18 @@ TEST_P(FbDatasetTest, CatalogueAndScripts) {
   EXPECT_EQ(cols[0].name, "VERSAO");
   EXPECT_EQ(cols[0].declared_type, "CHAR(10)");
   EXPECT_EQ(cols[1].name, "Nota");
+  Table t(nullptr, "ZTbAtualizacao");
+  t.SetConnection(&Conn());
+  t.SetTableName("Atualizacao");
+  t.Open();
+  t.Append();
+  t.FieldByName("Nota")->SetAsString("ok");  // a quoted mixed-case column
+  t.Post();
+  t.Close();
   EXPECT_EQ(Conn().PrimaryKey("cadclientes"), (std::vector<std::string>{"IDPK"}));
   EXPECT_TRUE(Conn().PrimaryKey("Atualizacao").empty());
   EXPECT_EQ(Conn().GetColumnNames("CadClientes").size(), 7u);
-  EXPECT_EQ(Count(Conn(), "Atualizacao"), 2);
+  EXPECT_EQ(Count(Conn(), "Atualizacao"), 3);
   EXPECT_TRUE(Conn().Ping());
   Query* db = NewQuery("select m.mon$page_size, trim(d.rdb$character_set_name) from mon$database m, rdb$database d");
   db->Open();
@@ -419,7 +446,11 @@ TEST_P(FbDatasetTest, DataModuleOwnsComponentsByName) {
   TDataModule md(nullptr, "MD");
   auto* conn = new FbConnection(&md, "ZConnection1");
   Db().Configure(*conn);
+  // the old settings: names outside the DPB are accepted and ignored
+  conn->Properties.Add("RawStringEncoding=DB_CP");
+  conn->Properties.Add("codepage=WIN1254");
   conn->Connect();
+  EXPECT_EQ(conn->ClientCodepage, "WIN1254");
   auto* q1 = new Query(&md, "ZQuery1");
   q1->SetConnection(conn);
   EXPECT_EQ(md.Find<Query>("zquery1"), q1);

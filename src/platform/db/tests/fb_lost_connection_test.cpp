@@ -94,6 +94,10 @@ TEST(FbServerRestartTest, StoppedServerIsLostAndReconnectsWhenBack) {
   testing::TempFolder folder("quinvo-fbrestart");
   OwnServer s;
   s.state = (folder.Path() / "server").string();
+  struct StopAtEnd {
+    const OwnServer& s;
+    ~StopAtEnd() { s.Run("stop"); }
+  } stop_at_end{s};
   std::string out;
   ASSERT_TRUE(s.Run("start", &out)) << out;
   std::smatch m;
@@ -108,7 +112,7 @@ TEST(FbServerRestartTest, StoppedServerIsLostAndReconnectsWhenBack) {
   c.Password = s.password;
   c.Database = s.state + "/data/restart.fdb";
   c.Properties.SetValue("isc_dpb_connect_timeout", "10");
-  try {
+  {
     c.CreateDatabase();
     Query q(nullptr, "q");
     q.SetConnection(&c);
@@ -135,12 +139,34 @@ TEST(FbServerRestartTest, StoppedServerIsLostAndReconnectsWhenBack) {
     EXPECT_EQ(q.Fields(0)->AsInteger(), 1);
     q.Close();
     c.DropDatabase();
-  } catch (...) {
-    s.Run("stop");
-    throw;
   }
-  s.Run("stop");
 }
 
+}  // namespace
+}  // namespace quinvo::db
+
+namespace quinvo::db {
+namespace {
+TEST(FbTemplateTest, CopiesStartFromTheTemplateAndStayApart) {
+  testing::TempFolder keep("quinvo-template");
+  std::filesystem::path file = keep.Path() / "template.fdb";
+  {
+    testing::FbTestDatabase t;
+    t.Connection().ExecuteDirect("create table Modelo (ID integer)");
+    t.Connection().ExecuteDirect("insert into Modelo values (1)");
+    t.CopyTo(file);
+    EXPECT_TRUE(t.Connection().Connected());
+  }
+  auto a = testing::FbTestDatabase::CopyOf(file);
+  auto b = testing::FbTestDatabase::CopyOf(file);
+  a->Connection().ExecuteDirect("insert into Modelo values (2)");
+  for (auto* db : {a.get(), b.get()}) {
+    auto st = db->Connection().Prepare("select count(*) from Modelo");
+    st->Execute();
+    std::vector<Value> row;
+    st->Fetch(row);
+    EXPECT_EQ(row[0].ToInt64(), db == a.get() ? 2 : 1);
+  }
+}
 }  // namespace
 }  // namespace quinvo::db

@@ -8,6 +8,7 @@ Prints "PORT <n>" on stdout once listening. Routes:
   /gzip            gzip-encoded body "compressed answer"
   /redirect        302 to the query string's "to"
   /file/<name>     the file <answers>/<name> (Content-Type from ?ct=, default soap)
+  /path/<a>/<b>    the file <answers>/<a>_<b> (default JSON)
   /empty           200 with no body
 Every request is appended to --log as one JSON line.
 """
@@ -89,6 +90,16 @@ class Handler(BaseHTTPRequestHandler):
                 data = f.read()
             code = int(q.get("code", ["200"])[0])
             self.send(code, data, q.get("ct", ["application/soap+xml; charset=utf-8"])[0])
+        elif p.startswith("/path/"):
+            # The rest of the path, "/" turned into "_", names the answer file.
+            name = urllib.parse.unquote(p[len("/path/"):]).strip("/").replace("/", "_")
+            path = os.path.join(args.answers or ".", os.path.basename(name))
+            if not name or not os.path.isfile(path):
+                self.send(404, "<html><body>not found</body></html>", "text/html")
+                return
+            with open(path, "rb") as f:
+                data = f.read()
+            self.send(200, data, q.get("ct", ["application/json; charset=utf-8"])[0])
         elif p == "/empty":
             self.send(200, b"")
         else:

@@ -84,8 +84,18 @@ class TDBGrid::Model : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_->RowCount(); }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_->ColumnCount(); }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role == Qt::DisplayRole) return Q(grid_->CellText(index.row(), index.column()));
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return Q(grid_->CellText(index.row(), index.column()));
     return {};
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (grid_->CellEditable(index.row(), index.column())) f |= Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole) return false;
+    grid_->SetCellText(index.row(), index.column(), S(value.toString()));
+    return true;
   }
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
@@ -167,6 +177,9 @@ void TDBGrid::SetDataSource(TDataSource* ds) {
 
 void TDBGrid::SetOptions(TDBGridOptions o) {
   options_ = std::move(o);
+  View()->setEditTriggers(HasOption(dgEditing) ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                     QAbstractItemView::AnyKeyPressed
+                                               : QAbstractItemView::NoEditTriggers);
   View()->horizontalHeader()->setVisible(HasOption(dgTitles));
   View()->setShowGrid(HasOption(dgColLines) || HasOption(dgRowLines));
   if (!HasOption(dgMultiSelect)) selected_.Clear();
@@ -234,6 +247,25 @@ std::string TDBGrid::CellText(int row, int col) const {
   if (!c || row < 0 || row >= RowCount()) return {};
   int f = FieldIndexOf(c->FieldName);
   return f < 0 ? std::string() : rows_[static_cast<size_t>(row)].texts[static_cast<size_t>(f)];
+}
+
+bool TDBGrid::CellEditable(int row, int col) const {
+  if (!HasOption(dgEditing) || HasOption(dgRowSelect) || row < 0 || row >= RowCount()) return false;
+  db::Dataset* ds = DataSet();
+  TColumn* c = VisibleColumn(col);
+  db::Field* f = c ? c->Field() : nullptr;
+  return ds && ds->CanModify() && f && !f->ReadOnly;
+}
+
+void TDBGrid::SetCellText(int row, int col, const std::string& text) {
+  if (!CellEditable(row, col)) return;
+  Dispatch([&] {
+    db::Dataset* ds = DataSet();
+    const db::Bookmark& b = rows_[static_cast<size_t>(row)].bookmark;
+    if (ds->GetBookmark() != b) ds->GotoBookmark(b);
+    if (ds->State() == db::DataSetState::Browse) ds->Edit();
+    VisibleColumn(col)->Field()->SetAsString(text);
+  });
 }
 
 void TDBGrid::Reload() {

@@ -124,6 +124,10 @@ class TDBGrid : public TWinControl {
   int ColumnCount() const;
   TColumn* VisibleColumn(int i) const;
   std::string CellText(int row, int col) const;
+  // With dgEditing: the user typed a cell (the dataset goes to that row,
+  // into Edit, and the field takes the text; moving away posts it).
+  bool CellEditable(int row, int col) const;
+  void SetCellText(int row, int col, const std::string& text);
 
   // A user click on a row: moves the cursor; with multi-select a plain click
   // selects that row alone and Ctrl adds or removes it.

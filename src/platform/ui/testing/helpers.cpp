@@ -42,8 +42,11 @@ QWidget* KeyTarget(TControl* c) {
 
 bool CanInteract(const TControl* c) {
   if (!c || !c->Handle()) return false;
-  for (const TControl* p = c; p; p = p->Parent())
-    if (!p->Visible() || !p->Enabled()) return false;
+  // The form itself may still be hidden: the helpers show it first.
+  for (const TControl* p = c; p; p = p->Parent()) {
+    bool top_form = !p->Parent() && dynamic_cast<const TForm*>(p);
+    if ((!top_form && !p->Visible()) || !p->Enabled()) return false;
+  }
   return true;
 }
 
@@ -77,12 +80,10 @@ bool Click(TControl* c) {
     ADD_FAILURE() << "cannot click " << NameOf(c) << ": hidden or disabled";
     return false;
   }
+  ShowForm(c);
   if (auto* b = qobject_cast<QAbstractButton*>(c->Handle())) {
     b->click();
     return true;
-  }
-  if (auto* g = dynamic_cast<TRadioGroup*>(c)) {
-    (void)g;
   }
   return Dispatch([c] { c->Click(); });
 }

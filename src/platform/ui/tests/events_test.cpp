@@ -85,9 +85,13 @@ TEST(Dispatch, TheChainedExceptionHandlerTakesTheErrorFirst) {
   Dispatch([] { throw Exception("Falha na conexão"); });
   Dispatch([] { throw std::runtime_error("Erro ao gravar."); });
   Dispatch([] { throw 42; });
+  Dispatch([] { throw Exception("Informe a data!"); });
+  Dispatch([] { throw Exception("Deseja?"); });
   Application->OnException = previous;
-  EXPECT_EQ(seen, (std::vector<std::string>{"Falha na conexão", "Erro ao gravar.", "Erro inesperado"}));
-  EXPECT_EQ(s.Texts("error"), (std::vector<std::string>{"Erro ao gravar.", "Erro inesperado."}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Falha na conexão", "Erro ao gravar.", "Erro inesperado",
+                                            "Informe a data!", "Deseja?"}));
+  EXPECT_EQ(s.Texts("error"),
+            (std::vector<std::string>{"Erro ao gravar.", "Erro inesperado.", "Informe a data!", "Deseja?."}));
 }
 
 TEST(ModalForms, TheScriptReturnsOkOrCancelAndTheFormSurvivesItsClosing) {
@@ -126,6 +130,11 @@ TEST(ModalForms, CloseQueryCanKeepTheFormOpenAndOnCloseCanFreeIt) {
     allow = true;
     testing::CloseForm(&f);
   });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_EQ(refused, 1);
+  // Forced, the form closes without asking.
+  allow = false;
+  s.Modal<TSampleForm>([](TSampleForm& f) { f.ForceClose(); });
   EXPECT_EQ(form->ShowModal(), mrCancel);
   EXPECT_EQ(refused, 1);
   testing::Drain();  // the form freed itself
@@ -297,6 +306,14 @@ TEST(Events, KeyPreviewSeesKeysFirstAndKeyPressMayChangeOrSwallowThem) {
   log.clear();
   testing::Key(&form, VK_F4);
   EXPECT_EQ(log, (std::vector<std::string>{"form 115", "edit 115"}));
+  log.clear();
+  form.OnShortCut = [&](WORD key, TShiftState, bool& handled) {
+    log.push_back("shortcut " + std::to_string(key));
+    handled = key == VK_F5;
+  };
+  testing::Key(&form, VK_F5);
+  testing::Key(&form, VK_F6);
+  EXPECT_EQ(log, (std::vector<std::string>{"shortcut 116", "shortcut 117", "form 117", "edit 117"}));
 }
 
 TEST(Events, EditPropertiesFilterTheKeys) {
@@ -392,6 +409,40 @@ TEST(Forms, CreateFormMakesTheFirstTheMainFormAndScreenListsThem) {
   EXPECT_EQ(Application->MainForm(), nullptr);
   EXPECT_EQ(Screen->FindForm("SampleForm1"), nullptr);
   Application->SetMainForm(before);
+}
+
+}  // namespace
+}  // namespace quinvo::ui
+
+namespace quinvo::ui {
+namespace {
+
+// The real modal loop, with the scripted boxes.
+class RealLoop : public testing::ScriptedDialogs {
+ public:
+  TModalResult RunModal(TForm& form) override { return QtDialogService().RunModal(form); }
+};
+
+TEST(ModalLoop, RunsEventsUntilModalResultAndSurvivesAnErrorInside) {
+  RealLoop s;
+  auto* form = new TSampleForm(nullptr);
+  bool destroyed = false;
+  form->OnDestroy = [&](TObject*) { destroyed = true; };
+  int shown = 0;
+  form->OnShow = [&](TObject*) { ++shown; };
+  QTimer::singleShot(0, [&] {
+    testing::Click(form->Button2);  // raises: the error box, the loop goes on
+    QTimer::singleShot(0, [&] {
+      form->Edit1->SetText("Ana");
+      testing::Click(form->BitBtn1);
+    });
+  });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(s.Texts("error"), (std::vector<std::string>{"Informe o nome."}));
+  delete form;
+  EXPECT_TRUE(destroyed);
 }
 
 }  // namespace

@@ -132,6 +132,22 @@ TEST_F(DbControlsTest, OwnerDrawingColoursRowsByTheirOwnValues) {
   EXPECT_EQ(notas.RecNo(), 1);  // drawing never moved the cursor
 }
 
+TEST_F(DbControlsTest, AnEditableGridWritesTheCellAndPostsWhenTheRowChanges) {
+  EXPECT_FALSE(grid->CellEditable(1, 1));
+  grid->SetOptions({dgTitles, dgEditing});
+  notas.FieldByName("Numero")->ReadOnly = true;
+  EXPECT_FALSE(grid->CellEditable(1, 0));
+  ASSERT_TRUE(grid->CellEditable(1, 1));
+  grid->View()->model()->setData(grid->View()->model()->index(1, 1), "Mercado Lua Cheia", Qt::EditRole);
+  EXPECT_EQ(notas.State(), db::DataSetState::Edit);
+  EXPECT_EQ(notas.RecNo(), 2);
+  testing::SelectRow(grid, 3);
+  EXPECT_EQ(notas.State(), db::DataSetState::Browse);
+  EXPECT_EQ(grid->CellText(1, 1), "Mercado Lua Cheia");
+  notas.Locate("Numero", db::Value(102));
+  EXPECT_EQ(notas.FieldByName("Cliente")->AsString(), "Mercado Lua Cheia");
+}
+
 TEST_F(DbControlsTest, TheWheelMovesTheCurrentRow) {
   testing::Wheel(grid, -1);
   EXPECT_EQ(notas.RecNo(), 2);

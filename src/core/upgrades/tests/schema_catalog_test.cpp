@@ -1,0 +1,206 @@
+// The whole schema on real databases: a fresh database against the data
+// model, an older database brought to the same catalogue with its values
+// converted, a second run that changes nothing and an upgrade that stops
+// half-way and resumes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "catalog_snapshot.h"
+#include "core/schema/create_tables.h"
+#include "old_layout.h"
+#include "platform/base/exception.h"
+#include "upgrade_fixture.h"
+
+namespace quinvo::upgrades::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void ExpectSame(const Catalogo& want, const Catalogo& got, const std::string& what) {
+  auto cmp = [&](const std::set<std::string>& a, const std::set<std::string>& b, const char* kind) {
+    EXPECT_EQ(a, b) << what << " " << kind << "\nmissing:\n" << Diferenca(a, b) << "extra:\n" << Diferenca(b, a);
+  };
+  cmp(want.tabelas, got.tabelas, "tables");
+  cmp(want.colunas, got.colunas, "columns");
+  cmp(want.geradores, got.geradores, "generators");
+  cmp(want.triggers, got.triggers, "triggers");
+  cmp(want.indices, got.indices, "indexes");
+  cmp(want.chaves, got.chaves, "primary keys");
+}
+
+schema::TableList ModelTables(bool web) {
+  schema::TableList t;
+  for (const schema::TableDef& d : schema::AllTables())
+    if (web || d.edition.empty()) t.push_back(d);
+  return t;
+}
+
+// Kept under the build folder for inspection: the full schema, web-order
+// tables included.
+TEST(FreshSchema, MatchesTheDefinitionsAndAnotherRunChangesNothing) {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(out ? out : fs::temp_directory_path().string()) / "schema";
+  fs::create_directories(dir);
+  fs::path file = dir / "full.fdb";
+  fs::remove(file);
+  db::FbConnection conn;
+  conn.Database = file.string();
+  conn.Properties.SetValue("isc_dpb_force_write", "0");
+  conn.CreateDatabase();
+
+  schema::OpcoesCriacao op;
+  op.tabelas_pedido_web = true;
+  schema::ResultadoCriacao r = schema::CriaTabelas(conn, op);
+  EXPECT_EQ(r.created.size(), schema::AllTables().size());
+  EXPECT_EQ(schema::AllTables().size(), 188u);
+
+  Catalogo fresh = LeCatalogo(conn);
+  ExpectSame(CatalogoDoModelo(ModelTables(true)), fresh, "fresh");
+
+  // The initial rows: only the marketplaces.
+  auto st = conn.Prepare("select trim(MarketPlace) from CadMarketPlace order by 1");
+  st->Execute();
+  std::vector<db::Value> row;
+  std::vector<std::string> mps;
+  while (st->Fetch(row)) mps.push_back(row[0].ToText());
+  EXPECT_EQ(mps, (std::vector<std::string>{"MERCADO LIVRE", "SHOPEE"}));
+
+  EXPECT_EQ(schema::CriaTabelas(conn, op).statements, 0);
+
+  // Without the company named in the setting the web-order tables stay out.
+  db::FbConnection other;
+  db::testing::TempFolder tmp("quinvo-fresh");
+  other.Database = (tmp.Path() / "noweb.fdb").string();
+  other.Properties.SetValue("isc_dpb_force_write", "0");
+  other.CreateDatabase();
+  schema::CriaTabelas(other);
+  ExpectSame(CatalogoDoModelo(ModelTables(false)), LeCatalogo(other), "without web-order tables");
+  other.Disconnect();
+  conn.Disconnect();
+  EXPECT_TRUE(fs::exists(file));
+}
+
+class SchemaUpgradeTest : public UpgradeFixture {};
+
+TEST_P(SchemaUpgradeTest, ACurrentDatabaseStaysAsItIs) {
+  schema::CriaTabelas(Conn());
+  Exec({"insert into CadEmpresas (RazaoSocial, VersaoNFe) values ('Empresa', '4.0-V400')",
+        "insert into Customizacao (ImprimirOSGravar, ContadorIndepPedOS, ExigirValidacaoExcluirGrupo) "
+        "values ('2', '0', 'Não')"});
+  Catalogo before = LeCatalogo(Conn());
+  Atualiza();
+  Atualiza();
+  ExpectSame(before, LeCatalogo(Conn()), "after two upgrades");
+  EXPECT_EQ(Valor("select trim(ImprimirOSGravar) || '|' || trim(ContadorIndepPedOS) || '|' || "
+                  "trim(ExigirValidacaoExcluirGrupo) from Customizacao"),
+            "2|0|Não");
+  EXPECT_EQ(Valor("select VersaoNFe from CadEmpresas"), "4.0-V400");
+  EXPECT_EQ(progresso_.maximo, schema::kMaximoProgresso);
+  EXPECT_EQ(progresso_.posicao, 71);
+  EXPECT_EQ(progresso_.fechado, 1);
+}
+
+TEST_P(SchemaUpgradeTest, AnOlderDatabaseEndsLikeAFreshOne) {
+  CriaBancoAntigo(Conn());
+  Atualiza();
+
+  db::testing::FbTestDatabase fresh(GetParam());
+  schema::CriaTabelas(fresh.Connection());
+  ExpectSame(LeCatalogo(fresh.Connection()), LeCatalogo(Conn()), "upgraded");
+
+  // Progress: the main bar went through every step, the row bars showed.
+  EXPECT_EQ(progresso_.posicao, 71);
+  EXPECT_TRUE(progresso_.secundaria_usada);
+  EXPECT_FALSE(progresso_.secundaria_visivel);
+  EXPECT_GT(bombeios_, 0);
+
+  // Companies: values for every row, the first row only, or by condition.
+  EXPECT_EQ(Valores("select RazaoSocial || '|' || coalesce(EmitirNFReformaTrib, '-') || '|' || "
+                    "coalesce(TipoCredSN, '-') || '|' || VersaoNFe || '|' || AlterarEscalaPadrao || '|' || "
+                    "NovaEscalaImpNFe from CadEmpresas order by CodEmpresa"),
+            (std::vector<std::string>{"Primeira|Não|-|4.0-V400|Sim|96 Pixels Padrão",
+                                      "Segunda|-|1 - FIXO|4.0-V400|Sim|96 Pixels Padrão",
+                                      "Terceira|-|-|4.0-V400|Sim|96 Pixels Padrão"}));
+  // Clients: VARCHAR, trimmed.
+  EXPECT_EQ(Valores("select '[' || Nome || '][' || Fantasia || '][' || CPF_CNPJ || ']' from CadClientes "
+                    "where CodCliente = 1"),
+            std::vector<std::string>{"[Fulano de Tal][Loja][123]"});
+  EXPECT_EQ(Valor("select '[' || Nome || ']' from CadClientes where CodCliente = 2"), "[Beltrano]");
+  // Settings: the old texts moved, defaults written, the codes mapped.
+  EXPECT_EQ(Valor("select DetImpConsidFinais1 || '|' || DetImpConsidFinais3 || '|' || "
+                  "coalesce(DetImpConsidFinais2, '-') || '|' || coalesce(RotuloConsidFinais1, '-') from Customizacao"),
+            "Confirme o pedido|Garantia de 90 dias|-|-");
+  EXPECT_EQ(Valor("select ImprimirOSGravar || '|' || ContadorIndepPedOS || '|' || CalcReducaoICMS || '|' || "
+                  "ExigirValidacaoExcluirGrupo || '|' || IndPresencaComp || '|' || CadProdCasasDecQTDE || '|' || "
+                  "EmitirNFeAuto || '|' || DetImpCorDetItens from Customizacao"),
+            "0|2|Artigo 12, Inciso 1 e 2, Anexo III SP|Sim|-1|6|N|clYellow");
+  EXPECT_EQ(Valor("select count(*) from Customizacao where utilSPbaixarEst = false"), "1");
+  // Other tables' starting values.
+  EXPECT_EQ(Valor("select TipoProd from CadProdutos"), "1");
+  EXPECT_EQ(Valor("select ConsultaCliRestrita from CadVendedores"), "S");
+  EXPECT_EQ(Valor("select CodProdutoF1 || '|' || CodProdutoSF1 || '|' || CodProdutoMP from ConfigEtiquetas"),
+            "0|12|1");
+  EXPECT_EQ(Valor("select count(*) from CtrlValidadeCertificado where Renovado = false"), "1");
+  EXPECT_EQ(Valor("select InstrucoesMultaAtraso || '|' || UsarAPIWS from ConfigBoletos"), "Multa|N");
+  EXPECT_EQ(Valor("select Modulos from PermissoesMod"), "Vendas");
+  EXPECT_EQ(Valor("select ValorUnitItem || '|' || ValorTotalItem from VendasItens"), "1.250000000000000|2.500000000000000");
+  // The rebuilt tables: consecutive keys in copy order.
+  EXPECT_EQ(Valores("select IDMOVESTOQUEITENS || ':' || CODMOVIMENTO || ':' || cast(QTDEMOV as integer) "
+                    "from MOVESTOQUEITENS order by 1"),
+            (std::vector<std::string>{"1:3:30", "2:5:50", "3:7:70"}));
+  EXPECT_EQ(Valores("select IDNUMEROVENDA || ':' || trim(NUMEROFAT) from VENDASFATURA order by 1"),
+            (std::vector<std::string>{"1:11/1", "2:12/2"}));
+  Exec({"insert into MOVESTOQUEITENS (CODMOVIMENTO) values (9)"});
+  EXPECT_EQ(Valor("select IDMOVESTOQUEITENS from MOVESTOQUEITENS where CODMOVIMENTO = 9"), "4");
+
+  // And a second run changes nothing.
+  Catalogo once = LeCatalogo(Conn());
+  Atualiza();
+  ExpectSame(once, LeCatalogo(Conn()), "second run");
+  EXPECT_EQ(Valor("select ImprimirOSGravar || '|' || ContadorIndepPedOS from Customizacao"), "0|2");
+}
+
+TEST_P(SchemaUpgradeTest, AStoppedUpgradeResumesAndLosesNothing) {
+  CriaBancoAntigo(Conn());
+  // A failure between two steps, after the settings and before the rebuilds.
+  schema::DefineEtapaAtualizacao("Posicao40", [](schema::ContextoAtualizacao&) {
+    throw Exception("falha simulada");
+  });
+  EXPECT_THROW(Atualiza(), Exception);
+  EXPECT_EQ(progresso_.fechado, 1);
+  EXPECT_EQ(Valor("select DetImpConsidFinais1 from Customizacao"), "Confirme o pedido");
+  EXPECT_EQ(Valor("select count(*) from MOVESTOQUEITENS"), "3");
+
+  RegistraEtapasAtualizacao();
+  Atualiza();
+  db::testing::FbTestDatabase fresh(GetParam());
+  schema::CriaTabelas(fresh.Connection());
+  ExpectSame(LeCatalogo(fresh.Connection()), LeCatalogo(Conn()), "resumed");
+  EXPECT_EQ(Valor("select ImprimirOSGravar || '|' || ContadorIndepPedOS || '|' || DetImpConsidFinais1 "
+                  "from Customizacao"),
+            "0|2|Confirme o pedido");
+  EXPECT_EQ(Valores("select IDMOVESTOQUEITENS || ':' || CODMOVIMENTO from MOVESTOQUEITENS order by 1"),
+            (std::vector<std::string>{"1:3", "2:5", "3:7"}));
+}
+
+TEST_P(SchemaUpgradeTest, ARebuildStoppedAfterTheOldTableWasDroppedGetsItsRowsBack) {
+  CriaBancoAntigo(Conn());
+  // As a run stopped right after dropping VENDASFATURA left it: the rows
+  // only in the holding table.
+  Exec({"create table VENDASFATURA_1 (NUMEROVENDA INTEGER, NUMEROFAT CHAR(16), VENCIMENTOFAT DATE, VALORFAT FLOAT)",
+        "insert into VENDASFATURA_1 select NUMEROVENDA, NUMEROFAT, VENCIMENTOFAT, VALORFAT from VENDASFATURA",
+        "drop table VENDASFATURA"});
+  Atualiza();
+  EXPECT_EQ(Valores("select IDNUMEROVENDA || ':' || NUMEROVENDA from VENDASFATURA order by 1"),
+            (std::vector<std::string>{"1:11", "2:12"}));
+  db::testing::FbTestDatabase fresh(GetParam());
+  schema::CriaTabelas(fresh.Connection());
+  ExpectSame(LeCatalogo(fresh.Connection()), LeCatalogo(Conn()), "recovered");
+}
+
+QUINVO_FB_TEST_SUITE(SchemaUpgradeTest);
+
+}  // namespace
+}  // namespace quinvo::upgrades::testing

@@ -1,0 +1,133 @@
+#include "dfe/services/suframa.h"
+
+#include <cctype>
+
+#include "dfe/text/win1252.h"
+#include "dfe/validators/validador.h"
+
+namespace quinvo::dfe {
+
+namespace {
+
+std::string Digitos(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c >= '0' && c <= '9') out += c;
+  return out;
+}
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Content of the first element of that name, ignoring case.
+std::string Conteudo(const std::string& xml, const std::string& nome, bool& achou) {
+  std::string lx = Lower(xml), ln = Lower(nome);
+  achou = false;
+  size_t p = lx.find("<" + ln);
+  while (p != std::string::npos) {
+    size_t after = p + 1 + ln.size();
+    if (after < lx.size() && (lx[after] == '>' || lx[after] == ' ' || lx[after] == '/')) break;
+    p = lx.find("<" + ln, after);
+  }
+  if (p == std::string::npos) return {};
+  size_t gt = lx.find('>', p);
+  if (gt == std::string::npos) return {};
+  achou = true;
+  if (lx[gt - 1] == '/') return {};
+  size_t close = lx.find("</" + ln, gt);
+  std::string c = xml.substr(gt + 1, close == std::string::npos ? std::string::npos : close - gt - 1);
+  // XML entities of the answer.
+  const std::pair<const char*, const char*> ents[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
+                                                      {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& [f, t] : ents)
+    for (size_t q = 0; (q = c.find(f, q)) != std::string::npos; q += std::string(t).size())
+      c.replace(q, std::string(f).size(), t);
+  return c;
+}
+
+}  // namespace
+
+std::string TFiscSuframaSituacao::Descricao() const {
+  switch (Codigo) {
+    case 0: return "Ocorreu erro na conexão com o webservice";
+    case 1: return "Empresa não habilitada";
+    case 2: return "Empresa habilitada";
+    case 3: return "Empresa não encontrada (CNPJ ou a Inscrição Suframa estão incorretos ou não existem no sistema)";
+    default: return "Descrição da situação ainda não implementada";
+  }
+}
+
+std::string TFiscSuframa::MontarRequisicao(const std::string& suf, const std::string& cnpj) const {
+  std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  x += "<soapenv:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+       "xmlns:con=\"" + NameSpace + "\">";
+  x += "<soapenv:Header/><soapenv:Body>";
+  const std::string enc = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"";
+  if (!cnpj.empty()) {
+    x += "<con:consultarSituacaoInscCnpj" + enc + "><cnpj>" + cnpj + "</cnpj><inscsuf>" + suf +
+         "</inscsuf></con:consultarSituacaoInscCnpj>";
+  } else {
+    x += "<con:consultarSituacaoInscsuf" + enc + "><inscsuf>" + suf + "</inscsuf></con:consultarSituacaoInscsuf>";
+  }
+  x += "</soapenv:Body></soapenv:Envelope>";
+  return x;
+}
+
+void TFiscSuframa::ConsultarSituacao(const std::string& ASuframa, const std::string& ACnpj) {
+  FSituacao.Clear();
+  std::string suf = Digitos(ASuframa);
+  std::string erro = FiscValidador::ValidarSuframa(suf);
+  if (!erro.empty()) throw EFiscSuframa("Erro de validação: \r\n" + erro);
+  std::string cnpj = Digitos(ACnpj);
+  if (!ACnpj.empty()) {
+    erro = FiscValidador::ValidarCNPJ(cnpj);
+    if (!erro.empty()) throw EFiscSuframa("Erro de validação: \r\n" + erro);
+  }
+  try {
+    std::string req = MontarRequisicao(suf, cnpj);
+    net::HttpClient client;
+    net::HttpRequest rq;
+    rq.method = "POST";
+    rq.url = URL;
+    rq.body = texto::Utf8ParaWin1252(req);
+    rq.headers = {"SOAPAction: \"" + URL + "\""};
+    rq.connect_timeout_ms = TimeOut;
+    rq.timeout_ms = TimeOut;
+    rq.proxy = Proxy;
+    net::HttpResponse r = client.Perform(rq);
+    if (!r.ok()) throw quinvo::Exception(r.error_text);
+    if (r.status < 200 || r.status > 299) throw quinvo::Exception("HTTP " + std::to_string(r.status) + " " + r.status_text);
+    std::string body = texto::Utf8Valido(r.body) ? r.body : texto::Win1252ParaUtf8(r.body);
+    bool achou = false;
+    std::string ret = Conteudo(body, cnpj.empty() ? "ns1:consultarSituacaoInscsufReturn"
+                                                  : "ns1:consultarSituacaoInscCnpjReturn", achou);
+    if (achou) {
+      std::string t = ret;
+      size_t b = t.find_first_not_of(" \t\r\n"), e = t.find_last_not_of(" \t\r\n");
+      t = b == std::string::npos ? "" : t.substr(b, e - b + 1);
+      size_t n = 0;
+      int code = 0;
+      try {
+        code = std::stoi(t, &n);
+      } catch (const std::exception&) {
+        n = std::string::npos;
+      }
+      if (n != t.size()) throw quinvo::Exception("\"" + t + "\" não é um número inteiro válido");
+      FSituacao.Codigo = code;
+    } else {
+      bool f1 = false, f2 = false;
+      std::string fc = Conteudo(body, "faultcode", f1);
+      if (!fc.empty()) throw quinvo::Exception(fc + "\r\n  - " + Conteudo(body, "faultstring", f2));
+      if (Lower(body) == Lower(req)) throw quinvo::Exception("Resposta do webservice não foi recebida.");
+    }
+    if (OnBuscaEfetuada) OnBuscaEfetuada(*this);
+  } catch (const std::exception& e) {
+    FSituacao.Clear();
+    throw EFiscSuframa(std::string("Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - ") + e.what());
+  }
+}
+
+}  // namespace quinvo::dfe

@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "dfe/services/cep.h"
+#include "dfe/services/integrador.h"
+#include "dfe/services/suframa.h"
+#include "dfe/services/vfpe.h"
+#include "platform/net/testing/mock_server.h"
+
+namespace fs = std::filesystem;
+using namespace quinvo::dfe;
+using quinvo::net::testing::MockOptions;
+using quinvo::net::testing::MockServer;
+
+namespace {
+
+fs::path TestDir(const std::string& name) {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path d = fs::path(out ? out : "/tmp") / ("dfe_services-" + std::to_string(getpid())) / name;
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+void Write(const fs::path& p, const std::string& s) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << s;
+}
+
+std::string Erro(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// ---- Integrador ----
+
+// Plays the Integrador: takes the command file and answers for its session.
+class FakeIntegrador {
+ public:
+  FakeIntegrador(fs::path in, fs::path out, std::string answer_body, std::string codigo = "AP")
+      : in_(std::move(in)), out_(std::move(out)), body_(std::move(answer_body)), codigo_(std::move(codigo)) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~FakeIntegrador() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::string command;
+
+ private:
+  void Run() {
+    for (int i = 0; i < 300 && !stop_; ++i) {
+      std::error_code ec;
+      for (auto& e : fs::directory_iterator(in_, ec)) {
+        if (e.path().extension() != ".xml") continue;
+        std::ifstream f(e.path());
+        command.assign(std::istreambuf_iterator<char>(f), {});
+        f.close();
+        fs::remove(e.path(), ec);
+        size_t p = command.find("<Valor>") + 7;
+        std::string n = command.substr(p, command.find("</Valor>") - p);
+        Write(out_ / "outra.xml", "<Integrador><Identificador><Valor>999999</Valor></Identificador></Integrador>");
+        Write(out_ / ("resp-" + n + ".xml"),
+              "<Integrador><Identificador><Valor>" + n + "</Valor></Identificador><IntegradorResposta><Codigo>" +
+                  codigo_ + "</Codigo><Valor>ok</Valor></IntegradorResposta><Resposta><retorno>" + body_ +
+                  "</retorno></Resposta></Integrador>");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  fs::path in_, out_;
+  std::string body_, codigo_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST(Integrador, CommandExchangeByFiles) {
+  fs::path dir = TestDir("integrador");
+  TFiscIntegrador integ;
+  integ.ComandoIntegrador().SetPastaInput((dir / "in").string());
+  integ.ComandoIntegrador().SetPastaOutput((dir / "out").string());
+  EXPECT_EQ(integ.ComandoIntegrador().PastaInput(), (dir / "in").string() + "/");
+  fs::create_directories(dir / "in");
+  integ.ArqLOG = (dir / "integrador.log").string();
+  integ.SetNomeMetodo("NfeStatusServico2Soap12", true);
+  EXPECT_EQ(integ.NomeMetodo, "HNfeStatusServico2Soap12");
+  integ.NomeComponente = "NF-e";
+  integ.Parametros.SetValue("dados", "<a>&</a>");
+  integ.OnGetNumeroSessao = [](int& n) { n = 4242; };
+
+  FakeIntegrador fake(dir / "in", dir / "out", "a|b|c");
+  std::string r = integ.Enviar(true);
+  EXPECT_EQ(r, "a|b|c");
+  EXPECT_EQ(integ.Respostas.Lines(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(integ.NumeroSessao(), 4242);
+  EXPECT_NE(fake.command.find("<Parametro><Nome>numeroSessao</Nome><Valor>4242</Valor></Parametro><Parametro>"
+                              "<Nome>dados</Nome><Valor>&lt;a&gt;&amp;&lt;/a&gt;</Valor>"),
+            std::string::npos)
+      << fake.command;
+  EXPECT_TRUE(fs::exists(dir / "out" / "outra.xml"));        // another exchange's answer stays
+  EXPECT_FALSE(fs::exists(dir / "out" / "resp-4242.xml"));  // ours is taken
+  EXPECT_TRUE(fs::file_size(dir / "integrador.log") > 0);
+}
+
+TEST(Integrador, ErrorAnswerReturnedWholeAndRules) {
+  fs::path dir = TestDir("integrador-ee");
+  TFiscIntegrador integ;
+  integ.ComandoIntegrador().SetPastaInput((dir / "in").string());
+  integ.ComandoIntegrador().SetPastaOutput((dir / "out").string());
+  fs::create_directories(dir / "in");
+  integ.NomeMetodo = "x";
+  integ.OnGetNumeroSessao = [](int& n) { n = 77; };
+  FakeIntegrador fake(dir / "in", dir / "out", "falhou", "EE");
+  std::string r = integ.Enviar(false);
+  EXPECT_EQ(r.rfind("<Integrador>", 0), 0u);
+  EXPECT_EQ(integ.ComandoIntegrador().IntegradorResposta.Codigo, "EE");
+
+  integ.NomeMetodo.clear();
+  EXPECT_EQ(Erro([&] { integ.Enviar(false); }), "NomeMetodo não definido");
+  struct Case {
+    int comando, padrao, espera;
+  } cases[] = {{0, 10, 25}, {0, 60, 60}, {30, 10, 30}, {5, 60, 25}};
+  for (const auto& c : cases) {
+    integ.ComandoIntegrador().Timeout = c.padrao;
+    EXPECT_EQ(integ.ComandoIntegrador().TimeoutEfetivo(c.comando), c.espera);
+  }
+}
+
+TEST(Vfpe, RequestsAndAnswers) {
+  TEnviarPagamento p;
+  p.Identificador = 12;
+  p.ChaveAcessoValidador = "25CFE38D-3B92-46C0-91CA-CFF751A82D3D";
+  p.ChaveRequisicao = "26359854-5698-1365-9856-965478231456";
+  p.Estabelecimento = "10";
+  p.SerialPOS = "ABC";
+  p.CNPJ = "11222333000181";
+  p.IcmsBase = 1.5;
+  p.ValorTotalVenda = 10;
+  p.HabilitarMultiplosPagamentos = true;
+  p.CodigoMoeda = "BRL";
+  p.OrigemPagamento = "Mesa 1";
+  std::string x = p.AsXMLString();
+  EXPECT_EQ(x.rfind("<Integrador><Identificador><Valor>12</Valor></Identificador><Componente Nome=\"VFP-e\">"
+                    "<Metodo Nome=\"EnviarPagamento\"><Construtor><Parametros><Parametro><Nome>chaveAcessoValidador"
+                    "</Nome><Valor>25CFE38D-3B92-46C0-91CA-CFF751A82D3D</Valor></Parametro></Parametros></Construtor>",
+                    0),
+            0u)
+      << x;
+  for (const char* part : {"<Nome>IcmsBase</Nome><Valor>1.50</Valor>", "<Nome>ValorTotalVenda</Nome><Valor>10.00</Valor>",
+                           "<Nome>HabilitarMultiplosPagamentos</Nome><Valor>true</Valor>",
+                           "<Nome>HabilitarControleAntiFraude</Nome><Valor>false</Valor>",
+                           "</Parametros></Metodo></Componente></Integrador>"})
+    EXPECT_NE(x.find(part), std::string::npos) << part;
+  ChaveValidadorTotalComVirgula() = p.ChaveAcessoValidador;
+  p.ValorTotalVenda = 10.5;
+  EXPECT_NE(p.AsXMLString().find("<Nome>ValorTotalVenda</Nome><Valor>10,5</Valor>"), std::string::npos);
+  ChaveValidadorTotalComVirgula().clear();
+  p.Clear();
+  EXPECT_EQ(p.CodigoMoeda, "BRL");  // Clear keeps the switches, currency and origin
+  EXPECT_TRUE(p.HabilitarMultiplosPagamentos);
+  EXPECT_TRUE(p.CNPJ.empty());
+  p.SetAsXMLString("<x><identificador>5</identificador><CNPJ>1</CNPJ><ValorTotalVenda>2.25</ValorTotalVenda></x>");
+  EXPECT_EQ(p.Identificador, 5);
+  EXPECT_DOUBLE_EQ(p.ValorTotalVenda, 2.25);
+
+  TRespostaStatusPagamento plain;
+  plain.SetXML("texto solto");
+  EXPECT_EQ(plain.Retorno, "texto solto");
+  TRespostaPagamento r;
+  r.SetXML("<Integrador><Identificador><Valor>3</Valor></Identificador><IntegradorResposta><Codigo>AP</Codigo>"
+           "</IntegradorResposta><Resposta><IDPagamento>99</IDPagamento><Mensagem>ok</Mensagem><retorno>x</retorno>"
+           "</Resposta></Integrador>");
+  EXPECT_EQ(r.IDPagamento, 99);
+  EXPECT_EQ(r.Retorno, "x");
+  EXPECT_EQ(r.IntegradorResposta.Identificador, 3);
+  EXPECT_EQ(r.IntegradorResposta.Codigo, "AP");
+
+  fs::path dir = TestDir("vfpe");
+  fs::create_directories(dir / "in");
+  TFiscIntegrador integ;
+  integ.ComandoIntegrador().SetPastaInput((dir / "in").string());
+  integ.ComandoIntegrador().SetPastaOutput((dir / "out").string());
+  FakeIntegrador fake(dir / "in", dir / "out", "123");
+  TVerificarStatusValidador v;
+  v.ChaveAcessoValidador = "k";
+  v.IDFila = 7;
+  v.CNPJ = "11222333000181";
+  auto resp = VerificarStatusValidador(integ, v);
+  EXPECT_EQ(resp->Retorno, "123");
+  EXPECT_EQ(v.Identificador, integ.NumeroSessao());
+  EXPECT_NE(fake.command.find("<Metodo Nome=\"VerificarStatusValidador\">"), std::string::npos);
+}
+
+// ---- CEP and SUFRAMA against a loopback server ----
+
+class Lookups : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new fs::path(TestDir("lookups"));
+    fs::path a = *dir_ / "answers";
+    Write(a / "ws_01001000_json",
+          "{\"cep\": \"01001-000\", \"logradouro\": \"Pra&ccedil;a da S&eacute;\", \"complemento\": \"lado "
+          "&#45; &amp;lt;\", \"bairro\": \"S\\u00e9\", \"localidade\": \"S\\u00e3o Paulo\", \"uf\": \"SP\", \"ibge\": "
+          "\"3550308\"}");
+    Write(a / "ws_69900000_json", "{\"cep\": \"69900-000\", \"localidade\": \"Rio Branco\", \"uf\": \"AC\", \"ibge\": \"1200401\"}");
+    Write(a / "ws_99999999_json", "{\"erro\": true}");
+    Write(a / "ws_sp_sao paulo_praca da se_json",
+          "[{\"cep\": \"01001-000\"}, {\"cep\": \"01001-001\"}, {\"cep\": \"01001-002\"}]");
+    Write(a / "suframa_ok.xml",
+          "<soapenv:Envelope><soapenv:Body><ns1:consultarSituacaoInscCnpjResponse><ns1:consultarSituacaoInscCnpjReturn>2"
+          "</ns1:consultarSituacaoInscCnpjReturn></ns1:consultarSituacaoInscCnpjResponse></soapenv:Body></soapenv:Envelope>");
+    Write(a / "suframa_fault.xml",
+          "<soapenv:Envelope><soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Falha "
+          "interna</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>");
+    Write(a / "suframa_nada.xml", "<soapenv:Envelope><soapenv:Body/></soapenv:Envelope>");
+    Write(a / "suframa_texto.xml",
+          "<x><ns1:consultarSituacaoInscsufReturn>dois</ns1:consultarSituacaoInscsufReturn></x>");
+    MockOptions o;
+    o.answers_dir = a.string();
+    o.log_file = (*dir_ / "log.jsonl").string();
+    server_ = new MockServer(o);
+    ViaCEPURL() = server_->Url("/path/ws/");
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete dir_;
+  }
+  static MockServer* server_;
+  static fs::path* dir_;
+};
+MockServer* Lookups::server_ = nullptr;
+fs::path* Lookups::dir_ = nullptr;
+
+TEST_F(Lookups, ConsultarCepThroughViaCep) {
+  TEnderecoCEP e;
+  ASSERT_TRUE(ConsultarCEP("01.001-000", e));
+  EXPECT_EQ(e.CEP, "01001-000");
+  EXPECT_EQ(e.Logradouro, "Praça da Sé");
+  EXPECT_EQ(e.Bairro, "Sé");
+  EXPECT_EQ(e.Municipio, "São Paulo");
+  EXPECT_EQ(e.UF, "SP");
+  EXPECT_EQ(e.CodigoMunicipio, "3550308");
+  ASSERT_TRUE(ConsultarCEP("69900-000", e));
+  EXPECT_EQ(e.Logradouro, "");  // no street: empty, not a blank
+  EXPECT_FALSE(ConsultarCEP("99999-999", e));  // the provider's "erro" object is no address
+
+  size_t before = server_->LogLines().size();
+  for (const char* bad : {"0100100", "010010000", "abc"}) EXPECT_EQ(Erro([&] { ConsultarCEP(bad, e); }), "CEP inválido.");
+  EXPECT_EQ(server_->LogLines().size(), before);  // no request
+
+  std::string rua, uf = "intocada";
+  PreencherEnderecoPorCEP("01001000", &rua);
+  EXPECT_EQ(rua, "Praça da Sé");
+  EXPECT_EQ(uf, "intocada");
+  EXPECT_EQ(Erro([&] { PreencherEnderecoPorCEP("99999999", &rua); }), "CEP não encontrado.");
+}
+
+TEST_F(Lookups, CepComponentProvidersAndAnswers) {
+  TFiscCEP cep;
+  EXPECT_EQ(Erro([&] { cep.BuscarPorCEP("01001000"); }),
+            "WebService TFiscCEPWSClass não implementa o método: BuscarPorCEP");
+  cep.SetWebService(wsViaCep);
+  TFiscCEPWSClass* provider = &cep.Provedor();
+  cep.SetWebService(wsViaCep);
+  EXPECT_EQ(&cep.Provedor(), provider);  // same value keeps the provider
+  EXPECT_EQ(Erro([&] { cep.BuscarPorCEP("sem digitos"); }), "CEP é obrigatório e deve ser informado!");
+  int eventos = 0;
+  cep.OnBuscaEfetuada = [&](TFiscCEPWSClass&) { ++eventos; };
+  EXPECT_EQ(cep.BuscarPorCEP("01001-000"), 1);
+  EXPECT_EQ(cep.Enderecos().Objects(0).Complemento, "lado - <");
+  EXPECT_EQ(cep.Enderecos().Objects(0).IBGE_UF(), "35");
+  EXPECT_EQ(cep.BuscarPorLogradouro("São Paulo", "", "Praça da Sé", "SP", ""), 3);
+  EXPECT_EQ(eventos, 2);
+  EXPECT_THROW(cep.Enderecos().Objects(3), std::out_of_range);
+  EXPECT_EQ(Erro([&] { cep.BuscarPorLogradouro("", "", "x", "SP", ""); }),
+            "Município é obrigatório e deve ser informado!");
+  cep.SetWebService(wsCepAberto);
+  EXPECT_EQ(Erro([&] { cep.BuscarPorCEP("01001000"); }), "Chave de Autenticação é obrigatório e deve ser informado!");
+}
+
+TEST_F(Lookups, OtherProvidersAnswers) {
+  fs::path a = *dir_ / "answers";
+  Write(a / "buscarcep",
+        "&cep=01001000&uf=SP&cidade=S\xC3\xA3o Paulo&bairro=S\xC3\xA9&tipo_logradouro=Pra\xC3\xA7"
+        "a&logradouro=da S\xC3\xA9&ibge_municipio_verificador=3550308&resultado=1"
+        "&cep=01001001&uf=SP&resultado=0");
+  Write(a / "ceplivre_cep_K1_01001-000_csv",
+        "\"Praca\",\"x\",\"da Se\",\"Se\",\"Sao Paulo\",\"SP\",\"x\",\"3550308\",\"01001000\"\""
+        "\"Rua\",\"x\",\"Curta\"");
+  Write(a / "rv_web_cep.php",
+        "<webservicecep><resultado>1</resultado><uf>SP</uf><cidade>Sao Paulo</cidade><bairro>Se</bairro>"
+        "<tipo_logradouro>Praca</tipo_logradouro><logradouro>da Se</logradouro></webservicecep>");
+  Write(a / "devmedia", "<r><resultado_txt>sucesso</resultado_txt><cidade>Sao Paulo</cidade><uf>SP</uf>"
+                        "<codigomunicipio>3550308</codigomunicipio></r>");
+  Write(a / "devmedia-erro", "<r><resultado_txt>chave invalida</resultado_txt></r>");
+  Write(a / "wscep", "<cep>\n<cep>01001000</cep><logradouro>Praca da Se</logradouro><cidade>Sao Paulo</cidade>"
+                     "<uf>SP</uf><cod_ibge_municipio>3550308</cod_ibge_municipio><lat>-23.5</lat></cep>");
+  BuscarCepURL() = server_->Url("/path/buscarcep/");
+  CepLivreURL() = server_->Url("/path/ceplivre/");
+  RepublicaVirtualURL() = server_->Url("/path/rv/");
+  DevMediaURL() = server_->Url("/path/devmedia/");
+  WSCepURL() = server_->Url("/path/wscep?key=%s&val=%s");
+  struct Case {
+    TFiscCEPWebService ws;
+    size_t count;
+    std::string cidade, ibge, tipo, cep;
+  } cases[] = {{wsBuscarCep, 1, "São Paulo", "3550308", "Praça", "01001000"},
+               {wsCepLivre, 1, "Sao Paulo", "3550308", "Praca", "01001000"},
+               {wsRepublicaVirtual, 1, "Sao Paulo", "", "Praca", "01001000"},
+               {wsDevMedia, 1, "Sao Paulo", "3550308", "", "01001000"},
+               {wsWSCep, 1, "Sao Paulo", "3550308", "", "01001000"}};
+  for (const auto& c : cases) {
+    TFiscCEP cep;
+    cep.ChaveAcesso = "K1";
+    cep.SetWebService(c.ws);
+    ASSERT_EQ(cep.BuscarPorCEP("01001-000"), static_cast<int>(c.count)) << cep.Provedor().ClassName();
+    const auto& e = cep.Enderecos().Objects(0);
+    EXPECT_EQ(e.Municipio, c.cidade) << cep.Provedor().ClassName();
+    EXPECT_EQ(e.IBGE_Municipio, c.ibge) << cep.Provedor().ClassName();
+    EXPECT_EQ(e.Tipo_Logradouro, c.tipo) << cep.Provedor().ClassName();
+    EXPECT_EQ(e.CEP, c.cep) << cep.Provedor().ClassName();
+  }
+  TFiscCEP dev;
+  dev.SetWebService(wsDevMedia);
+  EXPECT_EQ(Erro([&] { dev.BuscarPorCEP("01001000"); }), "Chave de Autenticação é obrigatório e deve ser informado!");
+  DevMediaURL() = server_->Url("/path/devmedia-erro/");
+  TFiscCEP dev2;
+  dev2.ChaveAcesso = "x";
+  dev2.SetWebService(wsDevMedia);
+  EXPECT_EQ(Erro([&] { dev2.BuscarPorCEP("01001000"); }), "chave invalida");
+  TFiscCEP bc;
+  bc.ChaveAcesso = "K1";
+  bc.SetWebService(wsBuscarCep);
+  EXPECT_EQ(Erro([&] { bc.BuscarPorLogradouro("", "", "Rua", "SP", ""); }),
+            "Logradouro, Cidade e UF é obrigatório e deve ser informado!");
+  Write(a / "byjg", "OK|Praca da Se - lado impar, Se, Sao Paulo, SP, 3550308");
+  Write(a / "rn", "<r><dados><dado><cep>01001000</cep><endereco>Praca da Se</endereco><cidade>Sao Paulo</cidade>"
+                  "<uf>SP</uf></dado><dado><x>sem cep</x></dado></dados></r>");
+  ByJGURL() = server_->Url("/path/byjg");
+  RNSolucoesURL() = server_->Url("/path/rn?tipo=xml");
+  TFiscCEP jg;
+  jg.SetWebService(wsByJG);
+  EXPECT_EQ(Erro([&] { jg.BuscarPorCEP("01001000"); }), "Usuario é obrigatório e deve ser informado!");
+  jg.Usuario = "u";
+  jg.Senha = "s";
+  ASSERT_EQ(jg.BuscarPorCEP("01001000"), 1);
+  EXPECT_EQ(jg.Enderecos().Objects(0).Tipo_Logradouro, "Praca");
+  EXPECT_EQ(jg.Enderecos().Objects(0).Logradouro, "da Se");
+  EXPECT_EQ(jg.Enderecos().Objects(0).Complemento, "lado impar");
+  EXPECT_EQ(jg.Enderecos().Objects(0).IBGE_Municipio, "3550308");
+  TFiscCEP rn;
+  rn.ChaveAcesso = "k";
+  rn.SetWebService(wsRNSolucoes);
+  ASSERT_EQ(rn.BuscarPorCEP("01001000"), 1);
+  EXPECT_EQ(rn.Enderecos().Objects(0).Logradouro, "Praca da Se");
+  EXPECT_NE(server_->LogLines().back().find("\"method\": \"POST\""), std::string::npos);
+
+  Write(a / "sigep", "<soap:Envelope><soap:Body><ns2:consultaCEPResponse><return><bairro>Se</bairro><cep>01001000</cep>"
+                     "<cidade>Sao Paulo</cidade><complemento>lado</complemento><complemento2>impar</complemento2>"
+                     "<end>Praca da Se</end><uf>SP</uf></return></ns2:consultaCEPResponse></soap:Body></soap:Envelope>");
+  Write(a / "sigep-nao", "<soap:Envelope><soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>CEP NAO "
+                         "ENCONTRADO</faultstring></soap:Fault></soap:Body></soap:Envelope>");
+  Write(a / "sigep-erro", "<soap:Envelope><soap:Body><soap:Fault><faultstring>Usuario invalido</faultstring>"
+                          "</soap:Fault></soap:Body></soap:Envelope>");
+  struct Sigep {
+    const char* file;
+    std::string erro;
+  } sigeps[] = {{"sigep", ""},
+                {"sigep-nao", "CEP Não foi encontrado."},
+                {"sigep-erro", "Ocorreu o seguinte erro ao consumir o WebService dos correios:\r\n  - Usuario invalido"}};
+  for (const auto& c : sigeps) {
+    CorreiosSIGEPURL() = server_->Url(std::string("/path/") + c.file);
+    TFiscCEP correios;
+    correios.PesquisarIBGE = false;  // no IBGE service here
+    correios.Usuario = "u";
+    correios.Senha = "s";
+    correios.SetWebService(wsCorreiosSIGEP);
+    if (c.erro.empty()) {
+      ASSERT_EQ(correios.BuscarPorCEP("01001000"), 1);
+      EXPECT_EQ(correios.Enderecos().Objects(0).Complemento, "lado impar");
+      EXPECT_EQ(correios.Enderecos().Objects(0).Logradouro, "Praca da Se");
+    } else {
+      EXPECT_EQ(Erro([&] { correios.BuscarPorCEP("01001000"); }), c.erro);
+    }
+  }
+  TFiscCEP nada;
+  EXPECT_EQ(Erro([&] { nada.BuscarPorLogradouro("a", "", "b", "SP", ""); }),
+            "WebService TFiscCEPWSClass não implementa o método: BuscarPorLogradouro");
+}
+
+TEST_F(Lookups, SuframaSituation) {
+  TFiscSuframa s;
+  struct Case {
+    const char* answer;
+    const char* cnpj;
+    std::string error;
+    int code;
+  } cases[] = {
+      {"suframa_ok.xml", "11.222.333/0001-81", "", 2},
+      {"suframa_nada.xml", "", "", 0},
+      {"suframa_texto.xml", "",
+       "Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - \"dois\" não é um número inteiro válido", 0},
+      {"suframa_fault.xml", "",
+       "Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - soapenv:Server\r\n  - Falha interna", 0},
+  };
+  for (const auto& c : cases) {
+    s.URL = server_->Url(std::string("/file/") + c.answer + "?ct=text/xml");
+    std::string e;
+    try {
+      s.ConsultarSituacao("10.0123.45-7", c.cnpj);  // digits only on the wire
+    } catch (const EFiscSuframa& ex) {
+      e = ex.what();
+    }
+    EXPECT_EQ(e, c.error) << c.answer;
+    EXPECT_EQ(s.Situacao().Codigo, c.code) << c.answer;
+  }
+  EXPECT_EQ(s.Situacao().Descricao(), "Ocorreu erro na conexão com o webservice");
+  auto log = server_->LogLines();
+  EXPECT_NE(log[log.size() - 4].find("<cnpj>11222333000181</cnpj><inscsuf>100123457</inscsuf>"), std::string::npos)
+      << log[log.size() - 4];
+  EXPECT_NE(log.back().find("\"SOAPAction\": \"\\\"" + s.URL + "\\\"\""), std::string::npos);
+
+  size_t before = server_->LogLines().size();
+  EXPECT_EQ(Erro([&] { s.ConsultarSituacao("100123458"); }).rfind("Erro de validação: \r\n", 0), 0u);
+  EXPECT_EQ(server_->LogLines().size(), before);
+  s.URL = server_->Url("/status/500");
+  EXPECT_EQ(Erro([&] { s.ConsultarSituacao("100123457"); })
+                .rfind("Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - HTTP 500", 0),
+            0u);
+  TFiscSuframaSituacao sit;
+  sit.Codigo = 2;
+  EXPECT_EQ(sit.Descricao(), "Empresa habilitada");
+  sit.Codigo = 9;
+  EXPECT_EQ(sit.Descricao(), "Descrição da situação ainda não implementada");
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include "nfe/component/fisc_nfe.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "dfe/base/access_key.h"
+#include "dfe/states/date_time.h"
+#include "nfe/codes/conversao.h"
+#include "nfe/services/web_services.h"
+
+namespace quinvo::nfe {
+
+TFiscNFe::TFiscNFe(TComponent* AOwner)
+    : dfe::TFiscDFe(AOwner, [](dfe::TFiscDFe* o) -> std::unique_ptr<dfe::TConfiguracoes> {
+        return std::make_unique<TConfiguracoesNFe>(o);
+      }) {
+  CopiarNameSpaceParaSSL();
+  FNotasFiscais = std::make_unique<TNotasFiscais>(*this);
+  FCartaCorrecao = std::make_unique<TCartaCorrecao>();
+  FEventoNFe = std::make_unique<TEventoNFe>();
+  FWebServices = CriarWebServices(*this);
+}
+
+TFiscNFe::~TFiscNFe() {
+  FNotasFiscais.reset();
+  FCartaCorrecao.reset();
+  FEventoNFe.reset();
+  FWebServices.reset();
+}
+
+void TFiscNFe::SetStatus(TStatusFiscNFe s) {
+  if (s == FStatus) return;
+  FStatus = s;
+  if (OnStatusChange) OnStatusChange();
+}
+
+std::string TFiscNFe::GetNomeModeloDFe() { return ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF()); }
+
+std::string TFiscNFe::NomeServicoToNomeSchema(const std::string& NomeServico) {
+  bool ok = false;
+  TLayOut l = ServicoToLayOut(ok, NomeServico);
+  return ok ? SchemaNFeToStr(LayOutToSchema(l)) : std::string();
+}
+
+bool TFiscNFe::EhAutorizacao(TVersaoDF AVersao, TModeloDF AModelo, int AUFCodigo) {
+  if (AVersao < TVersaoDF::ve310) return false;
+  return !(AVersao == TVersaoDF::ve310 && AModelo == TModeloDF::moNFCe && AUFCodigo == 13);
+}
+
+TSchemaNFe TFiscNFe::IdentificaSchema(const std::string& AXML) {
+  if (AXML.find("<infNFe") != std::string::npos) return TSchemaNFe::schNfe;
+  if (AXML.find("<infCanc") != std::string::npos) return TSchemaNFe::schcancNFe;
+  if (AXML.find("<infInut") != std::string::npos) return TSchemaNFe::schInutNFe;
+  if (AXML.find("<infEvento") != std::string::npos) {
+    size_t b = AXML.find("<tpEvento>"), e = AXML.find("</tpEvento>");
+    std::string t = b == std::string::npos || e == std::string::npos ? "" : AXML.substr(b + 10, e - b - 10);
+    size_t i = t.find_first_not_of(' '), j = t.find_last_not_of(' ');
+    t = i == std::string::npos ? "" : t.substr(i, j - i + 1);
+    if (t == "110111") return TSchemaNFe::schEnvEventoCancNFe;
+    if (t == "210200" || t == "210210" || t == "210220" || t == "210240") return TSchemaNFe::schEnvConfRecebto;
+    if (t == "110140") return TSchemaNFe::schEnvEPEC;
+    return TSchemaNFe::schEnvCCe;
+  }
+  return TSchemaNFe::schNfe;
+}
+
+std::string TFiscNFe::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico) {
+  std::string schema = NomeServicoToNomeSchema(LayOutToServico(ALayOut));
+  if (schema.empty()) return {};
+  double v = VersaoServico;
+  return ObterArquivoSchema(schema, v);
+}
+
+std::string TFiscNFe::GerarNomeArqSchemaEvento(TSchemaNFe s, double VersaoServico) {
+  if (VersaoServico == 0) return {};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.2f", VersaoServico);
+  std::string dir = Configuracoes().Arquivos().PathSchemas();
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir + SchemaEventoToStr(s) + (s == TSchemaNFe::schEnvEPEC ? GetNomeModeloDFe() : "") + "_v" + buf + ".xsd";
+}
+
+std::string TFiscNFe::LerVersaoDeParams(TLayOut LayOutServico) {
+  double v = dfe::TFiscDFe::LerVersaoDeParams(GetNomeModeloDFe(), Configuracoes().WebServices().UF(),
+                                               Configuracoes().WebServices().Ambiente, LayOutToServico(LayOutServico),
+                                               VersaoDFToDbl(Configuracoes().Geral().VersaoDF));
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+void TFiscNFe::LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::string& URL, std::string& Servico,
+                                  std::string& SoapAction) {
+  auto forma = Configuracoes().Geral().FormaEmissao;
+  std::string uf = forma == dfe::teSVCAN   ? "SVC-AN"
+                   : forma == dfe::teSVCRS ? "SVC-RS"
+                                           : Configuracoes().WebServices().UF();
+  Versao = VersaoDFToDbl(Configuracoes().Geral().VersaoDF);
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  dfe::TFiscDFe::LerServicoDeParams(GetNomeModeloDFe(), uf, Configuracoes().WebServices().Ambiente,
+                                    LayOutToServico(LayOutServico), Versao, URL, Servico, SoapAction);
+}
+
+bool TFiscNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+  WebServices().Enviar.Clear();
+  WebServices().Retorno.Clear();
+  if (NotasFiscais().Count() <= 0) GerarException("ERRO: Nenhuma NF-e adicionada ao Lote");
+  if (NotasFiscais().Count() > 50)
+    GerarException("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: " +
+                   std::to_string(NotasFiscais().Count()));
+  NotasFiscais().Assinar();
+  NotasFiscais().Validar();
+  bool r = WebServices().Envia(ALote, Sincrono, Zipado);
+  (void)Imprimir;  // printing goes through the linked DANFE report (not linked here)
+  return r;
+}
+
+bool TFiscNFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+  if (NotasFiscais().Count() == 0 && AChave.empty())
+    GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
+  if (!AChave.empty()) {
+    NotasFiscais().Clear();
+    WebServices().Consulta.SetNFeChave(AChave);
+    WebServices().Consulta.ExtrairEventos = AExtrairEventos;
+    WebServices().Consulta.Executar();
+  } else {
+    for (int i = 0; i < NotasFiscais().Count(); ++i) {
+      WebServices().Consulta.SetNFeChave(NotasFiscais().Items(i).NumID());
+      WebServices().Consulta.ExtrairEventos = AExtrairEventos;
+      WebServices().Consulta.Executar();
+    }
+  }
+  return true;
+}
+
+bool TFiscNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
+  if (NotasFiscais().Count() == 0) GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica Informada!");
+  for (int i = 0; i < NotasFiscais().Count(); ++i) {
+    NotaFiscal& n = NotasFiscais().Items(i);
+    auto& c = WebServices().Consulta;
+    c.SetNFeChave(n.NumID());
+    if (!c.Executar()) throw EFiscNFeException(c.Msg);
+    EventoNFe().Evento.Clear();
+    auto& ev = EventoNFe().Evento.New().InfEvento;
+    ev.CNPJ = n.NFe().Emit.CNPJCPF;
+    ev.SetcOrgao(std::stoi(c.NFeChave().substr(0, 2)));
+    ev.dhEvento = dfe::NowLocal();
+    ev.tpEvento = dfe::teCancelamento;
+    ev.chNFe = c.NFeChave();
+    ev.detEvento.nProt = c.Protocolo;
+    ev.detEvento.xJust = AJustificativa;
+    try {
+      EnviarEvento(ALote);
+    } catch (const std::exception&) {
+      throw EFiscNFeException(WebServices().EnvEvento.EventoRetorno().xMotivo);
+    }
+  }
+  return true;
+}
+
+bool TFiscNFe::EnviarCartaCorrecao(int64_t idLote) {
+  EventoNFe().Evento.Clear();
+  for (int i = 0; i < CartaCorrecao().CCe.Evento.Count(); ++i) {
+    const auto& src = CartaCorrecao().CCe.Evento.Items(i).InfEvento;
+    auto& ev = EventoNFe().Evento.New().InfEvento;
+    ev = src;
+    ev.tpEvento = dfe::teCCe;
+  }
+  return EnviarEvento(idLote);
+}
+
+bool TFiscNFe::EnviarEvento(int64_t idLote) {
+  auto& lista = EventoNFe().Evento;
+  if (lista.Count() <= 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+  if (lista.Count() > 20)
+    GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
+                   std::to_string(lista.Count()));
+  WebServices().EnvEvento.idLote = idLote;
+  for (int i = 0; i < lista.Count(); ++i) {
+    TInfEvento& ev = lista.Items(i).InfEvento;
+    if (ev.nSeqEvento == 0) ev.nSeqEvento = 1;
+    ev.tpAmb = Configuracoes().WebServices().Ambiente;
+    if (NotasFiscais().Count() == 0) continue;
+    std::string chave = dfe::RemoverPrefixoChave(ev.chNFe);
+    NotaFiscal* doc = nullptr;
+    if (chave.empty()) {
+      doc = &NotasFiscais().Items(0);
+    } else {
+      for (int j = 0; j < NotasFiscais().Count() && !doc; ++j)
+        if (NotasFiscais().Items(j).NumID() == chave) doc = &NotasFiscais().Items(j);
+      if (!doc) GerarException("Não existe NFe com a chave [" + chave + "] carregada");
+    }
+    if (!doc) continue;
+    std::string cnpj = ev.CNPJ;
+    if (cnpj.find_first_not_of(' ') == std::string::npos) ev.CNPJ = doc->NFe().Emit.CNPJCPF;
+    if (ev.chNFe.empty()) ev.chNFe = doc->NumID();
+    if ((ev.tpEvento == dfe::teCancelamento || ev.tpEvento == dfe::teCancSubst) && ev.detEvento.nProt.empty()) {
+      ev.detEvento.nProt = doc->NFe().procNFe.nProt;
+      if (ev.detEvento.nProt.empty()) {
+        auto& c = WebServices().Consulta;
+        c.SetNFeChave(ev.chNFe);
+        if (!c.Executar()) throw EFiscNFeException(c.Msg);
+        ev.detEvento.nProt = c.Protocolo;
+      }
+    }
+  }
+  bool r = WebServices().EnvEvento.Executar();
+  if (!r) GerarException(WebServices().EnvEvento.Msg);
+  return r;
+}
+
+bool TFiscNFe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchNFe) {
+  auto& d = WebServices().DistribuicaoDFe;
+  d.cUFAutor = AcUFAutor;
+  d.CNPJCPF = ACNPJCPF;
+  d.ultNSU = AultNSU;
+  d.NSU = ANSU;
+  d.chNFe = AchNFe;
+  bool r = d.Executar();
+  if (!r) GerarException(d.Msg);
+  return r;
+}
+
+}  // namespace quinvo::nfe

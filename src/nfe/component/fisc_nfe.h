@@ -1,0 +1,93 @@
+#pragma once
+// TFiscNFe: the NF-e / NFC-e component. Holds the settings, the list of
+// documents, the event request and the SEFAZ services, and offers the entry
+// points that sign, validate, send, query and file documents and events.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dfe/component/fisc_dfe.h"
+#include "nfe/component/configuracoes_nfe.h"
+#include "nfe/component/notas_fiscais.h"
+#include "nfe/events/evento_nfe.h"
+
+namespace quinvo::nfe {
+
+class EFiscNFeException : public dfe::EFiscDFeException {
+ public:
+  using dfe::EFiscDFeException::EFiscDFeException;
+};
+
+class TWebServices;
+
+class TCartaCorrecao {
+ public:
+  TEventoNFe CCe;
+};
+
+inline constexpr const char* kNFeNameSpace = "http://www.portalfiscal.inf.br/nfe";
+
+class TFiscNFe : public dfe::TFiscDFe {
+ public:
+  explicit TFiscNFe(TComponent* AOwner = nullptr);
+  ~TFiscNFe() override;
+
+  TConfiguracoesNFe& Configuracoes() { return static_cast<TConfiguracoesNFe&>(dfe::TFiscDFe::Configuracoes()); }
+  TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
+  TCartaCorrecao& CartaCorrecao() { return *FCartaCorrecao; }
+  TEventoNFe& EventoNFe() { return *FEventoNFe; }
+  TWebServices& WebServices() { return *FWebServices; }
+  TStatusFiscNFe Status() const { return FStatus; }
+  void SetStatus(TStatusFiscNFe s);
+
+  bool Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bool Zipado);
+  bool Enviar(int ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+    return Enviar(std::to_string(ALote), Imprimir, Sincrono, Zipado);
+  }
+  bool Consultar(const std::string& AChave = {}, bool AExtrairEventos = false);
+  bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+  bool EnviarCartaCorrecao(int64_t idLote);
+  bool EnviarEvento(int64_t idLote);
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                       const std::string& ANSU, const std::string& AchNFe = {});
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU) {
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, "", "");
+  }
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU) {
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", ANSU, "");
+  }
+  bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchNFe) {
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", "", AchNFe);
+  }
+
+  static bool CstatConfirmada(int AValue) { return AValue == 100 || AValue == 120 || AValue == 150; }
+  static bool CstatProcessado(int AValue) { return CstatConfirmada(AValue); }
+  static bool CstatCancelada(int AValue) { return AValue == 101 || AValue == 135 || AValue == 151 || AValue == 155; }
+  static bool EhAutorizacao(TVersaoDF AVersao, TModeloDF AModelo, int AUFCodigo);
+  static TSchemaNFe IdentificaSchema(const std::string& AXML);
+
+  std::string GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
+  std::string GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+  std::string LerVersaoDeParams(TLayOut LayOutServico);
+  using dfe::TFiscDFe::LerVersaoDeParams;
+  void LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::string& URL, std::string& Servico,
+                          std::string& SoapAction);
+  using dfe::TFiscDFe::LerServicoDeParams;
+
+  std::string NomeServicoToNomeSchema(const std::string& NomeServico) override;
+  std::string GetNomeModeloDFe() override;
+  std::string GetNameSpaceURI() override { return kNFeNameSpace; }
+
+ private:
+  std::unique_ptr<TNotasFiscais> FNotasFiscais;
+  std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
+  std::unique_ptr<TEventoNFe> FEventoNFe;
+  std::unique_ptr<TWebServices> FWebServices;
+  TStatusFiscNFe FStatus = TStatusFiscNFe::stIdle;
+};
+
+// Builds the service set of a component (the services module).
+std::unique_ptr<TWebServices> CriarWebServices(TFiscNFe& AOwner);
+void LiberarWebServices(TWebServices* w);
+
+}  // namespace quinvo::nfe

@@ -1,0 +1,144 @@
+#include "nfe/events/evento_model.h"
+
+#include <cctype>
+
+#include "dfe/base/access_key.h"
+#include "dfe/states/uf_codes.h"
+
+namespace quinvo::nfe {
+
+const char* const kCondicaoUsoCCe =
+    "A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de dezembro de 1970 "
+    "e pode ser utilizada para regularizacao de erro ocorrido na emissao de documento fiscal, desde que o erro nao "
+    "esteja relacionado com: I - as variaveis que determinam o valor do imposto tais como: base de calculo, "
+    "aliquota, diferenca de preco, quantidade, valor da operacao ou da prestacao; II - a correcao de dados "
+    "cadastrais que implique mudanca do remetente ou do destinatario; III - a data de emissao ou de saida.";
+
+void TDetEvento::SetxCondUso(const std::string& v) { FxCondUso = v.empty() ? kCondicaoUsoCCe : v; }
+
+int TInfEvento::cOrgao() const {
+  if (FcOrgao != 0) return FcOrgao;
+  if (chNFe.size() < 2 || !std::isdigit(static_cast<unsigned char>(chNFe[0])) ||
+      !std::isdigit(static_cast<unsigned char>(chNFe[1])))
+    return 0;
+  return (chNFe[0] - '0') * 10 + (chNFe[1] - '0');
+}
+
+namespace {
+
+struct TEventoInfo {
+  TFiscTipoEvento tipo;
+  const char* desc;
+  const char* titulo;  // nullptr: same as desc
+  TSchemaNFe schema;
+};
+
+using dfe::TFiscTipoEvento;
+const TEventoInfo kEventos[] = {
+    {dfe::teCCe, "Carta de Correcao", "CARTA DE CORREÇÃO ELETRÔNICA", TSchemaNFe::schEnvCCe},
+    {dfe::teCancelamento, "Cancelamento", "CANCELAMENTO DE NF-e", TSchemaNFe::schcancNFe},
+    {dfe::teCancSubst, "Cancelamento por substituicao", nullptr, TSchemaNFe::schCancSubst},
+    {dfe::teManifDestConfirmacao, "Confirmacao da Operacao", "CONFIRMAÇÃO DA OPERAÇÃO",
+     TSchemaNFe::schManifDestConfirmacao},
+    {dfe::teManifDestCiencia, "Ciencia da Operacao", "CIÊNCIA DA OPERAÇÃO", TSchemaNFe::schManifDestCiencia},
+    {dfe::teManifDestDesconhecimento, "Desconhecimento da Operacao", "DESCONHECIMENTO DA OPERAÇÃO",
+     TSchemaNFe::schManifDestDesconhecimento},
+    {dfe::teManifDestOperNaoRealizada, "Operacao nao Realizada", "OPERAÇÃO NÃO REALIZADA",
+     TSchemaNFe::schManifDestOperNaoRealizada},
+    {dfe::teCancGenerico, "Cancelamento de Evento", "Evento de Cancelamento", TSchemaNFe::schCancGenerico},
+    {dfe::tePagIntegLibCredPresAdq,
+     "Informação de efetivo pagamento integral para liberar crédito presumido do adquirente", nullptr,
+     TSchemaNFe::schPagIntegLibCredPresAdq},
+    {dfe::teAtualizacaoDataPrevisaoEntrega, "Atualização da Data de Previsão de Entrega", "Não Definido",
+     TSchemaNFe::schAtualizacaoDataPrevisaoEntrega},
+    {dfe::teAceiteDebitoApuracaoNotaCredito, "Aceite de débito na apuração por emissão de nota de crédito", nullptr,
+     TSchemaNFe::schAceiteDebitoApuracaoNotaCredito},
+    {dfe::teSolicApropCredBensServicos,
+     "Solicitação de Apropriação de Crédito para bens e serviços que dependem de atividade do adquirente", nullptr,
+     TSchemaNFe::schSolicApropCredBensServicos},
+    {dfe::teManifPedTransfCredIBSSucessao,
+     "Manifestação sobre Pedido de Transferência de Crédito de IBS em Operação de Sucessão", nullptr,
+     TSchemaNFe::schManifPedTransfCredIBSSucessao},
+    {dfe::teManifPedTransfCredCBSSucessao,
+     "Manifestação sobre Pedido de Transferência de Crédito de CBS em Operação de Sucessão", nullptr,
+     TSchemaNFe::schManifPedTransfCredCBSSucessao},
+};
+
+const TEventoInfo* Info(TFiscTipoEvento t) {
+  for (const auto& e : kEventos)
+    if (e.tipo == t) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string TInfEvento::DescEvento() const {
+  const TEventoInfo* i = Info(tpEvento);
+  return i ? i->desc : "";
+}
+
+std::string TInfEvento::TipoEvento() const {
+  try {
+    return dfe::TipoEventoToStr(tpEvento);
+  } catch (...) {
+    return {};
+  }
+}
+
+std::string TInfEvento::DescricaoTipoEvento(TFiscTipoEvento t) {
+  const TEventoInfo* i = Info(t);
+  if (!i) return "Não Definido";
+  return i->titulo ? i->titulo : i->desc;
+}
+
+bool EventoSuportado(TFiscTipoEvento t) { return Info(t) != nullptr; }
+
+TSchemaNFe SchemaDoEvento(TFiscTipoEvento t) {
+  const TEventoInfo* i = Info(t);
+  return i ? i->schema : TSchemaNFe::schErro;
+}
+
+void AutorizadorDoEvento(TFiscTipoEvento t, const std::string& chave, dfe::TFiscTipoEmissao forma, TModeloDF modelo,
+                         std::string& uf, TLayOut& layout) {
+  layout = TLayOut::LayNFeEvento;
+  std::string ufChave = dfe::CodigoUFToUF(dfe::ExtrairUFChaveAcesso(chave));
+  if (forma == dfe::teSVCAN)
+    uf = "SVC-AN";
+  else if (forma == dfe::teSVCRS)
+    uf = "SVC-RS";
+  else
+    uf = ufChave;
+  switch (t) {
+    case dfe::teCCe: case dfe::teCancelamento: case dfe::tePedProrrog1: case dfe::tePedProrrog2:
+    case dfe::teCanPedProrrog1: case dfe::teCanPedProrrog2: case dfe::teCancSubst:
+      return;
+    default:
+      break;
+  }
+  layout = TLayOut::LayNFeEventoAN;
+  uf = "AN";
+  switch (t) {
+    case dfe::teInsucessoEntregaNFe: case dfe::teCancInsucessoEntregaNFe:
+      layout = TLayOut::LayNFeEvento;
+      uf = "SVRS";
+      break;
+    case dfe::teConcFinanceira: case dfe::teCancConcFinanceira:
+      layout = TLayOut::LayNFeEvento;
+      uf = modelo == TModeloDF::moNFe ? "SVRS" : ufChave;
+      break;
+    case dfe::teCancGenerico: case dfe::tePagIntegLibCredPresAdq: case dfe::teImporALCZFM:
+    case dfe::tePerecPerdaRouboFurtoTranspContratFornec: case dfe::teFornecNaoRealizPagAntec:
+    case dfe::teSolicApropCredPres: case dfe::teDestItemConsPessoal:
+    case dfe::tePerecPerdaRouboFurtoTranspContratAqu: case dfe::teAceiteDebitoApuracaoNotaCredito:
+    case dfe::teImobilizacaoItem: case dfe::teSolicApropCredCombustivel: case dfe::teSolicApropCredBensServicos:
+    case dfe::teManifPedTransfCredIBSSucessao: case dfe::teManifPedTransfCredCBSSucessao:
+    case dfe::teAtualizacaoDataPrevisaoEntrega:
+      layout = TLayOut::LayNFeEvento;
+      uf = "SVRS";
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace quinvo::nfe

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "dfe/states/date_time.h"
+#include "dfe/states/time_zone.h"
+#include "nfe/model/proc_dfe.h"
+
+namespace quinvo::nfe {
+namespace {
+
+const char kNs[] = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+const char kKey[] = "43260311222333000181550010000012341123456785";
+
+std::string TempFile(const std::string& name, const std::string& text) {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  std::filesystem::path dir = base ? base : std::filesystem::temp_directory_path().string();
+  dir /= "nfe_proc";
+  std::filesystem::create_directories(dir);
+  auto path = dir / name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path.string();
+}
+
+std::string Doc() {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe ") + kNs + "><infNFe Id=\"NFe" + kKey +
+         "\" versao=\"4.00\"/></NFe>";
+}
+
+TEST(NFeProc, LocalModeBuildsTheProtocolFromItsFields) {
+  dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzPCN);
+  TProcDFe proc("4.00", kNs, "nfeProc", "NFe");
+  proc.PathDFe = TempFile("local-nfe.xml", Doc());
+  proc.tpAmb = dfe::taHomologacao;
+  proc.verAplic = "SVRS202603";  // virtual authority: the state comes from the key (43, RS)
+  proc.dhRecbto = dfe::EncodeDateTime(2026, 3, 10, 8, 0, 0);
+  proc.nProt = "143-2600000001";
+  proc.cStat = 100;
+  proc.xMotivo = "Autorizado o uso da NF-e";
+  std::string xml = proc.GerarXML();
+  EXPECT_EQ(proc.chDFe, kKey);
+  EXPECT_EQ(proc.nProt, "1432600000001");  // digits only
+  EXPECT_NE(xml.find("<protNFe versao=\"4.00\"><infProt Id=\"ID1432600000001\"><tpAmb>2</tpAmb>"), std::string::npos);
+  EXPECT_NE(xml.find("<dhRecbto>2026-03-10T08:00:00-03:00</dhRecbto>"), std::string::npos);
+  EXPECT_NE(xml.find("<cMsg>0</cMsg><xMsg></xMsg>"), std::string::npos);
+  EXPECT_EQ(xml.find("<?xml", 1), std::string::npos);  // one declaration only
+}
+
+TEST(NFeProc, StatusModeTakesTheCancellationPartAndMissingFilesRaise) {
+  std::string answer =
+      "<retConsSitNFe><tpAmb>1</tpAmb><verAplic>RS1</verAplic><cStat>101</cStat><xMotivo>Cancelamento</xMotivo>"
+      "<chNFe>" + std::string(kKey) + "</chNFe><protNFe><infProt><dhRecbto>2026-03-10T08:00:00-03:00</dhRecbto>"
+      "<nProt>111</nProt></infProt></protNFe><retCancNFe><infCanc><dhRecbto>2026-03-11T09:00:00-03:00</dhRecbto>"
+      "<nProt>222</nProt></infCanc></retCancNFe></retConsSitNFe>";
+  TProcDFe proc("4.00", kNs, "nfeProc", "NFe");
+  proc.PathDFe = TempFile("sit-nfe.xml", Doc());
+  proc.PathRetConsSitDFe = TempFile("sit-ret.xml", answer);
+  std::string xml = proc.GerarXML();
+  EXPECT_NE(xml.find("<infProt Id=\"ID222\">"), std::string::npos);
+  EXPECT_NE(xml.find("<dhRecbto>2026-03-11T09:00:00-03:00</dhRecbto><nProt>222</nProt>"), std::string::npos);
+  EXPECT_NE(xml.find("<cMsg></cMsg>"), std::string::npos);
+
+  TProcDFe missing("4.00", kNs, "nfeProc", "NFe");
+  missing.PathDFe = TempFile("sit2-nfe.xml", Doc());
+  missing.PathRetConsSitDFe = "/nonexistent/ret.xml";
+  try {
+    missing.GerarXML();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Arquivo não encontrado");
+  }
+  TProcDFe noKey("4.00", kNs, "nfeProc", "NFe");
+  noKey.PathDFe = TempFile("nokey-nfe.xml", "<NFe><infNFe/></NFe>");
+  try {
+    noKey.GerarXML();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Numero da chave da DFe:Nenhum valor informado");
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::nfe

@@ -1,0 +1,246 @@
+#include <cctype>
+#include <cstdio>
+
+#include "dfe/base/access_key.h"
+#include "dfe/base/code_checks.h"
+#include "dfe/states/uf_codes.h"
+#include "nfe/codes/conversao.h"
+#include "nfe/services/web_services.h"
+
+namespace quinvo::nfe {
+
+using namespace dfe;
+
+std::string FormatarDataHora(TDateTime d) {
+  if (d == TDateTime{}) return {};
+  TDateTimeParts p = DecodeDateTime(d);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year, p.hour, p.minute,
+                p.second);
+  return buf;
+}
+
+std::string SemDeclaracaoXml(std::string x) {
+  size_t b = x.find("<?xml");
+  if (b != std::string::npos) {
+    size_t e = x.find("?>", b);
+    if (e != std::string::npos) x.erase(b, e + 2 - b);
+  }
+  return x;
+}
+
+std::unique_ptr<TWebServices> CriarWebServices(TFiscNFe& AOwner) { return std::make_unique<TWebServices>(AOwner); }
+
+// ---- base ----
+
+TNFeWebService::TNFeWebService(TFiscNFe& AOwner)
+    : TDFeWebService(AOwner), FOwner(AOwner), FPConfiguracoesNFe(AOwner.Configuracoes()) {}
+
+void TNFeWebService::Clear() {
+  TDFeWebService::Clear();
+  Status = TStatusFiscNFe::stIdle;
+  FOwner.SSL().UseCertificateHTTP = true;
+}
+
+void TNFeWebService::InicializarServico() {
+  TDFeWebService::InicializarServico();
+  FOldSSLType = FOwner.SSL().SSLType;
+  FOldHeaderElement = HeaderElement;
+  if (FPConfiguracoesNFe.Geral().VersaoDF > TVersaoDF::ve310) HeaderElement.clear();
+  FOwner.SetStatus(Status);
+}
+
+void TNFeWebService::DefinirURL() {
+  double v = 0;
+  VersaoServico.clear();
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  FOwner.LerServicoDeParams(Layout, v, URL, Servico, SoapAction);
+  VersaoServico = Versao2(v);
+}
+
+void TNFeWebService::FinalizarServico() {
+  TDFeWebService::FinalizarServico();
+  FOwner.SSL().SSLType = FOldSSLType;
+  if (!FOldHeaderElement.empty()) HeaderElement = FOldHeaderElement;
+  FOwner.SetStatus(TStatusFiscNFe::stIdle);
+}
+
+std::string TNFeWebService::GerarVersaoDadosSoap() {
+  if (VersaoServico.empty()) VersaoServico = FOwner.LerVersaoDeParams(Layout);
+  return "<versaoDados>" + VersaoServico + "</versaoDados>";
+}
+
+std::string TNFeWebService::Versao2(double v) const {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+TModeloDF TNFeWebService::ModeloDFDaChave(const std::string& chave) const {
+  std::string k = RemoverPrefixoChave(chave);
+  if (k.size() >= 22) {
+    std::string m = k.substr(20, 2);
+    if (m == "55") return TModeloDF::moNFe;
+    if (m == "65") return TModeloDF::moNFCe;
+  }
+  return FPConfiguracoesNFe.Geral().ModeloDF();
+}
+
+std::string TNFeWebService::ExtrairResposta(const std::vector<std::string>& nomes) const {
+  std::string baixo = RetornoWS;
+  for (auto& c : baixo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string& n0 : nomes) {
+    std::string n = n0;
+    for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t p = 0;
+    while ((p = baixo.find(n, p)) != std::string::npos) {
+      size_t depois = p + n.size();
+      bool inicio = p > 0 && (baixo[p - 1] == '<' || baixo[p - 1] == ':');
+      bool fim = depois < baixo.size() && (baixo[depois] == '>' || baixo[depois] == ' ' || baixo[depois] == '/');
+      size_t lt = baixo.rfind('<', p);
+      if (!inicio || !fim || lt == std::string::npos || baixo[lt + 1] == '/') {
+        p = depois;
+        continue;
+      }
+      size_t gt = baixo.find('>', depois);
+      if (gt == std::string::npos || baixo[gt - 1] == '/') break;
+      std::string prefixo = baixo.substr(lt + 1, p - lt - 1);
+      std::string fecha = "</" + prefixo + n + ">";
+      size_t e = baixo.find(fecha, gt);
+      if (e == std::string::npos) break;
+      std::string conteudo = RetornoWS.substr(gt + 1, e - gt - 1);
+      size_t a = conteudo.find_first_not_of(" \t\r\n");
+      if (a == std::string::npos) break;
+      return conteudo.substr(a, conteudo.find_last_not_of(" \t\r\n") - a + 1);
+    }
+  }
+  return {};
+}
+
+// ---- status ----
+
+void TNFeStatusServico::Clear() {
+  TNFeWebService::Clear();
+  Status = TStatusFiscNFe::stNFeStatusServico;
+  Layout = TLayOut::LayNfeStatusServico;
+  ArqEnv = "ped-sta";
+  ArqResp = "sta";
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  xObs.clear();
+  cStat = TMed = 0;
+  dhRecbto = dhRetorno = TDateTime{};
+  tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+}
+
+void TNFeStatusServico::DefinirServicoEAction() {
+  std::string w = GetUrlWsdl();
+  if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400) {
+    if (Servico.empty()) Servico = w + "NFeStatusServico4";
+    if (SoapAction.empty()) SoapAction = Servico + "/nfeStatusServicoNF";
+  } else {
+    Servico = w + "NfeStatusServico2";
+    SoapAction = Servico;
+  }
+}
+
+void TNFeStatusServico::DefinirDadosMsg() {
+  DadosMsg = "<consStatServ xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
+             TipoAmbienteToStr(FPConfiguracoesNFe.WebServices().Ambiente) + "</tpAmb><cUF>" +
+             std::to_string(FPConfiguracoesNFe.WebServices().UFCodigo()) + "</cUF><xServ>STATUS</xServ></consStatServ>";
+}
+
+bool TNFeStatusServico::TratarResposta() {
+  RetWS = ExtrairResposta({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
+  VerificarSemResposta();
+  TFiscXmlDocument d;
+  try {
+    d.LoadFromXml(RetWS);
+  } catch (...) {
+    return false;
+  }
+  const TFiscXmlNode* r = d.Root();
+  if (!r) return false;
+  auto txt = [&](const char* t) { return ObterConteudoTag(r->Childrens().FindAnyNs(t), tcStr).AsString(); };
+  versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
+  TryStrToTipoAmbiente(txt("tpAmb"), tpAmb);
+  verAplic = txt("verAplic");
+  cStat = ObterConteudoTag(r->Childrens().FindAnyNs("cStat"), tcInt).AsInteger();
+  xMotivo = txt("xMotivo");
+  cUF = ObterConteudoTag(r->Childrens().FindAnyNs("cUF"), tcInt).AsInteger();
+  dhRecbto = ObterConteudoTag(r->Childrens().FindAnyNs("dhRecbto"), tcDatHor).AsDateTime();
+  std::string url = URL;
+  for (auto& c : url) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (url.find("SVRS") != std::string::npos && dhRecbto != TDateTime{}) {
+    auto dif = std::chrono::abs(dhRecbto - NowLocal());
+    if (dif > std::chrono::minutes(50) &&
+        !FiscUtil::DateTime::EhHorarioDeVerao(CodigoUFToUF(cUF), dhRecbto))
+      dhRecbto -= std::chrono::minutes(60);
+  }
+  TMed = ObterConteudoTag(r->Childrens().FindAnyNs("tMed"), tcInt).AsInteger();
+  dhRetorno = ObterConteudoTag(r->Childrens().FindAnyNs("dhRetorno"), tcDatHor).AsDateTime();
+  xObs = txt("xObs");
+  Msg = xMotivo + "\n" + xObs;
+  if (FPConfiguracoesNFe.WebServices().AjustaAguardaConsultaRet)
+    FPConfiguracoesNFe.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000u;
+  return cStat == 107;
+}
+
+std::string TNFeStatusServico::GerarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + "\r\nVersão Aplicativo: " +
+         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
+         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + FormatarDataHora(dhRecbto) + "\r\nTempo Médio: " +
+         std::to_string(TMed) + "\r\nRetorno: " + FormatarDataHora(dhRetorno) + "\r\nObservação: " + xObs;
+}
+
+std::string TNFeStatusServico::GerarMsgErro(const std::exception&) {
+  return "WebService Consulta Status serviço:\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- set ----
+
+TWebServices::TWebServices(TFiscNFe& AOwner)
+    : FiscNFe(AOwner),
+      StatusServico(AOwner),
+      Enviar(AOwner, AOwner.NotasFiscais()),
+      Retorno(AOwner, AOwner.NotasFiscais()),
+      Consulta(AOwner, AOwner.NotasFiscais()),
+      Inutilizacao(AOwner),
+      ConsultaCadastro(AOwner),
+      EnvEvento(AOwner, AOwner.EventoNFe()),
+      DistribuicaoDFe(AOwner) {}
+
+bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado) {
+  Enviar.Clear();
+  Retorno.Clear();
+  Enviar.Lote = ALote;
+  Enviar.Sincrono = ASincrono;
+  Enviar.Zipado = AZipado;
+  if (!Enviar.Executar()) FiscNFe.GerarException(Enviar.Msg);
+  if (Enviar.Sincrono && (Enviar.Recibo.empty() || Enviar.cStat != 103)) return true;
+  Retorno.Recibo = Enviar.Recibo;
+  if (!Retorno.Executar()) FiscNFe.GerarException(Retorno.Msg);
+  return true;
+}
+
+void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
+                             int Serie, int NumeroInicial, int NumeroFinal) {
+  std::string cnpj;
+  for (unsigned char c : ACNPJ)
+    if (std::isalnum(c)) cnpj += static_cast<char>(std::toupper(c));
+  if (!EhCNPJouCPFValido(cnpj)) throw EFiscNFeException("CNPJ: " + cnpj + ", inválido.");
+  Inutilizacao.CNPJ = cnpj;
+  Inutilizacao.Modelo = Modelo;
+  Inutilizacao.Serie = Serie;
+  Inutilizacao.Ano = Ano;
+  Inutilizacao.NumeroInicial = NumeroInicial;
+  Inutilizacao.NumeroFinal = NumeroFinal;
+  Inutilizacao.SetJustificativa(AJustificativa);
+  if (!Inutilizacao.Executar()) FiscNFe.GerarException(Inutilizacao.Msg);
+}
+
+}  // namespace quinvo::nfe

@@ -1,0 +1,339 @@
+#pragma once
+// The SEFAZ services of the NF-e component. Each service is one SOAP call
+// run by the framework's Executar; TWebServices holds one of each.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dfe/soap/dfe_web_service.h"
+#include "nfe/component/fisc_nfe.h"
+#include "nfe/distribution/ret_dist_dfe.h"
+#include "nfe/events/ret_evento.h"
+#include "nfe/model/proc_dfe.h"
+
+namespace quinvo::nfe {
+
+class TNFeWebService : public dfe::TDFeWebService {
+ public:
+  explicit TNFeWebService(TFiscNFe& AOwner);
+  std::string ClassName() const override { return "TNFeWebService"; }
+  TStatusFiscNFe Status = TStatusFiscNFe::stIdle;
+  TLayOut Layout = TLayOut::LayNfeStatusServico;
+  void Clear() override;
+
+ protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
+  void FinalizarServico() override;
+  std::string GerarVersaoDadosSoap() override;
+  // The content of the first non-empty element of the names in the answer.
+  std::string ExtrairResposta(const std::vector<std::string>& nomes) const;
+  TModeloDF ModeloDFDaChave(const std::string& chave) const;
+  std::string Versao2(double v) const;
+
+  TFiscNFe& FOwner;
+  TConfiguracoesNFe& FPConfiguracoesNFe;
+  std::string FOldHeaderElement;
+  dfe::TSSLType FOldSSLType{};
+};
+
+// ---- status ----
+class TNFeStatusServico : public TNFeWebService {
+ public:
+  using TNFeWebService::TNFeWebService;
+  std::string ClassName() const override { return "TNFeStatusServico"; }
+  std::string versao, verAplic, xMotivo, xObs;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0, TMed = 0;
+  TDateTime dhRecbto{}, dhRetorno{};
+  void Clear() override;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarMsgErro(const std::exception&) override;
+};
+
+// ---- protocol query answer (also the synchronous authorisation answer) ----
+struct TRetCancNFe {
+  std::string versao, chNFE, verAplic, nProt, xMotivo;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  TDateTime dhRecbto{};
+  int cStat = 0, cUF = 0;
+};
+
+class TRetConsSitNFe {
+ public:
+  explicit TRetConsSitNFe(const std::string& Versao);
+  std::string XmlRetorno;
+  std::string versao, verAplic, xMotivo, chNfe, nRec, XMLprotNFe;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0;
+  TDateTime dhRecbto{};
+  TProcDFe protNFe;
+  TRetCancNFe retCancNFe;
+  TRetEventoNFeCollection procEventoNFe;
+  bool LerXml();
+};
+
+// ---- authorisation ----
+class TNFeRecepcao : public TNFeWebService {
+ public:
+  TNFeRecepcao(TFiscNFe& AOwner, TNotasFiscais& ANotas);
+  std::string ClassName() const override { return "TNFeRecepcao"; }
+  std::string Lote, Recibo, versao, verAplic, xMotivo, Protocolo;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0, TMed = 0;
+  TDateTime dhRecbto{};
+  bool Sincrono = false, Zipado = false;
+  void Clear() override;
+
+ protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarPrefixoArquivo() override;
+
+ private:
+  TNotasFiscais& FNotasFiscais;
+  double FVersaoDF = 4.0;
+};
+
+// ---- receipt answer ----
+struct TProtDFeItem {
+  std::string XMLprotDFe, Id, verAplic, chDFe, nProt, digVal, xMotivo, xMsg;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  TDateTime dhRecbto{};
+  int cStat = 0, cMsg = 0;
+};
+
+class TRetConsReciDFe {
+ public:
+  std::string XmlRetorno;
+  std::string versao, verAplic, nRec, xMotivo, xMsg;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0, cMsg = 0;
+  std::vector<TProtDFeItem> ProtDFe;
+  bool LerXML();
+};
+
+// Waits between receipt queries; tests put a recorder in its place.
+std::function<void(unsigned ms)>& EsperaConsultaRecibo();
+
+class TNFeRetRecepcao : public TNFeWebService {
+ public:
+  TNFeRetRecepcao(TFiscNFe& AOwner, TNotasFiscais& ANotas);
+  std::string ClassName() const override { return "TNFeRetRecepcao"; }
+  std::string Recibo, Protocolo, ChaveNFe, versao, verAplic, xMotivo, xMsg;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0, cMsg = 0;
+  TRetConsReciDFe NFeRetorno;
+  bool Executar() override;
+  void Clear() override;
+
+ protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  void FinalizarServico() override;
+  std::string GerarMsgLog() override;
+  std::string GerarPrefixoArquivo() override;
+
+ private:
+  bool TratarRespostaFinal();
+  TNotasFiscais& FNotasFiscais;
+};
+
+// ---- protocol query ----
+class TNFeConsulta : public TNFeWebService {
+ public:
+  TNFeConsulta(TFiscNFe& AOwner, TNotasFiscais& ANotas);
+  std::string ClassName() const override { return "TNFeConsulta"; }
+  const std::string& NFeChave() const { return FNFeChave; }
+  void SetNFeChave(const std::string& v);
+  bool ExtrairEventos = false;
+  std::string Protocolo, XMotivo, versao, verAplic, RetNFeDFe;
+  TDateTime DhRecbto{};
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0;
+  TProcDFe protNFe;
+  TRetCancNFe retCancNFe;
+  void Clear() override;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarUFSoap() override;
+  std::string GerarPrefixoArquivo() override;
+
+ private:
+  void SalvarEventos(std::string bloco, const std::string& versaoEventos);
+  TNotasFiscais& FNotasFiscais;
+  std::string FNFeChave;
+};
+
+// ---- number voiding ----
+class TNFeInutilizacao : public TNFeWebService {
+ public:
+  using TNFeWebService::TNFeWebService;
+  std::string ClassName() const override { return "TNFeInutilizacao"; }
+  std::string ID, Protocolo, CNPJ, versao, verAplic, xMotivo, NomeArquivo, XML_ProcInutNFe;
+  int Modelo = 55, Serie = 0, Ano = 0, NumeroInicial = 0, NumeroFinal = 0, cStat = 0, cUF = 0;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  TDateTime dhRecbto{};
+  const std::string& Justificativa() const { return FJustificativa; }
+  void SetJustificativa(const std::string& v);
+  void Clear() override;
+  // The request Id and text for the given values (no signature).
+  static std::string GerarId(int cUF, int ano, const std::string& doc, int modelo, int serie, int ini, int fin);
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarPrefixoArquivo() override;
+
+ private:
+  std::string FJustificativa;
+};
+
+// ---- events ----
+class TNFeEnvEvento : public TNFeWebService {
+ public:
+  TNFeEnvEvento(TFiscNFe& AOwner, TEventoNFe& AEvento);
+  std::string ClassName() const override { return "TNFeEnvEvento"; }
+  int64_t idLote = 0;
+  int cStat = 0;
+  std::string xMotivo;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  TRetEventoNFe& EventoRetorno() { return *FEventoRetorno; }
+  void Clear() override;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarPrefixoArquivo() override { return std::to_string(idLote); }
+
+ private:
+  TEventoNFe& FEvento;
+  std::unique_ptr<TRetEventoNFe> FEventoRetorno;
+  std::string FCNPJ, FIE;
+};
+
+// ---- taxpayer registry ----
+struct TInfCadCollectionItem {
+  std::string IE, CNPJ, CPF, UF, xNome, xFant, xRegApur, IEUnica, IEAtual, xLgr, nro, xCpl, xBairro, xMun, CEP;
+  int cSit = 0, indCredNFe = 0, indCredCTe = 0, CNAE = 0, cMun = 0;
+  TDateTime dIniAtiv{}, dUltSit{}, dBaixa{};
+};
+
+class TRetConsCad {
+ public:
+  std::string XmlRetorno;
+  std::string versao, verAplic, xMotivo, UF, IE, CNPJ, CPF;
+  int cStat = 0, cUF = 0;
+  TDateTime dhCons{};
+  std::vector<TInfCadCollectionItem> InfCad;
+  bool LerXML();
+};
+
+std::string GerarConsCad(const std::string& UF, const std::string& IE, const std::string& CNPJ,
+                         const std::string& CPF, const std::string& Versao);
+
+class TNFeConsultaCadastro : public TNFeWebService {
+ public:
+  using TNFeWebService::TNFeWebService;
+  std::string ClassName() const override { return "TNFeConsultaCadastro"; }
+  std::string UF;
+  const std::string& IE() const { return FIE; }
+  const std::string& CNPJ() const { return FCNPJ; }
+  const std::string& CPF() const { return FCPF; }
+  void SetIE(const std::string& v);
+  void SetCNPJ(const std::string& v);
+  void SetCPF(const std::string& v);
+  std::string versao, verAplic, xMotivo;
+  int cStat = 0, cUF = 0;
+  TDateTime DhCons{};
+  TRetConsCad RetConsCad;
+  void Clear() override;
+
+ protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  void FinalizarServico() override;
+  std::string GerarMsgLog() override;
+  std::string GerarUFSoap() override;
+
+ private:
+  std::string FIE, FCNPJ, FCPF, FOldBody;
+};
+
+// ---- distribution ----
+std::string GerarDistDFeInt(dfe::TFiscTipoAmbiente tpAmb, int cUFAutor, const std::string& CNPJCPF,
+                            const std::string& ultNSU, const std::string& NSU, const std::string& Chave,
+                            const std::string& Versao);
+
+class TDistribuicaoDFe : public TNFeWebService {
+ public:
+  using TNFeWebService::TNFeWebService;
+  std::string ClassName() const override { return "TDistribuicaoDFe"; }
+  int cUFAutor = 0;
+  std::string CNPJCPF, ultNSU, NSU, chNFe, NomeArq;
+  std::vector<std::string> ListaArqs;
+  TRetDistDFeInt& retDistDFeInt() { return *FRet; }
+  void Clear() override;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarMsgErro(const std::exception&) override;
+
+ private:
+  std::unique_ptr<TRetDistDFeInt> FRet;
+};
+
+class TWebServices {
+ public:
+  explicit TWebServices(TFiscNFe& AOwner);
+  TFiscNFe& FiscNFe;
+  TNFeStatusServico StatusServico;
+  TNFeRecepcao Enviar;
+  TNFeRetRecepcao Retorno;
+  TNFeConsulta Consulta;
+  TNFeInutilizacao Inutilizacao;
+  TNFeConsultaCadastro ConsultaCadastro;
+  TNFeEnvEvento EnvEvento;
+  TDistribuicaoDFe DistribuicaoDFe;
+
+  bool Envia(const std::string& ALote, bool ASincrono, bool AZipado);
+  void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                 int NumeroInicial, int NumeroFinal);
+};
+
+// Shared helpers of the services.
+std::string FormatarDataHora(TDateTime d);
+std::string SemDeclaracaoXml(std::string x);
+
+}  // namespace quinvo::nfe

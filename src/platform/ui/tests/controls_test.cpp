@@ -1,0 +1,264 @@
+// Layout, pages, grids, trees, menus and the other controls.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <memory>
+
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/ui/vcl.h"
+
+namespace quinvo::ui {
+namespace {
+
+using testing::ScriptedDialogs;
+
+TEST(Layout, AlignedChildrenFillTheirParentInVclOrder) {
+  TForm f(nullptr, "F");
+  f.SetClientSize(400, 300);
+  f.SetPadding(1);
+  auto* top = new TPanel(&f, "PanelBlue");
+  top->SetHeight(25);
+  top->SetAlign(alTop);
+  auto* bottom = new TPanel(&f, "PanelBotton");
+  bottom->SetHeight(3);
+  bottom->SetAlign(alBottom);
+  auto* left = new TPanel(&f, "Panel2");
+  left->SetWidth(100);
+  left->SetAlign(alLeft);
+  auto* client = new TPanel(&f, "Panel3");
+  client->SetAlign(alClient);
+  auto* close = new TPanel(&f, "PanelClose", top);
+  close->SetWidth(25);
+  close->SetAlign(alRight);
+  EXPECT_EQ(top->Left(), 1);
+  EXPECT_EQ(top->Top(), 1);
+  EXPECT_EQ(top->Width(), 398);
+  EXPECT_EQ(bottom->Top(), 296);
+  EXPECT_EQ(left->Top(), 26);
+  EXPECT_EQ(left->Height(), 270);
+  EXPECT_EQ(client->Left(), 101);
+  EXPECT_EQ(client->Width(), 298);
+  EXPECT_EQ(close->Left(), 398 - 25);
+  f.SetClientSize(500, 300);
+  EXPECT_EQ(client->Width(), 398);
+  top->SetVisible(false);
+  EXPECT_EQ(left->Top(), 1);
+}
+
+TEST(Pages, TabsShowHideAndChangeOnlyByTheUserFiresOnChange) {
+  ScriptedDialogs s;
+  TForm f(nullptr, "F");
+  auto* pc = new TPageControl(&f, "PageControl1");
+  auto* t1 = new TTabSheet(&f, "TabSheet1", pc);
+  auto* t2 = new TTabSheet(&f, "TabSheet2", pc);
+  auto* edit = new TEdit(&f, "Edit1", t2);
+  t1->SetCaption("Dados");
+  t2->SetCaption("Fiscal");
+  EXPECT_EQ(pc->PageCount(), 2);
+  EXPECT_EQ(t2->PageIndex(), 1);
+  EXPECT_EQ(edit->Parent(), t2);
+  int changes = 0;
+  pc->OnChange = [&](TObject*) { ++changes; };
+  pc->SetActivePage(t2);
+  EXPECT_EQ(pc->ActivePage(), t2);
+  EXPECT_EQ(changes, 0);
+  bool allow = false;
+  pc->OnChanging = [&](TObject*, bool& a) { a = allow; };
+  pc->Tabs()->setCurrentIndex(0);  // as a click on the tab
+  EXPECT_EQ(pc->ActivePageIndex(), 1);
+  allow = true;
+  pc->Tabs()->setCurrentIndex(0);
+  EXPECT_EQ(pc->ActivePageIndex(), 0);
+  EXPECT_EQ(changes, 1);
+  t2->SetTabVisible(false);
+  EXPECT_FALSE(pc->Tabs()->isTabVisible(1));
+  delete t2;
+  EXPECT_EQ(pc->PageCount(), 1);
+}
+
+TEST(StringGrid, CellsGrowTheGridAndEditingFollowsTheColumnMask) {
+  ScriptedDialogs s;
+  TForm f(nullptr, "F");
+  auto* g = new TStringGrid(&f, "StringGrid1A");
+  g->SetColCount(4);
+  g->SetRowCount(2);
+  g->SetCells(3, 5, "200,00");
+  EXPECT_EQ(g->RowCount(), 6);
+  EXPECT_EQ(g->Cells(3, 5), "200,00");
+  EXPECT_EQ(g->Cells(0, 0), "");
+  g->SetOptions({goEditing});
+  g->OnGetEditMask = [](TObject*, int col, int, std::string& mask) {
+    if (col == 2) mask = "!99/99/0000;1;_";
+  };
+  g->OnKeyPress = [](TObject*, wchar_t& ch) {
+    if (ch == L'x') ch = L'X';
+  };
+  std::vector<std::string> set;
+  g->OnSetEditText = [&](TObject*, int c, int r, const std::string& v) {
+    set.push_back(std::to_string(c) + "," + std::to_string(r) + "=" + v);
+  };
+  f.Show();
+  QTableWidget* t = g->Table();
+  t->setCurrentCell(1, 2);  // editing starts on the current cell
+  auto* editor = t->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text().toStdString(), "__/__/____");
+  for (char c : std::string("01122024")) {
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(editor, &ev);
+  }
+  EXPECT_EQ(editor->text().toStdString(), "01/12/2024");
+  t->itemDelegate()->setModelData(editor, t->model(), t->model()->index(1, 2));
+  EXPECT_EQ(g->Cells(2, 1), "01/12/2024");
+  ASSERT_FALSE(set.empty());
+  EXPECT_EQ(set.back(), "2,1=01/12/2024");
+  // The grid's key handler sees the editor's keys and may change them.
+  g->OnGetEditMask = nullptr;
+  t->setCurrentCell(2, 1);
+  auto editors = t->findChildren<QLineEdit*>();
+  QLineEdit* plain = nullptr;
+  for (QLineEdit* e : editors)
+    if (e != editor && e->isVisible()) plain = e;
+  ASSERT_NE(plain, nullptr);
+  plain->setFocus();
+  plain->clear();
+  QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+  QApplication::sendEvent(plain, &x);
+  EXPECT_EQ(plain->text().toStdString(), "X");
+  // Fixed cells are not editable.
+  EXPECT_FALSE(t->item(0, 0)->flags() & Qt::ItemIsEditable);
+}
+
+TEST(TreeView, NodesByParentAndSelectionEvents) {
+  ScriptedDialogs s;
+  TForm f(nullptr, "F");
+  auto* tv = new TTreeView(&f, "TreeView1");
+  TTreeNode* root = tv->Items().Add(nullptr, "Grupos");
+  TTreeNode* a = tv->Items().AddChild(root, "Bebidas");
+  TTreeNode* b = tv->Items().AddChild(root, "Limpeza");
+  TTreeNode* a1 = tv->Items().AddChild(a, "Sucos");
+  EXPECT_EQ(root->Count(), 2);
+  EXPECT_EQ(b->Index(), 1);
+  EXPECT_EQ(a1->Level(), 2);
+  EXPECT_EQ(a1->Parent(), a);
+  std::vector<std::string> log;
+  tv->OnChange = [&](TObject*, TTreeNode* n) { log.push_back(n ? n->Text() : "-"); };
+  tv->SetSelected(b);
+  EXPECT_EQ(tv->Selected(), b);
+  EXPECT_TRUE(log.empty());
+  tv->Tree()->setCurrentItem(a1->QtItem());
+  EXPECT_EQ(log, (std::vector<std::string>{"Sucos"}));
+  tv->Items().Clear();
+  EXPECT_EQ(tv->Items().Count(), 0);
+}
+
+TEST(MainMenu, ItemsByPositionAndNameClickOnlyWhenEnabled) {
+  ScriptedDialogs s;
+  TForm f(nullptr, "MenuPrincipal");
+  auto* menu = new TMainMenu(&f, "MainMenu1");
+  auto* cad = new TMenuItem(&f, "Cadastros1", menu->Items(), "Cadastros");
+  auto* cli = new TMenuItem(&f, "Clientes1", cad, "Clientes");
+  new TMenuItem(&f, "N1", cad, "-");
+  auto* prod = new TMenuItem(&f, "Produtos1", cad, "Produtos");
+  auto* rel = new TMenuItem(&f, "Relatorios1", menu->Items(), "Relatórios");
+  int opened = 0;
+  prod->OnClick = [&](TObject*) { ++opened; };
+  EXPECT_EQ(menu->Items()->Count(), 2);
+  EXPECT_EQ(menu->Items()->Items(0)->Items(2), prod);
+  EXPECT_EQ(prod->MenuIndex(), 2);
+  EXPECT_TRUE(cad->Items(1)->IsLine());
+  EXPECT_EQ(f.FindComponent("Clientes1"), cli);
+  EXPECT_TRUE(testing::Click(prod));
+  EXPECT_EQ(opened, 1);
+  cad->SetEnabled(false);
+  EXPECT_NONFATAL_FAILURE(testing::Click(prod), "Produtos");
+  EXPECT_EQ(opened, 1);
+  QMenuBar* bar = menu->BuildMenuBar(f.Handle());
+  EXPECT_NE(bar, nullptr);
+  (void)rel;
+}
+
+TEST(OtherControls, SpinDateRadioGroupProgressImageAndMemo) {
+  ScriptedDialogs s;
+  TForm f(nullptr, "F");
+  std::vector<std::string> log;
+  auto* spin = new TSpinEdit(&f, "SpinEdit1");
+  spin->SetMinValue(1);
+  spin->SetMaxValue(12);
+  spin->OnChange = [&](TObject*) { log.push_back("spin " + spin->Text()); };
+  spin->SetValue(5);
+  spin->SetValue(40);
+  auto* date = new TDateTimePicker(&f, "DateTimePicker1");
+  date->OnChange = [&](TObject*) { log.push_back("date " + date->Text()); };
+  using namespace std::chrono;
+  date->SetDate(year_month_day{year{2024}, month{2}, day{29}});
+  auto* rg = new TRadioGroup(&f, "RadioGroup1");
+  rg->Items().Add("Saída");
+  rg->Items().Add("Entrada");
+  rg->OnClick = [&](TObject*) { log.push_back("radio " + std::to_string(rg->ItemIndex())); };
+  rg->SetItemIndex(1);
+  rg->SetItemIndex(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"spin 5", "spin 12", "date 29/02/2024", "radio 1"}));
+  auto* bar = new TProgressBar(&f, "ProgressBar1");
+  bar->SetMax(3);
+  bar->StepBy(1);
+  bar->StepBy(5);
+  EXPECT_EQ(bar->Position(), 3);
+  auto* img = new TImage(&f, "Image1");
+  EXPECT_THROW(img->LoadFromFile("/nonexistent/logo.png"), Exception);
+  auto* memo = new TMemo(&f, "Memo1");
+  memo->Lines().Add("linha 1");
+  memo->Lines().Add("linha 2");
+  EXPECT_EQ(memo->Lines().Count(), 2);
+  EXPECT_EQ(memo->Lines()[1], "linha 2");
+  EXPECT_EQ(memo->Text(), "linha 1\nlinha 2");
+  memo->Lines().Clear();
+  EXPECT_EQ(memo->Lines().Count(), 0);
+}
+
+TEST(Focus, MovingToAModalFormIsNoExit) {
+  ScriptedDialogs s;
+  TForm main(nullptr, "Principal");
+  auto* e = new TEdit(&main, "Edit1");
+  int exits = 0;
+  e->OnExit = [&](TObject*) { ++exits; };
+  testing::FocusTo(e);
+  s.Modal("Dialogo", [&](TForm& d) {
+    testing::FocusTo(d.Find<TEdit>("Edit1"));
+    EXPECT_FALSE(e->Focused());
+    d.SetModalResult(mrOk);
+  });
+  TForm dialog(nullptr, "Dialogo");
+  new TEdit(&dialog, "Edit1");
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(main.ActiveControl(), e);
+  EXPECT_TRUE(e->Focused());
+}
+
+TEST(Components, ASecondControlWithTheSameNameIsRefused) {
+  TForm f(nullptr, "F");
+  new TEdit(&f, "Edit1");
+  EXPECT_THROW(new TEdit(&f, "edit1"), EComponentError);
+  EXPECT_EQ(f.ControlCount(), 1);
+}
+
+TEST(ApplicationObject, TitleTerminateAndProcessMessages) {
+  Application->SetTitle("Quinvo Teste");
+  EXPECT_EQ(Application->Title(), "Quinvo Teste");
+  int queued = 0;
+  TThread::Queue([&] { ++queued; });
+  Application->ProcessMessages();
+  EXPECT_EQ(queued, 1);
+  Application->SetTitle("Quinvo");
+}
+
+}  // namespace
+}  // namespace quinvo::ui

@@ -1,0 +1,123 @@
+#pragma once
+// The main window: title bar, the main menu as a row of buttons, the column
+// of shortcut buttons, the main picture, the company and user lines and the
+// status bar of function keys. Showing it runs the start-up routine; every
+// module opens from its menu through one pattern: the overlay over this
+// window, the module shown modally and freed, the module's name recorded and
+// counted for the shortcut buttons, the overlay released.
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/vcl.h"
+
+class QMenuBar;
+
+namespace quinvo::shell {
+
+class TMenuPrincipalForm1 : public ui::TForm {
+ public:
+  explicit TMenuPrincipalForm1(TComponent* owner);
+  ~TMenuPrincipalForm1() override;
+
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelMinimize;
+  ui::TPanel* PanelMaximize;
+  ui::TPanel* PanelClose;
+  ui::TPanel* PanelToolBar;
+  ui::TPanel* Panel2;
+  // SpeedButton2 to SpeedButton11: the shortcut buttons; SpeedButton12: the
+  // edition button.
+  std::array<ui::TSpeedButton*, 11> SpeedButtons{};
+  ui::TSpeedButton* SpeedButton(int n) const { return SpeedButtons.at(static_cast<size_t>(n - 2)); }
+  ui::TPanel* Panel3;
+  ui::TImage* Image1;
+  ui::TPanel* Panel1;
+  ui::TLabel* Label15;
+  ui::TLabel* Label3;
+  ui::TLabel* Label2;
+  ui::TPanel* PanelStatusBar;
+  ui::TPanel* PanelBotton;
+  ui::TMemo* Memo1;
+  ui::TMainMenu* MainMenu1;
+  ui::TTimer* Timer1;
+  ui::TTimer* Timer3;
+
+  // ---- handlers
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormClose(TObject* Sender, ui::TCloseAction& Action);
+  void PanelMaximizeClick(TObject* Sender);
+  void ShortcutButtonClick(TObject* Sender);
+
+  // The click handler named `handler` ("ContaCorrente1Click"); false when
+  // the form has none.
+  bool ExecutaHandler(std::string_view handler, TObject* Sender = nullptr);
+  bool TemHandler(std::string_view handler) const;
+
+  // Counts a use of ModuloAtual and refills the shortcut buttons.
+  void AtualizaAtalhos();
+
+  // The procedures handed to the idle manager.
+  void Logout();
+  void Reinicializa();
+
+  // Rebuilds the menu bar after items were enabled or disabled.
+  void ReconstroiBarraMenu();
+
+  // ---- the module-opening pattern
+  // Overlay (when `transparencia`), `corpo`, then ModuloAtual := `modulo`
+  // and the shortcut count (when `modulo` is not empty), overlay released.
+  // An error in `corpo` skips the record and the count; the overlay goes on
+  // every path.
+  void AbreComPadrao(std::string_view modulo, const std::function<void()>& corpo, bool transparencia = true);
+  // Creates the module form of `classe` (or the placeholder), shows it
+  // modally and frees it.
+  void MostraModulo(std::string_view classe, const std::string& legenda);
+
+ private:
+  void CriaControles();
+  void CriaMenu();
+  void AjustaJanela();
+  void PreparaPastas();
+  void ConfiguraInatividade();
+
+  std::map<std::string, ui::TNotifyEvent, std::less<>> handlers_;
+  QMenuBar* barra_menu_ = nullptr;
+};
+
+inline TMenuPrincipalForm1* MenuPrincipalForm1 = nullptr;
+
+// Ends the application (tests replace it so the test process lives on).
+inline std::function<void()> TerminaAplicacao;
+void EncerraAplicacao();
+
+// Set up of the idle and resume manager when MonitorarInatividade is "Sim":
+// receives the logout and re-initialise procedures.
+inline std::function<void(std::function<void()> logout, std::function<void()> reinicializa)>
+    IniciaGerenciadorInatividade;
+
+// Whether a backup is running in the background (the backup form tells).
+inline std::function<bool()> BackupEmAndamento;
+
+// Opens an address in the default web browser (tests record it).
+inline std::function<void(const std::string& url)> AbreNavegador;
+
+// The window's place on a screen: the whole width and the height above the
+// taskbar, at the top left corner.
+ui::TRect AreaJanelaPrincipal(ui::TRect tela, ui::TRect area_trabalho);
+// The screen of exactly 800x600 is refused.
+bool TelaRecusada(int largura, int altura);
+
+inline constexpr const char* kTituloPrograma = "QUINV - Sistema de Gestão Empresarial";
+inline constexpr const char* kLegendaStatus =
+    "   F3 = Acesso de Usuário   |   F4 = Fechar Acesso   |   F5 = Permissões   |   F6 = Emitente   |";
+inline constexpr const char* kMensagemResolucao =
+    "Este aplicativo não funciona com resolução de vídeo menor ou igual a 800x600";
+inline constexpr const char* kPerguntaBackupEmAndamento =
+    "O BACKUP está sendo executado em segundo plano.\r\rDeseja realmente finalizar todas as operações?";
+
+}  // namespace quinvo::shell

@@ -1,0 +1,41 @@
+#pragma once
+// The forms the main menu opens, by class name. Each subsystem registers the
+// factory of its module forms; a module whose form is not registered opens
+// the placeholder window, which names the module and says it is not
+// available in this version.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/vcl.h"
+
+namespace quinvo::shell {
+
+using FabricaModulo = std::function<ui::TForm*(TComponent* owner)>;
+
+// Registers (or replaces) the factory of a module form class.
+void RegistraModulo(std::string classe, FabricaModulo fabrica);
+// Forgets a registration (tests).
+void RemoveRegistroModulo(std::string_view classe);
+bool ModuloRegistrado(std::string_view classe);
+
+// The registered form of `classe`, or the placeholder captioned `legenda`.
+ui::TForm* CriaModulo(std::string_view classe, const std::string& legenda, TComponent* owner);
+
+inline constexpr const char* kMensagemModuloIndisponivel = "Módulo ainda não disponível nesta versão.";
+
+// The one placeholder of every module not built yet.
+class TModuloIndisponivelForm1 : public ui::TForm {
+ public:
+  TModuloIndisponivelForm1(TComponent* owner, const std::string& legenda);
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
+  ui::TPanel* Panel1;
+  ui::TLabel* Label1;
+  ui::TLabel* Label2;
+  ui::TBitBtn* BitBtn1;
+  ui::TPanel* PanelBotton;
+};
+inline TModuloIndisponivelForm1* ModuloIndisponivelForm1 = nullptr;
+
+}  // namespace quinvo::shell
