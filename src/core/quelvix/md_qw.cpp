@@ -71,6 +71,7 @@ TMD_QW::TMD_QW(TComponent* owner, db::Connection* firebird, db::Connection* sqli
   ZTable1->SetConnection(fb_);
   ZTable1->SetTableName("VendasItensCert_QW");
   DataModuleCreate();
+  if (!MD_QW) MD_QW = this;
 }
 
 TMD_QW::~TMD_QW() {

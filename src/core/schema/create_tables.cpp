@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "platform/base/component.h"
 #include "platform/base/exception.h"
@@ -162,6 +163,25 @@ class Creator {
     conn_.ExecuteDirect(sql);
   }
 
+  static constexpr const char* kGeneratorsSql =
+      "select rdb$generator_name as nome from rdb$generators where coalesce(rdb$system_flag, 0) = 0";
+  static constexpr const char* kTriggersSql =
+      "select rdb$trigger_name as nome from rdb$triggers where coalesce(rdb$system_flag, 0) = 0";
+
+  // Catalogue names, read once per run and only when a table is created.
+  const std::vector<std::string>& Names(std::optional<std::vector<std::string>>& cache, const char* sql) {
+    if (!cache) {
+      cache.emplace();
+      db::Query q(nullptr);
+      q.SetConnection(&conn_);
+      q.SQL.Add(sql);
+      q.Open();
+      for (; !q.Eof(); q.Next()) cache->push_back(q.FieldByName("nome")->AsString());
+      q.Close();
+    }
+    return *cache;
+  }
+
   void Reconnect() {
     if (op_.reconecta) {
       op_.reconecta();
@@ -175,12 +195,16 @@ class Creator {
   void Create(const TableDef& t) {
     Exec(CreateTableStatement(t));
     for (const IndexDef& i : t.indexes) Exec(CreateIndexStatement(t, i));
+    // A generator or trigger left by an older layout or a stopped run stays
+    // as it is, so the creation never fails on it.
     std::string gen = GeneratorOf(t);
-    Exec(CreateGeneratorStatement(gen));
-    Exec(CreateTriggerStatement(TriggerOf(t), t.name, KeyColumnOf(t), gen, 0));
+    if (!Contains(Names(generators_, kGeneratorsSql), gen)) Exec(CreateGeneratorStatement(gen));
+    if (!Contains(Names(triggers_, kTriggersSql), TriggerOf(t)))
+      Exec(CreateTriggerStatement(TriggerOf(t), t.name, KeyColumnOf(t), gen, 0));
     if (std::string pk_gen = SurrogateGeneratorOf(t); !pk_gen.empty()) {
-      Exec(CreateGeneratorStatement(pk_gen));
-      Exec(CreateTriggerStatement(SurrogateTriggerOf(t), t.name, t.pk, pk_gen, 1));
+      if (!Contains(Names(generators_, kGeneratorsSql), pk_gen)) Exec(CreateGeneratorStatement(pk_gen));
+      if (!Contains(Names(triggers_, kTriggersSql), SurrogateTriggerOf(t)))
+        Exec(CreateTriggerStatement(SurrogateTriggerOf(t), t.name, t.pk, pk_gen, 1));
     }
     result_.created.emplace_back(t.name);
     // The query layer must see the new objects before they are used.
@@ -246,6 +270,8 @@ class Creator {
   const OpcoesCriacao& op_;
   const TableList* tables_;
   ResultadoCriacao result_;
+  std::optional<std::vector<std::string>> generators_;
+  std::optional<std::vector<std::string>> triggers_;
 };
 
 }  // namespace

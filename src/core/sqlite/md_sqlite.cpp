@@ -57,6 +57,7 @@ TMD_SQLite::TMD_SQLite(TComponent* owner, std::string caminho)
   QyVendasItensCredPresCBS = staged("QyVendasItensCredPresCBS", "select * from VendasItensCredPresCBS");
   QyVendasItensCompraGov = staged("QyVendasItensCompraGov", "select * from VendasItensCompraGov");
   AbreArquivo();
+  if (!MD_SQLite) MD_SQLite = this;
 }
 
 TMD_SQLite::~TMD_SQLite() {

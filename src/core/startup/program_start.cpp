@@ -147,8 +147,16 @@ int ExecutaPrograma(int argc, char** argv) {
   for (auto& cria : Inicio().modulos_apos_form_principal) ui::Dispatch([&] { cria(app); });
 
   LiberaTelaAbertura();
-  if (!principal) return 1;
-  if (std::getenv("QUINVO_SAIR_APOS_INICIO")) return 0;  // start-up check of installers and tests
+  // A main window that refused to open (the screen check) ended the
+  // application on purpose.
+  if (!principal) return app->Terminated() ? 0 : 1;
+  if (std::getenv("QUINVO_SAIR_APOS_INICIO")) {
+    // Start-up check of installers and tests: the main window is shown (which
+    // runs the start-up routine) and the program ends without a loop.
+    ui::Dispatch([&] { principal->Show(); });
+    app->ProcessMessages();
+    return 0;
+  }
   app->Run();
   return 0;
 }

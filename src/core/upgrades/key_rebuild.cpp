@@ -66,11 +66,13 @@ class Rebuild {
         return;
       }
       // A run stopped after the old table was dropped: its rows are in T_1.
+      // The copy back empties T_1 in its own transaction, so rows still
+      // there never reached T: they are added, after any row entered since.
       std::vector<std::string> cols = CommonColumns(conn.GetColumnNames(r_.holding));
-      if (Count(conn, r_.tabela) == 0 && Count(conn, r_.holding) > 0) {
+      if (Count(conn, r_.holding) > 0) {
         EnsureKeyObjects();
-        RestartGenerator();
-        Copy(r_.holding, r_.tabela, cols);
+        if (Count(conn, r_.tabela) == 0) RestartGenerator();
+        Copy(r_.holding, r_.tabela, cols, /*empty_source=*/true);
       }
       Reabre(c_);
       Executa(c_, std::string("Drop Table ") + r_.holding);
@@ -82,7 +84,7 @@ class Rebuild {
       if (!h_exists) return;
       std::vector<std::string> cols = CommonColumns(conn.GetColumnNames(r_.holding));
       CreateKeyed(cols);
-      Copy(r_.holding, r_.tabela, cols);
+      Copy(r_.holding, r_.tabela, cols, true);
       Finish();
       return;
     }
@@ -108,7 +110,7 @@ class Rebuild {
     Executa(c_, std::string("Drop Table ") + r_.tabela);
     Reabre(c_);
     CreateKeyed(cols);
-    Copy(r_.holding, r_.tabela, copied);
+    Copy(r_.holding, r_.tabela, cols, true);
     Finish();
   }
 
@@ -166,8 +168,10 @@ class Rebuild {
 
   void RestartGenerator() { Executa(c_, "Set Generator " + schema::GeneratorOf(model_) + " To 0"); }
 
-  // Copies every row in one transaction, in copy order, values unchanged.
-  void Copy(const std::string& from, const std::string& to, const std::vector<std::string>& cols) {
+  // Copies every row in one transaction, in copy order, values unchanged;
+  // `empty_source`: the source rows are deleted in the same transaction.
+  void Copy(const std::string& from, const std::string& to, const std::vector<std::string>& cols,
+            bool empty_source = false) {
     db::Connection& conn = Conexao(c_);
     int total = static_cast<int>(Count(conn, from));
     if (c_.progresso) c_.progresso->DefineSecundaria(true, 0, total);
@@ -178,6 +182,7 @@ class Rebuild {
     try {
       conn.ExecuteDirect("Insert Into " + to + " (" + list + ") Select " + list + " From " + from + " Order By " +
                          r_.ordem);
+      if (empty_source) conn.ExecuteDirect("Delete From " + from);
       conn.Commit();
     } catch (...) {
       if (conn.InTransaction()) conn.Rollback();

@@ -31,7 +31,7 @@
 #include <string>
 #include <string_view>
 
-#include "dfe/codes/fisc_exception.h"
+#include "dfe/base/exception.h"
 
 namespace quinvo::dfe {
 

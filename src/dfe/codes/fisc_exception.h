@@ -1,4 +1,4 @@
 #pragma once
-// The fiscal layer's exception types (EFiscException, EConvertError) live with
-// the framework's exceptions; this header keeps the code tables' include short.
+// Kept for older includes: EFiscException and EConvertError are defined once,
+// in dfe/base/exception.h.
 #include "dfe/base/exception.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "dfe/codes/code_table.h"
-#include "dfe/codes/fisc_exception.h"
+#include "dfe/base/exception.h"
 
 namespace quinvo::dfe {
 

@@ -9,7 +9,10 @@
 #include <mutex>
 
 #include "dfe/codes/conversao_legada.h"
+#include "dfe/states/date_time.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/text/data_hora.h"
+#include "dfe/text/texto_fiscal.h"
 #include "dfe/text/win1252.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/encoding.h"
@@ -21,11 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -33,30 +31,16 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-std::string LettersDigitsUpper(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+std::string Upper(std::string_view s) { return texto::MaiusculasAscii(s); }
+
+std::string LettersDigitsUpper(std::string_view s) {
+  return texto::MaiusculasAscii(texto::SomenteLetrasENumeros(s));
 }
 
-std::string Digits(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (std::isdigit(static_cast<unsigned char>(c))) out += c;
-  return out;
-}
+std::string Digits(std::string_view s) { return texto::SomenteNumeros(s); }
 
-std::string ChaveDoRelogio() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d%02d%02d%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
-  return buf;
-}
+// Key from the clock: hhnnss + zzz.
+std::string ChaveDoRelogio() { return texto::FormatarDataHora(NowLocal(), "hhnnsszzz"); }
 
 // Windows paths keep "\", native ones "/".
 char Delimitador(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <vector>
 
 #include "dfe/base/exception.h"
 #include "dfe/dsig/schema_cache.h"
@@ -76,27 +77,23 @@ std::string SemDeclaracao(const std::string& xml) {
 std::string SemQuebrasEntreTags(const std::string& xml) {
   std::string out;
   out.reserve(xml.size());
+  const size_t n = xml.size();
   size_t i = 0;
-  while (i < xml.size()) {
-    char c = xml[i];
-    if (c == '>') {
-      out += c;
-      size_t j = i + 1;
-      bool quebra = false;
-      while (j < xml.size() && (xml[j] == ' ' || xml[j] == '\t' || xml[j] == '\r' || xml[j] == '\n')) {
-        if (xml[j] == '\r' || xml[j] == '\n') quebra = true;
-        ++j;
-      }
-      if (quebra && (j == xml.size() || xml[j] == '<')) {
-        i = j;
-      } else {
-        out.append(xml, i + 1, j - i - 1);
-        i = j;
-      }
-    } else {
-      out += c;
-      ++i;
+  while (i < n) {
+    size_t gt = xml.find('>', i);
+    if (gt == std::string::npos) {
+      out.append(xml, i, std::string::npos);
+      break;
     }
+    out.append(xml, i, gt + 1 - i);
+    size_t j = gt + 1;
+    bool quebra = false;
+    while (j < n && (xml[j] == ' ' || xml[j] == '\t' || xml[j] == '\r' || xml[j] == '\n')) {
+      if (xml[j] == '\r' || xml[j] == '\n') quebra = true;
+      ++j;
+    }
+    if (!(quebra && (j == n || xml[j] == '<'))) out.append(xml, gt + 1, j - gt - 1);
+    i = j;
   }
   return out;
 }
@@ -197,7 +194,42 @@ int WriteToString(void* ctx, const char* buf, int len) {
   return len;
 }
 
+// While a subset is canonicalised, every ancestor of its apex keeps only the
+// child on the path to it, so the canonicaliser walks the subset and its
+// ancestors instead of the whole document (the Signature's SignedInfo would
+// otherwise cost a walk over every node of the NF-e). Namespaces and xml:
+// attributes come from the ancestors themselves, which stay; the lists are
+// put back exactly as they were.
+class SoCaminhoDoApice {
+ public:
+  explicit SoCaminhoDoApice(xmlNodePtr apex) {
+    for (xmlNodePtr n = apex; n && n->type != XML_DOCUMENT_NODE && n->parent; n = n->parent) {
+      xmlNodePtr parent = n->parent;
+      saved_.push_back({parent, parent->children, parent->last, n, n->prev, n->next});
+      parent->children = parent->last = n;
+      n->prev = n->next = nullptr;
+    }
+  }
+  ~SoCaminhoDoApice() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      it->parent->children = it->children;
+      it->parent->last = it->last;
+      it->node->prev = it->prev;
+      it->node->next = it->next;
+    }
+  }
+  SoCaminhoDoApice(const SoCaminhoDoApice&) = delete;
+  SoCaminhoDoApice& operator=(const SoCaminhoDoApice&) = delete;
+
+ private:
+  struct Ligacoes {
+    xmlNodePtr parent, children, last, node, prev, next;
+  };
+  std::vector<Ligacoes> saved_;
+};
+
 std::string Canonicalizar(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr exclude, bool exclusivo) {
+  SoCaminhoDoApice caminho(apex);
   std::string out;
   xmlOutputBufferPtr buf = xmlOutputBufferCreateIO(&WriteToString, nullptr, &out, nullptr);
   if (!buf) throw EFiscDFeException("Erro ao aplicar transformação C14N");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "dfe/services/elemento_xml.h"
 #include "dfe/states/ibge.h"
 #include "dfe/text/win1252.h"
 
@@ -175,25 +176,10 @@ std::string PercentSimples(const std::string& s) {
   return out;
 }
 
-// First element of that name (ignoring case), or nullopt.
 std::optional<std::string> Tag(const std::string& xml, const std::string& nome) {
-  std::string lx = xml, ln = nome;
-  for (auto& c : lx) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (auto& c : ln) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  size_t p = 0;
-  while ((p = lx.find("<" + ln, p)) != std::string::npos) {
-    size_t after = p + 1 + ln.size();
-    if (after < lx.size() && (lx[after] == '>' || lx[after] == ' ' || lx[after] == '/')) {
-      size_t gt = lx.find('>', after);
-      if (gt == std::string::npos) return std::nullopt;
-      if (lx[gt - 1] == '/') return std::string();
-      size_t close = lx.find("</" + ln + ">", gt);
-      if (close == std::string::npos) return std::nullopt;
-      return Trim(xml.substr(gt + 1, close - gt - 1));
-    }
-    p = after;
-  }
-  return std::nullopt;
+  auto conteudo = servicos::ElementoXml(xml, nome);
+  if (conteudo) *conteudo = Trim(*conteudo);
+  return conteudo;
 }
 std::string TagTxt(const std::string& xml, const char* nome) { return Tag(xml, nome).value_or(""); }
 
@@ -451,10 +437,7 @@ class TFiscWSByJG : public TFiscCEPWSClass {
   }
 
  private:
-  static std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  }
+  static std::string Lower(std::string s) { return servicos::Minusculas(std::move(s)); }
   static std::vector<std::string> Partes(const std::string& s, char sep) {
     std::vector<std::string> out;
     size_t p = 0;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "dfe/services/elemento_xml.h"
 #include "dfe/text/win1252.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/os/paths.h"
@@ -26,10 +27,7 @@ std::string Agora(const char* fmt) {
   return buf;
 }
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string s) { return servicos::Minusculas(std::move(s)); }
 
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -38,37 +36,10 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-std::string Escapar(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string Escapar(const std::string& s) { return servicos::EscaparXml(s); }
 
-// Content of the first element of that name (ignoring case), or nullopt.
 std::optional<std::string> Elemento(const std::string& xml, const std::string& nome) {
-  std::string lx = Lower(xml), ln = Lower(nome);
-  size_t p = 0;
-  while ((p = lx.find("<" + ln, p)) != std::string::npos) {
-    size_t after = p + 1 + ln.size();
-    if (after < lx.size() && (lx[after] == '>' || lx[after] == ' ' || lx[after] == '/')) {
-      size_t gt = lx.find('>', after);
-      if (gt == std::string::npos) return std::nullopt;
-      if (lx[gt - 1] == '/') return std::string();
-      size_t close = lx.find("</" + ln + ">", gt);
-      if (close == std::string::npos) return std::nullopt;
-      return xml.substr(gt + 1, close - gt - 1);
-    }
-    p = after;
-  }
-  return std::nullopt;
+  return servicos::ElementoXml(xml, nome);
 }
 
 fs::path Nativo(const std::string& p) { return quinvo::paths::Resolve(p); }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "dfe/services/elemento_xml.h"
 #include "dfe/text/win1252.h"
 #include "dfe/validators/validador.h"
 
@@ -16,10 +17,7 @@ std::string Digitos(const std::string& s) {
   return out;
 }
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string s) { return servicos::Minusculas(std::move(s)); }
 
 // Content of the first element of that name, ignoring case.
 std::string Conteudo(const std::string& xml, const std::string& nome, bool& achou) {

@@ -1,5 +1,7 @@
 #include "dfe/services/vfpe.h"
 
+#include "dfe/services/elemento_xml.h"
+
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -8,24 +10,9 @@ namespace quinvo::dfe {
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string s) { return servicos::Minusculas(std::move(s)); }
 
-std::string Escapar(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string Escapar(const std::string& s) { return servicos::EscaparXml(s); }
 
 std::string Dec2(double v) {
   char b[64];
@@ -57,21 +44,7 @@ class Comando {
 };
 
 std::optional<std::string> Elemento(const std::string& xml, const std::string& nome) {
-  std::string lx = Lower(xml), ln = Lower(nome);
-  size_t p = 0;
-  while ((p = lx.find("<" + ln, p)) != std::string::npos) {
-    size_t after = p + 1 + ln.size();
-    if (after < lx.size() && (lx[after] == '>' || lx[after] == ' ' || lx[after] == '/')) {
-      size_t gt = lx.find('>', after);
-      if (gt == std::string::npos) return std::nullopt;
-      if (lx[gt - 1] == '/') return std::string();
-      size_t close = lx.find("</" + ln + ">", gt);
-      if (close == std::string::npos) return std::nullopt;
-      return xml.substr(gt + 1, close - gt - 1);
-    }
-    p = after;
-  }
-  return std::nullopt;
+  return servicos::ElementoXml(xml, nome);
 }
 
 std::string Txt(const std::string& xml, const char* nome) { return Elemento(xml, nome).value_or(""); }

@@ -1,6 +1,6 @@
 #include "dfe/states/date_time.h"
 
-#include <ctime>
+#include "platform/base/datetime.h"
 
 namespace quinvo::dfe {
 
@@ -41,13 +41,9 @@ int DayOfWeek(TDateTime value) {
 }
 
 TDateTime NowLocal() {
-  auto now = system_clock::now();
-  std::time_t t = system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  auto ms = duration_cast<milliseconds>(now.time_since_epoch()) % 1000;
-  return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                        tm.tm_sec, static_cast<int>(ms.count()));
+  const quinvo::DateTime now = quinvo::DateTime::Now();
+  return EncodeDateTime(now.date.year, now.date.month, now.date.day, now.time.hour,
+                        now.time.minute, now.time.second, now.time.msec);
 }
 
 }  // namespace quinvo::dfe

@@ -4,6 +4,7 @@
 
 #include "dfe/base/exception.h"
 #include "dfe/text/texto_fiscal.h"
+#include "platform/base/datetime.h"
 
 namespace quinvo::dfe::texto {
 
@@ -52,32 +53,18 @@ bool EhDataZero(TDateTime d) {
 }
 
 TDateTime CriarDataHora(int ano, int mes, int dia, int hora, int minuto, int segundo, int ms) {
-  year_month_day ymd{year{ano}, month{static_cast<unsigned>(mes)}, day{static_cast<unsigned>(dia)}};
-  if (ano < 1 || ano > 9999 || mes < 1 || mes > 12 || dia < 1 || !ymd.ok())
+  if (!quinvo::Date{ano, mes, dia}.Valid())
     throw EConvertError("Data inválida: " + std::to_string(dia) + "/" + std::to_string(mes) + "/" +
                         std::to_string(ano));
-  if (hora < 0 || hora > 23 || minuto < 0 || minuto > 59 || segundo < 0 || segundo > 59 || ms < 0 ||
-      ms > 999)
+  if (!quinvo::Time{hora, minuto, segundo, ms}.Valid())
     throw EConvertError("Hora inválida: " + std::to_string(hora) + ":" + std::to_string(minuto) + ":" +
                         std::to_string(segundo));
-  return TDateTime{local_days{ymd}} + hours{hora} + minutes{minuto} + seconds{segundo} +
-         milliseconds{ms};
+  return EncodeDateTime(ano, mes, dia, hora, minuto, segundo, ms);
 }
 
 TPartesDataHora PartesDataHora(TDateTime d) {
-  auto dd = floor<days>(d);
-  year_month_day ymd{dd};
-  auto resto = d - dd;
-  TPartesDataHora p;
-  p.ano = static_cast<int>(ymd.year());
-  p.mes = static_cast<int>(static_cast<unsigned>(ymd.month()));
-  p.dia = static_cast<int>(static_cast<unsigned>(ymd.day()));
-  auto ms = resto.count();
-  p.hora = static_cast<int>(ms / 3600000);
-  p.minuto = static_cast<int>(ms / 60000 % 60);
-  p.segundo = static_cast<int>(ms / 1000 % 60);
-  p.milissegundo = static_cast<int>(ms % 1000);
-  return p;
+  const TDateTimeParts p = DecodeDateTime(d);
+  return TPartesDataHora{p.year, p.month, p.day, p.hour, p.minute, p.second, p.msec};
 }
 
 std::string FormatarDataHora(TDateTime d, std::string_view f) {

@@ -99,6 +99,25 @@ std::string TrimDireita(std::string_view s) {
   return std::string(s);
 }
 
+std::string LinhasCRLF(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 32);
+  std::size_t inicio = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' || bytes[i] == '\n') {
+      out.append(bytes, inicio, i - inicio);
+      out += "\r\n";
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      inicio = i + 1;
+    }
+  }
+  if (inicio < bytes.size()) {
+    out.append(bytes, inicio, std::string::npos);
+    out += "\r\n";
+  }
+  return out;
+}
+
 std::string TrimFisc(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);

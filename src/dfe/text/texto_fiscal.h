@@ -29,6 +29,9 @@ std::string RemoverEspacosDuplos(std::string_view texto);
 // CR LF and lone CR become LF, then every LF the replacement (an empty
 // replacement removes it; "\n" leaves it). A blank text is returned as is.
 std::string TrocarQuebraDeLinha(std::string_view texto, std::string_view quebra);
+// Every line ended by CR LF (CR, LF or CR LF in the text), the last one too
+// when it has characters.
+std::string LinhasCRLF(std::string_view texto);
 // Blanks and control characters (bytes up to 32) removed at both ends.
 std::string TrimFisc(std::string_view texto);
 std::string TrimEsquerda(std::string_view texto);

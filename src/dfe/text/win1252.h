@@ -12,6 +12,8 @@ char32_t ProximoCodePoint(std::string_view s, std::size_t& i);
 // Whether the text is valid UTF-8.
 bool Utf8Valido(std::string_view s);
 void AcrescentarUtf8(std::string& out, char32_t cp);
+// Characters of a text as ProximoCodePoint walks it (a stray byte is one).
+std::size_t ContarCaracteres(std::string_view s);
 
 // The Windows-1252 byte of a code point, or -1 when the code page cannot hold it.
 int Win1252Byte(char32_t cp);

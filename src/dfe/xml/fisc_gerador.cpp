@@ -19,11 +19,7 @@ using texto::TrimFisc;
 
 namespace {
 
-std::size_t Caracteres(std::string_view s) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); ++n) texto::ProximoCodePoint(s, i);
-  return n;
-}
+std::size_t Caracteres(std::string_view s) { return texto::ContarCaracteres(s); }
 
 void GravarAtomico(const std::string& caminho, const std::string& conteudo) {
   std::filesystem::path alvo(caminho), tmp = alvo;
@@ -46,24 +42,6 @@ void GravarAtomico(const std::string& caminho, const std::string& conteudo) {
     std::filesystem::remove(tmp, ec);
     throw EFiscException("Não foi possível gravar o arquivo: " + caminho);
   }
-}
-
-std::string LinhasCRLF(const std::string& bytes) {
-  std::string out;
-  std::size_t inicio = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      out.append(bytes, inicio, i - inicio);
-      out += "\r\n";
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      inicio = i + 1;
-    }
-  }
-  if (inicio < bytes.size()) {
-    out.append(bytes, inicio, std::string::npos);
-    out += "\r\n";
-  }
-  return out;
 }
 
 }  // namespace
@@ -372,7 +350,7 @@ bool TLeitor::CarregarArquivo(const std::string& caminho) {
   if (!f) throw EFiscException("Não foi possível abrir o arquivo: " + caminho);
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  FArquivo = LinhasCRLF(bytes);
+  FArquivo = texto::LinhasCRLF(bytes);
   return true;
 }
 
@@ -447,13 +425,7 @@ TFiscVariant TLeitor::rCampo(TFiscTipoCampo Tipo, std::string_view TAGv, std::st
     case tcEsp:
       return t;
     case tcInt:
-    case tcInt64: {
-      long long v = 0;
-      std::string d = texto::SomenteNumeros(t);
-      if (d.empty() || !texto::LerInteiro(d, v)) v = 0;
-      if (Tipo == tcInt) return (v > INT32_MAX) ? 0 : static_cast<int>(v);
-      return v;
-    }
+    case tcInt64:
     case tcDe1:
     case tcDe2:
     case tcDe3:

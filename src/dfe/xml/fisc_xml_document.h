@@ -4,13 +4,14 @@
 // declarations in lists of further wrappers.
 //
 // Ownership: the document owns its root wrapper; a node owns its lists and the
-// lists own their wrappers. A node's lists are filled on first use (reading a
-// list, a cursor, a search, InnerXml, an append): parsing wraps only the root,
-// and a wrapper, once made, stays the same object for the node's lifetime. Releasing a wrapper releases the part of the
-// libxml2 tree it stands for. Elements made by CreateElement / CreateCDATA /
-// AddNode come back as TFiscXmlNodePtr (the caller owns them) until they are
-// appended (AppendChild) or made the root (SetRoot). A detached element must
-// not outlive its document.
+// lists own their wrappers. Releasing a wrapper releases the part of the
+// libxml2 tree it stands for. A node's lists are filled on first use (reading
+// a list, a cursor, a search, InnerXml, an append): parsing wraps only the
+// root, and a wrapper, once made, stays the same object while its node stays.
+// Elements made by CreateElement / CreateCDATA / AddNode come back as
+// TFiscXmlNodePtr (the caller owns them) until they are appended (AppendChild)
+// or made the root (SetRoot). A detached element must not outlive its
+// document; one made before a load moves to the loaded document.
 //
 // All texts are UTF-8. Parsing never loads DTDs, never resolves external
 // entities and never touches the network.

@@ -27,22 +27,7 @@ bool TFiscXmlReader::CarregarArquivo(const std::string& caminhoArquivo) {
   if (!f) throw EFiscXmlException("Não foi possível abrir o arquivo: " + caminhoArquivo);
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 32);
-  std::size_t inicio = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      out.append(bytes, inicio, i - inicio);
-      out += "\r\n";
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      inicio = i + 1;
-    }
-  }
-  if (inicio < bytes.size()) {
-    out.append(bytes, inicio, std::string::npos);
-    out += "\r\n";
-  }
-  FArquivo = std::move(out);
+  FArquivo = texto::LinhasCRLF(bytes);
   return true;
 }
 

@@ -15,11 +15,7 @@ using texto::Substituir;
 
 namespace {
 
-std::size_t Caracteres(std::string_view s) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); ++n) texto::ProximoCodePoint(s, i);
-  return n;
-}
+std::size_t Caracteres(std::string_view s) { return texto::ContarCaracteres(s); }
 
 std::string Trim(std::string_view s) { return texto::TrimFisc(s); }
 

@@ -13,8 +13,6 @@ constexpr const char* kSemInternet = "Sem conexão com a Internet!";
 // A new message only when more than this passed since the last one.
 constexpr std::chrono::milliseconds kIntervaloAviso{9999};
 
-std::optional<std::chrono::steady_clock::time_point> g_ultimo_aviso;
-
 std::chrono::steady_clock::time_point Agora() {
   return TMD_Comum::Relogio ? TMD_Comum::Relogio() : std::chrono::steady_clock::now();
 }
@@ -61,8 +59,8 @@ bool TMD_Comum::verificarinternet() {
   if (AvisosConexaoSilenciados && AvisosConexaoSilenciados()) return false;
   if (AlcancaCentral()) return true;
   auto agora = Agora();
-  if (!g_ultimo_aviso || agora - *g_ultimo_aviso > kIntervaloAviso) {
-    g_ultimo_aviso = agora;
+  if (!ultimo_aviso_ || agora - *ultimo_aviso_ > kIntervaloAviso) {
+    ultimo_aviso_ = agora;
     ui::ShowMessage(kSemInternet);
   }
   return false;

@@ -5,6 +5,7 @@
 // it as their subsystems are built.
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "platform/db/datamodule.h"
 
@@ -29,6 +30,7 @@ class TMD_Comum : public db::TDataModule {
 
  private:
   bool AlcancaCentral();
+  std::optional<std::chrono::steady_clock::time_point> ultimo_aviso_;
 };
 
 inline TMD_Comum* MD_Comum = nullptr;

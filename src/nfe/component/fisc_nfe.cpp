@@ -6,6 +6,8 @@
 #include "dfe/base/access_key.h"
 #include "dfe/states/date_time.h"
 #include "nfe/codes/conversao.h"
+#include "dfe/states/uf_codes.h"
+#include "nfe/qrcode/qrcode.h"
 #include "nfe/services/web_services.h"
 
 namespace quinvo::nfe {
@@ -102,6 +104,37 @@ void TFiscNFe::LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::st
   dfe::TFiscDFe::LerServicoDeParams(GetNomeModeloDFe(), uf, Configuracoes().WebServices().Ambiente,
                                     LayOutToServico(LayOutServico), Versao, URL, Servico, SoapAction);
 }
+
+TVersaoQrCode TFiscNFe::AjustarVersaoQRCode(TVersaoQrCode AVersaoQRCode, TVersaoDF AVersaoXML) {
+  return nfe::AjustarVersaoQRCode(AVersaoQRCode, AVersaoXML);
+}
+
+std::string TFiscNFe::GetURLConsultaNFCe(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, double Versao) {
+  bool ok = false;
+  TVersaoQrCode v = AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, DblToVersaoDF(ok, Versao));
+  bool nfce = Configuracoes().Geral().ModeloDF() == TModeloDF::moNFCe;
+  return LerURLDeParams(nfce ? "NFCe" : "NFe", dfe::CodigoUFToUF(CUF), TipoAmbiente,
+                        nfce ? "URL-ConsultaNFCe" : "URL-ConsultaNFe", static_cast<double>(v));
+}
+
+std::string TFiscNFe::GetURLQRCode(const TNFe& FNFe) {
+  TParametrosQRCode p;
+  if (FNFe.Ide.modelo == 55) {
+    p.Versao = 3;
+  } else {
+    bool ok = false;
+    TVersaoQrCode v = AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, DblToVersaoDF(ok, FNFe.infNFe.Versao));
+    p.Versao = v == TVersaoQrCode::veqr200 ? 2 : v == TVersaoQrCode::veqr300 ? 3 : 1;
+  }
+  p.URLBase = LerURLDeParams(FNFe.Ide.modelo == 55 ? "NFe" : "NFCe", dfe::CodigoUFToUF(FNFe.Ide.cUF), FNFe.Ide.tpAmb,
+                             "URL-QRCode", static_cast<double>(p.Versao));
+  p.IdCSC = Configuracoes().Geral().IdCSC();
+  p.CSC = Configuracoes().Geral().CSC();
+  p.Assinar = [this](const std::string& t) { return SSL().CalcHash(t, dfe::dgstSHA1, dfe::outBase64, true); };
+  return GerarQRCode(FNFe, p);
+}
+
+std::string TFiscNFe::GerarChaveContingencia(const TNFe& FNFe) { return nfe::GerarChaveContingencia(FNFe); }
 
 bool TFiscNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
   WebServices().Enviar.Clear();
@@ -209,6 +242,13 @@ bool TFiscNFe::EnviarEvento(int64_t idLote) {
   bool r = WebServices().EnvEvento.Executar();
   if (!r) GerarException(WebServices().EnvEvento.Msg);
   return r;
+}
+
+bool TFiscNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+  WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                          ANumFinal);
+  return true;
 }
 
 bool TFiscNFe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,

@@ -48,6 +48,8 @@ class TFiscNFe : public dfe::TFiscDFe {
   bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
   bool EnviarCartaCorrecao(int64_t idLote);
   bool EnviarEvento(int64_t idLote);
+  bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                  int ANumInicial, int ANumFinal);
   bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
                        const std::string& ANSU, const std::string& AchNFe = {});
   bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU) {
@@ -73,6 +75,12 @@ class TFiscNFe : public dfe::TFiscDFe {
   void LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::string& URL, std::string& Servico,
                           std::string& SoapAction);
   using dfe::TFiscDFe::LerServicoDeParams;
+
+  // NFC-e QR code, consultation URL and contingency data key.
+  TVersaoQrCode AjustarVersaoQRCode(TVersaoQrCode AVersaoQRCode, TVersaoDF AVersaoXML);
+  std::string GetURLConsultaNFCe(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, double Versao);
+  std::string GetURLQRCode(const TNFe& FNFe);
+  std::string GerarChaveContingencia(const TNFe& FNFe);
 
   std::string NomeServicoToNomeSchema(const std::string& NomeServico) override;
   std::string GetNomeModeloDFe() override;

@@ -47,7 +47,15 @@ void GravarArquivoAtomico(const std::string& Caminho, const std::string& Conteud
   };
   size_t meio = Conteudo.size() / 2;
   escrever(Conteudo.data(), meio);
-  if (GanchoGravacaoAtomica()) GanchoGravacaoAtomica()(tmp);
+  if (GanchoGravacaoAtomica()) {
+    try {
+      GanchoGravacaoAtomica()(tmp);
+    } catch (...) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      throw;
+    }
+  }
   escrever(Conteudo.data() + meio, Conteudo.size() - meio);
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     ::unlink(tmp.c_str());
@@ -154,6 +162,23 @@ void NotaFiscal::Assinar() {
     FNFe.signature = lido.signature;
   } catch (...) {
   }
+  if (FNFe.Ide.modelo == 65 || (FNFe.Ide.modelo == 55 && FNFe.Ide.tpImp == dfe::tiSimplificadoTipo2)) {
+    FNFe.infNFeSupl.qrCode = FOwner.GetURLQRCode(FNFe);
+    if (FNFe.infNFe.Versao >= 4.0)
+      FNFe.infNFeSupl.urlChave = FOwner.GetURLConsultaNFCe(FNFe.Ide.cUF, FNFe.Ide.tpAmb, FNFe.infNFe.Versao);
+    // The group lies outside the signed element: it is taken from a new
+    // writing and put into the signed text, whose signed bytes stay as they are.
+    std::string assinado = FXMLAssinado;
+    std::string comSupl = GerarXML();
+    size_t velho = assinado.find("<infNFeSupl"), fimVelho = assinado.find("</infNFeSupl>");
+    if (velho != std::string::npos && fimVelho != std::string::npos) assinado.erase(velho, fimVelho + 13 - velho);
+    size_t a = comSupl.find("<infNFeSupl"), b = comSupl.find("</infNFeSupl>");
+    size_t s = assinado.find("<Signature");
+    if (a != std::string::npos && b != std::string::npos && s != std::string::npos)
+      assinado.insert(s, comSupl.substr(a, b + 13 - a));
+    FXMLAssinado = assinado;
+    SetXMLOriginal(FXMLAssinado);
+  }
   auto& a = FOwner.Configuracoes().Arquivos();
   if (a.Salvar && !a.SalvarApenasNFeProcessadas)
     GravarArquivoAtomico(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq, FXMLAssinado);
@@ -199,7 +224,11 @@ bool NotaFiscal::LerXML(const std::string& AXML) {
 
 std::string NotaFiscal::CalcularNomeArquivoCompleto(std::string NomeArquivo, std::string PathArquivo) {
   if (NomeArquivo.empty()) {
-    if (NumID().empty()) throw EFiscNFeException("ID Inválido. Impossível Salvar XML");
+    // The key comes from the document: one that is not plain digits could name another folder.
+    std::string id = NumID();
+    bool digitos = !id.empty();
+    for (unsigned char c : id) digitos = digitos && std::isdigit(c);
+    if (!digitos) throw EFiscNFeException("ID Inválido. Impossível Salvar XML");
     NomeArquivo = NumID() + "-nfe.xml";
   }
   if (NomeArquivo.find_first_of("/\\") != std::string::npos) return NomeArquivo;

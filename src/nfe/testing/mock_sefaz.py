@@ -45,8 +45,9 @@ def now():
     return time.strftime("%Y-%m-%dT%H:%M:%S-03:00")
 
 
-def prot(key, digest, cstat, motivo, n):
-    nprot = "1352600000%05d" % n if cstat in ("100", "150") else ""
+def prot(key, digest, cstat, motivo, n, nprot=None):
+    if nprot is None:
+        nprot = "1352600000%05d" % n if cstat in ("100", "150") else ""
     p = ('<protNFe versao="4.00"><infProt><tpAmb>2</tpAmb><verAplic>MOCK_1.0</verAplic><chNFe>%s</chNFe>'
          '<dhRecbto>%s</dhRecbto>' % (key, now()))
     if nprot:
@@ -93,12 +94,14 @@ def answer(section, service, msg):
                             '<dhRecbto>%s</dhRecbto><infRec><nRec>%s</nRec><tMed>1</tMed></infRec></retEnviNFe>'
                             % (NS, now(), rec))
         key, dig = docs[0] if docs else ("", "")
+        nprot = "1352600000%05d" % n
         if mode in ("100", "150"):
             with lock:
-                state["autorizadas"][key] = dig
+                state["autorizadas"][key] = (dig, nprot)
         return envelope("nfeResultMsg", '<retEnviNFe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'
                         '<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>%s</dhRecbto>%s'
-                        '</retEnviNFe>' % (NS, now(), prot(key, dig, mode, MOTIVOS.get(mode, "Rejeicao"), n)))
+                        '</retEnviNFe>' % (NS, now(), prot(key, dig, mode, MOTIVOS.get(mode, "Rejeicao"), n,
+                                                           nprot if mode in ("100", "150") else "")))
     if service == "retautorizacao":
         rec = tag(msg, "nRec")
         seq = sc.get("retautorizacao", ["104"])
@@ -115,23 +118,25 @@ def answer(section, service, msg):
         codes = sc.get("protocolos", [])
         for j, (key, dig) in enumerate(docs):
             c = codes[j] if j < len(codes) else "100"
+            nprot = "1352600000%05d" % (n * 10 + j) if c == "100" else ""
             if c == "100":
                 with lock:
-                    state["autorizadas"][key] = dig
-            prots += prot(key, dig, c, MOTIVOS.get(c, "Rejeicao"), n * 10 + j)
+                    state["autorizadas"][key] = (dig, nprot)
+            prots += prot(key, dig, c, MOTIVOS.get(c, "Rejeicao"), n * 10 + j, nprot)
         return envelope("nfeResultMsg", '<retConsReciNFe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'
                         '<nRec>%s</nRec><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>%s'
                         '</retConsReciNFe>' % (NS, rec, prots))
     if service == "consulta":
         key = tag(msg, "chNFe")
         with lock:
-            dig = state["autorizadas"].get(key)
-        st = sc.get("consulta", {}).get(key, "100" if dig is not None else "217")
+            aut = state["autorizadas"].get(key)
+        dig, nprot = aut if aut else ("", None)
+        st = sc.get("consulta", {}).get(key, "100" if aut is not None else "217")
         body = ('<retConsSitNFe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic><cStat>%s</cStat>'
                 '<xMotivo>%s</xMotivo><cUF>35</cUF><dhRecbto>%s</dhRecbto><chNFe>%s</chNFe>'
                 % (NS, st, MOTIVOS.get(st, "Rejeicao"), now(), key))
         if st in ("100", "101"):
-            body += prot(key, dig or "", "100", MOTIVOS["100"], n)
+            body += prot(key, dig or "", "100", MOTIVOS["100"], n, nprot)
         return envelope("nfeResultMsg", body + "</retConsSitNFe>")
     if service == "evento":
         lote_st = sc.get("lote_evento", "128")

@@ -5,6 +5,44 @@
 #include "dfe/text/texto_fiscal.h"
 
 namespace quinvo::nfe {
+
+namespace {
+
+// True when the clean-up (accents, blank runs, line breaks, trim) leaves the
+// trimmed text as it is.
+bool TextoJaLimpo(std::string_view s) {
+  char anterior = 0;
+  for (char c : s) {
+    if (c < 0x20 || c > 0x7E) return false;
+    if (c == ' ' && anterior == ' ') return false;
+    anterior = c;
+  }
+  return true;
+}
+
+}  // namespace
+
+XNodePtr TDFeRTCXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                                   int ocorrencias, const dfe::TFiscVariant& valor, std::string_view Descricao,
+                                   bool ParseTextoXML, std::string_view Atributo) {
+  if (ParseTextoXML) {
+    switch (Tipo) {
+      case dfe::tcStr:
+      case dfe::tcEsp:
+      case dfe::tcNumStr:
+        ParseTextoXML = !TextoJaLimpo(valor.AsString());
+        break;
+      case dfe::tcStrOrig:
+        break;
+      default:  // numbers, dates, times and booleans
+        ParseTextoXML = false;
+        break;
+    }
+  }
+  return dfe::TFiscXmlWriter::AddNode(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML,
+                                      Atributo);
+}
+
 namespace {
 
 using namespace quinvo::dfe;

@@ -47,8 +47,11 @@ const Table& TableFor(CodePage cp) {
   return cp == CodePage::Win1254 ? t1254 : t1252;
 }
 
-// Decodes one UTF-8 sequence at s[i]; returns its length, 0 when invalid.
-size_t NextCodePoint(std::string_view s, size_t i, uint32_t& cp) {
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+}  // namespace
+
+size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   if (c < 0x80) {
     cp = c;
@@ -81,7 +84,7 @@ size_t NextCodePoint(std::string_view s, size_t i, uint32_t& cp) {
   return len;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -99,9 +102,18 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char32_t CharOf(CodePage cp, unsigned char byte) {
+  if (cp == CodePage::Utf8) return byte;
+  return TableFor(cp).to_unicode[byte];
+}
 
-}  // namespace
+int ByteOf(CodePage cp, char32_t ch) {
+  if (ch < 0x80) return static_cast<int>(ch);
+  if (cp == CodePage::Utf8) return -1;
+  const auto& inv = TableFor(cp).from_unicode;
+  auto it = inv.find(ch);
+  return it == inv.end() ? -1 : it->second;
+}
 
 std::optional<CodePage> CodePageByName(std::string_view name) {
   std::string n;
@@ -130,8 +142,8 @@ bool IsAscii(std::string_view text) {
 
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
-    uint32_t cp;
-    size_t n = NextCodePoint(text, i, cp);
+    char32_t cp;
+    size_t n = Utf8SequenceAt(text, i, cp);
     if (n == 0) return false;
     i += n;
   }
@@ -143,8 +155,8 @@ bool TryEncode(std::string_view utf8, CodePage cp, std::string& out, size_t* bad
   if (cp == CodePage::Utf8) {
     size_t i = 0;
     for (; i < utf8.size();) {
-      uint32_t c;
-      size_t n = NextCodePoint(utf8, i, c);
+      char32_t c;
+      size_t n = Utf8SequenceAt(utf8, i, c);
       if (n == 0) {
         if (bad_offset) *bad_offset = i;
         return false;
@@ -163,8 +175,8 @@ bool TryEncode(std::string_view utf8, CodePage cp, std::string& out, size_t* bad
       ++i;
       continue;
     }
-    uint32_t code;
-    size_t n = NextCodePoint(utf8, i, code);
+    char32_t code;
+    size_t n = Utf8SequenceAt(utf8, i, code);
     auto it = n ? t.from_unicode.find(code) : t.from_unicode.end();
     if (it == t.from_unicode.end()) {
       if (bad_offset) *bad_offset = i;
@@ -180,8 +192,8 @@ std::string Encode(std::string_view utf8, CodePage cp) {
   std::string out;
   size_t bad = 0;
   if (!TryEncode(utf8, cp, out, &bad)) {
-    uint32_t code;
-    size_t n = NextCodePoint(utf8, bad, code);
+    char32_t code;
+    size_t n = Utf8SequenceAt(utf8, bad, code);
     if (n == 0)
       throw EncodingError("texto com UTF-8 inválido na posição " + std::to_string(bad), bad);
     throw EncodingError("o caractere \"" + std::string(utf8.substr(bad, n)) +

@@ -36,4 +36,16 @@ bool IsValidUtf8(std::string_view text);
 // Text is plain ASCII (no conversion needed).
 bool IsAscii(std::string_view text);
 
+// Single characters, for callers that walk a text themselves.
+// The character a byte of the code page stands for (for Utf8, the byte's
+// value: an ASCII byte is its character, others are not characters alone).
+char32_t CharOf(CodePage cp, unsigned char byte);
+// The byte of a character in the code page, or -1 when the page lacks it
+// (for Utf8, ASCII only).
+int ByteOf(CodePage cp, char32_t ch);
+// Strict decoding of the UTF-8 sequence at text[i]: its length, or 0 when it
+// is invalid (bad lead, truncated, overlong, surrogate, beyond U+10FFFF).
+size_t Utf8SequenceAt(std::string_view text, size_t i, char32_t& ch);
+void AppendUtf8(std::string& out, char32_t ch);
+
 }  // namespace quinvo::codec

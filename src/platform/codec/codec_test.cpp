@@ -62,5 +62,46 @@ TEST(CodecTest, Names) {
   EXPECT_FALSE(CodePageByName("KOI8R").has_value());
 }
 
+TEST(CodecTest, SingleCharactersAgreeWithWholeTexts) {
+  struct Case {
+    CodePage cp;
+    unsigned char byte;
+    char32_t ch;
+  } cases[] = {{CodePage::Win1252, 0x80, 0x20AC}, {CodePage::Win1252, 0x8E, 0x017D},
+               {CodePage::Win1254, 0x8E, 0x008E}, {CodePage::Win1254, 0xF0, 0x011F},
+               {CodePage::Win1252, 0xF0, 0x00F0}, {CodePage::Win1252, 0x41, 0x41},
+               {CodePage::Utf8, 0xE7, 0xE7}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CharOf(c.cp, c.byte), c.ch) << int(c.byte);
+    if (c.cp == CodePage::Utf8) continue;
+    EXPECT_EQ(ByteOf(c.cp, c.ch), c.byte) << int(c.byte);
+    std::string utf8;
+    AppendUtf8(utf8, CharOf(c.cp, c.byte));
+    EXPECT_EQ(Decode(std::string(1, static_cast<char>(c.byte)), c.cp), utf8) << int(c.byte);
+  }
+  EXPECT_EQ(ByteOf(CodePage::Win1252, 0x011F), -1);
+  EXPECT_EQ(ByteOf(CodePage::Utf8, 0xE7), -1);
+  EXPECT_EQ(ByteOf(CodePage::Utf8, 'a'), 'a');
+}
+
+TEST(CodecTest, Utf8SequenceLengthsAndRejects) {
+  struct Case {
+    std::string text;
+    size_t len;
+    char32_t ch;
+  } cases[] = {{"a", 1, 'a'},           {"ç", 2, 0xE7},       {"€", 3, 0x20AC},
+               {"😀", 4, 0x1F600},      {"\xC3", 0, 0},       {"\xC3(", 0, 0},
+               {"\xC0\x80", 0, 0},     {"\xED\xA0\x80", 0, 0}, {"\xF4\x90\x80\x80", 0, 0},
+               {"\xFF", 0, 0}};
+  for (const auto& c : cases) {
+    char32_t ch = 0;
+    EXPECT_EQ(Utf8SequenceAt(c.text, 0, ch), c.len) << c.text;
+    if (c.len) EXPECT_EQ(ch, c.ch) << c.text;
+    std::string back;
+    if (c.len) AppendUtf8(back, ch);
+    if (c.len) EXPECT_EQ(back, c.text);
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::codec

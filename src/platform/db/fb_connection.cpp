@@ -192,15 +192,22 @@ struct FbConnection::Impl {
 
   [[noreturn]] void Throw(const ISC_STATUS* st, const std::string& ctx = {}) const { ThrowStatus(st, cp, ctx); }
 
-  isc_tr_handle StartTr(bool read_only) {
+  // `wait_secs` > 0: wait that long for locks (DDL, whose tables the
+  // server's garbage collector may hold for a moment); else fail at once.
+  isc_tr_handle StartTr(bool read_only, int wait_secs = 0) {
     ISC_STATUS_ARRAY st;
     isc_tr_handle h = 0;
-    static const char tpb_rw[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                  isc_tpb_rec_version, isc_tpb_nowait};
-    static const char tpb_ro[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                                  isc_tpb_rec_version, isc_tpb_nowait};
-    const char* tpb = read_only ? tpb_ro : tpb_rw;
-    if (isc_start_transaction(st, &h, 1, &db, static_cast<unsigned short>(sizeof tpb_rw), tpb)) Throw(st);
+    std::string tpb{static_cast<char>(isc_tpb_version3), static_cast<char>(read_only ? isc_tpb_read : isc_tpb_write),
+                    static_cast<char>(isc_tpb_read_committed), static_cast<char>(isc_tpb_rec_version)};
+    if (wait_secs > 0) {
+      tpb += static_cast<char>(isc_tpb_wait);
+      tpb += static_cast<char>(isc_tpb_lock_timeout);
+      tpb += static_cast<char>(4);
+      for (int i = 0; i < 4; ++i) tpb += static_cast<char>((static_cast<uint32_t>(wait_secs) >> (8 * i)) & 0xFF);
+    } else {
+      tpb += static_cast<char>(isc_tpb_nowait);
+    }
+    if (isc_start_transaction(st, &h, 1, &db, static_cast<unsigned short>(tpb.size()), tpb.data())) Throw(st);
     return h;
   }
   isc_tr_handle ReadTr() {
@@ -558,7 +565,7 @@ void FbStatement::Execute() {
     if (isc_commit_transaction(s2, &c_->read_tr)) isc_rollback_transaction(s2, &c_->read_tr);
     c_->read_tr = 0;
   }
-  isc_tr_handle tr = explicit_tr ? c_->tr : c_->StartTr(false);
+  isc_tr_handle tr = explicit_tr ? c_->tr : c_->StartTr(false, type_ == isc_info_sql_stmt_ddl ? 10 : 0);
   bool ok = false;
   try {
     WriteBlobs(&tr);

@@ -55,7 +55,4 @@ inline constexpr const char* kColunasCustomizacaoMenu[] = {"ExibirModulos", "Maq
 // stream holds no readable picture.
 void CarregaImagemAjustada(std::istream* stream, ui::TImage* image);
 
-// The tax-regime code of field 41 of TextoEmpresa.
-int CRTDoTextoEmpresa();
-
 }  // namespace quinvo::shell

@@ -17,6 +17,8 @@ class QMenuBar;
 
 namespace quinvo::shell {
 
+struct ItemMenu;
+
 class TMenuPrincipalForm1 : public ui::TForm {
  public:
   explicit TMenuPrincipalForm1(TComponent* owner);
@@ -81,6 +83,9 @@ class TMenuPrincipalForm1 : public ui::TForm {
  private:
   void CriaControles();
   void CriaMenu();
+  ui::TNotifyEvent HandlerDoItem(const ItemMenu& item);
+  void ContaCorrente1Click();
+  void BaixarTabelaIBPT1Click();
   void AjustaJanela();
   void PreparaPastas();
   void ConfiguraInatividade();

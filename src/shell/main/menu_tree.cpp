@@ -4,14 +4,12 @@ namespace quinvo::shell {
 
 namespace {
 
-using enum TipoItem;
-
 ItemMenu Sub(std::string_view nome, std::string_view legenda, std::vector<ItemMenu> filhos) {
   return ItemMenu{nome, legenda, std::move(filhos)};
 }
 
 ItemMenu Modulo(std::string_view nome, std::string_view legenda, std::string_view classe, std::string_view titulo,
-                std::string_view modulo, TipoItem tipo = Padrao) {
+                std::string_view modulo, TipoItem tipo = TipoItem::Padrao) {
   return ItemMenu{nome, legenda, {}, tipo, classe, titulo, modulo};
 }
 
@@ -110,7 +108,7 @@ std::vector<ItemMenu> Monta() {
                           }),
                   }),
               Modulo("Apurao1", "Apurações - ICMS | IPI | PIS | COFINS", "TApuracoesForm1", "Apurações", "Apurações",
-                     SemTransparencia),
+                     TipoItem::SemTransparencia),
           }),
       Sub("Relatrios1", "Relatórios",
           {
@@ -170,7 +168,7 @@ std::vector<ItemMenu> Monta() {
               Especial("BaixarTabelaIBPT1", "Baixar Tabela IBPT", "AtualizaTabelaIBPT", "Baixar Tabela IBPT"),
               Especial("ConexoRemota1", "Conexão Remota", "AbrirConexaoRemota", "Conexão Remota"),
               Especial("ConsultarNFe1", "Consultar NFe"),
-              ItemMenu{"N1", "-", {}, Separador},
+              ItemMenu{"N1", "-", {}, TipoItem::Separador},
               Especial("ForarAtualizao1", "Forçar Atualização", "TForcarAtualizacaoForm1", "Forçar Atualização"),
           }),
       Sub("Sobre1", "Sobre", {Especial("SobreoSistema1", "Sobre o Sistema", "TSobreForm1", "Sobre o QUINV")}),
@@ -180,7 +178,7 @@ std::vector<ItemMenu> Monta() {
 void Folhas(const std::vector<ItemMenu>& itens, std::vector<const ItemMenu*>& out) {
   for (const ItemMenu& i : itens) {
     if (!i.filhos.empty()) Folhas(i.filhos, out);
-    else if (i.tipo != Separador) out.push_back(&i);
+    else if (i.tipo != TipoItem::Separador) out.push_back(&i);
   }
 }
 

@@ -75,7 +75,7 @@ TModuloIndisponivelForm1::TModuloIndisponivelForm1(TComponent* owner, const std:
   BitBtn1->SetModalResult(mrOk);
   BitBtn1->SetDefault(true);
   BitBtn1->SetCancel(true);
-  OnCreate = [this](TObject*) { AplicaTemaFormulario(this); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Created();
 }
 

@@ -189,6 +189,21 @@ TEST(CreateTablesStatements, TriggerAndTableText) {
   }
 }
 
+TEST_P(CreateTablesTest, AGeneratorOrTriggerLeftWithoutItsTableDoesNotStopTheCreation) {
+  // A dropped table leaves its generator; a stopped run may leave a trigger's
+  // generator too. The creation goes on and the new table gets its trigger.
+  TableList model;
+  model.push_back({.name = "TabSurrogada", .columns = {{"Texto", "Char(10)"}}});
+  Exec({"create generator gen_tabsurrogada_id", "set generator gen_tabsurrogada_id to 41"});
+  OpcoesCriacao op;
+  op.tabelas = &model;
+  ResultadoCriacao r = CriaTabelas(Conn(), op);
+  EXPECT_EQ(r.created, std::vector<std::string>{"TabSurrogada"});
+  EXPECT_TRUE(Triggers(Conn()).count("TABSURROGADA_BI"));
+  Exec({"insert into TabSurrogada (Texto) values ('y')"});
+  EXPECT_EQ(Names(Conn(), "select IDPK from TabSurrogada"), std::set<std::string>{"42"});
+}
+
 QUINVO_FB_TEST_SUITE(CreateTablesTest);
 
 }  // namespace

@@ -137,6 +137,14 @@ TEST(ProgramStart, OpensTheConfiguredDatabaseAndTheMainWindow) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(r.err.find("Conexão ZEOS") == std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(t.path / "root" / "ConnectionDefs_Quinvo.ini"));
+  // The main window was created (its folder tree) and shown: the start-up
+  // found a database older than the program and asked before upgrading it;
+  // the console answers Cancel, which ends the program.
+  EXPECT_TRUE(fs::is_directory(t.path / "root" / "TMP"));
+  EXPECT_TRUE(fs::is_directory(t.path / "root" / "PDF" / "ORC_VD"));
+  EXPECT_NE(r.err.find("SE DESEJAR INTERROMPER A ATUALIZAÇÃO POR ESTE COMPUTADOR, CLIQUE EM CANCELAR"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace

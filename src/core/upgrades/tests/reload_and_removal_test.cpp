@@ -104,6 +104,17 @@ TEST_P(ReloadTest, AClientConversionStoppedHalfWayFinishesItsRows) {
             "-");
 }
 
+TEST_P(ReloadTest, SettingsWithBothTheOldAndTheNewTextKeepBoth) {
+  schema::CriaTabelas(Conn());
+  Exec({"alter table Customizacao add ConfirmacaoPedDetImp blob sub_type text",
+        "insert into Customizacao (DetImpConsidFinais1, ConfirmacaoPedDetImp, ImprimirOSGravar) "
+        "values ('novo', 'antigo', '2')"});
+  Atualiza();
+  EXPECT_EQ(Valor("select DetImpConsidFinais1 || '|' || ConfirmacaoPedDetImp || '|' || ImprimirOSGravar "
+                  "from Customizacao"),
+            "novo|antigo|2");
+}
+
 TEST_P(ReloadTest, WholeQuantityTriggerDropsTheFractionOnlyWhenThereIsNone) {
   schema::CriaTabelas(Conn());
   CriaTriggerQtdeInteira(Conn());

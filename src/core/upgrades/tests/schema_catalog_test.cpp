@@ -9,6 +9,7 @@
 
 #include "catalog_snapshot.h"
 #include "core/schema/create_tables.h"
+#include "core/upgrades/catalog.h"
 #include "old_layout.h"
 #include "platform/base/exception.h"
 #include "upgrade_fixture.h"
@@ -198,6 +199,21 @@ TEST_P(SchemaUpgradeTest, ARebuildStoppedAfterTheOldTableWasDroppedGetsItsRowsBa
   db::testing::FbTestDatabase fresh(GetParam());
   schema::CriaTabelas(fresh.Connection());
   ExpectSame(LeCatalogo(fresh.Connection()), LeCatalogo(Conn()), "recovered");
+}
+
+TEST_P(SchemaUpgradeTest, RowsEnteredBeforeTheRebuildResumedAreKeptWithTheHeldOnes) {
+  CriaBancoAntigo(Conn());
+  Exec({"create table VENDASFATURA_1 (NUMEROVENDA INTEGER, NUMEROFAT CHAR(16), VENCIMENTOFAT DATE, VALORFAT FLOAT)",
+        "insert into VENDASFATURA_1 select NUMEROVENDA, NUMEROFAT, VENCIMENTOFAT, VALORFAT from VENDASFATURA",
+        "drop table VENDASFATURA"});
+  // The program started again: the creation step made the keyed table and
+  // a sale was entered before the upgrade ran.
+  schema::CriaTabelas(Conn());
+  Exec({"insert into VENDASFATURA (NUMEROVENDA, NUMEROFAT) values (13, '13/1')"});
+  Atualiza();
+  EXPECT_EQ(Valores("select IDNUMEROVENDA || ':' || NUMEROVENDA from VENDASFATURA order by 1"),
+            (std::vector<std::string>{"1:13", "2:11", "3:12"}));
+  EXPECT_FALSE(ContemNome(Conn().GetTableNames(), "VENDASFATURA_1"));
 }
 
 QUINVO_FB_TEST_SUITE(SchemaUpgradeTest);

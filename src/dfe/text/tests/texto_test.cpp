@@ -53,6 +53,37 @@ TEST(TextoFiscal, Win1252Map) {
   EXPECT_EQ(DecodificarEntidades("a&amp;b&lt;&#65;&#x42;&ccedil;&zz;"), "a&b<ABç&zz;");
 }
 
+TEST(TextoFiscal, StrayBytesReadAsWin1252) {
+  // A byte that does not start valid UTF-8 is its Windows-1252 character and
+  // the walk moves one byte on.
+  struct Caso {
+    std::string texto;
+    char32_t cp;
+    std::size_t proximo;
+  } casos[] = {{"ç", 0xE7, 2},          {"\xE7" "a", 0xE7, 1},   {"\x80", 0x20AC, 1},
+               {"\xC3", 0xC3, 1},       {"\xC0\x80", 0xC0, 1},  {"\xED\xA0\x80", 0xED, 1},
+               {"😀", 0x1F600, 4}};
+  for (const auto& c : casos) {
+    std::size_t i = 0;
+    EXPECT_EQ(ProximoCodePoint(c.texto, i), c.cp) << c.texto;
+    EXPECT_EQ(i, c.proximo) << c.texto;
+  }
+  EXPECT_EQ(LimitarAoWin1252("a€日\x93"), "a€?\xE2\x80\x9C");
+  EXPECT_EQ(Win1252Byte(0x011F), -1);
+}
+
+TEST(TextoFiscal, LinesEndInCrLf) {
+  struct Caso {
+    const char* de;
+    const char* para;
+  } casos[] = {{"", ""},           {"a", "a\r\n"},           {"a\nb", "a\r\nb\r\n"},
+               {"a\r\nb\r\n", "a\r\nb\r\n"}, {"a\rb", "a\r\nb\r\n"}, {"\n\n", "\r\n\r\n"},
+               {"a\n\r", "a\r\n\r\n"}};
+  for (const auto& c : casos) EXPECT_EQ(LinhasCRLF(c.de), c.para) << c.de;
+  EXPECT_EQ(ContarCaracteres("ação€"), 5u);
+  EXPECT_EQ(ContarCaracteres("a\xE7\xE3o"), 4u);  // stray bytes count one each
+}
+
 TEST(Numero, DecimalFormattingAndReading) {
   struct Caso {
     double v;

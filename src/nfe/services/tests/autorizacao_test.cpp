@@ -79,6 +79,32 @@ TEST_F(Autorizacao, SynchronousAuthorisedWritesTheProcessedDocument) {
   SemSegredos();
 }
 
+TEST_F(Autorizacao, ConsumerInvoiceCarriesItsQRCodeAndIsSentSynchronously) {
+  auto& g = nfe_->Configuracoes().Geral();
+  g.SetModeloDF(TModeloDF::moNFCe);
+  g.SetIdCSC("000001");
+  g.SetCSC("TOKEN-DE-TESTE");
+  Cenario(R"({"autorizacao": "100"})");
+  NotaFiscal& n = nfe_->NotasFiscais().Add();
+  FillNFCe(n.NFe());
+  n.NFe().Ide.tpAmb = dfe::taHomologacao;
+  n.NFe().infNFeSupl = TinfNFeSupl();
+  n.Assinar();
+  const std::string& qr = n.NFe().infNFeSupl.qrCode;
+  EXPECT_EQ(qr.rfind("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + n.NumID() + "|2|2|1|", 0), 0u)
+      << qr;
+  EXPECT_EQ(n.NFe().infNFeSupl.urlChave, "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta");
+  std::string x = n.XMLAssinado();
+  EXPECT_NE(x.find("<infNFeSupl><qrCode>"), std::string::npos);
+  EXPECT_EQ(ValidateAgainst(ExtrairNFe(x), SchemaPath("nfe_v4.00.xsd")), "");
+  EXPECT_EQ(VerificarComXmlsec(x, "infNFe", *dir_ / "ca.pem"), "");
+  // Sent as a synchronous batch even when asked otherwise.
+  ASSERT_TRUE(nfe_->Enviar("4", false, false, false));
+  EXPECT_NE(nfe_->WebServices().Enviar.DadosMsg.find("<indSinc>1</indSinc>"), std::string::npos);
+  EXPECT_NE(Pedidos().back().find("\"section\": \"SP\""), std::string::npos);
+  EXPECT_TRUE(n.Confirmada());
+}
+
 TEST_F(Autorizacao, RejectionOrDenialWritesNoProcessedDocument) {
   for (const char* st : {"539", "110"}) {
     SCOPED_TRACE(st);

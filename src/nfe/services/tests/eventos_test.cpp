@@ -107,6 +107,28 @@ TEST_F(Eventos, EachKindGoesToItsAuthorityAndIsFiled) {
   SemSegredos();
 }
 
+TEST_F(Eventos, CancellationQueriesTheProtocolThenSendsTheEvent) {
+  fs::path schemas = PastaSchemas("ev-canc", {"nfe/v4_0", "nfe_evento_cancel/v1_0", "nfe_evento_generico/v1_0"});
+  nfe_->Configuracoes().Arquivos().SetPathSchemas(schemas.string());
+  Cenario(R"({"autorizacao": "100"})");
+  NotaFiscal& n = NovaNota(501);
+  ASSERT_TRUE(nfe_->Enviar("20", false, true, false));
+  std::string protocolo = n.NFe().procNFe.nProt;
+  ASSERT_FALSE(protocolo.empty());
+  size_t antes = Pedidos().size();
+  ASSERT_TRUE(nfe_->Cancelamento("Venda desfeita a pedido do cliente", 21));
+  auto ped = Pedidos();
+  ASSERT_EQ(ped.size(), antes + 2);
+  EXPECT_NE(ped[antes].find("\"service\": \"consulta\""), std::string::npos);
+  EXPECT_NE(ped[antes + 1].find("\"section\": \"SP\", \"service\": \"evento\""), std::string::npos);
+  const auto& ev = nfe_->EventoNFe().Evento.Items(0);
+  EXPECT_EQ(ev.InfEvento.tpEvento, dfe::teCancelamento);
+  EXPECT_EQ(ev.InfEvento.detEvento.nProt, protocolo);
+  EXPECT_EQ(ev.RetInfEvento.cStat, 135);
+  EXPECT_TRUE(fs::exists(ev.RetInfEvento.NomeArquivo));
+  EXPECT_EQ(ValidateAgainst(nfe_->WebServices().EnvEvento.DadosMsg, (schemas / "envEvento_v1.00.xsd").string()), "");
+}
+
 TEST_F(Eventos, RefusedEventIsNotFiledAndLimitsHold) {
   fs::path schemas = PastaSchemas("ev-cce2", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_evento_cce/v1_0"});
   nfe_->Configuracoes().Arquivos().SetPathSchemas(schemas.string());
@@ -129,7 +151,8 @@ TEST_F(Eventos, RefusedEventIsNotFiledAndLimitsHold) {
 
   // 21 events are refused before anything is sent; an unloaded key is refused too.
   size_t antes = Pedidos().size();
-  for (int i = 0; i < 20; ++i) nfe_->EventoNFe().Evento.New().InfEvento = ev;
+  TInfEvento modelo = ev;
+  for (int i = 0; i < 20; ++i) nfe_->EventoNFe().Evento.New().InfEvento = modelo;
   try {
     nfe_->EnviarEvento(7);
     ADD_FAILURE();
@@ -138,8 +161,8 @@ TEST_F(Eventos, RefusedEventIsNotFiledAndLimitsHold) {
               "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
   }
   nfe_->EventoNFe().Evento.Clear();
-  nfe_->EventoNFe().Evento.New().InfEvento = ev;
-  NovaNota().GerarXML();
+  nfe_->EventoNFe().Evento.New().InfEvento = modelo;
+  NovaNota(999).GerarXML();
   try {
     nfe_->EnviarEvento(8);
     ADD_FAILURE();

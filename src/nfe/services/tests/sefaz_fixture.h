@@ -3,6 +3,8 @@
 // schema folder, document folders, and helpers to check what was sent.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +40,7 @@ inline fs::path SaidaTestes() {
 
 // One folder of schema files from several published sets (later sets win).
 inline fs::path PastaSchemas(const std::string& nome, const std::vector<std::string>& conjuntos) {
-  fs::path dir = SaidaTestes() / "nfe_schemas" / nome;
+  fs::path dir = SaidaTestes() / "nfe_schemas" / std::to_string(::getpid()) / nome;
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const auto& c : conjuntos)
@@ -50,7 +52,9 @@ inline fs::path PastaSchemas(const std::string& nome, const std::vector<std::str
 // xmlsec1 checks every signature of a document against the test CA.
 inline std::string VerificarComXmlsec(const std::string& xml, const std::string& idNode, const fs::path& ca) {
   static int n = 0;
-  fs::path arq = SaidaTestes() / ("xmlsec-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".xml");
+  fs::path pasta = SaidaTestes() / "nfe_xmlsec";
+  fs::create_directories(pasta);
+  fs::path arq = pasta / ("xmlsec-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".xml");
   std::ofstream(arq, std::ios::binary) << xml;
   std::string cmd = "/usr/bin/xmlsec1 --verify --trusted-pem '" + ca.string() + "' --id-attr:Id '" + idNode + "' '" +
                     arq.string() + "' > '" + arq.string() + ".log' 2>&1";
@@ -112,10 +116,14 @@ class SefazBase : public ::testing::Test {
       ini += "NfeConsultaCadastro_4.00=" + base + "/cadastro\n";
       ini += "RecepcaoEvento_4.00=" + base + "/evento\n";
       ini += "NFeDistribuicaoDFe_4.00=" + base + "/distribuicao\n";
+      ini += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\n";
+      ini += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n";
     }
     pki_t::WriteFile(*dir_ / "servicos.ini", ini);
   }
   static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(SaidaTestes() / "nfe_schemas" / std::to_string(::getpid()), ec);
     delete sefaz_;
     delete dir_;
     sefaz_ = nullptr;
@@ -154,7 +162,9 @@ class SefazBase : public ::testing::Test {
   }
 
   static fs::path Schemas() {
-    static fs::path p = PastaSchemas("nfe", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_dist_dfe/v1_0"});
+    fs::path p = SaidaTestes() / "nfe_schemas" / std::to_string(::getpid()) / "nfe";
+    if (!fs::exists(p / "nfe_v4.00.xsd"))
+      p = PastaSchemas("nfe", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_dist_dfe/v1_0"});
     return p;
   }
 

@@ -293,8 +293,8 @@ inline void FillNFCe(TNFe& nfe) {
   nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
 }
 
-// A signature record that is structurally valid (not a real signature), so
-// the schema, which requires Signature, can be checked before signing exists.
+// A signature record that is structurally valid (not a real signature), for
+// the test that the Signature element is written and read back.
 inline void FillDummySignature(TNFe& nfe) {
   nfe.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
   nfe.signature.SignatureValue = "AAAA";
@@ -304,7 +304,13 @@ inline void FillDummySignature(TNFe& nfe) {
 // Validates an XML text against a schema file; the errors, empty when valid.
 // Parsed schemas are kept for the life of the test process.
 inline std::string ValidateAgainst(const std::string& xml, const std::string& xsdPath) {
-  static std::map<std::string, xmlSchemaPtr> parsed;
+  static struct Cache {
+    std::map<std::string, xmlSchemaPtr> schemas;
+    ~Cache() {
+      for (auto& [path, schema] : schemas) xmlSchemaFree(schema);
+    }
+  } cache;
+  auto& parsed = cache.schemas;
   std::string errors;
   xmlSetStructuredErrorFunc(&errors, [](void* ctx, xmlError* err) {
     auto* out = static_cast<std::string*>(ctx);

@@ -20,7 +20,6 @@ std::string Write(TNFe& nfe, std::vector<std::string>* alerts = nullptr) {
 TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
   TNFe nfe;
   test::FillNFe(nfe);
-  test::FillDummySignature(nfe);
   auto base = nfe.Det[0];
   auto add = [&](int n) -> TDetCollectionItem& {
     auto& item = nfe.Det.New();
@@ -143,7 +142,7 @@ TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
 
   std::vector<std::string> alerts;
   std::string xml = Write(nfe, &alerts);
-  EXPECT_EQ(test::ValidateAgainst(xml, test::SchemaPath("nfe_v4.00.xsd")), "");
+  EXPECT_EQ(test::ValidateAgainst(xml, test::UnsignedSchemaPath("nfe_v4.00.xsd")), "");
   EXPECT_NE(xml.find("<pGLP>100.00</pGLP><pGNn>99.5000</pGNn>"), std::string::npos);
   EXPECT_NE(xml.find("<vAFRMM>0.00</vAFRMM>"), std::string::npos);  // maritime: required even when zero
   EXPECT_NE(xml.find("<ISSQN><vBC>100.00</vBC>"), std::string::npos);

@@ -59,7 +59,6 @@ TEST(NFeTaxGroups, IcmsSituationsOfTheNormalRegime) {
   };
   TNFe nfe;
   test::FillNFe(nfe);
-  test::FillDummySignature(nfe);
   auto model = nfe.Det[0];
   nfe.Det.Clear();
   int n = 0;
@@ -73,7 +72,7 @@ TEST(NFeTaxGroups, IcmsSituationsOfTheNormalRegime) {
     c.fill(item.Imposto.ICMS);
   }
   auto w = Write(nfe);
-  EXPECT_EQ(test::ValidateAgainst(w.xml, test::SchemaPath("nfe_v4.00.xsd")), "");
+  EXPECT_EQ(test::ValidateAgainst(w.xml, test::UnsignedSchemaPath("nfe_v4.00.xsd")), "");
   TNFe back;
   TNFeXmlReader r(&back);
   r.SetArquivo(w.xml);
@@ -116,7 +115,6 @@ TEST(NFeTaxGroups, SimplesNacionalAndFederalContributions) {
                {dfe::csosn900, "<ICMSSN900>"}};
   TNFe nfe;
   test::FillNFe(nfe);
-  test::FillDummySignature(nfe);
   nfe.Emit.CRT = TCRT::crtSimplesNacional;
   auto model = nfe.Det[0];
   nfe.Det.Clear();
@@ -150,7 +148,7 @@ TEST(NFeTaxGroups, SimplesNacionalAndFederalContributions) {
   nfe.Det[4].Imposto.PISST.indSomaPISST = TIndSomaPISST::ispPISSTCompoe;
 
   auto w = Write(nfe);
-  EXPECT_EQ(test::ValidateAgainst(w.xml, test::SchemaPath("nfe_v4.00.xsd")), "");
+  EXPECT_EQ(test::ValidateAgainst(w.xml, test::UnsignedSchemaPath("nfe_v4.00.xsd")), "");
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
     EXPECT_NE(ItemXml(w.xml, i + 1).find(cases[i].group), std::string::npos) << cases[i].group;
   EXPECT_NE(ItemXml(w.xml, 2).find("<PISQtde><CST>03</CST>"), std::string::npos);
@@ -216,7 +214,6 @@ TEST(NFeTaxGroups, TaxReformGroupsOnlyWhenSet) {
 
   TNFe rtc;
   test::FillNFe(rtc);
-  test::FillDummySignature(rtc);
   rtc.Ide.gCompraGov.tpEnteGov = dfe::tcgUniao;
   rtc.Ide.gCompraGov.pRedutor = 10;
   rtc.Ide.gCompraGov.tpOperGov = dfe::togFornecimento;
@@ -224,7 +221,7 @@ TEST(NFeTaxGroups, TaxReformGroupsOnlyWhenSet) {
   ref.chaveAcesso = rtc.Ide.NFref[0].refNFe;
   ref.nItem = 2;
   auto sw = Write(rtc);
-  EXPECT_EQ(test::ValidateAgainst(sw.xml, test::SchemaPath("nfe_v4.00.xsd")), "");
+  EXPECT_EQ(test::ValidateAgainst(sw.xml, test::UnsignedSchemaPath("nfe_v4.00.xsd")), "");
 
   // The groups below are newer than the published schema set: checked by
   // structure and by the round trip.

@@ -1,0 +1,91 @@
+// The connectivity check of the fiscal data module: the central customer
+// database answers, or the user is told, at most once in 10 seconds.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "core/ktw/md_ktw.h"
+#include "invoicing/comum/md_comum.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo {
+namespace {
+
+using ui::testing::ScriptedDialogs;
+using namespace std::chrono_literals;
+
+struct Comum : ::testing::Test {
+  db::testing::TempFolder raiz{"quinvo-comum"};
+  std::chrono::steady_clock::time_point agora = std::chrono::steady_clock::time_point{} + 1000h;
+  void SetUp() override {
+    paths::SetRoot(raiz.Path());
+    unsetenv("QUINVO_CFG_BANCOCENTRAL");
+    unsetenv("QUINVO_CFG_HOSTBANCOCENTRAL");
+    TMD_Comum::Relogio = [this] { return agora; };
+  }
+  void TearDown() override {
+    delete MD_Comum;
+    delete MD_KTW;
+    TMD_Comum::Relogio = nullptr;
+    TMD_Comum::AvisosConexaoSilenciados = nullptr;
+    unsetenv("QUINVO_CFG_BANCOCENTRAL");
+    paths::ResetRoot();
+  }
+};
+
+TEST_F(Comum, CreatedOnceAndFreedAsAWhole) {
+  TMD_Comum* m = CriaMD_Comum(nullptr);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(CriaMD_Comum(nullptr), m);
+  EXPECT_EQ(m->Name(), "MD_Comum");
+  delete m;
+  EXPECT_EQ(MD_Comum, nullptr);
+}
+
+TEST_F(Comum, WithoutTheCentralDatabaseTheUserIsToldAtMostOnceIn10Seconds) {
+  CriaMD_KTW(nullptr);  // not configured: stays disconnected
+  TMD_Comum* m = CriaMD_Comum(nullptr);
+  ScriptedDialogs s;
+  EXPECT_FALSE(m->verificarinternet());
+  agora += 9999ms;
+  EXPECT_FALSE(m->verificarinternet());
+  EXPECT_EQ(s.Texts("message").size(), 1u);
+  agora += 1ms;
+  EXPECT_FALSE(m->verificarinternet());
+  EXPECT_EQ(s.Texts("message").size(), 2u);
+  EXPECT_EQ(s.LastText(), "Sem conexão com a Internet!");
+
+  // Muted by the idle manager: false at once, nothing shown.
+  agora += 1h;
+  TMD_Comum::AvisosConexaoSilenciados = [] { return true; };
+  EXPECT_FALSE(m->verificarinternet());
+  EXPECT_EQ(s.Texts("message").size(), 2u);
+}
+
+TEST_F(Comum, TheCentralDatabaseAnsweringMeansOnline) {
+  db::testing::FbTestDatabase central;
+  setenv("QUINVO_CFG_BANCOCENTRAL", central.DatabasePath().c_str(), 1);
+  TMD_KTW* ktw = CriaMD_KTW(nullptr);
+  ASSERT_TRUE(ktw->ZFB_CRM_KTW->Connected());
+  TMD_Comum* m = CriaMD_Comum(nullptr);
+  ScriptedDialogs s;
+  EXPECT_TRUE(m->verificarinternet());
+  // Closed since: the query on it fails, which counts as offline.
+  ktw->ZFB_CRM_KTW->Disconnect();
+  EXPECT_FALSE(m->verificarinternet());
+  EXPECT_EQ(s.LastText(), "Sem conexão com a Internet!");
+  EXPECT_FALSE(ktw->ZQuery1->Active());
+}
+
+TEST_F(Comum, NoCentralModuleAtAllIsOffline) {
+  TMD_Comum* m = CriaMD_Comum(nullptr);
+  ScriptedDialogs s;
+  EXPECT_FALSE(m->verificarinternet());
+  EXPECT_TRUE(s.Shown("Sem conexão com a Internet!"));
+}
+
+}  // namespace
+}  // namespace quinvo

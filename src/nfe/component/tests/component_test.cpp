@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "dfe/states/date_time.h"
+#include "dfe/base/access_key.h"
+#include "nfe/component/fisc_nfe.h"
+#include "nfe/xml/nfe_writer.h"
+#include "nfe/xml/tests/nfe_fixture.h"
+
+using namespace quinvo;
+using namespace quinvo::nfe;
+namespace fs = std::filesystem;
+
+namespace {
+fs::path Saida(const std::string& nome) {
+  const char* o = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path p = fs::path(o ? o : "/tmp/quinvo-test-output") / "nfe_component" / nome;
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+}  // namespace
+
+TEST(ConfiguracoesNFe, DefaultsAndSetters) {
+  TFiscNFe nfe;
+  auto& g = nfe.Configuracoes().Geral();
+  EXPECT_EQ(g.ModeloDFCodigo(), 55);
+  EXPECT_EQ(g.VersaoDF, TVersaoDF::ve400);
+  EXPECT_EQ(g.VersaoQRCode, TVersaoQrCode::veqr200);
+  EXPECT_TRUE(g.CamposFatObrigatorios);
+  EXPECT_EQ(nfe.Configuracoes().WebServices().ResourceName, "DEZoDIzEzavozud");
+  EXPECT_EQ(nfe.Configuracoes().SessaoIni(), "NFe");
+  auto& a = nfe.Configuracoes().Arquivos();
+  EXPECT_FALSE(a.EmissaoPathNFe || a.SalvarEvento || a.SalvarApenasNFeProcessadas || a.NormatizarMunicipios);
+  EXPECT_TRUE(a.PathNFe.empty() && a.PathInu.empty() && a.PathEvento.empty());
+  g.SetModeloDF(TModeloDF::moNFCe);
+  EXPECT_EQ(g.ModeloDFCodigo(), 65);
+  EXPECT_EQ(nfe.GetNomeModeloDFe(), "NFCe");
+  struct {
+    const char* in;
+    const char* out;
+  } ids[] = {{"12", "000012"}, {"abc", "000000"}, {"000001", "000001"}};
+  for (const auto& c : ids) {
+    g.SetIdCSC(c.in);
+    EXPECT_EQ(g.IdCSC(), c.out) << c.in;
+  }
+  g.SetCSC("  ABC123  ");
+  EXPECT_EQ(g.CSC(), "ABC123");
+}
+
+TEST(ConfiguracoesNFe, DocumentAndEventFolders) {
+  fs::path base = Saida("pastas");
+  TFiscNFe nfe;
+  auto& a = nfe.Configuracoes().Arquivos();
+  a.PathNFe = (base / "nfe").string();
+  a.PathEvento = (base / "ev").string();
+  a.SepararPorCNPJ = true;
+  a.SepararPorModelo = true;
+  a.SetSepararPorMes(true);
+  std::string p = a.GetPathNFe(dfe::EncodeDateTime(2026, 3, 10, 0, 0, 0), "11.222.333/0001-81", "", 55);
+  EXPECT_EQ(fs::path(p), base / "nfe" / "11222333000181" / "NFe" / "202603");
+  EXPECT_TRUE(fs::is_directory(p));
+  TFiscNFe outro;
+  auto& b = outro.Configuracoes().Arquivos();
+  b.PathEvento = (base / "ev").string();
+  b.AdicionarLiteral = true;
+  std::string e = b.GetPathEvento(dfe::teCancelamento, "11222333000181", "", dfe::EncodeDateTime(2026, 3, 10, 0, 0, 0));
+  EXPECT_EQ(fs::path(e).filename(), "Cancelamento");
+  EXPECT_EQ(fs::path(e).parent_path().filename(), "Evento");
+}
+
+TEST(FiscNFe, StatusPredicatesAndSchemas) {
+  EXPECT_FALSE(TFiscNFe::CstatProcessado(110));
+  EXPECT_TRUE(TFiscNFe::CstatCancelada(135));
+  for (int c : {100, 120, 150}) EXPECT_TRUE(TFiscNFe::CstatConfirmada(c)) << c;
+  EXPECT_FALSE(TFiscNFe::EhAutorizacao(TVersaoDF::ve310, TModeloDF::moNFCe, 13));
+  EXPECT_TRUE(TFiscNFe::EhAutorizacao(TVersaoDF::ve310, TModeloDF::moNFe, 13));
+  EXPECT_TRUE(TFiscNFe::EhAutorizacao(TVersaoDF::ve400, TModeloDF::moNFCe, 13));
+  EXPECT_FALSE(TFiscNFe::EhAutorizacao(TVersaoDF::ve300, TModeloDF::moNFe, 35));
+  struct {
+    const char* xml;
+    TSchemaNFe s;
+  } casos[] = {
+      {"<infEvento><tpEvento> 210240 </tpEvento></infEvento>", TSchemaNFe::schEnvConfRecebto},
+      {"<infEvento><tpEvento>110111</tpEvento>", TSchemaNFe::schEnvEventoCancNFe},
+      {"<infEvento><tpEvento>110110</tpEvento>", TSchemaNFe::schEnvCCe},
+      {"<infInut>", TSchemaNFe::schInutNFe},
+      {"<qualquer/>", TSchemaNFe::schNfe},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TFiscNFe::IdentificaSchema(c.xml), c.s) << c.xml;
+  TFiscNFe nfe;
+  nfe.Configuracoes().Geral().SetModeloDF(TModeloDF::moNFCe);
+  nfe.Configuracoes().Arquivos().SetPathSchemas("/schemas");
+  EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(TSchemaNFe::schEnvEPEC, 1), "/schemas/e110140NFCe_v1.00.xsd");
+  EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(TSchemaNFe::schEnvEPEC, 0), "");
+}
+
+TEST(NotasFiscais, LoadingCutsDocumentsAndNamesFiles) {
+  TFiscNFe nfe;
+  auto proc = [](int nNF, std::string& chave) {
+    TNFe d;
+    test::FillNFe(d);
+    test::FillDummySignature(d);
+    d.Ide.nNF = nNF;
+    TNFeXmlWriter w(d);
+    w.GerarXml();
+    chave = dfe::RemoverPrefixoChave(d.infNFe.ID);
+    TProcDFe p("4.00", "xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "nfeProc", "NFe");
+    p.XML_DFe = static_cast<const TNFeXmlWriter&>(w).Document();
+    p.XML_prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>X</verAplic><chNFe>" + chave +
+                 "</chNFe><dhRecbto>2026-03-10T10:00:00-03:00</dhRecbto><nProt>135260000000001</nProt>"
+                 "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo>"
+                 "</infProt></protNFe>";
+    return p.GerarXML();
+  };
+  std::string k1, k2;
+  std::string t1 = proc(1, k1), t2 = proc(2, k2);
+  auto proc1 = [&](const std::string&) { return t1; };
+  ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(t1 + "\n" + t2));
+  ASSERT_EQ(nfe.NotasFiscais().Count(), 2);
+  EXPECT_EQ(nfe.NotasFiscais().Items(1).NumID(), k2);
+  EXPECT_EQ(nfe.NotasFiscais().Items(0).XMLOriginal().find(k2), std::string::npos);
+  EXPECT_TRUE(nfe.NotasFiscais().Items(0).Confirmada());
+  EXPECT_EQ(nfe.NotasFiscais().Items(0).XMLAssinado(), nfe.NotasFiscais().Items(0).XMLOriginal());
+
+  NotaFiscal& n = nfe.NotasFiscais().Items(0);
+  EXPECT_EQ(n.CalcularNomeArquivoCompleto("/pasta/x.xml", "/outra"), "/pasta/x.xml");
+  EXPECT_EQ(fs::path(n.CalcularNomeArquivoCompleto("", "/outra")), fs::path("/outra") / (k1 + "-nfe.xml"));
+  NotaFiscal& vazia = nfe.NotasFiscais().Add();
+  EXPECT_THROW(vazia.CalcularNomeArquivoCompleto(), EFiscNFeException);
+  // A key that would lead out of the folder is refused as well.
+  vazia.NFe().infNFe.ID = "NFe35/../../../tmp/x";
+  EXPECT_THROW(vazia.CalcularNomeArquivoCompleto("", "/outra"), EFiscNFeException);
+
+  fs::path dir = Saida("carga");
+  std::ofstream(dir / "nota.xml") << proc1(k1);
+  TFiscNFe outro;
+  ASSERT_TRUE(outro.NotasFiscais().LoadFromFile((dir / "nota.xml").string()));
+  EXPECT_EQ(outro.NotasFiscais().Items(0).NomeArq, (dir / "nota.xml").string());
+  EXPECT_THROW(outro.NotasFiscais().LoadFromFile((dir / "falta.xml").string()), EFiscNFeException);
+}
+
+TEST(GravacaoAtomica, ReplacesWholeOrNothing) {
+  fs::path dir = Saida("atomica");
+  fs::path arq = dir / "doc.xml";
+  GravarArquivoAtomico(arq.string(), "<a>antigo</a>");
+  GanchoGravacaoAtomica() = [](const std::string&) { throw std::runtime_error("disco cheio"); };
+  EXPECT_THROW(GravarArquivoAtomico(arq.string(), "<a>novo</a>"), std::runtime_error);
+  GanchoGravacaoAtomica() = nullptr;
+  std::ifstream f(arq);
+  std::string t((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_EQ(t, "<a>antigo</a>");
+}

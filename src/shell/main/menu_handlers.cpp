@@ -1,0 +1,213 @@
+// The main menu: its items built from the tree and their click handlers.
+#include "shell/main/menu_handlers.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "core/data/md.h"
+#include "core/forms/overlay.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
+#include "shell/main/inicializa_sistema.h"
+#include "shell/main/menu_principal_form.h"
+#include "shell/main/menu_tree.h"
+#include "shell/main/module_registry.h"
+#include "shell/main/shell_globals.h"
+#include "shell/splash/splash_form.h"
+
+namespace quinvo::shell {
+
+using namespace quinvo::ui;
+
+std::pair<std::string, std::string> PeriodoDoMes(const Date& d) {
+  Date primeiro{d.year, d.month, 1};
+  Date ultimo{d.year, d.month, DiasNoMes(d.year, d.month)};
+  return {convert::FormatDate(primeiro), convert::FormatDate(ultimo)};
+}
+
+std::string PaginaConsultaNFe(const std::string& ambiente) {
+  if (!ambiente.empty() && ambiente[0] == '1') return kConsultaNFeProducao;
+  if (ambiente.empty() || ambiente == "2 - HOMOLOGAÇÃO") return kConsultaNFeHomologacao;
+  return {};
+}
+
+namespace {
+
+void AbreNoNavegador(const std::string& url) {
+  if (AbreNavegador) {
+    AbreNavegador(url);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::TolerantMode));
+}
+
+// The "IntegrarModulosAcessRapido" setting of the sales customization.
+std::string IntegraModulosAcessoRapido() {
+  if (!MD) throw Exception("Módulo de dados principal não criado.");
+  db::Query q(nullptr, "QyCustomizacaoVendas");
+  q.SetConnection(MD->ZConnection1);
+  q.SQL.SetText("select IntegrarModulosAcessRapido from Customizacao");
+  q.Open();
+  std::string v = q.IsEmpty() ? std::string() : q.FieldByName("IntegrarModulosAcessRapido")->AsString();
+  q.Close();
+  return v;
+}
+
+}  // namespace
+
+void TMenuPrincipalForm1::CriaMenu() {
+  struct Builder {
+    TMenuPrincipalForm1* f;
+    void Add(const ItemMenu& item, TMenuItem* parent) {
+      auto* mi = new TMenuItem(f, item.nome, parent, std::string(item.legenda));
+      if (!item.filhos.empty()) {
+        for (const ItemMenu& c : item.filhos) Add(c, mi);
+        return;
+      }
+      if (item.tipo == TipoItem::Separador) return;
+      std::string handler = std::string(item.nome) + "Click";
+      TNotifyEvent ev = f->HandlerDoItem(item);
+      f->handlers_[handler] = ev;
+      mi->OnClick = [f = f, handler](TObject* s) { f->ExecutaHandler(handler, s); };
+    }
+  } b{this};
+  for (const ItemMenu& top : ArvoreMenuPrincipal()) b.Add(top, MainMenu1->Items());
+}
+
+TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
+  const std::string classe(item.classe), titulo(item.titulo), modulo(item.modulo);
+  switch (item.tipo) {
+    case TipoItem::Padrao:
+      return [this, classe, titulo, modulo](TObject*) {
+        AbreComPadrao(modulo, [&] { MostraModulo(classe, titulo); });
+      };
+    case TipoItem::SemTransparencia:
+      return [this, classe, titulo, modulo](TObject*) {
+        AbreComPadrao(modulo, [&] { MostraModulo(classe, titulo); }, false);
+      };
+    default:
+      break;
+  }
+  const std::string_view nome = item.nome;
+  if (nome == "Sair1") return [this](TObject*) { Close(); };
+  if (nome == "ContaCorrente1") return [this](TObject*) { ContaCorrente1Click(); };
+  if (nome == "LanamentodeCompras1" || nome == "odasNFEmitidas1")
+    return [this, classe, titulo, modulo, entradas = nome == "LanamentodeCompras1"](TObject*) {
+      AbreComPadrao(modulo, [&] {
+        if (ExtraiCampo(42, "|", TextoEmpresa).empty() && ModuloRegistrado("TTipoEmpresaForm1"))
+          MostraModulo("TTipoEmpresaForm1", "Tipo de Empresa");
+        if (entradas) DefineDataAtual(Hoje());
+        MostraModulo(classe, titulo);
+      });
+    };
+  if (nome == "LanamentodeVendas1")
+    return [this, modulo](TObject*) {
+      AbreComPadrao(modulo, [&] {
+        if (IntegraModulosAcessoRapido() != "Não") {
+          MostraModulo("TMenuVendasForm1", "Menu Acesso Rápido Faturamentos");
+        } else {
+          PaginaVenda = 0;
+          MostraModulo("TVendas1Form1", "Vendas");
+        }
+      });
+    };
+  if (nome == "NmerodaNotaFiscal1")
+    return [this, classe, titulo, modulo](TObject*) {
+      AbreComPadrao(modulo, [&] {
+        std::unique_ptr<TForm> form(CriaModulo(classe, titulo, Application));
+        auto* paginas = form->Find<TPageControl>("PageControl1");
+        auto* primeira = form->Find<TTabSheet>("TabSheet1");
+        if (paginas && primeira) paginas->SetActivePage(primeira);
+        form->ShowModal();
+      });
+    };
+  if (nome == "Inutilizar1")
+    return [this, classe, titulo, modulo](TObject*) {
+      if (Hoje() >= kFimInutilizacao) {
+        ShowMessage(kMensagemInutilizacao);
+        return;
+      }
+      AbreComPadrao(modulo, [&] { MostraModulo(classe, titulo); });
+    };
+  if (nome == "Contbil1" || nome == "FCont1")
+    return [this](TObject*) { AbreComPadrao({}, [] { ShowMessage(kMensagemEmDesenvolvimento); }); };
+  if (nome == "Backup1" || nome == "ForarAtualizao1" || nome == "SobreoSistema1" || nome == "ConexoRemota1")
+    return [this, classe, titulo](TObject*) { AbreComPadrao({}, [&] { MostraModulo(classe, titulo); }); };
+  if (nome == "Custumizao1")
+    return [this, classe, titulo](TObject*) {
+      AbreComPadrao({}, [&] {
+        MostraModulo(classe, titulo);
+        LiberaTelaAbertura();
+      });
+    };
+  if (nome == "BaixarTabelaIBPT1") return [this](TObject*) { BaixarTabelaIBPT1Click(); };
+  if (nome == "ConsultarNFe1")
+    return [this](TObject*) {
+      AbreComPadrao({}, [] {
+        std::string url = PaginaConsultaNFe(ExtraiCampo(33, "|", TextoEmpresa));
+        if (!url.empty()) AbreNoNavegador(url);
+      });
+    };
+  return [this, classe, titulo, modulo](TObject*) { AbreComPadrao(modulo, [&] { MostraModulo(classe, titulo); }); };
+}
+
+void TMenuPrincipalForm1::ContaCorrente1Click() {
+  core::MostraTransparencia(Left(), Top(), Height(), Width());
+  Timer1->SetEnabled(false);
+  struct Fim {
+    TMenuPrincipalForm1* f;
+    ~Fim() {
+      f->Timer1->SetEnabled(true);
+      core::LiberaTransparencia();
+    }
+  } fim{this};
+  if (Screen->Width() < 1024 && Screen->Height() < 768) {
+    ShowMessage(kMensagemResolucaoContaCorrente);
+    return;
+  }
+  Date hoje = Hoje();
+  std::string texto = convert::FormatDate(hoje);
+  MesAtual = static_cast<std::uint16_t>(std::stoi(texto.substr(3, 2)));
+  AnoAtual = static_cast<std::uint16_t>(std::stoi(texto.substr(6, 4)));
+  std::unique_ptr<TForm> razao(CriaModulo("TContaCorrenteForm1", "Conta Corrente", Application));
+  if (auto* l = razao->Find<TLabel>("Label11")) l->SetCaption(texto);
+  // The period dialog stays for the ledger's own use.
+  if (ModuloRegistrado("TPeriodoForm1")) {
+    TForm* periodo = CriaModulo("TPeriodoForm1", "Período", Application);
+    auto [de, ate] = PeriodoDoMes(hoje);
+    if (auto* m = periodo->Find<TMaskEdit>("MaskEdit1")) m->SetText(de);
+    if (auto* m = periodo->Find<TMaskEdit>("MaskEdit2")) m->SetText(ate);
+  }
+  razao->ShowModal();
+  razao.reset();
+  ModuloAtual = "Conta Corrente";
+  AtualizaAtalhos();
+}
+
+void TMenuPrincipalForm1::BaixarTabelaIBPT1Click() {
+  if (!Etapas().AtualizaTabelaIBPT) {
+    AbreComPadrao({}, [] {
+      std::unique_ptr<TForm> f(CriaModulo("AtualizaTabelaIBPT", "Baixar Tabela IBPT", Application));
+      f->ShowModal();
+    });
+    return;
+  }
+  AbreComPadrao({}, [this] {
+    Hide();
+    struct Mostra {
+      TMenuPrincipalForm1* f;
+      ~Mostra() { f->Show(); }
+    } mostra{this};
+    try {
+      MD->ZConnection1->ExecuteDirect("DELETE from VersaoTabelaIBPT");
+      Etapas().AtualizaTabelaIBPT(this);
+    } catch (...) {
+      // The loader closes its own file; the form comes back without a message.
+    }
+  });
+}
+
+}  // namespace quinvo::shell

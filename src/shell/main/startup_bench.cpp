@@ -1,0 +1,78 @@
+// From the start to the main window shown, on an embedded database that
+// already has its schema: the main data module connects, the main form is
+// created and shown offscreen, which runs the start-up routine.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/data/md.h"
+#include "core/forms/overlay.h"
+#include "core/schema/create_tables.h"
+#include "core/startup/console_dialogs.h"
+#include "core/tabledata/table_modules.h"
+#include "invoicing/comum/md_comum.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/vcl.h"
+#include "shell/main/menu_principal_form.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quinvo;
+
+void BM_InicioAteJanelaPrincipal(benchmark::State& state) {
+  db::testing::TempFolder raiz("quinvo-bench-raiz");
+  paths::SetRoot(raiz.Path());
+  db::testing::FbTestDatabase banco;
+  {
+    TMD md(nullptr, false);
+    banco.Configure(*md.ZConnection1);
+    md.ZConnection1->Connect();
+    schema::OpcoesCriacao op;
+    op.query = md.ZQuery1;
+    op.reconecta = [&md] { md.Reconecta(); };
+    schema::CriaTabelas(*md.ZConnection1, op);
+    md.ZConnection1->ExecuteDirect(
+        "insert into CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia, RegimeTributario, Padrao) "
+        "values (1, 'EMPRESA', 'FANTASIA', '3 - REGIME NORMAL', 'S')");
+  }
+  ui::Screen->SetGeometryOverride(ui::TRect{0, 0, 1280, 1024}, ui::TRect{0, 0, 1280, 984});
+  shell::TerminaAplicacao = [] {};
+  for (auto _ : state) {
+    TMD* md = new TMD(nullptr, false);
+    banco.Configure(*md->ZConnection1);
+    md->ZConnection1->Connect();
+    auto* f = new shell::TMenuPrincipalForm1(nullptr);
+    ui::Dispatch([f] { f->Show(); });
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(f->Label2->Caption());
+    state.PauseTiming();
+    delete f;
+    delete MD_Tb_Vend;
+    delete MD_Tb_Cad;
+    delete MD_Tb;
+    delete MD_Comum;
+    delete md;
+    state.ResumeTiming();
+  }
+  paths::ResetRoot();
+}
+BENCHMARK(BM_InicioAteJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  ui::TTimer::SetManualMode(true);
+  core::ConsoleDialogs console;
+  ui::SetDialogService(&console);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,212 @@
+// The main window: its folder tree, its place on the screen, the refused
+// screen, the menu tree in its binding order, closing, and the idle manager.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/shortcuts/shortcuts.h"
+#include "core/system/globals.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "shell/main/menu_tree.h"
+#include "shell/main/tests/shell_fixture.h"
+
+namespace quinvo::shell::testing {
+namespace {
+
+using namespace quinvo::ui;
+using ui::testing::ScriptedDialogs;
+
+class MainForm : public ShellTest {};
+
+TEST_F(MainForm, CreationBuildsTheFolderTreeAndFitsTheWorkArea) {
+  std::ofstream(paths::ExeDir() / "Atualizar.bat") << "rem sobra\r\n";
+  FixaTela(1024, 768, 40);
+  TMenuPrincipalForm1* f = CriaForm();
+  EXPECT_EQ(f->Left(), 0);
+  EXPECT_EQ(f->Top(), 0);
+  EXPECT_EQ(f->Width(), 1024);
+  EXPECT_EQ(f->Height(), 728);
+  EXPECT_EQ(f->Label15->Width(), f->Panel1->Width() - 5);
+  for (const char* p : {"Backup", "Comprovante Boletos", "Conta Corrente", "EXE", "Imagens", "Imagens Boletos",
+                        "Imagens Boleto", "Firebird/WOW64", "Firebird_5_0/WOW64", "NFe", "PDF/COT_CMP", "PDF/PD_CMP",
+                        "PDF/ORC_VD", "PDF/PD_VD", "PDF/Recibo", "PDF/VL_VD", "Plano de Contas", "Schemas", "SQLite",
+                        "TMP", "TXT", "XML", "XML Fornecedores", "XLS"})
+    EXPECT_TRUE(fs::is_directory(paths::Root() / p)) << p;
+  EXPECT_FALSE(fs::exists(paths::ExeDir() / "Atualizar.bat"));
+
+  // The maximise panel fits the window again after the taskbar changed.
+  FixaTela(1280, 1024, 60);
+  ui::testing::Click(f->PanelMaximize);
+  EXPECT_EQ(f->Width(), 1280);
+  EXPECT_EQ(f->Height(), 964);
+}
+
+TEST_F(MainForm, OnlyAScreenOfExactly800x600IsRefused) {
+  struct Caso {
+    int largura, altura;
+    bool recusada;
+  } casos[] = {{800, 600, true}, {800, 601, false}, {801, 600, false}, {1024, 768, false}};
+  for (const Caso& c : casos) EXPECT_EQ(TelaRecusada(c.largura, c.altura), c.recusada) << c.largura << "x" << c.altura;
+
+  FixaTela(800, 600, 0);
+  ScriptedDialogs s;
+  EXPECT_THROW(CriaForm(), EAbort);
+  EXPECT_EQ(MenuPrincipalForm1, nullptr);
+  EXPECT_TRUE(s.Shown(kMensagemResolucao));
+  EXPECT_EQ(terminou_, 1);
+
+  FixaTela(800, 601, 0);
+  TMenuPrincipalForm1* f = CriaForm();
+  EXPECT_EQ(f->Height(), 601);
+}
+
+TEST_F(MainForm, ControlsOtherPartsUse) {
+  TMenuPrincipalForm1* f = CriaForm();
+  EXPECT_EQ(f->Caption(), "Menu Principal - FB");
+  EXPECT_EQ(f->BorderStyle(), bsNone);
+  EXPECT_TRUE(f->KeyPreview());
+  EXPECT_EQ(f->PanelBlue->Caption(), std::string("   ") + kTituloPrograma);
+  EXPECT_EQ(f->PanelStatusBar->Caption(),
+            "   F3 = Acesso de Usuário   |   F4 = Fechar Acesso   |   F5 = Permissões   |   F6 = Emitente   |");
+  EXPECT_EQ(f->FindComponent("Label2"), f->Label2);
+  EXPECT_EQ(f->FindComponent("Label3"), f->Label3);
+  EXPECT_EQ(f->FindComponent("Memo1"), f->Memo1);
+  EXPECT_FALSE(f->Memo1->Visible());
+  EXPECT_FALSE(f->Timer1->Enabled());
+  EXPECT_EQ(f->Timer1->Interval(), 60000);
+  EXPECT_FALSE(f->Timer3->Enabled());
+  EXPECT_EQ(f->Timer3->Interval(), 1000);
+  for (int n = 2; n <= 12; ++n) {
+    auto* b = f->Find<TSpeedButton>("SpeedButton" + std::to_string(n));
+    ASSERT_NE(b, nullptr) << n;
+    EXPECT_EQ(b->Parent(), f->Panel2);
+    EXPECT_EQ(b, f->SpeedButton(n));
+    if (n > 2) EXPECT_GT(b->Top(), f->SpeedButton(n - 1)->Top());
+  }
+  EXPECT_FALSE(f->SpeedButton(12)->Enabled());
+  // "_", "□", "X" from left to right at the right end of the title.
+  EXPECT_LT(f->PanelMinimize->Left(), f->PanelMaximize->Left());
+  EXPECT_LT(f->PanelMaximize->Left(), f->PanelClose->Left());
+  EXPECT_EQ(f->PanelClose->Left() + f->PanelClose->Width(), f->PanelBlue->Width());
+}
+
+// Path of menu indexes to the item with this caption chain.
+TMenuItem* Item(TMenuPrincipalForm1* f, std::initializer_list<int> caminho) {
+  TMenuItem* it = f->MainMenu1->Items();
+  for (int i : caminho) it = it->Items(i);
+  return it;
+}
+
+TEST_F(MainForm, MenuTreeInItsBindingOrder) {
+  TMenuPrincipalForm1* f = CriaForm();
+  std::vector<std::string> barra;
+  for (int i = 0; i < f->MainMenu1->Items()->Count(); ++i) barra.push_back(f->MainMenu1->Items()->Items(i)->Caption());
+  EXPECT_EQ(barra, (std::vector<std::string>{"Arquivo", "Cadastros", "Financeiro e Fiscal", "Relatórios", "Compras",
+                                             "Consultas", "Manutenção", "Sobre"}));
+  struct Caso {
+    std::initializer_list<int> caminho;
+    const char* legenda;
+  } casos[] = {
+      {{0, 0}, "Sair"},
+      {{1, 0, 1}, "Importar Dados Externos"},
+      {{1, 3, 0}, "Inclusão e Manutenção"},
+      {{1, 10}, "Cadastro de Vendedores"},
+      {{2, 0, 1}, "Boletos"},
+      {{2, 3}, "Lançamento de Vendas"},
+      {{2, 4, 2}, "Inutilizar Número"},
+      {{2, 4, 7, 2}, "Fiscal"},
+      {{2, 4, 8, 2}, "Apenas N° Inutilizados"},
+      {{2, 5}, "Apurações - ICMS | IPI | PIS | COFINS"},
+      {{3, 0, 0}, "Posição dos ORÇ | PED | VALES"},
+      {{3, 0, 1, 1}, "Listagem Sintética de Produtos"},
+      {{3, 1, 3}, "Produtos em Qtde. Mínima"},
+      {{3, 4}, "Curva A B C"},
+      {{4, 1}, "Resgate"},
+      {{5, 0}, "Catálogo Telefônico de Clientes e Fornecedores"},
+      {{6, 8}, "-"},
+      {{6, 9}, "Forçar Atualização"},
+      {{7, 0}, "Sobre o Sistema"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(Item(f, c.caminho)->Caption(), c.legenda) << c.legenda;
+  EXPECT_EQ(Item(f, {2})->Count(), 6);
+  EXPECT_EQ(Item(f, {2, 4})->Count(), 9);
+  EXPECT_EQ(Item(f, {6})->Count(), 10);
+}
+
+TEST_F(MainForm, EveryShortcutNameOpensAHandlerOfTheForm) {
+  TMenuPrincipalForm1* f = CriaForm();
+  for (const AtalhoModulo& a : TabelaAtalhos()) EXPECT_TRUE(f->TemHandler(a.handler)) << a.nome << " -> " << a.handler;
+  // Every leaf item has its own handler, named after the item.
+  for (const ItemMenu* i : FolhasMenuPrincipal())
+    EXPECT_TRUE(f->TemHandler(std::string(i->nome) + "Click")) << i->nome;
+}
+
+TEST_F(MainForm, ClosingWhileABackupRunsAsksFirst) {
+  bool rodando = true;
+  BackupEmAndamento = [&] { return rodando; };
+  TMenuPrincipalForm1* f = CriaForm();
+  {
+    ScriptedDialogs s;
+    s.Question(kPerguntaBackupEmAndamento).Answer(IDCANCEL);
+    ui::testing::Click(f->PanelClose);
+    s.Question(kPerguntaBackupEmAndamento).Answer(IDCANCEL);
+    ui::testing::Click(Item(f, {0, 0}));  // "Sair"
+    s.ExpectAllUsed();
+  }
+  EXPECT_EQ(terminou_, 0);
+  EXPECT_EQ(MenuPrincipalForm1, f);
+  {
+    ScriptedDialogs s;
+    s.Question(kPerguntaBackupEmAndamento).Answer(IDOK);
+    ui::testing::Click(Item(f, {0, 0}));
+    s.ExpectAllUsed();
+  }
+  EXPECT_EQ(terminou_, 1);
+  ui::testing::Drain();
+  EXPECT_EQ(MenuPrincipalForm1, nullptr);  // freed on closing
+}
+
+TEST_F(MainForm, ClosingWithoutABackupAsksNothing) {
+  TMenuPrincipalForm1* f = CriaForm();
+  ScriptedDialogs s;
+  ui::testing::Click(f->PanelClose);
+  EXPECT_EQ(terminou_, 1);
+  EXPECT_TRUE(s.Log().empty());
+}
+
+TEST_F(MainForm, IdleManagerStartsOnlyForExactlySim) {
+  struct Caso {
+    const char* valor;
+    bool inicia;
+  } casos[] = {{"Sim", true}, {"sim", false}, {"Não", false}};
+  for (const Caso& c : casos) {
+    Executa("delete from Customizacao");
+    Executa(std::string("insert into Customizacao (MonitorarInatividade) values ('") + c.valor + "')");
+    int chamadas = 0;
+    std::function<void()> logout;
+    IniciaGerenciadorInatividade = [&](std::function<void()> sai, std::function<void()>) {
+      ++chamadas;
+      logout = sai;
+    };
+    TMenuPrincipalForm1* f = CriaForm();
+    EXPECT_EQ(chamadas, c.inicia ? 1 : 0) << c.valor;
+    if (c.inicia) {
+      // The logout procedure leaves nobody logged in.
+      UsuarioLogado = "Ana";
+      ModuloAtual = "Curva A B C";
+      f->Label3->SetCaption("Usuário Ana conectado");
+      f->SpeedButton(2)->SetCaption("Curva A B C");
+      logout();
+      EXPECT_EQ(UsuarioLogado, "");
+      EXPECT_EQ(ModuloAtual, "");
+      EXPECT_EQ(f->Label3->Caption(), "");
+      EXPECT_EQ(f->SpeedButton(2)->Caption(), "");
+      EXPECT_FALSE(f->Panel2->Enabled());
+    }
+    delete f;
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::shell::testing
