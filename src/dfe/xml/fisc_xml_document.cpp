@@ -182,6 +182,15 @@ std::string_view View(const xmlChar* s) {
   return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
 }
 
+// Same as View(s) == name, without measuring s first.
+bool SameName(const xmlChar* s, std::string_view name) {
+  if (!s) return name.empty();
+  const char* c = reinterpret_cast<const char*>(s);
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (c[i] == '\0' || c[i] != name[i]) return false;
+  return c[name.size()] == '\0';
+}
+
 std::string_view LocalPart(std::string_view n) {
   auto p = n.find(':');
   return p == std::string_view::npos ? n : n.substr(p + 1);
@@ -245,14 +254,14 @@ void TFiscXMLNamespaceList::Load() const {
 
 TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
   for (const auto& n : Loaded())
-    if (View(n->FXmlNode ? n->FXmlNode->name : nullptr) == name) return n.get();
+    if (SameName(n->FXmlNode ? n->FXmlNode->name : nullptr, name)) return n.get();
   return nullptr;
 }
 
 TFiscXmlNodeArray TFiscXMLNodeList::FindAll(std::string_view name) const {
   TFiscXmlNodeArray r;
   for (const auto& n : Loaded())
-    if (View(n->FXmlNode ? n->FXmlNode->name : nullptr) == name) r.push_back(n.get());
+    if (SameName(n->FXmlNode ? n->FXmlNode->name : nullptr, name)) r.push_back(n.get());
   return r;
 }
 
@@ -280,7 +289,7 @@ void TFiscXMLNodeList::Remove(TFiscXmlNode* item) {
 
 TFiscXmlAttribute* TFiscXMLAttributeList::Items(std::string_view name) const {
   for (const auto& a : Loaded())
-    if (View(a->xmlAttInternal ? a->xmlAttInternal->name : nullptr) == name) return a.get();
+    if (SameName(a->xmlAttInternal ? a->xmlAttInternal->name : nullptr, name)) return a.get();
   return nullptr;
 }
 
@@ -431,6 +440,8 @@ void TFiscXmlNode::DropXmlNodes() {
 }
 
 void TFiscXmlNode::SetDocRecursive(TFiscXmlDocument* doc) {
+  // A subtree always shares one document: nothing to walk when it is already this one.
+  if (FXmlDoc == doc) return;
   FXmlDoc = doc;
   for (auto& c : FNodeList.FItems) c->SetDocRecursive(doc);
 }
@@ -450,6 +461,10 @@ std::string TFiscXmlNode::LocalName() const {
 
 std::string TFiscXmlNode::Content() const {
   if (!FXmlNode) return {};
+  // An element holding one text reads it in place, without libxml2's copy.
+  xmlNodePtr c = FXmlNode->children;
+  if (FXmlNode->type == XML_ELEMENT_NODE && c && !c->next && c->type == XML_TEXT_NODE && c->content)
+    return Decoded(c->content);
   return Decoded(xmlNodeGetContent(FXmlNode), true);
 }
 
@@ -657,9 +672,11 @@ TFiscXmlDocument::~TFiscXmlDocument() {
   xmlRootElement.reset();
   // Elements handed out and never appended: free their nodes while the
   // libxml2 document still exists; the wrappers stay empty.
-  std::vector<TFiscXmlNode*> soltos(FDetached.begin(), FDetached.end());
-  FDetached.clear();
-  for (TFiscXmlNode* w : soltos) {
+  TFiscXmlNode* proximo = FDetached;
+  FDetached = nullptr;
+  while (TFiscXmlNode* w = proximo) {
+    proximo = w->FDetachedNext;
+    w->FDetachedPrev = w->FDetachedNext = nullptr;
     w->FDetachedRegistered = false;
     if (w->FXmlNode) {
       xmlUnlinkNode(w->FXmlNode);
@@ -672,12 +689,22 @@ TFiscXmlDocument::~TFiscXmlDocument() {
 }
 
 void TFiscXmlDocument::RememberDetached(TFiscXmlNode* node) {
-  FDetached.insert(node);
+  if (node->FDetachedRegistered) return;
+  node->FDetachedPrev = nullptr;
+  node->FDetachedNext = FDetached;
+  if (FDetached) FDetached->FDetachedPrev = node;
+  FDetached = node;
   node->FDetachedRegistered = true;
 }
 
 void TFiscXmlDocument::ForgetDetached(TFiscXmlNode* node) {
-  FDetached.erase(node);
+  if (!node->FDetachedRegistered) return;
+  if (node->FDetachedPrev)
+    node->FDetachedPrev->FDetachedNext = node->FDetachedNext;
+  else if (FDetached == node)
+    FDetached = node->FDetachedNext;
+  if (node->FDetachedNext) node->FDetachedNext->FDetachedPrev = node->FDetachedPrev;
+  node->FDetachedPrev = node->FDetachedNext = nullptr;
   node->FDetachedRegistered = false;
 }
 
@@ -773,7 +800,7 @@ void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
   xmlRootElement.reset();
   // Elements handed out and not yet appended move to the new libxml2
   // document: they must not point at the one about to be freed.
-  for (TFiscXmlNode* w : FDetached)
+  for (TFiscXmlNode* w = FDetached; w; w = w->FDetachedNext)
     if (w->FXmlNode) xmlSetTreeDoc(w->FXmlNode, doc);
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
   xmlDocInternal = doc;

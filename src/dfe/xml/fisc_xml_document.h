@@ -366,6 +366,9 @@ class TFiscXmlNode {
   bool FFloatIsIntString = false;
   bool FFreeOnDestroy = true;
   bool FDetachedRegistered = false;
+  // Links in the document's list of elements handed out and not appended.
+  TFiscXmlNode* FDetachedPrev = nullptr;
+  TFiscXmlNode* FDetachedNext = nullptr;
 };
 
 class TFiscXmlDocument {
@@ -410,7 +413,7 @@ class TFiscXmlDocument {
   void RememberDetached(TFiscXmlNode* node);
   void ForgetDetached(TFiscXmlNode* node);
   _xmlDoc* xmlDocInternal = nullptr;
-  std::unordered_set<TFiscXmlNode*> FDetached;
+  TFiscXmlNode* FDetached = nullptr;  // head of the list of detached elements
   TFiscXmlNodePtr xmlRootElement;
   TSaveOptions FSaveOptions{TSaveOptions::kFormat, TSaveOptions::kAsXml};
 };

@@ -1,6 +1,7 @@
 #include "dfe/xml/fisc_xml_writer.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "dfe/base/exception.h"
 #include "dfe/text/data_hora.h"
@@ -18,6 +19,13 @@ namespace {
 std::size_t Caracteres(std::string_view s) { return texto::ContarCaracteres(s); }
 
 std::string Trim(std::string_view s) { return texto::TrimFisc(s); }
+
+// Trimmed as TrimFisc does, without a copy.
+std::string_view TrimView(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
 
 std::string CPFPadrao(std::string_view documento) { return FiscValidador::ValidarCPF(documento); }
 std::string CNPJPadrao(std::string_view documento) { return FiscValidador::ValidarCNPJ(documento); }
@@ -64,7 +72,7 @@ TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID
                                         std::string_view Descricao, bool ParseTextoXML,
                                         std::string_view Atributov) {
   if (ocorrencias < 0) return nullptr;
-  const std::string ID = Trim(IDv), TAG = Trim(TAGv), Atributo = Trim(Atributov);
+  const std::string_view ID = TrimView(IDv), TAG = TrimView(TAGv), Atributo = TrimView(Atributov);
   const TFiscXmlWriterOptions& o = *FOpcoes;
 
   std::string texto;
@@ -122,7 +130,9 @@ TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID
         v = 0;
       }
       texto = texto::FormatarDecimal(v, n, o.DecimalChar);
-      if (numero) {
+      // An integer below 1e7 prints without a decimal point: no excess to report.
+      const bool inteiroCurto = std::fabs(v) < 1e7 && v == std::trunc(v);
+      if (numero && !inteiroCurto) {
         std::string bruto = Substituir(texto::NumeroCurto(v), ".", std::string(1, o.DecimalChar));
         if (auto p = bruto.find(o.DecimalChar); p != std::string::npos) {
           std::string excesso = bruto.substr(p + 1);

@@ -8,6 +8,8 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfe/codes/nfe_types.h"
 #include "nfe/model/object_list.h"
+#include "nfe/model/nfe_classes.h"
+#include "nfe/model/rtc_classes.h"
 
 namespace quinvo::nfe {
 
@@ -26,6 +28,77 @@ struct TgCreditoCollectionItem {
   double vCredIBS = 0, vCredCBS = 0;
 };
 
+// Stock groups of the item lists: quantity and unit under their own names.
+struct TgControleEstoque {
+  double qConsumo = 0;
+  std::string uConsumo;
+};
+struct TgControleEstoqueZFM {
+  double qtde = 0;
+  std::string unidade;
+};
+struct TgControleEstoquePerecimento {
+  double qPerecimento = 0;
+  std::string uPerecimento;
+};
+struct TgControleEstoquePerecimentoForn {
+  double qPerecimento = 0;
+  std::string uPerecimento;
+  double vCBS = 0, vIBS = 0;
+};
+struct TgControleEstoqueItemNaoFornecido {
+  double qNaoFornecida = 0;
+  std::string uNaoFornecida;
+};
+struct TgControleEstoqueImobilizacao {
+  double qImobilizado = 0;
+  std::string uImobilizado;
+};
+struct TgControleEstoqueComb {
+  double qComb = 0;
+  std::string uComb;
+};
+
+// An item with its IBS/CBS values and stock group.
+template <class Estoque>
+struct TgItemEstoque {
+  int nItem = 0;
+  double vIBS = 0, vCBS = 0;
+  Estoque gControleEstoque;
+};
+using TgConsumoZFMCollectionItem = TgItemEstoque<TgControleEstoqueZFM>;
+using TgPerecimentoCollectionItem = TgItemEstoque<TgControleEstoquePerecimento>;
+using TgPerecimentoFornCollectionItem = TgItemEstoque<TgControleEstoquePerecimentoForn>;
+using TgItemNaoFornecidoCollectionItem = TgItemEstoque<TgControleEstoqueItemNaoFornecido>;
+using TgImobilizacaoCollectionItem = TgItemEstoque<TgControleEstoqueImobilizacao>;
+using TgConsumoCombCollectionItem = TgItemEstoque<TgControleEstoqueComb>;
+
+struct TgConsumoCollectionItem {
+  int nItem = 0;
+  double vIBS = 0, vCBS = 0;
+  TgControleEstoque gControleEstoque;
+  TDFeReferenciado DFeReferenciado;
+};
+
+struct TgIBSgCBS_CredPres {
+  double pCredPres = 0, vCredPres = 0;
+};
+struct TgCredPresCollectionItem {
+  int nItem = 0;
+  double vBCCredPres = 0;
+  TgIBSgCBS_CredPres gIBSCredPres, gCBSCredPres;
+  dfe::TcCredPres cCredPres = dfe::cpNenhum;
+};
+
+using TgCredPresCollection = TFiscObjectList<TgCredPresCollectionItem>;
+using TgConsumoCollection = TFiscObjectList<TgConsumoCollectionItem>;
+using TgConsumoZFMCollection = TFiscObjectList<TgConsumoZFMCollectionItem>;
+using TgPerecimentoCollection = TFiscObjectList<TgPerecimentoCollectionItem>;
+using TgPerecimentoFornCollection = TFiscObjectList<TgPerecimentoFornCollectionItem>;
+using TgItemNaoFornecidoCollection = TFiscObjectList<TgItemNaoFornecidoCollectionItem>;
+using TgImobilizacaoCollection = TFiscObjectList<TgImobilizacaoCollectionItem>;
+using TgConsumoCombCollection = TFiscObjectList<TgConsumoCombCollectionItem>;
+
 struct TDetEvento {
   std::string versao, descEvento, xCorrecao;
   const std::string& xCondUso() const { return FxCondUso; }
@@ -39,7 +112,31 @@ struct TDetEvento {
   std::string tpEventoAut;
   dfe::TIndAceitacao indAceitacao = dfe::iaNaoAceite;
   TDateTime dPrevEntrega{};
+  // Delivery proof.
+  TDateTime dhEntrega{};
+  std::string nDoc, xNome;
+  double latGPS = 0, longGPS = 0;
+  std::string hashComprovante;
+  TDateTime dhHashComprovante{};
+  // Delivery failure; its times are stamped with the offset of UF.
+  TDateTime dhTentativaEntrega{};
+  int nTentativa = 0;
+  TtpMotivo tpMotivo = TtpMotivo::tmNaoEncontrado;
+  std::string xJustMotivo, hashTentativaEntrega;
+  TDateTime dhHashTentativaEntrega{};
+  std::string UF;
+  // Interested party: one party allowed to the XML.
+  TautXMLCollection autXML;
+  TAutorizacao tpAutorizacao = TAutorizacao::taNaoInformar;
   TFiscObjectList<TgCreditoCollectionItem> gCredito;
+  TgCredPresCollection gCredPres;
+  TgConsumoCollection gConsumo;
+  TgPerecimentoCollection gPerecimento;
+  TgImobilizacaoCollection gImobilizacao;
+  TgConsumoCombCollection gConsumoComb;
+  TgConsumoZFMCollection gConsumoZFM;
+  TgPerecimentoFornCollection gPerecimentoForn;
+  TgItemNaoFornecidoCollection gItemNaoFornecido;
 
  private:
   std::string FxCondUso = kCondicaoUsoCCe;

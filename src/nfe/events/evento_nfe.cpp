@@ -36,6 +36,12 @@ bool SemAcentos(TFiscTipoEvento t) {
   }
 }
 
+std::string Aparado(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
 bool Manifestacao(TFiscTipoEvento t) {
   return t == teManifDestConfirmacao || t == teManifDestCiencia || t == teManifDestDesconhecimento ||
          t == teManifDestOperNaoRealizada;
@@ -113,7 +119,9 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
   const char* idDesc = "HP19";
   switch (ev.tpEvento) {
     case teCCe: case teCancelamento: case teCancSubst: case teManifDestConfirmacao: case teManifDestCiencia:
-    case teManifDestDesconhecimento: case teManifDestOperNaoRealizada: case teCancGenerico:
+    case teManifDestDesconhecimento: case teManifDestOperNaoRealizada: case teCancGenerico: case teComprEntregaNFe:
+    case teCancComprEntregaNFe: case teInsucessoEntregaNFe: case teCancInsucessoEntregaNFe:
+    case teAtorInteressadoNFe:
       break;
     default:
       idDesc = "P19";
@@ -148,6 +156,74 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
     case teManifDestOperNaoRealizada:
       det->AppendChild(AddNode(tcStr, "HP20", "xJust", 15, 255, 1, d.xJust));
       break;
+    case teComprEntregaNFe:
+      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
+      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, "1"));
+      det->AppendChild(AddNode(tcStr, "HP22", "verAplic", 1, 20, 1, d.verAplic));
+      det->AppendChild(AddNode(tcStr, "HP23", "dhEntrega", 25, 25, 1, Stamp(d.dhEntrega, d.cOrgaoAutor),
+                               "Data de emissão"));
+      det->AppendChild(AddNode(tcStr, "HP24", "nDoc", 2, 20, 1, d.nDoc));
+      det->AppendChild(AddNode(tcStr, "HP25", "xNome", 2, 60, 1, d.xNome));
+      det->AppendChild(AddNode(tcDe6, "HP26", "latGPS", 1, 10, 0, d.latGPS));
+      det->AppendChild(AddNode(tcDe6, "HP27", "longGPS", 1, 11, 0, d.longGPS));
+      det->AppendChild(AddNode(tcStr, "HP28", "hashComprovante", 28, 28, 1, d.hashComprovante));
+      det->AppendChild(AddNode(tcStr, "HP29", "dhHashComprovante", 25, 25, 1,
+                               Stamp(d.dhHashComprovante, d.cOrgaoAutor), "Data de emissão"));
+      break;
+    case teCancComprEntregaNFe:
+      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
+      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, "1"));
+      det->AppendChild(AddNode(tcStr, "HP22", "verAplic", 1, 20, 1, d.verAplic));
+      det->AppendChild(AddNode(tcStr, "HP23", "nProtEvento", 15, 17, 1, d.nProtEvento));
+      break;
+    case teInsucessoEntregaNFe: {
+      auto stampUF = [&](TDateTime t) {
+        return FiscUtil::DateTime::DateTimeToISOComFuso(t, FiscUtil::DateTime::FusoHorarioDaUF(d.UF, t));
+      };
+      det->AppendChild(AddNode(tcInt, "P20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
+      det->AppendChild(AddNode(tcStr, "P21", "verAplic", 1, 20, 1, d.verAplic));
+      det->AppendChild(AddNode(tcStr, "P30", "dhTentativaEntrega", 1, 50, 1, stampUF(d.dhTentativaEntrega)));
+      if (d.nTentativa > 0) {
+        std::string n = std::to_string(d.nTentativa);
+        if (n.size() < 3) n.insert(0, 3 - n.size(), '0');
+        det->AppendChild(AddNode(tcStr, "P31", "nTentativa", 3, 3, 0, n));
+      }
+      det->AppendChild(AddNode(tcStr, "P32", "tpMotivo", 1, 1, 1, tpMotivoToStr(d.tpMotivo)));
+      if (d.tpMotivo == TtpMotivo::tmOutro)
+        det->AppendChild(AddNode(tcStr, "P33", "xJustMotivo", 25, 250, 0, d.xJustMotivo));
+      det->AppendChild(AddNode(tcDe6, "P34", "latGPS", 1, 10, 0, d.latGPS));
+      det->AppendChild(AddNode(tcDe6, "P35", "longGPS", 1, 11, 0, d.longGPS));
+      det->AppendChild(AddNode(tcStr, "P36", "hashTentativaEntrega", 20, 20, 1, d.hashTentativaEntrega));
+      if (d.dhHashTentativaEntrega != TDateTime{})
+        det->AppendChild(
+            AddNode(tcStr, "P37", "dhHashTentativaEntrega", 25, 25, 0, stampUF(d.dhHashTentativaEntrega)));
+      break;
+    }
+    case teCancInsucessoEntregaNFe:
+      det->AppendChild(AddNode(tcInt, "P20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
+      det->AppendChild(AddNode(tcStr, "P21", "verAplic", 1, 20, 1, d.verAplic));
+      det->AppendChild(AddNode(tcStr, "HP23", "nProtEvento", 15, 17, 1, d.nProtEvento));
+      break;
+    case teAtorInteressadoNFe: {
+      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
+      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, TipoAutorToStr(d.tpAutor)));
+      det->AppendChild(AddNode(tcStr, "HP22", "verAplic", 1, 20, 1, d.verAplic));
+      for (int i = 0; i < d.autXML.Count(); ++i) {
+        auto a = CreateElement("autXML");
+        a->AppendChild(AddNodeCNPJCPF("HP24", "HP25", d.autXML.Items(i).CNPJCPF));
+        det->AppendChild(std::move(a));
+      }
+      if (d.autXML.Count() > 1)
+        wAlerta("#1", "autXML", "", "Número de ocorrências maior que o máximo permitido - Máximo 1");
+      if (d.tpAutorizacao != TAutorizacao::taNaoInformar)
+        det->AppendChild(AddNode(tcStr, "HP27", "tpAutorizacao", 1, 1, 0, AutorizacaoToStr(d.tpAutorizacao)));
+      if (d.tpAutorizacao == TAutorizacao::taPermite)
+        det->AppendChild(AddNode(tcStr, "HP28", "xCondUso", 1, 255, 1,
+                                 "O emitente ou destinatário da NF-e, declara que permite o transportador declarado "
+                                 "no campo CNPJ/CPF deste evento a autorizar os transportadores subcontratados ou "
+                                 "redespachados a terem acesso ao download da NF-e"));
+      break;
+    }
     case teCancGenerico:
       det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
       det->AppendChild(AddNode(tcStr, "P21", "verAplic", 1, 20, 1, d.verAplic));
@@ -178,14 +254,104 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
         g->AppendChild(AddNode(tcDe2, "HP26", "vCredCBS", 1, 15, 1, c.vCredCBS));
         det->AppendChild(std::move(g));
       }
-      if (lista.Count() > 990)
-        wAlerta("#1", "gCredito", "", "Número de ocorrências maior que o máximo permitido - Máximo 990");
+      AlertaMaximo(lista.Count(), "gCredito");
+      break;
+    }
+    case teImporALCZFM:
+      autor(true, "P22");
+      ItensEstoque(det.get(), d.gConsumoZFM, "gConsumo", "P25", "P26", [&](TFiscXmlNode* g, const auto& e) {
+        g->AppendChild(AddNode(tcDe4, "P28", "qtde", 1, 15, 1, e.qtde));
+        g->AppendChild(AddNode(tcStr, "P29", "unidade", 1, 6, 1, e.unidade));
+      });
+      break;
+    case tePerecPerdaRouboFurtoTranspContratFornec:
+      autor(true, "P22");
+      ItensEstoque(det.get(), d.gPerecimentoForn, "gPerecimento", "P25", "P26", [&](TFiscXmlNode* g, const auto& e) {
+        g->AppendChild(AddNode(tcDe4, "P28", "qPerecimento", 1, 15, 1, e.qPerecimento));
+        g->AppendChild(AddNode(tcStr, "P29", "uPerecimento", 1, 6, 1, e.uPerecimento));
+        g->AppendChild(AddNode(tcDe2, "P31", "vIBS", 1, 15, 1, e.vIBS));
+        g->AppendChild(AddNode(tcDe2, "P32", "vCBS", 1, 15, 1, e.vCBS));
+      });
+      break;
+    case teFornecNaoRealizPagAntec:
+      autor(true, "P22");
+      ItensEstoque(det.get(), d.gItemNaoFornecido, "gItemNaoFornecido", "P24", "P25",
+                   [&](TFiscXmlNode* g, const auto& e) {
+                     g->AppendChild(AddNode(tcDe4, "P28", "qNaoFornecida", 1, 14, 1, e.qNaoFornecida));
+                     g->AppendChild(AddNode(tcStr, "P29", "uNaoFornecida", 1, 6, 1, e.uNaoFornecida));
+                   });
+      break;
+    case tePerecPerdaRouboFurtoTranspContratAqu:
+      autor(true, "P22");
+      ItensEstoque(det.get(), d.gPerecimento, "gPerecimento", "HP25", "HP26", [&](TFiscXmlNode* g, const auto& e) {
+        g->AppendChild(AddNode(tcDe4, "HP28", "qPerecimento", 1, 15, 1, e.qPerecimento));
+        g->AppendChild(AddNode(tcStr, "HP29", "uPerecimento", 1, 6, 1, e.uPerecimento));
+      });
+      break;
+    case teImobilizacaoItem:
+      autor(true, "P22");
+      ItensEstoque(det.get(), d.gImobilizacao, "gImobilizacao", "HP25", "HP26", [&](TFiscXmlNode* g, const auto& e) {
+        g->AppendChild(AddNode(tcDe4, "HP28", "qImobilizado", 1, 15, 1, e.qImobilizado));
+        g->AppendChild(AddNode(tcStr, "HP29", "uImobilizado", 1, 6, 1, e.uImobilizado));
+      });
+      break;
+    case teSolicApropCredCombustivel:
+      autor(true, "P22");
+      ItensEstoque(det.get(), d.gConsumoComb, "gConsumoComb", "HP25", "HP26", [&](TFiscXmlNode* g, const auto& e) {
+        g->AppendChild(AddNode(tcDe4, "HP28", "qComb", 1, 15, 1, e.qComb));
+        g->AppendChild(AddNode(tcStr, "HP29", "uComb", 1, 6, 1, e.uComb));
+      });
+      break;
+    case teDestItemConsPessoal: {
+      autor(true, "P22");
+      for (int i = 0; i < d.gConsumo.Count(); ++i) {
+        const auto& c = d.gConsumo.Items(i);
+        auto g = CreateElement("gConsumo");
+        g->SetAttribute("nItem", std::to_string(c.nItem));
+        g->AppendChild(AddNode(tcDe2, "HP25", "vIBS", 1, 15, 1, c.vIBS));
+        g->AppendChild(AddNode(tcDe2, "HP26", "vCBS", 1, 15, 1, c.vCBS));
+        auto est = CreateElement("gControleEstoque");
+        est->AppendChild(AddNode(tcDe4, "HP28", "qConsumo", 1, 15, 1, c.gControleEstoque.qConsumo));
+        est->AppendChild(AddNode(tcStr, "HP29", "uConsumo", 1, 6, 1, c.gControleEstoque.uConsumo));
+        g->AppendChild(std::move(est));
+        if (!Aparado(c.DFeReferenciado.chaveAcesso).empty()) {
+          auto ref = CreateElement("DFeReferenciado");
+          ref->AppendChild(AddNode(tcStr, "HP31", "chaveAcesso", 1, 44, 1, c.DFeReferenciado.chaveAcesso));
+          ref->AppendChild(AddNode(tcInt, "HP32", "nItem", 1, 3, 1, c.DFeReferenciado.nItem));
+          g->AppendChild(std::move(ref));
+        }
+        det->AppendChild(std::move(g));
+      }
+      AlertaMaximo(d.gConsumo.Count(), "gConsumo");
+      break;
+    }
+    case teSolicApropCredPres: {
+      autor(true, "P22");
+      for (int i = 0; i < d.gCredPres.Count(); ++i) {
+        const auto& c = d.gCredPres.Items(i);
+        auto g = CreateElement("gCredPresOper");
+        g->SetAttribute("nItem", std::to_string(c.nItem));
+        g->AppendChild(AddNode(tcDe2, "HP22", "vBCCredPres", 1, 15, 1, c.vBCCredPres));
+        g->AppendChild(AddNode(tcStr, "P25a", "cCredPres", 1, 2, 1, cCredPresToStr(c.cCredPres)));
+        for (auto [nome, v] : {std::pair{"gIBSCredPres", &c.gIBSCredPres}, std::pair{"gCBSCredPres", &c.gCBSCredPres}}) {
+          auto t = CreateElement(nome);
+          t->AppendChild(AddNode(tcDe2, "HP28", "pCredPres", 1, 7, 1, v->pCredPres));
+          t->AppendChild(AddNode(tcDe2, "HP29", "vCredPres", 1, 15, 1, v->vCredPres));
+          g->AppendChild(std::move(t));
+        }
+        det->AppendChild(std::move(g));
+      }
+      AlertaMaximo(d.gCredPres.Count(), "gCredPres");
       break;
     }
     default:
       break;
   }
   inf->AppendChild(std::move(det));
+}
+
+void TEventoNFe::AlertaMaximo(int n, const char* lista) {
+  if (n > 990) wAlerta("#1", lista, "", "Número de ocorrências maior que o máximo permitido - Máximo 990");
 }
 
 std::string TEventoNFe::ObterNomeArquivo(TFiscTipoEvento tipo) {

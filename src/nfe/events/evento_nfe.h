@@ -27,6 +27,24 @@ class TEventoNFe : public dfe::TFiscXmlWriter {
   dfe::TFiscXmlNodePtr Gerar_Evento(TInfEventoCollectionItem& ev);
   void Gerar_DetEvento(dfe::TFiscXmlNode* inf, TInfEvento& ev);
   std::string Stamp(TDateTime d, int cUF) const;
+  void AlertaMaximo(int n, const char* lista);
+  // One element per item: nItem attribute, vIBS, vCBS and the stock group.
+  template <class Lista, class Estoque>
+  void ItensEstoque(dfe::TFiscXmlNode* det, const Lista& lista, const char* elemento, const char* idIBS,
+                    const char* idCBS, Estoque estoque) {
+    for (int i = 0; i < lista.Count(); ++i) {
+      const auto& c = lista.Items(i);
+      auto g = CreateElement(elemento);
+      g->SetAttribute("nItem", std::to_string(c.nItem));
+      g->AppendChild(AddNode(dfe::tcDe2, idIBS, "vIBS", 1, 15, 1, c.vIBS));
+      g->AppendChild(AddNode(dfe::tcDe2, idCBS, "vCBS", 1, 15, 1, c.vCBS));
+      auto est = CreateElement("gControleEstoque");
+      estoque(est.get(), c.gControleEstoque);
+      g->AppendChild(std::move(est));
+      det->AppendChild(std::move(g));
+    }
+    AlertaMaximo(lista.Count(), elemento);
+  }
 };
 
 }  // namespace quinvo::nfe

@@ -22,6 +22,35 @@ TFiscTipoEvento Tipo(const std::string& s) {
   return ok ? t : teNaoMapeado;
 }
 
+double Dec(const TFiscXmlNode* n, const char* tag, TFiscTipoCampo tipo) {
+  return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tipo).AsDouble();
+}
+
+// nItem of an item element; its position (from 1) when missing or not a number.
+int NumItem(const TFiscXmlNode* g, int pos) {
+  std::string n = Attr(g, "nItem");
+  try {
+    size_t fim = 0;
+    int v = std::stoi(n, &fim);
+    return fim == n.size() ? v : pos;
+  } catch (...) {
+    return pos;
+  }
+}
+
+// Items with vIBS, vCBS and a stock group read by `estoque`.
+template <class Lista, class Estoque>
+void LerItensEstoque(const TFiscXmlNode* det, const char* elemento, Lista& lista, Estoque estoque) {
+  int pos = 0;
+  for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs(elemento)) {
+    auto& c = lista.New();
+    c.nItem = NumItem(g, ++pos);
+    c.vIBS = Dec(g, "vIBS", tcDe2);
+    c.vCBS = Dec(g, "vCBS", tcDe2);
+    if (const TFiscXmlNode* e = g->Childrens().FindAnyNs("gControleEstoque")) estoque(e, c.gControleEstoque);
+  }
+}
+
 void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
   if (!inf) throw EFiscException("infEvento não encontrado");
   ev.id = Attr(inf, "Id");
@@ -48,7 +77,29 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
     d.tpAutor = StrToTipoAutor(ok, Txt(det, "tpAutor"));
   }
   d.verAplic = Txt(det, "verAplic");
+  d.dhEntrega = DH(det, "dhEntrega");
+  d.nDoc = Txt(det, "nDoc");
+  d.xNome = Txt(det, "xNome");
+  d.latGPS = Dec(det, "latGPS", tcDe6);
+  d.longGPS = Dec(det, "longGPS", tcDe6);
+  d.hashComprovante = Txt(det, "hashComprovante");
+  d.dhHashComprovante = DH(det, "dhHashComprovante");
   d.nProtEvento = Txt(det, "nProtEvento");
+  d.dhTentativaEntrega = DH(det, "dhTentativaEntrega");
+  d.nTentativa = Int(det, "nTentativa");
+  {
+    bool ok = false;
+    d.tpMotivo = StrTotpMotivo(ok, Txt(det, "tpMotivo"));
+    if (!ok) d.tpMotivo = TtpMotivo::tmNaoEncontrado;
+  }
+  d.xJustMotivo = Txt(det, "xJustMotivo");
+  d.hashTentativaEntrega = Txt(det, "hashTentativaEntrega");
+  d.dhHashTentativaEntrega = DH(det, "dhHashTentativaEntrega");
+  if (det->Childrens().FindAnyNs("tpAutorizacao")) {
+    bool ok = false;
+    d.tpAutorizacao = StrToAutorizacao(ok, Txt(det, "tpAutorizacao"));
+  }
+  if (const TFiscXmlNode* a = det->Childrens().FindAnyNs("autXML")) d.autXML.New().CNPJCPF = ObterCNPJCPF(a);
   switch (ev.tpEvento) {
     case teCancSubst: d.chNFeRef = Txt(det, "chNFeRef"); break;
     case teCancGenerico: d.tpEventoAut = Txt(det, "tpEventoAut"); break;
@@ -59,17 +110,79 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
     case teAtualizacaoDataPrevisaoEntrega:
       d.dPrevEntrega = ObterConteudoTag(det->Childrens().FindAnyNs("dPrevEntrega"), tcDat).AsDateTime();
       break;
+    case teImporALCZFM:
+      LerItensEstoque(det, "gConsumo", d.gConsumoZFM, [](const TFiscXmlNode* e, auto& x) {
+        x.qtde = Dec(e, "qtde", tcDe4);
+        x.unidade = Txt(e, "unidade");
+      });
+      break;
+    case tePerecPerdaRouboFurtoTranspContratFornec:
+      LerItensEstoque(det, "gPerecimento", d.gPerecimentoForn, [](const TFiscXmlNode* e, auto& x) {
+        x.qPerecimento = Dec(e, "qPerecimento", tcDe4);
+        x.uPerecimento = Txt(e, "uPerecimento");
+        x.vIBS = Dec(e, "vIBS", tcDe2);
+        x.vCBS = Dec(e, "vCBS", tcDe2);
+      });
+      break;
+    case teFornecNaoRealizPagAntec:
+      LerItensEstoque(det, "gItemNaoFornecido", d.gItemNaoFornecido, [](const TFiscXmlNode* e, auto& x) {
+        x.qNaoFornecida = Dec(e, "qNaoFornecida", tcDe4);
+        x.uNaoFornecida = Txt(e, "uNaoFornecida");
+      });
+      break;
+    case tePerecPerdaRouboFurtoTranspContratAqu:
+      LerItensEstoque(det, "gPerecimento", d.gPerecimento, [](const TFiscXmlNode* e, auto& x) {
+        x.qPerecimento = Dec(e, "qPerecimento", tcDe4);
+        x.uPerecimento = Txt(e, "uPerecimento");
+      });
+      break;
+    case teImobilizacaoItem:
+      LerItensEstoque(det, "gImobilizacao", d.gImobilizacao, [](const TFiscXmlNode* e, auto& x) {
+        x.qImobilizado = Dec(e, "qImobilizado", tcDe4);
+        x.uImobilizado = Txt(e, "uImobilizado");
+      });
+      break;
+    case teSolicApropCredCombustivel:
+      LerItensEstoque(det, "gConsumoComb", d.gConsumoComb, [](const TFiscXmlNode* e, auto& x) {
+        x.qComb = Dec(e, "qComb", tcDe4);
+        x.uComb = Txt(e, "uComb");
+      });
+      break;
+    case teDestItemConsPessoal: {
+      int base = d.gConsumo.Count();
+      LerItensEstoque(det, "gConsumo", d.gConsumo, [](const TFiscXmlNode* e, auto& x) {
+        x.qConsumo = Dec(e, "qConsumo", tcDe4);
+        x.uConsumo = Txt(e, "uConsumo");
+      });
+      for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("gConsumo")) {
+        auto& c = d.gConsumo.Items(base++);
+        if (const TFiscXmlNode* r = g->Childrens().FindAnyNs("DFeReferenciado")) {
+          c.DFeReferenciado.nItem = Int(r, "nItem");
+          c.DFeReferenciado.chaveAcesso = Txt(r, "chaveAcesso");
+        }
+      }
+      break;
+    }
+    case teSolicApropCredPres: {
+      int pos = 0;
+      for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("gCredPresOper")) {
+        auto& c = d.gCredPres.New();
+        c.nItem = NumItem(g, ++pos);
+        c.vBCCredPres = Dec(g, "vBCCredPres", tcDe2);
+        c.cCredPres = StrTocCredPres(Txt(g, "cCredPres"));
+        for (auto [nome, v] : {std::pair{"gIBSCredPres", &c.gIBSCredPres}, std::pair{"gCBSCredPres", &c.gCBSCredPres}}) {
+          const TFiscXmlNode* t = g->Childrens().FindAnyNs(nome);
+          v->pCredPres = Dec(t, "pCredPres", tcDe2);
+          v->vCredPres = Dec(t, "vCredPres", tcDe2);
+        }
+      }
+      break;
+    }
     case teSolicApropCredBensServicos: {
       int pos = 0;
       for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("gCredito")) {
-        ++pos;
         auto& c = d.gCredito.New();
-        std::string n = Attr(g, "nItem");
-        try {
-          c.nItem = n.empty() ? pos : std::stoi(n);
-        } catch (...) {
-          c.nItem = pos;
-        }
+        c.nItem = NumItem(g, ++pos);
         c.vCredIBS = ObterConteudoTag(g->Childrens().FindAnyNs("vCredIBS"), tcDe2).AsDouble();
         c.vCredCBS = ObterConteudoTag(g->Childrens().FindAnyNs("vCredCBS"), tcDe2).AsDouble();
       }

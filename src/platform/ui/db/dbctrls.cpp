@@ -44,11 +44,13 @@ bool TBookmarkList::CurrentRowSelected() const {
 
 void TBookmarkList::SetCurrentRowSelected(bool v) {
   db::Dataset* ds = grid_->DataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  // a new row not yet posted has no bookmark of its own
+  if (!ds || !ds->Active() || ds->IsEmpty() || ds->State() == db::DataSetState::Insert) return;
   db::Bookmark b = ds->GetBookmark();
+  if (!b.Valid()) return;
   bool has = Find(b);
-  if (v && !has) items_.push_back(b);
-  if (!v && has) std::erase(items_, b);
+  if (v && !has) Add(b, ds);
+  if (!v && has) Remove(b);
   if (grid_->View()) grid_->View()->viewport()->update();
 }
 
@@ -57,8 +59,107 @@ bool TBookmarkList::Find(const db::Bookmark& b) const {
 }
 
 void TBookmarkList::Clear() {
-  items_.clear();
+  Reset();
   if (grid_->View()) grid_->View()->viewport()->update();
+}
+
+bool TBookmarkList::RowSelected(int row) const {
+  if (row < 0) return false;
+  for (const Seen& s : seen_)
+    if (s.row == row) return true;
+  return false;
+}
+
+namespace {
+
+std::vector<db::Value> RowValues(const db::Dataset* ds, int row) {
+  std::vector<db::Value> v;
+  v.reserve(static_cast<size_t>(ds->FieldCount()));
+  for (int i = 0; i < ds->FieldCount(); ++i) v.push_back(ds->ValueAt(row, i));
+  return v;
+}
+
+bool RowHolds(const db::Dataset* ds, int row, const std::vector<db::Value>& values) {
+  if (row < 0 || row >= ds->RowCountWithInsert() || row == ds->InsertIndex()) return false;
+  if (static_cast<int>(values.size()) != ds->FieldCount()) return false;
+  for (int i = 0; i < ds->FieldCount(); ++i)
+    if (!(ds->ValueAt(row, i) == values[static_cast<size_t>(i)])) return false;
+  return true;
+}
+
+}  // namespace
+
+void TBookmarkList::Add(const db::Bookmark& b, db::Dataset* ds) {
+  items_.push_back(b);
+  int row = ds->CurrentIndex();
+  seen_.push_back(Seen{row, RowValues(ds, row)});
+}
+
+void TBookmarkList::Remove(const db::Bookmark& b) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i] == b) {
+      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+      seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+void TBookmarkList::Reset() {
+  items_.clear();
+  seen_.clear();
+}
+
+// The cursor sits on a record: if it is selected, its row is known exactly.
+void TBookmarkList::NoteCurrent(db::Dataset* ds) {
+  if (items_.empty() || ds->State() != db::DataSetState::Browse) return;
+  db::Bookmark cur = ds->GetBookmark();
+  int row = ds->CurrentIndex();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i] == cur) {
+      seen_[i] = Seen{row, RowValues(ds, row)};
+    } else if (seen_[i].row == row) {
+      seen_[i].row = -1;  // another record took that row
+    }
+  }
+}
+
+// After the rows changed: drops records gone and finds each kept one again
+// by its row, else by its values (the cursor stays put).
+void TBookmarkList::Remap(db::Dataset* ds) {
+  std::vector<db::Bookmark> items;
+  std::vector<Seen> seen;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (!ds->BookmarkValid(items_[i])) continue;
+    items.push_back(items_[i]);
+    seen.push_back(std::move(seen_[i]));
+  }
+  items_ = std::move(items);
+  seen_ = std::move(seen);
+  std::vector<bool> taken(static_cast<size_t>(ds->RowCountWithInsert()), false);
+  std::vector<bool> found(items_.size(), false);
+  db::Bookmark cur = ds->State() == db::DataSetState::Browse ? ds->GetBookmark() : db::Bookmark{};
+  for (size_t i = 0; i < items_.size(); ++i) {
+    int row = -1;
+    if (cur.Valid() && items_[i] == cur) row = ds->CurrentIndex();
+    else if (RowHolds(ds, seen_[i].row, seen_[i].values) && !taken[static_cast<size_t>(seen_[i].row)]) row = seen_[i].row;
+    if (row >= 0 && row < static_cast<int>(taken.size())) {
+      taken[static_cast<size_t>(row)] = true;
+      seen_[i] = Seen{row, RowValues(ds, row)};
+      found[i] = true;
+    }
+  }
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (found[i]) continue;
+    seen_[i].row = -1;
+    for (int r = 0; r < static_cast<int>(taken.size()); ++r) {
+      if (!taken[static_cast<size_t>(r)] && RowHolds(ds, r, seen_[i].values)) {
+        taken[static_cast<size_t>(r)] = true;
+        seen_[i].row = r;
+        break;
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------- link, model
@@ -152,10 +253,7 @@ TDBGrid::TDBGrid(TComponent* owner, std::string_view name, TWinControl* parent)
                    [this](const QModelIndex& now, const QModelIndex&) {
                      if (in_code_ || !now.isValid()) return;
                      int row = now.row();
-                     Dispatch([this, row] {
-                       db::Dataset* ds = DataSet();
-                       if (ds && row >= 0 && row < RowCount()) ds->GotoBookmark(rows_[static_cast<size_t>(row)].bookmark);
-                     });
+                     Dispatch([this, row] { GoToRow(row); });
                    });
   QObject::connect(v->horizontalHeader(), &QHeaderView::sectionClicked, widget_.data(), [this](int section) {
     if (OnTitleClick) Dispatch([this, section] { OnTitleClick(VisibleColumn(section)); });
@@ -196,10 +294,9 @@ void TDBGrid::SetFixedColor(TColor c) {
 
 void TDBGrid::SetGridLineWidth(int w) { grid_line_width_ = w; }
 
-int TDBGrid::FieldIndexOf(const std::string& name) const {
-  for (size_t i = 0; i < field_names_.size(); ++i)
-    if (SameText(field_names_[i], name)) return static_cast<int>(i);
-  return -1;
+db::Field* TDBGrid::FieldOf(std::string_view name) const {
+  db::Dataset* ds = DataSet();
+  return ds && ds->Active() ? ds->FindField(name) : nullptr;
 }
 
 void TDBGrid::RebuildDefaultColumns() {
@@ -245,8 +342,8 @@ TColumn* TDBGrid::VisibleColumn(int i) const {
 std::string TDBGrid::CellText(int row, int col) const {
   TColumn* c = VisibleColumn(col);
   if (!c || row < 0 || row >= RowCount()) return {};
-  int f = FieldIndexOf(c->FieldName);
-  return f < 0 ? std::string() : rows_[static_cast<size_t>(row)].texts[static_cast<size_t>(f)];
+  db::Field* f = FieldOf(c->FieldName);
+  return f ? f->FormatValue(f->DataSet()->ValueAt(row, f->Index())) : std::string();
 }
 
 bool TDBGrid::CellEditable(int row, int col) const {
@@ -261,49 +358,39 @@ void TDBGrid::SetCellText(int row, int col, const std::string& text) {
   if (!CellEditable(row, col)) return;
   Dispatch([&] {
     db::Dataset* ds = DataSet();
-    const db::Bookmark& b = rows_[static_cast<size_t>(row)].bookmark;
-    if (ds->GetBookmark() != b) ds->GotoBookmark(b);
+    if (!GoToRow(row)) return;  // never write into another row
     if (ds->State() == db::DataSetState::Browse) ds->Edit();
     VisibleColumn(col)->Field()->SetAsString(text);
   });
 }
 
+bool TDBGrid::GoToRow(int row) {
+  db::Dataset* ds = DataSet();
+  if (!ds || !ds->Active() || row < 0) return false;
+  if (row == ds->CurrentIndex()) return true;
+  if (ds->State() != db::DataSetState::Browse) {
+    int ins = ds->InsertIndex();
+    int before = ds->RowCountWithInsert();
+    ds->CheckBrowseMode();
+    // a new row left unposted went away: the rows below it moved up
+    if (ins >= 0 && ds->RowCountWithInsert() < before && row > ins) --row;
+  }
+  if (row < 0 || row >= ds->RecordCount()) return false;
+  if (row != ds->CurrentIndex()) ds->SetRecNo(row + 1);
+  return ds->CurrentIndex() == row;
+}
+
 void TDBGrid::Reload() {
   if (loading_ || !model_) return;
   loading_ = true;
-  rows_.clear();
-  field_names_.clear();
   db::Dataset* ds = DataSet();
   if (ds && ds->Active()) {
-    for (int i = 0; i < ds->FieldCount(); ++i) field_names_.push_back(ds->Fields(i)->FieldName());
-    if (ds->State() == db::DataSetState::Browse) {
-      // A copy of every row, walking the cursor with the controls quiet.
-      db::Bookmark at = ds->GetBookmark();
-      ds->DisableControls();
-      try {
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-          RowSnap r;
-          r.bookmark = ds->GetBookmark();
-          for (int i = 0; i < ds->FieldCount(); ++i) {
-            r.values.push_back(ds->Fields(i)->AsVariant());
-            r.texts.push_back(ds->Fields(i)->DisplayText());
-          }
-          rows_.push_back(std::move(r));
-        }
-        if (at.Valid() && ds->BookmarkValid(at)) ds->GotoBookmark(at);
-      } catch (...) {
-        ds->EnableControls();
-        loading_ = false;
-        throw;
-      }
-      ds->EnableControls();
-      std::vector<db::Bookmark> keep;
-      for (const auto& b : selected_.items_)
-        if (ds->BookmarkValid(b)) keep.push_back(b);
-      selected_.items_ = keep;
-    }
+    // rows are read by position when shown: nothing to copy, no scrolling
+    row_count_ = ds->RowCountWithInsert();
+    selected_.Remap(ds);
   } else {
-    selected_.items_.clear();
+    row_count_ = 0;
+    selected_.Reset();
   }
   RebuildDefaultColumns();
   model_->Reset();
@@ -316,7 +403,9 @@ void TDBGrid::Reload() {
 void TDBGrid::CursorMoved() {
   db::Dataset* ds = DataSet();
   if (!ds || !ds->Active() || loading_) return;
-  int row = ds->RecNo() - 1;
+  SyncRowCount();
+  selected_.NoteCurrent(ds);
+  int row = ds->CurrentIndex();
   in_code_ = true;
   if (row >= 0 && row < RowCount()) View()->setCurrentIndex(model_->index(row, std::max(0, View()->currentIndex().column())));
   in_code_ = false;
@@ -326,26 +415,26 @@ void TDBGrid::CursorMoved() {
 void TDBGrid::RecordChangedNotice() {
   db::Dataset* ds = DataSet();
   if (!ds || !ds->Active() || loading_) return;
-  int row = ds->RecNo() - 1;
-  if (row < 0 || row >= RowCount() || ds->State() == db::DataSetState::Insert) return;
-  RowSnap& r = rows_[static_cast<size_t>(row)];
-  for (int i = 0; i < ds->FieldCount() && i < static_cast<int>(r.values.size()); ++i) {
-    r.values[static_cast<size_t>(i)] = ds->Fields(i)->AsVariant();
-    r.texts[static_cast<size_t>(i)] = ds->Fields(i)->DisplayText();
-  }
-  model_->RowChanged(row);
+  SyncRowCount();
+  model_->RowChanged(ds->CurrentIndex());
+}
+
+void TDBGrid::SyncRowCount() {
+  db::Dataset* ds = DataSet();
+  int n = ds && ds->Active() ? ds->RowCountWithInsert() : 0;
+  if (n != row_count_) Reload();
 }
 
 db::Value TDBGrid::DrawingValue(std::string_view field) const {
-  int f = FieldIndexOf(std::string(field));
-  if (f < 0 || drawing_row_ < 0 || drawing_row_ >= RowCount()) return {};
-  return rows_[static_cast<size_t>(drawing_row_)].values[static_cast<size_t>(f)];
+  db::Field* f = FieldOf(field);
+  if (!f || drawing_row_ < 0 || drawing_row_ >= RowCount()) return {};
+  return f->DataSet()->ValueAt(drawing_row_, f->Index());
 }
 
 std::string TDBGrid::DrawingText(std::string_view field) const {
-  int f = FieldIndexOf(std::string(field));
-  if (f < 0 || drawing_row_ < 0 || drawing_row_ >= RowCount()) return {};
-  return rows_[static_cast<size_t>(drawing_row_)].texts[static_cast<size_t>(f)];
+  db::Field* f = FieldOf(field);
+  if (!f || drawing_row_ < 0 || drawing_row_ >= RowCount()) return {};
+  return f->FormatValue(f->DataSet()->ValueAt(drawing_row_, f->Index()));
 }
 
 void TDBGrid::DefaultDrawColumnCell(const TRect& r, int DataCol, TColumn* Column, TGridDrawState) {
@@ -361,9 +450,8 @@ void TDBGrid::DefaultDrawColumnCell(const TRect& r, int DataCol, TColumn* Column
 void TDBGrid::PaintCell(QPainter* p, const QRect& qr, int row, int col, bool focused) {
   TColumn* column = VisibleColumn(col);
   db::Dataset* ds = DataSet();
-  bool current = ds && ds->Active() && ds->RecNo() - 1 == row;
-  bool selected = (HasOption(dgMultiSelect) && row < RowCount() &&
-                   selected_.Find(rows_[static_cast<size_t>(row)].bookmark)) ||
+  bool current = ds && ds->Active() && ds->CurrentIndex() == row;
+  bool selected = (HasOption(dgMultiSelect) && selected_.RowSelected(row)) ||
                   (current && (HasOption(dgRowSelect) || (focused && View()->hasFocus())));
   TGridDrawState state;
   if (selected) state.insert(gdSelected);
@@ -413,7 +501,7 @@ void TDBGrid::UserClickRow(int row, bool ctrl) {
   db::Dataset* ds = DataSet();
   if (!ds || row < 0 || row >= RowCount()) return;
   Dispatch([&] {
-    ds->GotoBookmark(rows_[static_cast<size_t>(row)].bookmark);
+    GoToRow(row);
     if (HasOption(dgMultiSelect)) {
       if (ctrl) {
         selected_.SetCurrentRowSelected(!selected_.CurrentRowSelected());
@@ -503,19 +591,17 @@ void TDBLookupComboBox::ReloadList() {
   keys_.clear();
   TStrings texts;
   db::Dataset* ds = list_link_->DataSet();
-  if (ds && ds->Active() && !key_field_.empty() && ds->State() == db::DataSetState::Browse) {
+  if (ds && ds->Active() && !key_field_.empty()) {
     std::string shown = list_field_.empty() ? key_field_ : list_field_.substr(0, list_field_.find(';'));
     db::Field* key = ds->FindField(key_field_);
     db::Field* text = ds->FindField(shown);
     if (key && text) {
-      db::Bookmark at = ds->GetBookmark();
-      ds->DisableControls();
-      for (ds->First(); !ds->Eof(); ds->Next()) {
-        keys_.push_back(key->AsVariant());
-        texts.Add(text->DisplayText());
+      // read by position: the list's cursor and its scroll handlers stay still
+      for (int row = 0; row < ds->RowCountWithInsert(); ++row) {
+        if (row == ds->InsertIndex()) continue;  // not posted: no choice yet
+        keys_.push_back(ds->ValueAt(row, key->Index()));
+        texts.Add(text->FormatValue(ds->ValueAt(row, text->Index())));
       }
-      if (at.Valid() && ds->BookmarkValid(at)) ds->GotoBookmark(at);
-      ds->EnableControls();
     }
   }
   Items().Assign(texts);

@@ -2,7 +2,9 @@
 // Data-aware controls over the data layer's DataSource: the grid (columns,
 // current row = dataset cursor, selected rows as bookmarks in the order the
 // user picked them, owner drawing through a small canvas) and the lookup
-// combo box (KeyField, ListField, KeyValue; null = no value).
+// combo box (KeyField, ListField, KeyValue; null = no value). Both read the
+// rows straight from the dataset by position; the cursor only moves when a
+// row is chosen.
 #include <set>
 #include <string>
 #include <vector>
@@ -78,11 +80,25 @@ class TBookmarkList {
   bool Find(const db::Bookmark& b) const;
   void Clear();
   const std::vector<db::Bookmark>& List() const { return items_; }
+  // The grid row (as shown) of a selected bookmark is known.
+  bool RowSelected(int row) const;
 
  private:
   friend class TDBGrid;
+  // Where a selected record was last seen: its row and values, to find it
+  // again after the dataset changed without moving the cursor.
+  struct Seen {
+    int row = -1;
+    std::vector<db::Value> values;
+  };
+  void Add(const db::Bookmark& b, db::Dataset* ds);
+  void Remove(const db::Bookmark& b);
+  void Reset();
+  void NoteCurrent(db::Dataset* ds);
+  void Remap(db::Dataset* ds);
   TDBGrid* grid_;
   std::vector<db::Bookmark> items_;
+  std::vector<Seen> seen_;  // parallel to items_
 };
 
 class TDBGrid : public TWinControl {
@@ -118,8 +134,9 @@ class TDBGrid : public TWinControl {
   std::function<void(TColumn* Column)> OnCellClick;
   std::function<void(TColumn* Column)> OnTitleClick;
 
-  // Rows shown (a copy of the dataset's rows, refreshed on its notices).
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  // Rows shown: the dataset's rows (with a new row not yet posted at its
+  // place), read by position; the count follows the dataset's notices.
+  int RowCount() const { return row_count_; }
   // The visible columns in use (the defined ones, or one per visible field).
   int ColumnCount() const;
   TColumn* VisibleColumn(int i) const;
@@ -134,6 +151,10 @@ class TDBGrid : public TWinControl {
   void UserClickRow(int row, bool ctrl);
   QTableView* View() const;
 
+  // Moves the cursor to a shown row (leaving Edit/Insert first); false when
+  // the cursor did not end on that record.
+  bool GoToRow(int row);
+
   // Used by the model, the delegate and the link.
   void Reload();
   void CursorMoved();
@@ -146,13 +167,11 @@ class TDBGrid : public TWinControl {
  private:
   class Link;
   class Model;
-  struct RowSnap {
-    db::Bookmark bookmark;
-    std::vector<db::Value> values;
-    std::vector<std::string> texts;
-  };
   void RebuildDefaultColumns();
-  int FieldIndexOf(const std::string& name) const;
+  // The dataset's field by name, when it is open.
+  db::Field* FieldOf(std::string_view name) const;
+  // Reloads when the dataset's row count no longer matches the one shown.
+  void SyncRowCount();
 
   std::unique_ptr<Link> link_;
   Model* model_ = nullptr;
@@ -160,8 +179,7 @@ class TDBGrid : public TWinControl {
   std::vector<std::unique_ptr<TColumn>> default_columns_;
   TDBGridOptions options_;
   TBookmarkList selected_{this};
-  std::vector<RowSnap> rows_;
-  std::vector<std::string> field_names_;
+  int row_count_ = 0;
   TColor fixed_color_ = clBtnFace;
   int grid_line_width_ = 1;
   TCanvas* canvas_ = nullptr;

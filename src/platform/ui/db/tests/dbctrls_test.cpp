@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 #include <memory>
 
 #include "platform/db/memtable.h"
@@ -177,11 +178,18 @@ TEST_F(DbControlsTest, LookupShowsTheListFieldByKeyAndChoosingMovesAndWrites) {
   db::DataSource ds_conta(nullptr, "DsConta");
   ds_conta.SetDataSet(&conta);
 
+  int list_scrolls = 0;
+  bancos.BeforeScroll = [&](db::Dataset*) { ++list_scrolls; };
+  bancos.AfterScroll = [&](db::Dataset*) { ++list_scrolls; };
   auto* lookup = new TDBLookupComboBox(form.get(), "DBLookupComboBox1");
   lookup->SetListSource(&lista);
   lookup->SetKeyField("NumBanco");
   lookup->SetListField("Banco");
   EXPECT_EQ(lookup->Items().Count(), 3);
+  EXPECT_EQ(lookup->Items()[2], "Itaú");
+  bancos.Refresh();
+  EXPECT_EQ(list_scrolls, 0);  // filling the list never walks the cursor
+  EXPECT_EQ(bancos.RecNo(), 1);
   EXPECT_TRUE(lookup->KeyValue().IsNull());
   EXPECT_EQ(lookup->ItemIndex(), -1);
   lookup->SetKeyValue(db::Value(237));
@@ -200,6 +208,104 @@ TEST_F(DbControlsTest, LookupShowsTheListFieldByKeyAndChoosingMovesAndWrites) {
   EXPECT_EQ(conta.State(), db::DataSetState::Edit);
   EXPECT_EQ(conta.FieldByName("NumBanco")->AsInteger(), 341);
   EXPECT_EQ(lookup->KeyValue().ToInt64(), 341);
+}
+
+TEST_F(DbControlsTest, RefreshingAndDrawingReadRowsWithoutMovingTheCursor) {
+  db::MemTable itens(nullptr, "ZQyItens");
+  itens.AddFieldDef("Item", FieldType::Integer);
+  itens.AddFieldDef("Produto", FieldType::String, 20);
+  itens.CreateDataSet();
+  for (auto [n, p] : std::vector<std::pair<int, const char*>>{{1, "Arroz"}, {2, "Feijao"}, {3, "Farinha"}}) {
+    itens.Append();
+    itens.FieldByName("Item")->SetAsInteger(n);
+    itens.FieldByName("Produto")->SetAsString(p);
+    itens.Post();
+  }
+  itens.SetRecNo(2);
+  db::DataSource ds_itens(nullptr, "DsItens");
+  ds_itens.SetDataSet(&itens);
+  std::vector<std::string> scrolls;
+  itens.BeforeScroll = [&](db::Dataset*) { scrolls.push_back("before"); };
+  itens.AfterScroll = [&](db::Dataset* d) { scrolls.push_back("after " + std::to_string(d->RecNo())); };
+  grid->SetDataSource(&ds_itens);
+  itens.Refresh();
+  grid->Reload();
+  itens.Edit();
+  itens.FieldByName("Produto")->SetAsString("Feijao Preto");
+  itens.Post();
+  EXPECT_TRUE(scrolls.empty()) << scrolls.front();
+  EXPECT_EQ(itens.RecNo(), 2);
+  ASSERT_EQ(grid->RowCount(), 3);
+  EXPECT_EQ(grid->CellText(2, 1), "Farinha");
+  EXPECT_EQ(grid->CellText(1, 1), "Feijao Preto");
+  EXPECT_EQ(grid->View()->currentIndex().row(), 1);
+
+  struct Drawn {
+    int64_t item;
+    std::string produto;
+    int recno;
+    bool operator==(const Drawn&) const = default;
+  };
+  std::vector<Drawn> drawn;
+  grid->OnDrawColumnCell = [&](TObject*, const TRect&, int col, TColumn*, TGridDrawState) {
+    if (col == 0) drawn.push_back({grid->DrawingValue("Item").ToInt64(), grid->DrawingText("produto"), itens.RecNo()});
+  };
+  testing::Drain();
+  grid->View()->viewport()->grab();
+  std::sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) { return a.item < b.item; });
+  drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+  EXPECT_EQ(drawn, (std::vector<Drawn>{{1, "Arroz", 2}, {2, "Feijao Preto", 2}, {3, "Farinha", 2}}));
+  EXPECT_TRUE(scrolls.empty());
+
+  // choosing a row is what moves the cursor, once
+  testing::SelectRow(grid, 2);
+  EXPECT_EQ(scrolls, (std::vector<std::string>{"before", "after 3"}));
+}
+
+TEST_F(DbControlsTest, ANewRowShowsAtItsPlaceWhileInserting) {
+  notas.Next();
+  notas.Insert();
+  ASSERT_EQ(grid->RowCount(), 5);
+  EXPECT_EQ(grid->View()->currentIndex().row(), 1);
+  EXPECT_EQ(grid->CellText(1, 1), "");
+  EXPECT_EQ(grid->CellText(2, 1), "Mercado Lua");
+  notas.FieldByName("Cliente")->SetAsString("Casa Nova");
+  EXPECT_EQ(grid->CellText(1, 1), "Casa Nova");
+  // clicking another row posts the typed new row
+  testing::SelectRow(grid, 4);
+  EXPECT_EQ(notas.State(), db::DataSetState::Browse);
+  EXPECT_EQ(notas.FieldByName("Numero")->AsInteger(), 104);
+  EXPECT_EQ(grid->RowCount(), 5);
+  EXPECT_EQ(grid->CellText(1, 1), "Casa Nova");
+
+  // an untouched new row goes away; the row clicked is still the one reached
+  notas.First();
+  notas.Insert();
+  ASSERT_EQ(grid->RowCount(), 6);
+  testing::SelectRow(grid, 3);  // "Casa Nova" shown below the new row
+  EXPECT_EQ(notas.State(), db::DataSetState::Browse);
+  EXPECT_EQ(grid->RowCount(), 5);
+  EXPECT_EQ(notas.FieldByName("Cliente")->AsString(), "Mercado Lua");
+}
+
+TEST_F(DbControlsTest, SelectedRowsStayOnTheirRecordsWhenRowsMove) {
+  grid->SetOptions({dgTitles, dgRowSelect, dgMultiSelect});
+  testing::SelectRows(grid, {1, 3});  // 102 and 104
+  notas.First();
+  notas.Delete();  // 101 goes: every row moves up
+  ASSERT_EQ(grid->RowCount(), 3);
+  EXPECT_EQ(grid->SelectedRows().Count(), 2);
+  std::vector<bool> shown;
+  for (int r = 0; r < grid->RowCount(); ++r) shown.push_back(grid->SelectedRows().RowSelected(r));
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+  notas.Refresh();
+  shown.clear();
+  for (int r = 0; r < grid->RowCount(); ++r) shown.push_back(grid->SelectedRows().RowSelected(r));
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+  notas.Locate("Numero", db::Value(104));
+  notas.Delete();
+  EXPECT_EQ(grid->SelectedRows().Count(), 1);
+  EXPECT_FALSE(grid->SelectedRows().RowSelected(2));
 }
 
 }  // namespace
