@@ -10,6 +10,7 @@
 
 #include "dfe/codes/conversao_legada.h"
 #include "dfe/states/date_time.h"
+#include "dfe/text/data_hora.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/text/texto_fiscal.h"
@@ -564,7 +565,7 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
         break;
       }
       case opData: {
-        TDateTime d = Data == TDateTime{} ? NowLocal() : Data;
+        TDateTime d = texto::EhDataZero(Data) ? NowLocal() : Data;
         TDateTimeParts p = DecodeDateTime(d);
         char y[8], m[4], dd[4];
         std::snprintf(y, sizeof y, "%04d", p.year);

@@ -49,9 +49,77 @@ nlohmann::json Array(const std::string& body) {
   return nlohmann::json::parse(t);
 }
 
-class TFiscWSViaCEP : public TFiscCEPWSClass {
+// Percent-encoding of the Windows-1252 bytes; letters, digits and "-_.~" (and
+// "/" when kept) stay as they are.
+std::string Percent(const std::string& s, bool manterBarra) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string bytes = texto::Utf8ParaWin1252(s), out;
+  for (unsigned char c : bytes) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || (manterBarra && c == '/')) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+std::string PercentSimples(const std::string& s) { return Percent(s, false); }
+
+// One field of the address and the name the provider gives it.
+struct TCampoCEP {
+  std::string TFiscCEPEndereco::*campo;
+  const char* nome;
+};
+using E = TFiscCEPEndereco;
+
+// Fills the mapped fields with valor(nome); the others are left as they are.
+template <class Valor>
+void Preencher(TFiscCEPEndereco& e, std::initializer_list<TCampoCEP> campos, Valor&& valor) {
+  for (const TCampoCEP& c : campos) e.*c.campo = valor(c.nome);
+}
+
+// ViaCEP and OpenCEP answer with the same names.
+void PreencherViaCEP(const nlohmann::json& o, TFiscCEPEndereco& e) {
+  Preencher(e,
+            {{&E::CEP, "cep"}, {&E::Logradouro, "logradouro"}, {&E::Complemento, "complemento"},
+             {&E::Bairro, "bairro"}, {&E::Municipio, "localidade"}, {&E::UF, "uf"}, {&E::IBGE_Municipio, "ibge"}},
+            [&](const char* nome) { return Texto(o, nome); });
+}
+
+// The request with the owner's time-out and proxy.
+net::HttpResponse Executar(const TFiscCEP& owner, net::HttpRequest rq) {
+  rq.connect_timeout_ms = owner.TimeOut;
+  rq.timeout_ms = owner.TimeOut;
+  rq.proxy = owner.Proxy;
+  net::HttpClient client;
+  return client.Perform(rq);
+}
+
+// The body of a 2xx answer; anything else raises.
+std::string Corpo(const net::HttpResponse& r) {
+  if (!r.ok()) throw quinvo::Exception(r.error_text);
+  if (r.status < 200 || r.status > 299)
+    throw quinvo::Exception("HTTP " + std::to_string(r.status) + " " + r.status_text);
+  return r.body;
+}
+
+// Providers that report the end of a search however it ends.
+class TFiscWSComAviso : public TFiscCEPWSClass {
  public:
-  explicit TFiscWSViaCEP(TFiscCEP* o) : TFiscCEPWSClass(o) { URL = ViaCEPURL(); }
+  using TFiscCEPWSClass::TFiscCEPWSClass;
+
+ protected:
+  struct AvisoAoFim {
+    TFiscWSComAviso* s;
+    ~AvisoAoFim() { s->BuscaEfetuada(); }
+  };
+};
+
+class TFiscWSViaCEP : public TFiscWSComAviso {
+ public:
+  explicit TFiscWSViaCEP(TFiscCEP* o) : TFiscWSComAviso(o) { URL = ViaCEPURL(); }
   std::string ClassName() const override { return "TFiscWSViaCEP"; }
   void BuscarPorCEP(const std::string& ACEP) override {
     FCepBusca = ACEP;
@@ -64,7 +132,7 @@ class TFiscWSViaCEP : public TFiscCEPWSClass {
     if (ALogradouro.empty()) throw EFiscCEPException("Logradouro é obrigatório e deve ser informado!");
     if (AUF.empty()) throw EFiscCEPException("UF é obrigatório e deve ser informado!");
     std::string path = Simples(AUF) + "/" + Simples(AMunicipio) + "/" + Simples(ALogradouro) + "/json";
-    Ler(Get(URL + Percent(path)));
+    Ler(Get(URL + Percent(path, true)));
   }
 
  private:
@@ -86,56 +154,29 @@ class TFiscWSViaCEP : public TFiscCEPWSClass {
     for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
   }
-  static std::string Percent(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string bytes = texto::Utf8ParaWin1252(s), out;
-    for (unsigned char c : bytes) {
-      if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
-        out += static_cast<char>(c);
-      } else {
-        out += '%';
-        out += hex[c >> 4];
-        out += hex[c & 15];
-      }
-    }
-    return out;
-  }
   void Ler(const std::string& body) {
-    struct Evento {
-      TFiscWSViaCEP* s;
-      ~Evento() { s->BuscaEfetuada(); }
-    } evento{this};
+    AvisoAoFim aviso{this};
     nlohmann::json arr = Array(DecodificarEntidadesCEP(ComoUtf8(body)));
     for (const auto& o : arr) {
       if (!o.is_object() || o.contains("erro")) continue;  // {"erro": true}: not found
-      TFiscCEPEndereco& e = FOwner->Enderecos().New();
-      e.CEP = Texto(o, "cep");
-      e.Logradouro = Texto(o, "logradouro");
-      e.Complemento = Texto(o, "complemento");
-      e.Bairro = Texto(o, "bairro");
-      e.Municipio = Texto(o, "localidade");
-      e.UF = Texto(o, "uf");
-      e.IBGE_Municipio = Texto(o, "ibge");
+      PreencherViaCEP(o, FOwner->Enderecos().New());
     }
   }
   std::string FCepBusca;
 };
 
 // The JSON providers that answer one object per CEP.
-class TFiscWSJson : public TFiscCEPWSClass {
+class TFiscWSJson : public TFiscWSComAviso {
  public:
   using Mapa = std::function<void(const nlohmann::json&, TFiscCEPEndereco&)>;
   TFiscWSJson(TFiscCEP* o, std::string nome, std::string url, Mapa mapa)
-      : TFiscCEPWSClass(o), FNome(std::move(nome)), FMapa(std::move(mapa)) {
+      : TFiscWSComAviso(o), FNome(std::move(nome)), FMapa(std::move(mapa)) {
     URL = std::move(url);
   }
   std::string ClassName() const override { return FNome; }
   void BuscarPorCEP(const std::string& ACEP) override {
     std::string body = Get(URL + ApenasDigitos(ACEP));
-    struct Evento {
-      TFiscWSJson* s;
-      ~Evento() { s->BuscaEfetuada(); }
-    } evento{this};
+    AvisoAoFim aviso{this};
     nlohmann::json o = nlohmann::json::parse(DecodificarEntidadesCEP(ComoUtf8(body)));
     if (!o.is_object()) return;
     FMapa(o, FOwner->Enderecos().New());
@@ -161,27 +202,20 @@ std::string Campo(const std::string& registro, const std::string& nome) {
   return {};
 }
 
-std::string PercentSimples(const std::string& s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string bytes = texto::Utf8ParaWin1252(s), out;
-  for (unsigned char c : bytes) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::optional<std::string> Tag(const std::string& xml, const std::string& nome) {
   auto conteudo = servicos::ElementoXml(xml, nome);
   if (conteudo) *conteudo = Trim(*conteudo);
   return conteudo;
 }
 std::string TagTxt(const std::string& xml, const char* nome) { return Tag(xml, nome).value_or(""); }
+
+// The XML answers of Republica Virtual, KingHost and DevMedia name these alike.
+void PreencherXmlRepublica(const std::string& t, TFiscCEPEndereco& e) {
+  Preencher(e,
+            {{&E::Tipo_Logradouro, "tipo_logradouro"}, {&E::Logradouro, "logradouro"},
+             {&E::Complemento, "complemento"}, {&E::Bairro, "bairro"}, {&E::Municipio, "cidade"}, {&E::UF, "uf"}},
+            [&](const char* nome) { return TagTxt(t, nome); });
+}
 
 class TFiscWSBuscarCEP : public TFiscCEPWSClass {
  public:
@@ -211,15 +245,11 @@ class TFiscWSBuscarCEP : public TFiscCEPWSClass {
       size_t next = t.find("&cep=", p + 5);
       std::string reg = t.substr(p + 1, next == std::string::npos ? std::string::npos : next - p - 1);
       if (Campo(reg, "resultado") == "1") {
-        TFiscCEPEndereco& e = FOwner->Enderecos().New();
-        e.CEP = Campo(reg, "cep");
-        e.Tipo_Logradouro = Campo(reg, "tipo_logradouro");
-        e.Logradouro = Campo(reg, "logradouro");
-        e.Complemento = Campo(reg, "complemento");
-        e.Bairro = Campo(reg, "bairro");
-        e.Municipio = Campo(reg, "cidade");
-        e.UF = Campo(reg, "uf");
-        e.IBGE_Municipio = Campo(reg, "ibge_municipio_verificador");
+        Preencher(FOwner->Enderecos().New(),
+                  {{&E::CEP, "cep"}, {&E::Tipo_Logradouro, "tipo_logradouro"}, {&E::Logradouro, "logradouro"},
+                   {&E::Complemento, "complemento"}, {&E::Bairro, "bairro"}, {&E::Municipio, "cidade"},
+                   {&E::UF, "uf"}, {&E::IBGE_Municipio, "ibge_municipio_verificador"}},
+                  [&](const char* nome) { return Campo(reg, nome); });
       }
       p = next;
     }
@@ -300,12 +330,7 @@ class TFiscWSRepublicaVirtual : public TFiscCEPWSClass {
     if (resultado > 0) {
       TFiscCEPEndereco& e = FOwner->Enderecos().New();
       e.CEP = d;
-      e.Tipo_Logradouro = TagTxt(t, "tipo_logradouro");
-      e.Logradouro = TagTxt(t, "logradouro");
-      e.Complemento = TagTxt(t, "complemento");
-      e.Bairro = TagTxt(t, "bairro");
-      e.Municipio = TagTxt(t, "cidade");
-      e.UF = TagTxt(t, "uf");
+      PreencherXmlRepublica(t, e);
     }
     BuscaEfetuada();
   }
@@ -326,12 +351,7 @@ class TFiscWSDevMedia : public TFiscCEPWSClass {
     if (r != "sucesso") throw EFiscCEPException(r);
     TFiscCEPEndereco& e = FOwner->Enderecos().New();
     e.CEP = d;
-    e.Tipo_Logradouro = TagTxt(t, "tipo_logradouro");
-    e.Logradouro = TagTxt(t, "logradouro");
-    e.Complemento = TagTxt(t, "complemento");
-    e.Bairro = TagTxt(t, "bairro");
-    e.Municipio = TagTxt(t, "cidade");
-    e.UF = TagTxt(t, "uf");
+    PreencherXmlRepublica(t, e);
     e.IBGE_Municipio = TagTxt(t, "codigomunicipio");
     BuscaEfetuada();
   }
@@ -366,14 +386,11 @@ class TFiscWSWSCEP : public TFiscCEPWSClass {
     if (auto cep = Tag(t, "cep")) {
       TFiscCEPEndereco& e = FOwner->Enderecos().New();
       e.CEP = *cep;
-      e.Logradouro = TagTxt(t, "logradouro");
-      e.Bairro = TagTxt(t, "bairro");
-      e.Municipio = TagTxt(t, "cidade");
-      e.UF = TagTxt(t, "uf");
-      e.IBGE_Municipio = TagTxt(t, "cod_ibge_municipio");
-      e.Altitude = TagTxt(t, "alt");
-      e.Latitude = TagTxt(t, "lat");
-      e.Longitude = TagTxt(t, "lng");
+      Preencher(e,
+                {{&E::Logradouro, "logradouro"}, {&E::Bairro, "bairro"}, {&E::Municipio, "cidade"}, {&E::UF, "uf"},
+                 {&E::IBGE_Municipio, "cod_ibge_municipio"}, {&E::Altitude, "alt"}, {&E::Latitude, "lat"},
+                 {&E::Longitude, "lng"}},
+                [&](const char* nome) { return TagTxt(t, nome); });
     }
     BuscaEfetuada();
   }
@@ -401,10 +418,7 @@ class TFiscWSByJG : public TFiscCEPWSClass {
       TFiscCEPEndereco& e = FOwner->Enderecos().New();
       e.CEP = FCepBusca;
       Rua(r.size() > 0 ? r[0] : "", e);
-      if (r.size() > 1) e.Bairro = Trim(r[1]);
-      if (r.size() > 2) e.Municipio = Trim(r[2]);
-      if (r.size() > 3) e.UF = Trim(r[3]);
-      if (r.size() > 4) e.IBGE_Municipio = Trim(r[4]);
+      Local(r, 1, e);
     }
     BuscaEfetuada();
   }
@@ -427,10 +441,7 @@ class TFiscWSByJG : public TFiscCEPWSClass {
         TFiscCEPEndereco& e = FOwner->Enderecos().New();
         e.CEP = cep;
         Rua(r.size() > 1 ? r[1] : "", e);
-        if (r.size() > 2) e.Bairro = Trim(r[2]);
-        if (r.size() > 3) e.Municipio = Trim(r[3]);
-        if (r.size() > 4) e.UF = Trim(r[4]);
-        if (r.size() > 5) e.IBGE_Municipio = Trim(r[5]);
+        Local(r, 2, e);
       }
     }
     BuscaEfetuada();
@@ -463,6 +474,13 @@ class TFiscWSByJG : public TFiscCEPWSClass {
     e.Tipo_Logradouro = sp == std::string::npos ? rua : rua.substr(0, sp);
     e.Logradouro = sp == std::string::npos ? "" : Trim(rua.substr(sp + 1));
     e.Complemento = compl_;
+  }
+  // Bairro, city, UF and IBGE code from r[i] on, as far as they go.
+  static void Local(const std::vector<std::string>& r, size_t i, TFiscCEPEndereco& e) {
+    for (std::string TFiscCEPEndereco::*campo : {&E::Bairro, &E::Municipio, &E::UF, &E::IBGE_Municipio}) {
+      if (i < r.size()) e.*campo = Trim(r[i]);
+      ++i;
+    }
   }
   std::string FCepBusca;
 };
@@ -517,13 +535,10 @@ class TFiscWSRNSolucoes : public TFiscCEPWSClass {
       std::string d = dados.substr(p, q == std::string::npos ? std::string::npos : q + 7 - p);
       p = q == std::string::npos ? dados.size() : q + 7;
       if (!Tag(d, "cep")) continue;
-      TFiscCEPEndereco& e = FOwner->Enderecos().New();
-      e.CEP = TagTxt(d, "cep");
-      e.Logradouro = TagTxt(d, "endereco");
-      e.Complemento = TagTxt(d, "complemento");
-      e.Bairro = TagTxt(d, "bairro");
-      e.Municipio = TagTxt(d, "cidade");
-      e.UF = TagTxt(d, "uf");
+      Preencher(FOwner->Enderecos().New(),
+                {{&E::CEP, "cep"}, {&E::Logradouro, "endereco"}, {&E::Complemento, "complemento"},
+                 {&E::Bairro, "bairro"}, {&E::Municipio, "cidade"}, {&E::UF, "uf"}},
+                [&](const char* nome) { return TagTxt(d, nome); });
     }
     BuscaEfetuada();
   }
@@ -542,16 +557,12 @@ class TFiscWSCorreiosSIGEP : public TFiscCEPWSClass {
         "xmlns:cli=\"http://cliente.bean.master.sigep.bsb.correios.com.br/\"><soapenv:Header/><soapenv:Body>"
         "<cli:consultaCEP><cep>" + Trim(ApenasDigitos(ACEP)) + "</cep><usuario>" + Trim(FOwner->Usuario) +
         "</usuario><senha>" + Trim(FOwner->Senha) + "</senha></cli:consultaCEP></soapenv:Body></soapenv:Envelope>";
-    net::HttpClient client;
     net::HttpRequest rq;
     rq.method = "POST";
     rq.url = URL;
     rq.body = env;
     rq.content_type = "text/xml; charset=utf-8";
-    rq.connect_timeout_ms = FOwner->TimeOut;
-    rq.timeout_ms = FOwner->TimeOut;
-    rq.proxy = FOwner->Proxy;
-    net::HttpResponse r = client.Perform(rq);
+    net::HttpResponse r = Executar(*FOwner, std::move(rq));
     std::string t = ComoUtf8(r.body);
     std::string falha;
     if (!r.ok()) falha = r.error_text;
@@ -563,12 +574,11 @@ class TFiscWSCorreiosSIGEP : public TFiscCEPWSClass {
     }
     if (auto ret = Tag(t, "return")) {
       TFiscCEPEndereco& e = FOwner->Enderecos().New();
-      e.CEP = TagTxt(*ret, "cep");
-      e.Logradouro = TagTxt(*ret, "end");
+      Preencher(e,
+                {{&E::CEP, "cep"}, {&E::Logradouro, "end"}, {&E::Bairro, "bairro"}, {&E::Municipio, "cidade"},
+                 {&E::UF, "uf"}},
+                [&](const char* nome) { return TagTxt(*ret, nome); });
       e.Complemento = Trim(TagTxt(*ret, "complemento") + " " + TagTxt(*ret, "complemento2"));
-      e.Bairro = TagTxt(*ret, "bairro");
-      e.Municipio = TagTxt(*ret, "cidade");
-      e.UF = TagTxt(*ret, "uf");
       if (FOwner->PesquisarIBGE && !e.Municipio.empty()) e.IBGE_Municipio = CodigoIBGE(e.Municipio, e.UF);
     }
     BuscaEfetuada();
@@ -594,9 +604,9 @@ class TFiscWSCorreiosSIGEP : public TFiscCEPWSClass {
   std::string FUltimaCidade, FUltimaUF, FUltimoCodigo;
 };
 
-class TFiscWSCEPAberto : public TFiscCEPWSClass {
+class TFiscWSCEPAberto : public TFiscWSComAviso {
  public:
-  explicit TFiscWSCEPAberto(TFiscCEP* o) : TFiscCEPWSClass(o) { URL = CepAbertoURL(); }
+  explicit TFiscWSCEPAberto(TFiscCEP* o) : TFiscWSComAviso(o) { URL = CepAbertoURL(); }
   std::string ClassName() const override { return "TFiscWSCEPAberto"; }
   void BuscarPorCEP(const std::string& ACEP) override {
     TestarChave();
@@ -608,24 +618,19 @@ class TFiscWSCEPAberto : public TFiscCEPWSClass {
  private:
   std::vector<std::string> Auth() const;
   void Ler(const std::string& body) {
-    struct Evento {
-      TFiscWSCEPAberto* s;
-      ~Evento() { s->BuscaEfetuada(); }
-    } evento{this};
+    AvisoAoFim aviso{this};
     nlohmann::json o = nlohmann::json::parse(ComoUtf8(body));
     if (!o.is_object() || !o.contains("cep")) return;
     TFiscCEPEndereco& e = FOwner->Enderecos().New();
-    e.CEP = Texto(o, "cep");
-    e.Bairro = Texto(o, "bairro");
-    e.Logradouro = Texto(o, "logradouro");
+    Preencher(e,
+              {{&E::CEP, "cep"}, {&E::Bairro, "bairro"}, {&E::Logradouro, "logradouro"}, {&E::Latitude, "latitude"},
+               {&E::Longitude, "longitude"}, {&E::Altitude, "altitude"}},
+              [&](const char* nome) { return Texto(o, nome); });
     if (o.contains("cidade")) {
       e.Municipio = Texto(o["cidade"], "nome");
       e.IBGE_Municipio = Texto(o["cidade"], "ibge");
     }
     if (o.contains("estado")) e.UF = Texto(o["estado"], "sigla");
-    e.Latitude = Texto(o, "latitude");
-    e.Longitude = Texto(o, "longitude");
-    e.Altitude = Texto(o, "altitude");
   }
 };
 
@@ -745,37 +750,21 @@ void TFiscCEPWSClass::TestarUsuario() const {
 }
 
 std::string TFiscCEPWSClass::Get(const std::string& url, const std::vector<std::string>& headers) {
-  net::HttpClient client;
   net::HttpRequest rq;
   rq.url = url;
   rq.headers = headers;
-  rq.connect_timeout_ms = FOwner->TimeOut;
-  rq.timeout_ms = FOwner->TimeOut;
-  rq.proxy = FOwner->Proxy;
-  net::HttpResponse r = client.Perform(rq);
-  if (!r.ok()) throw quinvo::Exception(r.error_text);
-  if (r.status < 200 || r.status > 299)
-    throw quinvo::Exception("HTTP " + std::to_string(r.status) + " " + r.status_text);
-  return r.body;
+  return Corpo(Executar(*FOwner, std::move(rq)));
 }
 
 std::string TFiscCEPWSClass::Post(const std::string& url, const std::string& body,
                                   const std::vector<std::string>& headers) {
-  net::HttpClient client;
   net::HttpRequest rq;
   rq.method = "POST";
   rq.url = url;
   rq.body = body;
   rq.content_type = body.empty() ? "" : "text/xml; charset=utf-8";
   rq.headers = headers;
-  rq.connect_timeout_ms = FOwner->TimeOut;
-  rq.timeout_ms = FOwner->TimeOut;
-  rq.proxy = FOwner->Proxy;
-  net::HttpResponse r = client.Perform(rq);
-  if (!r.ok()) throw quinvo::Exception(r.error_text);
-  if (r.status < 200 || r.status > 299)
-    throw quinvo::Exception("HTTP " + std::to_string(r.status) + " " + r.status_text);
-  return r.body;
+  return Corpo(Executar(*FOwner, std::move(rq)));
 }
 
 void TFiscCEPWSClass::BuscaEfetuada() {
@@ -802,26 +791,15 @@ void TFiscCEP::SetWebService(TFiscCEPWebService v) {
     case wsCorreios:
     case wsCorreiosSIGEP: FProvider = std::make_unique<TFiscWSCorreiosSIGEP>(this); break;
     case wsOpenCep:
-      FProvider = std::make_unique<TFiscWSJson>(this, "TFiscWSOpenCEP", OpenCEPURL(),
-                                                [](const nlohmann::json& o, TFiscCEPEndereco& e) {
-                                                  e.CEP = Texto(o, "cep");
-                                                  e.Logradouro = Texto(o, "logradouro");
-                                                  e.Complemento = Texto(o, "complemento");
-                                                  e.Bairro = Texto(o, "bairro");
-                                                  e.Municipio = Texto(o, "localidade");
-                                                  e.UF = Texto(o, "uf");
-                                                  e.IBGE_Municipio = Texto(o, "ibge");
-                                                });
+      FProvider = std::make_unique<TFiscWSJson>(this, "TFiscWSOpenCEP", OpenCEPURL(), PreencherViaCEP);
       break;
     case wsBrasilAPI:
       FProvider = std::make_unique<TFiscWSJson>(
           this, "TFiscWSBrasilAPI", BrasilAPIURL(), [](const nlohmann::json& o, TFiscCEPEndereco& e) {
-            e.CEP = Texto(o, "cep");
-            e.Logradouro = Texto(o, "street");
-            e.Complemento = Texto(o, "complemento");
-            e.Bairro = Texto(o, "neighborhood");
-            e.Municipio = Texto(o, "city");
-            e.UF = Texto(o, "state");
+            Preencher(e,
+                      {{&E::CEP, "cep"}, {&E::Logradouro, "street"}, {&E::Complemento, "complemento"},
+                       {&E::Bairro, "neighborhood"}, {&E::Municipio, "city"}, {&E::UF, "state"}},
+                      [&](const char* nome) { return Texto(o, nome); });
             if (o.contains("location") && o["location"].is_object() && o["location"].contains("coordinates")) {
               e.Longitude = Texto(o["location"]["coordinates"], "longitude");
               e.Latitude = Texto(o["location"]["coordinates"], "latitude");
@@ -831,14 +809,12 @@ void TFiscCEP::SetWebService(TFiscCEPWebService v) {
     case wsCepAwesomeAPI:
       FProvider = std::make_unique<TFiscWSJson>(this, "TFiscWSCepAwesomeAPI", CepAwesomeURL(),
                                                 [](const nlohmann::json& o, TFiscCEPEndereco& e) {
-                                                  e.CEP = Texto(o, "cep");
-                                                  e.Logradouro = Texto(o, "address_name");
-                                                  e.Bairro = Texto(o, "district");
-                                                  e.Municipio = Texto(o, "city");
-                                                  e.UF = Texto(o, "state");
-                                                  e.Longitude = Texto(o, "lng");
-                                                  e.Latitude = Texto(o, "lat");
-                                                  e.IBGE_Municipio = Texto(o, "city_ibge");
+                                                  Preencher(e,
+                                                            {{&E::CEP, "cep"}, {&E::Logradouro, "address_name"},
+                                                             {&E::Bairro, "district"}, {&E::Municipio, "city"},
+                                                             {&E::UF, "state"}, {&E::Longitude, "lng"},
+                                                             {&E::Latitude, "lat"}, {&E::IBGE_Municipio, "city_ibge"}},
+                                                            [&](const char* nome) { return Texto(o, nome); });
                                                 });
       break;
     default: FProvider = std::make_unique<TFiscCEPWSClass>(this); break;

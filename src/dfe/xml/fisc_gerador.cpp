@@ -9,6 +9,7 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_campo.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_writer.h"
 
@@ -101,103 +102,18 @@ void TGerador::wCampo(TFiscTipoCampo Tipo, std::string_view IDv, std::string_vie
   const std::string ID = TrimFisc(IDv), Atributo = TrimFisc(Atributov);
   const std::string nome = FPrefixo + TrimFisc(TAG);
 
-  std::string conteudo;
-  bool vazio = false;
+  // tcDe7, tcBool, tcDatUSA and tcDatBol are not formatted by this writer.
+  const bool formata = Tipo != tcDe7 && Tipo != tcBool && Tipo != tcDatUSA && Tipo != tcDatBol;
+  campo::TCampoFormatado f;
+  if (formata) f = campo::Formatar(Tipo, valor, min, max, ocorrencias, FOpcoes.DecimalChar, FOpcoes.SuprimirDecimais);
+  std::string& conteudo = f.texto;
+  const bool vazio = f.vazio;
+  if (f.naoNumerico) wAlerta(ID, nome, Descricao, "Conteúdo inválido");
   std::string alertaDecimais;
-  auto comZeros = [&](std::string s) { return min > 0 ? texto::PreencherEsquerda(s, static_cast<std::size_t>(min)) : s; };
-
-  switch (Tipo) {
-    case tcStr:
-      conteudo = TrimFisc(valor.AsString());
-      vazio = conteudo.empty();
-      break;
-    case tcStrOrig:
-      conteudo = valor.AsString();
-      vazio = conteudo.empty();
-      break;
-    case tcNumStr:
-      conteudo = TrimFisc(valor.AsString());
-      vazio = conteudo.empty();
-      conteudo = comZeros(conteudo);
-      break;
-    case tcEsp:
-      conteudo = TrimFisc(valor.AsString());
-      vazio = conteudo.empty();
-      if (!texto::SomenteDigitos(conteudo)) wAlerta(ID, nome, Descricao, "Conteúdo inválido");
-      break;
-    case tcInt:
-    case tcInt64: {
-      long long v = 0;
-      bool ok = texto::LerInteiro(TrimFisc(valor.AsString()), v) &&
-                (Tipo == tcInt64 || (v >= INT32_MIN && v <= INT32_MAX));
-      conteudo = comZeros(ok ? std::to_string(v) : std::string("0"));
-      vazio = (!ok || v == 0) && ocorrencias == 0;
-      break;
-    }
-    case tcDe1:
-    case tcDe2:
-    case tcDe3:
-    case tcDe4:
-    case tcDe5:
-    case tcDe6:
-    case tcDe8:
-    case tcDe10: {
-      int n = CasasDecimais(Tipo);
-      if (!FOpcoes.SuprimirDecimais) {
-        ++min;
-        ++max;
-      }
-      double v = 0;
-      bool numero = true;
-      try {
-        v = valor.AsDouble();
-      } catch (const EConvertError&) {
-        numero = false;
-      }
-      conteudo = texto::FormatarDecimal(v, n, FOpcoes.DecimalChar);
-      if (numero) {
-        std::string bruto = texto::NumeroCurto(v);
-        if (auto p = bruto.find('.'); p != std::string::npos && bruto.size() - p - 1 > static_cast<std::size_t>(n))
-          alertaDecimais = "Numero máximo de casas decimais permitidas " + std::to_string(n);
-      }
-      if (FOpcoes.SuprimirDecimais && v == static_cast<double>(static_cast<long long>(v)))
-        conteudo = std::to_string(static_cast<long long>(v));
-      conteudo = comZeros(conteudo);
-      vazio = v == 0 && ocorrencias == 0;
-      break;
-    }
-    case tcDat:
-    case tcDatCFe:
-    case tcDatVcto: {
-      TDateTime d = valor.AsDateTime();
-      vazio = texto::EhDataZero(d);
-      if (!vazio)
-        conteudo = texto::FormatarDataHora(d, Tipo == tcDat ? "yyyy-mm-dd" : Tipo == tcDatCFe ? "yyyymmdd" : "dd/mm/yyyy");
-      break;
-    }
-    case tcDatHor:
-    case tcDatHorCFe: {
-      TDateTime d = valor.AsDateTime();
-      vazio = texto::EhDataZero(d);
-      if (!vazio) conteudo = texto::FormatarDataHora(d, Tipo == tcDatHor ? "yyyy-mm-ddThh:nn:ss" : "yyyymmddhhnnss");
-      break;
-    }
-    case tcHor:
-    case tcHorCFe: {
-      TDateTime d = valor.AsDateTime();
-      texto::TPartesDataHora p = texto::PartesDataHora(d);
-      vazio = p.hora == 0 && p.minuto == 0 && p.segundo == 0;
-      conteudo = texto::FormatarDataHora(d, Tipo == tcHor ? "hh:nn:ss" : "hhnnss");
-      break;
-    }
-    case tcBoolStr:
-      conteudo = valor.AsBoolean() ? "true" : "false";
-      break;
-    case tcDe7:
-    case tcBool:
-    case tcDatUSA:
-    case tcDatBol:
-      break;  // not formatted by this writer
+  if (f.numero) {
+    std::string bruto = texto::NumeroCurto(f.valorDecimal);
+    if (auto p = bruto.find('.'); p != std::string::npos && bruto.size() - p - 1 > static_cast<std::size_t>(f.casas))
+      alertaDecimais = "Numero máximo de casas decimais permitidas " + std::to_string(f.casas);
   }
 
   std::string msg;

@@ -278,28 +278,24 @@ TFiscXmlNodeArray TFiscXMLNodeList::FindAllAnyNs(std::string_view name) const {
   return r;
 }
 
-void TFiscXMLNodeList::Remove(TFiscXmlNode* item) {
+template <class List, class T>
+void TFiscXMLWrapperList<List, T>::Remove(T* item) {
   Items_t& items = Loaded();
   auto it = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.get() == item; });
   if (it == items.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
-  std::unique_ptr<TFiscXmlNode> dead = std::move(*it);
+  std::unique_ptr<T> dead = std::move(*it);
   items.erase(it);
   dead.reset();
 }
+
+template void TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNode>::Remove(TFiscXmlNode*);
+template void TFiscXMLWrapperList<TFiscXMLAttributeList, TFiscXmlAttribute>::Remove(TFiscXmlAttribute*);
+template void TFiscXMLWrapperList<TFiscXMLNamespaceList, TFiscXmlNamespace>::Remove(TFiscXmlNamespace*);
 
 TFiscXmlAttribute* TFiscXMLAttributeList::Items(std::string_view name) const {
   for (const auto& a : Loaded())
     if (SameName(a->xmlAttInternal ? a->xmlAttInternal->name : nullptr, name)) return a.get();
   return nullptr;
-}
-
-void TFiscXMLAttributeList::Remove(TFiscXmlAttribute* item) {
-  Items_t& items = Loaded();
-  auto it = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.get() == item; });
-  if (it == items.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
-  std::unique_ptr<TFiscXmlAttribute> dead = std::move(*it);
-  items.erase(it);
-  dead.reset();
 }
 
 TFiscXmlNamespace* TFiscXMLNamespaceList::Add(std::string_view href, std::string_view prefix) {
@@ -314,14 +310,6 @@ TFiscXmlNamespace* TFiscXMLNamespaceList::Add(std::string_view href, std::string
   return FItems.back().get();
 }
 
-void TFiscXMLNamespaceList::Remove(TFiscXmlNamespace* item) {
-  Items_t& items = Loaded();
-  auto it = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.get() == item; });
-  if (it == items.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
-  std::unique_ptr<TFiscXmlNamespace> dead = std::move(*it);
-  items.erase(it);
-  dead.reset();
-}
 
 // ---------------------------------------------------------------- attribute
 

@@ -116,17 +116,45 @@ class TFiscXMLListEnumerator {
   const List* FList;
 };
 
-class TFiscXMLNodeList {
+// The wrappers of one kind (children, attributes, namespace declarations) of
+// one node, made on first use by the list's own Load().
+template <class List, class T>
+class TFiscXMLWrapperList {
  public:
-  explicit TFiscXMLNodeList(TFiscXmlNode* parent) : FParent(parent) {}
-  ~TFiscXMLNodeList();
-  TFiscXMLNodeList(const TFiscXMLNodeList&) = delete;
-  TFiscXMLNodeList& operator=(const TFiscXMLNodeList&) = delete;
+  TFiscXMLWrapperList(const TFiscXMLWrapperList&) = delete;
+  TFiscXMLWrapperList& operator=(const TFiscXMLWrapperList&) = delete;
 
   int Count() const { return static_cast<int>(Loaded().size()); }
-  TFiscXmlNode* Items(int index) const { return Loaded().at(static_cast<size_t>(index)).get(); }
-  TFiscXmlNode* operator[](int index) const { return Items(index); }
+  T* Items(int index) const { return Loaded().at(static_cast<size_t>(index)).get(); }
   TFiscXmlNode* Parent() const { return FParent; }
+  // Releases the wrapper and what it stands for. "Item não se encontra na lista."
+  void Remove(T* item);
+
+  using Enumerator = TFiscXMLListEnumerator<List, T>;
+  std::unique_ptr<Enumerator> GetEnumerator() const {
+    return std::make_unique<Enumerator>(static_cast<const List*>(this));
+  }
+
+ protected:
+  explicit TFiscXMLWrapperList(TFiscXmlNode* parent) : FParent(parent) {}
+  ~TFiscXMLWrapperList() = default;
+
+  using Items_t = std::vector<std::unique_ptr<T>>;
+  Items_t& Loaded() const {
+    if (!FLoaded) static_cast<const List*>(this)->Load();
+    return FItems;
+  }
+  TFiscXmlNode* FParent;
+  mutable Items_t FItems;
+  mutable bool FLoaded = false;
+};
+
+class TFiscXMLNodeList : public TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNode> {
+ public:
+  explicit TFiscXMLNodeList(TFiscXmlNode* parent) : TFiscXMLWrapperList(parent) {}
+  ~TFiscXMLNodeList();
+
+  TFiscXmlNode* operator[](int index) const { return Items(index); }
 
   // Name compared exactly, prefix included as stored.
   TFiscXmlNode* Find(std::string_view name) const;
@@ -134,12 +162,6 @@ class TFiscXMLNodeList {
   // Local name compared exactly, whatever the prefix or namespace.
   TFiscXmlNode* FindAnyNs(std::string_view name) const;
   TFiscXmlNodeArray FindAllAnyNs(std::string_view name) const;
-
-  // Releases the child and its libxml2 subtree. "Item não se encontra na lista."
-  void Remove(TFiscXmlNode* item);
-
-  using Enumerator = TFiscXMLListEnumerator<TFiscXMLNodeList, TFiscXmlNode>;
-  std::unique_ptr<Enumerator> GetEnumerator() const { return std::make_unique<Enumerator>(this); }
 
   // Range-for over the children.
   class iterator {
@@ -157,79 +179,38 @@ class TFiscXMLNodeList {
 
  private:
   friend class TFiscXmlNode;
-  using Items_t = std::vector<std::unique_ptr<TFiscXmlNode>>;
-  // The wrappers, made on first use from the parent's libxml2 children.
-  Items_t& Loaded() const {
-    if (!FLoaded) Load();
-    return FItems;
-  }
-  void Load() const;
-  TFiscXmlNode* FParent;
-  mutable Items_t FItems;
-  mutable bool FLoaded = false;
+  friend class TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNode>;
+  void Load() const;  // from the parent's libxml2 children
 };
 
-class TFiscXMLAttributeList {
+class TFiscXMLAttributeList : public TFiscXMLWrapperList<TFiscXMLAttributeList, TFiscXmlAttribute> {
  public:
-  explicit TFiscXMLAttributeList(TFiscXmlNode* parent) : FParent(parent) {}
+  explicit TFiscXMLAttributeList(TFiscXmlNode* parent) : TFiscXMLWrapperList(parent) {}
   ~TFiscXMLAttributeList();
-  TFiscXMLAttributeList(const TFiscXMLAttributeList&) = delete;
-  TFiscXMLAttributeList& operator=(const TFiscXMLAttributeList&) = delete;
 
-  int Count() const { return static_cast<int>(Loaded().size()); }
-  TFiscXmlNode* Parent() const { return FParent; }
+  using TFiscXMLWrapperList::Items;
   // The first attribute of that exact name, or nullptr.
   TFiscXmlAttribute* Items(std::string_view name) const;
   TFiscXmlAttribute* operator[](std::string_view name) const { return Items(name); }
-  TFiscXmlAttribute* Items(int index) const { return Loaded().at(static_cast<size_t>(index)).get(); }
-  // Removes the attribute from the node. "Item não se encontra na lista."
-  void Remove(TFiscXmlAttribute* item);
-
-  using Enumerator = TFiscXMLListEnumerator<TFiscXMLAttributeList, TFiscXmlAttribute>;
-  std::unique_ptr<Enumerator> GetEnumerator() const { return std::make_unique<Enumerator>(this); }
 
  private:
   friend class TFiscXmlNode;
-  using Items_t = std::vector<std::unique_ptr<TFiscXmlAttribute>>;
-  Items_t& Loaded() const {
-    if (!FLoaded) Load();
-    return FItems;
-  }
+  friend class TFiscXMLWrapperList<TFiscXMLAttributeList, TFiscXmlAttribute>;
   void Load() const;
-  TFiscXmlNode* FParent;
-  mutable Items_t FItems;
-  mutable bool FLoaded = false;
 };
 
-class TFiscXMLNamespaceList {
+class TFiscXMLNamespaceList : public TFiscXMLWrapperList<TFiscXMLNamespaceList, TFiscXmlNamespace> {
  public:
-  explicit TFiscXMLNamespaceList(TFiscXmlNode* parent) : FParent(parent) {}
+  explicit TFiscXMLNamespaceList(TFiscXmlNode* parent) : TFiscXMLWrapperList(parent) {}
   ~TFiscXMLNamespaceList();
-  TFiscXMLNamespaceList(const TFiscXMLNamespaceList&) = delete;
-  TFiscXMLNamespaceList& operator=(const TFiscXMLNamespaceList&) = delete;
 
-  int Count() const { return static_cast<int>(Loaded().size()); }
-  TFiscXmlNamespace* Items(int index) const { return Loaded().at(static_cast<size_t>(index)).get(); }
-  TFiscXmlNode* Parent() const { return FParent; }
   // Declares the namespace on the node and makes it the node's own namespace.
   TFiscXmlNamespace* Add(std::string_view href, std::string_view prefix);
-  // Unlinks the declaration and frees it. "Item não se encontra na lista."
-  void Remove(TFiscXmlNamespace* item);
-
-  using Enumerator = TFiscXMLListEnumerator<TFiscXMLNamespaceList, TFiscXmlNamespace>;
-  std::unique_ptr<Enumerator> GetEnumerator() const { return std::make_unique<Enumerator>(this); }
 
  private:
   friend class TFiscXmlNode;
-  using Items_t = std::vector<std::unique_ptr<TFiscXmlNamespace>>;
-  Items_t& Loaded() const {
-    if (!FLoaded) Load();
-    return FItems;
-  }
+  friend class TFiscXMLWrapperList<TFiscXMLNamespaceList, TFiscXmlNamespace>;
   void Load() const;
-  TFiscXmlNode* FParent;
-  mutable Items_t FItems;
-  mutable bool FLoaded = false;
 };
 
 class TFiscXmlAttribute {

@@ -9,6 +9,7 @@
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/text/win1252.h"
 #include "dfe/validators/validador.h"
+#include "dfe/xml/fisc_campo.h"
 
 namespace quinvo::dfe {
 
@@ -75,118 +76,25 @@ TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID
   const std::string_view ID = TrimView(IDv), TAG = TrimView(TAGv), Atributo = TrimView(Atributov);
   const TFiscXmlWriterOptions& o = *FOpcoes;
 
-  std::string texto;
-  bool vazio = false;
-  auto comZeros = [&](std::string s) { return min > 0 ? texto::PreencherEsquerda(s, static_cast<std::size_t>(min)) : s; };
-
-  switch (Tipo) {
-    case tcStr:
-      texto = Trim(valor.AsString());
-      vazio = texto.empty();
-      break;
-    case tcStrOrig:
-      texto = valor.AsString();
-      vazio = texto.empty();
-      break;
-    case tcNumStr:
-      texto = Trim(valor.AsString());
-      vazio = texto.empty();
-      texto = comZeros(texto);
-      break;
-    case tcEsp:
-      texto = Trim(valor.AsString());
-      vazio = texto.empty();
-      if (!texto::SomenteDigitos(texto)) wAlerta(ID, TAG, Descricao, "Conteúdo inválido");
-      break;
-    case tcInt:
-    case tcInt64: {
-      long long v = 0;
-      std::string s = Trim(valor.AsString());
-      bool ok = texto::LerInteiro(s, v) && (Tipo == tcInt64 || (v >= INT32_MIN && v <= INT32_MAX));
-      texto = comZeros(ok ? std::to_string(v) : std::string("0"));
-      vazio = (ok ? v == 0 : true) && ocorrencias == 0;
-      break;
-    }
-    case tcDe1:
-    case tcDe2:
-    case tcDe3:
-    case tcDe4:
-    case tcDe5:
-    case tcDe6:
-    case tcDe7:
-    case tcDe8:
-    case tcDe10: {
-      int n = CasasDecimais(Tipo);
-      if (!o.SuprimirDecimais) {
-        ++min;
-        ++max;
+  campo::TCampoFormatado f = campo::Formatar(Tipo, valor, min, max, ocorrencias, o.DecimalChar, o.SuprimirDecimais);
+  std::string& texto = f.texto;
+  const bool vazio = f.vazio;
+  if (f.naoNumerico) wAlerta(ID, TAG, Descricao, "Conteúdo inválido");
+  // An integer below 1e7 prints without a decimal point: no excess to report.
+  if (f.numero && !(std::fabs(f.valorDecimal) < 1e7 && f.valorDecimal == std::trunc(f.valorDecimal))) {
+    const int n = f.casas;
+    std::string bruto = Substituir(texto::NumeroCurto(f.valorDecimal), ".", std::string(1, o.DecimalChar));
+    if (auto p = bruto.find(o.DecimalChar); p != std::string::npos) {
+      std::string excesso = bruto.substr(p + 1);
+      excesso = excesso.size() > static_cast<std::size_t>(n) ? excesso.substr(static_cast<std::size_t>(n), 10)
+                                                             : std::string();
+      long long e = 0;
+      if (!excesso.empty() && texto::LerInteiro(excesso, e) && e > 0) {
+        std::string msg = "Numero máximo de casas decimais permitidas " + std::to_string(n);
+        if (!vazio) msg += " [" + valor.AsString() + "]";
+        wAlerta(ID, TAG, Descricao, msg);
       }
-      double v = 0;
-      bool numero = true;
-      try {
-        v = valor.AsDouble();
-      } catch (const EConvertError&) {
-        numero = false;
-        v = 0;
-      }
-      texto = texto::FormatarDecimal(v, n, o.DecimalChar);
-      // An integer below 1e7 prints without a decimal point: no excess to report.
-      const bool inteiroCurto = std::fabs(v) < 1e7 && v == std::trunc(v);
-      if (numero && !inteiroCurto) {
-        std::string bruto = Substituir(texto::NumeroCurto(v), ".", std::string(1, o.DecimalChar));
-        if (auto p = bruto.find(o.DecimalChar); p != std::string::npos) {
-          std::string excesso = bruto.substr(p + 1);
-          excesso = excesso.size() > static_cast<std::size_t>(n) ? excesso.substr(static_cast<std::size_t>(n), 10)
-                                                                 : std::string();
-          long long e = 0;
-          if (!excesso.empty() && texto::LerInteiro(excesso, e) && e > 0) {
-            std::string msg = "Numero máximo de casas decimais permitidas " + std::to_string(n);
-            if (!(v == 0 && ocorrencias == 0)) msg += " [" + valor.AsString() + "]";
-            wAlerta(ID, TAG, Descricao, msg);
-          }
-        }
-      }
-      if (o.SuprimirDecimais && v == static_cast<double>(static_cast<long long>(v)))
-        texto = std::to_string(static_cast<long long>(v));
-      texto = comZeros(texto);
-      vazio = v == 0 && ocorrencias == 0;
-      break;
     }
-    case tcDat:
-    case tcDatCFe:
-    case tcDatVcto:
-    case tcDatUSA:
-    case tcDatBol: {
-      TDateTime d = valor.AsDateTime();
-      vazio = texto::EhDataZero(d);
-      if (!vazio) {
-        static constexpr std::string_view kFormato[] = {"yyyy-mm-dd", "yyyymmdd", "dd/mm/yyyy", "mm/dd/yyyy",
-                                                        "ddmmyyyy"};
-        int i = Tipo == tcDat ? 0 : Tipo == tcDatCFe ? 1 : Tipo == tcDatVcto ? 2 : Tipo == tcDatUSA ? 3 : 4;
-        texto = texto::FormatarDataHora(d, kFormato[i]);
-      }
-      break;
-    }
-    case tcDatHor:
-    case tcDatHorCFe: {
-      TDateTime d = valor.AsDateTime();
-      vazio = texto::EhDataZero(d);
-      if (!vazio) texto = texto::FormatarDataHora(d, Tipo == tcDatHor ? "yyyy-mm-ddThh:nn:ss" : "yyyymmddhhnnss");
-      break;
-    }
-    case tcHor:
-    case tcHorCFe: {
-      TDateTime d = valor.AsDateTime();
-      texto::TPartesDataHora p = texto::PartesDataHora(d);
-      vazio = p.hora == 0 && p.minuto == 0 && p.segundo == 0;
-      texto = texto::FormatarDataHora(d, Tipo == tcHor ? "hh:nn:ss" : "hhnnss");
-      break;
-    }
-    case tcBool:
-    case tcBoolStr:
-      texto = valor.AsBoolean() ? "true" : "false";
-      vazio = false;
-      break;
   }
 
   std::string msg;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "nfe/codes/conversao.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::nfe {
 
@@ -79,8 +80,10 @@ std::string TArquivosConfNFe::GetPathEvento(dfe::TFiscTipoEvento tipoEvento, con
   std::string m = fpConfiguracoes && fpConfiguracoes->Owner() ? fpConfiguracoes->Owner()->GetNomeModeloDFe() : "";
   std::string dir = GetPath(PathEvento, "Evento", CNPJ, IE, Data, m);
   if (AdicionarLiteral) {
-    dir += "/" + dfe::TipoEventoToNome(tipoEvento);
-    std::filesystem::create_directories(dir);
+    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += dir.find('\\') != std::string::npos ? "\\" : "/";
+    dir += dfe::TipoEventoToNome(tipoEvento);
+    std::error_code ec;
+    std::filesystem::create_directories(paths::Resolve(dir), ec);
   }
   return dir;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "dfe/base/access_key.h"
 #include "dfe/states/date_time.h"
@@ -20,14 +21,92 @@ TFiscNFe::TFiscNFe(TComponent* AOwner)
   FNotasFiscais = std::make_unique<TNotasFiscais>(*this);
   FCartaCorrecao = std::make_unique<TCartaCorrecao>();
   FEventoNFe = std::make_unique<TEventoNFe>();
+  FInutNFe = std::make_unique<TinutDFe>();
   FWebServices = CriarWebServices(*this);
+  // A destroyed printer leaves the component unlinked.
+  FFreeNoticeDANFE = TComponent::AddFreeNotification([this](TComponent* gone) {
+    if (FDANFEComponente && gone == FDANFEComponente) {
+      FDANFE = nullptr;
+      FDANFEComponente = nullptr;
+    }
+  });
 }
 
 TFiscNFe::~TFiscNFe() {
+  TComponent::RemoveFreeNotification(FFreeNoticeDANFE);
   FNotasFiscais.reset();
   FCartaCorrecao.reset();
   FEventoNFe.reset();
+  FInutNFe.reset();
   FWebServices.reset();
+}
+
+void TFiscNFe::SetDANFE(IFiscNFeDANFe* Value) {
+  if (Value == FDANFE) return;
+  IFiscNFeDANFe* antigo = FDANFE;
+  FDANFE = nullptr;
+  FDANFEComponente = nullptr;
+  if (antigo && antigo->FiscNFe() == this) antigo->SetFiscNFe(nullptr);
+  FDANFE = Value;
+  FDANFEComponente = dynamic_cast<TComponent*>(Value);
+  if (Value && Value->FiscNFe() != this) Value->SetFiscNFe(this);
+}
+
+void TFiscNFe::ImprimirEvento() {
+  if (!FDANFE) GerarException("Componente DANFE não associado.");
+  if (FDANFE) FDANFE->ImprimirEVENTO(nullptr);
+}
+
+void TFiscNFe::ImprimirEventoPDF() {
+  if (!FDANFE) GerarException("Componente DANFE não associado.");
+  if (FDANFE) FDANFE->ImprimirEVENTOPDF(nullptr);
+}
+
+void TFiscNFe::ImprimirInutilizacao() {
+  if (!FDANFE) GerarException("Componente DANFE não associado.");
+  if (FDANFE) FDANFE->ImprimirINUTILIZACAO(nullptr);
+}
+
+void TFiscNFe::ImprimirInutilizacaoPDF() {
+  if (!FDANFE) GerarException("Componente DANFE não associado.");
+  if (FDANFE) FDANFE->ImprimirINUTILIZACAOPDF(nullptr);
+}
+
+bool TFiscNFe::GravarStream(std::string& AStream) {
+  if (EventoNFe().XmlEnvio.empty()) EventoNFe().GerarXml();
+  AStream = EventoNFe().XmlEnvio;
+  return true;
+}
+
+void TFiscNFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                           const TStrings* sCC, const TStrings* Anexos, std::istream* StreamNFe,
+                           const std::string& NomeArq, const TStrings* sReplyTo, const TStrings* sBCC) {
+  SetStatus(TStatusFiscNFe::stNFeEmail);
+  try {
+    dfe::TFiscDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo, sBCC);
+  } catch (...) {
+    SetStatus(TStatusFiscNFe::stIdle);
+    throw;
+  }
+  SetStatus(TStatusFiscNFe::stIdle);
+}
+
+void TFiscNFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                                 const TStrings* sCC, const TStrings* Anexos, const TStrings* sReplyTo) {
+  // The attachment is named after the first event: without one there is nothing to send.
+  if (EventoNFe().Evento.Count() == 0) {
+    GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+    return;
+  }
+  TStrings anexos;
+  if (Anexos) anexos = *Anexos;
+  std::string xml;
+  GravarStream(xml);
+  ImprimirEventoPDF();
+  if (FDANFE && !FDANFE->ArquivoPDF().empty()) anexos.Add(FDANFE->ArquivoPDF());
+  std::string nome = dfe::RemoverPrefixoChave(EventoNFe().Evento.Items(0).InfEvento.id) + "-procEventoNFe.xml";
+  std::istringstream stream(xml);
+  EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream, nome, sReplyTo, nullptr);
 }
 
 void TFiscNFe::SetStatus(TStatusFiscNFe s) {
@@ -146,7 +225,9 @@ bool TFiscNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bo
   NotasFiscais().Assinar();
   NotasFiscais().Validar();
   bool r = WebServices().Envia(ALote, Sincrono, Zipado);
-  (void)Imprimir;  // printing goes through the linked DANFE report (not linked here)
+  if (Imprimir && FDANFE)
+    for (int i = 0; i < NotasFiscais().Count(); ++i)
+      if (NotasFiscais().Items(i).Confirmada()) NotasFiscais().Items(i).Imprimir();
   return r;
 }
 
@@ -174,7 +255,7 @@ bool TFiscNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
     NotaFiscal& n = NotasFiscais().Items(i);
     auto& c = WebServices().Consulta;
     c.SetNFeChave(n.NumID());
-    if (!c.Executar()) throw EFiscNFeException(c.Msg);
+    if (!c.Executar()) GerarException(c.Msg);
     EventoNFe().Evento.Clear();
     auto& ev = EventoNFe().Evento.New().InfEvento;
     ev.CNPJ = n.NFe().Emit.CNPJCPF;
@@ -186,8 +267,10 @@ bool TFiscNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
     ev.detEvento.xJust = AJustificativa;
     try {
       EnviarEvento(ALote);
-    } catch (const std::exception&) {
-      throw EFiscNFeException(WebServices().EnvEvento.EventoRetorno().xMotivo);
+    } catch (const std::exception& e) {
+      // A failure before any answer (signing, schema, transport) keeps its own text.
+      const std::string& motivo = WebServices().EnvEvento.EventoRetorno().xMotivo;
+      throw EFiscNFeException(motivo.empty() ? std::string(e.what()) : motivo);
     }
   }
   return true;
@@ -234,7 +317,7 @@ bool TFiscNFe::EnviarEvento(int64_t idLote) {
       if (ev.detEvento.nProt.empty()) {
         auto& c = WebServices().Consulta;
         c.SetNFeChave(ev.chNFe);
-        if (!c.Executar()) throw EFiscNFeException(c.Msg);
+        if (!c.Executar()) GerarException(c.Msg);
         ev.detEvento.nProt = c.Protocolo;
       }
     }

@@ -8,15 +8,15 @@
 
 #include "dfe/component/fisc_dfe.h"
 #include "nfe/component/configuracoes_nfe.h"
+#include "nfe/component/danfe_link.h"
+#include "nfe/component/inut_dfe.h"
 #include "nfe/component/notas_fiscais.h"
 #include "nfe/events/evento_nfe.h"
 
 namespace quinvo::nfe {
 
-class EFiscNFeException : public dfe::EFiscDFeException {
- public:
-  using dfe::EFiscDFeException::EFiscDFeException;
-};
+// One NF-e error type for the fiscal layer and the component.
+using EFiscNFeException = dfe::EFiscNFeException;
 
 class TWebServices;
 
@@ -36,9 +36,34 @@ class TFiscNFe : public dfe::TFiscDFe {
   TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
   TCartaCorrecao& CartaCorrecao() { return *FCartaCorrecao; }
   TEventoNFe& EventoNFe() { return *FEventoNFe; }
+  TinutDFe& InutNFe() { return *FInutNFe; }
   TWebServices& WebServices() { return *FWebServices; }
   TStatusFiscNFe Status() const { return FStatus; }
   void SetStatus(TStatusFiscNFe s);
+
+  // Linked DANFE printer (not owned). Linking is kept both ways: the
+  // printer points back to this component; the link is dropped when the
+  // printer is destroyed.
+  IFiscNFeDANFe* DANFE() const { return FDANFE; }
+  void SetDANFE(IFiscNFeDANFe* Value);
+
+  // Prints of the events of EventoNFe and of the voiding InutNFe.
+  void ImprimirEvento();
+  void ImprimirEventoPDF();
+  void ImprimirInutilizacao();
+  void ImprimirInutilizacaoPDF();
+  // E-mails the event request XML (named after the first event's Id) and
+  // its PDF.
+  void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                         const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr,
+                         const TStrings* sReplyTo = nullptr);
+  // The event request XML (written first when empty), replacing AStream.
+  bool GravarStream(std::string& AStream);
+  // Holds stNFeEmail while the base sends.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                   const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr, std::istream* StreamNFe = nullptr,
+                   const std::string& NomeArq = {}, const TStrings* sReplyTo = nullptr,
+                   const TStrings* sBCC = nullptr) override;
 
   bool Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bool Zipado);
   bool Enviar(int ALote, bool Imprimir, bool Sincrono, bool Zipado) {
@@ -90,8 +115,12 @@ class TFiscNFe : public dfe::TFiscDFe {
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
   std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
   std::unique_ptr<TEventoNFe> FEventoNFe;
+  std::unique_ptr<TinutDFe> FInutNFe;
   std::unique_ptr<TWebServices> FWebServices;
   TStatusFiscNFe FStatus = TStatusFiscNFe::stIdle;
+  IFiscNFeDANFe* FDANFE = nullptr;
+  TComponent* FDANFEComponente = nullptr;  // the same object, for the removal notice
+  int FFreeNoticeDANFE = 0;
 };
 
 // Builds the service set of a component (the services module).

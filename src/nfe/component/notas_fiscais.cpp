@@ -12,10 +12,13 @@
 #include "dfe/base/access_key.h"
 #include "dfe/dsig/signature_template.h"
 #include "dfe/states/date_time.h"
+#include "dfe/states/time_zone.h"
+#include "dfe/text/win1252.h"
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
+#include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 
 namespace fs = std::filesystem;
@@ -28,45 +31,12 @@ std::function<void(const std::string&)>& GanchoGravacaoAtomica() {
 }
 
 void GravarArquivoAtomico(const std::string& Caminho, const std::string& Conteudo) {
-  fs::path destino(Caminho);
-  if (destino.has_parent_path()) fs::create_directories(destino.parent_path());
-  std::string tmp = Caminho + ".tmp" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw EFiscNFeException("Não foi possível gravar o arquivo: " + Caminho);
-  auto escrever = [&](const char* p, size_t n) {
-    while (n > 0) {
-      ssize_t w = ::write(fd, p, n);
-      if (w <= 0) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        throw EFiscNFeException("Não foi possível gravar o arquivo: " + Caminho);
-      }
-      p += w;
-      n -= static_cast<size_t>(w);
-    }
-  };
-  size_t meio = Conteudo.size() / 2;
-  escrever(Conteudo.data(), meio);
-  if (GanchoGravacaoAtomica()) {
-    try {
-      GanchoGravacaoAtomica()(tmp);
-    } catch (...) {
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw;
-    }
-  }
-  escrever(Conteudo.data() + meio, Conteudo.size() - meio);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    throw EFiscNFeException("Não foi possível gravar o arquivo: " + Caminho);
-  }
+  // Folders of the settings may be spelled the Windows way ("C:\\Quinvo\\XML\\").
+  fs::path destino = paths::Resolve(Caminho);
   std::error_code ec;
-  fs::rename(tmp, destino, ec);
-  if (ec) {
-    ::unlink(tmp.c_str());
+  if (destino.has_parent_path()) fs::create_directories(destino.parent_path(), ec);
+  if (!os::WriteFileAtomic(destino, Conteudo, GanchoGravacaoAtomica()))
     throw EFiscNFeException("Não foi possível gravar o arquivo: " + Caminho);
-  }
 }
 
 namespace {
@@ -95,14 +65,23 @@ NotaFiscal::NotaFiscal(TFiscNFe& AOwner) : FOwner(AOwner) {
   FNFe.Emit.EnderEmit.xPais = "BRASIL";
   FNFe.Emit.EnderEmit.cPais = 1058;
   FNFe.Emit.EnderEmit.nro = "SEM NUMERO";
+  FNFe.Dest.EnderDest.xPais = "BRASIL";
+  FNFe.Dest.EnderDest.cPais = 1058;
   FNFe.Ide.modelo = c.Geral().ModeloDFCodigo();
   FNFe.infNFe.Versao = VersaoDFToDbl(c.Geral().VersaoDF);
   FNFe.Ide.tpAmb = c.WebServices().Ambiente;
   FNFe.Ide.tpEmis = c.Geral().FormaEmissao;
+  if (FOwner.DANFE()) FNFe.Ide.tpImp = FOwner.DANFE()->TipoDANFE();
 }
 
 void NotaFiscal::SetXMLOriginal(const std::string& v) {
-  FXMLOriginal = DeclaraUTF8(v) ? v : kDecl + SemDeclaracao(v);
+  // Texts of another code page (a file declared ISO-8859-1) become UTF-8.
+  if (DeclaraUTF8(v))
+    FXMLOriginal = v;
+  else if (dfe::texto::Utf8Valido(v))
+    FXMLOriginal = kDecl + SemDeclaracao(v);
+  else
+    FXMLOriginal = kDecl + SemDeclaracao(dfe::texto::Win1252ParaUtf8(v));
   FXMLAssinado = dfe::XmlEstaAssinado(FXMLOriginal) ? FXMLOriginal : std::string();
 }
 
@@ -132,6 +111,7 @@ std::string NotaFiscal::GerarXML() {
   o.ForcarGerarTagRejeicao906 = c.Geral().ForcarGerarTagRejeicao906;
   o.QuebraLinha = c.WebServices().QuebradeLinha;
   o.GerargIBSCBSEgTribSN = c.Geral().GerargIBSCBSEgTribSN;
+  dfe::FiscUtil::DateTime::TimeZoneConfGlobal().Assign(c.WebServices().TimeZoneConf);
   w.VersaoDF = c.Geral().VersaoDF;
   w.ModeloDF = c.Geral().ModeloDF();
   w.tpAmb = c.WebServices().Ambiente;
@@ -141,7 +121,7 @@ std::string NotaFiscal::GerarXML() {
   w.GerarXml();
   SetXMLOriginal(static_cast<const TNFeXmlWriter&>(w).Document());
   if (!NomeArq.empty() && FNFe.infNFe.ID != idAntes)
-    NomeArq = CalcularNomeArquivoCompleto("", fs::path(NomeArq).parent_path().string());
+    NomeArq = CalcularNomeArquivoCompleto("", paths::Resolve(NomeArq).parent_path().string());
   FAlertas.clear();
   for (int i = 0; i < w.ListaDeAlertas().Count(); ++i) FAlertas += w.ListaDeAlertas()[i] + "\n";
   return FXMLOriginal;
@@ -231,7 +211,7 @@ std::string NotaFiscal::CalcularNomeArquivoCompleto(std::string NomeArquivo, std
     if (!digitos) throw EFiscNFeException("ID Inválido. Impossível Salvar XML");
     NomeArquivo = NumID() + "-nfe.xml";
   }
-  if (NomeArquivo.find_first_of("/\\") != std::string::npos) return NomeArquivo;
+  if (NomeArquivo.find_first_of("/\\") != std::string::npos) return paths::Resolve(NomeArquivo).string();
   if (PathArquivo.empty()) {
     auto& a = FOwner.Configuracoes().Arquivos();
     TDateTime d = a.EmissaoPathNFe ? FNFe.Ide.dEmi : TDateTime{};
@@ -245,6 +225,74 @@ bool NotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& Pa
   NomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
   GravarArquivoAtomico(NomeArq, FXMLOriginal);
   return true;
+}
+
+bool NotaFiscal::GravarStream(std::string& AStream) {
+  if (FXMLOriginal.empty()) GerarXML();
+  AStream = FXMLOriginal;
+  return true;
+}
+
+int NotaFiscal::Index() const {
+  TNotasFiscais& lista = FOwner.NotasFiscais();
+  for (int i = 0; i < lista.Count(); ++i)
+    if (&lista.Items(i) == this) return i;
+  return -1;
+}
+
+void NotaFiscal::ExigirDANFE() const {
+  if (!FOwner.DANFE()) throw EFiscNFeException("Componente DA" + FOwner.GetNomeModeloDFe() + " não associado.");
+}
+
+void NotaFiscal::Imprimir() {
+  ExigirDANFE();
+  FOwner.DANFE()->ImprimirDANFE(&FNFe);
+}
+
+void NotaFiscal::ImprimirPDF() {
+  ExigirDANFE();
+  IFiscNFeDANFe& d = *FOwner.DANFE();
+  d.SetIndexImpressaoIndividual(Index() + (DANFeContaDeUm(d) ? 1 : 0));
+  d.ImprimirDANFEPDF(&FNFe);
+}
+
+void NotaFiscal::ImprimirPDF(std::string& AStream) {
+  ExigirDANFE();
+  IFiscNFeDANFe& d = *FOwner.DANFE();
+  d.SetIndexImpressaoIndividual(Index() + (DANFeContaDeUm(d) ? 1 : 0));
+  AStream.clear();
+  d.ImprimirDANFEPDF(AStream, &FNFe);
+}
+
+void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                             bool EnviaPDF, const TStrings* sCC, const TStrings* Anexos, const TStrings* sReplyTo,
+                             bool ManterPDFSalvo, const TStrings* sBCC) {
+  if (!FOwner.MAIL()) throw EFiscNFeException("Componente DIZiRare não associado");
+  TStrings anexos;
+  if (Anexos) anexos = *Anexos;
+  std::string pdf;
+  // Only a PDF written by this call is ever deleted.
+  auto apagarPDF = [&] {
+    if (ManterPDFSalvo || pdf.empty()) return;
+    std::error_code ec;
+    fs::path p = paths::Resolve(pdf);
+    if (fs::is_regular_file(p, ec)) fs::remove(p, ec);
+  };
+  try {
+    std::string xml;
+    GravarStream(xml);
+    if (EnviaPDF && FOwner.DANFE()) {
+      FOwner.DANFE()->ImprimirDANFEPDF(&FNFe);
+      pdf = FOwner.DANFE()->ArquivoPDF();
+      if (!pdf.empty()) anexos.Add(pdf);
+    }
+    std::istringstream stream(xml);
+    FOwner.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream, NumID() + "-nfe.xml", sReplyTo, sBCC);
+  } catch (...) {
+    apagarPDF();
+    throw;
+  }
+  apagarPDF();
 }
 
 NotaFiscal& TNotasFiscais::Add() {
@@ -308,6 +356,31 @@ bool TNotasFiscais::LoadFromString(std::string x, bool AGerarNFe) {
   return Count() > 0;
 }
 
+bool TNotasFiscais::LoadFromStream(const std::string& AStream, bool AGerarNFe) {
+  return LoadFromString(AStream, AGerarNFe);
+}
+
+IFiscNFeDANFe& TNotasFiscais::DANFE() const {
+  if (!FOwner.DANFE()) throw EFiscNFeException("Componente DANFE não associado.");
+  return *FOwner.DANFE();
+}
+
+void TNotasFiscais::Imprimir() { DANFE().ImprimirDANFE(nullptr); }
+void TNotasFiscais::ImprimirCancelado() { DANFE().ImprimirDANFECancelado(nullptr); }
+void TNotasFiscais::ImprimirResumido() { DANFE().ImprimirDANFEResumido(nullptr); }
+void TNotasFiscais::ImprimirPDF() { DANFE().ImprimirDANFEPDF(nullptr); }
+void TNotasFiscais::ImprimirPDF(std::string& AStream) {
+  IFiscNFeDANFe& d = DANFE();
+  AStream.clear();
+  d.ImprimirDANFEPDF(AStream, nullptr);
+}
+void TNotasFiscais::ImprimirResumidoPDF() { DANFE().ImprimirDANFEResumidoPDF(nullptr); }
+void TNotasFiscais::ImprimirResumidoPDF(std::string& AStream) {
+  IFiscNFeDANFe& d = DANFE();
+  AStream.clear();
+  d.ImprimirDANFEResumidoPDF(AStream, nullptr);
+}
+
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
   std::ifstream f(paths::Resolve(CaminhoArquivo), std::ios::binary);
   if (!f) {
@@ -319,7 +392,7 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
   ss << f.rdbuf();
   int antes = Count();
   bool r = LoadFromString(ss.str(), AGerarNFe);
-  for (int i = antes; i < Count(); ++i) Items(i).NomeArq = CaminhoArquivo;
+  for (int i = antes; i < Count(); ++i) Items(i).NomeArq = paths::Resolve(CaminhoArquivo).string();
   return r;
 }
 

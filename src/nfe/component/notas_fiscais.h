@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nfe/model/nfe_classes.h"
+#include "platform/base/strings.h"
 
 namespace quinvo::nfe {
 
@@ -40,12 +41,31 @@ class NotaFiscal {
   bool LerXML(const std::string& AXML);
   bool GravarXML(const std::string& NomeArquivo = {}, const std::string& PathArquivo = {});
   std::string CalcularNomeArquivoCompleto(std::string NomeArquivo = {}, std::string PathArquivo = {});
+  // XMLOriginal (written first when empty), replacing AStream.
+  bool GravarStream(std::string& AStream);
+
+  // Prints through the component's DANFE; without one they raise
+  // "Componente DA" + model prefix + " não associado.".
+  void Imprimir();
+  void ImprimirPDF();
+  void ImprimirPDF(std::string& AStream);
+  // The XML as NumID + "-nfe.xml" and, when EnviaPDF and a DANFE is linked,
+  // the PDF; the PDF is deleted afterwards unless ManterPDFSalvo.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                   bool EnviaPDF = true, const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr,
+                   const TStrings* sReplyTo = nullptr, bool ManterPDFSalvo = true, const TStrings* sBCC = nullptr);
+  // Position in the component's list (-1 when not in it).
+  int Index() const;
 
  private:
+  void ExigirDANFE() const;
+
   TFiscNFe& FOwner;
   TNFe FNFe;
   std::string FXMLOriginal, FXMLAssinado, FAlertas, FErroValidacao, FErroValidacaoCompleto;
 };
+
+class IFiscNFeDANFe;
 
 class TNotasFiscais {
  public:
@@ -60,9 +80,21 @@ class TNotasFiscais {
   bool VerificarAssinatura(std::string& Erros);
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
   bool LoadFromString(std::string AXMLString, bool AGerarNFe = false);
+  // The whole buffer as 8-bit text.
+  bool LoadFromStream(const std::string& AStream, bool AGerarNFe = false);
+  // Every document through the DANFE (null document); without one they
+  // raise "Componente DANFE não associado.". The stream forms replace AStream.
+  void Imprimir();
+  void ImprimirCancelado();
+  void ImprimirResumido();
+  void ImprimirPDF();
+  void ImprimirPDF(std::string& AStream);
+  void ImprimirResumidoPDF();
+  void ImprimirResumidoPDF(std::string& AStream);
   bool GravarXML(const std::string& APathNomeArquivo = {});
 
  private:
+  IFiscNFeDANFe& DANFE() const;
   TFiscNFe& FOwner;
   std::vector<std::unique_ptr<NotaFiscal>> FItems;
 };

@@ -1,37 +1,69 @@
 #include "nfe/distribution/ret_dist_dfe.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
+#include "dfe/xml/fisc_xml_filhos.h"
 #include "dfe/base/access_key.h"
+#include "dfe/events/event_registry.h"
+#include "dfe/text/data_hora.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfe/codes/conversao.h"
 #include "platform/crypto/encoding.h"
+#include "platform/os/atomic_file.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::nfe {
 
 using namespace dfe;
+namespace fs = std::filesystem;
 
 namespace {
 
-const TFiscXmlNode* Filho(const TFiscXmlNode* n, std::string_view t) { return n ? n->Childrens().FindAnyNs(t) : nullptr; }
-std::string Txt(const TFiscXmlNode* n, std::string_view t) { return ObterConteudoTag(Filho(n, t), tcStr).AsString(); }
-int Int(const TFiscXmlNode* n, std::string_view t) { return ObterConteudoTag(Filho(n, t), tcInt).AsInteger(); }
-TDateTime DH(const TFiscXmlNode* n, std::string_view t) { return ObterConteudoTag(Filho(n, t), tcDatHor).AsDateTime(); }
+constexpr size_t kMaxDocumento = 64u << 20;  // 64 MiB unpacked
+
+using dfe::filhos::DH;
+using dfe::filhos::Filho;
+using dfe::filhos::Int;
+using dfe::filhos::Txt;
+double Dec(const TFiscXmlNode* n, std::string_view t, TFiscTipoCampo tipo) {
+  return ObterConteudoTag(Filho(n, t), tipo).AsDouble();
+}
 std::string Attr(const TFiscXmlNode* n, const char* a) { return n ? ObterConteudoAtributo(n->Attributes().Items(a)) : ""; }
 
 std::string ComDeclaracao(const std::string& x) {
   return x.rfind("<?xml", 0) == 0 ? x : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
 }
 
-TFiscTipoEvento TipoEvento(const std::string&, const std::string& s) {
-  bool ok = false;
-  TFiscTipoEvento t = StrToTipoEvento(ok, s);
-  return ok ? t : teNaoMapeado;
+std::string Minusculas(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The folder rules take the default date as "now".
+TDateTime DataOuAgora(TDateTime d) { return texto::EhDataZero(d) ? TDateTime{} : d; }
+
+char Delimitador(const std::string& pasta) {
+  if (!pasta.empty() && pasta[0] == '/') return '/';
+  if (pasta.find('\\') == std::string::npos) return '/';
+  return '\\';
+}
+
+std::string Juntar(const std::string& pasta, const std::string& nome) {
+  if (pasta.empty()) return nome;
+  if (pasta.back() == '/' || pasta.back() == '\\') return pasta + nome;
+  return pasta + Delimitador(pasta) + nome;
 }
 
 std::string Inflar(const std::string& dados, int janela) {
@@ -51,7 +83,7 @@ std::string Inflar(const std::string& dados, int janela) {
       throw EFiscDistribuicaoException("Falha ao descompactar o documento");
     }
     out.append(buf, sizeof buf - z.avail_out);
-    if (out.size() > (64u << 20)) {
+    if (out.size() > kMaxDocumento) {
       inflateEnd(&z);
       throw EFiscDistribuicaoException("Documento descompactado grande demais");
     }
@@ -59,6 +91,18 @@ std::string Inflar(const std::string& dados, int janela) {
   inflateEnd(&z);
   if (r != Z_STREAM_END) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
   return out;
+}
+
+std::string LerArquivo(const std::string& nome) {
+  std::ifstream f(paths::Resolve(nome), std::ios::binary);
+  if (!f) throw EFiscDistribuicaoException("Não foi possível abrir o arquivo: " + nome);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// Temporary file in the same folder, then rename: a reader never sees half a document.
+void GravarAtomico(const fs::path& destino, const std::string& conteudo) {
+  if (!os::WriteFileAtomic(destino, conteudo))
+    throw EFiscDistribuicaoException("Não foi possível gravar o arquivo: " + destino.string());
 }
 
 }  // namespace
@@ -78,11 +122,14 @@ std::string DescompactarDocZip(const std::string& base64) {
                                       static_cast<unsigned>(static_cast<unsigned char>(b[p + 1])) << 8; };
     auto u32 = [&](size_t p) { return u16(p) | u16(p + 2) << 16; };
     unsigned metodo = u16(8), tam = u32(18), nome = u16(26), extra = u16(28);
-    size_t ini = 30 + nome + extra;
+    size_t ini = 30 + size_t{nome} + extra;
     if (ini > b.size()) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
-    std::string corpo = b.substr(ini, metodo == 0 ? tam : std::string::npos);
-    if (metodo == 0) return corpo;
-    if (metodo == 8) return Inflar(corpo, -MAX_WBITS);
+    if (metodo == 0) {
+      if (tam > kMaxDocumento) throw EFiscDistribuicaoException("Documento descompactado grande demais");
+      if (ini + tam > b.size()) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
+      return b.substr(ini, tam);
+    }
+    if (metodo == 8) return Inflar(b.substr(ini), -MAX_WBITS);
   }
   throw EFiscDistribuicaoException("Falha ao descompactar o documento");
 }
@@ -96,12 +143,29 @@ bool NomeArquivoSeguro(const std::string& nome) {
   return true;
 }
 
+TRetDistDFeInt::TRetDistDFeInt(TArquivosConf* Arquivos, std::string Familia)
+    : FArquivos(Arquivos), FFamilia(std::move(Familia)) {
+  RegistrarConversoresEventoNFe();  // the NF-e family's event codes (once per process)
+}
+
 TRetDistDFeInt::TRetDistDFeInt(TArquivosConf* Arquivos, std::string Familia, bool EmissaoPath)
-    : FArquivos(Arquivos), FFamilia(std::move(Familia)), FEmissaoPath(EmissaoPath) {}
+    : TRetDistDFeInt(Arquivos, std::move(Familia)) {
+  FEmissaoPathServico = EmissaoPath;
+}
+
+TFiscTipoEvento TRetDistDFeInt::TipoEvento(const std::string& codigo) const {
+  bool ok = false;
+  int v = StrToTpEventoDFe(ok, codigo, FFamilia);
+  return ok ? static_cast<TFiscTipoEvento>(v) : teNaoMapeado;
+}
+
+void TRetDistDFeInt::CarregarArquivo(const std::string& NomeArquivo) { XmlRetorno = LerArquivo(NomeArquivo); }
 
 bool TRetDistDFeInt::LerXml() {
   if (XmlRetorno.empty()) return false;
   XML = XmlRetorno;
+  // Documents of an earlier answer never pass for this one's.
+  docZip.Clear();
   TFiscXmlDocument doc;
   doc.LoadFromXml(XmlRetorno);
   const TFiscXmlNode* raiz = doc.Root();
@@ -116,112 +180,183 @@ bool TRetDistDFeInt::LerXml() {
   maxNSU = Txt(raiz, "maxNSU");
   const TFiscXmlNode* lote = Filho(raiz, "loteDistDFeInt");
   if (!lote) return true;
-  docZip.clear();
-  std::string F = FFamilia, f = FFamilia;
-  for (auto& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const TFiscXmlNode* z : lote->Childrens().FindAllAnyNs("docZip")) {
-    docZip.emplace_back();
-    TdocZipCollectionItem& it = docZip.back();
-    it.NSU = Attr(z, "NSU");
-    std::string sch = Attr(z, "schema");
-    it.schema = StrToSchemaDFe(sch);
-    it.InfZip = z->Content();
-    std::string texto = DescompactarDocZip(it.InfZip);
-    TFiscXmlDocument d;
-    d.LoadFromXml(texto);
-    const TFiscXmlNode* r = d.Root();
-    std::string nome = r ? r->LocalName() : "";
-    if (nome == "res" + F) {
-      it.XML = ComDeclaracao(r->OuterXml());
-      TresDFe& s = it.resDFe;
-      s.chDFe = Txt(r, "ch" + F);
-      s.CNPJCPF = ObterCNPJCPF(r);
-      s.xNome = Txt(r, "xNome");
-      s.IE = Txt(r, "IE");
-      s.dhEmi = DH(r, "dhEmi");
-      if (!Txt(r, "tpNF").empty()) s.tpNF = StrToTipoNFe(Txt(r, "tpNF"));
-      s.vNF = ObterConteudoTag(Filho(r, "vNF"), tcDe2).AsDouble();
-      s.digVal = Txt(r, "digVal");
-      s.dhRecbto = DH(r, "dhRecbto");
-      s.nProt = Txt(r, "nProt");
-      s.cSitDFe = StrToSituacaoDFe(Txt(r, "cSit" + F));
-    } else if (nome == "resEvento") {
-      it.XML = ComDeclaracao(r->OuterXml());
-      TresEvento& e = it.resEvento;
-      e.chDFe = Txt(r, "ch" + F);
-      e.CNPJCPF = ObterCNPJCPF(r);
-      e.cOrgao = Int(r, "cOrgao");
-      e.dhEvento = DH(r, "dhEvento");
-      e.tpEvento = TipoEvento(F, Txt(r, "tpEvento"));
-      e.nSeqEvento = Int(r, "nSeqEvento");
-      e.xEvento = Txt(r, "xEvento");
-      e.dhRecbto = DH(r, "dhRecbto");
-      e.nProt = Txt(r, "nProt");
-    } else if (nome == f + "Proc") {
-      it.XML = ComDeclaracao(r->OuterXml());
-      const TFiscXmlNode* docEl = Filho(r, F);
-      const TFiscXmlNode* inf = Filho(docEl, "inf" + F);
-      TresDFe& s = it.resDFe;
-      std::string id = Attr(inf, "Id");
-      s.chDFe = id.size() > 44 ? id.substr(id.size() - 44) : id;
-      const TFiscXmlNode* ide = Filho(inf, "ide");
-      s.dhEmi = DH(ide, "dhEmi");
-      if (s.dhEmi == TDateTime{}) s.dhEmi = ObterConteudoTag(Filho(ide, "dEmi"), tcDat).AsDateTime();
-      if (Filho(ide, "tpNF")) s.tpNF = StrToTipoNFe(Txt(ide, "tpNF"));
-      const TFiscXmlNode* emit = Filho(inf, "emit");
-      s.CNPJCPF = ObterCNPJCPF(emit);
-      s.xNome = Txt(emit, "xNome");
-      s.IE = Txt(emit, "IE");
-      s.vNF = ObterConteudoTag(Filho(Filho(Filho(inf, "total"), "ICMSTot"), "vNF"), tcDe2).AsDouble();
-      const TFiscXmlNode* prot = Filho(Filho(r, "prot" + F), "infProt");
-      s.digVal = Txt(prot, "digVal");
-      s.dhRecbto = DH(prot, "dhRecbto");
-      s.nProt = Txt(prot, "nProt");
-      switch (Int(prot, "cStat")) {
-        case 100: s.cSitDFe = snAutorizado; break;
-        case 110: s.cSitDFe = snDenegado; break;
-        case 101: s.cSitDFe = snCancelado; break;
-        case 132: s.cSitDFe = snEncerrado; break;
-        default: break;
-      }
-    } else if (nome == "procEvento" + F) {
-      const TFiscXmlNode* ev = Filho(r, "evento");
-      if (!ev) ev = Filho(r, "evento" + F);
-      if (ev) {
-        it.XML = ComDeclaracao(r->OuterXml());
-        const TFiscXmlNode* inf = Filho(ev, "infEvento");
-        TprocEvento& p = it.procEvento;
-        p.Id = Attr(inf, "Id");
-        p.cOrgao = Int(inf, "cOrgao");
-        p.tpAmb = StrToTipoAmbiente(Txt(inf, "tpAmb"));
-        p.CNPJ = ObterCNPJCPF(inf);
-        p.chDFe = Txt(inf, "ch" + F);
-        p.dhEvento = DH(inf, "dhEvento");
-        p.tpEvento = TipoEvento(F, Txt(inf, "tpEvento"));
-        p.nSeqEvento = Int(inf, "nSeqEvento");
-        p.verEvento = Txt(inf, "verEvento");
-        const TFiscXmlNode* det = Filho(inf, "detEvento");
-        p.descEvento = Txt(det, "descEvento");
-        p.nProt = Txt(det, "nProt");
-        p.xJust = Txt(det, "xJust");
-        p.xCorrecao = Txt(det, "xCorrecao");
-        const TFiscXmlNode* ret = Filho(Filho(r, "retEvento"), "infEvento");
-        p.retcStat = Int(ret, "cStat");
-        p.retnProt = Txt(ret, "nProt");
-      }
+    TdocZipCollectionItem& it = docZip.New();
+    try {
+      it.NSU = Attr(z, "NSU");
+      it.schema = StrToSchemaDFe(Attr(z, "schema"));
+      it.InfZip = z->Content();
+      LerDocumento(it, DescompactarDocZip(it.InfZip));
+      it.Pasta = GerarPathDistribuicao(it);
+      it.Arquivo = GerarNomeArquivo(it);
+      it.NomeArq = Juntar(it.Pasta, it.Arquivo);
+    } catch (...) {
+      docZip.Delete(docZip.Count() - 1);  // the earlier documents stay
+      throw;
     }
-    it.Pasta = GerarPathDistribuicao(it);
-    it.Arquivo = GerarNomeArquivo(it);
-    it.NomeArq = it.Pasta + "/" + it.Arquivo;
   }
   return true;
+}
+
+void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& it, const std::string& texto) {
+  const std::string& F = FFamilia;
+  const std::string f = Minusculas(F);
+  TFiscXmlDocument d;
+  d.LoadFromXml(texto);
+  const TFiscXmlNode* r = d.Root();
+  const std::string nome = r ? r->LocalName() : "";
+  if (nome.empty()) return;
+
+  if (nome == "res" + F) {
+    it.XML = ComDeclaracao(r->OuterXml());
+    TresDFe& s = it.resDFe;
+    s.chDFe = Txt(r, "ch" + F);
+    s.CNPJCPF = ObterCNPJCPF(r);
+    s.xNome = Txt(r, "xNome");
+    s.IE = Txt(r, "IE");
+    s.dhEmi = DH(r, "dhEmi");
+    std::string tpNF = Txt(r, "tpNF");
+    if (!tpNF.empty()) s.tpNF = StrToTipoNFe(tpNF);
+    s.vNF = Dec(r, "vNF", tcDe2);
+    s.digVal = Txt(r, "digVal");
+    s.dhRecbto = DH(r, "dhRecbto");
+    s.nProt = Txt(r, "nProt");
+    std::string sit = Txt(r, "cSitNFe");
+    if (sit.empty() && !Filho(r, "cSitNFe")) sit = Txt(r, "cSit" + F);
+    s.cSitDFe = StrToSituacaoDFe(sit);
+    return;
+  }
+
+  if (nome == "resEvento") {
+    it.XML = ComDeclaracao(r->OuterXml());
+    TresEvento& e = it.resEvento;
+    e.chDFe = Txt(r, "ch" + F);
+    e.CNPJCPF = ObterCNPJCPF(r);
+    e.cOrgao = Int(r, "cOrgao");
+    e.dhEvento = DH(r, "dhEvento");
+    e.tpEvento = TipoEvento(Txt(r, "tpEvento"));
+    e.nSeqEvento = Int(r, "nSeqEvento");
+    e.xEvento = Txt(r, "xEvento");
+    e.dhRecbto = DH(r, "dhRecbto");
+    e.nProt = Txt(r, "nProt");
+    return;
+  }
+
+  if (nome == f + "Proc" || nome == f + "OSProc" || nome == f + "SimpProc" || nome == "GTVeProc") {
+    it.XML = ComDeclaracao(r->OuterXml());
+    const TFiscXmlNode* docEl = Filho(r, F);
+    if (!docEl && F == "CTe") docEl = Filho(r, F + "OS");
+    if (!docEl && F == "CTe") docEl = Filho(r, F + "Simp");
+    // A GTV-e travels in the CT-e family; without it its key would be lost.
+    if (!docEl && F == "CTe") docEl = Filho(r, "GTVe");
+    const TFiscXmlNode* inf = Filho(docEl, F == "CTe" ? std::string("infCte") : "inf" + F);
+    TresDFe& s = it.resDFe;
+    std::string id = Attr(inf, "Id");
+    s.chDFe = id.size() > 44 ? id.substr(id.size() - 44) : id;
+    const TFiscXmlNode* ide = Filho(inf, "ide");
+    s.dhEmi = DH(ide, "dhEmi");
+    if (texto::EhDataZero(s.dhEmi)) s.dhEmi = ObterConteudoTag(Filho(ide, "dEmi"), tcDat).AsDateTime();
+    if (Filho(ide, "tpNF")) s.tpNF = StrToTipoNFe(Txt(ide, "tpNF"));
+    const TFiscXmlNode* emit = Filho(inf, "emit");
+    s.CNPJCPF = ObterCNPJCPF(emit);
+    s.xNome = Txt(emit, "xNome");
+    s.IE = Txt(emit, "IE");
+    s.vNF = Dec(Filho(Filho(inf, "total"), "ICMSTot"), "vNF", tcDe2);
+    if (const TFiscXmlNode* vPrest = Filho(inf, "vPrest")) s.vNF = Dec(vPrest, "vTPrest", tcDe2);
+    const TFiscXmlNode* prot = Filho(Filho(r, "prot" + F), "infProt");
+    s.digVal = Txt(prot, "digVal");
+    s.dhRecbto = DH(prot, "dhRecbto");
+    s.nProt = Txt(prot, "nProt");
+    switch (Int(prot, "cStat")) {
+      case 100: s.cSitDFe = snAutorizado; break;
+      case 110: s.cSitDFe = snDenegado; break;
+      case 101: s.cSitDFe = snCancelado; break;
+      case 132: s.cSitDFe = snEncerrado; break;
+      default: break;
+    }
+    return;
+  }
+
+  if (nome == "procEvento" + F) {
+    const TFiscXmlNode* ev = Filho(r, "evento");
+    if (!ev) ev = Filho(r, "evento" + F);
+    if (!ev) return;
+    it.XML = ComDeclaracao(r->OuterXml());
+    const TFiscXmlNode* inf = Filho(ev, "infEvento");
+    TprocEvento& p = it.procEvento;
+    p.Id = Attr(inf, "Id");
+    p.cOrgao = Int(inf, "cOrgao");
+    p.tpAmb = StrToTipoAmbiente(Txt(inf, "tpAmb"));
+    p.CNPJ = ObterCNPJCPF(inf);
+    p.chDFe = Txt(inf, "ch" + F);
+    p.dhEvento = DH(inf, "dhEvento");
+    p.tpEvento = TipoEvento(Txt(inf, "tpEvento"));
+    p.nSeqEvento = Int(inf, "nSeqEvento");
+    p.verEvento = Txt(inf, "verEvento");
+
+    TprocEvento_DetEvento& det = p.detEvento;
+    if (const TFiscXmlNode* de = Filho(inf, "detEvento")) {
+      det.versao = Attr(de, "versao");
+      det.nProt = Txt(de, "nProt");
+      det.xJust = Txt(de, "xJust");
+      det.xCorrecao = Txt(de, "xCorrecao");
+      det.descEvento = Txt(de, "descEvento");
+      det.tpAutor = Int(de, "tpAutor");
+      det.verAplic = Txt(de, "verAplic");
+      if (const TFiscXmlNode* cte = Filho(de, "CTe")) {
+        det.CTe.chCTe = Txt(cte, "chCTe");
+        det.CTe.modal = StrToModal(Txt(cte, "modal"));
+        det.CTe.dhEmi = DH(cte, "dhEmi");
+        det.CTe.nProt = Txt(cte, "nProt");
+        det.CTe.dhRecbto = DH(cte, "dhRecbto");
+      }
+      if (const TFiscXmlNode* em = Filho(de, "emit")) {
+        det.emit.CNPJ = Txt(em, "CNPJ");
+        det.emit.IE = Txt(em, "IE");
+        det.emit.xNome = Txt(em, "xNome");
+      }
+      det.itensAverbados.Clear();
+      for (const TFiscXmlNode* ia : de->Childrens().FindAllAnyNs("itensAverbados")) {
+        TitensAverbadosCollectionItem& item = det.itensAverbados.New();
+        item.dhEmbarque = DH(ia, "dhEmbarque");
+        item.dhAverbacao = DH(ia, "dhAverbacao");
+        item.nDue = Txt(ia, "nDue");
+        item.nItem = Int(ia, "nItem");
+        item.nItemDue = Int(ia, "nItemDue");
+        item.qItem = Dec(ia, "qItem", tcDe4);
+        item.motAlteracao = Int(ia, "motAlteracao");
+      }
+    }
+
+    for (const std::string& nomeRet : {std::string("retEvento"), "retEvento" + F}) {
+      const TFiscXmlNode* ri = Filho(Filho(r, nomeRet), "infEvento");
+      if (!ri) continue;
+      TprocEvento_RetInfEvento& ret = p.RetinfEvento;
+      ret.Id = Attr(ri, "Id");
+      std::string amb = Txt(ri, "tpAmb");
+      if (!amb.empty()) ret.tpAmb = StrToTipoAmbiente(amb);
+      ret.verAplic = Txt(ri, "verAplic");
+      ret.cOrgao = Int(ri, "cOrgao");
+      ret.cStat = Int(ri, "cStat");
+      ret.xMotivo = Txt(ri, "xMotivo");
+      ret.chDFe = Txt(ri, "ch" + F);
+      ret.tpEvento = TipoEvento(Txt(ri, "tpEvento"));
+      ret.xEvento = Txt(ri, "xEvento");
+      ret.nSeqEvento = Int(ri, "nSeqEvento");
+      ret.CNPJDest = Txt(ri, "CNPJDest");
+      ret.emailDest = Txt(ri, "emailDest");
+      ret.cOrgaoAutor = Int(ri, "cOrgaoAutor");
+      ret.dhRegEvento = DH(ri, "dhRegEvento");
+      ret.nProt = Txt(ri, "nProt");
+    }
+  }
 }
 
 std::string TRetDistDFeInt::GerarNomeArquivo(const TdocZipCollectionItem& it) const {
   switch (it.schema) {
     case schresNFe: return it.resDFe.chDFe + "-resNFe.xml";
     case schresEvento: {
-      char seq[8];
+      char seq[16];
       std::snprintf(seq, sizeof seq, "%.2d", it.resEvento.nSeqEvento);
       std::string s = TipoEventoToStr(it.resEvento.tpEvento) + it.resEvento.chDFe + seq, d;
       for (char c : s)
@@ -230,30 +365,79 @@ std::string TRetDistDFeInt::GerarNomeArquivo(const TdocZipCollectionItem& it) co
     }
     case schprocNFe: return it.resDFe.chDFe + "-nfe.xml";
     case schprocEventoNFe: return RemoverPrefixoChave(it.procEvento.Id) + "-procEventoNFe.xml";
+    case schprocCTe: case schprocCTeOS: case schprocGTVe: case schprocCTeSimp:
+      return it.resDFe.chDFe + "-cte.xml";
+    case schprocEventoCTe: return RemoverPrefixoChave(it.procEvento.Id) + "-procEventoCTe.xml";
+    case schprocMDFe: return it.resDFe.chDFe + "-mdfe.xml";
+    case schprocEventoMDFe: return RemoverPrefixoChave(it.procEvento.Id) + "-procEventoMDFe.xml";
     default: return {};
   }
 }
 
 std::string TRetDistDFeInt::GerarPathDistribuicao(const TdocZipCollectionItem& it) const {
   if (!FArquivos) return {};
-  TDateTime data{};
-  if (FEmissaoPath) {
-    data = it.resDFe.dhEmi;
-    if (data == TDateTime{}) data = it.resEvento.dhEvento;
-    if (data == TDateTime{}) data = it.procEvento.dhEvento;
+  if (FEmissaoPathServico) {
+    // The NF-e distribution service's rule.
+    TDateTime data{};
+    if (*FEmissaoPathServico) {
+      data = it.resDFe.dhEmi;
+      if (texto::EhDataZero(data)) data = it.resEvento.dhEvento;
+      if (texto::EhDataZero(data)) data = it.procEvento.dhEvento;
+      data = DataOuAgora(data);
+    }
+    switch (it.schema) {
+      case schresEvento:
+        return FArquivos->GetPathDownloadEvento(it.resEvento.tpEvento, it.resDFe.xNome, it.resEvento.CNPJCPF,
+                                                it.resDFe.IE, data);
+      case schprocEventoNFe:
+        return FArquivos->GetPathDownloadEvento(it.procEvento.tpEvento, it.resDFe.xNome, it.procEvento.CNPJ,
+                                                it.resDFe.IE, data);
+      case schresNFe: case schprocNFe:
+        return FArquivos->GetPathDownload(it.resDFe.xNome, it.resDFe.CNPJCPF, it.resDFe.IE, data);
+      default:
+        return {};
+    }
   }
   switch (it.schema) {
     case schresEvento:
       return FArquivos->GetPathDownloadEvento(it.resEvento.tpEvento, it.resDFe.xNome, it.resEvento.CNPJCPF,
-                                              it.resDFe.IE, data);
-    case schprocEventoNFe:
+                                              it.resDFe.IE, DataOuAgora(it.resEvento.dhEvento));
+    case schprocEventoNFe: case schprocEventoCTe: case schprocEventoMDFe:
       return FArquivos->GetPathDownloadEvento(it.procEvento.tpEvento, it.resDFe.xNome, it.procEvento.CNPJ,
-                                              it.resDFe.IE, data);
-    case schresNFe: case schprocNFe:
-      return FArquivos->GetPathDownload(it.resDFe.xNome, it.resDFe.CNPJCPF, it.resDFe.IE, data);
-    default:
+                                              it.resDFe.IE, DataOuAgora(it.procEvento.dhEvento));
+    case schresCTe: case schresMDFe: case schresBPe: case schprocBPe: case schprocEventoBPe:
       return {};
+    default:
+      return FArquivos->GetPathDownload(it.resDFe.xNome, it.resDFe.CNPJCPF, it.resDFe.IE,
+                                        DataOuAgora(it.resDFe.dhEmi));
   }
+}
+
+bool TRetDistDFeInt::LerXMLFromFile(const std::string& NomeArquivo, const std::string& Familia) {
+  CarregarArquivo(NomeArquivo);
+  SetFamilia(Familia);
+  bool ok = LerXml();
+  if (!ok || !FArquivos || !FArquivos->Salvar) return ok;
+  // Every target is checked before the first file is written.
+  std::vector<std::pair<fs::path, const std::string*>> destinos;
+  for (const TdocZipCollectionItem& it : docZip) {
+    if (it.XML.empty() || it.Arquivo.empty() || it.Pasta.empty()) continue;
+    if (!NomeArquivoSeguro(it.Arquivo))
+      throw EFiscDistribuicaoException("Nome de arquivo inválido no documento distribuído (NSU " + it.NSU +
+                                       "): " + it.Arquivo);
+    fs::path pasta = paths::Resolve(it.Pasta).lexically_normal();
+    if (!pasta.has_filename()) pasta = pasta.parent_path();
+    fs::path alvo = (pasta / it.Arquivo).lexically_normal();
+    if (alvo.parent_path() != pasta || alvo.filename() != it.Arquivo)
+      throw EFiscDistribuicaoException("Nome de arquivo inválido no documento distribuído (NSU " + it.NSU +
+                                       "): " + it.Arquivo);
+    destinos.emplace_back(alvo, &it.XML);
+  }
+  for (const auto& [alvo, xml] : destinos) {
+    fs::create_directories(alvo.parent_path());
+    GravarAtomico(alvo, *xml);
+  }
+  return ok;
 }
 
 }  // namespace quinvo::nfe

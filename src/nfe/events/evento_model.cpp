@@ -85,6 +85,40 @@ const TEventoInfo kEventos[] = {
     {dfe::teManifPedTransfCredCBSSucessao,
      "Manifestação sobre Pedido de Transferência de Crédito de CBS em Operação de Sucessão", nullptr,
      TSchemaNFe::schManifPedTransfCredCBSSucessao},
+    {dfe::teEPECNFe, "EPEC", nullptr, TSchemaNFe::schEnvEPEC},
+    {dfe::tePedProrrog1, "Pedido de Prorrogacao", nullptr, TSchemaNFe::schPedProrrog1},
+    {dfe::tePedProrrog2, "Pedido de Prorrogacao", nullptr, TSchemaNFe::schPedProrrog2},
+    {dfe::teCanPedProrrog1, "Cancelamento de Pedido de Prorrogacao", nullptr, TSchemaNFe::schCanPedProrrog1},
+    {dfe::teCanPedProrrog2, "Cancelamento de Pedido de Prorrogacao", nullptr, TSchemaNFe::schCanPedProrrog2},
+    {dfe::teConcFinanceira, "ECONF", nullptr, TSchemaNFe::schConcFinanceira},
+    {dfe::teCancConcFinanceira, "Cancelamento Conciliação Financeira", nullptr, TSchemaNFe::schCancConcFinanceira},
+    {dfe::teVinculoPgto, "Vinculacao Pagamento", nullptr, TSchemaNFe::schevVincPgto},
+    // Texts only: no detail is written for these.
+    {dfe::teCancVinculoPgto, "Cancelamento Vinculacao Pagamento", nullptr, TSchemaNFe::schErro},
+    {dfe::teEncerramento, "Encerramento", "ENCERRAMENTO", TSchemaNFe::schErro},
+    {dfe::teEPEC, "EPEC", nullptr, TSchemaNFe::schErro},
+    {dfe::teInclusaoCondutor, "Inclusao Condutor", "INCLUSAO CONDUTOR", TSchemaNFe::schErro},
+    {dfe::teMultiModal, "Registro Multimodal", "REGISTRO MULTIMODAL", TSchemaNFe::schErro},
+    {dfe::teRegistroPassagem, "Registro de Passagem", "REGISTRO DE PASSAGEM", TSchemaNFe::schErro},
+    {dfe::teRegistroPassagemBRId, "Registro de Passagem BRId", "REGISTRO DE PASSAGEM BRId", TSchemaNFe::schErro},
+    {dfe::teRegistroCTe, "CT-e Autorizado para NF-e", nullptr, TSchemaNFe::schErro},
+    {dfe::teRegistroPassagemNFeCancelado, "Registro de Passagem para NF-e Cancelado", nullptr, TSchemaNFe::schErro},
+    {dfe::teRegistroPassagemNFeRFID, "Registro de Passagem para NF-e RFID", nullptr, TSchemaNFe::schErro},
+    {dfe::teCTeCancelado, "CT-e Cancelado", nullptr, TSchemaNFe::schErro},
+    {dfe::teMDFeCancelado, "MDF-e Cancelado", nullptr, TSchemaNFe::schErro},
+    {dfe::teMDFeCancelado2, "MDF-e Cancelado", nullptr, TSchemaNFe::schErro},
+    {dfe::teVistoriaSuframa, "Vistoria SUFRAMA", nullptr, TSchemaNFe::schErro},
+    {dfe::teEventoFiscoPP1, "Evento Fisco", nullptr, TSchemaNFe::schErro},
+    {dfe::teEventoFiscoPP2, "Evento Fisco", nullptr, TSchemaNFe::schErro},
+    {dfe::teEventoFiscoCPP1, "Evento Fisco", nullptr, TSchemaNFe::schErro},
+    {dfe::teEventoFiscoCPP2, "Evento Fisco", nullptr, TSchemaNFe::schErro},
+    {dfe::teRegistroPassagemNFe, "Registro de Passagem NF-e", "REGISTRO DE PASSAGEM NF-e", TSchemaNFe::schErro},
+    {dfe::teConfInternalizacao, "Confirmacao de Internalizacao da Mercadoria na SUFRAMA", nullptr,
+     TSchemaNFe::schErro},
+    {dfe::teCTeAutorizado, "CT-e Autorizado", nullptr, TSchemaNFe::schErro},
+    {dfe::teMDFeAutorizado, "MDF-e Autorizado", nullptr, TSchemaNFe::schErro},
+    {dfe::teMDFeAutorizado2, "MDF-e Autorizado", nullptr, TSchemaNFe::schErro},
+    {dfe::teComprEntrega, "Comprovante de Entrega do CT-e", nullptr, TSchemaNFe::schErro},
 };
 
 const TEventoInfo* Info(TFiscTipoEvento t) {
@@ -114,7 +148,10 @@ std::string TInfEvento::DescricaoTipoEvento(TFiscTipoEvento t) {
   return i->titulo ? i->titulo : i->desc;
 }
 
-bool EventoSuportado(TFiscTipoEvento t) { return Info(t) != nullptr; }
+bool EventoSuportado(TFiscTipoEvento t) {
+  const TEventoInfo* i = Info(t);
+  return i && i->schema != TSchemaNFe::schErro;
+}
 
 TSchemaNFe SchemaDoEvento(TFiscTipoEvento t) {
   const TEventoInfo* i = Info(t);

@@ -23,6 +23,36 @@ class EventoException : public dfe::EFiscException {
 
 extern const char* const kCondicaoUsoCCe;
 
+// Extension-of-term request item.
+struct TitemPedidoCollectionItem {
+  Currency qtdeItem;
+  int numItem = 0;
+};
+using TitemPedidoCollection = TFiscObjectList<TitemPedidoCollectionItem>;
+
+// Recipient of an EPEC.
+struct TDestinatario {
+  std::string UF, CNPJCPF, idEstrangeiro, IE;
+};
+
+// Payment of a financial conciliation (ECONF).
+struct TdetPagCollectionItem {
+  TIndicadorPagamento indPag = TIndicadorPagamento::ipNenhum;
+  TTipoPagamento tPag = TTipoPagamento::fpDinheiro;
+  std::string xPag;
+  Currency vPag;
+  TDateTime dPag{};
+  std::string CNPJPag, UFPag, CNPJIF;
+  TBandeiraCartao tBand = TBandeiraCartao::bcNaoInformada;
+  std::string cAut, CNPJReceb, UFReceb;
+};
+using TdetPagCollection = TFiscObjectList<TdetPagCollectionItem>;
+
+// Payment link.
+struct Tpgto {
+  std::string tpMeioPgto, CNPJReceb, CNPJBasePSP, idTransacao;
+};
+
 struct TgCreditoCollectionItem {
   int nItem = 0;
   double vCredIBS = 0, vCredCBS = 0;
@@ -107,6 +137,15 @@ struct TDetEvento {
   int cOrgaoAutor = 0;
   TTipoAutor tpAutor = TTipoAutor::taEmpresaEmitente;
   std::string verAplic;
+  // EPEC.
+  TDateTime dhEmi{};
+  dfe::TTipoNFe tpNF = dfe::tnEntrada;
+  std::string IE;
+  TDestinatario dest;
+  Currency vNF, vICMS, vST;
+  // Extension request and its cancellation.
+  TitemPedidoCollection itemPedido;
+  std::string idPedidoCancelado;
   std::string chNFeRef;
   std::string nProtEvento;
   std::string tpEventoAut;
@@ -128,6 +167,10 @@ struct TDetEvento {
   // Interested party: one party allowed to the XML.
   TautXMLCollection autXML;
   TAutorizacao tpAutorizacao = TAutorizacao::taNaoInformar;
+  // Financial conciliation.
+  TdetPagCollection detPag;
+  // Payment link.
+  Tpgto pgto;
   TFiscObjectList<TgCreditoCollectionItem> gCredito;
   TgCredPresCollection gCredPres;
   TgConsumoCollection gConsumo;
@@ -188,7 +231,8 @@ struct TInfEventoCollectionItem {
 };
 using TInfEventoCollection = TFiscObjectList<TInfEventoCollectionItem>;
 
-// The event types this writer knows, with the detail schema of each.
+// Event types with a detail writer, and the detail schema of each (schErro
+// for a type without one).
 bool EventoSuportado(TFiscTipoEvento t);
 TSchemaNFe SchemaDoEvento(TFiscTipoEvento t);
 // Authority section and layout of an event ("AN", "SVRS" or the key's state).

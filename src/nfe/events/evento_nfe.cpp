@@ -1,12 +1,17 @@
 #include "nfe/events/evento_nfe.h"
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "dfe/base/access_key.h"
 #include "dfe/base/code_checks.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/events/ret_evento.h"
+#include "platform/codec/codec.h"
 
 namespace quinvo::nfe {
 
@@ -121,7 +126,8 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
     case teCCe: case teCancelamento: case teCancSubst: case teManifDestConfirmacao: case teManifDestCiencia:
     case teManifDestDesconhecimento: case teManifDestOperNaoRealizada: case teCancGenerico: case teComprEntregaNFe:
     case teCancComprEntregaNFe: case teInsucessoEntregaNFe: case teCancInsucessoEntregaNFe:
-    case teAtorInteressadoNFe:
+    case teAtorInteressadoNFe: case teEPECNFe: case tePedProrrog1: case tePedProrrog2: case teCanPedProrrog1:
+    case teCanPedProrrog2:
       break;
     default:
       idDesc = "P19";
@@ -222,6 +228,55 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
                                  "O emitente ou destinatário da NF-e, declara que permite o transportador declarado "
                                  "no campo CNPJ/CPF deste evento a autorizar os transportadores subcontratados ou "
                                  "redespachados a terem acesso ao download da NF-e"));
+      break;
+    }
+    case teEPECNFe:
+      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
+      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, "1"));
+      det->AppendChild(AddNode(tcStr, "HP22", "verAplic", 1, 20, 1, d.verAplic));
+      det->AppendChild(AddNode(tcStr, "HP23", "dhEmi", 1, 50, 1, Stamp(d.dhEmi, d.cOrgaoAutor)));
+      det->AppendChild(AddNode(tcStr, "HP24", "tpNF", 1, 1, 1, TipoNFeToStr(d.tpNF)));
+      det->AppendChild(AddNode(tcStr, "HP25", "IE", 2, 14, 1, d.IE));
+      Gerar_DestEPEC(det.get(), ev);
+      break;
+    case tePedProrrog1: case tePedProrrog2:
+      det->AppendChild(AddNode(tcStr, "HP20", "nProt", 15, 17, 1, d.nProt));
+      for (int i = 0; i < d.itemPedido.Count(); ++i) {
+        const auto& it = d.itemPedido.Items(i);
+        auto g = CreateElement("itemPedido");
+        g->SetAttribute("numItem", std::to_string(it.numItem));
+        g->AppendChild(AddNode(tcDe2, "HP22", "qtdeItem", 1, 15, 1, static_cast<double>(it.qtdeItem)));
+        det->AppendChild(std::move(g));
+      }
+      AlertaMaximo(d.itemPedido.Count(), "itemPedido");
+      break;
+    case teCanPedProrrog1: case teCanPedProrrog2:
+      det->AppendChild(AddNode(tcStr, "HP20", "idPedidoCancelado", 54, 54, 1, d.idPedidoCancelado));
+      det->AppendChild(AddNode(tcStr, "HP21", "nProt", 15, 17, 1, d.nProt));
+      break;
+    case teConcFinanceira:
+      det->AppendChild(AddNode(tcStr, "P20", "verAplic", 1, 20, 1, d.verAplic));
+      for (int i = 0; i < d.detPag.Count(); ++i) det->AppendChild(Gerar_DetPag(d.detPag.Items(i)));
+      if (d.detPag.Count() > 100)
+        wAlerta("#1", "detPag", "", "Número de ocorrências maior que o máximo permitido - Máximo 100");
+      break;
+    case teCancConcFinanceira:
+      det->AppendChild(AddNode(tcStr, "P22", "verAplic", 1, 20, 1, d.verAplic));
+      det->AppendChild(AddNode(tcStr, "P23", "nProtEvento", 15, 17, 1, d.nProtEvento));
+      break;
+    case teVinculoPgto: {
+      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
+      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, TipoAutorToStr(d.tpAutor)));
+      det->AppendChild(AddNode(tcStr, "P22", "verAplic", 1, 20, 1, d.verAplic));
+      det->AppendChild(AddNode(tcStr, "HP23", "nProt", 15, 17, 1, d.nProt));
+      auto g = CreateElement("gPgto");
+      g->SetAttribute("idTransacao", d.pgto.idTransacao);
+      g->AppendChild(AddNode(tcStr, "#44", "tpMeioPgto", 2, 2, 1, d.pgto.tpMeioPgto, "Meio de pagamento utilizado"));
+      g->AppendChild(AddNode(tcStr, "#44", "CNPJReceb", 14, 14, 1, SoLetrasDigitos(d.pgto.CNPJReceb),
+                             "CNPJ do beneficiário do pagamento"));
+      g->AppendChild(AddNode(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, SoLetrasDigitos(d.pgto.CNPJBasePSP),
+                             "CNPJ base da instituição financeira"));
+      det->AppendChild(std::move(g));
       break;
     }
     case teCancGenerico:
@@ -350,6 +405,76 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
   inf->AppendChild(std::move(det));
 }
 
+// Recipient of an EPEC: a dest group with the totals for an NF-e; for an
+// NFC-e the group only when the recipient is known, the totals outside it.
+void TEventoNFe::Gerar_DestEPEC(TFiscXmlNode* det, const TInfEvento& ev) {
+  const TDetEvento& d = ev.detEvento;
+  std::string chave = RemoverPrefixoChave(ev.chNFe);
+  bool nfe = chave.size() >= 22 && chave.substr(20, 2) == "55";
+  auto identificacao = [&](TFiscXmlNode* g) {
+    g->AppendChild(AddNode(tcStr, "HP27", "UF", 2, 2, 1, d.dest.UF));
+    if (!d.dest.idEstrangeiro.empty() || d.dest.UF == "EX") {
+      g->AppendChild(AddNode(tcStr, "HP30", "idEstrangeiro", 5, 20, 1, d.dest.idEstrangeiro));
+      return;
+    }
+    std::string doc = SoLetrasDigitos(d.dest.CNPJCPF);
+    if (doc.size() == 14) {
+      g->AppendChild(AddNode(tcStr, "HP28", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)"));
+      if (!EhCNPJValido(doc)) wAlerta("HP28", "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
+    } else {
+      g->AppendChild(AddNode(tcStr, "HP29", "CPF", 11, 11, 1, doc, "CPF"));
+      if (!EhCPFValido(doc)) wAlerta("HP29", "CPF", "CPF", "Conteúdo inválido");
+    }
+  };
+  auto totais = [&](TFiscXmlNode* g, bool comST) {
+    g->AppendChild(AddNode(tcDe2, "HP32", "vNF", 1, 15, 1, static_cast<double>(d.vNF), "Valor Total do DF-e"));
+    g->AppendChild(AddNode(tcDe2, "HP33", "vICMS", 1, 15, 1, static_cast<double>(d.vICMS), "Valor do ICMS"));
+    if (comST)
+      g->AppendChild(AddNode(tcDe2, "HP34", "vST", 1, 15, 1, static_cast<double>(d.vST),
+                             "Valor TOTAL Icms substituição Tributária"));
+  };
+  if (nfe) {
+    auto dest = CreateElement("dest");
+    identificacao(dest.get());
+    dest->AppendChild(AddNode(tcStr, "HP31", "IE", 2, 14, 0, d.dest.IE));
+    totais(dest.get(), true);
+    det->AppendChild(std::move(dest));
+    return;
+  }
+  if (!d.dest.UF.empty() && (!d.dest.CNPJCPF.empty() || !d.dest.idEstrangeiro.empty())) {
+    auto dest = CreateElement("dest");
+    identificacao(dest.get());
+    det->AppendChild(std::move(dest));
+  }
+  totais(det, false);
+}
+
+TFiscXmlNodePtr TEventoNFe::Gerar_DetPag(const TdetPagCollectionItem& p) {
+  auto g = CreateElement("detPag");
+  g->AppendChild(AddNode(tcStr, "P22", "indPag", 1, 1, 0, IndicadorPagamentoToStr(p.indPag),
+                         "Indicador da forma de pagamento"));
+  g->AppendChild(AddNode(tcStr, "P23", "tPag", 2, 2, 1, TipoPagamentoToStr(p.tPag), "Forma de Pagamento"));
+  g->AppendChild(AddNode(tcStr, "P24", "xPag", 2, 60, 0, p.xPag, "Descrição da forma de Pagamento"));
+  g->AppendChild(AddNode(tcDe2, "P25", "vPag", 1, 15, 1, static_cast<double>(p.vPag), "Valor do Pagamento"));
+  g->AppendChild(AddNode(tcDat, "P26", "dPag", 10, 10, 1, p.dPag, "Data de pagamento do Documento de Arrecadação"));
+  if (!p.CNPJPag.empty() || !p.UFPag.empty()) {
+    g->AppendChild(AddNode(tcStr, "P28", "CNPJPag", 14, 14, 1, p.CNPJPag, "CNPJ Transacional do Pagamento"));
+    g->AppendChild(AddNode(tcStr, "P29", "UFPag", 2, 2, 1, p.UFPag,
+                           "UF do CNPJ do estabelecimento onde o pagamento foi processado/transacionado/recebido"));
+    g->AppendChild(AddNode(tcStr, "P30", "CNPJIF", 14, 14, 0, p.CNPJIF,
+                           "CNPJ da instituição financeira, de pagamento, adquirente ou subadquirente."));
+    g->AppendChild(AddNode(tcStr, "P31", "tBand", 2, 2, 0, BandeiraCartaoToStr(p.tBand),
+                           "Bandeira da Operadora de Cartão"));
+    g->AppendChild(AddNode(tcStr, "P32", "cAut", 1, 128, 0, p.cAut, "Número da Autorização"));
+  }
+  if (!p.CNPJReceb.empty() || !p.UFReceb.empty()) {
+    g->AppendChild(AddNode(tcStr, "P28", "CNPJReceb", 14, 14, 1, p.CNPJReceb, "CNPJ do beneficiário do pagamento"));
+    g->AppendChild(AddNode(tcStr, "P29", "UFReceb", 2, 2, 1, p.UFReceb,
+                           "UF do CNPJ do estabelecimento beneficiário do pagamento."));
+  }
+  return g;
+}
+
 void TEventoNFe::AlertaMaximo(int n, const char* lista) {
   if (n > 990) wAlerta("#1", lista, "", "Número de ocorrências maior que o máximo permitido - Máximo 990");
 }
@@ -376,6 +501,181 @@ std::string TEventoNFe::ObterNomeArquivo(TFiscTipoEvento tipo) {
     default: throw EventoException("Obter nome do arquivo de Evento não Implementado!");
   }
   return Evento.Items(0).InfEvento.chNFe + suf;
+}
+
+namespace {
+
+// UTF-16 text (after its byte-order mark) as UTF-8.
+std::string DeUtf16(std::string_view b, bool bigEndian) {
+  std::string out;
+  for (size_t i = 0; i + 1 < b.size(); i += 2) {
+    auto u = [&](size_t k) {
+      unsigned char x = static_cast<unsigned char>(b[k]), y = static_cast<unsigned char>(b[k + 1]);
+      return static_cast<char32_t>(bigEndian ? (x << 8) | y : (y << 8) | x);
+    };
+    char32_t c = u(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < b.size()) {
+      char32_t lo = u(i + 2);
+      if (lo >= 0xDC00 && lo < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+        i += 2;
+      }
+    }
+    codec::AppendUtf8(out, c);
+  }
+  return out;
+}
+
+// A file's text as UTF-8: its byte-order mark decides the encoding; without
+// one, UTF-8 when valid, else the Windows code page the files came from.
+std::string TextoDoArquivo(const std::string& bytes) {
+  std::string_view b = bytes;
+  if (b.substr(0, 3) == "\xEF\xBB\xBF") return std::string(b.substr(3));
+  if (b.substr(0, 2) == "\xFF\xFE") return DeUtf16(b.substr(2), false);
+  if (b.substr(0, 2) == "\xFE\xFF") return DeUtf16(b.substr(2), true);
+  if (codec::IsValidUtf8(b)) return bytes;
+  return codec::Decode(b, codec::CodePage::Win1252);
+}
+
+}  // namespace
+
+bool TEventoNFe::LerXML(const std::string& CaminhoArquivo) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(CaminhoArquivo, ec))
+    throw quinvo::Exception("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\"");
+  std::ifstream f(CaminhoArquivo, std::ios::binary);
+  if (!f) throw quinvo::Exception("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\"");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  if (f.bad()) throw quinvo::Exception("Erro ao ler o arquivo \"" + CaminhoArquivo + "\"");
+  std::string texto = TextoDoArquivo(ss.str());
+  // Lines joined with CR LF, each one ended by it.
+  std::string linhas;
+  for (size_t i = 0; i < texto.size();) {
+    size_t e = texto.find_first_of("\r\n", i);
+    if (e == std::string::npos) e = texto.size();
+    linhas.append(texto, i, e - i);
+    linhas += "\r\n";
+    i = e;
+    if (i < texto.size() && texto[i] == '\r') ++i;
+    if (i < texto.size() && texto[i] == '\n') ++i;
+  }
+  return LerXMLFromString(linhas);
+}
+
+bool TEventoNFe::LerXMLFromString(const std::string& AXML) {
+  bool ok;
+  TRetEventoNFe r;
+  r.XmlRetorno = AXML;
+  ok = r.LerXml();
+
+  TInfEventoCollectionItem& item = Evento.New();
+  item.XML = AXML;
+  TInfEvento& ev = item.InfEvento;
+  const TInfEvento& o = r.InfEvento;
+  ev.id = o.id;
+  ev.SetcOrgao(o.cOrgao());
+  ev.tpAmb = o.tpAmb;
+  ev.CNPJ = o.CNPJ;
+  ev.chNFe = o.chNFe;
+  ev.dhEvento = o.dhEvento;
+  ev.tpEvento = o.tpEvento;
+  ev.nSeqEvento = o.nSeqEvento;
+  ev.versaoEvento = o.versaoEvento;
+
+  TDetEvento& d = ev.detEvento;
+  const TDetEvento& od = o.detEvento;
+  d.descEvento = od.descEvento;
+  d.xCorrecao = od.xCorrecao;
+  d.SetxCondUso(od.xCondUso());
+  d.nProt = od.nProt;
+  d.xJust = od.xJust;
+  d.chNFeRef = od.chNFeRef;
+  d.cOrgaoAutor = od.cOrgaoAutor;
+  d.tpAutor = od.tpAutor;
+  d.verAplic = od.verAplic;
+  d.dhEmi = od.dhEmi;
+  d.tpNF = od.tpNF;
+  d.IE = od.IE;
+  d.dest = od.dest;
+  d.vNF = od.vNF;
+  d.vICMS = od.vICMS;
+  d.vST = od.vST;
+  for (int i = 0; i < od.itemPedido.Count(); ++i) d.itemPedido.New() = od.itemPedido.Items(i);
+  d.idPedidoCancelado = od.idPedidoCancelado;
+  d.dhEntrega = od.dhEntrega;
+  d.nDoc = od.nDoc;
+  d.xNome = od.xNome;
+  d.latGPS = od.latGPS;
+  d.longGPS = od.longGPS;
+  d.hashComprovante = od.hashComprovante;
+  d.dhHashComprovante = od.dhHashComprovante;
+  d.nProtEvento = od.nProtEvento;
+  d.tpAutorizacao = od.tpAutorizacao;
+  if (od.autXML.Count() > 0) d.autXML.New().Assign(od.autXML.Items(0));
+  d.dhTentativaEntrega = od.dhTentativaEntrega;
+  d.nTentativa = od.nTentativa;
+  d.tpMotivo = od.tpMotivo;
+  d.xJustMotivo = od.xJustMotivo;
+  d.hashTentativaEntrega = od.hashTentativaEntrega;
+  d.dhHashTentativaEntrega = od.dhHashTentativaEntrega;
+  d.UF = od.UF;
+  for (int i = 0; i < od.detPag.Count(); ++i) d.detPag.New() = od.detPag.Items(i);
+
+  auto copiar = [](auto& destino, const auto& origem) {
+    for (int i = 0; i < origem.Count(); ++i) destino.New() = origem.Items(i);
+  };
+  switch (o.tpEvento) {
+    case teCancGenerico:
+      d.tpEventoAut = od.tpEventoAut;
+      d.nProtEvento = od.nProtEvento;
+      break;
+    case teImporALCZFM: copiar(d.gConsumoZFM, od.gConsumoZFM); break;
+    case tePerecPerdaRouboFurtoTranspContratFornec: copiar(d.gPerecimentoForn, od.gPerecimentoForn); break;
+    case teFornecNaoRealizPagAntec: copiar(d.gItemNaoFornecido, od.gItemNaoFornecido); break;
+    case teSolicApropCredPres: copiar(d.gCredPres, od.gCredPres); break;
+    case teDestItemConsPessoal: copiar(d.gConsumo, od.gConsumo); break;
+    case tePerecPerdaRouboFurtoTranspContratAqu: copiar(d.gPerecimento, od.gPerecimento); break;
+    case teImobilizacaoItem: copiar(d.gImobilizacao, od.gImobilizacao); break;
+    case teSolicApropCredCombustivel: copiar(d.gConsumoComb, od.gConsumoComb); break;
+    case teSolicApropCredBensServicos: copiar(d.gCredito, od.gCredito); break;
+    case teAceiteDebitoApuracaoNotaCredito: case teManifPedTransfCredIBSSucessao:
+    case teManifPedTransfCredCBSSucessao:
+      d.indAceitacao = od.indAceitacao;
+      break;
+    case teAtualizacaoDataPrevisaoEntrega: d.dPrevEntrega = od.dPrevEntrega; break;
+    case teVinculoPgto: d.pgto = od.pgto; break;
+    default: break;
+  }
+
+  // A processed event keeps its signature inside evento.
+  const TSignature& sig = r.signature.URI.empty() && r.signature.DigestValue.empty() ? r.signatureEvento : r.signature;
+  item.signature.URI = sig.URI;
+  item.signature.DigestValue = sig.DigestValue;
+  item.signature.SignatureValue = sig.SignatureValue;
+  item.signature.X509Certificate = sig.X509Certificate;
+
+  if (r.retEvento.Count() > 0) {
+    const TRetInfEvento& a = r.retEvento.Items(0).RetInfEvento;
+    TRetInfEvento& b = item.RetInfEvento;
+    b.Id = a.Id;
+    b.tpAmb = a.tpAmb;
+    b.verAplic = a.verAplic;
+    b.cOrgao = a.cOrgao;
+    b.cStat = a.cStat;
+    b.xMotivo = a.xMotivo;
+    b.chNFe = a.chNFe;
+    b.tpEvento = a.tpEvento;
+    b.xEvento = a.xEvento;
+    b.nSeqEvento = a.nSeqEvento;
+    b.cOrgaoAutor = a.cOrgaoAutor;
+    b.CNPJDest = a.CNPJDest;
+    b.emailDest = a.emailDest;
+    b.dhRegEvento = a.dhRegEvento;
+    b.nProt = a.nProt;
+    b.XML = a.XML;
+  }
+  return ok;
 }
 
 }  // namespace quinvo::nfe

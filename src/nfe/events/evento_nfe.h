@@ -23,9 +23,19 @@ class TEventoNFe : public dfe::TFiscXmlWriter {
   std::string ObterNomeArquivo(TFiscTipoEvento tipo);
   using dfe::TFiscXmlWriter::ObterNomeArquivo;
 
+  // Append one event rebuilt from a stored event document (processed event,
+  // request, bare evento, NFeDFe wrapper or answer): always one more event in
+  // Evento, false when the text is empty or could not be read.
+  bool LerXMLFromString(const std::string& AXML);
+  // The same from a file; a file that cannot be read raises and appends
+  // nothing.
+  bool LerXML(const std::string& CaminhoArquivo);
+
  private:
   dfe::TFiscXmlNodePtr Gerar_Evento(TInfEventoCollectionItem& ev);
   void Gerar_DetEvento(dfe::TFiscXmlNode* inf, TInfEvento& ev);
+  void Gerar_DestEPEC(dfe::TFiscXmlNode* det, const TInfEvento& ev);
+  dfe::TFiscXmlNodePtr Gerar_DetPag(const TdetPagCollectionItem& p);
   std::string Stamp(TDateTime d, int cUF) const;
   void AlertaMaximo(int n, const char* lista);
   // One element per item: nItem attribute, vIBS, vCBS and the stock group.

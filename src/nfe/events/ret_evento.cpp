@@ -26,17 +26,20 @@ double Dec(const TFiscXmlNode* n, const char* tag, TFiscTipoCampo tipo) {
   return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tipo).AsDouble();
 }
 
-// nItem of an item element; its position (from 1) when missing or not a number.
-int NumItem(const TFiscXmlNode* g, int pos) {
-  std::string n = Attr(g, "nItem");
+// Integer attribute; `senao` when missing or not a number.
+int AttrInt(const TFiscXmlNode* g, const char* a, int senao = 0) {
+  std::string n = Attr(g, a);
   try {
     size_t fim = 0;
     int v = std::stoi(n, &fim);
-    return fim == n.size() ? v : pos;
+    return fim == n.size() ? v : senao;
   } catch (...) {
-    return pos;
+    return senao;
   }
 }
+
+// nItem of an item element; its position (from 1) when missing or not a number.
+int NumItem(const TFiscXmlNode* g, int pos) { return AttrInt(g, "nItem", pos); }
 
 // Items with vIBS, vCBS and a stock group read by `estoque`.
 template <class Lista, class Estoque>
@@ -77,6 +80,9 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
     d.tpAutor = StrToTipoAutor(ok, Txt(det, "tpAutor"));
   }
   d.verAplic = Txt(det, "verAplic");
+  d.dhEmi = DH(det, "dhEmi");
+  if (det->Childrens().FindAnyNs("tpNF")) d.tpNF = StrToTipoNFe(Txt(det, "tpNF"));
+  d.IE = Txt(det, "IE");
   d.dhEntrega = DH(det, "dhEntrega");
   d.nDoc = Txt(det, "nDoc");
   d.xNome = Txt(det, "xNome");
@@ -85,6 +91,7 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
   d.hashComprovante = Txt(det, "hashComprovante");
   d.dhHashComprovante = DH(det, "dhHashComprovante");
   d.nProtEvento = Txt(det, "nProtEvento");
+  d.idPedidoCancelado = Txt(det, "idPedidoCancelado");
   d.dhTentativaEntrega = DH(det, "dhTentativaEntrega");
   d.nTentativa = Int(det, "nTentativa");
   {
@@ -99,13 +106,68 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
     bool ok = false;
     d.tpAutorizacao = StrToAutorizacao(ok, Txt(det, "tpAutorizacao"));
   }
+  if (const TFiscXmlNode* dest = det->Childrens().FindAnyNs("dest")) {
+    d.dest.UF = Txt(dest, "UF");
+    d.dest.CNPJCPF = ObterCNPJCPF(dest);
+    d.dest.idEstrangeiro = Txt(dest, "idEstrangeiro");
+    d.dest.IE = Txt(dest, "IE");
+  }
+  {
+    // The totals sit inside dest for an NF-e and beside it for an NFC-e.
+    const TFiscXmlNode* dest = det->Childrens().FindAnyNs("dest");
+    auto total = [&](const char* tag) {
+      const TFiscXmlNode* n = dest ? dest->Childrens().FindAnyNs(tag) : nullptr;
+      if (!n) n = det->Childrens().FindAnyNs(tag);
+      return Currency(ObterConteudoTag(n, tcDe2).AsDouble());
+    };
+    d.vNF = total("vNF");
+    d.vICMS = total("vICMS");
+    d.vST = total("vST");
+  }
   if (const TFiscXmlNode* a = det->Childrens().FindAnyNs("autXML")) d.autXML.New().CNPJCPF = ObterCNPJCPF(a);
+  for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("itemPedido")) {
+    auto& it = d.itemPedido.New();
+    // The writer puts numItem in an attribute; an element is accepted too.
+    it.numItem = g->Attributes().Items("numItem") ? AttrInt(g, "numItem") : Int(g, "numItem");
+    it.qtdeItem = Currency(Dec(g, "qtdeItem", tcDe4));
+  }
+  for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("detPag")) {
+    auto& p = d.detPag.New();
+    p.indPag = StrToIndicadorPagamento(Txt(g, "indPag"));
+    if (g->Childrens().FindAnyNs("tPag")) {
+      bool ok = false;
+      TTipoPagamento t = StrToTipoPagamento(ok, Txt(g, "tPag"));
+      if (ok) p.tPag = t;
+    }
+    p.xPag = Txt(g, "xPag");
+    p.vPag = Currency(Dec(g, "vPag", tcDe2));
+    p.dPag = ObterConteudoTag(g->Childrens().FindAnyNs("dPag"), tcDat).AsDateTime();
+    p.CNPJPag = Txt(g, "CNPJPag");
+    p.UFPag = Txt(g, "UFPag");
+    p.CNPJIF = Txt(g, "CNPJIF");
+    if (g->Childrens().FindAnyNs("tBand")) {
+      bool ok = false;
+      TBandeiraCartao b = StrToBandeiraCartao(ok, Txt(g, "tBand"));
+      if (ok) p.tBand = b;
+    }
+    p.cAut = Txt(g, "cAut");
+    p.CNPJReceb = Txt(g, "CNPJReceb");
+    p.UFReceb = Txt(g, "UFReceb");
+  }
   switch (ev.tpEvento) {
     case teCancSubst: d.chNFeRef = Txt(det, "chNFeRef"); break;
     case teCancGenerico: d.tpEventoAut = Txt(det, "tpEventoAut"); break;
     case teAceiteDebitoApuracaoNotaCredito: case teManifPedTransfCredIBSSucessao:
     case teManifPedTransfCredCBSSucessao:
       d.indAceitacao = StrToIndAceitacao(Txt(det, "indAceitacao"));
+      break;
+    case teVinculoPgto:
+      if (const TFiscXmlNode* g = det->Childrens().FindAnyNs("gPgto")) {
+        d.pgto.tpMeioPgto = Txt(g, "tpMeioPgto");
+        d.pgto.CNPJReceb = Txt(g, "CNPJReceb");
+        d.pgto.CNPJBasePSP = Txt(g, "CNPJBasePSP");
+        if (g->Attributes().Count() > 0) d.pgto.idTransacao = Attr(g, "idTransacao");
+      }
       break;
     case teAtualizacaoDataPrevisaoEntrega:
       d.dPrevEntrega = ObterConteudoTag(det->Childrens().FindAnyNs("dPrevEntrega"), tcDat).AsDateTime();
@@ -193,6 +255,10 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
   }
 }
 
+void AssinaturaDoEvento(const TFiscXmlNode* evento, TSignature& s) {
+  if (const TFiscXmlNode* n = evento->Childrens().FindAnyNs("Signature")) LerSignature(n, s);
+}
+
 void LerLote(const TFiscXmlNode* raiz, TRetEventoNFe& r) {
   if (r.versao.empty()) r.versao = Attr(raiz, "versao");
   r.idLote = ObterConteudoTag(raiz->Childrens().FindAnyNs("idLote"), tcInt64).AsInt64();
@@ -242,8 +308,10 @@ bool TRetEventoNFe::LerXml() {
         const TFiscXmlNode* ev = raiz->Childrens().FindAnyNs("evento");
         if (!ev) return false;
         LerEvento(ev->Childrens().FindAnyNs("infEvento"), InfEvento);
+        AssinaturaDoEvento(ev, signatureEvento);
       } else if (const TFiscXmlNode* ev = raiz->Childrens().FindAnyNs("evento")) {
         LerEvento(ev->Childrens().FindAnyNs("infEvento"), InfEvento);
+        AssinaturaDoEvento(ev, signatureEvento);
       }
       LerLote(raiz, *this);
     } else if (nome == "NFeDFe") {
@@ -253,11 +321,13 @@ bool TRetEventoNFe::LerXml() {
       if (!pp || !pp->Childrens().FindAnyNs("evento")) return false;
       versao = Attr(pp, "versao");
       LerEvento(pp->Childrens().FindAnyNs("evento")->Childrens().FindAnyNs("infEvento"), InfEvento);
+      AssinaturaDoEvento(pp->Childrens().FindAnyNs("evento"), signatureEvento);
       LerLote(raiz, *this);
     } else if (nome == "retEnvEvento") {
       LerLote(raiz, *this);
     } else if (nome == "evento") {
       LerEvento(raiz->Childrens().FindAnyNs("infEvento"), InfEvento);
+      AssinaturaDoEvento(raiz, signatureEvento);
     }
     if (const TFiscXmlNode* s = raiz->Childrens().FindAnyNs("Signature")) LerSignature(s, signature);
     return true;

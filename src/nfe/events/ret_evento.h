@@ -25,6 +25,9 @@ class TRetEventoNFe {
   TRetInfEventoCollection retEvento;
   TInfEvento InfEvento;
   dfe::TSignature signature;
+  // Signature inside the evento element (a processed event keeps its
+  // signature there, not under the root).
+  dfe::TSignature signatureEvento;
   std::string XML;
 
   // False for an empty text or any reading error.

@@ -5,6 +5,7 @@
 #include "dfe/states/uf_codes.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/services/web_services.h"
+#include "platform/os/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,7 @@ void TNFeConsulta::Clear() {
   cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
   protNFe = TProcDFe();
   retCancNFe = TRetCancNFe();
+  procEventoNFe.Clear();
 }
 
 void TNFeConsulta::DefinirURL() {
@@ -61,7 +63,7 @@ void TNFeConsulta::DefinirServicoEAction() {
     if (Servico.empty()) Servico = w + "NFeConsultaProtocolo4";
     if (SoapAction.empty()) SoapAction = Servico + "/nfeConsultaNF";
   } else {
-    Servico = w + "NfeConsulta2";
+    Servico = w + (ServicoAntigoBA(FPConfiguracoesNFe.Geral().ModeloDF()) ? "NfeConsulta" : "NfeConsulta2");
     SoapAction = Servico;
   }
 }
@@ -108,6 +110,7 @@ bool TNFeConsulta::TratarResposta() {
       }
     }
   }
+  procEventoNFe = std::move(ret.procEventoNFe);
   if (!cancelamento && !protNFe.nProt.empty()) {
     Protocolo = protNFe.nProt;
     DhRecbto = protNFe.dhRecbto;
@@ -187,10 +190,10 @@ bool TNFeConsulta::TratarResposta() {
       std::string pasta = arq.GetPathNFe(d, nota->NFe().Emit.CNPJCPF, nota->NFe().Emit.IE, nota->NFe().Ide.modelo);
       if (!RetNFeDFe.empty()) GravarArquivoAtomico((fs::path(pasta) / (FNFeChave + "-NFeDFe.xml")).string(), RetNFeDFe);
       std::error_code ec;
-      if (!nota->NomeArq.empty() && fs::is_regular_file(nota->NomeArq, ec))
+      if (!nota->NomeArq.empty() && fs::is_regular_file(paths::Resolve(nota->NomeArq), ec))
         GravarArquivoAtomico(nota->NomeArq, nota->XMLOriginal());
       std::string calc = nota->CalcularNomeArquivoCompleto();
-      if (nota->NomeArq.empty() || fs::path(calc) != fs::path(nota->NomeArq)) nota->GravarXML();
+      if (nota->NomeArq.empty() || fs::path(calc) != paths::Resolve(nota->NomeArq)) nota->GravarXML();
       if (ExtrairEventos && !bloco.empty()) SalvarEventos(bloco, versaoEventos);
     }
   } else if (ExtrairEventos && arq.SalvarEvento && !bloco.empty()) {

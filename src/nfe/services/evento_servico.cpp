@@ -55,7 +55,7 @@ void TNFeEnvEvento::DefinirURL() {
   const TInfEvento& ev = FEvento.Evento.Items(0).InfEvento;
   FCNPJ = ev.CNPJ;
   TpAmb = ev.tpAmb;
-  FIE.clear();
+  FIE = ev.detEvento.IE;
   TModeloDF modelo = ModeloDFDaChave(ev.chNFe);
   std::string uf;
   TLayOut lay;
@@ -106,13 +106,7 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     schema = SchemaDoEvento(s.tpEvento);
   }
   copia.Versao = VersaoServico;
-  auto& o = copia.Opcoes();
-  auto& g = FPConfiguracoesNFe.Geral();
-  o.FormatoAlerta = g.FormatoAlerta();
-  o.RetirarAcentos = g.RetirarAcentos;
-  o.RetirarEspacos = g.RetirarEspacos;
-  o.IdentarXML = g.IdentarXML;
-  o.QuebraLinha = FPConfiguracoesNFe.WebServices().QuebradeLinha;
+  ConfigurarOpcoesXmlWriter(copia.Opcoes());
   copia.GerarXml();
   const std::string& x = copia.XmlEnvio;
   size_t p = x.find("<evento ");

@@ -5,6 +5,7 @@
 #include "dfe/base/code_checks.h"
 #include "dfe/states/uf_codes.h"
 #include "nfe/codes/conversao.h"
+#include "dfe/text/data_hora.h"
 #include "nfe/services/web_services.h"
 
 namespace quinvo::nfe {
@@ -12,7 +13,7 @@ namespace quinvo::nfe {
 using namespace dfe;
 
 std::string FormatarDataHora(TDateTime d) {
-  if (d == TDateTime{}) return {};
+  if (dfe::texto::EhDataZero(d)) return {};
   TDateTimeParts p = DecodeDateTime(d);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year, p.hour, p.minute,
@@ -137,11 +138,20 @@ void TNFeStatusServico::Clear() {
   cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
 }
 
+bool TNFeWebService::ServicoAntigoBA(TModeloDF modelo) const {
+  auto& g = FPConfiguracoesNFe.Geral();
+  return FPConfiguracoesNFe.WebServices().UFCodigo() == 29 && modelo == TModeloDF::moNFe &&
+         g.VersaoDF == TVersaoDF::ve310 && g.FormaEmissao == dfe::teNormal;
+}
+
 void TNFeStatusServico::DefinirServicoEAction() {
   std::string w = GetUrlWsdl();
   if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400) {
     if (Servico.empty()) Servico = w + "NFeStatusServico4";
     if (SoapAction.empty()) SoapAction = Servico + "/nfeStatusServicoNF";
+  } else if (ServicoAntigoBA(FPConfiguracoesNFe.Geral().ModeloDF())) {
+    Servico = w + "NfeStatusServico";
+    SoapAction = Servico + "/NfeStatusServicoNF";
   } else {
     Servico = w + "NfeStatusServico2";
     SoapAction = Servico;
@@ -175,7 +185,7 @@ bool TNFeStatusServico::TratarResposta() {
   dhRecbto = ObterConteudoTag(r->Childrens().FindAnyNs("dhRecbto"), tcDatHor).AsDateTime();
   std::string url = URL;
   for (auto& c : url) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (url.find("SVRS") != std::string::npos && dhRecbto != TDateTime{}) {
+  if (url.find("SVRS") != std::string::npos && !dfe::texto::EhDataZero(dhRecbto)) {
     auto dif = std::chrono::abs(dhRecbto - NowLocal());
     if (dif > std::chrono::minutes(50) &&
         !FiscUtil::DateTime::EhHorarioDeVerao(CodigoUFToUF(cUF), dhRecbto))
@@ -208,11 +218,13 @@ TWebServices::TWebServices(TFiscNFe& AOwner)
       StatusServico(AOwner),
       Enviar(AOwner, AOwner.NotasFiscais()),
       Retorno(AOwner, AOwner.NotasFiscais()),
+      Recibo(AOwner, AOwner.NotasFiscais()),
       Consulta(AOwner, AOwner.NotasFiscais()),
       Inutilizacao(AOwner),
       ConsultaCadastro(AOwner),
       EnvEvento(AOwner, AOwner.EventoNFe()),
-      DistribuicaoDFe(AOwner) {}
+      DistribuicaoDFe(AOwner),
+      EnvioWebService(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado) {
   Enviar.Clear();

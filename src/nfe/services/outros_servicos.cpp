@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "dfe/xml/fisc_xml_filhos.h"
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/services/web_services.h"
 
@@ -14,10 +16,10 @@ namespace quinvo::nfe {
 using namespace dfe;
 
 namespace {
-const TFiscXmlNode* Filho(const TFiscXmlNode* n, std::string_view t) { return n ? n->Childrens().FindAnyNs(t) : nullptr; }
-std::string Txt(const TFiscXmlNode* n, std::string_view t) { return ObterConteudoTag(Filho(n, t), tcStr).AsString(); }
-int Int(const TFiscXmlNode* n, std::string_view t) { return ObterConteudoTag(Filho(n, t), tcInt).AsInteger(); }
-TDateTime DH(const TFiscXmlNode* n, std::string_view t) { return ObterConteudoTag(Filho(n, t), tcDatHor).AsDateTime(); }
+using dfe::filhos::DH;
+using dfe::filhos::Filho;
+using dfe::filhos::Int;
+using dfe::filhos::Txt;
 std::string Alnum(const std::string& s) {
   std::string r;
   for (unsigned char c : s)
@@ -81,6 +83,9 @@ void TNFeInutilizacao::DefinirServicoEAction() {
   if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400) {
     if (Servico.empty()) Servico = w + "NFeInutilizacao4";
     if (SoapAction.empty()) SoapAction = Servico + "/nfeInutilizacaoNF";
+  } else if (ServicoAntigoBA(Modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe)) {
+    if (Servico.empty()) Servico = w + "NfeInutilizacao";
+    SoapAction = Servico + "/NfeInutilizacao";
   } else {
     Servico = w + "NfeInutilizacao2";
     SoapAction = Servico;
@@ -98,7 +103,7 @@ void TNFeInutilizacao::DefinirDadosMsg() {
                   "</tpAmb><xServ>INUTILIZAR</xServ><cUF>" + std::to_string(uf) + "</cUF><ano>" + std::to_string(ano) +
                   "</ano>" + docEl + "<mod>" + std::to_string(Modelo) + "</mod><serie>" + std::to_string(Serie) +
                   "</serie><nNFIni>" + std::to_string(NumeroInicial) + "</nNFIni><nNFFin>" +
-                  std::to_string(NumeroFinal) + "</nNFFin><xJust>" + FJustificativa + "</xJust></infInut></inutNFe>";
+                  std::to_string(NumeroFinal) + "</nNFFin><xJust>" + dfe::texto::EscaparXml(FJustificativa) + "</xJust></infInut></inutNFe>";
   AssinarXML(x, "inutNFe", "infInut", "Falha ao assinar Inutilização Nota Fiscal Eletrônica ");
 }
 
@@ -124,6 +129,38 @@ bool TNFeInutilizacao::TratarResposta() {
   cUF = Int(inf, "cUF");
   dhRecbto = DH(inf, "dhRecbto");
   Protocolo = Txt(inf, "nProt");
+  // The voiding prints read the last request and answer from the component.
+  TinutDFe& h = FOwner.InutNFe();
+  h.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+  h.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+  h.ano = Ano > 2000 ? Ano - 2000 : Ano;
+  h.modelo = Modelo;
+  h.serie = Serie;
+  h.nNumIni = NumeroInicial;
+  h.nNumFin = NumeroFinal;
+  h.CNPJ = Alnum(CNPJ);
+  h.xJust = FJustificativa;
+  h.Versao = VersaoServico;
+  h.XML = DadosMsg;
+  h.ID = ID;
+  TRetInutDFe& rh = h.RetInutDFe;
+  rh.versao = versao;
+  rh.Id = ObterConteudoAtributo(inf ? inf->Attributes().Items("Id") : nullptr);
+  rh.tpAmb = TpAmb;
+  rh.verAplic = verAplic;
+  rh.cStat = cStat;
+  rh.xMotivo = xMotivo;
+  rh.cUF = cUF;
+  rh.dhRecbto = dhRecbto;
+  rh.nProt = Protocolo;
+  rh.xJust = FJustificativa;
+  rh.CNPJ = h.CNPJ;
+  rh.ano = h.ano;
+  rh.Modelo = Modelo;
+  rh.Serie = Serie;
+  rh.nNumIni = NumeroInicial;
+  rh.nNumFin = NumeroFinal;
+  rh.XmlRetorno = RetWS;
   if (cStat == 102 || cStat == 563) {
     XML_ProcInutNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" + VersaoServico +
                       "\" xmlns=\"" + kNFeNameSpace + "\">" + SemDeclaracaoXml(DadosMsg) + SemDeclaracaoXml(RetWS) +
@@ -148,9 +185,12 @@ std::string TNFeInutilizacao::GerarPrefixoArquivo() { return RemoverPrefixoChave
 
 std::string GerarConsCad(const std::string& UF, const std::string& IE, const std::string& CNPJ,
                          const std::string& CPF, const std::string& Versao) {
-  std::string id = !IE.empty() ? "<IE>" + IE + "</IE>" : !CNPJ.empty() ? "<CNPJ>" + CNPJ + "</CNPJ>" : "<CPF>" + CPF + "</CPF>";
+  using dfe::texto::EscaparXml;
+  std::string id = !IE.empty()     ? "<IE>" + EscaparXml(IE) + "</IE>"
+                   : !CNPJ.empty() ? "<CNPJ>" + EscaparXml(CNPJ) + "</CNPJ>"
+                                   : "<CPF>" + EscaparXml(CPF) + "</CPF>";
   return "<ConsCad xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + Versao +
-         "\"><infCons><xServ>CONS-CAD</xServ><UF>" + UF + "</UF>" + id + "</infCons></ConsCad>";
+         "\"><infCons><xServ>CONS-CAD</xServ><UF>" + EscaparXml(UF) + "</UF>" + id + "</infCons></ConsCad>";
 }
 
 bool TRetConsCad::LerXML() {
@@ -332,7 +372,7 @@ std::string GerarDistDFeInt(TFiscTipoAmbiente tpAmb, int cUFAutor, const std::st
   if (!NSU.empty())
     consulta = "<consNSU><NSU>" + nsu15(NSU) + "</NSU></consNSU>";
   else if (!Chave.empty())
-    consulta = "<consChNFe><chNFe>" + Chave + "</chNFe></consChNFe>";
+    consulta = "<consChNFe><chNFe>" + dfe::texto::EscaparXml(Chave) + "</chNFe></consChNFe>";
   else
     consulta = "<distNSU><ultNSU>" + nsu15(ultNSU) + "</ultNSU></distNSU>";
   return "<distDFeInt xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + Versao + "\"><tpAmb>" +

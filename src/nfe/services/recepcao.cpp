@@ -2,12 +2,13 @@
 
 #include <cctype>
 #include <filesystem>
-#include <thread>
 
+#include "dfe/xml/fisc_xml_filhos.h"
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/services/web_services.h"
+#include "platform/os/paths.h"
 #include "platform/crypto/encoding.h"
 
 namespace fs = std::filesystem;
@@ -18,15 +19,11 @@ using namespace dfe;
 
 namespace {
 
-const TFiscXmlNode* Filho(const TFiscXmlNode* n, std::string_view t) { return n ? n->Childrens().FindAnyNs(t) : nullptr; }
-std::string Txt(const TFiscXmlNode* n, std::string_view t) { return ObterConteudoTag(Filho(n, t), tcStr).AsString(); }
-int Int(const TFiscXmlNode* n, std::string_view t) { return ObterConteudoTag(Filho(n, t), tcInt).AsInteger(); }
-TDateTime DH(const TFiscXmlNode* n, std::string_view t) { return ObterConteudoTag(Filho(n, t), tcDatHor).AsDateTime(); }
-TFiscTipoAmbiente Amb(const TFiscXmlNode* n) {
-  TFiscTipoAmbiente a = taHomologacao;
-  TryStrToTipoAmbiente(Txt(n, "tpAmb"), a);
-  return a;
-}
+using dfe::filhos::DH;
+using dfe::filhos::Filho;
+using dfe::filhos::Int;
+using dfe::filhos::Txt;
+using dfe::filhos::Amb;
 
 std::string Gzip(const std::string& in) {
   z_stream z{};
@@ -46,6 +43,8 @@ std::string Gzip(const std::string& in) {
   return out;
 }
 
+}  // namespace
+
 NotaFiscal* DocumentoDaChave(TNotasFiscais& notas, const std::string& chave) {
   std::string k = RemoverPrefixoChave(chave);
   for (int i = 0; i < notas.Count(); ++i)
@@ -64,11 +63,9 @@ void AnexarProtocolo(TFiscNFe& owner, NotaFiscal& nota, const std::string& versa
   if (!a.Salvar || (a.SalvarApenasNFeProcessadas && !nota.Processada())) return;
   std::string calculado = nota.CalcularNomeArquivoCompleto();
   std::error_code ec;
-  if (!nota.NomeArq.empty() && fs::is_regular_file(nota.NomeArq, ec)) GravarArquivoAtomico(nota.NomeArq, nota.XMLOriginal());
+  if (!nota.NomeArq.empty() && fs::is_regular_file(paths::Resolve(nota.NomeArq), ec)) GravarArquivoAtomico(nota.NomeArq, nota.XMLOriginal());
   if (nota.NomeArq.empty() || fs::path(calculado) != fs::path(nota.NomeArq)) nota.GravarXML();
 }
-
-}  // namespace
 
 // ---- synchronous answer / protocol query reader ----
 
@@ -144,6 +141,7 @@ void TNFeRecepcao::Clear() {
   ArqResp = "rec";
   versao.clear();
   TMed = 0;
+  FChNFeSincrono.clear();
   verAplic.clear();
   cStat = 0;
   xMotivo.clear();
@@ -290,6 +288,7 @@ bool TNFeRecepcao::TratarResposta() {
   dhRecbto = ret.dhRecbto;
   Recibo = ret.nRec;
   cUF = ret.cUF;
+  FChNFeSincrono = !ret.chNfe.empty() ? ret.chNfe : ret.protNFe.chDFe;
   cStat = ret.protNFe.cStat > 0 ? ret.protNFe.cStat : ret.cStat;
   xMotivo = !ret.protNFe.xMotivo.empty() ? ret.protNFe.xMotivo : ret.xMotivo;
   Msg = xMotivo;
@@ -319,242 +318,23 @@ bool TNFeRecepcao::TratarResposta() {
 }
 
 std::string TNFeRecepcao::GerarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(TpAmb) + " \r\nVersão Aplicativo: " +
-         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo +
-         " \r\nUF: " + CodigoUFToUF(cUF) + " \r\nRecibo: " + Recibo + " \r\nRecebimento: " +
-         FormatarDataHora(dhRecbto) + " \r\n";
+  std::string comum = "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(TpAmb) +
+                      " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
+                      " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) + " \r\n";
+  if (Sincrono)
+    return comum + "dhRecbto: " + FormatarDataHora(dhRecbto) + " \r\nchNFe: " + FChNFeSincrono + " \r\n";
+  return comum + "Recibo: " + Recibo + " \r\nRecebimento: " + FormatarDataHora(dhRecbto) +
+         " \r\nTempo Médio: " + std::to_string(TMed) + " \r\n";
 }
 
 std::string TNFeRecepcao::GerarPrefixoArquivo() {
   if (!Sincrono) return Lote;
   if (!Recibo.empty()) {
     ArqResp = "pro-rec";
-    return Recibo;
+    return DigitosRecibo(Recibo);
   }
   ArqResp = "pro-lot";
   return Lote;
 }
-
-// ---- receipt ----
-
-std::function<void(unsigned)>& EsperaConsultaRecibo() {
-  static std::function<void(unsigned)> f = [](unsigned ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  };
-  return f;
-}
-
-bool TRetConsReciDFe::LerXML() {
-  if (XmlRetorno.empty()) return true;
-  try {
-    TFiscXmlDocument d;
-    d.LoadFromXml(XmlRetorno);
-    const TFiscXmlNode* r = d.Root();
-    if (!r) return false;
-    versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
-    tpAmb = Amb(r);
-    verAplic = Txt(r, "verAplic");
-    nRec = Txt(r, "nRec");
-    cStat = Int(r, "cStat");
-    xMotivo = Txt(r, "xMotivo");
-    cUF = Int(r, "cUF");
-    cMsg = Int(r, "cMsg");
-    xMsg = Txt(r, "xMsg");
-    ProtDFe.clear();
-    for (const TFiscXmlNode* p : r->Childrens().FindAllAnyNs("protNFe")) {
-      TProtDFeItem it;
-      it.XMLprotDFe = p->OuterXml();
-      if (const TFiscXmlNode* inf = Filho(p, "infProt")) {
-        it.Id = ObterConteudoAtributo(inf->Attributes().Items("Id"));
-        it.tpAmb = Amb(inf);
-        it.verAplic = Txt(inf, "verAplic");
-        it.chDFe = Txt(inf, "chNFe");
-        it.dhRecbto = DH(inf, "dhRecbto");
-        it.nProt = Txt(inf, "nProt");
-        it.digVal = Txt(inf, "digVal");
-        it.cStat = Int(inf, "cStat");
-        it.xMotivo = Txt(inf, "xMotivo");
-        it.cMsg = Int(inf, "cMsg");
-        it.xMsg = Txt(inf, "xMsg");
-      }
-      ProtDFe.push_back(it);
-    }
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-TNFeRetRecepcao::TNFeRetRecepcao(TFiscNFe& AOwner, TNotasFiscais& ANotas)
-    : TNFeWebService(AOwner), FNotasFiscais(ANotas) {}
-
-void TNFeRetRecepcao::Clear() {
-  TNFeWebService::Clear();
-  Status = TStatusFiscNFe::stNFeRetRecepcao;
-  Layout = TLayOut::LayNfeRetRecepcao;
-  ArqEnv = "ped-rec";
-  ArqResp = "pro-rec";
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xMsg.clear();
-  cStat = cMsg = 0;
-  Protocolo.clear();
-  ChaveNFe.clear();
-  TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-  NFeRetorno = TRetConsReciDFe();
-}
-
-bool TNFeRetRecepcao::Executar() {
-  FOwner.SetStatus(TStatusFiscNFe::stNFeRetRecepcao);
-  struct Ocioso {
-    TFiscNFe& o;
-    ~Ocioso() { o.SetStatus(TStatusFiscNFe::stIdle); }
-  } ocioso{FOwner};
-  auto& ws = FPConfiguracoesNFe.WebServices();
-  if (ws.AguardarConsultaRet > 0) EsperaConsultaRecibo()(ws.AguardarConsultaRet);
-  int tentativas = 0;
-  bool emProcessamento = TDFeWebService::Executar();
-  while (emProcessamento && tentativas < ws.Tentativas()) {
-    ++tentativas;
-    EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
-    emProcessamento = TDFeWebService::Executar();
-  }
-  if (NFeRetorno.cStat == 104) return TratarRespostaFinal();
-  return false;
-}
-
-void TNFeRetRecepcao::InicializarServico() {
-  TNFeWebService::InicializarServico();
-  double v = FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0).NFe().infNFe.Versao
-                                       : VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
-  if (v < 4.0) HeaderElement = FOldHeaderElement;
-  else HeaderElement.clear();
-}
-
-void TNFeRetRecepcao::DefinirURL() {
-  TModeloDF modelo = FPConfiguracoesNFe.Geral().ModeloDF();
-  int uf = FPConfiguracoesNFe.WebServices().UFCodigo();
-  double ver = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
-  if (FNotasFiscais.Count() > 0) {
-    TNFe& n = FNotasFiscais.Items(0).NFe();
-    modelo = n.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
-    uf = n.Ide.cUF;
-    ver = n.infNFe.Versao;
-    if (n.Ide.tpAmb != FPConfiguracoesNFe.WebServices().Ambiente)
-      throw EFiscNFeException(
-          "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
-  }
-  bool ok = false;
-  Layout = TFiscNFe::EhAutorizacao(DblToVersaoDF(ok, ver), modelo, uf) ? TLayOut::LayNfeRetAutorizacao
-                                                                      : TLayOut::LayNfeRetRecepcao;
-  auto forma = FPConfiguracoesNFe.Geral().FormaEmissao;
-  std::string sec = forma == teSVCAN ? "SVC-AN" : forma == teSVCRS ? "SVC-RS" : CodigoUFToUF(uf);
-  URL.clear();
-  Servico.clear();
-  SoapAction.clear();
-  FOwner.LerServicoDeParams(ModeloDFToPrefixo(modelo), sec, FPConfiguracoesNFe.WebServices().Ambiente,
-                            LayOutToServico(Layout), ver, URL, Servico, SoapAction);
-  VersaoServico = Versao2(ver);
-}
-
-void TNFeRetRecepcao::DefinirServicoEAction() {
-  std::string w = GetUrlWsdl();
-  if (Layout == TLayOut::LayNfeRetRecepcao) {
-    Servico = w + "NfeRetRecepcao2";
-    SoapAction = Servico;
-  } else if (VersaoServico < "4.00") {
-    Servico = w + "NfeRetAutorizacao";
-    SoapAction = Servico;
-  } else {
-    if (Servico.empty()) Servico = w + "NFeRetAutorizacao4";
-    if (SoapAction.empty()) SoapAction = Servico + "/nfeRetAutorizacaoLote";
-  }
-}
-
-void TNFeRetRecepcao::DefinirDadosMsg() {
-  DadosMsg = "<consReciNFe xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
-             TipoAmbienteToStr(TpAmb) + "</tpAmb><nRec>" + Recibo + "</nRec></consReciNFe>";
-}
-
-bool TNFeRetRecepcao::TratarResposta() {
-  RetWS = ExtrairResposta({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg",
-                           "nfeRetRecepcao2Result"});
-  VerificarSemResposta();
-  NFeRetorno = TRetConsReciDFe();
-  NFeRetorno.XmlRetorno = RetWS;
-  NFeRetorno.LerXML();
-  versao = NFeRetorno.versao;
-  TpAmb = NFeRetorno.tpAmb;
-  verAplic = NFeRetorno.verAplic;
-  cStat = NFeRetorno.cStat;
-  cUF = NFeRetorno.cUF;
-  xMotivo = NFeRetorno.xMotivo;
-  Msg = xMotivo;
-  cMsg = NFeRetorno.cMsg;
-  xMsg = NFeRetorno.xMsg;
-  return cStat == 105;
-}
-
-void TNFeRetRecepcao::FinalizarServico() {
-  FOwner.SSL().SSLType = FOldSSLType;
-  if (!FOldHeaderElement.empty()) HeaderElement = FOldHeaderElement;
-}
-
-bool TNFeRetRecepcao::TratarRespostaFinal() {
-  auto& prots = NFeRetorno.ProtDFe;
-  if (!prots.empty()) {
-    xMotivo = prots[0].xMotivo;
-    Msg = xMotivo;
-  }
-  for (const auto& p : prots) {
-    NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, p.chDFe);
-    if (!nota) continue;
-    if (FPConfiguracoesNFe.Geral().ValidarDigest && !p.digVal.empty() &&
-        p.digVal != nota->NFe().signature.DigestValue)
-      throw EFiscNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
-    TProcDFe& pr = nota->NFe().procNFe;
-    pr.tpAmb = p.tpAmb;
-    pr.verAplic = p.verAplic;
-    pr.chDFe = p.chDFe;
-    pr.dhRecbto = p.dhRecbto;
-    pr.nProt = p.nProt;
-    pr.digVal = p.digVal;
-    pr.cStat = p.cStat;
-    pr.xMotivo = p.xMotivo;
-    pr.cMsg = p.cMsg;
-    pr.xMsg = p.xMsg;
-    pr.XML_prot = p.XMLprotDFe;
-    if (TFiscNFe::CstatConfirmada(p.cStat)) AnexarProtocolo(FOwner, *nota, VersaoServico, p.XMLprotDFe);
-  }
-  bool algum = false, falta = false;
-  std::string lista;
-  for (int i = 0; i < FNotasFiscais.Count(); ++i) {
-    NotaFiscal& n = FNotasFiscais.Items(i);
-    if (n.Confirmada()) {
-      algum = true;
-    } else {
-      falta = true;
-      lista += std::to_string(n.NFe().Ide.nNF) + "->" + std::to_string(n.cStat()) + "-" + n.Msg() + "\n";
-    }
-  }
-  if (falta) Msg = "Nota(s) não confirmadas:\n" + lista;
-  if (!prots.empty()) {
-    ChaveNFe = prots[0].chDFe;
-    Protocolo = prots[0].nProt;
-    cStat = prots[0].cStat;
-  }
-  return algum;
-}
-
-std::string TNFeRetRecepcao::GerarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(TpAmb) + " \r\nVersão Aplicativo: " +
-         verAplic + " \r\nRecibo: " + Recibo + " \r\nStatus Código: " + std::to_string(cStat) +
-         " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) + " \r\ncMsg: " +
-         std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
-}
-
-std::string TNFeRetRecepcao::GerarPrefixoArquivo() { return Recibo; }
 
 }  // namespace quinvo::nfe

@@ -2,8 +2,10 @@
 // The SEFAZ services of the NF-e component. Each service is one SOAP call
 // run by the framework's Executar; TWebServices holds one of each.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dfe/soap/dfe_web_service.h"
@@ -30,6 +32,9 @@ class TNFeWebService : public dfe::TDFeWebService {
   // The content of the first non-empty element of the names in the answer.
   std::string ExtrairResposta(const std::vector<std::string>& nomes) const;
   TModeloDF ModeloDFDaChave(const std::string& chave) const;
+  // Layout 3.10 NF-e of normal issue in the state of code 29, whose older
+  // services keep names of their own.
+  bool ServicoAntigoBA(TModeloDF modelo) const;
   std::string Versao2(double v) const;
 
   TFiscNFe& FOwner;
@@ -103,45 +108,87 @@ class TNFeRecepcao : public TNFeWebService {
  private:
   TNotasFiscais& FNotasFiscais;
   double FVersaoDF = 4.0;
+  std::string FChNFeSincrono;
 };
 
-// ---- receipt answer ----
+// ---- receipt query ----
+// consReci request; the tag suffix ("NFe") names the message of each model.
+class TConsReciDFe {
+ public:
+  TConsReciDFe(std::string AVersao, std::string ANameSpace, std::string AtagGrupoMsg);
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  std::string nRec;
+  std::string GerarXML() const;
+  // Receipt digits + "-ped-rec.xml".
+  std::string ObterNomeArquivo() const;
+
+ private:
+  std::string FVersao, FNameSpace, FtagGrupoMsg;
+};
+
+// The digits of a receipt number (what may go into a file name).
+std::string DigitosRecibo(const std::string& recibo);
+
 struct TProtDFeItem {
   std::string XMLprotDFe, Id, verAplic, chDFe, nProt, digVal, xMotivo, xMsg;
   dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
   TDateTime dhRecbto{};
   int cStat = 0, cMsg = 0;
 };
+using TProtDFeCollectionItem = TProtDFeItem;
 
+// retConsReci answer with its protocol list.
 class TRetConsReciDFe {
  public:
+  explicit TRetConsReciDFe(std::string AtagGrupoMsg = "NFe") : FtagGrupoMsg(std::move(AtagGrupoMsg)) {}
   std::string XmlRetorno;
   std::string versao, verAplic, nRec, xMotivo, xMsg;
   dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
   int cStat = 0, cUF = 0, cMsg = 0;
   std::vector<TProtDFeItem> ProtDFe;
   bool LerXML();
+
+ private:
+  std::string FtagGrupoMsg;
 };
 
 // Waits between receipt queries; tests put a recorder in its place.
 std::function<void(unsigned ms)>& EsperaConsultaRecibo();
 
-class TNFeRetRecepcao : public TNFeWebService {
+// One consReciNFe query: what the polling service and the single query share.
+class TNFeConsultaReciboBase : public TNFeWebService {
  public:
-  TNFeRetRecepcao(TFiscNFe& AOwner, TNotasFiscais& ANotas);
-  std::string ClassName() const override { return "TNFeRetRecepcao"; }
-  std::string Recibo, Protocolo, ChaveNFe, versao, verAplic, xMotivo, xMsg;
+  TNFeConsultaReciboBase(TFiscNFe& AOwner, TNotasFiscais& ANotas);
+  std::string Recibo, versao, verAplic, xMotivo, xMsg;
   dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
   int cStat = 0, cUF = 0, cMsg = 0;
   TRetConsReciDFe NFeRetorno;
-  bool Executar() override;
-  void Clear() override;
 
  protected:
+  // Resets the result fields and the answer reader.
+  void LimparConsulta();
   void InicializarServico() override;
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
+  // Reads the answer into NFeRetorno and copies its fields.
+  void LerResposta();
+  std::string ReciboAparado() const;
+
+  TNotasFiscais& FNotasFiscais;
+  double FVersaoDF = 4.0;
+};
+
+// Waits, polls a receipt and attaches the protocols to the loaded documents.
+class TNFeRetRecepcao : public TNFeConsultaReciboBase {
+ public:
+  using TNFeConsultaReciboBase::TNFeConsultaReciboBase;
+  std::string ClassName() const override { return "TNFeRetRecepcao"; }
+  std::string Protocolo, ChaveNFe;
+  bool Executar() override;
+  void Clear() override;
+
+ protected:
   bool TratarResposta() override;
   void FinalizarServico() override;
   std::string GerarMsgLog() override;
@@ -149,7 +196,18 @@ class TNFeRetRecepcao : public TNFeWebService {
 
  private:
   bool TratarRespostaFinal();
-  TNotasFiscais& FNotasFiscais;
+};
+
+// One receipt query; reads the answer and attaches nothing.
+class TNFeRecibo : public TNFeConsultaReciboBase {
+ public:
+  using TNFeConsultaReciboBase::TNFeConsultaReciboBase;
+  std::string ClassName() const override { return "TNFeRecibo"; }
+  void Clear() override;
+
+ protected:
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
 };
 
 // ---- protocol query ----
@@ -166,6 +224,8 @@ class TNFeConsulta : public TNFeWebService {
   int cStat = 0, cUF = 0;
   TProcDFe protNFe;
   TRetCancNFe retCancNFe;
+  // The events registered for the document, as the last answer listed them.
+  TRetEventoNFeCollection procEventoNFe;
   void Clear() override;
 
  protected:
@@ -314,6 +374,26 @@ class TDistribuicaoDFe : public TNFeWebService {
   std::unique_ptr<TRetDistDFeInt> FRet;
 };
 
+// ---- generic sender ----
+// Sends XMLEnvio to URLEnvio with SoapActionEnvio; the answer (RetWS) is the
+// content of the SOAP body.
+class TNFeEnvioWebService : public TNFeWebService {
+ public:
+  using TNFeWebService::TNFeWebService;
+  std::string ClassName() const override { return "TNFeEnvioWebService"; }
+  std::string XMLEnvio, URLEnvio, Versao, SoapActionEnvio;
+  void Clear() override;
+
+ protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarVersaoDadosSoap() override;
+  std::string GerarMsgErro(const std::exception&) override;
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TFiscNFe& AOwner);
@@ -321,11 +401,13 @@ class TWebServices {
   TNFeStatusServico StatusServico;
   TNFeRecepcao Enviar;
   TNFeRetRecepcao Retorno;
+  TNFeRecibo Recibo;
   TNFeConsulta Consulta;
   TNFeInutilizacao Inutilizacao;
   TNFeConsultaCadastro ConsultaCadastro;
   TNFeEnvEvento EnvEvento;
   TDistribuicaoDFe DistribuicaoDFe;
+  TNFeEnvioWebService EnvioWebService;
 
   bool Envia(const std::string& ALote, bool ASincrono, bool AZipado);
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
@@ -335,5 +417,9 @@ class TWebServices {
 // Shared helpers of the services.
 std::string FormatarDataHora(TDateTime d);
 std::string SemDeclaracaoXml(std::string x);
+// The loaded document of a key (with or without its prefix), or none.
+NotaFiscal* DocumentoDaChave(TNotasFiscais& notas, const std::string& chave);
+// Stores the nfeProc wrapper of a document as its XML and files it.
+void AnexarProtocolo(TFiscNFe& owner, NotaFiscal& nota, const std::string& versao, const std::string& protXml);
 
 }  // namespace quinvo::nfe

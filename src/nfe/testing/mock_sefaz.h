@@ -1,8 +1,11 @@
 #pragma once
 // Starts the loopback SEFAZ double (mock_sefaz.py) with /usr/bin/python3 and
 // stops it when destroyed.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/net/testing/script_server.h"
 
 namespace quinvo::nfe::testing {
 
@@ -20,13 +23,12 @@ class MockSefaz {
   ~MockSefaz();
   MockSefaz(const MockSefaz&) = delete;
   MockSefaz& operator=(const MockSefaz&) = delete;
-  int port() const { return port_; }
+  int port() const;
   std::string Url(const std::string& path) const;
   std::vector<std::string> LogLines() const;
 
  private:
-  int pid_ = -1;
-  int port_ = 0;
+  std::unique_ptr<net::testing::ScriptServer> server_;
   std::string log_file_;
 };
 

@@ -5,12 +5,16 @@ certificate issued by the test CA).
 POST /<section>/<service> answers as the tax authority would, from the
 request itself and from the scenario file (JSON, re-read at each request):
   {"autorizacao": "100" | "110" | "539" | "async" | "103-sync",
-   "retautorizacao": ["105", "104"],       # one status per poll, last repeats
+   "retautorizacao": ["105", "104"],       # one status per poll, last repeats;
+                                           # any other code answers that rejection
+   "recibo_desconhecido": "106",           # status of receipts never issued
+                                           # (absent: 104 without protocols)
    "consulta": {"<key>": "100" | "101"},    # unknown keys answer 217
    "evento": {"<tpEvento>": "135" | "573"}, "lote_evento": "128",
    "inutilizacao": "102" | "563", "cadastro": "111",
    "distribuicao": "<file name in the answers folder>"}
-Prints "PORT <n>" once listening. Each request is logged (one JSON line)
+Prints "PORT <n>" once listening. Each request is logged (one JSON line,
+with its section, service, content type, SOAPAction header and message)
 and its message (the content of the SOAP body element) is copied, one file
 each, to --copy.
 """
@@ -19,7 +23,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 args = None
 lock = threading.Lock()
-state = {"n": 0, "recibos": {}, "polls": {}, "autorizadas": {}}
+state = {"n": 0, "recibos": {}, "polls": {}, "autorizadas": {}, "eventos": {}}
 NS = "http://www.portalfiscal.inf.br/nfe"
 
 
@@ -59,6 +63,7 @@ def prot(key, digest, cstat, motivo, n, nprot=None):
 
 
 MOTIVOS = {"100": "Autorizado o uso da NF-e", "110": "Uso Denegado", "539": "Rejeicao: Duplicidade de NF-e",
+           "106": "Lote nao localizado", "248": "Rejeicao: UF do Recibo diverge da UF autorizadora",
            "101": "Cancelamento de NF-e homologado", "217": "Rejeicao: NF-e nao consta na base de dados da SEFAZ"}
 
 
@@ -108,12 +113,16 @@ def answer(section, service, msg):
         with lock:
             i = state["polls"].get(rec, 0)
             state["polls"][rec] = i + 1
+            conhecido = rec in state["recibos"]
             docs = state["recibos"].get(rec, [])
         st = seq[min(i, len(seq) - 1)]
-        if st == "105":
+        if not conhecido and sc.get("recibo_desconhecido"):
+            st = sc["recibo_desconhecido"]
+        if st != "104":
+            motivo = "Lote em processamento" if st == "105" else MOTIVOS.get(st, "Rejeicao")
             return envelope("nfeResultMsg", '<retConsReciNFe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'
-                            '<nRec>%s</nRec><cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF>'
-                            '</retConsReciNFe>' % (NS, rec))
+                            '<nRec>%s</nRec><cStat>%s</cStat><xMotivo>%s</xMotivo><cUF>35</cUF>'
+                            '</retConsReciNFe>' % (NS, rec, st, motivo))
         prots = ""
         codes = sc.get("protocolos", [])
         for j, (key, dig) in enumerate(docs):
@@ -131,12 +140,16 @@ def answer(section, service, msg):
         with lock:
             aut = state["autorizadas"].get(key)
         dig, nprot = aut if aut else ("", None)
-        st = sc.get("consulta", {}).get(key, "100" if aut is not None else "217")
+        with lock:
+            eventos = list(state["eventos"].get(key, []))
+        padrao = "217" if aut is None else ("101" if any(t == "110111" for t, _ in eventos) else "100")
+        st = sc.get("consulta", {}).get(key, padrao)
         body = ('<retConsSitNFe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic><cStat>%s</cStat>'
                 '<xMotivo>%s</xMotivo><cUF>35</cUF><dhRecbto>%s</dhRecbto><chNFe>%s</chNFe>'
                 % (NS, st, MOTIVOS.get(st, "Rejeicao"), now(), key))
         if st in ("100", "101"):
             body += prot(key, dig or "", "100", MOTIVOS["100"], n, nprot)
+            body += "".join(p for _, p in eventos)
         return envelope("nfeResultMsg", body + "</retConsSitNFe>")
     if service == "evento":
         lote_st = sc.get("lote_evento", "128")
@@ -146,13 +159,20 @@ def answer(section, service, msg):
                 e = ev.group(0)
                 tp = tag(e, "tpEvento")
                 st = sc.get("evento", {}).get(tp, "135")
-                rets += ('<retEvento versao="1.00"><infEvento><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'
-                         '<cOrgao>%s</cOrgao><cStat>%s</cStat><xMotivo>%s</xMotivo><chNFe>%s</chNFe>'
-                         '<tpEvento>%s</tpEvento><xEvento>Evento</xEvento><nSeqEvento>%s</nSeqEvento>'
-                         '<dhRegEvento>%s</dhRegEvento>%s</infEvento></retEvento>'
-                         % (tag(e, "cOrgao"), st, "Evento registrado e vinculado a NF-e" if st == "135" else "Rejeicao",
-                            tag(e, "chNFe"), tp, tag(e, "nSeqEvento"), now(),
-                            ("<nProt>1352600000%05d</nProt>" % n) if st == "135" else ""))
+                ret = ('<retEvento versao="1.00"><infEvento><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'
+                       '<cOrgao>%s</cOrgao><cStat>%s</cStat><xMotivo>%s</xMotivo><chNFe>%s</chNFe>'
+                       '<tpEvento>%s</tpEvento><xEvento>Evento</xEvento><nSeqEvento>%s</nSeqEvento>'
+                       '<dhRegEvento>%s</dhRegEvento>%s</infEvento></retEvento>'
+                       % (tag(e, "cOrgao"), st, "Evento registrado e vinculado a NF-e" if st == "135" else "Rejeicao",
+                          tag(e, "chNFe"), tp, tag(e, "nSeqEvento"), now(),
+                          ("<nProt>1352600000%05d</nProt>" % n) if st == "135" else ""))
+                rets += ret
+                if st == "135":
+                    # Registered events come back in later protocol queries of the key.
+                    proc = '<procEventoNFe versao="1.00" xmlns="%s">%s%s</procEventoNFe>' % (
+                        NS, re.sub(r"^<evento[^>]*>", '<evento versao="1.00">', e), ret)
+                    with lock:
+                        state["eventos"].setdefault(tag(e, "chNFe"), []).append((tp, proc))
         return envelope("nfeResultMsg", '<retEnvEvento versao="1.00" xmlns="%s"><idLote>%s</idLote><tpAmb>2</tpAmb>'
                         '<verAplic>MOCK</verAplic><cOrgao>91</cOrgao><cStat>%s</cStat><xMotivo>%s</xMotivo>%s'
                         '</retEnvEvento>' % (NS, tag(msg, "idLote"), lote_st,
@@ -204,7 +224,7 @@ class Handler(BaseHTTPRequestHandler):
         if args.log:
             with lock, open(args.log, "a", encoding="utf-8") as f:
                 f.write(json.dumps({"section": section, "service": service, "action": self.headers.get("Content-Type", ""),
-                                    "message": msg}) + "\n")
+                                    "message": msg, "soapaction": self.headers.get("SOAPAction", "")}) + "\n")
         try:
             out = answer(section, service, msg)
         except Exception as e:  # a broken scenario answers 500

@@ -5,21 +5,14 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/xml/leitura.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
 
-namespace {
-
-template <class E>
-E Pair(E (*conv)(bool&, std::string_view), const std::string& s) {
-  bool ok = false;
-  return conv(ok, s);  // the fallback of the table when s is no code
-}
-
-}  // namespace
+using leitura::Pair;
 
 bool TNFeXmlReader::LerXml() {
   if (!FNFe) throw Exception("Destino não informado, informe a classe [TNFe] de destino.");

@@ -3,6 +3,7 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/xml/leitura.h"
 #include "nfe/xml/nfe_reader.h"
 
 namespace quinvo::nfe {
@@ -10,12 +11,59 @@ namespace quinvo::nfe {
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
 
+using leitura::LerDecimais;
+using leitura::Pair;
+
 namespace {
-template <class E>
-E Pair(E (*conv)(bool&, std::string_view), const std::string& s) {
-  bool ok = false;
-  return conv(ok, s);
+
+// PIS and COFINS share one layout: the groups <XAliq>, <XQtde>, <XNT> and
+// <XOutr> with the rate pX and the amount vX of the tax X.
+template <class G, class CST>
+struct TLayoutPisCofins {
+  const char *aliq, *qtde, *nt, *outr;
+  const char *tagAliquota, *tagValor;
+  Currency G::*aliquota;
+  Currency G::*valor;
+  CST (*cst)(std::string_view);
+};
+
+constexpr TLayoutPisCofins<TPIS, TCSTPis> kPIS{
+    "PISAliq", "PISQtde", "PISNT", "PISOutr", "pPIS", "vPIS", &TPIS::pPIS, &TPIS::vPIS, StrToCSTPIS};
+constexpr TLayoutPisCofins<TCOFINS, TCSTCofins> kCOFINS{
+    "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr", "pCOFINS", "vCOFINS", &TCOFINS::pCOFINS,
+    &TCOFINS::vCOFINS, StrToCSTCOFINS};
+
+template <class G, class CST>
+void LerPisCofins(const XNode* g, G& p, const TLayoutPisCofins<G, CST>& l) {
+  using R = TDFeRTCXmlReader;
+  auto porAliquota = [&](const XNode* s) {
+    p.vBC = R::Dec(s, "vBC");
+    p.*l.aliquota = R::Dec(s, l.tagAliquota);
+  };
+  auto porQuantidade = [&](const XNode* s) {
+    p.qBCProd = R::Dec(s, "qBCProd");
+    p.vAliqProd = R::Dec(s, "vAliqProd");
+  };
+  auto cst = [&](const XNode* s) { p.CST = l.cst(R::Str(s, "CST")); };
+  if (const XNode* s = g->Childrens().Find(l.aliq)) {
+    cst(s);
+    porAliquota(s);
+    p.*l.valor = R::Dec(s, l.tagValor);
+  }
+  if (const XNode* s = g->Childrens().Find(l.qtde)) {
+    cst(s);
+    porQuantidade(s);
+    p.*l.valor = R::Dec(s, l.tagValor);
+  }
+  if (const XNode* s = g->Childrens().Find(l.nt)) cst(s);
+  if (const XNode* s = g->Childrens().Find(l.outr)) {
+    cst(s);
+    porAliquota(s);
+    porQuantidade(s);
+    p.*l.valor = R::Dec(s, l.tagValor);
+  }
 }
+
 }  // namespace
 
 void TNFeXmlReader::Ler_Det(const XNode* n) {
@@ -248,25 +296,24 @@ void TNFeXmlReader::Ler_GrupoICMS(const XNode* g, TICMS& c) {
   c.motDesICMSST = Pair(StrToMotivoDesoneracaoICMS, Str(g, "motDesICMSST"));
   c.UFST = Str(g, "UFST");
   c.cBenefRBC = Str(g, "cBenefRBC");
-  Currency* fields[] = {&c.pDif, &c.pST, &c.pFCPDif, &c.adRemICMS, &c.adRemICMSReten, &c.adRemICMSRet,
-                        &c.adRemICMSDif, &c.pRedBC, &c.vBC, &c.pICMS, &c.vICMSOp, &c.vICMSDif, &c.vICMS, &c.vBCFCP,
-                        &c.pFCP, &c.vFCP, &c.pMVAST, &c.pRedBCST, &c.vBCST, &c.pICMSST, &c.vICMSST, &c.vBCFCPST,
-                        &c.pFCPST, &c.vFCPST, &c.pBCOp, &c.vBCSTRet, &c.vICMSSTRet, &c.vICMSDeson, &c.vBCFCPSTRet,
-                        &c.pFCPSTRet, &c.vFCPSTRet, &c.pCredSN, &c.vCredICMSSN, &c.vBCSTDest, &c.vICMSSTDest,
-                        &c.pRedBCEfet, &c.vBCEfet, &c.pICMSEfet, &c.vICMSEfet, &c.vICMSSubstituto, &c.vICMSSTDeson,
-                        &c.vFCPDif, &c.vFCPEfet, &c.vICMSMono, &c.vICMSMonoReten, &c.vICMSMonoDif, &c.vICMSMonoRet,
-                        &c.qBCMono, &c.qBCMonoReten, &c.pRedAdRem, &c.qBCMonoRet, &c.vICMSMonoOp, &c.qBCMonoDif,
-                        &c.vICMSPrevisto};
-  const char* names[] = {"pDif", "pST", "pFCPDif", "adRemICMS", "adRemICMSReten", "adRemICMSRet", "adRemICMSDif",
-                         "pRedBC", "vBC", "pICMS", "vICMSOp", "vICMSDif", "vICMS", "vBCFCP", "pFCP", "vFCP", "pMVAST",
-                         "pRedBCST", "vBCST", "pICMSST", "vICMSST", "vBCFCPST", "pFCPST", "vFCPST", "pBCOp",
-                         "vBCSTRet", "vICMSSTRet", "vICMSDeson", "vBCFCPSTRet", "pFCPSTRet", "vFCPSTRet", "pCredSN",
-                         "vCredICMSSN", "vBCSTDest", "vICMSSTDest", "pRedBCEfet", "vBCEfet", "pICMSEfet", "vICMSEfet",
-                         "vICMSSubstituto", "vICMSSTDeson", "vFCPDif", "vFCPEfet", "vICMSMono", "vICMSMonoReten",
-                         "vICMSMonoDif", "vICMSMonoRet", "qBCMono", "qBCMonoReten", "pRedAdRem", "qBCMonoRet",
-                         "vICMSMonoOp", "qBCMonoDif", "vICMSPrevisto"};
-  static_assert(std::size(fields) == std::size(names));
-  for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = Dec(g, names[i]);
+  LerDecimais(g, {{"pDif", &c.pDif}, {"pST", &c.pST}, {"pFCPDif", &c.pFCPDif}, {"adRemICMS", &c.adRemICMS},
+                  {"adRemICMSReten", &c.adRemICMSReten}, {"adRemICMSRet", &c.adRemICMSRet},
+                  {"adRemICMSDif", &c.adRemICMSDif}, {"pRedBC", &c.pRedBC}, {"vBC", &c.vBC}, {"pICMS", &c.pICMS},
+                  {"vICMSOp", &c.vICMSOp}, {"vICMSDif", &c.vICMSDif}, {"vICMS", &c.vICMS}, {"vBCFCP", &c.vBCFCP},
+                  {"pFCP", &c.pFCP}, {"vFCP", &c.vFCP}, {"pMVAST", &c.pMVAST}, {"pRedBCST", &c.pRedBCST},
+                  {"vBCST", &c.vBCST}, {"pICMSST", &c.pICMSST}, {"vICMSST", &c.vICMSST}, {"vBCFCPST", &c.vBCFCPST},
+                  {"pFCPST", &c.pFCPST}, {"vFCPST", &c.vFCPST}, {"pBCOp", &c.pBCOp}, {"vBCSTRet", &c.vBCSTRet},
+                  {"vICMSSTRet", &c.vICMSSTRet}, {"vICMSDeson", &c.vICMSDeson}, {"vBCFCPSTRet", &c.vBCFCPSTRet},
+                  {"pFCPSTRet", &c.pFCPSTRet}, {"vFCPSTRet", &c.vFCPSTRet}, {"pCredSN", &c.pCredSN},
+                  {"vCredICMSSN", &c.vCredICMSSN}, {"vBCSTDest", &c.vBCSTDest}, {"vICMSSTDest", &c.vICMSSTDest},
+                  {"pRedBCEfet", &c.pRedBCEfet}, {"vBCEfet", &c.vBCEfet}, {"pICMSEfet", &c.pICMSEfet},
+                  {"vICMSEfet", &c.vICMSEfet}, {"vICMSSubstituto", &c.vICMSSubstituto},
+                  {"vICMSSTDeson", &c.vICMSSTDeson}, {"vFCPDif", &c.vFCPDif}, {"vFCPEfet", &c.vFCPEfet},
+                  {"vICMSMono", &c.vICMSMono}, {"vICMSMonoReten", &c.vICMSMonoReten},
+                  {"vICMSMonoDif", &c.vICMSMonoDif}, {"vICMSMonoRet", &c.vICMSMonoRet}, {"qBCMono", &c.qBCMono},
+                  {"qBCMonoReten", &c.qBCMonoReten}, {"pRedAdRem", &c.pRedAdRem}, {"qBCMonoRet", &c.qBCMonoRet},
+                  {"vICMSMonoOp", &c.vICMSMonoOp}, {"qBCMonoDif", &c.qBCMonoDif},
+                  {"vICMSPrevisto", &c.vICMSPrevisto}});
   if (c.pRedAdRem != 0) c.motRedAdRem = Pair(StrTomotRedAdRem, Str(g, "motRedAdRem"));
   std::string ind = Str(g, "indDeduzDeson");
   c.indDeduzDeson = ind == "1" ? tieSim : ind == "0" ? tieNao : tieNenhum;
@@ -328,70 +375,18 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     imp.II.vII = Dec(g, "vII");
     imp.II.vIOF = Dec(g, "vIOF");
   }
-  if (const XNode* g = n->Childrens().Find("PIS")) {
-    auto& p = imp.PIS;
-    if (const XNode* s = g->Childrens().Find("PISAliq")) {
-      p.CST = StrToCSTPIS(Str(s, "CST"));
-      p.vBC = Dec(s, "vBC");
-      p.pPIS = Dec(s, "pPIS");
-      p.vPIS = Dec(s, "vPIS");
-    }
-    if (const XNode* s = g->Childrens().Find("PISQtde")) {
-      p.CST = StrToCSTPIS(Str(s, "CST"));
-      p.qBCProd = Dec(s, "qBCProd");
-      p.vAliqProd = Dec(s, "vAliqProd");
-      p.vPIS = Dec(s, "vPIS");
-    }
-    if (const XNode* s = g->Childrens().Find("PISNT")) p.CST = StrToCSTPIS(Str(s, "CST"));
-    if (const XNode* s = g->Childrens().Find("PISOutr")) {
-      p.CST = StrToCSTPIS(Str(s, "CST"));
-      p.vBC = Dec(s, "vBC");
-      p.pPIS = Dec(s, "pPIS");
-      p.qBCProd = Dec(s, "qBCProd");
-      p.vAliqProd = Dec(s, "vAliqProd");
-      p.vPIS = Dec(s, "vPIS");
-    }
-  }
+  if (const XNode* g = n->Childrens().Find("PIS")) LerPisCofins(g, imp.PIS, kPIS);
   if (const XNode* g = n->Childrens().Find("PISST")) {
     auto& p = imp.PISST;
-    p.vBc = Dec(g, "vBC");
-    p.pPis = Dec(g, "pPIS");
-    p.qBCProd = Dec(g, "qBCProd");
-    p.vAliqProd = Dec(g, "vAliqProd");
-    p.vPIS = Dec(g, "vPIS");
+    LerDecimais(g, {{"vBC", &p.vBc}, {"pPIS", &p.pPis}, {"qBCProd", &p.qBCProd}, {"vAliqProd", &p.vAliqProd},
+                    {"vPIS", &p.vPIS}});
     p.indSomaPISST = Pair(StrToIndSomaPISST, Str(g, "indSomaPISST"));
   }
-  if (const XNode* g = n->Childrens().Find("COFINS")) {
-    auto& p = imp.COFINS;
-    if (const XNode* s = g->Childrens().Find("COFINSAliq")) {
-      p.CST = StrToCSTCOFINS(Str(s, "CST"));
-      p.vBC = Dec(s, "vBC");
-      p.pCOFINS = Dec(s, "pCOFINS");
-      p.vCOFINS = Dec(s, "vCOFINS");
-    }
-    if (const XNode* s = g->Childrens().Find("COFINSQtde")) {
-      p.CST = StrToCSTCOFINS(Str(s, "CST"));
-      p.qBCProd = Dec(s, "qBCProd");
-      p.vAliqProd = Dec(s, "vAliqProd");
-      p.vCOFINS = Dec(s, "vCOFINS");
-    }
-    if (const XNode* s = g->Childrens().Find("COFINSNT")) p.CST = StrToCSTCOFINS(Str(s, "CST"));
-    if (const XNode* s = g->Childrens().Find("COFINSOutr")) {
-      p.CST = StrToCSTCOFINS(Str(s, "CST"));
-      p.vBC = Dec(s, "vBC");
-      p.pCOFINS = Dec(s, "pCOFINS");
-      p.qBCProd = Dec(s, "qBCProd");
-      p.vAliqProd = Dec(s, "vAliqProd");
-      p.vCOFINS = Dec(s, "vCOFINS");
-    }
-  }
+  if (const XNode* g = n->Childrens().Find("COFINS")) LerPisCofins(g, imp.COFINS, kCOFINS);
   if (const XNode* g = n->Childrens().Find("COFINSST")) {
     auto& p = imp.COFINSST;
-    p.vBC = Dec(g, "vBC");
-    p.pCOFINS = Dec(g, "pCOFINS");
-    p.qBCProd = Dec(g, "qBCProd");
-    p.vAliqProd = Dec(g, "vAliqProd");
-    p.vCOFINS = Dec(g, "vCOFINS");
+    LerDecimais(g, {{"vBC", &p.vBC}, {"pCOFINS", &p.pCOFINS}, {"qBCProd", &p.qBCProd},
+                    {"vAliqProd", &p.vAliqProd}, {"vCOFINS", &p.vCOFINS}});
     p.indSomaCOFINSST = Pair(StrToIndSomaCOFINSST, Str(g, "indSomaCOFINSST"));
   }
   if (const XNode* g = n->Childrens().Find("ISSQN")) {
@@ -423,16 +418,16 @@ void TNFeXmlReader::Ler_Total(const XNode* n) {
   auto& t = FNFe->Total;
   if (const XNode* g = n->Childrens().Find("ICMSTot")) {
     auto& c = t.ICMSTot;
-    Currency* fields[] = {&c.vBC, &c.vICMS, &c.vICMSDeson, &c.vFCPUFDest, &c.vICMSUFDest, &c.vICMSUFRemet, &c.vFCP,
-                          &c.vBCST, &c.vST, &c.vFCPST, &c.vFCPSTRet, &c.qBCMono, &c.vICMSMono, &c.qBCMonoReten,
-                          &c.vICMSMonoReten, &c.qBCMonoRet, &c.vICMSMonoRet, &c.vProd, &c.vFrete, &c.vSeg, &c.vDesc,
-                          &c.vII, &c.vIPI, &c.vIPIDevol, &c.vPIS, &c.vCOFINS, &c.vOutro, &c.vNF, &c.vTotTrib};
-    const char* names[] = {"vBC", "vICMS", "vICMSDeson", "vFCPUFDest", "vICMSUFDest", "vICMSUFRemet", "vFCP",
-                           "vBCST", "vST", "vFCPST", "vFCPSTRet", "qBCMono", "vICMSMono", "qBCMonoReten",
-                           "vICMSMonoReten", "qBCMonoRet", "vICMSMonoRet", "vProd", "vFrete", "vSeg", "vDesc", "vII",
-                           "vIPI", "vIPIDevol", "vPIS", "vCOFINS", "vOutro", "vNF", "vTotTrib"};
-    static_assert(std::size(fields) == std::size(names));
-    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = Dec(g, names[i]);
+    LerDecimais(g, {{"vBC", &c.vBC}, {"vICMS", &c.vICMS}, {"vICMSDeson", &c.vICMSDeson},
+                    {"vFCPUFDest", &c.vFCPUFDest}, {"vICMSUFDest", &c.vICMSUFDest},
+                    {"vICMSUFRemet", &c.vICMSUFRemet}, {"vFCP", &c.vFCP}, {"vBCST", &c.vBCST}, {"vST", &c.vST},
+                    {"vFCPST", &c.vFCPST}, {"vFCPSTRet", &c.vFCPSTRet}, {"qBCMono", &c.qBCMono},
+                    {"vICMSMono", &c.vICMSMono}, {"qBCMonoReten", &c.qBCMonoReten},
+                    {"vICMSMonoReten", &c.vICMSMonoReten}, {"qBCMonoRet", &c.qBCMonoRet},
+                    {"vICMSMonoRet", &c.vICMSMonoRet}, {"vProd", &c.vProd}, {"vFrete", &c.vFrete},
+                    {"vSeg", &c.vSeg}, {"vDesc", &c.vDesc}, {"vII", &c.vII}, {"vIPI", &c.vIPI},
+                    {"vIPIDevol", &c.vIPIDevol}, {"vPIS", &c.vPIS}, {"vCOFINS", &c.vCOFINS}, {"vOutro", &c.vOutro},
+                    {"vNF", &c.vNF}, {"vTotTrib", &c.vTotTrib}});
   }
   if (const XNode* g = n->Childrens().Find("ISSQNtot")) {
     auto& s = t.ISSQNtot;

@@ -9,15 +9,16 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/xml/escrita.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
+using escrita::kMaxOcorr;
 
 namespace {
 const char kNamespaceNFe[] = "http://www.portalfiscal.inf.br/nfe";
-const char kMaxOcorr[] = "Número de ocorrências maior que o máximo permitido - Máximo ";
 std::string Versao2(double v) { return tx::FormatarDecimal(v, 2, '.'); }
 bool Blank(const std::string& s) { return tx::EhBranco(s); }
 }  // namespace

@@ -9,15 +9,16 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/xml/escrita.h"
 #include "nfe/xml/nfe_writer.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
+using escrita::kMaxOcorr;
 
 namespace {
-const char kMaxOcorr[] = "Número de ocorrências maior que o máximo permitido - Máximo ";
 
 // Base64 of the SHA-1 digest of CSRT followed by the access key.
 std::string HashCSRT(const std::string& csrt, const std::string& chave) {
@@ -278,14 +279,7 @@ XNodePtr TNFeXmlWriter::Gerar_infAdic() {
   auto obs = [&](const auto& list, const char* tag, const char* idMax, const char* idC, const char* idT,
                  const char* desc) {
     if (list.Count() > 10) wAlerta(idMax, tag, desc, std::string(kMaxOcorr) + "10");
-    for (const auto& o : list) {
-      auto* g = e->AddChild(tag);
-      g->SetAttribute("xCampo", o.xCampo);
-      std::string t = tx::TrimFisc(o.xCampo);
-      if (t.size() > 20) wAlerta(idC, "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido");
-      if (t.empty()) wAlerta(idC, "xCampo", "Identificação do Campo", "Nenhum valor informado");
-      g->AppendChild(AddNode(tcStr, idT, "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo"));
-    }
+    for (const auto& o : list) escrita::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
   };
   obs(a.obsCont, "obsCont", "Z04", "ZO5", "Z06", "Observações de interesse do Contribuite");
   obs(a.obsFisco, "obsFisco", "Z07", "ZO8", "Z09", "Observações de interesse do Fisco");

@@ -5,16 +5,15 @@
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/validators/validador.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/xml/escrita.h"
 #include "nfe/xml/nfe_writer.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
+using escrita::kMaxOcorr;
 
-namespace {
-const char kMaxOcorr[] = "Número de ocorrências maior que o máximo permitido - Máximo ";
-}
 
 XNodePtr TNFeXmlWriter::Gerar_Det(int i) {
   auto& item = FNFe.Det[i];

@@ -3,16 +3,15 @@
 #include "dfe/base/code_checks.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/xml/escrita.h"
 #include "nfe/xml/nfe_writer.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
+using escrita::kMaxOcorr;
 
-namespace {
-const char kMaxOcorr[] = "Número de ocorrências maior que o máximo permitido - Máximo ";
-}
 
 XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
   const auto& icms = FNFe.Det[i].Imposto.ICMS;
@@ -680,13 +679,7 @@ XNodePtr TNFeXmlWriter::Gerar_obsItem(int i) {
   if (item.obsCont.xTexto.empty() && item.obsFisco.xTexto.empty()) return nullptr;
   auto e = NewElement("obsItem");
   auto obs = [&](const TobsItem& o, const char* tag, const char* idC, const char* idT) {
-    if (o.xTexto.empty()) return;
-    auto* g = e->AddChild(tag);
-    g->SetAttribute("xCampo", o.xCampo);
-    std::string t = tx::TrimFisc(o.xCampo);
-    if (t.size() > 20) wAlerta(idC, "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido");
-    if (t.empty()) wAlerta(idC, "xCampo", "Identificação do Campo", "Nenhum valor informado");
-    g->AppendChild(AddNode(tcStr, idT, "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo"));
+    if (!o.xTexto.empty()) escrita::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
   };
   obs(item.obsCont, "obsCont", "VA03", "VA04");
   obs(item.obsFisco, "obsFisco", "VA06", "VA07");

@@ -6,11 +6,13 @@
 #include "dfe/text/data_hora.h"
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
+#include "nfe/xml/leitura.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
+using leitura::LerGrupo;
 
 std::string TDFeRTCXmlReader::Str(const XNode* n, std::string_view name) {
   const XNode* c = n ? n->Childrens().Find(name) : nullptr;
@@ -180,78 +182,49 @@ void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {
   if (!n) return;
   if (const XNode* g = n->Childrens().Find("gIBSMonoAdRem")) {
     auto& t = m.gIBSMonoAdRem;
-    if (const XNode* p = g->Childrens().Find("gMonoPadrao")) {
-      t.gMonoPadrao.qBCMono = Dec(p, "qBCMono");
-      t.gMonoPadrao.adRemIBS = Dec(p, "adRemIBS");
-      t.gMonoPadrao.vIBSMono = Dec(p, "vIBSMono");
-    }
-    if (const XNode* p = g->Childrens().Find("gMonoReten")) {
-      t.gMonoReten.qBCMonoReten = Dec(p, "qBCMonoReten");
-      t.gMonoReten.adRemIBSReten = Dec(p, "adRemIBSReten");
-      t.gMonoReten.vIBSMonoReten = Dec(p, "vIBSMonoReten");
-    }
-    if (const XNode* p = g->Childrens().Find("gMonoRet")) t.gMonoRet.vIBSMonoRet = Dec(p, "vIBSMonoRet");
-    if (const XNode* p = g->Childrens().Find("gpBioDiferenca")) {
-      t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
-      t.gpBioDiferenca.vIBSDiferenca = Dec(p, "vIBSDiferenca");
-    }
+    LerGrupo(g, "gMonoPadrao", {{"qBCMono", &t.gMonoPadrao.qBCMono}, {"adRemIBS", &t.gMonoPadrao.adRemIBS},
+                                {"vIBSMono", &t.gMonoPadrao.vIBSMono}});
+    LerGrupo(g, "gMonoReten", {{"qBCMonoReten", &t.gMonoReten.qBCMonoReten},
+                               {"adRemIBSReten", &t.gMonoReten.adRemIBSReten},
+                               {"vIBSMonoReten", &t.gMonoReten.vIBSMonoReten}});
+    LerGrupo(g, "gMonoRet", {{"vIBSMonoRet", &t.gMonoRet.vIBSMonoRet}});
+    LerGrupo(g, "gpBioDiferenca", {{"qBCBioComb", &t.gpBioDiferenca.qBCBioComb},
+                                   {"vIBSDiferenca", &t.gpBioDiferenca.vIBSDiferenca}});
   }
   if (const XNode* g = n->Childrens().Find("gIBSMonoAdValorem")) {
     auto& t = m.gIBSMonoAdValorem;
-    if (const XNode* p = g->Childrens().Find("gMonoPadrao")) {
-      t.gMonoPadrao.vBCMono = Dec(p, "vBCMono");
-      t.gMonoPadrao.pAliqMonoUF = Dec(p, "pAliqMonoUF");
-      t.gMonoPadrao.vIBSMonoUF = Dec(p, "vIBSMonoUF");
-      t.gMonoPadrao.pAliqMonoMun = Dec(p, "pAliqMonoMun");
-      t.gMonoPadrao.vIBSMonoMun = Dec(p, "vIBSMonoMun");
-      t.gMonoPadrao.vIBSMono = Dec(p, "vIBSMono");
-    }
-    if (const XNode* p = g->Childrens().Find("gMonoReten")) {
-      t.gMonoReten.vBCMonoReten = Dec(p, "vBCMonoReten");
-      t.gMonoReten.pAliqMonoReten = Dec(p, "pAliqMonoReten");
-      t.gMonoReten.vIBSMonoReten = Dec(p, "vIBSMonoReten");
-    }
-    if (const XNode* p = g->Childrens().Find("gMonoRet")) t.gMonoRet.vIBSMonoRet = Dec(p, "vIBSMonoRet");
-    if (const XNode* p = g->Childrens().Find("gpBioDiferenca")) {
-      t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
-      t.gpBioDiferenca.vIBSDiferenca = Dec(p, "vIBSDiferenca");
-    }
+    LerGrupo(g, "gMonoPadrao", {{"vBCMono", &t.gMonoPadrao.vBCMono}, {"pAliqMonoUF", &t.gMonoPadrao.pAliqMonoUF},
+                                {"vIBSMonoUF", &t.gMonoPadrao.vIBSMonoUF},
+                                {"pAliqMonoMun", &t.gMonoPadrao.pAliqMonoMun},
+                                {"vIBSMonoMun", &t.gMonoPadrao.vIBSMonoMun}, {"vIBSMono", &t.gMonoPadrao.vIBSMono}});
+    LerGrupo(g, "gMonoReten", {{"vBCMonoReten", &t.gMonoReten.vBCMonoReten},
+                               {"pAliqMonoReten", &t.gMonoReten.pAliqMonoReten},
+                               {"vIBSMonoReten", &t.gMonoReten.vIBSMonoReten}});
+    LerGrupo(g, "gMonoRet", {{"vIBSMonoRet", &t.gMonoRet.vIBSMonoRet}});
+    LerGrupo(g, "gpBioDiferenca", {{"qBCBioComb", &t.gpBioDiferenca.qBCBioComb},
+                                   {"vIBSDiferenca", &t.gpBioDiferenca.vIBSDiferenca}});
   }
   if (const XNode* g = n->Childrens().Find("gCBSMonoAdRem")) {
     auto& t = m.gCBSMonoAdRem;
-    if (const XNode* p = g->Childrens().Find("gMonoPadrao")) {
-      t.gMonoPadrao.qBCMono = Dec(p, "qBCMono");
-      t.gMonoPadrao.adRemCBS = Dec(p, "adRemCBS");
-      t.gMonoPadrao.vCBSMono = Dec(p, "vCBSMono");
-    }
-    if (const XNode* p = g->Childrens().Find("gMonoReten")) {
-      t.gMonoReten.qBCMonoReten = Dec(p, "qBCMonoReten");
-      t.gMonoReten.adRemCBSReten = Dec(p, "adRemCBSReten");
-      t.gMonoReten.vCBSMonoReten = Dec(p, "vCBSMonoReten");
-    }
-    if (const XNode* p = g->Childrens().Find("gMonoRet")) t.gMonoRet.vCBSMonoRet = Dec(p, "vCBSMonoRet");
-    if (const XNode* p = g->Childrens().Find("gpBioDiferenca")) {
-      t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
-      t.gpBioDiferenca.vCBSDiferenca = Dec(p, "vCBSDiferenca");
-    }
+    LerGrupo(g, "gMonoPadrao", {{"qBCMono", &t.gMonoPadrao.qBCMono}, {"adRemCBS", &t.gMonoPadrao.adRemCBS},
+                                {"vCBSMono", &t.gMonoPadrao.vCBSMono}});
+    LerGrupo(g, "gMonoReten", {{"qBCMonoReten", &t.gMonoReten.qBCMonoReten},
+                               {"adRemCBSReten", &t.gMonoReten.adRemCBSReten},
+                               {"vCBSMonoReten", &t.gMonoReten.vCBSMonoReten}});
+    LerGrupo(g, "gMonoRet", {{"vCBSMonoRet", &t.gMonoRet.vCBSMonoRet}});
+    LerGrupo(g, "gpBioDiferenca", {{"qBCBioComb", &t.gpBioDiferenca.qBCBioComb},
+                                   {"vCBSDiferenca", &t.gpBioDiferenca.vCBSDiferenca}});
   }
   if (const XNode* g = n->Childrens().Find("gCBSMonoAdValorem")) {
     auto& t = m.gCBSMonoAdValorem;
-    if (const XNode* p = g->Childrens().Find("gMonoPadrao")) {
-      t.gMonoPadrao.vBCMono = Dec(p, "vBCMono");
-      t.gMonoPadrao.pAliqMonoCBS = Dec(p, "pAliqMonoCBS");
-      t.gMonoPadrao.vCBSMono = Dec(p, "vCBSMono");
-    }
-    if (const XNode* p = g->Childrens().Find("gMonoReten")) {
-      t.gMonoReten.vBCMonoReten = Dec(p, "vBCMonoReten");
-      t.gMonoReten.pAliqMonoReten = Dec(p, "pAliqMonoReten");
-      t.gMonoReten.vCBSMonoReten = Dec(p, "vCBSMonoReten");
-    }
-    if (const XNode* p = g->Childrens().Find("gMonoRet")) t.gMonoRet.vCBSMonoRet = Dec(p, "vCBSMonoRet");
-    if (const XNode* p = g->Childrens().Find("gpBioDiferenca")) {
-      t.gpBioDiferenca.qBCBioComb = Dec(p, "qBCBioComb");
-      t.gpBioDiferenca.vCBSDiferenca = Dec(p, "vCBSDiferenca");
-    }
+    LerGrupo(g, "gMonoPadrao", {{"vBCMono", &t.gMonoPadrao.vBCMono}, {"pAliqMonoCBS", &t.gMonoPadrao.pAliqMonoCBS},
+                                {"vCBSMono", &t.gMonoPadrao.vCBSMono}});
+    LerGrupo(g, "gMonoReten", {{"vBCMonoReten", &t.gMonoReten.vBCMonoReten},
+                               {"pAliqMonoReten", &t.gMonoReten.pAliqMonoReten},
+                               {"vCBSMonoReten", &t.gMonoReten.vCBSMonoReten}});
+    LerGrupo(g, "gMonoRet", {{"vCBSMonoRet", &t.gMonoRet.vCBSMonoRet}});
+    LerGrupo(g, "gpBioDiferenca", {{"qBCBioComb", &t.gpBioDiferenca.qBCBioComb},
+                                   {"vCBSDiferenca", &t.gpBioDiferenca.vCBSDiferenca}});
   }
   m.vTotIBSMonoItem = Dec(n, "vTotIBSMonoItem");
   m.vTotCBSMonoItem = Dec(n, "vTotCBSMonoItem");

@@ -3,6 +3,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/text/texto_fiscal.h"
+#include "nfe/xml/escrita.h"
 
 namespace quinvo::nfe {
 
@@ -46,6 +47,7 @@ XNodePtr TDFeRTCXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID, std
 namespace {
 
 using namespace quinvo::dfe;
+using escrita::kMaxOcorr;
 
 const char kDeclaracaoCredPres[] =
     "Declaro, para fins de apropriacao do credito presumido solicitado, relativo a operacao registrada no documento "
@@ -57,7 +59,38 @@ const char kDeclaracaoCredPres[] =
 // Year and month of an assessment period: "2026-03".
 std::string AnoMes(TDateTime d) { return IsZeroDate(d) ? "" : texto::FormatarDataHora(d, "yyyy-mm"); }
 
-const char kMaxOcorr[] = "Número de ocorrências maior que o máximo permitido - Máximo ";
+// One amount of a group, as the field writer takes it (minimum size 1).
+struct TValorGrupo {
+  TFiscTipoCampo tipo;
+  const char* id;
+  const char* tag;
+  int max;
+  int ocorrencias;
+  double valor;
+  const char* descricao;
+};
+
+// The group `nome` (never prefixed) appended to pai with its amounts in order.
+void AddGrupo(TDFeRTCXmlWriter& w, XNode* pai, const char* nome, std::initializer_list<TValorGrupo> valores) {
+  XNode* g = pai->AppendChild(w.NewElement(nome));
+  for (const TValorGrupo& v : valores)
+    g->AppendChild(w.AddNode(v.tipo, v.id, v.tag, 1, v.max, v.ocorrencias, v.valor, v.descricao));
+}
+
+// gEstornoCred of an item or of the totals: the amounts to reverse.
+XNodePtr EstornoCred(TDFeRTCXmlWriter& w, const TgEstornoCred& g) {
+  auto e = w.CreateElement("gEstornoCred");
+  e->AppendChild(w.AddNode(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, g.vIBSEstCred, "Valor do IBS a ser estornado"));
+  e->AppendChild(w.AddNode(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred, "Valor do CBS a ser estornado"));
+  return e;
+}
+
+// The presumed credit amounts closing gIBS and gCBS of the totals.
+void AddCredPresTot(TDFeRTCXmlWriter& w, XNode* g, double vCredPres, double vCredPresCondSus) {
+  g->AppendChild(w.AddNode(tcDe2, "#15", "vCredPres", 1, 15, 1, vCredPres, "Valor do Crédito Presumido"));
+  g->AppendChild(w.AddNode(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, vCredPresCondSus,
+                           "Valor do Crédito Presumido em condição suspensiva."));
+}
 
 }  // namespace
 
@@ -254,9 +287,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gTribSN(const TTribSN& g) {
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gEstornoCred(const TgEstornoCred& g) {
-  auto e = CreateElement("gEstornoCred");
-  e->AppendChild(AddNode(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, g.vIBSEstCred, "Valor do IBS a ser estornado"));
-  e->AppendChild(AddNode(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred, "Valor do CBS a ser estornado"));
+  auto e = EstornoCred(*this, g);
   if (IsNFe())
     e->AppendChild(AddNode(tcDat, "#1", "dPerda", 10, 10, 0, g.dPerda,
                       "Data da ocorrência do perecimento, perda, roubo ou furto"));
@@ -274,114 +305,88 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
   bool cbsV = cv.gMonoPadrao.vBCMono > 0 || cv.gMonoReten.vBCMonoReten > 0 || cv.gMonoRet.vCBSMonoRet > 0;
   if (!ibsQ && !ibsV && !cbsQ && !cbsV) return nullptr;
   auto e = NewElement("gIBSCBSMono");
-  auto addBio = [&](XNode* p, double q, double v, const char* vName, const char* vDesc) {
+  auto addBio = [&](XNode* m, double q, double v, const char* vName, const char* vDesc) {
     if (q <= 0) return;
-    auto* b = p->AppendChild(NewElement("gpBioDiferenca"));
-    b->AppendChild(AddNode(tcDe4, "UB93", "qBCBioComb", 1, 15, 1, q,
-                      "Quantidade de Biocombustível (EAC) a recolher ou a ressarcir"));
-    b->AppendChild(AddNode(tcDe2, "UB93", vName, 1, 15, 1, v, vDesc));
+    AddGrupo(*this, m, "gpBioDiferenca",
+               {{tcDe4, "UB93", "qBCBioComb", 15, 1, q, "Quantidade de Biocombustível (EAC) a recolher ou a ressarcir"},
+              {tcDe2, "UB93", vName, 15, 1, v, vDesc}});
+  };
+  // gMonoRet: the tax retained before.
+  auto addRet = [&](XNode* m, double v, const char* vName, const char* vDesc) {
+    if (v > 0) AddGrupo(*this, m, "gMonoRet", {{tcDe2, "UB93", vName, 15, 1, v, vDesc}});
   };
   if (ibsQ) {
     auto* m = e->AppendChild(NewElement("gIBSMonoAdRem"));
-    if (ir.gMonoPadrao.qBCMono > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoPadrao"));
-      p->AppendChild(AddNode(tcDe4, "UB85", "qBCMono", 1, 15, 0, ir.gMonoPadrao.qBCMono, "Quantidade tributada"));
-      p->AppendChild(AddNode(tcDe4, "UB86", "adRemIBS", 1, 7, 1, ir.gMonoPadrao.adRemIBS, "Alíquota ad rem do IBS"));
-      p->AppendChild(AddNode(tcDe2, "UB88", "vIBSMono", 1, 15, 1, ir.gMonoPadrao.vIBSMono, "Valor do IBS monofásico"));
-    }
-    if (ir.gMonoReten.qBCMonoReten > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoReten"));
-      p->AppendChild(AddNode(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, ir.gMonoReten.qBCMonoReten,
-                        "Quantidade tributada sujeita a retenção"));
-      p->AppendChild(AddNode(tcDe4, "UB92", "adRemIBSReten", 1, 7, 1, ir.gMonoReten.adRemIBSReten,
-                        "Alíquota ad rem do imposto sujeito a retenção"));
-      p->AppendChild(AddNode(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, ir.gMonoReten.vIBSMonoReten,
-                        "Valor do IBS monofásico sujeito a retenção"));
-    }
-    if (ir.gMonoRet.vIBSMonoRet > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoRet"));
-      p->AppendChild(AddNode(tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1, ir.gMonoRet.vIBSMonoRet,
-                        "Valor do IBS monofásico retido anteriormente"));
-    }
+    const auto& p = ir.gMonoPadrao;
+    const auto& r = ir.gMonoReten;
+    if (p.qBCMono > 0)
+      AddGrupo(*this, m, "gMonoPadrao",
+               {{tcDe4, "UB85", "qBCMono", 15, 0, p.qBCMono, "Quantidade tributada"},
+                {tcDe4, "UB86", "adRemIBS", 7, 1, p.adRemIBS, "Alíquota ad rem do IBS"},
+                {tcDe2, "UB88", "vIBSMono", 15, 1, p.vIBSMono, "Valor do IBS monofásico"}});
+    if (r.qBCMonoReten > 0)
+      AddGrupo(*this, m, "gMonoReten",
+               {{tcDe4, "UB91", "qBCMonoReten", 15, 0, r.qBCMonoReten, "Quantidade tributada sujeita a retenção"},
+                {tcDe4, "UB92", "adRemIBSReten", 7, 1, r.adRemIBSReten, "Alíquota ad rem do imposto sujeito a retenção"},
+                {tcDe2, "UB93", "vIBSMonoReten", 15, 1, r.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção"}});
+    addRet(m, ir.gMonoRet.vIBSMonoRet, "vIBSMonoRet", "Valor do IBS monofásico retido anteriormente");
     addBio(m, ir.gpBioDiferenca.qBCBioComb, ir.gpBioDiferenca.vIBSDiferenca, "vIBSDiferenca",
            "Valor do IBS correspondente a diferença em relação ao pBioObrigatorio");
   } else if (ibsV) {
     auto* m = e->AppendChild(NewElement("gIBSMonoAdValorem"));
-    if (iv.gMonoPadrao.vBCMono > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoPadrao"));
-      const auto& s = iv.gMonoPadrao;
-      p->AppendChild(AddNode(tcDe2, "UB85", "vBCMono", 1, 15, 0, s.vBCMono, "Valor tributado na monofasia"));
-      p->AppendChild(AddNode(tcDe4, "UB86", "pAliqMonoUF", 1, 7, 1, s.pAliqMonoUF, "Alíquota ad valorem do IBS Estadual"));
-      p->AppendChild(AddNode(tcDe2, "UB88", "vIBSMonoUF", 1, 15, 1, s.vIBSMonoUF, "Valor do IBS monofásico Estadual"));
-      p->AppendChild(AddNode(tcDe4, "UB88", "pAliqMonoMun", 1, 15, 1, s.pAliqMonoMun, "Alíquota ad valorem do IBS Municipal"));
-      p->AppendChild(AddNode(tcDe2, "UB88", "vIBSMonoMun", 1, 15, 1, s.vIBSMonoMun, "Valor do IBS monofásico do Municipal"));
-      p->AppendChild(AddNode(tcDe2, "UB88", "vIBSMono", 1, 15, 1, s.vIBSMono, "Valor do IBS monofásico"));
-    }
-    if (iv.gMonoReten.vBCMonoReten > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoReten"));
-      const auto& s = iv.gMonoReten;
-      p->AppendChild(AddNode(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, s.vBCMonoReten,
-                        "Valor tributado sujeito à retenção na monofasia"));
-      p->AppendChild(AddNode(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1, s.pAliqMonoReten,
-                        "Alíquota ad valorem do IBS sujeito à retenção"));
-      p->AppendChild(AddNode(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, s.vIBSMonoReten,
-                        "Valor do IBS monofásico sujeito a retenção"));
-    }
-    if (iv.gMonoRet.vIBSMonoRet > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoRet"));
-      p->AppendChild(AddNode(tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1, iv.gMonoRet.vIBSMonoRet,
-                        "Valor do IBS monofásico retido anteriormente"));
-    }
+    const auto& p = iv.gMonoPadrao;
+    const auto& r = iv.gMonoReten;
+    if (p.vBCMono > 0)
+      AddGrupo(*this, m, "gMonoPadrao",
+               {{tcDe2, "UB85", "vBCMono", 15, 0, p.vBCMono, "Valor tributado na monofasia"},
+                {tcDe4, "UB86", "pAliqMonoUF", 7, 1, p.pAliqMonoUF, "Alíquota ad valorem do IBS Estadual"},
+                {tcDe2, "UB88", "vIBSMonoUF", 15, 1, p.vIBSMonoUF, "Valor do IBS monofásico Estadual"},
+                {tcDe4, "UB88", "pAliqMonoMun", 15, 1, p.pAliqMonoMun, "Alíquota ad valorem do IBS Municipal"},
+                {tcDe2, "UB88", "vIBSMonoMun", 15, 1, p.vIBSMonoMun, "Valor do IBS monofásico do Municipal"},
+                {tcDe2, "UB88", "vIBSMono", 15, 1, p.vIBSMono, "Valor do IBS monofásico"}});
+    if (r.vBCMonoReten > 0)
+      AddGrupo(*this, m, "gMonoReten",
+               {{tcDe2, "UB91", "vBCMonoReten", 15, 0, r.vBCMonoReten, "Valor tributado sujeito à retenção na monofasia"},
+                {tcDe4, "UB92", "pAliqMonoReten", 7, 1, r.pAliqMonoReten, "Alíquota ad valorem do IBS sujeito à retenção"},
+                {tcDe2, "UB93", "vIBSMonoReten", 15, 1, r.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção"}});
+    addRet(m, iv.gMonoRet.vIBSMonoRet, "vIBSMonoRet", "Valor do IBS monofásico retido anteriormente");
     addBio(m, iv.gpBioDiferenca.qBCBioComb, iv.gpBioDiferenca.vIBSDiferenca, "vIBSDiferenca",
            "Valor do IBS correspondente a diferença em relação ao pBioObrigatorio");
   }
   if (cbsQ) {
     auto* m = e->AppendChild(NewElement("gCBSMonoAdRem"));
-    if (cr.gMonoPadrao.qBCMono > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoPadrao"));
-      p->AppendChild(AddNode(tcDe4, "UB85", "qBCMono", 1, 15, 0, cr.gMonoPadrao.qBCMono, "Quantidade tributada"));
-      p->AppendChild(AddNode(tcDe4, "UB86", "adRemCBS", 1, 7, 1, cr.gMonoPadrao.adRemCBS, "Alíqutoa ad rem da CBS"));
-      p->AppendChild(AddNode(tcDe2, "UB88", "vCBSMono", 1, 15, 1, cr.gMonoPadrao.vCBSMono, "Valor da CBS monofásica"));
-    }
-    if (cr.gMonoReten.qBCMonoReten > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoReten"));
-      p->AppendChild(AddNode(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, cr.gMonoReten.qBCMonoReten,
-                        "Quantidade tributada sujeita a retenção"));
-      p->AppendChild(AddNode(tcDe4, "UB92", "adRemCBSReten", 1, 7, 1, cr.gMonoReten.adRemCBSReten,
-                        "Alíquota ad rem da CBS sujeita à retenção"));
-      p->AppendChild(AddNode(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, cr.gMonoReten.vCBSMonoReten,
-                        "Valor total da CBS monofásica sujeita a retenção"));
-    }
-    if (cr.gMonoRet.vCBSMonoRet > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoRet"));
-      p->AppendChild(AddNode(tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1, cr.gMonoRet.vCBSMonoRet,
-                        "Valor da CBS monofásica retida anteriormente"));
-    }
+    const auto& p = cr.gMonoPadrao;
+    const auto& r = cr.gMonoReten;
+    if (p.qBCMono > 0)
+      AddGrupo(*this, m, "gMonoPadrao",
+               {{tcDe4, "UB85", "qBCMono", 15, 0, p.qBCMono, "Quantidade tributada"},
+                {tcDe4, "UB86", "adRemCBS", 7, 1, p.adRemCBS, "Alíqutoa ad rem da CBS"},
+                {tcDe2, "UB88", "vCBSMono", 15, 1, p.vCBSMono, "Valor da CBS monofásica"}});
+    if (r.qBCMonoReten > 0)
+      AddGrupo(*this, m, "gMonoReten",
+               {{tcDe4, "UB91", "qBCMonoReten", 15, 0, r.qBCMonoReten, "Quantidade tributada sujeita a retenção"},
+                {tcDe4, "UB92", "adRemCBSReten", 7, 1, r.adRemCBSReten, "Alíquota ad rem da CBS sujeita à retenção"},
+                {tcDe2, "UB93", "vCBSMonoReten", 15, 1, r.vCBSMonoReten,
+                 "Valor total da CBS monofásica sujeita a retenção"}});
+    addRet(m, cr.gMonoRet.vCBSMonoRet, "vCBSMonoRet", "Valor da CBS monofásica retida anteriormente");
     addBio(m, cr.gpBioDiferenca.qBCBioComb, cr.gpBioDiferenca.vCBSDiferenca, "vCBSDiferenca",
            "Valor da CBS correspondente a diferença em relação ao pBioObrigatorio");
   } else if (cbsV) {
     auto* m = e->AppendChild(NewElement("gCBSMonoAdValorem"));
-    if (cv.gMonoPadrao.vBCMono > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoPadrao"));
-      p->AppendChild(AddNode(tcDe2, "UB85", "vBCMono", 1, 15, 0, cv.gMonoPadrao.vBCMono, "Valor tributado na monofasia"));
-      p->AppendChild(AddNode(tcDe4, "UB86", "pAliqMonoCBS", 1, 7, 1, cv.gMonoPadrao.pAliqMonoCBS,
-                        "Alíquota ad valorem da CBS"));
-      p->AppendChild(AddNode(tcDe2, "UB88", "vCBSMono", 1, 15, 1, cv.gMonoPadrao.vCBSMono, "Valor da CBS monofásica"));
-    }
-    if (cv.gMonoReten.vBCMonoReten > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoReten"));
-      p->AppendChild(AddNode(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, cv.gMonoReten.vBCMonoReten,
-                        "Valor tributado sujeito à retenção na monofasia"));
-      p->AppendChild(AddNode(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1, cv.gMonoReten.pAliqMonoReten,
-                        "Alíquota ad valorem da CBS sujeita à retenção"));
-      p->AppendChild(AddNode(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, cv.gMonoReten.vCBSMonoReten,
-                        "Valor total da CBS monofásica sujeita a retenção"));
-    }
-    if (cv.gMonoRet.vCBSMonoRet > 0) {
-      auto* p = m->AppendChild(NewElement("gMonoRet"));
-      p->AppendChild(AddNode(tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1, cv.gMonoRet.vCBSMonoRet,
-                        "Valor da CBS monofásica retida anteriormente"));
-    }
+    const auto& p = cv.gMonoPadrao;
+    const auto& r = cv.gMonoReten;
+    if (p.vBCMono > 0)
+      AddGrupo(*this, m, "gMonoPadrao",
+               {{tcDe2, "UB85", "vBCMono", 15, 0, p.vBCMono, "Valor tributado na monofasia"},
+                {tcDe4, "UB86", "pAliqMonoCBS", 7, 1, p.pAliqMonoCBS, "Alíquota ad valorem da CBS"},
+                {tcDe2, "UB88", "vCBSMono", 15, 1, p.vCBSMono, "Valor da CBS monofásica"}});
+    if (r.vBCMonoReten > 0)
+      AddGrupo(*this, m, "gMonoReten",
+               {{tcDe2, "UB91", "vBCMonoReten", 15, 0, r.vBCMonoReten, "Valor tributado sujeito à retenção na monofasia"},
+                {tcDe4, "UB92", "pAliqMonoReten", 7, 1, r.pAliqMonoReten, "Alíquota ad valorem da CBS sujeita à retenção"},
+                {tcDe2, "UB93", "vCBSMonoReten", 15, 1, r.vCBSMonoReten,
+                 "Valor total da CBS monofásica sujeita a retenção"}});
+    addRet(m, cv.gMonoRet.vCBSMonoRet, "vCBSMonoRet", "Valor da CBS monofásica retida anteriormente");
     addBio(m, cv.gpBioDiferenca.qBCBioComb, cv.gpBioDiferenca.vCBSDiferenca, "vCBSDiferenca",
            "Valor da CBS correspondente a diferença em relação ao pBioObrigatorio");
   }
@@ -479,11 +484,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
     mun->AppendChild(AddNode(tcDe2, "#12", "vIBSMun", 1, 15, 1, gi.gIBSMunTot.vIBSMun,
                         "Valor do IBS de competência do Município"));
     g->AppendChild(AddNode(tcDe2, "#15", "vIBS", 1, 15, 1, gi.vIBS, "Total do IBS (IBS UF + IBS Mun)"));
-    if (IsNFeOrNFCe()) {
-      g->AppendChild(AddNode(tcDe2, "#15", "vCredPres", 1, 15, 1, gi.vCredPres, "Valor do Crédito Presumido"));
-      g->AppendChild(AddNode(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, gi.vCredPresCondSus,
-                        "Valor do Crédito Presumido em condição suspensiva."));
-    }
+    if (IsNFeOrNFCe()) AddCredPresTot(*this, g.get(), gi.vCredPres, gi.vCredPresCondSus);
     e->AppendChild(std::move(g));
   }
   const auto& gc = t.gCBS;
@@ -493,11 +494,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
     g->AppendChild(AddNode(tcDe2, "#17", "vDif", 1, 15, 1, gc.vDif, "Valor do Diferimento"));
     g->AppendChild(AddNode(tcDe2, "#18", "vDevTrib", 1, 15, 1, gc.vDevTrib, "Valor do tributo devolvido"));
     g->AppendChild(AddNode(tcDe2, "#21", "vCBS", 1, 15, 1, gc.vCBS, "Valor da CBS"));
-    if (IsNFeOrNFCe()) {
-      g->AppendChild(AddNode(tcDe2, "#15", "vCredPres", 1, 15, 1, gc.vCredPres, "Valor do Crédito Presumido"));
-      g->AppendChild(AddNode(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, gc.vCredPresCondSus,
-                        "Valor do Crédito Presumido em condição suspensiva."));
-    }
+    if (IsNFeOrNFCe()) AddCredPresTot(*this, g.get(), gc.vCredPres, gc.vCredPresCondSus);
     e->AppendChild(std::move(g));
   }
   auto tribSN = [&]() -> XNodePtr {
@@ -525,12 +522,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
                       "Valor da CBS monofásica retida anteriormente"));
     e->AppendChild(std::move(g));
   }
-  if (t.gEstornoCred.vIBSEstCred > 0 || t.gEstornoCred.vCBSEstCred > 0) {
-    auto g = CreateElement("gEstornoCred");
-    g->AppendChild(AddNode(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, t.gEstornoCred.vIBSEstCred, "Valor do IBS a ser estornado"));
-    g->AppendChild(AddNode(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, t.gEstornoCred.vCBSEstCred, "Valor do CBS a ser estornado"));
-    e->AppendChild(std::move(g));
-  }
+  if (t.gEstornoCred.vIBSEstCred > 0 || t.gEstornoCred.vCBSEstCred > 0) e->AppendChild(EstornoCred(*this, t.gEstornoCred));
   if (IsNFeOrNFCe()) e->AppendChild(tribSN());
   return e;
 }

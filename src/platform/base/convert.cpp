@@ -204,15 +204,24 @@ bool ParseTimeAt(std::string_view s, size_t& i, Time& t) {
   }
   return t.Valid();
 }
-}  // namespace
 
-std::optional<Time> TryParseTime(std::string_view text) {
-  std::string_view s = Trim(text);
+// The time that fills s exactly.
+std::optional<Time> WholeTime(std::string_view s) {
   size_t i = 0;
   Time t;
   if (!ParseTimeAt(s, i, t) || i != s.size()) return std::nullopt;
   return t;
 }
+
+// The parsed value, or the conversion error naming what was expected.
+template <class T>
+T OrFail(const std::optional<T>& v, std::string_view text, std::string_view what, const char* kind) {
+  if (!v) Fail(text, what, kind);
+  return *v;
+}
+}  // namespace
+
+std::optional<Time> TryParseTime(std::string_view text) { return WholeTime(Trim(text)); }
 
 std::optional<DateTime> TryParseDateTime(std::string_view text) {
   std::string_view s = Trim(text);
@@ -224,42 +233,28 @@ std::optional<DateTime> TryParseDateTime(std::string_view text) {
   }
   auto d = TryParseDate(s.substr(0, sp));
   if (!d) return std::nullopt;
-  std::string_view rest = Trim(s.substr(sp + 1));
-  size_t i = 0;
-  Time t;
-  if (!ParseTimeAt(rest, i, t) || i != rest.size()) return std::nullopt;
-  return DateTime{*d, t};
+  auto t = WholeTime(Trim(s.substr(sp + 1)));
+  if (!t) return std::nullopt;
+  return DateTime{*d, *t};
 }
 
 Decimal ParseDecimal(std::string_view text, std::string_view what) {
-  auto v = TryParseDecimal(text);
-  if (!v) Fail(text, what, "um número");
-  return *v;
+  return OrFail(TryParseDecimal(text), text, what, "um número");
 }
 double ParseFloat(std::string_view text, std::string_view what) {
-  auto v = TryParseFloat(text);
-  if (!v) Fail(text, what, "um número");
-  return *v;
+  return OrFail(TryParseFloat(text), text, what, "um número");
 }
 int64_t ParseInteger(std::string_view text, std::string_view what) {
-  auto v = TryParseInteger(text);
-  if (!v) Fail(text, what, "um número inteiro");
-  return *v;
+  return OrFail(TryParseInteger(text), text, what, "um número inteiro");
 }
 Date ParseDate(std::string_view text, std::string_view what) {
-  auto v = TryParseDate(text);
-  if (!v) Fail(text, what, "uma data (dd/mm/aaaa)");
-  return *v;
+  return OrFail(TryParseDate(text), text, what, "uma data (dd/mm/aaaa)");
 }
 Time ParseTime(std::string_view text, std::string_view what) {
-  auto v = TryParseTime(text);
-  if (!v) Fail(text, what, "uma hora (hh:mm:ss)");
-  return *v;
+  return OrFail(TryParseTime(text), text, what, "uma hora (hh:mm:ss)");
 }
 DateTime ParseDateTime(std::string_view text, std::string_view what) {
-  auto v = TryParseDateTime(text);
-  if (!v) Fail(text, what, "uma data e hora (dd/mm/aaaa hh:mm:ss)");
-  return *v;
+  return OrFail(TryParseDateTime(text), text, what, "uma data e hora (dd/mm/aaaa hh:mm:ss)");
 }
 
 bool ParseBool(std::string_view text, std::string_view what) {
@@ -352,11 +347,9 @@ std::optional<DateTime> TryParseIsoDateTime(std::string_view text) {
   if (!d) return std::nullopt;
   if (s.size() == 10) return DateTime{*d, Time{}};
   if (s[10] != ' ' && s[10] != 'T') return std::nullopt;
-  std::string_view rest = s.substr(11);
-  size_t i = 0;
-  Time t;
-  if (!ParseTimeAt(rest, i, t) || i != rest.size()) return std::nullopt;
-  return DateTime{*d, t};
+  auto t = WholeTime(s.substr(11));
+  if (!t) return std::nullopt;
+  return DateTime{*d, *t};
 }
 
 std::optional<Time> TryParseIsoTime(std::string_view text) { return TryParseTime(text); }

@@ -142,6 +142,35 @@ TEST(NotasFiscais, LoadingCutsDocumentsAndNamesFiles) {
   EXPECT_THROW(outro.NotasFiscais().LoadFromFile((dir / "falta.xml").string()), EFiscNFeException);
 }
 
+TEST(NotasFiscais, TextOfAnotherCodePageBecomesUtf8AndNewEntriesAreBrazilian) {
+  TFiscNFe nfe;
+  NotaFiscal& nova = nfe.NotasFiscais().Add();
+  EXPECT_EQ(nova.NFe().Dest.EnderDest.xPais, "BRASIL");
+  EXPECT_EQ(nova.NFe().Dest.EnderDest.cPais, 1058);
+
+  TNFe d;
+  test::FillNFe(d);
+  test::FillDummySignature(d);
+  d.InfAdic.infCpl = "Entrega em São Paulo, produção própria";
+  TNFeXmlWriter w(d);
+  w.Opcoes().RetirarAcentos = false;
+  w.GerarXml();
+  std::string utf8 = static_cast<const TNFeXmlWriter&>(w).Document();
+  if (utf8.rfind("<?xml", 0) == 0) utf8 = utf8.substr(utf8.find("?>") + 2);
+  // The same document as an ISO-8859-1 file would hold it.
+  std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c == 0xC3) latin += static_cast<char>(static_cast<unsigned char>(utf8[++i]) + 0x40);
+    else latin += utf8[i];
+  }
+  ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(latin));
+  NotaFiscal& n = nfe.NotasFiscais().Items(1);
+  EXPECT_EQ(n.XMLOriginal().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  EXPECT_NE(n.XMLOriginal().find("São Paulo, produção própria"), std::string::npos);
+  EXPECT_EQ(n.NFe().InfAdic.infCpl, d.InfAdic.infCpl);
+}
+
 TEST(GravacaoAtomica, ReplacesWholeOrNothing) {
   fs::path dir = Saida("atomica");
   fs::path arq = dir / "doc.xml";

@@ -43,6 +43,31 @@ TEST_F(Autorizacao, BatchLimitsRefusedBeforeSending) {
   EXPECT_TRUE(Pedidos().empty());
 }
 
+TEST_F(Autorizacao, FullBatchIsSentAndAnOversizedOneIsRefusedBeforeSending) {
+  auto antes = EsperaConsultaRecibo();
+  EsperaConsultaRecibo() = [](unsigned) {};
+  Cenario(R"({"autorizacao": "async", "retautorizacao": ["104"]})");
+  for (int i = 0; i < 50; ++i) NovaNota(100 + i);
+  EXPECT_TRUE(nfe_->Enviar("30", false, false, false));
+  EXPECT_EQ(ValidateAgainst(nfe_->WebServices().Enviar.DadosMsg, SchemaPath("enviNFe_v4.00.xsd")), "");
+  for (int i = 0; i < 50; ++i) EXPECT_TRUE(nfe_->NotasFiscais().Items(i).Confirmada()) << i;
+
+  // Fifty documents with the longest complementary text pass 500 Kbytes.
+  nfe_ = NovoComponente();
+  for (int i = 0; i < 50; ++i) NovaNota(200 + i).NFe().InfAdic.infCpl = std::string(5000, 'X');
+  size_t pedidos = Pedidos().size();
+  try {
+    nfe_->Enviar("31", false, false, false);
+    ADD_FAILURE();
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_NE(std::string(e.what()).find("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: "),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(Pedidos().size(), pedidos);
+  EsperaConsultaRecibo() = antes;
+}
+
 TEST_F(Autorizacao, SynchronousAuthorisedWritesTheProcessedDocument) {
   Cenario(R"({"autorizacao": "100"})");
   NotaFiscal& n = NovaNota();

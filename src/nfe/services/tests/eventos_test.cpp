@@ -127,6 +127,38 @@ TEST_F(Eventos, CancellationQueriesTheProtocolThenSendsTheEvent) {
   EXPECT_EQ(ev.RetInfEvento.cStat, 135);
   EXPECT_TRUE(fs::exists(ev.RetInfEvento.NomeArquivo));
   EXPECT_EQ(ValidateAgainst(nfe_->WebServices().EnvEvento.DadosMsg, (schemas / "envEvento_v1.00.xsd").string()), "");
+
+  const std::string idEvento = ev.InfEvento.id, protEvento = ev.RetInfEvento.nProt,
+                    arqEvento = ev.RetInfEvento.NomeArquivo;
+
+  // A failure before any answer (here the event schemas are missing) keeps its own text.
+  nfe_->Configuracoes().Arquivos().SetPathSchemas(PastaSchemas("ev-canc-sem", {"nfe/v4_0"}).string());
+  try {
+    nfe_->Cancelamento("Venda desfeita a pedido do cliente", 22);
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Schema"), std::string::npos) << e.what();
+  }
+  nfe_->Configuracoes().Arquivos().SetPathSchemas(schemas.string());
+
+  // A later query with its events lists the cancellation and files it.
+  std::string chave = n.NumID();
+  nfe_->Configuracoes().Arquivos().SalvarEvento = true;
+  fs::remove(arqEvento);
+  ASSERT_TRUE(nfe_->Consultar(chave, true));
+  auto& c = nfe_->WebServices().Consulta;
+  EXPECT_EQ(c.cStat, 101);
+  ASSERT_EQ(c.procEventoNFe.Count(), 1);
+  const auto& r = c.procEventoNFe.Items(0).RetEventoNFe;
+  ASSERT_EQ(r.retEvento.Count(), 1);
+  EXPECT_EQ(r.retEvento.Items(0).RetInfEvento.tpEvento, dfe::teCancelamento);
+  EXPECT_EQ(r.retEvento.Items(0).RetInfEvento.nProt, protEvento);
+  EXPECT_EQ(c.Protocolo, protEvento);
+  bool arquivado = false;
+  for (auto& e : fs::recursive_directory_iterator(docs_))
+    arquivado = arquivado || e.path().filename() == idEvento.substr(2) + "-procEventoNFe.xml";
+  EXPECT_TRUE(arquivado);
+
 }
 
 TEST_F(Eventos, RefusedEventIsNotFiledAndLimitsHold) {

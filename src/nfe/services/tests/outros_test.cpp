@@ -100,9 +100,23 @@ TEST_F(Servicos, NumberVoidingIsSignedAndFiled) {
   fs::path arq = i.NomeArquivo;
   EXPECT_EQ(arq.filename().string(), i.ID.substr(2) + "-procInutNFe.xml");
   EXPECT_NE(Ler(arq).find("<ProcInutNFe"), std::string::npos);
+  EXPECT_EQ(ValidateAgainst(Ler(arq), SchemaPath("procInutNFe_v4.00.xsd")), "");
+  const TinutDFe& h = nfe_->InutNFe();
+  EXPECT_EQ(h.ID, i.ID);
+  EXPECT_EQ(h.CNPJ, "11222333000181");
+  EXPECT_EQ(h.nNumIni, 5);
+  EXPECT_EQ(h.nNumFin, 7);
+  EXPECT_EQ(h.RetInutDFe.cStat, 102);
+  EXPECT_EQ(h.RetInutDFe.nProt, i.Protocolo);
   auto ws = Arquivos(docs_ / "ws");
   EXPECT_NE(std::find(ws.begin(), ws.end(), i.ID.substr(2) + "-ped-inu.xml"), ws.end());
   EXPECT_NE(std::find(ws.begin(), ws.end(), i.ID.substr(2) + "-inu.xml"), ws.end());
+
+  // Markup characters typed in the justification stay text of the signed request.
+  ASSERT_TRUE(nfe_->Inutilizar("11222333000181", "SALTO <nNFFin>9</nNFFin> & ERRO", 2026, 1, 8, 9));
+  EXPECT_NE(i.DadosMsg.find("<xJust>SALTO &lt;nNFFin&gt;9&lt;/nNFFin&gt; &amp; ERRO</xJust>"), std::string::npos);
+  EXPECT_EQ(ValidateAgainst(i.DadosMsg, SchemaPath("inutNFe_v4.00.xsd")), "");
+  EXPECT_EQ(VerificarComXmlsec(i.DadosMsg, "infInut", *dir_ / "ca.pem"), "");
 }
 
 TEST_F(Servicos, DistributedDocumentsAreUnpackedNamedAndFiled) {
@@ -169,6 +183,57 @@ TEST_F(Servicos, DistributedNamesThatLeaveTheFolderAreRefused) {
   EXPECT_FALSE(fs::exists(docs_.parent_path().parent_path() / "evil-resNFe.xml"));
   EXPECT_FALSE(fs::exists("/tmp/evil-abs-resNFe.xml"));
   EXPECT_TRUE(Arquivos(docs_ / "down").empty());
+}
+
+}  // namespace quinvo::nfe::test
+
+namespace quinvo::nfe::test {
+
+namespace {
+
+template <class S>
+struct NomesDoServico : S {
+  using S::S;
+  std::pair<std::string, std::string> Nomes() {
+    this->Servico.clear();
+    this->SoapAction.clear();
+    this->DefinirServicoEAction();
+    return {this->Servico.substr(this->Servico.rfind('/') + 1), this->SoapAction.substr(this->SoapAction.rfind('/') + 1)};
+  }
+};
+
+}  // namespace
+
+TEST(ServicosAntigos, LayoutOlderThan400KeepsTheNamesOfItsState) {
+  struct Caso {
+    const char* uf;
+    TVersaoDF versao;
+    dfe::TFiscTipoEmissao forma;
+    std::pair<std::string, std::string> status, consulta, inutilizacao;
+  };
+  const std::vector<Caso> casos = {
+      {"BA", TVersaoDF::ve310, dfe::teNormal, {"NfeStatusServico", "NfeStatusServicoNF"}, {"NfeConsulta", "NfeConsulta"},
+       {"NfeInutilizacao", "NfeInutilizacao"}},
+      {"BA", TVersaoDF::ve310, dfe::teContingencia, {"NfeStatusServico2", "NfeStatusServico2"},
+       {"NfeConsulta2", "NfeConsulta2"}, {"NfeInutilizacao2", "NfeInutilizacao2"}},
+      {"SP", TVersaoDF::ve310, dfe::teNormal, {"NfeStatusServico2", "NfeStatusServico2"},
+       {"NfeConsulta2", "NfeConsulta2"}, {"NfeInutilizacao2", "NfeInutilizacao2"}},
+      {"BA", TVersaoDF::ve400, dfe::teNormal, {"NFeStatusServico4", "nfeStatusServicoNF"},
+       {"NFeConsultaProtocolo4", "nfeConsultaNF"}, {"NFeInutilizacao4", "nfeInutilizacaoNF"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.uf) + " " + std::to_string(static_cast<int>(c.versao)));
+    TFiscNFe nfe;
+    nfe.Configuracoes().WebServices().SetUF(c.uf);
+    nfe.Configuracoes().Geral().VersaoDF = c.versao;
+    nfe.Configuracoes().Geral().FormaEmissao = c.forma;
+    NomesDoServico<TNFeStatusServico> st(nfe);
+    NomesDoServico<TNFeConsulta> co(nfe, nfe.NotasFiscais());
+    NomesDoServico<TNFeInutilizacao> in(nfe);
+    EXPECT_EQ(st.Nomes(), c.status);
+    EXPECT_EQ(co.Nomes(), c.consulta);
+    EXPECT_EQ(in.Nomes(), c.inutilizacao);
+  }
 }
 
 }  // namespace quinvo::nfe::test

@@ -1,15 +1,6 @@
 #include "platform/net/testing/mock_server.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
-#include <stdexcept>
-
-extern char** environ;
 
 namespace quinvo::net::testing {
 
@@ -20,7 +11,7 @@ std::string ScriptPath() {
 }  // namespace
 
 MockServer::MockServer(const MockOptions& o) : tls_(!o.cert_file.empty()), log_file_(o.log_file) {
-  std::vector<std::string> args = {"/usr/bin/python3", ScriptPath()};
+  std::vector<std::string> args = {ScriptPath()};
   auto opt = [&](const char* name, const std::string& v) {
     if (!v.empty()) {
       args.push_back(name);
@@ -32,45 +23,15 @@ MockServer::MockServer(const MockOptions& o) : tls_(!o.cert_file.empty()), log_f
   opt("--ca", o.client_ca);
   opt("--log", o.log_file);
   opt("--answers", o.answers_dir);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("pipe");
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-  posix_spawn_file_actions_addclose(&fa, fds[0]);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    throw std::runtime_error("cannot start the mock server");
-  }
-  pid_ = pid;
-  FILE* f = fdopen(fds[0], "r");
-  char line[128] = {0};
-  if (!f || !fgets(line, sizeof line, f) || sscanf(line, "PORT %d", &port_) != 1) {
-    if (f) fclose(f);
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    throw std::runtime_error("mock server did not start");
-  }
-  fclose(f);
+  server_ = std::make_unique<ScriptServer>(args, "the mock server");
 }
 
-MockServer::~MockServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-}
+MockServer::~MockServer() = default;
+
+int MockServer::port() const { return server_->port(); }
 
 std::string MockServer::Url(const std::string& path) const {
-  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port()) + path;
 }
 
 std::vector<std::string> MockServer::LogLines() const {

@@ -1,8 +1,11 @@
 #pragma once
 // Starts the loopback HTTP(S) double (mock_http_server.py) with
 // /usr/bin/python3 and stops it when destroyed.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/net/testing/script_server.h"
 
 namespace quinvo::net::testing {
 
@@ -21,15 +24,14 @@ class MockServer {
   MockServer(const MockServer&) = delete;
   MockServer& operator=(const MockServer&) = delete;
 
-  int port() const { return port_; }
+  int port() const;
   // "https://127.0.0.1:<port><path>" (or http).
   std::string Url(const std::string& path) const;
   // Lines of the request log so far.
   std::vector<std::string> LogLines() const;
 
  private:
-  int pid_ = -1;
-  int port_ = 0;
+  std::unique_ptr<ScriptServer> server_;
   bool tls_ = false;
   std::string log_file_;
 };

@@ -1,0 +1,219 @@
+// Events rebuilt from stored documents (LerXML / LerXMLFromString).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+
+#include "dfe/states/date_time.h"
+#include "nfe/events/evento_nfe.h"
+
+using namespace quinvo;
+using namespace quinvo::nfe;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Chave() {
+  std::string base = "3526031122233300018155001000001234112345678";
+  int peso = 2, soma = 0;
+  for (int i = 42; i >= 0; --i) {
+    soma += (base[i] - '0') * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  int dv = 11 - soma % 11;
+  return base + std::to_string(dv >= 10 ? 0 : dv);
+}
+
+const char* kNS = "http://www.portalfiscal.inf.br/nfe";
+
+std::string Sig(const std::string& uri) {
+  return "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"" + uri +
+         "\"><DigestValue>ZGlnZXN0</DigestValue></Reference></SignedInfo><SignatureValue>c2lnbg==</SignatureValue>"
+         "<KeyInfo><X509Data><X509Certificate>Y2VydA==</X509Certificate></X509Data></KeyInfo></Signature>";
+}
+
+// One evento element; cOrgao 0 stands for "take it from the key".
+std::string Evento(const std::string& tpEvento, const std::string& det, int cOrgao = 35, int seq = 1) {
+  std::string id = "ID" + tpEvento + Chave() + "0" + std::to_string(seq);
+  return "<evento versao=\"1.00\"><infEvento Id=\"" + id + "\"><cOrgao>" + std::to_string(cOrgao) +
+         "</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + Chave() +
+         "</chNFe><dhEvento>2026-03-12T10:00:00-03:00</dhEvento><tpEvento>" + tpEvento + "</tpEvento><nSeqEvento>" +
+         std::to_string(seq) + "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">" + det +
+         "</detEvento></infEvento>" + Sig("#" + id) + "</evento>";
+}
+
+std::string Proc(const std::string& evento, const std::string& tpEvento, int cStat) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" xmlns=\"" + std::string(kNS) +
+         "\">" + evento + "<retEvento versao=\"1.00\"><infEvento Id=\"ID135260000000077\"><tpAmb>2</tpAmb>"
+         "<verAplic>SP_EVENTOS_1</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) +
+         "</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + Chave() +
+         "</chNFe><tpEvento>" + tpEvento + "</tpEvento><xEvento>Evento</xEvento><nSeqEvento>1</nSeqEvento>"
+         "<CNPJDest>99888777000161</CNPJDest><emailDest>a@b.com</emailDest>"
+         "<dhRegEvento>2026-03-12T10:00:05-03:00</dhRegEvento><nProt>135260000000077</nProt>"
+         "<chNFePend>X</chNFePend></infEvento></retEvento></procEventoNFe>";
+}
+
+const std::string kCCe = "<descEvento>Carta de Correcao</descEvento><xCorrecao>Endereço de entrega corrigido"
+                         "</xCorrecao><xCondUso>Condicoes proprias do arquivo</xCondUso>";
+
+fs::path Pasta() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / "nfe_eventos_leitura" / std::to_string(::getpid());
+  fs::create_directories(p);
+  return p;
+}
+
+fs::path Gravar(const std::string& nome, const std::string& bytes) {
+  fs::path p = Pasta() / nome;
+  std::ofstream(p, std::ios::binary) << bytes;
+  return p;
+}
+
+}  // namespace
+
+TEST(EventoLeitura, ProcessedCorrectionLetterFromFile) {
+  // Stored with line breaks and in the Windows code page (no byte-order mark).
+  std::string texto = Proc(Evento("110110", kCCe), "110110", 135);
+  texto.insert(texto.find("<procEventoNFe"), "\n");
+  texto.insert(texto.find("<retEvento"), "\r\n");
+  std::string latin;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (texto.compare(i, 2, "ç") == 0) {
+      latin += '\xE7';
+      ++i;
+    } else {
+      latin += texto[i];
+    }
+  }
+  fs::path arq = Gravar("cce-procEventoNFe.xml", latin);
+  TEventoNFe w;
+  w.idLote = 4;
+  w.Versao = "1.00";
+  ASSERT_TRUE(w.LerXML(arq.string()));
+  ASSERT_EQ(w.Evento.Count(), 1);
+  const auto& item = w.Evento.Items(0);
+  const TInfEvento& ev = item.InfEvento;
+  EXPECT_EQ(ev.tpEvento, dfe::teCCe);
+  EXPECT_EQ(ev.id, "ID110110" + Chave() + "01");
+  EXPECT_EQ(ev.cOrgao(), 35);
+  EXPECT_EQ(ev.tpAmb, dfe::taHomologacao);
+  EXPECT_EQ(ev.CNPJ, "11222333000181");
+  EXPECT_TRUE(ev.dhEvento == dfe::EncodeDateTime(2026, 3, 12, 10, 0, 0));
+  EXPECT_EQ(ev.versaoEvento, "1.00");
+  EXPECT_EQ(ev.detEvento.xCorrecao, "Endereço de entrega corrigido");
+  EXPECT_EQ(ev.detEvento.xCondUso(), "Condicoes proprias do arquivo");
+  EXPECT_EQ(ev.detEvento.descEvento, "Carta de Correcao");
+  EXPECT_TRUE(ev.detEvento.versao.empty());  // the detail version is not copied
+  // The signature sits inside evento.
+  EXPECT_EQ(item.signature.URI, "#" + ev.id);
+  EXPECT_EQ(item.signature.DigestValue, "ZGlnZXN0");
+  EXPECT_EQ(item.signature.SignatureValue, "c2lnbg==");
+  EXPECT_EQ(item.signature.X509Certificate, "Y2VydA==");
+  const TRetInfEvento& r = item.RetInfEvento;
+  EXPECT_EQ(r.cStat, 135);
+  EXPECT_EQ(r.nProt, "135260000000077");
+  EXPECT_TRUE(r.dhRegEvento == dfe::EncodeDateTime(2026, 3, 12, 10, 0, 5));
+  EXPECT_EQ(r.Id, "ID135260000000077");
+  EXPECT_EQ(r.verAplic, "SP_EVENTOS_1");
+  EXPECT_EQ(r.CNPJDest, "99888777000161");
+  EXPECT_EQ(r.emailDest, "a@b.com");
+  EXPECT_EQ(r.tpEvento, dfe::teCCe);
+  EXPECT_EQ(r.XML.rfind("<infEvento", 0), 0u);
+  EXPECT_TRUE(r.NomeArquivo.empty());
+  EXPECT_TRUE(r.chNFePend.empty());
+  // The whole text, lines joined with CR LF.
+  EXPECT_NE(item.XML.find("?>\r\n<procEventoNFe"), std::string::npos);
+  EXPECT_NE(item.XML.find("</evento>\r\n<retEvento"), std::string::npos);
+  EXPECT_EQ(w.idLote, 4);
+  EXPECT_EQ(w.Versao, "1.00");
+
+  // The same file again: a second event; a UTF-8 file with its mark reads alike.
+  ASSERT_TRUE(w.LerXML(arq.string()));
+  fs::path utf8 = Gravar("cce-bom.xml", "\xEF\xBB\xBF" + texto);
+  ASSERT_TRUE(w.LerXML(utf8.string()));
+  ASSERT_EQ(w.Evento.Count(), 3);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(w.Evento.Items(i).InfEvento.detEvento.xCorrecao, "Endereço de entrega corrigido");
+    EXPECT_EQ(w.Evento.Items(i).RetInfEvento.cStat, 135);
+  }
+
+  // A missing file raises and appends nothing.
+  EXPECT_THROW(w.LerXML((Pasta() / "nao-existe.xml").string()), quinvo::Exception);
+  EXPECT_EQ(w.Evento.Count(), 3);
+}
+
+TEST(EventoLeitura, WhatEachKindOfDocumentGives) {
+  const std::string cancel = "<descEvento>Cancelamento</descEvento><nProt>135260000000001</nProt>"
+                             "<xJust>Venda desfeita a pedido do cliente</xJust>";
+  const std::string ator =
+      "<descEvento>Ator interessado na NF-e</descEvento><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor>"
+      "<verAplic>Q1</verAplic><autXML><CNPJ>11222333000181</CNPJ></autXML><autXML><CPF>12345678909</CPF></autXML>"
+      "<tpAutorizacao>1</tpAutorizacao>";
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    bool resultado;
+    std::function<void(const TInfEventoCollectionItem&)> conferir;
+  } casos[] = {
+      {"cancelamento processado", Proc(Evento("110111", cancel), "110111", 135), true,
+       [](const TInfEventoCollectionItem& e) {
+         EXPECT_EQ(e.InfEvento.tpEvento, dfe::teCancelamento);
+         EXPECT_EQ(e.InfEvento.detEvento.nProt, "135260000000001");
+         EXPECT_EQ(e.InfEvento.detEvento.xJust, "Venda desfeita a pedido do cliente");
+         EXPECT_EQ(e.InfEvento.detEvento.xCondUso(), kCondicaoUsoCCe);
+         EXPECT_EQ(e.RetInfEvento.cStat, 135);
+       }},
+      {"dois autXML", "<evento xmlns=\"" + std::string(kNS) + "\"" + Evento("110150", ator).substr(7), true,
+       [](const TInfEventoCollectionItem& e) {
+         ASSERT_EQ(e.InfEvento.detEvento.autXML.Count(), 1);
+         EXPECT_EQ(e.InfEvento.detEvento.autXML.Items(0).CNPJCPF, "11222333000181");
+         EXPECT_EQ(e.InfEvento.detEvento.tpAutorizacao, TAutorizacao::taPermite);
+         EXPECT_EQ(e.InfEvento.detEvento.tpAutor, TTipoAutor::taEmpresaEmitente);
+       }},
+      {"envEvento com dois eventos",
+       "<envEvento versao=\"1.00\" xmlns=\"" + std::string(kNS) + "\"><idLote>3</idLote>" +
+           Evento("110110", kCCe, 0, 1) + Evento("110111", cancel, 35, 2) + "</envEvento>",
+       true,
+       [](const TInfEventoCollectionItem& e) {
+         EXPECT_EQ(e.InfEvento.tpEvento, dfe::teCCe);
+         EXPECT_EQ(e.InfEvento.nSeqEvento, 1);
+         EXPECT_EQ(e.InfEvento.cOrgao(), 35);  // 0 in the file: the key's state
+         EXPECT_EQ(e.RetInfEvento.cStat, 0);
+       }},
+      {"evento sem resultado", "<evento xmlns=\"" + std::string(kNS) + "\"" + Evento("110110", kCCe).substr(7), true,
+       [](const TInfEventoCollectionItem& e) {
+         EXPECT_EQ(e.InfEvento.tpEvento, dfe::teCCe);
+         EXPECT_EQ(e.signature.DigestValue, "ZGlnZXN0");
+         EXPECT_EQ(e.RetInfEvento.cStat, 0);
+         EXPECT_TRUE(e.RetInfEvento.nProt.empty());
+         EXPECT_TRUE(e.RetInfEvento.XML.empty());
+       }},
+      {"texto vazio", "", false,
+       [](const TInfEventoCollectionItem& e) {
+         EXPECT_EQ(e.InfEvento.tpEvento, dfe::teNaoMapeado);
+         EXPECT_TRUE(e.InfEvento.id.empty());
+         EXPECT_TRUE(e.InfEvento.chNFe.empty());
+         EXPECT_EQ(e.InfEvento.cOrgao(), 0);
+         EXPECT_TRUE(e.InfEvento.detEvento.xCorrecao.empty());
+         EXPECT_EQ(e.InfEvento.detEvento.xCondUso(), kCondicaoUsoCCe);
+         EXPECT_TRUE(e.signature.URI.empty());
+         EXPECT_TRUE(e.XML.empty());
+       }},
+      {"texto ilegivel", "<procEventoNFe><evento>", false,
+       [](const TInfEventoCollectionItem& e) {
+         EXPECT_EQ(e.XML, "<procEventoNFe><evento>");
+         EXPECT_EQ(e.InfEvento.detEvento.xCondUso(), kCondicaoUsoCCe);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TEventoNFe w;
+    w.Evento.New().InfEvento.chNFe = "antigo";  // events already there stay as they are
+    EXPECT_EQ(w.LerXMLFromString(c.texto), c.resultado);
+    ASSERT_EQ(w.Evento.Count(), 2);
+    EXPECT_EQ(w.Evento.Items(0).InfEvento.chNFe, "antigo");
+    EXPECT_EQ(w.Evento.Items(1).XML, c.texto);
+    c.conferir(w.Evento.Items(1));
+  }
+}

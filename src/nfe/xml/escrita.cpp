@@ -1,0 +1,17 @@
+#include "nfe/xml/escrita.h"
+
+#include "dfe/text/texto_fiscal.h"
+
+namespace quinvo::nfe::escrita {
+
+void EscreverObs(TDFeRTCXmlWriter& w, XNode* pai, std::string_view tag, const std::string& xCampo,
+                 const std::string& xTexto, const char* idCampo, const char* idTexto) {
+  auto* g = pai->AddChild(tag);
+  g->SetAttribute("xCampo", xCampo);
+  std::string t = dfe::texto::TrimFisc(xCampo);
+  if (t.size() > 20) w.wAlerta(idCampo, "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido");
+  if (t.empty()) w.wAlerta(idCampo, "xCampo", "Identificação do Campo", "Nenhum valor informado");
+  g->AppendChild(w.AddNode(dfe::tcStr, idTexto, "xTexto", 1, 60, 1, xTexto, "Conteúdo do Campo"));
+}
+
+}  // namespace quinvo::nfe::escrita

@@ -1,0 +1,44 @@
+#pragma once
+// Pieces shared by the files of the NF-e reader: the fallback of a code
+// table and the reading of runs of amounts given as {tag, field}.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "nfe/xml/rtc_reader.h"
+
+namespace quinvo::nfe::leitura {
+
+// s converted by its table; the table's fallback when s is no code.
+template <class E>
+E Pair(E (*conv)(bool&, std::string_view), const std::string& s) {
+  bool ok = false;
+  return conv(ok, s);
+}
+
+// One amount of a group: its tag and the field it goes to (the NF-e model
+// keeps Currency, the tax-reform groups double).
+template <class T>
+struct TDecimal {
+  std::string_view tag;
+  T* campo;
+};
+
+template <class T>
+void LerDecimaisDe(const XNode* n, std::initializer_list<TDecimal<T>> campos) {
+  for (const TDecimal<T>& c : campos) *c.campo = TDFeRTCXmlReader::Dec(n, c.tag);
+}
+
+// Each amount from its child of n.
+inline void LerDecimais(const XNode* n, std::initializer_list<TDecimal<Currency>> campos) { LerDecimaisDe(n, campos); }
+inline void LerDecimais(const XNode* n, std::initializer_list<TDecimal<double>> campos) { LerDecimaisDe(n, campos); }
+
+// The same inside the child group `grupo` of n; nothing changes when it is absent.
+inline void LerGrupo(const XNode* n, std::string_view grupo, std::initializer_list<TDecimal<Currency>> campos) {
+  if (const XNode* g = n->Childrens().Find(grupo)) LerDecimaisDe(g, campos);
+}
+inline void LerGrupo(const XNode* n, std::string_view grupo, std::initializer_list<TDecimal<double>> campos) {
+  if (const XNode* g = n->Childrens().Find(grupo)) LerDecimaisDe(g, campos);
+}
+
+}  // namespace quinvo::nfe::leitura
