@@ -213,6 +213,22 @@ std::string TFiscNFe::GetURLQRCode(const TNFe& FNFe) {
   return GerarQRCode(FNFe, p);
 }
 
+std::string TFiscNFe::GetURLQRCode(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
+                                   const std::string& Destinatario, TDateTime DataHoraEmissao, double ValorTotalNF,
+                                   double ValorTotalICMS, const std::string& DigestValue, double Versao) {
+  bool ok = false;
+  TVersaoQrCode v = AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, DblToVersaoDF(ok, Versao));
+  TParametrosQRCode p;
+  int numero = v == TVersaoQrCode::veqr000 ? 0 : v == TVersaoQrCode::veqr100 ? 1 : v == TVersaoQrCode::veqr200 ? 2 : 3;
+  // Below version 2 the query-string form; otherwise the pipe form with the code's digit.
+  p.Versao = v < TVersaoQrCode::veqr200 ? 1 : numero;
+  p.URLBase = LerURLDeParams("NFCe", dfe::CodigoUFToUF(CUF), TipoAmbiente, "URL-QRCode", static_cast<double>(numero));
+  p.IdCSC = Configuracoes().Geral().IdCSC();
+  p.CSC = Configuracoes().Geral().CSC();
+  return GerarQRCode(CUF, TipoAmbiente, AChaveNFe, Destinatario, DataHoraEmissao, ValorTotalNF, ValorTotalICMS,
+                     DigestValue, p);
+}
+
 std::string TFiscNFe::GerarChaveContingencia(const TNFe& FNFe) { return nfe::GerarChaveContingencia(FNFe); }
 
 bool TFiscNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
@@ -282,6 +298,7 @@ bool TFiscNFe::EnviarCartaCorrecao(int64_t idLote) {
     const auto& src = CartaCorrecao().CCe.Evento.Items(i).InfEvento;
     auto& ev = EventoNFe().Evento.New().InfEvento;
     ev = src;
+    ev.detEvento.SetxCondUso(src.detEvento.xCondUso());
     ev.tpEvento = dfe::teCCe;
   }
   return EnviarEvento(idLote);

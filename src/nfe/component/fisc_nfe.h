@@ -105,6 +105,10 @@ class TFiscNFe : public dfe::TFiscDFe {
   TVersaoQrCode AjustarVersaoQRCode(TVersaoQrCode AVersaoQRCode, TVersaoDF AVersaoXML);
   std::string GetURLConsultaNFCe(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, double Versao);
   std::string GetURLQRCode(const TNFe& FNFe);
+  // Versions 1 and 2 from loose values (the NFC-e section of the services table).
+  std::string GetURLQRCode(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
+                           const std::string& Destinatario, TDateTime DataHoraEmissao, double ValorTotalNF,
+                           double ValorTotalICMS, const std::string& DigestValue, double Versao);
   std::string GerarChaveContingencia(const TNFe& FNFe);
 
   std::string NomeServicoToNomeSchema(const std::string& NomeServico) override;

@@ -182,7 +182,7 @@ struct TDetEvento {
   TgItemNaoFornecidoCollection gItemNaoFornecido;
 
  private:
-  std::string FxCondUso = kCondicaoUsoCCe;
+  std::string FxCondUso;  // empty until written; writing empty stores the default
 };
 
 struct TInfEvento {

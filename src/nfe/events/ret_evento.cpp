@@ -269,7 +269,7 @@ void LerLote(const TFiscXmlNode* raiz, TRetEventoNFe& r) {
   r.xMotivo = Txt(raiz, "xMotivo");
   for (const TFiscXmlNode* ret : raiz->Childrens().FindAllAnyNs("retEvento")) {
     const TFiscXmlNode* inf = ret->Childrens().FindAnyNs("infEvento");
-    if (!inf) continue;
+    if (!inf) throw EFiscException("infEvento não encontrado");
     TRetInfEvento& x = r.retEvento.New().RetInfEvento;
     x.XML = inf->OuterXml();
     x.Id = Attr(inf, "Id");
@@ -302,32 +302,32 @@ bool TRetEventoNFe::LerXml() {
     const TFiscXmlNode* raiz = doc.Root();
     if (!raiz) return false;
     std::string nome = raiz->LocalName();
+    // An element the root calls for that is missing fails the reading.
+    struct Faltando {};
+    auto exigir = [](const TFiscXmlNode* n, const char* tag) {
+      const TFiscXmlNode* f = n ? n->Childrens().FindAnyNs(tag) : nullptr;
+      if (!f) throw Faltando{};
+      return f;
+    };
+    auto evento = [&](const TFiscXmlNode* ev) {
+      LerEvento(exigir(ev, "infEvento"), InfEvento);
+      AssinaturaDoEvento(ev, signatureEvento);
+    };
     if (nome == "procEventoNFe" || nome == "envEvento") {
       versao = Attr(raiz, "versao");
-      if (nome == "procEventoNFe") {
-        const TFiscXmlNode* ev = raiz->Childrens().FindAnyNs("evento");
-        if (!ev) return false;
-        LerEvento(ev->Childrens().FindAnyNs("infEvento"), InfEvento);
-        AssinaturaDoEvento(ev, signatureEvento);
-      } else if (const TFiscXmlNode* ev = raiz->Childrens().FindAnyNs("evento")) {
-        LerEvento(ev->Childrens().FindAnyNs("infEvento"), InfEvento);
-        AssinaturaDoEvento(ev, signatureEvento);
-      }
+      evento(exigir(raiz, "evento"));
       LerLote(raiz, *this);
     } else if (nome == "NFeDFe") {
-      const TFiscXmlNode* p = raiz->Childrens().FindAnyNs("procEventoNFe");
-      const TFiscXmlNode* pp = p ? p->Childrens().FindAnyNs("procEventoNFe") : nullptr;
+      const TFiscXmlNode* p = exigir(raiz, "procEventoNFe");
+      const TFiscXmlNode* pp = p->Childrens().FindAnyNs("procEventoNFe");
       if (!pp) pp = p;
-      if (!pp || !pp->Childrens().FindAnyNs("evento")) return false;
       versao = Attr(pp, "versao");
-      LerEvento(pp->Childrens().FindAnyNs("evento")->Childrens().FindAnyNs("infEvento"), InfEvento);
-      AssinaturaDoEvento(pp->Childrens().FindAnyNs("evento"), signatureEvento);
+      evento(exigir(pp, "evento"));
       LerLote(raiz, *this);
     } else if (nome == "retEnvEvento") {
       LerLote(raiz, *this);
     } else if (nome == "evento") {
-      LerEvento(raiz->Childrens().FindAnyNs("infEvento"), InfEvento);
-      AssinaturaDoEvento(raiz, signatureEvento);
+      evento(raiz);
     }
     if (const TFiscXmlNode* s = raiz->Childrens().FindAnyNs("Signature")) LerSignature(s, signature);
     return true;

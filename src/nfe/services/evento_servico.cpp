@@ -103,6 +103,7 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     d.nSeqEvento = s.nSeqEvento;
     d.versaoEvento = s.versaoEvento;
     d.detEvento = s.detEvento;
+    d.detEvento.SetxCondUso(s.detEvento.xCondUso());  // through its setter: an unset text gets the default
     schema = SchemaDoEvento(s.tpEvento);
   }
   copia.Versao = VersaoServico;

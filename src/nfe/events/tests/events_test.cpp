@@ -33,6 +33,7 @@ TEST(EventoModel, AuthorityDescriptionsAndDefaults) {
   ev.SetcOrgao(91);
   EXPECT_EQ(ev.cOrgao(), 91);
   TDetEvento d;
+  EXPECT_EQ(d.xCondUso(), "");  // the default comes only through the setter
   d.SetxCondUso("");
   EXPECT_EQ(d.xCondUso(), kCondicaoUsoCCe);
   ev.tpEvento = dfe::teCancGenerico;

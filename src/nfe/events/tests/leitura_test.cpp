@@ -200,6 +200,9 @@ TEST(EventoLeitura, WhatEachKindOfDocumentGives) {
          EXPECT_TRUE(e.signature.URI.empty());
          EXPECT_TRUE(e.XML.empty());
        }},
+      {"envEvento sem evento",
+       "<envEvento versao=\"1.00\" xmlns=\"" + std::string(kNS) + "\"><idLote>3</idLote></envEvento>", false,
+       [](const TInfEventoCollectionItem& e) { EXPECT_EQ(e.InfEvento.tpEvento, dfe::teNaoMapeado); }},
       {"texto ilegivel", "<procEventoNFe><evento>", false,
        [](const TInfEventoCollectionItem& e) {
          EXPECT_EQ(e.XML, "<procEventoNFe><evento>");

@@ -97,6 +97,18 @@ TEST_F(Autorizacao, SynchronousAuthorisedWritesTheProcessedDocument) {
   EXPECT_NE(msg.find("<idLote>1</idLote><indSinc>1</indSinc>"), std::string::npos);
   EXPECT_EQ(VerificarComXmlsec(msg, "infNFe", *dir_ / "ca.pem"), "");
 
+  // The double kept a copy of the message for other tools, one file per request.
+  bool copiado = false;
+  for (auto& e : fs::directory_iterator(SaidaTestes() / "sefaz")) {
+    const std::string nome = e.path().filename().string();
+    if (nome.rfind("Autorizacao-" + std::to_string(::getpid()) + "-", 0) == 0 &&
+        nome.find("-SP-enviNFe.xml") != std::string::npos && Ler(e.path()).find(n.NumID()) != std::string::npos) {
+      copiado = true;
+      EXPECT_EQ(ValidateAgainst(Ler(e.path()), SchemaPath("enviNFe_v4.00.xsd")), "");
+    }
+  }
+  EXPECT_TRUE(copiado);
+
   // Request and answer files: batch number + "-env-lot" / "-pro-lot", with the envelopes.
   auto ws = Arquivos(docs_ / "ws");
   EXPECT_EQ(ws, (std::vector<std::string>{"1-env-lot-soap.xml", "1-env-lot.xml", "1-pro-lot-soap.xml",
@@ -121,6 +133,11 @@ TEST_F(Autorizacao, ConsumerInvoiceCarriesItsQRCodeAndIsSentSynchronously) {
   EXPECT_EQ(n.NFe().infNFeSupl.urlChave, "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta");
   std::string x = n.XMLAssinado();
   EXPECT_NE(x.find("<infNFeSupl><qrCode>"), std::string::npos);
+  // The same text from loose values of the document.
+  const TNFe& d = n.NFe();
+  EXPECT_EQ(nfe_->GetURLQRCode(d.Ide.cUF, d.Ide.tpAmb, n.NumID(), "", d.Ide.dEmi, d.Total.ICMSTot.vNF,
+                               d.Total.ICMSTot.vICMS, d.signature.DigestValue, 4.0),
+            qr);
   EXPECT_EQ(ValidateAgainst(ExtrairNFe(x), SchemaPath("nfe_v4.00.xsd")), "");
   EXPECT_EQ(VerificarComXmlsec(x, "infNFe", *dir_ / "ca.pem"), "");
   // Sent as a synchronous batch even when asked otherwise.
