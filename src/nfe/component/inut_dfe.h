@@ -17,6 +17,10 @@ struct TRetInutDFe {
   int cStat = 0, cUF = 0, ano = 0, Modelo = 0, Serie = 0, nNumIni = 0, nNumFin = 0;
   dfe::TDateTime dhRecbto{};
   std::string tagGrupoMsg, tagNumIni, tagNumFin;
+
+  // Reads XmlRetorno: the "retInut" + suffix element (the root or its child)
+  // and its infInut. False for an empty text or one that does not parse.
+  bool LerXml();
 };
 
 class TinutDFe {
@@ -36,6 +40,31 @@ class TinutDFe {
   // The request Id ("ID" + the 41 digits); the prints name their files after it.
   std::string ID;
   TRetInutDFe RetInutDFe;
+
+  const std::string& IDInutilizacao() const { return ID; }
+  // The request and answer values of another holder; namespace and tags stay.
+  void CopiarDados(const TinutDFe& o) {
+    tpAmb = o.tpAmb;
+    cUF = o.cUF;
+    ano = o.ano;
+    modelo = o.modelo;
+    serie = o.serie;
+    nNumIni = o.nNumIni;
+    nNumFin = o.nNumFin;
+    CNPJ = o.CNPJ;
+    xJust = o.xJust;
+    Versao = o.Versao;
+    XML = o.XML;
+    ID = o.ID;
+    RetInutDFe = o.RetInutDFe;
+  }
+  // Writes the request (unsigned) into XML and returns it; fills ID.
+  std::string GerarXML();
+  // The Id without its prefix + "-ped-inu.xml".
+  std::string ObterNomeArquivo() const;
+  // "ID" + state + year + document + model + series + first and last numbers.
+  static std::string GerarId(int cUF, int ano, const std::string& documento, int modelo, int serie, int nNumIni,
+                             int nNumFin);
 
   const std::string& NameSpace() const { return FpNameSpace; }
   const std::string& tagGrupoMsg() const { return FptagGrupoMsg; }

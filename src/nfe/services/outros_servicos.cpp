@@ -57,13 +57,9 @@ void TNFeInutilizacao::Clear() {
   cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
 }
 
-std::string TNFeInutilizacao::GerarId(int cUF, int ano, const std::string& doc0, int modelo, int serie, int ini,
+std::string TNFeInutilizacao::GerarId(int cUF, int ano, const std::string& doc, int modelo, int serie, int ini,
                                       int fin) {
-  std::string doc = Alnum(doc0);
-  if (cUF == 51 && doc.size() == 11) doc = "000" + doc;
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "ID%02d%02d%s%02d%03d%09d%09d", cUF, ano % 100, doc.c_str(), modelo, serie, ini, fin);
-  return buf;
+  return TinutDFe::GerarId(cUF, ano, doc, modelo, serie, ini, fin);
 }
 
 void TNFeInutilizacao::DefinirURL() {
@@ -93,74 +89,41 @@ void TNFeInutilizacao::DefinirServicoEAction() {
 }
 
 void TNFeInutilizacao::DefinirDadosMsg() {
-  int uf = FPConfiguracoesNFe.WebServices().UFCodigo();
-  int ano = Ano > 2000 ? Ano - 2000 : Ano;
-  std::string doc = Alnum(CNPJ);
-  ID = GerarId(uf, ano, doc, Modelo, Serie, NumeroInicial, NumeroFinal);
-  std::string docEl = uf == 51 && doc.size() == 11 ? "<CPF>" + doc + "</CPF>" : "<CNPJ>" + doc + "</CNPJ>";
-  std::string x = "<inutNFe xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + VersaoServico +
-                  "\"><infInut Id=\"" + ID + "\"><tpAmb>" + TipoAmbienteToStr(FPConfiguracoesNFe.WebServices().Ambiente) +
-                  "</tpAmb><xServ>INUTILIZAR</xServ><cUF>" + std::to_string(uf) + "</cUF><ano>" + std::to_string(ano) +
-                  "</ano>" + docEl + "<mod>" + std::to_string(Modelo) + "</mod><serie>" + std::to_string(Serie) +
-                  "</serie><nNFIni>" + std::to_string(NumeroInicial) + "</nNFIni><nNFFin>" +
-                  std::to_string(NumeroFinal) + "</nNFFin><xJust>" + dfe::texto::EscaparXml(FJustificativa) + "</xJust></infInut></inutNFe>";
+  TinutDFe w("xmlns=\"" + std::string(kNFeNameSpace) + "\"", "NFe", "nNFIni", "nNFFin");
+  w.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+  w.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+  w.ano = Ano;
+  w.CNPJ = CNPJ;
+  w.modelo = Modelo;
+  w.serie = Serie;
+  w.nNumIni = NumeroInicial;
+  w.nNumFin = NumeroFinal;
+  w.xJust = FJustificativa;
+  w.Versao = VersaoServico;
+  std::string x = w.GerarXML();
+  ID = w.ID;
   AssinarXML(x, "inutNFe", "infInut", "Falha ao assinar Inutilização Nota Fiscal Eletrônica ");
+  // The voiding prints read the last request and its answer from the component.
+  w.XML = DadosMsg;
+  FOwner.InutNFe().CopiarDados(w);
 }
 
 bool TNFeInutilizacao::TratarResposta() {
   RetWS = ExtrairResposta({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeResultMsg"});
   VerificarSemResposta();
-  TFiscXmlDocument d;
-  try {
-    d.LoadFromXml(RetWS);
-  } catch (...) {
-    return false;
-  }
-  const TFiscXmlNode* r = d.Root();
-  if (!r) return false;
-  versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
-  const TFiscXmlNode* ret = r->LocalName() == "retInutNFe" ? r : Filho(r, "retInutNFe");
-  const TFiscXmlNode* inf = Filho(ret, "infInut");
-  TryStrToTipoAmbiente(Txt(inf, "tpAmb"), TpAmb);
-  verAplic = Txt(inf, "verAplic");
-  cStat = Int(inf, "cStat");
-  xMotivo = Txt(inf, "xMotivo");
+  TRetInutDFe& ret = FOwner.InutNFe().RetInutDFe;
+  ret = TRetInutDFe("NFe", "nNFIni", "nNFFin");
+  ret.XmlRetorno = RetWS;
+  if (!ret.LerXml()) return false;
+  versao = ret.versao;
+  TpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  xMotivo = ret.xMotivo;
   Msg = xMotivo;
-  cUF = Int(inf, "cUF");
-  dhRecbto = DH(inf, "dhRecbto");
-  Protocolo = Txt(inf, "nProt");
-  // The voiding prints read the last request and answer from the component.
-  TinutDFe& h = FOwner.InutNFe();
-  h.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-  h.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-  h.ano = Ano > 2000 ? Ano - 2000 : Ano;
-  h.modelo = Modelo;
-  h.serie = Serie;
-  h.nNumIni = NumeroInicial;
-  h.nNumFin = NumeroFinal;
-  h.CNPJ = Alnum(CNPJ);
-  h.xJust = FJustificativa;
-  h.Versao = VersaoServico;
-  h.XML = DadosMsg;
-  h.ID = ID;
-  TRetInutDFe& rh = h.RetInutDFe;
-  rh.versao = versao;
-  rh.Id = ObterConteudoAtributo(inf ? inf->Attributes().Items("Id") : nullptr);
-  rh.tpAmb = TpAmb;
-  rh.verAplic = verAplic;
-  rh.cStat = cStat;
-  rh.xMotivo = xMotivo;
-  rh.cUF = cUF;
-  rh.dhRecbto = dhRecbto;
-  rh.nProt = Protocolo;
-  rh.xJust = FJustificativa;
-  rh.CNPJ = h.CNPJ;
-  rh.ano = h.ano;
-  rh.Modelo = Modelo;
-  rh.Serie = Serie;
-  rh.nNumIni = NumeroInicial;
-  rh.nNumFin = NumeroFinal;
-  rh.XmlRetorno = RetWS;
+  cUF = ret.cUF;
+  dhRecbto = ret.dhRecbto;
+  Protocolo = ret.nProt;
   if (cStat == 102 || cStat == 563) {
     XML_ProcInutNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" + VersaoServico +
                       "\" xmlns=\"" + kNFeNameSpace + "\">" + SemDeclaracaoXml(DadosMsg) + SemDeclaracaoXml(RetWS) +

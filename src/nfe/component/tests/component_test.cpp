@@ -182,3 +182,58 @@ TEST(GravacaoAtomica, ReplacesWholeOrNothing) {
   std::string t((std::istreambuf_iterator<char>(f)), {});
   EXPECT_EQ(t, "<a>antigo</a>");
 }
+
+namespace quinvo::nfe {
+
+TEST(InutDFe, RequestIdDocumentAndAnswer) {
+  struct Caso {
+    int uf;
+    const char* id;
+    const char* doc;
+  } casos[] = {
+      {51, "ID" "51" "26" "000" "12345678909" "55" "001" "000000005" "000000007", "<CPF>12345678909</CPF>"},
+      {35, "ID" "35" "26" "12345678909" "55" "001" "000000005" "000000007", "<CNPJ>12345678909</CNPJ>"},
+  };
+  for (const auto& c : casos) {
+    TinutDFe w("xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "NFe", "nNFIni", "nNFFin");
+    w.cUF = c.uf;
+    w.ano = 2026;
+    w.CNPJ = "123.456.789-09";
+    w.modelo = 55;
+    w.serie = 1;
+    w.nNumIni = 5;
+    w.nNumFin = 7;
+    w.xJust = "SALTO NA NUMERACAO & ERRO";
+    w.Versao = "4.00";
+    std::string x = w.GerarXML();
+    EXPECT_EQ(w.ID, c.id);
+    EXPECT_NE(x.find(c.doc), std::string::npos) << x;
+    EXPECT_NE(x.find("<ano>26</ano>"), std::string::npos);
+    EXPECT_NE(x.find("<nNFIni>5</nNFIni><nNFFin>7</nNFFin><xJust>SALTO NA NUMERACAO &amp; ERRO</xJust>"),
+              std::string::npos);
+    EXPECT_EQ(w.ObterNomeArquivo(), std::string(c.id).substr(2) + "-ped-inu.xml");
+  }
+  const std::string inf =
+      "<infInut Id=\"ID351\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>102</cStat><xMotivo>Homologado</xMotivo>"
+      "<cUF>35</cUF><ano>26</ano><CPF>12345678909</CPF><mod>55</mod><serie>1</serie><nNFIni>5</nNFIni>"
+      "<nNFFin>7</nNFFin><dhRecbto>2026-03-10T10:00:00-03:00</dhRecbto><nProt>135260000000001</nProt></infInut>";
+  for (const std::string& texto :
+       {"<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + inf + "</retInutNFe>",
+        "<x versao=\"4.00\"><retInutNFe>" + inf + "</retInutNFe></x>"}) {
+    TRetInutDFe r("NFe", "nNFIni", "nNFFin");
+    r.XmlRetorno = texto;
+    ASSERT_TRUE(r.LerXml()) << texto;
+    EXPECT_EQ(r.versao, "4.00");
+    EXPECT_EQ(r.cStat, 102);
+    EXPECT_EQ(r.CNPJ, "12345678909");
+    EXPECT_EQ(r.nNumIni, 5);
+    EXPECT_EQ(r.nNumFin, 7);
+    EXPECT_EQ(r.nProt, "135260000000001");
+  }
+  TRetInutDFe vazio("NFe", "nNFIni", "nNFFin");
+  EXPECT_FALSE(vazio.LerXml());
+  vazio.XmlRetorno = "<retInutNFe>";
+  EXPECT_FALSE(vazio.LerXml());
+}
+
+}  // namespace quinvo::nfe
