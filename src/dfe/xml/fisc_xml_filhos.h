@@ -6,6 +6,7 @@
 
 #include "dfe/codes/conversao.h"
 #include "dfe/xml/fisc_xml_base.h"
+#include "dfe/xml/fisc_xml_document.h"
 
 namespace quinvo::dfe::filhos {
 
@@ -24,6 +25,22 @@ inline TFiscTipoAmbiente Amb(const TFiscXmlNode* n) {
   TFiscTipoAmbiente a = taHomologacao;
   TryStrToTipoAmbiente(Txt(n, "tpAmb"), a);
   return a;
+}
+
+// Parses an answer and hands its root element to ler, whose result it
+// returns; false for an empty text, one that does not parse, and any error
+// ler raises.
+template <class F>
+bool LerResposta(const std::string& xml, F&& ler) {
+  if (xml.empty()) return false;
+  try {
+    TFiscXmlDocument d;
+    d.LoadFromXml(xml);
+    const TFiscXmlNode* r = d.Root();
+    return r != nullptr && ler(r);
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace quinvo::dfe::filhos

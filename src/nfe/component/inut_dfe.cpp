@@ -59,12 +59,7 @@ std::string TinutDFe::GerarXML() {
 std::string TinutDFe::ObterNomeArquivo() const { return RemoverPrefixoChave(ID) + "-ped-inu.xml"; }
 
 bool TRetInutDFe::LerXml() {
-  if (XmlRetorno.empty()) return false;
-  try {
-    TFiscXmlDocument d;
-    d.LoadFromXml(XmlRetorno);
-    const TFiscXmlNode* r = d.Root();
-    if (!r) return false;
+  return dfe::filhos::LerResposta(XmlRetorno, [&](const TFiscXmlNode* r) {
     versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
     const std::string nome = "retInut" + tagGrupoMsg;
     const TFiscXmlNode* ret = r->LocalName() == nome ? r : Filho(r, nome);
@@ -87,9 +82,7 @@ bool TRetInutDFe::LerXml() {
     nProt = Txt(inf, "nProt");
     xJust = Txt(inf, "xJust");
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace quinvo::nfe

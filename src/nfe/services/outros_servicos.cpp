@@ -157,12 +157,7 @@ std::string GerarConsCad(const std::string& UF, const std::string& IE, const std
 }
 
 bool TRetConsCad::LerXML() {
-  if (XmlRetorno.empty()) return false;
-  try {
-    TFiscXmlDocument d;
-    d.LoadFromXml(XmlRetorno);
-    const TFiscXmlNode* r = d.Root();
-    if (!r) return false;
+  return dfe::filhos::LerResposta(XmlRetorno, [&](const TFiscXmlNode* r) {
     versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
     const TFiscXmlNode* inf = Filho(r, "infCons");
     if (!inf) return true;
@@ -208,9 +203,7 @@ bool TRetConsCad::LerXML() {
       InfCad.push_back(it);
     }
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 void TNFeConsultaCadastro::SetIE(const std::string& v) {

@@ -73,12 +73,7 @@ TRetConsSitNFe::TRetConsSitNFe(const std::string& Versao)
     : protNFe(Versao, "xmlns=\"" + std::string(kNFeNameSpace) + "\"", "nfeProc", "NFe") {}
 
 bool TRetConsSitNFe::LerXml() {
-  if (XmlRetorno.empty()) return false;
-  try {
-    TFiscXmlDocument d;
-    d.LoadFromXml(XmlRetorno);
-    const TFiscXmlNode* r = d.Root();
-    if (!r) return false;
+  return dfe::filhos::LerResposta(XmlRetorno, [&](const TFiscXmlNode* r) {
     versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
     verAplic = Txt(r, "verAplic");
     tpAmb = Amb(r);
@@ -124,9 +119,7 @@ bool TRetConsSitNFe::LerXml() {
       ev.LerXml();
     }
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 // ---- authorisation ----

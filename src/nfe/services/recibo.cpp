@@ -55,11 +55,7 @@ std::string DigitosRecibo(const std::string& recibo) {
 
 bool TRetConsReciDFe::LerXML() {
   if (XmlRetorno.empty()) return true;
-  try {
-    TFiscXmlDocument d;
-    d.LoadFromXml(XmlRetorno);
-    const TFiscXmlNode* r = d.Root();
-    if (!r) return false;
+  return dfe::filhos::LerResposta(XmlRetorno, [&](const TFiscXmlNode* r) {
     versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
     tpAmb = Amb(r);
     verAplic = Txt(r, "verAplic");
@@ -89,9 +85,7 @@ bool TRetConsReciDFe::LerXML() {
       ProtDFe.push_back(it);
     }
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 // ---- one query ----
