@@ -34,9 +34,6 @@ std::string Trim(const std::string& s) {
 
 std::string Upper(std::string_view s) { return texto::MaiusculasAscii(s); }
 
-std::string LettersDigitsUpper(std::string_view s) {
-  return texto::MaiusculasAscii(texto::SomenteLetrasENumeros(s));
-}
 
 std::string Digits(std::string_view s) { return texto::SomenteNumeros(s); }
 
@@ -548,10 +545,10 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
   for (size_t i = 0; i < OrdenacaoPath.Count(); ++i) {
     switch (OrdenacaoPath.Items(i).Item) {
       case opCNPJ: {
-        std::string part = LettersDigitsUpper(CNPJ);
+        std::string part = texto::LetrasENumerosMaiusculas(CNPJ);
         if (part.empty() && owner) {
           try {
-            part = LettersDigitsUpper(owner->SSL().CertCNPJ());
+            part = texto::LetrasENumerosMaiusculas(owner->SSL().CertCNPJ());
           } catch (const std::exception&) {
             part.clear();
           }
@@ -607,7 +604,7 @@ std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::
                                            TDateTime Data) {
   if (DownloadDFe.PathDownload.empty()) DownloadDFe.PathDownload = PathSalvar();
   std::string base = DownloadDFe.PathDownload;
-  if (DownloadDFe.SepararPorNome && !LettersDigitsUpper(xNome).empty()) {
+  if (DownloadDFe.SepararPorNome && !texto::LetrasENumerosMaiusculas(xNome).empty()) {
     std::string nome;
     for (char c : xNome)
       if (std::isalnum(static_cast<unsigned char>(c))) nome += c;
@@ -620,7 +617,7 @@ std::string TArquivosConf::GetPathDownloadEvento(TFiscTipoEvento tipoEvento, con
                                                  const std::string& CNPJ, const std::string& IE, TDateTime Data) {
   if (DownloadDFe.PathDownload.empty()) DownloadDFe.PathDownload = PathSalvar();
   std::string base = DownloadDFe.PathDownload;
-  if (DownloadDFe.SepararPorNome && !LettersDigitsUpper(xNome).empty()) {
+  if (DownloadDFe.SepararPorNome && !texto::LetrasENumerosMaiusculas(xNome).empty()) {
     std::string nome;
     for (char c : xNome)
       if (std::isalnum(static_cast<unsigned char>(c))) nome += c;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "dfe/text/texto_fiscal.h"
 #include "dfe/validators/validador.h"
 
 namespace quinvo::dfe {
@@ -50,12 +51,6 @@ std::string Trim(const std::string& s) {
   while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
   return s.substr(b, e - b);
 }
-std::string LettersDigitsUpper(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 }  // namespace
 
 std::string RazaoSocialDoSubject(const std::string& subject) {
@@ -72,7 +67,7 @@ std::string CNPJDoSubject(const std::string& subject) {
   if (p == std::string::npos) return {};
   size_t colon = subject.find(':', p + 3);
   if (colon == std::string::npos) return {};
-  std::string part = LettersDigitsUpper(subject.substr(colon + 1, 14));
+  std::string part = texto::LetrasENumerosMaiusculas(subject.substr(colon + 1, 14));
   if (FiscValidador::ValidarCNPJ(part).empty()) return part;
   if (FiscValidador::ValidarCPF(part).empty()) return part;
   return {};

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "dfe/base/exception.h"
+#include "dfe/text/texto_fiscal.h"
 #include "dfe/validators/validador.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
@@ -23,12 +24,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string LettersDigitsUpper(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Key from the clock: hhnnss + zzz.
 std::string ChaveDoRelogio() {
@@ -369,9 +364,9 @@ bool TDFeSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
 }
 
 void TDFeSSL::ValidarCNPJCertificado(const std::string& CNPJDocumento) {
-  std::string doc = LettersDigitsUpper(CNPJDocumento);
+  std::string doc = texto::LetrasENumerosMaiusculas(CNPJDocumento);
   if (doc.size() != 14) return;
-  std::string cert = LettersDigitsUpper(CertCNPJ());
+  std::string cert = texto::LetrasENumerosMaiusculas(CertCNPJ());
   if (cert.size() != 14) return;
   std::string erro = FiscValidador::ValidarCNPJ(doc);
   if (!erro.empty()) throw EFiscDFeException("Erro CNPJ Documento: " + erro);

@@ -184,6 +184,8 @@ std::string MaiusculasAscii(std::string_view texto) {
   return out;
 }
 
+std::string LetrasENumerosMaiusculas(std::string_view texto) { return MaiusculasAscii(SomenteLetrasENumeros(texto)); }
+
 namespace {
 
 struct TEntidade {

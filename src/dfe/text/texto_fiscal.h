@@ -46,6 +46,8 @@ std::string PreencherEsquerda(std::string_view texto, std::size_t tamanho, char 
 // Every occurrence replaced (case-sensitive).
 std::string Substituir(std::string_view texto, std::string_view de, std::string_view para);
 std::string MaiusculasAscii(std::string_view texto);
+// Letters and digits only, upper-cased: a document typed with dots, slashes or dashes.
+std::string LetrasENumerosMaiusculas(std::string_view texto);
 // Decodes &amp; &lt; &gt; &quot; &apos; &#39; and decimal / hexadecimal
 // character references (and the common named letters of Portuguese).
 std::string DecodificarEntidades(std::string_view texto);

@@ -18,13 +18,6 @@ using dfe::filhos::Txt;
 
 namespace {
 
-std::string LetrasDigitos(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s)
-    if (std::isalnum(c)) r += static_cast<char>(std::toupper(c));
-  return r;
-}
-
 std::string Elemento(const std::string& tag, const std::string& valor) {
   return "<" + tag + ">" + texto::EscaparXml(valor) + "</" + tag + ">";
 }
@@ -33,7 +26,7 @@ std::string Elemento(const std::string& tag, const std::string& valor) {
 
 std::string TinutDFe::GerarId(int cUF, int ano, const std::string& documento, int modelo, int serie, int nNumIni,
                               int nNumFin) {
-  std::string doc = LetrasDigitos(documento);
+  std::string doc = texto::LetrasENumerosMaiusculas(documento);
   if (cUF == 51 && doc.size() == 11) doc = "000" + doc;
   char buf[128];
   std::snprintf(buf, sizeof buf, "ID%02d%02d%s%02d%03d%09d%09d", cUF, ano % 100, doc.c_str(), modelo, serie, nNumIni,
@@ -42,7 +35,7 @@ std::string TinutDFe::GerarId(int cUF, int ano, const std::string& documento, in
 }
 
 std::string TinutDFe::GerarXML() {
-  const std::string doc = LetrasDigitos(CNPJ);
+  const std::string doc = texto::LetrasENumerosMaiusculas(CNPJ);
   const int a = ano > 2000 ? ano - 2000 : ano;
   ID = GerarId(cUF, a, doc, modelo, serie, nNumIni, nNumFin);
   const std::string docEl = cUF == 51 && doc.size() == 11 ? Elemento("CPF", doc) : Elemento("CNPJ", doc);

@@ -1,8 +1,5 @@
 #include "nfe/component/notas_fiscais.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,5 @@
 #include "nfe/distribution/ret_dist_dfe.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cctype>
@@ -13,12 +10,12 @@
 #include <iterator>
 #include <vector>
 
-#include "dfe/xml/fisc_xml_filhos.h"
 #include "dfe/base/access_key.h"
 #include "dfe/events/event_registry.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
+#include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/codes/conversao.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/atomic_file.h"

@@ -9,6 +9,7 @@
 #include "dfe/base/code_checks.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/events/ret_evento.h"
 #include "platform/codec/codec.h"
@@ -20,12 +21,6 @@ using namespace dfe;
 namespace {
 constexpr const char* kNS = "http://www.portalfiscal.inf.br/nfe";
 
-std::string SoLetrasDigitos(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s)
-    if (std::isalnum(c)) r += static_cast<char>(std::toupper(c));
-  return r;
-}
 
 bool SemAcentos(TFiscTipoEvento t) {
   switch (t) {
@@ -92,7 +87,7 @@ TFiscXmlNodePtr TEventoNFe::Gerar_Evento(TInfEventoCollectionItem& item) {
   inf->SetAttribute("Id", ev.id);
   inf->AppendChild(AddNode(tcInt, "HP08", "cOrgao", 1, 2, 1, ev.cOrgao()));
   inf->AppendChild(AddNode(tcStr, "HP09", "tpAmb", 1, 1, 1, TipoAmbienteToStr(ev.tpAmb), "Identificação do Ambiente"));
-  std::string doc = SoLetrasDigitos(ev.CNPJ);
+  std::string doc = dfe::texto::LetrasENumerosMaiusculas(ev.CNPJ);
   if (doc.empty()) doc = ExtrairCNPJCPFChaveAcesso(RemoverPrefixoChave(ev.chNFe));
   int serie = ExtrairSerieChaveAcesso(RemoverPrefixoChave(ev.chNFe));
   if (doc.size() == 14 && serie >= 910 && serie <= 969 && !Manifestacao(ev.tpEvento)) doc = doc.substr(3);
@@ -272,9 +267,9 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
       auto g = CreateElement("gPgto");
       g->SetAttribute("idTransacao", d.pgto.idTransacao);
       g->AppendChild(AddNode(tcStr, "#44", "tpMeioPgto", 2, 2, 1, d.pgto.tpMeioPgto, "Meio de pagamento utilizado"));
-      g->AppendChild(AddNode(tcStr, "#44", "CNPJReceb", 14, 14, 1, SoLetrasDigitos(d.pgto.CNPJReceb),
+      g->AppendChild(AddNode(tcStr, "#44", "CNPJReceb", 14, 14, 1, dfe::texto::LetrasENumerosMaiusculas(d.pgto.CNPJReceb),
                              "CNPJ do beneficiário do pagamento"));
-      g->AppendChild(AddNode(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, SoLetrasDigitos(d.pgto.CNPJBasePSP),
+      g->AppendChild(AddNode(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, dfe::texto::LetrasENumerosMaiusculas(d.pgto.CNPJBasePSP),
                              "CNPJ base da instituição financeira"));
       det->AppendChild(std::move(g));
       break;
@@ -417,7 +412,7 @@ void TEventoNFe::Gerar_DestEPEC(TFiscXmlNode* det, const TInfEvento& ev) {
       g->AppendChild(AddNode(tcStr, "HP30", "idEstrangeiro", 5, 20, 1, d.dest.idEstrangeiro));
       return;
     }
-    std::string doc = SoLetrasDigitos(d.dest.CNPJCPF);
+    std::string doc = dfe::texto::LetrasENumerosMaiusculas(d.dest.CNPJCPF);
     if (doc.size() == 14) {
       g->AppendChild(AddNode(tcStr, "HP28", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)"));
       if (!EhCNPJValido(doc)) wAlerta("HP28", "CNPJ", "CNPJ(MF)", "Conteúdo inválido");

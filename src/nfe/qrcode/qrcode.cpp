@@ -7,6 +7,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/text/texto_fiscal.h"
 #include "platform/crypto/crypto.h"
 
 namespace quinvo::nfe {
@@ -33,12 +34,6 @@ std::string Dec2(double v) {
   return buf;
 }
 
-std::string Alnum(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s)
-    if (std::isalnum(c)) r += static_cast<char>(std::toupper(c));
-  return r;
-}
 
 std::string Dia(TDateTime d) {
   char buf[4];
@@ -93,13 +88,13 @@ std::string GerarQRCode(int cUF, dfe::TFiscTipoAmbiente tpAmb, const std::string
 std::string GerarQRCode(const TNFe& nfe, const TParametrosQRCode& p) {
   std::string chave = dfe::RemoverPrefixoChave(nfe.infNFe.ID);
   const auto& t = nfe.Total.ICMSTot;
-  std::string dest = !nfe.Dest.idEstrangeiro.empty() ? nfe.Dest.idEstrangeiro : Alnum(nfe.Dest.CNPJCPF);
+  std::string dest = !nfe.Dest.idEstrangeiro.empty() ? nfe.Dest.idEstrangeiro : dfe::texto::LetrasENumerosMaiusculas(nfe.Dest.CNPJCPF);
   if (p.Versao <= 2)
     return GerarQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, chave, dest, nfe.Ide.dEmi, t.vNF, t.vICMS,
                        nfe.signature.DigestValue, p);
   std::string cab = chave + "|3|" + (nfe.Ide.tpAmb == dfe::taProducao ? "1" : "2");
   if (chave.size() >= 35 && chave[34] == '9') {
-    std::string doc = Alnum(nfe.Dest.CNPJCPF), tipo;
+    std::string doc = dfe::texto::LetrasENumerosMaiusculas(nfe.Dest.CNPJCPF), tipo;
     if (!nfe.Dest.idEstrangeiro.empty()) tipo = "3";
     if (doc.size() == 11) tipo = "2";
     if (doc.size() == 14) tipo = "1";

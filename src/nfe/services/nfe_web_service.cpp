@@ -13,12 +13,7 @@ namespace quinvo::nfe {
 using namespace dfe;
 
 std::string FormatarDataHora(TDateTime d) {
-  if (dfe::texto::EhDataZero(d)) return {};
-  TDateTimeParts p = DecodeDateTime(d);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year, p.hour, p.minute,
-                p.second);
-  return buf;
+  return dfe::texto::EhDataZero(d) ? std::string() : dfe::texto::FormatarDataHora(d, "dd/mm/yyyy hh:nn:ss");
 }
 
 std::string SemDeclaracaoXml(std::string x) {

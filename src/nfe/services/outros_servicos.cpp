@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "dfe/xml/fisc_xml_filhos.h"
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/texto_fiscal.h"
+#include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/services/web_services.h"
 
@@ -20,12 +20,6 @@ using dfe::filhos::DH;
 using dfe::filhos::Filho;
 using dfe::filhos::Int;
 using dfe::filhos::Txt;
-std::string Alnum(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s)
-    if (std::isalnum(c)) r += static_cast<char>(std::toupper(c));
-  return r;
-}
 std::string Pad(const std::string& s, size_t n) { return s.size() >= n ? s : std::string(n - s.size(), '0') + s; }
 }  // namespace
 
@@ -306,7 +300,7 @@ std::string TNFeConsultaCadastro::GerarMsgLog() {
 std::string GerarDistDFeInt(TFiscTipoAmbiente tpAmb, int cUFAutor, const std::string& CNPJCPF,
                             const std::string& ultNSU, const std::string& NSU, const std::string& Chave,
                             const std::string& Versao) {
-  std::string doc = Alnum(CNPJCPF), docEl;
+  std::string doc = dfe::texto::LetrasENumerosMaiusculas(CNPJCPF), docEl;
   if (doc.empty()) {
     docEl = "<CPF></CPF>";
   } else if (doc.size() <= 11) {

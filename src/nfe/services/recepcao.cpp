@@ -3,13 +3,13 @@
 #include <cctype>
 #include <filesystem>
 
-#include "dfe/xml/fisc_xml_filhos.h"
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/services/web_services.h"
-#include "platform/os/paths.h"
 #include "platform/crypto/encoding.h"
+#include "platform/os/paths.h"
 
 namespace fs = std::filesystem;
 

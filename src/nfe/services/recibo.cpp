@@ -4,9 +4,9 @@
 #include <cctype>
 #include <thread>
 
-#include "dfe/xml/fisc_xml_filhos.h"
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/services/web_services.h"
 
