@@ -8,4 +8,4 @@ mkdir -p "$CCACHE_DIR"
 # Paths below the checkout are hashed relative to it, so clones share the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-cmake --build "$dir" -- -j"$(nproc)"
+cmake --build "$dir" -- -j"${QUINVO_JOBS:-$(nproc)}"

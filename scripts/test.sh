@@ -18,4 +18,4 @@ if [[ -x "$root/scripts/firebird-server.sh" ]]; then
 fi
 
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+ctest --output-on-failure -j"${QUINVO_JOBS:-$(nproc)}" --timeout 600 "$@"
