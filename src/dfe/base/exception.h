@@ -7,6 +7,10 @@
 
 namespace quinvo::dfe {
 
+// Fiscal XML never carries a document type declaration (internal or external
+// subset): every parse of outside XML refuses one with this message.
+inline constexpr const char* kDoctypeRefused = "Documento XML com DOCTYPE não é aceito";
+
 // General exception of the fiscal component layer.
 class EFiscException : public quinvo::Exception {
  public:

@@ -1,6 +1,7 @@
 #include "dfe/dsig/schema_cache.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlschemas.h>
 
 #include <atomic>
@@ -31,6 +32,13 @@ std::string Texto(const std::string& texto, const ErroColetado& e) {
   std::string out = texto + " --> " + std::to_string(e.code);
   if (!e.message.empty()) out += " - " + e.message;
   return out;
+}
+
+// Stops the parse at a document type declaration, before its subset is read.
+void PararNoDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  *static_cast<bool*>(ctxt->_private) = true;
+  xmlStopParser(ctxt);
 }
 
 struct Entry {
@@ -103,13 +111,40 @@ size_t SchemaCache::Size() const {
 
 size_t SchemaCache::ParseCount() const { return const_cast<SchemaCache*>(this)->impl()->parses.load(); }
 
+xmlDoc* ReadXmlWithoutDoctype(const std::string& xml, int options, bool& doctype) {
+  doctype = false;
+  xmlInitParser();
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
+  if (!ctxt) return nullptr;
+  xmlCtxtUseOptions(ctxt, options & ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID));
+  ctxt->_private = &doctype;
+  if (ctxt->sax) {
+    ctxt->sax->internalSubset = PararNoDoctype;
+    ctxt->sax->externalSubset = PararNoDoctype;
+  }
+  xmlParseDocument(ctxt);
+  xmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  if (doc && (doctype || !ctxt->wellFormed)) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
 bool ValidarXmlComSchema(const std::string& xml, const std::string& schema_path, std::string& msg_erro) {
   msg_erro.clear();
   xmlInitParser();
   ErroColetado e;
   xmlSetStructuredErrorFunc(&e, &Coletar);
-  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+  bool doctype = false;
+  xmlDocPtr doc = ReadXmlWithoutDoctype(xml, XML_PARSE_NONET, doctype);
   xmlSetStructuredErrorFunc(nullptr, nullptr);
+  if (doctype) {
+    msg_erro = kDoctypeRefused;
+    return false;
+  }
   if (!doc || !xmlDocGetRootElement(doc)) {
     if (doc) xmlFreeDoc(doc);
     msg_erro = Texto("Erro: Falha ao interpretar o XML \"xmlParseDoc\"", e);

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "dfe/base/exception.h"
+
 typedef struct _xmlSchema xmlSchema;
+typedef struct _xmlDoc xmlDoc;
 
 namespace quinvo::dfe {
 
@@ -23,9 +26,14 @@ class SchemaCache {
   std::shared_ptr<Impl> impl();
 };
 
+// Parses outside XML with the options (entity substitution and DTD loading
+// always off); a DOCTYPE stops the parse at once and gives nullptr with
+// doctype set. nullptr also when it is not well formed. Freed by xmlFreeDoc.
+xmlDoc* ReadXmlWithoutDoctype(const std::string& xml, int options, bool& doctype);
+
 // Validates XML text against an XSD file. Empty result when valid, else
 // " --> <code> - <message>" of the last libxml2 error (or the parse text).
-// Parsing never loads DTDs, external entities or network resources.
+// A DOCTYPE is refused; parsing never loads DTDs, external entities or network resources.
 bool ValidarXmlComSchema(const std::string& xml, const std::string& schema_path, std::string& msg_erro);
 
 }  // namespace quinvo::dfe

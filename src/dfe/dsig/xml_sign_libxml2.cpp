@@ -98,10 +98,9 @@ std::string SemQuebrasEntreTags(const std::string& xml) {
   return out;
 }
 
-Doc Parse(const std::string& text) {
-  // No DTD loading, no entity substitution, no network.
-  return Doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOCDATA));
+// No DOCTYPE, no DTD loading, no entity substitution, no network.
+Doc Parse(const std::string& text, bool& doctype) {
+  return Doc(ReadXmlWithoutDoctype(text, XML_PARSE_NONET | XML_PARSE_NOCDATA, doctype));
 }
 
 std::string LocalName(const std::string& name) {
@@ -332,7 +331,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   const std::string attr = IdAttr.empty() ? "Id" : IdAttr;
   const std::string uri = ExtrairURI(texto, docElement, attr);
 
-  Doc doc = Parse(texto);
+  bool doctype = false;
+  Doc doc = Parse(texto, doctype);
+  if (doctype) throw EFiscDFeException(kDoctypeRefused);
   if (!doc) throw EFiscDFeException(TextoErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
   xmlNodePtr root = xmlDocGetRootElement(doc.get());
   if (!root) throw EFiscDFeException("Erro: Falha ao localizar o nó Raiz");
@@ -403,7 +404,12 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     ~Descarrega() { ssl->DescarregarCertificado(); }
   } descarrega{FpDFeSSL};
 
-  Doc doc = Parse(ConteudoXML);
+  bool doctype = false;
+  Doc doc = Parse(ConteudoXML, doctype);
+  if (doctype) {
+    MsgErro = kDoctypeRefused;
+    return false;
+  }
   if (!doc) {
     MsgErro = TextoErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     return false;

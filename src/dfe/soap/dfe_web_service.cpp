@@ -203,7 +203,7 @@ bool TDFeWebService::TratarResposta() {
 void TDFeWebService::VerificarSemResposta() {
   if (!RetWS.empty()) return;
   std::string m = "Erro ao obter resposta do webservice.";
-  if (!RetornoWS.empty()) m += "\r\n" + RetornoWS;
+  if (!RetornoWS.empty()) m += "\r\n" + texto::AnswerExcerpt(RetornoWS);
   GerarException(m);
 }
 

@@ -4,6 +4,7 @@
 
 #include "dfe/base/exception.h"
 #include "dfe/ssl/dfe_ssl.h"
+#include "dfe/text/win1252.h"
 
 namespace quinvo::dfe {
 
@@ -70,7 +71,7 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
     char head[64];
     std::snprintf(head, sizeof head, "Erro Interno: %d\r\nErro HTTP: %d\r\nURL: ", FpInternalErrorCode,
                   FpHTTPResultCode);
-    throw EFiscDFeException(head + AURL + "\r\n" + LastErrorDesc() + "\r\n" + DataResp);
+    throw EFiscDFeException(head + AURL + "\r\n" + LastErrorDesc() + "\r\n" + texto::AnswerExcerpt(DataResp));
   }
 }
 

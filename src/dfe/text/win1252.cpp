@@ -29,6 +29,17 @@ std::size_t ContarCaracteres(std::string_view s) {
   return n;
 }
 
+std::string_view FirstChars(std::string_view s, std::size_t max) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < max && i < s.size(); ++n) ProximoCodePoint(s, i);
+  return s.substr(0, i);
+}
+
+std::string AnswerExcerpt(std::string_view answer) {
+  std::string_view head = FirstChars(answer, 1000);
+  return head.size() < answer.size() ? std::string(head) + "..." : std::string(head);
+}
+
 std::string Utf8ParaWin1252(std::string_view utf8, char substituto) {
   std::string out;
   out.reserve(utf8.size());

@@ -14,6 +14,12 @@ bool Utf8Valido(std::string_view s);
 void AcrescentarUtf8(std::string& out, char32_t cp);
 // Characters of a text as ProximoCodePoint walks it (a stray byte is one).
 std::size_t ContarCaracteres(std::string_view s);
+// The text up to its first max characters (counted as ContarCaracteres
+// counts them), never cutting a character in two.
+std::string_view FirstChars(std::string_view s, std::size_t max);
+// What of an outside answer an error message carries: its first 1000
+// characters, followed by "..." when there is more.
+std::string AnswerExcerpt(std::string_view answer);
 
 // The Windows-1252 byte of a code point, or -1 when the code page cannot hold it.
 int Win1252Byte(char32_t cp);

@@ -59,6 +59,14 @@ constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOE
 // Never hands anything to the parser: external entities and DTDs stay unread.
 xmlParserInputPtr SemEntidadeExterna(void*, const xmlChar*, const xmlChar*) { return nullptr; }
 
+// Fiscal XML never carries a document type declaration: the parse stops at
+// the declaration itself, before any entity of its subset is read.
+void RecusarDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  *static_cast<bool*>(ctxt->_private) = true;
+  xmlStopParser(ctxt);
+}
+
 // While one of our parses runs on this thread, the process-wide loader of
 // external resources refuses everything; other users of libxml2 (schema
 // validation loading its includes) keep the loader they had.
@@ -92,14 +100,24 @@ xmlDocPtr ParseMemory(std::string_view data, std::string& erro) {
   ctxt->loadsubset = 0;
   ctxt->validate = 0;
   ctxt->keepBlanks = 1;
-  if (ctxt->sax) ctxt->sax->resolveEntity = SemEntidadeExterna;
+  bool doctype = false;
+  ctxt->_private = &doctype;
+  if (ctxt->sax) {
+    ctxt->sax->resolveEntity = SemEntidadeExterna;
+    ctxt->sax->internalSubset = RecusarDoctype;
+    ctxt->sax->externalSubset = RecusarDoctype;
+  }
   {
     TParseFiscGuard guard;
     xmlParseDocument(ctxt);
   }
   xmlDocPtr doc = ctxt->myDoc;
   ctxt->myDoc = nullptr;
-  if (!doc || !ctxt->wellFormed) {
+  if (doctype) {
+    erro = kDoctypeRefused;
+    if (doc) xmlFreeDoc(doc);
+    doc = nullptr;
+  } else if (!doc || !ctxt->wellFormed) {
     erro = LastErrorMessage(ctxt);
     if (erro.empty()) erro = "Documento XML inválido";
     if (doc) xmlFreeDoc(doc);
@@ -136,6 +154,28 @@ void FiscXmlInit() {
     gLoaderAnterior = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(LoaderFisc);
   });
+}
+
+bool DeclaresDoctype(std::string_view x) {
+  size_t i = 0;
+  if (x.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
+  while (i < x.size()) {
+    char c = x[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+    } else if (x.compare(i, 2, "<?") == 0) {
+      size_t e = x.find("?>", i + 2);
+      if (e == std::string_view::npos) return false;
+      i = e + 2;
+    } else if (x.compare(i, 4, "<!--") == 0) {
+      size_t e = x.find("-->", i + 4);
+      if (e == std::string_view::npos) return false;
+      i = e + 3;
+    } else {
+      return x.compare(i, 9, "<!DOCTYPE") == 0;
+    }
+  }
+  return false;
 }
 
 _xmlDoc* FiscXmlParseSeguro(std::string_view xml, std::string& erro) { return ParseMemory(xml, erro); }

@@ -13,7 +13,7 @@
 // or made the root (SetRoot). A detached element must not outlive its
 // document; one made before a load moves to the loaded document.
 //
-// All texts are UTF-8. Parsing never loads DTDs, never resolves external
+// All texts are UTF-8. Parsing refuses any DOCTYPE, never loads DTDs, never resolves external
 // entities and never touches the network.
 #include <cstdint>
 #include <iosfwd>
@@ -381,7 +381,8 @@ class TFiscXmlDocument {
   void SaveToStream(std::ostream& stream) const;
 
   // Parses UTF-8 (or what the declaration names). On failure the previous
-  // content stays and EFiscXmlException carries libxml2's message.
+  // content stays and EFiscXmlException carries libxml2's message (or
+  // kDoctypeRefused).
   void LoadFromXml(std::string_view xml);
   void LoadFromFile(const std::string& filename);
   void LoadFromStream(std::istream& stream);
@@ -402,7 +403,12 @@ class TFiscXmlDocument {
 // libxml2 initialised once per process (also used by the signer).
 void FiscXmlInit();
 
-// Parses outside XML the way the document does: no DTD, no entity
+// Whether the text's prolog (after the declaration, processing
+// instructions, comments and blanks) holds a document type declaration: for
+// readers that cut documents out of a text before parsing them.
+bool DeclaresDoctype(std::string_view xml);
+
+// Parses outside XML the way the document does: no DOCTYPE, no DTD, no entity
 // substitution, no external resource, no network, whatever process-wide
 // defaults other libxml2 users set. nullptr and libxml2's message when it
 // fails; the caller frees the result with xmlFreeDoc.

@@ -11,6 +11,7 @@
 #include "dfe/states/date_time.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_xml_document.h"
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/xml/nfe_reader.h"
@@ -325,6 +326,9 @@ bool TNotasFiscais::LoadFromString(std::string x, bool AGerarNFe) {
   x = SemDeclaracao(x);
   size_t p;
   while ((p = x.find("</NFe>")) != std::string::npos) {
+    // Each document is cut out of the text before it is parsed: a DOCTYPE in
+    // front of it would be cut away, its entities left to the document.
+    if (dfe::DeclaresDoctype(x)) throw EFiscNFeException(dfe::kDoctypeRefused);
     std::string doc, resto;
     size_t q = x.find("</nfeProc>");
     std::string fecha = "</nfeProc>", abre = "<nfeProc";

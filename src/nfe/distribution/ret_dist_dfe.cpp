@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -27,8 +28,6 @@ using namespace dfe;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr size_t kMaxDocumento = 64u << 20;  // 64 MiB unpacked
 
 using dfe::filhos::DH;
 using dfe::filhos::Filho;
@@ -63,7 +62,7 @@ std::string Juntar(const std::string& pasta, const std::string& nome) {
   return pasta + Delimitador(pasta) + nome;
 }
 
-std::string Inflar(const std::string& dados, int janela) {
+std::string Inflar(const std::string& dados, int janela, size_t limite) {
   z_stream z{};
   if (inflateInit2(&z, janela) != Z_OK) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
@@ -79,11 +78,11 @@ std::string Inflar(const std::string& dados, int janela) {
       inflateEnd(&z);
       throw EFiscDistribuicaoException("Falha ao descompactar o documento");
     }
-    out.append(buf, sizeof buf - z.avail_out);
-    if (out.size() > kMaxDocumento) {
+    if (sizeof buf - z.avail_out > limite - out.size()) {
       inflateEnd(&z);
-      throw EFiscDistribuicaoException("Documento descompactado grande demais");
+      throw EUnpackedTooLarge("Documento descompactado grande demais");
     }
+    out.append(buf, sizeof buf - z.avail_out);
   } while (r != Z_STREAM_END && (z.avail_in > 0 || z.avail_out == 0));
   inflateEnd(&z);
   if (r != Z_STREAM_END) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
@@ -104,7 +103,8 @@ void GravarAtomico(const fs::path& destino, const std::string& conteudo) {
 
 }  // namespace
 
-std::string DescompactarDocZip(const std::string& base64) {
+std::string DescompactarDocZip(const std::string& base64, size_t limite) {
+  limite = std::min(limite, kMaxUnpackedDocument);
   std::string limpo;
   for (char c : base64)
     if (!std::isspace(static_cast<unsigned char>(c))) limpo += c;
@@ -112,8 +112,8 @@ std::string DescompactarDocZip(const std::string& base64) {
   if (!bytes) throw EFiscDistribuicaoException("Conteúdo Base64 inválido no docZip");
   const std::string& b = *bytes;
   if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0x1F && static_cast<unsigned char>(b[1]) == 0x8B)
-    return Inflar(b, 16 + MAX_WBITS);
-  if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0x78) return Inflar(b, MAX_WBITS);
+    return Inflar(b, 16 + MAX_WBITS, limite);
+  if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0x78) return Inflar(b, MAX_WBITS, limite);
   if (b.size() >= 30 && b.compare(0, 4, "PK\x03\x04") == 0) {
     auto u16 = [&](size_t p) { return static_cast<unsigned>(static_cast<unsigned char>(b[p])) |
                                       static_cast<unsigned>(static_cast<unsigned char>(b[p + 1])) << 8; };
@@ -122,11 +122,11 @@ std::string DescompactarDocZip(const std::string& base64) {
     size_t ini = 30 + size_t{nome} + extra;
     if (ini > b.size()) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
     if (metodo == 0) {
-      if (tam > kMaxDocumento) throw EFiscDistribuicaoException("Documento descompactado grande demais");
+      if (tam > limite) throw EUnpackedTooLarge("Documento descompactado grande demais");
       if (ini + tam > b.size()) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
       return b.substr(ini, tam);
     }
-    if (metodo == 8) return Inflar(b.substr(ini), -MAX_WBITS);
+    if (metodo == 8) return Inflar(b.substr(ini), -MAX_WBITS, limite);
   }
   throw EFiscDistribuicaoException("Falha ao descompactar o documento");
 }
@@ -177,13 +177,25 @@ bool TRetDistDFeInt::LerXml() {
   maxNSU = Txt(raiz, "maxNSU");
   const TFiscXmlNode* lote = Filho(raiz, "loteDistDFeInt");
   if (!lote) return true;
+  size_t total = 0;
   for (const TFiscXmlNode* z : lote->Childrens().FindAllAnyNs("docZip")) {
     TdocZipCollectionItem& it = docZip.New();
     try {
       it.NSU = Attr(z, "NSU");
       it.schema = StrToSchemaDFe(Attr(z, "schema"));
       it.InfZip = z->Content();
-      LerDocumento(it, DescompactarDocZip(it.InfZip));
+      const size_t resta = MaxUnpackedBytes - std::min(MaxUnpackedBytes, total);
+      std::string texto;
+      try {
+        texto = DescompactarDocZip(it.InfZip, resta);
+      } catch (const EUnpackedTooLarge&) {
+        if (resta >= kMaxUnpackedDocument) throw;
+        // Stopped by what the answer's earlier documents took.
+        throw EFiscDistribuicaoException("Documentos descompactados da resposta passam do limite de " +
+                                         std::to_string(MaxUnpackedBytes) + " bytes (NSU " + it.NSU + ")");
+      }
+      total += texto.size();
+      LerDocumento(it, texto);
       it.Pasta = GerarPathDistribuicao(it);
       it.Arquivo = GerarNomeArquivo(it);
       it.NomeArq = Juntar(it.Pasta, it.Arquivo);
@@ -410,12 +422,26 @@ std::string TRetDistDFeInt::GerarPathDistribuicao(const TdocZipCollectionItem& i
   }
 }
 
+void TRetDistDFeInt::CheckFileNames() const {
+  for (const TdocZipCollectionItem& it : docZip) {
+    if (it.XML.empty() || it.Arquivo.empty()) continue;
+    // Every name is "<key or Id>-<kind>.xml": an empty key would make all
+    // such documents overwrite one another.
+    if (it.Arquivo.front() == '-')
+      throw EFiscDistribuicaoException("Documento distribuído sem chave ou Id (NSU " + it.NSU + "): " + it.Arquivo);
+    if (!NomeArquivoSeguro(it.Arquivo))
+      throw EFiscDistribuicaoException("Nome de arquivo inválido no documento distribuído (NSU " + it.NSU +
+                                       "): " + it.Arquivo);
+  }
+}
+
 bool TRetDistDFeInt::LerXMLFromFile(const std::string& NomeArquivo, const std::string& Familia) {
   CarregarArquivo(NomeArquivo);
   SetFamilia(Familia);
   bool ok = LerXml();
   if (!ok || !FArquivos || !FArquivos->Salvar) return ok;
   // Every target is checked before the first file is written.
+  CheckFileNames();
   std::vector<std::pair<fs::path, const std::string*>> destinos;
   for (const TdocZipCollectionItem& it : docZip) {
     if (it.XML.empty() || it.Arquivo.empty() || it.Pasta.empty()) continue;

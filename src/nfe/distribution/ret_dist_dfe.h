@@ -133,6 +133,17 @@ class EFiscDistribuicaoException : public dfe::EFiscException {
   using dfe::EFiscException::EFiscException;
 };
 
+// A document that unpacks past its cap.
+class EUnpackedTooLarge : public EFiscDistribuicaoException {
+ public:
+  using EFiscDistribuicaoException::EFiscDistribuicaoException;
+};
+
+// Cap of one unpacked document.
+inline constexpr size_t kMaxUnpackedDocument = size_t{64} << 20;  // 64 MiB
+// Default cap of one answer's documents unpacked together.
+inline constexpr size_t kDefaultMaxUnpackedBytes = size_t{256} << 20;  // 256 MiB
+
 class TRetDistDFeInt {
  public:
   // Arquivos: the owner's file settings for the folders (null: no folders).
@@ -143,6 +154,10 @@ class TRetDistDFeInt {
   // of the document (issue, else event), without it the current date; no
   // folder for the CT-e, MDF-e and BP-e schemas.
   TRetDistDFeInt(dfe::TArquivosConf* Arquivos, std::string Familia, bool EmissaoPath);
+
+  // Cap of all the answer's documents unpacked together (each one is
+  // capped at 64 MiB too); passing it fails the reading.
+  size_t MaxUnpackedBytes = kDefaultMaxUnpackedBytes;
 
   std::string XmlRetorno;  // input
   std::string versao, verAplic, xMotivo, ultNSU, maxNSU;
@@ -166,6 +181,11 @@ class TRetDistDFeInt {
   // The file's text into XmlRetorno.
   void CarregarArquivo(const std::string& NomeArquivo);
 
+  // Raises EFiscDistribuicaoException, before anything is written, when a
+  // document to be filed has a name with a folder part or whose key or Id
+  // reduces to nothing.
+  void CheckFileNames() const;
+
   std::string GerarNomeArquivo(const TdocZipCollectionItem& item) const;
   std::string GerarPathDistribuicao(const TdocZipCollectionItem& item) const;
 
@@ -180,8 +200,9 @@ class TRetDistDFeInt {
 
 // Base64 text of a gzip, zlib or ZIP (stored/deflated first entry) stream,
 // unpacked. Raises EFiscDistribuicaoException when it cannot be read or the
-// document is over 64 MiB.
-std::string DescompactarDocZip(const std::string& base64);
+// document is over 64 MiB (or over limit, when smaller); unpacking stops at
+// the cap.
+std::string DescompactarDocZip(const std::string& base64, size_t limit = kMaxUnpackedDocument);
 // True when a file name has no folder part and no "..": safe to join to a folder.
 bool NomeArquivoSeguro(const std::string& nome);
 

@@ -1,6 +1,7 @@
 #include "nfe/events/ret_evento.h"
 
 #include "dfe/xml/fisc_xml_document.h"
+#include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/codes/conversao.h"
 
 namespace quinvo::nfe {
@@ -9,7 +10,7 @@ using namespace dfe;
 
 namespace {
 
-std::string Txt(const TFiscXmlNode* n, const char* tag) { return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tcStr).AsString(); }
+using filhos::Txt;
 int Int(const TFiscXmlNode* n, const char* tag) { return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tcInt).AsInteger(); }
 TDateTime DH(const TFiscXmlNode* n, const char* tag) {
   return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tcDatHor).AsDateTime();

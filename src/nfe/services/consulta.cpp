@@ -4,6 +4,7 @@
 #include "dfe/states/date_time.h"
 #include "dfe/states/uf_codes.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
 #include "platform/os/paths.h"
 
@@ -72,6 +73,7 @@ std::string TNFeConsulta::GerarUFSoap() { return "<cUF>" + std::to_string(Extrai
 std::string TNFeConsulta::GerarPrefixoArquivo() { return FNFeChave; }
 
 void TNFeConsulta::DefinirDadosMsg() {
+  CheckRequestValue(TRequestValue::Chave, FNFeChave);
   DadosMsg = "<consSitNFe xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
              TipoAmbienteToStr(TpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chNFe>" + FNFeChave +
              "</chNFe></consSitNFe>";

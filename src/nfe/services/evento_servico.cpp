@@ -2,7 +2,9 @@
 
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +90,14 @@ void TNFeEnvEvento::DefinirServicoEAction() {
 }
 
 void TNFeEnvEvento::DefinirDadosMsg() {
+  CheckRequestValue(TRequestValue::Lote, std::to_string(idLote));
+  for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+    const TInfEvento& s = FEvento.Evento.Items(i).InfEvento;
+    CheckRequestValue(TRequestValue::Chave, s.chNFe);
+    // Without its own, the event takes the document of the key.
+    if (std::string doc = dfe::texto::LetrasENumerosMaiusculas(s.CNPJ); !doc.empty()) CheckCNPJouCPF(doc);
+    if (!s.detEvento.nProt.empty()) CheckRequestValue(TRequestValue::Protocolo, s.detEvento.nProt);
+  }
   TEventoNFe copia;
   copia.idLote = idLote;
   TSchemaNFe schema = TSchemaNFe::schErro;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -6,6 +7,7 @@
 #include "dfe/states/uf_codes.h"
 #include "nfe/codes/conversao.h"
 #include "dfe/text/data_hora.h"
+#include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/services/web_services.h"
 
 namespace quinvo::nfe {
@@ -23,6 +25,11 @@ std::string SemDeclaracaoXml(std::string x) {
     if (e != std::string::npos) x.erase(b, e + 2 - b);
   }
   return x;
+}
+
+unsigned WaitFromAverageTime(int tMed) {
+  if (tMed <= 0) return 0;
+  return static_cast<unsigned>(std::min(tMed, kMaxAnswerWaitSeconds)) * 1000u;
 }
 
 std::unique_ptr<TWebServices> CriarWebServices(TFiscNFe& AOwner) { return std::make_unique<TWebServices>(AOwner); }
@@ -84,35 +91,45 @@ TModeloDF TNFeWebService::ModeloDFDaChave(const std::string& chave) const {
   return FPConfiguracoesNFe.Geral().ModeloDF();
 }
 
-std::string TNFeWebService::ExtrairResposta(const std::vector<std::string>& nomes) const {
-  std::string baixo = RetornoWS;
+std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::string>& nomes) {
+  std::string baixo(soap);
   for (auto& c : baixo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (baixo.find("<!doctype") != std::string::npos) throw EFiscNFeException(kDoctypeRefused);
   for (const std::string& n0 : nomes) {
     std::string n = n0;
     for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    size_t p = 0;
+    if (n.empty()) continue;
+    // One pass over the answer: the last '<' seen before each occurrence is
+    // carried along, never searched for backwards.
+    size_t lt = std::string::npos, visto = 0, p = 0;
     while ((p = baixo.find(n, p)) != std::string::npos) {
+      for (; visto < p; ++visto)
+        if (baixo[visto] == '<') lt = visto;
       size_t depois = p + n.size();
       bool inicio = p > 0 && (baixo[p - 1] == '<' || baixo[p - 1] == ':');
       bool fim = depois < baixo.size() && (baixo[depois] == '>' || baixo[depois] == ' ' || baixo[depois] == '/');
-      size_t lt = baixo.rfind('<', p);
-      if (!inicio || !fim || lt == std::string::npos || baixo[lt + 1] == '/') {
+      std::string_view prefixo =
+          lt == std::string::npos ? std::string_view() : std::string_view(baixo).substr(lt + 1, p - lt - 1);
+      if (!inicio || !fim || lt == std::string::npos || prefixo.find_first_of("/<> \t\r\n\"'=") != std::string::npos) {
         p = depois;
         continue;
       }
       size_t gt = baixo.find('>', depois);
       if (gt == std::string::npos || baixo[gt - 1] == '/') break;
-      std::string prefixo = baixo.substr(lt + 1, p - lt - 1);
-      std::string fecha = "</" + prefixo + n + ">";
+      std::string fecha = "</" + std::string(prefixo) + n + ">";
       size_t e = baixo.find(fecha, gt);
       if (e == std::string::npos) break;
-      std::string conteudo = RetornoWS.substr(gt + 1, e - gt - 1);
-      size_t a = conteudo.find_first_not_of(" \t\r\n");
-      if (a == std::string::npos) break;
-      return conteudo.substr(a, conteudo.find_last_not_of(" \t\r\n") - a + 1);
+      std::string_view conteudo = soap.substr(gt + 1, e - gt - 1);
+      size_t ini = conteudo.find_first_not_of(" \t\r\n");
+      if (ini == std::string::npos) break;
+      return std::string(conteudo.substr(ini, conteudo.find_last_not_of(" \t\r\n") - ini + 1));
     }
   }
   return {};
+}
+
+std::string TNFeWebService::ExtrairResposta(const std::vector<std::string>& nomes) const {
+  return ExtrairElementoSoap(RetornoWS, nomes);
 }
 
 // ---- status ----
@@ -170,7 +187,7 @@ bool TNFeStatusServico::TratarResposta() {
   }
   const TFiscXmlNode* r = d.Root();
   if (!r) return false;
-  auto txt = [&](const char* t) { return ObterConteudoTag(r->Childrens().FindAnyNs(t), tcStr).AsString(); };
+  auto txt = [&](const char* t) { return filhos::Txt(r, t); };
   versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
   TryStrToTipoAmbiente(txt("tpAmb"), tpAmb);
   verAplic = txt("verAplic");
@@ -191,7 +208,7 @@ bool TNFeStatusServico::TratarResposta() {
   xObs = txt("xObs");
   Msg = xMotivo + "\n" + xObs;
   if (FPConfiguracoesNFe.WebServices().AjustaAguardaConsultaRet)
-    FPConfiguracoesNFe.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000u;
+    FPConfiguracoesNFe.WebServices().AguardarConsultaRet = WaitFromAverageTime(TMed);
   return cStat == 107;
 }
 

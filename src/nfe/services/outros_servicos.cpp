@@ -7,6 +7,7 @@
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +84,7 @@ void TNFeInutilizacao::DefinirServicoEAction() {
 }
 
 void TNFeInutilizacao::DefinirDadosMsg() {
+  CheckCNPJouCPF(CNPJ);
   TinutDFe w("xmlns=\"" + std::string(kNFeNameSpace) + "\"", "NFe", "nNFIni", "nNFFin");
   w.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
   w.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
@@ -265,6 +267,12 @@ void TNFeConsultaCadastro::DefinirServicoEAction() {
 }
 
 void TNFeConsultaCadastro::DefinirDadosMsg() {
+  if (!FIE.empty())
+    CheckRequestValue(TRequestValue::IE, FIE);
+  else if (!FCNPJ.empty())
+    CheckRequestValue(TRequestValue::CNPJ, FCNPJ);
+  else
+    CheckRequestValue(TRequestValue::CPF, FCPF);
   DadosMsg = GerarConsCad(UF, FIE, FCNPJ, FCPF, VersaoServico);
   std::string uf = UF;
   for (auto& c : uf) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -302,29 +310,31 @@ std::string GerarDistDFeInt(TFiscTipoAmbiente tpAmb, int cUFAutor, const std::st
                             const std::string& Versao) {
   std::string doc = dfe::texto::LetrasENumerosMaiusculas(CNPJCPF), docEl;
   if (doc.empty()) {
-    docEl = "<CPF></CPF>";
+    CheckRequestValue(TRequestValue::CNPJ, doc);
   } else if (doc.size() <= 11) {
-    docEl = "<CPF>" + Pad(doc, 11) + "</CPF>";
+    doc = Pad(doc, 11);
+    CheckRequestValue(TRequestValue::CPF, doc);
+    docEl = "<CPF>" + doc + "</CPF>";
   } else {
-    if (doc.size() > 14) doc = doc.substr(0, 14);
-    docEl = "<CNPJ>" + Pad(doc, 14) + "</CNPJ>";
+    doc = Pad(doc, 14);
+    CheckRequestValue(TRequestValue::CNPJ, doc);
+    docEl = "<CNPJ>" + doc + "</CNPJ>";
   }
+  // An empty last NSU asks from the start.
   auto nsu15 = [](const std::string& s) {
-    unsigned long long v = 0;
-    bool ok = !s.empty() && s.size() <= 15;
-    for (char c : s) ok = ok && std::isdigit(static_cast<unsigned char>(c));
-    if (ok) v = std::stoull(s);
-    char buf[20];
-    std::snprintf(buf, sizeof buf, "%015llu", v);
-    return std::string(buf);
+    if (s.empty()) return std::string(15, '0');
+    CheckRequestValue(TRequestValue::NSU, s);
+    return Pad(s, 15);
   };
   std::string consulta;
-  if (!NSU.empty())
+  if (!NSU.empty()) {
     consulta = "<consNSU><NSU>" + nsu15(NSU) + "</NSU></consNSU>";
-  else if (!Chave.empty())
-    consulta = "<consChNFe><chNFe>" + dfe::texto::EscaparXml(Chave) + "</chNFe></consChNFe>";
-  else
+  } else if (!Chave.empty()) {
+    CheckRequestValue(TRequestValue::Chave, Chave);
+    consulta = "<consChNFe><chNFe>" + Chave + "</chNFe></consChNFe>";
+  } else {
     consulta = "<distNSU><ultNSU>" + nsu15(ultNSU) + "</ultNSU></distNSU>";
+  }
   return "<distDFeInt xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + Versao + "\"><tpAmb>" +
          TipoAmbienteToStr(tpAmb) + "</tpAmb>" +
          (cUFAutor > 0 ? "<cUFAutor>" + std::to_string(cUFAutor) + "</cUFAutor>" : std::string()) + docEl + consulta +
@@ -379,17 +389,24 @@ bool TDistribuicaoDFe::TratarResposta() {
   RetWS = ExtrairResposta({"nfeDistDFeInteresseResult", "nfeResultMsg"});
   VerificarSemResposta();
   FRet->XmlRetorno = RetWS;
+  FRet->MaxUnpackedBytes = MaxUnpackedBytes;
   FRet->LerXml();
   auto& a = FPConfiguracoesNFe.Arquivos();
+  // A key or Id in the answer that holds a folder part ("../", "/") would
+  // write outside the download folder, an empty one over another document:
+  // the whole answer is refused before the first document is written.
+  if (a.Salvar) {
+    try {
+      FRet->CheckFileNames();
+    } catch (const EFiscDistribuicaoException& e) {
+      throw EFiscNFeException(e.what());
+    }
+  }
   for (auto& it : FRet->docZip) {
     NomeArq.clear();
     if (it.XML.empty()) continue;
     NomeArq = it.Arquivo;
     if (!a.Salvar || it.Arquivo.empty()) continue;
-    // A key or Id in the answer that holds a folder part ("../", "/") would
-    // write outside the download folder: refused.
-    if (!NomeArquivoSeguro(it.Arquivo))
-      throw EFiscNFeException("Nome de arquivo inválido no documento distribuído (NSU " + it.NSU + "): " + it.Arquivo);
     ListaArqs.push_back(it.NomeArq);
     bool evento = it.schema == schresEvento || it.schema == schprocEventoNFe;
     if (evento && !a.SalvarEvento) continue;

@@ -7,6 +7,7 @@
 #include "dfe/states/uf_codes.h"
 #include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/paths.h"
@@ -210,6 +211,7 @@ void TNFeRecepcao::DefinirServicoEAction() {
 }
 
 void TNFeRecepcao::DefinirDadosMsg() {
+  CheckRequestValue(TRequestValue::Lote, Lote);
   std::string ind;
   if (Layout == TLayOut::LayNfeAutorizacao || FPConfiguracoesNFe.Geral().ModeloDF() == TModeloDF::moNFCe ||
       FVersaoDF >= 3.10)

@@ -8,6 +8,7 @@
 #include "dfe/states/uf_codes.h"
 #include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
 
 namespace quinvo::nfe {
@@ -161,6 +162,7 @@ void TNFeConsultaReciboBase::DefinirDadosMsg() {
   TConsReciDFe cons(VersaoServico, "xmlns=\"" + std::string(kNFeNameSpace) + "\"", "NFe");
   cons.tpAmb = TpAmb;
   cons.nRec = ReciboAparado();
+  CheckRequestValue(TRequestValue::Recibo, cons.nRec);
   DadosMsg = cons.GerarXML();
 }
 

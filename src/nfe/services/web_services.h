@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -358,6 +359,8 @@ class TDistribuicaoDFe : public TNFeWebService {
   std::string ClassName() const override { return "TDistribuicaoDFe"; }
   int cUFAutor = 0;
   std::string CNPJCPF, ultNSU, NSU, chNFe, NomeArq;
+  // Cap of one answer's documents unpacked together (kept across Clear).
+  size_t MaxUnpackedBytes = kDefaultMaxUnpackedBytes;
   std::vector<std::string> ListaArqs;
   TRetDistDFeInt& retDistDFeInt() { return *FRet; }
   void Clear() override;
@@ -417,6 +420,16 @@ class TWebServices {
 // Shared helpers of the services.
 std::string FormatarDataHora(TDateTime d);
 std::string SemDeclaracaoXml(std::string x);
+// The longest wait an answer may ask for (its tMed, in seconds).
+inline constexpr int kMaxAnswerWaitSeconds = 60;
+// Milliseconds to wait for an answer's average time tMed: 0 for none or a
+// negative one, never over kMaxAnswerWaitSeconds.
+unsigned WaitFromAverageTime(int tMed);
+// The trimmed content of the first non-empty element, of the names in that
+// order, in a SOAP answer (names compared without case, any prefix); "" when
+// none. One pass over the answer per name. An answer holding a DOCTYPE
+// raises EFiscNFeException.
+std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::string>& nomes);
 // The loaded document of a key (with or without its prefix), or none.
 NotaFiscal* DocumentoDaChave(TNotasFiscais& notas, const std::string& chave);
 // Stores the nfeProc wrapper of a document as its XML and files it.

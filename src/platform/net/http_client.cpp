@@ -105,11 +105,20 @@ struct HttpClient::Impl {
   std::atomic<bool> abort{false};
   std::atomic<bool> running{false};
   HttpResponse* current = nullptr;
+  size_t max_body = kDefaultMaxBodyBytes;
+  bool body_too_large = false;
 
+  // Decoded bytes as they arrive; past the cap the transfer stops (curl
+  // fails it as a write error) and nothing more is kept.
   static size_t OnBody(char* data, size_t size, size_t n, void* user) {
     auto* self = static_cast<Impl*>(user);
-    self->current->body.append(data, size * n);
-    return size * n;
+    size_t len = size * n;
+    if (len > self->max_body - std::min(self->max_body, self->current->body.size())) {
+      self->body_too_large = true;
+      return 0;
+    }
+    self->current->body.append(data, len);
+    return len;
   }
 
   static size_t OnHeader(char* data, size_t size, size_t n, void* user) {
@@ -161,6 +170,8 @@ HttpResponse HttpClient::Perform(const HttpRequest& rq) {
   curl_easy_reset(c);
   impl_->current = &rs;
   impl_->abort.store(false);
+  impl_->max_body = rq.max_body_bytes;
+  impl_->body_too_large = false;
 
   char errbuf[CURL_ERROR_SIZE] = {0};
   const std::string method = UpperMethod(rq.method);
@@ -296,6 +307,11 @@ HttpResponse HttpClient::Perform(const HttpRequest& rq) {
       rs.error_text.pop_back();
     if (code == CURLE_ABORTED_BY_CALLBACK) rs.error_text = ErrorText(kHttpAborted);
   }
+  if (impl_->body_too_large) {
+    rs.internal_error = kHttpBodyTooLarge;
+    rs.error_text = "Resposta do servidor maior que o limite de " + std::to_string(rq.max_body_bytes) + " bytes";
+    std::string().swap(rs.body);
+  }
   // Nothing of the request (keys, passwords) stays in the handle.
   curl_easy_reset(c);
   impl_->current = nullptr;
@@ -338,6 +354,7 @@ std::string HttpClient::ErrorText(int e) {
     case kHttpBadRedirect: return "Redirecionamento recusado";
     case kHttpSendRecvFailure: return "Conexão interrompida";
     case kHttpBadUrl: return "Endereço inválido";
+    case kHttpBodyTooLarge: return "Resposta do servidor maior que o limite";
     default: return "Erro de comunicação";
   }
 }

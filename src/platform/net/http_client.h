@@ -6,6 +6,7 @@
 // error_text (and status, when an answer came) so callers can report them in
 // their own words. Server certificates are always verified.
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,11 @@ enum HttpError : int {
   kHttpSendRecvFailure = 12030,  // connection dropped while sending or receiving
   kHttpBadUrl = 12005,           // malformed or unsupported URL
   kHttpOther = 12004,            // anything else (error_text tells)
+  kHttpBodyTooLarge = 12152,     // decoded answer body over the request's cap
 };
+
+// Default cap of a decoded answer body.
+inline constexpr size_t kDefaultMaxBodyBytes = size_t{64} << 20;  // 64 MiB
 
 enum class TlsMin { Tls12, Tls13 };
 
@@ -65,6 +70,9 @@ struct HttpRequest {
   // Answers in gzip/deflate are decoded. A caller's "Accept-Encoding" header
   // is sent as given; otherwise every encoding curl supports is offered.
   bool decode_content = true;
+  // Cap of the answer body as decoded (after gzip/deflate). Passing it stops
+  // the transfer at once with kHttpBodyTooLarge and an empty body.
+  size_t max_body_bytes = kDefaultMaxBodyBytes;
 
   ClientIdentity identity;  // TLS client certificate (optional)
   std::string ca_file;      // extra CA bundle file, added to the system store

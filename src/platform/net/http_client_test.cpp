@@ -5,8 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <zlib.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/crypto/testing/test_pki.h"
@@ -48,11 +52,16 @@ class PlainHttp : public ::testing::Test {
     dir_ = new fs::path(TestDir("plain"));
     MockOptions o;
     o.log_file = (*dir_ / "log.jsonl").string();
+    fs::create_directories(*dir_ / "answers");
+    o.answers_dir = (*dir_ / "answers").string();
     server_ = new MockServer(o);
   }
   static void TearDownTestSuite() {
     delete server_;
     delete dir_;
+  }
+  static void Answer(const std::string& name, const std::string& bytes) {
+    std::ofstream(*dir_ / "answers" / name, std::ios::binary) << bytes;
   }
   static MockServer* server_;
   static fs::path* dir_;
@@ -106,6 +115,81 @@ TEST_F(PlainHttp, GzipAnswerIsDecoded) {
   // The caller's own Accept-Encoding goes out as given and is decoded too.
   r = client_.Get(server_->Url("/gzip"), {"Accept-Encoding: gzip"});
   EXPECT_EQ(r.body, "compressed answer");
+}
+
+// The gzip stream of `data`. With copies > 1, the compressed block of data
+// (ended by a full flush, so every copy of it is the same bytes) is repeated
+// that many times in all and the stream is left without its end: 1 MiB of
+// zeros in 2048 copies is about 2 MiB that decodes to 2 GiB.
+std::string Gzip(const std::string& data, int copies = 1) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+  std::string in = data;
+  auto step = [&](int flush) {
+    std::string out(deflateBound(&z, in.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(in.data());
+    z.avail_in = flush == Z_FINISH ? 0 : static_cast<uInt>(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, flush);
+    out.resize(out.size() - z.avail_out);
+    return out;
+  };
+  std::string gz = step(Z_FULL_FLUSH);
+  if (copies == 1) {
+    gz += step(Z_FINISH);
+  } else {
+    std::string again = step(Z_FULL_FLUSH);
+    EXPECT_EQ(again, step(Z_FULL_FLUSH));
+    for (int i = 1; i < copies; ++i) gz += again;
+  }
+  deflateEnd(&z);
+  return gz;
+}
+
+long PeakRssMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
+TEST_F(PlainHttp, DecodedBodyStopsAtTheCap) {
+  const std::string bomb = Gzip(std::string(size_t{1} << 20, '\0'), 2048);
+  ASSERT_LT(bomb.size(), size_t{3} << 20);
+  Answer("bomb.gz", bomb);
+  Answer("plain.txt", std::string(1000, 'x'));
+  Answer("small.gz", Gzip("compressed answer"));
+  struct Case {
+    const char* path;
+    size_t cap;  // 0: the default
+    int error;
+    size_t body;
+  } cases[] = {
+      {"/file/bomb.gz?enc=gzip", 0, kHttpBodyTooLarge, 0},
+      {"/file/plain.txt", 1000, kHttpOk, 1000},  // exactly the cap
+      {"/file/plain.txt", 999, kHttpBodyTooLarge, 0},
+      {"/file/small.gz?enc=gzip", 17, kHttpOk, 17},
+      {"/file/small.gz?enc=gzip", 16, kHttpBodyTooLarge, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " cap " + std::to_string(c.cap));
+    HttpRequest rq;
+    rq.url = server_->Url(c.path);
+    if (c.cap) rq.max_body_bytes = c.cap;
+    const long before = PeakRssMiB();
+    HttpResponse r = client_.Perform(rq);
+    EXPECT_EQ(r.internal_error, c.error) << r.error_text;
+    EXPECT_EQ(r.body.size(), c.body);
+    if (c.error == kHttpBodyTooLarge) {
+      EXPECT_NE(r.error_text.find("maior que o limite"), std::string::npos) << r.error_text;
+      EXPECT_EQ(r.status, 200);
+    }
+    // Never the 2 GiB: at most the 64 MiB cap and the string's growth.
+    EXPECT_LT(PeakRssMiB() - before, 400);
+  }
+  EXPECT_EQ(kDefaultMaxBodyBytes, size_t{64} << 20);
+  // The client stays usable after a refused body.
+  EXPECT_EQ(client_.Get(server_->Url("/status/200")).status, 200);
 }
 
 TEST_F(PlainHttp, TimeoutMapsToSocketTimeoutCode) {

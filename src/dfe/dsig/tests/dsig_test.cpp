@@ -290,6 +290,42 @@ TEST(Schemas, SignedRequestValidatesAndErrorsAreReported) {
   EXPECT_EQ(msg.find("root:"), std::string::npos);
 }
 
+TEST(Schemas, SignerVerifierAndValidatorRefuseAnyDoctype) {
+  Facade f;
+  std::string big = "<!DOCTYPE consStatServ [<!ENTITY big \"" + std::string(20000, 'x') + "\">]>";
+  std::string refs;
+  for (int i = 0; i < 50000; ++i) refs += "&big;";
+  const std::string corpo = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                            "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
+  const std::string casos[] = {
+      "<?xml version=\"1.0\"?>" + big + "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+          "<tpAmb>2</tpAmb><cUF>35</cUF><xServ>" + refs + "</xServ></consStatServ>",
+      "<!DOCTYPE consStatServ SYSTEM \"http://127.0.0.1:9/x.dtd\">" + corpo,
+      "<!DOCTYPE consStatServ>" + corpo,
+  };
+  for (const std::string& x : casos) {
+    SCOPED_TRACE(x.substr(0, 60));
+    std::string msg;
+    EXPECT_FALSE(f.ssl.Validar(x, kSchemas + "consStatServ_v4.00.xsd", msg));
+    EXPECT_EQ(msg, kDoctypeRefused);
+    msg.clear();
+    EXPECT_FALSE(ValidarXmlComSchema(x, kSchemas + "consStatServ_v4.00.xsd", msg));
+    EXPECT_EQ(msg, "Documento XML com DOCTYPE não é aceito");
+    msg.clear();
+    EXPECT_FALSE(f.ssl.VerificarAssinatura(x, msg, "infNFe"));
+    EXPECT_EQ(msg, kDoctypeRefused);
+    try {
+      f.ssl.Assinar(x, "consStatServ", "");
+      ADD_FAILURE() << "signed";
+    } catch (const EFiscDFeException& e) {
+      EXPECT_STREQ(e.what(), kDoctypeRefused);
+    }
+  }
+  // The same document without the declaration still validates.
+  std::string msg;
+  EXPECT_TRUE(ValidarXmlComSchema(corpo, kSchemas + "consStatServ_v4.00.xsd", msg)) << msg;
+}
+
 TEST(Schemas, ParsedOnceAndSharedAcrossThreads) {
   const std::string path = kSchemas + "consStatServ_v4.00.xsd";
   const std::string stat = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>1</tpAmb>"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -232,6 +233,52 @@ TEST(FiscXmlDocument, EntityExpansionBombIsRefused) {
     recusado = true;
   }
   if (!recusado) EXPECT_LT(doc.Root()->Content().size(), 1000000u);
+}
+
+// An internal subset with one 20 KB entity used 50,000 times: read whole, a
+// 1 GB text.
+std::string DoctypeBomb(const std::string& root) {
+  std::string x = "<?xml version=\"1.0\"?><!DOCTYPE " + root + " [<!ENTITY big \"" + std::string(20000, 'x') +
+                  "\">]><" + root + "><xMotivo>";
+  for (int i = 0; i < 50000; ++i) x += "&big;";
+  return x + "</xMotivo></" + root + ">";
+}
+
+long PeakRssMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
+TEST(FiscXmlDocument, AnyDoctypeIsRefused) {
+  const std::string casos[] = {
+      DoctypeBomb("a"),
+      "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a/>",
+      "<!DOCTYPE a PUBLIC \"-//X//DTD X//EN\" \"a.dtd\"><a/>",
+      "<!DOCTYPE a><a/>",
+  };
+  const long antes = PeakRssMiB();
+  for (const std::string& x : casos) {
+    SCOPED_TRACE(x.substr(0, 60));
+    TFiscXmlDocument doc("anterior");
+    try {
+      doc.LoadFromXml(x);
+      ADD_FAILURE() << "accepted";
+    } catch (const EFiscXmlException& e) {
+      EXPECT_STREQ(e.what(), "Documento XML com DOCTYPE não é aceito");
+    }
+    EXPECT_EQ(doc.Root()->Name(), "anterior");  // the previous content stays
+    std::string erro;
+    EXPECT_EQ(FiscXmlParseSeguro(x, erro), nullptr);
+    EXPECT_EQ(erro, kDoctypeRefused);
+    EXPECT_THROW(doc.Root()->ImportXml(x), EFiscXmlException);
+  }
+  EXPECT_LT(PeakRssMiB() - antes, 100);
+  // The word alone, as text or in a comment, is no declaration.
+  TFiscXmlDocument doc;
+  doc.LoadFromXml("<!-- <!DOCTYPE a> --><a>&lt;!DOCTYPE b&gt;<![CDATA[<!DOCTYPE c>]]></a>");
+  EXPECT_EQ(doc.Root()->Content(), "<!DOCTYPE b><!DOCTYPE c>");
 }
 
 TEST(FiscXmlDocument, ImportXmlCopiesElementsOnly) {

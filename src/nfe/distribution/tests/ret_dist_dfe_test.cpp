@@ -226,6 +226,58 @@ TEST_F(Distribuicao, UnpackingRefusesBrokenAndOversizedStreams) {
   EXPECT_EQ(DescompactarDocZip(b.substr(0, 10) + "\r\n" + b.substr(10)), doc);
 }
 
+TEST_F(Distribuicao, UnpackingStopsAtTheGivenLimit) {
+  // 32 MiB of blanks: every packing stops at a limit of 1 MiB, at most 1 MiB kept.
+  const std::string grande(32u << 20, ' ');
+  struct Caso {
+    const char* nome;
+    std::string b64;
+  } casos[] = {{"gzip", B64(Gzip(grande))}, {"zlib", B64(Zlib(grande))}, {"zip deflated", B64(Zip(grande, 8))},
+               {"zip stored", B64(Zip(std::string((1u << 20) + 1, ' '), 0))}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_THROW(DescompactarDocZip(c.b64, 1u << 20), EUnpackedTooLarge);
+  }
+  EXPECT_EQ(DescompactarDocZip(B64(Gzip(std::string(1u << 20, ' '))), 1u << 20).size(), 1u << 20);
+  // A limit over the document's own cap does not lift it.
+  EXPECT_THROW(DescompactarDocZip(B64(Gzip(std::string((64u << 20) + 1, ' '))), size_t{1} << 30), EUnpackedTooLarge);
+  EXPECT_EQ(kDefaultMaxUnpackedBytes, size_t{256} << 20);
+}
+
+TEST_F(Distribuicao, StoredAnswerOverItsCapOrWithoutKeysWritesNothing) {
+  fs::path entrada = base_ / "resposta.xml";
+  fs::path down = arq_.DownloadDFe.PathDownload;
+  auto grande = [](const std::string& chave) { return ResNFe(chave) + "<!--" + std::string(300000, 'x') + "-->"; };
+  std::string semId = ProcEvento610600(K2);
+  const size_t id = semId.find("Id=\"ID610600") + 4;
+  semId.replace(id, semId.find('"', id) - id, "ID");  // Id="ID"
+  struct Caso {
+    const char* nome;
+    std::vector<Doc> docs;
+    std::string mensagem;
+  } casos[] = {
+      {"over the cap",
+       {{"resNFe_v1.01.xsd", grande(K1)}, {"resNFe_v1.01.xsd", grande(K2)}, {"resNFe_v1.01.xsd", grande(K1)},
+        {"resNFe_v1.01.xsd", grande(K2)}},
+       "Documentos descompactados da resposta passam do limite de 1048576 bytes (NSU 000000000000004)"},
+      {"event without Id", {{"resNFe_v1.01.xsd", ResNFe(K1)}, {"procEventoNFe_v1.00.xsd", semId}},
+       "Documento distribuído sem chave ou Id (NSU 000000000000002): -procEventoNFe.xml"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::ofstream(entrada, std::ios::binary) << Resposta(c.docs);
+    TRetDistDFeInt r(&arq_, "NFe");
+    r.MaxUnpackedBytes = 1u << 20;
+    try {
+      r.LerXMLFromFile(entrada.string(), "NFe");
+      ADD_FAILURE() << "no error";
+    } catch (const EFiscDistribuicaoException& e) {
+      EXPECT_EQ(std::string(e.what()), c.mensagem);
+    }
+    EXPECT_TRUE(Arquivos(down).empty());
+  }
+}
+
 // ---- NF-e family ----
 
 TEST_F(Distribuicao, NFeSummaryProcessedDocumentAndEventSummary) {

@@ -169,16 +169,16 @@ TEST_F(Recibo, UnprocessedUnknownOrRejectedReceiptGivesFalseWithTheReason) {
 }
 
 TEST_F(Recibo, PollingFilesAreNamedByTheReceiptDigitsOnly) {
-  // A receipt that tries to leave the folder names its files by its digits.
+  // A receipt that tries to leave the folder is no receipt number: refused
+  // before any request, and no file is written anywhere.
   auto antes = EsperaConsultaRecibo();
   EsperaConsultaRecibo() = [](unsigned) {};
   auto& ret = nfe_->WebServices().Retorno;
   ret.Recibo = "../../351000000000042";
-  EXPECT_FALSE(ret.Executar());
+  EXPECT_THROW(ret.Executar(), EFiscNFeException);
   EsperaConsultaRecibo() = antes;
-  auto ws = Arquivos(docs_ / "ws");
-  EXPECT_NE(std::find(ws.begin(), ws.end(), "351000000000042-ped-rec.xml"), ws.end());
-  EXPECT_NE(std::find(ws.begin(), ws.end(), "351000000000042-pro-rec.xml"), ws.end());
+  EXPECT_TRUE(Pedidos().empty());
+  EXPECT_TRUE(Arquivos(docs_ / "ws").empty());
   EXPECT_FALSE(fs::exists(docs_ / "351000000000042-ped-rec.xml"));
   EXPECT_FALSE(fs::exists(docs_.parent_path() / "351000000000042-ped-rec.xml"));
 

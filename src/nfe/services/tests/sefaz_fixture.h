@@ -2,6 +2,7 @@
 // A component wired to the loopback SEFAZ double: test PKI, endpoint table,
 // schema folder, document folders, and helpers to check what was sent.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "nfe/services/web_services.h"
 #include "nfe/testing/mock_sefaz.h"
 #include "nfe/xml/tests/nfe_fixture.h"
+#include "platform/crypto/encoding.h"
 #include "platform/crypto/testing/test_pki.h"
 
 namespace quinvo::nfe::test {
@@ -83,6 +85,47 @@ inline std::vector<std::string> Elementos(const std::string& x, const std::strin
 inline std::string ExtrairNFe(const std::string& x) {
   size_t b = x.find("<NFe"), e = x.find("</NFe>");
   return b == std::string::npos || e == std::string::npos ? std::string() : x.substr(b, e + 6 - b);
+}
+
+// ---- distribution answers ----
+
+// Base64 of the gzip of a text, as a docZip carries it.
+inline std::string Gzip64(const std::string& in) {
+  z_stream z{};
+  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  std::string out(compressBound(static_cast<uLong>(in.size())) + 64, '\0');
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return crypto::Base64Encode(out);
+}
+
+inline const std::string K1 = "35260311222333000181550010000000011000000010";
+inline const std::string K2 = "35260399888777000161550010000000021000000025";
+
+inline std::string ResNFe(const std::string& chave) {
+  return "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><chNFe>" + chave +
+         "</chNFe><CNPJ>99888777000161</CNPJ><xNome>FORNECEDOR TESTE</xNome><IE>110042490114</IE>"
+         "<dhEmi>2026-03-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>150.00</vNF><digVal>AAAA</digVal>"
+         "<dhRecbto>2026-03-10T10:00:05-03:00</dhRecbto><nProt>135260000000009</nProt><cSitNFe>3</cSitNFe></resNFe>";
+}
+
+inline std::string Lote(const std::vector<std::pair<std::string, std::string>>& docs) {
+  std::string s = "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><tpAmb>2</tpAmb>"
+                  "<verAplic>MOCK</verAplic><cStat>138</cStat><xMotivo>Documento(s) localizado(s)</xMotivo>"
+                  "<dhResp>2026-03-12T10:00:00-03:00</dhResp><ultNSU>000000000000003</ultNSU>"
+                  "<maxNSU>000000000000003</maxNSU><loteDistDFeInt>";
+  int nsu = 0;
+  for (const auto& [schema, xml] : docs) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%015d", ++nsu);
+    s += "<docZip NSU=\"" + std::string(buf) + "\" schema=\"" + schema + "\">" + Gzip64(xml) + "</docZip>";
+  }
+  return s + "</loteDistDFeInt></retDistDFeInt>";
 }
 
 class SefazBase : public ::testing::Test {

@@ -7,7 +7,8 @@ Prints "PORT <n>" on stdout once listening. Routes:
   /delay/<ms>      sleeps, then 200 "late"
   /gzip            gzip-encoded body "compressed answer"
   /redirect        302 to the query string's "to"
-  /file/<name>     the file <answers>/<name> (Content-Type from ?ct=, default soap)
+  /file/<name>     the file <answers>/<name> (Content-Type from ?ct=, default soap;
+                   ?enc= sent as Content-Encoding, the file served as it is)
   /path/<a>/<b>    the file <answers>/<a>_<b> (default JSON)
   /empty           200 with no body
 Every request is appended to --log as one JSON line.
@@ -89,7 +90,8 @@ class Handler(BaseHTTPRequestHandler):
             with open(path, "rb") as f:
                 data = f.read()
             code = int(q.get("code", ["200"])[0])
-            self.send(code, data, q.get("ct", ["application/soap+xml; charset=utf-8"])[0])
+            extra = {"Content-Encoding": q["enc"][0]} if "enc" in q else None
+            self.send(code, data, q.get("ct", ["application/soap+xml; charset=utf-8"])[0], extra)
         elif p.startswith("/path/"):
             # The rest of the path, "/" turned into "_", names the answer file.
             name = urllib.parse.unquote(p[len("/path/"):]).strip("/").replace("/", "_")
