@@ -1,7 +1,7 @@
 #include "nfe/events/ret_evento.h"
 
 #include "dfe/xml/fisc_xml_document.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 
 namespace quinvo::nfe {
 

@@ -2,7 +2,7 @@
 
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/services/web_services.h"
 
 namespace fs = std::filesystem;
