@@ -1,26 +1,30 @@
 #pragma once
-// Generic code tables of the fiscal enumerations. Two styles:
+// Code tables of the fiscal enumerations: one engine over one table per
+// enumeration. A table is a list of rows {value, code, text}; its rules say
+// how a code is read:
 //
-//  * TEnumCodes: one code text per value, indexed by the ordinal. Writing is a
-//    plain index; reading compares exactly (case-sensitive, whole text, no
-//    trimming) in value order and the first equal code wins. StrTo raises
-//    EFiscException "Valor string inválido para <type>: <text>"; TryStrTo
-//    reports failure and leaves the value alone.
+//  * Writing (ToStr) gives the code of the LAST row holding the value, empty
+//    when none does; ToText gives the text of that same row. A table whose
+//    i-th row holds the i-th value (MakeEnumCodes) is read by plain index.
+//  * Reading gives the value of the FIRST row whose code equals the text,
+//    either exactly (case-sensitive, whole text, no trimming) or without
+//    regard to letter case (ASCII and the accented Latin letters).
+//  * An unknown code either raises EFiscException
+//    "Valor string inválido para <type>: <text>" (StrTo(text)), or gives the
+//    value of the first row with ok false (StrTo(ok, text)). TryStrTo reports
+//    failure and leaves the value alone. StrToLast is the legacy reading where
+//    the last equal code wins.
 //
-//  * TCodePairs: pairs of {value, code}. Writing keeps the code of the LAST
-//    pair whose value equals the given one (empty when none); reading compares
-//    without regard to letter case, the FIRST equal code wins and sets ok; no
-//    match gives the value of the first pair with ok false. StrToLast is the
-//    legacy reading where the last equal code wins.
+// Builders:
+//   MakeEnumCodes<E>("TFoo", {"1", "2"})              by ordinal, exact, raises
+//   MakeEnumCodeTexts<E>("TFoo", {{"1", "Um"}, ...})  the same with texts
+//   MakeEnumTexts<E>({"Um", "Dois"})                  texts by ordinal only
+//   MakeCodePairs<E>({{foA, "1"}, {foB, "2", "Dois"}}) rows, any case, first row
+//                                                      is the default
+//   MakeCodeTable<E>(ExactCodes("TFoo"), {{...}})     rows under chosen rules
 //
-//  * TEnumTexts: one printed text per value (descriptions).
-//
-// Usage:
-//   enum TFoo : uint8_t { foA, foB };
-//   inline constexpr auto kFoo = MakeEnumCodes<TFoo>("TFoo", {"1", "2"});
-//   kFoo.ToStr(foB) == "2";  kFoo.StrTo("1") == foA;
-//   inline constexpr auto kBar = MakeCodePairs<TBar>({{brX, ""}, {brX, "1"}, {brY, "2"}});
-//   bool ok; TBar v = kBar.StrTo(ok, "1");
+// The named routines of an enumeration (XxxToStr, StrToXxx...) are thin calls
+// generated from its table by one macro line (QUINVO_CODES and kin, below).
 //
 // The free functions StrToEnumerado / EnumeradoToStr work on two parallel
 // arrays (codes and values), as the paired lookups of the fiscal framework.
@@ -30,6 +34,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "dfe/base/exception.h"
 
@@ -79,118 +84,186 @@ inline std::string InvalidCodeMessage(std::string_view typeName, std::string_vie
   return m;
 }
 
+// How the codes of a table are read.
+struct TCodeRules {
+  std::string_view typeName;  // named in the error of an unknown code
+  bool anyCase = false;       // letter case does not count
+};
+
+// Exact reading; the type name goes into the error of an unknown code.
+constexpr TCodeRules ExactCodes(std::string_view typeName) { return {typeName, false}; }
+// Reading without regard to letter case.
+inline constexpr TCodeRules kAnyCaseCodes{{}, true};
+
+template <class E>
+struct TCodeRow {
+  E value;
+  std::string_view code;
+  std::string_view text{};
+};
+
+// Code and text of the row of one ordinal.
+struct TCodeText {
+  std::string_view code;
+  std::string_view text;
+};
+
 template <class E, std::size_t N>
-struct TEnumCodes {
-  std::string_view typeName;
-  std::array<std::string_view, N> codes;
+struct TCodeTable {
+  using Enum = E;
+
+  TCodeRules rules;
+  std::array<TCodeRow<E>, N> rows;
+  bool byOrdinal = false;  // rows[i].value is the i-th value for every i
 
   static constexpr std::size_t size() { return N; }
 
+  // Row written for the value: the last that holds it; nullptr when none.
+  constexpr const TCodeRow<E>* RowOf(E value) const {
+    if (byOrdinal) {
+      auto i = static_cast<std::size_t>(value);
+      return i < N ? &rows[i] : nullptr;
+    }
+    const TCodeRow<E>* hit = nullptr;
+    for (const auto& r : rows)
+      if (r.value == value) hit = &r;
+    return hit;
+  }
+
+  constexpr bool Matches(std::string_view code, std::string_view text) const {
+    return rules.anyCase ? SameTextFisc(code, text) : code == text;
+  }
+
+  // First row whose code matches the text; nullptr when none.
+  constexpr const TCodeRow<E>* Find(std::string_view text) const {
+    for (const auto& r : rows)
+      if (Matches(r.code, text)) return &r;
+    return nullptr;
+  }
+
   std::string ToStr(E value) const {
-    auto i = static_cast<std::size_t>(value);
-    return i < N ? std::string(codes[i]) : std::string();
+    const auto* r = RowOf(value);
+    return r ? std::string(r->code) : std::string();
+  }
+
+  std::string ToText(E value) const {
+    const auto* r = RowOf(value);
+    return r ? std::string(r->text) : std::string();
   }
 
   bool TryStrTo(std::string_view text, E& value) const {
-    for (std::size_t i = 0; i < N; ++i)
-      if (codes[i] == text) {
-        value = static_cast<E>(i);
-        return true;
-      }
-    return false;
+    const auto* r = Find(text);
+    if (r) value = r->value;
+    return r != nullptr;
   }
 
+  // Unknown code: EFiscException naming the type.
   E StrTo(std::string_view text) const {
-    E v{};
-    if (!TryStrTo(text, v)) throw EFiscException(InvalidCodeMessage(typeName, text));
-    return v;
-  }
-};
-
-template <class E>
-struct TCodePair {
-  E value;
-  std::string_view code;
-};
-
-template <class E, std::size_t N>
-struct TCodePairs {
-  std::array<TCodePair<E>, N> pairs;
-
-  static constexpr std::size_t size() { return N; }
-
-  // Code of the last pair holding the value; empty when none does.
-  std::string ToStr(E value) const {
-    std::string_view r;
-    for (const auto& p : pairs)
-      if (p.value == value) r = p.code;
-    return std::string(r);
+    const auto* r = Find(text);
+    if (!r) throw EFiscException(InvalidCodeMessage(rules.typeName, text));
+    return r->value;
   }
 
-  // First pair whose code equals the text without regard to case.
+  // Unknown code: the value of the first row, ok false.
   E StrTo(bool& ok, std::string_view text) const {
-    for (const auto& p : pairs)
-      if (SameTextFisc(p.code, text)) {
-        ok = true;
-        return p.value;
-      }
-    ok = false;
-    return pairs[0].value;
+    const auto* r = Find(text);
+    ok = r != nullptr;
+    return r ? r->value : rows[0].value;
   }
 
-  E StrTo(std::string_view text) const {
-    bool ok = false;
-    return StrTo(ok, text);
-  }
-
-  // Legacy reading: the last equal code wins.
+  // Legacy reading: the last matching code wins.
   E StrToLast(bool& ok, std::string_view text) const {
-    const TCodePair<E>* hit = nullptr;
-    for (const auto& p : pairs)
-      if (SameTextFisc(p.code, text)) hit = &p;
+    const TCodeRow<E>* hit = nullptr;
+    for (const auto& r : rows)
+      if (Matches(r.code, text)) hit = &r;
     ok = hit != nullptr;
-    return hit ? hit->value : pairs[0].value;
+    return hit ? hit->value : rows[0].value;
   }
 };
 
 template <class E, std::size_t N>
-struct TEnumTexts {
-  std::array<std::string_view, N> texts;
-
-  std::string ToText(E value) const {
-    auto i = static_cast<std::size_t>(value);
-    return i < N ? std::string(texts[i]) : std::string();
+constexpr TCodeTable<E, N> MakeCodeTable(TCodeRules rules, const TCodeRow<E> (&rows)[N]) {
+  TCodeTable<E, N> t{rules, {}, true};
+  for (std::size_t i = 0; i < N; ++i) {
+    t.rows[i] = rows[i];
+    if (static_cast<std::size_t>(rows[i].value) != i) t.byOrdinal = false;
   }
-};
-
-// Builders that count the entries: MakeEnumCodes<E>("TFoo", {"1", "2"}),
-// MakeCodePairs<E>({{foA, "1"}, {foB, "2"}}), MakeEnumTexts<E>({"A", "B"}).
-template <class E, std::size_t N>
-constexpr TEnumCodes<E, N> MakeEnumCodes(std::string_view typeName, const std::string_view (&codes)[N]) {
-  TEnumCodes<E, N> t{typeName, {}};
-  for (std::size_t i = 0; i < N; ++i) t.codes[i] = codes[i];
   return t;
 }
 
 template <class E, std::size_t N>
-constexpr TCodePairs<E, N> MakeCodePairs(const TCodePair<E> (&pairs)[N]) {
-  TCodePairs<E, N> t{};
-  for (std::size_t i = 0; i < N; ++i) t.pairs[i] = pairs[i];
+constexpr TCodeTable<E, N> MakeEnumCodeTexts(std::string_view typeName, const TCodeText (&rows)[N]) {
+  TCodeTable<E, N> t{ExactCodes(typeName), {}, true};
+  for (std::size_t i = 0; i < N; ++i) t.rows[i] = {static_cast<E>(i), rows[i].code, rows[i].text};
   return t;
 }
 
 template <class E, std::size_t N>
-constexpr TEnumTexts<E, N> MakeEnumTexts(const std::string_view (&texts)[N]) {
-  TEnumTexts<E, N> t{};
-  for (std::size_t i = 0; i < N; ++i) t.texts[i] = texts[i];
+constexpr TCodeTable<E, N> MakeEnumCodes(std::string_view typeName, const std::string_view (&codes)[N]) {
+  TCodeTable<E, N> t{ExactCodes(typeName), {}, true};
+  for (std::size_t i = 0; i < N; ++i) t.rows[i] = {static_cast<E>(i), codes[i]};
   return t;
 }
+
+template <class E, std::size_t N>
+constexpr TCodeTable<E, N> MakeEnumTexts(const std::string_view (&texts)[N]) {
+  TCodeTable<E, N> t{ExactCodes({}), {}, true};
+  for (std::size_t i = 0; i < N; ++i) t.rows[i] = {static_cast<E>(i), {}, texts[i]};
+  return t;
+}
+
+template <class E, std::size_t N>
+constexpr TCodeTable<E, N> MakeCodePairs(const TCodeRow<E> (&rows)[N]) {
+  return MakeCodeTable<E, N>(kAnyCaseCodes, rows);
+}
+
+// A paired table whose rows name the values of E without the type:
+//   QUINVO_CODE_PAIRS(kFooCodes, TFoo, {{foA, "1"}, {foB, "2"}});
+#define QUINVO_CODE_PAIRS(name, E, ...)                  \
+  inline constexpr auto name = [] {                      \
+    using enum E;                                        \
+    return ::quinvo::dfe::MakeCodePairs<E>(__VA_ARGS__); \
+  }()
+// The same under chosen rules: QUINVO_CODE_ROWS(kFooCodes, TFoo, ExactCodes("TFoo"), {...});
+#define QUINVO_CODE_ROWS(name, E, rules, ...)                   \
+  inline constexpr auto name = [] {                             \
+    using enum E;                                               \
+    return ::quinvo::dfe::MakeCodeTable<E>(rules, __VA_ARGS__); \
+  }()
+
+// Enumeration of a table: CodeEnumOf<decltype(kFooCodes)>.
+template <class T>
+using CodeEnumOf = typename std::remove_cvref_t<T>::Enum;
+
+// Named routines generated from a table, one macro line per enumeration:
+//   QUINVO_CODES_TO_STR(Foo, kFooCodes)  std::string FooToStr(E)
+//   QUINVO_CODES_STR_TO(Foo, kFooCodes)  E StrToFoo(text), raising on an unknown code
+//   QUINVO_CODES_TRY(Foo, kFooCodes)     bool TryStrToFoo(text, E&)
+//   QUINVO_CODES(Foo, kFooCodes)         the three above
+//   QUINVO_CODES_OK(Foo, kFooCodes)      FooToStr and E StrToFoo(bool& ok, text)
+//   QUINVO_CODE_TEXT(FooToDescricao, kFooCodes)  std::string FooToDescricao(E)
+#define QUINVO_CODES_TO_STR(Stem, table) \
+  inline std::string Stem##ToStr(::quinvo::dfe::CodeEnumOf<decltype(table)> value) { return (table).ToStr(value); }
+#define QUINVO_CODES_STR_TO(Stem, table) \
+  inline ::quinvo::dfe::CodeEnumOf<decltype(table)> StrTo##Stem(std::string_view text) { return (table).StrTo(text); }
+#define QUINVO_CODES_TRY(Stem, table)                                                                    \
+  inline bool TryStrTo##Stem(std::string_view text, ::quinvo::dfe::CodeEnumOf<decltype(table)>& value) { \
+    return (table).TryStrTo(text, value);                                                                \
+  }
+#define QUINVO_CODES(Stem, table) \
+  QUINVO_CODES_TO_STR(Stem, table) QUINVO_CODES_TRY(Stem, table) QUINVO_CODES_STR_TO(Stem, table)
+#define QUINVO_CODES_OK(Stem, table)                                                               \
+  QUINVO_CODES_TO_STR(Stem, table)                                                                 \
+  inline ::quinvo::dfe::CodeEnumOf<decltype(table)> StrTo##Stem(bool& ok, std::string_view text) { \
+    return (table).StrTo(ok, text);                                                                \
+  }
+#define QUINVO_CODE_TEXT(Name, table) \
+  inline std::string Name(::quinvo::dfe::CodeEnumOf<decltype(table)> value) { return (table).ToText(value); }
 
 // Paired-array lookups: codes[i] pairs with values[i].
 // Reading: first code equal without regard to case; none -> values[0], ok false.
 template <class T>
-T StrToEnumerado(bool& ok, std::string_view text, std::span<const std::string_view> codes,
-                 std::span<const T> values) {
+T StrToEnumerado(bool& ok, std::string_view text, std::span<const std::string_view> codes, std::span<const T> values) {
   ok = false;
   std::size_t n = codes.size() < values.size() ? codes.size() : values.size();
   for (std::size_t i = 0; i < n; ++i)
@@ -203,8 +276,7 @@ T StrToEnumerado(bool& ok, std::string_view text, std::span<const std::string_vi
 
 // Writing: code of the last position holding the value; empty when none.
 template <class T>
-std::string EnumeradoToStr(const T& value, std::span<const std::string_view> codes,
-                           std::span<const T> values) {
+std::string EnumeradoToStr(const T& value, std::span<const std::string_view> codes, std::span<const T> values) {
   std::string_view r;
   std::size_t n = codes.size() < values.size() ? codes.size() : values.size();
   for (std::size_t i = 0; i < n; ++i)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dfe/base/exception.h"
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "dfe/component/mail.h"
 #include "dfe/config/configuracoes.h"
 #include "dfe/config/mem_ini.h"

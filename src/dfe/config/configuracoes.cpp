@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-#include "dfe/codes/conversao_legada.h"
+#include "dfe/codes/legacy_conversions.h"
 #include "dfe/states/date_time.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/states/uf_codes.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dfe/base/exception.h"
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "dfe/config/mem_ini.h"
 #include "dfe/ssl/dfe_ssl.h"
 #include "dfe/states/date_time.h"

@@ -10,7 +10,7 @@
 
 #include "dfe/base/exception.h"
 #include "dfe/text/texto_fiscal.h"
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/paths.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dfe/validators/text_util.h"
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 namespace quinvo::dfe {
 
@@ -28,6 +28,15 @@ enum class Escolha {
 // IE text and the rule, and may leave a message that a later one replaces.
 using PreRegra = void (*)(std::string& ie, RegraIE& regra, std::string& aviso);
 
+// Two characters from a position (counted from 1) that must be one of a list
+// of two-digit texts and ranges ("10,11,15,20-29"); otherwise `aviso` is set
+// and the check goes on (a later message replaces it).
+struct GrupoUF {
+  int posicao = 0;  // 0: none
+  const char* valores = "";
+  const char* aviso = "";
+};
+
 struct RegraUF {
   const char* uf;
   Escolha escolha;
@@ -45,16 +54,17 @@ struct RegraUF {
   int se10;
   int se11;
   PreRegra pre;
+  // An IE of exactly this length is left-filled with "0" to `tamanho` before
+  // the checks, whatever AjustarTamanho (0: none).
+  int preenche = 0;
+  // A shorter IE is never filled: it fails on its length (0: any length).
+  int minimo = 0;
+  GrupoUF grupo{};
 };
 
 void PreBA(std::string& ie, RegraIE& regra, std::string&) {
-  if (ie.size() < 9) ie = ZeroFill(ie, 9);
   const bool mod10 = ie.size() >= 2 && std::string_view("0123458").find(ie[1]) != std::string_view::npos;
   regra.ModuloDVX = regra.ModuloDVY = mod10 ? 10 : 11;
-}
-
-void PreMT(std::string& ie, RegraIE&, std::string&) {
-  if (ie.size() == 9) ie = ZeroFill(ie, 11);
 }
 
 void PreAP(std::string& ie, RegraIE& regra, std::string&) {
@@ -65,11 +75,7 @@ void PreAP(std::string& ie, RegraIE& regra, std::string&) {
   }
 }
 
-void PreGO(std::string& ie, RegraIE& regra, std::string& aviso) {
-  int prefixo = -1;
-  if (ie.size() >= 2 && IsDigit(ie[0]) && IsDigit(ie[1])) prefixo = std::stoi(ie.substr(0, 2));
-  if (!(prefixo == 10 || prefixo == 11 || (prefixo >= 20 && prefixo <= 29)))
-    aviso = "Prefixo IE Inválido 10 ou 11 / 20 a 29";
+void PreGO(std::string& ie, RegraIE& regra, std::string&) {
   regra.ValorSe10 = (ie >= "101031050" && ie <= "101199979") ? 1 : 0;
 }
 
@@ -83,19 +89,23 @@ const RegraUF kRegras[] = {
   {"AL", Escolha::Sempre, 0, 9,   "2 4 d*6 X", k98765432, "BD", 11, nullptr, "", 11, 0, 0, nullptr},
   {"AP", Escolha::Sempre, 0, 9,   "0 3 d*6 X", k98765432, "CE", 11, nullptr, "", 11, 0, 0, PreAP},
   {"AM", Escolha::Sempre, 0, 9,   "d*8 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr},
+  // 8 or 9 digits: an 8-digit IE is read with a leading 0.
   {"BA", Escolha::Sempre, 0, 9,   "d*7 Y X", "8,7,6,5,4,3,2", "E", 11,
-                                  "9,8,7,6,5,4,3,0,2", "E", 11, 0, 0, PreBA},
+                                  "9,8,7,6,5,4,3,0,2", "E", 11, 0, 0, PreBA, 8, 8},
   {"CE", Escolha::Sempre, 0, 9,   "0 d*7 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr},
   {"DF", Escolha::Sempre, 0, 13,  "0 7,8 d*9 X Y", "4,3,2,9,8,7,6,5,4,3,2", "E", 11,
                                   "5,4,3,2,9,8,7,6,5,4,3,2", "E", 11, 0, 0, nullptr},
   {"ES", Escolha::Sempre, 0, 9,   "d*8 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr},
-  {"GO", Escolha::Sempre, 0, 9,   "1,2 d*7 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, PreGO},
+  {"GO", Escolha::Sempre, 0, 9,   "1,2 d*7 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, PreGO, 0, 0,
+                                  {1, "10,11,15,20-29", "Prefixo IE Inválido 10 ou 11 / 20 a 29"}},
   {"MA", Escolha::Sempre, 0, 9,   "1 2 d*6 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr},
-  {"MT", Escolha::Sempre, 0, 11,  "d*10 X", "3,2,9,8,7,6,5,4,3,2", "E", 11, nullptr, "", 11, 0, 0, PreMT},
-  {"MS", Escolha::Sempre, 0, 9,   "2,5 0,8 d*6 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr},
+  {"MT", Escolha::Sempre, 0, 11,  "d*10 X", "3,2,9,8,7,6,5,4,3,2", "E", 11, nullptr, "", 11, 0, 0, nullptr, 9},
+  {"MS", Escolha::Sempre, 0, 9,   "2,5 0,8 d*6 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr, 0, 0,
+                                  {1, "28,50", "Prefixo IE Inválido 28 ou 50"}},
   {"MG", Escolha::Sempre, 0, 13,  "d*11 X Y", "1,2,1,1,2,1,2,1,2,1,2", "AE", 10,
                                   "3,2,11,10,9,8,7,6,5,4,3,2", "E", 11, 0, 0, nullptr},
-  {"PA", Escolha::Sempre, 0, 9,   "1,7 5,6,7,8,9 d*6 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr},
+  {"PA", Escolha::Sempre, 0, 9,   "1,7 5,6,7,8,9 d*6 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr, 0, 0,
+                                  {1, "15,75-79", "Prefixo IE Inválido 15 / 75 a 79"}},
   {"PB", Escolha::Sempre, 0, 9,   "1 6 d*6 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr},
   {"PR", Escolha::Sempre, 0, 10,  "d*8 X Y", "3,2,7,6,5,4,3,2", "E", 11,
                                   "4,3,2,7,6,5,4,3,2", "E", 11, 0, 0, nullptr},
@@ -112,11 +122,13 @@ const RegraUF kRegras[] = {
   {"RR", Escolha::Sempre, 0, 9,   "2 4 d*6 X", "1,2,3,4,5,6,7,8", "D", 9, nullptr, "", 11, 0, 0, nullptr},
   {"SC", Escolha::Sempre, 0, 9,   "d*8 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr},
   {"SE", Escolha::Sempre, 0, 9,   "d*8 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr},
-  {"SP", Escolha::PrimeiroP, 0, 13, "P d*8 X d d d", "0,1,3,4,5,6,7,8,10", "D", 11, nullptr, "", 11, 0, 0, nullptr},
+  // rural producer: "P", then eight digits of which the first is 0, X and three digits
+  {"SP", Escolha::PrimeiroP, 0, 13, "P 0 d*7 X d d d", "0,1,3,4,5,6,7,8,10", "D", 11, nullptr, "", 11, 0, 0, nullptr},
   {"SP", Escolha::Sempre, 0, 12,  "d*8 X d d Y", "1,3,4,5,6,7,8,10", "D", 11,
                                   "3,2,10,9,8,7,6,5,4,3,2", "D", 11, 0, 0, nullptr},
   {"TO", Escolha::Tamanho, 11, 11, "2 9 0,9 1,2,3,9 d*6 X", "9,8,0,0,7,6,5,4,3,2", "E", 11,
-                                  nullptr, "", 11, 0, 0, nullptr},
+                                  nullptr, "", 11, 0, 0, nullptr, 0, 0,
+                                  {3, "01,02,03,99", "Dígitos 3 e 4 deveriam ser 01, 02, 03 ou 99"}},
   {"TO", Escolha::Sempre, 0, 9,   "d*8 X", k98765432, "E", 11, nullptr, "", 11, 0, 0, nullptr},
 };
 // clang-format on
@@ -165,6 +177,25 @@ RegraIE MontarRegra(const RegraUF& def) {
   r.ValorSe10 = def.se10;
   r.ValorSe11 = def.se11;
   return r;
+}
+
+// The two characters from the group's position are one of its values.
+bool GrupoConfere(const GrupoUF& g, const std::string& ie) {
+  const auto pos = static_cast<size_t>(g.posicao - 1);
+  if (ie.size() < pos + 2) return false;
+  const std::string_view par(ie.data() + pos, 2);
+  std::string_view valores(g.valores);
+  while (!valores.empty()) {
+    const size_t fim = valores.find(',');
+    const std::string_view item = valores.substr(0, fim);
+    valores = fim == std::string_view::npos ? std::string_view() : valores.substr(fim + 1);
+    if (item.size() == 5 && item[2] == '-') {
+      if (par >= item.substr(0, 2) && par <= item.substr(3, 2)) return true;
+    } else if (par == item) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Escolhe(const RegraUF& def, const std::string& ie) {
@@ -237,15 +268,21 @@ void IERuleEngine::Run(TFiscValidador& v) {
 
   RegraIE regra;  // defaults: no size (a UF without a rule)
   std::string aviso;
+  size_t minimo = 0;
   for (const auto& def : kRegras) {
     if (uf != def.uf || !Escolhe(def, ie)) continue;
     regra = MontarRegra(def);
+    minimo = static_cast<size_t>(def.minimo);
+    if (def.preenche > 0 && static_cast<int>(ie.size()) == def.preenche)
+      ie = ZeroFill(ie, static_cast<size_t>(def.tamanho));
+    if (def.grupo.posicao > 0 && !GrupoConfere(def.grupo, ie)) aviso = def.grupo.aviso;
     if (def.pre != nullptr) def.pre(ie, regra, aviso);
     break;
   }
 
   std::string msg;
-  if (v.fsAjustarTamanho && regra.Tamanho > 0) ie = ZeroFill(ie, static_cast<size_t>(regra.Tamanho));
+  if (v.fsAjustarTamanho && regra.Tamanho > 0 && ie.size() >= minimo)
+    ie = ZeroFill(ie, static_cast<size_t>(regra.Tamanho));
   v.fsDocto = ie;
 
   char buf[256];

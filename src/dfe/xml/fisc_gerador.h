@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dfe/codes/fisc_variant.h"
-#include "dfe/codes/tipo_campo.h"
+#include "dfe/codes/field_kinds.h"
 #include "platform/base/strings.h"
 
 namespace quinvo::dfe {

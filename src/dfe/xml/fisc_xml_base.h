@@ -8,7 +8,7 @@
 
 #include "dfe/base/exception.h"
 #include "dfe/codes/fisc_variant.h"
-#include "dfe/codes/tipo_campo.h"
+#include "dfe/codes/field_kinds.h"
 #include "dfe/xml/fisc_xml_document.h"
 
 namespace quinvo::dfe {

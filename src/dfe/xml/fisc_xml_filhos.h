@@ -7,7 +7,7 @@
 
 #include "dfe/text/win1252.h"
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "dfe/codes/fisc_variant.h"
-#include "dfe/codes/tipo_campo.h"
+#include "dfe/codes/field_kinds.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 

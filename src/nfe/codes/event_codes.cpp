@@ -1,9 +1,7 @@
 // NF-e event codes to the shared event type, and the registration of the
-// converter for the family "NFe" (the NF-e tables first, the legacy ones
-// after, so the registry keeps the former).
-#include "nfe/codes/conversao.h"
-#include "nfe/codes/conversao_legada.h"
+// converter for the family "NFe".
 #include "dfe/events/event_registry.h"
+#include "nfe/codes/conversions.h"
 
 namespace quinvo::nfe {
 namespace {
@@ -72,23 +70,12 @@ const bool kRegistrado = (RegistrarConversoresEventoNFe(), true);
 
 }  // namespace
 
-dfe::TFiscTipoEvento StrToTipoEvento(bool& ok, std::string_view s) {
-  dfe::TFiscTipoEvento v = kTipoEvento.StrTo(ok, s);
-  if (s.empty()) ok = false;  // the empty text is no code of the table
-  return v;
-}
+dfe::TFiscTipoEvento StrToTipoEvento(bool& ok, std::string_view s) { return kTipoEvento.StrTo(ok, s); }
 
 void RegistrarConversoresEventoNFe() {
   (void)kRegistrado;
   dfe::RegistrarStrToTpEventoDFe(
       [](bool& ok, std::string_view s) { return static_cast<int>(nfe::StrToTipoEvento(ok, s)); }, "NFe");
-  dfe::RegistrarStrToTpEventoDFe(
-      [](bool& ok, std::string_view s) { return static_cast<int>(FiscConversaoNFe::StrToTipoEvento(ok, s)); },
-      "NFe");
 }
-
-namespace FiscConversaoNFe {
-dfe::TFiscTipoEvento StrToTipoEvento(bool& ok, std::string_view s) { return nfe::StrToTipoEvento(ok, s); }
-}  // namespace FiscConversaoNFe
 
 }  // namespace quinvo::nfe

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::nfe {

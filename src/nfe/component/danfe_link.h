@@ -7,7 +7,7 @@
 // whole content. A null document means every document of the component.
 #include <string>
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "platform/base/component.h"
 
 namespace quinvo::nfe {

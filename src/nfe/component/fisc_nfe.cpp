@@ -6,7 +6,7 @@
 
 #include "dfe/base/access_key.h"
 #include "dfe/states/date_time.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "dfe/states/uf_codes.h"
 #include "nfe/qrcode/qrcode.h"
 #include "nfe/services/web_services.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "dfe/states/date_time.h"
 
 namespace quinvo::nfe {

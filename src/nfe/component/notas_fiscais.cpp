@@ -13,7 +13,7 @@
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfe/component/fisc_nfe.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "platform/os/atomic_file.h"

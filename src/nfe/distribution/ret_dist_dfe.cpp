@@ -17,7 +17,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "dfe/xml/fisc_xml_filhos.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "dfe/config/configuracoes.h"
 #include "dfe/states/date_time.h"
 #include "nfe/model/object_list.h"

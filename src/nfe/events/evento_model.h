@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfe/codes/nfe_types.h"
 #include "nfe/model/object_list.h"

@@ -10,7 +10,7 @@
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/texto_fiscal.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/events/ret_evento.h"
 #include "platform/codec/codec.h"
 

@@ -2,7 +2,7 @@
 
 #include "dfe/xml/fisc_xml_document.h"
 #include "dfe/xml/fisc_xml_filhos.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 
 namespace quinvo::nfe {
 

@@ -6,7 +6,7 @@
 // list exists from creation and is owned; copying (Assign) is deep.
 #include <string>
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfe/codes/nfe_types.h"
 #include "nfe/model/object_list.h"

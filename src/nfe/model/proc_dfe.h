@@ -4,7 +4,7 @@
 // cteProc, mdfeProc ... for the others), with the UTF-8 declaration.
 #include <string>
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "nfe/model/object_list.h"
 
 namespace quinvo::nfe {

@@ -6,7 +6,7 @@
 // deep copy (the copy shares no item with its source).
 #include <string>
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "nfe/model/object_list.h"
 
 #define QUINVO_NFE_ASSIGN(T) \

@@ -3,7 +3,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/states/date_time.h"
 #include "dfe/states/uf_codes.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
 #include "platform/os/paths.h"

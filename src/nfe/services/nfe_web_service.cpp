@@ -5,7 +5,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/base/code_checks.h"
 #include "dfe/states/uf_codes.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/services/web_services.h"

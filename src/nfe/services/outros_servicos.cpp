@@ -6,7 +6,7 @@
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/xml/fisc_xml_filhos.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
 

@@ -1,10 +1,10 @@
 // Reading of the NF-e XML back into the model.
 #include "nfe/xml/nfe_reader.h"
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/xml/leitura.h"
 
 namespace quinvo::nfe {

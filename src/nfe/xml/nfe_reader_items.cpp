@@ -1,8 +1,8 @@
 // Reading of the items, their taxes and the groups after the items.
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/xml/leitura.h"
 #include "nfe/xml/nfe_reader.h"
 

@@ -8,7 +8,7 @@
 #include "dfe/states/time_zone.h"
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/xml/escrita.h"
 #include "nfe/xml/nfe_writer.h"
 

@@ -3,8 +3,8 @@
 #include "dfe/base/code_checks.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/text/texto_fiscal.h"
-#include "dfe/validators/validador.h"
-#include "nfe/codes/conversao.h"
+#include "dfe/validators/validator.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/xml/escrita.h"
 #include "nfe/xml/nfe_writer.h"
 

@@ -2,7 +2,7 @@
 // their substitution groups, ICMSUFDest, impostoDevol, gCred and obsItem.
 #include "dfe/base/code_checks.h"
 #include "dfe/text/texto_fiscal.h"
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/xml/escrita.h"
 #include "nfe/xml/nfe_writer.h"
 

@@ -1,7 +1,7 @@
 #include "nfe/xml/rtc_reader.h"
 
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "dfe/states/date_time.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/text/numero.h"

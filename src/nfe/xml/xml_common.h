@@ -3,7 +3,7 @@
 // node aliases and the date texts.
 #include <string>
 
-#include "dfe/codes/tipo_campo.h"
+#include "dfe/codes/field_kinds.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfe/model/nfe_classes.h"
 

@@ -5,7 +5,7 @@
 // folder from the document being printed.
 #include <string>
 
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 #include "nfe/component/danfe_link.h"
 #include "nfe/component/fisc_nfe.h"
 #include "prints/report_base/fisc_dfe_report.h"

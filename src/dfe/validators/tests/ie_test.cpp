@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 namespace quinvo::dfe {
 namespace {
@@ -56,7 +56,7 @@ const std::vector<IECase> kSamples = {
     {"RR", "245253887", "245253888"},
     {"SC", "853.933.634", "853933635"},
     {"SE", "387500472", "387500473"},
-    {"SP", "P-57551313.4/439", "P575513135439"},  // rural producer
+    {"SP", "P-01100424.3/002", "P011004244002"},  // rural producer
     {"SP", "735.379.908.750", "735379908751"},
     {"TO", "29011163726", "29011163727"},
     {"TO", "651676126", "651676127"},
@@ -110,11 +110,63 @@ TEST(ValidarIE, EngineMessages) {
            "caracteres."},
       {"18095289078662", "PE", p + "PE Dígito 3 deveria ser 1-9 "},
       {"29811163726", "TO", p + "TO Dígito 3 deveria ser 0,9 "},
-      // a prefix outside 10, 11, 20-29 with right digits keeps the prefix message
-      {"152760180", "GO", p + "GO Prefixo IE Inválido 10 ou 11 / 20 a 29"},
+      // a prefix outside 10, 11, 15, 20-29 with right digits keeps the prefix message
+      {"162760183", "GO", p + "GO Prefixo IE Inválido 10 ou 11 / 20 a 29"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FiscValidador::ValidarIE(c.ie, c.uf), c.msg) << c.ie << " / " << c.uf;
+}
+
+// The published forms that the state rules once got wrong. Check digits are
+// worked out here by each state's own weights and moduli.
+TEST(ValidarIE, PublishedFormats) {
+  const std::string p = "Insc.Estadual inválida para ";
+  const std::vector<IEMessage> cases = {
+      // GO: prefixes 10, 11, 15 and 20 to 29 (weights 9..2, 11 - sum mod 11, 10 and 11 give 0)
+      {"152760180", "GO", ""},  // 9+40+14+42+30+0+3+16 = 154, r 0 -> 0
+      {"162760183", "GO", p + "GO Prefixo IE Inválido 10 ou 11 / 20 a 29"},  // 162, r 8 -> 3
+      {"152760181", "GO", p + "GO Dígito verificador inválido."},
+      // BA: 8 or 9 digits; shorter ones are not filled into validity
+      {"79378605", "BA", ""},
+      // 001234550: modulus 10 (second digit 0); X: 0+0+6+10+12+12+10 = 50 -> 0;
+      // Y: 0+0+7+12+15+16+15 + 2*0 = 65 -> 5
+      {"001234550", "BA", ""},
+      {"1234550", "BA",
+       p + "BA Tamanho inválido: Esperado 9 caracteres, mas foram digitados somente 7 caracteres."},
+      // SP rural producer: "P", eight digits of which the first is 0, X, three digits
+      // (weights 1,3,4,5,6,7,8,10 over the eight digits, sum mod 11)
+      {"P011004243002", "SP", ""},  // 0+3+4+0+0+28+16+40 = 91, r 3
+      {"P575513134439", "SP", p + "SP Dígito 2 deveria ser 0 "},  // 136, r 4: right digit, wrong form
+      // MS: prefixes 28 and 50
+      {"282366717", "MS", ""},
+      {"501234560", "MS", ""},  // 5*9+0+7+12+15+16+15+12 = 122, r 1 -> 10 -> 0
+      {"201234564", "MS", p + "MS Prefixo IE Inválido 28 ou 50"},  // 95, r 7 -> 4
+      {"581234561", "MS", p + "MS Prefixo IE Inválido 28 ou 50"},  // 186, r 10 -> 1
+      // PA: prefixes 15 and 75 to 79
+      {"156321220", "PA", ""},
+      {"751234567", "PA", ""},  // 180, r 4 -> 7
+      {"791234568", "PA", ""},  // 212, r 3 -> 8
+      {"161234569", "PA", p + "PA Prefixo IE Inválido 15 / 75 a 79"},  // 134, r 2 -> 9
+      // TO, 11 digits: positions 3-4 are 01, 02, 03 or 99 (they weigh 0, so the digit stays 6)
+      {"29011163726", "TO", ""},
+      {"29991163726", "TO", ""},
+      {"29091163726", "TO", p + "TO Dígitos 3 e 4 deveriam ser 01, 02, 03 ou 99"},
+      {"29931163726", "TO", p + "TO Dígitos 3 e 4 deveriam ser 01, 02, 03 ou 99"},
+      {"29091163727", "TO", p + "TO Dígito verificador inválido."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FiscValidador::ValidarIE(c.ie, c.uf), c.msg) << c.ie << " / " << c.uf;
+
+  // Filling on request does not bring a short BA number into validity either.
+  TFiscValidador v;
+  v.SetTipoDocto(TFiscValTipoDocto::docInscEst);
+  v.SetAjustarTamanho(true);
+  v.SetComplemento("BA");
+  v.SetDocumento("1234550");
+  EXPECT_FALSE(v.Validar());
+  v.SetDocumento("79378605");
+  EXPECT_TRUE(v.Validar());
+  EXPECT_EQ(v.DoctoValidado(), "079378605");
 }
 
 TEST(ValidarIE, ComponentFillsAndShowsTheDigit) {

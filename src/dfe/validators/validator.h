@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dfe/validators/calc_digito.h"
+#include "dfe/validators/check_digit.h"
 #include "platform/base/component.h"
 
 namespace quinvo::dfe {

@@ -1,4 +1,4 @@
-#include "dfe/validators/calc_digito.h"
+#include "dfe/validators/check_digit.h"
 
 #include <string>
 

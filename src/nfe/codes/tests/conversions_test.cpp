@@ -1,9 +1,9 @@
-#include "nfe/codes/conversao.h"
+#include "nfe/codes/conversions.h"
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "nfe/codes/conversao_legada.h"
+#include "nfe/codes/legacy_conversions.h"
 #include "dfe/events/event_registry.h"
 
 namespace quinvo::nfe {

@@ -1,11 +1,11 @@
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "dfe/validators/calc_digito.h"
+#include "dfe/validators/check_digit.h"
 
 namespace quinvo::dfe {
 namespace {

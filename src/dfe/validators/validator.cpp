@@ -1,4 +1,4 @@
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 #include <algorithm>
 #include <cstdio>

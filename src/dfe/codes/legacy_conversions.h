@@ -7,15 +7,14 @@
 #include <string_view>
 
 #include "dfe/codes/code_table.h"
-#include "dfe/codes/conversao.h"
+#include "dfe/codes/conversions.h"
 
 namespace quinvo::dfe::FiscConversao {
 
 // codes[i] pairs with values[i]; the last code equal to the text without
 // regard to case wins; none: values[0] and ok false.
 template <class T>
-T StrToEnumerado(bool& ok, std::string_view text, std::span<const std::string_view> codes,
-                 std::span<const T> values) {
+T StrToEnumerado(bool& ok, std::string_view text, std::span<const std::string_view> codes, std::span<const T> values) {
   std::size_t n = codes.size() < values.size() ? codes.size() : values.size();
   std::size_t hit = n;
   for (std::size_t i = 0; i < n; ++i)
@@ -27,17 +26,15 @@ T StrToEnumerado(bool& ok, std::string_view text, std::span<const std::string_vi
 
 // Code of the last position holding the value; empty when none.
 template <class T>
-std::string EnumeradoToStr(const T& value, std::span<const std::string_view> codes,
-                           std::span<const T> values) {
+std::string EnumeradoToStr(const T& value, std::span<const std::string_view> codes, std::span<const T> values) {
   return ::quinvo::dfe::EnumeradoToStr(value, codes, values);
 }
 
-// tpEmis code "1" to "9".
-std::string TipoEmissaoToStr(TFiscTipoEmissao value);
-// tpAmb code "1" or "2".
-std::string TipoAmbienteToStr(TFiscTipoAmbiente value);
-// Name of the folder of downloaded events; empty for the fourteen events
-// that have none.
+// tpEmis code "1" to "9" and tpAmb code "1" or "2": the codes of the tables.
+using ::quinvo::dfe::TipoAmbienteToStr;
+using ::quinvo::dfe::TipoEmissaoToStr;
+// Name of the folder of downloaded events: the short name, empty for the
+// fourteen events that have none.
 std::string TipoEventoToNome(TFiscTipoEvento value);
 
 }  // namespace quinvo::dfe::FiscConversao

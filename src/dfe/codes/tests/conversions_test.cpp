@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "dfe/codes/code_table.h"
-#include "dfe/codes/conversao.h"
-#include "dfe/codes/conversao_legada.h"
+#include "dfe/codes/conversions.h"
+#include "dfe/codes/legacy_conversions.h"
 #include "dfe/codes/fisc_variant.h"
 
 using namespace quinvo::dfe;
