@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dfe/xml/fisc_xml_writer.h"
+#include "platform/base/testing/schema_sets.h"
 
 using namespace quinvo::dfe;
 
@@ -33,7 +34,7 @@ std::string Validar(const std::string& xml, const std::string& xsd) {
   return r == 0 ? std::string() : (erros.empty() ? "invalid" : erros);
 }
 
-const std::string kSchemas = std::string(QUINVO_SHARED_DIR) + "/schemas/nfe/v4_0/";
+const std::string kSchemas = quinvo::schema_sets::File("nfe/v4_0") + "/";
 
 class TStatusWriter : public TFiscXmlWriter {
  public:
