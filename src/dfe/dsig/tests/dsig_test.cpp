@@ -255,6 +255,7 @@ TEST(XmlSign, NoIdSignsWholeDocument) {
 }
 
 TEST(Schemas, SignedRequestValidatesAndErrorsAreReported) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   Facade f;
   std::string inut =
       "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut "
@@ -292,6 +293,7 @@ TEST(Schemas, SignedRequestValidatesAndErrorsAreReported) {
 }
 
 TEST(Schemas, ParsedOnceAndSharedAcrossThreads) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   const std::string path = kSchemas + "consStatServ_v4.00.xsd";
   const std::string stat = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>1</tpAmb>"
                            "<cUF>43</cUF><xServ>STATUS</xServ></consStatServ>";

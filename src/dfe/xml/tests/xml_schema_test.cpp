@@ -53,6 +53,7 @@ class TStatusWriter : public TFiscXmlWriter {
 }  // namespace
 
 TEST(FiscXmlSchema, WriterOutputValidatesAgainstThePublishedSchema) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   TStatusWriter w;
   ASSERT_TRUE(w.GerarXml());
   const std::string xml = w.Document().Xml();
@@ -70,6 +71,7 @@ TEST(FiscXmlSchema, WriterOutputValidatesAgainstThePublishedSchema) {
 }
 
 TEST(FiscXmlSchema, GeneratedSignatureValidatesAgainstXmlDsig) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   TSignature sig;
   sig.URI = "#NFe35240311222333000181550010000000011000000014";
   sig.DigestValue = "ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGk=";

@@ -321,6 +321,7 @@ const std::vector<Caso>& Casos() {
 }  // namespace
 
 TEST(EventoDetalhes, WrittenInOrderValidAndReadBackWhole) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   quinvo::nfe::test::UseStateTimeZones();
   for (const auto& c : Casos()) {
     SCOPED_TRACE(c.nome);

@@ -63,6 +63,7 @@ void EmOrdem(const std::string& x, const std::vector<std::string>& trechos) {
 }  // namespace
 
 TEST(EventoEntrega, ProofAndItsCancellationValidateAndReadBack) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   struct Caso {
     const char* nome;
     dfe::TFiscTipoEvento tipo;
@@ -157,6 +158,7 @@ TEST(EventoEntrega, CoordinatesAreLeftOutWhenZero) {
 }
 
 TEST(EventoInsucesso, FailedDeliveryAndItsCancellationValidateAndReadBack) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   struct Caso {
     const char* nome;
     dfe::TFiscTipoEvento tipo;
@@ -226,6 +228,7 @@ TEST(EventoInsucesso, FailedDeliveryAndItsCancellationValidateAndReadBack) {
 }
 
 TEST(EventoAtorInteressado, PartyAndPermissionValidateAndReadBack) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   struct Caso {
     const char* nome;
     const char* doc;

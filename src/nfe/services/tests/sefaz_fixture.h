@@ -132,6 +132,8 @@ class SefazBase : public ::testing::Test {
   }
 
   void SetUp() override {
+    // Every exchange here is validated against the published sets.
+    QUINVO_SKIP_WITHOUT_SCHEMAS();
     UseStateTimeZones();
     docs_ = *dir_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(docs_);
