@@ -47,7 +47,9 @@ void TMenuItem::SetChecked(bool v) {
 }
 
 void TMenuItem::Changed() {
-  action_->setText(Q(ShownText()));
+  // A separator with a text is a section, whose text some styles draw as
+  // an item of its own.
+  action_->setText(IsLine() ? QString() : Q(ShownText()));
   action_->setSeparator(IsLine());
   action_->setEnabled(enabled_);
   action_->setVisible(visible_);

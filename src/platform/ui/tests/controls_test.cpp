@@ -213,6 +213,8 @@ TEST(MainMenu, EachLevelGetsDistinctAltMnemonicsAndKeepsItsCaptions) {
   EXPECT_EQ(top[0]->Caption(), "Arquivo");
   EXPECT_EQ(top[0]->Action()->text().toStdString(), "&Arquivo");
   EXPECT_TRUE(items[3]->Action()->isSeparator());
+  EXPECT_TRUE(items[3]->Action()->text().isEmpty());  // a plain line, no "-" drawn as a section title
+  EXPECT_EQ(items[3]->Caption(), "-");
   ASSERT_EQ(bar->actions().size(), 11);
   EXPECT_EQ(bar->actions()[6]->text().toStdString(), "&Manutenção");
 }
