@@ -25,6 +25,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quinvo;
 
+// What a start made, freed for the next round.
+void Libera(shell::TMenuPrincipalForm1* f, TMD* md) {
+  delete f;
+  delete MD_Tb_Vend;
+  delete MD_Tb_Cad;
+  delete MD_Tb;
+  delete MD_Comum;
+  delete md;
+}
+
 void BM_InicioAteJanelaPrincipal(benchmark::State& state) {
   db::testing::TempFolder raiz("quinvo-bench-raiz");
   paths::SetRoot(raiz.Path());
@@ -52,12 +62,7 @@ void BM_InicioAteJanelaPrincipal(benchmark::State& state) {
     QApplication::processEvents();
     benchmark::DoNotOptimize(f->Label2->Caption());
     state.PauseTiming();
-    delete f;
-    delete MD_Tb_Vend;
-    delete MD_Tb_Cad;
-    delete MD_Tb;
-    delete MD_Comum;
-    delete md;
+    Libera(f, md);
     state.ResumeTiming();
   }
   paths::ResetRoot();
@@ -83,12 +88,7 @@ void BM_PrimeiroInicio(benchmark::State& state) {
     benchmark::DoNotOptimize(f->Label2->Caption());
     state.PauseTiming();
     if (!fs::exists(raiz->Path() / "Dados" / "DADOS_Quinvo.FDB")) state.SkipWithError("no database made");
-    delete f;
-    delete MD_Tb_Vend;
-    delete MD_Tb_Cad;
-    delete MD_Tb;
-    delete MD_Comum;
-    delete md;
+    Libera(f, md);
     raiz.reset();
     paths::ResetRoot();
     state.ResumeTiming();
