@@ -41,8 +41,16 @@ struct Result {
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
             const fs::path& err_file) {
+  // The extra variables replace those of this process (getenv takes the
+  // first of two): a session's XDG_RUNTIME_DIR would otherwise make every
+  // test share one session lock.
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  auto nome = [](const std::string& e) { return e.substr(0, e.find('=')); };
+  for (char** e = environ; *e; ++e) {
+    bool trocada = false;
+    for (const auto& x : extra_env) trocada = trocada || nome(x) == nome(*e);
+    if (!trocada) env.emplace_back(*e);
+  }
   for (const auto& e : extra_env) env.push_back(e);
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
