@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "core/schema/create_tables.h"
 #include "core/settings/connection_settings.h"
@@ -10,6 +9,7 @@
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/component.h"
+#include "platform/os/atomic_file.h"
 
 namespace quinvo {
 
@@ -157,7 +157,9 @@ void TMD::Conecta() {
         Avisa(kEtapaCriandoBanco);
         ZConnection1->Properties.SetValue(kForcedWrites, "0");
         fs::create_directories(file.parent_path(), ec);
-        std::ofstream(marca) << "";
+        // On the disk before the database is, so that no crash leaves a
+        // half-made database without it.
+        os::WriteFileAtomic(marca, "");
         if (!novo) {
           try {
             ZConnection1->Connect();
