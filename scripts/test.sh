@@ -3,6 +3,14 @@
 # with a Firebird server started on loopback for the server tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The published XSD sets: $QUINVO_SCHEMAS, else shared/schemas beside the
+# checkout. Without them the tests that need them are skipped (and say why).
+export QUINVO_SCHEMAS=${QUINVO_SCHEMAS:-$(dirname "$root")/shared/schemas}
+if [[ -d "$QUINVO_SCHEMAS" && -n "$(ls -A "$QUINVO_SCHEMAS" 2>/dev/null)" ]]; then
+  echo "Schema sets: $QUINVO_SCHEMAS"
+else
+  echo "Schema sets not found in $QUINVO_SCHEMAS: the tests that need them are skipped (set QUINVO_SCHEMAS to their folder)."
+fi
 "$root/scripts/install-deps.sh" --test
 build="$root/build/test"
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINVO_SANITIZE=ON

@@ -9,6 +9,7 @@
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/component.h"
+#include "platform/os/atomic_file.h"
 
 namespace quinvo {
 
@@ -21,7 +22,27 @@ std::string MensagemConexaoZeos(const std::string& erro) {
          core::TelefoneSuporte() + ".\r\r" + erro;
 }
 
+fs::path MarcaCriacao(const fs::path& banco) {
+  fs::path m = banco;
+  m += ".criando";
+  return m;
+}
+
 namespace {
+
+constexpr const char* kForcedWrites = "isc_dpb_force_write";
+
+void TiraPropriedade(TStrings& props, std::string_view nome) {
+  for (int i = props.Count() - 1; i >= 0; --i) {
+    const std::string& l = props[i];
+    size_t eq = l.find('=');
+    if (SameText(std::string_view(l).substr(0, eq), nome)) props.Delete(i);
+  }
+}
+
+void Avisa(const std::string& etapa) {
+  if (TMD::AvisaEtapa) TMD::AvisaEtapa(etapa);
+}
 
 db::Query* NewQuery(TComponent* owner, db::Connection* conn, const char* name, const std::string& sql = {}) {
   auto* q = new db::Query(owner, name);
@@ -125,12 +146,35 @@ void TMD::Conecta() {
       fs::path file = cfg.DatabaseFile();
       ZConnection1->Database = file.string();
       std::error_code ec;
-      if (!cfg.database.empty() && !fs::exists(file, ec)) {
-        // A first start: an empty database, as the installer would leave it.
+      const fs::path marca = MarcaCriacao(file);
+      const bool novo = !cfg.database.empty() && !fs::exists(file, ec);
+      criando_ = novo || fs::exists(marca, ec);
+      if (criando_) {
+        // A first start: an empty database, as the installer would leave it,
+        // made and filled with forced writes off (every page write would
+        // otherwise wait for the disk). The marker tells a later start that
+        // the schema may be unfinished: that start completes it.
+        Avisa(kEtapaCriandoBanco);
+        ZConnection1->Properties.SetValue(kForcedWrites, "0");
         fs::create_directories(file.parent_path(), ec);
-        ZConnection1->CreateDatabase(16384, "WIN1254");
+        // On the disk before the database is, so that no crash leaves a
+        // half-made database without it.
+        os::WriteFileAtomic(marca, "");
+        if (!novo) {
+          try {
+            ZConnection1->Connect();
+          } catch (const std::exception&) {
+            // Stopped while the file itself was being made: nothing of the
+            // user's is in it yet.
+            fs::remove(file, ec);
+          }
+        }
+        if (!ZConnection1->Connected()) ZConnection1->CreateDatabase(16384, "WIN1254");
+        // The database file is the user's alone (the engine makes it 0660).
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
         return;
       }
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
     } else {
       ZConnection1->Database = cfg.database;
     }
@@ -146,10 +190,22 @@ void TMD::DataModuleCreate() {
   bool found = false;
   for (const std::string& t : ZConnection1->GetTableNames())
     if (SameText(t, "Atualizacao")) found = true;
-  if (!found) {
+  if (!found || criando_) {
     CriaTabelas();
     Reconecta();
   }
+  if (criando_) ConcluiCriacao();
+}
+
+void TMD::ConcluiCriacao() {
+  // The schema is complete: from here on every commit reaches the disk.
+  ZConnection1->Disconnect();
+  ZConnection1->Properties.SetValue(kForcedWrites, "1");
+  ZConnection1->Connect();
+  TiraPropriedade(ZConnection1->Properties, kForcedWrites);
+  std::error_code ec;
+  fs::remove(MarcaCriacao(ZConnection1->Database), ec);
+  criando_ = false;
 }
 
 void TMD::Reconecta() {

@@ -1,6 +1,7 @@
 #pragma once
 // The main data module: the one Firebird connection of the program and the
 // general-purpose queries that many forms borrow.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ class EConexaoPrincipal : public Exception {
  public:
   using Exception::Exception;
 };
+
+// The marker beside an embedded database that a first start is making;
+// it goes once the schema is complete and forced writes are on.
+std::filesystem::path MarcaCriacao(const std::filesystem::path& banco);
+
+inline constexpr const char* kEtapaCriandoBanco = "Criando banco de dados…";
 
 // "Conexão ZEOS\r\r... pelo telefone <tel>.\r\r<erro>".
 std::string MensagemConexaoZeos(const std::string& erro);
@@ -68,8 +75,19 @@ class TMD : public db::TDataModule {
   // session tracker plug in here.
   static inline std::function<void(TMD&)> IniciaGerenciadores;
 
+  // Told the step in progress of a first start ("Criando banco de dados…");
+  // the splash shows it.
+  static inline std::function<void(const std::string& etapa)> AvisaEtapa;
+
+  // The embedded database is being made: created (or found unfinished by an
+  // earlier start) with forced writes off; they are switched on once the
+  // schema is complete.
+  bool CriandoBanco() const { return criando_; }
+
  private:
   void Conecta();
+  void ConcluiCriacao();
+  bool criando_ = false;
 };
 
 inline TMD* MD = nullptr;

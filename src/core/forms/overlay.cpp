@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/forms/theme.h"
+#include "platform/ui/compositing.h"
 
 namespace quinvo::core {
 
@@ -22,17 +23,48 @@ TTransparenciaForm1::TTransparenciaForm1(TComponent* owner) : TForm(owner, "Tran
   Created();
 }
 
-void MostraTransparencia(int left, int top, int height, int width) {
+namespace {
+
+// The window the overlay darkens: the shown form at exactly that place (the
+// main form, as the menu handlers call it), else the main form.
+TForm* JanelaSobAPosicao(int left, int top, int height, int width) {
+  for (TForm* f : Screen->FormList())
+    if (f != TransparenciaForm1 && !f->Embedded() && f->Visible() && f->Left() == left && f->Top() == top &&
+        f->Width() == width && f->Height() == height)
+      return f;
+  return Application->MainForm();
+}
+
+// The overlay at that place; `janela` is the window it darkens when it has
+// to be painted inside one.
+void MostraSobre(TForm* janela, int left, int top, int height, int width) {
   // A second overlay replaces the first one, which would otherwise stay on
   // the screen with nobody to free it.
   LiberaTransparencia();
   // Owned by the application, as the form factory does, but never taken
   // for the main form.
   TransparenciaForm1 = new TTransparenciaForm1(Application);
-  TransparenciaForm1->SetBounds(left, top, width, height);
   TransparenciaForm1->SetAlphaBlend(true);
   TransparenciaForm1->SetAlphaBlendValue(90);
+  if (WindowsComposited()) {
+    TransparenciaForm1->SetBounds(left, top, width, height);
+    TransparenciaForm1->Show();
+    return;
+  }
+  // Without a compositor a translucent window is an opaque black one: the
+  // shading is painted inside the window beneath instead. With no window
+  // there is nothing to shade and the overlay stays hidden.
+  if (!janela || !janela->Handle()) return;
+  TransparenciaForm1->SetParent(janela);
+  TransparenciaForm1->SetBounds(left - janela->Left(), top - janela->Top(), width, height);
   TransparenciaForm1->Show();
+  TransparenciaForm1->BringToFront();
+}
+
+}  // namespace
+
+void MostraTransparencia(int left, int top, int height, int width) {
+  MostraSobre(JanelaSobAPosicao(left, top, height, width), left, top, height, width);
 }
 
 void LiberaTransparencia(TObject*) {
@@ -43,7 +75,7 @@ void LiberaTransparencia(TObject*) {
 }
 
 void ComTransparencia(TForm* over, const std::function<void()>& body) {
-  if (over) MostraTransparencia(over->Left(), over->Top(), over->Height(), over->Width());
+  if (over) MostraSobre(over, over->Left(), over->Top(), over->Height(), over->Width());
   else MostraTransparencia(Screen->WorkAreaLeft(), Screen->WorkAreaTop(), Screen->WorkAreaHeight(), Screen->WorkAreaWidth());
   try {
     body();

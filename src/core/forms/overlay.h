@@ -16,6 +16,9 @@ inline TTransparenciaForm1* TransparenciaForm1 = nullptr;
 
 // Creates the overlay at the given place and size (left, top, height, width),
 // 90 of 255 opaque, and shows it without waiting. A second call replaces it.
+// Where the window system composites it is a translucent window; elsewhere
+// it is embedded in the window at that place (else the main form) and
+// blends its colour over that window's painting.
 void MostraTransparencia(int left, int top, int height, int width);
 // Frees the overlay when there is one.
 void LiberaTransparencia(TObject* sender = nullptr);

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -15,6 +18,7 @@
 #include "core/startup/console_dialogs.h"
 #include "core/system/single_instance.h"
 #include "core/text/text_routines.h"
+#include "platform/os/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
@@ -99,9 +103,25 @@ void LigaInterface() {
   DefineInterfaceManutencao(std::move(m));
 }
 
+// The root folder and the files holding the user's data and settings are
+// the user's alone, also when an earlier version left them open to others.
+void TornaPrivados() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path raiz = paths::Root();
+  if (fs::is_directory(raiz, ec)) fs::permissions(raiz, fs::perms::owner_all, ec);
+  for (const char* arquivo : {"ConnectionDefs_Quinvo.ini", "ConfiguracoesQuinvo.ini", "TMP\\QuinvArqTMP.db3"}) {
+    const fs::path p = paths::Resolve(arquivo);
+    if (fs::is_regular_file(p, ec)) fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, ec);
+  }
+}
+
 }  // namespace
 
 int ExecutaPrograma(int argc, char** argv) {
+  // Whatever the program writes (folders, settings, the databases, the
+  // documents) is readable by its user only.
+  ::umask(077);
   QApplication qt(argc, argv);
   ConsoleDialogs console;
   struct DialogGuard {
@@ -127,6 +147,7 @@ int ExecutaPrograma(int argc, char** argv) {
   LigaInterface();
 
   MostraTelaAbertura(app);
+  TMD::AvisaEtapa = [](const std::string& etapa) { MostraEtapaAbertura(etapa); };
 
   MD = new TMD(app, false);
   try {
@@ -147,6 +168,7 @@ int ExecutaPrograma(int argc, char** argv) {
   for (auto& cria : Inicio().modulos_apos_form_principal) ui::Dispatch([&] { cria(app); });
 
   LiberaTelaAbertura();
+  TornaPrivados();
   // A main window that refused to open (the screen check) ended the
   // application on purpose.
   if (!principal) return app->Terminated() ? 0 : 1;

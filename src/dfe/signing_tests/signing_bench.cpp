@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "dfe/signing_tests/signing_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::signing_test {
 namespace {
@@ -18,9 +19,18 @@ struct Bench {
     ssl->CarregarCertificado();
     std::string msg;
     std::string s = ssl->Assinar(xml, "NFe", "infNFe");
-    if (!ssl->Validar(s, schema, msg)) throw std::runtime_error("invalid benchmark document: " + msg);
+    if (quinvo::schema_sets::Present() && !ssl->Validar(s, schema, msg))
+      throw std::runtime_error("invalid benchmark document: " + msg);
   }
 };
+
+// The validation figures need the published sets; without them they are
+// reported as skipped with the reason and the others still run.
+bool SemSchemas(benchmark::State& state) {
+  if (quinvo::schema_sets::Present()) return false;
+  state.SkipWithError(quinvo::schema_sets::MissingReason().c_str());
+  return true;
+}
 
 Bench& Shared() {
   static Bench b;
@@ -35,6 +45,7 @@ void BM_Sign100Items(benchmark::State& state) {
 BENCHMARK(BM_Sign100Items)->Unit(benchmark::kMillisecond);
 
 void BM_Validate100Items(benchmark::State& state) {
+  if (SemSchemas(state)) return;
   Bench& b = Shared();
   std::string s = b.ssl->Assinar(b.xml, "NFe", "infNFe");
   std::string msg;
@@ -43,6 +54,7 @@ void BM_Validate100Items(benchmark::State& state) {
 BENCHMARK(BM_Validate100Items)->Unit(benchmark::kMillisecond);
 
 void BM_SignAndValidate100Items(benchmark::State& state) {
+  if (SemSchemas(state)) return;
   Bench& b = Shared();
   std::string msg;
   for (auto _ : state) {

@@ -13,6 +13,7 @@
 #include "dfe/ssl/dfe_ssl.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe/xml/tests/nfe_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
 
 namespace quinvo::signing_test {
@@ -29,7 +30,7 @@ inline std::string CompanyPfx(const std::string& password = "1234", bool legacy 
 
 inline const std::string kNFeNamespace = "http://www.portalfiscal.inf.br/nfe";
 
-inline std::string SchemaDir() { return std::string(QUINVO_SHARED_DIR) + "/schemas/"; }
+inline std::string SchemaDir() { return quinvo::schema_sets::Folder().string() + "/"; }
 
 // The driver choice of this system (libWinCrypt) with the company PFX.
 inline std::unique_ptr<dfe::TDFeSSL> CompanyFacade(const std::string& password = "1234") {

@@ -366,6 +366,13 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
         }
       }
       if (consumed) return true;
+      // Escape as dialogs take it: the form's Cancel button, when it has one.
+      if (key == VK_ESCAPE && shift.empty())
+        for (TForm* f : {near, top}) {
+          bool clicked = false;
+          if (f) Dispatch([&] { clicked = f->CancelKey(); });
+          if (clicked) return true;
+        }
       QString text = ke->text();
       if (!text.isEmpty() && (text[0].isPrint() || text[0] == '\r' || text[0] == '\x1b' || text[0] == '\b')) {
         std::u32string u = Utf8ToU32(text.toStdString());

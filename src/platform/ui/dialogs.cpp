@@ -69,12 +69,22 @@ int QtDialogService::MessageBox(const std::string& text, const std::string& capt
     default: buttons = {{"OK", IDOK}}; break;
   }
   std::vector<std::pair<QPushButton*, int>> made;
+  // Escape answers Cancel, else No, else the one OK of a notice.
+  QPushButton* escape = nullptr;
+  int escape_rank = 0;
   for (size_t i = 0; i < buttons.size(); ++i) {
     auto role = buttons[i].id == IDCANCEL || buttons[i].id == IDNO ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
     QPushButton* b = box.addButton(QString::fromUtf8(buttons[i].label), role);
     made.push_back({b, buttons[i].id});
     if ((flags & MB_DEFBUTTON2) ? i == 1 : i == 0) box.setDefaultButton(b);
+    int rank = buttons[i].id == IDCANCEL ? 3 : buttons[i].id == IDNO ? 2 : buttons.size() == 1 ? 1 : 0;
+    if (rank > escape_rank) {
+      escape = b;
+      escape_rank = rank;
+    }
   }
+  // Without such a button (Abort/Retry/Ignore) Escape does nothing.
+  if (escape) box.setEscapeButton(escape);
   box.exec();
   for (auto& [b, id] : made)
     if (box.clickedButton() == b) return id;

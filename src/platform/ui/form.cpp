@@ -12,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/qt_util.h"
+#include "platform/ui/stdctrls.h"
 
 namespace quinvo::ui {
 
@@ -135,7 +136,11 @@ void TForm::SetFormStyle(TFormStyle s) {
 
 void TForm::SetAlphaBlend(bool on) {
   alpha_blend_ = on;
-  if (widget_) widget_->setWindowOpacity(on ? alpha_value_ / 255.0 : 1.0);
+  if (!widget_) return;
+  // A window fades as a whole; an embedded form blends its colour over
+  // what its parent paints beneath it.
+  if (parent_) ApplyColor();
+  else widget_->setWindowOpacity(on ? alpha_value_ / 255.0 : 1.0);
 }
 
 void TForm::SetAlphaBlendValue(int v) {
@@ -159,7 +164,9 @@ void TForm::SetWindowState(TWindowState s) {
 void TForm::ApplyColor() {
   if (!widget_) return;
   QPalette p = widget_->palette();
-  p.setColor(QPalette::Window, ToQColor(color_));
+  QColor c = ToQColor(color_);
+  if (parent_ && alpha_blend_) c.setAlpha(alpha_value_);
+  p.setColor(QPalette::Window, c);
   widget_->setPalette(p);
   widget_->setAutoFillBackground(true);
 }
@@ -173,6 +180,7 @@ void TForm::SetParent(TWinControl* parent) {
   QSize size = widget_->size();
   if (parent) {
     widget_->setParent(parent->Container(), Qt::Widget);
+    widget_->setWindowOpacity(1.0);
     widget_->setGeometry(0, 0, size.width(), size.height());
     parent->InsertControl(this);
     parent->Realign();
@@ -180,6 +188,7 @@ void TForm::SetParent(TWinControl* parent) {
     widget_->setParent(nullptr, Qt::Window);
     ApplyWindowFlags();
   }
+  SetAlphaBlend(alpha_blend_);
   if (show) widget_->show();
 }
 
@@ -247,6 +256,25 @@ void TForm::Show() {
     widget_->activateWindow();
   }
   Screen->SetActiveForm(this);
+}
+
+namespace {
+TButton* CancelButtonIn(const TWinControl* c) {
+  for (TControl* child : c->ControlList()) {
+    if (!child->Visible() || !child->Enabled()) continue;
+    if (auto* b = dynamic_cast<TButton*>(child); b && b->Cancel()) return b;
+    if (auto* w = dynamic_cast<TWinControl*>(child); w && !dynamic_cast<TForm*>(w))
+      if (TButton* b = CancelButtonIn(w)) return b;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool TForm::CancelKey() {
+  TButton* b = CancelButtonIn(this);
+  if (!b) return false;
+  b->Click();
+  return true;
 }
 
 void TForm::ForceClose() {

@@ -73,6 +73,10 @@ class TForm : public TWinControl {
   // An exception of OnExit keeps the old one active and goes on.
   void FocusControl(TControl* c);
 
+  // Escape on the form: clicks its visible, enabled button marked Cancel;
+  // false when it has none.
+  bool CancelKey();
+
   // Starts moving the window with the mouse (the caption drag).
   void StartMove();
 

@@ -47,7 +47,9 @@ void TMenuItem::SetChecked(bool v) {
 }
 
 void TMenuItem::Changed() {
-  action_->setText(Q(caption_));
+  // A separator with a text is a section, whose text some styles draw as
+  // an item of its own.
+  action_->setText(IsLine() ? QString() : Q(ShownText()));
   action_->setSeparator(IsLine());
   action_->setEnabled(enabled_);
   action_->setVisible(visible_);
@@ -66,18 +68,67 @@ void TMenuItem::Click() {
   if (OnClick) OnClick(this);
 }
 
-void TMenuItem::Build(QMenu* into) {
-  for (TMenuItem* c : items_) {
+namespace {
+
+// The ASCII letter or digit a character of a caption stands for on the
+// keyboard ('Ç' -> 'c'), 0 for the others.
+char KeyOf(QChar ch) {
+  QString base = QString(ch).normalized(QString::NormalizationForm_D);
+  QChar c = base.isEmpty() ? ch : base[0];
+  if (c.unicode() >= 0x80 || !c.isLetterOrNumber()) return 0;
+  return static_cast<char>(c.toLower().unicode());
+}
+
+void AssignHotkeys(const std::vector<TMenuItem*>& items, std::vector<std::string>& shown) {
+  std::string taken;
+  std::vector<QString> texts;
+  for (TMenuItem* i : items) {
+    QString t = Q(i->Caption());
+    texts.push_back(t);
+    int amp = t.indexOf('&');
+    while (amp >= 0 && amp + 1 < t.size() && t[amp + 1] == '&') amp = t.indexOf('&', amp + 2);
+    if (amp >= 0 && amp + 1 < t.size() && KeyOf(t[amp + 1])) taken += KeyOf(t[amp + 1]);
+  }
+  shown.assign(items.size(), {});
+  for (size_t n = 0; n < items.size(); ++n) {
+    const QString& t = texts[n];
+    if (items[n]->IsLine() || t.contains('&') || t.isEmpty()) continue;
+    int chosen = -1;
+    for (int pass = 0; pass < 2 && chosen < 0; ++pass)
+      for (int k = 0; k < t.size() && chosen < 0; ++k) {
+        bool word_start = k == 0 || !t[k - 1].isLetterOrNumber();
+        char key = KeyOf(t[k]);
+        if (key && (pass == 1 || word_start) && taken.find(key) == std::string::npos) chosen = k;
+      }
+    if (chosen < 0) continue;
+    taken += KeyOf(t[chosen]);
+    QString with = t;
+    with.insert(chosen, '&');
+    shown[n] = S(with);
+  }
+}
+
+}  // namespace
+
+void TMenuItem::Build(QWidget* into, bool hotkeys) {
+  std::vector<std::string> shown;
+  if (hotkeys) AssignHotkeys(items_, shown);
+  for (size_t n = 0; n < items_.size(); ++n) {
+    TMenuItem* c = items_[n];
+    if (hotkeys) {
+      c->shown_ = shown[n];
+      c->Changed();
+    }
     if (c->items_.empty()) {
       into->addAction(c->action_);
-    } else {
-      delete c->menu_;
-      c->menu_ = new QMenu(Q(c->caption_));
-      c->menu_->setEnabled(c->enabled_);
-      c->menu_->menuAction()->setVisible(c->visible_);
-      c->Build(c->menu_);
-      into->addMenu(c->menu_);
+      continue;
     }
+    delete c->menu_;
+    c->menu_ = new QMenu(Q(c->ShownText()));
+    c->menu_->setEnabled(c->enabled_);
+    c->menu_->menuAction()->setVisible(c->visible_);
+    c->Build(c->menu_, hotkeys);
+    into->addAction(c->menu_->menuAction());
   }
 }
 
@@ -89,18 +140,7 @@ TMainMenu::~TMainMenu() { delete root_; }
 
 QMenuBar* TMainMenu::BuildMenuBar(QWidget* parent) {
   auto* bar = new QMenuBar(parent);
-  for (TMenuItem* top : root_->items_) {
-    if (top->items_.empty()) {
-      bar->addAction(top->action_);
-      continue;
-    }
-    delete top->menu_;
-    top->menu_ = new QMenu(Q(top->caption_));
-    top->menu_->setEnabled(top->enabled_);
-    top->menu_->menuAction()->setVisible(top->visible_);
-    top->Build(top->menu_);
-    bar->addMenu(top->menu_);
-  }
+  root_->Build(bar, AutoHotkeys);
   return bar;
 }
 

@@ -41,11 +41,15 @@ class TMenuItem : public TComponent {
 
   QAction* Action() const { return action_; }
   void Changed();
+  // The text shown: the caption with its Alt mnemonic ("&Arquivo") once the
+  // menu bar assigned one; the caption otherwise.
+  const std::string& ShownText() const { return shown_.empty() ? caption_ : shown_; }
 
  private:
   friend class TMainMenu;
-  void Build(QMenu* into);
+  void Build(QWidget* into, bool hotkeys);
   std::string caption_;
+  std::string shown_;
   bool enabled_ = true, visible_ = true, checked_ = false;
   TMenuItem* parent_;
   std::vector<TMenuItem*> items_;
@@ -60,6 +64,11 @@ class TMainMenu : public TComponent {
   TMenuItem* Items() const { return root_; }
   // A Qt menu bar of the tree, rebuilt on each call, owned by `parent`.
   QMenuBar* BuildMenuBar(QWidget* parent);
+
+  // Alt mnemonics given to the items of each level as the bar is built: the
+  // first letter or digit not taken by an earlier sibling, word starts
+  // first. Captions stay as they are; one with its own "&" keeps it.
+  bool AutoHotkeys = true;
 
  private:
   TMenuItem* root_;

@@ -133,7 +133,12 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
       AbreComPadrao(modulo, [&] { MostraModulo(classe, titulo); });
     };
   if (nome == "Contbil1" || nome == "FCont1")
-    return [this](TObject*) { AbreComPadrao({}, [] { ShowMessage(kMensagemEmDesenvolvimento); }); };
+    return [this, legenda = std::string(item.legenda)](TObject*) {
+      AbreComPadrao({}, [&] {
+        auto aviso = std::make_unique<TModuloIndisponivelForm1>(Application, legenda, kMensagemEmDesenvolvimento);
+        aviso->ShowModal();
+      });
+    };
   if (nome == "Backup1" || nome == "ForarAtualizao1" || nome == "SobreoSistema1" || nome == "ConexoRemota1")
     return [this, classe, titulo](TObject*) { AbreComPadrao({}, [&] { MostraModulo(classe, titulo); }); };
   if (nome == "Custumizao1")
@@ -172,6 +177,7 @@ void TMenuPrincipalForm1::ContaCorrente1Click() {
   std::string texto = convert::FormatDate(hoje);
   MesAtual = static_cast<std::uint16_t>(std::stoi(texto.substr(3, 2)));
   AnoAtual = static_cast<std::uint16_t>(std::stoi(texto.substr(6, 4)));
+  const ModulosCriados antes = ContagemModulos();
   std::unique_ptr<TForm> razao(CriaModulo("TContaCorrenteForm1", "Conta Corrente", Application));
   if (auto* l = razao->Find<TLabel>("Label11")) l->SetCaption(texto);
   // The period dialog stays for the ledger's own use.
@@ -183,6 +189,7 @@ void TMenuPrincipalForm1::ContaCorrente1Click() {
   }
   razao->ShowModal();
   razao.reset();
+  if (ContagemModulos().SoAvisoDesde(antes)) return;
   ModuloAtual = "Conta Corrente";
   AtualizaAtalhos();
 }

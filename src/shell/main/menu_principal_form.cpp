@@ -91,6 +91,21 @@ void RealinhaTudo(TWinControl* c) {
 
 }  // namespace
 
+std::array<TeclaFuncao, 4>& TeclasFuncao() {
+  static std::array<TeclaFuncao, 4> teclas{{{VK_F3, "F3 = Acesso de Usuário", {}},
+                                            {VK_F4, "F4 = Fechar Acesso", {}},
+                                            {VK_F5, "F5 = Permissões", {}},
+                                            {VK_F6, "F6 = Emitente", {}}}};
+  return teclas;
+}
+
+std::string LegendaStatus() {
+  std::string legenda;
+  for (const TeclaFuncao& t : TeclasFuncao())
+    if (t.acao) legenda += std::string("   ") + t.legenda + "   |";
+  return legenda;
+}
+
 void EncerraAplicacao() {
   if (TerminaAplicacao) TerminaAplicacao();
   else Application->Terminate();
@@ -117,6 +132,15 @@ TMenuPrincipalForm1::TMenuPrincipalForm1(TComponent* owner) : TForm(owner, "Menu
   // The design size, laid out, before the theme snaps controls to edges.
   SetBounds(0, 0, 1366, 728);
   RealinhaTudo(this);
+  OnKeyDown = [this](TObject* s, WORD& key, TShiftState shift) {
+    if (!shift.empty()) return;
+    for (const TeclaFuncao& t : TeclasFuncao())
+      if (t.tecla == key && t.acao) {
+        key = 0;
+        t.acao(s ? s : this);
+        return;
+      }
+  };
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
   OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
@@ -176,7 +200,7 @@ void TMenuPrincipalForm1::CriaControles() {
   PanelStatusBar->SetBevelOuter(bvNone);
   PanelStatusBar->SetAlignment(taLeftJustify);
   PanelStatusBar->SetColor(kAzulClaro);
-  PanelStatusBar->SetCaption(kLegendaStatus);
+  PanelStatusBar->SetCaption(LegendaStatus());
   PanelStatusBar->Font().SetName("Tahoma").SetColor(clBlack).SetHeight(-12);
 
   Panel1 = new TPanel(this, "Panel1", this);
@@ -271,8 +295,9 @@ bool TMenuPrincipalForm1::ExecutaHandler(std::string_view handler, TObject* Send
 void TMenuPrincipalForm1::AbreComPadrao(std::string_view modulo, const std::function<void()>& corpo, bool transparencia) {
   if (transparencia) core::MostraTransparencia(Left(), Top(), Height(), Width());
   try {
+    const ModulosCriados antes = ContagemModulos();
     corpo();
-    if (!modulo.empty()) {
+    if (!modulo.empty() && !ContagemModulos().SoAvisoDesde(antes)) {
       ModuloAtual = std::string(modulo);
       AtualizaAtalhos();
     }

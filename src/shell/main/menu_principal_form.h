@@ -120,6 +120,18 @@ bool TelaRecusada(int largura, int altura);
 inline constexpr const char* kTituloPrograma = "QUINV - Sistema de Gestão Empresarial";
 inline constexpr const char* kLegendaStatus =
     "   F3 = Acesso de Usuário   |   F4 = Fechar Acesso   |   F5 = Permissões   |   F6 = Emitente   |";
+
+// The function keys F3 to F6 of the main form (login, logout, permissions,
+// issuing company). Each is named in the status bar and acts only once its
+// routine is plugged in here; with all four the caption is kLegendaStatus.
+struct TeclaFuncao {
+  ui::WORD tecla;
+  const char* legenda;  // "F3 = Acesso de Usuário"
+  std::function<void(TObject* Sender)> acao;
+};
+std::array<TeclaFuncao, 4>& TeclasFuncao();
+// The status caption of the keys that have a routine.
+std::string LegendaStatus();
 inline constexpr const char* kMensagemResolucao =
     "Este aplicativo não funciona com resolução de vídeo menor ou igual a 800x600";
 inline constexpr const char* kPerguntaBackupEmAndamento =

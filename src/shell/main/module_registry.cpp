@@ -16,7 +16,14 @@ std::map<std::string, FabricaModulo, std::less<>>& Registro() {
   return r;
 }
 
+ModulosCriados& Contagem() {
+  static ModulosCriados c;
+  return c;
+}
+
 }  // namespace
+
+ModulosCriados ContagemModulos() { return Contagem(); }
 
 void RegistraModulo(std::string classe, FabricaModulo fabrica) { Registro()[std::move(classe)] = std::move(fabrica); }
 
@@ -29,11 +36,17 @@ bool ModuloRegistrado(std::string_view classe) { return Registro().find(classe) 
 
 TForm* CriaModulo(std::string_view classe, const std::string& legenda, TComponent* owner) {
   auto it = Registro().find(classe);
-  if (it != Registro().end() && it->second) return it->second(owner);
+  if (it != Registro().end() && it->second) {
+    TForm* f = it->second(owner);
+    ++Contagem().formularios;
+    return f;
+  }
+  ++Contagem().avisos;
   return new TModuloIndisponivelForm1(owner, legenda);
 }
 
-TModuloIndisponivelForm1::TModuloIndisponivelForm1(TComponent* owner, const std::string& legenda)
+TModuloIndisponivelForm1::TModuloIndisponivelForm1(TComponent* owner, const std::string& legenda,
+                                                   const std::string& mensagem)
     : TForm(owner, "ModuloIndisponivelForm1", legenda) {
   SetGlobal(ModuloIndisponivelForm1);
   ModuloIndisponivelForm1 = this;
@@ -68,7 +81,7 @@ TModuloIndisponivelForm1::TModuloIndisponivelForm1(TComponent* owner, const std:
   Label2->SetLayout(tlCenter);
   Label2->SetBounds(12, 54, 494, 28);
   Label2->Font().SetName("Tahoma").SetHeight(-14).SetColor(clBlack);
-  Label2->SetCaption(kMensagemModuloIndisponivel);
+  Label2->SetCaption(mensagem);
   BitBtn1 = new TBitBtn(this, "BitBtn1", Panel1);
   BitBtn1->SetBounds(205, 106, 110, 32);
   BitBtn1->SetCaption("OK");

@@ -22,12 +22,26 @@ bool ModuloRegistrado(std::string_view classe);
 // The registered form of `classe`, or the placeholder captioned `legenda`.
 ui::TForm* CriaModulo(std::string_view classe, const std::string& legenda, TComponent* owner);
 
+// What CriaModulo made so far. The opening pattern compares the figures
+// around a module's body: a body that only showed the placeholder used no
+// module, and nothing is recorded for the shortcut buttons.
+struct ModulosCriados {
+  int formularios = 0;
+  int avisos = 0;
+  bool SoAvisoDesde(const ModulosCriados& antes) const {
+    return avisos > antes.avisos && formularios == antes.formularios;
+  }
+};
+ModulosCriados ContagemModulos();
+
 inline constexpr const char* kMensagemModuloIndisponivel = "Módulo ainda não disponível nesta versão.";
 
-// The one placeholder of every module not built yet.
+// The one placeholder of every module not built yet; `mensagem` is its
+// second line.
 class TModuloIndisponivelForm1 : public ui::TForm {
  public:
-  TModuloIndisponivelForm1(TComponent* owner, const std::string& legenda);
+  TModuloIndisponivelForm1(TComponent* owner, const std::string& legenda,
+                           const std::string& mensagem = kMensagemModuloIndisponivel);
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
   ui::TPanel* Panel1;

@@ -1,12 +1,13 @@
-// From the start to the main window shown, on an embedded database that
-// already has its schema: the main data module connects, the main form is
-// created and shown offscreen, which runs the start-up routine.
+// From the start to the main window shown offscreen (which runs the
+// start-up routine): on an embedded database that already has its schema,
+// and on a new root folder where the first start makes the database.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
@@ -23,6 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace quinvo;
+
+// What a start made, freed for the next round.
+void Libera(shell::TMenuPrincipalForm1* f, TMD* md) {
+  delete f;
+  delete MD_Tb_Vend;
+  delete MD_Tb_Cad;
+  delete MD_Tb;
+  delete MD_Comum;
+  delete md;
+}
 
 void BM_InicioAteJanelaPrincipal(benchmark::State& state) {
   db::testing::TempFolder raiz("quinvo-bench-raiz");
@@ -51,17 +62,39 @@ void BM_InicioAteJanelaPrincipal(benchmark::State& state) {
     QApplication::processEvents();
     benchmark::DoNotOptimize(f->Label2->Caption());
     state.PauseTiming();
-    delete f;
-    delete MD_Tb_Vend;
-    delete MD_Tb_Cad;
-    delete MD_Tb;
-    delete MD_Comum;
-    delete md;
+    Libera(f, md);
     state.ResumeTiming();
   }
   paths::ResetRoot();
 }
 BENCHMARK(BM_InicioAteJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A first start on a new root folder, as the program does it: the default
+// settings file, the embedded database made and its whole schema created
+// (forced writes off until it is complete), then the main window created
+// and shown. The folder sits on the disk of the temporary folder.
+void BM_PrimeiroInicio(benchmark::State& state) {
+  ui::Screen->SetGeometryOverride(ui::TRect{0, 0, 1280, 1024}, ui::TRect{0, 0, 1280, 984});
+  shell::TerminaAplicacao = [] {};
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto raiz = std::make_unique<db::testing::TempFolder>("quinvo-bench-primeiro");
+    paths::SetRoot(raiz->Path());
+    state.ResumeTiming();
+    TMD* md = new TMD(nullptr, true);
+    auto* f = new shell::TMenuPrincipalForm1(nullptr);
+    ui::Dispatch([f] { f->Show(); });
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(f->Label2->Caption());
+    state.PauseTiming();
+    if (!fs::exists(raiz->Path() / "Dados" / "DADOS_Quinvo.FDB")) state.SkipWithError("no database made");
+    Libera(f, md);
+    raiz.reset();
+    paths::ResetRoot();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PrimeiroInicio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

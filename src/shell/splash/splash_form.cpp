@@ -1,5 +1,10 @@
 #include "shell/splash/splash_form.h"
 
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
 #include <filesystem>
 
 #include "core/forms/theme.h"
@@ -19,6 +24,14 @@ TTelaAberturaForm1::TTelaAberturaForm1(TComponent* owner) : ui::TForm(owner, "Te
   Image1 = new ui::TImage(this, "Image1", this);
   Image1->SetAlign(ui::alClient);
   Image1->SetCenter(true);
+  Label1 = new ui::TLabel(this, "Label1", this);
+  Label1->SetAutoSize(false);
+  Label1->SetAlignment(ui::taCenter);
+  Label1->SetLayout(ui::tlCenter);
+  Label1->SetBounds(0, ClientHeight() - 56, ClientWidth(), 32);
+  Label1->SetTransparent(true);
+  Label1->Font().SetName("Tahoma").SetHeight(-16).SetColor(ui::clWhite);
+  Label1->SetVisible(false);
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnClose = [this](TObject* s, ui::TCloseAction& a) { FormClose(s, a); };
   SetGlobal(TelaAberturaForm1);
@@ -28,6 +41,32 @@ TTelaAberturaForm1::TTelaAberturaForm1(TComponent* owner) : ui::TForm(owner, "Te
 TTelaAberturaForm1::~TTelaAberturaForm1() {
   if (TelaAberturaForm1 == this) TelaAberturaForm1 = nullptr;
 }
+
+namespace {
+
+// The program's own picture, for a root folder that has not received the
+// downloaded ones yet: its name on the title blue.
+QImage ImagemPropria(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  QPainter p(&img);
+  QLinearGradient fundo(0, 0, 0, h);
+  fundo.setColorAt(0, QColor(0, 87, 219));
+  fundo.setColorAt(1, QColor(0, 40, 110));
+  p.fillRect(img.rect(), fundo);
+  p.setPen(Qt::white);
+  QFont nome("Tahoma");
+  nome.setPixelSize(h / 5);
+  nome.setBold(true);
+  p.setFont(nome);
+  p.drawText(QRect(0, h / 4, w, h / 4), Qt::AlignCenter, "QUINV");
+  QFont linha("Tahoma");
+  linha.setPixelSize(h / 18);
+  p.setFont(linha);
+  p.drawText(QRect(0, h / 2, w, h / 8), Qt::AlignCenter, QString::fromUtf8("Sistema de Gestão Empresarial"));
+  return img;
+}
+
+}  // namespace
 
 void TTelaAberturaForm1::FormCreate(TObject*) {
   core::AplicaTemaFormulario(this);
@@ -40,10 +79,11 @@ void TTelaAberturaForm1::FormCreate(TObject*) {
       Image1->LoadFromFile(p.string());
       arquivo_ = p.string();
     } catch (const std::exception&) {
-      // An unreadable picture leaves the form black.
+      // An unreadable picture: the program's own below.
     }
     break;
   }
+  if (arquivo_.empty()) Image1->SetPicture(ImagemPropria(ClientWidth(), ClientHeight()));
 }
 
 void TTelaAberturaForm1::FormClose(TObject*, ui::TCloseAction& Action) {
@@ -57,6 +97,16 @@ TTelaAberturaForm1* MostraTelaAbertura(TComponent* owner) {
   TelaAberturaForm1->Repaint();
   if (ui::Application) ui::Application->ProcessMessages();
   return TelaAberturaForm1;
+}
+
+void MostraEtapaAbertura(const std::string& etapa) {
+  TTelaAberturaForm1* f = TelaAberturaForm1;
+  if (!f) return;
+  f->Label1->SetCaption(etapa);
+  f->Label1->SetVisible(!etapa.empty());
+  f->Label1->BringToFront();
+  f->Repaint();
+  if (ui::Application) ui::Application->ProcessMessages();
 }
 
 void LiberaTelaAbertura() {

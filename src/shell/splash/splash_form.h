@@ -5,6 +5,7 @@
 
 #include "platform/ui/extctrls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/stdctrls.h"
 
 namespace quinvo {
 
@@ -14,11 +15,14 @@ class TTelaAberturaForm1 : public ui::TForm {
   ~TTelaAberturaForm1() override;
 
   ui::TImage* Image1;
+  // The step in progress, over the foot of the picture (empty: hidden).
+  ui::TLabel* Label1;
 
   void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, ui::TCloseAction& Action);
 
-  // The picture file shown, empty when neither exists.
+  // The picture file shown; empty when neither exists, and the program's
+  // own drawn picture is shown instead.
   const std::string& ArquivoImagem() const { return arquivo_; }
 
  private:
@@ -31,5 +35,7 @@ inline TTelaAberturaForm1* TelaAberturaForm1 = nullptr;
 TTelaAberturaForm1* MostraTelaAbertura(TComponent* owner);
 // Frees the splash, if any, and clears the global.
 void LiberaTelaAbertura();
+// Shows the step in progress on the splash, when there is one, at once.
+void MostraEtapaAbertura(const std::string& etapa);
 
 }  // namespace quinvo

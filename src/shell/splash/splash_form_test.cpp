@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/os/paths.h"
@@ -48,7 +52,7 @@ TEST(SplashForm, ShowsThePngFirstAndClosingClearsTheGlobal) {
   ui::Application->ProcessMessages();  // the form frees itself
 }
 
-TEST(SplashForm, FallsBackToTheJpegAndThenToBlack) {
+TEST(SplashForm, FallsBackToTheJpegAndThenToItsOwnPicture) {
   TempRoot root;
   root.Picture("InicioQuinv2.jpg", "JPG");
   MostraTelaAbertura(nullptr);
@@ -57,11 +61,23 @@ TEST(SplashForm, FallsBackToTheJpegAndThenToBlack) {
   EXPECT_EQ(TelaAberturaForm1, nullptr);
 
   fs::remove(root.path / "Imagens" / "InicioQuinv2.jpg");
-  auto* f = new TTelaAberturaForm1(nullptr);
+  auto* f = MostraTelaAbertura(nullptr);
   EXPECT_TRUE(f->ArquivoImagem().empty());
-  EXPECT_TRUE(f->Image1->Picture().isNull());
-  delete f;
+  // Never an empty black window: the program's own picture, and the step
+  // in progress once one is told.
+  ASSERT_FALSE(f->Image1->Picture().isNull());
+  const QImage desenho = f->Image1->Picture();
+  EXPECT_NE(desenho.pixelColor(desenho.width() / 2, 2), QColor(Qt::black));
+  EXPECT_FALSE(f->Label1->Visible());
+  MostraEtapaAbertura("Criando banco de dados…");
+  EXPECT_TRUE(f->Label1->Visible());
+  EXPECT_EQ(f->Label1->Caption(), "Criando banco de dados…");
+  std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
+  fs::create_directories(fs::path(dir) / "screens");
+  f->Handle()->grab().save(QString::fromStdString(dir + "/screens/TelaAberturaForm1.png"));
+  LiberaTelaAbertura();
   EXPECT_EQ(TelaAberturaForm1, nullptr);
+  MostraEtapaAbertura("sem tela");  // no splash: nothing happens
 }
 
 }  // namespace

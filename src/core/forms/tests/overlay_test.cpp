@@ -1,7 +1,10 @@
 // Overlay, wait window, progress form, toasts, blinking label, about box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QImage>
+#include <QWidget>
 #include <QDir>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +12,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/sobre_form.h"
 #include "core/forms/theme.h"
+#include "platform/ui/compositing.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -23,8 +27,15 @@ class TModuloForm1 : public TForm {
   explicit TModuloForm1(TComponent* owner) : TForm(owner, "ModuloForm1", "Módulo") { Created(); }
 };
 
+// The window system's answer to "does it composite?", for one test.
+struct Composicao {
+  explicit Composicao(bool compoe) { SetCompositingCheck([compoe] { return compoe; }); }
+  ~Composicao() { SetCompositingCheck({}); }
+};
+
 TEST(Overlay, CoversTheGivenPlaceAndGoesWhenReleased) {
   ScriptedDialogs s;
+  Composicao compoe(true);
   LiberaTransparencia();  // without an overlay: nothing happens
   MostraTransparencia(10, 20, 300, 400);
   ASSERT_NE(TransparenciaForm1, nullptr);
@@ -47,6 +58,72 @@ TEST(Overlay, CoversTheGivenPlaceAndGoesWhenReleased) {
   LiberaTransparencia();
   EXPECT_EQ(TransparenciaForm1, nullptr);
   EXPECT_EQ(Screen->FindForm("TransparenciaForm1"), nullptr);
+}
+
+// Without a compositor a translucent window shows as an opaque black one:
+// the overlay is then a shading painted inside the window beneath.
+TEST(Overlay, IsATranslucentWindowOnlyWhereTheWindowSystemComposites) {
+  ScriptedDialogs s;
+  TForm principal(nullptr, "Principal");
+  principal.SetBorderStyle(bsNone);
+  principal.SetColor(clWhite);
+  principal.SetBounds(0, 0, 640, 480);
+  principal.Show();
+  TForm outra(nullptr, "Outra");  // another window, elsewhere
+  outra.SetBounds(700, 0, 200, 200);
+  outra.Show();
+
+  {
+    Composicao compoe(true);
+    MostraTransparencia(0, 0, 480, 640);
+    ASSERT_NE(TransparenciaForm1, nullptr);
+    EXPECT_FALSE(TransparenciaForm1->Embedded());
+    EXPECT_TRUE(TransparenciaForm1->Handle()->isWindow());
+    EXPECT_NEAR(TransparenciaForm1->Handle()->windowOpacity(), 90 / 255.0, 0.01);
+    EXPECT_EQ(TransparenciaForm1->Width(), 640);
+    LiberaTransparencia();
+  }
+
+  Composicao nao_compoe(false);
+  for (TForm* sob : {&principal, &outra}) {
+    SCOPED_TRACE(sob->Name());
+    MostraTransparencia(sob->Left(), sob->Top(), sob->Height(), sob->Width());
+    ASSERT_NE(TransparenciaForm1, nullptr);
+    EXPECT_TRUE(TransparenciaForm1->Embedded());
+    EXPECT_FALSE(TransparenciaForm1->Handle()->isWindow());
+    EXPECT_EQ(TransparenciaForm1->Handle()->window(), sob->Handle());
+    EXPECT_TRUE(TransparenciaForm1->Visible());
+    EXPECT_EQ(TransparenciaForm1->Left(), 0);
+    EXPECT_EQ(TransparenciaForm1->Top(), 0);
+    EXPECT_EQ(TransparenciaForm1->Width(), sob->Width());
+    EXPECT_EQ(TransparenciaForm1->Height(), sob->Height());
+    // No window of its own anywhere: nothing can black out the screen.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) EXPECT_NE(w, TransparenciaForm1->Handle());
+    LiberaTransparencia();
+  }
+
+  // Painted: the white window shows through, shaded.
+  MostraTransparencia(0, 0, 480, 640);
+  const QImage tela = principal.Handle()->grab().toImage();
+  const QColor meio = tela.pixelColor(320, 240);
+  EXPECT_NEAR(meio.red(), 255 - 90, 3);
+  EXPECT_EQ(meio.red(), meio.blue());
+  std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
+  QDir().mkpath(QString::fromStdString(dir + "/screens"));
+  tela.save(QString::fromStdString(dir + "/screens/TransparenciaForm1.png"));
+
+  // The window beneath goes first: the overlay goes with it.
+  {
+    auto* breve = new TForm(nullptr, "Breve");
+    breve->SetBounds(50, 50, 300, 200);
+    breve->Show();
+    MostraTransparencia(50, 50, 200, 300);
+    EXPECT_TRUE(TransparenciaForm1->Embedded());
+    delete breve;
+    EXPECT_EQ(TransparenciaForm1, nullptr);
+  }
+  LiberaTransparencia();
 }
 
 TEST(Overlay, IsGoneAfterTheModalFormClosesAlsoWhenItRaised) {
@@ -220,6 +297,10 @@ TEST(AboutBox, ShowsTheBuildVersionAndClosesFromItsTitleBar) {
   EXPECT_EQ(f->ClientHeight(), 213);
   EXPECT_EQ(f->ShowModal(), mrCancel);
   EXPECT_EQ(VersaoDoPrograma(), QUINVO_TEST_VERSION);
+
+  // Escape closes it too.
+  s.Modal<TSobreForm1>([](TSobreForm1& f) { testing::Key(&f, VK_ESCAPE); });
+  EXPECT_EQ(f->ShowModal(), mrCancel);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/fb_connection.h"
+#include "platform/db/query.h"
 
 extern char** environ;
 
@@ -39,8 +41,16 @@ struct Result {
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
             const fs::path& err_file) {
+  // The extra variables replace those of this process (getenv takes the
+  // first of two): a session's XDG_RUNTIME_DIR would otherwise make every
+  // test share one session lock.
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  auto nome = [](const std::string& e) { return e.substr(0, e.find('=')); };
+  for (char** e = environ; *e; ++e) {
+    bool trocada = false;
+    for (const auto& x : extra_env) trocada = trocada || nome(x) == nome(*e);
+    if (!trocada) env.emplace_back(*e);
+  }
   for (const auto& e : extra_env) env.push_back(e);
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
@@ -73,6 +83,9 @@ Result RunProgram(const fs::path& program, const std::vector<std::string>& env, 
 }
 
 std::vector<std::string> Env(const TempDir& t) {
+  // The session lock's folder, private as the session's own is.
+  fs::create_directories(t.path / "run");
+  fs::permissions(t.path / "run", fs::perms::owner_all);
   return {"QUINVO_ROOT=" + (t.path / "root").string(), "XDG_RUNTIME_DIR=" + (t.path / "run").string(),
           "QT_QPA_PLATFORM=offscreen", "QUINVO_DIALOGOS=console", "QUINVO_SAIR_APOS_INICIO=1"};
 }
@@ -145,6 +158,93 @@ TEST(ProgramStart, OpensTheConfiguredDatabaseAndTheMainWindow) {
   EXPECT_NE(r.err.find("SE DESEJAR INTERROMPER A ATUALIZAÇÃO POR ESTE COMPUTADOR, CLIQUE EM CANCELAR"),
             std::string::npos)
       << r.err;
+}
+
+// What the first start leaves: the database with its whole schema and
+// forced writes on, the folder tree, and everything private to the user.
+struct Banco {
+  quinvo::db::FbConnection c;
+  explicit Banco(const fs::path& file) {
+    c.Database = file.string();
+    c.Password = "masterkey";
+    c.Connect();
+  }
+  ~Banco() { c.Disconnect(); }
+  bool Tabela(const std::string& nome) {
+    for (const std::string& t : c.GetTableNames())
+      if (strcasecmp(t.c_str(), nome.c_str()) == 0) return true;
+    return false;
+  }
+  int ForcedWrites() {
+    quinvo::db::Query q(nullptr, "Q");
+    q.SetConnection(&c);
+    q.SQL.SetText("select mon$forced_writes from mon$database");
+    q.Open();
+    return q.Fields(0)->AsInteger();
+  }
+};
+
+fs::perms Modo(const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; }
+
+void EsperaPrimeiroInicio(const TempDir& t, const Result& r) {
+  const fs::path root = t.path / "root";
+  const fs::path file = root / "Dados" / "DADOS_Quinvo.FDB";
+  EXPECT_TRUE(r.err.find("Conexão ZEOS") == std::string::npos) << r.err;
+  ASSERT_TRUE(fs::exists(file)) << r.err;
+  EXPECT_FALSE(fs::exists(root / "Dados" / "DADOS_Quinvo.FDB.criando"));
+  EXPECT_TRUE(fs::is_directory(root / "Schemas"));
+  EXPECT_TRUE(fs::is_directory(root / "XMLNFe"));
+  {
+    Banco b(file);
+    for (const char* tabela : {"Atualizacao", "CadEmpresas", "CadClientes", "CadAtalhos", "Customizacao"})
+      EXPECT_TRUE(b.Tabela(tabela)) << tabela;
+    EXPECT_EQ(b.ForcedWrites(), 1);
+  }
+  const fs::perms pasta = fs::perms::owner_all, arquivo = fs::perms::owner_read | fs::perms::owner_write;
+  for (const char* p : {"", "Dados", "TMP", "Schemas", "XML", "PDF/ORC_VD"}) EXPECT_EQ(Modo(root / p), pasta) << p;
+  for (const char* p : {"Dados/DADOS_Quinvo.FDB", "TMP/QuinvArqTMP.db3", "ConnectionDefs_Quinvo.ini"})
+    EXPECT_EQ(Modo(root / p), arquivo) << p;
+}
+
+TEST(ProgramStart, FirstStartOnANewRootMakesTheDatabaseAndKeepsItPrivate) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  TempDir t;
+  Result r = RunProgram(kProgram, Env(t), t.path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EsperaPrimeiroInicio(t, r);
+}
+
+TEST(ProgramStart, AFirstStartStoppedMidwayIsCompletedByTheNext) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  TempDir t;
+  const fs::path dados = t.path / "root" / "Dados";
+  fs::create_directories(dados);
+  fs::permissions(dados, fs::perms::owner_all);
+  // An older installation left the root readable by others.
+  fs::permissions(t.path / "root", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+  const fs::path file = dados / "DADOS_Quinvo.FDB";
+  {
+    // Stopped after the first table, with forced writes still off.
+    quinvo::db::FbConnection c;
+    c.Database = file.string();
+    c.Password = "masterkey";
+    c.Properties.SetValue("isc_dpb_force_write", "0");
+    c.CreateDatabase(16384, "WIN1254");
+    c.ExecuteDirect("create table Atualizacao (Atualizar char(1))");
+    c.Disconnect();
+  }
+  std::ofstream(dados / "DADOS_Quinvo.FDB.criando") << "";
+  Result r = RunProgram(kProgram, Env(t), t.path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EsperaPrimeiroInicio(t, r);
+
+  // A file that never became a database is made again.
+  fs::remove(file);
+  std::ofstream(file) << "meio arquivo";
+  std::ofstream(dados / "DADOS_Quinvo.FDB.criando") << "";
+  r = RunProgram(kProgram, Env(t), t.path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EsperaPrimeiroInicio(t, r);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "dfe/dsig/signature_template.h"
 #include "dfe/dsig/xml_sign_libxml2.h"
 #include "dfe/ssl/dfe_ssl.h"
+#include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
 
 extern char** environ;
@@ -24,7 +25,7 @@ namespace pki_t = quinvo::crypto::testing;
 namespace {
 
 const std::string kNFeNs = "http://www.portalfiscal.inf.br/nfe";
-const std::string kSchemas = std::string(QUINVO_SHARED_DIR) + "/schemas/nfe/v4_0/";
+const std::string kSchemas = quinvo::schema_sets::File("nfe/v4_0") + "/";
 
 fs::path TestDir(const std::string& name) {
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
@@ -254,6 +255,7 @@ TEST(XmlSign, NoIdSignsWholeDocument) {
 }
 
 TEST(Schemas, SignedRequestValidatesAndErrorsAreReported) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   Facade f;
   std::string inut =
       "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut "
@@ -327,6 +329,7 @@ TEST(Schemas, SignerVerifierAndValidatorRefuseAnyDoctype) {
 }
 
 TEST(Schemas, ParsedOnceAndSharedAcrossThreads) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   const std::string path = kSchemas + "consStatServ_v4.00.xsd";
   const std::string stat = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>1</tpAmb>"
                            "<cUF>43</cUF><xServ>STATUS</xServ></consStatServ>";

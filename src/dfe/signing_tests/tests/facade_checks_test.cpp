@@ -10,6 +10,7 @@
 #include "dfe/base/exception.h"
 #include "dfe/signing_tests/signing_fixture.h"
 #include "dfe/soap/dfe_web_service.h"
+#include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/encoding.h"
 #include "platform/net/testing/mock_server.h"
 
@@ -133,6 +134,7 @@ TEST(FacadeDigests, EveryDigestInEveryForm) {
 }
 
 TEST(FacadeSchemas, ValidationMessages) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   auto ssl = CompanyFacade();
   const std::string schema = SchemaDir() + "nfe/v4_0/consStatServ_v4.00.xsd";
   const std::string head = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">";

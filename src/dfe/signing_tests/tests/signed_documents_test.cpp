@@ -12,6 +12,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/dsig/signature_template.h"
 #include "dfe/signing_tests/signing_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 extern char** environ;
 
@@ -86,6 +87,7 @@ std::string ChangeOneByte(std::string s, const std::string& open_tag, size_t off
 const std::string kCSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
 
 TEST(SignedNFe, WriterDocumentSignsVerifiesAndValidates) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   struct Case {
     const char* name;
     void (*fill)(nfe::TNFe&);
@@ -163,6 +165,7 @@ TEST(SignedNFe, WriterDocumentSignsVerifiesAndValidates) {
 // Namespaces declared on the root reach the canonical forms of infNFe and
 // SignedInfo by inheritance; xmlsec1 computes them on its own.
 TEST(SignedNFe, InheritedNamespacesUnderEveryCanonicalForm) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   nfe::TNFe doc;
   FillNFeWithItems(doc, 3);
   WrittenNFe w = WriteNFe(doc);
@@ -198,6 +201,7 @@ std::string Key(int number) {
 }
 
 TEST(SignedRequests, EventAndVoidingVerifyAndValidate) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   const std::string key = Key(1234);
   const std::string event_id = "ID110111" + key + "01";
   const std::string void_id = "ID35261122233300018155001000000101000000110";

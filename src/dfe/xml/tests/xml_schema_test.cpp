@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dfe/xml/fisc_xml_writer.h"
+#include "platform/base/testing/schema_sets.h"
 
 using namespace quinvo::dfe;
 
@@ -33,7 +34,7 @@ std::string Validar(const std::string& xml, const std::string& xsd) {
   return r == 0 ? std::string() : (erros.empty() ? "invalid" : erros);
 }
 
-const std::string kSchemas = std::string(QUINVO_SHARED_DIR) + "/schemas/nfe/v4_0/";
+const std::string kSchemas = quinvo::schema_sets::File("nfe/v4_0") + "/";
 
 class TStatusWriter : public TFiscXmlWriter {
  public:
@@ -52,6 +53,7 @@ class TStatusWriter : public TFiscXmlWriter {
 }  // namespace
 
 TEST(FiscXmlSchema, WriterOutputValidatesAgainstThePublishedSchema) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   TStatusWriter w;
   ASSERT_TRUE(w.GerarXml());
   const std::string xml = w.Document().Xml();
@@ -69,6 +71,7 @@ TEST(FiscXmlSchema, WriterOutputValidatesAgainstThePublishedSchema) {
 }
 
 TEST(FiscXmlSchema, GeneratedSignatureValidatesAgainstXmlDsig) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   TSignature sig;
   sig.URI = "#NFe35240311222333000181550010000000011000000014";
   sig.DigestValue = "ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGk=";

@@ -1,6 +1,7 @@
 // Sending with printing: only the documents SEFAZ confirmed are printed,
 // against the loopback SEFAZ.
 #include "nfe/services/tests/sefaz_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 #include "prints/report_base/tests/fake_danfe.h"
 
 namespace quinvo::nfe::test {
@@ -17,6 +18,7 @@ class EnvioComImpressao : public SefazBase {
 };
 
 TEST_F(EnvioComImpressao, PrintsOnlyConfirmedDocumentsInListOrder) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   prints::test::FakeDANFe danfe;
   nfe_->SetDANFE(&danfe);
   Cenario(R"({"autorizacao": "async", "retautorizacao": ["104"], "protocolos": ["100", "539", "100"]})");

@@ -10,6 +10,7 @@
 #include "nfe/events/evento_nfe.h"
 #include "nfe/events/ret_evento.h"
 #include "nfe/xml/tests/nfe_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;
@@ -32,7 +33,7 @@ std::string Chave(const char* modelo = "55") {
 }
 
 std::string Schema(const std::string& pasta, const std::string& nome) {
-  return std::string(QUINVO_SHARED_DIR) + "/schemas/" + pasta + "/v1_0/" + nome;
+  return quinvo::schema_sets::File(pasta + "/v1_0/" + nome);
 }
 
 std::string Det(const std::string& x) {
@@ -320,6 +321,7 @@ const std::vector<Caso>& Casos() {
 }  // namespace
 
 TEST(EventoDetalhes, WrittenInOrderValidAndReadBackWhole) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   quinvo::nfe::test::UseStateTimeZones();
   for (const auto& c : Casos()) {
     SCOPED_TRACE(c.nome);

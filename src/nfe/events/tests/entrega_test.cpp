@@ -7,6 +7,7 @@
 #include "nfe/events/evento_nfe.h"
 #include "nfe/events/ret_evento.h"
 #include "nfe/xml/tests/nfe_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;
@@ -26,7 +27,7 @@ std::string Chave() {
 }
 
 std::string Schema(const std::string& nome, const char* pasta = "nfe_entrega") {
-  return std::string(QUINVO_SHARED_DIR) + "/schemas/" + pasta + "/v1_0/" + nome;
+  return quinvo::schema_sets::File(std::string(pasta) + "/v1_0/" + nome);
 }
 
 // A signed-looking batch of one event sent by the national authority.
@@ -62,6 +63,7 @@ void EmOrdem(const std::string& x, const std::vector<std::string>& trechos) {
 }  // namespace
 
 TEST(EventoEntrega, ProofAndItsCancellationValidateAndReadBack) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   struct Caso {
     const char* nome;
     dfe::TFiscTipoEvento tipo;
@@ -156,6 +158,7 @@ TEST(EventoEntrega, CoordinatesAreLeftOutWhenZero) {
 }
 
 TEST(EventoInsucesso, FailedDeliveryAndItsCancellationValidateAndReadBack) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   struct Caso {
     const char* nome;
     dfe::TFiscTipoEvento tipo;
@@ -225,6 +228,7 @@ TEST(EventoInsucesso, FailedDeliveryAndItsCancellationValidateAndReadBack) {
 }
 
 TEST(EventoAtorInteressado, PartyAndPermissionValidateAndReadBack) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   struct Caso {
     const char* nome;
     const char* doc;

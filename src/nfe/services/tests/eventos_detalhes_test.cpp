@@ -3,6 +3,7 @@
 // valid request, filed processed event read back with the same detail.
 #include "nfe/events/evento_nfe.h"
 #include "nfe/services/tests/sefaz_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe::test {
 
@@ -98,7 +99,7 @@ TEST_F(EventosDetalhes, EachNewKindIsSentSignedFiledAndReadBack) {
     fs::path detalhe = nfe_->GerarNomeArqSchemaEvento(SchemaDoEvento(c.tipo), 1.0);
     ASSERT_FALSE(detalhe.empty());
     if (c.publicado)
-      fs::copy_file(fs::path(QUINVO_SHARED_DIR) / "schemas/nfe_epec/v1_0/e110140_v1.00.xsd", detalhe,
+      fs::copy_file(quinvo::schema_sets::File("nfe_epec/v1_0/e110140_v1.00.xsd"), detalhe,
                     fs::copy_options::overwrite_existing);
     else
       std::ofstream(detalhe) << kDetalheSemSchema;
@@ -123,7 +124,7 @@ TEST_F(EventosDetalhes, EachNewKindIsSentSignedFiledAndReadBack) {
     const std::string& msg = nfe_->WebServices().EnvEvento.DadosMsg;
     EXPECT_EQ(ValidateAgainst(msg, (schemas / "envEvento_v1.00.xsd").string()), "");
     if (c.tipo == dfe::teEPECNFe) {
-      EXPECT_EQ(ValidateAgainst(msg, std::string(QUINVO_SHARED_DIR) + "/schemas/nfe_epec/v1_0/envEPEC_v1.00.xsd"), "");
+      EXPECT_EQ(ValidateAgainst(msg, quinvo::schema_sets::File("nfe_epec/v1_0/envEPEC_v1.00.xsd")), "");
     }
     for (const auto& e : Elementos(msg, "evento"))
       EXPECT_EQ(VerificarComXmlsec("<envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + e + "</envEvento>",

@@ -1,6 +1,7 @@
 // Events (correction letter, cancellation, recipient manifestation, tax
 // reform) sent to their authority and filed as processed events.
 #include "nfe/services/tests/sefaz_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe::test {
 
@@ -64,7 +65,7 @@ TEST_F(Eventos, EachKindGoesToItsAuthorityAndIsFiled) {
     SCOPED_TRACE(c.nome);
     fs::path schemas = PastaSchemas(std::string("ev-") + c.nome, {"nfe/v4_0"});
     for (const auto& s : c.schemas)
-      for (auto& e : fs::directory_iterator(fs::path(QUINVO_SHARED_DIR) / "schemas" / s))
+      for (auto& e : fs::directory_iterator(quinvo::schema_sets::Folder() / s))
         fs::copy_file(e.path(), schemas / e.path().filename(), fs::copy_options::overwrite_existing);
     std::ofstream(schemas / "e211150_v1.00.xsd") << kDetalhePermissivo;
     nfe_ = NovoComponente();

@@ -19,6 +19,7 @@
 #include "nfe/testing/mock_sefaz.h"
 #include "nfe/xml/tests/nfe_fixture.h"
 #include "platform/crypto/encoding.h"
+#include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
 
 namespace quinvo::nfe::test {
@@ -46,7 +47,7 @@ inline fs::path PastaSchemas(const std::string& nome, const std::vector<std::str
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const auto& c : conjuntos)
-    for (auto& e : fs::directory_iterator(fs::path(QUINVO_SHARED_DIR) / "schemas" / c))
+    for (auto& e : fs::directory_iterator(quinvo::schema_sets::Folder() / c))
       fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
   return dir;
 }
@@ -174,6 +175,8 @@ class SefazBase : public ::testing::Test {
   }
 
   void SetUp() override {
+    // Every exchange here is validated against the published sets.
+    QUINVO_SKIP_WITHOUT_SCHEMAS();
     UseStateTimeZones();
     docs_ = *dir_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(docs_);

@@ -13,6 +13,7 @@
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe {
 namespace {
@@ -594,6 +595,7 @@ const std::vector<Fixture>& Fixtures() {
 }
 
 TEST(NFeFixtureSet, UnsignedSchemaCopyMakesOnlyTheSignatureOptional) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   const auto& set = test::UnsignedSchemas();
   ASSERT_EQ(set.error, "");
   std::string published = test::ReadFile(test::SchemaPath("leiauteNFe_v4.00.xsd"));
@@ -622,6 +624,7 @@ TEST(NFeFixtureSet, UnsignedSchemaCopyMakesOnlyTheSignatureOptional) {
 }
 
 TEST(NFeFixtureSet, EveryFixtureIsWrittenValidatedAndRoundTrips) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   ASSERT_EQ(test::UnsignedSchemas().error, "");
   std::set<std::string> names;
   for (const auto& f : Fixtures()) {
@@ -661,6 +664,7 @@ TEST(NFeFixtureSet, EveryFixtureIsWrittenValidatedAndRoundTrips) {
 // An authorised document of every fixture the schema knows: the wrapper is
 // valid against the unsigned copy and reading it fills the protocol.
 TEST(NFeFixtureSet, AuthorisedWrapperFillsTheProtocol) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   for (const auto& f : Fixtures()) {
     if (!f.schemaChecked) continue;
     SCOPED_TRACE(f.name);

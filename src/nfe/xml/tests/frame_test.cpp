@@ -6,6 +6,7 @@
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe {
 namespace {
@@ -208,6 +209,7 @@ TEST(NFeWriterFrame, NFCeBuyerQrCodeAndAbroadAddresses) {
 }
 
 TEST(NFeWriterFrame, AuthorisedDocumentWithProtocol) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   TNFe nfe;
   test::FillNFe(nfe);
   Write(nfe);

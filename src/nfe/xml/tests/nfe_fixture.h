@@ -16,6 +16,7 @@
 #include "dfe/states/date_time.h"
 #include "dfe/states/time_zone.h"
 #include "nfe/model/nfe_classes.h"
+#include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe::test {
 
@@ -346,7 +347,7 @@ inline std::string ValidateAgainst(const std::string& xml, const std::string& xs
 
 // The published schema set (it requires the signature).
 inline std::string SchemaPath(const char* file) {
-  return std::string(QUINVO_SHARED_DIR) + "/schemas/nfe/v4_0/" + file;
+  return quinvo::schema_sets::File(std::string("nfe/v4_0/") + file);
 }
 
 // The folder the tests write their documents to: $QUINVO_TEST_OUTPUT, else
@@ -394,7 +395,7 @@ inline const UnsignedSchemaSet& UnsignedSchemas() {
   static const UnsignedSchemaSet set = [] {
     namespace fs = std::filesystem;
     UnsignedSchemaSet r;
-    fs::path src = fs::path(QUINVO_SHARED_DIR) / "schemas" / "nfe" / "v4_0";
+    fs::path src = quinvo::schema_sets::Folder() / "nfe" / "v4_0";
     r.dir = TestOutputDir() / "nfe-schema-unsigned";
     const std::string required = "<xs:element ref=\"ds:Signature\"/>";
     const std::string optional = "<xs:element ref=\"ds:Signature\" minOccurs=\"0\"/>";

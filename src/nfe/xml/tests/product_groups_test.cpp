@@ -3,6 +3,7 @@
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe {
 namespace {
@@ -18,6 +19,7 @@ std::string Write(TNFe& nfe, std::vector<std::string>* alerts = nullptr) {
 // detail and a service item: schema valid, read back and written again
 // byte for byte.
 TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   TNFe nfe;
   test::FillNFe(nfe);
   auto base = nfe.Det[0];

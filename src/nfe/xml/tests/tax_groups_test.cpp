@@ -5,6 +5,7 @@
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe {
 namespace {
@@ -33,6 +34,7 @@ std::string ItemXml(const std::string& xml, int n) {
 // One item per ICMS situation: the whole document stays schema valid, each
 // item carries its group, and reading gives the situation back.
 TEST(NFeTaxGroups, IcmsSituationsOfTheNormalRegime) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   struct Case {
     dfe::TCSTIcms cst;
     const char* group;
@@ -107,6 +109,7 @@ TEST(NFeTaxGroups, IcmsSituationsOfTheNormalRegime) {
 }
 
 TEST(NFeTaxGroups, SimplesNacionalAndFederalContributions) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   struct Case {
     dfe::TCSOSNIcms csosn;
     const char* group;
@@ -199,6 +202,7 @@ TEST(NFeTaxGroups, GroupsLeftOutWhenTheirRulesSaySo) {
 }
 
 TEST(NFeTaxGroups, TaxReformGroupsOnlyWhenSet) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   TNFe plain;
   test::FillNFe(plain);
   for (auto& item : plain.Det) item.Imposto.IBSCBS = TIBSCBS();

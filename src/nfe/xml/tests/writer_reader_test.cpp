@@ -3,6 +3,7 @@
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe {
 namespace {
@@ -22,6 +23,7 @@ std::string Join(const std::vector<std::string>& v) {
 }
 
 TEST(NFeWriter, CompleteNFeIsSchemaValidAndRoundTrips) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   TNFe nfe;
   test::FillNFe(nfe);
   test::FillDummySignature(nfe);
@@ -53,6 +55,7 @@ TEST(NFeWriter, CompleteNFeIsSchemaValidAndRoundTrips) {
 }
 
 TEST(NFeWriter, NFCeIsSchemaValidAndRoundTrips) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   TNFe nfe;
   test::FillNFCe(nfe);
   std::vector<std::string> alerts;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QAction>
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -183,6 +184,39 @@ TEST(MainMenu, ItemsByPositionAndNameClickOnlyWhenEnabled) {
   QMenuBar* bar = menu->BuildMenuBar(f.Handle());
   EXPECT_NE(bar, nullptr);
   (void)rel;
+}
+
+TEST(MainMenu, EachLevelGetsDistinctAltMnemonicsAndKeepsItsCaptions) {
+  TForm f(nullptr, "MenuPrincipal");
+  auto* menu = new TMainMenu(&f, "MainMenu1");
+  std::vector<TMenuItem*> top;
+  for (const char* c : {"Arquivo", "Cadastros", "Financeiro e Fiscal", "Relatórios", "Compras", "Consultas",
+                        "Manutenção", "Sobre", "Ação & Ônus", "C&urva", "ccc"})
+    top.push_back(new TMenuItem(&f, {}, menu->Items(), c));
+  auto* sub = top[6];
+  std::vector<TMenuItem*> items;
+  for (const char* c : {"Backup", "Baixar Pacotes NFe", "Baixar Tabela IBPT", "-", "Forçar Atualização"})
+    items.push_back(new TMenuItem(&f, {}, sub, c));
+  QMenuBar* bar = menu->BuildMenuBar(f.Handle());
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> shown;
+  for (TMenuItem* i : top) shown.push_back(i->ShownText());
+  // Word starts first, then any letter; a caption with its own "&" keeps it
+  // and its letter is not given again; "Ç" and "Ô" count as "c" and "o".
+  EXPECT_EQ(shown, (std::vector<std::string>{"&Arquivo", "&Cadastros", "&Financeiro e Fiscal", "&Relatórios",
+                                             "C&ompras", "Co&nsultas", "&Manutenção", "&Sobre", "Ação & Ônus",
+                                             "C&urva", "ccc"}));
+  shown.clear();
+  for (TMenuItem* i : items) shown.push_back(i->ShownText());
+  EXPECT_EQ(shown, (std::vector<std::string>{"&Backup", "Baixar &Pacotes NFe", "Baixar &Tabela IBPT", "-",
+                                             "&Forçar Atualização"}));
+  EXPECT_EQ(top[0]->Caption(), "Arquivo");
+  EXPECT_EQ(top[0]->Action()->text().toStdString(), "&Arquivo");
+  EXPECT_TRUE(items[3]->Action()->isSeparator());
+  EXPECT_TRUE(items[3]->Action()->text().isEmpty());  // a plain line, no "-" drawn as a section title
+  EXPECT_EQ(items[3]->Caption(), "-");
+  ASSERT_EQ(bar->actions().size(), 11);
+  EXPECT_EQ(bar->actions()[6]->text().toStdString(), "&Manutenção");
 }
 
 TEST(OtherControls, SpinDateRadioGroupProgressImageAndMemo) {

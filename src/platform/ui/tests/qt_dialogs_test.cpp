@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -48,6 +49,35 @@ TEST_F(QtDialogs, QuestionBoxHasOkAndCancelarAndCancelMeansNo) {
       if (b->text() == "Sim") b->click();
   });
   EXPECT_EQ(Dialogs().MessageBox("Deseja imprimir?", "Atenção", MB_YESNO | MB_ICONQUESTION), IDYES);
+}
+
+TEST_F(QtDialogs, EscapeClosesTheBoxWithItsCancelNoOrOnlyButton) {
+  struct Caso {
+    int flags;
+    int answer;
+  };
+  for (Caso c : {Caso{MB_OK, IDOK}, Caso{MB_OK | MB_ICONINFORMATION, IDOK}, Caso{MB_OKCANCEL, IDCANCEL},
+                 Caso{MB_YESNO, IDNO}, Caso{MB_YESNOCANCEL, IDCANCEL}, Caso{MB_RETRYCANCEL, IDCANCEL}}) {
+    SCOPED_TRACE(c.flags);
+    WhenOpen([](QWidget* w) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(w, &press);
+    });
+    EXPECT_EQ(Dialogs().MessageBox("Texto", "Título", c.flags), c.answer);
+  }
+  // Abort/Retry/Ignore has no button for Escape: the box stays.
+  bool still_open = false;
+  WhenOpen([&](QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QTimer::singleShot(20, [&still_open, w] {
+      still_open = QApplication::activeModalWidget() == w;
+      for (QAbstractButton* b : qobject_cast<QMessageBox*>(w)->buttons())
+        if (b->text() == "Ignorar") b->click();
+    });
+  });
+  EXPECT_EQ(Dialogs().MessageBox("Falha", "Erro", MB_ABORTRETRYIGNORE), IDIGNORE);
+  EXPECT_TRUE(still_open);
 }
 
 TEST_F(QtDialogs, InputBoxMasksPasswordsAndGivesTheDefaultOnCancel) {

@@ -61,14 +61,32 @@ TEST_F(MainForm, OnlyAScreenOfExactly800x600IsRefused) {
   EXPECT_EQ(f->Height(), 601);
 }
 
+TEST_F(MainForm, TheStatusBarNamesOnlyTheFunctionKeysThatAct) {
+  struct Restaura {
+    ~Restaura() {
+      for (TeclaFuncao& t : TeclasFuncao()) t.acao = nullptr;
+    }
+  } restaura;
+  std::vector<std::string> usadas;
+  for (int n : {0, 2}) TeclasFuncao()[n].acao = [&usadas, n](TObject*) { usadas.push_back(TeclasFuncao()[n].legenda); };
+  CriaEmpresa(1, "EMPRESA", "FANTASIA");
+  ScriptedDialogs s;
+  TMenuPrincipalForm1* f = CriaEMostra();
+  EXPECT_EQ(f->PanelStatusBar->Caption(), "   F3 = Acesso de Usuário   |   F5 = Permissões   |");
+  for (WORD k : {VK_F3, VK_F4, VK_F5, VK_F6}) ui::testing::Key(f, k);
+  EXPECT_EQ(usadas, (std::vector<std::string>{"F3 = Acesso de Usuário", "F5 = Permissões"}));
+  for (TeclaFuncao& t : TeclasFuncao()) t.acao = [](TObject*) {};
+  EXPECT_EQ(LegendaStatus(), kLegendaStatus);
+}
+
 TEST_F(MainForm, ControlsOtherPartsUse) {
   TMenuPrincipalForm1* f = CriaForm();
   EXPECT_EQ(f->Caption(), "Menu Principal - FB");
   EXPECT_EQ(f->BorderStyle(), bsNone);
   EXPECT_TRUE(f->KeyPreview());
   EXPECT_EQ(f->PanelBlue->Caption(), std::string("   ") + kTituloPrograma);
-  EXPECT_EQ(f->PanelStatusBar->Caption(),
-            "   F3 = Acesso de Usuário   |   F4 = Fechar Acesso   |   F5 = Permissões   |   F6 = Emitente   |");
+  // No function key has its routine yet: none is named.
+  EXPECT_EQ(f->PanelStatusBar->Caption(), "");
   EXPECT_EQ(f->FindComponent("Label2"), f->Label2);
   EXPECT_EQ(f->FindComponent("Label3"), f->Label3);
   EXPECT_EQ(f->FindComponent("Memo1"), f->Memo1);

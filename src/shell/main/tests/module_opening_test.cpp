@@ -26,7 +26,22 @@ class ModuleOpening : public ShellTest {
     ShellTest::SetUp();
     CriaEmpresa(1, "EMPRESA", "FANTASIA");
     form_ = CriaEMostra();
+    // Every module the menu opens has a form of its own here (a placeholder
+    // alone is not counted as a use); the prompts of their own stay out.
+    std::vector<std::pair<std::string, std::string>> modulos{{"TVendas1Form1", "Vendas"}};
+    for (const ItemMenu* item : FolhasMenuPrincipal())
+      if (!item->classe.empty()) modulos.emplace_back(item->classe, item->titulo);
+    for (const auto& [classe, titulo] : modulos) {
+      if (ModuloRegistrado(classe)) continue;
+      RegistraModulo(classe, [titulo = titulo](TComponent* o) { return new TForm(o, "ModuloDeTeste", titulo); });
+      registrados_.push_back(classe);
+    }
   }
+  void TearDown() override {
+    for (const std::string& c : registrados_) RemoveRegistroModulo(c);
+    ShellTest::TearDown();
+  }
+  std::vector<std::string> registrados_;
   TMenuItem* Menu(std::string_view nome) { return form_->Find<TMenuItem>(nome); }
   int Cliques(const std::string& modulo) {
     return Contagem("select coalesce(sum(Cliques), 0) from CadAtalhos where Modulos = '" + modulo + "'");
@@ -59,7 +74,7 @@ TEST_F(ModuleOpening, EveryPatternItemOpensItsModuleUnderTheOverlayAndCountsIt) 
     EXPECT_EQ(legenda, item->titulo);
     EXPECT_EQ(com_overlay, item->tipo == TipoItem::Padrao);
     EXPECT_EQ(core::TransparenciaForm1, nullptr);
-    EXPECT_EQ(ModuloIndisponivelForm1, nullptr);  // freed
+    EXPECT_EQ(Application->FindComponent("ModuloDeTeste"), nullptr);  // freed
     EXPECT_EQ(ModuloAtual, item->modulo);
     EXPECT_EQ(Contagem("select count(*) from CadAtalhos"), item->modulo.empty() ? 0 : 1);
     if (!item->modulo.empty()) EXPECT_EQ(Cliques(std::string(item->modulo)), 1);
@@ -67,6 +82,8 @@ TEST_F(ModuleOpening, EveryPatternItemOpensItsModuleUnderTheOverlayAndCountsIt) 
 }
 
 TEST_F(ModuleOpening, ThePlaceholderNamesTheModule) {
+  RemoveRegistroModulo("TCadClientesForm1");
+  RemoveRegistroModulo("TContaCorrenteForm1");
   ScriptedDialogs s;
   s.Modal<TModuloIndisponivelForm1>([](TModuloIndisponivelForm1& f) {
     EXPECT_EQ(f.Label1->Caption(), "Cadastro de Clientes");
@@ -74,11 +91,17 @@ TEST_F(ModuleOpening, ThePlaceholderNamesTheModule) {
     EXPECT_EQ(f.PanelBlue->Caption(), "   Cadastro de Clientes");
     ui::testing::Click(f.BitBtn1);
   });
+  ModuloAtual.clear();
   ui::testing::Click(Menu("InclusoeManuteno1"));
+  // Escape closes it as its OK button does.
+  s.Modal<TModuloIndisponivelForm1>([](TModuloIndisponivelForm1& f) { ui::testing::Key(&f, VK_ESCAPE); });
+  ui::testing::Click(Menu("ContaCorrente1"));
   s.ExpectAllUsed();
-  EXPECT_EQ(ModuloAtual, "Cadastro de Clientes");
-  // The ranking shows it on the first button.
-  EXPECT_EQ(form_->SpeedButton(2)->Caption(), "Cadastro de Clientes");
+  EXPECT_EQ(ModuloIndisponivelForm1, nullptr);
+  // Only the notice was shown: no module was used, so none is counted.
+  EXPECT_EQ(ModuloAtual, "");
+  EXPECT_EQ(Contagem("select count(*) from CadAtalhos"), 0);
+  EXPECT_EQ(form_->SpeedButton(2)->Caption(), "");
 }
 
 TEST_F(ModuleOpening, AModuleThatRaisesLeavesNoOverlayAndCountsNothing) {
@@ -205,11 +228,25 @@ TEST_F(ModuleOpening, PublicNFeQueryPageByEnvironment) {
 
 TEST_F(ModuleOpening, ItemsWithRulesOfTheirOwn) {
   {
-    // In development: only the message, under the overlay.
+    // In development: the placeholder notice with the message, under the
+    // overlay, for both items.
     ScriptedDialogs s;
-    ui::testing::Click(Menu("Contbil1"));
-    EXPECT_EQ(s.LastText(), kMensagemEmDesenvolvimento);
-    EXPECT_EQ(core::TransparenciaForm1, nullptr);
+    for (const char* item : {"Contbil1", "FCont1"}) {
+      std::string legenda, mensagem;
+      bool overlay = false;
+      s.Modal<TModuloIndisponivelForm1>([&](TModuloIndisponivelForm1& f) {
+        legenda = f.Label1->Caption();
+        mensagem = f.Label2->Caption();
+        overlay = core::TransparenciaForm1 != nullptr;
+        f.SetModalResult(mrOk);
+      });
+      ui::testing::Click(Menu(item));
+      EXPECT_EQ(legenda, Menu(item)->Caption());
+      EXPECT_EQ(mensagem, kMensagemEmDesenvolvimento);
+      EXPECT_TRUE(overlay);
+      EXPECT_EQ(core::TransparenciaForm1, nullptr);
+    }
+    s.ExpectAllUsed();
   }
   {
     // Sales entry: the quick-access hub unless the setting says "Não".
