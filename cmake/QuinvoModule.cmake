@@ -9,6 +9,19 @@
 # Sources are the *.cpp files of the folder; files named *_test.cpp and the
 # folder tests/ build the module's test executable <name>_tests; files named
 # *_bench.cpp build <name>_bench with Google Benchmark.
+# The shared folder (published schemas) beside the checkout, or beside the
+# folder of a checkout kept one level deeper (a worktree folder); a setting
+# names another place.
+if(NOT DEFINED QUINVO_SHARED_DIR)
+  get_filename_component(_quinvo_parent "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+  if(NOT EXISTS "${_quinvo_parent}/../shared" AND EXISTS "${_quinvo_parent}/../../shared")
+    get_filename_component(_quinvo_shared "${_quinvo_parent}/../../shared" ABSOLUTE)
+  else()
+    set(_quinvo_shared "${_quinvo_parent}/../shared")
+  endif()
+  set(QUINVO_SHARED_DIR "${_quinvo_shared}" CACHE PATH "Folder of the published schemas the tests read")
+endif()
+
 function(quinvo_module name)
   cmake_parse_arguments(M "" "TEST_MAIN" "DEPS;TEST_DEPS;TEST_ENV;LABELS;EXTRA_SOURCES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -42,7 +55,7 @@ function(quinvo_module name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} ${main} GTest::gtest GTest::gmock)
     target_compile_definitions(${name}_tests PRIVATE
       QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      QUINVO_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+      QUINVO_SHARED_DIR="${QUINVO_SHARED_DIR}"
       QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
     set(env QUINVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output ${M_TEST_ENV})
     gtest_discover_tests(${name}_tests

@@ -4,9 +4,11 @@
 #include "dfe/base/access_key.h"
 #include "dfe/base/code_checks.h"
 #include "dfe/states/uf_codes.h"
-#include "nfe/codes/conversao.h"
 #include "dfe/text/data_hora.h"
+#include "nfe/codes/conversao.h"
 #include "nfe/services/web_services.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfe {
 
@@ -68,11 +70,7 @@ std::string TNFeWebService::GerarVersaoDadosSoap() {
   return "<versaoDados>" + VersaoServico + "</versaoDados>";
 }
 
-std::string TNFeWebService::Versao2(double v) const {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
+std::string TNFeWebService::Versao2(double v) const { return number::FixedBinary(v, 2); }
 
 TModeloDF TNFeWebService::ModeloDFDaChave(const std::string& chave) const {
   std::string k = RemoverPrefixoChave(chave);
@@ -86,10 +84,10 @@ TModeloDF TNFeWebService::ModeloDFDaChave(const std::string& chave) const {
 
 std::string TNFeWebService::ExtrairResposta(const std::vector<std::string>& nomes) const {
   std::string baixo = RetornoWS;
-  for (auto& c : baixo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  baixo = text::LowerAscii(baixo);
   for (const std::string& n0 : nomes) {
     std::string n = n0;
-    for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    n = text::LowerAscii(n);
     size_t p = 0;
     while ((p = baixo.find(n, p)) != std::string::npos) {
       size_t depois = p + n.size();
@@ -107,9 +105,9 @@ std::string TNFeWebService::ExtrairResposta(const std::vector<std::string>& nome
       size_t e = baixo.find(fecha, gt);
       if (e == std::string::npos) break;
       std::string conteudo = RetornoWS.substr(gt + 1, e - gt - 1);
-      size_t a = conteudo.find_first_not_of(" \t\r\n");
-      if (a == std::string::npos) break;
-      return conteudo.substr(a, conteudo.find_last_not_of(" \t\r\n") - a + 1);
+      const std::string_view aparado = text::TrimView(conteudo, " \t\r\n");
+      if (aparado.empty()) break;
+      return std::string(aparado);
     }
   }
   return {};
@@ -179,7 +177,7 @@ bool TNFeStatusServico::TratarResposta() {
   cUF = ObterConteudoTag(r->Childrens().FindAnyNs("cUF"), tcInt).AsInteger();
   dhRecbto = ObterConteudoTag(r->Childrens().FindAnyNs("dhRecbto"), tcDatHor).AsDateTime();
   std::string url = URL;
-  for (auto& c : url) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  url = text::UpperAscii(url);
   if (url.find("SVRS") != std::string::npos && !dfe::texto::EhDataZero(dhRecbto)) {
     auto dif = std::chrono::abs(dhRecbto - NowLocal());
     if (dif > std::chrono::minutes(50) &&
@@ -236,9 +234,7 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
 
 void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
                              int Serie, int NumeroInicial, int NumeroFinal) {
-  std::string cnpj;
-  for (unsigned char c : ACNPJ)
-    if (std::isalnum(c)) cnpj += static_cast<char>(std::toupper(c));
+  const std::string cnpj = text::UpperLettersAndDigits(ACNPJ);
   if (!EhCNPJouCPFValido(cnpj)) throw EFiscNFeException("CNPJ: " + cnpj + ", inválido.");
   Inutilizacao.CNPJ = cnpj;
   Inutilizacao.Modelo = Modelo;

@@ -8,6 +8,7 @@
 #include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/services/web_services.h"
+#include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/paths.h"
 
@@ -261,9 +262,9 @@ bool TNFeRecepcao::TratarResposta() {
   auto trocar = [&](const std::string& de) {
     bool achou = false;
     std::string baixo = texto;
-    for (auto& c : baixo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    baixo = text::LowerAscii(baixo);
     std::string d = de;
-    for (auto& c : d) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    d = text::LowerAscii(d);
     for (size_t p = baixo.find(d); p != std::string::npos; p = baixo.find(d, p + 1)) {
       texto.replace(p, de.size(), "retConsSitNFe");
       baixo.replace(p, de.size(), "retconssitnfe");
