@@ -20,8 +20,7 @@ std::string MensagemAcessoExclusivo(const std::string& host) {
 std::optional<std::string> OutroComputadorConectado(const std::vector<std::string>& hosts,
                                                     const std::string& nome_computador) {
   if (hosts.size() < 2) return std::nullopt;
-  std::string self = nome_computador;
-  self = text::LowerAscii(self);
+  std::string self = text::LowerAscii(nome_computador);
   for (const std::string& h : hosts)
     if (h != self) return h;
   return std::nullopt;
@@ -30,8 +29,7 @@ std::optional<std::string> OutroComputadorConectado(const std::vector<std::strin
 void VerificaAcessoExclusivo() {
   const InterfaceManutencao& ui = InterfaceManutencaoAtual();
   std::string nome = NomeComputador();
-  std::string self = nome;
-  self = text::LowerAscii(self);
+  std::string self = text::LowerAscii(nome);
 
   db::Query& q = *MD->ZQuery1;
   q.Close();

@@ -55,7 +55,7 @@ std::optional<TDateTime> IsoDireto(std::string_view s) {
   if (s.size() < 10 || s[4] != '-' || s[7] != '-' || s.find(',') != std::string_view::npos) return std::nullopt;
   std::string semZ;
   if (s.find('Z') != std::string_view::npos) {
-    semZ = Substituir(s, "Z", "");
+    semZ = text::ReplaceAll(s, "Z", "");
     s = semZ;
   }
   // The general reading cuts the date at the first "T", else at a blank.
@@ -95,11 +95,15 @@ std::string FormatarDataHora(TDateTime d, std::string_view f) { return FormatDat
 
 TDateTime TextoParaDataHora(std::string_view original, TOrdemData ordem) {
   std::string s = text::UpperAscii(text::TrimView(original));
-  s = Substituir(s, "ç", "Ç");
+  if (s.find("ç") != std::string::npos) s = text::ReplaceAll(s, "ç", "Ç");
   if (s.empty() || s == "0") return DataZero();
   if (auto iso = IsoDireto(s)) return *iso;
-  for (const auto& m : kMeses) s = Substituir(s, m.nome, PreencherEsquerda(std::to_string(m.numero), 2));
-  s = Substituir(s, "Z", "");
+  for (const auto& m : kMeses) {
+    if (s.find(m.nome) == std::string::npos) continue;
+    const char numero[2] = {static_cast<char>('0' + m.numero / 10), static_cast<char>('0' + m.numero % 10)};
+    s = text::ReplaceAll(s, m.nome, std::string_view(numero, 2));
+  }
+  if (s.find('Z') != std::string::npos) s = text::ReplaceAll(s, "Z", "");
 
   std::string data, hora;
   std::size_t sep = s.find('T');

@@ -83,11 +83,9 @@ TModeloDF TNFeWebService::ModeloDFDaChave(const std::string& chave) const {
 }
 
 std::string TNFeWebService::ExtrairResposta(const std::vector<std::string>& nomes) const {
-  std::string baixo = RetornoWS;
-  baixo = text::LowerAscii(baixo);
+  std::string baixo = text::LowerAscii(RetornoWS);
   for (const std::string& n0 : nomes) {
-    std::string n = n0;
-    n = text::LowerAscii(n);
+    std::string n = text::LowerAscii(n0);
     size_t p = 0;
     while ((p = baixo.find(n, p)) != std::string::npos) {
       size_t depois = p + n.size();
@@ -176,8 +174,7 @@ bool TNFeStatusServico::TratarResposta() {
   xMotivo = txt("xMotivo");
   cUF = ObterConteudoTag(r->Childrens().FindAnyNs("cUF"), tcInt).AsInteger();
   dhRecbto = ObterConteudoTag(r->Childrens().FindAnyNs("dhRecbto"), tcDatHor).AsDateTime();
-  std::string url = URL;
-  url = text::UpperAscii(url);
+  std::string url = text::UpperAscii(URL);
   if (url.find("SVRS") != std::string::npos && !dfe::texto::EhDataZero(dhRecbto)) {
     auto dif = std::chrono::abs(dhRecbto - NowLocal());
     if (dif > std::chrono::minutes(50) &&

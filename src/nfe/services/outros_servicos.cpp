@@ -231,8 +231,7 @@ void TNFeConsultaCadastro::Clear() {
 void TNFeConsultaCadastro::InicializarServico() {
   TNFeWebService::InicializarServico();
   FOldBody = BodyElement;
-  std::string uf = UF;
-  uf = text::UpperAscii(uf);
+  std::string uf = text::UpperAscii(UF);
   if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400 && uf == "MT") BodyElement = "consultaCadastro";
 }
 
@@ -266,8 +265,7 @@ void TNFeConsultaCadastro::DefinirServicoEAction() {
 
 void TNFeConsultaCadastro::DefinirDadosMsg() {
   DadosMsg = GerarConsCad(UF, FIE, FCNPJ, FCPF, VersaoServico);
-  std::string uf = UF;
-  uf = text::UpperAscii(uf);
+  std::string uf = text::UpperAscii(UF);
   if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400 && uf == "MT")
     DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
 }

@@ -261,10 +261,8 @@ bool TNFeRecepcao::TratarResposta() {
   std::string texto = RetWS;
   auto trocar = [&](const std::string& de) {
     bool achou = false;
-    std::string baixo = texto;
-    baixo = text::LowerAscii(baixo);
-    std::string d = de;
-    d = text::LowerAscii(d);
+    std::string baixo = text::LowerAscii(texto);
+    std::string d = text::LowerAscii(de);
     for (size_t p = baixo.find(d); p != std::string::npos; p = baixo.find(d, p + 1)) {
       texto.replace(p, de.size(), "retConsSitNFe");
       baixo.replace(p, de.size(), "retconssitnfe");

@@ -33,8 +33,7 @@ bool IsConnectionLostText(const std::string& message) {
                                 "error reading data from the connection",
                                 "error writing data to the connection", "connection lost",
                                 "connection rejected by remote interface", "connection shutdown"};
-  std::string m = message;
-  m = text::LowerAscii(m);
+  std::string m = text::LowerAscii(message);
   for (const char* t : texts)
     if (m.find(t) != std::string::npos) return true;
   return false;

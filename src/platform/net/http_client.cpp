@@ -34,9 +34,8 @@ std::string HeaderName(std::string_view line) {
   return p == std::string_view::npos ? std::string() : Trim(line.substr(0, p));
 }
 
-std::string UpperMethod(std::string m) {
-  m = text::UpperAscii(m);
-  return m.empty() ? "GET" : m;
+std::string UpperMethod(const std::string& m) {
+  return m.empty() ? "GET" : text::UpperAscii(m);
 }
 
 int MapCurlCode(CURLcode c) {
