@@ -2,18 +2,15 @@
 
 #include <QDate>
 
+#include "platform/base/text.h"
+
 namespace quinvo::core {
 
 using namespace quinvo::ui;
 
 namespace {
 
-std::string Digits(const std::string& text) {
-  std::string d;
-  for (char c : text)
-    if (c >= '0' && c <= '9') d.push_back(c);
-  return d;
-}
+std::string Digits(const std::string& digits_and_more) { return text::OnlyDigits(digits_and_more); }
 
 // The digits as a number with `decimals` places, pt-BR separators, exact.
 std::string Scaled(const std::string& digits, int decimals) {

@@ -7,6 +7,7 @@
 #include "core/maintenance/maintenance_ui.h"
 #include "core/system/machine.h"
 #include "platform/base/exception.h"
+#include "platform/base/text.h"
 
 namespace quinvo {
 
@@ -19,8 +20,7 @@ std::string MensagemAcessoExclusivo(const std::string& host) {
 std::optional<std::string> OutroComputadorConectado(const std::vector<std::string>& hosts,
                                                     const std::string& nome_computador) {
   if (hosts.size() < 2) return std::nullopt;
-  std::string self = nome_computador;
-  for (char& c : self) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string self = text::LowerAscii(nome_computador);
   for (const std::string& h : hosts)
     if (h != self) return h;
   return std::nullopt;
@@ -29,8 +29,7 @@ std::optional<std::string> OutroComputadorConectado(const std::vector<std::strin
 void VerificaAcessoExclusivo() {
   const InterfaceManutencao& ui = InterfaceManutencaoAtual();
   std::string nome = NomeComputador();
-  std::string self = nome;
-  for (char& c : self) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string self = text::LowerAscii(nome);
 
   db::Query& q = *MD->ZQuery1;
   q.Close();

@@ -6,6 +6,7 @@
 
 #include "platform/base/component.h"
 #include "platform/base/exception.h"
+#include "platform/base/text.h"
 
 namespace quinvo::schema {
 
@@ -13,17 +14,9 @@ namespace {
 
 constexpr size_t kMaxName = 31;  // Firebird 3 identifiers
 
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
+std::string Lower(std::string_view s) { return text::LowerAscii(s); }
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
+std::string Upper(std::string_view s) { return text::UpperAscii(s); }
 
 // prefix + core + suffix, the core cut and marked with a short hash of the
 // whole name when the result would pass the identifier limit.

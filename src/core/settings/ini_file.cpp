@@ -10,6 +10,7 @@
 
 #include "platform/base/component.h"
 #include "platform/base/exception.h"
+#include "platform/base/text.h"
 
 namespace quinvo {
 
@@ -17,12 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(a, b - a + 1));
-}
+std::string Trim(std::string_view s) { return text::Trim(s, " \t\r\n"); }
 
 // Section name of a "[name]" line, or false.
 bool SectionOf(const std::string& line, std::string& name) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/settings/ini_file.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::core {
@@ -14,12 +15,7 @@ constexpr const char* kSection = "Configuracoes";
 
 TIniFile File() { return TIniFile(paths::ExeDir() / "ConfiguracoesQuinvo.ini"); }
 
-std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(" \t");
-  return std::string(s.substr(a, b - a + 1));
-}
+std::string Trim(std::string_view s) { return text::Trim(s, " \t"); }
 
 }  // namespace
 

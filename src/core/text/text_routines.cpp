@@ -1,6 +1,5 @@
 #include "core/text/text_routines.h"
 
-#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +12,9 @@
 #include "core/text/number_text.h"
 #include "core/text/utf8.h"
 #include "platform/base/exception.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/base/wall_clock.h"
 
 namespace quinvo {
 
@@ -22,20 +24,10 @@ namespace {
 
 std::u32string Blanks(size_t n) { return std::u32string(n, U' '); }
 
-std::string TrimBlanks(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
+std::string TrimBlanks(std::string_view s) { return text::TrimBlanks(s); }
 
 // Trim as the platform's Trim: blanks and control characters at both ends.
-std::string Trim(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-  return std::string(s.substr(a, b - a));
-}
+std::string Trim(std::string_view s) { return text::Trim(s); }
 
 std::mutex g_sink_mutex;
 AvisoTexto g_sink;
@@ -53,14 +45,8 @@ bool IsLetter(char32_t c) {
 }
 
 // Rounds half away from zero to whole units of 10^-casas, on the decimal
-// value the user typed (a tiny tolerance absorbs binary representation).
-double RoundHalfAway(double v, int casas) {
-  double scale = std::pow(10.0, casas);
-  double x = std::fabs(v) * scale;
-  double whole = std::floor(x);
-  if (x - whole >= 0.5 - 1e-9 * std::max(1.0, x)) whole += 1;
-  return std::copysign(whole / scale, v);
-}
+// value the user typed.
+double RoundHalfAway(double v, int casas) { return number::RoundHalfAway(v, casas); }
 
 }  // namespace
 
@@ -189,12 +175,7 @@ std::string RemoveCaracteresEspeciais(std::string_view texto) {
   return utf8::Encode(final_text);
 }
 
-std::string ApenasNumeros(std::string_view texto) {
-  std::string out;
-  for (char c : texto)
-    if (c >= '0' && c <= '9') out += c;
-  return out;
-}
+std::string ApenasNumeros(std::string_view texto) { return text::OnlyDigits(texto); }
 
 bool NaoContemLetras(std::string_view texto) {
   for (char32_t c : utf8::Decode(texto))
@@ -236,8 +217,7 @@ double TextoParaDecimal(std::string_view texto, int casas) {
   double v;
   if (!text::ParseNumero(plain, v))
     throw Exception("Erro ao converter \"" + std::string(texto) + "\" para valor decimal.");
-  double scale = std::pow(10.0, casas);
-  return std::nearbyint(v * scale) / scale;
+  return number::RoundHalfEven(v, casas);
 }
 
 std::string ArredondaTexto(std::string_view texto) {
@@ -337,20 +317,13 @@ void MostraAvisoTexto(const std::string& mensagem) {
 
 // ---- calendar --------------------------------------------------------------
 
-bool AnoBissexto(int ano) { return ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0); }
+bool AnoBissexto(int ano) { return IsLeapYear(ano); }
 
-int DiasNoMes(int ano, int mes) {
-  static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (mes < 1 || mes > 12) return 0;
-  return dias[mes - 1] + (mes == 2 && AnoBissexto(ano) ? 1 : 0);
-}
+int DiasNoMes(int ano, int mes) { return DaysInMonth(ano, mes); }
 
 std::string NomeDiaSemana(const Date& data) {
   static const char* const nomes[] = {"DOMINGO", "SEGUNDA", "TERÇA", "QUARTA", "QUINTA", "SEXTA", "SÁBADO"};
-  using namespace std::chrono;
-  year_month_day ymd{year{data.year}, month{static_cast<unsigned>(data.month)}, day{static_cast<unsigned>(data.day)}};
-  weekday wd{sys_days{ymd}};
-  return nomes[wd.c_encoding()];
+  return nomes[DayOfWeek(EncodeDateTime(data.year, data.month, data.day))];
 }
 
 std::string DiferencaHoras(const DateTime& inicio, const DateTime& fim) {

@@ -10,6 +10,7 @@
 #include "dfe/base/key_text.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/validators/validator.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe {
 
@@ -26,19 +27,9 @@ constexpr int kProibidos7[] = {0,       1111111, 2222222, 3333333, 4444444, 5555
                                7777777, 8888888, 9999999, 1234567, 2345678, 3456789, 4567890,
                                5678901, 6789012, 7890123, 8901234, 9012345, 123456};
 
-std::string UpperAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
+std::string UpperAscii(std::string_view s) { return text::UpperAscii(s); }
 
-std::string LetrasENumeros(std::string_view s) {
-  std::string r;
-  for (char c : s)
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) r += c;
-  return r;
-}
+std::string LetrasENumeros(std::string_view s) { return text::LettersAndDigits(s); }
 
 std::mt19937& Gerador() {
   static std::mt19937 gen{std::random_device{}()};
@@ -70,7 +61,7 @@ std::string GerarChaveAcesso(int AUF, std::string_view ACNPJCPF, int ASerie, TDa
   chave += ZeroFillInt(data.year % 100, 2) + ZeroFillInt(data.month, 2);
   // Letters of an alphanumeric CNPJ are kept, in upper case as published.
   const std::string doc = UpperAscii(LetrasENumeros(ACNPJCPF));
-  chave += doc.size() >= 14 ? doc.substr(0, 14) : std::string(14 - doc.size(), '0') + doc;
+  chave += text::FitLeft(doc, 14);
   chave += ZeroFillInt(AModelo, 2);
   chave += ZeroFillInt(ASerie, 3);
   chave += ZeroFillInt(ANumero, 9);

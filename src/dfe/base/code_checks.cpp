@@ -7,6 +7,7 @@
 #include "dfe/base/key_text.h"
 #include "dfe/validators/check_digit.h"
 #include "dfe/validators/validator.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe {
 
@@ -161,9 +162,7 @@ bool ValidarNumeroRE(std::string_view ANumero) {
 }
 
 bool ValidarNumeroDrawback(std::string_view ANumero) {
-  std::string d;
-  for (char c : ANumero)
-    if (c >= '0' && c <= '9') d += c;
+  std::string d = text::OnlyDigits(ANumero);
   if (d.size() == 11) d = d.substr(2);
   if (d.size() != 9) return false;
   const int ano = AnoAtualDoisDigitos();
@@ -173,9 +172,7 @@ bool ValidarNumeroDrawback(std::string_view ANumero) {
 }
 
 bool ValidarNumeroRECOPI(std::string_view ANumero) {
-  std::string d;
-  for (char c : ANumero)
-    if (c >= '0' && c <= '9') d += c;
+  std::string d = text::OnlyDigits(ANumero);
   if (d.size() != 20) return false;
   if (Modulo11Direita(d.substr(0, 18), 18) != d[18] - '0') return false;
   return Modulo11Direita(d.substr(0, 19), 19) == d[19] - '0';
@@ -183,8 +180,7 @@ bool ValidarNumeroRECOPI(std::string_view ANumero) {
 
 bool ValidarNVE(std::string_view ANVE) {
   if (ANVE.size() != 6) return false;
-  const auto letra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-  return letra(ANVE[0]) && letra(ANVE[1]) && AllDigits(ANVE.substr(2));
+  return text::IsAsciiLetter(ANVE[0]) && text::IsAsciiLetter(ANVE[1]) && AllDigits(ANVE.substr(2));
 }
 
 bool ValidarInscricaoSuframa(std::string_view AInscricao) {
@@ -205,9 +201,7 @@ bool EhCNPJValido(std::string_view ACNPJ) { return FiscValidador::ValidarCNPJ(AC
 bool EhCPFValido(std::string_view ACPF) { return FiscValidador::ValidarCPF(ACPF).empty(); }
 
 bool EhCNPJouCPFValido(std::string_view ADocumento) {
-  std::string doc;
-  for (char c : ADocumento)
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) doc += c;
+  const std::string doc = text::LettersAndDigits(ADocumento);
   return doc.size() > 11 ? EhCNPJValido(doc) : EhCPFValido(doc);
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/text.h"
+
 namespace quinvo::dfe::keytext {
 
 // Characters from 1-based position pos, at most len; "" past the end.
@@ -12,12 +14,7 @@ inline std::string Copy(std::string_view s, size_t pos, size_t len) {
   return std::string(s.substr(pos - 1, len));
 }
 
-inline bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
+inline bool AllDigits(std::string_view s) { return text::AllDigits(s); }
 
 // The integer of a text of digits; fallback otherwise.
 inline long long ToIntDef(std::string_view s, long long fallback) {
@@ -28,18 +25,10 @@ inline long long ToIntDef(std::string_view s, long long fallback) {
   return v;
 }
 
-inline std::string ZeroFill(std::string_view s, size_t n) {
-  if (s.size() >= n) return std::string(s.substr(0, n));
-  return std::string(n - s.size(), '0') + std::string(s);
-}
+inline std::string ZeroFill(std::string_view s, size_t n) { return text::FitLeft(s, n); }
 
 inline std::string ZeroFillInt(long long v, size_t n) { return ZeroFill(std::to_string(v), n); }
 
-inline std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+inline std::string Trim(std::string_view s) { return text::Trim(s); }
 
 }  // namespace quinvo::dfe::keytext

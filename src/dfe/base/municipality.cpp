@@ -6,18 +6,14 @@
 #include "dfe/base/code_checks.h"
 #include "dfe/base/exception.h"
 #include "dfe/states/ibge.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::dfe {
 
 namespace {
 
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string Trim(std::string_view s) { return text::Trim(s); }
 
 std::unique_ptr<TFiscIBGE>& Compartilhado() {
   static std::unique_ptr<TFiscIBGE> instance;

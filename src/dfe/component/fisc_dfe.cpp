@@ -9,6 +9,8 @@
 
 #include "dfe/states/time_zone.h"
 #include "dfe/text/win1252.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/os/paths.h"
 
@@ -18,14 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Upper(std::string s) { return text::UpperAscii(s); }
+std::string Lower(std::string s) { return text::LowerAscii(s); }
 
 bool SameText(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
 
@@ -80,9 +76,7 @@ void TFiscDFe::LerParamsIni(bool SomenteUmaVez) {
 
 std::string TFiscDFe::VersaoFloatToStr(double Versao) {
   if (!(Versao > 0)) return {};
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", Versao);
-  return buf;
+  return number::FixedBinary(Versao, 2);
 }
 
 double TFiscDFe::VersaoStrToFloat(const std::string& Versao) {
@@ -100,9 +94,7 @@ void TFiscDFe::LerServicoChaveDeParams(const std::string& NomeSessao, const std:
   URL.clear();
   LerParamsIni(true);
   if (!FIniParams.SectionExists(NomeSessao)) return;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", Versao);
-  std::string chave = Upper(NomeServico + "_") + buf;
+  std::string chave = Upper(NomeServico + "_") + number::FixedBinary(Versao, 2);
   double found = FIniParams.ReadString(NomeSessao, chave, "").empty() ? 0 : Versao;
   if (found == 0) {
     const std::string prefix = Upper(NomeServico + "_");

@@ -10,11 +10,11 @@
 
 #include "dfe/codes/legacy_conversions.h"
 #include "dfe/states/date_time.h"
-#include "dfe/text/data_hora.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/text/win1252.h"
+#include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/paths.h"
@@ -25,12 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
+std::string Trim(const std::string& s) { return text::TrimSpace(s); }
 
 std::string Upper(std::string_view s) { return texto::MaiusculasAscii(s); }
 
@@ -376,9 +371,7 @@ void TCertificadosConf::SetDadosPFX(const std::string& v) {
 
 void TCertificadosConf::SetNumeroSerie(const std::string& v) {
   if (v == FNumeroSerie) return;
-  std::string n;
-  for (char c : v)
-    if (!std::isspace(static_cast<unsigned char>(c))) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string n = text::UpperAscii(text::RemoveChars(v, text::kSpaceChars));
   if (n == FNumeroSerie) return;
   FNumeroSerie = n;
   if (TDFeSSL* s = Facade()) s->SetNumeroSerie(n);

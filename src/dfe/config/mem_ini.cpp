@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
 
 namespace quinvo::dfe {
@@ -15,12 +16,7 @@ bool Same(std::string_view a, std::string_view b) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string Trim(std::string_view s) { return text::TrimSpace(s); }
 }  // namespace
 
 TMemIniFile::Section* TMemIniFile::Find(std::string_view name) {

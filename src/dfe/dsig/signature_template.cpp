@@ -5,6 +5,7 @@
 
 #include "dfe/base/exception.h"
 #include "dfe/text/win1252.h"
+#include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 
@@ -15,10 +16,7 @@ constexpr const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
 constexpr const char* kExcC14N = "http://www.w3.org/2001/10/xml-exc-c14n#";
 constexpr const char* kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
+std::string Lower(std::string s) { return text::LowerAscii(s); }
 }  // namespace
 
 std::string GerarTemplateAssinatura(const std::string& URI, bool ComCertificado,

@@ -15,6 +15,7 @@
 #include "dfe/dsig/schema_cache.h"
 #include "dfe/dsig/signature_template.h"
 #include "dfe/ssl/dfe_ssl.h"
+#include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::dfe {
@@ -58,7 +59,7 @@ std::string TextoErroLibXml2(const std::string& texto) {
 
 bool DeclaraUTF8(const std::string& xml) {
   std::string head = xml.substr(0, 50);
-  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+  head = text::LowerAscii(head);
   size_t p = head.find("encoding");
   return p != std::string::npos && head.find("utf-8", p) != std::string::npos;
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/base/text.h"
+
 namespace quinvo::dfe {
 
 namespace {
@@ -22,11 +24,7 @@ std::vector<Entry>& Entries() {
   return list;
 }
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Upper(std::string_view s) { return text::UpperAscii(s); }
 
 }  // namespace
 

@@ -10,21 +10,15 @@
 #include "dfe/services/elemento_xml.h"
 #include "dfe/states/ibge.h"
 #include "dfe/text/win1252.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
+std::string Trim(const std::string& s) { return text::TrimSpace(s); }
 
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
-}
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) { s = text::ReplaceAll(s, from, to); }
 
 std::string Texto(const nlohmann::json& o, const char* key) {
   if (!o.is_object() || !o.contains(key)) return {};
@@ -151,7 +145,7 @@ class TFiscWSViaCEP : public TFiscWSComAviso {
         texto::AcrescentarUtf8(out, cp);
       }
     }
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out = text::LowerAscii(out);
     return out;
   }
   void Ler(const std::string& body) {
@@ -837,12 +831,7 @@ int TFiscCEP::BuscarPorLogradouro(const std::string& ACidade, const std::string&
   return static_cast<int>(FEnderecos.Count());
 }
 
-std::string ApenasDigitos(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c >= '0' && c <= '9') out += c;
-  return out;
-}
+std::string ApenasDigitos(const std::string& s) { return text::OnlyDigits(s); }
 
 bool ConsultarCEP(const std::string& ACEP, TEnderecoCEP& Endereco) {
   Endereco = TEnderecoCEP{};

@@ -2,12 +2,11 @@
 
 #include <cctype>
 
+#include "platform/base/text.h"
+
 namespace quinvo::dfe::servicos {
 
-std::string Minusculas(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Minusculas(std::string s) { return text::LowerAscii(s); }
 
 std::string EscaparXml(const std::string& s) {
   std::string out;

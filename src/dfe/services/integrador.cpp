@@ -9,6 +9,7 @@
 
 #include "dfe/services/elemento_xml.h"
 #include "dfe/text/win1252.h"
+#include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/os/paths.h"
 
@@ -29,12 +30,7 @@ std::string Agora(const char* fmt) {
 
 std::string Lower(std::string s) { return servicos::Minusculas(std::move(s)); }
 
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
+std::string Trim(const std::string& s) { return text::TrimSpace(s); }
 
 std::string Escapar(const std::string& s) { return servicos::EscaparXml(s); }
 

@@ -5,17 +5,13 @@
 #include "dfe/services/elemento_xml.h"
 #include "dfe/text/win1252.h"
 #include "dfe/validators/validator.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe {
 
 namespace {
 
-std::string Digitos(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c >= '0' && c <= '9') out += c;
-  return out;
-}
+std::string Digitos(const std::string& s) { return text::OnlyDigits(s); }
 
 std::string Lower(std::string s) { return servicos::Minusculas(std::move(s)); }
 
@@ -103,9 +99,7 @@ void TFiscSuframa::ConsultarSituacao(const std::string& ASuframa, const std::str
     std::string ret = Conteudo(body, cnpj.empty() ? "ns1:consultarSituacaoInscsufReturn"
                                                   : "ns1:consultarSituacaoInscCnpjReturn", achou);
     if (achou) {
-      std::string t = ret;
-      size_t b = t.find_first_not_of(" \t\r\n"), e = t.find_last_not_of(" \t\r\n");
-      t = b == std::string::npos ? "" : t.substr(b, e - b + 1);
+      std::string t = text::Trim(ret, " \t\r\n");
       size_t n = 0;
       int code = 0;
       try {

@@ -1,6 +1,7 @@
 #include "dfe/services/vfpe.h"
 
 #include "dfe/services/elemento_xml.h"
+#include "platform/base/number.h"
 
 #include <cctype>
 #include <cstdio>
@@ -14,11 +15,7 @@ std::string Lower(std::string s) { return servicos::Minusculas(std::move(s)); }
 
 std::string Escapar(const std::string& s) { return servicos::EscaparXml(s); }
 
-std::string Dec2(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
-}
+std::string Dec2(double v) { return number::FixedBinary(v, 2); }
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
 

@@ -10,6 +10,7 @@
 #include "dfe/services/integrador.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/text/win1252.h"
+#include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::dfe {
@@ -21,10 +22,7 @@ std::function<void(const std::string&)>& DFeExibirMensagem() {
 
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
+std::string Lower(std::string s) { return text::LowerAscii(s); }
 
 bool DeclaraUTF8(const std::string& xml) {
   std::string head = Lower(xml.substr(0, 50));

@@ -5,6 +5,7 @@
 
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/validators/validator.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe {
 
@@ -45,12 +46,7 @@ void TDadosCertificado::SetIssuerName(const std::string& value) {
 }
 
 namespace {
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
+std::string Trim(const std::string& s) { return text::TrimSpace(s); }
 }  // namespace
 
 std::string RazaoSocialDoSubject(const std::string& subject) {

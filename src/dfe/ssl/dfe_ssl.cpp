@@ -11,6 +11,7 @@
 #include "dfe/base/exception.h"
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/validators/validator.h"
+#include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/paths.h"
@@ -19,10 +20,7 @@ namespace quinvo::dfe {
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string s) { return text::LowerAscii(s); }
 
 
 // Key from the clock: hhnnss + zzz.
@@ -137,9 +135,7 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib v) {
 // ---- sources ----
 
 void TDFeSSL::SetNumeroSerie(const std::string& v) {
-  std::string s;
-  for (char c : v)
-    if (!std::isspace(static_cast<unsigned char>(c))) s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string s = text::UpperAscii(text::RemoveChars(v, text::kSpaceChars));
   if (s == FNumeroSerie) return;
   FNumeroSerie = s;
   if (!s.empty()) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "dfe/base/exception.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe {
 
@@ -39,7 +40,7 @@ TSSLDgst TDFeSSLXmlSignClass::ObterDigestAssinatura(const std::string& XML) cons
         if (XML.compare(v, pat.size(), pat) == 0) {
           size_t e = XML.find(quote, v);
           std::string name = XML.substr(v + pat.size(), e - v - pat.size());
-          std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+          name = text::LowerAscii(name);
           return name;
         }
       }

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::dfe {
@@ -20,19 +21,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string Trim(std::string_view s) { return text::Trim(s); }
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
+std::string Upper(std::string_view s) { return text::UpperAscii(s); }
 
 std::string Format(const char* fmt, const std::string& arg) {
   std::string out;

@@ -7,17 +7,13 @@
 #include <string>
 
 #include "platform/base/exception.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe {
 
 namespace {
 
-std::string TrimBlanks(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string TrimBlanks(std::string_view s) { return text::Trim(s); }
 
 int IntOr(std::string_view s, int fallback) {
   int v = 0;

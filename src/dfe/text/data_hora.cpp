@@ -1,10 +1,13 @@
 #include "dfe/text/data_hora.h"
 
 #include <cctype>
+#include <optional>
 
 #include "dfe/base/exception.h"
 #include "dfe/text/texto_fiscal.h"
+#include "platform/base/convert.h"
 #include "platform/base/datetime.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe::texto {
 
@@ -44,6 +47,27 @@ constexpr TMes kMeses[] = {
     {"NOV", 11},    {"DEZ", 12},
 };
 
+// The plain ISO texts the documents carry ("2026-03-10", "2026-03-10T10:20:30",
+// with a fraction, "Z" or a UTC offset), read directly; the value is the one
+// the general reading below gives (fraction and offset dropped). Anything
+// else, an impossible date included, is left to the general reading.
+std::optional<TDateTime> IsoDireto(std::string_view s) {
+  if (s.size() < 10 || s[4] != '-' || s[7] != '-' || s.find(',') != std::string_view::npos) return std::nullopt;
+  std::string semZ;
+  if (s.find('Z') != std::string_view::npos) {
+    semZ = text::ReplaceAll(s, "Z", "");
+    s = semZ;
+  }
+  // The general reading cuts the date at the first "T", else at a blank.
+  if (s.size() > 10 && s[10] != 'T' && (s[10] != ' ' || s.find('T') != std::string_view::npos)) return std::nullopt;
+  // The offset starts at the first sign after the date.
+  const std::size_t sinal = s.size() > 10 ? s.find_first_of("+-", 11) : std::string_view::npos;
+  if (sinal != std::string_view::npos) s = s.substr(0, sinal);
+  const std::optional<quinvo::DateTime> v = convert::TryParseIsoDateTime(s);
+  if (!v) return std::nullopt;
+  return EncodeDateTime(v->date.year, v->date.month, v->date.day, v->time.hour, v->time.minute, v->time.second);
+}
+
 }  // namespace
 
 TDateTime DataZero() { return TDateTime{kDiaZero}; }
@@ -67,51 +91,19 @@ TPartesDataHora PartesDataHora(TDateTime d) {
   return TPartesDataHora{p.year, p.month, p.day, p.hour, p.minute, p.second, p.msec};
 }
 
-std::string FormatarDataHora(TDateTime d, std::string_view f) {
-  TPartesDataHora p = PartesDataHora(d);
-  auto dois = [](int v) { return PreencherEsquerda(std::to_string(v), 2); };
-  std::string out;
-  for (std::size_t i = 0; i < f.size();) {
-    auto tem = [&](std::string_view tok) { return f.compare(i, tok.size(), tok) == 0; };
-    if (tem("yyyy")) {
-      out += PreencherEsquerda(std::to_string(p.ano), 4);
-      i += 4;
-    } else if (tem("yy")) {
-      out += dois(p.ano % 100);
-      i += 2;
-    } else if (tem("mm")) {
-      out += dois(p.mes);
-      i += 2;
-    } else if (tem("dd")) {
-      out += dois(p.dia);
-      i += 2;
-    } else if (tem("hh")) {
-      out += dois(p.hora);
-      i += 2;
-    } else if (tem("nn")) {
-      out += dois(p.minuto);
-      i += 2;
-    } else if (tem("ss")) {
-      out += dois(p.segundo);
-      i += 2;
-    } else if (tem("zzz")) {
-      out += PreencherEsquerda(std::to_string(p.milissegundo), 3);
-      i += 3;
-    } else {
-      out += f[i++];
-    }
-  }
-  return out;
-}
+std::string FormatarDataHora(TDateTime d, std::string_view f) { return FormatDateTimePattern(d, f); }
 
 TDateTime TextoParaDataHora(std::string_view original, TOrdemData ordem) {
-  std::string s = TrimFisc(original);
-  for (auto& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  s = Substituir(s, "ç", "Ç");
+  std::string s = text::UpperAscii(text::TrimView(original));
+  if (s.find("ç") != std::string::npos) s = text::ReplaceAll(s, "ç", "Ç");
   if (s.empty() || s == "0") return DataZero();
-  for (const auto& m : kMeses) s = Substituir(s, m.nome, PreencherEsquerda(std::to_string(m.numero), 2));
-  s = Substituir(s, "Z", "");
+  if (auto iso = IsoDireto(s)) return *iso;
+  for (const auto& m : kMeses) {
+    if (s.find(m.nome) == std::string::npos) continue;
+    const char numero[2] = {static_cast<char>('0' + m.numero / 10), static_cast<char>('0' + m.numero % 10)};
+    s = text::ReplaceAll(s, m.nome, std::string_view(numero, 2));
+  }
+  if (s.find('Z') != std::string::npos) s = text::ReplaceAll(s, "Z", "");
 
   std::string data, hora;
   std::size_t sep = s.find('T');

@@ -4,54 +4,14 @@
 #include <cmath>
 
 #include "dfe/text/texto_fiscal.h"
+#include "platform/base/number.h"
 
 namespace quinvo::dfe::texto {
 
-std::string NumeroCurto(double valor) {
-  char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, valor);
-  return std::string(buf, r.ptr);
-}
+std::string NumeroCurto(double valor) { return number::ShortestNumber(valor); }
 
 std::string FormatarDecimal(double valor, int casas, char separador) {
-  if (!std::isfinite(valor)) valor = 0;
-  char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed);
-  std::string s(buf, r.ptr);
-  bool negativo = !s.empty() && s[0] == '-';
-  if (negativo) s.erase(0, 1);
-  std::string inteiro = s, fracao;
-  if (auto p = s.find('.'); p != std::string::npos) {
-    inteiro = s.substr(0, p);
-    fracao = s.substr(p + 1);
-  }
-  bool arredondarAcima = fracao.size() > static_cast<std::size_t>(casas) &&
-                         fracao[static_cast<std::size_t>(casas)] >= '5';
-  fracao.resize(static_cast<std::size_t>(casas), '0');
-  std::string digitos = inteiro + fracao;
-  if (arredondarAcima) {
-    int i = static_cast<int>(digitos.size()) - 1;
-    for (; i >= 0; --i) {
-      if (digitos[static_cast<std::size_t>(i)] == '9') {
-        digitos[static_cast<std::size_t>(i)] = '0';
-      } else {
-        ++digitos[static_cast<std::size_t>(i)];
-        break;
-      }
-    }
-    if (i < 0) digitos = "1" + digitos;
-  }
-  std::size_t nInteiro = digitos.size() - static_cast<std::size_t>(casas);
-  std::string out = nInteiro > 0 ? digitos.substr(0, nInteiro) : std::string(1, '0');
-  if (casas > 0) {
-    out += separador;
-    out += digitos.substr(nInteiro);
-  }
-  bool zero = true;
-  for (char c : digitos)
-    if (c != '0') zero = false;
-  if (negativo && !zero) return "-" + out;
-  return out;
+  return number::FixedDecimal(valor, casas, separador);
 }
 
 bool LerNumero(std::string_view texto, double& valor) {

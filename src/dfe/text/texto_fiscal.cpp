@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "dfe/text/win1252.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe::texto {
 
@@ -59,11 +60,7 @@ std::string RemoverEspacosDuplos(std::string_view texto) {
   return out;
 }
 
-bool EhBranco(std::string_view texto) {
-  for (char c : texto)
-    if (static_cast<unsigned char>(c) > ' ') return false;
-  return true;
-}
+bool EhBranco(std::string_view texto) { return text::IsBlank(texto); }
 
 std::string TrocarQuebraDeLinha(std::string_view texto, std::string_view quebra) {
   if (EhBranco(texto)) return std::string(texto);
@@ -89,15 +86,9 @@ std::string TrocarQuebraDeLinha(std::string_view texto, std::string_view quebra)
   return out;
 }
 
-std::string TrimEsquerda(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  return std::string(s);
-}
+std::string TrimEsquerda(std::string_view s) { return text::TrimLeft(s); }
 
-std::string TrimDireita(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return std::string(s);
-}
+std::string TrimDireita(std::string_view s) { return text::TrimRight(s); }
 
 std::string LinhasCRLF(std::string_view bytes) {
   std::string out;
@@ -118,11 +109,7 @@ std::string LinhasCRLF(std::string_view bytes) {
   return out;
 }
 
-std::string TrimFisc(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return std::string(s);
-}
+std::string TrimFisc(std::string_view s) { return text::Trim(s); }
 
 std::string TratarTextoFiscal(std::string_view texto, const TOpcoesTextoFiscal& o) {
   std::string s(texto);
@@ -134,57 +121,23 @@ std::string TratarTextoFiscal(std::string_view texto, const TOpcoesTextoFiscal& 
   return TrimFisc(s);
 }
 
-std::string SomenteNumeros(std::string_view texto) {
-  std::string out;
-  for (char c : texto)
-    if (c >= '0' && c <= '9') out += c;
-  return out;
-}
+std::string SomenteNumeros(std::string_view texto) { return text::OnlyDigits(texto); }
 
-std::string SomenteLetrasENumeros(std::string_view texto) {
-  std::string out;
-  for (char c : texto)
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) out += c;
-  return out;
-}
+std::string SomenteLetrasENumeros(std::string_view texto) { return text::LettersAndDigits(texto); }
 
-bool SomenteDigitos(std::string_view texto) {
-  if (texto.empty()) return false;
-  for (char c : texto)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
+bool SomenteDigitos(std::string_view texto) { return text::AllDigits(texto); }
 
 std::string PreencherEsquerda(std::string_view texto, std::size_t tamanho, char c) {
-  std::string out(texto);
-  if (out.size() < tamanho) out.insert(0, tamanho - out.size(), c);
-  return out;
+  return text::PadLeft(texto, tamanho, c);
 }
 
 std::string Substituir(std::string_view texto, std::string_view de, std::string_view para) {
-  if (de.empty()) return std::string(texto);
-  std::string out;
-  out.reserve(texto.size());
-  std::size_t pos = 0;
-  while (true) {
-    std::size_t p = texto.find(de, pos);
-    if (p == std::string_view::npos) break;
-    out.append(texto.substr(pos, p - pos));
-    out.append(para);
-    pos = p + de.size();
-  }
-  out.append(texto.substr(pos));
-  return out;
+  return text::ReplaceAll(texto, de, para);
 }
 
-std::string MaiusculasAscii(std::string_view texto) {
-  std::string out(texto);
-  for (auto& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
+std::string MaiusculasAscii(std::string_view texto) { return text::UpperAscii(texto); }
 
-std::string LetrasENumerosMaiusculas(std::string_view texto) { return MaiusculasAscii(SomenteLetrasENumeros(texto)); }
+std::string LetrasENumerosMaiusculas(std::string_view texto) { return text::UpperLettersAndDigits(texto); }
 
 namespace {
 

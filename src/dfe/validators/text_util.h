@@ -4,65 +4,31 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/text.h"
+
 namespace quinvo::dfe::valtext {
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool IsAlnum(char c) { return IsDigit(c) || IsLetter(c); }
+inline bool IsDigit(char c) { return text::IsDigit(c); }
+inline bool IsLetter(char c) { return text::IsAsciiLetter(c); }
+inline bool IsAlnum(char c) { return text::IsAsciiAlnum(c); }
 
-inline std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+inline std::string Trim(std::string_view s) { return text::Trim(s); }
 
-inline std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
+inline std::string Upper(std::string_view s) { return text::UpperAscii(s); }
 
-inline std::string OnlyDigits(std::string_view s) {
-  std::string r;
-  for (char c : s)
-    if (IsDigit(c)) r += c;
-  return r;
-}
+inline std::string OnlyDigits(std::string_view s) { return text::OnlyDigits(s); }
 
-inline std::string OnlyAlnum(std::string_view s) {
-  std::string r;
-  for (char c : s)
-    if (IsAlnum(c)) r += c;
-  return r;
-}
+inline std::string OnlyAlnum(std::string_view s) { return text::LettersAndDigits(s); }
 
 // Non-empty and made of 0-9 only.
-inline bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!IsDigit(c)) return false;
-  return true;
-}
+inline bool AllDigits(std::string_view s) { return text::AllDigits(s); }
 
-inline bool AllAlnum(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!IsAlnum(c)) return false;
-  return true;
-}
+inline bool AllAlnum(std::string_view s) { return text::AllLettersAndDigits(s); }
 
 // Prepends "0" up to n characters; a longer text is cut to its first n.
-inline std::string ZeroFill(std::string_view s, size_t n) {
-  if (s.size() >= n) return std::string(s.substr(0, n));
-  return std::string(n - s.size(), '0') + std::string(s);
-}
+inline std::string ZeroFill(std::string_view s, size_t n) { return text::FitLeft(s, n); }
 
 // Prepends "0" up to n characters; a longer text stays as it is.
-inline std::string ZeroFillKeep(std::string_view s, size_t n) {
-  if (s.size() >= n) return std::string(s);
-  return std::string(n - s.size(), '0') + std::string(s);
-}
+inline std::string ZeroFillKeep(std::string_view s, size_t n) { return text::PadLeft(s, n); }
 
 }  // namespace quinvo::dfe::valtext

@@ -10,6 +10,7 @@
 #include "dfe/text/win1252.h"
 #include "dfe/validators/validator.h"
 #include "dfe/xml/fisc_campo.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe {
 
@@ -22,11 +23,7 @@ std::size_t Caracteres(std::string_view s) { return texto::ContarCaracteres(s); 
 std::string Trim(std::string_view s) { return texto::TrimFisc(s); }
 
 // Trimmed as TrimFisc does, without a copy.
-std::string_view TrimView(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
+std::string_view TrimView(std::string_view s) { return text::TrimView(s); }
 
 std::string CPFPadrao(std::string_view documento) { return FiscValidador::ValidarCPF(documento); }
 std::string CNPJPadrao(std::string_view documento) { return FiscValidador::ValidarCNPJ(documento); }

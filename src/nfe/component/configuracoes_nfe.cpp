@@ -5,6 +5,7 @@
 #include <string>
 
 #include "nfe/codes/conversions.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::nfe {
@@ -27,8 +28,7 @@ void TGeralConfNFe::SetIdCSC(const std::string& v) {
 
 void TGeralConfNFe::SetCSC(const std::string& v) {
   if (v == FCSC) return;
-  size_t b = v.find_first_not_of(" \t\r\n"), e = v.find_last_not_of(" \t\r\n");
-  FCSC = b == std::string::npos ? std::string() : v.substr(b, e - b + 1);
+  FCSC = text::Trim(v, " \t\r\n");
 }
 
 void TGeralConfNFe::Assign(const dfe::TGeralConf& Source) {

@@ -8,8 +8,10 @@
 #include "dfe/states/date_time.h"
 #include "nfe/codes/conversions.h"
 #include "dfe/states/uf_codes.h"
+#include "nfe/codes/conversao.h"
 #include "nfe/qrcode/qrcode.h"
 #include "nfe/services/web_services.h"
+#include "platform/base/number.h"
 
 namespace quinvo::nfe {
 
@@ -154,8 +156,7 @@ std::string TFiscNFe::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico) 
 
 std::string TFiscNFe::GerarNomeArqSchemaEvento(TSchemaNFe s, double VersaoServico) {
   if (VersaoServico == 0) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%.2f", VersaoServico);
+  const std::string buf = number::FixedBinary(VersaoServico, 2);
   std::string dir = Configuracoes().Arquivos().PathSchemas();
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir + SchemaEventoToStr(s) + (s == TSchemaNFe::schEnvEPEC ? GetNomeModeloDFe() : "") + "_v" + buf + ".xsd";
@@ -165,9 +166,7 @@ std::string TFiscNFe::LerVersaoDeParams(TLayOut LayOutServico) {
   double v = dfe::TFiscDFe::LerVersaoDeParams(GetNomeModeloDFe(), Configuracoes().WebServices().UF(),
                                                Configuracoes().WebServices().Ambiente, LayOutToServico(LayOutServico),
                                                VersaoDFToDbl(Configuracoes().Geral().VersaoDF));
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  return number::FixedBinary(v, 2);
 }
 
 void TFiscNFe::LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::string& URL, std::string& Servico,

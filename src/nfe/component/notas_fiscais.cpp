@@ -16,6 +16,7 @@
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
+#include "platform/base/text.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 
@@ -50,7 +51,7 @@ std::string SemDeclaracao(std::string x) {
 }
 bool DeclaraUTF8(const std::string& x) {
   std::string h = x.substr(0, 60);
-  for (auto& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  h = text::LowerAscii(h);
   return h.rfind("<?xml", 0) == 0 && h.find("utf-8") != std::string::npos;
 }
 }  // namespace
@@ -348,8 +349,7 @@ bool TNotasFiscais::LoadFromString(std::string x, bool AGerarNFe) {
       doc = x.substr(b, p + 6 - b);
       resto = x.substr(p + 6);
     }
-    size_t t = resto.find_first_not_of(" \t\r\n");
-    x = t == std::string::npos ? std::string() : resto.substr(t);
+    x = std::string(text::TrimLeftView(resto, " \t\r\n"));
     NotaFiscal& n = Add();
     n.LerXML(doc);
     if (AGerarNFe) n.GerarXML();

@@ -18,6 +18,7 @@
 #include "dfe/xml/fisc_xml_document.h"
 #include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/codes/conversions.h"
+#include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
@@ -42,10 +43,7 @@ std::string ComDeclaracao(const std::string& x) {
   return x.rfind("<?xml", 0) == 0 ? x : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
 }
 
-std::string Minusculas(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Minusculas(std::string s) { return text::LowerAscii(s); }
 
 // The folder rules take the default date as "now".
 TDateTime DataOuAgora(TDateTime d) { return texto::EhDataZero(d) ? TDateTime{} : d; }
@@ -105,9 +103,7 @@ void GravarAtomico(const fs::path& destino, const std::string& conteudo) {
 
 std::string DescompactarDocZip(const std::string& base64, size_t limite) {
   limite = std::min(limite, kMaxUnpackedDocument);
-  std::string limpo;
-  for (char c : base64)
-    if (!std::isspace(static_cast<unsigned char>(c))) limpo += c;
+  const std::string limpo = text::RemoveChars(base64, text::kSpaceChars);
   auto bytes = crypto::Base64Decode(limpo);
   if (!bytes) throw EFiscDistribuicaoException("Conteúdo Base64 inválido no docZip");
   const std::string& b = *bytes;
@@ -367,10 +363,8 @@ std::string TRetDistDFeInt::GerarNomeArquivo(const TdocZipCollectionItem& it) co
     case schresEvento: {
       char seq[16];
       std::snprintf(seq, sizeof seq, "%.2d", it.resEvento.nSeqEvento);
-      std::string s = TipoEventoToStr(it.resEvento.tpEvento) + it.resEvento.chDFe + seq, d;
-      for (char c : s)
-        if (std::isdigit(static_cast<unsigned char>(c))) d += c;
-      return d + "-resEventoNFe.xml";
+      return text::OnlyDigits(TipoEventoToStr(it.resEvento.tpEvento) + it.resEvento.chDFe + seq) +
+             "-resEventoNFe.xml";
     }
     case schprocNFe: return it.resDFe.chDFe + "-nfe.xml";
     case schprocEventoNFe: return RemoverPrefixoChave(it.procEvento.Id) + "-procEventoNFe.xml";

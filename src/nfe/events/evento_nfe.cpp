@@ -12,6 +12,7 @@
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/events/ret_evento.h"
+#include "platform/base/text.h"
 #include "platform/codec/codec.h"
 
 namespace quinvo::nfe {
@@ -36,11 +37,7 @@ bool SemAcentos(TFiscTipoEvento t) {
   }
 }
 
-std::string Aparado(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
+std::string Aparado(const std::string& s) { return text::Trim(s, " \t\r\n"); }
 
 bool Manifestacao(TFiscTipoEvento t) {
   return t == teManifDestConfirmacao || t == teManifDestCiencia || t == teManifDestDesconhecimento ||
@@ -185,8 +182,7 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
       det->AppendChild(AddNode(tcStr, "P21", "verAplic", 1, 20, 1, d.verAplic));
       det->AppendChild(AddNode(tcStr, "P30", "dhTentativaEntrega", 1, 50, 1, stampUF(d.dhTentativaEntrega)));
       if (d.nTentativa > 0) {
-        std::string n = std::to_string(d.nTentativa);
-        if (n.size() < 3) n.insert(0, 3 - n.size(), '0');
+        const std::string n = text::PadLeft(std::to_string(d.nTentativa), 3);
         det->AppendChild(AddNode(tcStr, "P31", "nTentativa", 3, 3, 0, n));
       }
       det->AppendChild(AddNode(tcStr, "P32", "tpMotivo", 1, 1, 1, tpMotivoToStr(d.tpMotivo)));

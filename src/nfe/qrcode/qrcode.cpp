@@ -8,6 +8,8 @@
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/texto_fiscal.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
 
 namespace quinvo::nfe {
@@ -28,11 +30,7 @@ std::string Hex(const std::string& s, bool minusculas) {
 
 std::string Sha1Hex(const std::string& s) { return Hex(crypto::Digest(crypto::DigestAlg::SHA1, s), false); }
 
-std::string Dec2(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
+std::string Dec2(double v) { return number::FixedBinary(v, 2); }
 
 
 std::string Dia(TDateTime d) {
@@ -112,7 +110,7 @@ std::string GerarChaveContingencia(const TNFe& nfe) {
   } else {
     int cMun = nfe.Ide.tpNF == dfe::tnSaida ? nfe.Dest.EnderDest.cMun : nfe.Emit.EnderEmit.cMun;
     uf = std::to_string(cMun).substr(0, 2);
-    if (uf.size() < 2) uf = std::string(2 - uf.size(), '0') + uf;
+    uf = text::PadLeft(uf, 2);
   }
   auto tp = nfe.Ide.tpEmis;
   std::string tipo = tp == dfe::teContingencia || tp == dfe::teFSDA || tp == dfe::teSVCAN || tp == dfe::teSVCRS
@@ -120,10 +118,7 @@ std::string GerarChaveContingencia(const TNFe& nfe) {
                          : "0";
   std::string doc = ufDest == "EX" ? std::string(14, '0') : nfe.Dest.CNPJCPF;
   if (ufDest != "EX") {
-    size_t a = doc.find_first_not_of(' '), b = doc.find_last_not_of(' ');
-    doc = a == std::string::npos ? "" : doc.substr(a, b - a + 1);
-    if (doc.size() > 14) doc = doc.substr(0, 14);
-    doc = std::string(14 - doc.size(), '0') + doc;
+    doc = text::FitLeft(text::TrimBlanks(doc), 14);
   }
   const auto& t = nfe.Total.ICMSTot;
   long long cents = static_cast<long long>(std::nearbyint(static_cast<double>(Currency(t.vNF).Raw()) / 100.0));

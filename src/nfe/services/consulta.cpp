@@ -6,6 +6,7 @@
 #include "nfe/codes/conversions.h"
 #include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 
 namespace fs = std::filesystem;
@@ -140,8 +141,8 @@ bool TNFeConsulta::TratarResposta() {
     std::string digDoc = nota->NFe().signature.DigestValue;
     if (FPConfiguracoesNFe.Geral().ValidarDigest && !protNFe.digVal.empty() && !digDoc.empty()) {
       std::string a = protNFe.digVal, d = digDoc;
-      for (auto& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      for (auto& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      a = text::UpperAscii(a);
+      d = text::UpperAscii(d);
       if (a != d) throw EFiscNFeException("DigestValue do documento " + FNFeChave + " não confere.");
     }
     TProcDFe& p = nota->NFe().procNFe;

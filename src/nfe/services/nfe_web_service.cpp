@@ -9,6 +9,8 @@
 #include "dfe/text/data_hora.h"
 #include "dfe/xml/fisc_xml_filhos.h"
 #include "nfe/services/web_services.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfe {
 
@@ -75,11 +77,7 @@ std::string TNFeWebService::GerarVersaoDadosSoap() {
   return "<versaoDados>" + VersaoServico + "</versaoDados>";
 }
 
-std::string TNFeWebService::Versao2(double v) const {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
+std::string TNFeWebService::Versao2(double v) const { return number::FixedBinary(v, 2); }
 
 TModeloDF TNFeWebService::ModeloDFDaChave(const std::string& chave) const {
   std::string k = RemoverPrefixoChave(chave);
@@ -92,12 +90,10 @@ TModeloDF TNFeWebService::ModeloDFDaChave(const std::string& chave) const {
 }
 
 std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::string>& nomes) {
-  std::string baixo(soap);
-  for (auto& c : baixo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string baixo = text::LowerAscii(soap);
   if (baixo.find("<!doctype") != std::string::npos) throw EFiscNFeException(kDoctypeRefused);
   for (const std::string& n0 : nomes) {
-    std::string n = n0;
-    for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string n = text::LowerAscii(n0);
     if (n.empty()) continue;
     // One pass over the answer: the last '<' seen before each occurrence is
     // carried along, never searched for backwards.
@@ -119,10 +115,9 @@ std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::st
       std::string fecha = "</" + std::string(prefixo) + n + ">";
       size_t e = baixo.find(fecha, gt);
       if (e == std::string::npos) break;
-      std::string_view conteudo = soap.substr(gt + 1, e - gt - 1);
-      size_t ini = conteudo.find_first_not_of(" \t\r\n");
-      if (ini == std::string::npos) break;
-      return std::string(conteudo.substr(ini, conteudo.find_last_not_of(" \t\r\n") - ini + 1));
+      const std::string_view aparado = text::TrimView(soap.substr(gt + 1, e - gt - 1), " \t\r\n");
+      if (aparado.empty()) break;
+      return std::string(aparado);
     }
   }
   return {};
@@ -195,8 +190,7 @@ bool TNFeStatusServico::TratarResposta() {
   xMotivo = txt("xMotivo");
   cUF = ObterConteudoTag(r->Childrens().FindAnyNs("cUF"), tcInt).AsInteger();
   dhRecbto = ObterConteudoTag(r->Childrens().FindAnyNs("dhRecbto"), tcDatHor).AsDateTime();
-  std::string url = URL;
-  for (auto& c : url) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string url = text::UpperAscii(URL);
   if (url.find("SVRS") != std::string::npos && !dfe::texto::EhDataZero(dhRecbto)) {
     auto dif = std::chrono::abs(dhRecbto - NowLocal());
     if (dif > std::chrono::minutes(50) &&
@@ -253,9 +247,7 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
 
 void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
                              int Serie, int NumeroInicial, int NumeroFinal) {
-  std::string cnpj;
-  for (unsigned char c : ACNPJ)
-    if (std::isalnum(c)) cnpj += static_cast<char>(std::toupper(c));
+  const std::string cnpj = text::UpperLettersAndDigits(ACNPJ);
   if (!EhCNPJouCPFValido(cnpj)) throw EFiscNFeException("CNPJ: " + cnpj + ", inválido.");
   Inutilizacao.CNPJ = cnpj;
   Inutilizacao.Modelo = Modelo;

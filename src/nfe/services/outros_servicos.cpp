@@ -9,6 +9,7 @@
 #include "nfe/codes/conversions.h"
 #include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
+#include "platform/base/text.h"
 
 namespace fs = std::filesystem;
 
@@ -21,14 +22,13 @@ using dfe::filhos::DH;
 using dfe::filhos::Filho;
 using dfe::filhos::Int;
 using dfe::filhos::Txt;
-std::string Pad(const std::string& s, size_t n) { return s.size() >= n ? s : std::string(n - s.size(), '0') + s; }
+std::string Pad(const std::string& s, size_t n) { return text::PadLeft(s, n); }
 }  // namespace
 
 // ---- number voiding ----
 
 void TNFeInutilizacao::SetJustificativa(const std::string& v) {
-  size_t a = v.find_first_not_of(" \t\r\n"), b = v.find_last_not_of(" \t\r\n");
-  std::string t = a == std::string::npos ? std::string() : v.substr(a, b - a + 1);
+  const std::string t = text::Trim(v, " \t\r\n");
   if (t.empty()) FOwner.GerarException("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
   else if (t.size() < 15)
     FOwner.GerarException("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres");
@@ -233,8 +233,7 @@ void TNFeConsultaCadastro::Clear() {
 void TNFeConsultaCadastro::InicializarServico() {
   TNFeWebService::InicializarServico();
   FOldBody = BodyElement;
-  std::string uf = UF;
-  for (auto& c : uf) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string uf = text::UpperAscii(UF);
   if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400 && uf == "MT") BodyElement = "consultaCadastro";
 }
 
@@ -274,8 +273,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg() {
   else
     CheckRequestValue(TRequestValue::CPF, FCPF);
   DadosMsg = GerarConsCad(UF, FIE, FCNPJ, FCPF, VersaoServico);
-  std::string uf = UF;
-  for (auto& c : uf) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string uf = text::UpperAscii(UF);
   if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400 && uf == "MT")
     DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
 }
@@ -375,10 +373,7 @@ void TDistribuicaoDFe::DefinirServicoEAction() {
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
-  auto trim = [](const std::string& v) {
-    size_t a = v.find_first_not_of(" \t"), b = v.find_last_not_of(" \t");
-    return a == std::string::npos ? std::string() : v.substr(a, b - a + 1);
-  };
+  auto trim = [](const std::string& v) { return text::Trim(v, " \t"); };
   DadosMsg = "<nfeDadosMsg>" +
              GerarDistDFeInt(FPConfiguracoesNFe.WebServices().Ambiente, cUFAutor, CNPJCPF, trim(ultNSU), trim(NSU),
                              trim(chNFe), VersaoServico) +

@@ -9,6 +9,7 @@
 #include "nfe/codes/conversions.h"
 #include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
+#include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/paths.h"
 
@@ -262,10 +263,8 @@ bool TNFeRecepcao::TratarResposta() {
   std::string texto = RetWS;
   auto trocar = [&](const std::string& de) {
     bool achou = false;
-    std::string baixo = texto;
-    for (auto& c : baixo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string d = de;
-    for (auto& c : d) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string baixo = text::LowerAscii(texto);
+    std::string d = text::LowerAscii(de);
     for (size_t p = baixo.find(d); p != std::string::npos; p = baixo.find(d, p + 1)) {
       texto.replace(p, de.size(), "retConsSitNFe");
       baixo.replace(p, de.size(), "retconssitnfe");

@@ -10,6 +10,7 @@
 #include "nfe/codes/conversions.h"
 #include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfe {
 
@@ -23,11 +24,7 @@ using dfe::filhos::Int;
 using dfe::filhos::Txt;
 using dfe::filhos::Amb;
 
-std::string Aparar(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
+std::string Aparar(const std::string& s) { return text::Trim(s, " \t\r\n"); }
 
 }  // namespace
 
@@ -45,12 +42,7 @@ std::string TConsReciDFe::GerarXML() const {
 
 std::string TConsReciDFe::ObterNomeArquivo() const { return DigitosRecibo(nRec) + "-ped-rec.xml"; }
 
-std::string DigitosRecibo(const std::string& recibo) {
-  std::string d;
-  for (unsigned char c : recibo)
-    if (std::isdigit(c)) d += static_cast<char>(c);
-  return d;
-}
+std::string DigitosRecibo(const std::string& recibo) { return text::OnlyDigits(recibo); }
 
 // ---- answer ----
 

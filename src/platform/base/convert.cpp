@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/base/text.h"
+
 namespace quinvo {
 
 namespace {
@@ -29,13 +31,9 @@ constexpr int64_t kPow10[] = {1LL,
                               100000000000000000LL,
                               1000000000000000000LL};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return text::IsDigit(c); }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trim(std::string_view s) { return text::TrimView(s, " \t"); }
 
 // Number grammar: [sign] (digits | d{1,3}(.ddd)+ | "") [, digits]; at least
 // one digit. Produces the plain digits of the integer and fraction parts.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/base/text.h"
+
 namespace quinvo::codec {
 
 namespace {
@@ -47,7 +49,7 @@ const Table& TableFor(CodePage cp) {
   return cp == CodePage::Win1254 ? t1254 : t1252;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char Upper(char c) { return text::UpperAscii(c); }
 
 }  // namespace
 

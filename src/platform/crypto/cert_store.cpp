@@ -9,15 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/text.h"
+
 namespace quinvo::crypto {
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string s) { return text::LowerAscii(s); }
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const fs::path& path) {

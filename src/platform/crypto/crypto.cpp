@@ -17,6 +17,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::crypto {
@@ -93,12 +94,8 @@ std::string OtherNameValue(const ASN1_TYPE* v) {
   }
 }
 
-std::string TrimSpaces(std::string s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (std::isspace(static_cast<unsigned char>(s[b])) || s[b] == '\0')) ++b;
-  while (e > b && (std::isspace(static_cast<unsigned char>(s[e - 1])) || s[e - 1] == '\0')) --e;
-  return s.substr(b, e - b);
-}
+// isspace and NUL bytes at both ends.
+std::string TrimSpaces(std::string s) { return text::Trim(s, std::string_view(" \t\n\v\f\r\0", 7)); }
 
 }  // namespace
 
@@ -499,9 +496,7 @@ bool CmsVerifyDetached(std::string_view cms_der, std::string_view body, std::str
 }
 
 std::string NormalizeSerial(std::string_view serial) {
-  std::string s;
-  for (char c : serial)
-    if (!std::isspace(static_cast<unsigned char>(c))) s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string s = text::UpperAscii(text::RemoveChars(serial, text::kSpaceChars));
   // Drop leading zero bytes (pairs of "00"), keeping at least one byte.
   if (s.size() % 2 == 1) s.insert(s.begin(), '0');
   while (s.size() > 2 && s[0] == '0' && s[1] == '0') s.erase(0, 2);

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/base/text.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
 namespace quinvo::db {
 
 namespace {
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return u;
-}
+std::string Upper(std::string_view s) { return text::UpperAscii(s); }
 }  // namespace
 
 Connection::~Connection() {

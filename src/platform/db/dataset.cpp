@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/base/text.h"
 #include "platform/db/datasource.h"
 
 namespace quinvo::db {
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return u;
-}
+std::string Upper(std::string_view s) { return text::UpperAscii(s); }
 
 std::vector<std::string> SplitNames(std::string_view names) {
   std::vector<std::string> out;

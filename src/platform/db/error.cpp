@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/text.h"
+
 namespace quinvo::db {
 
 DbError::DbError(const std::string& message, int sqlcode, std::vector<long> gds, std::string sqlstate)
@@ -31,8 +33,7 @@ bool IsConnectionLostText(const std::string& message) {
                                 "error reading data from the connection",
                                 "error writing data to the connection", "connection lost",
                                 "connection rejected by remote interface", "connection shutdown"};
-  std::string m = message;
-  std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string m = text::LowerAscii(message);
   for (const char* t : texts)
     if (m.find(t) != std::string::npos) return true;
   return false;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/base/text.h"
 #include "platform/db/query.h"
 
 namespace quinvo::db {
@@ -17,19 +18,9 @@ namespace cv = quinvo::convert;
 
 constexpr int64_t kIscDateOffset = 15018;  // 1858-11-17 to 1899-12-30
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return u;
-}
+std::string Upper(std::string_view s) { return text::UpperAscii(s); }
 
-std::string TrimBlanks(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
+std::string TrimBlanks(std::string_view s) { return text::TrimBlanks(s); }
 
 [[noreturn]] void ThrowStatus(const ISC_STATUS* status, codec::CodePage cp,
                               const std::string& context = {}) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/wall_clock.h"
 #include "platform/db/dataset.h"
 
 namespace quinvo::db {
@@ -100,27 +101,7 @@ std::string FormatNumber(double v, const std::string& fmt) {
 }
 
 std::string FormatDateText(const quinvo::DateTime& dt, const std::string& fmt) {
-  std::string out;
-  for (size_t i = 0; i < fmt.size();) {
-    auto take = [&](const char* tok) {
-      size_t n = std::char_traits<char>::length(tok);
-      if (fmt.compare(i, n, tok) == 0) {
-        i += n;
-        return true;
-      }
-      return false;
-    };
-    char buf[8];
-    if (take("yyyy")) { std::snprintf(buf, sizeof buf, "%04d", dt.date.year); out += buf; }
-    else if (take("yy")) { std::snprintf(buf, sizeof buf, "%02d", dt.date.year % 100); out += buf; }
-    else if (take("mm")) { std::snprintf(buf, sizeof buf, "%02d", dt.date.month); out += buf; }
-    else if (take("dd")) { std::snprintf(buf, sizeof buf, "%02d", dt.date.day); out += buf; }
-    else if (take("hh")) { std::snprintf(buf, sizeof buf, "%02d", dt.time.hour); out += buf; }
-    else if (take("nn")) { std::snprintf(buf, sizeof buf, "%02d", dt.time.minute); out += buf; }
-    else if (take("ss")) { std::snprintf(buf, sizeof buf, "%02d", dt.time.second); out += buf; }
-    else out += fmt[i++];
-  }
-  return out;
+  return quinvo::FormatDateTimePattern(dt, fmt);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/text.h"
+
 namespace quinvo::db {
 
 namespace {
@@ -423,9 +425,7 @@ void Table::DoOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&
   if (table_.empty()) throw DbError(Name() + ": Table name is empty");
   CheckConnection();
   // an unquoted name as the program spells it: upper case is the server's
-  std::string name = table_;
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  const std::string name = text::UpperAscii(table_);
   std::string sql = "SELECT * FROM " + conn_->QuoteIdent(name);
   if (conn_->UsesRowId()) sql = "SELECT *, rowid AS " + std::string(kRowIdColumn) + " FROM " + conn_->QuoteIdent(name);
   RunSelect(sql, {}, {}, defs, rows);

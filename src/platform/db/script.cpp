@@ -2,16 +2,13 @@
 
 #include <cctype>
 
+#include "platform/base/text.h"
+
 namespace quinvo::db {
 
 namespace {
 
-std::string Trim(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-  return std::string(s.substr(a, b - a));
-}
+std::string Trim(std::string_view s) { return text::TrimSpace(s); }
 
 // "SET TERM x" (the statement text without its terminator): the new
 // terminator, or empty when the text is something else.

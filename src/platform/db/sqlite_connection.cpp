@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "platform/base/text.h"
 #include "platform/db/query.h"
 
 namespace quinvo::db {
@@ -12,11 +13,7 @@ namespace cv = quinvo::convert;
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
+std::string Upper(std::string_view s) { return text::UpperAscii(s); }
 
 }  // namespace
 

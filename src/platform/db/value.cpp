@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/base/text.h"
+
 namespace quinvo::db {
 
 namespace cv = quinvo::convert;
 
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+std::string_view TrimRight(std::string_view s) { return text::TrimRightView(s, " "); }
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include <cctype>
 
+#include "platform/base/text.h"
+
 namespace quinvo::net {
 
 namespace fs = std::filesystem;
@@ -25,10 +27,7 @@ std::string Sha256Hex(const std::string& data) {
   return out;
 }
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string s) { return text::LowerAscii(s); }
 
 bool WriteSynced(const fs::path& p, const std::string& data) {
   int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

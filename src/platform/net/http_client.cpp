@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/base/text.h"
+
 namespace quinvo::net {
 
 namespace {
@@ -25,21 +27,15 @@ bool IEquals(std::string_view a, std::string_view b) {
          });
 }
 
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string Trim(std::string_view s) { return text::TrimSpace(s); }
 
 std::string HeaderName(std::string_view line) {
   auto p = line.find(':');
   return p == std::string_view::npos ? std::string() : Trim(line.substr(0, p));
 }
 
-std::string UpperMethod(std::string m) {
-  for (auto& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return m.empty() ? "GET" : m;
+std::string UpperMethod(const std::string& m) {
+  return m.empty() ? "GET" : text::UpperAscii(m);
 }
 
 int MapCurlCode(CURLcode c) {

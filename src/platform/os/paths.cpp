@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/base/component.h"
+#include "platform/base/text.h"
 
 namespace quinvo::paths {
 
@@ -25,12 +26,7 @@ fs::path HomeDir() {
   return h.empty() ? fs::temp_directory_path() : fs::path(h);
 }
 
-std::string Trim(std::string s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
+std::string Trim(std::string s) { return text::Trim(s, " \t\r\n"); }
 
 fs::path FromSettings() {
   std::string cfg = Env("XDG_CONFIG_HOME");

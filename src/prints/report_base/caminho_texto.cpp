@@ -1,4 +1,5 @@
 #include "prints/report_base/caminho_texto.h"
+#include "platform/base/text.h"
 
 namespace quinvo::prints {
 
@@ -33,11 +34,6 @@ std::string ExtrairExtensao(const std::string& s) {
   return p == std::string::npos ? std::string() : nome.substr(p);
 }
 
-std::string Aparar(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
+std::string Aparar(const std::string& s) { return text::Trim(s, " \t\r\n"); }
 
 }  // namespace quinvo::prints

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "dfe/base/exception.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/text/numero.h"
@@ -135,6 +137,33 @@ TEST(DataHora, LenientDateText) {
   for (const auto& c : casos) EXPECT_EQ(TextoParaDataHora(c.texto, c.ordem), c.esperado) << c.texto;
   for (const char* ruim : {"2024-02-30", "abc", "2024-13-01", "12345", "2024-03-05T25:00:00"})
     EXPECT_THROW(TextoParaDataHora(ruim), EConvertError) << ruim;
+}
+
+// The plain ISO texts are read directly; written with "." in the date they
+// take the general reading, which must give the same value or the same error.
+TEST(DataHora, IsoTextsReadAsTheGeneralReadingDoes) {
+  const char* textos[] = {
+      "2024-03-05",          "2024-03-05T14:07:09", "2024-03-05T14:07:09-03:00", "2024-03-05T14:07:09+01:00",
+      "2024-03-05t14:07:09z", "2024-03-05T14:07:09.5", "2024-03-05T14:07:09.123Z", "2024-03-05 14:07",
+      "2024-03-05T4:07",     "2024-03-05T14:07:09 -03:00", "2024-03-05T14:07Z:09", "2024-03-05T14:07:09.1234",
+      "2000-02-29T23:59:59", "2024-03-05T14:07:09,5", "2024-03-05T14:7", "2024-03-05T14",
+      "2023-02-29",          "2024-03-05T24:00:00", "2024-03-05T14:60", "0000-00-00T00:00:00",
+      "2024-03-05T",         "2024-03-05X14:07",    "2024-03-05 10:20:30-03:00T", "2024-03-0Z5",
+  };
+  // The value, or nothing for a text refused.
+  auto ler = [](const std::string& texto) -> std::optional<TDateTime> {
+    try {
+      return TextoParaDataHora(texto);
+    } catch (const EConvertError&) {
+      return std::nullopt;
+    }
+  };
+  for (const char* t : textos) {
+    std::string geral = t;
+    geral[4] = geral[7] = '.';
+    EXPECT_EQ(ler(t), ler(geral)) << t;
+  }
+  EXPECT_EQ(TextoParaDataHora("2024-03-05T14:07:09.123-03:00"), CriarDataHora(2024, 3, 5, 14, 7, 9));
 }
 
 TEST(DataHora, PatternsAndZeroDate) {

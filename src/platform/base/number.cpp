@@ -1,0 +1,106 @@
+#include "platform/base/number.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace quinvo::number {
+
+namespace {
+// Room for the fixed form of the largest double (309 digits) and its sign.
+constexpr std::size_t kFixedRoom = 400;
+}  // namespace
+
+FixedDecimalText FixedDecimalWithCount(double value, int decimals, char separator) {
+  if (!std::isfinite(value)) value = 0;
+  const std::size_t casas = decimals > 0 ? static_cast<std::size_t>(decimals) : 0;
+  char buf[kFixedRoom];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  const char* p = buf;
+  const char* const end = r.ptr;
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* const dot = std::find(p, end, '.');
+  const char* const frac = dot == end ? end : dot + 1;
+  const std::size_t n_frac = static_cast<std::size_t>(end - frac);
+  const bool round_up = n_frac > casas && frac[casas] >= '5';
+
+  FixedDecimalText out;
+  out.source_decimals = static_cast<int>(n_frac);
+  std::string& s = out.text;
+  s.reserve(static_cast<std::size_t>(dot - p) + casas + 3);
+  if (negative) s += '-';
+  const std::size_t first = s.size();
+  s.append(p, dot);
+  if (casas > 0) {
+    s += separator;
+    s.append(frac, std::min(n_frac, casas));
+    if (n_frac < casas) s.append(casas - n_frac, '0');
+  }
+  if (round_up) {
+    std::size_t i = s.size();
+    bool carried = true;
+    while (carried && i > first) {
+      char& c = s[--i];
+      if (c == separator) continue;
+      if (c == '9') {
+        c = '0';
+      } else {
+        ++c;
+        carried = false;
+      }
+    }
+    if (carried) s.insert(first, 1, '1');
+  }
+  if (negative) {
+    bool zero = true;
+    for (std::size_t i = first; i < s.size() && zero; ++i)
+      if (s[i] != '0' && s[i] != separator) zero = false;
+    if (zero) s.erase(0, 1);
+  }
+  return out;
+}
+
+std::string FixedDecimal(double value, int decimals, char separator) {
+  return FixedDecimalWithCount(value, decimals, separator).text;
+}
+
+std::string FixedBinary(double value, int decimals) {
+  char buf[kFixedRoom];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  return buf;
+}
+
+std::string ShortestNumber(double value, char separator) {
+  char buf[kFixedRoom];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  std::string s(buf, r.ptr);
+  if (separator != '.')
+    for (char& c : s)
+      if (c == '.') c = separator;
+  return s;
+}
+
+int ShortestDecimals(double value) {
+  if (!std::isfinite(value)) return 0;
+  char buf[kFixedRoom];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  const char* dot = std::find(buf, r.ptr, '.');
+  return dot == r.ptr ? 0 : static_cast<int>(r.ptr - dot - 1);
+}
+
+double RoundHalfAway(double v, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double x = std::fabs(v) * scale;
+  double whole = std::floor(x);
+  if (x - whole >= 0.5 - 1e-9 * std::max(1.0, x)) whole += 1;
+  return std::copysign(whole / scale, v);
+}
+
+double RoundHalfEven(double v, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::nearbyint(v * scale) / scale;
+}
+
+}  // namespace quinvo::number

@@ -1,0 +1,93 @@
+#include "platform/base/number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace quinvo::number {
+namespace {
+
+TEST(Number, FixedDecimalRoundsTheShortestFormHalfAway) {
+  struct Case {
+    double v;
+    int decimals;
+    std::string_view text;
+    int source_decimals;
+  } cases[] = {
+      {0, 2, "0.00", 0},
+      {0, 0, "0", 0},
+      {1234.5, 2, "1234.50", 1},
+      {2.675, 2, "2.68", 3},    // the binary value is 2.67499...; the typed one rounds up
+      {-2.675, 2, "-2.68", 3},  // half away from zero for negatives too
+      {0.125, 2, "0.13", 3},
+      {0.124999, 2, "0.12", 6},
+      {9.995, 2, "10.00", 3},  // carry into a new digit
+      {-9.995, 2, "-10.00", 3},
+      {999.5, 0, "1000", 1},
+      {-0.001, 2, "0.00", 3},  // rounds to zero: no sign
+      {-0.005, 2, "-0.01", 3},
+      {-0.0, 2, "0.00", 0},
+      {1e-7, 2, "0.00", 7},
+      {1e-7, 7, "0.0000001", 7},
+      {123.456, 10, "123.4560000000", 3},
+      {1e20, 2, "100000000000000000000.00", 0},
+      {1.5, -1, "2", 1},  // a negative count is no decimals
+      {std::numeric_limits<double>::quiet_NaN(), 2, "0.00", 0},
+      {std::numeric_limits<double>::infinity(), 1, "0.0", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FixedDecimal(c.v, c.decimals), c.text) << c.v << " / " << c.decimals;
+    FixedDecimalText t = FixedDecimalWithCount(c.v, c.decimals);
+    EXPECT_EQ(t.text, c.text) << c.v;
+    EXPECT_EQ(t.source_decimals, c.source_decimals) << c.v;
+    EXPECT_EQ(t.Exceeds(c.decimals), c.source_decimals > c.decimals) << c.v;
+    if (std::isfinite(c.v)) {
+      EXPECT_EQ(ShortestDecimals(c.v), c.source_decimals) << c.v;
+    }
+  }
+  EXPECT_EQ(FixedDecimal(3.5, 2, ','), "3,50");
+  EXPECT_EQ(FixedDecimal(9.995, 2, ','), "10,00");
+  EXPECT_EQ(FixedDecimal(-0.004, 2, ','), "0,00");
+}
+
+TEST(Number, ShortestNumberReadsBack) {
+  struct Case {
+    double v;
+    std::string_view point, comma;
+  } cases[] = {
+      {0, "0", "0"},         {1234.5, "1234.5", "1234,5"}, {-0.25, "-0.25", "-0,25"},
+      {0.1 + 0.2, "0.30000000000000004", "0,30000000000000004"},
+      {1e-7, "1e-07", "1e-07"}, {1e20, "1e+20", "1e+20"}, {3, "3", "3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShortestNumber(c.v), c.point) << c.v;
+    EXPECT_EQ(ShortestNumber(c.v, ','), c.comma) << c.v;
+  }
+}
+
+TEST(Number, Roundings) {
+  struct Case {
+    double v;
+    int decimals;
+    double away, even;
+  } cases[] = {
+      {1.005, 2, 1.01, 1.0},  // the typed half goes up; the binary value is below it
+      {2.5, 0, 3, 2},
+      {3.5, 0, 4, 4},
+      {-2.5, 0, -3, -2},
+      {-1.005, 2, -1.01, -1.0},
+      {10.456, 2, 10.46, 10.46},
+      {0.0, 2, 0.0, 0.0},
+      {1234.5678, 3, 1234.568, 1234.568},
+      {125, -1, 130, 120},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(RoundHalfAway(c.v, c.decimals), c.away) << c.v;
+    EXPECT_DOUBLE_EQ(RoundHalfEven(c.v, c.decimals), c.even) << c.v;
+  }
+  EXPECT_TRUE(std::signbit(RoundHalfAway(-0.001, 2)));  // a negative zero, which formats as "0"
+}
+
+}  // namespace
+}  // namespace quinvo::number

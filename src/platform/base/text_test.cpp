@@ -1,0 +1,97 @@
+#include "platform/base/text.h"
+
+#include <gtest/gtest.h>
+
+namespace quinvo::text {
+namespace {
+
+TEST(Text, TrimsByCharacterSet) {
+  struct Case {
+    std::string_view in, trim, space, blanks, left, right;
+  } cases[] = {
+      {"", "", "", "", "", ""},
+      {"   ", "", "", "", "", ""},
+      {"  a b  ", "a b", "a b", "a b", "a b  ", "  a b"},
+      {"\t\x01x\x1f\n", "x", "\x01x\x1f", "\t\x01x\x1f\n", "x\x1f\n", "\t\x01x"},
+      {" São Paulo ", "São Paulo", "São Paulo", "São Paulo", "São Paulo ", " São Paulo"},
+      // Bytes of a multibyte character are above 127: never trimmed.
+      {"\xC3\xA7", "\xC3\xA7", "\xC3\xA7", "\xC3\xA7", "\xC3\xA7", "\xC3\xA7"},
+      {"\v\f\r x \r\f\v", "x", "x", "\v\f\r x \r\f\v", "x \r\f\v", "\v\f\r x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Trim(c.in), c.trim) << c.in;
+    EXPECT_EQ(TrimView(c.in), c.trim) << c.in;
+    EXPECT_EQ(TrimSpace(c.in), c.space) << c.in;
+    EXPECT_EQ(TrimBlanks(c.in), c.blanks) << c.in;
+    EXPECT_EQ(TrimLeft(c.in), c.left) << c.in;
+    EXPECT_EQ(TrimRight(c.in), c.right) << c.in;
+  }
+  // A set holding NUL trims the NUL bytes too.
+  const std::string with_nul("\0 ab\0", 5);
+  EXPECT_EQ(Trim(with_nul, std::string_view(" \0", 2)), "ab");
+  EXPECT_EQ(TrimRightView("ab  ", " "), "ab");
+  EXPECT_EQ(TrimLeftView("\t ab", " \t"), "ab");
+  EXPECT_TRUE(IsBlank(""));
+  EXPECT_TRUE(IsBlank(" \t\r\n\x01"));
+  EXPECT_FALSE(IsBlank(" . "));
+}
+
+TEST(Text, CaseAndFilters) {
+  struct Case {
+    std::string_view in, upper, lower, digits, alnum, upper_alnum;
+    bool all_digits, all_alnum;
+  } cases[] = {
+      {"", "", "", "", "", "", false, false},
+      {"12.345.678/0001-90", "12.345.678/0001-90", "12.345.678/0001-90", "12345678000190", "12345678000190",
+       "12345678000190", false, false},
+      {"0042", "0042", "0042", "0042", "0042", "0042", true, true},
+      {"ab-Cd 9", "AB-CD 9", "ab-cd 9", "9", "abCd9", "ABCD9", false, false},
+      {"Açaí 1", "AçAí 1", "açaí 1", "1", "Aa1", "AA1", false, false},
+      {"x7Y", "X7Y", "x7y", "7", "x7Y", "X7Y", false, true},
+      {"١٢", "١٢", "١٢", "", "", "", false, false},  // Arabic-Indic digits are not 0-9
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UpperAscii(c.in), c.upper) << c.in;
+    EXPECT_EQ(LowerAscii(c.in), c.lower) << c.in;
+    EXPECT_EQ(OnlyDigits(c.in), c.digits) << c.in;
+    EXPECT_EQ(LettersAndDigits(c.in), c.alnum) << c.in;
+    EXPECT_EQ(UpperLettersAndDigits(c.in), c.upper_alnum) << c.in;
+    EXPECT_EQ(AllDigits(c.in), c.all_digits) << c.in;
+    EXPECT_EQ(AllLettersAndDigits(c.in), c.all_alnum) << c.in;
+  }
+}
+
+TEST(Text, PaddingCountsBytesAndFitCuts) {
+  EXPECT_EQ(PadLeft("42", 5), "00042");
+  EXPECT_EQ(PadLeft("123456", 3), "123456");
+  EXPECT_EQ(PadLeft("", 2, ' '), "  ");
+  EXPECT_EQ(PadRight("ab", 4), "ab  ");
+  EXPECT_EQ(PadRight("abcd", 2, '*'), "abcd");
+  EXPECT_EQ(PadLeft("é", 3), "0é");  // two bytes already
+  EXPECT_EQ(FitLeft("42", 4), "0042");
+  EXPECT_EQ(FitLeft("123456", 4), "1234");
+  EXPECT_EQ(FitLeft("", 0), "");
+}
+
+TEST(Text, ReplaceAndSplit) {
+  struct Case {
+    std::string_view in, from, to, out;
+  } cases[] = {
+      {"", "a", "b", ""},
+      {"aaa", "a", "aa", "aaaaaa"},  // replacements are not searched again
+      {"aaaa", "aa", "b", "bb"},
+      {"%TAG% em %TAG%", "%TAG%", "cUF", "cUF em cUF"},
+      {"abc", "", "x", "abc"},
+      {"ação", "ç", "c", "acão"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReplaceAll(c.in, c.from, c.to), c.out) << c.in;
+
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Split("", ';'), V{});
+  EXPECT_EQ(Split("a", ';'), V{"a"});
+  EXPECT_EQ(Split("a;;b;", ';'), (V{"a", "", "b", ""}));
+  EXPECT_EQ(Split(";", ';'), (V{"", ""}));
+}
+
+}  // namespace
+}  // namespace quinvo::text
