@@ -184,8 +184,16 @@ class Checker:
             lib = words[0]
             t = self.add_target(lib, folder, path, line, "library")
             self.module_of_folder.setdefault(folder, lib)
-            tests = self.add_target(lib + "_tests", folder, path, line, "test")
-            bench = self.add_target(lib + "_bench", folder, path, line, "test")
+            here = os.path.dirname(path)
+            names = os.listdir(here)
+            has_tests = "tests" in names or any(n.endswith("_test.cpp") for n in names)
+            has_bench = any(n.endswith("_bench.cpp") for n in names)
+            # Test-only links of the executables the folder has.
+            runners = []
+            if has_tests:
+                runners.append(self.add_target(lib + "_tests", folder, path, line, "test"))
+            if has_bench:
+                runners.append(self.add_target(lib + "_bench", folder, path, line, "test"))
             section = None
             for word, word_line in args[1:]:
                 if word in MODULE_KEYWORDS:
@@ -194,8 +202,8 @@ class Checker:
                 if section in ("DEPS", "PRIVATE_DEPS"):
                     t.links.append((word, path, word_line, True))
                 elif section in ("TEST_DEPS", "TEST_MAIN"):
-                    tests.links.append((word, path, word_line, False))
-                    bench.links.append((word, path, word_line, False))
+                    for runner in runners:
+                        runner.links.append((word, path, word_line, False))
         elif name in ("add_library", "add_executable") and words:
             kind = "library" if name == "add_library" else "program"
             self.add_target(words[0], folder, path, line, kind)
@@ -257,7 +265,8 @@ class Checker:
     @staticmethod
     def is_test_file(rel):
         base = os.path.basename(rel)
-        return ("/tests/" in "/" + rel) or base.endswith("_test.cpp") or base.endswith("_bench.cpp")
+        return (("/tests/" in "/" + rel) or ("/fuzz/" in "/" + rel) or
+                base.endswith(("_test.cpp", "_bench.cpp", "_fuzz.cpp")))
 
     def check_sources(self):
         include_graph = {}

@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
+# The layer order of src/ (cmake/layers.txt) before anything is built.
+/usr/bin/python3 "$root/scripts/check_layers.py" --root "$root"
 build="$root/build/test"
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINVO_SANITIZE=ON
 

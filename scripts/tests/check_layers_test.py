@@ -74,7 +74,7 @@ class LayerCheckTest(unittest.TestCase):
              {"src/low/a/CMakeLists.txt": "quinvo_module(low_a\n  DEPS mid_m)\n"},
              "src/low/a/CMakeLists.txt:2: low_a (layer low) links mid_m of the higher layer mid"),
             ("upward test link",
-             {"src/low/a/CMakeLists.txt": "quinvo_module(low_a TEST_DEPS data_d)\n"},
+             {"src/low/a/CMakeLists.txt": "quinvo_module(low_a TEST_DEPS data_d)\n", "src/low/a/tests/a_test.cpp": ""},
              "src/low/a/CMakeLists.txt:1: low_a_tests (layer low) links data_d of the higher layer data"),
             ("library cycle through links",
              {"src/low/a/CMakeLists.txt": "# a\nquinvo_module(low_a DEPS low_b)\n"},

@@ -9,7 +9,7 @@
 #include "dfe/base/exception.h"
 #include "dfe/base/key_text.h"
 #include "dfe/states/time_zone.h"
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 namespace quinvo::dfe {
 

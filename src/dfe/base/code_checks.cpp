@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dfe/base/key_text.h"
-#include "dfe/validators/calc_digito.h"
-#include "dfe/validators/validador.h"
+#include "dfe/validators/check_digit.h"
+#include "dfe/validators/validator.h"
 
 namespace quinvo::dfe {
 

@@ -4,7 +4,7 @@
 
 #include "dfe/services/elemento_xml.h"
 #include "dfe/text/win1252.h"
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 namespace quinvo::dfe {
 

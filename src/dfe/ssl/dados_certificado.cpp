@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "dfe/text/texto_fiscal.h"
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 namespace quinvo::dfe {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dfe/validators/text_util.h"
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 namespace quinvo::dfe::FiscValidador {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dfe/validators/text_util.h"
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 namespace quinvo::dfe {
 

@@ -8,7 +8,7 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/text/win1252.h"
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 #include "dfe/xml/fisc_campo.h"
 
 namespace quinvo::dfe {

@@ -123,11 +123,6 @@ std::string TFiscNFe::NomeServicoToNomeSchema(const std::string& NomeServico) {
   return ok ? SchemaNFeToStr(LayOutToSchema(l)) : std::string();
 }
 
-bool TFiscNFe::EhAutorizacao(TVersaoDF AVersao, TModeloDF AModelo, int AUFCodigo) {
-  if (AVersao < TVersaoDF::ve310) return false;
-  return !(AVersao == TVersaoDF::ve310 && AModelo == TModeloDF::moNFCe && AUFCodigo == 13);
-}
-
 TSchemaNFe TFiscNFe::IdentificaSchema(const std::string& AXML) {
   if (AXML.find("<infNFe") != std::string::npos) return TSchemaNFe::schNfe;
   if (AXML.find("<infCanc") != std::string::npos) return TSchemaNFe::schcancNFe;

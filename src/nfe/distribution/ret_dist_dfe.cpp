@@ -15,7 +15,7 @@
 #include "dfe/text/data_hora.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
-#include "dfe/xml/fisc_xml_filhos.h"
+#include "dfe/xml/fisc_xml_children.h"
 #include "nfe/codes/conversao.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/atomic_file.h"

@@ -25,22 +25,22 @@ std::string SemDeclaracaoXml(std::string x) {
   return x;
 }
 
-std::unique_ptr<TWebServices> CriarWebServices(TFiscNFe& AOwner) { return std::make_unique<TWebServices>(AOwner); }
+std::unique_ptr<TWebServices> CriarWebServices(IFiscNFe& AOwner) { return std::make_unique<TWebServices>(AOwner); }
 
 // ---- base ----
 
-TNFeWebService::TNFeWebService(TFiscNFe& AOwner)
-    : TDFeWebService(AOwner), FOwner(AOwner), FPConfiguracoesNFe(AOwner.Configuracoes()) {}
+TNFeWebService::TNFeWebService(IFiscNFe& AOwner)
+    : TDFeWebService(AOwner.DFe()), FOwner(AOwner), FPConfiguracoesNFe(AOwner.Configuracoes()) {}
 
 void TNFeWebService::Clear() {
   TDFeWebService::Clear();
   Status = TStatusFiscNFe::stIdle;
-  FOwner.SSL().UseCertificateHTTP = true;
+  FOwner.DFe().SSL().UseCertificateHTTP = true;
 }
 
 void TNFeWebService::InicializarServico() {
   TDFeWebService::InicializarServico();
-  FOldSSLType = FOwner.SSL().SSLType;
+  FOldSSLType = FOwner.DFe().SSL().SSLType;
   FOldHeaderElement = HeaderElement;
   if (FPConfiguracoesNFe.Geral().VersaoDF > TVersaoDF::ve310) HeaderElement.clear();
   FOwner.SetStatus(Status);
@@ -58,7 +58,7 @@ void TNFeWebService::DefinirURL() {
 
 void TNFeWebService::FinalizarServico() {
   TDFeWebService::FinalizarServico();
-  FOwner.SSL().SSLType = FOldSSLType;
+  FOwner.DFe().SSL().SSLType = FOldSSLType;
   if (!FOldHeaderElement.empty()) HeaderElement = FOldHeaderElement;
   FOwner.SetStatus(TStatusFiscNFe::stIdle);
 }
@@ -208,7 +208,7 @@ std::string TNFeStatusServico::GerarMsgErro(const std::exception&) {
 
 // ---- set ----
 
-TWebServices::TWebServices(TFiscNFe& AOwner)
+TWebServices::TWebServices(IFiscNFe& AOwner)
     : FiscNFe(AOwner),
       StatusServico(AOwner),
       Enviar(AOwner, AOwner.NotasFiscais()),
@@ -227,10 +227,10 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
   Enviar.Lote = ALote;
   Enviar.Sincrono = ASincrono;
   Enviar.Zipado = AZipado;
-  if (!Enviar.Executar()) FiscNFe.GerarException(Enviar.Msg);
+  if (!Enviar.Executar()) FiscNFe.DFe().GerarException(Enviar.Msg);
   if (Enviar.Sincrono && (Enviar.Recibo.empty() || Enviar.cStat != 103)) return true;
   Retorno.Recibo = Enviar.Recibo;
-  if (!Retorno.Executar()) FiscNFe.GerarException(Retorno.Msg);
+  if (!Retorno.Executar()) FiscNFe.DFe().GerarException(Retorno.Msg);
   return true;
 }
 
@@ -247,7 +247,7 @@ void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJusti
   Inutilizacao.NumeroInicial = NumeroInicial;
   Inutilizacao.NumeroFinal = NumeroFinal;
   Inutilizacao.SetJustificativa(AJustificativa);
-  if (!Inutilizacao.Executar()) FiscNFe.GerarException(Inutilizacao.Msg);
+  if (!Inutilizacao.Executar()) FiscNFe.DFe().GerarException(Inutilizacao.Msg);
 }
 
 }  // namespace quinvo::nfe

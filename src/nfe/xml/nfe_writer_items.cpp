@@ -3,7 +3,7 @@
 #include "dfe/base/code_checks.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/text/texto_fiscal.h"
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 #include "nfe/codes/conversao.h"
 #include "nfe/xml/escrita.h"
 #include "nfe/xml/nfe_writer.h"

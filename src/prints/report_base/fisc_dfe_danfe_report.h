@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dfe/codes/conversao.h"
-#include "nfe/component/danfe_link.h"
+#include "nfe/documents/danfe_link.h"
 #include "nfe/component/fisc_nfe.h"
 #include "prints/report_base/fisc_dfe_report.h"
 

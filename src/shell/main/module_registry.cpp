@@ -1,7 +1,5 @@
 #include "shell/main/module_registry.h"
 
-#include <map>
-
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 
@@ -9,27 +7,8 @@ namespace quinvo::shell {
 
 using namespace quinvo::ui;
 
-namespace {
-
-std::map<std::string, FabricaModulo, std::less<>>& Registro() {
-  static std::map<std::string, FabricaModulo, std::less<>> r;
-  return r;
-}
-
-}  // namespace
-
-void RegistraModulo(std::string classe, FabricaModulo fabrica) { Registro()[std::move(classe)] = std::move(fabrica); }
-
-void RemoveRegistroModulo(std::string_view classe) {
-  auto it = Registro().find(classe);
-  if (it != Registro().end()) Registro().erase(it);
-}
-
-bool ModuloRegistrado(std::string_view classe) { return Registro().find(classe) != Registro().end(); }
-
 TForm* CriaModulo(std::string_view classe, const std::string& legenda, TComponent* owner) {
-  auto it = Registro().find(classe);
-  if (it != Registro().end() && it->second) return it->second(owner);
+  if (FabricaModulo fabrica = core::FabricaDoModulo(classe)) return fabrica(owner);
   return new TModuloIndisponivelForm1(owner, legenda);
 }
 

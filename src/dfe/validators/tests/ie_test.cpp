@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 namespace quinvo::dfe {
 namespace {
