@@ -1,12 +1,14 @@
 # quinvo_module(<name>
-#   [DEPS libs...]          public link dependencies of the library
+#   [DEPS libs...]          public link dependencies of the library (its headers include theirs)
+#   [PRIVATE_DEPS libs...]  link dependencies only its sources use
 #   [TEST_DEPS libs...]     extra link dependencies of the test executable
 #   [TEST_MAIN target]      library providing main() for the tests (default: gtest_main)
 #   [TEST_ENV VAR=value...] environment of every test of the module
 #   [LABELS labels...]      CTest labels (the module name is always one)
 #   [EXTRA_SOURCES files...])
 #
-# Sources are the *.cpp files of the folder; files named *_test.cpp and the
+# Sources are the *.cpp files of the folder and of its forms/ and data/
+# sub-folders (the layout of a feature folder); files named *_test.cpp and the
 # folder tests/ build the module's test executable <name>_tests; files named
 # *_bench.cpp build <name>_bench with Google Benchmark.
 # Folder of the published schema sets the tests read: beside the checkout,
@@ -14,9 +16,9 @@
 set(QUINVO_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" CACHE PATH "Folder of the published schema sets")
 
 function(quinvo_module name)
-  cmake_parse_arguments(M "" "TEST_MAIN" "DEPS;TEST_DEPS;TEST_ENV;LABELS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "TEST_MAIN" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_ENV;LABELS;EXTRA_SOURCES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
-  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/forms/*.cpp ${dir}/data/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/tests/*.cpp)
   file(GLOB benches CONFIGURE_DEPENDS ${dir}/*_bench.cpp)
   if(tests)
@@ -29,11 +31,11 @@ function(quinvo_module name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
+    target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
+    target_link_libraries(${name} INTERFACE ${M_DEPS} ${M_PRIVATE_DEPS})
   endif()
 
   if(tests AND QUINVO_BUILD_TESTS)
@@ -59,4 +61,16 @@ function(quinvo_module name)
     add_executable(${name}_bench ${benches})
     target_link_libraries(${name}_bench PRIVATE ${name} ${M_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
   endif()
+endfunction()
+
+# quinvo_link_whole(<program> libs...)
+#
+# Links every object of the libraries into the program, so that the forms
+# that register themselves (core/forms/module_registry.h) are all there even
+# when no code names them.
+function(quinvo_link_whole program)
+  foreach(lib IN LISTS ARGN)
+    target_link_options(${program} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    add_dependencies(${program} ${lib})
+  endforeach()
 endfunction()

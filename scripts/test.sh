@@ -12,6 +12,8 @@ else
   echo "Schema sets not found in $QUINVO_SCHEMAS: the tests that need them are skipped (set QUINVO_SCHEMAS to their folder)."
 fi
 "$root/scripts/install-deps.sh" --test
+# The layer order of src/ (cmake/layers.txt) before anything is built.
+/usr/bin/python3 "$root/scripts/check_layers.py" --root "$root"
 build="$root/build/test"
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINVO_SANITIZE=ON
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 
@@ -14,6 +15,12 @@ namespace quinvo::core {
 using namespace quinvo::ui;
 
 std::string VersaoDoPrograma() { return QUINVO_VERSION; }
+
+namespace {
+
+const ModuleRegistration kRegistro{"TSobreForm1", [](TComponent* owner) { return new TSobreForm1(owner); }};
+
+}  // namespace
 
 TSobreForm1::TSobreForm1(TComponent* owner) : TForm(owner, "SobreForm1", "Sobre o QUINV") {
   SetGlobal(SobreForm1);

@@ -1,12 +1,14 @@
 // Products of received NF-e documents refilled from the stored XML, once,
 // when ManifestacaoProd gets its company column.
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/upgrades/catalog.h"
 #include "core/upgrades/step_tools.h"
 #include "core/upgrades/steps_internal.h"
-#include "nfe/xml/nfe_reader.h"
+#include "core/upgrades/upgrade_steps.h"
 
 namespace quinvo::upgrades {
 
@@ -28,6 +30,11 @@ std::string Prefix(const std::string& s, size_t n) {
   return s.substr(0, std::min(i, s.size()));
 }
 
+NFeProductReader& Reader() {
+  static NFeProductReader reader;
+  return reader;
+}
+
 bool ReloadPending(db::Connection& conn) {
   for (const auto& t : TiposColunas(conn, "ManifestacaoProd"))
     if (t.nome == "CODEMPRESA") return t.descricao == kRecargaPendente;
@@ -35,6 +42,8 @@ bool ReloadPending(db::Connection& conn) {
 }
 
 }  // namespace
+
+void SetNFeProductReader(NFeProductReader reader) { Reader() = std::move(reader); }
 
 void RecarregaProdutosManifestacao(Ctx& c) {
   Reabre(c);
@@ -61,6 +70,8 @@ void RecarregaProdutosManifestacao(Ctx& c) {
     }
   }
 
+  // Stops the upgrade with the reload still pending, rather than dropping it.
+  if (!docs.empty() && !Reader()) throw std::logic_error("Leitor de NF-e não definido para a recarga de produtos");
   int total = static_cast<int>(docs.size());
   if (c.progresso) {
     c.progresso->DefineSecundaria(true, 0, total);
@@ -76,17 +87,13 @@ void RecarregaProdutosManifestacao(Ctx& c) {
   int n = 0;
   for (const Doc& d : docs) {
     try {
-      nfe::TNFe doc;
-      nfe::TNFeXmlReader reader(&doc);
-      reader.SetArquivo(d.xml);
-      reader.LerXml();
+      const std::vector<ReceivedProduct> items = Reader()(d.xml);
       // One document's rows go in together or not at all.
       conn.StartTransaction();
       try {
-        for (int i = 0; i < doc.Det.Count(); ++i) {
-          const auto& item = doc.Det[i];
-          std::string cprod = Prefix(item.Prod.cProd, 30), xprod = Prefix(item.Prod.xProd, 240);
-          double qcom = item.Prod.qCom, vuncom = item.Prod.vUnCom;
+        for (const ReceivedProduct& item : items) {
+          std::string cprod = Prefix(item.cProd, 30), xprod = Prefix(item.xProd, 240);
+          double qcom = item.qCom, vuncom = item.vUnCom;
           find->Bind(0, d.id_dfe);
           find->Bind(1, cprod);
           find->Bind(2, xprod);
@@ -109,11 +116,11 @@ void RecarregaProdutosManifestacao(Ctx& c) {
                                    xprod,
                                    qcom,
                                    vuncom,
-                                   static_cast<double>(item.Prod.vProd),
-                                   static_cast<double>(item.Imposto.ICMSUFDest.vICMSUFDest),
-                                   static_cast<double>(item.Imposto.ICMSUFDest.vFCPUFDest),
-                                   static_cast<double>(item.Imposto.IPI.vIPI),
-                                   static_cast<double>(item.Imposto.IPI.pIPI)};
+                                   item.vProd,
+                                   item.vICMSUFDest,
+                                   item.vFCPUFDest,
+                                   item.vIPI,
+                                   item.pIPI};
           for (size_t k = 0; k < v.size(); ++k) insert->Bind(static_cast<int>(k), v[k]);
           insert->Execute();
         }

@@ -3,6 +3,7 @@
 // tables and columns, and the fixed sequence of 67 column upgrades and data
 // fix-ups (key rebuilds and the reload of products from stored NF-e XML
 // included).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,18 @@ void RemoveColunasObsoletas(schema::ContextoAtualizacao& c);
 // CadProdutos_float_TO_int when it is missing.
 void CriaTriggerQtdeInteira(schema::ContextoAtualizacao& c);
 void CriaTriggerQtdeInteira(db::Connection& conn);
+
+// One product line of a received NF-e, as the reload of ManifestacaoProd
+// stores it.
+struct ReceivedProduct {
+  std::string cProd, xProd;
+  double qCom = 0, vUnCom = 0, vProd = 0;
+  double vICMSUFDest = 0, vFCPUFDest = 0, vIPI = 0, pIPI = 0;
+};
+
+// Reads the product lines of one stored NF-e XML; throws on a damaged
+// document. The data core knows no NF-e reader: the program sets it.
+using NFeProductReader = std::function<std::vector<ReceivedProduct>(const std::string& xml)>;
+void SetNFeProductReader(NFeProductReader reader);
 
 }  // namespace quinvo::upgrades

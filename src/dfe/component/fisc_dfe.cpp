@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "dfe/dsig/xml_sign_libxml2.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/text/win1252.h"
 #include "platform/base/number.h"
@@ -27,10 +28,16 @@ bool SameText(const std::string& a, const std::string& b) { return Lower(a) == L
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// The facade of a component signs through the libxml2 driver.
+std::unique_ptr<TDFeSSL> NewFacade() {
+  RegisterLibXml2Signer();
+  return std::make_unique<TDFeSSL>();
+}
+
 }  // namespace
 
 TFiscDFe::TFiscDFe(TComponent* AOwner, TConfiguracoesFactory factory)
-    : TComponent(AOwner), FSSL(std::make_unique<TDFeSSL>()) {
+    : TComponent(AOwner), FSSL(NewFacade()) {
   FConfiguracoes = factory ? factory(this) : std::make_unique<TConfiguracoes>(this);
   TConfiguracoes& c = *FConfiguracoes;
   FSSL->SetURLPFX(c.Certificados().URLPFX());
@@ -337,7 +344,7 @@ TDateTime DataHoraAtualDoFusoDFe(TFiscDFe& ADFe) {
   TDateTime agora = NowLocal();
   TWebServicesConf& ws = ADFe.Configuracoes().WebServices();
   if (ws.TimeZoneConf.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema) return agora;
-  FiscUtil::DateTime::TimeZoneConfGlobal().Assign(ws.TimeZoneConf);
+  FiscUtil::DateTime::TimeZoneConfGlobal() = ws.TimeZoneConf;
   return FiscUtil::DateTime::DataHoraDoFusoUF(ws.UF(), agora);
 }
 

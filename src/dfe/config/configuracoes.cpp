@@ -278,7 +278,7 @@ void TWebServicesConf::Assign(const TWebServicesConf& d) {
   SetTimeOutPorThread(d.TimeOutPorThread());
   SetArquivoCA(d.ArquivoCA());
   Params.SetText(d.Params.Text());
-  TimeZoneConf.Assign(d.TimeZoneConf);
+  TimeZoneConf = d.TimeZoneConf;
 }
 
 void TWebServicesConf::GravarIni(TMemIniFile& ini) const {

@@ -20,8 +20,10 @@
 
 namespace quinvo::dfe {
 
-std::unique_ptr<TDFeSSLXmlSignClass> CriarXmlSignLibXml2(TDFeSSL* ADFeSSL) {
-  return std::make_unique<TDFeSSLXmlSignLibXml2>(ADFeSSL);
+void RegisterLibXml2Signer() {
+  RegisterXmlSignDriver(xsLibXml2, [](TDFeSSL* ADFeSSL) -> std::unique_ptr<TDFeSSLXmlSignClass> {
+    return std::make_unique<TDFeSSLXmlSignLibXml2>(ADFeSSL);
+  });
 }
 
 namespace {

@@ -28,4 +28,8 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   bool FLibXml2Inicializada = false;
 };
 
+// Registers this driver as the facade's xsLibXml2 one; call it before a
+// facade selects xsLibXml2 (safe to call again).
+void RegisterLibXml2Signer();
+
 }  // namespace quinvo::dfe

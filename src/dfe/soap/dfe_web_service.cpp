@@ -249,7 +249,7 @@ void TDFeWebService::ConfigurarOpcoesXmlWriter(TFiscXmlWriterOptions& o) {
   o.RetirarEspacos = g.RetirarEspacos;
   o.IdentarXML = g.IdentarXML;
   o.QuebraLinha = FPConfiguracoes.WebServices().QuebradeLinha;
-  FiscUtil::DateTime::TimeZoneConfGlobal().Assign(FPConfiguracoes.WebServices().TimeZoneConf);
+  FiscUtil::DateTime::TimeZoneConfGlobal() = FPConfiguracoes.WebServices().TimeZoneConf;
 }
 
 bool TDFeWebService::Executar() {

@@ -126,7 +126,12 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib v) {
       throw EFiscDFeException(
           "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação {$DEFINE "
           "DFE_SEM_MSXML}");
-    case xsLibXml2: FSSLXmlSignClass = CriarXmlSignLibXml2(this); break;
+    case xsLibXml2: {
+      TXmlSignFactory factory = XmlSignDriver(v);
+      if (!factory) throw EFiscDFeException("Suporte a \"xsLibXml2\" não registrado (RegisterLibXml2Signer)");
+      FSSLXmlSignClass = factory(this);
+      break;
+    }
     default: FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(this); break;
   }
   FSSLXmlSignLib = v;

@@ -1,12 +1,26 @@
 #include "dfe/ssl/xml_sign_class.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 #include "dfe/base/exception.h"
 #include "platform/base/text.h"
 
 namespace quinvo::dfe {
+
+namespace {
+
+std::atomic<TXmlSignFactory>& Slot(TSSLXmlSignLib ALib) {
+  static std::atomic<TXmlSignFactory> slots[xsLibXml2 + 1] = {};
+  return slots[ALib];
+}
+
+}  // namespace
+
+void RegisterXmlSignDriver(TSSLXmlSignLib ALib, TXmlSignFactory AFactory) { Slot(ALib).store(AFactory); }
+
+TXmlSignFactory XmlSignDriver(TSSLXmlSignLib ALib) { return Slot(ALib).load(); }
 
 std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&,
                                          const std::string&, const std::string&, const std::string&,

@@ -1,6 +1,8 @@
 #pragma once
-// XML-signature drivers of the facade: the abstract one. The libxml2 driver
-// lives in dfe/dsig.
+// XML-signature drivers of the facade: the abstract one, and the table of
+// the drivers' factories. The libxml2 driver lives in dfe/dsig, which builds
+// on this module: it registers its factory (RegisterLibXml2Signer) and the
+// facade creates it from the table.
 #include <memory>
 #include <string>
 
@@ -33,7 +35,11 @@ class TDFeSSLXmlSignClass {
   TDFeSSL* FpDFeSSL;
 };
 
-// Defined by the libxml2 driver's module.
-std::unique_ptr<TDFeSSLXmlSignClass> CriarXmlSignLibXml2(TDFeSSL* ADFeSSL);
+// Creates the driver of one signing library over a facade.
+using TXmlSignFactory = std::unique_ptr<TDFeSSLXmlSignClass> (*)(TDFeSSL* ADFeSSL);
+// Sets (or, with null, clears) the factory of a library; SetSSLXmlSignLib
+// refuses a library without one.
+void RegisterXmlSignDriver(TSSLXmlSignLib ALib, TXmlSignFactory AFactory);
+TXmlSignFactory XmlSignDriver(TSSLXmlSignLib ALib);
 
 }  // namespace quinvo::dfe

@@ -46,11 +46,6 @@ bool NaLista(const char* lista, std::string_view uf) {
 
 }  // namespace
 
-void TTimeZoneConf::Assign(const TTimeZoneConf& Source) {
-  FModoDeteccao = Source.FModoDeteccao;
-  FTimeZoneStr = Source.FTimeZoneStr;
-}
-
 void TTimeZoneConf::SetModoDeteccao(TTimeZoneModoDeteccao value) {
   if (value == FModoDeteccao) return;
   FModoDeteccao = value;

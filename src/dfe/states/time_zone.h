@@ -18,9 +18,6 @@ class TTimeZoneConf {
   TTimeZoneConf() = default;
   virtual ~TTimeZoneConf() = default;
 
-  // Copies both fields as they are.
-  void Assign(const TTimeZoneConf& Source);
-
   TTimeZoneModoDeteccao ModoDeteccao() const { return FModoDeteccao; }
   // Leaving tzManual empties TimeZoneStr; entering it with an empty text
   // takes the machine's offset.

@@ -191,7 +191,7 @@ void TGerador::wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, b
   if (!ValidarCPFFisc(numero).empty()) wAlerta(ID, "CPF", "CPF", "Conteúdo inválido");
 }
 
-bool TGerador::SalvarArquivo(const std::string& CaminhoArquivo, TpcnFormatoGravacao FormatoGravacao) {
+bool TGerador::SalvarArquivo(const std::string& CaminhoArquivo, TFiscFormatoGravacao FormatoGravacao) {
   GravarAtomico(CaminhoArquivo, (FormatoGravacao == fgXML ? FArquivoFormatoXML : FArquivoFormatoTXT) + "\r\n");
   return true;
 }

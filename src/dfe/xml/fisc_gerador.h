@@ -13,7 +13,7 @@
 
 namespace quinvo::dfe {
 
-enum TpcnFormatoGravacao : uint8_t { fgXML, fgTXT };
+enum TFiscFormatoGravacao : uint8_t { fgXML, fgTXT };
 
 class TGeradorOpcoes {
  public:
@@ -49,7 +49,7 @@ class TGerador {
   void wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao, std::string_view Alerta);
   void wTexto(std::string_view Texto) { FArquivoFormatoXML += Texto; }
   // The XML (or TXT) text and a line break, replacing the file atomically.
-  bool SalvarArquivo(const std::string& CaminhoArquivo, TpcnFormatoGravacao FormatoGravacao = fgXML);
+  bool SalvarArquivo(const std::string& CaminhoArquivo, TFiscFormatoGravacao FormatoGravacao = fgXML);
 
   void gtNivel(std::string_view ID);
   // TXT rendition: nothing fills LayoutArquivoTXT, so it stays empty.

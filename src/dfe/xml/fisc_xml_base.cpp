@@ -14,7 +14,6 @@ using texto::Substituir;
 
 void TSignature::Clear() { *this = TSignature(); }
 
-void TSignature::Assign(const TSignature& source) { *this = source; }
 
 std::string TSignature::GerarXML() const {
   std::string s;

@@ -24,7 +24,6 @@ class TSignature {
   std::string IdSignatureValue;  // inside the SignatureValue start tag, same convention
 
   void Clear();
-  void Assign(const TSignature& source);
   // The Signature element as text, no blanks between the parts, no escaping.
   std::string GerarXML() const;
 };

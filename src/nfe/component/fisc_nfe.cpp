@@ -8,7 +8,6 @@
 #include "dfe/states/date_time.h"
 #include "nfe/codes/conversions.h"
 #include "dfe/states/uf_codes.h"
-#include "nfe/codes/conversao.h"
 #include "nfe/qrcode/qrcode.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/number.h"
@@ -123,11 +122,6 @@ std::string TFiscNFe::NomeServicoToNomeSchema(const std::string& NomeServico) {
   bool ok = false;
   TLayOut l = ServicoToLayOut(ok, NomeServico);
   return ok ? SchemaNFeToStr(LayOutToSchema(l)) : std::string();
-}
-
-bool TFiscNFe::EhAutorizacao(TVersaoDF AVersao, TModeloDF AModelo, int AUFCodigo) {
-  if (AVersao < TVersaoDF::ve310) return false;
-  return !(AVersao == TVersaoDF::ve310 && AModelo == TModeloDF::moNFCe && AUFCodigo == 13);
 }
 
 TSchemaNFe TFiscNFe::IdentificaSchema(const std::string& AXML) {

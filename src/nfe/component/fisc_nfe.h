@@ -7,16 +7,14 @@
 #include <string>
 
 #include "dfe/component/fisc_dfe.h"
-#include "nfe/component/configuracoes_nfe.h"
-#include "nfe/component/danfe_link.h"
-#include "nfe/component/inut_dfe.h"
-#include "nfe/component/notas_fiscais.h"
+#include "nfe/documents/configuracoes_nfe.h"
+#include "nfe/documents/danfe_link.h"
+#include "nfe/documents/fisc_nfe_owner.h"
+#include "nfe/documents/inut_dfe.h"
+#include "nfe/documents/notas_fiscais.h"
 #include "nfe/events/evento_nfe.h"
 
 namespace quinvo::nfe {
-
-// One NF-e error type for the fiscal layer and the component.
-using EFiscNFeException = dfe::EFiscNFeException;
 
 class TWebServices;
 
@@ -25,26 +23,27 @@ class TCartaCorrecao {
   TEventoNFe CCe;
 };
 
-inline constexpr const char* kNFeNameSpace = "http://www.portalfiscal.inf.br/nfe";
-
-class TFiscNFe : public dfe::TFiscDFe {
+class TFiscNFe : public dfe::TFiscDFe, public IFiscNFe {
  public:
   explicit TFiscNFe(TComponent* AOwner = nullptr);
   ~TFiscNFe() override;
 
-  TConfiguracoesNFe& Configuracoes() { return static_cast<TConfiguracoesNFe&>(dfe::TFiscDFe::Configuracoes()); }
-  TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
+  dfe::TFiscDFe& DFe() override { return *this; }
+  TConfiguracoesNFe& Configuracoes() override {
+    return static_cast<TConfiguracoesNFe&>(dfe::TFiscDFe::Configuracoes());
+  }
+  TNotasFiscais& NotasFiscais() override { return *FNotasFiscais; }
   TCartaCorrecao& CartaCorrecao() { return *FCartaCorrecao; }
-  TEventoNFe& EventoNFe() { return *FEventoNFe; }
-  TinutDFe& InutNFe() { return *FInutNFe; }
+  TEventoNFe& EventoNFe() override { return *FEventoNFe; }
+  TinutDFe& InutNFe() override { return *FInutNFe; }
   TWebServices& WebServices() { return *FWebServices; }
   TStatusFiscNFe Status() const { return FStatus; }
-  void SetStatus(TStatusFiscNFe s);
+  void SetStatus(TStatusFiscNFe s) override;
 
   // Linked DANFE printer (not owned). Linking is kept both ways: the
   // printer points back to this component; the link is dropped when the
   // printer is destroyed.
-  IFiscNFeDANFe* DANFE() const { return FDANFE; }
+  IFiscNFeDANFe* DANFE() const override { return FDANFE; }
   void SetDANFE(IFiscNFeDANFe* Value);
 
   // Prints of the events of EventoNFe and of the voiding InutNFe.
@@ -87,24 +86,22 @@ class TFiscNFe : public dfe::TFiscDFe {
     return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", "", AchNFe);
   }
 
-  static bool CstatConfirmada(int AValue) { return AValue == 100 || AValue == 120 || AValue == 150; }
-  static bool CstatProcessado(int AValue) { return CstatConfirmada(AValue); }
-  static bool CstatCancelada(int AValue) { return AValue == 101 || AValue == 135 || AValue == 151 || AValue == 155; }
-  static bool EhAutorizacao(TVersaoDF AVersao, TModeloDF AModelo, int AUFCodigo);
+  // CstatConfirmada, CstatProcessado, CstatCancelada and EhAutorizacao come
+  // from IFiscNFe.
   static TSchemaNFe IdentificaSchema(const std::string& AXML);
 
-  std::string GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
-  std::string GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
-  std::string LerVersaoDeParams(TLayOut LayOutServico);
+  std::string GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico) override;
+  std::string GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico) override;
+  std::string LerVersaoDeParams(TLayOut LayOutServico) override;
   using dfe::TFiscDFe::LerVersaoDeParams;
   void LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::string& URL, std::string& Servico,
-                          std::string& SoapAction);
+                          std::string& SoapAction) override;
   using dfe::TFiscDFe::LerServicoDeParams;
 
   // NFC-e QR code, consultation URL and contingency data key.
   TVersaoQrCode AjustarVersaoQRCode(TVersaoQrCode AVersaoQRCode, TVersaoDF AVersaoXML);
-  std::string GetURLConsultaNFCe(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, double Versao);
-  std::string GetURLQRCode(const TNFe& FNFe);
+  std::string GetURLConsultaNFCe(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, double Versao) override;
+  std::string GetURLQRCode(const TNFe& FNFe) override;
   // Versions 1 and 2 from loose values (the NFC-e section of the services table).
   std::string GetURLQRCode(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
                            const std::string& Destinatario, TDateTime DataHoraEmissao, double ValorTotalNF,
@@ -126,9 +123,5 @@ class TFiscNFe : public dfe::TFiscDFe {
   TComponent* FDANFEComponente = nullptr;  // the same object, for the removal notice
   int FFreeNoticeDANFE = 0;
 };
-
-// Builds the service set of a component (the services module).
-std::unique_ptr<TWebServices> CriarWebServices(TFiscNFe& AOwner);
-void LiberarWebServices(TWebServices* w);
 
 }  // namespace quinvo::nfe

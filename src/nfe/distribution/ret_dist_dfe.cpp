@@ -16,7 +16,7 @@
 #include "dfe/text/data_hora.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
-#include "dfe/xml/fisc_xml_filhos.h"
+#include "dfe/xml/fisc_xml_children.h"
 #include "nfe/codes/conversions.h"
 #include "platform/base/text.h"
 #include "platform/crypto/encoding.h"

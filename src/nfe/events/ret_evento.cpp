@@ -1,7 +1,7 @@
 #include "nfe/events/ret_evento.h"
 
 #include "dfe/xml/fisc_xml_document.h"
-#include "dfe/xml/fisc_xml_filhos.h"
+#include "dfe/xml/fisc_xml_children.h"
 #include "nfe/codes/conversions.h"
 
 namespace quinvo::nfe {

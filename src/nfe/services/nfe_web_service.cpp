@@ -7,7 +7,7 @@
 #include "dfe/states/uf_codes.h"
 #include "nfe/codes/conversions.h"
 #include "dfe/text/data_hora.h"
-#include "dfe/xml/fisc_xml_filhos.h"
+#include "dfe/xml/fisc_xml_children.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -34,22 +34,22 @@ unsigned WaitFromAverageTime(int tMed) {
   return static_cast<unsigned>(std::min(tMed, kMaxAnswerWaitSeconds)) * 1000u;
 }
 
-std::unique_ptr<TWebServices> CriarWebServices(TFiscNFe& AOwner) { return std::make_unique<TWebServices>(AOwner); }
+std::unique_ptr<TWebServices> CriarWebServices(IFiscNFe& AOwner) { return std::make_unique<TWebServices>(AOwner); }
 
 // ---- base ----
 
-TNFeWebService::TNFeWebService(TFiscNFe& AOwner)
-    : TDFeWebService(AOwner), FOwner(AOwner), FPConfiguracoesNFe(AOwner.Configuracoes()) {}
+TNFeWebService::TNFeWebService(IFiscNFe& AOwner)
+    : TDFeWebService(AOwner.DFe()), FOwner(AOwner), FPConfiguracoesNFe(AOwner.Configuracoes()) {}
 
 void TNFeWebService::Clear() {
   TDFeWebService::Clear();
   Status = TStatusFiscNFe::stIdle;
-  FOwner.SSL().UseCertificateHTTP = true;
+  FOwner.DFe().SSL().UseCertificateHTTP = true;
 }
 
 void TNFeWebService::InicializarServico() {
   TDFeWebService::InicializarServico();
-  FOldSSLType = FOwner.SSL().SSLType;
+  FOldSSLType = FOwner.DFe().SSL().SSLType;
   FOldHeaderElement = HeaderElement;
   if (FPConfiguracoesNFe.Geral().VersaoDF > TVersaoDF::ve310) HeaderElement.clear();
   FOwner.SetStatus(Status);
@@ -67,7 +67,7 @@ void TNFeWebService::DefinirURL() {
 
 void TNFeWebService::FinalizarServico() {
   TDFeWebService::FinalizarServico();
-  FOwner.SSL().SSLType = FOldSSLType;
+  FOwner.DFe().SSL().SSLType = FOldSSLType;
   if (!FOldHeaderElement.empty()) HeaderElement = FOldHeaderElement;
   FOwner.SetStatus(TStatusFiscNFe::stIdle);
 }
@@ -219,7 +219,7 @@ std::string TNFeStatusServico::GerarMsgErro(const std::exception&) {
 
 // ---- set ----
 
-TWebServices::TWebServices(TFiscNFe& AOwner)
+TWebServices::TWebServices(IFiscNFe& AOwner)
     : FiscNFe(AOwner),
       StatusServico(AOwner),
       Enviar(AOwner, AOwner.NotasFiscais()),
@@ -238,10 +238,10 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
   Enviar.Lote = ALote;
   Enviar.Sincrono = ASincrono;
   Enviar.Zipado = AZipado;
-  if (!Enviar.Executar()) FiscNFe.GerarException(Enviar.Msg);
+  if (!Enviar.Executar()) FiscNFe.DFe().GerarException(Enviar.Msg);
   if (Enviar.Sincrono && (Enviar.Recibo.empty() || Enviar.cStat != 103)) return true;
   Retorno.Recibo = Enviar.Recibo;
-  if (!Retorno.Executar()) FiscNFe.GerarException(Retorno.Msg);
+  if (!Retorno.Executar()) FiscNFe.DFe().GerarException(Retorno.Msg);
   return true;
 }
 
@@ -256,7 +256,7 @@ void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJusti
   Inutilizacao.NumeroInicial = NumeroInicial;
   Inutilizacao.NumeroFinal = NumeroFinal;
   Inutilizacao.SetJustificativa(AJustificativa);
-  if (!Inutilizacao.Executar()) FiscNFe.GerarException(Inutilizacao.Msg);
+  if (!Inutilizacao.Executar()) FiscNFe.DFe().GerarException(Inutilizacao.Msg);
 }
 
 }  // namespace quinvo::nfe

@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "dfe/soap/dfe_web_service.h"
-#include "nfe/component/fisc_nfe.h"
+#include "nfe/documents/configuracoes_nfe.h"
+#include "nfe/documents/fisc_nfe_owner.h"
+#include "nfe/documents/inut_dfe.h"
+#include "nfe/documents/notas_fiscais.h"
 #include "nfe/distribution/ret_dist_dfe.h"
+#include "nfe/events/evento_nfe.h"
 #include "nfe/events/ret_evento.h"
 #include "nfe/model/proc_dfe.h"
 
@@ -19,7 +23,7 @@ namespace quinvo::nfe {
 
 class TNFeWebService : public dfe::TDFeWebService {
  public:
-  explicit TNFeWebService(TFiscNFe& AOwner);
+  explicit TNFeWebService(IFiscNFe& AOwner);
   std::string ClassName() const override { return "TNFeWebService"; }
   TStatusFiscNFe Status = TStatusFiscNFe::stIdle;
   TLayOut Layout = TLayOut::LayNfeStatusServico;
@@ -38,7 +42,7 @@ class TNFeWebService : public dfe::TDFeWebService {
   bool ServicoAntigoBA(TModeloDF modelo) const;
   std::string Versao2(double v) const;
 
-  TFiscNFe& FOwner;
+  IFiscNFe& FOwner;
   TConfiguracoesNFe& FPConfiguracoesNFe;
   std::string FOldHeaderElement;
   dfe::TSSLType FOldSSLType{};
@@ -88,7 +92,7 @@ class TRetConsSitNFe {
 // ---- authorisation ----
 class TNFeRecepcao : public TNFeWebService {
  public:
-  TNFeRecepcao(TFiscNFe& AOwner, TNotasFiscais& ANotas);
+  TNFeRecepcao(IFiscNFe& AOwner, TNotasFiscais& ANotas);
   std::string ClassName() const override { return "TNFeRecepcao"; }
   std::string Lote, Recibo, versao, verAplic, xMotivo, Protocolo;
   dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
@@ -159,7 +163,7 @@ std::function<void(unsigned ms)>& EsperaConsultaRecibo();
 // One consReciNFe query: what the polling service and the single query share.
 class TNFeConsultaReciboBase : public TNFeWebService {
  public:
-  TNFeConsultaReciboBase(TFiscNFe& AOwner, TNotasFiscais& ANotas);
+  TNFeConsultaReciboBase(IFiscNFe& AOwner, TNotasFiscais& ANotas);
   std::string Recibo, versao, verAplic, xMotivo, xMsg;
   dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
   int cStat = 0, cUF = 0, cMsg = 0;
@@ -214,7 +218,7 @@ class TNFeRecibo : public TNFeConsultaReciboBase {
 // ---- protocol query ----
 class TNFeConsulta : public TNFeWebService {
  public:
-  TNFeConsulta(TFiscNFe& AOwner, TNotasFiscais& ANotas);
+  TNFeConsulta(IFiscNFe& AOwner, TNotasFiscais& ANotas);
   std::string ClassName() const override { return "TNFeConsulta"; }
   const std::string& NFeChave() const { return FNFeChave; }
   void SetNFeChave(const std::string& v);
@@ -274,7 +278,7 @@ class TNFeInutilizacao : public TNFeWebService {
 // ---- events ----
 class TNFeEnvEvento : public TNFeWebService {
  public:
-  TNFeEnvEvento(TFiscNFe& AOwner, TEventoNFe& AEvento);
+  TNFeEnvEvento(IFiscNFe& AOwner, TEventoNFe& AEvento);
   std::string ClassName() const override { return "TNFeEnvEvento"; }
   int64_t idLote = 0;
   int cStat = 0;
@@ -399,8 +403,8 @@ class TNFeEnvioWebService : public TNFeWebService {
 
 class TWebServices {
  public:
-  explicit TWebServices(TFiscNFe& AOwner);
-  TFiscNFe& FiscNFe;
+  explicit TWebServices(IFiscNFe& AOwner);
+  IFiscNFe& FiscNFe;
   TNFeStatusServico StatusServico;
   TNFeRecepcao Enviar;
   TNFeRetRecepcao Retorno;
@@ -416,6 +420,9 @@ class TWebServices {
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
                  int NumeroInicial, int NumeroFinal);
 };
+
+// Builds the service set of a component.
+std::unique_ptr<TWebServices> CriarWebServices(IFiscNFe& AOwner);
 
 // Shared helpers of the services.
 std::string FormatarDataHora(TDateTime d);
@@ -433,6 +440,6 @@ std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::st
 // The loaded document of a key (with or without its prefix), or none.
 NotaFiscal* DocumentoDaChave(TNotasFiscais& notas, const std::string& chave);
 // Stores the nfeProc wrapper of a document as its XML and files it.
-void AnexarProtocolo(TFiscNFe& owner, NotaFiscal& nota, const std::string& versao, const std::string& protXml);
+void AnexarProtocolo(IFiscNFe& owner, NotaFiscal& nota, const std::string& versao, const std::string& protXml);
 
 }  // namespace quinvo::nfe

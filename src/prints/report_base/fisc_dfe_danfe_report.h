@@ -6,14 +6,14 @@
 #include <string>
 
 #include "dfe/codes/conversions.h"
-#include "nfe/component/danfe_link.h"
+#include "nfe/documents/danfe_link.h"
 #include "nfe/component/fisc_nfe.h"
 #include "prints/report_base/fisc_dfe_report.h"
 
 namespace quinvo::prints {
 
 enum TLeiauteDANFE : uint8_t { ldPadrao, ldReformaTributaria };
-enum TpcnTributos : uint8_t { trbNenhum, trbNormal, trbSeparadamente };
+enum TFiscTributos : uint8_t { trbNenhum, trbNormal, trbSeparadamente };
 enum TinfAdcProd : uint8_t { infNenhum, infDescricao, infSeparadamente };
 enum TValorLiquido : uint8_t { TVLFrete, TVLDesconto, TVLOutros, TVLSeguros };
 
@@ -38,7 +38,7 @@ class TFiscDFeDANFeReport : public TFiscDFeReport, public nfe::IFiscNFeDANFe {
 
   bool QuebraLinhaEmDetalhamentos = true;
   bool ImprimeTotalLiquido = false;
-  TpcnTributos ImprimeTributos = trbNormal;
+  TFiscTributos ImprimeTributos = trbNormal;
   bool ExibeICMSDesoneradoComoDesconto = false;
   bool ExibeTotalTributosItem = false;
   TinfAdcProd ExibeInforAdicProduto = infDescricao;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/os/paths.h"
-#include "prints/report_base/caminho_texto.h"
-#include "prints/report_base/formatacao_numero.h"
+#include "prints/report_base/path_text.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::prints {
 

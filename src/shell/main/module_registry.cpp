@@ -1,7 +1,5 @@
 #include "shell/main/module_registry.h"
 
-#include <map>
-
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 
@@ -10,11 +8,6 @@ namespace quinvo::shell {
 using namespace quinvo::ui;
 
 namespace {
-
-std::map<std::string, FabricaModulo, std::less<>>& Registro() {
-  static std::map<std::string, FabricaModulo, std::less<>> r;
-  return r;
-}
 
 ModulosCriados& Contagem() {
   static ModulosCriados c;
@@ -25,19 +18,9 @@ ModulosCriados& Contagem() {
 
 ModulosCriados ContagemModulos() { return Contagem(); }
 
-void RegistraModulo(std::string classe, FabricaModulo fabrica) { Registro()[std::move(classe)] = std::move(fabrica); }
-
-void RemoveRegistroModulo(std::string_view classe) {
-  auto it = Registro().find(classe);
-  if (it != Registro().end()) Registro().erase(it);
-}
-
-bool ModuloRegistrado(std::string_view classe) { return Registro().find(classe) != Registro().end(); }
-
 TForm* CriaModulo(std::string_view classe, const std::string& legenda, TComponent* owner) {
-  auto it = Registro().find(classe);
-  if (it != Registro().end() && it->second) {
-    TForm* f = it->second(owner);
+  if (FabricaModulo fabrica = core::FabricaDoModulo(classe)) {
+    TForm* f = fabrica(owner);
     ++Contagem().formularios;
     return f;
   }

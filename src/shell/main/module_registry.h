@@ -1,23 +1,21 @@
 #pragma once
-// The forms the main menu opens, by class name. Each subsystem registers the
-// factory of its module forms; a module whose form is not registered opens
-// the placeholder window, which names the module and says it is not
-// available in this version.
+// The forms the main menu opens, by class name. Each feature registers the
+// factory of its module forms in the table of core/forms/module_registry.h; a
+// module whose form is not registered opens the placeholder window, which
+// names the module and says it is not available in this version.
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/forms/module_registry.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::shell {
 
-using FabricaModulo = std::function<ui::TForm*(TComponent* owner)>;
-
-// Registers (or replaces) the factory of a module form class.
-void RegistraModulo(std::string classe, FabricaModulo fabrica);
-// Forgets a registration (tests).
-void RemoveRegistroModulo(std::string_view classe);
-bool ModuloRegistrado(std::string_view classe);
+using core::FabricaModulo;
+using core::ModuloRegistrado;
+using core::RegistraModulo;
+using core::RemoveRegistroModulo;
 
 // The registered form of `classe`, or the placeholder captioned `legenda`.
 ui::TForm* CriaModulo(std::string_view classe, const std::string& legenda, TComponent* owner);

@@ -2,42 +2,40 @@
 // tables, the client conversion resumed and the whole-quantity trigger.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "core/schema/create_tables.h"
 #include "core/upgrades/catalog.h"
+#include "core/upgrades/upgrade_steps.h"
 #include "platform/base/exception.h"
 #include "upgrade_fixture.h"
 
 namespace quinvo::upgrades::testing {
 namespace {
 
-std::string Item(const char* cprod, const char* xprod, const char* qcom, const char* vuncom, const char* vprod,
-                 const char* pipi, const char* vipi) {
-  return std::string("<det nItem=\"1\"><prod><cProd>") + cprod + "</cProd><cEAN>SEM GTIN</cEAN><xProd>" + xprod +
-         "</xProd><NCM>73181500</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>" + qcom + "</qCom><vUnCom>" + vuncom +
-         "</vUnCom><vProd>" + vprod +
-         "</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib><qTrib>1</qTrib><vUnTrib>1</vUnTrib>"
-         "<indTot>1</indTot></prod><imposto><ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC>"
-         "<vBC>0</vBC><pICMS>0</pICMS><vICMS>0</vICMS></ICMS00></ICMS><IPI><cEnq>999</cEnq><IPITrib><CST>50</CST>"
-         "<vBC>" + vprod + "</vBC><pIPI>" + pipi + "</pIPI><vIPI>" + vipi + "</vIPI></IPITrib></IPI></imposto></det>";
+// The program reads the stored documents with the NF-e reader; here a double
+// that knows the one stored document and refuses any other text.
+constexpr const char* kDocument = "<NFe>documento 100</NFe>";
+
+std::vector<ReceivedProduct> ReadDocument(const std::string& xml) {
+  if (xml != kDocument) throw std::runtime_error("XML inválido");
+  return {{"A1", "Parafuso", 2, 1.5, 3.00, 0, 0, 0.30, 10},
+          {"B2", "Porca sextavada", 4, 0.25, 1.00, 0, 0, 0.05, 5}};
 }
 
-std::string Document() {
-  return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" "
-         "Id=\"NFe35240811222333000181550010000001001000001005\"><ide><cUF>35</cUF><cNF>00000100</cNF>"
-         "<natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>100</nNF><dhEmi>2024-08-01T10:00:00-03:00</dhEmi>"
-         "<tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>5</cDV>"
-         "<tpAmb>2</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
-         "<verProc>1</verProc></ide><emit><CNPJ>11222333000181</CNPJ><xNome>Fornecedor</xNome><enderEmit>"
-         "<xLgr>Rua</xLgr><nro>1</nro><xBairro>Centro</xBairro><cMun>3550308</cMun><xMun>Sao Paulo</xMun>"
-         "<UF>SP</UF><CEP>01001000</CEP></enderEmit><IE>111111111111</IE><CRT>3</CRT></emit>" +
-         Item("A1", "Parafuso", "2.0000", "1.5000000000", "3.00", "10.00", "0.30") +
-         Item("B2", "Porca sextavada", "4.0000", "0.2500000000", "1.00", "5.00", "0.05") +
-         "<total><ICMSTot><vBC>0</vBC><vICMS>0</vICMS><vProd>4.00</vProd><vNF>4.35</vNF></ICMSTot></total>"
-         "<transp><modFrete>9</modFrete></transp><pag><detPag><tPag>01</tPag><vPag>4.35</vPag></detPag></pag>"
-         "</infNFe></NFe>";
-}
-
-class ReloadTest : public UpgradeFixture {};
+class ReloadTest : public UpgradeFixture {
+ protected:
+  void SetUp() override {
+    UpgradeFixture::SetUp();
+    SetNFeProductReader(ReadDocument);
+  }
+  void TearDown() override {
+    SetNFeProductReader(nullptr);
+    UpgradeFixture::TearDown();
+  }
+};
 
 TEST_P(ReloadTest, ProductsComeBackFromTheStoredDocumentsOnce) {
   schema::CriaTabelas(Conn());
@@ -50,7 +48,7 @@ TEST_P(ReloadTest, ProductsComeBackFromTheStoredDocumentsOnce) {
         "insert into ManifestacaoProd (idDFe, CodProdutoFornec, Descricao, Quantidade, VlUnitProd, CodProduto) "
         "values (5, 'A1', 'Parafuso', 2, 1.5, 'MEU-A1')"});
   auto st = Conn().Prepare("insert into NFEntradasBaixadasXML (CodEmpresa, IDDFE, NumeroNFe, XML) values (1, 5, 100, ?)");
-  st->Bind(0, db::Value(Document()));
+  st->Bind(0, db::Value(std::string(kDocument)));
   st->Execute();
 
   Atualiza();
@@ -66,6 +64,24 @@ TEST_P(ReloadTest, ProductsComeBackFromTheStoredDocumentsOnce) {
   Exec({"delete from ManifestacaoProd where CodProdutoFornec = 'B2'"});
   Atualiza();
   EXPECT_EQ(Valor("select count(*) from ManifestacaoProd"), "1");
+}
+
+TEST_P(ReloadTest, WithoutAReaderTheUpgradeStopsAndTheReloadStaysPending) {
+  schema::CriaTabelas(Conn());
+  Exec({"drop index ManifestacaoProd_IDX1", "alter table ManifestacaoProd drop CodEmpresa",
+        "create table NFEntradasBaixadasXML (CodEmpresa integer, IDDFE integer, NumeroNFe integer, "
+        "XML blob sub_type text)",
+        "insert into NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe) values (1, 5, 100)"});
+  auto st = Conn().Prepare("insert into NFEntradasBaixadasXML (CodEmpresa, IDDFE, NumeroNFe, XML) values (1, 5, 100, ?)");
+  st->Bind(0, db::Value(std::string(kDocument)));
+  st->Execute();
+  SetNFeProductReader(nullptr);
+  EXPECT_THROW(Atualiza(), std::logic_error);
+  EXPECT_EQ(Valor("select count(*) from ManifestacaoProd"), "0");
+
+  SetNFeProductReader(ReadDocument);
+  Atualiza();
+  EXPECT_EQ(Valor("select count(*) from ManifestacaoProd"), "2");
 }
 
 TEST_P(ReloadTest, ObsoleteTablesAndColumnsGoAndAStubbornOneStopsTheUpgrade) {

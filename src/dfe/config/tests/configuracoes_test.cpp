@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "dfe/config/configuracoes.h"
+#include "dfe/dsig/xml_sign_libxml2.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/os/paths.h"
 
@@ -21,8 +22,10 @@ fs::path TestDir(const std::string& name) {
   return d;
 }
 
-// A minimal owner: a facade and a model name.
+// A minimal owner: a facade (signing through the libxml2 driver, as the
+// components do) and a model name.
 struct Owner : TDFeConfigOwner {
+  Owner() { RegisterLibXml2Signer(); }
   TDFeSSL ssl;
   std::string modelo = "NFe";
   TDFeSSL& SSL() override { return ssl; }

@@ -67,6 +67,7 @@ std::string PfxCompany() {
 struct Facade {
   TDFeSSL ssl;
   Facade() {
+    RegisterLibXml2Signer();
     ssl.SetSSLCryptLib(cryWinCrypt);
     ssl.SetSSLXmlSignLib(xsLibXml2);
     ssl.SetDadosPFX(PfxCompany());

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "dfe/base/exception.h"
+#include "dfe/dsig/xml_sign_libxml2.h"
 #include "dfe/ssl/dfe_ssl.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/crypto.h"
@@ -280,7 +281,18 @@ TEST(FacadeCnpj, DocumentAgainstCertificate) {
   }
 }
 
+TEST(FacadeSign, ALibraryWithoutARegisteredDriverIsRefused) {
+  RegisterXmlSignDriver(xsLibXml2, nullptr);
+  TDFeSSL ssl;
+  EXPECT_EQ(Message([&] { ssl.SetSSLXmlSignLib(xsLibXml2); }).rfind("Suporte a \"xsLibXml2\" não registrado", 0), 0u);
+  EXPECT_EQ(ssl.SSLXmlSignLib(), xsNone);
+  RegisterLibXml2Signer();
+  ssl.SetSSLXmlSignLib(xsLibXml2);
+  EXPECT_EQ(ssl.SSLXmlSignLib(), xsLibXml2);
+}
+
 TEST(FacadeSign, HookAndDigestName) {
+  RegisterLibXml2Signer();
   TDFeSSL ssl;
   ssl.SetSSLCryptLib(cryWinCrypt);
   ssl.SetSSLXmlSignLib(xsLibXml2);

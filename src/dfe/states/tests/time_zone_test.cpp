@@ -18,11 +18,11 @@ using namespace FiscUtil::DateTime;
 class ModoGlobal {
  public:
   explicit ModoGlobal(TTimeZoneModoDeteccao modo) {
-    saved_.Assign(TimeZoneConfGlobal());
+    saved_ = TimeZoneConfGlobal();
     TimeZoneConfGlobal().SetModoDeteccao(modo);
   }
   ~ModoGlobal() {
-    TimeZoneConfGlobal().Assign(saved_);
+    TimeZoneConfGlobal() = saved_;
     OnObterFusoEDataHora() = nullptr;
   }
 
@@ -228,7 +228,7 @@ TEST(TTimeZoneConf, Setters) {
   EXPECT_EQ(conf.TimeZoneStr(), "-03:00");
 
   TTimeZoneConf copy;
-  copy.Assign(conf);
+  copy = conf;
   EXPECT_EQ(copy.ModoDeteccao(), TTimeZoneModoDeteccao::tzManual);
   EXPECT_EQ(copy.TimeZoneStr(), "-03:00");
 

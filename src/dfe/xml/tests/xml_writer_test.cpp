@@ -204,8 +204,7 @@ TEST(FiscXmlWriter, SignatureText) {
   s.IdSignature = " Id=\"Ass1\"";
   s.IdSignatureValue = " Id=\"V1\"";
   s.URI = "x";
-  TSignature c;
-  c.Assign(s);
+  TSignature c = s;
   EXPECT_NE(c.GerarXML().find("xmldsig#\" Id=\"Ass1\"><SignedInfo>"), std::string::npos);
   EXPECT_NE(c.GerarXML().find("<SignatureValue Id=\"V1\">"), std::string::npos);
   c.Clear();

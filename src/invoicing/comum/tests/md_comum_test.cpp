@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/ktw/md_ktw.h"
-#include "invoicing/comum/md_comum.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/scripted_dialogs.h"

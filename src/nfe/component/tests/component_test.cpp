@@ -7,7 +7,7 @@
 #include "dfe/base/access_key.h"
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/xml/nfe_writer.h"
-#include "nfe/xml/tests/nfe_fixture.h"
+#include "nfe/testing/nfe_fixture.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;

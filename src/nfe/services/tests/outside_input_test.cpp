@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "dfe/text/win1252.h"
-#include "nfe/component/inut_dfe.h"
+#include "nfe/documents/inut_dfe.h"
 #include "nfe/events/ret_evento.h"
 #include "nfe/services/request_values.h"
-#include "nfe/services/tests/sefaz_fixture.h"
+#include "nfe/testing/sefaz_fixture.h"
 
 namespace quinvo::nfe::test {
 

@@ -7,7 +7,7 @@
 
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
-#include "nfe_fixture.h"
+#include "nfe/testing/nfe_fixture.h"
 
 namespace quinvo::nfe {
 namespace {

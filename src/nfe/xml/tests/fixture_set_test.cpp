@@ -14,6 +14,7 @@
 #include "nfe/xml/nfe_writer.h"
 #include "nfe_fixture.h"
 #include "platform/base/testing/schema_sets.h"
+#include "nfe/testing/nfe_fixture.h"
 
 namespace quinvo::nfe {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "nfe/xml/nfe_writer.h"
-#include "nfe_fixture.h"
+#include "nfe/testing/nfe_fixture.h"
 
 namespace quinvo::nfe {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/os/paths.h"
 #include "prints/report_base/fisc_dfe_report.h"
-#include "prints/report_base/formatacao_numero.h"
+#include "prints/report_base/number_format.h"
 
 using namespace quinvo;
 using namespace quinvo::prints;

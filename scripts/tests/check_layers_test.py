@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""The layer check on small trees: a clean one passes, each kind of fault fails
+naming its file and line."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check_layers.py")
+
+LAYERS = """\
+low: low
+mid: mid
+data: data  uses low
+top: top
+"""
+
+CLEAN = {
+    "cmake/layers.txt": LAYERS,
+    "src/low/a/CMakeLists.txt": "quinvo_module(low_a LABELS unit)\n",
+    "src/low/a/a.h": "#pragma once\n",
+    "src/low/a/a.cpp": '#include "low/a/a.h"\n',
+    "src/low/b/CMakeLists.txt": "quinvo_module(low_b\n  DEPS low_a\n  LABELS unit)\n",
+    "src/low/b/b.h": '#pragma once\n#include "low/a/a.h"\n',
+    "src/low/b/b.cpp": '#include "low/b/b.h"\n#include "local.h"\n',
+    "src/low/b/local.h": "#pragma once\n",
+    "src/low/b/testing/CMakeLists.txt": "quinvo_module(low_b_testing DEPS low_b)\n",
+    "src/low/b/testing/helper.h": '#pragma once\n#include "low/b/b.h"\n',
+    "src/mid/m/CMakeLists.txt": "quinvo_module(mid_m DEPS low_b TEST_DEPS low_b_testing)\n",
+    "src/mid/m/m.h": "#pragma once\n",
+    "src/mid/m/m.cpp": '#include "mid/m/m.h"\n#include "low/b/b.h"\n',
+    "src/mid/m/tests/m_test.cpp": '#include "low/b/testing/helper.h"\n#include "mid/m/tests/own.h"\n',
+    "src/mid/m/tests/own.h": "#pragma once\n",
+    "src/data/d/CMakeLists.txt": "quinvo_module(data_d DEPS low_a)\n",
+    "src/data/d/d.h": "#pragma once\n",
+    "src/data/d/d.cpp": '#include "data/d/d.h"\n#include "low/a/a.h"\n',
+    "src/top/CMakeLists.txt": "add_executable(prog main.cpp)\ntarget_link_libraries(prog PRIVATE mid_m data_d)\n",
+    "src/top/main.cpp": '#include "mid/m/m.h"\n#include "data/d/d.h"\n',
+}
+
+
+def run(files):
+    with tempfile.TemporaryDirectory() as root:
+        for rel, text in files.items():
+            path = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        p = subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
+        return p.returncode, p.stdout
+
+
+class LayerCheckTest(unittest.TestCase):
+    def test_a_tree_that_keeps_the_order_passes(self):
+        code, out = run(CLEAN)
+        self.assertEqual(code, 0, out)
+
+    def test_each_fault_fails_naming_file_and_line(self):
+        cases = [
+            # (what, changed files, expected text of the report)
+            ("upward include",
+             {"src/low/b/b.cpp": '#include "low/b/b.h"\n\n#include "mid/m/m.h"\n'},
+             "src/low/b/b.cpp:3: includes mid/m/m.h of the higher layer mid"),
+            ("upward include from a test",
+             {"src/low/a/tests/a_test.cpp": '#include "top/x.h"\n', "src/top/x.h": ""},
+             "src/low/a/tests/a_test.cpp:1: includes top/x.h of the higher layer top"),
+            ("include of a lower layer the layer does not use",
+             {"src/data/d/d.cpp": '#include "low/a/a.h"\n#include "mid/m/m.h"\n'},
+             "src/data/d/d.cpp:2: includes mid/m/m.h of layer mid, which layer data does not use"),
+            ("upward link",
+             {"src/low/a/CMakeLists.txt": "quinvo_module(low_a\n  DEPS mid_m)\n"},
+             "src/low/a/CMakeLists.txt:2: low_a (layer low) links mid_m of the higher layer mid"),
+            ("upward test link",
+             {"src/low/a/CMakeLists.txt": "quinvo_module(low_a TEST_DEPS data_d)\n", "src/low/a/tests/a_test.cpp": ""},
+             "src/low/a/CMakeLists.txt:1: low_a_tests (layer low) links data_d of the higher layer data"),
+            ("library cycle through links",
+             {"src/low/a/CMakeLists.txt": "# a\nquinvo_module(low_a DEPS low_b)\n"},
+             "library cycle through links: low_a -> low_b (src/low/a/CMakeLists.txt:2); "
+             "low_b -> low_a (src/low/b/CMakeLists.txt:2)"),
+            ("library cycle through includes",
+             {"src/low/a/a.cpp": '#include "low/a/a.h"\n#include "low/b/b.h"\n'},
+             "library cycle through includes: low_a -> low_b (src/low/a/a.cpp:2); low_b -> low_a (src/low/b/b.h:2)"),
+            ("shared helper kept in another module's tests/",
+             {"src/mid/m/tests/m_test.cpp": '#include "low/b/tests/fixture.h"\n', "src/low/b/tests/fixture.h": ""},
+             "src/mid/m/tests/m_test.cpp:1: includes low/b/tests/fixture.h, a test helper of another module"),
+            ("link guarded by the order folders are read",
+             {"src/mid/m/CMakeLists.txt": "quinvo_module(mid_m)\nif(TARGET low_b)\n  target_link_libraries(mid_m PUBLIC low_b)\nendif()\n"},
+             "src/mid/m/CMakeLists.txt:2: if(TARGET low_b)"),
+            ("folder without a layer",
+             {"src/other/x.cpp": ""},
+             "src/other/x.cpp: folder other has no layer"),
+        ]
+        for what, changes, expected in cases:
+            with self.subTest(what):
+                files = dict(CLEAN)
+                files.update(changes)
+                code, out = run(files)
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
+    def test_guards_of_test_targets_are_allowed(self):
+        files = dict(CLEAN)
+        files["src/mid/m/CMakeLists.txt"] += "if(TARGET mid_m_tests)\n  target_compile_definitions(mid_m_tests PRIVATE X=1)\nendif()\n"
+        code, out = run(files)
+        self.assertEqual(code, 0, out)
+
+
+if __name__ == "__main__":
+    unittest.main()

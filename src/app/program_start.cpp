@@ -1,0 +1,186 @@
+#include "app/program_start.h"
+
+#include <QApplication>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/forms/overlay.h"
+#include "core/maintenance/maintenance_ui.h"
+#include "core/settings/connection_settings.h"
+#include "core/dialogs/console_dialogs.h"
+#include "core/system/single_instance.h"
+#include "core/text/text_routines.h"
+#include "platform/os/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+#include "platform/ui/stdctrls.h"
+#include "shell/splash/splash_form.h"
+
+namespace quinvo::core {
+
+EtapasInicio& Inicio() {
+  static EtapasInicio etapas;
+  return etapas;
+}
+
+namespace {
+
+// Stands in for the main menu until it exists.
+class TJanelaPrincipal : public ui::TForm {
+ public:
+  explicit TJanelaPrincipal(TComponent* owner) : ui::TForm(owner, "JanelaPrincipal", "Quinvo") {
+    SetClientSize(640, 360);
+    SetPosition(ui::poScreenCenter);
+    Label1 = new ui::TLabel(this, "Label1", this);
+    Label1->SetBounds(24, 24, 592, 24);
+    std::string banco = MD && MD->ZConnection1->Connected() ? MD->ZConnection1->Database : "";
+    Label1->SetCaption(banco.empty() ? "Quinvo" : "Quinvo - banco de dados: " + banco);
+    Created();
+  }
+  ui::TLabel* Label1;
+};
+
+// The upgrade procedure's progress on the upgrade progress form.
+class ProgressoForm : public schema::ProgressoAtualizacao {
+ public:
+  ProgressoForm() {
+    if (!core::TelaAbertura1Form1) core::TelaAbertura1Form1 = new core::TTelaAbertura1Form1(ui::Application);
+    form_ = core::TelaAbertura1Form1;
+  }
+  ~ProgressoForm() override { Fecha(); }
+  void Mostra() override {
+    form_->Show();
+    form_->BringToFront();
+    form_->Repaint();
+  }
+  void DefinePrincipal(int posicao, int maximo) override {
+    form_->ProgressBar2->SetMax(maximo);
+    form_->ProgressBar2->SetPosition(posicao);
+  }
+  void AvancaPrincipal() override {
+    form_->ProgressBar2->StepBy(1);
+    form_->Repaint();
+  }
+  void DefineSecundaria(bool visivel, int posicao, int maximo) override {
+    form_->ProgressBar1->SetVisible(visivel);
+    form_->ProgressBar1->SetMax(maximo);
+    form_->ProgressBar1->SetPosition(posicao);
+    form_->Repaint();
+  }
+  void DefineTexto(std::string_view texto) override {
+    form_->Label5->SetVisible(!texto.empty());
+    form_->Label5->SetCaption(std::string(texto));
+  }
+  void Fecha() override {
+    if (!form_) return;
+    if (core::TelaAbertura1Form1 == form_) core::TelaAbertura1Form1 = nullptr;
+    delete form_;
+    form_ = nullptr;
+  }
+
+ private:
+  core::TTelaAbertura1Form1* form_ = nullptr;
+};
+
+void LigaInterface() {
+  DefineAvisoTexto([](const std::string& m) { ui::ShowMessage(m); });
+  InterfaceManutencao m;
+  m.beep = [] { QApplication::beep(); };
+  m.mensagem = [](const std::string& text) { ui::ShowMessage(text); };
+  m.durante_inicio = [] { return TelaAberturaForm1 != nullptr || core::TelaAbertura1Form1 != nullptr; };
+  m.termina = [] { ui::Application->Terminate(); };
+  m.processa_mensagens = [] { ui::Application->ProcessMessages(); };
+  m.cria_progresso = []() -> std::unique_ptr<schema::ProgressoAtualizacao> { return std::make_unique<ProgressoForm>(); };
+  DefineInterfaceManutencao(std::move(m));
+}
+
+// The root folder and the files holding the user's data and settings are
+// the user's alone, also when an earlier version left them open to others.
+void TornaPrivados() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path raiz = paths::Root();
+  if (fs::is_directory(raiz, ec)) fs::permissions(raiz, fs::perms::owner_all, ec);
+  for (const char* arquivo : {"ConnectionDefs_Quinvo.ini", "ConfiguracoesQuinvo.ini", "TMP\\QuinvArqTMP.db3"}) {
+    const fs::path p = paths::Resolve(arquivo);
+    if (fs::is_regular_file(p, ec)) fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, ec);
+  }
+}
+
+}  // namespace
+
+int ExecutaPrograma(int argc, char** argv) {
+  // Whatever the program writes (folders, settings, the databases, the
+  // documents) is readable by its user only.
+  ::umask(077);
+  QApplication qt(argc, argv);
+  ConsoleDialogs console;
+  struct DialogGuard {
+    bool on = false;
+    ~DialogGuard() {
+      if (on) ui::SetDialogService(nullptr);
+    }
+  } guard;
+  if (const char* d = std::getenv("QUINVO_DIALOGOS"); d && std::strcmp(d, "console") == 0) {
+    ui::SetDialogService(&console);
+    guard.on = true;
+  }
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+  // One copy per user session, whatever the executable is called.
+  if (!ObtemInstanciaUnica()) {
+    ui::ShowMessage(kMensagemJaAberto);
+    return 0;
+  }
+
+  ui::TApplication* app = ui::Application;
+  app->SetTitle("Quinvo");
+  LigaInterface();
+
+  MostraTelaAbertura(app);
+  TMD::AvisaEtapa = [](const std::string& etapa) { MostraEtapaAbertura(etapa); };
+
+  MD = new TMD(app, false);
+  try {
+    MD->DataModuleCreate();
+  } catch (const EConexaoPrincipal& e) {
+    ui::ShowMessage(e.Message());
+    LiberaTelaAbertura();
+    return 1;
+  } catch (...) {
+    app->HandleException(std::current_exception());
+  }
+
+  ui::TForm* principal = nullptr;
+  ui::Dispatch([&] {
+    principal = Inicio().cria_form_principal ? Inicio().cria_form_principal(app) : new TJanelaPrincipal(app);
+  });
+  if (principal) app->SetMainForm(principal);
+  for (auto& cria : Inicio().modulos_apos_form_principal) ui::Dispatch([&] { cria(app); });
+
+  LiberaTelaAbertura();
+  TornaPrivados();
+  // A main window that refused to open (the screen check) ended the
+  // application on purpose.
+  if (!principal) return app->Terminated() ? 0 : 1;
+  if (std::getenv("QUINVO_SAIR_APOS_INICIO")) {
+    // Start-up check of installers and tests: the main window is shown (which
+    // runs the start-up routine) and the program ends without a loop.
+    ui::Dispatch([&] { principal->Show(); });
+    app->ProcessMessages();
+    return 0;
+  }
+  app->Run();
+  return 0;
+}
+
+}  // namespace quinvo::core

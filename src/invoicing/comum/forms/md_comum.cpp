@@ -1,0 +1,39 @@
+#include "invoicing/comum/forms/md_comum.h"
+
+#include "core/ktw/md_ktw.h"
+#include "invoicing/comum/data/central_reach.h"
+#include "platform/ui/dialogs.h"
+
+namespace quinvo {
+
+namespace {
+
+constexpr const char* kSemInternet = "Sem conexão com a Internet!";
+
+std::chrono::steady_clock::time_point Agora() {
+  return TMD_Comum::Relogio ? TMD_Comum::Relogio() : std::chrono::steady_clock::now();
+}
+
+}  // namespace
+
+TMD_Comum::TMD_Comum(TComponent* owner) : db::TDataModule(owner, "MD_Comum") {
+  if (!MD_Comum) MD_Comum = this;
+}
+
+TMD_Comum::~TMD_Comum() {
+  if (MD_Comum == this) MD_Comum = nullptr;
+}
+
+TMD_Comum* CriaMD_Comum(TComponent* owner) {
+  if (!MD_Comum) new TMD_Comum(owner);
+  return MD_Comum;
+}
+
+bool TMD_Comum::verificarinternet() {
+  if (AvisosConexaoSilenciados && AvisosConexaoSilenciados()) return false;
+  if (invoicing::CentralDatabaseAnswers(MD_KTW)) return true;
+  if (avisos_.ShowsNotice(Agora())) ui::ShowMessage(kSemInternet);
+  return false;
+}
+
+}  // namespace quinvo

@@ -1,0 +1,108 @@
+#pragma once
+// The documents of the NF-e component: each entry holds its model, its XML
+// texts and file name; the list loads, signs, validates and files them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfe/model/nfe_classes.h"
+#include "platform/base/strings.h"
+
+namespace quinvo::nfe {
+
+class IFiscNFe;
+class TConfiguracoesNFe;
+
+class NotaFiscal {
+ public:
+  explicit NotaFiscal(IFiscNFe& AOwner);
+
+  TNFe& NFe() { return FNFe; }
+  const std::string& XMLOriginal() const { return FXMLOriginal; }
+  void SetXMLOriginal(const std::string& v);
+  const std::string& XMLAssinado();
+  const std::string& Alertas() const { return FAlertas; }
+  const std::string& ErroValidacao() const { return FErroValidacao; }
+  const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+  std::string NomeArq;
+
+  bool Confirmada() const;
+  bool Processada() const;
+  bool Cancelada() const;
+  int cStat() const { return FNFe.procNFe.cStat; }
+  std::string Msg() const { return FNFe.procNFe.xMotivo; }
+  std::string NumID() const;
+
+  std::string GerarXML();
+  void Assinar();
+  void Validar();
+  bool VerificarAssinatura();
+  bool LerXML(const std::string& AXML);
+  bool GravarXML(const std::string& NomeArquivo = {}, const std::string& PathArquivo = {});
+  std::string CalcularNomeArquivoCompleto(std::string NomeArquivo = {}, std::string PathArquivo = {});
+  // XMLOriginal (written first when empty), replacing AStream.
+  bool GravarStream(std::string& AStream);
+
+  // Prints through the component's DANFE; without one they raise
+  // "Componente DA" + model prefix + " não associado.".
+  void Imprimir();
+  void ImprimirPDF();
+  void ImprimirPDF(std::string& AStream);
+  // The XML as NumID + "-nfe.xml" and, when EnviaPDF and a DANFE is linked,
+  // the PDF; the PDF is deleted afterwards unless ManterPDFSalvo.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                   bool EnviaPDF = true, const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr,
+                   const TStrings* sReplyTo = nullptr, bool ManterPDFSalvo = true, const TStrings* sBCC = nullptr);
+  // Position in the component's list (-1 when not in it).
+  int Index() const;
+
+ private:
+  void ExigirDANFE() const;
+
+  IFiscNFe& FOwner;
+  TNFe FNFe;
+  std::string FXMLOriginal, FXMLAssinado, FAlertas, FErroValidacao, FErroValidacaoCompleto;
+};
+
+class IFiscNFeDANFe;
+
+class TNotasFiscais {
+ public:
+  explicit TNotasFiscais(IFiscNFe& AOwner) : FOwner(AOwner) {}
+  NotaFiscal& Add();
+  int Count() const { return static_cast<int>(FItems.size()); }
+  NotaFiscal& Items(int i) { return *FItems.at(static_cast<size_t>(i)); }
+  void Clear() { FItems.clear(); }
+  void GerarNFe();
+  void Assinar();
+  void Validar();
+  bool VerificarAssinatura(std::string& Erros);
+  bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
+  bool LoadFromString(std::string AXMLString, bool AGerarNFe = false);
+  // The whole buffer as 8-bit text.
+  bool LoadFromStream(const std::string& AStream, bool AGerarNFe = false);
+  // Every document through the DANFE (null document); without one they
+  // raise "Componente DANFE não associado.". The stream forms replace AStream.
+  void Imprimir();
+  void ImprimirCancelado();
+  void ImprimirResumido();
+  void ImprimirPDF();
+  void ImprimirPDF(std::string& AStream);
+  void ImprimirResumidoPDF();
+  void ImprimirResumidoPDF(std::string& AStream);
+  bool GravarXML(const std::string& APathNomeArquivo = {});
+
+ private:
+  IFiscNFeDANFe& DANFE() const;
+  IFiscNFe& FOwner;
+  std::vector<std::unique_ptr<NotaFiscal>> FItems;
+};
+
+// Writes a file atomically (temporary file in the same folder, flushed, then
+// renamed). The hook runs after the temporary file holds part of the text
+// and before the rename; tests use it to simulate a crash mid-write.
+void GravarArquivoAtomico(const std::string& Caminho, const std::string& Conteudo);
+std::function<void(const std::string& temporario)>& GanchoGravacaoAtomica();
+
+}  // namespace quinvo::nfe

@@ -1,0 +1,426 @@
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "dfe/base/access_key.h"
+#include "dfe/states/uf_codes.h"
+#include "dfe/text/texto_fiscal.h"
+#include "dfe/xml/fisc_xml_children.h"
+#include "nfe/codes/conversions.h"
+#include "nfe/services/request_values.h"
+#include "nfe/services/web_services.h"
+#include "platform/base/text.h"
+
+namespace fs = std::filesystem;
+
+namespace quinvo::nfe {
+
+using namespace dfe;
+
+namespace {
+using dfe::filhos::DH;
+using dfe::filhos::Filho;
+using dfe::filhos::Int;
+using dfe::filhos::Txt;
+std::string Pad(const std::string& s, size_t n) { return text::PadLeft(s, n); }
+}  // namespace
+
+// ---- number voiding ----
+
+void TNFeInutilizacao::SetJustificativa(const std::string& v) {
+  const std::string t = text::Trim(v, " 	
+");
+  if (t.empty()) FOwner.DFe().GerarException("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
+  else if (t.size() < 15)
+    FOwner.DFe().GerarException("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres");
+  FJustificativa = t;
+}
+
+void TNFeInutilizacao::Clear() {
+  TNFeWebService::Clear();
+  Status = TStatusFiscNFe::stNFeInutilizacao;
+  Layout = TLayOut::LayNfeInutilizacao;
+  ArqEnv = "ped-inu";
+  ArqResp = "inu";
+  verAplic.clear();
+  cStat = 0;
+  xMotivo.clear();
+  versao.clear();
+  dhRecbto = TDateTime{};
+  Protocolo.clear();
+  XML_ProcInutNFe.clear();
+  TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+}
+
+std::string TNFeInutilizacao::GerarId(int cUF, int ano, const std::string& doc, int modelo, int serie, int ini,
+                                      int fin) {
+  return TinutDFe::GerarId(cUF, ano, doc, modelo, serie, ini, fin);
+}
+
+void TNFeInutilizacao::DefinirURL() {
+  if (Modelo != 55 && Modelo != 65) throw EFiscNFeException("Modelo Inválido: " + std::to_string(Modelo));
+  double ver = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  FOwner.DFe().LerServicoDeParams(Modelo == 55 ? "NFe" : "NFCe", FPConfiguracoesNFe.WebServices().UF(),
+                            FPConfiguracoesNFe.WebServices().Ambiente, LayOutToServico(Layout), ver, URL, Servico,
+                            SoapAction);
+  VersaoServico = Versao2(ver);
+}
+
+void TNFeInutilizacao::DefinirServicoEAction() {
+  std::string w = GetUrlWsdl();
+  if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400) {
+    if (Servico.empty()) Servico = w + "NFeInutilizacao4";
+    if (SoapAction.empty()) SoapAction = Servico + "/nfeInutilizacaoNF";
+  } else if (ServicoAntigoBA(Modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe)) {
+    if (Servico.empty()) Servico = w + "NfeInutilizacao";
+    SoapAction = Servico + "/NfeInutilizacao";
+  } else {
+    Servico = w + "NfeInutilizacao2";
+    SoapAction = Servico;
+  }
+}
+
+void TNFeInutilizacao::DefinirDadosMsg() {
+  CheckCNPJouCPF(CNPJ);
+  TinutDFe w("xmlns=\"" + std::string(kNFeNameSpace) + "\"", "NFe", "nNFIni", "nNFFin");
+  w.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+  w.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+  w.ano = Ano;
+  w.CNPJ = CNPJ;
+  w.modelo = Modelo;
+  w.serie = Serie;
+  w.nNumIni = NumeroInicial;
+  w.nNumFin = NumeroFinal;
+  w.xJust = FJustificativa;
+  w.Versao = VersaoServico;
+  std::string x = w.GerarXML();
+  ID = w.ID;
+  AssinarXML(x, "inutNFe", "infInut", "Falha ao assinar Inutilização Nota Fiscal Eletrônica ");
+  // The voiding prints read the last request and its answer from the component.
+  w.XML = DadosMsg;
+  FOwner.InutNFe().CopiarDados(w);
+}
+
+bool TNFeInutilizacao::TratarResposta() {
+  RetWS = ExtrairResposta({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeResultMsg"});
+  VerificarSemResposta();
+  TRetInutDFe& ret = FOwner.InutNFe().RetInutDFe;
+  ret = TRetInutDFe("NFe", "nNFIni", "nNFFin");
+  ret.XmlRetorno = RetWS;
+  if (!ret.LerXml()) return false;
+  versao = ret.versao;
+  TpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  xMotivo = ret.xMotivo;
+  Msg = xMotivo;
+  cUF = ret.cUF;
+  dhRecbto = ret.dhRecbto;
+  Protocolo = ret.nProt;
+  if (cStat == 102 || cStat == 563) {
+    XML_ProcInutNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" + VersaoServico +
+                      "\" xmlns=\"" + kNFeNameSpace + "\">" + SemDeclaracaoXml(DadosMsg) + SemDeclaracaoXml(RetWS) +
+                      "</ProcInutNFe>";
+    auto& a = FPConfiguracoesNFe.Arquivos();
+    std::string pasta = a.GetPathInu(a.SepararPorCNPJ ? CNPJ : "", "", Modelo);
+    NomeArquivo = (fs::path(pasta) / (RemoverPrefixoChave(ID) + "-procInutNFe.xml")).string();
+    if (a.Salvar) GravarArquivoAtomico(NomeArquivo, XML_ProcInutNFe);
+  }
+  return cStat == 102;
+}
+
+std::string TNFeInutilizacao::GerarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(TpAmb) + " \r\nVersão Aplicativo: " +
+         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo +
+         " \r\nUF: " + CodigoUFToUF(cUF) + " \r\nRecebimento: " + FormatarDataHora(dhRecbto) + " \r\n";
+}
+
+std::string TNFeInutilizacao::GerarPrefixoArquivo() { return RemoverPrefixoChave(ID); }
+
+// ---- taxpayer registry ----
+
+std::string GerarConsCad(const std::string& UF, const std::string& IE, const std::string& CNPJ,
+                         const std::string& CPF, const std::string& Versao) {
+  using dfe::texto::EscaparXml;
+  std::string id = !IE.empty()     ? "<IE>" + EscaparXml(IE) + "</IE>"
+                   : !CNPJ.empty() ? "<CNPJ>" + EscaparXml(CNPJ) + "</CNPJ>"
+                                   : "<CPF>" + EscaparXml(CPF) + "</CPF>";
+  return "<ConsCad xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + Versao +
+         "\"><infCons><xServ>CONS-CAD</xServ><UF>" + EscaparXml(UF) + "</UF>" + id + "</infCons></ConsCad>";
+}
+
+bool TRetConsCad::LerXML() {
+  return dfe::filhos::LerResposta(XmlRetorno, [&](const TFiscXmlNode* r) {
+    versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
+    const TFiscXmlNode* inf = Filho(r, "infCons");
+    if (!inf) return true;
+    auto cnpj = [](std::string s) { return s.empty() ? s : Pad(s, 14); };
+    auto cpf = [](std::string s) { return s.empty() ? s : Pad(s, 11); };
+    CNPJ = cnpj(Txt(inf, "CNPJ"));
+    CPF = cpf(Txt(inf, "CPF"));
+    verAplic = Txt(inf, "verAplic");
+    cStat = Int(inf, "cStat");
+    xMotivo = Txt(inf, "xMotivo");
+    UF = Txt(inf, "UF");
+    IE = Txt(inf, "IE");
+    dhCons = DH(inf, "dhCons");
+    cUF = Int(inf, "cUF");
+    InfCad.clear();
+    for (const TFiscXmlNode* c : inf->Childrens().FindAllAnyNs("infCad")) {
+      TInfCadCollectionItem it;
+      it.IE = Txt(c, "IE");
+      it.CNPJ = cnpj(Txt(c, "CNPJ"));
+      it.CPF = cpf(Txt(c, "CPF"));
+      it.UF = Txt(c, "UF");
+      it.cSit = Int(c, "cSit");
+      it.indCredNFe = Int(c, "indCredNFe");
+      it.indCredCTe = Int(c, "indCredCTe");
+      it.xNome = Txt(c, "xNome");
+      it.xFant = Txt(c, "xFant");
+      it.xRegApur = Txt(c, "xRegApur");
+      it.CNAE = Int(c, "CNAE");
+      it.dIniAtiv = ObterConteudoTag(Filho(c, "dIniAtiv"), tcDat).AsDateTime();
+      it.dUltSit = ObterConteudoTag(Filho(c, "dUltSit"), tcDat).AsDateTime();
+      it.dBaixa = ObterConteudoTag(Filho(c, "dBaixa"), tcDat).AsDateTime();
+      it.IEUnica = Txt(c, "IEUnica");
+      it.IEAtual = Txt(c, "IEAtual");
+      if (const TFiscXmlNode* e = Filho(c, "ender")) {
+        it.xLgr = Txt(e, "xLgr");
+        it.nro = Txt(e, "nro");
+        it.xCpl = Txt(e, "xCpl");
+        it.xBairro = Txt(e, "xBairro");
+        it.cMun = Int(e, "cMun");
+        it.xMun = Txt(e, "xMun");
+        it.CEP = Txt(e, "CEP");
+      }
+      InfCad.push_back(it);
+    }
+    return true;
+  });
+}
+
+void TNFeConsultaCadastro::SetIE(const std::string& v) {
+  FIE = v;
+  if (!v.empty()) FCNPJ.clear(), FCPF.clear();
+}
+void TNFeConsultaCadastro::SetCNPJ(const std::string& v) {
+  FCNPJ = v;
+  if (!v.empty()) FIE.clear(), FCPF.clear();
+}
+void TNFeConsultaCadastro::SetCPF(const std::string& v) {
+  FCPF = v;
+  if (!v.empty()) FIE.clear(), FCNPJ.clear();
+}
+
+void TNFeConsultaCadastro::Clear() {
+  TNFeWebService::Clear();
+  Status = TStatusFiscNFe::stNFeCadastro;
+  Layout = TLayOut::LayNfeCadastro;
+  ArqEnv = "ped-cad";
+  ArqResp = "cad";
+  verAplic.clear();
+  cStat = 0;
+  xMotivo.clear();
+  versao.clear();
+  DhCons = TDateTime{};
+  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+  RetConsCad = TRetConsCad();
+}
+
+void TNFeConsultaCadastro::InicializarServico() {
+  TNFeWebService::InicializarServico();
+  FOldBody = BodyElement;
+  std::string uf = text::UpperAscii(UF);
+  if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400 && uf == "MT") BodyElement = "consultaCadastro";
+}
+
+void TNFeConsultaCadastro::FinalizarServico() {
+  TNFeWebService::FinalizarServico();
+  if (!FOldBody.empty()) BodyElement = FOldBody;
+}
+
+void TNFeConsultaCadastro::DefinirURL() {
+  VersaoServico.clear();
+  URL.clear();
+  double ver = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
+  if (UF.empty()) UF = FPConfiguracoesNFe.WebServices().UF();
+  Servico.clear();
+  SoapAction.clear();
+  FOwner.DFe().LerServicoDeParams(FOwner.DFe().GetNomeModeloDFe(), UF, FPConfiguracoesNFe.WebServices().Ambiente,
+                            "NfeConsultaCadastro", ver, URL, Servico, SoapAction);
+  VersaoServico = Versao2(ver);
+}
+
+void TNFeConsultaCadastro::DefinirServicoEAction() {
+  std::string w = GetUrlWsdl();
+  if (FPConfiguracoesNFe.Geral().VersaoDF < TVersaoDF::ve400) {
+    Servico = w + "CadConsultaCadastro2";
+    SoapAction = Servico;
+  } else {
+    if (Servico.empty()) Servico = w + "CadConsultaCadastro4";
+    if (SoapAction.empty()) SoapAction = Servico + "/consultaCadastro";
+  }
+}
+
+void TNFeConsultaCadastro::DefinirDadosMsg() {
+  if (!FIE.empty())
+    CheckRequestValue(TRequestValue::IE, FIE);
+  else if (!FCNPJ.empty())
+    CheckRequestValue(TRequestValue::CNPJ, FCNPJ);
+  else
+    CheckRequestValue(TRequestValue::CPF, FCPF);
+  DadosMsg = GerarConsCad(UF, FIE, FCNPJ, FCPF, VersaoServico);
+  std::string uf = text::UpperAscii(UF);
+  if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400 && uf == "MT")
+    DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
+}
+
+std::string TNFeConsultaCadastro::GerarUFSoap() { return "<cUF>" + std::to_string(UFToCodigoUF(UF)) + "</cUF>"; }
+
+bool TNFeConsultaCadastro::TratarResposta() {
+  RetWS = ExtrairResposta({"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
+  VerificarSemResposta();
+  RetConsCad.XmlRetorno = RetWS;
+  RetConsCad.LerXML();
+  versao = RetConsCad.versao;
+  verAplic = RetConsCad.verAplic;
+  cStat = RetConsCad.cStat;
+  xMotivo = RetConsCad.xMotivo;
+  DhCons = RetConsCad.dhCons;
+  cUF = RetConsCad.cUF;
+  Msg = xMotivo;
+  return cStat == 111 || cStat == 112;
+}
+
+std::string TNFeConsultaCadastro::GerarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
+         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) +
+         " \r\nConsulta: " + FormatarDataHora(DhCons) + " \r\n";
+}
+
+// ---- distribution ----
+
+std::string GerarDistDFeInt(TFiscTipoAmbiente tpAmb, int cUFAutor, const std::string& CNPJCPF,
+                            const std::string& ultNSU, const std::string& NSU, const std::string& Chave,
+                            const std::string& Versao) {
+  std::string doc = dfe::texto::LetrasENumerosMaiusculas(CNPJCPF), docEl;
+  if (doc.empty()) {
+    CheckRequestValue(TRequestValue::CNPJ, doc);
+  } else if (doc.size() <= 11) {
+    doc = Pad(doc, 11);
+    CheckRequestValue(TRequestValue::CPF, doc);
+    docEl = "<CPF>" + doc + "</CPF>";
+  } else {
+    doc = Pad(doc, 14);
+    CheckRequestValue(TRequestValue::CNPJ, doc);
+    docEl = "<CNPJ>" + doc + "</CNPJ>";
+  }
+  // An empty last NSU asks from the start.
+  auto nsu15 = [](const std::string& s) {
+    if (s.empty()) return std::string(15, '0');
+    CheckRequestValue(TRequestValue::NSU, s);
+    return Pad(s, 15);
+  };
+  std::string consulta;
+  if (!NSU.empty()) {
+    consulta = "<consNSU><NSU>" + nsu15(NSU) + "</NSU></consNSU>";
+  } else if (!Chave.empty()) {
+    CheckRequestValue(TRequestValue::Chave, Chave);
+    consulta = "<consChNFe><chNFe>" + Chave + "</chNFe></consChNFe>";
+  } else {
+    consulta = "<distNSU><ultNSU>" + nsu15(ultNSU) + "</ultNSU></distNSU>";
+  }
+  return "<distDFeInt xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + Versao + "\"><tpAmb>" +
+         TipoAmbienteToStr(tpAmb) + "</tpAmb>" +
+         (cUFAutor > 0 ? "<cUFAutor>" + std::to_string(cUFAutor) + "</cUFAutor>" : std::string()) + docEl + consulta +
+         "</distDFeInt>";
+}
+
+void TDistribuicaoDFe::Clear() {
+  TNFeWebService::Clear();
+  Status = TStatusFiscNFe::stDistDFeInt;
+  Layout = TLayOut::LayDistDFeInt;
+  ArqEnv = "con-dist-dfe";
+  ArqResp = "dist-dfe";
+  BodyElement = "nfeDistDFeInteresse";
+  HeaderElement.clear();
+  auto& a = FPConfiguracoesNFe.Arquivos();
+  FRet = std::make_unique<TRetDistDFeInt>(&a, "NFe", a.EmissaoPathNFe);
+  ListaArqs.clear();
+}
+
+void TDistribuicaoDFe::DefinirURL() {
+  double ver = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
+  VersaoServico.clear();
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  std::string k = RemoverPrefixoChave(chNFe);
+  std::string prefixo = FOwner.DFe().GetNomeModeloDFe();
+  if (k.size() >= 22 && (k.substr(20, 2) == "55" || k.substr(20, 2) == "65"))
+    prefixo = k.substr(20, 2) == "55" ? "NFe" : "NFCe";
+  FOwner.DFe().LerServicoDeParams(prefixo, "AN", FPConfiguracoesNFe.WebServices().Ambiente, LayOutToServico(Layout), ver,
+                            URL, Servico, SoapAction);
+  VersaoServico = Versao2(ver);
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction() {
+  Servico = GetUrlWsdl() + "NFeDistribuicaoDFe";
+  SoapAction = Servico + "/nfeDistDFeInteresse";
+}
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+  auto trim = [](const std::string& v) { return text::Trim(v, " \t"); };
+  DadosMsg = "<nfeDadosMsg>" +
+             GerarDistDFeInt(FPConfiguracoesNFe.WebServices().Ambiente, cUFAutor, CNPJCPF, trim(ultNSU), trim(NSU),
+                             trim(chNFe), VersaoServico) +
+             "</nfeDadosMsg>";
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+  RetWS = ExtrairResposta({"nfeDistDFeInteresseResult", "nfeResultMsg"});
+  VerificarSemResposta();
+  FRet->XmlRetorno = RetWS;
+  FRet->MaxUnpackedBytes = MaxUnpackedBytes;
+  FRet->LerXml();
+  auto& a = FPConfiguracoesNFe.Arquivos();
+  // A key or Id in the answer that holds a folder part ("../", "/") would
+  // write outside the download folder, an empty one over another document:
+  // the whole answer is refused before the first document is written.
+  if (a.Salvar) {
+    try {
+      FRet->CheckFileNames();
+    } catch (const EFiscDistribuicaoException& e) {
+      throw EFiscNFeException(e.what());
+    }
+  }
+  for (auto& it : FRet->docZip) {
+    NomeArq.clear();
+    if (it.XML.empty()) continue;
+    NomeArq = it.Arquivo;
+    if (!a.Salvar || it.Arquivo.empty()) continue;
+    ListaArqs.push_back(it.NomeArq);
+    bool evento = it.schema == schresEvento || it.schema == schprocEventoNFe;
+    if (evento && !a.SalvarEvento) continue;
+    GravarArquivoAtomico(it.NomeArq, it.XML);
+  }
+  Msg = FRet->xMotivo;
+  return FRet->cStat == 137 || FRet->cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarMsgLog() {
+  return "Versão Layout: " + FRet->versao + " \r\nAmbiente: " + TipoAmbienteToStr(FRet->tpAmb) +
+         " \r\nVersão Aplicativo: " + FRet->verAplic + " \r\nStatus Código: " + std::to_string(FRet->cStat) +
+         " \r\nStatus Descrição: " + FRet->xMotivo + " \r\nResposta: " + FormatarDataHora(FRet->dhResp) +
+         " \r\nÚltimo NSU: " + FRet->ultNSU + " \r\nMáximo NSU: " + FRet->maxNSU + " \r\n";
+}
+
+std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
+  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+}  // namespace quinvo::nfe

@@ -1,0 +1,317 @@
+// Receipt query: the consReci request, the retConsReci answer, the polling
+// service that attaches the protocols and the single query that does not.
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+#include "dfe/base/access_key.h"
+#include "dfe/states/uf_codes.h"
+#include "dfe/xml/fisc_xml_children.h"
+#include "nfe/codes/conversions.h"
+#include "nfe/services/request_values.h"
+#include "nfe/services/web_services.h"
+#include "platform/base/text.h"
+
+namespace quinvo::nfe {
+
+using namespace dfe;
+
+namespace {
+
+using dfe::filhos::DH;
+using dfe::filhos::Filho;
+using dfe::filhos::Int;
+using dfe::filhos::Txt;
+using dfe::filhos::Amb;
+
+std::string Aparar(const std::string& s) { return text::Trim(s, " \t\r\n"); }
+
+}  // namespace
+
+// ---- request ----
+
+TConsReciDFe::TConsReciDFe(std::string AVersao, std::string ANameSpace, std::string AtagGrupoMsg)
+    : FVersao(std::move(AVersao)), FNameSpace(std::move(ANameSpace)), FtagGrupoMsg(std::move(AtagGrupoMsg)) {}
+
+std::string TConsReciDFe::GerarXML() const {
+  std::string raiz = "consReci" + FtagGrupoMsg;
+  std::string attrs = FNameSpace.empty() ? std::string() : " " + FNameSpace;
+  return "<" + raiz + attrs + " versao=\"" + FVersao + "\"><tpAmb>" + TipoAmbienteToStr(tpAmb) + "</tpAmb><nRec>" +
+         nRec + "</nRec></" + raiz + ">";
+}
+
+std::string TConsReciDFe::ObterNomeArquivo() const { return DigitosRecibo(nRec) + "-ped-rec.xml"; }
+
+std::string DigitosRecibo(const std::string& recibo) { return text::OnlyDigits(recibo); }
+
+// ---- answer ----
+
+bool TRetConsReciDFe::LerXML() {
+  if (XmlRetorno.empty()) return true;
+  return dfe::filhos::LerResposta(XmlRetorno, [&](const TFiscXmlNode* r) {
+    versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
+    tpAmb = Amb(r);
+    verAplic = Txt(r, "verAplic");
+    nRec = Txt(r, "nRec");
+    cStat = Int(r, "cStat");
+    xMotivo = Txt(r, "xMotivo");
+    cUF = Int(r, "cUF");
+    cMsg = Int(r, "cMsg");
+    xMsg = Txt(r, "xMsg");
+    ProtDFe.clear();
+    for (const TFiscXmlNode* p : r->Childrens().FindAllAnyNs("prot" + FtagGrupoMsg)) {
+      TProtDFeItem it;
+      it.XMLprotDFe = p->OuterXml();
+      if (const TFiscXmlNode* inf = Filho(p, "infProt")) {
+        it.Id = ObterConteudoAtributo(inf->Attributes().Items("Id"));
+        it.tpAmb = Amb(inf);
+        it.verAplic = Txt(inf, "verAplic");
+        it.chDFe = Txt(inf, "ch" + FtagGrupoMsg);
+        it.dhRecbto = DH(inf, "dhRecbto");
+        it.nProt = Txt(inf, "nProt");
+        it.digVal = Txt(inf, "digVal");
+        it.cStat = Int(inf, "cStat");
+        it.xMotivo = Txt(inf, "xMotivo");
+        it.cMsg = Int(inf, "cMsg");
+        it.xMsg = Txt(inf, "xMsg");
+      }
+      ProtDFe.push_back(it);
+    }
+    return true;
+  });
+}
+
+// ---- one query ----
+
+TNFeConsultaReciboBase::TNFeConsultaReciboBase(IFiscNFe& AOwner, TNotasFiscais& ANotas)
+    : TNFeWebService(AOwner), FNotasFiscais(ANotas) {}
+
+void TNFeConsultaReciboBase::LimparConsulta() {
+  Layout = TLayOut::LayNfeRetRecepcao;
+  ArqEnv = "ped-rec";
+  ArqResp = "pro-rec";
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  xMsg.clear();
+  cStat = cMsg = 0;
+  TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+  NFeRetorno = TRetConsReciDFe("NFe");
+}
+
+std::string TNFeConsultaReciboBase::ReciboAparado() const { return Aparar(Recibo); }
+
+void TNFeConsultaReciboBase::InicializarServico() {
+  FVersaoDF = FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0).NFe().infNFe.Versao
+                                        : VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
+  TNFeWebService::InicializarServico();
+  if (FVersaoDF < 4.0) HeaderElement = FOldHeaderElement;
+  else HeaderElement.clear();
+}
+
+void TNFeConsultaReciboBase::DefinirURL() {
+  TModeloDF modelo = FPConfiguracoesNFe.Geral().ModeloDF();
+  int uf = FPConfiguracoesNFe.WebServices().UFCodigo();
+  double ver = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
+  if (FNotasFiscais.Count() > 0) {
+    TNFe& n = FNotasFiscais.Items(0).NFe();
+    modelo = n.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
+    uf = n.Ide.cUF;
+    ver = n.infNFe.Versao;
+    if (n.Ide.tpAmb != FPConfiguracoesNFe.WebServices().Ambiente)
+      throw EFiscNFeException(
+          "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+  }
+  bool ok = false;
+  Layout = IFiscNFe::EhAutorizacao(DblToVersaoDF(ok, ver), modelo, uf) ? TLayOut::LayNfeRetAutorizacao
+                                                                      : TLayOut::LayNfeRetRecepcao;
+  auto forma = FPConfiguracoesNFe.Geral().FormaEmissao;
+  std::string sec = forma == teSVCAN ? "SVC-AN" : forma == teSVCRS ? "SVC-RS" : CodigoUFToUF(uf);
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  FOwner.DFe().LerServicoDeParams(ModeloDFToPrefixo(modelo), sec, FPConfiguracoesNFe.WebServices().Ambiente,
+                            LayOutToServico(Layout), ver, URL, Servico, SoapAction);
+  VersaoServico = Versao2(ver);
+}
+
+void TNFeConsultaReciboBase::DefinirServicoEAction() {
+  std::string w = GetUrlWsdl();
+  if (Layout == TLayOut::LayNfeRetRecepcao) {
+    Servico = w + "NfeRetRecepcao2";
+    SoapAction = Servico;
+  } else if (VersaoServico < "4.00") {
+    Servico = w + "NfeRetAutorizacao";
+    SoapAction = Servico;
+  } else {
+    if (Servico.empty()) Servico = w + "NFeRetAutorizacao4";
+    if (SoapAction.empty()) SoapAction = Servico + "/nfeRetAutorizacaoLote";
+  }
+}
+
+void TNFeConsultaReciboBase::DefinirDadosMsg() {
+  TConsReciDFe cons(VersaoServico, "xmlns=\"" + std::string(kNFeNameSpace) + "\"", "NFe");
+  cons.tpAmb = TpAmb;
+  cons.nRec = ReciboAparado();
+  CheckRequestValue(TRequestValue::Recibo, cons.nRec);
+  DadosMsg = cons.GerarXML();
+}
+
+void TNFeConsultaReciboBase::LerResposta() {
+  RetWS = ExtrairResposta({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg",
+                           "nfeRetRecepcao2Result"});
+  VerificarSemResposta();
+  NFeRetorno = TRetConsReciDFe("NFe");
+  NFeRetorno.XmlRetorno = RetWS;
+  NFeRetorno.LerXML();
+  versao = NFeRetorno.versao;
+  TpAmb = NFeRetorno.tpAmb;
+  verAplic = NFeRetorno.verAplic;
+  cStat = NFeRetorno.cStat;
+  cUF = NFeRetorno.cUF;
+  xMotivo = NFeRetorno.xMotivo;
+  Msg = xMotivo;
+  cMsg = NFeRetorno.cMsg;
+  xMsg = NFeRetorno.xMsg;
+}
+
+// ---- polling ----
+
+std::function<void(unsigned)>& EsperaConsultaRecibo() {
+  static std::function<void(unsigned)> f = [](unsigned ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
+  return f;
+}
+
+void TNFeRetRecepcao::Clear() {
+  TNFeWebService::Clear();
+  Status = TStatusFiscNFe::stNFeRetRecepcao;
+  // The documents matched by the previous answer lose its protocol data.
+  for (const auto& p : NFeRetorno.ProtDFe) {
+    for (int i = 0; i < FNotasFiscais.Count(); ++i) {
+      NotaFiscal& n = FNotasFiscais.Items(i);
+      if (n.NumID() != RemoverPrefixoChave(p.chDFe)) continue;
+      TProcDFe& pr = n.NFe().procNFe;
+      pr.verAplic.clear();
+      pr.chDFe.clear();
+      pr.dhRecbto = TDateTime{};
+      pr.nProt.clear();
+      pr.digVal.clear();
+      pr.cStat = 0;
+      pr.xMotivo.clear();
+      pr.cMsg = 0;
+      pr.xMsg.clear();
+    }
+  }
+  LimparConsulta();
+  Protocolo.clear();
+  ChaveNFe.clear();
+}
+
+bool TNFeRetRecepcao::Executar() {
+  FOwner.SetStatus(TStatusFiscNFe::stNFeRetRecepcao);
+  struct Ocioso {
+    IFiscNFe& o;
+    ~Ocioso() { o.SetStatus(TStatusFiscNFe::stIdle); }
+  } ocioso{FOwner};
+  auto& ws = FPConfiguracoesNFe.WebServices();
+  if (ws.AguardarConsultaRet > 0) EsperaConsultaRecibo()(ws.AguardarConsultaRet);
+  int tentativas = 0;
+  bool emProcessamento = TDFeWebService::Executar();
+  while (emProcessamento && tentativas < ws.Tentativas()) {
+    ++tentativas;
+    EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
+    emProcessamento = TDFeWebService::Executar();
+  }
+  if (NFeRetorno.cStat == 104) return TratarRespostaFinal();
+  return false;
+}
+
+bool TNFeRetRecepcao::TratarResposta() {
+  LerResposta();
+  return cStat == 105;
+}
+
+void TNFeRetRecepcao::FinalizarServico() {
+  FOwner.DFe().SSL().SSLType = FOldSSLType;
+  if (!FOldHeaderElement.empty()) HeaderElement = FOldHeaderElement;
+}
+
+bool TNFeRetRecepcao::TratarRespostaFinal() {
+  auto& prots = NFeRetorno.ProtDFe;
+  if (!prots.empty()) {
+    xMotivo = prots[0].xMotivo;
+    Msg = xMotivo;
+  }
+  for (const auto& p : prots) {
+    NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, p.chDFe);
+    if (!nota) continue;
+    if (FPConfiguracoesNFe.Geral().ValidarDigest && !p.digVal.empty() &&
+        p.digVal != nota->NFe().signature.DigestValue)
+      throw EFiscNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
+    TProcDFe& pr = nota->NFe().procNFe;
+    pr.tpAmb = p.tpAmb;
+    pr.verAplic = p.verAplic;
+    pr.chDFe = p.chDFe;
+    pr.dhRecbto = p.dhRecbto;
+    pr.nProt = p.nProt;
+    pr.digVal = p.digVal;
+    pr.cStat = p.cStat;
+    pr.xMotivo = p.xMotivo;
+    pr.cMsg = p.cMsg;
+    pr.xMsg = p.xMsg;
+    pr.XML_prot = p.XMLprotDFe;
+    if (IFiscNFe::CstatConfirmada(p.cStat)) AnexarProtocolo(FOwner, *nota, VersaoServico, p.XMLprotDFe);
+  }
+  bool algum = false, falta = false;
+  std::string lista;
+  for (int i = 0; i < FNotasFiscais.Count(); ++i) {
+    NotaFiscal& n = FNotasFiscais.Items(i);
+    if (n.Confirmada()) {
+      algum = true;
+    } else {
+      falta = true;
+      lista += std::to_string(n.NFe().Ide.nNF) + "->" + std::to_string(n.cStat()) + "-" + n.Msg() + "\n";
+    }
+  }
+  if (falta) Msg = "Nota(s) não confirmadas:\n" + lista;
+  if (!prots.empty()) {
+    ChaveNFe = prots[0].chDFe;
+    Protocolo = prots[0].nProt;
+    cStat = prots[0].cStat;
+  }
+  return algum;
+}
+
+std::string TNFeRetRecepcao::GerarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(TpAmb) + " \r\nVersão Aplicativo: " +
+         verAplic + " \r\nRecibo: " + ReciboAparado() + " \r\nStatus Código: " + std::to_string(cStat) +
+         " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) + " \r\ncMsg: " +
+         std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
+}
+
+// The receipt names the files; only its digits, so an answer cannot steer the path.
+std::string TNFeRetRecepcao::GerarPrefixoArquivo() { return DigitosRecibo(Recibo); }
+
+// ---- single query ----
+
+void TNFeRecibo::Clear() {
+  TNFeWebService::Clear();
+  Status = TStatusFiscNFe::stNFeRecibo;
+  LimparConsulta();
+}
+
+bool TNFeRecibo::TratarResposta() {
+  LerResposta();
+  return cStat == 104;
+}
+
+std::string TNFeRecibo::GerarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(TpAmb) + " \r\nVersão Aplicativo: " +
+         verAplic + " \r\nRecibo: " + ReciboAparado() + " \r\nStatus Código: " + std::to_string(cStat) +
+         " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) + " \r\n";
+}
+
+}  // namespace quinvo::nfe

@@ -1,0 +1,197 @@
+// Status, taxpayer registry, number voiding and distribution of documents
+// against the loopback SEFAZ.
+#include <zlib.h>
+
+#include <regex>
+
+#include "nfe/testing/sefaz_fixture.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::nfe::test {
+
+class Servicos : public SefazBase {};
+
+TEST_F(Servicos, StatusOfTheService) {
+  auto& ws = nfe_->Configuracoes().WebServices();
+  ws.AjustaAguardaConsultaRet = true;
+  auto& s = nfe_->WebServices().StatusServico;
+  ASSERT_TRUE(s.Executar());
+  EXPECT_EQ(s.cStat, 107);
+  EXPECT_EQ(s.Msg, "Servico em Operacao\n");
+  EXPECT_EQ(ws.AguardarConsultaRet, 3000u);
+  EXPECT_EQ(ValidateAgainst(s.DadosMsg, SchemaPath("consStatServ_v4.00.xsd")), "");
+  EXPECT_EQ(s.EnvelopeSoap.find("<soap12:Header>"), std::string::npos);  // layout 4.00: no header
+  EXPECT_EQ(nfe_->Status(), TStatusFiscNFe::stIdle);
+  std::regex nome("\\d{14}-(ped-sta|sta)(-soap)?\\.xml");
+  auto files = Arquivos(docs_ / "ws");
+  EXPECT_EQ(files.size(), 4u);
+  for (const auto& f : files) EXPECT_TRUE(std::regex_match(f, nome)) << f;
+  SemSegredos();
+}
+
+TEST_F(Servicos, TaxpayerRegistryQuery) {
+  auto& c = nfe_->WebServices().ConsultaCadastro;
+  c.UF = "SP";
+  c.SetIE("110042490114");
+  c.SetCNPJ("11222333000181");  // the last identifier set wins
+  ASSERT_TRUE(c.Executar());
+  EXPECT_EQ(c.DadosMsg.find("<IE>"), std::string::npos);
+  EXPECT_NE(c.DadosMsg.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos);
+  ASSERT_EQ(c.RetConsCad.InfCad.size(), 1u);
+  EXPECT_EQ(c.RetConsCad.InfCad[0].xNome, "EMPRESA TESTE");
+  EXPECT_EQ(c.RetConsCad.InfCad[0].cMun, 3550308);
+  std::regex nome("\\d{14}-(ped-cad|cad)(-soap)?\\.xml");
+  for (const auto& f : Arquivos(docs_ / "ws")) EXPECT_TRUE(std::regex_match(f, nome)) << f;
+  Cenario(R"({"cadastro": "259"})");
+  EXPECT_FALSE(c.Executar());
+}
+
+TEST_F(Servicos, NumberVoidingIsSignedAndFiled) {
+  EXPECT_THROW(nfe_->Inutilizar("11222333000100", "SALTO NA NUMERACAO", 2026, 1, 5, 7), EFiscNFeException);
+  EXPECT_THROW(nfe_->Inutilizar("11222333000181", "CURTA DEMAIS", 2026, 1, 5, 7), dfe::EFiscDFeException);
+  ASSERT_TRUE(nfe_->Inutilizar("11.222.333/0001-81", "SALTO NA NUMERACAO", 2026, 1, 5, 7));
+  auto& i = nfe_->WebServices().Inutilizacao;
+  EXPECT_EQ(i.ID, "ID" "35" "26" "11222333000181" "55" "001" "000000005" "000000007");
+  EXPECT_NE(i.DadosMsg.find("<ano>26</ano>"), std::string::npos);
+  EXPECT_EQ(ValidateAgainst(i.DadosMsg, SchemaPath("inutNFe_v4.00.xsd")), "");
+  EXPECT_EQ(VerificarComXmlsec(i.DadosMsg, "infInut", *dir_ / "ca.pem"), "");
+  fs::path arq = i.NomeArquivo;
+  EXPECT_EQ(arq.filename().string(), i.ID.substr(2) + "-procInutNFe.xml");
+  EXPECT_NE(Ler(arq).find("<ProcInutNFe"), std::string::npos);
+  EXPECT_EQ(ValidateAgainst(Ler(arq), SchemaPath("procInutNFe_v4.00.xsd")), "");
+  const TinutDFe& h = nfe_->InutNFe();
+  EXPECT_EQ(h.ID, i.ID);
+  EXPECT_EQ(h.CNPJ, "11222333000181");
+  EXPECT_EQ(h.nNumIni, 5);
+  EXPECT_EQ(h.nNumFin, 7);
+  EXPECT_EQ(h.RetInutDFe.cStat, 102);
+  EXPECT_EQ(h.RetInutDFe.nProt, i.Protocolo);
+  auto ws = Arquivos(docs_ / "ws");
+  EXPECT_NE(std::find(ws.begin(), ws.end(), i.ID.substr(2) + "-ped-inu.xml"), ws.end());
+  EXPECT_NE(std::find(ws.begin(), ws.end(), i.ID.substr(2) + "-inu.xml"), ws.end());
+
+  // Markup characters typed in the justification stay text of the signed request.
+  ASSERT_TRUE(nfe_->Inutilizar("11222333000181", "SALTO <nNFFin>9</nNFFin> & ERRO", 2026, 1, 8, 9));
+  EXPECT_NE(i.DadosMsg.find("<xJust>SALTO &lt;nNFFin&gt;9&lt;/nNFFin&gt; &amp; ERRO</xJust>"), std::string::npos);
+  EXPECT_EQ(ValidateAgainst(i.DadosMsg, SchemaPath("inutNFe_v4.00.xsd")), "");
+  EXPECT_EQ(VerificarComXmlsec(i.DadosMsg, "infInut", *dir_ / "ca.pem"), "");
+}
+
+TEST_F(Servicos, DistributedDocumentsAreUnpackedNamedAndFiled) {
+  auto& arq = nfe_->Configuracoes().Arquivos();
+  arq.DownloadDFe.PathDownload = (docs_ / "down").string();
+  std::string proc =
+      "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + K2 +
+      "\" versao=\"4.00\"><ide><dhEmi>2026-03-11T09:00:00-03:00</dhEmi><tpNF>1</tpNF></ide><emit>"
+      "<CNPJ>99888777000161</CNPJ><xNome>FORNECEDOR</xNome><IE>110042490114</IE></emit><total><ICMSTot>"
+      "<vNF>99.90</vNF></ICMSTot></total></infNFe></NFe><protNFe versao=\"4.00\"><infProt><cStat>110</cStat>"
+      "<nProt>135260000000010</nProt></infProt></protNFe></nfeProc>";
+  std::string resEv = "<resEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><cOrgao>91</cOrgao>"
+                      "<CNPJ>11222333000181</CNPJ><chNFe>" + K1 +
+                      "</chNFe><dhEvento>2026-03-12T08:00:00-03:00</dhEvento><tpEvento>210210</tpEvento>"
+                      "<nSeqEvento>1</nSeqEvento><xEvento>Ciencia da Operacao</xEvento>"
+                      "<dhRecbto>2026-03-12T08:00:01-03:00</dhRecbto><nProt>191260000000001</nProt></resEvento>";
+  Resposta("dist.xml", Lote({{"resNFe_v1.01.xsd", ResNFe(K1)}, {"procNFe_v4.00.xsd", proc},
+                             {"resEvento_1.01.xsd", resEv}}));
+  Cenario(R"({"distribuicao": "dist.xml"})");
+  ASSERT_TRUE(nfe_->DistribuicaoDFePorUltNSU(35, "11.222.333/0001-81", "123"));
+  auto& d = nfe_->WebServices().DistribuicaoDFe;
+  const std::string& msg = d.DadosMsg;
+  EXPECT_NE(msg.find("<cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ><distNSU><ultNSU>000000000000123</ultNSU>"),
+            std::string::npos) << msg;
+  size_t b = msg.find("<distDFeInt"), e = msg.find("</distDFeInt>");
+  EXPECT_EQ(ValidateAgainst(msg.substr(b, e + 13 - b), (Schemas() / "distDFeInt_v1.01.xsd").string()), "");
+  EXPECT_NE(Pedidos().back().find("\"section\": \"AN\", \"service\": \"distribuicao\""), std::string::npos);
+
+  auto& r = d.retDistDFeInt();
+  ASSERT_EQ(r.docZip.size(), 3u);
+  EXPECT_EQ(r.ultNSU, "000000000000003");
+  EXPECT_EQ(r.docZip[0].resDFe.cSitDFe, dfe::snCancelado);
+  EXPECT_EQ(r.docZip[1].resDFe.chDFe, K2);
+  EXPECT_EQ(r.docZip[1].resDFe.cSitDFe, dfe::snDenegado);
+  ASSERT_EQ(d.ListaArqs.size(), 3u);
+  std::vector<std::string> nomes;
+  for (const auto& f : d.ListaArqs) {
+    EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_EQ(fs::path(f).string().rfind((docs_ / "down").string(), 0), 0u) << f;
+    nomes.push_back(fs::path(f).filename().string());
+  }
+  EXPECT_EQ(nomes, (std::vector<std::string>{K1 + "-resNFe.xml", K2 + "-nfe.xml", "210210" + K1 + "01-resEventoNFe.xml"}));
+  EXPECT_EQ(Ler(d.ListaArqs[0]).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><resNFe", 0), 0u);
+  auto ws = Arquivos(docs_ / "ws");
+  std::regex nome("\\d{14}-(con-dist-dfe|dist-dfe)(-soap)?\\.xml");
+  for (const auto& f : ws) EXPECT_TRUE(std::regex_match(f, nome)) << f;
+}
+
+TEST_F(Servicos, DistributedNamesThatLeaveTheFolderAreRefused) {
+  auto& arq = nfe_->Configuracoes().Arquivos();
+  arq.DownloadDFe.PathDownload = (docs_ / "down").string();
+  for (const std::string ruim : {"../../../../evil", "/tmp/evil-abs"}) {
+    SCOPED_TRACE(ruim);
+    Resposta("dist-ruim.xml", Lote({{"resNFe_v1.01.xsd", ResNFe(ruim)}}));
+    Cenario(R"({"distribuicao": "dist-ruim.xml"})");
+    try {
+      nfe_->DistribuicaoDFePorUltNSU(35, "11222333000181", "0");
+      ADD_FAILURE();
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_NE(std::string(e.what()).find("Nome de arquivo inválido"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(nfe_->WebServices().DistribuicaoDFe.ListaArqs.empty());
+  }
+  EXPECT_FALSE(fs::exists(docs_.parent_path().parent_path() / "evil-resNFe.xml"));
+  EXPECT_FALSE(fs::exists("/tmp/evil-abs-resNFe.xml"));
+  EXPECT_TRUE(Arquivos(docs_ / "down").empty());
+}
+
+}  // namespace quinvo::nfe::test
+
+namespace quinvo::nfe::test {
+
+namespace {
+
+template <class S>
+struct NomesDoServico : S {
+  using S::S;
+  std::pair<std::string, std::string> Nomes() {
+    this->Servico.clear();
+    this->SoapAction.clear();
+    this->DefinirServicoEAction();
+    return {this->Servico.substr(this->Servico.rfind('/') + 1), this->SoapAction.substr(this->SoapAction.rfind('/') + 1)};
+  }
+};
+
+}  // namespace
+
+TEST(ServicosAntigos, LayoutOlderThan400KeepsTheNamesOfItsState) {
+  struct Caso {
+    const char* uf;
+    TVersaoDF versao;
+    dfe::TFiscTipoEmissao forma;
+    std::pair<std::string, std::string> status, consulta, inutilizacao;
+  };
+  const std::vector<Caso> casos = {
+      {"BA", TVersaoDF::ve310, dfe::teNormal, {"NfeStatusServico", "NfeStatusServicoNF"}, {"NfeConsulta", "NfeConsulta"},
+       {"NfeInutilizacao", "NfeInutilizacao"}},
+      {"BA", TVersaoDF::ve310, dfe::teContingencia, {"NfeStatusServico2", "NfeStatusServico2"},
+       {"NfeConsulta2", "NfeConsulta2"}, {"NfeInutilizacao2", "NfeInutilizacao2"}},
+      {"SP", TVersaoDF::ve310, dfe::teNormal, {"NfeStatusServico2", "NfeStatusServico2"},
+       {"NfeConsulta2", "NfeConsulta2"}, {"NfeInutilizacao2", "NfeInutilizacao2"}},
+      {"BA", TVersaoDF::ve400, dfe::teNormal, {"NFeStatusServico4", "nfeStatusServicoNF"},
+       {"NFeConsultaProtocolo4", "nfeConsultaNF"}, {"NFeInutilizacao4", "nfeInutilizacaoNF"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.uf) + " " + std::to_string(static_cast<int>(c.versao)));
+    TFiscNFe nfe;
+    nfe.Configuracoes().WebServices().SetUF(c.uf);
+    nfe.Configuracoes().Geral().VersaoDF = c.versao;
+    nfe.Configuracoes().Geral().FormaEmissao = c.forma;
+    NomesDoServico<TNFeStatusServico> st(nfe);
+    NomesDoServico<TNFeConsulta> co(nfe, nfe.NotasFiscais());
+    NomesDoServico<TNFeInutilizacao> in(nfe);
+    EXPECT_EQ(st.Nomes(), c.status);
+    EXPECT_EQ(co.Nomes(), c.consulta);
+    EXPECT_EQ(in.Nomes(), c.inutilizacao);
+  }
+}
+
+}  // namespace quinvo::nfe::test

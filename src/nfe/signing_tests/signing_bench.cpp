@@ -1,0 +1,77 @@
+// Signing and schema validation of a 100-item NF-e through the facade, with
+// the certificate loaded once and the schema parsed once.
+#include <benchmark/benchmark.h>
+
+#include "nfe/signing_tests/signing_fixture.h"
+#include "platform/base/testing/schema_sets.h"
+
+namespace quinvo::signing_test {
+namespace {
+
+struct Bench {
+  std::unique_ptr<dfe::TDFeSSL> ssl = CompanyFacade();
+  std::string xml;
+  std::string schema = SchemaDir() + "nfe/v4_0/nfe_v4.00.xsd";
+  Bench() {
+    nfe::TNFe doc;
+    FillNFeWithItems(doc, 100);
+    xml = WriteNFe(doc).xml;
+    ssl->CarregarCertificado();
+    std::string msg;
+    std::string s = ssl->Assinar(xml, "NFe", "infNFe");
+    if (quinvo::schema_sets::Present() && !ssl->Validar(s, schema, msg))
+      throw std::runtime_error("invalid benchmark document: " + msg);
+  }
+};
+
+// The validation figures need the published sets; without them they are
+// reported as skipped with the reason and the others still run.
+bool SemSchemas(benchmark::State& state) {
+  if (quinvo::schema_sets::Present()) return false;
+  state.SkipWithError(quinvo::schema_sets::MissingReason().c_str());
+  return true;
+}
+
+Bench& Shared() {
+  static Bench b;
+  return b;
+}
+
+void BM_Sign100Items(benchmark::State& state) {
+  Bench& b = Shared();
+  for (auto _ : state) benchmark::DoNotOptimize(b.ssl->Assinar(b.xml, "NFe", "infNFe"));
+  state.counters["bytes"] = static_cast<double>(b.xml.size());
+}
+BENCHMARK(BM_Sign100Items)->Unit(benchmark::kMillisecond);
+
+void BM_Validate100Items(benchmark::State& state) {
+  if (SemSchemas(state)) return;
+  Bench& b = Shared();
+  std::string s = b.ssl->Assinar(b.xml, "NFe", "infNFe");
+  std::string msg;
+  for (auto _ : state) benchmark::DoNotOptimize(b.ssl->Validar(s, b.schema, msg));
+}
+BENCHMARK(BM_Validate100Items)->Unit(benchmark::kMillisecond);
+
+void BM_SignAndValidate100Items(benchmark::State& state) {
+  if (SemSchemas(state)) return;
+  Bench& b = Shared();
+  std::string msg;
+  for (auto _ : state) {
+    std::string s = b.ssl->Assinar(b.xml, "NFe", "infNFe");
+    if (!b.ssl->Validar(s, b.schema, msg)) state.SkipWithError(msg.c_str());
+  }
+}
+BENCHMARK(BM_SignAndValidate100Items)->Unit(benchmark::kMillisecond);
+
+// Verification loads the public certificate from the document each time.
+void BM_Verify100Items(benchmark::State& state) {
+  Bench& b = Shared();
+  std::string s = b.ssl->Assinar(b.xml, "NFe", "infNFe");
+  std::string msg;
+  for (auto _ : state) benchmark::DoNotOptimize(b.ssl->VerificarAssinatura(s, msg, "infNFe"));
+}
+BENCHMARK(BM_Verify100Items)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quinvo::signing_test
