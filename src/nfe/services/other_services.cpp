@@ -28,8 +28,7 @@ std::string Pad(const std::string& s, size_t n) { return text::PadLeft(s, n); }
 // ---- number voiding ----
 
 void TNFeInutilizacao::SetJustificativa(const std::string& v) {
-  const std::string t = text::Trim(v, " 	
-");
+  const std::string t = text::Trim(v, " \t\r\n");
   if (t.empty()) FOwner.DFe().GerarException("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
   else if (t.size() < 15)
     FOwner.DFe().GerarException("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres");
