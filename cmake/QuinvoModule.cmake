@@ -42,7 +42,7 @@ function(quinvo_module name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} ${main} GTest::gtest GTest::gmock)
     target_compile_definitions(${name}_tests PRIVATE
       QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      QUINVO_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+      QUINVO_SHARED_DIR="${QUINVO_SHARED_DIR}"
       QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
     set(env QUINVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output ${M_TEST_ENV})
     gtest_discover_tests(${name}_tests
