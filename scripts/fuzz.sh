@@ -39,6 +39,7 @@ mkdir -p "$out"
 seed() {
   local name=$1 corpus="$build/corpus/$1"
   mkdir -p "$corpus"
+  rm -f "$corpus"/seed-*  # this run's seeds replace the last run's
   local globs
   globs=$(sed -n 's|^// fuzz-seeds:[ ]*||p' "$root/fuzz/$name.cpp")
   [[ -d "$seeds_from" && -n "$globs" ]] || return 0
@@ -51,15 +52,19 @@ seed() {
         [[ -f "$f" ]] || continue
         cp "$f" "$corpus/seed-$(echo "$f" | tr '/' '_')"
         n=$((n + 1))
-        [[ $n -ge 40 ]] && break 2
+        if [[ $n -ge 40 ]]; then break 2; fi
       done
     done
+    true
   )
 }
 
 run() {
   local name=$1
-  seed "$name"
+  if ! seed "$name"; then
+    echo "fuzz: $name FAILED, its seeds could not be copied"
+    return 1
+  fi
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10 \
        -max_len=262144 -print_final_stats=1 -artifact_prefix="$out/$name-" "$build/corpus/$name" \
        >"$out/$name.log" 2>&1; then
