@@ -29,3 +29,6 @@ fi
 
 cd "$build"
 ctest --output-on-failure -j"${QUINVO_JOBS:-$(nproc)}" --timeout 600 "$@"
+
+# The fuzz harnesses, seeded from what the tests left in test-output/ (when clang is there).
+"$root/scripts/fuzz.sh"

@@ -1,16 +1,13 @@
 #include "core/settings/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "platform/base/component.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
+#include "platform/base/ini_text.h"
+#include "platform/os/atomic_file.h"
 
 namespace quinvo {
 
@@ -34,7 +31,7 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
   size_t eq = t.find('=');
   if (eq == std::string::npos) return false;
   key = Trim(std::string_view(t).substr(0, eq));
-  value = Trim(std::string_view(t).substr(eq + 1));
+  value = ini::DecodeValue(Trim(std::string_view(t).substr(eq + 1)));
   return true;
 }
 
@@ -71,30 +68,10 @@ void TIniFile::Load(std::vector<std::string>& lines) const {
 void TIniFile::Save(const std::vector<std::string>& lines) const {
   std::error_code ec;
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-  fs::path tmp = file_;
-  tmp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    for (const auto& l : lines) out << l << "\r\n";
-    out.flush();
-    if (!out) {
-      fs::remove(tmp, ec);
-      throw Exception("Não foi possível gravar o arquivo " + file_.string());
-    }
-  }
-  int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    // The new file keeps the permissions of the one it replaces.
-    struct stat st{};
-    if (::stat(file_.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    ::fsync(fd);
-    ::close(fd);
-  }
-  fs::rename(tmp, file_, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    throw Exception("Não foi possível gravar o arquivo " + file_.string());
-  }
+  std::string text;
+  for (const auto& l : lines) text.append(l).append("\r\n");
+  // A new file keeps the permissions of the one it replaces.
+  if (!os::WriteFileAtomic(file_, text)) throw Exception("Não foi possível gravar o arquivo " + file_.string());
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -138,12 +115,14 @@ bool TIniFile::SectionExists(std::string_view section) const {
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  ini::CheckName(section);
+  ini::CheckName(key);
   std::vector<std::string> lines;
   Load(lines);
   size_t header, end;
   FindSection(lines, section, header, end);
   std::string entry(key);
-  entry.append("=").append(value);
+  entry.append("=").append(ini::EncodeValue(value));
   if (header == std::string::npos) {
     if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
     std::string header("[");

@@ -1,7 +1,9 @@
 #pragma once
 // Settings files of "[Section]" and "Key=Value" lines. Section and key names
 // compare without regard to case. Every write reaches the file at once; the
-// file is replaced atomically (temporary file, then rename).
+// file is replaced atomically through the platform writer and keeps its
+// permissions. Values holding line breaks are written escaped, names holding
+// them are refused (platform/base/ini_text.h).
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,7 +20,8 @@ class TIniFile {
   int ReadInteger(std::string_view section, std::string_view key, int def = 0) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
   bool SectionExists(std::string_view section) const;
-  // Throws quinvo::Exception when the file cannot be written.
+  // Throws quinvo::Exception when the file cannot be written or a name holds
+  // a line break.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int value);
   void DeleteKey(std::string_view section, std::string_view key);

@@ -17,6 +17,7 @@
 #include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/encoding.h"
+#include "platform/crypto/secret_box.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::dfe {
@@ -24,6 +25,9 @@ namespace quinvo::dfe {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A secret as it goes into an INI file: sealed in the installation's secret box.
+std::string GuardarSegredo(const std::string& segredo) { return crypto::SecretBox::Default().Seal(segredo); }
 
 std::string Trim(const std::string& s) { return text::TrimSpace(s); }
 
@@ -288,9 +292,9 @@ void TWebServicesConf::GravarIni(TMemIniFile& ini) const {
   ini.WriteString("Proxy", "Servidor", FProxyHost);
   ini.WriteString("Proxy", "Porta", FProxyPort);
   ini.WriteString("Proxy", "Usuario", FProxyUser);
-  // Never in the clear: scrambled with the INI key, or left empty.
+  // Never in the clear: sealed in the secret box when an INI key is set, else left empty.
   std::string chave = Trim(fpConfiguracoes->ChaveCryptINI);
-  ini.WriteString("Proxy", "Senha", chave.empty() ? "" : crypto::Base64Encode(EmbaralharTexto(FProxyPass, chave)));
+  ini.WriteString("Proxy", "Senha", chave.empty() ? "" : GuardarSegredo(FProxyPass));
   const std::string& s = fpConfiguracoes->SessaoIni();
   if (s.empty()) return;
   ini.WriteInteger(s, "Ambiente", Ambiente);
@@ -316,7 +320,9 @@ void TWebServicesConf::LerIni(const TMemIniFile& ini, bool ValidarAmbiente) {
   SetProxyPort(ini.ReadString("Proxy", "Porta", FProxyPort));
   SetProxyUser(ini.ReadString("Proxy", "Usuario", FProxyUser));
   std::string guardada = ini.ReadString("Proxy", "Senha", "");
-  if (!guardada.empty()) {
+  if (crypto::SecretBox::IsSealed(guardada)) {
+    if (auto senha = crypto::SecretBox::Default().Open(guardada)) SetProxyPass(*senha);
+  } else if (!guardada.empty()) {  // older files: Base64 of the scrambled password
     std::string chave = Trim(fpConfiguracoes->ChaveCryptINI);
     auto bytes = crypto::Base64Decode(guardada);
     if (bytes) SetProxyPass(EmbaralharTexto(*bytes, chave.empty() ? FProxyHost : chave));
@@ -398,9 +404,10 @@ void TCertificadosConf::Assign(const TCertificadosConf& d) {
 void TCertificadosConf::GravarIni(TMemIniFile& ini) const {
   ini.WriteString("DFe", "URLPFX", FURLPFX);
   ini.WriteString("DFe", "ArquivoPFX", FArquivoPFX);
-  ini.WriteString("DFe", "DadosPFX", crypto::Base64Encode(FDadosPFX));
+  // The PFX holds the private key: sealed in the secret box, like the password.
+  ini.WriteString("DFe", "DadosPFX", FDadosPFX.empty() ? "" : GuardarSegredo(FDadosPFX));
   std::string chave = Trim(fpConfiguracoes->ChaveCryptINI);
-  ini.WriteString("DFe", "Senha", chave.empty() ? "" : crypto::Base64Encode(EmbaralharTexto(Senha(), chave)));
+  ini.WriteString("DFe", "Senha", chave.empty() ? "" : GuardarSegredo(Senha()));
   ini.WriteString("DFe", "NumeroSerie", FNumeroSerie);
   ini.WriteBool("DFe", "VerificarValidade", VerificarValidade);
 }
@@ -408,9 +415,18 @@ void TCertificadosConf::GravarIni(TMemIniFile& ini) const {
 void TCertificadosConf::LerIni(const TMemIniFile& ini) {
   SetURLPFX(ini.ReadString("DFe", "URLPFX", FURLPFX));
   SetArquivoPFX(ini.ReadString("DFe", "ArquivoPFX", FArquivoPFX));
-  if (auto d = crypto::Base64Decode(ini.ReadString("DFe", "DadosPFX", crypto::Base64Encode(FDadosPFX)))) SetDadosPFX(*d);
+  if (ini.ValueExists("DFe", "DadosPFX")) {
+    std::string dados = ini.ReadString("DFe", "DadosPFX");
+    if (crypto::SecretBox::IsSealed(dados)) {
+      if (auto d = crypto::SecretBox::Default().Open(dados)) SetDadosPFX(*d);
+    } else if (auto d = crypto::Base64Decode(dados)) {  // older files: the PFX in Base64
+      SetDadosPFX(*d);
+    }
+  }
   std::string guardada = ini.ReadString("DFe", "Senha", "");
-  if (!guardada.empty()) {
+  if (crypto::SecretBox::IsSealed(guardada)) {
+    if (auto senha = crypto::SecretBox::Default().Open(guardada)) SetSenha(*senha);
+  } else if (!guardada.empty()) {  // older files: Base64 of the scrambled password
     if (auto bytes = crypto::Base64Decode(guardada)) {
       std::string chave = Trim(fpConfiguracoes->ChaveCryptINI);
       SetSenha(chave.empty() ? *bytes : EmbaralharTexto(*bytes, chave));

@@ -7,32 +7,48 @@
 
 #include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
+#include "platform/base/exception.h"
+#include "platform/base/ini_text.h"
+#include "platform/os/atomic_file.h"
 
 namespace quinvo::dfe {
 
 namespace {
-bool Same(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 std::string Trim(std::string_view s) { return text::TrimSpace(s); }
 }  // namespace
 
+const std::string* TMemIniFile::Section::Find(std::string_view key) const {
+  auto it = index.find(ini::FoldName(key));
+  return it == index.end() ? nullptr : &values[it->second].second;
+}
+
+void TMemIniFile::Section::Set(std::string_view key, std::string_view value, bool replace) {
+  auto [it, added] = index.try_emplace(ini::FoldName(key), values.size());
+  if (added)
+    values.emplace_back(std::string(key), std::string(value));
+  else if (replace)
+    values[it->second].second = std::string(value);
+}
+
 TMemIniFile::Section* TMemIniFile::Find(std::string_view name) {
-  for (auto& s : FSections)
-    if (Same(s.name, name)) return &s;
-  return nullptr;
+  auto it = FIndex.find(ini::FoldName(name));
+  return it == FIndex.end() ? nullptr : &FSections[it->second];
 }
 const TMemIniFile::Section* TMemIniFile::Find(std::string_view name) const {
-  for (const auto& s : FSections)
-    if (Same(s.name, name)) return &s;
-  return nullptr;
+  auto it = FIndex.find(ini::FoldName(name));
+  return it == FIndex.end() ? nullptr : &FSections[it->second];
+}
+
+TMemIniFile::Section& TMemIniFile::Add(std::string_view name) {
+  if (Section* s = Find(name)) return *s;
+  FIndex.emplace(ini::FoldName(name), FSections.size());
+  FSections.push_back({std::string(name), {}, {}});
+  return FSections.back();
 }
 
 void TMemIniFile::SetText(std::string_view text) {
-  FSections.clear();
-  Section* cur = nullptr;
+  Clear();
+  size_t cur = std::string::npos;  // position of the current section
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
@@ -42,25 +58,16 @@ void TMemIniFile::SetText(std::string_view text) {
     if (t.empty() || t[0] == ';') continue;
     if (t.front() == '[' && t.back() == ']') {
       std::string name = Trim(std::string_view(t).substr(1, t.size() - 2));
-      cur = Find(name);
-      if (!cur) {
-        FSections.push_back({name, {}});
-        cur = &FSections.back();
-      }
+      Add(name);
+      cur = FIndex[ini::FoldName(name)];
       continue;
     }
-    if (!cur) continue;
+    if (cur == std::string::npos) continue;
     size_t eq = t.find('=');
     if (eq == std::string::npos) continue;
     std::string key = Trim(std::string_view(t).substr(0, eq));
-    std::string value = Trim(std::string_view(t).substr(eq + 1));
-    bool found = false;
-    for (auto& kv : cur->values)
-      if (Same(kv.first, key)) {
-        found = true;  // the first line of a key wins
-        break;
-      }
-    if (!found) cur->values.emplace_back(key, value);
+    std::string value = ini::DecodeValue(Trim(std::string_view(t).substr(eq + 1)));
+    FSections[cur].Set(key, value, false);  // the first line of a key wins
   }
 }
 
@@ -68,7 +75,7 @@ std::string TMemIniFile::Text() const {
   std::string out;
   for (const auto& s : FSections) {
     out += "[" + s.name + "]\r\n";
-    for (const auto& [k, v] : s.values) out += k + "=" + v + "\r\n";
+    for (const auto& [k, v] : s.values) out += k + "=" + ini::EncodeValue(v) + "\r\n";
     out += "\r\n";
   }
   return out;
@@ -84,17 +91,16 @@ bool TMemIniFile::LoadFromFile(const std::filesystem::path& file) {
 }
 
 void TMemIniFile::SaveToFile(const std::filesystem::path& file) const {
-  crypto::WriteFileAtomic(file, Text(), false);
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (!os::WriteFileAtomic(file, Text())) throw Exception("Não foi possível gravar o arquivo " + file.string());
 }
 
 bool TMemIniFile::SectionExists(std::string_view section) const { return Find(section) != nullptr; }
 
 bool TMemIniFile::ValueExists(std::string_view section, std::string_view key) const {
   const Section* s = Find(section);
-  if (!s) return false;
-  for (const auto& kv : s->values)
-    if (Same(kv.first, key)) return true;
-  return false;
+  return s && s->Find(key);
 }
 
 std::vector<std::string> TMemIniFile::ReadSection(std::string_view section) const {
@@ -112,8 +118,7 @@ std::vector<std::string> TMemIniFile::Sections() const {
 
 std::string TMemIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
   if (const Section* s = Find(section))
-    for (const auto& kv : s->values)
-      if (Same(kv.first, key)) return kv.second;
+    if (const std::string* v = s->Find(key)) return *v;
   return std::string(def);
 }
 
@@ -134,17 +139,9 @@ bool TMemIniFile::ReadBool(std::string_view section, std::string_view key, bool 
 }
 
 void TMemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  Section* s = Find(section);
-  if (!s) {
-    FSections.push_back({std::string(section), {}});
-    s = &FSections.back();
-  }
-  for (auto& kv : s->values)
-    if (Same(kv.first, key)) {
-      kv.second = std::string(value);
-      return;
-    }
-  s->values.emplace_back(std::string(key), std::string(value));
+  ini::CheckName(section);
+  ini::CheckName(key);
+  Add(section).Set(key, value, true);
 }
 
 void TMemIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -156,9 +153,11 @@ void TMemIniFile::WriteBool(std::string_view section, std::string_view key, bool
 }
 
 void TMemIniFile::EraseSection(std::string_view section) {
-  FSections.erase(std::remove_if(FSections.begin(), FSections.end(),
-                                 [&](const Section& s) { return Same(s.name, section); }),
-                  FSections.end());
+  auto it = FIndex.find(ini::FoldName(section));
+  if (it == FIndex.end()) return;
+  FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(it->second));
+  FIndex.clear();
+  for (size_t i = 0; i < FSections.size(); ++i) FIndex.emplace(ini::FoldName(FSections[i].name), i);
 }
 
 }  // namespace quinvo::dfe

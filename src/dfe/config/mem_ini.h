@@ -1,10 +1,13 @@
 #pragma once
 // An INI text held in memory: "[Section]" and "Key=Value" lines, names
 // compared without regard to case, ";" comment lines. Sections and keys keep
-// their order. Saving replaces the file atomically.
+// their order and are indexed by name. Values holding line breaks are
+// written escaped; names holding them are refused (platform/base/ini_text.h).
+// Saving replaces the file atomically and keeps its permissions.
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quinvo::dfe {
@@ -20,8 +23,12 @@ class TMemIniFile {
   void SetText(std::string_view text);  // replaces everything
   std::string Text() const;
   bool LoadFromFile(const std::filesystem::path& file);  // false when missing
+  // Throws quinvo::Exception when the file cannot be written.
   void SaveToFile(const std::filesystem::path& file) const;
-  void Clear() { FSections.clear(); }
+  void Clear() {
+    FSections.clear();
+    FIndex.clear();
+  }
 
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
@@ -31,6 +38,7 @@ class TMemIniFile {
   std::string ReadString(std::string_view section, std::string_view key, std::string_view def = {}) const;
   int ReadInteger(std::string_view section, std::string_view key, int def) const;
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  // Throws quinvo::Exception when the section or key name holds a line break.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
@@ -40,11 +48,16 @@ class TMemIniFile {
   struct Section {
     std::string name;
     std::vector<std::pair<std::string, std::string>> values;
+    std::unordered_map<std::string, size_t> index;  // folded key -> position in values
+    const std::string* Find(std::string_view key) const;
+    void Set(std::string_view key, std::string_view value, bool replace);
   };
   Section* Find(std::string_view name);
   const Section* Find(std::string_view name) const;
+  Section& Add(std::string_view name);
   std::string FFileName;
   std::vector<Section> FSections;
+  std::unordered_map<std::string, size_t> FIndex;  // folded section name -> position
 };
 
 }  // namespace quinvo::dfe

@@ -11,6 +11,7 @@
 #include "dfe/text/win1252.h"
 #include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
+#include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::dfe {
@@ -105,23 +106,24 @@ void TComandoIntegrador::GravarBackup(const std::string& nome, const std::string
   }
 }
 
+// The command reaches the Integrador's folder whole: it is written through
+// the platform's atomic writer (flushed temporary file, one rename onto the
+// ".xml" name, folder flushed), so a half-written ".xml" is never seen.
 std::string TComandoIntegrador::CriarArquivoComando(const std::string& nome, const std::string& comando) {
   fs::path tmp = Nativo(nome + ".tmp");
-  FOwner->DoLog("Criando arquivo: " + tmp.string());
-  try {
-    fs::create_directories(tmp.parent_path());
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << texto::Utf8ParaWin1252(comando);
-  } catch (...) {
-  }
-  if (!fs::exists(tmp)) Falha("Erro ao criar o arquivo: " + tmp.string());
-  GravarBackup(fs::path(nome).filename().string(), comando);
   fs::path xml = tmp;
   xml.replace_extension(".xml");
-  FOwner->DoLog("Renomeando arquivo: " + tmp.string() + " para: " + xml.string());
+  FOwner->DoLog("Criando arquivo: " + tmp.string());
   std::error_code ec;
-  fs::rename(tmp, xml, ec);
-  if (ec) Falha("Erro ao renomear o arquivo: " + tmp.string() + " para: " + xml.string());
+  fs::create_directories(tmp.parent_path(), ec);
+  bool gravado = false;
+  try {
+    gravado = os::WriteFileAtomic(xml, texto::Utf8ParaWin1252(comando));
+  } catch (...) {
+  }
+  if (!gravado) Falha("Erro ao criar o arquivo: " + tmp.string());
+  GravarBackup(fs::path(nome).filename().string(), comando);
+  FOwner->DoLog("Renomeando arquivo: " + tmp.string() + " para: " + xml.string());
   return xml.string();
 }
 

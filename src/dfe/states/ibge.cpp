@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/base/text.h"
+#include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::dfe {
@@ -123,27 +124,10 @@ Json ParseJson(const std::string& text) {
 }
 
 void WriteFileAtomically(const fs::path& target, const std::string& content) {
-  if (target.has_parent_path()) fs::create_directories(target.parent_path());
-  fs::path tmp = target;
-  tmp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFiscIBGEException("Não foi possível gravar o arquivo " + target.string());
-    out << content;
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      throw EFiscIBGEException("Não foi possível gravar o arquivo " + target.string());
-    }
-  }
   std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  if (!os::WriteFileAtomic(target, content))
     throw EFiscIBGEException("Não foi possível gravar o arquivo " + target.string());
-  }
 }
 
 // Latin-1 letters with accents and their plain forms, from U+00C0.

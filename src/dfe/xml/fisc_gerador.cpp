@@ -12,6 +12,7 @@
 #include "dfe/xml/fisc_campo.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_writer.h"
+#include "platform/os/atomic_file.h"
 
 namespace quinvo::dfe {
 
@@ -23,26 +24,8 @@ namespace {
 std::size_t Caracteres(std::string_view s) { return texto::ContarCaracteres(s); }
 
 void GravarAtomico(const std::string& caminho, const std::string& conteudo) {
-  std::filesystem::path alvo(caminho), tmp = alvo;
-  tmp += ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) throw EFiscException("Não foi possível gravar o arquivo: " + caminho);
-    f.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      throw EFiscException("Não foi possível gravar o arquivo: " + caminho);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, alvo, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
+  if (!os::WriteFileAtomic(std::filesystem::path(caminho), conteudo))
     throw EFiscException("Não foi possível gravar o arquivo: " + caminho);
-  }
 }
 
 }  // namespace

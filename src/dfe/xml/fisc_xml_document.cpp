@@ -18,6 +18,7 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/text/win1252.h"
+#include "platform/os/atomic_file.h"
 
 namespace quinvo::dfe {
 
@@ -793,30 +794,10 @@ std::string TFiscXmlDocument::Xml() const {
   return out;
 }
 
-// Written to a temporary file beside the target, then renamed over it.
+// Replaced atomically: a reader sees the old file or the whole new one.
 void TFiscXmlDocument::SaveToFile(const std::string& filename) const {
-  std::string bytes = Xml();
-  std::filesystem::path alvo(filename);
-  std::filesystem::path tmp = alvo;
-  tmp += ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) throw EFiscXmlException("Não foi possível gravar o arquivo: " + filename);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      throw EFiscXmlException("Não foi possível gravar o arquivo: " + filename);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, alvo, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
+  if (!os::WriteFileAtomic(std::filesystem::path(filename), Xml()))
     throw EFiscXmlException("Não foi possível gravar o arquivo: " + filename);
-  }
 }
 
 void TFiscXmlDocument::SaveToStream(std::ostream& stream) const {

@@ -1,15 +1,12 @@
 #include "platform/crypto/cert_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "platform/base/text.h"
+#include "platform/os/atomic_file.h"
 
 namespace quinvo::crypto {
 
@@ -28,27 +25,11 @@ std::optional<std::string> ReadFileBytes(const fs::path& path) {
 }
 
 void WriteFileAtomic(const fs::path& path, std::string_view data, bool private_mode) {
-  fs::create_directories(path.parent_path());
-  fs::path tmp = path;
-  tmp += ".tmp" + std::to_string(getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, private_mode ? 0600 : 0644);
-  if (fd < 0) throw CryptoError("Falha ao gravar " + path.string());
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-    if (n <= 0) {
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw CryptoError("Falha ao gravar " + path.string());
-    }
-    off += static_cast<size_t>(n);
-  }
-  ::fsync(fd);
-  ::close(fd);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    throw CryptoError("Falha ao gravar " + path.string());
-  }
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  os::AtomicWrite how;
+  if (private_mode) how.mode = 0600;
+  if (!os::WriteFileAtomic(path, data, how)) throw CryptoError("Falha ao gravar " + path.string());
 }
 
 PfxFolderStore::PfxFolderStore(fs::path folder) : folder_(std::move(folder)) {}

@@ -42,7 +42,9 @@ class PfxFolderStore {
   std::filesystem::path folder_;
 };
 
-// Writes data to path through a temporary file and a rename (fsync first).
+// Replaces path atomically through the platform writer, creating its folder;
+// private_mode gives the file 0600, else the replaced file's mode is kept.
+// Throws CryptoError when the file cannot be written.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view data, bool private_mode);
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 

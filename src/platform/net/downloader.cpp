@@ -1,12 +1,11 @@
 #include "platform/net/downloader.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <cctype>
 
 #include "platform/base/text.h"
+#include "platform/os/atomic_file.h"
 
 namespace quinvo::net {
 
@@ -28,22 +27,6 @@ std::string Sha256Hex(const std::string& data) {
 }
 
 std::string Lower(std::string s) { return text::LowerAscii(s); }
-
-bool WriteSynced(const fs::path& p, const std::string& data) {
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-    if (n <= 0) {
-      ::close(fd);
-      return false;
-    }
-    off += static_cast<size_t>(n);
-  }
-  bool ok = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
-}
 
 }  // namespace
 
@@ -78,16 +61,7 @@ DownloadResult Download(HttpClient& client, const std::string& url, const fs::pa
   }
   std::error_code ec;
   if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
-  fs::path tmp = target;
-  tmp += ".download";
-  if (!WriteSynced(tmp, rs.body)) {
-    fs::remove(tmp, ec);
-    r.error = "Falha ao gravar " + tmp.string();
-    return r;
-  }
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
+  if (!os::WriteFileAtomic(target, rs.body)) {
     r.error = "Falha ao gravar " + target.string();
     return r;
   }

@@ -1,7 +1,8 @@
 #pragma once
-// Downloads one file over HTTP(S): GET with redirects, the body written to
-// "<target>.download", checked, flushed and moved over the target in one
-// rename. A failed download never leaves a partial target.
+// Downloads one file over HTTP(S): GET with redirects, the body checked and
+// then written through the platform's atomic writer (a temporary file
+// flushed and renamed over the target). A failed download never leaves a
+// partial target.
 #include <filesystem>
 #include <string>
 

@@ -52,8 +52,11 @@ TEST(Download, ReplacesTargetOnlyWhenEverythingChecks) {
     EXPECT_EQ(b.error.rfind(c.error_start, 0), 0u) << b.error;
     std::ifstream g(target);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(g), {}), "abc") << c.path;  // old file intact
-    EXPECT_FALSE(fs::exists(target.string() + ".download"));
   }
+  // Nothing but the old file is left in the folder.
+  size_t entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(target.parent_path())) ++entries;
+  EXPECT_EQ(entries, 1u);
   // Redirects are followed.
   DownloadResult red = Download(client, server.Url("/redirect?to=/file/tabela.txt"), dir / "r.txt", opt);
   EXPECT_TRUE(red.ok) << red.error;

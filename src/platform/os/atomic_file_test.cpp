@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +54,67 @@ TEST(WriteFileAtomic, ReplacesWholeOrLeavesTheOldFile) {
 
   // A folder that does not exist is a failure, not a crash.
   EXPECT_FALSE(WriteFileAtomic(dir / "missing" / "x.xml", "x"));
+
+  // A failing rename (the target is a folder) removes the temporary file.
+  fs::create_directories(dir / "sub" / "inner");
+  EXPECT_FALSE(WriteFileAtomic(dir / "sub", "x"));
+  EXPECT_EQ(Entries(dir), 2u);
+  EXPECT_EQ(Entries(dir / "sub"), 1u);
+  fs::remove_all(dir);
+}
+
+TEST(WriteFileAtomic, KilledWriterLeavesTheOldFileAndNoTemporary) {
+  fs::path dir = fs::temp_directory_path() / ("quinvo-atomic-kill-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path f = dir / "settings.ini";
+  ASSERT_TRUE(WriteFileAtomic(f, "old"));
+  std::string big(1 << 20, 'n');
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The child dies with half of the new content written, before the rename.
+    WriteFileAtomic(f, big, [](const std::string&) { ::raise(SIGKILL); });
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer was not stopped";
+  EXPECT_EQ(Read(f), "old");
+  EXPECT_EQ(Entries(dir), 1u);
+  fs::remove_all(dir);
+}
+
+TEST(WriteFileAtomic, ModeOfTheReplacedFileOrTheGivenOne) {
+  fs::path dir = fs::temp_directory_path() / ("quinvo-atomic-mode-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  auto mode = [](const fs::path& p) {
+    struct stat st{};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode & 07777;
+  };
+  fs::path f = dir / "a.ini";
+  ASSERT_TRUE(WriteFileAtomic(f, "1"));
+  EXPECT_EQ(mode(f), 0644u);  // a new file
+  ::chmod(f.c_str(), 0600);
+  ASSERT_TRUE(WriteFileAtomic(f, "2"));
+  EXPECT_EQ(mode(f), 0600u);  // kept
+  ASSERT_TRUE(WriteFileAtomic(f, "3", AtomicWrite{.mode = 0640}));
+  EXPECT_EQ(mode(f), 0640u);  // taken
+  ASSERT_TRUE(WriteFileAtomic(dir / "key", "k", AtomicWrite{.mode = 0600}));
+  EXPECT_EQ(mode(dir / "key"), 0600u);
+
+  // A symbolic link at the target is replaced, not followed.
+  fs::path other = dir / "other.txt";
+  ASSERT_TRUE(WriteFileAtomic(other, "keep"));
+  fs::path link = dir / "link.ini";
+  fs::create_symlink(other, link);
+  ASSERT_TRUE(WriteFileAtomic(link, "new"));
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(Read(link), "new");
+  EXPECT_EQ(Read(other), "keep");
+  EXPECT_EQ(mode(link), 0644u);
   fs::remove_all(dir);
 }
 

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/os/atomic_file.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_util.h"
@@ -399,15 +400,10 @@ void TMemoLines::Insert(int index, const std::string& line) {
   SetText(s.Text());
 }
 void TMemoLines::SaveToFile(const std::string& path) const {
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    if (!out) throw Exception("Não foi possível gravar o arquivo " + path);
-    TStrings s = ToStrings();
-    for (const auto& l : s) out << l << "\r\n";
-    if (!out) throw Exception("Não foi possível gravar o arquivo " + path);
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) throw Exception("Não foi possível gravar o arquivo " + path);
+  std::string text;
+  for (const auto& l : ToStrings()) text.append(l).append("\r\n");
+  if (!os::WriteFileAtomic(std::filesystem::path(path), text))
+    throw Exception("Não foi possível gravar o arquivo " + path);
 }
 void TMemoLines::LoadFromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,9 @@
 
 #include "dfe/config/configuracoes.h"
 #include "dfe/dsig/xml_sign_libxml2.h"
+#include "platform/crypto/cert_store.h"
+#include "platform/crypto/encoding.h"
+#include "platform/crypto/secret_box.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/os/paths.h"
 
@@ -177,6 +180,7 @@ TEST(ArquivosConf, FolderFlagsAndPath) {
 
 TEST(Configuracoes, IniRoundTripWithoutClearPasswords) {
   fs::path dir = TestDir("ini");
+  quinvo::paths::SetRoot(dir / "root");  // the secret box's key goes there
   Owner o;
   TConfiguracoes c(&o, "NFe");
   c.Geral().SetSSLLib(libWinCrypt);
@@ -237,6 +241,70 @@ TEST(Configuracoes, IniRoundTripWithoutClearPasswords) {
   } catch (const EFiscConversaoEnumeradoException& ex) {
     EXPECT_STREQ(ex.what(), "5 não é valor válido para TFiscTipoAmbiente");
   }
+  quinvo::paths::ResetRoot();
+}
+
+TEST(Configuracoes, SecretsReachIniFilesOnlySealedAndOlderFormsAreResealed) {
+  fs::path dir = TestDir("secrets");
+  quinvo::paths::SetRoot(dir / "root");
+  const std::string pfx = "PFX-BYTES-\x01\x02-PRIVATE-KEY", senha = "s3nh@Forte", proxy = "pr0xy!";
+  TConfiguracoes c(nullptr, "NFe");
+  c.ChaveCryptINI = "chave";
+  c.Certificados().SetDadosPFX(pfx);
+  c.Certificados().SetSenha(senha);
+  c.WebServices().SetProxyHost("proxy");
+  c.WebServices().SetProxyPass(proxy);
+  TMemIniFile ini;
+  c.GravarIni(ini);
+  fs::path file = dir / "NFe.ini";
+  ini.SaveToFile(file);
+  std::string written = quinvo::crypto::ReadFileBytes(file).value_or("");
+  for (const std::string& secret : {pfx, senha, proxy}) {
+    EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(written.find(quinvo::crypto::Base64Encode(secret)), std::string::npos) << secret;
+    EXPECT_EQ(written.find(quinvo::crypto::Base64Encode(EmbaralharTexto(secret, "chave"))), std::string::npos);
+  }
+  EXPECT_TRUE(quinvo::crypto::SecretBox::IsSealed(ini.ReadString("DFe", "DadosPFX")));
+  EXPECT_TRUE(quinvo::crypto::SecretBox::IsSealed(ini.ReadString("DFe", "Senha")));
+  EXPECT_TRUE(quinvo::crypto::SecretBox::IsSealed(ini.ReadString("Proxy", "Senha")));
+  EXPECT_TRUE(fs::exists(quinvo::crypto::SecretBox::Default().KeyFile()));
+
+  TMemIniFile lido;
+  ASSERT_TRUE(lido.LoadFromFile(file));
+  TConfiguracoes d(nullptr, "NFe");
+  d.ChaveCryptINI = "chave";
+  d.LerIni(lido);
+  EXPECT_EQ(d.Certificados().DadosPFX(), pfx);
+  EXPECT_EQ(d.Certificados().Senha(), senha);
+  EXPECT_EQ(d.WebServices().ProxyPass(), proxy);
+
+  // Files of older versions: the PFX in Base64, passwords scrambled. Read, then written sealed.
+  TMemIniFile antigo;
+  antigo.WriteString("DFe", "DadosPFX", quinvo::crypto::Base64Encode(pfx));
+  antigo.WriteString("DFe", "Senha", quinvo::crypto::Base64Encode(EmbaralharTexto(senha, "chave")));
+  antigo.WriteString("Proxy", "Servidor", "proxy");
+  antigo.WriteString("Proxy", "Senha", quinvo::crypto::Base64Encode(EmbaralharTexto(proxy, "proxy")));
+  TConfiguracoes e(nullptr, "NFe");
+  e.ChaveCryptINI = "chave";
+  e.LerIni(antigo);
+  EXPECT_EQ(e.Certificados().DadosPFX(), pfx);
+  EXPECT_EQ(e.Certificados().Senha(), senha);
+  TConfiguracoes g(nullptr, "NFe");  // without a key, proxy passwords were scrambled with the host
+  g.LerIni(antigo);
+  EXPECT_EQ(g.WebServices().ProxyPass(), proxy);
+  e.WebServices().SetProxyPass(proxy);
+  e.GravarIni(antigo);
+  for (const char* key : {"DadosPFX", "Senha"})
+    EXPECT_TRUE(quinvo::crypto::SecretBox::IsSealed(antigo.ReadString("DFe", key))) << key;
+  EXPECT_TRUE(quinvo::crypto::SecretBox::IsSealed(antigo.ReadString("Proxy", "Senha")));
+
+  // A sealed value that does not open (changed, or another installation's key) loads nothing.
+  std::string outro = quinvo::crypto::SecretBox(dir / "outra.key").Seal(senha);
+  antigo.WriteString("DFe", "Senha", outro);
+  TConfiguracoes h(nullptr, "NFe");
+  h.LerIni(antigo);
+  EXPECT_EQ(h.Certificados().Senha(), "");
+  quinvo::paths::ResetRoot();
 }
 
 TEST(Configuracoes, ParamsFromFileOrResource) {
