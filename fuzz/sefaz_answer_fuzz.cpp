@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "nfe/component/inut_dfe.h"
+#include "nfe/documents/inut_dfe.h"
 #include "nfe/events/ret_evento.h"
 #include "nfe/services/web_services.h"
 

@@ -2,9 +2,8 @@
 
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
-#include "nfe_fixture.h"
-#include "platform/base/testing/schema_sets.h"
 #include "nfe/testing/nfe_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe {
 namespace {
