@@ -201,7 +201,8 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   const Font fLegenda = fonte(5.5);
   const Font fTitulo = fonte(6.5, true);
   const Font fValor = fonte(std::max(5, d.Fonte().TamanhoFonteDemaisCampos), d.Fonte().Negrito);
-  const Font fItem{"Arial", 6.5};
+  const Font fItem{"Arial", 6};
+  const Font fItemCodigos{"Arial", 5.5};  // NCM, CST and CFOP keep one line
   const Font fCabItem = Font{"Arial", 5};
   const double pdf = fpAuxDiferencaPDF;
 
@@ -717,7 +718,7 @@ report::Document TfrlDANFeRLRetrato::Montar() {
         continue;
       }
       Align a = i <= 1 || i == 5 ? Align::Left : i == 3 || i == 4 || i == 2 ? Align::Center : Align::Right;
-      b.Memo({U(x + 2), U(1), U(w - 4), h}, fItem, vals[i], a);
+      b.Memo({U(x + 1), U(1), U(w - 2), h}, i >= 2 && i <= 4 ? fItemCodigos : fItem, vals[i], a);
     }
     b.VLine(U(740), 0, h);
     b.HLine(0, h, U(740), 0.1);
