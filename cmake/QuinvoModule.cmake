@@ -9,6 +9,10 @@
 # Sources are the *.cpp files of the folder; files named *_test.cpp and the
 # folder tests/ build the module's test executable <name>_tests; files named
 # *_bench.cpp build <name>_bench with Google Benchmark.
+# The shared folder of the published schemas (beside the checkout by default;
+# a checkout elsewhere, such as a worktree, names it).
+set(QUINVO_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" CACHE PATH "Folder holding the published schemas")
+
 function(quinvo_module name)
   cmake_parse_arguments(M "" "TEST_MAIN" "DEPS;TEST_DEPS;TEST_ENV;LABELS;EXTRA_SOURCES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -42,7 +46,7 @@ function(quinvo_module name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} ${main} GTest::gtest GTest::gmock)
     target_compile_definitions(${name}_tests PRIVATE
       QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      QUINVO_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+      QUINVO_SHARED_DIR="${QUINVO_SHARED_DIR}"
       QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
     set(env QUINVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output ${M_TEST_ENV})
     gtest_discover_tests(${name}_tests

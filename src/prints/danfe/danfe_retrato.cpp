@@ -148,9 +148,13 @@ void TfrlDANFeRLRetrato::PrepararDANFE() {
   DividirInformacoesComplementares();
 }
 
+report::Font TfrlDANFeRLRetrato::FonteInformacoes() const {
+  return Font{"Times New Roman", double(std::max(5, fpDANFe.Fonte().TamanhoFonteInformacoesComplementares))};
+}
+
 void TfrlDANFeRLRetrato::DividirInformacoesComplementares() {
   std::string t = fpDANFe.ManterInformacoesDadosAdicionais(fpNFe);
-  Font f{"Times New Roman", double(fpDANFe.Fonte().TamanhoFonteInformacoesComplementares)};
+  const Font f = FonteInformacoes();
   const double largura = U(458);
   const size_t cabem = static_cast<size_t>(std::floor(U(120) / TextEngine::LineHeight(f)));
   auto cabe = [&](const std::string& s) { return TextEngine::Wrap(s, f, largura).size() <= cabem; };
@@ -222,22 +226,29 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   // ---- Receipt stub (page 1) --------------------------------------------
   const bool comResumo = !E.resumoCanhoto.empty();
   const double refCanhoto = comResumo ? 25 : 15;
-  auto canhoto = [&, refCanhoto](BandPainter& b, BandCtx&) {
-    caixa(b, 0, 0, 740, 57);
-    hdiv(b, 0, refCanhoto, 603);
-    vdiv(b, 102, refCanhoto, 57 - refCanhoto);
-    vdiv(b, 602, 0, 57);
-    std::string recebemos = "RECEBEMOS DE " + emi.xNome +
-                            " OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO";
-    b.Text(R(4, 3, 596, 10), fonte(6), recebemos);
-    if (comResumo) b.Text(R(4, 13, 596, 11), fonte(6.5), E.resumoCanhoto, Align::Center);
-    b.Text(R(3, refCanhoto + 3, 97, 9), fLegenda, "DATA DE RECEBIMENTO");
-    b.Text(R(105, refCanhoto + 3, 495, 9), fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR");
-    b.Text(R(602, 3, 138, 16), fonte(11, true), "NF-e", Align::Center);
+  // On continuous (pre-printed) paper the boxes and fixed captions are on
+  // the form already: only the data prints.
+  const bool pre = !d.FormularioContinuo;
+  auto canhoto = [&, refCanhoto, pre](BandPainter& b, BandCtx&) {
+    if (pre) {
+      caixa(b, 0, 0, 740, 57);
+      hdiv(b, 0, refCanhoto, 603);
+      vdiv(b, 102, refCanhoto, 57 - refCanhoto);
+      vdiv(b, 602, 0, 57);
+      std::string recebemos = "RECEBEMOS DE " + emi.xNome +
+                              " OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO";
+      b.Text(R(4, 3, 596, 10), fonte(6), recebemos);
+      if (comResumo) b.Text(R(4, 13, 596, 11), fonte(6.5), E.resumoCanhoto, Align::Center);
+      b.Text(R(3, refCanhoto + 3, 97, 9), fLegenda, "DATA DE RECEBIMENTO");
+      b.Text(R(105, refCanhoto + 3, 495, 9), fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR");
+      b.Text(R(602, 3, 138, 16), fonte(11, true), "NF-e", Align::Center);
+    }
     b.Text(R(602, 21, 138, 15), fonte(9, true), E.numero, Align::Center);
     b.Text(R(602, 37, 138, 15), fonte(9), E.serie, Align::Center);
   };
-  auto divisao = [&](BandPainter& b, BandCtx&) { b.Line(0, U(6), U(740), U(6), 0.2, report::Dash::Dashed); };
+  auto divisao = [pre](BandPainter& b, BandCtx&) {
+    if (pre) b.Line(0, U(6), U(740), U(6), 0.2, report::Dash::Dashed);
+  };
   const bool canhotoRodape = d.PosCanhoto == prRodape;
   auto primeira = [](BandCtx& c) { return c.FirstPage(); };
   if (!canhotoRodape) {
@@ -249,11 +260,15 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   const double alturaEmitente = 117 + (2 * H + 1) + 2;
   r.Add(BandKind::Header, "rlbEmitente", U(alturaEmitente), [&, H](BandPainter& b, BandCtx& c) {
     // Issuer box.
-    caixa(b, 0, 0, 262, 117);
-    b.Text(R(4, 2, 250, 9), fLegenda, "IDENTIFICAÇÃO DO EMITENTE");
+    if (pre) {
+      caixa(b, 0, 0, 262, 117);
+      b.Text(R(4, 2, 250, 9), fLegenda, "IDENTIFICAÇAO DO EMITENTE");
+    }
     double nomeX = 8, nomeY = 14, nomeW = 248, endX = 81, endY = 48, endW = 175;
     bool expandir = d.ExpandeLogoMarca && d.TamanhoLogoHeight == 0 && d.TamanhoLogoWidth == 0;
-    if (FLogo && expandir) {
+    if (!pre) {
+      // Logo, name and address are pre-printed too.
+    } else if (FLogo && expandir) {
       RectMm lr = R(2, 14, 257, 96);
       const auto& cfg = d.ExpandeLogoMarcaConfig();
       if (cfg.Altura > 0 || cfg.Esquerda > 0 || cfg.Topo > 0 || cfg.Largura > 0)
@@ -285,28 +300,32 @@ report::Document TfrlDANFeRLRetrato::Montar() {
                                                                                                    : Align::Center);
     }
     // DANFE box.
-    caixa(b, 261, 0, 97, 117);
-    b.Text(R(261, 3, 96, 16), fonte(11, true), "DANFE", Align::Center);
-    b.Text(R(261, 18, 96, 9), fonte(5.5, true), "DOCUMENTO AUXILIAR", Align::Center);
-    b.Text(R(261, 26, 96, 9), fonte(5.5, true), "DA NOTA FISCAL", Align::Center);
+    if (pre) {
+      caixa(b, 261, 0, 97, 117);
+      b.Text(R(261, 3, 96, 16), fonte(11, true), "DANFE", Align::Center);
+      b.Text(R(261, 18, 96, 9), fonte(5.5, true), "DOCUMENTO AUXILIAR", Align::Center);
+      b.Text(R(261, 26, 96, 9), fonte(5.5, true), "DA NOTA FISCAL", Align::Center);
+      b.Text(R(267, 48, 60, 10), fonte(6.5), "0 - ENTRADA");
+      b.Text(R(267, 58, 60, 10), fonte(6.5), "1 - SAÍDA");
+      b.Box(R(328, 47, 20, 19), 0.25);
+    }
     b.Text(R(261, 34, 96, 9), fonte(5.5, true), "ELETRÔNICA", Align::Center);
-    b.Text(R(267, 48, 60, 10), fonte(6.5), "0 - ENTRADA");
-    b.Text(R(267, 58, 60, 10), fonte(6.5), "1 - SAÍDA");
-    b.Box(R(328, 47, 20, 19), 0.25);
     b.Text(R(328, 47, 20, 19), fonte(10, true), dfe::TipoNFeToStr(ide.tpNF), Align::Center, VAlign::Middle);
     b.Text(R(261, 70, 96, 13), fonte(8, true), E.numero, Align::Center);
     b.Text(R(261, 84, 96, 12), fonte(8), E.serie, Align::Center);
     std::string fl = "fl. " + std::to_string(c.page) + "/" + std::to_string(c.pages > 0 ? c.pages : c.page);
     b.Text(R(261, 97, 96, 12), fonte(8), fl, Align::Center);
     // Access key box.
-    caixa(b, 357, 0, 383, 117);
-    hdiv(b, 357, 48, 383);
-    hdiv(b, 357, 78, 383);
+    if (pre) {
+      caixa(b, 357, 0, 383, 117);
+      hdiv(b, 357, 48, 383);
+      hdiv(b, 357, 78, 383);
+    }
     if (!E.xMotivo.empty()) b.Text(R(360, 13, 377, 24), Font{"Arial", 14, true}, E.xMotivo, Align::Center,
                                    VAlign::Middle, kVermelho);
     // The bars keep ten modules of quiet zone inside the key box.
     b.Code128(R(378, 5, 339, 40), E.chave);
-    b.Text(R(360, 50, 376, 9), fLegenda, "CHAVE DE ACESSO");
+    if (pre) b.Text(R(360, 50, 376, 9), fLegenda, "CHAVE DE ACESSO");
     Font fChave = fonte(8, true);
     while (fChave.points > 4 && TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(376)) fChave.points -= 1;
     b.Text(R(360, 60, 376, 14), fChave, E.chaveFormatada, Align::Center, VAlign::Middle);
@@ -794,22 +813,28 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   }
 
   // ---- Additional data (page 1, at the bottom) --------------------------------------
-  r.Add(BandKind::Footer, "rlbDadosAdicionais", U(169), [&](BandPainter& b, BandCtx&) {
+  // The box is 136 high; with ExpandirDadosAdicionaisAuto it grows to the text.
+  const Font fInf = FonteInformacoes();
+  double caixaAd = 136;
+  if (d.ExpandirDadosAdicionaisAuto) {
+    double linhas = TextEngine::Wrap(E.dadosAdicionais, fInf, U(458)).size() * TextEngine::LineHeight(fInf);
+    caixaAd = std::max(136.0, linhas / U(1) + 16);
+  }
+  r.Add(BandKind::Footer, "rlbDadosAdicionais", U(caixaAd + 33), [&, caixaAd, fInf](BandPainter& b, BandCtx&) {
     titulo(b, 1, "DADOS ADICIONAIS");
     const double t = 13;
-    caixa(b, 0, t, 740, 136);
-    vdiv(b, 468, t, 136);
+    caixa(b, 0, t, 740, caixaAd);
+    vdiv(b, 468, t, caixaAd);
     b.Text(R(4, t + 1, 300, 9), fLegenda, "INFORMAÇÕES COMPLEMENTARES");
     b.Text(R(472, t + 1, 260, 9), fLegenda, "RESERVADO AO FISCO");
-    Font fInf{"Times New Roman", double(std::max(5, d.Fonte().TamanhoFonteInformacoesComplementares))};
-    b.Memo(R(5, t + 11, 458, 120), fInf, E.dadosAdicionais);
-    b.Memo(R(472, t + 11, 261, 120), fInf, n.procNFe.xMsg);
+    b.Memo(R(5, t + 11, 458, caixaAd - 16), fInf, E.dadosAdicionais);
+    b.Memo(R(472, t + 11, 261, caixaAd - 16), fInf, n.procNFe.xMsg);
     if (!E.homologacao.empty())
-      b.Memo(R(20, t + 50, 700, 40), Font{"Arial", 14, true}, E.homologacao, Align::Center, kCinzaMarca);
+      b.Memo(R(20, t + caixaAd / 2 - 18, 700, 40), Font{"Arial", 14, true}, E.homologacao, Align::Center, kCinzaMarca);
     if (!d.Usuario.empty())
-      b.Text(R(0, t + 138, 460, 11), fonte(6),
+      b.Text(R(0, t + caixaAd + 2, 460, 11), fonte(6),
              "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(dfe::NowLocal()) + " - " + d.Usuario);
-    if (!d.Sistema.empty()) b.Text(R(380, t + 138, 360, 11), fonte(6), d.Sistema, Align::Right);
+    if (!d.Sistema.empty()) b.Text(R(380, t + caixaAd + 2, 360, 11), fonte(6), d.Sistema, Align::Right);
   }).beforePrint = primeira;
   if (canhotoRodape) {
     r.Add(BandKind::Footer, "rlbDivisaoRecibo", U(16), divisao).beforePrint = primeira;

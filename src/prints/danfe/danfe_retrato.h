@@ -44,6 +44,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
  private:
   void PrepararDANFE();
   void DividirInformacoesComplementares();
+  report::Font FonteInformacoes() const;
   Estado E;
   std::shared_ptr<QImage> FLogo;
   std::shared_ptr<QImage> FMarcaDagua;

@@ -350,6 +350,37 @@ TEST(RetratoPDF, TextoSemBrancosVaiTodoParaAContinuacao) {
   f.Gerar();
   EXPECT_EQ(f.Prepared().dadosAdicionais, "");
   EXPECT_EQ(f.Prepared().continuacao.size(), 3000u);
+
+  // Growing box: never a continuation, the box takes the whole text.
+  std::string texto;
+  for (int i = 0; i < 40; ++i) texto += "Frase complementar " + std::to_string(i) + ". ";
+  n.InfAdic.infCpl = texto;
+  a.danfe->ExpandirDadosAdicionaisAuto = true;
+  TfrlDANFeRLRetrato g(*a.danfe, n, true);
+  report::Document doc = g.Gerar();
+  EXPECT_EQ(g.Prepared().continuacao, "");
+  EXPECT_EQ(g.Prepared().dadosAdicionais, texto);
+  EXPECT_TRUE(Contem(TextosDaPagina(doc.pages.at(0)), "Frase complementar 39."));
+}
+
+TEST(Retrato, FormularioContinuoImprimeSoOsDados) {
+  Ambiente a;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  n.infNFe.ID = "NFe35260311222333000181550010000001231123456780";
+  struct Caso {
+    bool continuo;
+    bool fixos;
+  } casos[] = {{false, true}, {true, false}};
+  for (const auto& c : casos) {
+    a.danfe->FormularioContinuo = c.continuo;
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    auto textos = TextosDaPagina(f.Gerar().pages.at(0));
+    for (const char* fixo : {"DANFE", "RECEBEMOS DE", "CHAVE DE ACESSO", "IDENTIFICAÇAO DO EMITENTE", "1 - SAÍDA"})
+      EXPECT_EQ(Contem(textos, fixo), c.fixos) << fixo;
+    for (const char* dado : {"Nº 000.001.234", "ELETRÔNICA", "Cliente & Filhos Ltda", "3526 0311"})
+      EXPECT_TRUE(Contem(textos, dado)) << dado;
+  }
 }
 
 // ---- Names, errors and chains --------------------------------------------------------
