@@ -55,14 +55,14 @@ void Pdf(benchmark::State& state, int itens) {
     benchmark::DoNotOptimize(pdf);
   }
   state.counters["paginas"] = static_cast<double>(paginas);
-  state.counters["ms_por_pagina"] = benchmark::Counter(static_cast<double>(paginas) / 1000.0,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+  // Seconds per page ("26m" is 26 ms).
+  state.counters["s_por_pagina"] = benchmark::Counter(
+      static_cast<double>(paginas), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_DanfeRetrato1Pagina(benchmark::State& s) { Pdf(s, 2); }
-// Item rows of one line: about 62 fit on a continuation page.
-void BM_DanfeRetrato10Paginas(benchmark::State& s) { Pdf(s, 520); }
+// Item rows of one line: about 62 fit on a continuation page, 580 items make 10 pages.
+void BM_DanfeRetrato10Paginas(benchmark::State& s) { Pdf(s, 580); }
 
 }  // namespace
 

@@ -251,8 +251,32 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   };
   const bool canhotoRodape = d.PosCanhoto == prRodape;
   auto primeira = [](BandCtx& c) { return c.FirstPage(); };
+  // The stub with the key's barcode: 65 high, 85 with the summary.
+  const bool comBarra = d.PosCanhotoLayout == prlBarra;
+  const double alturaBarra = comResumo ? 85 : 65;
+  auto canhotoBarra = [&, pre, alturaBarra](BandPainter& b, BandCtx&) {
+    const double linha = comResumo ? 36 : 16;
+    const double titulo = comResumo ? linha / 2 - 5 : 1;
+    if (pre) {
+      caixa(b, 0, 0, 740, alturaBarra);
+      hdiv(b, 0, linha, 740);
+      vdiv(b, 451, 0, linha);
+      vdiv(b, 102, linha, alturaBarra - linha);
+      vdiv(b, 357, linha, alturaBarra - linha);
+      b.Memo(R(4, 1, 440, 14), fonte(6), "RECEBEMOS DE " + emi.xNome +
+                                             " OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO");
+      if (comResumo) b.Memo(R(4, 16, 440, 18), fonte(6), E.resumoCanhoto);
+      b.Text(R(3, linha + 1, 97, 9), fLegenda, "DATA DE RECEBIMENTO");
+      b.Text(R(105, linha + 1, 250, 9), fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR");
+      b.Text(R(454, titulo, 36, 14), fonte(9), "NF-e");
+    }
+    b.Text(R(490, titulo, 110, 14), fonte(9, true), E.numero);
+    b.Text(R(600, titulo, 138, 14), fonte(9), E.serie);
+    b.Code128(R(378, linha + 3, 339, std::min(40.0, alturaBarra - linha - 5)), E.chave);
+  };
   if (!canhotoRodape) {
-    r.Add(BandKind::Header, "rlbReciboHeader", U(57), canhoto).beforePrint = primeira;
+    if (comBarra) r.Add(BandKind::Header, "rlbReciboHeaderBarra", U(alturaBarra), canhotoBarra).beforePrint = primeira;
+    else r.Add(BandKind::Header, "rlbReciboHeader", U(57), canhoto).beforePrint = primeira;
     r.Add(BandKind::Header, "rlbDivisaoRecibo", U(16), divisao).beforePrint = primeira;
   }
 
@@ -838,7 +862,8 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   }).beforePrint = primeira;
   if (canhotoRodape) {
     r.Add(BandKind::Footer, "rlbDivisaoRecibo", U(16), divisao).beforePrint = primeira;
-    r.Add(BandKind::Footer, "rlbReciboHeader", U(57), canhoto).beforePrint = primeira;
+    if (comBarra) r.Add(BandKind::Footer, "rlbReciboHeaderBarra", U(alturaBarra), canhotoBarra).beforePrint = primeira;
+    else r.Add(BandKind::Footer, "rlbReciboHeader", U(57), canhoto).beforePrint = primeira;
   }
 
   // Watermark picture, centred over the item area.

@@ -383,6 +383,37 @@ TEST(Retrato, FormularioContinuoImprimeSoOsDados) {
   }
 }
 
+TEST(Retrato, CanhotoComCodigoDeBarrasNoTopoOuNoRodape) {
+  struct Caso {
+    TPosRecibo pos;
+    TPosReciboLayout layout;
+    int barras;
+    bool noTopo;
+  } casos[] = {{prCabecalho, prlPadrao, 1, true}, {prCabecalho, prlBarra, 2, true}, {prRodape, prlBarra, 2, false},
+               {prRodape, prlPadrao, 1, false}};
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.infNFe.ID = "NFe35260311222333000181550010000001231123456780";
+    a.danfe->PosCanhoto = c.pos;
+    a.danfe->PosCanhotoLayout = c.layout;
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    report::Page p = f.Gerar().pages.at(0);
+    int barras = 0;
+    for (const auto& op : p.ops)
+      if (auto* s = std::get_if<report::SymbolOp>(&op))
+        barras += s->data == "35260311222333000181550010000001231123456780";
+    EXPECT_EQ(barras, c.barras);
+    const report::TextOp* recebemos = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].rfind("RECEBEMOS DE", 0) == 0) recebemos = t;
+    ASSERT_TRUE(recebemos);
+    EXPECT_EQ(recebemos->rect.y < 30, c.noTopo);
+  }
+}
+
 // ---- Names, errors and chains --------------------------------------------------------
 
 TEST(Componente, NomesDosPDFsEErros) {
