@@ -290,8 +290,40 @@ report::Document TfrlDANFeRLRetrato::Montar() {
     }
     double nomeX = 8, nomeY = 14, nomeW = 248, endX = 81, endY = 48, endW = 175;
     bool expandir = d.ExpandeLogoMarca && d.TamanhoLogoHeight == 0 && d.TamanhoLogoWidth == 0;
+    const bool tamanhoLogo = d.TamanhoLogoHeight != 0 || d.TamanhoLogoWidth != 0;
     if (!pre) {
       // Logo, name and address are pre-printed too.
+    } else if (tamanhoLogo) {
+      // A fixed logo size: the name and a one-line address placed around it.
+      const auto& a = emi.EnderEmit;
+      std::string cep = std::to_string(a.CEP);
+      cep = std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
+      std::string endereco = a.xLgr + (a.nro != "0" && !a.nro.empty() ? ", " + a.nro : "") + " " + a.xCpl + " - " +
+                             a.xBairro + " - " + a.xMun + " - " + a.UF + " - " + dfe::FiscValidador::FormatarCEP(cep) +
+                             " - " + dfe::FiscValidador::FormatarFone(a.fone) + " " + d.Site + " " + d.Email;
+      const double lw = d.TamanhoLogoWidth, lh = d.TamanhoLogoHeight;
+      Font fNome = fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial) + 1, true);
+      Font fEnd = fonte(d.Fonte().TamanhoFonteEndereco > 0 ? d.Fonte().TamanhoFonteEndereco : 7);
+      std::string nome = Aparar(emi.xNome);
+      double logoX, logoY, nomeX, nomeY, nomeW, endX, endY, endW;
+      Align aEnd = Align::Left;
+      if (d.LogoemCima) {
+        logoX = 262.0 / 2 - lw / 2, logoY = 3 + d.RecuoLogo;
+        nomeX = 2, nomeW = 258, nomeY = logoY + lh + 3;
+        double hn = TextEngine::Wrap(nome, fNome, U(nomeW)).size() * TextEngine::LineHeight(fNome) / U(1);
+        endX = nomeX, endW = nomeW, endY = nomeY + hn + 5, aEnd = Align::Center;
+      } else {
+        nomeX = 4, nomeY = 12, nomeW = 258;
+        double hn = TextEngine::Wrap(nome, fNome, U(nomeW)).size() * TextEngine::LineHeight(fNome) / U(1);
+        logoX = 4, logoY = nomeY + hn + d.RecuoLogo + 5;
+        nomeY += d.RecuoEmpresa;
+        endX = logoX + lw + 5, endY = nomeY + hn + 5, endW = 262 - endX - 4;
+      }
+      nomeY += d.RecuoEmpresa;
+      endY += d.RecuoEndereco;
+      if (FLogo && lw > 0 && lh > 0) b.Image(R(logoX, logoY, lw, lh), FLogo, false, false);
+      b.Memo(R(nomeX, nomeY, nomeW, 20), fNome, nome, d.LogoemCima ? Align::Center : Align::Left);
+      b.Memo(R(endX, endY, std::max(20.0, endW), 30), fEnd, endereco, aEnd);
     } else if (FLogo && expandir) {
       RectMm lr = R(2, 14, 257, 96);
       const auto& cfg = d.ExpandeLogoMarcaConfig();

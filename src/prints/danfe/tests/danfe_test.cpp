@@ -414,6 +414,41 @@ TEST(Retrato, CanhotoComCodigoDeBarrasNoTopoOuNoRodape) {
   }
 }
 
+TEST(Retrato, LogoDeTamanhoFixo) {
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  fs::path arq = Temp("logo-fixo") / "logo.png";
+  img.save(QString::fromStdString(arq.string()));
+  struct Caso {
+    bool emCima;
+    double x, y;  // design units
+  } casos[] = {{false, 4, -1}, {true, 262.0 / 2 - 30, 3}};
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    a.danfe->Logo = arq.string();
+    a.danfe->TamanhoLogoWidth = 60;
+    a.danfe->TamanhoLogoHeight = 30;
+    a.danfe->LogoemCima = c.emCima;
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    report::Page p = f.Gerar().pages.at(0);
+    const report::ImageOp* logo = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op)) logo = i;
+    ASSERT_TRUE(logo);
+    EXPECT_NEAR(logo->rect.w, report::px96(60), 1e-9);
+    EXPECT_NEAR(logo->rect.h, report::px96(30), 1e-9);
+    EXPECT_NEAR(logo->rect.x, a.danfe->MargemEsquerda() + report::px96(c.x), 1e-9);
+    // The issuer band starts below the stub and the cut line (57 + 16).
+    if (c.y >= 0) EXPECT_NEAR(logo->rect.y, a.danfe->MargemSuperior() + report::px96(57 + 16 + c.y), 1e-9);
+    // The address is one text with the formatted CEP and phone (wrapped to the box).
+    std::string tudo;
+    for (const auto& t : TextosDaPagina(p)) tudo += t + " ";
+    EXPECT_NE(tudo.find("Centro - Sao Paulo - SP - 01001-000 - (11)3333-4444"), std::string::npos) << tudo.substr(0, 400);
+  }
+}
+
 // ---- Names, errors and chains --------------------------------------------------------
 
 TEST(Componente, NomesDosPDFsEErros) {
