@@ -12,7 +12,6 @@
 #include "dfe/states/time_zone.h"
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_document.h"
-#include "nfe/component/fisc_nfe.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/documents/configuracoes_nfe.h"
 #include "nfe/documents/danfe_link.h"

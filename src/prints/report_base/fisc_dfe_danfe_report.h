@@ -16,6 +16,16 @@ enum TLeiauteDANFE : uint8_t { ldPadrao, ldReformaTributaria };
 enum TFiscTributos : uint8_t { trbNenhum, trbNormal, trbSeparadamente };
 enum TinfAdcProd : uint8_t { infNenhum, infDescricao, infSeparadamente };
 enum TValorLiquido : uint8_t { TVLFrete, TVLDesconto, TVLOutros, TVLSeguros };
+// A set of TValorLiquido, one bit per member.
+using TValorLiquidoFlag = uint8_t;
+constexpr TValorLiquidoFlag Flag(TValorLiquido v) { return static_cast<TValorLiquidoFlag>(1u << v); }
+constexpr TValorLiquidoFlag kTodosValoresLiquidos = 0x0F;
+
+// Amounts of the printed documents: ",0.00" with Brazilian separators.
+std::string TextoMoeda(double Valor);
+// Day, month and year joined by "/" (empty for no date); with the time.
+std::string TextoData(dfe::TDateTime Data);
+std::string TextoDataHora(dfe::TDateTime Data);
 
 class TFiscDFeDANFeReport : public TFiscDFeReport, public nfe::IFiscNFeDANFe {
  public:
@@ -79,6 +89,34 @@ class TFiscDFeDANFeReport : public TFiscDFeReport, public nfe::IFiscNFeDANFe {
   std::string CaractereQuebraDeLinha() const;
   // CR LF when QuebraLinhaEmDetalhamentos, else " - ".
   virtual std::string SeparadorDetalhamentos() const;
+
+  // Text builders: the exact texts the layouts print for fields of the
+  // note. They never raise: an invalid item index gives an empty text.
+  virtual std::string ManterCodigo(const std::string& scEAN, const std::string& scProd) const;
+  virtual std::string ManterCodigoXProd(const std::string& scProd, const std::string& sXProd) const;
+  virtual std::string ManterNomeImpresso(const std::string& sXNome, const std::string& sXFant) const;
+  virtual std::string ManterUnidades(const std::string& sUCom, const std::string& sUTrib) const;
+  virtual std::string ManterQuantidades(double dQCom, double dQTrib);
+  virtual std::string ManterValoresUnitarios(double dVCom, double dVTrib);
+  virtual std::string ManterInfAdFisco(const nfe::TNFe& ANFe) const;
+  virtual std::string TrataDocumento(const std::string& sCNPJCPF) const;
+  virtual std::string ManterinfAdProd(const nfe::TNFe& aNFE, int inItem);
+  virtual std::string ManterXPedNItemPed(const nfe::TNFe& aNFE, int inItem) const;
+  virtual std::string ManterInfCompl(const nfe::TNFe& ANFe) const;
+  virtual std::string ManterInfContr(const nfe::TNFe& ANFe) const;
+  virtual std::string ManterObsFisco(const nfe::TNFe& ANFe) const;
+  virtual std::string ManterProcreferenciado(const nfe::TNFe& ANFe) const;
+  virtual std::string ManterVprod(double dVProd, double dvDesc) const;
+  virtual std::string ManterCst(nfe::TCRT dCRT, dfe::TCSOSNIcms dCSOSN, dfe::TCSTIcms dCST) const;
+  virtual std::string ManterdvTotTrib(double dvTotTrib) const;
+  // xProd followed by the item's additional information and order data.
+  std::string ManterXProd(const nfe::TNFe& aNFE, int inItem);
+
+  // Value calculations of the layouts.
+  double CalcularValorLiquidoItem(const nfe::TNFe& ANFe, int inItem, TValorLiquidoFlag AValores) const;
+  double CalcularValorLiquidoItem(const nfe::TNFe& ANFe, int inItem) const;
+  double CalcularValorDescontoItem(const nfe::TNFe& ANFe, int inItem) const;
+  double CalcularValorDescontoTotal(const nfe::TNFe& ANFe) const;
 
  protected:
   [[noreturn]] void GerarErroNaoImplementado(const std::string& NomeOperacao) const;

@@ -2,6 +2,9 @@
 
 #include "core/ktw/md_ktw.h"
 #include "invoicing/comum/data/central_reach.h"
+#include "nfe/component/fisc_nfe.h"
+#include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "prints/danfe/outros_impressores.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo {
@@ -16,8 +19,19 @@ std::chrono::steady_clock::time_point Agora() {
 
 }  // namespace
 
-TMD_Comum::TMD_Comum(TComponent* owner) : db::TDataModule(owner, "MD_Comum") {
+TMD_Comum::TMD_Comum(TComponent* owner)
+    : db::TDataModule(owner, "MD_Comum"),
+      FiscNFe1(new nfe::TFiscNFe(this)),
+      FiscNFeDANFeRL1(new prints::TFiscNFeDANFeRL(this)),
+      FiscNFeDANFeFPDF1(new prints::TFiscNFeDANFeFPDF(this)),
+      FiscNFeDANFEFR1(new prints::TFiscNFeDANFEFR(this)),
+      FiscCTeDACTeRL1(new prints::TFiscCTeDACTeRL(this)),
+      FiscNFSeXDANFSeRL1(new prints::TFiscNFSeXDANFSeRL(this)),
+      FiscMDFeDAMDFeRL1(new prints::TFiscMDFeDAMDFeRL(this)) {
   if (!MD_Comum) MD_Comum = this;
+  // What the module stores for the banded printer.
+  FiscNFeDANFeRL1->ExibeCampoFatura = false;
+  FiscNFeDANFeRL1->Fonte().TamanhoFonteInformacoesComplementares = 7;
 }
 
 TMD_Comum::~TMD_Comum() {

@@ -7,7 +7,20 @@
 #include <functional>
 
 #include "invoicing/comum/connectivity.h"
+#include "platform/base/datetime.h"
 #include "platform/db/datamodule.h"
+
+namespace quinvo::nfe {
+class TFiscNFe;
+}
+namespace quinvo::prints {
+class TFiscNFeDANFeRL;
+class TFiscNFeDANFeFPDF;
+class TFiscNFeDANFEFR;
+class TFiscCTeDACTeRL;
+class TFiscNFSeXDANFSeRL;
+class TFiscMDFeDAMDFeRL;
+}  // namespace quinvo::prints
 
 namespace quinvo {
 
@@ -27,6 +40,30 @@ class TMD_Comum : public db::TDataModule {
   static inline std::function<bool()> AvisosConexaoSilenciados;
   // The clock of the 10-second message rule (tests move it).
   static inline std::function<std::chrono::steady_clock::time_point()> Relogio;
+
+  // The fiscal components (owned by the module).
+  nfe::TFiscNFe* FiscNFe1;
+  prints::TFiscNFeDANFeRL* FiscNFeDANFeRL1;
+  prints::TFiscNFeDANFeFPDF* FiscNFeDANFeFPDF1;
+  prints::TFiscNFeDANFEFR* FiscNFeDANFEFR1;
+  prints::TFiscCTeDACTeRL* FiscCTeDACTeRL1;
+  prints::TFiscNFSeXDANFSeRL* FiscNFSeXDANFSeRL1;
+  prints::TFiscMDFeDAMDFeRL* FiscMDFeDAMDFeRL1;
+
+  // Copies the company's print settings (TextoEmpresa) into the three NF-e
+  // printers, picks the templates and the classic or tax-reform layout and
+  // attaches one printer to FiscNFe1. "CANCELADA" or "C" mark the banded and
+  // template printers cancelled.
+  void ConfiguraDanfe(const std::string& tiponf);
+  // Attaches the printer that writes PDFs: the direct-PDF one unless
+  // `report` is empty or "DANFeRL".
+  void TipoReport(const std::string& report);
+
+  // Today for the DANFE configuration (tests move it).
+  static inline std::function<Date()> Hoje;
+  // Writes the company's stored logos to the images folder (the sale
+  // routine's GravarLogosEmpresa; tests replace it).
+  static inline std::function<void()> GravarLogosEmpresa;
 
  private:
   invoicing::ConnectivityNotices avisos_;

@@ -53,8 +53,8 @@ TEST(FiscDFeReport, DefaultsAndSubComponents) {
 
 TEST(FiscDFeReport, PathAndDocumentNameRules) {
   TFiscDFeReport r;
-  // Nothing stored: the program folder's "pdf" folder.
-  EXPECT_EQ(r.PathPDF(), (paths::ExeDir() / "pdf").string() + "/");
+  // Nothing stored: the root's "PDF" folder.
+  EXPECT_EQ(r.PathPDF(), paths::Sub("PDF").string() + "/");
   r.EmDesenho = true;
   EXPECT_EQ(r.PathPDF(), "");
   r.EmDesenho = false;

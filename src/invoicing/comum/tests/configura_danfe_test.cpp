@@ -1,0 +1,198 @@
+// The DANFE configuration: company settings into the three NF-e printers,
+// the layout choice on an injected day and the printer attached.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "core/company/company_settings.h"
+#include "core/system/globals.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "nfe/component/fisc_nfe.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "prints/danfe/outros_impressores.h"
+
+namespace quinvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Configuracao : ::testing::Test {
+  db::testing::TempFolder raiz{"quinvo-configura-danfe"};
+  std::vector<std::string> campos = std::vector<std::string>(116);
+  Date hoje{2026, 3, 15};
+  int logosGravados = 0;
+  TMD_Comum* m = nullptr;
+
+  void SetUp() override {
+    paths::SetRoot(raiz.Path());
+    TMD_Comum::Hoje = [this] { return hoje; };
+    TMD_Comum::GravarLogosEmpresa = [this] { ++logosGravados; };
+    CodEmpresaAtual = 7;
+    EmpresaEmitirNFReformaTrib = "NÃO";
+    m = new TMD_Comum(nullptr);
+  }
+  void TearDown() override {
+    delete m;
+    TMD_Comum::Hoje = nullptr;
+    TMD_Comum::GravarLogosEmpresa = nullptr;
+    TextoEmpresa.clear();
+    EmpresaEmitirNFReformaTrib.clear();
+    paths::ResetRoot();
+  }
+  void Campo(int n, std::string v) { campos[n - 1] = std::move(v); }
+  void Configura(const std::string& tiponf = "") {
+    TextoEmpresa.clear();
+    for (size_t i = 0; i < campos.size(); ++i) TextoEmpresa += (i ? "|" : "") + campos[i];
+    m->ConfiguraDanfe(tiponf);
+  }
+  nfe::TNFe& Nota(dfe::TDateTime emissao) {
+    nfe::TNFe& n = m->FiscNFe1->NotasFiscais().Add().NFe();
+    n.Ide.dEmi = emissao;
+    return n;
+  }
+};
+
+TEST_F(Configuracao, PastaMensalPelaEmissaoDoPrimeiroDocumento) {
+  Campo(91, "SIM");
+  Nota(dfe::EncodeDateTime(2026, 2, 28, 10, 0, 0));
+  Configura();
+  const std::string esperado = "C:\\Quinvo\\XMLNFe\\7_XML_PDF_NFe\\2026\\2\\";
+  EXPECT_EQ(m->FiscNFeDANFeRL1->PathPDFGravado(), esperado);
+  EXPECT_EQ(m->FiscNFeDANFeFPDF1->PathPDFGravado(), esperado);
+  EXPECT_EQ(m->FiscNFeDANFEFR1->PathPDFGravado(), esperado);
+  EXPECT_TRUE(fs::is_directory(raiz.Path() / "XMLNFe" / "7_XML_PDF_NFe" / "2026" / "2"));
+
+  m->FiscNFe1->NotasFiscais().Clear();
+  Campo(91, "NÃO");
+  Configura();
+  EXPECT_EQ(m->FiscNFeDANFeRL1->PathPDFGravado(), "C:\\Quinvo\\XMLNFe\\7_XML_PDF_NFe\\");
+}
+
+TEST_F(Configuracao, LeiauteDaReformaPorDataOuHomologacao) {
+  struct Caso {
+    Date dia;
+    const char* ambiente;
+    const char* emitir;
+    bool reforma;
+  } casos[] = {
+      {{2026, 11, 30}, "1 - PRODUÇÃO", "SIM", false},
+      {{2026, 12, 1}, "1 - PRODUÇÃO", "SIM", true},
+      {{2026, 3, 1}, "2 - HOMOLOGAÇÃO", "SIM", true},
+      {{2027, 5, 1}, "1 - PRODUÇÃO", "NÃO", false},
+  };
+  Campo(50, "Retrato");
+  for (const auto& c : casos) {
+    hoje = c.dia;
+    EmpresaEmitirNFReformaTrib = c.emitir;
+    Campo(33, c.ambiente);
+    m->FiscNFeDANFeRL1->ImprimeCodigoProduto = false;
+    Configura();
+    SCOPED_TRACE(std::to_string(c.dia.day) + "/" + std::to_string(c.dia.month) + " " + c.ambiente);
+    EXPECT_EQ(m->FiscNFeDANFeRL1->LeiauteDANFE, c.reforma ? prints::ldReformaTributaria : prints::ldPadrao);
+    EXPECT_EQ(m->FiscNFeDANFeFPDF1->LeiauteDANFE, m->FiscNFeDANFeRL1->LeiauteDANFE);
+    EXPECT_EQ(m->FiscNFeDANFEFR1->FastFile, c.reforma ? "C:\\Quinvo\\NFe\\DANFeRetrato_RTC_2.fr3"
+                                                      : "C:\\Quinvo\\NFe\\DANFeRetrato_Basic_2.fr3");
+    EXPECT_EQ(m->FiscNFeDANFeRL1->ImprimeCodigoProduto, c.reforma);
+    EXPECT_EQ(m->FiscNFeDANFeRL1->TipoDANFE(), dfe::tiRetrato);
+  }
+  // Neither orientation: the previous layout stays.
+  Campo(50, "");
+  Configura();
+  EXPECT_EQ(m->FiscNFeDANFEFR1->FastFile, "C:\\Quinvo\\NFe\\DANFeRetrato_Basic_2.fr3");
+  EXPECT_EQ(m->FiscNFeDANFEFR1->FastFileEvento, "C:\\Quinvo\\NFe\\EVENTOS_1.fr3");
+}
+
+TEST_F(Configuracao, CanceladaMarcaOsImpressoresBandadoEDeModelo) {
+  struct Caso {
+    const char* tiponf;
+    bool cancelada;
+  } casos[] = {{"C", true}, {"CANCELADA", true}, {"", false}, {"N", false}};
+  for (const auto& c : casos) {
+    Configura(c.tiponf);
+    EXPECT_EQ(m->FiscNFeDANFeRL1->Cancelada, c.cancelada) << c.tiponf;
+    EXPECT_EQ(m->FiscNFeDANFEFR1->Cancelada, c.cancelada) << c.tiponf;
+    EXPECT_FALSE(m->FiscNFeDANFeFPDF1->Cancelada) << c.tiponf;
+  }
+}
+
+TEST_F(Configuracao, CamposDaEmpresaNosImpressores) {
+  Configura();
+  auto& rl = *m->FiscNFeDANFeRL1;
+  EXPECT_TRUE(rl.AlterarEscalaPadrao);  // field 102 empty
+  EXPECT_TRUE(m->FiscCTeDACTeRL1->AlterarEscalaPadrao);
+  EXPECT_EQ(rl.Fonte().Nome, prints::nfTimesNewRoman);
+  EXPECT_EQ(rl.LarguraCodProd, 60);
+  EXPECT_EQ(rl.CasasDecimais().qCom(), 4);
+  EXPECT_EQ(rl.CasasDecimais().vUnCom(), 4);
+  EXPECT_EQ(rl.Fonte().TamanhoFonteInformacoesComplementares, 7);
+  EXPECT_TRUE(rl.ExibeCampoFatura);
+  EXPECT_TRUE(rl.MostraPreview);
+  EXPECT_FALSE(rl.MostraStatus);
+  EXPECT_FALSE(rl.Sistema.empty());
+  EXPECT_EQ(m->FiscNFe1->DANFE(), static_cast<nfe::IFiscNFeDANFe*>(&rl));
+  EXPECT_EQ(rl.NovaEscala, 96);
+
+  Campo(102, "Não");
+  Campo(112, "nfCourierNew");
+  Campo(53, "abc");
+  Campo(55, "7");
+  Campo(92, "9");
+  auto& n = Nota(dfe::EncodeDateTime(2026, 3, 1));
+  auto& it = n.Det.New();
+  it.Prod.uCom = "CX";
+  it.Prod.uTrib = "UN";
+  Configura();
+  EXPECT_FALSE(rl.AlterarEscalaPadrao);
+  EXPECT_FALSE(m->FiscMDFeDAMDFeRL1->AlterarEscalaPadrao);
+  EXPECT_EQ(rl.Fonte().Nome, prints::nfCourierNew);
+  EXPECT_EQ(rl.LarguraCodProd, 60);       // not a number: the default
+  EXPECT_EQ(rl.CasasDecimais().qCom(), 4);  // clamped by the setter
+  EXPECT_EQ(rl.Fonte().TamanhoFonteDemaisCampos, 9);
+  EXPECT_EQ(rl.ImprimeValor, prints::iuComercialETributavel);
+  EXPECT_EQ(m->FiscNFeDANFeFPDF1->ImprimeValor, prints::iuComercialETributavel);
+}
+
+TEST_F(Configuracao, LogoDoArquivoOuDoBanco) {
+  fs::path logo = raiz.Path() / "empresa.png";
+  { std::ofstream(logo) << "png"; }
+  Campo(25, logo.string());
+  Configura();
+  EXPECT_EQ(m->FiscNFeDANFeRL1->Logo, logo.string());
+  EXPECT_EQ(logosGravados, 0);
+
+  // A missing file: the stored logos are written and the written one is used.
+  Campo(25, "C:\\Quinvo\\Imagens\\nao-existe.jpg");
+  TMD_Comum::GravarLogosEmpresa = [this] {
+    ++logosGravados;
+    fs::create_directories(raiz.Path() / "Imagens");
+    std::ofstream(raiz.Path() / "Imagens" / "LogoDanfe.jpg") << "jpg";
+  };
+  Configura();
+  EXPECT_EQ(logosGravados, 1);
+  EXPECT_EQ(m->FiscNFeDANFEFR1->Logo, (raiz.Path() / "Imagens" / "LogoDanfe.jpg").string());
+
+  Campo(25, "");
+  Configura();
+  EXPECT_EQ(m->FiscNFeDANFeRL1->Logo, "");
+}
+
+TEST_F(Configuracao, ImpressorLigadoPeloModeloEPeloTipoDeRelatorio) {
+  Campo(114, "Fast Report");
+  Configura();
+  EXPECT_EQ(m->FiscNFe1->DANFE(), static_cast<nfe::IFiscNFeDANFe*>(m->FiscNFeDANFEFR1));
+  m->TipoReport("DANFeFPDF");
+  EXPECT_EQ(m->FiscNFe1->DANFE(), static_cast<nfe::IFiscNFeDANFe*>(m->FiscNFeDANFeFPDF1));
+  m->TipoReport("DANFeRL");
+  EXPECT_EQ(m->FiscNFe1->DANFE(), static_cast<nfe::IFiscNFeDANFe*>(m->FiscNFeDANFeRL1));
+  m->TipoReport("DANFeFPDF");
+  Campo(114, "Fortes Report");
+  Configura();
+  EXPECT_EQ(m->FiscNFe1->DANFE(), static_cast<nfe::IFiscNFeDANFe*>(m->FiscNFeDANFeRL1));
+}
+
+}  // namespace
+}  // namespace quinvo

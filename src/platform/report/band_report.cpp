@@ -1,0 +1,159 @@
+#include "platform/report/band_report.h"
+
+#include <stdexcept>
+
+namespace quinvo::report {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+}
+
+Band& BandReport::Add(BandKind kind, std::string name, double heightMm,
+                      std::function<void(BandPainter&, BandCtx&)> draw) {
+  Band b;
+  b.kind = kind;
+  b.name = std::move(name);
+  b.height = [heightMm](BandCtx&) { return heightMm; };
+  b.draw = std::move(draw);
+  bands.push_back(std::move(b));
+  return bands.back();
+}
+
+Document BandReport::Build() {
+  Document first = Pass(1, 0);
+  Document doc = Pass(2, static_cast<int>(first.pages.size()));
+  doc.info = info;
+  return doc;
+}
+
+Document BandReport::Pass(int pass, int pages) {
+  if (onPass) onPass(pass);
+  Document doc;
+  BandCtx ctx;
+  ctx.pass = pass;
+  ctx.pages = pages;
+  ctx.page = 0;
+  const double top = margins.top, bottom = pageHeight - margins.bottom, left = margins.left;
+  const double width = ContentWidth();
+  double y = top, limit = bottom, contentTop = top;
+  std::vector<const Band*> footers;
+
+  auto prints = [&](const Band& b) { return !b.beforePrint || b.beforePrint(ctx); };
+  auto heightOf = [&](const Band& b) { return b.height ? b.height(ctx) : 0.0; };
+  auto drawAt = [&](const Band& b, double h) {
+    BandPainter painter(doc.pages.back(), left, y, width, h);
+    if (b.draw) b.draw(painter, ctx);
+    y += h;
+  };
+  auto endPage = [&] {
+    double fy = bottom;
+    std::vector<std::pair<const Band*, double>> list;
+    for (const Band* b : footers) list.emplace_back(b, heightOf(*b));
+    for (auto& [b, h] : list) fy -= h;
+    for (auto& [b, h] : list) {
+      BandPainter painter(doc.pages.back(), left, fy, width, h);
+      if (b->draw) b->draw(painter, ctx);
+      fy += h;
+    }
+    if (overlay) overlay(doc.pages.back(), ctx);
+  };
+  bool detailsLeft = rows > 0;
+  auto columnHeaders = [&] {
+    if (!detailsLeft) return;
+    for (const Band& b : bands) {
+      if (b.kind != BandKind::ColumnHeader) continue;
+      if (!prints(b)) continue;
+      drawAt(b, heightOf(b));
+    }
+  };
+  auto startPage = [&](bool withColumnHeaders) {
+    doc.pages.push_back(Page{pageWidth, pageHeight, {}});
+    ++ctx.page;
+    y = top;
+    // Footers of this page are decided first: their space is kept free.
+    footers.clear();
+    double reserve = 0;
+    for (const Band& b : bands) {
+      if (b.kind != BandKind::Footer) continue;
+      if (!prints(b)) continue;
+      footers.push_back(&b);
+      reserve += heightOf(b);
+    }
+    limit = bottom - reserve;
+    for (const Band& b : bands) {
+      if (b.kind != BandKind::Header) continue;
+      if (!prints(b)) continue;
+      drawAt(b, heightOf(b));
+    }
+    contentTop = y;
+    if (withColumnHeaders) columnHeaders();
+  };
+  auto fits = [&](double h) { return y + h <= limit + kEpsilon || y <= contentTop + kEpsilon; };
+  auto breakPage = [&](bool withColumnHeaders) {
+    endPage();
+    startPage(withColumnHeaders);
+  };
+
+  startPage(false);
+  for (const Band& b : bands) {
+    if (b.kind != BandKind::Title) continue;
+    ctx.available = limit - y;
+    if (!prints(b)) continue;
+    double h = heightOf(b);
+    if (!fits(h)) breakPage(false);
+    drawAt(b, h);
+  }
+  columnHeaders();
+  for (int r = 0; r < rows; ++r) {
+    ctx.row = r;
+    detailsLeft = true;
+    for (const Band& b : bands) {
+      if (b.kind != BandKind::Detail) continue;
+      ctx.available = limit - y;
+      if (!prints(b)) continue;
+      double h = heightOf(b);
+      if (!fits(h)) breakPage(true);
+      drawAt(b, h);
+    }
+  }
+  detailsLeft = false;
+  for (const Band& b : bands) {
+    if (b.kind != BandKind::Summary) continue;
+    ctx.newPage = false;
+    ctx.available = limit - y;
+    if (!prints(b)) continue;
+    if (ctx.newPage) {
+      ctx.newPage = false;
+      breakPage(false);
+    }
+    if (b.split) {
+      for (int guard = 0;; ++guard) {
+        if (guard > 10000) throw std::runtime_error("Relatório sem fim na banda " + b.name);
+        ctx.available = limit - y;
+        bool more = false;
+        BandPainter painter(doc.pages.back(), left, y, width, ctx.available);
+        y += b.split(painter, ctx, ctx.available, more);
+        if (!more) break;
+        breakPage(false);
+      }
+      continue;
+    }
+    double h = heightOf(b);
+    if (!fits(h)) breakPage(false);
+    drawAt(b, h);
+  }
+  endPage();
+  return doc;
+}
+
+Document Chain(std::vector<BandReport*> reports) {
+  Document doc;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    Document part = reports[i]->Build();
+    if (i == 0) doc.info = part.info;
+    doc.Append(std::move(part));
+  }
+  return doc;
+}
+
+}  // namespace quinvo::report

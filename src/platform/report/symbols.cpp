@@ -1,0 +1,80 @@
+#include "platform/report/symbols.h"
+
+#include <qrencode.h>
+#include <zint.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace quinvo::report {
+
+namespace {
+
+struct ZintDeleter {
+  void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+};
+struct QrDeleter {
+  void operator()(QRcode* q) const { QRcode_free(q); }
+};
+
+SymbolOp LinearSymbol(int symbology, const char* kind, const RectMm& rect, const std::string& data) {
+  std::unique_ptr<zint_symbol, ZintDeleter> sym(ZBarcode_Create());
+  if (!sym) throw std::runtime_error("Sem memória para o código de barras");
+  sym->symbology = symbology;
+  sym->show_hrt = 0;
+  sym->whitespace_width = 0;
+  sym->border_width = 0;
+  int rc = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+  if (rc >= ZINT_ERROR) throw std::invalid_argument(std::string("Código de barras inválido: ") + sym->errtxt);
+  rc = ZBarcode_Buffer_Vector(sym.get(), 0);
+  if (rc >= ZINT_ERROR || !sym->vector || sym->vector->width <= 0)
+    throw std::invalid_argument(std::string("Código de barras inválido: ") + sym->errtxt);
+  SymbolOp op;
+  op.rect = rect;
+  op.kind = kind;
+  op.data = data;
+  const double sx = rect.w / sym->vector->width;
+  for (const zint_vector_rect* r = sym->vector->rectangles; r; r = r->next) {
+    if (r->colour != -1 && r->colour != 7) continue;  // foreground only
+    // The bars take the full height of the rectangle.
+    op.modules.push_back({rect.x + r->x * sx, rect.y, r->width * sx, rect.h});
+  }
+  return op;
+}
+
+}  // namespace
+
+SymbolOp Code128(const RectMm& rect, const std::string& data) {
+  return LinearSymbol(BARCODE_CODE128, "CODE128", rect, data);
+}
+
+SymbolOp QrCode(const RectMm& rect, const std::string& data) {
+  std::unique_ptr<QRcode, QrDeleter> qr(QRcode_encodeString8bit(data.c_str(), 0, QR_ECLEVEL_L));
+  if (!qr) throw std::invalid_argument("QR Code inválido");
+  const int n = qr->width + 2;  // one module of quiet zone on each side
+  const double side = std::min(rect.w, rect.h);
+  const double m = side / n;
+  const double x0 = rect.x + (rect.w - side) / 2 + m, y0 = rect.y + (rect.h - side) / 2 + m;
+  SymbolOp op;
+  op.rect = rect;
+  op.kind = "QR";
+  op.data = data;
+  for (int row = 0; row < qr->width; ++row) {
+    // Runs of dark modules in a row become one rectangle.
+    int col = 0;
+    while (col < qr->width) {
+      if (!(qr->data[row * qr->width + col] & 1)) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < qr->width && (qr->data[row * qr->width + end] & 1)) ++end;
+      op.modules.push_back({x0 + col * m, y0 + row * m, (end - col) * m, m});
+      col = end;
+    }
+  }
+  return op;
+}
+
+}  // namespace quinvo::report

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <filesystem>
+
+#include "platform/report/band_report.h"
+#include "platform/report/fonts.h"
+#include "platform/report/preview.h"
+#include "platform/report/sinks.h"
+#include "platform/report/symbols.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/report/text_engine.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::report {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DecodeSymbols;
+using testing::InfoField;
+
+fs::path WorkDir(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("quinvo-report-" + std::to_string(::getpid())) / name;
+  fs::create_directories(p);
+  return p;
+}
+
+// The texts drawn on one page, in order.
+std::vector<std::string> Texts(const Page& page) {
+  std::vector<std::string> out;
+  for (const DrawOp& op : page.ops)
+    if (auto* t = std::get_if<TextOp>(&op))
+      for (const auto& l : t->lines) out.push_back(l);
+  return out;
+}
+const TextOp* FindText(const Page& page, const std::string& text) {
+  for (const DrawOp& op : page.ops)
+    if (auto* t = std::get_if<TextOp>(&op))
+      for (const auto& l : t->lines)
+        if (l == text) return t;
+  return nullptr;
+}
+bool Has(const Page& page, const std::string& text) { return FindText(page, text) != nullptr; }
+
+TEST(Fonts, DocumentNamesResolveToTheirLiberationTwins) {
+  EXPECT_TRUE(InstallFontAliases());
+  struct Case {
+    const char* name;
+    const char* twin;
+  } cases[] = {{"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
+  for (const auto& c : cases) EXPECT_EQ(ResolvedFamily(c.name), c.twin) << c.name;
+}
+
+TEST(TextEngine, MonospacedWidthIsExact) {
+  // Liberation Mono is 0.6 em: 10 characters at 9 pt are 19.05 mm.
+  EXPECT_NEAR(TextEngine::Width("0123456789", Font{"Courier New", 9}), 19.05, 0.02);
+}
+
+TEST(TextEngine, WrapsAtLineEndsAndBlanksAndCutsLongWords) {
+  Font f{"Arial", 9};
+  auto lines = TextEngine::Wrap("primeira linha\r\nsegunda\nterceira", f, 100);
+  EXPECT_EQ(lines, (std::vector<std::string>{"primeira linha", "segunda", "terceira"}));
+
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "palavra" + std::to_string(i) + " ";
+  lines = TextEngine::Wrap(longText, f, 50);
+  ASSERT_GT(lines.size(), 3u);
+  std::string joined;
+  for (const auto& l : lines) {
+    EXPECT_LE(TextEngine::Width(l, f), 50.0 + 1e-6) << l;
+    EXPECT_NE(l.front(), ' ');
+    joined += l + " ";
+  }
+  EXPECT_EQ(joined, longText);
+
+  lines = TextEngine::Wrap(std::string(200, 'X'), f, 30);
+  ASSERT_GT(lines.size(), 1u);
+  for (const auto& l : lines) EXPECT_LE(TextEngine::Width(l, f), 30.0 + 1e-6);
+  EXPECT_EQ(TextEngine::Truncate(std::string(200, 'X'), f, 30), lines.front());
+}
+
+TEST(Symbols, DecodeToExactlyTheirData) {
+  struct Case {
+    const char* kind;
+    std::string data;
+    const char* zbarType;
+  } cases[] = {
+      {"CODE128", "35260311222333000181550010000001231123456780", "CODE-128"},
+      {"CODE128", "ABC-123/xyz", "CODE-128"},
+      {"QR", "https://www.fazenda.sp.gov.br/nfce/qrcode?p=35260311222333000181650010000001231123456780|2|1|1|ABCDEF",
+       "QR-Code"},
+  };
+  fs::path dir = WorkDir("symbols");
+  int n = 0;
+  for (const auto& c : cases) {
+    Document doc;
+    doc.pages.emplace_back();
+    RectMm r = std::string(c.kind) == "QR" ? RectMm{20, 20, 40, 40} : RectMm{20, 20, 100, 12};
+    doc.pages[0].ops.emplace_back(std::string(c.kind) == "QR" ? QrCode(r, c.data) : Code128(r, c.data));
+    std::string pdf = (dir / ("s" + std::to_string(++n) + ".pdf")).string();
+    WritePdfFile(doc, pdf);
+    auto found = DecodeSymbols(pdf, 1, 300, dir);
+    ASSERT_EQ(found.size(), 1u) << c.data;
+    EXPECT_EQ(found[0], std::string(c.zbarType) + ":" + c.data);
+  }
+}
+
+TEST(Symbols, RefuseDataTheyCannotHold) {
+  EXPECT_THROW(Code128({0, 0, 50, 10}, ""), std::invalid_argument);
+  EXPECT_THROW(QrCode({0, 0, 50, 50}, std::string(5000, 'x')), std::invalid_argument);
+}
+
+Document TwoPages() {
+  Document doc;
+  doc.info.title = "Relatório de teste nº 1";
+  doc.info.keywords = "Número:1; Valor total: 1.234,50";
+  doc.info.author = "Quinvo";
+  Page a;
+  a.ops.emplace_back(TextOp{{10, 10, 150, 10}, Font{"Arial", 12, true}, Align::Left, VAlign::Top,
+                            {"NOTA FISCAL ELETRÔNICA", "SÉRIE 001"}, TextEngine::LineHeight(Font{"Arial", 12, true})});
+  a.ops.emplace_back(RectOp{{10, 40, 100, 20}, 0.3, kBlack, true, 0xDDDDDD, 0.8});
+  a.ops.emplace_back(LineOp{10, 70, 200, 70, 0.2, kBlack, Dash::Dotted});
+  Page b;
+  b.width = 297;
+  b.height = 210;
+  b.ops.emplace_back(TextOp{{10, 10, 150, 10}, Font{"Times New Roman", 10}, Align::Left, VAlign::Top,
+                            {"Página deitada"}, TextEngine::LineHeight(Font{"Times New Roman", 10})});
+  b.ops.emplace_back(TextOp{{10, 30, 150, 10}, Font{"Courier New", 10}, Align::Left, VAlign::Top,
+                            {"Courier 0123"}, TextEngine::LineHeight(Font{"Courier New", 10})});
+  doc.pages = {a, b};
+  return doc;
+}
+
+TEST(PdfSink, WritesPagesInformationAndEmbeddedFonts) {
+  std::string pdf = (WorkDir("pdf") / "two.pdf").string();
+  WritePdfFile(TwoPages(), pdf);
+  std::string info = testing::PdfInfo(pdf);
+  EXPECT_EQ(InfoField(info, "Pages"), "2");
+  EXPECT_EQ(InfoField(info, "Title"), "Relatório de teste nº 1");
+  EXPECT_EQ(InfoField(info, "Page size"), "595 x 842 pts (A4)");
+  std::string meta = testing::PdfMeta(pdf);
+  EXPECT_NE(meta.find("Número:1; Valor total: 1.234,50"), std::string::npos) << meta;
+  std::string p2 = testing::Run({"pdfinfo", "-f", "2", "-l", "2", pdf});
+  EXPECT_EQ(InfoField(p2, "Page    2 size"), "842 x 595 pts (A4)") << p2;
+
+  std::string text = testing::PdfText(pdf);
+  for (const char* t : {"NOTA FISCAL ELETRÔNICA", "SÉRIE 001", "Página deitada", "Courier 0123"})
+    EXPECT_NE(text.find(t), std::string::npos) << t;
+  auto fonts = testing::PdfFonts(pdf);
+  ASSERT_GE(fonts.size(), 3u);
+  for (const auto& f : fonts) EXPECT_TRUE(f.embedded) << f.line;
+}
+
+TEST(PdfSink, WritesToBytesAndRefusesAnUnwritableFile) {
+  std::string bytes = PdfBytes(TwoPages());
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  EXPECT_THROW(WritePdfFile(TwoPages(), "/nonexistent-folder/x/y.pdf"), std::runtime_error);
+}
+
+TEST(ImageSink, DrawsAtTheAskedResolution) {
+  Page p;
+  p.ops.emplace_back(RectOp{{10, 10, 20, 20}, 0, kBlack, true, kBlack, 0});
+  QImage img = RenderPage(p, 100);
+  EXPECT_EQ(img.width(), 827);  // 210 mm at 100 dpi
+  EXPECT_EQ(img.pixelColor(59, 59), QColor(Qt::black));   // inside (15 mm)
+  EXPECT_EQ(img.pixelColor(150, 150), QColor(Qt::white));  // outside
+}
+
+TEST(PrinterSink, PrintsEveryPageIntoTheJob) {
+  std::string out = (WorkDir("print") / "job.pdf").string();
+  PrintOptions o;
+  o.outputFile = out;
+  o.copies = 0;  // changes nothing
+  o.printer = "no such printer";
+  ASSERT_TRUE(PrintDocument(TwoPages(), o));
+  EXPECT_EQ(InfoField(testing::PdfInfo(out), "Pages"), "2");
+}
+
+// A report of 3 header lines, a title, a column header, N rows of 10 mm, a
+// footer on page 1 only and a summary.
+struct Sample {
+  BandReport r;
+  explicit Sample(int rows) {
+    r.rows = rows;
+    r.margins = {10, 10, 10, 10};
+    r.Add(BandKind::Header, "cab", 20, [](BandPainter& b, BandCtx& c) {
+      b.Text({0, 0, 100, 5}, Font{}, "fl. " + std::to_string(c.page) + "/" + std::to_string(c.pages));
+    });
+    r.Add(BandKind::Title, "titulo", 30, [](BandPainter& b, BandCtx&) { b.Text({0, 0, 100, 5}, Font{}, "TITULO"); });
+    r.Add(BandKind::ColumnHeader, "colunas", 10,
+          [](BandPainter& b, BandCtx& c) { b.Text({0, 0, 100, 5}, Font{}, c.page == 1 ? "COLUNAS" : "CONTINUAÇÃO"); });
+    r.Add(BandKind::Detail, "linha", 10,
+          [](BandPainter& b, BandCtx& c) { b.Text({0, 0, 100, 5}, Font{}, "linha " + std::to_string(c.row + 1)); });
+    Band& rodape = r.Add(BandKind::Footer, "rodape", 40, [](BandPainter& b, BandCtx&) {
+      b.Text({0, 0, 100, 5}, Font{}, "RODAPE");
+    });
+    rodape.beforePrint = [](BandCtx& c) { return c.FirstPage(); };
+    r.Add(BandKind::Footer, "issqn", 15, [](BandPainter& b, BandCtx&) { b.Text({0, 0, 100, 5}, Font{}, "ISSQN"); })
+        .beforePrint = [](BandCtx& c) { return c.FirstPage(); };
+  }
+};
+
+TEST(BandReport, PrintsBandsByTheirRulesAndCountsPagesInTwoPasses) {
+  // Page 1: 277 mm of content, less 55 of footers, less header 20, title 30
+  // and column header 10: 162 mm, 16 rows. Later pages: 277 - 20 - 10 = 247,
+  // 24 rows.
+  Sample s(30);
+  Document doc = s.r.Build();
+  ASSERT_EQ(doc.pages.size(), 2u);
+  const Page& p1 = doc.pages[0];
+  const Page& p2 = doc.pages[1];
+  EXPECT_TRUE(Has(p1, "fl. 1/2"));
+  EXPECT_TRUE(Has(p2, "fl. 2/2"));
+  EXPECT_TRUE(Has(p1, "TITULO"));
+  EXPECT_FALSE(Has(p2, "TITULO"));
+  EXPECT_TRUE(Has(p1, "COLUNAS"));
+  EXPECT_TRUE(Has(p2, "CONTINUAÇÃO"));
+  EXPECT_TRUE(Has(p1, "linha 16"));
+  EXPECT_FALSE(Has(p1, "linha 17"));
+  EXPECT_TRUE(Has(p2, "linha 17"));
+  EXPECT_TRUE(Has(p2, "linha 30"));
+  // Footers: page 1 only, stacked to end on the bottom margin.
+  ASSERT_TRUE(FindText(p1, "RODAPE"));
+  EXPECT_NEAR(FindText(p1, "RODAPE")->rect.y, 297 - 10 - 55, 1e-9);
+  EXPECT_NEAR(FindText(p1, "ISSQN")->rect.y, 297 - 10 - 15, 1e-9);
+  EXPECT_FALSE(Has(p2, "RODAPE"));
+  // Band positions: header at the top margin, title right below, rows 10 apart.
+  EXPECT_NEAR(FindText(p1, "fl. 1/2")->rect.y, 10, 1e-9);
+  EXPECT_NEAR(FindText(p1, "TITULO")->rect.y, 30, 1e-9);
+  EXPECT_NEAR(FindText(p1, "linha 1")->rect.y, 70, 1e-9);
+  EXPECT_NEAR(FindText(p2, "linha 17")->rect.y, 40, 1e-9);
+}
+
+TEST(BandReport, ReportWithoutRowsHasNoColumnHeaders) {
+  Sample s(0);
+  Document doc = s.r.Build();
+  ASSERT_EQ(doc.pages.size(), 1u);
+  EXPECT_TRUE(Has(doc.pages[0], "fl. 1/1"));
+  EXPECT_FALSE(Has(doc.pages[0], "COLUNAS"));
+}
+
+TEST(BandReport, SummaryCanAskForANewPageAndGrowOverPages) {
+  Sample s(2);
+  int parts = 0;
+  Band b;
+  b.kind = BandKind::Summary;
+  b.name = "continuacao";
+  b.beforePrint = [](BandCtx& c) {
+    c.newPage = c.page == 1;
+    return true;
+  };
+  // 600 mm of memo, drawn in pieces of what is left on each page.
+  auto left = std::make_shared<double>(0);
+  s.r.onPass = [left, &parts](int) {
+    *left = 600;
+    parts = 0;
+  };
+  b.split = [left, &parts](BandPainter& p, BandCtx& c, double avail, bool& more) {
+    double used = std::min(avail, *left);
+    *left -= used;
+    p.Text({0, 0, 100, 5}, Font{}, "parte " + std::to_string(++parts));
+    more = *left > 0;
+    return used;
+  };
+  s.r.bands.push_back(b);
+  Document doc = s.r.Build();
+  // Page 1 keeps the rows; the summary starts on page 2 (257 mm each after
+  // the header: 600 = 257 + 257 + 86).
+  ASSERT_EQ(doc.pages.size(), 4u);
+  EXPECT_FALSE(Has(doc.pages[0], "parte 1"));
+  EXPECT_TRUE(Has(doc.pages[1], "parte 1"));
+  EXPECT_TRUE(Has(doc.pages[3], "parte 3"));
+  EXPECT_TRUE(Has(doc.pages[3], "fl. 4/4"));
+}
+
+TEST(BandReport, ChainedReportsRestartTheirPageNumbers) {
+  Sample a(30), b(2), c(30);
+  a.r.info.title = "primeiro";
+  Document doc = Chain({&a.r, &b.r, &c.r});
+  ASSERT_EQ(doc.pages.size(), 5u);
+  std::vector<std::string> fl;
+  for (const Page& p : doc.pages) fl.push_back(Texts(p).front());
+  EXPECT_EQ(fl, (std::vector<std::string>{"fl. 1/2", "fl. 2/2", "fl. 1/1", "fl. 1/2", "fl. 2/2"}));
+  EXPECT_EQ(doc.info.title, "primeiro");
+}
+
+TEST(Preview, ShowsEveryPageAndExportsPdf) {
+  ui::testing::ScriptedDialogs dialogs;
+  Document doc = TwoPages();
+  std::string target = (WorkDir("preview") / "export.pdf").string();
+  dialogs.Modal<TPreviewForm>([&](TPreviewForm& f) {
+    EXPECT_EQ(f.PageCount(), 2);
+    EXPECT_EQ(f.CurrentPage(), 1);
+    ui::testing::Click(f.BtnProxima);
+    EXPECT_EQ(f.CurrentPage(), 2);
+    dialogs.Input("Salvar PDF").Return(target);
+    ui::testing::Click(f.BtnPDF);
+    f.SetModalResult(ui::mrCancel);
+  });
+  PreviewOptions o;
+  o.caption = "DANFe";
+  ShowPreview(doc, o);
+  dialogs.ExpectAllUsed();
+  EXPECT_EQ(InfoField(testing::PdfInfo(target), "Pages"), "2");
+}
+
+}  // namespace
+}  // namespace quinvo::report

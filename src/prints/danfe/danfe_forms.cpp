@@ -1,0 +1,166 @@
+#include "prints/danfe/danfe_forms.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <filesystem>
+#include <stdexcept>
+
+#include "dfe/base/access_key.h"
+#include "platform/os/atomic_file.h"
+#include "platform/os/paths.h"
+#include "platform/report/preview.h"
+#include "prints/danfe/danfe_retrato.h"
+#include "prints/report_base/path_text.h"
+#include "prints/report_base/number_format.h"
+
+namespace quinvo::prints {
+
+namespace fs = std::filesystem;
+
+namespace {
+void Gravar(const report::Document& doc, const std::string& arquivo) {
+  if (!os::WriteFileAtomic(arquivo, report::PdfBytes(doc)))
+    throw std::runtime_error("Erro ao gerar PDF. Arquivo: " + arquivo + " não pode ser gravado");
+}
+}  // namespace
+
+report::PrintOptions TDFeReportFortes::AjustarReport(const TFiscDFeReport& c) {
+  report::PrintOptions o;
+  o.showDialog = c.MostraSetup && !c.MostraPreview;
+  o.copies = 0;
+  if (c.NumCopias() > 0) {
+    o.printer = c.Impressora;  // a name no printer has is ignored by the sink
+    o.duplex = c.FrenteVerso;
+    o.copies = c.NumCopias();
+  }
+  o.outputFile = ArquivoImpressao;
+  return o;
+}
+
+void TDFeReportFortes::AjustarMargem(report::BandReport& r, const TFiscDFeReport& c) {
+  r.margins = {c.MargemSuperior(), c.MargemInferior(), c.MargemEsquerda(), c.MargemDireita()};
+}
+
+std::string TDFeReportFortes::AjustarFiltroPDF(const std::string& AFile) {
+  std::string f = Aparar(AFile);
+  if (f.empty()) throw std::runtime_error("Erro ao gerar PDF. Arquivo não informado");
+  std::string pasta = ExtrairPasta(f);
+  fs::path alvo;
+  if (pasta.empty()) {
+    alvo = paths::Sub("PDF") / f;
+    pasta = alvo.parent_path().string();
+  } else {
+    alvo = paths::Resolve(f);
+  }
+  std::error_code ec;
+  fs::create_directories(alvo.parent_path(), ec);
+  if (!fs::is_directory(alvo.parent_path()))
+    throw std::runtime_error("Erro ao gerar PDF. Diretório: " + pasta + " não pode ser criado");
+  return alvo.string();
+}
+
+bool TDFeReportFortes::CarregarLogo(QImage& image, const std::string& ALogo) {
+  image = QImage();
+  if (Aparar(ALogo).empty()) return false;
+  std::error_code ec;
+  fs::path arquivo = paths::Resolve(ALogo);
+  if (ALogo.size() < 4096 && fs::is_regular_file(arquivo, ec)) {
+    QImageReader r(QString::fromStdString(arquivo.string()));
+    r.setAllocationLimit(256);
+    image = r.read();
+    return !image.isNull();
+  }
+  // Not a file: the text is the picture itself, read only by the image
+  // readers and only up to a size (a stray text is no picture).
+  if (ALogo.size() > kLimiteLogo) return false;
+  QByteArray bytes = QByteArray::fromStdString(ALogo);
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::ReadOnly);
+  QImageReader r(&buf);
+  r.setAllocationLimit(256);
+  QSize s = r.size();
+  if (!s.isValid() || s.width() > 4000 || s.height() > 4000) return false;
+  image = r.read();
+  return !image.isNull();
+}
+
+TfrlDANFeRL::TfrlDANFeRL(TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe, bool APDF)
+    : fpDANFe(ADANFe), fpNFe(ANFe), fpAuxDiferencaPDF(APDF ? 10 : 0) {}
+
+report::Document TfrlDANFeRL::Gerar() {
+  FReport = report::BandReport();
+  TDFeReportFortes::AjustarMargem(FReport, fpDANFe);
+  FReport.info.title = dfe::RemoverPrefixoChave(fpNFe.infNFe.ID);
+  report::Document doc = Montar();
+  doc.info = FReport.info;
+  return doc;
+}
+
+void TfrlDANFeRL::PreencherInfoPDF(report::DocInfo& info) const {
+  const auto& ide = fpNFe.Ide;
+  std::string n = fpDANFe.FormatarNumeroDocumento ? FormatarComMascara(ide.nNF, "000,000,000") : std::to_string(ide.nNF);
+  info.title = "DANFE - Nota fiscal nº " + n;
+  info.keywords = "Número:" + n + "; Data de emissão: " + TextoData(ide.dEmi) + "; Destinatário: " + fpNFe.Dest.xNome +
+                  "; CNPJ: " + fpNFe.Dest.CNPJCPF + "; Valor total: " + TextoMoeda(fpNFe.Total.ICMSTot.vNF);
+  info.author = "Quinvo";
+  info.creator = "Quinvo";
+}
+
+void TfrlDANFeRL::Imprimir(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe, const std::vector<nfe::TNFe*>& ANotas) {
+  if (ANotas.empty()) return;
+  std::vector<std::unique_ptr<TfrlDANFeRL>> forms;
+  report::Document doc;
+  for (nfe::TNFe* n : ANotas) {
+    forms.push_back(AForm(ADANFe, *n, false));
+    report::Document parte = forms.back()->Gerar();
+    if (doc.pages.empty()) doc.info = parte.info;
+    doc.Append(std::move(parte));  // each note keeps its own page numbers
+  }
+  report::PrintOptions print = TDFeReportFortes::AjustarReport(ADANFe);
+  print.jobName = doc.info.title;
+  if (ADANFe.MostraPreview) {
+    report::PreviewOptions o;
+    o.caption = "DANFe";
+    o.print = print;
+    o.print.showDialog = false;
+    TfrlDANFeRL* ultimo = forms.back().get();
+    o.pdfFile = ADANFe.NomeArquivo(dfe::RemoverPrefixoChave(ANotas.back()->infNFe.ID) + "-nfe.pdf");
+    // The export writes what the preview shows, with the PDF information of
+    // the last note (the preview's PDF target is the last form's).
+    o.exportPdf = [&doc, ultimo](const std::string& file) {
+      report::Document copia = doc;
+      ultimo->PreencherInfoPDF(copia.info);
+      Gravar(copia, TDFeReportFortes::AjustarFiltroPDF(file));
+    };
+    report::ShowPreview(doc, o);
+  } else {
+    report::PrintDocument(doc, print);
+  }
+}
+
+void TfrlDANFeRL::SalvarPDF(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe,
+                            const std::string& AFile) {
+  std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(AFile);
+  auto form = AForm(ADANFe, ANFe, true);
+  report::Document doc = form->Gerar();
+  form->PreencherInfoPDF(doc.info);
+  Gravar(doc, arquivo);
+}
+
+void TfrlDANFeRL::SalvarPDFStream(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe,
+                                  std::string& AStream) {
+  auto form = AForm(ADANFe, ANFe, true);
+  report::Document doc = form->Gerar();
+  form->PreencherInfoPDF(doc.info);
+  AStream = report::PdfBytes(doc);
+}
+
+TfrlDANFeRL::FormClass ClasseForm(TFormDANFe f) {
+  if (f == TFormDANFe::Retrato)
+    return [](TFiscNFeDANFeRL& d, nfe::TNFe& n, bool pdf) -> std::unique_ptr<TfrlDANFeRL> {
+      return std::make_unique<TfrlDANFeRLRetrato>(d, n, pdf);
+    };
+  return nullptr;
+}
+
+}  // namespace quinvo::prints

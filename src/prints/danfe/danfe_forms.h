@@ -1,0 +1,68 @@
+#pragma once
+// What the banded DANFE layouts share: the copying of the printer settings
+// into a report (TDFeReportFortes) and the base of the DANFE layout forms
+// (TfrlDANFeRL) with printing, preview and PDF output.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "nfe/model/nfe_classes.h"
+#include "platform/report/band_report.h"
+#include "platform/report/sinks.h"
+#include "prints/danfe/fisc_nfe_danfe_rl.h"
+
+namespace quinvo::prints {
+
+class TDFeReportFortes {
+ public:
+  // Printer, copies and duplex for a job (copies 0 or less change nothing).
+  static report::PrintOptions AjustarReport(const TFiscDFeReport& AConfig);
+  static void AjustarMargem(report::BandReport& r, const TFiscDFeReport& AConfig);
+  // The full PDF path: "Erro ao gerar PDF. Arquivo não informado" for an
+  // empty name; a bare name goes into the root's "PDF" folder; the folder is
+  // created ("Erro ao gerar PDF. Diretório: <folder> não pode ser criado").
+  static std::string AjustarFiltroPDF(const std::string& AFile);
+  // A file name, or the picture bytes themselves (read only by Qt's image
+  // readers, at most kLimiteLogo bytes and 4000 x 4000 pixels). Never raises.
+  static bool CarregarLogo(QImage& image, const std::string& ALogo);
+  static constexpr size_t kLimiteLogo = 8 * 1024 * 1024;
+  // When set, print jobs go into this PDF instead of a printer (print to file).
+  static inline std::string ArquivoImpressao;
+};
+
+// One layout form for one note: builds the report of the note.
+class TfrlDANFeRL {
+ public:
+  TfrlDANFeRL(TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe, bool APDF);
+  virtual ~TfrlDANFeRL() = default;
+  virtual const char* NomeClasse() const = 0;
+
+  // The pages of the note, with the report title (the key).
+  report::Document Gerar();
+  report::BandReport& Report() { return FReport; }
+  // PDF title and keywords.
+  void PreencherInfoPDF(report::DocInfo& info) const;
+
+  using FormClass = std::function<std::unique_ptr<TfrlDANFeRL>(TFiscNFeDANFeRL&, nfe::TNFe&, bool)>;
+  // The notes in one job (one preview or print), each with its own page numbers.
+  static void Imprimir(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe, const std::vector<nfe::TNFe*>& ANotas);
+  static void SalvarPDF(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe, const std::string& AFile);
+  static void SalvarPDFStream(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe, std::string& AStream);
+
+ protected:
+  // Builds the bands of the layout on FReport (the layout's PrepararDANFE)
+  // and lays them out while the layout's drawing state is alive.
+  virtual report::Document Montar() = 0;
+  TFiscNFeDANFeRL& fpDANFe;
+  nfe::TNFe& fpNFe;
+  int fpAuxDiferencaPDF;  // 10 when writing a PDF
+  report::BandReport FReport;
+};
+
+// The form class of a choice (only the portrait layout is built so far).
+TfrlDANFeRL::FormClass ClasseForm(TFormDANFe f);
+
+}  // namespace quinvo::prints

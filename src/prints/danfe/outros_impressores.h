@@ -1,0 +1,45 @@
+#pragma once
+// Printers the DANFE configuration sets up besides the banded one. Their
+// layouts are not built yet: they carry their settings, and their print
+// entry points keep the "não implementado em:" stop of the base.
+#include <string>
+
+#include "prints/danfe/fisc_nfe_danfe_class.h"
+#include "prints/report_base/fisc_dfe_report.h"
+
+namespace quinvo::prints {
+
+// The direct-PDF DANFE printer.
+class TFiscNFeDANFeFPDF : public TFiscNFeDANFEClass {
+ public:
+  using TFiscNFeDANFEClass::TFiscNFeDANFEClass;
+  std::string ClassName() const override { return "TFiscNFeDANFeFPDF"; }
+};
+
+// The template DANFE printer: its templates are files of the installation.
+class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {
+ public:
+  using TFiscNFeDANFEClass::TFiscNFeDANFEClass;
+  std::string ClassName() const override { return "TFiscNFeDANFEFR"; }
+  std::string FastFile;        // the DANFE template
+  std::string FastFileEvento;  // the event template
+};
+
+// The banded printers of the CT-e, NFS-e and MDF-e (scale settings only here).
+class TFiscCTeDACTeRL : public TFiscDFeReport {
+ public:
+  using TFiscDFeReport::TFiscDFeReport;
+  std::string ClassName() const override { return "TFiscCTeDACTeRL"; }
+};
+class TFiscNFSeXDANFSeRL : public TFiscDFeReport {
+ public:
+  using TFiscDFeReport::TFiscDFeReport;
+  std::string ClassName() const override { return "TFiscNFSeXDANFSeRL"; }
+};
+class TFiscMDFeDAMDFeRL : public TFiscDFeReport {
+ public:
+  using TFiscDFeReport::TFiscDFeReport;
+  std::string ClassName() const override { return "TFiscMDFeDAMDFeRL"; }
+};
+
+}  // namespace quinvo::prints
