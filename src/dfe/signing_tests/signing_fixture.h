@@ -48,7 +48,7 @@ inline void FillNFeWithItems(nfe::TNFe& doc, int items) {
   while (doc.Det.Count() > items) doc.Det.Delete(doc.Det.Count() - 1);
   for (int i = doc.Det.Count(); i < items; ++i) {
     auto& item = doc.Det.New();
-    item.Assign(doc.Det[0]);
+    item = doc.Det[0];
     item.Prod.nItem = i + 1;
     item.Prod.cProd = "P" + std::to_string(1000 + i);
   }

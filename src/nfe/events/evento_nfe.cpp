@@ -607,7 +607,7 @@ bool TEventoNFe::LerXMLFromString(const std::string& AXML) {
   d.dhHashComprovante = od.dhHashComprovante;
   d.nProtEvento = od.nProtEvento;
   d.tpAutorizacao = od.tpAutorizacao;
-  if (od.autXML.Count() > 0) d.autXML.New().Assign(od.autXML.Items(0));
+  if (od.autXML.Count() > 0) d.autXML.New() = od.autXML.Items(0);
   d.dhTentativaEntrega = od.dhTentativaEntrega;
   d.nTentativa = od.nTentativa;
   d.tpMotivo = od.tpMotivo;

@@ -5,14 +5,14 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
-#include "nfe/xml/leitura.h"
+#include "nfe/xml/reader_parts.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
 
-using leitura::Pair;
+using reader_parts::Pair;
 
 bool TNFeXmlReader::LerXml() {
   if (!FNFe) throw Exception("Destino não informado, informe a classe [TNFe] de destino.");
@@ -56,6 +56,8 @@ void TNFeXmlReader::Ler_ProtNFe(const XNode* n) {
   p.verAplic = Str(inf, "verAplic");
   p.chDFe = Str(inf, "chNFe");
   p.dhRecbto = DatHor(inf, "dhRecbto");
+  p.dhRecbtoFuso = OffsetOf(Str(inf, "dhRecbto"));
+  if (auto id = Attr(inf, "Id")) p.Id = *id;
   p.nProt = Str(inf, "nProt");
   p.digVal = Str(inf, "digVal");
   p.cStat = Int(inf, "cStat");
@@ -123,6 +125,8 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   if (v3) {
     ide.dEmi = DatHor(n, "dhEmi");
     ide.dSaiEnt = DatHor(n, "dhSaiEnt");
+    ide.dhEmiFuso = OffsetOf(Str(n, "dhEmi"));
+    ide.dhSaiEntFuso = OffsetOf(Str(n, "dhSaiEnt"));
   } else {
     ide.dEmi = Dat(n, "dEmi");
     ide.dSaiEnt = Dat(n, "dSaiEnt");
@@ -152,6 +156,7 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   ide.xJust = Str(n, "xJust");
   ide.cIndOp = Str(n, "cIndOp");
   ide.dhCont = DatHor(n, "dhCont");
+  ide.dhContFuso = OffsetOf(Str(n, "dhCont"));
   for (const XNode* r : n->Childrens().FindAll("NFref")) Ler_NFref(r);
   Ler_gCompraGov(n->Childrens().Find("gCompraGov"), ide.gCompraGov);
   if (const XNode* g = n->Childrens().Find("gPagAntecipado"))

@@ -3,7 +3,7 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
-#include "nfe/xml/leitura.h"
+#include "nfe/xml/reader_parts.h"
 #include "nfe/xml/nfe_reader.h"
 
 namespace quinvo::nfe {
@@ -11,8 +11,8 @@ namespace quinvo::nfe {
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
 
-using leitura::LerDecimais;
-using leitura::Pair;
+using reader_parts::LerDecimais;
+using reader_parts::Pair;
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
-#include "nfe/xml/escrita.h"
+#include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
-using escrita::kMaxOcorr;
+using writer_parts::kMaxOcorr;
 
 namespace {
 
@@ -200,7 +200,9 @@ XNodePtr TNFeXmlWriter::Gerar_cobr() {
   if (!fatVazio) {
     int occ = Opcoes().CamposFatObrigatorios && v4 ? 1 : 0;
     auto* f = e->AddChild("fat");
-    f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, occ, c.Fat.nFat, "Número da fatura"));
+    // The layout lets nFat out; an empty one would break its minimum length.
+    f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, tx::EhBranco(c.Fat.nFat) ? 0 : occ, c.Fat.nFat,
+                           "Número da fatura"));
     f->AppendChild(AddNode(tcDe2, "Y04", "vOrig", 1, 15, occ, c.Fat.vOrig, "Valor Original da Fatura"));
     f->AppendChild(AddNode(tcDe2, "Y05", "vDesc", 1, 15, occ, c.Fat.vDesc, "Valor do desconto"));
     f->AppendChild(AddNode(tcDe2, "Y06", "vLiq", 1, 15, occ, c.Fat.vLiq, "Valor Líquido da Fatura"));
@@ -279,7 +281,7 @@ XNodePtr TNFeXmlWriter::Gerar_infAdic() {
   auto obs = [&](const auto& list, const char* tag, const char* idMax, const char* idC, const char* idT,
                  const char* desc) {
     if (list.Count() > 10) wAlerta(idMax, tag, desc, std::string(kMaxOcorr) + "10");
-    for (const auto& o : list) escrita::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
+    for (const auto& o : list) writer_parts::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
   };
   obs(a.obsCont, "obsCont", "Z04", "ZO5", "Z06", "Observações de interesse do Contribuite");
   obs(a.obsFisco, "obsFisco", "Z07", "ZO8", "Z09", "Observações de interesse do Fisco");
@@ -377,11 +379,12 @@ XNodePtr TNFeXmlWriter::Gerar_protNFe() {
   auto e = NewElement("protNFe");
   e->SetAttribute("versao", tx::FormatarDecimal(Versao(), 2, '.'));
   auto* i = e->AddChild("infProt");
+  if (!p.Id.empty()) i->SetAttribute("Id", p.Id);
   i->AddChild("tpAmb")->SetContent(TipoAmbienteToStr(p.tpAmb));
   i->AddChild("verAplic")->SetContent(p.verAplic);
   i->AddChild("chNFe")->SetContent(p.chDFe);
   std::string dh = Versao() >= 3.10 - 1e-9
-                       ? FiscUtil::DateTime::DateTimeToISOComFusoCUF(p.dhRecbto, FNFe.Ide.cUF)
+                       ? DateTimeWithOffset(p.dhRecbto, p.dhRecbtoFuso, FNFe.Ide.cUF)
                        : FormatDateTime(FiscUtil::DateTime::DataHoraDoFusoCUF(FNFe.Ide.cUF, p.dhRecbto));
   i->AddChild("dhRecbto")->SetContent(dh);
   i->AddChild("nProt")->SetContent(p.nProt);

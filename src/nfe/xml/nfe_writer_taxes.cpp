@@ -3,14 +3,14 @@
 #include "dfe/base/code_checks.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
-#include "nfe/xml/escrita.h"
+#include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
-using escrita::kMaxOcorr;
+using writer_parts::kMaxOcorr;
 
 
 XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
@@ -679,7 +679,7 @@ XNodePtr TNFeXmlWriter::Gerar_obsItem(int i) {
   if (item.obsCont.xTexto.empty() && item.obsFisco.xTexto.empty()) return nullptr;
   auto e = NewElement("obsItem");
   auto obs = [&](const TobsItem& o, const char* tag, const char* idC, const char* idT) {
-    if (!o.xTexto.empty()) escrita::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
+    if (!o.xTexto.empty()) writer_parts::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
   };
   obs(item.obsCont, "obsCont", "VA03", "VA04");
   obs(item.obsFisco, "obsFisco", "VA06", "VA07");

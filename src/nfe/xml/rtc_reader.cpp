@@ -6,13 +6,13 @@
 #include "dfe/text/data_hora.h"
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
-#include "nfe/xml/leitura.h"
+#include "nfe/xml/reader_parts.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
-using leitura::LerGrupo;
+using reader_parts::LerGrupo;
 
 std::string TDFeRTCXmlReader::Str(const XNode* n, std::string_view name) {
   const XNode* c = n ? n->Childrens().Find(name) : nullptr;
@@ -243,7 +243,8 @@ void TDFeRTCXmlReader::Ler_ISel(const XNode* n, TgIS& m) {
   m.cClassTribIS = Str(n, "cClassTribIS");
   m.vBCIS = Dec(n, "vBCIS");
   m.pIS = Dec(n, "pIS");
-  m.adRemIS = Dec(n, "adRemIS");
+  // The published name; older documents call it adRemIS.
+  m.adRemIS = n->Childrens().Find("pISEspec") ? Dec(n, "pISEspec") : Dec(n, "adRemIS");
   m.uTrib = Str(n, "uTrib");
   m.qTrib = Dec(n, "qTrib");
   m.vIS = Dec(n, "vIS");

@@ -3,7 +3,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/text/texto_fiscal.h"
-#include "nfe/xml/escrita.h"
+#include "nfe/xml/writer_parts.h"
 
 namespace quinvo::nfe {
 
@@ -47,7 +47,7 @@ XNodePtr TDFeRTCXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID, std
 namespace {
 
 using namespace quinvo::dfe;
-using escrita::kMaxOcorr;
+using writer_parts::kMaxOcorr;
 
 const char kDeclaracaoCredPres[] =
     "Declaro, para fins de apropriacao do credito presumido solicitado, relativo a operacao registrada no documento "
@@ -456,7 +456,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_ISel(const TgIS& s) {
   if (s.vBCIS <= 0 && s.pIS <= 0 && s.qTrib <= 0 && s.vIS <= 0 && s.uTrib.empty()) return e;
   e->AppendChild(AddNode(tcDe2, "UB06", "vBCIS", 1, 15, 1, s.vBCIS, "Valor da Base de Cálculo do Imposto Seletivo"));
   e->AppendChild(AddNode(tcDe2, "UB07", "pIS", 1, 5, 1, s.pIS, "Alíquota do Imposto Seletivo (percentual)"));
-  e->AppendChild(AddNode(tcDe4, "UB08", "adRemIS", 1, 5, 0, s.adRemIS, "Alíquota do Imposto Seletivo (por valor)"));
+  e->AppendChild(AddNode(tcDe4, "UB08", "pISEspec", 1, 5, 0, s.adRemIS, "Alíquota do Imposto Seletivo (por valor)"));
   if (!s.uTrib.empty() || s.qTrib > 0) {
     e->AppendChild(AddNode(tcStr, "UB09", "uTrib", 1, 6, 1, s.uTrib, "Unidade Tributável"));
     e->AppendChild(AddNode(tcDe4, "UB10", "qTrib", 1, 15, 0, s.qTrib, "Quantidade Tributável"));
