@@ -5,6 +5,7 @@
 #include "nfe/codes/conversao.h"
 #include "nfe/xml/reader_parts.h"
 #include "nfe/xml/nfe_reader.h"
+#include "nfe/xml/total_tables.h"
 
 namespace quinvo::nfe {
 
@@ -416,47 +417,16 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
 void TNFeXmlReader::Ler_Total(const XNode* n) {
   if (!n) return;
   auto& t = FNFe->Total;
-  if (const XNode* g = n->Childrens().Find("ICMSTot")) {
-    auto& c = t.ICMSTot;
-    LerDecimais(g, {{"vBC", &c.vBC}, {"vICMS", &c.vICMS}, {"vICMSDeson", &c.vICMSDeson},
-                    {"vFCPUFDest", &c.vFCPUFDest}, {"vICMSUFDest", &c.vICMSUFDest},
-                    {"vICMSUFRemet", &c.vICMSUFRemet}, {"vFCP", &c.vFCP}, {"vBCST", &c.vBCST}, {"vST", &c.vST},
-                    {"vFCPST", &c.vFCPST}, {"vFCPSTRet", &c.vFCPSTRet}, {"qBCMono", &c.qBCMono},
-                    {"vICMSMono", &c.vICMSMono}, {"qBCMonoReten", &c.qBCMonoReten},
-                    {"vICMSMonoReten", &c.vICMSMonoReten}, {"qBCMonoRet", &c.qBCMonoRet},
-                    {"vICMSMonoRet", &c.vICMSMonoRet}, {"vProd", &c.vProd}, {"vFrete", &c.vFrete},
-                    {"vSeg", &c.vSeg}, {"vDesc", &c.vDesc}, {"vII", &c.vII}, {"vIPI", &c.vIPI},
-                    {"vIPIDevol", &c.vIPIDevol}, {"vPIS", &c.vPIS}, {"vCOFINS", &c.vCOFINS}, {"vOutro", &c.vOutro},
-                    {"vNF", &c.vNF}, {"vTotTrib", &c.vTotTrib}});
-  }
+  if (const XNode* g = n->Childrens().Find("ICMSTot")) grupo::Ler(g, tables::kICMSTot, t.ICMSTot);
   if (const XNode* g = n->Childrens().Find("ISSQNtot")) {
     auto& s = t.ISSQNtot;
-    s.vServ = Dec(g, "vServ");
-    s.vBC = Dec(g, "vBC");
-    s.vISS = Dec(g, "vISS");
-    s.vPIS = Dec(g, "vPIS");
-    s.vCOFINS = Dec(g, "vCOFINS");
+    grupo::Ler(g, tables::kISSQNtot, s);
     if (Versao() >= 3) {
-      s.dCompet = Dat(g, "dCompet");
-      s.vDeducao = Dec(g, "vDeducao");
-      s.vOutro = Dec(g, "vOutro");
-      s.vDescIncond = Dec(g, "vDescIncond");
-      s.vDescCond = Dec(g, "vDescCond");
-      s.vISSRet = Dec(g, "vISSRet");
       std::string reg = Str(g, "cRegTrib");
       s.cRegTrib = StrToRegTribISSQN(reg.empty() ? "0" : reg);
     }
   }
-  if (const XNode* g = n->Childrens().Find("retTrib")) {
-    auto& r = t.retTrib;
-    r.vRetPIS = Dec(g, "vRetPIS");
-    r.vRetCOFINS = Dec(g, "vRetCOFINS");
-    r.vRetCSLL = Dec(g, "vRetCSLL");
-    r.vBCIRRF = Dec(g, "vBCIRRF");
-    r.vIRRF = Dec(g, "vIRRF");
-    r.vBCRetPrev = Dec(g, "vBCRetPrev");
-    r.vRetPrev = Dec(g, "vRetPrev");
-  }
+  if (const XNode* g = n->Childrens().Find("retTrib")) grupo::Ler(g, tables::kRetTrib, t.retTrib);
   Ler_ISTot(n->Childrens().Find("ISTot"), t.ISTot);
   Ler_IBSCBSTot(n->Childrens().Find("IBSCBSTot"), t.IBSCBSTot);
   t.vProdLiqTot = Dec(n, "vProdLiqTot");

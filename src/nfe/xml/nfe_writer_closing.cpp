@@ -11,6 +11,7 @@
 #include "nfe/codes/conversao.h"
 #include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
+#include "nfe/xml/total_tables.h"
 
 namespace quinvo::nfe {
 
@@ -37,84 +38,19 @@ XNodePtr TNFeXmlWriter::Gerar_total() {
   auto e = NewElement("total");
   e->AppendChild(AddNode(tcDe2, "W60", "vProdLiqTot", 1, 15, 0, t.vProdLiqTot,
                     "Valor Total Líquido dos Produtos ou Serviços (sem tributos)"));
-  const auto& c = t.ICMSTot;
-  bool v31 = Versao() >= 3.10 - 1e-9, v4 = Versao() >= 4;
-  auto* g = e->AddChild("ICMSTot");
-  auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->AppendChild(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
-  };
-  V("W03", "vBC", c.vBC, 1, "Valor da BC do ICMS");
-  V("W04", "vICMS", c.vICMS, 1, "Valor do ICMS");
-  if (v31) {
-    V("W04a", "vICMSDeson", c.vICMSDeson, 1, "Valor do ICMS Desoneração");
-    V("W04c", "vFCPUFDest", c.vFCPUFDest, 0, "Valor do ICMS");
-    V("W04e", "vICMSUFDest", c.vICMSUFDest, 0, "Valor do ICMS");
-    V("W04g", "vICMSUFRemet", c.vICMSUFRemet, 0, "Valor do ICMS");
-  }
-  if (v4) V("W04h", "vFCP", c.vFCP, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-  V("W05", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
-  V("W06", "vST", c.vST, 1, "Valor TOTAL Icms substituição Tributária");
-  if (v4) {
-    V("W06a", "vFCPST", c.vFCPST, 1, "Valor do FCP retido por Substituição Tributária");
-    V("W06b", "vFCPSTRet", c.vFCPSTRet, 1, "Valor do FCP retido por Substituição Tributária");
-    V("W06b1", "qBCMono", c.qBCMono, 0, "Quantidade tributada");
-    V("W06c", "vICMSMono", c.vICMSMono, 0, "Valor do ICMS próprio");
-    V("W06c1", "qBCMonoReten", c.qBCMonoReten, 0, "Quantidade tributada sujeita a retenção");
-    V("W06d", "vICMSMonoReten", c.vICMSMonoReten, 0, "Valor do ICMS com retenção");
-    V("W06d1", "qBCMonoRet", c.qBCMonoRet, 0, "Quantidade tributada retida anteriormente");
-    V("W06e", "vICMSMonoRet", c.vICMSMonoRet, 0, "Valor do ICMS retido anteriormente");
-  }
-  V("W07", "vProd", c.vProd, 1, "Valor Total Bruto dos Produtos ou Serviços");
-  V("W08", "vFrete", c.vFrete, 1, "Valor Total do Frete");
-  V("W09", "vSeg", c.vSeg, 1, "Valor Total do Seguro");
-  V("W10", "vDesc", c.vDesc, 1, "Valor do desconto");
-  V("W11", "vII", c.vII, 1, "Valor do Imposto de Importação");
-  V("W12", "vIPI", c.vIPI, 1, "Valor do Imposto sobre Produtos Industrializados");
-  if (v4) V("W12a", "vIPIDevol", c.vIPIDevol, 1, "Valor do IPI Devolvido");
-  V("W13", "vPIS", c.vPIS, 1, "Valor do PIS");
-  V("W14", "vCOFINS", c.vCOFINS, 1, "Valor do COFINS");
-  V("W15", "vOutro", c.vOutro, 1, "Outras Despesas Acessórias");
-  V("W16", "vNF", c.vNF, 1, "Valor Total do DF-e");
-  V("W16a", "vTotTrib", c.vTotTrib, 0, "Valor Aproximado Total de Tributos");
-
+  grupo::Escrever(*this, e->AddChild("ICMSTot"), tables::kICMSTot, t.ICMSTot, Versao());
   const auto& s = t.ISSQNtot;
   if (s.vServ > 0 || s.vBC > 0 || s.vISS > 0 || s.vPIS > 0 || s.vCOFINS > 0) {
     auto* q = e->AddChild("ISSQNtot");
-    auto O = [&](const char* id, const char* tag, double v, const char* d) {
-      q->AppendChild(AddNode(tcDe2, id, tag, 1, 15, 0, v, d));
-    };
-    O("W18", "vServ", s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
-    O("W19", "vBC", s.vBC, "Valor da BC do ICMS");
-    O("W20", "vISS", s.vISS, "Valor do Imposto sobre Serviço");
-    O("W21", "vPIS", s.vPIS, "Valor do PIS");
-    O("W22", "vCOFINS", s.vCOFINS, "Valor do COFINS");
-    if (v31) {
-      q->AppendChild(AddNode(tcDat, "W22a", "dCompet", 10, 10, 1, s.dCompet, "Data da Prestação do Serviço"));
-      O("W22b", "vDeducao", s.vDeducao, "Valor da Dedução");
-      O("W22c", "vOutro", s.vOutro, "Valor Outras Deduções");
-      O("W22d", "vDescIncond", s.vDescIncond, "Valor Desconto Incondicionado");
-      O("W22e", "vDescCond", s.vDescCond, "Valor Desconto Condicionado");
-      O("W22f", "vISSRet", s.vISSRet, "Valor Retenção ISS");
-      if (s.cRegTrib != RTISSNenhum)
-        q->AppendChild(AddNode(tcStr, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib),
-                          "Código do Regime Especial de Tributação"));
-    }
+    grupo::Escrever(*this, q, tables::kISSQNtot, s, Versao());
+    if (Versao() >= 3.10 - 1e-9 && s.cRegTrib != RTISSNenhum)
+      q->AppendChild(AddNode(tcStr, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib),
+                             "Código do Regime Especial de Tributação"));
   }
   const auto& r = t.retTrib;
   if (r.vRetPIS > 0 || r.vRetCOFINS > 0 || r.vRetCSLL > 0 || r.vBCIRRF > 0 || r.vIRRF > 0 || r.vBCRetPrev > 0 ||
-      r.vRetPrev > 0) {
-    auto* q = e->AddChild("retTrib");
-    auto O = [&](const char* id, const char* tag, double v, const char* d) {
-      q->AppendChild(AddNode(tcDe2, id, tag, 1, 15, 0, v, d));
-    };
-    O("W24", "vRetPIS", r.vRetPIS, "Valor Retido do PIS");
-    O("W25", "vRetCOFINS", r.vRetCOFINS, "Valor Retido do COFINS");
-    O("W26", "vRetCSLL", r.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
-    O("W27", "vBCIRRF", r.vBCIRRF, "Base de Cálculo do IRRF");
-    O("W28", "vIRRF", r.vIRRF, "Valor do Imposto de Renda Retido na Fonte");
-    O("W29", "vBCRetPrev", r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social");
-    O("W30", "vRetPrev", r.vRetPrev, "Valor da Retenção da Previdência Social");
-  }
+      r.vRetPrev > 0)
+    grupo::Escrever(*this, e->AddChild("retTrib"), tables::kRetTrib, r);
   e->AppendChild(Gerar_ISTot(t.ISTot));
   e->AppendChild(Gerar_IBSCBSTot(t.IBSCBSTot));
   e->AppendChild(AddNode(tcDe2, "W60", "vNFTot", 1, 15, 0, t.vNFTot,

@@ -1,5 +1,7 @@
 #include "nfe/xml/rtc_reader.h"
 
+#include <libxml/tree.h>
+
 
 #include "dfe/codes/conversao.h"
 #include "dfe/states/date_time.h"
@@ -18,15 +20,39 @@ std::string TDFeRTCXmlReader::Str(const XNode* n, std::string_view name) {
   const XNode* c = n ? n->Childrens().Find(name) : nullptr;
   return c ? tx::TrimFisc(c->Content()) : std::string();
 }
+namespace {
+
+// The trimmed text of an element holding one plain-ASCII text, read in
+// place; false for anything else (the callers then read it in full).
+bool AsciiText(const XNode* c, std::string_view& out) {
+  const xmlNode* e = c ? c->XmlNode() : nullptr;
+  const xmlNode* t = e ? e->children : nullptr;
+  if (!t || t->next || t->type != XML_TEXT_NODE || !t->content) return false;
+  std::string_view s(reinterpret_cast<const char*>(t->content));
+  for (char ch : s)
+    if (static_cast<unsigned char>(ch) >= 0x80) return false;
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  out = s;
+  return true;
+}
+
+}  // namespace
+
 int TDFeRTCXmlReader::Int(const XNode* n, std::string_view name) {
   long long v = 0;
-  if (!tx::LerInteiro(Str(n, name), v)) v = 0;
-  return static_cast<int>(v);
+  const XNode* c = n ? n->Childrens().Find(name) : nullptr;
+  std::string_view s;
+  bool ok = AsciiText(c, s) ? tx::LerInteiro(s, v) : tx::LerInteiro(Str(n, name), v);
+  return ok ? static_cast<int>(v) : 0;
 }
 double TDFeRTCXmlReader::Dec(const XNode* n, std::string_view name) {
   double v = 0;
-  if (!tx::LerNumero(Str(n, name), v)) v = 0;
-  return v;
+  const XNode* c = n ? n->Childrens().Find(name) : nullptr;
+  if (!c) return 0;
+  std::string_view s;
+  bool ok = AsciiText(c, s) ? tx::LerNumero(s, v) : tx::LerNumero(Str(n, name), v);
+  return ok ? v : 0;
 }
 TDateTime TDFeRTCXmlReader::Dat(const XNode* n, std::string_view name) {
   std::string s = Str(n, name);

@@ -1,0 +1,84 @@
+#include "nfe/xml/total_tables.h"
+
+#include "nfe/model/nfe_classes.h"
+
+namespace quinvo::nfe::tables {
+
+using dfe::tcDat;
+using dfe::tcDe2;
+using dfe::grupo::Campo;
+using dfe::grupo::TCampo;
+
+namespace {
+
+constexpr double v310 = 3.10, v400 = 4.00;
+using T = TICMSTot;
+
+constexpr TCampo kICMSTotCampos[] = {
+    Campo<&T::vBC>(tcDe2, "W03", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    Campo<&T::vICMS>(tcDe2, "W04", "vICMS", 1, 15, 1, "Valor do ICMS"),
+    Campo<&T::vICMSDeson>(tcDe2, "W04a", "vICMSDeson", 1, 15, 1, "Valor do ICMS Desoneração", v310),
+    Campo<&T::vFCPUFDest>(tcDe2, "W04c", "vFCPUFDest", 1, 15, 0, "Valor do ICMS", v310),
+    Campo<&T::vICMSUFDest>(tcDe2, "W04e", "vICMSUFDest", 1, 15, 0, "Valor do ICMS", v310),
+    Campo<&T::vICMSUFRemet>(tcDe2, "W04g", "vICMSUFRemet", 1, 15, 0, "Valor do ICMS", v310),
+    Campo<&T::vFCP>(tcDe2, "W04h", "vFCP", 1, 15, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)",
+                    v400),
+    Campo<&T::vBCST>(tcDe2, "W05", "vBCST", 1, 15, 1, "Valor da BC do ICMS ST"),
+    Campo<&T::vST>(tcDe2, "W06", "vST", 1, 15, 1, "Valor TOTAL Icms substituição Tributária"),
+    Campo<&T::vFCPST>(tcDe2, "W06a", "vFCPST", 1, 15, 1, "Valor do FCP retido por Substituição Tributária", v400),
+    Campo<&T::vFCPSTRet>(tcDe2, "W06b", "vFCPSTRet", 1, 15, 1, "Valor do FCP retido por Substituição Tributária",
+                         v400),
+    Campo<&T::qBCMono>(tcDe2, "W06b1", "qBCMono", 1, 15, 0, "Quantidade tributada", v400),
+    Campo<&T::vICMSMono>(tcDe2, "W06c", "vICMSMono", 1, 15, 0, "Valor do ICMS próprio", v400),
+    Campo<&T::qBCMonoReten>(tcDe2, "W06c1", "qBCMonoReten", 1, 15, 0, "Quantidade tributada sujeita a retenção", v400),
+    Campo<&T::vICMSMonoReten>(tcDe2, "W06d", "vICMSMonoReten", 1, 15, 0, "Valor do ICMS com retenção", v400),
+    Campo<&T::qBCMonoRet>(tcDe2, "W06d1", "qBCMonoRet", 1, 15, 0, "Quantidade tributada retida anteriormente", v400),
+    Campo<&T::vICMSMonoRet>(tcDe2, "W06e", "vICMSMonoRet", 1, 15, 0, "Valor do ICMS retido anteriormente", v400),
+    Campo<&T::vProd>(tcDe2, "W07", "vProd", 1, 15, 1, "Valor Total Bruto dos Produtos ou Serviços"),
+    Campo<&T::vFrete>(tcDe2, "W08", "vFrete", 1, 15, 1, "Valor Total do Frete"),
+    Campo<&T::vSeg>(tcDe2, "W09", "vSeg", 1, 15, 1, "Valor Total do Seguro"),
+    Campo<&T::vDesc>(tcDe2, "W10", "vDesc", 1, 15, 1, "Valor do desconto"),
+    Campo<&T::vII>(tcDe2, "W11", "vII", 1, 15, 1, "Valor do Imposto de Importação"),
+    Campo<&T::vIPI>(tcDe2, "W12", "vIPI", 1, 15, 1, "Valor do Imposto sobre Produtos Industrializados"),
+    Campo<&T::vIPIDevol>(tcDe2, "W12a", "vIPIDevol", 1, 15, 1, "Valor do IPI Devolvido", v400),
+    Campo<&T::vPIS>(tcDe2, "W13", "vPIS", 1, 15, 1, "Valor do PIS"),
+    Campo<&T::vCOFINS>(tcDe2, "W14", "vCOFINS", 1, 15, 1, "Valor do COFINS"),
+    Campo<&T::vOutro>(tcDe2, "W15", "vOutro", 1, 15, 1, "Outras Despesas Acessórias"),
+    Campo<&T::vNF>(tcDe2, "W16", "vNF", 1, 15, 1, "Valor Total do DF-e"),
+    Campo<&T::vTotTrib>(tcDe2, "W16a", "vTotTrib", 1, 15, 0, "Valor Aproximado Total de Tributos"),
+};
+
+using S = TISSQNtot;
+constexpr TCampo kISSQNtotCampos[] = {
+    Campo<&S::vServ>(tcDe2, "W18", "vServ", 1, 15, 0,
+                     "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"),
+    Campo<&S::vBC>(tcDe2, "W19", "vBC", 1, 15, 0, "Valor da BC do ICMS"),
+    Campo<&S::vISS>(tcDe2, "W20", "vISS", 1, 15, 0, "Valor do Imposto sobre Serviço"),
+    Campo<&S::vPIS>(tcDe2, "W21", "vPIS", 1, 15, 0, "Valor do PIS"),
+    Campo<&S::vCOFINS>(tcDe2, "W22", "vCOFINS", 1, 15, 0, "Valor do COFINS"),
+    Campo<&S::dCompet>(tcDat, "W22a", "dCompet", 10, 10, 1, "Data da Prestação do Serviço", v310),
+    Campo<&S::vDeducao>(tcDe2, "W22b", "vDeducao", 1, 15, 0, "Valor da Dedução", v310),
+    Campo<&S::vOutro>(tcDe2, "W22c", "vOutro", 1, 15, 0, "Valor Outras Deduções", v310),
+    Campo<&S::vDescIncond>(tcDe2, "W22d", "vDescIncond", 1, 15, 0, "Valor Desconto Incondicionado", v310),
+    Campo<&S::vDescCond>(tcDe2, "W22e", "vDescCond", 1, 15, 0, "Valor Desconto Condicionado", v310),
+    Campo<&S::vISSRet>(tcDe2, "W22f", "vISSRet", 1, 15, 0, "Valor Retenção ISS", v310),
+};
+
+using R = TretTrib;
+constexpr TCampo kRetTribCampos[] = {
+    Campo<&R::vRetPIS>(tcDe2, "W24", "vRetPIS", 1, 15, 0, "Valor Retido do PIS"),
+    Campo<&R::vRetCOFINS>(tcDe2, "W25", "vRetCOFINS", 1, 15, 0, "Valor Retido do COFINS"),
+    Campo<&R::vRetCSLL>(tcDe2, "W26", "vRetCSLL", 1, 15, 0, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO"),
+    Campo<&R::vBCIRRF>(tcDe2, "W27", "vBCIRRF", 1, 15, 0, "Base de Cálculo do IRRF"),
+    Campo<&R::vIRRF>(tcDe2, "W28", "vIRRF", 1, 15, 0, "Valor do Imposto de Renda Retido na Fonte"),
+    Campo<&R::vBCRetPrev>(tcDe2, "W29", "vBCRetPrev", 1, 15, 0, "Base de Cálculo da Retenção da Previdência Social"),
+    Campo<&R::vRetPrev>(tcDe2, "W30", "vRetPrev", 1, 15, 0, "Valor da Retenção da Previdência Social"),
+};
+
+}  // namespace
+
+const std::span<const TCampo> kICMSTot{kICMSTotCampos};
+const std::span<const TCampo> kISSQNtot{kISSQNtotCampos};
+const std::span<const TCampo> kRetTrib{kRetTribCampos};
+
+}  // namespace quinvo::nfe::tables

@@ -1,0 +1,15 @@
+#pragma once
+// The field tables of the NF-e totals groups (ICMSTot, ISSQNtot, retTrib):
+// one description drives their writer, their reader and their checks.
+#include <span>
+
+#include "dfe/xml/fisc_group_table.h"
+
+namespace quinvo::nfe::tables {
+
+extern const std::span<const dfe::grupo::TCampo> kICMSTot;
+// ISSQNtot up to vISSRet; cRegTrib is written only when informed.
+extern const std::span<const dfe::grupo::TCampo> kISSQNtot;
+extern const std::span<const dfe::grupo::TCampo> kRetTrib;
+
+}  // namespace quinvo::nfe::tables
