@@ -5,7 +5,7 @@
 #include "nfe/codes/conversao.h"
 #include "nfe/xml/reader_parts.h"
 #include "nfe/xml/nfe_reader.h"
-#include "nfe/xml/total_tables.h"
+#include "nfe/xml/nfe_tables.h"
 
 namespace quinvo::nfe {
 
@@ -370,12 +370,7 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     }
     if (const XNode* t = g->Childrens().Find("IPINT")) ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
   }
-  if (const XNode* g = n->Childrens().Find("II")) {
-    imp.II.vBc = Dec(g, "vBC");
-    imp.II.vDespAdu = Dec(g, "vDespAdu");
-    imp.II.vII = Dec(g, "vII");
-    imp.II.vIOF = Dec(g, "vIOF");
-  }
+  if (const XNode* g = n->Childrens().Find("II")) grupo::Ler(g, tables::kII, imp.II);
   if (const XNode* g = n->Childrens().Find("PIS")) LerPisCofins(g, imp.PIS, kPIS);
   if (const XNode* g = n->Childrens().Find("PISST")) {
     auto& p = imp.PISST;

@@ -11,7 +11,7 @@
 #include "nfe/codes/conversao.h"
 #include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
-#include "nfe/xml/total_tables.h"
+#include "nfe/xml/nfe_tables.h"
 
 namespace quinvo::nfe {
 

@@ -5,6 +5,7 @@
 #include "nfe/codes/conversao.h"
 #include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
+#include "nfe/xml/nfe_tables.h"
 
 namespace quinvo::nfe {
 
@@ -453,10 +454,7 @@ XNodePtr TNFeXmlWriter::Gerar_II(int i) {
   if (ii.vBc <= 0 && ii.vDespAdu <= 0 && ii.vII <= 0 && ii.vIOF <= 0 && item.Prod.CFOP.rfind('3', 0) != 0)
     return nullptr;
   auto e = NewElement("II");
-  e->AppendChild(AddNode(tcDe2, "P02", "vBC", 1, 15, 1, ii.vBc, "Valor da BC do ICMS"));
-  e->AppendChild(AddNode(tcDe2, "P03", "vDespAdu", 1, 15, 1, ii.vDespAdu, "Valor das despesas aduaneiras"));
-  e->AppendChild(AddNode(tcDe2, "P04", "vII", 1, 15, 1, ii.vII, "Valor do Imposto de Importação"));
-  e->AppendChild(AddNode(tcDe2, "P04", "vIOF", 1, 15, 1, ii.vIOF, "Valor do Imposto sobre operações Financeiras"));
+  grupo::Escrever(*this, e.get(), tables::kII, ii);
   return e;
 }
 

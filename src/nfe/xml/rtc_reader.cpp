@@ -9,6 +9,7 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/xml/reader_parts.h"
+#include "nfe/xml/rtc_tables.h"
 
 namespace quinvo::nfe {
 
@@ -280,16 +281,8 @@ void TDFeRTCXmlReader::Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m) {
   if (!n) return;
   m.vBCIBSCBS = Dec(n, "vBCIBSCBS");
   if (const XNode* g = n->Childrens().Find("gIBS")) {
-    if (const XNode* u = g->Childrens().Find("gIBSUF")) {
-      m.gIBS.gIBSUFTot.vDif = Dec(u, "vDif");
-      m.gIBS.gIBSUFTot.vDevTrib = Dec(u, "vDevTrib");
-      m.gIBS.gIBSUFTot.vIBSUF = Dec(u, "vIBSUF");
-    }
-    if (const XNode* u = g->Childrens().Find("gIBSMun")) {
-      m.gIBS.gIBSMunTot.vDif = Dec(u, "vDif");
-      m.gIBS.gIBSMunTot.vDevTrib = Dec(u, "vDevTrib");
-      m.gIBS.gIBSMunTot.vIBSMun = Dec(u, "vIBSMun");
-    }
+    if (const XNode* u = g->Childrens().Find("gIBSUF")) grupo::Ler(u, tables::kgIBSUFTot, m.gIBS.gIBSUFTot);
+    if (const XNode* u = g->Childrens().Find("gIBSMun")) grupo::Ler(u, tables::kgIBSMunTot, m.gIBS.gIBSMunTot);
     m.gIBS.vIBS = Dec(g, "vIBS");
     m.gIBS.vCredPres = Dec(g, "vCredPres");
     m.gIBS.vCredPresCondSus = Dec(g, "vCredPresCondSus");
@@ -301,24 +294,13 @@ void TDFeRTCXmlReader::Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m) {
     m.gCBS.vCredPres = Dec(g, "vCredPres");
     m.gCBS.vCredPresCondSus = Dec(g, "vCredPresCondSus");
   }
-  if (const XNode* g = n->Childrens().Find("gTribSN")) {
-    m.gTribSN.vIBSSN = Dec(g, "vIBSSN");
-    m.gTribSN.vCBSSN = Dec(g, "vCBSSN");
-  }
-  if (const XNode* g = n->Childrens().Find("gMono")) {
-    m.gMono.vIBSMono = Dec(g, "vIBSMono");
-    m.gMono.vCBSMono = Dec(g, "vCBSMono");
-    m.gMono.vIBSMonoReten = Dec(g, "vIBSMonoReten");
-    m.gMono.vCBSMonoReten = Dec(g, "vCBSMonoReten");
-    m.gMono.vIBSMonoRet = Dec(g, "vIBSMonoRet");
-    m.gMono.vCBSMonoRet = Dec(g, "vCBSMonoRet");
-  }
+  if (const XNode* g = n->Childrens().Find("gTribSN")) grupo::Ler(g, tables::kgTribSNTot, m.gTribSN);
+  if (const XNode* g = n->Childrens().Find("gMono")) grupo::Ler(g, tables::kgMonoTot, m.gMono);
   Ler_gEstornoCred(n->Childrens().Find("gEstornoCred"), m.gEstornoCred, false);
 }
 
 void TDFeRTCXmlReader::Ler_ISTot(const XNode* n, TISTot& m) {
-  if (!n) return;
-  m.vIS = Dec(n, "vIS");
+  if (n) grupo::Ler(n, tables::kISTot, m);
 }
 
 void TDFeRTCXmlReader::Ler_gCompraGov(const XNode* n, TgCompraGov& m) {

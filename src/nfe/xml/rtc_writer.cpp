@@ -1,4 +1,5 @@
 #include "nfe/xml/rtc_writer.h"
+#include "nfe/xml/rtc_tables.h"
 
 #include "dfe/base/access_key.h"
 #include "dfe/text/data_hora.h"
@@ -474,15 +475,8 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
              gi.gIBSMunTot.vDevTrib > 0 || gi.vCredPres > 0 || gi.vCredPresCondSus > 0;
   if (NrOcorrgIBSTot == 1 || (NrOcorrgIBSTot == 0 && ibs)) {
     auto g = CreateElement("gIBS");
-    auto* uf = g->AppendChild(CreateElement("gIBSUF"));
-    uf->AppendChild(AddNode(tcDe2, "#4", "vDif", 1, 15, 1, gi.gIBSUFTot.vDif, "Valor do Diferimento"));
-    uf->AppendChild(AddNode(tcDe2, "#5", "vDevTrib", 1, 15, 1, gi.gIBSUFTot.vDevTrib, "Valor do tributo devolvido"));
-    uf->AppendChild(AddNode(tcDe2, "#7", "vIBSUF", 1, 15, 1, gi.gIBSUFTot.vIBSUF, "Valor do IBS de competência da UF"));
-    auto* mun = g->AppendChild(CreateElement("gIBSMun"));
-    mun->AppendChild(AddNode(tcDe2, "#9", "vDif", 1, 15, 1, gi.gIBSMunTot.vDif, "Valor do Diferimento"));
-    mun->AppendChild(AddNode(tcDe2, "#10", "vDevTrib", 1, 15, 1, gi.gIBSMunTot.vDevTrib, "Valor do tributo devolvido"));
-    mun->AppendChild(AddNode(tcDe2, "#12", "vIBSMun", 1, 15, 1, gi.gIBSMunTot.vIBSMun,
-                        "Valor do IBS de competência do Município"));
+    grupo::Escrever(*this, g->AppendChild(CreateElement("gIBSUF")), tables::kgIBSUFTot, gi.gIBSUFTot);
+    grupo::Escrever(*this, g->AppendChild(CreateElement("gIBSMun")), tables::kgIBSMunTot, gi.gIBSMunTot);
     g->AppendChild(AddNode(tcDe2, "#15", "vIBS", 1, 15, 1, gi.vIBS, "Total do IBS (IBS UF + IBS Mun)"));
     if (IsNFeOrNFCe()) AddCredPresTot(*this, g.get(), gi.vCredPres, gi.vCredPresCondSus);
     e->AppendChild(std::move(g));
@@ -500,8 +494,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
   auto tribSN = [&]() -> XNodePtr {
     if (!(GerargIBSSN || GerargCBSSN) || !pGerarGrupoIBSCBSTot) return nullptr;
     auto g = CreateElement("gTribSN");
-    g->AppendChild(AddNode(tcDe2, "#1", "vIBSSN", 1, 15, 1, t.gTribSN.vIBSSN, "Valor total de IBS SN"));
-    g->AppendChild(AddNode(tcDe2, "#1", "vCBSSN", 1, 15, 1, t.gTribSN.vCBSSN, "Valor total da CBS SN"));
+    grupo::Escrever(*this, g.get(), tables::kgTribSNTot, t.gTribSN);
     return g;
   };
   if (!IsNFeOrNFCe()) e->AppendChild(tribSN());
@@ -510,16 +503,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
               m.vCBSMonoRet > 0;
   if (NrOcorrgMonoTot == 1 || (NrOcorrgMonoTot == 0 && mono)) {
     auto g = NewElement("gMono");
-    g->AppendChild(AddNode(tcDe2, "W58", "vIBSMono", 1, 15, 1, m.vIBSMono, "Valor do IBS monofásico"));
-    g->AppendChild(AddNode(tcDe2, "W59", "vCBSMono", 1, 15, 1, m.vCBSMono, "Valor da CBS monofásica"));
-    g->AppendChild(AddNode(tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, m.vIBSMonoReten,
-                      "Valor do IBS monofásico sujeito a retenção"));
-    g->AppendChild(AddNode(tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, m.vCBSMonoReten,
-                      "Valor total da CBS monofásica sujeita a retenção"));
-    g->AppendChild(AddNode(tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, m.vIBSMonoRet,
-                      "Valor do IBS monofásico retido anteriormente"));
-    g->AppendChild(AddNode(tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, m.vCBSMonoRet,
-                      "Valor da CBS monofásica retida anteriormente"));
+    grupo::Escrever(*this, g.get(), tables::kgMonoTot, m);
     e->AppendChild(std::move(g));
   }
   if (t.gEstornoCred.vIBSEstCred > 0 || t.gEstornoCred.vCBSEstCred > 0) e->AppendChild(EstornoCred(*this, t.gEstornoCred));
@@ -530,7 +514,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
 XNodePtr TDFeRTCXmlWriter::Gerar_ISTot(const TISTot& t) {
   if (!(t.vIS > 0)) return nullptr;
   auto e = NewElement("ISTot");
-  e->AppendChild(AddNode(tcDe2, "W35", "vIS", 1, 15, 1, t.vIS, "Valor Total do Imposto Seletivo"));
+  grupo::Escrever(*this, e.get(), tables::kISTot, t);
   return e;
 }
 

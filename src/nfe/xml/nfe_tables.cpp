@@ -1,4 +1,4 @@
-#include "nfe/xml/total_tables.h"
+#include "nfe/xml/nfe_tables.h"
 
 #include "nfe/model/nfe_classes.h"
 
@@ -75,10 +75,18 @@ constexpr TCampo kRetTribCampos[] = {
     Campo<&R::vRetPrev>(tcDe2, "W30", "vRetPrev", 1, 15, 0, "Valor da Retenção da Previdência Social"),
 };
 
+constexpr TCampo kIICampos[] = {
+    Campo<&TII::vBc>(tcDe2, "P02", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    Campo<&TII::vDespAdu>(tcDe2, "P03", "vDespAdu", 1, 15, 1, "Valor das despesas aduaneiras"),
+    Campo<&TII::vII>(tcDe2, "P04", "vII", 1, 15, 1, "Valor do Imposto de Importação"),
+    Campo<&TII::vIOF>(tcDe2, "P04", "vIOF", 1, 15, 1, "Valor do Imposto sobre operações Financeiras"),
+};
+
 }  // namespace
 
 const std::span<const TCampo> kICMSTot{kICMSTotCampos};
 const std::span<const TCampo> kISSQNtot{kISSQNtotCampos};
 const std::span<const TCampo> kRetTrib{kRetTribCampos};
+const std::span<const TCampo> kII{kIICampos};
 
 }  // namespace quinvo::nfe::tables

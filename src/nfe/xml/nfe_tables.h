@@ -1,6 +1,8 @@
 #pragma once
-// The field tables of the NF-e totals groups (ICMSTot, ISSQNtot, retTrib):
-// one description drives their writer, their reader and their checks.
+// The field tables of the NF-e groups whose fields follow each other without
+// a rule of their own (the totals ICMSTot, ISSQNtot and retTrib, the item's
+// import tax II): one description drives their writer, their reader and
+// their checks.
 #include <span>
 
 #include "dfe/xml/fisc_group_table.h"
@@ -11,5 +13,6 @@ extern const std::span<const dfe::grupo::TCampo> kICMSTot;
 // ISSQNtot up to vISSRet; cRegTrib is written only when informed.
 extern const std::span<const dfe::grupo::TCampo> kISSQNtot;
 extern const std::span<const dfe::grupo::TCampo> kRetTrib;
+extern const std::span<const dfe::grupo::TCampo> kII;
 
 }  // namespace quinvo::nfe::tables
