@@ -5,6 +5,7 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversao.h"
+#include "nfe/xml/nfe_tables.h"
 #include "nfe/xml/reader_parts.h"
 
 namespace quinvo::nfe {
@@ -78,10 +79,7 @@ void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
   Ler_Total(n->Childrens().Find("total"));
   Ler_Transp(n->Childrens().Find("transp"));
   Ler_CobrPag(n);
-  if (const XNode* i = n->Childrens().Find("infIntermed")) {
-    FNFe->infIntermed.CNPJ = Str(i, "CNPJ");
-    FNFe->infIntermed.idCadIntTran = Str(i, "idCadIntTran");
-  }
+  if (const XNode* i = n->Childrens().Find("infIntermed")) grupo::Ler(i, tables::kInfIntermed, FNFe->infIntermed);
   Ler_pgtoVinc(n->Childrens().Find("gPgtoVinc"), FNFe->pgtoVinc);
   Ler_InfAdic(n->Childrens().Find("infAdic"));
   if (const XNode* x = n->Childrens().Find("exporta")) {
@@ -92,11 +90,7 @@ void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
     e.xLocExporta = Str(x, "xLocExporta");
     e.xLocDespacho = Str(x, "xLocDespacho");
   }
-  if (const XNode* x = n->Childrens().Find("compra")) {
-    FNFe->compra.xNEmp = Str(x, "xNEmp");
-    FNFe->compra.xPed = Str(x, "xPed");
-    FNFe->compra.xCont = Str(x, "xCont");
-  }
+  if (const XNode* x = n->Childrens().Find("compra")) grupo::Ler(x, tables::kCompra, FNFe->compra);
   Ler_Cana(n->Childrens().Find("cana"));
   if (const XNode* x = n->Childrens().Find("infRespTec")) {
     auto& r = FNFe->infRespTec;

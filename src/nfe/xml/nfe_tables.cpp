@@ -6,6 +6,7 @@ namespace quinvo::nfe::tables {
 
 using dfe::tcDat;
 using dfe::tcDe2;
+using dfe::tcStr;
 using dfe::grupo::Campo;
 using dfe::grupo::TCampo;
 
@@ -82,11 +83,25 @@ constexpr TCampo kIICampos[] = {
     Campo<&TII::vIOF>(tcDe2, "P04", "vIOF", 1, 15, 1, "Valor do Imposto sobre operações Financeiras"),
 };
 
+constexpr TCampo kCompraCampos[] = {
+    Campo<&TCompra::xNEmp>(tcStr, "ZB02", "xNEmp", 1, 22, 0, "Nota de Empenho"),
+    Campo<&TCompra::xPed>(tcStr, "ZB03", "xPed", 1, 60, 0, "Pedido"),
+    Campo<&TCompra::xCont>(tcStr, "ZB04", "xCont", 1, 60, 0, "Contrato"),
+};
+
+constexpr TCampo kInfIntermedCampos[] = {
+    Campo<&TinfIntermed::CNPJ>(tcStr, "YB02", "CNPJ", 14, 14, 1, "CNPJ do Intermediador da Transação"),
+    Campo<&TinfIntermed::idCadIntTran>(tcStr, "YB03", "idCadIntTran", 2, 60, 1,
+                                       "Nome do usuário ou identificação do perfil do vendedor no site do intermediador"),
+};
+
 }  // namespace
 
 const std::span<const TCampo> kICMSTot{kICMSTotCampos};
 const std::span<const TCampo> kISSQNtot{kISSQNtotCampos};
 const std::span<const TCampo> kRetTrib{kRetTribCampos};
 const std::span<const TCampo> kII{kIICampos};
+const std::span<const TCampo> kCompra{kCompraCampos};
+const std::span<const TCampo> kInfIntermed{kInfIntermedCampos};
 
 }  // namespace quinvo::nfe::tables

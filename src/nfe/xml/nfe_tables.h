@@ -1,8 +1,8 @@
 #pragma once
 // The field tables of the NF-e groups whose fields follow each other without
 // a rule of their own (the totals ICMSTot, ISSQNtot and retTrib, the item's
-// import tax II): one description drives their writer, their reader and
-// their checks.
+// import tax II, the purchase and the intermediary): one description drives
+// their writer, their reader and their checks.
 #include <span>
 
 #include "dfe/xml/fisc_group_table.h"
@@ -14,5 +14,7 @@ extern const std::span<const dfe::grupo::TCampo> kICMSTot;
 extern const std::span<const dfe::grupo::TCampo> kISSQNtot;
 extern const std::span<const dfe::grupo::TCampo> kRetTrib;
 extern const std::span<const dfe::grupo::TCampo> kII;
+extern const std::span<const dfe::grupo::TCampo> kCompra;
+extern const std::span<const dfe::grupo::TCampo> kInfIntermed;
 
 }  // namespace quinvo::nfe::tables

@@ -199,9 +199,7 @@ XNodePtr TNFeXmlWriter::Gerar_infIntermed() {
   const auto& i = FNFe.infIntermed;
   if (Versao() < 4 || (tx::EhBranco(i.CNPJ) && tx::EhBranco(i.idCadIntTran))) return nullptr;
   auto e = NewElement("infIntermed");
-  e->AppendChild(AddNode(tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ, "CNPJ do Intermediador da Transação"));
-  e->AppendChild(AddNode(tcStr, "YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran,
-                    "Nome do usuário ou identificação do perfil do vendedor no site do intermediador"));
+  grupo::Escrever(*this, e.get(), tables::kInfIntermed, i);
   return e;
 }
 
@@ -258,9 +256,7 @@ XNodePtr TNFeXmlWriter::Gerar_compra() {
   const auto& c = FNFe.compra;
   if (tx::EhBranco(c.xNEmp) && tx::EhBranco(c.xPed) && tx::EhBranco(c.xCont)) return nullptr;
   auto e = NewElement("compra");
-  e->AppendChild(AddNode(tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho"));
-  e->AppendChild(AddNode(tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido"));
-  e->AppendChild(AddNode(tcStr, "ZB04", "xCont", 1, 60, 0, c.xCont, "Contrato"));
+  grupo::Escrever(*this, e.get(), tables::kCompra, c);
   return e;
 }
 
