@@ -191,18 +191,9 @@ void TDFeRTCXmlReader::Ler_gIBSCBS(const XNode* n, TgIBSCBS& m) {
 }
 
 void TDFeRTCXmlReader::Ler_Shares(const XNode* n, TgDif& dif, TgDevTrib& dev, TgRed& red) {
-  if (const XNode* g = n->Childrens().Find("gDif")) {
-    dif.pDif = Dec(g, "pDif");
-    dif.vDif = Dec(g, "vDif");
-  }
-  if (const XNode* g = n->Childrens().Find("gDevTrib")) {
-    dev.pDevTrib = Dec(g, "pDevTrib");
-    dev.vDevTrib = Dec(g, "vDevTrib");
-  }
-  if (const XNode* g = n->Childrens().Find("gRed")) {
-    red.pRedAliq = Dec(g, "pRedAliq");
-    red.pAliqEfet = Dec(g, "pAliqEfet");
-  }
+  if (const XNode* g = n->Childrens().Find("gDif")) grupo::Ler(g, tables::kgDif, dif);
+  if (const XNode* g = n->Childrens().Find("gDevTrib")) grupo::Ler(g, tables::kgDevTrib, dev);
+  if (const XNode* g = n->Childrens().Find("gRed")) grupo::Ler(g, tables::kgRed, red);
 }
 
 void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {

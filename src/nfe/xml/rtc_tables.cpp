@@ -5,10 +5,27 @@
 namespace quinvo::nfe::tables {
 
 using dfe::tcDe2;
+using dfe::tcDe4;
 using dfe::grupo::Campo;
 using dfe::grupo::TCampo;
 
 namespace {
+
+constexpr TCampo kgDifCampos[] = {
+    Campo<&TgDif::pDif>(tcDe4, "#10", "pDif", 1, 7, 1, "Percentual de diferimento"),
+    Campo<&TgDif::vDif>(tcDe2, "#11", "vDif", 1, 15, 1, "Valor do Diferimento"),
+};
+
+constexpr TCampo kgDevTribCampos[] = {
+    Campo<&TgDevTrib::pDevTrib>(tcDe4, "#12", "pDevTrib", 1, 7, 0, "Percentual de devolução do IBS"),
+    Campo<&TgDevTrib::vDevTrib>(tcDe2, "#13", "vDevTrib", 1, 15, 1, "Valor do tributo devolvido"),
+};
+
+constexpr TCampo kgRedCampos[] = {
+    Campo<&TgRed::pRedAliq>(tcDe4, "#15", "pRedAliq", 1, 7, 1, "Percentual da redução de alíquota"),
+    Campo<&TgRed::pAliqEfet>(tcDe4, "#16", "pAliqEfet", 1, 7, 1,
+                             "Aliquota Efetiva do IBS de competência das UF que será aplicada a Base de Cálculo"),
+};
 
 constexpr TCampo kgIBSUFTotCampos[] = {
     Campo<&TgIBSUFTot::vDif>(tcDe2, "#4", "vDif", 1, 15, 1, "Valor do Diferimento"),
@@ -44,6 +61,9 @@ constexpr TCampo kISTotCampos[] = {
 
 }  // namespace
 
+const std::span<const TCampo> kgDif{kgDifCampos};
+const std::span<const TCampo> kgDevTrib{kgDevTribCampos};
+const std::span<const TCampo> kgRed{kgRedCampos};
 const std::span<const TCampo> kgIBSUFTot{kgIBSUFTotCampos};
 const std::span<const TCampo> kgIBSMunTot{kgIBSMunTotCampos};
 const std::span<const TCampo> kgMonoTot{kgMonoTotCampos};

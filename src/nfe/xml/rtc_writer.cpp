@@ -182,25 +182,12 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gRedBC(const TgRedBC& g) {
 }
 
 void TDFeRTCXmlWriter::AddShareGroups(XNode* e, const TgDif& dif, const TgDevTrib& dev, const TgRed& red) {
-  if (dif.pDif > 0 && ModelosDFe != mdfNFeABI) {
-    auto g = CreateElement("gDif");
-    g->AppendChild(AddNode(tcDe4, "#10", "pDif", 1, 7, 1, dif.pDif, "Percentual de diferimento"));
-    g->AppendChild(AddNode(tcDe2, "#11", "vDif", 1, 15, 1, dif.vDif, "Valor do Diferimento"));
-    e->AppendChild(std::move(g));
-  }
-  if (dev.vDevTrib > 0 && ModelosDFe != mdfNFeABI) {
-    auto g = CreateElement("gDevTrib");
-    g->AppendChild(AddNode(tcDe4, "#12", "pDevTrib", 1, 7, 0, dev.pDevTrib, "Percentual de devolução do IBS"));
-    g->AppendChild(AddNode(tcDe2, "#13", "vDevTrib", 1, 15, 1, dev.vDevTrib, "Valor do tributo devolvido"));
-    e->AppendChild(std::move(g));
-  }
-  if (red.pRedAliq > 0 || red.pAliqEfet > 0 || pRedutor > 0) {
-    auto g = CreateElement("gRed");
-    g->AppendChild(AddNode(tcDe4, "#15", "pRedAliq", 1, 7, 1, red.pRedAliq, "Percentual da redução de alíquota"));
-    g->AppendChild(AddNode(tcDe4, "#16", "pAliqEfet", 1, 7, 1, red.pAliqEfet,
-                      "Aliquota Efetiva do IBS de competência das UF que será aplicada a Base de Cálculo"));
-    e->AppendChild(std::move(g));
-  }
+  if (dif.pDif > 0 && ModelosDFe != mdfNFeABI)
+    grupo::Escrever(*this, e->AppendChild(CreateElement("gDif")), tables::kgDif, dif);
+  if (dev.vDevTrib > 0 && ModelosDFe != mdfNFeABI)
+    grupo::Escrever(*this, e->AppendChild(CreateElement("gDevTrib")), tables::kgDevTrib, dev);
+  if (red.pRedAliq > 0 || red.pAliqEfet > 0 || pRedutor > 0)
+    grupo::Escrever(*this, e->AppendChild(CreateElement("gRed")), tables::kgRed, red);
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSUF(const TgIBSUFValores& g) {
