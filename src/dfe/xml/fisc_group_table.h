@@ -108,6 +108,32 @@ constexpr TCampo Campo(TFiscTipoCampo tipo, const char* id, const char* tag, int
                 }};
 }
 
+// The field of member M holding a code of an enumeration: written as
+// ParaTexto gives it, read back through DeTexto (either E(text) or
+// E(bool& ok, text), whose fallback stands for an unknown text).
+template <auto M, auto ParaTexto, auto DeTexto>
+constexpr TCampo CampoCodigo(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
+                             int ocorrencias, const char* descricao, double desdeVersao = 0) {
+  using G = typename detalhe::Membro<decltype(M)>::Classe;
+  return TCampo{tipo,
+                id,
+                tag,
+                static_cast<int16_t>(min),
+                static_cast<int16_t>(max),
+                static_cast<int8_t>(ocorrencias),
+                descricao,
+                desdeVersao,
+                [](const void* g) { return TFiscVariant(std::string(ParaTexto(static_cast<const G*>(g)->*M))); },
+                [](void* g, std::string_view texto, TFiscTipoCampo) {
+                  if constexpr (std::is_invocable_v<decltype(DeTexto), bool&, std::string_view>) {
+                    bool ok = false;
+                    static_cast<G*>(g)->*M = DeTexto(ok, texto);
+                  } else {
+                    static_cast<G*>(g)->*M = DeTexto(texto);
+                  }
+                }};
+}
+
 // Appends to pai, in table order, each field of the layout version (those
 // of every version when versao is 0); optional empty fields are left out.
 void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const void* grupo,

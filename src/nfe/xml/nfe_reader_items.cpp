@@ -393,17 +393,7 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     s.cMunFG = Int(g, "cMunFG");
     s.cListServ = Str(g, "cListServ");
     s.cSitTrib = Pair(StrToISSQNcSitTrib, Str(g, "cSitTrib"));
-    s.vDeducao = Dec(g, "vDeducao");
-    s.vOutro = Dec(g, "vOutro");
-    s.vDescIncond = Dec(g, "vDescIncond");
-    s.vDescCond = Dec(g, "vDescCond");
-    s.vISSRet = Dec(g, "vISSRet");
-    s.indISS = Pair(StrToindISS, Str(g, "indISS"));
-    s.cServico = Str(g, "cServico");
-    s.cMun = Int(g, "cMun");
-    s.cPais = Int(g, "cPais");
-    s.nProcesso = Str(g, "nProcesso");
-    s.indIncentivo = StrToindIncentivo(Str(g, "indIncentivo"));
+    grupo::Ler(g, tables::kISSQNItem, s);
   }
   Ler_ISel(n->Childrens().Find("IS"), imp.ISel);
   Ler_IBSCBS(n->Childrens().Find("IBSCBS"), imp.IBSCBS);

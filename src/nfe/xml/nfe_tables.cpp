@@ -1,12 +1,16 @@
 #include "nfe/xml/nfe_tables.h"
 
+#include "dfe/codes/conversao.h"
+#include "nfe/codes/conversao.h"
 #include "nfe/model/nfe_classes.h"
 
 namespace quinvo::nfe::tables {
 
 using dfe::tcDat;
 using dfe::tcDe2;
+using dfe::tcInt;
 using dfe::tcStr;
+using dfe::grupo::CampoCodigo;
 using dfe::grupo::Campo;
 using dfe::grupo::TCampo;
 
@@ -83,6 +87,23 @@ constexpr TCampo kIICampos[] = {
     Campo<&TII::vIOF>(tcDe2, "P04", "vIOF", 1, 15, 1, "Valor do Imposto sobre operações Financeiras"),
 };
 
+using Q = TISSQN;
+constexpr TCampo kISSQNItemCampos[] = {
+    Campo<&Q::vDeducao>(tcDe2, "U07", "vDeducao", 1, 15, 0, "Valor da Dedução"),
+    Campo<&Q::vOutro>(tcDe2, "U08", "vOutro", 1, 15, 0, "Valor Outras Deduções"),
+    Campo<&Q::vDescIncond>(tcDe2, "U09", "vDescIncond", 1, 15, 0, "Valor Desconto Incondicionado"),
+    Campo<&Q::vDescCond>(tcDe2, "U10", "vDescCond", 1, 15, 0, "Valor Desconto Condicionado"),
+    Campo<&Q::vISSRet>(tcDe2, "U12", "vISSRet", 1, 15, 0, "Valor Retenção ISS"),
+    CampoCodigo<&Q::indISS, &indISSToStr, &StrToindISS>(tcStr, "U13", "indISS", 1, 1, 1,
+                                                        "Indicador da Exigibilidade do ISS"),
+    Campo<&Q::cServico>(tcStr, "U14", "cServico", 1, 20, 0, "Código do Serviço"),
+    Campo<&Q::cMun>(tcInt, "U15", "cMun", 1, 7, 0, "Código IBGE do município"),
+    Campo<&Q::cPais>(tcInt, "U16", "cPais", 1, 4, 0, "Código do País"),
+    Campo<&Q::nProcesso>(tcStr, "U17", "nProcesso", 1, 30, 0, "Número do Processo"),
+    CampoCodigo<&Q::indIncentivo, &dfe::indIncentivoToStr, &dfe::StrToindIncentivo>(
+        tcStr, "U18", "indIncentivo", 1, 1, 1, "Indicador de Incentivo Fiscal"),
+};
+
 constexpr TCampo kCompraCampos[] = {
     Campo<&TCompra::xNEmp>(tcStr, "ZB02", "xNEmp", 1, 22, 0, "Nota de Empenho"),
     Campo<&TCompra::xPed>(tcStr, "ZB03", "xPed", 1, 60, 0, "Pedido"),
@@ -101,6 +122,7 @@ const std::span<const TCampo> kICMSTot{kICMSTotCampos};
 const std::span<const TCampo> kISSQNtot{kISSQNtotCampos};
 const std::span<const TCampo> kRetTrib{kRetTribCampos};
 const std::span<const TCampo> kII{kIICampos};
+const std::span<const TCampo> kISSQNItem{kISSQNItemCampos};
 const std::span<const TCampo> kCompra{kCompraCampos};
 const std::span<const TCampo> kInfIntermed{kInfIntermedCampos};
 

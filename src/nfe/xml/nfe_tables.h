@@ -1,7 +1,8 @@
 #pragma once
 // The field tables of the NF-e groups whose fields follow each other without
 // a rule of their own (the totals ICMSTot, ISSQNtot and retTrib, the item's
-// import tax II, the purchase and the intermediary): one description drives
+// import tax II and the later part of its ISSQN, the purchase and the
+// intermediary): one description drives
 // their writer, their reader and their checks.
 #include <span>
 
@@ -14,6 +15,8 @@ extern const std::span<const dfe::grupo::TCampo> kICMSTot;
 extern const std::span<const dfe::grupo::TCampo> kISSQNtot;
 extern const std::span<const dfe::grupo::TCampo> kRetTrib;
 extern const std::span<const dfe::grupo::TCampo> kII;
+// The item's ISSQN from vDeducao on (the fields of layout 3.10 and later).
+extern const std::span<const dfe::grupo::TCampo> kISSQNItem;
 extern const std::span<const dfe::grupo::TCampo> kCompra;
 extern const std::span<const dfe::grupo::TCampo> kInfIntermed;
 

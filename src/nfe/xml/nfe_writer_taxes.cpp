@@ -489,18 +489,7 @@ XNodePtr TNFeXmlWriter::Gerar_ISSQN(int i) {
   if (Versao() >= 2 && Versao() < 3)
     e->AppendChild(AddNode(tcStr, "U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN"));
   if (!v31) return e;
-  e->AppendChild(AddNode(tcDe2, "U07", "vDeducao", 1, 15, 0, s.vDeducao, "Valor da Dedução"));
-  e->AppendChild(AddNode(tcDe2, "U08", "vOutro", 1, 15, 0, s.vOutro, "Valor Outras Deduções"));
-  e->AppendChild(AddNode(tcDe2, "U09", "vDescIncond", 1, 15, 0, s.vDescIncond, "Valor Desconto Incondicionado"));
-  e->AppendChild(AddNode(tcDe2, "U10", "vDescCond", 1, 15, 0, s.vDescCond, "Valor Desconto Condicionado"));
-  e->AppendChild(AddNode(tcDe2, "U12", "vISSRet", 1, 15, 0, s.vISSRet, "Valor Retenção ISS"));
-  e->AppendChild(AddNode(tcStr, "U13", "indISS", 1, 1, 1, indISSToStr(s.indISS), "Indicador da Exigibilidade do ISS"));
-  e->AppendChild(AddNode(tcStr, "U14", "cServico", 1, 20, 0, s.cServico, "Código do Serviço"));
-  e->AppendChild(AddNode(tcInt, "U15", "cMun", 1, 7, 0, s.cMun, "Código IBGE do município"));
-  e->AppendChild(AddNode(tcInt, "U16", "cPais", 1, 4, 0, s.cPais, "Código do País"));
-  e->AppendChild(AddNode(tcStr, "U17", "nProcesso", 1, 30, 0, s.nProcesso, "Número do Processo"));
-  e->AppendChild(AddNode(tcStr, "U18", "indIncentivo", 1, 1, 1, indIncentivoToStr(s.indIncentivo),
-                    "Indicador de Incentivo Fiscal"));
+  grupo::Escrever(*this, e.get(), tables::kISSQNItem, s);
   return e;
 }
 

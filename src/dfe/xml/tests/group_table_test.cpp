@@ -90,4 +90,38 @@ TEST(FiscGroupTable, ReadsEveryFieldAndEmptiesMissingOnes) {
   EXPECT_EQ(g.novo, 0);
 }
 
+enum class TCor { Azul, Verde };
+std::string CorParaTexto(TCor c) { return c == TCor::Verde ? "2" : "1"; }
+TCor TextoParaCor(bool& ok, std::string_view s) {
+  ok = s == "1" || s == "2";
+  return s == "2" ? TCor::Verde : TCor::Azul;  // Azul stands for an unknown code
+}
+
+struct TComCodigo {
+  TCor cor = TCor::Azul;
+};
+
+constexpr grupo::TCampo kCodigo[] = {
+    grupo::CampoCodigo<&TComCodigo::cor, &CorParaTexto, &TextoParaCor>(tcStr, "B01", "cor", 1, 1, 1, "Cor"),
+};
+
+TEST(FiscGroupTable, CodesGoThroughTheirConversions) {
+  TWriter w;
+  auto raiz = w.Document().CreateElement("g");
+  grupo::Escrever(w, raiz.get(), kCodigo, TComCodigo{TCor::Verde});
+  w.Document().SetRoot(std::move(raiz));
+  EXPECT_EQ(w.Document().Xml(), "<g><cor>2</cor></g>");
+  struct {
+    const char* xml;
+    TCor cor;
+  } casos[] = {{"<g><cor>2</cor></g>", TCor::Verde}, {"<g><cor>9</cor></g>", TCor::Azul}, {"<g/>", TCor::Azul}};
+  for (const auto& c : casos) {
+    TFiscXmlDocument d;
+    d.LoadFromXml(c.xml);
+    TComCodigo g{TCor::Verde};
+    grupo::Ler(d.Root(), kCodigo, g);
+    EXPECT_EQ(g.cor, c.cor) << c.xml;
+  }
+}
+
 }  // namespace
