@@ -86,6 +86,13 @@ void DeTexto(T& v, std::string_view texto, TFiscTipoCampo tipo) {
     v = T(Numero(texto));
 }
 
+constexpr TCampo Montar(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorrencias,
+                        const char* descricao, double desdeVersao, TFiscVariant (*valor)(const void*),
+                        void (*ler)(void*, std::string_view, TFiscTipoCampo)) {
+  return TCampo{tipo, id, tag, static_cast<int16_t>(min), static_cast<int16_t>(max),
+                static_cast<int8_t>(ocorrencias), descricao, desdeVersao, valor, ler};
+}
+
 }  // namespace detalhe
 
 // The field of member M (a pointer to a data member of the group's model).
@@ -94,18 +101,12 @@ constexpr TCampo Campo(TFiscTipoCampo tipo, const char* id, const char* tag, int
                        const char* descricao, double desdeVersao = 0) {
   using G = typename detalhe::Membro<decltype(M)>::Classe;
   using T = typename detalhe::Membro<decltype(M)>::Tipo;
-  return TCampo{tipo,
-                id,
-                tag,
-                static_cast<int16_t>(min),
-                static_cast<int16_t>(max),
-                static_cast<int8_t>(ocorrencias),
-                descricao,
-                desdeVersao,
-                [](const void* g) { return detalhe::ParaVariante<T>(static_cast<const G*>(g)->*M); },
-                [](void* g, std::string_view texto, TFiscTipoCampo t) {
-                  detalhe::DeTexto<T>(static_cast<G*>(g)->*M, texto, t);
-                }};
+  return detalhe::Montar(
+      tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao,
+      [](const void* g) { return detalhe::ParaVariante<T>(static_cast<const G*>(g)->*M); },
+      [](void* g, std::string_view texto, TFiscTipoCampo t) {
+        detalhe::DeTexto<T>(static_cast<G*>(g)->*M, texto, t);
+      });
 }
 
 // The field of member M holding a code of an enumeration: written as
@@ -115,23 +116,17 @@ template <auto M, auto ParaTexto, auto DeTexto>
 constexpr TCampo CampoCodigo(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
                              int ocorrencias, const char* descricao, double desdeVersao = 0) {
   using G = typename detalhe::Membro<decltype(M)>::Classe;
-  return TCampo{tipo,
-                id,
-                tag,
-                static_cast<int16_t>(min),
-                static_cast<int16_t>(max),
-                static_cast<int8_t>(ocorrencias),
-                descricao,
-                desdeVersao,
-                [](const void* g) { return TFiscVariant(std::string(ParaTexto(static_cast<const G*>(g)->*M))); },
-                [](void* g, std::string_view texto, TFiscTipoCampo) {
-                  if constexpr (std::is_invocable_v<decltype(DeTexto), bool&, std::string_view>) {
-                    bool ok = false;
-                    static_cast<G*>(g)->*M = DeTexto(ok, texto);
-                  } else {
-                    static_cast<G*>(g)->*M = DeTexto(texto);
-                  }
-                }};
+  return detalhe::Montar(
+      tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao,
+      [](const void* g) { return TFiscVariant(std::string(ParaTexto(static_cast<const G*>(g)->*M))); },
+      [](void* g, std::string_view texto, TFiscTipoCampo) {
+        if constexpr (std::is_invocable_v<decltype(DeTexto), bool&, std::string_view>) {
+          bool ok = false;
+          static_cast<G*>(g)->*M = DeTexto(ok, texto);
+        } else {
+          static_cast<G*>(g)->*M = DeTexto(texto);
+        }
+      });
 }
 
 // Appends to pai, in table order, each field of the layout version (those
