@@ -540,14 +540,7 @@ void TNFeXmlReader::Ler_InfAdic(const XNode* n) {
 void TNFeXmlReader::Ler_Cana(const XNode* n) {
   if (!n) return;
   auto& c = FNFe->cana;
-  c.safra = Str(n, "safra");
-  c.ref = Str(n, "ref");
-  c.qTotMes = Dec(n, "qTotMes");
-  c.qTotAnt = Dec(n, "qTotAnt");
-  c.qTotGer = Dec(n, "qTotGer");
-  c.vFor = Dec(n, "vFor");
-  c.vTotDed = Dec(n, "vTotDed");
-  c.vLiqFor = Dec(n, "vLiqFor");
+  for (auto campos : {tables::kCanaSafra, tables::kCanaQuantidades, tables::kCanaValores}) grupo::Ler(n, campos, c);
   c.fordia.Clear();
   for (const XNode* f : n->Childrens().FindAll("forDia")) {
     auto& item = c.fordia.New();
@@ -559,11 +552,7 @@ void TNFeXmlReader::Ler_Cana(const XNode* n) {
     item.qtde = Dec(f, "qtde");
   }
   c.deduc.Clear();
-  for (const XNode* d : n->Childrens().FindAll("deduc")) {
-    auto& item = c.deduc.New();
-    item.xDed = Str(d, "xDed");
-    item.vDed = Dec(d, "vDed");
-  }
+  for (const XNode* d : n->Childrens().FindAll("deduc")) grupo::Ler(d, tables::kDeduc, c.deduc.New());
 }
 
 }  // namespace quinvo::nfe

@@ -7,6 +7,7 @@
 namespace quinvo::nfe::tables {
 
 using dfe::tcDat;
+using dfe::tcDe10;
 using dfe::tcDe2;
 using dfe::tcInt;
 using dfe::tcStr;
@@ -110,6 +111,25 @@ constexpr TCampo kCompraCampos[] = {
     Campo<&TCompra::xCont>(tcStr, "ZB04", "xCont", 1, 60, 0, "Contrato"),
 };
 
+constexpr TCampo kCanaSafraCampos[] = {
+    Campo<&Tcana::safra>(tcStr, "ZC02", "safra", 4, 9, 0, "Identificação da safra"),
+    Campo<&Tcana::ref>(tcStr, "ZC03", "ref", 4, 9, 0, "Mês e ano de referência"),
+};
+constexpr TCampo kCanaQuantidadesCampos[] = {
+    Campo<&Tcana::qTotMes>(tcDe10, "ZC07", "qTotMes", 1, 21, 1, "Quantidade Total do Mês"),
+    Campo<&Tcana::qTotAnt>(tcDe10, "ZC08", "qTotAnt", 1, 21, 1, "Quantidade Total Anterior"),
+    Campo<&Tcana::qTotGer>(tcDe10, "ZC09", "qTotGer", 1, 21, 1, "Quantidade Total Geral"),
+};
+constexpr TCampo kCanaValoresCampos[] = {
+    Campo<&Tcana::vFor>(tcDe2, "ZC13", "vFor", 1, 15, 1, "Valor dos Fornecimentos"),
+    Campo<&Tcana::vTotDed>(tcDe2, "ZC14", "vTotDed", 1, 15, 1, "Valor Total da Dedução"),
+    Campo<&Tcana::vLiqFor>(tcDe2, "ZC15", "vLiqFor", 1, 15, 1, "Valor Líquido dos Fornecimentos"),
+};
+constexpr TCampo kDeducCampos[] = {
+    Campo<&TDeducCollectionItem::xDed>(tcStr, "ZC11", "xDed", 1, 60, 1, "Descrição da Dedução"),
+    Campo<&TDeducCollectionItem::vDed>(tcDe2, "ZC12", "vDed", 1, 15, 1, "Valor da Dedução"),
+};
+
 constexpr TCampo kInfIntermedCampos[] = {
     Campo<&TinfIntermed::CNPJ>(tcStr, "YB02", "CNPJ", 14, 14, 1, "CNPJ do Intermediador da Transação"),
     Campo<&TinfIntermed::idCadIntTran>(tcStr, "YB03", "idCadIntTran", 2, 60, 1,
@@ -124,6 +144,10 @@ const std::span<const TCampo> kRetTrib{kRetTribCampos};
 const std::span<const TCampo> kII{kIICampos};
 const std::span<const TCampo> kISSQNItem{kISSQNItemCampos};
 const std::span<const TCampo> kCompra{kCompraCampos};
+const std::span<const TCampo> kCanaSafra{kCanaSafraCampos};
+const std::span<const TCampo> kCanaQuantidades{kCanaQuantidadesCampos};
+const std::span<const TCampo> kCanaValores{kCanaValoresCampos};
+const std::span<const TCampo> kDeduc{kDeducCampos};
 const std::span<const TCampo> kInfIntermed{kInfIntermedCampos};
 
 }  // namespace quinvo::nfe::tables

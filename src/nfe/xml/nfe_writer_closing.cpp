@@ -264,8 +264,7 @@ XNodePtr TNFeXmlWriter::Gerar_cana() {
   const auto& c = FNFe.cana;
   if (tx::EhBranco(c.safra) && tx::EhBranco(c.ref) && c.fordia.Empty() && c.deduc.Empty()) return nullptr;
   auto e = NewElement("cana");
-  e->AppendChild(AddNode(tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra"));
-  e->AppendChild(AddNode(tcStr, "ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência"));
+  grupo::Escrever(*this, e.get(), tables::kCanaSafra, c);
   if (c.fordia.Count() >= 32)
     wAlerta("ZC04", "forDia", "Grupo de Fornecimento diário de cana", std::string(kMaxOcorr) + "31");
   for (const auto& f : c.fordia) {
@@ -273,19 +272,11 @@ XNodePtr TNFeXmlWriter::Gerar_cana() {
     g->SetAttribute("dia", std::to_string(f.dia));
     g->AppendChild(AddNode(tcDe10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade"));
   }
-  e->AppendChild(AddNode(tcDe10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês"));
-  e->AppendChild(AddNode(tcDe10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior"));
-  e->AppendChild(AddNode(tcDe10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral"));
+  grupo::Escrever(*this, e.get(), tables::kCanaQuantidades, c);
   if (c.deduc.Count() > 10)
     wAlerta("ZC10", "deduc", "Grupo de Deduções – Taxas e Contribuições", std::string(kMaxOcorr) + "10");
-  for (const auto& d : c.deduc) {
-    auto* g = e->AddChild("deduc");
-    g->AppendChild(AddNode(tcStr, "ZC11", "xDed", 1, 60, 1, d.xDed, "Descrição da Dedução"));
-    g->AppendChild(AddNode(tcDe2, "ZC12", "vDed", 1, 15, 1, d.vDed, "Valor da Dedução"));
-  }
-  e->AppendChild(AddNode(tcDe2, "ZC13", "vFor", 1, 15, 1, c.vFor, "Valor dos Fornecimentos"));
-  e->AppendChild(AddNode(tcDe2, "ZC14", "vTotDed", 1, 15, 1, c.vTotDed, "Valor Total da Dedução"));
-  e->AppendChild(AddNode(tcDe2, "ZC15", "vLiqFor", 1, 15, 1, c.vLiqFor, "Valor Líquido dos Fornecimentos"));
+  for (const auto& d : c.deduc) grupo::Escrever(*this, e->AddChild("deduc"), tables::kDeduc, d);
+  grupo::Escrever(*this, e.get(), tables::kCanaValores, c);
   return e;
 }
 
