@@ -501,8 +501,8 @@ void TFiscXmlNode::SetContent(std::string_view value) {
   constexpr std::string_view kAbre = "<![CDATA[";
   auto p = value.find(kAbre);
   if (p == std::string_view::npos) {
-    std::string v(value);
-    xmlNodeAddContentLen(FXmlNode, X(v), static_cast<int>(v.size()));
+    // libxml2 copies the given length: no copy of our own.
+    xmlNodeAddContentLen(FXmlNode, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()));
     SyncChildren();
     return;
   }

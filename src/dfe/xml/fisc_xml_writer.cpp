@@ -1,6 +1,7 @@
 #include "dfe/xml/fisc_xml_writer.h"
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
 
 #include "dfe/base/exception.h"
@@ -79,15 +80,18 @@ TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID
   if (f.naoNumerico) wAlerta(ID, TAG, Descricao, "Conteúdo inválido");
   // An integer below 1e7 prints without a decimal point: no excess to report.
   if (f.numero && !(std::fabs(f.valorDecimal) < 1e7 && f.valorDecimal == std::trunc(f.valorDecimal))) {
-    const int n = f.casas;
-    std::string bruto = Substituir(texto::NumeroCurto(f.valorDecimal), ".", std::string(1, o.DecimalChar));
-    if (auto p = bruto.find(o.DecimalChar); p != std::string::npos) {
-      std::string excesso = bruto.substr(p + 1);
-      excesso = excesso.size() > static_cast<std::size_t>(n) ? excesso.substr(static_cast<std::size_t>(n), 10)
-                                                             : std::string();
+    const std::size_t n = static_cast<std::size_t>(f.casas);
+    // The shortest text of the value, on the stack: only its digits past the
+    // allowed places matter.
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, f.valorDecimal);
+    std::string_view bruto(buf, static_cast<std::size_t>(r.ptr - buf));
+    if (auto p = bruto.find('.'); p != std::string_view::npos) {
+      std::string_view excesso = bruto.substr(p + 1);
+      excesso = excesso.size() > n ? excesso.substr(n, 10) : std::string_view();
       long long e = 0;
       if (!excesso.empty() && texto::LerInteiro(excesso, e) && e > 0) {
-        std::string msg = "Numero máximo de casas decimais permitidas " + std::to_string(n);
+        std::string msg = "Numero máximo de casas decimais permitidas " + std::to_string(f.casas);
         if (!vazio) msg += " [" + valor.AsString() + "]";
         wAlerta(ID, TAG, Descricao, msg);
       }

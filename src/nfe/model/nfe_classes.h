@@ -3,7 +3,7 @@
 // in TNFe, each group mirroring one group of the layout and each field one
 // element. Amounts, quantities and rates are Currency (four decimals) unless
 // a field says double; dates are day numbers (0: no date). Every group and
-// list exists from creation and is owned; copying (Assign) is deep.
+// list exists from creation and is owned; copying is deep.
 #include <string>
 
 #include "dfe/codes/conversions.h"
@@ -39,7 +39,6 @@ using dfe::TSignature;
 struct TinfNFe {
   std::string ID;
   double Versao = 0;
-  QUINVO_NFE_ASSIGN(TinfNFe)
 };
 
 // Identification and references
@@ -47,25 +46,21 @@ struct TRefNF {
   int cUF = 0;
   std::string AAMM, CNPJ;
   int modelo = 0, serie = 0, nNF = 0;
-  QUINVO_NFE_ASSIGN(TRefNF)
 };
 struct TRefNFP {
   int cUF = 0;
   std::string AAMM, CNPJCPF, IE, modelo;
   int serie = 0, nNF = 0;
-  QUINVO_NFE_ASSIGN(TRefNFP)
 };
 struct TRefECF {
   TECFModRef modelo = TECFModRef::ECFModRefVazio;
   std::string nECF, nCOO;
-  QUINVO_NFE_ASSIGN(TRefECF)
 };
 struct TNFrefCollectionItem {
   std::string refNFe, refNFeSig, refCTe;
   TRefNF RefNF;
   TRefECF RefECF;
   TRefNFP RefNFP;
-  QUINVO_NFE_ASSIGN(TNFrefCollectionItem)
 };
 using TNFrefCollection = TFiscObjectList<TNFrefCollectionItem>;
 
@@ -98,7 +93,9 @@ struct TIde {
   TgPagAntecipado gPagAntecipado;
   TDateTime dPrevEntrega{};
   std::string cIndOp;
-  QUINVO_NFE_ASSIGN(TIde)
+  // UTC offsets ("-03:00") read with dhEmi, dhSaiEnt and dhCont; written back
+  // as read. Empty: the time-zone setting gives the offset.
+  std::string dhEmiFuso, dhSaiEntFuso, dhContFuso;
 };
 
 // Issuer, separate issuing authority
@@ -110,18 +107,14 @@ struct TEndereco {
   std::string xPais, fone;
 };
 struct TenderEmit : TEndereco {
-  QUINVO_NFE_ASSIGN(TenderEmit)
 };
 struct TEnderDest : TEndereco {
-  QUINVO_NFE_ASSIGN(TEnderDest)
 };
 struct TgIdentificacaoAdicional {
   std::string CPFAdicional, CNPJAdicional;
-  QUINVO_NFE_ASSIGN(TgIdentificacaoAdicional)
 };
 struct TgContranotaPR {
   TcIndOpCN cIndOpCN = TcIndOpCN::iocnNenhum;
-  QUINVO_NFE_ASSIGN(TgContranotaPR)
 };
 struct TEmit {
   std::string CNPJCPF, xNome, xFant;
@@ -132,7 +125,6 @@ struct TEmit {
   TtpRegimeIBSCBS tpRegimeIBSCBS = dfe::trNenhum;
   TgIdentificacaoAdicional gIdentificacaoAdicional;
   TgContranotaPR gContranotaPR;
-  QUINVO_NFE_ASSIGN(TEmit)
 };
 struct TAvulsa {
   std::string CNPJ, xOrgao, matr, xAgente, fone, UF, nDAR;
@@ -140,7 +132,6 @@ struct TAvulsa {
   Currency vDAR;
   std::string repEmi;
   TDateTime dPag{};
-  QUINVO_NFE_ASSIGN(TAvulsa)
 };
 
 // Recipient, places, downloaders
@@ -150,7 +141,6 @@ struct TDest {
   TindIEDest indIEDest = dfe::inContribuinte;
   std::string IE, ISUF, IM, Email, cCIBObra;
   TgIdentificacaoAdicional gIdentificacaoAdicional;
-  QUINVO_NFE_ASSIGN(TDest)
 };
 struct TLocal {
   std::string CNPJCPF, xNome, xLgr, nro, xCpl, xBairro;
@@ -160,32 +150,26 @@ struct TLocal {
   std::string xPais, fone, Email, IE;
 };
 struct TRetirada : TLocal {
-  QUINVO_NFE_ASSIGN(TRetirada)
 };
 struct TEntrega : TLocal {
-  QUINVO_NFE_ASSIGN(TEntrega)
 };
 struct TautXMLCollectionItem {
   std::string CNPJCPF;
-  QUINVO_NFE_ASSIGN(TautXMLCollectionItem)
 };
 using TautXMLCollection = TFiscObjectList<TautXMLCollectionItem>;
 
 // Product and its specific groups
 struct TNVECollectionItem {
   std::string NVE;
-  QUINVO_NFE_ASSIGN(TNVECollectionItem)
 };
 using TNVECollection = TFiscObjectList<TNVECollectionItem>;
 struct TCredPresumidoCollectionItem {
   std::string cCredPresumido;
   double pCredPresumido = 0, vCredPresumido = 0;
-  QUINVO_NFE_ASSIGN(TCredPresumidoCollectionItem)
 };
 using TCredPresumidoCollection = TFiscObjectList<TCredPresumidoCollectionItem>;
 struct TcIdentProdCollectionItem {
   std::string cIdentProd;
-  QUINVO_NFE_ASSIGN(TcIdentProdCollectionItem)
 };
 using TcIdentProdCollection = TFiscObjectList<TcIdentProdCollectionItem>;
 struct TidentProd {
@@ -193,14 +177,12 @@ struct TidentProd {
   TcIdentProdCollection cIdentProdLista;
   std::string cIdentProd;
   dfe::TIndicadorEx indAutomotor = dfe::tieNenhum;
-  QUINVO_NFE_ASSIGN(TidentProd)
 };
 struct TAdiCollectionItem {
   int nAdicao = 0, nSeqAdi = 0;
   std::string cFabricante;
   Currency vDescDI;
   std::string nDraw;
-  QUINVO_NFE_ASSIGN(TAdiCollectionItem)
 };
 using TAdiCollection = TFiscObjectList<TAdiCollectionItem>;
 struct TDICollectionItem {
@@ -213,13 +195,11 @@ struct TDICollectionItem {
   TTipoIntermedio tpIntermedio = TTipoIntermedio::tiContaPropria;
   std::string CNPJ, UFTerceiro, cExportador;
   TAdiCollection adi;
-  QUINVO_NFE_ASSIGN(TDICollectionItem)
 };
 using TDICollection = TFiscObjectList<TDICollectionItem>;
 struct TdetExportCollectionItem {
   std::string nDraw, nRE, chNFe;
   Currency qExport;
-  QUINVO_NFE_ASSIGN(TdetExportCollectionItem)
 };
 using TdetExportCollection = TFiscObjectList<TdetExportCollectionItem>;
 struct TRastroCollectionItem {
@@ -227,7 +207,6 @@ struct TRastroCollectionItem {
   Currency qLote;
   TDateTime dFab{}, dVal{};
   std::string cAgreg;
-  QUINVO_NFE_ASSIGN(TRastroCollectionItem)
 };
 using TRastroCollection = TFiscObjectList<TRastroCollectionItem>;
 struct TveicProd {
@@ -242,49 +221,40 @@ struct TveicProd {
   int lota = 0, tpRest = 0;
   // Printed fuel text of tpComb; any other code gives tpComb itself.
   std::string CombDescricao() const;
-  QUINVO_NFE_ASSIGN(TveicProd)
 };
 struct TMedCollectionItem {
   std::string cProdANVISA, xMotivoIsencao, nLote;
   Currency qLote;
   TDateTime dFab{}, dVal{};
   Currency vPMC;
-  QUINVO_NFE_ASSIGN(TMedCollectionItem)
 };
 using TMedCollection = TFiscObjectList<TMedCollectionItem>;
 struct TArmaCollectionItem {
   TTipoArma tpArma = TTipoArma::taUsoPermitido;
   std::string nSerie, nCano, descr;
-  QUINVO_NFE_ASSIGN(TArmaCollectionItem)
 };
 using TArmaCollection = TFiscObjectList<TArmaCollectionItem>;
 struct TCIDE {
   Currency qBCProd, vAliqProd, vCIDE;
-  QUINVO_NFE_ASSIGN(TCIDE)
 };
 struct TICMSComb {
   Currency vBCICMS, vICMS, vBCICMSST, vICMSST;
-  QUINVO_NFE_ASSIGN(TICMSComb)
 };
 struct TICMSInter {
   Currency vBCICMSSTDest, vICMSSTDest;
-  QUINVO_NFE_ASSIGN(TICMSInter)
 };
 struct TICMSCons {
   Currency vBCICMSSTCons, vICMSSTCons;
   std::string UFcons;
-  QUINVO_NFE_ASSIGN(TICMSCons)
 };
 struct Tencerrante {
   int nBico = 0, nBomba = 0, nTanque = 0;
   Currency vEncIni, vEncFin;
-  QUINVO_NFE_ASSIGN(Tencerrante)
 };
 struct TorigCombCollectionItem {
   TindImport indImport = TindImport::iiNacional;
   int cUFOrig = 0;
   Currency pOrig;
-  QUINVO_NFE_ASSIGN(TorigCombCollectionItem)
 };
 using TorigCombCollection = TFiscObjectList<TorigCombCollectionItem>;
 struct TComb {
@@ -302,7 +272,6 @@ struct TComb {
   Tencerrante encerrante;
   Currency pBio;
   TorigCombCollection origComb;
-  QUINVO_NFE_ASSIGN(TComb)
 };
 struct TProd {
   std::string cProd;
@@ -337,7 +306,6 @@ struct TProd {
   TcAtivSN cAtivSN = TcAtivSN::caNenhum;
   std::string nDPI;
   TidentProd identProd;
-  QUINVO_NFE_ASSIGN(TProd)
 };
 
 // Item taxes
@@ -363,7 +331,6 @@ struct TICMS {
   dfe::TIndicadorEx indDeduzDeson = dfe::tieNenhum;
   std::string cBenefRBC;
   Currency vICMSPrevisto;
-  QUINVO_NFE_ASSIGN(TICMS)
 };
 struct TIPI {
   std::string clEnq, CNPJProd, cSelo;
@@ -371,31 +338,25 @@ struct TIPI {
   std::string cEnq;
   TCstIpi CST = TCstIpi::ipi00;
   Currency vBC, qUnid, vUnid, pIPI, vIPI;
-  QUINVO_NFE_ASSIGN(TIPI)
 };
 struct TII {
   Currency vBc, vDespAdu, vII, vIOF;
-  QUINVO_NFE_ASSIGN(TII)
 };
 struct TPIS {
   TCSTPis CST = dfe::pisVazio;
   Currency vBC, pPIS, vPIS, qBCProd, vAliqProd;
-  QUINVO_NFE_ASSIGN(TPIS)
 };
 struct TPISST {
   Currency vBc, pPis, qBCProd, vAliqProd, vPIS;
   TIndSomaPISST indSomaPISST = TIndSomaPISST::ispNenhum;
-  QUINVO_NFE_ASSIGN(TPISST)
 };
 struct TCOFINS {
   TCSTCofins CST = dfe::cofVazio;
   Currency vBC, pCOFINS, vCOFINS, vBCProd, vAliqProd, qBCProd;
-  QUINVO_NFE_ASSIGN(TCOFINS)
 };
 struct TCOFINSST {
   Currency vBC, pCOFINS, qBCProd, vAliqProd, vCOFINS;
   TIndSomaCOFINSST indSomaCOFINSST = TIndSomaCOFINSST::iscNenhum;
-  QUINVO_NFE_ASSIGN(TCOFINSST)
 };
 struct TISSQN {
   Currency vBC, vAliq, vISSQN;
@@ -410,12 +371,10 @@ struct TISSQN {
   int cMun = 0, cPais = 0;
   std::string nProcesso;
   TindIncentivo indIncentivo = dfe::iiSim;
-  QUINVO_NFE_ASSIGN(TISSQN)
 };
 struct TICMSUFDest {
   Currency vBCUFDest, vBCFCPUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart, vFCPUFDest, vICMSUFDest,
       vICMSUFRemet;
-  QUINVO_NFE_ASSIGN(TICMSUFDest)
 };
 struct TImposto {
   Currency vTotTrib;
@@ -430,11 +389,9 @@ struct TImposto {
   TICMSUFDest ICMSUFDest;
   TgIS ISel;
   TIBSCBS IBSCBS;
-  QUINVO_NFE_ASSIGN(TImposto)
 };
 struct TobsItem {
   std::string xCampo, xTexto;
-  QUINVO_NFE_ASSIGN(TobsItem)
 };
 struct TDetCollectionItem {
   TProd Prod;
@@ -445,7 +402,6 @@ struct TDetCollectionItem {
   Currency vItem;
   TDFeReferenciadoCollection DFeReferenciado;
   TgPagAntecipadoNFe gPagAntecipado;
-  QUINVO_NFE_ASSIGN(TDetCollectionItem)
 };
 using TDetCollection = TFiscObjectList<TDetCollectionItem>;
 
@@ -454,18 +410,15 @@ struct TICMSTot {
   Currency vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd,
       vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib, vICMSMono, vICMSMonoReten,
       vICMSMonoRet, qBCMono, qBCMonoReten, qBCMonoRet;
-  QUINVO_NFE_ASSIGN(TICMSTot)
 };
 struct TISSQNtot {
   Currency vServ, vBC, vISS, vPIS, vCOFINS;
   TDateTime dCompet{};
   Currency vDeducao, vOutro, vDescIncond, vDescCond, vISSRet;
   TRegTribISSQN cRegTrib = dfe::RTISSMicroempresaMunicipal;
-  QUINVO_NFE_ASSIGN(TISSQNtot)
 };
 struct TretTrib {
   Currency vRetPIS, vRetCOFINS, vRetCSLL, vBCIRRF, vIRRF, vBCRetPrev, vRetPrev;
-  QUINVO_NFE_ASSIGN(TretTrib)
 };
 struct TTotal {
   TICMSTot ICMSTot;
@@ -474,32 +427,26 @@ struct TTotal {
   TISTot ISTot;
   TIBSCBSTot IBSCBSTot;
   double vNFTot = 0, vProdLiqTot = 0;
-  QUINVO_NFE_ASSIGN(TTotal)
 };
 
 // Transport
 struct TTransporta {
   std::string CNPJCPF, xNome, IE, xEnder, xMun, UF;
-  QUINVO_NFE_ASSIGN(TTransporta)
 };
 struct TretTransp {
   Currency vServ, vBCRet, pICMSRet, vICMSRet;
   std::string CFOP;
   int cMunFG = 0;
-  QUINVO_NFE_ASSIGN(TretTransp)
 };
 struct TveicTransp {
   std::string placa, UF, RNTC;
-  QUINVO_NFE_ASSIGN(TveicTransp)
 };
 struct TReboqueCollectionItem {
   std::string placa, UF, RNTC;
-  QUINVO_NFE_ASSIGN(TReboqueCollectionItem)
 };
 using TReboqueCollection = TFiscObjectList<TReboqueCollectionItem>;
 struct TLacresCollectionItem {
   std::string nLacre;
-  QUINVO_NFE_ASSIGN(TLacresCollectionItem)
 };
 using TLacresCollection = TFiscObjectList<TLacresCollectionItem>;
 struct TVolCollectionItem {
@@ -507,7 +454,6 @@ struct TVolCollectionItem {
   std::string esp, marca, nVol;
   Currency pesoL, pesoB;
   TLacresCollection Lacres;
-  QUINVO_NFE_ASSIGN(TVolCollectionItem)
 };
 using TVolCollection = TFiscObjectList<TVolCollectionItem>;
 struct TTransp {
@@ -518,26 +464,22 @@ struct TTransp {
   TVolCollection Vol;
   TReboqueCollection Reboque;
   std::string vagao, balsa;
-  QUINVO_NFE_ASSIGN(TTransp)
 };
 
 // Billing and payments
 struct TFat {
   std::string nFat;
   Currency vOrig, vDesc, vLiq;
-  QUINVO_NFE_ASSIGN(TFat)
 };
 struct TDupCollectionItem {
   std::string nDup;
   TDateTime dVenc{};
   Currency vDup;
-  QUINVO_NFE_ASSIGN(TDupCollectionItem)
 };
 using TDupCollection = TFiscObjectList<TDupCollectionItem>;
 struct TCobr {
   TFat Fat;
   TDupCollection Dup;
-  QUINVO_NFE_ASSIGN(TCobr)
 };
 struct TpagCollectionItem {
   TTipoPagamento tPag = TTipoPagamento::fpDinheiro;
@@ -550,7 +492,6 @@ struct TpagCollectionItem {
   TIndicadorPagamento indPag = TIndicadorPagamento::ipNenhum;
   TDateTime dPag{};
   std::string CNPJPag, UFPag, CNPJReceb, idTermPag;
-  QUINVO_NFE_ASSIGN(TpagCollectionItem)
 };
 class TpagCollection : public TFiscObjectList<TpagCollectionItem> {
  public:
@@ -561,19 +502,16 @@ class TpagCollection : public TFiscObjectList<TpagCollectionItem> {
 // Additional information and closing groups
 struct TobsContCollectionItem {
   std::string xCampo, xTexto;
-  QUINVO_NFE_ASSIGN(TobsContCollectionItem)
 };
 using TobsContCollection = TFiscObjectList<TobsContCollectionItem>;
 struct TobsFiscoCollectionItem {
   std::string xCampo, xTexto;
-  QUINVO_NFE_ASSIGN(TobsFiscoCollectionItem)
 };
 using TobsFiscoCollection = TFiscObjectList<TobsFiscoCollectionItem>;
 struct TprocRefCollectionItem {
   std::string nProc;
   TIndicadorProcesso indProc = TIndicadorProcesso::ipSEFAZ;
   TtpAto tpAto = TtpAto::taNenhum;
-  QUINVO_NFE_ASSIGN(TprocRefCollectionItem)
 };
 using TprocRefCollection = TFiscObjectList<TprocRefCollectionItem>;
 struct TInfAdic {
@@ -581,26 +519,21 @@ struct TInfAdic {
   TobsContCollection obsCont;
   TobsFiscoCollection obsFisco;
   TprocRefCollection procRef;
-  QUINVO_NFE_ASSIGN(TInfAdic)
 };
 struct TExporta {
   std::string UFembarq, xLocEmbarq, UFSaidaPais, xLocExporta, xLocDespacho;
-  QUINVO_NFE_ASSIGN(TExporta)
 };
 struct TCompra {
   std::string xNEmp, xPed, xCont;
-  QUINVO_NFE_ASSIGN(TCompra)
 };
 struct TForDiaCollectionItem {
   int dia = 0;
   Currency qtde;
-  QUINVO_NFE_ASSIGN(TForDiaCollectionItem)
 };
 using TForDiaCollection = TFiscObjectList<TForDiaCollectionItem>;
 struct TDeducCollectionItem {
   std::string xDed;
   Currency vDed;
-  QUINVO_NFE_ASSIGN(TDeducCollectionItem)
 };
 using TDeducCollection = TFiscObjectList<TDeducCollectionItem>;
 struct Tcana {
@@ -609,41 +542,33 @@ struct Tcana {
   double qTotMes = 0, qTotAnt = 0, qTotGer = 0;
   TDeducCollection deduc;
   Currency vFor, vTotDed, vLiqFor;
-  QUINVO_NFE_ASSIGN(Tcana)
 };
 struct TinfIntermed {
   std::string CNPJ, idCadIntTran;
-  QUINVO_NFE_ASSIGN(TinfIntermed)
 };
 struct TinfNFeSupl {
   std::string qrCode, urlChave;
-  QUINVO_NFE_ASSIGN(TinfNFeSupl)
 };
 struct TinfRespTec {
   std::string CNPJ, xContato, email, fone;
   int idCSRT = 0;
   std::string hashCSRT;
-  QUINVO_NFE_ASSIGN(TinfRespTec)
 };
 struct TdefensivoCollectionItem {
   std::string nReceituario, CPFRespTec;
-  QUINVO_NFE_ASSIGN(TdefensivoCollectionItem)
 };
 using TdefensivoCollection = TFiscObjectList<TdefensivoCollectionItem>;
 struct TguiaTransito {
   std::string UFGuia;
   TtpGuia tpGuia = TtpGuia::tpgNenhum;
   std::string serieGuia, nGuia;
-  QUINVO_NFE_ASSIGN(TguiaTransito)
 };
 struct Tagropecuario {
   TdefensivoCollection defensivo;
   TguiaTransito guiaTransito;
-  QUINVO_NFE_ASSIGN(Tagropecuario)
 };
 struct TinfPAA {
   std::string CNPJPAA, SignatureValue, Modulus, Exponent;
-  QUINVO_NFE_ASSIGN(TinfPAA)
 };
 
 // The document

@@ -83,6 +83,7 @@ void TProcDFe::Assign(const TProcDFe& s) {
   verAplic = s.verAplic;
   chDFe = s.chDFe;
   dhRecbto = s.dhRecbto;
+  dhRecbtoFuso = s.dhRecbtoFuso;
   nProt = s.nProt;
   digVal = s.digVal;
   cStat = s.cStat;

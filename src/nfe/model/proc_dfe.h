@@ -21,6 +21,7 @@ class TProcDFe {
   dfe::TFiscTipoAmbiente tpAmb = dfe::taProducao;
   std::string verAplic, chDFe;
   TDateTime dhRecbto{};
+  std::string dhRecbtoFuso;  // UTC offset read with dhRecbto; empty: from the time-zone setting
   std::string nProt, digVal;
   int cStat = 0;
   std::string xMotivo;

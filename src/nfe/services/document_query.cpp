@@ -153,6 +153,7 @@ bool TNFeConsulta::TratarResposta() {
         p.verAplic = verAplic;
         p.chDFe = FNFeChave;
         p.dhRecbto = DhRecbto;
+        p.dhRecbtoFuso.clear();  // the answer's moment, with the time-zone setting's offset
         p.nProt = Protocolo;
         p.digVal = protNFe.digVal;
         p.xMotivo = XMotivo;
@@ -162,6 +163,7 @@ bool TNFeConsulta::TratarResposta() {
         p.verAplic = protNFe.verAplic;
         p.chDFe = protNFe.chDFe;
         p.dhRecbto = protNFe.dhRecbto;
+        p.dhRecbtoFuso.clear();  // the answer's moment, with the time-zone setting's offset
         p.nProt = protNFe.nProt;
         p.digVal = protNFe.digVal;
         p.cStat = protNFe.cStat;

@@ -256,6 +256,7 @@ bool TNFeRetRecepcao::TratarRespostaFinal() {
     pr.verAplic = p.verAplic;
     pr.chDFe = p.chDFe;
     pr.dhRecbto = p.dhRecbto;
+    pr.dhRecbtoFuso.clear();  // the answer's moment, with the time-zone setting's offset
     pr.nProt = p.nProt;
     pr.digVal = p.digVal;
     pr.cStat = p.cStat;

@@ -4,6 +4,7 @@
 
 #include "nfe/signing_tests/signing_fixture.h"
 #include "platform/base/testing/schema_sets.h"
+#include "nfe/xml/bench_document.h"
 
 namespace quinvo::signing_test {
 namespace {
@@ -72,6 +73,18 @@ void BM_Verify100Items(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(b.ssl->VerificarAssinatura(s, msg, "infNFe"));
 }
 BENCHMARK(BM_Verify100Items)->Unit(benchmark::kMillisecond);
+
+// The yardstick: bare libxml2 parsing and serialising the signed text, in
+// the same run.
+void BM_BareLibxml2Signed100Items(benchmark::State& state) {
+  Bench& b = Shared();
+  std::string s = b.ssl->Assinar(b.xml, "NFe", "infNFe");
+  for (auto _ : state) {
+    quinvo::nfe::bench::BareLibxml2RoundTrip(s);
+  }
+  state.counters["bytes"] = static_cast<double>(s.size());
+}
+BENCHMARK(BM_BareLibxml2Signed100Items)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quinvo::signing_test

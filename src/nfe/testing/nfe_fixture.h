@@ -294,6 +294,20 @@ inline void FillNFCe(TNFe& nfe) {
   nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
 }
 
+// The authorisation protocol of a document already written once (its key is
+// in infNFe.ID).
+inline void FillProtocol(TNFe& nfe) {
+  auto& p = nfe.procNFe;
+  p.tpAmb = dfe::taProducao;
+  p.verAplic = "SP_NFE_PL009_V4";
+  p.chDFe = nfe.infNFe.ID.substr(3);
+  p.dhRecbto = dfe::EncodeDateTime(2026, 3, 10, 10, 21, 5);
+  p.nProt = "135260000123456";
+  p.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  p.cStat = 100;
+  p.xMotivo = "Autorizado o uso da NF-e";
+}
+
 // A signature record that is structurally valid (not a real signature), for
 // the test that the Signature element is written and read back.
 inline void FillDummySignature(TNFe& nfe) {

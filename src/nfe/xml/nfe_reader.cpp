@@ -5,14 +5,15 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversions.h"
-#include "nfe/xml/leitura.h"
+#include "nfe/xml/reader_parts.h"
+#include "nfe/xml/nfe_tables.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
 
-using leitura::Pair;
+using reader_parts::Pair;
 
 bool TNFeXmlReader::LerXml() {
   if (!FNFe) throw Exception("Destino não informado, informe a classe [TNFe] de destino.");
@@ -56,6 +57,8 @@ void TNFeXmlReader::Ler_ProtNFe(const XNode* n) {
   p.verAplic = Str(inf, "verAplic");
   p.chDFe = Str(inf, "chNFe");
   p.dhRecbto = DatHor(inf, "dhRecbto");
+  p.dhRecbtoFuso = OffsetOf(Str(inf, "dhRecbto"));
+  if (auto id = Attr(inf, "Id")) p.Id = *id;
   p.nProt = Str(inf, "nProt");
   p.digVal = Str(inf, "digVal");
   p.cStat = Int(inf, "cStat");
@@ -76,10 +79,7 @@ void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
   Ler_Total(n->Childrens().Find("total"));
   Ler_Transp(n->Childrens().Find("transp"));
   Ler_CobrPag(n);
-  if (const XNode* i = n->Childrens().Find("infIntermed")) {
-    FNFe->infIntermed.CNPJ = Str(i, "CNPJ");
-    FNFe->infIntermed.idCadIntTran = Str(i, "idCadIntTran");
-  }
+  if (const XNode* i = n->Childrens().Find("infIntermed")) grupo::Ler(i, tables::kInfIntermed, FNFe->infIntermed);
   Ler_pgtoVinc(n->Childrens().Find("gPgtoVinc"), FNFe->pgtoVinc);
   Ler_InfAdic(n->Childrens().Find("infAdic"));
   if (const XNode* x = n->Childrens().Find("exporta")) {
@@ -90,11 +90,7 @@ void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
     e.xLocExporta = Str(x, "xLocExporta");
     e.xLocDespacho = Str(x, "xLocDespacho");
   }
-  if (const XNode* x = n->Childrens().Find("compra")) {
-    FNFe->compra.xNEmp = Str(x, "xNEmp");
-    FNFe->compra.xPed = Str(x, "xPed");
-    FNFe->compra.xCont = Str(x, "xCont");
-  }
+  if (const XNode* x = n->Childrens().Find("compra")) grupo::Ler(x, tables::kCompra, FNFe->compra);
   Ler_Cana(n->Childrens().Find("cana"));
   if (const XNode* x = n->Childrens().Find("infRespTec")) {
     auto& r = FNFe->infRespTec;
@@ -123,6 +119,8 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   if (v3) {
     ide.dEmi = DatHor(n, "dhEmi");
     ide.dSaiEnt = DatHor(n, "dhSaiEnt");
+    ide.dhEmiFuso = OffsetOf(Str(n, "dhEmi"));
+    ide.dhSaiEntFuso = OffsetOf(Str(n, "dhSaiEnt"));
   } else {
     ide.dEmi = Dat(n, "dEmi");
     ide.dSaiEnt = Dat(n, "dSaiEnt");
@@ -152,6 +150,7 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   ide.xJust = Str(n, "xJust");
   ide.cIndOp = Str(n, "cIndOp");
   ide.dhCont = DatHor(n, "dhCont");
+  ide.dhContFuso = OffsetOf(Str(n, "dhCont"));
   for (const XNode* r : n->Childrens().FindAll("NFref")) Ler_NFref(r);
   Ler_gCompraGov(n->Childrens().Find("gCompraGov"), ide.gCompraGov);
   if (const XNode* g = n->Childrens().Find("gPagAntecipado"))

@@ -3,16 +3,17 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversions.h"
-#include "nfe/xml/leitura.h"
+#include "nfe/xml/reader_parts.h"
 #include "nfe/xml/nfe_reader.h"
+#include "nfe/xml/nfe_tables.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
 
-using leitura::LerDecimais;
-using leitura::Pair;
+using reader_parts::LerDecimais;
+using reader_parts::Pair;
 
 namespace {
 
@@ -369,12 +370,7 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     }
     if (const XNode* t = g->Childrens().Find("IPINT")) ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
   }
-  if (const XNode* g = n->Childrens().Find("II")) {
-    imp.II.vBc = Dec(g, "vBC");
-    imp.II.vDespAdu = Dec(g, "vDespAdu");
-    imp.II.vII = Dec(g, "vII");
-    imp.II.vIOF = Dec(g, "vIOF");
-  }
+  if (const XNode* g = n->Childrens().Find("II")) grupo::Ler(g, tables::kII, imp.II);
   if (const XNode* g = n->Childrens().Find("PIS")) LerPisCofins(g, imp.PIS, kPIS);
   if (const XNode* g = n->Childrens().Find("PISST")) {
     auto& p = imp.PISST;
@@ -397,17 +393,7 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     s.cMunFG = Int(g, "cMunFG");
     s.cListServ = Str(g, "cListServ");
     s.cSitTrib = Pair(StrToISSQNcSitTrib, Str(g, "cSitTrib"));
-    s.vDeducao = Dec(g, "vDeducao");
-    s.vOutro = Dec(g, "vOutro");
-    s.vDescIncond = Dec(g, "vDescIncond");
-    s.vDescCond = Dec(g, "vDescCond");
-    s.vISSRet = Dec(g, "vISSRet");
-    s.indISS = Pair(StrToindISS, Str(g, "indISS"));
-    s.cServico = Str(g, "cServico");
-    s.cMun = Int(g, "cMun");
-    s.cPais = Int(g, "cPais");
-    s.nProcesso = Str(g, "nProcesso");
-    s.indIncentivo = StrToindIncentivo(Str(g, "indIncentivo"));
+    grupo::Ler(g, tables::kISSQNItem, s);
   }
   Ler_ISel(n->Childrens().Find("IS"), imp.ISel);
   Ler_IBSCBS(n->Childrens().Find("IBSCBS"), imp.IBSCBS);
@@ -416,47 +402,16 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
 void TNFeXmlReader::Ler_Total(const XNode* n) {
   if (!n) return;
   auto& t = FNFe->Total;
-  if (const XNode* g = n->Childrens().Find("ICMSTot")) {
-    auto& c = t.ICMSTot;
-    LerDecimais(g, {{"vBC", &c.vBC}, {"vICMS", &c.vICMS}, {"vICMSDeson", &c.vICMSDeson},
-                    {"vFCPUFDest", &c.vFCPUFDest}, {"vICMSUFDest", &c.vICMSUFDest},
-                    {"vICMSUFRemet", &c.vICMSUFRemet}, {"vFCP", &c.vFCP}, {"vBCST", &c.vBCST}, {"vST", &c.vST},
-                    {"vFCPST", &c.vFCPST}, {"vFCPSTRet", &c.vFCPSTRet}, {"qBCMono", &c.qBCMono},
-                    {"vICMSMono", &c.vICMSMono}, {"qBCMonoReten", &c.qBCMonoReten},
-                    {"vICMSMonoReten", &c.vICMSMonoReten}, {"qBCMonoRet", &c.qBCMonoRet},
-                    {"vICMSMonoRet", &c.vICMSMonoRet}, {"vProd", &c.vProd}, {"vFrete", &c.vFrete},
-                    {"vSeg", &c.vSeg}, {"vDesc", &c.vDesc}, {"vII", &c.vII}, {"vIPI", &c.vIPI},
-                    {"vIPIDevol", &c.vIPIDevol}, {"vPIS", &c.vPIS}, {"vCOFINS", &c.vCOFINS}, {"vOutro", &c.vOutro},
-                    {"vNF", &c.vNF}, {"vTotTrib", &c.vTotTrib}});
-  }
+  if (const XNode* g = n->Childrens().Find("ICMSTot")) grupo::Ler(g, tables::kICMSTot, t.ICMSTot);
   if (const XNode* g = n->Childrens().Find("ISSQNtot")) {
     auto& s = t.ISSQNtot;
-    s.vServ = Dec(g, "vServ");
-    s.vBC = Dec(g, "vBC");
-    s.vISS = Dec(g, "vISS");
-    s.vPIS = Dec(g, "vPIS");
-    s.vCOFINS = Dec(g, "vCOFINS");
+    grupo::Ler(g, tables::kISSQNtot, s);
     if (Versao() >= 3) {
-      s.dCompet = Dat(g, "dCompet");
-      s.vDeducao = Dec(g, "vDeducao");
-      s.vOutro = Dec(g, "vOutro");
-      s.vDescIncond = Dec(g, "vDescIncond");
-      s.vDescCond = Dec(g, "vDescCond");
-      s.vISSRet = Dec(g, "vISSRet");
       std::string reg = Str(g, "cRegTrib");
       s.cRegTrib = StrToRegTribISSQN(reg.empty() ? "0" : reg);
     }
   }
-  if (const XNode* g = n->Childrens().Find("retTrib")) {
-    auto& r = t.retTrib;
-    r.vRetPIS = Dec(g, "vRetPIS");
-    r.vRetCOFINS = Dec(g, "vRetCOFINS");
-    r.vRetCSLL = Dec(g, "vRetCSLL");
-    r.vBCIRRF = Dec(g, "vBCIRRF");
-    r.vIRRF = Dec(g, "vIRRF");
-    r.vBCRetPrev = Dec(g, "vBCRetPrev");
-    r.vRetPrev = Dec(g, "vRetPrev");
-  }
+  if (const XNode* g = n->Childrens().Find("retTrib")) grupo::Ler(g, tables::kRetTrib, t.retTrib);
   Ler_ISTot(n->Childrens().Find("ISTot"), t.ISTot);
   Ler_IBSCBSTot(n->Childrens().Find("IBSCBSTot"), t.IBSCBSTot);
   t.vProdLiqTot = Dec(n, "vProdLiqTot");
@@ -585,14 +540,7 @@ void TNFeXmlReader::Ler_InfAdic(const XNode* n) {
 void TNFeXmlReader::Ler_Cana(const XNode* n) {
   if (!n) return;
   auto& c = FNFe->cana;
-  c.safra = Str(n, "safra");
-  c.ref = Str(n, "ref");
-  c.qTotMes = Dec(n, "qTotMes");
-  c.qTotAnt = Dec(n, "qTotAnt");
-  c.qTotGer = Dec(n, "qTotGer");
-  c.vFor = Dec(n, "vFor");
-  c.vTotDed = Dec(n, "vTotDed");
-  c.vLiqFor = Dec(n, "vLiqFor");
+  for (auto campos : {tables::kCanaSafra, tables::kCanaQuantidades, tables::kCanaValores}) grupo::Ler(n, campos, c);
   c.fordia.Clear();
   for (const XNode* f : n->Childrens().FindAll("forDia")) {
     auto& item = c.fordia.New();
@@ -604,11 +552,7 @@ void TNFeXmlReader::Ler_Cana(const XNode* n) {
     item.qtde = Dec(f, "qtde");
   }
   c.deduc.Clear();
-  for (const XNode* d : n->Childrens().FindAll("deduc")) {
-    auto& item = c.deduc.New();
-    item.xDed = Str(d, "xDed");
-    item.vDed = Dec(d, "vDed");
-  }
+  for (const XNode* d : n->Childrens().FindAll("deduc")) grupo::Ler(d, tables::kDeduc, c.deduc.New());
 }
 
 }  // namespace quinvo::nfe

@@ -9,13 +9,13 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversions.h"
-#include "nfe/xml/escrita.h"
+#include "nfe/xml/writer_parts.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
-using escrita::kMaxOcorr;
+using writer_parts::kMaxOcorr;
 
 namespace {
 const char kNamespaceNFe[] = "http://www.portalfiscal.inf.br/nfe";
@@ -166,11 +166,11 @@ XNodePtr TNFeXmlWriter::Gerar_Ide() {
   e->AppendChild(AddNode(tcInt, "B08", "nNF", 1, 9, 1, ide.nNF, "Numero do Documento Fiscal"));
   if (Versao() >= 3) {
     e->AppendChild(AddNode(tcStr, "B09", "dhEmi", 25, 25, 1,
-                      IsZeroDate(ide.dEmi) ? std::string() : FiscUtil::DateTime::DateTimeToISOComFusoCUF(ide.dEmi, ide.cUF),
+                      IsZeroDate(ide.dEmi) ? std::string() : DateTimeWithOffset(ide.dEmi, ide.dhEmiFuso, ide.cUF),
                       "Data de emissão"));
     if (ide.modelo == 55 && !IsZeroDate(ide.dSaiEnt))
       e->AppendChild(AddNode(tcStr, "B10", "dhSaiEnt", 25, 25, 0,
-                        FiscUtil::DateTime::DateTimeToISOComFusoCUF(ide.dSaiEnt, ide.cUF),
+                        DateTimeWithOffset(ide.dSaiEnt, ide.dhSaiEntFuso, ide.cUF),
                         "Data de saída ou entrada da mercadoria/produto"));
   } else {
     e->AppendChild(AddNode(tcDat, "B09", "dEmi", 10, 10, 1, ide.dEmi, "Data de emissão"));
@@ -221,7 +221,7 @@ XNodePtr TNFeXmlWriter::Gerar_Ide() {
     if (Versao() >= 3)
       e->AppendChild(AddNode(tcStr, "B28", "dhCont", 25, 25, 1,
                         IsZeroDate(ide.dhCont) ? std::string()
-                                               : FiscUtil::DateTime::DateTimeToISOComFusoCUF(ide.dhCont, ide.cUF),
+                                               : DateTimeWithOffset(ide.dhCont, ide.dhContFuso, ide.cUF),
                         "Data e Hora da entrada em contingência"));
     else
       e->AppendChild(AddNode(tcStr, "B28", "dhCont", 19, 19, 1, FormatDateTime(ide.dhCont),

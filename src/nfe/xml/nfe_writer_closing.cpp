@@ -9,14 +9,15 @@
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversions.h"
-#include "nfe/xml/escrita.h"
+#include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
+#include "nfe/xml/nfe_tables.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
-using escrita::kMaxOcorr;
+using writer_parts::kMaxOcorr;
 
 namespace {
 
@@ -37,84 +38,19 @@ XNodePtr TNFeXmlWriter::Gerar_total() {
   auto e = NewElement("total");
   e->AppendChild(AddNode(tcDe2, "W60", "vProdLiqTot", 1, 15, 0, t.vProdLiqTot,
                     "Valor Total Líquido dos Produtos ou Serviços (sem tributos)"));
-  const auto& c = t.ICMSTot;
-  bool v31 = Versao() >= 3.10 - 1e-9, v4 = Versao() >= 4;
-  auto* g = e->AddChild("ICMSTot");
-  auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->AppendChild(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
-  };
-  V("W03", "vBC", c.vBC, 1, "Valor da BC do ICMS");
-  V("W04", "vICMS", c.vICMS, 1, "Valor do ICMS");
-  if (v31) {
-    V("W04a", "vICMSDeson", c.vICMSDeson, 1, "Valor do ICMS Desoneração");
-    V("W04c", "vFCPUFDest", c.vFCPUFDest, 0, "Valor do ICMS");
-    V("W04e", "vICMSUFDest", c.vICMSUFDest, 0, "Valor do ICMS");
-    V("W04g", "vICMSUFRemet", c.vICMSUFRemet, 0, "Valor do ICMS");
-  }
-  if (v4) V("W04h", "vFCP", c.vFCP, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-  V("W05", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
-  V("W06", "vST", c.vST, 1, "Valor TOTAL Icms substituição Tributária");
-  if (v4) {
-    V("W06a", "vFCPST", c.vFCPST, 1, "Valor do FCP retido por Substituição Tributária");
-    V("W06b", "vFCPSTRet", c.vFCPSTRet, 1, "Valor do FCP retido por Substituição Tributária");
-    V("W06b1", "qBCMono", c.qBCMono, 0, "Quantidade tributada");
-    V("W06c", "vICMSMono", c.vICMSMono, 0, "Valor do ICMS próprio");
-    V("W06c1", "qBCMonoReten", c.qBCMonoReten, 0, "Quantidade tributada sujeita a retenção");
-    V("W06d", "vICMSMonoReten", c.vICMSMonoReten, 0, "Valor do ICMS com retenção");
-    V("W06d1", "qBCMonoRet", c.qBCMonoRet, 0, "Quantidade tributada retida anteriormente");
-    V("W06e", "vICMSMonoRet", c.vICMSMonoRet, 0, "Valor do ICMS retido anteriormente");
-  }
-  V("W07", "vProd", c.vProd, 1, "Valor Total Bruto dos Produtos ou Serviços");
-  V("W08", "vFrete", c.vFrete, 1, "Valor Total do Frete");
-  V("W09", "vSeg", c.vSeg, 1, "Valor Total do Seguro");
-  V("W10", "vDesc", c.vDesc, 1, "Valor do desconto");
-  V("W11", "vII", c.vII, 1, "Valor do Imposto de Importação");
-  V("W12", "vIPI", c.vIPI, 1, "Valor do Imposto sobre Produtos Industrializados");
-  if (v4) V("W12a", "vIPIDevol", c.vIPIDevol, 1, "Valor do IPI Devolvido");
-  V("W13", "vPIS", c.vPIS, 1, "Valor do PIS");
-  V("W14", "vCOFINS", c.vCOFINS, 1, "Valor do COFINS");
-  V("W15", "vOutro", c.vOutro, 1, "Outras Despesas Acessórias");
-  V("W16", "vNF", c.vNF, 1, "Valor Total do DF-e");
-  V("W16a", "vTotTrib", c.vTotTrib, 0, "Valor Aproximado Total de Tributos");
-
+  grupo::Escrever(*this, e->AddChild("ICMSTot"), tables::kICMSTot, t.ICMSTot, Versao());
   const auto& s = t.ISSQNtot;
   if (s.vServ > 0 || s.vBC > 0 || s.vISS > 0 || s.vPIS > 0 || s.vCOFINS > 0) {
     auto* q = e->AddChild("ISSQNtot");
-    auto O = [&](const char* id, const char* tag, double v, const char* d) {
-      q->AppendChild(AddNode(tcDe2, id, tag, 1, 15, 0, v, d));
-    };
-    O("W18", "vServ", s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
-    O("W19", "vBC", s.vBC, "Valor da BC do ICMS");
-    O("W20", "vISS", s.vISS, "Valor do Imposto sobre Serviço");
-    O("W21", "vPIS", s.vPIS, "Valor do PIS");
-    O("W22", "vCOFINS", s.vCOFINS, "Valor do COFINS");
-    if (v31) {
-      q->AppendChild(AddNode(tcDat, "W22a", "dCompet", 10, 10, 1, s.dCompet, "Data da Prestação do Serviço"));
-      O("W22b", "vDeducao", s.vDeducao, "Valor da Dedução");
-      O("W22c", "vOutro", s.vOutro, "Valor Outras Deduções");
-      O("W22d", "vDescIncond", s.vDescIncond, "Valor Desconto Incondicionado");
-      O("W22e", "vDescCond", s.vDescCond, "Valor Desconto Condicionado");
-      O("W22f", "vISSRet", s.vISSRet, "Valor Retenção ISS");
-      if (s.cRegTrib != RTISSNenhum)
-        q->AppendChild(AddNode(tcStr, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib),
-                          "Código do Regime Especial de Tributação"));
-    }
+    grupo::Escrever(*this, q, tables::kISSQNtot, s, Versao());
+    if (Versao() >= 3.10 - 1e-9 && s.cRegTrib != RTISSNenhum)
+      q->AppendChild(AddNode(tcStr, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib),
+                             "Código do Regime Especial de Tributação"));
   }
   const auto& r = t.retTrib;
   if (r.vRetPIS > 0 || r.vRetCOFINS > 0 || r.vRetCSLL > 0 || r.vBCIRRF > 0 || r.vIRRF > 0 || r.vBCRetPrev > 0 ||
-      r.vRetPrev > 0) {
-    auto* q = e->AddChild("retTrib");
-    auto O = [&](const char* id, const char* tag, double v, const char* d) {
-      q->AppendChild(AddNode(tcDe2, id, tag, 1, 15, 0, v, d));
-    };
-    O("W24", "vRetPIS", r.vRetPIS, "Valor Retido do PIS");
-    O("W25", "vRetCOFINS", r.vRetCOFINS, "Valor Retido do COFINS");
-    O("W26", "vRetCSLL", r.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
-    O("W27", "vBCIRRF", r.vBCIRRF, "Base de Cálculo do IRRF");
-    O("W28", "vIRRF", r.vIRRF, "Valor do Imposto de Renda Retido na Fonte");
-    O("W29", "vBCRetPrev", r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social");
-    O("W30", "vRetPrev", r.vRetPrev, "Valor da Retenção da Previdência Social");
-  }
+      r.vRetPrev > 0)
+    grupo::Escrever(*this, e->AddChild("retTrib"), tables::kRetTrib, r);
   e->AppendChild(Gerar_ISTot(t.ISTot));
   e->AppendChild(Gerar_IBSCBSTot(t.IBSCBSTot));
   e->AppendChild(AddNode(tcDe2, "W60", "vNFTot", 1, 15, 0, t.vNFTot,
@@ -200,7 +136,9 @@ XNodePtr TNFeXmlWriter::Gerar_cobr() {
   if (!fatVazio) {
     int occ = Opcoes().CamposFatObrigatorios && v4 ? 1 : 0;
     auto* f = e->AddChild("fat");
-    f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, occ, c.Fat.nFat, "Número da fatura"));
+    // The layout lets nFat out; an empty one would break its minimum length.
+    f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, tx::EhBranco(c.Fat.nFat) ? 0 : occ, c.Fat.nFat,
+                           "Número da fatura"));
     f->AppendChild(AddNode(tcDe2, "Y04", "vOrig", 1, 15, occ, c.Fat.vOrig, "Valor Original da Fatura"));
     f->AppendChild(AddNode(tcDe2, "Y05", "vDesc", 1, 15, occ, c.Fat.vDesc, "Valor do desconto"));
     f->AppendChild(AddNode(tcDe2, "Y06", "vLiq", 1, 15, occ, c.Fat.vLiq, "Valor Líquido da Fatura"));
@@ -261,9 +199,7 @@ XNodePtr TNFeXmlWriter::Gerar_infIntermed() {
   const auto& i = FNFe.infIntermed;
   if (Versao() < 4 || (tx::EhBranco(i.CNPJ) && tx::EhBranco(i.idCadIntTran))) return nullptr;
   auto e = NewElement("infIntermed");
-  e->AppendChild(AddNode(tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ, "CNPJ do Intermediador da Transação"));
-  e->AppendChild(AddNode(tcStr, "YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran,
-                    "Nome do usuário ou identificação do perfil do vendedor no site do intermediador"));
+  grupo::Escrever(*this, e.get(), tables::kInfIntermed, i);
   return e;
 }
 
@@ -279,7 +215,7 @@ XNodePtr TNFeXmlWriter::Gerar_infAdic() {
   auto obs = [&](const auto& list, const char* tag, const char* idMax, const char* idC, const char* idT,
                  const char* desc) {
     if (list.Count() > 10) wAlerta(idMax, tag, desc, std::string(kMaxOcorr) + "10");
-    for (const auto& o : list) escrita::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
+    for (const auto& o : list) writer_parts::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
   };
   obs(a.obsCont, "obsCont", "Z04", "ZO5", "Z06", "Observações de interesse do Contribuite");
   obs(a.obsFisco, "obsFisco", "Z07", "ZO8", "Z09", "Observações de interesse do Fisco");
@@ -320,9 +256,7 @@ XNodePtr TNFeXmlWriter::Gerar_compra() {
   const auto& c = FNFe.compra;
   if (tx::EhBranco(c.xNEmp) && tx::EhBranco(c.xPed) && tx::EhBranco(c.xCont)) return nullptr;
   auto e = NewElement("compra");
-  e->AppendChild(AddNode(tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho"));
-  e->AppendChild(AddNode(tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido"));
-  e->AppendChild(AddNode(tcStr, "ZB04", "xCont", 1, 60, 0, c.xCont, "Contrato"));
+  grupo::Escrever(*this, e.get(), tables::kCompra, c);
   return e;
 }
 
@@ -330,8 +264,7 @@ XNodePtr TNFeXmlWriter::Gerar_cana() {
   const auto& c = FNFe.cana;
   if (tx::EhBranco(c.safra) && tx::EhBranco(c.ref) && c.fordia.Empty() && c.deduc.Empty()) return nullptr;
   auto e = NewElement("cana");
-  e->AppendChild(AddNode(tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra"));
-  e->AppendChild(AddNode(tcStr, "ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência"));
+  grupo::Escrever(*this, e.get(), tables::kCanaSafra, c);
   if (c.fordia.Count() >= 32)
     wAlerta("ZC04", "forDia", "Grupo de Fornecimento diário de cana", std::string(kMaxOcorr) + "31");
   for (const auto& f : c.fordia) {
@@ -339,19 +272,11 @@ XNodePtr TNFeXmlWriter::Gerar_cana() {
     g->SetAttribute("dia", std::to_string(f.dia));
     g->AppendChild(AddNode(tcDe10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade"));
   }
-  e->AppendChild(AddNode(tcDe10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês"));
-  e->AppendChild(AddNode(tcDe10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior"));
-  e->AppendChild(AddNode(tcDe10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral"));
+  grupo::Escrever(*this, e.get(), tables::kCanaQuantidades, c);
   if (c.deduc.Count() > 10)
     wAlerta("ZC10", "deduc", "Grupo de Deduções – Taxas e Contribuições", std::string(kMaxOcorr) + "10");
-  for (const auto& d : c.deduc) {
-    auto* g = e->AddChild("deduc");
-    g->AppendChild(AddNode(tcStr, "ZC11", "xDed", 1, 60, 1, d.xDed, "Descrição da Dedução"));
-    g->AppendChild(AddNode(tcDe2, "ZC12", "vDed", 1, 15, 1, d.vDed, "Valor da Dedução"));
-  }
-  e->AppendChild(AddNode(tcDe2, "ZC13", "vFor", 1, 15, 1, c.vFor, "Valor dos Fornecimentos"));
-  e->AppendChild(AddNode(tcDe2, "ZC14", "vTotDed", 1, 15, 1, c.vTotDed, "Valor Total da Dedução"));
-  e->AppendChild(AddNode(tcDe2, "ZC15", "vLiqFor", 1, 15, 1, c.vLiqFor, "Valor Líquido dos Fornecimentos"));
+  for (const auto& d : c.deduc) grupo::Escrever(*this, e->AddChild("deduc"), tables::kDeduc, d);
+  grupo::Escrever(*this, e.get(), tables::kCanaValores, c);
   return e;
 }
 
@@ -377,11 +302,12 @@ XNodePtr TNFeXmlWriter::Gerar_protNFe() {
   auto e = NewElement("protNFe");
   e->SetAttribute("versao", tx::FormatarDecimal(Versao(), 2, '.'));
   auto* i = e->AddChild("infProt");
+  if (!p.Id.empty()) i->SetAttribute("Id", p.Id);
   i->AddChild("tpAmb")->SetContent(TipoAmbienteToStr(p.tpAmb));
   i->AddChild("verAplic")->SetContent(p.verAplic);
   i->AddChild("chNFe")->SetContent(p.chDFe);
   std::string dh = Versao() >= 3.10 - 1e-9
-                       ? FiscUtil::DateTime::DateTimeToISOComFusoCUF(p.dhRecbto, FNFe.Ide.cUF)
+                       ? DateTimeWithOffset(p.dhRecbto, p.dhRecbtoFuso, FNFe.Ide.cUF)
                        : FormatDateTime(FiscUtil::DateTime::DataHoraDoFusoCUF(FNFe.Ide.cUF, p.dhRecbto));
   i->AddChild("dhRecbto")->SetContent(dh);
   i->AddChild("nProt")->SetContent(p.nProt);

@@ -5,14 +5,14 @@
 #include "dfe/text/texto_fiscal.h"
 #include "dfe/validators/validator.h"
 #include "nfe/codes/conversions.h"
-#include "nfe/xml/escrita.h"
+#include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
-using escrita::kMaxOcorr;
+using writer_parts::kMaxOcorr;
 
 
 XNodePtr TNFeXmlWriter::Gerar_Det(int i) {

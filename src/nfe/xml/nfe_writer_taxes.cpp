@@ -3,14 +3,15 @@
 #include "dfe/base/code_checks.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversions.h"
-#include "nfe/xml/escrita.h"
+#include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
+#include "nfe/xml/nfe_tables.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
-using escrita::kMaxOcorr;
+using writer_parts::kMaxOcorr;
 
 
 XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
@@ -453,10 +454,7 @@ XNodePtr TNFeXmlWriter::Gerar_II(int i) {
   if (ii.vBc <= 0 && ii.vDespAdu <= 0 && ii.vII <= 0 && ii.vIOF <= 0 && item.Prod.CFOP.rfind('3', 0) != 0)
     return nullptr;
   auto e = NewElement("II");
-  e->AppendChild(AddNode(tcDe2, "P02", "vBC", 1, 15, 1, ii.vBc, "Valor da BC do ICMS"));
-  e->AppendChild(AddNode(tcDe2, "P03", "vDespAdu", 1, 15, 1, ii.vDespAdu, "Valor das despesas aduaneiras"));
-  e->AppendChild(AddNode(tcDe2, "P04", "vII", 1, 15, 1, ii.vII, "Valor do Imposto de Importação"));
-  e->AppendChild(AddNode(tcDe2, "P04", "vIOF", 1, 15, 1, ii.vIOF, "Valor do Imposto sobre operações Financeiras"));
+  grupo::Escrever(*this, e.get(), tables::kII, ii);
   return e;
 }
 
@@ -491,18 +489,7 @@ XNodePtr TNFeXmlWriter::Gerar_ISSQN(int i) {
   if (Versao() >= 2 && Versao() < 3)
     e->AppendChild(AddNode(tcStr, "U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN"));
   if (!v31) return e;
-  e->AppendChild(AddNode(tcDe2, "U07", "vDeducao", 1, 15, 0, s.vDeducao, "Valor da Dedução"));
-  e->AppendChild(AddNode(tcDe2, "U08", "vOutro", 1, 15, 0, s.vOutro, "Valor Outras Deduções"));
-  e->AppendChild(AddNode(tcDe2, "U09", "vDescIncond", 1, 15, 0, s.vDescIncond, "Valor Desconto Incondicionado"));
-  e->AppendChild(AddNode(tcDe2, "U10", "vDescCond", 1, 15, 0, s.vDescCond, "Valor Desconto Condicionado"));
-  e->AppendChild(AddNode(tcDe2, "U12", "vISSRet", 1, 15, 0, s.vISSRet, "Valor Retenção ISS"));
-  e->AppendChild(AddNode(tcStr, "U13", "indISS", 1, 1, 1, indISSToStr(s.indISS), "Indicador da Exigibilidade do ISS"));
-  e->AppendChild(AddNode(tcStr, "U14", "cServico", 1, 20, 0, s.cServico, "Código do Serviço"));
-  e->AppendChild(AddNode(tcInt, "U15", "cMun", 1, 7, 0, s.cMun, "Código IBGE do município"));
-  e->AppendChild(AddNode(tcInt, "U16", "cPais", 1, 4, 0, s.cPais, "Código do País"));
-  e->AppendChild(AddNode(tcStr, "U17", "nProcesso", 1, 30, 0, s.nProcesso, "Número do Processo"));
-  e->AppendChild(AddNode(tcStr, "U18", "indIncentivo", 1, 1, 1, indIncentivoToStr(s.indIncentivo),
-                    "Indicador de Incentivo Fiscal"));
+  grupo::Escrever(*this, e.get(), tables::kISSQNItem, s);
   return e;
 }
 
@@ -679,7 +666,7 @@ XNodePtr TNFeXmlWriter::Gerar_obsItem(int i) {
   if (item.obsCont.xTexto.empty() && item.obsFisco.xTexto.empty()) return nullptr;
   auto e = NewElement("obsItem");
   auto obs = [&](const TobsItem& o, const char* tag, const char* idC, const char* idT) {
-    if (!o.xTexto.empty()) escrita::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
+    if (!o.xTexto.empty()) writer_parts::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
   };
   obs(item.obsCont, "obsCont", "VA03", "VA04");
   obs(item.obsFisco, "obsFisco", "VA06", "VA07");

@@ -1,32 +1,59 @@
 #include "nfe/xml/rtc_reader.h"
 
+#include <libxml/tree.h>
+
 
 #include "dfe/codes/conversions.h"
 #include "dfe/states/date_time.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
-#include "nfe/xml/leitura.h"
+#include "nfe/xml/reader_parts.h"
+#include "nfe/xml/rtc_tables.h"
 
 namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
-using leitura::LerGrupo;
+using reader_parts::LerGrupo;
 
 std::string TDFeRTCXmlReader::Str(const XNode* n, std::string_view name) {
   const XNode* c = n ? n->Childrens().Find(name) : nullptr;
   return c ? tx::TrimFisc(c->Content()) : std::string();
 }
+namespace {
+
+// The trimmed text of an element holding one plain-ASCII text, read in
+// place; false for anything else (the callers then read it in full).
+bool AsciiText(const XNode* c, std::string_view& out) {
+  const xmlNode* e = c ? c->XmlNode() : nullptr;
+  const xmlNode* t = e ? e->children : nullptr;
+  if (!t || t->next || t->type != XML_TEXT_NODE || !t->content) return false;
+  std::string_view s(reinterpret_cast<const char*>(t->content));
+  for (char ch : s)
+    if (static_cast<unsigned char>(ch) >= 0x80) return false;
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  out = s;
+  return true;
+}
+
+}  // namespace
+
 int TDFeRTCXmlReader::Int(const XNode* n, std::string_view name) {
   long long v = 0;
-  if (!tx::LerInteiro(Str(n, name), v)) v = 0;
-  return static_cast<int>(v);
+  const XNode* c = n ? n->Childrens().Find(name) : nullptr;
+  std::string_view s;
+  bool ok = AsciiText(c, s) ? tx::LerInteiro(s, v) : tx::LerInteiro(Str(n, name), v);
+  return ok ? static_cast<int>(v) : 0;
 }
 double TDFeRTCXmlReader::Dec(const XNode* n, std::string_view name) {
   double v = 0;
-  if (!tx::LerNumero(Str(n, name), v)) v = 0;
-  return v;
+  const XNode* c = n ? n->Childrens().Find(name) : nullptr;
+  if (!c) return 0;
+  std::string_view s;
+  bool ok = AsciiText(c, s) ? tx::LerNumero(s, v) : tx::LerNumero(Str(n, name), v);
+  return ok ? v : 0;
 }
 TDateTime TDFeRTCXmlReader::Dat(const XNode* n, std::string_view name) {
   std::string s = Str(n, name);
@@ -164,18 +191,9 @@ void TDFeRTCXmlReader::Ler_gIBSCBS(const XNode* n, TgIBSCBS& m) {
 }
 
 void TDFeRTCXmlReader::Ler_Shares(const XNode* n, TgDif& dif, TgDevTrib& dev, TgRed& red) {
-  if (const XNode* g = n->Childrens().Find("gDif")) {
-    dif.pDif = Dec(g, "pDif");
-    dif.vDif = Dec(g, "vDif");
-  }
-  if (const XNode* g = n->Childrens().Find("gDevTrib")) {
-    dev.pDevTrib = Dec(g, "pDevTrib");
-    dev.vDevTrib = Dec(g, "vDevTrib");
-  }
-  if (const XNode* g = n->Childrens().Find("gRed")) {
-    red.pRedAliq = Dec(g, "pRedAliq");
-    red.pAliqEfet = Dec(g, "pAliqEfet");
-  }
+  if (const XNode* g = n->Childrens().Find("gDif")) grupo::Ler(g, tables::kgDif, dif);
+  if (const XNode* g = n->Childrens().Find("gDevTrib")) grupo::Ler(g, tables::kgDevTrib, dev);
+  if (const XNode* g = n->Childrens().Find("gRed")) grupo::Ler(g, tables::kgRed, red);
 }
 
 void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {
@@ -243,7 +261,8 @@ void TDFeRTCXmlReader::Ler_ISel(const XNode* n, TgIS& m) {
   m.cClassTribIS = Str(n, "cClassTribIS");
   m.vBCIS = Dec(n, "vBCIS");
   m.pIS = Dec(n, "pIS");
-  m.adRemIS = Dec(n, "adRemIS");
+  // The published name; older documents call it adRemIS.
+  m.adRemIS = n->Childrens().Find("pISEspec") ? Dec(n, "pISEspec") : Dec(n, "adRemIS");
   m.uTrib = Str(n, "uTrib");
   m.qTrib = Dec(n, "qTrib");
   m.vIS = Dec(n, "vIS");
@@ -253,16 +272,8 @@ void TDFeRTCXmlReader::Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m) {
   if (!n) return;
   m.vBCIBSCBS = Dec(n, "vBCIBSCBS");
   if (const XNode* g = n->Childrens().Find("gIBS")) {
-    if (const XNode* u = g->Childrens().Find("gIBSUF")) {
-      m.gIBS.gIBSUFTot.vDif = Dec(u, "vDif");
-      m.gIBS.gIBSUFTot.vDevTrib = Dec(u, "vDevTrib");
-      m.gIBS.gIBSUFTot.vIBSUF = Dec(u, "vIBSUF");
-    }
-    if (const XNode* u = g->Childrens().Find("gIBSMun")) {
-      m.gIBS.gIBSMunTot.vDif = Dec(u, "vDif");
-      m.gIBS.gIBSMunTot.vDevTrib = Dec(u, "vDevTrib");
-      m.gIBS.gIBSMunTot.vIBSMun = Dec(u, "vIBSMun");
-    }
+    if (const XNode* u = g->Childrens().Find("gIBSUF")) grupo::Ler(u, tables::kgIBSUFTot, m.gIBS.gIBSUFTot);
+    if (const XNode* u = g->Childrens().Find("gIBSMun")) grupo::Ler(u, tables::kgIBSMunTot, m.gIBS.gIBSMunTot);
     m.gIBS.vIBS = Dec(g, "vIBS");
     m.gIBS.vCredPres = Dec(g, "vCredPres");
     m.gIBS.vCredPresCondSus = Dec(g, "vCredPresCondSus");
@@ -274,24 +285,13 @@ void TDFeRTCXmlReader::Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m) {
     m.gCBS.vCredPres = Dec(g, "vCredPres");
     m.gCBS.vCredPresCondSus = Dec(g, "vCredPresCondSus");
   }
-  if (const XNode* g = n->Childrens().Find("gTribSN")) {
-    m.gTribSN.vIBSSN = Dec(g, "vIBSSN");
-    m.gTribSN.vCBSSN = Dec(g, "vCBSSN");
-  }
-  if (const XNode* g = n->Childrens().Find("gMono")) {
-    m.gMono.vIBSMono = Dec(g, "vIBSMono");
-    m.gMono.vCBSMono = Dec(g, "vCBSMono");
-    m.gMono.vIBSMonoReten = Dec(g, "vIBSMonoReten");
-    m.gMono.vCBSMonoReten = Dec(g, "vCBSMonoReten");
-    m.gMono.vIBSMonoRet = Dec(g, "vIBSMonoRet");
-    m.gMono.vCBSMonoRet = Dec(g, "vCBSMonoRet");
-  }
+  if (const XNode* g = n->Childrens().Find("gTribSN")) grupo::Ler(g, tables::kgTribSNTot, m.gTribSN);
+  if (const XNode* g = n->Childrens().Find("gMono")) grupo::Ler(g, tables::kgMonoTot, m.gMono);
   Ler_gEstornoCred(n->Childrens().Find("gEstornoCred"), m.gEstornoCred, false);
 }
 
 void TDFeRTCXmlReader::Ler_ISTot(const XNode* n, TISTot& m) {
-  if (!n) return;
-  m.vIS = Dec(n, "vIS");
+  if (n) grupo::Ler(n, tables::kISTot, m);
 }
 
 void TDFeRTCXmlReader::Ler_gCompraGov(const XNode* n, TgCompraGov& m) {

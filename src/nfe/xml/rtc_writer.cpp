@@ -1,9 +1,10 @@
 #include "nfe/xml/rtc_writer.h"
+#include "nfe/xml/rtc_tables.h"
 
 #include "dfe/base/access_key.h"
 #include "dfe/text/data_hora.h"
 #include "dfe/text/texto_fiscal.h"
-#include "nfe/xml/escrita.h"
+#include "nfe/xml/writer_parts.h"
 
 namespace quinvo::nfe {
 
@@ -47,7 +48,7 @@ XNodePtr TDFeRTCXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID, std
 namespace {
 
 using namespace quinvo::dfe;
-using escrita::kMaxOcorr;
+using writer_parts::kMaxOcorr;
 
 const char kDeclaracaoCredPres[] =
     "Declaro, para fins de apropriacao do credito presumido solicitado, relativo a operacao registrada no documento "
@@ -181,25 +182,12 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gRedBC(const TgRedBC& g) {
 }
 
 void TDFeRTCXmlWriter::AddShareGroups(XNode* e, const TgDif& dif, const TgDevTrib& dev, const TgRed& red) {
-  if (dif.pDif > 0 && ModelosDFe != mdfNFeABI) {
-    auto g = CreateElement("gDif");
-    g->AppendChild(AddNode(tcDe4, "#10", "pDif", 1, 7, 1, dif.pDif, "Percentual de diferimento"));
-    g->AppendChild(AddNode(tcDe2, "#11", "vDif", 1, 15, 1, dif.vDif, "Valor do Diferimento"));
-    e->AppendChild(std::move(g));
-  }
-  if (dev.vDevTrib > 0 && ModelosDFe != mdfNFeABI) {
-    auto g = CreateElement("gDevTrib");
-    g->AppendChild(AddNode(tcDe4, "#12", "pDevTrib", 1, 7, 0, dev.pDevTrib, "Percentual de devolução do IBS"));
-    g->AppendChild(AddNode(tcDe2, "#13", "vDevTrib", 1, 15, 1, dev.vDevTrib, "Valor do tributo devolvido"));
-    e->AppendChild(std::move(g));
-  }
-  if (red.pRedAliq > 0 || red.pAliqEfet > 0 || pRedutor > 0) {
-    auto g = CreateElement("gRed");
-    g->AppendChild(AddNode(tcDe4, "#15", "pRedAliq", 1, 7, 1, red.pRedAliq, "Percentual da redução de alíquota"));
-    g->AppendChild(AddNode(tcDe4, "#16", "pAliqEfet", 1, 7, 1, red.pAliqEfet,
-                      "Aliquota Efetiva do IBS de competência das UF que será aplicada a Base de Cálculo"));
-    e->AppendChild(std::move(g));
-  }
+  if (dif.pDif > 0 && ModelosDFe != mdfNFeABI)
+    grupo::Escrever(*this, e->AppendChild(CreateElement("gDif")), tables::kgDif, dif);
+  if (dev.vDevTrib > 0 && ModelosDFe != mdfNFeABI)
+    grupo::Escrever(*this, e->AppendChild(CreateElement("gDevTrib")), tables::kgDevTrib, dev);
+  if (red.pRedAliq > 0 || red.pAliqEfet > 0 || pRedutor > 0)
+    grupo::Escrever(*this, e->AppendChild(CreateElement("gRed")), tables::kgRed, red);
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSUF(const TgIBSUFValores& g) {
@@ -456,7 +444,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_ISel(const TgIS& s) {
   if (s.vBCIS <= 0 && s.pIS <= 0 && s.qTrib <= 0 && s.vIS <= 0 && s.uTrib.empty()) return e;
   e->AppendChild(AddNode(tcDe2, "UB06", "vBCIS", 1, 15, 1, s.vBCIS, "Valor da Base de Cálculo do Imposto Seletivo"));
   e->AppendChild(AddNode(tcDe2, "UB07", "pIS", 1, 5, 1, s.pIS, "Alíquota do Imposto Seletivo (percentual)"));
-  e->AppendChild(AddNode(tcDe4, "UB08", "adRemIS", 1, 5, 0, s.adRemIS, "Alíquota do Imposto Seletivo (por valor)"));
+  e->AppendChild(AddNode(tcDe4, "UB08", "pISEspec", 1, 5, 0, s.adRemIS, "Alíquota do Imposto Seletivo (por valor)"));
   if (!s.uTrib.empty() || s.qTrib > 0) {
     e->AppendChild(AddNode(tcStr, "UB09", "uTrib", 1, 6, 1, s.uTrib, "Unidade Tributável"));
     e->AppendChild(AddNode(tcDe4, "UB10", "qTrib", 1, 15, 0, s.qTrib, "Quantidade Tributável"));
@@ -474,15 +462,8 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
              gi.gIBSMunTot.vDevTrib > 0 || gi.vCredPres > 0 || gi.vCredPresCondSus > 0;
   if (NrOcorrgIBSTot == 1 || (NrOcorrgIBSTot == 0 && ibs)) {
     auto g = CreateElement("gIBS");
-    auto* uf = g->AppendChild(CreateElement("gIBSUF"));
-    uf->AppendChild(AddNode(tcDe2, "#4", "vDif", 1, 15, 1, gi.gIBSUFTot.vDif, "Valor do Diferimento"));
-    uf->AppendChild(AddNode(tcDe2, "#5", "vDevTrib", 1, 15, 1, gi.gIBSUFTot.vDevTrib, "Valor do tributo devolvido"));
-    uf->AppendChild(AddNode(tcDe2, "#7", "vIBSUF", 1, 15, 1, gi.gIBSUFTot.vIBSUF, "Valor do IBS de competência da UF"));
-    auto* mun = g->AppendChild(CreateElement("gIBSMun"));
-    mun->AppendChild(AddNode(tcDe2, "#9", "vDif", 1, 15, 1, gi.gIBSMunTot.vDif, "Valor do Diferimento"));
-    mun->AppendChild(AddNode(tcDe2, "#10", "vDevTrib", 1, 15, 1, gi.gIBSMunTot.vDevTrib, "Valor do tributo devolvido"));
-    mun->AppendChild(AddNode(tcDe2, "#12", "vIBSMun", 1, 15, 1, gi.gIBSMunTot.vIBSMun,
-                        "Valor do IBS de competência do Município"));
+    grupo::Escrever(*this, g->AppendChild(CreateElement("gIBSUF")), tables::kgIBSUFTot, gi.gIBSUFTot);
+    grupo::Escrever(*this, g->AppendChild(CreateElement("gIBSMun")), tables::kgIBSMunTot, gi.gIBSMunTot);
     g->AppendChild(AddNode(tcDe2, "#15", "vIBS", 1, 15, 1, gi.vIBS, "Total do IBS (IBS UF + IBS Mun)"));
     if (IsNFeOrNFCe()) AddCredPresTot(*this, g.get(), gi.vCredPres, gi.vCredPresCondSus);
     e->AppendChild(std::move(g));
@@ -500,8 +481,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
   auto tribSN = [&]() -> XNodePtr {
     if (!(GerargIBSSN || GerargCBSSN) || !pGerarGrupoIBSCBSTot) return nullptr;
     auto g = CreateElement("gTribSN");
-    g->AppendChild(AddNode(tcDe2, "#1", "vIBSSN", 1, 15, 1, t.gTribSN.vIBSSN, "Valor total de IBS SN"));
-    g->AppendChild(AddNode(tcDe2, "#1", "vCBSSN", 1, 15, 1, t.gTribSN.vCBSSN, "Valor total da CBS SN"));
+    grupo::Escrever(*this, g.get(), tables::kgTribSNTot, t.gTribSN);
     return g;
   };
   if (!IsNFeOrNFCe()) e->AppendChild(tribSN());
@@ -510,16 +490,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
               m.vCBSMonoRet > 0;
   if (NrOcorrgMonoTot == 1 || (NrOcorrgMonoTot == 0 && mono)) {
     auto g = NewElement("gMono");
-    g->AppendChild(AddNode(tcDe2, "W58", "vIBSMono", 1, 15, 1, m.vIBSMono, "Valor do IBS monofásico"));
-    g->AppendChild(AddNode(tcDe2, "W59", "vCBSMono", 1, 15, 1, m.vCBSMono, "Valor da CBS monofásica"));
-    g->AppendChild(AddNode(tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, m.vIBSMonoReten,
-                      "Valor do IBS monofásico sujeito a retenção"));
-    g->AppendChild(AddNode(tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, m.vCBSMonoReten,
-                      "Valor total da CBS monofásica sujeita a retenção"));
-    g->AppendChild(AddNode(tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, m.vIBSMonoRet,
-                      "Valor do IBS monofásico retido anteriormente"));
-    g->AppendChild(AddNode(tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, m.vCBSMonoRet,
-                      "Valor da CBS monofásica retida anteriormente"));
+    grupo::Escrever(*this, g.get(), tables::kgMonoTot, m);
     e->AppendChild(std::move(g));
   }
   if (t.gEstornoCred.vIBSEstCred > 0 || t.gEstornoCred.vCBSEstCred > 0) e->AppendChild(EstornoCred(*this, t.gEstornoCred));
@@ -530,7 +501,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
 XNodePtr TDFeRTCXmlWriter::Gerar_ISTot(const TISTot& t) {
   if (!(t.vIS > 0)) return nullptr;
   auto e = NewElement("ISTot");
-  e->AppendChild(AddNode(tcDe2, "W35", "vIS", 1, 15, 1, t.vIS, "Valor Total do Imposto Seletivo"));
+  grupo::Escrever(*this, e.get(), tables::kISTot, t);
   return e;
 }
 

@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/db/query.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -15,16 +18,36 @@ namespace {
 
 constexpr int kRows = 10000;
 
-// declared before the report so it outlives it
-std::map<std::string, double> g_rates;
-std::map<std::string, double>& Rates() { return g_rates; }
+// Every measured run of each case, as (iterations, rows per second); declared
+// before the report so it outlives it.
+std::map<std::string, std::vector<std::pair<int64_t, double>>> g_runs;
+
+void Record(const std::string& key, const benchmark::State& state, double seconds) {
+  g_runs[key].emplace_back(static_cast<int64_t>(state.iterations()), state.iterations() * kRows / seconds);
+}
+
+// Median rate of the repetitions: the runs of the final iteration count (the
+// shorter runs before it only size the measurement).
+double Median(const std::string& key) {
+  auto it = g_runs.find(key);
+  if (it == g_runs.end() || it->second.empty()) return 0;
+  const int64_t iterations = it->second.back().first;
+  std::vector<double> rates;
+  for (const auto& [n, rate] : it->second)
+    if (n == iterations) rates.push_back(rate);
+  std::sort(rates.begin(), rates.end());
+  const std::size_t m = rates.size() / 2;
+  return rates.size() % 2 ? rates[m] : (rates[m - 1] + rates[m]) / 2;
+}
 
 struct Report {
   ~Report() {
-    auto& r = Rates();
-    if (r.count("dataset") && r.count("prepared"))
-      std::printf("\nrows/s: dataset insert %.0f, prepared insert %.0f, dataset read %.0f; prepared/dataset = %.2f\n",
-                  r["dataset"], r["prepared"], r["read"], r["prepared"] / r["dataset"]);
+    if (g_runs.count("dataset") && g_runs.count("prepared")) {
+      const double dataset = Median("dataset"), prepared = Median("prepared");
+      std::printf("\nrows/s (median of the repetitions): dataset insert %.0f, prepared insert %.0f, dataset read %.0f; "
+                  "prepared/dataset = %.2f\n",
+                  dataset, prepared, Median("read"), prepared / dataset);
+    }
   }
 } report;
 
@@ -74,7 +97,7 @@ void BM_DatasetAppendPost(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
-  Rates()["dataset"] = state.iterations() * kRows / total;
+  Record("dataset", state, total);
 }
 
 void BM_PreparedInsert(benchmark::State& state) {
@@ -105,7 +128,7 @@ void BM_PreparedInsert(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
-  Rates()["prepared"] = state.iterations() * kRows / total;
+  Record("prepared", state, total);
 }
 
 void BM_DatasetRead(benchmark::State& state) {
@@ -135,7 +158,7 @@ void BM_DatasetRead(benchmark::State& state) {
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
-  Rates()["read"] = state.iterations() * kRows / total;
+  Record("read", state, total);
 }
 
 BENCHMARK(BM_DatasetAppendPost)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -39,7 +39,7 @@ void ItemsFrom(TNFe& nfe, const std::vector<std::function<void(TDetCollectionIte
   int n = 0;
   for (const auto& change : changes) {
     auto& item = nfe.Det.New();
-    item.Assign(model);
+    item = model;
     item.Prod.nItem = ++n;
     change(item);
   }
@@ -508,7 +508,7 @@ void TaxReformBeyondPublished(TNFe& nfe) {
   mono.gIBSCBSMono.vTotIBSMonoItem = 10;
   nfe.Total.IBSCBSTot.gMono.vIBSMono = 10;
   auto& prev = nfe.Det.New();
-  prev.Assign(nfe.Det[0]);
+  prev = nfe.Det[0];
   prev.Prod.nItem = 3;
   prev.Prod.rastro.Clear();
   prev.Imposto.ICMS = TICMS();
@@ -671,15 +671,8 @@ TEST(NFeFixtureSet, AuthorisedWrapperFillsTheProtocol) {
     TNFe nfe;
     f.fill(nfe);
     Write(nfe, nullptr, f.setup);
-    auto& p = nfe.procNFe;
-    p.tpAmb = dfe::taProducao;
-    p.verAplic = "SP_NFE_PL009_V4";
-    p.chDFe = nfe.infNFe.ID.substr(3);
-    p.dhRecbto = dfe::EncodeDateTime(2026, 3, 10, 10, 21, 5);
-    p.nProt = "135260000123456";
-    p.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
-    p.cStat = 100;
-    p.xMotivo = "Autorizado o uso da NF-e";
+    test::FillProtocol(nfe);
+    const auto& p = nfe.procNFe;
     std::string xml = Write(nfe, nullptr, f.setup);
     ASSERT_EQ(xml.rfind("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe", 0), 0u);
     EXPECT_EQ(test::ValidateAgainst(xml, test::UnsignedSchemaPath("procNFe_v4.00.xsd")), "");

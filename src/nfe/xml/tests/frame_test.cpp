@@ -213,15 +213,7 @@ TEST(NFeWriterFrame, AuthorisedDocumentWithProtocol) {
   TNFe nfe;
   test::FillNFe(nfe);
   Write(nfe);
-  auto& p = nfe.procNFe;
-  p.tpAmb = dfe::taProducao;
-  p.verAplic = "SP_NFE_PL009_V4";
-  p.chDFe = nfe.infNFe.ID.substr(3);
-  p.dhRecbto = dfe::EncodeDateTime(2026, 3, 10, 10, 21, 5);
-  p.nProt = "135260000123456";
-  p.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
-  p.cStat = 100;
-  p.xMotivo = "Autorizado o uso da NF-e";
+  test::FillProtocol(nfe);
   auto r = Write(nfe);
   EXPECT_EQ(r.xml.rfind("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe", 0), 0u);
   EXPECT_TRUE(Has(r.xml, "<dhRecbto>2026-03-10T10:21:05-03:00</dhRecbto>"));

@@ -25,7 +25,7 @@ TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
   auto base = nfe.Det[0];
   auto add = [&](int n) -> TDetCollectionItem& {
     auto& item = nfe.Det.New();
-    item.Assign(base);
+    item = base;
     item.Prod.nItem = n;
     item.Prod.rastro.Clear();
     item.Prod.CEST.clear();

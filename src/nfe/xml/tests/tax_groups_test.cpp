@@ -66,7 +66,7 @@ TEST(NFeTaxGroups, IcmsSituationsOfTheNormalRegime) {
   int n = 0;
   for (const auto& c : cases) {
     auto& item = nfe.Det.New();
-    item.Assign(model);
+    item = model;
     item.Prod.nItem = ++n;
     item.Imposto.ICMS = TICMS();
     item.Imposto.ICMS.CST = c.cst;
@@ -124,7 +124,7 @@ TEST(NFeTaxGroups, SimplesNacionalAndFederalContributions) {
   int n = 0;
   for (const auto& c : cases) {
     auto& item = nfe.Det.New();
-    item.Assign(model);
+    item = model;
     item.Prod.nItem = ++n;
     item.Imposto.ICMS = TICMS();
     item.Imposto.ICMS.CSOSN = c.csosn;

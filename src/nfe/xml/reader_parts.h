@@ -7,7 +7,7 @@
 
 #include "nfe/xml/rtc_reader.h"
 
-namespace quinvo::nfe::leitura {
+namespace quinvo::nfe::reader_parts {
 
 // s converted by its table; the table's fallback when s is no code.
 template <class E>
@@ -41,4 +41,4 @@ inline void LerGrupo(const XNode* n, std::string_view grupo, std::initializer_li
   if (const XNode* g = n->Childrens().Find(grupo)) LerDecimaisDe(g, campos);
 }
 
-}  // namespace quinvo::nfe::leitura
+}  // namespace quinvo::nfe::reader_parts

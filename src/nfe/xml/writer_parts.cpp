@@ -1,8 +1,8 @@
-#include "nfe/xml/escrita.h"
+#include "nfe/xml/writer_parts.h"
 
 #include "dfe/text/texto_fiscal.h"
 
-namespace quinvo::nfe::escrita {
+namespace quinvo::nfe::writer_parts {
 
 void EscreverObs(TDFeRTCXmlWriter& w, XNode* pai, std::string_view tag, const std::string& xCampo,
                  const std::string& xTexto, const char* idCampo, const char* idTexto) {
@@ -14,4 +14,4 @@ void EscreverObs(TDFeRTCXmlWriter& w, XNode* pai, std::string_view tag, const st
   g->AppendChild(w.AddNode(dfe::tcStr, idTexto, "xTexto", 1, 60, 1, xTexto, "Conteúdo do Campo"));
 }
 
-}  // namespace quinvo::nfe::escrita
+}  // namespace quinvo::nfe::writer_parts

@@ -5,7 +5,7 @@
 
 #include "nfe/xml/rtc_writer.h"
 
-namespace quinvo::nfe::escrita {
+namespace quinvo::nfe::writer_parts {
 
 // Followed by the maximum in the alert of a list that is too long.
 inline constexpr char kMaxOcorr[] = "Número de ocorrências maior que o máximo permitido - Máximo ";
@@ -15,4 +15,4 @@ inline constexpr char kMaxOcorr[] = "Número de ocorrências maior que o máximo
 void EscreverObs(TDFeRTCXmlWriter& w, XNode* pai, std::string_view tag, const std::string& xCampo,
                  const std::string& xTexto, const char* idCampo, const char* idTexto);
 
-}  // namespace quinvo::nfe::escrita
+}  // namespace quinvo::nfe::writer_parts

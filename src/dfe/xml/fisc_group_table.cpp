@@ -1,0 +1,105 @@
+#include "dfe/xml/fisc_group_table.h"
+
+#include <libxml/tree.h>
+
+#include <cstring>
+
+#include "dfe/text/data_hora.h"
+#include "dfe/text/numero.h"
+#include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_xml_writer.h"
+
+namespace quinvo::dfe::grupo {
+
+namespace detalhe {
+
+double Numero(std::string_view texto) {
+  double v = 0;
+  if (!texto::LerNumero(texto, v)) v = 0;
+  return v;
+}
+
+long long Inteiro(std::string_view texto) {
+  long long v = 0;
+  if (!texto::LerInteiro(texto, v)) v = 0;
+  return v;
+}
+
+TDateTime DataHora(std::string_view s, TFiscTipoCampo tipo) {
+  switch (tipo) {
+    case tcDat:
+      return DateOf(texto::TextoParaDataHora(s));
+    case tcHor:
+      return texto::TextoParaDataHoraFormato(s, "hh:nn:ss");
+    default:
+      return texto::TextoParaDataHora(s);
+  }
+}
+
+}  // namespace detalhe
+
+namespace {
+
+bool DaVersao(const TCampo& c, double versao) { return versao == 0 || versao >= c.desdeVersao - 1e-9; }
+
+// Text of an element's text children, trimmed as the readers trim.
+std::string_view Texto(const xmlNode* e, std::string& buffer) {
+  const xmlNode* t = e->children;
+  std::string_view s;
+  if (t && !t->next && (t->type == XML_TEXT_NODE || t->type == XML_CDATA_SECTION_NODE)) {
+    s = reinterpret_cast<const char*>(t->content);
+  } else {
+    xmlChar* c = xmlNodeGetContent(e);
+    buffer = c ? reinterpret_cast<const char*>(c) : "";
+    xmlFree(c);
+    s = buffer;
+  }
+  // As the document reads texts: UTF-8, else the single-byte code page.
+  if (!texto::Utf8Valido(s)) {
+    buffer = texto::Win1252ParaUtf8(s);
+    s = buffer;
+  }
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const void* grupo,
+                    double versao) {
+  for (const TCampo& c : campos) {
+    if (!DaVersao(c, versao)) continue;
+    pai->AppendChild(w.AddNode(c.tipo, c.id, c.tag, c.min, c.max, c.ocorrencias, c.valor(grupo), c.descricao));
+  }
+}
+
+void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const void* grupo, double versao) {
+  const bool antes = w.Opcoes().SomenteValidar;
+  w.Opcoes().SomenteValidar = true;
+  for (const TCampo& c : campos)
+    if (DaVersao(c, versao)) w.AddNode(c.tipo, c.id, c.tag, c.min, c.max, c.ocorrencias, c.valor(grupo), c.descricao);
+  w.Opcoes().SomenteValidar = antes;
+}
+
+void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo) {
+  // One pass over the children: each field takes the first element of its
+  // tag, as a search by name would.
+  constexpr std::size_t kMax = 64;
+  bool visto[kMax] = {};
+  std::string buffer;
+  for (const xmlNode* e = n->XmlNode()->children; e; e = e->next) {
+    if (e->type != XML_ELEMENT_NODE) continue;
+    const char* nome = reinterpret_cast<const char*>(e->name);
+    for (std::size_t i = 0; i < campos.size() && i < kMax; ++i) {
+      if (visto[i] || std::strcmp(campos[i].tag, nome) != 0) continue;
+      visto[i] = true;
+      campos[i].ler(grupo, Texto(e, buffer), campos[i].tipo);
+      break;
+    }
+  }
+  for (std::size_t i = 0; i < campos.size() && i < kMax; ++i)
+    if (!visto[i]) campos[i].ler(grupo, {}, campos[i].tipo);
+}
+
+}  // namespace quinvo::dfe::grupo

@@ -1,0 +1,156 @@
+#pragma once
+// An XML group of a fiscal document described once, as data: a table of its
+// fields (kind, field id, tag, lengths, occurrences, the model member it
+// maps to, the description used in alerts, the first layout version that
+// has it). One engine writes a group from its table through the writer
+// base's field writer (with its checks and alerts), checks it without
+// writing, and reads it back into the model.
+//
+//   constexpr grupo::TCampo kRetTrib[] = {
+//       grupo::Campo<&TretTrib::vRetPIS>(tcDe2, "W24", "vRetPIS", 1, 15, 0, "Valor Retido do PIS"),
+//       ...};
+//   grupo::Escrever(writer, elemento, kRetTrib, model.retTrib);
+//   grupo::Ler(elemento, kRetTrib, model.retTrib);
+//
+// Rules a table cannot say (choices, version switches inside a field,
+// computed values) stay in the group writers around these calls.
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "dfe/codes/fisc_variant.h"
+#include "dfe/codes/field_kinds.h"
+#include "dfe/states/date_time.h"
+#include "dfe/xml/fisc_xml_document.h"
+
+namespace quinvo::dfe {
+class TFiscXmlWriter;
+}
+
+namespace quinvo::dfe::grupo {
+
+struct TCampo {
+  TFiscTipoCampo tipo;
+  const char* id;
+  const char* tag;
+  int16_t min;
+  int16_t max;
+  int8_t ocorrencias;  // 1 required, 0 optional (the writer base's meaning)
+  const char* descricao;
+  double desdeVersao;  // written from this layout version on (0: every version)
+  // The member's value for the field writer.
+  TFiscVariant (*valor)(const void* grupo);
+  // Sets the member from the element's trimmed text; an empty text (also a
+  // missing element) gives the member's empty value.
+  void (*ler)(void* grupo, std::string_view texto, TFiscTipoCampo tipo);
+};
+
+namespace detalhe {
+
+template <class M>
+struct Membro;
+template <class C, class T>
+struct Membro<T C::*> {
+  using Classe = C;
+  using Tipo = T;
+};
+
+double Numero(std::string_view texto);
+long long Inteiro(std::string_view texto);
+TDateTime DataHora(std::string_view texto, TFiscTipoCampo tipo);
+
+template <class T>
+TFiscVariant ParaVariante(const T& v) {
+  if constexpr (std::same_as<T, std::string> || std::same_as<T, TDateTime> || std::same_as<T, bool>)
+    return TFiscVariant(v);
+  else if constexpr (std::is_integral_v<T>)
+    return TFiscVariant(static_cast<long long>(v));
+  else
+    return TFiscVariant(static_cast<double>(v));
+}
+
+template <class T>
+void DeTexto(T& v, std::string_view texto, TFiscTipoCampo tipo) {
+  if constexpr (std::same_as<T, std::string>)
+    v.assign(texto);
+  else if constexpr (std::same_as<T, TDateTime>)
+    v = texto.empty() ? TDateTime{} : DataHora(texto, tipo);
+  else if constexpr (std::same_as<T, bool>)
+    v = texto == "true" || texto == "1";
+  else if constexpr (std::is_integral_v<T>)
+    v = static_cast<T>(Inteiro(texto));
+  else
+    v = T(Numero(texto));
+}
+
+constexpr TCampo Montar(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorrencias,
+                        const char* descricao, double desdeVersao, TFiscVariant (*valor)(const void*),
+                        void (*ler)(void*, std::string_view, TFiscTipoCampo)) {
+  return TCampo{tipo, id, tag, static_cast<int16_t>(min), static_cast<int16_t>(max),
+                static_cast<int8_t>(ocorrencias), descricao, desdeVersao, valor, ler};
+}
+
+}  // namespace detalhe
+
+// The field of member M (a pointer to a data member of the group's model).
+template <auto M>
+constexpr TCampo Campo(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorrencias,
+                       const char* descricao, double desdeVersao = 0) {
+  using G = typename detalhe::Membro<decltype(M)>::Classe;
+  using T = typename detalhe::Membro<decltype(M)>::Tipo;
+  return detalhe::Montar(
+      tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao,
+      [](const void* g) { return detalhe::ParaVariante<T>(static_cast<const G*>(g)->*M); },
+      [](void* g, std::string_view texto, TFiscTipoCampo t) {
+        detalhe::DeTexto<T>(static_cast<G*>(g)->*M, texto, t);
+      });
+}
+
+// The field of member M holding a code of an enumeration: written as
+// ParaTexto gives it, read back through DeTexto (either E(text) or
+// E(bool& ok, text), whose fallback stands for an unknown text).
+template <auto M, auto ParaTexto, auto DeTexto>
+constexpr TCampo CampoCodigo(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
+                             int ocorrencias, const char* descricao, double desdeVersao = 0) {
+  using G = typename detalhe::Membro<decltype(M)>::Classe;
+  return detalhe::Montar(
+      tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao,
+      [](const void* g) { return TFiscVariant(std::string(ParaTexto(static_cast<const G*>(g)->*M))); },
+      [](void* g, std::string_view texto, TFiscTipoCampo) {
+        if constexpr (std::is_invocable_v<decltype(DeTexto), bool&, std::string_view>) {
+          bool ok = false;
+          static_cast<G*>(g)->*M = DeTexto(ok, texto);
+        } else {
+          static_cast<G*>(g)->*M = DeTexto(texto);
+        }
+      });
+}
+
+// Appends to pai, in table order, each field of the layout version (those
+// of every version when versao is 0); optional empty fields are left out.
+void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const void* grupo,
+                    double versao);
+// The alerts of the fields, nothing written.
+void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const void* grupo, double versao);
+// Every field of the table from the children of n, whatever the version: a
+// missing element gives the member's empty value.
+void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo);
+
+template <class G>
+void Escrever(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const G& grupo,
+              double versao = 0) {
+  EscreverCampos(w, pai, campos, &grupo, versao);
+}
+template <class G>
+void Verificar(TFiscXmlWriter& w, std::span<const TCampo> campos, const G& grupo, double versao = 0) {
+  VerificarCampos(w, campos, &grupo, versao);
+}
+template <class G>
+void Ler(const TFiscXmlNode* n, std::span<const TCampo> campos, G& grupo) {
+  LerCampos(n, campos, &grupo);
+}
+
+}  // namespace quinvo::dfe::grupo

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "dfe/states/date_time.h"
+#include "dfe/xml/fisc_group_table.h"
+#include "dfe/xml/fisc_xml_writer.h"
+
+using namespace quinvo::dfe;
+
+namespace {
+
+struct TGrupoTeste {
+  std::string nome;
+  int quantidade = 0;
+  double valor = 0;
+  TDateTime data{};
+  double novo = 0;
+};
+
+constexpr grupo::TCampo kCampos[] = {
+    grupo::Campo<&TGrupoTeste::nome>(tcStr, "A01", "nome", 1, 10, 1, "Nome"),
+    grupo::Campo<&TGrupoTeste::quantidade>(tcInt, "A02", "qtd", 1, 3, 0, "Quantidade"),
+    grupo::Campo<&TGrupoTeste::valor>(tcDe2, "A03", "valor", 1, 15, 1, "Valor"),
+    grupo::Campo<&TGrupoTeste::data>(tcDat, "A04", "data", 10, 10, 0, "Data"),
+    grupo::Campo<&TGrupoTeste::novo>(tcDe4, "A05", "novo", 1, 15, 0, "Campo da versão 2", 2.0),
+};
+
+class TWriter : public TFiscXmlWriter {
+ public:
+  bool GerarXml() override { return true; }
+  std::string Escrito(const TGrupoTeste& g, double versao) {
+    auto raiz = Document().CreateElement("g");
+    grupo::Escrever(*this, raiz.get(), kCampos, g, versao);
+    Document().SetRoot(std::move(raiz));
+    return Document().Xml();
+  }
+};
+
+TEST(FiscGroupTable, WritesByTheTableAndVersion) {
+  TGrupoTeste g;
+  g.nome = " Ana ";
+  g.quantidade = 0;  // optional zero: left out
+  g.valor = 12.5;
+  g.data = EncodeDateTime(2026, 3, 10);
+  g.novo = 1.25;
+  struct {
+    double versao;
+    const char* xml;
+  } casos[] = {
+      {1.0, "<g><nome>Ana</nome><valor>12.50</valor><data>2026-03-10</data></g>"},
+      {2.0, "<g><nome>Ana</nome><valor>12.50</valor><data>2026-03-10</data><novo>1.2500</novo></g>"},
+      {0, "<g><nome>Ana</nome><valor>12.50</valor><data>2026-03-10</data><novo>1.2500</novo></g>"},
+  };
+  for (const auto& c : casos) {
+    TWriter w;
+    EXPECT_EQ(w.Escrito(g, c.versao), c.xml) << c.versao;
+    EXPECT_EQ(w.ListaDeAlertas().Count(), 0);
+  }
+}
+
+TEST(FiscGroupTable, ChecksGiveTheWritersAlertsWithoutWriting) {
+  TGrupoTeste g;
+  g.nome = "nome longo demais";
+  g.valor = 1.234;
+  TWriter w;
+  grupo::Verificar(w, kCampos, g);
+  auto alertas = w.ListaDeAlertas().Lines();
+  ASSERT_EQ(alertas.size(), 2u);
+  EXPECT_NE(alertas[0].find("ID:A01/nome(Nome) - Tamanho maior que o máximo permitido"), std::string::npos);
+  EXPECT_NE(alertas[1].find("ID:A03/valor(Valor) - Numero máximo de casas decimais permitidas 2"), std::string::npos);
+  EXPECT_FALSE(w.Opcoes().SomenteValidar);
+  // A required empty text is written empty and reported.
+  TWriter v;
+  EXPECT_EQ(v.Escrito(TGrupoTeste{}, 1), "<g><nome></nome><valor>0.00</valor></g>");
+  ASSERT_EQ(v.ListaDeAlertas().Count(), 1);
+  EXPECT_NE(v.ListaDeAlertas().Lines()[0].find("Nenhum valor informado"), std::string::npos);
+}
+
+TEST(FiscGroupTable, ReadsEveryFieldAndEmptiesMissingOnes) {
+  TFiscXmlDocument d;
+  d.LoadFromXml(
+      "<g><outro>x</outro><valor> 7.25 </valor><nome>José</nome><data>2026-01-31</data><nome>segundo</nome>"
+      "<qtd>abc</qtd></g>");
+  TGrupoTeste g;
+  g.novo = 9;  // missing: emptied
+  grupo::Ler(d.Root(), kCampos, g);
+  EXPECT_EQ(g.nome, "José");  // the first element of the tag
+  EXPECT_EQ(g.quantidade, 0);  // no integer
+  EXPECT_DOUBLE_EQ(g.valor, 7.25);
+  EXPECT_EQ(g.data, EncodeDateTime(2026, 1, 31));
+  EXPECT_EQ(g.novo, 0);
+}
+
+enum class TCor { Azul, Verde };
+std::string CorParaTexto(TCor c) { return c == TCor::Verde ? "2" : "1"; }
+TCor TextoParaCor(bool& ok, std::string_view s) {
+  ok = s == "1" || s == "2";
+  return s == "2" ? TCor::Verde : TCor::Azul;  // Azul stands for an unknown code
+}
+
+struct TComCodigo {
+  TCor cor = TCor::Azul;
+};
+
+constexpr grupo::TCampo kCodigo[] = {
+    grupo::CampoCodigo<&TComCodigo::cor, &CorParaTexto, &TextoParaCor>(tcStr, "B01", "cor", 1, 1, 1, "Cor"),
+};
+
+TEST(FiscGroupTable, CodesGoThroughTheirConversions) {
+  TWriter w;
+  auto raiz = w.Document().CreateElement("g");
+  grupo::Escrever(w, raiz.get(), kCodigo, TComCodigo{TCor::Verde});
+  w.Document().SetRoot(std::move(raiz));
+  EXPECT_EQ(w.Document().Xml(), "<g><cor>2</cor></g>");
+  struct {
+    const char* xml;
+    TCor cor;
+  } casos[] = {{"<g><cor>2</cor></g>", TCor::Verde}, {"<g><cor>9</cor></g>", TCor::Azul}, {"<g/>", TCor::Azul}};
+  for (const auto& c : casos) {
+    TFiscXmlDocument d;
+    d.LoadFromXml(c.xml);
+    TComCodigo g{TCor::Verde};
+    grupo::Ler(d.Root(), kCodigo, g);
+    EXPECT_EQ(g.cor, c.cor) << c.xml;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "nfe/xml/rtc_tables.h"
+
+#include "nfe/model/rtc_classes.h"
+
+namespace quinvo::nfe::tables {
+
+using dfe::tcDe2;
+using dfe::tcDe4;
+using dfe::grupo::Campo;
+using dfe::grupo::TCampo;
+
+namespace {
+
+constexpr TCampo kgDifCampos[] = {
+    Campo<&TgDif::pDif>(tcDe4, "#10", "pDif", 1, 7, 1, "Percentual de diferimento"),
+    Campo<&TgDif::vDif>(tcDe2, "#11", "vDif", 1, 15, 1, "Valor do Diferimento"),
+};
+
+constexpr TCampo kgDevTribCampos[] = {
+    Campo<&TgDevTrib::pDevTrib>(tcDe4, "#12", "pDevTrib", 1, 7, 0, "Percentual de devolução do IBS"),
+    Campo<&TgDevTrib::vDevTrib>(tcDe2, "#13", "vDevTrib", 1, 15, 1, "Valor do tributo devolvido"),
+};
+
+constexpr TCampo kgRedCampos[] = {
+    Campo<&TgRed::pRedAliq>(tcDe4, "#15", "pRedAliq", 1, 7, 1, "Percentual da redução de alíquota"),
+    Campo<&TgRed::pAliqEfet>(tcDe4, "#16", "pAliqEfet", 1, 7, 1,
+                             "Aliquota Efetiva do IBS de competência das UF que será aplicada a Base de Cálculo"),
+};
+
+constexpr TCampo kgIBSUFTotCampos[] = {
+    Campo<&TgIBSUFTot::vDif>(tcDe2, "#4", "vDif", 1, 15, 1, "Valor do Diferimento"),
+    Campo<&TgIBSUFTot::vDevTrib>(tcDe2, "#5", "vDevTrib", 1, 15, 1, "Valor do tributo devolvido"),
+    Campo<&TgIBSUFTot::vIBSUF>(tcDe2, "#7", "vIBSUF", 1, 15, 1, "Valor do IBS de competência da UF"),
+};
+
+constexpr TCampo kgIBSMunTotCampos[] = {
+    Campo<&TgIBSMunTot::vDif>(tcDe2, "#9", "vDif", 1, 15, 1, "Valor do Diferimento"),
+    Campo<&TgIBSMunTot::vDevTrib>(tcDe2, "#10", "vDevTrib", 1, 15, 1, "Valor do tributo devolvido"),
+    Campo<&TgIBSMunTot::vIBSMun>(tcDe2, "#12", "vIBSMun", 1, 15, 1, "Valor do IBS de competência do Município"),
+};
+
+using M = TgMono;
+constexpr TCampo kgMonoTotCampos[] = {
+    Campo<&M::vIBSMono>(tcDe2, "W58", "vIBSMono", 1, 15, 1, "Valor do IBS monofásico"),
+    Campo<&M::vCBSMono>(tcDe2, "W59", "vCBSMono", 1, 15, 1, "Valor da CBS monofásica"),
+    Campo<&M::vIBSMonoReten>(tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, "Valor do IBS monofásico sujeito a retenção"),
+    Campo<&M::vCBSMonoReten>(tcDe2, "W59", "vCBSMonoReten", 1, 15, 1,
+                             "Valor total da CBS monofásica sujeita a retenção"),
+    Campo<&M::vIBSMonoRet>(tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, "Valor do IBS monofásico retido anteriormente"),
+    Campo<&M::vCBSMonoRet>(tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, "Valor da CBS monofásica retida anteriormente"),
+};
+
+constexpr TCampo kgTribSNTotCampos[] = {
+    Campo<&TgTribSN::vIBSSN>(tcDe2, "#1", "vIBSSN", 1, 15, 1, "Valor total de IBS SN"),
+    Campo<&TgTribSN::vCBSSN>(tcDe2, "#1", "vCBSSN", 1, 15, 1, "Valor total da CBS SN"),
+};
+
+constexpr TCampo kISTotCampos[] = {
+    Campo<&TISTot::vIS>(tcDe2, "W35", "vIS", 1, 15, 1, "Valor Total do Imposto Seletivo"),
+};
+
+}  // namespace
+
+const std::span<const TCampo> kgDif{kgDifCampos};
+const std::span<const TCampo> kgDevTrib{kgDevTribCampos};
+const std::span<const TCampo> kgRed{kgRedCampos};
+const std::span<const TCampo> kgIBSUFTot{kgIBSUFTotCampos};
+const std::span<const TCampo> kgIBSMunTot{kgIBSMunTotCampos};
+const std::span<const TCampo> kgMonoTot{kgMonoTotCampos};
+const std::span<const TCampo> kgTribSNTot{kgTribSNTotCampos};
+const std::span<const TCampo> kISTot{kISTotCampos};
+
+}  // namespace quinvo::nfe::tables

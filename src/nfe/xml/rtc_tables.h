@@ -1,0 +1,21 @@
+#pragma once
+// The field tables of the tax-reform groups whose fields follow each other
+// without a rule of their own (the shares of a rate and the totals): one
+// description drives their writer, their reader and their checks.
+#include <span>
+
+#include "dfe/xml/fisc_group_table.h"
+
+namespace quinvo::nfe::tables {
+
+// Deferral, returned tax and rate reduction of a rate (IBS UF, IBS city, CBS).
+extern const std::span<const dfe::grupo::TCampo> kgDif;
+extern const std::span<const dfe::grupo::TCampo> kgDevTrib;
+extern const std::span<const dfe::grupo::TCampo> kgRed;
+extern const std::span<const dfe::grupo::TCampo> kgIBSUFTot;
+extern const std::span<const dfe::grupo::TCampo> kgIBSMunTot;
+extern const std::span<const dfe::grupo::TCampo> kgMonoTot;
+extern const std::span<const dfe::grupo::TCampo> kgTribSNTot;
+extern const std::span<const dfe::grupo::TCampo> kISTot;
+
+}  // namespace quinvo::nfe::tables
