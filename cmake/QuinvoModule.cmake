@@ -60,6 +60,9 @@ function(quinvo_module name)
   if(benches AND QUINVO_BUILD_BENCHMARKS)
     add_executable(${name}_bench ${benches})
     target_link_libraries(${name}_bench PRIVATE ${name} ${M_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(${name}_bench PRIVATE
+      QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   endif()
 endfunction()
 
