@@ -30,6 +30,17 @@ void SyncFolder(const std::filesystem::path& folder) {
   }
 }
 
+bool RenameOver(const char* temporary, const std::filesystem::path& target) {
+  if (::rename(temporary, target.c_str()) != 0) {
+    int e = errno;
+    ::unlink(temporary);
+    errno = e;
+    return false;
+  }
+  SyncFolder(target.parent_path());
+  return true;
+}
+
 }  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view content, const AtomicWriteHook& midway) {
@@ -66,14 +77,30 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view conte
     errno = e;
     return false;
   }
-  if (::rename(tmp.data(), target.c_str()) != 0) {
+  return RenameOver(tmp.data(), target);
+}
+
+std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target) {
+  std::string model = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> tmp(model.begin(), model.end());
+  tmp.push_back('\0');
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return {};
+  ::fchmod(fd, 0644);
+  ::close(fd);
+  return std::filesystem::path(tmp.data());
+}
+
+bool ReplaceWithTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+  int fd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0 || ::close(fd) != 0) {
     int e = errno;
-    ::unlink(tmp.data());
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
     errno = e;
     return false;
   }
-  SyncFolder(folder);
-  return true;
+  return RenameOver(temporary.c_str(), target);
 }
 
 }  // namespace quinvo::os
