@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "sped/fiscal/sped_fiscal.h"
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+namespace fs = std::filesystem;
+using V = TFiscVersaoLeiauteSPEDFiscal;
+
+std::vector<std::string> ReadLines(const fs::path& p, std::string* raw = nullptr) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string s = ss.str();
+  if (raw) *raw = s;
+  std::vector<std::string> out;
+  size_t b = 0;
+  for (size_t e; (e = s.find("\r\n", b)) != std::string::npos; b = e + 2) out.push_back(s.substr(b, e - b));
+  EXPECT_EQ(b, s.size()) << "every line ends with CR LF";
+  return out;
+}
+
+std::string Code(const std::string& line) { return line.substr(1, 4); }
+
+// Block 9 agrees with the file: one 9900 per code equal to its lines, no
+// zero count, 9990 the lines of block 9 and 9999 all lines.
+void ExpectBlock9Consistent(const std::vector<std::string>& lines) {
+  std::map<std::string, int> seen, declared;
+  int block9 = 0;
+  for (const auto& l : lines) {
+    ++seen[Code(l)];
+    if (l[1] == '9') ++block9;
+    if (Code(l) == "9900") {
+      auto rest = l.substr(6);
+      auto bar = rest.find('|');
+      std::string code = rest.substr(0, bar);
+      int n = std::stoi(rest.substr(bar + 1));
+      EXPECT_GT(n, 0) << l;
+      EXPECT_EQ(declared.count(code), 0u) << "twice: " << code;
+      declared[code] = n;
+    }
+  }
+  EXPECT_EQ(seen, declared);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "|9990|" + std::to_string(block9) + "|");
+  EXPECT_EQ(lines.back(), "|9999|" + std::to_string(lines.size()) + "|");
+}
+
+class SpedFiscalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("sped-fiscal-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    sped_.SetPath(dir_.string());
+    sped_.SetArquivo("efd.txt");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Period(Date ini, Date fin, V ver = V::vlVersao117) {
+    sped_.SetDT_INI(ini);
+    sped_.SetDT_FIN(fin);
+    auto* r = sped_.Bloco_0.Registro0000New();
+    r->COD_VER = ver;
+    r->NOME = "Padaria Planalto Ltda";
+    r->CNPJ = "11222333000181";
+    r->UF = "DF";
+    r->IE = "0734567890103";
+    r->COD_MUN = 5300108;
+    r->IND_PERFIL = TFiscIndPerfil::pfPerfilA;
+    r->IND_ATIV = TFiscIndAtiv::atOutros;
+  }
+  std::vector<std::string> Lines() { return ReadLines(dir_ / "efd.txt"); }
+  int Temporaries() {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().starts_with(".")) ++n;
+    return n;
+  }
+  void FillInventory() {
+    sped_.Bloco_H.RegistroH001New()->IND_MOV = TFiscIndMov::imComDados;
+    auto* h005 = sped_.Bloco_H.RegistroH005New();
+    h005->DT_INV = Date{2023, 12, 31};
+    h005->VL_INV = 1234.5;
+    for (const char* item : {"P1", "P2"}) {
+      auto* h010 = sped_.Bloco_H.RegistroH010New();
+      h010->COD_ITEM = item;
+      h010->UNID = "UN";
+      h010->QTD = 2.5;
+      h010->VL_UNIT = 1.1;
+      h010->VL_ITEM = 2.75;
+      h010->IND_PROP = TFiscIndProp::piTerceiroNoInformante;
+      auto* h020 = sped_.Bloco_H.RegistroH020New();
+      h020->CST_ICMS = "000";
+      h020->BC_ICMS = 2.75;
+    }
+  }
+
+  fs::path dir_;
+  TFiscSPEDFiscal sped_;
+};
+
+TEST_F(SpedFiscalTest, OnlyBlockZeroGivesEveryBlockOpenedAndClosed) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.SaveFileTXT();
+  std::string raw;
+  auto lines = ReadLines(dir_ / "efd.txt", &raw);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(raw.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(lines[0], "|0000|018|0|01012024|31012024|Padaria Planalto Ltda|11222333000181||DF|0734567890103|5300108|||A|1|");
+  std::vector<std::string> want = {"0000", "0001", "0990", "B001", "B990", "C001", "C990", "D001", "D990",
+                                   "E001", "E990", "G001", "G990", "H001", "H990", "K001", "K990", "1001",
+                                   "1990", "9001"};
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(Code(lines[i]), want[i]) << i;
+  EXPECT_EQ(lines[1], "|0001|1|");
+  EXPECT_EQ(lines[2], "|0990|3|");
+  EXPECT_EQ(lines[5], "|C001|1|");
+  EXPECT_EQ(lines[6], "|C990|2|");
+  EXPECT_EQ(lines[19], "|9001|0|");
+  ExpectBlock9Consistent(lines);
+  EXPECT_EQ(Temporaries(), 0);
+  EXPECT_FALSE(sped_.Inicializado());
+}
+
+TEST_F(SpedFiscalTest, DateGatesOfBlocksBGK) {
+  struct Case {
+    Date ini, fin;
+    bool b, g, k;
+  } cases[] = {
+      {{2018, 12, 1}, {2018, 12, 31}, false, true, true},
+      {{2019, 1, 1}, {2019, 1, 31}, true, true, true},
+      {{2015, 6, 1}, {2015, 6, 30}, false, true, false},
+      {{2010, 6, 1}, {2010, 6, 30}, false, false, false},
+  };
+  for (const auto& c : cases) {
+    Period(c.ini, c.fin, V::vlVersao112);
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    std::map<std::string, int> codes;
+    for (const auto& l : lines) ++codes[Code(l)];
+    EXPECT_EQ(codes.count("B001"), c.b ? 1u : 0u) << c.ini.year;
+    EXPECT_EQ(codes.count("G990"), c.g ? 1u : 0u) << c.ini.year;
+    EXPECT_EQ(codes.count("K001"), c.k ? 1u : 0u) << c.ini.year;
+    if (c.b) EXPECT_NE(std::find(lines.begin(), lines.end(), "|B990|2|"), lines.end());
+    ExpectBlock9Consistent(lines);
+  }
+}
+
+TEST_F(SpedFiscalTest, BlockHAndItsLayouts) {
+  struct Case {
+    V ver;
+    std::vector<std::string> h;
+    int h020;
+  } cases[] = {
+      {V::vlVersao112,
+       {"|H001|0|", "|H005|31122023|1234,50|01|", "|H010|P1|UN|2,500|1,100000|2,75|2||||0,00|", "|H020|000|2,75|0,00|",
+        "|H010|P2|UN|2,500|1,100000|2,75|2||||0,00|", "|H020|000|2,75|0,00|", "|H990|7|"},
+       2},
+      {V::vlVersao103,
+       {"|H001|0|", "|H005|31122023|1234,50|", "|H010|P1|UN|2,500|1,100000|2,75|2||||0,00|",
+        "|H010|P2|UN|2,500|1,100000|2,75|2||||0,00|", "|H990|5|"},
+       0},
+  };
+  for (const auto& c : cases) {
+    Period(Date{2024, 1, 1}, Date{2024, 1, 31}, c.ver);
+    FillInventory();
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    std::vector<std::string> h;
+    for (const auto& l : lines)
+      if (l[1] == 'H') h.push_back(l);
+    EXPECT_EQ(h, c.h);
+    auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    EXPECT_TRUE(has("|9900|H010|2|"));
+    EXPECT_EQ(has("|9900|H020|2|"), c.h020 == 2);
+    ExpectBlock9Consistent(lines);
+  }
+}
+
+TEST_F(SpedFiscalTest, WriteBlocoHWritesTheEarlierBlocksOnce) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.IniciaGeracao();
+  sped_.WriteBloco_H();
+  sped_.WriteBloco_H();
+  EXPECT_FALSE(fs::exists(dir_ / "efd.txt")) << "only a complete file takes the target name";
+  EXPECT_EQ(Temporaries(), 1);
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  int h001 = 0;
+  for (const auto& l : lines) h001 += Code(l) == "H001";
+  EXPECT_EQ(h001, 1);
+  EXPECT_EQ(Code(lines[0]), "0000");
+  ExpectBlock9Consistent(lines);
+}
+
+TEST_F(SpedFiscalTest, ParentRulesAndStockChecks) {
+  EXPECT_THROW(
+      {
+        try {
+          sped_.Bloco_H.RegistroH010New();
+        } catch (const Exception& e) {
+          EXPECT_STREQ(e.what(), "O registro H010 deve ser filho do registro H005, e não existe nenhum H005 pai!");
+          throw;
+        }
+      },
+      Exception);
+  sped_.Bloco_H.RegistroH005New();
+  EXPECT_THROW(sped_.Bloco_H.RegistroH020New(), Exception);
+  EXPECT_THROW(sped_.Bloco_K.RegistroK200New(), Exception);
+  EXPECT_THROW(sped_.Bloco_0.Registro0175New(), EFiscSPEDFiscalException);
+
+  // A stock date other than K100's DT_FIN stops the file: the target is not
+  // created and the temporary file is gone.
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.Bloco_K.RegistroK001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* k100 = sped_.Bloco_K.RegistroK100New();
+  k100->DT_INI = Date{2024, 1, 1};
+  k100->DT_FIN = Date{2024, 1, 31};
+  auto* k200 = sped_.Bloco_K.RegistroK200New();
+  k200->DT_EST = Date{2024, 1, 30};
+  k200->COD_ITEM = "P1";
+  try {
+    sped_.SaveFileTXT();
+    ADD_FAILURE() << "no raise";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "A data do estoque deve ser igual à data final do período de apuração – campo DT_FIN do Registro K100");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "efd.txt"));
+  EXPECT_EQ(Temporaries(), 0);
+  EXPECT_FALSE(sped_.Inicializado());
+}
+
+TEST_F(SpedFiscalTest, CancelKeepsThePreviousFile) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.SaveFileTXT();
+  auto before = Lines();
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.IniciaGeracao();
+  sped_.WriteBloco_E();
+  sped_.CancelaGeracao();
+  EXPECT_EQ(Lines(), before);
+  EXPECT_EQ(Temporaries(), 0);
+}
+
+TEST_F(SpedFiscalTest, RunErrorsAndChecksInWritingOrder) {
+  EXPECT_THROW(sped_.WriteBloco_0(), EFiscSPEDFiscalException);
+  EXPECT_THROW(sped_.IniciaGeracao(), EFiscSPEDFiscalException);  // no dates
+  EXPECT_THROW(sped_.SetPath("  "), EFiscSPEDFiscalException);
+  sped_.SetPath("  " + dir_.string() + "  ");
+  EXPECT_EQ(sped_.Path(), dir_.string() + "/");
+  sped_.SetArquivo((dir_ / "outro.txt").string());
+  EXPECT_EQ(sped_.Arquivo(), "outro.txt");
+  sped_.SetArquivo("efd.txt");
+
+  std::vector<std::string> msgs;
+  sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+  Period(Date{2024, 3, 2}, Date{2024, 3, 30});
+  auto* r = sped_.Bloco_0.Registro0000New();
+  r->CNPJ = "11222333000180";
+  r->COD_MUN = 1234567;
+  sped_.Bloco_0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* p = sped_.Bloco_0.Registro0150New();
+  p->COD_PART = "C1";
+  p->COD_PAIS = "1058";
+  p->COD_MUN = 355030;
+  auto* item = sped_.Bloco_0.Registro0200New();
+  item->COD_ITEM = "P1";
+  item->COD_GEN = "5";
+  item->ALIQ_ICMS = 18.0;
+  sped_.SaveFileTXT();
+  ASSERT_GE(msgs.size(), 6u);
+  EXPECT_EQ(msgs[0], "CHECAGEM INICIAL: A data inicial deve corresponder ao primeiro dia do mês informado!");
+  EXPECT_EQ(msgs[1], "CHECAGEM INICIAL: A data final deve corresponder ao último dia do mês informado!");
+  EXPECT_EQ(msgs[2], "(0-0000) ENTIDADE: O CNPJ \"11222333000180\" digitado é inválido!");
+  EXPECT_EQ(msgs.back(), "(0-150) O Endereço do participante \"C1 -  - CPF/CNPJ \" é obrigatório!");
+  auto lines = Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|0150|C1||1058||||0355030||||||"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|0200|P1|||||00|||05||18,00||"), lines.end());
+  ExpectBlock9Consistent(lines);
+}
+
+TEST(SpedFiscalCodes, Conversions) {
+  EXPECT_EQ(IndFrtToStr(TFiscIndFrt::tfProprioPorContaRemetente, Date{2011, 5, 1}), "1");
+  EXPECT_EQ(IndFrtToStr(TFiscIndFrt::tfProprioPorContaRemetente, Date{2015, 5, 1}), "0");
+  EXPECT_EQ(IndFrtToStr(TFiscIndFrt::tfProprioPorContaRemetente, Date{2018, 1, 1}), "3");
+  EXPECT_EQ(IndFrtToStr(TFiscIndFrt::tfNenhum, Date{2018, 1, 1}), "");
+  EXPECT_EQ(CodVerToStr(V::vlVersao100), "001");
+  EXPECT_EQ(CodVerToStr(V::vlVersao120), "021");
+  EXPECT_EQ(TipoItemToStr(TFiscTipoItem::tiOutras), "99");
+  EXPECT_EQ(IndPerfilToStr(TFiscIndPerfil::pfNenhum), "");
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
