@@ -28,9 +28,18 @@ constexpr std::array<std::array<const char*, 7>, 3> kIndFrt = {{
     {"0", "1", "2", "3", "4", "9", ""},
 }};
 
+// IND_PGTO: before July 2012, from July 2012.
+constexpr std::array<std::array<const char*, 5>, 2> kIndPgto = {{
+    {"0", "1", "", "9", ""},
+    {"0", "1", "2", "", ""},
+}};
+constexpr std::array<const char*, 3> kApuracaoIPI = {"0", "1", ""};
+
 std::string ConvCodVer(int64_t o, const LineContext&) { return FromTable(kCodVer, o, "TFiscVersaoLeiauteSPEDFiscal"); }
 std::string ConvIndPerfil(int64_t o, const LineContext&) { return FromTable(kIndPerfil, o, "TFiscIndPerfil"); }
 std::string ConvIndFrt(int64_t o, const LineContext& c) { return IndFrtToStr(static_cast<TFiscIndFrt>(o), c.DT_INI); }
+std::string ConvIndPgto(int64_t o, const LineContext& c) { return IndPgtoToStr(static_cast<TFiscIndPgto>(o), c.DT_INI); }
+std::string ConvApuracaoIPI(int64_t o, const LineContext&) { return FromTable(kApuracaoIPI, o, "TFiscApuracaoIPI"); }
 std::string ConvTipoItem(int64_t o, const LineContext&) { return FromTable(kTipoItem, o, "TFiscTipoItem"); }
 constexpr std::array<const char*, 6> kOrigemProcesso = {"0", "1", "2", "3", "9", ""};
 std::string ConvOrigemProcesso(int64_t o, const LineContext&) {
@@ -47,6 +56,10 @@ std::string IndPerfilToStr(TFiscIndPerfil v) { return ConvIndPerfil(static_cast<
 std::string TipoItemToStr(TFiscTipoItem v) { return ConvTipoItem(static_cast<int64_t>(v), {}); }
 std::string MotInvToStr(TFiscMotInv v) { return ConvMotInv(static_cast<int64_t>(v), {}); }
 
+std::string IndPgtoToStr(TFiscIndPgto v, const Date& dt_ini) {
+  return FromTable(kIndPgto[dt_ini < Date{2012, 7, 1} ? 0 : 1], static_cast<int64_t>(v), "TFiscIndPgto");
+}
+
 std::string IndFrtToStr(TFiscIndFrt v, const Date& dt_ini) {
   size_t period = dt_ini < Date{2012, 1, 1} ? 0 : dt_ini < Date{2018, 1, 1} ? 1 : 2;
   return FromTable(kIndFrt[period], static_cast<int64_t>(v), "TFiscIndFrt");
@@ -61,6 +74,7 @@ Conversion FindConversion(std::string_view name) {
   static const std::map<std::string_view, Conversion> table = {
       {"CodVer", &ConvCodVer}, {"IndPerfil", &ConvIndPerfil}, {"IndFrt", &ConvIndFrt},
       {"TipoItem", &ConvTipoItem}, {"MotInv", &ConvMotInv}, {"OrigemProcesso", &ConvOrigemProcesso},
+      {"IndPgto", &ConvIndPgto}, {"ApuracaoIPI", &ConvApuracaoIPI},
   };
   auto it = table.find(name);
   return it == table.end() ? nullptr : it->second;

@@ -31,6 +31,15 @@ enum class TFiscIndFrt : uint8_t {
   tfPorContaEmitente, tfPorContaDestinatario, tfPorContaTerceiros, tfProprioPorContaRemetente,
   tfProprioPorContaDestinatario, tfSemCobrancaFrete, tfNenhum
 };
+enum class TFiscIndOper : uint8_t { tpEntradaAquisicao, tpSaidaPrestacao };
+enum class TFiscIndEmit : uint8_t { edEmissaoPropria, edTerceiros };
+enum class TFiscIndPgto : uint8_t { tpVista, tpPrazo, tpOutros, tpSemPagamento, tpNenhum };
+enum class TFiscCodSit : uint8_t {
+  sdRegular, sdExtempRegular, sdCancelado, sdCanceladoExtemp, sdDoctoDenegado, sdDoctoNumInutilizada,
+  sdFiscalCompl, sdExtempCompl, sdRegimeEspecNEsp, sdReducaoValores, sdExtempReducaoValores
+};
+enum class TFiscIndMovFisica : uint8_t { mfSim, mfNao };
+enum class TFiscApuracaoIPI : uint8_t { iaMensal, iaDecendial, iaNenhum };
 enum class TFiscOrigemProcesso : uint8_t { opSefaz, opJusticaFederal, opJusticaEstadual, opSecexRFB, opOutros, opNenhum };
 enum class TFiscIndProp : uint8_t { piInformante, piInformanteNoTerceiro, piTerceiroNoInformante };
 enum class TFiscIndEstoque : uint8_t { estPropInformantePoder, estPropInformanteTerceiros, estPropTerceirosInformante };
@@ -43,6 +52,8 @@ std::string CodVerToStr(TFiscVersaoLeiauteSPEDFiscal v);
 std::string IndPerfilToStr(TFiscIndPerfil v);
 // IND_FRT of C100 and D100: the codes changed in 2012 and in 2018.
 std::string IndFrtToStr(TFiscIndFrt v, const Date& dt_ini);
+// IND_PGTO of C100: the codes changed in July 2012.
+std::string IndPgtoToStr(TFiscIndPgto v, const Date& dt_ini);
 std::string TipoItemToStr(TFiscTipoItem v);
 std::string MotInvToStr(TFiscMotInv v);
 

@@ -163,7 +163,38 @@ QUINVO_SPED_REGISTER(TRegistroK990, "K990", QUINVO_SPED_CLOSE_K)
 // ---- Blocks written with their opening and closing only ----
 QUINVO_SPED_REGISTER(TRegistroB001, "B001", QUINVO_SPED_OPEN)
 QUINVO_SPED_REGISTER(TRegistroB990, "B990", QUINVO_SPED_CLOSE_B)
-QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN)
+#define RC170(F)                                                                                      \
+  F(std::string, NUM_ITEM, "t") F(std::string, COD_ITEM, "t") F(std::string, DESCR_COMPL, "t")          \
+  F(double, QTD, "v:#0.00000") F(std::string, UNID, "t") F(double, VL_ITEM, "v2") F(double, VL_DESC, "v2") \
+  F(TFiscIndMovFisica, IND_MOV, "n") F(std::string, CST_ICMS, "t3") F(std::string, CFOP, "t4")          \
+  F(std::string, COD_NAT, "t") F(double, VL_BC_ICMS, "v2") F(double, ALIQ_ICMS, "v2") F(double, VL_ICMS, "v2") \
+  F(double, VL_BC_ICMS_ST, "v2") F(double, ALIQ_ST, "v2") F(double, VL_ICMS_ST, "v2")                   \
+  F(TFiscApuracaoIPI, IND_APUR, "c:ApuracaoIPI") F(std::string, CST_IPI, "t2?") F(std::string, COD_ENQ, "t") \
+  F(double, VL_BC_IPI, "v2") F(double, ALIQ_IPI, "v2") F(double, VL_IPI, "v2") F(std::string, CST_PIS, "t2?") \
+  F(double, VL_BC_PIS, "v2?") F(double, ALIQ_PIS_PERC, "v:#0.0000?") F(double, QUANT_BC_PIS, "v:#0.000?")  \
+  F(double, ALIQ_PIS_R, "v:#0.0000?") F(double, VL_PIS, "v2?") F(std::string, CST_COFINS, "t2?")          \
+  F(double, VL_BC_COFINS, "v2?") F(double, ALIQ_COFINS_PERC, "v:#0.0000?") F(double, QUANT_BC_COFINS, "v:#0.000?") \
+  F(double, ALIQ_COFINS_R, "v:#0.0000?") F(double, VL_COFINS, "v2?") F(std::string, COD_CTA, "t")        \
+  F(double, VL_ABAT_NT, "v2? ver>=12")
+QUINVO_SPED_REGISTER(TRegistroC170, "C170", RC170)
+#define RC190(F)                                                                                      \
+  F(std::string, CST_ICMS, "t3") F(std::string, CFOP, "t4") F(double, ALIQ_ICMS, "v2/6") F(double, VL_OPR, "v2") \
+  F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") F(double, VL_BC_ICMS_ST, "v2") F(double, VL_ICMS_ST, "v2") \
+  F(double, VL_RED_BC, "v2") F(double, VL_IPI, "v2") F(std::string, COD_OBS, "t")
+QUINVO_SPED_REGISTER(TRegistroC190, "C190", RC190)
+// Amounts up to VL_IPI are written empty when zero on cancelled, denied and
+// voided documents (the writer's rule); PIS and COFINS always so.
+#define RC100(F)                                                                                      \
+  F(TFiscIndOper, IND_OPER, "n") F(TFiscIndEmit, IND_EMIT, "n") F(std::string, COD_PART, "t")           \
+  F(std::string, COD_MOD, "t") F(TFiscCodSit, COD_SIT, "n2") F(std::string, SER, "t") F(std::string, NUM_DOC, "t") \
+  F(std::string, CHV_NFE, "t") F(Date, DT_DOC, "d?") F(Date, DT_E_S, "d?") F(double, VL_DOC, "v2")      \
+  F(TFiscIndPgto, IND_PGTO, "c:IndPgto") F(double, VL_DESC, "v2") F(double, VL_ABAT_NT, "v2")            \
+  F(double, VL_MERC, "v2") F(TFiscIndFrt, IND_FRT, "c:IndFrt") F(double, VL_FRT, "v2") F(double, VL_SEG, "v2") \
+  F(double, VL_OUT_DA, "v2") F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") F(double, VL_BC_ICMS_ST, "v2") \
+  F(double, VL_ICMS_ST, "v2") F(double, VL_IPI, "v2") F(double, VL_PIS, "v2?") F(double, VL_COFINS, "v2?") \
+  F(double, VL_PIS_ST, "v2?") F(double, VL_COFINS_ST, "v2?")
+QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC170List RegistroC170; TRegistroC190List RegistroC190;)
+QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;)
 QUINVO_SPED_REGISTER(TRegistroC990, "C990", QUINVO_SPED_CLOSE_C)
 QUINVO_SPED_REGISTER(TRegistroD001, "D001", QUINVO_SPED_OPEN)
 QUINVO_SPED_REGISTER(TRegistroD990, "D990", QUINVO_SPED_CLOSE_D)

@@ -142,13 +142,8 @@ void TFiscSPEDFiscal::IniciaGeracao() {
   inicializado_ = true;
 }
 
-void TFiscSPEDFiscal::WriteFrame(TBlocoFiscal& b, const Date& gate) {
-  if (gate.Valid() && dt_ini_ < gate) {
-    b.Gravado = true;
-    return;
-  }
+void TFiscSPEDFiscal::CloseBlock(TBlocoFiscal& b) {
   const std::string x = b.Letra();
-  b.WriteRegistroX001();
   Bloco_9.AddEntry(x + "001", 1);
   if (b.IndMov() == TFiscIndMov::imComDados) {
     std::vector<Entry9900> entries;
@@ -157,6 +152,15 @@ void TFiscSPEDFiscal::WriteFrame(TBlocoFiscal& b, const Date& gate) {
   }
   Bloco_9.AddEntry(x + "990", 1);
   b.WriteRegistroX990();
+}
+
+void TFiscSPEDFiscal::WriteFrame(TBlocoFiscal& b, const Date& gate) {
+  if (gate.Valid() && dt_ini_ < gate) {
+    b.Gravado = true;
+    return;
+  }
+  b.WriteRegistroX001();
+  CloseBlock(b);
   b.WriteBuffer();
   b.Conteudo.clear();
   b.Gravado = true;
@@ -188,8 +192,12 @@ void TFiscSPEDFiscal::WriteBloco_B() {
 void TFiscSPEDFiscal::WriteBloco_C(bool FechaBloco) {
   if (Bloco_C.Gravado) return;
   if (!Bloco_B.Gravado) WriteBloco_B();
-  (void)FechaBloco;  // block C holds no documents here yet: it is always closed
-  WriteFrame(Bloco_C, {});
+  Bloco_C.WriteRegistroX001();
+  if (Bloco_C.IndMov() == TFiscIndMov::imSemDados) FechaBloco = true;
+  if (FechaBloco) CloseBlock(Bloco_C);
+  Bloco_C.WriteBuffer();
+  Bloco_C.Conteudo.clear();
+  Bloco_C.Gravado = FechaBloco;
 }
 
 void TFiscSPEDFiscal::WriteBloco_D() {

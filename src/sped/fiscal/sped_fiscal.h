@@ -99,10 +99,26 @@ class TBloco_B : public TBlocoAbertura<TRegistroB001, TRegistroB990> {
   TRegistroB001* RegistroB001New() { return OpenNew(); }
   const char* Letra() const override { return "B"; }
 };
-class TBloco_C : public TBlocoAbertura<TRegistroC001, TRegistroC990> {
+// Block C may be written in slices: each WriteRegistroC001 writes the
+// documents appended since the last call and empties the list.
+class TBloco_C : public TBlocoFiscal {
  public:
-  TRegistroC001* RegistroC001New() { return OpenNew(); }
+  TBloco_C() { LimpaRegistros(); }
+  TRegistroC001* RegistroC001New() { return c001_.get(); }
+  TRegistroC100* RegistroC100New() { return c001_->RegistroC100.New(); }
+  TRegistroC170* RegistroC170New() { return LastC100("C170")->RegistroC170.New(); }
+  TRegistroC190* RegistroC190New() { return LastC100("C190")->RegistroC190.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return c001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override;
+  void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "C"; }
+
+ private:
+  TRegistroC100* LastC100(const char* child);
+  void WriteRegistroC100(const LineContext& ctx);
+  std::unique_ptr<TRegistroC001> c001_;
 };
 class TBloco_D : public TBlocoAbertura<TRegistroD001, TRegistroD990> {
  public:
@@ -249,6 +265,7 @@ class TFiscSPEDFiscal {
  private:
   std::vector<TFiscSPED*> AllBlocks();
   void WriteFrame(TBlocoFiscal& b, const Date& gate);
+  void CloseBlock(TBlocoFiscal& b);
   void EndRun();
   void DropTemporary();
 

@@ -147,6 +147,8 @@ std::string BuildLine(const TFiscTXTClass& w, const RowTable& rows, const std::v
           line += w.VLFill(tv, f.size, f.decimals, '0', f.mask);
         } else if (std::holds_alternative<std::monostate>(v)) {
           line += w.Delimitador;  // a Null amount is an empty field
+        } else if (auto* s = std::get_if<std::string>(&v)) {
+          line += w.LFill(std::string_view(*s));  // formatted by the writer's own rule
         } else {
           line += w.LFill(AsDouble(v), f.size, f.decimals, f.nulo, '0', f.mask);
         }

@@ -12,7 +12,8 @@
 // suffixes: "?" empty when zero/empty, "~" a value that may be unassigned;
 // gates after a blank, all of which must hold for the field to be written:
 //   ini>=YYYY-MM-DD ini<YYYY-MM-DD fin>=YYYY-MM-DD fin<YYYY-MM-DD ver>=N ver<N
-// (ver compares the layout version ordinal of the file).
+// (ver compares the layout version ordinal of the file). A writer that
+// formats an amount by a rule of its own puts the text in the value.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>

@@ -289,6 +289,77 @@ TEST_F(SpedFiscalTest, RunErrorsAndChecksInWritingOrder) {
   ExpectBlock9Consistent(lines);
 }
 
+TRegistroC100* AddDocument(TFiscSPEDFiscal& s, const std::string& num, int items) {
+  auto* c = s.Bloco_C.RegistroC100New();
+  c->IND_OPER = TFiscIndOper::tpSaidaPrestacao;
+  c->COD_PART = "C1";
+  c->COD_MOD = "55";
+  c->SER = "1";
+  c->NUM_DOC = num;
+  c->CHV_NFE = "53240111222333000181550010000001231000001234";
+  c->DT_DOC = c->DT_E_S = Date{2024, 1, 10};
+  c->VL_DOC = c->VL_MERC = 10.0 * items;
+  c->IND_FRT = TFiscIndFrt::tfProprioPorContaRemetente;
+  for (int i = 1; i <= items; ++i) {
+    auto* it = s.Bloco_C.RegistroC170New();
+    it->NUM_ITEM = std::to_string(i);
+    it->COD_ITEM = "P" + std::to_string(i);
+    it->QTD = 1;
+    it->UNID = "UN";
+    it->VL_ITEM = 10;
+    it->CST_ICMS = "000";
+    it->CFOP = "5102";
+    it->ALIQ_PIS_PERC = 1.65;
+  }
+  auto* t = s.Bloco_C.RegistroC190New();
+  t->CST_ICMS = "000";
+  t->CFOP = "5102";
+  t->VL_OPR = 10.0 * items;
+  return c;
+}
+
+TEST_F(SpedFiscalTest, BlockCDocumentsAndCancelledOnes) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  AddDocument(sped_, "122", 1);
+  auto* c = AddDocument(sped_, "123", 0);
+  c->COD_SIT = TFiscCodSit::sdCancelado;
+  c->VL_DOC = c->VL_MERC = 0;
+  sped_.Bloco_C.RegistroC001New()->RegistroC100.Last()->RegistroC190.Clear();
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  EXPECT_TRUE(has("|C100|1|0|C1|55|00|1|122|53240111222333000181550010000001231000001234|10012024|10012024|10,00|0|"
+                  "0,00|0,00|10,00|3|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||"));
+  // Cancelled: no dates, payment or freight, amounts empty when zero.
+  EXPECT_TRUE(has("|C100|1|0|C1|55|02|1|123|53240111222333000181550010000001231000001234|||||||||||||||||||||"));
+  EXPECT_TRUE(has("|C170|1|P1||1,00000|UN|10,00|0,00|0|000|5102||0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|0,00"
+                  "|||1,6500||||||||||||"));
+  ExpectBlock9Consistent(lines);
+}
+
+TEST_F(SpedFiscalTest, BlockCInSlices) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.IniciaGeracao();
+  sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  AddDocument(sped_, "1", 2);
+  sped_.WriteBloco_C(false);
+  AddDocument(sped_, "2", 3);
+  sped_.WriteBloco_C(false);
+  sped_.WriteBloco_C(true);
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  std::map<std::string, int> codes;
+  for (const auto& l : lines) ++codes[Code(l)];
+  EXPECT_EQ(codes["C001"], 1);
+  EXPECT_EQ(codes["C990"], 1);
+  EXPECT_EQ(codes["C100"], 2);
+  EXPECT_EQ(codes["C170"], 5);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|C990|11|"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C170|5|"), lines.end());
+  ExpectBlock9Consistent(lines);
+}
+
 TEST(SpedFiscalCodes, Conversions) {
   EXPECT_EQ(IndFrtToStr(TFiscIndFrt::tfProprioPorContaRemetente, Date{2011, 5, 1}), "1");
   EXPECT_EQ(IndFrtToStr(TFiscIndFrt::tfProprioPorContaRemetente, Date{2015, 5, 1}), "0");
