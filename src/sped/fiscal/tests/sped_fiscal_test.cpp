@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/codec/codec.h"
 #include "sped/fiscal/sped_fiscal.h"
 
 namespace quinvo::sped::fiscal {
@@ -369,6 +370,107 @@ TEST(SpedFiscalCodes, Conversions) {
   EXPECT_EQ(CodVerToStr(V::vlVersao120), "021");
   EXPECT_EQ(TipoItemToStr(TFiscTipoItem::tiOutras), "99");
   EXPECT_EQ(IndPerfilToStr(TFiscIndPerfil::pfNenhum), "");
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+// A Federal District taxpayer with every block this writer fills, left in
+// test-output/sped/efd-icms-ipi.txt for inspection.
+TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao118);
+  std::vector<std::string> msgs;
+  sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+  auto& b0 = sped_.Bloco_0;
+  b0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* e = b0.Registro0005New();
+  e->FANTASIA = "Padaria Planalto";
+  e->CEP = "70040010";
+  e->ENDERECO = "SBS Quadra 2";
+  e->NUM = "10";
+  e->BAIRRO = "Asa Sul";
+  auto* acc = b0.Registro0100New();
+  acc->NOME = "Contabilidade Candanga";
+  acc->CPF = "52998224725";
+  acc->CRC = "DF012345";
+  acc->COD_MUN = 5300108;
+  auto* p = b0.Registro0150New();
+  p->COD_PART = "C1";
+  p->NOME = "Mercado Cruzeiro Ltda";
+  p->COD_PAIS = "01058";
+  p->CNPJ = "11444777000161";
+  p->COD_MUN = 5300108;
+  p->ENDERECO = "SHCES Quadra 1103";
+  b0.Registro0190New()->UNID = "UN";
+  b0.Registro0190New()->DESCR = "Unidade";
+  for (const char* code : {"P1", "P2"}) {
+    auto* item = b0.Registro0200New();
+    item->COD_ITEM = code;
+    item->DESCR_ITEM = std::string("Pão ") + code;
+    item->UNID_INV = "UN";
+    item->TIPO_ITEM = TFiscTipoItem::tiProdutoAcabado;
+    item->COD_NCM = "19059090";
+    item->ALIQ_ICMS = 20.0;
+  }
+  b0.Registro0400New()->COD_NAT = "5102";
+  b0.Registro0450New()->COD_INF = "1";
+
+  sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  AddDocument(sped_, "1001", 2);
+
+  sped_.Bloco_E.RegistroE001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* e100 = sped_.Bloco_E.RegistroE100New();
+  e100->DT_INI = Date{2024, 1, 1};
+  e100->DT_FIN = Date{2024, 1, 31};
+  auto* e110 = sped_.Bloco_E.RegistroE110New();
+  e110->VL_TOT_DEBITOS = 4.0;
+  e110->VL_ICMS_RECOLHER = 4.0;
+  auto* e116 = sped_.Bloco_E.RegistroE116New();
+  e116->COD_OR = "000";
+  e116->VL_OR = 4.0;
+  e116->DT_VCTO = Date{2024, 2, 10};
+  e116->COD_REC = "1317";
+  e116->IND_PROC = TFiscOrigemProcesso::opNenhum;
+  e116->MES_REF = "012024";
+
+  FillInventory();
+
+  auto& k = sped_.Bloco_K;
+  k.RegistroK001New()->IND_MOV = TFiscIndMov::imComDados;
+  k.RegistroK010New()->IND_TIPO_LEIAUTE = TFiscIndTipoLeiaute::itlCompleto;
+  auto* k100 = k.RegistroK100New();
+  k100->DT_INI = Date{2024, 1, 1};
+  k100->DT_FIN = Date{2024, 1, 31};
+  auto* k200 = k.RegistroK200New();
+  k200->DT_EST = Date{2024, 1, 31};
+  k200->COD_ITEM = "P1";
+  k200->QTD = 12;
+  auto* k230 = k.RegistroK230New();
+  k230->DT_INI_OP = Date{2024, 1, 2};
+  k230->COD_DOC_OP = "OP1";
+  k230->COD_ITEM = "P1";
+  k230->QTD_ENC = 100;
+  auto* k235 = k.RegistroK235New();
+  k235->DT_SAIDA = Date{2024, 1, 2};
+  k235->COD_ITEM = "FARINHA";
+  k235->QTD = 25.5;
+
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  ExpectBlock9Consistent(lines);
+  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  EXPECT_TRUE(has("|K010|1|"));
+  EXPECT_TRUE(has("|K235|02012024|FARINHA|25,500000||"));
+  EXPECT_TRUE(has("|E116|000|4,00|10022024|1317|||||012024|"));
+  EXPECT_TRUE(has(codec::Encode("|0200|P1|Pão P1|||UN|04|19059090||||20,00||", codec::CodePage::Win1252)));
+
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path target = fs::path(out ? out : "test-output") / "sped";
+  fs::create_directories(target);
+  fs::copy_file(dir_ / "efd.txt", target / "efd-icms-ipi.txt", fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
