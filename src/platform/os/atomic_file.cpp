@@ -106,6 +106,15 @@ mode_t ModeFor(const std::filesystem::path& target, mode_t wanted) {
   return 0644;
 }
 
+bool RenameOver(const char* temporary, const std::filesystem::path& target) {
+  if (::rename(temporary, target.c_str()) != 0) {
+    SavedErrno keep;
+    ::unlink(temporary);
+    return false;
+  }
+  return SyncFolder(target.parent_path());
+}
+
 }  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view content, const AtomicWrite& how) {
@@ -147,6 +156,31 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view conte
   AtomicWrite how;
   how.midway = midway;
   return WriteFileAtomic(target, content, how);
+}
+
+std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string n = UniqueName(target.parent_path(), target);
+    int fd = ::open(n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, ModeFor(target, AtomicWrite::kKeepMode));
+      ::close(fd);
+      return std::filesystem::path(n);
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
+bool ReplaceWithTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+  int fd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0 || ::fsync(fd) != 0 || ::close(fd) != 0) {
+    SavedErrno keep;
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return RenameOver(temporary.c_str(), target);
 }
 
 }  // namespace quinvo::os

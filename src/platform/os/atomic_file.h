@@ -37,4 +37,13 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view conte
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view content,
                      const AtomicWriteHook& midway = {});
 
+// For content written in pieces: creates an empty, unique temporary file in
+// the target's folder and returns its path (empty when it cannot be created;
+// errno tells why). The caller appends to it and then either replaces the
+// target with it (ReplaceWithTemporary) or removes it.
+std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target);
+// Flushes the temporary file to disk and renames it over the target; on
+// failure the temporary file is removed and the target is untouched.
+bool ReplaceWithTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target);
+
 }  // namespace quinvo::os

@@ -118,5 +118,29 @@ TEST(WriteFileAtomic, ModeOfTheReplacedFileOrTheGivenOne) {
   fs::remove_all(dir);
 }
 
+TEST(WriteFileAtomic, ContentWrittenInPiecesReplacesTheTargetAtTheEnd) {
+  fs::path dir = fs::temp_directory_path() / ("quinvo-atomic-pieces-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path f = dir / "efd.txt";
+  { std::ofstream(f) << "old"; }
+  fs::path tmp = CreateTemporaryBeside(f);
+  ASSERT_FALSE(tmp.empty());
+  EXPECT_EQ(tmp.parent_path(), dir);
+  { std::ofstream(tmp, std::ios::app) << "new "; }
+  { std::ofstream(tmp, std::ios::app) << "content"; }
+  EXPECT_EQ(Read(f), "old");  // untouched until the replacement
+  EXPECT_TRUE(ReplaceWithTemporary(tmp, f));
+  EXPECT_EQ(Read(f), "new content");
+  EXPECT_EQ(Entries(dir), 1u);
+
+  EXPECT_TRUE(CreateTemporaryBeside(dir / "missing" / "x.txt").empty());
+  fs::path gone = CreateTemporaryBeside(f);
+  fs::remove(gone);
+  EXPECT_FALSE(ReplaceWithTemporary(gone, f));
+  EXPECT_EQ(Read(f), "new content");
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace quinvo::os

@@ -1,0 +1,83 @@
+#include "sped/fiscal/blocks.h"
+
+#include <array>
+#include <map>
+
+namespace quinvo::sped::fiscal {
+
+namespace {
+
+template <size_t N>
+std::string FromTable(const std::array<const char*, N>& t, int64_t ordinal, const char* what) {
+  if (ordinal < 0 || static_cast<size_t>(ordinal) >= N)
+    throw EFiscSPEDFiscalException(std::string(what) + " com valor inválido.");
+  return t[static_cast<size_t>(ordinal)];
+}
+
+constexpr std::array<const char*, 21> kCodVer = {"001", "002", "003", "004", "005", "006", "007",
+                                                 "008", "009", "010", "011", "012", "013", "014",
+                                                 "015", "016", "017", "018", "019", "020", "021"};
+constexpr std::array<const char*, 5> kIndPerfil = {"A", "B", "C", "D", ""};
+constexpr std::array<const char*, 12> kTipoItem = {"00", "01", "02", "03", "04", "05",
+                                                   "06", "07", "08", "09", "10", "99"};
+constexpr std::array<const char*, 6> kMotInv = {"01", "02", "03", "04", "05", "06"};
+// IND_FRT per period: before 2012, 2012 to 2017, from 2018.
+constexpr std::array<std::array<const char*, 7>, 3> kIndFrt = {{
+    {"1", "2", "0", "1", "2", "9", ""},
+    {"0", "1", "2", "0", "1", "9", ""},
+    {"0", "1", "2", "3", "4", "9", ""},
+}};
+
+// IND_PGTO: before July 2012, from July 2012.
+constexpr std::array<std::array<const char*, 5>, 2> kIndPgto = {{
+    {"0", "1", "", "9", ""},
+    {"0", "1", "2", "", ""},
+}};
+constexpr std::array<const char*, 3> kApuracaoIPI = {"0", "1", ""};
+
+std::string ConvCodVer(int64_t o, const LineContext&) { return FromTable(kCodVer, o, "TFiscVersaoLeiauteSPEDFiscal"); }
+std::string ConvIndPerfil(int64_t o, const LineContext&) { return FromTable(kIndPerfil, o, "TFiscIndPerfil"); }
+std::string ConvIndFrt(int64_t o, const LineContext& c) { return IndFrtToStr(static_cast<TFiscIndFrt>(o), c.DT_INI); }
+std::string ConvIndPgto(int64_t o, const LineContext& c) { return IndPgtoToStr(static_cast<TFiscIndPgto>(o), c.DT_INI); }
+std::string ConvApuracaoIPI(int64_t o, const LineContext&) { return FromTable(kApuracaoIPI, o, "TFiscApuracaoIPI"); }
+std::string ConvTipoItem(int64_t o, const LineContext&) { return FromTable(kTipoItem, o, "TFiscTipoItem"); }
+constexpr std::array<const char*, 6> kOrigemProcesso = {"0", "1", "2", "3", "9", ""};
+std::string ConvOrigemProcesso(int64_t o, const LineContext&) {
+  return FromTable(kOrigemProcesso, o, "TFiscOrigemProcesso");
+}
+std::string ConvMotInv(int64_t o, const LineContext&) {
+  return o >= 0 && o < 6 ? kMotInv[static_cast<size_t>(o)] : "01";
+}
+
+}  // namespace
+
+std::string CodVerToStr(TFiscVersaoLeiauteSPEDFiscal v) { return ConvCodVer(static_cast<int64_t>(v), {}); }
+std::string IndPerfilToStr(TFiscIndPerfil v) { return ConvIndPerfil(static_cast<int64_t>(v), {}); }
+std::string TipoItemToStr(TFiscTipoItem v) { return ConvTipoItem(static_cast<int64_t>(v), {}); }
+std::string MotInvToStr(TFiscMotInv v) { return ConvMotInv(static_cast<int64_t>(v), {}); }
+
+std::string IndPgtoToStr(TFiscIndPgto v, const Date& dt_ini) {
+  return FromTable(kIndPgto[dt_ini < Date{2012, 7, 1} ? 0 : 1], static_cast<int64_t>(v), "TFiscIndPgto");
+}
+
+std::string IndFrtToStr(TFiscIndFrt v, const Date& dt_ini) {
+  size_t period = dt_ini < Date{2012, 1, 1} ? 0 : dt_ini < Date{2018, 1, 1} ? 1 : 2;
+  return FromTable(kIndFrt[period], static_cast<int64_t>(v), "TFiscIndFrt");
+}
+
+std::string ParentMsg(const std::string& child, const std::string& parent) {
+  return "O registro " + child + " deve ser filho do registro " + parent + ", e não existe nenhum " + parent +
+         " pai!";
+}
+
+Conversion FindConversion(std::string_view name) {
+  static const std::map<std::string_view, Conversion> table = {
+      {"CodVer", &ConvCodVer}, {"IndPerfil", &ConvIndPerfil}, {"IndFrt", &ConvIndFrt},
+      {"TipoItem", &ConvTipoItem}, {"MotInv", &ConvMotInv}, {"OrigemProcesso", &ConvOrigemProcesso},
+      {"IndPgto", &ConvIndPgto}, {"ApuracaoIPI", &ConvApuracaoIPI},
+  };
+  auto it = table.find(name);
+  return it == table.end() ? nullptr : it->second;
+}
+
+}  // namespace quinvo::sped::fiscal

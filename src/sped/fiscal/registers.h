@@ -1,0 +1,214 @@
+#pragma once
+// The register tables of the ICMS/IPI file (see sped/txt/registers.h for the
+// notation). Children come after the fields of their parent.
+#include <memory>
+#include <string>
+
+#include "sped/fiscal/blocks.h"
+
+namespace quinvo::sped::fiscal {
+
+using sped::TSpedVariant;
+
+// ---- Opening and closing registers of every block ----
+#define QUINVO_SPED_OPEN(F) F(TFiscIndMov, IND_MOV, "n", TFiscIndMov::imSemDados)
+#define QUINVO_SPED_CLOSE_0(F) F(int, QTD_LIN_0, "n")
+#define QUINVO_SPED_CLOSE_B(F) F(int, QTD_LIN_B, "n")
+#define QUINVO_SPED_CLOSE_C(F) F(int, QTD_LIN_C, "n")
+#define QUINVO_SPED_CLOSE_D(F) F(int, QTD_LIN_D, "n")
+#define QUINVO_SPED_CLOSE_E(F) F(int, QTD_LIN_E, "n")
+#define QUINVO_SPED_CLOSE_G(F) F(int, QTD_LIN_G, "n")
+#define QUINVO_SPED_CLOSE_H(F) F(int, QTD_LIN_H, "n")
+#define QUINVO_SPED_CLOSE_K(F) F(int, QTD_LIN_K, "n")
+#define QUINVO_SPED_CLOSE_1(F) F(int, QTD_LIN_1, "n")
+#define QUINVO_SPED_CLOSE_9(F) F(int, QTD_LIN_9, "n")
+#define QUINVO_SPED_CLOSE_FILE(F) F(int, QTD_LIN, "n")
+
+// ---- Block 0 ----
+#define R0000(F)                                                                                      \
+  F(TFiscVersaoLeiauteSPEDFiscal, COD_VER, "c:CodVer") F(TFiscCodFin, COD_FIN, "n1") F(Date, DT_INI, "d?") \
+  F(Date, DT_FIN, "d?") F(std::string, NOME, "t") F(std::string, CNPJ, "t") F(std::string, CPF, "t")    \
+  F(std::string, UF, "t") F(std::string, IE, "t") F(int64_t, COD_MUN, "n7") F(std::string, IM, "t")     \
+  F(std::string, SUFRAMA, "t") F(TFiscIndPerfil, IND_PERFIL, "c:IndPerfil") F(TFiscIndAtiv, IND_ATIV, "n1")
+QUINVO_SPED_REGISTER(TRegistro0000, "0000", R0000)
+#define R0002(F) F(std::string, CLAS_ESTAB_IND, "t")
+QUINVO_SPED_REGISTER(TRegistro0002, "0002", R0002)
+#define R0005(F)                                                                                     \
+  F(std::string, FANTASIA, "t") F(std::string, CEP, "t8") F(std::string, ENDERECO, "t")              \
+  F(std::string, NUM, "t") F(std::string, COMPL, "t") F(std::string, BAIRRO, "t") F(std::string, FONE, "t") \
+  F(std::string, FAX, "t") F(std::string, EMAIL, "t")
+QUINVO_SPED_REGISTER(TRegistro0005, "0005", R0005)
+#define R0015(F) F(std::string, UF_ST, "t") F(std::string, IE_ST, "t")
+QUINVO_SPED_REGISTER(TRegistro0015, "0015", R0015)
+#define R0100(F)                                                                                     \
+  F(std::string, NOME, "t") F(std::string, CPF, "t") F(std::string, CRC, "t") F(std::string, CNPJ, "t") \
+  F(std::string, CEP, "t8") F(std::string, ENDERECO, "t") F(std::string, NUM, "t") F(std::string, COMPL, "t") \
+  F(std::string, BAIRRO, "t") F(std::string, FONE, "t") F(std::string, FAX, "t") F(std::string, EMAIL, "t") \
+  F(int64_t, COD_MUN, "n7")
+QUINVO_SPED_REGISTER(TRegistro0100, "0100", R0100)
+#define R0175(F) F(Date, DT_ALT, "d?") F(std::string, NR_CAMPO, "t2") F(std::string, CONT_ANT, "t")
+QUINVO_SPED_REGISTER(TRegistro0175, "0175", R0175)
+#define R0150(F)                                                                                     \
+  F(std::string, COD_PART, "t") F(std::string, NOME, "t") F(std::string, COD_PAIS, "t")              \
+  F(std::string, CNPJ, "t") F(std::string, CPF, "t") F(std::string, IE, "t") F(int64_t, COD_MUN, "n7") \
+  F(std::string, SUFRAMA, "t") F(std::string, ENDERECO, "t") F(std::string, NUM, "t")                \
+  F(std::string, COMPL, "t") F(std::string, BAIRRO, "t")
+QUINVO_SPED_REGISTER(TRegistro0150, "0150", R0150, TRegistro0175List Registro0175;)
+#define R0190(F) F(std::string, UNID, "t") F(std::string, DESCR, "t")
+QUINVO_SPED_REGISTER(TRegistro0190, "0190", R0190)
+#define R0205(F) F(std::string, DESCR_ANT_ITEM, "t") F(Date, DT_INI, "d?") F(Date, DT_FIN, "d?") F(std::string, COD_ANT_ITEM, "t")
+QUINVO_SPED_REGISTER(TRegistro0205, "0205", R0205)
+#define R0206(F) F(std::string, COD_COMB, "t")
+QUINVO_SPED_REGISTER(TRegistro0206, "0206", R0206)
+#define R0210(F) F(std::string, COD_ITEM_COMP, "t") F(double, QTD_COMP, "f6") F(double, PERDA, "f4")
+QUINVO_SPED_REGISTER(TRegistro0210, "0210", R0210)
+#define R0220(F) F(std::string, UNID_CONV, "t") F(double, FAT_CONV, "f6") F(std::string, COD_BARRA, "t ver>=15")
+QUINVO_SPED_REGISTER(TRegistro0220, "0220", R0220)
+#define R0221(F) F(std::string, COD_ITEM_ATOMICO, "t") F(double, QTDE_CONTIDA, "f6")
+QUINVO_SPED_REGISTER(TRegistro0221, "0221", R0221)
+#define R0200(F)                                                                                      \
+  F(std::string, COD_ITEM, "t") F(std::string, DESCR_ITEM, "t") F(std::string, COD_BARRA, "t")        \
+  F(std::string, COD_ANT_ITEM, "t") F(std::string, UNID_INV, "t") F(TFiscTipoItem, TIPO_ITEM, "c:TipoItem") \
+  F(std::string, COD_NCM, "t") F(std::string, EX_IPI, "t") F(std::string, COD_GEN, "t")              \
+  F(std::string, COD_LST, "t") F(TSpedVariant, ALIQ_ICMS, "v2~") F(std::string, CEST, "t ini>=2017-01-01")
+QUINVO_SPED_REGISTER(TRegistro0200, "0200", R0200, TRegistro0205List Registro0205; TRegistro0206List Registro0206;
+                     TRegistro0210List Registro0210; TRegistro0220List Registro0220; TRegistro0221List Registro0221;)
+#define R0305(F) F(std::string, COD_CCUS, "t") F(std::string, FUNC, "t") F(int, VIDA_UTIL, "f0")
+QUINVO_SPED_REGISTER(TRegistro0305, "0305", R0305)
+#define R0300(F)                                                                                     \
+  F(std::string, COD_IND_BEM, "t") F(int, IDENT_MERC, "n1") F(std::string, DESCR_ITEM, "t")          \
+  F(std::string, COD_PRNC, "t") F(std::string, COD_CTA, "t") F(double, NR_PARC, "f0")
+QUINVO_SPED_REGISTER(TRegistro0300, "0300", R0300, TRegistro0305 Registro0305;)
+#define R0400(F) F(std::string, COD_NAT, "t") F(std::string, DESCR_NAT, "t")
+QUINVO_SPED_REGISTER(TRegistro0400, "0400", R0400)
+#define R0450(F) F(std::string, COD_INF, "t") F(std::string, TXT, "t")
+QUINVO_SPED_REGISTER(TRegistro0450, "0450", R0450)
+#define R0460(F) F(std::string, COD_OBS, "t") F(std::string, TXT, "t")
+QUINVO_SPED_REGISTER(TRegistro0460, "0460", R0460)
+#define R0500(F)                                                                                     \
+  F(Date, DT_ALT, "d?") F(std::string, COD_NAT_CC, "t2") F(std::string, IND_CTA, "t1") F(std::string, NIVEL, "t") \
+  F(std::string, COD_CTA, "t") F(std::string, NOME_CTA, "t")
+QUINVO_SPED_REGISTER(TRegistro0500, "0500", R0500)
+#define R0600(F) F(Date, DT_ALT, "d?") F(std::string, COD_CCUS, "t") F(std::string, CCUS, "t")
+QUINVO_SPED_REGISTER(TRegistro0600, "0600", R0600)
+QUINVO_SPED_REGISTER(TRegistro0001, "0001", QUINVO_SPED_OPEN, TRegistro0190List Registro0190;
+                     TRegistro0200List Registro0200; TRegistro0100 Registro0100; TRegistro0005 Registro0005;
+                     TRegistro0150List Registro0150; TRegistro0015List Registro0015; TRegistro0300List Registro0300;
+                     TRegistro0600List Registro0600; TRegistro0400List Registro0400; TRegistro0500List Registro0500;
+                     TRegistro0460List Registro0460; TRegistro0450List Registro0450;)
+QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
+
+// ---- Block E (assessment of own operations) ----
+#define RE116(F)                                                                                     \
+  F(std::string, COD_OR, "t") F(double, VL_OR, "v2") F(Date, DT_VCTO, "d?") F(std::string, COD_REC, "t") \
+  F(std::string, NUM_PROC, "t") F(TFiscOrigemProcesso, IND_PROC, "c:OrigemProcesso") F(std::string, PROC, "t") \
+  F(std::string, TXT_COMPL, "t") F(std::string, MES_REF, "t ver>=3")
+QUINVO_SPED_REGISTER(TRegistroE116, "E116", RE116)
+#define RE110(F)                                                                                     \
+  F(double, VL_TOT_DEBITOS, "v2") F(double, VL_AJ_DEBITOS, "v2") F(double, VL_TOT_AJ_DEBITOS, "v2")  \
+  F(double, VL_ESTORNOS_CRED, "v2") F(double, VL_TOT_CREDITOS, "v2") F(double, VL_AJ_CREDITOS, "v2") \
+  F(double, VL_TOT_AJ_CREDITOS, "v2") F(double, VL_ESTORNOS_DEB, "v2") F(double, VL_SLD_CREDOR_ANT, "v2") \
+  F(double, VL_SLD_APURADO, "v2") F(double, VL_TOT_DED, "v2") F(double, VL_ICMS_RECOLHER, "v2")      \
+  F(double, VL_SLD_CREDOR_TRANSPORTAR, "v2") F(double, DEB_ESP, "v2")
+QUINVO_SPED_REGISTER(TRegistroE110, "E110", RE110, TRegistroE116List RegistroE116;)
+#define RE100(F) F(Date, DT_INI, "d?") F(Date, DT_FIN, "d?")
+QUINVO_SPED_REGISTER(TRegistroE100, "E100", RE100, TRegistroE110 RegistroE110;)
+QUINVO_SPED_REGISTER(TRegistroE001, "E001", QUINVO_SPED_OPEN, TRegistroE100List RegistroE100;)
+QUINVO_SPED_REGISTER(TRegistroE990, "E990", QUINVO_SPED_CLOSE_E)
+
+// ---- Block H (inventory) ----
+#define RH011(F) F(std::string, CNPJ, "t")
+QUINVO_SPED_REGISTER(TRegistroH011, "H011", RH011)
+#define RH020(F) F(std::string, CST_ICMS, "t") F(double, BC_ICMS, "v2") F(double, VL_ICMS, "v2")
+QUINVO_SPED_REGISTER(TRegistroH020, "H020", RH020)
+#define RH030(F) F(double, VL_ICMS_OP, "f6") F(double, VL_BC_ICMS_ST, "f6") F(double, VL_ICMS_ST, "f6") F(double, VL_FCP, "f6")
+QUINVO_SPED_REGISTER(TRegistroH030, "H030", RH030)
+#define RH010(F)                                                                                     \
+  F(std::string, COD_ITEM, "t") F(std::string, UNID, "t") F(double, QTD, "f3") F(double, VL_UNIT, "f6") \
+  F(double, VL_ITEM, "v2") F(TFiscIndProp, IND_PROP, "n") F(std::string, COD_PART, "t")             \
+  F(std::string, TXT_COMPL, "t") F(std::string, COD_CTA, "t") F(double, VL_ITEM_IR, "v2 ini>=2015-01-01")
+QUINVO_SPED_REGISTER(TRegistroH010, "H010", RH010, TRegistroH011List RegistroH011; TRegistroH020List RegistroH020;
+                     TRegistroH030List RegistroH030;)
+// MOT_INV only from layout 005 and periods ending from July 2012 on.
+#define RH005(F) F(Date, DT_INV, "d?") F(double, VL_INV, "v2") F(TFiscMotInv, MOT_INV, "c:MotInv ver>=4 fin>=2012-07-01")
+QUINVO_SPED_REGISTER(TRegistroH005, "H005", RH005, TRegistroH010List RegistroH010;)
+QUINVO_SPED_REGISTER(TRegistroH001, "H001", QUINVO_SPED_OPEN, TRegistroH005List RegistroH005;)
+QUINVO_SPED_REGISTER(TRegistroH990, "H990", QUINVO_SPED_CLOSE_H)
+
+// ---- Block K (production and stock) ----
+enum class TFiscIndTipoLeiaute : uint8_t { itlSimplificado, itlCompleto, itlRestritoSaldoEstoque };
+#define RK010(F) F(TFiscIndTipoLeiaute, IND_TIPO_LEIAUTE, "n", TFiscIndTipoLeiaute::itlSimplificado)
+QUINVO_SPED_REGISTER(TRegistroK010, "K010", RK010)
+#define RK200(F)                                                                                     \
+  F(Date, DT_EST, "d?") F(std::string, COD_ITEM, "t") F(double, QTD, "f3") F(TFiscIndEstoque, IND_EST, "n") \
+  F(std::string, COD_PART, "t")
+QUINVO_SPED_REGISTER(TRegistroK200, "K200", RK200)
+#define RK235(F) F(Date, DT_SAIDA, "d?") F(std::string, COD_ITEM, "t") F(double, QTD, "fQ") F(std::string, COD_INS_SUBST, "t")
+QUINVO_SPED_REGISTER(TRegistroK235, "K235", RK235)
+#define RK230(F)                                                                                     \
+  F(Date, DT_INI_OP, "d?") F(Date, DT_FIN_OP, "d?") F(std::string, COD_DOC_OP, "t") F(std::string, COD_ITEM, "t") \
+  F(double, QTD_ENC, "fQ")
+QUINVO_SPED_REGISTER(TRegistroK230, "K230", RK230, TRegistroK235List RegistroK235;)
+#define RK291(F) F(std::string, COD_ITEM, "t") F(double, QTD, "fQ")
+QUINVO_SPED_REGISTER(TRegistroK291, "K291", RK291)
+QUINVO_SPED_REGISTER(TRegistroK292, "K292", RK291)
+#define RK290(F) F(Date, DT_INI_OP, "d?") F(Date, DT_FIN_OP, "d?") F(std::string, COD_DOC_OP, "t")
+QUINVO_SPED_REGISTER(TRegistroK290, "K290", RK290, TRegistroK291List RegistroK291; TRegistroK292List RegistroK292;)
+#define RK100(F) F(Date, DT_INI, "d?") F(Date, DT_FIN, "d?")
+QUINVO_SPED_REGISTER(TRegistroK100, "K100", RK100, TRegistroK200List RegistroK200; TRegistroK230List RegistroK230;
+                     TRegistroK290List RegistroK290;)
+QUINVO_SPED_REGISTER(TRegistroK001, "K001", QUINVO_SPED_OPEN, TRegistroK010 RegistroK010; TRegistroK100List RegistroK100;)
+QUINVO_SPED_REGISTER(TRegistroK990, "K990", QUINVO_SPED_CLOSE_K)
+
+// ---- Blocks written with their opening and closing only ----
+QUINVO_SPED_REGISTER(TRegistroB001, "B001", QUINVO_SPED_OPEN)
+QUINVO_SPED_REGISTER(TRegistroB990, "B990", QUINVO_SPED_CLOSE_B)
+#define RC170(F)                                                                                      \
+  F(std::string, NUM_ITEM, "t") F(std::string, COD_ITEM, "t") F(std::string, DESCR_COMPL, "t")          \
+  F(double, QTD, "v:#0.00000") F(std::string, UNID, "t") F(double, VL_ITEM, "v2") F(double, VL_DESC, "v2") \
+  F(TFiscIndMovFisica, IND_MOV, "n") F(std::string, CST_ICMS, "t3") F(std::string, CFOP, "t4")          \
+  F(std::string, COD_NAT, "t") F(double, VL_BC_ICMS, "v2") F(double, ALIQ_ICMS, "v2") F(double, VL_ICMS, "v2") \
+  F(double, VL_BC_ICMS_ST, "v2") F(double, ALIQ_ST, "v2") F(double, VL_ICMS_ST, "v2")                   \
+  F(TFiscApuracaoIPI, IND_APUR, "c:ApuracaoIPI") F(std::string, CST_IPI, "t2?") F(std::string, COD_ENQ, "t") \
+  F(double, VL_BC_IPI, "v2") F(double, ALIQ_IPI, "v2") F(double, VL_IPI, "v2") F(std::string, CST_PIS, "t2?") \
+  F(double, VL_BC_PIS, "v2?") F(double, ALIQ_PIS_PERC, "v:#0.0000?") F(double, QUANT_BC_PIS, "v:#0.000?")  \
+  F(double, ALIQ_PIS_R, "v:#0.0000?") F(double, VL_PIS, "v2?") F(std::string, CST_COFINS, "t2?")          \
+  F(double, VL_BC_COFINS, "v2?") F(double, ALIQ_COFINS_PERC, "v:#0.0000?") F(double, QUANT_BC_COFINS, "v:#0.000?") \
+  F(double, ALIQ_COFINS_R, "v:#0.0000?") F(double, VL_COFINS, "v2?") F(std::string, COD_CTA, "t")        \
+  F(double, VL_ABAT_NT, "v2? ver>=12")
+QUINVO_SPED_REGISTER(TRegistroC170, "C170", RC170)
+#define RC190(F)                                                                                      \
+  F(std::string, CST_ICMS, "t3") F(std::string, CFOP, "t4") F(double, ALIQ_ICMS, "v2/6") F(double, VL_OPR, "v2") \
+  F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") F(double, VL_BC_ICMS_ST, "v2") F(double, VL_ICMS_ST, "v2") \
+  F(double, VL_RED_BC, "v2") F(double, VL_IPI, "v2") F(std::string, COD_OBS, "t")
+QUINVO_SPED_REGISTER(TRegistroC190, "C190", RC190)
+// Amounts up to VL_IPI are written empty when zero on cancelled, denied and
+// voided documents (the writer's rule); PIS and COFINS always so.
+#define RC100(F)                                                                                      \
+  F(TFiscIndOper, IND_OPER, "n") F(TFiscIndEmit, IND_EMIT, "n") F(std::string, COD_PART, "t")           \
+  F(std::string, COD_MOD, "t") F(TFiscCodSit, COD_SIT, "n2") F(std::string, SER, "t") F(std::string, NUM_DOC, "t") \
+  F(std::string, CHV_NFE, "t") F(Date, DT_DOC, "d?") F(Date, DT_E_S, "d?") F(double, VL_DOC, "v2")      \
+  F(TFiscIndPgto, IND_PGTO, "c:IndPgto") F(double, VL_DESC, "v2") F(double, VL_ABAT_NT, "v2")            \
+  F(double, VL_MERC, "v2") F(TFiscIndFrt, IND_FRT, "c:IndFrt") F(double, VL_FRT, "v2") F(double, VL_SEG, "v2") \
+  F(double, VL_OUT_DA, "v2") F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") F(double, VL_BC_ICMS_ST, "v2") \
+  F(double, VL_ICMS_ST, "v2") F(double, VL_IPI, "v2") F(double, VL_PIS, "v2?") F(double, VL_COFINS, "v2?") \
+  F(double, VL_PIS_ST, "v2?") F(double, VL_COFINS_ST, "v2?")
+QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC170List RegistroC170; TRegistroC190List RegistroC190;)
+QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;)
+QUINVO_SPED_REGISTER(TRegistroC990, "C990", QUINVO_SPED_CLOSE_C)
+QUINVO_SPED_REGISTER(TRegistroD001, "D001", QUINVO_SPED_OPEN)
+QUINVO_SPED_REGISTER(TRegistroD990, "D990", QUINVO_SPED_CLOSE_D)
+QUINVO_SPED_REGISTER(TRegistroG001, "G001", QUINVO_SPED_OPEN)
+QUINVO_SPED_REGISTER(TRegistroG990, "G990", QUINVO_SPED_CLOSE_G)
+QUINVO_SPED_REGISTER(TRegistro1001, "1001", QUINVO_SPED_OPEN)
+QUINVO_SPED_REGISTER(TRegistro1990, "1990", QUINVO_SPED_CLOSE_1)
+
+// ---- Block 9 ----
+#define R9001(F) F(TFiscIndMov, IND_MOV, "n", TFiscIndMov::imComDados)
+QUINVO_SPED_REGISTER(TRegistro9001, "9001", R9001)
+#define R9900(F) F(std::string, REG_BLC, "t") F(int, QTD_REG_BLC, "n")
+QUINVO_SPED_REGISTER(TRegistro9900, "9900", R9900)
+QUINVO_SPED_REGISTER(TRegistro9990, "9990", QUINVO_SPED_CLOSE_9)
+QUINVO_SPED_REGISTER(TRegistro9999, "9999", QUINVO_SPED_CLOSE_FILE)
+
+}  // namespace quinvo::sped::fiscal

@@ -1,0 +1,280 @@
+#pragma once
+// The ICMS/IPI bookkeeping file: ten block writers over the register tables
+// and the component that opens a run, writes the blocks in file order, keeps
+// block 9 and publishes the file only once it is complete.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sped/fiscal/registers.h"
+#include "sped/txt/block.h"
+
+namespace quinvo::sped::fiscal {
+
+class TBloco_0;
+
+// What every block writer of this file shares.
+class TBlocoFiscal : public TBlocoSped {
+ public:
+  TBloco_0* Bloco_0 = nullptr;
+  LineContext Ctx() const;
+  virtual TFiscIndMov IndMov() const = 0;
+  virtual void WriteRegistroX001() = 0;
+  virtual void WriteRegistroX990() = 0;
+  // The block's 9900 entries between its X001 and X990 entries.
+  virtual void Entries(std::vector<Entry9900>& out) const = 0;
+  virtual const char* Letra() const = 0;
+};
+
+class TBloco_0 : public TBlocoFiscal {
+ public:
+  TBloco_0() { LimpaRegistros(); }
+  TRegistro0000* Registro0000New() { return r0000_.get(); }
+  TRegistro0001* Registro0001New() { return r0001_.get(); }
+  TRegistro0002* Registro0002New() { return r0002_.get(); }
+  TRegistro0005* Registro0005New() { return &r0001_->Registro0005; }
+  TRegistro0100* Registro0100New() { return &r0001_->Registro0100; }
+  TRegistro0015* Registro0015New() { return r0001_->Registro0015.New(); }
+  TRegistro0150* Registro0150New() { return r0001_->Registro0150.New(); }
+  TRegistro0175* Registro0175New();
+  TRegistro0190* Registro0190New() { return r0001_->Registro0190.New(); }
+  TRegistro0200* Registro0200New() { return r0001_->Registro0200.New(); }
+  TRegistro0205* Registro0205New() { return Item("0205")->Registro0205.New(); }
+  TRegistro0206* Registro0206New() { return Item("0206")->Registro0206.New(); }
+  TRegistro0210* Registro0210New() { return Item("0210")->Registro0210.New(); }
+  TRegistro0220* Registro0220New() { return Item("0220")->Registro0220.New(); }
+  TRegistro0221* Registro0221New() { return Item("0221")->Registro0221.New(); }
+  TRegistro0300* Registro0300New() { return r0001_->Registro0300.New(); }
+  TRegistro0400* Registro0400New() { return r0001_->Registro0400.New(); }
+  TRegistro0450* Registro0450New() { return r0001_->Registro0450.New(); }
+  TRegistro0460* Registro0460New() { return r0001_->Registro0460.New(); }
+  TRegistro0500* Registro0500New() { return r0001_->Registro0500.New(); }
+  TRegistro0600* Registro0600New() { return r0001_->Registro0600.New(); }
+  const TRegistro0000& Registro0000() const { return *r0000_; }
+
+  void WriteRegistro0000();
+  void WriteRegistro0001();
+  void WriteRegistro0990();
+  void LimpaRegistros() override;
+  bool Writes0002() const;
+
+  TFiscIndMov IndMov() const override { return r0001_->IND_MOV; }
+  void WriteRegistroX001() override { WriteRegistro0001(); }
+  void WriteRegistroX990() override { WriteRegistro0990(); }
+  void Entries(std::vector<Entry9900>& out) const override;
+  const char* Letra() const override { return "0"; }
+
+ private:
+  TRegistro0200* Item(const char* child);
+  void WriteItem(TRegistro0200& r, const LineContext& ctx);
+  std::unique_ptr<TRegistro0000> r0000_;
+  std::unique_ptr<TRegistro0001> r0001_;
+  std::unique_ptr<TRegistro0002> r0002_;
+};
+
+// A block with its opening and closing registers only (no data registers
+// here yet): B, C, D, G and 1.
+template <class TOpen, class TClose>
+class TBlocoAbertura : public TBlocoFiscal {
+ public:
+  TBlocoAbertura() { LimpaRegistros(); }
+  TOpen* OpenNew() { return open_.get(); }
+  void LimpaRegistros() override {
+    Conteudo.clear();
+    open_ = std::make_unique<TOpen>();
+    ResetCounts();
+  }
+  TFiscIndMov IndMov() const override { return open_->IND_MOV; }
+  void WriteRegistroX001() override { WriteReg(*open_, Ctx()); }
+  void WriteRegistroX990() override { WriteClose(TClose::Rows()); }
+  void Entries(std::vector<Entry9900>&) const override {}
+
+ private:
+  std::unique_ptr<TOpen> open_;
+};
+
+class TBloco_B : public TBlocoAbertura<TRegistroB001, TRegistroB990> {
+ public:
+  TRegistroB001* RegistroB001New() { return OpenNew(); }
+  const char* Letra() const override { return "B"; }
+};
+// Block C may be written in slices: each WriteRegistroC001 writes the
+// documents appended since the last call and empties the list.
+class TBloco_C : public TBlocoFiscal {
+ public:
+  TBloco_C() { LimpaRegistros(); }
+  TRegistroC001* RegistroC001New() { return c001_.get(); }
+  TRegistroC100* RegistroC100New() { return c001_->RegistroC100.New(); }
+  TRegistroC170* RegistroC170New() { return LastC100("C170")->RegistroC170.New(); }
+  TRegistroC190* RegistroC190New() { return LastC100("C190")->RegistroC190.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return c001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override;
+  void Entries(std::vector<Entry9900>& out) const override;
+  const char* Letra() const override { return "C"; }
+
+ private:
+  TRegistroC100* LastC100(const char* child);
+  void WriteRegistroC100(const LineContext& ctx);
+  std::unique_ptr<TRegistroC001> c001_;
+};
+class TBloco_D : public TBlocoAbertura<TRegistroD001, TRegistroD990> {
+ public:
+  TRegistroD001* RegistroD001New() { return OpenNew(); }
+  const char* Letra() const override { return "D"; }
+};
+class TBloco_G : public TBlocoAbertura<TRegistroG001, TRegistroG990> {
+ public:
+  TRegistroG001* RegistroG001New() { return OpenNew(); }
+  const char* Letra() const override { return "G"; }
+};
+class TBloco_1 : public TBlocoAbertura<TRegistro1001, TRegistro1990> {
+ public:
+  TRegistro1001* Registro1001New() { return OpenNew(); }
+  const char* Letra() const override { return "1"; }
+};
+
+class TBloco_E : public TBlocoFiscal {
+ public:
+  TBloco_E() { LimpaRegistros(); }
+  TRegistroE001* RegistroE001New() { return e001_.get(); }
+  TRegistroE100* RegistroE100New() { return e001_->RegistroE100.New(); }
+  TRegistroE110* RegistroE110New();
+  TRegistroE116* RegistroE116New();
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return e001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override;
+  void Entries(std::vector<Entry9900>& out) const override;
+  const char* Letra() const override { return "E"; }
+
+ private:
+  std::unique_ptr<TRegistroE001> e001_;
+};
+
+class TBloco_H : public TBlocoFiscal {
+ public:
+  TBloco_H() { LimpaRegistros(); }
+  TRegistroH001* RegistroH001New() { return h001_.get(); }
+  TRegistroH005* RegistroH005New() { return h001_->RegistroH005.New(); }
+  TRegistroH010* RegistroH010New();
+  TRegistroH011* RegistroH011New() { return LastH010("H011")->RegistroH011.New(); }
+  TRegistroH020* RegistroH020New() { return LastH010("H020")->RegistroH020.New(); }
+  TRegistroH030* RegistroH030New() { return LastH010("H030")->RegistroH030.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return h001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override;
+  void Entries(std::vector<Entry9900>& out) const override;
+  const char* Letra() const override { return "H"; }
+
+ private:
+  TRegistroH010* LastH010(const char* child);
+  std::unique_ptr<TRegistroH001> h001_;
+};
+
+class TBloco_K : public TBlocoFiscal {
+ public:
+  TBloco_K() { LimpaRegistros(); }
+  TRegistroK001* RegistroK001New() { return k001_.get(); }
+  TRegistroK010* RegistroK010New() { return &k001_->RegistroK010; }
+  TRegistroK100* RegistroK100New() { return k001_->RegistroK100.New(); }
+  TRegistroK200* RegistroK200New() { return LastK100("K200")->RegistroK200.New(); }
+  TRegistroK230* RegistroK230New() { return LastK100("K230")->RegistroK230.New(); }
+  TRegistroK235* RegistroK235New();
+  TRegistroK290* RegistroK290New() { return LastK100("K290")->RegistroK290.New(); }
+  TRegistroK291* RegistroK291New() { return LastK290("K291")->RegistroK291.New(); }
+  TRegistroK292* RegistroK292New() { return LastK290("K292")->RegistroK292.New(); }
+  void LimpaRegistros() override;
+  bool LeiauteRestrito() const;
+  TFiscIndMov IndMov() const override { return k001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override;
+  void Entries(std::vector<Entry9900>& out) const override;
+  const char* Letra() const override { return "K"; }
+
+ private:
+  TRegistroK100* LastK100(const char* child);
+  TRegistroK290* LastK290(const char* child);
+  std::unique_ptr<TRegistroK001> k001_;
+};
+
+class TBloco_9 : public TBlocoSped {
+ public:
+  TBloco_9() { LimpaRegistros(); }
+  TRegistro9001 Registro9001;
+  TRegistro9900List Registro9900;
+  TRegistro9990 Registro9990;
+  TRegistro9999 Registro9999;
+  void AddEntry(const std::string& codigo, int n);
+  void LimpaRegistros() override;
+  // Writes 9001, the 9900 list, 9990 and 9999 (the file's line count given
+  // the lines of every other block).
+  void WriteBloco(int linhas_outros_blocos);
+};
+
+class TFiscSPEDFiscal {
+ public:
+  TFiscSPEDFiscal();
+  ~TFiscSPEDFiscal();
+
+  const Date& DT_INI() const { return dt_ini_; }
+  const Date& DT_FIN() const { return dt_fin_; }
+  void SetDT_INI(const Date& d);
+  void SetDT_FIN(const Date& d);
+  const std::string& Path() const { return path_; }
+  void SetPath(const std::string& v);
+  const std::string& Arquivo() const { return arquivo_; }
+  void SetArquivo(const std::string& v);
+  int LinhasBuffer() const { return linhas_buffer_; }
+  void SetLinhasBuffer(int v) { linhas_buffer_ = v < 0 ? 0 : v; }
+  void SetDelimitador(const std::string& v);
+  void SetCurMascara(const std::string& v);
+  void SetTrimString(bool v);
+  void SetReplaceDelimitador(bool v);
+  void SetOnError(TErrorEvent e);
+
+  TBloco_0 Bloco_0;
+  TBloco_B Bloco_B;
+  TBloco_C Bloco_C;
+  TBloco_D Bloco_D;
+  TBloco_E Bloco_E;
+  TBloco_G Bloco_G;
+  TBloco_H Bloco_H;
+  TBloco_K Bloco_K;
+  TBloco_1 Bloco_1;
+  TBloco_9 Bloco_9;
+
+  void IniciaGeracao();
+  void WriteBloco_0();
+  void WriteBloco_B();
+  void WriteBloco_C(bool FechaBloco);
+  void WriteBloco_D();
+  void WriteBloco_E();
+  void WriteBloco_G();
+  void WriteBloco_H();
+  void WriteBloco_K();
+  void WriteBloco_1();
+  void WriteBloco_9();
+  void SaveFileTXT();
+  void CancelaGeracao();
+  bool Inicializado() const { return inicializado_; }
+
+ private:
+  std::vector<TFiscSPED*> AllBlocks();
+  void WriteFrame(TBlocoFiscal& b, const Date& gate);
+  void CloseBlock(TBlocoFiscal& b);
+  void EndRun();
+  void DropTemporary();
+
+  Date dt_ini_, dt_fin_;
+  std::string path_, arquivo_;
+  int linhas_buffer_ = 1000;
+  bool inicializado_ = false;
+  TErrorEvent on_error_;
+  std::filesystem::path temporary_;
+};
+
+}  // namespace quinvo::sped::fiscal

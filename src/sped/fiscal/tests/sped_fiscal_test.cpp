@@ -1,0 +1,477 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/codec/codec.h"
+#include "sped/fiscal/sped_fiscal.h"
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+namespace fs = std::filesystem;
+using V = TFiscVersaoLeiauteSPEDFiscal;
+
+std::vector<std::string> ReadLines(const fs::path& p, std::string* raw = nullptr) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string s = ss.str();
+  if (raw) *raw = s;
+  std::vector<std::string> out;
+  size_t b = 0;
+  for (size_t e; (e = s.find("\r\n", b)) != std::string::npos; b = e + 2) out.push_back(s.substr(b, e - b));
+  EXPECT_EQ(b, s.size()) << "every line ends with CR LF";
+  return out;
+}
+
+std::string Code(const std::string& line) { return line.substr(1, 4); }
+
+// Block 9 agrees with the file: one 9900 per code equal to its lines, no
+// zero count, 9990 the lines of block 9 and 9999 all lines.
+void ExpectBlock9Consistent(const std::vector<std::string>& lines) {
+  std::map<std::string, int> seen, declared;
+  int block9 = 0;
+  for (const auto& l : lines) {
+    ++seen[Code(l)];
+    if (l[1] == '9') ++block9;
+    if (Code(l) == "9900") {
+      auto rest = l.substr(6);
+      auto bar = rest.find('|');
+      std::string code = rest.substr(0, bar);
+      int n = std::stoi(rest.substr(bar + 1));
+      EXPECT_GT(n, 0) << l;
+      EXPECT_EQ(declared.count(code), 0u) << "twice: " << code;
+      declared[code] = n;
+    }
+  }
+  EXPECT_EQ(seen, declared);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "|9990|" + std::to_string(block9) + "|");
+  EXPECT_EQ(lines.back(), "|9999|" + std::to_string(lines.size()) + "|");
+}
+
+class SpedFiscalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("sped-fiscal-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    sped_.SetPath(dir_.string());
+    sped_.SetArquivo("efd.txt");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Period(Date ini, Date fin, V ver = V::vlVersao117) {
+    sped_.SetDT_INI(ini);
+    sped_.SetDT_FIN(fin);
+    auto* r = sped_.Bloco_0.Registro0000New();
+    r->COD_VER = ver;
+    r->NOME = "Padaria Planalto Ltda";
+    r->CNPJ = "11222333000181";
+    r->UF = "DF";
+    r->IE = "0734567890103";
+    r->COD_MUN = 5300108;
+    r->IND_PERFIL = TFiscIndPerfil::pfPerfilA;
+    r->IND_ATIV = TFiscIndAtiv::atOutros;
+  }
+  std::vector<std::string> Lines() { return ReadLines(dir_ / "efd.txt"); }
+  int Temporaries() {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().starts_with(".")) ++n;
+    return n;
+  }
+  void FillInventory() {
+    sped_.Bloco_H.RegistroH001New()->IND_MOV = TFiscIndMov::imComDados;
+    auto* h005 = sped_.Bloco_H.RegistroH005New();
+    h005->DT_INV = Date{2023, 12, 31};
+    h005->VL_INV = 1234.5;
+    for (const char* item : {"P1", "P2"}) {
+      auto* h010 = sped_.Bloco_H.RegistroH010New();
+      h010->COD_ITEM = item;
+      h010->UNID = "UN";
+      h010->QTD = 2.5;
+      h010->VL_UNIT = 1.1;
+      h010->VL_ITEM = 2.75;
+      h010->IND_PROP = TFiscIndProp::piTerceiroNoInformante;
+      auto* h020 = sped_.Bloco_H.RegistroH020New();
+      h020->CST_ICMS = "000";
+      h020->BC_ICMS = 2.75;
+    }
+  }
+
+  fs::path dir_;
+  TFiscSPEDFiscal sped_;
+};
+
+TEST_F(SpedFiscalTest, OnlyBlockZeroGivesEveryBlockOpenedAndClosed) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.SaveFileTXT();
+  std::string raw;
+  auto lines = ReadLines(dir_ / "efd.txt", &raw);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(raw.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(lines[0], "|0000|018|0|01012024|31012024|Padaria Planalto Ltda|11222333000181||DF|0734567890103|5300108|||A|1|");
+  std::vector<std::string> want = {"0000", "0001", "0990", "B001", "B990", "C001", "C990", "D001", "D990",
+                                   "E001", "E990", "G001", "G990", "H001", "H990", "K001", "K990", "1001",
+                                   "1990", "9001"};
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(Code(lines[i]), want[i]) << i;
+  EXPECT_EQ(lines[1], "|0001|1|");
+  EXPECT_EQ(lines[2], "|0990|3|");
+  EXPECT_EQ(lines[5], "|C001|1|");
+  EXPECT_EQ(lines[6], "|C990|2|");
+  EXPECT_EQ(lines[19], "|9001|0|");
+  ExpectBlock9Consistent(lines);
+  EXPECT_EQ(Temporaries(), 0);
+  EXPECT_FALSE(sped_.Inicializado());
+}
+
+TEST_F(SpedFiscalTest, DateGatesOfBlocksBGK) {
+  struct Case {
+    Date ini, fin;
+    bool b, g, k;
+  } cases[] = {
+      {{2018, 12, 1}, {2018, 12, 31}, false, true, true},
+      {{2019, 1, 1}, {2019, 1, 31}, true, true, true},
+      {{2015, 6, 1}, {2015, 6, 30}, false, true, false},
+      {{2010, 6, 1}, {2010, 6, 30}, false, false, false},
+  };
+  for (const auto& c : cases) {
+    Period(c.ini, c.fin, V::vlVersao112);
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    std::map<std::string, int> codes;
+    for (const auto& l : lines) ++codes[Code(l)];
+    EXPECT_EQ(codes.count("B001"), c.b ? 1u : 0u) << c.ini.year;
+    EXPECT_EQ(codes.count("G990"), c.g ? 1u : 0u) << c.ini.year;
+    EXPECT_EQ(codes.count("K001"), c.k ? 1u : 0u) << c.ini.year;
+    if (c.b) EXPECT_NE(std::find(lines.begin(), lines.end(), "|B990|2|"), lines.end());
+    ExpectBlock9Consistent(lines);
+  }
+}
+
+TEST_F(SpedFiscalTest, BlockHAndItsLayouts) {
+  struct Case {
+    V ver;
+    std::vector<std::string> h;
+    int h020;
+  } cases[] = {
+      {V::vlVersao112,
+       {"|H001|0|", "|H005|31122023|1234,50|01|", "|H010|P1|UN|2,500|1,100000|2,75|2||||0,00|", "|H020|000|2,75|0,00|",
+        "|H010|P2|UN|2,500|1,100000|2,75|2||||0,00|", "|H020|000|2,75|0,00|", "|H990|7|"},
+       2},
+      {V::vlVersao103,
+       {"|H001|0|", "|H005|31122023|1234,50|", "|H010|P1|UN|2,500|1,100000|2,75|2||||0,00|",
+        "|H010|P2|UN|2,500|1,100000|2,75|2||||0,00|", "|H990|5|"},
+       0},
+  };
+  for (const auto& c : cases) {
+    Period(Date{2024, 1, 1}, Date{2024, 1, 31}, c.ver);
+    FillInventory();
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    std::vector<std::string> h;
+    for (const auto& l : lines)
+      if (l[1] == 'H') h.push_back(l);
+    EXPECT_EQ(h, c.h);
+    auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    EXPECT_TRUE(has("|9900|H010|2|"));
+    EXPECT_EQ(has("|9900|H020|2|"), c.h020 == 2);
+    ExpectBlock9Consistent(lines);
+  }
+}
+
+TEST_F(SpedFiscalTest, WriteBlocoHWritesTheEarlierBlocksOnce) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.IniciaGeracao();
+  sped_.WriteBloco_H();
+  sped_.WriteBloco_H();
+  EXPECT_FALSE(fs::exists(dir_ / "efd.txt")) << "only a complete file takes the target name";
+  EXPECT_EQ(Temporaries(), 1);
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  int h001 = 0;
+  for (const auto& l : lines) h001 += Code(l) == "H001";
+  EXPECT_EQ(h001, 1);
+  EXPECT_EQ(Code(lines[0]), "0000");
+  ExpectBlock9Consistent(lines);
+}
+
+TEST_F(SpedFiscalTest, ParentRulesAndStockChecks) {
+  EXPECT_THROW(
+      {
+        try {
+          sped_.Bloco_H.RegistroH010New();
+        } catch (const Exception& e) {
+          EXPECT_STREQ(e.what(), "O registro H010 deve ser filho do registro H005, e não existe nenhum H005 pai!");
+          throw;
+        }
+      },
+      Exception);
+  sped_.Bloco_H.RegistroH005New();
+  EXPECT_THROW(sped_.Bloco_H.RegistroH020New(), Exception);
+  EXPECT_THROW(sped_.Bloco_K.RegistroK200New(), Exception);
+  EXPECT_THROW(sped_.Bloco_0.Registro0175New(), EFiscSPEDFiscalException);
+
+  // A stock date other than K100's DT_FIN stops the file: the target is not
+  // created and the temporary file is gone.
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.Bloco_K.RegistroK001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* k100 = sped_.Bloco_K.RegistroK100New();
+  k100->DT_INI = Date{2024, 1, 1};
+  k100->DT_FIN = Date{2024, 1, 31};
+  auto* k200 = sped_.Bloco_K.RegistroK200New();
+  k200->DT_EST = Date{2024, 1, 30};
+  k200->COD_ITEM = "P1";
+  try {
+    sped_.SaveFileTXT();
+    ADD_FAILURE() << "no raise";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "A data do estoque deve ser igual à data final do período de apuração – campo DT_FIN do Registro K100");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "efd.txt"));
+  EXPECT_EQ(Temporaries(), 0);
+  EXPECT_FALSE(sped_.Inicializado());
+}
+
+TEST_F(SpedFiscalTest, CancelKeepsThePreviousFile) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.SaveFileTXT();
+  auto before = Lines();
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.IniciaGeracao();
+  sped_.WriteBloco_E();
+  sped_.CancelaGeracao();
+  EXPECT_EQ(Lines(), before);
+  EXPECT_EQ(Temporaries(), 0);
+}
+
+TEST_F(SpedFiscalTest, RunErrorsAndChecksInWritingOrder) {
+  EXPECT_THROW(sped_.WriteBloco_0(), EFiscSPEDFiscalException);
+  EXPECT_THROW(sped_.IniciaGeracao(), EFiscSPEDFiscalException);  // no dates
+  EXPECT_THROW(sped_.SetPath("  "), EFiscSPEDFiscalException);
+  sped_.SetPath("  " + dir_.string() + "  ");
+  EXPECT_EQ(sped_.Path(), dir_.string() + "/");
+  sped_.SetArquivo((dir_ / "outro.txt").string());
+  EXPECT_EQ(sped_.Arquivo(), "outro.txt");
+  sped_.SetArquivo("efd.txt");
+
+  std::vector<std::string> msgs;
+  sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+  Period(Date{2024, 3, 2}, Date{2024, 3, 30});
+  auto* r = sped_.Bloco_0.Registro0000New();
+  r->CNPJ = "11222333000180";
+  r->COD_MUN = 1234567;
+  sped_.Bloco_0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* p = sped_.Bloco_0.Registro0150New();
+  p->COD_PART = "C1";
+  p->COD_PAIS = "1058";
+  p->COD_MUN = 355030;
+  auto* item = sped_.Bloco_0.Registro0200New();
+  item->COD_ITEM = "P1";
+  item->COD_GEN = "5";
+  item->ALIQ_ICMS = 18.0;
+  sped_.SaveFileTXT();
+  ASSERT_GE(msgs.size(), 6u);
+  EXPECT_EQ(msgs[0], "CHECAGEM INICIAL: A data inicial deve corresponder ao primeiro dia do mês informado!");
+  EXPECT_EQ(msgs[1], "CHECAGEM INICIAL: A data final deve corresponder ao último dia do mês informado!");
+  EXPECT_EQ(msgs[2], "(0-0000) ENTIDADE: O CNPJ \"11222333000180\" digitado é inválido!");
+  EXPECT_EQ(msgs.back(), "(0-150) O Endereço do participante \"C1 -  - CPF/CNPJ \" é obrigatório!");
+  auto lines = Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|0150|C1||1058||||0355030||||||"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|0200|P1|||||00|||05||18,00||"), lines.end());
+  ExpectBlock9Consistent(lines);
+}
+
+TRegistroC100* AddDocument(TFiscSPEDFiscal& s, const std::string& num, int items) {
+  auto* c = s.Bloco_C.RegistroC100New();
+  c->IND_OPER = TFiscIndOper::tpSaidaPrestacao;
+  c->COD_PART = "C1";
+  c->COD_MOD = "55";
+  c->SER = "1";
+  c->NUM_DOC = num;
+  c->CHV_NFE = "53240111222333000181550010000001231000001234";
+  c->DT_DOC = c->DT_E_S = Date{2024, 1, 10};
+  c->VL_DOC = c->VL_MERC = 10.0 * items;
+  c->IND_FRT = TFiscIndFrt::tfProprioPorContaRemetente;
+  for (int i = 1; i <= items; ++i) {
+    auto* it = s.Bloco_C.RegistroC170New();
+    it->NUM_ITEM = std::to_string(i);
+    it->COD_ITEM = "P" + std::to_string(i);
+    it->QTD = 1;
+    it->UNID = "UN";
+    it->VL_ITEM = 10;
+    it->CST_ICMS = "000";
+    it->CFOP = "5102";
+    it->ALIQ_PIS_PERC = 1.65;
+  }
+  auto* t = s.Bloco_C.RegistroC190New();
+  t->CST_ICMS = "000";
+  t->CFOP = "5102";
+  t->VL_OPR = 10.0 * items;
+  return c;
+}
+
+TEST_F(SpedFiscalTest, BlockCDocumentsAndCancelledOnes) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  AddDocument(sped_, "122", 1);
+  auto* c = AddDocument(sped_, "123", 0);
+  c->COD_SIT = TFiscCodSit::sdCancelado;
+  c->VL_DOC = c->VL_MERC = 0;
+  sped_.Bloco_C.RegistroC001New()->RegistroC100.Last()->RegistroC190.Clear();
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  EXPECT_TRUE(has("|C100|1|0|C1|55|00|1|122|53240111222333000181550010000001231000001234|10012024|10012024|10,00|0|"
+                  "0,00|0,00|10,00|3|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||"));
+  // Cancelled: no dates, payment or freight, amounts empty when zero.
+  EXPECT_TRUE(has("|C100|1|0|C1|55|02|1|123|53240111222333000181550010000001231000001234|||||||||||||||||||||"));
+  EXPECT_TRUE(has("|C170|1|P1||1,00000|UN|10,00|0,00|0|000|5102||0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|0,00"
+                  "|||1,6500||||||||||||"));
+  ExpectBlock9Consistent(lines);
+}
+
+TEST_F(SpedFiscalTest, BlockCInSlices) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.IniciaGeracao();
+  sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  AddDocument(sped_, "1", 2);
+  sped_.WriteBloco_C(false);
+  AddDocument(sped_, "2", 3);
+  sped_.WriteBloco_C(false);
+  sped_.WriteBloco_C(true);
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  std::map<std::string, int> codes;
+  for (const auto& l : lines) ++codes[Code(l)];
+  EXPECT_EQ(codes["C001"], 1);
+  EXPECT_EQ(codes["C990"], 1);
+  EXPECT_EQ(codes["C100"], 2);
+  EXPECT_EQ(codes["C170"], 5);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|C990|11|"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C170|5|"), lines.end());
+  ExpectBlock9Consistent(lines);
+}
+
+TEST(SpedFiscalCodes, Conversions) {
+  EXPECT_EQ(IndFrtToStr(TFiscIndFrt::tfProprioPorContaRemetente, Date{2011, 5, 1}), "1");
+  EXPECT_EQ(IndFrtToStr(TFiscIndFrt::tfProprioPorContaRemetente, Date{2015, 5, 1}), "0");
+  EXPECT_EQ(IndFrtToStr(TFiscIndFrt::tfProprioPorContaRemetente, Date{2018, 1, 1}), "3");
+  EXPECT_EQ(IndFrtToStr(TFiscIndFrt::tfNenhum, Date{2018, 1, 1}), "");
+  EXPECT_EQ(CodVerToStr(V::vlVersao100), "001");
+  EXPECT_EQ(CodVerToStr(V::vlVersao120), "021");
+  EXPECT_EQ(TipoItemToStr(TFiscTipoItem::tiOutras), "99");
+  EXPECT_EQ(IndPerfilToStr(TFiscIndPerfil::pfNenhum), "");
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+// A Federal District taxpayer with every block this writer fills, left in
+// test-output/sped/efd-icms-ipi.txt for inspection.
+TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao118);
+  std::vector<std::string> msgs;
+  sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+  auto& b0 = sped_.Bloco_0;
+  b0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* e = b0.Registro0005New();
+  e->FANTASIA = "Padaria Planalto";
+  e->CEP = "70040010";
+  e->ENDERECO = "SBS Quadra 2";
+  e->NUM = "10";
+  e->BAIRRO = "Asa Sul";
+  auto* acc = b0.Registro0100New();
+  acc->NOME = "Contabilidade Candanga";
+  acc->CPF = "52998224725";
+  acc->CRC = "DF012345";
+  acc->COD_MUN = 5300108;
+  auto* p = b0.Registro0150New();
+  p->COD_PART = "C1";
+  p->NOME = "Mercado Cruzeiro Ltda";
+  p->COD_PAIS = "01058";
+  p->CNPJ = "11444777000161";
+  p->COD_MUN = 5300108;
+  p->ENDERECO = "SHCES Quadra 1103";
+  b0.Registro0190New()->UNID = "UN";
+  b0.Registro0190New()->DESCR = "Unidade";
+  for (const char* code : {"P1", "P2"}) {
+    auto* item = b0.Registro0200New();
+    item->COD_ITEM = code;
+    item->DESCR_ITEM = std::string("Pão ") + code;
+    item->UNID_INV = "UN";
+    item->TIPO_ITEM = TFiscTipoItem::tiProdutoAcabado;
+    item->COD_NCM = "19059090";
+    item->ALIQ_ICMS = 20.0;
+  }
+  b0.Registro0400New()->COD_NAT = "5102";
+  b0.Registro0450New()->COD_INF = "1";
+
+  sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  AddDocument(sped_, "1001", 2);
+
+  sped_.Bloco_E.RegistroE001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* e100 = sped_.Bloco_E.RegistroE100New();
+  e100->DT_INI = Date{2024, 1, 1};
+  e100->DT_FIN = Date{2024, 1, 31};
+  auto* e110 = sped_.Bloco_E.RegistroE110New();
+  e110->VL_TOT_DEBITOS = 4.0;
+  e110->VL_ICMS_RECOLHER = 4.0;
+  auto* e116 = sped_.Bloco_E.RegistroE116New();
+  e116->COD_OR = "000";
+  e116->VL_OR = 4.0;
+  e116->DT_VCTO = Date{2024, 2, 10};
+  e116->COD_REC = "1317";
+  e116->IND_PROC = TFiscOrigemProcesso::opNenhum;
+  e116->MES_REF = "012024";
+
+  FillInventory();
+
+  auto& k = sped_.Bloco_K;
+  k.RegistroK001New()->IND_MOV = TFiscIndMov::imComDados;
+  k.RegistroK010New()->IND_TIPO_LEIAUTE = TFiscIndTipoLeiaute::itlCompleto;
+  auto* k100 = k.RegistroK100New();
+  k100->DT_INI = Date{2024, 1, 1};
+  k100->DT_FIN = Date{2024, 1, 31};
+  auto* k200 = k.RegistroK200New();
+  k200->DT_EST = Date{2024, 1, 31};
+  k200->COD_ITEM = "P1";
+  k200->QTD = 12;
+  auto* k230 = k.RegistroK230New();
+  k230->DT_INI_OP = Date{2024, 1, 2};
+  k230->COD_DOC_OP = "OP1";
+  k230->COD_ITEM = "P1";
+  k230->QTD_ENC = 100;
+  auto* k235 = k.RegistroK235New();
+  k235->DT_SAIDA = Date{2024, 1, 2};
+  k235->COD_ITEM = "FARINHA";
+  k235->QTD = 25.5;
+
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  ExpectBlock9Consistent(lines);
+  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  EXPECT_TRUE(has("|K010|1|"));
+  EXPECT_TRUE(has("|K235|02012024|FARINHA|25,500000||"));
+  EXPECT_TRUE(has("|E116|000|4,00|10022024|1317|||||012024|"));
+  EXPECT_TRUE(has(codec::Encode("|0200|P1|Pão P1|||UN|04|19059090||||20,00||", codec::CodePage::Win1252)));
+
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path target = fs::path(out ? out : "test-output") / "sped";
+  fs::create_directories(target);
+  fs::copy_file(dir_ / "efd.txt", target / "efd-icms-ipi.txt", fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal

@@ -1,0 +1,39 @@
+#pragma once
+// Base of every block writer (period and written flag) and the field
+// validators both SPED files use in their checks.
+#include <string>
+#include <string_view>
+
+#include "sped/txt/txt_class.h"
+
+namespace quinvo::sped {
+
+class EFiscSPEDException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class TFiscSPED : public TFiscTXTClass {
+ public:
+  Date DT_INI, DT_FIN;
+  bool Gravado = false;
+  virtual void LimpaRegistros() = 0;
+};
+
+bool SpedValidarUF(std::string_view UF);
+bool SpedValidarCEP(std::string_view CEP, std::string_view UF);
+bool SpedValidarCNPJ(std::string_view CNPJ);
+bool SpedValidarCPF(std::string_view CPF);
+bool SpedValidarIE(std::string_view IE, std::string_view UF);
+// Municipality code: the IBGE list when the data file is present, else the
+// structure of an IBGE code (state prefix and check digit); 9999999 abroad.
+bool SpedValidarCodMunicipio(int64_t Codigo);
+bool SpedValidarCodGenero(std::string_view COD_GEN);
+bool SpedValidarClasseConsumo(std::string_view COD_MOD, std::string_view COD_CONS);
+std::string SpedPreencherZeros(std::string_view Texto, int Tamanho);
+
+// Where the municipality list is read from: QUINVO_IBGE_MUNICIPIOS, else
+// data/ibge-municipios.txt beside the program (one seven-digit code a line).
+std::string MunicipalityListPath();
+
+}  // namespace quinvo::sped

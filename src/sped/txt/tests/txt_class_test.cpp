@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "sped/txt/sped_base.h"
+#include "sped/txt/txt_class.h"
+
+namespace quinvo::sped {
+namespace {
+
+TFiscTXTClass Writer() {
+  TFiscTXTClass w;
+  w.Delimitador = "|";
+  w.CurMascara = "#0.00";
+  w.TrimString = true;
+  return w;
+}
+
+TEST(TxtClass, FieldFormatters) {
+  TFiscTXTClass w = Writer();
+  struct Case {
+    std::string got, want;
+  } cases[] = {
+      {w.LFill("abc", 5), "|00abc"},
+      {w.LFill("abcdef", 3), "|abc"},
+      {w.LFill("", 0, false), "|"},
+      {w.LFill("", 0, true), "|"},
+      {w.LFill(int64_t{0}, 0, true), "|"},
+      {w.LFill(int64_t{0}, 0, false), "|0"},
+      {w.LFill(int64_t{-12}, 0, false), "|-12"},
+      {w.LFill(1234.5, 0, 2), "|1234,50"},
+      {w.LFill(0.0, 0, 2, true), "|"},
+      {w.LFill(0.0, 0, 2, false), "|0,00"},
+      {w.LFill(-12.5, 0, 2), "|-12,50"},
+      {w.LFill(1.005, 0, 4, false, '0', "0.0000"), "|1,0050"},
+      {w.LFill(1234567.891, 0, 2, false, '0', "#,##0.00"), "|1.234.567,89"},
+      {w.LFill(0.004, 0, 2, true, '0', "#"), "|"},
+      {w.LFill(0.004, 0, 2, false, '0', "#"), "|000"},
+      {w.LFill(1.5, 5, 2, false, '0', "#"), "|00150"},
+      {w.DFill(0, 2), "|0,00"},
+      {w.DFill(0, 4), "|0,0000"},
+      {w.DFill(2.5, 3), "|2,500"},
+      {w.DFill(2.5, 0), "|3"},
+      {w.VDFill(std::monostate{}), "|"},
+      {w.VDFill(0.0), "|0,00"},
+      {w.VLFill(std::monostate{}), "|"},
+      {w.VLFill(18.0), "|18,00"},
+      {w.RFill("a b", 0, '?'), "|a?b"},
+      {w.RFill("ab", 5, '?'), "|ab???"},
+      {w.LFill(Date{2024, 3, 5}), "|05032024"},
+      {w.LFill(Date{2024, 3, 5}, "mmyyyy"), "|032024"},
+      {w.LFill(Date{}, "ddmmyyyy", true), "|"},
+      {w.LFill(Date{}, "ddmmyyyy", false), "|30121899"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+
+  EXPECT_THROW(
+      {
+        try {
+          w.VLFill(std::string("abc"));
+        } catch (const EFiscTXTClassErro& e) {
+          EXPECT_STREQ(e.what(), "Parâmetro \"Value\" não possui um valor numérico.");
+          throw;
+        }
+      },
+      EFiscTXTClassErro);
+
+  TFiscTXTClass r = Writer();
+  r.ReplaceDelimitador = true;
+  EXPECT_EQ(r.LFill("A|B"), "|AB");
+  r.ReplaceDelimitador = false;
+  EXPECT_EQ(r.LFill("A|B"), "|A|B");
+}
+
+TEST(TxtClass, BufferAndFile) {
+  TFiscTXTClass w = Writer();
+  w.SetLinhasBuffer(-5);
+  EXPECT_EQ(w.LinhasBuffer(), 0);
+  EXPECT_EQ(w.Add("   "), -1);
+  EXPECT_EQ(w.Add(""), -1);
+  EXPECT_THROW(w.WriteBuffer(), EFiscTXTClassErro);
+
+  auto dir = std::filesystem::temp_directory_path() / ("txt-class-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  w.SetNomeArquivo((dir / "a.txt").string());
+  w.Reset();
+  w.SetLinhasBuffer(2);
+  w.Add("|0000|ação");
+  EXPECT_EQ(w.Conteudo.size(), 1u);
+  w.Add("|0990|2");
+  EXPECT_TRUE(w.Conteudo.empty());
+  std::ifstream in(w.NomeArquivo(), std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), "|0000|a\xE7\xE3o|\r\n|0990|2|\r\n");  // CP1252, CR LF, no BOM
+
+  TFiscTXTClass z = Writer();
+  z.SetNomeArquivo((dir / "b.txt").string());
+  z.Add("|X");
+  z.WriteBuffer();
+  z.WriteBuffer();  // LinhasBuffer 0 keeps the lines: appended twice
+  z.Conteudo.clear();
+  z.LoadFromFile();
+  EXPECT_EQ(z.Conteudo, (std::vector<std::string>{"|X|", "|X|"}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SpedValidators, Table) {
+  EXPECT_TRUE(SpedValidarCodMunicipio(3550308));
+  EXPECT_TRUE(SpedValidarCodMunicipio(9999999));
+  EXPECT_FALSE(SpedValidarCodMunicipio(1234567));
+  EXPECT_FALSE(SpedValidarCodMunicipio(0));
+  EXPECT_TRUE(SpedValidarCodMunicipio(5300108));  // Brasília
+  EXPECT_TRUE(SpedValidarCNPJ(""));
+  EXPECT_TRUE(SpedValidarCPF(""));
+  EXPECT_FALSE(SpedValidarUF(""));
+  EXPECT_TRUE(SpedValidarUF("DF"));
+  EXPECT_FALSE(SpedValidarCNPJ("11111111111112"));
+  EXPECT_TRUE(SpedValidarCodGenero("99"));
+  EXPECT_FALSE(SpedValidarCodGenero("9"));
+  EXPECT_FALSE(SpedValidarClasseConsumo("06", "09"));
+  EXPECT_TRUE(SpedValidarClasseConsumo("29", "80"));
+  EXPECT_TRUE(SpedValidarClasseConsumo("55", "zz"));
+  EXPECT_EQ(SpedPreencherZeros("7", 2), "07");
+}
+
+}  // namespace
+}  // namespace quinvo::sped

@@ -1,0 +1,225 @@
+#include "sped/txt/txt_class.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/convert.h"
+#include "platform/codec/codec.h"
+
+namespace quinvo::sped {
+
+namespace {
+
+bool IsTrimmed(unsigned char c) { return c <= ' '; }
+
+std::string Digits(int64_t v) { return std::to_string(v); }
+
+std::string Pad2(int v, size_t width) {
+  std::string s = std::to_string(v);
+  if (s.size() < width) s.insert(0, width - s.size(), '0');
+  return s;
+}
+
+// Value x 10^scale rounded half away from zero, through the exact amount of
+// four decimals the writer keeps.
+Decimal Rounded(double value, int scale) {
+  double four = std::nearbyint(value * 10000.0);  // ties to even
+  Decimal d{static_cast<int64_t>(four), 4};
+  return d.Rescaled(scale < 0 ? 0 : scale);
+}
+
+}  // namespace
+
+std::string TrimText(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsTrimmed(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && IsTrimmed(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string FormatMsg(std::string_view msg, std::initializer_list<std::string> args) {
+  std::string out;
+  auto it = args.begin();
+  for (size_t i = 0; i < msg.size(); ++i) {
+    if (msg[i] == '%' && i + 1 < msg.size() && msg[i + 1] == 's') {
+      if (it != args.end()) out += *it++;
+      ++i;
+    } else {
+      out += msg[i];
+    }
+  }
+  return out;
+}
+
+std::string FormatByMask(double value, std::string_view mask) {
+  size_t dot = mask.find('.');
+  std::string_view ip = mask.substr(0, dot);
+  std::string_view fp = dot == std::string_view::npos ? std::string_view{} : mask.substr(dot + 1);
+  int min_int = 0, min_dec = 0, max_dec = 0;
+  bool group = false;
+  for (char c : ip) {
+    if (c == '0') ++min_int;
+    if (c == ',') group = true;
+  }
+  for (char c : fp) {
+    if (c == '0') min_dec = ++max_dec;
+    else if (c == '#') ++max_dec;
+  }
+  Decimal d = Rounded(value, max_dec);
+  std::string text = convert::FormatDecimal(Decimal{d.units < 0 ? -d.units : d.units, max_dec});
+  std::string ints = text, decs;
+  if (size_t c = text.find(','); c != std::string::npos) {
+    ints = text.substr(0, c);
+    decs = text.substr(c + 1);
+  }
+  while (static_cast<int>(decs.size()) > min_dec && decs.back() == '0') decs.pop_back();
+  ints.erase(0, std::min(ints.find_first_not_of('0'), ints.size()));
+  if (static_cast<int>(ints.size()) < min_int) ints.insert(0, static_cast<size_t>(min_int) - ints.size(), '0');
+  if (group && ints.size() > 3) {
+    std::string g;
+    int count = 0;
+    for (size_t i = ints.size(); i-- > 0;) {
+      g.insert(g.begin(), ints[i]);
+      if (++count % 3 == 0 && i > 0) g.insert(g.begin(), '.');
+    }
+    ints = g;
+  }
+  std::string out = ints + (decs.empty() ? "" : "," + decs);
+  return (d.units < 0 ? "-" : "") + out;
+}
+
+std::string TFiscTXTClass::LFill(std::string_view Value, int Size, bool Nulo, char Caracter) const {
+  if (Nulo && Value.empty()) return Delimitador;
+  std::string s(Value);
+  if (ReplaceDelimitador && !Delimitador.empty()) {
+    size_t p;
+    while ((p = s.find(Delimitador)) != std::string::npos) s.erase(p, Delimitador.size());
+  }
+  if (TrimString) s = TrimText(s);
+  if (Size > 0 && s.size() > static_cast<size_t>(Size)) s.resize(static_cast<size_t>(Size));
+  else if (Size > 0) s.insert(0, static_cast<size_t>(Size) - s.size(), Caracter);
+  return Delimitador + s;
+}
+
+std::string TFiscTXTClass::LFill(int64_t Value, int Size, bool Nulo, char Caracter) const {
+  if (Nulo && Value == 0) return Delimitador;
+  return LFill(std::string_view(Digits(Value)), Size, false, Caracter);
+}
+
+std::string TFiscTXTClass::LFill(double Value, int Size, int Decimal, bool Nulo, char Caracter,
+                                 std::string_view Mascara) const {
+  std::string_view mask = Mascara.empty() ? std::string_view(CurMascara) : Mascara;
+  if (Nulo && Value == 0) return Delimitador;
+  if (!mask.empty() && mask != "#") return Delimitador + FormatByMask(Value, mask);
+  std::string digits = convert::FormatDecimal(Rounded(Value, Decimal));
+  if (size_t c = digits.find(','); c != std::string::npos) digits.erase(c, 1);
+  if (Nulo) return LFill(static_cast<int64_t>(std::stoll(digits)), 0, true, Caracter);
+  return LFill(std::string_view(digits), Size, false, Caracter);
+}
+
+std::string TFiscTXTClass::LFill(const Date& Value, std::string_view Mask, bool Nulo) const {
+  bool zero = !Value.Valid();
+  if (Nulo && zero) return Delimitador;
+  Date d = zero ? Date::FromSerial(0) : Value;
+  std::string out = Delimitador;
+  for (size_t i = 0; i < Mask.size();) {
+    char c = Mask[i];
+    size_t n = 1;
+    while (i + n < Mask.size() && Mask[i + n] == c) ++n;
+    if (c == 'd') out += Pad2(d.day, n);
+    else if (c == 'm') out += Pad2(d.month, n);
+    else if (c == 'y') out += n <= 2 ? Pad2(d.year % 100, 2) : Pad2(d.year, n);
+    else out.append(n, c);
+    i += n;
+  }
+  return out;
+}
+
+std::string TFiscTXTClass::RFill(std::string_view Value, int Size, char Caracter) const {
+  std::string s = TrimString ? TrimText(Value) : std::string(Value);
+  if (Size > 0 && s.size() > static_cast<size_t>(Size)) s.resize(static_cast<size_t>(Size));
+  else if (Size > 0) s.append(static_cast<size_t>(Size) - s.size(), Caracter);
+  if (Caracter == '?')
+    for (char& c : s)
+      if (c == ' ') c = '?';
+  return Delimitador + s;
+}
+
+std::string TFiscTXTClass::DFill(double Value, int Decimal, bool Nulo) const {
+  if (Nulo && Value == 0) return Delimitador;
+  return Delimitador + convert::FormatDecimal(Rounded(Value, Decimal));
+}
+
+std::string TFiscTXTClass::VDFill(const TSpedVariant& Value, int Decimal) const {
+  if (std::holds_alternative<std::monostate>(Value)) return Delimitador;
+  double v = 0;
+  if (auto* d = std::get_if<double>(&Value)) v = *d;
+  else if (auto* i = std::get_if<int64_t>(&Value)) v = static_cast<double>(*i);
+  else v = convert::ParseFloat(std::get<std::string>(Value), "Value");
+  return DFill(v, Decimal, false);
+}
+
+std::string TFiscTXTClass::VLFill(const TSpedVariant& Value, int Size, int Decimal, char Caracter,
+                                  std::string_view Mascara) const {
+  if (std::holds_alternative<std::monostate>(Value)) return Delimitador;
+  double v = 0;
+  if (auto* d = std::get_if<double>(&Value)) v = *d;
+  else if (auto* i = std::get_if<int64_t>(&Value)) v = static_cast<double>(*i);
+  else throw EFiscTXTClassErro("Parâmetro \"Value\" não possui um valor numérico.");
+  return LFill(v, Size, Decimal, false, Caracter, Mascara);
+}
+
+int TFiscTXTClass::Add(std::string AString, bool AddDelimiter) {
+  if (TrimString) AString = TrimText(AString);
+  if (AString.empty()) return -1;
+  if (AddDelimiter) AString += Delimitador;
+  Conteudo.push_back(std::move(AString));
+  int index = static_cast<int>(Conteudo.size()) - 1;
+  if (linhas_buffer_ > 0 && static_cast<int>(Conteudo.size()) >= linhas_buffer_) WriteBuffer();
+  return index;
+}
+
+void TFiscTXTClass::WriteBuffer() {
+  if (nome_arquivo_.empty()) throw EFiscTXTClassErro("\"NomeArquivo\" não especificado");
+  std::string bytes;
+  for (const auto& line : Conteudo) {
+    bytes += codec::Encode(line, codec::CodePage::Win1252);
+    bytes += "\r\n";
+  }
+  std::FILE* f = std::fopen(nome_arquivo_.c_str(), "ab");
+  if (!f) throw Exception("Não foi possível abrir o arquivo \"" + nome_arquivo_ + "\": " + std::strerror(errno));
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) throw Exception("Não foi possível gravar o arquivo \"" + nome_arquivo_ + "\"");
+  if (linhas_buffer_ > 0) Conteudo.clear();
+}
+
+void TFiscTXTClass::LoadFromFile() {
+  if (nome_arquivo_.empty()) throw EFiscTXTClassErro("\"Nome do Arquivo\" não especificado");
+  std::ifstream in(nome_arquivo_, std::ios::binary);
+  if (!in) throw Exception("Não foi possível abrir o arquivo \"" + nome_arquivo_ + "\"");
+  Conteudo.clear();
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    Conteudo.push_back(codec::Decode(line, codec::CodePage::Win1252));
+  }
+}
+
+void TFiscTXTClass::Reset() {
+  Conteudo.clear();
+  if (!nome_arquivo_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(nome_arquivo_, ec);
+  }
+}
+
+void TFiscTXTClass::Check(bool Condicao, const std::string& Msg) const {
+  if (!Condicao && OnError) OnError(Msg);
+}
+
+}  // namespace quinvo::sped
