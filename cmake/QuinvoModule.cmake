@@ -51,10 +51,16 @@ function(quinvo_module name)
       QUINVO_SHARED_DIR="${QUINVO_SHARED_DIR}"
       QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
     set(env QUINVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output ${M_TEST_ENV})
+    # The discovered tests take their properties as one flat list, so a list
+    # value (several variables, several labels) would come apart there: the
+    # environment goes through "cmake -E env" in front of every run instead,
+    # and the module's labels are one text.
+    set_target_properties(${name}_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+    string(REPLACE ";" "," labels "${name};${M_LABELS}")
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-      PROPERTIES LABELS "${name};${M_LABELS}" ENVIRONMENT "${env}")
+      PROPERTIES LABELS "${labels}")
   endif()
 
   if(benches AND QUINVO_BUILD_BENCHMARKS)
