@@ -7,7 +7,7 @@
 #include <fstream>
 #include <unordered_set>
 
-#include "dfe/validators/validador.h"
+#include "dfe/validators/validator.h"
 
 namespace quinvo::sped {
 
