@@ -32,6 +32,7 @@ constexpr const char* kApuracaoIPI[] = {"0", "1", ""};
 constexpr const char* kCstPisCofins[] = {"01", "06", "07", "08", "09", "49", "99", ""};
 constexpr const char* kOneTwoThree[] = {"1", "2", "3"};
 constexpr const char* kRegCum[] = {"1", "2", "9"};
+constexpr const char* kIndOrigCred[] = {"0", "1", ""};
 constexpr const char* kNone[] = {""};
 
 constexpr CodeTable kTables[] = {
@@ -54,6 +55,9 @@ constexpr CodeTable kTables[] = {
     {"IndAproCred", kOneTwo, Outside::Ordinal, nullptr},
     {"CodTipoCont", kOneTwo, Outside::Ordinal, nullptr},
     {"IndRegCum", kRegCum, Outside::Ordinal, nullptr},
+    {"IndTpOperacaoReceita", kNone, Outside::Ordinal, nullptr},
+    {"NatBcCred", kNone, Outside::TwoDigits, nullptr},
+    {"IndOrigCred", kIndOrigCred, Outside::Ordinal, nullptr},
     {"CstIcms", kCstIcmsCodes, Outside::Empty, nullptr},
     {"CstIpi", kCstIpiCodes, Outside::Empty, nullptr},
     {"CstPis", kCstPisCodes, Outside::Empty, nullptr},
@@ -62,6 +66,7 @@ constexpr CodeTable kTables[] = {
 };
 
 std::string Code(const CodeTable& t, int64_t ordinal) {
+  if (t.name == "NatBcCred" && ordinal == 0) return {};  // bccVazio
   if (ordinal >= 0 && static_cast<size_t>(ordinal) < t.codes.size() && t.codes.data() != kNone)
     return t.codes[static_cast<size_t>(ordinal)];
   switch (t.outside) {
@@ -124,6 +129,9 @@ std::string CodigoCstIcms(TFiscCstIcms v) { return Named("CstIcms", static_cast<
 std::string CodigoCstIpi(TFiscCstIpi v) { return Named("CstIpi", static_cast<int64_t>(v)); }
 std::string CodigoIndTipoOper(TFiscIndTipoOper v) { return Named("IndTipoOper", static_cast<int64_t>(v)); }
 std::string CodigoIndFrt(TFiscIndFrt v) { return Named("IndFrt", static_cast<int64_t>(v)); }
+
+std::string CodigoNatBcCred(TFiscNatBcCred v) { return Named("NatBcCred", static_cast<int64_t>(v)); }
+std::string CodigoIndOrigCred(TFiscIndOrigCred v) { return Named("IndOrigCred", static_cast<int64_t>(v)); }
 
 LineContext Context(const Date& dt_ini, const Date& dt_fin, TFiscVersaoLeiauteSPEDContribuicoes ver) {
   return LineContext{dt_ini, dt_fin, static_cast<int>(ver)};

@@ -59,6 +59,17 @@ enum class TFiscCstPisCofins : uint8_t {
   stpiscofinsOperSemIncidenciaContribuicao, stpiscofinsOperComSuspensaoContribuicao,
   stpiscofinsOutrasOperacoesSaida, stpiscofinsOutrasDespesas, stpiscofinsNenhum
 };
+enum class TFiscIndTpOperacaoReceita : uint8_t {
+  indRepCustosDespesasEncargos, indRepReceitaAuferida, indRepReceitaNaoAuferida
+};
+enum class TFiscNatBcCred : uint8_t {
+  bccVazio, bccAqBensRevenda, bccAqBensUtiComoInsumo, bccAqServUtiComoInsumo, bccEnergiaEletricaTermica,
+  bccAluguelPredios, bccAluguelMaqEquipamentos, bccArmazenagemMercadoria, bccConArrendamentoMercantil,
+  bccMaqCredDepreciacao, bccMaqCredAquisicao, bccAmortizacaoDepreciacaoImoveis, bccDevolucaoSujeita,
+  bccOutrasOpeComDirCredito, bccAtTransporteSubcontratacao, bccAtImobCustoIncorrido, bccAtImobCustoOrcado,
+  bccAtPresServ, bccEstoqueAberturaBens
+};
+enum class TFiscIndOrigCred : uint8_t { opcMercadoInterno, opcImportacao, opcVazio };
 enum class TFiscIndEscrituracao : uint8_t { IndEscriConsolidado, IndEscriIndividualizado };
 
 // The central conversions: the code text of a member (an empty code is an
@@ -73,6 +84,8 @@ std::string CodigoCstIcms(TFiscCstIcms v);
 std::string CodigoCstIpi(TFiscCstIpi v);
 std::string CodigoIndTipoOper(TFiscIndTipoOper v);
 std::string CodigoIndFrt(TFiscIndFrt v);
+std::string CodigoNatBcCred(TFiscNatBcCred v);
+std::string CodigoIndOrigCred(TFiscIndOrigCred v);
 
 // The conversion a register table names ("c:CodSit"); null for an unknown name.
 Conversion FindConversion(std::string_view name);

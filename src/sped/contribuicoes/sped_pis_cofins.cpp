@@ -177,7 +177,8 @@ void TFiscSPEDPisCofins::WriteBloco_D() {
 void TFiscSPEDPisCofins::WriteBloco_F() {
   if (Bloco_F.Gravado) return;
   if (!Bloco_D.Gravado) WriteBloco_D();
-  WriteSimple(Bloco_F);
+  Bloco_F.WriteRegistroF001();
+  Finish(Bloco_F, "F", Bloco_F.RegistroF001().IND_MOV == TFiscIndMov::imComDados, &TBloco_F::WriteRegistroF990);
 }
 
 void TFiscSPEDPisCofins::WriteBloco_I() {
@@ -241,7 +242,7 @@ void TFiscSPEDPisCofins::SaveFileTXT() {
     if (Bloco_A.IND_MOV == TFiscIndMov::imComDados) WriteBloco_A(true);
     if (Bloco_C.RegistroC001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_C(true);
     if (Bloco_D.IND_MOV == TFiscIndMov::imComDados) WriteBloco_D();
-    if (Bloco_F.IND_MOV == TFiscIndMov::imComDados) WriteBloco_F();
+    if (Bloco_F.RegistroF001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_F();
     if (Bloco_I.RegistroI001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_I();
     if (Bloco_M.RegistroM001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_M();
     if (Bloco_P.IND_MOV == TFiscIndMov::imComDados) WriteBloco_P();
@@ -258,7 +259,7 @@ void TFiscSPEDPisCofins::SaveFileTXT() {
 void TFiscSPEDPisCofins::LimpaRegistros() {
   for (auto* b : Blocks()) b->LimpaRegistros();
   // The optional blocks start without data; a caller that fills one says so.
-  for (TFiscIndMov* m : {&Bloco_A.IND_MOV, &Bloco_C.RegistroC001().IND_MOV, &Bloco_D.IND_MOV, &Bloco_F.IND_MOV,
+  for (TFiscIndMov* m : {&Bloco_A.IND_MOV, &Bloco_C.RegistroC001().IND_MOV, &Bloco_D.IND_MOV, &Bloco_F.RegistroF001().IND_MOV,
                          &Bloco_I.RegistroI001().IND_MOV, &Bloco_M.RegistroM001().IND_MOV, &Bloco_P.IND_MOV,
                          &Bloco_1.IND_MOV})
     *m = TFiscIndMov::imSemDados;

@@ -9,6 +9,7 @@
 #include "sped/contribuicoes/block_0.h"
 #include "sped/contribuicoes/block_9.h"
 #include "sped/contribuicoes/block_c.h"
+#include "sped/contribuicoes/block_f.h"
 #include "sped/contribuicoes/block_i.h"
 #include "sped/contribuicoes/block_m.h"
 #include "sped/contribuicoes/open_close_block.h"
@@ -43,7 +44,7 @@ class TFiscSPEDPisCofins {
   TBlocoAberturaFechamento Bloco_A{'A'};
   TBloco_C Bloco_C;
   TBlocoAberturaFechamento Bloco_D{'D'};
-  TBlocoAberturaFechamento Bloco_F{'F'};
+  TBloco_F Bloco_F;
   TBloco_I Bloco_I;
   TBloco_M Bloco_M;
   TBlocoAberturaFechamento Bloco_P{'P'};

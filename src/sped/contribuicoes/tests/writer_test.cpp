@@ -247,6 +247,26 @@ TEST(BlockC, ParentsAreRequired) {
   }
 }
 
+TEST(BlockF, RegistersWithoutLineFormatAreRefused) {
+  TBloco_F b;
+  b.RegistroF010New();
+  b.RegistroF500New();
+  struct Case {
+    void (TBloco_F::*fn)() const;
+    const char* codigo;
+  } cases[] = {{&TBloco_F::RegistroF509New, "F509"}, {&TBloco_F::RegistroF519New, "F519"},
+               {&TBloco_F::RegistroF569New, "F569"}};
+  for (const auto& c : cases) {
+    try {
+      (b.*c.fn)();
+      FAIL() << c.codigo;
+    } catch (const EFiscSPEDException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.codigo), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(b.RegistroF111New(), EFiscSPEDException);  // no F100 yet
+}
+
 TEST(Block0, ParentsAndParticipantLines) {
   TBloco_0 b;
   const std::pair<const char*, TRegistro0150* (TBloco_0::*)()> none[] = {{"0150", &TBloco_0::Registro0150New}};
@@ -284,6 +304,16 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   spec.Bloco_I.RegistroI200New()->NUM_CAMPO = "3";
   spec.Bloco_I.RegistroI300New()->COD_COMP = "X";
   spec.Bloco_I.RegistroI399New()->IND_PROC = TFiscOrigemProcesso::opJusticaFederal;
+  spec.Bloco_F.RegistroF001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_F.RegistroF010New()->CNPJ = "11222333000181";
+  auto* f100 = spec.Bloco_F.RegistroF100New();
+  f100->VL_BC_PIS = 1000;
+  f100->ALIQ_PIS = 1.65;
+  f100->VL_PIS = 16.5;
+  spec.Bloco_F.RegistroF111New()->NUM_PROC = "P2";
+  spec.Bloco_F.RegistroF500New()->VL_BC_PIS = 10;
+  spec.Bloco_F.RegistroF510New();
+  spec.Bloco_F.RegistroF560New()->QUANT_BC_PIS = 2;
   spec.SaveFileTXT();
 
   const std::string bytes = ReadBytes(out);
@@ -296,7 +326,8 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   EXPECT_EQ(lines[0], "|0000|006|0|0||01012024|31012024|Com\xE9rcio Exemplo Ltda|11222333000181|DF|5300108||00|2|");
   const std::vector<std::string> want_order = {"0000", "0001", "0100", "0110", "0140", "0145", "0150", "0150",
                                                "0190", "0200", "0990", "A001", "A990", "C001", "C010", "C100",
-                                               "C170", "C100", "C170", "C990", "D001", "D990", "F001", "F990",
+                                               "C170", "C100", "C170", "C990", "D001", "D990", "F001", "F010",
+                                               "F100", "F111", "F500", "F510", "F560", "F990",
                                                "I001", "I010", "I100", "I199", "I200", "I300", "I399", "I990",
                                                "M001", "M200", "M600", "M990", "P001", "P990", "1001", "1990"};
   for (size_t k = 0; k < want_order.size(); ++k) EXPECT_EQ(Code(lines.at(k)), want_order[k]) << k;
@@ -314,6 +345,11 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   EXPECT_EQ(line_of("I010"), "|I010|11222333000181|01||");
   EXPECT_EQ(Field(line_of("I100"), 7), "1,65");
   EXPECT_EQ(line_of("I990"), "|I990|8|");
+  EXPECT_EQ(line_of("F100"), "|F100|0||||0,00|01|1000,0000|1,6500|16,50|01|0,0000|0,0000|0,00||0||||");
+  EXPECT_EQ(line_of("F500"), "|F500|0,00|01|0,00|10,00|0,0000|0,00|01|0,00|0,00|0,0000|0,00|||||");
+  EXPECT_EQ(line_of("F510"), "|F510|0,00|01|0,00|0,00|0,00|0,00|01|0,00|0,00|0,00|0,00||0000|||");
+  EXPECT_EQ(Field(line_of("F560"), 5), "2,000");
+  EXPECT_EQ(line_of("F990"), "|F990|8|");
   EXPECT_EQ(line_of("M990"), "|M990|4|");
   EXPECT_EQ(line_of("A001"), "|A001|1|");
   EXPECT_EQ(line_of("A990"), "|A990|2|");
