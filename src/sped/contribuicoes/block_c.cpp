@@ -41,20 +41,14 @@ void TBloco_C::WriteRegistroC001() {
     opened_ = true;
   }
   if (c001_.IND_MOV != TFiscIndMov::imComDados) return;
-  auto& list = c001_.RegistroC010;
-  const size_t written = static_cast<size_t>(RegistroCount("C010"));
-  if (list.Count() > written) {
-    for (size_t i = written; i < list.Count(); ++i) {
-      auto& c010 = *list.Items(i);
-      Check(SpedValidarCNPJ(c010.CNPJ),
-            FormatMsg("(C-010) ESTABELECIMENTO: O CNPJ \"%s\" digitado é inválido!", {c010.CNPJ}));
-      WriteReg(c010, Ctx());
-      WriteChildren(c010);
-    }
-    AddCount("C010", static_cast<int>(list.Count() - written));
-  } else if (written > 0) {
-    WriteChildren(*list.Items(written - 1));
-  }
+  WriteInPasses(
+      *this, c001_.RegistroC010,
+      [this](TRegistroC010& c010) {
+        Check(SpedValidarCNPJ(c010.CNPJ),
+              FormatMsg("(C-010) ESTABELECIMENTO: O CNPJ \"%s\" digitado é inválido!", {c010.CNPJ}));
+        WriteReg(c010, Ctx());
+      },
+      [this](TRegistroC010& c010) { WriteChildren(c010); });
 }
 
 void TBloco_C::WriteChildren(TRegistroC010& c010) {

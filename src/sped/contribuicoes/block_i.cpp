@@ -37,20 +37,14 @@ void TBloco_I::WriteRegistroI001() {
     opened_ = true;
   }
   if (i001_.IND_MOV != TFiscIndMov::imComDados) return;
-  auto& list = i001_.RegistroI010;
-  const size_t written = static_cast<size_t>(RegistroCount("I010"));
-  if (list.Count() > written) {
-    for (size_t i = written; i < list.Count(); ++i) {
-      auto& r = *list.Items(i);
-      Check(SpedValidarCNPJ(r.CNPJ),
-            FormatMsg("(I-010) ESTABELECIMENTO: O CNPJ \"%s\" digitado é inválido!", {r.CNPJ}));
-      WriteReg(r, ctx);
-      WriteRevenues(r);
-    }
-    AddCount("I010", static_cast<int>(list.Count() - written));
-  } else if (written > 0) {
-    WriteRevenues(*list.Items(written - 1));
-  }
+  WriteInPasses(
+      *this, i001_.RegistroI010,
+      [&](TRegistroI010& r) {
+        Check(SpedValidarCNPJ(r.CNPJ),
+              FormatMsg("(I-010) ESTABELECIMENTO: O CNPJ \"%s\" digitado é inválido!", {r.CNPJ}));
+        WriteReg(r, ctx);
+      },
+      [this](TRegistroI010& r) { WriteRevenues(r); });
 }
 
 void TBloco_I::WriteRevenues(TRegistroI010& r) {

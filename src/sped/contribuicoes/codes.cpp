@@ -33,6 +33,8 @@ constexpr const char* kCstPisCofins[] = {"01", "06", "07", "08", "09", "49", "99
 constexpr const char* kOneTwoThree[] = {"1", "2", "3"};
 constexpr const char* kRegCum[] = {"1", "2", "9"};
 constexpr const char* kIndOrigCred[] = {"0", "1", ""};
+constexpr const char* kCodSitServico[] = {"00", "", "02"};
+constexpr const char* kIndPgtoServico[] = {"0", "1", "9", ""};
 constexpr const char* kNone[] = {""};
 
 constexpr CodeTable kTables[] = {
@@ -58,6 +60,8 @@ constexpr CodeTable kTables[] = {
     {"IndTpOperacaoReceita", kNone, Outside::Ordinal, nullptr},
     {"NatBcCred", kNone, Outside::TwoDigits, nullptr},
     {"IndOrigCred", kIndOrigCred, Outside::Ordinal, nullptr},
+    {"CodSitServico", kCodSitServico, Outside::Empty, nullptr},
+    {"IndPgtoServico", kIndPgtoServico, Outside::Empty, nullptr},
     {"CstIcms", kCstIcmsCodes, Outside::Empty, nullptr},
     {"CstIpi", kCstIpiCodes, Outside::Empty, nullptr},
     {"CstPis", kCstPisCodes, Outside::Empty, nullptr},

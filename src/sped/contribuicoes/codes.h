@@ -70,6 +70,9 @@ enum class TFiscNatBcCred : uint8_t {
   bccAtPresServ, bccEstoqueAberturaBens
 };
 enum class TFiscIndOrigCred : uint8_t { opcMercadoInterno, opcImportacao, opcVazio };
+enum class TFiscIndOper : uint8_t { itoContratado, itoPrestado };
+enum class TFiscIndEmit : uint8_t { iedfProprio, iedfTerceiro };
+enum class TFiscLocalExecServico : uint8_t { lesExecutPais, lesExecutExterior };
 enum class TFiscIndEscrituracao : uint8_t { IndEscriConsolidado, IndEscriIndividualizado };
 
 // The central conversions: the code text of a member (an empty code is an

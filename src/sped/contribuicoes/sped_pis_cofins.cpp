@@ -107,10 +107,19 @@ void TFiscSPEDPisCofins::Flush(TBlocoSped& b) {
   b.Conteudo.clear();
 }
 
-// Closes a block: its x001 entry, its children's entries (with data), its
-// x990 entry and line, then the lines go to the file.
+// Writes a block's registers (open) and closes it: its x001 entry, its
+// children's entries (with data), its x990 entry and line (close), then the
+// lines go to the file. A block with data left open (fecha false) only sends
+// the lines written so far to the file: the next call writes what was
+// appended since.
 template <class B>
-void TFiscSPEDPisCofins::Finish(B& b, const char* letra, bool com_dados, void (B::*close)()) {
+void TFiscSPEDPisCofins::WriteBlock(B& b, const char* letra, bool com_dados, void (B::*open)(),
+                                    void (B::*close)(), bool fecha) {
+  (b.*open)();
+  if (com_dados && !fecha) {
+    Flush(b);
+    return;
+  }
   Entry(std::string(letra) + "001", 1);
   if (com_dados) {
     std::vector<Entry9900> list;
@@ -150,22 +159,18 @@ void TFiscSPEDPisCofins::WriteSimple(TBlocoAberturaFechamento& b) {
   b.Gravado = true;
 }
 
-void TFiscSPEDPisCofins::WriteBloco_A(bool) {
+void TFiscSPEDPisCofins::WriteBloco_A(bool FechaBloco) {
   if (Bloco_A.Gravado) return;
   if (!Bloco_0.Gravado) WriteBloco_0();
-  WriteSimple(Bloco_A);  // no registers of its own here: always closed
+  WriteBlock(Bloco_A, "A", Bloco_A.RegistroA001().IND_MOV == TFiscIndMov::imComDados, &TBloco_A::WriteRegistroA001,
+             &TBloco_A::WriteRegistroA990, FechaBloco);
 }
 
 void TFiscSPEDPisCofins::WriteBloco_C(bool FechaBloco) {
   if (Bloco_C.Gravado) return;
   if (!Bloco_A.Gravado) WriteBloco_A(true);
-  const bool com_dados = Bloco_C.RegistroC001().IND_MOV == TFiscIndMov::imComDados;
-  Bloco_C.WriteRegistroC001();
-  if (com_dados && !FechaBloco) {
-    Flush(Bloco_C);  // the block stays open: the next call writes what was appended since
-    return;
-  }
-  Finish(Bloco_C, "C", com_dados, &TBloco_C::WriteRegistroC990);
+  WriteBlock(Bloco_C, "C", Bloco_C.RegistroC001().IND_MOV == TFiscIndMov::imComDados, &TBloco_C::WriteRegistroC001,
+             &TBloco_C::WriteRegistroC990, FechaBloco);
 }
 
 void TFiscSPEDPisCofins::WriteBloco_D() {
@@ -177,23 +182,23 @@ void TFiscSPEDPisCofins::WriteBloco_D() {
 void TFiscSPEDPisCofins::WriteBloco_F() {
   if (Bloco_F.Gravado) return;
   if (!Bloco_D.Gravado) WriteBloco_D();
-  Bloco_F.WriteRegistroF001();
-  Finish(Bloco_F, "F", Bloco_F.RegistroF001().IND_MOV == TFiscIndMov::imComDados, &TBloco_F::WriteRegistroF990);
+  WriteBlock(Bloco_F, "F", Bloco_F.RegistroF001().IND_MOV == TFiscIndMov::imComDados, &TBloco_F::WriteRegistroF001,
+             &TBloco_F::WriteRegistroF990);
 }
 
 void TFiscSPEDPisCofins::WriteBloco_I() {
   if (Bloco_I.Gravado) return;
   if (!Bloco_F.Gravado) WriteBloco_F();
   if (dt_ini_ < kBlocoIDesde) return;
-  Bloco_I.WriteRegistroI001();
-  Finish(Bloco_I, "I", Bloco_I.RegistroI001().IND_MOV == TFiscIndMov::imComDados, &TBloco_I::WriteRegistroI990);
+  WriteBlock(Bloco_I, "I", Bloco_I.RegistroI001().IND_MOV == TFiscIndMov::imComDados, &TBloco_I::WriteRegistroI001,
+             &TBloco_I::WriteRegistroI990);
 }
 
 void TFiscSPEDPisCofins::WriteBloco_M() {
   if (Bloco_M.Gravado) return;
   if (!Bloco_F.Gravado) WriteBloco_F();
-  Bloco_M.WriteRegistroM001();
-  Finish(Bloco_M, "M", Bloco_M.RegistroM001().IND_MOV == TFiscIndMov::imComDados, &TBloco_M::WriteRegistroM990);
+  WriteBlock(Bloco_M, "M", Bloco_M.RegistroM001().IND_MOV == TFiscIndMov::imComDados, &TBloco_M::WriteRegistroM001,
+             &TBloco_M::WriteRegistroM990);
 }
 
 void TFiscSPEDPisCofins::WriteBloco_P() {
@@ -239,7 +244,7 @@ void TFiscSPEDPisCofins::SaveFileTXT() {
   try {
     IniciaGeracao();
     WriteBloco_0();
-    if (Bloco_A.IND_MOV == TFiscIndMov::imComDados) WriteBloco_A(true);
+    if (Bloco_A.RegistroA001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_A(true);
     if (Bloco_C.RegistroC001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_C(true);
     if (Bloco_D.IND_MOV == TFiscIndMov::imComDados) WriteBloco_D();
     if (Bloco_F.RegistroF001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_F();
@@ -259,7 +264,8 @@ void TFiscSPEDPisCofins::SaveFileTXT() {
 void TFiscSPEDPisCofins::LimpaRegistros() {
   for (auto* b : Blocks()) b->LimpaRegistros();
   // The optional blocks start without data; a caller that fills one says so.
-  for (TFiscIndMov* m : {&Bloco_A.IND_MOV, &Bloco_C.RegistroC001().IND_MOV, &Bloco_D.IND_MOV, &Bloco_F.RegistroF001().IND_MOV,
+  for (TFiscIndMov* m : {&Bloco_A.RegistroA001().IND_MOV, &Bloco_C.RegistroC001().IND_MOV, &Bloco_D.IND_MOV,
+                         &Bloco_F.RegistroF001().IND_MOV,
                          &Bloco_I.RegistroI001().IND_MOV, &Bloco_M.RegistroM001().IND_MOV, &Bloco_P.IND_MOV,
                          &Bloco_1.IND_MOV})
     *m = TFiscIndMov::imSemDados;

@@ -8,6 +8,7 @@
 
 #include "sped/contribuicoes/block_0.h"
 #include "sped/contribuicoes/block_9.h"
+#include "sped/contribuicoes/block_a.h"
 #include "sped/contribuicoes/block_c.h"
 #include "sped/contribuicoes/block_f.h"
 #include "sped/contribuicoes/block_i.h"
@@ -41,7 +42,7 @@ class TFiscSPEDPisCofins {
   void SetDT_FIN(const Date& v);
 
   TBloco_0 Bloco_0;
-  TBlocoAberturaFechamento Bloco_A{'A'};
+  TBloco_A Bloco_A;
   TBloco_C Bloco_C;
   TBlocoAberturaFechamento Bloco_D{'D'};
   TBloco_F Bloco_F;
@@ -71,7 +72,7 @@ class TFiscSPEDPisCofins {
   std::vector<TBlocoSped*> Blocks();
   void Flush(TBlocoSped& b);
   template <class B>
-  void Finish(B& b, const char* letra, bool com_dados, void (B::*close)());
+  void WriteBlock(B& b, const char* letra, bool com_dados, void (B::*open)(), void (B::*close)(), bool fecha = true);
   void WriteSimple(TBlocoAberturaFechamento& b);
   void Entry(const std::string& codigo, int n);
   void Entries(const std::vector<Entry9900>& list);

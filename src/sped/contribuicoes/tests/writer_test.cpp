@@ -304,6 +304,26 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   spec.Bloco_I.RegistroI200New()->NUM_CAMPO = "3";
   spec.Bloco_I.RegistroI300New()->COD_COMP = "X";
   spec.Bloco_I.RegistroI399New()->IND_PROC = TFiscOrigemProcesso::opJusticaFederal;
+  spec.Bloco_A.RegistroA001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_A.RegistroA010New()->CNPJ = "11222333000181";
+  auto* a100 = spec.Bloco_A.RegistroA100New();
+  a100->IND_OPER = TFiscIndOper::itoPrestado;
+  a100->NUM_DOC = "10";
+  a100->DT_DOC = Date{2024, 1, 5};
+  a100->VL_DOC = 500;
+  spec.Bloco_A.RegistroA110New()->COD_INF = "I1";
+  spec.Bloco_A.RegistroA111New()->NUM_PROC = "P3";
+  spec.Bloco_A.RegistroA120New()->VL_TOT_SERV = 500;
+  auto* a170 = spec.Bloco_A.RegistroA170New();
+  a170->NUM_ITEM = 1;
+  a170->ALIQ_PIS = 1.65;
+  auto* cancelled = spec.Bloco_A.RegistroA100New();
+  cancelled->COD_SIT = TFiscCodSit::sdfCancelado;
+  cancelled->NUM_DOC = "11";
+  cancelled->CHV_NFSE = "X";
+  cancelled->DT_DOC = Date{2024, 1, 6};
+  cancelled->VL_DOC = 0;
+  cancelled->VL_ISS = 5;
   spec.Bloco_F.RegistroF001().IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_F.RegistroF010New()->CNPJ = "11222333000181";
   auto* f100 = spec.Bloco_F.RegistroF100New();
@@ -325,7 +345,8 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   ExpectBlock9Consistent(lines);
   EXPECT_EQ(lines[0], "|0000|006|0|0||01012024|31012024|Com\xE9rcio Exemplo Ltda|11222333000181|DF|5300108||00|2|");
   const std::vector<std::string> want_order = {"0000", "0001", "0100", "0110", "0140", "0145", "0150", "0150",
-                                               "0190", "0200", "0990", "A001", "A990", "C001", "C010", "C100",
+                                               "0190", "0200", "0990", "A001", "A010", "A100",
+                                               "A110", "A111", "A120", "A170", "A100", "A990", "C001", "C010", "C100",
                                                "C170", "C100", "C170", "C990", "D001", "D990", "F001", "F010",
                                                "F100", "F111", "F500", "F510", "F560", "F990",
                                                "I001", "I010", "I100", "I199", "I200", "I300", "I399", "I990",
@@ -351,8 +372,12 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   EXPECT_EQ(Field(line_of("F560"), 5), "2,000");
   EXPECT_EQ(line_of("F990"), "|F990|8|");
   EXPECT_EQ(line_of("M990"), "|M990|4|");
-  EXPECT_EQ(line_of("A001"), "|A001|1|");
-  EXPECT_EQ(line_of("A990"), "|A990|2|");
+  EXPECT_EQ(line_of("A100", 0), "|A100|1|0||00|||10||05012024||500,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|");
+  EXPECT_EQ(line_of("A100", 1), "|A100|0|0||02|||11|||||||||||||5,00|");  // cancelled
+  EXPECT_EQ(Field(line_of("A170"), 11), "1,6500");
+  EXPECT_EQ(line_of("A990"), "|A990|9|");
+  EXPECT_EQ(line_of("D001"), "|D001|1|");
+  EXPECT_EQ(line_of("D990"), "|D990|2|");
   EXPECT_EQ(line_of("P001"), "|P001|1|");
   EXPECT_EQ(line_of("9001"), "|9001|0|");
   EXPECT_EQ(line_of("C990"), "|C990|7|");
@@ -425,6 +450,23 @@ TEST_F(Fixture, BlockCInSlices) {
     if (Code(l) == "C990") {
       EXPECT_EQ(l, "|C990|12|");
     }
+}
+
+TEST_F(Fixture, BlockAInSlices) {
+  spec.IniciaGeracao();
+  spec.Bloco_A.RegistroA001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_A.RegistroA010New();
+  spec.Bloco_A.RegistroA100New()->NUM_DOC = "1";
+  spec.WriteBloco_A(false);
+  spec.Bloco_A.RegistroA100New()->NUM_DOC = "2";
+  spec.WriteBloco_A(true);
+  spec.SaveFileTXT();
+  auto lines = Lines(Target());
+  ExpectBlock9Consistent(lines);
+  EXPECT_EQ(CountOf(lines, "A001"), 1);
+  EXPECT_EQ(CountOf(lines, "A010"), 1);
+  EXPECT_EQ(CountOf(lines, "A100"), 2);
+  EXPECT_EQ(CountOf(lines, "A990"), 1);
 }
 
 TEST_F(Fixture, OpeningsAreWrittenOnce) {
