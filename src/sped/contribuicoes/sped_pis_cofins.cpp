@@ -204,9 +204,10 @@ void TFiscSPEDPisCofins::WriteBloco_M() {
 void TFiscSPEDPisCofins::WriteBloco_P() {
   if (!Bloco_M.Gravado) WriteBloco_M();
   if (Bloco_P.Gravado) return;
-  if (Bloco_P.IND_MOV == TFiscIndMov::imComDados && Bloco_0.RegistroCount("0145") == 0) return;
+  const bool com_dados = Bloco_P.RegistroP001().IND_MOV == TFiscIndMov::imComDados;
+  if (com_dados && Bloco_0.RegistroCount("0145") == 0) return;
   if (!(dt_ini_ < kBlocoPAte)) return;
-  WriteSimple(Bloco_P);
+  WriteBlock(Bloco_P, "P", com_dados, &TBloco_P::WriteRegistroP001, &TBloco_P::WriteRegistroP990);
 }
 
 void TFiscSPEDPisCofins::WriteBloco_1() {
@@ -250,7 +251,7 @@ void TFiscSPEDPisCofins::SaveFileTXT() {
     if (Bloco_F.RegistroF001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_F();
     if (Bloco_I.RegistroI001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_I();
     if (Bloco_M.RegistroM001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_M();
-    if (Bloco_P.IND_MOV == TFiscIndMov::imComDados) WriteBloco_P();
+    if (Bloco_P.RegistroP001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_P();
     if (Bloco_1.IND_MOV == TFiscIndMov::imComDados) WriteBloco_1();
     WriteBloco_9();
   } catch (...) {
@@ -266,7 +267,7 @@ void TFiscSPEDPisCofins::LimpaRegistros() {
   // The optional blocks start without data; a caller that fills one says so.
   for (TFiscIndMov* m : {&Bloco_A.RegistroA001().IND_MOV, &Bloco_C.RegistroC001().IND_MOV, &Bloco_D.IND_MOV,
                          &Bloco_F.RegistroF001().IND_MOV,
-                         &Bloco_I.RegistroI001().IND_MOV, &Bloco_M.RegistroM001().IND_MOV, &Bloco_P.IND_MOV,
+                         &Bloco_I.RegistroI001().IND_MOV, &Bloco_M.RegistroM001().IND_MOV, &Bloco_P.RegistroP001().IND_MOV,
                          &Bloco_1.IND_MOV})
     *m = TFiscIndMov::imSemDados;
 }

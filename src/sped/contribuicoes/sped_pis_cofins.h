@@ -13,6 +13,7 @@
 #include "sped/contribuicoes/block_f.h"
 #include "sped/contribuicoes/block_i.h"
 #include "sped/contribuicoes/block_m.h"
+#include "sped/contribuicoes/block_p.h"
 #include "sped/contribuicoes/open_close_block.h"
 
 namespace quinvo::sped::contribuicoes {
@@ -48,7 +49,7 @@ class TFiscSPEDPisCofins {
   TBloco_F Bloco_F;
   TBloco_I Bloco_I;
   TBloco_M Bloco_M;
-  TBlocoAberturaFechamento Bloco_P{'P'};
+  TBloco_P Bloco_P;
   TBlocoAberturaFechamento Bloco_1{'1'};
   TBloco_9 Bloco_9;
 

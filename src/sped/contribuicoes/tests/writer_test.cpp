@@ -324,6 +324,16 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   cancelled->DT_DOC = Date{2024, 1, 6};
   cancelled->VL_DOC = 0;
   cancelled->VL_ISS = 5;
+  spec.Bloco_P.RegistroP001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_P.RegistroP010New()->CNPJ = "11222333000181";
+  auto* p100 = spec.Bloco_P.RegistroP100New();
+  p100->DT_INI = Date{2024, 1, 1};
+  p100->ALIQ_CONT = 1.5;
+  spec.Bloco_P.RegistroP110New()->NUM_CAMPO = "1";
+  spec.Bloco_P.RegistroP199New()->NUM_PROC = "P4";
+  spec.Bloco_P.RegistroP200New()->PER_REF = "012024";
+  spec.Bloco_P.RegistroP210New()->VL_AJ = 1;
+  spec.Bloco_P.RegistroP210New()->DT_REF = Date{2024, 1, 31};
   spec.Bloco_F.RegistroF001().IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_F.RegistroF010New()->CNPJ = "11222333000181";
   auto* f100 = spec.Bloco_F.RegistroF100New();
@@ -350,7 +360,8 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
                                                "C170", "C100", "C170", "C990", "D001", "D990", "F001", "F010",
                                                "F100", "F111", "F500", "F510", "F560", "F990",
                                                "I001", "I010", "I100", "I199", "I200", "I300", "I399", "I990",
-                                               "M001", "M200", "M600", "M990", "P001", "P990", "1001", "1990"};
+                                               "M001", "M200", "M600", "M990", "P001", "P010",
+                                               "P100", "P110", "P199", "P200", "P210", "P210", "P990", "1001", "1990"};
   for (size_t k = 0; k < want_order.size(); ++k) EXPECT_EQ(Code(lines.at(k)), want_order[k]) << k;
   auto line_of = [&](const std::string& code, int nth = 0) {
     for (const auto& l : lines)
@@ -378,7 +389,9 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   EXPECT_EQ(line_of("A990"), "|A990|9|");
   EXPECT_EQ(line_of("D001"), "|D001|1|");
   EXPECT_EQ(line_of("D990"), "|D990|2|");
-  EXPECT_EQ(line_of("P001"), "|P001|1|");
+  EXPECT_EQ(line_of("P100"), "|P100|01012024||0,00||0,00|0,00|0,00|1,50|0,00|||");
+  EXPECT_EQ(line_of("P210", 0), "|P210||1,00|||||");  // a zero DT_REF is an empty field
+  EXPECT_EQ(line_of("P990"), "|P990|9|");
   EXPECT_EQ(line_of("9001"), "|9001|0|");
   EXPECT_EQ(line_of("C990"), "|C990|7|");
   EXPECT_EQ(line_of("0990"), "|0990|11|");
@@ -413,7 +426,7 @@ TEST_F(Fixture, PeriodGatesOfBlocksIAndP) {
     Period(c.ini, c.fin);
     spec.Bloco_I.RegistroI001().IND_MOV = TFiscIndMov::imComDados;
     spec.Bloco_I.RegistroI010New()->CNPJ = "11222333000181";
-    if (c.p_data) spec.Bloco_P.IND_MOV = TFiscIndMov::imComDados;
+    if (c.p_data) spec.Bloco_P.RegistroP001().IND_MOV = TFiscIndMov::imComDados;
     spec.SaveFileTXT();
     auto lines = Lines(Target());
     ExpectBlock9Consistent(lines);
@@ -479,6 +492,9 @@ TEST_F(Fixture, OpeningsAreWrittenOnce) {
   spec.Bloco_D.WriteAbertura();
   spec.Bloco_D.WriteAbertura();
   EXPECT_EQ(spec.Bloco_D.Conteudo.size(), 1u);
+  spec.Bloco_P.RegistroP001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_P.RegistroP010New();
+  spec.Bloco_0.Registro0140New()->Registro0145.COD_INC_TRIB = "1";
   spec.WriteBloco_P();
   spec.WriteBloco_P();  // a second call adds nothing
   spec.SaveFileTXT();
@@ -487,6 +503,7 @@ TEST_F(Fixture, OpeningsAreWrittenOnce) {
   EXPECT_EQ(CountOf(lines, "M001"), 1);
   EXPECT_EQ(CountOf(lines, "D001"), 1);
   EXPECT_EQ(CountOf(lines, "P001"), 1);
+  EXPECT_EQ(CountOf(lines, "P010"), 1);
 }
 
 TEST_F(Fixture, TargetOnlyEverHoldsACompleteFile) {
