@@ -1,0 +1,127 @@
+#include "sped/contribuicoes/block_0.h"
+
+#include "sped/txt/sped_base.h"
+
+namespace quinvo::sped::contribuicoes {
+
+namespace {
+
+template <class R>
+void Put(std::vector<FieldValue>& values, std::string_view field, FieldValue v) {
+  values[R::Rows().Index(field)] = std::move(v);
+}
+
+bool Brazil(const std::string& pais) { return pais == "01058" || pais == "1058"; }
+
+}  // namespace
+
+LineContext TBloco_0::Ctx() const { return Context(DT_INI, DT_FIN, r0000_.COD_VER); }
+
+TRegistro0140& TBloco_0::Last0140(const char* codigo) {
+  if (r0001_.Registro0140.Empty()) NoParent(codigo, "0140");
+  return *r0001_.Registro0140.Last();
+}
+
+TRegistro0145* TBloco_0::Registro0145New() { return &Last0140("0145").Registro0145; }
+TRegistro0150* TBloco_0::Registro0150New() { return Last0140("0150").Registro0150.New(); }
+TRegistro0190* TBloco_0::Registro0190New() { return Last0140("0190").Registro0190.New(); }
+TRegistro0200* TBloco_0::Registro0200New() { return Last0140("0200").Registro0200.New(); }
+TRegistro0400* TBloco_0::Registro0400New() { return Last0140("0400").Registro0400.New(); }
+TRegistro0450* TBloco_0::Registro0450New() { return Last0140("0450").Registro0450.New(); }
+
+void TBloco_0::WriteRegistro0000() {
+  const auto& r = r0000_;
+  Check(SpedValidarCNPJ(r.CNPJ), FormatMsg("(0-0000) ENTIDADE: O CNPJ \"%s\" digitado é inválido!", {r.CNPJ}));
+  Check(SpedValidarUF(r.UF), FormatMsg("(0-0000) ENTIDADE: A UF \"%s\" digitada é inválido!", {r.UF}));
+  Check(SpedValidarCodMunicipio(r.COD_MUN),
+        FormatMsg("(0-0000) ENTIDADE: O código do município \"%s\" digitado é inválido!",
+                  {std::to_string(r.COD_MUN)}));
+  auto values = r.Values();
+  if (r.TIPO_ESCRIT != TFiscTipoEscrit::tpEscrRetificadora) Put<TRegistro0000>(values, "NUM_REC_ANTERIOR", "");
+  WriteLine(TRegistro0000::Rows(), values, Ctx());
+}
+
+void TBloco_0::WriteRegistro0001() {
+  const LineContext ctx = Ctx();
+  WriteReg(r0001_, ctx);
+  if (r0001_.IND_MOV != TFiscIndMov::imComDados) return;
+  if (!(DT_INI < Date{2014, 3, 1})) WriteList(*this, r0001_.Registro0035, ctx);
+  for (const auto& r : r0001_.Registro0100) {
+    const std::string nome = r->NOME;
+    Check(!(TrimText(r->CPF).empty() && TrimText(r->CNPJ).empty()),
+          FormatMsg("(0-0100) CONTADOR %s: O CNPJ/CPF é obrigatório!", {nome}));
+    Check(!r->CRC.empty(), FormatMsg("(0-0100) CONTADOR %s: O CRC é obrigatório!", {nome}));
+    Check(SpedValidarCPF(r->CPF), FormatMsg("(0-0100) CONTADOR %s: O CPF \"%s\" digitado é inválido!", {nome, r->CPF}));
+    Check(SpedValidarCNPJ(r->CNPJ),
+          FormatMsg("(0-0100) CONTADOR %s: O CNPJ \"%s\" digitado é inválido!", {nome, r->CNPJ}));
+    Check(SpedValidarCodMunicipio(r->COD_MUN),
+          FormatMsg("(0-0100) CONTADOR %s: O código do município \"%s\" digitado é inválido!",
+                    {nome, std::to_string(r->COD_MUN)}));
+    Check(!nome.empty(), "(0-0100) CONTADOR: O nome do contabilista/escritório é obrigatório!");
+  }
+  WriteList(*this, r0001_.Registro0100, ctx);
+  Write0110();
+  WriteList(*this, r0001_.Registro0120, ctx);
+  for (const auto& r : r0001_.Registro0140) Write0140(*r);
+  if (!r0001_.Registro0140.Empty()) AddCount("0140", static_cast<int>(r0001_.Registro0140.Count()));
+}
+
+void TBloco_0::Write0110() {
+  const auto& r = r0001_.Registro0110;
+  using V = TFiscVersaoLeiauteSPEDContribuicoes;
+  const bool cumulativo = r.COD_INC_TRIB == TFiscCodIncTrib::codEscrOpIncCumulativo;
+  auto values = r.Values();
+  if (r0000_.COD_VER != V::vlVersao100 && cumulativo) Put<TRegistro0110>(values, "IND_APRO_CRED", "");
+  if (!cumulativo || r0000_.IND_ATIV == TFiscIndAtiv::indAtivoFincanceira)
+    Put<TRegistro0110>(values, "IND_REG_CUM", "");
+  WriteLine(TRegistro0110::Rows(), values, Ctx());
+  AddCount("0110", 1);
+  if (!cumulativo && r.IND_APRO_CRED == TFiscIndAproCred::indMetodoDeRateioProporcional) {
+    WriteReg(r.Registro0111, Ctx());
+    AddCount("0111", 1);
+  }
+}
+
+void TBloco_0::Write0140(TRegistro0140& r) {
+  const LineContext ctx = Ctx();
+  WriteReg(r, ctx);
+  if (!r.Registro0145.COD_INC_TRIB.empty() && DT_INI < Date{2025, 1, 1}) {
+    WriteReg(r.Registro0145, ctx);
+    AddCount("0145", 1);
+  }
+  for (const auto& p : r.Registro0150) {
+    Check(p->CNPJ.empty() || SpedValidarCNPJ(p->CNPJ),
+          FormatMsg("(0-0150) %s-%s, o CNPJ \"%s\" digitado é inválido!", {p->COD_PART, p->NOME, p->CNPJ}));
+    Check(p->CPF.empty() || SpedValidarCPF(p->CPF),
+          FormatMsg("(0-0150) %s-%s, o CPF \"%s\" digitado é inválido!", {p->COD_PART, p->NOME, p->CPF}));
+    Check(!p->NOME.empty(), "(0-0150) O nome do participante é obrigatório!");
+    auto values = p->Values();
+    Put<TRegistro0150>(values, "COD_MUN",
+                       Brazil(p->COD_PAIS) ? SpedPreencherZeros(std::to_string(p->COD_MUN), 7) : std::string());
+    WriteLine(TRegistro0150::Rows(), values, ctx);
+  }
+  if (!r.Registro0150.Empty()) AddCount("0150", static_cast<int>(r.Registro0150.Count()));
+  WriteList(*this, r.Registro0190, ctx);
+  for (const auto& i : r.Registro0200)
+    Check(i->COD_GEN.empty() || SpedValidarCodGenero(i->COD_GEN),
+          FormatMsg("(0-0200) O código do gênero \"%s\" digitado é inválido!", {i->COD_GEN}));
+  WriteList(*this, r.Registro0200, ctx);
+  WriteList(*this, r.Registro0400, ctx);
+  WriteList(*this, r.Registro0450, ctx);
+}
+
+void TBloco_0::WriteRegistro0990() { WriteClose(TRegistro0990::Rows()); }
+
+void TBloco_0::LimpaRegistros() {
+  r0000_ = TRegistro0000{};
+  r0001_ = TRegistro0001{};
+  Conteudo.clear();
+  ResetCounts();
+}
+
+void TBloco_0::AppendChildEntries(std::vector<Entry9900>& out) const {
+  AppendEntries(out, {"0035", "0100", "0110", "0111", "0120", "0140", "0145", "0150", "0190", "0200", "0400",
+                      "0450"});
+}
+
+}  // namespace quinvo::sped::contribuicoes

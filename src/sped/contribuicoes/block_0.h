@@ -1,0 +1,126 @@
+#pragma once
+// Block 0: the file's opening, the company, its regime and the reference
+// tables of each establishment (participants, units, items, natures, texts).
+#include <string>
+
+#include "sped/contribuicoes/codes.h"
+#include "sped/contribuicoes/list_writer.h"
+
+namespace quinvo::sped::contribuicoes {
+
+#define R0000(F)                                                                                     \
+  F(TFiscCodVer, COD_VER, "c:CodVer") F(TFiscTipoEscrit, TIPO_ESCRIT, "c:TipoEscrit")               \
+  F(TFiscIndSitEsp, IND_SIT_ESP, "c:IndSitEsp") F(std::string, NUM_REC_ANTERIOR, "t")               \
+  F(Date, DT_INI, "d?") F(Date, DT_FIN, "d?") F(std::string, NOME, "t") F(std::string, CNPJ, "t")    \
+  F(std::string, UF, "t") F(int64_t, COD_MUN, "n7") F(std::string, SUFRAMA, "t9?")                  \
+  F(TFiscIndNatPJ, IND_NAT_PJ, "c:IndNatPJ") F(TFiscIndAtiv, IND_ATIV, "c:IndAtiv")
+QUINVO_SPED_REGISTER(TRegistro0000, "0000", R0000)
+
+#define R0035(F) F(std::string, COD_SCP, "t14") F(std::string, DESC_SCP, "t") F(std::string, INF_COMP, "t")
+QUINVO_SPED_REGISTER(TRegistro0035, "0035", R0035)
+
+#define R0100(F)                                                                                     \
+  F(std::string, NOME, "t") F(std::string, CPF, "t") F(std::string, CRC, "t") F(std::string, CNPJ, "t") \
+  F(std::string, CEP, "t8") F(std::string, ENDERECO, "t") F(std::string, NUM, "t")                  \
+  F(std::string, COMPL, "t") F(std::string, BAIRRO, "t") F(std::string, FONE, "t10")                \
+  F(std::string, FAX, "t10?") F(std::string, EMAIL, "t") F(int64_t, COD_MUN, "n7")
+QUINVO_SPED_REGISTER(TRegistro0100, "0100", R0100)
+
+#define R0111(F)                                                                                     \
+  F(double, REC_BRU_NCUM_TRIB_MI, "v2") F(double, REC_BRU_NCUM_NT_MI, "v2")                         \
+  F(double, REC_BRU_NCUM_EXP, "v2") F(double, REC_BRU_CUM, "v2") F(double, REC_BRU_TOTAL, "v2")
+QUINVO_SPED_REGISTER(TRegistro0111, "0111", R0111)
+
+// IND_REG_CUM exists from layout 2.01 on (version ordinal 3).
+#define R0110(F)                                                                                     \
+  F(TFiscCodIncTrib, COD_INC_TRIB, "c:CodIncTrib") F(TFiscIndAproCred, IND_APRO_CRED, "c:IndAproCred") \
+  F(TFiscCodTipoCont, COD_TIPO_CONT, "c:CodTipoCont") F(TFiscIndRegCum, IND_REG_CUM, "c:IndRegCum ver>=3")
+QUINVO_SPED_REGISTER(TRegistro0110, "0110", R0110, TRegistro0111 Registro0111;)
+
+#define R0120(F) F(std::string, MES_DISPENSA, "t6") F(std::string, INF_COMP, "t")
+QUINVO_SPED_REGISTER(TRegistro0120, "0120", R0120)
+
+#define R0145(F)                                                                                     \
+  F(std::string, COD_INC_TRIB, "t") F(double, VL_REC_TOT, "v2") F(double, VL_REC_ATIV, "v2")         \
+  F(double, VL_REC_DEMAIS_ATIV, "v2") F(std::string, INFO_COMPL, "t")
+QUINVO_SPED_REGISTER(TRegistro0145, "0145", R0145)
+
+// COD_MUN is written only for a Brazilian participant (the writer fills it).
+#define R0150(F)                                                                                     \
+  F(std::string, COD_PART, "t") F(std::string, NOME, "t") F(std::string, COD_PAIS, "t")             \
+  F(std::string, CNPJ, "t") F(std::string, CPF, "t") F(std::string, IE, "t") F(int64_t, COD_MUN, "t") \
+  F(std::string, SUFRAMA, "t") F(std::string, ENDERECO, "t") F(std::string, NUM, "t")               \
+  F(std::string, COMPL, "t") F(std::string, BAIRRO, "t")
+QUINVO_SPED_REGISTER(TRegistro0150, "0150", R0150)
+
+#define R0190(F) F(std::string, UNID, "t") F(std::string, DESCR, "t")
+QUINVO_SPED_REGISTER(TRegistro0190, "0190", R0190)
+
+#define R0200(F)                                                                                     \
+  F(std::string, COD_ITEM, "t") F(std::string, DESCR_ITEM, "t") F(std::string, COD_BARRA, "t")      \
+  F(std::string, COD_ANT_ITEM, "t") F(std::string, UNID_INV, "t") F(TFiscTipoItem, TIPO_ITEM, "c:TipoItem") \
+  F(std::string, COD_NCM, "t") F(std::string, EX_IPI, "t") F(std::string, COD_GEN, "t")             \
+  F(std::string, COD_LST, "t") F(TSpedVariant, ALIQ_ICMS, "v2~")
+QUINVO_SPED_REGISTER(TRegistro0200, "0200", R0200)
+
+#define R0400(F) F(std::string, COD_NAT, "t") F(std::string, DESCR_NAT, "t")
+QUINVO_SPED_REGISTER(TRegistro0400, "0400", R0400)
+#define R0450(F) F(std::string, COD_INF, "t") F(std::string, TXT, "t")
+QUINVO_SPED_REGISTER(TRegistro0450, "0450", R0450)
+
+#define R0140(F)                                                                                     \
+  F(std::string, COD_EST, "t") F(std::string, NOME, "t") F(std::string, CNPJ, "t") F(std::string, UF, "t") \
+  F(std::string, IE, "t") F(int64_t, COD_MUN, "n7") F(std::string, IM, "t") F(std::string, SUFRAMA, "t")
+QUINVO_SPED_REGISTER(TRegistro0140, "0140", R0140, TRegistro0145 Registro0145; TRegistro0150List Registro0150;
+                     TRegistro0190List Registro0190; TRegistro0200List Registro0200;
+                     TRegistro0400List Registro0400; TRegistro0450List Registro0450;)
+
+#define R0001(F) F(TFiscIndMov, IND_MOV, "n")
+QUINVO_SPED_REGISTER(TRegistro0001, "0001", R0001, TRegistro0035List Registro0035;
+                     TRegistro0100List Registro0100; TRegistro0110 Registro0110;
+                     TRegistro0120List Registro0120; TRegistro0140List Registro0140;)
+
+#define R0990(F) F(int, QTD_LIN_0, "n")
+QUINVO_SPED_REGISTER(TRegistro0990, "0990", R0990)
+
+class TBloco_0 : public TBlocoSped {
+ public:
+  TRegistro0000& Registro0000() { return r0000_; }
+  TRegistro0001& Registro0001() { return r0001_; }
+  int QTD_LIN_0() const { return QtdLin(); }
+
+  TRegistro0000* Registro0000New() { return &r0000_; }
+  TRegistro0001* Registro0001New() { return &r0001_; }
+  TRegistro0035* Registro0035New() { return r0001_.Registro0035.New(); }
+  TRegistro0100* Registro0100New() { return r0001_.Registro0100.New(); }
+  TRegistro0110* Registro0110New() { return &r0001_.Registro0110; }
+  TRegistro0111* Registro0111New() { return &r0001_.Registro0110.Registro0111; }
+  TRegistro0120* Registro0120New() { return r0001_.Registro0120.New(); }
+  TRegistro0140* Registro0140New() { return r0001_.Registro0140.New(); }
+  // The registers below hang under the last 0140 and raise without one.
+  TRegistro0145* Registro0145New();
+  TRegistro0150* Registro0150New();
+  TRegistro0190* Registro0190New();
+  TRegistro0200* Registro0200New();
+  TRegistro0400* Registro0400New();
+  TRegistro0450* Registro0450New();
+
+  void WriteRegistro0000();
+  void WriteRegistro0001();
+  void WriteRegistro0990();
+  void LimpaRegistros() override;
+
+  // The 9900 entries of the block's child registers, in layout order.
+  void AppendChildEntries(std::vector<Entry9900>& out) const;
+
+ private:
+  TRegistro0140& Last0140(const char* codigo);
+  LineContext Ctx() const;
+  void Write0110();
+  void Write0140(TRegistro0140& r);
+
+  TRegistro0000 r0000_;
+  TRegistro0001 r0001_;
+};
+
+}  // namespace quinvo::sped::contribuicoes

@@ -1,0 +1,67 @@
+#pragma once
+// Block P: the social security contribution on gross revenue, by
+// establishment (P010) and consolidated by period and revenue code (P200).
+// Written only for periods before 2025, and with data only when block 0
+// wrote a 0145.
+#include <string>
+#include <vector>
+
+#include "sped/contribuicoes/codes.h"
+#include "sped/contribuicoes/list_writer.h"
+
+namespace quinvo::sped::contribuicoes {
+
+#define RP110(F)                                                                                     \
+  F(std::string, NUM_CAMPO, "t") F(std::string, COD_DET, "t") F(double, DET_VALOR, "v2") F(std::string, INF_COMPL, "t")
+QUINVO_SPED_REGISTER(TRegistroP110, "P110", RP110)
+#define RP199(F) F(std::string, NUM_PROC, "t") F(std::string, IND_PROC, "t")
+QUINVO_SPED_REGISTER(TRegistroP199, "P199", RP199)
+#define RP100(F)                                                                                     \
+  F(Date, DT_INI, "d?") F(Date, DT_FIM, "d?") F(double, VL_REC_TOT_EST, "v2") F(std::string, COD_ATIV_ECON, "t") \
+  F(double, VL_REC_ATIV_ESTAB, "v2") F(double, VL_EXC, "v2") F(double, VL_BC_CONT, "v2")              \
+  F(double, ALIQ_CONT, "v2") F(double, VL_CONT_APU, "v2") F(std::string, COD_CTA, "t") F(std::string, INFO_COMPL, "t")
+QUINVO_SPED_REGISTER(TRegistroP100, "P100", RP100, TRegistroP110List RegistroP110; TRegistroP199List RegistroP199;)
+#define RP010(F) F(std::string, CNPJ, "t14")
+QUINVO_SPED_REGISTER(TRegistroP010, "P010", RP010, TRegistroP100List RegistroP100;)
+#define RP210(F)                                                                                     \
+  F(std::string, IND_AJ, "t") F(double, VL_AJ, "v2") F(std::string, COD_AJ, "t") F(std::string, NUM_DOC, "t") \
+  F(std::string, DESCR_AJ, "t") F(Date, DT_REF, "d?")
+QUINVO_SPED_REGISTER(TRegistroP210, "P210", RP210)
+#define RP200(F)                                                                                     \
+  F(std::string, PER_REF, "t") F(double, VL_TOT_CONT_APU, "v2") F(double, VL_TOT_AJ_REDUC, "v2")      \
+  F(double, VL_TOT_AJ_ACRES, "v2") F(double, VL_TOT_CONT_DEV, "v2") F(std::string, COD_REC, "t")
+QUINVO_SPED_REGISTER(TRegistroP200, "P200", RP200, TRegistroP210List RegistroP210;)
+#define RP001(F) F(TFiscIndMov, IND_MOV, "n")
+QUINVO_SPED_REGISTER(TRegistroP001, "P001", RP001, TRegistroP010List RegistroP010; TRegistroP200List RegistroP200;)
+#define RP990(F) F(int, QTD_LIN_P, "n")
+QUINVO_SPED_REGISTER(TRegistroP990, "P990", RP990)
+
+class TBloco_P : public TBlocoSped {
+ public:
+  TRegistroP001& RegistroP001() { return p001_; }
+  int QTD_LIN_P() const { return QtdLin(); }
+  TRegistroP001* RegistroP001New() { return &p001_; }
+  TRegistroP010* RegistroP010New() { return p001_.RegistroP010.New(); }
+  TRegistroP200* RegistroP200New() { return p001_.RegistroP200.New(); }
+  // Each appends under the last parent and raises when there is none.
+  TRegistroP100* RegistroP100New();
+  TRegistroP110* RegistroP110New() { return LastP100("P110").RegistroP110.New(); }
+  TRegistroP199* RegistroP199New() { return LastP100("P199").RegistroP199.New(); }
+  TRegistroP210* RegistroP210New();
+
+  // Writes the block's lines once per generation; a second call adds nothing.
+  void WriteRegistroP001();
+  void WriteRegistroP990() { WriteClose(TRegistroP990::Rows()); }
+  void LimpaRegistros() override;
+  void AppendChildEntries(std::vector<Entry9900>& out) const {
+    AppendEntries(out, {"P010", "P100", "P110", "P199", "P200", "P210"});
+  }
+
+ private:
+  TRegistroP100& LastP100(const char* codigo);
+
+  TRegistroP001 p001_;
+  bool written_ = false;
+};
+
+}  // namespace quinvo::sped::contribuicoes

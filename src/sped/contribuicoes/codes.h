@@ -1,0 +1,99 @@
+#pragma once
+// Vocabulary of the PIS/COFINS bookkeeping file: the enumerations of its coded
+// fields, the opening register every block shares and the conversions from a
+// member to the code the layout prescribes. Register tables name a
+// conversion with "c:Name"; FindConversion looks it up.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sped/contribuicoes/cst.h"
+#include "sped/txt/registers.h"
+
+namespace quinvo::sped::contribuicoes {
+
+enum class TFiscVersaoLeiauteSPEDContribuicoes : uint8_t {
+  vlVersao100, vlVersao101, vlVersao200, vlVersao201, vlVersao202, vlVersao310, vlVersao320
+};
+using TFiscCodVer = TFiscVersaoLeiauteSPEDContribuicoes;
+enum class TFiscIndMov : uint8_t { imComDados, imSemDados };
+enum class TFiscTipoEscrit : uint8_t { tpEscrOriginal, tpEscrRetificadora };
+enum class TFiscIndSitEsp : uint8_t {
+  indSitAbertura, indSitCisao, indSitFusao, indSitIncorporacao, indSitEncerramento, indNenhum
+};
+enum class TFiscIndNatPJ : uint8_t {
+  indNatPJSocEmpresariaGeral, indNatPJSocCooperativa, indNatPJEntExclusivaFolhaSal,
+  indNatPJSocEmpresariaGeralSCP, indNatPJSocCooperativaSCP, indNatPJSocContaParticante, indNatPJNenhum
+};
+enum class TFiscIndAtiv : uint8_t {
+  indAtivIndustrial, indAtivPrestadorServico, indAtivComercio, indAtivoFincanceira, indAtivoImobiliaria,
+  indAtivoOutros
+};
+enum class TFiscCodIncTrib : uint8_t { codEscrOpIncNaoCumulativo, codEscrOpIncCumulativo, codEscrOpIncAmbos };
+enum class TFiscIndAproCred : uint8_t { indMetodoApropriacaoDireta, indMetodoDeRateioProporcional };
+enum class TFiscCodTipoCont : uint8_t { codIndTipoConExclAliqBasica, codIndTipoAliqEspecificas };
+enum class TFiscIndRegCum : uint8_t {
+  codRegimeCaixa, codRegimeCompetEscritConsolidada, codRegimeCompetEscritDetalhada
+};
+enum class TFiscTipoItem : uint8_t {
+  tiMercadoriaRevenda, tiMateriaPrima, tiEmbalagem, tiProdutoProcesso, tiProdutoAcabado, tiSubproduto,
+  tiProdutoIntermediario, tiMaterialConsumo, tiAtivoImobilizado, tiServicos, tiOutrosInsumos, tiOutras
+};
+enum class TFiscIndPgto : uint8_t { tpVista, tpPrazo, tpSemPagamento, tpNenhum };
+enum class TFiscIndTipoOper : uint8_t { tpEntradaAquisicao, tpSaidaPrestacao };
+enum class TFiscEmitente : uint8_t { edEmissaoPropria, edTerceiros };
+enum class TFiscIndFrt : uint8_t {
+  tfPorContaEmitente, tfPorContaDestinatario, tfPorContaTerceiros, tfProprioPorContaEmitente,
+  tfProprioPorContaDestinatario, tfSemCobrancaFrete, tfNenhum
+};
+enum class TFiscOrigemProcesso : uint8_t { opJusticaFederal, opSecexRFB, opOutros, opNenhum };
+enum class TFiscDoctoImporta : uint8_t { diImportacao, diSimplificadaImport };
+enum class TFiscIndMovFisica : uint8_t { mfSim, mfNao };
+enum class TFiscApuracaoIPI : uint8_t { iaMensal, iaDecendial, iaVazio };
+enum class TFiscCodSit : uint8_t {
+  sdfRegular, sdfExtRegular, sdfCancelado, sdfExtCancelado, sdfDenegado, sdfInutilizado, sdfComplementar,
+  sdfExtComplementar, sdfEspecial
+};
+enum class TFiscCstPisCofins : uint8_t {
+  stpiscofinsOperTribuComAliqBasica, stpiscofinsOperTribuAliqZero, stpiscofinsOperIsentaContribuicao,
+  stpiscofinsOperSemIncidenciaContribuicao, stpiscofinsOperComSuspensaoContribuicao,
+  stpiscofinsOutrasOperacoesSaida, stpiscofinsOutrasDespesas, stpiscofinsNenhum
+};
+enum class TFiscIndTpOperacaoReceita : uint8_t {
+  indRepCustosDespesasEncargos, indRepReceitaAuferida, indRepReceitaNaoAuferida
+};
+enum class TFiscNatBcCred : uint8_t {
+  bccVazio, bccAqBensRevenda, bccAqBensUtiComoInsumo, bccAqServUtiComoInsumo, bccEnergiaEletricaTermica,
+  bccAluguelPredios, bccAluguelMaqEquipamentos, bccArmazenagemMercadoria, bccConArrendamentoMercantil,
+  bccMaqCredDepreciacao, bccMaqCredAquisicao, bccAmortizacaoDepreciacaoImoveis, bccDevolucaoSujeita,
+  bccOutrasOpeComDirCredito, bccAtTransporteSubcontratacao, bccAtImobCustoIncorrido, bccAtImobCustoOrcado,
+  bccAtPresServ, bccEstoqueAberturaBens
+};
+enum class TFiscIndOrigCred : uint8_t { opcMercadoInterno, opcImportacao, opcVazio };
+enum class TFiscIndOper : uint8_t { itoContratado, itoPrestado };
+enum class TFiscIndEmit : uint8_t { iedfProprio, iedfTerceiro };
+enum class TFiscLocalExecServico : uint8_t { lesExecutPais, lesExecutExterior };
+enum class TFiscIndEscrituracao : uint8_t { IndEscriConsolidado, IndEscriIndividualizado };
+
+// The central conversions: the code text of a member (an empty code is an
+// empty field). CodigoCodVer raises for a value outside its enumeration.
+std::string CodigoCodVer(TFiscVersaoLeiauteSPEDContribuicoes v);
+std::string CodigoCodSit(TFiscCodSit v);
+std::string CodigoOrigemProcesso(TFiscOrigemProcesso v);
+std::string CodigoCstPis(TFiscCstPis v);
+std::string CodigoCstCofins(TFiscCstCofins v);
+std::string CodigoCstPisCofins(TFiscCstPisCofins v);
+std::string CodigoCstIcms(TFiscCstIcms v);
+std::string CodigoCstIpi(TFiscCstIpi v);
+std::string CodigoIndTipoOper(TFiscIndTipoOper v);
+std::string CodigoIndFrt(TFiscIndFrt v);
+std::string CodigoNatBcCred(TFiscNatBcCred v);
+std::string CodigoIndOrigCred(TFiscIndOrigCred v);
+
+// The conversion a register table names ("c:CodSit"); null for an unknown name.
+Conversion FindConversion(std::string_view name);
+
+// The context a line is built in: the period and the layout version.
+LineContext Context(const Date& dt_ini, const Date& dt_fin, TFiscVersaoLeiauteSPEDContribuicoes ver);
+
+}  // namespace quinvo::sped::contribuicoes

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "sped/txt/block.h"
+#include "sped/txt/sped_base.h"
+
+namespace quinvo::sped::contribuicoes {
+
+// Writes every register of a list and adds the list's size to its counter.
+template <class R>
+void WriteList(TBlocoSped& b, const RegisterList<R>& list, const LineContext& ctx) {
+  for (const auto& r : list) b.WriteReg(*r, ctx);
+  if (!list.Empty()) b.AddCount(R::kCodigo, static_cast<int>(list.Count()));
+}
+
+// The walk of a block written in passes: the establishments appended since
+// the last pass are written with their children (head then children); when
+// none was appended, the children appended since to the last one written.
+// The establishment counter doubles as the number already written.
+template <class R, class Head, class Children>
+void WriteInPasses(TBlocoSped& b, const RegisterList<R>& list, Head head, Children children) {
+  const size_t written = static_cast<size_t>(b.RegistroCount(R::kCodigo));
+  if (list.Count() > written) {
+    for (size_t i = written; i < list.Count(); ++i) {
+      head(*list.Items(i));
+      children(*list.Items(i));
+    }
+    b.AddCount(R::kCodigo, static_cast<int>(list.Count() - written));
+  } else if (written > 0) {
+    children(*list.Items(written - 1));
+  }
+}
+
+// The refusal of a register appended without its parent.
+[[noreturn]] inline void NoParent(const char* filho, const char* pai) {
+  throw EFiscSPEDException(std::string("O registro ") + filho + " deve ser filho do registro " + pai +
+                           ", e não existe nenhum " + pai + " pai!");
+}
+
+}  // namespace quinvo::sped::contribuicoes

@@ -1,0 +1,575 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "sped/contribuicoes/sped_pis_cofins.h"
+
+namespace quinvo::sped::contribuicoes {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path OutputDir(const std::string& sub) {
+  const char* o = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path p = fs::path(o ? o : "/tmp/quinvo-test-output") / sub;
+  fs::create_directories(p);
+  return p;
+}
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const fs::path& p) {
+  std::vector<std::string> out;
+  std::string bytes = ReadBytes(p);
+  for (size_t pos = 0; pos < bytes.size();) {
+    size_t e = bytes.find("\r\n", pos);
+    if (e == std::string::npos) e = bytes.size();
+    out.push_back(bytes.substr(pos, e - pos));
+    pos = e + 2;
+  }
+  return out;
+}
+
+std::string Code(const std::string& line) { return line.substr(1, 4); }
+
+int CountOf(const std::vector<std::string>& lines, const std::string& code) {
+  int n = 0;
+  for (const auto& l : lines) n += Code(l) == code;
+  return n;
+}
+
+std::string Field(const std::string& line, int index) {  // 1 = the register code
+  std::vector<std::string> parts;
+  std::stringstream s(line);
+  std::string part;
+  while (std::getline(s, part, '|')) parts.push_back(part);
+  return parts.at(static_cast<size_t>(index));
+}
+
+// Every 9900 entry equals its code's lines, none is 0, and the totals hold.
+void ExpectBlock9Consistent(const std::vector<std::string>& lines) {
+  std::map<std::string, int> counted;
+  for (const auto& l : lines) ++counted[Code(l)];
+  int entries = 0;
+  for (const auto& l : lines) {
+    if (Code(l) != "9900") continue;
+    ++entries;
+    const std::string code = Field(l, 2);
+    const int n = std::stoi(Field(l, 3));
+    EXPECT_GT(n, 0) << l;
+    EXPECT_EQ(n, counted[code]) << code;
+    counted.erase(code);
+  }
+  EXPECT_TRUE(counted.empty()) << "codes without a 9900 entry: " << counted.begin()->first;
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "|9990|" + std::to_string(entries + 3) + "|");
+  EXPECT_EQ(lines.back(), "|9999|" + std::to_string(lines.size()) + "|");
+}
+
+struct Fixture : ::testing::Test {
+  TFiscSPEDPisCofins spec;
+  std::vector<std::string> errors;
+  fs::path dir;
+
+  void SetUp() override {
+    dir = OutputDir("sped/contribuicoes-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    spec.OnError = [this](const std::string& m) { errors.push_back(m); };
+    Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+    spec.SetArquivo((dir / "efd.txt").string());
+  }
+  void Period(Date ini, Date fin) {
+    spec.SetDT_INI(ini);
+    spec.SetDT_FIN(fin);
+  }
+  fs::path Target() const { return dir / "efd.txt"; }
+
+  void FillBlock0() {
+    auto& r = spec.Bloco_0.Registro0000();
+    r.COD_VER = TFiscCodVer::vlVersao320;
+    r.NOME = "Comércio Exemplo Ltda";
+    r.CNPJ = "11222333000181";
+    r.UF = "DF";
+    r.COD_MUN = 5300108;
+    r.IND_NAT_PJ = TFiscIndNatPJ::indNatPJSocEmpresariaGeral;
+    r.IND_ATIV = TFiscIndAtiv::indAtivComercio;
+    auto* c = spec.Bloco_0.Registro0100New();
+    c->NOME = "Contador";
+    c->CPF = "52998224725";
+    c->CRC = "DF012345";
+    c->CEP = "70000-000";
+    c->FONE = "61999998888";
+    c->COD_MUN = 5300108;
+    auto* e = spec.Bloco_0.Registro0140New();
+    e->COD_EST = "1";
+    e->NOME = "Matriz";
+    e->CNPJ = "11222333000181";
+    e->UF = "DF";
+    e->COD_MUN = 5300108;
+    auto* p = spec.Bloco_0.Registro0150New();
+    p->COD_PART = "C1";
+    p->NOME = "Cliente";
+    p->COD_PAIS = "01058";
+    p->COD_MUN = 5300108;
+    auto* f = spec.Bloco_0.Registro0150New();
+    f->COD_PART = "X1";
+    f->NOME = "Foreign";
+    f->COD_PAIS = "05860";
+    f->COD_MUN = 5300108;
+    spec.Bloco_0.Registro0190New()->UNID = "UN";
+    auto* i = spec.Bloco_0.Registro0200New();
+    i->COD_ITEM = "P1";
+    i->DESCR_ITEM = "Produto";
+    i->UNID_INV = "UN";
+    i->ALIQ_ICMS = 18.0;
+  }
+
+  TRegistroC100* AddC100(const std::string& num) {
+    auto* d = spec.Bloco_C.RegistroC100New();
+    d->IND_OPER = TFiscIndTipoOper::tpSaidaPrestacao;
+    d->COD_MOD = "55";
+    d->SER = "1";
+    d->NUM_DOC = num;
+    d->DT_DOC = Date{2024, 1, 10};
+    d->VL_DOC = 100;
+    auto* item = spec.Bloco_C.RegistroC170New();
+    item->NUM_ITEM = "1";
+    item->COD_ITEM = "P1";
+    item->QTD = 1.0;
+    item->CFOP = "5102";
+    return d;
+  }
+
+  void FillBlockC() {
+    spec.Bloco_C.RegistroC001().IND_MOV = TFiscIndMov::imComDados;
+    spec.Bloco_C.RegistroC010New()->CNPJ = "11222333000181";
+    AddC100("1");
+    AddC100("2");
+  }
+};
+
+TEST(Codes, CentralConversions) {
+  using V = TFiscCodVer;
+  EXPECT_EQ(CodigoCodVer(V::vlVersao101), "002");
+  EXPECT_EQ(CodigoCodVer(V::vlVersao200), "002");
+  EXPECT_EQ(CodigoCodVer(V::vlVersao320), "006");
+  EXPECT_THROW(
+      try { CodigoCodVer(static_cast<V>(9)); } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Valor informado inválido para ser convertido em TFiscCodVer");
+        throw;
+      },
+      Exception);
+  EXPECT_EQ(CodigoCstPis(TFiscCstPis::stpisValorAliquotaNormal), "01");
+  EXPECT_EQ(CodigoCstPis(TFiscCstPis::stpisOutrasOperacoes), "99");
+  EXPECT_EQ(CodigoCstPis(TFiscCstPis::stpisNenhum), "");
+  EXPECT_EQ(CodigoCstCofins(TFiscCstCofins::stcofinsOperAquiPorST), "75");
+  EXPECT_EQ(CodigoCstIcms(TFiscCstIcms::sticmsNenhum), "");
+  EXPECT_EQ(CodigoCstIcms(TFiscCstIcms::sticmsTributadaIntegralmente), "000");
+  EXPECT_EQ(CodigoCstIcms(TFiscCstIcms::sticmsSimplesNacionalTributadaComPermissaoCredito), "101");
+  EXPECT_EQ(CodigoCstIpi(TFiscCstIpi::stipiOutrasSaidas), "99");
+  EXPECT_EQ(CodigoCstIpi(TFiscCstIpi::stipiVazio), "");
+  EXPECT_EQ(CodigoCstPisCofins(TFiscCstPisCofins::stpiscofinsOutrasDespesas), "99");
+  EXPECT_EQ(CodigoIndFrt(TFiscIndFrt::tfSemCobrancaFrete), "9");
+  EXPECT_EQ(CodigoIndFrt(TFiscIndFrt::tfNenhum), "");
+  EXPECT_EQ(CodigoCodSit(TFiscCodSit::sdfInutilizado), "05");
+  EXPECT_EQ(CodigoOrigemProcesso(TFiscOrigemProcesso::opOutros), "9");
+  EXPECT_EQ(FindConversion("Nada"), nullptr);
+  // "no payment" changed its code in July 2012
+  Conversion pgto = FindConversion("IndPgto");
+  ASSERT_NE(pgto, nullptr);
+  EXPECT_EQ(pgto(2, {Date{2012, 6, 1}, {}, 0}), "9");
+  EXPECT_EQ(pgto(2, {Date{2012, 7, 1}, {}, 0}), "2");
+  EXPECT_EQ(pgto(3, {Date{2012, 7, 1}, {}, 0}), "");
+}
+
+TEST(BlockC, DocumentLines) {
+  TBloco_C b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = Date{2024, 1, 1};
+  b.RegistroC010New()->CNPJ = "123";
+  auto* c = b.RegistroC100New();
+  c->IND_OPER = TFiscIndTipoOper::tpSaidaPrestacao;
+  c->COD_MOD = "55";
+  c->COD_SIT = TFiscCodSit::sdfCancelado;
+  c->SER = "1";
+  c->NUM_DOC = "123";
+  c->CHV_NFE = "K";
+  c->DT_DOC = Date{2024, 1, 5};
+  c->VL_DOC = 100;
+  c->IND_PGTO = TFiscIndPgto::tpPrazo;
+  auto* regular = b.RegistroC100New();
+  regular->COD_MOD = "55";
+  auto* item = b.RegistroC170New();
+  item->QTD = 1.0;
+  item->CFOP = "102";
+  item->VL_COFINS = std::monostate{};  // a Null amount is an empty field
+  auto* item2 = b.RegistroC170New();
+  item2->CFOP = "51020";
+  b.WriteRegistroC001();
+  b.WriteRegistroC990();
+  ASSERT_EQ(b.Conteudo.size(), 7u);
+  EXPECT_EQ(b.Conteudo[0], "|C001|0|");
+  EXPECT_EQ(b.Conteudo[1], "|C010|00000000000123|1|");
+  EXPECT_EQ(b.Conteudo[2], "|C100|1|0||55|02|1|123|K|||||||||||||||||||||");
+  EXPECT_EQ(b.Conteudo[3],
+            "|C100|0|0||55|00||||||0,00|0|0,00|0,00|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+            "0,00|0,00|");
+  EXPECT_EQ(b.Conteudo[4], "|C170||||1,00000||0,00|0,00|0||0102||0,00|0,00|0,00|0,00|0,00|0,00|0|00|||||01|||||0,00|01|"
+                           "||||||");
+  EXPECT_EQ(Field(b.Conteudo[5], 11), "5102");
+  EXPECT_EQ(Field(b.Conteudo[5], 5), "");  // QTD unassigned
+  EXPECT_EQ(b.Conteudo[6], "|C990|7|");
+  EXPECT_EQ(b.RegistroCount("C100"), 2);
+  EXPECT_EQ(b.RegistroCount("C170"), 2);
+}
+
+TEST(BlockC, ParentsAreRequired) {
+  TBloco_C b;
+  EXPECT_THROW(b.RegistroC100New(), EFiscSPEDException);
+  b.RegistroC010New();
+  try {
+    b.RegistroC170New();
+    FAIL();
+  } catch (const EFiscSPEDException& e) {
+    EXPECT_STREQ(e.what(), "O registro C170 deve ser filho do registro C100, e não existe nenhum C100 pai!");
+  }
+}
+
+TEST(BlockF, RegistersWithoutLineFormatAreRefused) {
+  TBloco_F b;
+  b.RegistroF010New();
+  b.RegistroF500New();
+  struct Case {
+    void (TBloco_F::*fn)() const;
+    const char* codigo;
+  } cases[] = {{&TBloco_F::RegistroF509New, "F509"}, {&TBloco_F::RegistroF519New, "F519"},
+               {&TBloco_F::RegistroF569New, "F569"}};
+  for (const auto& c : cases) {
+    try {
+      (b.*c.fn)();
+      FAIL() << c.codigo;
+    } catch (const EFiscSPEDException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.codigo), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(b.RegistroF111New(), EFiscSPEDException);  // no F100 yet
+}
+
+TEST(Block0, ParentsAndParticipantLines) {
+  TBloco_0 b;
+  const std::pair<const char*, TRegistro0150* (TBloco_0::*)()> none[] = {{"0150", &TBloco_0::Registro0150New}};
+  for (const auto& [codigo, fn] : none) {
+    try {
+      (b.*fn)();
+      FAIL() << codigo;
+    } catch (const EFiscSPEDException& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("O registro ") + codigo +
+                                           " deve ser filho do registro 0140, e não existe nenhum 0140 pai!");
+    }
+  }
+  EXPECT_THROW(b.Registro0190New(), EFiscSPEDException);
+  EXPECT_THROW(b.Registro0200New(), EFiscSPEDException);
+  EXPECT_THROW(b.Registro0450New(), EFiscSPEDException);
+}
+
+TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
+  fs::path out = OutputDir("sped") / "efd-contribuicoes.txt";
+  spec.SetArquivo(out.string());
+  FillBlock0();
+  spec.Bloco_0.Registro0145New()->COD_INC_TRIB = "1";
+  FillBlockC();
+  auto* m = spec.Bloco_M.RegistroM001New();
+  m->IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_M.RegistroM200New()->VL_TOT_CONT_REC = 16.5;
+  spec.Bloco_I.RegistroI001().IND_MOV = TFiscIndMov::imComDados;
+  auto* i010 = spec.Bloco_I.RegistroI010New();
+  i010->CNPJ = "11222333000181";
+  i010->IND_ATIV = 1;
+  auto* i100 = spec.Bloco_I.RegistroI100New();
+  i100->VL_REC = 1000;
+  i100->ALIQ_PIS = 1.65;
+  spec.Bloco_I.RegistroI199New()->NUM_PROC = "P1";
+  spec.Bloco_I.RegistroI200New()->NUM_CAMPO = "3";
+  spec.Bloco_I.RegistroI300New()->COD_COMP = "X";
+  spec.Bloco_I.RegistroI399New()->IND_PROC = TFiscOrigemProcesso::opJusticaFederal;
+  spec.Bloco_A.RegistroA001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_A.RegistroA010New()->CNPJ = "11222333000181";
+  auto* a100 = spec.Bloco_A.RegistroA100New();
+  a100->IND_OPER = TFiscIndOper::itoPrestado;
+  a100->NUM_DOC = "10";
+  a100->DT_DOC = Date{2024, 1, 5};
+  a100->VL_DOC = 500;
+  spec.Bloco_A.RegistroA110New()->COD_INF = "I1";
+  spec.Bloco_A.RegistroA111New()->NUM_PROC = "P3";
+  spec.Bloco_A.RegistroA120New()->VL_TOT_SERV = 500;
+  auto* a170 = spec.Bloco_A.RegistroA170New();
+  a170->NUM_ITEM = 1;
+  a170->ALIQ_PIS = 1.65;
+  auto* cancelled = spec.Bloco_A.RegistroA100New();
+  cancelled->COD_SIT = TFiscCodSit::sdfCancelado;
+  cancelled->NUM_DOC = "11";
+  cancelled->CHV_NFSE = "X";
+  cancelled->DT_DOC = Date{2024, 1, 6};
+  cancelled->VL_DOC = 0;
+  cancelled->VL_ISS = 5;
+  spec.Bloco_P.RegistroP001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_P.RegistroP010New()->CNPJ = "11222333000181";
+  auto* p100 = spec.Bloco_P.RegistroP100New();
+  p100->DT_INI = Date{2024, 1, 1};
+  p100->ALIQ_CONT = 1.5;
+  spec.Bloco_P.RegistroP110New()->NUM_CAMPO = "1";
+  spec.Bloco_P.RegistroP199New()->NUM_PROC = "P4";
+  spec.Bloco_P.RegistroP200New()->PER_REF = "012024";
+  spec.Bloco_P.RegistroP210New()->VL_AJ = 1;
+  spec.Bloco_P.RegistroP210New()->DT_REF = Date{2024, 1, 31};
+  spec.Bloco_F.RegistroF001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_F.RegistroF010New()->CNPJ = "11222333000181";
+  auto* f100 = spec.Bloco_F.RegistroF100New();
+  f100->VL_BC_PIS = 1000;
+  f100->ALIQ_PIS = 1.65;
+  f100->VL_PIS = 16.5;
+  spec.Bloco_F.RegistroF111New()->NUM_PROC = "P2";
+  spec.Bloco_F.RegistroF500New()->VL_BC_PIS = 10;
+  spec.Bloco_F.RegistroF510New();
+  spec.Bloco_F.RegistroF560New()->QUANT_BC_PIS = 2;
+  spec.SaveFileTXT();
+
+  const std::string bytes = ReadBytes(out);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(bytes.find("|Com\xE9rcio Exemplo Ltda|"), std::string::npos);  // CP1252
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  auto lines = Lines(out);
+  ExpectBlock9Consistent(lines);
+  EXPECT_EQ(lines[0], "|0000|006|0|0||01012024|31012024|Com\xE9rcio Exemplo Ltda|11222333000181|DF|5300108||00|2|");
+  const std::vector<std::string> want_order = {"0000", "0001", "0100", "0110", "0140", "0145", "0150", "0150",
+                                               "0190", "0200", "0990", "A001", "A010", "A100",
+                                               "A110", "A111", "A120", "A170", "A100", "A990", "C001", "C010", "C100",
+                                               "C170", "C100", "C170", "C990", "D001", "D990", "F001", "F010",
+                                               "F100", "F111", "F500", "F510", "F560", "F990",
+                                               "I001", "I010", "I100", "I199", "I200", "I300", "I399", "I990",
+                                               "M001", "M200", "M600", "M990", "P001", "P010",
+                                               "P100", "P110", "P199", "P200", "P210", "P210", "P990", "1001", "1990"};
+  for (size_t k = 0; k < want_order.size(); ++k) EXPECT_EQ(Code(lines.at(k)), want_order[k]) << k;
+  auto line_of = [&](const std::string& code, int nth = 0) {
+    for (const auto& l : lines)
+      if (Code(l) == code && nth-- == 0) return l;
+    return std::string();
+  };
+  // CEP cut to 8, FONE to 10, an empty FAX stays empty
+  EXPECT_EQ(line_of("0100"), "|0100|Contador|52998224725|DF012345||70000-00|||||6199999888|||5300108|");
+  EXPECT_EQ(Field(line_of("0150", 0), 8), "5300108");
+  EXPECT_EQ(Field(line_of("0150", 1), 8), "");  // abroad: no municipality
+  EXPECT_EQ(Field(line_of("0200"), 12), "18,00");
+  EXPECT_EQ(line_of("0110"), "|0110|1|1|1||");
+  EXPECT_EQ(line_of("I010"), "|I010|11222333000181|01||");
+  EXPECT_EQ(Field(line_of("I100"), 7), "1,65");
+  EXPECT_EQ(line_of("I990"), "|I990|8|");
+  EXPECT_EQ(line_of("F100"), "|F100|0||||0,00|01|1000,0000|1,6500|16,50|01|0,0000|0,0000|0,00||0||||");
+  EXPECT_EQ(line_of("F500"), "|F500|0,00|01|0,00|10,00|0,0000|0,00|01|0,00|0,00|0,0000|0,00|||||");
+  EXPECT_EQ(line_of("F510"), "|F510|0,00|01|0,00|0,00|0,00|0,00|01|0,00|0,00|0,00|0,00||0000|||");
+  EXPECT_EQ(Field(line_of("F560"), 5), "2,000");
+  EXPECT_EQ(line_of("F990"), "|F990|8|");
+  EXPECT_EQ(line_of("M990"), "|M990|4|");
+  EXPECT_EQ(line_of("A100", 0), "|A100|1|0||00|||10||05012024||500,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|");
+  EXPECT_EQ(line_of("A100", 1), "|A100|0|0||02|||11|||||||||||||5,00|");  // cancelled
+  EXPECT_EQ(Field(line_of("A170"), 11), "1,6500");
+  EXPECT_EQ(line_of("A990"), "|A990|9|");
+  EXPECT_EQ(line_of("D001"), "|D001|1|");
+  EXPECT_EQ(line_of("D990"), "|D990|2|");
+  EXPECT_EQ(line_of("P100"), "|P100|01012024||0,00||0,00|0,00|0,00|1,50|0,00|||");
+  EXPECT_EQ(line_of("P210", 0), "|P210||1,00|||||");  // a zero DT_REF is an empty field
+  EXPECT_EQ(line_of("P990"), "|P990|9|");
+  EXPECT_EQ(line_of("9001"), "|9001|0|");
+  EXPECT_EQ(line_of("C990"), "|C990|7|");
+  EXPECT_EQ(line_of("0990"), "|0990|11|");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  // the run leaves the component cleared and closed
+  EXPECT_EQ(spec.Bloco_C.RegistroC001().IND_MOV, TFiscIndMov::imSemDados);
+  EXPECT_FALSE(spec.Bloco_0.Registro0000().DT_INI.Valid());
+}
+
+TEST_F(Fixture, OnlyBlockZeroGivesTheEmptyChain) {
+  spec.Bloco_0.Registro0001().IND_MOV = TFiscIndMov::imSemDados;
+  spec.SaveFileTXT();
+  auto lines = Lines(Target());
+  ExpectBlock9Consistent(lines);
+  EXPECT_EQ(lines.size(), 41u);  // 3 + 7 blocks of 2 + 24
+  EXPECT_EQ(CountOf(lines, "9900"), 21);
+  EXPECT_EQ(CountOf(lines, "I001"), 0);
+}
+
+TEST_F(Fixture, PeriodGatesOfBlocksIAndP) {
+  struct Case {
+    Date ini, fin;
+    bool p_data;
+    int i_lines, p_lines;
+  } cases[] = {
+      {Date{2013, 12, 1}, Date{2013, 12, 31}, false, 0, 2},  // no block I before 2014, even with data
+      {Date{2014, 1, 1}, Date{2014, 1, 31}, false, 3, 2},
+      {Date{2025, 1, 1}, Date{2025, 1, 31}, false, 3, 0},  // no block P from 2025
+      {Date{2024, 1, 1}, Date{2024, 1, 31}, true, 3, 0},   // P with data needs a 0145
+  };
+  for (const auto& c : cases) {
+    Period(c.ini, c.fin);
+    spec.Bloco_I.RegistroI001().IND_MOV = TFiscIndMov::imComDados;
+    spec.Bloco_I.RegistroI010New()->CNPJ = "11222333000181";
+    if (c.p_data) spec.Bloco_P.RegistroP001().IND_MOV = TFiscIndMov::imComDados;
+    spec.SaveFileTXT();
+    auto lines = Lines(Target());
+    ExpectBlock9Consistent(lines);
+    EXPECT_EQ(CountOf(lines, "I001") + CountOf(lines, "I010") + CountOf(lines, "I990"), c.i_lines) << c.ini.year;
+    EXPECT_EQ(CountOf(lines, "P001") + CountOf(lines, "P990"), c.p_lines) << c.ini.year;
+  }
+}
+
+TEST_F(Fixture, BlockCInSlices) {
+  spec.SetLinhasBuffer(2);
+  spec.IniciaGeracao();
+  FillBlock0();
+  FillBlockC();
+  spec.WriteBloco_C(false);
+  EXPECT_FALSE(spec.Bloco_C.Gravado);
+  AddC100("3");
+  spec.WriteBloco_C(false);
+  spec.Bloco_C.RegistroC010New()->CNPJ = "11222333000262";
+  AddC100("4");
+  spec.WriteBloco_C(true);
+  EXPECT_TRUE(spec.Bloco_C.Gravado);
+  spec.SaveFileTXT();
+  auto lines = Lines(Target());
+  ExpectBlock9Consistent(lines);
+  EXPECT_EQ(CountOf(lines, "C001"), 1);
+  EXPECT_EQ(CountOf(lines, "C010"), 2);
+  EXPECT_EQ(CountOf(lines, "C100"), 4);
+  EXPECT_EQ(CountOf(lines, "C990"), 1);
+  std::vector<std::string> nums;
+  for (const auto& l : lines)
+    if (Code(l) == "C100") nums.push_back(Field(l, 8));
+  EXPECT_EQ(nums, (std::vector<std::string>{"1", "2", "3", "4"}));
+  for (const auto& l : lines)
+    if (Code(l) == "C990") {
+      EXPECT_EQ(l, "|C990|12|");
+    }
+}
+
+TEST_F(Fixture, BlockAInSlices) {
+  spec.IniciaGeracao();
+  spec.Bloco_A.RegistroA001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_A.RegistroA010New();
+  spec.Bloco_A.RegistroA100New()->NUM_DOC = "1";
+  spec.WriteBloco_A(false);
+  spec.Bloco_A.RegistroA100New()->NUM_DOC = "2";
+  spec.WriteBloco_A(true);
+  spec.SaveFileTXT();
+  auto lines = Lines(Target());
+  ExpectBlock9Consistent(lines);
+  EXPECT_EQ(CountOf(lines, "A001"), 1);
+  EXPECT_EQ(CountOf(lines, "A010"), 1);
+  EXPECT_EQ(CountOf(lines, "A100"), 2);
+  EXPECT_EQ(CountOf(lines, "A990"), 1);
+}
+
+TEST_F(Fixture, OpeningsAreWrittenOnce) {
+  spec.IniciaGeracao();
+  spec.Bloco_M.RegistroM001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_M.WriteRegistroM001();
+  spec.Bloco_M.WriteRegistroM001();
+  EXPECT_EQ(spec.Bloco_M.Conteudo.size(), 3u);
+  EXPECT_EQ(spec.Bloco_M.RegistroCount("M200"), 1);
+  spec.Bloco_D.WriteAbertura();
+  spec.Bloco_D.WriteAbertura();
+  EXPECT_EQ(spec.Bloco_D.Conteudo.size(), 1u);
+  spec.Bloco_P.RegistroP001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_P.RegistroP010New();
+  spec.Bloco_0.Registro0140New()->Registro0145.COD_INC_TRIB = "1";
+  spec.WriteBloco_P();
+  spec.WriteBloco_P();  // a second call adds nothing
+  spec.SaveFileTXT();
+  auto lines = Lines(Target());
+  ExpectBlock9Consistent(lines);
+  EXPECT_EQ(CountOf(lines, "M001"), 1);
+  EXPECT_EQ(CountOf(lines, "D001"), 1);
+  EXPECT_EQ(CountOf(lines, "P001"), 1);
+  EXPECT_EQ(CountOf(lines, "P010"), 1);
+}
+
+TEST_F(Fixture, TargetOnlyEverHoldsACompleteFile) {
+  { std::ofstream(Target(), std::ios::binary) << "old"; }
+  auto only_target = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path() != Target();
+    return n == 0;
+  };
+  // a raise while writing: the old file stays, the temporary one is removed
+  FillBlock0();
+  spec.Bloco_0.Registro0200New()->ALIQ_ICMS = std::string("x");
+  EXPECT_THROW(spec.SaveFileTXT(), EFiscTXTClassErro);
+  EXPECT_EQ(ReadBytes(Target()), "old");
+  EXPECT_TRUE(only_target());
+  // a cancelled run likewise
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  spec.IniciaGeracao();
+  spec.WriteBloco_0();
+  spec.CancelaGeracao();
+  EXPECT_EQ(ReadBytes(Target()), "old");
+  EXPECT_TRUE(only_target());
+  // block 9 replaces it
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  spec.SaveFileTXT();
+  EXPECT_EQ(Lines(Target()).front().substr(0, 6), "|0000|");
+  EXPECT_TRUE(only_target());
+}
+
+TEST_F(Fixture, StartChecks) {
+  struct Case {
+    Date ini, fin;
+    std::string arquivo, raised;
+  } cases[] = {
+      {{}, Date{2024, 1, 31}, "a.txt", "Informe a data inicial das informações contidas no arquivo!"},
+      {Date{2024, 1, 1}, {}, "a.txt", "Informe a data final das informações contidas no arquivo!"},
+      {Date{2024, 1, 1}, Date{2024, 1, 31}, " ", "Caminho ou nome do arquivo não informado!"},
+  };
+  for (const auto& c : cases) {
+    TFiscSPEDPisCofins s;
+    s.SetDT_INI(c.ini);
+    s.SetDT_FIN(c.fin);
+    s.SetArquivo(c.arquivo);
+    try {
+      s.IniciaGeracao();
+      FAIL() << c.raised;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.what(), c.raised);
+    }
+  }
+  TFiscSPEDPisCofins s;
+  EXPECT_THROW(s.WriteBloco_0(), Exception);
+  s.SetPath(" /tmp/x ");
+  EXPECT_EQ(s.Path(), "/tmp/x/");
+  s.SetArquivo("/var/tmp/y.txt");
+  EXPECT_EQ(s.Path(), "/var/tmp/");
+  EXPECT_EQ(s.Arquivo(), "y.txt");
+
+  Period(Date{2024, 1, 15}, Date{2024, 1, 10});
+  spec.IniciaGeracao();
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "CHECAGEM INICIAL: A data inicial deve corresponder ao primeiro dia do mês informado!",
+                        "CHECAGEM INICIAL: A data final deve se maior que a data inicial!",
+                        "CHECAGEM INICIAL: A data final deve corresponder ao último dia do mês informado!"}));
+  spec.CancelaGeracao();
+}
+
+}  // namespace
+}  // namespace quinvo::sped::contribuicoes
