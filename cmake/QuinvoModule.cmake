@@ -11,9 +11,6 @@
 # sub-folders (the layout of a feature folder); files named *_test.cpp and the
 # folder tests/ build the module's test executable <name>_tests; files named
 # *_bench.cpp build <name>_bench with Google Benchmark.
-# Folder of the published schema sets the tests read: beside the checkout,
-# or given with -DQUINVO_SHARED_DIR=<folder> (a checkout elsewhere).
-set(QUINVO_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" CACHE PATH "Folder of the published schema sets")
 
 function(quinvo_module name)
   cmake_parse_arguments(M "" "TEST_MAIN" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_ENV;LABELS;EXTRA_SOURCES" ${ARGN})
@@ -48,7 +45,6 @@ function(quinvo_module name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} ${main} GTest::gtest GTest::gmock)
     target_compile_definitions(${name}_tests PRIVATE
       QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      QUINVO_SHARED_DIR="${QUINVO_SHARED_DIR}"
       QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
     set(env QUINVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output ${M_TEST_ENV})
     # The discovered tests take their properties as one flat list, so a list

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
 #include "platform/base/text.h"
 

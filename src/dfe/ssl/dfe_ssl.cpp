@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "dfe/base/exception.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"

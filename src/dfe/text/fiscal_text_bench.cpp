@@ -1,8 +1,8 @@
 // Reading the date-times of a fiscal document and writing its decimals.
 #include <benchmark/benchmark.h>
 
-#include "dfe/text/data_hora.h"
-#include "dfe/text/numero.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/decimal_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "dfe/text/data_hora.h"
-#include "dfe/text/numero.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/decimal_text.h"
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_writer.h"
 

@@ -2,9 +2,9 @@
 
 #include "dfe/base/exception.h"
 #include "dfe/codes/code_table.h"
-#include "dfe/text/data_hora.h"
-#include "dfe/text/numero.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/decimal_text.h"
+#include "dfe/text/fiscal_text.h"
 
 namespace quinvo::dfe {
 

@@ -14,9 +14,9 @@
 #include <mutex>
 
 #include "dfe/base/exception.h"
-#include "dfe/text/data_hora.h"
-#include "dfe/text/numero.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/decimal_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "platform/os/atomic_file.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 
 namespace quinvo::dfe {
 

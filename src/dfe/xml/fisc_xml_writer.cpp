@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "dfe/base/exception.h"
-#include "dfe/text/data_hora.h"
-#include "dfe/text/numero.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/decimal_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "dfe/validators/validator.h"
 #include "dfe/xml/fisc_campo.h"

@@ -13,7 +13,7 @@
 
 #include "dfe/base/access_key.h"
 #include "dfe/events/event_registry.h"
-#include "dfe/text/data_hora.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "dfe/xml/fisc_xml_children.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "dfe/base/access_key.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "dfe/xml/fisc_xml_children.h"
 

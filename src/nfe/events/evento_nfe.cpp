@@ -9,7 +9,7 @@
 #include "dfe/base/code_checks.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/events/ret_evento.h"
 #include "platform/base/text.h"

@@ -7,7 +7,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"

@@ -2,7 +2,7 @@
 
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"

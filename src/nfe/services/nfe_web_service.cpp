@@ -6,7 +6,7 @@
 #include "dfe/base/code_checks.h"
 #include "dfe/states/uf_codes.h"
 #include "nfe/codes/conversions.h"
-#include "dfe/text/data_hora.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/number.h"

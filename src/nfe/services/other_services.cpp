@@ -4,7 +4,7 @@
 
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/services/request_values.h"

@@ -2,8 +2,8 @@
 #include "nfe/xml/nfe_reader.h"
 
 #include "dfe/codes/conversions.h"
-#include "dfe/text/numero.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/decimal_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/reader_parts.h"
 #include "nfe/xml/nfe_tables.h"

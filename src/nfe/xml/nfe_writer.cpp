@@ -6,8 +6,8 @@
 #include "dfe/base/municipality.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
-#include "dfe/text/numero.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/decimal_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/writer_parts.h"
 

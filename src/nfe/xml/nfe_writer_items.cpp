@@ -1,8 +1,8 @@
 // Items: det, prod with its sub-groups, and the imposto frame.
 #include "dfe/base/access_key.h"
 #include "dfe/base/code_checks.h"
-#include "dfe/text/data_hora.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/writer_parts.h"

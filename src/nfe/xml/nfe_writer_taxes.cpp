@@ -1,7 +1,7 @@
 // Item tax groups: ICMS in all its situations, IPI, II, ISSQN, PIS, COFINS and
 // their substitution groups, ICMSUFDest, impostoDevol, gCred and obsItem.
 #include "dfe/base/code_checks.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"

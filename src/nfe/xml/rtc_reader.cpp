@@ -5,9 +5,9 @@
 
 #include "dfe/codes/conversions.h"
 #include "dfe/states/date_time.h"
-#include "dfe/text/data_hora.h"
-#include "dfe/text/numero.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/decimal_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "nfe/xml/reader_parts.h"
 #include "nfe/xml/rtc_tables.h"
 

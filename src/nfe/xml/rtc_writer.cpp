@@ -2,8 +2,8 @@
 #include "nfe/xml/rtc_tables.h"
 
 #include "dfe/base/access_key.h"
-#include "dfe/text/data_hora.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "nfe/xml/writer_parts.h"
 
 namespace quinvo::nfe {

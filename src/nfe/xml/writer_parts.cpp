@@ -1,6 +1,6 @@
 #include "nfe/xml/writer_parts.h"
 
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 
 namespace quinvo::nfe::writer_parts {
 

@@ -1,7 +1,7 @@
 #include "nfe/xml/xml_common.h"
 
 #include "dfe/states/time_zone.h"
-#include "dfe/text/data_hora.h"
+#include "dfe/text/date_time_text.h"
 
 namespace quinvo::nfe {
 

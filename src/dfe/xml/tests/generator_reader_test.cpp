@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "dfe/base/exception.h"
-#include "dfe/text/data_hora.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_gerador.h"
 
 using namespace quinvo::dfe;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dfe/text/data_hora.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 
 using namespace quinvo::dfe;

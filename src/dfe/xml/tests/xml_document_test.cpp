@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dfe/text/data_hora.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_xml_document.h"
 
 using namespace quinvo::dfe;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dfe/text/data_hora.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_xml_reader.h"
 #include "dfe/xml/fisc_xml_writer.h"
 

@@ -12,7 +12,7 @@
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
-#include "prints/danfe/outros_impressores.h"
+#include "prints/danfe/other_printers.h"
 
 namespace quinvo {
 

@@ -4,7 +4,7 @@
 #include "invoicing/comum/data/central_reach.h"
 #include "nfe/component/fisc_nfe.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
-#include "prints/danfe/outros_impressores.h"
+#include "prints/danfe/other_printers.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo {

@@ -13,7 +13,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
-#include "prints/danfe/outros_impressores.h"
+#include "prints/danfe/other_printers.h"
 
 namespace quinvo {
 namespace {

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "dfe/events/event_registry.h"
-#include "dfe/text/data_hora.h"
+#include "dfe/text/date_time_text.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/paths.h"
 

@@ -1,4 +1,4 @@
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 
 #include <charconv>
 

@@ -1,10 +1,10 @@
-#include "dfe/text/data_hora.h"
+#include "dfe/text/date_time_text.h"
 
 #include <cctype>
 #include <optional>
 
 #include "dfe/base/exception.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/convert.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"

@@ -1,9 +1,9 @@
-#include "dfe/text/numero.h"
+#include "dfe/text/decimal_text.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/number.h"
 
 namespace quinvo::dfe::texto {

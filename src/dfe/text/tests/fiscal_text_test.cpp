@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "dfe/base/exception.h"
-#include "dfe/text/data_hora.h"
-#include "dfe/text/numero.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/decimal_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 
 using namespace quinvo::dfe;
