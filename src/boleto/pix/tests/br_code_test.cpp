@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "boleto/testing/message.h"
+
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -17,14 +19,7 @@ void SaveOutput(const std::string& name, const std::string& code) {
   std::ofstream(dir / (name + ".txt"), std::ios::binary) << code;
 }
 
-std::string Message(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EFiscPixException& e) {
-    return e.what();
-  }
-  return {};
-}
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscPixException>(f); }
 
 TEST(PixCrc, CheckValueAndLeadingZeros) {
   EXPECT_EQ(CalcularCRC16Pix("123456789"), "29B1");
