@@ -38,6 +38,11 @@ int64_t Centavos(TFiscMoeda valor) { return (valor + (valor >= 0 ? 50 : -50)) / 
 
 TFiscBancoClass::TFiscBancoClass(TFiscBanco* owner) : fOwner(owner) {}
 
+TFiscBoleto& TFiscBancoClass::Boleto() const {
+  if (!fOwner || !fOwner->Owner()) throw EFiscBoleto("Banco sem componente de boletos");
+  return *fOwner->Owner();
+}
+
 void TFiscBancoClass::ConferirCodigoBarras(const std::string& codigo, const TFiscTitulo* titulo) {
   if (codigo.size() == 44 && text::AllDigits(codigo)) return;
   std::string quem = titulo ? titulo->Identificacao() : std::string("Código de barras");
@@ -135,20 +140,15 @@ TFiscTipoOcorrencia TFiscBancoClass::CodOcorrenciaToTipo(int /*codigo*/) {
 }
 std::string TFiscBancoClass::TipoOcorrenciaToCod(TFiscTipoOcorrencia /*tipo*/) { return {}; }
 
-void TFiscBancoClass::GerarRegistroHeader400(int, std::vector<std::string>&) {}
 void TFiscBancoClass::GerarRegistroTransacao400(TFiscTitulo&, std::vector<std::string>&) {}
-void TFiscBancoClass::GerarRegistroTrailler400(std::vector<std::string>&) {}
-std::string TFiscBancoClass::GerarRegistroHeader240(int) { return {}; }
 std::string TFiscBancoClass::GerarRegistroTransacao240(TFiscTitulo&) { return {}; }
-std::string TFiscBancoClass::GerarRegistroTrailler240(const std::vector<std::string>&) { return {}; }
 void TFiscBancoClass::LerRetorno400(const std::vector<std::string>&) {}
 void TFiscBancoClass::LerRetorno240(const std::vector<std::string>&) {}
 void TFiscBancoClass::ConferirImpressao() {}
 
 std::string TFiscBancoClass::CalcularNomeArquivoRemessa() {
   namespace fs = std::filesystem;
-  TFiscBoleto* boleto = fOwner ? fOwner->Owner() : nullptr;
-  if (!boleto) throw EFiscBoleto("Banco sem componente de boletos");
+  TFiscBoleto* boleto = &Boleto();
   const fs::path pasta(boleto->DirArqRemessa);
   if (!boleto->NomeArqRemessa.empty()) return (pasta / boleto->NomeArqRemessa).string();
   const std::string radical = "cb" + FormatDateTimePattern(boleto->Relogio(), "ddmm");

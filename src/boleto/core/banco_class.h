@@ -60,6 +60,15 @@ class TFiscBancoClass {
   virtual TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo);
   virtual std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo);
 
+  // Beneficiary fields of the generic records.
+  virtual std::string DefineTipoInscricao();
+  virtual std::string DefineCodigoConvenio(int tamanho);
+  virtual std::string DefineDigitoAgencia();
+  virtual std::string DefineDigitoConta();
+  virtual std::string DefineDigitoAgenciaConta();
+  virtual std::string DefineUsoReservadoHeader240();
+  virtual std::string DefineCodigoCedente240();
+
   // Remittance records. CNAB 400 operations append lines; CNAB 240 ones
   // return their records joined by CR LF.
   virtual void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa);
@@ -76,6 +85,9 @@ class TFiscBancoClass {
   virtual std::string CalcularNomeArquivoRemessa();
 
  protected:
+  TFiscBoleto& Boleto() const;
+  // The account block of the CNAB 240 headers (14 characters).
+  std::string BlocoConta240();
   // The barcode of any layout: 44 digits, else EFiscBoleto naming the title.
   static void ConferirCodigoBarras(const std::string& codigo, const TFiscTitulo* titulo);
 

@@ -43,13 +43,16 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
   std::vector<const TFiscTitulo*> origem;
   auto marcar = [&](const TFiscTitulo* t) { origem.resize(linhas.size(), t); };
   if (LayoutRemessa == TFiscLayoutRemessa::c240) {
-    AcrescentarLinhas(layout.GerarRegistroHeader240(numeroRemessa), linhas);
+    // The trailer counts entries: the header's and one per title.
+    std::vector<std::string> entradas{layout.GerarRegistroHeader240(numeroRemessa)};
+    AcrescentarLinhas(entradas.back(), linhas);
     marcar(nullptr);
     for (auto& t : fTitulos) {
-      AcrescentarLinhas(layout.GerarRegistroTransacao240(*t), linhas);
+      entradas.push_back(layout.GerarRegistroTransacao240(*t));
+      AcrescentarLinhas(entradas.back(), linhas);
       marcar(t.get());
     }
-    AcrescentarLinhas(layout.GerarRegistroTrailler240(linhas), linhas);
+    AcrescentarLinhas(layout.GerarRegistroTrailler240(entradas), linhas);
     marcar(nullptr);
   } else {
     layout.GerarRegistroHeader400(numeroRemessa, linhas);

@@ -24,6 +24,7 @@ class TFiscBoleto {
   std::string DirArqRemessa;
   std::string NomeArqRemessa;
   int NumeroArquivo = 0;
+  TFiscData DataArquivo = 0;
   bool RemoveAcentosArqRemessa = false;
   // The clock remittance names and records read; tests inject a fixed one.
   std::function<WallClock()> Relogio = [] { return NowLocal(); };

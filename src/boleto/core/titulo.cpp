@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/base/wall_clock.h"
+
 namespace quinvo::boleto {
 
 TFiscData DataBoleto(int ano, int mes, int dia) {
@@ -9,6 +11,13 @@ TFiscData DataBoleto(int ano, int mes, int dia) {
   const sys_days d{year{ano} / month{static_cast<unsigned>(mes)} / day{static_cast<unsigned>(dia)}};
   const sys_days origem{year{1899} / December / 30};
   return static_cast<TFiscData>((d - origem).count());
+}
+
+std::string FormatarDataBoleto(TFiscData data, std::string_view padrao) {
+  using namespace std::chrono;
+  const local_days origem{year{1899} / December / 30};
+  const WallClock dia = origem + days{static_cast<int64_t>(data)};
+  return FormatDateTimePattern(dia, padrao);
 }
 
 std::string TFiscTitulo::Identificacao() const {

@@ -20,6 +20,8 @@ using TFiscData = double;
 
 // Day count of a calendar date (1899-12-30 is 0).
 TFiscData DataBoleto(int ano, int mes, int dia);
+// The date as text with the wall-clock pattern tokens (dd, mm, yy, yyyy).
+std::string FormatarDataBoleto(TFiscData data, std::string_view padrao);
 
 class TFiscBoleto;
 
@@ -41,6 +43,7 @@ struct TFiscCedente {
   std::string Cidade;
   std::string UF;
   std::string CEP;
+  std::string DigitoVerificadorAgenciaConta;
   TFiscResponEmissao ResponEmissao = TFiscResponEmissao::tbCliEmite;
   TFiscCaracTitulo CaracTitulo = TFiscCaracTitulo::tcSimples;
   uint8_t TipoDocumento = 1;

@@ -82,7 +82,7 @@ TEST_F(Remittance, Cnab240JoinsSegments) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   Title("7", "A");
   Title("8", "B");
-  EXPECT_EQ(boleto.MontarRemessa(1).Conteudo, "H1\r\nH2\r\nP7\r\nQ\r\nP8\r\nQ\r\nT6\r\nF\r\n");
+  EXPECT_EQ(boleto.MontarRemessa(1).Conteudo, "H1\r\nH2\r\nP7\r\nQ\r\nP8\r\nQ\r\nT3\r\nF\r\n");
 }
 
 TEST_F(Remittance, EveryNameOfTheDayUsedRaisesNamingTheFolder) {
