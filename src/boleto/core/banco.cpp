@@ -44,7 +44,11 @@ int CarteiraInteira(const std::string& carteira) {
   return std::stoi(c);
 }
 
+TFiscFabricaBancos gFabrica = nullptr;
+
 }  // namespace
+
+void DefinirFabricaBancos(TFiscFabricaBancos fabrica) { gFabrica = fabrica; }
 
 const TFiscIdentidadeBanco& IdentidadeBanco(TFiscTipoCobranca tipo) {
   return kIdentidades[static_cast<size_t>(tipo)];
@@ -69,9 +73,12 @@ TFiscBanco::TFiscBanco(TFiscBoleto* owner) : fOwner(owner) {
 void TFiscBanco::SetTipoCobranca(TFiscTipoCobranca value) {
   if (value == fTipoCobranca) return;
   const TFiscIdentidadeBanco& id = IdentidadeBanco(value);
-  // No bank layout is carried yet: every bank keeps its identity and refuses
-  // the operations it cannot do; the two values without a bank get the base.
-  if (id.Numero == 0)
+  // A bank whose layout is not carried keeps its identity and refuses the
+  // operations it cannot do; the two values without a bank get the base.
+  std::unique_ptr<TFiscBancoClass> carregado = gFabrica ? gFabrica(value, this) : nullptr;
+  if (carregado)
+    fBancoClass = std::move(carregado);
+  else if (id.Numero == 0)
     fBancoClass = std::make_unique<TFiscBancoClass>(this);
   else
     fBancoClass = std::make_unique<TFiscBancoNaoSuportado>(this, id.Numero, id.Digito, id.Correspondente);

@@ -24,6 +24,11 @@ const TFiscIdentidadeBanco& IdentidadeBanco(TFiscTipoCobranca tipo);
 // tells the arrangements of banks 637 and 643 apart).
 TFiscTipoCobranca TipoCobrancaDoNumero(int numero, const std::string& carteira);
 
+// The layouts a build carries: the bank folder installs its factory, which
+// answers null for a value it does not carry.
+using TFiscFabricaBancos = std::unique_ptr<TFiscBancoClass> (*)(TFiscTipoCobranca tipo, TFiscBanco* owner);
+void DefinirFabricaBancos(TFiscFabricaBancos fabrica);
+
 class TFiscBanco {
  public:
   explicit TFiscBanco(TFiscBoleto* owner);

@@ -36,6 +36,7 @@ struct TFiscCedente {
   std::string CNPJCPF;
   TFiscPessoaCedente TipoInscricao = TFiscPessoa::pJuridica;
   std::string Modalidade;
+  std::string CodigoTransmissao;
   std::string Operacao;
   std::string Logradouro;
   std::string NumeroRes;
@@ -70,6 +71,7 @@ struct TFiscTitulo {
   std::string NumeroDocumento;
   std::string NossoNumero;
   std::string SeuNumero;
+  int Parcela = 1;
   std::string Carteira;
   std::string EspecieDoc = "DM";
   std::string EspecieMod = "R$";
