@@ -1,6 +1,7 @@
 #pragma once
 // The slip component: beneficiary, bank selector, titles and the writing of
 // remittance files.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/base/wall_clock.h"
 
 namespace quinvo::boleto {
+
+inline constexpr std::uintmax_t kTamanhoMaximoRetorno = 64u * 1024 * 1024;
 
 class TFiscBoleto {
  public:
@@ -38,6 +41,14 @@ class TFiscBoleto {
   TFiscRemessa MontarRemessa(int numeroRemessa);
   // Writes it atomically (a failure leaves no file) and returns its name.
   std::string GerarRemessa(int numeroRemessa);
+
+  std::string DirArqRetorno;
+  std::string NomeArqRetorno;
+  bool LeCedenteRetorno = false;
+  // Reads a return file (or the given text, "Stream de Retorno") into the
+  // title list through the layout of its bank. Outside input: a file above
+  // kTamanhoMaximoRetorno bytes is refused before it is read.
+  void LerRetorno(const std::string* conteudo = nullptr);
 
  private:
   std::unique_ptr<TFiscBanco> fBanco;
