@@ -143,7 +143,6 @@ std::string TFiscBancoClass::TipoOcorrenciaToCod(TFiscTipoOcorrencia /*tipo*/) {
 void TFiscBancoClass::GerarRegistroTransacao400(TFiscTitulo&, std::vector<std::string>&) {}
 std::string TFiscBancoClass::GerarRegistroTransacao240(TFiscTitulo&) { return {}; }
 void TFiscBancoClass::LerRetorno400(const std::vector<std::string>&) {}
-void TFiscBancoClass::LerRetorno240(const std::vector<std::string>&) {}
 void TFiscBancoClass::ConferirImpressao() {}
 
 std::string TFiscBancoClass::CalcularNomeArquivoRemessa() {

@@ -83,6 +83,9 @@ class TFiscBancoClass {
   virtual void ConferirImpressao();
 
   virtual std::string CalcularNomeArquivoRemessa();
+  // Raises when a return file is not the beneficiary's; true otherwise.
+  virtual bool ValidarDadosRetorno(const std::string& agencia, const std::string& conta, const std::string& cnpjcpf,
+                                   bool conferirCodigo);
 
  protected:
   TFiscBoleto& Boleto() const;

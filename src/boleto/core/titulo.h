@@ -87,6 +87,13 @@ struct TFiscTitulo {
   TFiscMoeda ValorAbatimento = 0;
   TFiscMoeda ValorDesconto = 0;
   TFiscMoeda ValorPago = 0;
+  TFiscMoeda ValorRecebido = 0;
+  TFiscMoeda ValorIOF = 0;
+  TFiscMoeda ValorDespesaCobranca = 0;
+  TFiscMoeda ValorOutrasDespesas = 0;
+  TFiscMoeda ValorOutrosCreditos = 0;
+  TFiscData DataOcorrencia = 0;
+  TFiscData DataCredito = 0;
   double ValorMoraJuros = 0;
   double PercentualMulta = 0;
   bool MultaValorFixo = false;

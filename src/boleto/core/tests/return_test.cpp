@@ -84,6 +84,7 @@ TEST_F(ReturnFiles, AnotherBankWithLeCedenteRetornoSwitchesTheSelector) {
 TEST_F(ReturnFiles, FileLookup) {
   EXPECT_EQ(Message([&] { boleto.LerRetorno(); }), "NomeArqRetorno deve ser informado.");
   const auto folder = std::filesystem::path(::testing::TempDir()) / "boleto-ret";
+  std::filesystem::remove_all(folder);  // a clean folder on every run
   std::filesystem::create_directories(folder);
   boleto.DirArqRetorno = folder.string();
   boleto.NomeArqRetorno = "r.ret";
