@@ -1,0 +1,189 @@
+#include "boleto/core/banco_class.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "boleto/core/banco.h"
+#include "boleto/core/boleto.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+
+namespace {
+
+constexpr double kDataBaseFator = 36710;  // 2000-07-03
+
+std::string Numero3(int numero) { return text::PadLeft(std::to_string(numero), 3, '0'); }
+
+struct TFiscEspecie {
+  const char* especie;
+  const char* codigo;
+};
+
+constexpr TFiscEspecie kEspecies240[] = {
+    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
+    {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
+    {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"}, {"ME", "21"},
+    {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"},
+};
+constexpr TFiscEspecie kEspecies400[] = {
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
+    {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"BDP", "32"}, {"OU", "99"},
+};
+
+// Cents of a currency amount, rounded to the nearest cent (half away).
+int64_t Centavos(TFiscMoeda valor) { return (valor + (valor >= 0 ? 50 : -50)) / 100; }
+
+}  // namespace
+
+TFiscBancoClass::TFiscBancoClass(TFiscBanco* owner) : fOwner(owner) {}
+
+TFiscBoleto& TFiscBancoClass::Boleto() const {
+  if (!fOwner || !fOwner->Owner()) throw EFiscBoleto("Banco sem componente de boletos");
+  return *fOwner->Owner();
+}
+
+void TFiscBancoClass::ConferirCodigoBarras(const std::string& codigo, const TFiscTitulo* titulo) {
+  if (codigo.size() == 44 && text::AllDigits(codigo)) return;
+  std::string quem = titulo ? titulo->Identificacao() : std::string("Código de barras");
+  throw EFiscBoleto(quem + ": código de barras com " + std::to_string(codigo.size()) +
+                    " caracteres, esperados 44 dígitos");
+}
+
+std::string TFiscBancoClass::CalcularDigitoCodigoBarras(const std::string& codigoBarras43) {
+  Modulo.CalculoPadrao();
+  Modulo.SetDocumento(codigoBarras43);
+  Modulo.Calcular();
+  const int d = Modulo.DigitoFinal();
+  return (d == 0 || d >= 10) ? "1" : std::to_string(d);
+}
+
+std::string TFiscBancoClass::CalcularFatorVencimento(TFiscData vencimento) {
+  if (vencimento == 0) return "0000";
+  const int64_t d = static_cast<int64_t>(std::trunc(vencimento)) - static_cast<int64_t>(kDataBaseFator);
+  int64_t f = d % 9000 + 1000;
+  if (f <= 0) f = 0;
+  return text::PadLeft(std::to_string(f), 4, '0');
+}
+
+std::string TFiscBancoClass::DefineCampoLivreCodigoBarras(const TFiscTitulo& /*titulo*/) { return {}; }
+
+std::string TFiscBancoClass::MontarCodigoBarras(const TFiscTitulo& titulo) {
+  const std::string sem_digito = Numero3(Numero) + "9" + CalcularFatorVencimento(titulo.Vencimento) +
+                                 text::PadLeft(std::to_string(Centavos(titulo.ValorDocumento)), 10, '0') +
+                                 DefineCampoLivreCodigoBarras(titulo);
+  const std::string codigo = sem_digito.substr(0, 4) + CalcularDigitoCodigoBarras(sem_digito) + sem_digito.substr(4);
+  ConferirCodigoBarras(codigo, &titulo);
+  return codigo;
+}
+
+std::string TFiscBancoClass::MontarLinhaDigitavel(const std::string& codigoBarras, const TFiscTitulo* titulo) {
+  ConferirCodigoBarras(codigoBarras, titulo);
+  auto dv10 = [this](const std::string& campo) {
+    Modulo.SetFormulaDigito(dfe::TFiscCalcDigFormula::frModulo10);
+    Modulo.SetMultiplicadorInicial(2);
+    Modulo.SetMultiplicadorFinal(1);
+    Modulo.SetMultiplicadorAtual(0);
+    Modulo.SetDocumento(campo);
+    Modulo.Calcular();
+    return std::to_string(Modulo.DigitoFinal());
+  };
+  const std::string& c = codigoBarras;
+  const std::string c1 = c.substr(0, 3) + "9" + c.substr(19, 5);
+  const std::string c2 = c.substr(24, 10);
+  const std::string c3 = c.substr(34, 10);
+  const std::string linha = c1.substr(0, 5) + "." + c1.substr(5, 4) + dv10(c1) + " " + c2.substr(0, 5) + "." +
+                            c2.substr(5, 5) + dv10(c2) + " " + c3.substr(0, 5) + "." + c3.substr(5, 5) + dv10(c3) +
+                            " " + c.substr(4, 1) + " " + c.substr(5, 14);
+  if (text::OnlyDigits(linha).size() != 47) {
+    const std::string quem = titulo ? titulo->Identificacao() : std::string("Linha digitável");
+    throw EFiscBoleto(quem + ": linha digitável sem os 47 dígitos");
+  }
+  return linha;
+}
+
+std::string TFiscBancoClass::MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) {
+  return titulo.Carteira + titulo.NossoNumero;
+}
+
+std::string TFiscBancoClass::DefineDigitoVerificadorFinal() {
+  const int r = Modulo.ModuloFinal();
+  return std::to_string(r < 2 ? 0 : 11 - r);
+}
+
+std::string TFiscBancoClass::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
+  Modulo.CalculoPadrao();
+  if (ModuloMultiplicadorInicial > 0) Modulo.SetMultiplicadorInicial(ModuloMultiplicadorInicial);
+  if (ModuloMultiplicadorFinal > 0) Modulo.SetMultiplicadorFinal(ModuloMultiplicadorFinal);
+  if (ModuloMultiplicadorAtual > 0) Modulo.SetMultiplicadorAtual(ModuloMultiplicadorAtual);
+  Modulo.SetDocumento(MontarDoctoDigitoVerificador(titulo));
+  Modulo.Calcular();
+  return DefineDigitoVerificadorFinal();
+}
+
+std::string TFiscBancoClass::DefineEspecieDoc(const TFiscTitulo& titulo) {
+  const std::string especie = text::UpperAscii(text::Trim(titulo.EspecieDoc));
+  const bool c240 = fOwner && fOwner->Owner() && fOwner->Owner()->LayoutRemessa == TFiscLayoutRemessa::c240;
+  if (c240) {
+    for (const TFiscEspecie& e : kEspecies240)
+      if (especie == e.especie) return e.codigo;
+    return "99";
+  }
+  for (const TFiscEspecie& e : kEspecies400)
+    if (especie == e.especie) return e.codigo;
+  return titulo.EspecieDoc;
+}
+
+std::string TFiscBancoClass::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia /*tipo*/) { return {}; }
+TFiscTipoOcorrencia TFiscBancoClass::CodOcorrenciaToTipo(int /*codigo*/) {
+  return TFiscTipoOcorrencia::toRemessaRegistrar;
+}
+std::string TFiscBancoClass::TipoOcorrenciaToCod(TFiscTipoOcorrencia /*tipo*/) { return {}; }
+
+void TFiscBancoClass::GerarRegistroTransacao400(TFiscTitulo&, std::vector<std::string>&) {}
+std::string TFiscBancoClass::GerarRegistroTransacao240(TFiscTitulo&) { return {}; }
+void TFiscBancoClass::LerRetorno400(const std::vector<std::string>&) {}
+void TFiscBancoClass::ConferirImpressao() {}
+
+std::string TFiscBancoClass::CalcularNomeArquivoRemessa() {
+  namespace fs = std::filesystem;
+  TFiscBoleto* boleto = &Boleto();
+  const fs::path pasta(boleto->DirArqRemessa);
+  if (!boleto->NomeArqRemessa.empty()) return (pasta / boleto->NomeArqRemessa).string();
+  const std::string radical = "cb" + FormatDateTimePattern(boleto->Relogio(), "ddmm");
+  const int digitos = DigitosSequencialArquivoRemessa > 0 ? DigitosSequencialArquivoRemessa : 2;
+  const int ultimo = static_cast<int>(std::pow(10, digitos)) - 1;
+  for (int n = 1; n <= ultimo; ++n) {
+    const fs::path candidato = pasta / (radical + text::PadLeft(std::to_string(n), digitos, '0') + ".rem");
+    std::error_code ec;
+    if (!fs::exists(candidato, ec)) return candidato.string();
+  }
+  throw EFiscBoleto("Todos os nomes de remessa do dia já existem na pasta:\r\n" + pasta.string());
+}
+
+// ---- TFiscBancoNaoSuportado --------------------------------------------------
+
+TFiscBancoNaoSuportado::TFiscBancoNaoSuportado(TFiscBanco* owner, int numero, int digito, int correspondente)
+    : TFiscBancoClass(owner) {
+  Numero = numero;
+  Digito = digito;
+  NumeroCorrespondente = correspondente;
+}
+
+void TFiscBancoNaoSuportado::Recusar() const {
+  throw EFiscBoleto("Banco " + std::to_string(Numero) + " não suportado nesta versão");
+}
+
+std::string TFiscBancoNaoSuportado::MontarCodigoBarras(const TFiscTitulo&) { Recusar(); }
+std::string TFiscBancoNaoSuportado::MontarLinhaDigitavel(const std::string&, const TFiscTitulo*) { Recusar(); }
+void TFiscBancoNaoSuportado::GerarRegistroHeader400(int, std::vector<std::string>&) { Recusar(); }
+void TFiscBancoNaoSuportado::GerarRegistroTransacao400(TFiscTitulo&, std::vector<std::string>&) { Recusar(); }
+void TFiscBancoNaoSuportado::GerarRegistroTrailler400(std::vector<std::string>&) { Recusar(); }
+std::string TFiscBancoNaoSuportado::GerarRegistroHeader240(int) { Recusar(); }
+std::string TFiscBancoNaoSuportado::GerarRegistroTransacao240(TFiscTitulo&) { Recusar(); }
+std::string TFiscBancoNaoSuportado::GerarRegistroTrailler240(const std::vector<std::string>&) { Recusar(); }
+void TFiscBancoNaoSuportado::LerRetorno400(const std::vector<std::string>&) { Recusar(); }
+void TFiscBancoNaoSuportado::LerRetorno240(const std::vector<std::string>&) { Recusar(); }
+void TFiscBancoNaoSuportado::ConferirImpressao() { Recusar(); }
+
+}  // namespace quinvo::boleto

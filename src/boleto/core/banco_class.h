@@ -1,0 +1,123 @@
+#pragma once
+// The base of every bank layout: identity and widths, the FEBRABAN due-date
+// factor, barcode and typed line, the nosso-número check digit, species
+// codes and the remittance file name. A bank replaces what differs.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boleto/core/titulo.h"
+#include "dfe/validators/check_digit.h"
+
+namespace quinvo::boleto {
+
+class TFiscBanco;
+
+class TFiscBancoClass {
+ public:
+  explicit TFiscBancoClass(TFiscBanco* owner);
+  virtual ~TFiscBancoClass() = default;
+
+  TFiscBanco* Owner() const { return fOwner; }
+
+  int Numero = 0;
+  int Digito = 0;
+  std::string Nome = "Não definido";
+  int NumeroCorrespondente = 0;
+  int TamanhoAgencia = 4;
+  int TamanhoCarteira = 0;
+  int TamanhoConta = 10;
+  int TamanhoMaximoNossoNum = 10;
+  int TamanhoNumeroDocumento = 15;
+  std::vector<std::string> OrientacoesBanco;
+  std::string CodigosMoraAceitos = "12";
+  std::string CodigosGeracaoAceitos = "0123456789";
+  int LayoutVersaoArquivo = 0;
+  int LayoutVersaoLote = 0;
+  int CasasDecimaisMoraJuros = 2;
+  int ModuloMultiplicadorInicial = 0;
+  int ModuloMultiplicadorFinal = 0;
+  int ModuloMultiplicadorAtual = 0;
+  std::string CodParametroMovimento;
+  std::string DensidadeGravacao;
+  int QtdRegsLote = 0;
+  int QtdRegsCobranca = 0;
+  double VlrRegsCobranca = 0;
+  int DigitosSequencialArquivoRemessa = 2;
+  dfe::TFiscCalcDigito Modulo;
+
+  virtual std::string CalcularDigitoCodigoBarras(const std::string& codigoBarras43);
+  virtual std::string CalcularFatorVencimento(TFiscData vencimento);
+  virtual std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo);
+  virtual std::string MontarCodigoBarras(const TFiscTitulo& titulo);
+  // Title may be null (a barcode returned by a bank web service).
+  virtual std::string MontarLinhaDigitavel(const std::string& codigoBarras, const TFiscTitulo* titulo);
+  virtual std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo);
+  virtual std::string DefineDigitoVerificadorFinal();
+  virtual std::string CalcularDigitoVerificador(const TFiscTitulo& titulo);
+  virtual std::string DefineEspecieDoc(const TFiscTitulo& titulo);
+  virtual std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo);
+  virtual TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo);
+  virtual std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo);
+
+  // Beneficiary fields of the generic records.
+  virtual std::string DefineTipoInscricao();
+  virtual std::string DefineCodigoConvenio(int tamanho);
+  virtual std::string DefineDigitoAgencia();
+  virtual std::string DefineDigitoConta();
+  virtual std::string DefineDigitoAgenciaConta();
+  virtual std::string DefineUsoReservadoHeader240();
+  virtual std::string DefineCodigoCedente240();
+
+  // Remittance records. CNAB 400 operations append lines; CNAB 240 ones
+  // return their records joined by CR LF.
+  virtual void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa);
+  virtual void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa);
+  virtual void GerarRegistroTrailler400(std::vector<std::string>& remessa);
+  virtual std::string GerarRegistroHeader240(int numeroRemessa);
+  virtual std::string GerarRegistroTransacao240(TFiscTitulo& titulo);
+  virtual std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa);
+  virtual void LerRetorno400(const std::vector<std::string>& retorno);
+  virtual void LerRetorno240(const std::vector<std::string>& retorno);
+  // Refuses printing when the layout cannot build its slips.
+  virtual void ConferirImpressao();
+
+  virtual std::string CalcularNomeArquivoRemessa();
+  // Raises when a return file is not the beneficiary's; true otherwise.
+  virtual bool ValidarDadosRetorno(const std::string& agencia, const std::string& conta, const std::string& cnpjcpf,
+                                   bool conferirCodigo);
+
+ protected:
+  TFiscBoleto& Boleto() const;
+  // The account block of the CNAB 240 headers (14 characters).
+  std::string BlocoConta240();
+  // The barcode of any layout: 44 digits, else EFiscBoleto naming the title.
+  static void ConferirCodigoBarras(const std::string& codigo, const TFiscTitulo* titulo);
+
+ private:
+  TFiscBanco* fOwner;
+};
+
+// A bank the selector knows by number whose layout this version does not
+// carry: identity only; barcode, remittance, return and print refuse.
+class TFiscBancoNaoSuportado : public TFiscBancoClass {
+ public:
+  TFiscBancoNaoSuportado(TFiscBanco* owner, int numero, int digito, int correspondente);
+
+  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  std::string MontarLinhaDigitavel(const std::string& codigoBarras, const TFiscTitulo* titulo) override;
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
+  void LerRetorno240(const std::vector<std::string>& retorno) override;
+  void ConferirImpressao() override;
+
+ private:
+  [[noreturn]] void Recusar() const;
+};
+
+}  // namespace quinvo::boleto

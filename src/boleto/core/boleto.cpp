@@ -1,0 +1,168 @@
+#include "boleto/core/boleto.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "dfe/text/texto_fiscal.h"
+#include "platform/base/text.h"
+#include "platform/codec/codec.h"
+#include "platform/os/atomic_file.h"
+
+namespace quinvo::boleto {
+
+namespace {
+
+// Lines of one CNAB 240 operation (records joined by CR LF).
+void AcrescentarLinhas(const std::string& texto, std::vector<std::string>& linhas) {
+  if (texto.empty()) return;
+  for (std::string& l : text::Split(text::ReplaceAll(texto, "\r\n", "\n"), '\n'))
+    if (!l.empty()) linhas.push_back(std::move(l));
+}
+
+}  // namespace
+
+TFiscBoleto::TFiscBoleto() : fBanco(std::make_unique<TFiscBanco>(this)) {}
+
+TFiscTitulo& TFiscBoleto::CriarTituloNaLista() {
+  fTitulos.push_back(std::make_unique<TFiscTitulo>(this));
+  return *fTitulos.back();
+}
+
+TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
+  if (fTitulos.empty()) throw EFiscBoleto("Lista de Boletos está vazia");
+  TFiscBancoClass& layout = fBanco->BancoClass();
+  if (layout.Numero == 77) {
+    NumeroArquivo = numeroRemessa;
+    NomeArqRemessa.clear();
+  }
+  TFiscRemessa remessa;
+  remessa.NomeArquivo = fBanco->CalcularNomeArquivoRemessa();
+
+  // Each line remembers its title, so a character the code page lacks is
+  // refused naming the title it came from.
+  std::vector<std::string> linhas;
+  std::vector<const TFiscTitulo*> origem;
+  auto marcar = [&](const TFiscTitulo* t) { origem.resize(linhas.size(), t); };
+  if (LayoutRemessa == TFiscLayoutRemessa::c240) {
+    // The trailer counts entries: the header's and one per title.
+    std::vector<std::string> entradas{layout.GerarRegistroHeader240(numeroRemessa)};
+    AcrescentarLinhas(entradas.back(), linhas);
+    marcar(nullptr);
+    for (auto& t : fTitulos) {
+      entradas.push_back(layout.GerarRegistroTransacao240(*t));
+      AcrescentarLinhas(entradas.back(), linhas);
+      marcar(t.get());
+    }
+    AcrescentarLinhas(layout.GerarRegistroTrailler240(entradas), linhas);
+    marcar(nullptr);
+  } else {
+    layout.GerarRegistroHeader400(numeroRemessa, linhas);
+    marcar(nullptr);
+    for (auto& t : fTitulos) {
+      layout.GerarRegistroTransacao400(*t, linhas);
+      marcar(t.get());
+    }
+    layout.GerarRegistroTrailler400(linhas);
+    marcar(nullptr);
+  }
+
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const std::string linha = RemoveAcentosArqRemessa ? dfe::texto::RetirarAcentos(linhas[i]) : linhas[i];
+    std::string bytes;
+    size_t onde = 0;
+    if (!codec::TryEncode(linha, codec::CodePage::Win1252, bytes, &onde)) {
+      const std::string quem = origem[i] ? origem[i]->Identificacao() : std::string("Registro de cabeçalho ou trailer");
+      throw EFiscBoleto(quem + ": caractere sem representação em WIN1252 na linha " + std::to_string(i + 1) +
+                        " da remessa, coluna " + std::to_string(onde + 1));
+    }
+    remessa.Conteudo += bytes;
+    remessa.Conteudo += "\r\n";
+  }
+  return remessa;
+}
+
+std::string TFiscBoleto::GerarRemessa(int numeroRemessa) {
+  namespace fs = std::filesystem;
+  if (fTitulos.empty()) throw EFiscBoleto("Lista de Boletos está vazia");
+  std::error_code ec;
+  if (!DirArqRemessa.empty()) fs::create_directories(DirArqRemessa, ec);
+  if (DirArqRemessa.empty() || !fs::is_directory(DirArqRemessa, ec))
+    throw EFiscBoleto("Diretório inválido:\r\n" + DirArqRemessa);
+  const TFiscRemessa remessa = MontarRemessa(numeroRemessa);
+  if (!remessa.NomeArquivo.empty() && !os::WriteFileAtomic(remessa.NomeArquivo, remessa.Conteudo))
+    throw EFiscBoleto("Não foi possível gravar o arquivo de remessa:\r\n" + remessa.NomeArquivo);
+  return remessa.NomeArquivo;
+}
+
+void TFiscBoleto::LerRetorno(const std::string* conteudo) {
+  namespace fs = std::filesystem;
+  fTitulos.clear();
+  std::string origem = "Stream de Retorno";
+  std::string bytes;
+  if (conteudo) {
+    if (conteudo->size() > kTamanhoMaximoRetorno)
+      throw EFiscBoleto("O Arquivo de Retorno (" + origem + ") excede " + std::to_string(kTamanhoMaximoRetorno) +
+                        " bytes");
+    bytes = *conteudo;
+  } else {
+    if (NomeArqRetorno.empty()) throw EFiscBoleto("NomeArqRetorno deve ser informado.");
+    std::error_code ec;
+    fs::path arquivo = NomeArqRetorno;
+    if (!fs::is_regular_file(arquivo, ec)) arquivo = fs::path(DirArqRetorno) / NomeArqRetorno;
+    if (!fs::is_regular_file(arquivo, ec)) throw EFiscBoleto("Arquivo não encontrado:\r\n" + arquivo.string());
+    origem = arquivo.string();
+    const auto tamanho = fs::file_size(arquivo, ec);
+    if (ec || tamanho > kTamanhoMaximoRetorno)
+      throw EFiscBoleto("O Arquivo de Retorno (" + origem + ") excede " + std::to_string(kTamanhoMaximoRetorno) +
+                        " bytes");
+    std::ifstream in(arquivo, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::vector<std::string> linhas;
+  AcrescentarLinhas(bytes, linhas);
+  if (linhas.empty())
+    throw EFiscBoleto("O Arquivo de Retorno (" + origem + ")\r\nestá vazio.\r\n Não há dados para processar");
+  // A file saved as UTF-8: back to the one-byte characters the positions count.
+  if (linhas[0].size() != 240 && linhas[0].size() != 400 && codec::IsValidUtf8(bytes) && !codec::IsAscii(bytes)) {
+    std::string convertido;
+    if (codec::TryEncode(bytes, codec::CodePage::Win1252, convertido)) {
+      linhas.clear();
+      AcrescentarLinhas(convertido, linhas);
+    }
+  }
+
+  std::string codigoBanco;
+  const std::string& primeira = linhas[0];
+  if (primeira.size() == 240) {
+    if (primeira[142] != '2')
+      throw EFiscBoleto(origem + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240 válido.");
+    codigoBanco = primeira.substr(0, 3);
+    LayoutRemessa = TFiscLayoutRemessa::c240;
+  } else if (primeira.size() == 400) {
+    if (!primeira.starts_with("02RETORNO"))
+      throw EFiscBoleto(origem + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400 válido.");
+    codigoBanco = primeira.substr(76, 3);
+    LayoutRemessa = TFiscLayoutRemessa::c400;
+  } else {
+    throw EFiscBoleto(origem +
+                      "\r\nNão é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado.");
+  }
+
+  auto tres = [](int n) { return text::PadLeft(std::to_string(n), 3, '0'); };
+  if (codigoBanco != tres(fBanco->Numero()) && codigoBanco != tres(fBanco->NumeroCorrespondente())) {
+    if (!LeCedenteRetorno) throw EFiscBoleto("Arquivo de retorno de banco diferente do Cedente");
+    std::string carteira = "0";
+    if (codigoBanco == "637" && linhas.size() > 1) carteira = linhas[1].substr(std::min<size_t>(82, linhas[1].size()), 3);
+    if (!text::AllDigits(codigoBanco))
+      throw EFiscBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " + codigoBanco);
+    fBanco->SetTipoCobranca(TipoCobrancaDoNumero(std::stoi(codigoBanco), carteira));
+  }
+  if (LayoutRemessa == TFiscLayoutRemessa::c240)
+    fBanco->BancoClass().LerRetorno240(linhas);
+  else
+    fBanco->BancoClass().LerRetorno400(linhas);
+}
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,58 @@
+#pragma once
+// The slip component: beneficiary, bank selector, titles and the writing of
+// remittance files.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boleto/core/banco.h"
+#include "platform/base/wall_clock.h"
+
+namespace quinvo::boleto {
+
+inline constexpr std::uintmax_t kTamanhoMaximoRetorno = 64u * 1024 * 1024;
+
+class TFiscBoleto {
+ public:
+  TFiscBoleto();
+
+  TFiscCedente Cedente;
+  TFiscBanco& Banco() { return *fBanco; }
+  std::vector<std::unique_ptr<TFiscTitulo>>& ListadeBoletos() { return fTitulos; }
+  TFiscTitulo& CriarTituloNaLista();
+
+  TFiscLayoutRemessa LayoutRemessa = TFiscLayoutRemessa::c400;
+  std::string DirArqRemessa;
+  std::string NomeArqRemessa;
+  int NumeroArquivo = 0;
+  TFiscData DataArquivo = 0;
+  bool RemoveAcentosArqRemessa = false;
+  // The clock remittance names and records read; tests inject a fixed one.
+  std::function<WallClock()> Relogio = [] { return NowLocal(); };
+
+  // Builds the remittance in memory: the file name it gets and its text,
+  // every line ended by CR LF in WIN1252.
+  struct TFiscRemessa {
+    std::string NomeArquivo;
+    std::string Conteudo;
+  };
+  TFiscRemessa MontarRemessa(int numeroRemessa);
+  // Writes it atomically (a failure leaves no file) and returns its name.
+  std::string GerarRemessa(int numeroRemessa);
+
+  std::string DirArqRetorno;
+  std::string NomeArqRetorno;
+  bool LeCedenteRetorno = false;
+  // Reads a return file (or the given text, "Stream de Retorno") into the
+  // title list through the layout of its bank. Outside input: a file above
+  // kTamanhoMaximoRetorno bytes is refused before it is read.
+  void LerRetorno(const std::string* conteudo = nullptr);
+
+ private:
+  std::unique_ptr<TFiscBanco> fBanco;
+  std::vector<std::unique_ptr<TFiscTitulo>> fTitulos;
+};
+
+}  // namespace quinvo::boleto

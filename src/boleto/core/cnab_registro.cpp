@@ -1,0 +1,80 @@
+#include "boleto/core/cnab_registro.h"
+
+#include "boleto/core/titulo.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+
+namespace {
+
+// Records are written in WIN1252, one byte a character: widths count the
+// characters of the UTF-8 text, not its bytes.
+size_t Caracteres(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string_view PrimeirosCaracteres(std::string_view s, size_t n) {
+  size_t i = 0;
+  for (size_t vistos = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && vistos++ == n) break;
+  }
+  return s.substr(0, i);
+}
+
+std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
+  const auto n = static_cast<size_t>(campo.Tamanho);
+  const std::string_view v = PrimeirosCaracteres(valor, n);
+  const std::string fill(n - Caracteres(v), campo.Picture == TFiscPictureCNAB::Numerico ? '0' : ' ');
+  return campo.Picture == TFiscPictureCNAB::Texto ? std::string(v) + fill : fill + std::string(v);
+}
+
+}  // namespace
+
+std::string MontarRegistroCNAB(int tamanho, std::span<const TFiscCampoCNAB> campos,
+                               std::span<const std::string> valores) {
+  std::string linha;
+  linha.reserve(static_cast<size_t>(tamanho));
+  size_t proximo = 0;
+  for (const TFiscCampoCNAB& campo : campos) {
+    if (campo.Inicio != static_cast<int>(Caracteres(linha)) + 1)
+      throw EFiscBoleto("Registro CNAB mal definido na posição " + std::to_string(campo.Inicio));
+    if (campo.Fixo) {
+      linha += Ajustar(campo.Fixo, campo);
+      continue;
+    }
+    if (proximo >= valores.size())
+      throw EFiscBoleto("Registro CNAB sem valor para a posição " + std::to_string(campo.Inicio));
+    linha += Ajustar(valores[proximo++], campo);
+  }
+  if (static_cast<int>(Caracteres(linha)) != tamanho || proximo != valores.size())
+    throw EFiscBoleto("Registro CNAB mal definido: " + std::to_string(Caracteres(linha)) + " posições");
+  return linha;
+}
+
+std::vector<std::string> ConferirRegistroCNAB(std::string_view linha, int tamanho,
+                                              std::span<const TFiscCampoCNAB> campos) {
+  std::vector<std::string> faltas;
+  if (static_cast<int>(linha.size()) != tamanho)
+    faltas.push_back("tamanho " + std::to_string(linha.size()) + ", esperado " + std::to_string(tamanho));
+  int esperado = 1;
+  for (const TFiscCampoCNAB& campo : campos) {
+    const std::string onde = std::to_string(campo.Inicio) + "-" + std::to_string(campo.Inicio + campo.Tamanho - 1);
+    if (campo.Inicio != esperado) faltas.push_back("campo fora de ordem em " + onde);
+    esperado = campo.Inicio + campo.Tamanho;
+    if (static_cast<size_t>(esperado - 1) > linha.size()) {
+      faltas.push_back("linha termina antes de " + onde);
+      break;
+    }
+    const std::string_view v = linha.substr(static_cast<size_t>(campo.Inicio - 1), static_cast<size_t>(campo.Tamanho));
+    if (campo.Fixo && v != Ajustar(campo.Fixo, campo))
+      faltas.push_back(onde + " deveria ser \"" + campo.Fixo + "\": \"" + std::string(v) + "\"");
+    else if (campo.Picture == TFiscPictureCNAB::Numerico && !text::AllDigits(v))
+      faltas.push_back(onde + " (" + campo.Nome + ") não numérico: \"" + std::string(v) + "\"");
+  }
+  if (esperado != tamanho + 1) faltas.push_back("campos cobrem até " + std::to_string(esperado - 1));
+  return faltas;
+}
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,40 @@
+#pragma once
+// CNAB records as data: each record is a table of fields (start, width,
+// picture, fixed text), filled in table order from the values given. The
+// same table checks a line read back or written (length, numeric fields,
+// fixed texts).
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quinvo::boleto {
+
+enum class TFiscPictureCNAB : char {
+  Numerico = '9',  // right-aligned, "0" on the left
+  Texto = 'X',     // left-aligned, blanks on the right
+  TextoDireita = 'R',  // right-aligned, blanks on the left
+};
+
+struct TFiscCampoCNAB {
+  int Inicio;   // 1-based
+  int Tamanho;
+  TFiscPictureCNAB Picture;
+  const char* Fixo = nullptr;  // a fixed text; the field takes no value
+  const char* Nome = "";
+};
+
+// One value per field without a fixed text, in table order. A value longer
+// than its field keeps its leftmost characters. The fields must cover the
+// record from 1 to `tamanho` without gaps.
+std::string MontarRegistroCNAB(int tamanho, std::span<const TFiscCampoCNAB> campos,
+                               std::span<const std::string> valores);
+
+// The faults of a line as written (WIN1252, one byte a character) against
+// its table: wrong length, a numeric field
+// holding anything but digits, a fixed field with other text, fields that
+// leave gaps. Empty when the line is sound.
+std::vector<std::string> ConferirRegistroCNAB(std::string_view linha, int tamanho,
+                                              std::span<const TFiscCampoCNAB> campos);
+
+}  // namespace quinvo::boleto

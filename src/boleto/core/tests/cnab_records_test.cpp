@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "boleto/core/boleto.h"
+#include "boleto/core/cnab_generico.h"
+#include "boleto/testing/message.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+
+// Every line of a file against the table of its record.
+void ExpectRecords(const std::string& content, int width,
+                   const std::vector<std::span<const TFiscCampoCNAB>>& tables) {
+  std::vector<std::string> lines = text::Split(content, '\n');
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(lines.back(), "");  // CR LF after the last line too
+  lines.pop_back();
+  ASSERT_EQ(lines.size(), tables.size()) << content;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_TRUE(lines[i].ends_with('\r')) << "line " << i + 1;
+    lines[i].pop_back();
+    for (const std::string& fault : ConferirRegistroCNAB(lines[i], width, tables[i]))
+      ADD_FAILURE() << "line " << i + 1 << ": " << fault;
+  }
+}
+
+class GenericRecords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    boleto.Relogio = [] { return EncodeDateTime(2024, 3, 5, 14, 7, 9); };
+    boleto.NomeArqRemessa = "x.rem";
+    boleto.Cedente.Nome = "Ana Lima";
+    boleto.Cedente.CodigoCedente = "123456";
+    boleto.Cedente.CNPJCPF = "11.222.333/0001-81";
+    boleto.Cedente.Agencia = "3069";
+    boleto.Cedente.AgenciaDigito = "5";
+    boleto.Cedente.Conta = "12345";
+    boleto.Cedente.ContaDigito = "12";
+    boleto.Cedente.Convenio = "987";
+    boleto.CriarTituloNaLista().NumeroDocumento = "1";
+    boleto.CriarTituloNaLista().NumeroDocumento = "2";
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(GenericRecords, Cnab400HeaderAndTrailer) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  const std::string file = boleto.MontarRemessa(12).Conteudo;
+  ExpectRecords(file, 400, {kHeader400, kTrailler400});
+  const std::string header = file.substr(0, 400);
+  EXPECT_EQ(header.substr(94, 6), "050324");
+  EXPECT_EQ(header.substr(110, 7), "0000012");
+  EXPECT_EQ(header.substr(46, 8), "ANA LIMA");
+  EXPECT_EQ(header.substr(26, 20), "00000000000000123456");
+  EXPECT_EQ(header, text::UpperAscii(header));
+  EXPECT_EQ(file.substr(402 + 394, 6), "000002");
+
+  boleto.DataArquivo = DataBoleto(2023, 12, 31);
+  EXPECT_EQ(boleto.MontarRemessa(12).Conteudo.substr(94, 6), "311223");
+}
+
+TEST_F(GenericRecords, Cnab240HeadersAndTrailers) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  boleto.Banco().BancoClass().LayoutVersaoArquivo = 81;
+  const std::string file = boleto.MontarRemessa(7).Conteudo;
+  ExpectRecords(file, 240, {kHeaderArquivo240, kHeaderLote240, kTraillerLote240, kTraillerArquivo240});
+  auto line = [&](int n) { return file.substr(static_cast<size_t>(n - 1) * 242, 240); };
+  EXPECT_EQ(line(1).substr(143, 8), "05032024");
+  EXPECT_EQ(line(1).substr(151, 6), "140709");
+  EXPECT_EQ(line(1).substr(157, 6), "000007");
+  EXPECT_EQ(line(1).substr(163, 3), "081");
+  EXPECT_EQ(line(1).substr(18, 14), "11222333000181");
+  EXPECT_EQ(line(1).substr(58, 14), "00000001234512");  // account, its digit, then the branch/account digit
+  EXPECT_EQ(boleto.Cedente.DigitoVerificadorAgenciaConta, "2");
+  EXPECT_EQ(line(1).substr(191, 16), "REMESSA-PRODUCAO");
+  EXPECT_EQ(line(2).substr(18, 15), "011222333000181");
+  EXPECT_EQ(line(3).substr(17, 6), "000008");  // 3 x 3 entries - 3, plus header and trailer
+  EXPECT_EQ(line(4).substr(23, 6), "000010");
+  EXPECT_EQ(boleto.Banco().BancoClass().QtdRegsLote, 0);
+
+  boleto.Cedente.CNPJCPF = "11.222.333/0001-00";  // invalid: zeros in the batch header
+  EXPECT_EQ(boleto.MontarRemessa(7).Conteudo.substr(242 + 18, 15), std::string(15, '0'));
+}
+
+TEST(CnabRecord, TableAndChecker) {
+  using P = TFiscPictureCNAB;
+  const TFiscCampoCNAB table[] = {
+      {1, 2, P::Texto, "AB"}, {3, 4, P::Numerico, nullptr, "n"}, {7, 3, P::Texto, nullptr, "t"},
+      {10, 3, P::TextoDireita, nullptr, "r"}};
+  const std::string values[] = {"12345", "xy", "z"};
+  const std::string line = MontarRegistroCNAB(12, table, values);
+  EXPECT_EQ(line, "AB1234xy   z");
+  EXPECT_TRUE(ConferirRegistroCNAB(line, 12, table).empty());
+  EXPECT_EQ(ConferirRegistroCNAB("AB12a4xy   z", 12, table).size(), 1u);
+  EXPECT_EQ(ConferirRegistroCNAB("XB1234xy   z", 12, table).size(), 1u);
+  EXPECT_FALSE(ConferirRegistroCNAB("AB1234xy", 12, table).empty());
+  // Widths count characters: an accented letter is one position.
+  const std::string accented[] = {"1", "ação", "é"};
+  EXPECT_EQ(MontarRegistroCNAB(12, table, accented), "AB0001açã  é");
+  const std::string fewer[] = {"1"};
+  EXPECT_NE(Message([&] { MontarRegistroCNAB(12, table, fewer); }), "");
+  const TFiscCampoCNAB gap[] = {{1, 2, P::Texto, "AB"}, {4, 2, P::Texto, ""}};
+  EXPECT_NE(Message([&] { MontarRegistroCNAB(5, gap, {}); }), "");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

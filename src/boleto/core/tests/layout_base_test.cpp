@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "boleto/testing/message.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/core/boleto.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+
+// A layout whose free field is a fixed text (25 zeros by default).
+class FreeFieldLayout : public TFiscBancoClass {
+ public:
+  FreeFieldLayout(TFiscBanco* owner, std::string free) : TFiscBancoClass(owner), free_(std::move(free)) {
+    Numero = 999;
+  }
+  std::string DefineCampoLivreCodigoBarras(const TFiscTitulo&) override { return free_; }
+
+ private:
+  std::string free_;
+};
+
+TEST(LayoutBase, DueDateFactor) {
+  TFiscBoleto boleto;
+  TFiscBancoClass& layout = boleto.Banco().BancoClass();
+  struct Case {
+    int y, m, d;
+    const char* factor;
+  } cases[] = {{2000, 7, 3, "1000"}, {2025, 2, 21, "9999"}, {2025, 2, 22, "1000"}, {2025, 2, 23, "1001"},
+               {2000, 7, 2, "0999"}};
+  for (const Case& c : cases) EXPECT_EQ(layout.CalcularFatorVencimento(DataBoleto(c.y, c.m, c.d)), c.factor);
+  EXPECT_EQ(layout.CalcularFatorVencimento(0), "0000");
+}
+
+TEST(LayoutBase, BarcodeAndTypedLine) {
+  TFiscBoleto boleto;
+  boleto.Banco().DefinirBancoClass(std::make_unique<FreeFieldLayout>(&boleto.Banco(), std::string(25, '0')));
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  t.NumeroDocumento = "NF-77";
+  t.Vencimento = DataBoleto(2025, 2, 23);
+  t.ValorDocumento = 12345600;  // R$ 1.234,56
+  const std::string code = boleto.Banco().MontarCodigoBarras(t);
+  ASSERT_EQ(code.size(), 44u);
+  EXPECT_EQ(code.substr(0, 4), "9999");
+  EXPECT_EQ(code.substr(5, 4), "1001");
+  EXPECT_EQ(code.substr(9, 10), "0000123456");
+  // The general digit checks the other 43.
+  EXPECT_EQ(code.substr(4, 1), boleto.Banco().BancoClass().CalcularDigitoCodigoBarras(code.substr(0, 4) + code.substr(5)));
+
+  const std::string line = boleto.Banco().MontarLinhaDigitavel(code, &t);
+  ASSERT_EQ(line.size(), 54u);
+  for (size_t dot : {5u, 17u, 30u}) EXPECT_EQ(line[dot], '.') << dot;
+  for (size_t blank : {11u, 24u, 37u, 39u}) EXPECT_EQ(line[blank], ' ') << blank;
+  EXPECT_EQ(line.substr(38, 1), code.substr(4, 1));
+  EXPECT_EQ(line.substr(40), code.substr(5, 14));
+  EXPECT_EQ(boleto.Banco().ConverterCodigoBarrasITF25ParaLinhaDigitavel(code), text::OnlyDigits(line));
+}
+
+TEST(LayoutBase, GeneralDigitOfRemainderZeroOrOneIsOne) {
+  TFiscBoleto boleto;
+  TFiscBancoClass& layout = boleto.Banco().BancoClass();
+  EXPECT_EQ(layout.CalcularDigitoCodigoBarras(std::string(43, '0')), "1");  // remainder 0
+  // "1" followed by zeros at the weight-6 place: 6 mod 11 -> 11-6 = 5.
+  EXPECT_EQ(layout.CalcularDigitoCodigoBarras(std::string(38, '0') + "10000"), "5");
+}
+
+TEST(LayoutBase, WrongLengthsRaiseNamingTheTitle) {
+  TFiscBoleto boleto;  // the base: empty free field, so a 19-digit code
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  t.NumeroDocumento = "123";
+  t.Vencimento = DataBoleto(2025, 3, 1);
+  EXPECT_EQ(Message([&] { boleto.Banco().MontarCodigoBarras(t); }),
+            "Título 123: código de barras com 19 caracteres, esperados 44 dígitos");
+  EXPECT_NE(Message([&] { boleto.Banco().MontarLinhaDigitavel(std::string(43, '1'), &t); }).find("Título 123"),
+            std::string::npos);
+  EXPECT_NE(Message([&] { boleto.Banco().MontarLinhaDigitavel(std::string(43, '1') + "x", &t); }), "");
+
+  boleto.Banco().DefinirBancoClass(std::make_unique<FreeFieldLayout>(&boleto.Banco(), std::string(26, '0')));
+  EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("45 caracteres"), std::string::npos);
+}
+
+TEST(LayoutBase, CheckDigitAndSpecies) {
+  TFiscBoleto boleto;
+  TFiscBancoClass& layout = boleto.Banco().BancoClass();
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  t.Carteira = "1";
+  t.NossoNumero = "23";  // "123": 3*2 + 2*3 + 1*4 = 16, r 5 -> 6
+  EXPECT_EQ(layout.CalcularDigitoVerificador(t), "6");
+  t.NossoNumero = "0";  // "10": 0*2 + 1*3 = 3 -> 8
+  EXPECT_EQ(layout.CalcularDigitoVerificador(t), "8");
+
+  struct Case {
+    const char* especie;
+    const char* c240;
+    const char* c400;
+  } cases[] = {{"dm", "02", "01"}, {"XYZ", "99", "XYZ"}, {"NP", "12", "02"}, {"CPR", "25", "CPR"}, {"OU", "99", "99"}};
+  for (const Case& c : cases) {
+    t.EspecieDoc = c.especie;
+    boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+    EXPECT_EQ(layout.DefineEspecieDoc(t), c.c240) << c.especie;
+    boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+    EXPECT_EQ(layout.DefineEspecieDoc(t), c.c400) << c.especie;
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/core/boleto.h"
+#include "boleto/testing/message.h"
+
+namespace quinvo::boleto {
+namespace {
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+
+// A layout of bank 756 that records what it was asked to read.
+class ReadingLayout : public TFiscBancoClass {
+ public:
+  explicit ReadingLayout(TFiscBanco* owner) : TFiscBancoClass(owner) { Numero = 756; }
+  void LerRetorno240(const std::vector<std::string>& l) override { lines240 = l.size(); }
+  void LerRetorno400(const std::vector<std::string>& l) override { lines400 = l.size(); }
+  size_t lines240 = 0, lines400 = 0;
+};
+
+std::string Line240(const std::string& bank, char kind) {
+  std::string l(240, ' ');
+  l.replace(0, 3, bank);
+  l[142] = kind;
+  return l;
+}
+
+std::string Line400(const std::string& bank, const std::string& start = "02RETORNO") {
+  std::string l(400, ' ');
+  l.replace(0, start.size(), start);
+  l.replace(76, 3, bank);
+  return l;
+}
+
+class ReturnFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto layout = std::make_unique<ReadingLayout>(&boleto.Banco());
+    reading = layout.get();
+    boleto.Banco().DefinirBancoClass(std::move(layout));
+  }
+  std::string Read(const std::string& text) {
+    return Message([&] { boleto.LerRetorno(&text); });
+  }
+  TFiscBoleto boleto;
+  ReadingLayout* reading = nullptr;
+};
+
+TEST_F(ReturnFiles, RecognisesTheLayoutAndHandsTheLines) {
+  EXPECT_EQ(Read(Line240("756", '2') + "\r\n" + Line240("756", ' ') + "\r\n"), "");
+  EXPECT_EQ(reading->lines240, 2u);
+  EXPECT_EQ(boleto.LayoutRemessa, TFiscLayoutRemessa::c240);
+  EXPECT_EQ(Read(Line400("756") + "\n" + Line400("756", "1") + "\n" + Line400("756", "9")), "");
+  EXPECT_EQ(reading->lines400, 3u);
+  EXPECT_EQ(boleto.LayoutRemessa, TFiscLayoutRemessa::c400);
+}
+
+TEST_F(ReturnFiles, Refusals) {
+  const std::string src = "Stream de Retorno\r\n";
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {Line240("756", '1'), src + "Não é um arquivo de Retorno de cobrança com layout CNAB240 válido."},
+      {Line400("756", "01REMESSA"), src + "Não é um arquivo de Retorno de cobrança com layout CNAB400 válido."},
+      {std::string(399, ' '), src + "Não é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado."},
+      {Line240("001", '2'), "Arquivo de retorno de banco diferente do Cedente"},
+      {"", "O Arquivo de Retorno (Stream de Retorno)\r\nestá vazio.\r\n Não há dados para processar"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.text), c.message);
+  EXPECT_NE(Read(std::string(kTamanhoMaximoRetorno + 1, ' ')).find("excede"), std::string::npos);
+}
+
+TEST_F(ReturnFiles, AnotherBankWithLeCedenteRetornoSwitchesTheSelector) {
+  boleto.LeCedenteRetorno = true;
+  EXPECT_EQ(Read(Line240("336", '2')), "Banco 336 não suportado nesta versão");
+  EXPECT_EQ(boleto.Banco().TipoCobranca(), TFiscTipoCobranca::cobBancoC6);
+  EXPECT_EQ(Read(Line240("999", '2')), "Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 999");
+}
+
+TEST_F(ReturnFiles, FileLookup) {
+  EXPECT_EQ(Message([&] { boleto.LerRetorno(); }), "NomeArqRetorno deve ser informado.");
+  const auto folder = std::filesystem::path(::testing::TempDir()) / "boleto-ret";
+  std::filesystem::remove_all(folder);  // a clean folder on every run
+  std::filesystem::create_directories(folder);
+  boleto.DirArqRetorno = folder.string();
+  boleto.NomeArqRetorno = "r.ret";
+  EXPECT_EQ(Message([&] { boleto.LerRetorno(); }), "Arquivo não encontrado:\r\n" + (folder / "r.ret").string());
+  std::ofstream(folder / "r.ret", std::ios::binary) << Line240("756", '2') << "\r\n";
+  EXPECT_EQ(Message([&] { boleto.LerRetorno(); }), "");
+  EXPECT_EQ(reading->lines240, 1u);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

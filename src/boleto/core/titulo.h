@@ -1,0 +1,113 @@
+#pragma once
+// A title (one slip) and its parties. Dates are day counts from 1899-12-30,
+// 0 meaning no date; money is TFiscMoeda (ten-thousandths).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boleto/core/enums.h"
+#include "boleto/pix/pix_base.h"
+#include "dfe/base/exception.h"
+
+namespace quinvo::boleto {
+
+class EFiscBoleto : public dfe::EFiscException {
+ public:
+  using dfe::EFiscException::EFiscException;
+};
+
+using TFiscData = double;
+
+// Day count of a calendar date (1899-12-30 is 0).
+TFiscData DataBoleto(int ano, int mes, int dia);
+// The date as text with the wall-clock pattern tokens (dd, mm, yy, yyyy).
+std::string FormatarDataBoleto(TFiscData data, std::string_view padrao);
+
+class TFiscBoleto;
+
+struct TFiscCedente {
+  std::string Nome;
+  std::string CodigoCedente;
+  std::string Agencia;
+  std::string AgenciaDigito;
+  std::string Conta;
+  std::string ContaDigito;
+  std::string Convenio;
+  std::string CNPJCPF;
+  TFiscPessoaCedente TipoInscricao = TFiscPessoa::pJuridica;
+  std::string Modalidade;
+  std::string CodigoTransmissao;
+  std::string Operacao;
+  std::string Logradouro;
+  std::string NumeroRes;
+  std::string Bairro;
+  std::string Cidade;
+  std::string UF;
+  std::string CEP;
+  std::string DigitoVerificadorAgenciaConta;
+  TFiscResponEmissao ResponEmissao = TFiscResponEmissao::tbCliEmite;
+  TFiscCaracTitulo CaracTitulo = TFiscCaracTitulo::tcSimples;
+  uint8_t TipoDocumento = 1;
+};
+
+struct TFiscSacado {
+  TFiscPessoa Pessoa = TFiscPessoa::pNenhum;
+  std::string NomeSacado;
+  std::string CNPJCPF;
+  std::string Logradouro;
+  std::string Numero;
+  std::string Complemento;
+  std::string Bairro;
+  std::string Cidade;
+  std::string UF;
+  std::string CEP;
+  std::string Email;
+};
+
+struct TFiscTitulo {
+  explicit TFiscTitulo(TFiscBoleto* owner) : FiscBoleto(owner) {}
+
+  TFiscBoleto* FiscBoleto;
+  std::string NumeroDocumento;
+  std::string NossoNumero;
+  std::string SeuNumero;
+  int Parcela = 1;
+  std::string Carteira;
+  std::string EspecieDoc = "DM";
+  std::string EspecieMod = "R$";
+  TFiscAceiteTitulo Aceite = TFiscAceiteTitulo::atNao;
+  TFiscData Vencimento = 0;
+  TFiscData DataDocumento = 0;
+  TFiscData DataProcessamento = 0;
+  TFiscData DataProtesto = 0;
+  TFiscData DataBaixa = 0;
+  TFiscData DataMoraJuros = 0;
+  TFiscData DataDesconto = 0;
+  TFiscMoeda ValorDocumento = 0;
+  TFiscMoeda ValorAbatimento = 0;
+  TFiscMoeda ValorDesconto = 0;
+  TFiscMoeda ValorPago = 0;
+  TFiscMoeda ValorRecebido = 0;
+  TFiscMoeda ValorIOF = 0;
+  TFiscMoeda ValorDespesaCobranca = 0;
+  TFiscMoeda ValorOutrasDespesas = 0;
+  TFiscMoeda ValorOutrosCreditos = 0;
+  TFiscData DataOcorrencia = 0;
+  TFiscData DataCredito = 0;
+  double ValorMoraJuros = 0;
+  double PercentualMulta = 0;
+  bool MultaValorFixo = false;
+  std::string CodigoMora;
+  TFiscCodigoJuros CodigoMoraJuros = TFiscCodigoJuros::cjIsento;
+  std::string Instrucao1;
+  std::string Instrucao2;
+  std::string LocalPagamento;
+  std::vector<std::string> Mensagem;
+  TFiscOcorrenciaRemessa OcorrenciaOriginal;
+  TFiscSacado Sacado;
+
+  // How messages name the title: its document number, else its nosso número.
+  std::string Identificacao() const;
+};
+
+}  // namespace quinvo::boleto

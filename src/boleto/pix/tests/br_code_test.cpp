@@ -1,0 +1,197 @@
+#include "boleto/pix/br_code.h"
+
+#include <gtest/gtest.h>
+
+#include "boleto/testing/message.h"
+
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+
+namespace quinvo::boleto {
+namespace {
+
+void SaveOutput(const std::string& name, const std::string& code) {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  std::filesystem::path dir = std::filesystem::path(base ? base : "test-output") / "pix";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / (name + ".txt"), std::ios::binary) << code;
+}
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscPixException>(f); }
+
+TEST(PixCrc, CheckValueAndLeadingZeros) {
+  EXPECT_EQ(CalcularCRC16Pix("123456789"), "29B1");
+  EXPECT_EQ(CalcularCRC16Pix(""), "FFFF");
+  EXPECT_EQ(CalcularCRC16Pix("A").size(), 4u);
+}
+
+TEST(PixKey, Kinds) {
+  struct Case {
+    const char* key;
+    TFiscPIXTipoChave kind;
+  } cases[] = {
+      {"+5511987654321", TFiscPIXTipoChave::tchCelular},
+      {"52998224725", TFiscPIXTipoChave::tchCPF},
+      {"11987654321", TFiscPIXTipoChave::tchNenhuma},  // 11 digits, not a CPF
+      {"11222333000181", TFiscPIXTipoChave::tchCNPJ},
+      {"+551198765432", TFiscPIXTipoChave::tchNenhuma},  // 10 digits after +55
+      {"fulano@example.com", TFiscPIXTipoChave::tchEmail},
+      {"fulano@", TFiscPIXTipoChave::tchNenhuma},
+      {"123e4567-e89b-12d3-a456-42661417zzzz", TFiscPIXTipoChave::tchAleatoria},
+      {"123e4567e89b-12d3-a456-42661417zzzzz", TFiscPIXTipoChave::tchNenhuma},
+      {"", TFiscPIXTipoChave::tchNenhuma},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClassificarChavePix(c.key), c.kind) << c.key;
+}
+
+TEST(PixTxId, RulesInOrder) {
+  EXPECT_EQ(ConferirTxId(std::string(25, 'a'), 35, 26), "Chave TxId inferior a 26 Caracteres");
+  EXPECT_EQ(ConferirTxId(std::string(36, 'a'), 35, 26), "Chave TxId excede 35 Caracteres");
+  EXPECT_EQ(ConferirTxId(std::string(29, 'a') + "_", 35, 26), "Caracteres inválidos no TxId");
+  EXPECT_EQ(ConferirTxId(std::string(30, 'a'), 35, 26), "");
+}
+
+TEST(PixAmount, TwoDecimalsHalfToEven) {
+  EXPECT_EQ(ValorPixParaTexto(12345000), "1234.50");
+  EXPECT_EQ(ValorPixParaTexto(100000), "10.00");
+  EXPECT_EQ(ValorPixParaTexto(1250), "0.12");   // 0.125 -> 0.12
+  EXPECT_EQ(ValorPixParaTexto(1350), "0.14");   // 0.135 -> 0.14
+}
+
+TEST(BRCode, FreshCodeSerialisesDefaults) {
+  TFiscBRCode code;
+  code.SetIgnoreErrors(true);
+  const std::string s = code.AsString();
+  EXPECT_EQ(s.substr(0, s.size() - 4), "000201520400005303986" "5802BR" "62070503***" "6304");
+  EXPECT_EQ(s.substr(s.size() - 4), CalcularCRC16Pix(s.substr(0, s.size() - 4)));
+  SaveOutput("static-defaults", s);
+
+  TFiscBRCode strict;
+  EXPECT_EQ(Message([&] { strict.AsString(); }), "Campo obrigatório, não informado: MerchantName");
+}
+
+TEST(BRCode, StaticCodeRoundTrip) {
+  TFiscBRCode code;
+  code.SetPixKey("fulano@example.com");
+  code.SetMerchantName("  José da Conceição Açougue Ltda ME  ");
+  code.SetMerchantCity("São José dos Campos");
+  code.SetPostalCode("12.245-000");
+  code.SetTransactionAmount(100000);
+  code.SetTxId("PEDIDO_42");  // the static code takes any id
+  code.SetMerchantCategoryCode(100);
+  EXPECT_EQ(code.MerchantName(), "Jose da Conceicao Acougue");
+  EXPECT_EQ(code.MerchantCity(), "Sao Jose dos Ca");
+  EXPECT_EQ(code.PostalCode(), "12245000");
+  const std::string s = code.AsString();
+  EXPECT_NE(s.find("540510.00"), std::string::npos);
+  EXPECT_NE(s.find("52040100"), std::string::npos);
+  SaveOutput("static-email", s);
+
+  TFiscBRCode back;
+  back.SetAsString(s);
+  EXPECT_NO_THROW(back.ValidateCRC());
+  EXPECT_EQ(back.PixKey(), "fulano@example.com");
+  EXPECT_EQ(back.PixKeyType(), TFiscPIXTipoChave::tchEmail);
+  EXPECT_EQ(back.TransactionAmount(), 100000);
+  EXPECT_EQ(back.TxId(), "PEDIDO_42");
+  EXPECT_EQ(back.AsString(), s);
+
+  code.SetTransactionAmount(0);
+  EXPECT_EQ(code.AsString().find("5405"), std::string::npos);
+}
+
+TEST(BRCode, MerchantCategoryRange) {
+  TFiscBRCode code;
+  code.SetIgnoreErrors(true);  // the range check raises whatever IgnoreErrors says
+  for (int bad : {99, 10000, 1})
+    EXPECT_EQ(Message([&] { code.SetMerchantCategoryCode(bad); }), "MCC fora da Faixa, 0100-9999") << bad;
+  code.SetMerchantCategoryCode(0);
+  EXPECT_EQ(code.GetValueID(52), "0000");
+  code.SetMerchantCategoryCode(9999);
+  EXPECT_EQ(code.GetValueID(52), "9999");
+}
+
+TEST(BRCode, KeyCheckAndIgnoreErrors) {
+  TFiscBRCode code;
+  EXPECT_EQ(Message([&] { code.SetPixKey("chave ruim"); }), "Chave Inválida: chave ruim");
+  code.SetIgnoreErrors(true);
+  code.SetPixKey(" chave ruim ");
+  EXPECT_EQ(code.PixKey(), "chave ruim");
+  code.SetIgnoreErrors(false);
+  EXPECT_EQ(Message([&] { code.Setpss(100000000); }), "Código ISPB fora da Faixa, 0-99999999");
+  code.Setpss(60746948);
+  EXPECT_EQ(code.MerchantAccountInformation().GetValueID(3), "60746948");
+}
+
+TEST(BRCode, DynamicCode) {
+  TFiscPIXQRCodeDinamico code;
+  code.SetMerchantName("Loja");
+  code.SetMerchantCity("Curitiba");
+  EXPECT_EQ(Message([&] { code.AsString(); }), "Campo obrigatório, não informado: URL");
+  code.SetURL("https://pix.example.com/qr/v2/abc");
+  EXPECT_EQ(code.URL(), "pix.example.com/qr/v2/abc");
+  const std::string s = code.AsString();
+  EXPECT_EQ(s.substr(0, 12), "000201010212");
+  EXPECT_NE(s.find("26470014br.gov.bcb.pix2525pix.example.com/qr/v2/abc"), std::string::npos);
+  SaveOutput("dynamic", s);
+
+  for (std::string bad : {std::string(36, 'a'), std::string(25, 'a'), std::string(29, 'a') + "_"})
+    EXPECT_NE(Message([&] { code.SetTxId(bad); }), "") << bad;
+  code.SetTxId("   ");
+  EXPECT_EQ(code.TxId(), "***");
+  code.SetIgnoreErrors(true);
+  code.SetTxId(std::string(36, 'b'));
+  EXPECT_EQ(code.TxId(), std::string(36, 'b'));
+}
+
+TEST(BRCode, WrongCrcParsesThenFailsValidation) {
+  TFiscBRCode code;
+  code.SetAsString("0002016304FFFF");
+  EXPECT_EQ(code.CRC16(), "FFFF");
+  EXPECT_EQ(code.MerchantCategoryCode(), 0);  // absent item keeps its default
+  EXPECT_EQ(Message([&] { code.ValidateCRC(); }), "CRC inválido");
+  code.SetIgnoreErrors(true);
+  code.SetAsString("0002016304FFFF");
+  code.ValidateCRC();
+  EXPECT_NE(code.CRC16(), "FFFF");
+}
+
+TEST(BRCode, ReaderRefusesBadText) {
+  TFiscBRCode code;
+  code.SetIgnoreErrors(true);
+  for (const char* bad : {"0000", "00AB01", "AB0201", "00-101"})
+    EXPECT_EQ(Message([&] { code.SetAsString(bad); }), "String EMV inválida") << bad;
+  const std::string huge(kTamanhoMaximoBRCode + 1, '0');
+  EXPECT_NE(Message([&] { code.SetAsString(huge); }), "");
+
+  TFiscTLV tlv;
+  EXPECT_EQ(Message([&] { tlv.SetAsString("0005abc"); }), "String TLV inválida");
+  tlv.SetAsString("0503***");
+  EXPECT_EQ(tlv.T(), 5);
+  EXPECT_EQ(tlv.V(), "***");
+  EXPECT_EQ(tlv.AsString(), "0503***");
+
+  EXPECT_EQ(Message([&] { code.SetValueID(100, "x"); }), "O ID máximo para EMV é 99");
+  EXPECT_EQ(Message([&] { code.SetValueID(5, std::string(100, 'x')); }),
+            "O tamanho máximo para conteúdo EMV é 99");
+}
+
+TEST(BRCode, LongAccountTemplateShortensAdditionalInfo) {
+  TFiscBRCode code;
+  code.SetMerchantName("Loja");
+  code.SetMerchantCity("Curitiba");
+  code.SetPixKey("fulano@example.com");
+  code.SetAdditionalInfo(std::string(60, 'i'));
+  const std::string s = code.AsString();
+  const std::string mai = code.GetValueID(26);
+  EXPECT_EQ(mai.size(), 99u);
+  EXPECT_LT(code.AdditionalInfo().size(), 60u);
+  TFiscBRCode back;
+  back.SetAsString(s);
+  EXPECT_NO_THROW(back.ValidateCRC());
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
