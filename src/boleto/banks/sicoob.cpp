@@ -1,6 +1,6 @@
 #include "boleto/banks/sicoob.h"
 
-#include "boleto/banks/bancos.h"
+#include "boleto/banks/banks.h"
 
 #include "boleto/core/boleto.h"
 #include "platform/base/text.h"

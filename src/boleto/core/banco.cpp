@@ -12,7 +12,7 @@ namespace {
 constexpr TFiscIdentidadeBanco kIdentidades[kTipoCobrancaCount] = {
 #define X(member, cls, numero, digito, correspondente) \
   {TFiscTipoCobranca::member, #cls, numero, digito, correspondente},
-#include "boleto/core/tipo_cobranca.inc"
+#include "boleto/core/billing_types.inc"
 #undef X
 };
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
 #include "platform/os/atomic_file.h"

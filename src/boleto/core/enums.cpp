@@ -9,13 +9,13 @@ namespace {
 
 constexpr std::array<std::string_view, kTipoCobrancaCount> kTipoCobranca = {
 #define X(member, cls, numero, digito, correspondente) #member,
-#include "boleto/core/tipo_cobranca.inc"
+#include "boleto/core/billing_types.inc"
 #undef X
 };
 
 constexpr std::array<std::string_view, kTipoOcorrenciaCount> kTipoOcorrencia = {
 #define X(member) #member,
-#include "boleto/core/tipo_ocorrencia.inc"
+#include "boleto/core/occurrence_types.inc"
 #undef X
 };
 

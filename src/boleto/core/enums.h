@@ -9,14 +9,14 @@ namespace quinvo::boleto {
 
 enum class TFiscTipoCobranca : uint8_t {
 #define X(member, cls, numero, digito, correspondente) member,
-#include "boleto/core/tipo_cobranca.inc"
+#include "boleto/core/billing_types.inc"
 #undef X
 };
 inline constexpr int kTipoCobrancaCount = 69;
 
 enum class TFiscTipoOcorrencia : uint16_t {
 #define X(member) member,
-#include "boleto/core/tipo_ocorrencia.inc"
+#include "boleto/core/occurrence_types.inc"
 #undef X
 };
 inline constexpr int kTipoOcorrenciaCount = 346;

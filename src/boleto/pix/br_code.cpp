@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "boleto/banks/bancos.h"
+#include "boleto/banks/banks.h"
 #include "boleto/core/boleto.h"
 #include "boleto/testing/message.h"
 

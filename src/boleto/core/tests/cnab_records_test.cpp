@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "boleto/core/boleto.h"
-#include "boleto/core/cnab_generico.h"
+#include "boleto/core/cnab_generic.h"
 #include "boleto/testing/message.h"
 #include "platform/base/text.h"
 

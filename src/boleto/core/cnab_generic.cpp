@@ -4,7 +4,7 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
-#include "boleto/core/cnab_generico.h"
+#include "boleto/core/cnab_generic.h"
 #include "dfe/validators/validator.h"
 #include "platform/base/text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Field tables of the generic CNAB records (the writers are operations of
 // the layout base); tests and bank layouts check lines against them.
-#include "boleto/core/cnab_registro.h"
+#include "boleto/core/cnab_record.h"
 
 namespace quinvo::boleto {
 

@@ -1,4 +1,4 @@
-#include "boleto/core/cnab_registro.h"
+#include "boleto/core/cnab_record.h"
 
 #include "boleto/core/titulo.h"
 #include "platform/base/text.h"
