@@ -8,7 +8,6 @@
 #include "dfe/states/date_time.h"
 #include "nfe/codes/conversions.h"
 #include "dfe/states/uf_codes.h"
-#include "nfe/codes/conversao.h"
 #include "nfe/qrcode/qrcode.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/number.h"
