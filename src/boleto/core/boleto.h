@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "boleto/core/banco.h"
-#include "platform/base/wall_clock.h"
+#include "platform/base/datetime.h"
 
 namespace quinvo::boleto {
 
@@ -30,7 +30,7 @@ class TFiscBoleto {
   TFiscData DataArquivo = 0;
   bool RemoveAcentosArqRemessa = false;
   // The clock remittance names and records read; tests inject a fixed one.
-  std::function<WallClock()> Relogio = [] { return NowLocal(); };
+  std::function<DateTime()> Relogio = [] { return NowLocal(); };
 
   // Builds the remittance in memory: the file name it gets and its text,
   // every line ended by CR LF in WIN1252.

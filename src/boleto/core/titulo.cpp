@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/base/wall_clock.h"
+#include "platform/base/datetime.h"
 
 namespace quinvo::boleto {
 
@@ -16,7 +16,7 @@ TFiscData DataBoleto(int ano, int mes, int dia) {
 std::string FormatarDataBoleto(TFiscData data, std::string_view padrao) {
   using namespace std::chrono;
   const local_days origem{year{1899} / December / 30};
-  const WallClock dia = origem + days{static_cast<int64_t>(data)};
+  const DateTime dia = origem + days{static_cast<int64_t>(data)};
   return FormatDateTimePattern(dia, padrao);
 }
 

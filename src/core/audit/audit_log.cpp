@@ -41,7 +41,7 @@ void GravaLogOperacao(std::string_view modulo, std::string_view operacao, std::s
   q.SQL.Clear();
   q.SQL.Add("Insert Into TabOpSistema (Data, Hora, Modulo, Operacao, Usuario, NomePC)");
   q.SQL.Add("Values (:Par0, :Par1, :Par2, :Par3, :Par4, :Par5)");
-  DateTime now = DateTime::Now();
+  DateTime now = NowLocal();
   q.ParamByName("Par0")->SetAsDateTime(now);
   q.ParamByName("Par1")->SetAsDateTime(now);
   q.ParamByName("Par2")->SetAsString(Cut(modulo, 54));
@@ -61,9 +61,9 @@ void GravaLogOperacaoProduto(std::string_view cod_grupo, std::string_view cod_pr
   q.SQL.Add("Insert Into TabOpSistemaProd (Data, Hora, CodGrupo, CodProduto, QtdeAnt, QtdeMov, QtdeAtual,");
   q.SQL.Add("  Modulo, Operacao, Usuario, NomePC)");
   q.SQL.Add("Values (:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6, :Par7, :Par8, :Par9, :Par10)");
-  DateTime now = DateTime::Now();
-  q.ParamByName("Par0")->SetAsDate(now.date);
-  q.ParamByName("Par1")->SetAsTime(now.time);
+  DateTime now = NowLocal();
+  q.ParamByName("Par0")->SetAsDate(DatePart(now));
+  q.ParamByName("Par1")->SetAsTime(TimePart(now));
   q.ParamByName("Par2")->SetAsString(cod_grupo);
   q.ParamByName("Par3")->SetAsString(cod_produto);
   q.ParamByName("Par4")->SetAsFloat(qtde_ant);

@@ -11,10 +11,10 @@
 
 #include "core/text/number_text.h"
 #include "core/text/utf8.h"
+#include "platform/base/datetime.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
-#include "platform/base/wall_clock.h"
 
 namespace quinvo {
 
@@ -328,11 +328,12 @@ std::string NomeDiaSemana(const Date& data) {
 
 std::string DiferencaHoras(const DateTime& inicio, const DateTime& fim) {
   if (!(inicio < fim)) return {};
-  int dias = fim.date.day - inicio.date.day;
+  const DateTimeParts de = DecodeDateTime(inicio), ate = DecodeDateTime(fim);
+  int dias = ate.day - de.day;
   if (dias > 0) dias *= 24;
-  int borrow = fim.time.minute < inicio.time.minute ? 1 : 0;
-  int horas = dias + fim.time.hour - inicio.time.hour - borrow;
-  int minutos = fim.time.minute + 60 * borrow - inicio.time.minute;
+  int borrow = ate.minute < de.minute ? 1 : 0;
+  int horas = dias + ate.hour - de.hour - borrow;
+  int minutos = ate.minute + 60 * borrow - de.minute;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d:%02d:00", horas, minutos);
   return buf;

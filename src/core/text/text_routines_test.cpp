@@ -165,7 +165,7 @@ TEST(CalendarRoutines, DaysWeekdaysAndDifferences) {
   EXPECT_EQ(NomeDiaSemana(Date{2024, 3, 5}), "TERÇA");
   EXPECT_EQ(NomeDiaSemana(Date{2024, 3, 9}), "SÁBADO");
 
-  auto at = [](int d, int h, int m) { return DateTime{Date{2024, 3, d}, Time{h, m, 0, 0}}; };
+  auto at = [](int d, int h, int m) { return EncodeDateTime(2024, 3, d, h, m); };
   EXPECT_EQ(DiferencaHoras(at(5, 8, 40), at(6, 10, 15)), "25:35:00");
   EXPECT_EQ(DiferencaHoras(at(5, 8, 50), at(5, 9, 10)), "0:20:00");
   EXPECT_EQ(DiferencaHoras(at(5, 8, 50), at(5, 8, 50)), "");

@@ -2,12 +2,12 @@
 // Wall-clock date-time of the fiscal layer: a local date and time without a
 // zone, to the millisecond, as the documents carry it before the state's
 // UTC offset is appended. The type and its routines are the program's one
-// wall clock (platform/base/datetime.h), under the names the fiscal code uses.
-#include "platform/base/wall_clock.h"
+// date-time (platform/base/datetime.h), under the names the fiscal code uses.
+#include "platform/base/datetime.h"
 
 namespace quinvo::dfe {
 
-using TDateTime = quinvo::WallClock;
+using TDateTime = quinvo::DateTime;
 using TDateTimeParts = quinvo::DateTimeParts;
 
 using quinvo::DateOf;

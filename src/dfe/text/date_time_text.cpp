@@ -65,7 +65,7 @@ std::optional<TDateTime> IsoDireto(std::string_view s) {
   if (sinal != std::string_view::npos) s = s.substr(0, sinal);
   const std::optional<quinvo::DateTime> v = convert::TryParseIsoDateTime(s);
   if (!v) return std::nullopt;
-  return EncodeDateTime(v->date.year, v->date.month, v->date.day, v->time.hour, v->time.minute, v->time.second);
+  return std::chrono::floor<std::chrono::seconds>(*v);  // whole seconds, as the document carries them
 }
 
 }  // namespace

@@ -227,13 +227,13 @@ std::optional<DateTime> TryParseDateTime(std::string_view text) {
   if (sp == std::string_view::npos) {
     auto d = TryParseDate(s);
     if (!d) return std::nullopt;
-    return DateTime{*d, Time{}};
+    return MakeDateTime(*d);
   }
   auto d = TryParseDate(s.substr(0, sp));
   if (!d) return std::nullopt;
   auto t = WholeTime(Trim(s.substr(sp + 1)));
   if (!t) return std::nullopt;
-  return DateTime{*d, *t};
+  return MakeDateTime(*d, *t);
 }
 
 Decimal ParseDecimal(std::string_view text, std::string_view what) {
@@ -300,8 +300,10 @@ std::string FormatTime(const Time& t) {
   return Pad(t.hour, 2) + ":" + Pad(t.minute, 2) + ":" + Pad(t.second, 2);
 }
 std::string FormatDateTime(const DateTime& dt) {
-  if (dt.time == Time{}) return FormatDate(dt.date);
-  return FormatDate(dt.date) + " " + FormatTime(dt.time);
+  const Date d = DatePart(dt);
+  const Time t = TimePart(dt);
+  if (t == Time{}) return FormatDate(d);
+  return FormatDate(d) + " " + FormatTime(t);
 }
 
 std::string FormatMoney(double value, int decimals) {
@@ -325,7 +327,7 @@ std::string IsoDate(const Date& d) {
   return Pad(d.year, 4) + "-" + Pad(d.month, 2) + "-" + Pad(d.day, 2);
 }
 std::string IsoTime(const Time& t) { return FormatTime(t); }
-std::string IsoDateTime(const DateTime& dt) { return IsoDate(dt.date) + " " + IsoTime(dt.time); }
+std::string IsoDateTime(const DateTime& dt) { return IsoDate(DatePart(dt)) + " " + IsoTime(TimePart(dt)); }
 
 std::optional<Date> TryParseIsoDate(std::string_view text) {
   std::string_view s = Trim(text);
@@ -343,11 +345,11 @@ std::optional<DateTime> TryParseIsoDateTime(std::string_view text) {
   if (s.size() < 10) return std::nullopt;
   auto d = TryParseIsoDate(s.substr(0, 10));
   if (!d) return std::nullopt;
-  if (s.size() == 10) return DateTime{*d, Time{}};
+  if (s.size() == 10) return MakeDateTime(*d);
   if (s[10] != ' ' && s[10] != 'T') return std::nullopt;
   auto t = WholeTime(s.substr(11));
   if (!t) return std::nullopt;
-  return DateTime{*d, *t};
+  return MakeDateTime(*d, *t);
 }
 
 std::optional<Time> TryParseIsoTime(std::string_view text) { return TryParseTime(text); }

@@ -74,10 +74,10 @@ TEST(ConvertTest, DatesAndTimes) {
   }
   auto dt = TryParseDateTime("15/03/2025 08:05");
   ASSERT_TRUE(dt);
-  EXPECT_EQ(dt->time, (Time{8, 5, 0, 0}));
+  EXPECT_EQ(TimePart(*dt), (Time{8, 5, 0, 0}));
   dt = TryParseDateTime("15/03/2025 23:59:58");
   ASSERT_TRUE(dt);
-  EXPECT_EQ(dt->time, (Time{23, 59, 58, 0}));
+  EXPECT_EQ(TimePart(*dt), (Time{23, 59, 58, 0}));
   EXPECT_FALSE(TryParseDateTime("15/03/2025 24:00").has_value());
   EXPECT_FALSE(TryParseDateTime("15/03/2025 10:61").has_value());
   EXPECT_EQ(*TryParseTime("7:30"), (Time{7, 30, 0, 0}));
@@ -95,10 +95,10 @@ TEST(ConvertTest, Formatting) {
   EXPECT_EQ(FormatMoney(-1234567.891, 2), "-1.234.567,89");
   EXPECT_EQ(FormatMoney(-0.001, 2), "0,00");
   EXPECT_EQ(FormatDate({2025, 3, 5}), "05/03/2025");
-  EXPECT_EQ(FormatDateTime({{2025, 3, 5}, {8, 5, 9, 0}}), "05/03/2025 08:05:09");
-  EXPECT_EQ(FormatDateTime({{2025, 3, 5}, {}}), "05/03/2025");
-  EXPECT_EQ(IsoDateTime({{2025, 3, 5}, {8, 5, 9, 0}}), "2025-03-05 08:05:09");
-  EXPECT_EQ(*TryParseIsoDateTime("2025-03-05T08:05:09"), (DateTime{{2025, 3, 5}, {8, 5, 9, 0}}));
+  EXPECT_EQ(FormatDateTime(EncodeDateTime(2025, 3, 5, 8, 5, 9)), "05/03/2025 08:05:09");
+  EXPECT_EQ(FormatDateTime(EncodeDateTime(2025, 3, 5)), "05/03/2025");
+  EXPECT_EQ(IsoDateTime(EncodeDateTime(2025, 3, 5, 8, 5, 9)), "2025-03-05 08:05:09");
+  EXPECT_EQ(*TryParseIsoDateTime("2025-03-05T08:05:09"), EncodeDateTime(2025, 3, 5, 8, 5, 9));
   EXPECT_EQ(TryParseIsoDate("2025-03-05")->day, 5);
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
-#include "platform/base/wall_clock.h"
+#include "platform/base/datetime.h"
 
 namespace {
 
@@ -57,13 +57,13 @@ void BM_PtBrMoney(benchmark::State& state) {
 BENCHMARK(BM_PtBrMoney);
 
 void BM_IsoDateTimePattern(benchmark::State& state) {
-  const WallClock t = EncodeDateTime(2026, 3, 10, 10, 20, 30);
+  const DateTime t = EncodeDateTime(2026, 3, 10, 10, 20, 30);
   for (auto _ : state) benchmark::DoNotOptimize(FormatDateTimePattern(t, "yyyy-mm-ddThh:nn:ss"));
 }
 BENCHMARK(BM_IsoDateTimePattern);
 
 void BM_IsoDateTimeText(benchmark::State& state) {
-  const DateTime t{{2026, 3, 10}, {10, 20, 30, 0}};
+  const DateTime t = EncodeDateTime(2026, 3, 10, 10, 20, 30);
   for (auto _ : state) benchmark::DoNotOptimize(convert::IsoDateTime(t));
 }
 BENCHMARK(BM_IsoDateTimeText);

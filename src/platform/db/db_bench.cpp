@@ -83,7 +83,7 @@ void BM_DatasetAppendPost(benchmark::State& state) {
       f[4]->SetAsFloat(r * 1.25);
       f[5]->SetAsBCD(Decimal{r * 100 + 99, 2});
       f[6]->SetAsDate({2025, 3, 15});
-      f[7]->SetAsDateTime({{2025, 3, 15}, {8, 0, 0, 0}});
+      f[7]->SetAsDateTime(EncodeDateTime(2025, 3, 15, 8));
       f[8]->SetAsInteger(r);
       f[9]->SetAsInteger(r % 100);
       q.Post();
@@ -115,7 +115,7 @@ void BM_PreparedInsert(benchmark::State& state) {
       st->Bind(3, Value(r * 1.25));
       st->Bind(4, Value(Decimal{r * 100 + 99, 2}));
       st->Bind(5, Value(Date{2025, 3, 15}));
-      st->Bind(6, Value(DateTime{{2025, 3, 15}, {8, 0, 0, 0}}));
+      st->Bind(6, Value(EncodeDateTime(2025, 3, 15, 8)));
       st->Bind(7, Value(r));
       st->Bind(8, Value(r % 100));
       st->Execute();

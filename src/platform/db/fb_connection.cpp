@@ -441,12 +441,15 @@ void FbStatement::Bind(int i, const Value& v, std::string_view what) {
       return;
     }
     case SQL_TIMESTAMP: {
-      DateTime dt = v.ToDateTime(w);
-      if (!dt.date.Valid()) throw ConversionError("data inválida para " + w);
+      if (v.kind() == Value::Kind::Date && !v.GetDate().Valid()) throw ConversionError("data inválida para " + w);
+      const DateTime dt = v.ToDateTime(w);
+      const Date d = DatePart(dt);
+      const Time t = TimePart(dt);
+      if (!d.Valid()) throw ConversionError("data inválida para " + w);
       ISC_TIMESTAMP x;
-      x.timestamp_date = static_cast<ISC_DATE>(dt.date.Serial() + kIscDateOffset);
-      x.timestamp_time = static_cast<ISC_TIME>(
-          ((dt.time.hour * 60 + dt.time.minute) * 60 + dt.time.second) * 10000 + dt.time.msec * 10);
+      x.timestamp_date = static_cast<ISC_DATE>(d.Serial() + kIscDateOffset);
+      x.timestamp_time =
+          static_cast<ISC_TIME>(((t.hour * 60 + t.minute) * 60 + t.second) * 10000 + t.msec * 10);
       SetInput(i, SQL_TIMESTAMP, 0, &x, sizeof x);
       return;
     }
@@ -650,9 +653,9 @@ Value FbStatement::ReadColumn(int i, isc_tr_handle tr) {
       ISC_TIMESTAMP ts;
       std::memcpy(&ts, p, sizeof ts);
       ISC_TIME t = ts.timestamp_time;
-      return Value(DateTime{Date::FromSerial(static_cast<int64_t>(ts.timestamp_date) - kIscDateOffset),
+      return Value(MakeDateTime(Date::FromSerial(static_cast<int64_t>(ts.timestamp_date) - kIscDateOffset),
                             Time{static_cast<int>(t / 36000000), static_cast<int>(t / 600000 % 60),
-                                 static_cast<int>(t / 10000 % 60), static_cast<int>(t % 10000 / 10)}});
+                                 static_cast<int>(t / 10000 % 60), static_cast<int>(t % 10000 / 10)}));
     }
     case SQL_BOOLEAN: return Value(*reinterpret_cast<const FB_BOOLEAN*>(p) != 0);
     case SQL_BLOB: {

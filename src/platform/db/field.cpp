@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/base/wall_clock.h"
+#include "platform/base/datetime.h"
 #include "platform/db/dataset.h"
 
 namespace quinvo::db {

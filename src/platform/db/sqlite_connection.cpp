@@ -239,9 +239,9 @@ class SqliteStatement : public Statement {
       case FieldType::Date: {
         if (st != SQLITE_TEXT) return natural();
         std::string s = text();
-        if (auto v = cv::TryParseIsoDateTime(s)) return Value(v->date);
+        if (auto v = cv::TryParseIsoDateTime(s)) return Value(DatePart(*v));
         if (auto v = cv::TryParseDate(s)) return Value(*v);
-        if (auto v = cv::TryParseDateTime(s)) return Value(v->date);
+        if (auto v = cv::TryParseDateTime(s)) return Value(DatePart(*v));
         return Value(std::move(s));
       }
       case FieldType::DateTime: {

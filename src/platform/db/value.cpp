@@ -52,8 +52,8 @@ double Value::ToDouble(std::string_view what) const {
     case Kind::Bool: return Boolean() ? 1 : 0;
     case Kind::Date: return static_cast<double>(GetDate().Serial());
     case Kind::DateTime:
-      return static_cast<double>(GetDateTime().date.Serial()) +
-             static_cast<double>(GetDateTime().time.Msecs()) / 86400000.0;
+      return static_cast<double>(quinvo::DatePart(GetDateTime()).Serial()) +
+             static_cast<double>(quinvo::TimePart(GetDateTime()).Msecs()) / 86400000.0;
     case Kind::Text:
       if (Blank(Str())) return 0;
       return cv::ParseFloat(Str(), what);
@@ -106,14 +106,14 @@ quinvo::Date Value::ToDate(std::string_view what) const {
   switch (kind()) {
     case Kind::Null: return {};
     case Kind::Date: return GetDate();
-    case Kind::DateTime: return GetDateTime().date;
+    case Kind::DateTime: return quinvo::DatePart(GetDateTime());
     case Kind::Int: return quinvo::Date::FromSerial(Int());
     case Kind::Double: return quinvo::Date::FromSerial(static_cast<int64_t>(std::floor(Dbl())));
     case Kind::Text: {
       if (Blank(Str())) return {};
       if (auto d = cv::TryParseDate(Str())) return *d;
-      if (auto dt = cv::TryParseDateTime(Str())) return dt->date;
-      if (auto d = cv::TryParseIsoDateTime(Str())) return d->date;
+      if (auto dt = cv::TryParseDateTime(Str())) return quinvo::DatePart(*dt);
+      if (auto d = cv::TryParseIsoDateTime(Str())) return quinvo::DatePart(*d);
       return cv::ParseDate(Str(), what);
     }
     default: Incompatible(*this, what, "data");
@@ -124,13 +124,13 @@ quinvo::Time Value::ToTime(std::string_view what) const {
   switch (kind()) {
     case Kind::Null: return {};
     case Kind::Time: return GetTime();
-    case Kind::DateTime: return GetDateTime().time;
+    case Kind::DateTime: return quinvo::TimePart(GetDateTime());
     case Kind::Date: return {};
     case Kind::Text: {
       if (Blank(Str())) return {};
       if (auto t = cv::TryParseTime(Str())) return *t;
-      if (auto dt = cv::TryParseDateTime(Str())) return dt->time;
-      if (auto dt = cv::TryParseIsoDateTime(Str())) return dt->time;
+      if (auto dt = cv::TryParseDateTime(Str())) return quinvo::TimePart(*dt);
+      if (auto dt = cv::TryParseIsoDateTime(Str())) return quinvo::TimePart(*dt);
       return cv::ParseTime(Str(), what);
     }
     default: Incompatible(*this, what, "hora");
@@ -140,9 +140,9 @@ quinvo::Time Value::ToTime(std::string_view what) const {
 quinvo::DateTime Value::ToDateTime(std::string_view what) const {
   switch (kind()) {
     case Kind::Null: return {};
-    case Kind::Date: return quinvo::DateTime{GetDate(), {}};
+    case Kind::Date: return quinvo::MakeDateTime(GetDate());
     case Kind::DateTime: return GetDateTime();
-    case Kind::Time: return quinvo::DateTime{quinvo::Date{1899, 12, 30}, GetTime()};
+    case Kind::Time: return quinvo::MakeDateTime(quinvo::Date{1899, 12, 30}, GetTime());
     case Kind::Double: {
       double d = Dbl();
       int64_t days = static_cast<int64_t>(std::floor(d));
@@ -150,7 +150,7 @@ quinvo::DateTime Value::ToDateTime(std::string_view what) const {
       if (ms >= 86400000) { ++days; ms -= 86400000; }
       quinvo::Time t{static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
                      static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000)};
-      return quinvo::DateTime{quinvo::Date::FromSerial(days), t};
+      return quinvo::MakeDateTime(quinvo::Date::FromSerial(days), t);
     }
     case Kind::Text: {
       if (Blank(Str())) return {};
@@ -172,7 +172,7 @@ std::string Value::ToText() const {
     case Kind::Date: return GetDate().Valid() ? cv::FormatDate(GetDate()) : std::string();
     case Kind::Time: return cv::FormatTime(GetTime());
     case Kind::DateTime:
-      return GetDateTime().date.Valid() ? cv::FormatDateTime(GetDateTime()) : std::string();
+      return quinvo::DatePart(GetDateTime()).Valid() ? cv::FormatDateTime(GetDateTime()) : std::string();
     case Kind::Text: return Str();
     case Kind::Bytes: return GetBytes().data;
   }

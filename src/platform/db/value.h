@@ -57,7 +57,7 @@ class Value {
   bool Boolean() const { return std::get<bool>(v_); }
   const quinvo::Date& GetDate() const { return std::get<quinvo::Date>(v_); }
   const quinvo::Time& GetTime() const { return std::get<quinvo::Time>(v_); }
-  const quinvo::DateTime& GetDateTime() const { return std::get<quinvo::DateTime>(v_); }
+  quinvo::DateTime GetDateTime() const { return std::get<quinvo::DateTime>(v_); }
   const std::string& Str() const { return std::get<std::string>(v_); }
   const Bytes& GetBytes() const { return std::get<Bytes>(v_); }
 

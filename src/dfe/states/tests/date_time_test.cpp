@@ -38,8 +38,8 @@ TEST(DateTime, NowIsTheDataLayerClock) {
            quinvo::Time{p.hour, p.minute, p.second, p.msec}.Msecs();
   };
   auto base = [] {
-    quinvo::DateTime n = quinvo::DateTime::Now();
-    return n.date.Serial() * 86400000LL + n.time.Msecs();
+    const quinvo::DateTime n = quinvo::NowLocal();
+    return quinvo::DatePart(n).Serial() * 86400000LL + quinvo::TimePart(n).Msecs();
   };
   long long antes = base();
   long long agora = serial(NowLocal());

@@ -227,7 +227,7 @@ TEST_P(FbDatasetTest, FloatNumericAndOtherTypesRoundTrip) {
   EXPECT_EQ(q->FieldByName("S")->AsInteger(), -7);
   EXPECT_TRUE(q->FieldByName("B")->AsBoolean());
   EXPECT_EQ(q->FieldByName("T")->AsTime(), (Time{8, 30, 15, 0}));
-  EXPECT_EQ(q->FieldByName("TS")->AsDateTime(), (DateTime{{2025, 3, 15}, {10, 20, 0, 0}}));
+  EXPECT_EQ(q->FieldByName("TS")->AsDateTime(), EncodeDateTime(2025, 3, 15, 10, 20));
   EXPECT_EQ(q->FieldByName("M")->AsString().size(), 70000u + 5u);  // "ção" is 5 bytes
   EXPECT_EQ(q->FieldByName("M")->DataType(), FieldType::Memo);
   EXPECT_EQ(q->FieldByName("BIN")->AsBytes(), std::string("\0\x01\xFF", 3));

@@ -61,7 +61,7 @@ TEST_F(SqliteTest, TableAppendEditLocateDelete) {
     t.FieldByName("CodProduto")->SetAsString(i == 2 ? "P2" : "P");
     t.FieldByName("DataEmissao")->SetAsString("15/03/2025");
     t.FieldByName("Quantidade")->SetAsString("1,5");
-    t.FieldByName("Emissao")->SetAsDateTime({{2025, 3, 15}, {8, 5, 0, 0}});
+    t.FieldByName("Emissao")->SetAsDateTime(EncodeDateTime(2025, 3, 15, 8, 5));
     t.Post();
   }
   t.First();
@@ -85,7 +85,7 @@ TEST_F(SqliteTest, TableAppendEditLocateDelete) {
   q.SQL.SetText("select DataEmissao, Emissao from VendasItensTMP limit 1");
   q.Open();
   EXPECT_EQ(q.FieldByName("DataEmissao")->AsDate(), (Date{2025, 3, 15}));
-  EXPECT_EQ(q.FieldByName("Emissao")->AsDateTime(), (DateTime{{2025, 3, 15}, {8, 5, 0, 0}}));
+  EXPECT_EQ(q.FieldByName("Emissao")->AsDateTime(), EncodeDateTime(2025, 3, 15, 8, 5));
   q.Close();
   ASSERT_TRUE(t.Locate("NumeroLanc", Value(2)));
   t.Delete();
