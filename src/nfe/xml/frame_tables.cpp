@@ -1,0 +1,231 @@
+#include "nfe/xml/frame_tables.h"
+
+#include "dfe/codes/conversions.h"
+#include "nfe/codes/conversions.h"
+#include "nfe/model/nfe_classes.h"
+
+namespace quinvo::nfe::tables {
+
+using dfe::tcDat;
+using dfe::tcDe2;
+using dfe::tcDe3;
+using dfe::tcInt;
+using dfe::tcStr;
+using dfe::grupo::CampoCodigo;
+using dfe::grupo::Campo;
+using dfe::grupo::TCampo;
+
+namespace {
+
+constexpr double v300 = 3.00, v400 = 4.00;
+using dfe::tcNumStr;
+
+using I = TIde;
+constexpr TCampo kIdeUFCampos[] = {
+    Campo<&I::cUF>(tcInt, "B02", "cUF", 2, 2, 1, "Código IBGE da UF"),
+};
+constexpr TCampo kIdeCodigoCampos[] = {
+    Campo<&I::cNF>(tcInt, "B03", "cNF", 8, 8, 1, "Código do Documento Fiscal"),
+    Campo<&I::natOp>(tcStr, "B04", "natOp", 1, 60, 1, "Descrição da Natureza da Operação"),
+};
+constexpr TCampo kIdeNumeroCampos[] = {
+    Campo<&I::modelo>(tcInt, "B06", "mod", 2, 2, 1, "Modelo do Documento Fiscal"),
+    Campo<&I::serie>(tcInt, "B07", "serie", 1, 3, 1, "Série do Documento Fiscal"),
+    Campo<&I::nNF>(tcInt, "B08", "nNF", 1, 9, 1, "Numero do Documento Fiscal"),
+};
+constexpr TCampo kIdeTipoCampos[] = {
+    Campo<&I::dPrevEntrega>(tcDat, "B09", "dPrevEntrega", 10, 10, 0, "Data de previsão de entrega"),
+    CampoCodigo<&I::tpNF, &dfe::TipoNFeToStr, &dfe::StrToTipoNFe>(tcStr, "B11", "tpNF", 1, 1, 1,
+                                                                  "Tipo do Documento Fiscal"),
+    CampoCodigo<&I::idDest, &DestinoOperacaoToStr, &StrToDestinoOperacao>(tcStr, "B11a", "idDest", 1, 1, 1,
+                                                                          "Destino da Operação", v300),
+    Campo<&I::cMunFG>(tcInt, "B12", "cMunFG", 7, 7, 1, "Código do Município FG"),
+};
+constexpr TCampo kIdeEmissaoCampos[] = {
+    CampoCodigo<&I::tpImp, &dfe::TipoImpressaoToStr, &dfe::StrToTipoImpressao>(
+        tcStr, "B21", "tpImp", 1, 1, 1, "Formato de Impressão do Documento Auxiliar"),
+    CampoCodigo<&I::tpEmis, &dfe::TipoEmissaoToStr, &dfe::StrToTipoEmissao>(tcStr, "B22", "tpEmis", 1, 1, 1,
+                                                                            "Tipo de Emissão"),
+    Campo<&I::cDV>(tcInt, "B23", "cDV", 1, 1, 1, "Digito Verificador"),
+    CampoCodigo<&I::tpAmb, &dfe::TipoAmbienteToStr, &dfe::StrToTipoAmbiente>(tcStr, "B24", "tpAmb", 1, 1, 1,
+                                                                             "Identificação do Ambiente"),
+    CampoCodigo<&I::finNFe, &FinalidadeNFeToStr, &StrToFinalidadeNFe>(tcStr, "B25", "finNFe", 1, 1, 1,
+                                                                      "Finalidade de emissão da NFe"),
+};
+constexpr TCampo kIdeConsumidorCampos[] = {
+    CampoCodigo<&I::indFinal, &ConsumidorFinalToStr, &StrToConsumidorFinal>(
+        tcStr, "B25a", "indFinal", 1, 1, 1, "Indicador de Operação com Consumidor Final", v300),
+    CampoCodigo<&I::indPres, &PresencaCompradorToStr, &StrToPresencaComprador>(
+        tcStr, "B25b", "indPres", 1, 1, 1, "Indicador de Presença do Consumidor Final", v300),
+    CampoCodigo<&I::indIntermed, &indIntermedToStr, &StrToindIntermed>(
+        tcStr, "B25b", "indIntermed", 1, 1, 0, "Indicador de Intermediador/marketplace", v400),
+    Campo<&I::cIndOp>(tcNumStr, "B25c", "cIndOp", 6, 6, 0, "Código indicador do local da operação de fornecimento",
+                      v400),
+};
+constexpr TCampo kIdeProcessoCampos[] = {
+    CampoCodigo<&I::procEmi, &dfe::ProcessoEmissaoToStr, &dfe::StrToProcessoEmissao>(
+        tcStr, "B26", "procEmi", 1, 1, 1, "Processo de emissão do DF-e"),
+    Campo<&I::verProc>(tcStr, "B27", "verProc", 1, 20, 1, "Versão do processo de emissão"),
+};
+
+using A = TAvulsa;
+constexpr TCampo kAvulsaCampos[] = {
+    Campo<&A::CNPJ>(tcStr, "D02", "CNPJ", 14, 14, 1, "CNPJ(MF)"),
+    Campo<&A::xOrgao>(tcStr, "D03", "xOrgao", 1, 60, 1, "Orgão emitente"),
+    Campo<&A::matr>(tcStr, "D04", "matr", 1, 60, 1, "Matrícula do agente"),
+    Campo<&A::xAgente>(tcStr, "D05", "xAgente", 1, 60, 1, "Nome do agente"),
+    Campo<&A::fone>(tcStr, "D06", "fone", 6, 14, 0, "Telefone"),
+    Campo<&A::UF>(tcStr, "D07", "UF", 2, 2, 1, "Sigla da UF"),
+    Campo<&A::nDAR>(tcStr, "D08", "nDAR", 1, 60, 0, "Número do Documento Arrecadação de Receita"),
+    Campo<&A::dEmi>(tcDat, "D09", "dEmi", 10, 10, 0, "Data de emissão"),
+    Campo<&A::vDAR>(tcDe2, "D10", "vDAR", 1, 15, 0, "Valor total constante no Documento de arrecadação de Receita"),
+    Campo<&A::repEmi>(tcStr, "D11", "repEmi", 1, 60, 1, "Repartição Fiscal emitente"),
+    Campo<&A::dPag>(tcDat, "D12", "dPag", 10, 10, 0, "Data de pagamento do Documento de Arrecadação"),
+};
+
+using E = TEndereco;
+constexpr TCampo kEnderEmitCampos[] = {
+    Campo<&E::xLgr>(tcStr, "C06", "xLgr", 2, 60, 1, "Logradouro"),
+    Campo<&E::nro>(tcStr, "C07", "nro", 1, 60, 1, "Número do Logradouro"),
+    Campo<&E::xCpl>(tcStr, "C08", "xCpl", 1, 60, 0, "Complemento"),
+    Campo<&E::xBairro>(tcStr, "C09", "xBairro", 2, 60, 1, "Bairro"),
+    Campo<&E::cMun>(tcInt, "C10", "cMun", 1, 7, 1, "Código IBGE do município"),
+    Campo<&E::xMun>(tcStr, "C11", "xMun", 2, 60, 1, "Nome do município"),
+    Campo<&E::UF>(tcStr, "C12", "UF", 2, 2, 1, "Sigla da UF"),
+    Campo<&E::CEP>(tcInt, "C13", "CEP", 8, 8, 1, "CEP"),
+    Campo<&E::cPais>(tcInt, "C14", "cPais", 4, 4, 0, "Código do País"),
+    Campo<&E::xPais>(tcStr, "C15", "xPais", 1, 60, 0, "Nome do País"),
+    Campo<&E::fone>(tcStr, "C16", "fone", 6, 14, 0, "Telefone"),
+};
+constexpr TCampo kEnderDestCampos[] = {
+    Campo<&E::xLgr>(tcStr, "E06", "xLgr", 2, 60, 1, "Logradouro"),
+    Campo<&E::nro>(tcStr, "E07", "nro", 1, 60, 1, "Número do Logradouro"),
+    Campo<&E::xCpl>(tcStr, "E08", "xCpl", 1, 60, 0, "Complemento"),
+    Campo<&E::xBairro>(tcStr, "E09", "xBairro", 1, 60, 1, "Bairro"),
+    Campo<&E::cMun>(tcInt, "E10", "cMun", 1, 7, 1, "Código IBGE do município"),
+    Campo<&E::xMun>(tcStr, "E11", "xMun", 2, 60, 1, "Nome do município"),
+    Campo<&E::UF>(tcStr, "E12", "UF", 2, 2, 1, "Sigla da UF"),
+    Campo<&E::CEP>(tcInt, "E13", "CEP", 8, 8, 0, "CEP"),
+    Campo<&E::cPais>(tcInt, "E14", "cPais", 2, 4, 0, "Código do País"),
+    Campo<&E::xPais>(tcStr, "E15", "xPais", 2, 60, 0, "Nome do País"),
+    Campo<&E::fone>(tcStr, "E16", "fone", 6, 14, 0, "Telefone"),
+};
+
+constexpr const char kRNTC[] = "Registro Nacional de Transportador de Carga (ANTT)";
+constexpr TCampo kVeicTranspCampos[] = {
+    Campo<&TveicTransp::placa>(tcStr, "X19", "placa", 6, 7, 1, "Placa do Veículo"),
+    Campo<&TveicTransp::UF>(tcStr, "X20", "UF", 2, 2, 0, "Sigla da UF"),
+    Campo<&TveicTransp::RNTC>(tcStr, "X21", "RNTC", 1, 20, 0, kRNTC),
+};
+using RB = TReboqueCollectionItem;
+constexpr TCampo kReboqueCampos[] = {
+    Campo<&RB::placa>(tcStr, "X23", "placa", 6, 7, 1, "Placa do Veículo"),
+    Campo<&RB::UF>(tcStr, "X24", "UF", 2, 2, 0, "Sigla da UF"),
+    Campo<&RB::RNTC>(tcStr, "X25", "RNTC", 1, 20, 0, kRNTC),
+};
+
+using V = TVolCollectionItem;
+constexpr TCampo kVolCampos[] = {
+    Campo<&V::qVol>(tcInt, "X27", "qVol", 1, 15, 1, "Quantidade de volumes transportados"),
+    Campo<&V::esp>(tcStr, "X28", "esp", 1, 60, 0, "Espécie dos volumes transportados"),
+    Campo<&V::marca>(tcStr, "X29", "marca", 1, 60, 0, "Marca dos volumes transportados"),
+    Campo<&V::nVol>(tcStr, "X30", "nVol", 1, 60, 0, "Numeração dos volumes transportados"),
+    Campo<&V::pesoL>(tcDe3, "X31", "pesoL", 1, 15, 0, "Peso Líquido (em kg)"),
+    Campo<&V::pesoB>(tcDe3, "X32", "pesoB", 1, 15, 0, "Peso Bruto (em kg)"),
+};
+constexpr TCampo kLacresCampos[] = {
+    Campo<&TLacresCollectionItem::nLacre>(tcStr, "X34", "nLacre", 1, 60, 1, "Número dos Lacres"),
+};
+
+using D = TDupCollectionItem;
+constexpr TCampo kDupCampos[] = {
+    Campo<&D::nDup>(tcStr, "Y08", "nDup", 1, 60, 1, "Número da duplicata"),
+    Campo<&D::dVenc>(tcDat, "Y09", "dVenc", 10, 10, 1, "Data de vencimento"),
+    Campo<&D::vDup>(tcDe2, "Y10", "vDup", 1, 15, 1, "Valor da duplicata"),
+};
+constexpr TCampo kDupAnteriorCampos[] = {
+    Campo<&D::nDup>(tcStr, "Y08", "nDup", 1, 60, 0, "Número da duplicata"),
+    Campo<&D::dVenc>(tcDat, "Y09", "dVenc", 10, 10, 0, "Data de vencimento"),
+    Campo<&D::vDup>(tcDe2, "Y10", "vDup", 1, 15, 1, "Valor da duplicata"),
+};
+
+using P = TpagCollectionItem;
+constexpr TCampo kDetPagCampos[] = {
+    CampoCodigo<&P::indPag, &IndicadorPagamentoToStr, &StrToIndicadorPagamento>(
+        tcStr, "YA01b", "indPag", 1, 1, 0, "Indicador da forma de pagamento", v400),
+    CampoCodigo<&P::tPag, &TipoPagamentoToStr, &StrToTipoPagamento>(tcStr, "YA02", "tPag", 2, 2, 1,
+                                                                    "Forma de Pagamento"),
+    Campo<&P::xPag>(tcStr, "YA02a", "xPag", 2, 60, 0, "Descrição da forma de Pagamento"),
+    Campo<&P::vPag>(tcDe2, "YA03", "vPag", 1, 15, 1, "Valor do Pagamento"),
+    Campo<&P::dPag>(tcDat, "YA03a", "dPag", 10, 10, 0, "Data de pagamento do Documento de Arrecadação"),
+};
+constexpr TCampo kPagCNPJCampos[] = {
+    Campo<&P::CNPJPag>(tcStr, "YA03c", "CNPJPag", 14, 14, 1, "CNPJ Transacional do Pagamento"),
+    Campo<&P::UFPag>(tcStr, "YA03d", "UFPag", 2, 2, 1,
+                     "UF do CNPJ do estabelecimento onde o pagamento foi processado/transacionado/recebido"),
+};
+constexpr TCampo kCardCampos[] = {
+    CampoCodigo<&P::tpIntegra, &dfe::tpIntegraToStr, &dfe::StrTotpIntegra>(tcStr, "YA04a", "tpIntegra", 1, 1, 1,
+                                                                           "Tipo de Integração para pagamento"),
+    Campo<&P::CNPJ>(tcStr, "YA05", "CNPJ", 14, 14, 0, "CNPJ(MF)"),
+    CampoCodigo<&P::tBand, &BandeiraCartaoToStr, &StrToBandeiraCartao>(tcStr, "YA06", "tBand", 2, 2, 0,
+                                                                       "Bandeira da Operadora de Cartão"),
+    Campo<&P::cAut>(tcStr, "YA07", "cAut", 1, 128, 0, "Número da Autorização"),
+    Campo<&P::CNPJReceb>(tcStr, "YA07a", "CNPJReceb", 14, 14, 0, "CNPJ do beneficiário do pagamento"),
+    Campo<&P::idTermPag>(tcStr, "YA07b", "idTermPag", 0, 40, 0, "Identificador do terminal de pagamento"),
+};
+
+using R = TprocRefCollectionItem;
+constexpr TCampo kProcRefCampos[] = {
+    Campo<&R::nProc>(tcStr, "Z11", "nProc", 1, 60, 1, "Identificador do processo ou ato concessório"),
+    CampoCodigo<&R::indProc, &IndicadorProcessoToStr, &StrToIndicadorProcesso>(tcStr, "Z12", "indProc", 1, 1, 1,
+                                                                               "Indicador da origem do processo"),
+    CampoCodigo<&R::tpAto, &tpAtoToStr, &StrTotpAto>(tcStr, "Z13", "tpAto", 2, 2, 0, "Tipo do Ato Concessório"),
+};
+
+constexpr const char kUFEmbarque[] = "Sigla da UF onde ocorrerá o embarque dos produtos";
+constexpr const char kLocEmbarque[] = "Local onde ocorrerá o embarque dos produtos";
+using X = TExporta;
+constexpr TCampo kExportaCampos[] = {
+    Campo<&X::UFSaidaPais>(tcStr, "ZA02", "UFSaidaPais", 2, 2, 1, kUFEmbarque),
+    Campo<&X::xLocExporta>(tcStr, "ZA03", "xLocExporta", 1, 60, 1, kLocEmbarque),
+    Campo<&X::xLocDespacho>(tcStr, "ZA04", "xLocDespacho", 1, 60, 0, "Local de Despacho"),
+};
+constexpr TCampo kExportaAnteriorCampos[] = {
+    Campo<&X::UFembarq>(tcStr, "ZA02", "UFEmbarq", 2, 2, 1, kUFEmbarque),
+    Campo<&X::xLocEmbarq>(tcStr, "ZA03", "xLocEmbarq", 1, 60, 1, kLocEmbarque),
+};
+
+constexpr TCampo kRespTecContatoCampos[] = {
+    Campo<&TinfRespTec::xContato>(tcStr, "#083", "xContato", 2, 60, 1, "Nome da pessoa a ser contatada"),
+    Campo<&TinfRespTec::email>(tcStr, "#084", "email", 6, 60, 1, "Endereço de E-mail"),
+    Campo<&TinfRespTec::fone>(tcStr, "#085", "fone", 7, 12, 1, "Telefone"),
+};
+
+}  // namespace
+
+const Tabela kIdeUF{kIdeUFCampos};
+const Tabela kIdeCodigo{kIdeCodigoCampos};
+const Tabela kIdeNumero{kIdeNumeroCampos};
+const Tabela kIdeTipo{kIdeTipoCampos};
+const Tabela kIdeEmissao{kIdeEmissaoCampos};
+const Tabela kIdeConsumidor{kIdeConsumidorCampos};
+const Tabela kIdeProcesso{kIdeProcessoCampos};
+const Tabela kAvulsa{kAvulsaCampos};
+const Tabela kEnderEmit{kEnderEmitCampos};
+const Tabela kEnderDest{kEnderDestCampos};
+const Tabela kVeicTransp{kVeicTranspCampos};
+const Tabela kReboque{kReboqueCampos};
+const Tabela kVol{kVolCampos};
+const Tabela kLacres{kLacresCampos};
+const Tabela kDup{kDupCampos};
+const Tabela kDupAnterior{kDupAnteriorCampos};
+const Tabela kDetPag{kDetPagCampos};
+const Tabela kPagCNPJ{kPagCNPJCampos};
+const Tabela kCard{kCardCampos};
+const Tabela kProcRef{kProcRefCampos};
+const Tabela kExporta{kExportaCampos};
+const Tabela kExportaAnterior{kExportaAnteriorCampos};
+const Tabela kRespTecContato{kRespTecContatoCampos};
+
+}  // namespace quinvo::nfe::tables
