@@ -68,6 +68,27 @@ constexpr TCampo kIdeProcessoCampos[] = {
     Campo<&I::verProc>(tcStr, "B27", "verProc", 1, 20, 1, "Versão do processo de emissão"),
 };
 
+using EM = TEmit;
+constexpr TCampo kEmitNomeCampos[] = {
+    Campo<&EM::xNome>(tcStr, "C03", "xNome", 2, 60, 1, "Razão social ou Nome"),
+    Campo<&EM::xFant>(tcStr, "C04", "xFant", 1, 60, 0, "Nome fantasia"),
+};
+constexpr TCampo kEmitInscricoesCampos[] = {
+    Campo<&EM::IEST>(tcStr, "C18", "IEST", 2, 14, 0, "Inscrição Estadual do Substituto tributário"),
+    Campo<&EM::IM>(tcStr, "C19", "IM", 1, 15, 0, "Inscrição Municipal"),
+};
+constexpr TCampo kEmitRegimeCampos[] = {
+    CampoCodigo<&EM::CRT, &CRTToStr, &StrToCRT>(tcStr, "C21", "CRT", 1, 1, 1, "Código de Regime Tributário", 2.00),
+    CampoCodigo<&EM::tpRegimeIBSCBS, &dfe::tpRegimeIBSCBSToStr, &dfe::StrTotpRegimeIBSCBS>(
+        tcStr, "#104", "tpRegimeIBSCBS", 1, 1, 0, "Tipo de Regime de Apuração do IBS e da CBS"),
+    Campo<&EM::ISUFEmit>(tcStr, "C22", "ISUFEmit", 8, 9, 0, "Inscrição do emitente da Suframa"),
+};
+constexpr TCampo kDestContatoCampos[] = {
+    Campo<&TDest::IM>(tcStr, "E18a", "IM", 1, 15, 0, "Inscrição Municipal", v300),
+    Campo<&TDest::Email>(tcStr, "E19", "email", 1, 60, 0, "Endereço de E-mail"),
+    Campo<&TDest::cCIBObra>(tcStr, "E20", "cCIBObra", 12, 12, 0, "Código do CIB-Obras"),
+};
+
 using A = TAvulsa;
 constexpr TCampo kAvulsaCampos[] = {
     Campo<&A::CNPJ>(tcStr, "D02", "CNPJ", 14, 14, 1, "CNPJ(MF)"),
@@ -124,6 +145,16 @@ constexpr TCampo kReboqueCampos[] = {
     Campo<&RB::RNTC>(tcStr, "X25", "RNTC", 1, 20, 0, kRNTC),
 };
 
+using RT = TretTransp;
+constexpr TCampo kRetTranspCampos[] = {
+    Campo<&RT::vServ>(tcDe2, "X12", "vServ", 1, 15, 1,
+                      "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"),
+    Campo<&RT::vBCRet>(tcDe2, "X13", "vBCRet", 1, 15, 1, "BC da Retenção do ICMS"),
+    Campo<&RT::pICMSRet>(tcDe2, "X14", "pICMSRet", 1, 5, 1, "Alíquota da Retenção"),
+    Campo<&RT::vICMSRet>(tcDe2, "X15", "vICMSRet", 1, 15, 1, "Valor do ICMS Retido"),
+    Campo<&RT::CFOP>(dfe::tcEsp, "X16", "CFOP", 4, 4, 1, "CFOP"),
+};
+
 using V = TVolCollectionItem;
 constexpr TCampo kVolCampos[] = {
     Campo<&V::qVol>(tcInt, "X27", "qVol", 1, 15, 1, "Quantidade de volumes transportados"),
@@ -135,6 +166,17 @@ constexpr TCampo kVolCampos[] = {
 };
 constexpr TCampo kLacresCampos[] = {
     Campo<&TLacresCollectionItem::nLacre>(tcStr, "X34", "nLacre", 1, 60, 1, "Número dos Lacres"),
+};
+
+constexpr TCampo kFatValoresCampos[] = {
+    Campo<&TFat::vOrig>(tcDe2, "Y04", "vOrig", 1, 15, 1, "Valor Original da Fatura"),
+    Campo<&TFat::vDesc>(tcDe2, "Y05", "vDesc", 1, 15, 1, "Valor do desconto"),
+    Campo<&TFat::vLiq>(tcDe2, "Y06", "vLiq", 1, 15, 1, "Valor Líquido da Fatura"),
+};
+constexpr TCampo kFatValoresOpcionaisCampos[] = {
+    Campo<&TFat::vOrig>(tcDe2, "Y04", "vOrig", 1, 15, 0, "Valor Original da Fatura"),
+    Campo<&TFat::vDesc>(tcDe2, "Y05", "vDesc", 1, 15, 0, "Valor do desconto"),
+    Campo<&TFat::vLiq>(tcDe2, "Y06", "vLiq", 1, 15, 0, "Valor Líquido da Fatura"),
 };
 
 using D = TDupCollectionItem;
@@ -175,6 +217,12 @@ constexpr TCampo kCardCampos[] = {
     Campo<&P::idTermPag>(tcStr, "YA07b", "idTermPag", 0, 40, 0, "Identificador do terminal de pagamento"),
 };
 
+constexpr TCampo kInfAdicCampos[] = {
+    Campo<&TInfAdic::infAdFisco>(tcStr, "Z02", "infAdFisco", 1, 2000, 0, "Informações adicionais de interesse do Fisco"),
+    Campo<&TInfAdic::infCpl>(tcStr, "Z03", "infCpl", 1, 5000, 0,
+                             "Informações complementares de interesse do Contribuinte"),
+};
+
 using R = TprocRefCollectionItem;
 constexpr TCampo kProcRefCampos[] = {
     Campo<&R::nProc>(tcStr, "Z11", "nProc", 1, 60, 1, "Identificador do processo ou ato concessório"),
@@ -211,18 +259,26 @@ const Tabela kIdeTipo{kIdeTipoCampos};
 const Tabela kIdeEmissao{kIdeEmissaoCampos};
 const Tabela kIdeConsumidor{kIdeConsumidorCampos};
 const Tabela kIdeProcesso{kIdeProcessoCampos};
+const Tabela kEmitNome{kEmitNomeCampos};
+const Tabela kEmitInscricoes{kEmitInscricoesCampos};
+const Tabela kEmitRegime{kEmitRegimeCampos};
+const Tabela kDestContato{kDestContatoCampos};
 const Tabela kAvulsa{kAvulsaCampos};
 const Tabela kEnderEmit{kEnderEmitCampos};
 const Tabela kEnderDest{kEnderDestCampos};
 const Tabela kVeicTransp{kVeicTranspCampos};
 const Tabela kReboque{kReboqueCampos};
+const Tabela kRetTransp{kRetTranspCampos};
 const Tabela kVol{kVolCampos};
 const Tabela kLacres{kLacresCampos};
+const Tabela kFatValores{kFatValoresCampos};
+const Tabela kFatValoresOpcionais{kFatValoresOpcionaisCampos};
 const Tabela kDup{kDupCampos};
 const Tabela kDupAnterior{kDupAnteriorCampos};
 const Tabela kDetPag{kDetPagCampos};
 const Tabela kPagCNPJ{kPagCNPJCampos};
 const Tabela kCard{kCardCampos};
+const Tabela kInfAdic{kInfAdicCampos};
 const Tabela kProcRef{kProcRefCampos};
 const Tabela kExporta{kExportaCampos};
 const Tabela kExportaAnterior{kExportaAnteriorCampos};

@@ -28,6 +28,14 @@ extern const Tabela kIdeEmissao;
 extern const Tabela kIdeConsumidor;
 extern const Tabela kIdeProcesso;
 
+// emit: the names after the CNPJ or CPF, the inscriptions after the IE, and
+// the regime after the CNAE.
+extern const Tabela kEmitNome;
+extern const Tabela kEmitInscricoes;
+extern const Tabela kEmitRegime;
+// dest after ISUF.
+extern const Tabela kDestContato;
+
 // avulsa; the writer checks UF after the first kAvulsaAteUF fields.
 extern const Tabela kAvulsa;
 inline constexpr std::size_t kAvulsaAteUF = 6;
@@ -43,8 +51,15 @@ inline constexpr std::size_t kEnderAteUF = 7;
 extern const Tabela kVeicTransp;
 extern const Tabela kReboque;
 inline constexpr std::size_t kVeiculoAteUF = 2;
+// retTransp up to CFOP (its digits only); cMunFG follows.
+extern const Tabela kRetTransp;
 extern const Tabela kVol;
 extern const Tabela kLacres;
+
+// fat after nFat: required (the option of required invoice fields, from
+// layout 4.00 on) or optional.
+extern const Tabela kFatValores;
+extern const Tabela kFatValoresOpcionais;
 
 // dup: nDup and dVenc are required from layout 4.00 on.
 extern const Tabela kDup;
@@ -56,6 +71,8 @@ extern const Tabela kDetPag;
 extern const Tabela kPagCNPJ;
 extern const Tabela kCard;
 
+// infAdic's texts before its observations.
+extern const Tabela kInfAdic;
 extern const Tabela kProcRef;
 
 // exporta from layout 3.10 on (UFSaidaPais checked after its first field)

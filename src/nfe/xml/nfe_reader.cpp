@@ -193,15 +193,11 @@ void TNFeXmlReader::Ler_Emit(const XNode* n) {
   if (!n) return;
   auto& e = FNFe->Emit;
   e.CNPJCPF = ObterCNPJCPF(n);
-  e.xNome = Str(n, "xNome");
-  e.xFant = Str(n, "xFant");
+  grupo::Ler(n, tables::kEmitNome, e);
   e.IE = Str(n, "IE");
-  e.IEST = Str(n, "IEST");
-  e.IM = Str(n, "IM");
+  grupo::Ler(n, tables::kEmitInscricoes, e);
   e.CNAE = Str(n, "CNAE");
-  e.CRT = Pair(StrToCRT, Str(n, "CRT"));
-  e.tpRegimeIBSCBS = StrTotpRegimeIBSCBS(Str(n, "tpRegimeIBSCBS"));
-  e.ISUFEmit = Str(n, "ISUFEmit");
+  grupo::Ler(n, tables::kEmitRegime, e);
   Ler_Endereco(n->Childrens().Find("enderEmit"), e.EnderEmit, true);
   Ler_gIdentificacaoAdicional(n->Childrens().Find("gIdentificacaoAdicional"), e.gIdentificacaoAdicional);
   if (const XNode* g = n->Childrens().Find("gContranotaPR")) e.gContranotaPR.cIndOpCN = StrTocIndOpCN(Str(g, "cIndOpCN"));

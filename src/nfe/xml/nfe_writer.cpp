@@ -311,8 +311,7 @@ XNodePtr TNFeXmlWriter::Gerar_Emit() {
   auto& emit = FNFe.Emit;
   auto e = NewElement("emit");
   e->AppendChild(AddNodeCNPJCPF("C02", "C02a", emit.CNPJCPF));
-  e->AppendChild(AddNode(tcStr, "C03", "xNome", 2, 60, 1, emit.xNome, "Razão social ou Nome"));
-  e->AppendChild(AddNode(tcStr, "C04", "xFant", 1, 60, 0, emit.xFant, "Nome fantasia"));
+  grupo::Escrever(*this, e.get(), tables::kEmitNome, emit);
   e->AppendChild(Gerar_EnderEmit());
   if (emit.IE == "ISENTO")
     e->AppendChild(AddNode(tcStr, "C17", "IE", 0, 14, 1, emit.IE, "Inscrição Estadual"));
@@ -324,15 +323,10 @@ XNodePtr TNFeXmlWriter::Gerar_Emit() {
     else if (!EhIEValida(emit.IE, CodigoUFToUF(FNFe.Ide.cUF)))
       wAlerta("C17", "IE", "Inscrição Estadual", "Conteúdo inválido");
   }
-  e->AppendChild(AddNode(tcStr, "C18", "IEST", 2, 14, 0, emit.IEST, "Inscrição Estadual do Substituto tributário"));
-  e->AppendChild(AddNode(tcStr, "C19", "IM", 1, 15, 0, emit.IM, "Inscrição Municipal"));
+  grupo::Escrever(*this, e.get(), tables::kEmitInscricoes, emit);
   if (!emit.IM.empty())
     e->AppendChild(AddNode(tcStr, "C20", "CNAE", 7, 7, 0, emit.CNAE, "Classificação Nacional de Atividades Econômicas"));
-  if (Versao() >= 2)
-    e->AppendChild(AddNode(tcStr, "C21", "CRT", 1, 1, 1, CRTToStr(emit.CRT), "Código de Regime Tributário"));
-  e->AppendChild(AddNode(tcStr, "#104", "tpRegimeIBSCBS", 1, 1, 0, tpRegimeIBSCBSToStr(emit.tpRegimeIBSCBS),
-                    "Tipo de Regime de Apuração do IBS e da CBS"));
-  e->AppendChild(AddNode(tcStr, "C22", "ISUFEmit", 8, 9, 0, emit.ISUFEmit, "Inscrição do emitente da Suframa"));
+  grupo::Escrever(*this, e.get(), tables::kEmitRegime, emit, Versao());
   e->AppendChild(Gerar_gIdentificacaoAdicional(emit.gIdentificacaoAdicional));
   if (ModeloDF == TModeloDF::moNFe && emit.gContranotaPR.cIndOpCN != TcIndOpCN::iocnNenhum) {
     auto* g = e->AppendChild(NewElement("gContranotaPR"));
@@ -414,9 +408,7 @@ XNodePtr TNFeXmlWriter::Gerar_Dest() {
   e->AppendChild(AddNode(tcStr, "E18", "ISUF", 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA"));
   if (Opcoes().ValidarInscricoes && !d.ISUF.empty() && !ValidarInscricaoSuframa(d.ISUF))
     wAlerta("E18", "ISUF", "Inscrição na SUFRAMA", "Conteúdo inválido");
-  if (Versao() >= 3) e->AppendChild(AddNode(tcStr, "E18a", "IM", 1, 15, 0, d.IM, "Inscrição Municipal"));
-  e->AppendChild(AddNode(tcStr, "E19", "email", 1, 60, 0, d.Email, "Endereço de E-mail"));
-  e->AppendChild(AddNode(tcStr, "E20", "cCIBObra", 12, 12, 0, d.cCIBObra, "Código do CIB-Obras"));
+  grupo::Escrever(*this, e.get(), tables::kDestContato, d, Versao());
   e->AppendChild(Gerar_gIdentificacaoAdicional(d.gIdentificacaoAdicional));
   return e;
 }

@@ -87,12 +87,9 @@ XNodePtr TNFeXmlWriter::Gerar_transp() {
   if (rt.vServ > 0 || rt.vBCRet > 0 || rt.pICMSRet > 0 || rt.vICMSRet > 0 || !tx::EhBranco(rt.CFOP) ||
       rt.cMunFG >= 1) {
     auto* g = e->AddChild("retTransp");
-    g->AppendChild(AddNode(tcDe2, "X12", "vServ", 1, 15, 1, rt.vServ,
-                      "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"));
-    g->AppendChild(AddNode(tcDe2, "X13", "vBCRet", 1, 15, 1, rt.vBCRet, "BC da Retenção do ICMS"));
-    g->AppendChild(AddNode(tcDe2, "X14", "pICMSRet", 1, 5, 1, rt.pICMSRet, "Alíquota da Retenção"));
-    g->AppendChild(AddNode(tcDe2, "X15", "vICMSRet", 1, 15, 1, rt.vICMSRet, "Valor do ICMS Retido"));
-    g->AppendChild(AddNode(tcEsp, "X16", "CFOP", 4, 4, 1, tx::SomenteNumeros(rt.CFOP), "CFOP"));
+    TretTransp valores = rt;
+    valores.CFOP = tx::SomenteNumeros(rt.CFOP);
+    grupo::Escrever(*this, g, tables::kRetTransp, valores);
     g->AppendChild(AddNode(tcStr, "X17", "cMunFG", 7, 7, 1, std::to_string(rt.cMunFG), "Código do Município FG"));
     if (!ValidarCodigoMunicipio(rt.cMunFG)) wAlerta("X17", "cMunFG", "Código do Município FG", "Conteúdo inválido");
   }
@@ -125,14 +122,12 @@ XNodePtr TNFeXmlWriter::Gerar_cobr() {
   auto e = NewElement("cobr");
   bool v4 = Versao() >= 4;
   if (!fatVazio) {
-    int occ = Opcoes().CamposFatObrigatorios && v4 ? 1 : 0;
+    const bool obrigatorios = Opcoes().CamposFatObrigatorios && v4;
     auto* f = e->AddChild("fat");
     // The layout lets nFat out; an empty one would break its minimum length.
-    f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, tx::EhBranco(c.Fat.nFat) ? 0 : occ, c.Fat.nFat,
-                           "Número da fatura"));
-    f->AppendChild(AddNode(tcDe2, "Y04", "vOrig", 1, 15, occ, c.Fat.vOrig, "Valor Original da Fatura"));
-    f->AppendChild(AddNode(tcDe2, "Y05", "vDesc", 1, 15, occ, c.Fat.vDesc, "Valor do desconto"));
-    f->AppendChild(AddNode(tcDe2, "Y06", "vLiq", 1, 15, occ, c.Fat.vLiq, "Valor Líquido da Fatura"));
+    f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, obrigatorios && !tx::EhBranco(c.Fat.nFat) ? 1 : 0,
+                           c.Fat.nFat, "Número da fatura"));
+    grupo::Escrever(*this, f, obrigatorios ? tables::kFatValores : tables::kFatValoresOpcionais, c.Fat);
   }
   for (const auto& d : c.Dup) grupo::Escrever(*this, e->AddChild("dup"), v4 ? tables::kDup : tables::kDupAnterior, d);
   if (c.Dup.Count() > 120) wAlerta("Y07", "dup", "Numero do item", std::string(kMaxOcorr) + "120");
@@ -177,9 +172,7 @@ XNodePtr TNFeXmlWriter::Gerar_infAdic() {
       a.procRef.Empty())
     return nullptr;
   auto e = NewElement("infAdic");
-  e->AppendChild(AddNode(tcStr, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco"));
-  e->AppendChild(AddNode(tcStr, "Z03", "infCpl", 1, 5000, 0, a.infCpl,
-                    "Informações complementares de interesse do Contribuinte"));
+  grupo::Escrever(*this, e.get(), tables::kInfAdic, a);
   auto obs = [&](const auto& list, const char* tag, const char* idMax, const char* idC, const char* idT,
                  const char* desc) {
     if (list.Count() > 10) wAlerta(idMax, tag, desc, std::string(kMaxOcorr) + "10");
