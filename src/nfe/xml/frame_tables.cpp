@@ -89,6 +89,51 @@ constexpr TCampo kDestContatoCampos[] = {
     Campo<&TDest::cCIBObra>(tcStr, "E20", "cCIBObra", 12, 12, 0, "Código do CIB-Obras"),
 };
 
+// The ids of a place, its letter first.
+template <char L>
+struct IdsLocal {
+  static constexpr char i02b[] = {L, '0', '2', 'b', 0}, i03[] = {L, '0', '3', 0}, i04[] = {L, '0', '4', 0},
+                        i05[] = {L, '0', '5', 0}, i06[] = {L, '0', '6', 0}, i07[] = {L, '0', '7', 0},
+                        i08[] = {L, '0', '8', 0}, i09[] = {L, '0', '9', 0}, i10[] = {L, '1', '0', 0},
+                        i11[] = {L, '1', '1', 0}, i12[] = {L, '1', '2', 0}, i13[] = {L, '1', '3', 0},
+                        i14[] = {L, '1', '4', 0}, i15[] = {L, '1', '5', 0};
+};
+using L = TLocal;
+template <char C, class I = IdsLocal<C>>
+constexpr TCampo kLocalCampos[] = {
+    Campo<&L::xNome>(tcStr, I::i02b, "xNome", 2, 60, 0, "Razão social ou Nome"),
+    Campo<&L::xLgr>(tcStr, I::i03, "xLgr", 2, 60, 1, "Logradouro"),
+    Campo<&L::nro>(tcStr, I::i04, "nro", 1, 60, 1, "Número do Logradouro"),
+    Campo<&L::xCpl>(tcStr, I::i05, "xCpl", 1, 60, 0, "Complemento"),
+    Campo<&L::xBairro>(tcStr, I::i06, "xBairro", 2, 60, 1, "Bairro"),
+    Campo<&L::cMun>(tcInt, I::i07, "cMun", 1, 7, 1, "Código IBGE do município"),
+    Campo<&L::xMun>(tcStr, I::i08, "xMun", 2, 60, 1, "Nome do município"),
+    Campo<&L::UF>(tcStr, I::i09, "UF", 2, 2, 1, "Sigla da UF"),
+    Campo<&L::CEP>(tcInt, I::i10, "CEP", 8, 8, 0, "CEP"),
+    Campo<&L::cPais>(tcInt, I::i11, "cPais", 1, 4, 0, "Código do País"),
+    Campo<&L::xPais>(tcStr, I::i12, "xPais", 2, 60, 0, "Nome do País"),
+    Campo<&L::fone>(tcStr, I::i13, "fone", 6, 14, 0, "Telefone"),
+    Campo<&L::Email>(tcStr, I::i14, "email", 1, 60, 0, "Endereço de E-mail"),
+    Campo<&L::IE>(tcStr, I::i15, "IE", 2, 14, 0, "Inscrição Estadual"),
+};
+
+constexpr TCampo kRefNFNumeroCampos[] = {
+    Campo<&TRefNF::serie>(tcInt, "B19", "serie", 1, 3, 1, "Série do Documento Fiscal"),
+    Campo<&TRefNF::nNF>(tcInt, "B20", "nNF", 1, 9, 1, "Numero do Documento Fiscal"),
+};
+constexpr TCampo kRefNFPCampos[] = {
+    Campo<&TRefNFP::IE>(tcStr, "B20f", "IE", 1, 14, 1, "Inscrição Estadual"),
+    Campo<&TRefNFP::modelo>(tcInt, "B20f", "mod", 2, 2, 1, "Modelo do Documento Fiscal"),
+    Campo<&TRefNFP::serie>(tcInt, "B20g", "serie", 1, 3, 1, "Série do Documento Fiscal"),
+    Campo<&TRefNFP::nNF>(tcInt, "B20h", "nNF", 1, 9, 1, "Numero do Documento Fiscal"),
+};
+constexpr TCampo kRefECFCampos[] = {
+    CampoCodigo<&TRefECF::modelo, &ECFModRefToStr, &StrToECFModRef>(tcStr, "B20k", "mod", 2, 2, 1,
+                                                                    "Modelo do Documento Fiscal"),
+    Campo<&TRefECF::nECF>(tcInt, "B20l", "nECF", 3, 3, 1, "Número de ordem seqüencial do ECF"),
+    Campo<&TRefECF::nCOO>(tcInt, "B20m", "nCOO", 6, 6, 1, "Número do Contador de Ordem de Operação - COO"),
+};
+
 using A = TAvulsa;
 constexpr TCampo kAvulsaCampos[] = {
     Campo<&A::CNPJ>(tcStr, "D02", "CNPJ", 14, 14, 1, "CNPJ(MF)"),
@@ -263,6 +308,11 @@ const Tabela kEmitNome{kEmitNomeCampos};
 const Tabela kEmitInscricoes{kEmitInscricoesCampos};
 const Tabela kEmitRegime{kEmitRegimeCampos};
 const Tabela kDestContato{kDestContatoCampos};
+const Tabela kRetirada{kLocalCampos<'F'>};
+const Tabela kEntrega{kLocalCampos<'G'>};
+const Tabela kRefNFNumero{kRefNFNumeroCampos};
+const Tabela kRefNFP{kRefNFPCampos};
+const Tabela kRefECF{kRefECFCampos};
 const Tabela kAvulsa{kAvulsaCampos};
 const Tabela kEnderEmit{kEnderEmitCampos};
 const Tabela kEnderDest{kEnderDestCampos};

@@ -36,6 +36,21 @@ extern const Tabela kEmitRegime;
 // dest after ISUF.
 extern const Tabela kDestContato;
 
+// retirada and entrega after the CNPJ or CPF (their ids differ only in the
+// letter): cMun is checked after the first kLocalAteCMun fields, UF after
+// kLocalAteUF and cPais after kLocalAtePais.
+extern const Tabela kRetirada;
+extern const Tabela kEntrega;
+inline constexpr std::size_t kLocalAteCMun = 6;
+inline constexpr std::size_t kLocalAteUF = 8;
+inline constexpr std::size_t kLocalAtePais = 10;
+
+// The referenced paper note after its CNPJ and model, the producer note
+// after its CNPJ or CPF, and the fiscal coupon.
+extern const Tabela kRefNFNumero;
+extern const Tabela kRefNFP;
+extern const Tabela kRefECF;
+
 // avulsa; the writer checks UF after the first kAvulsaAteUF fields.
 extern const Tabela kAvulsa;
 inline constexpr std::size_t kAvulsaAteUF = 6;

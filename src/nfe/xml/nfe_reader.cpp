@@ -156,8 +156,7 @@ void TNFeXmlReader::Ler_NFref(const XNode* n) {
     r.RefNF.AAMM = Str(g, "AAMM");
     r.RefNF.CNPJ = Str(g, "CNPJ");
     r.RefNF.modelo = Int(g, "mod");
-    r.RefNF.serie = Int(g, "serie");
-    r.RefNF.nNF = Int(g, "nNF");
+    grupo::Ler(g, tables::kRefNFNumero, r.RefNF);
   }
   if (const XNode* g = n->Childrens().Find("refNFP")) {
     r.RefNFP.cUF = Int(g, "cUF");
@@ -169,9 +168,7 @@ void TNFeXmlReader::Ler_NFref(const XNode* n) {
     r.RefNFP.nNF = Int(g, "nNF");
   }
   if (const XNode* g = n->Childrens().Find("refECF")) {
-    r.RefECF.modelo = Pair(StrToECFModRef, Str(g, "mod"));
-    r.RefECF.nECF = Str(g, "nECF");
-    r.RefECF.nCOO = Str(g, "nCOO");
+    grupo::Ler(g, tables::kRefECF, r.RefECF);
   }
 }
 
@@ -230,20 +227,8 @@ void TNFeXmlReader::Ler_Dest(const XNode* n) {
 
 void TNFeXmlReader::Ler_Local(const XNode* n, TLocal& l) {
   l.CNPJCPF = ObterCNPJCPF(n);
-  l.xNome = tx::DecodificarEntidades(Str(n, "xNome"));
-  l.xLgr = Str(n, "xLgr");
-  l.nro = Str(n, "nro");
-  l.xCpl = Str(n, "xCpl");
-  l.xBairro = Str(n, "xBairro");
-  l.cMun = Int(n, "cMun");
-  l.xMun = Str(n, "xMun");
-  l.UF = Str(n, "UF");
-  l.CEP = Int(n, "CEP");
-  l.cPais = Int(n, "cPais");
-  l.xPais = Str(n, "xPais");
-  l.fone = Str(n, "fone");
-  l.Email = Str(n, "email");
-  l.IE = Str(n, "IE");
+  grupo::Ler(n, tables::kRetirada, l);  // the places share their tags
+  l.xNome = tx::DecodificarEntidades(l.xNome);
 }
 
 void TNFeXmlReader::Ler_Agropecuario(const XNode* n) {

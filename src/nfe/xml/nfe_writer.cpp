@@ -243,8 +243,7 @@ XNodePtr TNFeXmlWriter::Gerar_NFref(const TNFrefCollectionItem& r) {
     g->AppendChild(AddNode(tcInt, "B18", "mod", 2, 2, 1, r.RefNF.modelo, "Modelo do Documento Fiscal"));
     if (!ValidarModeloNFReferenciada(r.RefNF.modelo, Versao()))
       wAlerta("B18", "mod", "Modelo do Documento Fiscal", "Modelo de documento inválido");
-    g->AppendChild(AddNode(tcInt, "B19", "serie", 1, 3, 1, r.RefNF.serie, "Série do Documento Fiscal"));
-    g->AppendChild(AddNode(tcInt, "B20", "nNF", 1, 9, 1, r.RefNF.nNF, "Numero do Documento Fiscal"));
+    grupo::Escrever(*this, g, tables::kRefNFNumero, r.RefNF);
   }
   if (r.RefNFP.nNF > 0) {
     auto* g = e->AppendChild(NewElement("refNFP"));
@@ -253,10 +252,7 @@ XNodePtr TNFeXmlWriter::Gerar_NFref(const TNFrefCollectionItem& r) {
     g->AppendChild(AddNode(tcEsp, "B20c", "AAMM", 4, 4, 1, r.RefNFP.AAMM, "Ano e Mês"));
     if (!ValidarAnoMesChave(r.RefNFP.AAMM)) wAlerta("B20c", "AAMM", "Ano e Mês", "Periodo inválido");
     g->AppendChild(AddNodeCNPJCPF("B20d", "B20e", r.RefNFP.CNPJCPF));
-    g->AppendChild(AddNode(tcStr, "B20f", "IE", 1, 14, 1, r.RefNFP.IE, "Inscrição Estadual"));
-    g->AppendChild(AddNode(tcInt, "B20f", "mod", 2, 2, 1, r.RefNFP.modelo, "Modelo do Documento Fiscal"));
-    g->AppendChild(AddNode(tcInt, "B20g", "serie", 1, 3, 1, r.RefNFP.serie, "Série do Documento Fiscal"));
-    g->AppendChild(AddNode(tcInt, "B20h", "nNF", 1, 9, 1, r.RefNFP.nNF, "Numero do Documento Fiscal"));
+    grupo::Escrever(*this, g, tables::kRefNFP, r.RefNFP);
   }
   if (!r.refCTe.empty()) {
     e->AppendChild(AddNode(tcStr, "B20i", "refCTe", 44, 44, 1, RemoverPrefixoChave(r.refCTe),
@@ -265,10 +261,7 @@ XNodePtr TNFeXmlWriter::Gerar_NFref(const TNFrefCollectionItem& r) {
       wAlerta("B20i", "refCTe", "Chave de acesso do CT-e referenciado", "Conteúdo inválido");
   }
   if (!r.RefECF.nCOO.empty()) {
-    auto* g = e->AppendChild(NewElement("refECF"));
-    g->AppendChild(AddNode(tcStr, "B20k", "mod", 2, 2, 1, ECFModRefToStr(r.RefECF.modelo), "Modelo do Documento Fiscal"));
-    g->AppendChild(AddNode(tcInt, "B20l", "nECF", 3, 3, 1, r.RefECF.nECF, "Número de ordem seqüencial do ECF"));
-    g->AppendChild(AddNode(tcInt, "B20m", "nCOO", 6, 6, 1, r.RefECF.nCOO, "Número do Contador de Ordem de Operação - COO"));
+    grupo::Escrever(*this, e->AppendChild(NewElement("refECF")), tables::kRefECF, r.RefECF);
   }
   return e;
 }
@@ -415,29 +408,21 @@ XNodePtr TNFeXmlWriter::Gerar_Dest() {
 
 XNodePtr TNFeXmlWriter::Gerar_Local(const TLocal& l, const char* tag, char L) {
   auto id = [L](const char* n) { return std::string(1, L) + n; };
-  int cMun;
-  std::string xMun, uf;
-  AjustarMunicipioEndereco(l.cMun, l.xMun, l.UF, l.cPais, cMun, xMun, uf);
+  const auto campos = L == 'F' ? tables::kRetirada : tables::kEntrega;
+  TLocal v = l;
+  AjustarMunicipioEndereco(l.cMun, l.xMun, l.UF, l.cPais, v.cMun, v.xMun, v.UF);
+  v.nro = AjustarNumeroLogradouro(Opcoes().AjustarTagNro, l.nro);
+  v.fone = tx::SomenteNumeros(l.fone);
+  v.IE = tx::SomenteNumeros(l.IE);
   auto e = NewElement(tag);
   e->AppendChild(AddNodeCNPJCPF(id("02"), id("02a"), l.CNPJCPF, true, false));
-  e->AppendChild(AddNode(tcStr, id("02b"), "xNome", 2, 60, 0, l.xNome, "Razão social ou Nome"));
-  e->AppendChild(AddNode(tcStr, id("03"), "xLgr", 2, 60, 1, l.xLgr, "Logradouro"));
-  e->AppendChild(AddNode(tcStr, id("04"), "nro", 1, 60, 1, AjustarNumeroLogradouro(Opcoes().AjustarTagNro, l.nro),
-                    "Número do Logradouro"));
-  e->AppendChild(AddNode(tcStr, id("05"), "xCpl", 1, 60, 0, l.xCpl, "Complemento"));
-  e->AppendChild(AddNode(tcStr, id("06"), "xBairro", 2, 60, 1, l.xBairro, "Bairro"));
-  e->AppendChild(AddNode(tcInt, id("07"), "cMun", 1, 7, 1, cMun, "Código IBGE do município"));
-  if (!ValidarCodigoMunicipio(cMun)) wAlerta(id("07"), "cMun", "Código IBGE do município", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcStr, id("08"), "xMun", 2, 60, 1, xMun, "Nome do município"));
-  e->AppendChild(AddNode(tcStr, id("09"), "UF", 2, 2, 1, uf, "Sigla da UF"));
-  if (!EhUFValida(uf)) wAlerta(id("09"), "UF", "Sigla da UF", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcInt, id("10"), "CEP", 8, 8, 0, l.CEP, "CEP"));
-  e->AppendChild(AddNode(tcInt, id("11"), "cPais", 1, 4, 0, l.cPais, "Código do País"));
+  grupo::Escrever(*this, e.get(), campos.first(tables::kLocalAteCMun), v);
+  if (!ValidarCodigoMunicipio(v.cMun)) wAlerta(id("07"), "cMun", "Código IBGE do município", "Conteúdo inválido");
+  grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAteCMun, tables::kLocalAteUF - tables::kLocalAteCMun), v);
+  if (!EhUFValida(v.UF)) wAlerta(id("09"), "UF", "Sigla da UF", "Conteúdo inválido");
+  grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAteUF, tables::kLocalAtePais - tables::kLocalAteUF), v);
   if (l.cPais != 0 && !ValidarCodigoPais(l.cPais)) wAlerta(id("11"), "cPais", "Código do País", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcStr, id("12"), "xPais", 2, 60, 0, l.xPais, "Nome do País"));
-  e->AppendChild(AddNode(tcStr, id("13"), "fone", 6, 14, 0, tx::SomenteNumeros(l.fone), "Telefone"));
-  e->AppendChild(AddNode(tcStr, id("14"), "email", 1, 60, 0, l.Email, "Endereço de E-mail"));
-  e->AppendChild(AddNode(tcStr, id("15"), "IE", 2, 14, 0, tx::SomenteNumeros(l.IE), "Inscrição Estadual"));
+  grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAtePais), v);
   return e;
 }
 
