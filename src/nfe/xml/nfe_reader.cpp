@@ -6,6 +6,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/reader_parts.h"
+#include "nfe/xml/frame_tables.h"
 #include "nfe/xml/nfe_tables.h"
 
 namespace quinvo::nfe {
@@ -83,21 +84,16 @@ void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
   Ler_pgtoVinc(n->Childrens().Find("gPgtoVinc"), FNFe->pgtoVinc);
   Ler_InfAdic(n->Childrens().Find("infAdic"));
   if (const XNode* x = n->Childrens().Find("exporta")) {
-    auto& e = FNFe->exporta;
-    e.UFembarq = Str(x, "UFEmbarq");
-    e.xLocEmbarq = Str(x, "xLocEmbarq");
-    e.UFSaidaPais = Str(x, "UFSaidaPais");
-    e.xLocExporta = Str(x, "xLocExporta");
-    e.xLocDespacho = Str(x, "xLocDespacho");
+    // Either layout's fields, whichever the document has.
+    grupo::Ler(x, tables::kExportaAnterior, FNFe->exporta);
+    grupo::Ler(x, tables::kExporta, FNFe->exporta);
   }
   if (const XNode* x = n->Childrens().Find("compra")) grupo::Ler(x, tables::kCompra, FNFe->compra);
   Ler_Cana(n->Childrens().Find("cana"));
   if (const XNode* x = n->Childrens().Find("infRespTec")) {
     auto& r = FNFe->infRespTec;
     r.CNPJ = Str(x, "CNPJ");
-    r.xContato = Str(x, "xContato");
-    r.email = Str(x, "email");
-    r.fone = Str(x, "fone");
+    grupo::Ler(x, tables::kRespTecContato, r);
     r.idCSRT = Int(x, "idCSRT");
     r.hashCSRT = Str(x, "hashCSRT");
   }
@@ -113,9 +109,7 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   if (ide.cNF == 0) ide.cNF = -2;  // keeps the code 00000000 when written again
   ide.natOp = Str(n, "natOp");
   ide.indPag = StrToIndicadorPagamento(Str(n, "indPag"));
-  ide.modelo = Int(n, "mod");
-  ide.serie = Int(n, "serie");
-  ide.nNF = Int(n, "nNF");
+  grupo::Ler(n, tables::kIdeNumero, ide);
   if (v3) {
     ide.dEmi = DatHor(n, "dhEmi");
     ide.dSaiEnt = DatHor(n, "dhSaiEnt");
@@ -131,11 +125,7 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   if (v3) ide.idDest = Pair(StrToDestinoOperacao, Str(n, "idDest"));
   ide.cMunFG = Int(n, "cMunFG");
   ide.cMunFGIBS = Int(n, "cMunFGIBS");
-  ide.tpImp = StrToTipoImpressao(Str(n, "tpImp"));
-  ide.tpEmis = StrToTipoEmissao(Str(n, "tpEmis"));
-  ide.cDV = Int(n, "cDV");
-  ide.tpAmb = StrToTipoAmbiente(Str(n, "tpAmb"));
-  ide.finNFe = Pair(StrToFinalidadeNFe, Str(n, "finNFe"));
+  grupo::Ler(n, tables::kIdeEmissao, ide);
   if (v4) {
     ide.tpNFDebito = StrTotpNFDebito(Str(n, "tpNFDebito"));
     ide.tpNFCredito = StrTotpNFCredito(Str(n, "tpNFCredito"));
@@ -145,8 +135,7 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
     ide.indPres = Pair(StrToPresencaComprador, Str(n, "indPres"));
   }
   if (v4) ide.indIntermed = Pair(StrToindIntermed, Str(n, "indIntermed"));
-  ide.procEmi = StrToProcessoEmissao(Str(n, "procEmi"));
-  ide.verProc = Str(n, "verProc");
+  grupo::Ler(n, tables::kIdeProcesso, ide);
   ide.xJust = Str(n, "xJust");
   ide.cIndOp = Str(n, "cIndOp");
   ide.dhCont = DatHor(n, "dhCont");
@@ -167,8 +156,7 @@ void TNFeXmlReader::Ler_NFref(const XNode* n) {
     r.RefNF.AAMM = Str(g, "AAMM");
     r.RefNF.CNPJ = Str(g, "CNPJ");
     r.RefNF.modelo = Int(g, "mod");
-    r.RefNF.serie = Int(g, "serie");
-    r.RefNF.nNF = Int(g, "nNF");
+    grupo::Ler(g, tables::kRefNFNumero, r.RefNF);
   }
   if (const XNode* g = n->Childrens().Find("refNFP")) {
     r.RefNFP.cUF = Int(g, "cUF");
@@ -180,27 +168,16 @@ void TNFeXmlReader::Ler_NFref(const XNode* n) {
     r.RefNFP.nNF = Int(g, "nNF");
   }
   if (const XNode* g = n->Childrens().Find("refECF")) {
-    r.RefECF.modelo = Pair(StrToECFModRef, Str(g, "mod"));
-    r.RefECF.nECF = Str(g, "nECF");
-    r.RefECF.nCOO = Str(g, "nCOO");
+    grupo::Ler(g, tables::kRefECF, r.RefECF);
   }
 }
 
 void TNFeXmlReader::Ler_Endereco(const XNode* n, TEndereco& a, bool defaults) {
   if (!n) return;
-  a.xLgr = Str(n, "xLgr");
-  a.nro = Str(n, "nro");
-  a.xCpl = Str(n, "xCpl");
-  a.xBairro = Str(n, "xBairro");
-  a.cMun = Int(n, "cMun");
-  a.xMun = Str(n, "xMun");
-  a.UF = Str(n, "UF");
-  a.CEP = Int(n, "CEP");
-  a.cPais = Int(n, "cPais");
+  // Both addresses have the same tags.
+  grupo::Ler(n, tables::kEnderDest, a);
   if (defaults && a.cPais == 0) a.cPais = 1058;
-  a.xPais = Str(n, "xPais");
   if (defaults && a.xPais.empty()) a.xPais = "BRASIL";
-  a.fone = Str(n, "fone");
 }
 
 void TNFeXmlReader::Ler_gIdentificacaoAdicional(const XNode* n, TgIdentificacaoAdicional& g) {
@@ -213,15 +190,11 @@ void TNFeXmlReader::Ler_Emit(const XNode* n) {
   if (!n) return;
   auto& e = FNFe->Emit;
   e.CNPJCPF = ObterCNPJCPF(n);
-  e.xNome = Str(n, "xNome");
-  e.xFant = Str(n, "xFant");
+  grupo::Ler(n, tables::kEmitNome, e);
   e.IE = Str(n, "IE");
-  e.IEST = Str(n, "IEST");
-  e.IM = Str(n, "IM");
+  grupo::Ler(n, tables::kEmitInscricoes, e);
   e.CNAE = Str(n, "CNAE");
-  e.CRT = Pair(StrToCRT, Str(n, "CRT"));
-  e.tpRegimeIBSCBS = StrTotpRegimeIBSCBS(Str(n, "tpRegimeIBSCBS"));
-  e.ISUFEmit = Str(n, "ISUFEmit");
+  grupo::Ler(n, tables::kEmitRegime, e);
   Ler_Endereco(n->Childrens().Find("enderEmit"), e.EnderEmit, true);
   Ler_gIdentificacaoAdicional(n->Childrens().Find("gIdentificacaoAdicional"), e.gIdentificacaoAdicional);
   if (const XNode* g = n->Childrens().Find("gContranotaPR")) e.gContranotaPR.cIndOpCN = StrTocIndOpCN(Str(g, "cIndOpCN"));
@@ -229,18 +202,7 @@ void TNFeXmlReader::Ler_Emit(const XNode* n) {
 
 void TNFeXmlReader::Ler_Avulsa(const XNode* n) {
   if (!n) return;
-  auto& a = FNFe->Avulsa;
-  a.CNPJ = Str(n, "CNPJ");
-  a.xOrgao = Str(n, "xOrgao");
-  a.matr = Str(n, "matr");
-  a.xAgente = Str(n, "xAgente");
-  a.fone = Str(n, "fone");
-  a.UF = Str(n, "UF");
-  a.nDAR = Str(n, "nDAR");
-  a.dEmi = Dat(n, "dEmi");
-  a.vDAR = Dec(n, "vDAR");
-  a.repEmi = Str(n, "repEmi");
-  a.dPag = Dat(n, "dPag");
+  grupo::Ler(n, tables::kAvulsa, FNFe->Avulsa);
 }
 
 void TNFeXmlReader::Ler_Dest(const XNode* n) {
@@ -265,20 +227,8 @@ void TNFeXmlReader::Ler_Dest(const XNode* n) {
 
 void TNFeXmlReader::Ler_Local(const XNode* n, TLocal& l) {
   l.CNPJCPF = ObterCNPJCPF(n);
-  l.xNome = tx::DecodificarEntidades(Str(n, "xNome"));
-  l.xLgr = Str(n, "xLgr");
-  l.nro = Str(n, "nro");
-  l.xCpl = Str(n, "xCpl");
-  l.xBairro = Str(n, "xBairro");
-  l.cMun = Int(n, "cMun");
-  l.xMun = Str(n, "xMun");
-  l.UF = Str(n, "UF");
-  l.CEP = Int(n, "CEP");
-  l.cPais = Int(n, "cPais");
-  l.xPais = Str(n, "xPais");
-  l.fone = Str(n, "fone");
-  l.Email = Str(n, "email");
-  l.IE = Str(n, "IE");
+  grupo::Ler(n, tables::kRetirada, l);  // the places share their tags
+  l.xNome = tx::DecodificarEntidades(l.xNome);
 }
 
 void TNFeXmlReader::Ler_Agropecuario(const XNode* n) {

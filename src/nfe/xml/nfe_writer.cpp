@@ -9,6 +9,7 @@
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfe/codes/conversions.h"
+#include "nfe/xml/frame_tables.h"
 #include "nfe/xml/writer_parts.h"
 
 namespace quinvo::nfe {
@@ -21,6 +22,15 @@ namespace {
 const char kNamespaceNFe[] = "http://www.portalfiscal.inf.br/nfe";
 std::string Versao2(double v) { return tx::FormatarDecimal(v, 2, '.'); }
 bool Blank(const std::string& s) { return tx::EhBranco(s); }
+
+// An address up to its UF, with the checks of cMun and UF.
+void EscreverEndereco(TFiscXmlWriter& w, TFiscXmlNode* e, std::span<const grupo::TCampo> campos,
+                      const TEndereco& a, const char* idMun, const char* idUF) {
+  grupo::Escrever(w, e, campos.first(tables::kEnderAteCMun), a);
+  if (!ValidarCodigoMunicipio(a.cMun)) w.wAlerta(idMun, "cMun", "Código IBGE do município", "Conteúdo inválido");
+  grupo::Escrever(w, e, campos.subspan(tables::kEnderAteCMun, tables::kEnderAteUF - tables::kEnderAteCMun), a);
+  if (!EhUFValida(a.UF)) w.wAlerta(idUF, "UF", "Sigla da UF", "Conteúdo inválido");
+}
 }  // namespace
 
 TNFeXmlWriter::TNFeXmlWriter(TNFe& nfe)
@@ -154,16 +164,14 @@ XNodePtr TNFeXmlWriter::Gerar_infNFeSupl() {
 XNodePtr TNFeXmlWriter::Gerar_Ide() {
   auto& ide = FNFe.Ide;
   auto e = NewElement("ide");
-  e->AppendChild(AddNode(tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, "Código IBGE da UF"));
+  grupo::Escrever(*this, e.get(), tables::kIdeUF, ide);
   if (!ValidarCodigoUF(ide.cUF)) wAlerta("B02", "cUF", "Código IBGE da UF", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcInt, "B03", "cNF", 8, 8, 1, ide.cNF, "Código do Documento Fiscal"));
-  e->AppendChild(AddNode(tcStr, "B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação"));
+  grupo::Escrever(*this, e.get(), tables::kIdeCodigo, ide);
+  // The payment indicator moved to the payments in layout 4.00.
   if (Versao() < 4)
     e->AppendChild(AddNode(tcStr, "B05", "indPag", 1, 1, 1, IndicadorPagamentoToStr(ide.indPag),
                       "Indicador da forma de pagamento"));
-  e->AppendChild(AddNode(tcInt, "B06", "mod", 2, 2, 1, ide.modelo, "Modelo do Documento Fiscal"));
-  e->AppendChild(AddNode(tcInt, "B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal"));
-  e->AppendChild(AddNode(tcInt, "B08", "nNF", 1, 9, 1, ide.nNF, "Numero do Documento Fiscal"));
+  grupo::Escrever(*this, e.get(), tables::kIdeNumero, ide);
   if (Versao() >= 3) {
     e->AppendChild(AddNode(tcStr, "B09", "dhEmi", 25, 25, 1,
                       IsZeroDate(ide.dEmi) ? std::string() : DateTimeWithOffset(ide.dEmi, ide.dhEmiFuso, ide.cUF),
@@ -178,11 +186,7 @@ XNodePtr TNFeXmlWriter::Gerar_Ide() {
     if (!IsZeroDate(ide.dSaiEnt))
       e->AppendChild(AddNode(tcHor, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt, "Hora de saída ou entrada da mercadoria/produto"));
   }
-  e->AppendChild(AddNode(tcDat, "B09", "dPrevEntrega", 10, 10, 0, ide.dPrevEntrega, "Data de previsão de entrega"));
-  e->AppendChild(AddNode(tcStr, "B11", "tpNF", 1, 1, 1, TipoNFeToStr(ide.tpNF), "Tipo do Documento Fiscal"));
-  if (Versao() >= 3)
-    e->AppendChild(AddNode(tcStr, "B11a", "idDest", 1, 1, 1, DestinoOperacaoToStr(ide.idDest), "Destino da Operação"));
-  e->AppendChild(AddNode(tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG"));
+  grupo::Escrever(*this, e.get(), tables::kIdeTipo, ide, Versao());
   if (!ValidarCodigoMunicipio(ide.cMunFG)) wAlerta("B12", "cMunFG", "Código do Município FG", "Conteúdo inválido");
   if (ide.cMunFGIBS > 0) {
     e->AppendChild(AddNode(tcInt, "B12a", "cMunFGIBS", 7, 7, 0, ide.cMunFGIBS,
@@ -192,31 +196,14 @@ XNodePtr TNFeXmlWriter::Gerar_Ide() {
   }
   if (Versao() < 3)
     for (const auto& r : ide.NFref) e->AppendChild(Gerar_NFref(r));
-  e->AppendChild(AddNode(tcStr, "B21", "tpImp", 1, 1, 1, TipoImpressaoToStr(ide.tpImp),
-                    "Formato de Impressão do Documento Auxiliar"));
-  e->AppendChild(AddNode(tcStr, "B22", "tpEmis", 1, 1, 1, TipoEmissaoToStr(ide.tpEmis), "Tipo de Emissão"));
-  e->AppendChild(AddNode(tcInt, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador"));
-  e->AppendChild(AddNode(tcStr, "B24", "tpAmb", 1, 1, 1, TipoAmbienteToStr(ide.tpAmb), "Identificação do Ambiente"));
-  e->AppendChild(AddNode(tcStr, "B25", "finNFe", 1, 1, 1, FinalidadeNFeToStr(ide.finNFe), "Finalidade de emissão da NFe"));
+  grupo::Escrever(*this, e.get(), tables::kIdeEmissao, ide);
   if (Versao() >= 4 && ide.finNFe == TFinalidadeNFe::fnDebito)
     e->AppendChild(AddNode(tcStr, "B25a", "tpNFDebito", 2, 2, 0, tpNFDebitoToStr(ide.tpNFDebito), "Tipo de Nota de Débito"));
   if (Versao() >= 4 && ide.finNFe == TFinalidadeNFe::fnCredito)
     e->AppendChild(AddNode(tcStr, "B25b", "tpNFCredito", 2, 2, 0, tpNFCreditoToStr(ide.tpNFCredito),
                       "Tipo de Nota de Crédito"));
-  if (Versao() >= 3) {
-    e->AppendChild(AddNode(tcStr, "B25a", "indFinal", 1, 1, 1, ConsumidorFinalToStr(ide.indFinal),
-                      "Indicador de Operação com Consumidor Final"));
-    e->AppendChild(AddNode(tcStr, "B25b", "indPres", 1, 1, 1, PresencaCompradorToStr(ide.indPres),
-                      "Indicador de Presença do Consumidor Final"));
-  }
-  if (Versao() >= 4) {
-    e->AppendChild(AddNode(tcStr, "B25b", "indIntermed", 1, 1, 0, indIntermedToStr(ide.indIntermed),
-                      "Indicador de Intermediador/marketplace"));
-    e->AppendChild(AddNode(tcNumStr, "B25c", "cIndOp", 6, 6, 0, ide.cIndOp,
-                      "Código indicador do local da operação de fornecimento"));
-  }
-  e->AppendChild(AddNode(tcStr, "B26", "procEmi", 1, 1, 1, ProcessoEmissaoToStr(ide.procEmi), "Processo de emissão do DF-e"));
-  e->AppendChild(AddNode(tcStr, "B27", "verProc", 1, 20, 1, ide.verProc, "Versão do processo de emissão"));
+  grupo::Escrever(*this, e.get(), tables::kIdeConsumidor, ide, Versao());
+  grupo::Escrever(*this, e.get(), tables::kIdeProcesso, ide);
   if (!IsZeroDate(ide.dhCont) || !ide.xJust.empty()) {
     if (Versao() >= 3)
       e->AppendChild(AddNode(tcStr, "B28", "dhCont", 25, 25, 1,
@@ -256,8 +243,7 @@ XNodePtr TNFeXmlWriter::Gerar_NFref(const TNFrefCollectionItem& r) {
     g->AppendChild(AddNode(tcInt, "B18", "mod", 2, 2, 1, r.RefNF.modelo, "Modelo do Documento Fiscal"));
     if (!ValidarModeloNFReferenciada(r.RefNF.modelo, Versao()))
       wAlerta("B18", "mod", "Modelo do Documento Fiscal", "Modelo de documento inválido");
-    g->AppendChild(AddNode(tcInt, "B19", "serie", 1, 3, 1, r.RefNF.serie, "Série do Documento Fiscal"));
-    g->AppendChild(AddNode(tcInt, "B20", "nNF", 1, 9, 1, r.RefNF.nNF, "Numero do Documento Fiscal"));
+    grupo::Escrever(*this, g, tables::kRefNFNumero, r.RefNF);
   }
   if (r.RefNFP.nNF > 0) {
     auto* g = e->AppendChild(NewElement("refNFP"));
@@ -266,10 +252,7 @@ XNodePtr TNFeXmlWriter::Gerar_NFref(const TNFrefCollectionItem& r) {
     g->AppendChild(AddNode(tcEsp, "B20c", "AAMM", 4, 4, 1, r.RefNFP.AAMM, "Ano e Mês"));
     if (!ValidarAnoMesChave(r.RefNFP.AAMM)) wAlerta("B20c", "AAMM", "Ano e Mês", "Periodo inválido");
     g->AppendChild(AddNodeCNPJCPF("B20d", "B20e", r.RefNFP.CNPJCPF));
-    g->AppendChild(AddNode(tcStr, "B20f", "IE", 1, 14, 1, r.RefNFP.IE, "Inscrição Estadual"));
-    g->AppendChild(AddNode(tcInt, "B20f", "mod", 2, 2, 1, r.RefNFP.modelo, "Modelo do Documento Fiscal"));
-    g->AppendChild(AddNode(tcInt, "B20g", "serie", 1, 3, 1, r.RefNFP.serie, "Série do Documento Fiscal"));
-    g->AppendChild(AddNode(tcInt, "B20h", "nNF", 1, 9, 1, r.RefNFP.nNF, "Numero do Documento Fiscal"));
+    grupo::Escrever(*this, g, tables::kRefNFP, r.RefNFP);
   }
   if (!r.refCTe.empty()) {
     e->AppendChild(AddNode(tcStr, "B20i", "refCTe", 44, 44, 1, RemoverPrefixoChave(r.refCTe),
@@ -278,10 +261,7 @@ XNodePtr TNFeXmlWriter::Gerar_NFref(const TNFrefCollectionItem& r) {
       wAlerta("B20i", "refCTe", "Chave de acesso do CT-e referenciado", "Conteúdo inválido");
   }
   if (!r.RefECF.nCOO.empty()) {
-    auto* g = e->AppendChild(NewElement("refECF"));
-    g->AppendChild(AddNode(tcStr, "B20k", "mod", 2, 2, 1, ECFModRefToStr(r.RefECF.modelo), "Modelo do Documento Fiscal"));
-    g->AppendChild(AddNode(tcInt, "B20l", "nECF", 3, 3, 1, r.RefECF.nECF, "Número de ordem seqüencial do ECF"));
-    g->AppendChild(AddNode(tcInt, "B20m", "nCOO", 6, 6, 1, r.RefECF.nCOO, "Número do Contador de Ordem de Operação - COO"));
+    grupo::Escrever(*this, e->AppendChild(NewElement("refECF")), tables::kRefECF, r.RefECF);
   }
   return e;
 }
@@ -324,8 +304,7 @@ XNodePtr TNFeXmlWriter::Gerar_Emit() {
   auto& emit = FNFe.Emit;
   auto e = NewElement("emit");
   e->AppendChild(AddNodeCNPJCPF("C02", "C02a", emit.CNPJCPF));
-  e->AppendChild(AddNode(tcStr, "C03", "xNome", 2, 60, 1, emit.xNome, "Razão social ou Nome"));
-  e->AppendChild(AddNode(tcStr, "C04", "xFant", 1, 60, 0, emit.xFant, "Nome fantasia"));
+  grupo::Escrever(*this, e.get(), tables::kEmitNome, emit);
   e->AppendChild(Gerar_EnderEmit());
   if (emit.IE == "ISENTO")
     e->AppendChild(AddNode(tcStr, "C17", "IE", 0, 14, 1, emit.IE, "Inscrição Estadual"));
@@ -337,15 +316,10 @@ XNodePtr TNFeXmlWriter::Gerar_Emit() {
     else if (!EhIEValida(emit.IE, CodigoUFToUF(FNFe.Ide.cUF)))
       wAlerta("C17", "IE", "Inscrição Estadual", "Conteúdo inválido");
   }
-  e->AppendChild(AddNode(tcStr, "C18", "IEST", 2, 14, 0, emit.IEST, "Inscrição Estadual do Substituto tributário"));
-  e->AppendChild(AddNode(tcStr, "C19", "IM", 1, 15, 0, emit.IM, "Inscrição Municipal"));
+  grupo::Escrever(*this, e.get(), tables::kEmitInscricoes, emit);
   if (!emit.IM.empty())
     e->AppendChild(AddNode(tcStr, "C20", "CNAE", 7, 7, 0, emit.CNAE, "Classificação Nacional de Atividades Econômicas"));
-  if (Versao() >= 2)
-    e->AppendChild(AddNode(tcStr, "C21", "CRT", 1, 1, 1, CRTToStr(emit.CRT), "Código de Regime Tributário"));
-  e->AppendChild(AddNode(tcStr, "#104", "tpRegimeIBSCBS", 1, 1, 0, tpRegimeIBSCBSToStr(emit.tpRegimeIBSCBS),
-                    "Tipo de Regime de Apuração do IBS e da CBS"));
-  e->AppendChild(AddNode(tcStr, "C22", "ISUFEmit", 8, 9, 0, emit.ISUFEmit, "Inscrição do emitente da Suframa"));
+  grupo::Escrever(*this, e.get(), tables::kEmitRegime, emit, Versao());
   e->AppendChild(Gerar_gIdentificacaoAdicional(emit.gIdentificacaoAdicional));
   if (ModeloDF == TModeloDF::moNFe && emit.gContranotaPR.cIndOpCN != TcIndOpCN::iocnNenhum) {
     auto* g = e->AppendChild(NewElement("gContranotaPR"));
@@ -356,68 +330,40 @@ XNodePtr TNFeXmlWriter::Gerar_Emit() {
 }
 
 XNodePtr TNFeXmlWriter::Gerar_EnderEmit() {
-  const auto& a = FNFe.Emit.EnderEmit;
-  int cMun;
-  std::string xMun, uf;
-  AjustarMunicipioEndereco(a.cMun, a.xMun, a.UF, 1058, cMun, xMun, uf);
+  TEndereco a = FNFe.Emit.EnderEmit;
+  AjustarMunicipioEndereco(a.cMun, a.xMun, a.UF, 1058, a.cMun, a.xMun, a.UF);
+  a.nro = AjustarNumeroLogradouro(Opcoes().AjustarTagNro, a.nro);
+  a.cPais = 1058;
+  a.fone = tx::SomenteNumeros(a.fone);
   auto e = NewElement("enderEmit");
-  e->AppendChild(AddNode(tcStr, "C06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro"));
-  e->AppendChild(AddNode(tcStr, "C07", "nro", 1, 60, 1, AjustarNumeroLogradouro(Opcoes().AjustarTagNro, a.nro),
-                    "Número do Logradouro"));
-  e->AppendChild(AddNode(tcStr, "C08", "xCpl", 1, 60, 0, a.xCpl, "Complemento"));
-  e->AppendChild(AddNode(tcStr, "C09", "xBairro", 2, 60, 1, a.xBairro, "Bairro"));
-  e->AppendChild(AddNode(tcInt, "C10", "cMun", 1, 7, 1, cMun, "Código IBGE do município"));
-  if (!ValidarCodigoMunicipio(cMun)) wAlerta("C10", "cMun", "Código IBGE do município", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcStr, "C11", "xMun", 2, 60, 1, xMun, "Nome do município"));
-  e->AppendChild(AddNode(tcStr, "C12", "UF", 2, 2, 1, uf, "Sigla da UF"));
-  if (!EhUFValida(uf)) wAlerta("C12", "UF", "Sigla da UF", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcInt, "C13", "CEP", 8, 8, 1, a.CEP, "CEP"));
-  e->AppendChild(AddNode(tcInt, "C14", "cPais", 4, 4, 0, 1058, "Código do País"));
-  e->AppendChild(AddNode(tcStr, "C15", "xPais", 1, 60, 0, a.xPais, "Nome do País"));
-  e->AppendChild(AddNode(tcStr, "C16", "fone", 6, 14, 0, tx::SomenteNumeros(a.fone), "Telefone"));
+  EscreverEndereco(*this, e.get(), tables::kEnderEmit, a, "C10", "C12");
+  grupo::Escrever(*this, e.get(), tables::kEnderEmit.subspan(tables::kEnderAteUF), a);
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_Avulsa() {
-  const auto& a = FNFe.Avulsa;
+  TAvulsa a = FNFe.Avulsa;
+  a.fone = tx::SomenteNumeros(a.fone);
   auto e = NewElement("avulsa");
-  e->AppendChild(AddNode(tcStr, "D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)"));
-  e->AppendChild(AddNode(tcStr, "D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente"));
-  e->AppendChild(AddNode(tcStr, "D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente"));
-  e->AppendChild(AddNode(tcStr, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente"));
-  e->AppendChild(AddNode(tcStr, "D06", "fone", 6, 14, 0, tx::SomenteNumeros(a.fone), "Telefone"));
-  e->AppendChild(AddNode(tcStr, "D07", "UF", 2, 2, 1, a.UF, "Sigla da UF"));
+  grupo::Escrever(*this, e.get(), tables::kAvulsa.first(tables::kAvulsaAteUF), a);
   if (!EhUFValida(a.UF)) wAlerta("D07", "UF", "Sigla da UF", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcStr, "D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita"));
-  e->AppendChild(AddNode(tcDat, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão"));
-  e->AppendChild(AddNode(tcDe2, "D10", "vDAR", 1, 15, 0, a.vDAR,
-                    "Valor total constante no Documento de arrecadação de Receita"));
-  e->AppendChild(AddNode(tcStr, "D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente"));
-  e->AppendChild(AddNode(tcDat, "D12", "dPag", 10, 10, 0, a.dPag, "Data de pagamento do Documento de Arrecadação"));
+  grupo::Escrever(*this, e.get(), tables::kAvulsa.subspan(tables::kAvulsaAteUF), a);
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_EnderDest(std::string& ufWritten) {
-  const auto& a = FNFe.Dest.EnderDest;
-  int cMun;
-  std::string xMun;
-  AjustarMunicipioEndereco(a.cMun, a.xMun, a.UF, a.cPais, cMun, xMun, ufWritten);
+  TEndereco a = FNFe.Dest.EnderDest;
+  AjustarMunicipioEndereco(a.cMun, a.xMun, a.UF, a.cPais, a.cMun, a.xMun, a.UF);
+  ufWritten = a.UF;
+  a.nro = AjustarNumeroLogradouro(Opcoes().AjustarTagNro, a.nro);
+  a.fone = tx::SomenteNumeros(a.fone);
   auto e = NewElement("enderDest");
-  e->AppendChild(AddNode(tcStr, "E06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro"));
-  e->AppendChild(AddNode(tcStr, "E07", "nro", 1, 60, 1, AjustarNumeroLogradouro(Opcoes().AjustarTagNro, a.nro),
-                    "Número do Logradouro"));
-  e->AppendChild(AddNode(tcStr, "E08", "xCpl", 1, 60, 0, a.xCpl, "Complemento"));
-  e->AppendChild(AddNode(tcStr, "E09", "xBairro", 1, 60, 1, a.xBairro, "Bairro"));
-  e->AppendChild(AddNode(tcInt, "E10", "cMun", 1, 7, 1, cMun, "Código IBGE do município"));
-  if (!ValidarCodigoMunicipio(cMun)) wAlerta("E10", "cMun", "Código IBGE do município", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcStr, "E11", "xMun", 2, 60, 1, xMun, "Nome do município"));
-  e->AppendChild(AddNode(tcStr, "E12", "UF", 2, 2, 1, ufWritten, "Sigla da UF"));
-  if (!EhUFValida(ufWritten)) wAlerta("E12", "UF", "Sigla da UF", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcInt, "E13", "CEP", 8, 8, 0, a.CEP, "CEP"));
-  e->AppendChild(AddNode(tcInt, "E14", "cPais", 2, 4, 0, a.cPais, "Código do País"));
+  const auto campos = tables::kEnderDest;
+  EscreverEndereco(*this, e.get(), campos, a, "E10", "E12");
+  constexpr std::size_t kAtePais = tables::kEnderAteUF + 2;  // CEP, cPais
+  grupo::Escrever(*this, e.get(), campos.subspan(tables::kEnderAteUF, 2), a);
   if (!ValidarCodigoPais(a.cPais)) wAlerta("E14", "cPais", "Código do País", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcStr, "E15", "xPais", 2, 60, 0, a.xPais, "Nome do País"));
-  e->AppendChild(AddNode(tcStr, "E16", "fone", 6, 14, 0, tx::SomenteNumeros(a.fone), "Telefone"));
+  grupo::Escrever(*this, e.get(), campos.subspan(kAtePais), a);
   return e;
 }
 
@@ -455,38 +401,28 @@ XNodePtr TNFeXmlWriter::Gerar_Dest() {
   e->AppendChild(AddNode(tcStr, "E18", "ISUF", 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA"));
   if (Opcoes().ValidarInscricoes && !d.ISUF.empty() && !ValidarInscricaoSuframa(d.ISUF))
     wAlerta("E18", "ISUF", "Inscrição na SUFRAMA", "Conteúdo inválido");
-  if (Versao() >= 3) e->AppendChild(AddNode(tcStr, "E18a", "IM", 1, 15, 0, d.IM, "Inscrição Municipal"));
-  e->AppendChild(AddNode(tcStr, "E19", "email", 1, 60, 0, d.Email, "Endereço de E-mail"));
-  e->AppendChild(AddNode(tcStr, "E20", "cCIBObra", 12, 12, 0, d.cCIBObra, "Código do CIB-Obras"));
+  grupo::Escrever(*this, e.get(), tables::kDestContato, d, Versao());
   e->AppendChild(Gerar_gIdentificacaoAdicional(d.gIdentificacaoAdicional));
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_Local(const TLocal& l, const char* tag, char L) {
   auto id = [L](const char* n) { return std::string(1, L) + n; };
-  int cMun;
-  std::string xMun, uf;
-  AjustarMunicipioEndereco(l.cMun, l.xMun, l.UF, l.cPais, cMun, xMun, uf);
+  const auto campos = L == 'F' ? tables::kRetirada : tables::kEntrega;
+  TLocal v = l;
+  AjustarMunicipioEndereco(l.cMun, l.xMun, l.UF, l.cPais, v.cMun, v.xMun, v.UF);
+  v.nro = AjustarNumeroLogradouro(Opcoes().AjustarTagNro, l.nro);
+  v.fone = tx::SomenteNumeros(l.fone);
+  v.IE = tx::SomenteNumeros(l.IE);
   auto e = NewElement(tag);
   e->AppendChild(AddNodeCNPJCPF(id("02"), id("02a"), l.CNPJCPF, true, false));
-  e->AppendChild(AddNode(tcStr, id("02b"), "xNome", 2, 60, 0, l.xNome, "Razão social ou Nome"));
-  e->AppendChild(AddNode(tcStr, id("03"), "xLgr", 2, 60, 1, l.xLgr, "Logradouro"));
-  e->AppendChild(AddNode(tcStr, id("04"), "nro", 1, 60, 1, AjustarNumeroLogradouro(Opcoes().AjustarTagNro, l.nro),
-                    "Número do Logradouro"));
-  e->AppendChild(AddNode(tcStr, id("05"), "xCpl", 1, 60, 0, l.xCpl, "Complemento"));
-  e->AppendChild(AddNode(tcStr, id("06"), "xBairro", 2, 60, 1, l.xBairro, "Bairro"));
-  e->AppendChild(AddNode(tcInt, id("07"), "cMun", 1, 7, 1, cMun, "Código IBGE do município"));
-  if (!ValidarCodigoMunicipio(cMun)) wAlerta(id("07"), "cMun", "Código IBGE do município", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcStr, id("08"), "xMun", 2, 60, 1, xMun, "Nome do município"));
-  e->AppendChild(AddNode(tcStr, id("09"), "UF", 2, 2, 1, uf, "Sigla da UF"));
-  if (!EhUFValida(uf)) wAlerta(id("09"), "UF", "Sigla da UF", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcInt, id("10"), "CEP", 8, 8, 0, l.CEP, "CEP"));
-  e->AppendChild(AddNode(tcInt, id("11"), "cPais", 1, 4, 0, l.cPais, "Código do País"));
+  grupo::Escrever(*this, e.get(), campos.first(tables::kLocalAteCMun), v);
+  if (!ValidarCodigoMunicipio(v.cMun)) wAlerta(id("07"), "cMun", "Código IBGE do município", "Conteúdo inválido");
+  grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAteCMun, tables::kLocalAteUF - tables::kLocalAteCMun), v);
+  if (!EhUFValida(v.UF)) wAlerta(id("09"), "UF", "Sigla da UF", "Conteúdo inválido");
+  grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAteUF, tables::kLocalAtePais - tables::kLocalAteUF), v);
   if (l.cPais != 0 && !ValidarCodigoPais(l.cPais)) wAlerta(id("11"), "cPais", "Código do País", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcStr, id("12"), "xPais", 2, 60, 0, l.xPais, "Nome do País"));
-  e->AppendChild(AddNode(tcStr, id("13"), "fone", 6, 14, 0, tx::SomenteNumeros(l.fone), "Telefone"));
-  e->AppendChild(AddNode(tcStr, id("14"), "email", 1, 60, 0, l.Email, "Endereço de E-mail"));
-  e->AppendChild(AddNode(tcStr, id("15"), "IE", 2, 14, 0, tx::SomenteNumeros(l.IE), "Inscrição Estadual"));
+  grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAtePais), v);
   return e;
 }
 

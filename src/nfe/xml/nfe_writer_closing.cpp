@@ -11,6 +11,7 @@
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
+#include "nfe/xml/frame_tables.h"
 #include "nfe/xml/nfe_tables.h"
 
 namespace quinvo::nfe {
@@ -86,43 +87,30 @@ XNodePtr TNFeXmlWriter::Gerar_transp() {
   if (rt.vServ > 0 || rt.vBCRet > 0 || rt.pICMSRet > 0 || rt.vICMSRet > 0 || !tx::EhBranco(rt.CFOP) ||
       rt.cMunFG >= 1) {
     auto* g = e->AddChild("retTransp");
-    g->AppendChild(AddNode(tcDe2, "X12", "vServ", 1, 15, 1, rt.vServ,
-                      "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"));
-    g->AppendChild(AddNode(tcDe2, "X13", "vBCRet", 1, 15, 1, rt.vBCRet, "BC da Retenção do ICMS"));
-    g->AppendChild(AddNode(tcDe2, "X14", "pICMSRet", 1, 5, 1, rt.pICMSRet, "Alíquota da Retenção"));
-    g->AppendChild(AddNode(tcDe2, "X15", "vICMSRet", 1, 15, 1, rt.vICMSRet, "Valor do ICMS Retido"));
-    g->AppendChild(AddNode(tcEsp, "X16", "CFOP", 4, 4, 1, tx::SomenteNumeros(rt.CFOP), "CFOP"));
+    TretTransp valores = rt;
+    valores.CFOP = tx::SomenteNumeros(rt.CFOP);
+    grupo::Escrever(*this, g, tables::kRetTransp, valores);
     g->AppendChild(AddNode(tcStr, "X17", "cMunFG", 7, 7, 1, std::to_string(rt.cMunFG), "Código do Município FG"));
     if (!ValidarCodigoMunicipio(rt.cMunFG)) wAlerta("X17", "cMunFG", "Código do Município FG", "Conteúdo inválido");
   }
+  // A vehicle: placa and UF, the check of a given UF, then RNTC.
+  auto veiculo = [&](const char* tag, std::span<const grupo::TCampo> campos, const auto& v, const char* idUF) {
+    auto* g = e->AddChild(tag);
+    grupo::Escrever(*this, g, campos.first(tables::kVeiculoAteUF), v);
+    if (!v.UF.empty() && !EhUFValida(v.UF)) wAlerta(idUF, "UF", "Sigla da UF", "Conteúdo inválido");
+    grupo::Escrever(*this, g, campos.subspan(tables::kVeiculoAteUF), v);
+  };
   const auto& v = t.veicTransp;
-  if (!(tx::EhBranco(v.placa) && tx::EhBranco(v.UF) && tx::EhBranco(v.RNTC))) {
-    auto* g = e->AddChild("veicTransp");
-    g->AppendChild(AddNode(tcStr, "X19", "placa", 6, 7, 1, v.placa, "Placa do Veículo"));
-    g->AppendChild(AddNode(tcStr, "X20", "UF", 2, 2, 0, v.UF, "Sigla da UF"));
-    if (!v.UF.empty() && !EhUFValida(v.UF)) wAlerta("X20", "UF", "Sigla da UF", "Conteúdo inválido");
-    g->AppendChild(AddNode(tcStr, "X21", "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)"));
-  }
+  if (!(tx::EhBranco(v.placa) && tx::EhBranco(v.UF) && tx::EhBranco(v.RNTC)))
+    veiculo("veicTransp", tables::kVeicTransp, v, "X20");
   if (t.Reboque.Count() > 5) wAlerta("X22", "reboque", "Reboque", std::string(kMaxOcorr) + "5");
-  for (const auto& r : t.Reboque) {
-    auto* g = e->AddChild("reboque");
-    g->AppendChild(AddNode(tcStr, "X23", "placa", 6, 7, 1, r.placa, "Placa do Veículo"));
-    g->AppendChild(AddNode(tcStr, "X24", "UF", 2, 2, 0, r.UF, "Sigla da UF"));
-    if (!r.UF.empty() && !EhUFValida(r.UF)) wAlerta("X24", "UF", "Sigla da UF", "Conteúdo inválido");
-    g->AppendChild(AddNode(tcStr, "X25", "RNTC", 1, 20, 0, r.RNTC, "Registro Nacional de Transportador de Carga (ANTT)"));
-  }
+  for (const auto& r : t.Reboque) veiculo("reboque", tables::kReboque, r, "X24");
   e->AppendChild(AddNode(tcStr, "X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão"));
   e->AppendChild(AddNode(tcStr, "X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa"));
   for (const auto& vol : t.Vol) {
     auto* g = e->AddChild("vol");
-    g->AppendChild(AddNode(tcInt, "X27", "qVol", 1, 15, 1, vol.qVol, "Quantidade de volumes transportados"));
-    g->AppendChild(AddNode(tcStr, "X28", "esp", 1, 60, 0, vol.esp, "Espécie dos volumes transportados"));
-    g->AppendChild(AddNode(tcStr, "X29", "marca", 1, 60, 0, vol.marca, "Marca dos volumes transportados"));
-    g->AppendChild(AddNode(tcStr, "X30", "nVol", 1, 60, 0, vol.nVol, "Numeração dos volumes transportados"));
-    g->AppendChild(AddNode(tcDe3, "X31", "pesoL", 1, 15, 0, vol.pesoL, "Peso Líquido (em kg)"));
-    g->AppendChild(AddNode(tcDe3, "X32", "pesoB", 1, 15, 0, vol.pesoB, "Peso Bruto (em kg)"));
-    for (const auto& l : vol.Lacres)
-      g->AddChild("lacres")->AppendChild(AddNode(tcStr, "X34", "nLacre", 1, 60, 1, l.nLacre, "Número dos Lacres"));
+    grupo::Escrever(*this, g, tables::kVol, vol);
+    for (const auto& l : vol.Lacres) grupo::Escrever(*this, g->AddChild("lacres"), tables::kLacres, l);
   }
   return e;
 }
@@ -134,21 +122,14 @@ XNodePtr TNFeXmlWriter::Gerar_cobr() {
   auto e = NewElement("cobr");
   bool v4 = Versao() >= 4;
   if (!fatVazio) {
-    int occ = Opcoes().CamposFatObrigatorios && v4 ? 1 : 0;
+    const bool obrigatorios = Opcoes().CamposFatObrigatorios && v4;
     auto* f = e->AddChild("fat");
     // The layout lets nFat out; an empty one would break its minimum length.
-    f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, tx::EhBranco(c.Fat.nFat) ? 0 : occ, c.Fat.nFat,
-                           "Número da fatura"));
-    f->AppendChild(AddNode(tcDe2, "Y04", "vOrig", 1, 15, occ, c.Fat.vOrig, "Valor Original da Fatura"));
-    f->AppendChild(AddNode(tcDe2, "Y05", "vDesc", 1, 15, occ, c.Fat.vDesc, "Valor do desconto"));
-    f->AppendChild(AddNode(tcDe2, "Y06", "vLiq", 1, 15, occ, c.Fat.vLiq, "Valor Líquido da Fatura"));
+    f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, obrigatorios && !tx::EhBranco(c.Fat.nFat) ? 1 : 0,
+                           c.Fat.nFat, "Número da fatura"));
+    grupo::Escrever(*this, f, obrigatorios ? tables::kFatValores : tables::kFatValoresOpcionais, c.Fat);
   }
-  for (const auto& d : c.Dup) {
-    auto* g = e->AddChild("dup");
-    g->AppendChild(AddNode(tcStr, "Y08", "nDup", 1, 60, v4 ? 1 : 0, d.nDup, "Número da duplicata"));
-    g->AppendChild(AddNode(tcDat, "Y09", "dVenc", 10, 10, v4 ? 1 : 0, d.dVenc, "Data de vencimento"));
-    g->AppendChild(AddNode(tcDe2, "Y10", "vDup", 1, 15, 1, d.vDup, "Valor da duplicata"));
-  }
+  for (const auto& d : c.Dup) grupo::Escrever(*this, e->AddChild("dup"), v4 ? tables::kDup : tables::kDupAnterior, d);
   if (c.Dup.Count() > 120) wAlerta("Y07", "dup", "Numero do item", std::string(kMaxOcorr) + "120");
   return e;
 }
@@ -160,28 +141,10 @@ std::vector<XNodePtr> TNFeXmlWriter::Gerar_pag() {
   if (v4) pag = NewElement("pag");
   for (const auto& p : FNFe.pag) {
     auto e = NewElement(v4 ? "detPag" : "pag");
-    if (v4)
-      e->AppendChild(AddNode(tcStr, "YA01b", "indPag", 1, 1, 0, IndicadorPagamentoToStr(p.indPag),
-                        "Indicador da forma de pagamento"));
-    e->AppendChild(AddNode(tcStr, "YA02", "tPag", 2, 2, 1, TipoPagamentoToStr(p.tPag), "Forma de Pagamento"));
-    e->AppendChild(AddNode(tcStr, "YA02a", "xPag", 2, 60, 0, p.xPag, "Descrição da forma de Pagamento"));
-    e->AppendChild(AddNode(tcDe2, "YA03", "vPag", 1, 15, 1, p.vPag, "Valor do Pagamento"));
-    e->AppendChild(AddNode(tcDat, "YA03a", "dPag", 10, 10, 0, p.dPag, "Data de pagamento do Documento de Arrecadação"));
-    if (!p.CNPJPag.empty() || !p.UFPag.empty()) {
-      e->AppendChild(AddNode(tcStr, "YA03c", "CNPJPag", 14, 14, 1, p.CNPJPag, "CNPJ Transacional do Pagamento"));
-      e->AppendChild(AddNode(tcStr, "YA03d", "UFPag", 2, 2, 1, p.UFPag,
-                        "UF do CNPJ do estabelecimento onde o pagamento foi processado/transacionado/recebido"));
-    }
-    if (p.tpIntegra != tiNaoInformado) {
-      auto* c = e->AddChild("card");
-      c->AppendChild(AddNode(tcStr, "YA04a", "tpIntegra", 1, 1, 1, tpIntegraToStr(p.tpIntegra),
-                        "Tipo de Integração para pagamento"));
-      c->AppendChild(AddNode(tcStr, "YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)"));
-      c->AppendChild(AddNode(tcStr, "YA06", "tBand", 2, 2, 0, BandeiraCartaoToStr(p.tBand), "Bandeira da Operadora de Cartão"));
-      c->AppendChild(AddNode(tcStr, "YA07", "cAut", 1, 128, 0, p.cAut, "Número da Autorização"));
-      c->AppendChild(AddNode(tcStr, "YA07a", "CNPJReceb", 14, 14, 0, p.CNPJReceb, "CNPJ do beneficiário do pagamento"));
-      c->AppendChild(AddNode(tcStr, "YA07b", "idTermPag", 0, 40, 0, p.idTermPag, "Identificador do terminal de pagamento"));
-    }
+    grupo::Escrever(*this, e.get(), tables::kDetPag, p, Versao());
+    // The processing CNPJ and its UF go together.
+    if (!p.CNPJPag.empty() || !p.UFPag.empty()) grupo::Escrever(*this, e.get(), tables::kPagCNPJ, p);
+    if (p.tpIntegra != tiNaoInformado) grupo::Escrever(*this, e->AddChild("card"), tables::kCard, p);
     if (v4)
       pag->AppendChild(std::move(e));
     else
@@ -209,9 +172,7 @@ XNodePtr TNFeXmlWriter::Gerar_infAdic() {
       a.procRef.Empty())
     return nullptr;
   auto e = NewElement("infAdic");
-  e->AppendChild(AddNode(tcStr, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco"));
-  e->AppendChild(AddNode(tcStr, "Z03", "infCpl", 1, 5000, 0, a.infCpl,
-                    "Informações complementares de interesse do Contribuinte"));
+  grupo::Escrever(*this, e.get(), tables::kInfAdic, a);
   auto obs = [&](const auto& list, const char* tag, const char* idMax, const char* idC, const char* idT,
                  const char* desc) {
     if (list.Count() > 10) wAlerta(idMax, tag, desc, std::string(kMaxOcorr) + "10");
@@ -220,12 +181,8 @@ XNodePtr TNFeXmlWriter::Gerar_infAdic() {
   obs(a.obsCont, "obsCont", "Z04", "ZO5", "Z06", "Observações de interesse do Contribuite");
   obs(a.obsFisco, "obsFisco", "Z07", "ZO8", "Z09", "Observações de interesse do Fisco");
   for (const auto& p : a.procRef) {
-    auto* g = e->AddChild("procRef");
-    g->AppendChild(AddNode(tcStr, "Z11", "nProc", 1, 60, 1, p.nProc, "Identificador do processo ou ato concessório"));
-    g->AppendChild(AddNode(tcStr, "Z12", "indProc", 1, 1, 1, IndicadorProcessoToStr(p.indProc),
-                      "Indicador da origem do processo"));
-    if (p.tpAto != TtpAto::taNenhum)
-      g->AppendChild(AddNode(tcStr, "Z13", "tpAto", 2, 2, 0, tpAtoToStr(p.tpAto), "Tipo do Ato Concessório"));
+    // An act type of none has no code and is left out.
+    grupo::Escrever(*this, e->AddChild("procRef"), tables::kProcRef, p);
   }
   if (a.procRef.Count() > 100)
     wAlerta("Z10", "procRef", "Observações de interesse do Fisco", std::string(kMaxOcorr) + "100");
@@ -234,21 +191,16 @@ XNodePtr TNFeXmlWriter::Gerar_infAdic() {
 
 XNodePtr TNFeXmlWriter::Gerar_exporta() {
   const auto& x = FNFe.exporta;
-  const char* desc = "Sigla da UF onde ocorrerá o embarque dos produtos";
-  if (Versao() >= 3.10 - 1e-9) {
-    if (tx::EhBranco(x.UFSaidaPais) && tx::EhBranco(x.xLocExporta)) return nullptr;
-    auto e = NewElement("exporta");
-    e->AppendChild(AddNode(tcStr, "ZA02", "UFSaidaPais", 2, 2, 1, x.UFSaidaPais, desc));
-    if (!EhUFValida(x.UFSaidaPais)) wAlerta("ZA02", "UFSaidaPais", desc, "Conteúdo inválido");
-    e->AppendChild(AddNode(tcStr, "ZA03", "xLocExporta", 1, 60, 1, x.xLocExporta, "Local onde ocorrerá o embarque dos produtos"));
-    e->AppendChild(AddNode(tcStr, "ZA04", "xLocDespacho", 1, 60, 0, x.xLocDespacho, "Local de Despacho"));
-    return e;
-  }
-  if (tx::EhBranco(x.UFembarq) && tx::EhBranco(x.xLocEmbarq)) return nullptr;
+  const bool v310 = Versao() >= 3.10 - 1e-9;
+  const std::string& uf = v310 ? x.UFSaidaPais : x.UFembarq;
+  const std::string& local = v310 ? x.xLocExporta : x.xLocEmbarq;
+  if (tx::EhBranco(uf) && tx::EhBranco(local)) return nullptr;
+  // The UF of shipping (the first field) is checked before the places.
+  const auto campos = v310 ? tables::kExporta : tables::kExportaAnterior;
   auto e = NewElement("exporta");
-  e->AppendChild(AddNode(tcStr, "ZA02", "UFEmbarq", 2, 2, 1, x.UFembarq, desc));
-  if (!EhUFValida(x.UFembarq)) wAlerta("ZA02", "UFEmbarq", desc, "Conteúdo inválido");
-  e->AppendChild(AddNode(tcStr, "ZA03", "xLocEmbarq", 1, 60, 1, x.xLocEmbarq, "Local onde ocorrerá o embarque dos produtos"));
+  grupo::Escrever(*this, e.get(), campos.first(1), x);
+  if (!EhUFValida(uf)) wAlerta("ZA02", campos[0].tag, campos[0].descricao, "Conteúdo inválido");
+  grupo::Escrever(*this, e.get(), campos.subspan(1), x);
   return e;
 }
 
@@ -285,9 +237,7 @@ XNodePtr TNFeXmlWriter::Gerar_infRespTec() {
   if (r.CNPJ.empty()) return nullptr;
   auto e = NewElement("infRespTec");
   e->AppendChild(AddNodeCNPJ("#82", r.CNPJ, 1058, true));
-  e->AppendChild(AddNode(tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada"));
-  e->AppendChild(AddNode(tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail"));
-  e->AppendChild(AddNode(tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone"));
+  grupo::Escrever(*this, e.get(), tables::kRespTecContato, r);
   if (IdCSRT != 0 && !CSRT.empty()) {
     e->AppendChild(AddNode(tcInt, "#086", "idCSRT", 2, 2, 1, IdCSRT,
                       "Identificador do código de segurança do responsável técnico"));

@@ -296,9 +296,7 @@ void TDFeRTCXmlReader::Ler_ISTot(const XNode* n, TISTot& m) {
 
 void TDFeRTCXmlReader::Ler_gCompraGov(const XNode* n, TgCompraGov& m) {
   if (!n) return;
-  m.tpEnteGov = StrTotpEnteGov(Str(n, "tpEnteGov"));
-  m.pRedutor = Dec(n, "pRedutor");
-  m.tpOperGov = StrTotpOperGov(Str(n, "tpOperGov"));
+  grupo::Ler(n, tables::kgCompraGov, m);
   m.refDFeAnt.Clear();
   for (const XNode* r : n->Childrens().FindAll("refDFeAnt")) m.refDFeAnt.New().refDFeChave = tx::TrimFisc(r->Content());
 }
@@ -319,9 +317,7 @@ void TDFeRTCXmlReader::Ler_pgtoVinc(const XNode* n, TpgtoVinc& m) {
     item.nPag = (a && tx::LerInteiro(*a, v)) ? static_cast<int>(v) : 0;
     auto id = Attr(p, "idTransacao");
     item.idTransacao = id ? *id : "";
-    item.tpMeioPgto = Str(p, "tpMeioPgto");
-    item.CNPJReceb = Str(p, "CNPJReceb");
-    item.CNPJBasePSP = Str(p, "CNPJBasePSP");
+    grupo::Ler(p, tables::kPgto, item);
   }
 }
 

@@ -1,11 +1,14 @@
 #include "nfe/xml/rtc_tables.h"
 
+#include "dfe/codes/conversions.h"
 #include "nfe/model/rtc_classes.h"
 
 namespace quinvo::nfe::tables {
 
 using dfe::tcDe2;
 using dfe::tcDe4;
+using dfe::tcStr;
+using dfe::grupo::CampoCodigo;
 using dfe::grupo::Campo;
 using dfe::grupo::TCampo;
 
@@ -59,8 +62,26 @@ constexpr TCampo kISTotCampos[] = {
     Campo<&TISTot::vIS>(tcDe2, "W35", "vIS", 1, 15, 1, "Valor Total do Imposto Seletivo"),
 };
 
+using G = TgCompraGov;
+constexpr TCampo kgCompraGovCampos[] = {
+    CampoCodigo<&G::tpEnteGov, &dfe::tpEnteGovToStr, &dfe::StrTotpEnteGov>(tcStr, "B32", "tpEnteGov", 1, 1, 1,
+                                                                           "Tipo de Ente governamental"),
+    Campo<&G::pRedutor>(tcDe4, "B33", "pRedutor", 1, 7, 1, "Percentual de redução de aliquota em compra governamental"),
+    CampoCodigo<&G::tpOperGov, &dfe::tpOperGovToStr, &dfe::StrTotpOperGov>(
+        tcStr, "B34", "tpOperGov", 1, 1, 1, "Tipo de Operação com o ente governamental"),
+};
+
+using P = TpgtoCollectionItem;
+constexpr TCampo kPgtoCampos[] = {
+    Campo<&P::tpMeioPgto>(tcStr, "#44", "tpMeioPgto", 2, 2, 1, "Meio de pagamento utilizado"),
+    Campo<&P::CNPJReceb>(tcStr, "#44", "CNPJReceb", 14, 14, 1, "CNPJ do recebedor do pagamento"),
+    Campo<&P::CNPJBasePSP>(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, "CNPJ base da instituição financeira"),
+};
+
 }  // namespace
 
+const std::span<const TCampo> kgCompraGov{kgCompraGovCampos};
+const std::span<const TCampo> kPgto{kPgtoCampos};
 const std::span<const TCampo> kgDif{kgDifCampos};
 const std::span<const TCampo> kgDevTrib{kgDevTribCampos};
 const std::span<const TCampo> kgRed{kgRedCampos};

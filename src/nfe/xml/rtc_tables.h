@@ -17,5 +17,10 @@ extern const std::span<const dfe::grupo::TCampo> kgIBSMunTot;
 extern const std::span<const dfe::grupo::TCampo> kgMonoTot;
 extern const std::span<const dfe::grupo::TCampo> kgTribSNTot;
 extern const std::span<const dfe::grupo::TCampo> kISTot;
+// The government purchase of ide (before its list of previous documents)
+// and a linked payment (its two CNPJ are written in capitals, letters and
+// digits only).
+extern const std::span<const dfe::grupo::TCampo> kgCompraGov;
+extern const std::span<const dfe::grupo::TCampo> kPgto;
 
 }  // namespace quinvo::nfe::tables

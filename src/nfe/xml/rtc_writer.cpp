@@ -510,11 +510,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gCompraGov(const TgCompraGov& g) {
   tpEnteGov = g.tpEnteGov;
   if (g.pRedutor <= 0) return nullptr;
   auto e = NewElement("gCompraGov");
-  e->AppendChild(AddNode(tcStr, "B32", "tpEnteGov", 1, 1, 1, tpEnteGovToStr(g.tpEnteGov), "Tipo de Ente governamental"));
-  e->AppendChild(AddNode(tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
-                    "Percentual de redução de aliquota em compra governamental"));
-  e->AppendChild(AddNode(tcStr, "B34", "tpOperGov", 1, 1, 1, tpOperGovToStr(g.tpOperGov),
-                    "Tipo de Operação com o ente governamental"));
+  grupo::Escrever(*this, e.get(), tables::kgCompraGov, g);
   for (const auto& ref : g.refDFeAnt)
     e->AppendChild(AddNode(tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeChave, "Chave do DFe"));
   return e;
@@ -542,13 +538,10 @@ std::vector<XNodePtr> TDFeRTCXmlWriter::Gerar_pgto(const TpgtoCollection& p, std
     auto e = CreateElement(aTag);
     e->SetAttribute("nPag", std::to_string(item.nPag));
     e->SetAttribute("idTransacao", item.idTransacao);
-    e->AppendChild(AddNode(tcStr, "#44", "tpMeioPgto", 2, 2, 1, item.tpMeioPgto, "Meio de pagamento utilizado"));
-    e->AppendChild(AddNode(tcStr, "#44", "CNPJReceb", 14, 14, 1,
-                      texto::MaiusculasAscii(texto::SomenteLetrasENumeros(item.CNPJReceb)),
-                      "CNPJ do recebedor do pagamento"));
-    e->AppendChild(AddNode(tcStr, "#44", "CNPJBasePSP", 8, 8, 1,
-                      texto::MaiusculasAscii(texto::SomenteLetrasENumeros(item.CNPJBasePSP)),
-                      "CNPJ base da instituição financeira"));
+    TpgtoCollectionItem limpo = item;
+    limpo.CNPJReceb = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(item.CNPJReceb));
+    limpo.CNPJBasePSP = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(item.CNPJBasePSP));
+    grupo::Escrever(*this, e.get(), tables::kPgto, limpo);
     r.push_back(std::move(e));
   }
   if (p.Count() >= 100) wAlerta("#42", "pgto", "", std::string(kMaxOcorr) + "99");
