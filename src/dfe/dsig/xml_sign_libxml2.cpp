@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -175,20 +176,45 @@ void AcharPorId(xmlNodePtr node, const std::string& attr, const std::string& val
 struct C14NNodes {
   xmlNodePtr apex;     // null: the whole document
   xmlNodePtr exclude;  // the signature (enveloped-signature transform)
+  // Answers already given, by element: the canonicaliser asks for every
+  // node, attribute and namespace in scope, in document order, so an
+  // element's own answer or its parent's is nearly always known.
+  struct Answer {
+    xmlNodePtr node = nullptr;
+    int visible = 0;
+  };
+  static constexpr size_t kSlots = 256;
+  Answer answers[kSlots];
+  static size_t Slot(xmlNodePtr n) { return (reinterpret_cast<uintptr_t>(n) >> 4) % kSlots; }
+  const Answer* Known(xmlNodePtr n) const {
+    const Answer& a = answers[Slot(n)];
+    return a.node == n ? &a : nullptr;
+  }
+  int Remember(xmlNodePtr n, int visible) {
+    answers[Slot(n)] = {n, visible};
+    return visible;
+  }
 };
 
+// Visible: the node lies under the apex and not under the excluded node.
 int Visivel(void* user, xmlNodePtr node, xmlNodePtr parent) {
   auto* c = static_cast<C14NNodes*>(user);
   xmlNodePtr owner = node;
   if (node->type == XML_NAMESPACE_DECL) owner = parent;
   else if (node->type == XML_ATTRIBUTE_NODE) owner = node->parent;
+  if (!owner) return c->apex == nullptr ? 1 : 0;
+  if (const C14NNodes::Answer* a = c->Known(owner)) return a->visible;
+  if (owner == c->exclude) return c->Remember(owner, 0);
+  // Below the parent, the answer only changes at the apex or the excluded node.
+  if (owner != c->apex && owner->parent)
+    if (const C14NNodes::Answer* a = c->Known(owner->parent)) return c->Remember(owner, a->visible);
   bool dentro = c->apex == nullptr;
   for (xmlNodePtr p = owner; p; p = p->parent) {
-    if (c->exclude && p == c->exclude) return 0;
+    if (c->exclude && p == c->exclude) return c->Remember(owner, 0);
     if (p == c->apex) dentro = true;
     if (p->type == XML_DOCUMENT_NODE) break;
   }
-  return dentro ? 1 : 0;
+  return c->Remember(owner, dentro ? 1 : 0);
 }
 
 int WriteToString(void* ctx, const char* buf, int len) {

@@ -184,6 +184,14 @@ std::string ObterCNPJCPF(const TFiscXmlNode* node) {
 
 std::string ProcessarTextoXml(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
                               std::string_view QuebraLinha) {
+  // Most field texts are plain printable ASCII with nothing to treat: no
+  // accent, no control, no line break, no blank run, no blank at either end.
+  bool simples = Texto.empty() || (Texto.front() != ' ' && Texto.back() != ' ');
+  for (std::size_t i = 0; simples && i < Texto.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(Texto[i]);
+    simples = c >= 32 && c <= 126 && !(RetirarEspacos && c == ' ' && i > 0 && Texto[i - 1] == ' ');
+  }
+  if (simples) return std::string(Texto);
   texto::TOpcoesTextoFiscal o;
   o.RetirarAcentos = RetirarAcentos;
   o.RetirarEspacos = RetirarEspacos;

@@ -569,6 +569,7 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   }
   node->SetDocRecursive(FXmlDoc);
   node->FFreeOnDestroy = true;
+  if (FNodeList.FItems.capacity() == 0) FNodeList.FItems.reserve(8);  // a group seldom has fewer
   FNodeList.FItems.push_back(std::move(node));
   return FNodeList.FItems.back().get();
 }

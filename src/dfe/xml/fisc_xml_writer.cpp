@@ -19,7 +19,12 @@ using texto::Substituir;
 
 namespace {
 
-std::size_t Caracteres(std::string_view s) { return texto::ContarCaracteres(s); }
+// Characters of a UTF-8 text; plain ASCII (nearly every field) is its length.
+std::size_t Caracteres(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return texto::ContarCaracteres(s);
+  return s.size();
+}
 
 std::string Trim(std::string_view s) { return texto::TrimFisc(s); }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_xml_base.h"
@@ -90,6 +91,12 @@ TEST(FiscXmlBase, TextRoutines) {
   EXPECT_EQ(ProcessarTextoXml(true, "linha1\r\nlinha2", true, ";"), "linha1;linha2");
   EXPECT_EQ(ProcessarTextoXml(false, "a  b", true, ";"), "a  b");
   EXPECT_EQ(ProcessarTextoXml(true, "Ação\tok", true), "Acao ok");
+  // Plain texts pass unchanged; one blank at an end, a blank run or a
+  // control character still gets its treatment.
+  const std::pair<const char*, const char*> simples[] = {
+      {"", ""},          {"PROD-01 x/y", "PROD-01 x/y"}, {" a", "a"},     {"a ", "a"},
+      {"a  b", "a b"},   {"a\x7f", "a"},                 {"~a|b}", "~a|b}"}};
+  for (const auto& [entrada, saida] : simples) EXPECT_EQ(ProcessarTextoXml(true, entrada, true, ";"), saida) << entrada;
   EXPECT_EQ(RemoverEspacosEntreTags("<a>   <b>1</b> \r\n  </a>"), "<a><b>1</b></a>");
   EXPECT_EQ(EscaparTagsXml("<a>&</a>"), "&lt;a&gt;&&lt;/a&gt;");
   EXPECT_EQ(DesescaparTagsXml("&lt;a x=&quot;1&quot;&gt;"), "<a x=\"1\">");
