@@ -5,6 +5,7 @@
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/reader_parts.h"
 #include "nfe/xml/nfe_reader.h"
+#include "nfe/xml/item_tables.h"
 #include "nfe/xml/nfe_tables.h"
 
 namespace quinvo::nfe {
@@ -144,26 +145,15 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
   p.DI.Clear();
   for (const XNode* x : n->Childrens().FindAll("DI")) {
     auto& di = p.DI.New();
-    di.nDi = Str(x, "nDI");
-    di.dDi = Dat(x, "dDI");
-    di.xLocDesemb = Str(x, "xLocDesemb");
-    di.UFDesemb = Str(x, "UFDesemb");
-    di.dDesemb = Dat(x, "dDesemb");
+    grupo::Ler(x, tables::kDIDesembaraco, di);
     di.tpViaTransp = Pair(StrToTipoViaTransp, std::to_string(Int(x, "tpViaTransp")));
     di.vAFRMM = Dec(x, "vAFRMM");
     di.tpIntermedio = Pair(StrToTipoIntermedio, std::to_string(Int(x, "tpIntermedio")));
     di.CNPJ = ObterCNPJCPF(x);
     di.UFTerceiro = Str(x, "UFTerceiro");
-    di.cExportador = Str(x, "cExportador");
+    grupo::Ler(x, tables::kDIExportador, di);
     di.adi.Clear();
-    for (const XNode* a : x->Childrens().FindAll("adi")) {
-      auto& ad = di.adi.New();
-      ad.nAdicao = Int(a, "nAdicao");
-      ad.nSeqAdi = Int(a, "nSeqAdic");
-      ad.cFabricante = Str(a, "cFabricante");
-      ad.vDescDI = Dec(a, "vDescDI");
-      ad.nDraw = Str(a, "nDraw");
-    }
+    for (const XNode* a : x->Childrens().FindAll("adi")) grupo::Ler(a, tables::kAdi, di.adi.New());
   }
   p.detExport.Clear();
   for (const XNode* x : n->Childrens().FindAll("detExport")) {
@@ -172,64 +162,24 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     if (const XNode* e = x->Childrens().Find("exportInd")) {
       d.nRE = Str(e, "nRE");
       d.chNFe = Str(e, "chNFe");
-      d.qExport = Dec(e, "qExport");
+      grupo::Ler(e, tables::kExportIndQtde, d);
     }
   }
   p.rastro.Clear();
-  for (const XNode* x : n->Childrens().FindAll("rastro")) {
-    auto& r = p.rastro.New();
-    r.nLote = Str(x, "nLote");
-    r.qLote = Dec(x, "qLote");
-    r.dFab = Dat(x, "dFab");
-    r.dVal = Dat(x, "dVal");
-    r.cAgreg = Str(x, "cAgreg");
-  }
+  for (const XNode* x : n->Childrens().FindAll("rastro")) grupo::Ler(x, tables::kRastro, p.rastro.New());
   if (const XNode* x = n->Childrens().Find("veicProd")) {
     auto& v = p.veicProd;
-    v.tpOP = Pair(StrToTipoOperacao, Str(x, "tpOp"));
-    v.chassi = Str(x, "chassi");
-    v.cCor = Str(x, "cCor");
-    v.xCor = Str(x, "xCor");
-    v.pot = Str(x, "pot");
+    for (auto campos : {tables::kVeicProdInicio, tables::kVeicProdPesos, tables::kVeicProdFim}) grupo::Ler(x, campos, v);
     v.Cilin = Str(x, "cilin");
-    v.pesoL = Str(x, "pesoL");
-    v.pesoB = Str(x, "pesoB");
-    v.nSerie = Str(x, "nSerie");
-    v.tpComb = Str(x, "tpComb");
-    v.nMotor = Str(x, "nMotor");
     v.CMT = Str(x, "CMT");
-    v.dist = Str(x, "dist");
-    v.anoMod = Int(x, "anoMod");
-    v.anoFab = Int(x, "anoFab");
-    v.tpPint = Str(x, "tpPint");
-    v.tpVeic = Int(x, "tpVeic");
-    v.espVeic = Int(x, "espVeic");
-    v.VIN = Str(x, "VIN");
-    v.condVeic = Pair(StrToCondicaoVeiculo, Str(x, "condVeic"));
-    v.cMod = Str(x, "cMod");
-    v.cCorDENATRAN = Str(x, "cCorDENATRAN");
-    v.lota = Int(x, "lota");
-    v.tpRest = Int(x, "tpRest");
   }
   p.med.Clear();
   for (const XNode* x : n->Childrens().FindAll("med")) {
     auto& m = p.med.New();
-    m.cProdANVISA = Str(x, "cProdANVISA");
-    m.xMotivoIsencao = Str(x, "xMotivoIsencao");
-    m.nLote = Str(x, "nLote");
-    m.qLote = Dec(x, "qLote");
-    m.dFab = Dat(x, "dFab");
-    m.dVal = Dat(x, "dVal");
-    m.vPMC = Dec(x, "vPMC");
+    for (auto campos : {tables::kMedAnvisa, tables::kMedLote, tables::kMedPreco}) grupo::Ler(x, campos, m);
   }
   p.arma.Clear();
-  for (const XNode* x : n->Childrens().FindAll("arma")) {
-    auto& a = p.arma.New();
-    a.tpArma = Pair(StrToTipoArma, Str(x, "tpArma"));
-    a.nSerie = Str(x, "nSerie");
-    a.nCano = Str(x, "nCano");
-    a.descr = Str(x, "descr");
-  }
+  for (const XNode* x : n->Childrens().FindAll("arma")) grupo::Ler(x, tables::kArma, p.arma.New());
   if (const XNode* x = n->Childrens().Find("comb")) Ler_Comb(x, p.comb);
   if (const XNode* x = n->Childrens().Find("identProd")) {
     auto& ip = p.identProd;
@@ -251,38 +201,14 @@ void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
   c.CODIF = Str(n, "CODIF");
   c.qTemp = Dec(n, "qTemp");
   c.UFcons = Str(n, "UFCons");
-  if (const XNode* g = n->Childrens().Find("CIDE")) {
-    c.CIDE.qBCProd = Dec(g, "qBCProd");
-    c.CIDE.vAliqProd = Dec(g, "vAliqProd");
-    c.CIDE.vCIDE = Dec(g, "vCIDE");
-  }
-  if (const XNode* g = n->Childrens().Find("encerrante")) {
-    c.encerrante.nBico = Int(g, "nBico");
-    c.encerrante.nBomba = Int(g, "nBomba");
-    c.encerrante.nTanque = Int(g, "nTanque");
-    c.encerrante.vEncIni = Dec(g, "vEncIni");
-    c.encerrante.vEncFin = Dec(g, "vEncFin");
-  }
+  if (const XNode* g = n->Childrens().Find("CIDE")) grupo::Ler(g, tables::kCIDE, c.CIDE);
+  if (const XNode* g = n->Childrens().Find("encerrante")) grupo::Ler(g, tables::kEncerrante, c.encerrante);
   c.pBio = Dec(n, "pBio");
-  for (const XNode* g : n->Childrens().FindAll("origComb")) {
-    auto& o = c.origComb.New();
-    o.indImport = Pair(StrToindImport, Str(g, "indImport"));
-    o.cUFOrig = Int(g, "cUFOrig");
-    o.pOrig = Dec(g, "pOrig");
-  }
-  if (const XNode* g = n->Childrens().Find("ICMSComb")) {
-    c.ICMS.vBCICMS = Dec(g, "vBCICMS");
-    c.ICMS.vICMS = Dec(g, "vICMS");
-    c.ICMS.vBCICMSST = Dec(g, "vBCICMSST");
-    c.ICMS.vICMSST = Dec(g, "vICMSST");
-  }
-  if (const XNode* g = n->Childrens().Find("ICMSInter")) {
-    c.ICMSInter.vBCICMSSTDest = Dec(g, "vBCICMSSTDest");
-    c.ICMSInter.vICMSSTDest = Dec(g, "vICMSSTDest");
-  }
+  for (const XNode* g : n->Childrens().FindAll("origComb")) grupo::Ler(g, tables::kOrigComb, c.origComb.New());
+  if (const XNode* g = n->Childrens().Find("ICMSComb")) grupo::Ler(g, tables::kICMSComb, c.ICMS);
+  if (const XNode* g = n->Childrens().Find("ICMSInter")) grupo::Ler(g, tables::kICMSInter, c.ICMSInter);
   if (const XNode* g = n->Childrens().Find("ICMSCons")) {
-    c.ICMSCons.vBCICMSSTCons = Dec(g, "vBCICMSSTCons");
-    c.ICMSCons.vICMSSTCons = Dec(g, "vICMSSTCons");
+    grupo::Ler(g, tables::kICMSConsValores, c.ICMSCons);
     c.ICMSCons.UFcons = Str(g, "UFCons");
   }
 }
