@@ -7,6 +7,7 @@
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/item_tables.h"
 #include "nfe/xml/nfe_tables.h"
+#include "nfe/xml/tax_tables.h"
 
 namespace quinvo::nfe {
 
@@ -75,8 +76,8 @@ void TNFeXmlReader::Ler_Det(const XNode* n) {
   if (const XNode* p = n->Childrens().Find("prod")) Ler_Prod(p, item.Prod);
   if (const XNode* i = n->Childrens().Find("imposto")) Ler_Imposto(i, item.Imposto);
   if (const XNode* d = n->Childrens().Find("impostoDevol")) {
-    item.pDevol = Dec(d, "pDevol");
-    if (const XNode* ipi = d->Childrens().Find("IPI")) item.vIPIDevol = Dec(ipi, "vIPIDevol");
+    grupo::Ler(d, tables::kImpostoDevol, item);
+    if (const XNode* ipi = d->Childrens().Find("IPI")) grupo::Ler(ipi, tables::kImpostoDevolIPI, item);
   }
   if (const XNode* o = n->Childrens().Find("obsItem")) {
     auto obs = [&](const XNode* x, TobsItem& t) {
@@ -107,13 +108,7 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     p.indEscala = Pair(StrToIndEscala, Str(n, "indEscala"));
     p.CNPJFab = Str(n, "CNPJFab");
     p.cBenef = Str(n, "cBenef");
-    for (const XNode* g : n->Childrens().FindAll("gCred")) {
-      auto& c = p.CredPresumido.New();
-      const XNode* x = g->Childrens().FindAnyNs("cCredPresumido");
-      c.cCredPresumido = x ? tx::TrimFisc(x->Content()) : "";
-      c.pCredPresumido = Dec(g, "pCredPresumido");
-      c.vCredPresumido = Dec(g, "vCredPresumido");
-    }
+    for (const XNode* g : n->Childrens().FindAll("gCred")) grupo::Ler(g, tables::kGCred, p.CredPresumido.New());
   }
   p.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(Str(n, "tpCredPresIBSZFM"));
   p.EXTIPI = Str(n, "EXTIPI");
@@ -266,35 +261,17 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
       else if (cst == cst60) cst = cstRep60;
     }
   }
-  if (const XNode* g = n->Childrens().Find("ICMSUFDest")) {
-    auto& u = imp.ICMSUFDest;
-    u.vBCUFDest = Dec(g, "vBCUFDest");
-    u.vBCFCPUFDest = Dec(g, "vBCFCPUFDest");
-    u.pFCPUFDest = Dec(g, "pFCPUFDest");
-    u.pICMSUFDest = Dec(g, "pICMSUFDest");
-    u.pICMSInter = Dec(g, "pICMSInter");
-    u.pICMSInterPart = Dec(g, "pICMSInterPart");
-    u.vFCPUFDest = Dec(g, "vFCPUFDest");
-    u.vICMSUFDest = Dec(g, "vICMSUFDest");
-    u.vICMSUFRemet = Dec(g, "vICMSUFRemet");
-  }
+  if (const XNode* g = n->Childrens().Find("ICMSUFDest")) grupo::Ler(g, tables::kICMSUFDest, imp.ICMSUFDest);
   if (const XNode* g = n->Childrens().Find("IPI")) {
     auto& ipi = imp.IPI;
     ipi.clEnq = Str(g, "clEnq");
-    ipi.CNPJProd = Str(g, "CNPJProd");
-    ipi.cSelo = Str(g, "cSelo");
-    ipi.qSelo = Int(g, "qSelo");
+    grupo::Ler(g, tables::kIPISelo, ipi);
     ipi.cEnq = Str(g, "cEnq");
     ipi.CST = FNFe->Ide.tpNF == tnEntrada ? TCstIpi::ipi53 : TCstIpi::ipi03;
-    if (const XNode* t = g->Childrens().Find("IPITrib")) {
-      ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
-      ipi.vBC = Dec(t, "vBC");
-      ipi.qUnid = Dec(t, "qUnid");
-      ipi.vUnid = Dec(t, "vUnid");
-      ipi.pIPI = Dec(t, "pIPI");
-      ipi.vIPI = Dec(t, "vIPI");
-    }
-    if (const XNode* t = g->Childrens().Find("IPINT")) ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
+    if (const XNode* t = g->Childrens().Find("IPITrib"))
+      for (auto campos : {tables::kIPICST, tables::kIPIUnidade, tables::kIPIAliquota, tables::kIPIValor})
+        grupo::Ler(t, campos, ipi);
+    if (const XNode* t = g->Childrens().Find("IPINT")) grupo::Ler(t, tables::kIPICST, ipi);
   }
   if (const XNode* g = n->Childrens().Find("II")) grupo::Ler(g, tables::kII, imp.II);
   if (const XNode* g = n->Childrens().Find("PIS")) LerPisCofins(g, imp.PIS, kPIS);

@@ -6,6 +6,7 @@
 #include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe/xml/nfe_tables.h"
+#include "nfe/xml/tax_tables.h"
 
 namespace quinvo::nfe {
 
@@ -418,15 +419,11 @@ XNodePtr TNFeXmlWriter::Gerar_IPI(int i) {
   auto e = NewElement("IPI");
   if (Versao() < 4)
     e->AppendChild(AddNode(tcStr, "O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas"));
-  e->AppendChild(AddNode(tcStr, "O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd,
-                    "CNPJ do produtor da mercadoria, quando diferente do emitente"));
-  e->AppendChild(AddNode(tcStr, "O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo"));
-  e->AppendChild(AddNode(tcInt, "O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle"));
+  grupo::Escrever(*this, e.get(), tables::kIPISelo, ipi);
   if (ipi.cEnq.empty()) ipi.cEnq = "999";
   e->AppendChild(AddNode(tcStr, "O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI"));
   if (naoTrib) {
-    e->AddChild("IPINT")->AppendChild(
-        AddNode(tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), "Código da situação tributária "));
+    grupo::Escrever(*this, e->AddChild("IPINT"), tables::kIPICST, ipi);
     return e;
   }
   bool porUnidade = ipi.vUnid + ipi.qUnid > 0;
@@ -434,17 +431,10 @@ XNodePtr TNFeXmlWriter::Gerar_IPI(int i) {
     wAlerta("O07", "IPITrib", "IPI Tributável",
             "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>");
   auto* t = e->AddChild("IPITrib");
-  t->AppendChild(AddNode(tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), "Código da situação tributária "));
-  if (porUnidade) {
-    t->AppendChild(AddNode(tcDe4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
-                      "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por "
-                      "unidade)"));
-    t->AppendChild(AddNode(tcDe4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável"));
-  } else {
-    t->AppendChild(AddNode(tcDe2, "O10", "vBC", 1, 15, 1, ipi.vBC, "Valor da BC do ICMS"));
-    t->AppendChild(AddNode(FormatoValor4ou2, "O13", "pIPI", 1, PMax(), 1, ipi.pIPI, "Alíquota do IPI"));
-  }
-  t->AppendChild(AddNode(tcDe2, "O14", "vIPI", 1, 15, 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados"));
+  const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
+  grupo::Escrever(*this, t, tables::kIPICST, ipi);
+  grupo::Escrever(*this, t, porUnidade ? tables::kIPIUnidade : tables::kIPIAliquota, ipi, 0, &taxa);
+  grupo::Escrever(*this, t, tables::kIPIValor, ipi);
   return e;
 }
 
@@ -619,42 +609,26 @@ XNodePtr TNFeXmlWriter::Gerar_ICMSUFDest(int i) {
   if (!FpGerarGrupoICMSUFDest) return nullptr;
   const auto& u = FNFe.Det[i].Imposto.ICMSUFDest;
   auto e = NewElement("ICMSUFDest");
-  auto V = [&](const char* id, const char* tag, double v, const char* d) {
-    e->AppendChild(AddNode(tcDe2, id, tag, 1, 15, 1, v, d));
-  };
-  auto P = [&](const char* id, const char* tag, double v, const char* d) {
-    e->AppendChild(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), 1, v, d));
-  };
-  V("NA03", "vBCUFDest", u.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
-  if (Versao() >= 4) V("NA04", "vBCFCPUFDest", u.vBCFCPUFDest, "Valor da BC do ICMS na UF do destinatário");
-  P("NA05", "pFCPUFDest", u.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
-  P("NA07", "pICMSUFDest", u.pICMSUFDest, "Alíquota interna da UF do destinatário");
-  e->AppendChild(AddNode(tcDe2, "NA09", "pICMSInter", 1, 5, 1, u.pICMSInter, "Alíquota interestadual das UF envolvidas"));
-  P("NA11", "pICMSInterPart", u.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
-  V("NA13", "vFCPUFDest", u.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
-  V("NA15", "vICMSUFDest", u.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
-  V("NA17", "vICMSUFRemet", u.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
+  const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
+  grupo::Escrever(*this, e.get(), tables::kICMSUFDest, u, Versao(), &taxa);
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_impostoDevol(int i) {
   const auto& item = FNFe.Det[i];
   auto e = NewElement("impostoDevol");
-  e->AppendChild(AddNode(tcDe2, "U51", "pDevol", 1, 5, 1, item.pDevol, "Percentual da Mercadoria Devolvida"));
-  e->AddChild("IPI")->AppendChild(AddNode(tcDe2, "U61", "vIPIDevol", 1, 15, 1, item.vIPIDevol, "Valor do IPI Devolvido"));
+  grupo::Escrever(*this, e.get(), tables::kImpostoDevol, item);
+  grupo::Escrever(*this, e->AddChild("IPI"), tables::kImpostoDevolIPI, item);
   return e;
 }
 
 std::vector<XNodePtr> TNFeXmlWriter::Gerar_gCred(int i) {
   std::vector<XNodePtr> r;
   const auto& list = FNFe.Det[i].Prod.CredPresumido;
+  const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
   for (const auto& c : list) {
     auto e = CreateElement("gCred");
-    e->AppendChild(AddNode(tcStr, "I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido,
-                      "Código de Benefício Fiscal de Crédito Presumido na UF aplicado ao item"));
-    e->AppendChild(AddNode(FormatoValor4ou2, "I05i", "pCredPresumido", 1, PMax(), 1, c.pCredPresumido,
-                      "Percentual do Crédito Presumido"));
-    e->AppendChild(AddNode(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, c.vCredPresumido, "Valor do Crédito Presumido"));
+    grupo::Escrever(*this, e.get(), tables::kGCred, c, 0, &taxa);
     r.push_back(std::move(e));
   }
   if (list.Count() > 4) wAlerta("I05g", "gCred", "Quantidade de Documento Fiscal", std::string(kMaxOcorr) + "4");

@@ -1,0 +1,90 @@
+#include "nfe/xml/tax_tables.h"
+
+#include "nfe/codes/conversions.h"
+#include "nfe/model/nfe_classes.h"
+
+namespace quinvo::nfe::tables {
+
+using dfe::tcDe2;
+using dfe::tcDe4;
+using dfe::tcInt;
+using dfe::tcStr;
+using dfe::grupo::Campo;
+using dfe::grupo::CampoCodigo;
+using dfe::grupo::CampoTaxa;
+using dfe::grupo::TCampo;
+
+namespace {
+
+constexpr double v400 = 4.00;
+using U = TICMSUFDest;
+constexpr TCampo kICMSUFDestCampos[] = {
+    Campo<&U::vBCUFDest>(tcDe2, "NA03", "vBCUFDest", 1, 15, 1, "Valor da BC do ICMS na UF do destinatário"),
+    Campo<&U::vBCFCPUFDest>(tcDe2, "NA04", "vBCFCPUFDest", 1, 15, 1, "Valor da BC do ICMS na UF do destinatário",
+                            v400),
+    CampoTaxa<&U::pFCPUFDest>("NA05", "pFCPUFDest", 1, 1, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"),
+    CampoTaxa<&U::pICMSUFDest>("NA07", "pICMSUFDest", 1, 1, "Alíquota interna da UF do destinatário"),
+    Campo<&U::pICMSInter>(tcDe2, "NA09", "pICMSInter", 1, 5, 1, "Alíquota interestadual das UF envolvidas"),
+    CampoTaxa<&U::pICMSInterPart>("NA11", "pICMSInterPart", 1, 1,
+                                  "Percentual provisório de partilha entre os Estados"),
+    Campo<&U::vFCPUFDest>(tcDe2, "NA13", "vFCPUFDest", 1, 15, 1,
+                          "Valor do ICMS realtivo ao Fundo de Combate à Pobreza"),
+    Campo<&U::vICMSUFDest>(tcDe2, "NA15", "vICMSUFDest", 1, 15, 1,
+                           "Valor do ICMS de partilha para a UF do destinatário"),
+    Campo<&U::vICMSUFRemet>(tcDe2, "NA17", "vICMSUFRemet", 1, 15, 1,
+                            "Valor do ICMS de partilha para a UF do remetente"),
+};
+
+using D = TDetCollectionItem;
+constexpr TCampo kImpostoDevolCampos[] = {
+    Campo<&D::pDevol>(tcDe2, "U51", "pDevol", 1, 5, 1, "Percentual da Mercadoria Devolvida"),
+};
+constexpr TCampo kImpostoDevolIPICampos[] = {
+    Campo<&D::vIPIDevol>(tcDe2, "U61", "vIPIDevol", 1, 15, 1, "Valor do IPI Devolvido"),
+};
+
+using C = TCredPresumidoCollectionItem;
+constexpr TCampo kGCredCampos[] = {
+    Campo<&C::cCredPresumido>(tcStr, "I05h", "cCredPresumido", 8, 10, 1,
+                              "Código de Benefício Fiscal de Crédito Presumido na UF aplicado ao item"),
+    CampoTaxa<&C::pCredPresumido>("I05i", "pCredPresumido", 1, 1, "Percentual do Crédito Presumido"),
+    Campo<&C::vCredPresumido>(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, "Valor do Crédito Presumido"),
+};
+
+constexpr TCampo kIPISeloCampos[] = {
+    Campo<&TIPI::CNPJProd>(tcStr, "O03", "CNPJProd", 14, 14, 0,
+                           "CNPJ do produtor da mercadoria, quando diferente do emitente"),
+    Campo<&TIPI::cSelo>(tcStr, "O04", "cSelo", 1, 60, 0, "Código do selo"),
+    Campo<&TIPI::qSelo>(tcInt, "O05", "qSelo", 1, 12, 0, "Quantidade de selo de controle"),
+};
+constexpr TCampo kIPICSTCampos[] = {
+    CampoCodigo<&TIPI::CST, &CstIpiToStr, &StrToCstIpi>(tcStr, "O09", "CST", 2, 2, 1,
+                                                       "Código da situação tributária "),
+};
+constexpr TCampo kIPIUnidadeCampos[] = {
+    Campo<&TIPI::qUnid>(tcDe4, "O11", "qUnid", 1, 16, 1,
+                        "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por "
+                        "unidade)"),
+    Campo<&TIPI::vUnid>(tcDe4, "O12", "vUnid", 1, 15, 1, "Valor por Unidade Tributável"),
+};
+constexpr TCampo kIPIAliquotaCampos[] = {
+    Campo<&TIPI::vBC>(tcDe2, "O10", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    CampoTaxa<&TIPI::pIPI>("O13", "pIPI", 1, 1, "Alíquota do IPI"),
+};
+constexpr TCampo kIPIValorCampos[] = {
+    Campo<&TIPI::vIPI>(tcDe2, "O14", "vIPI", 1, 15, 1, "Valor do Imposto sobre Produtos Industrializados"),
+};
+
+}  // namespace
+
+const std::span<const TCampo> kICMSUFDest{kICMSUFDestCampos};
+const std::span<const TCampo> kImpostoDevol{kImpostoDevolCampos};
+const std::span<const TCampo> kImpostoDevolIPI{kImpostoDevolIPICampos};
+const std::span<const TCampo> kGCred{kGCredCampos};
+const std::span<const TCampo> kIPISelo{kIPISeloCampos};
+const std::span<const TCampo> kIPICST{kIPICSTCampos};
+const std::span<const TCampo> kIPIUnidade{kIPIUnidadeCampos};
+const std::span<const TCampo> kIPIAliquota{kIPIAliquotaCampos};
+const std::span<const TCampo> kIPIValor{kIPIValorCampos};
+
+}  // namespace quinvo::nfe::tables
