@@ -1,4 +1,6 @@
 // Reading of the items, their taxes and the groups after the items.
+#include <array>
+
 #include "dfe/codes/conversions.h"
 #include "dfe/text/numero.h"
 #include "dfe/text/texto_fiscal.h"
@@ -20,51 +22,23 @@ using reader_parts::Pair;
 namespace {
 
 // PIS and COFINS share one layout: the groups <XAliq>, <XQtde>, <XNT> and
-// <XOutr> with the rate pX and the amount vX of the tax X.
-template <class G, class CST>
-struct TLayoutPisCofins {
-  const char *aliq, *qtde, *nt, *outr;
-  const char *tagAliquota, *tagValor;
-  Currency G::*aliquota;
-  Currency G::*valor;
-  CST (*cst)(std::string_view);
-};
-
-constexpr TLayoutPisCofins<TPIS, TCSTPis> kPIS{
-    "PISAliq", "PISQtde", "PISNT", "PISOutr", "pPIS", "vPIS", &TPIS::pPIS, &TPIS::vPIS, StrToCSTPIS};
-constexpr TLayoutPisCofins<TCOFINS, TCSTCofins> kCOFINS{
-    "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr", "pCOFINS", "vCOFINS", &TCOFINS::pCOFINS,
-    &TCOFINS::vCOFINS, StrToCSTCOFINS};
-
-template <class G, class CST>
-void LerPisCofins(const XNode* g, G& p, const TLayoutPisCofins<G, CST>& l) {
-  using R = TDFeRTCXmlReader;
-  auto porAliquota = [&](const XNode* s) {
-    p.vBC = R::Dec(s, "vBC");
-    p.*l.aliquota = R::Dec(s, l.tagAliquota);
+// <XOutr>, each a run of the tax's tables.
+template <class G>
+void LerPisCofins(const XNode* g, G& p, const tables::TTabelasContribuicao& t, const std::string& nome) {
+  using Campos = std::span<const grupo::TCampo>;
+  struct TGrupo {
+    const char* sufixo;
+    std::array<Campos, 4> runs;
   };
-  auto porQuantidade = [&](const XNode* s) {
-    p.qBCProd = R::Dec(s, "qBCProd");
-    p.vAliqProd = R::Dec(s, "vAliqProd");
+  const TGrupo grupos[] = {
+      {"Aliq", {t.cst, t.aliquota, t.valor}},
+      {"Qtde", {t.cst, t.quantidade, t.valor}},
+      {"NT", {t.cst}},
+      {"Outr", {t.cst, t.aliquota, t.quantidade, t.valor}},
   };
-  auto cst = [&](const XNode* s) { p.CST = l.cst(R::Str(s, "CST")); };
-  if (const XNode* s = g->Childrens().Find(l.aliq)) {
-    cst(s);
-    porAliquota(s);
-    p.*l.valor = R::Dec(s, l.tagValor);
-  }
-  if (const XNode* s = g->Childrens().Find(l.qtde)) {
-    cst(s);
-    porQuantidade(s);
-    p.*l.valor = R::Dec(s, l.tagValor);
-  }
-  if (const XNode* s = g->Childrens().Find(l.nt)) cst(s);
-  if (const XNode* s = g->Childrens().Find(l.outr)) {
-    cst(s);
-    porAliquota(s);
-    porQuantidade(s);
-    p.*l.valor = R::Dec(s, l.tagValor);
-  }
+  for (const TGrupo& x : grupos)
+    if (const XNode* s = g->Childrens().Find(nome + x.sufixo))
+      for (Campos campos : x.runs) grupo::Ler(s, campos, p);
 }
 
 }  // namespace
@@ -274,14 +248,14 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     if (const XNode* t = g->Childrens().Find("IPINT")) grupo::Ler(t, tables::kIPICST, ipi);
   }
   if (const XNode* g = n->Childrens().Find("II")) grupo::Ler(g, tables::kII, imp.II);
-  if (const XNode* g = n->Childrens().Find("PIS")) LerPisCofins(g, imp.PIS, kPIS);
+  if (const XNode* g = n->Childrens().Find("PIS")) LerPisCofins(g, imp.PIS, tables::kPIS, "PIS");
   if (const XNode* g = n->Childrens().Find("PISST")) {
     auto& p = imp.PISST;
     LerDecimais(g, {{"vBC", &p.vBc}, {"pPIS", &p.pPis}, {"qBCProd", &p.qBCProd}, {"vAliqProd", &p.vAliqProd},
                     {"vPIS", &p.vPIS}});
     p.indSomaPISST = Pair(StrToIndSomaPISST, Str(g, "indSomaPISST"));
   }
-  if (const XNode* g = n->Childrens().Find("COFINS")) LerPisCofins(g, imp.COFINS, kCOFINS);
+  if (const XNode* g = n->Childrens().Find("COFINS")) LerPisCofins(g, imp.COFINS, tables::kCOFINS, "COFINS");
   if (const XNode* g = n->Childrens().Find("COFINSST")) {
     auto& p = imp.COFINSST;
     LerDecimais(g, {{"vBC", &p.vBC}, {"pCOFINS", &p.pCOFINS}, {"qBCProd", &p.qBCProd},

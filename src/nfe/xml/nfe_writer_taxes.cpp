@@ -484,61 +484,44 @@ XNodePtr TNFeXmlWriter::Gerar_ISSQN(int i) {
 }
 
 namespace {
+// The group names and the alert of PIS and COFINS; their fields are in
+// their tables.
 struct ContribNames {
-  const char *group, *aliq, *qtde, *nt, *outr, *rate, *value, *idCST, *idBC, *idRate, *idQ, *idAliq, *idValue,
-      *idOutr, *rateDesc, *valueDesc, *conflict;
+  const char *group, *aliq, *qtde, *nt, *outr, *idOutr, *rateDesc, *conflict;
 };
-const ContribNames kPIS{"PIS", "PISAliq", "PISQtde", "PISNT", "PISOutr", "pPIS", "vPIS", "Q06", "Q07", "Q08", "Q10",
-                        "Q11", "Q09", "Q05", "Alíquota do PIS (em percentual)", "Valor do PIS",
+const ContribNames kPIS{"PIS", "PISAliq", "PISQtde", "PISNT", "PISOutr", "Q05", "Alíquota do PIS (em percentual)",
                         "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
-const ContribNames kCOFINS{"COFINS", "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr", "pCOFINS", "vCOFINS", "S06",
-                           "S07", "S08", "S09", "S10", "S11", "S05", "Alíquota da COFINS (em percentual)",
-                           "Valor do COFINS",
+const ContribNames kCOFINS{"COFINS", "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr", "S05",
+                           "Alíquota da COFINS (em percentual)",
                            "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e "
                            "<vAliqProd>"};
 }  // namespace
 
 // Shared body of PIS and COFINS; code is the two-digit CST, empty for none.
-static XNodePtr GerarContrib(TNFeXmlWriter& w, const ContribNames& n, const std::string& code, double vBC, double rate,
-                             double value, double qBCProd, double vAliqProd, int modelo) {
+template <class G>
+static XNodePtr GerarContrib(TNFeXmlWriter& w, const ContribNames& n, const tables::TTabelasContribuicao& t,
+                             const G& grupo, const std::string& code, double vBC, double rate, double value,
+                             double qBCProd, double vAliqProd, int modelo) {
   if (code.empty()) return nullptr;
   int cst = std::stoi(code);
   if (modelo != 55 && vBC == 0 && rate == 0 && value == 0 && qBCProd == 0 && vAliqProd == 0 &&
       !((cst >= 4 && cst <= 9) || cst == 49 || cst == 99))
     return nullptr;
+  const grupo::TTaxa taxa{w.FormatoValor4ou2, w.FpUsar_tcDe4 ? 7 : 5};
   auto e = w.NewElement(n.group);
-  auto cstNode = [&] { return w.AddNode(tcStr, n.idCST, "CST", 2, 2, 1, code, "Código da situação tributária "); };
-  auto P = [&](XNode* g) { g->AppendChild(w.AddNode(w.FormatoValor4ou2, n.idRate, n.rate, 1, w.FpUsar_tcDe4 ? 7 : 5, 1, rate, n.rateDesc)); };
-  auto BC = [&](XNode* g) { g->AppendChild(w.AddNode(tcDe2, n.idBC, "vBC", 1, 15, 1, vBC, "Valor da BC do ICMS")); };
-  auto Q = [&](XNode* g) {
-    g->AppendChild(w.AddNode(tcDe4, n.idQ, "qBCProd", 1, 16, 1, qBCProd, "BC da CIDE"));
-    g->AppendChild(w.AddNode(tcDe4, n.idAliq, "vAliqProd", 1, 15, 1, vAliqProd, "Valor da alíquota (em reais)"));
+  auto escrever = [&](const char* nome, std::initializer_list<std::span<const grupo::TCampo>> runs) {
+    auto* g = e->AddChild(nome);
+    for (auto campos : runs) grupo::Escrever(w, g, campos, grupo, 0, &taxa);
   };
-  auto VAL = [&](XNode* g) { g->AppendChild(w.AddNode(tcDe2, n.idValue, n.value, 1, 15, 1, value, n.valueDesc)); };
   if (cst == 1 || cst == 2) {
-    auto* g = e->AddChild(n.aliq);
-    g->AppendChild(cstNode());
-    BC(g);
-    P(g);
-    VAL(g);
+    escrever(n.aliq, {t.cst, t.aliquota, t.valor});
   } else if (cst == 3) {
-    auto* g = e->AddChild(n.qtde);
-    g->AppendChild(cstNode());
-    Q(g);
-    VAL(g);
+    escrever(n.qtde, {t.cst, t.quantidade, t.valor});
   } else if (cst >= 4 && cst <= 9) {
-    e->AddChild(n.nt)->AppendChild(cstNode());
+    escrever(n.nt, {t.cst});
   } else {
     if (rate + vBC > 0 && vAliqProd + qBCProd > 0) w.wAlerta(n.idOutr, n.outr, "Grupo PIS outras operações", n.conflict);
-    auto* g = e->AddChild(n.outr);
-    g->AppendChild(cstNode());
-    if (vAliqProd + qBCProd > 0) {
-      Q(g);
-    } else {
-      BC(g);
-      P(g);
-    }
-    VAL(g);
+    escrever(n.outr, {t.cst, vAliqProd + qBCProd > 0 ? t.quantidade : t.aliquota, t.valor});
   }
   return e;
 }
@@ -546,14 +529,15 @@ static XNodePtr GerarContrib(TNFeXmlWriter& w, const ContribNames& n, const std:
 XNodePtr TNFeXmlWriter::Gerar_PIS(int i) {
   const auto& p = FNFe.Det[i].Imposto.PIS;
   if (!FpGerarGrupoPIS) return nullptr;
-  return GerarContrib(*this, kPIS, CSTPISToStr(p.CST), p.vBC, p.pPIS, p.vPIS, p.qBCProd, p.vAliqProd, FNFe.Ide.modelo);
+  return GerarContrib(*this, kPIS, tables::kPIS, p, CSTPISToStr(p.CST), p.vBC, p.pPIS, p.vPIS, p.qBCProd, p.vAliqProd,
+                      FNFe.Ide.modelo);
 }
 
 XNodePtr TNFeXmlWriter::Gerar_COFINS(int i) {
   const auto& p = FNFe.Det[i].Imposto.COFINS;
   if (!FpGerarGrupoCOFINS) return nullptr;
-  return GerarContrib(*this, kCOFINS, CSTCOFINSToStr(p.CST), p.vBC, p.pCOFINS, p.vCOFINS, p.qBCProd, p.vAliqProd,
-                      FNFe.Ide.modelo);
+  return GerarContrib(*this, kCOFINS, tables::kCOFINS, p, CSTCOFINSToStr(p.CST), p.vBC, p.pCOFINS, p.vCOFINS,
+                      p.qBCProd, p.vAliqProd, FNFe.Ide.modelo);
 }
 
 // Shared body of PISST and COFINSST.

@@ -75,8 +75,43 @@ constexpr TCampo kIPIValorCampos[] = {
     Campo<&TIPI::vIPI>(tcDe2, "O14", "vIPI", 1, 15, 1, "Valor do Imposto sobre Produtos Industrializados"),
 };
 
+constexpr TCampo kPISCSTCampos[] = {
+    CampoCodigo<&TPIS::CST, &dfe::CSTPISToStr, &dfe::StrToCSTPIS>(tcStr, "Q06", "CST", 2, 2, 1,
+                                                                 "Código da situação tributária "),
+};
+constexpr TCampo kPISAliquotaCampos[] = {
+    Campo<&TPIS::vBC>(tcDe2, "Q07", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    CampoTaxa<&TPIS::pPIS>("Q08", "pPIS", 1, 1, "Alíquota do PIS (em percentual)"),
+};
+constexpr TCampo kPISQuantidadeCampos[] = {
+    Campo<&TPIS::qBCProd>(tcDe4, "Q10", "qBCProd", 1, 16, 1, "BC da CIDE"),
+    Campo<&TPIS::vAliqProd>(tcDe4, "Q11", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
+};
+constexpr TCampo kPISValorCampos[] = {
+    Campo<&TPIS::vPIS>(tcDe2, "Q09", "vPIS", 1, 15, 1, "Valor do PIS"),
+};
+
+constexpr TCampo kCOFINSCSTCampos[] = {
+    CampoCodigo<&TCOFINS::CST, &dfe::CSTCOFINSToStr, &dfe::StrToCSTCOFINS>(tcStr, "S06", "CST", 2, 2, 1,
+                                                                          "Código da situação tributária "),
+};
+constexpr TCampo kCOFINSAliquotaCampos[] = {
+    Campo<&TCOFINS::vBC>(tcDe2, "S07", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    CampoTaxa<&TCOFINS::pCOFINS>("S08", "pCOFINS", 1, 1, "Alíquota da COFINS (em percentual)"),
+};
+constexpr TCampo kCOFINSQuantidadeCampos[] = {
+    Campo<&TCOFINS::qBCProd>(tcDe4, "S09", "qBCProd", 1, 16, 1, "BC da CIDE"),
+    Campo<&TCOFINS::vAliqProd>(tcDe4, "S10", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
+};
+constexpr TCampo kCOFINSValorCampos[] = {
+    Campo<&TCOFINS::vCOFINS>(tcDe2, "S11", "vCOFINS", 1, 15, 1, "Valor do COFINS"),
+};
+
 }  // namespace
 
+const TTabelasContribuicao kPIS{kPISCSTCampos, kPISAliquotaCampos, kPISQuantidadeCampos, kPISValorCampos};
+const TTabelasContribuicao kCOFINS{kCOFINSCSTCampos, kCOFINSAliquotaCampos, kCOFINSQuantidadeCampos,
+                                   kCOFINSValorCampos};
 const std::span<const TCampo> kICMSUFDest{kICMSUFDestCampos};
 const std::span<const TCampo> kImpostoDevol{kImpostoDevolCampos};
 const std::span<const TCampo> kImpostoDevolIPI{kImpostoDevolIPICampos};

@@ -2,7 +2,7 @@
 // The field tables of the item's tax groups whose fields follow each other
 // without a rule of their own: the interstate sharing ICMSUFDest, the
 // returned-goods tax impostoDevol, the presumed credit gCred and the runs
-// of IPI. The choices between the runs (IPITrib by amount or by unit,
+// of IPI, PIS and COFINS. The choices between the runs (IPITrib by amount or by unit,
 // IPINT) and the computed values stay in the tax writer.
 #include <span>
 
@@ -23,5 +23,15 @@ extern const std::span<const dfe::grupo::TCampo> kIPICST;
 extern const std::span<const dfe::grupo::TCampo> kIPIUnidade;
 extern const std::span<const dfe::grupo::TCampo> kIPIAliquota;
 extern const std::span<const dfe::grupo::TCampo> kIPIValor;
+
+// PIS and COFINS in runs their groups put together: the CST, the amount
+// basis and rate, the quantity basis and rate per unit, and the value
+// (<XAliq>: CST, rate run, value; <XQtde>: CST, quantity run, value; <XNT>:
+// CST; <XOutr>: CST, one of the two runs, value).
+struct TTabelasContribuicao {
+  std::span<const dfe::grupo::TCampo> cst, aliquota, quantidade, valor;
+};
+extern const TTabelasContribuicao kPIS;
+extern const TTabelasContribuicao kCOFINS;
 
 }  // namespace quinvo::nfe::tables
