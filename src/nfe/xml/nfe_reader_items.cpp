@@ -41,6 +41,12 @@ void LerPisCofins(const XNode* g, G& p, const tables::TTabelasContribuicao& t, c
       for (Campos campos : x.runs) grupo::Ler(s, campos, p);
 }
 
+// PISST and COFINSST: their runs straight in the group.
+template <class G>
+void LerContribST(const XNode* g, G& p, const tables::TTabelasContribuicao& t) {
+  for (auto campos : {t.aliquota, t.quantidade, t.valor}) grupo::Ler(g, campos, p);
+}
+
 }  // namespace
 
 void TNFeXmlReader::Ler_Det(const XNode* n) {
@@ -251,15 +257,13 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
   if (const XNode* g = n->Childrens().Find("PIS")) LerPisCofins(g, imp.PIS, tables::kPIS, "PIS");
   if (const XNode* g = n->Childrens().Find("PISST")) {
     auto& p = imp.PISST;
-    LerDecimais(g, {{"vBC", &p.vBc}, {"pPIS", &p.pPis}, {"qBCProd", &p.qBCProd}, {"vAliqProd", &p.vAliqProd},
-                    {"vPIS", &p.vPIS}});
+    LerContribST(g, p, tables::kPISST);
     p.indSomaPISST = Pair(StrToIndSomaPISST, Str(g, "indSomaPISST"));
   }
   if (const XNode* g = n->Childrens().Find("COFINS")) LerPisCofins(g, imp.COFINS, tables::kCOFINS, "COFINS");
   if (const XNode* g = n->Childrens().Find("COFINSST")) {
     auto& p = imp.COFINSST;
-    LerDecimais(g, {{"vBC", &p.vBC}, {"pCOFINS", &p.pCOFINS}, {"qBCProd", &p.qBCProd},
-                    {"vAliqProd", &p.vAliqProd}, {"vCOFINS", &p.vCOFINS}});
+    LerContribST(g, p, tables::kCOFINSST);
     p.indSomaCOFINSST = Pair(StrToIndSomaCOFINSST, Str(g, "indSomaCOFINSST"));
   }
   if (const XNode* g = n->Childrens().Find("ISSQN")) {

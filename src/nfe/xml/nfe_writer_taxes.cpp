@@ -487,12 +487,11 @@ namespace {
 // The group names and the alert of PIS and COFINS; their fields are in
 // their tables.
 struct ContribNames {
-  const char *group, *aliq, *qtde, *nt, *outr, *idOutr, *rateDesc, *conflict;
+  const char *group, *aliq, *qtde, *nt, *outr, *idOutr, *conflict;
 };
-const ContribNames kPIS{"PIS", "PISAliq", "PISQtde", "PISNT", "PISOutr", "Q05", "Alíquota do PIS (em percentual)",
+const ContribNames kPIS{"PIS", "PISAliq", "PISQtde", "PISNT", "PISOutr", "Q05",
                         "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
 const ContribNames kCOFINS{"COFINS", "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr", "S05",
-                           "Alíquota da COFINS (em percentual)",
                            "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e "
                            "<vAliqProd>"};
 }  // namespace
@@ -541,8 +540,10 @@ XNodePtr TNFeXmlWriter::Gerar_COFINS(int i) {
 }
 
 // Shared body of PISST and COFINSST.
-static XNodePtr GerarContribST(TNFeXmlWriter& w, bool pis, double vBC, double rate, double qBCProd, double vAliqProd,
-                               double value, const std::string& indSoma, double versao) {
+template <class G>
+static XNodePtr GerarContribST(TNFeXmlWriter& w, bool pis, const tables::TTabelasContribuicao& t, const G& grupo,
+                               double vBC, double rate, double qBCProd, double vAliqProd, double value,
+                               const std::string& indSoma, double versao) {
   if (vBC <= 0 && rate <= 0 && qBCProd <= 0 && vAliqProd <= 0 && value <= 0) return nullptr;
   const char* group = pis ? "PISST" : "COFINSST";
   const char* L = pis ? "R" : "T";
@@ -556,36 +557,24 @@ static XNodePtr GerarContribST(TNFeXmlWriter& w, bool pis, double vBC, double ra
                           pis ? "Indica se o valor do PIS ST compõe o valor total da NF-e"
                               : "Indica se o valor da COFINS ST compõe o valor total da NF-e"));
   };
-  const char* valueTag = pis ? "vPIS" : "vCOFINS";
-  const char* valueDesc = pis ? "Valor do PIS" : "Valor do COFINS";
+  if (vAliqProd + qBCProd <= 0 && rate + vBC <= 0) return nullptr;
+  const grupo::TTaxa taxa{w.FormatoValor4ou2, w.FpUsar_tcDe4 ? 7 : 5};
   auto e = w.NewElement(group);
-  if (vAliqProd + qBCProd > 0) {
-    e->AppendChild(w.AddNode(tcDe4, id("04"), "qBCProd", 1, 16, 1, qBCProd, "BC da CIDE"));
-    e->AppendChild(w.AddNode(tcDe4, id("05"), "vAliqProd", 1, 15, 1, vAliqProd, "Valor da alíquota (em reais)"));
-    e->AppendChild(w.AddNode(tcDe2, id("06"), valueTag, 1, 15, 1, value, valueDesc));
-    sum(e.get());
-    return e;
-  }
-  if (rate + vBC > 0) {
-    e->AppendChild(w.AddNode(tcDe2, id("02"), "vBC", 1, 15, 1, vBC, "Valor da BC do ICMS"));
-    e->AppendChild(w.AddNode(w.FormatoValor4ou2, id("03"), pis ? "pPIS" : "pCOFINS", 1, w.FpUsar_tcDe4 ? 7 : 5, 1, rate,
-                        pis ? kPIS.rateDesc : kCOFINS.rateDesc));
-    e->AppendChild(w.AddNode(tcDe2, id("06"), valueTag, 1, 15, 1, value, valueDesc));
-    sum(e.get());
-    return e;
-  }
-  return nullptr;
+  grupo::Escrever(w, e.get(), vAliqProd + qBCProd > 0 ? t.quantidade : t.aliquota, grupo, 0, &taxa);
+  grupo::Escrever(w, e.get(), t.valor, grupo);
+  sum(e.get());
+  return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_PISST(int i) {
   const auto& p = FNFe.Det[i].Imposto.PISST;
-  return GerarContribST(*this, true, p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS, IndSomaPISSTToStr(p.indSomaPISST),
+  return GerarContribST(*this, true, tables::kPISST, p, p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS, IndSomaPISSTToStr(p.indSomaPISST),
                         Versao());
 }
 
 XNodePtr TNFeXmlWriter::Gerar_COFINSST(int i) {
   const auto& p = FNFe.Det[i].Imposto.COFINSST;
-  return GerarContribST(*this, false, p.vBC, p.pCOFINS, p.qBCProd, p.vAliqProd, p.vCOFINS,
+  return GerarContribST(*this, false, tables::kCOFINSST, p, p.vBC, p.pCOFINS, p.qBCProd, p.vAliqProd, p.vCOFINS,
                         IndSomaCOFINSSTToStr(p.indSomaCOFINSST), Versao());
 }
 

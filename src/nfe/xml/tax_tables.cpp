@@ -107,8 +107,34 @@ constexpr TCampo kCOFINSValorCampos[] = {
     Campo<&TCOFINS::vCOFINS>(tcDe2, "S11", "vCOFINS", 1, 15, 1, "Valor do COFINS"),
 };
 
+constexpr TCampo kPISSTAliquotaCampos[] = {
+    Campo<&TPISST::vBc>(tcDe2, "R02", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    CampoTaxa<&TPISST::pPis>("R03", "pPIS", 1, 1, "Alíquota do PIS (em percentual)"),
+};
+constexpr TCampo kPISSTQuantidadeCampos[] = {
+    Campo<&TPISST::qBCProd>(tcDe4, "R04", "qBCProd", 1, 16, 1, "BC da CIDE"),
+    Campo<&TPISST::vAliqProd>(tcDe4, "R05", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
+};
+constexpr TCampo kPISSTValorCampos[] = {
+    Campo<&TPISST::vPIS>(tcDe2, "R06", "vPIS", 1, 15, 1, "Valor do PIS"),
+};
+
+constexpr TCampo kCOFINSSTAliquotaCampos[] = {
+    Campo<&TCOFINSST::vBC>(tcDe2, "T02", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    CampoTaxa<&TCOFINSST::pCOFINS>("T03", "pCOFINS", 1, 1, "Alíquota da COFINS (em percentual)"),
+};
+constexpr TCampo kCOFINSSTQuantidadeCampos[] = {
+    Campo<&TCOFINSST::qBCProd>(tcDe4, "T04", "qBCProd", 1, 16, 1, "BC da CIDE"),
+    Campo<&TCOFINSST::vAliqProd>(tcDe4, "T05", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
+};
+constexpr TCampo kCOFINSSTValorCampos[] = {
+    Campo<&TCOFINSST::vCOFINS>(tcDe2, "T06", "vCOFINS", 1, 15, 1, "Valor do COFINS"),
+};
+
 }  // namespace
 
+const TTabelasContribuicao kPISST{{}, kPISSTAliquotaCampos, kPISSTQuantidadeCampos, kPISSTValorCampos};
+const TTabelasContribuicao kCOFINSST{{}, kCOFINSSTAliquotaCampos, kCOFINSSTQuantidadeCampos, kCOFINSSTValorCampos};
 const TTabelasContribuicao kPIS{kPISCSTCampos, kPISAliquotaCampos, kPISQuantidadeCampos, kPISValorCampos};
 const TTabelasContribuicao kCOFINS{kCOFINSCSTCampos, kCOFINSAliquotaCampos, kCOFINSQuantidadeCampos,
                                    kCOFINSValorCampos};

@@ -33,5 +33,8 @@ struct TTabelasContribuicao {
 };
 extern const TTabelasContribuicao kPIS;
 extern const TTabelasContribuicao kCOFINS;
+// PISST and COFINSST: the same runs without a CST.
+extern const TTabelasContribuicao kPISST;
+extern const TTabelasContribuicao kCOFINSST;
 
 }  // namespace quinvo::nfe::tables
