@@ -42,6 +42,12 @@ namespace {
 
 bool DaVersao(const TCampo& c, double versao) { return versao == 0 || versao >= c.desdeVersao - 1e-9; }
 
+TFiscXmlNodePtr Campo(TFiscXmlWriter& w, const TCampo& c, const void* grupo, const TTaxa* taxa) {
+  const bool daTaxa = c.taxa && taxa;
+  return w.AddNode(daTaxa ? taxa->tipo : c.tipo, c.id, c.tag, c.min, daTaxa ? taxa->max : c.max, c.ocorrencias,
+                   c.valor(grupo), c.descricao);
+}
+
 // Text of an element's text children, trimmed as the readers trim.
 std::string_view Texto(const xmlNode* e, std::string& buffer) {
   const xmlNode* t = e->children;
@@ -67,18 +73,19 @@ std::string_view Texto(const xmlNode* e, std::string& buffer) {
 }  // namespace
 
 void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const void* grupo,
-                    double versao) {
+                    double versao, const TTaxa* taxa) {
   for (const TCampo& c : campos) {
     if (!DaVersao(c, versao)) continue;
-    pai->AppendChild(w.AddNode(c.tipo, c.id, c.tag, c.min, c.max, c.ocorrencias, c.valor(grupo), c.descricao));
+    pai->AppendChild(Campo(w, c, grupo, taxa));
   }
 }
 
-void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const void* grupo, double versao) {
+void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const void* grupo, double versao,
+                     const TTaxa* taxa) {
   const bool antes = w.Opcoes().SomenteValidar;
   w.Opcoes().SomenteValidar = true;
   for (const TCampo& c : campos)
-    if (DaVersao(c, versao)) w.AddNode(c.tipo, c.id, c.tag, c.min, c.max, c.ocorrencias, c.valor(grupo), c.descricao);
+    if (DaVersao(c, versao)) Campo(w, c, grupo, taxa);
   w.Opcoes().SomenteValidar = antes;
 }
 

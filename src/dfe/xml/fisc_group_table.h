@@ -46,6 +46,16 @@ struct TCampo {
   // Sets the member from the element's trimmed text; an empty text (also a
   // missing element) gives the member's empty value.
   void (*ler)(void* grupo, std::string_view texto, TFiscTipoCampo tipo);
+  // A rate whose kind and largest length the writing document chooses (see
+  // TTaxa); tipo and max then hold the kind used when none is given.
+  bool taxa = false;
+};
+
+// The kind and largest length of the rate fields of one writing (the NF-e
+// writes its rates with four or two decimals, as set up).
+struct TTaxa {
+  TFiscTipoCampo tipo;
+  int max;
 };
 
 namespace detalhe {
@@ -88,9 +98,9 @@ void DeTexto(T& v, std::string_view texto, TFiscTipoCampo tipo) {
 
 constexpr TCampo Montar(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorrencias,
                         const char* descricao, double desdeVersao, TFiscVariant (*valor)(const void*),
-                        void (*ler)(void*, std::string_view, TFiscTipoCampo)) {
+                        void (*ler)(void*, std::string_view, TFiscTipoCampo), bool taxa = false) {
   return TCampo{tipo, id, tag, static_cast<int16_t>(min), static_cast<int16_t>(max),
-                static_cast<int8_t>(ocorrencias), descricao, desdeVersao, valor, ler};
+                static_cast<int8_t>(ocorrencias), descricao, desdeVersao, valor, ler, taxa};
 }
 
 }  // namespace detalhe
@@ -107,6 +117,16 @@ constexpr TCampo Campo(TFiscTipoCampo tipo, const char* id, const char* tag, int
       [](void* g, std::string_view texto, TFiscTipoCampo t) {
         detalhe::DeTexto<T>(static_cast<G*>(g)->*M, texto, t);
       });
+}
+
+// The rate of member M: written with the kind and largest length of the
+// TTaxa given to Escrever (tcDe4 up to 7 without one).
+template <auto M>
+constexpr TCampo CampoTaxa(const char* id, const char* tag, int min, int ocorrencias, const char* descricao,
+                           double desdeVersao = 0) {
+  TCampo c = Campo<M>(tcDe4, id, tag, min, 7, ocorrencias, descricao, desdeVersao);
+  c.taxa = true;
+  return c;
 }
 
 // The field of member M holding a code of an enumeration: written as
@@ -131,22 +151,25 @@ constexpr TCampo CampoCodigo(TFiscTipoCampo tipo, const char* id, const char* ta
 
 // Appends to pai, in table order, each field of the layout version (those
 // of every version when versao is 0); optional empty fields are left out.
+// Rates take the kind and length of taxa when given.
 void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const void* grupo,
-                    double versao);
+                    double versao, const TTaxa* taxa = nullptr);
 // The alerts of the fields, nothing written.
-void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const void* grupo, double versao);
+void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const void* grupo, double versao,
+                     const TTaxa* taxa = nullptr);
 // Every field of the table from the children of n, whatever the version: a
 // missing element gives the member's empty value.
 void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo);
 
 template <class G>
 void Escrever(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const G& grupo,
-              double versao = 0) {
-  EscreverCampos(w, pai, campos, &grupo, versao);
+              double versao = 0, const TTaxa* taxa = nullptr) {
+  EscreverCampos(w, pai, campos, &grupo, versao, taxa);
 }
 template <class G>
-void Verificar(TFiscXmlWriter& w, std::span<const TCampo> campos, const G& grupo, double versao = 0) {
-  VerificarCampos(w, campos, &grupo, versao);
+void Verificar(TFiscXmlWriter& w, std::span<const TCampo> campos, const G& grupo, double versao = 0,
+               const TTaxa* taxa = nullptr) {
+  VerificarCampos(w, campos, &grupo, versao, taxa);
 }
 template <class G>
 void Ler(const TFiscXmlNode* n, std::span<const TCampo> campos, G& grupo) {

@@ -1,11 +1,15 @@
 // Reading of the items, their taxes and the groups after the items.
+#include <array>
+
 #include "dfe/codes/conversions.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/reader_parts.h"
 #include "nfe/xml/nfe_reader.h"
+#include "nfe/xml/item_tables.h"
 #include "nfe/xml/nfe_tables.h"
+#include "nfe/xml/tax_tables.h"
 
 namespace quinvo::nfe {
 
@@ -18,51 +22,29 @@ using reader_parts::Pair;
 namespace {
 
 // PIS and COFINS share one layout: the groups <XAliq>, <XQtde>, <XNT> and
-// <XOutr> with the rate pX and the amount vX of the tax X.
-template <class G, class CST>
-struct TLayoutPisCofins {
-  const char *aliq, *qtde, *nt, *outr;
-  const char *tagAliquota, *tagValor;
-  Currency G::*aliquota;
-  Currency G::*valor;
-  CST (*cst)(std::string_view);
-};
-
-constexpr TLayoutPisCofins<TPIS, TCSTPis> kPIS{
-    "PISAliq", "PISQtde", "PISNT", "PISOutr", "pPIS", "vPIS", &TPIS::pPIS, &TPIS::vPIS, StrToCSTPIS};
-constexpr TLayoutPisCofins<TCOFINS, TCSTCofins> kCOFINS{
-    "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr", "pCOFINS", "vCOFINS", &TCOFINS::pCOFINS,
-    &TCOFINS::vCOFINS, StrToCSTCOFINS};
-
-template <class G, class CST>
-void LerPisCofins(const XNode* g, G& p, const TLayoutPisCofins<G, CST>& l) {
-  using R = TDFeRTCXmlReader;
-  auto porAliquota = [&](const XNode* s) {
-    p.vBC = R::Dec(s, "vBC");
-    p.*l.aliquota = R::Dec(s, l.tagAliquota);
+// <XOutr>, each a run of the tax's tables.
+template <class G>
+void LerPisCofins(const XNode* g, G& p, const tables::TTabelasContribuicao& t, const std::string& nome) {
+  using Campos = std::span<const grupo::TCampo>;
+  struct TGrupo {
+    const char* sufixo;
+    std::array<Campos, 4> runs;
   };
-  auto porQuantidade = [&](const XNode* s) {
-    p.qBCProd = R::Dec(s, "qBCProd");
-    p.vAliqProd = R::Dec(s, "vAliqProd");
+  const TGrupo grupos[] = {
+      {"Aliq", {t.cst, t.aliquota, t.valor}},
+      {"Qtde", {t.cst, t.quantidade, t.valor}},
+      {"NT", {t.cst}},
+      {"Outr", {t.cst, t.aliquota, t.quantidade, t.valor}},
   };
-  auto cst = [&](const XNode* s) { p.CST = l.cst(R::Str(s, "CST")); };
-  if (const XNode* s = g->Childrens().Find(l.aliq)) {
-    cst(s);
-    porAliquota(s);
-    p.*l.valor = R::Dec(s, l.tagValor);
-  }
-  if (const XNode* s = g->Childrens().Find(l.qtde)) {
-    cst(s);
-    porQuantidade(s);
-    p.*l.valor = R::Dec(s, l.tagValor);
-  }
-  if (const XNode* s = g->Childrens().Find(l.nt)) cst(s);
-  if (const XNode* s = g->Childrens().Find(l.outr)) {
-    cst(s);
-    porAliquota(s);
-    porQuantidade(s);
-    p.*l.valor = R::Dec(s, l.tagValor);
-  }
+  for (const TGrupo& x : grupos)
+    if (const XNode* s = g->Childrens().Find(nome + x.sufixo))
+      for (Campos campos : x.runs) grupo::Ler(s, campos, p);
+}
+
+// PISST and COFINSST: their runs straight in the group.
+template <class G>
+void LerContribST(const XNode* g, G& p, const tables::TTabelasContribuicao& t) {
+  for (auto campos : {t.aliquota, t.quantidade, t.valor}) grupo::Ler(g, campos, p);
 }
 
 }  // namespace
@@ -74,8 +56,8 @@ void TNFeXmlReader::Ler_Det(const XNode* n) {
   if (const XNode* p = n->Childrens().Find("prod")) Ler_Prod(p, item.Prod);
   if (const XNode* i = n->Childrens().Find("imposto")) Ler_Imposto(i, item.Imposto);
   if (const XNode* d = n->Childrens().Find("impostoDevol")) {
-    item.pDevol = Dec(d, "pDevol");
-    if (const XNode* ipi = d->Childrens().Find("IPI")) item.vIPIDevol = Dec(ipi, "vIPIDevol");
+    grupo::Ler(d, tables::kImpostoDevol, item);
+    if (const XNode* ipi = d->Childrens().Find("IPI")) grupo::Ler(ipi, tables::kImpostoDevolIPI, item);
   }
   if (const XNode* o = n->Childrens().Find("obsItem")) {
     auto obs = [&](const XNode* x, TobsItem& t) {
@@ -106,13 +88,7 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     p.indEscala = Pair(StrToIndEscala, Str(n, "indEscala"));
     p.CNPJFab = Str(n, "CNPJFab");
     p.cBenef = Str(n, "cBenef");
-    for (const XNode* g : n->Childrens().FindAll("gCred")) {
-      auto& c = p.CredPresumido.New();
-      const XNode* x = g->Childrens().FindAnyNs("cCredPresumido");
-      c.cCredPresumido = x ? tx::TrimFisc(x->Content()) : "";
-      c.pCredPresumido = Dec(g, "pCredPresumido");
-      c.vCredPresumido = Dec(g, "vCredPresumido");
-    }
+    for (const XNode* g : n->Childrens().FindAll("gCred")) grupo::Ler(g, tables::kGCred, p.CredPresumido.New());
   }
   p.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(Str(n, "tpCredPresIBSZFM"));
   p.EXTIPI = Str(n, "EXTIPI");
@@ -144,26 +120,15 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
   p.DI.Clear();
   for (const XNode* x : n->Childrens().FindAll("DI")) {
     auto& di = p.DI.New();
-    di.nDi = Str(x, "nDI");
-    di.dDi = Dat(x, "dDI");
-    di.xLocDesemb = Str(x, "xLocDesemb");
-    di.UFDesemb = Str(x, "UFDesemb");
-    di.dDesemb = Dat(x, "dDesemb");
+    grupo::Ler(x, tables::kDIDesembaraco, di);
     di.tpViaTransp = Pair(StrToTipoViaTransp, std::to_string(Int(x, "tpViaTransp")));
     di.vAFRMM = Dec(x, "vAFRMM");
     di.tpIntermedio = Pair(StrToTipoIntermedio, std::to_string(Int(x, "tpIntermedio")));
     di.CNPJ = ObterCNPJCPF(x);
     di.UFTerceiro = Str(x, "UFTerceiro");
-    di.cExportador = Str(x, "cExportador");
+    grupo::Ler(x, tables::kDIExportador, di);
     di.adi.Clear();
-    for (const XNode* a : x->Childrens().FindAll("adi")) {
-      auto& ad = di.adi.New();
-      ad.nAdicao = Int(a, "nAdicao");
-      ad.nSeqAdi = Int(a, "nSeqAdic");
-      ad.cFabricante = Str(a, "cFabricante");
-      ad.vDescDI = Dec(a, "vDescDI");
-      ad.nDraw = Str(a, "nDraw");
-    }
+    for (const XNode* a : x->Childrens().FindAll("adi")) grupo::Ler(a, tables::kAdi, di.adi.New());
   }
   p.detExport.Clear();
   for (const XNode* x : n->Childrens().FindAll("detExport")) {
@@ -172,64 +137,24 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     if (const XNode* e = x->Childrens().Find("exportInd")) {
       d.nRE = Str(e, "nRE");
       d.chNFe = Str(e, "chNFe");
-      d.qExport = Dec(e, "qExport");
+      grupo::Ler(e, tables::kExportIndQtde, d);
     }
   }
   p.rastro.Clear();
-  for (const XNode* x : n->Childrens().FindAll("rastro")) {
-    auto& r = p.rastro.New();
-    r.nLote = Str(x, "nLote");
-    r.qLote = Dec(x, "qLote");
-    r.dFab = Dat(x, "dFab");
-    r.dVal = Dat(x, "dVal");
-    r.cAgreg = Str(x, "cAgreg");
-  }
+  for (const XNode* x : n->Childrens().FindAll("rastro")) grupo::Ler(x, tables::kRastro, p.rastro.New());
   if (const XNode* x = n->Childrens().Find("veicProd")) {
     auto& v = p.veicProd;
-    v.tpOP = Pair(StrToTipoOperacao, Str(x, "tpOp"));
-    v.chassi = Str(x, "chassi");
-    v.cCor = Str(x, "cCor");
-    v.xCor = Str(x, "xCor");
-    v.pot = Str(x, "pot");
+    for (auto campos : {tables::kVeicProdInicio, tables::kVeicProdPesos, tables::kVeicProdFim}) grupo::Ler(x, campos, v);
     v.Cilin = Str(x, "cilin");
-    v.pesoL = Str(x, "pesoL");
-    v.pesoB = Str(x, "pesoB");
-    v.nSerie = Str(x, "nSerie");
-    v.tpComb = Str(x, "tpComb");
-    v.nMotor = Str(x, "nMotor");
     v.CMT = Str(x, "CMT");
-    v.dist = Str(x, "dist");
-    v.anoMod = Int(x, "anoMod");
-    v.anoFab = Int(x, "anoFab");
-    v.tpPint = Str(x, "tpPint");
-    v.tpVeic = Int(x, "tpVeic");
-    v.espVeic = Int(x, "espVeic");
-    v.VIN = Str(x, "VIN");
-    v.condVeic = Pair(StrToCondicaoVeiculo, Str(x, "condVeic"));
-    v.cMod = Str(x, "cMod");
-    v.cCorDENATRAN = Str(x, "cCorDENATRAN");
-    v.lota = Int(x, "lota");
-    v.tpRest = Int(x, "tpRest");
   }
   p.med.Clear();
   for (const XNode* x : n->Childrens().FindAll("med")) {
     auto& m = p.med.New();
-    m.cProdANVISA = Str(x, "cProdANVISA");
-    m.xMotivoIsencao = Str(x, "xMotivoIsencao");
-    m.nLote = Str(x, "nLote");
-    m.qLote = Dec(x, "qLote");
-    m.dFab = Dat(x, "dFab");
-    m.dVal = Dat(x, "dVal");
-    m.vPMC = Dec(x, "vPMC");
+    for (auto campos : {tables::kMedAnvisa, tables::kMedLote, tables::kMedPreco}) grupo::Ler(x, campos, m);
   }
   p.arma.Clear();
-  for (const XNode* x : n->Childrens().FindAll("arma")) {
-    auto& a = p.arma.New();
-    a.tpArma = Pair(StrToTipoArma, Str(x, "tpArma"));
-    a.nSerie = Str(x, "nSerie");
-    a.nCano = Str(x, "nCano");
-    a.descr = Str(x, "descr");
-  }
+  for (const XNode* x : n->Childrens().FindAll("arma")) grupo::Ler(x, tables::kArma, p.arma.New());
   if (const XNode* x = n->Childrens().Find("comb")) Ler_Comb(x, p.comb);
   if (const XNode* x = n->Childrens().Find("identProd")) {
     auto& ip = p.identProd;
@@ -251,38 +176,14 @@ void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
   c.CODIF = Str(n, "CODIF");
   c.qTemp = Dec(n, "qTemp");
   c.UFcons = Str(n, "UFCons");
-  if (const XNode* g = n->Childrens().Find("CIDE")) {
-    c.CIDE.qBCProd = Dec(g, "qBCProd");
-    c.CIDE.vAliqProd = Dec(g, "vAliqProd");
-    c.CIDE.vCIDE = Dec(g, "vCIDE");
-  }
-  if (const XNode* g = n->Childrens().Find("encerrante")) {
-    c.encerrante.nBico = Int(g, "nBico");
-    c.encerrante.nBomba = Int(g, "nBomba");
-    c.encerrante.nTanque = Int(g, "nTanque");
-    c.encerrante.vEncIni = Dec(g, "vEncIni");
-    c.encerrante.vEncFin = Dec(g, "vEncFin");
-  }
+  if (const XNode* g = n->Childrens().Find("CIDE")) grupo::Ler(g, tables::kCIDE, c.CIDE);
+  if (const XNode* g = n->Childrens().Find("encerrante")) grupo::Ler(g, tables::kEncerrante, c.encerrante);
   c.pBio = Dec(n, "pBio");
-  for (const XNode* g : n->Childrens().FindAll("origComb")) {
-    auto& o = c.origComb.New();
-    o.indImport = Pair(StrToindImport, Str(g, "indImport"));
-    o.cUFOrig = Int(g, "cUFOrig");
-    o.pOrig = Dec(g, "pOrig");
-  }
-  if (const XNode* g = n->Childrens().Find("ICMSComb")) {
-    c.ICMS.vBCICMS = Dec(g, "vBCICMS");
-    c.ICMS.vICMS = Dec(g, "vICMS");
-    c.ICMS.vBCICMSST = Dec(g, "vBCICMSST");
-    c.ICMS.vICMSST = Dec(g, "vICMSST");
-  }
-  if (const XNode* g = n->Childrens().Find("ICMSInter")) {
-    c.ICMSInter.vBCICMSSTDest = Dec(g, "vBCICMSSTDest");
-    c.ICMSInter.vICMSSTDest = Dec(g, "vICMSSTDest");
-  }
+  for (const XNode* g : n->Childrens().FindAll("origComb")) grupo::Ler(g, tables::kOrigComb, c.origComb.New());
+  if (const XNode* g = n->Childrens().Find("ICMSComb")) grupo::Ler(g, tables::kICMSComb, c.ICMS);
+  if (const XNode* g = n->Childrens().Find("ICMSInter")) grupo::Ler(g, tables::kICMSInter, c.ICMSInter);
   if (const XNode* g = n->Childrens().Find("ICMSCons")) {
-    c.ICMSCons.vBCICMSSTCons = Dec(g, "vBCICMSSTCons");
-    c.ICMSCons.vICMSSTCons = Dec(g, "vICMSSTCons");
+    grupo::Ler(g, tables::kICMSConsValores, c.ICMSCons);
     c.ICMSCons.UFcons = Str(g, "UFCons");
   }
 }
@@ -340,49 +241,29 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
       else if (cst == cst60) cst = cstRep60;
     }
   }
-  if (const XNode* g = n->Childrens().Find("ICMSUFDest")) {
-    auto& u = imp.ICMSUFDest;
-    u.vBCUFDest = Dec(g, "vBCUFDest");
-    u.vBCFCPUFDest = Dec(g, "vBCFCPUFDest");
-    u.pFCPUFDest = Dec(g, "pFCPUFDest");
-    u.pICMSUFDest = Dec(g, "pICMSUFDest");
-    u.pICMSInter = Dec(g, "pICMSInter");
-    u.pICMSInterPart = Dec(g, "pICMSInterPart");
-    u.vFCPUFDest = Dec(g, "vFCPUFDest");
-    u.vICMSUFDest = Dec(g, "vICMSUFDest");
-    u.vICMSUFRemet = Dec(g, "vICMSUFRemet");
-  }
+  if (const XNode* g = n->Childrens().Find("ICMSUFDest")) grupo::Ler(g, tables::kICMSUFDest, imp.ICMSUFDest);
   if (const XNode* g = n->Childrens().Find("IPI")) {
     auto& ipi = imp.IPI;
     ipi.clEnq = Str(g, "clEnq");
-    ipi.CNPJProd = Str(g, "CNPJProd");
-    ipi.cSelo = Str(g, "cSelo");
-    ipi.qSelo = Int(g, "qSelo");
+    grupo::Ler(g, tables::kIPISelo, ipi);
     ipi.cEnq = Str(g, "cEnq");
     ipi.CST = FNFe->Ide.tpNF == tnEntrada ? TCstIpi::ipi53 : TCstIpi::ipi03;
-    if (const XNode* t = g->Childrens().Find("IPITrib")) {
-      ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
-      ipi.vBC = Dec(t, "vBC");
-      ipi.qUnid = Dec(t, "qUnid");
-      ipi.vUnid = Dec(t, "vUnid");
-      ipi.pIPI = Dec(t, "pIPI");
-      ipi.vIPI = Dec(t, "vIPI");
-    }
-    if (const XNode* t = g->Childrens().Find("IPINT")) ipi.CST = Pair(StrToCstIpi, Str(t, "CST"));
+    if (const XNode* t = g->Childrens().Find("IPITrib"))
+      for (auto campos : {tables::kIPICST, tables::kIPIUnidade, tables::kIPIAliquota, tables::kIPIValor})
+        grupo::Ler(t, campos, ipi);
+    if (const XNode* t = g->Childrens().Find("IPINT")) grupo::Ler(t, tables::kIPICST, ipi);
   }
   if (const XNode* g = n->Childrens().Find("II")) grupo::Ler(g, tables::kII, imp.II);
-  if (const XNode* g = n->Childrens().Find("PIS")) LerPisCofins(g, imp.PIS, kPIS);
+  if (const XNode* g = n->Childrens().Find("PIS")) LerPisCofins(g, imp.PIS, tables::kPIS, "PIS");
   if (const XNode* g = n->Childrens().Find("PISST")) {
     auto& p = imp.PISST;
-    LerDecimais(g, {{"vBC", &p.vBc}, {"pPIS", &p.pPis}, {"qBCProd", &p.qBCProd}, {"vAliqProd", &p.vAliqProd},
-                    {"vPIS", &p.vPIS}});
+    LerContribST(g, p, tables::kPISST);
     p.indSomaPISST = Pair(StrToIndSomaPISST, Str(g, "indSomaPISST"));
   }
-  if (const XNode* g = n->Childrens().Find("COFINS")) LerPisCofins(g, imp.COFINS, kCOFINS);
+  if (const XNode* g = n->Childrens().Find("COFINS")) LerPisCofins(g, imp.COFINS, tables::kCOFINS, "COFINS");
   if (const XNode* g = n->Childrens().Find("COFINSST")) {
     auto& p = imp.COFINSST;
-    LerDecimais(g, {{"vBC", &p.vBC}, {"pCOFINS", &p.pCOFINS}, {"qBCProd", &p.qBCProd},
-                    {"vAliqProd", &p.vAliqProd}, {"vCOFINS", &p.vCOFINS}});
+    LerContribST(g, p, tables::kCOFINSST);
     p.indSomaCOFINSST = Pair(StrToIndSomaCOFINSST, Str(g, "indSomaCOFINSST"));
   }
   if (const XNode* g = n->Childrens().Find("ISSQN")) {

@@ -5,6 +5,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
 #include "nfe/codes/conversions.h"
+#include "nfe/xml/item_tables.h"
 #include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
 
@@ -140,13 +141,9 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
 
 XNodePtr TNFeXmlWriter::Gerar_DI(const TDICollectionItem& di) {
   auto e = NewElement("DI");
-  e->AppendChild(AddNode(tcStr, "I19", "nDI", 1, 15, 1, di.nDi, "Numero do Documento de Importação DI/DSI/DA"));
-  e->AppendChild(AddNode(tcDat, "I20", "dDI", 10, 10, 1, di.dDi, "Data de registro da DI/DSI/DA"));
-  e->AppendChild(AddNode(tcStr, "I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço"));
-  e->AppendChild(AddNode(tcStr, "I22", "UFDesemb", 2, 2, 1, di.UFDesemb, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro"));
+  grupo::Escrever(*this, e.get(), tables::kDIDesembaraco, di);
   if (!EhUFValida(di.UFDesemb))
     wAlerta("I22", "UFDesemb", "Sigla da UF onde ocorreu o Desembaraço Aduaneiro", "Conteúdo inválido");
-  e->AppendChild(AddNode(tcDat, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro"));
   if (Versao() >= 3) {
     e->AppendChild(AddNode(tcStr, "I23a", "tpViaTransp", 2, 2, 1, TipoViaTranspToStr(di.tpViaTransp),
                       "Via de Transporte Internacional"));
@@ -159,14 +156,9 @@ XNodePtr TNFeXmlWriter::Gerar_DI(const TDICollectionItem& di) {
     if (!di.UFTerceiro.empty() && !EhUFValida(di.UFTerceiro))
       wAlerta("I23e", "UFTerceiro", "Sigla da UF", "Conteúdo inválido");
   }
-  e->AppendChild(AddNode(tcStr, "I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador"));
+  grupo::Escrever(*this, e.get(), tables::kDIExportador, di);
   for (const auto& a : di.adi) {
-    auto* g = e->AddChild("adi");
-    g->AppendChild(AddNode(tcInt, "I26", "nAdicao", 1, 3, 0, a.nAdicao, "Numero da Adição"));
-    g->AppendChild(AddNode(tcInt, "I27", "nSeqAdic", 1, 3, 1, a.nSeqAdi, "Numero seqüencial do item dentro da adição"));
-    g->AppendChild(AddNode(tcStr, "I28", "cFabricante", 1, 60, 1, a.cFabricante, "Fabricante"));
-    g->AppendChild(AddNode(tcDe2, "I29", "vDescDI", 0, 15, 0, a.vDescDI, "Valor do desconto do item da DI – adição"));
-    g->AppendChild(AddNode(tcStr, "I29a", "nDraw", 9, 20, 0, a.nDraw, "Número do Drawback"));
+    grupo::Escrever(*this, e->AddChild("adi"), tables::kAdi, a);
     if (!tx::TrimFisc(a.nDraw).empty() && !ValidarNumeroDrawback(a.nDraw))
       wAlerta("I29a", "nDraw", "Número do Drawback", "Conteúdo inválido");
   }
@@ -187,75 +179,38 @@ XNodePtr TNFeXmlWriter::Gerar_detExport(const TdetExportCollectionItem& d) {
                       "Chave de acesso das NF-e referenciadas"));
     if (!ValidarChaveAcesso(d.chNFe))
       wAlerta("I54", "chNFe", "Chave de acesso das NF-e referenciadas", "Conteúdo inválido");
-    g->AppendChild(AddNode(tcDe4, "I55", "qExport", 0, 15, 1, d.qExport, "Qtde Exportada"));
+    grupo::Escrever(*this, g, tables::kExportIndQtde, d);
   }
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_rastro(const TRastroCollectionItem& r) {
   auto e = NewElement("rastro");
-  e->AppendChild(AddNode(tcStr, "I81", "nLote", 1, 20, 1, r.nLote, "Número do Lote do medicamento"));
-  e->AppendChild(AddNode(tcDe3, "I82", "qLote", 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento"));
-  e->AppendChild(AddNode(tcDat, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação"));
-  e->AppendChild(AddNode(tcDat, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade"));
-  e->AppendChild(AddNode(tcStr, "I85", "cAgreg", 1, 20, 0, r.cAgreg, "Código de Agregação"));
+  grupo::Escrever(*this, e.get(), tables::kRastro, r);
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_veicProd(const TveicProd& v) {
   bool v2 = Versao() >= 2;
   auto e = NewElement("veicProd");
-  e->AppendChild(AddNode(tcStr, "J02", "tpOp", 1, 1, 1, TipoOperacaoToStr(v.tpOP), "Tipo da operação"));
-  e->AppendChild(AddNode(tcStr, "J03", "chassi", 17, 17, 1, v.chassi, "Número do chassi"));
-  e->AppendChild(AddNode(tcStr, "J04", "cCor", 1, 4, 1, v.cCor, "Cor do Veículo"));
-  e->AppendChild(AddNode(tcStr, "J05", "xCor", 1, 40, 1, v.xCor, "Descrição da Cor"));
-  e->AppendChild(AddNode(tcStr, "J06", "pot", 1, 4, 1, v.pot, "Potência Motor"));
+  grupo::Escrever(*this, e.get(), tables::kVeicProdInicio, v);
   e->AppendChild(AddNode(tcStr, "J07", v2 ? "cilin" : "CM3", 4, 4, 1, v.Cilin, "Cilindradas"));
-  e->AppendChild(AddNode(tcStr, "J08", "pesoL", 0, 9, 1, v.pesoL, "Peso Líquido (em toneladas)"));
-  e->AppendChild(AddNode(tcStr, "J09", "pesoB", 0, 9, 1, v.pesoB, "Peso Bruto (em toneladas)"));
-  e->AppendChild(AddNode(tcStr, "J10", "nSerie", 0, 9, 1, v.nSerie, "Número de série"));
-  e->AppendChild(AddNode(tcStr, "J11", "tpComb", 1, 2, 1, v.tpComb, "Tipo de combustível"));
-  e->AppendChild(AddNode(tcStr, "J12", "nMotor", 0, 21, 1, v.nMotor, "Número de Motor"));
+  grupo::Escrever(*this, e.get(), tables::kVeicProdPesos, v);
   e->AppendChild(AddNode(tcStr, "J13", v2 ? "CMT" : "CMKG", 9, 9, 1, v.CMT, "Capacidade Máxima de Tração"));
-  e->AppendChild(AddNode(tcStr, "J14", "dist", 0, 4, 1, v.dist, "Distância entre os eixos"));
-  e->AppendChild(AddNode(tcInt, "J16", "anoMod", 0, 4, 1, v.anoMod, "Ano do Modelo de Fabricação"));
-  e->AppendChild(AddNode(tcInt, "J17", "anoFab", 0, 4, 1, v.anoFab, "Ano de Fabricação"));
-  e->AppendChild(AddNode(tcStr, "J18", "tpPint", 0, 1, 1, v.tpPint, "Tipo de Pintura"));
-  e->AppendChild(AddNode(tcInt, "J19", "tpVeic", 0, 2, 1, v.tpVeic, "Tipo de Veículo"));
-  e->AppendChild(AddNode(tcInt, "J20", "espVeic", 0, 1, 1, v.espVeic, "Espécie de veículo"));
-  e->AppendChild(AddNode(tcStr, "J21", "VIN", 0, 1, 1, v.VIN, "Condição do VIN"));
-  e->AppendChild(AddNode(tcStr, "J22", "condVeic", 0, 1, 1, CondicaoVeiculoToStr(v.condVeic), "Condições do Veículo"));
-  e->AppendChild(AddNode(tcStr, "J23", "cMod", 0, 6, 1, v.cMod, "Modelo do Veículo"));
-  if (v2) {
-    e->AppendChild(AddNode(tcStr, "J24", "cCorDENATRAN", 0, 2, 1, v.cCorDENATRAN, "Código da Cor DENATRAN"));
-    e->AppendChild(AddNode(tcInt, "J25", "lota", 1, 3, 1, v.lota, "Indicador de lotação"));
-    e->AppendChild(AddNode(tcInt, "J26", "tpRest", 1, 1, 1, v.tpRest, "Restrição"));
-  }
+  grupo::Escrever(*this, e.get(), tables::kVeicProdFim, v, Versao());
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_med(const TMedCollectionItem& m) {
   auto e = NewElement("med");
-  if (Versao() >= 4) {
-    e->AppendChild(AddNode(tcStr, "K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA"));
-    e->AppendChild(AddNode(tcStr, "K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao,
-                      "Motivo da isenção da ANVISA"));
-  } else {
-    e->AppendChild(AddNode(tcStr, "K02", "nLote", 1, 20, 1, m.nLote, "Número do Lote do medicamento"));
-    e->AppendChild(AddNode(tcDe3, "K03", "qLote", 0, 11, 1, m.qLote, "Quantidade de produto no Lote do medicamento"));
-    e->AppendChild(AddNode(tcDat, "K04", "dFab", 10, 10, 1, m.dFab, "Data de fabricação"));
-    e->AppendChild(AddNode(tcDat, "K05", "dVal", 10, 10, 1, m.dVal, "Data de validade"));
-  }
-  e->AppendChild(AddNode(tcDe2, "K06", "vPMC", 0, 15, 1, m.vPMC, "Preço Máximo ao Consumidor"));
+  grupo::Escrever(*this, e.get(), Versao() >= 4 ? tables::kMedAnvisa : tables::kMedLote, m);
+  grupo::Escrever(*this, e.get(), tables::kMedPreco, m);
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_arma(const TArmaCollectionItem& a) {
   auto e = NewElement("arma");
-  e->AppendChild(AddNode(tcStr, "L02", "tpArma", 1, 1, 1, TipoArmaToStr(a.tpArma), "Indicador do tipo de arma de fogo"));
-  e->AppendChild(AddNode(tcStr, "L03", "nSerie", 1, 15, 1, a.nSerie, "Número de série"));
-  e->AppendChild(AddNode(tcStr, "L04", "nCano", 1, 15, 1, a.nCano, "Numero de série do cano"));
-  e->AppendChild(AddNode(tcStr, "L05", "descr", 1, 256, 1, a.descr, "Descrição completa"));
+  grupo::Escrever(*this, e.get(), tables::kArma, a);
   return e;
 }
 
@@ -287,53 +242,27 @@ XNodePtr TNFeXmlWriter::Gerar_comb(const TComb& c) {
                   c.ICMSCons.vICMSSTCons == 0;
   auto cide = [&]() {
     if (!(c.CIDE.qBCProd > 0 || c.CIDE.vAliqProd > 0 || c.CIDE.vCIDE > 0)) return;
-    auto* g = e->AddChild("CIDE");
-    g->AppendChild(AddNode(tcDe4, "L106", "qBCProd", 1, 16, 1, c.CIDE.qBCProd, "BC da CIDE"));
-    g->AppendChild(AddNode(tcDe4, "L107", "vAliqProd", 1, 15, 1, c.CIDE.vAliqProd, "Valor da alíquota (em reais)"));
-    g->AppendChild(AddNode(tcDe2, "L108", "vCIDE", 1, 15, 1, c.CIDE.vCIDE, "Valor da CIDE"));
+    grupo::Escrever(*this, e->AddChild("CIDE"), tables::kCIDE, c.CIDE);
   };
   if (Versao() >= 2 || icmsZero) {
     e->AppendChild(AddNode(tcStr, "L120", "UFCons", 2, 2, 1, c.UFcons, "Sigla da UF de consumo"));
     if (!EhUFValida(c.UFcons)) wAlerta("L120", "UFCons", "Sigla da UF de consumo", "Conteúdo inválido");
     cide();
     if (c.encerrante.nBico > 0) {
-      auto* g = e->AddChild("encerrante");
-      g->AppendChild(AddNode(tcInt, "LA12", "nBico", 1, 3, 1, c.encerrante.nBico, "Número de identificação do bico"));
-      g->AppendChild(AddNode(tcInt, "LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba"));
-      g->AppendChild(AddNode(tcInt, "LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque"));
-      g->AppendChild(AddNode(tcDe3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni,
-                        "Valor do Encerrante no início do abastecimento"));
-      g->AppendChild(AddNode(tcDe3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
-                        "Valor do Encerrante no final do abastecimento"));
+      grupo::Escrever(*this, e->AddChild("encerrante"), tables::kEncerrante, c.encerrante);
     }
     e->AppendChild(AddNode(tcDe4, "LA17", "pBio", 1, 7, 0, c.pBio, "Percentual do índice de mistura do Biodiesel"));
-    for (const auto& o : c.origComb) {
-      auto* g = e->AddChild("origComb");
-      g->AppendChild(AddNode(tcStr, "LA19", "indImport", 1, 1, 1, indImportToStr(o.indImport)));
-      g->AppendChild(AddNode(tcInt, "LA20", "cUFOrig", 2, 2, 1, o.cUFOrig));
-      g->AppendChild(AddNode(tcDe4, "LA21", "pOrig", 1, 7, 1, o.pOrig));
-    }
+    for (const auto& o : c.origComb) grupo::Escrever(*this, e->AddChild("origComb"), tables::kOrigComb, o);
     if (c.origComb.Count() > 30) wAlerta("LA18", "origComb", "", std::string(kMaxOcorr) + "30");
   } else {
     cide();
-    auto* g = e->AddChild("ICMSComb");
-    g->AppendChild(AddNode(tcDe2, "L110", "vBCICMS", 1, 15, 1, c.ICMS.vBCICMS, "BC do ICMS"));
-    g->AppendChild(AddNode(tcDe2, "L111", "vICMS", 1, 15, 1, c.ICMS.vICMS, "Valor do ICMS"));
-    g->AppendChild(AddNode(tcDe2, "L112", "vBCICMSST", 1, 15, 1, c.ICMS.vBCICMSST, "BC do ICMS ST retido"));
-    g->AppendChild(AddNode(tcDe2, "L113", "vICMSST", 1, 15, 1, c.ICMS.vICMSST, "Valor do ICMS Substituição Tributaria"));
+    grupo::Escrever(*this, e->AddChild("ICMSComb"), tables::kICMSComb, c.ICMS);
     if (c.ICMSInter.vBCICMSSTDest > 0 || c.ICMSInter.vICMSSTDest > 0) {
-      auto* h = e->AddChild("ICMSInter");
-      h->AppendChild(AddNode(tcDe2, "L115", "vBCICMSSTDest", 1, 15, 1, c.ICMSInter.vBCICMSSTDest,
-                        "BC do ICMS ST da UF de destino"));
-      h->AppendChild(AddNode(tcDe2, "L116", "vICMSSTDest", 1, 15, 1, c.ICMSInter.vICMSSTDest,
-                        "Valor do ICMS Substituição Tributaria da UF de Destino"));
+      grupo::Escrever(*this, e->AddChild("ICMSInter"), tables::kICMSInter, c.ICMSInter);
     }
     if (c.ICMSCons.vBCICMSSTCons > 0 || c.ICMSCons.vICMSSTCons > 0 || !tx::TrimFisc(c.ICMSCons.UFcons).empty()) {
       auto* h = e->AddChild("ICMSCons");
-      h->AppendChild(AddNode(tcDe2, "L118", "vBCICMSSTCons", 1, 15, 1, c.ICMSCons.vBCICMSSTCons,
-                        "Valor do ICMS ST da UF de consumo"));
-      h->AppendChild(AddNode(tcDe2, "L119", "vICMSSTCons", 1, 15, 1, c.ICMSCons.vICMSSTCons,
-                        "Valor do ICMS Substituição Tributaria da UF de Consumo"));
+      grupo::Escrever(*this, h, tables::kICMSConsValores, c.ICMSCons);
       h->AppendChild(AddNode(tcStr, "L120", "UFCons", 2, 2, 1, c.ICMSCons.UFcons, "Sigla da UF de consumo"));
       if (!EhUFValida(c.ICMSCons.UFcons)) wAlerta("L120", "UFCons", "Sigla da UF de consumo", "Conteúdo inválido");
     }

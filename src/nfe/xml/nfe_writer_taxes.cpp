@@ -6,6 +6,7 @@
 #include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe/xml/nfe_tables.h"
+#include "nfe/xml/tax_tables.h"
 
 namespace quinvo::nfe {
 
@@ -418,15 +419,11 @@ XNodePtr TNFeXmlWriter::Gerar_IPI(int i) {
   auto e = NewElement("IPI");
   if (Versao() < 4)
     e->AppendChild(AddNode(tcStr, "O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas"));
-  e->AppendChild(AddNode(tcStr, "O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd,
-                    "CNPJ do produtor da mercadoria, quando diferente do emitente"));
-  e->AppendChild(AddNode(tcStr, "O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo"));
-  e->AppendChild(AddNode(tcInt, "O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle"));
+  grupo::Escrever(*this, e.get(), tables::kIPISelo, ipi);
   if (ipi.cEnq.empty()) ipi.cEnq = "999";
   e->AppendChild(AddNode(tcStr, "O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI"));
   if (naoTrib) {
-    e->AddChild("IPINT")->AppendChild(
-        AddNode(tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), "Código da situação tributária "));
+    grupo::Escrever(*this, e->AddChild("IPINT"), tables::kIPICST, ipi);
     return e;
   }
   bool porUnidade = ipi.vUnid + ipi.qUnid > 0;
@@ -434,17 +431,10 @@ XNodePtr TNFeXmlWriter::Gerar_IPI(int i) {
     wAlerta("O07", "IPITrib", "IPI Tributável",
             "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>");
   auto* t = e->AddChild("IPITrib");
-  t->AppendChild(AddNode(tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), "Código da situação tributária "));
-  if (porUnidade) {
-    t->AppendChild(AddNode(tcDe4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
-                      "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por "
-                      "unidade)"));
-    t->AppendChild(AddNode(tcDe4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável"));
-  } else {
-    t->AppendChild(AddNode(tcDe2, "O10", "vBC", 1, 15, 1, ipi.vBC, "Valor da BC do ICMS"));
-    t->AppendChild(AddNode(FormatoValor4ou2, "O13", "pIPI", 1, PMax(), 1, ipi.pIPI, "Alíquota do IPI"));
-  }
-  t->AppendChild(AddNode(tcDe2, "O14", "vIPI", 1, 15, 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados"));
+  const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
+  grupo::Escrever(*this, t, tables::kIPICST, ipi);
+  grupo::Escrever(*this, t, porUnidade ? tables::kIPIUnidade : tables::kIPIAliquota, ipi, 0, &taxa);
+  grupo::Escrever(*this, t, tables::kIPIValor, ipi);
   return e;
 }
 
@@ -494,61 +484,43 @@ XNodePtr TNFeXmlWriter::Gerar_ISSQN(int i) {
 }
 
 namespace {
+// The group names and the alert of PIS and COFINS; their fields are in
+// their tables.
 struct ContribNames {
-  const char *group, *aliq, *qtde, *nt, *outr, *rate, *value, *idCST, *idBC, *idRate, *idQ, *idAliq, *idValue,
-      *idOutr, *rateDesc, *valueDesc, *conflict;
+  const char *group, *aliq, *qtde, *nt, *outr, *idOutr, *conflict;
 };
-const ContribNames kPIS{"PIS", "PISAliq", "PISQtde", "PISNT", "PISOutr", "pPIS", "vPIS", "Q06", "Q07", "Q08", "Q10",
-                        "Q11", "Q09", "Q05", "Alíquota do PIS (em percentual)", "Valor do PIS",
+const ContribNames kPIS{"PIS", "PISAliq", "PISQtde", "PISNT", "PISOutr", "Q05",
                         "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
-const ContribNames kCOFINS{"COFINS", "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr", "pCOFINS", "vCOFINS", "S06",
-                           "S07", "S08", "S09", "S10", "S11", "S05", "Alíquota da COFINS (em percentual)",
-                           "Valor do COFINS",
+const ContribNames kCOFINS{"COFINS", "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr", "S05",
                            "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e "
                            "<vAliqProd>"};
 }  // namespace
 
 // Shared body of PIS and COFINS; code is the two-digit CST, empty for none.
-static XNodePtr GerarContrib(TNFeXmlWriter& w, const ContribNames& n, const std::string& code, double vBC, double rate,
-                             double value, double qBCProd, double vAliqProd, int modelo) {
+template <class G>
+static XNodePtr GerarContrib(TNFeXmlWriter& w, const ContribNames& n, const tables::TTabelasContribuicao& t,
+                             const G& grupo, const std::string& code, double vBC, double rate, double value,
+                             double qBCProd, double vAliqProd, int modelo) {
   if (code.empty()) return nullptr;
   int cst = std::stoi(code);
   if (modelo != 55 && vBC == 0 && rate == 0 && value == 0 && qBCProd == 0 && vAliqProd == 0 &&
       !((cst >= 4 && cst <= 9) || cst == 49 || cst == 99))
     return nullptr;
+  const grupo::TTaxa taxa{w.FormatoValor4ou2, w.FpUsar_tcDe4 ? 7 : 5};
   auto e = w.NewElement(n.group);
-  auto cstNode = [&] { return w.AddNode(tcStr, n.idCST, "CST", 2, 2, 1, code, "Código da situação tributária "); };
-  auto P = [&](XNode* g) { g->AppendChild(w.AddNode(w.FormatoValor4ou2, n.idRate, n.rate, 1, w.FpUsar_tcDe4 ? 7 : 5, 1, rate, n.rateDesc)); };
-  auto BC = [&](XNode* g) { g->AppendChild(w.AddNode(tcDe2, n.idBC, "vBC", 1, 15, 1, vBC, "Valor da BC do ICMS")); };
-  auto Q = [&](XNode* g) {
-    g->AppendChild(w.AddNode(tcDe4, n.idQ, "qBCProd", 1, 16, 1, qBCProd, "BC da CIDE"));
-    g->AppendChild(w.AddNode(tcDe4, n.idAliq, "vAliqProd", 1, 15, 1, vAliqProd, "Valor da alíquota (em reais)"));
+  auto escrever = [&](const char* nome, std::initializer_list<std::span<const grupo::TCampo>> runs) {
+    auto* g = e->AddChild(nome);
+    for (auto campos : runs) grupo::Escrever(w, g, campos, grupo, 0, &taxa);
   };
-  auto VAL = [&](XNode* g) { g->AppendChild(w.AddNode(tcDe2, n.idValue, n.value, 1, 15, 1, value, n.valueDesc)); };
   if (cst == 1 || cst == 2) {
-    auto* g = e->AddChild(n.aliq);
-    g->AppendChild(cstNode());
-    BC(g);
-    P(g);
-    VAL(g);
+    escrever(n.aliq, {t.cst, t.aliquota, t.valor});
   } else if (cst == 3) {
-    auto* g = e->AddChild(n.qtde);
-    g->AppendChild(cstNode());
-    Q(g);
-    VAL(g);
+    escrever(n.qtde, {t.cst, t.quantidade, t.valor});
   } else if (cst >= 4 && cst <= 9) {
-    e->AddChild(n.nt)->AppendChild(cstNode());
+    escrever(n.nt, {t.cst});
   } else {
     if (rate + vBC > 0 && vAliqProd + qBCProd > 0) w.wAlerta(n.idOutr, n.outr, "Grupo PIS outras operações", n.conflict);
-    auto* g = e->AddChild(n.outr);
-    g->AppendChild(cstNode());
-    if (vAliqProd + qBCProd > 0) {
-      Q(g);
-    } else {
-      BC(g);
-      P(g);
-    }
-    VAL(g);
+    escrever(n.outr, {t.cst, vAliqProd + qBCProd > 0 ? t.quantidade : t.aliquota, t.valor});
   }
   return e;
 }
@@ -556,19 +528,22 @@ static XNodePtr GerarContrib(TNFeXmlWriter& w, const ContribNames& n, const std:
 XNodePtr TNFeXmlWriter::Gerar_PIS(int i) {
   const auto& p = FNFe.Det[i].Imposto.PIS;
   if (!FpGerarGrupoPIS) return nullptr;
-  return GerarContrib(*this, kPIS, CSTPISToStr(p.CST), p.vBC, p.pPIS, p.vPIS, p.qBCProd, p.vAliqProd, FNFe.Ide.modelo);
+  return GerarContrib(*this, kPIS, tables::kPIS, p, CSTPISToStr(p.CST), p.vBC, p.pPIS, p.vPIS, p.qBCProd, p.vAliqProd,
+                      FNFe.Ide.modelo);
 }
 
 XNodePtr TNFeXmlWriter::Gerar_COFINS(int i) {
   const auto& p = FNFe.Det[i].Imposto.COFINS;
   if (!FpGerarGrupoCOFINS) return nullptr;
-  return GerarContrib(*this, kCOFINS, CSTCOFINSToStr(p.CST), p.vBC, p.pCOFINS, p.vCOFINS, p.qBCProd, p.vAliqProd,
-                      FNFe.Ide.modelo);
+  return GerarContrib(*this, kCOFINS, tables::kCOFINS, p, CSTCOFINSToStr(p.CST), p.vBC, p.pCOFINS, p.vCOFINS,
+                      p.qBCProd, p.vAliqProd, FNFe.Ide.modelo);
 }
 
 // Shared body of PISST and COFINSST.
-static XNodePtr GerarContribST(TNFeXmlWriter& w, bool pis, double vBC, double rate, double qBCProd, double vAliqProd,
-                               double value, const std::string& indSoma, double versao) {
+template <class G>
+static XNodePtr GerarContribST(TNFeXmlWriter& w, bool pis, const tables::TTabelasContribuicao& t, const G& grupo,
+                               double vBC, double rate, double qBCProd, double vAliqProd, double value,
+                               const std::string& indSoma, double versao) {
   if (vBC <= 0 && rate <= 0 && qBCProd <= 0 && vAliqProd <= 0 && value <= 0) return nullptr;
   const char* group = pis ? "PISST" : "COFINSST";
   const char* L = pis ? "R" : "T";
@@ -582,36 +557,24 @@ static XNodePtr GerarContribST(TNFeXmlWriter& w, bool pis, double vBC, double ra
                           pis ? "Indica se o valor do PIS ST compõe o valor total da NF-e"
                               : "Indica se o valor da COFINS ST compõe o valor total da NF-e"));
   };
-  const char* valueTag = pis ? "vPIS" : "vCOFINS";
-  const char* valueDesc = pis ? "Valor do PIS" : "Valor do COFINS";
+  if (vAliqProd + qBCProd <= 0 && rate + vBC <= 0) return nullptr;
+  const grupo::TTaxa taxa{w.FormatoValor4ou2, w.FpUsar_tcDe4 ? 7 : 5};
   auto e = w.NewElement(group);
-  if (vAliqProd + qBCProd > 0) {
-    e->AppendChild(w.AddNode(tcDe4, id("04"), "qBCProd", 1, 16, 1, qBCProd, "BC da CIDE"));
-    e->AppendChild(w.AddNode(tcDe4, id("05"), "vAliqProd", 1, 15, 1, vAliqProd, "Valor da alíquota (em reais)"));
-    e->AppendChild(w.AddNode(tcDe2, id("06"), valueTag, 1, 15, 1, value, valueDesc));
-    sum(e.get());
-    return e;
-  }
-  if (rate + vBC > 0) {
-    e->AppendChild(w.AddNode(tcDe2, id("02"), "vBC", 1, 15, 1, vBC, "Valor da BC do ICMS"));
-    e->AppendChild(w.AddNode(w.FormatoValor4ou2, id("03"), pis ? "pPIS" : "pCOFINS", 1, w.FpUsar_tcDe4 ? 7 : 5, 1, rate,
-                        pis ? kPIS.rateDesc : kCOFINS.rateDesc));
-    e->AppendChild(w.AddNode(tcDe2, id("06"), valueTag, 1, 15, 1, value, valueDesc));
-    sum(e.get());
-    return e;
-  }
-  return nullptr;
+  grupo::Escrever(w, e.get(), vAliqProd + qBCProd > 0 ? t.quantidade : t.aliquota, grupo, 0, &taxa);
+  grupo::Escrever(w, e.get(), t.valor, grupo);
+  sum(e.get());
+  return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_PISST(int i) {
   const auto& p = FNFe.Det[i].Imposto.PISST;
-  return GerarContribST(*this, true, p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS, IndSomaPISSTToStr(p.indSomaPISST),
+  return GerarContribST(*this, true, tables::kPISST, p, p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS, IndSomaPISSTToStr(p.indSomaPISST),
                         Versao());
 }
 
 XNodePtr TNFeXmlWriter::Gerar_COFINSST(int i) {
   const auto& p = FNFe.Det[i].Imposto.COFINSST;
-  return GerarContribST(*this, false, p.vBC, p.pCOFINS, p.qBCProd, p.vAliqProd, p.vCOFINS,
+  return GerarContribST(*this, false, tables::kCOFINSST, p, p.vBC, p.pCOFINS, p.qBCProd, p.vAliqProd, p.vCOFINS,
                         IndSomaCOFINSSTToStr(p.indSomaCOFINSST), Versao());
 }
 
@@ -619,42 +582,26 @@ XNodePtr TNFeXmlWriter::Gerar_ICMSUFDest(int i) {
   if (!FpGerarGrupoICMSUFDest) return nullptr;
   const auto& u = FNFe.Det[i].Imposto.ICMSUFDest;
   auto e = NewElement("ICMSUFDest");
-  auto V = [&](const char* id, const char* tag, double v, const char* d) {
-    e->AppendChild(AddNode(tcDe2, id, tag, 1, 15, 1, v, d));
-  };
-  auto P = [&](const char* id, const char* tag, double v, const char* d) {
-    e->AppendChild(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), 1, v, d));
-  };
-  V("NA03", "vBCUFDest", u.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
-  if (Versao() >= 4) V("NA04", "vBCFCPUFDest", u.vBCFCPUFDest, "Valor da BC do ICMS na UF do destinatário");
-  P("NA05", "pFCPUFDest", u.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
-  P("NA07", "pICMSUFDest", u.pICMSUFDest, "Alíquota interna da UF do destinatário");
-  e->AppendChild(AddNode(tcDe2, "NA09", "pICMSInter", 1, 5, 1, u.pICMSInter, "Alíquota interestadual das UF envolvidas"));
-  P("NA11", "pICMSInterPart", u.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
-  V("NA13", "vFCPUFDest", u.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
-  V("NA15", "vICMSUFDest", u.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
-  V("NA17", "vICMSUFRemet", u.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
+  const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
+  grupo::Escrever(*this, e.get(), tables::kICMSUFDest, u, Versao(), &taxa);
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_impostoDevol(int i) {
   const auto& item = FNFe.Det[i];
   auto e = NewElement("impostoDevol");
-  e->AppendChild(AddNode(tcDe2, "U51", "pDevol", 1, 5, 1, item.pDevol, "Percentual da Mercadoria Devolvida"));
-  e->AddChild("IPI")->AppendChild(AddNode(tcDe2, "U61", "vIPIDevol", 1, 15, 1, item.vIPIDevol, "Valor do IPI Devolvido"));
+  grupo::Escrever(*this, e.get(), tables::kImpostoDevol, item);
+  grupo::Escrever(*this, e->AddChild("IPI"), tables::kImpostoDevolIPI, item);
   return e;
 }
 
 std::vector<XNodePtr> TNFeXmlWriter::Gerar_gCred(int i) {
   std::vector<XNodePtr> r;
   const auto& list = FNFe.Det[i].Prod.CredPresumido;
+  const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
   for (const auto& c : list) {
     auto e = CreateElement("gCred");
-    e->AppendChild(AddNode(tcStr, "I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido,
-                      "Código de Benefício Fiscal de Crédito Presumido na UF aplicado ao item"));
-    e->AppendChild(AddNode(FormatoValor4ou2, "I05i", "pCredPresumido", 1, PMax(), 1, c.pCredPresumido,
-                      "Percentual do Crédito Presumido"));
-    e->AppendChild(AddNode(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, c.vCredPresumido, "Valor do Crédito Presumido"));
+    grupo::Escrever(*this, e.get(), tables::kGCred, c, 0, &taxa);
     r.push_back(std::move(e));
   }
   if (list.Count() > 4) wAlerta("I05g", "gCred", "Quantidade de Documento Fiscal", std::string(kMaxOcorr) + "4");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe/testing/nfe_fixture.h"
@@ -161,6 +163,72 @@ TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
   EXPECT_EQ(back.Total.ISSQNtot.cRegTrib, dfe::RTISSMEEPP);
   EXPECT_EQ(back.cana.fordia[0].dia, 5);
   EXPECT_EQ(Write(back), xml);
+}
+
+// The product groups outside the fixtures: the medicine batch and the old
+// vehicle tags of the 3.10 layout, the indirect export and the fuel origins
+// of 4.00. Each written as laid out, read back and written again the same.
+TEST(NFeProductGroups, LayoutVariantsOfTheProductGroupsReadBackTheSame) {
+  struct Case {
+    double versao;
+    std::function<void(TProd&)> fill;
+    std::vector<std::string> fragments;
+  };
+  const std::vector<Case> cases = {
+      {3.10,
+       [](TProd& p) {
+         auto& m = p.med.New();
+         m.nLote = "L1";
+         m.qLote = 2.5;
+         m.dFab = dfe::EncodeDateTime(2026, 1, 2);
+         m.dVal = dfe::EncodeDateTime(2027, 1, 2);
+         m.vPMC = 9.9;
+         p.veicProd.chassi = "9BWZZZ377VT004251";
+         p.veicProd.Cilin = "1600";
+         p.veicProd.CMT = "1.7500";
+         p.veicProd.lota = 5;
+       },
+       {"<med><nLote>L1</nLote><qLote>2.500</qLote><dFab>2026-01-02</dFab><dVal>2027-01-02</dVal>"
+        "<vPMC>9.90</vPMC></med>",
+        "<cilin>1600</cilin>", "<CMT>1.7500</CMT>", "<lota>5</lota>"}},
+      {4.00,
+       [](TProd& p) {
+         auto& ex = p.detExport.New();
+         ex.nDraw = "20260000001";
+         ex.nRE = "123456789012";
+         ex.chNFe = "35260112345678000195550010000000011000000019";
+         ex.qExport = 3;
+         p.comb.cProdANP = 320102001;
+         p.comb.descANP = "GASOLINA C COMUM";
+         p.comb.UFcons = "SP";
+         p.comb.CIDE.qBCProd = 10;
+         p.comb.CIDE.vAliqProd = 0.1;
+         p.comb.CIDE.vCIDE = 1;
+         auto& o = p.comb.origComb.New();
+         o.indImport = TindImport::iiImportado;
+         o.cUFOrig = 35;
+         o.pOrig = 100;
+       },
+       {"<exportInd><nRE>123456789012</nRE><chNFe>35260112345678000195550010000000011000000019</chNFe>"
+        "<qExport>3.0000</qExport></exportInd>",
+        "<CIDE><qBCProd>10.0000</qBCProd><vAliqProd>0.1000</vAliqProd><vCIDE>1.00</vCIDE></CIDE>",
+        "<origComb><indImport>1</indImport><cUFOrig>35</cUFOrig><pOrig>100.0000</pOrig></origComb>"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.versao);
+    TNFe nfe;
+    test::FillNFe(nfe);
+    nfe.infNFe.Versao = c.versao;
+    nfe.Det[0].Prod.rastro.Clear();
+    c.fill(nfe.Det[0].Prod);
+    std::string xml = Write(nfe);
+    for (const auto& f : c.fragments) EXPECT_NE(xml.find(f), std::string::npos) << f;
+    TNFe back;
+    TNFeXmlReader r(&back);
+    r.SetArquivo(xml);
+    r.LerXml();
+    EXPECT_EQ(Write(back), xml);
+  }
 }
 
 TEST(NFeProductGroups, RepetitionLimitsGiveOneAlertAndWriteEveryEntry) {

@@ -201,6 +201,67 @@ TEST(NFeTaxGroups, GroupsLeftOutWhenTheirRulesSaySo) {
   EXPECT_EQ(ipint.Det[0].Imposto.IPI.cEnq, "999");
 }
 
+// The interstate sharing, the returned-goods tax, the presumed credit and
+// the IPI seal, with the rates in the writer's four decimals: read back and
+// written again the same.
+TEST(NFeTaxGroups, SharingReturnCreditAndSealGroupsReadBackTheSame) {
+  struct Case {
+    double versao;
+    std::vector<std::string> fragments;
+  };
+  const std::vector<Case> cases = {
+      {4.00,
+       {"<ICMSUFDest><vBCUFDest>100.00</vBCUFDest><vBCFCPUFDest>100.00</vBCFCPUFDest>"
+        "<pFCPUFDest>2.0000</pFCPUFDest><pICMSUFDest>18.0000</pICMSUFDest><pICMSInter>12.00</pICMSInter>"
+        "<pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>2.00</vFCPUFDest>"
+        "<vICMSUFDest>6.00</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>",
+        "<impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>1.50</vIPIDevol></IPI></impostoDevol>",
+        "<gCred><cCredPresumido>SP123456</cCredPresumido><pCredPresumido>1.5000</pCredPresumido>"
+        "<vCredPresumido>1.50</vCredPresumido></gCred>",
+        "<IPI><CNPJProd>12345678000195</CNPJProd><cSelo>SELO1</cSelo><qSelo>3</qSelo><cEnq>999</cEnq>"
+        "<IPITrib><CST>50</CST><vBC>100.00</vBC><pIPI>10.0000</pIPI><vIPI>10.00</vIPI></IPITrib></IPI>"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.versao);
+    TNFe nfe;
+    test::FillNFe(nfe);
+    nfe.infNFe.Versao = c.versao;
+    auto& item = nfe.Det[0];
+    auto& u = item.Imposto.ICMSUFDest;
+    u.vBCUFDest = 100;
+    u.vBCFCPUFDest = 100;
+    u.pFCPUFDest = 2;
+    u.pICMSUFDest = 18;
+    u.pICMSInter = 12;
+    u.pICMSInterPart = 100;
+    u.vFCPUFDest = 2;
+    u.vICMSUFDest = 6;
+    item.pDevol = 50;
+    item.vIPIDevol = 1.5;
+    auto& cred = item.Prod.CredPresumido.New();
+    cred.cCredPresumido = "SP123456";
+    cred.pCredPresumido = 1.5;
+    cred.vCredPresumido = 1.5;
+    auto& ipi = item.Imposto.IPI;
+    ipi = TIPI();
+    ipi.CNPJProd = "12345678000195";
+    ipi.cSelo = "SELO1";
+    ipi.qSelo = 3;
+    ipi.CST = TCstIpi::ipi50;
+    ipi.vBC = 100;
+    ipi.pIPI = 10;
+    ipi.vIPI = 10;
+    auto w = Write(nfe);
+    std::string det = ItemXml(w.xml, 1);
+    for (const auto& f : c.fragments) EXPECT_NE(det.find(f), std::string::npos) << f << "\n" << det;
+    TNFe back;
+    TNFeXmlReader r(&back);
+    r.SetArquivo(w.xml);
+    r.LerXml();
+    EXPECT_EQ(Write(back).xml, w.xml);
+  }
+}
+
 TEST(NFeTaxGroups, TaxReformGroupsOnlyWhenSet) {
   QUINVO_SKIP_WITHOUT_SCHEMAS();
   TNFe plain;

@@ -1,0 +1,170 @@
+#include "nfe/xml/item_tables.h"
+
+#include "nfe/codes/conversions.h"
+#include "nfe/model/nfe_classes.h"
+
+namespace quinvo::nfe::tables {
+
+using dfe::tcDat;
+using dfe::tcDe2;
+using dfe::tcDe3;
+using dfe::tcDe4;
+using dfe::tcInt;
+using dfe::tcStr;
+using dfe::grupo::Campo;
+using dfe::grupo::CampoCodigo;
+using dfe::grupo::TCampo;
+
+namespace {
+
+using DI = TDICollectionItem;
+constexpr TCampo kDIDesembaracoCampos[] = {
+    Campo<&DI::nDi>(tcStr, "I19", "nDI", 1, 15, 1, "Numero do Documento de Importação DI/DSI/DA"),
+    Campo<&DI::dDi>(tcDat, "I20", "dDI", 10, 10, 1, "Data de registro da DI/DSI/DA"),
+    Campo<&DI::xLocDesemb>(tcStr, "I21", "xLocDesemb", 1, 60, 1, "Local de Desembaraço"),
+    Campo<&DI::UFDesemb>(tcStr, "I22", "UFDesemb", 2, 2, 1, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro"),
+    Campo<&DI::dDesemb>(tcDat, "I23", "dDesemb", 10, 10, 1, "Data do Desembaraço Aduaneiro"),
+};
+constexpr TCampo kDIExportadorCampos[] = {
+    Campo<&DI::cExportador>(tcStr, "I24", "cExportador", 1, 60, 1, "Código do exportador"),
+};
+
+using A = TAdiCollectionItem;
+constexpr TCampo kAdiCampos[] = {
+    Campo<&A::nAdicao>(tcInt, "I26", "nAdicao", 1, 3, 0, "Numero da Adição"),
+    Campo<&A::nSeqAdi>(tcInt, "I27", "nSeqAdic", 1, 3, 1, "Numero seqüencial do item dentro da adição"),
+    Campo<&A::cFabricante>(tcStr, "I28", "cFabricante", 1, 60, 1, "Fabricante"),
+    Campo<&A::vDescDI>(tcDe2, "I29", "vDescDI", 0, 15, 0, "Valor do desconto do item da DI – adição"),
+    Campo<&A::nDraw>(tcStr, "I29a", "nDraw", 9, 20, 0, "Número do Drawback"),
+};
+
+constexpr TCampo kExportIndQtdeCampos[] = {
+    Campo<&TdetExportCollectionItem::qExport>(tcDe4, "I55", "qExport", 0, 15, 1, "Qtde Exportada"),
+};
+
+using R = TRastroCollectionItem;
+constexpr TCampo kRastroCampos[] = {
+    Campo<&R::nLote>(tcStr, "I81", "nLote", 1, 20, 1, "Número do Lote do medicamento"),
+    Campo<&R::qLote>(tcDe3, "I82", "qLote", 0, 11, 1, "Quantidade de produto no Lote do medicamento"),
+    Campo<&R::dFab>(tcDat, "I83", "dFab", 10, 10, 1, "Data de fabricação"),
+    Campo<&R::dVal>(tcDat, "I84", "dVal", 10, 10, 1, "Data de validade"),
+    Campo<&R::cAgreg>(tcStr, "I85", "cAgreg", 1, 20, 0, "Código de Agregação"),
+};
+
+constexpr double v200 = 2.00;
+using V = TveicProd;
+constexpr TCampo kVeicProdInicioCampos[] = {
+    CampoCodigo<&V::tpOP, &TipoOperacaoToStr, &StrToTipoOperacao>(tcStr, "J02", "tpOp", 1, 1, 1, "Tipo da operação"),
+    Campo<&V::chassi>(tcStr, "J03", "chassi", 17, 17, 1, "Número do chassi"),
+    Campo<&V::cCor>(tcStr, "J04", "cCor", 1, 4, 1, "Cor do Veículo"),
+    Campo<&V::xCor>(tcStr, "J05", "xCor", 1, 40, 1, "Descrição da Cor"),
+    Campo<&V::pot>(tcStr, "J06", "pot", 1, 4, 1, "Potência Motor"),
+};
+constexpr TCampo kVeicProdPesosCampos[] = {
+    Campo<&V::pesoL>(tcStr, "J08", "pesoL", 0, 9, 1, "Peso Líquido (em toneladas)"),
+    Campo<&V::pesoB>(tcStr, "J09", "pesoB", 0, 9, 1, "Peso Bruto (em toneladas)"),
+    Campo<&V::nSerie>(tcStr, "J10", "nSerie", 0, 9, 1, "Número de série"),
+    Campo<&V::tpComb>(tcStr, "J11", "tpComb", 1, 2, 1, "Tipo de combustível"),
+    Campo<&V::nMotor>(tcStr, "J12", "nMotor", 0, 21, 1, "Número de Motor"),
+};
+constexpr TCampo kVeicProdFimCampos[] = {
+    Campo<&V::dist>(tcStr, "J14", "dist", 0, 4, 1, "Distância entre os eixos"),
+    Campo<&V::anoMod>(tcInt, "J16", "anoMod", 0, 4, 1, "Ano do Modelo de Fabricação"),
+    Campo<&V::anoFab>(tcInt, "J17", "anoFab", 0, 4, 1, "Ano de Fabricação"),
+    Campo<&V::tpPint>(tcStr, "J18", "tpPint", 0, 1, 1, "Tipo de Pintura"),
+    Campo<&V::tpVeic>(tcInt, "J19", "tpVeic", 0, 2, 1, "Tipo de Veículo"),
+    Campo<&V::espVeic>(tcInt, "J20", "espVeic", 0, 1, 1, "Espécie de veículo"),
+    Campo<&V::VIN>(tcStr, "J21", "VIN", 0, 1, 1, "Condição do VIN"),
+    CampoCodigo<&V::condVeic, &CondicaoVeiculoToStr, &StrToCondicaoVeiculo>(tcStr, "J22", "condVeic", 0, 1, 1,
+                                                                           "Condições do Veículo"),
+    Campo<&V::cMod>(tcStr, "J23", "cMod", 0, 6, 1, "Modelo do Veículo"),
+    Campo<&V::cCorDENATRAN>(tcStr, "J24", "cCorDENATRAN", 0, 2, 1, "Código da Cor DENATRAN", v200),
+    Campo<&V::lota>(tcInt, "J25", "lota", 1, 3, 1, "Indicador de lotação", v200),
+    Campo<&V::tpRest>(tcInt, "J26", "tpRest", 1, 1, 1, "Restrição", v200),
+};
+
+using M = TMedCollectionItem;
+constexpr TCampo kMedAnvisaCampos[] = {
+    Campo<&M::cProdANVISA>(tcStr, "K01a", "cProdANVISA", 6, 13, 1, "Código de Produto da ANVISA"),
+    Campo<&M::xMotivoIsencao>(tcStr, "K01b", "xMotivoIsencao", 1, 255, 0, "Motivo da isenção da ANVISA"),
+};
+constexpr TCampo kMedLoteCampos[] = {
+    Campo<&M::nLote>(tcStr, "K02", "nLote", 1, 20, 1, "Número do Lote do medicamento"),
+    Campo<&M::qLote>(tcDe3, "K03", "qLote", 0, 11, 1, "Quantidade de produto no Lote do medicamento"),
+    Campo<&M::dFab>(tcDat, "K04", "dFab", 10, 10, 1, "Data de fabricação"),
+    Campo<&M::dVal>(tcDat, "K05", "dVal", 10, 10, 1, "Data de validade"),
+};
+constexpr TCampo kMedPrecoCampos[] = {
+    Campo<&M::vPMC>(tcDe2, "K06", "vPMC", 0, 15, 1, "Preço Máximo ao Consumidor"),
+};
+
+using W = TArmaCollectionItem;
+constexpr TCampo kArmaCampos[] = {
+    CampoCodigo<&W::tpArma, &TipoArmaToStr, &StrToTipoArma>(tcStr, "L02", "tpArma", 1, 1, 1,
+                                                           "Indicador do tipo de arma de fogo"),
+    Campo<&W::nSerie>(tcStr, "L03", "nSerie", 1, 15, 1, "Número de série"),
+    Campo<&W::nCano>(tcStr, "L04", "nCano", 1, 15, 1, "Numero de série do cano"),
+    Campo<&W::descr>(tcStr, "L05", "descr", 1, 256, 1, "Descrição completa"),
+};
+
+constexpr TCampo kCIDECampos[] = {
+    Campo<&TCIDE::qBCProd>(tcDe4, "L106", "qBCProd", 1, 16, 1, "BC da CIDE"),
+    Campo<&TCIDE::vAliqProd>(tcDe4, "L107", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
+    Campo<&TCIDE::vCIDE>(tcDe2, "L108", "vCIDE", 1, 15, 1, "Valor da CIDE"),
+};
+
+using E = Tencerrante;
+constexpr TCampo kEncerranteCampos[] = {
+    Campo<&E::nBico>(tcInt, "LA12", "nBico", 1, 3, 1, "Número de identificação do bico"),
+    Campo<&E::nBomba>(tcInt, "LA13", "nBomba", 1, 3, 0, "Número de identificação da bomba"),
+    Campo<&E::nTanque>(tcInt, "LA14", "nTanque", 1, 3, 1, "Número de identificação do tanque"),
+    Campo<&E::vEncIni>(tcDe3, "LA15", "vEncIni", 1, 15, 1, "Valor do Encerrante no início do abastecimento"),
+    Campo<&E::vEncFin>(tcDe3, "LA16", "vEncFin", 1, 15, 1, "Valor do Encerrante no final do abastecimento"),
+};
+
+using O = TorigCombCollectionItem;
+constexpr TCampo kOrigCombCampos[] = {
+    CampoCodigo<&O::indImport, &indImportToStr, &StrToindImport>(tcStr, "LA19", "indImport", 1, 1, 1, ""),
+    Campo<&O::cUFOrig>(tcInt, "LA20", "cUFOrig", 2, 2, 1, ""),
+    Campo<&O::pOrig>(tcDe4, "LA21", "pOrig", 1, 7, 1, ""),
+};
+
+constexpr TCampo kICMSCombCampos[] = {
+    Campo<&TICMSComb::vBCICMS>(tcDe2, "L110", "vBCICMS", 1, 15, 1, "BC do ICMS"),
+    Campo<&TICMSComb::vICMS>(tcDe2, "L111", "vICMS", 1, 15, 1, "Valor do ICMS"),
+    Campo<&TICMSComb::vBCICMSST>(tcDe2, "L112", "vBCICMSST", 1, 15, 1, "BC do ICMS ST retido"),
+    Campo<&TICMSComb::vICMSST>(tcDe2, "L113", "vICMSST", 1, 15, 1, "Valor do ICMS Substituição Tributaria"),
+};
+constexpr TCampo kICMSInterCampos[] = {
+    Campo<&TICMSInter::vBCICMSSTDest>(tcDe2, "L115", "vBCICMSSTDest", 1, 15, 1, "BC do ICMS ST da UF de destino"),
+    Campo<&TICMSInter::vICMSSTDest>(tcDe2, "L116", "vICMSSTDest", 1, 15, 1,
+                                    "Valor do ICMS Substituição Tributaria da UF de Destino"),
+};
+constexpr TCampo kICMSConsValoresCampos[] = {
+    Campo<&TICMSCons::vBCICMSSTCons>(tcDe2, "L118", "vBCICMSSTCons", 1, 15, 1, "Valor do ICMS ST da UF de consumo"),
+    Campo<&TICMSCons::vICMSSTCons>(tcDe2, "L119", "vICMSSTCons", 1, 15, 1,
+                                   "Valor do ICMS Substituição Tributaria da UF de Consumo"),
+};
+
+}  // namespace
+
+const std::span<const TCampo> kDIDesembaraco{kDIDesembaracoCampos};
+const std::span<const TCampo> kDIExportador{kDIExportadorCampos};
+const std::span<const TCampo> kAdi{kAdiCampos};
+const std::span<const TCampo> kExportIndQtde{kExportIndQtdeCampos};
+const std::span<const TCampo> kRastro{kRastroCampos};
+const std::span<const TCampo> kVeicProdInicio{kVeicProdInicioCampos};
+const std::span<const TCampo> kVeicProdPesos{kVeicProdPesosCampos};
+const std::span<const TCampo> kVeicProdFim{kVeicProdFimCampos};
+const std::span<const TCampo> kMedAnvisa{kMedAnvisaCampos};
+const std::span<const TCampo> kMedLote{kMedLoteCampos};
+const std::span<const TCampo> kMedPreco{kMedPrecoCampos};
+const std::span<const TCampo> kArma{kArmaCampos};
+const std::span<const TCampo> kCIDE{kCIDECampos};
+const std::span<const TCampo> kEncerrante{kEncerranteCampos};
+const std::span<const TCampo> kOrigComb{kOrigCombCampos};
+const std::span<const TCampo> kICMSComb{kICMSCombCampos};
+const std::span<const TCampo> kICMSInter{kICMSInterCampos};
+const std::span<const TCampo> kICMSConsValores{kICMSConsValoresCampos};
+
+}  // namespace quinvo::nfe::tables

@@ -1,0 +1,42 @@
+#pragma once
+// The field tables of the item's product groups whose fields follow each
+// other without a rule of their own: the import declaration and its
+// additions, the export detail, the batch tracking, the vehicle, the
+// medicine, the weapon and the fuel's sub-groups. The rules around them
+// (version switches, conditional occurrences, code checks) stay in the
+// product writer and reader.
+#include <span>
+
+#include "dfe/xml/fisc_group_table.h"
+
+namespace quinvo::nfe::tables {
+
+// DI up to dDesemb, and its closing cExportador (the 3.00 fields between
+// them carry rules of their own).
+extern const std::span<const dfe::grupo::TCampo> kDIDesembaraco;
+extern const std::span<const dfe::grupo::TCampo> kDIExportador;
+// One addition of a DI; nDraw is checked after it.
+extern const std::span<const dfe::grupo::TCampo> kAdi;
+// exportInd inside detExport, after its own nRE and chNFe checks.
+extern const std::span<const dfe::grupo::TCampo> kExportIndQtde;
+extern const std::span<const dfe::grupo::TCampo> kRastro;
+// veicProd in its runs between the two fields renamed in layout 2.00
+// (cilin, once CM3, and CMT, once CMKG); the last run is of 2.00 on.
+extern const std::span<const dfe::grupo::TCampo> kVeicProdInicio;
+extern const std::span<const dfe::grupo::TCampo> kVeicProdPesos;
+extern const std::span<const dfe::grupo::TCampo> kVeicProdFim;
+// med: the fields of layout 4.00, those before it, and the closing vPMC.
+extern const std::span<const dfe::grupo::TCampo> kMedAnvisa;
+extern const std::span<const dfe::grupo::TCampo> kMedLote;
+extern const std::span<const dfe::grupo::TCampo> kMedPreco;
+extern const std::span<const dfe::grupo::TCampo> kArma;
+// The fuel's sub-groups.
+extern const std::span<const dfe::grupo::TCampo> kCIDE;
+extern const std::span<const dfe::grupo::TCampo> kEncerrante;
+extern const std::span<const dfe::grupo::TCampo> kOrigComb;
+extern const std::span<const dfe::grupo::TCampo> kICMSComb;
+extern const std::span<const dfe::grupo::TCampo> kICMSInter;
+// ICMSCons up to vICMSSTCons; its UFCons is checked after it.
+extern const std::span<const dfe::grupo::TCampo> kICMSConsValores;
+
+}  // namespace quinvo::nfe::tables

@@ -1,0 +1,151 @@
+#include "nfe/xml/tax_tables.h"
+
+#include "nfe/codes/conversions.h"
+#include "nfe/model/nfe_classes.h"
+
+namespace quinvo::nfe::tables {
+
+using dfe::tcDe2;
+using dfe::tcDe4;
+using dfe::tcInt;
+using dfe::tcStr;
+using dfe::grupo::Campo;
+using dfe::grupo::CampoCodigo;
+using dfe::grupo::CampoTaxa;
+using dfe::grupo::TCampo;
+
+namespace {
+
+constexpr double v400 = 4.00;
+using U = TICMSUFDest;
+constexpr TCampo kICMSUFDestCampos[] = {
+    Campo<&U::vBCUFDest>(tcDe2, "NA03", "vBCUFDest", 1, 15, 1, "Valor da BC do ICMS na UF do destinatário"),
+    Campo<&U::vBCFCPUFDest>(tcDe2, "NA04", "vBCFCPUFDest", 1, 15, 1, "Valor da BC do ICMS na UF do destinatário",
+                            v400),
+    CampoTaxa<&U::pFCPUFDest>("NA05", "pFCPUFDest", 1, 1, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"),
+    CampoTaxa<&U::pICMSUFDest>("NA07", "pICMSUFDest", 1, 1, "Alíquota interna da UF do destinatário"),
+    Campo<&U::pICMSInter>(tcDe2, "NA09", "pICMSInter", 1, 5, 1, "Alíquota interestadual das UF envolvidas"),
+    CampoTaxa<&U::pICMSInterPart>("NA11", "pICMSInterPart", 1, 1,
+                                  "Percentual provisório de partilha entre os Estados"),
+    Campo<&U::vFCPUFDest>(tcDe2, "NA13", "vFCPUFDest", 1, 15, 1,
+                          "Valor do ICMS realtivo ao Fundo de Combate à Pobreza"),
+    Campo<&U::vICMSUFDest>(tcDe2, "NA15", "vICMSUFDest", 1, 15, 1,
+                           "Valor do ICMS de partilha para a UF do destinatário"),
+    Campo<&U::vICMSUFRemet>(tcDe2, "NA17", "vICMSUFRemet", 1, 15, 1,
+                            "Valor do ICMS de partilha para a UF do remetente"),
+};
+
+using D = TDetCollectionItem;
+constexpr TCampo kImpostoDevolCampos[] = {
+    Campo<&D::pDevol>(tcDe2, "U51", "pDevol", 1, 5, 1, "Percentual da Mercadoria Devolvida"),
+};
+constexpr TCampo kImpostoDevolIPICampos[] = {
+    Campo<&D::vIPIDevol>(tcDe2, "U61", "vIPIDevol", 1, 15, 1, "Valor do IPI Devolvido"),
+};
+
+using C = TCredPresumidoCollectionItem;
+constexpr TCampo kGCredCampos[] = {
+    Campo<&C::cCredPresumido>(tcStr, "I05h", "cCredPresumido", 8, 10, 1,
+                              "Código de Benefício Fiscal de Crédito Presumido na UF aplicado ao item"),
+    CampoTaxa<&C::pCredPresumido>("I05i", "pCredPresumido", 1, 1, "Percentual do Crédito Presumido"),
+    Campo<&C::vCredPresumido>(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, "Valor do Crédito Presumido"),
+};
+
+constexpr TCampo kIPISeloCampos[] = {
+    Campo<&TIPI::CNPJProd>(tcStr, "O03", "CNPJProd", 14, 14, 0,
+                           "CNPJ do produtor da mercadoria, quando diferente do emitente"),
+    Campo<&TIPI::cSelo>(tcStr, "O04", "cSelo", 1, 60, 0, "Código do selo"),
+    Campo<&TIPI::qSelo>(tcInt, "O05", "qSelo", 1, 12, 0, "Quantidade de selo de controle"),
+};
+constexpr TCampo kIPICSTCampos[] = {
+    CampoCodigo<&TIPI::CST, &CstIpiToStr, &StrToCstIpi>(tcStr, "O09", "CST", 2, 2, 1,
+                                                       "Código da situação tributária "),
+};
+constexpr TCampo kIPIUnidadeCampos[] = {
+    Campo<&TIPI::qUnid>(tcDe4, "O11", "qUnid", 1, 16, 1,
+                        "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por "
+                        "unidade)"),
+    Campo<&TIPI::vUnid>(tcDe4, "O12", "vUnid", 1, 15, 1, "Valor por Unidade Tributável"),
+};
+constexpr TCampo kIPIAliquotaCampos[] = {
+    Campo<&TIPI::vBC>(tcDe2, "O10", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    CampoTaxa<&TIPI::pIPI>("O13", "pIPI", 1, 1, "Alíquota do IPI"),
+};
+constexpr TCampo kIPIValorCampos[] = {
+    Campo<&TIPI::vIPI>(tcDe2, "O14", "vIPI", 1, 15, 1, "Valor do Imposto sobre Produtos Industrializados"),
+};
+
+constexpr TCampo kPISCSTCampos[] = {
+    CampoCodigo<&TPIS::CST, &dfe::CSTPISToStr, &dfe::StrToCSTPIS>(tcStr, "Q06", "CST", 2, 2, 1,
+                                                                 "Código da situação tributária "),
+};
+constexpr TCampo kPISAliquotaCampos[] = {
+    Campo<&TPIS::vBC>(tcDe2, "Q07", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    CampoTaxa<&TPIS::pPIS>("Q08", "pPIS", 1, 1, "Alíquota do PIS (em percentual)"),
+};
+constexpr TCampo kPISQuantidadeCampos[] = {
+    Campo<&TPIS::qBCProd>(tcDe4, "Q10", "qBCProd", 1, 16, 1, "BC da CIDE"),
+    Campo<&TPIS::vAliqProd>(tcDe4, "Q11", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
+};
+constexpr TCampo kPISValorCampos[] = {
+    Campo<&TPIS::vPIS>(tcDe2, "Q09", "vPIS", 1, 15, 1, "Valor do PIS"),
+};
+
+constexpr TCampo kCOFINSCSTCampos[] = {
+    CampoCodigo<&TCOFINS::CST, &dfe::CSTCOFINSToStr, &dfe::StrToCSTCOFINS>(tcStr, "S06", "CST", 2, 2, 1,
+                                                                          "Código da situação tributária "),
+};
+constexpr TCampo kCOFINSAliquotaCampos[] = {
+    Campo<&TCOFINS::vBC>(tcDe2, "S07", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    CampoTaxa<&TCOFINS::pCOFINS>("S08", "pCOFINS", 1, 1, "Alíquota da COFINS (em percentual)"),
+};
+constexpr TCampo kCOFINSQuantidadeCampos[] = {
+    Campo<&TCOFINS::qBCProd>(tcDe4, "S09", "qBCProd", 1, 16, 1, "BC da CIDE"),
+    Campo<&TCOFINS::vAliqProd>(tcDe4, "S10", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
+};
+constexpr TCampo kCOFINSValorCampos[] = {
+    Campo<&TCOFINS::vCOFINS>(tcDe2, "S11", "vCOFINS", 1, 15, 1, "Valor do COFINS"),
+};
+
+constexpr TCampo kPISSTAliquotaCampos[] = {
+    Campo<&TPISST::vBc>(tcDe2, "R02", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    CampoTaxa<&TPISST::pPis>("R03", "pPIS", 1, 1, "Alíquota do PIS (em percentual)"),
+};
+constexpr TCampo kPISSTQuantidadeCampos[] = {
+    Campo<&TPISST::qBCProd>(tcDe4, "R04", "qBCProd", 1, 16, 1, "BC da CIDE"),
+    Campo<&TPISST::vAliqProd>(tcDe4, "R05", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
+};
+constexpr TCampo kPISSTValorCampos[] = {
+    Campo<&TPISST::vPIS>(tcDe2, "R06", "vPIS", 1, 15, 1, "Valor do PIS"),
+};
+
+constexpr TCampo kCOFINSSTAliquotaCampos[] = {
+    Campo<&TCOFINSST::vBC>(tcDe2, "T02", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+    CampoTaxa<&TCOFINSST::pCOFINS>("T03", "pCOFINS", 1, 1, "Alíquota da COFINS (em percentual)"),
+};
+constexpr TCampo kCOFINSSTQuantidadeCampos[] = {
+    Campo<&TCOFINSST::qBCProd>(tcDe4, "T04", "qBCProd", 1, 16, 1, "BC da CIDE"),
+    Campo<&TCOFINSST::vAliqProd>(tcDe4, "T05", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
+};
+constexpr TCampo kCOFINSSTValorCampos[] = {
+    Campo<&TCOFINSST::vCOFINS>(tcDe2, "T06", "vCOFINS", 1, 15, 1, "Valor do COFINS"),
+};
+
+}  // namespace
+
+const TTabelasContribuicao kPISST{{}, kPISSTAliquotaCampos, kPISSTQuantidadeCampos, kPISSTValorCampos};
+const TTabelasContribuicao kCOFINSST{{}, kCOFINSSTAliquotaCampos, kCOFINSSTQuantidadeCampos, kCOFINSSTValorCampos};
+const TTabelasContribuicao kPIS{kPISCSTCampos, kPISAliquotaCampos, kPISQuantidadeCampos, kPISValorCampos};
+const TTabelasContribuicao kCOFINS{kCOFINSCSTCampos, kCOFINSAliquotaCampos, kCOFINSQuantidadeCampos,
+                                   kCOFINSValorCampos};
+const std::span<const TCampo> kICMSUFDest{kICMSUFDestCampos};
+const std::span<const TCampo> kImpostoDevol{kImpostoDevolCampos};
+const std::span<const TCampo> kImpostoDevolIPI{kImpostoDevolIPICampos};
+const std::span<const TCampo> kGCred{kGCredCampos};
+const std::span<const TCampo> kIPISelo{kIPISeloCampos};
+const std::span<const TCampo> kIPICST{kIPICSTCampos};
+const std::span<const TCampo> kIPIUnidade{kIPIUnidadeCampos};
+const std::span<const TCampo> kIPIAliquota{kIPIAliquotaCampos};
+const std::span<const TCampo> kIPIValor{kIPIValorCampos};
+
+}  // namespace quinvo::nfe::tables
