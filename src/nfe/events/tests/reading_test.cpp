@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "dfe/states/date_time.h"
-#include "nfe/events/evento_nfe.h"
+#include "nfe/events/event_nfe.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;

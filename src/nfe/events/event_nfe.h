@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dfe/xml/fisc_xml_writer.h"
-#include "nfe/events/evento_model.h"
+#include "nfe/events/event_model.h"
 
 namespace quinvo::nfe {
 

@@ -1,4 +1,4 @@
-#include "nfe/events/evento_nfe.h"
+#include "nfe/events/event_nfe.h"
 
 #include <cctype>
 #include <filesystem>
@@ -11,7 +11,7 @@
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/texto_fiscal.h"
 #include "nfe/codes/conversions.h"
-#include "nfe/events/ret_evento.h"
+#include "nfe/events/event_answer.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
 

@@ -1,4 +1,4 @@
-#include "nfe/events/ret_evento.h"
+#include "nfe/events/event_answer.h"
 
 #include "dfe/xml/fisc_xml_document.h"
 #include "dfe/xml/fisc_xml_children.h"
