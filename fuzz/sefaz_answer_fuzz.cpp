@@ -8,7 +8,7 @@
 #include <string>
 
 #include "nfe/documents/inut_dfe.h"
-#include "nfe/events/ret_evento.h"
+#include "nfe/events/event_answer.h"
 #include "nfe/services/web_services.h"
 
 namespace {

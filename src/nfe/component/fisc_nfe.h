@@ -12,7 +12,7 @@
 #include "nfe/documents/fisc_nfe_owner.h"
 #include "nfe/documents/inut_dfe.h"
 #include "nfe/documents/notas_fiscais.h"
-#include "nfe/events/evento_nfe.h"
+#include "nfe/events/event_nfe.h"
 
 namespace quinvo::nfe {
 

@@ -15,8 +15,8 @@
 #include "nfe/documents/inut_dfe.h"
 #include "nfe/documents/notas_fiscais.h"
 #include "nfe/distribution/ret_dist_dfe.h"
-#include "nfe/events/evento_nfe.h"
-#include "nfe/events/ret_evento.h"
+#include "nfe/events/event_nfe.h"
+#include "nfe/events/event_answer.h"
 #include "nfe/model/proc_dfe.h"
 
 namespace quinvo::nfe {

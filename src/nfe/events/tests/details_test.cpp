@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dfe/states/date_time.h"
-#include "nfe/events/evento_nfe.h"
-#include "nfe/events/ret_evento.h"
+#include "nfe/events/event_nfe.h"
+#include "nfe/events/event_answer.h"
 #include "nfe/testing/nfe_fixture.h"
 #include "platform/base/testing/schema_sets.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "dfe/states/date_time.h"
-#include "nfe/events/evento_nfe.h"
-#include "nfe/events/ret_evento.h"
+#include "nfe/events/event_nfe.h"
+#include "nfe/events/event_answer.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;

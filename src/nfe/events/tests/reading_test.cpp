@@ -6,7 +6,8 @@
 #include <fstream>
 
 #include "dfe/states/date_time.h"
-#include "nfe/events/evento_nfe.h"
+#include "nfe/events/event_answer.h"
+#include "nfe/events/event_nfe.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;
@@ -219,4 +220,49 @@ TEST(EventoLeitura, WhatEachKindOfDocumentGives) {
     EXPECT_EQ(w.Evento.Items(1).XML, c.texto);
     c.conferir(w.Evento.Items(1));
   }
+}
+
+// The answer to a batch: free texts cut to their published maximum, numbers
+// from their digits, the recipient's CPF when there is no CNPJ, and the
+// pending keys of each answer.
+TEST(EventoLeitura, BatchAnswerFields) {
+  const std::string longo(300, 'a');
+  const std::string ns = kNS;
+  TRetEventoNFe r;
+  r.XmlRetorno = "<retEnvEvento versao=\"1.00\" xmlns=\"" + ns + "\"><idLote>42</idLote><tpAmb>2</tpAmb>"
+                 "<verAplic>SP_EVENTOS_PL_100_COM_NOME_LONGO</verAplic><cOrgao>35</cOrgao><cStat> 128 </cStat>"
+                 "<xMotivo>" + longo + "</xMotivo>"
+                 "<retEvento versao=\"1.00\"><infEvento Id=\"ID135\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                 "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" + Chave() +
+                 "</chNFe><tpEvento>110111</tpEvento><xEvento>" + longo + "</xEvento><nSeqEvento>1</nSeqEvento>"
+                 "<CPFDest>12345678909</CPFDest><emailDest>a@b.com.br</emailDest>"
+                 "<dhRegEvento>2026-03-12T15:00:01-03:00</dhRegEvento><nProt>135260000000001</nProt>"
+                 "<chNFePend>" + Chave() + "</chNFePend></infEvento></retEvento>"
+                 "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>573</cStat>"
+                 "<tpEvento>999999</tpEvento><CNPJDest>11222333000181</CNPJDest></infEvento></retEvento>"
+                 "</retEnvEvento>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.idLote, 42);
+  EXPECT_EQ(r.tpAmb, dfe::taHomologacao);
+  EXPECT_EQ(r.verAplic, "SP_EVENTOS_PL_100_CO");  // 20 characters
+  EXPECT_EQ(r.cStat, 128);
+  EXPECT_EQ(r.xMotivo, std::string(255, 'a'));
+  ASSERT_EQ(r.retEvento.Count(), 2);
+  const TRetInfEvento& a = r.retEvento.Items(0).RetInfEvento;
+  EXPECT_EQ(a.Id, "ID135");
+  EXPECT_EQ(a.cStat, 135);
+  EXPECT_EQ(a.chNFe, Chave());
+  EXPECT_EQ(a.tpEvento, dfe::teCancelamento);
+  EXPECT_EQ(a.xEvento, std::string(60, 'a'));
+  EXPECT_EQ(a.nSeqEvento, 1);
+  EXPECT_EQ(a.CNPJDest, "12345678909");
+  EXPECT_EQ(a.emailDest, "a@b.com.br");
+  EXPECT_EQ(a.dhRegEvento, dfe::EncodeDateTime(2026, 3, 12, 15, 0, 1));
+  EXPECT_EQ(a.nProt, "135260000000001");
+  EXPECT_EQ(a.chNFePend, std::vector<std::string>{Chave()});
+  const TRetInfEvento& b = r.retEvento.Items(1).RetInfEvento;
+  EXPECT_EQ(b.cStat, 573);
+  EXPECT_EQ(b.tpEvento, dfe::teNaoMapeado);  // a code of no NF-e event
+  EXPECT_EQ(b.CNPJDest, "11222333000181");
+  EXPECT_TRUE(b.nProt.empty());
 }

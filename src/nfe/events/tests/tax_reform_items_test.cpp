@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "dfe/states/date_time.h"
-#include "nfe/events/evento_nfe.h"
-#include "nfe/events/ret_evento.h"
+#include "nfe/events/event_nfe.h"
+#include "nfe/events/event_answer.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;

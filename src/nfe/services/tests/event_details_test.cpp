@@ -1,7 +1,7 @@
 // EPEC, extension requests and their cancellation, financial conciliation and
 // its cancellation, and payment link sent end to end: authority, signed and
 // valid request, filed processed event read back with the same detail.
-#include "nfe/events/evento_nfe.h"
+#include "nfe/events/event_nfe.h"
 #include "nfe/testing/sefaz_fixture.h"
 #include "platform/base/testing/schema_sets.h"
 

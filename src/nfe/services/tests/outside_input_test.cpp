@@ -10,7 +10,7 @@
 
 #include "dfe/text/win1252.h"
 #include "nfe/documents/inut_dfe.h"
-#include "nfe/events/ret_evento.h"
+#include "nfe/events/event_answer.h"
 #include "nfe/services/request_values.h"
 #include "nfe/testing/sefaz_fixture.h"
 

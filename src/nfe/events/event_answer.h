@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "nfe/events/evento_model.h"
+#include "nfe/events/event_model.h"
 
 namespace quinvo::nfe {
 

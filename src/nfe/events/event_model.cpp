@@ -1,4 +1,4 @@
-#include "nfe/events/evento_model.h"
+#include "nfe/events/event_model.h"
 
 #include <cctype>
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "dfe/xml/fisc_xml_writer.h"
-#include "nfe/events/evento_model.h"
+#include "nfe/events/event_model.h"
+#include "nfe/events/event_tables.h"
 
 namespace quinvo::nfe {
 
@@ -38,22 +39,35 @@ class TEventoNFe : public dfe::TFiscXmlWriter {
   dfe::TFiscXmlNodePtr Gerar_DetPag(const TdetPagCollectionItem& p);
   std::string Stamp(TDateTime d, int cUF) const;
   void AlertaMaximo(int n, const char* lista);
-  // One element per item: nItem attribute, vIBS, vCBS and the stock group.
-  template <class Lista, class Estoque>
-  void ItensEstoque(dfe::TFiscXmlNode* det, const Lista& lista, const char* elemento, const char* idIBS,
-                    const char* idCBS, Estoque estoque) {
+  // One element per item of lista, its number (what preencher gives after
+  // writing the item's fields) in the attribute; the alert past 990 items
+  // names alerta.
+  template <class Lista, class Preencher>
+  void Itens(dfe::TFiscXmlNode* det, const Lista& lista, const char* elemento, const char* atributo,
+             Preencher preencher, const char* alerta = nullptr) {
     for (int i = 0; i < lista.Count(); ++i) {
-      const auto& c = lista.Items(i);
       auto g = CreateElement(elemento);
-      g->SetAttribute("nItem", std::to_string(c.nItem));
-      g->AppendChild(AddNode(dfe::tcDe2, idIBS, "vIBS", 1, 15, 1, c.vIBS));
-      g->AppendChild(AddNode(dfe::tcDe2, idCBS, "vCBS", 1, 15, 1, c.vCBS));
-      auto est = CreateElement("gControleEstoque");
-      estoque(est.get(), c.gControleEstoque);
-      g->AppendChild(std::move(est));
+      g->SetAttribute(atributo, std::to_string(preencher(g.get(), lista.Items(i))));
       det->AppendChild(std::move(g));
     }
-    AlertaMaximo(lista.Count(), elemento);
+    AlertaMaximo(lista.Count(), alerta ? alerta : elemento);
+  }
+  struct SemMais {
+    template <class... A>
+    void operator()(A&&...) const {}
+  };
+  // The item lists of the tax-reform events: values, the stock group, then
+  // what mais adds.
+  template <class Lista, class Mais = SemMais>
+  void ItensEstoque(dfe::TFiscXmlNode* det, const Lista& lista, const eventos::TListaItens& t, Mais mais = {}) {
+    Itens(det, lista, t.elemento, "nItem", [&](dfe::TFiscXmlNode* g, const auto& c) {
+      dfe::grupo::Escrever(*this, g, t.valores, c);
+      auto est = CreateElement("gControleEstoque");
+      dfe::grupo::Escrever(*this, est.get(), t.estoque, c.gControleEstoque);
+      g->AppendChild(std::move(est));
+      mais(g, c);
+      return c.nItem;
+    });
   }
 };
 

@@ -1,8 +1,9 @@
-#include "nfe/events/ret_evento.h"
+#include "nfe/events/event_answer.h"
 
 #include "dfe/xml/fisc_xml_document.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "nfe/codes/conversions.h"
+#include "nfe/events/event_tables.h"
 
 namespace quinvo::nfe {
 
@@ -12,16 +13,7 @@ namespace {
 
 using filhos::Txt;
 int Int(const TFiscXmlNode* n, const char* tag) { return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tcInt).AsInteger(); }
-TDateTime DH(const TFiscXmlNode* n, const char* tag) {
-  return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tcDatHor).AsDateTime();
-}
 std::string Attr(const TFiscXmlNode* n, const char* a) { return n ? ObterConteudoAtributo(n->Attributes().Items(a)) : ""; }
-
-TFiscTipoEvento Tipo(const std::string& s) {
-  bool ok = false;
-  TFiscTipoEvento t = StrToTipoEvento(ok, s);
-  return ok ? t : teNaoMapeado;
-}
 
 double Dec(const TFiscXmlNode* n, const char* tag, TFiscTipoCampo tipo) {
   return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tipo).AsDouble();
@@ -59,50 +51,24 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
   if (!inf) throw EFiscException("infEvento não encontrado");
   ev.id = Attr(inf, "Id");
   ev.SetcOrgao(Int(inf, "cOrgao"));
-  ev.tpAmb = StrToTipoAmbiente(Txt(inf, "tpAmb"));
   ev.CNPJ = ObterCNPJCPF(inf);
-  ev.chNFe = Txt(inf, "chNFe");
-  ev.dhEvento = DH(inf, "dhEvento");
-  ev.tpEvento = Tipo(Txt(inf, "tpEvento"));
-  ev.nSeqEvento = Int(inf, "nSeqEvento");
-  ev.versaoEvento = Txt(inf, "verEvento");
+  grupo::Ler(inf, eventos::LeituraInfEvento(), ev);
   const TFiscXmlNode* det = inf->Childrens().FindAnyNs("detEvento");
   if (!det) return;
   TDetEvento& d = ev.detEvento;
   d.versao = Attr(det, "versao");
-  d.descEvento = Txt(det, "descEvento");
-  d.xCorrecao = Txt(det, "xCorrecao");
+  grupo::Ler(det, eventos::LeituraDetEvento(), d);
   d.SetxCondUso(Txt(det, "xCondUso"));
-  d.nProt = Txt(det, "nProt");
-  d.xJust = Txt(det, "xJust");
-  d.cOrgaoAutor = Int(det, "cOrgaoAutor");
   if (det->Childrens().FindAnyNs("tpAutor")) {
     bool ok = false;
     d.tpAutor = StrToTipoAutor(ok, Txt(det, "tpAutor"));
   }
-  d.verAplic = Txt(det, "verAplic");
-  d.dhEmi = DH(det, "dhEmi");
   if (det->Childrens().FindAnyNs("tpNF")) d.tpNF = StrToTipoNFe(Txt(det, "tpNF"));
-  d.IE = Txt(det, "IE");
-  d.dhEntrega = DH(det, "dhEntrega");
-  d.nDoc = Txt(det, "nDoc");
-  d.xNome = Txt(det, "xNome");
-  d.latGPS = Dec(det, "latGPS", tcDe6);
-  d.longGPS = Dec(det, "longGPS", tcDe6);
-  d.hashComprovante = Txt(det, "hashComprovante");
-  d.dhHashComprovante = DH(det, "dhHashComprovante");
-  d.nProtEvento = Txt(det, "nProtEvento");
-  d.idPedidoCancelado = Txt(det, "idPedidoCancelado");
-  d.dhTentativaEntrega = DH(det, "dhTentativaEntrega");
-  d.nTentativa = Int(det, "nTentativa");
   {
     bool ok = false;
     d.tpMotivo = StrTotpMotivo(ok, Txt(det, "tpMotivo"));
     if (!ok) d.tpMotivo = TtpMotivo::tmNaoEncontrado;
   }
-  d.xJustMotivo = Txt(det, "xJustMotivo");
-  d.hashTentativaEntrega = Txt(det, "hashTentativaEntrega");
-  d.dhHashTentativaEntrega = DH(det, "dhHashTentativaEntrega");
   if (det->Childrens().FindAnyNs("tpAutorizacao")) {
     bool ok = false;
     d.tpAutorizacao = StrToAutorizacao(ok, Txt(det, "tpAutorizacao"));
@@ -262,33 +228,16 @@ void AssinaturaDoEvento(const TFiscXmlNode* evento, TSignature& s) {
 
 void LerLote(const TFiscXmlNode* raiz, TRetEventoNFe& r) {
   if (r.versao.empty()) r.versao = Attr(raiz, "versao");
-  r.idLote = ObterConteudoTag(raiz->Childrens().FindAnyNs("idLote"), tcInt64).AsInt64();
+  grupo::Ler(raiz, eventos::LeituraRetEnvEvento(), r);
   if (raiz->Childrens().FindAnyNs("tpAmb")) r.tpAmb = StrToTipoAmbiente(Txt(raiz, "tpAmb"));
-  r.verAplic = Txt(raiz, "verAplic");
-  r.cOrgao = Int(raiz, "cOrgao");
-  r.cStat = Int(raiz, "cStat");
-  r.xMotivo = Txt(raiz, "xMotivo");
   for (const TFiscXmlNode* ret : raiz->Childrens().FindAllAnyNs("retEvento")) {
     const TFiscXmlNode* inf = ret->Childrens().FindAnyNs("infEvento");
     if (!inf) throw EFiscException("infEvento não encontrado");
     TRetInfEvento& x = r.retEvento.New().RetInfEvento;
     x.XML = inf->OuterXml();
     x.Id = Attr(inf, "Id");
-    x.tpAmb = StrToTipoAmbiente(Txt(inf, "tpAmb"));
-    x.verAplic = Txt(inf, "verAplic");
-    x.cOrgao = Int(inf, "cOrgao");
-    x.cStat = Int(inf, "cStat");
-    x.xMotivo = Txt(inf, "xMotivo");
-    x.chNFe = Txt(inf, "chNFe");
-    x.tpEvento = Tipo(Txt(inf, "tpEvento"));
-    x.xEvento = Txt(inf, "xEvento");
-    x.nSeqEvento = Int(inf, "nSeqEvento");
-    x.CNPJDest = Txt(inf, "CNPJDest");
+    grupo::Ler(inf, eventos::LeituraRetInfEvento(), x);
     if (x.CNPJDest.empty()) x.CNPJDest = Txt(inf, "CPFDest");
-    x.emailDest = Txt(inf, "emailDest");
-    x.cOrgaoAutor = Int(inf, "cOrgaoAutor");
-    x.dhRegEvento = DH(inf, "dhRegEvento");
-    x.nProt = Txt(inf, "nProt");
     for (const TFiscXmlNode* p : inf->Childrens().FindAllAnyNs("chNFePend")) x.chNFePend.push_back(p->Content());
   }
 }

@@ -1,4 +1,4 @@
-#include "nfe/events/evento_nfe.h"
+#include "nfe/events/event_nfe.h"
 
 #include <cctype>
 #include <filesystem>
@@ -11,7 +11,8 @@
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfe/codes/conversions.h"
-#include "nfe/events/ret_evento.h"
+#include "nfe/events/event_answer.h"
+#include "nfe/events/event_tables.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
 
@@ -125,86 +126,15 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
       idDesc = "P19";
   }
   det->AppendChild(AddNode(tcStr, idDesc, "descEvento", 4, 60, 1, ev.DescEvento()));
-  auto autor = [&](bool comTpAutor, const char* idVer) {
-    det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
-    if (comTpAutor) det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, TipoAutorToStr(d.tpAutor)));
-    det->AppendChild(AddNode(tcStr, idVer, "verAplic", 1, 20, 1, d.verAplic));
-  };
+  const eventos::TDetalheEvento campos = eventos::DetalheDoEvento(ev.tpEvento);
+  grupo::Escrever(*this, det.get(), campos.autor, d);
+  grupo::Escrever(*this, det.get(), campos.campos, d);
+  // What the tables cannot say.
   switch (ev.tpEvento) {
-    case teCCe:
-      det->AppendChild(AddNode(tcStr, "HP20", "xCorrecao", 15, 1000, 1, d.xCorrecao));
-      det->AppendChild(AddNode(tcStr, "HP20a", "xCondUso", 1, 5000, 1, d.xCondUso()));
-      break;
-    case teCancelamento:
-      det->AppendChild(AddNode(tcStr, "HP20", "nProt", 15, 17, 1, d.nProt));
-      det->AppendChild(AddNode(tcStr, "HP21", "xJust", 15, 255, 1, d.xJust));
-      break;
     case teCancSubst:
-      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
-      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, "1"));
-      det->AppendChild(AddNode(tcStr, "HP22", "verAplic", 1, 20, 1, d.verAplic));
-      det->AppendChild(AddNode(tcStr, "HP23", "nProt", 15, 17, 1, d.nProt));
-      det->AppendChild(AddNode(tcStr, "HP24", "xJust", 15, 255, 1, d.xJust));
-      det->AppendChild(AddNode(tcStr, "HP25", "chNFeRef", 44, 44, 1, d.chNFeRef, "Chave do DFe"));
       if (!ValidarChaveAcesso(d.chNFeRef)) wAlerta("HP31", "chNFeRef", "", "Chave de NF-e Refenciada inválida");
       break;
-    case teManifDestDesconhecimento:
-      det->AppendChild(AddNode(tcStr, "HP20", "xJust", 15, 255, 0, d.xJust));
-      break;
-    case teManifDestOperNaoRealizada:
-      det->AppendChild(AddNode(tcStr, "HP20", "xJust", 15, 255, 1, d.xJust));
-      break;
-    case teComprEntregaNFe:
-      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
-      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, "1"));
-      det->AppendChild(AddNode(tcStr, "HP22", "verAplic", 1, 20, 1, d.verAplic));
-      det->AppendChild(AddNode(tcStr, "HP23", "dhEntrega", 25, 25, 1, Stamp(d.dhEntrega, d.cOrgaoAutor),
-                               "Data de emissão"));
-      det->AppendChild(AddNode(tcStr, "HP24", "nDoc", 2, 20, 1, d.nDoc));
-      det->AppendChild(AddNode(tcStr, "HP25", "xNome", 2, 60, 1, d.xNome));
-      det->AppendChild(AddNode(tcDe6, "HP26", "latGPS", 1, 10, 0, d.latGPS));
-      det->AppendChild(AddNode(tcDe6, "HP27", "longGPS", 1, 11, 0, d.longGPS));
-      det->AppendChild(AddNode(tcStr, "HP28", "hashComprovante", 28, 28, 1, d.hashComprovante));
-      det->AppendChild(AddNode(tcStr, "HP29", "dhHashComprovante", 25, 25, 1,
-                               Stamp(d.dhHashComprovante, d.cOrgaoAutor), "Data de emissão"));
-      break;
-    case teCancComprEntregaNFe:
-      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
-      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, "1"));
-      det->AppendChild(AddNode(tcStr, "HP22", "verAplic", 1, 20, 1, d.verAplic));
-      det->AppendChild(AddNode(tcStr, "HP23", "nProtEvento", 15, 17, 1, d.nProtEvento));
-      break;
-    case teInsucessoEntregaNFe: {
-      auto stampUF = [&](TDateTime t) {
-        return FiscUtil::DateTime::DateTimeToISOComFuso(t, FiscUtil::DateTime::FusoHorarioDaUF(d.UF, t));
-      };
-      det->AppendChild(AddNode(tcInt, "P20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
-      det->AppendChild(AddNode(tcStr, "P21", "verAplic", 1, 20, 1, d.verAplic));
-      det->AppendChild(AddNode(tcStr, "P30", "dhTentativaEntrega", 1, 50, 1, stampUF(d.dhTentativaEntrega)));
-      if (d.nTentativa > 0) {
-        const std::string n = text::PadLeft(std::to_string(d.nTentativa), 3);
-        det->AppendChild(AddNode(tcStr, "P31", "nTentativa", 3, 3, 0, n));
-      }
-      det->AppendChild(AddNode(tcStr, "P32", "tpMotivo", 1, 1, 1, tpMotivoToStr(d.tpMotivo)));
-      if (d.tpMotivo == TtpMotivo::tmOutro)
-        det->AppendChild(AddNode(tcStr, "P33", "xJustMotivo", 25, 250, 0, d.xJustMotivo));
-      det->AppendChild(AddNode(tcDe6, "P34", "latGPS", 1, 10, 0, d.latGPS));
-      det->AppendChild(AddNode(tcDe6, "P35", "longGPS", 1, 11, 0, d.longGPS));
-      det->AppendChild(AddNode(tcStr, "P36", "hashTentativaEntrega", 20, 20, 1, d.hashTentativaEntrega));
-      if (d.dhHashTentativaEntrega != TDateTime{})
-        det->AppendChild(
-            AddNode(tcStr, "P37", "dhHashTentativaEntrega", 25, 25, 0, stampUF(d.dhHashTentativaEntrega)));
-      break;
-    }
-    case teCancInsucessoEntregaNFe:
-      det->AppendChild(AddNode(tcInt, "P20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
-      det->AppendChild(AddNode(tcStr, "P21", "verAplic", 1, 20, 1, d.verAplic));
-      det->AppendChild(AddNode(tcStr, "HP23", "nProtEvento", 15, 17, 1, d.nProtEvento));
-      break;
-    case teAtorInteressadoNFe: {
-      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
-      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, TipoAutorToStr(d.tpAutor)));
-      det->AppendChild(AddNode(tcStr, "HP22", "verAplic", 1, 20, 1, d.verAplic));
+    case teAtorInteressadoNFe:
       for (int i = 0; i < d.autXML.Count(); ++i) {
         auto a = CreateElement("autXML");
         a->AppendChild(AddNodeCNPJCPF("HP24", "HP25", d.autXML.Items(i).CNPJCPF));
@@ -220,176 +150,61 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
                                  "no campo CNPJ/CPF deste evento a autorizar os transportadores subcontratados ou "
                                  "redespachados a terem acesso ao download da NF-e"));
       break;
-    }
     case teEPECNFe:
-      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
-      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, "1"));
-      det->AppendChild(AddNode(tcStr, "HP22", "verAplic", 1, 20, 1, d.verAplic));
-      det->AppendChild(AddNode(tcStr, "HP23", "dhEmi", 1, 50, 1, Stamp(d.dhEmi, d.cOrgaoAutor)));
-      det->AppendChild(AddNode(tcStr, "HP24", "tpNF", 1, 1, 1, TipoNFeToStr(d.tpNF)));
-      det->AppendChild(AddNode(tcStr, "HP25", "IE", 2, 14, 1, d.IE));
       Gerar_DestEPEC(det.get(), ev);
       break;
     case tePedProrrog1: case tePedProrrog2:
-      det->AppendChild(AddNode(tcStr, "HP20", "nProt", 15, 17, 1, d.nProt));
-      for (int i = 0; i < d.itemPedido.Count(); ++i) {
-        const auto& it = d.itemPedido.Items(i);
-        auto g = CreateElement("itemPedido");
-        g->SetAttribute("numItem", std::to_string(it.numItem));
-        g->AppendChild(AddNode(tcDe2, "HP22", "qtdeItem", 1, 15, 1, static_cast<double>(it.qtdeItem)));
-        det->AppendChild(std::move(g));
-      }
-      AlertaMaximo(d.itemPedido.Count(), "itemPedido");
-      break;
-    case teCanPedProrrog1: case teCanPedProrrog2:
-      det->AppendChild(AddNode(tcStr, "HP20", "idPedidoCancelado", 54, 54, 1, d.idPedidoCancelado));
-      det->AppendChild(AddNode(tcStr, "HP21", "nProt", 15, 17, 1, d.nProt));
+      Itens(det.get(), d.itemPedido, "itemPedido", "numItem", [&](TFiscXmlNode* g, const auto& it) {
+        grupo::Escrever(*this, g, eventos::CamposItemPedido(), it);
+        return it.numItem;
+      });
       break;
     case teConcFinanceira:
-      det->AppendChild(AddNode(tcStr, "P20", "verAplic", 1, 20, 1, d.verAplic));
       for (int i = 0; i < d.detPag.Count(); ++i) det->AppendChild(Gerar_DetPag(d.detPag.Items(i)));
       if (d.detPag.Count() > 100)
         wAlerta("#1", "detPag", "", "Número de ocorrências maior que o máximo permitido - Máximo 100");
       break;
-    case teCancConcFinanceira:
-      det->AppendChild(AddNode(tcStr, "P22", "verAplic", 1, 20, 1, d.verAplic));
-      det->AppendChild(AddNode(tcStr, "P23", "nProtEvento", 15, 17, 1, d.nProtEvento));
-      break;
     case teVinculoPgto: {
-      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
-      det->AppendChild(AddNode(tcStr, "HP21", "tpAutor", 1, 1, 1, TipoAutorToStr(d.tpAutor)));
-      det->AppendChild(AddNode(tcStr, "P22", "verAplic", 1, 20, 1, d.verAplic));
-      det->AppendChild(AddNode(tcStr, "HP23", "nProt", 15, 17, 1, d.nProt));
       auto g = CreateElement("gPgto");
       g->SetAttribute("idTransacao", d.pgto.idTransacao);
-      g->AppendChild(AddNode(tcStr, "#44", "tpMeioPgto", 2, 2, 1, d.pgto.tpMeioPgto, "Meio de pagamento utilizado"));
-      g->AppendChild(AddNode(tcStr, "#44", "CNPJReceb", 14, 14, 1, dfe::texto::LetrasENumerosMaiusculas(d.pgto.CNPJReceb),
-                             "CNPJ do beneficiário do pagamento"));
-      g->AppendChild(AddNode(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, dfe::texto::LetrasENumerosMaiusculas(d.pgto.CNPJBasePSP),
-                             "CNPJ base da instituição financeira"));
+      grupo::Escrever(*this, g.get(), eventos::CamposPgto(), d.pgto);
       det->AppendChild(std::move(g));
       break;
     }
-    case teCancGenerico:
-      det->AppendChild(AddNode(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor));
-      det->AppendChild(AddNode(tcStr, "P21", "verAplic", 1, 20, 1, d.verAplic));
-      det->AppendChild(AddNode(tcStr, "HP22", "tpEventoAut", 6, 6, 1, d.tpEventoAut));
-      det->AppendChild(AddNode(tcStr, "HP23", "nProtEvento", 15, 17, 1, d.nProtEvento));
-      break;
-    case tePagIntegLibCredPresAdq:
-      autor(true, "P22");
-      det->AppendChild(AddNode(tcStr, "P23", "indQuitacao", 1, 1, 1, "1"));
-      break;
-    case teAtualizacaoDataPrevisaoEntrega:
-      autor(true, "P22");
-      det->AppendChild(AddNode(tcDat, "P23", "dPrevEntrega", 10, 10, 1, d.dPrevEntrega));
-      break;
-    case teAceiteDebitoApuracaoNotaCredito: case teManifPedTransfCredIBSSucessao:
-    case teManifPedTransfCredCBSSucessao:
-      autor(true, "P22");
-      det->AppendChild(AddNode(tcStr, "P23", "indAceitacao", 1, 1, 1, IndAceitacaoToStr(d.indAceitacao)));
-      break;
-    case teSolicApropCredBensServicos: {
-      autor(true, "P22");
-      auto& lista = const_cast<TDetEvento&>(d).gCredito;
-      for (int i = 0; i < lista.Count(); ++i) {
-        const auto& c = lista.Items(i);
-        auto g = CreateElement("gCredito");
-        g->SetAttribute("nItem", std::to_string(c.nItem));
-        g->AppendChild(AddNode(tcDe2, "HP25", "vCredIBS", 1, 15, 1, c.vCredIBS));
-        g->AppendChild(AddNode(tcDe2, "HP26", "vCredCBS", 1, 15, 1, c.vCredCBS));
-        det->AppendChild(std::move(g));
-      }
-      AlertaMaximo(lista.Count(), "gCredito");
-      break;
-    }
-    case teImporALCZFM:
-      autor(true, "P22");
-      ItensEstoque(det.get(), d.gConsumoZFM, "gConsumo", "P25", "P26", [&](TFiscXmlNode* g, const auto& e) {
-        g->AppendChild(AddNode(tcDe4, "P28", "qtde", 1, 15, 1, e.qtde));
-        g->AppendChild(AddNode(tcStr, "P29", "unidade", 1, 6, 1, e.unidade));
+    case teSolicApropCredBensServicos:
+      Itens(det.get(), d.gCredito, "gCredito", "nItem", [&](TFiscXmlNode* g, const auto& c) {
+        grupo::Escrever(*this, g, eventos::CamposCredito(), c);
+        return c.nItem;
       });
       break;
+    case teImporALCZFM: ItensEstoque(det.get(), d.gConsumoZFM, eventos::ListaConsumoZFM()); break;
     case tePerecPerdaRouboFurtoTranspContratFornec:
-      autor(true, "P22");
-      ItensEstoque(det.get(), d.gPerecimentoForn, "gPerecimento", "P25", "P26", [&](TFiscXmlNode* g, const auto& e) {
-        g->AppendChild(AddNode(tcDe4, "P28", "qPerecimento", 1, 15, 1, e.qPerecimento));
-        g->AppendChild(AddNode(tcStr, "P29", "uPerecimento", 1, 6, 1, e.uPerecimento));
-        g->AppendChild(AddNode(tcDe2, "P31", "vIBS", 1, 15, 1, e.vIBS));
-        g->AppendChild(AddNode(tcDe2, "P32", "vCBS", 1, 15, 1, e.vCBS));
+      ItensEstoque(det.get(), d.gPerecimentoForn, eventos::ListaPerecimentoForn());
+      break;
+    case teFornecNaoRealizPagAntec: ItensEstoque(det.get(), d.gItemNaoFornecido, eventos::ListaItemNaoFornecido()); break;
+    case tePerecPerdaRouboFurtoTranspContratAqu: ItensEstoque(det.get(), d.gPerecimento, eventos::ListaPerecimento()); break;
+    case teImobilizacaoItem: ItensEstoque(det.get(), d.gImobilizacao, eventos::ListaImobilizacao()); break;
+    case teSolicApropCredCombustivel: ItensEstoque(det.get(), d.gConsumoComb, eventos::ListaConsumoComb()); break;
+    case teDestItemConsPessoal:
+      // The referenced document only when its key is known.
+      ItensEstoque(det.get(), d.gConsumo, eventos::ListaConsumo(), [&](TFiscXmlNode* g, const auto& c) {
+        if (Aparado(c.DFeReferenciado.chaveAcesso).empty()) return;
+        auto ref = CreateElement("DFeReferenciado");
+        grupo::Escrever(*this, ref.get(), eventos::CamposDFeReferenciado(), c.DFeReferenciado);
+        g->AppendChild(std::move(ref));
       });
       break;
-    case teFornecNaoRealizPagAntec:
-      autor(true, "P22");
-      ItensEstoque(det.get(), d.gItemNaoFornecido, "gItemNaoFornecido", "P24", "P25",
-                   [&](TFiscXmlNode* g, const auto& e) {
-                     g->AppendChild(AddNode(tcDe4, "P28", "qNaoFornecida", 1, 14, 1, e.qNaoFornecida));
-                     g->AppendChild(AddNode(tcStr, "P29", "uNaoFornecida", 1, 6, 1, e.uNaoFornecida));
-                   });
-      break;
-    case tePerecPerdaRouboFurtoTranspContratAqu:
-      autor(true, "P22");
-      ItensEstoque(det.get(), d.gPerecimento, "gPerecimento", "HP25", "HP26", [&](TFiscXmlNode* g, const auto& e) {
-        g->AppendChild(AddNode(tcDe4, "HP28", "qPerecimento", 1, 15, 1, e.qPerecimento));
-        g->AppendChild(AddNode(tcStr, "HP29", "uPerecimento", 1, 6, 1, e.uPerecimento));
-      });
-      break;
-    case teImobilizacaoItem:
-      autor(true, "P22");
-      ItensEstoque(det.get(), d.gImobilizacao, "gImobilizacao", "HP25", "HP26", [&](TFiscXmlNode* g, const auto& e) {
-        g->AppendChild(AddNode(tcDe4, "HP28", "qImobilizado", 1, 15, 1, e.qImobilizado));
-        g->AppendChild(AddNode(tcStr, "HP29", "uImobilizado", 1, 6, 1, e.uImobilizado));
-      });
-      break;
-    case teSolicApropCredCombustivel:
-      autor(true, "P22");
-      ItensEstoque(det.get(), d.gConsumoComb, "gConsumoComb", "HP25", "HP26", [&](TFiscXmlNode* g, const auto& e) {
-        g->AppendChild(AddNode(tcDe4, "HP28", "qComb", 1, 15, 1, e.qComb));
-        g->AppendChild(AddNode(tcStr, "HP29", "uComb", 1, 6, 1, e.uComb));
-      });
-      break;
-    case teDestItemConsPessoal: {
-      autor(true, "P22");
-      for (int i = 0; i < d.gConsumo.Count(); ++i) {
-        const auto& c = d.gConsumo.Items(i);
-        auto g = CreateElement("gConsumo");
-        g->SetAttribute("nItem", std::to_string(c.nItem));
-        g->AppendChild(AddNode(tcDe2, "HP25", "vIBS", 1, 15, 1, c.vIBS));
-        g->AppendChild(AddNode(tcDe2, "HP26", "vCBS", 1, 15, 1, c.vCBS));
-        auto est = CreateElement("gControleEstoque");
-        est->AppendChild(AddNode(tcDe4, "HP28", "qConsumo", 1, 15, 1, c.gControleEstoque.qConsumo));
-        est->AppendChild(AddNode(tcStr, "HP29", "uConsumo", 1, 6, 1, c.gControleEstoque.uConsumo));
-        g->AppendChild(std::move(est));
-        if (!Aparado(c.DFeReferenciado.chaveAcesso).empty()) {
-          auto ref = CreateElement("DFeReferenciado");
-          ref->AppendChild(AddNode(tcStr, "HP31", "chaveAcesso", 1, 44, 1, c.DFeReferenciado.chaveAcesso));
-          ref->AppendChild(AddNode(tcInt, "HP32", "nItem", 1, 3, 1, c.DFeReferenciado.nItem));
-          g->AppendChild(std::move(ref));
-        }
-        det->AppendChild(std::move(g));
-      }
-      AlertaMaximo(d.gConsumo.Count(), "gConsumo");
-      break;
-    }
-    case teSolicApropCredPres: {
-      autor(true, "P22");
-      for (int i = 0; i < d.gCredPres.Count(); ++i) {
-        const auto& c = d.gCredPres.Items(i);
-        auto g = CreateElement("gCredPresOper");
-        g->SetAttribute("nItem", std::to_string(c.nItem));
-        g->AppendChild(AddNode(tcDe2, "HP22", "vBCCredPres", 1, 15, 1, c.vBCCredPres));
-        g->AppendChild(AddNode(tcStr, "P25a", "cCredPres", 1, 2, 1, cCredPresToStr(c.cCredPres)));
+    case teSolicApropCredPres:
+      Itens(det.get(), d.gCredPres, "gCredPresOper", "nItem", [&](TFiscXmlNode* g, const auto& c) {
+        grupo::Escrever(*this, g, eventos::CamposCredPresOper(), c);
         for (auto [nome, v] : {std::pair{"gIBSCredPres", &c.gIBSCredPres}, std::pair{"gCBSCredPres", &c.gCBSCredPres}}) {
           auto t = CreateElement(nome);
-          t->AppendChild(AddNode(tcDe2, "HP28", "pCredPres", 1, 7, 1, v->pCredPres));
-          t->AppendChild(AddNode(tcDe2, "HP29", "vCredPres", 1, 15, 1, v->vCredPres));
+          grupo::Escrever(*this, t.get(), eventos::CamposCredPres(), *v);
           g->AppendChild(std::move(t));
         }
-        det->AppendChild(std::move(g));
-      }
-      AlertaMaximo(d.gCredPres.Count(), "gCredPres");
+        return c.nItem;
+      }, "gCredPres");
       break;
-    }
     default:
       break;
   }
@@ -418,11 +233,7 @@ void TEventoNFe::Gerar_DestEPEC(TFiscXmlNode* det, const TInfEvento& ev) {
     }
   };
   auto totais = [&](TFiscXmlNode* g, bool comST) {
-    g->AppendChild(AddNode(tcDe2, "HP32", "vNF", 1, 15, 1, static_cast<double>(d.vNF), "Valor Total do DF-e"));
-    g->AppendChild(AddNode(tcDe2, "HP33", "vICMS", 1, 15, 1, static_cast<double>(d.vICMS), "Valor do ICMS"));
-    if (comST)
-      g->AppendChild(AddNode(tcDe2, "HP34", "vST", 1, 15, 1, static_cast<double>(d.vST),
-                             "Valor TOTAL Icms substituição Tributária"));
+    grupo::Escrever(*this, g, eventos::CamposTotaisEPEC(comST), d);
   };
   if (nfe) {
     auto dest = CreateElement("dest");
@@ -442,27 +253,10 @@ void TEventoNFe::Gerar_DestEPEC(TFiscXmlNode* det, const TInfEvento& ev) {
 
 TFiscXmlNodePtr TEventoNFe::Gerar_DetPag(const TdetPagCollectionItem& p) {
   auto g = CreateElement("detPag");
-  g->AppendChild(AddNode(tcStr, "P22", "indPag", 1, 1, 0, IndicadorPagamentoToStr(p.indPag),
-                         "Indicador da forma de pagamento"));
-  g->AppendChild(AddNode(tcStr, "P23", "tPag", 2, 2, 1, TipoPagamentoToStr(p.tPag), "Forma de Pagamento"));
-  g->AppendChild(AddNode(tcStr, "P24", "xPag", 2, 60, 0, p.xPag, "Descrição da forma de Pagamento"));
-  g->AppendChild(AddNode(tcDe2, "P25", "vPag", 1, 15, 1, static_cast<double>(p.vPag), "Valor do Pagamento"));
-  g->AppendChild(AddNode(tcDat, "P26", "dPag", 10, 10, 1, p.dPag, "Data de pagamento do Documento de Arrecadação"));
-  if (!p.CNPJPag.empty() || !p.UFPag.empty()) {
-    g->AppendChild(AddNode(tcStr, "P28", "CNPJPag", 14, 14, 1, p.CNPJPag, "CNPJ Transacional do Pagamento"));
-    g->AppendChild(AddNode(tcStr, "P29", "UFPag", 2, 2, 1, p.UFPag,
-                           "UF do CNPJ do estabelecimento onde o pagamento foi processado/transacionado/recebido"));
-    g->AppendChild(AddNode(tcStr, "P30", "CNPJIF", 14, 14, 0, p.CNPJIF,
-                           "CNPJ da instituição financeira, de pagamento, adquirente ou subadquirente."));
-    g->AppendChild(AddNode(tcStr, "P31", "tBand", 2, 2, 0, BandeiraCartaoToStr(p.tBand),
-                           "Bandeira da Operadora de Cartão"));
-    g->AppendChild(AddNode(tcStr, "P32", "cAut", 1, 128, 0, p.cAut, "Número da Autorização"));
-  }
-  if (!p.CNPJReceb.empty() || !p.UFReceb.empty()) {
-    g->AppendChild(AddNode(tcStr, "P28", "CNPJReceb", 14, 14, 1, p.CNPJReceb, "CNPJ do beneficiário do pagamento"));
-    g->AppendChild(AddNode(tcStr, "P29", "UFReceb", 2, 2, 1, p.UFReceb,
-                           "UF do CNPJ do estabelecimento beneficiário do pagamento."));
-  }
+  grupo::Escrever(*this, g.get(), eventos::CamposDetPag(), p);
+  if (!p.CNPJPag.empty() || !p.UFPag.empty()) grupo::Escrever(*this, g.get(), eventos::CamposDetPagTransacao(), p);
+  if (!p.CNPJReceb.empty() || !p.UFReceb.empty())
+    grupo::Escrever(*this, g.get(), eventos::CamposDetPagRecebedor(), p);
   return g;
 }
 
