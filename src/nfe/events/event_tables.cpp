@@ -2,7 +2,7 @@
 
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
-#include "dfe/text/texto_fiscal.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfe/codes/conversions.h"
