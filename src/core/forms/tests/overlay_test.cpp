@@ -172,8 +172,8 @@ TEST(WaitWindow, ShowsItsTextAndIsFreedOnEveryPath) {
         testing::Fire(MensagemEsperaForm1->Timer1);
         EXPECT_NE(MensagemEsperaForm1->Frame(), before);
         std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
-        QDir().mkpath(QString::fromStdString(dir));
-        EXPECT_TRUE(testing::Grab(MensagemEsperaForm1, dir + "/mensagem_espera.png"));
+        QDir().mkpath(QString::fromStdString(dir + "/screens"));
+        EXPECT_TRUE(testing::Grab(MensagemEsperaForm1, dir + "/screens/MensagemEsperaForm1.png"));
         throw Exception("falhou no meio");
       },
       Exception);
@@ -287,8 +287,8 @@ TEST(AboutBox, ShowsTheBuildVersionAndClosesFromItsTitleBar) {
     f.PanelClose->OnMouseLeave(f.PanelClose);
     EXPECT_EQ(f.PanelClose->Color(), RGB(55, 126, 184));
     std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
-    QDir().mkpath(QString::fromStdString(dir));
-    EXPECT_TRUE(testing::Grab(&f, dir + "/sobre_form.png"));
+    QDir().mkpath(QString::fromStdString(dir + "/screens"));
+    EXPECT_TRUE(testing::Grab(&f, dir + "/screens/SobreForm1.png"));
     testing::Click(f.PanelClose);
   });
   auto f = std::make_unique<TSobreForm1>(nullptr);

@@ -1,5 +1,5 @@
 // A picture of the main window after the start, with a company and a few
-// used modules, for a person to look at (test-output/menu_principal.png).
+// used modules, for a person to look at (test-output/screens/MenuPrincipalForm1.png).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -28,9 +28,9 @@ TEST_F(Screenshot, MainWindowAfterTheStart) {
   TMenuPrincipalForm1* f = CriaEMostra();
   f->Label3->SetCaption("Usuário Ana conectado");
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = out ? fs::path(out) : fs::temp_directory_path();
+  fs::path dir = (out ? fs::path(out) : fs::temp_directory_path()) / "screens";
   fs::create_directories(dir);
-  fs::path png = dir / "menu_principal.png";
+  fs::path png = dir / "MenuPrincipalForm1.png";
   ASSERT_TRUE(ui::testing::Grab(f, png.string()));
   QImage img(QString::fromStdString(png.string()));
   ASSERT_FALSE(img.isNull());
@@ -45,9 +45,9 @@ TEST_F(Screenshot, MainWindowAfterTheStart) {
 TEST_F(Screenshot, ThePlaceholderOfAModuleNotBuiltYet) {
   TModuloIndisponivelForm1 f(nullptr, "Cadastro de Clientes");
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = out ? fs::path(out) : fs::temp_directory_path();
+  fs::path dir = (out ? fs::path(out) : fs::temp_directory_path()) / "screens";
   fs::create_directories(dir);
-  ASSERT_TRUE(ui::testing::Grab(&f, (dir / "modulo_indisponivel.png").string()));
+  ASSERT_TRUE(ui::testing::Grab(&f, (dir / "ModuloIndisponivelForm1.png").string()));
 }
 
 }  // namespace
