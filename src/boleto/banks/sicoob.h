@@ -15,6 +15,7 @@ class TFiscBancoSicoob : public TFiscBancoClass {
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo);
   std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo);
   std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
 
   std::string GerarRegistroHeader240(int numeroRemessa) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;

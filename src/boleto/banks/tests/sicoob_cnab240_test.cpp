@@ -134,6 +134,15 @@ TEST_F(Sicoob240, RemittanceWithTwoTitles) {
   EXPECT_EQ(At(lines[11], 24, 6), "000012");
 }
 
+TEST_F(Sicoob240, ReturnOccurrenceCodes) {
+  using T = TFiscTipoOcorrencia;
+  const std::pair<int, T> cases[] = {{2, T::toRetornoRegistroConfirmado}, {21, T::toRetornoRecebimentoInstrucaoProtestar},
+                                     {43, T::toRetornoRecebimentoInstrucaoAlterarTipoCobranca},
+                                     {98, T::toRetornoProtestado}, {99, T::toRetornoRegistroRecusado},
+                                     {22, T::toRetornoOutrasOcorrencias}, {0, T::toRetornoOutrasOcorrencias}};
+  for (const auto& [code, type] : cases) EXPECT_EQ(Layout().CodOcorrenciaToTipo(code), type) << code;
+}
+
 TEST_F(Sicoob240, ProtestCodes) {
   struct Case {
     TFiscCodigoNegativacao negativacao;
@@ -195,6 +204,7 @@ TEST_F(Sicoob240, ReadsTheReturnFile) {
   EXPECT_EQ(boleto.Cedente.Conta, "12345");
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(t.OcorrenciaOriginal.Tipo, TFiscTipoOcorrencia::toRetornoLiquidado);
   EXPECT_EQ(t.NossoNumero, "0000002");
   EXPECT_EQ(t.Carteira, "1");
   EXPECT_EQ(t.NumeroDocumento, "NF2            ");
