@@ -94,14 +94,15 @@ TEST_F(Sicoob240, RemittanceWithTwoTitles) {
   b.Sacado.Pessoa = TFiscPessoa::pFisica;
   b.Mensagem = {std::string(250, 'M')};
 
-  const auto remessa = boleto.MontarRemessa(7);
-  const auto lines = Lines(remessa.Conteudo);
+  boleto.DirArqRemessa = OutputDir().string();
+  boleto.NomeArqRemessa = "sicoob-240.rem";
+  const std::string name = boleto.GerarRemessa(7);
+  EXPECT_EQ(std::filesystem::path(name).filename(), "sicoob-240.rem");
+  std::ifstream in(name, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto lines = Lines(written);
   ASSERT_EQ(lines.size(), 12u);
   ExpectSound(lines);
-  {
-    std::ofstream out(OutputDir() / "sicoob-240.rem", std::ios::binary);
-    out << remessa.Conteudo;
-  }
 
   EXPECT_EQ(At(lines[0], 1, 3), "756");
   EXPECT_EQ(At(lines[0], 19, 14), "12345678000195");
