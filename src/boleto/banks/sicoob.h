@@ -2,6 +2,7 @@
 // Sicoob (756-0): nosso-número digit and display, barcode free field and
 // beneficiary code display.
 #include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
 
 namespace quinvo::boleto {
 
@@ -14,6 +15,20 @@ class TFiscBancoSicoob : public TFiscBancoClass {
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo);
   std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo);
   std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  void LerRetorno240(const std::vector<std::string>& retorno) override;
+
+ private:
+  int64_t FNumeroSequencialRegistroNoLote = 0;
+  double fpValorTotalDocs = 0;
 };
+
+// Field table of a CNAB 240 record: 'A' file header, 'L' batch header,
+// 'P', 'Q', 'R', 'S' the segments, '5' batch trailer, '9' file trailer.
+std::span<const TFiscCampoCNAB> SicoobRegistro240(char registro);
 
 }  // namespace quinvo::boleto

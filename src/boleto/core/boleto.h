@@ -45,6 +45,8 @@ class TFiscBoleto {
   std::string DirArqRetorno;
   std::string NomeArqRetorno;
   bool LeCedenteRetorno = false;
+  bool LerNossoNumeroCompleto = false;
+  TFiscData DataCreditoLanc = 0;
   // Reads a return file (or the given text, "Stream de Retorno") into the
   // title list through the layout of its bank. Outside input: a file above
   // kTamanhoMaximoRetorno bytes is refused before it is read.

@@ -2,6 +2,7 @@
 // A title (one slip) and its parties. Dates are day counts from 1899-12-30,
 // 0 meaning no date; money is TFiscMoeda (ten-thousandths).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ struct TFiscCedente {
   uint8_t TipoDocumento = 1;
 };
 
+struct TFiscSacadoAvalista {
+  TFiscPessoa Pessoa = TFiscPessoa::pNenhum;
+  std::string NomeAvalista;
+  std::string CNPJCPF;
+};
+
 struct TFiscSacado {
   TFiscPessoa Pessoa = TFiscPessoa::pNenhum;
   std::string NomeSacado;
@@ -62,6 +69,7 @@ struct TFiscSacado {
   std::string UF;
   std::string CEP;
   std::string Email;
+  TFiscSacadoAvalista SacadoAvalista;
 };
 
 struct TFiscTitulo {
@@ -104,6 +112,19 @@ struct TFiscTitulo {
   std::string LocalPagamento;
   std::vector<std::string> Mensagem;
   TFiscOcorrenciaRemessa OcorrenciaOriginal;
+  TFiscTipoDesconto TipoDesconto = TFiscTipoDesconto::tdNaoConcederDesconto;
+  TFiscTipoDesconto TipoDesconto2 = TFiscTipoDesconto::tdNaoConcederDesconto;
+  TFiscData DataDesconto2 = 0;
+  TFiscMoeda ValorDesconto2 = 0;
+  TFiscData DataMulta = 0;
+  TFiscData DataLimitePagto = 0;
+  TFiscCodigoNegativacao CodigoNegativacao = TFiscCodigoNegativacao::cnNenhum;
+  std::optional<TFiscTipoDiasIntrucao> TipoDiasProtesto;
+  int DiasDeProtesto = 0;
+  int DiasDeNegativacao = 0;
+  TFiscCarteiraEnvio CarteiraEnvio = TFiscCarteiraEnvio::tceCedente;
+  std::string CodigoLiquidacao;
+  std::string MotivoRejeicaoComando;
   TFiscSacado Sacado;
 
   // How messages name the title: its document number, else its nosso número.

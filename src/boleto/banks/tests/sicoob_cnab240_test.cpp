@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/sicoob.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/message.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+std::filesystem::path OutputDir() {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  std::filesystem::path dir = std::filesystem::path(base ? base : "test-output") / "boleto";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
+std::string At(const std::string& line, size_t pos, size_t len) { return line.substr(pos - 1, len); }
+
+class Sicoob240 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
+    boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 26, 53); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "EMPRESA MODELO LTDA";
+    c.CNPJCPF = "12.345.678/0001-95";
+    c.Agencia = "3069";
+    c.Conta = "12345";
+    c.ContaDigito = "6";
+    c.CodigoCedente = "123456";
+    c.Modalidade = "01";
+    c.Convenio = "123456";
+  }
+  TFiscBancoSicoob& Layout() { return dynamic_cast<TFiscBancoSicoob&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF" + nosso;
+    t.Carteira = "1";
+    t.NossoNumero = nosso;
+    t.Vencimento = DataBoleto(2025, 4, 10);
+    t.DataDocumento = DataBoleto(2025, 3, 14);
+    t.ValorDocumento = valor;
+    t.Sacado.NomeSacado = "JOSÉ DA SILVA";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
+    t.Sacado.Logradouro = "RUA A";
+    t.Sacado.Numero = "10";
+    t.Sacado.CEP = "01001000";
+    t.Sacado.Cidade = "SAO PAULO";
+    t.Sacado.UF = "SP";
+    return t;
+  }
+  void ExpectSound(const std::vector<std::string>& lines) {
+    static const char kKinds[] = {'A', 'L', 'P', 'Q', 'R', 'S'};
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const char kind = i < 2 ? kKinds[i] : i + 2 == lines.size() ? '5' : i + 1 == lines.size() ? '9' : kKinds[2 + (i - 2) % 4];
+      const auto faults = ConferirRegistroCNAB(lines[i], 240, SicoobRegistro240(kind));
+      EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    }
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(Sicoob240, RemittanceWithTwoTitles) {
+  TFiscTitulo& a = Title("2", 10000000);
+  a.ValorMoraJuros = 1.5;
+  a.CodigoMoraJuros = TFiscCodigoJuros::cjValorDia;
+  a.Mensagem = {"PRIMEIRA LINHA", "SEGUNDA", "TERCEIRA"};
+  TFiscTitulo& b = Title("0000000", 2345650);
+  b.Carteira = "9";
+  b.Sacado.CNPJCPF = "11.222.333/0001-81";
+  b.Sacado.Pessoa = TFiscPessoa::pFisica;
+  b.Mensagem = {std::string(250, 'M')};
+
+  boleto.DirArqRemessa = OutputDir().string();
+  boleto.NomeArqRemessa = "sicoob-240.rem";
+  const std::string name = boleto.GerarRemessa(7);
+  EXPECT_EQ(std::filesystem::path(name).filename(), "sicoob-240.rem");
+  std::ifstream in(name, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto lines = Lines(written);
+  ASSERT_EQ(lines.size(), 12u);
+  ExpectSound(lines);
+
+  EXPECT_EQ(At(lines[0], 1, 3), "756");
+  EXPECT_EQ(At(lines[0], 19, 14), "12345678000195");
+  EXPECT_EQ(At(lines[0], 144, 14), "14032025092653");
+  EXPECT_EQ(At(lines[0], 158, 9), "000007081");
+  EXPECT_EQ(At(lines[1], 184, 8), "00000007");
+  for (size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(At(lines[2 + i], 9, 5), text::FitLeft(std::to_string(i + 1), 5, '0'));
+    EXPECT_EQ(At(lines[2 + i], 14, 1), std::string(1, "PQRS"[i % 4]));
+  }
+  // Title 1: nosso número with its digit, interest written back on the title.
+  EXPECT_EQ(At(lines[2], 38, 10), "0000000027");
+  EXPECT_EQ(At(lines[2], 58, 1), "1");
+  EXPECT_EQ(At(lines[2], 118, 1), "1");
+  EXPECT_EQ(At(lines[2], 127, 15), "000000000000150");
+  EXPECT_EQ(a.CodigoMora, "1");
+  EXPECT_EQ(At(lines[2], 221, 3), "300");
+  EXPECT_EQ(At(lines[3], 18, 1), "1");  // 11 digits: an individual
+  EXPECT_EQ(a.Sacado.Pessoa, TFiscPessoa::pFisica);
+  EXPECT_EQ(text::TrimRight(At(lines[5], 19, 40)), "PRIMEIRA LINHASEGUNDATERCEIRA");
+  // Title 2: all-zero nosso número, carteira 9 written as 1, a company payer,
+  // and a 250-character message cut at 200.
+  EXPECT_EQ(At(lines[6], 38, 10), "0000000000");
+  EXPECT_EQ(At(lines[6], 58, 1), "1");
+  EXPECT_EQ(At(lines[7], 18, 1), "2");
+  EXPECT_EQ(At(lines[9], 19, 200), std::string(200, 'M'));
+  // Trailers: 2 titles, 10 batch records, 12 file records, total 1234.565 (cents half to even).
+  EXPECT_EQ(At(lines[10], 18, 12), "000010000002");
+  EXPECT_EQ(At(lines[10], 30, 17), "00000000000123456");
+  EXPECT_EQ(At(lines[11], 24, 6), "000012");
+}
+
+TEST_F(Sicoob240, ReturnOccurrenceCodes) {
+  using T = TFiscTipoOcorrencia;
+  const std::pair<int, T> cases[] = {{2, T::toRetornoRegistroConfirmado}, {21, T::toRetornoRecebimentoInstrucaoProtestar},
+                                     {43, T::toRetornoRecebimentoInstrucaoAlterarTipoCobranca},
+                                     {98, T::toRetornoProtestado}, {99, T::toRetornoRegistroRecusado},
+                                     {22, T::toRetornoOutrasOcorrencias}, {0, T::toRetornoOutrasOcorrencias}};
+  for (const auto& [code, type] : cases) EXPECT_EQ(Layout().CodOcorrenciaToTipo(code), type) << code;
+}
+
+TEST_F(Sicoob240, ProtestCodes) {
+  struct Case {
+    TFiscCodigoNegativacao negativacao;
+    int protesto;
+    int negativar;
+    const char* expected;
+  } cases[] = {
+      {TFiscCodigoNegativacao::cnProtestarCorrido, 0, 0, "300"},
+      {TFiscCodigoNegativacao::cnProtestarUteis, 5, 0, "205"},
+      {TFiscCodigoNegativacao::cnNegativar, 0, 10, "810"},
+      {TFiscCodigoNegativacao::cnProtestarCorrido, 120, 0, "112"},
+  };
+  for (const Case& c : cases) {
+    TFiscTitulo& t = Title("2", 10000);
+    t.CodigoNegativacao = c.negativacao;
+    t.DiasDeProtesto = c.protesto;
+    t.DiasDeNegativacao = c.negativar;
+    const auto lines = Lines(Layout().GerarRegistroTransacao240(t));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(At(lines[0], 221, 3), c.expected);
+  }
+}
+
+// A return file: headers, one T with U, a U before any T, the trailers.
+std::string ReturnFile() {
+  auto line = [](std::initializer_list<std::pair<size_t, std::string>> fields) {
+    std::string l(240, ' ');
+    for (const auto& [pos, text] : fields) l.replace(pos - 1, text.size(), text);
+    return l;
+  };
+  std::ostringstream out;
+  out << line({{1, "75600000"}, {18, "2"}, {19, "12345678000195"}, {53, "03069"}, {59, "000000012345"}, {71, "6"},
+               {73, "EMPRESA MODELO LTDA"}, {143, "2"}, {144, "14032025"}, {158, "000042"}})
+      << "\r\n"
+      << line({{1, "75600011"}, {18, "2"}, {19, "012345678000195"}, {200, "15032025"}}) << "\r\n"
+      << line({{1, "75600013"}, {14, "U"}, {18, "000000000009999"}}) << "\r\n"
+      << line({{1, "75600013"}, {14, "T"}, {16, "06"}, {40, "0000002"}, {58, "1"}, {59, "NF2"}, {74, "10042025"},
+               {82, "000000000010000"}, {106, "SEU2"}, {133, "1"}, {138, "12345678909"}, {149, "JOSE DA SILVA"},
+               {199, "000000000000250"}, {214, "0400000000"}})
+      << "\r\n"
+      << line({{1, "75600013"}, {14, "U"}, {18, "000000000000150"}, {78, "000000000010150"}, {138, "11042025"},
+               {146, "12042025"}})
+      << "\r\n"
+      << line({{1, "75600015"}}) << "\r\n"
+      << line({{1, "75699999"}}) << "\r\n";
+  return out.str();
+}
+
+TEST_F(Sicoob240, ReadsTheReturnFile) {
+  const std::string file = ReturnFile();
+  {
+    std::ofstream out(OutputDir() / "sicoob-240.ret", std::ios::binary);
+    out << file;
+  }
+  boleto.LerRetorno(&file);
+  EXPECT_EQ(boleto.NumeroArquivo, 42);
+  EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 14));
+  EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2025, 3, 15));
+  EXPECT_EQ(boleto.Cedente.Conta, "12345");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(t.OcorrenciaOriginal.Tipo, TFiscTipoOcorrencia::toRetornoLiquidado);
+  EXPECT_EQ(t.NossoNumero, "0000002");
+  EXPECT_EQ(t.Carteira, "1");
+  EXPECT_EQ(t.NumeroDocumento, "NF2            ");
+  EXPECT_EQ(t.Vencimento, DataBoleto(2025, 4, 10));
+  EXPECT_EQ(t.ValorDocumento, 1000000);
+  EXPECT_EQ(t.SeuNumero, "SEU2");
+  EXPECT_EQ(t.Sacado.Pessoa, TFiscPessoa::pFisica);
+  EXPECT_EQ(t.Sacado.CNPJCPF, "12345678909");
+  EXPECT_EQ(t.ValorDespesaCobranca, 25000);
+  EXPECT_EQ(t.CodigoLiquidacao, "04");
+  EXPECT_EQ(t.MotivoRejeicaoComando, "04");
+  EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.5);  // the U before the T was skipped
+  EXPECT_EQ(t.ValorPago, 1015000);
+  EXPECT_EQ(t.DataOcorrencia, DataBoleto(2025, 4, 11));
+  EXPECT_EQ(t.DataCredito, DataBoleto(2025, 4, 12));
+}
+
+TEST_F(Sicoob240, ReturnOfAnotherCompanyIsRefused) {
+  const std::string file = ReturnFile();
+  struct Case {
+    std::function<void(TFiscCedente&)> change;
+    const char* message;
+  } cases[] = {
+      {[](TFiscCedente& c) { c.Conta = "99999"; }, "Conta do arquivo 000000012345 inválida, config 999996"},
+      {[](TFiscCedente& c) { c.Agencia = "4000"; }, "Agencia do arquivo 03069 inválida, config 4000"},
+      {[](TFiscCedente& c) { c.CNPJCPF = "11222333000181"; }, "CNPJ\\CPF do arquivo inválido"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.change(boleto.Cedente);
+    EXPECT_EQ(testing::MessageOf<EFiscBoleto>([&] { boleto.LerRetorno(&file); }), c.message);
+    EXPECT_TRUE(boleto.ListadeBoletos().empty());
+  }
+  std::string other = file;
+  other.replace(0, 3, "001");
+  boleto.NomeArqRetorno = "x.ret";
+  EXPECT_NE(testing::MessageOf<EFiscBoleto>([&] { boleto.LerRetorno(&other); }), "");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
