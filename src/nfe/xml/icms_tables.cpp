@@ -1,5 +1,7 @@
 #include "nfe/xml/icms_tables.h"
 
+#include <array>
+
 #include "nfe/codes/conversions.h"
 #include "nfe/model/nfe_classes.h"
 
@@ -78,6 +80,32 @@ constexpr TCampo kEfetivoCampos[] = {
     Campo<&I::vICMSEfet>(tcDe2, "N37", "vICMSEfet", 1, 15, 1, "Valor do ICMS efetivo"),
 };
 
+// The poverty fund run, whose ids follow the group it stands in.
+constexpr std::array<TCampo, 3> FCP(const char* base, const char* taxa, const char* valor) {
+  return {Campo<&I::vBCFCP>(tcDe2, base, "vBCFCP", 1, 15, 1, "Valor da Base de Cálculo do FCP"),
+          CampoTaxa<&I::pFCP>(taxa, "pFCP", 1, 1, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"),
+          Campo<&I::vFCP>(tcDe2, valor, "vFCP", 1, 15, 1,
+                          "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)")};
+}
+constexpr auto kFCPCampos = FCP("N17a", "N17b", "N17c");
+constexpr auto kFCP70Campos = FCP("N23a", "N23b", "N23d");
+// The fund retained before, its basis id following the group.
+constexpr std::array<TCampo, 3> FCPSTRet(const char* base) {
+  return {Campo<&I::vBCFCPSTRet>(tcDe2, base, "vBCFCPSTRet", 1, 15, 1,
+                                 "Valor da Base de Cálculo do FCP por Substituição Tributária"),
+          CampoTaxa<&I::pFCPSTRet>("N27b", "pFCPSTRet", 1, 1,
+                                   "Percentual do FCP retido anteriormente por Substituição Tributária"),
+          Campo<&I::vFCPSTRet>(tcDe2, "N27d", "vFCPSTRet", 1, 15, 1,
+                               "Valor do FCP retido por Substituição Tributária")};
+}
+constexpr auto kFCPSTRet60Campos = FCPSTRet("N23a");
+constexpr auto kFCPSTRetSNCampos = FCPSTRet("N27a");
+constexpr TCampo kDesonSTCampos[] = {
+    Campo<&I::vICMSSTDeson>(tcDe2, "N33a", "vICMSSTDeson", 1, 15, 1, "Valor do ICMS- ST desonerado"),
+    CampoCodigo<&I::motDesICMSST, &MotivoDesoneracaoICMSToStr, &StrToMotivoDesoneracaoICMS>(
+        tcStr, "N33b", "motDesICMSST", 1, 2, 1, "Motivo da desoneração do ICMS- ST"),
+};
+
 }  // namespace
 
 const std::span<const TCampo> kICMSMono02 = kMono02Campos;
@@ -90,5 +118,10 @@ const std::span<const TCampo> kICMSST = kSTCampos;
 const std::span<const TCampo> kICMSFCPST = kFCPSTCampos;
 const std::span<const TCampo> kICMSCredSN = kCredSNCampos;
 const std::span<const TCampo> kICMSEfetivo = kEfetivoCampos;
+const std::span<const TCampo> kICMSFCP = kFCPCampos;
+const std::span<const TCampo> kICMSFCP70 = kFCP70Campos;
+const std::span<const TCampo> kICMSFCPSTRet60 = kFCPSTRet60Campos;
+const std::span<const TCampo> kICMSFCPSTRetSN = kFCPSTRetSNCampos;
+const std::span<const TCampo> kICMSDesonST = kDesonSTCampos;
 
 }  // namespace quinvo::nfe::tables

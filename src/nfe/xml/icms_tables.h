@@ -30,5 +30,15 @@ extern const std::span<const dfe::grupo::TCampo> kICMSFCPST;
 extern const std::span<const dfe::grupo::TCampo> kICMSCredSN;
 // pRedBCEfet to vICMSEfet.
 extern const std::span<const dfe::grupo::TCampo> kICMSEfetivo;
+// vBCFCP, pFCP and vFCP, required once written: ICMS70 numbers them
+// N23a/b/d, the other groups N17a/b/c.
+extern const std::span<const dfe::grupo::TCampo> kICMSFCP;
+extern const std::span<const dfe::grupo::TCampo> kICMSFCP70;
+// vBCFCPSTRet, pFCPSTRet and vFCPSTRet of ICMS60 and of ICMSSN500 (whose
+// basis is N27a).
+extern const std::span<const dfe::grupo::TCampo> kICMSFCPSTRet60;
+extern const std::span<const dfe::grupo::TCampo> kICMSFCPSTRetSN;
+// vICMSSTDeson and motDesICMSST.
+extern const std::span<const dfe::grupo::TCampo> kICMSDesonST;
 
 }  // namespace quinvo::nfe::tables

@@ -100,6 +100,7 @@ void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
     V("N23", "vICMSST", c.vICMSST, 1, "Valor do ICMS Substituição Tributaria");
   };
   auto blockFCP = [&](int occ, bool ids70) {
+    if (occ == 1) return grupo::Escrever(*this, g, ids70 ? tables::kICMSFCP70 : tables::kICMSFCP, c, 0, &taxa);
     V(ids70 ? "N23a" : "N17a", "vBCFCP", c.vBCFCP, occ, "Valor da Base de Cálculo do FCP");
     P(ids70 ? "N23b" : "N17b", "pFCP", c.pFCP, occ, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
     V(ids70 ? "N23d" : "N17c", "vFCP", c.vFCP, occ, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
@@ -117,10 +118,7 @@ void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
     T("N28", "motDesICMS", 1, 2, MotivoDesoneracaoICMSToStr(c.motDesICMS), 1, "Motivo da desoneração do ICMS");
     if (v4) T("N28b", "indDeduzDeson", 1, 1, IndicadorExToStr(c.indDeduzDeson), 0, "");
   };
-  auto blockReliefST = [&]() {
-    V("N33a", "vICMSSTDeson", c.vICMSSTDeson, 1, "Valor do ICMS- ST desonerado");
-    T("N33b", "motDesICMSST", 1, 2, MotivoDesoneracaoICMSToStr(c.motDesICMSST), 1, "Motivo da desoneração do ICMS- ST");
-  };
+  auto blockReliefST = [&]() { grupo::Escrever(*this, g, tables::kICMSDesonST, c); };
   auto blockRetained = [&](const char* pstId, int pstOcc, bool st) {
     V("N26", "vBCSTRet", c.vBCSTRet, 1, st ? "BC do ICMS ST retido" : "Valor da BC do ICMS ST Retido");
     if (v4) {
@@ -219,11 +217,8 @@ void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
       if (Versao() >= 2) {
         if (c.vBCSTRet > 0 || c.pST > 0 || c.vICMSSubstituto > 0 || c.vICMSSTRet > 0 || r938)
           blockRetained("N26.1", 1, false);
-        if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0)) {
-          V("N23a", "vBCFCPSTRet", c.vBCFCPSTRet, 1, "Valor da Base de Cálculo do FCP por Substituição Tributária");
-          P("N27b", "pFCPSTRet", c.pFCPSTRet, 1, "Percentual do FCP retido anteriormente por Substituição Tributária");
-          V("N27d", "vFCPSTRet", c.vFCPSTRet, 1, "Valor do FCP retido por Substituição Tributária");
-        }
+        if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0))
+          grupo::Escrever(*this, g, tables::kICMSFCPSTRet60, c, 0, &taxa);
         if (v4 && (anyEffective || r906)) blockEffective();
       } else {
         V("N21", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
@@ -332,11 +327,8 @@ void TNFeXmlWriter::Gerar_ICMSSN(XNode* g, const TICMS& c) {
         }
         V("N27", "vICMSSTRet", c.vICMSSTRet, 1, "Valor do ICMS Substituição Tributaria Retido");
       }
-      if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0)) {
-        V("N27a", "vBCFCPSTRet", c.vBCFCPSTRet, 1, "Valor da Base de Cálculo do FCP por Substituição Tributária");
-        P("N27b", "pFCPSTRet", c.pFCPSTRet, 1, "Percentual do FCP retido anteriormente por Substituição Tributária");
-        V("N27d", "vFCPSTRet", c.vFCPSTRet, 1, "Valor do FCP retido por Substituição Tributária");
-      }
+      if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0))
+        grupo::Escrever(*this, g, tables::kICMSFCPSTRetSN, c, 0, &taxa);
       if (v4 && (c.pRedBCEfet > 0 || c.vBCEfet > 0 || c.pICMSEfet > 0 || c.vICMSEfet > 0 || r906))
         grupo::Escrever(*this, g, tables::kICMSEfetivo, c, 0, &taxa);
       break;
