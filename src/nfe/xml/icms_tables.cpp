@@ -105,6 +105,13 @@ constexpr TCampo kDesonSTCampos[] = {
     CampoCodigo<&I::motDesICMSST, &MotivoDesoneracaoICMSToStr, &StrToMotivoDesoneracaoICMS>(
         tcStr, "N33b", "motDesICMSST", 1, 2, 1, "Motivo da desoneração do ICMS- ST"),
 };
+constexpr TCampo kPartilhaCampos[] = {
+    CampoTaxa<&I::pBCOp>("N25", "pBCOp", 1, 1, "Percentual da BC operação própria"),
+    Campo<&I::UFST>(tcStr, "N24", "UFST", 2, 2, 1, "UF para qual é devido o ICMS ST"),
+};
+constexpr TCampo kPrevistoCampos[] = {
+    Campo<&I::vICMSPrevisto>(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, "Valor do ICMS Previsto"),
+};
 
 }  // namespace
 
@@ -123,5 +130,7 @@ const std::span<const TCampo> kICMSFCP70 = kFCP70Campos;
 const std::span<const TCampo> kICMSFCPSTRet60 = kFCPSTRet60Campos;
 const std::span<const TCampo> kICMSFCPSTRetSN = kFCPSTRetSNCampos;
 const std::span<const TCampo> kICMSDesonST = kDesonSTCampos;
+const std::span<const TCampo> kICMSPartilha = kPartilhaCampos;
+const std::span<const TCampo> kICMSPrevisto = kPrevistoCampos;
 
 }  // namespace quinvo::nfe::tables

@@ -40,5 +40,9 @@ extern const std::span<const dfe::grupo::TCampo> kICMSFCPSTRet60;
 extern const std::span<const dfe::grupo::TCampo> kICMSFCPSTRetSN;
 // vICMSSTDeson and motDesICMSST.
 extern const std::span<const dfe::grupo::TCampo> kICMSDesonST;
+// pBCOp and UFST of ICMSPart.
+extern const std::span<const dfe::grupo::TCampo> kICMSPartilha;
+// ICMSPrevistoPagtoAntecip: vICMSPrevisto.
+extern const std::span<const dfe::grupo::TCampo> kICMSPrevisto;
 
 }  // namespace quinvo::nfe::tables

@@ -195,18 +195,18 @@ void TNFeXmlReader::Ler_GrupoICMS(const XNode* g, TICMS& c) {
   c.CSOSN = StrToCSOSNIcms(Str(g, "CSOSN"));
   c.modBC = Pair(StrToDeterminacaoBaseIcms, Str(g, "modBC"));
   c.motDesICMS = Pair(StrToMotivoDesoneracaoICMS, Str(g, "motDesICMS"));
-  c.UFST = Str(g, "UFST");
   c.cBenefRBC = Str(g, "cBenefRBC");
   for (auto campos : {tables::kICMSMono02, tables::kICMSMonoReten, tables::kICMSMonoOp, tables::kICMSMonoDif,
                       tables::kICMSMonoRet, tables::kICMSST, tables::kICMSFCPST, tables::kICMSCredSN,
-                      tables::kICMSEfetivo, tables::kICMSFCP, tables::kICMSFCPSTRet60, tables::kICMSDesonST})
+                      tables::kICMSEfetivo, tables::kICMSFCP, tables::kICMSFCPSTRet60, tables::kICMSDesonST,
+                      tables::kICMSPartilha, tables::kICMSPrevisto})
     grupo::Ler(g, campos, c);
   LerDecimais(g, {{"pDif", &c.pDif}, {"pST", &c.pST}, {"pFCPDif", &c.pFCPDif}, {"pRedBC", &c.pRedBC}, {"vBC", &c.vBC},
                   {"pICMS", &c.pICMS}, {"vICMSOp", &c.vICMSOp}, {"vICMSDif", &c.vICMSDif}, {"vICMS", &c.vICMS},
-                  {"pBCOp", &c.pBCOp}, {"vBCSTRet", &c.vBCSTRet}, {"vICMSSTRet", &c.vICMSSTRet},
+                  {"vBCSTRet", &c.vBCSTRet}, {"vICMSSTRet", &c.vICMSSTRet},
                   {"vICMSDeson", &c.vICMSDeson}, {"vBCSTDest", &c.vBCSTDest}, {"vICMSSTDest", &c.vICMSSTDest},
                   {"vICMSSubstituto", &c.vICMSSubstituto}, {"vFCPDif", &c.vFCPDif}, {"vFCPEfet", &c.vFCPEfet},
-                  {"pRedAdRem", &c.pRedAdRem}, {"vICMSPrevisto", &c.vICMSPrevisto}});
+                  {"pRedAdRem", &c.pRedAdRem}});
   if (c.pRedAdRem != 0) c.motRedAdRem = Pair(StrTomotRedAdRem, Str(g, "motRedAdRem"));
   std::string ind = Str(g, "indDeduzDeson");
   c.indDeduzDeson = ind == "1" ? tieSim : ind == "0" ? tieNao : tieNenhum;

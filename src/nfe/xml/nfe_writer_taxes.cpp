@@ -31,15 +31,13 @@ XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
     std::string suf;
     SufixoGrupoICMS(icms.CST, suf);
     if (suf == "IP") {
-      auto* g = e->AddChild("ICMSPrevistoPagtoAntecip");
-      g->AppendChild(AddNode(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, icms.vICMSPrevisto, "Valor do ICMS Previsto"));
+      grupo::Escrever(*this, e->AddChild("ICMSPrevistoPagtoAntecip"), tables::kICMSPrevisto, icms);
     } else {
       Gerar_ICMSNormal(e->AddChild("ICMS" + suf), icms);
     }
   } else {
     if (icms.CST == cstICMSPrevisto) {
-      auto* g = e->AddChild("ICMSPrevistoPagtoAntecip");
-      g->AppendChild(AddNode(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, icms.vICMSPrevisto, "Valor do ICMS Previsto"));
+      grupo::Escrever(*this, e->AddChild("ICMSPrevistoPagtoAntecip"), tables::kICMSPrevisto, icms);
     } else {
       Gerar_ICMSSN(e->AddChild("ICMSSN" + CSOSNIcmsToGrupo(icms.CSOSN)), icms);
     }
@@ -129,10 +127,7 @@ void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
   };
   auto blockEffective = [&]() { grupo::Escrever(*this, g, tables::kICMSEfetivo, c, 0, &taxa); };
   bool anyEffective = c.pRedBCEfet > 0 || c.vBCEfet > 0 || c.pICMSEfet > 0 || c.vICMSEfet > 0;
-  auto blockPartition = [&]() {
-    P("N25", "pBCOp", c.pBCOp, 1, "Percentual da BC operação própria");
-    T("N24", "UFST", 2, 2, c.UFST, 1, "UF para qual é devido o ICMS ST");
-  };
+  auto blockPartition = [&]() { grupo::Escrever(*this, g, tables::kICMSPartilha, c, 0, &taxa); };
   bool partition = !c.UFST.empty() || c.pBCOp != 0;
 
   T("N11", "orig", 1, 1, OrigemMercadoriaToStr(c.orig), 1, "Origem da mercadoria");
