@@ -7,6 +7,7 @@
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/reader_parts.h"
 #include "nfe/xml/nfe_reader.h"
+#include "nfe/xml/icms_tables.h"
 #include "nfe/xml/item_tables.h"
 #include "nfe/xml/nfe_tables.h"
 #include "nfe/xml/tax_tables.h"
@@ -193,29 +194,19 @@ void TNFeXmlReader::Ler_GrupoICMS(const XNode* g, TICMS& c) {
   c.CST = StrToCSTICMS(Str(g, "CST"));
   c.CSOSN = StrToCSOSNIcms(Str(g, "CSOSN"));
   c.modBC = Pair(StrToDeterminacaoBaseIcms, Str(g, "modBC"));
-  c.modBCST = Pair(StrToDeterminacaoBaseIcmsST, Str(g, "modBCST"));
   c.motDesICMS = Pair(StrToMotivoDesoneracaoICMS, Str(g, "motDesICMS"));
-  c.motDesICMSST = Pair(StrToMotivoDesoneracaoICMS, Str(g, "motDesICMSST"));
-  c.UFST = Str(g, "UFST");
   c.cBenefRBC = Str(g, "cBenefRBC");
-  LerDecimais(g, {{"pDif", &c.pDif}, {"pST", &c.pST}, {"pFCPDif", &c.pFCPDif}, {"adRemICMS", &c.adRemICMS},
-                  {"adRemICMSReten", &c.adRemICMSReten}, {"adRemICMSRet", &c.adRemICMSRet},
-                  {"adRemICMSDif", &c.adRemICMSDif}, {"pRedBC", &c.pRedBC}, {"vBC", &c.vBC}, {"pICMS", &c.pICMS},
-                  {"vICMSOp", &c.vICMSOp}, {"vICMSDif", &c.vICMSDif}, {"vICMS", &c.vICMS}, {"vBCFCP", &c.vBCFCP},
-                  {"pFCP", &c.pFCP}, {"vFCP", &c.vFCP}, {"pMVAST", &c.pMVAST}, {"pRedBCST", &c.pRedBCST},
-                  {"vBCST", &c.vBCST}, {"pICMSST", &c.pICMSST}, {"vICMSST", &c.vICMSST}, {"vBCFCPST", &c.vBCFCPST},
-                  {"pFCPST", &c.pFCPST}, {"vFCPST", &c.vFCPST}, {"pBCOp", &c.pBCOp}, {"vBCSTRet", &c.vBCSTRet},
-                  {"vICMSSTRet", &c.vICMSSTRet}, {"vICMSDeson", &c.vICMSDeson}, {"vBCFCPSTRet", &c.vBCFCPSTRet},
-                  {"pFCPSTRet", &c.pFCPSTRet}, {"vFCPSTRet", &c.vFCPSTRet}, {"pCredSN", &c.pCredSN},
-                  {"vCredICMSSN", &c.vCredICMSSN}, {"vBCSTDest", &c.vBCSTDest}, {"vICMSSTDest", &c.vICMSSTDest},
-                  {"pRedBCEfet", &c.pRedBCEfet}, {"vBCEfet", &c.vBCEfet}, {"pICMSEfet", &c.pICMSEfet},
-                  {"vICMSEfet", &c.vICMSEfet}, {"vICMSSubstituto", &c.vICMSSubstituto},
-                  {"vICMSSTDeson", &c.vICMSSTDeson}, {"vFCPDif", &c.vFCPDif}, {"vFCPEfet", &c.vFCPEfet},
-                  {"vICMSMono", &c.vICMSMono}, {"vICMSMonoReten", &c.vICMSMonoReten},
-                  {"vICMSMonoDif", &c.vICMSMonoDif}, {"vICMSMonoRet", &c.vICMSMonoRet}, {"qBCMono", &c.qBCMono},
-                  {"qBCMonoReten", &c.qBCMonoReten}, {"pRedAdRem", &c.pRedAdRem}, {"qBCMonoRet", &c.qBCMonoRet},
-                  {"vICMSMonoOp", &c.vICMSMonoOp}, {"qBCMonoDif", &c.qBCMonoDif},
-                  {"vICMSPrevisto", &c.vICMSPrevisto}});
+  for (auto campos : {tables::kICMSMono02, tables::kICMSMonoReten, tables::kICMSMonoOp, tables::kICMSMonoDif,
+                      tables::kICMSMonoRet, tables::kICMSST, tables::kICMSFCPST, tables::kICMSCredSN,
+                      tables::kICMSEfetivo, tables::kICMSFCP, tables::kICMSFCPSTRet60, tables::kICMSDesonST,
+                      tables::kICMSPartilha, tables::kICMSPrevisto})
+    grupo::Ler(g, campos, c);
+  LerDecimais(g, {{"pDif", &c.pDif}, {"pST", &c.pST}, {"pFCPDif", &c.pFCPDif}, {"pRedBC", &c.pRedBC}, {"vBC", &c.vBC},
+                  {"pICMS", &c.pICMS}, {"vICMSOp", &c.vICMSOp}, {"vICMSDif", &c.vICMSDif}, {"vICMS", &c.vICMS},
+                  {"vBCSTRet", &c.vBCSTRet}, {"vICMSSTRet", &c.vICMSSTRet},
+                  {"vICMSDeson", &c.vICMSDeson}, {"vBCSTDest", &c.vBCSTDest}, {"vICMSSTDest", &c.vICMSSTDest},
+                  {"vICMSSubstituto", &c.vICMSSubstituto}, {"vFCPDif", &c.vFCPDif}, {"vFCPEfet", &c.vFCPEfet},
+                  {"pRedAdRem", &c.pRedAdRem}});
   if (c.pRedAdRem != 0) c.motRedAdRem = Pair(StrTomotRedAdRem, Str(g, "motRedAdRem"));
   std::string ind = Str(g, "indDeduzDeson");
   c.indDeduzDeson = ind == "1" ? tieSim : ind == "0" ? tieNao : tieNenhum;

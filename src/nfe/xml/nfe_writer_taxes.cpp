@@ -6,6 +6,7 @@
 #include "nfe/xml/writer_parts.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe/xml/nfe_tables.h"
+#include "nfe/xml/icms_tables.h"
 #include "nfe/xml/tax_tables.h"
 
 namespace quinvo::nfe {
@@ -30,15 +31,13 @@ XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
     std::string suf;
     SufixoGrupoICMS(icms.CST, suf);
     if (suf == "IP") {
-      auto* g = e->AddChild("ICMSPrevistoPagtoAntecip");
-      g->AppendChild(AddNode(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, icms.vICMSPrevisto, "Valor do ICMS Previsto"));
+      grupo::Escrever(*this, e->AddChild("ICMSPrevistoPagtoAntecip"), tables::kICMSPrevisto, icms);
     } else {
       Gerar_ICMSNormal(e->AddChild("ICMS" + suf), icms);
     }
   } else {
     if (icms.CST == cstICMSPrevisto) {
-      auto* g = e->AddChild("ICMSPrevistoPagtoAntecip");
-      g->AppendChild(AddNode(tcDe2, "N31", "vICMSPrevisto", 1, 15, 1, icms.vICMSPrevisto, "Valor do ICMS Previsto"));
+      grupo::Escrever(*this, e->AddChild("ICMSPrevistoPagtoAntecip"), tables::kICMSPrevisto, icms);
     } else {
       Gerar_ICMSSN(e->AddChild("ICMSSN" + CSOSNIcmsToGrupo(icms.CSOSN)), icms);
     }
@@ -49,51 +48,20 @@ XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
 void TNFeXmlWriter::Gerar_ICMSMono(XNode* g, const TICMS& c) {
   g->AppendChild(AddNode(tcStr, "N11", "orig", 1, 1, 1, OrigemMercadoriaToStr(c.orig), "Origem da mercadoria"));
   g->AppendChild(AddNode(tcStr, "N12", "CST", 2, 2, 1, CSTICMSToStr(c.CST), "Código da situação tributária "));
-  auto Q = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->AppendChild(AddNode(tcDe4, id, tag, 1, 15, occ, v, d));
-  };
-  auto A = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->AppendChild(AddNode(tcDe4, id, tag, 1, 7, occ, v, d));
-  };
-  auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->AppendChild(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
-  };
   switch (c.CST) {
-    case cst02:
-      Q("N15", "qBCMono", c.qBCMono, 1, "Quantidade tributada");
-      A("N15", "adRemICMS", c.adRemICMS, 1, "Alíquota ad rem do imposto");
-      V("N17", "vICMSMono", c.vICMSMono, 1, "Valor do ICMS próprio");
-      break;
+    case cst02: grupo::Escrever(*this, g, tables::kICMSMono02, c); break;
     case cst15:
-      Q("N15", "qBCMono", c.qBCMono, 1, "Quantidade tributada");
-      A("N15", "adRemICMS", c.adRemICMS, 1, "Alíquota ad rem do imposto");
-      V("N17", "vICMSMono", c.vICMSMono, 1, "Valor do ICMS próprio");
-      Q("N15", "qBCMonoReten", c.qBCMonoReten, 1, "Quantidade tributada sujeita a retenção");
-      A("N15", "adRemICMSReten", c.adRemICMSReten, 1, "Alíquota ad rem do imposto com retenção ");
-      V("N17", "vICMSMonoReten", c.vICMSMonoReten, 1, "Valor do ICMS com retenção");
-      if (c.qBCMono != 0) {
-        g->AppendChild(AddNode(tcDe2, "N15", "pRedAdRem", 1, 5, 1, c.pRedAdRem,
-                          "Percentual de redução do valor da alíquota adrem do ICMS"));
-        g->AppendChild(AddNode(tcStr, "N33b", "motRedAdRem", 1, 1, 1, motRedAdRemToStr(c.motRedAdRem),
-                          "Motivo da redução do adrem"));
-      }
+      grupo::Escrever(*this, g, tables::kICMSMono02, c);
+      grupo::Escrever(*this, g, tables::kICMSMonoReten, c);
+      if (c.qBCMono != 0) grupo::Escrever(*this, g, tables::kICMSMonoRedAdRem, c);
       break;
     case cst53:
-      Q("N15", "qBCMono", c.qBCMono, 1, "Quantidade tributada");
-      A("N15", "adRemICMS", c.adRemICMS, 0, "Alíquota ad rem do imposto");
-      V("N15", "vICMSMonoOp", c.vICMSMonoOp, 0, "Valor do ICMS da operação");
+      grupo::Escrever(*this, g, tables::kICMSMonoOp, c);
       FormatoAliq4ou2 = double(c.pDif) == 100 ? tcDe2 : tcDe4;
       g->AppendChild(AddNode(FormatoAliq4ou2, "N15", "pDif", 1, 7, 0, c.pDif, "Percentual do diferimento"));
-      V("N43", "vICMSMonoDif", c.vICMSMonoDif, 0, "Valor do ICMS diferido");
-      V("N39", "vICMSMono", c.vICMSMono, 0, "Valor do ICMS próprio");
-      Q("N15", "qBCMonoDif", c.qBCMonoDif, 0, "Quantidade tributada diferida");
-      A("N15", "adRemICMSDif", c.adRemICMSDif, 0, "Alíquota ad rem do imposto diferido");
+      grupo::Escrever(*this, g, tables::kICMSMonoDif, c);
       break;
-    case cst61:
-      Q("N15", "qBCMonoRet", c.qBCMonoRet, 1, "Quantidade tributada retida anteriormente");
-      A("N15", "adRemICMSRet", c.adRemICMSRet, 1, "Alíquota ad rem do imposto retido anteriormente");
-      V("N17", "vICMSMonoRet", c.vICMSMonoRet, 1, "Valor do ICMS retido anteriormente");
-      break;
+    case cst61: grupo::Escrever(*this, g, tables::kICMSMonoRet, c); break;
     default: break;
   }
 }
@@ -118,24 +86,26 @@ void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
   auto modBC = [&](int occ) {
     T("N13", "modBC", 1, 1, DeterminacaoBaseIcmsToStr(c.modBC), occ, "Modalidade de determinação da BC do ICMS");
   };
+  const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
   auto blockST = [&](bool mvaV5) {
+    // ICMS90 writes pMVAST with two decimals up to 5 digits.
+    if (!mvaV5) return grupo::Escrever(*this, g, tables::kICMSST, c, 0, &taxa);
     T("N18", "modBCST", 1, 1, DeterminacaoBaseIcmsSTToStr(c.modBCST), 1, "Modalidade de determinação da BC do ICMS ST");
-    if (mvaV5)
-      V5("N19", "pMVAST", c.pMVAST, 0, "Percentual da margem de valor Adicionado do ICMS ST");
-    else
-      P("N19", "pMVAST", c.pMVAST, 0, "Percentual da margem de valor Adicionado do ICMS ST");
+    V5("N19", "pMVAST", c.pMVAST, 0, "Percentual da margem de valor Adicionado do ICMS ST");
     P("N20", "pRedBCST", c.pRedBCST, 0, "Percentual da Redução de BC do ICMS ST");
     V("N21", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
     P("N22", "pICMSST", c.pICMSST, 1, "Alíquota do imposto do ICMS ST");
     V("N23", "vICMSST", c.vICMSST, 1, "Valor do ICMS Substituição Tributaria");
   };
   auto blockFCP = [&](int occ, bool ids70) {
+    if (occ == 1) return grupo::Escrever(*this, g, ids70 ? tables::kICMSFCP70 : tables::kICMSFCP, c, 0, &taxa);
     V(ids70 ? "N23a" : "N17a", "vBCFCP", c.vBCFCP, occ, "Valor da Base de Cálculo do FCP");
     P(ids70 ? "N23b" : "N17b", "pFCP", c.pFCP, occ, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
     V(ids70 ? "N23d" : "N17c", "vFCP", c.vFCP, occ, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
   };
   bool anyFCP = c.vBCFCP > 0 || c.pFCP > 0 || c.vFCP > 0;
   auto blockFCPST = [&](int occ) {
+    if (occ == 1) return grupo::Escrever(*this, g, tables::kICMSFCPST, c, 0, &taxa);
     V("N23a", "vBCFCPST", c.vBCFCPST, occ, "Valor da Base de Cálculo do FCP por Substituição Tributária");
     P("N23b", "pFCPST", c.pFCPST, occ, "Percentual do FCP retido por Substituição Tributária");
     V("N23d", "vFCPST", c.vFCPST, occ, "Valor do FCP retido por Substituição Tributária");
@@ -146,10 +116,7 @@ void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
     T("N28", "motDesICMS", 1, 2, MotivoDesoneracaoICMSToStr(c.motDesICMS), 1, "Motivo da desoneração do ICMS");
     if (v4) T("N28b", "indDeduzDeson", 1, 1, IndicadorExToStr(c.indDeduzDeson), 0, "");
   };
-  auto blockReliefST = [&]() {
-    V("N33a", "vICMSSTDeson", c.vICMSSTDeson, 1, "Valor do ICMS- ST desonerado");
-    T("N33b", "motDesICMSST", 1, 2, MotivoDesoneracaoICMSToStr(c.motDesICMSST), 1, "Motivo da desoneração do ICMS- ST");
-  };
+  auto blockReliefST = [&]() { grupo::Escrever(*this, g, tables::kICMSDesonST, c); };
   auto blockRetained = [&](const char* pstId, int pstOcc, bool st) {
     V("N26", "vBCSTRet", c.vBCSTRet, 1, st ? "BC do ICMS ST retido" : "Valor da BC do ICMS ST Retido");
     if (v4) {
@@ -158,17 +125,9 @@ void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
     }
     V("N27", "vICMSSTRet", c.vICMSSTRet, 1, "Valor do ICMS Substituição Tributaria Retido");
   };
-  auto blockEffective = [&]() {
-    P("N34", "pRedBCEfet", c.pRedBCEfet, 1, "Percentual de redução da base de cálculo efetiva");
-    V("N35", "vBCEfet", c.vBCEfet, 1, "Valor da base de cálculo efetiva");
-    P("N36", "pICMSEfet", c.pICMSEfet, 1, "Alíquota do ICMS efetiva");
-    V("N37", "vICMSEfet", c.vICMSEfet, 1, "Valor do ICMS efetivo");
-  };
+  auto blockEffective = [&]() { grupo::Escrever(*this, g, tables::kICMSEfetivo, c, 0, &taxa); };
   bool anyEffective = c.pRedBCEfet > 0 || c.vBCEfet > 0 || c.pICMSEfet > 0 || c.vICMSEfet > 0;
-  auto blockPartition = [&]() {
-    P("N25", "pBCOp", c.pBCOp, 1, "Percentual da BC operação própria");
-    T("N24", "UFST", 2, 2, c.UFST, 1, "UF para qual é devido o ICMS ST");
-  };
+  auto blockPartition = [&]() { grupo::Escrever(*this, g, tables::kICMSPartilha, c, 0, &taxa); };
   bool partition = !c.UFST.empty() || c.pBCOp != 0;
 
   T("N11", "orig", 1, 1, OrigemMercadoriaToStr(c.orig), 1, "Origem da mercadoria");
@@ -253,11 +212,8 @@ void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
       if (Versao() >= 2) {
         if (c.vBCSTRet > 0 || c.pST > 0 || c.vICMSSubstituto > 0 || c.vICMSSTRet > 0 || r938)
           blockRetained("N26.1", 1, false);
-        if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0)) {
-          V("N23a", "vBCFCPSTRet", c.vBCFCPSTRet, 1, "Valor da Base de Cálculo do FCP por Substituição Tributária");
-          P("N27b", "pFCPSTRet", c.pFCPSTRet, 1, "Percentual do FCP retido anteriormente por Substituição Tributária");
-          V("N27d", "vFCPSTRet", c.vFCPSTRet, 1, "Valor do FCP retido por Substituição Tributária");
-        }
+        if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0))
+          grupo::Escrever(*this, g, tables::kICMSFCPSTRet60, c, 0, &taxa);
         if (v4 && (anyEffective || r906)) blockEffective();
       } else {
         V("N21", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
@@ -332,26 +288,13 @@ void TNFeXmlWriter::Gerar_ICMSSN(XNode* g, const TICMS& c) {
   auto P = [&](const char* id, const char* tag, double v, int occ, const char* d) {
     g->AppendChild(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), occ, v, d));
   };
-  auto blockST = [&]() {
-    g->AppendChild(AddNode(tcStr, "N18", "modBCST", 1, 1, 1, DeterminacaoBaseIcmsSTToStr(c.modBCST),
-                      "Modalidade de determinação da BC do ICMS ST"));
-    P("N19", "pMVAST", c.pMVAST, 0, "Percentual da margem de valor Adicionado do ICMS ST");
-    P("N20", "pRedBCST", c.pRedBCST, 0, "Percentual da Redução de BC do ICMS ST");
-    V("N21", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
-    P("N22", "pICMSST", c.pICMSST, 1, "Alíquota do imposto do ICMS ST");
-    V("N23", "vICMSST", c.vICMSST, 1, "Valor do ICMS Substituição Tributaria");
-  };
+  const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
+  auto blockST = [&]() { grupo::Escrever(*this, g, tables::kICMSST, c, 0, &taxa); };
   auto blockFCPST = [&]() {
-    if (!(v4 && (c.vBCFCPST > 0 || c.pFCPST > 0 || c.vFCPST > 0))) return;
-    V("N23a", "vBCFCPST", c.vBCFCPST, 1, "Valor da Base de Cálculo do FCP por Substituição Tributária");
-    P("N23b", "pFCPST", c.pFCPST, 1, "Percentual do FCP retido por Substituição Tributária");
-    V("N23d", "vFCPST", c.vFCPST, 1, "Valor do FCP retido por Substituição Tributária");
+    if (v4 && (c.vBCFCPST > 0 || c.pFCPST > 0 || c.vFCPST > 0))
+      grupo::Escrever(*this, g, tables::kICMSFCPST, c, 0, &taxa);
   };
-  auto credSN = [&]() {
-    P("N29", "pCredSN", c.pCredSN, 1, "Alíquota aplicável de cálculo do crédito (Simples Nacional).");
-    V("N30", "vCredICMSSN", c.vCredICMSSN, 1,
-      "Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)");
-  };
+  auto credSN = [&]() { grupo::Escrever(*this, g, tables::kICMSCredSN, c, 0, &taxa); };
   bool origOptional = c.CSOSN == csosn102 || c.CSOSN == csosn103 || c.CSOSN == csosn300 || c.CSOSN == csosn400 ||
                       c.CSOSN == csosn900;
   g->AppendChild(AddNode(tcStr, "N11", "orig", 1, 1, origOptional ? 0 : 1, OrigemMercadoriaToStr(c.orig),
@@ -379,17 +322,10 @@ void TNFeXmlWriter::Gerar_ICMSSN(XNode* g, const TICMS& c) {
         }
         V("N27", "vICMSSTRet", c.vICMSSTRet, 1, "Valor do ICMS Substituição Tributaria Retido");
       }
-      if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0)) {
-        V("N27a", "vBCFCPSTRet", c.vBCFCPSTRet, 1, "Valor da Base de Cálculo do FCP por Substituição Tributária");
-        P("N27b", "pFCPSTRet", c.pFCPSTRet, 1, "Percentual do FCP retido anteriormente por Substituição Tributária");
-        V("N27d", "vFCPSTRet", c.vFCPSTRet, 1, "Valor do FCP retido por Substituição Tributária");
-      }
-      if (v4 && (c.pRedBCEfet > 0 || c.vBCEfet > 0 || c.pICMSEfet > 0 || c.vICMSEfet > 0 || r906)) {
-        P("N34", "pRedBCEfet", c.pRedBCEfet, 1, "Percentual de redução da base de cálculo efetiva");
-        V("N35", "vBCEfet", c.vBCEfet, 1, "Valor da base de cálculo efetiva");
-        P("N36", "pICMSEfet", c.pICMSEfet, 1, "Alíquota do ICMS efetiva");
-        V("N37", "vICMSEfet", c.vICMSEfet, 1, "Valor do ICMS efetivo");
-      }
+      if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0))
+        grupo::Escrever(*this, g, tables::kICMSFCPSTRetSN, c, 0, &taxa);
+      if (v4 && (c.pRedBCEfet > 0 || c.vBCEfet > 0 || c.pICMSEfet > 0 || c.vICMSEfet > 0 || r906))
+        grupo::Escrever(*this, g, tables::kICMSEfetivo, c, 0, &taxa);
       break;
     case csosn900:
       if (c.vBC > 0 || c.vICMS > 0) {
