@@ -12,7 +12,19 @@ Prints "PORT <n>" on stdout once listening. Options:
 """
 import argparse, logging, sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
+
+
+class DTP(TLS_DTPHandler):
+    # A client may start TLS on the data connection before it sends the
+    # transfer command; the stock handler takes that early reading for a
+    # hang-up and closes the connection.
+    def readable(self):
+        if self._ssl_accepting or self._ssl_want_read:
+            return True
+        if not self.receive and not self._initialized:
+            return False
+        return self.receive
 from pyftpdlib.servers import FTPServer
 
 
@@ -30,6 +42,7 @@ def main():
     if a.cert:
         class H(TLS_FTPHandler):
             pass
+        H.dtp_handler = DTP
         H.certfile = a.cert
         H.keyfile = a.key
         H.tls_control_required = True
