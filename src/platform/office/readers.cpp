@@ -556,6 +556,38 @@ Sheet ReadXlsFile(const std::filesystem::path& file, const ReadLimits& limits) {
   return sheet;
 }
 
+// Fields of one line; a field starting with a double quote runs to its
+// closing quote, delimiters included ("" stands for one quote).
+Sheet::Row SplitLine(std::string_view line, char delimiter) {
+  Sheet::Row fields;
+  if (line.empty()) return fields;
+  std::size_t i = 0;
+  while (true) {
+    std::string field;
+    if (i < line.size() && line[i] == '"') {
+      ++i;
+      while (i < line.size()) {
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += line[i++];
+      }
+    }
+    std::size_t end = line.find(delimiter, i);
+    field += line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+    fields.push_back(std::move(field));
+    if (end == std::string_view::npos) break;
+    i = end + 1;
+  }
+  return fields;
+}
+
 bool StartsWith(std::string_view bytes, std::string_view magic) { return bytes.substr(0, magic.size()) == magic; }
 constexpr std::string_view kZipMagic("PK\x03\x04", 4);
 constexpr std::string_view kCompoundMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -623,7 +655,7 @@ Sheet ReadDelimitedBytes(std::string_view bytes, char delimiter, const ReadLimit
     std::size_t end = text.find_first_of("\r\n", start);
     std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (sheet.RowCount() >= limits.max_rows) Fail("O arquivo tem linhas demais.");
-    Sheet::Row row = text::Split(line, delimiter);
+    Sheet::Row row = SplitLine(line, delimiter);
     if (row.size() > limits.max_columns) Fail("O arquivo tem colunas demais.");
     cells += row.size();
     if (cells > limits.max_cells) Fail("O arquivo tem células demais.");

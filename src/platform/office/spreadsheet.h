@@ -68,8 +68,9 @@ class Sheet {
 // file with fields separated by ";" when its name ends in .csv or .txt, and
 // refused otherwise.
 Sheet ReadSpreadsheet(const std::filesystem::path& file, const ReadLimits& limits = {});
-// A text file with fields separated by `delimiter`, no quoting: one row per
-// line (CR LF, LF or CR ends a line; a last line without an end counts).
+// A text file with fields separated by `delimiter`: one row per line (CR LF,
+// LF or CR ends a line; a last line without an end counts); a field starting
+// with a double quote runs to its closing quote ("" is one quote).
 Sheet ReadDelimited(const std::filesystem::path& file, char delimiter = ';', const ReadLimits& limits = {});
 
 // The same readers on bytes in memory (an .xls is read through a private

@@ -246,6 +246,12 @@ TEST(DelimitedReader, DecodesWindows1252SplitsLinesAndRefusesNul) {
   EXPECT_EQ(s.RowAt(4).size(), 0u);
   EXPECT_EQ(s.Cell(5, 1), "last");
 
+  // A quoted field keeps its delimiters and doubled quotes.
+  Sheet q = ReadDelimitedBytes("\"SILVA; JOSE\";\"O \"\"REI\"\"\";x\n");
+  ASSERT_EQ(q.RowAt(1).size(), 3u);
+  EXPECT_EQ(q.Cell(1, 1), "SILVA; JOSE");
+  EXPECT_EQ(q.Cell(1, 2), "O \"REI\"");
+
   // A UTF-8 byte-order mark: the rest is UTF-8 and must be valid.
   Sheet u = ReadDelimitedBytes("\xEF\xBB\xBF" "AÇÃO|x\n", '|');
   EXPECT_EQ(u.RowCount(), 1u);
