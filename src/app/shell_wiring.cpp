@@ -1,5 +1,6 @@
 #include "app/shell_wiring.h"
 
+#include "access/senhas_antigas.h"
 #include "app/nfe_products.h"
 #include "app/program_start.h"
 #include "core/data/md.h"
@@ -16,6 +17,7 @@ namespace quinvo::shell {
 
 void RegistraInicioShell() {
   upgrades::RegistraEtapasAtualizacao();
+  access::RegistraEtapaSenhas();
   RegistraLogin();
   // Once the main connection is up: the reconnection manager and the tracker
   // of the datasets' rows.

@@ -7,11 +7,14 @@
 
 #include "access/forms/access_forms.h"
 #include "access/senha.h"
+#include "access/senhas_antigas.h"
 #include "core/system/globals.h"
+#include "core/text/text_routines.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/ui/testing/helpers.h"
 #include "shell/login/login.h"
 #include "shell/login/menu_rights.h"
+#include "shell/main/module_registry.h"
 #include "shell/main/testing/shell_fixture.h"
 
 namespace quinvo::shell {
@@ -189,6 +192,23 @@ TEST_F(Login, TheLoginRewritesOlderRightNames) {
             2);
 }
 
+TEST_F(Login, OlderClearPasswordsAreHashedAndTheirUsersStillLogIn) {
+  Executa("insert into Permissoes (Usuario, Senha, Administrador) values ('Ana', 'velha', 'Sim')");
+  Executa("insert into PermissoesMod (Senha, Modulos) values ('velha', 'Backup')");
+  Executa("insert into SenhaAcesso (Senha) values ('mestre')");
+  EXPECT_EQ(access::ConverteSenhasAntigas(*md_->ZConnection1), 2);
+  EXPECT_EQ(access::ConverteSenhasAntigas(*md_->ZConnection1), 0) << "hashed values are left alone";
+  const std::string v = Texto("select Senha from Permissoes");
+  EXPECT_TRUE(access::ConfereSenha("velha", v));
+  EXPECT_EQ(Texto("select Senha from PermissoesMod"), v);
+  EXPECT_TRUE(access::ConfereSenha("mestre", Texto("select Senha from SenhaAcesso")));
+  ScriptedDialogs s;
+  TMenuPrincipalForm1* f = CriaEMostra();
+  Responde(s, "Ana", "velha");
+  ui::testing::Key(f, VK_F3);
+  EXPECT_EQ(Habilitados(), std::vector<std::string>{"Backup1"});
+}
+
 TEST_F(Login, OtherKeysOnTheMainFormDoNothing) {
   ScriptedDialogs s;
   TMenuPrincipalForm1* f = CriaEMostra();
@@ -359,6 +379,61 @@ TEST_F(Login, PermissionsKeyKeepsUsersAndRights) {
   EXPECT_EQ(Contagem("select count(*) from CadAtalhos"), 0);
   EXPECT_EQ(Habilitados().size(), 55u);
   EXPECT_TRUE(Item("CadastrodeVendedores1")->Enabled());
+  s.ExpectAllUsed();
+}
+
+// What the company menu and the choice of the company in use leave behind,
+// as the company forms do (they register under these class names).
+struct MenuEmpresa : TForm {
+  explicit MenuEmpresa(TComponent* o) : TForm(o, "MenuEmpresaForm1", "Menu Empresa") {
+    RadioButton1 = new TRadioButton(this, "RadioButton1", this);
+    RadioButton2 = new TRadioButton(this, "RadioButton2", this);
+    Created();
+  }
+  TRadioButton *RadioButton1, *RadioButton2;
+};
+
+TEST_F(Login, IssuingCompanyKeyChangesTheCompanyNotTheUser) {
+  CriaEmpresa(2, "EMPRESA DOIS SA", "DOIS", "1 - SIMPLES NACIONAL", false);
+  Usuario("Ana", "um", {"Backup"});
+  ScriptedDialogs s;
+  TMenuPrincipalForm1* f = CriaEMostra();
+  // Until the company forms land F6 shows their placeholder and changes nothing.
+  s.Modal<TModuloIndisponivelForm1>([&](TModuloIndisponivelForm1& p) {
+    Tela(&p, "MenuEmpresaForm1");
+    p.SetModalResult(mrCancel);
+  });
+  ui::testing::Key(f, VK_F6);
+  EXPECT_EQ(CodEmpresaAtual, 1);
+  EXPECT_TRUE(f->Timer1->Enabled());
+
+  Responde(s, "Ana", "um");
+  ui::testing::Key(f, VK_F3);
+  RegistraModulo("TMenuEmpresaForm1", [](TComponent* o) { return new MenuEmpresa(o); });
+  RegistraModulo("TCadEmpresasUsoForm1", [](TComponent* o) { return new TForm(o, "CadEmpresasUsoForm1"); });
+  struct Remove {
+    ~Remove() {
+      RemoveRegistroModulo("TMenuEmpresaForm1");
+      RemoveRegistroModulo("TCadEmpresasUsoForm1");
+    }
+  } remove;
+  s.Modal<MenuEmpresa>([](MenuEmpresa& m) {
+    m.RadioButton2->SetChecked(true);
+    m.SetModalResult(mrOk);
+  });
+  s.Modal("CadEmpresasUsoForm1", [](TForm& u) {
+    MD_Tb_Cad->ZTbCadEmpresas1->Locate("CodEmpresa", db::Value(2));
+    u.SetModalResult(mrOk);
+  });
+  ui::testing::Key(f, VK_F6);
+  EXPECT_EQ(CodEmpresaAtual, 2);
+  EXPECT_EQ(CRTEmpresa, 1);
+  EXPECT_EQ(ExtraiCampo(2, "|", TextoEmpresa), "EMPRESA DOIS SA");
+  EXPECT_EQ(f->Label2->Caption(), "EMPRESA DOIS SA | DOIS");
+  EXPECT_EQ(Origem, "MP");
+  EXPECT_EQ(UsuarioLogado, "Ana");
+  EXPECT_EQ(Habilitados(), std::vector<std::string>{"Backup1"});
+  EXPECT_TRUE(f->Timer1->Enabled());
   s.ExpectAllUsed();
 }
 
