@@ -8,6 +8,7 @@
 #include "core/session/idle_manager.h"
 #include "core/session/resilience_manager.h"
 #include "core/session/session_tracker.h"
+#include "core/session/system_activity.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
 #include "shell/login/login.h"
@@ -27,10 +28,17 @@ void RegistraInicioShell() {
   };
   // The idle and resume manager, when MonitorarInatividade is "Sim".
   IniciaGerenciadorInatividade = [](std::function<void()> logout, std::function<void()> reinicializa) {
-    core::ConfiguraGerenciadorInatividade(
+    core::TAppIdleResetManager* m = core::ConfiguraGerenciadorInatividade(
         MD ? MD->ZConnection1 : nullptr, [logout](TObject*) { logout(); },
-        [reinicializa](TObject*) { reinicializa(); })
-        ->Start();
+        [reinicializa](TObject*) { reinicializa(); });
+    m->SystemIdleMS = core::TempoOciosoSistemaMS;
+    static const bool energia = core::AssinaAvisosEnergia([](bool dormindo) {
+      if (core::TAppIdleResetManager* i = core::TAppIdleResetManager::Instance())
+        i->PowerBroadcast(dormindo ? core::TAppIdleResetManager::Power::Suspend
+                                   : core::TAppIdleResetManager::Power::ResumeSuspend);
+    });
+    (void)energia;
+    m->Start();
   };
   upgrades::SetNFeProductReader(app::ReadReceivedProducts);
 

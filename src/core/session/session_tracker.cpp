@@ -136,22 +136,31 @@ void TDBSessionTracker::Register(db::Dataset* ds) {
   auto info = std::make_unique<TSessionInfo>();
   info->Handlers = {ds->AfterOpen, ds->AfterScroll, ds->AfterInsert, ds->AfterPost};
   const TDSHandlers h = info->Handlers;
+  TSessionInfo* p = info.get();
   registry_[ds] = std::move(info);
-  auto chain = [this](db::Dataset::Event anterior) {
-    return [this, anterior](db::Dataset* d) {
+  // The handlers hold their record: it lives as long as the dataset does.
+  auto chain = [this, p](db::Dataset::Event anterior, bool aberto) {
+    return [this, p, anterior, aberto](db::Dataset* d) {
       if (anterior) anterior(d);
-      Remember(d);
+      if (aberto) {
+        p->KeyIndex = -1;  // a new field list
+        p->Pending = false;
+        Remember(d, *p);
+      } else {
+        p->Pending = true;
+      }
     };
   };
-  ds->AfterOpen = chain(h.AfterOpen);
-  ds->AfterScroll = chain(h.AfterScroll);
-  ds->AfterInsert = chain(h.AfterInsert);
-  ds->AfterPost = chain(h.AfterPost);
+  ds->AfterOpen = chain(h.AfterOpen, true);
+  ds->AfterScroll = chain(h.AfterScroll, false);
+  ds->AfterInsert = chain(h.AfterInsert, false);
+  ds->AfterPost = chain(h.AfterPost, false);
 }
 
 void TDBSessionTracker::MarkOpenDatasets() {
   std::lock_guard<std::recursive_mutex> g(lock_);
   for (auto& [ds, info] : registry_) {
+    Settle(ds, *info);
     const db::DataSetState st = ds->State();
     info->WasOpen = ds->Active() && st != db::DataSetState::Edit && st != db::DataSetState::Insert &&
                     st != db::DataSetState::SetKey;
@@ -160,37 +169,49 @@ void TDBSessionTracker::MarkOpenDatasets() {
 
 bool TDBSessionTracker::Registered(db::Dataset* ds) const { return registry_.count(ds) > 0; }
 
-std::string TDBSessionTracker::KeyFieldOf(db::Dataset* ds) const {
+std::string TDBSessionTracker::KeyFieldOf(db::Dataset* ds) {
   auto it = registry_.find(ds);
-  return it == registry_.end() ? std::string() : it->second->KeyField;
+  if (it == registry_.end()) return {};
+  Settle(ds, *it->second);
+  return it->second->KeyField;
 }
 
-db::Value TDBSessionTracker::KeyValueOf(db::Dataset* ds) const {
+db::Value TDBSessionTracker::KeyValueOf(db::Dataset* ds) {
   auto it = registry_.find(ds);
-  return it == registry_.end() ? db::Value() : it->second->KeyValue;
+  if (it == registry_.end()) return {};
+  Settle(ds, *it->second);
+  return it->second->KeyValue;
 }
 
-void TDBSessionTracker::Remember(db::Dataset* ds) {
+void TDBSessionTracker::Remember(db::Dataset* ds, TSessionInfo& info) {
   if (!ds->Active() || ds->IsEmpty()) return;
-  auto it = registry_.find(ds);
-  if (it == registry_.end()) return;
-  TSessionInfo& info = *it->second;
   if (info.KeyField.empty()) {
     info.KeyField = GuessKey(ds);
+    info.KeyIndex = -1;
     if (info.KeyField.empty()) return;
   }
-  db::Field* f = ds->FindField(info.KeyField);
-  if (!f) {
-    info.KeyField.clear();
-    info.KeyValue = db::Value();
-    return;
+  if (info.KeyIndex < 0 || info.KeyIndex >= ds->FieldCount()) {
+    db::Field* f = ds->FindField(info.KeyField);
+    if (!f) {
+      info.KeyField.clear();
+      info.KeyValue = db::Value();
+      return;
+    }
+    info.KeyIndex = f->Index();
   }
   try {
-    info.KeyValue = f->AsVariant();
+    info.KeyValue = ds->Fields(info.KeyIndex)->AsVariant();
   } catch (...) {
     info.KeyField.clear();
+    info.KeyIndex = -1;
     info.KeyValue = db::Value();
   }
+}
+
+void TDBSessionTracker::Settle(db::Dataset* ds, TSessionInfo& info) {
+  if (!info.Pending) return;
+  info.Pending = false;
+  Remember(ds, info);
 }
 
 std::string TDBSessionTracker::PrimaryKeyOf(const std::string& table) {
@@ -252,6 +273,7 @@ void TDBSessionTracker::ReopenAllWithRestore() {
     if (!ds->Active() && !estava_aberto) continue;
     const db::DataSetState st = ds->State();
     if (st == db::DataSetState::Edit || st == db::DataSetState::Insert || st == db::DataSetState::SetKey) continue;
+    Settle(ds, *it->second);
     const std::string campo = it->second->KeyField;
     const db::Value valor = it->second->KeyValue;
     ds->DisableControls();

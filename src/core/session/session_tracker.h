@@ -28,6 +28,11 @@ class TDBSessionTracker {
     db::Value KeyValue;
     // Open, with no pending change, when its connection was last dropped.
     bool WasOpen = false;
+    // Index of KeyField in the open dataset's fields (-1: to be looked up).
+    int KeyIndex = -1;
+    // The row moved since KeyValue was read: it is read when next needed
+    // (a scroll costs no copy; the dataset is still on that row then).
+    bool Pending = false;
   };
 
   // The single instance, made on the first call; later calls only replace
@@ -50,8 +55,8 @@ class TDBSessionTracker {
 
   bool Registered(db::Dataset* ds) const;
   // The remembered key of a dataset (empty when unknown).
-  std::string KeyFieldOf(db::Dataset* ds) const;
-  db::Value KeyValueOf(db::Dataset* ds) const;
+  std::string KeyFieldOf(db::Dataset* ds);
+  db::Value KeyValueOf(db::Dataset* ds);
   ui::TTimer* Timer() const { return timer_.get(); }
   int ScanIntervalMS() const { return scan_ms_; }
 
@@ -69,7 +74,8 @@ class TDBSessionTracker {
   TDBSessionTracker();
   ~TDBSessionTracker();
   void Register(db::Dataset* ds);
-  void Remember(db::Dataset* ds);
+  void Remember(db::Dataset* ds, TSessionInfo& info);
+  void Settle(db::Dataset* ds, TSessionInfo& info);
   std::string GuessKey(db::Dataset* ds);
   std::string PrimaryKeyOf(const std::string& table);
 
