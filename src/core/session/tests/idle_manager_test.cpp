@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/datamodule.h"
+#include "platform/db/error.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -125,11 +126,11 @@ TEST_F(Idle, AResetClosesAModalBoxWithCancelAndFormsThatRefuse) {
   modal.ShowModal();
   EXPECT_EQ(r, mrCancel);
   EXPECT_FALSE(recusa.Visible()) << "closed anyway";
+  EXPECT_FALSE(perguntou) << "the reset does not ask it";
   ASSERT_TRUE(recusa.OnCloseQuery);
   bool pode = true;
   recusa.OnCloseQuery(&recusa, pode);
   EXPECT_FALSE(pode) << "its own close query is back";
-  (void)perguntou;
 }
 
 TEST_F(Idle, GuardsWaitOnlyAfterTheGraceTimeAndCancelWritesWithANotice) {
@@ -177,6 +178,64 @@ TEST_F(Idle, WatchdogReconnectsAndReopensAfterAnOutage) {
   EXPECT_EQ(m_->WatchTimer()->Interval(), 20000);
   EXPECT_TRUE(q_->Active());
   EXPECT_EQ(q_->FieldByName("ID")->AsInteger(), 1);
+}
+
+TEST_F(Idle, ReinitialiseRetriesAndAFormThatAlreadyExistsEndsTheReset) {
+  // A start-up that fails with a database error is tried up to 5 times.
+  int chamadas = 0;
+  m_->SetReinitializeProc([&](TObject*) {
+    ++chamadas;
+    throw db::DbError("lock conflict");
+  });
+  m_->PowerBroadcast(TAppIdleResetManager::Power::ResumeSuspend);
+  Fire(m_->ResumeTimer());
+  for (int i = 0; i < 10 && m_->ReinitTimer()->Enabled(); ++i) Fire(m_->ReinitTimer());
+  EXPECT_EQ(chamadas, 5);
+  EXPECT_FALSE(m_->ResetInProgress()) << "given up: idle watching resumes";
+  EXPECT_TRUE(m_->IdleTimer()->Enabled());
+
+  // "A component named X already exists": X is brought back, no retry.
+  TForm aberto(nullptr, "CadClientesForm1");
+  chamadas = 0;
+  m_->SetReinitializeProc([&](TObject*) {
+    ++chamadas;
+    throw EComponentError("A component named CadClientesForm1 already exists.");
+  });
+  m_->PowerBroadcast(TAppIdleResetManager::Power::ResumeSuspend);
+  Fire(m_->ResumeTimer());
+  EXPECT_FALSE(aberto.Visible()) << "the reset hid it";
+  Fire(m_->ReinitTimer());
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_FALSE(m_->ReinitTimer()->Enabled());
+  EXPECT_FALSE(m_->ResetInProgress());
+  EXPECT_TRUE(aberto.Visible());
+}
+
+TEST_F(Idle, SafePostRetriesDatabaseErrorsOnly) {
+  auto* mem = new db::MemTable(dm_.get(), "Mem");
+  mem->AddFieldDef("N", db::FieldType::Integer);
+  mem->CreateDataSet();
+  int tentativas = 0, pausas = 0;
+  m_->Sleep = [&](uint32_t ms) {
+    EXPECT_EQ(ms, 150u);
+    ++pausas;
+  };
+  mem->BeforePost = [&](db::Dataset*) {
+    ++tentativas;
+    throw db::DbError("deadlock");
+  };
+  mem->Append();
+  EXPECT_FALSE(TAppIdleResetManager::SafePost(mem, 2));
+  EXPECT_EQ(tentativas, 3);
+  EXPECT_EQ(pausas, 2);
+  tentativas = 0;
+  mem->BeforePost = [&](db::Dataset*) {
+    if (++tentativas == 1) throw std::runtime_error("other");
+  };
+  EXPECT_FALSE(TAppIdleResetManager::SafePost(mem, 2)) << "any other error ends at once";
+  EXPECT_EQ(tentativas, 1);
+  EXPECT_TRUE(TAppIdleResetManager::SafePost(mem, 2));
+  mem->Cancel();
 }
 
 TEST(IdleSetters, ClampAndHelpers) {
