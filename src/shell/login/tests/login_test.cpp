@@ -241,6 +241,13 @@ TEST_F(Login, PermissionsKeyKeepsUsersAndRights) {
   ui::testing::Key(f, VK_F5);
   EXPECT_TRUE(s.Shown(kMsgSenhasDiferentes));
   EXPECT_EQ(Contagem("select count(*) from SenhaAcesso"), 0);
+  int caixas = 0;
+  for (const auto& e : s.Log())
+    if (e.kind == "input") {
+      ++caixas;
+      EXPECT_TRUE(e.masked) << e.text;
+    }
+  EXPECT_EQ(caixas, 2);
   s.Input(kTituloNovaSenhaAcesso).Return("mestre");
   s.Input(kTituloNovaSenhaAcesso).Return("mestre");
   s.Modal<TUsuarioPermissoesAcesForm1>([&](TUsuarioPermissoesAcesForm1& u) {
