@@ -340,4 +340,25 @@ ResultadoST CalcularST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens,
   return r;
 }
 
+ResultadoST CalcularIVAAjustado(std::vector<ItemST>& itens, const OpcoesST& opcoes, Prompter& prompter) {
+  ResultadoST r;
+  const std::string texto = prompter.Ask({"Informe o % diferete de ICMS entre UF", "Percentual do ICMS: ", ""});
+  const N p = Celula(texto, "Percentual do ICMS");
+  const N produtos = HalfUp(opcoes.TotalProdutosVenda);
+  r.Edit9 = produtos.Format(2);
+  r.Edit10 = HalfUp(Pct(p, opcoes.TotalProdutosVenda)).Format(2);
+  r.TotalNFVenda = produtos + N::Parse(r.Edit10) + HalfUp(opcoes.TotalIPIVenda) + HalfUp(opcoes.Frete) +
+                   opcoes.TotalServicosVenda + HalfUp(opcoes.Despesas) - HalfUp(opcoes.Desconto);
+  r.ValorBrutoFaturar = HalfUp(opcoes.Desconto) + r.TotalNFVenda;
+  for (ItemST& it : itens) {
+    it.AliquotaICMSST = p;
+    it.BaseICMSST = it.ValorTotalItem;
+    it.ValorICMSST = Pct(p, it.ValorTotalItem);
+    r.TotalBaseICMSSTVenda += it.BaseICMSST;
+    r.TotalICMSSTVenda += it.ValorICMSST;
+  }
+  r.concluido = true;
+  return r;
+}
+
 }  // namespace quinvo::sales

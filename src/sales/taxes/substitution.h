@@ -103,4 +103,8 @@ inline constexpr const char* kIVAAusente = "Informe o % IVA do NCM ";
 ResultadoST CalcularST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const OpcoesST& opcoes,
                        Prompter& prompter);
 
+// "IVA Ajustado": one percentage typed for the whole invoice, charged on every
+// item's value. A percentage that is not a number raises ConversionError.
+ResultadoST CalcularIVAAjustado(std::vector<ItemST>& itens, const OpcoesST& opcoes, Prompter& prompter);
+
 }  // namespace quinvo::sales

@@ -200,5 +200,22 @@ TEST(SubstitutionTest, OnlyCsosn500CountsNoItem) {
   EXPECT_EQ(r.ipis.size(), 1u);
 }
 
+TEST(SubstitutionTest, AdjustedIvaChargesTheTypedPercentage) {
+  std::vector<ItemST> itens{Item(1, "010", "600,005"), Item(2, "000", "400")};
+  OpcoesST o = Opcoes(ModoST::kOrdinaria);
+  o.TotalProdutosVenda = D("1000,005");
+  o.Desconto = 10;
+  ScriptedPrompter prompter({"5"});
+  ResultadoST r = CalcularIVAAjustado(itens, o, prompter);
+  EXPECT_EQ(r.Edit9, "1000,01");
+  EXPECT_EQ(r.Edit10, "50,00");
+  EXPECT_EQ(r.TotalNFVenda, D("1040,01"));
+  EXPECT_EQ(r.ValorBrutoFaturar, D("1050,01"));
+  EXPECT_EQ(itens[1].ValorICMSST, D("20"));  // every item, with ST or not
+  EXPECT_EQ(r.TotalBaseICMSSTVenda, D("1000,005"));
+  ScriptedPrompter bad({""});
+  EXPECT_THROW(CalcularIVAAjustado(itens, o, bad), ConversionError);
+}
+
 }  // namespace
 }  // namespace quinvo::sales
