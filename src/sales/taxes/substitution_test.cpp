@@ -200,6 +200,55 @@ TEST(SubstitutionTest, OnlyCsosn500CountsNoItem) {
   EXPECT_EQ(r.ipis.size(), 1u);
 }
 
+TEST(SubstitutionTest, ItemPassOfTheOtherModes) {
+  struct Case {
+    const char* name;
+    ModoST modo;
+    const char* iva;
+    const char* reducao;
+    bool nota_inteira, despesas, complemento;
+    const char* desconto;
+    const char *row_base, *row_st, *item_base, *item_st;
+  } cases[] = {
+      // Another state's resale: the row needs a reduction; the item is computed anyway.
+      {"other state", ModoST::kOutroEstadoRevenda, "40", "0", false, false, false, "0", "0", "0", "1400", "132"},
+      {"other state reduced", ModoST::kOutroEstadoRevenda, "40", "10", false, false, false, "0", "1260", "226,8",
+       "1260", "106,8"},
+      {"double base", ModoST::kDifalBaseDupla, "-4", "0", false, false, false, "0", "1000", "-68,18", "1000",
+       "-68,18"},
+      // Whole invoice: from the ICMS boxes 1000 / 120; the discount shared by the item's weight.
+      {"whole invoice", ModoST::kOrdinaria, "40", "0", true, false, false, "0", "1400", "132", "1400", "132"},
+      {"whole invoice discount", ModoST::kOrdinaria, "40", "0", true, false, false, "100", "1400", "132", "1260",
+       "118,8"},
+      // Expenses of 100 enter only the margin part.
+      {"expenses", ModoST::kOrdinaria, "40", "0", false, true, false, "0", "1440", "139,2", "1440", "139,2"},
+      // A complement takes the values of the last row computed.
+      {"complement", ModoST::kOrdinaria, "40", "0", false, false, true, "0", "1400", "132", "1400", "132"},
+  };
+  for (const auto& c : cases) {
+    std::vector<LinhaST> linhas{Linha("1000", "12", "18", c.iva)};
+    linhas[0].ReducaoICMS = D(c.reducao);
+    std::vector<ItemST> itens{Item(1, "010", "1000")};
+    itens[0].ValorICMSVenda = 120;
+    OpcoesST o = Opcoes(c.modo);
+    o.NotaInteira = c.nota_inteira;
+    o.IncluirDespesas = c.despesas;
+    o.Despesas = c.despesas ? 100 : 0;
+    o.Complemento = c.complemento;
+    o.Desconto = D(c.desconto);
+    o.Edit7 = 1000;
+    o.Edit8 = 120;
+    ScriptedPrompter prompter;
+    ResultadoST r = CalcularST(linhas, itens, o, prompter);
+    ASSERT_TRUE(r.concluido) << c.name;
+    EXPECT_EQ(linhas[0].BaseCalcICMSSB, D(c.row_base)) << c.name;
+    EXPECT_EQ(linhas[0].TotalICMSSB, D(c.row_st)) << c.name;
+    EXPECT_EQ(itens[0].BaseICMSST, D(c.item_base)) << c.name;
+    EXPECT_EQ(itens[0].ValorICMSST, D(c.item_st)) << c.name;
+    EXPECT_EQ(r.ZerarICMSNota, c.complemento) << c.name;
+  }
+}
+
 TEST(SubstitutionTest, AdjustedIvaChargesTheTypedPercentage) {
   std::vector<ItemST> itens{Item(1, "010", "600,005"), Item(2, "000", "400")};
   OpcoesST o = Opcoes(ModoST::kOrdinaria);
