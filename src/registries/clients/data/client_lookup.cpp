@@ -1,50 +1,70 @@
 #include "registries/clients/data/client_lookup.h"
 
+#include <climits>
+
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
-#include "registries/common/sql_rows.h"
 
 namespace quinvo::registries {
 
 namespace {
 
-constexpr const char* kColunas = "SELECT CodCliente, CPF_CNPJ, Nome, Fantasia, UF_NF, Cidade_NF, Bairro_NF FROM CadClientes ";
+// Runs the search; on an error the query is left closed, as the dialog's
+// grid then shows nothing new.
+bool Executa(db::Query& q, const std::string& onde, const std::vector<std::pair<const char*, db::Value>>& params) {
+  try {
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add("SELECT CodCliente, CPF_CNPJ, Nome, Fantasia, UF_NF, Cidade_NF, Bairro_NF FROM CadClientes");
+    q.SQL.Add(onde);
+    for (const auto& [nome, valor] : params) q.ParamByName(nome)->SetValue(valor);
+    q.Open();
+    return true;
+  } catch (const db::DbError&) {
+    return false;
+  }
+}
 
-std::vector<ClienteLocalizado> Linhas(const std::vector<sql::Row>& rows) {
+std::optional<std::vector<ClienteLocalizado>> Lista(db::Connection& conn, bool (*busca)(db::Query&, std::string_view),
+                                                    std::string_view texto) {
+  db::Query q;
+  q.SetConnection(&conn);
+  if (!busca(q, texto)) return std::nullopt;
   std::vector<ClienteLocalizado> out;
-  out.reserve(rows.size());
-  for (const auto& r : rows)
-    out.push_back({sql::Int(r[0]), sql::Text(r[1]), sql::Text(r[2]), sql::Text(r[3]), sql::Text(r[4]),
-                   sql::Text(r[5]), sql::Text(r[6])});
+  for (q.First(); !q.Eof(); q.Next()) {
+    out.push_back({static_cast<int>(q.FieldByName("CodCliente")->AsInteger()), q.FieldByName("CPF_CNPJ")->AsString(),
+                   q.FieldByName("Nome")->AsString(), q.FieldByName("Fantasia")->AsString(),
+                   q.FieldByName("UF_NF")->AsString(), q.FieldByName("Cidade_NF")->AsString(),
+                   q.FieldByName("Bairro_NF")->AsString()});
+  }
   return out;
 }
 
 }  // namespace
 
-std::optional<std::vector<ClienteLocalizado>> LocalizaClientesPorNome(db::Connection& conn, std::string_view texto) {
-  if (texto.empty()) return std::nullopt;
+bool LocalizaClientesPorNome(db::Query& q, std::string_view texto) {
+  if (texto.empty()) return false;
   std::string t(texto);
-  try {
-    if (!NaoContemLetras(t)) {
-      return Linhas(sql::All(conn, std::string(kColunas) + "WHERE Nome LIKE ? OR Nome LIKE ? OR Fantasia LIKE ?",
-                             {t + "%", "%" + t + "%", "%" + t + "%"}));
-    }
-    auto codigo = convert::TryParseInteger(text::Trim(t));
-    if (!codigo || *codigo < INT32_MIN || *codigo > INT32_MAX) return std::nullopt;
-    return Linhas(sql::All(conn, std::string(kColunas) + "WHERE CodCliente = ?", {static_cast<int>(*codigo)}));
-  } catch (const db::DbError&) {
-    return std::nullopt;
-  }
+  if (!NaoContemLetras(t))
+    return Executa(q, "WHERE Nome LIKE :P1 OR Nome LIKE :P2 OR Fantasia LIKE :P2",
+                   {{"P1", t + "%"}, {"P2", "%" + t + "%"}});
+  auto codigo = convert::TryParseInteger(text::Trim(t));
+  if (!codigo || *codigo < INT_MIN || *codigo > INT_MAX) return false;
+  return Executa(q, "WHERE CodCliente = :Par0", {{"Par0", static_cast<int>(*codigo)}});
+}
+
+bool LocalizaClientesPorCNPJ(db::Query& q, std::string_view cnpj) {
+  return Executa(q, "WHERE CPF_CNPJ = :Par0", {{"Par0", std::string(cnpj)}});
+}
+
+std::optional<std::vector<ClienteLocalizado>> LocalizaClientesPorNome(db::Connection& conn, std::string_view texto) {
+  return Lista(conn, &LocalizaClientesPorNome, texto);
 }
 
 std::optional<std::vector<ClienteLocalizado>> LocalizaClientesPorCNPJ(db::Connection& conn, std::string_view cnpj) {
-  try {
-    return Linhas(sql::All(conn, std::string(kColunas) + "WHERE CPF_CNPJ = ?", {std::string(cnpj)}));
-  } catch (const db::DbError&) {
-    return std::nullopt;
-  }
+  return Lista(conn, &LocalizaClientesPorCNPJ, cnpj);
 }
 
 }  // namespace quinvo::registries
