@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/text/text_routines.h"
+#include "dfe/services/cep.h"
 #include "platform/base/text.h"
 #include "registries/common/sql_rows.h"
 
@@ -83,6 +84,21 @@ void ExcluiContatoExtTransportadora(db::Connection& conn, int idpk) {
   sql::Transaction tr(conn);
   sql::Run(conn, "DELETE FROM CadTransportadorasContatosExt WHERE IDPK = ?", {idpk});
   tr.Commit();
+}
+
+void BuscaEnderecoTransportadora(DadosTransportadora& d) {
+  if (d.Cep.empty()) throw TransportadoraRecusada("Para fazer a busca do endereço, é necessário digitar o CEP!");
+  std::string rua, bairro, cidade, uf, ibge;
+  try {
+    dfe::PreencherEnderecoPorCEP(d.Cep, &rua, &bairro, &cidade, &uf, &ibge);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Falha ao consultar o CEP!\r\r") + e.what());
+  }
+  d.Endereco = rua;
+  d.Bairro = bairro;
+  d.CodMunicipio = ibge;
+  d.Estado = uf;
+  d.Cidade = cidade;
 }
 
 }  // namespace quinvo::registries
