@@ -1,31 +1,13 @@
 #include "registries/clients/data/client_lookup.h"
 
-#include <climits>
-
-#include "core/text/text_routines.h"
-#include "platform/base/convert.h"
-#include "platform/base/text.h"
-#include "platform/db/error.h"
+#include "registries/common/lookup_query.h"
 
 namespace quinvo::registries {
 
 namespace {
 
-// Runs the search; on an error the query is left closed, as the dialog's
-// grid then shows nothing new.
-bool Executa(db::Query& q, const std::string& onde, const std::vector<std::pair<const char*, db::Value>>& params) {
-  try {
-    q.Close();
-    q.SQL.Clear();
-    q.SQL.Add("SELECT CodCliente, CPF_CNPJ, Nome, Fantasia, UF_NF, Cidade_NF, Bairro_NF FROM CadClientes");
-    q.SQL.Add(onde);
-    for (const auto& [nome, valor] : params) q.ParamByName(nome)->SetValue(valor);
-    q.Open();
-    return true;
-  } catch (const db::DbError&) {
-    return false;
-  }
-}
+constexpr const char* kSelect =
+    "SELECT CodCliente, CPF_CNPJ, Nome, Fantasia, UF_NF, Cidade_NF, Bairro_NF FROM CadClientes";
 
 std::optional<std::vector<ClienteLocalizado>> Lista(db::Connection& conn, bool (*busca)(db::Query&, std::string_view),
                                                     std::string_view texto) {
@@ -45,18 +27,11 @@ std::optional<std::vector<ClienteLocalizado>> Lista(db::Connection& conn, bool (
 }  // namespace
 
 bool LocalizaClientesPorNome(db::Query& q, std::string_view texto) {
-  if (texto.empty()) return false;
-  std::string t(texto);
-  if (!NaoContemLetras(t))
-    return Executa(q, "WHERE Nome LIKE :P1 OR Nome LIKE :P2 OR Fantasia LIKE :P2",
-                   {{"P1", t + "%"}, {"P2", "%" + t + "%"}});
-  auto codigo = convert::TryParseInteger(text::Trim(t));
-  if (!codigo || *codigo < INT_MIN || *codigo > INT_MAX) return false;
-  return Executa(q, "WHERE CodCliente = :Par0", {{"Par0", static_cast<int>(*codigo)}});
+  return lookup::ByNameOrCode(q, kSelect, "CodCliente", texto);
 }
 
 bool LocalizaClientesPorCNPJ(db::Query& q, std::string_view cnpj) {
-  return Executa(q, "WHERE CPF_CNPJ = :Par0", {{"Par0", std::string(cnpj)}});
+  return lookup::Run(q, kSelect, "WHERE CPF_CNPJ = :Par0", {{"Par0", std::string(cnpj)}});
 }
 
 std::optional<std::vector<ClienteLocalizado>> LocalizaClientesPorNome(db::Connection& conn, std::string_view texto) {
