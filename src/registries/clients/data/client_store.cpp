@@ -25,7 +25,7 @@ bool MascaraVazia(const std::string& s) { return text::Trim(s, " _/.-").empty();
 
 db::Value NumeroOuNulo(const std::string& s) {
   if (text::Trim(s).empty()) return {};
-  return convert::ParseFloat(text::Trim(s), "% Alíq. ICMS");
+  return convert::ParseFloat(text::Trim(s), "o número");
 }
 
 db::Value InteiroOuNulo(const std::string& s) {
@@ -286,6 +286,40 @@ void GravaContatoExtCliente(db::Connection& conn, int cod, const ContatoExtra& c
            {cod, c.Contato, c.Setor, c.DDD, c.Fone, c.Ramal, text::LowerAscii(c.Email), c.EnviarBL ? "S" : "N"});
   Audita(auditoria, "GRAVOU - CLIENTE CONTATO EXTRA " + c.Contato);
   Audita(auditoria, "Gravar Contato Extra " + c.Contato);
+  tr.Commit();
+}
+
+void GravaContaBancariaCliente(db::Connection& conn, int cod, const ContaBancaria& c, const Auditoria& auditoria) {
+  if (c.Banco.empty() || c.NumBanco.empty() || c.Agencia.empty() || c.ContaCorrente.empty())
+    throw ClienteRecusado("É necessário preencher todos os campos!");
+  if (cod < 1) throw ClienteRecusado("É necessário cadastrar 1 cliente!");
+  sql::Transaction tr(conn);
+  if (sql::First(conn,
+                 "SELECT IDPK FROM CadClientesCB WHERE CodCliente = ? AND Banco = ? AND NumBanco = ? AND Agencia = ? "
+                 "AND ContaCorrente = ?",
+                 {cod, c.Banco, c.NumBanco, c.Agencia, c.ContaCorrente}))
+    throw ClienteRecusado("Já existe um banco lançado com este esses dados!");
+  sql::Insert(conn, "CadClientesCB",
+              {{"CodCliente", cod}, {"Banco", c.Banco}, {"NumBanco", c.NumBanco}, {"Agencia", c.Agencia},
+               {"ContaCorrente", c.ContaCorrente}});
+  Audita(auditoria, "CADASTROU - DADOS BANCÁRIOS " + c.Banco);
+  tr.Commit();
+}
+
+void GravaVendedorCliente(db::Connection& conn, int cod, const std::string& vendedor, const std::string& comissao,
+                          const Auditoria& auditoria) {
+  if (vendedor.empty() || cod < 1) return;
+  auto achado = sql::First(conn, "SELECT CodVendedor FROM CadVendedores WHERE Vendedor = ?", {vendedor});
+  if (!achado) return;
+  db::Value cod_vendedor = (*achado)[0];
+  db::Value valor = NumeroOuNulo(comissao);
+  sql::Transaction tr(conn);
+  if (sql::First(conn, "SELECT IDPK FROM CadClientesVendedores WHERE CodCliente = ? and CodVendedor = ?",
+                 {cod, cod_vendedor}))
+    throw ClienteRecusado("Vendedor já cadastrado para este cliente!");
+  sql::Insert(conn, "CadClientesVendedores",
+              {{"CodCliente", cod}, {"CodVendedor", cod_vendedor}, {"Vendedor", vendedor}, {"Comissao", valor}});
+  Audita(auditoria, "CADASTROU - VENDEDOR " + vendedor);
   tr.Commit();
 }
 

@@ -93,6 +93,22 @@ struct ContatoExtra {
 void GravaContatoExtCliente(db::Connection& conn, int cod_cliente, const ContatoExtra& contato,
                             const Auditoria& auditoria);
 
+struct ContaBancaria {
+  std::string Banco, NumBanco, Agencia, ContaCorrente;
+};
+// Adds a bank account. Throws ClienteRecusado "É necessário preencher todos
+// os campos!" or, for the same four values already listed for the client,
+// "Já existe um banco lançado com este esses dados!".
+void GravaContaBancariaCliente(db::Connection& conn, int cod_cliente, const ContaBancaria& conta,
+                               const Auditoria& auditoria);
+
+// Links a salesperson (by its name in CadVendedores) with a commission
+// (regional number). Nothing happens for an empty or unknown name; a
+// salesperson linked already: ClienteRecusado "Vendedor já cadastrado para
+// este cliente!".
+void GravaVendedorCliente(db::Connection& conn, int cod_cliente, const std::string& vendedor,
+                          const std::string& comissao, const Auditoria& auditoria);
+
 // Today's date; tests set it.
 using Hoje = std::function<std::string()>;
 void DefineHoje(Hoje hoje);

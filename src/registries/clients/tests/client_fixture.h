@@ -16,13 +16,13 @@ class ClientesTest : public RegistryTest<ClientesTest> {
                                       "CadClientesDtCad", "CadClientesEnt", "CadClientesHistorico",
                                       "CadClientesInfCom", "CadClientesLemb", "CadClientesPC", "CadClientesRetPubl",
                                       "CadClientesStatus", "CadClientesVale", "CadClientesVendedores",
-                                      "CadTransportadora"});
+                                      "CadTransportadora", "CadVendedores"});
   }
   static std::vector<std::string> Tables() {
     return {"CadClientes",       "CadClientesCB",      "CadClientesCob",    "CadClientesContatosExt",
             "CadClientesDtCad",  "CadClientesEnt",     "CadClientesHistorico", "CadClientesInfCom",
             "CadClientesLemb",   "CadClientesPC",      "CadClientesRetPubl", "CadClientesStatus",
-            "CadClientesVale",   "CadClientesVendedores", "CadTransportadora"};
+            "CadClientesVale",   "CadClientesVendedores", "CadTransportadora", "CadVendedores"};
   }
 
  protected:

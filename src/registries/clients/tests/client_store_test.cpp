@@ -199,5 +199,30 @@ TEST_F(ClientesTest, ExtraContactNeedsNameEmailAndAStoredClient) {
   EXPECT_EQ(auditoria_, (std::vector<std::string>{"GRAVOU - CLIENTE CONTATO EXTRA ANA", "Gravar Contato Extra ANA"}));
 }
 
+TEST_F(ClientesTest, BankAccountsAndSalespeopleAreListedOnce) {
+  int a = GravaCliente(Conn(), Cliente("A"), true, 0, Audit()).CodCliente;
+  int b = GravaCliente(Conn(), Cliente("B", "987.654.321-00"), true, 0, Audit()).CodCliente;
+  ContaBancaria conta{"BANCO X", "001", "1234-5", "99999-9"};
+  EXPECT_THROW(GravaContaBancariaCliente(Conn(), a, {.Banco = "BANCO X"}, Audit()), ClienteRecusado);
+  GravaContaBancariaCliente(Conn(), a, conta, Audit());
+  try {
+    GravaContaBancariaCliente(Conn(), a, conta, Audit());
+    ADD_FAILURE();
+  } catch (const ClienteRecusado& e) {
+    EXPECT_EQ(e.Message(), "Já existe um banco lançado com este esses dados!");
+  }
+  GravaContaBancariaCliente(Conn(), b, conta, Audit());  // the same account for another client
+  EXPECT_EQ(Conta("CadClientesCB"), 2);
+
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (7, 'ANA')");
+  auditoria_.clear();
+  GravaVendedorCliente(Conn(), a, "ANA", "2,5", Audit());
+  GravaVendedorCliente(Conn(), a, "NINGUEM", "1", Audit());  // unknown: nothing
+  EXPECT_THROW(GravaVendedorCliente(Conn(), a, "ANA", "3", Audit()), ClienteRecusado);
+  EXPECT_EQ(Conta("CadClientesVendedores"), 1);
+  EXPECT_EQ(Valor("SELECT Comissao FROM CadClientesVendedores"), "2,5");
+  EXPECT_EQ(auditoria_, std::vector<std::string>{"CADASTROU - VENDEDOR ANA"});
+}
+
 }  // namespace
 }  // namespace quinvo::registries
