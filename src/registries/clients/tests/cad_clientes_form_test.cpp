@@ -3,6 +3,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_form.h"
+#include "registries/clients/forms/localizar_clientes_form.h"
 #include "registries/clients/tests/client_fixture.h"
 
 namespace quinvo::registries {
@@ -160,6 +161,33 @@ TEST_F(ClientFormTest, OnlyAnInactiveClientIsDeletedAfterTheQuestion) {
   EXPECT_EQ(Conta("CadClientes"), 1);
   EXPECT_EQ(f->Edit1->Text(), "ANA");
   EXPECT_NE(f->PanelStatusBar->Caption().find("Cadastrados: 1 "), std::string::npos);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(ClientFormTest, LocalizarShowsTheClientChosenWithOkOnly) {
+  Grava("ANA", "123.456.789-09", "", "ATIVO");
+  Grava("ZECA", "987.654.321-00", "", "ATIVO");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  // Closed with "X": the client on screen stays, even with a result listed.
+  dialogs.Modal<TLocalizarClientesForm1>([](TLocalizarClientesForm1& d) {
+    ui::testing::Type(d.Edit1, "ZECA");
+    ui::testing::Click(d.PanelClose);
+  });
+  Click(f->SpeedButton5);
+  EXPECT_EQ(f->Edit1->Text(), "ANA");
+  dialogs.Modal<TLocalizarClientesForm1>([](TLocalizarClientesForm1& d) {
+    ui::testing::Type(d.Edit1, "ZECA");
+    ui::testing::Click(d.BitBtn2);
+  });
+  Click(f->SpeedButton5);
+  EXPECT_EQ(f->Edit1->Text(), "ZECA");
+  // Stepping on from the found client: it is the last one.
+  Click(f->SpeedButton6);
+  Click(f->SpeedButton6);
+  EXPECT_TRUE(dialogs.Shown("Fim do arquivo."));
   ui::testing::CloseForm(f);
   ui::testing::Drain();
   dialogs.ExpectAllUsed();
