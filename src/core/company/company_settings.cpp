@@ -6,6 +6,7 @@
 #include "platform/base/component.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
+#include "platform/crypto/secret_box.h"
 
 namespace quinvo {
 
@@ -123,11 +124,31 @@ std::string MontaTextoEmpresa(const db::Dataset& linha, int campos) {
         texto += DuasCasas(*linha.FieldByName(campo.coluna));
         break;
       case FormaCampoEmpresa::Texto:
-        texto += Protege(linha.FieldByName(campo.coluna)->AsString());
+        if (ColunaSenhaEmpresa(campo.coluna))
+          texto += Protege(AbreSenhaEmpresa(linha.FieldByName(campo.coluna)->AsString()));
+        else
+          texto += Protege(linha.FieldByName(campo.coluna)->AsString());
         break;
     }
   }
   return texto;
+}
+
+bool ColunaSenhaEmpresa(std::string_view coluna) {
+  for (std::string_view c : kColunasSenhaEmpresa)
+    if (SameText(c, coluna)) return true;
+  return false;
+}
+
+std::string SelaSenhaEmpresa(std::string_view senha) {
+  if (senha.empty()) return "";
+  return crypto::SecretBox::Default().Seal(senha);
+}
+
+std::string AbreSenhaEmpresa(std::string_view guardada) {
+  std::string_view v = db::TrimRight(guardada);
+  if (!crypto::SecretBox::IsSealed(v)) return std::string(v);
+  return crypto::SecretBox::Default().Open(v).value_or("");
 }
 
 int CRTDoRegime(std::string_view regime_tributario) {

@@ -52,6 +52,16 @@ inline constexpr int kCamposComEscala = 116;
 // quote is written as a quoted field, so ExtraiCampo gives it back whole.
 std::string MontaTextoEmpresa(const db::Dataset& linha, int campos);
 
+// ---- company passwords ----------------------------------------------------
+// SenhaCert and SenhaWSPref are stored sealed in the installation's secret
+// box; the settings string carries them open. A value stored by an older
+// version (clear text) reads as it is and is sealed the next time the company
+// is stored.
+inline constexpr std::string_view kColunasSenhaEmpresa[] = {"SenhaWSPref", "SenhaCert"};
+bool ColunaSenhaEmpresa(std::string_view coluna);
+std::string SelaSenhaEmpresa(std::string_view senha);     // "" stays ""
+std::string AbreSenhaEmpresa(std::string_view guardada);  // "" when sealed with another key
+
 // The tax-regime code: the first character of RegimeTributario as a number,
 // 1 when it is not one.
 int CRTDoRegime(std::string_view regime_tributario);

@@ -22,6 +22,9 @@ inline bool ConsultaClientesRestrita = false;
 inline std::string ModuloAtual;
 // Origin tag set before a shared form is opened.
 inline std::string Origem;
+// Set to 1 by the OK button of a lookup dialog; callers that need a
+// confirmation set it to 0 before showing the dialog.
+inline int LocalizacaoConfirmada = 0;
 // "C:\Quinvo\XMLNFe\".
 inline std::string PastaXMLNFe = "C:\\Quinvo\\XMLNFe\\";
 

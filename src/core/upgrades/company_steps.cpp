@@ -6,6 +6,7 @@
 #include "core/upgrades/step_tools.h"
 #include "core/upgrades/steps_internal.h"
 #include "platform/base/component.h"
+#include "platform/crypto/secret_box.h"
 #include "platform/db/query.h"
 
 namespace quinvo::upgrades {
@@ -96,6 +97,41 @@ void TrimClientRows(Ctx& c, const std::vector<std::string>& present) {
   if (c.progresso) c.progresso->DefineSecundaria(false, 0, total);
 }
 
+// The certificate and municipal web-service passwords are kept sealed (the
+// secret box's text needs wider columns); values an older version stored in
+// clear are sealed here once.
+void SelaSenhasEmpresas(Ctx& c, Passo& p) {
+  constexpr int kLargura = 200;
+  bool retipou = false;
+  for (const char* col : {"SenhaCert", "SenhaWSPref"}) {
+    if (p.Tem(col) && p.Tamanho(col) < kLargura) {
+      p.Retipa(col, "Varchar(" + std::to_string(kLargura) + ")");
+      retipou = true;
+    }
+  }
+  if (retipou) Reabre(c);
+  db::Connection& conn = Conexao(c);
+  for (const char* col : {"SenhaCert", "SenhaWSPref"}) {
+    if (!p.Tem(col)) continue;
+    std::vector<std::pair<db::Value, std::string>> claras;
+    {
+      auto st = conn.Prepare(std::string("select CodEmpresa, ") + col + " from CadEmpresas");
+      st->Execute();
+      std::vector<db::Value> row;
+      while (st->Fetch(row)) {
+        if (row[1].IsNull()) continue;
+        std::string v(db::TrimRight(row[1].ToText()));
+        if (!v.empty() && !crypto::SecretBox::IsSealed(v)) claras.emplace_back(row[0], v);
+      }
+    }
+    if (claras.empty()) continue;
+    crypto::SecretBox box = crypto::SecretBox::Default();
+    for (const auto& [cod, clara] : claras)
+      ExecutaComValores(c, std::string("update CadEmpresas set ") + col + " = ? where CodEmpresa = ?",
+                        {box.Seal(clara), cod});
+  }
+}
+
 }  // namespace
 
 void AtualizaCadEmpresas(Ctx& c) {
@@ -119,6 +155,7 @@ void AtualizaCadEmpresas(Ctx& c) {
     Reabre(c);
     p.GravaTodas("VersaoNFe", "4.0-V400");
   }
+  SelaSenhasEmpresas(c, p);
 }
 
 void AtualizaCadClientes(Ctx& c) {

@@ -1,8 +1,12 @@
 #include <freexl.h>
 #include <libxml/xmlreader.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -513,7 +517,7 @@ class XlsHandle {
   const void* handle_ = nullptr;
 };
 
-Sheet ReadXlsFile(const std::filesystem::path& file, const ReadLimits& limits) {
+Sheet ReadXlsInThisProcess(const std::filesystem::path& file, const ReadLimits& limits) {
   XlsHandle xls(file);
   unsigned int info = 0;
   if (freexl_get_info(xls.get(), FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
@@ -552,6 +556,119 @@ Sheet ReadXlsFile(const std::filesystem::path& file, const ReadLimits& limits) {
       if (!codec::IsValidUtf8(text)) text = codec::Decode(text, codec::CodePage::Win1252);
       filler.Put(r + 1, c + 1u, std::move(text));
     }
+  }
+  return sheet;
+}
+
+// ---- .xls in a child process -----------------------------------------------
+//
+// The .xls library has memory faults on some malformed workbooks (found by
+// fuzzing), so a workbook is read in a child process: a fault there ends the
+// child, never this process, and reads as a refused file. The child sends the
+// cells back through a pipe: a status byte (0 the sheet, 1 an error message),
+// then 32-bit lengths and bytes.
+
+void PutU32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+bool GetU32(std::string_view in, std::size_t& at, std::uint32_t& v) {
+  if (at > in.size() || in.size() - at < 4) return false;
+  v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+  at += 4;
+  return true;
+}
+
+bool GetText(std::string_view in, std::size_t& at, std::string& text) {
+  std::uint32_t n = 0;
+  if (!GetU32(in, at, n) || in.size() - at < n) return false;
+  text.assign(in.substr(at, n));
+  at += n;
+  return true;
+}
+
+void WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+Sheet ReadXlsFile(const std::filesystem::path& file, const ReadLimits& limits) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) Fail("A planilha não pôde ser lida.");
+  pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    Fail("A planilha não pôde ser lida.");
+  }
+  if (child == 0) {
+    close(fds[0]);
+    std::string out;
+    try {
+      Sheet sheet = ReadXlsInThisProcess(file, limits);
+      out += '\0';
+      PutU32(out, static_cast<std::uint32_t>(sheet.RowCount()));
+      for (std::size_t r = 1; r <= sheet.RowCount(); ++r) {
+        const auto& row = sheet.RowAt(r);
+        PutU32(out, static_cast<std::uint32_t>(row.size()));
+        for (const auto& cell : row) {
+          PutU32(out, static_cast<std::uint32_t>(cell.size()));
+          out += cell;
+        }
+      }
+    } catch (const std::exception& e) {
+      out.assign(1, '\1');
+      std::string why = e.what();
+      PutU32(out, static_cast<std::uint32_t>(why.size()));
+      out += why;
+    }
+    WriteAll(fds[1], out);
+    close(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string in;
+  const std::uint64_t cap = limits.max_unpacked_bytes + 16 * static_cast<std::uint64_t>(limits.max_cells) + 64;
+  char buffer[65536];
+  bool too_big = false;
+  while (true) {
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (in.size() + static_cast<std::size_t>(n) > cap) {
+      too_big = true;
+      break;
+    }
+    in.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  if (too_big) kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (too_big) Fail("A planilha é grande demais.");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || in.empty())
+    Fail("O arquivo não é uma planilha .xls válida.");
+  std::size_t at = 1;
+  if (in[0] == '\1') {
+    std::string why;
+    Fail(GetText(in, at, why) ? why : std::string("A planilha não pôde ser lida."));
+  }
+  Sheet sheet;
+  std::uint32_t rows = 0;
+  if (in[0] != '\0' || !GetU32(in, at, rows) || rows > limits.max_rows) Fail("A planilha não pôde ser lida.");
+  for (std::uint32_t r = 0; r < rows; ++r) {
+    std::uint32_t cells = 0;
+    if (!GetU32(in, at, cells) || cells > limits.max_columns) Fail("A planilha não pôde ser lida.");
+    Sheet::Row row(cells);
+    for (auto& cell : row)
+      if (!GetText(in, at, cell)) Fail("A planilha não pôde ser lida.");
+    sheet.AppendRow(std::move(row));
   }
   return sheet;
 }

@@ -29,15 +29,20 @@ void Sheet::Set(std::size_t row, std::size_t column, std::string text) {
 std::size_t Sheet::CurrentRegionRows() const {
   // The region grows from A1 down and right while the row below or the
   // column beside it (diagonal neighbours included) holds a filled cell.
+  // Rows are taken as long as they come; the rows are scanned again only
+  // when the region gains a column.
   std::size_t last_row = 1, last_column = 1;
+  auto row_below_filled = [&] {
+    const Row& r = RowAt(last_row + 1);
+    for (std::size_t c = 1; c <= last_column + 1 && c <= r.size(); ++c)
+      if (!r[c - 1].empty()) return true;
+    return false;
+  };
   for (bool grew = true; grew;) {
     grew = false;
-    for (std::size_t c = 1; c <= last_column + 1; ++c) {
-      if (Filled(last_row + 1, c)) {
-        ++last_row;
-        grew = true;
-        break;
-      }
+    while (row_below_filled()) {
+      ++last_row;
+      grew = true;
     }
     for (std::size_t r = 1; r <= last_row + 1; ++r) {
       if (Filled(r, last_column + 1)) {

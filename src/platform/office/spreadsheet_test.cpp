@@ -234,6 +234,15 @@ TEST(XlsReader, ReadsTextsNumbersAndDatesOfTheFirstSheet) {
   EXPECT_THROW(ReadXlsBytes(broken), SpreadsheetError);
 }
 
+TEST(XlsReader, AWorkbookThatFaultsTheLibraryIsRefusedAndThisProcessGoesOn) {
+  // A malformed workbook the fuzzer found: it overruns a buffer inside the
+  // .xls library, which therefore runs in a child process.
+  fs::path file = fs::path(QUINVO_SOURCE_DIR) / "src/platform/office/testdata/faulting.xls";
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_THROW(ReadSpreadsheet(file), SpreadsheetError);
+  EXPECT_THROW(ReadXlsBytes(Slurp(file)), SpreadsheetError);
+}
+
 TEST(DelimitedReader, DecodesWindows1252SplitsLinesAndRefusesNul) {
   // Windows-1252 text, every line ending, an empty field and a last line
   // without an end.

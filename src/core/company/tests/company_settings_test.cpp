@@ -70,7 +70,7 @@ Valores ValoresDistintos() {
   for (const schema::ColumnDef& c : CadEmpresas().columns) {
     ++i;
     std::string nome(c.name), tipo = Lower(c.type);
-    if (tipo.starts_with("char")) {
+    if (tipo.starts_with("char") || tipo.starts_with("varchar")) {
       int w = Largura(tipo);
       // Two base-36 digits keep even the short columns apart.
       const char* d = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -79,6 +79,8 @@ struct Tipo {
 // Older types the upgrade widens or converts.
 const std::vector<Tipo> kTiposAntigos = {
     {"CadEmpresas", "VersaoNFe", "Char(3)"},
+    {"CadEmpresas", "SenhaCert", "Char(16)"},
+    {"CadEmpresas", "SenhaWSPref", "Char(24)"},
     {"CadClientes", "Nome", "Char(54)"},
     {"CadClientes", "Fantasia", "Char(40)"},
     {"CadClientes", "InscSuframa", "Char(12)"},
@@ -190,7 +192,8 @@ void CriaBancoAntigo(db::Connection& c) {
            "insert into VENDASFATURA (NUMEROVENDA, NUMEROFAT, VALORFAT) values (11, '11/1', 10)",
            "insert into CadEmpresas (RazaoSocial, AliquotaCredSN, VersaoNFe) values ('Primeira', 0, '4.0')",
            "insert into CadEmpresas (RazaoSocial, AliquotaCredSN, VersaoNFe) values ('Segunda', 2.5, '4.0')",
-           "insert into CadEmpresas (RazaoSocial, VersaoNFe, ProxyHost) values ('Terceira', '3.1', 'proxy')",
+           "insert into CadEmpresas (RazaoSocial, VersaoNFe, ProxyHost, SenhaCert) values ('Terceira', '3.1', 'proxy', "
+           "'Cert#Antiga')",
            "insert into CadClientes (Nome, Fantasia, CPF_CNPJ) values ('  Fulano de Tal ', ' Loja ', '123 ')",
            "insert into CadClientes (Nome) values ('Beltrano')",
            "insert into CadVendedores (Vendedor) values ('Ana')",

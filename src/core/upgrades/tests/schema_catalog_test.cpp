@@ -12,6 +12,8 @@
 #include "core/upgrades/catalog.h"
 #include "old_layout.h"
 #include "platform/base/exception.h"
+#include "platform/crypto/secret_box.h"
+#include "platform/os/paths.h"
 #include "upgrade_fixture.h"
 
 namespace quinvo::upgrades::testing {
@@ -104,6 +106,11 @@ TEST_P(SchemaUpgradeTest, ACurrentDatabaseStaysAsItIs) {
 }
 
 TEST_P(SchemaUpgradeTest, AnOlderDatabaseEndsLikeAFreshOne) {
+  db::testing::TempFolder root("quinvo-upgrade-root");  // the secret box's key goes here
+  paths::SetRoot(root.Path());
+  struct ResetRoot {
+    ~ResetRoot() { paths::ResetRoot(); }
+  } reset_root;
   CriaBancoAntigo(Conn());
   Atualiza();
 
@@ -124,6 +131,11 @@ TEST_P(SchemaUpgradeTest, AnOlderDatabaseEndsLikeAFreshOne) {
             (std::vector<std::string>{"Primeira|Não|-|4.0-V400|Sim|96 Pixels Padrão",
                                       "Segunda|-|1 - FIXO|4.0-V400|Sim|96 Pixels Padrão",
                                       "Terceira|-|-|4.0-V400|Sim|96 Pixels Padrão"}));
+  // A password an older version stored in clear is sealed, in a column wide enough.
+  std::string senha = Valor("select SenhaCert from CadEmpresas where RazaoSocial = 'Terceira'");
+  EXPECT_TRUE(crypto::SecretBox::IsSealed(senha));
+  EXPECT_EQ(crypto::SecretBox::Default().Open(senha).value_or("?"), "Cert#Antiga");
+  EXPECT_EQ(Valor("select count(*) from CadEmpresas where SenhaWSPref is not null"), "0");
   // Clients: VARCHAR, trimmed.
   EXPECT_EQ(Valores("select '[' || Nome || '][' || Fantasia || '][' || CPF_CNPJ || ']' from CadClientes "
                     "where CodCliente = 1"),

@@ -1,0 +1,294 @@
+#include "registries/carriers/forms/cad_transportadoras_form.h"
+
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "platform/ui/dialogs.h"
+#include "registries/carriers/forms/localizar_transportadoras_form.h"
+#include "registries/common/form_boxes.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::registries {
+
+using namespace quinvo::ui;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TCadTransportadorasForm1",
+                                         [](TComponent* owner) { return new TCadTransportadorasForm1(owner); }};
+
+// Edit4 to Edit20: caption, column, maximum length, digits only.
+struct Campo {
+  const char* caption;
+  const char* coluna;
+  int tamanho;
+  bool digitos;
+};
+const Campo kCampos[] = {
+    {"UF", "Estado", 2, false},          {"CEP", "Cep", 8, true},
+    {"Endereço", "Endereco", 50, false}, {"Número", "Numero", 8, false},
+    {"Complemento", "Complemento", 20, false}, {"Bairro", "Bairro", 24, false},
+    {"Município", "Cidade", 24, false},  {"Código Município", "CodMunicipio", 0, true},
+    {"DDD (1)", "DDD1", 5, true},        {"Telefone (1)", "Fone1", 10, false},
+    {"Ramal (1)", "Ramal1", 5, false},   {"DDD (2)", "DDD2", 5, true},
+    {"Telefone (2)", "Fone2", 10, false}, {"Ramal (2)", "Ramal2", 5, false},
+    {"DDD Fax", "DDDFax", 5, true},      {"Telefone Fax", "Fax", 10, false},
+    {"Ramal Fax", "RamalFax", 5, false},
+};
+
+}  // namespace
+
+TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connection* conn, bool usar_b2b)
+    : TForm(owner, "CadTransportadorasForm1", "Cadastro de Transportadoras"),
+      conn_(conn ? conn : (MD ? static_cast<db::Connection*>(MD->ZConnection1) : nullptr)) {
+  CadTransportadorasForm1 = this;
+  SetGlobal(CadTransportadorasForm1);
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(860, 560);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTitulo(this, this, "   Cadastro de Transportadoras", 25, RGB(52, 135, 255));
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  Panel1 = new TPanel(this, "Panel1");
+  Panel1->SetAlign(alClient);
+  Panel1->SetBevelOuter(bvNone);
+  Panel1->SetColor(RGB(249, 249, 249));
+  CaixasFormulario caixas(this, "LabelTransp");
+
+  GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
+  GroupBox1->SetBounds(8, 4, 844, 100);
+  Edit1 = caixas.Edit("Edit1", GroupBox1, "Razão Social", 8, 12, 410, 40);
+  Edit2 = caixas.Edit("Edit2", GroupBox1, "Nome Fantasia", 426, 12, 410, 40);
+  MaskEdit1 = caixas.Mask("MaskEdit1", GroupBox1, "CPF", 8, 54, 130, "!999.999.999-99;1;_");
+  MaskEdit2 = caixas.Mask("MaskEdit2", GroupBox1, "CNPJ", 146, 54, 150, "!>AA.AAA.AAA/AAAA-00;1;_");
+  Edit3 = caixas.Edit("Edit3", GroupBox1, "Insc. Estadual", 304, 54, 150, 0);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", GroupBox1);
+  CheckBox1->SetBounds(470, 72, 200, 20);
+  CheckBox1->SetCaption("Integrar com B2B");
+
+  PageControl1 = new TPageControl(this, "PageControl1", Panel1);
+  PageControl1->SetBounds(8, 108, 844, 360);
+  TabDadosCadastrais = new TTabSheet(this, "TabSheet1", PageControl1);
+  TabDadosCadastrais->SetCaption("Dados Cadastrais");
+  TabComplemento = new TTabSheet(this, "TabSheet2", PageControl1);
+  TabComplemento->SetCaption("Complemento Cadastral");
+  TabTabelaCEP = new TTabSheet(this, "TabSheet3", PageControl1);
+  TabTabelaCEP->SetCaption("Tabela de CEP");
+  for (std::size_t i = 0; i < std::size(kCampos); ++i) {
+    const auto& c = kCampos[i];
+    int linha = static_cast<int>(i < 8 ? 0 : 1 + (i - 8) / 3);
+    int coluna = static_cast<int>(i < 8 ? i : (i - 8) % 3);
+    int width = i < 8 ? 96 : 150;
+    auto* e = caixas.Edit("Edit" + std::to_string(4 + i), TabDadosCadastrais, c.caption, 8 + coluna * (width + 6),
+                          8 + linha * 44, width, c.tamanho);
+    if (c.digitos) e->SetNumbersOnly(true);
+    EditsEndereco.push_back(e);
+  }
+  caixas.Rotulo(TabDadosCadastrais, "Observações", 8, 184);
+  Memo1 = new TMemo(this, "Memo1", TabDadosCadastrais);
+  Memo1->SetBounds(8, 200, 820, 120);
+  Edit21 = caixas.Edit("Edit21", TabComplemento, "Contato", 8, 8, 200, 0);
+  Edit22 = caixas.Edit("Edit22", TabComplemento, "Setor/Departamento", 214, 8, 160, 0);
+  Edit23 = caixas.Edit("Edit23", TabComplemento, "DDD", 380, 8, 50, 0);
+  Edit24 = caixas.Edit("Edit24", TabComplemento, "Telefone", 436, 8, 100, 0);
+  Edit25 = caixas.Edit("Edit25", TabComplemento, "Ramal", 542, 8, 60, 0);
+  Edit26 = caixas.Edit("Edit26", TabComplemento, "E-mail", 608, 8, 220, 0, false);
+  Edit26->SetCharCase(ecLowerCase);
+  BitBtn1 = caixas.Botao("BitBtn1", TabComplemento, "Gravar Contato Extra", 8, 52, 180);
+
+  PanelStatusBar = new TPanel(this, "PanelStatusBar", Panel1);
+  PanelStatusBar->SetBounds(8, 472, 844, 22);
+  PanelStatusBar->SetCaption("   F3 = Consultar CNPJ   |");
+  Panel3 = new TPanel(this, "Panel3", Panel1);
+  Panel3->SetBounds(8, 498, 844, 44);
+  SpeedButton1 = caixas.Botao("SpeedButton1", Panel3, "Novo", 8, 6);
+  SpeedButton2 = caixas.Botao("SpeedButton2", Panel3, "Gravar", 114, 6);
+  SpeedButton4 = caixas.Botao("SpeedButton4", Panel3, "Excluir", 220, 6);
+  SpeedButton5 = caixas.Botao("SpeedButton5", Panel3, "Localizar", 326, 6);
+  SpeedButton6 = caixas.Botao("SpeedButton6", Panel3, "Avançar", 432, 6);
+  SpeedButton7 = caixas.Botao("SpeedButton7", Panel3, "Voltar", 538, 6);
+  SpeedButton10 = caixas.Botao("SpeedButton10", Panel3, "CEP", 644, 6, 60);
+
+  CheckBox1->SetVisible(usar_b2b);
+  TabTabelaCEP->SetTabVisible(usar_b2b);
+
+  SpeedButton1->OnClick = [this](TObject*) { Novo(); };
+  SpeedButton2->OnClick = [this](TObject*) { Gravar(); };
+  SpeedButton4->OnClick = [this](TObject*) { Excluir(); };
+  SpeedButton5->OnClick = [this](TObject*) { Localizar(); };
+  SpeedButton6->OnClick = [this](TObject*) { Proxima(); };
+  SpeedButton7->OnClick = [this](TObject*) { Anterior(); };
+  SpeedButton10->OnClick = [this](TObject*) { BuscaEndereco(); };
+  BitBtn1->OnClick = [this](TObject*) { GravaContato(); };
+  // A document typed empties the other (a CPF also the state registration).
+  MaskEdit1->OnChange = [this](TObject*) {
+    if (!MaskEdit1->Focused()) return;
+    MaskEdit2->SetText("");
+    Edit3->SetText("");
+  };
+  MaskEdit2->OnChange = [this](TObject*) {
+    if (MaskEdit2->Focused()) MaskEdit1->SetText("");
+  };
+  PageControl1->OnChange = [this](TObject*) {
+    bool dados = PageControl1->ActivePage() == TabDadosCadastrais;
+    SpeedButton2->SetEnabled(dados);
+    SpeedButton4->SetEnabled(dados);
+  };
+  Edit1->OnChange = [this](TObject*) {
+    if (linhas_.Vazio()) SpeedButton2->SetEnabled(!Edit1->Text().empty());
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    novo_.clear();
+    Recarrega();
+    linhas_.Primeiro();
+    PageControl1->SetActivePage(TabDadosCadastrais);
+    MostraAtual();
+  };
+  Created();
+}
+
+void TCadTransportadorasForm1::Recarrega(int manter) {
+  std::vector<int> chaves;
+  for (const auto& row : sql::All(*conn_, "SELECT CodTransportadora FROM CadTransportadora ORDER BY CodTransportadora"))
+    chaves.push_back(sql::Int(row[0]));
+  linhas_.Carrega(std::move(chaves), manter);
+}
+
+void TCadTransportadorasForm1::MostraAtual() {
+  novo_.clear();
+  if (linhas_.Atual() == 0) return;
+  cod_atual_ = linhas_.Atual();
+  std::string colunas = "Nome, Fantasia, CPF, CNPJ, InscEstadual, Observacoes, IntegrarB2B";
+  for (const auto& c : kCampos) colunas += std::string(", ") + c.coluna;
+  auto r = sql::First(*conn_, "SELECT " + colunas + " FROM CadTransportadora WHERE CodTransportadora = ?",
+                      {cod_atual_});
+  if (!r) return;
+  const auto& v = *r;
+  Edit1->SetText(sql::Text(v[0]));
+  Edit2->SetText(sql::Text(v[1]));
+  MaskEdit1->SetText(sql::Text(v[2]));
+  MaskEdit2->SetText(sql::Text(v[3]));
+  Edit3->SetText(sql::Text(v[4]));
+  Memo1->SetText(sql::Text(v[5]));
+  CheckBox1->SetChecked(!v[6].IsNull() && v[6].ToBool());
+  for (std::size_t i = 0; i < EditsEndereco.size(); ++i) EditsEndereco[i]->SetText(sql::Text(v[7 + i]));
+  TabComplemento->SetTabVisible(true);
+}
+
+void TCadTransportadorasForm1::Proxima() {
+  linhas_.Avanca("Fim do Arquivo...");
+  MostraAtual();
+}
+
+void TCadTransportadorasForm1::Anterior() {
+  linhas_.Volta("Início do Arquivo...");
+  MostraAtual();
+}
+
+void TCadTransportadorasForm1::Novo() {
+  novo_ = "S";
+  for (auto* e : {Edit1, Edit2, Edit3}) e->SetText("");
+  for (auto* e : EditsEndereco) e->SetText("");
+  MaskEdit1->SetText("");
+  MaskEdit2->SetText("");
+  TabComplemento->SetTabVisible(false);
+  SpeedButton2->SetEnabled(true);
+  SpeedButton4->SetEnabled(true);
+  Edit1->SetFocus();
+}
+
+DadosTransportadora TCadTransportadorasForm1::Dados() const {
+  DadosTransportadora d;
+  d.Nome = Edit1->Text();
+  d.Fantasia = Edit2->Text();
+  d.CPF = MaskEdit1->Text();
+  d.CNPJ = MaskEdit2->Text();
+  d.InscEstadual = Edit3->Text();
+  std::string* campos[] = {&d.Estado, &d.Cep,  &d.Endereco, &d.Numero, &d.Complemento, &d.Bairro,
+                           &d.Cidade, &d.CodMunicipio, &d.DDD1, &d.Fone1, &d.Ramal1, &d.DDD2,
+                           &d.Fone2,  &d.Ramal2, &d.DDDFax, &d.Fax, &d.RamalFax};
+  for (std::size_t i = 0; i < EditsEndereco.size(); ++i) *campos[i] = EditsEndereco[i]->Text();
+  d.Observacoes = Memo1->Text();
+  d.IntegrarB2B = CheckBox1->Visible() && CheckBox1->Checked();
+  return d;
+}
+
+void TCadTransportadorasForm1::Gravar() {
+  if (Edit1->Text().empty()) {
+    ShowMessage("É necessário preencher os dados do transportador!");
+    return;
+  }
+  int cod = 0;
+  try {
+    cod = GravaTransportadora(*conn_, novo_ == "S" ? 0 : cod_atual_, Dados());
+  } catch (const TransportadoraRecusada& e) {
+    ShowMessage(e.Message());
+    return;
+  }
+  Recarrega(cod);
+  MostraAtual();
+  core::TToastMsg::GravacaoSucesso();
+}
+
+void TCadTransportadorasForm1::Excluir() {
+  if (!Confirmacao("Confirma a Exclusão do Registro?")) return;
+  if (linhas_.Atual() == 0) return;
+  try {
+    ExcluiTransportadora(*conn_, cod_atual_);
+  } catch (const TransportadoraRecusada& e) {
+    ShowMessage(e.Message());
+    return;
+  }
+  Recarrega();
+  MostraAtual();
+}
+
+void TCadTransportadorasForm1::Localizar() {
+  if (!MD) return;
+  auto dialogo = std::make_unique<TLocalizarTransportadorasForm1>(this);
+  dialogo->ShowModal();
+  auto* q = MD->ZQuery1;
+  if (q->Active() && !q->IsEmpty()) {
+    if (linhas_.Localiza(q->FieldByName("CodTransportadora")->AsInteger())) MostraAtual();
+  }
+}
+
+void TCadTransportadorasForm1::BuscaEndereco() {
+  DadosTransportadora d = Dados();
+  try {
+    BuscaEnderecoTransportadora(d);
+  } catch (const TransportadoraRecusada& e) {
+    ShowMessage(e.Message());
+    return;
+  }
+  EditN(6)->SetText(d.Endereco);
+  EditN(9)->SetText(d.Bairro);
+  EditN(11)->SetText(d.CodMunicipio);
+  EditN(4)->SetText(d.Estado);
+  EditN(10)->SetText(d.Cidade);
+}
+
+void TCadTransportadorasForm1::GravaContato() {
+  if (Edit21->Text().empty() || Edit26->Text().empty()) {
+    ShowMessage("É necessário preencher o contato e o e-mail!");
+    return;
+  }
+  try {
+    GravaContatoExtTransportadora(*conn_, cod_atual_,
+                                  {Edit21->Text(), Edit22->Text(), Edit23->Text(), Edit24->Text(), Edit25->Text(),
+                                   Edit26->Text()});
+  } catch (const TransportadoraRecusada& e) {
+    ShowMessage(e.Message());
+    return;
+  }
+  for (auto* e : {Edit21, Edit22, Edit23, Edit24, Edit25, Edit26}) e->SetText("");
+}
+
+}  // namespace quinvo::registries

@@ -1,0 +1,80 @@
+#pragma once
+// "Cadastro de Transportadoras": the carriers one at a time, in table order,
+// with their extra contacts; stored through the carrier record.
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/vcl.h"
+#include "registries/carriers/data/carrier_store.h"
+#include "registries/common/record_cursor.h"
+
+namespace quinvo::registries {
+
+class TCadTransportadorasForm1 : public ui::TForm {
+ public:
+  // `conn` holds the carrier tables (the main connection by default);
+  // `usar_b2b` is the issuer's B2B integration setting (off unless set).
+  explicit TCadTransportadorasForm1(TComponent* owner, db::Connection* conn = nullptr, bool usar_b2b = false);
+
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
+  ui::TPanel* Panel1;
+  ui::TGroupBox* GroupBox1;
+  ui::TEdit* Edit1;
+  ui::TEdit* Edit2;
+  ui::TMaskEdit* MaskEdit1;  // CPF
+  ui::TMaskEdit* MaskEdit2;  // CNPJ
+  ui::TEdit* Edit3;
+  ui::TCheckBox* CheckBox1;
+  ui::TPageControl* PageControl1;
+  ui::TTabSheet* TabDadosCadastrais;
+  ui::TTabSheet* TabComplemento;
+  ui::TTabSheet* TabTabelaCEP;
+  // Edit4 to Edit20 by number (index 0 is Edit4).
+  std::vector<ui::TEdit*> EditsEndereco;
+  ui::TMemo* Memo1;
+  ui::TEdit* Edit21;
+  ui::TEdit* Edit22;
+  ui::TEdit* Edit23;
+  ui::TEdit* Edit24;
+  ui::TEdit* Edit25;
+  ui::TEdit* Edit26;
+  ui::TButton* BitBtn1;
+  ui::TPanel* PanelStatusBar;
+  ui::TPanel* Panel3;
+  ui::TButton* SpeedButton1;   // "Novo"
+  ui::TButton* SpeedButton2;   // "Gravar"
+  ui::TButton* SpeedButton4;   // "Excluir"
+  ui::TButton* SpeedButton5;   // "Localizar"
+  ui::TButton* SpeedButton6;   // "Avançar"
+  ui::TButton* SpeedButton7;   // "Voltar"
+  ui::TButton* SpeedButton10;  // the address from the CEP
+
+  ui::TEdit* EditN(int n) const { return EditsEndereco.at(static_cast<std::size_t>(n - 4)); }
+  int CodTransportadoraAtual() const { return cod_atual_; }
+  const std::string& NovoRegistro() const { return novo_; }
+
+ private:
+  void Recarrega(int manter = 0);
+  void MostraAtual();
+  void Proxima();
+  void Anterior();
+  void Novo();
+  void Gravar();
+  void Excluir();
+  void Localizar();
+  void BuscaEndereco();
+  void GravaContato();
+  DadosTransportadora Dados() const;
+
+  db::Connection* conn_;
+  CursorRegistros linhas_;  // CodTransportadora in table order
+  int cod_atual_ = 0;
+  std::string novo_;
+};
+inline TCadTransportadorasForm1* CadTransportadorasForm1 = nullptr;
+
+}  // namespace quinvo::registries

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/carriers/forms/cad_transportadoras_form.h"
+#include "registries/testing/registry_test.h"
+
+namespace quinvo::registries {
+namespace {
+
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+struct CarrierFormTest : testing::RegistryTest<CarrierFormTest> {
+  static tabledata::BancoTeste* Create() {
+    return new tabledata::BancoTeste({"CadTransportadora", "CadTransportadorasContatosExt", "CadClientes"});
+  }
+  static std::vector<std::string> Tables() {
+    return {"CadTransportadora", "CadTransportadorasContatosExt", "CadClientes"};
+  }
+  int Grava(const std::string& nome, const std::string& obs = "") {
+    return GravaTransportadora(Conn(), 0, {.Nome = nome, .Cidade = "CAMPINAS", .Observacoes = obs});
+  }
+};
+
+TEST_F(CarrierFormTest, BrowsesStoresAndDeletesCarriers) {
+  int rapido = Grava("RAPIDO LTDA", "ENTREGA SO DE MANHA");
+  int lento = Grava("LENTO SA");
+  Exec("INSERT INTO CadClientes (Nome, CodTransportadora) VALUES ('ANA', " + std::to_string(lento) + ")");
+  ScriptedDialogs dialogs;
+  auto* f = new TCadTransportadorasForm1(nullptr, &Conn());
+  f->Show();
+  EXPECT_EQ(CadTransportadorasForm1, f);
+  // B2B off: neither the box nor the page.
+  EXPECT_FALSE(f->CheckBox1->Visible());
+  EXPECT_FALSE(f->TabTabelaCEP->TabVisible());
+  EXPECT_EQ(f->CodTransportadoraAtual(), rapido);
+  EXPECT_EQ(f->Edit1->Text(), "RAPIDO LTDA");
+  EXPECT_EQ(f->EditN(10)->Text(), "CAMPINAS");
+
+  // Past the last: shown again, then the notice.
+  Click(f->SpeedButton6);
+  EXPECT_EQ(f->Edit1->Text(), "LENTO SA");
+  Click(f->SpeedButton6);
+  EXPECT_FALSE(dialogs.Shown("Fim do Arquivo..."));
+  Click(f->SpeedButton6);
+  EXPECT_TRUE(dialogs.Shown("Fim do Arquivo..."));
+  EXPECT_EQ(f->Edit1->Text(), "LENTO SA");
+
+  // A carrier a client uses stays.
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton4);
+  EXPECT_TRUE(
+      dialogs.Shown("Não será possível excluir esta transportadora, pois, ela está associada à 1 ou mais clientes"));
+  EXPECT_EQ(Count("CadTransportadora"), 2);
+
+  // "Novo" after a carrier with observations keeps them for the new one.
+  Click(f->SpeedButton7);
+  Click(f->SpeedButton1);
+  EXPECT_EQ(f->NovoRegistro(), "S");
+  EXPECT_TRUE(f->Edit1->Text().empty());
+  EXPECT_TRUE(f->EditN(10)->Text().empty());
+  EXPECT_FALSE(f->TabComplemento->TabVisible());
+  EXPECT_EQ(f->Memo1->Text(), "ENTREGA SO DE MANHA");
+  Click(f->SpeedButton2);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher os dados do transportador!"));
+  EXPECT_EQ(Count("CadTransportadora"), 2);
+
+  // Typing a CPF empties the CNPJ and the registration; a CNPJ the CPF.
+  ui::testing::Type(f->Edit1, "veloz me");
+  ui::testing::Type(f->MaskEdit2, "11222333000181");
+  ui::testing::Type(f->Edit3, "123");
+  ui::testing::Type(f->MaskEdit1, "12345678909");
+  EXPECT_EQ(f->MaskEdit2->Text(), "  .   .   /    -  ");
+  EXPECT_TRUE(f->Edit3->Text().empty());
+  ui::testing::Type(f->MaskEdit2, "11222333000181");
+  EXPECT_EQ(f->MaskEdit1->Text(), "   .   .   -  ");
+
+  std::filesystem::create_directories(Output().parent_path() / "screens");
+  EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "CadTransportadorasForm1.png").string()));
+
+  Click(f->SpeedButton2);
+  EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(Count("CadTransportadora",
+                  "Nome = 'VELOZ ME' AND CNPJ = '11.222.333/0001-81' AND Observacoes = 'ENTREGA SO DE MANHA'"),
+            1);
+  EXPECT_TRUE(f->NovoRegistro().empty());
+  EXPECT_TRUE(f->TabComplemento->TabVisible());
+  EXPECT_EQ(f->Edit1->Text(), "VELOZ ME");
+
+  // Its extra contact needs a name and an e-mail.
+  f->PageControl1->SetActivePage(f->TabComplemento);
+  f->PageControl1->OnChange(f->PageControl1);
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher o contato e o e-mail!"));
+  ui::testing::Type(f->Edit21, "joao");
+  ui::testing::Type(f->Edit26, "JOAO@VELOZ.COM");
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("CadTransportadorasContatosExt",
+                  "Contato = 'JOAO' AND Email = 'joao@veloz.com' AND CodTransportadora = " +
+                      std::to_string(f->CodTransportadoraAtual())),
+            1);
+
+  // An unused carrier goes.
+  f->PageControl1->SetActivePage(f->TabDadosCadastrais);
+  f->PageControl1->OnChange(f->PageControl1);
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton4);
+  EXPECT_EQ(Count("CadTransportadora"), 2);
+  EXPECT_EQ(Count("CadTransportadora", "Nome = 'VELOZ ME'"), 0);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(CarrierFormTest, TheB2BSettingShowsTheBoxAndItsPageAndTheBoxIsStored) {
+  Grava("RAPIDO LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = new TCadTransportadorasForm1(nullptr, &Conn(), true);
+  f->Show();
+  EXPECT_TRUE(f->CheckBox1->Visible());
+  EXPECT_TRUE(f->TabTabelaCEP->TabVisible());
+  ui::testing::Tick(f->CheckBox1);
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Count("CadTransportadora", "IntegrarB2B = true"), 1);
+  // Off the data page, "Gravar" and "Excluir" are off.
+  f->PageControl1->SetActivePage(f->TabComplemento);
+  f->PageControl1->OnChange(f->PageControl1);
+  EXPECT_FALSE(f->SpeedButton2->Enabled());
+  EXPECT_FALSE(f->SpeedButton4->Enabled());
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
+}  // namespace
+}  // namespace quinvo::registries

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "core/data/md.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/carriers/forms/localizar_transportadoras_form.h"
+#include "registries/testing/registry_test.h"
+
+namespace quinvo::registries {
+namespace {
+
+struct CarrierLookupTest : testing::RegistryTest<CarrierLookupTest> {
+  static tabledata::BancoTeste* Create() { return new tabledata::BancoTeste({"CadTransportadora"}); }
+  static std::vector<std::string> Tables() { return {"CadTransportadora"}; }
+};
+
+TEST_F(CarrierLookupTest, FindsByNameTradeNameOrCodeAndKeepsTheGridOnABadCode) {
+  Exec("INSERT INTO CadTransportadora (CodTransportadora, Nome, Fantasia, CNPJ) VALUES (1, 'RAPIDO SUL', 'RS', '1')");
+  Exec("INSERT INTO CadTransportadora (CodTransportadora, Nome, Fantasia) VALUES (2, 'EXPRESSO', 'SUL CARGAS')");
+  Exec("INSERT INTO CadTransportadora (CodTransportadora, Nome, Fantasia) VALUES (12, 'NORTE', 'N')");
+  ui::testing::ScriptedDialogs dialogs;
+  auto* f = new TLocalizarTransportadorasForm1(nullptr);
+  f->Show();
+  ui::testing::Type(f->Edit1, "sul");
+  EXPECT_EQ(f->Edit1->Text(), "SUL");
+  EXPECT_EQ(f->DBGrid1->RowCount(), 2);
+  ui::testing::Type(f->Edit1, "\b\b\b12");
+  ASSERT_EQ(f->DBGrid1->RowCount(), 1);
+  EXPECT_EQ(MD->ZQuery1->FieldByName("Nome")->AsString(), "NORTE");
+  EXPECT_FALSE(LocalizaTransportadoras(*MD->ZQuery1, "1-2"));
+  EXPECT_EQ(MD->ZQuery1->FieldByName("Nome")->AsString(), "NORTE");
+  std::filesystem::create_directories(Output().parent_path() / "screens");
+  EXPECT_TRUE(
+      ui::testing::Grab(f, (Output().parent_path() / "screens" / "LocalizarTransportadorasForm1.png").string()));
+  ui::testing::Click(f->BitBtn2);
+  ui::testing::Drain();
+  MD->ZQuery1->Close();
+}
+
+}  // namespace
+}  // namespace quinvo::registries

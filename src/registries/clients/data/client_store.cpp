@@ -1,0 +1,326 @@
+#include "registries/clients/data/client_store.h"
+
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::registries {
+
+namespace {
+
+using sql::OrNull;
+using sql::Text;
+
+Hoje& HojeAtual() {
+  static Hoje hoje = [] { return convert::FormatDate(Date::Today()); };
+  return hoje;
+}
+
+void Audita(const Auditoria& auditoria, const std::string& operacao) {
+  if (auditoria) auditoria(operacao);
+}
+
+bool MascaraVazia(const std::string& s) { return text::Trim(s, " _/.-").empty(); }
+
+db::Value NumeroOuNulo(const std::string& s) {
+  if (text::Trim(s).empty()) return {};
+  return convert::ParseFloat(text::Trim(s), "o número");
+}
+
+db::Value InteiroOuNulo(const std::string& s) {
+  std::string d = RemoveCaracteresEspeciais(s);
+  if (d.empty()) return {};
+  return convert::ParseInteger(d, "Cód. Município");
+}
+
+db::Value DataOuNulo(const std::string& s) {
+  if (MascaraVazia(s)) return {};
+  return convert::ParseDate(text::Trim(s), "data");
+}
+
+std::optional<int> CodigoDe(db::Connection& conn, std::string_view sql_text, const db::Value& v) {
+  auto row = sql::First(conn, sql_text, {v});
+  if (!row) return std::nullopt;
+  return sql::Int((*row)[0]);
+}
+
+bool Existe(db::Connection& conn, const std::string& tabela, int cod) {
+  return sql::First(conn, "SELECT 1 FROM " + tabela + " WHERE CodCliente = ?", {cod}).has_value();
+}
+
+void Apaga(db::Connection& conn, const std::string& tabela, int cod) {
+  sql::Run(conn, "DELETE FROM " + tabela + " WHERE (CodCliente) = ?", {cod});
+}
+
+// Updates the client's row of a companion table, or inserts one.
+void GravaCompanheiro(db::Connection& conn, const std::string& tabela, int cod, const sql::Columns& colunas) {
+  if (Existe(conn, tabela, cod)) {
+    sql::UpdateWhere(conn, tabela, colunas, "CodCliente", cod);
+  } else {
+    sql::Columns com_codigo = {{"CodCliente", cod}};
+    com_codigo.insert(com_codigo.end(), colunas.begin(), colunas.end());
+    sql::Insert(conn, tabela, com_codigo);
+  }
+}
+
+sql::Columns ColunasFones(const Fones& f) {
+  return {{"DDD1", f.DDD1}, {"Fone1", f.Fone1}, {"Ramal1", f.Ramal1}, {"DDD2", f.DDD2}, {"Fone2", f.Fone2},
+          {"Ramal2", f.Ramal2}, {"DDDFax", f.DDDFax}, {"Fax", f.Fax}, {"RamalFax", f.RamalFax}};
+}
+
+sql::Columns ColunasPrincipais(db::Connection& conn, const DadosCliente& d) {
+  db::Value transportadora;
+  if (!d.Transportadora.empty()) {
+    if (auto cod = CodigoDe(conn, "SELECT CodTransportadora FROM CadTransportadora WHERE Fantasia = ?",
+                            d.Transportadora))
+      transportadora = *cod;
+  }
+  sql::Columns c = {
+      {"Nome", d.Nome},
+      {"Fantasia", d.Fantasia},
+      {"InscSuframa", d.InscSuframa},
+      {"InscMunicipal", d.InscMunicipal},
+      {"InscEstadual", d.InscEstadual},
+      {"IndInscEstadual", d.IndInscEstadual},
+      {"UF_NF", d.UF_NF},
+      {"Cep_NF", RemoveCaracteresEspeciais(d.Cep_NF)},
+      {"Endereco_NF", d.Endereco_NF},
+      {"Numero_NF", d.Numero_NF},
+      {"Complemento_NF", d.Complemento_NF},
+      {"Bairro_NF", d.Bairro_NF},
+      {"Cidade_NF", d.Cidade_NF},
+      {"CodMunicipio_NF", InteiroOuNulo(d.CodMunicipio_NF)},
+      {"AliquotaICMS", NumeroOuNulo(d.AliquotaICMS)},
+      {"CodTransportadora", transportadora},
+      {"ObrigatorioCalcularST", d.ObrigatorioCalcularST ? "S" : "N"},
+      {"CadastroDDA", d.CadastroDDA ? "S" : "N"},
+      {"DesonerarICMS", d.DesonerarICMS ? "S" : "N"},
+      {"RefereFornec", d.RefereFornec},
+      {"DiaFaturamento", d.DiaFaturamento.empty() ? std::string("QUALQUER DIA") : d.DiaFaturamento},
+  };
+  for (auto [nome, valor] : ColunasFones(d.fones_nf)) c.emplace_back(nome + "_NF", valor);
+  if (d.UF_NF == "EX") {
+    c.emplace_back("Tipo", "J");
+  } else if (!MascaraVazia(d.CPF)) {
+    c.emplace_back("CPF_CNPJ", d.CPF);
+    c.emplace_back("Tipo", "F");
+  } else if (!MascaraVazia(d.CNPJ)) {
+    c.emplace_back("CPF_CNPJ", d.CNPJ);
+    c.emplace_back("Tipo", "J");
+  }
+  return c;
+}
+
+int InsereCliente(db::Connection& conn, const sql::Columns& colunas) {
+  int cod = sql::Insert(conn, "CadClientes", colunas, "CodCliente");
+  if (cod < 1) throw Exception("O cliente foi gravado sem código.");
+  return cod;
+}
+
+void AtualizaCliente(db::Connection& conn, int cod, const sql::Columns& colunas) {
+  sql::UpdateWhere(conn, "CadClientes", colunas, "CodCliente", cod);
+}
+
+bool EnderecoSemLocal(const EnderecoCliente& e, bool com_municipio) {
+  bool vazio = RemoveCaracteresEspeciais(e.Cep).empty() && e.Endereco.empty() && e.Numero.empty() &&
+               e.Bairro.empty() && e.Cidade.empty();
+  return vazio && (!com_municipio || RemoveCaracteresEspeciais(e.CodMunicipio).empty());
+}
+
+void GravaCobranca(db::Connection& conn, int cod, const DadosCliente& d, const Auditoria& auditoria) {
+  const EnderecoCliente& e = *d.Cobranca;
+  if (e.UF.empty()) return;
+  bool existia = Existe(conn, "CadClientesCob", cod);
+  sql::Columns c = {
+      {"UF", e.UF},         {"Cep", RemoveCaracteresEspeciais(e.Cep)}, {"Endereco", e.Endereco},
+      {"Numero", e.Numero}, {"Complemento", e.Complemento},            {"Bairro", e.Bairro},
+      {"Cidade", e.Cidade}};
+  for (auto& f : ColunasFones(e.fones)) c.push_back(f);
+  GravaCompanheiro(conn, "CadClientesCob", cod, c);
+  Audita(auditoria, (existia ? "ALTEROU END. COBRANÇA - CLIENTE " : "CADASTROU END. COBRANÇA - CLIENTE ") + d.Nome);
+  if (EnderecoSemLocal(e, false)) Apaga(conn, "CadClientesCob", cod);
+}
+
+void GravaEntrega(db::Connection& conn, int cod, const DadosCliente& d, const Auditoria& auditoria) {
+  const EnderecoCliente& e = *d.Entrega;
+  if (e.UF.empty()) return;
+  bool existia = Existe(conn, "CadClientesEnt", cod);
+  std::string documento;
+  if (!MascaraVazia(e.CPF)) documento = e.CPF;
+  if (!MascaraVazia(e.CNPJ)) documento = e.CNPJ;
+  sql::Columns c = {
+      {"CPF_CNPJ", documento},
+      {"Nome", e.Nome},
+      {"InscEstadual", RemoveCaracteresEspeciais(e.InscEstadual)},
+      {"UF", e.UF},
+      {"Cep", RemoveCaracteresEspeciais(e.Cep)},
+      {"Endereco", e.Endereco},
+      {"Numero", e.Numero},
+      {"Complemento", e.Complemento},
+      {"Bairro", e.Bairro},
+      {"Cidade", e.Cidade},
+      {"CodMunicipio", InteiroOuNulo(e.CodMunicipio)}};
+  for (auto& f : ColunasFones(e.fones)) c.push_back(f);
+  GravaCompanheiro(conn, "CadClientesEnt", cod, c);
+  Audita(auditoria, (existia ? "ALTEROU END. ENTREGA - CLIENTE " : "CADASTROU END. ENTREGA - CLIENTE ") + d.Nome);
+  if (EnderecoSemLocal(e, true)) Apaga(conn, "CadClientesEnt", cod);
+}
+
+}  // namespace
+
+void DefineHoje(Hoje hoje) {
+  HojeAtual() = hoje ? std::move(hoje) : [] { return convert::FormatDate(Date::Today()); };
+}
+
+ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool novo_registro, int cod_atual,
+                            const Auditoria& auditoria) {
+  if (text::Trim(d.Nome).empty()) throw ClienteRecusado("É necessário preencher os dados do cliente!");
+  if (MascaraVazia(d.CPF) && MascaraVazia(d.CNPJ)) throw ClienteRecusado("É necessário preencher o CPF ou CNPJ!");
+
+  sql::Transaction tr(conn);
+  auto colunas = ColunasPrincipais(conn, d);
+  ClienteGravado r;
+  if (novo_registro) {
+    std::optional<int> existente;
+    if (d.UF_NF != "EX") {
+      const std::string& documento = !MascaraVazia(d.CPF) ? d.CPF : d.CNPJ;
+      existente = CodigoDe(conn, "SELECT CodCliente FROM CadClientes WHERE CPF_CNPJ = ? ORDER BY CodCliente",
+                           documento);
+    }
+    if (existente) {
+      r.CodCliente = *existente;
+      AtualizaCliente(conn, r.CodCliente, colunas);
+    } else {
+      r.CodCliente = InsereCliente(conn, colunas);
+      r.Novo = true;
+    }
+  } else {
+    if (cod_atual < 1) throw ClienteRecusado("É necessário cadastrar 1 cliente!");
+    r.CodCliente = cod_atual;
+    AtualizaCliente(conn, r.CodCliente, colunas);
+  }
+  const int cod = r.CodCliente;
+  // Storing a new client shows it again, which ends new-client mode: the
+  // pages hidden until then are not stored this time.
+  const bool primeira = novo_registro;
+
+  // Vouchers.
+  if (!d.NumVale.empty() || !d.ValorFatura.empty()) {
+    GravaCompanheiro(conn, "CadClientesVale", cod,
+                     {{"NumVale", InteiroOuNulo(d.NumVale)},
+                      {"ValorFatura", NumeroOuNulo(d.ValorFatura)},
+                      {"FaturarVale", d.FaturarVale}});
+  } else if (Existe(conn, "CadClientesVale", cod)) {
+    Apaga(conn, "CadClientesVale", cod);
+  }
+  // History: the new line goes under the memo's text.
+  if (!d.NovoHistorico.empty()) {
+    std::string historico = text::TrimRight(d.Historico);
+    if (!historico.empty()) historico += "\r\n";
+    historico += d.NovoHistorico;
+    GravaCompanheiro(conn, "CadClientesHistorico", cod, {{"Historico", historico}});
+  }
+  // First purchase.
+  if (MascaraVazia(d.DataPrimCompra)) {
+    if (Existe(conn, "CadClientesInfCom", cod)) Apaga(conn, "CadClientesInfCom", cod);
+  } else {
+    GravaCompanheiro(conn, "CadClientesInfCom", cod, {{"DataPrimCompra", DataOuNulo(d.DataPrimCompra)}});
+  }
+  // Reminder.
+  if (!d.Lembrete.empty()) {
+    GravaCompanheiro(conn, "CadClientesLemb", cod, {{"DetLembrete", d.Lembrete}});
+  } else if (Existe(conn, "CadClientesLemb", cod)) {
+    Apaga(conn, "CadClientesLemb", cod);
+  }
+  Audita(auditoria, (novo_registro ? "CADASTRO NOVO - CLIENTE " : "ALTEROU CADASTRO - CLIENTE ") + d.Nome);
+  if (!primeira && d.Cobranca) GravaCobranca(conn, cod, d, auditoria);
+  if (!primeira && d.Entrega) GravaEntrega(conn, cod, d, auditoria);
+  if (!d.CodPlanoContas.empty()) GravaCompanheiro(conn, "CadClientesPC", cod, {{"Codigo", d.CodPlanoContas}});
+  GravaCompanheiro(conn, "CadClientesStatus", cod, {{"Status", d.Status}});
+  // Registration date: a first store takes today, whatever the box held.
+  std::string data = primeira || MascaraVazia(d.DtCadastro) ? HojeAtual()() : text::Trim(d.DtCadastro);
+  db::Value dt = convert::ParseDate(data, "Data do Cadastro");
+  auto atual = sql::First(conn, "SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = ?", {cod});
+  if (!atual) {
+    sql::Run(conn, "INSERT INTO CadClientesDtCad (CodCliente, DtCadastro) VALUES (?, ?)", {cod, dt});
+  } else if (!((*atual)[0] == dt)) {
+    sql::Run(conn, "UPDATE CadClientesDtCad SET DtCadastro = ? WHERE CodCliente = ?", {dt, cod});
+  }
+  tr.Commit();
+  return r;
+}
+
+void ExcluiCliente(db::Connection& conn, int cod, const Auditoria& auditoria) {
+  auto inativos = sql::All(conn,
+                           "SELECT CodCliente, Status FROM cadclientesstatus WHERE CodCliente = ? and Status = ?",
+                           {cod, "INATIVO"});
+  if (inativos.size() != 1)
+    throw ClienteRecusado("Não será possível excluir este cliente, pois, é um cliente ATIVO");
+  auto linha = sql::First(conn, "SELECT Nome FROM CadClientes WHERE CodCliente = ?", {cod});
+  std::string nome = linha ? Text((*linha)[0]) : std::string();
+  sql::Transaction tr(conn);
+  Audita(auditoria, "EXCLUSÃO - ENDEREÇO COBRANÇA " + nome);
+  Apaga(conn, "CadClientesCob", cod);
+  Audita(auditoria, "EXCLUSÃO - ENDEREÇO ENTREGA " + nome);
+  Apaga(conn, "CadClientesEnt", cod);
+  Audita(auditoria, "EXCLUSÃO - HISTÓRICO COBRANÇA " + nome);
+  Apaga(conn, "CadClientesCB", cod);
+  Audita(auditoria, "EXCLUSÃO - CLIENTE CONTATO EXTRA " + nome);
+  Apaga(conn, "CadClientesContatosExt", cod);
+  for (const char* t : {"CadClientesPC", "CadClientesHistorico", "CadClientesInfCom", "CadClientesVale",
+                        "CadClientesLemb", "CadClientesStatus", "CadClientesDtCad"})
+    Apaga(conn, t, cod);
+  Audita(auditoria, "EXCLUSÃO - CLIENTE " + nome);
+  sql::Run(conn, "DELETE FROM CadClientes WHERE CodCliente = ?", {cod});
+  tr.Commit();
+}
+
+void GravaContatoExtCliente(db::Connection& conn, int cod, const ContatoExtra& c, const Auditoria& auditoria) {
+  if (c.Contato.empty() || c.Email.empty()) throw ClienteRecusado("É necessário preencher o contato e o e-mail!");
+  if (cod < 1) throw ClienteRecusado("É necessário cadastrar 1 cliente!");
+  sql::Transaction tr(conn);
+  sql::Run(conn,
+           "INSERT INTO CadClientesContatosExt (CodCliente, Contato, Setor, DDD, Fone, Ramal, Email, EnviarBL) "
+           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+           {cod, c.Contato, c.Setor, c.DDD, c.Fone, c.Ramal, text::LowerAscii(c.Email), c.EnviarBL ? "S" : "N"});
+  Audita(auditoria, "GRAVOU - CLIENTE CONTATO EXTRA " + c.Contato);
+  Audita(auditoria, "Gravar Contato Extra " + c.Contato);
+  tr.Commit();
+}
+
+void GravaContaBancariaCliente(db::Connection& conn, int cod, const ContaBancaria& c, const Auditoria& auditoria) {
+  if (c.Banco.empty() || c.NumBanco.empty() || c.Agencia.empty() || c.ContaCorrente.empty())
+    throw ClienteRecusado("É necessário preencher todos os campos!");
+  if (cod < 1) throw ClienteRecusado("É necessário cadastrar 1 cliente!");
+  sql::Transaction tr(conn);
+  if (sql::First(conn,
+                 "SELECT IDPK FROM CadClientesCB WHERE CodCliente = ? AND Banco = ? AND NumBanco = ? AND Agencia = ? "
+                 "AND ContaCorrente = ?",
+                 {cod, c.Banco, c.NumBanco, c.Agencia, c.ContaCorrente}))
+    throw ClienteRecusado("Já existe um banco lançado com este esses dados!");
+  sql::Insert(conn, "CadClientesCB",
+              {{"CodCliente", cod}, {"Banco", c.Banco}, {"NumBanco", c.NumBanco}, {"Agencia", c.Agencia},
+               {"ContaCorrente", c.ContaCorrente}});
+  Audita(auditoria, "CADASTROU - DADOS BANCÁRIOS " + c.Banco);
+  tr.Commit();
+}
+
+void GravaVendedorCliente(db::Connection& conn, int cod, const std::string& vendedor, const std::string& comissao,
+                          const Auditoria& auditoria) {
+  if (vendedor.empty() || cod < 1) return;
+  auto achado = sql::First(conn, "SELECT CodVendedor FROM CadVendedores WHERE Vendedor = ?", {vendedor});
+  if (!achado) return;
+  db::Value cod_vendedor = (*achado)[0];
+  db::Value valor = NumeroOuNulo(comissao);
+  sql::Transaction tr(conn);
+  if (sql::First(conn, "SELECT IDPK FROM CadClientesVendedores WHERE CodCliente = ? and CodVendedor = ?",
+                 {cod, cod_vendedor}))
+    throw ClienteRecusado("Vendedor já cadastrado para este cliente!");
+  sql::Insert(conn, "CadClientesVendedores",
+              {{"CodCliente", cod}, {"CodVendedor", cod_vendedor}, {"Vendedor", vendedor}, {"Comissao", valor}});
+  Audita(auditoria, "CADASTROU - VENDEDOR " + vendedor);
+  tr.Commit();
+}
+
+}  // namespace quinvo::registries

@@ -1,0 +1,116 @@
+#pragma once
+// The client record: storing a client with its companion rows, deleting it,
+// and its extra contacts. The routines take what the client registry form
+// holds as plain values, work on one connection, and store each action in one
+// transaction: an error leaves the database as it was.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/exception.h"
+#include "platform/db/connection.h"
+
+namespace quinvo::registries {
+
+// A check of the form failed; nothing was stored. The message is the one the
+// form shows.
+class ClienteRecusado : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Writes one audit row with the operation text (module, user and computer are
+// the caller's).
+using Auditoria = std::function<void(const std::string& operacao)>;
+
+// The nine phone columns of an address, in column order: DDD1, Fone1,
+// Ramal1, DDD2, Fone2, Ramal2, DDDFax, Fax, RamalFax.
+struct Fones {
+  std::string DDD1, Fone1, Ramal1, DDD2, Fone2, Ramal2, DDDFax, Fax, RamalFax;
+};
+
+// A billing or delivery address page.
+struct EnderecoCliente {
+  std::string UF, Cep, Endereco, Numero, Complemento, Bairro, Cidade;
+  std::string CodMunicipio;  // delivery only
+  Fones fones;
+  // Delivery only: the document boxes, the name and the state registration.
+  std::string CPF, CNPJ, Nome, InscEstadual;
+};
+
+struct DadosCliente {
+  std::string Nome, Fantasia, InscSuframa, InscMunicipal, InscEstadual, IndInscEstadual;
+  std::string CPF, CNPJ;  // as typed, with their punctuation
+  std::string UF_NF, Cep_NF, Endereco_NF, Numero_NF, Complemento_NF, Bairro_NF, Cidade_NF, CodMunicipio_NF;
+  Fones fones_nf;
+  std::string AliquotaICMS;    // regional number text, empty for none
+  std::string Transportadora;  // the carrier's trade name, empty for none
+  bool ObrigatorioCalcularST = false, CadastroDDA = false, DesonerarICMS = false, RefereFornec = false;
+  std::string DiaFaturamento;
+
+  std::string NumVale, ValorFatura, FaturarVale;  // voucher boxes
+  std::string Historico, NovoHistorico;           // the history memo and the new line
+  std::string DataPrimCompra;                     // "dd/mm/yyyy", empty or the blank mask
+  std::string Lembrete;
+  std::string Status;      // "ATIVO" / "INATIVO"
+  std::string DtCadastro;  // "dd/mm/yyyy"; empty gives today
+  std::string CodPlanoContas;
+
+  // Set only when the page is shown (the pages of a client not yet stored are
+  // hidden, so a first store writes neither).
+  std::optional<EnderecoCliente> Cobranca, Entrega;
+};
+
+struct ClienteGravado {
+  int CodCliente = 0;
+  bool Novo = false;  // a row was inserted
+};
+
+// Stores the client. `novo_registro` is the form's new-client mode;
+// `cod_atual` the client shown otherwise. In new-client mode a client whose
+// CPF_CNPJ is the typed CPF (or CNPJ) is updated instead of inserted again;
+// a foreign client (UF "EX") is always inserted. The key of a new row comes
+// from its insert. Throws ClienteRecusado with "É necessário preencher os
+// dados do cliente!" or "É necessário preencher o CPF ou CNPJ!".
+ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& dados, bool novo_registro, int cod_atual,
+                            const Auditoria& auditoria);
+
+// Deletes an inactive client with its companion rows (its salesperson links
+// and withholding row stay). Throws ClienteRecusado "Não será possível
+// excluir este cliente, pois, é um cliente ATIVO" when its status is not
+// "INATIVO" or it has none; nothing is deleted then.
+void ExcluiCliente(db::Connection& conn, int cod_cliente, const Auditoria& auditoria);
+
+struct ContatoExtra {
+  std::string Contato, Setor, DDD, Fone, Ramal, Email;
+  bool EnviarBL = false;
+};
+
+// Adds an extra contact. Throws ClienteRecusado "É necessário preencher o
+// contato e o e-mail!" or "É necessário cadastrar 1 cliente!".
+void GravaContatoExtCliente(db::Connection& conn, int cod_cliente, const ContatoExtra& contato,
+                            const Auditoria& auditoria);
+
+struct ContaBancaria {
+  std::string Banco, NumBanco, Agencia, ContaCorrente;
+};
+// Adds a bank account. Throws ClienteRecusado "É necessário preencher todos
+// os campos!" or, for the same four values already listed for the client,
+// "Já existe um banco lançado com este esses dados!".
+void GravaContaBancariaCliente(db::Connection& conn, int cod_cliente, const ContaBancaria& conta,
+                               const Auditoria& auditoria);
+
+// Links a salesperson (by its name in CadVendedores) with a commission
+// (regional number). Nothing happens for an empty or unknown name; a
+// salesperson linked already: ClienteRecusado "Vendedor já cadastrado para
+// este cliente!".
+void GravaVendedorCliente(db::Connection& conn, int cod_cliente, const std::string& vendedor,
+                          const std::string& comissao, const Auditoria& auditoria);
+
+// Today's date; tests set it.
+using Hoje = std::function<std::string()>;
+void DefineHoje(Hoje hoje);
+
+}  // namespace quinvo::registries

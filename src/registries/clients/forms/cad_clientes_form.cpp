@@ -1,0 +1,408 @@
+#include "registries/clients/forms/cad_clientes_form.h"
+
+#include <memory>
+
+#include "core/audit/audit_log.h"
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "core/system/globals.h"
+#include "core/system/machine.h"
+#include "platform/base/convert.h"
+#include "platform/ui/dialogs.h"
+#include "registries/clients/forms/localizar_clientes_form.h"
+#include "registries/common/form_boxes.h"
+#include "registries/common/record_cursor.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::registries {
+
+using namespace quinvo::ui;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TCadClientesForm1",
+                                         [](TComponent* owner) { return new TCadClientesForm1(owner); }};
+
+const char* const kStatusBar = "   F3 = Consultar CNPJ   |   F4 = Consultar Código do Município   |";
+
+// The invoice-address boxes Edit4 to Edit20: caption, column, maximum length,
+// digits only.
+struct CampoNF {
+  const char* caption;
+  const char* coluna;
+  int tamanho;
+  bool digitos;
+};
+const CampoNF kCamposNF[] = {
+    {"UF", "UF_NF", 2, false},           {"CEP", "Cep_NF", 8, true},
+    {"Endereço", "Endereco_NF", 50, false}, {"Número", "Numero_NF", 24, false},
+    {"Complemento", "Complemento_NF", 24, false}, {"Bairro", "Bairro_NF", 24, false},
+    {"Município", "Cidade_NF", 24, false}, {"Código Município", "CodMunicipio_NF", 0, true},
+    {"DDD (1)", "DDD1_NF", 5, true},     {"Telefone (1)", "Fone1_NF", 10, false},
+    {"Ramal (1)", "Ramal1_NF", 5, false}, {"DDD (2)", "DDD2_NF", 5, true},
+    {"Telefone (2)", "Fone2_NF", 10, false}, {"Ramal (2)", "Ramal2_NF", 5, false},
+    {"DDD Fax", "DDDFax_NF", 5, true},   {"Fax", "Fax_NF", 10, false},
+    {"Ramal Fax", "RamalFax_NF", 5, false},
+};
+
+// An amount as the pattern "0.00" writes it: "1234,50".
+std::string Valor00(const db::Value& v) {
+  std::string s = convert::FormatMoney(v.ToDouble(), 2);
+  std::erase(s, '.');
+  return s;
+}
+
+std::string DataDe(const db::Value& v) {
+  if (v.IsNull()) return "";
+  if (v.IsText()) return sql::Text(v);
+  return convert::FormatDate(v.ToDate());
+}
+
+Auditoria AuditoriaPadrao() {
+  return [](const std::string& op) {
+    GravaLogOperacao("Cadastro de Clientes", op, UsuarioLogado, NomeComputador());
+  };
+}
+
+}  // namespace
+
+TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Auditoria auditoria)
+    : TForm(owner, "CadClientesForm1", "Cadastro de Clientes"),
+      conn_(conn ? conn : (MD ? static_cast<db::Connection*>(MD->ZConnection1) : nullptr)),
+      auditoria_(auditoria ? std::move(auditoria) : AuditoriaPadrao()) {
+  CadClientesForm1 = this;
+  SetGlobal(CadClientesForm1);
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(900, 600);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTitulo(this, this, "   Cadastro de Clientes", 25, RGB(52, 135, 255));
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  Panel1 = new TPanel(this, "Panel1");
+  Panel1->SetAlign(alClient);
+  Panel1->SetBevelOuter(bvNone);
+  Panel1->SetColor(RGB(249, 249, 249));
+
+  CaixasFormulario caixas(this, "LabelCli");
+  auto rotulo = [&](TWinControl* pai, const char* texto, int left, int top) {
+    return caixas.Rotulo(pai, texto, left, top);
+  };
+  auto edit = [&](const std::string& nome, TWinControl* pai, const char* texto, int left, int top, int width,
+                  int tamanho) { return caixas.Edit(nome, pai, texto, left, top, width, tamanho); };
+  auto mask = [&](const char* nome, TWinControl* pai, const char* texto, int left, int top, int width,
+                  const char* mascara) { return caixas.Mask(nome, pai, texto, left, top, width, mascara); };
+
+  GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
+  GroupBox1->SetBounds(8, 4, 700, 110);
+  Edit1 = edit("Edit1", GroupBox1, "Nome / Razão Social", 8, 14, 400, 54);
+  Edit2 = edit("Edit2", GroupBox1, "Nome de Fantasia", 416, 14, 276, 40);
+  MaskEdit2 = mask("MaskEdit2", GroupBox1, "CPF", 8, 56, 120, "!999.999.999-99;1;_");
+  MaskEdit3 = mask("MaskEdit3", GroupBox1, "CNPJ", 134, 56, 140, "!>AA.AAA.AAA/AAAA-00;1;_");
+  MaskEdit1 = mask("MaskEdit1", GroupBox1, "Insc. Estadual", 280, 56, 120, nullptr);
+  MaskEdit1->SetCharCase(ecUpperCase);
+  rotulo(GroupBox1, "Indicador da I.E.", 406, 56);
+  ComboBox1 = new TComboBox(this, "ComboBox1", GroupBox1);
+  ComboBox1->SetBounds(406, 72, 170, 22);
+  for (const char* item : {"1-CONTRIBUINTE DE ICMS", "2-CONTRIBUINTE ISENTO", "9-NÃO CONTRIBUINTE"}) ComboBox1->Items().Add(item);
+  Edit3 = edit("Edit3", GroupBox1, "Insc. Suframa", 582, 56, 52, 50);
+  Edit69 = edit("Edit69", GroupBox1, "Insc. Municipal", 640, 56, 52, 50);
+
+  Panel2 = new TPanel(this, "Panel2", Panel1);
+  Panel2->SetBounds(714, 4, 178, 110);
+  MaskEdit7 = mask("MaskEdit7", Panel2, "Data do Cadastro", 8, 4, 100, "!99/99/0000;1;_");
+  rotulo(Panel2, "Status do Cliente", 8, 44);
+  ComboBox4 = new TComboBox(this, "ComboBox4", Panel2);
+  ComboBox4->SetBounds(8, 60, 100, 22);
+  for (const char* item : {"ATIVO", "INATIVO"}) ComboBox4->Items().Add(item);
+  Panel5 = new TPanel(this, "Panel5", Panel2);
+  Panel5->SetBounds(8, 86, 162, 20);
+
+  PageControl1 = new TPageControl(this, "PageControl1", Panel1);
+  PageControl1->SetBounds(8, 118, 884, 380);
+  TabDadosCadastrais = new TTabSheet(this, "TabSheet1", PageControl1);
+  TabDadosCadastrais->SetCaption("Dados Cadastrais");
+  TabComplemento = new TTabSheet(this, "TabSheet2", PageControl1);
+  TabComplemento->SetCaption("Complemento Cadastral");
+  TabVendedores = new TTabSheet(this, "TabSheet3", PageControl1);
+  TabVendedores->SetCaption("Cadastrar Vendedores");
+  TabInfComerciais = new TTabSheet(this, "TabSheet4", PageControl1);
+  TabInfComerciais->SetCaption("Inf. Comerciais e Dados Bancários");
+  TabHistorico = new TTabSheet(this, "TabSheet5", PageControl1);
+  TabHistorico->SetCaption("Histórico");
+
+  PageControl2 = new TPageControl(this, "PageControl2", TabDadosCadastrais);
+  PageControl2->SetBounds(4, 4, 870, 340);
+  TabEnderecoNF = new TTabSheet(this, "TabSheet6", PageControl2);
+  TabEnderecoNF->SetCaption("Endereço para Nota Fiscal");
+  TabCobranca = new TTabSheet(this, "TabSheet7", PageControl2);
+  TabCobranca->SetCaption("Endereço de Cobrança");
+  TabEntrega = new TTabSheet(this, "TabSheet8", PageControl2);
+  TabEntrega->SetCaption("Endereço de Entrega");
+  for (std::size_t i = 0; i < std::size(kCamposNF); ++i) {
+    const auto& c = kCamposNF[i];
+    int linha = static_cast<int>(i < 8 ? 0 : 1 + (i - 8) / 3);
+    int coluna = static_cast<int>(i < 8 ? i : (i - 8) % 3);
+    int width = i < 8 ? 100 : 150;
+    auto* e = edit("Edit" + std::to_string(4 + i), TabEnderecoNF, c.caption, 8 + coluna * (width + 6), 8 + linha * 44,
+                   width, c.tamanho);
+    if (c.digitos) e->SetNumbersOnly(true);
+    EditsNF.push_back(e);
+  }
+
+  CheckBox1 = new TCheckBox(this, "CheckBox1", TabComplemento);
+  CheckBox1->SetBounds(8, 8, 300, 20);
+  CheckBox1->SetCaption("Obrigatório cálcular ST na venda");
+  CheckBox4 = new TCheckBox(this, "CheckBox4", TabComplemento);
+  CheckBox4->SetBounds(8, 32, 300, 20);
+  CheckBox4->SetCaption("Cliente cadastrado no DDA");
+  CheckBox5 = new TCheckBox(this, "CheckBox5", TabComplemento);
+  CheckBox5->SetBounds(8, 56, 300, 20);
+  CheckBox5->SetCaption("Desonerar ICMS para ZFM e ALC");
+  CheckBox8 = new TCheckBox(this, "CheckBox8", TabComplemento);
+  CheckBox8->SetBounds(8, 80, 300, 20);
+  CheckBox8->SetCaption("Refere-se a um Fornecedor");
+  Edit60 = edit("Edit60", TabComplemento, "% Alíq. ICMS", 320, 8, 100, 40);
+
+  MaskEdit4 = mask("MaskEdit4", TabInfComerciais, "Data da Primeira Compra", 8, 8, 100, "!99/99/0000;1;_");
+  auto grupo = [&](const char* nome, const char* texto, int top) {
+    rotulo(TabInfComerciais, texto, 220, top);
+    auto* l = new TLabel(this, nome, TabInfComerciais);
+    l->SetBounds(400, top, 160, 16);
+    return l;
+  };
+  Label69 = grupo("Label69", "Data da Última Compra", 8);
+  Label70 = grupo("Label70", "Valor da Última Compra", 30);
+  Label71 = grupo("Label71", "Valor da Maior Compra", 52);
+  Label72 = grupo("Label72", "Data da Maior Compra", 74);
+  Label73 = grupo("Label73", "Maior Valor Acumulado", 96);
+
+  Memo1 = new TMemo(this, "Memo1", TabHistorico);
+  Memo1->SetBounds(8, 8, 860, 260);
+  Memo1->SetReadOnly(true);
+  Edit72 = edit("Edit72", TabHistorico, "Digitar novo Histórico", 8, 272, 860, 0);
+
+  PanelStatusBar = new TPanel(this, "PanelStatusBar", Panel1);
+  PanelStatusBar->SetBounds(8, 502, 884, 22);
+  PanelStatusBar->SetCaption(kStatusBar);
+  Panel3 = new TPanel(this, "Panel3", Panel1);
+  Panel3->SetBounds(8, 528, 884, 44);
+  auto botao = [&](const char* nome, const char* texto, int left) {
+    return caixas.Botao(nome, Panel3, texto, left, 6);
+  };
+  SpeedButton7 = botao("SpeedButton7", "Voltar", 8);
+  SpeedButton6 = botao("SpeedButton6", "Avançar", 114);
+  SpeedButton5 = botao("SpeedButton5", "Localizar", 220);
+  SpeedButton4 = botao("SpeedButton4", "Excluir", 326);
+  SpeedButton2 = botao("SpeedButton2", "Gravar", 432);
+  SpeedButton1 = botao("SpeedButton1", "Novo", 538);
+
+  SpeedButton7->OnClick = [this](TObject*) { ClienteAnterior(); };
+  SpeedButton6->OnClick = [this](TObject*) { ProximoCliente(); };
+  SpeedButton5->OnClick = [this](TObject*) { Localizar(); };
+  SpeedButton4->OnClick = [this](TObject*) { Excluir(); };
+  SpeedButton2->OnClick = [this](TObject*) { Gravar(); };
+  SpeedButton1->OnClick = [this](TObject*) { Novo(); };
+  // A CPF typed empties the CNPJ and the SUFRAMA registration; a CNPJ typed
+  // empties the CPF.
+  MaskEdit2->OnChange = [this](TObject*) {
+    if (!MaskEdit2->Focused()) return;
+    MaskEdit3->SetText("");
+    Edit3->SetText("");
+  };
+  MaskEdit3->OnChange = [this](TObject*) {
+    if (MaskEdit3->Focused()) MaskEdit2->SetText("");
+  };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    PageControl1->SetActivePage(TabDadosCadastrais);
+    PageControl2->SetActivePage(TabEnderecoNF);
+  };
+  OnShow = [this](TObject*) { AbreCadClientes(); };
+  Created();
+}
+
+std::vector<int> TCadClientesForm1::Chaves() const {
+  std::vector<int> chaves;
+  for (const auto& row : sql::All(*conn_, "SELECT CodCliente FROM CadClientes ORDER BY Nome"))
+    chaves.push_back(sql::Int(row[0]));
+  return chaves;
+}
+
+void TCadClientesForm1::AbreCadClientes() {
+  clientes_.Carrega(Chaves());
+  clientes_.Primeiro();
+  CarregaDadosCliente();
+}
+
+void TCadClientesForm1::CarregaDadosCliente() {
+  MaskEdit2->SetText("");
+  MaskEdit3->SetText("");
+  MaskEdit7->SetText("");
+  Memo1->Clear();
+  novo_.clear();
+  const int cod = clientes_.Atual();
+  if (cod == 0) return;
+  cod_atual_ = cod;
+  auto um = [&](const std::string& sql_text) { return sql::First(*conn_, sql_text, {cod}); };
+  if (auto r = um("SELECT Status FROM CadClientesStatus WHERE CodCliente = ?")) ComboBox4->SetText(sql::Text((*r)[0]));
+  if (auto r = um("SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = ?")) MaskEdit7->SetText(DataDe((*r)[0]));
+
+  std::string colunas = "Nome, Fantasia, InscEstadual, IndInscEstadual, Tipo, CPF_CNPJ, InscSuframa, InscMunicipal, "
+                        "AliquotaICMS, ObrigatorioCalcularST, CadastroDDA, DesonerarICMS, RefereFornec";
+  for (const auto& c : kCamposNF) colunas += std::string(", ") + c.coluna;
+  if (auto r = um("SELECT " + colunas + " FROM CadClientes WHERE CodCliente = ?")) {
+    const auto& v = *r;
+    Edit1->SetText(sql::Text(v[0]));
+    Edit2->SetText(sql::Text(v[1]));
+    MaskEdit1->SetText(sql::Text(v[2]));
+    ComboBox1->SetText(sql::Text(v[3]));
+    const std::string tipo = sql::Text(v[4]);
+    if (tipo == "F") MaskEdit2->SetText(sql::Text(v[5]));
+    if (tipo == "J") MaskEdit3->SetText(sql::Text(v[5]));
+    Edit3->SetText(sql::Text(v[6]));
+    Edit69->SetText(sql::Text(v[7]));
+    Edit60->SetText(v[8].IsNull() ? "" : convert::FormatFloat(v[8].ToDouble()));
+    CheckBox1->SetChecked(sql::Text(v[9]) == "S");
+    CheckBox4->SetChecked(sql::Text(v[10]) == "S");
+    CheckBox5->SetChecked(sql::Text(v[11]) == "S");
+    CheckBox8->SetChecked(sql::Text(v[12]) == "S");
+    for (std::size_t i = 0; i < EditsNF.size(); ++i) EditsNF[i]->SetText(sql::Text(v[13 + i]));
+  }
+  if (auto r = um("SELECT Historico FROM CadClientesHistorico WHERE CodCliente = ?")) Memo1->SetText(sql::Text((*r)[0]));
+  MaskEdit4->SetText("");
+  Label69->SetCaption("00/00/0000");
+  Label70->SetCaption("R$ 0,00");
+  Label71->SetCaption("R$ 0,00");
+  Label72->SetCaption("00/00/000");
+  Label73->SetCaption("R$ 0,00");
+  if (auto r = um("SELECT DataPrimCompra, DataUltCompra, ValorUltCompra, ValorMaiorCompra, DataMaiorCompra, "
+                  "ValorMaiorAcum FROM CadClientesInfCom WHERE CodCliente = ?")) {
+    const auto& v = *r;
+    MaskEdit4->SetText(DataDe(v[0]));
+    if (!v[1].IsNull()) Label69->SetCaption(DataDe(v[1]));
+    if (!v[2].IsNull()) Label70->SetCaption("R$ " + Valor00(v[2]));
+    if (!v[3].IsNull()) Label71->SetCaption("R$ " + Valor00(v[3]));
+    if (!v[4].IsNull()) Label72->SetCaption(DataDe(v[4]));
+    if (!v[5].IsNull()) Label73->SetCaption("R$ " + Valor00(v[5]));
+  }
+  Edit72->SetText("");
+  PanelStatusBar->SetCaption("   Qtde. Clientes Cadastrados: " + std::to_string(clientes_.Quantidade()) + "   |" + kStatusBar);
+  Panel5->SetCaption("ID do cliente: " + std::to_string(cod));
+  MostraAbas(true);
+  PageControl1->SetActivePage(TabDadosCadastrais);
+  PageControl2->SetActivePage(TabEnderecoNF);
+  SpeedButton2->SetEnabled(true);
+  SpeedButton4->SetEnabled(true);
+  Edit1->SetFocus();
+}
+
+void TCadClientesForm1::MostraAbas(bool visiveis) {
+  for (auto* aba : {TabComplemento, TabVendedores, TabInfComerciais, TabHistorico, TabCobranca, TabEntrega})
+    aba->SetTabVisible(visiveis);
+}
+
+void TCadClientesForm1::ProximoCliente() {
+  clientes_.Avanca("Fim do arquivo.");
+  CarregaDadosCliente();
+}
+
+void TCadClientesForm1::ClienteAnterior() {
+  clientes_.Volta("Início do Arquivo...");
+  CarregaDadosCliente();
+}
+
+void TCadClientesForm1::Novo() {
+  novo_ = "S";
+  for (auto* c : {CheckBox1, CheckBox4, CheckBox5, CheckBox8}) c->SetChecked(false);
+  ComboBox1->SetText("");
+  ComboBox4->SetText("");
+  for (auto* m : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4}) m->SetText("");
+  Memo1->Clear();
+  for (auto* e : {Edit1, Edit2, Edit3, Edit60, Edit69, Edit72}) e->SetText("");
+  for (auto* e : EditsNF) e->SetText("");
+  MaskEdit7->SetText(convert::FormatDate(Date::Today()));
+  Label69->SetCaption("00/00/0000");
+  Label70->SetCaption("R$ 0,00");
+  Label71->SetCaption("R$ 0,00");
+  Label72->SetCaption("00/00/000");
+  Label73->SetCaption("R$ 0,00");
+  Panel5->SetCaption("");
+  PageControl1->SetActivePage(TabDadosCadastrais);
+  PageControl2->SetActivePage(TabEnderecoNF);
+  MostraAbas(false);
+  SpeedButton2->SetEnabled(true);
+  SpeedButton4->SetEnabled(true);
+  Edit1->SetFocus();
+}
+
+DadosCliente TCadClientesForm1::Dados() const {
+  DadosCliente d;
+  d.Nome = Edit1->Text();
+  d.Fantasia = Edit2->Text();
+  d.CPF = MaskEdit2->Text();
+  d.CNPJ = MaskEdit3->Text();
+  d.InscEstadual = MaskEdit1->Text();
+  d.IndInscEstadual = ComboBox1->Text();
+  d.InscSuframa = Edit3->Text();
+  d.InscMunicipal = Edit69->Text();
+  std::string* nf[] = {&d.UF_NF,     &d.Cep_NF,   &d.Endereco_NF,    &d.Numero_NF,       &d.Complemento_NF,
+                       &d.Bairro_NF, &d.Cidade_NF, &d.CodMunicipio_NF, &d.fones_nf.DDD1,   &d.fones_nf.Fone1,
+                       &d.fones_nf.Ramal1, &d.fones_nf.DDD2, &d.fones_nf.Fone2, &d.fones_nf.Ramal2,
+                       &d.fones_nf.DDDFax, &d.fones_nf.Fax, &d.fones_nf.RamalFax};
+  for (std::size_t i = 0; i < EditsNF.size(); ++i) *nf[i] = EditsNF[i]->Text();
+  d.AliquotaICMS = Edit60->Text();
+  d.ObrigatorioCalcularST = CheckBox1->Checked();
+  d.CadastroDDA = CheckBox4->Checked();
+  d.DesonerarICMS = CheckBox5->Checked();
+  d.RefereFornec = CheckBox8->Checked();
+  d.Historico = Memo1->Text();
+  d.NovoHistorico = Edit72->Text();
+  d.DataPrimCompra = MaskEdit4->Text();
+  d.Status = ComboBox4->Text();
+  d.DtCadastro = MaskEdit7->Text();
+  return d;
+}
+
+void TCadClientesForm1::Gravar() {
+  ClienteGravado gravado;
+  try {
+    gravado = GravaCliente(*conn_, Dados(), novo_ == "S", cod_atual_, auditoria_);
+  } catch (const ClienteRecusado& e) {
+    ShowMessage(e.Message());
+    return;
+  }
+  clientes_.Carrega(Chaves(), gravado.CodCliente);
+  CarregaDadosCliente();
+  core::TToastMsg::GravacaoSucesso();
+}
+
+void TCadClientesForm1::Excluir() {
+  if (!Confirmacao("Confirma a Exclusão do Registro?")) return;
+  if (clientes_.Atual() == 0) return;
+  try {
+    ExcluiCliente(*conn_, cod_atual_, auditoria_);
+  } catch (const ClienteRecusado& e) {
+    ShowMessage(e.Message());
+    return;
+  }
+  AbreCadClientes();
+}
+
+void TCadClientesForm1::Localizar() {
+  if (!MD) return;
+  auto dialogo = std::make_unique<TLocalizarClientesForm1>(this);
+  LocalizacaoConfirmada = 0;
+  dialogo->ShowModal();
+  auto* q = MD->ZQuery1;
+  if (LocalizacaoConfirmada == 1 && q->Active() && !q->IsEmpty()) {
+    if (clientes_.Localiza(q->FieldByName("CodCliente")->AsInteger())) CarregaDadosCliente();
+  }
+  q->Close();
+}
+
+}  // namespace quinvo::registries

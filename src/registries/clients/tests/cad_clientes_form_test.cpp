@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/clients/forms/cad_clientes_form.h"
+#include "registries/clients/forms/localizar_clientes_form.h"
+#include "registries/clients/tests/client_fixture.h"
+
+namespace quinvo::registries {
+namespace {
+
+using testing::ClientesTest;
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+struct ClientFormTest : ClientesTest {
+  int Grava(const std::string& nome, const std::string& cpf, const std::string& cnpj, const std::string& status) {
+    DadosCliente d;
+    d.Nome = nome;
+    d.CPF = cpf;
+    d.CNPJ = cnpj;
+    d.UF_NF = "SP";
+    d.Cidade_NF = "SAO PAULO";
+    d.Status = status;
+    return GravaCliente(Conn(), d, true, 0, {}).CodCliente;
+  }
+  TCadClientesForm1* Abre() {
+    auto* f = new TCadClientesForm1(nullptr, &Conn(), Audit());
+    f->Show();
+    return f;
+  }
+};
+
+TEST_F(ClientFormTest, ShowsClientsInNameOrderWithTheirDocumentCommercialDataAndNavigationNotices) {
+  Grava("MARIA", "", "11.222.333/0001-81", "ATIVO");
+  int ana = Grava("ANA", "123.456.789-09", "", "ATIVO");
+  Grava("ZECA", "987.654.321-00", "", "ATIVO");
+  Executa("INSERT INTO CadClientesInfCom (CodCliente, DataUltCompra, ValorUltCompra, ValorMaiorAcum) VALUES (" +
+          std::to_string(ana) + ", '2025-02-10', 1234.5, 99)");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  EXPECT_EQ(CadClientesForm1, f);
+  // The first by name, a person: the document only in the CPF box.
+  EXPECT_EQ(f->Edit1->Text(), "ANA");
+  EXPECT_EQ(f->CodClienteAtual(), ana);
+  EXPECT_EQ(f->MaskEdit2->Text(), "123.456.789-09");
+  EXPECT_EQ(f->MaskEdit3->Text(), "  .   .   /    -  ");
+  EXPECT_EQ(f->ComboBox4->Text(), "ATIVO");
+  EXPECT_EQ(f->MaskEdit7->Text(), "15/03/2025");
+  EXPECT_EQ(f->EditsNF[6]->Text(), "SAO PAULO");
+  EXPECT_EQ(f->Panel5->Caption(), "ID do cliente: " + std::to_string(ana));
+  EXPECT_EQ(f->PanelStatusBar->Caption(),
+            "   Qtde. Clientes Cadastrados: 3   |   F3 = Consultar CNPJ   |   F4 = Consultar Código do Município   |");
+  EXPECT_EQ(f->Label69->Caption(), "10/02/2025");
+  EXPECT_EQ(f->Label70->Caption(), "R$ 1234,50");
+  EXPECT_EQ(f->Label71->Caption(), "R$ 0,00");
+  EXPECT_EQ(f->Label72->Caption(), "00/00/000");
+  EXPECT_EQ(f->Label73->Caption(), "R$ 99,00");
+
+  // A firm: only the CNPJ box; no commercial row: every placeholder.
+  Click(f->SpeedButton6);
+  EXPECT_EQ(f->Edit1->Text(), "MARIA");
+  EXPECT_EQ(f->MaskEdit2->Text(), "   .   .   -  ");
+  EXPECT_EQ(f->MaskEdit3->Text(), "11.222.333/0001-81");
+  EXPECT_EQ(f->Label69->Caption(), "00/00/0000");
+  EXPECT_EQ(f->Label70->Caption(), "R$ 0,00");
+  EXPECT_EQ(f->Label73->Caption(), "R$ 0,00");
+
+  // Past the last: shown again, then the notice.
+  Click(f->SpeedButton6);
+  EXPECT_EQ(f->Edit1->Text(), "ZECA");
+  Click(f->SpeedButton6);
+  EXPECT_EQ(f->Edit1->Text(), "ZECA");
+  EXPECT_FALSE(dialogs.Shown("Fim do arquivo."));
+  Click(f->SpeedButton6);
+  EXPECT_TRUE(dialogs.Shown("Fim do arquivo."));
+  EXPECT_EQ(f->Edit1->Text(), "ZECA");
+  for (int i = 0; i < 3; ++i) Click(f->SpeedButton7);
+  EXPECT_EQ(f->Edit1->Text(), "ANA");
+  EXPECT_FALSE(dialogs.Shown("Início do Arquivo..."));
+  Click(f->SpeedButton7);
+  EXPECT_TRUE(dialogs.Shown("Início do Arquivo..."));
+  EXPECT_EQ(f->Edit1->Text(), "ANA");
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
+TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentEmptiesTheOther) {
+  Grava("ANA", "123.456.789-09", "", "ATIVO");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ui::testing::Tick(f->CheckBox1);
+  ui::testing::Tick(f->CheckBox8);
+  Click(f->SpeedButton1);
+  EXPECT_EQ(f->NovoRegistro(), "S");
+  for (auto* c : {f->CheckBox1, f->CheckBox4, f->CheckBox5, f->CheckBox8}) EXPECT_FALSE(c->Checked());
+  EXPECT_TRUE(f->Edit1->Text().empty());
+  EXPECT_TRUE(f->Panel5->Caption().empty());
+  EXPECT_EQ(f->PageControl1->ActivePage(), f->TabDadosCadastrais);
+  EXPECT_EQ(f->PageControl2->ActivePage(), f->TabEnderecoNF);
+  for (auto* aba : {f->TabComplemento, f->TabVendedores, f->TabInfComerciais, f->TabHistorico, f->TabCobranca,
+                    f->TabEntrega})
+    EXPECT_FALSE(aba->TabVisible()) << aba->Caption();
+  EXPECT_TRUE(f->TabEnderecoNF->TabVisible());
+
+  // Without a document: the message, nothing stored, still a new client.
+  ui::testing::Type(f->Edit1, "bruno");
+  ui::testing::Type(f->EditsNF[0], "sp");
+  Click(f->SpeedButton2);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher o CPF ou CNPJ!"));
+  EXPECT_EQ(Conta("CadClientes"), 1);
+  EXPECT_EQ(f->NovoRegistro(), "S");
+
+  // A CNPJ typed empties the CPF; a CPF typed empties the CNPJ and SUFRAMA.
+  ui::testing::Type(f->MaskEdit2, "12345678909");
+  ui::testing::Type(f->MaskEdit3, "11222333000181");
+  EXPECT_EQ(f->MaskEdit2->Text(), "   .   .   -  ");
+  ui::testing::Type(f->Edit3, "123");
+  ui::testing::Type(f->MaskEdit2, "98765432100");
+  EXPECT_EQ(f->MaskEdit3->Text(), "  .   .   /    -  ");
+  EXPECT_TRUE(f->Edit3->Text().empty());
+
+  std::filesystem::create_directories(Saida().parent_path() / "screens");
+  EXPECT_TRUE(ui::testing::Grab(f, (Saida().parent_path() / "screens" / "CadClientesForm1.png").string()));
+
+  Click(f->SpeedButton2);
+  EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(Conta("CadClientes", "Nome = 'BRUNO' AND Tipo = 'F'"), 1);
+  EXPECT_TRUE(f->NovoRegistro().empty());
+  EXPECT_EQ(f->Edit1->Text(), "BRUNO");
+  EXPECT_NE(f->PanelStatusBar->Caption().find("Cadastrados: 2 "), std::string::npos);
+  for (auto* aba : {f->TabComplemento, f->TabHistorico, f->TabCobranca}) EXPECT_TRUE(aba->TabVisible());
+  EXPECT_EQ(auditoria_, std::vector<std::string>{"CADASTRO NOVO - CLIENTE BRUNO"});
+
+  // "Gravar" on a shown client changes that row, no second one.
+  ui::testing::Type(f->Edit2, "loja do bruno");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Conta("CadClientes"), 2);
+  EXPECT_EQ(Conta("CadClientes", "Fantasia = 'LOJA DO BRUNO'"), 1);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
+TEST_F(ClientFormTest, OnlyAnInactiveClientIsDeletedAfterTheQuestion) {
+  Grava("ANA", "123.456.789-09", "", "ATIVO");
+  Grava("BETO", "987.654.321-00", "", "INATIVO");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton4);
+  EXPECT_TRUE(dialogs.Shown("Não será possível excluir este cliente, pois, é um cliente ATIVO"));
+  EXPECT_EQ(Conta("CadClientes"), 2);
+
+  Click(f->SpeedButton6);
+  ASSERT_EQ(f->Edit1->Text(), "BETO");
+  dialogs.Question("Confirma a Exclusão do Registro?").Cancel();
+  Click(f->SpeedButton4);
+  EXPECT_EQ(Conta("CadClientes"), 2);
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton4);
+  EXPECT_EQ(Conta("CadClientes"), 1);
+  EXPECT_EQ(f->Edit1->Text(), "ANA");
+  EXPECT_NE(f->PanelStatusBar->Caption().find("Cadastrados: 1 "), std::string::npos);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(ClientFormTest, LocalizarShowsTheClientChosenWithOkOnly) {
+  Grava("ANA", "123.456.789-09", "", "ATIVO");
+  Grava("ZECA", "987.654.321-00", "", "ATIVO");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  // Closed with "X": the client on screen stays, even with a result listed.
+  dialogs.Modal<TLocalizarClientesForm1>([](TLocalizarClientesForm1& d) {
+    ui::testing::Type(d.Edit1, "ZECA");
+    ui::testing::Click(d.PanelClose);
+  });
+  Click(f->SpeedButton5);
+  EXPECT_EQ(f->Edit1->Text(), "ANA");
+  dialogs.Modal<TLocalizarClientesForm1>([](TLocalizarClientesForm1& d) {
+    ui::testing::Type(d.Edit1, "ZECA");
+    ui::testing::Click(d.BitBtn2);
+  });
+  Click(f->SpeedButton5);
+  EXPECT_EQ(f->Edit1->Text(), "ZECA");
+  // Stepping on from the found client: it is the last one.
+  Click(f->SpeedButton6);
+  Click(f->SpeedButton6);
+  EXPECT_TRUE(dialogs.Shown("Fim do arquivo."));
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  dialogs.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::registries

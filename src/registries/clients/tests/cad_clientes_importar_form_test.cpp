@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/clients/forms/cad_clientes_importar_form.h"
+#include "registries/clients/tests/client_fixture.h"
+
+namespace quinvo::registries {
+namespace {
+
+using testing::ClientesTest;
+
+TEST_F(ClientesTest, ImportFormRunsTheChosenKindAndClearsTheChoice) {
+  auto file = Saida() / "importar_form.csv";
+  std::ofstream(file, std::ios::binary) << "RazaoSocial;Fantasia;CNPJ\r\nCLIENTE CSV;C;12345678909\r\n";
+  ui::testing::ScriptedDialogs dialogs;
+  auto* f = new TCadClientesImportarForm1(nullptr);
+  f->Show();
+  ui::testing::Click(f->RadioButton2);
+  dialogs.OpenFile(file.string());
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown("Fim da importação!"));
+  EXPECT_EQ(Valor("SELECT Nome FROM CadClientes WHERE CPF_CNPJ = '123.456.789-09'"), "CLIENTE CSV");
+  EXPECT_FALSE(f->RadioButton1->Checked());
+  EXPECT_FALSE(f->RadioButton2->Checked());
+
+  // No kind chosen: nothing is read.
+  dialogs.ClearLog();
+  dialogs.OpenFile(file.string());
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown("Fim da importação!"));
+  EXPECT_EQ(Conta("CadClientes"), 1);
+
+  std::filesystem::create_directories(Saida().parent_path() / "screens");
+  EXPECT_TRUE(ui::testing::Grab(f, (Saida().parent_path() / "screens" / "CadClientesImportarForm1.png").string()));
+  dialogs.ExpectAllUsed();
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
+}  // namespace
+}  // namespace quinvo::registries

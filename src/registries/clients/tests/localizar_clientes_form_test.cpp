@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "core/data/md.h"
+#include "core/system/globals.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/clients/forms/localizar_clientes_form.h"
+#include "registries/clients/tests/client_fixture.h"
+
+namespace quinvo::registries {
+namespace {
+
+using testing::ClientesTest;
+using ui::testing::Click;
+using ui::testing::Type;
+
+TEST_F(ClientesTest, LookupDialogLeavesTheChosenClientInTheScratchQuery) {
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia, CPF_CNPJ) VALUES (1, 'SILVA E FILHOS', 'SF', '12.345.678/0001-95')");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (2, 'MERCADO X', 'BRASIL')");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (123, 'OUTRO', 'O')");
+  ui::testing::ScriptedDialogs dialogs;
+  LocalizacaoConfirmada = 0;
+  auto* f = new TLocalizarClientesForm1(nullptr);
+  f->Show();
+  db::Query& q = *MD->ZQuery1;
+  Type(f->Edit1, "SIL");
+  EXPECT_EQ(f->DBGrid1->RowCount(), 2);
+  Type(f->Edit1, "\b\b\b123");
+  ASSERT_TRUE(q.Active());
+  EXPECT_EQ(q.FieldByName("Nome")->AsString(), "OUTRO");
+  // Key by key: "1" finds code 1, then "1-" and "1-2" run no search and the
+  // grid keeps that result.
+  Type(f->Edit1, "\b\b\b1-2");
+  EXPECT_EQ(f->Edit1->Text(), "1-2");
+  ASSERT_EQ(f->DBGrid1->RowCount(), 1);
+  EXPECT_EQ(q.FieldByName("Nome")->AsString(), "SILVA E FILHOS");
+
+  Type(f->MaskEdit1, "12345678000195");
+  EXPECT_EQ(f->Edit1->Text(), "");
+  ASSERT_EQ(f->DBGrid1->RowCount(), 1);
+  EXPECT_EQ(q.FieldByName("CodCliente")->AsInteger(), 1);
+
+  std::filesystem::create_directories(Output().parent_path() / "screens");
+  EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "LocalizarClientesForm1.png").string()));
+  Click(f->BitBtn2);
+  EXPECT_EQ(LocalizacaoConfirmada, 1);
+  ui::testing::Drain();
+  q.Close();
+}
+
+}  // namespace
+}  // namespace quinvo::registries

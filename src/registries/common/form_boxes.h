@@ -1,0 +1,52 @@
+#pragma once
+// Laying out the registry forms: a caption above each box, the box below it.
+#include <string>
+
+#include "platform/ui/maskedit.h"
+#include "platform/ui/vcl.h"
+
+namespace quinvo::registries {
+
+class CaixasFormulario {
+ public:
+  explicit CaixasFormulario(TComponent* owner, std::string prefixo) : owner_(owner), prefixo_(std::move(prefixo)) {}
+
+  ui::TLabel* Rotulo(ui::TWinControl* pai, const std::string& texto, int left, int top, int width = 160) {
+    auto* l = new ui::TLabel(owner_, prefixo_ + std::to_string(n_++), pai);
+    l->SetBounds(left, top, width, 16);
+    l->SetCaption(texto);
+    return l;
+  }
+  // A box in capitals unless told otherwise; `tamanho` 0 for no limit.
+  ui::TEdit* Edit(const std::string& nome, ui::TWinControl* pai, const std::string& texto, int left, int top,
+                  int width, int tamanho, bool maiusculas = true) {
+    Rotulo(pai, texto, left, top, width);
+    auto* e = new ui::TEdit(owner_, nome, pai);
+    e->SetBounds(left, top + 16, width, 22);
+    if (tamanho > 0) e->SetMaxLength(tamanho);
+    if (maiusculas) e->SetCharCase(ui::ecUpperCase);
+    return e;
+  }
+  ui::TMaskEdit* Mask(const std::string& nome, ui::TWinControl* pai, const std::string& texto, int left, int top,
+                      int width, const char* mascara) {
+    Rotulo(pai, texto, left, top, width);
+    auto* m = new ui::TMaskEdit(owner_, nome, pai);
+    m->SetBounds(left, top + 16, width, 22);
+    if (mascara) m->SetEditMask(mascara);
+    return m;
+  }
+  ui::TButton* Botao(const std::string& nome, ui::TWinControl* pai, const std::string& texto, int left, int top,
+                     int width = 100) {
+    auto* b = new ui::TButton(owner_, nome, pai);
+    b->SetBounds(left, top, width, 32);
+    b->SetCaption(texto);
+    return b;
+  }
+
+ private:
+  TComponent* owner_;
+  std::string prefixo_;
+  int n_ = 1;
+};
+
+}  // namespace quinvo::registries

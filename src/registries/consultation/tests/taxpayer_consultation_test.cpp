@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "registries/consultation/data/taxpayer_consultation.h"
+#include "registries/testing/registry_test.h"
+
+namespace quinvo::registries {
+namespace {
+
+nfe::TInfCadCollectionItem Registro() {
+  nfe::TInfCadCollectionItem r;
+  r.xNome = "EMPRESA CONSULTADA LTDA";
+  r.xFant = "CONSULTADA";
+  r.IE = "110042490114";
+  r.UF = "SP";
+  r.CEP = "01310100";
+  r.xLgr = "AVENIDA PAULISTA";
+  r.nro = " 1000 ";
+  r.xCpl = "  ";
+  r.xBairro = "BELA VISTA";
+  r.xMun = "SAO PAULO";
+  r.cMun = 3550308;
+  return r;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+TEST(ConsultaCadastro, AClosedFirmShowsItsClosingDateAndNoEmptyDate) {
+  nfe::TInfCadCollectionItem r = Registro();
+  r.cSit = 0;
+  r.dBaixa = EncodeDateTime(2024, 5, 10);
+  r.dIniAtiv = EncodeDateTime(1899, 12, 30);
+  auto lines = LinhasConsultaCadastro(r, "Consulta cadastro com uma ocorrência");
+  EXPECT_EQ(lines.front(), "Nome/Razão Social: EMPRESA CONSULTADA LTDA");
+  EXPECT_TRUE(std::find(lines.begin(), lines.end(), "Endereço: AVENIDA PAULISTA, 1000") != lines.end());
+  EXPECT_FALSE(Has(lines, "Complemento: "));  // blank complement left out
+  EXPECT_TRUE(std::find(lines.begin(), lines.end(), "Data da Baixa: 10/05/2024") != lines.end());
+  EXPECT_FALSE(Has(lines, "Data do Início das Atividades: "));
+  EXPECT_FALSE(Has(lines, "Data da Última Atualização: "));
+  for (const auto& l : lines) EXPECT_EQ(l.find("30/12/1899"), std::string::npos) << l;
+  EXPECT_EQ(lines.back(), "** EMPRESA NÃO HABILITADA **");
+  EXPECT_EQ(lines[lines.size() - 2], "");
+
+  r.cSit = 1;
+  EXPECT_EQ(LinhasConsultaCadastro(r, "").back(), "** EMPRESA HABILITADA **");
+  r.xNome = "  ";
+  EXPECT_EQ(LinhasConsultaCadastro(r, "Rejeição: CNPJ não cadastrado"),
+            std::vector<std::string>{"Rejeição: CNPJ não cadastrado"});
+}
+
+struct ConsultationTest : testing::RegistryTest<ConsultationTest> {
+  static tabledata::BancoTeste* Create() { return new tabledata::BancoTeste({"CadClientes", "CadTransportadora"}); }
+  static std::vector<std::string> Tables() { return {"CadClientes", "CadTransportadora"}; }
+};
+
+TEST_F(ConsultationTest, AnUpdateCopiesTheAnswerIntoTheClientOrCarrier) {
+  std::vector<std::string> audit;
+  auto log = [&](const std::string& op) { audit.push_back(op); };
+  Exec("INSERT INTO CadClientes (Nome, CPF_CNPJ, Tipo) VALUES ('NOME ANTIGO', '12.345.678/0001-95', 'J')");
+  int cod = AtualizaClienteConsultado(Conn(), {.CNPJ = "12.345.678/0001-95"}, Registro(), log);
+  EXPECT_EQ(audit, std::vector<std::string>{"ALTEROU CADASTRO - CLIENTE NOME ANTIGO"});
+  std::string onde = " FROM CadClientes WHERE CodCliente = " + std::to_string(cod);
+  EXPECT_EQ(Value("SELECT Nome" + onde), "EMPRESA CONSULTADA LTDA");
+  EXPECT_EQ(Value("SELECT Numero_NF" + onde), "1000");
+  EXPECT_EQ(Value("SELECT CodMunicipio_NF" + onde), "3550308");
+  EXPECT_EQ(Count("CadClientes"), 1);
+
+  // A document not registered yet: a new client with it and its Tipo.
+  audit.clear();
+  int novo = AtualizaClienteConsultado(Conn(), {.CPF = "123.456.789-09"}, Registro(), log);
+  EXPECT_NE(novo, cod);
+  EXPECT_EQ(audit, std::vector<std::string>{"CADASTRO NOVO - CLIENTE EMPRESA CONSULTADA LTDA"});
+  EXPECT_EQ(Value("SELECT Tipo FROM CadClientes WHERE CodCliente = " + std::to_string(novo)), "F");
+
+  int t = AtualizaTransportadoraConsultada(Conn(), {.CNPJ = "12.345.678/0001-95"}, Registro(), log);
+  std::string ot = " FROM CadTransportadora WHERE CodTransportadora = " + std::to_string(t);
+  EXPECT_EQ(Value("SELECT CNPJ" + ot), "12.345.678/0001-95");
+  EXPECT_EQ(Value("SELECT Estado" + ot), "SP");
+  EXPECT_EQ(Value("SELECT CodMunicipio" + ot), "3550308");
+  EXPECT_EQ(audit.back(), "CADASTRO NOVO - TRANSPORTADORA EMPRESA CONSULTADA LTDA");
+}
+
+}  // namespace
+}  // namespace quinvo::registries

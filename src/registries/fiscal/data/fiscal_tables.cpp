@@ -1,0 +1,166 @@
+#include "registries/fiscal/data/fiscal_tables.h"
+
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/office/spreadsheet.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::registries {
+
+namespace {
+
+struct TipoPorDigito {
+  char digito;
+  const char* gravado;
+  const char* importado;
+};
+
+// The kind of a nature of operation by the CFOP's first digit.
+constexpr TipoPorDigito kTiposCFOP[] = {
+    {'1', "E", "E"}, {'2', "E", "E"}, {'3', "EX", ""}, {'7', "EX", ""}, {'5', "SDE", "SDE"}, {'6', "SFE", "SFE"},
+};
+
+bool NaturezaExiste(db::Connection& conn, const std::string& cfop, const std::string& descricao) {
+  return sql::First(conn, "SELECT IDPK FROM NatOperacao WHERE NatOperacao = ? AND CodFiscalOP = ?",
+                    {descricao, cfop})
+      .has_value();
+}
+
+void InsereNatureza(db::Connection& conn, const std::string& cfop, const std::string& descricao, bool importado) {
+  std::string tipo = TipoOperacaoCFOP(cfop, importado);
+  sql::Insert(conn, "NatOperacao",
+              {{"NatOperacao", descricao}, {"CodFiscalOP", cfop}, {"TipoOperacao", sql::OrNull(tipo)}});
+}
+
+// A regional number greater than zero, else null.
+db::Value PositivoOuNulo(const std::string& texto) {
+  auto v = convert::TryParseFloat(text::Trim(texto));
+  if (!v || !(*v > 0)) return {};
+  return *v;
+}
+
+}  // namespace
+
+std::string TipoOperacaoCFOP(std::string_view cfop, bool importado) {
+  if (cfop.empty()) return "";
+  for (const auto& t : kTiposCFOP)
+    if (t.digito == cfop[0]) return importado ? t.importado : t.gravado;
+  return "";
+}
+
+void GravaNatOperacao(db::Connection& conn, const std::string& cfop, const std::string& descricao) {
+  if (descricao.empty() || cfop.empty()) throw RegistroFiscalRecusado("É necessário preencher todos os campos!");
+  sql::Transaction tr(conn);
+  if (NaturezaExiste(conn, cfop, descricao))
+    throw RegistroFiscalRecusado(
+        "Já existe uma natureza da operação com este código cadastrada para o estado informado!");
+  InsereNatureza(conn, cfop, descricao, false);
+  tr.Commit();
+}
+
+int ImportaNatOperacao(db::Connection& conn, const std::filesystem::path& arquivo) {
+  office::Sheet planilha = office::ReadSpreadsheet(arquivo);
+  std::size_t ultima = planilha.CurrentRegionRows();
+  int novas = 0;
+  for (std::size_t linha = 2; linha <= ultima; ++linha) {
+    std::string cfop = planilha.Cell(linha, 1), descricao = planilha.Cell(linha, 2);
+    sql::Transaction tr(conn);
+    if (NaturezaExiste(conn, cfop, descricao)) continue;
+    InsereNatureza(conn, cfop, descricao, true);
+    tr.Commit();
+    ++novas;
+  }
+  return novas;
+}
+
+int GravaDecreto(db::Connection& conn, int idpk, const std::string& decreto, bool exibir_todas) {
+  if (decreto.empty()) throw RegistroFiscalRecusado("É necessário digitar um decreto!");
+  sql::Transaction tr(conn);
+  sql::Columns c = {{"Decreto", decreto}, {"ExibirTodasNF", exibir_todas}};
+  if (idpk < 1 || sql::UpdateWhere(conn, "CadDecretos", c, "IDPK", idpk) == 0)
+    idpk = sql::Insert(conn, "CadDecretos", c, "IDPK");
+  tr.Commit();
+  return idpk;
+}
+
+void ExcluiDecreto(db::Connection& conn, int idpk) {
+  sql::Transaction tr(conn);
+  sql::Run(conn, "DELETE FROM CadDecretos WHERE IDPK = ?", {idpk});
+  tr.Commit();
+}
+
+const char* const kColunasICMSUF[27] = {"ACR", "ALA", "AMA", "APA", "BAH", "CEA", "DFE", "EPS", "GOI",
+                                        "MAT", "MGE", "MSU", "MTO", "PAR", "PBI", "PER", "PIA", "PRA",
+                                        "RJA", "RNO", "ROR", "RRA", "RSU", "SCA", "SER", "SPA", "TOC"};
+
+int ImportaICMSUF(db::Connection& conn, const std::filesystem::path& arquivo) {
+  office::Sheet linhas = office::ReadDelimited(arquivo, ';');
+  int gravadas = 0;
+  for (std::size_t n = 1; n <= linhas.RowCount(); ++n) {
+    std::string uf = text::UpperAscii(text::Trim(linhas.Cell(n, 1)));
+    if (uf.empty()) continue;
+    sql::Columns c = {{"UF", uf}};
+    for (std::size_t i = 0; i < 27; ++i)
+      c.emplace_back(kColunasICMSUF[i], convert::ParseFloat(text::Trim(linhas.Cell(n, i + 2)),
+                                                             std::string("o campo ") + kColunasICMSUF[i]));
+    sql::Transaction tr(conn);
+    auto achada = sql::First(conn, "SELECT IDPK FROM TabelaICMS WHERE UF = ?", {uf});
+    if (achada) sql::UpdateWhere(conn, "TabelaICMS", c, "IDPK", (*achada)[0]);
+    else sql::Insert(conn, "TabelaICMS", c);
+    tr.Commit();
+    ++gravadas;
+  }
+  return gravadas;
+}
+
+int GravaNCM(db::Connection& conn, const NovaNCM& n) {
+  if (n.NCM.empty()) throw RegistroFiscalRecusado("É necessário preencher a NCM!");
+  db::Value ipi;
+  if (!text::Trim(n.AliquotaIPI).empty()) ipi = convert::ParseFloat(text::Trim(n.AliquotaIPI), "Alíquota de IPI");
+  sql::Transaction tr(conn);
+  if (sql::First(conn, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {n.NCM}))
+    throw RegistroFiscalRecusado("Já existe uma NCM com este código cadastrada!");
+  int idpk = sql::Insert(conn, "TabelaTIPI", {{"NCM", n.NCM}, {"AliquotaIPI", ipi}}, "IDPK");
+  if (!n.CEST.empty())
+    sql::Insert(conn, "TabelaCEST",
+                {{"CEST", n.CEST},
+                 {"NCM", n.NCM},
+                 {"Descricao", text::UpperAscii(n.DescricaoCEST)},
+                 {"Relevante", n.Relevante.empty() ? std::string("N") : n.Relevante}});
+  tr.Commit();
+  return idpk;
+}
+
+void ExcluiNCM(db::Connection& conn, int idpk) {
+  sql::Transaction tr(conn);
+  auto linha = sql::First(conn, "SELECT NCM FROM TabelaTIPI WHERE IDPK = ?", {idpk});
+  if (!linha) return;
+  db::Value ncm = (*linha)[0];
+  sql::Run(conn, "DELETE FROM TabelaIVAUF WHERE NCM = ?", {ncm});
+  sql::Run(conn, "DELETE FROM TabelaCEST WHERE NCM = ?", {ncm});
+  sql::Run(conn, "DELETE FROM TabelaTIPIIBSCBS WHERE IDTabTIPI = ?", {idpk});
+  // Its presumed credit would otherwise stay behind, pointing at no NCM.
+  sql::Run(conn, "DELETE FROM TabelaTIPICredPres WHERE IDTabTIPI = ?", {idpk});
+  sql::Run(conn, "DELETE FROM TabelaTIPI WHERE IDPK = ?", {idpk});
+  tr.Commit();
+}
+
+void GravaCSTIBSCBS(db::Connection& conn, int idpk_ncm, const CSTIBSCBS& c) {
+  if (c.IDTabIBSCBS < 1 || c.IDTabcClassTrib < 1 || c.AliquotaIBSUF.empty() || c.AliquotaIBSMun.empty() ||
+      c.AliquotaCBS.empty())
+    throw RegistroFiscalRecusado("É necessário preencher todos os campos referente ao IBS e CBS!");
+  sql::Columns colunas = {{"IDTabIBSCBS", c.IDTabIBSCBS},         {"CSTIBSCBS", c.CST},
+                          {"IDTabcClassTrib", c.IDTabcClassTrib}, {"cClassTrib", c.cClassTrib},
+                          {"AliquotaIBSUF", PositivoOuNulo(c.AliquotaIBSUF)},
+                          {"AliquotaIBSMun", PositivoOuNulo(c.AliquotaIBSMun)},
+                          {"AliquotaCBS", PositivoOuNulo(c.AliquotaCBS)}};
+  sql::Transaction tr(conn);
+  if (sql::UpdateWhere(conn, "TabelaTIPIIBSCBS", colunas, "IDTabTIPI", idpk_ncm) == 0) {
+    colunas.emplace_back("IDTabTIPI", idpk_ncm);
+    sql::Insert(conn, "TabelaTIPIIBSCBS", colunas);
+  }
+  tr.Commit();
+}
+
+}  // namespace quinvo::registries

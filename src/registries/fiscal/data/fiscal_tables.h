@@ -1,0 +1,78 @@
+#pragma once
+// The firm's fiscal tables: natures of operation (CFOP), decrees, the ICMS
+// rates between states and the NCM table with its CEST, IVA and tax-reform
+// rows. Each store, deletion and import line runs in one transaction.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/exception.h"
+#include "platform/db/connection.h"
+
+namespace quinvo::registries {
+
+// A check failed; nothing was stored. The message is the one the form shows.
+class RegistroFiscalRecusado : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// ---- natures of operation ------------------------------------------------
+
+// The operation kind of a CFOP by its first digit: "E", "EX", "SDE", "SFE"
+// or "" (an import gives no kind to foreign operations).
+std::string TipoOperacaoCFOP(std::string_view cfop, bool importado);
+
+// Adds a nature; refuses empty fields ("É necessário preencher todos os
+// campos!") and a description and CFOP both already stored.
+void GravaNatOperacao(db::Connection& conn, const std::string& cfop, const std::string& descricao);
+
+// Rows 2 to the end of the block around A1: column 1 the CFOP, column 2 the
+// description; rows already stored are skipped. The rows added.
+int ImportaNatOperacao(db::Connection& conn, const std::filesystem::path& arquivo);
+
+// ---- decrees ---------------------------------------------------------------
+
+// Stores a decree: `idpk` 0 adds a row, else that row is overwritten. Its
+// IDPK. Refuses an empty text ("É necessário digitar um decreto!").
+int GravaDecreto(db::Connection& conn, int idpk, const std::string& decreto, bool exibir_todas);
+void ExcluiDecreto(db::Connection& conn, int idpk);
+
+// ---- ICMS per state --------------------------------------------------------
+
+// The 27 rate columns in the order of the file's fields (AC ... TO).
+extern const char* const kColunasICMSUF[27];
+
+// Lines of 28 fields separated by ";": the state of origin, then the rates
+// towards AC ... TO (regional numbers). A line with an empty state is
+// skipped; a known state (any case) is updated. A rate that is not a number
+// stops the import with the conversion error; the lines before it stay.
+// The lines stored.
+int ImportaICMSUF(db::Connection& conn, const std::filesystem::path& arquivo);
+
+// ---- NCM -------------------------------------------------------------------
+
+struct NovaNCM {
+  std::string NCM, AliquotaIPI, CEST, DescricaoCEST, Relevante;
+};
+// Adds an NCM (with its CEST when given: description upper-cased, relevance
+// "N" when not chosen). Refuses an empty NCM ("É necessário preencher a
+// NCM!") and a stored one ("Já existe uma NCM com este código cadastrada!").
+// The new row's IDPK.
+int GravaNCM(db::Connection& conn, const NovaNCM& ncm);
+// Deletes the NCM with its IVA, CEST, IBS/CBS and presumed-credit rows.
+void ExcluiNCM(db::Connection& conn, int idpk);
+
+struct CSTIBSCBS {
+  int IDTabIBSCBS = 0;
+  std::string CST;
+  int IDTabcClassTrib = 0;
+  std::string cClassTrib;
+  std::string AliquotaIBSUF, AliquotaIBSMun, AliquotaCBS;  // regional numbers; not > 0 stores null
+};
+// Writes the NCM's one IBS/CBS row; refuses missing choices or rates with
+// "É necessário preencher todos os campos referente ao IBS e CBS!".
+void GravaCSTIBSCBS(db::Connection& conn, int idpk_ncm, const CSTIBSCBS& cst);
+
+}  // namespace quinvo::registries

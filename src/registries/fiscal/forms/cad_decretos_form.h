@@ -1,0 +1,56 @@
+#pragma once
+// The decree registry: the legal texts the firm prints in the additional
+// information of its NF-e, one on screen at a time.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/ui/vcl.h"
+
+namespace quinvo::registries {
+
+class TCadDecretosForm1 : public ui::TForm {
+ public:
+  // `conn` holds CadDecretos (the main connection by default).
+  explicit TCadDecretosForm1(TComponent* owner, db::Connection* conn = nullptr);
+  ~TCadDecretosForm1() override;
+
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
+  ui::TPanel* Panel1;
+  ui::TLabel* Label1;
+  ui::TMemo* Memo1;
+  ui::TCheckBox* CheckBox1;
+  ui::TButton* BitBtnNovo;
+  ui::TButton* BitBtnGravar;
+  ui::TButton* BitBtnExcluir;
+  ui::TButton* BitBtnAnterior;
+  ui::TButton* BitBtnProximo;
+  ui::TButton* BitBtnUtilizar;
+
+  // The additional-information memo of the NF-e details of the sales entry,
+  // when that form is open: "Utilizar" adds a line to it.
+  static inline std::function<void(const std::string& linha)> AcrescentaInfAdicional;
+
+  // "S" after "Novo Decr." until the next store, deletion or move.
+  const std::string& NovoRegistro() const { return novo_; }
+
+ private:
+  void Recarrega();
+  void MostraAtual();
+  void Proximo();
+  void Anterior();
+  void Gravar();
+  void Excluir();
+  void Utilizar();
+
+  db::Connection* conn_;
+  std::vector<int> linhas_;  // IDPK in table order
+  int atual_ = -1;
+  bool fim_ = false, inicio_ = false;
+  std::string novo_;
+};
+inline TCadDecretosForm1* CadDecretosForm1 = nullptr;
+
+}  // namespace quinvo::registries
