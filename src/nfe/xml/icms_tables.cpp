@@ -260,6 +260,75 @@ constexpr TCampo kSTDestinoCampos[] = {
     Campo<&I::vICMSSTDest>(tcDe2, "N32", "vICMSSTDest", 1, 15, 1, "BC do ICMS ST da UF de destino"),
 };
 
+// Every field of the ICMS situations once, as the reader takes them from
+// whichever group the document holds.
+constexpr TCampo kLeituraCampos[] = {
+    kOrigCST[0],
+    kOrigCST[1],
+    kOrigCSOSNCampos[1],
+    ModBC(1),
+    kDesonCampos[1],
+    kCBenefRBC,
+    kMono02Campos[0],
+    kMono02Campos[1],
+    kMono02Campos[2],
+    kMonoRetenCampos[0],
+    kMonoRetenCampos[1],
+    kMonoRetenCampos[2],
+    kMonoOpCampos[2],
+    kMonoDifCampos[0],
+    kMonoDifCampos[2],
+    kMonoDifCampos[3],
+    kMonoRetCampos[0],
+    kMonoRetCampos[1],
+    kMonoRetCampos[2],
+    kSTCampos[0],
+    kSTCampos[1],
+    kSTCampos[2],
+    kSTCampos[3],
+    kSTCampos[4],
+    kSTCampos[5],
+    kFCPSTCampos[0],
+    kFCPSTCampos[1],
+    kFCPSTCampos[2],
+    kCredSNCampos[0],
+    kCredSNCampos[1],
+    kEfetivoCampos[0],
+    kEfetivoCampos[1],
+    kEfetivoCampos[2],
+    kEfetivoCampos[3],
+    kFCPCampos[0],
+    kFCPCampos[1],
+    kFCPCampos[2],
+    kFCPSTRet60Campos[0],
+    kFCPSTRet60Campos[1],
+    kFCPSTRet60Campos[2],
+    kDesonSTCampos[0],
+    kDesonSTCampos[1],
+    kPartilhaCampos[0],
+    kPartilhaCampos[1],
+    kPrevistoCampos[0],
+    k90DifCampos[1],
+    kRetido60Campos[1],
+    kFCPDifCampos[0],
+    PRedBC(1),
+    VBC(),
+    PICMS(),
+    k90DifCampos[0],
+    k90DifCampos[2],
+    VICMS(),
+    kRetido60Campos[0],
+    kRetido60Campos[3],
+    kDesonCampos[0],
+    kSTDestinoCampos[0],
+    kSTDestinoCampos[1],
+    kRetido60Campos[2],
+    kFCPDifCampos[1],
+    kFCPDifCampos[2],
+    kMonoRedAdRemCampos[0],
+    kDesonCampos[2],
+};
+
 }  // namespace
 
 const std::span<const TCampo> kICMSMono02 = kMono02Campos;
@@ -306,5 +375,6 @@ const std::span<const TCampo> kICMSRetidoSTR938 = kRetidoSTR938Campos;
 const std::span<const TCampo> kICMS60Antigo = k60AntigoCampos;
 const std::span<const TCampo> kICMSFCPSTRetST = kFCPSTRetSTCampos;
 const std::span<const TCampo> kICMSSTDestino = kSTDestinoCampos;
+const std::span<const TCampo> kICMSLeitura = kLeituraCampos;
 
 }  // namespace quinvo::nfe::tables

@@ -88,5 +88,8 @@ extern const std::span<const dfe::grupo::TCampo> kICMS60Antigo;
 // ICMSST: the fund retained before, and vBCSTDest, vICMSSTDest.
 extern const std::span<const dfe::grupo::TCampo> kICMSFCPSTRetST;
 extern const std::span<const dfe::grupo::TCampo> kICMSSTDestino;
+// Every field of the situations once, for the reader; motRedAdRem, read
+// only with a reduction, is left out.
+extern const std::span<const dfe::grupo::TCampo> kICMSLeitura;
 
 }  // namespace quinvo::nfe::tables
