@@ -75,9 +75,12 @@ std::string_view Texto(const xmlNode* e, std::string& buffer) {
 
 void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const void* grupo,
                     double versao, const TTaxa* taxa) {
+  // Leaf fields go straight into the tree, without an element handed out.
   for (const TCampo& c : campos) {
     if (!DaVersao(c, versao)) continue;
-    pai->AppendChild(Campo(w, c, grupo, taxa));
+    const bool daTaxa = c.taxa && taxa;
+    w.EscreverCampo(pai, daTaxa ? taxa->tipo : c.tipo, c.id, c.tag, c.min, daTaxa ? taxa->max : c.max,
+                    c.ocorrencias, c.valor(grupo), c.descricao);
   }
 }
 

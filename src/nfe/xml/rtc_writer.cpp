@@ -24,25 +24,17 @@ bool TextoJaLimpo(std::string_view s) {
 
 }  // namespace
 
-XNodePtr TDFeRTCXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                                   int ocorrencias, const dfe::TFiscVariant& valor, std::string_view Descricao,
-                                   bool ParseTextoXML, std::string_view Atributo) {
-  if (ParseTextoXML) {
-    switch (Tipo) {
-      case dfe::tcStr:
-      case dfe::tcEsp:
-      case dfe::tcNumStr:
-        ParseTextoXML = !TextoJaLimpo(valor.AsString());
-        break;
-      case dfe::tcStrOrig:
-        break;
-      default:  // numbers, dates, times and booleans
-        ParseTextoXML = false;
-        break;
-    }
+bool TDFeRTCXmlWriter::TratarTexto(TFiscTipoCampo Tipo, const dfe::TFiscVariant& valor) const {
+  switch (Tipo) {
+    case dfe::tcStr:
+    case dfe::tcEsp:
+    case dfe::tcNumStr:
+      return !TextoJaLimpo(valor.AsString());
+    case dfe::tcStrOrig:
+      return true;
+    default:  // numbers, dates, times and booleans
+      return false;
   }
-  return dfe::TFiscXmlWriter::AddNode(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML,
-                                      Atributo);
 }
 
 namespace {
