@@ -134,6 +134,41 @@ constexpr TCampo kProdLeituraCampos[] = {
 };
 constexpr TCampo kProdLeituraV4Campos[] = {kIndEscala, kCNPJFab, kCBenef};
 
+// The head of comb: the product code, the gas mix of the layouts before
+// 4.00, the ANP description, the GLP shares (their kind and occurrence
+// follow each value, written by hand) with the starting value, CODIF and
+// the temperature quantity; the reader takes them in one pass.
+using CB = TComb;
+constexpr TCampo kCombANPCampos[] = {
+    Campo<&CB::cProdANP>(tcInt, "L102", "cProdANP", 9, 9, 1, "Código do produto ANP"),
+};
+constexpr TCampo kCombMisturaCampos[] = {
+    Campo<&CB::pMixGN>(tcDe4, "L102a", "pMixGN", 0, 6, 0, "Percentual de Gás Natural"),
+};
+constexpr TCampo kCombDescricaoCampos[] = {
+    Campo<&CB::descANP>(tcStr, "LA03", "descANP", 2, 95, 1, "Descrição do produto conforme ANP"),
+};
+constexpr TCampo kCombPartidaCampos[] = {
+    Campo<&CB::vPart>(tcDe2, "LA03d", "vPart", 1, 15, 0, "Valor de partida"),
+};
+constexpr TCampo kCombCODIFCampos[] = {
+    Campo<&CB::CODIF>(tcEsp, "L103", "CODIF", 0, 21, 1, "Código de autorização / registro do CODIF"),
+};
+constexpr TCampo kCombTemperaturaCampos[] = {
+    Campo<&CB::qTemp>(tcDe4, "L104", "qTemp", 1, 16, 1, "Quantidade de combustível faturada à temperatura ambiente."),
+};
+constexpr TCampo kCombLeituraCampos[] = {
+    kCombANPCampos[0],
+    kCombMisturaCampos[0],
+    kCombDescricaoCampos[0],
+    Campo<&CB::pGLP>(tcDe4, "LA03a", "pGLP", 1, 7, 1, "Percentual do GLP derivado do petróleo no produto GLP"),
+    Campo<&CB::pGNn>(tcDe4, "LA03b", "pGNn", 1, 7, 1, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP"),
+    Campo<&CB::pGNi>(tcDe4, "LA03c", "pGNi", 1, 7, 1, "Percentual de Gás Natural Importado – GLGNi para o produto GLP"),
+    kCombPartidaCampos[0],
+    kCombCODIFCampos[0],
+    kCombTemperaturaCampos[0],
+};
+
 using DI = TDICollectionItem;
 constexpr TCampo kDIDesembaracoCampos[] = {
     Campo<&DI::nDi>(tcStr, "I19", "nDI", 1, 15, 1, "Numero do Documento de Importação DI/DSI/DA"),
@@ -299,5 +334,13 @@ const std::span<const TCampo> kProdFCI = kProdFCICampos;
 const std::span<const TCampo> kProdRECOPI = kProdRECOPICampos;
 const std::span<const TCampo> kProdLeitura = kProdLeituraCampos;
 const std::span<const TCampo> kProdLeituraV4 = kProdLeituraV4Campos;
+
+const std::span<const TCampo> kCombANP = kCombANPCampos;
+const std::span<const TCampo> kCombMistura = kCombMisturaCampos;
+const std::span<const TCampo> kCombDescricao = kCombDescricaoCampos;
+const std::span<const TCampo> kCombPartida = kCombPartidaCampos;
+const std::span<const TCampo> kCombCODIF = kCombCODIFCampos;
+const std::span<const TCampo> kCombTemperatura = kCombTemperaturaCampos;
+const std::span<const TCampo> kCombLeitura = kCombLeituraCampos;
 
 }  // namespace quinvo::nfe::tables

@@ -64,4 +64,15 @@ extern const std::span<const dfe::grupo::TCampo> kProdRECOPI;
 extern const std::span<const dfe::grupo::TCampo> kProdLeitura;
 extern const std::span<const dfe::grupo::TCampo> kProdLeituraV4;
 
+// The head of comb: cProdANP; pMixGN (before layout 4.00); descANP; the
+// GLP starting value vPart; CODIF and qTemp, each written when given; and
+// every field of the head for the reader.
+extern const std::span<const dfe::grupo::TCampo> kCombANP;
+extern const std::span<const dfe::grupo::TCampo> kCombMistura;
+extern const std::span<const dfe::grupo::TCampo> kCombDescricao;
+extern const std::span<const dfe::grupo::TCampo> kCombPartida;
+extern const std::span<const dfe::grupo::TCampo> kCombCODIF;
+extern const std::span<const dfe::grupo::TCampo> kCombTemperatura;
+extern const std::span<const dfe::grupo::TCampo> kCombLeitura;
+
 }  // namespace quinvo::nfe::tables

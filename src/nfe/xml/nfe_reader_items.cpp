@@ -135,15 +135,7 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
 }
 
 void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
-  c.cProdANP = Int(n, "cProdANP");
-  c.pMixGN = Dec(n, "pMixGN");
-  c.descANP = Str(n, "descANP");
-  c.pGLP = Dec(n, "pGLP");
-  c.pGNn = Dec(n, "pGNn");
-  c.pGNi = Dec(n, "pGNi");
-  c.vPart = Dec(n, "vPart");
-  c.CODIF = Str(n, "CODIF");
-  c.qTemp = Dec(n, "qTemp");
+  grupo::Ler(n, tables::kCombLeitura, c);
   c.UFcons = Str(n, "UFCons");
   if (const XNode* g = n->Childrens().Find("CIDE")) grupo::Ler(g, tables::kCIDE, c.CIDE);
   if (const XNode* g = n->Childrens().Find("encerrante")) grupo::Ler(g, tables::kEncerrante, c.encerrante);

@@ -191,10 +191,10 @@ XNodePtr TNFeXmlWriter::Gerar_arma(const TArmaCollectionItem& a) {
 XNodePtr TNFeXmlWriter::Gerar_comb(const TComb& c) {
   auto e = NewElement("comb");
   bool v4 = Versao() >= 4;
-  e->AppendChild(AddNode(tcInt, "L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP"));
-  if (!v4) e->AppendChild(AddNode(tcDe4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN, "Percentual de Gás Natural"));
+  grupo::Escrever(*this, e.get(), tables::kCombANP, c);
+  if (!v4) grupo::Escrever(*this, e.get(), tables::kCombMistura, c);
   if (v4) {
-    e->AppendChild(AddNode(tcStr, "LA03", "descANP", 2, 95, 1, c.descANP, "Descrição do produto conforme ANP"));
+    grupo::Escrever(*this, e.get(), tables::kCombDescricao, c);
     if (c.cProdANP == 210203001) {
       auto glp = [&](const char* id, const char* tag, double v, const char* d) {
         bool cem = v == 100;
@@ -203,14 +203,11 @@ XNodePtr TNFeXmlWriter::Gerar_comb(const TComb& c) {
       glp("LA03a", "pGLP", c.pGLP, "Percentual do GLP derivado do petróleo no produto GLP");
       glp("LA03b", "pGNn", c.pGNn, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP");
       glp("LA03c", "pGNi", c.pGNi, "Percentual de Gás Natural Importado – GLGNi para o produto GLP");
-      e->AppendChild(AddNode(tcDe2, "LA03d", "vPart", 1, 15, 0, c.vPart, "Valor de partida"));
+      grupo::Escrever(*this, e.get(), tables::kCombPartida, c);
     }
   }
-  if (!tx::TrimFisc(c.CODIF).empty())
-    e->AppendChild(AddNode(tcEsp, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF"));
-  if (c.qTemp != 0)
-    e->AppendChild(AddNode(tcDe4, "L104", "qTemp", 1, 16, 1, c.qTemp,
-                      "Quantidade de combustível faturada à temperatura ambiente."));
+  if (!tx::TrimFisc(c.CODIF).empty()) grupo::Escrever(*this, e.get(), tables::kCombCODIF, c);
+  if (c.qTemp != 0) grupo::Escrever(*this, e.get(), tables::kCombTemperatura, c);
   bool icmsZero = c.ICMS.vBCICMS == 0 && c.ICMS.vICMS == 0 && c.ICMS.vBCICMSST == 0 && c.ICMS.vICMSST == 0 &&
                   c.ICMSInter.vBCICMSSTDest == 0 && c.ICMSInter.vICMSSTDest == 0 && c.ICMSCons.vBCICMSSTCons == 0 &&
                   c.ICMSCons.vICMSSTCons == 0;
