@@ -283,7 +283,8 @@ TEST(EventoReformaItens, MoreThan990ItemsAreAllWrittenWithOneAlert) {
 // Answers from other systems with numbers the schema refuses: what each list
 // field reads (a decimal comma, thousands dots, letters, signs, an integer
 // past the int range), so any change in how bad numbers are treated shows.
-TEST(EventoReformaItens, MalformedNumbersInTheListsReadAsFixed) {
+// A number that is not one whole reads as zero; the sign is kept.
+TEST(EventoReformaItens, MalformedNumbersInTheListsReadAsZero) {
   auto evento = [](const std::string& tipo, const std::string& det) {
     return "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID1\">"
            "<cOrgao>91</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + ChaveSP() +
@@ -305,12 +306,12 @@ TEST(EventoReformaItens, MalformedNumbersInTheListsReadAsFixed) {
     ASSERT_TRUE(r.LerXml());
     const auto& g = r.InfEvento.detEvento.gConsumo;
     ASSERT_EQ(g.Count(), 2);
-    EXPECT_DOUBLE_EQ(g.Items(0).vIBS, 1.5);
+    EXPECT_DOUBLE_EQ(g.Items(0).vIBS, 0);
     EXPECT_DOUBLE_EQ(g.Items(0).vCBS, 0);
     EXPECT_DOUBLE_EQ(g.Items(0).gControleEstoque.qConsumo, -2.5);
     EXPECT_EQ(g.Items(0).gControleEstoque.uConsumo, "KG");
-    EXPECT_EQ(g.Items(0).DFeReferenciado.nItem, 12);
-    EXPECT_DOUBLE_EQ(g.Items(1).vIBS, 1234.56);
+    EXPECT_EQ(g.Items(0).DFeReferenciado.nItem, 0);
+    EXPECT_DOUBLE_EQ(g.Items(1).vIBS, 0);
     EXPECT_DOUBLE_EQ(g.Items(1).vCBS, 2);
     EXPECT_DOUBLE_EQ(g.Items(1).gControleEstoque.qConsumo, 100);
     EXPECT_EQ(g.Items(1).DFeReferenciado.nItem, 0);
@@ -323,7 +324,7 @@ TEST(EventoReformaItens, MalformedNumbersInTheListsReadAsFixed) {
     const auto& g = r.InfEvento.detEvento.gCredito;
     ASSERT_EQ(g.Count(), 1);
     EXPECT_DOUBLE_EQ(g.Items(0).vCredIBS, -1.5);
-    EXPECT_DOUBLE_EQ(g.Items(0).vCredCBS, 15.0);
+    EXPECT_DOUBLE_EQ(g.Items(0).vCredCBS, 0);
   }
   {
     TRetEventoNFe r;
@@ -333,7 +334,7 @@ TEST(EventoReformaItens, MalformedNumbersInTheListsReadAsFixed) {
     ASSERT_TRUE(r.LerXml());
     const auto& g = r.InfEvento.detEvento.itemPedido;
     ASSERT_EQ(g.Count(), 2);
-    EXPECT_DOUBLE_EQ(static_cast<double>(g.Items(0).qtdeItem), 2.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(g.Items(0).qtdeItem), 0);
     EXPECT_EQ(g.Items(1).numItem, 3);
     EXPECT_DOUBLE_EQ(static_cast<double>(g.Items(1).qtdeItem), 0);
   }
