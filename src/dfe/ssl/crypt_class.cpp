@@ -142,6 +142,10 @@ void TDFeSSLCryptClass::Clear() {
 std::string TDFeSSLCryptClass::Versao() { return {}; }
 
 std::string TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool) { NaoSuportado("CalcHash"); }
+std::string TDFeSSLCryptClass::CalcHash(std::string_view AData, TSSLDgst Digest, bool Assina) {
+  std::istringstream s{std::string(AData)};
+  return CalcHash(s, Digest, Assina);
+}
 bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) { NaoSuportado("ValidarHash"); }
 std::string TDFeSSLCryptClass::GerarCMSDestacado(const std::string&) { NaoSuportado("GerarCMSDestacado"); }
 
@@ -276,8 +280,12 @@ crypto::DigestAlg TDFeOpenSSLCore::Alg(TSSLDgst d) const {
 }
 
 std::string TDFeOpenSSLCore::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
+  Alg(Digest);  // an unsupported digest is refused before the stream is read
+  return CalcHash(std::string_view(ReadAll(AStream)), Digest, Assina);
+}
+
+std::string TDFeOpenSSLCore::CalcHash(std::string_view data, TSSLDgst Digest, bool Assina) {
   crypto::DigestAlg alg = Alg(Digest);
-  std::string data = ReadAll(AStream);
   try {
     if (!Assina) return crypto::Digest(alg, data);
     if (!FContexto || FContexto->key.empty()) CarregarCertificado();

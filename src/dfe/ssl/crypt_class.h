@@ -6,6 +6,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dfe/ssl/dados_certificado.h"
 #include "dfe/ssl/ssl_types.h"
@@ -43,6 +44,8 @@ class TDFeSSLCryptClass {
   virtual std::string Versao();
   // Raw digest, or the raw RSA signature of it with Assina.
   virtual std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina);
+  // The same over bytes already in memory; by default read through a stream.
+  virtual std::string CalcHash(std::string_view AData, TSSLDgst Digest, bool Assina);
   virtual bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado);
   // Base64 of a detached CMS signature.
   virtual std::string GerarCMSDestacado(const std::string& ABody);
@@ -91,6 +94,7 @@ class TDFeOpenSSLCore : public TDFeSSLCryptClass {
   void LerInfoCertificadoCarregado() override;
   std::string Versao() override;
   std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
+  std::string CalcHash(std::string_view AData, TSSLDgst Digest, bool Assina) override;
   bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
   std::string GerarCMSDestacado(const std::string& ABody) override;
   void DescarregarCertificado() override;

@@ -273,6 +273,16 @@ bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& M
 
 // ---- digests ----
 
+namespace {
+std::string SaidaHash(const std::string& raw, TSSLHashOutput ModoSaida) {
+  switch (ModoSaida) {
+    case outHexa: return crypto::HexUpper(raw);
+    case outBase64: return crypto::Base64Encode(raw);
+    default: return raw;
+  }
+}
+}  // namespace
+
 std::string TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina) {
   if (!AStream) throw EFiscDFeException("Stream inválido");
   AStream->clear();
@@ -280,18 +290,14 @@ std::string TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOu
   std::streamoff size = AStream->tellg();
   if (size <= 0) throw EFiscDFeException("Stream vazio");
   AStream->seekg(0, std::ios::beg);
-  std::string raw = FSSLCryptClass->CalcHash(*AStream, Digest, Assina);
-  switch (ModoSaida) {
-    case outHexa: return crypto::HexUpper(raw);
-    case outBase64: return crypto::Base64Encode(raw);
-    default: return raw;
-  }
+  return SaidaHash(FSSLCryptClass->CalcHash(*AStream, Digest, Assina), ModoSaida);
 }
 
+// Bytes in memory go to the driver as they are, with no stream between.
 std::string TDFeSSL::CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida,
                               bool Assina) {
-  std::istringstream s(BinaryString);
-  return CalcHash(&s, Digest, ModoSaida, Assina);
+  if (BinaryString.empty()) throw EFiscDFeException("Stream vazio");
+  return SaidaHash(FSSLCryptClass->CalcHash(std::string_view(BinaryString), Digest, Assina), ModoSaida);
 }
 
 std::string TDFeSSL::CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida,

@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <cstring>
+#include <vector>
 
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/decimal_text.h"
@@ -74,9 +75,12 @@ std::string_view Texto(const xmlNode* e, std::string& buffer) {
 
 void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const void* grupo,
                     double versao, const TTaxa* taxa) {
+  // Leaf fields go straight into the tree, without an element handed out.
   for (const TCampo& c : campos) {
     if (!DaVersao(c, versao)) continue;
-    pai->AppendChild(Campo(w, c, grupo, taxa));
+    const bool daTaxa = c.taxa && taxa;
+    w.EscreverCampo(pai, daTaxa ? taxa->tipo : c.tipo, c.id, c.tag, c.min, daTaxa ? taxa->max : c.max,
+                    c.ocorrencias, c.valor(grupo), c.descricao);
   }
 }
 
@@ -91,22 +95,37 @@ void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const vo
 
 void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo) {
   // One pass over the children: each field takes the first element of its
-  // tag, as a search by name would.
-  constexpr std::size_t kMax = 64;
-  bool visto[kMax] = {};
+  // tag, as a search by name would. Children come in table order, so the
+  // search for a child's field starts after the field of the one before.
+  constexpr std::size_t kPilha = 128;
+  bool pilha[kPilha] = {};
+  std::vector<char> heap;
+  const std::size_t total = campos.size();
+  if (total > kPilha) heap.assign(total, 0);
+  auto visto = [&](std::size_t i) -> bool { return total > kPilha ? heap[i] != 0 : pilha[i]; };
+  auto marcar = [&](std::size_t i) {
+    if (total > kPilha) heap[i] = 1;
+    else pilha[i] = true;
+  };
   std::string buffer;
-  for (const xmlNode* e = n->XmlNode()->children; e; e = e->next) {
+  std::size_t inicio = 0;
+  for (const xmlNode* e = n->XmlNode()->children; e && total; e = e->next) {
     if (e->type != XML_ELEMENT_NODE) continue;
     const char* nome = reinterpret_cast<const char*>(e->name);
-    for (std::size_t i = 0; i < campos.size() && i < kMax; ++i) {
-      if (visto[i] || std::strcmp(campos[i].tag, nome) != 0) continue;
-      visto[i] = true;
+    // The first field not yet read with this tag: at or after the cursor,
+    // then (for a child out of order) from the start. A tag stands once in
+    // a table, so which of the two is searched first does not matter.
+    for (std::size_t k = 0; k < total; ++k) {
+      const std::size_t i = (inicio + k) % total;
+      if (visto(i) || std::strcmp(campos[i].tag, nome) != 0) continue;
+      marcar(i);
       campos[i].ler(grupo, Texto(e, buffer), campos[i].tipo);
+      inicio = i + 1;
       break;
     }
   }
-  for (std::size_t i = 0; i < campos.size() && i < kMax; ++i)
-    if (!visto[i]) campos[i].ler(grupo, {}, campos[i].tipo);
+  for (std::size_t i = 0; i < total; ++i)
+    if (!visto(i)) campos[i].ler(grupo, {}, campos[i].tipo);
 }
 
 }  // namespace quinvo::dfe::grupo

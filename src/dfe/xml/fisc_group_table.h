@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "dfe/codes/fisc_variant.h"
 #include "dfe/codes/field_kinds.h"
@@ -90,9 +91,11 @@ void DeTexto(T& v, std::string_view texto, TFiscTipoCampo tipo) {
     v = texto.empty() ? TDateTime{} : DataHora(texto, tipo);
   else if constexpr (std::same_as<T, bool>)
     v = texto == "true" || texto == "1";
-  else if constexpr (std::is_integral_v<T>)
-    v = static_cast<T>(Inteiro(texto));
-  else
+  else if constexpr (std::is_integral_v<T>) {
+    // A number the member cannot hold reads as a bad number does: empty.
+    const long long x = Inteiro(texto);
+    v = std::in_range<T>(x) ? static_cast<T>(x) : T{};
+  } else
     v = T(Numero(texto));
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -260,12 +261,44 @@ void TFiscXMLNodeList::Load() const {
   if (node && node->type != XML_ENTITY_REF_NODE && node->children) {
     size_t n = 0;
     for (xmlNodePtr c = node->children; c; c = c->next) ++n;
-    FillList(FItems, n, [&](Items_t& v) {
-      for (xmlNodePtr c = node->children; c; c = c->next)
-        v.push_back(std::make_unique<TFiscXmlNode>(FParent->FXmlDoc, c));
-    }, [](TFiscXmlNode& w) { w.FFreeOnDestroy = false; });
+    if (FItems.empty()) {
+      FillList(FItems, n, [&](Items_t& v) {
+        for (xmlNodePtr c = node->children; c; c = c->next)
+          v.push_back(std::make_unique<TFiscXmlNode>(FParent->FXmlDoc, c));
+      }, [](TFiscXmlNode& w) { w.FFreeOnDestroy = false; });
+    } else {
+      // Some children were appended with their wrappers (kept, in document
+      // order), others without (wrapped now). A wrapper whose node is no
+      // longer a child is let go, as SyncChildren does.
+      Items_t novo;
+      novo.reserve(n);
+      std::size_t j = 0;
+      for (xmlNodePtr c = node->children; c; c = c->next) {
+        std::size_t k = j;
+        while (k < FItems.size() && !(FItems[k] && FItems[k]->FXmlNode == c)) ++k;
+        if (k < FItems.size()) {
+          for (; j < k; ++j) LetGoStale(FItems[j]);
+          novo.push_back(std::move(FItems[k]));
+          j = k + 1;
+        } else {
+          novo.push_back(std::make_unique<TFiscXmlNode>(FParent->FXmlDoc, c));
+        }
+      }
+      for (; j < FItems.size(); ++j) LetGoStale(FItems[j]);
+      FItems = std::move(novo);
+    }
+  } else {
+    for (auto& w : FItems) LetGoStale(w);
+    FItems.clear();
   }
   FLoaded = true;
+}
+
+void TFiscXMLNodeList::LetGoStale(std::unique_ptr<TFiscXmlNode>& w) {
+  if (!w) return;
+  w->FFreeOnDestroy = false;  // no longer a child: never free what libxml2 may still hold
+  w->DropXmlNodes();
+  w.reset();
 }
 
 void TFiscXMLAttributeList::Load() const {
@@ -552,8 +585,8 @@ TFiscXmlNode* TFiscXmlNode::AddChild(std::string_view name, std::string_view ns,
 
 TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   if (!node || !node->FXmlNode || !FXmlNode) return nullptr;
-  // The list is read before the node joins the tree, so it is wrapped once.
-  FNodeList.Loaded();
+  // The wrapper joins the list at its end, as the node joins the children;
+  // a list not read yet keeps it, in document order, for when it is.
   if (node->FXmlDoc && node->FDetachedRegistered) node->FXmlDoc->ForgetDetached(node.get());
   xmlNodePtr n = node->FXmlNode;
   xmlNodePtr r = xmlAddChild(FXmlNode, n);
@@ -562,7 +595,10 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
     // A text merged into the previous text: libxml2 freed the new node.
     node->DropXmlNodes();
     node.reset();
-    SyncChildren();
+    if (FNodeList.FLoaded)
+      SyncChildren();
+    else
+      FNodeList.Loaded();
     for (auto& c : FNodeList.FItems)
       if (c->FXmlNode == r) return c.get();
     return nullptr;
@@ -572,6 +608,43 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   if (FNodeList.FItems.capacity() == 0) FNodeList.FItems.reserve(8);  // a group seldom has fewer
   FNodeList.FItems.push_back(std::move(node));
   return FNodeList.FItems.back().get();
+}
+
+void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view content, bool hasContent) {
+  if (!FXmlNode) return;
+  if (name.empty()) throw EFiscXmlException("O nome do nó não pode ser vazio.");
+  char curto[64];
+  std::string longo;
+  const xmlChar* nome;
+  if (name.size() < sizeof curto) {
+    std::memcpy(curto, name.data(), name.size());
+    curto[name.size()] = 0;
+    nome = reinterpret_cast<const xmlChar*>(curto);
+  } else {
+    longo.assign(name);
+    nome = X(longo);
+  }
+  xmlNodePtr node = xmlNewDocNode(FXmlDoc ? FXmlDoc->xmlDocInternal : nullptr, nullptr, nome, nullptr);
+  if (!node) throw EFiscXmlException("Erro ao criar o nó " + std::string(name));
+  if (hasContent) {
+    constexpr std::string_view kAbre = "<![CDATA[";
+    auto p = content.find(kAbre);
+    if (p == std::string_view::npos) {
+      xmlNodeAddContentLen(node, reinterpret_cast<const xmlChar*>(content.data()), static_cast<int>(content.size()));
+    } else {
+      std::string_view resto = content.substr(p + kAbre.size());
+      auto f = resto.find("]]>");
+      if (f != std::string_view::npos) resto = resto.substr(0, f);
+      xmlAddChild(node, xmlNewCDataBlock(node->doc, reinterpret_cast<const xmlChar*>(resto.data()),
+                                         static_cast<int>(resto.size())));
+    }
+  }
+  if (!xmlAddChild(FXmlNode, node)) {
+    xmlFreeNode(node);
+    return;
+  }
+  // A list already read lists the new child when next used.
+  FNodeList.FLoaded = false;
 }
 
 // Brings the wrappers in line with the libxml2 children; a list never read

@@ -181,6 +181,7 @@ class TFiscXMLNodeList : public TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNo
   friend class TFiscXmlNode;
   friend class TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNode>;
   void Load() const;  // from the parent's libxml2 children
+  static void LetGoStale(std::unique_ptr<TFiscXmlNode>& w);
 };
 
 class TFiscXMLAttributeList : public TFiscXMLWrapperList<TFiscXMLAttributeList, TFiscXmlAttribute> {
@@ -296,6 +297,10 @@ class TFiscXmlNode {
   // wrapper that stands for it in Childrens (a text merged by libxml2 into
   // the previous text gives that one), or nullptr for an empty pointer.
   TFiscXmlNode* AppendChild(TFiscXmlNodePtr node);
+  // Appends an element holding the text (as SetContent puts it; none when
+  // hasContent is false) without a wrapper of its own: Childrens makes one
+  // when it is next used. The field writers' path for leaf elements.
+  void AppendTextElement(std::string_view name, std::string_view content, bool hasContent = true);
 
   // Creates or changes the attribute. "Erro ao adicionar atributo"
   void SetAttribute(std::string_view name, std::string_view content);

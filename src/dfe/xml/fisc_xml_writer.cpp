@@ -71,12 +71,9 @@ void TFiscXmlWriter::wAlerta(std::string_view ID, std::string_view TAG, std::str
   FListaDeAlertas.Add(s);
 }
 
-TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view IDv, std::string_view TAGv, int min,
-                                        int max, int ocorrencias, const TFiscVariant& valor,
-                                        std::string_view Descricao, bool ParseTextoXML,
-                                        std::string_view Atributov) {
-  if (ocorrencias < 0) return nullptr;
-  const std::string_view ID = TrimView(IDv), TAG = TrimView(TAGv), Atributo = TrimView(Atributov);
+bool TFiscXmlWriter::PrepararCampo(TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                                   int ocorrencias, const TFiscVariant& valor, std::string_view Descricao,
+                                   bool ParseTextoXML, std::string& saida, bool& vazioSaida) {
   const TFiscXmlWriterOptions& o = *FOpcoes;
 
   campo::TCampoFormatado f = campo::Formatar(Tipo, valor, min, max, ocorrencias, o.DecimalChar, o.SuprimirDecimais);
@@ -113,13 +110,30 @@ TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID
   if (!msg.empty() && msg != "Nenhum valor informado" && !vazio) msg += " [" + valor.AsString() + "]";
   wAlerta(ID, TAG, Descricao, msg);
 
-  if (o.SomenteValidar) return nullptr;
-  if (vazio && ocorrencias != 1) return nullptr;
-  TFiscXmlNodePtr node = CreateElement(TAG);
+  if (o.SomenteValidar) return false;
+  if (vazio && ocorrencias != 1) return false;
+  vazioSaida = vazio;
   if (!vazio) {
-    node->SetContent(ParseTextoXML ? ProcessarTextoXml(o.RetirarEspacos, texto, o.RetirarAcentos, o.QuebraLinha)
-                                   : texto);
+    if (ParseTextoXML && TratarTexto(Tipo, valor))
+      saida = ProcessarTextoXml(o.RetirarEspacos, texto, o.RetirarAcentos, o.QuebraLinha);
+    else
+      saida = std::move(texto);
   }
+  return true;
+}
+
+TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view IDv, std::string_view TAGv, int min,
+                                        int max, int ocorrencias, const TFiscVariant& valor,
+                                        std::string_view Descricao, bool ParseTextoXML,
+                                        std::string_view Atributov) {
+  if (ocorrencias < 0) return nullptr;
+  const std::string_view ID = TrimView(IDv), TAG = TrimView(TAGv), Atributo = TrimView(Atributov);
+  std::string texto;
+  bool vazio = true;
+  if (!PrepararCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML, texto, vazio))
+    return nullptr;
+  TFiscXmlNodePtr node = CreateElement(TAG);
+  if (!vazio) node->SetContent(texto);
   if (!Atributo.empty()) {
     auto p = Atributo.find('=');
     std::string nome = Trim(Atributo.substr(0, p));
@@ -128,6 +142,22 @@ TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID
     if (!nome.empty()) node->SetAttribute(nome, v);
   }
   return node;
+}
+
+bool TFiscXmlWriter::EscreverCampo(TFiscXmlNode* pai, TFiscTipoCampo Tipo, std::string_view IDv,
+                                   std::string_view TAGv, int min, int max, int ocorrencias,
+                                   const TFiscVariant& valor, std::string_view Descricao) {
+  if (ocorrencias < 0) return false;
+  const std::string_view ID = TrimView(IDv), TAG = TrimView(TAGv);
+  std::string texto;
+  bool vazio = true;
+  if (!PrepararCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, true, texto, vazio)) return false;
+  if (!pai) return false;
+  if (FPrefixoPadrao.empty())
+    pai->AppendTextElement(TAG, texto, !vazio);
+  else
+    pai->AppendTextElement(FPrefixoPadrao + ":" + std::string(TAG), texto, !vazio);
+  return true;
 }
 
 TFiscXmlNodePtr TFiscXmlWriter::AddNodeCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF,

@@ -58,6 +58,11 @@ class TFiscXmlWriter {
                                   int min, int max, int ocorrencias, const TFiscVariant& valor,
                                   std::string_view Descricao = {}, bool ParseTextoXML = true,
                                   std::string_view Atributo = {});
+  // The field as AddNode writes it (same checks and alerts, never an
+  // attribute), appended straight to pai without an element of its own
+  // handed out; false when nothing was written.
+  bool EscreverCampo(TFiscXmlNode* pai, TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min,
+                     int max, int ocorrencias, const TFiscVariant& valor, std::string_view Descricao = {});
   // CPF or CNPJ element by the length of the number.
   TFiscXmlNodePtr AddNodeCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF, std::string_view CNPJCPF,
                                  bool Obrigatorio = true, bool PreencheZeros = true);
@@ -83,7 +88,25 @@ class TFiscXmlWriter {
   const std::string& PrefixoPadrao() const { return FPrefixoPadrao; }
   void SetPrefixoPadrao(std::string_view p) { FPrefixoPadrao = p; }
 
+ private:
+  // AddNode's checks and alerts; false when nothing is to be written, else
+  // the text to write (treated when asked) and whether it is empty.
+  bool PrepararCampo(TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                     int ocorrencias, const TFiscVariant& valor, std::string_view Descricao, bool ParseTextoXML,
+                     std::string& texto, bool& vazio);
+
+ public:
+
  protected:
+  // Whether a field's text goes through the text treatment (spaces, accents,
+  // line breaks) when the caller asks for it; a writer whose values of a
+  // kind never change under it says so here.
+  virtual bool TratarTexto(TFiscTipoCampo Tipo, const TFiscVariant& valor) const {
+    (void)Tipo;
+    (void)valor;
+    return true;
+  }
+
   TStrings FListaDeAlertas;
   std::unique_ptr<TFiscXmlWriterOptions> FOpcoes;
   std::unique_ptr<TFiscXmlDocument> FDocument;

@@ -15,10 +15,6 @@ using filhos::Txt;
 int Int(const TFiscXmlNode* n, const char* tag) { return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tcInt).AsInteger(); }
 std::string Attr(const TFiscXmlNode* n, const char* a) { return n ? ObterConteudoAtributo(n->Attributes().Items(a)) : ""; }
 
-double Dec(const TFiscXmlNode* n, const char* tag, TFiscTipoCampo tipo) {
-  return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tipo).AsDouble();
-}
-
 // Integer attribute; `senao` when missing or not a number.
 int AttrInt(const TFiscXmlNode* g, const char* a, int senao = 0) {
   std::string n = Attr(g, a);
@@ -34,17 +30,22 @@ int AttrInt(const TFiscXmlNode* g, const char* a, int senao = 0) {
 // nItem of an item element; its position (from 1) when missing or not a number.
 int NumItem(const TFiscXmlNode* g, int pos) { return AttrInt(g, "nItem", pos); }
 
-// Items with vIBS, vCBS and a stock group read by `estoque`.
-template <class Lista, class Estoque>
-void LerItensEstoque(const TFiscXmlNode* det, const char* elemento, Lista& lista, Estoque estoque) {
+// The items of a list of the tax-reform events: nItem, the value fields and
+// the stock group from the list's tables, then what `resto` reads by hand.
+template <class Lista, class Resto>
+void LerItens(const TFiscXmlNode* det, const eventos::TListaItens& l, Lista& lista, Resto resto) {
   int pos = 0;
-  for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs(elemento)) {
+  for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs(l.elemento)) {
     auto& c = lista.New();
     c.nItem = NumItem(g, ++pos);
-    c.vIBS = Dec(g, "vIBS", tcDe2);
-    c.vCBS = Dec(g, "vCBS", tcDe2);
-    if (const TFiscXmlNode* e = g->Childrens().FindAnyNs("gControleEstoque")) estoque(e, c.gControleEstoque);
+    grupo::Ler(g, l.valores, c);
+    if (const TFiscXmlNode* e = g->Childrens().FindAnyNs("gControleEstoque")) grupo::Ler(e, l.estoque, c.gControleEstoque);
+    resto(g, c);
   }
+}
+template <class Lista>
+void LerItens(const TFiscXmlNode* det, const eventos::TListaItens& l, Lista& lista) {
+  LerItens(det, l, lista, [](const TFiscXmlNode*, auto&) {});
 }
 
 void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
@@ -96,7 +97,7 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
     auto& it = d.itemPedido.New();
     // The writer puts numItem in an attribute; an element is accepted too.
     it.numItem = g->Attributes().Items("numItem") ? AttrInt(g, "numItem") : Int(g, "numItem");
-    it.qtdeItem = Currency(Dec(g, "qtdeItem", tcDe4));
+    grupo::Ler(g, eventos::CamposItemPedido(), it);
   }
   for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("detPag")) {
     auto& p = d.detPag.New();
@@ -106,20 +107,14 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
       TTipoPagamento t = StrToTipoPagamento(ok, Txt(g, "tPag"));
       if (ok) p.tPag = t;
     }
-    p.xPag = Txt(g, "xPag");
-    p.vPag = Currency(Dec(g, "vPag", tcDe2));
-    p.dPag = ObterConteudoTag(g->Childrens().FindAnyNs("dPag"), tcDat).AsDateTime();
-    p.CNPJPag = Txt(g, "CNPJPag");
-    p.UFPag = Txt(g, "UFPag");
-    p.CNPJIF = Txt(g, "CNPJIF");
+    grupo::Ler(g, eventos::CamposDetPag(), p);
+    grupo::Ler(g, eventos::CamposDetPagTransacao(), p);
+    grupo::Ler(g, eventos::CamposDetPagRecebedor(), p);
     if (g->Childrens().FindAnyNs("tBand")) {
       bool ok = false;
       TBandeiraCartao b = StrToBandeiraCartao(ok, Txt(g, "tBand"));
       if (ok) p.tBand = b;
     }
-    p.cAut = Txt(g, "cAut");
-    p.CNPJReceb = Txt(g, "CNPJReceb");
-    p.UFReceb = Txt(g, "UFReceb");
   }
   switch (ev.tpEvento) {
     case teCancSubst: d.chNFeRef = Txt(det, "chNFeRef"); break;
@@ -139,71 +134,29 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
     case teAtualizacaoDataPrevisaoEntrega:
       d.dPrevEntrega = ObterConteudoTag(det->Childrens().FindAnyNs("dPrevEntrega"), tcDat).AsDateTime();
       break;
-    case teImporALCZFM:
-      LerItensEstoque(det, "gConsumo", d.gConsumoZFM, [](const TFiscXmlNode* e, auto& x) {
-        x.qtde = Dec(e, "qtde", tcDe4);
-        x.unidade = Txt(e, "unidade");
-      });
-      break;
+    case teImporALCZFM: LerItens(det, eventos::ListaConsumoZFM(), d.gConsumoZFM); break;
     case tePerecPerdaRouboFurtoTranspContratFornec:
-      LerItensEstoque(det, "gPerecimento", d.gPerecimentoForn, [](const TFiscXmlNode* e, auto& x) {
-        x.qPerecimento = Dec(e, "qPerecimento", tcDe4);
-        x.uPerecimento = Txt(e, "uPerecimento");
-        x.vIBS = Dec(e, "vIBS", tcDe2);
-        x.vCBS = Dec(e, "vCBS", tcDe2);
+      LerItens(det, eventos::ListaPerecimentoForn(), d.gPerecimentoForn);
+      break;
+    case teFornecNaoRealizPagAntec: LerItens(det, eventos::ListaItemNaoFornecido(), d.gItemNaoFornecido); break;
+    case tePerecPerdaRouboFurtoTranspContratAqu: LerItens(det, eventos::ListaPerecimento(), d.gPerecimento); break;
+    case teImobilizacaoItem: LerItens(det, eventos::ListaImobilizacao(), d.gImobilizacao); break;
+    case teSolicApropCredCombustivel: LerItens(det, eventos::ListaConsumoComb(), d.gConsumoComb); break;
+    case teDestItemConsPessoal:
+      LerItens(det, eventos::ListaConsumo(), d.gConsumo, [](const TFiscXmlNode* g, TgConsumoCollectionItem& c) {
+        if (const TFiscXmlNode* r = g->Childrens().FindAnyNs("DFeReferenciado"))
+          grupo::Ler(r, eventos::CamposDFeReferenciado(), c.DFeReferenciado);
       });
       break;
-    case teFornecNaoRealizPagAntec:
-      LerItensEstoque(det, "gItemNaoFornecido", d.gItemNaoFornecido, [](const TFiscXmlNode* e, auto& x) {
-        x.qNaoFornecida = Dec(e, "qNaoFornecida", tcDe4);
-        x.uNaoFornecida = Txt(e, "uNaoFornecida");
-      });
-      break;
-    case tePerecPerdaRouboFurtoTranspContratAqu:
-      LerItensEstoque(det, "gPerecimento", d.gPerecimento, [](const TFiscXmlNode* e, auto& x) {
-        x.qPerecimento = Dec(e, "qPerecimento", tcDe4);
-        x.uPerecimento = Txt(e, "uPerecimento");
-      });
-      break;
-    case teImobilizacaoItem:
-      LerItensEstoque(det, "gImobilizacao", d.gImobilizacao, [](const TFiscXmlNode* e, auto& x) {
-        x.qImobilizado = Dec(e, "qImobilizado", tcDe4);
-        x.uImobilizado = Txt(e, "uImobilizado");
-      });
-      break;
-    case teSolicApropCredCombustivel:
-      LerItensEstoque(det, "gConsumoComb", d.gConsumoComb, [](const TFiscXmlNode* e, auto& x) {
-        x.qComb = Dec(e, "qComb", tcDe4);
-        x.uComb = Txt(e, "uComb");
-      });
-      break;
-    case teDestItemConsPessoal: {
-      int base = d.gConsumo.Count();
-      LerItensEstoque(det, "gConsumo", d.gConsumo, [](const TFiscXmlNode* e, auto& x) {
-        x.qConsumo = Dec(e, "qConsumo", tcDe4);
-        x.uConsumo = Txt(e, "uConsumo");
-      });
-      for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("gConsumo")) {
-        auto& c = d.gConsumo.Items(base++);
-        if (const TFiscXmlNode* r = g->Childrens().FindAnyNs("DFeReferenciado")) {
-          c.DFeReferenciado.nItem = Int(r, "nItem");
-          c.DFeReferenciado.chaveAcesso = Txt(r, "chaveAcesso");
-        }
-      }
-      break;
-    }
     case teSolicApropCredPres: {
       int pos = 0;
       for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("gCredPresOper")) {
         auto& c = d.gCredPres.New();
         c.nItem = NumItem(g, ++pos);
-        c.vBCCredPres = Dec(g, "vBCCredPres", tcDe2);
+        grupo::Ler(g, eventos::CamposCredPresOper(), c);
         c.cCredPres = StrTocCredPres(Txt(g, "cCredPres"));
-        for (auto [nome, v] : {std::pair{"gIBSCredPres", &c.gIBSCredPres}, std::pair{"gCBSCredPres", &c.gCBSCredPres}}) {
-          const TFiscXmlNode* t = g->Childrens().FindAnyNs(nome);
-          v->pCredPres = Dec(t, "pCredPres", tcDe2);
-          v->vCredPres = Dec(t, "vCredPres", tcDe2);
-        }
+        for (auto [nome, v] : {std::pair{"gIBSCredPres", &c.gIBSCredPres}, std::pair{"gCBSCredPres", &c.gCBSCredPres}})
+          if (const TFiscXmlNode* t = g->Childrens().FindAnyNs(nome)) grupo::Ler(t, eventos::CamposCredPres(), *v);
       }
       break;
     }
@@ -212,8 +165,7 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
       for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("gCredito")) {
         auto& c = d.gCredito.New();
         c.nItem = NumItem(g, ++pos);
-        c.vCredIBS = ObterConteudoTag(g->Childrens().FindAnyNs("vCredIBS"), tcDe2).AsDouble();
-        c.vCredCBS = ObterConteudoTag(g->Childrens().FindAnyNs("vCredCBS"), tcDe2).AsDouble();
+        grupo::Ler(g, eventos::CamposCredito(), c);
       }
       break;
     }

@@ -73,6 +73,21 @@ bool TEventoNFe::GerarXml() {
   return true;
 }
 
+namespace {
+// The author of an event by the length of its document: a CNPJ, else a CPF.
+struct TDocumentoAutor {
+  int tamanho;
+  const char* id;
+  const char* tag;
+  const char* descricao;
+  bool (*valido)(std::string_view);
+};
+const TDocumentoAutor kDocumentosAutor[] = {
+    {14, "HP10", "CNPJ", "CNPJ(MF)", EhCNPJValido},
+    {11, "HP11", "CPF", "CPF", EhCPFValido},
+};
+}  // namespace
+
 TFiscXmlNodePtr TEventoNFe::Gerar_Evento(TInfEventoCollectionItem& item) {
   TInfEvento& ev = item.InfEvento;
   std::string seq = ev.nSeqEvento < 10 ? "0" + std::to_string(ev.nSeqEvento) : std::to_string(ev.nSeqEvento);
@@ -83,24 +98,17 @@ TFiscXmlNodePtr TEventoNFe::Gerar_Evento(TInfEventoCollectionItem& item) {
   evento->SetAttribute("versao", Versao);
   auto inf = CreateElement("infEvento");
   inf->SetAttribute("Id", ev.id);
-  inf->AppendChild(AddNode(tcInt, "HP08", "cOrgao", 1, 2, 1, ev.cOrgao()));
-  inf->AppendChild(AddNode(tcStr, "HP09", "tpAmb", 1, 1, 1, TipoAmbienteToStr(ev.tpAmb), "Identificação do Ambiente"));
+  grupo::Escrever(*this, inf.get(), eventos::CamposInfEventoInicio(), ev);
   std::string doc = dfe::texto::LetrasENumerosMaiusculas(ev.CNPJ);
   if (doc.empty()) doc = ExtrairCNPJCPFChaveAcesso(RemoverPrefixoChave(ev.chNFe));
   int serie = ExtrairSerieChaveAcesso(RemoverPrefixoChave(ev.chNFe));
   if (doc.size() == 14 && serie >= 910 && serie <= 969 && !Manifestacao(ev.tpEvento)) doc = doc.substr(3);
-  if (doc.size() == 14) {
-    inf->AppendChild(AddNode(tcStr, "HP10", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)"));
-    if (!EhCNPJValido(doc)) wAlerta("HP10", "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
-  } else {
-    inf->AppendChild(AddNode(tcStr, "HP11", "CPF", 11, 11, 1, doc, "CPF"));
-    if (!EhCPFValido(doc)) wAlerta("HP11", "CPF", "CPF", "Conteúdo inválido");
-  }
-  inf->AppendChild(AddNode(tcStr, "HP12", "chNFe", 44, 44, 1, ev.chNFe, "Chave do DFe"));
+  const TDocumentoAutor& autor = kDocumentosAutor[doc.size() == 14 ? 0 : 1];
+  inf->AppendChild(AddNode(tcStr, autor.id, autor.tag, autor.tamanho, autor.tamanho, 1, doc, autor.descricao));
+  if (!autor.valido(doc)) wAlerta(autor.id, autor.tag, autor.descricao, "Conteúdo inválido");
+  grupo::Escrever(*this, inf.get(), eventos::CamposInfEventoChave(), ev);
   if (!ValidarChaveAcesso(ev.chNFe)) wAlerta("HP12", "chNFe", "", "Chave de NF-e inválida");
-  inf->AppendChild(AddNode(tcStr, "HP13", "dhEvento", 1, 50, 1, Stamp(ev.dhEvento, ev.cOrgao())));
-  inf->AppendChild(AddNode(tcInt, "HP14", "tpEvento", 6, 6, 1, ev.TipoEvento()));
-  inf->AppendChild(AddNode(tcInt, "HP15", "nSeqEvento", 1, 2, 1, ev.nSeqEvento));
+  grupo::Escrever(*this, inf.get(), eventos::CamposInfEventoTipo(), ev);
   inf->AppendChild(AddNode(tcStr, "HP16", "verEvento", 1, 4, 1, Versao.empty() ? ev.versaoEvento : Versao));
   Gerar_DetEvento(inf.get(), ev);
   evento->AppendChild(std::move(inf));

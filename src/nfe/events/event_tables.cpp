@@ -19,12 +19,12 @@ namespace {
 
 // A field whose value the writer computes from the group (codes, stamped
 // times, fixed values); the reader reads it by hand.
-template <class G, std::string (*Valor)(const G&)>
+template <class G, auto Valor>
 constexpr TCampo Calculado(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorrencias,
                            const char* descricao = "") {
   return grupo::detalhe::Montar(
       tipo, id, tag, min, max, ocorrencias, descricao, 0,
-      [](const void* g) { return TFiscVariant(Valor(*static_cast<const G*>(g))); },
+      [](const void* g) { return grupo::detalhe::ParaVariante(Valor(*static_cast<const G*>(g))); },
       [](void*, std::string_view, TFiscTipoCampo) {});
 }
 
@@ -36,6 +36,25 @@ std::string Carimbo(TDateTime d, int cUF) {
 std::string CarimboUF(TDateTime d, const std::string& uf) {
   return FiscUtil::DateTime::DateTimeToISOComFuso(d, FiscUtil::DateTime::FusoHorarioDaUF(uf, d));
 }
+
+// The frame of infEvento: the fields before the author's CNPJ or CPF, the
+// key, and the fields after it up to verEvento (the choice, the checks of the
+// document and key and the writer's version stay in the writer).
+using I = TInfEvento;
+long long COrgao(const I& e) { return e.cOrgao(); }
+std::string TpAmb(const I& e) { return std::string(TipoAmbienteToStr(e.tpAmb)); }
+std::string DhEvento(const I& e) { return Carimbo(e.dhEvento, e.cOrgao()); }
+std::string TpEvento(const I& e) { return e.TipoEvento(); }
+constexpr TCampo kInfEventoInicio[] = {
+    Calculado<I, COrgao>(tcInt, "HP08", "cOrgao", 1, 2, 1),
+    Calculado<I, TpAmb>(tcStr, "HP09", "tpAmb", 1, 1, 1, "Identificação do Ambiente"),
+};
+constexpr TCampo kInfEventoChave[] = {Campo<&I::chNFe>(tcStr, "HP12", "chNFe", 44, 44, 1, "Chave do DFe")};
+constexpr TCampo kInfEventoTipo[] = {
+    Calculado<I, DhEvento>(tcStr, "HP13", "dhEvento", 1, 50, 1),
+    Calculado<I, TpEvento>(tcInt, "HP14", "tpEvento", 6, 6, 1),
+    Campo<&I::nSeqEvento>(tcInt, "HP15", "nSeqEvento", 1, 2, 1, ""),
+};
 
 using D = TDetEvento;
 std::string Um(const D&) { return "1"; }
@@ -374,6 +393,9 @@ TDetalheEvento DetalheDoEvento(TFiscTipoEvento t) {
   return {};
 }
 
+Campos CamposInfEventoInicio() { return kInfEventoInicio; }
+Campos CamposInfEventoChave() { return kInfEventoChave; }
+Campos CamposInfEventoTipo() { return kInfEventoTipo; }
 Campos CamposItemPedido() { return kItemPedido; }
 Campos CamposDetPag() { return kDetPag; }
 Campos CamposDetPagTransacao() { return kDetPagTransacao; }

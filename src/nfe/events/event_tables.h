@@ -23,6 +23,12 @@ struct TDetalheEvento {
 };
 TDetalheEvento DetalheDoEvento(TFiscTipoEvento t);
 
+// The frame of infEvento in three runs: cOrgao and tpAmb (before the
+// author's CNPJ or CPF), chNFe, then dhEvento, tpEvento and nSeqEvento.
+Campos CamposInfEventoInicio();
+Campos CamposInfEventoChave();
+Campos CamposInfEventoTipo();
+
 // Repeated groups.
 Campos CamposItemPedido();
 Campos CamposDetPag();

@@ -6,6 +6,8 @@
 namespace quinvo::nfe::tables {
 
 using dfe::tcDat;
+using dfe::tcDe10;
+using dfe::tcEsp;
 using dfe::tcDe2;
 using dfe::tcDe3;
 using dfe::tcDe4;
@@ -16,6 +18,156 @@ using dfe::grupo::CampoCodigo;
 using dfe::grupo::TCampo;
 
 namespace {
+
+using P = TProd;
+constexpr TCampo kCProd =
+    Campo<&P::cProd>(tcStr, "I02", "cProd", 1, 60, 1, "Código do produto ou serviço");
+constexpr TCampo kCEAN = Campo<&P::cEAN>(tcStr, "I03", "cEAN", 0, 14, 1, "Código de Barra do Item");
+constexpr TCampo kCBarra =
+    Campo<&P::cBarra>(tcStr, "I03a", "cBarra", 3, 30, 0, "Código de Barras próprio ou de terceiros");
+constexpr TCampo kXProd = Campo<&P::xProd>(tcStr, "I04", "xProd", 1, 120, 1, "Descrição do Produto ou Serviço");
+constexpr TCampo NCM(int ocorrencias) {
+  return Campo<&P::NCM>(tcStr, "I05", "NCM", 2, 8, ocorrencias, "Código NCM");
+}
+constexpr TCampo kIndEscala = CampoCodigo<&P::indEscala, &IndEscalaToStr, &StrToIndEscala>(
+    tcStr, "I05d", "indEscala", 1, 1, 0, "Indicador de Escala de Produção");
+constexpr TCampo kCNPJFab =
+    Campo<&P::CNPJFab>(tcStr, "I05e", "CNPJFab", 14, 14, 0, "CNPJ do Fabricante da Mercadoria");
+constexpr TCampo kCBenef =
+    Campo<&P::cBenef>(tcStr, "I05f", "cBenef", 8, 10, 0, "Código de Benefício Fiscal na UF aplicado ao item");
+constexpr TCampo kTpCredPresIBSZFM =
+    CampoCodigo<&P::tpCredPresIBSZFM, &dfe::TpCredPresIBSZFMToStr, &dfe::StrToTpCredPresIBSZFM>(
+        tcStr, "I06", "tpCredPresIBSZFM", 1, 1, 0,
+        "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito presumido na ZFM");
+constexpr TCampo kEXTIPI = Campo<&P::EXTIPI>(tcStr, "I06", "EXTIPI", 2, 3, 0, "EX_TIPI");
+constexpr TCampo kNDPI =
+    Campo<&P::nDPI>(tcStr, "I07", "nDPI", 15, 15, 0, "Número do DPI - Demonstrativo de Produto Internado");
+constexpr TCampo kUCom = Campo<&P::uCom>(tcStr, "I09", "uCom", 1, 6, 1, "Unidade Comercial");
+constexpr TCampo kQCom = Campo<&P::qCom>(tcDe4, "I10", "qCom", 0, 15, 1, "Quantidade Comercial");
+// The unit values: their kind (ten or four decimals) follows the layout,
+// given by the writer as it gives the kind of the rates.
+constexpr TCampo Unitario(TCampo c) {
+  c.taxa = true;
+  c.max = 21;
+  return c;
+}
+constexpr TCampo kVUnCom =
+    Unitario(Campo<&P::vUnCom>(tcDe10, "I10a", "vUnCom", 0, 21, 1, "Valor Unitário de Comercialização"));
+constexpr TCampo kVProd =
+    Campo<&P::vProd>(tcDe2, "I11", "vProd", 0, 15, 1, "Valor Total Bruto dos Produtos ou Serviços");
+constexpr TCampo kVUnComLiq = Campo<&P::vUnComLiq>(tcDe10, "I11", "vUnComLiq", 0, 15, 0,
+                                                    "Valor Líquido Unitário do Produto ou Serviço (sem tributos)");
+constexpr TCampo kVProdLiq = Campo<&P::vProdLiq>(tcDe2, "I11", "vProdLiq", 0, 15, 0,
+                                                  "Valor Líquido do Produto ou Serviço (sem tributos)");
+constexpr TCampo kCEANTrib =
+    Campo<&P::cEANTrib>(tcStr, "I12", "cEANTrib", 0, 14, 1, "Código de Barra do Item Tributação");
+constexpr TCampo kCBarraTrib = Campo<&P::cBarraTrib>(tcStr, "I12a", "cBarraTrib", 3, 30, 0,
+                                                      "Código de Barras próprio ou de terceiros (Tributação)");
+constexpr TCampo kUTrib = Campo<&P::uTrib>(tcStr, "I13", "uTrib", 1, 6, 1, "Unidade Tributável");
+constexpr TCampo kQTrib = Campo<&P::qTrib>(tcDe4, "I14", "qTrib", 0, 15, 1, "Quantidade Tributável");
+constexpr TCampo kVUnTrib =
+    Unitario(Campo<&P::vUnTrib>(tcDe10, "I14a", "vUnTrib", 0, 21, 1, "Valor unitário de Tributação"));
+constexpr TCampo kVFrete = Campo<&P::vFrete>(tcDe2, "I15", "vFrete", 0, 15, 0, "Valor Total do Frete");
+constexpr TCampo kVSeg = Campo<&P::vSeg>(tcDe2, "I16", "vSeg", 0, 15, 0, "Valor Total do Seguro");
+constexpr TCampo kVDesc = Campo<&P::vDesc>(tcDe2, "I17", "vDesc", 0, 15, 0, "Valor do desconto");
+constexpr TCampo kVOutro = Campo<&P::vOutro>(tcDe2, "I17a", "vOutro", 0, 15, 0, "Outras Despesas Acessórias");
+constexpr TCampo kIndTot = CampoCodigo<&P::IndTot, &IndicadorTotalToStr, &StrToIndicadorTotal>(
+    tcStr, "I17b", "indTot", 1, 1, 1, "Indicador de soma no total da NFe", 2.00);
+constexpr TCampo kIndBemMovelUsado =
+    CampoCodigo<&P::indBemMovelUsado, &indBemMovelUsadoToStr, &StrToindBemMovelUsado>(
+        tcStr, "I17c", "indBemMovelUsado", 1, 1, 1, "Indicador de fornecimento de bem móvel usado");
+constexpr TCampo kCAtivSN = CampoCodigo<&P::cAtivSN, &cAtivSNToStr, &StrTocAtivSN>(
+    tcStr, "I17d", "cAtivSN", 2, 2, 0, "Código de atividade do Simples Nacional");
+constexpr TCampo kXPed = Campo<&P::xPed>(tcStr, "I30", "xPed", 1, 15, 0, "Pedido");
+constexpr TCampo kNFCI = Campo<&P::nFCI>(tcStr, "I70", "nFCI", 36, 36, 0, "Número de Controle da FCI");
+constexpr TCampo kNRECOPI = Campo<&P::nRECOPI>(tcStr, "L109", "nRECOPI", 20, 20, 0, "Número do RECOPI");
+
+constexpr TCampo kProdIdentCampos[] = {kCProd, kCEAN};
+constexpr TCampo kProdDescricaoCampos[] = {kCBarra, kXProd, NCM(1)};
+constexpr TCampo kProdDescricaoAntigaCampos[] = {kCBarra, kXProd, NCM(0)};
+constexpr TCampo kProdEscalaCampos[] = {kIndEscala, kCNPJFab};
+constexpr TCampo kProdBenefCampos[] = {kCBenef};
+constexpr TCampo kProdCodigosCampos[] = {kTpCredPresIBSZFM, kEXTIPI, kNDPI};
+constexpr TCampo kProdComercialCampos[] = {kUCom, kQCom, kVUnCom, kVProd, kVUnComLiq, kVProdLiq, kCEANTrib};
+constexpr TCampo kProdTributavelCampos[] = {kCBarraTrib, kUTrib, kQTrib, kVUnTrib, kVFrete,
+                                            kVSeg,       kVDesc, kVOutro, kIndTot};
+constexpr TCampo kProdBemMovelCampos[] = {kIndBemMovelUsado};
+constexpr TCampo kProdAtivSNCampos[] = {kCAtivSN};
+constexpr TCampo kProdPedidoCampos[] = {kXPed};
+constexpr TCampo kProdFCICampos[] = {kNFCI};
+constexpr TCampo kProdRECOPICampos[] = {kNRECOPI};
+// What the reader takes in one pass (CEST, CFOP and nItemPed as written;
+// the fields of layout 4.00 apart).
+constexpr TCampo kProdLeituraCampos[] = {
+    kCProd,
+    kCEAN,
+    kCBarra,
+    kXProd,
+    NCM(1),
+    Campo<&P::CEST>(tcStr, "I05c", "CEST", 7, 7, 0, "Código Identificador da Substitução Tributária"),
+    kTpCredPresIBSZFM,
+    kEXTIPI,
+    kNDPI,
+    Campo<&P::CFOP>(tcEsp, "I08", "CFOP", 4, 4, 1, "CFOP"),
+    kUCom,
+    kQCom,
+    kVUnCom,
+    kVProd,
+    kVUnComLiq,
+    kVProdLiq,
+    kCEANTrib,
+    kCBarraTrib,
+    kUTrib,
+    kQTrib,
+    kVUnTrib,
+    kVFrete,
+    kVSeg,
+    kVDesc,
+    kVOutro,
+    kIndTot,
+    kXPed,
+    Campo<&P::nItemPed>(tcStr, "I31", "nItemPed", 1, 6, 0, "Item do Pedido de Compra da DI – adição"),
+    kNRECOPI,
+    kNFCI,
+    kIndBemMovelUsado,
+    kCAtivSN,
+};
+constexpr TCampo kProdLeituraV4Campos[] = {kIndEscala, kCNPJFab, kCBenef};
+
+// The head of comb: the product code, the gas mix of the layouts before
+// 4.00, the ANP description, the GLP shares (their kind and occurrence
+// follow each value, written by hand) with the starting value, CODIF and
+// the temperature quantity; the reader takes them in one pass.
+using CB = TComb;
+constexpr TCampo kCombANPCampos[] = {
+    Campo<&CB::cProdANP>(tcInt, "L102", "cProdANP", 9, 9, 1, "Código do produto ANP"),
+};
+constexpr TCampo kCombMisturaCampos[] = {
+    Campo<&CB::pMixGN>(tcDe4, "L102a", "pMixGN", 0, 6, 0, "Percentual de Gás Natural"),
+};
+constexpr TCampo kCombDescricaoCampos[] = {
+    Campo<&CB::descANP>(tcStr, "LA03", "descANP", 2, 95, 1, "Descrição do produto conforme ANP"),
+};
+constexpr TCampo kCombPartidaCampos[] = {
+    Campo<&CB::vPart>(tcDe2, "LA03d", "vPart", 1, 15, 0, "Valor de partida"),
+};
+constexpr TCampo kCombCODIFCampos[] = {
+    Campo<&CB::CODIF>(tcEsp, "L103", "CODIF", 0, 21, 1, "Código de autorização / registro do CODIF"),
+};
+constexpr TCampo kCombTemperaturaCampos[] = {
+    Campo<&CB::qTemp>(tcDe4, "L104", "qTemp", 1, 16, 1, "Quantidade de combustível faturada à temperatura ambiente."),
+};
+constexpr TCampo kCombLeituraCampos[] = {
+    kCombANPCampos[0],
+    kCombMisturaCampos[0],
+    kCombDescricaoCampos[0],
+    Campo<&CB::pGLP>(tcDe4, "LA03a", "pGLP", 1, 7, 1, "Percentual do GLP derivado do petróleo no produto GLP"),
+    Campo<&CB::pGNn>(tcDe4, "LA03b", "pGNn", 1, 7, 1, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP"),
+    Campo<&CB::pGNi>(tcDe4, "LA03c", "pGNi", 1, 7, 1, "Percentual de Gás Natural Importado – GLGNi para o produto GLP"),
+    kCombPartidaCampos[0],
+    kCombCODIFCampos[0],
+    kCombTemperaturaCampos[0],
+};
 
 using DI = TDICollectionItem;
 constexpr TCampo kDIDesembaracoCampos[] = {
@@ -166,5 +318,29 @@ const std::span<const TCampo> kOrigComb{kOrigCombCampos};
 const std::span<const TCampo> kICMSComb{kICMSCombCampos};
 const std::span<const TCampo> kICMSInter{kICMSInterCampos};
 const std::span<const TCampo> kICMSConsValores{kICMSConsValoresCampos};
+
+const std::span<const TCampo> kProdIdent = kProdIdentCampos;
+const std::span<const TCampo> kProdDescricao = kProdDescricaoCampos;
+const std::span<const TCampo> kProdDescricaoAntiga = kProdDescricaoAntigaCampos;
+const std::span<const TCampo> kProdEscala = kProdEscalaCampos;
+const std::span<const TCampo> kProdBenef = kProdBenefCampos;
+const std::span<const TCampo> kProdCodigos = kProdCodigosCampos;
+const std::span<const TCampo> kProdComercial = kProdComercialCampos;
+const std::span<const TCampo> kProdTributavel = kProdTributavelCampos;
+const std::span<const TCampo> kProdBemMovel = kProdBemMovelCampos;
+const std::span<const TCampo> kProdAtivSN = kProdAtivSNCampos;
+const std::span<const TCampo> kProdPedido = kProdPedidoCampos;
+const std::span<const TCampo> kProdFCI = kProdFCICampos;
+const std::span<const TCampo> kProdRECOPI = kProdRECOPICampos;
+const std::span<const TCampo> kProdLeitura = kProdLeituraCampos;
+const std::span<const TCampo> kProdLeituraV4 = kProdLeituraV4Campos;
+
+const std::span<const TCampo> kCombANP = kCombANPCampos;
+const std::span<const TCampo> kCombMistura = kCombMisturaCampos;
+const std::span<const TCampo> kCombDescricao = kCombDescricaoCampos;
+const std::span<const TCampo> kCombPartida = kCombPartidaCampos;
+const std::span<const TCampo> kCombCODIF = kCombCODIFCampos;
+const std::span<const TCampo> kCombTemperatura = kCombTemperaturaCampos;
+const std::span<const TCampo> kCombLeitura = kCombLeituraCampos;
 
 }  // namespace quinvo::nfe::tables

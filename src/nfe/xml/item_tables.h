@@ -39,4 +39,40 @@ extern const std::span<const dfe::grupo::TCampo> kICMSInter;
 // ICMSCons up to vICMSSTCons; its UFCons is checked after it.
 extern const std::span<const dfe::grupo::TCampo> kICMSConsValores;
 
+// prod in runs between its rules (the GTIN checks after cEAN and cEANTrib,
+// the NVE list, CEST and the CFOP by their digits, the credit groups, the
+// indicator of a used good, the sub-groups): cProd and cEAN; cBarra to NCM
+// (NCM required from layout 2.00 on); indEscala and CNPJFab after CEST;
+// cBenef; tpCredPresIBSZFM to nDPI; uCom to cEANTrib and cBarraTrib to
+// indTot, whose unit values take the writer's kind as rates do; then
+// indBemMovelUsado, cAtivSN, xPed, nFCI and nRECOPI each where it stands.
+extern const std::span<const dfe::grupo::TCampo> kProdIdent;
+extern const std::span<const dfe::grupo::TCampo> kProdDescricao;
+extern const std::span<const dfe::grupo::TCampo> kProdDescricaoAntiga;
+extern const std::span<const dfe::grupo::TCampo> kProdEscala;
+extern const std::span<const dfe::grupo::TCampo> kProdBenef;
+extern const std::span<const dfe::grupo::TCampo> kProdCodigos;
+extern const std::span<const dfe::grupo::TCampo> kProdComercial;
+extern const std::span<const dfe::grupo::TCampo> kProdTributavel;
+extern const std::span<const dfe::grupo::TCampo> kProdBemMovel;
+extern const std::span<const dfe::grupo::TCampo> kProdAtivSN;
+extern const std::span<const dfe::grupo::TCampo> kProdPedido;
+extern const std::span<const dfe::grupo::TCampo> kProdFCI;
+extern const std::span<const dfe::grupo::TCampo> kProdRECOPI;
+// The plain fields of prod as the reader takes them in one pass, and those
+// of layout 4.00 it takes only from such documents.
+extern const std::span<const dfe::grupo::TCampo> kProdLeitura;
+extern const std::span<const dfe::grupo::TCampo> kProdLeituraV4;
+
+// The head of comb: cProdANP; pMixGN (before layout 4.00); descANP; the
+// GLP starting value vPart; CODIF and qTemp, each written when given; and
+// every field of the head for the reader.
+extern const std::span<const dfe::grupo::TCampo> kCombANP;
+extern const std::span<const dfe::grupo::TCampo> kCombMistura;
+extern const std::span<const dfe::grupo::TCampo> kCombDescricao;
+extern const std::span<const dfe::grupo::TCampo> kCombPartida;
+extern const std::span<const dfe::grupo::TCampo> kCombCODIF;
+extern const std::span<const dfe::grupo::TCampo> kCombTemperatura;
+extern const std::span<const dfe::grupo::TCampo> kCombLeitura;
+
 }  // namespace quinvo::nfe::tables

@@ -7,6 +7,7 @@
 #include "nfe/codes/conversions.h"
 #include "nfe/xml/reader_parts.h"
 #include "nfe/xml/nfe_reader.h"
+#include "nfe/xml/frame_tables.h"
 #include "nfe/xml/icms_tables.h"
 #include "nfe/xml/item_tables.h"
 #include "nfe/xml/nfe_tables.h"
@@ -79,44 +80,11 @@ void TNFeXmlReader::Ler_Det(const XNode* n) {
 
 void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
   bool v4 = Versao() >= 4;
-  p.cProd = Str(n, "cProd");
-  p.cEAN = Str(n, "cEAN");
-  p.cBarra = Str(n, "cBarra");
-  p.xProd = Str(n, "xProd");
-  p.NCM = Str(n, "NCM");
-  p.CEST = Str(n, "CEST");
+  grupo::Ler(n, tables::kProdLeitura, p);
   if (v4) {
-    p.indEscala = Pair(StrToIndEscala, Str(n, "indEscala"));
-    p.CNPJFab = Str(n, "CNPJFab");
-    p.cBenef = Str(n, "cBenef");
+    grupo::Ler(n, tables::kProdLeituraV4, p);
     for (const XNode* g : n->Childrens().FindAll("gCred")) grupo::Ler(g, tables::kGCred, p.CredPresumido.New());
   }
-  p.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(Str(n, "tpCredPresIBSZFM"));
-  p.EXTIPI = Str(n, "EXTIPI");
-  p.nDPI = Str(n, "nDPI");
-  p.CFOP = Str(n, "CFOP");
-  p.uCom = Str(n, "uCom");
-  p.qCom = Dec(n, "qCom");
-  p.vUnCom = Dec(n, "vUnCom");
-  p.vProd = Dec(n, "vProd");
-  p.vUnComLiq = Dec(n, "vUnComLiq");
-  p.vProdLiq = Dec(n, "vProdLiq");
-  p.cEANTrib = Str(n, "cEANTrib");
-  p.cBarraTrib = Str(n, "cBarraTrib");
-  p.uTrib = Str(n, "uTrib");
-  p.qTrib = Dec(n, "qTrib");
-  p.vUnTrib = Dec(n, "vUnTrib");
-  p.vFrete = Dec(n, "vFrete");
-  p.vSeg = Dec(n, "vSeg");
-  p.vDesc = Dec(n, "vDesc");
-  p.vOutro = Dec(n, "vOutro");
-  p.IndTot = Pair(StrToIndicadorTotal, Str(n, "indTot"));
-  p.xPed = Str(n, "xPed");
-  p.nItemPed = Str(n, "nItemPed");
-  p.nRECOPI = Str(n, "nRECOPI");
-  p.nFCI = Str(n, "nFCI");
-  p.indBemMovelUsado = StrToindBemMovelUsado(Str(n, "indBemMovelUsado"));
-  p.cAtivSN = StrTocAtivSN(Str(n, "cAtivSN"));
   for (const XNode* x : n->Childrens().FindAll("NVE")) p.NVE.New().NVE = tx::TrimFisc(x->Content());
   p.DI.Clear();
   for (const XNode* x : n->Childrens().FindAll("DI")) {
@@ -167,15 +135,7 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
 }
 
 void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
-  c.cProdANP = Int(n, "cProdANP");
-  c.pMixGN = Dec(n, "pMixGN");
-  c.descANP = Str(n, "descANP");
-  c.pGLP = Dec(n, "pGLP");
-  c.pGNn = Dec(n, "pGNn");
-  c.pGNi = Dec(n, "pGNi");
-  c.vPart = Dec(n, "vPart");
-  c.CODIF = Str(n, "CODIF");
-  c.qTemp = Dec(n, "qTemp");
+  grupo::Ler(n, tables::kCombLeitura, c);
   c.UFcons = Str(n, "UFCons");
   if (const XNode* g = n->Childrens().Find("CIDE")) grupo::Ler(g, tables::kCIDE, c.CIDE);
   if (const XNode* g = n->Childrens().Find("encerrante")) grupo::Ler(g, tables::kEncerrante, c.encerrante);
@@ -190,26 +150,8 @@ void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
 }
 
 void TNFeXmlReader::Ler_GrupoICMS(const XNode* g, TICMS& c) {
-  c.orig = StrToOrigemMercadoria(Str(g, "orig"));
-  c.CST = StrToCSTICMS(Str(g, "CST"));
-  c.CSOSN = StrToCSOSNIcms(Str(g, "CSOSN"));
-  c.modBC = Pair(StrToDeterminacaoBaseIcms, Str(g, "modBC"));
-  c.motDesICMS = Pair(StrToMotivoDesoneracaoICMS, Str(g, "motDesICMS"));
-  c.cBenefRBC = Str(g, "cBenefRBC");
-  for (auto campos : {tables::kICMSMono02, tables::kICMSMonoReten, tables::kICMSMonoOp, tables::kICMSMonoDif,
-                      tables::kICMSMonoRet, tables::kICMSST, tables::kICMSFCPST, tables::kICMSCredSN,
-                      tables::kICMSEfetivo, tables::kICMSFCP, tables::kICMSFCPSTRet60, tables::kICMSDesonST,
-                      tables::kICMSPartilha, tables::kICMSPrevisto})
-    grupo::Ler(g, campos, c);
-  LerDecimais(g, {{"pDif", &c.pDif}, {"pST", &c.pST}, {"pFCPDif", &c.pFCPDif}, {"pRedBC", &c.pRedBC}, {"vBC", &c.vBC},
-                  {"pICMS", &c.pICMS}, {"vICMSOp", &c.vICMSOp}, {"vICMSDif", &c.vICMSDif}, {"vICMS", &c.vICMS},
-                  {"vBCSTRet", &c.vBCSTRet}, {"vICMSSTRet", &c.vICMSSTRet},
-                  {"vICMSDeson", &c.vICMSDeson}, {"vBCSTDest", &c.vBCSTDest}, {"vICMSSTDest", &c.vICMSSTDest},
-                  {"vICMSSubstituto", &c.vICMSSubstituto}, {"vFCPDif", &c.vFCPDif}, {"vFCPEfet", &c.vFCPEfet},
-                  {"pRedAdRem", &c.pRedAdRem}});
+  grupo::Ler(g, tables::kICMSLeitura, c);
   if (c.pRedAdRem != 0) c.motRedAdRem = Pair(StrTomotRedAdRem, Str(g, "motRedAdRem"));
-  std::string ind = Str(g, "indDeduzDeson");
-  c.indDeduzDeson = ind == "1" ? tieSim : ind == "0" ? tieNao : tieNenhum;
 }
 
 void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
@@ -305,37 +247,18 @@ void TNFeXmlReader::Ler_Transp(const XNode* n) {
     t.Transporta.UF = Str(g, "UF");
   }
   if (const XNode* g = n->Childrens().Find("retTransp")) {
-    auto& r = t.retTransp;
-    r.vServ = Dec(g, "vServ");
-    r.vBCRet = Dec(g, "vBCRet");
-    r.pICMSRet = Dec(g, "pICMSRet");
-    r.vICMSRet = Dec(g, "vICMSRet");
-    r.CFOP = Str(g, "CFOP");
-    r.cMunFG = Int(g, "cMunFG");
+    grupo::Ler(g, tables::kRetTransp, t.retTransp);
+    t.retTransp.cMunFG = Int(g, "cMunFG");
   }
-  if (const XNode* g = n->Childrens().Find("veicTransp")) {
-    t.veicTransp.placa = Str(g, "placa");
-    t.veicTransp.UF = Str(g, "UF");
-    t.veicTransp.RNTC = Str(g, "RNTC");
-  }
+  if (const XNode* g = n->Childrens().Find("veicTransp")) grupo::Ler(g, tables::kVeicTransp, t.veicTransp);
   t.Reboque.Clear();
-  for (const XNode* g : n->Childrens().FindAll("reboque")) {
-    auto& r = t.Reboque.New();
-    r.placa = Str(g, "placa");
-    r.UF = Str(g, "UF");
-    r.RNTC = Str(g, "RNTC");
-  }
+  for (const XNode* g : n->Childrens().FindAll("reboque")) grupo::Ler(g, tables::kReboque, t.Reboque.New());
   t.Vol.Clear();
   for (const XNode* g : n->Childrens().FindAll("vol")) {
     auto& v = t.Vol.New();
-    v.qVol = Int(g, "qVol");
-    v.esp = Str(g, "esp");
-    v.marca = Str(g, "marca");
-    v.nVol = Str(g, "nVol");
-    v.pesoL = Dec(g, "pesoL");
-    v.pesoB = Dec(g, "pesoB");
+    grupo::Ler(g, tables::kVol, v);
     v.Lacres.Clear();
-    for (const XNode* l : g->Childrens().FindAll("lacres")) v.Lacres.New().nLacre = Str(l, "nLacre");
+    for (const XNode* l : g->Childrens().FindAll("lacres")) grupo::Ler(l, tables::kLacres, v.Lacres.New());
   }
 }
 
@@ -343,35 +266,16 @@ void TNFeXmlReader::Ler_CobrPag(const XNode* inf) {
   if (const XNode* c = inf->Childrens().FindAnyNs("cobr")) {
     if (const XNode* f = c->Childrens().FindAnyNs("fat")) {
       FNFe->Cobr.Fat.nFat = Str(f, "nFat");
-      FNFe->Cobr.Fat.vOrig = Dec(f, "vOrig");
-      FNFe->Cobr.Fat.vDesc = Dec(f, "vDesc");
-      FNFe->Cobr.Fat.vLiq = Dec(f, "vLiq");
+      grupo::Ler(f, tables::kFatValores, FNFe->Cobr.Fat);
     }
     FNFe->Cobr.Dup.Clear();
-    for (const XNode* d : c->Childrens().FindAll("dup")) {
-      auto& dup = FNFe->Cobr.Dup.New();
-      dup.nDup = Str(d, "nDup");
-      dup.dVenc = Dat(d, "dVenc");
-      dup.vDup = Dec(d, "vDup");
-    }
+    for (const XNode* d : c->Childrens().FindAll("dup")) grupo::Ler(d, tables::kDup, FNFe->Cobr.Dup.New());
   }
   auto lerPag = [&](const XNode* x) {
     auto& p = FNFe->pag.New();
-    p.indPag = StrToIndicadorPagamento(Str(x, "indPag"));
-    p.tPag = Pair(StrToTipoPagamento, Str(x, "tPag"));
-    p.xPag = Str(x, "xPag");
-    p.vPag = Dec(x, "vPag");
-    p.dPag = Dat(x, "dPag");
-    p.CNPJPag = Str(x, "CNPJPag");
-    p.UFPag = Str(x, "UFPag");
-    if (const XNode* c = x->Childrens().Find("card")) {
-      p.tpIntegra = StrTotpIntegra(Str(c, "tpIntegra"));
-      p.CNPJ = Str(c, "CNPJ");
-      p.tBand = Pair(StrToBandeiraCartao, Str(c, "tBand"));
-      p.cAut = Str(c, "cAut");
-      p.CNPJReceb = Str(c, "CNPJReceb");
-      p.idTermPag = Str(c, "idTermPag");
-    }
+    grupo::Ler(x, tables::kDetPag, p);
+    grupo::Ler(x, tables::kPagCNPJ, p);
+    if (const XNode* c = x->Childrens().Find("card")) grupo::Ler(c, tables::kCard, p);
   };
   if (Versao() >= 4) {
     FNFe->pag.Clear();
@@ -388,8 +292,7 @@ void TNFeXmlReader::Ler_CobrPag(const XNode* inf) {
 void TNFeXmlReader::Ler_InfAdic(const XNode* n) {
   if (!n) return;
   auto& a = FNFe->InfAdic;
-  a.infAdFisco = Str(n, "infAdFisco");
-  a.infCpl = Str(n, "infCpl");
+  grupo::Ler(n, tables::kInfAdic, a);
   auto obs = [&](auto& list, const char* tag) {
     list.Clear();
     for (const XNode* o : n->Childrens().FindAll(tag)) {
@@ -402,10 +305,7 @@ void TNFeXmlReader::Ler_InfAdic(const XNode* n) {
   obs(a.obsFisco, "obsFisco");
   a.procRef.Clear();
   for (const XNode* p : n->Childrens().FindAll("procRef")) {
-    auto& item = a.procRef.New();
-    item.nProc = Str(p, "nProc");
-    item.indProc = Pair(StrToIndicadorProcesso, Str(p, "indProc"));
-    item.tpAto = Pair(StrTotpAto, Str(p, "tpAto"));
+    grupo::Ler(p, tables::kProcRef, a.procRef.New());
   }
 }
 

@@ -50,16 +50,16 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
       (FNFe.Ide.modelo == 65 || (FNFe.Ide.modelo == 55 && FNFe.Ide.tpImp == tiSimplificadoTipo2)))
     p.xProd = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 
+  const double versao = Versao();
+  const grupo::TTaxa unitario{FormatoValor10ou4, 21};
   auto e = NewElement("prod");
-  e->AppendChild(AddNode(tcStr, "I02", "cProd", 1, 60, 1, p.cProd, "Código do produto ou serviço"));
-  e->AppendChild(AddNode(tcStr, "I03", "cEAN", 0, 14, 1, p.cEAN, "Código de Barra do Item"));
+  auto run = [&](std::span<const grupo::TCampo> campos) { grupo::Escrever(*this, e.get(), campos, p, versao); };
+  run(tables::kProdIdent);
   if (!p.cEAN.empty() && p.cEAN != "SEM GTIN") {
     std::string m = FiscValidador::ValidarGTIN(p.cEAN);
     if (!m.empty()) wAlerta("I03", "cEAN", "Código de Barra do Item", m);
   }
-  e->AppendChild(AddNode(tcStr, "I03a", "cBarra", 3, 30, 0, p.cBarra, "Código de Barras próprio ou de terceiros"));
-  e->AppendChild(AddNode(tcStr, "I04", "xProd", 1, 120, 1, p.xProd, "Descrição do Produto ou Serviço"));
-  e->AppendChild(AddNode(tcStr, "I05", "NCM", 2, 8, Versao() >= 2 ? 1 : 0, p.NCM, "Código NCM"));
+  run(versao >= 2 ? tables::kProdDescricao : tables::kProdDescricaoAntiga);
   for (const auto& n : p.NVE) {
     e->AppendChild(AddNode(tcStr, "I05a", "NVE", 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística"));
     if (!ValidarNVE(n.NVE))
@@ -69,58 +69,32 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
   std::string cest = tx::SomenteNumeros(p.CEST);
   if (v4 && !cest.empty()) {
     e->AppendChild(AddNode(tcStr, "I05c", "CEST", 7, 7, 1, cest, "Código Identificador da Substitução Tributária"));
-    e->AppendChild(AddNode(tcStr, "I05d", "indEscala", 1, 1, 0, IndEscalaToStr(p.indEscala),
-                      "Indicador de Escala de Produção"));
-    e->AppendChild(AddNode(tcStr, "I05e", "CNPJFab", 14, 14, 0, p.CNPJFab, "CNPJ do Fabricante da Mercadoria"));
+    run(tables::kProdEscala);
   }
   if (v4) {
-    e->AppendChild(AddNode(tcStr, "I05f", "cBenef", 8, 10, 0, p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item"));
+    run(tables::kProdBenef);
     for (auto& g : Gerar_gCred(i)) e->AppendChild(std::move(g));
   } else {
     e->AppendChild(AddNode(tcStr, "I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária"));
   }
-  e->AppendChild(AddNode(tcStr, "I06", "tpCredPresIBSZFM", 1, 1, 0, TpCredPresIBSZFMToStr(p.tpCredPresIBSZFM),
-                    "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito presumido "
-                    "na ZFM"));
-  e->AppendChild(AddNode(tcStr, "I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX_TIPI"));
-  e->AppendChild(AddNode(tcStr, "I07", "nDPI", 15, 15, 0, p.nDPI, "Número do DPI - Demonstrativo de Produto Internado"));
+  run(tables::kProdCodigos);
   e->AppendChild(AddNode(tcEsp, "I08", "CFOP", 4, 4, 1, tx::SomenteNumeros(p.CFOP), "CFOP"));
-  e->AppendChild(AddNode(tcStr, "I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial"));
-  e->AppendChild(AddNode(tcDe4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial"));
-  e->AppendChild(AddNode(FormatoValor10ou4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom, "Valor Unitário de Comercialização"));
-  e->AppendChild(AddNode(tcDe2, "I11", "vProd", 0, 15, 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços"));
-  e->AppendChild(AddNode(tcDe10, "I11", "vUnComLiq", 0, 15, 0, p.vUnComLiq,
-                    "Valor Líquido Unitário do Produto ou Serviço (sem tributos)"));
-  e->AppendChild(AddNode(tcDe2, "I11", "vProdLiq", 0, 15, 0, p.vProdLiq, "Valor Líquido do Produto ou Serviço (sem tributos)"));
-  e->AppendChild(AddNode(tcStr, "I12", "cEANTrib", 0, 14, 1, p.cEANTrib, "Código de Barra do Item Tributação"));
+  grupo::Escrever(*this, e.get(), tables::kProdComercial, p, versao, &unitario);
   if (!p.cEANTrib.empty() && p.cEANTrib != "SEM GTIN") {
     std::string m = FiscValidador::ValidarGTIN(p.cEANTrib);
     if (!m.empty()) wAlerta("I12", "cEANTrib", "Código de Barra do Item Tributação", m);
   }
-  e->AppendChild(AddNode(tcStr, "I12a", "cBarraTrib", 3, 30, 0, p.cBarraTrib,
-                    "Código de Barras próprio ou de terceiros (Tributação)"));
-  e->AppendChild(AddNode(tcStr, "I13", "uTrib", 1, 6, 1, p.uTrib, "Unidade Tributável"));
-  e->AppendChild(AddNode(tcDe4, "I14", "qTrib", 0, 15, 1, p.qTrib, "Quantidade Tributável"));
-  e->AppendChild(AddNode(FormatoValor10ou4, "I14a", "vUnTrib", 0, 21, 1, p.vUnTrib, "Valor unitário de Tributação"));
-  e->AppendChild(AddNode(tcDe2, "I15", "vFrete", 0, 15, 0, p.vFrete, "Valor Total do Frete"));
-  e->AppendChild(AddNode(tcDe2, "I16", "vSeg", 0, 15, 0, p.vSeg, "Valor Total do Seguro"));
-  e->AppendChild(AddNode(tcDe2, "I17", "vDesc", 0, 15, 0, p.vDesc, "Valor do desconto"));
-  e->AppendChild(AddNode(tcDe2, "I17a", "vOutro", 0, 15, 0, p.vOutro, "Outras Despesas Acessórias"));
-  if (Versao() >= 2)
-    e->AppendChild(AddNode(tcStr, "I17b", "indTot", 1, 1, 1, IndicadorTotalToStr(p.IndTot),
-                      "Indicador de soma no total da NFe"));
-  if (v4 && p.indBemMovelUsado != TindBemMovelUsado::ibmuNenhum)
-    e->AppendChild(AddNode(tcStr, "I17c", "indBemMovelUsado", 1, 1, 1, indBemMovelUsadoToStr(p.indBemMovelUsado),
-                      "Indicador de fornecimento de bem móvel usado"));
-  e->AppendChild(AddNode(tcStr, "I17d", "cAtivSN", 2, 2, 0, cAtivSNToStr(p.cAtivSN), "Código de atividade do Simples Nacional"));
+  grupo::Escrever(*this, e.get(), tables::kProdTributavel, p, versao, &unitario);
+  if (v4 && p.indBemMovelUsado != TindBemMovelUsado::ibmuNenhum) run(tables::kProdBemMovel);
+  run(tables::kProdAtivSN);
   for (const auto& di : p.DI) e->AppendChild(Gerar_DI(di));
   if (p.DI.Count() > 100) wAlerta("I18", "DI", "Numero do item", std::string(kMaxOcorr) + "100");
   for (const auto& d : p.detExport) e->AppendChild(Gerar_detExport(d));
   if (p.detExport.Count() > 500) wAlerta("I50", "detExport", "Numero do item", std::string(kMaxOcorr) + "500");
-  e->AppendChild(AddNode(tcStr, "I30", "xPed", 1, 15, 0, p.xPed, "Pedido"));
+  run(tables::kProdPedido);
   e->AppendChild(AddNode(tcStr, "I31", "nItemPed", 1, 6, 0, tx::SomenteNumeros(p.nItemPed),
                     "Item do Pedido de Compra da DI – adição"));
-  e->AppendChild(AddNode(tcStr, "I70", "nFCI", 36, 36, 0, p.nFCI, "Número de Controle da FCI"));
+  run(tables::kProdFCI);
   if (v4) {
     for (const auto& r : p.rastro) e->AppendChild(Gerar_rastro(r));
     if (p.rastro.Count() > 500) wAlerta("I80", "rastro", "Numero do item", std::string(kMaxOcorr) + "500");
@@ -132,7 +106,7 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
   for (const auto& a : p.arma) e->AppendChild(Gerar_arma(a));
   if (p.arma.Count() > 500) wAlerta("L01", "arma", "Numero do item", std::string(kMaxOcorr) + "500");
   if (p.comb.cProdANP >= 1) e->AppendChild(Gerar_comb(p.comb));
-  e->AppendChild(AddNode(tcStr, "L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI"));
+  run(tables::kProdRECOPI);
   if (!tx::TrimFisc(p.nRECOPI).empty() && !ValidarNumeroRECOPI(p.nRECOPI))
     wAlerta("L109", "nRECOPI", "Número do RECOPI", "Conteúdo inválido");
   e->AppendChild(Gerar_identProd(p.identProd));
@@ -217,10 +191,10 @@ XNodePtr TNFeXmlWriter::Gerar_arma(const TArmaCollectionItem& a) {
 XNodePtr TNFeXmlWriter::Gerar_comb(const TComb& c) {
   auto e = NewElement("comb");
   bool v4 = Versao() >= 4;
-  e->AppendChild(AddNode(tcInt, "L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP"));
-  if (!v4) e->AppendChild(AddNode(tcDe4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN, "Percentual de Gás Natural"));
+  grupo::Escrever(*this, e.get(), tables::kCombANP, c);
+  if (!v4) grupo::Escrever(*this, e.get(), tables::kCombMistura, c);
   if (v4) {
-    e->AppendChild(AddNode(tcStr, "LA03", "descANP", 2, 95, 1, c.descANP, "Descrição do produto conforme ANP"));
+    grupo::Escrever(*this, e.get(), tables::kCombDescricao, c);
     if (c.cProdANP == 210203001) {
       auto glp = [&](const char* id, const char* tag, double v, const char* d) {
         bool cem = v == 100;
@@ -229,14 +203,11 @@ XNodePtr TNFeXmlWriter::Gerar_comb(const TComb& c) {
       glp("LA03a", "pGLP", c.pGLP, "Percentual do GLP derivado do petróleo no produto GLP");
       glp("LA03b", "pGNn", c.pGNn, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP");
       glp("LA03c", "pGNi", c.pGNi, "Percentual de Gás Natural Importado – GLGNi para o produto GLP");
-      e->AppendChild(AddNode(tcDe2, "LA03d", "vPart", 1, 15, 0, c.vPart, "Valor de partida"));
+      grupo::Escrever(*this, e.get(), tables::kCombPartida, c);
     }
   }
-  if (!tx::TrimFisc(c.CODIF).empty())
-    e->AppendChild(AddNode(tcEsp, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF"));
-  if (c.qTemp != 0)
-    e->AppendChild(AddNode(tcDe4, "L104", "qTemp", 1, 16, 1, c.qTemp,
-                      "Quantidade de combustível faturada à temperatura ambiente."));
+  if (!tx::TrimFisc(c.CODIF).empty()) grupo::Escrever(*this, e.get(), tables::kCombCODIF, c);
+  if (c.qTemp != 0) grupo::Escrever(*this, e.get(), tables::kCombTemperatura, c);
   bool icmsZero = c.ICMS.vBCICMS == 0 && c.ICMS.vICMS == 0 && c.ICMS.vBCICMSST == 0 && c.ICMS.vICMSST == 0 &&
                   c.ICMSInter.vBCICMSSTDest == 0 && c.ICMSInter.vICMSSTDest == 0 && c.ICMSCons.vBCICMSSTCons == 0 &&
                   c.ICMSCons.vICMSSTCons == 0;

@@ -46,8 +46,7 @@ XNodePtr TNFeXmlWriter::Gerar_ICMS(int i) {
 }
 
 void TNFeXmlWriter::Gerar_ICMSMono(XNode* g, const TICMS& c) {
-  g->AppendChild(AddNode(tcStr, "N11", "orig", 1, 1, 1, OrigemMercadoriaToStr(c.orig), "Origem da mercadoria"));
-  g->AppendChild(AddNode(tcStr, "N12", "CST", 2, 2, 1, CSTICMSToStr(c.CST), "Código da situação tributária "));
+  grupo::Escrever(*this, g, tables::kICMSOrigCST, c);
   switch (c.CST) {
     case cst02: grupo::Escrever(*this, g, tables::kICMSMono02, c); break;
     case cst15:
@@ -67,278 +66,150 @@ void TNFeXmlWriter::Gerar_ICMSMono(XNode* g, const TICMS& c) {
 }
 
 void TNFeXmlWriter::Gerar_ICMSNormal(XNode* g, const TICMS& c) {
-  bool v4 = Versao() >= 4, v31 = Versao() >= 3.10 - 1e-9;
-  bool r938 = DeveForcarTagRejeicao938(), r906 = DeveForcarTagRejeicao906();
-  int cUF = FNFe.Ide.cUF;
-  int ruf = (cUF == 33 || cUF == 35 || cUF == 41) ? 1 : 0;
-  auto T = [&](const char* id, const char* tag, int mn, int mx, const std::string& v, int occ, const char* d) {
-    g->AppendChild(AddNode(tcStr, id, tag, mn, mx, occ, v, d));
-  };
-  auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->AppendChild(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
-  };
-  auto V5 = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->AppendChild(AddNode(tcDe2, id, tag, 1, 5, occ, v, d));
-  };
-  auto P = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->AppendChild(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), occ, v, d));
-  };
-  auto modBC = [&](int occ) {
-    T("N13", "modBC", 1, 1, DeterminacaoBaseIcmsToStr(c.modBC), occ, "Modalidade de determinação da BC do ICMS");
-  };
+  const double versao = Versao();
+  const bool v4 = versao >= 4, v31 = versao >= 3.10 - 1e-9;
+  const bool r938 = DeveForcarTagRejeicao938(), r906 = DeveForcarTagRejeicao906();
+  const int cUF = FNFe.Ide.cUF;
+  const bool exigeUF = cUF == 33 || cUF == 35 || cUF == 41;
   const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
-  auto blockST = [&](bool mvaV5) {
-    // ICMS90 writes pMVAST with two decimals up to 5 digits.
-    if (!mvaV5) return grupo::Escrever(*this, g, tables::kICMSST, c, 0, &taxa);
-    T("N18", "modBCST", 1, 1, DeterminacaoBaseIcmsSTToStr(c.modBCST), 1, "Modalidade de determinação da BC do ICMS ST");
-    V5("N19", "pMVAST", c.pMVAST, 0, "Percentual da margem de valor Adicionado do ICMS ST");
-    P("N20", "pRedBCST", c.pRedBCST, 0, "Percentual da Redução de BC do ICMS ST");
-    V("N21", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
-    P("N22", "pICMSST", c.pICMSST, 1, "Alíquota do imposto do ICMS ST");
-    V("N23", "vICMSST", c.vICMSST, 1, "Valor do ICMS Substituição Tributaria");
-  };
-  auto blockFCP = [&](int occ, bool ids70) {
-    if (occ == 1) return grupo::Escrever(*this, g, ids70 ? tables::kICMSFCP70 : tables::kICMSFCP, c, 0, &taxa);
-    V(ids70 ? "N23a" : "N17a", "vBCFCP", c.vBCFCP, occ, "Valor da Base de Cálculo do FCP");
-    P(ids70 ? "N23b" : "N17b", "pFCP", c.pFCP, occ, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-    V(ids70 ? "N23d" : "N17c", "vFCP", c.vFCP, occ, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-  };
-  bool anyFCP = c.vBCFCP > 0 || c.pFCP > 0 || c.vFCP > 0;
-  auto blockFCPST = [&](int occ) {
-    if (occ == 1) return grupo::Escrever(*this, g, tables::kICMSFCPST, c, 0, &taxa);
-    V("N23a", "vBCFCPST", c.vBCFCPST, occ, "Valor da Base de Cálculo do FCP por Substituição Tributária");
-    P("N23b", "pFCPST", c.pFCPST, occ, "Percentual do FCP retido por Substituição Tributária");
-    V("N23d", "vFCPST", c.vFCPST, occ, "Valor do FCP retido por Substituição Tributária");
-  };
-  bool anyFCPST = c.vBCFCPST > 0 || c.pFCPST > 0 || c.vFCPST > 0;
-  auto blockRelief = [&]() {
-    V("N27a", "vICMSDeson", c.vICMSDeson, 1, "Valor do ICMS Desoneração");
-    T("N28", "motDesICMS", 1, 2, MotivoDesoneracaoICMSToStr(c.motDesICMS), 1, "Motivo da desoneração do ICMS");
-    if (v4) T("N28b", "indDeduzDeson", 1, 1, IndicadorExToStr(c.indDeduzDeson), 0, "");
-  };
-  auto blockReliefST = [&]() { grupo::Escrever(*this, g, tables::kICMSDesonST, c); };
-  auto blockRetained = [&](const char* pstId, int pstOcc, bool st) {
-    V("N26", "vBCSTRet", c.vBCSTRet, 1, st ? "BC do ICMS ST retido" : "Valor da BC do ICMS ST Retido");
-    if (v4) {
-      P(pstId, "pST", c.pST, pstOcc, "Alíquota suportada pelo Consumidor Final");
-      V("N26b", "vICMSSubstituto", c.vICMSSubstituto, r938 ? 1 : 0, "Valor do ICMS Substituto");
-    }
-    V("N27", "vICMSSTRet", c.vICMSSTRet, 1, "Valor do ICMS Substituição Tributaria Retido");
-  };
-  auto blockEffective = [&]() { grupo::Escrever(*this, g, tables::kICMSEfetivo, c, 0, &taxa); };
-  bool anyEffective = c.pRedBCEfet > 0 || c.vBCEfet > 0 || c.pICMSEfet > 0 || c.vICMSEfet > 0;
-  auto blockPartition = [&]() { grupo::Escrever(*this, g, tables::kICMSPartilha, c, 0, &taxa); };
-  bool partition = !c.UFST.empty() || c.pBCOp != 0;
+  auto run = [&](std::span<const grupo::TCampo> campos) { grupo::Escrever(*this, g, campos, c, versao, &taxa); };
+  const bool anyFCP = c.vBCFCP > 0 || c.pFCP > 0 || c.vFCP > 0;
+  const bool anyFCPST = c.vBCFCPST > 0 || c.pFCPST > 0 || c.vFCPST > 0;
+  const bool anyFCPDif = c.pFCPDif > 0 || c.vFCPDif > 0 || c.vFCPEfet > 0;
+  const bool anyFCPSTRet = c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0;
+  const bool anyEffective = c.pRedBCEfet > 0 || c.vBCEfet > 0 || c.pICMSEfet > 0 || c.vICMSEfet > 0;
+  const bool partition = !c.UFST.empty() || c.pBCOp != 0;
 
-  T("N11", "orig", 1, 1, OrigemMercadoriaToStr(c.orig), 1, "Origem da mercadoria");
-  T("N12", "CST", 2, 2, CSTICMSToStr(c.CST), 1, "Código da situação tributária ");
+  run(tables::kICMSOrigCST);
   switch (c.CST) {
     case cst00:
-      modBC(1);
-      V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
-      P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
-      V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
-      if (v4 && (c.pFCP > 0 || c.vFCP > 0)) {
-        P("N17b", "pFCP", c.pFCP, 1, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-        V("N17c", "vFCP", c.vFCP, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-      }
+      run(tables::kICMS00);
+      // pFCP and vFCP, without their basis.
+      if (v4 && (c.pFCP > 0 || c.vFCP > 0)) run(tables::kICMSFCP.subspan(1));
       break;
     case cst10:
     case cstPart10: {
-      bool part = partition || c.CST == cstPart10;
-      modBC(1);
-      V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
-      if (part) V5("N14", "pRedBC", c.pRedBC, 0, "Percentual da Redução de BC");
-      P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
-      V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
-      if (v4 && anyFCP) blockFCP(1, false);
-      blockST(false);
-      if (v4 && anyFCPST) blockFCPST(1);
-      if (part) blockPartition();
-      if (v4 && c.vICMSSTDeson > 0) blockReliefST();
-      if (c.CST == cstPart10 && v4 && c.vICMSDeson > 0) blockRelief();
+      const bool part = partition || c.CST == cstPart10;
+      run(part ? tables::kICMS10Part : tables::kICMS00);
+      if (v4 && anyFCP) run(tables::kICMSFCP);
+      run(tables::kICMSST);
+      if (v4 && anyFCPST) run(tables::kICMSFCPST);
+      if (part) run(tables::kICMSPartilha);
+      if (v4 && c.vICMSSTDeson > 0) run(tables::kICMSDesonST);
+      if (c.CST == cstPart10 && v4 && c.vICMSDeson > 0) run(tables::kICMSDeson);
       break;
     }
     case cst20:
     case cstPart20:
-      modBC(1);
-      P("N14", "pRedBC", c.pRedBC, 1, "Percentual da Redução de BC");
-      V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
-      P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
-      V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
-      if (v4 && anyFCP) blockFCP(1, false);
-      if (c.vICMSDeson > 0 && ((c.CST == cst20 && v31) || (c.CST == cstPart20 && v4))) blockRelief();
+      run(tables::kICMS20);
+      if (v4 && anyFCP) run(tables::kICMSFCP);
+      if (c.vICMSDeson > 0 && ((c.CST == cst20 && v31) || (c.CST == cstPart20 && v4))) run(tables::kICMSDeson);
       break;
     case cst30:
-      blockST(false);
-      if (v4 && anyFCPST) blockFCPST(1);
-      if (v31 && c.vICMSDeson > 0) blockRelief();
+      run(tables::kICMSST);
+      if (v4 && anyFCPST) run(tables::kICMSFCPST);
+      if (v31 && c.vICMSDeson > 0) run(tables::kICMSDeson);
       break;
     case cst40:
     case cst41:
     case cst50:
       if (v31) {
-        if (c.vICMSDeson > 0) {
-          V("N13a", "vICMSDeson", c.vICMSDeson, 1, "Valor do ICMS Desoneração");
-          T("N13b", "motDesICMS", 1, 2, MotivoDesoneracaoICMSToStr(c.motDesICMS), 1, "Motivo da desoneração do ICMS");
-          if (v4) T("N13c", "indDeduzDeson", 1, 1, IndicadorExToStr(c.indDeduzDeson), 0, "");
-        }
+        if (c.vICMSDeson > 0) run(tables::kICMSDeson40);
       } else {
-        V("N17", "vICMS", c.vICMS, 0, "Valor do ICMS");
-        if (c.vICMS > 0)
-          T("N28", "motDesICMS", 1, 1, MotivoDesoneracaoICMSToStr(c.motDesICMS), 0, "Motivo da desoneração do ICMS");
+        // The motive only with a value.
+        run(c.vICMS > 0 ? tables::kICMS40Antigo : tables::kICMS40Antigo.first(1));
       }
       break;
-    case cst51:
-      if (c.modBC != TDeterminacaoBaseIcms::dbiNenhum) modBC(ruf);
-      P("N14", "pRedBC", c.pRedBC, ruf, "Percentual da Redução de BC");
-      T("N14a", "cBenefRBC", 8, 10, c.cBenefRBC, 0,
-        "Código de Benefício Fiscal na UF aplicado ao item quando houver RBC.");
-      V("N15", "vBC", c.vBC, ruf, "Valor da BC do ICMS");
-      P("N16", "pICMS", c.pICMS, ruf, "Alíquota do imposto");
-      V("N16a", "vICMSOp", c.vICMSOp, ruf, "Valor do ICMS");
-      P("N16b", "pDif", c.pDif, ruf, "Percentual do diferimento");
-      V("N16c", "vICMSDif", c.vICMSDif, ruf, "Valor do ICMS");
-      V("N17", "vICMS", c.vICMS, ruf, "Valor do ICMS");
-      if (v4 && anyFCP) blockFCP(1, false);
-      if (v4 && (c.pFCPDif > 0 || c.vFCPDif > 0 || c.vFCPEfet > 0)) {
-        P("N17d", "pFCPDif", c.pFCPDif, 1,
-          "Percentual do diferimento do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-        V("N17e", "vFCPDif", c.vFCPDif, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP) diferido");
-        V("N17f", "vFCPEfet", c.vFCPEfet, 0, "Valor efetivo do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-      }
+    case cst51: {
+      // The states that require the body; modBC left out when not given.
+      auto corpo = exigeUF ? tables::kICMS51UF : tables::kICMS51;
+      run(c.modBC != TDeterminacaoBaseIcms::dbiNenhum ? corpo : corpo.subspan(1));
+      if (v4 && anyFCP) run(tables::kICMSFCP);
+      if (v4 && anyFCPDif) run(tables::kICMSFCPDif);
       break;
+    }
     case cst60:
-      if (Versao() >= 2) {
+      if (versao >= 2) {
         if (c.vBCSTRet > 0 || c.pST > 0 || c.vICMSSubstituto > 0 || c.vICMSSTRet > 0 || r938)
-          blockRetained("N26.1", 1, false);
-        if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0))
-          grupo::Escrever(*this, g, tables::kICMSFCPSTRet60, c, 0, &taxa);
-        if (v4 && (anyEffective || r906)) blockEffective();
+          run(r938 ? tables::kICMSRetido60R938 : tables::kICMSRetido60);
+        if (v4 && anyFCPSTRet) run(tables::kICMSFCPSTRet60);
+        if (v4 && (anyEffective || r906)) run(tables::kICMSEfetivo);
       } else {
-        V("N21", "vBCST", c.vBCST, 1, "Valor da BC do ICMS ST");
-        V("N23", "vICMSST", c.vICMSST, 1, "Valor do ICMS Substituição Tributaria");
+        run(tables::kICMS60Antigo);
       }
       break;
     case cst70:
-      modBC(1);
-      P("N14", "pRedBC", c.pRedBC, 1, "Percentual da Redução de BC");
-      V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
-      P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
-      V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
-      if (v4 && anyFCP) blockFCP(1, true);
-      blockST(false);
-      if (v4 && anyFCPST) blockFCPST(1);
-      if (Versao() >= 3 && c.vICMSDeson > 0) blockRelief();
-      if (v4 && c.vICMSSTDeson > 0) blockReliefST();
+      run(tables::kICMS20);
+      if (v4 && anyFCP) run(tables::kICMSFCP70);
+      run(tables::kICMSST);
+      if (v4 && anyFCPST) run(tables::kICMSFCPST);
+      if (versao >= 3 && c.vICMSDeson > 0) run(tables::kICMSDeson);
+      if (v4 && c.vICMSSTDeson > 0) run(tables::kICMSDesonST);
       break;
     case cst90:
     case cstPart90: {
-      bool is90 = c.CST == cst90;
+      const bool is90 = c.CST == cst90;
       if (c.vBC > 0 || c.vICMS > 0) {
-        modBC(1);
-        V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
-        P("N14", "pRedBC", c.pRedBC, 0, "Percentual da Redução de BC");
-        T("N14a", "cBenefRBC", 8, 10, c.cBenefRBC, 0,
-          "Código de Benefício Fiscal na UF aplicado ao item quando houver RBC.");
-        P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
-        if (is90 && v4 && (c.vICMSOp > 0 || c.pDif > 0 || c.vICMSDif > 0)) {
-          V("N16b", "vICMSOp", c.vICMSOp, 1, "Valor do ICMS");
-          P("N16c", "pDif", c.pDif, 1, "Percentual do diferimento");
-          V("N16d", "vICMSDif", c.vICMSDif, 1, "Valor do ICMS");
-        }
-        V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
+        run(tables::kICMS90);
+        if (is90 && v4 && (c.vICMSOp > 0 || c.pDif > 0 || c.vICMSDif > 0)) run(tables::kICMS90Dif);
+        run(tables::kICMSValor);
       }
-      if (is90 && v4 && anyFCP) blockFCP(0, false);
-      if (v4 && (c.pFCPDif > 0 || c.vFCPDif > 0 || c.vFCPEfet > 0)) {
-        P("N17d", "pFCPDif", c.pFCPDif, 1,
-          "Percentual do diferimento do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-        V("N17e", "vFCPDif", c.vFCPDif, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP) diferido");
-        V("N17f", "vFCPEfet", c.vFCPEfet, 0, "Valor efetivo do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-      }
-      if (c.vBCST > 0 || c.vICMSST > 0 || c.pICMSST > 0) blockST(true);
-      if (is90 && v4 && anyFCPST) blockFCPST(0);
-      if (v31 && c.vICMSDeson > 0) blockRelief();
-      if (partition || c.CST == cstPart90) blockPartition();
-      if (is90 && v4 && c.vICMSSTDeson > 0) blockReliefST();
+      if (is90 && v4 && anyFCP) run(tables::kICMSFCPOpc);
+      if (v4 && anyFCPDif) run(tables::kICMSFCPDif);
+      if (c.vBCST > 0 || c.vICMSST > 0 || c.pICMSST > 0) run(tables::kICMSST90);
+      if (is90 && v4 && anyFCPST) run(tables::kICMSFCPSTOpc);
+      if (v31 && c.vICMSDeson > 0) run(tables::kICMSDeson);
+      if (partition || c.CST == cstPart90) run(tables::kICMSPartilha);
+      if (is90 && v4 && c.vICMSSTDeson > 0) run(tables::kICMSDesonST);
       break;
     }
     case cstRep41:
     case cstRep60:
-      blockRetained("N26a", r938 ? 1 : 0, true);
-      if (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0) {
-        V("N27a", "vBCFCPSTRet", c.vBCFCPSTRet, 0, "Valor da Base de Cálculo do FCP");
-        P("N27b", "pFCPSTRet", c.pFCPSTRet, 0, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-        V("N27c", "vFCPSTRet", c.vFCPSTRet, 0, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-      }
-      V("N31", "vBCSTDest", c.vBCSTDest, 1, "BC do ICMS ST da UF de destino");
-      V("N32", "vICMSSTDest", c.vICMSSTDest, 1, "BC do ICMS ST da UF de destino");
-      if (anyEffective || r906) blockEffective();
+      run(r938 ? tables::kICMSRetidoSTR938 : tables::kICMSRetidoST);
+      if (anyFCPSTRet) run(tables::kICMSFCPSTRetST);
+      run(tables::kICMSSTDestino);
+      if (anyEffective || r906) run(tables::kICMSEfetivo);
       break;
     default: break;
   }
 }
 
 void TNFeXmlWriter::Gerar_ICMSSN(XNode* g, const TICMS& c) {
-  bool v4 = Versao() >= 4;
-  bool r938 = DeveForcarTagRejeicao938(), r906 = DeveForcarTagRejeicao906();
-  auto V = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->AppendChild(AddNode(tcDe2, id, tag, 1, 15, occ, v, d));
-  };
-  auto P = [&](const char* id, const char* tag, double v, int occ, const char* d) {
-    g->AppendChild(AddNode(FormatoValor4ou2, id, tag, 1, PMax(), occ, v, d));
-  };
+  const double versao = Versao();
+  const bool v4 = versao >= 4;
+  const bool r938 = DeveForcarTagRejeicao938(), r906 = DeveForcarTagRejeicao906();
   const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
-  auto blockST = [&]() { grupo::Escrever(*this, g, tables::kICMSST, c, 0, &taxa); };
-  auto blockFCPST = [&]() {
-    if (v4 && (c.vBCFCPST > 0 || c.pFCPST > 0 || c.vFCPST > 0))
-      grupo::Escrever(*this, g, tables::kICMSFCPST, c, 0, &taxa);
+  auto run = [&](std::span<const grupo::TCampo> campos) { grupo::Escrever(*this, g, campos, c, versao, &taxa); };
+  auto fcpST = [&]() {
+    if (v4 && (c.vBCFCPST > 0 || c.pFCPST > 0 || c.vFCPST > 0)) run(tables::kICMSFCPST);
   };
-  auto credSN = [&]() { grupo::Escrever(*this, g, tables::kICMSCredSN, c, 0, &taxa); };
-  bool origOptional = c.CSOSN == csosn102 || c.CSOSN == csosn103 || c.CSOSN == csosn300 || c.CSOSN == csosn400 ||
-                      c.CSOSN == csosn900;
-  g->AppendChild(AddNode(tcStr, "N11", "orig", 1, 1, origOptional ? 0 : 1, OrigemMercadoriaToStr(c.orig),
-                    "Origem da mercadoria"));
-  g->AppendChild(AddNode(tcStr, "N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c.CSOSN),
-                    "Código de Situação da Operação – Simples Nacional"));
+  const bool origOptional = c.CSOSN == csosn102 || c.CSOSN == csosn103 || c.CSOSN == csosn300 ||
+                            c.CSOSN == csosn400 || c.CSOSN == csosn900;
+  run(origOptional ? tables::kICMSOrigOpcCSOSN : tables::kICMSOrigCSOSN);
   switch (c.CSOSN) {
-    case csosn101: credSN(); break;
+    case csosn101: run(tables::kICMSCredSN); break;
     case csosn201:
-      blockST();
-      blockFCPST();
-      credSN();
+      run(tables::kICMSST);
+      fcpST();
+      run(tables::kICMSCredSN);
       break;
     case csosn202:
     case csosn203:
-      blockST();
-      blockFCPST();
+      run(tables::kICMSST);
+      fcpST();
       break;
     case csosn500:
-      if (c.vBCSTRet > 0 || c.pST > 0 || c.vICMSSubstituto > 0 || c.vICMSSTRet > 0 || r938) {
-        V("N26", "vBCSTRet", c.vBCSTRet, 1, "Valor da BC do ICMS ST Retido");
-        if (v4) {
-          P("N26.1", "pST", c.pST, 1, "Alíquota suportada pelo Consumidor Final");
-          V("N26b", "vICMSSubstituto", c.vICMSSubstituto, r938 ? 1 : 0, "Valor do ICMS Substituto");
-        }
-        V("N27", "vICMSSTRet", c.vICMSSTRet, 1, "Valor do ICMS Substituição Tributaria Retido");
-      }
-      if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0))
-        grupo::Escrever(*this, g, tables::kICMSFCPSTRetSN, c, 0, &taxa);
+      if (c.vBCSTRet > 0 || c.pST > 0 || c.vICMSSubstituto > 0 || c.vICMSSTRet > 0 || r938)
+        run(r938 ? tables::kICMSRetido60R938 : tables::kICMSRetido60);
+      if (v4 && (c.vBCFCPSTRet > 0 || c.pFCPSTRet > 0 || c.vFCPSTRet > 0)) run(tables::kICMSFCPSTRetSN);
       if (v4 && (c.pRedBCEfet > 0 || c.vBCEfet > 0 || c.pICMSEfet > 0 || c.vICMSEfet > 0 || r906))
-        grupo::Escrever(*this, g, tables::kICMSEfetivo, c, 0, &taxa);
+        run(tables::kICMSEfetivo);
       break;
     case csosn900:
-      if (c.vBC > 0 || c.vICMS > 0) {
-        g->AppendChild(AddNode(tcStr, "N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsToStr(c.modBC),
-                          "Modalidade de determinação da BC do ICMS"));
-        V("N15", "vBC", c.vBC, 1, "Valor da BC do ICMS");
-        P("N14", "pRedBC", c.pRedBC, 0, "Percentual da Redução de BC");
-        P("N16", "pICMS", c.pICMS, 1, "Alíquota do imposto");
-        V("N17", "vICMS", c.vICMS, 1, "Valor do ICMS");
-      }
-      if (c.vBCST > 0 || c.vICMSST > 0) blockST();
-      blockFCPST();
-      if (c.pCredSN > 0) credSN();
+      if (c.vBC > 0 || c.vICMS > 0) run(tables::kICMSSN900);
+      if (c.vBCST > 0 || c.vICMSST > 0) run(tables::kICMSST);
+      fcpST();
+      if (c.pCredSN > 0) run(tables::kICMSCredSN);
       break;
     default: break;
   }

@@ -257,15 +257,10 @@ void TDFeRTCXmlReader::Ler_gEstornoCred(const XNode* n, TgEstornoCred& m, bool i
 
 void TDFeRTCXmlReader::Ler_ISel(const XNode* n, TgIS& m) {
   if (!n) return;
-  m.CSTIS = Str(n, "CSTIS");
-  m.cClassTribIS = Str(n, "cClassTribIS");
-  m.vBCIS = Dec(n, "vBCIS");
-  m.pIS = Dec(n, "pIS");
-  // The published name; older documents call it adRemIS.
-  m.adRemIS = n->Childrens().Find("pISEspec") ? Dec(n, "pISEspec") : Dec(n, "adRemIS");
-  m.uTrib = Str(n, "uTrib");
-  m.qTrib = Dec(n, "qTrib");
-  m.vIS = Dec(n, "vIS");
+  for (auto campos : {tables::kISCabeca, tables::kISAliquotas, tables::kISUnidade, tables::kISValor})
+    grupo::Ler(n, campos, m);
+  // The published name is pISEspec; older documents call it adRemIS.
+  if (!n->Childrens().Find("pISEspec")) m.adRemIS = Dec(n, "adRemIS");
 }
 
 void TDFeRTCXmlReader::Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m) {

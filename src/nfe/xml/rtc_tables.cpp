@@ -14,6 +14,26 @@ using dfe::grupo::TCampo;
 
 namespace {
 
+// IS: the situation, then (with any amount) the basis and rates, the unit
+// (with a unit or quantity) and the value; the rate per unit is pISEspec.
+constexpr TCampo kISCabecaCampos[] = {
+    Campo<&TgIS::CSTIS>(tcStr, "UB03", "CSTIS", 3, 3, 1, "Código da situação tributária "),
+    Campo<&TgIS::cClassTribIS>(tcStr, "UB04", "cClassTribIS", 6, 6, 1,
+                               "Código de Classificação Tributária do IBS e CBS"),
+};
+constexpr TCampo kISAliquotasCampos[] = {
+    Campo<&TgIS::vBCIS>(tcDe2, "UB06", "vBCIS", 1, 15, 1, "Valor da Base de Cálculo do Imposto Seletivo"),
+    Campo<&TgIS::pIS>(tcDe2, "UB07", "pIS", 1, 5, 1, "Alíquota do Imposto Seletivo (percentual)"),
+    Campo<&TgIS::adRemIS>(tcDe4, "UB08", "pISEspec", 1, 5, 0, "Alíquota do Imposto Seletivo (por valor)"),
+};
+constexpr TCampo kISUnidadeCampos[] = {
+    Campo<&TgIS::uTrib>(tcStr, "UB09", "uTrib", 1, 6, 1, "Unidade Tributável"),
+    Campo<&TgIS::qTrib>(tcDe4, "UB10", "qTrib", 1, 15, 0, "Quantidade Tributável"),
+};
+constexpr TCampo kISValorCampos[] = {
+    Campo<&TgIS::vIS>(tcDe2, "UB11", "vIS", 1, 15, 1, "Valor do Imposto Seletivo"),
+};
+
 constexpr TCampo kgDifCampos[] = {
     Campo<&TgDif::pDif>(tcDe4, "#10", "pDif", 1, 7, 1, "Percentual de diferimento"),
     Campo<&TgDif::vDif>(tcDe2, "#11", "vDif", 1, 15, 1, "Valor do Diferimento"),
@@ -90,5 +110,10 @@ const std::span<const TCampo> kgIBSMunTot{kgIBSMunTotCampos};
 const std::span<const TCampo> kgMonoTot{kgMonoTotCampos};
 const std::span<const TCampo> kgTribSNTot{kgTribSNTotCampos};
 const std::span<const TCampo> kISTot{kISTotCampos};
+
+const std::span<const TCampo> kISCabeca = kISCabecaCampos;
+const std::span<const TCampo> kISAliquotas = kISAliquotasCampos;
+const std::span<const TCampo> kISUnidade = kISUnidadeCampos;
+const std::span<const TCampo> kISValor = kISValorCampos;
 
 }  // namespace quinvo::nfe::tables

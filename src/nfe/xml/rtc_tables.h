@@ -23,4 +23,12 @@ extern const std::span<const dfe::grupo::TCampo> kISTot;
 extern const std::span<const dfe::grupo::TCampo> kgCompraGov;
 extern const std::span<const dfe::grupo::TCampo> kPgto;
 
+// IS: CSTIS and cClassTribIS; vBCIS, pIS and pISEspec; uTrib and qTrib;
+// vIS. Which runs are written stays in the writer; the reader also takes
+// the older spelling adRemIS of the rate per unit.
+extern const std::span<const dfe::grupo::TCampo> kISCabeca;
+extern const std::span<const dfe::grupo::TCampo> kISAliquotas;
+extern const std::span<const dfe::grupo::TCampo> kISUnidade;
+extern const std::span<const dfe::grupo::TCampo> kISValor;
+
 }  // namespace quinvo::nfe::tables

@@ -24,25 +24,17 @@ bool TextoJaLimpo(std::string_view s) {
 
 }  // namespace
 
-XNodePtr TDFeRTCXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                                   int ocorrencias, const dfe::TFiscVariant& valor, std::string_view Descricao,
-                                   bool ParseTextoXML, std::string_view Atributo) {
-  if (ParseTextoXML) {
-    switch (Tipo) {
-      case dfe::tcStr:
-      case dfe::tcEsp:
-      case dfe::tcNumStr:
-        ParseTextoXML = !TextoJaLimpo(valor.AsString());
-        break;
-      case dfe::tcStrOrig:
-        break;
-      default:  // numbers, dates, times and booleans
-        ParseTextoXML = false;
-        break;
-    }
+bool TDFeRTCXmlWriter::TratarTexto(TFiscTipoCampo Tipo, const dfe::TFiscVariant& valor) const {
+  switch (Tipo) {
+    case dfe::tcStr:
+    case dfe::tcEsp:
+    case dfe::tcNumStr:
+      return !TextoJaLimpo(valor.AsString());
+    case dfe::tcStrOrig:
+      return true;
+    default:  // numbers, dates, times and booleans
+      return false;
   }
-  return dfe::TFiscXmlWriter::AddNode(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML,
-                                      Atributo);
 }
 
 namespace {
@@ -438,18 +430,11 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gCredPresIBSZFM(const TCredPresIBSZFM& g) {
 
 XNodePtr TDFeRTCXmlWriter::Gerar_ISel(const TgIS& s) {
   auto e = NewElement("IS");
-  e->AppendChild(AddNode(tcStr, "UB03", "CSTIS", 3, 3, 1, s.CSTIS, "Código da situação tributária "));
-  e->AppendChild(AddNode(tcStr, "UB04", "cClassTribIS", 6, 6, 1, s.cClassTribIS,
-                    "Código de Classificação Tributária do IBS e CBS"));
+  grupo::Escrever(*this, e.get(), tables::kISCabeca, s);
   if (s.vBCIS <= 0 && s.pIS <= 0 && s.qTrib <= 0 && s.vIS <= 0 && s.uTrib.empty()) return e;
-  e->AppendChild(AddNode(tcDe2, "UB06", "vBCIS", 1, 15, 1, s.vBCIS, "Valor da Base de Cálculo do Imposto Seletivo"));
-  e->AppendChild(AddNode(tcDe2, "UB07", "pIS", 1, 5, 1, s.pIS, "Alíquota do Imposto Seletivo (percentual)"));
-  e->AppendChild(AddNode(tcDe4, "UB08", "pISEspec", 1, 5, 0, s.adRemIS, "Alíquota do Imposto Seletivo (por valor)"));
-  if (!s.uTrib.empty() || s.qTrib > 0) {
-    e->AppendChild(AddNode(tcStr, "UB09", "uTrib", 1, 6, 1, s.uTrib, "Unidade Tributável"));
-    e->AppendChild(AddNode(tcDe4, "UB10", "qTrib", 1, 15, 0, s.qTrib, "Quantidade Tributável"));
-  }
-  e->AppendChild(AddNode(tcDe2, "UB11", "vIS", 1, 15, 1, s.vIS, "Valor do Imposto Seletivo"));
+  grupo::Escrever(*this, e.get(), tables::kISAliquotas, s);
+  if (!s.uTrib.empty() || s.qTrib > 0) grupo::Escrever(*this, e.get(), tables::kISUnidade, s);
+  grupo::Escrever(*this, e.get(), tables::kISValor, s);
   return e;
 }
 

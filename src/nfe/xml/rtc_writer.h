@@ -17,12 +17,7 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
       : dfe::TFiscXmlWriter(std::move(opcoes)) {}
 
   using dfe::TFiscXmlWriter::AddNode;
-  // The field writer of the base, without the text clean-up where it cannot
-  // change anything: numbers, dates and times (the formatter gives plain
-  // ASCII) and texts of printable ASCII with no run of blanks.
-  XNodePtr AddNode(TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                   int ocorrencias, const dfe::TFiscVariant& valor, std::string_view Descricao = {},
-                   bool ParseTextoXML = true, std::string_view Atributo = {}) override;
+  using dfe::TFiscXmlWriter::EscreverCampo;
   // Fixed-point amounts of the model go to the field writer as numbers.
   template <class T>
     requires std::same_as<T, Currency>
@@ -32,6 +27,14 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
   }
   // An element made by the document itself (never prefixed).
   XNodePtr NewElement(std::string_view name) { return Document().CreateElement(name); }
+
+ protected:
+  // The field writer without the text clean-up where it cannot change
+  // anything: numbers, dates and times (the formatter gives plain ASCII) and
+  // texts of printable ASCII with no run of blanks.
+  bool TratarTexto(TFiscTipoCampo Tipo, const dfe::TFiscVariant& valor) const override;
+
+ public:
 
   bool pGerarGrupoIBSCBSTot = false;
   double pRedutor = 0;

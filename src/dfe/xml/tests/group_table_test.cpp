@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "dfe/states/date_time.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "dfe/xml/fisc_xml_writer.h"
@@ -88,6 +91,31 @@ TEST(FiscGroupTable, ReadsEveryFieldAndEmptiesMissingOnes) {
   EXPECT_DOUBLE_EQ(g.valor, 7.25);
   EXPECT_EQ(g.data, EncodeDateTime(2026, 1, 31));
   EXPECT_EQ(g.novo, 0);
+}
+
+// Long tables (the ICMS reader's has every field of the situations) are
+// read in full, whatever the order of the children.
+TEST(FiscGroupTable, ReadsLongTablesInAnyOrder) {
+  struct TLidos {
+    std::vector<std::string> textos;
+  };
+  for (std::size_t tamanho : {70u, 200u}) {
+    std::vector<std::string> tags;
+    for (std::size_t i = 0; i < tamanho; ++i) tags.push_back("f" + std::to_string(i));
+    std::vector<grupo::TCampo> campos;
+    for (const auto& t : tags)
+      campos.push_back(grupo::TCampo{tcStr, "X", t.c_str(), 0, 9, 0, "", 0, nullptr,
+                                     [](void* g, std::string_view texto, TFiscTipoCampo) {
+                                       if (!texto.empty()) static_cast<TLidos*>(g)->textos.emplace_back(texto);
+                                     }});
+    const std::string ultimo = tags.back(), meio = tags[tamanho / 2];
+    TFiscXmlDocument d;
+    d.LoadFromXml("<g><" + ultimo + ">a</" + ultimo + "><f0>b</f0><" + meio + ">c</" + meio + "><f1>d</f1><" + ultimo +
+                  ">repetido</" + ultimo + "></g>");
+    TLidos lidos;
+    grupo::Ler(d.Root(), campos, lidos);
+    EXPECT_EQ(lidos.textos, (std::vector<std::string>{"a", "b", "c", "d"})) << tamanho;
+  }
 }
 
 enum class TCor { Azul, Verde };

@@ -101,6 +101,34 @@ TEST(FiscXmlDocument, ContentAppendsAndCData) {
   EXPECT_EQ(c->Childrens().Count(), 1);
 }
 
+// Leaf elements appended without wrappers, between elements appended with
+// them and before and after the children are listed: the list shows every
+// child in order and keeps the wrappers handed out.
+TEST(FiscXmlDocument, TextElementsWithoutWrappersJoinTheChildren) {
+  TFiscXmlDocument d("g");
+  TFiscXmlNode* g = d.Root();
+  g->AppendTextElement("a", "1");
+  TFiscXmlNode* b = g->AddChild("b");
+  g->AppendTextElement("c", "x <![CDATA[<y>]]> z");
+  g->AppendTextElement("vazio", "", false);
+  TFiscXmlNode* e = g->AddChild("e");
+  auto nomes = [&] {
+    std::string r;
+    for (TFiscXmlNode* c : g->Childrens()) r += c->Name() + ";";
+    return r;
+  };
+  EXPECT_EQ(nomes(), "a;b;c;vazio;e;");
+  EXPECT_EQ(g->Childrens().Find("b"), b);
+  EXPECT_EQ(g->Childrens().Find("e"), e);
+  g->AppendTextElement("f", "2");  // after the list was read
+  EXPECT_EQ(nomes(), "a;b;c;vazio;e;f;");
+  EXPECT_EQ(g->Childrens().Find("e"), e);
+  EXPECT_EQ(g->Childrens().Find("c")->Content(), "<y>");
+  EXPECT_EQ(d.Xml(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<g>\n  <a>1</a>\n  <b/>\n  <c><![CDATA[<y>]]></c>\n  <vazio/>\n  <e/>\n  <f>2</f>\n</g>\n");
+  EXPECT_THROW(g->AppendTextElement("", "x"), EFiscXmlException);
+}
+
 TEST(FiscXmlDocument, AttributesNamespacesAndErrors) {
   TFiscXmlDocument doc("r");
   TFiscXmlNode* r = doc.Root();

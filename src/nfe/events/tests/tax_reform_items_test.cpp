@@ -279,3 +279,63 @@ TEST(EventoReformaItens, MoreThan990ItemsAreAllWrittenWithOneAlert) {
     EXPECT_TRUE(TemAlerta(w, "Máximo 990")) << c.elemento;
   }
 }
+
+// Answers from other systems with numbers the schema refuses: what each list
+// field reads (a decimal comma, thousands dots, letters, signs, an integer
+// past the int range), so any change in how bad numbers are treated shows.
+// A number that is not one whole reads as zero; the sign is kept.
+TEST(EventoReformaItens, MalformedNumbersInTheListsReadAsZero) {
+  auto evento = [](const std::string& tipo, const std::string& det) {
+    return "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID1\">"
+           "<cOrgao>91</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + ChaveSP() +
+           "</chNFe><dhEvento>2026-03-11T09:00:00-03:00</dhEvento><tpEvento>" + tipo +
+           "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">" + det +
+           "</detEvento></infEvento></evento>";
+  };
+  {
+    TRetEventoNFe r;
+    r.XmlRetorno = evento("211120",
+                          "<gConsumo nItem=\"1\"><vIBS>1,50</vIBS><vCBS>abc</vCBS><gControleEstoque>"
+                          "<qConsumo>-2.5</qConsumo><uConsumo> KG </uConsumo></gControleEstoque>"
+                          "<DFeReferenciado><chaveAcesso>" + ChaveSP() + "</chaveAcesso><nItem>12a</nItem>"
+                          "</DFeReferenciado></gConsumo>"
+                          "<gConsumo nItem=\"2\"><vIBS>1.234,56</vIBS><vCBS> 2.00 </vCBS><gControleEstoque>"
+                          "<qConsumo>1e2</qConsumo><uConsumo>UN</uConsumo></gControleEstoque>"
+                          "<DFeReferenciado><chaveAcesso>" + ChaveSP() + "</chaveAcesso>"
+                          "<nItem>99999999999</nItem></DFeReferenciado></gConsumo>");
+    ASSERT_TRUE(r.LerXml());
+    const auto& g = r.InfEvento.detEvento.gConsumo;
+    ASSERT_EQ(g.Count(), 2);
+    EXPECT_DOUBLE_EQ(g.Items(0).vIBS, 0);
+    EXPECT_DOUBLE_EQ(g.Items(0).vCBS, 0);
+    EXPECT_DOUBLE_EQ(g.Items(0).gControleEstoque.qConsumo, -2.5);
+    EXPECT_EQ(g.Items(0).gControleEstoque.uConsumo, "KG");
+    EXPECT_EQ(g.Items(0).DFeReferenciado.nItem, 0);
+    EXPECT_DOUBLE_EQ(g.Items(1).vIBS, 0);
+    EXPECT_DOUBLE_EQ(g.Items(1).vCBS, 2);
+    EXPECT_DOUBLE_EQ(g.Items(1).gControleEstoque.qConsumo, 100);
+    EXPECT_EQ(g.Items(1).DFeReferenciado.nItem, 0);
+  }
+  {
+    TRetEventoNFe r;
+    r.XmlRetorno = evento("211150",
+                          "<gCredito nItem=\"1\"><vCredIBS>-1.5</vCredIBS><vCredCBS>1.5.0</vCredCBS></gCredito>");
+    ASSERT_TRUE(r.LerXml());
+    const auto& g = r.InfEvento.detEvento.gCredito;
+    ASSERT_EQ(g.Count(), 1);
+    EXPECT_DOUBLE_EQ(g.Items(0).vCredIBS, -1.5);
+    EXPECT_DOUBLE_EQ(g.Items(0).vCredCBS, 0);
+  }
+  {
+    TRetEventoNFe r;
+    r.XmlRetorno = evento("111500",
+                          "<nProt>135260000000001</nProt><itemPedido numItem=\"1\"><qtdeItem>2,5</qtdeItem>"
+                          "</itemPedido><itemPedido><numItem>-3</numItem><qtdeItem>x</qtdeItem></itemPedido>");
+    ASSERT_TRUE(r.LerXml());
+    const auto& g = r.InfEvento.detEvento.itemPedido;
+    ASSERT_EQ(g.Count(), 2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(g.Items(0).qtdeItem), 0);
+    EXPECT_EQ(g.Items(1).numItem, 3);
+    EXPECT_DOUBLE_EQ(static_cast<double>(g.Items(1).qtdeItem), 0);
+  }
+}
