@@ -27,11 +27,15 @@ TMD_Comum::TMD_Comum(TComponent* owner)
       FiscNFeDANFEFR1(new prints::TFiscNFeDANFEFR(this)),
       FiscCTeDACTeRL1(new prints::TFiscCTeDACTeRL(this)),
       FiscNFSeXDANFSeRL1(new prints::TFiscNFSeXDANFSeRL(this)),
-      FiscMDFeDAMDFeRL1(new prints::TFiscMDFeDAMDFeRL(this)) {
+      FiscMDFeDAMDFeRL1(new prints::TFiscMDFeDAMDFeRL(this)),
+      DIZiRare1(new dfe::TDIZiRareSMTP(this, "DIZiRare1")),
+      FiscValidador1(new dfe::TFiscValidador(this)) {
   if (!MD_Comum) MD_Comum = this;
   // What the module stores for the banded printer.
   FiscNFeDANFeRL1->ExibeCampoFatura = false;
   FiscNFeDANFeRL1->Fonte().TamanhoFonteInformacoesComplementares = 7;
+  FiscNFe1->SetMAIL(DIZiRare1);
+  FiscValidador1->SetName("FiscValidador1");
 }
 
 TMD_Comum::~TMD_Comum() {

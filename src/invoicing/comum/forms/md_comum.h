@@ -6,6 +6,8 @@
 #include <chrono>
 #include <functional>
 
+#include "dfe/component/dizirare_smtp.h"
+#include "dfe/validators/validator.h"
 #include "invoicing/comum/connectivity.h"
 #include "platform/base/datetime.h"
 #include "platform/db/datamodule.h"
@@ -49,6 +51,10 @@ class TMD_Comum : public db::TDataModule {
   prints::TFiscCTeDACTeRL* FiscCTeDACTeRL1;
   prints::TFiscNFSeXDANFSeRL* FiscNFSeXDANFSeRL1;
   prints::TFiscMDFeDAMDFeRL* FiscMDFeDAMDFeRL1;
+  // The mail component every e-mail of the program goes through (FiscNFe1
+  // mails with it too) and the validator of the send form.
+  dfe::TDIZiRareSMTP* DIZiRare1;
+  dfe::TFiscValidador* FiscValidador1;
 
   // Copies the company's print settings (TextoEmpresa) into the three NF-e
   // printers, picks the templates and the classic or tax-reform layout and
