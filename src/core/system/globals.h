@@ -22,6 +22,9 @@ inline bool ConsultaClientesRestrita = false;
 inline std::string ModuloAtual;
 // Origin tag set before a shared form is opened.
 inline std::string Origem;
+// The transport mode of the sale being mailed ("RETIRA", "O PRÓPRIO",
+// "NOSSO CARRO", ... or a carrier), read by the send-mail form.
+inline std::string TransporteVenda;
 // "C:\Quinvo\XMLNFe\".
 inline std::string PastaXMLNFe = "C:\\Quinvo\\XMLNFe\\";
 
