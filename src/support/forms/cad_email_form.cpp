@@ -6,6 +6,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "support/forms/form_frame.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
@@ -44,12 +45,8 @@ TEdit* Caixa(TForm* f, TWinControl* parent, const char* nome, const char* rotulo
 
 TCadEmailForm1::TCadEmailForm1(TComponent* owner) : TForm(owner, "CadEmailForm1", "Cadastro de E-mail") {
   SetGlobal(CadEmailForm1);
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(760, 470);
   SetKeyPreview(true);
-  const TColor azul = RGB(52, 135, 255);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Cadastro de E-mail", 25, azul);
+  core::TitleBar bar = MontaMoldura(this, "Cadastro de E-mail", 760, 470);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMin = new TPanel(this, "PanelMin", PanelBlue);
@@ -61,10 +58,6 @@ TCadEmailForm1::TCadEmailForm1(TComponent* owner) : TForm(owner, "CadEmailForm1"
   PanelMin->OnClick = [](TObject*) { Application->Minimize(); };
   PanelMin->OnMouseMove = [this](TObject*, TShiftState, int, int) { PanelMin->SetColor(core::AjustaCorTema(15190441)); };
   PanelMin->OnMouseLeave = [this](TObject*) { PanelMin->SetColor(core::AjustaCorTema(16746292)); };
-  PanelClose->OnMouseMove = [this](TObject*, TShiftState, int, int) {
-    PanelClose->SetColor(core::AjustaCorTema(RGB(185, 28, 28)));
-  };
-  PanelClose->OnMouseLeave = [this, azul](TObject*) { PanelClose->SetColor(core::AjustaCorTema(azul)); };
 
   PanelStatusBar = new TPanel(this, "PanelStatusBar");
   PanelStatusBar->SetAlign(alBottom);
@@ -285,17 +278,9 @@ void TCadEmailForm1::ContaRelay() {
 TCadEmailAssinaturaForm1::TCadEmailAssinaturaForm1(TComponent* owner)
     : TForm(owner, "CadEmailAssinaturaForm1", "Assinatura de E-mail") {
   SetGlobal(CadEmailAssinaturaForm1);
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(520, 300);
-  const TColor azul = RGB(52, 135, 255);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Assinatura de E-mail", 25, azul);
+  core::TitleBar bar = MontaMoldura(this, "Assinatura de E-mail", 520, 300);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
-  PanelClose->OnMouseMove = [this](TObject*, TShiftState, int, int) {
-    PanelClose->SetColor(core::AjustaCorTema(RGB(185, 28, 28)));
-  };
-  PanelClose->OnMouseLeave = [this, azul](TObject*) { PanelClose->SetColor(core::AjustaCorTema(azul)); };
   GroupBox1 = new TGroupBox(this, "GroupBox1", this);
   GroupBox1->SetCaption("ADICIONAR ASSINATURA");
   GroupBox1->SetBounds(8, 33, 504, 215);

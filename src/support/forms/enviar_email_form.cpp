@@ -10,6 +10,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "support/forms/form_frame.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
@@ -90,17 +91,9 @@ int ClienteDaVenda() {
 TEnviarEmailForm1::TEnviarEmailForm1(TComponent* owner) : TForm(owner, "EnviarEmailForm1", "Enviar E-mail") {
   SetGlobal(EnviarEmailForm1);
   EnviarEmailForm1 = this;  // the address picker writes into this form
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(640, 520);
-  const TColor azul = RGB(52, 135, 255);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Enviar E-mail", 25, azul);
+  core::TitleBar bar = MontaMoldura(this, "Enviar E-mail", 640, 520);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
-  PanelClose->OnMouseMove = [this](TObject*, TShiftState, int, int) {
-    PanelClose->SetColor(core::AjustaCorTema(RGB(185, 28, 28)));
-  };
-  PanelClose->OnMouseLeave = [this, azul](TObject*) { PanelClose->SetColor(core::AjustaCorTema(azul)); };
   PanelFerramentas = new TPanel(this, "PanelFerramentas", this);
   PanelFerramentas->SetAlign(alTop);
   PanelFerramentas->SetHeight(28);
@@ -344,11 +337,7 @@ void TEnviarEmailForm1::Excluiremailsdigitados1Click() {
 TEnderecoEmailForm1::TEnderecoEmailForm1(TComponent* owner)
     : TForm(owner, "EnderecoEmailForm1", "Endereço de e-mail") {
   SetGlobal(EnderecoEmailForm1);
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(440, 130);
-  const TColor azul = RGB(52, 135, 255);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Endereço de e-mail", 25, azul);
+  core::TitleBar bar = MontaMoldura(this, "Endereço de e-mail", 440, 130);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   auto* l = new TLabel(this, "Label1", this);
