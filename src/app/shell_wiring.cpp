@@ -5,7 +5,10 @@
 #include "core/ktw/md_ktw.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "shell/main/inicializa_sistema.h"
 #include "shell/main/menu_principal_form.h"
+#include "support/forms/backup_form.h"
+#include "support/tax_tables.h"
 
 namespace quinvo::shell {
 
@@ -14,7 +17,14 @@ void RegistraInicioShell() {
   upgrades::SetNFeProductReader(app::ReadReceivedProducts);
 
   core::EtapasInicio& inicio = core::Inicio();
-  inicio.cria_form_principal = [](TComponent* owner) -> ui::TForm* { return new TMenuPrincipalForm1(owner); };
+  inicio.cria_form_principal = [](TComponent* owner) -> ui::TForm* {
+    auto* f = new TMenuPrincipalForm1(owner);
+    support::TBackupForm1::DefineTemporizador(f->Timer1);
+    return f;
+  };
+  EtapasInicializacao& e = Etapas();
+  e.AtualizaTabelaIBPT = [](TObject*) { support::AtualizaTabelaIBPT(); };
+  e.AtualizaTabelaClassTrib = [](TObject*) { support::AtualizaTabelaClassTrib(); };
   inicio.modulos_apos_form_principal = {
       [](TComponent* owner) {
         if (!MD_SQLite) new TMD_SQLite(owner);

@@ -29,9 +29,10 @@ namespace {
 const core::ModuleRegistration kRegistro{"TBackupForm1", [](TComponent* o) { return new TBackupForm1(o); }};
 
 std::atomic<bool> g_executando{false};
+TTimer* g_temporizador = nullptr;
 
 void Temporizador(bool ligado) {
-  if (TBackupForm1::TimerAgendamento) TBackupForm1::TimerAgendamento->SetEnabled(ligado);
+  if (g_temporizador) g_temporizador->SetEnabled(ligado);
 }
 
 std::string RazaoSocialPadrao() {
@@ -76,6 +77,14 @@ void Concluido(const ResultadoBackup& r) {
 }  // namespace
 
 bool BackupEmExecucao() { return g_executando; }
+
+void TBackupForm1::DefineTemporizador(TTimer* timer) {
+  static const int aviso = TComponent::AddFreeNotification([](TComponent* c) {
+    if (c == g_temporizador) g_temporizador = nullptr;
+  });
+  (void)aviso;
+  g_temporizador = timer;
+}
 
 TBackupForm1::TBackupForm1(TComponent* owner) : TForm(owner, "BackupForm1", "Backup") {
   SetGlobal(BackupForm1);

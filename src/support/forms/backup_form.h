@@ -24,8 +24,9 @@ class TBackupForm1 : public ui::TForm {
 
   void SpeedButton1Click();
 
-  // The main form's scheduled-backup timer (switched off while a backup runs).
-  static inline ui::TTimer* TimerAgendamento = nullptr;
+  // The main form's scheduled-backup timer (switched off while a backup
+  // runs); forgotten when it is freed.
+  static void DefineTemporizador(ui::TTimer* timer);
   // Builds the job from the settings and the database (tests replace it).
   static inline std::function<void(TrabalhoBackup&)> AjustaTrabalho;
 };
