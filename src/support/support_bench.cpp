@@ -22,7 +22,7 @@ fs::path Pasta() {
 }
 
 void BM_CarregaIBPT(benchmark::State& state) {
-  tabledata::BancoTeste banco{{"TabelaIBPT", "VersaoTabelaIBPT"}};
+  tabledata::BancoTeste banco(std::initializer_list<std::string_view>{"TabelaIBPT", "VersaoTabelaIBPT"});
   fs::path arquivo = Pasta() / "ibpt.csv";
   {
     std::ofstream f(arquivo);
@@ -35,7 +35,7 @@ void BM_CarregaIBPT(benchmark::State& state) {
 BENCHMARK(BM_CarregaIBPT)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CarregaClassTrib(benchmark::State& state) {
-  tabledata::BancoTeste banco{{"TabelaClassTrib", "VersaoTabelaClassTrib"}};
+  tabledata::BancoTeste banco(std::initializer_list<std::string_view>{"TabelaClassTrib", "VersaoTabelaClassTrib"});
   fs::path arquivo = Pasta() / "classtrib.csv";
   {
     std::ofstream f(arquivo);
