@@ -25,6 +25,8 @@ void RegistraInicioShell() {
   EtapasInicializacao& e = Etapas();
   e.AtualizaTabelaIBPT = [](TObject*) { support::AtualizaTabelaIBPT(); };
   e.AtualizaTabelaClassTrib = [](TObject*) { support::AtualizaTabelaClassTrib(); };
+  e.AtualizaTabelaCSTIBSCBS = [](TObject*) { support::AtualizaTabelaCSTIBSCBS(); };
+  e.AtualizaTabelaCredPres = [](TObject*) { support::AtualizaTabelaCredPres(); };
   inicio.modulos_apos_form_principal = {
       [](TComponent* owner) {
         if (!MD_SQLite) new TMD_SQLite(owner);

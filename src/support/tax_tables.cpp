@@ -1,6 +1,7 @@
 #include "support/tax_tables.h"
 
 #include <algorithm>
+#include <span>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Tipo { Texto, Numero, Data };
+// Texto: trimmed and cut (tamanho 0: as read); Cru: as read, empty is null.
+enum class Tipo { Texto, Numero, Inteiro, Data, Cru };
 
 struct Campo {
   const char* coluna;
@@ -62,6 +64,38 @@ constexpr Campo kIBPT[] = {
     {"Tipo", Tipo::Texto, 0},     {"AliqNac", Tipo::Numero, 0}, {"AliqImp", Tipo::Numero, 0},
     {"AliqEst", Tipo::Numero, 0}, {"AliqMun", Tipo::Numero, 0},
 };
+
+// Field n+1 of a presumed-credit record.
+constexpr Campo kCredPres[] = {
+    {"cCredPres", Tipo::Texto, 10},         {"Descricao", Tipo::Texto, 500},
+    {"LC214_2025", Tipo::Texto, 500},       {"ApropriaViaNF", Tipo::Inteiro, 0},
+    {"ApropriaViaEvento", Tipo::Inteiro, 0}, {"IndDeduzCredPres", Tipo::Inteiro, 0},
+    {"IndCredPresCBS", Tipo::Inteiro, 0},   {"IndCredPresIBS", Tipo::Inteiro, 0},
+    {"AliquotaCBS", Tipo::Texto, 50},       {"AliquotaIBS", Tipo::Texto, 50},
+    {"pAliqCredPresCBS", Tipo::Texto, 500}, {"pAliqCredPresIBS", Tipo::Texto, 500},
+    {"pRedTransicaoIBS", Tipo::Texto, 500}, {"cClassNotaReferenciada", Tipo::Texto, 50},
+};
+
+// Field n+1 of a CST IBS/CBS line, stored as read.
+constexpr Campo kCSTIBSCBS[] = {
+    {"CSTIBSCBS", Tipo::Cru, 0},       {"DescricaoCSTIBSCBS", Tipo::Cru, 0}, {"ind_gIBSCBS", Tipo::Cru, 0},
+    {"ind_gIBSCBSMono", Tipo::Cru, 0}, {"ind_gRed", Tipo::Cru, 0},           {"ind_gDif", Tipo::Cru, 0},
+    {"ind_gTransfCred", Tipo::Cru, 0}, {"ind_gCredPresIBSZFM", Tipo::Cru, 0}, {"ind_gAjusteCompet", Tipo::Cru, 0},
+    {"ind_RedutorBC", Tipo::Cru, 0},
+};
+
+// A table loaded with a list of versions (the newest marked current).
+struct TabelaVersionada {
+  const char* versoes;
+  const char* tabela;
+  const char* gerador;
+  const char* coluna_versao;
+  std::span<const Campo> campos;
+};
+constexpr TabelaVersionada kTabClassTrib{"VersaoTabelaClassTrib", "TabelaClassTrib", "gen_versaotabelaclasstrib_id",
+                                         "IDVersaoTabClassTrib", kClassTrib};
+constexpr TabelaVersionada kTabCredPres{"VersaoTabelaCredPres", "TabelaCredPres", "gen_versaotabelacredpres_id",
+                                        "IDVersaoTabelaCredPres", kCredPres};
 
 std::string SemAspas(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), '"'), s.end());
@@ -102,6 +136,17 @@ void Atribui(db::Param* p, const Campo& c, const std::string& valor) {
       break;
     }
     case Tipo::Numero: p->SetAsFloat(Numero(valor)); break;
+    case Tipo::Inteiro: {
+      const std::string t = text::TrimSpace(valor);
+      char* fim = nullptr;
+      long v = t.empty() ? 0 : std::strtol(t.c_str(), &fim, 10);
+      p->SetAsInteger(fim && *fim == '\0' ? v : 0);
+      break;
+    }
+    case Tipo::Cru:
+      if (valor.empty()) p->Clear();
+      else p->SetAsString(valor);
+      break;
     case Tipo::Data: {
       auto d = convert::TryParseDate(text::TrimSpace(valor));
       if (d && !(d->year == 1899 && d->month == 12 && d->day == 30)) p->SetAsDate(*d);
@@ -111,8 +156,8 @@ void Atribui(db::Param* p, const Campo& c, const std::string& valor) {
   }
 }
 
-template <size_t N>
-std::string Insert(const char* tabela, const Campo (&campos)[N], const char* extra) {
+std::string Insert(const char* tabela, std::span<const Campo> campos, const char* extra) {
+  const size_t N = campos.size();
   std::string cols, vals;
   if (extra) {
     cols = extra;
@@ -129,10 +174,9 @@ std::string Insert(const char* tabela, const Campo (&campos)[N], const char* ext
   return std::string("insert into ") + tabela + " (" + cols + ") values (" + vals + ")";
 }
 
-template <size_t N>
-void InsereRegistro(db::Query& q, const Campo (&campos)[N], const std::string& registro, char separador) {
+void InsereRegistro(db::Query& q, std::span<const Campo> campos, const std::string& registro, char separador) {
   const std::string sep(1, separador);
-  for (size_t i = 0; i < N; ++i)
+  for (size_t i = 0; i < campos.size(); ++i)
     Atribui(q.ParamByName("p" + std::to_string(i)), campos[i],
             ExtraiCampo(static_cast<int>(i) + 1, sep, registro));
   q.ExecSQL();
@@ -210,66 +254,147 @@ std::vector<std::string> RegistrosComAspas(std::istream& in) {
   return out;
 }
 
-bool CarregaArquivoClassTrib(const fs::path& arquivo, const std::string& versao, const std::string& nome) {
-  return EmTransacao([&] {
-    db::FbConnection& c = Conexao();
-    c.ExecuteDirect("delete from TabelaClassTrib");
-    c.ExecuteDirect("delete from VersaoTabelaClassTrib");
-    db::Query ver;
-    ver.SetConnection(&c);
-    ver.SQL.Add("insert into VersaoTabelaClassTrib (Versao, NomeTabela, DataCriacao) values (:V, :N, :D)");
-    ver.ParamByName("V")->SetAsString(versao);
-    ver.ParamByName("N")->SetAsString(nome);
-    ver.ParamByName("D")->SetAsDateTime(NowLocal());
-    ver.ExecSQL();
-    const int64_t id = db::GeneratorValue(c, "gen_versaotabelaclasstrib_id");
-    db::Query ins;
-    ins.SetConnection(&c);
-    ins.SQL.Add(Insert("TabelaClassTrib", kClassTrib, "IDVersaoTabClassTrib"));
-    std::ifstream in(arquivo, std::ios::binary);
-    if (!in) throw std::runtime_error("arquivo ausente");
-    for (const std::string& r : RegistrosComAspas(in)) {
-      ins.ParamByName("ExtraVersao")->SetAsInteger(id);
-      InsereRegistro(ins, kClassTrib, r, '|');
+namespace {
+
+// One version of a listed table, inside the caller's transaction.
+void CarregaVersao(const TabelaVersionada& t, const fs::path& arquivo, const std::string& versao,
+                   const std::string& nome) {
+  db::FbConnection& c = Conexao();
+  c.ExecuteDirect(std::string("delete from ") + t.tabela);
+  c.ExecuteDirect(std::string("delete from ") + t.versoes);
+  db::Query ver;
+  ver.SetConnection(&c);
+  ver.SQL.Add(std::string("insert into ") + t.versoes + " (Versao, NomeTabela, DataCriacao) values (:V, :N, :D)");
+  ver.ParamByName("V")->SetAsString(versao);
+  ver.ParamByName("N")->SetAsString(nome);
+  ver.ParamByName("D")->SetAsDateTime(NowLocal());
+  ver.ExecSQL();
+  const int64_t id = db::GeneratorValue(c, t.gerador);
+  db::Query ins;
+  ins.SetConnection(&c);
+  ins.SQL.Add(Insert(t.tabela, t.campos, t.coluna_versao));
+  std::ifstream in(arquivo, std::ios::binary);
+  if (!in) throw std::runtime_error("arquivo ausente");
+  for (const std::string& r : RegistrosComAspas(in)) {
+    ins.ParamByName("ExtraVersao")->SetAsInteger(id);
+    InsereRegistro(ins, t.campos, r, '|');
+  }
+  c.ExecuteDirect(std::string("update ") + t.versoes + " set TabVigente = null");
+  c.ExecuteDirect(std::string("update ") + t.versoes + " set TabVigente = 'S' where ID = (select first 1 ID from " +
+                  t.versoes + " order by DataCriacao desc)");
+}
+
+// The central versions the local list lacks, each with its file downloaded;
+// a download that fails leaves that version out (or, with tudo_ou_nada,
+// the whole walk).
+struct Pendente {
+  VersaoCentral v;
+  fs::path arquivo;
+};
+std::vector<Pendente> Pendentes(const TabelaVersionada& t, bool tudo_ou_nada) {
+  std::vector<Pendente> out;
+  std::vector<VersaoCentral> centrais;
+  try {
+    centrais = VersoesCentrais(t.versoes, false);
+  } catch (const std::exception&) {
+    return out;
+  }
+  for (VersaoCentral v : centrais) {
+    v.nome = NomeSimples(v.nome);
+    if (v.nome.empty()) continue;
+    try {
+      db::Query local;
+      local.SetConnection(&Conexao());
+      local.SQL.Add(std::string("select ID from ") + t.versoes +
+                    " where Versao = :Versao and NomeTabela = :Nome order by DataCriacao");
+      local.ParamByName("Versao")->SetAsString(v.versao);
+      local.ParamByName("Nome")->SetAsString(v.nome);
+      local.Open();
+      if (!local.IsEmpty()) continue;
+    } catch (const std::exception&) {
+      if (tudo_ou_nada) return {};
+      continue;
     }
-    c.ExecuteDirect("update VersaoTabelaClassTrib set TabVigente = null");
-    c.ExecuteDirect("update VersaoTabelaClassTrib set TabVigente = 'S' where ID = (select first 1 ID from "
-                    "VersaoTabelaClassTrib order by DataCriacao desc)");
-  });
+    try {
+      out.push_back({v, Baixa(v.nome)});
+    } catch (const std::exception&) {
+      if (tudo_ou_nada) return {};
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool CarregaArquivoClassTrib(const fs::path& arquivo, const std::string& versao, const std::string& nome) {
+  return EmTransacao([&] { CarregaVersao(kTabClassTrib, arquivo, versao, nome); });
 }
 
 void AtualizaTabelaClassTrib() {
   if (!MD) return;
-  std::vector<VersaoCentral> centrais;
+  for (const Pendente& p : Pendentes(kTabClassTrib, false))
+    EmTransacao([&] { CarregaVersao(kTabClassTrib, p.arquivo, p.v.versao, p.v.nome); });
+}
+
+void AtualizaTabelaCredPres() {
+  if (!MD) return;
+  auto pendentes = Pendentes(kTabCredPres, true);
+  if (pendentes.empty()) return;
+  // One transaction over the whole walk.
+  EmTransacao([&] {
+    for (const Pendente& p : pendentes) CarregaVersao(kTabCredPres, p.arquivo, p.v.versao, p.v.nome);
+  });
+}
+
+void AtualizaTabelaCSTIBSCBS() {
+  if (!MD) return;
+  VersaoCentral central;
   try {
-    centrais = VersoesCentrais("VersaoTabelaClassTrib", false);
+    auto v = VersoesCentrais("VersaoTabelaCSTIBSCBS", true);
+    if (v.empty()) return;
+    central = v.front();
+    db::Query local;
+    local.SetConnection(&Conexao());
+    local.SQL.Add("select first 1 Versao from VersaoTabelaCSTIBSCBS");
+    local.Open();
+    const std::string versao = local.IsEmpty() ? std::string() : text::TrimSpace(local.Fields(0)->AsString());
+    local.Close();
+    if (versao == central.versao && Contagem("select count(*) from TabelaCSTIBSCBS") > 0) return;
   } catch (const std::exception&) {
     return;
   }
-  for (const VersaoCentral& v : centrais) {
-    const std::string nome = NomeSimples(v.nome);
-    if (nome.empty()) continue;
-    db::Query local;
-    local.SetConnection(&Conexao());
-    local.SQL.Add("select ID from VersaoTabelaClassTrib where Versao = :Versao and NomeTabela = :Nome "
-                  "order by DataCriacao");
-    local.ParamByName("Versao")->SetAsString(v.versao);
-    local.ParamByName("Nome")->SetAsString(nome);
-    try {
-      local.Open();
-      if (!local.IsEmpty()) continue;
-      local.Close();
-    } catch (const std::exception&) {
-      continue;
-    }
-    fs::path arquivo;
-    try {
-      arquivo = Baixa(nome);
-    } catch (const std::exception&) {
-      continue;
-    }
-    CarregaArquivoClassTrib(arquivo, v.versao, nome);
+  const std::string nome = NomeSimples(central.nome);
+  if (nome.empty()) return;
+  fs::path arquivo;
+  try {
+    arquivo = Baixa(nome);
+  } catch (const std::exception&) {
+    return;
   }
+  EmTransacao([&] {
+    db::FbConnection& c = Conexao();
+    db::Query ver;
+    ver.SetConnection(&c);
+    if (Contagem("select count(*) from VersaoTabelaCSTIBSCBS") > 0) {
+      ver.SQL.Add("update VersaoTabelaCSTIBSCBS set Versao = :V where ID = (select first 1 ID from "
+                  "VersaoTabelaCSTIBSCBS)");
+    } else {
+      ver.SQL.Add("insert into VersaoTabelaCSTIBSCBS (Versao) values (:V)");
+    }
+    ver.ParamByName("V")->SetAsString(central.versao);
+    ver.ExecSQL();
+    c.ExecuteDirect("delete from TabelaCSTIBSCBS");
+    db::Query ins;
+    ins.SetConnection(&c);
+    ins.SQL.Add(Insert("TabelaCSTIBSCBS", kCSTIBSCBS, nullptr));
+    std::ifstream in(arquivo, std::ios::binary);
+    if (!in) throw std::runtime_error("arquivo ausente");
+    for (std::string linha; std::getline(in, linha);) {
+      linha = SemAspas(Utf8(SemCR(linha)));
+      if (linha.empty()) continue;
+      InsereRegistro(ins, kCSTIBSCBS, linha, '|');
+    }
+  });
 }
 
 bool CarregaArquivoIBPT(const fs::path& arquivo, const std::string& versao) {

@@ -1,7 +1,8 @@
 #pragma once
 // The tax tables refreshed from the maker's file store when the central
 // database lists a version the local one lacks: the IBS/CBS classifications
-// (TabelaClassTrib) and the IBPT burdens (TabelaIBPT). Each load runs in one
+// (TabelaClassTrib), the presumed credits (TabelaCredPres), the IBS/CBS CSTs
+// (TabelaCSTIBSCBS) and the IBPT burdens (TabelaIBPT). Each load runs in one
 // transaction of the main connection, the version row included, so a failed
 // refresh leaves the table and its version as they were. Failures are
 // silent: the next start tries again.
@@ -17,6 +18,9 @@ namespace quinvo::support {
 std::vector<std::string> RegistrosComAspas(std::istream& in);
 
 void AtualizaTabelaClassTrib();
+// The presumed credits: one transaction over every version loaded.
+void AtualizaTabelaCredPres();
+void AtualizaTabelaCSTIBSCBS();
 void AtualizaTabelaIBPT();
 
 // The loads of a file already at hand, each in one transaction (false, and

@@ -130,10 +130,12 @@ struct Tabelas : Repositorio {
   void SetUp() override {
     Repositorio::SetUp();
     banco = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
-        "TabelaIBPT", "VersaoTabelaIBPT", "TabelaClassTrib", "VersaoTabelaClassTrib"});
+        "TabelaIBPT", "VersaoTabelaIBPT", "TabelaClassTrib", "VersaoTabelaClassTrib", "TabelaCredPres",
+        "VersaoTabelaCredPres", "TabelaCSTIBSCBS", "VersaoTabelaCSTIBSCBS"});
     central.Connection().ExecuteDirect("create table VersaoTabelaIBPT (Versao varchar(16), NomeTabela varchar(80))");
-    central.Connection().ExecuteDirect(
-        "create table VersaoTabelaClassTrib (Versao varchar(32), NomeTabela varchar(80))");
+    for (const char* t : {"VersaoTabelaClassTrib", "VersaoTabelaCredPres", "VersaoTabelaCSTIBSCBS"})
+      central.Connection().ExecuteDirect(std::string("create table ") + t +
+                                         " (Versao varchar(32), NomeTabela varchar(80))");
     setenv("QUINVO_CFG_BANCOCENTRAL", central.DatabasePath().c_str(), 1);
     CriaMD_KTW(nullptr);
   }
@@ -222,6 +224,36 @@ TEST_F(Tabelas, ClassTribKeepsQuotedLineBreaksAndMarksTheCurrentVersion) {
 
   const size_t pedidos = Pedidos();
   AtualizaTabelaClassTrib();  // the local list has that version: nothing downloaded
+  EXPECT_EQ(Pedidos(), pedidos);
+}
+
+TEST_F(Tabelas, PresumedCreditsLoadAllOrNothingAndCstsAsRead) {
+  Central("insert into VersaoTabelaCredPres values ('1', 'credpres_1.csv')");
+  Central("insert into VersaoTabelaCredPres values ('2', 'credpres_2.csv')");
+  Publica("credpres_1.csv", "1|Antigo|art|1|0|0|1|1|0,1|0,2|a|b|c|d\n");
+  AtualizaTabelaCredPres();  // the second file is missing: nothing at all
+  EXPECT_TRUE(Linhas("select cCredPres from TabelaCredPres").empty());
+  EXPECT_TRUE(Linhas("select Versao from VersaoTabelaCredPres").empty());
+  Publica("credpres_2.csv", "01|\"Crédito\npresumido\"|art. 447|x|1|0|1|1|0,5|0,5|a|b|c|d\n");
+  AtualizaTabelaCredPres();
+  auto rows = Linhas("select cCredPres, Descricao, ApropriaViaNF, ApropriaViaEvento from TabelaCredPres");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"01", "Crédito\r\npresumido", "0", "1"}));
+  EXPECT_EQ(Linhas("select Versao, TabVigente from VersaoTabelaCredPres"),
+            (std::vector<std::vector<std::string>>{{"2", "S"}}));
+
+  Publica("cst.csv", "\"000\"|Tributação integral|1|0|0|0|0|0|0|0\n200|Alíquota reduzida|1|0|1||0|0|0|1\n");
+  Central("insert into VersaoTabelaCSTIBSCBS values ('2025.1', 'cst.csv')");
+  AtualizaTabelaCSTIBSCBS();
+  auto cst = Linhas("select CSTIBSCBS, DescricaoCSTIBSCBS, ind_gRed, ind_gDif, ind_RedutorBC from TabelaCSTIBSCBS "
+                    "order by CSTIBSCBS");
+  ASSERT_EQ(cst.size(), 2u);
+  EXPECT_EQ(cst[0], (std::vector<std::string>{"000", "Tributação integral", "0", "0", "0"}));
+  EXPECT_EQ(cst[1], (std::vector<std::string>{"200", "Alíquota reduzida", "1", "", "1"}));
+  EXPECT_EQ(Linhas("select Versao from VersaoTabelaCSTIBSCBS"),
+            (std::vector<std::vector<std::string>>{{"2025.1"}}));
+  const size_t pedidos = Pedidos();
+  AtualizaTabelaCSTIBSCBS();
   EXPECT_EQ(Pedidos(), pedidos);
 }
 
