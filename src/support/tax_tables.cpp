@@ -9,7 +9,6 @@
 
 #include "core/data/md.h"
 #include "core/ktw/md_ktw.h"
-#include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
@@ -174,11 +173,36 @@ std::string Insert(const char* tabela, std::span<const Campo> campos, const char
   return std::string("insert into ") + tabela + " (" + cols + ") values (" + vals + ")";
 }
 
-void InsereRegistro(db::Query& q, std::span<const Campo> campos, const std::string& registro, char separador) {
-  const std::string sep(1, separador);
-  for (size_t i = 0; i < campos.size(); ++i)
-    Atribui(q.ParamByName("p" + std::to_string(i)), campos[i],
-            ExtraiCampo(static_cast<int>(i) + 1, sep, registro));
+// The fields of a record whose quotes are already gone: a plain split at the
+// (ASCII) separator; missing fields are empty.
+std::vector<std::string> Divide(const std::string& registro, char separador, size_t quantos) {
+  std::vector<std::string> out;
+  out.reserve(quantos);
+  size_t inicio = 0;
+  while (out.size() < quantos) {
+    size_t fim = registro.find(separador, inicio);
+    if (fim == std::string::npos) {
+      out.push_back(inicio <= registro.size() ? registro.substr(inicio) : std::string());
+      inicio = registro.size() + 1;
+    } else {
+      out.push_back(registro.substr(inicio, fim - inicio));
+      inicio = fim + 1;
+    }
+  }
+  return out;
+}
+
+// The insert's parameters p0..pN-1, looked up once.
+std::vector<db::Param*> Parametros(db::Query& q, size_t n) {
+  std::vector<db::Param*> out;
+  for (size_t i = 0; i < n; ++i) out.push_back(q.ParamByName("p" + std::to_string(i)));
+  return out;
+}
+
+void InsereRegistro(db::Query& q, const std::vector<db::Param*>& params, std::span<const Campo> campos,
+                    const std::string& registro, char separador) {
+  auto valores = Divide(registro, separador, campos.size());
+  for (size_t i = 0; i < campos.size(); ++i) Atribui(params[i], campos[i], valores[i]);
   q.ExecSQL();
 }
 
@@ -273,11 +297,13 @@ void CarregaVersao(const TabelaVersionada& t, const fs::path& arquivo, const std
   db::Query ins;
   ins.SetConnection(&c);
   ins.SQL.Add(Insert(t.tabela, t.campos, t.coluna_versao));
+  const auto params = Parametros(ins, t.campos.size());
+  db::Param* extra = ins.ParamByName("ExtraVersao");
   std::ifstream in(arquivo, std::ios::binary);
   if (!in) throw std::runtime_error("arquivo ausente");
   for (const std::string& r : RegistrosComAspas(in)) {
-    ins.ParamByName("ExtraVersao")->SetAsInteger(id);
-    InsereRegistro(ins, t.campos, r, '|');
+    extra->SetAsInteger(id);
+    InsereRegistro(ins, params, t.campos, r, '|');
   }
   c.ExecuteDirect(std::string("update ") + t.versoes + " set TabVigente = null");
   c.ExecuteDirect(std::string("update ") + t.versoes + " set TabVigente = 'S' where ID = (select first 1 ID from " +
@@ -387,12 +413,13 @@ void AtualizaTabelaCSTIBSCBS() {
     db::Query ins;
     ins.SetConnection(&c);
     ins.SQL.Add(Insert("TabelaCSTIBSCBS", kCSTIBSCBS, nullptr));
+    const auto params = Parametros(ins, std::size(kCSTIBSCBS));
     std::ifstream in(arquivo, std::ios::binary);
     if (!in) throw std::runtime_error("arquivo ausente");
     for (std::string linha; std::getline(in, linha);) {
       linha = SemAspas(Utf8(SemCR(linha)));
       if (linha.empty()) continue;
-      InsereRegistro(ins, kCSTIBSCBS, linha, '|');
+      InsereRegistro(ins, params, kCSTIBSCBS, linha, '|');
     }
   });
 }
@@ -410,12 +437,13 @@ bool CarregaArquivoIBPT(const fs::path& arquivo, const std::string& versao) {
     db::Query ins;
     ins.SetConnection(&c);
     ins.SQL.Add(Insert("TabelaIBPT", kIBPT, nullptr));
+    const auto params = Parametros(ins, std::size(kIBPT));
     std::ifstream in(arquivo, std::ios::binary);
     if (!in) throw std::runtime_error("arquivo ausente");
     for (std::string linha; std::getline(in, linha);) {
       linha = SemAspas(Utf8(SemCR(linha)));
       if (linha.empty()) continue;
-      InsereRegistro(ins, kIBPT, linha, ';');
+      InsereRegistro(ins, params, kIBPT, linha, ';');
     }
   });
 }
