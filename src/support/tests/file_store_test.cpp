@@ -17,6 +17,9 @@
 #include "platform/os/paths.h"
 #include "support/downloads.h"
 #include "support/forms/remote_support_form.h"
+#include "support/forms/forced_update_form.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "core/system/machine.h"
 #include "support/tests/fixture.h"
 #include "support/tax_tables.h"
 #include "platform/ui/testing/helpers.h"
@@ -316,6 +319,121 @@ TEST_F(Repositorio, RemoteToolStartsWhenValidAndIsFetchedWhenEmpty) {
   s.ClearLog();
   IniciaFerramentaRemota(0);
   EXPECT_TRUE(s.Log().empty());
+}
+
+struct Atualizacao : Repositorio {
+  db::testing::FbTestDatabase central;
+  std::unique_ptr<tabledata::BancoTeste> banco;
+  void SetUp() override {
+    Repositorio::SetUp();
+    banco = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadEmpresas"});
+    banco->Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, CNPJ, Padrao) values (1, 'ABC', "
+                   "'11.222.333/0001-81', 'S')");
+    auto& c = central.Connection();
+    c.ExecuteDirect("create table cadclientes (codcliente integer, cpfcnpj varchar(20), atualizar_bd_quinv boolean)");
+    c.ExecuteDirect("create table forcaratual (codcliente integer, localhost varchar(60), dataatual timestamp, "
+                    "motivo varchar(200))");
+    setenv("QUINVO_CFG_BANCOCENTRAL", central.DatabasePath().c_str(), 1);
+    setenv("QUINVO_CFG_PROGRAMAQUINVONOVO", "quinvo-novo.sh", 1);
+    setenv("QUINVO_CFG_PROGRAMAQUINVO", "quinvo.sh", 1);
+    CriaMD_KTW(nullptr);
+    CriaMD_Comum(nullptr);
+    TForcarAtualizacaoForm1::EncerraPrograma = [this] { ++encerrou; };
+  }
+  void TearDown() override {
+    TForcarAtualizacaoForm1::EncerraPrograma = nullptr;
+    delete MD_Comum;
+    delete MD_KTW;
+    banco.reset();
+    unsetenv("QUINVO_CFG_PROGRAMAQUINVONOVO");
+    unsetenv("QUINVO_CFG_PROGRAMAQUINVO");
+    Repositorio::TearDown();
+  }
+  int encerrou = 0;
+};
+
+TEST_F(Atualizacao, JustificationWayAndTheCheckedProgramOfTheContingencyWay) {
+  ui::testing::ScriptedDialogs s;
+  auto* f = new TForcarAtualizacaoForm1(nullptr);
+  f->Show();
+  testing::Screenshot(f);
+  f->Edit1->SetText("ABCDEFGHIJKLMN");  // 14
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(s.LastText(), "É necessário digitar no mínimo 15 caracteres na justificativa!");
+  f->Edit1->SetText(std::string(15, ' '));
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(s.LastText(), "É necessário selecionar o tipo de atualização!");
+
+  // Standard way, a customer the central database does not hold: nothing visible.
+  f->Edit1->SetText("PROBLEMA NA EMISSAO DE NFE");
+  f->RadioButton1->SetChecked(true);
+  s.ClearLog();
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(s.Log().empty()) << s.LastText();
+
+  // Contingency: a program whose digest is not listed never lands.
+  const fs::path marca = raiz.Path() / "reiniciou";
+  const std::string novo = "#!/bin/sh\ntouch '" + marca.string() + "'\n";
+  Publica("Aplicativos_quinvo-novo.sh", novo);
+  std::ofstream(paths::ExeDir() / "quinvo.sh") << "antigo";
+  f->RadioButton2->SetChecked(true);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(s.LastText().rfind("Não foi possível atualizar este aplicativo.\r\n", 0), 0u) << s.LastText();
+  EXPECT_FALSE(fs::exists(paths::ExeDir() / "quinvo-novo.sh"));
+  EXPECT_EQ(Read(paths::ExeDir() / "quinvo.sh"), "antigo");
+  EXPECT_EQ(encerrou, 0);
+
+  // Listed: renamed over the installed program, started, and the program ends.
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("quinvo-novo.sh=" + Sha256(novo)).c_str(), 1);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(Read(paths::ExeDir() / "quinvo.sh"), novo);
+  EXPECT_FALSE(fs::exists(paths::ExeDir() / "quinvo-novo.sh"));
+  EXPECT_EQ(encerrou, 1);
+  for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(fs::exists(marca));
+  delete f;
+}
+
+TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
+  ui::testing::ScriptedDialogs s;
+  auto& c = central.Connection();
+  c.ExecuteDirect("create table cadmaquinas (codcliente integer, nomepc varchar(60), atualizar_aplicativo boolean, "
+                  "aplicativo varchar(20), tipo_quinv varchar(20))");
+  c.ExecuteDirect("insert into cadclientes values (77, '11222333000181', false)");
+  c.ExecuteDirect("insert into cadmaquinas (codcliente, nomepc) values (77, 'CAIXA01')");
+  DefineNomeComputador("CAIXA01");
+  const fs::path marca = raiz.Path() / "atualizador";
+  const std::string script = "#!/bin/sh\ntouch '" + marca.string() + "'\n";
+  setenv("QUINVO_CFG_PROGRAMAFTPQUINVO", "ftpquinvo.sh", 1);
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("ftpquinvo.sh=" + Sha256(script)).c_str(), 1);
+  Publica("Aplicativos_ftpquinvo.sh", script);
+  AtualizadorIniciado = false;
+  auto* f = new TForcarAtualizacaoForm1(nullptr);
+  f->Show();
+  f->Edit1->SetText("SISTEMA TRAVANDO NA VENDA");
+  f->RadioButton1->SetChecked(true);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(AtualizadorIniciado) << s.LastText();
+  for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(fs::exists(marca));
+  db::Query q;
+  q.SetConnection(&c);
+  q.SQL.Add("select (select atualizar_bd_quinv from cadclientes), (select motivo from forcaratual), "
+            "(select localhost from forcaratual), (select tipo_quinv from cadmaquinas) from rdb$database");
+  q.Open();
+  EXPECT_TRUE(q.Fields(0)->AsBoolean());
+  EXPECT_EQ(q.Fields(1)->AsString(), "SISTEMA TRAVANDO NA VENDA");
+  EXPECT_EQ(q.Fields(2)->AsString(), "CAIXA01");
+  EXPECT_EQ(q.Fields(3)->AsString(), "QUINV_FB");
+  q.Close();
+  const std::string ini = Read(paths::Resolve("C:\\Quinvo\\TMP\\QuinvLocalHost.ini"));
+  EXPECT_NE(ini.find("pc=CAIXA01"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("atualizar_quinv=S"), std::string::npos) << ini;
+  DefineNomeComputador("");
+  unsetenv("QUINVO_CFG_PROGRAMAFTPQUINVO");
+  AtualizadorIniciado = false;
+  ui::testing::Drain();
+  delete ForcarAtualizacaoForm1;
 }
 
 }  // namespace
