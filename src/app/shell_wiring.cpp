@@ -8,7 +8,9 @@
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/menu_principal_form.h"
 #include "support/forms/backup_form.h"
+#include "support/housekeeping.h"
 #include "support/tax_tables.h"
+#include "shell/splash/splash_form.h"
 
 namespace quinvo::shell {
 
@@ -24,6 +26,17 @@ void RegistraInicioShell() {
   };
   EtapasInicializacao& e = Etapas();
   e.AtualizaTabelaIBPT = [](TObject*) { support::AtualizaTabelaIBPT(); };
+  e.ExcluirArquivos = [](TObject*) { support::ExcluirArquivos(); };
+  e.BaixaSchemasNFe = [](TObject*) { support::BaixaSchemasNFe(); };
+  e.BaixaModelosFastReport = [](TObject*) { support::BaixaModelosFastReport(); };
+  e.BaixaImagens = [](TObject*) {
+    TTelaAberturaForm1* tela = MostraTelaAbertura(nullptr);
+    support::BaixaImagens([tela](const std::filesystem::path& p) {
+      tela->Image1->LoadFromFile(p.string());
+      tela->Refresh();
+    });
+    LiberaTelaAbertura();
+  };
   e.AtualizaTabelaClassTrib = [](TObject*) { support::AtualizaTabelaClassTrib(); };
   e.AtualizaTabelaCSTIBSCBS = [](TObject*) { support::AtualizaTabelaCSTIBSCBS(); };
   e.AtualizaTabelaCredPres = [](TObject*) { support::AtualizaTabelaCredPres(); };

@@ -16,6 +16,8 @@
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"
 #include "support/downloads.h"
+#include "support/housekeeping.h"
+#include "platform/os/zip_archive.h"
 #include "support/forms/remote_support_form.h"
 #include "support/forms/forced_update_form.h"
 #include "invoicing/comum/forms/md_comum.h"
@@ -434,6 +436,95 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   AtualizadorIniciado = false;
   ui::testing::Drain();
   delete ForcarAtualizacaoForm1;
+}
+
+
+TEST_F(Repositorio, TemplatesAndPicturesFetchOnlyWhatIsMissingAndOldFilesGo) {
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  ui::testing::ScriptedDialogs dialogs;
+  Publica("FastReport_DANFeRetrato_Basic.fr3", "modelo novo");
+  Publica("FastReport_Boleto.fr3", "boleto");
+  fs::create_directories(q("NFSe"));
+  std::ofstream(q("NFSe\\DANFSE.fr3")) << "modelo local";
+  BaixaModelosFastReport();
+  EXPECT_EQ(Read(q("NFe\\DANFeRetrato_Basic.fr3")), "modelo novo");
+  EXPECT_EQ(Read(q("Boleto.fr3")), "boleto");
+  EXPECT_EQ(Read(q("NFSe\\DANFSE.fr3")), "modelo local");
+  EXPECT_FALSE(fs::exists(q("NFe\\EVENTOS.fr3")));  // missing in the store: silent
+  const size_t pedidos = Pedidos();
+  for (const char* m : {"NFe\\DANFeRetrato_Basic_1.fr3", "NFe\\DANFeRetrato_Basic_2.fr3", "NFe\\DANFeRetrato_RTC_2.fr3",
+                        "NFe\\DANFePaisagem_Basic.fr3", "NFe\\DANFePaisagem_RTC_2.fr3", "NFe\\EVENTOS.fr3",
+                        "NFe\\EVENTOS_1.fr3"})
+    std::ofstream(q(m)) << "x";
+  BaixaModelosFastReport();
+  EXPECT_EQ(Pedidos(), pedidos);
+
+  // The new start picture replaces the old one; a menu picture already
+  // present keeps the old one; a season's current picture drops its older one.
+  fs::create_directories(q("Imagens"));
+  for (const char* n : {"InicioQuinv2.jpg", "MenuQuinv1.jpg", "MenuQuinv2.png", "MenuQuinvNatal.jpg",
+                        "MenuQuinvoNatal_1.jpg", "MenuQuinvoVerao_1.jpg"})
+    std::ofstream(q(std::string("Imagens\\") + n)) << "x";
+  Publica("InicioQuinv3.png", "png");
+  BaixaImagens();
+  EXPECT_EQ(Read(q("Imagens\\InicioQuinv3.png")), "png");
+  EXPECT_FALSE(fs::exists(q("Imagens\\InicioQuinv2.jpg")));
+  EXPECT_TRUE(fs::exists(q("Imagens\\MenuQuinv1.jpg")));
+  EXPECT_FALSE(fs::exists(q("Imagens\\MenuQuinvoNatal_1.jpg")));
+  EXPECT_TRUE(fs::exists(q("Imagens\\MenuQuinvoVerao_1.jpg")));
+
+  // Cleanup: the former client files go only with their Kerberos library.
+  for (const char* n : {"zlib1.dll", "DelZip190.dll", "EXE\\adtfix.exe", "fbclient.dll"}) {
+    fs::create_directories(q(n).parent_path());
+    std::ofstream(q(n)) << "x";
+  }
+  ExcluirArquivos();
+  EXPECT_TRUE(fs::exists(q("zlib1.dll")));
+  EXPECT_FALSE(fs::exists(q("DelZip190.dll")));
+  EXPECT_FALSE(fs::exists(q("EXE\\adtfix.exe")));
+  std::ofstream(q("krb5_32.dll")) << "x";
+  ExcluirArquivos();
+  EXPECT_FALSE(fs::exists(q("zlib1.dll")));
+  EXPECT_FALSE(fs::exists(q("krb5_32.dll")));
+  EXPECT_TRUE(fs::exists(q("fbclient.dll")));
+  EXPECT_TRUE(dialogs.Log().empty());
+}
+
+TEST_F(Tabelas, SchemaPackageInstallsOnceIntoItsExistingVersionFolder) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  Central("create table VersaoSchemasNFe (Versao varchar(32), NomeTabela varchar(80))");
+  Central("insert into VersaoSchemasNFe values ('v400', 'PL_010.zip')");
+  fs::path zip = raiz.Path() / "pacote.zip";
+  {
+    os::ZipWriter w(zip);
+    w.AddData("nfe_v4.00.xsd", "<xs:schema/>");
+    w.Close();
+  }
+  Publica("Schemas_PL_010.zip", Read(zip));
+  BaixaSchemasNFe();  // no Schemas folder: nothing
+  EXPECT_FALSE(fs::exists(q("Schemas")));
+  fs::create_directories(q("Schemas\\v400\\sub"));
+  std::ofstream(q("Schemas\\v400\\antigo.xsd")) << "x";
+  BaixaSchemasNFe();
+  EXPECT_FALSE(fs::exists(q("Schemas\\v400\\antigo.xsd")));
+  EXPECT_TRUE(fs::is_directory(q("Schemas\\v400\\sub")));
+  EXPECT_EQ(Read(q("Schemas\\v400\\nfe_v4.00.xsd")), "<xs:schema/>");
+  EXPECT_TRUE(fs::exists(q("Schemas\\v400\\PL_010.zip")));
+  // Installed: left untouched.
+  std::ofstream(q("Schemas\\v400\\local.xsd")) << "x";
+  const size_t pedidos = Pedidos();
+  BaixaSchemasNFe();
+  EXPECT_EQ(Pedidos(), pedidos);
+  EXPECT_TRUE(fs::exists(q("Schemas\\v400\\local.xsd")));
+  // A package missing in the store is reported with its name.
+  Central("update VersaoSchemasNFe set NomeTabela = 'PL_011.zip'");
+  BaixaSchemasNFe();
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_011.zip"}));
+  // A version naming another folder is no version folder.
+  Central("update VersaoSchemasNFe set Versao = '..', NomeTabela = 'PL_010.zip'");
+  BaixaSchemasNFe();
+  EXPECT_EQ(Pedidos(), pedidos + 1);
 }
 
 }  // namespace
