@@ -56,6 +56,7 @@ void RegistraInicioShell() {
   EtapasInicializacao& e = Etapas();
   e.AtualizaTabelaIBPT = [](TObject*) { support::AtualizaTabelaIBPT(); };
   e.ExcluirArquivos = [](TObject*) { support::ExcluirArquivos(); };
+  e.IniciaProgramaBackup = [] { support::IniciaProgramaBackup(); };
   e.BaixaSchemasNFe = [](TObject*) { support::BaixaSchemasNFe(); };
   e.BaixaModelosFastReport = [](TObject*) { support::BaixaModelosFastReport(); };
   e.BaixaImagens = [](TObject*) {

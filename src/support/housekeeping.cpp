@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/ktw/md_ktw.h"
+#include "core/settings/installation_settings.h"
+#include "platform/os/process.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "platform/os/paths.h"
@@ -159,6 +161,17 @@ void ExcluirArquivos() {
   } catch (const std::exception&) {
     ui::ShowMessage("Falha na procedure ExcluirArquivos");
   }
+}
+
+bool IniciaProgramaBackup() {
+  const std::string nome = NomeSimples(core::LeConfiguracao("ProgramaBackupQuinvo", "BackupQuinvo.exe"));
+  if (nome.empty()) return false;
+  const fs::path arquivo = Instalacao(nome);
+  std::error_code ec;
+  // Checked right before every start.
+  if (!fs::is_regular_file(arquivo, ec) || !ChecagemExecutavel(arquivo)) return false;
+  fs::permissions(arquivo, fs::perms::owner_exec, fs::perm_options::add, ec);
+  return os::StartProgram({arquivo.string()});
 }
 
 }  // namespace quinvo::support

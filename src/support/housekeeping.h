@@ -19,5 +19,9 @@ void BaixaSchemasNFe();
 void BaixaImagens(const std::function<void(const std::filesystem::path&)>& nova_abertura = {});
 // Files of older installations, each removed only when present.
 void ExcluirArquivos();
+// Starts the separate backup program (setting ProgramaBackupQuinvo, default
+// "BackupQuinvo.exe", in the install folder) when it is there and passes
+// ChecagemExecutavel; true when it was started.
+bool IniciaProgramaBackup();
 
 }  // namespace quinvo::support

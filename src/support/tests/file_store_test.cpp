@@ -490,6 +490,21 @@ TEST_F(Repositorio, TemplatesAndPicturesFetchOnlyWhatIsMissingAndOldFilesGo) {
   EXPECT_TRUE(dialogs.Log().empty());
 }
 
+TEST_F(Repositorio, BackupProgramStartsOnlyWhenItPassesTheCheck) {
+  const fs::path marca = raiz.Path() / "iniciado";
+  const fs::path programa = paths::Resolve("C:\\Quinvo\\BackupQuinvo.exe");
+  EXPECT_FALSE(IniciaProgramaBackup());  // missing
+  fs::create_directories(programa.parent_path());
+  const std::string script = "#!/bin/sh\ntouch '" + marca.string() + "'\n";
+  std::ofstream(programa, std::ios::binary) << script;
+  EXPECT_FALSE(IniciaProgramaBackup());  // no digest listed
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("BackupQuinvo.exe=" + Sha256(script)).c_str(), 1);
+  EXPECT_FALSE(fs::exists(marca));
+  ASSERT_TRUE(IniciaProgramaBackup());
+  for (int i = 0; i < 200 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_TRUE(fs::exists(marca));
+}
+
 TEST_F(Tabelas, SchemaPackageInstallsOnceIntoItsExistingVersionFolder) {
   ui::testing::ScriptedDialogs dialogs;
   auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
