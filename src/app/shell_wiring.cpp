@@ -12,7 +12,12 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
 #include "shell/login/login.h"
+#include "shell/main/inicializa_sistema.h"
 #include "shell/main/menu_principal_form.h"
+#include "support/forms/backup_form.h"
+#include "support/housekeeping.h"
+#include "support/tax_tables.h"
+#include "shell/splash/splash_form.h"
 
 namespace quinvo::shell {
 
@@ -43,7 +48,28 @@ void RegistraInicioShell() {
   upgrades::SetNFeProductReader(app::ReadReceivedProducts);
 
   core::EtapasInicio& inicio = core::Inicio();
-  inicio.cria_form_principal = [](TComponent* owner) -> ui::TForm* { return new TMenuPrincipalForm1(owner); };
+  inicio.cria_form_principal = [](TComponent* owner) -> ui::TForm* {
+    auto* f = new TMenuPrincipalForm1(owner);
+    support::TBackupForm1::DefineTemporizador(f->Timer1);
+    return f;
+  };
+  EtapasInicializacao& e = Etapas();
+  e.AtualizaTabelaIBPT = [](TObject*) { support::AtualizaTabelaIBPT(); };
+  e.ExcluirArquivos = [](TObject*) { support::ExcluirArquivos(); };
+  e.IniciaProgramaBackup = [] { support::IniciaProgramaBackup(); };
+  e.BaixaSchemasNFe = [](TObject*) { support::BaixaSchemasNFe(); };
+  e.BaixaModelosFastReport = [](TObject*) { support::BaixaModelosFastReport(); };
+  e.BaixaImagens = [](TObject*) {
+    TTelaAberturaForm1* tela = MostraTelaAbertura(nullptr);
+    support::BaixaImagens([tela](const std::filesystem::path& p) {
+      tela->Image1->LoadFromFile(p.string());
+      tela->Refresh();
+    });
+    LiberaTelaAbertura();
+  };
+  e.AtualizaTabelaClassTrib = [](TObject*) { support::AtualizaTabelaClassTrib(); };
+  e.AtualizaTabelaCSTIBSCBS = [](TObject*) { support::AtualizaTabelaCSTIBSCBS(); };
+  e.AtualizaTabelaCredPres = [](TObject*) { support::AtualizaTabelaCredPres(); };
   inicio.modulos_apos_form_principal = {
       [](TComponent* owner) {
         if (!MD_SQLite) new TMD_SQLite(owner);

@@ -15,7 +15,13 @@ namespace {
 using Ctx = schema::ContextoAtualizacao;
 
 void CadClientesEnt(Ctx& c) { Passo(c, "CadClientesEnt").Acrescenta({"InscEstadual", "Nome"}); }
-void CadEmail(Ctx& c) { Passo(c, "CadEmail").Acrescenta({"SenhaAWS"}); }
+void CadEmail(Ctx& c) {
+  Passo p(c, "CadEmail");
+  p.Acrescenta({"SenhaAWS"});
+  // The passwords are stored sealed, longer than the old 40 characters.
+  for (const char* senha : {"Senha", "SenhaYahoo"})
+    if (p.Tem(senha) && p.Tamanho(senha) < 120) p.Retipa(senha, "Char(120)");
+}
 void CadDecretos(Ctx& c) { Passo(c, "CadDecretos").Acrescenta({"ExibirTodasNF"}); }
 void CadFornecedores(Ctx& c) { Passo(c, "CadFornecedores").Acrescenta({"EntradaCento"}); }
 void CadFuncionariosEventos(Ctx& c) { Passo(c, "CadFuncionariosEventos").Acrescenta({"FaltaInjustificada"}); }

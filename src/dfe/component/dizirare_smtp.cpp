@@ -74,6 +74,8 @@ void TDIZiRareSMTP::Send() {
   m.is_html = IsHTML;
   m.body = Body.Count() ? Body.Text() : std::string();
   m.alt_body = AltBody.Count() ? AltBody.Text() : std::string();
+  // A plain message with its text in the plain-text lines only.
+  if (!IsHTML && m.body.empty()) m.body.swap(m.alt_body);
   for (const auto& r : ReplyTo) m.reply_to.push_back(r);
   m.priority = Priority == TMailPriority::MP_high  ? net::MailPriority::kHigh
                : Priority == TMailPriority::MP_low ? net::MailPriority::kLow

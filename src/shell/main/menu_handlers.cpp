@@ -17,6 +17,7 @@
 #include "shell/main/module_registry.h"
 #include "shell/main/shell_globals.h"
 #include "shell/splash/splash_form.h"
+#include "support/forms/forced_update_form.h"
 
 namespace quinvo::shell {
 
@@ -139,7 +140,13 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
         aviso->ShowModal();
       });
     };
-  if (nome == "Backup1" || nome == "ForarAtualizao1" || nome == "SobreoSistema1" || nome == "ConexoRemota1")
+  if (nome == "ForarAtualizao1")
+    return [this, classe, titulo](TObject*) {
+      AbreComPadrao({}, [&] { MostraModulo(classe, titulo); });
+      // The updater started replaces this program: end it at once.
+      if (support::AtualizadorIniciado) Application->Terminate();
+    };
+  if (nome == "Backup1" || nome == "SobreoSistema1" || nome == "ConexoRemota1")
     return [this, classe, titulo](TObject*) { AbreComPadrao({}, [&] { MostraModulo(classe, titulo); }); };
   if (nome == "Custumizao1")
     return [this, classe, titulo](TObject*) {

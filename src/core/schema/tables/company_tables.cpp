@@ -299,13 +299,13 @@ void CompanyTables(TableList& out) {
   });
 
   // The sending mail accounts: user, password, address, SMTP server and port, authentication and
-  // signature.
+  // signature. The three passwords are kept sealed (wide enough for the sealed text).
   out.push_back({
       .name = "CadEmail",
       .columns = {
-          {"Usuario", "Char(40)"}, {"Senha", "Char(40)"}, {"Email", "Char(40)"},
+          {"Usuario", "Char(40)"}, {"Senha", "Char(120)"}, {"Email", "Char(40)"},
           {"SMTP", "Char(40)"}, {"PortaSMTP", "Char(8)"}, {"Autenticacao", "Char(8)"},
-          {"Assinatura", "Blob sub_type 1 segment size 80"}, {"SenhaYahoo", "Char(40)"},
+          {"Assinatura", "Blob sub_type 1 segment size 80"}, {"SenhaYahoo", "Char(120)"},
           {"SenhaAWS", "Char(120)"},
       },
   });

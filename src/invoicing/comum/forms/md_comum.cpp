@@ -30,6 +30,8 @@ TMD_Comum::TMD_Comum(TComponent* owner)
       FiscCTeDACTeRL1(new prints::TFiscCTeDACTeRL(this)),
       FiscNFSeXDANFSeRL1(new prints::TFiscNFSeXDANFSeRL(this)),
       FiscMDFeDAMDFeRL1(new prints::TFiscMDFeDAMDFeRL(this)),
+      DIZiRare1(new dfe::TDIZiRareSMTP(this, "DIZiRare1")),
+      FiscValidador1(new dfe::TFiscValidador(this)),
       RDprint1(new report::TRDprint(this, "RDprint1")),
       RDprint2(new report::TRDprint(this, "RDprint2")),
       FiscETQ1(new report::TFiscETQ(this, "FiscETQ1")) {
@@ -37,6 +39,8 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   // What the module stores for the banded printer.
   FiscNFeDANFeRL1->ExibeCampoFatura = false;
   FiscNFeDANFeRL1->Fonte().TamanhoFonteInformacoesComplementares = 7;
+  FiscNFe1->SetMAIL(DIZiRare1);
+  FiscValidador1->SetName("FiscValidador1");
 }
 
 TMD_Comum::~TMD_Comum() {

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <functional>
 
+#include "dfe/component/dizirare_smtp.h"
+#include "dfe/validators/validator.h"
 #include "invoicing/comum/connectivity.h"
 #include "platform/base/datetime.h"
 #include "platform/db/datamodule.h"
@@ -53,6 +55,10 @@ class TMD_Comum : public db::TDataModule {
   prints::TFiscCTeDACTeRL* FiscCTeDACTeRL1;
   prints::TFiscNFSeXDANFSeRL* FiscNFSeXDANFSeRL1;
   prints::TFiscMDFeDAMDFeRL* FiscMDFeDAMDFeRL1;
+  // The mail component every e-mail of the program goes through (FiscNFe1
+  // mails with it too) and the validator of the send form.
+  dfe::TDIZiRareSMTP* DIZiRare1;
+  dfe::TFiscValidador* FiscValidador1;
   // The text-mode report engines every text print shares (RDprint2 for the
   // main-menu reports) and the label printer; settings a caller changes stay
   // for the next caller.

@@ -2,6 +2,7 @@
 // (or the placeholder of a module not built yet), the name recorded and
 // counted, the overlay released, also when the module raises; and the items
 // with rules of their own.
+#include "support/forms/forced_update_form.h"
 #include <gtest/gtest.h>
 
 #include "core/forms/overlay.h"
@@ -295,6 +296,21 @@ TEST_F(ModuleOpening, ItemsWithRulesOfTheirOwn) {
     EXPECT_TRUE(overlay);
     EXPECT_EQ(ModuloAtual, "x");
   }
+}
+
+TEST_F(ModuleOpening, ForcedUpdateEndsTheProgramOnlyWhenTheUpdaterStarted) {
+  for (bool iniciado : {false, true}) {
+    ScriptedDialogs s;
+    support::AtualizadorIniciado = false;
+    s.Modal<TForm>([iniciado](TForm& f) {
+      support::AtualizadorIniciado = iniciado;
+      f.SetModalResult(mrOk);
+    });
+    ui::testing::Click(Menu("ForarAtualizao1"));
+    s.ExpectAllUsed();
+    EXPECT_EQ(Application->Terminated(), iniciado);
+  }
+  support::AtualizadorIniciado = false;
 }
 
 TEST_F(ModuleOpening, ShortcutButtonsOpenTheirModule) {

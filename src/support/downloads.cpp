@@ -1,0 +1,117 @@
+#include "support/downloads.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "core/settings/installation_settings.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/net/downloader.h"
+
+namespace quinvo::support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Hex(const unsigned char* p, unsigned n) {
+  static const char* d = "0123456789abcdef";
+  std::string s;
+  for (unsigned i = 0; i < n; ++i) {
+    s += d[p[i] >> 4];
+    s += d[p[i] & 15];
+  }
+  return s;
+}
+
+std::string Sha256Arquivo(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  if (!f) return {};
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
+  char buf[1 << 16];
+  while (f.read(buf, sizeof buf) || f.gcount() > 0) EVP_DigestUpdate(ctx, buf, static_cast<size_t>(f.gcount()));
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned n = 0;
+  EVP_DigestFinal_ex(ctx, md, &n);
+  EVP_MD_CTX_free(ctx);
+  return Hex(md, n);
+}
+
+// The digest listed for a file name, lower-case; empty when none is.
+std::string DigestoListado(const std::string& nome) {
+  const std::string alvo = text::LowerAscii(nome);
+  for (const std::string& item : core::LeListaConfiguracao("DigestosEsperados")) {
+    auto eq = item.find('=');
+    if (eq == std::string::npos) continue;
+    if (text::LowerAscii(text::TrimSpace(item.substr(0, eq))) == alvo)
+      return text::LowerAscii(text::TrimSpace(item.substr(eq + 1)));
+  }
+  return {};
+}
+
+bool Termina(const std::string& s, const std::string& fim) {
+  return s.size() >= fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
+}
+
+}  // namespace
+
+std::string UrlRepositorio(const std::string& caminho) {
+  std::string base = core::LeConfiguracao("EnderecoRepositorio");
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + caminho;
+}
+
+bool ExigeChecagem(const std::string& nome) {
+  const std::string n = text::LowerAscii(nome);
+  if (Termina(n, ".exe") || Termina(n, ".dll") || Termina(n, ".so") || n == "dll_mingw.zip") return true;
+  // Programs of this platform, named by their settings, carry no extension.
+  for (const std::string& p : core::LeListaConfiguracao("ProgramasVerificados"))
+    if (text::LowerAscii(p) == n) return true;
+  return false;
+}
+
+bool ChecagemExecutavel(const fs::path& arquivo) {
+  const std::string esperado = DigestoListado(arquivo.filename().string());
+  return !esperado.empty() && Sha256Arquivo(arquivo) == esperado;
+}
+
+std::string NomeSimples(const std::string& nome) {
+  std::string n = text::TrimSpace(nome);
+  if (n.empty() || n == "." || n == "..") return {};
+  for (unsigned char c : n)
+    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return {};
+  return n;
+}
+
+void BaixaArquivo(const std::string& url, const fs::path& arquivo) {
+  const fs::path pasta = arquivo.parent_path();
+  std::error_code ec;
+  if (!pasta.empty() && !fs::exists(pasta, ec)) {
+    fs::create_directories(pasta, ec);
+    if (ec) throw Exception("Não foi possível criar o diretório: " + pasta.string());
+  }
+  net::DownloadOptions o;
+  o.connect_timeout_ms = 15000;
+  o.timeout_ms = 120000;
+  o.ca_file = core::LeConfiguracao("CARepositorio");
+  const std::string nome = arquivo.filename().string();
+  if (ExigeChecagem(nome)) {
+    o.expected_sha256 = DigestoListado(nome);
+    if (o.expected_sha256.empty()) throw Exception("Arquivo sem resumo SHA-256 conhecido: " + nome);
+  }
+  net::HttpClient client;
+  net::DownloadResult r = net::Download(client, url, arquivo, o);
+  if (r.ok) return;
+  if (r.status != 0 && r.status != 200) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "HTTP %d ao baixar ", r.status);
+    throw Exception(buf + url);
+  }
+  if (r.status == 200 && r.error.find("vazio") != std::string::npos) throw Exception("Download vazio: " + url);
+  throw Exception(r.error);
+}
+
+}  // namespace quinvo::support

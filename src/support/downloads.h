@@ -1,0 +1,29 @@
+#pragma once
+// Downloads from the maker's file store (the setting EnderecoRepositorio,
+// files below "/Complementos/") and the check of downloaded programs.
+#include <filesystem>
+#include <string>
+
+namespace quinvo::support {
+
+// The file store's address of a path ("/Complementos/...").
+std::string UrlRepositorio(const std::string& caminho);
+
+// Downloads url into arquivo (folders created). A target is replaced only by
+// a complete download that passed its checks; nothing partial is left.
+// Programs, libraries and packages of them must carry the digest listed for
+// their name in DigestosEsperados. Raises Exception on any failure:
+// "HTTP <n> ao baixar <url>", "Download vazio: <url>", ...
+void BaixaArquivo(const std::string& url, const std::filesystem::path& arquivo);
+
+// True when the SHA-256 of the file equals the digest listed for its file
+// name in DigestosEsperados ("name=hex;name=hex", names case-insensitive).
+bool ChecagemExecutavel(const std::filesystem::path& arquivo);
+// Whether a file of this name must pass ChecagemExecutavel.
+bool ExigeChecagem(const std::string& nome);
+
+// A file name from a remote list taken as one plain name: no folders, no
+// "..", no control characters. Empty when it is not one.
+std::string NomeSimples(const std::string& nome);
+
+}  // namespace quinvo::support

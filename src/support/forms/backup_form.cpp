@@ -1,0 +1,199 @@
+#include "support/forms/backup_form.h"
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/settings/connection_settings.h"
+#include "core/settings/installation_settings.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/db/fb_connection.h"
+#include "platform/os/paths.h"
+#include "platform/ui/dialogs.h"
+#include "support/forms/form_frame.h"
+#include "support/mail_accounts.h"
+
+namespace quinvo::support {
+
+using namespace quinvo::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TBackupForm1", [](TComponent* o) { return new TBackupForm1(o); }};
+
+std::atomic<bool> g_executando{false};
+TTimer* g_temporizador = nullptr;
+
+void Temporizador(bool ligado) {
+  if (g_temporizador) g_temporizador->SetEnabled(ligado);
+}
+
+std::string RazaoSocialPadrao() {
+  db::Query q;
+  q.SetConnection(MD->ZConnection1);
+  q.SQL.Add("select RazaoSocial, Padrao from CadEmpresas order by CodEmpresa");
+  q.Open();
+  std::string primeira;
+  for (; !q.Eof(); q.Next()) {
+    const std::string r = text::TrimSpace(q.FieldByName("RazaoSocial")->AsString());
+    if (primeira.empty()) primeira = r;
+    if (text::TrimSpace(q.FieldByName("Padrao")->AsString()) == "S") return r;
+  }
+  return primeira;
+}
+
+int PortaConfig(const char* nome, int padrao) {
+  try {
+    return std::stoi(core::LeConfiguracao(nome, std::to_string(padrao)));
+  } catch (const std::exception&) {
+    return padrao;
+  }
+}
+
+void Concluido(const ResultadoBackup& r) {
+  g_executando = false;
+  if (BackupForm1) BackupForm1->Panel4->Tag = 0;
+  if (!r.aviso.empty()) ShowMessage(r.aviso);
+  Temporizador(true);
+  if (r.ok) {
+    ShowMessage("Backup realizado com sucesso!");
+    if (BackupForm1) BackupForm1->Close();
+  } else {
+    if (BackupForm1) {
+      BackupForm1->Panel3->BringToFront();
+      BackupForm1->Show();
+    }
+    ShowMessage("Não foi possível realizar o backup!");
+  }
+}
+
+}  // namespace
+
+bool BackupEmExecucao() { return g_executando; }
+
+void TBackupForm1::DefineTemporizador(TTimer* timer) {
+  static const int aviso = TComponent::AddFreeNotification([](TComponent* c) {
+    if (c == g_temporizador) g_temporizador = nullptr;
+  });
+  (void)aviso;
+  g_temporizador = timer;
+}
+
+TBackupForm1::TBackupForm1(TComponent* owner) : TForm(owner, "BackupForm1", "Backup") {
+  SetGlobal(BackupForm1);
+  BackupForm1 = this;
+  core::TitleBar bar = MontaMoldura(this, "Backup", 380, 170);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  Panel3 = new TPanel(this, "Panel3", this);
+  Panel3->SetAlign(alClient);
+  Panel3->SetBevelOuter(bvNone);
+  Panel1 = new TPanel(this, "Panel1", Panel3);
+  Panel1->SetAlign(alClient);
+  Panel1->SetBevelOuter(bvNone);
+  Label1 = new TLabel(this, "Label1", Panel1);
+  Label1->SetCaption("O Backup será feito em formato ZIP");
+  Label1->SetBounds(20, 16, 340, 18);
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", Panel1);
+  SpeedButton1->SetCaption("Fazer Backup");
+  SpeedButton1->SetBounds(20, 44, 160, 34);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", Panel1);
+  CheckBox1->SetCaption("Enviar Backup para Sup. Técnico");
+  CheckBox1->SetBounds(20, 94, 300, 20);
+  Panel4 = new TPanel(this, "Panel4", this);
+  Panel4->SetAlign(alClient);
+  Panel4->SetCaption("Aguarde, realizando o backup...");
+  Panel4->SetVisible(false);
+  OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
+  OpenDialog1->FileName = "DADOS_QUINVO.FDB";
+  OpenDialog1->Filter = "*.FDB|*.FDB";
+  SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    CheckBox1->SetChecked(false);
+    if (Panel4->Tag == 1) Panel4->BringToFront();
+  };
+  OnCloseQuery = [this](TObject*, bool& pode) {
+    if (Panel4->Tag == 1) {
+      pode = false;
+      Hide();
+    }
+  };
+  OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+  Created();
+}
+
+TBackupForm1::~TBackupForm1() = default;
+
+void TBackupForm1::SpeedButton1Click() {
+  if (g_executando) return;
+  Temporizador(false);
+  TrabalhoBackup t;
+  t.pasta_backup = paths::Resolve("C:\\Quinvo\\Backup");
+  std::error_code ec;
+  fs::create_directories(t.pasta_backup, ec);
+  core::ConfigConexao cfg = core::LeConfigConexao();
+  fs::path banco = cfg.DatabaseFile();
+  if (MD && MD->ZConnection1->Connected() && !MD->ZConnection1->Database.empty())
+    banco = paths::Resolve(MD->ZConnection1->Database);
+  if (!fs::is_regular_file(banco, ec)) {
+    if (!OpenDialog1->Execute()) {
+      Temporizador(true);
+      return;
+    }
+    banco = paths::Resolve(OpenDialog1->FileName);
+    if (!fs::is_regular_file(banco, ec)) {
+      ShowMessage("No local indicado não encontra-se o banco de dados do Sistema QUINV!");
+      Temporizador(true);
+      return;
+    }
+  }
+  t.banco = banco;
+  if (MD) {
+    const db::FbConnection& c = *MD->ZConnection1;
+    t.conexao = {c.HostName, c.Port, c.Database, c.User, c.Password};
+  }
+  if (t.conexao.database.empty()) t.conexao.database = banco.string();
+  t.razao_social = RazaoSocialPadrao();
+  t.data = convert::FormatDate(Date::Today());
+  t.enviar_suporte = CheckBox1->Checked();
+  t.pasta_xml = paths::Resolve(PastaXMLNFe);
+  t.ftp.host = core::LeConfiguracao("HostFTPSuporte");
+  t.ftp.port = PortaConfig("PortaFTPSuporte", 21);
+  t.ftp.username = core::LeConfiguracao("UsuarioFTPSuporte");
+  t.ftp.password = SenhaGuardada(core::LeConfiguracao("SenhaFTPSuporte"));
+  t.ftp.allow_plain = core::LeConfiguracao("FTPSuporteSemTLS") == "S";
+  const ConfiguracaoEmail mail = ConfiguracaoEmail::Le();
+  t.relay.host = mail.HostSMTPRelay;
+  t.relay.port = PortaConfig("PortaSMTPRelay", 587);
+  t.relay.username = mail.UsuarioSMTPRelay;
+  t.relay.password = mail.SenhaSMTPRelay;
+  t.relay.security = net::SmtpSecurity::kStartTls;
+  t.remetente = mail.RemetenteSMTPRelay;
+  t.email_suporte = core::LeConfiguracao("EmailSuporte");
+  t.programa_fixup = core::LeConfiguracao("ProgramaNbackup", "nbackup");
+  if (AjustaTrabalho) AjustaTrabalho(t);
+
+  Panel4->SetVisible(true);
+  Panel4->BringToFront();
+  Panel4->Tag = 1;
+  g_executando = true;
+  Hide();
+  Application->MessageBox(
+      "A T E N Ç Ã O\r\rO backup será feito em segundo plano.\r\rVocê poderá continuar trabalhando normalmente em "
+      "outros módulo.\r\rQuando o backup terminar, lhe informaremos.",
+      Application->Title(), MB_OK | MB_ICONWARNING);
+  std::thread([t] {
+    ResultadoBackup r = ExecutaBackup(t);
+    TThread::Queue([r] { Concluido(r); });
+  }).detach();
+}
+
+}  // namespace quinvo::support

@@ -1,0 +1,246 @@
+#include "support/forms/forced_update_form.h"
+
+#include <filesystem>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/ktw/md_ktw.h"
+#include "core/settings/connection_settings.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/installation_settings.h"
+#include "core/system/machine.h"
+#include "core/text/text_routines.h"
+#include "core/text/utf8.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "platform/base/exception.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "platform/ui/dialogs.h"
+#include "support/downloads.h"
+#include "support/forms/form_frame.h"
+
+namespace quinvo::support {
+
+using namespace quinvo::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TForcarAtualizacaoForm1",
+                                         [](TComponent* o) { return new TForcarAtualizacaoForm1(o); }};
+
+size_t Caracteres(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// The default company's CNPJ without punctuation.
+std::string CnpjPadrao() {
+  db::Query q;
+  q.SetConnection(MD->ZConnection1);
+  q.SQL.Add("select CNPJ from CadEmpresas where Padrao = 'S'");
+  q.Open();
+  return q.IsEmpty() ? std::string() : RemoveCaracteresEspeciais(q.Fields(0)->AsString());
+}
+
+// Marks the customer for a database update; its codcliente, or 0 when the
+// central database does not hold it.
+int MarcaCliente(const std::string& cnpj) {
+  db::Query& q = *MD_KTW->ZQuery1;
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add("select codcliente from cadclientes where cpfcnpj = :cnpj");
+  q.ParamByName("cnpj")->SetAsString(cnpj);
+  q.Open();
+  if (q.IsEmpty()) {
+    q.Close();
+    return 0;
+  }
+  const int cod = q.Fields(0)->AsInteger();
+  q.Close();
+  db::Query u;
+  u.SetConnection(MD_KTW->ZFB_CRM_KTW);
+  u.SQL.Add("update cadclientes set atualizar_bd_quinv = true where codcliente = :c");
+  u.ParamByName("c")->SetAsInteger(cod);
+  u.ExecSQL();
+  return cod;
+}
+
+}  // namespace
+
+void BaixaArquivoAtualizacao(const std::string& url, const std::string& arquivo) {
+  const fs::path alvo = arquivo;
+  BaixaArquivo(url, alvo);
+  if (!ChecagemExecutavel(alvo)) {
+    std::error_code ec;
+    fs::remove(alvo, ec);
+    throw Exception("Arquivo sem resumo SHA-256 conhecido: " + alvo.filename().string());
+  }
+}
+
+TForcarAtualizacaoForm1::TForcarAtualizacaoForm1(TComponent* owner)
+    : TForm(owner, "ForcarAtualizacaoForm1", "Forçar Atualização") {
+  SetGlobal(ForcarAtualizacaoForm1);
+  core::TitleBar bar = MontaMoldura(this, "Forçar Atualização", 700, 420);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* g1 = new TGroupBox(this, "GroupBox1", this);
+  g1->SetCaption("Orientações importantes | Leia antes de continuar");
+  g1->SetBounds(8, 33, 684, 120);
+  const std::string linhas1[] = {
+      "Somente force a atualização caso tenha algum problema na operação do Sistema QUINV.",
+      "A atualização forçada só será permitida algumas vezes. Não adote este procedimento como padrão e só o faça "
+      "sob",
+      "orientação do suporte técnico da KTW System.",
+      "Caso não tenha certeza se está fazendo o procedimento correto, recomendamos que NÃO PROSSIGA e",
+      "entre em contato com o suporte técnico através do número: " + core::TelefoneSuporte()};
+  for (int i = 0; i < 5; ++i) {
+    auto* l = new TLabel(this, "Label" + std::to_string(i + 1), g1);
+    l->SetCaption(linhas1[i]);
+    l->SetBounds(10, 20 + i * 19, 660, 17);
+  }
+  auto* g2 = new TGroupBox(this, "GroupBox2", this);
+  g2->SetCaption("Tenho certeza e vou forçar a atualização");
+  g2->SetBounds(8, 160, 684, 190);
+  const char* linhas2[] = {
+      "Repetimos: Só continue se tem certeza que está forçando a atualização em momento oportuno ou, sob orientação "
+      "do",
+      "suporte técnico da KTW System.",
+      "Ao clicar em ATUALIZAR, seu registro será autenticado como responsável por esta atualização.",
+      "Será necessário fechar o Sistema QUINV de todas as máquinas antes de continuar com esta atualização.",
+      "Recomendamos que desative momentaneamente o anti-virus de todos os PCs que terão o Sistema QUINV "
+      "atualizado."};
+  for (int i = 0; i < 5; ++i) {
+    auto* l = new TLabel(this, "Label" + std::to_string(i + 6), g2);
+    l->SetCaption(linhas2[i]);
+    l->SetBounds(10, 20 + i * 19, 660, 17);
+  }
+  auto* lj = new TLabel(this, "Label11", g2);
+  lj->SetCaption("Justificativa da atualização forçada");
+  lj->SetBounds(10, 120, 300, 17);
+  Edit1 = new TEdit(this, "Edit1", g2);
+  Edit1->SetBounds(10, 138, 660, 21);
+  Edit1->SetCharCase(ecUpperCase);
+  auto* barra = new TPanel(this, "Panel1", this);
+  barra->SetAlign(alBottom);
+  barra->SetHeight(50);
+  RadioButton1 = new TRadioButton(this, "RadioButton1", barra);
+  RadioButton1->SetCaption("Atualização Padrão");
+  RadioButton1->SetBounds(12, 14, 180, 20);
+  RadioButton2 = new TRadioButton(this, "RadioButton2", barra);
+  RadioButton2->SetCaption("Atualização em Contigência");
+  RadioButton2->SetBounds(200, 14, 220, 20);
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", barra);
+  SpeedButton1->SetCaption("Atualizar");
+  SpeedButton1->SetBounds(560, 8, 130, 34);
+  SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    Edit1->SetText("");
+    Edit1->SetFocus();
+  };
+  Created();
+}
+
+void TForcarAtualizacaoForm1::SpeedButton1Click() {
+  if (Caracteres(Edit1->Text()) < 15) {
+    ShowMessage("É necessário digitar no mínimo 15 caracteres na justificativa!");
+    Edit1->SetFocus();
+    return;
+  }
+  if (!RadioButton1->Checked() && !RadioButton2->Checked()) {
+    ShowMessage("É necessário selecionar o tipo de atualização!");
+    return;
+  }
+  if (!MD_Comum || !MD_Comum->verificarinternet()) {
+    ShowMessage("Sem conexão com a internet!");
+    return;
+  }
+  if (RadioButton2->Checked()) {
+    FazerAtualizacao();
+    return;
+  }
+  try {
+    const int cod = MarcaCliente(CnpjPadrao());
+    if (cod == 0) return;  // not a customer of the central database: nothing happens
+    const std::string pc = NomeComputador();
+    db::Query f;
+    f.SetConnection(MD_KTW->ZFB_CRM_KTW);
+    f.SQL.Add("insert into forcaratual (codcliente, localhost, dataatual, motivo) values (:c, :pc, :d, :m)");
+    f.ParamByName("c")->SetAsInteger(cod);
+    f.ParamByName("pc")->SetAsString(pc);
+    f.ParamByName("d")->SetAsDateTime(NowLocal());
+    f.ParamByName("m")->SetAsString(Edit1->Text());
+    f.ExecSQL();
+    db::Query m;
+    m.SetConnection(MD_KTW->ZFB_CRM_KTW);
+    m.SQL.Add("update cadmaquinas set atualizar_aplicativo = true, aplicativo = 'QUINV', tipo_quinv = 'QUINV_FB' "
+              "where codcliente = :c and nomepc = :pc");
+    m.ParamByName("c")->SetAsInteger(cod);
+    m.ParamByName("pc")->SetAsString(pc);
+    m.ExecSQL();
+    const fs::path ini = paths::Resolve("C:\\Quinvo\\TMP\\QuinvLocalHost.ini");
+    fs::create_directories(ini.parent_path());
+    std::error_code ec;
+    fs::remove(ini, ec);
+    TIniFile arq(ini);
+    arq.WriteString("localhost", "pc", pc);
+    arq.WriteString("atualizacao", "atualizar_quinv", "S");
+    arq.WriteString("atualizacao", "quinv_atualizado", "N");
+    arq.WriteString("atualizacao", "tipo_quinv", "QUINV_FB");
+    const std::string nome = NomeSimples(core::LeConfiguracao("ProgramaFTPQuinvo", "FTPQuinvo.exe"));
+    const fs::path atualizador = paths::Resolve("C:\\Quinvo\\") / nome;
+    if (!fs::exists(atualizador, ec) || fs::file_size(atualizador, ec) == 0)
+      BaixaArquivoAtualizacao(UrlRepositorio("/Complementos/Aplicativos/" + nome), atualizador.string());
+    if (!fs::exists(atualizador, ec)) throw Exception(nome + " não encontrado.");
+    // Checked right before it starts.
+    const bool valido = ChecagemExecutavel(atualizador);
+    if (valido) fs::permissions(atualizador, fs::perms::owner_exec, fs::perm_options::add, ec);
+    if (!valido || !os::StartProgram({atualizador.string()})) {
+      Application->MessageBox(
+          "A T E N Ç Ã O!\r\rO processo de atualização do Sistema QUINV foi interrompido.\r\rPara que o processo de "
+          "atualização seja concluído, desative MOMENTÂNEAMENTE seu anti-virus e tente atualizar novamente.",
+          "Informação", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    AtualizadorIniciado = true;
+    Close();
+  } catch (const std::exception& e) {
+    if (MD_KTW) MD_KTW->ZFB_CRM_KTW->Disconnect();
+    ShowMessage(std::string("Falha ao preparar atualização: ") + e.what());
+  }
+}
+
+void TForcarAtualizacaoForm1::FazerAtualizacao() {
+  try {
+    const fs::path pasta = paths::ExeDir();
+    const std::string nome = NomeSimples(core::LeConfiguracao("ProgramaQuinvoNovo", "Quinvo_FB.exe"));
+    const std::string instalado = NomeSimples(core::LeConfiguracao("ProgramaQuinvo", "Quinvo.exe"));
+    if (nome.empty() || instalado.empty()) throw Exception("Nome de programa inválido.");
+    const fs::path novo = pasta / nome;
+    BaixaArquivoAtualizacao(UrlRepositorio("/Complementos/Aplicativos/" + nome), novo.string());
+    std::error_code ec;
+    if (!fs::exists(novo, ec)) return;
+    try {
+      MarcaCliente(CnpjPadrao());
+    } catch (const std::exception&) {
+      // The update goes on without the mark.
+    }
+    // The checked program is renamed over the installed one (a running
+    // program may be replaced so) and started again.
+    if (!ChecagemExecutavel(novo)) throw Exception("Arquivo sem resumo SHA-256 conhecido: " + nome);
+    fs::permissions(novo, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, ec);
+    fs::rename(novo, pasta / instalado, ec);
+    if (ec) throw Exception("Não foi possível substituir " + instalado + ": " + ec.message());
+    if (!os::StartProgram({(pasta / instalado).string()})) throw Exception("Não foi possível iniciar " + instalado);
+    if (EncerraPrograma) EncerraPrograma();
+    else Application->Terminate();
+  } catch (const std::exception& e) {
+    ShowMessage(std::string("Não foi possível atualizar este aplicativo.\r\n") + e.what());
+  }
+}
+
+}  // namespace quinvo::support

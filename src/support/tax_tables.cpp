@@ -1,0 +1,483 @@
+#include "support/tax_tables.h"
+
+#include <algorithm>
+#include <span>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "core/data/md.h"
+#include "core/ktw/md_ktw.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/codec/codec.h"
+#include "platform/db/generator.h"
+#include "platform/db/query.h"
+#include "platform/os/paths.h"
+#include "support/downloads.h"
+
+namespace quinvo::support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Texto: trimmed and cut (tamanho 0: as read); Cru: as read, empty is null.
+enum class Tipo { Texto, Numero, Inteiro, Data, Cru };
+
+struct Campo {
+  const char* coluna;
+  Tipo tipo;
+  int tamanho;  // texts
+};
+
+// Field n+1 of a ClassTrib record goes to kClassTrib[n].
+constexpr Campo kClassTrib[] = {
+    {"CSTIBSCBS", Tipo::Texto, 10},        {"DescricaoCSTIBSCBS", Tipo::Texto, 150},
+    {"cClassTrib", Tipo::Texto, 20},       {"NomeClassTrib", Tipo::Texto, 500},
+    {"DescricaoClassTrib", Tipo::Texto, 500}, {"LCRedacao", Tipo::Texto, 500},
+    {"LC214_25", Tipo::Texto, 50},         {"RegulamentoCBS", Tipo::Texto, 500},
+    {"RegulamentoIBS", Tipo::Texto, 500},  {"TipoAliquota", Tipo::Texto, 30},
+    {"pRedIBS", Tipo::Numero, 0},          {"pRedCBS", Tipo::Numero, 0},
+    {"indGTribRegular", Tipo::Texto, 1},   {"indCredPres", Tipo::Texto, 1},
+    {"indMono", Tipo::Texto, 1},           {"indMonoReten", Tipo::Texto, 1},
+    {"indMonoRet", Tipo::Texto, 1},        {"indgpBioDiferenca", Tipo::Texto, 1},
+    {"indEstornoCred", Tipo::Texto, 1},    {"tpRBSN", Tipo::Texto, 1},
+    {"tpDoacao", Tipo::Texto, 1},          {"dIniVig", Tipo::Data, 0},
+    {"dFimVig", Tipo::Data, 0},            {"DataAtualizacao", Tipo::Data, 0},
+    {"indNFeABI", Tipo::Texto, 1},         {"indNFe", Tipo::Texto, 1},
+    {"indNFCe", Tipo::Texto, 1},           {"indCTe", Tipo::Texto, 1},
+    {"indCTeOS", Tipo::Texto, 1},          {"indBPe", Tipo::Texto, 1},
+    {"indBPeTA", Tipo::Texto, 1},          {"indBPeTM", Tipo::Texto, 1},
+    {"indNF3e", Tipo::Texto, 1},           {"indNFSe", Tipo::Texto, 1},
+    {"indNFSeVia", Tipo::Texto, 1},        {"indNFCom", Tipo::Texto, 1},
+    {"indNFAg", Tipo::Texto, 1},           {"indNFGas", Tipo::Texto, 1},
+    {"indDERE", Tipo::Texto, 1},           {"indDIR", Tipo::Texto, 1},
+    {"indDUIMP", Tipo::Texto, 1},          {"ANEXO", Tipo::Texto, 8},
+};
+
+// Field n+1 of an IBPT line; the rates are numbers with a decimal point.
+constexpr Campo kIBPT[] = {
+    {"Codigo", Tipo::Texto, 0},   {"UF", Tipo::Texto, 0},       {"Ex", Tipo::Texto, 0},
+    {"Tipo", Tipo::Texto, 0},     {"AliqNac", Tipo::Numero, 0}, {"AliqImp", Tipo::Numero, 0},
+    {"AliqEst", Tipo::Numero, 0}, {"AliqMun", Tipo::Numero, 0},
+};
+
+// Field n+1 of a presumed-credit record.
+constexpr Campo kCredPres[] = {
+    {"cCredPres", Tipo::Texto, 10},         {"Descricao", Tipo::Texto, 500},
+    {"LC214_2025", Tipo::Texto, 500},       {"ApropriaViaNF", Tipo::Inteiro, 0},
+    {"ApropriaViaEvento", Tipo::Inteiro, 0}, {"IndDeduzCredPres", Tipo::Inteiro, 0},
+    {"IndCredPresCBS", Tipo::Inteiro, 0},   {"IndCredPresIBS", Tipo::Inteiro, 0},
+    {"AliquotaCBS", Tipo::Texto, 50},       {"AliquotaIBS", Tipo::Texto, 50},
+    {"pAliqCredPresCBS", Tipo::Texto, 500}, {"pAliqCredPresIBS", Tipo::Texto, 500},
+    {"pRedTransicaoIBS", Tipo::Texto, 500}, {"cClassNotaReferenciada", Tipo::Texto, 50},
+};
+
+// Field n+1 of a CST IBS/CBS line, stored as read.
+constexpr Campo kCSTIBSCBS[] = {
+    {"CSTIBSCBS", Tipo::Cru, 0},       {"DescricaoCSTIBSCBS", Tipo::Cru, 0}, {"ind_gIBSCBS", Tipo::Cru, 0},
+    {"ind_gIBSCBSMono", Tipo::Cru, 0}, {"ind_gRed", Tipo::Cru, 0},           {"ind_gDif", Tipo::Cru, 0},
+    {"ind_gTransfCred", Tipo::Cru, 0}, {"ind_gCredPresIBSZFM", Tipo::Cru, 0}, {"ind_gAjusteCompet", Tipo::Cru, 0},
+    {"ind_RedutorBC", Tipo::Cru, 0},
+};
+
+// A table loaded with a list of versions (the newest marked current).
+struct TabelaVersionada {
+  const char* versoes;
+  const char* tabela;
+  const char* gerador;
+  const char* coluna_versao;
+  std::span<const Campo> campos;
+};
+constexpr TabelaVersionada kTabClassTrib{"VersaoTabelaClassTrib", "TabelaClassTrib", "gen_versaotabelaclasstrib_id",
+                                         "IDVersaoTabClassTrib", kClassTrib};
+constexpr TabelaVersionada kTabCredPres{"VersaoTabelaCredPres", "TabelaCredPres", "gen_versaotabelacredpres_id",
+                                        "IDVersaoTabelaCredPres", kCredPres};
+
+std::string SemAspas(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '"'), s.end());
+  return s;
+}
+
+// The file's text in UTF-8 (the files are written in the Windows code page).
+std::string Utf8(const std::string& linha) {
+  if (codec::IsValidUtf8(linha)) return linha;
+  return codec::Decode(linha, codec::CodePage::Win1252);
+}
+
+std::string SemCR(std::string s) {
+  if (!s.empty() && s.back() == '\r') s.pop_back();
+  return s;
+}
+
+// "4.2", "4,2" -> 4.2; 0 when not a number.
+double Numero(const std::string& texto) {
+  std::string t = text::TrimSpace(texto);
+  std::replace(t.begin(), t.end(), ',', '.');
+  if (t.empty()) return 0;
+  char* fim = nullptr;
+  double v = std::strtod(t.c_str(), &fim);
+  return fim && *fim == '\0' ? v : 0;
+}
+
+void Atribui(db::Param* p, const Campo& c, const std::string& valor) {
+  switch (c.tipo) {
+    case Tipo::Texto: {
+      std::string v = c.tamanho ? text::TrimSpace(valor) : valor;
+      if (c.tamanho && static_cast<int>(v.size()) > c.tamanho) {
+        v.resize(static_cast<size_t>(c.tamanho));
+        while (!v.empty() && (static_cast<unsigned char>(v.back()) & 0xC0) == 0x80) v.pop_back();
+        if (!v.empty() && static_cast<unsigned char>(v.back()) >= 0xC0) v.pop_back();
+      }
+      p->SetAsString(v);
+      break;
+    }
+    case Tipo::Numero: p->SetAsFloat(Numero(valor)); break;
+    case Tipo::Inteiro: {
+      const std::string t = text::TrimSpace(valor);
+      char* fim = nullptr;
+      long v = t.empty() ? 0 : std::strtol(t.c_str(), &fim, 10);
+      p->SetAsInteger(fim && *fim == '\0' ? v : 0);
+      break;
+    }
+    case Tipo::Cru:
+      if (valor.empty()) p->Clear();
+      else p->SetAsString(valor);
+      break;
+    case Tipo::Data: {
+      auto d = convert::TryParseDate(text::TrimSpace(valor));
+      if (d && !(d->year == 1899 && d->month == 12 && d->day == 30)) p->SetAsDate(*d);
+      else p->Clear();
+      break;
+    }
+  }
+}
+
+std::string Insert(const char* tabela, std::span<const Campo> campos, const char* extra) {
+  const size_t N = campos.size();
+  std::string cols, vals;
+  if (extra) {
+    cols = extra;
+    vals = ":ExtraVersao";
+  }
+  for (size_t i = 0; i < N; ++i) {
+    if (!cols.empty()) {
+      cols += ", ";
+      vals += ", ";
+    }
+    cols += campos[i].coluna;
+    vals += ":p" + std::to_string(i);
+  }
+  return std::string("insert into ") + tabela + " (" + cols + ") values (" + vals + ")";
+}
+
+// The fields of a record whose quotes are already gone: a plain split at the
+// (ASCII) separator; missing fields are empty.
+std::vector<std::string> Divide(const std::string& registro, char separador, size_t quantos) {
+  std::vector<std::string> out;
+  out.reserve(quantos);
+  size_t inicio = 0;
+  while (out.size() < quantos) {
+    size_t fim = registro.find(separador, inicio);
+    if (fim == std::string::npos) {
+      out.push_back(inicio <= registro.size() ? registro.substr(inicio) : std::string());
+      inicio = registro.size() + 1;
+    } else {
+      out.push_back(registro.substr(inicio, fim - inicio));
+      inicio = fim + 1;
+    }
+  }
+  return out;
+}
+
+// The insert's parameters p0..pN-1, looked up once.
+std::vector<db::Param*> Parametros(db::Query& q, size_t n) {
+  std::vector<db::Param*> out;
+  for (size_t i = 0; i < n; ++i) out.push_back(q.ParamByName("p" + std::to_string(i)));
+  return out;
+}
+
+void InsereRegistro(db::Query& q, const std::vector<db::Param*>& params, std::span<const Campo> campos,
+                    const std::string& registro, char separador) {
+  auto valores = Divide(registro, separador, campos.size());
+  for (size_t i = 0; i < campos.size(); ++i) Atribui(params[i], campos[i], valores[i]);
+  q.ExecSQL();
+}
+
+struct VersaoCentral {
+  std::string versao, nome;
+};
+
+std::vector<VersaoCentral> VersoesCentrais(const char* tabela, bool so_primeira) {
+  std::vector<VersaoCentral> out;
+  if (!MD_KTW || !MD_KTW->ZFB_CRM_KTW->Connected()) return out;
+  db::Query& q = *MD_KTW->ZQuery1;
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add(std::string("select Versao, NomeTabela from ") + tabela);
+  q.Open();
+  for (; !q.Eof(); q.Next()) {
+    out.push_back({text::TrimSpace(q.FieldByName("Versao")->AsString()),
+                   text::TrimSpace(q.FieldByName("NomeTabela")->AsString())});
+    if (so_primeira) break;
+  }
+  q.Close();
+  return out;
+}
+
+fs::path Baixa(const std::string& nome) {
+  fs::path destino = paths::Resolve("C:\\Quinvo\\TMP\\") / nome;
+  BaixaArquivo(UrlRepositorio("/Complementos/" + nome), destino);
+  return destino;
+}
+
+db::FbConnection& Conexao() { return *MD->ZConnection1; }
+
+int64_t Contagem(const std::string& sql) {
+  db::Query q;
+  q.SetConnection(&Conexao());
+  q.SQL.Add(sql);
+  q.Open();
+  return q.Fields(0)->AsInteger();
+}
+
+// Runs `carga` in one transaction of the main connection; any failure rolls
+// it back and is absorbed.
+template <class F>
+bool EmTransacao(F&& carga) {
+  db::FbConnection& c = Conexao();
+  try {
+    c.StartTransaction();
+    carga();
+    c.Commit();
+    return true;
+  } catch (const std::exception&) {
+    try {
+      if (c.InTransaction()) c.Rollback();
+    } catch (const std::exception&) {
+    }
+    return false;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RegistrosComAspas(std::istream& in) {
+  std::vector<std::string> out;
+  std::string linha, registro;
+  bool aberto = false;
+  while (std::getline(in, linha)) {
+    linha = SemCR(linha);
+    registro = aberto ? registro + "\r\n" + linha : linha;
+    aberto = std::count(registro.begin(), registro.end(), '"') % 2 == 1;
+    if (!aberto) out.push_back(SemAspas(Utf8(registro)));
+  }
+  if (aberto) out.push_back(SemAspas(Utf8(registro)));
+  return out;
+}
+
+namespace {
+
+// One version of a listed table, inside the caller's transaction.
+void CarregaVersao(const TabelaVersionada& t, const fs::path& arquivo, const std::string& versao,
+                   const std::string& nome) {
+  db::FbConnection& c = Conexao();
+  c.ExecuteDirect(std::string("delete from ") + t.tabela);
+  c.ExecuteDirect(std::string("delete from ") + t.versoes);
+  db::Query ver;
+  ver.SetConnection(&c);
+  ver.SQL.Add(std::string("insert into ") + t.versoes + " (Versao, NomeTabela, DataCriacao) values (:V, :N, :D)");
+  ver.ParamByName("V")->SetAsString(versao);
+  ver.ParamByName("N")->SetAsString(nome);
+  ver.ParamByName("D")->SetAsDateTime(NowLocal());
+  ver.ExecSQL();
+  const int64_t id = db::GeneratorValue(c, t.gerador);
+  db::Query ins;
+  ins.SetConnection(&c);
+  ins.SQL.Add(Insert(t.tabela, t.campos, t.coluna_versao));
+  const auto params = Parametros(ins, t.campos.size());
+  db::Param* extra = ins.ParamByName("ExtraVersao");
+  std::ifstream in(arquivo, std::ios::binary);
+  if (!in) throw std::runtime_error("arquivo ausente");
+  for (const std::string& r : RegistrosComAspas(in)) {
+    extra->SetAsInteger(id);
+    InsereRegistro(ins, params, t.campos, r, '|');
+  }
+  c.ExecuteDirect(std::string("update ") + t.versoes + " set TabVigente = null");
+  c.ExecuteDirect(std::string("update ") + t.versoes + " set TabVigente = 'S' where ID = (select first 1 ID from " +
+                  t.versoes + " order by DataCriacao desc)");
+}
+
+// The central versions the local list lacks, each with its file downloaded;
+// a download that fails leaves that version out (or, with tudo_ou_nada,
+// the whole walk).
+struct Pendente {
+  VersaoCentral v;
+  fs::path arquivo;
+};
+std::vector<Pendente> Pendentes(const TabelaVersionada& t, bool tudo_ou_nada) {
+  std::vector<Pendente> out;
+  std::vector<VersaoCentral> centrais;
+  try {
+    centrais = VersoesCentrais(t.versoes, false);
+  } catch (const std::exception&) {
+    return out;
+  }
+  for (VersaoCentral v : centrais) {
+    v.nome = NomeSimples(v.nome);
+    if (v.nome.empty()) continue;
+    try {
+      db::Query local;
+      local.SetConnection(&Conexao());
+      local.SQL.Add(std::string("select ID from ") + t.versoes +
+                    " where Versao = :Versao and NomeTabela = :Nome order by DataCriacao");
+      local.ParamByName("Versao")->SetAsString(v.versao);
+      local.ParamByName("Nome")->SetAsString(v.nome);
+      local.Open();
+      if (!local.IsEmpty()) continue;
+    } catch (const std::exception&) {
+      if (tudo_ou_nada) return {};
+      continue;
+    }
+    try {
+      out.push_back({v, Baixa(v.nome)});
+    } catch (const std::exception&) {
+      if (tudo_ou_nada) return {};
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool CarregaArquivoClassTrib(const fs::path& arquivo, const std::string& versao, const std::string& nome) {
+  return EmTransacao([&] { CarregaVersao(kTabClassTrib, arquivo, versao, nome); });
+}
+
+void AtualizaTabelaClassTrib() {
+  if (!MD) return;
+  for (const Pendente& p : Pendentes(kTabClassTrib, false))
+    EmTransacao([&] { CarregaVersao(kTabClassTrib, p.arquivo, p.v.versao, p.v.nome); });
+}
+
+void AtualizaTabelaCredPres() {
+  if (!MD) return;
+  auto pendentes = Pendentes(kTabCredPres, true);
+  if (pendentes.empty()) return;
+  // One transaction over the whole walk.
+  EmTransacao([&] {
+    for (const Pendente& p : pendentes) CarregaVersao(kTabCredPres, p.arquivo, p.v.versao, p.v.nome);
+  });
+}
+
+void AtualizaTabelaCSTIBSCBS() {
+  if (!MD) return;
+  VersaoCentral central;
+  try {
+    auto v = VersoesCentrais("VersaoTabelaCSTIBSCBS", true);
+    if (v.empty()) return;
+    central = v.front();
+    db::Query local;
+    local.SetConnection(&Conexao());
+    local.SQL.Add("select first 1 Versao from VersaoTabelaCSTIBSCBS");
+    local.Open();
+    const std::string versao = local.IsEmpty() ? std::string() : text::TrimSpace(local.Fields(0)->AsString());
+    local.Close();
+    if (versao == central.versao && Contagem("select count(*) from TabelaCSTIBSCBS") > 0) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  const std::string nome = NomeSimples(central.nome);
+  if (nome.empty()) return;
+  fs::path arquivo;
+  try {
+    arquivo = Baixa(nome);
+  } catch (const std::exception&) {
+    return;
+  }
+  EmTransacao([&] {
+    db::FbConnection& c = Conexao();
+    db::Query ver;
+    ver.SetConnection(&c);
+    if (Contagem("select count(*) from VersaoTabelaCSTIBSCBS") > 0) {
+      ver.SQL.Add("update VersaoTabelaCSTIBSCBS set Versao = :V where ID = (select first 1 ID from "
+                  "VersaoTabelaCSTIBSCBS)");
+    } else {
+      ver.SQL.Add("insert into VersaoTabelaCSTIBSCBS (Versao) values (:V)");
+    }
+    ver.ParamByName("V")->SetAsString(central.versao);
+    ver.ExecSQL();
+    c.ExecuteDirect("delete from TabelaCSTIBSCBS");
+    db::Query ins;
+    ins.SetConnection(&c);
+    ins.SQL.Add(Insert("TabelaCSTIBSCBS", kCSTIBSCBS, nullptr));
+    const auto params = Parametros(ins, std::size(kCSTIBSCBS));
+    std::ifstream in(arquivo, std::ios::binary);
+    if (!in) throw std::runtime_error("arquivo ausente");
+    for (std::string linha; std::getline(in, linha);) {
+      linha = SemAspas(Utf8(SemCR(linha)));
+      if (linha.empty()) continue;
+      InsereRegistro(ins, params, kCSTIBSCBS, linha, '|');
+    }
+  });
+}
+
+bool CarregaArquivoIBPT(const fs::path& arquivo, const std::string& versao) {
+  return EmTransacao([&] {
+    db::FbConnection& c = Conexao();
+    c.ExecuteDirect("delete from VersaoTabelaIBPT");
+    db::Query ver;
+    ver.SetConnection(&c);
+    ver.SQL.Add("insert into VersaoTabelaIBPT (Versao) values (:V)");
+    ver.ParamByName("V")->SetAsString(versao);
+    ver.ExecSQL();
+    c.ExecuteDirect("delete from TabelaIBPT");
+    db::Query ins;
+    ins.SetConnection(&c);
+    ins.SQL.Add(Insert("TabelaIBPT", kIBPT, nullptr));
+    const auto params = Parametros(ins, std::size(kIBPT));
+    std::ifstream in(arquivo, std::ios::binary);
+    if (!in) throw std::runtime_error("arquivo ausente");
+    for (std::string linha; std::getline(in, linha);) {
+      linha = SemAspas(Utf8(SemCR(linha)));
+      if (linha.empty()) continue;
+      InsereRegistro(ins, params, kIBPT, linha, ';');
+    }
+  });
+}
+
+void AtualizaTabelaIBPT() {
+  if (!MD) return;
+  VersaoCentral central;
+  try {
+    auto v = VersoesCentrais("VersaoTabelaIBPT", true);
+    if (v.empty()) return;
+    central = v.front();
+  } catch (const std::exception&) {
+    return;
+  }
+  const std::string nome = NomeSimples(central.nome);
+  if (nome.empty()) return;
+  try {
+    db::Query local;
+    local.SetConnection(&Conexao());
+    local.SQL.Add("select first 1 Versao from VersaoTabelaIBPT");
+    local.Open();
+    const std::string versao = local.IsEmpty() ? std::string() : text::TrimSpace(local.Fields(0)->AsString());
+    local.Close();
+    if (versao == central.versao && Contagem("select count(*) from TabelaIBPT") > 0) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  fs::path arquivo;
+  try {
+    arquivo = Baixa(nome);
+  } catch (const std::exception&) {
+    return;  // the table and its version stay as they were
+  }
+  CarregaArquivoIBPT(arquivo, central.versao);
+}
+
+}  // namespace quinvo::support

@@ -1,0 +1,32 @@
+#pragma once
+// The tax tables refreshed from the maker's file store when the central
+// database lists a version the local one lacks: the IBS/CBS classifications
+// (TabelaClassTrib), the presumed credits (TabelaCredPres), the IBS/CBS CSTs
+// (TabelaCSTIBSCBS) and the IBPT burdens (TabelaIBPT). Each load runs in one
+// transaction of the main connection, the version row included, so a failed
+// refresh leaves the table and its version as they were. Failures are
+// silent: the next start tries again.
+#include <filesystem>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace quinvo::support {
+
+// The records of a ClassTrib-style file: lines joined with CR LF while the
+// joined text holds an odd number of double quotes, then every quote removed.
+std::vector<std::string> RegistrosComAspas(std::istream& in);
+
+void AtualizaTabelaClassTrib();
+// The presumed credits: one transaction over every version loaded.
+void AtualizaTabelaCredPres();
+void AtualizaTabelaCSTIBSCBS();
+void AtualizaTabelaIBPT();
+
+// The loads of a file already at hand, each in one transaction (false, and
+// nothing changed, on any failure).
+bool CarregaArquivoClassTrib(const std::filesystem::path& arquivo, const std::string& versao,
+                             const std::string& nome);
+bool CarregaArquivoIBPT(const std::filesystem::path& arquivo, const std::string& versao);
+
+}  // namespace quinvo::support

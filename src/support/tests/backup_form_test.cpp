@@ -1,0 +1,89 @@
+// The backup form: the job runs on its worker while the form is hidden, and
+// the end comes back on the GUI thread.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/data/md.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "support/forms/backup_form.h"
+#include "support/tests/fixture.h"
+
+namespace quinvo::support {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::testing::ScriptedDialogs;
+using namespace ui::testing;
+
+struct BackupForm : ::testing::Test {
+  db::testing::TempFolder raiz{"quinvo-backup-form"};
+  tabledata::BancoTeste banco{{"CadEmpresas"}};
+  void SetUp() override {
+    paths::SetRoot(raiz.Path());
+    banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (1, 'Outra SA', 'N')");
+    banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (2, 'ABC Comercio Ltda', 'S')");
+  }
+  void TearDown() override {
+    delete BackupForm1;
+    TBackupForm1::AjustaTrabalho = nullptr;
+    paths::ResetRoot();
+  }
+  bool Espera(ScriptedDialogs& s, const std::string& texto) {
+    for (int i = 0; i < 600; ++i) {
+      Drain();
+      if (s.Shown(texto)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+};
+
+TEST_F(BackupForm, RunsInTheBackgroundAndClosesOnSuccess) {
+  ScriptedDialogs s;
+  auto* f = new TBackupForm1(nullptr);
+  f->Show();
+  testing::Screenshot(f);
+  EXPECT_FALSE(f->CheckBox1->Checked());
+  Click(f->SpeedButton1);
+  EXPECT_TRUE(s.Shown("A T E N Ç Ã O\r\rO backup será feito em segundo plano."
+                      "\r\rVocê poderá continuar trabalhando normalmente em outros módulo."
+                      "\r\rQuando o backup terminar, lhe informaremos."));
+  if (BackupEmExecucao()) {
+    EXPECT_EQ(f->Panel4->Tag, 1);
+    EXPECT_FALSE(f->Visible());
+    f->Close();  // refused while running: only hidden
+    Drain();
+    EXPECT_EQ(BackupForm1, f);
+  }
+  ASSERT_TRUE(Espera(s, "Backup realizado com sucesso!")) << s.LastText();
+  Drain();
+  EXPECT_EQ(BackupForm1, nullptr);
+  const std::string hoje = convert::FormatDate(Date::Today());
+  const fs::path arquivo = paths::Resolve("C:\\Quinvo\\Backup") / NomeArquivoBackup(hoje, "ABC Comercio Ltda");
+  EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
+  EXPECT_TRUE(fs::exists(paths::Resolve(PastaXMLNFe) / arquivo.filename()));
+}
+
+TEST_F(BackupForm, MissingDatabaseAsksForItAndCancellingStaysIdle) {
+  ScriptedDialogs s;
+  banco.Conexao().Database = (raiz.Path() / "sumiu.fdb").string();  // as if the file were gone
+  auto* f = new TBackupForm1(nullptr);
+  f->Show();
+  s.OpenFileCancel();
+  Click(f->SpeedButton1);
+  EXPECT_FALSE(BackupEmExecucao());
+  EXPECT_EQ(f->Panel4->Tag, 0);
+  s.OpenFile((raiz.Path() / "nada.fdb").string());
+  Click(f->SpeedButton1);
+  EXPECT_EQ(s.LastText(), "No local indicado não encontra-se o banco de dados do Sistema QUINV!");
+  EXPECT_FALSE(BackupEmExecucao());
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::support

@@ -1,0 +1,546 @@
+// Downloads from the file store, the tax-table refreshes and the remote
+// support tools, against a loopback HTTPS store and a central database of
+// versions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/data/md.h"
+#include "core/ktw/md_ktw.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/db/query.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/net/testing/mail_servers.h"
+#include "platform/net/testing/mock_server.h"
+#include "platform/os/paths.h"
+#include "support/downloads.h"
+#include "support/housekeeping.h"
+#include "platform/os/zip_archive.h"
+#include "support/forms/remote_support_form.h"
+#include "support/forms/forced_update_form.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "core/system/machine.h"
+#include "support/tests/fixture.h"
+#include "support/tax_tables.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include <chrono>
+#include <thread>
+#include <openssl/evp.h>
+
+namespace quinvo::support {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+struct Repositorio : ::testing::Test {
+  db::testing::TempFolder raiz{"quinvo-repositorio"};
+  std::unique_ptr<net::testing::MockServer> store;
+  fs::path respostas;
+  fs::path log;
+  void SetUp() override {
+    paths::SetRoot(raiz.Path());
+    respostas = raiz.Path() / "respostas";
+    fs::create_directories(respostas);
+    auto [cert, key] = net::testing::WriteServerCertificate(raiz.Path() / "tls");
+    fs::path ca = raiz.Path() / "tls" / "ca.pem";
+    crypto::testing::WriteFile(ca, crypto::testing::TestPki::Shared().ca_pem());
+    log = raiz.Path() / "store.log";
+    net::testing::MockOptions o;
+    o.cert_file = cert;
+    o.key_file = key;
+    o.answers_dir = respostas.string();
+    o.log_file = log.string();
+    store = std::make_unique<net::testing::MockServer>(o);
+    setenv("QUINVO_CFG_ENDERECOREPOSITORIO", store->Url("/path").c_str(), 1);
+    setenv("QUINVO_CFG_CAREPOSITORIO", ca.c_str(), 1);
+  }
+  void TearDown() override {
+    store.reset();
+    for (const char* n : {"QUINVO_CFG_ENDERECOREPOSITORIO", "QUINVO_CFG_CAREPOSITORIO", "QUINVO_CFG_DIGESTOSESPERADOS",
+                          "QUINVO_CFG_BANCOCENTRAL", "QUINVO_CFG_PROGRAMARUSTDESK"})
+      unsetenv(n);
+    paths::ResetRoot();
+  }
+  void Publica(const std::string& nome, const std::string& conteudo) {
+    std::ofstream(respostas / ("Complementos_" + nome), std::ios::binary) << conteudo;
+  }
+  size_t Pedidos() { return store->LogLines().size(); }
+  static std::string Erro(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+TEST_F(Repositorio, DownloadsReplaceTheTargetOnlyWhenCompleteAndChecked) {
+  fs::path alvo = raiz.Path() / "Quinvo" / "SQLite" / "sqlite3.def";
+  Publica("sqlite3.def", "EXPORTS");
+  BaixaArquivo(UrlRepositorio("/Complementos/sqlite3.def"), alvo);
+  EXPECT_EQ(Read(alvo), "EXPORTS");
+
+  const std::string url404 = UrlRepositorio("/Complementos/nao-existe.def");
+  EXPECT_EQ(Erro([&] { BaixaArquivo(url404, alvo); }), "HTTP 404 ao baixar " + url404);
+  Publica("vazio.def", "");
+  const std::string vazio = UrlRepositorio("/Complementos/vazio.def");
+  EXPECT_EQ(Erro([&] { BaixaArquivo(vazio, alvo); }), "Download vazio: " + vazio);
+  EXPECT_EQ(Read(alvo), "EXPORTS");
+
+  // Programs: only the listed digest lands.
+  Publica("FTPQuinvo.exe", "programa");
+  fs::path exe = raiz.Path() / "Quinvo" / "FTPQuinvo.exe";
+  EXPECT_NE(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/FTPQuinvo.exe"), exe); }), "");
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("FTPQuinvo.exe=" + std::string(64, '0')).c_str(), 1);
+  EXPECT_NE(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/FTPQuinvo.exe"), exe); }), "");
+  EXPECT_FALSE(fs::exists(exe));
+  // SHA-256("programa"), listed in upper case under a lower-case name.
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", "outro.dll=00;ftpquinvo.exe=A1192B1ADAD4950D8AD8F0CA85B00F087A983A29BD21FF8C19EF2A8630A1D851", 1);
+  BaixaArquivo(UrlRepositorio("/Complementos/FTPQuinvo.exe"), exe);
+  EXPECT_EQ(Read(exe), "programa");
+  EXPECT_TRUE(ChecagemExecutavel(exe));
+  std::ofstream(exe, std::ios::binary | std::ios::app) << "!";
+  EXPECT_FALSE(ChecagemExecutavel(exe));
+  size_t restos = 0;
+  for (const auto& e : fs::directory_iterator(alvo.parent_path())) restos += e.path() != alvo;
+  EXPECT_EQ(restos, 0u);
+  EXPECT_EQ(NomeSimples("../../etc/passwd"), "");
+  EXPECT_EQ(NomeSimples("a\\b.csv"), "");
+  EXPECT_EQ(NomeSimples(" ibpt_24.csv "), "ibpt_24.csv");
+}
+
+TEST(RegistrosClassTrib, QuotedLineBreaksMakeOneRecordWithCrLf) {
+  std::istringstream in("000|\"Tributação\nintegral\"|000001\r\n010|simples|010001\n\"aberto|x\n");
+  auto r = RegistrosComAspas(in);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0], "000|Tributação\r\nintegral|000001");
+  EXPECT_EQ(r[1], "010|simples|010001");
+  EXPECT_EQ(r[2], "aberto|x");
+  std::istringstream cp1252(std::string("200|Redu\xe7\xe3o|1\n"));
+  EXPECT_EQ(RegistrosComAspas(cp1252)[0], "200|Redução|1");
+}
+
+struct Tabelas : Repositorio {
+  db::testing::FbTestDatabase central;
+  std::unique_ptr<tabledata::BancoTeste> banco;
+  void SetUp() override {
+    Repositorio::SetUp();
+    banco = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
+        "TabelaIBPT", "VersaoTabelaIBPT", "TabelaClassTrib", "VersaoTabelaClassTrib", "TabelaCredPres",
+        "VersaoTabelaCredPres", "TabelaCSTIBSCBS", "VersaoTabelaCSTIBSCBS"});
+    central.Connection().ExecuteDirect("create table VersaoTabelaIBPT (Versao varchar(16), NomeTabela varchar(80))");
+    for (const char* t : {"VersaoTabelaClassTrib", "VersaoTabelaCredPres", "VersaoTabelaCSTIBSCBS"})
+      central.Connection().ExecuteDirect(std::string("create table ") + t +
+                                         " (Versao varchar(32), NomeTabela varchar(80))");
+    setenv("QUINVO_CFG_BANCOCENTRAL", central.DatabasePath().c_str(), 1);
+    CriaMD_KTW(nullptr);
+  }
+  void TearDown() override {
+    delete MD_KTW;
+    banco.reset();
+    Repositorio::TearDown();
+  }
+  void Central(const std::string& sql) { central.Connection().ExecuteDirect(sql); }
+  std::vector<std::vector<std::string>> Linhas(const std::string& sql) {
+    db::Query q;
+    q.SetConnection(&banco->Conexao());
+    q.SQL.Add(sql);
+    q.Open();
+    std::vector<std::vector<std::string>> out;
+    for (; !q.Eof(); q.Next()) {
+      std::vector<std::string> l;
+      for (int i = 0; i < q.FieldCount(); ++i) l.push_back(q.Fields(i)->AsString());
+      out.push_back(l);
+    }
+    return out;
+  }
+};
+
+TEST_F(Tabelas, IbptLoadsRatesWithTheDecimalCommaAndAFailedDownloadChangesNothing) {
+  Publica("ibpt_24.csv", "01012100;SP;;0;4.2;5.5;18;0\n\"22021000\";SP;01;0;13,45;15.1;18;0\n");
+  Central("insert into VersaoTabelaIBPT values ('24.1.A', 'ibpt_24.csv')");
+  AtualizaTabelaIBPT();
+  auto rows = Linhas("select Codigo, UF, Ex, AliqNac, AliqImp, AliqEst from TabelaIBPT order by Codigo");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"01012100", "SP", "", "4,2", "5,5", "18"}));
+  EXPECT_EQ(rows[1][0], "22021000");
+  EXPECT_EQ(rows[1][3], "13,45");
+  EXPECT_EQ(Linhas("select Versao from VersaoTabelaIBPT"), (std::vector<std::vector<std::string>>{{"24.1.A"}}));
+
+  // Same version, table full: nothing downloaded.
+  const size_t pedidos = Pedidos();
+  AtualizaTabelaIBPT();
+  EXPECT_EQ(Pedidos(), pedidos);
+
+  // A new version whose file is missing: table and version as they were.
+  Central("update VersaoTabelaIBPT set Versao = '25.1.A', NomeTabela = 'ibpt_25.csv'");
+  AtualizaTabelaIBPT();
+  EXPECT_EQ(Linhas("select Versao from VersaoTabelaIBPT"), (std::vector<std::vector<std::string>>{{"24.1.A"}}));
+  EXPECT_EQ(Linhas("select Codigo from TabelaIBPT").size(), 2u);
+
+  // A file name with folders is no file of the store.
+  Central("update VersaoTabelaIBPT set NomeTabela = '../../segredo.csv'");
+  const size_t antes = Pedidos();
+  AtualizaTabelaIBPT();
+  EXPECT_EQ(Pedidos(), antes);
+
+  // An empty table is reloaded even with equal versions.
+  Central("update VersaoTabelaIBPT set Versao = '24.1.A', NomeTabela = 'ibpt_24.csv'");
+  banco->Executa("delete from TabelaIBPT");
+  AtualizaTabelaIBPT();
+  EXPECT_EQ(Linhas("select Codigo from TabelaIBPT").size(), 2u);
+}
+
+TEST_F(Tabelas, ClassTribKeepsQuotedLineBreaksAndMarksTheCurrentVersion) {
+  std::string campos;
+  for (int i = 13; i <= 21; ++i) campos += "|1";
+  Publica("classtrib_1.csv",
+          "000|Tributação integral|000001|Nome|\"Descrição com\nquebra\"|LC|art. 1|RegC|RegI|Padrão|x|12,5" +
+              campos + "|01/01/2026|30/12/1899||1\n" +
+              "200|Alíquota reduzida|200001|Outro|Curta|LC|art. 2|RegC|RegI|Reduzida|60|60" + campos +
+              "|01/01/2026|31/12/2032|15/10/2025|0\n");
+  Central("insert into VersaoTabelaClassTrib values ('1.0.0', 'classtrib_1.csv')");
+  AtualizaTabelaClassTrib();
+  auto rows = Linhas(
+      "select CSTIBSCBS, cClassTrib, DescricaoClassTrib, pRedIBS, pRedCBS, dIniVig, dFimVig, DataAtualizacao "
+      "from TabelaClassTrib order by cClassTrib");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], "000");
+  EXPECT_EQ(rows[0][2], "Descrição com\r\nquebra");
+  EXPECT_EQ(rows[0][3], "0,0000");  // "x" is no number
+  EXPECT_EQ(rows[0][4], "12,5000");
+  EXPECT_EQ(rows[0][5], "01/01/2026");
+  EXPECT_EQ(rows[0][6], "");       // 30/12/1899: no date
+  EXPECT_EQ(rows[1][7], "15/10/2025");
+  auto versoes = Linhas("select Versao, NomeTabela, TabVigente, ID from VersaoTabelaClassTrib");
+  ASSERT_EQ(versoes.size(), 1u);
+  EXPECT_EQ(versoes[0][2], "S");
+  EXPECT_EQ(Linhas("select distinct IDVersaoTabClassTrib from TabelaClassTrib"),
+            (std::vector<std::vector<std::string>>{{versoes[0][3]}}));
+
+  const size_t pedidos = Pedidos();
+  AtualizaTabelaClassTrib();  // the local list has that version: nothing downloaded
+  EXPECT_EQ(Pedidos(), pedidos);
+}
+
+TEST_F(Tabelas, PresumedCreditsLoadAllOrNothingAndCstsAsRead) {
+  Central("insert into VersaoTabelaCredPres values ('1', 'credpres_1.csv')");
+  Central("insert into VersaoTabelaCredPres values ('2', 'credpres_2.csv')");
+  Publica("credpres_1.csv", "1|Antigo|art|1|0|0|1|1|0,1|0,2|a|b|c|d\n");
+  AtualizaTabelaCredPres();  // the second file is missing: nothing at all
+  EXPECT_TRUE(Linhas("select cCredPres from TabelaCredPres").empty());
+  EXPECT_TRUE(Linhas("select Versao from VersaoTabelaCredPres").empty());
+  Publica("credpres_2.csv", "01|\"Crédito\npresumido\"|art. 447|x|1|0|1|1|0,5|0,5|a|b|c|d\n");
+  AtualizaTabelaCredPres();
+  auto rows = Linhas("select cCredPres, Descricao, ApropriaViaNF, ApropriaViaEvento from TabelaCredPres");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"01", "Crédito\r\npresumido", "0", "1"}));
+  EXPECT_EQ(Linhas("select Versao, TabVigente from VersaoTabelaCredPres"),
+            (std::vector<std::vector<std::string>>{{"2", "S"}}));
+
+  Publica("cst.csv", "\"000\"|Tributação integral|1|0|0|0|0|0|0|0\n200|Alíquota reduzida|1|0|1||0|0|0|1\n");
+  Central("insert into VersaoTabelaCSTIBSCBS values ('2025.1', 'cst.csv')");
+  AtualizaTabelaCSTIBSCBS();
+  auto cst = Linhas("select CSTIBSCBS, DescricaoCSTIBSCBS, ind_gRed, ind_gDif, ind_RedutorBC from TabelaCSTIBSCBS "
+                    "order by CSTIBSCBS");
+  ASSERT_EQ(cst.size(), 2u);
+  EXPECT_EQ(cst[0], (std::vector<std::string>{"000", "Tributação integral", "0", "0", "0"}));
+  EXPECT_EQ(cst[1], (std::vector<std::string>{"200", "Alíquota reduzida", "1", "", "1"}));
+  EXPECT_EQ(Linhas("select Versao from VersaoTabelaCSTIBSCBS"),
+            (std::vector<std::vector<std::string>>{{"2025.1"}}));
+  const size_t pedidos = Pedidos();
+  AtualizaTabelaCSTIBSCBS();
+  EXPECT_EQ(Pedidos(), pedidos);
+}
+
+std::string Sha256(const std::string& s) {
+  unsigned char md[32];
+  unsigned n = 0;
+  EVP_Digest(s.data(), s.size(), md, &n, EVP_sha256(), nullptr);
+  std::string out;
+  for (unsigned i = 0; i < n; ++i) {
+    char b[3];
+    std::snprintf(b, sizeof b, "%02x", md[i]);
+    out += b;
+  }
+  return out;
+}
+
+TEST_F(Repositorio, RemoteToolStartsWhenValidAndIsFetchedWhenEmpty) {
+  ui::testing::ScriptedDialogs s;
+  const fs::path marca = raiz.Path() / "iniciou";
+  const std::string script = "#!/bin/sh\ntouch '" + marca.string() + "'\n";
+  setenv("QUINVO_CFG_PROGRAMARUSTDESK", "rustdesk.sh", 1);
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("rustdesk.sh=" + Sha256(script)).c_str(), 1);
+  auto espera = [&] {
+    for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(marca);
+  };
+  const fs::path ferramenta = paths::Resolve("C:\\Quinvo\\EXE\\") / "rustdesk.sh";
+
+  // Empty: fetched from the store, then started.
+  fs::create_directories(ferramenta.parent_path());
+  std::ofstream(ferramenta).close();
+  Publica("Aplicativos_rustdesk.sh", script);
+  auto* f = new TMenuConexaoRemotaForm1(nullptr);
+  f->Show();
+  testing::Screenshot(f);
+  f->RadioButton3->SetChecked(true);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(espera());
+  EXPECT_EQ(Read(ferramenta), script);
+  delete f;
+
+  // Valid: started at once, nothing fetched.
+  fs::remove(marca);
+  const size_t pedidos = Pedidos();
+  IniciaFerramentaRemota(3);
+  EXPECT_TRUE(espera());
+  EXPECT_EQ(Pedidos(), pedidos);
+
+  // Changed since: not started.
+  fs::remove(marca);
+  std::ofstream(ferramenta, std::ios::app) << "rm -rf /\n";
+  IniciaFerramentaRemota(3);
+  EXPECT_EQ(s.LastText(), "Aplicativo para conexão não encontrado!");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(marca));
+
+  // Missing and not in the store: the tool's message; nothing checked: nothing.
+  IniciaFerramentaRemota(1);
+  EXPECT_EQ(s.LastText(), "Falha ao baixar AnyDesk.exe");
+  s.ClearLog();
+  IniciaFerramentaRemota(0);
+  EXPECT_TRUE(s.Log().empty());
+}
+
+struct Atualizacao : Repositorio {
+  db::testing::FbTestDatabase central;
+  std::unique_ptr<tabledata::BancoTeste> banco;
+  void SetUp() override {
+    Repositorio::SetUp();
+    banco = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadEmpresas"});
+    banco->Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, CNPJ, Padrao) values (1, 'ABC', "
+                   "'11.222.333/0001-81', 'S')");
+    auto& c = central.Connection();
+    c.ExecuteDirect("create table cadclientes (codcliente integer, cpfcnpj varchar(20), atualizar_bd_quinv boolean)");
+    c.ExecuteDirect("create table forcaratual (codcliente integer, localhost varchar(60), dataatual timestamp, "
+                    "motivo varchar(200))");
+    setenv("QUINVO_CFG_BANCOCENTRAL", central.DatabasePath().c_str(), 1);
+    setenv("QUINVO_CFG_PROGRAMAQUINVONOVO", "quinvo-novo.sh", 1);
+    setenv("QUINVO_CFG_PROGRAMAQUINVO", "quinvo.sh", 1);
+    CriaMD_KTW(nullptr);
+    CriaMD_Comum(nullptr);
+    TForcarAtualizacaoForm1::EncerraPrograma = [this] { ++encerrou; };
+  }
+  void TearDown() override {
+    TForcarAtualizacaoForm1::EncerraPrograma = nullptr;
+    delete MD_Comum;
+    delete MD_KTW;
+    banco.reset();
+    unsetenv("QUINVO_CFG_PROGRAMAQUINVONOVO");
+    unsetenv("QUINVO_CFG_PROGRAMAQUINVO");
+    Repositorio::TearDown();
+  }
+  int encerrou = 0;
+};
+
+TEST_F(Atualizacao, JustificationWayAndTheCheckedProgramOfTheContingencyWay) {
+  ui::testing::ScriptedDialogs s;
+  auto* f = new TForcarAtualizacaoForm1(nullptr);
+  f->Show();
+  testing::Screenshot(f);
+  f->Edit1->SetText("ABCDEFGHIJKLMN");  // 14
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(s.LastText(), "É necessário digitar no mínimo 15 caracteres na justificativa!");
+  f->Edit1->SetText(std::string(15, ' '));
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(s.LastText(), "É necessário selecionar o tipo de atualização!");
+
+  // Standard way, a customer the central database does not hold: nothing visible.
+  f->Edit1->SetText("PROBLEMA NA EMISSAO DE NFE");
+  f->RadioButton1->SetChecked(true);
+  s.ClearLog();
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(s.Log().empty()) << s.LastText();
+
+  // Contingency: a program whose digest is not listed never lands.
+  const fs::path marca = raiz.Path() / "reiniciou";
+  const std::string novo = "#!/bin/sh\ntouch '" + marca.string() + "'\n";
+  Publica("Aplicativos_quinvo-novo.sh", novo);
+  std::ofstream(paths::ExeDir() / "quinvo.sh") << "antigo";
+  f->RadioButton2->SetChecked(true);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(s.LastText().rfind("Não foi possível atualizar este aplicativo.\r\n", 0), 0u) << s.LastText();
+  EXPECT_FALSE(fs::exists(paths::ExeDir() / "quinvo-novo.sh"));
+  EXPECT_EQ(Read(paths::ExeDir() / "quinvo.sh"), "antigo");
+  EXPECT_EQ(encerrou, 0);
+
+  // Listed: renamed over the installed program, started, and the program ends.
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("quinvo-novo.sh=" + Sha256(novo)).c_str(), 1);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(Read(paths::ExeDir() / "quinvo.sh"), novo);
+  EXPECT_FALSE(fs::exists(paths::ExeDir() / "quinvo-novo.sh"));
+  EXPECT_EQ(encerrou, 1);
+  for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(fs::exists(marca));
+  delete f;
+}
+
+TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
+  ui::testing::ScriptedDialogs s;
+  auto& c = central.Connection();
+  c.ExecuteDirect("create table cadmaquinas (codcliente integer, nomepc varchar(60), atualizar_aplicativo boolean, "
+                  "aplicativo varchar(20), tipo_quinv varchar(20))");
+  c.ExecuteDirect("insert into cadclientes values (77, '11222333000181', false)");
+  c.ExecuteDirect("insert into cadmaquinas (codcliente, nomepc) values (77, 'CAIXA01')");
+  DefineNomeComputador("CAIXA01");
+  const fs::path marca = raiz.Path() / "atualizador";
+  const std::string script = "#!/bin/sh\ntouch '" + marca.string() + "'\n";
+  setenv("QUINVO_CFG_PROGRAMAFTPQUINVO", "ftpquinvo.sh", 1);
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("ftpquinvo.sh=" + Sha256(script)).c_str(), 1);
+  Publica("Aplicativos_ftpquinvo.sh", script);
+  AtualizadorIniciado = false;
+  auto* f = new TForcarAtualizacaoForm1(nullptr);
+  f->Show();
+  f->Edit1->SetText("SISTEMA TRAVANDO NA VENDA");
+  f->RadioButton1->SetChecked(true);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(AtualizadorIniciado) << s.LastText();
+  for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(fs::exists(marca));
+  db::Query q;
+  q.SetConnection(&c);
+  q.SQL.Add("select (select atualizar_bd_quinv from cadclientes), (select motivo from forcaratual), "
+            "(select localhost from forcaratual), (select tipo_quinv from cadmaquinas) from rdb$database");
+  q.Open();
+  EXPECT_TRUE(q.Fields(0)->AsBoolean());
+  EXPECT_EQ(q.Fields(1)->AsString(), "SISTEMA TRAVANDO NA VENDA");
+  EXPECT_EQ(q.Fields(2)->AsString(), "CAIXA01");
+  EXPECT_EQ(q.Fields(3)->AsString(), "QUINV_FB");
+  q.Close();
+  const std::string ini = Read(paths::Resolve("C:\\Quinvo\\TMP\\QuinvLocalHost.ini"));
+  EXPECT_NE(ini.find("pc=CAIXA01"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("atualizar_quinv=S"), std::string::npos) << ini;
+  DefineNomeComputador("");
+  unsetenv("QUINVO_CFG_PROGRAMAFTPQUINVO");
+  AtualizadorIniciado = false;
+  ui::testing::Drain();
+  delete ForcarAtualizacaoForm1;
+}
+
+
+TEST_F(Repositorio, TemplatesAndPicturesFetchOnlyWhatIsMissingAndOldFilesGo) {
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  ui::testing::ScriptedDialogs dialogs;
+  Publica("FastReport_DANFeRetrato_Basic.fr3", "modelo novo");
+  Publica("FastReport_Boleto.fr3", "boleto");
+  fs::create_directories(q("NFSe"));
+  std::ofstream(q("NFSe\\DANFSE.fr3")) << "modelo local";
+  BaixaModelosFastReport();
+  EXPECT_EQ(Read(q("NFe\\DANFeRetrato_Basic.fr3")), "modelo novo");
+  EXPECT_EQ(Read(q("Boleto.fr3")), "boleto");
+  EXPECT_EQ(Read(q("NFSe\\DANFSE.fr3")), "modelo local");
+  EXPECT_FALSE(fs::exists(q("NFe\\EVENTOS.fr3")));  // missing in the store: silent
+  const size_t pedidos = Pedidos();
+  for (const char* m : {"NFe\\DANFeRetrato_Basic_1.fr3", "NFe\\DANFeRetrato_Basic_2.fr3", "NFe\\DANFeRetrato_RTC_2.fr3",
+                        "NFe\\DANFePaisagem_Basic.fr3", "NFe\\DANFePaisagem_RTC_2.fr3", "NFe\\EVENTOS.fr3",
+                        "NFe\\EVENTOS_1.fr3"})
+    std::ofstream(q(m)) << "x";
+  BaixaModelosFastReport();
+  EXPECT_EQ(Pedidos(), pedidos);
+
+  // The new start picture replaces the old one; a menu picture already
+  // present keeps the old one; a season's current picture drops its older one.
+  fs::create_directories(q("Imagens"));
+  for (const char* n : {"InicioQuinv2.jpg", "MenuQuinv1.jpg", "MenuQuinv2.png", "MenuQuinvNatal.jpg",
+                        "MenuQuinvoNatal_1.jpg", "MenuQuinvoVerao_1.jpg"})
+    std::ofstream(q(std::string("Imagens\\") + n)) << "x";
+  Publica("InicioQuinv3.png", "png");
+  BaixaImagens();
+  EXPECT_EQ(Read(q("Imagens\\InicioQuinv3.png")), "png");
+  EXPECT_FALSE(fs::exists(q("Imagens\\InicioQuinv2.jpg")));
+  EXPECT_TRUE(fs::exists(q("Imagens\\MenuQuinv1.jpg")));
+  EXPECT_FALSE(fs::exists(q("Imagens\\MenuQuinvoNatal_1.jpg")));
+  EXPECT_TRUE(fs::exists(q("Imagens\\MenuQuinvoVerao_1.jpg")));
+
+  // Cleanup: the former client files go only with their Kerberos library.
+  for (const char* n : {"zlib1.dll", "DelZip190.dll", "EXE\\adtfix.exe", "fbclient.dll"}) {
+    fs::create_directories(q(n).parent_path());
+    std::ofstream(q(n)) << "x";
+  }
+  ExcluirArquivos();
+  EXPECT_TRUE(fs::exists(q("zlib1.dll")));
+  EXPECT_FALSE(fs::exists(q("DelZip190.dll")));
+  EXPECT_FALSE(fs::exists(q("EXE\\adtfix.exe")));
+  std::ofstream(q("krb5_32.dll")) << "x";
+  ExcluirArquivos();
+  EXPECT_FALSE(fs::exists(q("zlib1.dll")));
+  EXPECT_FALSE(fs::exists(q("krb5_32.dll")));
+  EXPECT_TRUE(fs::exists(q("fbclient.dll")));
+  EXPECT_TRUE(dialogs.Log().empty());
+}
+
+TEST_F(Repositorio, BackupProgramStartsOnlyWhenItPassesTheCheck) {
+  const fs::path marca = raiz.Path() / "iniciado";
+  const fs::path programa = paths::Resolve("C:\\Quinvo\\BackupQuinvo.exe");
+  EXPECT_FALSE(IniciaProgramaBackup());  // missing
+  fs::create_directories(programa.parent_path());
+  const std::string script = "#!/bin/sh\ntouch '" + marca.string() + "'\n";
+  std::ofstream(programa, std::ios::binary) << script;
+  EXPECT_FALSE(IniciaProgramaBackup());  // no digest listed
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("BackupQuinvo.exe=" + Sha256(script)).c_str(), 1);
+  EXPECT_FALSE(fs::exists(marca));
+  ASSERT_TRUE(IniciaProgramaBackup());
+  for (int i = 0; i < 200 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_TRUE(fs::exists(marca));
+}
+
+TEST_F(Tabelas, SchemaPackageInstallsOnceIntoItsExistingVersionFolder) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  Central("create table VersaoSchemasNFe (Versao varchar(32), NomeTabela varchar(80))");
+  Central("insert into VersaoSchemasNFe values ('v400', 'PL_010.zip')");
+  fs::path zip = raiz.Path() / "pacote.zip";
+  {
+    os::ZipWriter w(zip);
+    w.AddData("nfe_v4.00.xsd", "<xs:schema/>");
+    w.Close();
+  }
+  Publica("Schemas_PL_010.zip", Read(zip));
+  BaixaSchemasNFe();  // no Schemas folder: nothing
+  EXPECT_FALSE(fs::exists(q("Schemas")));
+  fs::create_directories(q("Schemas\\v400\\sub"));
+  std::ofstream(q("Schemas\\v400\\antigo.xsd")) << "x";
+  BaixaSchemasNFe();
+  EXPECT_FALSE(fs::exists(q("Schemas\\v400\\antigo.xsd")));
+  EXPECT_TRUE(fs::is_directory(q("Schemas\\v400\\sub")));
+  EXPECT_EQ(Read(q("Schemas\\v400\\nfe_v4.00.xsd")), "<xs:schema/>");
+  EXPECT_TRUE(fs::exists(q("Schemas\\v400\\PL_010.zip")));
+  // Installed: left untouched.
+  std::ofstream(q("Schemas\\v400\\local.xsd")) << "x";
+  const size_t pedidos = Pedidos();
+  BaixaSchemasNFe();
+  EXPECT_EQ(Pedidos(), pedidos);
+  EXPECT_TRUE(fs::exists(q("Schemas\\v400\\local.xsd")));
+  // A package missing in the store is reported with its name.
+  Central("update VersaoSchemasNFe set NomeTabela = 'PL_011.zip'");
+  BaixaSchemasNFe();
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_011.zip"}));
+  // A version naming another folder is no version folder.
+  Central("update VersaoSchemasNFe set Versao = '..', NomeTabela = 'PL_010.zip'");
+  BaixaSchemasNFe();
+  EXPECT_EQ(Pedidos(), pedidos + 1);
+}
+
+}  // namespace
+}  // namespace quinvo::support
