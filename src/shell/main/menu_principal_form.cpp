@@ -15,6 +15,7 @@
 #include "platform/os/paths.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/module_registry.h"
+#include "system_tools/forms/customizacao_form.h"
 
 namespace quinvo::shell {
 
@@ -145,11 +146,17 @@ TMenuPrincipalForm1::TMenuPrincipalForm1(TComponent* owner) : TForm(owner, "Menu
   OnShow = [this](TObject* s) { FormShow(s); };
   OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  // Closing the customization logs out as F4 does; freeing it runs the
+  // start-up again so that its settings take effect.
+  system_tools::TCustomizacaoForm1::FechaAcesso = [this] { Logout(); };
+  system_tools::TCustomizacaoForm1::ReexecutaInicio = [this] { FormShow(this); };
   Created();
 }
 
 TMenuPrincipalForm1::~TMenuPrincipalForm1() {
   if (ProcessaMensagensAtalhos) ProcessaMensagensAtalhos = nullptr;
+  system_tools::TCustomizacaoForm1::FechaAcesso = nullptr;
+  system_tools::TCustomizacaoForm1::ReexecutaInicio = nullptr;
 }
 
 void TMenuPrincipalForm1::CriaControles() {

@@ -6,10 +6,10 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/maintenance/exclusive_access.h"
 #include "core/system/globals.h"
 #include "platform/ui/dialogs.h"
+#include "system_tools/forms/window_frame.h"
 
 namespace quinvo::system_tools {
 
@@ -60,23 +60,10 @@ const std::vector<std::string>& AvisoLimpeza() {
 TLimpezaArquivosForm1::TLimpezaArquivosForm1(TComponent* owner)
     : TForm(owner, "LimpezaArquivosForm1", "Limpeza de Arquivos") {
   SetGlobal(LimpezaArquivosForm1);
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(700, 560);
-  SetColor(clBlack);
-  SetPadding(1);
-  const TColor title = RGB(52, 135, 255);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Limpeza de Arquivos", 25, title);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  PanelClose->OnMouseMove = [this](TObject*, TShiftState, int, int) {
-    PanelClose->SetColor(core::AjustaCorTema(RGB(185, 28, 28)));
-  };
-  PanelClose->OnMouseLeave = [this, title](TObject*) { PanelClose->SetColor(core::AjustaCorTema(title)); };
-  Panel1 = new TPanel(this, "Panel1", this);
-  Panel1->SetAlign(alClient);
-  Panel1->SetBevelOuter(bvNone);
-  Panel1->SetColor(RGB(249, 249, 249));
+  WindowFrame frame = MontaJanela(this, "Limpeza de Arquivos", 700, 560);
+  PanelBlue = frame.PanelBlue;
+  PanelClose = frame.PanelClose;
+  Panel1 = frame.Panel1;
 
   Memo1 = new TMemo(this, "Memo1", Panel1);
   Memo1->SetBounds(8, 8, 682, 250);
