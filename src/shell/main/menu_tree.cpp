@@ -99,10 +99,10 @@ std::vector<ItemMenu> Monta() {
                           {
                               Especial("odasNFEmitidas1", "Todas NF Emitidas", "TNFSaidaForm1",
                                        "Nota Fiscal de Saída", "Relatórios (NF Saídas)"),
-                              Modulo("ApenasNFCanceladas1", "Apenas NF Canceladas", "RelatorioNFCanceladas",
+                              Especial("ApenasNFCanceladas1", "Apenas NF Canceladas", "RelatorioNFCanceladas",
                                      "Relatório de NF Canceladas",
                                      "Manutenção de Nota Fiscal - Relatórios (NF Canceladas)"),
-                              Modulo("ApenasNInutilizadas1", "Apenas N° Inutilizados", "RelatorioNumerosInutilizados",
+                              Especial("ApenasNInutilizadas1", "Apenas N° Inutilizados", "RelatorioNumerosInutilizados",
                                      "Relatório de Números Inutilizados",
                                      "Manutenção de Nota Fiscal - Relatórios (N° Inutilizados)"),
                           }),

@@ -8,6 +8,9 @@
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/module_registry.h"
 #include "shell/main/tests/shell_fixture.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "platform/report/text_grid.h"
+#include "system_tools/menu_reports.h"
 
 namespace quinvo::shell::testing {
 namespace {
@@ -90,6 +93,26 @@ TEST_F(MainTimers, EditionButtonOpensItsEditionsModule) {
                      "rdb$index_name containing '_IDX'"),
             13);
   s.ExpectAllUsed();
+}
+
+TEST_F(MainTimers, VoidedNumbersItemPrintsOnTheSharedTextEngine) {
+  CriaEmpresa(1, "EMPRESA", "FANTASIA");
+  TMenuPrincipalForm1* f = CriaEMostra();
+  ASSERT_FALSE(f->Label2->Caption().empty());
+  Executa("delete from NumeroInutil");
+  ScriptedDialogs s;
+  ModuloAtual.clear();
+  ASSERT_TRUE(ui::testing::Click(f->Find<TMenuItem>("ApenasNInutilizadas1")));
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{system_tools::kSemInutilizados});
+  EXPECT_EQ(ModuloAtual, "Manutenção de Nota Fiscal - Relatórios (N° Inutilizados)");
+
+  Executa("insert into NumeroInutil (NumeroDe, NumeroAte, Protocolo, DataInutil) values (7, 9, '1352', '2026-01-05')");
+  std::string texto;
+  MD_Comum->RDprint2->Saida = [&](const report::TRDprint& r) { texto = r.TextoPlano(); };
+  ASSERT_TRUE(ui::testing::Click(f->Find<TMenuItem>("ApenasNInutilizadas1")));
+  MD_Comum->RDprint2->Saida = nullptr;
+  EXPECT_EQ(texto.substr(0, texto.find('\n')), report::StripAccents("Empresa: " + f->Label2->Caption())) << texto;
+  EXPECT_NE(texto.find("7                |9                 |1352"), std::string::npos);
 }
 
 }  // namespace
