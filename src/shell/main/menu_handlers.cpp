@@ -19,6 +19,7 @@
 #include "shell/splash/splash_form.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "system_tools/menu_reports.h"
+#include "system_tools/stock_lists.h"
 
 namespace quinvo::shell {
 
@@ -95,6 +96,14 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
         system_tools::RelatorioNumerosInutilizados(*MD->ZConnection1, Label2->Caption(),
                                                    *CriaMD_Comum(Application)->RDprint2);
       });
+    };
+  if (item.nome == std::string_view("ProdutosPendente1"))
+    return [this, modulo](TObject*) {
+      AbreComPadrao(modulo, [&] { system_tools::RelatorioProdutosPendentes(*MD->ZConnection1, Label2->Caption()); });
+    };
+  if (item.nome == std::string_view("ProdutosemQuantidadeMnima1"))
+    return [this, modulo](TObject*) {
+      AbreComPadrao(modulo, [&] { system_tools::RelatorioProdutosQtdeMinima(*MD->ZConnection1, Label2->Caption()); });
     };
   switch (item.tipo) {
     case TipoItem::Padrao:
