@@ -96,37 +96,38 @@ std::vector<LinhaEstoque> AbaixoDoMinimo(const std::vector<LinhaEstoque>& produt
   return out;
 }
 
-void RelatorioProdutosPendentes(db::Connection& conn, const std::string& texto_empresa, const MostraRelatorio& mostra) {
+namespace {
+
+// The list of one item: the products (behind the wait window), the "none"
+// message or the stock report with the item's title.
+void Lista(const std::function<std::vector<LinhaEstoque>()>& produtos, const char* sem, const char* titulo,
+           const std::string& texto_empresa, const MostraRelatorio& mostra) {
   std::vector<LinhaEstoque> linhas;
   {
     core::TEsperaScope espera;
-    linhas = Produtos(conn, " where QtdeAtual = 0");
+    linhas = produtos();
   }
   if (linhas.empty()) {
-    ui::ShowMessage(kSemPendentes);
+    ui::ShowMessage(sem);
     return;
   }
   TRelatEstoqueForm1 f;
-  f.QRLabel2 = "Relatório de Produtos Pendente";
+  f.QRLabel2 = titulo;
   f.QRLabel7 = "Empresa: " + texto_empresa;
   Mostra(f.Monta(linhas), mostra);
 }
 
+}  // namespace
+
+void RelatorioProdutosPendentes(db::Connection& conn, const std::string& texto_empresa, const MostraRelatorio& mostra) {
+  Lista([&] { return Produtos(conn, " where QtdeAtual = 0"); }, kSemPendentes, "Relatório de Produtos Pendente",
+        texto_empresa, mostra);
+}
+
 void RelatorioProdutosQtdeMinima(db::Connection& conn, const std::string& texto_empresa,
                                  const MostraRelatorio& mostra) {
-  std::vector<LinhaEstoque> linhas;
-  {
-    core::TEsperaScope espera;
-    linhas = AbaixoDoMinimo(Produtos(conn, ""));
-  }
-  if (linhas.empty()) {
-    ui::ShowMessage(kSemQtdeMinima);
-    return;
-  }
-  TRelatEstoqueForm1 f;
-  f.QRLabel2 = "Relatório de Produtos em Qtde. Mínima";
-  f.QRLabel7 = "Empresa: " + texto_empresa;
-  Mostra(f.Monta(linhas), mostra);
+  Lista([&] { return AbaixoDoMinimo(Produtos(conn, "")); }, kSemQtdeMinima, "Relatório de Produtos em Qtde. Mínima",
+        texto_empresa, mostra);
 }
 
 }  // namespace quinvo::system_tools
