@@ -7,7 +7,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/module_registry.h"
-#include "shell/main/tests/shell_fixture.h"
+#include "shell/main/testing/shell_fixture.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/report/text_grid.h"
 #include "system_tools/menu_reports.h"
