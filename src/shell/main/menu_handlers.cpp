@@ -17,7 +17,10 @@
 #include "shell/main/module_registry.h"
 #include "shell/main/shell_globals.h"
 #include "shell/splash/splash_form.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "support/forms/forced_update_form.h"
+#include "system_tools/menu_reports.h"
+#include "system_tools/stock_lists.h"
 
 namespace quinvo::shell {
 
@@ -80,6 +83,29 @@ void TMenuPrincipalForm1::CriaMenu() {
 
 TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
   const std::string classe(item.classe), titulo(item.titulo), modulo(item.modulo);
+  // The invoice reports print on the shared text engine instead of a form.
+  if (item.nome == std::string_view("ApenasNFCanceladas1"))
+    return [this, modulo](TObject*) {
+      AbreComPadrao(modulo, [&] {
+        system_tools::RelatorioNFCanceladas(*MD->ZConnection1, CodEmpresaAtual, Label2->Caption(),
+                                            *CriaMD_Comum(Application)->RDprint2);
+      });
+    };
+  if (item.nome == std::string_view("ApenasNInutilizadas1"))
+    return [this, modulo](TObject*) {
+      AbreComPadrao(modulo, [&] {
+        system_tools::RelatorioNumerosInutilizados(*MD->ZConnection1, Label2->Caption(),
+                                                   *CriaMD_Comum(Application)->RDprint2);
+      });
+    };
+  if (item.nome == std::string_view("ProdutosPendente1"))
+    return [this, modulo](TObject*) {
+      AbreComPadrao(modulo, [&] { system_tools::RelatorioProdutosPendentes(*MD->ZConnection1, Label2->Caption()); });
+    };
+  if (item.nome == std::string_view("ProdutosemQuantidadeMnima1"))
+    return [this, modulo](TObject*) {
+      AbreComPadrao(modulo, [&] { system_tools::RelatorioProdutosQtdeMinima(*MD->ZConnection1, Label2->Caption()); });
+    };
   switch (item.tipo) {
     case TipoItem::Padrao:
       return [this, classe, titulo, modulo](TObject*) {

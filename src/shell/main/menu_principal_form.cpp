@@ -10,11 +10,17 @@
 #include "core/forms/theme.h"
 #include "core/shortcuts/shortcuts.h"
 #include "core/system/globals.h"
+#include "core/system/machine.h"
 #include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
+#include "platform/db/query.h"
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/module_registry.h"
+#include "system_tools/forms/customizacao_form.h"
+#include "system_tools/main_timers.h"
+#include "system_tools/obrelta.h"
 
 namespace quinvo::shell {
 
@@ -148,11 +154,28 @@ TMenuPrincipalForm1::TMenuPrincipalForm1(TComponent* owner) : TForm(owner, "Menu
   OnShow = [this](TObject* s) { FormShow(s); };
   OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  // Closing the customization logs out as F4 does; freeing it runs the
+  // start-up again so that its settings take effect.
+  system_tools::TCustomizacaoForm1::FechaAcesso = [this] { Logout(); };
+  system_tools::TCustomizacaoForm1::ReexecutaInicio = [this] { FormShow(this); };
+  Timer1->OnTimer = [this](TObject*) { Timer1Timer(); };
+  Timer3->OnTimer = [this](TObject*) { Timer3Timer(); };
+  SpeedButton(12)->OnClick = [this](TObject*) { SpeedButton12Click(); };
+  Etapas().ConfiguraBotaoEdicao = [this](const std::string& edicao, const std::string& cnpj) {
+    system_tools::BotaoEdicao b = system_tools::ConfiguraBotaoEdicao(edicao, cnpj);
+    if (!b.ativo) return;
+    SpeedButton(12)->SetEnabled(true);
+    SpeedButton(12)->SetVisible(true);
+    SpeedButton(12)->SetCaption(b.legenda);
+  };
   Created();
 }
 
 TMenuPrincipalForm1::~TMenuPrincipalForm1() {
   if (ProcessaMensagensAtalhos) ProcessaMensagensAtalhos = nullptr;
+  system_tools::TCustomizacaoForm1::FechaAcesso = nullptr;
+  system_tools::TCustomizacaoForm1::ReexecutaInicio = nullptr;
+  Etapas().ConfiguraBotaoEdicao = nullptr;
 }
 
 void TMenuPrincipalForm1::CriaControles() {
@@ -416,6 +439,60 @@ void TMenuPrincipalForm1::Logout() {
   Label3->SetCaption("");
   for (int n = 2; n <= 11; ++n) SpeedButton(n)->SetCaption("");
   Panel2->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------- timers
+
+void TMenuPrincipalForm1::Timer1Timer() {
+  Timer1->SetEnabled(false);
+  try {
+    const DateTime agora = Relogio ? Relogio() : NowLocal();
+    std::optional<Date> ultimo;
+    if (MD) {
+      db::Query q(nullptr);
+      q.SetConnection(MD->ZConnection1);
+      q.SQL.SetText("select DataBackupAuto from Atualizacao");
+      q.Open();
+      if (!q.IsEmpty() && !q.FieldByName("DataBackupAuto")->IsNull()) ultimo = q.FieldByName("DataBackupAuto")->AsDate();
+      q.Close();
+    }
+    if (system_tools::PedeBackupProgramado(TextoCustomizacaoMenu, NomeComputador(), agora, ultimo)) {
+      const std::string pergunta = system_tools::PerguntaBackupProgramado(ExtraiCampo(4, "|", TextoCustomizacaoMenu));
+      if (Application->MessageBox(pergunta, "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+        if (auto* backup = Find<TMenuItem>("Backup1")) backup->Click();
+    }
+  } catch (const std::exception&) {
+    return;  // the timer stays off until something switches it on again
+  }
+  Timer1->SetEnabled(true);
+}
+
+void TMenuPrincipalForm1::Timer3Timer() {
+  Timer3->SetEnabled(false);
+  const system_tools::AvisoSuporte a = system_tools::TextoSuporte(Relogio ? Relogio() : NowLocal());
+  Label15->SetCaption(a.texto);
+  TColor cor = clNavy;
+  if (a.pisca) {
+    cor = pisca_ ? clNavy : clRed;
+    pisca_ = !pisca_;
+  }
+  Label15->Font().SetColor(core::AjustaCorTema(cor));
+  Timer3->SetEnabled(true);
+}
+
+void TMenuPrincipalForm1::SpeedButton12Click() {
+  const std::string edicao = ExtraiCampo(1, "|", TextoCustomizacaoMenu);
+  core::ComTransparencia(this, [&] {
+    if (edicao == "Obrelta") {
+      system_tools::AbreControlesObrelta(*MD->ZConnection1, [this] {
+        MostraModulo("TMenuObreltaForm1", "Menu Obrelta");
+      });
+    } else if (edicao == "JX") {
+      MostraModulo("TOrdemProducaoMenu_JXForm1", "Ordem de Produção - JX");
+    } else if (edicao == "Dremvat") {
+      MostraModulo("TVendasCertQualitDremvatForm1", "Certificado de Qualidade");
+    }
+  });
 }
 
 void TMenuPrincipalForm1::Reinicializa() { InicializaSistema(this); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/datetime.h"
 #include "platform/ui/vcl.h"
 
 class QMenuBar;
@@ -65,6 +66,13 @@ class TMenuPrincipalForm1 : public ui::TForm {
 
   // The procedures handed to the idle manager.
   void Logout();
+  // The scheduled-backup prompt (every minute), the support-hours banner
+  // (every second) and the edition button.
+  void Timer1Timer();
+  void Timer3Timer();
+  void SpeedButton12Click();
+  // The clock of the timers (tests move it).
+  static inline std::function<DateTime()> Relogio;
   void Reinicializa();
 
   // Rebuilds the menu bar after items were enabled or disabled.
@@ -91,6 +99,7 @@ class TMenuPrincipalForm1 : public ui::TForm {
   void ConfiguraInatividade();
 
   std::map<std::string, ui::TNotifyEvent, std::less<>> handlers_;
+  bool pisca_ = false;  // the banner's blink flag
   QMenuBar* barra_menu_ = nullptr;
 };
 

@@ -190,7 +190,7 @@ void CompanyTables(TableList& out) {
           {"UsarIVAAtacado", "Char(24)"}, {"UsarIVAVarejo", "Char(24)"},
           {"ImprimirOSGravar", "Char(3)"}, {"PermEstNegativo", "Char(3)"},
           {"UsarDecimalIPI", "Char(3)"}, {"SalvarHost", "Char(40)"}, {"UsuarioHost", "Char(40)"},
-          {"SenhaHost", "Char(40)"}, {"Host", "Char(120)"}, {"DiretorioHost", "Char(120)"},
+          {"SenhaHost", "Char(200)"}, {"Host", "Char(120)"}, {"DiretorioHost", "Char(120)"},
           {"MaquinaRespBackup", "Char(120)"}, {"FrequenciaBackup", "Char(40)"},
           {"HoraBackup", "Time"}, {"MetodoBackup", "Char(12)"}, {"VendasImpCol_1", "Char(32)"},
           {"ExibirModulos", "Char(32)"}, {"CTRLEstoquePAQTDE", "Char(32)"},

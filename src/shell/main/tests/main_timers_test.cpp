@@ -1,0 +1,119 @@
+// The main form's timers and edition button on its real controls.
+#include <gtest/gtest.h>
+
+#include "core/forms/theme.h"
+#include "core/system/globals.h"
+#include "core/system/machine.h"
+#include "platform/ui/testing/helpers.h"
+#include "shell/main/inicializa_sistema.h"
+#include "shell/main/module_registry.h"
+#include "shell/main/testing/shell_fixture.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "platform/report/text_grid.h"
+#include "system_tools/menu_reports.h"
+
+namespace quinvo::shell::testing {
+namespace {
+
+using namespace quinvo::ui;
+using ui::testing::ScriptedDialogs;
+
+class MainTimers : public ShellTest {
+ protected:
+  void TearDown() override {
+    TMenuPrincipalForm1::Relogio = nullptr;
+    DefineNomeComputador("");
+    ShellTest::TearDown();
+  }
+};
+
+TEST_F(MainTimers, BannerBlinksItsNoticesAndShowsTheHoursInNavy) {
+  TMenuPrincipalForm1* f = CriaForm();
+  DateTime agora = EncodeDateTime(2026, 3, 3, 13, 5, 0);  // a Tuesday
+  TMenuPrincipalForm1::Relogio = [&] { return agora; };
+  f->Timer3Timer();
+  EXPECT_EQ(f->Label15->Caption(), "Suporte Técnico em horário de almoço. Retorno às 13h.\r\rBom almoço para você!");
+  const TColor first = f->Label15->Font().Color();
+  f->Timer3Timer();
+  EXPECT_NE(f->Label15->Font().Color(), first);  // navy and red alternate
+  agora = EncodeDateTime(2026, 3, 3, 13, 5, 1);
+  f->Timer3Timer();
+  EXPECT_EQ(f->Label15->Font().Color(), core::AjustaCorTema(clNavy));
+  EXPECT_NE(f->Label15->Caption().find("Horário de atendimento"), std::string::npos);
+  EXPECT_TRUE(f->Timer3->Enabled());
+}
+
+TEST_F(MainTimers, ScheduledBackupPromptComesOnItsComputerAfterItsHour) {
+  TMenuPrincipalForm1* f = CriaForm();
+  DefineNomeComputador("caixa01");
+  Executa("delete from Atualizacao");
+  Executa("insert into Atualizacao (DataBackupAuto) values ('2026-03-05')");
+  TextoCustomizacaoMenu = "Nativo QUINV|CAIXA01|SEXTA|18:00|MANUAL|N";
+  TMenuPrincipalForm1::Relogio = [] { return EncodeDateTime(2026, 3, 6, 18, 0, 30); };
+  ScriptedDialogs s;
+  s.Question("BACKUP PROGRAMADO PARA SER REALIZADO ÀS 18:00").Cancel();
+  f->Timer1Timer();
+  s.ExpectAllUsed();
+  EXPECT_TRUE(f->Timer1->Enabled());
+
+  // Automatic backups never ask; a stored hour that is no time leaves the timer off.
+  TextoCustomizacaoMenu = "Nativo QUINV|CAIXA01|SEXTA|18:00|AUTOMÁTICO|N";
+  f->Timer1Timer();
+  TextoCustomizacaoMenu = "Nativo QUINV|CAIXA01|SEXTA|xx:yy|MANUAL|N";
+  f->Timer1Timer();
+  EXPECT_FALSE(f->Timer1->Enabled());
+  EXPECT_EQ(s.Texts().size(), 1u);
+}
+
+TEST_F(MainTimers, EditionButtonOpensItsEditionsModule) {
+  TMenuPrincipalForm1* f = CriaForm();
+  Etapas().ConfiguraBotaoEdicao("JX", "");
+  EXPECT_TRUE(f->SpeedButton(12)->Enabled());
+  EXPECT_EQ(f->SpeedButton(12)->Caption(), "Ordem de Produção");
+  TextoCustomizacaoMenu = "JX|||||N";
+  ScriptedDialogs s;
+  std::string opened;
+  s.Modal("ModuloIndisponivelForm1", [&](TForm& m) {
+    opened = m.Caption();
+    m.SetModalResult(mrOk);
+  });
+  f->SpeedButton12Click();
+  EXPECT_EQ(opened, "Ordem de Produção - JX");
+
+  // Obrelta: the first click makes both contract tables, later ones nothing.
+  TextoCustomizacaoMenu = "Obrelta|||||N";
+  for (int i = 0; i < 2; ++i) {
+    s.Modal("ModuloIndisponivelForm1", [&](TForm& m) { m.SetModalResult(mrOk); });
+    f->SpeedButton12Click();
+  }
+  EXPECT_EQ(Contagem("select count(*) from rdb$relations where rdb$relation_name in ('LANCCONTRATOS', "
+                     "'LANCDETCONTRATOS')"),
+            2);
+  EXPECT_EQ(Contagem("select count(*) from rdb$indices where rdb$index_name starting with 'LANC' and "
+                     "rdb$index_name containing '_IDX'"),
+            13);
+  s.ExpectAllUsed();
+}
+
+TEST_F(MainTimers, VoidedNumbersItemPrintsOnTheSharedTextEngine) {
+  CriaEmpresa(1, "EMPRESA", "FANTASIA");
+  TMenuPrincipalForm1* f = CriaEMostra();
+  ASSERT_FALSE(f->Label2->Caption().empty());
+  Executa("delete from NumeroInutil");
+  ScriptedDialogs s;
+  ModuloAtual.clear();
+  ASSERT_TRUE(ui::testing::Click(f->Find<TMenuItem>("ApenasNInutilizadas1")));
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{system_tools::kSemInutilizados});
+  EXPECT_EQ(ModuloAtual, "Manutenção de Nota Fiscal - Relatórios (N° Inutilizados)");
+
+  Executa("insert into NumeroInutil (NumeroDe, NumeroAte, Protocolo, DataInutil) values (7, 9, '1352', '2026-01-05')");
+  std::string texto;
+  MD_Comum->RDprint2->Saida = [&](const report::TRDprint& r) { texto = r.TextoPlano(); };
+  ASSERT_TRUE(ui::testing::Click(f->Find<TMenuItem>("ApenasNInutilizadas1")));
+  MD_Comum->RDprint2->Saida = nullptr;
+  EXPECT_EQ(texto.substr(0, texto.find('\n')), report::StripAccents("Empresa: " + f->Label2->Caption())) << texto;
+  EXPECT_NE(texto.find("7                |9                 |1352"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::shell::testing

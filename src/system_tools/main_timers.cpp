@@ -1,0 +1,136 @@
+#include "system_tools/main_timers.h"
+
+#include <QString>
+#include <algorithm>
+
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+
+namespace quinvo::system_tools {
+
+namespace {
+
+std::string Maiusculas(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
+
+int Minutes(const Time& t) { return t.hour * 60 + t.minute; }
+
+struct EditionTable {
+  const char* name;
+  const char* columns;
+  std::vector<const char*> indexed;
+  const char* generator;
+  const char* trigger;
+};
+
+const EditionTable kObrelta[] = {
+    {"LancContratos",
+     "ID Integer NOT NULL PRIMARY KEY, CodEmpresa Integer, CodCliente Integer, TipoContrato Char(32), Ano Integer, "
+     "DataInicio Date, DataFim Date, NumContrato Char(32), ValorContrato Float",
+     {"CodEmpresa", "CodCliente", "TipoContrato", "Ano", "DataInicio", "DataFim", "NumContrato"},
+     "gen_lanccontratos_id", "lanccontratos_bi"},
+    {"LancDetContratos",
+     "ID Integer NOT NULL PRIMARY KEY, CodEmpresa Integer, CodCliente Integer, IDLancContratos Integer, "
+     "NumContrato Char(32), DtEmisNFSe Date, NumNFSe Integer, Competencia Date, LocalPrestacao Char(54), "
+     "DescServico Char(200), Obra Char(54), Periodo Char(24), Medicao Char(54), ValorTotalNFse Float, "
+     "ValorLiqNFse Float, ValorRetencao Float, DtVenctoFat Date, Status Integer",
+     {"CodEmpresa", "CodCliente", "IDLancContratos", "NumContrato", "DtEmisNFSe", "NumNFSe"},
+     "gen_lancdetcontratos_id", "lancdetcontratos_bi"},
+};
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
+}
+
+}  // namespace
+
+AvisoSuporte TextoSuporte(DateTime agora) {
+  const Date d = DatePart(agora);
+  const Time t = TimePart(agora);
+  const std::string dia = NomeDiaSemana(d);
+  if (dia == "SÁBADO" || dia == "DOMINGO") return {"Suporte Técnico não atende aos finais de semana.", true};
+  // 11:25:00 to 13:05:00 inclusive.
+  const int64_t ms = t.Msecs();
+  if (ms >= Time{11, 25}.Msecs() && ms <= Time{13, 5}.Msecs())
+    return {"Suporte Técnico em horário de almoço. Retorno às 13h.\r\rBom almoço para você!", true};
+  if (Minutes(t) >= 17 * 60 + 25) {
+    if (dia == "SEXTA")
+      return {"Suporte Técnico encerrado por hoje.\r\rBom final de tarde, bom final de semana e até segunda!", true};
+    return {"Suporte Técnico encerrado por hoje.\r\rBom final de tarde e até amanhã!", true};
+  }
+  return {"Horário de atendimento do suporte técnico: De segunda à sexta-feira das 8h às 11h30min e das 13h às "
+          "17h30min.",
+          false};
+}
+
+bool PedeBackupProgramado(const std::string& customizacao, const std::string& computador, DateTime agora,
+                          std::optional<Date> ultimo) {
+  const std::string hora = ExtraiCampo(4, "|", customizacao);
+  if (ExtraiCampo(5, "|", customizacao) != "MANUAL" || ExtraiCampo(2, "|", customizacao) != Maiusculas(computador) ||
+      text::Trim(hora).empty())
+    return false;
+  const Time marcada = convert::ParseTime(text::Trim(hora), "HoraBackup");
+  if (TimePart(agora).Msecs() < marcada.Msecs()) return false;
+  const Date hoje = DatePart(agora);
+  if (ultimo && *ultimo == hoje) return false;
+  const std::string frequencia = ExtraiCampo(3, "|", customizacao);
+  return frequencia == "TODO DIA" || frequencia == NomeDiaSemana(hoje);
+}
+
+std::string PerguntaBackupProgramado(const std::string& hora) {
+  return "A T E N Ç Ã O!\r\rBACKUP PROGRAMADO PARA SER REALIZADO ÀS " + hora + "\r\r\r" +
+         "Clique em OK para continuar." + "\r\r\r" +
+         "Na janela que será aberta, clique no botão FAZER BACKUP e aguarde a finalização";
+}
+
+const std::vector<std::string>& CNPJsBotaoJX() {
+  static const std::vector<std::string> list;
+  return list;
+}
+const std::vector<std::string>& CNPJsBotaoDremvat() {
+  static const std::vector<std::string> list;
+  return list;
+}
+
+BotaoEdicao ConfiguraBotaoEdicao(const std::string& edicao, const std::string& cnpj) {
+  auto in = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), cnpj) != l.end(); };
+  const bool jx = in(CNPJsBotaoJX()), dremvat = in(CNPJsBotaoDremvat());
+  BotaoEdicao b;
+  b.ativo = edicao == "Obrelta" || edicao == "JX" || edicao == "Dremvat" || jx || dremvat;
+  if (!b.ativo) return b;
+  if (edicao == "Obrelta") b.legenda = "Controles Obrelta";
+  if (edicao == "JX" || jx) b.legenda = "Ordem de Produção";
+  if (dremvat) b.legenda = "Certificado de Qualidade";
+  return b;
+}
+
+int PreparaTabelasObrelta(db::Connection& conn) {
+  int run = 0;
+  auto exec = [&](const std::string& sql) {
+    conn.ExecuteDirect(sql);
+    ++run;
+  };
+  const std::vector<std::string> tables = conn.GetTableNames();
+  for (const EditionTable& t : kObrelta) {
+    if (Contains(tables, t.name)) continue;
+    exec(std::string("CREATE TABLE ") + t.name + " (" + t.columns + ")");
+    int n = 0;
+    for (const char* c : t.indexed)
+      exec(std::string("CREATE INDEX ") + t.name + "_IDX" + std::to_string(++n) + " ON " + t.name + " (" + c + ")");
+    exec(std::string("CREATE GENERATOR ") + t.generator);
+    exec(std::string("SET GENERATOR ") + t.generator + " TO 0");
+    exec(std::string("CREATE TRIGGER ") + t.trigger + " FOR " + t.name +
+         " ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(" + t.generator +
+         ", 1); END");
+    conn.ClearMetadataCache();
+  }
+  const std::vector<std::string> cols = conn.GetColumnNames("LancDetContratos");
+  for (const char* c : {"ValorTotalNFse", "ValorLiqNFse", "ValorRetencao"})
+    if (!Contains(cols, c)) exec(std::string("ALTER TABLE LancDetContratos ADD ") + c + " Float");
+  for (const char* c : {"ValorMO", "ValorMTEQ", "ValorRetINSS"})
+    if (Contains(cols, c)) exec(std::string("ALTER TABLE LancDetContratos DROP ") + c);
+  conn.ClearMetadataCache();
+  return run;
+}
+
+}  // namespace quinvo::system_tools

@@ -1,0 +1,42 @@
+#pragma once
+// The main form's timed work, as functions of the clock: the support-hours
+// banner, the scheduled-backup prompt and the edition button.
+#include <optional>
+#include <string>
+
+#include "platform/base/datetime.h"
+#include "platform/db/connection.h"
+
+namespace quinvo::system_tools {
+
+struct AvisoSuporte {
+  std::string texto;
+  bool pisca = false;  // a notice blinks navy and red; the hours text stays navy
+};
+AvisoSuporte TextoSuporte(DateTime agora);
+
+// Whether the scheduled manual backup is to be asked for now. `customizacao`
+// is the main form's customization string (edition | machine | frequency |
+// hour | method | ...); `ultimo` the DataBackupAuto of Atualizacao. Throws
+// when the stored hour is not a time (the timer then stays off).
+bool PedeBackupProgramado(const std::string& customizacao, const std::string& computador, DateTime agora,
+                          std::optional<Date> ultimo);
+std::string PerguntaBackupProgramado(const std::string& hora);
+
+// The edition button: enabled and its caption, by the edition and the CNPJ
+// of the company in use.
+struct BotaoEdicao {
+  bool ativo = false;
+  std::string legenda;
+};
+BotaoEdicao ConfiguraBotaoEdicao(const std::string& edicao, const std::string& cnpj);
+// The CNPJs for which the button shows whatever the edition setting.
+const std::vector<std::string>& CNPJsBotaoJX();
+const std::vector<std::string>& CNPJsBotaoDremvat();
+
+// The contract tables of the Obrelta edition, with their indexes, generators
+// and triggers, where missing; then the billing table's column changes.
+// Returns the statements run.
+int PreparaTabelasObrelta(db::Connection& conn);
+
+}  // namespace quinvo::system_tools

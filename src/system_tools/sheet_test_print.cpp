@@ -1,0 +1,144 @@
+#include "system_tools/sheet_test_print.h"
+
+#include <QString>
+
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/db/connection.h"
+#include "system_tools/label_test_print.h"
+
+namespace quinvo::system_tools {
+
+namespace {
+
+using report::TFonte;
+namespace fonte = report::fonte;
+
+struct NomeFonte {
+  const char* nome;
+  TFonte fonte;
+};
+const NomeFonte kFontes[] = {{"EXPANDIDO", fonte::Expandido}, {"NORMAL", fonte::Normal},
+                             {"COMP12", fonte::Comp12},       {"COMP17", fonte::Comp17},
+                             {"COMP20", fonte::Comp20}};
+
+// The print order of each sheet; an entry names the field and, for the
+// beneficiary, the field looked up when the first is missing.
+struct Entrada {
+  const char* campo;
+  const char* alternativa = nullptr;
+  const char* prefixo = "";
+  const char* requer = nullptr;  // printed only when this field exists
+};
+const std::vector<Entrada> kDuplicata = {
+    {"EMISSÃO"}, {"VALOR"}, {"NÚMERO DUPLICATA"}, {"NÚMERO DE ORDEM"}, {"VENCIMENTO"}, {"DESCONTOS"}, {"R$"},
+    {"ATÉ"}, {"NOME DO SACADO"}, {"ENDEREÇO"}, {"CIDADE"}, {"PRAÇA"}, {"ESTADO"}, {"CEP"}, {"CPF/CNPJ"},
+    {"INSCRIÇÃO ESTADUAL", nullptr, "", "CPF/CNPJ"}, {"TELEFONE", nullptr, "(DDD) "}, {"VALOR POR EXTENSO"}};
+const std::vector<Entrada> kBoleto = {
+    {"LOCAL DE PAGAMENTO"}, {"VENCIMENTO"}, {"CEDENTE", "BENEFICIÁRIO"}, {"AGÊNCIA/CÓD. CEDENTE"},
+    {"DATA DOCUMENTO"}, {"NÚMERO DOCUMENTO"}, {"ESPÉCIE DOC."}, {"ACEITE"}, {"DATA PROCESSAMENTO"}, {"CIP"},
+    {"CENSE"}, {"CARTEIRA"}, {"ESP. MOEDA"}, {"VALOR DOCUMENTO"}, {"COM PERMANÊNCIA POR DIA"}, {"INSTRUÇÕES"},
+    {"SACADO"}};
+
+struct Tabelas {
+  const char* pagina;
+  const char* corpo;
+};
+Tabelas TabelasDe(FolhaPreImpressa f) {
+  return f == FolhaPreImpressa::Duplicata ? Tabelas{"ConfigPaginaDP", "ConfigCorpoDP"}
+                                          : Tabelas{"ConfigPaginaBLPI", "ConfigCorpoBLPI"};
+}
+
+const CampoFolha* Busca(const std::vector<CampoFolha>& campos, const char* nome) {
+  for (const CampoFolha& c : campos)
+    if (c.campo == nome) return &c;
+  return nullptr;
+}
+
+std::string Primeiros(const std::string& s, int n) {
+  if (n <= 0) return {};
+  return QString::fromStdString(s).left(n).toStdString();
+}
+
+// The stored count, else the count of the stored size at the stored pitch.
+int Contagem(const std::string& contagem, const std::string& tamanho, const std::string& passo, const char* nome) {
+  if (!text::Trim(contagem).empty()) return static_cast<int>(convert::ParseInteger(text::Trim(contagem), nome));
+  return ContagemEtiqueta(convert::ParseFloat(text::Trim(tamanho), nome),
+                          static_cast<int>(convert::ParseInteger(text::Trim(passo), nome)));
+}
+
+std::string Text(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
+
+}  // namespace
+
+bool FonteDetalhe(const std::string& detalhe, TFonte& f) {
+  const std::string d = text::Trim(detalhe);
+  for (const NomeFonte& n : kFontes) {
+    if (d == n.nome) {
+      f = n.fonte;
+      return true;
+    }
+    if (d == std::string(n.nome) + " + NEGRITO") {
+      f = n.fonte | fonte::Negrito;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TestaFolha(FolhaPreImpressa folha, const std::optional<PaginaFolha>& pagina,
+                const std::vector<CampoFolha>& campos, report::TRDprint& r) {
+  if (!pagina) return;
+  const int linhas = Contagem(pagina->linhas, pagina->altura, pagina->lpp, "Linhas");
+  const int colunas = Contagem(pagina->colunas, pagina->largura, pagina->cpp, "Colunas");
+  // Every setting the sample depends on is set here, so that it does not
+  // inherit what another print left in the shared engine.
+  r.Impressora = report::TModeloImpressora::Epson;
+  r.TamanhoQteLPP = report::TQteLPP::Seis;
+  r.Orientacao = report::TOrientacao::poPortrait;
+  r.TamanhoQteLinhas = linhas;
+  r.TamanhoQteColunas = colunas;
+  r.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
+  r.Acentuacao = text::Trim(pagina->acentuacao) == "Transliterate" ? report::TAcentuacao::Transliterate
+                                                                    : report::TAcentuacao::SemAcento;
+  r.UsaGerenciadorImpr = true;
+  r.OpcoesPreview.PaginaZebrada = true;
+  r.OpcoesPreview.Remalina = false;
+  r.OpcoesPreview.Preview = true;
+  r.Abrir();
+  for (const Entrada& e : folha == FolhaPreImpressa::Duplicata ? kDuplicata : kBoleto) {
+    if (e.requer && !Busca(campos, e.requer)) continue;
+    const CampoFolha* c = Busca(campos, e.campo);
+    if (!c && e.alternativa) c = Busca(campos, e.alternativa);
+    if (!c) continue;
+    TFonte f;
+    if (!FonteDetalhe(c->detalhe, f)) continue;
+    r.ImpF(c->linha, c->coluna, Primeiros(std::string(e.prefixo) + c->campo, c->tamanho), f);
+  }
+  r.Fechar();
+}
+
+std::optional<PaginaFolha> LePaginaFolha(db::Connection& conn, FolhaPreImpressa folha, int empresa) {
+  auto st = conn.Prepare(std::string("select Linhas, Colunas, Acentuacao, CPP, LPP, Largura, Altura from ") +
+                         TabelasDe(folha).pagina + " where CodEmpresa = ?");
+  st->Bind(0, empresa);
+  st->Execute();
+  std::vector<db::Value> r;
+  if (!st->Fetch(r)) return std::nullopt;
+  auto size = [](const db::Value& v) { return v.IsNull() ? std::string() : convert::FormatFloat(v.ToDouble()); };
+  return PaginaFolha{Text(r[0]), Text(r[1]), Text(r[2]), Text(r[3]), Text(r[4]), size(r[5]), size(r[6])};
+}
+
+std::vector<CampoFolha> LeCamposFolha(db::Connection& conn, FolhaPreImpressa folha, int empresa) {
+  auto st = conn.Prepare(std::string("select Campo, Linha, Coluna, Tamanho, Detalhe from ") +
+                         TabelasDe(folha).corpo + " where CodEmpresa = ?");
+  st->Bind(0, empresa);
+  st->Execute();
+  std::vector<CampoFolha> out;
+  std::vector<db::Value> r;
+  auto num = [](const db::Value& v, int vazio) { return v.IsNull() ? vazio : static_cast<int>(v.ToInt64()); };
+  while (st->Fetch(r)) out.push_back({Text(r[0]), num(r[1], 1), num(r[2], 1), num(r[3], 0), Text(r[4])});
+  return out;
+}
+
+}  // namespace quinvo::system_tools

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "core/schema/create_tables.h"
+#include "core/tabledata/table_modules.h"
+#include "platform/crypto/secret_box.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "system_tools/forms/customizacao_form.h"
+
+namespace quinvo::system_tools {
+namespace {
+
+using db::testing::FbTest;
+using namespace quinvo::ui;
+namespace t = quinvo::ui::testing;
+namespace fs = std::filesystem;
+
+class CustomizationTest : public FbTest {
+ protected:
+  void SetUp() override {
+    FbTest::SetUp();
+    if (IsSkipped()) return;
+    for (const schema::TableDef& d : schema::AllTables())
+      for (const char* n : {"Customizacao", "Atualizacao", "Permissoes"})
+        if (SameText(d.name, n)) model_.push_back(d);
+    schema::OpcoesCriacao op;
+    op.tabelas = &model_;
+    schema::CriaTabelas(Conn(), op);
+    paths::SetRoot(root_.Path());
+    setenv("XDG_CONFIG_HOME", (root_.Path() / "config").c_str(), 1);
+    md_tb_ = std::make_unique<TMD_Tb>(nullptr, &Conn());
+    TCustomizacaoForm1::Hoje = [] { return Date{2026, 3, 10}; };
+    TCustomizacaoForm1::FechaAcesso = [this] { ++logouts_; };
+    TCustomizacaoForm1::ReexecutaInicio = [this] { ++restarts_; };
+  }
+  void TearDown() override {
+    TCustomizacaoForm1::Hoje = nullptr;
+    TCustomizacaoForm1::FechaAcesso = nullptr;
+    TCustomizacaoForm1::ReexecutaInicio = nullptr;
+    md_tb_.reset();
+    unsetenv("XDG_CONFIG_HOME");
+    paths::ResetRoot();
+    FbTest::TearDown();
+  }
+  void Run(const std::string& sql) { Conn().ExecuteDirect(sql); }
+  std::vector<std::string> Row(const std::string& columns) {
+    auto st = Conn().Prepare("select " + columns + " from Customizacao");
+    st->Execute();
+    std::vector<db::Value> r;
+    std::vector<std::string> out;
+    if (st->Fetch(r))
+      for (const auto& v : r) out.push_back(v.IsNull() ? "<null>" : v.ToText());
+    return out;
+  }
+  bool HasTable(const char* name) {
+    Conn().ClearMetadataCache();
+    for (const auto& n : Conn().GetTableNames())
+      if (SameText(n, name)) return true;
+    return false;
+  }
+
+  schema::TableList model_;
+  db::testing::TempFolder root_{"quinvo-custom"};
+  std::unique_ptr<TMD_Tb> md_tb_;
+  int logouts_ = 0, restarts_ = 0;
+};
+
+constexpr const char* kColumns =
+    "SalvarHost, UsuarioHost, Host, DiretorioHost, MaquinaRespBackup, FrequenciaBackup, HoraBackup, MetodoBackup, "
+    "ExibirModulos, EmitirNFeAuto, ExibirTotReceitas, ExibirTotTodasNFs, ResgateCarregaS, CampoCodGrupoTabPreco, "
+    "ExibirPrecosTabPreco, MonitorarConexao, IntervaloMonitorar, MonitorarInatividade";
+
+TEST_P(CustomizationTest, StoringUntouchedChangesNothingAndEachTabIsOnScreen) {
+  Run("insert into Customizacao (SalvarHost, UsuarioHost, SenhaHost, Host, DiretorioHost, MaquinaRespBackup, "
+      "FrequenciaBackup, HoraBackup, MetodoBackup, ExibirModulos, EmitirNFeAuto, ExibirTotReceitas, ExibirTotTodasNFs, "
+      "ResgateCarregaS, CampoCodGrupoTabPreco, ExibirPrecosTabPreco, MonitorarConexao, IntervaloMonitorar, "
+      "MonitorarInatividade) values ('Próprio', 'ftpuser', 'old-clear', 'ftp.example.com', '/bk', 'CAIXA01', "
+      "'SEXTA', '18:30', 'MANUAL', 'Nativo QUINV', 'S', 'Sim', 'Não', 'Sim', 'Caixa Combo', 'Todos os Preços', "
+      "'Sim', 5000, 'Não')");
+  const auto before = Row(kColumns);
+  t::ScriptedDialogs dialogs;
+  {
+    TCustomizacaoForm1 f(nullptr);
+    f.Show();
+    t::Drain();
+    EXPECT_EQ(f.Edit2->Text(), "old-clear");  // a clear password of an older version is read
+    EXPECT_TRUE(f.Edit1->Enabled());
+    EXPECT_EQ(f.MaskEdit1->EditText(), "18:30");
+    EXPECT_TRUE(f.ToggleSwitch1->Checked());
+    t::Click(f.SpeedButton1);
+    EXPECT_EQ(Row(kColumns), before);
+    // The password is stored sealed, and opens to the same text.
+    const std::string sealed = Row("SenhaHost")[0];
+    EXPECT_TRUE(crypto::SecretBox::IsSealed(sealed));
+    EXPECT_EQ(crypto::SecretBox::Default().Open(sealed).value_or(""), "old-clear");
+    EXPECT_TRUE(dialogs.Texts().empty());  // no restart warning: nothing changed
+    for (auto [button, name] : std::initializer_list<std::pair<TSpeedButton*, const char*>>{
+             {f.SpeedButton2, "Backup"}, {f.SpeedButton6, "ModSistema"}, {f.SpeedButton7, "RelatNFSaida"},
+             {f.SpeedButton8, "Resgates"}, {f.SpeedButton9, "TabPrecos"}, {f.SpeedButton3, "MonitorarConexao"}}) {
+      t::Click(button);
+      EXPECT_TRUE(t::Grab(&f, (report::testing::TestOutput("screens") /
+                               (std::string("CustomizacaoForm1_") + name + ".png")).string()));
+    }
+    t::CloseForm(&f);
+    EXPECT_EQ(logouts_, 0);  // no user registered: nothing locked
+  }
+  EXPECT_EQ(restarts_, 1);
+}
+
+TEST_P(CustomizationTest, HostingIntervalAndBlankHourFollowTheirRules) {
+  Run("insert into Customizacao (SalvarHost, UsuarioHost, Host, MonitorarConexao, IntervaloMonitorar, HoraBackup) "
+      "values ('Próprio', 'u', 'h', 'Não', 7000, '08:00')");
+  Run("insert into Permissoes (Usuario, Senha, Administrador) values ('ana', 'x', 'Sim')");
+  t::ScriptedDialogs dialogs;
+  TCustomizacaoForm1 f(nullptr);
+  f.Show();
+  t::Drain();
+  ASSERT_TRUE(t::Pick(f.ComboBox3, "KTW System"));  // other than "Próprio": the hosting boxes empty
+  EXPECT_FALSE(f.Edit1->Enabled());
+  f.Edit7->SetText("123");  // ignored while monitoring is "Não"
+  f.MaskEdit1->SetText("");
+  t::Click(f.SpeedButton1);
+  EXPECT_EQ(Row("UsuarioHost, Host, IntervaloMonitorar, HoraBackup"),
+            (std::vector<std::string>{"<null>", "<null>", "7000", "<null>"}));
+
+  // Monitoring on with an interval that is no number stores 10000, and from
+  // the monitoring tab the change asks every user to restart.
+  t::Click(f.SpeedButton3);
+  f.ComboBox1->SetText("Sim");
+  f.Edit7->SetText("99999999999");
+  t::Click(f.SpeedButton1);
+  EXPECT_EQ(Row("IntervaloMonitorar")[0], "10000");
+  EXPECT_TRUE(dialogs.Shown(kAvisoReiniciar));
+
+  t::CloseForm(&f);
+  EXPECT_EQ(logouts_, 1);  // users registered: closing logs out
+}
+
+TEST_P(CustomizationTest, BackupMethodWritesOrRemovesTheAutostartEntry) {
+  Run("insert into Customizacao (MetodoBackup) values ('MANUAL')");
+  Run("insert into Atualizacao (Atualizar) values ('N')");
+  t::ScriptedDialogs dialogs;
+  TCustomizacaoForm1 f(nullptr);
+  f.Show();
+  t::Drain();
+  ASSERT_TRUE(t::Pick(f.ComboBox26, "AUTOMÁTICO"));
+  const fs::path entry = TCustomizacaoForm1::ArquivoAutostart();
+  ASSERT_TRUE(fs::exists(entry));
+  std::ifstream in(entry);
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(content.find("Exec=\"" + (root_.Path() / "BackupQuinvo").string() + "\""), std::string::npos);
+  EXPECT_TRUE(dialogs.Shown(kBackupRegistrado));
+  auto st = Conn().Prepare("select DataBackupAuto from Atualizacao");
+  st->Execute();
+  std::vector<db::Value> r;
+  ASSERT_TRUE(st->Fetch(r));
+  EXPECT_EQ(r[0].ToDate(), (Date{2026, 3, 9}));
+  EXPECT_EQ(Row("MetodoBackup")[0], "MANUAL");  // stored only by "Gravar"
+
+  ASSERT_TRUE(t::Pick(f.ComboBox26, "MANUAL"));
+  EXPECT_FALSE(fs::exists(entry));
+  ASSERT_TRUE(t::Pick(f.ComboBox26, "MANUAL"));  // already absent: success all the same
+  const auto texts = dialogs.Texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kBackupRemovido)), 2);
+}
+
+TEST_P(CustomizationTest, DremvatCreatesTheCertificateTableOnce) {
+  Run("insert into Customizacao (ExibirModulos) values ('Nativo QUINV')");
+  t::ScriptedDialogs dialogs;
+  TCustomizacaoForm1 f(nullptr);
+  f.Show();
+  t::Drain();
+  t::Click(f.SpeedButton1);
+  EXPECT_FALSE(HasTable("VendasCertQualidade"));
+  f.ComboBox16->SetText("Dremvat");
+  t::Click(f.SpeedButton1);
+  EXPECT_TRUE(HasTable("VendasCertQualidade"));
+  EXPECT_EQ(Conn().GetColumnNames("VendasCertQualidade").size(), 27u);
+  auto st = Conn().Prepare(
+      "select count(*) from rdb$indices where rdb$relation_name = 'VENDASCERTQUALIDADE' and rdb$index_name starting "
+      "with 'VENDASCERTQUALIDADE_IDX'");
+  st->Execute();
+  std::vector<db::Value> r;
+  st->Fetch(r);
+  EXPECT_EQ(r[0].ToInt64(), 2);
+  EXPECT_FALSE(CriaVendasCertQualidade(Conn()));  // a second time changes nothing
+}
+
+QUINVO_FB_TEST_SUITE(CustomizationTest);
+
+}  // namespace
+}  // namespace quinvo::system_tools

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "system_tools/forms/limpeza_arquivos_form.h"
+
+namespace quinvo::system_tools {
+namespace {
+
+using namespace quinvo::ui;
+namespace t = quinvo::ui::testing;
+
+std::string Screen(const std::string& form) {
+  return (report::testing::TestOutput("screens") / (form + ".png")).string();
+}
+
+TEST(LimpezaArquivosForm, OneCriterionAtATimeAndTheScreen) {
+  t::ScriptedDialogs dialogs;
+  TLimpezaArquivosForm1 f(nullptr);
+  f.Show();
+  t::Drain();
+  EXPECT_EQ(f.Memo1->Lines().Count(), static_cast<int>(AvisoLimpeza().size()));
+  EXPECT_TRUE(f.MaskEdit1->Focused());
+
+  t::Type(f.MaskEdit1, "01032020");
+  t::Type(f.MaskEdit2, "31032020");
+  EXPECT_EQ(f.MaskEdit1->EditText(), "01/03/2020");
+  t::Type(f.Edit1, "10");  // an NF number empties the dates
+  EXPECT_EQ(f.MaskEdit1->EditText(), kDataVazia);
+  EXPECT_EQ(f.MaskEdit2->EditText(), kDataVazia);
+  t::Type(f.Edit2, "20");
+  EXPECT_EQ(f.Edit1->Text(), "10");  // the second number leaves the first
+  t::Type(f.Edit3, "5");   // an order number empties the NF numbers
+  EXPECT_TRUE(f.Edit1->Text().empty());
+  EXPECT_TRUE(f.Edit2->Text().empty());
+  t::Type(f.MaskEdit1, "01032020");  // a date empties the order numbers
+  EXPECT_TRUE(f.Edit3->Text().empty());
+  f.Edit4->SetText("9");  // set by code, not typed: the others stay
+  EXPECT_EQ(f.MaskEdit1->EditText(), "01/03/2020");
+  EXPECT_TRUE(t::Grab(&f, Screen("LimpezaArquivosForm1")));
+}
+
+}  // namespace
+}  // namespace quinvo::system_tools

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/testing/fb_test_db.h"
+#include "system_tools/main_timers.h"
+
+namespace quinvo::system_tools {
+namespace {
+
+using db::testing::FbTest;
+
+// 2026-03-03 is a Tuesday.
+DateTime At(int day, int h, int m, int s = 0) { return EncodeDateTime(2026, 3, day, h, m, s); }
+
+TEST(MainTimers, SupportBannerFollowsTheClock) {
+  const std::string lunch = "Suporte Técnico em horário de almoço. Retorno às 13h.\r\rBom almoço para você!";
+  const std::string hours =
+      "Horário de atendimento do suporte técnico: De segunda à sexta-feira das 8h às 11h30min e das 13h às 17h30min.";
+  struct Case {
+    DateTime at;
+    std::string text;
+    bool blinks;
+  } cases[] = {
+      {At(3, 11, 24, 59), hours, false},
+      {At(3, 11, 25), lunch, true},
+      {At(3, 13, 5, 0), lunch, true},
+      {At(3, 13, 5, 1), hours, false},
+      {At(5, 17, 30), "Suporte Técnico encerrado por hoje.\r\rBom final de tarde e até amanhã!", true},  // Thursday
+      {At(6, 17, 30),
+       "Suporte Técnico encerrado por hoje.\r\rBom final de tarde, bom final de semana e até segunda!", true},
+      {At(7, 10, 0), "Suporte Técnico não atende aos finais de semana.", true},  // Saturday
+  };
+  for (const auto& c : cases) {
+    AvisoSuporte a = TextoSuporte(c.at);
+    EXPECT_EQ(a.texto, c.text) << FormatDateTimePattern(c.at, "dd hh:nn:ss");
+    EXPECT_EQ(a.pisca, c.blinks) << FormatDateTimePattern(c.at, "dd hh:nn:ss");
+  }
+}
+
+TEST(MainTimers, ScheduledBackupIsAskedOnlyOnItsMachineDayAndHour) {
+  const std::string friday = "Nativo QUINV|CAIXA01|SEXTA|18:00|MANUAL|N";
+  const Date thursday{2026, 3, 5};
+  struct Case {
+    std::string custom;
+    const char* computer;
+    DateTime at;
+    std::optional<Date> last;
+    bool asks;
+  } cases[] = {
+      {friday, "caixa01", At(6, 18, 0, 30), thursday, true},
+      {friday, "caixa01", At(6, 17, 59, 59), thursday, false},         // before the hour
+      {friday, "caixa01", At(5, 18, 0, 30), Date{2026, 3, 4}, false},  // Thursday
+      {friday, "caixa01", At(6, 19, 0), Date{2026, 3, 6}, false},      // done today
+      {friday, "balcao", At(6, 18, 30), thursday, false},              // another computer
+      {"Nativo QUINV|CAIXA01|SEXTA|18:00|AUTOMÁTICO|N", "caixa01", At(6, 18, 30), thursday, false},
+      {"Nativo QUINV|CAIXA01|TODO DIA|08:00|MANUAL|N", "caixa01", At(3, 9, 0), std::nullopt, true},
+      {"Nativo QUINV|CAIXA01|TODO DIA||MANUAL|N", "caixa01", At(3, 9, 0), std::nullopt, false},  // no hour: off
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PedeBackupProgramado(c.custom, c.computer, c.at, c.last), c.asks) << c.custom << " " << c.computer;
+  EXPECT_ANY_THROW(PedeBackupProgramado("X|CAIXA01|TODO DIA|25:99|MANUAL", "caixa01", At(3, 9, 0), std::nullopt));
+  EXPECT_EQ(PerguntaBackupProgramado("18:00"),
+            "A T E N Ç Ã O!\r\rBACKUP PROGRAMADO PARA SER REALIZADO ÀS 18:00\r\r\rClique em OK para continuar.\r\r\r"
+            "Na janela que será aberta, clique no botão FAZER BACKUP e aguarde a finalização");
+}
+
+TEST(MainTimers, EditionButtonByEdition) {
+  struct Case {
+    const char* edition;
+    bool on;
+    const char* caption;
+  } cases[] = {{"Obrelta", true, "Controles Obrelta"}, {"JX", true, "Ordem de Produção"},
+               {"Dremvat", true, ""},                  {"Nativo QUINV", false, ""},
+               {"", false, ""}};
+  for (const auto& c : cases) {
+    BotaoEdicao b = ConfiguraBotaoEdicao(c.edition, "12345678000195");
+    EXPECT_EQ(b.ativo, c.on) << c.edition;
+    EXPECT_EQ(b.legenda, c.caption) << c.edition;
+  }
+}
+
+class ObreltaTables : public FbTest {};
+
+TEST_P(ObreltaTables, FirstRunCreatesBothTablesLaterRunsNothing) {
+  // 2 tables, 13 indexes, 2 generators set to 0 and 2 triggers.
+  EXPECT_EQ(PreparaTabelasObrelta(Conn()), 2 + 13 + 4 + 2);
+  EXPECT_EQ(PreparaTabelasObrelta(Conn()), 0);
+  Conn().ExecuteDirect("insert into LancContratos (CodEmpresa) values (1)");
+  auto st = Conn().Prepare("select ID from LancContratos");
+  st->Execute();
+  std::vector<db::Value> r;
+  ASSERT_TRUE(st->Fetch(r));
+  EXPECT_EQ(r[0].ToInt64(), 1);
+  // An older billing table gets its value columns and loses the dropped ones.
+  Conn().ExecuteDirect("alter table LancDetContratos drop ValorRetencao");
+  Conn().ExecuteDirect("alter table LancDetContratos add ValorMO Float");
+  Conn().ClearMetadataCache();
+  EXPECT_EQ(PreparaTabelasObrelta(Conn()), 2);
+}
+
+QUINVO_FB_TEST_SUITE(ObreltaTables);
+
+}  // namespace
+}  // namespace quinvo::system_tools

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "core/schema/create_tables.h"
+#include "platform/base/text.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "system_tools/sheet_test_print.h"
+
+namespace quinvo::system_tools {
+namespace {
+
+using report::TRDprint;
+
+class SheetTestPrint : public db::testing::FbTest {
+ protected:
+  void SetUp() override {
+    FbTest::SetUp();
+    if (IsSkipped()) return;
+    for (const schema::TableDef& d : schema::AllTables())
+      for (const char* n : {"ConfigPaginaDP", "ConfigCorpoDP", "ConfigPaginaBLPI", "ConfigCorpoBLPI"})
+        if (SameText(d.name, n)) model_.push_back(d);
+    schema::OpcoesCriacao op;
+    op.tabelas = &model_;
+    schema::CriaTabelas(Conn(), op);
+  }
+  void Field(const char* table, int empresa, const std::string& campo, int linha, int coluna, int tamanho,
+             const char* detalhe) {
+    Conn().ExecuteDirect(std::string("insert into ") + table +
+                         " (CodEmpresa, Campo, Linha, Coluna, Tamanho, Detalhe) values (" + std::to_string(empresa) +
+                         ", '" + campo + "', " + std::to_string(linha) + ", " + std::to_string(coluna) + ", " +
+                         std::to_string(tamanho) + ", '" + detalhe + "')");
+  }
+  void Print(FolhaPreImpressa f, TRDprint& r, const std::string& name) {
+    r.Saida = [name](const TRDprint& e) {
+      auto dir = report::testing::TestOutput("reports");
+      e.gerarTXT((dir / (name + ".txt")).string());
+      e.gerarPDF((dir / (name + ".pdf")).string());
+    };
+    TestaFolha(f, LePaginaFolha(Conn(), f, 1), LeCamposFolha(Conn(), f, 1), r);
+  }
+  schema::TableList model_;
+};
+
+TEST_P(SheetTestPrint, DuplicataPrintsEachFieldNameCutToItsWidth) {
+  // Counts stored empty come from the size at the stored pitch: 21,5 cm at 10 cpi and 27,94 cm at 6 lpi.
+  Conn().ExecuteDirect(
+      "insert into ConfigPaginaDP (CodEmpresa, CPP, LPP, Largura, Altura, Acentuacao) values (1, 10, 6, 21.5, 27.94, "
+      "'Transliterate')");
+  Field("ConfigCorpoDP", 1, "EMISSÃO", 1, 1, 30, "NORMAL");
+  Field("ConfigCorpoDP", 1, "TELEFONE", 2, 1, 5, "COMP17 + NEGRITO");
+  Field("ConfigCorpoDP", 1, "VALOR POR EXTENSO", 3, 1, 0, "NORMAL");     // width 0: an empty text
+  Field("ConfigCorpoDP", 1, "INSCRIÇÃO ESTADUAL", 4, 1, 30, "NORMAL");  // without CPF/CNPJ: left out
+  Field("ConfigCorpoDP", 1, "CEP", 5, 4, 30, "TAMANHO ERRADO");          // no such font: left out
+  Field("ConfigCorpoDP", 2, "VALOR", 6, 1, 30, "NORMAL");                // another company
+  TRDprint r;
+  r.Impressora = report::TModeloImpressora::Grafico;  // left by a label test
+  Print(FolhaPreImpressa::Duplicata, r, "DuplicataTeste");
+  EXPECT_EQ(r.TamanhoQteColunas, 85);
+  EXPECT_EQ(r.TamanhoQteLinhas, 66);
+  EXPECT_EQ(r.Impressora, report::TModeloImpressora::Epson);
+  EXPECT_TRUE(r.OpcoesPreview.PaginaZebrada);
+  EXPECT_EQ(r.TextoPlano(), "EMISSÃO\n(DDD)\n");
+  EXPECT_EQ(r.Paginas()[0].itens[1].fonte, report::fonte::Comp17 | report::fonte::Negrito);
+
+  // With its CPF/CNPJ row the state registration shows; a wide TELEFONE carries its prefix.
+  Conn().ExecuteDirect("update ConfigCorpoDP set Tamanho = 20 where Campo = 'TELEFONE'");
+  Field("ConfigCorpoDP", 1, "CPF/CNPJ", 7, 1, 30, "EXPANDIDO");
+  Print(FolhaPreImpressa::Duplicata, r, "DuplicataTeste");
+  EXPECT_EQ(r.TextoPlano(), "EMISSÃO\n(DDD) TELEFONE\n\nINSCRIÇÃO ESTADUAL\n\n\nCPF/CNPJ\n");
+}
+
+TEST_P(SheetTestPrint, BoletoPrefersCedenteAndNeverPrintsTheQuantity) {
+  Conn().ExecuteDirect("insert into ConfigPaginaBLPI (CodEmpresa, Linhas, Colunas) values (1, 30, 80)");
+  Field("ConfigCorpoBLPI", 1, "BENEFICIÁRIO", 1, 1, 30, "NORMAL");
+  Field("ConfigCorpoBLPI", 1, "CEDENTE", 2, 1, 30, "NORMAL");
+  Field("ConfigCorpoBLPI", 1, "QUANTIDADE", 3, 1, 30, "NORMAL");
+  Field("ConfigCorpoBLPI", 1, "SACADO", 4, 10, 3, "COMP12");
+  TRDprint r;
+  Print(FolhaPreImpressa::Boleto, r, "BoletoPreImpressoTeste");
+  EXPECT_EQ(r.TextoPlano(), "\nCEDENTE\n\n         SAC\n");
+
+  TRDprint none;  // no page row of the company: nothing at all
+  int shown = 0;
+  none.Saida = [&](const TRDprint&) { ++shown; };
+  TestaFolha(FolhaPreImpressa::Duplicata, LePaginaFolha(Conn(), FolhaPreImpressa::Duplicata, 1), {}, none);
+  EXPECT_EQ(shown, 0);
+}
+
+QUINVO_FB_TEST_SUITE(SheetTestPrint);
+
+}  // namespace
+}  // namespace quinvo::system_tools
