@@ -191,3 +191,13 @@ void TBloco_0::Entries(std::vector<Entry9900>& out) const {
 }
 
 }  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+
+bool TBloco_0::ItemExiste(const std::string& cod_item) const {
+  for (const auto& i : r0001_->Registro0200)
+    if (i->COD_ITEM == cod_item) return true;
+  return false;
+}
+
+}  // namespace quinvo::sped::fiscal

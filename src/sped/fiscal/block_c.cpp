@@ -23,11 +23,7 @@ void EmptyWhenZero(std::vector<FieldValue>& values, const RowTable& rows, const 
 
 }  // namespace
 
-void TBloco_C::LimpaRegistros() {
-  Conteudo.clear();
-  c001_ = std::make_unique<TRegistroC001>();
-  ResetCounts();
-}
+void TBloco_C::LimpaRegistros() { Renew(c001_); }
 
 TRegistroC100* TBloco_C::LastC100(const char* child) {
   TRegistroC100* p = c001_->RegistroC100.Last();

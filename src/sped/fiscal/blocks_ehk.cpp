@@ -13,57 +13,9 @@ int Size(const List& l) {
 
 }  // namespace
 
-// ---- E ----
-
-void TBloco_E::LimpaRegistros() {
-  Conteudo.clear();
-  e001_ = std::make_unique<TRegistroE001>();
-  ResetCounts();
-}
-
-TRegistroE110* TBloco_E::RegistroE110New() {
-  TRegistroE100* p = e001_->RegistroE100.Last();
-  if (!p) throw Exception("O registro E110 deve ser filho do registro E100, e não existe nenhum E100 pai!");
-  return &p->RegistroE110;
-}
-
-TRegistroE116* TBloco_E::RegistroE116New() {
-  TRegistroE100* p = e001_->RegistroE100.Last();
-  if (!p) throw Exception(ParentMsg("E116", "E110"));
-  return p->RegistroE110.RegistroE116.New();
-}
-
-void TBloco_E::WriteRegistroX001() {
-  const LineContext ctx = Ctx();
-  WriteReg(*e001_, ctx);
-  if (e001_->IND_MOV != TFiscIndMov::imComDados) return;
-  for (const auto& e100 : e001_->RegistroE100) {
-    WriteReg(*e100, ctx);
-    WriteReg(e100->RegistroE110, ctx);
-    AddCount("E110", 1);
-    if (ctx.CodVer >= Ver(TFiscVersaoLeiauteSPEDFiscal::vlVersao102)) {
-      for (const auto& e116 : e100->RegistroE110.RegistroE116) WriteReg(*e116, ctx);
-      AddCount("E116", Size(e100->RegistroE110.RegistroE116));
-    }
-  }
-  AddCount("E100", Size(e001_->RegistroE100));
-}
-
-void TBloco_E::WriteRegistroX990() { WriteClose(TRegistroE990::Rows()); }
-
-void TBloco_E::Entries(std::vector<Entry9900>& out) const {
-  out.emplace_back("E100", RegistroCount("E100"));
-  out.emplace_back("E110", RegistroCount("E110"));
-  AppendEntries(out, {"E111", "E112", "E113", "E115", "E116"});
-}
-
 // ---- H ----
 
-void TBloco_H::LimpaRegistros() {
-  Conteudo.clear();
-  h001_ = std::make_unique<TRegistroH001>();
-  ResetCounts();
-}
+void TBloco_H::LimpaRegistros() { Renew(h001_); }
 
 TRegistroH010* TBloco_H::RegistroH010New() {
   TRegistroH005* p = h001_->RegistroH005.Last();
@@ -119,11 +71,7 @@ void TBloco_H::Entries(std::vector<Entry9900>& out) const {
 
 // ---- K ----
 
-void TBloco_K::LimpaRegistros() {
-  Conteudo.clear();
-  k001_ = std::make_unique<TRegistroK001>();
-  ResetCounts();
-}
+void TBloco_K::LimpaRegistros() { Renew(k001_); }
 
 TRegistroK100* TBloco_K::LastK100(const char* child) {
   TRegistroK100* p = k001_->RegistroK100.Last();

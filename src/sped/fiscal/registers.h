@@ -98,23 +98,14 @@ QUINVO_SPED_REGISTER(TRegistro0001, "0001", QUINVO_SPED_OPEN, TRegistro0190List 
                      TRegistro0460List Registro0460; TRegistro0450List Registro0450;)
 QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 
-// ---- Block E (assessment of own operations) ----
-#define RE116(F)                                                                                     \
-  F(std::string, COD_OR, "t") F(double, VL_OR, "v2") F(Date, DT_VCTO, "d?") F(std::string, COD_REC, "t") \
-  F(std::string, NUM_PROC, "t") F(TFiscOrigemProcesso, IND_PROC, "c:OrigemProcesso") F(std::string, PROC, "t") \
-  F(std::string, TXT_COMPL, "t") F(std::string, MES_REF, "t ver>=3")
-QUINVO_SPED_REGISTER(TRegistroE116, "E116", RE116)
-#define RE110(F)                                                                                     \
-  F(double, VL_TOT_DEBITOS, "v2") F(double, VL_AJ_DEBITOS, "v2") F(double, VL_TOT_AJ_DEBITOS, "v2")  \
-  F(double, VL_ESTORNOS_CRED, "v2") F(double, VL_TOT_CREDITOS, "v2") F(double, VL_AJ_CREDITOS, "v2") \
-  F(double, VL_TOT_AJ_CREDITOS, "v2") F(double, VL_ESTORNOS_DEB, "v2") F(double, VL_SLD_CREDOR_ANT, "v2") \
-  F(double, VL_SLD_APURADO, "v2") F(double, VL_TOT_DED, "v2") F(double, VL_ICMS_RECOLHER, "v2")      \
-  F(double, VL_SLD_CREDOR_TRANSPORTAR, "v2") F(double, DEB_ESP, "v2")
-QUINVO_SPED_REGISTER(TRegistroE110, "E110", RE110, TRegistroE116List RegistroE116;)
-#define RE100(F) F(Date, DT_INI, "d?") F(Date, DT_FIN, "d?")
-QUINVO_SPED_REGISTER(TRegistroE100, "E100", RE100, TRegistroE110 RegistroE110;)
-QUINVO_SPED_REGISTER(TRegistroE001, "E001", QUINVO_SPED_OPEN, TRegistroE100List RegistroE100;)
-QUINVO_SPED_REGISTER(TRegistroE990, "E990", QUINVO_SPED_CLOSE_E)
+}  // namespace quinvo::sped::fiscal
+
+#include "sped/fiscal/registers_e.h"
+#include "sped/fiscal/registers_g.h"
+#include "sped/fiscal/registers_b.h"
+#include "sped/fiscal/registers_1.h"
+
+namespace quinvo::sped::fiscal {
 
 // ---- Block H (inventory) ----
 #define RH011(F) F(std::string, CNPJ, "t")
@@ -161,8 +152,6 @@ QUINVO_SPED_REGISTER(TRegistroK001, "K001", QUINVO_SPED_OPEN, TRegistroK010 Regi
 QUINVO_SPED_REGISTER(TRegistroK990, "K990", QUINVO_SPED_CLOSE_K)
 
 // ---- Blocks written with their opening and closing only ----
-QUINVO_SPED_REGISTER(TRegistroB001, "B001", QUINVO_SPED_OPEN)
-QUINVO_SPED_REGISTER(TRegistroB990, "B990", QUINVO_SPED_CLOSE_B)
 #define RC170(F)                                                                                      \
   F(std::string, NUM_ITEM, "t") F(std::string, COD_ITEM, "t") F(std::string, DESCR_COMPL, "t")          \
   F(double, QTD, "v:#0.00000") F(std::string, UNID, "t") F(double, VL_ITEM, "v2") F(double, VL_DESC, "v2") \
@@ -198,10 +187,6 @@ QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List 
 QUINVO_SPED_REGISTER(TRegistroC990, "C990", QUINVO_SPED_CLOSE_C)
 QUINVO_SPED_REGISTER(TRegistroD001, "D001", QUINVO_SPED_OPEN)
 QUINVO_SPED_REGISTER(TRegistroD990, "D990", QUINVO_SPED_CLOSE_D)
-QUINVO_SPED_REGISTER(TRegistroG001, "G001", QUINVO_SPED_OPEN)
-QUINVO_SPED_REGISTER(TRegistroG990, "G990", QUINVO_SPED_CLOSE_G)
-QUINVO_SPED_REGISTER(TRegistro1001, "1001", QUINVO_SPED_OPEN)
-QUINVO_SPED_REGISTER(TRegistro1990, "1990", QUINVO_SPED_CLOSE_1)
 
 // ---- Block 9 ----
 #define R9001(F) F(TFiscIndMov, IND_MOV, "n", TFiscIndMov::imComDados)

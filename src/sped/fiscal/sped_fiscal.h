@@ -25,6 +25,15 @@ class TBlocoFiscal : public TBlocoSped {
   // The block's 9900 entries between its X001 and X990 entries.
   virtual void Entries(std::vector<Entry9900>& out) const = 0;
   virtual const char* Letra() const = 0;
+
+ protected:
+  // What every LimpaRegistros does: no lines, a fresh tree, counts zeroed.
+  template <class T>
+  void Renew(std::unique_ptr<T>& root) {
+    Conteudo.clear();
+    root = std::make_unique<T>();
+    ResetCounts();
+  }
 };
 
 class TBloco_0 : public TBlocoFiscal {
@@ -58,6 +67,9 @@ class TBloco_0 : public TBlocoFiscal {
   void WriteRegistro0990();
   void LimpaRegistros() override;
   bool Writes0002() const;
+  // Whether the item list holds the code (the look-up the checks of the
+  // other blocks use).
+  bool ItemExiste(const std::string& cod_item) const;
 
   TFiscIndMov IndMov() const override { return r0001_->IND_MOV; }
   void WriteRegistroX001() override { WriteRegistro0001(); }
@@ -94,10 +106,32 @@ class TBlocoAbertura : public TBlocoFiscal {
   std::unique_ptr<TOpen> open_;
 };
 
-class TBloco_B : public TBlocoAbertura<TRegistroB001, TRegistroB990> {
+class TBloco_B : public TBlocoFiscal {
  public:
-  TRegistroB001* RegistroB001New() { return OpenNew(); }
+  TBloco_B() { LimpaRegistros(); }
+  TRegistroB001* RegistroB001New() { return b001_.get(); }
+  TRegistroB020* RegistroB020New() { return b001_->RegistroB020.New(); }
+  TRegistroB025* RegistroB025New() { return LastParent(b001_->RegistroB020, "B025").RegistroB025.New(); }
+  TRegistroB030* RegistroB030New() { return b001_->RegistroB030.New(); }
+  TRegistroB035* RegistroB035New() { return LastParent(b001_->RegistroB030, "B035").RegistroB035.New(); }
+  TRegistroB350* RegistroB350New() { return b001_->RegistroB350.New(); }
+  TRegistroB420* RegistroB420New() { return b001_->RegistroB420.New(); }
+  TRegistroB440* RegistroB440New() { return b001_->RegistroB440.New(); }
+  TRegistroB460* RegistroB460New() { return b001_->RegistroB460.New(); }
+  TRegistroB470* RegistroB470New() { return b001_->RegistroB470.New(); }
+  TRegistroB500* RegistroB500New() { return b001_->RegistroB500.New(); }
+  TRegistroB510* RegistroB510New() { return LastParent(b001_->RegistroB500, "B510").RegistroB510.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return b001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override { WriteClose(TRegistroB990::Rows()); }
+  void Entries(std::vector<Entry9900>& out) const override {
+    AppendEntries(out, {"B020", "B025", "B030", "B035", "B350", "B420", "B440", "B460", "B470", "B500", "B510"});
+  }
   const char* Letra() const override { return "B"; }
+
+ private:
+  std::unique_ptr<TRegistroB001> b001_;
 };
 // Block C may be written in slices: each WriteRegistroC001 writes the
 // documents appended since the last call and empties the list.
@@ -125,15 +159,83 @@ class TBloco_D : public TBlocoAbertura<TRegistroD001, TRegistroD990> {
   TRegistroD001* RegistroD001New() { return OpenNew(); }
   const char* Letra() const override { return "D"; }
 };
-class TBloco_G : public TBlocoAbertura<TRegistroG001, TRegistroG990> {
+class TBloco_G : public TBlocoFiscal {
  public:
-  TRegistroG001* RegistroG001New() { return OpenNew(); }
+  TBloco_G() { LimpaRegistros(); }
+  TRegistroG001* RegistroG001New() { return g001_.get(); }
+  TRegistroG110* RegistroG110New() { return g001_->RegistroG110.New(); }
+  TRegistroG125* RegistroG125New() { return LastParent(g001_->RegistroG110, "G125").RegistroG125.New(); }
+  TRegistroG126* RegistroG126New() { return LastG125("G126").RegistroG126.New(); }
+  TRegistroG130* RegistroG130New() { return LastG125("G130").RegistroG130.New(); }
+  TRegistroG140* RegistroG140New() { return LastParent(LastG125("G140").RegistroG130, "G140").RegistroG140.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return g001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override { WriteClose(TRegistroG990::Rows()); }
+  void Entries(std::vector<Entry9900>& out) const override {
+    AppendEntries(out, {"G110", "G125", "G126", "G130", "G140"});
+  }
   const char* Letra() const override { return "G"; }
+
+ private:
+  TRegistroG125& LastG125(const char* child) {
+    return LastParent(LastParent(g001_->RegistroG110, child).RegistroG125, child);
+  }
+  std::unique_ptr<TRegistroG001> g001_;
 };
-class TBloco_1 : public TBlocoAbertura<TRegistro1001, TRegistro1990> {
+class TBloco_1 : public TBlocoFiscal {
  public:
-  TRegistro1001* Registro1001New() { return OpenNew(); }
+  TBloco_1() { LimpaRegistros(); }
+  TRegistro1001* Registro1001New() { return r_.get(); }
+  TRegistro1010* Registro1010New() { return r_->Registro1010.New(); }
+  TRegistro1100* Registro1100New() { return r_->Registro1100.New(); }
+  TRegistro1200* Registro1200New() { return r_->Registro1200.New(); }
+  TRegistro1250* Registro1250New() { return r_->Registro1250.New(); }
+  TRegistro1300* Registro1300New() { return r_->Registro1300.New(); }
+  TRegistro1350* Registro1350New() { return r_->Registro1350.New(); }
+  TRegistro1390* Registro1390New() { return r_->Registro1390.New(); }
+  TRegistro1400* Registro1400New() { return r_->Registro1400.New(); }
+  TRegistro1500* Registro1500New() { return r_->Registro1500.New(); }
+  TRegistro1600* Registro1600New() { return r_->Registro1600.New(); }
+  TRegistro1601* Registro1601New() { return r_->Registro1601.New(); }
+  TRegistro1700* Registro1700New() { return r_->Registro1700.New(); }
+  TRegistro1800* Registro1800New() { return r_->Registro1800.New(); }
+  TRegistro1900* Registro1900New() { return r_->Registro1900.New(); }
+  TRegistro1960* Registro1960New() { return r_->Registro1960.New(); }
+  TRegistro1970* Registro1970New() { return r_->Registro1970.New(); }
+  TRegistro1980* Registro1980New() { return r_->Registro1980.New(); }
+  TRegistro1105* Registro1105New() { return LastParent(r_->Registro1100, "1105").Registro1105.New(); }
+  TRegistro1110* Registro1110New() { return LastParent(LastParent(r_->Registro1100, "1110").Registro1105, "1110").Registro1110.New(); }
+  TRegistro1210* Registro1210New() { return LastParent(r_->Registro1200, "1210").Registro1210.New(); }
+  TRegistro1255* Registro1255New() { return LastParent(r_->Registro1250, "1255").Registro1255.New(); }
+  TRegistro1310* Registro1310New() { return LastParent(r_->Registro1300, "1310").Registro1310.New(); }
+  TRegistro1320* Registro1320New() { return LastParent(LastParent(r_->Registro1300, "1320").Registro1310, "1320").Registro1320.New(); }
+  TRegistro1360* Registro1360New() { return LastParent(r_->Registro1350, "1360").Registro1360.New(); }
+  TRegistro1370* Registro1370New() { return LastParent(r_->Registro1350, "1370").Registro1370.New(); }
+  TRegistro1391* Registro1391New() { return LastParent(r_->Registro1390, "1391").Registro1391.New(); }
+  TRegistro1510* Registro1510New() { return LastParent(r_->Registro1500, "1510").Registro1510.New(); }
+  TRegistro1710* Registro1710New() { return LastParent(r_->Registro1700, "1710").Registro1710.New(); }
+  TRegistro1910* Registro1910New() { return LastParent(r_->Registro1900, "1910").Registro1910.New(); }
+  TRegistro1920* Registro1920New() { return Last1910("1920").Registro1920.New(); }
+  TRegistro1921* Registro1921New() { return Last1920("1921").Registro1921.New(); }
+  TRegistro1922* Registro1922New() { return LastParent(Last1920("1922").Registro1921, "1922").Registro1922.New(); }
+  TRegistro1923* Registro1923New() { return LastParent(Last1920("1923").Registro1921, "1923").Registro1923.New(); }
+  TRegistro1925* Registro1925New() { return Last1920("1925").Registro1925.New(); }
+  TRegistro1926* Registro1926New() { return Last1920("1926").Registro1926.New(); }
+  TRegistro1975* Registro1975New() { return LastParent(r_->Registro1970, "1975").Registro1975.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return r_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override { WriteClose(TRegistro1990::Rows()); }
+  void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "1"; }
+
+ private:
+  TRegistro1910& Last1910(const char* child) {
+    return LastParent(LastParent(r_->Registro1900, child).Registro1910, child);
+  }
+  TRegistro1920& Last1920(const char* child) { return LastParent(Last1910(child).Registro1920, child); }
+  std::unique_ptr<TRegistro1001> r_;
 };
 
 class TBloco_E : public TBlocoFiscal {
@@ -142,15 +244,44 @@ class TBloco_E : public TBlocoFiscal {
   TRegistroE001* RegistroE001New() { return e001_.get(); }
   TRegistroE100* RegistroE100New() { return e001_->RegistroE100.New(); }
   TRegistroE110* RegistroE110New();
+  TRegistroE111* RegistroE111New();
+  TRegistroE112* RegistroE112New();
+  TRegistroE113* RegistroE113New();
+  TRegistroE115* RegistroE115New();
   TRegistroE116* RegistroE116New();
+  TRegistroE200* RegistroE200New() { return e001_->RegistroE200.New(); }
+  TRegistroE210* RegistroE210New();
+  TRegistroE220* RegistroE220New();
+  TRegistroE230* RegistroE230New();
+  TRegistroE240* RegistroE240New();
+  TRegistroE250* RegistroE250New();
+  TRegistroE300* RegistroE300New() { return e001_->RegistroE300.New(); }
+  TRegistroE310* RegistroE310New();
+  TRegistroE311* RegistroE311New();
+  TRegistroE312* RegistroE312New();
+  TRegistroE313* RegistroE313New();
+  TRegistroE316* RegistroE316New();
+  TRegistroE500* RegistroE500New() { return e001_->RegistroE500.New(); }
+  TRegistroE510* RegistroE510New();
+  TRegistroE520* RegistroE520New();
+  TRegistroE530* RegistroE530New();
+  TRegistroE531* RegistroE531New();
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return e001_->IND_MOV; }
   void WriteRegistroX001() override;
   void WriteRegistroX990() override;
   void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "E"; }
+  // Hooks around the E990 line.
+  TWriteEvents EventsE990;
 
  private:
+  TRegistroE111& LastE111(const char* child);
+  TRegistroE210& LastE210(const char* child);
+  TRegistroE220& LastE220(const char* child);
+  TRegistroE310& LastE310(const char* child);
+  TRegistroE311& LastE311(const char* child);
+  TRegistroE520& LastE520(const char* child);
   std::unique_ptr<TRegistroE001> e001_;
 };
 
