@@ -104,6 +104,7 @@ QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 #include "sped/fiscal/registers_g.h"
 #include "sped/fiscal/registers_b.h"
 #include "sped/fiscal/registers_1.h"
+#include "sped/fiscal/registers_k.h"
 
 namespace quinvo::sped::fiscal {
 
@@ -125,31 +126,6 @@ QUINVO_SPED_REGISTER(TRegistroH010, "H010", RH010, TRegistroH011List RegistroH01
 QUINVO_SPED_REGISTER(TRegistroH005, "H005", RH005, TRegistroH010List RegistroH010;)
 QUINVO_SPED_REGISTER(TRegistroH001, "H001", QUINVO_SPED_OPEN, TRegistroH005List RegistroH005;)
 QUINVO_SPED_REGISTER(TRegistroH990, "H990", QUINVO_SPED_CLOSE_H)
-
-// ---- Block K (production and stock) ----
-enum class TFiscIndTipoLeiaute : uint8_t { itlSimplificado, itlCompleto, itlRestritoSaldoEstoque };
-#define RK010(F) F(TFiscIndTipoLeiaute, IND_TIPO_LEIAUTE, "n", TFiscIndTipoLeiaute::itlSimplificado)
-QUINVO_SPED_REGISTER(TRegistroK010, "K010", RK010)
-#define RK200(F)                                                                                     \
-  F(Date, DT_EST, "d?") F(std::string, COD_ITEM, "t") F(double, QTD, "f3") F(TFiscIndEstoque, IND_EST, "n") \
-  F(std::string, COD_PART, "t")
-QUINVO_SPED_REGISTER(TRegistroK200, "K200", RK200)
-#define RK235(F) F(Date, DT_SAIDA, "d?") F(std::string, COD_ITEM, "t") F(double, QTD, "fQ") F(std::string, COD_INS_SUBST, "t")
-QUINVO_SPED_REGISTER(TRegistroK235, "K235", RK235)
-#define RK230(F)                                                                                     \
-  F(Date, DT_INI_OP, "d?") F(Date, DT_FIN_OP, "d?") F(std::string, COD_DOC_OP, "t") F(std::string, COD_ITEM, "t") \
-  F(double, QTD_ENC, "fQ")
-QUINVO_SPED_REGISTER(TRegistroK230, "K230", RK230, TRegistroK235List RegistroK235;)
-#define RK291(F) F(std::string, COD_ITEM, "t") F(double, QTD, "fQ")
-QUINVO_SPED_REGISTER(TRegistroK291, "K291", RK291)
-QUINVO_SPED_REGISTER(TRegistroK292, "K292", RK291)
-#define RK290(F) F(Date, DT_INI_OP, "d?") F(Date, DT_FIN_OP, "d?") F(std::string, COD_DOC_OP, "t")
-QUINVO_SPED_REGISTER(TRegistroK290, "K290", RK290, TRegistroK291List RegistroK291; TRegistroK292List RegistroK292;)
-#define RK100(F) F(Date, DT_INI, "d?") F(Date, DT_FIN, "d?")
-QUINVO_SPED_REGISTER(TRegistroK100, "K100", RK100, TRegistroK200List RegistroK200; TRegistroK230List RegistroK230;
-                     TRegistroK290List RegistroK290;)
-QUINVO_SPED_REGISTER(TRegistroK001, "K001", QUINVO_SPED_OPEN, TRegistroK010 RegistroK010; TRegistroK100List RegistroK100;)
-QUINVO_SPED_REGISTER(TRegistroK990, "K990", QUINVO_SPED_CLOSE_K)
 
 // ---- Blocks written with their opening and closing only ----
 #define RC170(F)                                                                                      \

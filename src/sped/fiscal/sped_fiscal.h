@@ -312,12 +312,25 @@ class TBloco_K : public TBlocoFiscal {
   TRegistroK001* RegistroK001New() { return k001_.get(); }
   TRegistroK010* RegistroK010New() { return &k001_->RegistroK010; }
   TRegistroK100* RegistroK100New() { return k001_->RegistroK100.New(); }
-  TRegistroK200* RegistroK200New() { return LastK100("K200")->RegistroK200.New(); }
-  TRegistroK230* RegistroK230New() { return LastK100("K230")->RegistroK230.New(); }
-  TRegistroK235* RegistroK235New();
-  TRegistroK290* RegistroK290New() { return LastK100("K290")->RegistroK290.New(); }
-  TRegistroK291* RegistroK291New() { return LastK290("K291")->RegistroK291.New(); }
-  TRegistroK292* RegistroK292New() { return LastK290("K292")->RegistroK292.New(); }
+  TRegistroK200* RegistroK200New() { return LastK100("K200").RegistroK200.New(); }
+  TRegistroK210* RegistroK210New() { return LastK100("K210").RegistroK210.New(); }
+  TRegistroK220* RegistroK220New() { return LastK100("K220").RegistroK220.New(); }
+  TRegistroK230* RegistroK230New() { return LastK100("K230").RegistroK230.New(); }
+  TRegistroK250* RegistroK250New() { return LastK100("K250").RegistroK250.New(); }
+  TRegistroK260* RegistroK260New() { return LastK100("K260").RegistroK260.New(); }
+  TRegistroK270* RegistroK270New() { return LastK100("K270").RegistroK270.New(); }
+  TRegistroK280* RegistroK280New() { return LastK100("K280").RegistroK280.New(); }
+  TRegistroK290* RegistroK290New() { return LastK100("K290").RegistroK290.New(); }
+  TRegistroK300* RegistroK300New() { return LastK100("K300").RegistroK300.New(); }
+  TRegistroK215* RegistroK215New() { return LastParent(LastK100("K215").RegistroK210, "K215").RegistroK215.New(); }
+  TRegistroK235* RegistroK235New() { return LastParent(LastK100("K235").RegistroK230, "K235").RegistroK235.New(); }
+  TRegistroK255* RegistroK255New() { return LastParent(LastK100("K255").RegistroK250, "K255").RegistroK255.New(); }
+  TRegistroK265* RegistroK265New() { return LastParent(LastK100("K265").RegistroK260, "K265").RegistroK265.New(); }
+  TRegistroK275* RegistroK275New() { return LastParent(LastK100("K275").RegistroK270, "K275").RegistroK275.New(); }
+  TRegistroK291* RegistroK291New() { return LastParent(LastK100("K291").RegistroK290, "K291").RegistroK291.New(); }
+  TRegistroK292* RegistroK292New() { return LastParent(LastK100("K292").RegistroK290, "K292").RegistroK292.New(); }
+  TRegistroK301* RegistroK301New() { return LastParent(LastK100("K301").RegistroK300, "K301").RegistroK301.New(); }
+  TRegistroK302* RegistroK302New() { return LastParent(LastK100("K302").RegistroK300, "K302").RegistroK302.New(); }
   void LimpaRegistros() override;
   bool LeiauteRestrito() const;
   TFiscIndMov IndMov() const override { return k001_->IND_MOV; }
@@ -327,8 +340,8 @@ class TBloco_K : public TBlocoFiscal {
   const char* Letra() const override { return "K"; }
 
  private:
-  TRegistroK100* LastK100(const char* child);
-  TRegistroK290* LastK290(const char* child);
+  TRegistroK100& LastK100(const char* child) { return LastParent(k001_->RegistroK100, child); }
+  void WriteRegistroK100(const TRegistroK100& k100, const LineContext& ctx, bool restrito);
   std::unique_ptr<TRegistroK001> k001_;
 };
 
