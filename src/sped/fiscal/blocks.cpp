@@ -92,6 +92,24 @@ std::string ConvGrupoTensao(int64_t o, const LineContext&) {
 }
 constexpr std::array<const char*, 6> kDispositivo = {"00", "01", "02", "03", "04", "05"};
 std::string ConvDispositivo(int64_t o, const LineContext&) { return FromTable(kDispositivo, o, "TFiscDispositivo"); }
+// IND_FRT of D100: before July 2012, from July 2012.
+constexpr std::array<std::array<const char*, 7>, 2> kIndFrtD = {{
+    {"1", "2", "0", "1", "2", "9", ""},
+    {"0", "1", "2", "0", "1", "9", ""},
+}};
+std::string ConvIndFrtD(int64_t o, const LineContext& c) {
+  return FromTable(kIndFrtD[c.DT_INI < Date{2012, 7, 1} ? 0 : 1], o, "TFiscIndFrt");
+}
+constexpr std::array<const char*, 5> kFreteRedespacho = {"0", "1", "2", "9", ""};
+std::string ConvFreteRedespacho(int64_t o, const LineContext&) {
+  return FromTable(kFreteRedespacho, o, "TFiscTipoFreteRedespacho");
+}
+constexpr std::array<const char*, 4> kTipoTarifa = {"0", "1", "2", "9"};
+std::string ConvTipoTarifa(int64_t o, const LineContext&) { return FromTable(kTipoTarifa, o, "TFiscTipoTarifa"); }
+constexpr std::array<const char*, 7> kTipoTransporte = {"0", "1", "2", "3", "4", "5", "9"};
+std::string ConvTipoTransporte(int64_t o, const LineContext&) {
+  return FromTable(kTipoTransporte, o, "TFiscTipoTransporte");
+}
 std::string ConvMotInv(int64_t o, const LineContext&) {
   return o >= 0 && o < 6 ? kMotInv[static_cast<size_t>(o)] : "01";
 }
@@ -128,7 +146,8 @@ Conversion FindConversion(std::string_view name) {
       {"IndicadorDeducao", &ConvIndicadorDeducao}, {"IndicadorProcesso", &ConvIndicadorProcesso},
       {"IndicadorObrigacao", &ConvIndicadorObrigacao}, {"ConhecEmbarque", &ConvConhecEmbarque},
       {"ClasseConsumo", &ConvClasseConsumo}, {"TpLigacao1500", &ConvTpLigacao1500}, {"GrupoTensao", &ConvGrupoTensao},
-      {"Dispositivo", &ConvDispositivo},
+      {"Dispositivo", &ConvDispositivo}, {"IndFrtD", &ConvIndFrtD}, {"FreteRedespacho", &ConvFreteRedespacho},
+      {"TipoTarifa", &ConvTipoTarifa}, {"TipoTransporte", &ConvTipoTransporte},
   };
   auto it = table.find(name);
   return it == table.end() ? nullptr : it->second;

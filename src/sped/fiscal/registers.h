@@ -105,6 +105,7 @@ QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 #include "sped/fiscal/registers_b.h"
 #include "sped/fiscal/registers_1.h"
 #include "sped/fiscal/registers_k.h"
+#include "sped/fiscal/registers_d.h"
 
 namespace quinvo::sped::fiscal {
 
@@ -161,8 +162,6 @@ QUINVO_SPED_REGISTER(TRegistroC190, "C190", RC190)
 QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC170List RegistroC170; TRegistroC190List RegistroC190;)
 QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;)
 QUINVO_SPED_REGISTER(TRegistroC990, "C990", QUINVO_SPED_CLOSE_C)
-QUINVO_SPED_REGISTER(TRegistroD001, "D001", QUINVO_SPED_OPEN)
-QUINVO_SPED_REGISTER(TRegistroD990, "D990", QUINVO_SPED_CLOSE_D)
 
 // ---- Block 9 ----
 #define R9001(F) F(TFiscIndMov, IND_MOV, "n", TFiscIndMov::imComDados)

@@ -85,27 +85,6 @@ class TBloco_0 : public TBlocoFiscal {
   std::unique_ptr<TRegistro0002> r0002_;
 };
 
-// A block with its opening and closing registers only (no data registers
-// here yet): B, C, D, G and 1.
-template <class TOpen, class TClose>
-class TBlocoAbertura : public TBlocoFiscal {
- public:
-  TBlocoAbertura() { LimpaRegistros(); }
-  TOpen* OpenNew() { return open_.get(); }
-  void LimpaRegistros() override {
-    Conteudo.clear();
-    open_ = std::make_unique<TOpen>();
-    ResetCounts();
-  }
-  TFiscIndMov IndMov() const override { return open_->IND_MOV; }
-  void WriteRegistroX001() override { WriteReg(*open_, Ctx()); }
-  void WriteRegistroX990() override { WriteClose(TClose::Rows()); }
-  void Entries(std::vector<Entry9900>&) const override {}
-
- private:
-  std::unique_ptr<TOpen> open_;
-};
-
 class TBloco_B : public TBlocoFiscal {
  public:
   TBloco_B() { LimpaRegistros(); }
@@ -154,10 +133,37 @@ class TBloco_C : public TBlocoFiscal {
   void WriteRegistroC100(const LineContext& ctx);
   std::unique_ptr<TRegistroC001> c001_;
 };
-class TBloco_D : public TBlocoAbertura<TRegistroD001, TRegistroD990> {
+class TBloco_D : public TBlocoFiscal {
  public:
-  TRegistroD001* RegistroD001New() { return OpenNew(); }
+  TBloco_D() { LimpaRegistros(); }
+  TRegistroD001* RegistroD001New() { return d001_.get(); }
+  TRegistroD100* RegistroD100New() { return d001_->RegistroD100.New(); }
+  TRegistroD110* RegistroD110New();
+  TRegistroD101* RegistroD101New() { return LastParent(d001_->RegistroD100, "D101").RegistroD101.New(); }
+  TRegistroD130* RegistroD130New() { return LastParent(d001_->RegistroD100, "D130").RegistroD130.New(); }
+  TRegistroD140* RegistroD140New() { return LastParent(d001_->RegistroD100, "D140").RegistroD140.New(); }
+  TRegistroD150* RegistroD150New() { return LastParent(d001_->RegistroD100, "D150").RegistroD150.New(); }
+  TRegistroD160* RegistroD160New() { return LastParent(d001_->RegistroD100, "D160").RegistroD160.New(); }
+  TRegistroD170* RegistroD170New() { return LastParent(d001_->RegistroD100, "D170").RegistroD170.New(); }
+  TRegistroD180* RegistroD180New() { return LastParent(d001_->RegistroD100, "D180").RegistroD180.New(); }
+  TRegistroD190* RegistroD190New() { return LastParent(d001_->RegistroD100, "D190").RegistroD190.New(); }
+  TRegistroD195* RegistroD195New() { return LastParent(d001_->RegistroD100, "D195").RegistroD195.New(); }
+  TRegistroD120* RegistroD120New() { return LastParent(LastParent(d001_->RegistroD100, "D120").RegistroD110, "D120").RegistroD120.New(); }
+  TRegistroD161* RegistroD161New() { return LastParent(LastParent(d001_->RegistroD100, "D161").RegistroD160, "D161").RegistroD161.New(); }
+  TRegistroD162* RegistroD162New() { return LastParent(LastParent(d001_->RegistroD100, "D162").RegistroD160, "D162").RegistroD162.New(); }
+  TRegistroD197* RegistroD197New() { return LastParent(LastParent(d001_->RegistroD100, "D197").RegistroD195, "D197").RegistroD197.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return d001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override { WriteClose(TRegistroD990::Rows()); }
+  void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "D"; }
+  // Hooks around the D100 list and around the D110 list of each D100.
+  TWriteEvents EventsD100, EventsD110;
+
+ private:
+  void WriteRegistroD100(const LineContext& ctx);
+  std::unique_ptr<TRegistroD001> d001_;
 };
 class TBloco_G : public TBlocoFiscal {
  public:

@@ -899,3 +899,75 @@ TEST_F(BlockKTest, ChecksStopTheFile) {
 
 }  // namespace
 }  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+TEST_F(SpedFiscalTest, BlockDTransportDocuments) {
+  struct Case {
+    Date ini, fin;
+    V ver;
+    std::string regular, cancelled, voided;
+    int d197;
+  } cases[] = {
+      {{2012, 6, 1}, {2012, 6, 30}, V::vlVersao105,
+       "|D100|0|1|T1|57|00|||||||||0,00|0,00|1|0,00|0,00|0,00|0,00|||",
+       "|D100|0|1|T1|57|02||||K|||||||1|||||||", "|D100|0|1|T1|57|05|||||||||||1|||||||", 7},
+      {{2017, 12, 1}, {2017, 12, 31}, V::vlVersao111,
+       "|D100|0|1|T1|57|00|||||||||0,00|0,00|0|0,00|0,00|0,00|0,00|||",
+       "|D100|0|1|T1|57|02||||K|||||||0|||||||", "|D100|0|1|T1|57|05|||||||||||0|||||||", 7},
+      {{2024, 1, 1}, {2024, 1, 31}, V::vlVersao120,
+       "|D100|0|1|T1|57|00|||||||||0,00|0,00|0|0,00|0,00|0,00|0,00|||||",
+       "|D100|0|1|T1|57|02||||K|||||||0|||||||||", "|D100|0|1|T1|57|05|||||||||||0|||||||||", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini.year);
+    Period(c.ini, c.fin, c.ver);
+    auto& d = sped_.Bloco_D;
+    int before = 0, after = 0, after110 = 0;
+    d.EventsD100.OnBefore = [&](std::string&) { ++before; };
+    d.EventsD100.OnAfter = [&](std::string& l) { ++after; l = "|FIM D100"; };
+    d.EventsD110.OnWrite = [](std::string& l) { l.clear(); };  // left out, still counted
+    d.EventsD110.OnAfter = [&](std::string&) { ++after110; };
+    d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+    for (TFiscCodSit sit : {TFiscCodSit::sdRegular, TFiscCodSit::sdCancelado, TFiscCodSit::sdDoctoNumInutilizada}) {
+      auto* r = d.RegistroD100New();
+      r->IND_EMIT = TFiscIndEmit::edTerceiros;
+      r->COD_PART = "T1";
+      r->COD_MOD = "57";
+      r->COD_SIT = sit;
+      r->CHV_CTE = sit == TFiscCodSit::sdRegular ? "" : "K";
+      r->IND_FRT = TFiscIndFrt::tfPorContaEmitente;
+    }
+    d.RegistroD110New()->NUN_ITEM = 7;
+    d.RegistroD110New()->NUN_ITEM = 1234;
+    d.RegistroD190New()->CFOP = "5.353";
+    d.RegistroD195New()->COD_OBS = "O1";
+    d.RegistroD197New()->COD_AJ = "DF50000001";
+    sped_.SaveFileTXT();
+    auto lines = Lines();  // hook lines are not counted: no block 9 check here
+    auto blk = Block(lines, 'D');
+    EXPECT_EQ(blk[1], c.regular);
+    EXPECT_EQ(blk[2], c.cancelled);
+    EXPECT_EQ(blk[3], c.voided);
+    EXPECT_EQ(Find(lines, "D190"), "|D190||5353|0,00|0,00|0,00|0,00|0,00||");
+    EXPECT_EQ(Fields(Find(lines, "D197")), c.d197);
+    EXPECT_EQ(Find(lines, "D110"), "") << "the hook emptied both lines";
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "|9900|D110|2|") != lines.end());
+    EXPECT_EQ(blk.back(), "|D990|10|") << "D001, three D100, two D110, D190, D195, D197, D990";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "|FIM D100|"), 1);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(after110, 3) << "once per D100, with or without D110";
+    d.EventsD100 = d.EventsD110 = {};
+  }
+  try {
+    sped_.Bloco_D.RegistroD110New();
+    ADD_FAILURE();
+  } catch (const EFiscSPEDFiscalException& e) {
+    EXPECT_STREQ(e.what(), "O registro D110 deve ser filho do registro D100, e não existe nenhum D100 pai!");
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
