@@ -38,13 +38,21 @@ void TBloco_C::WriteRegistroX001() {
   WriteRegistroC100(ctx);
 }
 
+TRegistroC100* TBloco_C::C100OrRaise(const char* child) {
+  TRegistroC100* p = c001_->RegistroC100.Last();
+  if (!p) throw EFiscSPEDFiscalException(ParentMsg(child, "C100"));
+  return p;
+}
+
 void TBloco_C::WriteRegistroC100(const LineContext& ctx) {
   const RowTable& rows = TRegistroC100::Rows();
-  const RowTable& item_rows = TRegistroC170::Rows();
-  // Percentages of PIS and COFINS: four decimals from 2012 on.
-  const bool short_perc = DT_INI < Date{2012, 1, 1};
+  bool skip = false;  // set once per call; the check handler keeps it up to date
+  int written = 0;
   for (const auto& doc : c001_->RegistroC100) {
     TRegistroC100& r = *doc;
+    if (OnCheckRegistroC100) OnCheckRegistroC100(r, skip);
+    if (skip) continue;
+    ++written;
     if (r.COD_MOD == "55" && r.COD_SIT != TFiscCodSit::sdDoctoNumInutilizada && TrimText(r.CHV_NFE).empty())
       Check(false, FormatMsg("(C-C100) Nota: %s\r\n         Série: %s\r\n         Emitida no dia: %s\r\n"
                              "         Modelo: %s\r\n         ChaveNF: %s\r\n",
@@ -67,30 +75,112 @@ void TBloco_C::WriteRegistroC100(const LineContext& ctx) {
     else if (r.COD_MOD == "65")
       for (const char* n : kC100Amounts65) EmptyWhenZero(values, rows, n);
     Add(BuildLine(*this, rows, values, ctx), true);
-    for (const auto& item : r.RegistroC170) {
-      auto iv = item->Values();
-      if (short_perc) {
-        for (const char* n : {"ALIQ_PIS_PERC", "ALIQ_COFINS_PERC"}) {
-          FieldValue& v = iv[item_rows.Index(n)];
-          double d = std::get<double>(v);
-          if (d == 0) v = std::monostate{};
-          else v = FormatByMask(d, "#0.00");
-        }
-      }
-      Add(BuildLine(*this, item_rows, iv, ctx), true);
-      SetQtdLin(QtdLin() + 1);
-    }
-    AddCount("C170", static_cast<int>(r.RegistroC170.Count()));
-    for (const auto& t : r.RegistroC190) WriteReg(*t, ctx);
-    AddCount("C190", static_cast<int>(r.RegistroC190.Count()));
+    WriteDocumentChildren(r, ctx);
     SetQtdLin(QtdLin() + 1);
   }
-  AddCount("C100", static_cast<int>(c001_->RegistroC100.Count()));
+  AddCount("C100", written);
   c001_->RegistroC100.Clear();
+}
+
+namespace {
+
+constexpr const char* kPerfisAB[] = {"PerfilA", "PerfilB"};
+
+std::string MovimentoMsg(const char* codigo, const char* direcao) {
+  return FormatMsg(std::string("O Registro") + codigo + ", não deve ser gerado em movimentações de " + direcao +
+                       ", no %s e no %s, conforme ATO COTEPE 09/08",
+                   {kPerfisAB[0], kPerfisAB[1]});
+}
+
+}  // namespace
+
+void TBloco_C::WriteDocumentChildren(const TRegistroC100& r, const LineContext& ctx) {
+  const bool entrada = r.IND_OPER == TFiscIndOper::tpEntradaAquisicao;
+  WriteList(r.RegistroC101, ctx);
+  for (const auto& c105 : r.RegistroC105)
+    Check(SpedValidarUF(c105->UF), FormatMsg("(C-C105) UF DESTINO: A UF \"%s\" informada é inválida!", {c105->UF}));
+  WriteList(r.RegistroC105, ctx);
+  WriteList(r.RegistroC110, ctx, [&](const TRegistroC110& c110) {
+    WriteListHooked(c110.RegistroC111, ctx, EventsC111, [](const auto&) {});
+    WriteList(c110.RegistroC112, ctx);
+    WriteList(c110.RegistroC113, ctx);
+    WriteList(c110.RegistroC114, ctx);
+    WriteList(c110.RegistroC115, ctx);
+    WriteList(c110.RegistroC116, ctx);
+  });
+  Check(r.RegistroC120.Empty() || entrada, MovimentoMsg("C120", "saída"));
+  WriteListHooked(r.RegistroC120, ctx, EventsC120, [](const auto&) {});
+  Check(r.RegistroC130.Empty() || !entrada, MovimentoMsg("C130", "entrada"));
+  WriteList(r.RegistroC130, ctx);
+  WriteList(r.RegistroC140, ctx, [&](const TRegistroC140& c140) { WriteList(c140.RegistroC141, ctx); });
+  Check(r.RegistroC160.Empty() || !entrada, MovimentoMsg("C160", "entrada"));
+  WriteList(r.RegistroC160, ctx);
+  Check(r.RegistroC165.Empty() || !entrada, MovimentoMsg("C165", "entrada"));
+  WriteList(r.RegistroC165, ctx);
+  WriteRegistroC170(r, ctx);
+  WriteList(r.RegistroC185, ctx);
+  WriteList(r.RegistroC186, ctx);
+  // C191 from layout 013.
+  const bool c191 = ctx.CodVer >= static_cast<int>(TFiscVersaoLeiauteSPEDFiscal::vlVersao112);
+  WriteList(r.RegistroC190, ctx, [&](const TRegistroC190& c190) {
+    if (c191) WriteList(c190.RegistroC191, ctx);
+  });
+  WriteList(r.RegistroC195, ctx, [&](const TRegistroC195& c195) { WriteList(c195.RegistroC197, ctx); });
+}
+
+void TBloco_C::WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx) {
+  const RowTable& item_rows = TRegistroC170::Rows();
+  // Percentages of PIS and COFINS: four decimals from 2012 on.
+  const bool short_perc = DT_INI < Date{2012, 1, 1};
+  const bool pe = Bloco_0 && Bloco_0->Registro0000().UF == "PE";
+  const bool saida_ou_c =
+      r.IND_OPER == TFiscIndOper::tpSaidaPrestacao ||
+      (Bloco_0 && Bloco_0->Registro0000().IND_PERFIL == TFiscIndPerfil::pfPerfilC);
+  auto conversion_msg = [](const char* codigo) {
+    return FormatMsg(std::string("O Registro") + codigo +
+                         ", não deve ser gerado em movimentações de saída ou %s, conforme ATO COTEPE 09/08",
+                     {"PerfilC"});
+  };
+  Extra(EventsC170.OnBefore);
+  for (const auto& item : r.RegistroC170) {
+    auto iv = item->Values();
+    if (short_perc) {
+      for (const char* n : {"ALIQ_PIS_PERC", "ALIQ_COFINS_PERC"}) {
+        FieldValue& v = iv[item_rows.Index(n)];
+        double d = std::get<double>(v);
+        if (d == 0) v = std::monostate{};
+        else v = FormatByMask(d, "#0.00");
+      }
+    }
+    std::string line = BuildLine(*this, item_rows, iv, ctx);
+    if (EventsC170.OnWrite) EventsC170.OnWrite(line);
+    Add(line, true);
+    const TRegistroC170& it = *item;
+    WriteList(it.RegistroC171, ctx);
+    WriteList(it.RegistroC172, ctx);
+    WriteList(it.RegistroC173, ctx);
+    WriteList(it.RegistroC174, ctx);
+    WriteList(it.RegistroC175, ctx);
+    WriteList(it.RegistroC176, ctx);
+    if (pe) WriteList(it.RegistroC177, ctx);
+    WriteList(it.RegistroC178, ctx);
+    WriteList(it.RegistroC179, ctx);
+    Check(it.RegistroC180.Empty() || !saida_ou_c, conversion_msg("C180"));
+    WriteList(it.RegistroC180, ctx);
+    Check(it.RegistroC181.Empty() || !saida_ou_c, conversion_msg("C181"));
+    WriteList(it.RegistroC181, ctx);
+    SetQtdLin(QtdLin() + 1);
+  }
+  AddCount("C170", static_cast<int>(r.RegistroC170.Count()));
+  Extra(EventsC170.OnAfter);
 }
 
 void TBloco_C::WriteRegistroX990() { WriteClose(TRegistroC990::Rows()); }
 
-void TBloco_C::Entries(std::vector<Entry9900>& out) const { AppendEntries(out, {"C100", "C170", "C190"}); }
+void TBloco_C::Entries(std::vector<Entry9900>& out) const {
+  AppendEntries(out, {"C100", "C101", "C105", "C110", "C111", "C112", "C113", "C114", "C115", "C116", "C120", "C130",
+                      "C140", "C141", "C160", "C165", "C170", "C171", "C172", "C173", "C174", "C175", "C176", "C177",
+                      "C178", "C179", "C180", "C181", "C185", "C186", "C190", "C191", "C195", "C197"});
+}
 
 }  // namespace quinvo::sped::fiscal

@@ -110,6 +110,16 @@ constexpr std::array<const char*, 7> kTipoTransporte = {"0", "1", "2", "3", "4",
 std::string ConvTipoTransporte(int64_t o, const LineContext&) {
   return FromTable(kTipoTransporte, o, "TFiscTipoTransporte");
 }
+constexpr std::array<const char*, 5> kTipoTitulo = {"00", "01", "02", "03", "99"};
+std::string ConvTipoTitulo(int64_t o, const LineContext&) { return FromTable(kTipoTitulo, o, "TFiscTipoTitulo"); }
+constexpr std::array<const char*, 5> kIndVeicOper = {"0", "1", "2", "3", "9"};
+std::string ConvIndVeicOper(int64_t o, const LineContext&) { return FromTable(kIndVeicOper, o, "TFiscIndVeicOper"); }
+// COD_MOT_RES of C176: 0 none, 1 to 6 and 9.
+std::string ConvCodMotRes(int64_t o, const LineContext&) {
+  if (o == 0) return "";
+  if ((o >= 1 && o <= 6) || o == 9) return std::to_string(o);
+  throw EFiscSPEDFiscalException("COD_MOT_RES com valor inválido.");
+}
 std::string ConvMotInv(int64_t o, const LineContext&) {
   return o >= 0 && o < 6 ? kMotInv[static_cast<size_t>(o)] : "01";
 }
@@ -147,6 +157,7 @@ Conversion FindConversion(std::string_view name) {
       {"IndicadorObrigacao", &ConvIndicadorObrigacao}, {"ConhecEmbarque", &ConvConhecEmbarque},
       {"ClasseConsumo", &ConvClasseConsumo}, {"TpLigacao1500", &ConvTpLigacao1500}, {"GrupoTensao", &ConvGrupoTensao},
       {"Dispositivo", &ConvDispositivo}, {"IndFrtD", &ConvIndFrtD}, {"FreteRedespacho", &ConvFreteRedespacho},
+      {"TipoTitulo", &ConvTipoTitulo}, {"IndVeicOper", &ConvIndVeicOper}, {"CodMotRes", &ConvCodMotRes},
       {"TipoTarifa", &ConvTipoTarifa}, {"TipoTransporte", &ConvTipoTransporte},
   };
   auto it = table.find(name);

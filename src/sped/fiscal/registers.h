@@ -106,6 +106,7 @@ QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 #include "sped/fiscal/registers_1.h"
 #include "sped/fiscal/registers_k.h"
 #include "sped/fiscal/registers_d.h"
+#include "sped/fiscal/registers_c.h"
 
 namespace quinvo::sped::fiscal {
 
@@ -142,12 +143,15 @@ QUINVO_SPED_REGISTER(TRegistroH990, "H990", QUINVO_SPED_CLOSE_H)
   F(double, VL_BC_COFINS, "v2?") F(double, ALIQ_COFINS_PERC, "v:#0.0000?") F(double, QUANT_BC_COFINS, "v:#0.000?") \
   F(double, ALIQ_COFINS_R, "v:#0.0000?") F(double, VL_COFINS, "v2?") F(std::string, COD_CTA, "t")        \
   F(double, VL_ABAT_NT, "v2? ver>=12")
-QUINVO_SPED_REGISTER(TRegistroC170, "C170", RC170)
+QUINVO_SPED_REGISTER(TRegistroC170, "C170", RC170, TRegistroC171List RegistroC171; TRegistroC172List RegistroC172;
+                     TRegistroC173List RegistroC173; TRegistroC174List RegistroC174; TRegistroC175List RegistroC175;
+                     TRegistroC176List RegistroC176; TRegistroC177List RegistroC177; TRegistroC178List RegistroC178;
+                     TRegistroC179List RegistroC179; TRegistroC180List RegistroC180; TRegistroC181List RegistroC181;)
 #define RC190(F)                                                                                      \
   F(std::string, CST_ICMS, "t3") F(std::string, CFOP, "t4") F(double, ALIQ_ICMS, "v2/6") F(double, VL_OPR, "v2") \
   F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") F(double, VL_BC_ICMS_ST, "v2") F(double, VL_ICMS_ST, "v2") \
   F(double, VL_RED_BC, "v2") F(double, VL_IPI, "v2") F(std::string, COD_OBS, "t")
-QUINVO_SPED_REGISTER(TRegistroC190, "C190", RC190)
+QUINVO_SPED_REGISTER(TRegistroC190, "C190", RC190, TRegistroC191List RegistroC191;)
 // Amounts up to VL_IPI are written empty when zero on cancelled, denied and
 // voided documents (the writer's rule); PIS and COFINS always so.
 #define RC100(F)                                                                                      \
@@ -159,7 +163,11 @@ QUINVO_SPED_REGISTER(TRegistroC190, "C190", RC190)
   F(double, VL_OUT_DA, "v2") F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") F(double, VL_BC_ICMS_ST, "v2") \
   F(double, VL_ICMS_ST, "v2") F(double, VL_IPI, "v2") F(double, VL_PIS, "v2?") F(double, VL_COFINS, "v2?") \
   F(double, VL_PIS_ST, "v2?") F(double, VL_COFINS_ST, "v2?")
-QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC170List RegistroC170; TRegistroC190List RegistroC190;)
+QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC101List RegistroC101; TRegistroC105List RegistroC105;
+                     TRegistroC110List RegistroC110; TRegistroC120List RegistroC120; TRegistroC130List RegistroC130;
+                     TRegistroC140List RegistroC140; TRegistroC160List RegistroC160; TRegistroC165List RegistroC165;
+                     TRegistroC170List RegistroC170; TRegistroC185List RegistroC185; TRegistroC186List RegistroC186;
+                     TRegistroC190List RegistroC190; TRegistroC195List RegistroC195;)
 QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;)
 QUINVO_SPED_REGISTER(TRegistroC990, "C990", QUINVO_SPED_CLOSE_C)
 

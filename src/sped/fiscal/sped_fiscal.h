@@ -121,6 +121,41 @@ class TBloco_C : public TBlocoFiscal {
   TRegistroC100* RegistroC100New() { return c001_->RegistroC100.New(); }
   TRegistroC170* RegistroC170New() { return LastC100("C170")->RegistroC170.New(); }
   TRegistroC190* RegistroC190New() { return LastC100("C190")->RegistroC190.New(); }
+  TRegistroC101* RegistroC101New() { return LastC100("C101")->RegistroC101.New(); }
+  TRegistroC120* RegistroC120New() { return LastC100("C120")->RegistroC120.New(); }
+  TRegistroC130* RegistroC130New() { return LastC100("C130")->RegistroC130.New(); }
+  TRegistroC140* RegistroC140New() { return LastC100("C140")->RegistroC140.New(); }
+  TRegistroC160* RegistroC160New() { return LastC100("C160")->RegistroC160.New(); }
+  TRegistroC165* RegistroC165New() { return LastC100("C165")->RegistroC165.New(); }
+  TRegistroC185* RegistroC185New() { return LastC100("C185")->RegistroC185.New(); }
+  TRegistroC186* RegistroC186New() { return LastC100("C186")->RegistroC186.New(); }
+  TRegistroC195* RegistroC195New() { return LastC100("C195")->RegistroC195.New(); }
+  TRegistroC105* RegistroC105New() { return C100OrRaise("C105")->RegistroC105.New(); }
+  TRegistroC110* RegistroC110New() { return C100OrRaise("C110")->RegistroC110.New(); }
+  TRegistroC111* RegistroC111New() { return LastParent(LastC100("C111")->RegistroC110, "C111").RegistroC111.New(); }
+  TRegistroC112* RegistroC112New() { return LastParent(LastC100("C112")->RegistroC110, "C112").RegistroC112.New(); }
+  TRegistroC113* RegistroC113New() { return LastParent(LastC100("C113")->RegistroC110, "C113").RegistroC113.New(); }
+  TRegistroC114* RegistroC114New() { return LastParent(LastC100("C114")->RegistroC110, "C114").RegistroC114.New(); }
+  TRegistroC115* RegistroC115New() { return LastParent(LastC100("C115")->RegistroC110, "C115").RegistroC115.New(); }
+  TRegistroC116* RegistroC116New() { return LastParent(LastC100("C116")->RegistroC110, "C116").RegistroC116.New(); }
+  TRegistroC141* RegistroC141New() { return LastParent(LastC100("C141")->RegistroC140, "C141").RegistroC141.New(); }
+  TRegistroC171* RegistroC171New() { return LastParent(LastC100("C171")->RegistroC170, "C171").RegistroC171.New(); }
+  TRegistroC172* RegistroC172New() { return LastParent(LastC100("C172")->RegistroC170, "C172").RegistroC172.New(); }
+  TRegistroC173* RegistroC173New() { return LastParent(LastC100("C173")->RegistroC170, "C173").RegistroC173.New(); }
+  TRegistroC174* RegistroC174New() { return LastParent(LastC100("C174")->RegistroC170, "C174").RegistroC174.New(); }
+  TRegistroC175* RegistroC175New() { return LastParent(LastC100("C175")->RegistroC170, "C175").RegistroC175.New(); }
+  TRegistroC176* RegistroC176New() { return LastParent(LastC100("C176")->RegistroC170, "C176").RegistroC176.New(); }
+  TRegistroC177* RegistroC177New() { return LastParent(LastC100("C177")->RegistroC170, "C177").RegistroC177.New(); }
+  TRegistroC178* RegistroC178New() { return LastParent(LastC100("C178")->RegistroC170, "C178").RegistroC178.New(); }
+  TRegistroC179* RegistroC179New() { return LastParent(LastC100("C179")->RegistroC170, "C179").RegistroC179.New(); }
+  TRegistroC180* RegistroC180New() { return LastParent(LastC100("C180")->RegistroC170, "C180").RegistroC180.New(); }
+  TRegistroC181* RegistroC181New() { return LastParent(LastC100("C181")->RegistroC170, "C181").RegistroC181.New(); }
+  TRegistroC191* RegistroC191New() { return LastParent(LastC100("C191")->RegistroC190, "C191").RegistroC191.New(); }
+  TRegistroC197* RegistroC197New() { return LastParent(LastC100("C197")->RegistroC195, "C197").RegistroC197.New(); }
+  // Hooks around the C111, C120 and C170 lists, and the check that may
+  // leave a document out (true: skip; the flag is kept between documents).
+  TWriteEvents EventsC111, EventsC120, EventsC170;
+  std::function<void(const TRegistroC100& ARegistro, bool& AAbortar)> OnCheckRegistroC100;
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return c001_->IND_MOV; }
   void WriteRegistroX001() override;
@@ -130,7 +165,10 @@ class TBloco_C : public TBlocoFiscal {
 
  private:
   TRegistroC100* LastC100(const char* child);
+  TRegistroC100* C100OrRaise(const char* child);
   void WriteRegistroC100(const LineContext& ctx);
+  void WriteDocumentChildren(const TRegistroC100& r, const LineContext& ctx);
+  void WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx);
   std::unique_ptr<TRegistroC001> c001_;
 };
 class TBloco_D : public TBlocoFiscal {

@@ -971,3 +971,91 @@ TEST_F(SpedFiscalTest, BlockDTransportDocuments) {
 
 }  // namespace
 }  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+TEST_F(SpedFiscalTest, BlockCDocumentChildrenByLayout) {
+  struct Case {
+    V ver;
+    Date ini;
+    const char* uf;
+    int c170, c176, c177, c113;  // fields, -1 absent
+    bool c191;
+  } cases[] = {
+      {V::vlVersao111, {2016, 1, 1}, "PE", 36, 8, 2, 9, false},
+      {V::vlVersao112, {2018, 1, 1}, "PE", 37, 26, 1, 9, true},
+      {V::vlVersao109, {2018, 1, 1}, "SP", 36, 25, -1, 8, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CodVerToStr(c.ver));
+    std::vector<std::string> msgs;
+    sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+    Date fin = c.ini;
+    fin.day = 31;
+    Period(c.ini, fin, c.ver);
+    sped_.Bloco_0.Registro0000New()->UF = c.uf;
+    auto& b = sped_.Bloco_C;
+    b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+    auto* doc = AddDocument(sped_, "10", 1);
+    doc->COD_MOD = "65";
+    doc->IND_OPER = TFiscIndOper::tpEntradaAquisicao;
+    b.RegistroC105New()->UF = "XX";
+    b.RegistroC110New()->COD_INF = "1";
+    b.RegistroC113New()->CHV_DOCe = "K";
+    b.RegistroC130New();
+    b.RegistroC176New()->COD_MOT_RES = 9;
+    b.RegistroC177New();
+    b.RegistroC191New();
+    b.RegistroC195New();
+    b.RegistroC197New();
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    auto fields = [&](const char* code) { auto l = Find(lines, code); return l.empty() ? -1 : Fields(l); };
+    EXPECT_EQ(fields("C170"), c.c170);
+    EXPECT_EQ(fields("C176"), c.c176);
+    EXPECT_EQ(fields("C177"), c.c177);
+    EXPECT_EQ(fields("C113"), c.c113);
+    EXPECT_EQ(!Find(lines, "C191").empty(), c.c191);
+    // A consumer receipt writes its substitution and IPI amounts empty when zero.
+    EXPECT_NE(Find(lines, "C100").find("|0,00|0,00||||||||"), std::string::npos) << Find(lines, "C100");
+    if (c.c176 > 8) EXPECT_NE(Find(lines, "C176").find("||9|"), std::string::npos);
+    EXPECT_NE(std::find(msgs.begin(), msgs.end(), "(C-C105) UF DESTINO: A UF \"XX\" informada é inválida!"), msgs.end());
+    EXPECT_NE(std::find(msgs.begin(), msgs.end(),
+                        "O RegistroC130, não deve ser gerado em movimentações de entrada, no PerfilA e no PerfilB, "
+                        "conforme ATO COTEPE 09/08"),
+              msgs.end());
+  }
+  EXPECT_THROW(sped_.Bloco_C.RegistroC110New(), EFiscSPEDFiscalException);
+  EXPECT_THROW(sped_.Bloco_C.RegistroC101New(), Exception);
+}
+
+TEST_F(SpedFiscalTest, BlockCCheckSkipsDocumentsAndHooksRewriteLines) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  auto& b = sped_.Bloco_C;
+  b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  for (const char* n : {"1", "2", "3"}) {
+    AddDocument(sped_, n, 1);
+    b.RegistroC120New()->NUM_DOC__IMP = std::string("DI") + n;
+  }
+  b.OnCheckRegistroC100 = [](const TRegistroC100& r, bool& skip) { skip = r.NUM_DOC == "2"; };
+  b.EventsC120.OnWrite = [](std::string& l) { l.clear(); };
+  b.EventsC170.OnBefore = [](std::string& l) { l = "|ITENS"; };
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  auto blk = Block(lines, 'C');
+  std::vector<std::string> docs;
+  for (const auto& l : blk)
+    if (Code(l) == "C100") docs.push_back(l.substr(0, 23));
+  EXPECT_EQ(docs, (std::vector<std::string>{"|C100|1|0|C1|55|00|1|1|", "|C100|1|0|C1|55|00|1|3|"}));
+  EXPECT_EQ(std::count_if(blk.begin(), blk.end(), [](const std::string& l) { return Code(l) == "C120"; }), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "|ITENS|"), 2);
+  // C001, two documents each with C120 (counted, not written), C170 and C190, C990.
+  EXPECT_EQ(blk.back(), "|C990|10|");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C100|2|"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C120|2|"), lines.end());
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
