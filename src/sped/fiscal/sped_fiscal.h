@@ -70,6 +70,9 @@ class TBloco_0 : public TBlocoFiscal {
   // Whether the item list holds the code (the look-up the checks of the
   // other blocks use).
   bool ItemExiste(const std::string& cod_item) const;
+  // Hooks: around the 0000 and 0990 lines, the whole 0200 list, each item's
+  // 0206 list, the 0500 list and the 0600 list.
+  TWriteEvents Events0000, Events0200, Events0206, Events0500, Events0600, Events0990;
 
   TFiscIndMov IndMov() const override { return r0001_->IND_MOV; }
   void WriteRegistroX001() override { WriteRegistro0001(); }

@@ -1059,3 +1059,43 @@ TEST_F(SpedFiscalTest, BlockCCheckSkipsDocumentsAndHooksRewriteLines) {
 
 }  // namespace
 }  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+TEST_F(SpedFiscalTest, BlockZeroHooks) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  auto& b0 = sped_.Bloco_0;
+  b0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+  b0.Registro0150New()->ENDERECO = "Rua A";
+  for (const char* code : {"P1", "P2"}) {
+    b0.Registro0200New()->COD_ITEM = code;
+    b0.Registro0206New()->COD_COMB = std::string("COMB") + code;
+  }
+  int on0206 = 0;
+  b0.Events0200.OnBefore = [](std::string& l) { l = "|ANTES0200"; };
+  b0.Events0206.OnWrite = [&](std::string& l) {
+    ++on0206;
+    l += "|X";
+  };
+  std::string original0990;
+  b0.Events0990.OnWrite = [&](std::string& l) {
+    original0990 = l;
+    l = "|0990|99";
+  };
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  auto first0200 = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return Code(l) == "0200"; });
+  ASSERT_NE(first0200, lines.end());
+  EXPECT_EQ(*(first0200 - 1), "|ANTES0200|");
+  EXPECT_EQ(on0206, 2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|0206|COMBP2|X|"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|0990|99|"), lines.end());
+  // 0000, 0001, 0005, 0100, 0150, two 0200 with their 0206 and 0990 are
+  // counted; the line the before hook added is not.
+  EXPECT_EQ(original0990, "|0990|10");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|0206|2|"), lines.end());
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
