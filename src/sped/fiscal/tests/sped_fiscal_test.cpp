@@ -33,6 +33,22 @@ std::vector<std::string> ReadLines(const fs::path& p, std::string* raw = nullptr
 
 std::string Code(const std::string& line) { return line.substr(1, 4); }
 
+// Fields after the register code.
+int Fields(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), '|')) - 2; }
+
+std::vector<std::string> Block(const std::vector<std::string>& lines, char letter) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (l[1] == letter) out.push_back(l);
+  return out;
+}
+
+std::string Find(const std::vector<std::string>& lines, const std::string& code) {
+  for (const auto& l : lines)
+    if (Code(l) == code) return l;
+  return "";
+}
+
 // Block 9 agrees with the file: one 9900 per code equal to its lines, no
 // zero count, 9990 the lines of block 9 and 9999 all lines.
 void ExpectBlock9Consistent(const std::vector<std::string>& lines) {
@@ -440,6 +456,77 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
 
   FillInventory();
 
+  auto& bb = sped_.Bloco_B;
+  bb.RegistroB001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* b020 = bb.RegistroB020New();
+  b020->IND_OPER = TFiscIndOper::tpSaidaPrestacao;
+  b020->COD_MOD = "03";
+  b020->NUM_DOC = "77";
+  b020->DT_DOC = Date{2024, 1, 12};
+  b020->COD_MUN_SERV = "5300108";
+  b020->VL_CONT = b020->VL_BC_ISS = 100;
+  b020->VL_ISS = 2;
+  auto* b025 = bb.RegistroB025New();
+  b025->VL_CONT_P = b025->VL_BC_ISS_P = 100;
+  b025->ALIQ_ISS = 2;
+  b025->VL_ISS_P = 2;
+  b025->COD_SERV = "1401";
+  bb.RegistroB470New()->VL_ISS = 2;
+
+  auto& d = sped_.Bloco_D;
+  d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* d100 = d.RegistroD100New();
+  d100->IND_EMIT = TFiscIndEmit::edTerceiros;
+  d100->COD_PART = "C1";
+  d100->COD_MOD = "57";
+  d100->NUM_DOC = "555";
+  d100->CHV_CTE = "53240111444777000161570010000005551000005551";
+  d100->DT_DOC = d100->DT_A_P = Date{2024, 1, 9};
+  d100->VL_DOC = d100->VL_SERV = 80;
+  d100->IND_FRT = TFiscIndFrt::tfPorContaDestinatario;
+  auto* d190 = d.RegistroD190New();
+  d190->CST_ICMS = "090";
+  d190->CFOP = "1.353";
+  d190->VL_OPR = 80;
+
+  auto& g = sped_.Bloco_G;
+  g.RegistroG001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* g110 = g.RegistroG110New();
+  g110->DT_INI = Date{2024, 1, 1};
+  g110->DT_FIN = Date{2024, 1, 31};
+  g110->SALDO_IN_ICMS = 480;
+  g110->IND_PER_SAI = 1;
+  auto* g125 = g.RegistroG125New();
+  g125->COD_IND_BEM = "FORNO1";
+  g125->DT_MOV = Date{2024, 1, 15};
+  g125->TIPO_MOV = TFiscMovimentoBens::mbcIM;
+  g125->VL_IMOB_ICMS_OP = 480;
+  g125->NUM_PARC = 1;
+  g125->VL_PARC_PASS = 10;
+  auto* g130 = g.RegistroG130New();
+  g130->IND_EMIT = TFiscIndEmit::edTerceiros;
+  g130->COD_PART = "C1";
+  g130->COD_MOD = "55";
+  g130->NUM_DOC = "900";
+  g130->DT_DOC = Date{2024, 1, 15};
+  auto* g140 = g.RegistroG140New();
+  g140->NUM_ITEM = "1";
+  g140->COD_ITEM = "P1";
+  g140->QTDE = 1;
+  g140->UNID = "UN";
+
+  auto& one = sped_.Bloco_1;
+  one.Registro1001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* q = one.Registro1010New();
+  for (std::string* f : {&q->IND_EXP, &q->IND_CCRF, &q->IND_COMB, &q->IND_USINA, &q->IND_VA, &q->IND_EE, &q->IND_CART,
+                         &q->IND_FORM, &q->IND_AER, &q->IND_GIAF1, &q->IND_GIAF3, &q->IND_GIAF4,
+                         &q->IND_REST_RESSARC_COMPL_ICMS})
+    *f = "N";
+  q->IND_CART = "S";
+  auto* card = one.Registro1601New();
+  card->COD_PART_IP = "C1";
+  card->TOT_VS = 250;
+
   auto& k = sped_.Bloco_K;
   k.RegistroK001New()->IND_MOV = TFiscIndMov::imComDados;
   k.RegistroK010New()->IND_TIPO_LEIAUTE = TFiscIndTipoLeiaute::itlCompleto;
@@ -464,6 +551,13 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   auto lines = Lines();
   ExpectBlock9Consistent(lines);
   auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  for (char letter : std::string("0BCDEGHK1"))
+    EXPECT_GT(Block(lines, letter).size(), 3u) << "block " << letter << " holds data";
+  EXPECT_TRUE(msgs.empty()) << msgs.front();
+  EXPECT_TRUE(has("|B025|100,00|100,00|2,00|2,00|0,00|1401|"));
+  EXPECT_TRUE(has("|D190|090|1353|0,00|80,00|0,00|0,00|0,00||"));
+  EXPECT_TRUE(has("|G125|FORNO1|15012024|IM|480,00|0,00|0,00|0,00|001|10,00|"));
+  EXPECT_TRUE(has("|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"));
   EXPECT_TRUE(has("|K010|1|"));
   EXPECT_TRUE(has("|K235|02012024|FARINHA|25,500000||"));
   EXPECT_TRUE(has("|E116|000|4,00|10022024|1317|||||012024|"));
@@ -480,22 +574,6 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
 
 namespace quinvo::sped::fiscal {
 namespace {
-
-// Fields after the register code.
-int Fields(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), '|')) - 2; }
-
-std::vector<std::string> Block(const std::vector<std::string>& lines, char letter) {
-  std::vector<std::string> out;
-  for (const auto& l : lines)
-    if (l[1] == letter) out.push_back(l);
-  return out;
-}
-
-std::string Find(const std::vector<std::string>& lines, const std::string& code) {
-  for (const auto& l : lines)
-    if (Code(l) == code) return l;
-  return "";
-}
 
 TEST_F(SpedFiscalTest, BlockELayoutsByVersionAndPeriod) {
   struct Case {
