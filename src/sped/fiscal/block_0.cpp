@@ -65,10 +65,10 @@ void TBloco_0::WriteItem(TRegistro0200& r, const LineContext& ctx) {
   std::string line = BuildLine(*this, TRegistro0200::Rows(), r.Values(), ctx);
   if (Events0200.OnWrite) Events0200.OnWrite(line);
   Add(line, true);
-  WriteList(r.Registro0205, ctx);
-  WriteListHooked(r.Registro0206, ctx, Events0206, [](const auto&) {});
-  WriteList(r.Registro0210, ctx);
-  WriteList(r.Registro0220, ctx);
+  WriteTree(r.Registro0205, ctx);
+  WriteTreeHooked(r.Registro0206, ctx, Events0206, [](const auto&) {});
+  WriteTree(r.Registro0210, ctx);
+  WriteTree(r.Registro0220, ctx);
   if (ctx.CodVer > kVersao115) {
     for (const auto& c : r.Registro0221) WriteReg(*c, ctx);
     AddCount("0221", static_cast<int>(r.Registro0221.Count()));
@@ -174,7 +174,7 @@ void TBloco_0::WriteRegistro0001() {
       AddCount("0500", static_cast<int>(r.Registro0500.Count()));
       Extra(Events0500.OnAfter);
     }
-    WriteListHooked(r.Registro0600, ctx, Events0600, [](const auto&) {});
+    WriteTreeHooked(r.Registro0600, ctx, Events0600, [](const auto&) {});
   }
   SetQtdLin(QtdLin() + 1);
 }

@@ -22,20 +22,20 @@ void TBloco_1::WriteRegistroX001() {
   WriteReg(*r_, ctx);
   if (r_->IND_MOV != TFiscIndMov::imComDados) return;
   const TRegistro1001& r = *r_;
-  WriteList(r.Registro1010, ctx);
-  WriteList(r.Registro1100, ctx, [&](const TRegistro1100& a) {
-    WriteList(a.Registro1105, ctx, [&](const TRegistro1105& b) { WriteList(b.Registro1110, ctx); });
+  WriteTree(r.Registro1010, ctx);
+  WriteTree(r.Registro1100, ctx, [&](const TRegistro1100& a) {
+    WriteTree(a.Registro1105, ctx, [&](const TRegistro1105& b) { WriteTree(b.Registro1110, ctx); });
   });
-  WriteList(r.Registro1200, ctx, [&](const TRegistro1200& a) { WriteList(a.Registro1210, ctx); });
-  WriteList(r.Registro1250, ctx, [&](const TRegistro1250& a) { WriteList(a.Registro1255, ctx); });
-  WriteList(r.Registro1300, ctx, [&](const TRegistro1300& a) {
-    WriteList(a.Registro1310, ctx, [&](const TRegistro1310& b) { WriteList(b.Registro1320, ctx); });
+  WriteTree(r.Registro1200, ctx, [&](const TRegistro1200& a) { WriteTree(a.Registro1210, ctx); });
+  WriteTree(r.Registro1250, ctx, [&](const TRegistro1250& a) { WriteTree(a.Registro1255, ctx); });
+  WriteTree(r.Registro1300, ctx, [&](const TRegistro1300& a) {
+    WriteTree(a.Registro1310, ctx, [&](const TRegistro1310& b) { WriteTree(b.Registro1320, ctx); });
   });
-  WriteList(r.Registro1350, ctx, [&](const TRegistro1350& a) {
-    WriteList(a.Registro1360, ctx);
-    WriteList(a.Registro1370, ctx);
+  WriteTree(r.Registro1350, ctx, [&](const TRegistro1350& a) {
+    WriteTree(a.Registro1360, ctx);
+    WriteTree(a.Registro1370, ctx);
   });
-  WriteList(r.Registro1390, ctx, [&](const TRegistro1390& a) { WriteList(a.Registro1391, ctx); });
+  WriteTree(r.Registro1390, ctx, [&](const TRegistro1390& a) { WriteTree(a.Registro1391, ctx); });
   // 1400: the item of the municipal share, or the item itself.
   const RowTable& rows1400 = TRegistro1400::Rows();
   for (const auto& a : r.Registro1400) {
@@ -46,9 +46,9 @@ void TBloco_1::WriteRegistroX001() {
     WriteLine(rows1400, values, ctx);
   }
   AddCount("1400", static_cast<int>(r.Registro1400.Count()));
-  WriteList(r.Registro1500, ctx, [&](const TRegistro1500& a) { WriteList(a.Registro1510, ctx); });
-  WriteList(r.Registro1600, ctx);
-  WriteList(r.Registro1601, ctx);
+  WriteTree(r.Registro1500, ctx, [&](const TRegistro1500& a) { WriteTree(a.Registro1510, ctx); });
+  WriteTree(r.Registro1600, ctx);
+  WriteTree(r.Registro1601, ctx);
   for (const auto& a : r.Registro1700) {
     Check(Numero(a->NUM_DOC_INI),
           FormatMsg("(1-1700) Documento Fiscal: Numeração incorreta \"%s\" para Documento Inicial", {a->NUM_DOC_INI}));
@@ -69,24 +69,24 @@ void TBloco_1::WriteRegistroX001() {
     AddCount("1710", static_cast<int>(a->Registro1710.Count()));
   }
   AddCount("1700", static_cast<int>(r.Registro1700.Count()));
-  WriteList(r.Registro1800, ctx);
-  WriteList(r.Registro1900, ctx, [&](const TRegistro1900& a) {
-    WriteList(a.Registro1910, ctx, [&](const TRegistro1910& b) {
-      WriteList(b.Registro1920, ctx, [&](const TRegistro1920& c) {
-        WriteList(c.Registro1921, ctx, [&](const TRegistro1921& e) {
-          WriteList(e.Registro1922, ctx);
-          WriteList(e.Registro1923, ctx);
+  WriteTree(r.Registro1800, ctx);
+  WriteTree(r.Registro1900, ctx, [&](const TRegistro1900& a) {
+    WriteTree(a.Registro1910, ctx, [&](const TRegistro1910& b) {
+      WriteTree(b.Registro1920, ctx, [&](const TRegistro1920& c) {
+        WriteTree(c.Registro1921, ctx, [&](const TRegistro1921& e) {
+          WriteTree(e.Registro1922, ctx);
+          WriteTree(e.Registro1923, ctx);
         });
-        WriteList(c.Registro1925, ctx);
-        WriteList(c.Registro1926, ctx);
+        WriteTree(c.Registro1925, ctx);
+        WriteTree(c.Registro1926, ctx);
       });
     });
   });
   // The three Pernambuco forms, from layout 013.
   if (ctx.CodVer >= 12 && Bloco_0 && Bloco_0->Registro0000().UF == "PE") {
-    WriteList(r.Registro1960, ctx);
-    WriteList(r.Registro1970, ctx, [&](const TRegistro1970& a) { WriteList(a.Registro1975, ctx); });
-    WriteList(r.Registro1980, ctx);
+    WriteTree(r.Registro1960, ctx);
+    WriteTree(r.Registro1970, ctx, [&](const TRegistro1970& a) { WriteTree(a.Registro1975, ctx); });
+    WriteTree(r.Registro1980, ctx);
   }
 }
 

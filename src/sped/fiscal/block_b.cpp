@@ -14,16 +14,16 @@ void TBloco_B::WriteRegistroX001() {
   }
   if (b001_->IND_MOV != TFiscIndMov::imComDados) return;
   TRegistroB001& r = *b001_;
-  WriteList(r.RegistroB020, ctx, [&](const TRegistroB020& b020) { WriteList(b020.RegistroB025, ctx); });
+  WriteTree(r.RegistroB020, ctx, [&](const TRegistroB020& b020) { WriteTree(b020.RegistroB025, ctx); });
   r.RegistroB020.Clear();
-  WriteList(r.RegistroB030, ctx, [&](const TRegistroB030& b030) { WriteList(b030.RegistroB035, ctx); });
+  WriteTree(r.RegistroB030, ctx, [&](const TRegistroB030& b030) { WriteTree(b030.RegistroB035, ctx); });
   r.RegistroB030.Clear();
-  WriteList(r.RegistroB350, ctx);
-  WriteList(r.RegistroB420, ctx);
-  WriteList(r.RegistroB440, ctx);
-  WriteList(r.RegistroB460, ctx);
-  WriteList(r.RegistroB470, ctx);
-  WriteList(r.RegistroB500, ctx, [&](const TRegistroB500& b500) { WriteList(b500.RegistroB510, ctx); });
+  WriteTree(r.RegistroB350, ctx);
+  WriteTree(r.RegistroB420, ctx);
+  WriteTree(r.RegistroB440, ctx);
+  WriteTree(r.RegistroB460, ctx);
+  WriteTree(r.RegistroB470, ctx);
+  WriteTree(r.RegistroB500, ctx, [&](const TRegistroB500& b500) { WriteTree(b500.RegistroB510, ctx); });
 }
 
 }  // namespace quinvo::sped::fiscal

@@ -96,36 +96,36 @@ std::string MovimentoMsg(const char* codigo, const char* direcao) {
 
 void TBloco_C::WriteDocumentChildren(const TRegistroC100& r, const LineContext& ctx) {
   const bool entrada = r.IND_OPER == TFiscIndOper::tpEntradaAquisicao;
-  WriteList(r.RegistroC101, ctx);
+  WriteTree(r.RegistroC101, ctx);
   for (const auto& c105 : r.RegistroC105)
     Check(SpedValidarUF(c105->UF), FormatMsg("(C-C105) UF DESTINO: A UF \"%s\" informada é inválida!", {c105->UF}));
-  WriteList(r.RegistroC105, ctx);
-  WriteList(r.RegistroC110, ctx, [&](const TRegistroC110& c110) {
-    WriteListHooked(c110.RegistroC111, ctx, EventsC111, [](const auto&) {});
-    WriteList(c110.RegistroC112, ctx);
-    WriteList(c110.RegistroC113, ctx);
-    WriteList(c110.RegistroC114, ctx);
-    WriteList(c110.RegistroC115, ctx);
-    WriteList(c110.RegistroC116, ctx);
+  WriteTree(r.RegistroC105, ctx);
+  WriteTree(r.RegistroC110, ctx, [&](const TRegistroC110& c110) {
+    WriteTreeHooked(c110.RegistroC111, ctx, EventsC111, [](const auto&) {});
+    WriteTree(c110.RegistroC112, ctx);
+    WriteTree(c110.RegistroC113, ctx);
+    WriteTree(c110.RegistroC114, ctx);
+    WriteTree(c110.RegistroC115, ctx);
+    WriteTree(c110.RegistroC116, ctx);
   });
   Check(r.RegistroC120.Empty() || entrada, MovimentoMsg("C120", "saída"));
-  WriteListHooked(r.RegistroC120, ctx, EventsC120, [](const auto&) {});
+  WriteTreeHooked(r.RegistroC120, ctx, EventsC120, [](const auto&) {});
   Check(r.RegistroC130.Empty() || !entrada, MovimentoMsg("C130", "entrada"));
-  WriteList(r.RegistroC130, ctx);
-  WriteList(r.RegistroC140, ctx, [&](const TRegistroC140& c140) { WriteList(c140.RegistroC141, ctx); });
+  WriteTree(r.RegistroC130, ctx);
+  WriteTree(r.RegistroC140, ctx, [&](const TRegistroC140& c140) { WriteTree(c140.RegistroC141, ctx); });
   Check(r.RegistroC160.Empty() || !entrada, MovimentoMsg("C160", "entrada"));
-  WriteList(r.RegistroC160, ctx);
+  WriteTree(r.RegistroC160, ctx);
   Check(r.RegistroC165.Empty() || !entrada, MovimentoMsg("C165", "entrada"));
-  WriteList(r.RegistroC165, ctx);
+  WriteTree(r.RegistroC165, ctx);
   WriteRegistroC170(r, ctx);
-  WriteList(r.RegistroC185, ctx);
-  WriteList(r.RegistroC186, ctx);
+  WriteTree(r.RegistroC185, ctx);
+  WriteTree(r.RegistroC186, ctx);
   // C191 from layout 013.
   const bool c191 = ctx.CodVer >= static_cast<int>(TFiscVersaoLeiauteSPEDFiscal::vlVersao112);
-  WriteList(r.RegistroC190, ctx, [&](const TRegistroC190& c190) {
-    if (c191) WriteList(c190.RegistroC191, ctx);
+  WriteTree(r.RegistroC190, ctx, [&](const TRegistroC190& c190) {
+    if (c191) WriteTree(c190.RegistroC191, ctx);
   });
-  WriteList(r.RegistroC195, ctx, [&](const TRegistroC195& c195) { WriteList(c195.RegistroC197, ctx); });
+  WriteTree(r.RegistroC195, ctx, [&](const TRegistroC195& c195) { WriteTree(c195.RegistroC197, ctx); });
 }
 
 void TBloco_C::WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx) {
@@ -156,19 +156,19 @@ void TBloco_C::WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx)
     if (EventsC170.OnWrite) EventsC170.OnWrite(line);
     Add(line, true);
     const TRegistroC170& it = *item;
-    WriteList(it.RegistroC171, ctx);
-    WriteList(it.RegistroC172, ctx);
-    WriteList(it.RegistroC173, ctx);
-    WriteList(it.RegistroC174, ctx);
-    WriteList(it.RegistroC175, ctx);
-    WriteList(it.RegistroC176, ctx);
-    if (pe) WriteList(it.RegistroC177, ctx);
-    WriteList(it.RegistroC178, ctx);
-    WriteList(it.RegistroC179, ctx);
+    WriteTree(it.RegistroC171, ctx);
+    WriteTree(it.RegistroC172, ctx);
+    WriteTree(it.RegistroC173, ctx);
+    WriteTree(it.RegistroC174, ctx);
+    WriteTree(it.RegistroC175, ctx);
+    WriteTree(it.RegistroC176, ctx);
+    if (pe) WriteTree(it.RegistroC177, ctx);
+    WriteTree(it.RegistroC178, ctx);
+    WriteTree(it.RegistroC179, ctx);
     Check(it.RegistroC180.Empty() || !saida_ou_c, conversion_msg("C180"));
-    WriteList(it.RegistroC180, ctx);
+    WriteTree(it.RegistroC180, ctx);
     Check(it.RegistroC181.Empty() || !saida_ou_c, conversion_msg("C181"));
-    WriteList(it.RegistroC181, ctx);
+    WriteTree(it.RegistroC181, ctx);
     SetQtdLin(QtdLin() + 1);
   }
   AddCount("C170", static_cast<int>(r.RegistroC170.Count()));

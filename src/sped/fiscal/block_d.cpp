@@ -49,18 +49,18 @@ void TBloco_D::WriteRegistroD100(const LineContext& ctx) {
     std::string line = BuildLine(*this, rows, values, ctx);
     if (EventsD100.OnWrite) EventsD100.OnWrite(line);
     Add(line, true);
-    WriteList(r.RegistroD101, ctx);
-    WriteListHooked(r.RegistroD110, ctx, EventsD110,
-                    [&](const TRegistroD110& d110) { WriteList(d110.RegistroD120, ctx); });
-    WriteList(r.RegistroD130, ctx);
-    WriteList(r.RegistroD140, ctx);
-    WriteList(r.RegistroD150, ctx);
-    WriteList(r.RegistroD160, ctx, [&](const TRegistroD160& d160) {
-      WriteList(d160.RegistroD161, ctx);
-      WriteList(d160.RegistroD162, ctx);
+    WriteTree(r.RegistroD101, ctx);
+    WriteTreeHooked(r.RegistroD110, ctx, EventsD110,
+                    [&](const TRegistroD110& d110) { WriteTree(d110.RegistroD120, ctx); });
+    WriteTree(r.RegistroD130, ctx);
+    WriteTree(r.RegistroD140, ctx);
+    WriteTree(r.RegistroD150, ctx);
+    WriteTree(r.RegistroD160, ctx, [&](const TRegistroD160& d160) {
+      WriteTree(d160.RegistroD161, ctx);
+      WriteTree(d160.RegistroD162, ctx);
     });
-    WriteList(r.RegistroD170, ctx);
-    WriteList(r.RegistroD180, ctx);
+    WriteTree(r.RegistroD170, ctx);
+    WriteTree(r.RegistroD180, ctx);
     const RowTable& rows190 = TRegistroD190::Rows();
     for (const auto& t : r.RegistroD190) {
       auto tv = t->Values();
@@ -68,7 +68,7 @@ void TBloco_D::WriteRegistroD100(const LineContext& ctx) {
       WriteLine(rows190, tv, ctx);
     }
     AddCount("D190", static_cast<int>(r.RegistroD190.Count()));
-    WriteList(r.RegistroD195, ctx, [&](const TRegistroD195& d195) { WriteList(d195.RegistroD197, ctx); });
+    WriteTree(r.RegistroD195, ctx, [&](const TRegistroD195& d195) { WriteTree(d195.RegistroD197, ctx); });
     SetQtdLin(QtdLin() + 1);
   }
   Extra(EventsD100.OnAfter);

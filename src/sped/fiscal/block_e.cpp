@@ -67,47 +67,47 @@ void TBloco_E::WriteRegistroX001() {
   // Obligations to pay exist from layout 003 on.
   const bool obrigacoes = ctx.CodVer >= Ver(TFiscVersaoLeiauteSPEDFiscal::vlVersao102);
   const bool leiaute003 = ctx.CodVer == Ver(TFiscVersaoLeiauteSPEDFiscal::vlVersao102);
-  WriteList(e001_->RegistroE100, ctx, [&](const TRegistroE100& e100) {
+  WriteTree(e001_->RegistroE100, ctx, [&](const TRegistroE100& e100) {
     const TRegistroE110& e110 = e100.RegistroE110;
     WriteReg(e110, ctx);
     AddCount("E110", 1);
-    WriteList(e110.RegistroE111, ctx, [&](const TRegistroE111& e111) {
-      WriteList(e111.RegistroE112, ctx);
-      if (leiaute003) WriteListAs<TRegistroE113Leiaute003>(e111.RegistroE113, ctx);
-      else WriteList(e111.RegistroE113, ctx);
+    WriteTree(e110.RegistroE111, ctx, [&](const TRegistroE111& e111) {
+      WriteTree(e111.RegistroE112, ctx);
+      if (leiaute003) WriteTreeAs<TRegistroE113Leiaute003>(e111.RegistroE113, ctx);
+      else WriteTree(e111.RegistroE113, ctx);
     });
-    WriteList(e110.RegistroE115, ctx);
-    if (obrigacoes) WriteList(e110.RegistroE116, ctx);
+    WriteTree(e110.RegistroE115, ctx);
+    if (obrigacoes) WriteTree(e110.RegistroE116, ctx);
   });
-  WriteList(e001_->RegistroE200, ctx, [&](const TRegistroE200& e200) {
-    WriteList(e200.RegistroE210, ctx, [&](const TRegistroE210& e210) {
-      WriteList(e210.RegistroE220, ctx, [&](const TRegistroE220& e220) {
-        WriteList(e220.RegistroE230, ctx);
-        WriteList(e220.RegistroE240, ctx);
+  WriteTree(e001_->RegistroE200, ctx, [&](const TRegistroE200& e200) {
+    WriteTree(e200.RegistroE210, ctx, [&](const TRegistroE210& e210) {
+      WriteTree(e210.RegistroE220, ctx, [&](const TRegistroE220& e220) {
+        WriteTree(e220.RegistroE230, ctx);
+        WriteTree(e220.RegistroE240, ctx);
       });
-      if (obrigacoes) WriteList(e210.RegistroE250, ctx);
+      if (obrigacoes) WriteTree(e210.RegistroE250, ctx);
     });
   });
   // The rate difference group exists from layout 010 on.
   if (ctx.CodVer >= Ver(TFiscVersaoLeiauteSPEDFiscal::vlVersao109)) {
     const bool ate2016 = !(Date{2016, 12, 31} < DT_FIN);
-    WriteList(e001_->RegistroE300, ctx, [&](const TRegistroE300& e300) {
+    WriteTree(e001_->RegistroE300, ctx, [&](const TRegistroE300& e300) {
       for (const auto& e310 : e300.RegistroE310) {
         if (ate2016) WriteLine(TRegistroE310Ate2016::Rows(), TRegistroE310Ate2016::Values(*e310), ctx);
         else WriteReg(*e310, ctx);
-        WriteList(e310->RegistroE311, ctx, [&](const TRegistroE311& e311) {
-          WriteList(e311.RegistroE312, ctx);
-          WriteList(e311.RegistroE313, ctx);
+        WriteTree(e310->RegistroE311, ctx, [&](const TRegistroE311& e311) {
+          WriteTree(e311.RegistroE312, ctx);
+          WriteTree(e311.RegistroE313, ctx);
         });
-        WriteList(e310->RegistroE316, ctx);
+        WriteTree(e310->RegistroE316, ctx);
       }
       AddCount("E310", static_cast<int>(e300.RegistroE310.Count()));
     });
   }
-  WriteList(e001_->RegistroE500, ctx, [&](const TRegistroE500& e500) {
-    WriteList(e500.RegistroE510, ctx);
-    WriteList(e500.RegistroE520, ctx, [&](const TRegistroE520& e520) {
-      WriteList(e520.RegistroE530, ctx, [&](const TRegistroE530& e530) { WriteList(e530.RegistroE531, ctx); });
+  WriteTree(e001_->RegistroE500, ctx, [&](const TRegistroE500& e500) {
+    WriteTree(e500.RegistroE510, ctx);
+    WriteTree(e500.RegistroE520, ctx, [&](const TRegistroE520& e520) {
+      WriteTree(e520.RegistroE530, ctx, [&](const TRegistroE530& e530) { WriteTree(e530.RegistroE531, ctx); });
     });
   });
 }

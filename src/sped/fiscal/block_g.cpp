@@ -13,8 +13,8 @@ void TBloco_G::WriteRegistroX001() {
   const bool frame = ctx.CodVer >= 2;
   const bool g126 = ctx.CodVer >= 3;
   auto documents = [&](const TRegistroG125& g125) {
-    if (g126) WriteList(g125.RegistroG126, ctx);
-    WriteList(g125.RegistroG130, ctx, [&](const TRegistroG130& g130) {
+    if (g126) WriteTree(g125.RegistroG126, ctx);
+    WriteTree(g125.RegistroG130, ctx, [&](const TRegistroG130& g130) {
       for (const auto& g140 : g130.RegistroG140) {
         Check(!Bloco_0 || Bloco_0->ItemExiste(g140->COD_ITEM),
               FormatMsg("(G-G140) ITENS: O código do item \"%s\" não existe no registro 0200!", {g140->COD_ITEM}));
@@ -24,8 +24,8 @@ void TBloco_G::WriteRegistroX001() {
     });
   };
   if (frame) {
-    WriteList(g001_->RegistroG110, ctx,
-              [&](const TRegistroG110& g110) { WriteList(g110.RegistroG125, ctx, documents); });
+    WriteTree(g001_->RegistroG110, ctx,
+              [&](const TRegistroG110& g110) { WriteTree(g110.RegistroG125, ctx, documents); });
   } else {
     for (const auto& g110 : g001_->RegistroG110)
       for (const auto& g125 : g110->RegistroG125) documents(*g125);

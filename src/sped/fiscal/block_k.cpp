@@ -68,7 +68,7 @@ void TBloco_K::WriteRegistroK100(const TRegistroK100& k100, const LineContext& c
   // Each list: its checks before every line, then its lines and children.
   auto list = [&](const auto& l, auto&& check, auto&& children) {
     for (const auto& r : l) check(*r);
-    WriteList(l, ctx, children);
+    WriteTree(l, ctx, children);
   };
   auto none = [](const auto&) {};
   list(k100.RegistroK200, [&](const TRegistroK200& r) {
@@ -79,7 +79,7 @@ void TBloco_K::WriteRegistroK100(const TRegistroK100& k100, const LineContext& c
   }, none);
   if (!restrito)
     list(k100.RegistroK210, [&](const TRegistroK210& r) { CheckDismantling(r, k100); },
-         [&](const TRegistroK210& r) { WriteList(r.RegistroK215, ctx); });
+         [&](const TRegistroK210& r) { WriteTree(r.RegistroK215, ctx); });
   list(k100.RegistroK220, [&](const TRegistroK220& r) { if (Outside(r.DT_MOV, k100)) Fail(kForaDoK100); }, none);
   list(k100.RegistroK230, [&](const TRegistroK230& r) { CheckOrder(r.DT_INI_OP, r.DT_FIN_OP, r.COD_DOC_OP); },
        [&](const TRegistroK230& k230) {
@@ -92,14 +92,14 @@ void TBloco_K::WriteRegistroK100(const TRegistroK100& k100, const LineContext& c
        });
   list(k100.RegistroK250, [&](const TRegistroK250& r) { if (Outside(r.DT_PROD, k100)) Fail(kForaDoK100); },
        [&](const TRegistroK250& r) {
-         if (!restrito) WriteList(r.RegistroK255, ctx);
+         if (!restrito) WriteTree(r.RegistroK255, ctx);
        });
   if (!restrito)
     list(k100.RegistroK260, [&](const TRegistroK260& r) {
       if (k100.DT_FIN < r.DT_SAIDA) Fail("A data de saída deve ser menor ou igual a DT_FIN do Registro K100");
-    }, [&](const TRegistroK260& r) { WriteList(r.RegistroK265, ctx); });
-  WriteList(k100.RegistroK270, ctx, [&](const TRegistroK270& r) {
-    if (!restrito) WriteList(r.RegistroK275, ctx);
+    }, [&](const TRegistroK260& r) { WriteTree(r.RegistroK265, ctx); });
+  WriteTree(k100.RegistroK270, ctx, [&](const TRegistroK270& r) {
+    if (!restrito) WriteTree(r.RegistroK275, ctx);
   });
   list(k100.RegistroK280, [&](const TRegistroK280& r) {
     if (!(r.DT_EST < k100.DT_INI))

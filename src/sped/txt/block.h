@@ -48,7 +48,7 @@ class TBlocoSped : public TFiscSPED {
   // Writes every register of a list, each followed by what `children`
   // writes for it, and counts the list under its code.
   template <class List, class Children>
-  void WriteList(const List& list, const LineContext& ctx, Children&& children) {
+  void WriteTree(const List& list, const LineContext& ctx, Children&& children) {
     for (const auto& r : list) {
       WriteReg(*r, ctx);
       children(*r);
@@ -56,12 +56,12 @@ class TBlocoSped : public TFiscSPED {
     AddCount(List::value_type::kCodigo, static_cast<int>(list.Count()));
   }
   template <class List>
-  void WriteList(const List& list, const LineContext& ctx) {
-    WriteList(list, ctx, [](const auto&) {});
+  void WriteTree(const List& list, const LineContext& ctx) {
+    WriteTree(list, ctx, [](const auto&) {});
   }
   // The same through another layout of the register (see QUINVO_SPED_VIEW).
   template <class View, class List>
-  void WriteListAs(const List& list, const LineContext& ctx) {
+  void WriteTreeAs(const List& list, const LineContext& ctx) {
     for (const auto& r : list) WriteLine(View::Rows(), View::Values(*r), ctx);
     AddCount(List::value_type::kCodigo, static_cast<int>(list.Count()));
   }
@@ -93,7 +93,7 @@ class TBlocoSped : public TFiscSPED {
   // A whole list between the before and after hooks, each line through the
   // on hook.
   template <class List, class Children>
-  void WriteListHooked(const List& list, const LineContext& ctx, const TWriteEvents& ev, Children&& children) {
+  void WriteTreeHooked(const List& list, const LineContext& ctx, const TWriteEvents& ev, Children&& children) {
     Extra(ev.OnBefore);
     for (const auto& r : list) {
       WriteRegHooked(*r, ctx, ev.OnWrite);
