@@ -36,6 +36,7 @@ void TBloco_C::WriteRegistroX001() {
   if (QtdLin() == 0) WriteReg(*c001_, ctx);  // one C001 however many slices
   if (c001_->IND_MOV != TFiscIndMov::imComDados) return;
   WriteRegistroC100(ctx);
+  WriteCFe(ctx);
 }
 
 TRegistroC100* TBloco_C::C100OrRaise(const char* child) {
@@ -175,12 +176,50 @@ void TBloco_C::WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx)
   Extra(EventsC170.OnAfter);
 }
 
+// C700, C800 and C860, each list emptied once written.
+void TBloco_C::WriteCFe(const LineContext& ctx) {
+  TRegistroC001& r = *c001_;
+  WriteTree(r.RegistroC700, ctx, [&](const TRegistroC700& c700) {
+    WriteTree(c700.RegistroC790, ctx, [&](const TRegistroC790& c790) { WriteTree(c790.RegistroC791, ctx); });
+  });
+  r.RegistroC700.Clear();
+  // Observations of CF-e from layout 017.
+  const bool observacoes = ctx.CodVer >= static_cast<int>(TFiscVersaoLeiauteSPEDFiscal::vlVersao116);
+  for (const auto& cfe : r.RegistroC800) {
+    TRegistroC800& c800 = *cfe;
+    if (Cancelado(c800.COD_SIT)) {
+      c800.VL_PIS = c800.VL_COFINS = c800.VL_PIS_ST = c800.VL_COFINS_ST = TSpedVariant{};
+      WriteLine(TRegistroC800Cancelado::Rows(), TRegistroC800Cancelado::Values(c800), ctx);
+    } else {
+      WriteReg(c800, ctx);
+    }
+    WriteTree(c800.RegistroC810, ctx, [&](const TRegistroC810& c810) { WriteReg(c810.RegistroC815, ctx); });
+    WriteTree(c800.RegistroC850, ctx);
+    if (observacoes)
+      WriteTree(c800.RegistroC855, ctx, [&](const TRegistroC855& c855) { WriteTree(c855.RegistroC857, ctx); });
+  }
+  AddCount("C800", static_cast<int>(r.RegistroC800.Count()));
+  r.RegistroC800.Clear();
+  WriteTree(r.RegistroC860, ctx, [&](const TRegistroC860& c860) {
+    WriteTree(c860.RegistroC870, ctx, [&](const TRegistroC870& c870) { WriteReg(c870.RegistroC880, ctx); });
+    WriteTree(c860.RegistroC890, ctx);
+    if (observacoes)
+      WriteTree(c860.RegistroC895, ctx, [&](const TRegistroC895& c895) { WriteTree(c895.RegistroC897, ctx); });
+  });
+  r.RegistroC860.Clear();
+}
+
 void TBloco_C::WriteRegistroX990() { WriteClose(TRegistroC990::Rows()); }
 
 void TBloco_C::Entries(std::vector<Entry9900>& out) const {
   AppendEntries(out, {"C100", "C101", "C105", "C110", "C111", "C112", "C113", "C114", "C115", "C116", "C120", "C130",
                       "C140", "C141", "C160", "C165", "C170", "C171", "C172", "C173", "C174", "C175", "C176", "C177",
-                      "C178", "C179", "C180", "C181", "C185", "C186", "C190", "C191", "C195", "C197"});
+                      "C178", "C179", "C180", "C181", "C185", "C186", "C190", "C191", "C195", "C197", "C700", "C790",
+                      "C791", "C800", "C810"});
+  if (int n = RegistroCount("C810"); n > 0) out.emplace_back("C815", n);  // one C815 a C810
+  AppendEntries(out, {"C850", "C855", "C857", "C860", "C870"});
+  if (int n = RegistroCount("C870"); n > 0) out.emplace_back("C880", n);  // one C880 a C870
+  AppendEntries(out, {"C890", "C895", "C897"});
 }
 
 }  // namespace quinvo::sped::fiscal

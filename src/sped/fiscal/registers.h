@@ -107,6 +107,7 @@ QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 #include "sped/fiscal/registers_k.h"
 #include "sped/fiscal/registers_d.h"
 #include "sped/fiscal/registers_c.h"
+#include "sped/fiscal/registers_c8.h"
 
 namespace quinvo::sped::fiscal {
 
@@ -168,7 +169,8 @@ QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC101List RegistroC10
                      TRegistroC140List RegistroC140; TRegistroC160List RegistroC160; TRegistroC165List RegistroC165;
                      TRegistroC170List RegistroC170; TRegistroC185List RegistroC185; TRegistroC186List RegistroC186;
                      TRegistroC190List RegistroC190; TRegistroC195List RegistroC195;)
-QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;)
+QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;
+                     TRegistroC700List RegistroC700; TRegistroC800List RegistroC800; TRegistroC860List RegistroC860;)
 QUINVO_SPED_REGISTER(TRegistroC990, "C990", QUINVO_SPED_CLOSE_C)
 
 // ---- Block 9 ----

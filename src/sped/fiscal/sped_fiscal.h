@@ -155,6 +155,24 @@ class TBloco_C : public TBlocoFiscal {
   TRegistroC181* RegistroC181New() { return LastParent(LastC100("C181")->RegistroC170, "C181").RegistroC181.New(); }
   TRegistroC191* RegistroC191New() { return LastParent(LastC100("C191")->RegistroC190, "C191").RegistroC191.New(); }
   TRegistroC197* RegistroC197New() { return LastParent(LastC100("C197")->RegistroC195, "C197").RegistroC197.New(); }
+  TRegistroC700* RegistroC700New() { return c001_->RegistroC700.New(); }
+  TRegistroC790* RegistroC790New() { return LastParent(c001_->RegistroC700, "C790").RegistroC790.New(); }
+  TRegistroC791* registroC791New() {
+    return LastParent(LastParent(c001_->RegistroC700, "C791").RegistroC790, "C791").RegistroC791.New();
+  }
+  TRegistroC800* RegistroC800New() { return c001_->RegistroC800.New(); }
+  TRegistroC810* RegistroC810New() { return LastParent(c001_->RegistroC800, "C810").RegistroC810.New(); }
+  TRegistroC850* RegistroC850New() { return LastParent(c001_->RegistroC800, "C850").RegistroC850.New(); }
+  TRegistroC855* RegistroC855New() { return LastParent(c001_->RegistroC800, "C855").RegistroC855.New(); }
+  TRegistroC857* RegistroC857New() {
+    return LastParent(LastParent(c001_->RegistroC800, "C857").RegistroC855, "C857").RegistroC857.New();
+  }
+  TRegistroC860* RegistroC860New() { return c001_->RegistroC860.New(); }
+  TRegistroC890* RegistroC890New() { return LastParent(c001_->RegistroC860, "C890").RegistroC890.New(); }
+  TRegistroC895* RegistroC895New() { return LastParent(c001_->RegistroC860, "C895").RegistroC895.New(); }
+  TRegistroC897* RegistroC897New() {
+    return LastParent(LastParent(c001_->RegistroC860, "C897").RegistroC895, "C897").RegistroC897.New();
+  }
   // Hooks around the C111, C120 and C170 lists, and the check that may
   // leave a document out (true: skip; the flag is kept between documents).
   TWriteEvents EventsC111, EventsC120, EventsC170;
@@ -172,6 +190,7 @@ class TBloco_C : public TBlocoFiscal {
   void WriteRegistroC100(const LineContext& ctx);
   void WriteDocumentChildren(const TRegistroC100& r, const LineContext& ctx);
   void WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx);
+  void WriteCFe(const LineContext& ctx);
   std::unique_ptr<TRegistroC001> c001_;
 };
 class TBloco_D : public TBlocoFiscal {

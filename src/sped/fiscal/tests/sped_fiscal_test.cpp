@@ -1177,3 +1177,54 @@ TEST_F(SpedFiscalTest, BlockZeroHooks) {
 
 }  // namespace
 }  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+TEST_F(SpedFiscalTest, BlockCCFeAndConsolidations) {
+  for (V ver : {V::vlVersao115, V::vlVersao116}) {
+    SCOPED_TRACE(CodVerToStr(ver));
+    Period(Date{2024, 1, 1}, Date{2024, 1, 31}, ver);
+    auto& b = sped_.Bloco_C;
+    b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+    auto* regular = b.RegistroC800New();
+    regular->COD_MOD = "59";
+    regular->NUM_CFE = "1234567";
+    regular->NR_SAT = "12345";
+    regular->DT_DOC = Date{2024, 1, 5};
+    regular->VL_COFINS = 0.0;  // zero prints, unassigned VL_PIS is empty
+    b.RegistroC810New()->NUM_ITEM = "1";  // its C815 left unfilled
+    b.RegistroC850New();
+    b.RegistroC855New();
+    b.RegistroC857New();
+    auto* cancelled = b.RegistroC800New();
+    cancelled->COD_MOD = "59";
+    cancelled->COD_SIT = TFiscCodSit::sdCancelado;
+    cancelled->VL_PIS = 1.5;
+    auto* c860 = b.RegistroC860New();
+    c860->COD_MOD = "59";
+    c860->RegistroC870.New()->COD_ITEM = "P1";
+    b.RegistroC700New()->NRO_ORD_INI = 7;
+    b.RegistroC790New();
+    b.registroC791New()->UF = "GO";
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    auto blk = Block(lines, 'C');
+    std::vector<std::string> c800;
+    for (const auto& l : blk)
+      if (Code(l) == "C800") c800.push_back(l);
+    ASSERT_EQ(c800.size(), 2u);
+    EXPECT_EQ(c800[0], "|C800|59|00|123456|05012024|0,00||0,00||000012345||0,00|0,00|0,00|0,00|||");
+    EXPECT_EQ(c800[1], "|C800|59|02|000000||||||000000000||||||||") << "no date, PIS 1,50 cleared, amounts empty";
+    EXPECT_EQ(Find(lines, "C815"), "|C815||0,00||0,00|" + std::string(9, '|'));
+    EXPECT_EQ(Find(lines, "C880"), Find(lines, "C815").replace(1, 4, "C880"));
+    EXPECT_EQ(Find(lines, "C700").substr(0, 29), "|C700|00|0000|000000007|00000");
+    EXPECT_EQ(Find(lines, "C791"), "|C791|GO|0,00|0,00|");
+    EXPECT_EQ(Find(lines, "C855").empty(), ver == V::vlVersao115);
+    EXPECT_EQ(Find(lines, "C857").empty(), ver == V::vlVersao115);
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
