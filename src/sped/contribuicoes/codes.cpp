@@ -35,6 +35,8 @@ constexpr const char* kRegCum[] = {"1", "2", "9"};
 constexpr const char* kIndOrigCred[] = {"0", "1", ""};
 constexpr const char* kCodSitServico[] = {"00", "", "02"};
 constexpr const char* kIndPgtoServico[] = {"0", "1", "9", ""};
+constexpr const char* kNatFrt[] = {"0", "1", "2", "3", "4", "5", "9"};
+constexpr const char* kCodSitD500[] = {"00", "01", "02", "03", "", "", "06", "07", "08"};
 constexpr const char* kNone[] = {""};
 
 constexpr CodeTable kTables[] = {
@@ -67,6 +69,10 @@ constexpr CodeTable kTables[] = {
     {"CstPis", kCstPisCodes, Outside::Empty, nullptr},
     {"CstCofins", kCstCofinsCodes, Outside::Empty, nullptr},
     {"CstPisCofins", kCstPisCofins, Outside::Empty, nullptr},
+    {"NatFrt", kNatFrt, Outside::Empty, nullptr},
+    {"IndOper", kZeroOne, Outside::Empty, nullptr},
+    {"IndEmit", kZeroOne, Outside::Empty, nullptr},
+    {"CodSitD500", kCodSitD500, Outside::Empty, nullptr},
 };
 
 std::string Code(const CodeTable& t, int64_t ordinal) {
@@ -101,6 +107,16 @@ std::string IndPgto(int64_t ordinal, const LineContext& ctx) {
   }
 }
 
+std::string Named(std::string_view name, int64_t ordinal);
+
+// IND_FRT of the transport documents: the codes were renumbered in July 2012.
+constexpr const char* kIndFrtAntes2012[] = {"1", "2", "0", "", "", "9", ""};
+std::string IndFrtD(int64_t ordinal, const LineContext& ctx) {
+  if (ctx.DT_INI >= Date{2012, 7, 1}) return Named("IndFrt", ordinal);
+  if (ordinal < 0 || static_cast<size_t>(ordinal) >= std::size(kIndFrtAntes2012)) return {};
+  return kIndFrtAntes2012[ordinal];
+}
+
 template <size_t... I>
 Conversion Lookup(std::string_view name, std::index_sequence<I...>) {
   Conversion found = nullptr;
@@ -118,6 +134,7 @@ std::string Named(std::string_view name, int64_t ordinal) {
 
 Conversion FindConversion(std::string_view name) {
   if (name == "IndPgto") return &IndPgto;
+  if (name == "IndFrtD") return &IndFrtD;
   return Lookup(name, std::make_index_sequence<std::size(kTables)>{});
 }
 

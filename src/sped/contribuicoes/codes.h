@@ -72,6 +72,14 @@ enum class TFiscNatBcCred : uint8_t {
 enum class TFiscIndOrigCred : uint8_t { opcMercadoInterno, opcImportacao, opcVazio };
 enum class TFiscIndOper : uint8_t { itoContratado, itoPrestado };
 enum class TFiscIndEmit : uint8_t { iedfProprio, iedfTerceiro };
+enum class TFiscNaturezaFrtContratado : uint8_t {
+  nfcVendaOnusEstVendedor, nfcVendaOnusAdquirente, nfcCompraGeraCred, nfcCompraNaoGeraCred, nfcTransfAcabadosPJ,
+  nfcTransfNaoAcabadosPJ, nfcOutras
+};
+enum class TFiscIndRec : uint8_t {
+  irPropServPrestados, irPropCobDebitos, irPropServPrePagAnterior, irPropServPrePagAtual, irPropServOutrosComunicacao,
+  irCFaturamento, irServAFaturar, irNaoAcumulativa, irTerceiros, irOutras
+};
 enum class TFiscLocalExecServico : uint8_t { lesExecutPais, lesExecutExterior };
 enum class TFiscIndEscrituracao : uint8_t { IndEscriConsolidado, IndEscriIndividualizado };
 

@@ -176,7 +176,8 @@ void TFiscSPEDPisCofins::WriteBloco_C(bool FechaBloco) {
 void TFiscSPEDPisCofins::WriteBloco_D() {
   if (Bloco_D.Gravado) return;
   if (!Bloco_C.Gravado) WriteBloco_C(true);
-  WriteSimple(Bloco_D);
+  WriteBlock(Bloco_D, "D", Bloco_D.RegistroD001().IND_MOV == TFiscIndMov::imComDados, &TBloco_D::WriteRegistroD001,
+             &TBloco_D::WriteRegistroD990);
 }
 
 void TFiscSPEDPisCofins::WriteBloco_F() {
@@ -247,7 +248,7 @@ void TFiscSPEDPisCofins::SaveFileTXT() {
     WriteBloco_0();
     if (Bloco_A.RegistroA001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_A(true);
     if (Bloco_C.RegistroC001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_C(true);
-    if (Bloco_D.IND_MOV == TFiscIndMov::imComDados) WriteBloco_D();
+    if (Bloco_D.RegistroD001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_D();
     if (Bloco_F.RegistroF001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_F();
     if (Bloco_I.RegistroI001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_I();
     if (Bloco_M.RegistroM001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_M();
@@ -265,7 +266,7 @@ void TFiscSPEDPisCofins::SaveFileTXT() {
 void TFiscSPEDPisCofins::LimpaRegistros() {
   for (auto* b : Blocks()) b->LimpaRegistros();
   // The optional blocks start without data; a caller that fills one says so.
-  for (TFiscIndMov* m : {&Bloco_A.RegistroA001().IND_MOV, &Bloco_C.RegistroC001().IND_MOV, &Bloco_D.IND_MOV,
+  for (TFiscIndMov* m : {&Bloco_A.RegistroA001().IND_MOV, &Bloco_C.RegistroC001().IND_MOV, &Bloco_D.RegistroD001().IND_MOV,
                          &Bloco_F.RegistroF001().IND_MOV,
                          &Bloco_I.RegistroI001().IND_MOV, &Bloco_M.RegistroM001().IND_MOV, &Bloco_P.RegistroP001().IND_MOV,
                          &Bloco_1.IND_MOV})

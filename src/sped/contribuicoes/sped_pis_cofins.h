@@ -10,6 +10,7 @@
 #include "sped/contribuicoes/block_9.h"
 #include "sped/contribuicoes/block_a.h"
 #include "sped/contribuicoes/block_c.h"
+#include "sped/contribuicoes/block_d.h"
 #include "sped/contribuicoes/block_f.h"
 #include "sped/contribuicoes/block_i.h"
 #include "sped/contribuicoes/block_m.h"
@@ -45,7 +46,7 @@ class TFiscSPEDPisCofins {
   TBloco_0 Bloco_0;
   TBloco_A Bloco_A;
   TBloco_C Bloco_C;
-  TBlocoAberturaFechamento Bloco_D{'D'};
+  TBloco_D Bloco_D;
   TBloco_F Bloco_F;
   TBloco_I Bloco_I;
   TBloco_M Bloco_M;

@@ -50,7 +50,9 @@ void TBloco_0::WriteRegistro0000() {
   Check(SpedValidarCodMunicipio(r.COD_MUN),
         FormatMsg("(0-0000) ENTIDADE: O código do município \"%s\" digitado é inválido!",
                   {std::to_string(r.COD_MUN)}));
-  WriteReg(r, Ctx());
+  Extra(Events0000.OnBefore);
+  WriteRegHooked(r, Ctx(), Events0000.OnWrite);
+  Extra(Events0000.OnAfter);
 }
 
 void TBloco_0::WriteItem(TRegistro0200& r, const LineContext& ctx) {
@@ -60,15 +62,13 @@ void TBloco_0::WriteItem(TRegistro0200& r, const LineContext& ctx) {
           FormatMsg("(0-0200) O código do gênero \"%s\" digitado é inválido! Produto %s %s",
                     {r.COD_GEN, r.COD_BARRA, r.DESCR_ITEM}));
   }
-  Add(BuildLine(*this, TRegistro0200::Rows(), r.Values(), ctx), true);
-  for (const auto& c : r.Registro0205) WriteReg(*c, ctx);
-  for (const auto& c : r.Registro0206) WriteReg(*c, ctx);
-  for (const auto& c : r.Registro0210) WriteReg(*c, ctx);
-  for (const auto& c : r.Registro0220) WriteReg(*c, ctx);
-  AddCount("0205", static_cast<int>(r.Registro0205.Count()));
-  AddCount("0206", static_cast<int>(r.Registro0206.Count()));
-  AddCount("0210", static_cast<int>(r.Registro0210.Count()));
-  AddCount("0220", static_cast<int>(r.Registro0220.Count()));
+  std::string line = BuildLine(*this, TRegistro0200::Rows(), r.Values(), ctx);
+  if (Events0200.OnWrite) Events0200.OnWrite(line);
+  Add(line, true);
+  WriteTree(r.Registro0205, ctx);
+  WriteTreeHooked(r.Registro0206, ctx, Events0206, [](const auto&) {});
+  WriteTree(r.Registro0210, ctx);
+  WriteTree(r.Registro0220, ctx);
   if (ctx.CodVer > kVersao115) {
     for (const auto& c : r.Registro0221) WriteReg(*c, ctx);
     AddCount("0221", static_cast<int>(r.Registro0221.Count()));
@@ -139,7 +139,9 @@ void TBloco_0::WriteRegistro0001() {
     AddCount("0150", static_cast<int>(r.Registro0150.Count()));
     for (const auto& u : r.Registro0190) WriteReg(*u, ctx);
     AddCount("0190", static_cast<int>(r.Registro0190.Count()));
+    Extra(Events0200.OnBefore);
     for (const auto& i : r.Registro0200) WriteItem(*i, ctx);
+    Extra(Events0200.OnAfter);
     AddCount("0200", static_cast<int>(r.Registro0200.Count()));
     if (!(DT_INI < Date{2010, 7, 1})) {
       for (const auto& b : r.Registro0300) {
@@ -159,6 +161,7 @@ void TBloco_0::WriteRegistro0001() {
     for (const auto& n : r.Registro0460) WriteReg(*n, ctx);
     AddCount("0460", static_cast<int>(r.Registro0460.Count()));
     if (!(DT_INI < Date{2010, 7, 1})) {
+      Extra(Events0500.OnBefore);
       for (const auto& n : r.Registro0500) {
         Check(!n->COD_NAT_CC.empty() && std::string_view("01,02,03,04,05,09,10,99").find(n->COD_NAT_CC) !=
                                             std::string_view::npos,
@@ -166,17 +169,17 @@ void TBloco_0::WriteRegistro0001() {
                         {n->COD_NAT_CC}));
         Check(n->IND_CTA == "S" || n->IND_CTA == "A",
               FormatMsg("(0-0500) O indicador \"%s\" do tipo de conta, deve ser informado  S ou A!", {n->IND_CTA}));
-        WriteReg(*n, ctx);
+        WriteRegHooked(*n, ctx, Events0500.OnWrite);
       }
       AddCount("0500", static_cast<int>(r.Registro0500.Count()));
+      Extra(Events0500.OnAfter);
     }
-    for (const auto& n : r.Registro0600) WriteReg(*n, ctx);
-    AddCount("0600", static_cast<int>(r.Registro0600.Count()));
+    WriteTreeHooked(r.Registro0600, ctx, Events0600, [](const auto&) {});
   }
   SetQtdLin(QtdLin() + 1);
 }
 
-void TBloco_0::WriteRegistro0990() { WriteClose(TRegistro0990::Rows()); }
+void TBloco_0::WriteRegistro0990() { WriteClose(TRegistro0990::Rows(), &Events0990); }
 
 void TBloco_0::Entries(std::vector<Entry9900>& out) const {
   if (Writes0002()) out.emplace_back("0002", 1);
@@ -188,6 +191,16 @@ void TBloco_0::Entries(std::vector<Entry9900>& out) const {
   if (from2011) AppendEntries(out, {"0300", "0305"});
   AppendEntries(out, {"0400", "0450", "0460"});
   if (from2011) AppendEntries(out, {"0500", "0600"});
+}
+
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+
+bool TBloco_0::ItemExiste(const std::string& cod_item) const {
+  for (const auto& i : r0001_->Registro0200)
+    if (i->COD_ITEM == cod_item) return true;
+  return false;
 }
 
 }  // namespace quinvo::sped::fiscal

@@ -45,6 +45,81 @@ constexpr std::array<const char*, 6> kOrigemProcesso = {"0", "1", "2", "3", "9",
 std::string ConvOrigemProcesso(int64_t o, const LineContext&) {
   return FromTable(kOrigemProcesso, o, "TFiscOrigemProcesso");
 }
+constexpr std::array<const char*, 6> kOrigemProcessoNum = {"0", "1", "2", "3", "9", "9"};
+std::string ConvOrigemProcessoNum(int64_t o, const LineContext&) {
+  return FromTable(kOrigemProcessoNum, o, "TFiscOrigemProcesso");
+}
+constexpr std::array<const char*, 5> kOrigemDocto = {"0", "1", "2", "3", "9"};
+std::string ConvOrigemDocto(int64_t o, const LineContext&) { return FromTable(kOrigemDocto, o, "TFiscOrigemDocto"); }
+constexpr std::array<const char*, 6> kIndBeneficio = {"", "0", "1", "2", "3", "9"};
+std::string ConvIndBeneficio(int64_t o, const LineContext&) {
+  if (o < 0 || o >= static_cast<int64_t>(kIndBeneficio.size()))
+    throw EFiscSPEDFiscalException("TFiscIndBeneficio com valor inválido");  // the message has no full stop
+  return kIndBeneficio[static_cast<size_t>(o)];
+}
+constexpr std::array<const char*, 9> kMovimentoBens = {"SI", "IM", "IA", "CI", "MC", "BA", "AT", "PE", "OT"};
+std::string ConvMovimentoBens(int64_t o, const LineContext&) {
+  return FromTable(kMovimentoBens, o, "TFiscMovimentoBens");
+}
+constexpr std::array<const char*, 4> kIndicadorDeducao = {"0", "1", "2", "9"};
+constexpr std::array<const char*, 4> kIndicadorProcesso = {"0", "1", "2", "9"};
+constexpr std::array<const char*, 3> kIndicadorObrigacao = {"0", "1", "2"};
+std::string ConvIndicadorDeducao(int64_t o, const LineContext&) {
+  return FromTable(kIndicadorDeducao, o, "TFiscIndicadorDeducao");
+}
+std::string ConvIndicadorProcesso(int64_t o, const LineContext&) {
+  return FromTable(kIndicadorProcesso, o, "TFiscIndicadorProcesso");
+}
+std::string ConvIndicadorObrigacao(int64_t o, const LineContext&) {
+  return FromTable(kIndicadorObrigacao, o, "TFiscIndicadorObrigacao");
+}
+constexpr std::array<const char*, 22> kConhecEmbarque = {"01", "02", "03", "04", "06", "07", "08", "09",
+                                                         "10", "11", "12", "13", "14", "16", "17", "18",
+                                                         "19", "20", "91", "92", "93", "99"};
+std::string ConvConhecEmbarque(int64_t o, const LineContext&) {
+  return FromTable(kConhecEmbarque, o, "TFiscConhecEmbarque");
+}
+constexpr std::array<const char*, 8> kClasseConsumo = {"01", "02", "03", "04", "05", "06", "07", "08"};
+std::string ConvClasseConsumo(int64_t o, const LineContext&) {
+  return FromTable(kClasseConsumo, o, "TFiscClasseConsumo");
+}
+// TP_LIGACAO of 1500: none and single-phase both write 1.
+constexpr std::array<const char*, 4> kTpLigacao1500 = {"1", "1", "2", "3"};
+std::string ConvTpLigacao1500(int64_t o, const LineContext&) { return FromTable(kTpLigacao1500, o, "TFiscTpLigacao"); }
+std::string ConvGrupoTensao(int64_t o, const LineContext&) {
+  if (o < 0 || o > 14) throw EFiscSPEDFiscalException("TFiscGrupoTensao com valor inválido.");
+  return o == 0 ? "" : std::to_string(100 + o).substr(1);
+}
+constexpr std::array<const char*, 6> kDispositivo = {"00", "01", "02", "03", "04", "05"};
+std::string ConvDispositivo(int64_t o, const LineContext&) { return FromTable(kDispositivo, o, "TFiscDispositivo"); }
+// IND_FRT of D100: before July 2012, from July 2012.
+constexpr std::array<std::array<const char*, 7>, 2> kIndFrtD = {{
+    {"1", "2", "0", "1", "2", "9", ""},
+    {"0", "1", "2", "0", "1", "9", ""},
+}};
+std::string ConvIndFrtD(int64_t o, const LineContext& c) {
+  return FromTable(kIndFrtD[c.DT_INI < Date{2012, 7, 1} ? 0 : 1], o, "TFiscIndFrt");
+}
+constexpr std::array<const char*, 5> kFreteRedespacho = {"0", "1", "2", "9", ""};
+std::string ConvFreteRedespacho(int64_t o, const LineContext&) {
+  return FromTable(kFreteRedespacho, o, "TFiscTipoFreteRedespacho");
+}
+constexpr std::array<const char*, 4> kTipoTarifa = {"0", "1", "2", "9"};
+std::string ConvTipoTarifa(int64_t o, const LineContext&) { return FromTable(kTipoTarifa, o, "TFiscTipoTarifa"); }
+constexpr std::array<const char*, 7> kTipoTransporte = {"0", "1", "2", "3", "4", "5", "9"};
+std::string ConvTipoTransporte(int64_t o, const LineContext&) {
+  return FromTable(kTipoTransporte, o, "TFiscTipoTransporte");
+}
+constexpr std::array<const char*, 5> kTipoTitulo = {"00", "01", "02", "03", "99"};
+std::string ConvTipoTitulo(int64_t o, const LineContext&) { return FromTable(kTipoTitulo, o, "TFiscTipoTitulo"); }
+constexpr std::array<const char*, 5> kIndVeicOper = {"0", "1", "2", "3", "9"};
+std::string ConvIndVeicOper(int64_t o, const LineContext&) { return FromTable(kIndVeicOper, o, "TFiscIndVeicOper"); }
+// COD_MOT_RES of C176: 0 none, 1 to 6 and 9.
+std::string ConvCodMotRes(int64_t o, const LineContext&) {
+  if (o == 0) return "";
+  if ((o >= 1 && o <= 6) || o == 9) return std::to_string(o);
+  throw EFiscSPEDFiscalException("COD_MOT_RES com valor inválido.");
+}
 std::string ConvMotInv(int64_t o, const LineContext&) {
   return o >= 0 && o < 6 ? kMotInv[static_cast<size_t>(o)] : "01";
 }
@@ -54,6 +129,7 @@ std::string ConvMotInv(int64_t o, const LineContext&) {
 std::string CodVerToStr(TFiscVersaoLeiauteSPEDFiscal v) { return ConvCodVer(static_cast<int64_t>(v), {}); }
 std::string IndPerfilToStr(TFiscIndPerfil v) { return ConvIndPerfil(static_cast<int64_t>(v), {}); }
 std::string TipoItemToStr(TFiscTipoItem v) { return ConvTipoItem(static_cast<int64_t>(v), {}); }
+std::string IndBeneficioToStr(TFiscIndBeneficio v) { return ConvIndBeneficio(static_cast<int64_t>(v), {}); }
 std::string MotInvToStr(TFiscMotInv v) { return ConvMotInv(static_cast<int64_t>(v), {}); }
 
 std::string IndPgtoToStr(TFiscIndPgto v, const Date& dt_ini) {
@@ -75,6 +151,14 @@ Conversion FindConversion(std::string_view name) {
       {"CodVer", &ConvCodVer}, {"IndPerfil", &ConvIndPerfil}, {"IndFrt", &ConvIndFrt},
       {"TipoItem", &ConvTipoItem}, {"MotInv", &ConvMotInv}, {"OrigemProcesso", &ConvOrigemProcesso},
       {"IndPgto", &ConvIndPgto}, {"ApuracaoIPI", &ConvApuracaoIPI},
+      {"OrigemProcessoNum", &ConvOrigemProcessoNum}, {"OrigemDocto", &ConvOrigemDocto},
+      {"IndBeneficio", &ConvIndBeneficio}, {"MovimentoBens", &ConvMovimentoBens},
+      {"IndicadorDeducao", &ConvIndicadorDeducao}, {"IndicadorProcesso", &ConvIndicadorProcesso},
+      {"IndicadorObrigacao", &ConvIndicadorObrigacao}, {"ConhecEmbarque", &ConvConhecEmbarque},
+      {"ClasseConsumo", &ConvClasseConsumo}, {"TpLigacao1500", &ConvTpLigacao1500}, {"GrupoTensao", &ConvGrupoTensao},
+      {"Dispositivo", &ConvDispositivo}, {"IndFrtD", &ConvIndFrtD}, {"FreteRedespacho", &ConvFreteRedespacho},
+      {"TipoTitulo", &ConvTipoTitulo}, {"IndVeicOper", &ConvIndVeicOper}, {"CodMotRes", &ConvCodMotRes},
+      {"TipoTarifa", &ConvTipoTarifa}, {"TipoTransporte", &ConvTipoTransporte},
   };
   auto it = table.find(name);
   return it == table.end() ? nullptr : it->second;

@@ -48,6 +48,14 @@ enum class TFiscMotInv : uint8_t {
   miControleMercadoriaSujeitaST
 };
 
+enum class TFiscMovimentoST : uint8_t { mstSemOperacaoST, mstComOperacaoST };
+enum class TFiscMovimentoDIFAL : uint8_t { mDifalSemOperacaoICMS, mDifalComOperacaoICMS };
+enum class TFiscTipoAjuste : uint8_t { ajDebito, ajCredito };
+enum class TFiscOrigemDocto : uint8_t { odPorcessoJudicial, odProcessoAdminist, odPerDcomp, odDocumentoFiscal, odOutros };
+enum class TFiscIndBeneficio : uint8_t {
+  ibNenhum, ibNaoCompoe, ibCompoePrevAlineaA, ibCompoePrevAlineaB, ibCompoePrevAlineaC, ibCompoeNaoPrev
+};
+
 std::string CodVerToStr(TFiscVersaoLeiauteSPEDFiscal v);
 std::string IndPerfilToStr(TFiscIndPerfil v);
 // IND_FRT of C100 and D100: the codes changed in 2012 and in 2018.
@@ -56,9 +64,19 @@ std::string IndFrtToStr(TFiscIndFrt v, const Date& dt_ini);
 std::string IndPgtoToStr(TFiscIndPgto v, const Date& dt_ini);
 std::string TipoItemToStr(TFiscTipoItem v);
 std::string MotInvToStr(TFiscMotInv v);
+std::string IndBeneficioToStr(TFiscIndBeneficio v);
 
 // "O registro H010 deve ser filho do registro H005, e não existe nenhum H005 pai!"
 std::string ParentMsg(const std::string& child, const std::string& parent);
+
+// The last register of a parent list, or the parent-rule error naming the
+// child and the parent.
+template <class List>
+typename List::value_type& LastParent(const List& l, const char* child) {
+  auto* p = l.Last();
+  if (!p) throw Exception(ParentMsg(child, List::value_type::kCodigo));
+  return *p;
+}
 
 // The conversions named by the register tables (c:Name).
 Conversion FindConversion(std::string_view name);

@@ -98,23 +98,18 @@ QUINVO_SPED_REGISTER(TRegistro0001, "0001", QUINVO_SPED_OPEN, TRegistro0190List 
                      TRegistro0460List Registro0460; TRegistro0450List Registro0450;)
 QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 
-// ---- Block E (assessment of own operations) ----
-#define RE116(F)                                                                                     \
-  F(std::string, COD_OR, "t") F(double, VL_OR, "v2") F(Date, DT_VCTO, "d?") F(std::string, COD_REC, "t") \
-  F(std::string, NUM_PROC, "t") F(TFiscOrigemProcesso, IND_PROC, "c:OrigemProcesso") F(std::string, PROC, "t") \
-  F(std::string, TXT_COMPL, "t") F(std::string, MES_REF, "t ver>=3")
-QUINVO_SPED_REGISTER(TRegistroE116, "E116", RE116)
-#define RE110(F)                                                                                     \
-  F(double, VL_TOT_DEBITOS, "v2") F(double, VL_AJ_DEBITOS, "v2") F(double, VL_TOT_AJ_DEBITOS, "v2")  \
-  F(double, VL_ESTORNOS_CRED, "v2") F(double, VL_TOT_CREDITOS, "v2") F(double, VL_AJ_CREDITOS, "v2") \
-  F(double, VL_TOT_AJ_CREDITOS, "v2") F(double, VL_ESTORNOS_DEB, "v2") F(double, VL_SLD_CREDOR_ANT, "v2") \
-  F(double, VL_SLD_APURADO, "v2") F(double, VL_TOT_DED, "v2") F(double, VL_ICMS_RECOLHER, "v2")      \
-  F(double, VL_SLD_CREDOR_TRANSPORTAR, "v2") F(double, DEB_ESP, "v2")
-QUINVO_SPED_REGISTER(TRegistroE110, "E110", RE110, TRegistroE116List RegistroE116;)
-#define RE100(F) F(Date, DT_INI, "d?") F(Date, DT_FIN, "d?")
-QUINVO_SPED_REGISTER(TRegistroE100, "E100", RE100, TRegistroE110 RegistroE110;)
-QUINVO_SPED_REGISTER(TRegistroE001, "E001", QUINVO_SPED_OPEN, TRegistroE100List RegistroE100;)
-QUINVO_SPED_REGISTER(TRegistroE990, "E990", QUINVO_SPED_CLOSE_E)
+}  // namespace quinvo::sped::fiscal
+
+#include "sped/fiscal/registers_e.h"
+#include "sped/fiscal/registers_g.h"
+#include "sped/fiscal/registers_b.h"
+#include "sped/fiscal/registers_1.h"
+#include "sped/fiscal/registers_k.h"
+#include "sped/fiscal/registers_d.h"
+#include "sped/fiscal/registers_c.h"
+#include "sped/fiscal/registers_c8.h"
+
+namespace quinvo::sped::fiscal {
 
 // ---- Block H (inventory) ----
 #define RH011(F) F(std::string, CNPJ, "t")
@@ -135,34 +130,7 @@ QUINVO_SPED_REGISTER(TRegistroH005, "H005", RH005, TRegistroH010List RegistroH01
 QUINVO_SPED_REGISTER(TRegistroH001, "H001", QUINVO_SPED_OPEN, TRegistroH005List RegistroH005;)
 QUINVO_SPED_REGISTER(TRegistroH990, "H990", QUINVO_SPED_CLOSE_H)
 
-// ---- Block K (production and stock) ----
-enum class TFiscIndTipoLeiaute : uint8_t { itlSimplificado, itlCompleto, itlRestritoSaldoEstoque };
-#define RK010(F) F(TFiscIndTipoLeiaute, IND_TIPO_LEIAUTE, "n", TFiscIndTipoLeiaute::itlSimplificado)
-QUINVO_SPED_REGISTER(TRegistroK010, "K010", RK010)
-#define RK200(F)                                                                                     \
-  F(Date, DT_EST, "d?") F(std::string, COD_ITEM, "t") F(double, QTD, "f3") F(TFiscIndEstoque, IND_EST, "n") \
-  F(std::string, COD_PART, "t")
-QUINVO_SPED_REGISTER(TRegistroK200, "K200", RK200)
-#define RK235(F) F(Date, DT_SAIDA, "d?") F(std::string, COD_ITEM, "t") F(double, QTD, "fQ") F(std::string, COD_INS_SUBST, "t")
-QUINVO_SPED_REGISTER(TRegistroK235, "K235", RK235)
-#define RK230(F)                                                                                     \
-  F(Date, DT_INI_OP, "d?") F(Date, DT_FIN_OP, "d?") F(std::string, COD_DOC_OP, "t") F(std::string, COD_ITEM, "t") \
-  F(double, QTD_ENC, "fQ")
-QUINVO_SPED_REGISTER(TRegistroK230, "K230", RK230, TRegistroK235List RegistroK235;)
-#define RK291(F) F(std::string, COD_ITEM, "t") F(double, QTD, "fQ")
-QUINVO_SPED_REGISTER(TRegistroK291, "K291", RK291)
-QUINVO_SPED_REGISTER(TRegistroK292, "K292", RK291)
-#define RK290(F) F(Date, DT_INI_OP, "d?") F(Date, DT_FIN_OP, "d?") F(std::string, COD_DOC_OP, "t")
-QUINVO_SPED_REGISTER(TRegistroK290, "K290", RK290, TRegistroK291List RegistroK291; TRegistroK292List RegistroK292;)
-#define RK100(F) F(Date, DT_INI, "d?") F(Date, DT_FIN, "d?")
-QUINVO_SPED_REGISTER(TRegistroK100, "K100", RK100, TRegistroK200List RegistroK200; TRegistroK230List RegistroK230;
-                     TRegistroK290List RegistroK290;)
-QUINVO_SPED_REGISTER(TRegistroK001, "K001", QUINVO_SPED_OPEN, TRegistroK010 RegistroK010; TRegistroK100List RegistroK100;)
-QUINVO_SPED_REGISTER(TRegistroK990, "K990", QUINVO_SPED_CLOSE_K)
-
 // ---- Blocks written with their opening and closing only ----
-QUINVO_SPED_REGISTER(TRegistroB001, "B001", QUINVO_SPED_OPEN)
-QUINVO_SPED_REGISTER(TRegistroB990, "B990", QUINVO_SPED_CLOSE_B)
 #define RC170(F)                                                                                      \
   F(std::string, NUM_ITEM, "t") F(std::string, COD_ITEM, "t") F(std::string, DESCR_COMPL, "t")          \
   F(double, QTD, "v:#0.00000") F(std::string, UNID, "t") F(double, VL_ITEM, "v2") F(double, VL_DESC, "v2") \
@@ -176,12 +144,15 @@ QUINVO_SPED_REGISTER(TRegistroB990, "B990", QUINVO_SPED_CLOSE_B)
   F(double, VL_BC_COFINS, "v2?") F(double, ALIQ_COFINS_PERC, "v:#0.0000?") F(double, QUANT_BC_COFINS, "v:#0.000?") \
   F(double, ALIQ_COFINS_R, "v:#0.0000?") F(double, VL_COFINS, "v2?") F(std::string, COD_CTA, "t")        \
   F(double, VL_ABAT_NT, "v2? ver>=12")
-QUINVO_SPED_REGISTER(TRegistroC170, "C170", RC170)
+QUINVO_SPED_REGISTER(TRegistroC170, "C170", RC170, TRegistroC171List RegistroC171; TRegistroC172List RegistroC172;
+                     TRegistroC173List RegistroC173; TRegistroC174List RegistroC174; TRegistroC175List RegistroC175;
+                     TRegistroC176List RegistroC176; TRegistroC177List RegistroC177; TRegistroC178List RegistroC178;
+                     TRegistroC179List RegistroC179; TRegistroC180List RegistroC180; TRegistroC181List RegistroC181;)
 #define RC190(F)                                                                                      \
   F(std::string, CST_ICMS, "t3") F(std::string, CFOP, "t4") F(double, ALIQ_ICMS, "v2/6") F(double, VL_OPR, "v2") \
   F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") F(double, VL_BC_ICMS_ST, "v2") F(double, VL_ICMS_ST, "v2") \
   F(double, VL_RED_BC, "v2") F(double, VL_IPI, "v2") F(std::string, COD_OBS, "t")
-QUINVO_SPED_REGISTER(TRegistroC190, "C190", RC190)
+QUINVO_SPED_REGISTER(TRegistroC190, "C190", RC190, TRegistroC191List RegistroC191;)
 // Amounts up to VL_IPI are written empty when zero on cancelled, denied and
 // voided documents (the writer's rule); PIS and COFINS always so.
 #define RC100(F)                                                                                      \
@@ -193,15 +164,14 @@ QUINVO_SPED_REGISTER(TRegistroC190, "C190", RC190)
   F(double, VL_OUT_DA, "v2") F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") F(double, VL_BC_ICMS_ST, "v2") \
   F(double, VL_ICMS_ST, "v2") F(double, VL_IPI, "v2") F(double, VL_PIS, "v2?") F(double, VL_COFINS, "v2?") \
   F(double, VL_PIS_ST, "v2?") F(double, VL_COFINS_ST, "v2?")
-QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC170List RegistroC170; TRegistroC190List RegistroC190;)
-QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;)
+QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC101List RegistroC101; TRegistroC105List RegistroC105;
+                     TRegistroC110List RegistroC110; TRegistroC120List RegistroC120; TRegistroC130List RegistroC130;
+                     TRegistroC140List RegistroC140; TRegistroC160List RegistroC160; TRegistroC165List RegistroC165;
+                     TRegistroC170List RegistroC170; TRegistroC185List RegistroC185; TRegistroC186List RegistroC186;
+                     TRegistroC190List RegistroC190; TRegistroC195List RegistroC195;)
+QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;
+                     TRegistroC700List RegistroC700; TRegistroC800List RegistroC800; TRegistroC860List RegistroC860;)
 QUINVO_SPED_REGISTER(TRegistroC990, "C990", QUINVO_SPED_CLOSE_C)
-QUINVO_SPED_REGISTER(TRegistroD001, "D001", QUINVO_SPED_OPEN)
-QUINVO_SPED_REGISTER(TRegistroD990, "D990", QUINVO_SPED_CLOSE_D)
-QUINVO_SPED_REGISTER(TRegistroG001, "G001", QUINVO_SPED_OPEN)
-QUINVO_SPED_REGISTER(TRegistroG990, "G990", QUINVO_SPED_CLOSE_G)
-QUINVO_SPED_REGISTER(TRegistro1001, "1001", QUINVO_SPED_OPEN)
-QUINVO_SPED_REGISTER(TRegistro1990, "1990", QUINVO_SPED_CLOSE_1)
 
 // ---- Block 9 ----
 #define R9001(F) F(TFiscIndMov, IND_MOV, "n", TFiscIndMov::imComDados)

@@ -25,6 +25,15 @@ class TBlocoFiscal : public TBlocoSped {
   // The block's 9900 entries between its X001 and X990 entries.
   virtual void Entries(std::vector<Entry9900>& out) const = 0;
   virtual const char* Letra() const = 0;
+
+ protected:
+  // What every LimpaRegistros does: no lines, a fresh tree, counts zeroed.
+  template <class T>
+  void Renew(std::unique_ptr<T>& root) {
+    Conteudo.clear();
+    root = std::make_unique<T>();
+    ResetCounts();
+  }
 };
 
 class TBloco_0 : public TBlocoFiscal {
@@ -58,6 +67,12 @@ class TBloco_0 : public TBlocoFiscal {
   void WriteRegistro0990();
   void LimpaRegistros() override;
   bool Writes0002() const;
+  // Whether the item list holds the code (the look-up the checks of the
+  // other blocks use).
+  bool ItemExiste(const std::string& cod_item) const;
+  // Hooks: around the 0000 and 0990 lines, the whole 0200 list, each item's
+  // 0206 list, the 0500 list and the 0600 list.
+  TWriteEvents Events0000, Events0200, Events0206, Events0500, Events0600, Events0990;
 
   TFiscIndMov IndMov() const override { return r0001_->IND_MOV; }
   void WriteRegistroX001() override { WriteRegistro0001(); }
@@ -73,31 +88,32 @@ class TBloco_0 : public TBlocoFiscal {
   std::unique_ptr<TRegistro0002> r0002_;
 };
 
-// A block with its opening and closing registers only (no data registers
-// here yet): B, C, D, G and 1.
-template <class TOpen, class TClose>
-class TBlocoAbertura : public TBlocoFiscal {
+class TBloco_B : public TBlocoFiscal {
  public:
-  TBlocoAbertura() { LimpaRegistros(); }
-  TOpen* OpenNew() { return open_.get(); }
-  void LimpaRegistros() override {
-    Conteudo.clear();
-    open_ = std::make_unique<TOpen>();
-    ResetCounts();
+  TBloco_B() { LimpaRegistros(); }
+  TRegistroB001* RegistroB001New() { return b001_.get(); }
+  TRegistroB020* RegistroB020New() { return b001_->RegistroB020.New(); }
+  TRegistroB025* RegistroB025New() { return LastParent(b001_->RegistroB020, "B025").RegistroB025.New(); }
+  TRegistroB030* RegistroB030New() { return b001_->RegistroB030.New(); }
+  TRegistroB035* RegistroB035New() { return LastParent(b001_->RegistroB030, "B035").RegistroB035.New(); }
+  TRegistroB350* RegistroB350New() { return b001_->RegistroB350.New(); }
+  TRegistroB420* RegistroB420New() { return b001_->RegistroB420.New(); }
+  TRegistroB440* RegistroB440New() { return b001_->RegistroB440.New(); }
+  TRegistroB460* RegistroB460New() { return b001_->RegistroB460.New(); }
+  TRegistroB470* RegistroB470New() { return b001_->RegistroB470.New(); }
+  TRegistroB500* RegistroB500New() { return b001_->RegistroB500.New(); }
+  TRegistroB510* RegistroB510New() { return LastParent(b001_->RegistroB500, "B510").RegistroB510.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return b001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override { WriteClose(TRegistroB990::Rows()); }
+  void Entries(std::vector<Entry9900>& out) const override {
+    AppendEntries(out, {"B020", "B025", "B030", "B035", "B350", "B420", "B440", "B460", "B470", "B500", "B510"});
   }
-  TFiscIndMov IndMov() const override { return open_->IND_MOV; }
-  void WriteRegistroX001() override { WriteReg(*open_, Ctx()); }
-  void WriteRegistroX990() override { WriteClose(TClose::Rows()); }
-  void Entries(std::vector<Entry9900>&) const override {}
+  const char* Letra() const override { return "B"; }
 
  private:
-  std::unique_ptr<TOpen> open_;
-};
-
-class TBloco_B : public TBlocoAbertura<TRegistroB001, TRegistroB990> {
- public:
-  TRegistroB001* RegistroB001New() { return OpenNew(); }
-  const char* Letra() const override { return "B"; }
+  std::unique_ptr<TRegistroB001> b001_;
 };
 // Block C may be written in slices: each WriteRegistroC001 writes the
 // documents appended since the last call and empties the list.
@@ -108,6 +124,59 @@ class TBloco_C : public TBlocoFiscal {
   TRegistroC100* RegistroC100New() { return c001_->RegistroC100.New(); }
   TRegistroC170* RegistroC170New() { return LastC100("C170")->RegistroC170.New(); }
   TRegistroC190* RegistroC190New() { return LastC100("C190")->RegistroC190.New(); }
+  TRegistroC101* RegistroC101New() { return LastC100("C101")->RegistroC101.New(); }
+  TRegistroC120* RegistroC120New() { return LastC100("C120")->RegistroC120.New(); }
+  TRegistroC130* RegistroC130New() { return LastC100("C130")->RegistroC130.New(); }
+  TRegistroC140* RegistroC140New() { return LastC100("C140")->RegistroC140.New(); }
+  TRegistroC160* RegistroC160New() { return LastC100("C160")->RegistroC160.New(); }
+  TRegistroC165* RegistroC165New() { return LastC100("C165")->RegistroC165.New(); }
+  TRegistroC185* RegistroC185New() { return LastC100("C185")->RegistroC185.New(); }
+  TRegistroC186* RegistroC186New() { return LastC100("C186")->RegistroC186.New(); }
+  TRegistroC195* RegistroC195New() { return LastC100("C195")->RegistroC195.New(); }
+  TRegistroC105* RegistroC105New() { return C100OrRaise("C105")->RegistroC105.New(); }
+  TRegistroC110* RegistroC110New() { return C100OrRaise("C110")->RegistroC110.New(); }
+  TRegistroC111* RegistroC111New() { return LastParent(LastC100("C111")->RegistroC110, "C111").RegistroC111.New(); }
+  TRegistroC112* RegistroC112New() { return LastParent(LastC100("C112")->RegistroC110, "C112").RegistroC112.New(); }
+  TRegistroC113* RegistroC113New() { return LastParent(LastC100("C113")->RegistroC110, "C113").RegistroC113.New(); }
+  TRegistroC114* RegistroC114New() { return LastParent(LastC100("C114")->RegistroC110, "C114").RegistroC114.New(); }
+  TRegistroC115* RegistroC115New() { return LastParent(LastC100("C115")->RegistroC110, "C115").RegistroC115.New(); }
+  TRegistroC116* RegistroC116New() { return LastParent(LastC100("C116")->RegistroC110, "C116").RegistroC116.New(); }
+  TRegistroC141* RegistroC141New() { return LastParent(LastC100("C141")->RegistroC140, "C141").RegistroC141.New(); }
+  TRegistroC171* RegistroC171New() { return LastParent(LastC100("C171")->RegistroC170, "C171").RegistroC171.New(); }
+  TRegistroC172* RegistroC172New() { return LastParent(LastC100("C172")->RegistroC170, "C172").RegistroC172.New(); }
+  TRegistroC173* RegistroC173New() { return LastParent(LastC100("C173")->RegistroC170, "C173").RegistroC173.New(); }
+  TRegistroC174* RegistroC174New() { return LastParent(LastC100("C174")->RegistroC170, "C174").RegistroC174.New(); }
+  TRegistroC175* RegistroC175New() { return LastParent(LastC100("C175")->RegistroC170, "C175").RegistroC175.New(); }
+  TRegistroC176* RegistroC176New() { return LastParent(LastC100("C176")->RegistroC170, "C176").RegistroC176.New(); }
+  TRegistroC177* RegistroC177New() { return LastParent(LastC100("C177")->RegistroC170, "C177").RegistroC177.New(); }
+  TRegistroC178* RegistroC178New() { return LastParent(LastC100("C178")->RegistroC170, "C178").RegistroC178.New(); }
+  TRegistroC179* RegistroC179New() { return LastParent(LastC100("C179")->RegistroC170, "C179").RegistroC179.New(); }
+  TRegistroC180* RegistroC180New() { return LastParent(LastC100("C180")->RegistroC170, "C180").RegistroC180.New(); }
+  TRegistroC181* RegistroC181New() { return LastParent(LastC100("C181")->RegistroC170, "C181").RegistroC181.New(); }
+  TRegistroC191* RegistroC191New() { return LastParent(LastC100("C191")->RegistroC190, "C191").RegistroC191.New(); }
+  TRegistroC197* RegistroC197New() { return LastParent(LastC100("C197")->RegistroC195, "C197").RegistroC197.New(); }
+  TRegistroC700* RegistroC700New() { return c001_->RegistroC700.New(); }
+  TRegistroC790* RegistroC790New() { return LastParent(c001_->RegistroC700, "C790").RegistroC790.New(); }
+  TRegistroC791* registroC791New() {
+    return LastParent(LastParent(c001_->RegistroC700, "C791").RegistroC790, "C791").RegistroC791.New();
+  }
+  TRegistroC800* RegistroC800New() { return c001_->RegistroC800.New(); }
+  TRegistroC810* RegistroC810New() { return LastParent(c001_->RegistroC800, "C810").RegistroC810.New(); }
+  TRegistroC850* RegistroC850New() { return LastParent(c001_->RegistroC800, "C850").RegistroC850.New(); }
+  TRegistroC855* RegistroC855New() { return LastParent(c001_->RegistroC800, "C855").RegistroC855.New(); }
+  TRegistroC857* RegistroC857New() {
+    return LastParent(LastParent(c001_->RegistroC800, "C857").RegistroC855, "C857").RegistroC857.New();
+  }
+  TRegistroC860* RegistroC860New() { return c001_->RegistroC860.New(); }
+  TRegistroC890* RegistroC890New() { return LastParent(c001_->RegistroC860, "C890").RegistroC890.New(); }
+  TRegistroC895* RegistroC895New() { return LastParent(c001_->RegistroC860, "C895").RegistroC895.New(); }
+  TRegistroC897* RegistroC897New() {
+    return LastParent(LastParent(c001_->RegistroC860, "C897").RegistroC895, "C897").RegistroC897.New();
+  }
+  // Hooks around the C111, C120 and C170 lists, and the check that may
+  // leave a document out (true: skip; the flag is kept between documents).
+  TWriteEvents EventsC111, EventsC120, EventsC170;
+  std::function<void(const TRegistroC100& ARegistro, bool& AAbortar)> OnCheckRegistroC100;
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return c001_->IND_MOV; }
   void WriteRegistroX001() override;
@@ -117,23 +186,122 @@ class TBloco_C : public TBlocoFiscal {
 
  private:
   TRegistroC100* LastC100(const char* child);
+  TRegistroC100* C100OrRaise(const char* child);
   void WriteRegistroC100(const LineContext& ctx);
+  void WriteDocumentChildren(const TRegistroC100& r, const LineContext& ctx);
+  void WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx);
+  void WriteCFe(const LineContext& ctx);
   std::unique_ptr<TRegistroC001> c001_;
 };
-class TBloco_D : public TBlocoAbertura<TRegistroD001, TRegistroD990> {
+class TBloco_D : public TBlocoFiscal {
  public:
-  TRegistroD001* RegistroD001New() { return OpenNew(); }
+  TBloco_D() { LimpaRegistros(); }
+  TRegistroD001* RegistroD001New() { return d001_.get(); }
+  TRegistroD100* RegistroD100New() { return d001_->RegistroD100.New(); }
+  TRegistroD110* RegistroD110New();
+  TRegistroD101* RegistroD101New() { return LastParent(d001_->RegistroD100, "D101").RegistroD101.New(); }
+  TRegistroD130* RegistroD130New() { return LastParent(d001_->RegistroD100, "D130").RegistroD130.New(); }
+  TRegistroD140* RegistroD140New() { return LastParent(d001_->RegistroD100, "D140").RegistroD140.New(); }
+  TRegistroD150* RegistroD150New() { return LastParent(d001_->RegistroD100, "D150").RegistroD150.New(); }
+  TRegistroD160* RegistroD160New() { return LastParent(d001_->RegistroD100, "D160").RegistroD160.New(); }
+  TRegistroD170* RegistroD170New() { return LastParent(d001_->RegistroD100, "D170").RegistroD170.New(); }
+  TRegistroD180* RegistroD180New() { return LastParent(d001_->RegistroD100, "D180").RegistroD180.New(); }
+  TRegistroD190* RegistroD190New() { return LastParent(d001_->RegistroD100, "D190").RegistroD190.New(); }
+  TRegistroD195* RegistroD195New() { return LastParent(d001_->RegistroD100, "D195").RegistroD195.New(); }
+  TRegistroD120* RegistroD120New() { return LastParent(LastParent(d001_->RegistroD100, "D120").RegistroD110, "D120").RegistroD120.New(); }
+  TRegistroD161* RegistroD161New() { return LastParent(LastParent(d001_->RegistroD100, "D161").RegistroD160, "D161").RegistroD161.New(); }
+  TRegistroD162* RegistroD162New() { return LastParent(LastParent(d001_->RegistroD100, "D162").RegistroD160, "D162").RegistroD162.New(); }
+  TRegistroD197* RegistroD197New() { return LastParent(LastParent(d001_->RegistroD100, "D197").RegistroD195, "D197").RegistroD197.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return d001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override { WriteClose(TRegistroD990::Rows()); }
+  void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "D"; }
+  // Hooks around the D100 list and around the D110 list of each D100.
+  TWriteEvents EventsD100, EventsD110;
+
+ private:
+  void WriteRegistroD100(const LineContext& ctx);
+  std::unique_ptr<TRegistroD001> d001_;
 };
-class TBloco_G : public TBlocoAbertura<TRegistroG001, TRegistroG990> {
+class TBloco_G : public TBlocoFiscal {
  public:
-  TRegistroG001* RegistroG001New() { return OpenNew(); }
+  TBloco_G() { LimpaRegistros(); }
+  TRegistroG001* RegistroG001New() { return g001_.get(); }
+  TRegistroG110* RegistroG110New() { return g001_->RegistroG110.New(); }
+  TRegistroG125* RegistroG125New() { return LastParent(g001_->RegistroG110, "G125").RegistroG125.New(); }
+  TRegistroG126* RegistroG126New() { return LastG125("G126").RegistroG126.New(); }
+  TRegistroG130* RegistroG130New() { return LastG125("G130").RegistroG130.New(); }
+  TRegistroG140* RegistroG140New() { return LastParent(LastG125("G140").RegistroG130, "G140").RegistroG140.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return g001_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override { WriteClose(TRegistroG990::Rows()); }
+  void Entries(std::vector<Entry9900>& out) const override {
+    AppendEntries(out, {"G110", "G125", "G126", "G130", "G140"});
+  }
   const char* Letra() const override { return "G"; }
+
+ private:
+  TRegistroG125& LastG125(const char* child) {
+    return LastParent(LastParent(g001_->RegistroG110, child).RegistroG125, child);
+  }
+  std::unique_ptr<TRegistroG001> g001_;
 };
-class TBloco_1 : public TBlocoAbertura<TRegistro1001, TRegistro1990> {
+class TBloco_1 : public TBlocoFiscal {
  public:
-  TRegistro1001* Registro1001New() { return OpenNew(); }
+  TBloco_1() { LimpaRegistros(); }
+  TRegistro1001* Registro1001New() { return r_.get(); }
+  TRegistro1010* Registro1010New() { return r_->Registro1010.New(); }
+  TRegistro1100* Registro1100New() { return r_->Registro1100.New(); }
+  TRegistro1200* Registro1200New() { return r_->Registro1200.New(); }
+  TRegistro1250* Registro1250New() { return r_->Registro1250.New(); }
+  TRegistro1300* Registro1300New() { return r_->Registro1300.New(); }
+  TRegistro1350* Registro1350New() { return r_->Registro1350.New(); }
+  TRegistro1390* Registro1390New() { return r_->Registro1390.New(); }
+  TRegistro1400* Registro1400New() { return r_->Registro1400.New(); }
+  TRegistro1500* Registro1500New() { return r_->Registro1500.New(); }
+  TRegistro1600* Registro1600New() { return r_->Registro1600.New(); }
+  TRegistro1601* Registro1601New() { return r_->Registro1601.New(); }
+  TRegistro1700* Registro1700New() { return r_->Registro1700.New(); }
+  TRegistro1800* Registro1800New() { return r_->Registro1800.New(); }
+  TRegistro1900* Registro1900New() { return r_->Registro1900.New(); }
+  TRegistro1960* Registro1960New() { return r_->Registro1960.New(); }
+  TRegistro1970* Registro1970New() { return r_->Registro1970.New(); }
+  TRegistro1980* Registro1980New() { return r_->Registro1980.New(); }
+  TRegistro1105* Registro1105New() { return LastParent(r_->Registro1100, "1105").Registro1105.New(); }
+  TRegistro1110* Registro1110New() { return LastParent(LastParent(r_->Registro1100, "1110").Registro1105, "1110").Registro1110.New(); }
+  TRegistro1210* Registro1210New() { return LastParent(r_->Registro1200, "1210").Registro1210.New(); }
+  TRegistro1255* Registro1255New() { return LastParent(r_->Registro1250, "1255").Registro1255.New(); }
+  TRegistro1310* Registro1310New() { return LastParent(r_->Registro1300, "1310").Registro1310.New(); }
+  TRegistro1320* Registro1320New() { return LastParent(LastParent(r_->Registro1300, "1320").Registro1310, "1320").Registro1320.New(); }
+  TRegistro1360* Registro1360New() { return LastParent(r_->Registro1350, "1360").Registro1360.New(); }
+  TRegistro1370* Registro1370New() { return LastParent(r_->Registro1350, "1370").Registro1370.New(); }
+  TRegistro1391* Registro1391New() { return LastParent(r_->Registro1390, "1391").Registro1391.New(); }
+  TRegistro1510* Registro1510New() { return LastParent(r_->Registro1500, "1510").Registro1510.New(); }
+  TRegistro1710* Registro1710New() { return LastParent(r_->Registro1700, "1710").Registro1710.New(); }
+  TRegistro1910* Registro1910New() { return LastParent(r_->Registro1900, "1910").Registro1910.New(); }
+  TRegistro1920* Registro1920New() { return Last1910("1920").Registro1920.New(); }
+  TRegistro1921* Registro1921New() { return Last1920("1921").Registro1921.New(); }
+  TRegistro1922* Registro1922New() { return LastParent(Last1920("1922").Registro1921, "1922").Registro1922.New(); }
+  TRegistro1923* Registro1923New() { return LastParent(Last1920("1923").Registro1921, "1923").Registro1923.New(); }
+  TRegistro1925* Registro1925New() { return Last1920("1925").Registro1925.New(); }
+  TRegistro1926* Registro1926New() { return Last1920("1926").Registro1926.New(); }
+  TRegistro1975* Registro1975New() { return LastParent(r_->Registro1970, "1975").Registro1975.New(); }
+  void LimpaRegistros() override;
+  TFiscIndMov IndMov() const override { return r_->IND_MOV; }
+  void WriteRegistroX001() override;
+  void WriteRegistroX990() override { WriteClose(TRegistro1990::Rows()); }
+  void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "1"; }
+
+ private:
+  TRegistro1910& Last1910(const char* child) {
+    return LastParent(LastParent(r_->Registro1900, child).Registro1910, child);
+  }
+  TRegistro1920& Last1920(const char* child) { return LastParent(Last1910(child).Registro1920, child); }
+  std::unique_ptr<TRegistro1001> r_;
 };
 
 class TBloco_E : public TBlocoFiscal {
@@ -142,15 +310,44 @@ class TBloco_E : public TBlocoFiscal {
   TRegistroE001* RegistroE001New() { return e001_.get(); }
   TRegistroE100* RegistroE100New() { return e001_->RegistroE100.New(); }
   TRegistroE110* RegistroE110New();
+  TRegistroE111* RegistroE111New();
+  TRegistroE112* RegistroE112New();
+  TRegistroE113* RegistroE113New();
+  TRegistroE115* RegistroE115New();
   TRegistroE116* RegistroE116New();
+  TRegistroE200* RegistroE200New() { return e001_->RegistroE200.New(); }
+  TRegistroE210* RegistroE210New();
+  TRegistroE220* RegistroE220New();
+  TRegistroE230* RegistroE230New();
+  TRegistroE240* RegistroE240New();
+  TRegistroE250* RegistroE250New();
+  TRegistroE300* RegistroE300New() { return e001_->RegistroE300.New(); }
+  TRegistroE310* RegistroE310New();
+  TRegistroE311* RegistroE311New();
+  TRegistroE312* RegistroE312New();
+  TRegistroE313* RegistroE313New();
+  TRegistroE316* RegistroE316New();
+  TRegistroE500* RegistroE500New() { return e001_->RegistroE500.New(); }
+  TRegistroE510* RegistroE510New();
+  TRegistroE520* RegistroE520New();
+  TRegistroE530* RegistroE530New();
+  TRegistroE531* RegistroE531New();
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return e001_->IND_MOV; }
   void WriteRegistroX001() override;
   void WriteRegistroX990() override;
   void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "E"; }
+  // Hooks around the E990 line.
+  TWriteEvents EventsE990;
 
  private:
+  TRegistroE111& LastE111(const char* child);
+  TRegistroE210& LastE210(const char* child);
+  TRegistroE220& LastE220(const char* child);
+  TRegistroE310& LastE310(const char* child);
+  TRegistroE311& LastE311(const char* child);
+  TRegistroE520& LastE520(const char* child);
   std::unique_ptr<TRegistroE001> e001_;
 };
 
@@ -181,12 +378,25 @@ class TBloco_K : public TBlocoFiscal {
   TRegistroK001* RegistroK001New() { return k001_.get(); }
   TRegistroK010* RegistroK010New() { return &k001_->RegistroK010; }
   TRegistroK100* RegistroK100New() { return k001_->RegistroK100.New(); }
-  TRegistroK200* RegistroK200New() { return LastK100("K200")->RegistroK200.New(); }
-  TRegistroK230* RegistroK230New() { return LastK100("K230")->RegistroK230.New(); }
-  TRegistroK235* RegistroK235New();
-  TRegistroK290* RegistroK290New() { return LastK100("K290")->RegistroK290.New(); }
-  TRegistroK291* RegistroK291New() { return LastK290("K291")->RegistroK291.New(); }
-  TRegistroK292* RegistroK292New() { return LastK290("K292")->RegistroK292.New(); }
+  TRegistroK200* RegistroK200New() { return LastK100("K200").RegistroK200.New(); }
+  TRegistroK210* RegistroK210New() { return LastK100("K210").RegistroK210.New(); }
+  TRegistroK220* RegistroK220New() { return LastK100("K220").RegistroK220.New(); }
+  TRegistroK230* RegistroK230New() { return LastK100("K230").RegistroK230.New(); }
+  TRegistroK250* RegistroK250New() { return LastK100("K250").RegistroK250.New(); }
+  TRegistroK260* RegistroK260New() { return LastK100("K260").RegistroK260.New(); }
+  TRegistroK270* RegistroK270New() { return LastK100("K270").RegistroK270.New(); }
+  TRegistroK280* RegistroK280New() { return LastK100("K280").RegistroK280.New(); }
+  TRegistroK290* RegistroK290New() { return LastK100("K290").RegistroK290.New(); }
+  TRegistroK300* RegistroK300New() { return LastK100("K300").RegistroK300.New(); }
+  TRegistroK215* RegistroK215New() { return LastParent(LastK100("K215").RegistroK210, "K215").RegistroK215.New(); }
+  TRegistroK235* RegistroK235New() { return LastParent(LastK100("K235").RegistroK230, "K235").RegistroK235.New(); }
+  TRegistroK255* RegistroK255New() { return LastParent(LastK100("K255").RegistroK250, "K255").RegistroK255.New(); }
+  TRegistroK265* RegistroK265New() { return LastParent(LastK100("K265").RegistroK260, "K265").RegistroK265.New(); }
+  TRegistroK275* RegistroK275New() { return LastParent(LastK100("K275").RegistroK270, "K275").RegistroK275.New(); }
+  TRegistroK291* RegistroK291New() { return LastParent(LastK100("K291").RegistroK290, "K291").RegistroK291.New(); }
+  TRegistroK292* RegistroK292New() { return LastParent(LastK100("K292").RegistroK290, "K292").RegistroK292.New(); }
+  TRegistroK301* RegistroK301New() { return LastParent(LastK100("K301").RegistroK300, "K301").RegistroK301.New(); }
+  TRegistroK302* RegistroK302New() { return LastParent(LastK100("K302").RegistroK300, "K302").RegistroK302.New(); }
   void LimpaRegistros() override;
   bool LeiauteRestrito() const;
   TFiscIndMov IndMov() const override { return k001_->IND_MOV; }
@@ -196,8 +406,8 @@ class TBloco_K : public TBlocoFiscal {
   const char* Letra() const override { return "K"; }
 
  private:
-  TRegistroK100* LastK100(const char* child);
-  TRegistroK290* LastK290(const char* child);
+  TRegistroK100& LastK100(const char* child) { return LastParent(k001_->RegistroK100, child); }
+  void WriteRegistroK100(const TRegistroK100& k100, const LineContext& ctx, bool restrito);
   std::unique_ptr<TRegistroK001> k001_;
 };
 

@@ -2,6 +2,7 @@
 // What every block writer shares: the per-register counters that feed the
 // 9900 entries, the x990 line count and the register writer that walks a
 // register's row table.
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -11,6 +12,14 @@
 #include "sped/txt/sped_base.h"
 
 namespace quinvo::sped {
+
+// A hook on a register line: before the register (or its list) and after
+// it the handler may return a line of its own (not counted); on each line it
+// may rewrite the line, or empty it to leave it out (still counted).
+using TWriteRegistroEvent = std::function<void(std::string& ALinha)>;
+struct TWriteEvents {
+  TWriteRegistroEvent OnBefore, OnWrite, OnAfter;
+};
 
 // One 9900 entry: a register code and how many lines of it the file holds.
 using Entry9900 = std::pair<std::string, int>;
@@ -36,10 +45,62 @@ class TBlocoSped : public TFiscSPED {
     WriteLine(R::Rows(), r.Values(), ctx);
   }
 
+  // Writes every register of a list, each followed by what `children`
+  // writes for it, and counts the list under its code.
+  template <class List, class Children>
+  void WriteTree(const List& list, const LineContext& ctx, Children&& children) {
+    for (const auto& r : list) {
+      WriteReg(*r, ctx);
+      children(*r);
+    }
+    AddCount(List::value_type::kCodigo, static_cast<int>(list.Count()));
+  }
+  template <class List>
+  void WriteTree(const List& list, const LineContext& ctx) {
+    WriteTree(list, ctx, [](const auto&) {});
+  }
+  // The same through another layout of the register (see QUINVO_SPED_VIEW).
+  template <class View, class List>
+  void WriteTreeAs(const List& list, const LineContext& ctx) {
+    for (const auto& r : list) WriteLine(View::Rows(), View::Values(*r), ctx);
+    AddCount(List::value_type::kCodigo, static_cast<int>(list.Count()));
+  }
+
   // The closing x990 line: counts itself, then writes the block's total.
-  void WriteClose(const RowTable& rows) {
+  void WriteClose(const RowTable& rows, const TWriteEvents* ev = nullptr) {
+    if (ev) Extra(ev->OnBefore);
     ++qtd_lin_;
-    Add(BuildLine(*this, rows, {FieldValue(static_cast<int64_t>(qtd_lin_))}, LineContext{}), true);
+    std::string line = BuildLine(*this, rows, {FieldValue(static_cast<int64_t>(qtd_lin_))}, LineContext{});
+    if (ev && ev->OnWrite) ev->OnWrite(line);
+    Add(line, true);
+    if (ev) Extra(ev->OnAfter);
+  }
+  // A line a before or after hook returns (not counted).
+  void Extra(const TWriteRegistroEvent& e) {
+    if (!e) return;
+    std::string s;
+    e(s);
+    if (!s.empty()) Add(s, true);
+  }
+  // A register line through an on-each-line hook.
+  template <class R>
+  void WriteRegHooked(const R& r, const LineContext& ctx, const TWriteRegistroEvent& on) {
+    std::string line = BuildLine(*this, R::Rows(), r.Values(), ctx);
+    if (on) on(line);
+    Add(line, true);
+    ++qtd_lin_;
+  }
+  // A whole list between the before and after hooks, each line through the
+  // on hook.
+  template <class List, class Children>
+  void WriteTreeHooked(const List& list, const LineContext& ctx, const TWriteEvents& ev, Children&& children) {
+    Extra(ev.OnBefore);
+    for (const auto& r : list) {
+      WriteRegHooked(*r, ctx, ev.OnWrite);
+      children(*r);
+    }
+    AddCount(List::value_type::kCodigo, static_cast<int>(list.Count()));
+    Extra(ev.OnAfter);
   }
 
   // The 9900 entries of codes in order: each with a count above zero.

@@ -31,6 +31,7 @@ void ParseGate(ParsedField& f, std::string_view g, const char* codigo) {
   else if (g.starts_with("fin<")) f.fin_before = date(g.substr(4));
   else if (g.starts_with("ver>=")) f.ver_from = Number(g.substr(5), codigo);
   else if (g.starts_with("ver<")) f.ver_before = Number(g.substr(4), codigo);
+  else if (g == "off") f.ver_before = 0;  // a member this layout does not write
   else Bad(codigo, std::string(g));
 }
 

@@ -12,6 +12,7 @@
 // suffixes: "?" empty when zero/empty, "~" a value that may be unassigned;
 // gates after a blank, all of which must hold for the field to be written:
 //   ini>=YYYY-MM-DD ini<YYYY-MM-DD fin>=YYYY-MM-DD fin<YYYY-MM-DD ver>=N ver<N
+//   off (never written: a member kept for another layout)
 // (ver compares the layout version ordinal of the file). A writer that
 // formats an amount by a rule of its own puts the text in the value.
 #include <cstdint>
@@ -94,6 +95,7 @@ std::string BuildLine(const TFiscTXTClass& w, const RowTable& rows, const std::v
 template <class T>
 class RegisterList {
  public:
+  using value_type = T;
   T* New() {
     items_.push_back(std::make_unique<T>());
     return items_.back().get();
@@ -132,3 +134,17 @@ class RegisterList {
     std::vector<::quinvo::sped::FieldValue> Values() const { return {FIELDS(QUINVO_SPED_VALUE)}; } \
   };                                                                                         \
   using Cls##List = ::quinvo::sped::RegisterList<Cls>;
+
+#define QUINVO_SPED_VIEW_VALUE(type, name, fmt, ...) ::quinvo::sped::ToField(r.name),
+
+// A second line layout of a register declared above (a version that puts
+// its fields in another order): the rows of FIELDS name members of Base.
+#define QUINVO_SPED_VIEW(Cls, Base, FIELDS)                                                   \
+  struct Cls {                                                                               \
+    static const ::quinvo::sped::RowTable& Rows() {                                          \
+      static const ::quinvo::sped::RowTable t =                                              \
+          ::quinvo::sped::ParseRows(Base::kCodigo, {FIELDS(QUINVO_SPED_ROW)}, &FindConversion); \
+      return t;                                                                              \
+    }                                                                                        \
+    static std::vector<::quinvo::sped::FieldValue> Values(const Base& r) { return {FIELDS(QUINVO_SPED_VIEW_VALUE)}; } \
+  };

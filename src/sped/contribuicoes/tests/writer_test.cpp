@@ -247,6 +247,126 @@ TEST(BlockC, ParentsAreRequired) {
   }
 }
 
+TBloco_D NewBlockD(const Date& inicio) {
+  TBloco_D b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = inicio;
+  b.DT_FIN = inicio;
+  return b;
+}
+
+size_t FieldCount(const std::string& line) {  // fields after the register code
+  return static_cast<size_t>(std::count(line.begin(), line.end(), '|')) - 2;
+}
+
+TEST(BlockD, TreeLinesCodesAndCounts) {
+  TBloco_D b = NewBlockD(Date{2025, 4, 1});
+  std::vector<std::string> errors;
+  b.OnError = [&](const std::string& m) { errors.push_back(m); };
+  b.RegistroD010New();  // empty CNPJ: fourteen zeros, no message
+  auto* cancelado = b.RegistroD100New();
+  cancelado->COD_MOD = "57";
+  cancelado->COD_SIT = TFiscCodSit::sdfCancelado;
+  cancelado->VL_DESC = 3;  // a non-zero amount of a cancelled document stays
+  cancelado->IND_FRT = TFiscIndFrt::tfPorContaEmitente;
+  auto* regular = b.RegistroD100New();
+  regular->COD_MOD = "58";  // outside the list: reported, still written
+  auto* d101 = b.RegistroD101New();
+  d101->NAT_BC_CRED = TFiscNatBcCred::bccAqBensRevenda;
+  d101->ALIQ_PIS = 1.65;
+  b.RegistroD101New();  // bccVazio after a coded one
+  b.RegistroD111New()->IND_PROC = TFiscOrigemProcesso::opSecexRFB;
+  auto* d200 = b.RegistroD200New();
+  d200->COD_MOD = "";
+  d200->NUM_DOC_INI = 1234567890;
+  auto* d350 = b.RegistroD350New();
+  d350->COD_MOD = "2E";
+  d350->GT_FIN = 1234.5;
+  d350->VL_BC_PIS = 10.0;
+  d350->ALIQ_PIS = 1.65;
+  auto* d500 = b.RegistroD500New();
+  d500->COD_MOD = "21";
+  d500->COD_SIT = TFiscCodSit::sdfDenegado;
+  d500->CHV_DOC_E = "K";
+  auto* d600 = b.RegistroD600New();
+  d600->COD_MOD = "22";
+  d600->IND_REC = TFiscIndRec::irOutras;
+  b.RegistroD601New()->VL_ITEM = 5.0;  // VL_PIS left unassigned
+  b.RegistroD010New()->CNPJ = "112223330001819";  // reported as stored, written cut to 14
+  b.WriteRegistroD001();
+  b.WriteRegistroD990();
+
+  const auto& c = b.Conteudo;
+  ASSERT_EQ(c.size(), 14u);
+  EXPECT_EQ(c[0], "|D001|0|");
+  EXPECT_EQ(c[1], "|D010|00000000000000|");
+  EXPECT_EQ(c[2], "|D100||0||57|02||||||||||3,00|0|||||||");
+  EXPECT_EQ(c[3], "|D100||0||58|00|||||||||0,00|0,00|0|0,00|0,00|0,00|0,00|||");
+  EXPECT_EQ(c[4], "|D101|0|0,00|01|01|0,00|1,6500|0,00||");
+  EXPECT_EQ(Field(c[5], 5), "");  // NAT_BC_CRED of the second D101
+  EXPECT_EQ(c[6], "|D111||3|");
+  EXPECT_EQ(c[7], "|D200||00|||123456789|000000000|0000||0,00|0,00|");
+  EXPECT_EQ(Field(c[8], 9), "1234,50");   // GT_FIN, fixed comma
+  EXPECT_EQ(Field(c[8], 12), "10,00");    // VL_BC_PIS
+  EXPECT_EQ(Field(c[8], 13), "1,6500");   // ALIQ_PIS
+  EXPECT_EQ(Field(c[8], 16), "");         // VL_PIS unassigned
+  EXPECT_EQ(FieldCount(c[9]), 22u);
+  EXPECT_EQ(Field(c[9], 6), "");  // a denied bill has no D500 situation code
+  EXPECT_EQ(Field(c[9], 23), "K");
+  EXPECT_EQ(Field(c[10], 6), "9");  // IND_REC
+  EXPECT_EQ(c[11], "|D601|0000|5,00||01|||||");
+  EXPECT_EQ(c[12], "|D010|11222333000181|");
+  EXPECT_EQ(c[13], "|D990|14|");
+  EXPECT_EQ(errors, (std::vector<std::string>{"(D-100) O Modelo do Documento \"58\" é inválido!",
+                                              "(D-200) O Modelo do Documento \"\" é inválido!",
+                                              "(D-010) ESTABELECIMENTO: O CNPJ \"112223330001819\" digitado é inválido!"}));
+  const std::pair<const char*, int> counts[] = {{"D010", 2}, {"D100", 2}, {"D101", 2}, {"D105", 0}, {"D111", 1},
+                                                {"D200", 1}, {"D350", 1}, {"D500", 1}, {"D600", 1}, {"D601", 1}};
+  for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+}
+
+TEST(BlockD, FreightCodeAndBillKeyFollowThePeriod) {
+  struct Case {
+    Date inicio;
+    const char* ind_frt;
+    size_t d500_fields;
+  } cases[] = {{Date{2012, 6, 1}, "1", 21}, {Date{2012, 7, 1}, "0", 21}, {Date{2025, 3, 1}, "0", 21},
+               {Date{2025, 4, 1}, "0", 22}};
+  for (const auto& k : cases) {
+    TBloco_D b = NewBlockD(k.inicio);
+    b.RegistroD010New()->CNPJ = "11222333000181";
+    b.RegistroD100New()->COD_MOD = "07";
+    b.RegistroD500New()->COD_MOD = "22";
+    b.WriteRegistroD001();
+    ASSERT_EQ(b.Conteudo.size(), 4u);
+    EXPECT_EQ(Field(b.Conteudo[2], 17), k.ind_frt);
+    EXPECT_EQ(FieldCount(b.Conteudo[3]), k.d500_fields);
+  }
+}
+
+TEST(BlockD, WithoutDataParentsAndClearing) {
+  TBloco_D b = NewBlockD(Date{2024, 1, 1});
+  EXPECT_THROW(b.RegistroD100New(), EFiscSPEDException);
+  b.RegistroD010New();
+  EXPECT_THROW(b.RegistroD101New(), EFiscSPEDException);
+  EXPECT_TRUE(b.RegistroD001().RegistroD010.Items(0)->RegistroD100.Empty());
+  b.RegistroD100New()->COD_MOD = "57";
+  b.RegistroD001().IND_MOV = TFiscIndMov::imSemDados;
+  b.WriteRegistroD001();
+  b.WriteRegistroD990();
+  EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|D001|1|", "|D990|2|"}));
+  EXPECT_EQ(b.RegistroCount("D100"), 0);
+  b.LimpaRegistros();
+  EXPECT_TRUE(b.RegistroD001().RegistroD010.Empty());
+  b.RegistroD010New()->CNPJ = "11222333000181";
+  b.WriteRegistroD001();
+  b.WriteRegistroD990();
+  EXPECT_EQ(b.Conteudo.back(), "|D990|3|");
+  EXPECT_EQ(b.RegistroCount("D010"), 1);
+}
+
 TEST(BlockF, RegistersWithoutLineFormatAreRefused) {
   TBloco_F b;
   b.RegistroF010New();
@@ -489,8 +609,8 @@ TEST_F(Fixture, OpeningsAreWrittenOnce) {
   spec.Bloco_M.WriteRegistroM001();
   EXPECT_EQ(spec.Bloco_M.Conteudo.size(), 3u);
   EXPECT_EQ(spec.Bloco_M.RegistroCount("M200"), 1);
-  spec.Bloco_D.WriteAbertura();
-  spec.Bloco_D.WriteAbertura();
+  spec.Bloco_D.WriteRegistroD001();
+  spec.Bloco_D.WriteRegistroD001();
   EXPECT_EQ(spec.Bloco_D.Conteudo.size(), 1u);
   spec.Bloco_P.RegistroP001().IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_P.RegistroP010New();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,6 +32,22 @@ std::vector<std::string> ReadLines(const fs::path& p, std::string* raw = nullptr
 }
 
 std::string Code(const std::string& line) { return line.substr(1, 4); }
+
+// Fields after the register code.
+int Fields(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), '|')) - 2; }
+
+std::vector<std::string> Block(const std::vector<std::string>& lines, char letter) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (l[1] == letter) out.push_back(l);
+  return out;
+}
+
+std::string Find(const std::vector<std::string>& lines, const std::string& code) {
+  for (const auto& l : lines)
+    if (Code(l) == code) return l;
+  return "";
+}
 
 // Block 9 agrees with the file: one 9900 per code equal to its lines, no
 // zero count, 9990 the lines of block 9 and 9999 all lines.
@@ -438,6 +456,77 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
 
   FillInventory();
 
+  auto& bb = sped_.Bloco_B;
+  bb.RegistroB001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* b020 = bb.RegistroB020New();
+  b020->IND_OPER = TFiscIndOper::tpSaidaPrestacao;
+  b020->COD_MOD = "03";
+  b020->NUM_DOC = "77";
+  b020->DT_DOC = Date{2024, 1, 12};
+  b020->COD_MUN_SERV = "5300108";
+  b020->VL_CONT = b020->VL_BC_ISS = 100;
+  b020->VL_ISS = 2;
+  auto* b025 = bb.RegistroB025New();
+  b025->VL_CONT_P = b025->VL_BC_ISS_P = 100;
+  b025->ALIQ_ISS = 2;
+  b025->VL_ISS_P = 2;
+  b025->COD_SERV = "1401";
+  bb.RegistroB470New()->VL_ISS = 2;
+
+  auto& d = sped_.Bloco_D;
+  d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* d100 = d.RegistroD100New();
+  d100->IND_EMIT = TFiscIndEmit::edTerceiros;
+  d100->COD_PART = "C1";
+  d100->COD_MOD = "57";
+  d100->NUM_DOC = "555";
+  d100->CHV_CTE = "53240111444777000161570010000005551000005551";
+  d100->DT_DOC = d100->DT_A_P = Date{2024, 1, 9};
+  d100->VL_DOC = d100->VL_SERV = 80;
+  d100->IND_FRT = TFiscIndFrt::tfPorContaDestinatario;
+  auto* d190 = d.RegistroD190New();
+  d190->CST_ICMS = "090";
+  d190->CFOP = "1.353";
+  d190->VL_OPR = 80;
+
+  auto& g = sped_.Bloco_G;
+  g.RegistroG001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* g110 = g.RegistroG110New();
+  g110->DT_INI = Date{2024, 1, 1};
+  g110->DT_FIN = Date{2024, 1, 31};
+  g110->SALDO_IN_ICMS = 480;
+  g110->IND_PER_SAI = 1;
+  auto* g125 = g.RegistroG125New();
+  g125->COD_IND_BEM = "FORNO1";
+  g125->DT_MOV = Date{2024, 1, 15};
+  g125->TIPO_MOV = TFiscMovimentoBens::mbcIM;
+  g125->VL_IMOB_ICMS_OP = 480;
+  g125->NUM_PARC = 1;
+  g125->VL_PARC_PASS = 10;
+  auto* g130 = g.RegistroG130New();
+  g130->IND_EMIT = TFiscIndEmit::edTerceiros;
+  g130->COD_PART = "C1";
+  g130->COD_MOD = "55";
+  g130->NUM_DOC = "900";
+  g130->DT_DOC = Date{2024, 1, 15};
+  auto* g140 = g.RegistroG140New();
+  g140->NUM_ITEM = "1";
+  g140->COD_ITEM = "P1";
+  g140->QTDE = 1;
+  g140->UNID = "UN";
+
+  auto& one = sped_.Bloco_1;
+  one.Registro1001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* q = one.Registro1010New();
+  for (std::string* f : {&q->IND_EXP, &q->IND_CCRF, &q->IND_COMB, &q->IND_USINA, &q->IND_VA, &q->IND_EE, &q->IND_CART,
+                         &q->IND_FORM, &q->IND_AER, &q->IND_GIAF1, &q->IND_GIAF3, &q->IND_GIAF4,
+                         &q->IND_REST_RESSARC_COMPL_ICMS})
+    *f = "N";
+  q->IND_CART = "S";
+  auto* card = one.Registro1601New();
+  card->COD_PART_IP = "C1";
+  card->TOT_VS = 250;
+
   auto& k = sped_.Bloco_K;
   k.RegistroK001New()->IND_MOV = TFiscIndMov::imComDados;
   k.RegistroK010New()->IND_TIPO_LEIAUTE = TFiscIndTipoLeiaute::itlCompleto;
@@ -462,6 +551,13 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   auto lines = Lines();
   ExpectBlock9Consistent(lines);
   auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  for (char letter : std::string("0BCDEGHK1"))
+    EXPECT_GT(Block(lines, letter).size(), 3u) << "block " << letter << " holds data";
+  EXPECT_TRUE(msgs.empty()) << msgs.front();
+  EXPECT_TRUE(has("|B025|100,00|100,00|2,00|2,00|0,00|1401|"));
+  EXPECT_TRUE(has("|D190|090|1353|0,00|80,00|0,00|0,00|0,00||"));
+  EXPECT_TRUE(has("|G125|FORNO1|15012024|IM|480,00|0,00|0,00|0,00|001|10,00|"));
+  EXPECT_TRUE(has("|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"));
   EXPECT_TRUE(has("|K010|1|"));
   EXPECT_TRUE(has("|K235|02012024|FARINHA|25,500000||"));
   EXPECT_TRUE(has("|E116|000|4,00|10022024|1317|||||012024|"));
@@ -471,6 +567,663 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   fs::path target = fs::path(out ? out : "test-output") / "sped";
   fs::create_directories(target);
   fs::copy_file(dir_ / "efd.txt", target / "efd-icms-ipi.txt", fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+TEST_F(SpedFiscalTest, BlockELayoutsByVersionAndPeriod) {
+  struct Case {
+    V ver;
+    Date ini, fin;
+    int e113, e116, e310, e111;  // fields, -1 when the line is absent
+    std::string e113_key_pos;    // the field after DT_DOC
+  } cases[] = {
+      {V::vlVersao102, {2016, 12, 1}, {2016, 12, 31}, 9, 8, -1, 3, "KEY"},
+      {V::vlVersao103, {2016, 12, 1}, {2016, 12, 31}, 8, 9, -1, 3, "P1"},
+      {V::vlVersao110, {2016, 12, 1}, {2016, 12, 31}, 8, 9, 13, 3, "P1"},
+      {V::vlVersao110, {2017, 1, 1}, {2017, 1, 31}, 9, 9, 21, 3, "P1"},
+      {V::vlVersao108, {2017, 1, 1}, {2017, 1, 31}, 9, 9, -1, 3, "P1"},
+      {V::vlVersao120, {2024, 1, 1}, {2024, 1, 31}, 9, 9, 21, 4, "P1"},
+      {V::vlVersao101, {2009, 1, 1}, {2009, 1, 31}, 8, -1, -1, 3, "P1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CodVerToStr(c.ver) + " " + std::to_string(c.ini.year));
+    Period(c.ini, c.fin, c.ver);
+    auto& e = sped_.Bloco_E;
+    e.RegistroE001New()->IND_MOV = TFiscIndMov::imComDados;
+    e.RegistroE100New()->DT_INI = c.ini;
+    e.RegistroE110New()->VL_TOT_DEBITOS = 4;
+    e.RegistroE111New()->COD_AJ_APUR = "DF020001";
+    auto* e113 = e.RegistroE113New();
+    e113->DT_DOC = Date{2016, 12, 5};
+    e113->CHV_NFE = "KEY";
+    e113->COD_ITEM = "P1";
+    auto* e116 = e.RegistroE116New();
+    e116->IND_PROC = TFiscOrigemProcesso::opNenhum;
+    e.RegistroE300New()->UF = "GO";
+    e.RegistroE310New()->VL_TOT_DEB_FCP = 1;
+    e.RegistroE500New();
+    e.RegistroE510New()->CFOP = "51020";
+    e.RegistroE200New()->UF = "GO";
+    e.RegistroE210New();
+    e.RegistroE220New();
+    e.RegistroE230New()->IND_PROC = TFiscOrigemProcesso::opNenhum;
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    auto fields = [&](const char* code) { auto l = Find(lines, code); return l.empty() ? -1 : Fields(l); };
+    EXPECT_EQ(fields("E113"), c.e113);
+    EXPECT_EQ(fields("E116"), c.e116);
+    EXPECT_EQ(fields("E310"), c.e310);
+    EXPECT_EQ(fields("E111"), c.e111);
+    EXPECT_EQ(Find(lines, "E113").find("|05122016|" + c.e113_key_pos + "|") != std::string::npos, true)
+        << Find(lines, "E113");
+    if (c.e116 > 0) EXPECT_EQ(Find(lines, "E116"), "|E116||0,00|" + std::string(c.e116 - 2, '|'));
+    EXPECT_EQ(Find(lines, "E230"), "|E230|||9|||");
+    EXPECT_EQ(Find(lines, "E510"), "|E510|5102||0,00|0,00|0,00|");
+    EXPECT_EQ(Find(lines, "E500").empty(), false);
+    if (c.e310 == 13) EXPECT_NE(Find(lines, "E310").find("|0,00|0,00|0,00|1,00|"), std::string::npos);
+  }
+}
+
+TEST_F(SpedFiscalTest, BlockEParentRulesCountsAndClosingHooks) {
+  auto msg = [](auto&& f) {
+    try {
+      f();
+    } catch (const Exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("no raise");
+  };
+  auto& e = sped_.Bloco_E;
+  EXPECT_EQ(msg([&] { e.RegistroE116New(); }),
+            "O registro E116 deve ser filho do registro E110, e não existe nenhum E110 pai!");
+  e.RegistroE100New();
+  EXPECT_EQ(msg([&] { e.RegistroE112New(); }),
+            "O registro E112 deve ser filho do registro E111, e não existe nenhum E111 pai!");
+  EXPECT_EQ(msg([&] { e.RegistroE531New(); }),
+            "O registro E531 deve ser filho do registro E500, e não existe nenhum E500 pai!");
+  e.RegistroE500New();
+  e.RegistroE520New();
+  EXPECT_EQ(msg([&] { e.RegistroE531New(); }),
+            "O registro E531 deve ser filho do registro E530, e não existe nenhum E530 pai!");
+  e.LimpaRegistros();
+
+  // The program's fill, with a rewritten closing line and lines around it
+  // that nothing counts.
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao103);
+  e.RegistroE001New()->IND_MOV = TFiscIndMov::imComDados;
+  e.RegistroE100New();
+  e.RegistroE110New();
+  e.RegistroE116New()->MES_REF = "012024";
+  e.EventsE990.OnBefore = [](std::string& l) { l = "|ANTES"; };
+  e.EventsE990.OnWrite = [](std::string& l) { l += "|X"; };
+  e.EventsE990.OnAfter = [](std::string& l) { l = "|DEPOIS"; };
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  auto blk = Block(lines, 'E');
+  ASSERT_EQ(blk.size(), 5u);
+  EXPECT_EQ(blk[3].substr(blk[3].size() - 8), "|012024|");
+  EXPECT_EQ(blk[4], "|E990|5|X|");
+  auto it = std::find(lines.begin(), lines.end(), "|E990|5|X|");
+  ASSERT_NE(it, lines.end());
+  EXPECT_EQ(*(it - 1), "|ANTES|");
+  EXPECT_EQ(*(it + 1), "|DEPOIS|");
+  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  for (const char* entry : {"|9900|E100|1|", "|9900|E110|1|", "|9900|E116|1|", "|9900|E990|1|"})
+    EXPECT_TRUE(has(entry)) << entry;
+  EXPECT_EQ(lines.back(), "|9999|" + std::to_string(lines.size() - 2) + "|") << "hook lines are not counted";
+}
+
+TEST_F(SpedFiscalTest, BlockGLayouts) {
+  struct Case {
+    V ver;
+    int g110, g125, g126, g130, g140;
+  } cases[] = {
+      {V::vlVersao113, 9, 9, 8, 8, 8},
+      {V::vlVersao102, 11, 10, -1, 7, 2},
+      {V::vlVersao101, -1, -1, -1, 7, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CodVerToStr(c.ver));
+    std::vector<std::string> msgs;
+    sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+    Period(Date{2024, 1, 1}, Date{2024, 1, 31}, c.ver);
+    auto& g = sped_.Bloco_G;
+    EXPECT_THROW(g.RegistroG140New(), Exception);
+    g.RegistroG001New()->IND_MOV = TFiscIndMov::imComDados;
+    g.RegistroG110New()->IND_PER_SAI = 0.5;
+    g.RegistroG125New()->NUM_PARC = 5;
+    g.RegistroG126New();
+    try {
+      g.RegistroG140New();
+      ADD_FAILURE();
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "O registro G140 deve ser filho do registro G130, e não existe nenhum G130 pai!");
+    }
+    g.RegistroG130New();
+    auto* g140 = g.RegistroG140New();
+    g140->NUM_ITEM = "7";
+    g140->COD_ITEM = "BEM1";
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    auto fields = [&](const char* code) { auto l = Find(lines, code); return l.empty() ? -1 : Fields(l); };
+    EXPECT_EQ(fields("G110"), c.g110);
+    EXPECT_EQ(fields("G125"), c.g125);
+    EXPECT_EQ(fields("G126"), c.g126);
+    EXPECT_EQ(fields("G130"), c.g130);
+    EXPECT_EQ(fields("G140"), c.g140);
+    EXPECT_EQ(Find(lines, "G140").substr(0, 15), "|G140|007|BEM1|");
+    if (c.g110 > 0) EXPECT_NE(Find(lines, "G110").find("|0,50000000|"), std::string::npos);
+    if (c.g125 > 0) EXPECT_NE(Find(lines, "G125").find("|005|"), std::string::npos);
+    EXPECT_EQ(Block(lines, 'G').back(), "|G990|" + std::to_string(Block(lines, 'G').size()) + "|");
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs.back(), "(G-G140) ITENS: O código do item \"BEM1\" não existe no registro 0200!");
+  }
+}
+
+TEST_F(SpedFiscalTest, BlockBOnlyInTheFederalDistrict) {
+  for (const char* uf : {"DF", "SP"}) {
+    SCOPED_TRACE(uf);
+    Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+    sped_.Bloco_0.Registro0000New()->UF = uf;
+    auto& b = sped_.Bloco_B;
+    b.RegistroB001New()->IND_MOV = TFiscIndMov::imComDados;
+    for (int i = 0; i < 2; ++i) {
+      b.RegistroB020New()->VL_CONT = 100;
+      b.RegistroB025New()->COD_SERV = "0101";
+    }
+    b.RegistroB030New();
+    b.RegistroB035New();
+    auto* b350 = b.RegistroB350New();
+    b350->CTA_COSIF = "1234";
+    b350->COD_SERV = "101";
+    b.RegistroB470New();
+    b.RegistroB500New();
+    b.RegistroB510New()->NOME = "Ana";
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    auto blk = Block(lines, 'B');
+    if (std::string(uf) == "SP") {
+      EXPECT_EQ(blk, (std::vector<std::string>{"|B001|0|", "|B990|2|"}));
+      continue;
+    }
+    std::vector<std::string> codes;
+    for (const auto& l : blk) codes.push_back(Code(l));
+    EXPECT_EQ(codes, (std::vector<std::string>{"B001", "B020", "B025", "B020", "B025", "B030", "B035", "B350", "B470",
+                                               "B500", "B510", "B990"}));
+    EXPECT_EQ(Find(lines, "B030"), "|B030||||||0,00||||||");
+    EXPECT_EQ(Find(lines, "B350"), "|B350|||00001234|0,00|0101|0,00|0,00|0,00|0,00||");
+    EXPECT_EQ(blk.back(), "|B990|12|");
+  }
+  EXPECT_THROW(sped_.Bloco_B.RegistroB025New(), Exception);
+}
+
+TEST_F(SpedFiscalTest, BlockOneLayoutsGatesAndChecks) {
+  struct Case {
+    V ver;
+    Date ini;
+    const char* uf;
+    int f1010, f1310, f1391;
+    bool giaf;
+  } cases[] = {
+      {V::vlVersao111, {2024, 1, 1}, "PE", 9, 9, 16, false},
+      {V::vlVersao112, {2024, 1, 1}, "PE", 12, 9, 16, true},
+      {V::vlVersao114, {2025, 12, 1}, "SP", 13, 9, 19, false},
+      {V::vlVersao119, {2026, 1, 1}, "PE", 13, 10, 22, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CodVerToStr(c.ver));
+    std::vector<std::string> msgs;
+    sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+    Date fin = c.ini;
+    fin.day = 31;
+    Period(c.ini, fin, c.ver);
+    sped_.Bloco_0.Registro0000New()->UF = c.uf;
+    auto& b = sped_.Bloco_1;
+    b.Registro1001New()->IND_MOV = TFiscIndMov::imComDados;
+    b.Registro1010New()->IND_EXP = "N";
+    b.Registro1300New();
+    b.Registro1310New()->CAP_TANQUE = 15000;
+    b.Registro1390New();
+    b.Registro1391New()->TP_RESIDUO = 1;
+    auto* ipm = b.Registro1400New();
+    ipm->COD_ITEM_IPM = "  ";
+    ipm->COD_ITEM = " ABC ";
+    b.Registro1500New();
+    auto* r1700 = b.Registro1700New();
+    r1700->NUM_DOC_INI = "123";
+    r1700->NUM_DOC_FIN = "200";
+    r1700->NUM_AUT = "12A";
+    b.Registro1960New();
+    b.Registro1970New();
+    b.Registro1975New();
+    b.Registro1980New();
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    auto fields = [&](const char* code) { auto l = Find(lines, code); return l.empty() ? -1 : Fields(l); };
+    EXPECT_EQ(fields("1010"), c.f1010);
+    EXPECT_EQ(fields("1310"), c.f1310);
+    EXPECT_EQ(fields("1391"), c.f1391);
+    if (c.f1310 == 10) EXPECT_EQ(Find(lines, "1310").substr(Find(lines, "1310").size() - 8), "|015000|");
+    if (c.f1391 > 16) EXPECT_NE(Find(lines, "1391").find("||01|0,00|"), std::string::npos);
+    EXPECT_EQ(Find(lines, "1400"), "|1400|ABC||0,00|");
+    EXPECT_EQ(Find(lines, "1500").substr(Find(lines, "1500").size() - 4), "|1||") << "no tension group: empty";
+    EXPECT_EQ(Find(lines, "1700"), "|1700|00|00|0000|000|000000000123|000000000200|" + std::string(57, '0') + "12A|");
+    EXPECT_EQ(msgs.back(), "(1-1700) Documento Fiscal: Numeração incorreta \"12A\" para Número Autorização");
+    for (const char* code : {"1960", "1970", "1975", "1980"}) EXPECT_EQ(!Find(lines, code).empty(), c.giaf) << code;
+  }
+  auto& b = sped_.Bloco_1;
+  EXPECT_THROW(b.Registro1921New(), Exception);
+  try {
+    b.Registro1910New();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "O registro 1910 deve ser filho do registro 1900, e não existe nenhum 1900 pai!");
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+class BlockKTest : public SpedFiscalTest {
+ protected:
+  TRegistroK100* Open(V ver, Date ini, Date fin) {
+    Period(ini, fin, ver);
+    sped_.Bloco_K.RegistroK001New()->IND_MOV = TFiscIndMov::imComDados;
+    auto* k100 = sped_.Bloco_K.RegistroK100New();
+    k100->DT_INI = ini;
+    k100->DT_FIN = fin;
+    return k100;
+  }
+  std::vector<std::string> K() { return Block(Lines(), 'K'); }
+};
+
+TEST_F(BlockKTest, LayoutsVersionsAndTheRestrictedSet) {
+  Open(V::vlVersao116, {2024, 1, 1}, {2024, 1, 31});
+  sped_.SaveFileTXT();
+  EXPECT_EQ(K(), (std::vector<std::string>{"|K001|0|", "|K010|0|", "|K100|01012024|31012024|", "|K990|4|"}));
+
+  struct Case {
+    V ver;
+    Date ini, fin;
+    TFiscIndTipoLeiaute leiaute;
+    std::vector<std::string> k;
+  } cases[] = {
+      {V::vlVersao111, {2017, 12, 1}, {2017, 12, 31}, TFiscIndTipoLeiaute::itlSimplificado,
+       {"|K001|0|", "|K100|01122017|31122017|", "|K200|31122017|P1|12,500|0||", "|K220|05122017|P1|P2|12,500|",
+        "|K230|01122017||OP1|P1|12,500|", "|K235|01122017|I1|1,000||", "|K235|02122017|I2|2,000||",
+        "|K270||||||-1,500||", "|K990|10|"}},
+      {V::vlVersao112, {2018, 1, 1}, {2018, 1, 31}, TFiscIndTipoLeiaute::itlSimplificado,
+       {"|K001|0|", "|K100|01012018|31012018|", "|K200|31012018|P1|12,500|0||",
+        "|K220|05012018|P1|P2|12,500000|1,000000|", "|K230|01012018||OP1|P1|12,500000|",
+        "|K235|01012018|I1|1,000000||", "|K235|02012018|I2|2,000000||", "|K270||||||-1,500000||", "|K990|10|"}},
+      {V::vlVersao117, {2024, 1, 1}, {2024, 1, 31}, TFiscIndTipoLeiaute::itlSimplificado,
+       {"|K001|0|", "|K010|0|", "|K100|01012024|31012024|", "|K200|31012024|P1|12,500|0||",
+        "|K220|05012024|P1|P2|12,500000|1,000000|", "|K230|01012024||OP1|P1|12,500000|", "|K270||||||-1,500000||",
+        "|K990|8|"}},
+      {V::vlVersao117, {2024, 1, 1}, {2024, 1, 31}, TFiscIndTipoLeiaute::itlCompleto,
+       {"|K001|0|", "|K010|1|", "|K100|01012024|31012024|", "|K200|31012024|P1|12,500|0||",
+        "|K220|05012024|P1|P2|12,500000|1,000000|", "|K230|01012024||OP1|P1|12,500000|",
+        "|K235|01012024|I1|1,000000||", "|K235|02012024|I2|2,000000||", "|K270||||||-1,500000||", "|K990|11|"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CodVerToStr(c.ver));
+    Open(c.ver, c.ini, c.fin);
+    auto& k = sped_.Bloco_K;
+    k.RegistroK010New()->IND_TIPO_LEIAUTE = c.leiaute;
+    auto* k200 = k.RegistroK200New();
+    k200->DT_EST = c.fin;
+    k200->COD_ITEM = "P1";
+    k200->QTD = 12.5;
+    auto* k220 = k.RegistroK220New();
+    k220->DT_MOV = Date{c.ini.year, c.ini.month, 5};
+    k220->COD_ITEM_ORI = "P1";
+    k220->COD_ITEM_DEST = "P2";
+    k220->QTD = 12.5;
+    k220->QTD_DEST = 1;
+    auto* k230 = k.RegistroK230New();
+    k230->DT_INI_OP = c.ini;
+    k230->COD_DOC_OP = "OP1";
+    k230->COD_ITEM = "P1";
+    k230->QTD_ENC = 12.5;
+    for (int i = 1; i <= 2; ++i) {
+      auto* k235 = k.RegistroK235New();
+      k235->DT_SAIDA = Date{c.ini.year, c.ini.month, i};
+      k235->COD_ITEM = "I" + std::to_string(i);
+      k235->QTD = i;
+    }
+    k.RegistroK270New()->QTD_COR_NEG = -1.5;
+    k.RegistroK275New()->COD_ITEM = "I1";  // in the restricted set with K235 (counted, then left out below)
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    auto blk = Block(lines, 'K');
+    blk.erase(std::remove_if(blk.begin(), blk.end(), [](const std::string& l) { return Code(l) == "K275"; }),
+              blk.end());
+    EXPECT_EQ(blk, c.k);
+  }
+}
+
+TEST_F(BlockKTest, ChecksStopTheFile) {
+  struct Case {
+    const char* what;
+    std::function<void(TBloco_K&)> fill;
+    const char* msg;
+  } cases[] = {
+      {"third-party stock without participant",
+       [](TBloco_K& k) {
+         auto* r = k.RegistroK200New();
+         r->DT_EST = Date{2024, 1, 31};
+         r->IND_EST = TFiscIndEstoque::estPropInformanteTerceiros;
+         r->COD_PART = "   ";
+       },
+       "O campo COD_PART será obrigatório conforme informação do campo IND_EST"},
+      {"dismantling without its end",
+       [](TBloco_K& k) {
+         auto* r = k.RegistroK210New();
+         r->COD_DOC_OS = "OS1";
+         r->DT_INI_OS = Date{2024, 1, 3};
+       },
+       "O campo DT_FIN_OS deve estar compreendido no período de apuração do Registro K100"},
+      {"joint production of nothing",
+       [](TBloco_K& k) {
+         auto* r = k.RegistroK290New();
+         r->DT_INI_OP = Date{2024, 1, 3};
+         r->COD_DOC_OP = "OP9";
+         k.RegistroK291New()->QTD = 0;
+       },
+       "Não é admitida quantidade negativa, valor deve ser maior que zero, informado em QTD do Registro K291"},
+      {"third-party production outside the period",
+       [](TBloco_K& k) { k.RegistroK300New()->DT_PROD = Date{2024, 2, 1}; },
+       "A data deve estar compreendida no período informado nos campos DT_INI e DT_FIN do Registro K100"},
+      {"correction of a stock not before the period",
+       [](TBloco_K& k) { k.RegistroK280New()->DT_EST = Date{2024, 1, 1}; },
+       "A data do estoque que está sendo corrigido deve ser anterior à data informada no campo DT_INI do Registro "
+       "K100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(V::vlVersao117, {2024, 1, 1}, {2024, 1, 31});
+    sped_.Bloco_K.RegistroK010New()->IND_TIPO_LEIAUTE = TFiscIndTipoLeiaute::itlCompleto;
+    c.fill(sped_.Bloco_K);
+    try {
+      sped_.SaveFileTXT();
+      ADD_FAILURE() << "no raise";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), c.msg);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "efd.txt"));
+  }
+  Open(V::vlVersao117, {2024, 1, 1}, {2024, 1, 31});
+  try {
+    sped_.Bloco_K.RegistroK291New();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "O registro K291 deve ser filho do registro K290, e não existe nenhum K290 pai!");
+  }
+  sped_.CancelaGeracao();
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+TEST_F(SpedFiscalTest, BlockDTransportDocuments) {
+  struct Case {
+    Date ini, fin;
+    V ver;
+    std::string regular, cancelled, voided;
+    int d197;
+  } cases[] = {
+      {{2012, 6, 1}, {2012, 6, 30}, V::vlVersao105,
+       "|D100|0|1|T1|57|00|||||||||0,00|0,00|1|0,00|0,00|0,00|0,00|||",
+       "|D100|0|1|T1|57|02||||K|||||||1|||||||", "|D100|0|1|T1|57|05|||||||||||1|||||||", 7},
+      {{2017, 12, 1}, {2017, 12, 31}, V::vlVersao111,
+       "|D100|0|1|T1|57|00|||||||||0,00|0,00|0|0,00|0,00|0,00|0,00|||",
+       "|D100|0|1|T1|57|02||||K|||||||0|||||||", "|D100|0|1|T1|57|05|||||||||||0|||||||", 7},
+      {{2024, 1, 1}, {2024, 1, 31}, V::vlVersao120,
+       "|D100|0|1|T1|57|00|||||||||0,00|0,00|0|0,00|0,00|0,00|0,00|||||",
+       "|D100|0|1|T1|57|02||||K|||||||0|||||||||", "|D100|0|1|T1|57|05|||||||||||0|||||||||", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini.year);
+    Period(c.ini, c.fin, c.ver);
+    auto& d = sped_.Bloco_D;
+    int before = 0, after = 0, after110 = 0;
+    d.EventsD100.OnBefore = [&](std::string&) { ++before; };
+    d.EventsD100.OnAfter = [&](std::string& l) { ++after; l = "|FIM D100"; };
+    d.EventsD110.OnWrite = [](std::string& l) { l.clear(); };  // left out, still counted
+    d.EventsD110.OnAfter = [&](std::string&) { ++after110; };
+    d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+    for (TFiscCodSit sit : {TFiscCodSit::sdRegular, TFiscCodSit::sdCancelado, TFiscCodSit::sdDoctoNumInutilizada}) {
+      auto* r = d.RegistroD100New();
+      r->IND_EMIT = TFiscIndEmit::edTerceiros;
+      r->COD_PART = "T1";
+      r->COD_MOD = "57";
+      r->COD_SIT = sit;
+      r->CHV_CTE = sit == TFiscCodSit::sdRegular ? "" : "K";
+      r->IND_FRT = TFiscIndFrt::tfPorContaEmitente;
+    }
+    d.RegistroD110New()->NUN_ITEM = 7;
+    d.RegistroD110New()->NUN_ITEM = 1234;
+    d.RegistroD190New()->CFOP = "5.353";
+    d.RegistroD195New()->COD_OBS = "O1";
+    d.RegistroD197New()->COD_AJ = "DF50000001";
+    sped_.SaveFileTXT();
+    auto lines = Lines();  // hook lines are not counted: no block 9 check here
+    auto blk = Block(lines, 'D');
+    EXPECT_EQ(blk[1], c.regular);
+    EXPECT_EQ(blk[2], c.cancelled);
+    EXPECT_EQ(blk[3], c.voided);
+    EXPECT_EQ(Find(lines, "D190"), "|D190||5353|0,00|0,00|0,00|0,00|0,00||");
+    EXPECT_EQ(Fields(Find(lines, "D197")), c.d197);
+    EXPECT_EQ(Find(lines, "D110"), "") << "the hook emptied both lines";
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "|9900|D110|2|") != lines.end());
+    EXPECT_EQ(blk.back(), "|D990|10|") << "D001, three D100, two D110, D190, D195, D197, D990";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "|FIM D100|"), 1);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(after110, 3) << "once per D100, with or without D110";
+    d.EventsD100 = d.EventsD110 = {};
+  }
+  try {
+    sped_.Bloco_D.RegistroD110New();
+    ADD_FAILURE();
+  } catch (const EFiscSPEDFiscalException& e) {
+    EXPECT_STREQ(e.what(), "O registro D110 deve ser filho do registro D100, e não existe nenhum D100 pai!");
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+TEST_F(SpedFiscalTest, BlockCDocumentChildrenByLayout) {
+  struct Case {
+    V ver;
+    Date ini;
+    const char* uf;
+    int c170, c176, c177, c113;  // fields, -1 absent
+    bool c191;
+  } cases[] = {
+      {V::vlVersao111, {2016, 1, 1}, "PE", 36, 8, 2, 9, false},
+      {V::vlVersao112, {2018, 1, 1}, "PE", 37, 26, 1, 9, true},
+      {V::vlVersao109, {2018, 1, 1}, "SP", 36, 25, -1, 8, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CodVerToStr(c.ver));
+    std::vector<std::string> msgs;
+    sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+    Date fin = c.ini;
+    fin.day = 31;
+    Period(c.ini, fin, c.ver);
+    sped_.Bloco_0.Registro0000New()->UF = c.uf;
+    auto& b = sped_.Bloco_C;
+    b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+    auto* doc = AddDocument(sped_, "10", 1);
+    doc->COD_MOD = "65";
+    doc->IND_OPER = TFiscIndOper::tpEntradaAquisicao;
+    b.RegistroC105New()->UF = "XX";
+    b.RegistroC110New()->COD_INF = "1";
+    b.RegistroC113New()->CHV_DOCe = "K";
+    b.RegistroC130New();
+    b.RegistroC176New()->COD_MOT_RES = 9;
+    b.RegistroC177New();
+    b.RegistroC191New();
+    b.RegistroC195New();
+    b.RegistroC197New();
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    auto fields = [&](const char* code) { auto l = Find(lines, code); return l.empty() ? -1 : Fields(l); };
+    EXPECT_EQ(fields("C170"), c.c170);
+    EXPECT_EQ(fields("C176"), c.c176);
+    EXPECT_EQ(fields("C177"), c.c177);
+    EXPECT_EQ(fields("C113"), c.c113);
+    EXPECT_EQ(!Find(lines, "C191").empty(), c.c191);
+    // A consumer receipt writes its substitution and IPI amounts empty when zero.
+    EXPECT_NE(Find(lines, "C100").find("|0,00|0,00||||||||"), std::string::npos) << Find(lines, "C100");
+    if (c.c176 > 8) EXPECT_NE(Find(lines, "C176").find("||9|"), std::string::npos);
+    EXPECT_NE(std::find(msgs.begin(), msgs.end(), "(C-C105) UF DESTINO: A UF \"XX\" informada é inválida!"), msgs.end());
+    EXPECT_NE(std::find(msgs.begin(), msgs.end(),
+                        "O RegistroC130, não deve ser gerado em movimentações de entrada, no PerfilA e no PerfilB, "
+                        "conforme ATO COTEPE 09/08"),
+              msgs.end());
+  }
+  EXPECT_THROW(sped_.Bloco_C.RegistroC110New(), EFiscSPEDFiscalException);
+  EXPECT_THROW(sped_.Bloco_C.RegistroC101New(), Exception);
+}
+
+TEST_F(SpedFiscalTest, BlockCCheckSkipsDocumentsAndHooksRewriteLines) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  auto& b = sped_.Bloco_C;
+  b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  for (const char* n : {"1", "2", "3"}) {
+    AddDocument(sped_, n, 1);
+    b.RegistroC120New()->NUM_DOC__IMP = std::string("DI") + n;
+  }
+  b.OnCheckRegistroC100 = [](const TRegistroC100& r, bool& skip) { skip = r.NUM_DOC == "2"; };
+  b.EventsC120.OnWrite = [](std::string& l) { l.clear(); };
+  b.EventsC170.OnBefore = [](std::string& l) { l = "|ITENS"; };
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  auto blk = Block(lines, 'C');
+  std::vector<std::string> docs;
+  for (const auto& l : blk)
+    if (Code(l) == "C100") docs.push_back(l.substr(0, 23));
+  EXPECT_EQ(docs, (std::vector<std::string>{"|C100|1|0|C1|55|00|1|1|", "|C100|1|0|C1|55|00|1|3|"}));
+  EXPECT_EQ(std::count_if(blk.begin(), blk.end(), [](const std::string& l) { return Code(l) == "C120"; }), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "|ITENS|"), 2);
+  // C001, two documents each with C120 (counted, not written), C170 and C190, C990.
+  EXPECT_EQ(blk.back(), "|C990|10|");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C100|2|"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C120|2|"), lines.end());
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+TEST_F(SpedFiscalTest, BlockZeroHooks) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  auto& b0 = sped_.Bloco_0;
+  b0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+  b0.Registro0150New()->ENDERECO = "Rua A";
+  for (const char* code : {"P1", "P2"}) {
+    b0.Registro0200New()->COD_ITEM = code;
+    b0.Registro0206New()->COD_COMB = std::string("COMB") + code;
+  }
+  int on0206 = 0;
+  b0.Events0200.OnBefore = [](std::string& l) { l = "|ANTES0200"; };
+  b0.Events0206.OnWrite = [&](std::string& l) {
+    ++on0206;
+    l += "|X";
+  };
+  std::string original0990;
+  b0.Events0990.OnWrite = [&](std::string& l) {
+    original0990 = l;
+    l = "|0990|99";
+  };
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  auto first0200 = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return Code(l) == "0200"; });
+  ASSERT_NE(first0200, lines.end());
+  EXPECT_EQ(*(first0200 - 1), "|ANTES0200|");
+  EXPECT_EQ(on0206, 2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|0206|COMBP2|X|"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|0990|99|"), lines.end());
+  // 0000, 0001, 0005, 0100, 0150, two 0200 with their 0206 and 0990 are
+  // counted; the line the before hook added is not.
+  EXPECT_EQ(original0990, "|0990|10");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|0206|2|"), lines.end());
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+TEST_F(SpedFiscalTest, BlockCCFeAndConsolidations) {
+  for (V ver : {V::vlVersao115, V::vlVersao116}) {
+    SCOPED_TRACE(CodVerToStr(ver));
+    Period(Date{2024, 1, 1}, Date{2024, 1, 31}, ver);
+    auto& b = sped_.Bloco_C;
+    b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+    auto* regular = b.RegistroC800New();
+    regular->COD_MOD = "59";
+    regular->NUM_CFE = "1234567";
+    regular->NR_SAT = "12345";
+    regular->DT_DOC = Date{2024, 1, 5};
+    regular->VL_COFINS = 0.0;  // zero prints, unassigned VL_PIS is empty
+    b.RegistroC810New()->NUM_ITEM = "1";  // its C815 left unfilled
+    b.RegistroC850New();
+    b.RegistroC855New();
+    b.RegistroC857New();
+    auto* cancelled = b.RegistroC800New();
+    cancelled->COD_MOD = "59";
+    cancelled->COD_SIT = TFiscCodSit::sdCancelado;
+    cancelled->VL_PIS = 1.5;
+    auto* c860 = b.RegistroC860New();
+    c860->COD_MOD = "59";
+    c860->RegistroC870.New()->COD_ITEM = "P1";
+    b.RegistroC700New()->NRO_ORD_INI = 7;
+    b.RegistroC790New();
+    b.registroC791New()->UF = "GO";
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    auto blk = Block(lines, 'C');
+    std::vector<std::string> c800;
+    for (const auto& l : blk)
+      if (Code(l) == "C800") c800.push_back(l);
+    ASSERT_EQ(c800.size(), 2u);
+    EXPECT_EQ(c800[0], "|C800|59|00|123456|05012024|0,00||0,00||000012345||0,00|0,00|0,00|0,00|||");
+    EXPECT_EQ(c800[1], "|C800|59|02|000000||||||000000000||||||||") << "no date, PIS 1,50 cleared, amounts empty";
+    EXPECT_EQ(Find(lines, "C815"), "|C815||0,00||0,00|" + std::string(9, '|'));
+    EXPECT_EQ(Find(lines, "C880"), Find(lines, "C815").replace(1, 4, "C880"));
+    EXPECT_EQ(Find(lines, "C700").substr(0, 29), "|C700|00|0000|000000007|00000");
+    EXPECT_EQ(Find(lines, "C791"), "|C791|GO|0,00|0,00|");
+    EXPECT_EQ(Find(lines, "C855").empty(), ver == V::vlVersao115);
+    EXPECT_EQ(Find(lines, "C857").empty(), ver == V::vlVersao115);
+  }
 }
 
 }  // namespace

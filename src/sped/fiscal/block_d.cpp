@@ -1,0 +1,85 @@
+#include "sped/fiscal/sped_fiscal.h"
+
+namespace quinvo::sped::fiscal {
+
+namespace {
+
+// Amounts of D100 written empty when zero on a cancelled, denied or voided
+// document.
+constexpr const char* kD100Amounts[] = {"VL_DOC", "VL_DESC", "VL_SERV", "VL_BC_ICMS", "VL_ICMS", "VL_NT"};
+
+// CFOP of D190 as stored: without blanks and punctuation ("5.353" is 5353).
+std::string CleanCfop(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (std::string_view(" (),-./").find(c) == std::string_view::npos) out += c;
+  return out;
+}
+
+}  // namespace
+
+void TBloco_D::LimpaRegistros() { Renew(d001_); }
+
+TRegistroD110* TBloco_D::RegistroD110New() {
+  TRegistroD100* p = d001_->RegistroD100.Last();
+  if (!p) throw EFiscSPEDFiscalException(ParentMsg("D110", "D100"));
+  return p->RegistroD110.New();
+}
+
+void TBloco_D::WriteRegistroX001() {
+  const LineContext ctx = Ctx();
+  WriteReg(*d001_, ctx);
+  if (d001_->IND_MOV != TFiscIndMov::imComDados) return;
+  WriteRegistroD100(ctx);
+}
+
+void TBloco_D::WriteRegistroD100(const LineContext& ctx) {
+  const RowTable& rows = TRegistroD100::Rows();
+  Extra(EventsD100.OnBefore);
+  for (const auto& doc : d001_->RegistroD100) {
+    const TRegistroD100& r = *doc;
+    auto values = r.Values();
+    const bool cancelado = r.COD_SIT == TFiscCodSit::sdCancelado || r.COD_SIT == TFiscCodSit::sdCanceladoExtemp ||
+                           r.COD_SIT == TFiscCodSit::sdDoctoDenegado ||
+                           r.COD_SIT == TFiscCodSit::sdDoctoNumInutilizada;
+    if (cancelado)
+      for (const char* n : kD100Amounts)
+        if (FieldValue& v = values[rows.Index(n)]; std::get<double>(v) == 0) v = std::monostate{};
+    if (r.COD_SIT == TFiscCodSit::sdDoctoNumInutilizada) values[rows.Index("CHV_CTE")] = std::string();
+    std::string line = BuildLine(*this, rows, values, ctx);
+    if (EventsD100.OnWrite) EventsD100.OnWrite(line);
+    Add(line, true);
+    WriteTree(r.RegistroD101, ctx);
+    WriteTreeHooked(r.RegistroD110, ctx, EventsD110,
+                    [&](const TRegistroD110& d110) { WriteTree(d110.RegistroD120, ctx); });
+    WriteTree(r.RegistroD130, ctx);
+    WriteTree(r.RegistroD140, ctx);
+    WriteTree(r.RegistroD150, ctx);
+    WriteTree(r.RegistroD160, ctx, [&](const TRegistroD160& d160) {
+      WriteTree(d160.RegistroD161, ctx);
+      WriteTree(d160.RegistroD162, ctx);
+    });
+    WriteTree(r.RegistroD170, ctx);
+    WriteTree(r.RegistroD180, ctx);
+    const RowTable& rows190 = TRegistroD190::Rows();
+    for (const auto& t : r.RegistroD190) {
+      auto tv = t->Values();
+      tv[rows190.Index("CFOP")] = CleanCfop(t->CFOP);
+      WriteLine(rows190, tv, ctx);
+    }
+    AddCount("D190", static_cast<int>(r.RegistroD190.Count()));
+    WriteTree(r.RegistroD195, ctx, [&](const TRegistroD195& d195) { WriteTree(d195.RegistroD197, ctx); });
+    SetQtdLin(QtdLin() + 1);
+  }
+  Extra(EventsD100.OnAfter);
+  AddCount("D100", static_cast<int>(d001_->RegistroD100.Count()));
+}
+
+void TBloco_D::Entries(std::vector<Entry9900>& out) const {
+  AppendEntries(out, {"D100", "D101", "D110", "D120", "D130", "D140", "D150", "D160", "D161", "D162", "D170", "D180",
+                      "D190", "D195", "D197", "D300", "D301", "D310", "D350", "D355", "D360", "D365", "D370", "D390",
+                      "D400", "D410", "D411", "D420", "D500", "D510", "D530", "D590", "D600", "D610", "D690", "D695",
+                      "D696", "D697", "D700", "D730", "D731", "D735", "D737", "D750", "D760", "D761"});
+}
+
+}  // namespace quinvo::sped::fiscal
