@@ -139,10 +139,14 @@ TFiscTipoOcorrencia TFiscBancoClass::CodOcorrenciaToTipo(int /*codigo*/) {
   return TFiscTipoOcorrencia::toRemessaRegistrar;
 }
 std::string TFiscBancoClass::TipoOcorrenciaToCod(TFiscTipoOcorrencia /*tipo*/) { return {}; }
+TFiscTipoOcorrencia TFiscBancoClass::CodOcorrenciaToTipoRemessa(int /*codigo*/) {
+  return TFiscTipoOcorrencia::toRemessaRegistrar;
+}
+std::string TFiscBancoClass::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, int) { return {}; }
+std::string TFiscBancoClass::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, const std::string&) { return {}; }
 
 void TFiscBancoClass::GerarRegistroTransacao400(TFiscTitulo&, std::vector<std::string>&) {}
 std::string TFiscBancoClass::GerarRegistroTransacao240(TFiscTitulo&) { return {}; }
-void TFiscBancoClass::LerRetorno400(const std::vector<std::string>&) {}
 void TFiscBancoClass::ConferirImpressao() {}
 
 std::string TFiscBancoClass::CalcularNomeArquivoRemessa() {

@@ -59,6 +59,21 @@ class TFiscBancoClass {
   virtual std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo);
   virtual TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo);
   virtual std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo);
+  virtual TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo);
+  // Text of a return's rejection reason (empty in the base).
+  virtual std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo);
+  virtual std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo);
+
+  // Where the generic CNAB 400 return reader finds its fields.
+  virtual std::string DefineNossoNumeroRetorno(const std::string& linha);
+  virtual int DefineTamanhoContaRetorno();
+  virtual int DefineTamanhoAgenciaRetorno();
+  virtual int DefinePosicaoNossoNumeroRetorno();
+  virtual int DefineTamanhoNossoNumeroRetorno();
+  virtual int DefinePosicaoCarteiraRetorno();
+  virtual int DefinePosicaoAgenciaRetorno();
+  virtual int DefinePosicaoContaRetorno();
+  virtual void LerRetorno400Transacao4(TFiscTitulo* titulo, const std::string& linha);
 
   // Beneficiary fields of the generic records.
   virtual std::string DefineTipoInscricao();

@@ -72,6 +72,14 @@ struct TFiscSacado {
   TFiscSacadoAvalista SacadoAvalista;
 };
 
+// Where and how a title was paid (from a return).
+struct TFiscTituloLiquidacao {
+  int Banco = 0;
+  std::string Agencia;
+  std::string Origem;
+  std::string FormaPagto;
+};
+
 struct TFiscTitulo {
   explicit TFiscTitulo(TFiscBoleto* owner) : FiscBoleto(owner) {}
 
@@ -124,7 +132,10 @@ struct TFiscTitulo {
   int DiasDeNegativacao = 0;
   TFiscCarteiraEnvio CarteiraEnvio = TFiscCarteiraEnvio::tceCedente;
   std::string CodigoLiquidacao;
-  std::string MotivoRejeicaoComando;
+  // Rejection reasons of a return and their texts, index-aligned.
+  std::vector<std::string> MotivoRejeicaoComando;
+  std::vector<std::string> DescricaoMotivoRejeicaoComando;
+  TFiscTituloLiquidacao Liquidacao;
   TFiscSacado Sacado;
 
   // How messages name the title: its document number, else its nosso número.
