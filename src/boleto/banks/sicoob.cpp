@@ -1,7 +1,5 @@
 #include "boleto/banks/sicoob.h"
 
-#include "boleto/banks/banks.h"
-
 #include "boleto/core/boleto.h"
 #include "platform/base/text.h"
 
@@ -94,17 +92,5 @@ std::string TFiscBancoSicoob::MontarCodigoBarras(const TFiscTitulo& titulo) {
   ConferirCodigoBarras(codigo, &titulo);
   return codigo;
 }
-
-std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* owner) {
-  switch (tipo) {
-    case TFiscTipoCobranca::cobBancoob:
-    case TFiscTipoCobranca::cobBancoSicoob:
-      return std::make_unique<TFiscBancoSicoob>(owner);
-    default:
-      return nullptr;
-  }
-}
-
-void InstalarBancos() { DefinirFabricaBancos(&CriarBanco); }
 
 }  // namespace quinvo::boleto

@@ -19,6 +19,13 @@ class TFiscBoleto {
   TFiscBoleto();
 
   TFiscCedente Cedente;
+  // Settings the layouts read (the web-service version selects nosso-número
+  // variants of some banks).
+  struct {
+    struct {
+      std::string VersaoDF;
+    } WebService;
+  } Configuracoes;
   TFiscBanco& Banco() { return *fBanco; }
   std::vector<std::unique_ptr<TFiscTitulo>>& ListadeBoletos() { return fTitulos; }
   TFiscTitulo& CriarTituloNaLista();

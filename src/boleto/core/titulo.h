@@ -26,6 +26,12 @@ std::string FormatarDataBoleto(TFiscData data, std::string_view padrao);
 
 class TFiscBoleto;
 
+// The beneficiary's PIX key printed on and registered with its slips.
+struct TFiscBoletoChavePIX {
+  TFiscPIXTipoChave TipoChavePIX = TFiscPIXTipoChave::tchNenhuma;
+  std::string Chave;
+};
+
 struct TFiscCedente {
   std::string Nome;
   std::string CodigoCedente;
@@ -49,6 +55,8 @@ struct TFiscCedente {
   TFiscResponEmissao ResponEmissao = TFiscResponEmissao::tbCliEmite;
   TFiscCaracTitulo CaracTitulo = TFiscCaracTitulo::tcSimples;
   uint8_t TipoDocumento = 1;
+  TFiscTipoCarteira TipoCarteira = TFiscTipoCarteira::tctSimples;
+  TFiscBoletoChavePIX PIX;
 };
 
 struct TFiscSacadoAvalista {
@@ -70,6 +78,19 @@ struct TFiscSacado {
   std::string CEP;
   std::string Email;
   TFiscSacadoAvalista SacadoAvalista;
+};
+
+struct TFiscTitulo;
+
+// PIX data of a title: the BR Code printed as a QR code, the payload
+// location of a dynamic code and its transaction id.
+struct TFiscBoletoPIXQRCode {
+  std::string emv;
+  std::string url;
+  std::string txId;
+  // A dynamic BR Code over `url` for the title's beneficiary; raises when
+  // the URL or the id is empty, or the beneficiary lacks name or city.
+  void PIXQRCodeDinamico(const std::string& aUrl, const std::string& aTxId, const TFiscTitulo& titulo);
 };
 
 // Where and how a title was paid (from a return).
@@ -124,6 +145,9 @@ struct TFiscTitulo {
   TFiscTipoDesconto TipoDesconto2 = TFiscTipoDesconto::tdNaoConcederDesconto;
   TFiscData DataDesconto2 = 0;
   TFiscMoeda ValorDesconto2 = 0;
+  TFiscTipoDesconto TipoDesconto3 = TFiscTipoDesconto::tdNaoConcederDesconto;
+  TFiscData DataDesconto3 = 0;
+  TFiscMoeda ValorDesconto3 = 0;
   TFiscData DataMulta = 0;
   TFiscData DataLimitePagto = 0;
   TFiscCodigoNegativacao CodigoNegativacao = TFiscCodigoNegativacao::cnNenhum;
@@ -136,6 +160,7 @@ struct TFiscTitulo {
   std::vector<std::string> MotivoRejeicaoComando;
   std::vector<std::string> DescricaoMotivoRejeicaoComando;
   TFiscTituloLiquidacao Liquidacao;
+  TFiscBoletoPIXQRCode QrCode;
   TFiscSacado Sacado;
 
   // How messages name the title: its document number, else its nosso número.
