@@ -6,6 +6,7 @@
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -15,23 +16,14 @@ namespace {
 using P = TFiscPictureCNAB;
 using Campos = std::vector<TFiscCampoCNAB>;
 using cnab::Campo;
+using cnab::Centavos;
+using cnab::Num;
+using cnab::Vezes100;
 using cnab::Data8;
 using cnab::InteiroOuZero;
 
-std::string Num(int64_t v) { return std::to_string(v); }
 std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(text::Trim(s)); }
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyyyy"); }
-std::string Centavos(TFiscMoeda v) { return Num(CentavosPar(v)); }
-// A floating value times 100, half to even.
-std::string Vezes100(double v) { return Num(static_cast<int64_t>(std::nearbyint(v * 100))); }
-
-Campos Segmento(const char* letra, std::initializer_list<TFiscCampoCNAB> resto) {
-  Campos c{{1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "3"},
-           {9, 5, P::Numerico, nullptr, "Sequencia"}, {14, 1, P::Texto, letra}, {15, 1, P::Texto, ""},
-           {16, 2, P::Numerico, nullptr, "Movimento"}};
-  c.insert(c.end(), resto);
-  return c;
-}
 
 const Campos kHeaderArquivo = {
     {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"},
@@ -51,7 +43,7 @@ const Campos kHeaderLote = {
     {74, 30, P::Texto, nullptr, "Cedente"}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
     {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"}, {200, 41, P::Texto, ""},
 };
-const Campos kSegmentoP = Segmento(
+const Campos kSegmentoP = cnab::Segmento240(
     "P", {{18, 4, P::Numerico, nullptr, "Agencia"}, {22, 1, P::Numerico, nullptr, "AgenciaDigito"},
           {23, 9, P::Numerico, nullptr, "Conta"}, {32, 1, P::Texto, nullptr, "ContaDigito"},
           {33, 9, P::Numerico, nullptr, "ContaCobranca"}, {42, 1, P::Texto, nullptr, "ContaCobrancaDigito"},
@@ -68,7 +60,7 @@ const Campos kSegmentoP = Segmento(
           {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
           {221, 4, P::Texto, nullptr, "InstrucoesProtesto"}, {225, 1, P::Numerico, "0"},
           {226, 2, P::Numerico, nullptr, "DiasBaixa"}, {228, 2, P::Numerico, "00"}, {230, 11, P::Texto, ""}});
-const Campos kSegmentoQ = Segmento(
+const Campos kSegmentoQ = cnab::Segmento240(
     "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
           {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
           {114, 15, P::Texto, nullptr, "Bairro"}, {129, 5, P::Numerico, nullptr, "CEP"},
@@ -77,17 +69,17 @@ const Campos kSegmentoQ = Segmento(
           {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"}, {170, 40, P::Texto, nullptr, "NomeAvalista"},
           {210, 3, P::Numerico, "000"}, {213, 3, P::Numerico, "000"}, {216, 3, P::Numerico, "000"},
           {219, 3, P::Numerico, "000"}, {222, 19, P::Texto, ""}});
-const Campos kSegmentoR = Segmento(
+const Campos kSegmentoR = cnab::Segmento240(
     "R", {{18, 1, P::Numerico, nullptr, "TipoDesconto2"}, {19, 8, P::Numerico, nullptr, "DataDesconto2"},
           {27, 15, P::Numerico, nullptr, "ValorDesconto2"}, {42, 1, P::Numerico, nullptr, "TipoDesconto3"},
           {43, 8, P::Numerico, nullptr, "DataDesconto3"}, {51, 15, P::Numerico, nullptr, "ValorDesconto3"},
           {66, 1, P::Numerico, nullptr, "CodigoMulta"}, {67, 8, P::Numerico, nullptr, "DataMulta"},
           {75, 15, P::Numerico, nullptr, "Multa"}, {90, 10, P::Texto, ""}, {100, 80, P::Texto, nullptr, "Mensagem"},
           {180, 61, P::Texto, ""}});
-const Campos kSegmentoY = Segmento(
+const Campos kSegmentoY = cnab::Segmento240(
     "Y", {{18, 2, P::Numerico, "03"}, {20, 61, P::Texto, ""}, {81, 1, P::Numerico, nullptr, "TipoChave"},
           {82, 77, P::Texto, nullptr, "Chave"}, {159, 35, P::Texto, nullptr, "TxId"}, {194, 47, P::Texto, ""}});
-const Campos kSegmentoS = Segmento(
+const Campos kSegmentoS = cnab::Segmento240(
     "S", {{18, 1, P::Numerico, "2"}, {19, 200, P::Texto, nullptr, "Mensagem"}, {219, 22, P::Texto, ""}});
 const Campos kTraillerLote = {
     {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"},
@@ -265,14 +257,7 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
 }
 
 std::string TFiscBancoSantander::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
-  struct Zerar {
-    TFiscBancoClass& b;
-    ~Zerar() {
-      b.QtdRegsLote = 0;
-      b.QtdRegsCobranca = 0;
-      b.VlrRegsCobranca = 0;
-    }
-  } zerar{*this};
+  cnab::TFiscZerarContadores<TFiscBancoClass> zerar{*this};
   const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
   const std::string banco = Num(Numero);
   return Registro(kTraillerLote, {banco, Num(titulos * QtdRegsLote + 2)}) + "\r\n" +

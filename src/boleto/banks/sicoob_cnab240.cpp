@@ -7,6 +7,7 @@
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_writing.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
 
@@ -15,6 +16,9 @@ namespace quinvo::boleto {
 namespace {
 
 using cnab::Campo;
+using cnab::Centavos;
+using cnab::Num;
+using cnab::Vezes100;
 using cnab::Data8;
 using cnab::InteiroOuZero;
 using cnab::LerData;
@@ -22,24 +26,11 @@ using P = TFiscPictureCNAB;
 using Campos = std::vector<TFiscCampoCNAB>;
 
 std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
-std::string Num(int64_t v) { return std::to_string(v); }
 std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
 // Zeros on the right, one character: an empty text gives "0".
 std::string ZeroDireita(std::string_view s) { return s.empty() ? "0" : std::string(s.substr(0, 1)); }
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyyyy"); }
 std::string DataOuZeros(TFiscData d, bool escrever) { return escrever ? Data(d) : "00000000"; }
-std::string Centavos(TFiscMoeda v) { return Num(CentavosPar(v)); }
-// A floating value times 100, half to even (the default rounding mode).
-std::string Vezes100(double v) { return Num(static_cast<int64_t>(std::nearbyint(v * 100))); }
-
-// Segment records share their first 17 positions.
-Campos Segmento(const char* letra, std::initializer_list<TFiscCampoCNAB> resto) {
-  Campos c{{1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "3"},
-           {9, 5, P::Numerico, nullptr, "Sequencia"}, {14, 1, P::Texto, letra}, {15, 1, P::Texto, ""},
-           {16, 2, P::Numerico, nullptr, "Movimento"}};
-  c.insert(c.end(), resto);
-  return c;
-}
 
 const Campos kHeaderArquivo = {
     {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"},
@@ -63,7 +54,7 @@ const Campos kHeaderLote = {
     {104, 80, P::Texto, ""}, {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"},
     {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
 };
-const Campos kSegmentoP = Segmento(
+const Campos kSegmentoP = cnab::Segmento240(
     "P", {{18, 1, P::Numerico, "0"}, {19, 4, P::Numerico, nullptr, "Agencia"},
           {23, 1, P::Texto, nullptr, "AgenciaDigito"}, {24, 12, P::Numerico, nullptr, "Conta"},
           {36, 1, P::Texto, nullptr, "ContaDigito"}, {37, 1, P::Texto, ""},
@@ -82,7 +73,7 @@ const Campos kSegmentoP = Segmento(
           {221, 1, P::Texto, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
           {224, 1, P::Numerico, "0"}, {225, 3, P::Texto, ""}, {228, 2, P::Numerico, "09"},
           {230, 10, P::Numerico, nullptr, "Operacao"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = Segmento(
+const Campos kSegmentoQ = cnab::Segmento240(
     "Q", {{18, 1, P::Texto, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
           {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
           {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
@@ -90,7 +81,7 @@ const Campos kSegmentoQ = Segmento(
           {154, 1, P::Texto, nullptr, "TipoAvalista"}, {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
           {170, 30, P::Texto, nullptr, "NomeAvalista"}, {200, 10, P::Texto, ""}, {210, 3, P::Numerico, "000"},
           {213, 28, P::Texto, ""}});
-const Campos kSegmentoR = Segmento(
+const Campos kSegmentoR = cnab::Segmento240(
     "R", {{18, 1, P::Texto, nullptr, "TipoDesconto2"}, {19, 8, P::Numerico, nullptr, "DataDesconto2"},
           {27, 15, P::Numerico, nullptr, "ValorDesconto2"}, {42, 1, P::Numerico, "0"}, {43, 8, P::Numerico, "0"},
           {51, 15, P::Numerico, "0"}, {66, 1, P::Numerico, nullptr, "CodigoMulta"},
@@ -98,7 +89,7 @@ const Campos kSegmentoR = Segmento(
           {90, 110, P::Texto, ""}, {200, 8, P::Numerico, nullptr, "DataLimitePagto"}, {208, 3, P::Numerico, "0"},
           {211, 5, P::Numerico, "0"}, {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"}, {229, 2, P::Texto, ""},
           {231, 1, P::Numerico, "0"}, {232, 9, P::Texto, ""}});
-const Campos kSegmentoS = Segmento(
+const Campos kSegmentoS = cnab::Segmento240(
     "S", {{18, 1, P::Numerico, "3"}, {19, 40, P::Texto, nullptr, "Mensagem1"}, {59, 40, P::Texto, nullptr, "Mensagem2"},
           {99, 40, P::Texto, nullptr, "Mensagem3"}, {139, 40, P::Texto, nullptr, "Mensagem4"},
           {179, 40, P::Texto, nullptr, "Mensagem5"}, {219, 22, P::Texto, ""}});

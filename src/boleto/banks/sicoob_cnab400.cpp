@@ -8,6 +8,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -16,14 +17,14 @@ namespace {
 
 using P = TFiscPictureCNAB;
 using cnab::Campo;
+using cnab::Centavos;
+using cnab::Num;
 using cnab::Data6;
 using cnab::InteiroOuZero;
 
-std::string Num(int64_t v) { return std::to_string(v); }
 std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyy"); }
 std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
-std::string Centavos(TFiscMoeda v) { return Num(CentavosPar(v)); }
 // A rate times 10000, half to even (2.5 gives 25000).
 std::string Vezes10000(double v) { return Num(static_cast<int64_t>(std::nearbyint(v * 10000))); }
 
