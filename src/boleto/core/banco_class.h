@@ -30,6 +30,8 @@ class TFiscBancoClass {
   int TamanhoMaximoNossoNum = 10;
   int TamanhoNumeroDocumento = 15;
   std::vector<std::string> OrientacoesBanco;
+  std::string LocalPagamento;  // empty: the bank's own text
+  std::string CIP;
   std::string CodigosMoraAceitos = "12";
   std::string CodigosGeracaoAceitos = "0123456789";
   int LayoutVersaoArquivo = 0;
@@ -94,6 +96,8 @@ class TFiscBancoClass {
   virtual std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa);
   virtual void LerRetorno400(const std::vector<std::string>& retorno);
   virtual void LerRetorno240(const std::vector<std::string>& retorno);
+  // Raises for the banks whose web-service list query needs a situation.
+  virtual void NaoPermiteFiltroWSNenhum() {}
   // Refuses printing when the layout cannot build its slips.
   virtual void ConferirImpressao();
 

@@ -19,13 +19,11 @@ class TFiscBoleto {
   TFiscBoleto();
 
   TFiscCedente Cedente;
-  // Settings the layouts read (the web-service version selects nosso-número
-  // variants of some banks).
-  struct {
-    struct {
-      std::string VersaoDF;
-    } WebService;
-  } Configuracoes;
+  TFiscConfiguracoes Configuracoes;
+  std::string PrefixArqRemessa;
+  bool Homologacao = false;
+  bool ImprimirMensagemPadrao = true;
+  std::string KeySoftwareHouse;
   TFiscBanco& Banco() { return *fBanco; }
   std::vector<std::unique_ptr<TFiscTitulo>>& ListadeBoletos() { return fTitulos; }
   TFiscTitulo& CriarTituloNaLista();
@@ -58,6 +56,15 @@ class TFiscBoleto {
   // title list through the layout of its bank. Outside input: a file above
   // kTamanhoMaximoRetorno bytes is refused before it is read.
   void LerRetorno(const std::string* conteudo = nullptr);
+
+  // The INI interface: settings, titles and the query filter read from INI
+  // text (or the name of an INI file); the settings and the titles as they
+  // stand written back.
+  bool LerArqIni(const std::string& aIniBoletos);
+  bool LerConfiguracao(const std::string& aIniBoletos) { return LerArqIni(aIniBoletos); }
+  std::string GravarArqIni(const std::string& dirIniRetorno, const std::string& nomeArquivo,
+                           bool somenteConfig = false);
+  bool GravarConfiguracao(const std::string& dirIniRetorno, const std::string& nomeArquivo);
 
  private:
   std::unique_ptr<TFiscBanco> fBanco;

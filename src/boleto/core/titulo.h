@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boleto/core/enums.h"
+#include "boleto/core/settings.h"
 #include "boleto/pix/pix_base.h"
 #include "dfe/base/exception.h"
 
@@ -16,8 +17,6 @@ class EFiscBoleto : public dfe::EFiscException {
  public:
   using dfe::EFiscException::EFiscException;
 };
-
-using TFiscData = double;
 
 // Day count of a calendar date (1899-12-30 is 0).
 TFiscData DataBoleto(int ano, int mes, int dia);
@@ -34,6 +33,13 @@ struct TFiscBoletoChavePIX {
 
 struct TFiscCedente {
   std::string Nome;
+  std::string FantasiaCedente;
+  std::string Complemento;
+  std::string Telefone;
+  TFiscIdentDistribuicao IdentDistribuicao = TFiscIdentDistribuicao::tbClienteDistribui;
+  std::string CodigoFlash;
+  TFiscIntegradoraBoleto IntegradoraBoleto = TFiscIntegradoraBoleto::tibNenhum;
+  TFiscCedenteWS CedenteWS;
   std::string CodigoCedente;
   std::string Agencia;
   std::string AgenciaDigito;
@@ -63,6 +69,16 @@ struct TFiscSacadoAvalista {
   TFiscPessoa Pessoa = TFiscPessoa::pNenhum;
   std::string NomeAvalista;
   std::string CNPJCPF;
+  std::string Logradouro;
+  std::string Numero;
+  std::string Complemento;
+  std::string Bairro;
+  std::string Cidade;
+  std::string UF;
+  std::string CEP;
+  std::string Email;
+  std::string Fone;
+  std::string InscricaoNr;
 };
 
 struct TFiscSacado {
@@ -91,6 +107,14 @@ struct TFiscBoletoPIXQRCode {
   // A dynamic BR Code over `url` for the title's beneficiary; raises when
   // the URL or the id is empty, or the beneficiary lacks name or city.
   void PIXQRCodeDinamico(const std::string& aUrl, const std::string& aTxId, const TFiscTitulo& titulo);
+};
+
+// An NF-e the title charges.
+struct TFiscDadosNFe {
+  std::string ChaveNFe;
+  std::string NumNFe;
+  TFiscMoeda ValorNFe = 0;
+  TFiscData EmissaoNFe = 0;
 };
 
 // Where and how a title was paid (from a return).
@@ -161,6 +185,34 @@ struct TFiscTitulo {
   std::vector<std::string> DescricaoMotivoRejeicaoComando;
   TFiscTituloLiquidacao Liquidacao;
   TFiscBoletoPIXQRCode QrCode;
+  std::vector<std::string> Detalhamento;
+  std::vector<std::string> Informativo;
+  std::optional<TFiscTipoDiasIntrucao> TipoDiasNegativacao;
+  std::string OrgaoNegativador;
+  TFiscTipoImpressao TipoImpressao = TFiscTipoImpressao::tipNormal;
+  TFiscCodigoDesconto CodigoDesconto = TFiscCodigoDesconto::cdSemDesconto;
+  TFiscData DataAbatimento = 0;
+  TFiscData DataNegativacao = 0;
+  TFiscData DataRegistro = 0;
+  std::string NossoNumeroCorrespondente;
+  std::string Instrucao3;
+  std::string Instrucao4;
+  std::string Instrucao5;
+  int TotalParcelas = 1;
+  TFiscCodigoMulta CodigoMulta = TFiscCodigoMulta::cmValorFixo;
+  std::string CodigoGeracao = "2";
+  std::string Competencia;
+  std::string ArquivoLogoEmp;
+  bool Verso = false;
+  TTipo_Pagamento TipoPagamento = TTipo_Pagamento::tpNao_Aceita_Valor_Divergente;
+  int QtdePagamentoParcial = 0;
+  int QtdeParcelas = 0;
+  TFiscMoeda ValorMinPagamento = 0;
+  TFiscMoeda ValorMaxPagamento = 0;
+  TFiscMoeda PercentualMinPagamento = 0;
+  TFiscMoeda PercentualMaxPagamento = 0;
+  std::vector<TFiscDadosNFe> ListaDadosNFe;
+  TFiscDadosNFe& CriarNFeNaLista() { return ListaDadosNFe.emplace_back(); }
   TFiscSacado Sacado;
 
   // How messages name the title: its document number, else its nosso número.
