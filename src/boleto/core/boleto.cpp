@@ -165,4 +165,24 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
     fBanco->BancoClass().LerRetorno400(linhas);
 }
 
+bool TFiscBoleto::Enviar() {
+  if (!fBoletoWS)
+    throw EFiscBoleto("Banco " + std::to_string(fBanco->Numero()) + ": registro por web service não suportado nesta versão");
+  if (fTitulos.empty() && Operacao != TOperacao::tpConsulta) throw EFiscBoleto("Lista de Boletos está vazia");
+  const bool ok = fBoletoWS->Enviar(*this);
+  if (!ok) {
+    const TFiscRetornoBanco& r = fBoletoWS->RetornoBanco();
+    throw EFiscBoleto("Falha no envio ao banco (" + std::to_string(r.CodRetorno) + "): " + r.Msg);
+  }
+  return ok;
+}
+
+bool TFiscBoleto::GerarTokenAutenticacao(std::string& token, TFiscData& validade) {
+  token.clear();
+  validade = 0;
+  if (!fBoletoWS)
+    throw EFiscBoleto("Banco " + std::to_string(fBanco->Numero()) + ": registro por web service não suportado nesta versão");
+  return fBoletoWS->NovoTokenAutenticacao(*this, token, validade);
+}
+
 }  // namespace quinvo::boleto

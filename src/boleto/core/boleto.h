@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boleto/core/banco.h"
+#include "boleto/core/boleto_ws.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::boleto {
@@ -57,6 +58,14 @@ class TFiscBoleto {
   // kTamanhoMaximoRetorno bytes is refused before it is read.
   void LerRetorno(const std::string* conteudo = nullptr);
 
+  // Bank web services: the dispatcher is given (none is built in); Enviar
+  // raises without one, and with the bank's message when a send fails.
+  void DefinirBoletoWS(std::unique_ptr<TBoletoWS> ws) { fBoletoWS = std::move(ws); }
+  TOperacao Operacao = TOperacao::tpInclui;
+  TListaFiscBoletoRetornoWS ListaConsultaRetornoWeb;
+  bool Enviar();
+  bool GerarTokenAutenticacao(std::string& token, TFiscData& validade);
+
   // The INI interface: settings, titles and the query filter read from INI
   // text (or the name of an INI file); the settings and the titles as they
   // stand written back.
@@ -68,6 +77,7 @@ class TFiscBoleto {
 
  private:
   std::unique_ptr<TFiscBanco> fBanco;
+  std::unique_ptr<TBoletoWS> fBoletoWS;
   std::vector<std::unique_ptr<TFiscTitulo>> fTitulos;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boleto/core/enums.h"
+#include "boleto/core/retorno_ws.h"
 #include "boleto/core/settings.h"
 #include "boleto/pix/pix_base.h"
 #include "dfe/base/exception.h"
@@ -185,6 +186,7 @@ struct TFiscTitulo {
   std::vector<std::string> DescricaoMotivoRejeicaoComando;
   TFiscTituloLiquidacao Liquidacao;
   TFiscBoletoPIXQRCode QrCode;
+  TFiscBoletoRetornoWS RetornoWeb;
   std::vector<std::string> Detalhamento;
   std::vector<std::string> Informativo;
   std::optional<TFiscTipoDiasIntrucao> TipoDiasNegativacao;
