@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
+#include "platform/report/sinks.h"
+#include "prints/boleto/fisc_boleto_fc_fortes.h"
+
+namespace quinvo::prints::boleto {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quinvo::boleto;
+
+std::string Message(const std::function<void()>& f) { return quinvo::boleto::testing::MessageOf<EFiscBoleto>(f); }
+
+// Output of a command (stderr dropped).
+std::string Saida(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
+  return out;
+}
+
+class BoletoPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
+    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 0, 0); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "EMPRESA MODELO LTDA";
+    c.CNPJCPF = "11.222.333/0001-81";
+    c.Agencia = "3069";
+    c.Conta = "12345";
+    c.ContaDigito = "6";
+    c.CodigoCedente = "123456";
+    c.Modalidade = "01";
+    c.Cidade = "SAO PAULO";
+    for (int i = 1; i <= 2; ++i) {
+      TFiscTitulo& t = boleto.CriarTituloNaLista();
+      t.NumeroDocumento = "NF-12/" + std::to_string(i);
+      t.Carteira = "1";
+      t.NossoNumero = std::to_string(i + 1);
+      t.Vencimento = DataBoleto(2025, 4, 10);
+      t.DataDocumento = DataBoleto(2025, 3, 14);
+      t.ValorDocumento = 12345600 * i;
+      t.Mensagem = {"NÃO RECEBER APÓS O VENCIMENTO"};
+      t.Sacado.NomeSacado = "JOSÉ DA SILVA";
+      t.Sacado.CNPJCPF = "12345678909";
+    }
+    fc.FiscBoleto = &boleto;
+    dir = quinvo::boleto::testing::OutputDir();
+  }
+  TFiscBoleto boleto;
+  TFiscBoletoFCFortes fc;
+  fs::path dir;
+};
+
+TEST_F(BoletoPrint, StandardSlipBarcodeAndTypedLine) {
+  fc.SetNomeArquivo((dir / "lPadrao").string());
+  const std::string pdf = fc.GerarPDF();
+  EXPECT_EQ(pdf, (dir / "lPadrao.pdf").string());
+  EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum);  // the export's settings are given back
+  EXPECT_TRUE(fc.MostrarPreview);
+  std::FILE* ini = std::fopen((dir / "lPadrao.ini").c_str(), "w");
+  ASSERT_NE(ini, nullptr);
+  const std::string iniText = boleto.GravarArqIni("", "nenhum.ini");
+  std::fwrite(iniText.data(), 1, iniText.size(), ini);
+  std::fclose(ini);
+
+  const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+  const report::Document doc = fc.MontarDocumento();
+  ASSERT_EQ(doc.pages.size(), 2u);  // one slip a page
+  for (size_t i = 0; i < 2; ++i) {
+    TFiscTitulo& t = *boleto.ListadeBoletos()[i];
+    const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+    EXPECT_NE(texto.find(boleto.Banco().MontarLinhaDigitavel(barras, &t)), std::string::npos) << i;
+    const fs::path png = dir / ("lPadrao-" + std::to_string(i + 1) + ".png");
+    ASSERT_TRUE(report::RenderPage(doc.pages[i], 300).save(QString::fromStdString(png.string())));
+    const std::string lido = text::Trim(Saida("zbarimg -q --raw -Sdisable -Si25.enable '" + png.string() + "'"));
+    EXPECT_EQ(lido, barras) << i;
+  }
+  EXPECT_NE(texto.find("NÃO RECEBER APÓS O VENCIMENTO"), std::string::npos);
+  EXPECT_NE(texto.find("1.234,56"), std::string::npos);
+  EXPECT_NE(texto.find("CNPJ: 11.222.333/0001-81"), std::string::npos);
+  EXPECT_NE(texto.find("123.456.789-09"), std::string::npos);
+}
+
+TEST_F(BoletoPrint, PixBlockQrCodeDecodes) {
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.QrCode.PIXQRCodeDinamico("pix.banco.com.br/qr/v2/abc", "TXID1", t);
+  fc.LayOut = TFiscBolLayOut::lPadraoPIX;
+  fc.IndiceImprimirIndividual = 0;
+  fc.CalcularNomeArquivoPDFIndividual = false;
+  fc.SetNomeArquivo((dir / "lPadraoPIX.pdf").string());
+  EXPECT_EQ(fc.GerarPDF(), (dir / "lPadraoPIX.pdf").string());
+  const report::Document doc = fc.MontarDocumento();
+  ASSERT_EQ(doc.pages.size(), 1u);  // the single title alone
+  const fs::path png = dir / "lPadraoPIX.png";
+  ASSERT_TRUE(report::RenderPage(doc.pages[0], 300).save(QString::fromStdString(png.string())));
+  EXPECT_EQ(text::Trim(Saida("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + png.string() + "'")), t.QrCode.emv);
+}
+
+TEST_F(BoletoPrint, FileNamesAndSettings) {
+  fc.SetNomeArquivo("");
+  EXPECT_EQ(fc.NomeArquivo(), (paths::ExeDir() / "boleto").string());
+  fc.SetNomeArquivo((dir / "lote.pdf").string());
+  EXPECT_EQ(fc.GerarPDF(1), (dir / "lote_122.pdf").string());  // the digits of NF-12/2
+  EXPECT_TRUE(fs::exists(dir / "lote_122.pdf"));
+  EXPECT_EQ(fc.NomeArquivo(), (dir / "lote.pdf").string());
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
+  boleto.ListadeBoletos()[0]->NumeroDocumento = "SEM";
+  EXPECT_EQ(fc.NomeArquivoPdfIndividual((dir / "lote.pdf").string(), 0), (dir / "lote_.pdf").string());
+
+  fc.SetNumCopias(-3);
+  EXPECT_EQ(fc.NumCopias(), 0);
+  const fs::path logos = dir / "logos";
+  fs::create_directories(logos);
+  fc.SetDirLogo("  " + logos.string() + "//  ");
+  EXPECT_EQ(fc.DirLogo(), logos.string());
+  EXPECT_EQ(fc.ArquivoLogo(), (logos / "756.bmp").string());
+  std::FILE* f = std::fopen((logos / "756.png").c_str(), "w");
+  std::fclose(f);
+  EXPECT_EQ(fc.ArquivoLogo(), (logos / "756.png").string());
+  EXPECT_EQ(fc.TituloRelatorio(), "Boleto - SICOOB Ag:3069- Conta:12345-6");
+
+  // JPEG pages: the name without extension and the page number.
+  fc.SetNomeArquivo((dir / "jpg" / "slip.pdf").string());
+  fs::create_directories(dir / "jpg");
+  fc.GerarJPG();
+  EXPECT_TRUE(fs::exists(dir / "jpg" / "slip001.jpeg"));
+  EXPECT_TRUE(fs::exists(dir / "jpg" / "slip002.jpeg"));
+  EXPECT_EQ(fc.NomeArquivo(), (dir / "jpg" / "slip").string());
+}
+
+TEST_F(BoletoPrint, Refusals) {
+  TFiscBoletoFCFortes alone;
+  EXPECT_EQ(Message([&] { alone.Imprimir(); }), "Componente não está associado a FiscBoleto");
+  fc.LayOut = TFiscBolLayOut::lCarne;
+  fc.SetNomeArquivo((dir / "carne.pdf").string());
+  EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Layout de boleto não disponível nesta versão");
+  fc.LayOut = TFiscBolLayOut::lPadrao;
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoC6);
+  EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Banco 336 não suportado nesta versão");
+  boleto.ListadeBoletos().clear();
+  EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Lista de Boletos está vazia");
+  EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum);
+}
+
+}  // namespace
+}  // namespace quinvo::prints::boleto
