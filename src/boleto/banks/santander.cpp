@@ -265,10 +265,14 @@ std::string TFiscBancoSantander::MontarCampoNossoNumero(TFiscTitulo& titulo) {
   return numero + " " + CalcularDigitoVerificador(titulo);
 }
 
+// The titles live in the component's list; printing a slip stores the
+// carteira change of the printed nosso número on its title.
+std::string TFiscBancoSantander::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
+  return MontarCampoNossoNumero(const_cast<TFiscTitulo&>(titulo));
+}
+
 std::string TFiscBancoSantander::DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
-  // The titles live in the component's list; printing a slip stores the
-  // carteira change of the printed nosso número on its title.
   const std::string nosso = MontarCampoNossoNumero(const_cast<TFiscTitulo&>(titulo));
   return "9" + Zeros(text::Trim(c.CodigoCedente), 7) + Zeros(text::OnlyDigits(nosso), 13) + "0" +
          Zeros(text::Trim(c.Modalidade), 3);

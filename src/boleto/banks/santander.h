@@ -16,8 +16,9 @@ class TFiscBancoSantander : public TFiscBancoClass {
   // The nosso número as printed; carteiras 4, 5 and 6 become 102, 101 and
   // 201 on the title.
   std::string MontarCampoNossoNumero(TFiscTitulo& titulo);
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
   std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo);
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
   std::string DefineEspecieDoc(const TFiscTitulo& titulo) override;
   std::string DefineTipoSacado(const TFiscTitulo& titulo);
   std::string DefineCaracTitulo(const TFiscTitulo& titulo);

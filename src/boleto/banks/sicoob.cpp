@@ -57,6 +57,8 @@ std::string TFiscBancoSicoob::CalcularDigitoVerificador(const TFiscTitulo& titul
 
 std::string TFiscBancoSicoob::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
   if (LayoutVersaoArquivo == 810) return titulo.NossoNumero;
+  // The width of the title's carteira (the stored title does not keep it).
+  CalcularTamMaximoNossoNumero(titulo.Carteira);
   return Zeros(SemZerosEsquerda(titulo.NossoNumero), static_cast<size_t>(TamanhoMaximoNossoNum)) + "-" +
          CalcularDigitoVerificador(titulo);
 }

@@ -12,8 +12,8 @@ class TFiscBancoSicoob : public TFiscBancoClass {
 
   int CalcularTamMaximoNossoNumero(const std::string& carteira);
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo);
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo);
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
   std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
   TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
   std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;

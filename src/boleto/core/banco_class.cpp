@@ -106,6 +106,13 @@ std::string TFiscBancoClass::MontarDoctoDigitoVerificador(const TFiscTitulo& tit
   return titulo.Carteira + titulo.NossoNumero;
 }
 
+std::string TFiscBancoClass::MontarCampoNossoNumero(const TFiscTitulo& titulo) { return titulo.NossoNumero; }
+std::string TFiscBancoClass::MontarCampoCodigoCedente(const TFiscTitulo& /*titulo*/) {
+  const TFiscCedente& c = Boleto().Cedente;
+  return c.Agencia + "-" + c.AgenciaDigito + "/" + c.Conta + "-" + c.ContaDigito;
+}
+std::string TFiscBancoClass::MontarCampoCarteira(const TFiscTitulo& titulo) { return titulo.Carteira; }
+
 std::string TFiscBancoClass::DefineDigitoVerificadorFinal() {
   const int r = Modulo.ModuloFinal();
   return std::to_string(r < 2 ? 0 : 11 - r);

@@ -55,6 +55,10 @@ class TFiscBancoClass {
   // Title may be null (a barcode returned by a bank web service).
   virtual std::string MontarLinhaDigitavel(const std::string& codigoBarras, const TFiscTitulo* titulo);
   virtual std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo);
+  // The printed fields: nosso número, agency / beneficiary code, carteira.
+  virtual std::string MontarCampoNossoNumero(const TFiscTitulo& titulo);
+  virtual std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo);
+  virtual std::string MontarCampoCarteira(const TFiscTitulo& titulo);
   virtual std::string DefineDigitoVerificadorFinal();
   virtual std::string CalcularDigitoVerificador(const TFiscTitulo& titulo);
   virtual std::string DefineEspecieDoc(const TFiscTitulo& titulo);

@@ -65,9 +65,10 @@ TFiscCamposBoleto Campos(TFiscBoleto& b, TFiscTitulo& t) {
   f.cedente = c.Nome + " - " + PrefixoDocumento(c.TipoInscricao) + c.CNPJCPF;
   f.enderecoCedente = c.Logradouro + "," + c.NumeroRes + " " + (c.Complemento.empty() ? "" : c.Complemento + " ") +
                       c.Bairro + ", " + c.Cidade + "/" + c.UF + " " + c.CEP + " Fone: " + c.Telefone;
-  f.codigoCedente = c.Agencia + "-" + c.AgenciaDigito + "/" + c.Conta + "-" + c.ContaDigito;
-  f.nossoNumero = t.NossoNumero;
-  f.carteira = t.Carteira;
+  TFiscBancoClass& layout = banco.BancoClass();
+  f.codigoCedente = layout.MontarCampoCodigoCedente(t);
+  f.nossoNumero = layout.MontarCampoNossoNumero(t);
+  f.carteira = layout.MontarCampoCarteira(t);
   f.codigoBarras = banco.MontarCodigoBarras(t);
   f.linhaDigitavel = banco.MontarLinhaDigitavel(f.codigoBarras, &t);
   f.localPagamento = t.LocalPagamento.empty() ? "Pagar preferencialmente nas agencias do " + banco.Nome()

@@ -12,7 +12,9 @@
 #include "boleto/testing/output.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "platform/report/preview.h"
 #include "platform/report/sinks.h"
+#include "platform/ui/testing/helpers.h"
 #include "prints/boleto/fisc_boleto_fc_fortes.h"
 
 namespace quinvo::prints::boleto {
@@ -96,6 +98,8 @@ TEST_F(BoletoPrint, StandardSlipBarcodeAndTypedLine) {
   EXPECT_NE(texto.find("1.234,56"), std::string::npos);
   EXPECT_NE(texto.find("CNPJ: 11.222.333/0001-81"), std::string::npos);
   EXPECT_NE(texto.find("123.456.789-09"), std::string::npos);
+  EXPECT_NE(texto.find("3069/12345-6"), std::string::npos);  // the bank's own fields
+  EXPECT_NE(texto.find("0000002-"), std::string::npos);
 }
 
 TEST_F(BoletoPrint, PixBlockQrCodeDecodes) {
@@ -128,6 +132,7 @@ TEST_F(BoletoPrint, FileNamesAndSettings) {
   EXPECT_EQ(fc.NumCopias(), 0);
   const fs::path logos = dir / "logos";
   fs::create_directories(logos);
+  fs::remove(logos / "756.png");
   fc.SetDirLogo("  " + logos.string() + "//  ");
   EXPECT_EQ(fc.DirLogo(), logos.string());
   EXPECT_EQ(fc.ArquivoLogo(), (logos / "756.bmp").string());
@@ -143,6 +148,20 @@ TEST_F(BoletoPrint, FileNamesAndSettings) {
   EXPECT_TRUE(fs::exists(dir / "jpg" / "slip001.jpeg"));
   EXPECT_TRUE(fs::exists(dir / "jpg" / "slip002.jpeg"));
   EXPECT_EQ(fc.NomeArquivo(), (dir / "jpg" / "slip").string());
+}
+
+TEST_F(BoletoPrint, PreviewScreenshot) {
+  report::PreviewOptions o;
+  o.caption = "Boleto";
+  report::TPreviewForm form(nullptr, fc.MontarDocumento(), o);
+  form.SetWindowState(ui::wsNormal);
+  form.SetClientSize(900, 1000);
+  form.Show();
+  ui::testing::Drain();
+  const fs::path png = quinvo::boleto::testing::OutputDir("screens") / "BoletoPreview.png";
+  ASSERT_TRUE(ui::testing::Grab(&form, png.string()));
+  EXPECT_GT(fs::file_size(png), 10000u);
+  form.Close();
 }
 
 TEST_F(BoletoPrint, Refusals) {
