@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <cstdlib>
 #include <string>
 
 #include "boleto/banks/banks.h"
@@ -14,6 +16,12 @@ using namespace quinvo::boleto;
 
 // 100 standard slips (one a page) laid out and written as PDF bytes.
 void BM_SlipsToPdf(benchmark::State& state) {
+  // Fonts and PDF output need the GUI application (offscreen).
+  static int argc = 1;
+  static char name[] = "quinvo_prints_boleto_bench";
+  static char* argv[] = {name, nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QGuiApplication app(argc, argv);
   InstalarBancos();
   TFiscBoleto boleto;
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);

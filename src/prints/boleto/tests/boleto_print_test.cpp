@@ -15,6 +15,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "platform/ui/testing/helpers.h"
+#include "prints/boleto/tests/command_output.h"
 #include "prints/boleto/fisc_boleto_fc_fortes.h"
 
 namespace quinvo::prints::boleto {
@@ -25,15 +26,7 @@ using namespace quinvo::boleto;
 
 std::string Message(const std::function<void()>& f) { return quinvo::boleto::testing::MessageOf<EFiscBoleto>(f); }
 
-// Output of a command (stderr dropped).
-std::string Saida(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
-  return out;
-}
+using testing::Saida;
 
 class BoletoPrint : public ::testing::Test {
  protected:
