@@ -100,68 +100,117 @@ void Caixa(BandPainter& p, const RectMm& r, const std::string& rotulo, const std
   p.Text({r.x + 0.8, r.y + 2.9, r.w - 1.6, r.h - 3.1}, f, valor, a);
 }
 
-// The common frame of the receipt and the compensation part.
-void Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBoleto& f, double y,
-           const std::string& autenticacao, const TFiscBoletoFCClass& fc) {
-  const double w = p.Width(), dir = 50, esq = w - dir;
-  p.Text({0, y, 40, 7}, kBanco, b.Banco().Nome());
-  p.Text({42, y, 22, 7}, kBanco, f.codigoBanco, Align::Center);
-  p.Text({66, y + 1.5, w - 66, 6}, kLinha, f.linhaDigitavel, Align::Right);
+// Sizes of a slip body: box rows, instructions and payer boxes (mm).
+struct TFiscMedidas {
+  double linha = 7, instrucoes = 35, pagador = 14;
+};
+
+// The common frame of the receipt and the compensation part, `w` wide from
+// `x0`; returns where it ends.
+double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBoleto& f, double x0, double y,
+             double w, const std::string& autenticacao, const TFiscBoletoFCClass& fc, const TFiscMedidas& m = {}) {
+  const double dir = std::min(50.0, w * 0.3), esq = w - dir;
+  auto X = [x0](double x) { return x0 + x; };
+  p.Text({X(0), y, 40, 7}, kBanco, b.Banco().Nome());
+  p.Text({X(40), y, 22, 7}, kBanco, f.codigoBanco, Align::Center);
+  // The typed line in full: a narrower body takes a smaller font.
+  const Font linha{"Arial", w >= 180 ? 11.0 : 8.5, true};
+  p.Text({X(62), y + 1.5, w - 62, 6}, linha, f.linhaDigitavel, Align::Right);
   y += 7.5;
-  const double h = 7;
-  Caixa(p, {0, y, esq, h}, "Local de Pagamento", f.localPagamento);
-  Caixa(p, {esq, y, dir, h}, "Vencimento", Data(t.Vencimento, true), Align::Right, kCampoNegrito);
+  const double h = m.linha;
+  Caixa(p, {X(0), y, esq, h}, "Local de Pagamento", f.localPagamento);
+  Caixa(p, {X(esq), y, dir, h}, "Vencimento", Data(t.Vencimento, true), Align::Right, kCampoNegrito);
   y += h;
-  Caixa(p, {0, y, esq, h}, "Beneficiário", f.cedente + "  " + f.enderecoCedente);
-  Caixa(p, {esq, y, dir, h}, "Agência / Código Beneficiário", f.codigoCedente, Align::Right);
+  Caixa(p, {X(0), y, esq, h}, "Beneficiário", f.cedente + "  " + f.enderecoCedente);
+  Caixa(p, {X(esq), y, dir, h}, "Agência / Código Beneficiário", f.codigoCedente, Align::Right);
   y += h;
   const double c5 = esq / 5;
-  Caixa(p, {0, y, c5, h}, "Data do Documento", Data(t.DataDocumento));
-  Caixa(p, {c5, y, c5, h}, "Número do Documento", t.NumeroDocumento);
-  Caixa(p, {2 * c5, y, c5, h}, "Espécie Doc.", t.EspecieDoc);
-  Caixa(p, {3 * c5, y, c5, h}, "Aceite", fc.AceiteToStr(t));
-  Caixa(p, {4 * c5, y, c5, h}, "Data do Processamento",
+  Caixa(p, {X(0), y, c5, h}, "Data do Documento", Data(t.DataDocumento));
+  Caixa(p, {X(c5), y, c5, h}, "Número do Documento", t.NumeroDocumento);
+  Caixa(p, {X(2 * c5), y, c5, h}, "Espécie Doc.", t.EspecieDoc);
+  Caixa(p, {X(3 * c5), y, c5, h}, "Aceite", fc.AceiteToStr(t));
+  Caixa(p, {X(4 * c5), y, c5, h}, "Data do Processamento",
         Data(t.DataProcessamento != 0 ? t.DataProcessamento : Hoje(b)));
-  Caixa(p, {esq, y, dir, h}, "Nosso Número", f.nossoNumero, Align::Right);
+  Caixa(p, {X(esq), y, dir, h}, "Nosso Número", f.nossoNumero, Align::Right);
   y += h;
-  Caixa(p, {0, y, c5, h}, "Uso do Banco", "");
-  Caixa(p, {c5, y, c5, h}, "Carteira", f.carteira);
-  Caixa(p, {2 * c5, y, c5, h}, "Espécie Moeda", f.especieMod);
-  Caixa(p, {3 * c5, y, c5, h}, "Quantidade", "");
-  Caixa(p, {4 * c5, y, c5, h}, "Valor", "");
-  Caixa(p, {esq, y, dir, h}, "( = ) Valor do Documento", Valor(t.ValorDocumento, true), Align::Right, kCampoNegrito);
+  Caixa(p, {X(0), y, c5, h}, "Uso do Banco", "");
+  Caixa(p, {X(c5), y, c5, h}, "Carteira", f.carteira);
+  Caixa(p, {X(2 * c5), y, c5, h}, "Espécie Moeda", f.especieMod);
+  Caixa(p, {X(3 * c5), y, c5, h}, "Quantidade", "");
+  Caixa(p, {X(4 * c5), y, c5, h}, "Valor", "");
+  Caixa(p, {X(esq), y, dir, h}, "( = ) Valor do Documento", Valor(t.ValorDocumento, true), Align::Right,
+        kCampoNegrito);
   y += h;
-  const double hi = 5 * h;
-  p.Box({0, y, esq, hi}, 0.15);
-  p.Text({0.8, y + 0.3, esq - 1.6, 2.6}, kRotulo, "Instruções (Texto de responsabilidade do beneficiário.)");
-  p.Memo({0.8, y + 3.2, esq - 1.6, hi - 3.5}, kCampo, f.instrucoes);
+  const double hi = m.instrucoes;
+  p.Box({X(0), y, esq, hi}, 0.15);
+  p.Text({X(0.8), y + 0.3, esq - 1.6, 2.6}, kRotulo, "Instruções (Texto de responsabilidade do beneficiário.)");
+  p.Memo({X(0.8), y + 3.2, esq - 1.6, hi - 3.5}, kCampo, f.instrucoes);
   const char* valores[] = {"( - ) Desconto / Abatimento", "( - ) Outras Deduções", "( + ) Mora / Multa / Juros",
                            "( + ) Outros Acrescimos", "( = ) Valor Cobrado"};
-  for (int i = 0; i < 5; ++i) Caixa(p, {esq, y + i * h, dir, h}, valores[i], "");
+  const int caixas = std::max(1, std::min(5, static_cast<int>(hi / h)));
+  for (int i = 0; i < caixas; ++i) Caixa(p, {X(esq), y + i * (hi / caixas), dir, hi / caixas}, valores[i], "");
   y += hi;
-  const double hp = 14;
-  p.Box({0, y, w, hp}, 0.15);
-  p.Text({0.8, y + 0.3, 20, 2.6}, kRotulo, "Pagador");
-  p.Text({12, y + 0.5, w - 60, 3.5}, kCampo, f.pagador);
-  p.Text({w - 48, y + 0.5, 47, 3.5}, kCampo, "CPF / CNPJ: " + f.documentoPagador);
-  p.Text({12, y + 4.2, w - 14, 3.5}, kCampo, f.enderecoPagador);
-  p.Text({0.8, y + 8.5, 22, 2.6}, kRotulo, "Beneficiário Final:");
-  p.Text({24, y + 8.2, w - 26, 3.5}, kCampo, f.avalista);
+  const double hp = m.pagador;
+  p.Box({X(0), y, w, hp}, 0.15);
+  p.Text({X(0.8), y + 0.3, 20, 2.6}, kRotulo, "Pagador");
+  p.Text({X(12), y + 0.5, w - 60, 3.5}, kCampo, f.pagador);
+  p.Text({X(w - 48), y + 0.5, 47, 3.5}, kCampo, "CPF / CNPJ: " + f.documentoPagador);
+  p.Text({X(12), y + 4.2, w - 14, 3.5}, kCampo, f.enderecoPagador);
+  if (hp >= 12) {
+    p.Text({X(0.8), y + 8.5, 22, 2.6}, kRotulo, "Beneficiário Final:");
+    p.Text({X(24), y + 8.2, w - 26, 3.5}, kCampo, f.avalista);
+  }
   y += hp;
-  p.Text({w - 80, y + 0.5, 80, 3}, kRotulo, autenticacao, Align::Right);
+  p.Text({X(w - 80), y + 0.5, 80, 3}, kRotulo, autenticacao, Align::Right);
+  return y + 3.5;
 }
+
+std::string Parcela(int n) { return text::PadLeft(std::to_string(n < 0 ? 0 : n), 3, '0'); }
+
+// The payer's stub at the left of a booklet slip, `w` wide and `h` high.
+void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, double w, double h, bool termica) {
+  double y = 0;
+  const double lh = termica ? 6 : 7;
+  p.Text({0, y, w, 4}, kCampoNegrito, "Recibo do Pagador");
+  y += 4.5;
+  Caixa(p, {0, y, w / 2, lh}, "Parcela", Parcela(t.Parcela) + " / " + Parcela(t.TotalParcelas));
+  Caixa(p, {w / 2, y, w / 2, lh}, "Vencimento", Data(t.Vencimento));
+  y += lh;
+  const std::pair<const char*, std::string> linhas[] = {
+      {termica ? "Ag./Cód. Ben." : "Agência / Código Beneficiário", f.codigoCedente},
+      {termica ? "(=)Valor do Doc." : "( = ) Valor do Documento", Valor(t.ValorDocumento)},
+      {termica ? "(-)Desc./Abat." : "( - ) Desconto / Abatimento", ""},
+      {termica ? "(+)Mora/Multa" : "( + ) Mora / Multa", ""},
+      {termica ? "(=)Valor Cobrado" : "( = ) Valor Cobrado", ""},
+      {termica ? "Nosso Núm." : "Nosso Número", f.nossoNumero},
+      {termica ? "Núm. Doc." : "Número Documento", t.NumeroDocumento},
+  };
+  for (const auto& [rotulo, valor] : linhas) {
+    if (y + lh > h - 12) break;
+    Caixa(p, {0, y, w, lh}, rotulo, valor, Align::Right);
+    y += lh;
+  }
+  const std::string cedente = termica ? f.cedente + " " + f.enderecoCedente : "";
+  p.Memo({0, y + 0.5, w, h - y - 4.5}, kRotulo,
+         (cedente.empty() ? "" : cedente + "\n") + "Pagador: " + f.pagador + "\nCPF/CNPJ: " + f.documentoPagador);
+  p.Text({0, h - 4, w, 3}, kRotulo, "Autenticar no Verso");
+}
+
+// How a booklet layout lays out its page and slip.
+struct TFiscFormatoCarne {
+  double largura, altura;  // the page, mm
+  double banda;            // one slip, mm
+  double canhoto;          // the stub's width, mm
+  double barras;           // the barcode's width, mm
+  TFiscMedidas medidas;
+  bool termica;
+};
 
 }  // namespace
 
 report::Document TFiscBoletoFCFortes::MontarDocumento() {
   TFiscBoleto& b = *FiscBoleto;
   b.Banco().BancoClass().ConferirImpressao();
-  static constexpr TFiscBolLayOut kPadrao[] = {TFiscBolLayOut::lPadrao, TFiscBolLayOut::lFatura,
-                                               TFiscBolLayOut::lPadraoEntrega, TFiscBolLayOut::lPadraoEntrega2,
-                                               TFiscBolLayOut::lPadraoPIX};
-  if (std::find(std::begin(kPadrao), std::end(kPadrao), LayOut) == std::end(kPadrao))
-    throw EFiscBoleto("Layout de boleto não disponível nesta versão");
-
   std::vector<TFiscTitulo*> titulos;
   if (IndiceImprimirIndividual >= 0) {
     titulos.push_back(b.ListadeBoletos().at(static_cast<size_t>(IndiceImprimirIndividual)).get());
@@ -178,6 +227,38 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
   r.info.title = TituloRelatorio();
   r.info.creator = SoftwareHouse;
   r.rows = static_cast<int>(titulos.size());
+
+  // The booklet layouts: one band a title, stub at the left.
+  static const std::pair<TFiscBolLayOut, TFiscFormatoCarne> kCarnes[] = {
+      {TFiscBolLayOut::lCarne, {report::kA4Width, report::kA4Height, 453 * 25.4 / 120, 50, 432 * 25.4 / 120,
+                                {6, 24, 12}, false}},
+      {TFiscBolLayOut::lCarneA5, {210, 148, 146.3, 50, 432 * 25.4 / 120, {7, 35, 14}, false}},
+      {TFiscBolLayOut::lTermica80mm, {270, 80, 76, 45, 641 * 25.4 / 120, {5, 20, 9}, true}},
+  };
+  for (const auto& [layout, formato] : kCarnes) {
+    if (LayOut != layout) continue;
+    r.pageWidth = formato.largura;
+    r.pageHeight = formato.altura;
+    const TFiscFormatoCarne fm = formato;
+    r.Add(BandKind::Detail, "RLBand3", fm.banda, [&, titulos, campos, fm](BandPainter& p, report::BandCtx& ctx) {
+      TFiscTitulo& t = *titulos[static_cast<size_t>(ctx.row)];
+      const TFiscCamposBoleto& f = campos[static_cast<size_t>(ctx.row)];
+      Canhoto(p, t, f, fm.canhoto - 2, fm.banda - 2, fm.termica);
+      const double x0 = fm.canhoto, w = p.Width() - x0;
+      const double fim = Corpo(p, b, t, f, x0, 0, w, "Autenticação Mecânica - Ficha de Compensação", *this, fm.medidas);
+      const double altura = std::min(13.0, fm.banda - fim - 1.5);
+      p.Interleaved2of5({x0 + 1, fim, std::min(fm.barras, w - 2), altura}, f.codigoBarras);
+      if (!fm.termica && !text::Trim(t.QrCode.emv).empty())
+        p.Qr({p.Width() - 22, fim - 8, 20, 20}, t.QrCode.emv);
+      if (!fm.termica) p.Line(0, fm.banda - 0.5, p.Width(), fm.banda - 0.5, 0.2, report::Dash::Dashed);
+    });
+    return r.Build();
+  }
+  static constexpr TFiscBolLayOut kPadrao[] = {TFiscBolLayOut::lPadrao, TFiscBolLayOut::lFatura,
+                                               TFiscBolLayOut::lPadraoEntrega, TFiscBolLayOut::lPadraoEntrega2,
+                                               TFiscBolLayOut::lPadraoPIX};
+  if (std::find(std::begin(kPadrao), std::end(kPadrao), LayOut) == std::end(kPadrao))
+    throw EFiscBoleto("Layout de boleto não disponível nesta versão");
   const bool pix = LayOut == TFiscBolLayOut::lPadraoPIX;
   if (pix) {
     r.Add(BandKind::Detail, "RLBandPix", 53.6, [&, titulos](BandPainter& p, report::BandCtx& ctx) {
@@ -201,13 +282,13 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
   r.Add(BandKind::Detail, "RLBand1", 121.7, [&, titulos, campos](BandPainter& p, report::BandCtx& ctx) {
     TFiscTitulo& t = *titulos[static_cast<size_t>(ctx.row)];
     p.Text({0, 0, 60, 4}, kCampoNegrito, "Recibo do Pagador");
-    Corpo(p, b, t, campos[static_cast<size_t>(ctx.row)], 4, "Autenticação Mecânica", *this);
+    Corpo(p, b, t, campos[static_cast<size_t>(ctx.row)], 0, 4, p.Width(), "Autenticação Mecânica", *this);
     p.Line(0, 120, p.Width(), 120, 0.2, report::Dash::Dashed);
   });
   r.Add(BandKind::Detail, "RLBand2", 118.7, [&, titulos, campos, pix](BandPainter& p, report::BandCtx& ctx) {
     TFiscTitulo& t = *titulos[static_cast<size_t>(ctx.row)];
     const TFiscCamposBoleto& f = campos[static_cast<size_t>(ctx.row)];
-    Corpo(p, b, t, f, 2, "Autenticação Mecânica - Ficha de Compensação", *this);
+    Corpo(p, b, t, f, 0, 2, p.Width(), "Autenticação Mecânica - Ficha de Compensação", *this);
     // R15: 432 pixels at 120 dpi (91.4 mm) and 13 mm high, 5 mm of quiet
     // margin on the left.
     p.Interleaved2of5({5, 100, 432 * 25.4 / 120, 13}, f.codigoBarras);

@@ -1,9 +1,10 @@
 #pragma once
 // Slips drawn with the band engine of the report layer. This version
 // carries the standard slip report (lPadrao, lFatura, lPadraoEntrega,
-// lPadraoEntrega2, lPadraoPIX): PIX block, payer's receipt and the bank's
-// compensation part with its Interleaved 2 of 5 barcode. The other layouts
-// refuse.
+// lPadraoEntrega2, lPadraoPIX: PIX block, payer's receipt and the bank's
+// compensation part with its Interleaved 2 of 5 barcode) and the booklet
+// slips (lCarne, lCarneA5, lTermica80mm: stub and compensation part). The
+// top-receipt, detailed-invoice and service-invoice layouts refuse.
 #include "platform/report/document.h"
 #include "prints/boleto/fisc_boleto_fc_class.h"
 

@@ -11,6 +11,7 @@
 #include "boleto/testing/message.h"
 #include "boleto/testing/output.h"
 #include "platform/base/text.h"
+#include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
@@ -58,6 +59,10 @@ class BoletoPrint : public ::testing::Test {
     fc.FiscBoleto = &boleto;
     dir = quinvo::boleto::testing::OutputDir();
   }
+  // The titles of a print beside its PDF, as the INI interface writes them.
+  void GravarIni(const std::string& layout) {
+    ASSERT_TRUE(os::WriteFileAtomic(dir / (layout + ".ini"), boleto.GravarArqIni("", "nenhum.ini")));
+  }
   TFiscBoleto boleto;
   TFiscBoletoFCFortes fc;
   fs::path dir;
@@ -69,11 +74,7 @@ TEST_F(BoletoPrint, StandardSlipBarcodeAndTypedLine) {
   EXPECT_EQ(pdf, (dir / "lPadrao.pdf").string());
   EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum);  // the export's settings are given back
   EXPECT_TRUE(fc.MostrarPreview);
-  std::FILE* ini = std::fopen((dir / "lPadrao.ini").c_str(), "w");
-  ASSERT_NE(ini, nullptr);
-  const std::string iniText = boleto.GravarArqIni("", "nenhum.ini");
-  std::fwrite(iniText.data(), 1, iniText.size(), ini);
-  std::fclose(ini);
+  GravarIni("lPadrao");
 
   const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
   const report::Document doc = fc.MontarDocumento();
@@ -103,6 +104,7 @@ TEST_F(BoletoPrint, PixBlockQrCodeDecodes) {
   fc.CalcularNomeArquivoPDFIndividual = false;
   fc.SetNomeArquivo((dir / "lPadraoPIX.pdf").string());
   EXPECT_EQ(fc.GerarPDF(), (dir / "lPadraoPIX.pdf").string());
+  GravarIni("lPadraoPIX");
   const report::Document doc = fc.MontarDocumento();
   ASSERT_EQ(doc.pages.size(), 1u);  // the single title alone
   const fs::path png = dir / "lPadraoPIX.png";
@@ -157,11 +159,60 @@ TEST_F(BoletoPrint, PreviewScreenshot) {
   form.Close();
 }
 
+TEST_F(BoletoPrint, BookletLayouts) {
+  for (int i = 3; i <= 5; ++i) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + std::to_string(i);
+    t.Carteira = "1";
+    t.NossoNumero = std::to_string(i + 1);
+    t.Vencimento = DataBoleto(2025, 4 + i, 10);
+    t.ValorDocumento = 1000000;
+  }
+  for (size_t i = 0; i < 5; ++i) {
+    boleto.ListadeBoletos()[i]->Parcela = static_cast<int>(i + 1);
+    boleto.ListadeBoletos()[i]->TotalParcelas = 10;
+  }
+  // The carnê stacks its slips: three a page without margins, two with 8 mm.
+  fc.LayOut = TFiscBolLayOut::lCarne;
+  EXPECT_EQ(fc.MontarDocumento().pages.size(), 2u);
+  fc.MargemSuperior = fc.MargemInferior = 8;
+  EXPECT_EQ(fc.MontarDocumento().pages.size(), 3u);
+  fc.MargemSuperior = fc.MargemInferior = 0;
+
+  const struct {
+    TFiscBolLayOut layout;
+    const char* name;
+    double width, height;
+    size_t pages;
+  } layouts[] = {{TFiscBolLayOut::lCarne, "lCarne", 210, 297, 2},
+                 {TFiscBolLayOut::lCarneA5, "lCarneA5", 210, 148, 5},
+                 {TFiscBolLayOut::lTermica80mm, "lTermica80mm", 270, 80, 5}};
+  for (const auto& l : layouts) {
+    fc.LayOut = l.layout;
+    const report::Document doc = fc.MontarDocumento();
+    ASSERT_EQ(doc.pages.size(), l.pages) << l.name;
+    EXPECT_DOUBLE_EQ(doc.pages[0].width, l.width) << l.name;
+    EXPECT_DOUBLE_EQ(doc.pages[0].height, l.height) << l.name;
+    fc.SetNomeArquivo((dir / l.name).string());
+    const std::string pdf = fc.GerarPDF();
+    GravarIni(l.name);
+    const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(texto.find("003 / 010"), std::string::npos) << l.name;  // installment 3 of 10
+    TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+    const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+    EXPECT_NE(texto.find(boleto.Banco().MontarLinhaDigitavel(barras, &t)), std::string::npos) << l.name;
+    const fs::path png = dir / (std::string(l.name) + ".png");
+    ASSERT_TRUE(report::RenderPage(doc.pages[0], 300).save(QString::fromStdString(png.string())));
+    const std::string lidos = Saida("zbarimg -q --raw -Sdisable -Si25.enable '" + png.string() + "'");
+    EXPECT_NE(lidos.find(barras), std::string::npos) << l.name;
+  }
+}
+
 TEST_F(BoletoPrint, Refusals) {
   TFiscBoletoFCFortes alone;
   EXPECT_EQ(Message([&] { alone.Imprimir(); }), "Componente não está associado a FiscBoleto");
-  fc.LayOut = TFiscBolLayOut::lCarne;
-  fc.SetNomeArquivo((dir / "carne.pdf").string());
+  fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  fc.SetNomeArquivo((dir / "recibo.pdf").string());
   EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Layout de boleto não disponível nesta versão");
   fc.LayOut = TFiscBolLayOut::lPadrao;
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoC6);
