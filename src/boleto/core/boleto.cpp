@@ -24,6 +24,11 @@ void AcrescentarLinhas(const std::string& texto, std::vector<std::string>& linha
 
 TFiscBoleto::TFiscBoleto() : fBanco(std::make_unique<TFiscBanco>(this)) {}
 
+TFiscBoleto::~TFiscBoleto() {
+  // The print component outliving this one must not keep its address.
+  if (fFiscBoletoFC) fFiscBoletoFC->LigarBoleto(nullptr);
+}
+
 TFiscTitulo& TFiscBoleto::CriarTituloNaLista() {
   fTitulos.push_back(std::make_unique<TFiscTitulo>(this));
   return *fTitulos.back();
@@ -183,6 +188,70 @@ bool TFiscBoleto::GerarTokenAutenticacao(std::string& token, TFiscData& validade
   if (!fBoletoWS)
     throw EFiscBoleto("Banco " + std::to_string(fBanco->Numero()) + ": registro por web service não suportado nesta versão");
   return fBoletoWS->NovoTokenAutenticacao(*this, token, validade);
+}
+
+void TFiscBoleto::SetFiscBoletoFC(TFiscBoletoImpressao* fc) {
+  if (fc == fFiscBoletoFC) return;
+  TFiscBoletoImpressao* anterior = fFiscBoletoFC;
+  fFiscBoletoFC = fc;
+  if (anterior) anterior->LigarBoleto(nullptr);
+  if (fc) fc->LigarBoleto(this);
+}
+
+TFiscBoletoImpressao& TFiscBoleto::Impressao() const {
+  if (!fFiscBoletoFC) throw EFiscBoleto("Nenhum componente \"FiscBoletoFC\" associado");
+  return *fFiscBoletoFC;
+}
+
+void TFiscBoleto::ChecarDadosObrigatorios() const {
+  if (text::Trim(Cedente.Nome).empty()) throw EFiscBoleto("Nome do cedente não informado");
+  if (text::Trim(Cedente.Agencia).empty()) throw EFiscBoleto("Agência não informada");
+  if (text::Trim(Cedente.Conta).empty()) throw EFiscBoleto("Conta não informada");
+}
+
+void TFiscBoleto::Imprimir() {
+  TFiscBoletoImpressao& fc = Impressao();
+  if (fBanco->Numero() == 0) throw EFiscBoleto("Banco não definido, impossivel listar boleto");
+  ChecarDadosObrigatorios();
+  fc.Imprimir();
+}
+
+void TFiscBoleto::Imprimir(int aIndice) {
+  TFiscBoletoImpressao& fc = Impressao();
+  if (fBanco->Numero() == 0) throw EFiscBoleto("Banco não definido, impossivel listar boleto");
+  ChecarDadosObrigatorios();
+  int& indice = fc.IndiceImpressaoIndividual();
+  struct Voltar {
+    int& i;
+    int v;
+    ~Voltar() { i = v; }
+  } voltar{indice, indice};
+  indice = aIndice;
+  fc.Imprimir();
+}
+
+std::string TFiscBoleto::GerarPDF() {
+  TFiscBoletoImpressao& fc = Impressao();
+  ChecarDadosObrigatorios();
+  return fc.GerarPDF();
+}
+
+std::string TFiscBoleto::GerarPDF(int aIndice) {
+  TFiscBoletoImpressao& fc = Impressao();
+  ChecarDadosObrigatorios();
+  return fc.GerarPDF(aIndice);
+}
+
+void TFiscBoleto::GerarHTML() {
+  TFiscBoletoImpressao& fc = Impressao();
+  ChecarDadosObrigatorios();
+  fc.GerarHTML();
+}
+
+void TFiscBoleto::GerarJPG() {
+  TFiscBoletoImpressao& fc = Impressao();
+  ChecarDadosObrigatorios();
+  fc.GerarJPG();
 }
 
 }  // namespace quinvo::boleto

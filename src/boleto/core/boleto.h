@@ -15,9 +15,26 @@ namespace quinvo::boleto {
 
 inline constexpr std::uintmax_t kTamanhoMaximoRetorno = 64u * 1024 * 1024;
 
+// What the slip component asks of its print component (the prints layer
+// implements it; the component only holds the link).
+class TFiscBoletoImpressao {
+ public:
+  virtual ~TFiscBoletoImpressao() = default;
+  virtual void Imprimir() = 0;
+  virtual std::string GerarPDF() = 0;
+  virtual std::string GerarPDF(int aIndex) = 0;
+  virtual void GerarHTML() = 0;
+  virtual void GerarJPG() = 0;
+  virtual int& IndiceImpressaoIndividual() = 0;
+  virtual void LigarBoleto(TFiscBoleto* boleto) = 0;
+};
+
 class TFiscBoleto {
  public:
   TFiscBoleto();
+  ~TFiscBoleto();
+  TFiscBoleto(const TFiscBoleto&) = delete;
+  TFiscBoleto& operator=(const TFiscBoleto&) = delete;
 
   TFiscCedente Cedente;
   TFiscConfiguracoes Configuracoes;
@@ -58,6 +75,19 @@ class TFiscBoleto {
   // kTamanhoMaximoRetorno bytes is refused before it is read.
   void LerRetorno(const std::string* conteudo = nullptr);
 
+  // Printing through the linked print component (not owned; the link goes
+  // both ways).
+  TFiscBoletoImpressao* FiscBoletoFC() const { return fFiscBoletoFC; }
+  void SetFiscBoletoFC(TFiscBoletoImpressao* fc);
+  // The beneficiary data every slip needs: name, agency and account.
+  void ChecarDadosObrigatorios() const;
+  void Imprimir();
+  void Imprimir(int aIndice);
+  std::string GerarPDF();
+  std::string GerarPDF(int aIndice);
+  void GerarHTML();
+  void GerarJPG();
+
   // Bank web services: the dispatcher is given (none is built in); Enviar
   // raises without one, and with the bank's message when a send fails.
   void DefinirBoletoWS(std::unique_ptr<TBoletoWS> ws) { fBoletoWS = std::move(ws); }
@@ -78,6 +108,8 @@ class TFiscBoleto {
  private:
   std::unique_ptr<TFiscBanco> fBanco;
   std::unique_ptr<TBoletoWS> fBoletoWS;
+  TFiscBoletoImpressao* fFiscBoletoFC = nullptr;
+  TFiscBoletoImpressao& Impressao() const;
   std::vector<std::unique_ptr<TFiscTitulo>> fTitulos;
 };
 

@@ -35,6 +35,11 @@ void Exportar(TFiscBoletoFCClass& c, TFiscBoletoFCFiltro filtro) {
 
 }  // namespace
 
+TFiscBoletoFCClass::~TFiscBoletoFCClass() {
+  // A slip component still linked forgets this print component.
+  if (FiscBoleto && FiscBoleto->FiscBoletoFC() == this) FiscBoleto->SetFiscBoletoFC(nullptr);
+}
+
 std::string TFiscBoletoFCClass::DirLogo() {
   if (fDirLogo.empty()) fDirLogo = (paths::ExeDir() / "Logos").string();
   return fDirLogo;

@@ -14,9 +14,9 @@ using quinvo::boleto::TFiscBoletoFCFiltro;
 using quinvo::boleto::TFiscBolLayOut;
 using quinvo::boleto::TFiscTitulo;
 
-class TFiscBoletoFCClass {
+class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
  public:
-  virtual ~TFiscBoletoFCClass() = default;
+  ~TFiscBoletoFCClass() override;
 
   TFiscBoleto* FiscBoleto = nullptr;
   TFiscBolLayOut LayOut = TFiscBolLayOut::lPadrao;
@@ -47,11 +47,14 @@ class TFiscBoletoFCClass {
   std::string ArquivoLogo();
 
   // Checks a print needs, then the layout prints.
-  virtual void Imprimir();
-  std::string GerarPDF();
-  std::string GerarPDF(int aIndex);
-  void GerarHTML();
-  void GerarJPG();
+  void Imprimir() override;
+  std::string GerarPDF() override;
+  std::string GerarPDF(int aIndex) override;
+  void GerarHTML() override;
+  void GerarJPG() override;
+  int& IndiceImpressaoIndividual() override { return IndiceImprimirIndividual; }
+  // The slip component's side of the link (it calls this when linked).
+  void LigarBoleto(TFiscBoleto* boleto) override { FiscBoleto = boleto; }
 
   std::string AceiteToStr(const TFiscTitulo& titulo) const;
   std::string TituloRelatorio() const;

@@ -208,6 +208,35 @@ TEST_F(BoletoPrint, BookletLayouts) {
   }
 }
 
+TEST_F(BoletoPrint, ThroughTheSlipComponent) {
+  TFiscBoleto outro;
+  EXPECT_EQ(Message([&] { outro.Imprimir(); }), "Nenhum componente \"FiscBoletoFC\" associado");
+  EXPECT_EQ(Message([&] { outro.GerarPDF(); }), "Nenhum componente \"FiscBoletoFC\" associado");
+  {
+    TFiscBoletoFCFortes ligado;
+    outro.SetFiscBoletoFC(&ligado);
+    EXPECT_EQ(ligado.FiscBoleto, &outro);  // the link goes both ways
+    outro.Cedente.Nome = "EMPRESA";
+    outro.Cedente.Agencia = "1";
+    outro.Cedente.Conta = "2";
+    outro.CriarTituloNaLista();
+    EXPECT_EQ(Message([&] { outro.Imprimir(); }), "Banco não definido, impossivel listar boleto");
+    outro.Cedente.Conta.clear();
+    EXPECT_EQ(Message([&] { outro.GerarPDF(); }), "Conta não informada");
+  }
+  EXPECT_EQ(outro.FiscBoletoFC(), nullptr);  // the print component went away
+
+  boleto.SetFiscBoletoFC(&fc);
+  fc.SetNomeArquivo((dir / "componente.pdf").string());
+  fc.IndiceImprimirIndividual = -1;
+  EXPECT_EQ(boleto.GerarPDF(1), (dir / "componente_122.pdf").string());
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
+  fc.Filtro = TFiscBoletoFCFiltro::fiPDF;
+  boleto.Imprimir(0);
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);  // the single-title index is given back
+  EXPECT_TRUE(fs::exists(dir / "componente.pdf"));
+}
+
 TEST_F(BoletoPrint, Refusals) {
   TFiscBoletoFCFortes alone;
   EXPECT_EQ(Message([&] { alone.Imprimir(); }), "Componente não está associado a FiscBoleto");
