@@ -79,6 +79,10 @@ class TFiscBoleto {
   // both ways).
   TFiscBoletoImpressao* FiscBoletoFC() const { return fFiscBoletoFC; }
   void SetFiscBoletoFC(TFiscBoletoImpressao* fc);
+  // The standard instruction lines of a title appended to `linhas` (none
+  // without ImprimirMensagemPadrao); may set the title's interest kind
+  // from its interest code.
+  void AdicionarMensagensPadroes(TFiscTitulo& titulo, std::vector<std::string>& linhas) const;
   // The beneficiary data every slip needs: name, agency and account.
   void ChecarDadosObrigatorios() const;
   void Imprimir();

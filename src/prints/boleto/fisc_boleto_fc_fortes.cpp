@@ -81,7 +81,10 @@ TFiscCamposBoleto Campos(TFiscBoleto& b, TFiscTitulo& t) {
   if (!s.SacadoAvalista.NomeAvalista.empty())
     f.avalista = s.SacadoAvalista.NomeAvalista + " - " + PrefixoDocumento(s.SacadoAvalista.Pessoa) + " " +
                  DocumentoPagador(s.SacadoAvalista.CNPJCPF);
-  for (const std::string& l : t.Mensagem) f.instrucoes += (f.instrucoes.empty() ? "" : "\n") + l;
+  // R9: the title's lines, then the standard ones.
+  std::vector<std::string> mensagens = t.Mensagem;
+  b.AdicionarMensagensPadroes(t, mensagens);
+  for (const std::string& l : mensagens) f.instrucoes += (f.instrucoes.empty() ? "" : "\n") + l;
   f.especieMod = text::Trim(t.EspecieMod).empty() ? "R$" : t.EspecieMod;
   return f;
 }

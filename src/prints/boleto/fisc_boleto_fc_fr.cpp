@@ -153,8 +153,10 @@ void TFiscBoletoFCFR::CarregarTitulo(size_t indice) {
   TFiscBoleto& b = *FiscBoleto;
   TFiscBancoClass& layout = b.Banco().BancoClass();
   TFiscTitulo& t = *b.ListadeBoletos().at(indice);
+  std::vector<std::string> mensagens = t.Mensagem;
+  b.AdicionarMensagensPadroes(t, mensagens);
   std::string mensagem;
-  for (const std::string& l : t.Mensagem) mensagem += (mensagem.empty() ? "" : "\n") + l;
+  for (const std::string& l : mensagens) mensagem += (mensagem.empty() ? "" : "\n") + l;
   const std::string barras = b.Banco().MontarCodigoBarras(t);
   const TFiscSacado& s = t.Sacado;
   const TFiscSacadoAvalista& a = s.SacadoAvalista;
