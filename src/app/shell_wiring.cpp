@@ -1,16 +1,45 @@
 #include "app/shell_wiring.h"
 
+#include "access/senhas_antigas.h"
 #include "app/nfe_products.h"
 #include "app/program_start.h"
+#include "core/data/md.h"
 #include "core/ktw/md_ktw.h"
+#include "core/session/idle_manager.h"
+#include "core/session/resilience_manager.h"
+#include "core/session/session_tracker.h"
+#include "core/session/system_activity.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "shell/login/login.h"
 #include "shell/main/menu_principal_form.h"
 
 namespace quinvo::shell {
 
 void RegistraInicioShell() {
   upgrades::RegistraEtapasAtualizacao();
+  access::RegistraEtapaSenhas();
+  RegistraLogin();
+  // Once the main connection is up: the reconnection manager and the tracker
+  // of the datasets' rows.
+  TMD::IniciaGerenciadores = [](TMD& md) {
+    core::TZeosResilienceManager::Init(md.ZConnection1)->SetMaxRetries(5)->SetBackoffMS(1000)->Start();
+    core::TDBSessionTracker::Init(md.ZConnection1)->SetScanIntervalMS(12000)->Start();
+  };
+  // The idle and resume manager, when MonitorarInatividade is "Sim".
+  IniciaGerenciadorInatividade = [](std::function<void()> logout, std::function<void()> reinicializa) {
+    core::TAppIdleResetManager* m = core::ConfiguraGerenciadorInatividade(
+        MD ? MD->ZConnection1 : nullptr, [logout](TObject*) { logout(); },
+        [reinicializa](TObject*) { reinicializa(); });
+    m->SystemIdleMS = core::TempoOciosoSistemaMS;
+    static const bool energia = core::AssinaAvisosEnergia([](bool dormindo) {
+      if (core::TAppIdleResetManager* i = core::TAppIdleResetManager::Instance())
+        i->PowerBroadcast(dormindo ? core::TAppIdleResetManager::Power::Suspend
+                                   : core::TAppIdleResetManager::Power::ResumeSuspend);
+    });
+    (void)energia;
+    m->Start();
+  };
   upgrades::SetNFeProductReader(app::ReadReceivedProducts);
 
   core::EtapasInicio& inicio = core::Inicio();

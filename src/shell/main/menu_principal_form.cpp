@@ -141,6 +141,9 @@ TMenuPrincipalForm1::TMenuPrincipalForm1(TComponent* owner) : TForm(owner, "Menu
         return;
       }
   };
+  OnShortCut = [this](WORD key, TShiftState shift, bool& handled) {
+    if (AtalhoFormulario) AtalhoFormulario(this, key, shift, handled);
+  };
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
   OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
@@ -408,6 +411,7 @@ void TMenuPrincipalForm1::Logout() {
   UsuarioLogado.clear();
   SenhaUsuarioLogado.clear();
   IdDistribuidoraUsuario = 0;
+  ConsultaClientesRestrita = false;
   ModuloAtual.clear();
   Label3->SetCaption("");
   for (int n = 2; n <= 11; ++n) SpeedButton(n)->SetCaption("");

@@ -105,6 +105,11 @@ void EncerraAplicacao();
 inline std::function<void(std::function<void()> logout, std::function<void()> reinicializa)>
     IniciaGerenciadorInatividade;
 
+// The main form's shortcut handler (the login plugs it in): it sees every key
+// first and sets Handled for the keys no other handler may act on.
+inline std::function<void(TMenuPrincipalForm1* form, ui::WORD key, ui::TShiftState shift, bool& handled)>
+    AtalhoFormulario;
+
 // Whether a backup is running in the background (the backup form tells).
 inline std::function<bool()> BackupEmAndamento;
 

@@ -9,7 +9,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "shell/main/menu_tree.h"
-#include "shell/main/tests/shell_fixture.h"
+#include "shell/main/testing/shell_fixture.h"
 
 namespace quinvo::shell::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "shell/main/menu_tree.h"
 #include "shell/main/module_registry.h"
 #include "shell/main/shell_globals.h"
-#include "shell/main/tests/shell_fixture.h"
+#include "shell/main/testing/shell_fixture.h"
 
 namespace quinvo::shell::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/forms/theme.h"
 #include "platform/ui/testing/helpers.h"
 #include "shell/main/module_registry.h"
-#include "shell/main/tests/shell_fixture.h"
+#include "shell/main/testing/shell_fixture.h"
 
 namespace quinvo::shell::testing {
 namespace {

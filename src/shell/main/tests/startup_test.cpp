@@ -19,7 +19,7 @@
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/md_jx.h"
 #include "shell/main/shell_globals.h"
-#include "shell/main/tests/shell_fixture.h"
+#include "shell/main/testing/shell_fixture.h"
 #include "shell/splash/splash_form.h"
 
 namespace quinvo::shell::testing {

@@ -1,4 +1,4 @@
-#include "shell/main/tests/shell_fixture.h"
+#include "shell/main/testing/shell_fixture.h"
 
 #include "core/forms/overlay.h"
 #include "core/ktw/md_ktw.h"

@@ -1,0 +1,56 @@
+#pragma once
+// The questions a sales calculation asks the user while it runs. The forms
+// answer them with input and message boxes; tests answer them from a script,
+// so a calculation is its inputs plus the answers given.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/exception.h"
+
+namespace quinvo::sales {
+
+struct Question {
+  std::string caption;
+  std::string prompt;
+  std::string default_text;  // what "Cancel" gives back
+};
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+  // An input box: the text typed, or the default when it was cancelled.
+  virtual std::string Ask(const Question& question) = 0;
+  // A plain message box.
+  virtual void Tell(const std::string& message) = 0;
+};
+
+// Answers from a script, in order; nullopt stands for "Cancel". A question
+// beyond the script is a fault of the test and raises.
+class ScriptedPrompter : public Prompter {
+ public:
+  ScriptedPrompter() = default;
+  explicit ScriptedPrompter(std::vector<std::optional<std::string>> answers)
+      : answers_(answers.begin(), answers.end()) {}
+
+  std::string Ask(const Question& question) override {
+    questions_.push_back(question);
+    if (answers_.empty()) throw Exception("Pergunta sem resposta no roteiro: " + question.caption);
+    auto answer = answers_.front();
+    answers_.pop_front();
+    return answer ? *answer : question.default_text;
+  }
+  void Tell(const std::string& message) override { messages_.push_back(message); }
+
+  const std::vector<Question>& questions() const { return questions_; }
+  const std::vector<std::string>& messages() const { return messages_; }
+  size_t unanswered() const { return answers_.size(); }
+
+ private:
+  std::deque<std::optional<std::string>> answers_;
+  std::vector<Question> questions_;
+  std::vector<std::string> messages_;
+};
+
+}  // namespace quinvo::sales

@@ -1,0 +1,110 @@
+#pragma once
+// ICMS tax substitution (ST) of a sale: the ST base and value of each NCM row
+// of the work table VendasCalcSBTrib and of each ST item, the IVA and IPI
+// rates to remember, the ST and FCP totals and the total of the invoice.
+#include <string>
+#include <vector>
+
+#include "platform/base/decimal_number.h"
+#include "sales/taxes/prompter.h"
+
+namespace quinvo::sales {
+
+enum class ModoST {
+  kOrdinaria,
+  kDiferencialAliquota,     // "Diferencial de Aliquota na ST"
+  kEstimativaSimplificada,  // "Utilizar Regime de Estimativa Simplificada (Sefaz/MT)"
+  kOutroEstadoRevenda,      // "Cálculo p/ Recolhimento ST Venda Outro Estado (GO) - Revenda Simples"
+  kDifalBaseDupla,          // "Difal - Cálculo com Base Dupla"
+};
+
+// One row of VendasCalcSBTrib (one per NCM). The IVA cell is a margin in
+// percent or a mode number 0, -1, -2, -3, -4; empty when never typed.
+struct LinhaST {
+  std::string NCM;
+  DecimalNumber AliquotaICMSVenda;   // V
+  DecimalNumber AliquotaICMSOrigem;  // O
+  std::string IVA;
+  DecimalNumber ReducaoICMS;
+  DecimalNumber TotalProdutos;  // P of the row
+  DecimalNumber TotalICMS;
+  DecimalNumber TotalIPI;
+  DecimalNumber BaseCalcICMSSB;  // result
+  DecimalNumber TotalICMSSB;     // result
+};
+
+struct ItemST {
+  int NumeroLanc = 0;
+  std::string NCM;
+  std::string CodSitTrib;
+  DecimalNumber ValorTotalItem;
+  DecimalNumber AliquotaDescVenda;
+  DecimalNumber ValorUnitItem;
+  DecimalNumber Quantidade;
+  DecimalNumber ValorIPIVenda;
+  DecimalNumber AliquotaIPIVenda;
+  DecimalNumber AliquotaICMSVenda;
+  DecimalNumber ValorICMSVenda;  // written in the whole-invoice mode
+  DecimalNumber AliquotaICMSRedVenda;
+  DecimalNumber ValorICMSRedVenda;
+  DecimalNumber AliquotaFCP;
+  // results
+  DecimalNumber AliquotaICMSST;
+  DecimalNumber BaseICMSST;
+  DecimalNumber ValorICMSST;
+};
+
+struct OpcoesST {
+  ModoST modo = ModoST::kOrdinaria;
+  bool NotaInteira = false;      // base from the invoice's ICMS boxes, debiting the discount
+  bool IncluirDespesas = false;  // "Incluir Valor de Despesas Acessórias na totalização da BC do ICMS ST"
+  bool Complemento = false;      // "Complemento de ICMS e IPI"
+  size_t LinhaCursor = 0;        // the grid row the cursor stands on
+  DecimalNumber FretePorItem;    // F'
+  DecimalNumber Frete;           // F (Edit13)
+  DecimalNumber Desconto;        // D (Edit15)
+  DecimalNumber Despesas;        // E (Edit16)
+  DecimalNumber Edit7, Edit8, Edit17;
+  DecimalNumber TotalProdutosVenda;
+  DecimalNumber TotalServicosVenda;
+  DecimalNumber TotalDescontoVenda;
+  DecimalNumber TotalICMSVenda;
+  DecimalNumber TotalIPIVenda;  // I
+  std::string AliquotaCredSN;   // the company's Simples Nacional credit rate
+};
+
+struct MemoriaTaxa {
+  std::string NCM;
+  std::string Aliquota;  // as text, as the tables keep it
+};
+
+struct ResultadoST {
+  bool concluido = false;  // false: a message ended the run; totals are those of the options
+  std::vector<MemoriaTaxa> ivas;  // TabelaIVAUF of the client's state
+  std::vector<MemoriaTaxa> ipis;  // TabelaTIPI
+  DecimalNumber TotalBaseICMSSTVenda;
+  DecimalNumber TotalICMSSTVenda;
+  DecimalNumber TotalFCPVenda;
+  DecimalNumber TotalNFVenda;
+  DecimalNumber ValorBrutoFaturar;
+  std::string Edit9;
+  std::string Edit10;
+  bool ZerarICMSNota = false;  // a complement invoice carries no ICMS of its own
+};
+
+inline constexpr const char* kCredSNAusente = "É necessário informar o % Cred SN no cadastro de empresas!";
+inline constexpr const char* kAliquotaInternaUFAusente = "Informe a alíquota de ICMS interna da UF (maior que zero)!";
+// Followed by the NCM.
+inline constexpr const char* kIVAAusente = "Informe o % IVA do NCM ";
+
+// Rows and items are changed in place. A grid value that is not a number
+// raises ConversionError; the messages above end the run with `concluido`
+// false (rows already computed keep their results).
+ResultadoST CalcularST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const OpcoesST& opcoes,
+                       Prompter& prompter);
+
+// "IVA Ajustado": one percentage typed for the whole invoice, charged on every
+// item's value. A percentage that is not a number raises ConversionError.
+ResultadoST CalcularIVAAjustado(std::vector<ItemST>& itens, const OpcoesST& opcoes, Prompter& prompter);
+
+}  // namespace quinvo::sales
