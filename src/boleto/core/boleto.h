@@ -9,6 +9,8 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto_ws.h"
+#include "dfe/component/mail.h"
+#include "platform/base/strings.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::boleto {
@@ -25,6 +27,8 @@ class TFiscBoletoImpressao {
   virtual std::string GerarPDF(int aIndex) = 0;
   virtual void GerarHTML() = 0;
   virtual void GerarJPG() = 0;
+  // The full path of the last file written (HTML, or PDF of all titles).
+  virtual std::string NomeArquivo() = 0;
   virtual int& IndiceImpressaoIndividual() = 0;
   virtual void LigarBoleto(TFiscBoleto* boleto) = 0;
 };
@@ -92,6 +96,16 @@ class TFiscBoleto {
   void GerarHTML();
   void GerarJPG();
 
+  // Mailing through the linked mail component (not owned; the link is
+  // cleared when that component is destroyed).
+  dfe::TDIZiRare* MAIL() const { return fMAIL; }
+  void SetMAIL(dfe::TDIZiRare* mail);
+  // Mails the slips: the PDF (or, without enviaPDF, the HTML) of all titles,
+  // or of the print component's single title, as an inline attachment.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                   bool enviaPDF, const TStrings* sCC = nullptr, const TStrings* anexos = nullptr,
+                   const TStrings* aReplyTo = nullptr, const TStrings* sBCC = nullptr);
+
   // Bank web services: the dispatcher is given (none is built in); Enviar
   // raises without one, and with the bank's message when a send fails.
   void DefinirBoletoWS(std::unique_ptr<TBoletoWS> ws) { fBoletoWS = std::move(ws); }
@@ -113,6 +127,8 @@ class TFiscBoleto {
   std::unique_ptr<TFiscBanco> fBanco;
   std::unique_ptr<TBoletoWS> fBoletoWS;
   TFiscBoletoImpressao* fFiscBoletoFC = nullptr;
+  dfe::TDIZiRare* fMAIL = nullptr;
+  int fAvisoMAIL = -1;
   TFiscBoletoImpressao& Impressao() const;
   std::vector<std::unique_ptr<TFiscTitulo>> fTitulos;
 };

@@ -40,7 +40,7 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   void SetDirLogo(const std::string& v);
   // The full output path: the stored folder (or the program's) and name
   // (or "boleto").
-  std::string NomeArquivo();
+  std::string NomeArquivo() override;
   void SetNomeArquivo(const std::string& v);
   // The selected bank's logo: <DirLogo>/<bank, 3 digits>.png when it
   // exists, else .bmp.

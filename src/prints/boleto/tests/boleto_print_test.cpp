@@ -3,6 +3,8 @@
 #include <QImage>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -10,6 +12,9 @@
 #include "boleto/core/boleto.h"
 #include "boleto/testing/message.h"
 #include "boleto/testing/output.h"
+#include "dfe/component/dizirare_smtp.h"
+#include "platform/crypto/encoding.h"
+#include "platform/net/testing/mail_servers.h"
 #include "platform/base/text.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
@@ -235,6 +240,82 @@ TEST_F(BoletoPrint, ThroughTheSlipComponent) {
   boleto.Imprimir(0);
   EXPECT_EQ(fc.IndiceImprimirIndividual, -1);  // the single-title index is given back
   EXPECT_TRUE(fs::exists(dir / "componente.pdf"));
+}
+
+std::string LerArquivo(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(BoletoPrint, MailsThePdfToTheLoopbackServer) {
+  EXPECT_EQ(Message([&] { boleto.EnviarEmail("a@x.com", "Boleto", nullptr, true); }),
+            "Componente DIZiRare não associado");
+
+  net::testing::SmtpTestOptions o;
+  o.mode = "plain";
+  o.require_tls = false;
+  o.out = net::testing::MailOutDir("boleto-slips");
+  net::testing::SmtpTestServer server(o);
+  quinvo::dfe::TDIZiRareSMTP mail(nullptr, "DIZiRare1");
+  mail.Port = std::to_string(server.port());
+  mail.From = "cobranca@modelo.com.br";
+  boleto.SetFiscBoletoFC(&fc);
+  boleto.SetMAIL(&mail);
+  fc.SetNomeArquivo((dir / "email.pdf").string());
+  const fs::path extra = fs::absolute(dir / "email-extra.txt");
+  ASSERT_TRUE(os::WriteFileAtomic(extra, std::string("anexo\r\n\x01", 8)));
+
+  // All titles: recipients split at "," when there is no ";" (quotes and
+  // leading blanks dropped),
+  // copies, blind copies, reply-to and a further file.
+  TStrings corpo{"<p>Segue o <b>boleto</b></p>"};
+  TStrings cc{"copia@x.com"}, bcc{"oculta@x.com"}, responder{"financeiro@modelo.com.br"};
+  TStrings anexos{extra.string()};
+  boleto.EnviarEmail(" \"um@x.com\" ,\t dois@x.com,", "Seu boleto", &corpo, true, &cc, &anexos,
+                     &responder, &bcc);
+  auto msgs = server.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  auto j = msgs[0];
+  EXPECT_EQ(j["rcpt_tos"], (nlohmann::json{"um@x.com", "dois@x.com", "copia@x.com", "oculta@x.com"}));
+  EXPECT_EQ(j["headers"]["Subject"], "Seu boleto");
+  EXPECT_EQ(j["headers"]["Reply-To"], "financeiro@modelo.com.br");
+  EXPECT_EQ(j["headers"].count("Bcc"), 0u);
+  bool textoSemTags = false;
+  for (const auto& t : j["texts"])
+    if (t["type"] == "text/plain") textoSemTags = t["text"].get<std::string>().find("Segue o boleto") != std::string::npos;
+  EXPECT_TRUE(textoSemTags);
+  ASSERT_EQ(j["attachments"].size(), 2u);
+  EXPECT_EQ(j["attachments"][0]["name"], "email.pdf");
+  EXPECT_EQ(j["attachments"][0]["disposition"], "inline");
+  EXPECT_EQ(*crypto::Base64Decode(j["attachments"][0]["data"].get<std::string>()), LerArquivo(dir / "email.pdf"));
+  EXPECT_EQ(j["attachments"][1]["name"], "email-extra.txt");
+  EXPECT_EQ(*crypto::Base64Decode(j["attachments"][1]["data"].get<std::string>()), std::string("anexo\r\n\x01", 8));
+
+  // One title: its own file name, and only it is sent; ";" splits first.
+  fc.IndiceImprimirIndividual = 1;
+  boleto.EnviarEmail("dois@x.com;tres@x.com", "Parcela 2", nullptr, true);
+  fc.IndiceImprimirIndividual = -1;
+  msgs = server.Messages();
+  ASSERT_EQ(msgs.size(), 2u);
+  j = msgs[1];
+  EXPECT_EQ(j["rcpt_tos"], (nlohmann::json{"dois@x.com", "tres@x.com"}));
+  ASSERT_EQ(j["attachments"].size(), 1u);
+  EXPECT_EQ(j["attachments"][0]["name"], "email_122.pdf");
+  const std::string pdf = *crypto::Base64Decode(j["attachments"][0]["data"].get<std::string>());
+  EXPECT_EQ(pdf, LerArquivo(dir / "email_122.pdf"));
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+
+  // A print that fails sends nothing; the mail component going away clears the link.
+  fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  EXPECT_EQ(Message([&] { boleto.EnviarEmail("a@x.com", "x", nullptr, true); }),
+            "Layout de boleto não disponível nesta versão");
+  fc.LayOut = TFiscBolLayOut::lPadrao;
+  EXPECT_EQ(server.Messages().size(), 2u);
+  {
+    quinvo::dfe::TDIZiRareSMTP breve(nullptr, "DIZiRare2");
+    boleto.SetMAIL(&breve);
+  }
+  EXPECT_EQ(boleto.MAIL(), nullptr);
 }
 
 TEST_F(BoletoPrint, Refusals) {
