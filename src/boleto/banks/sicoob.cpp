@@ -1,7 +1,5 @@
 #include "boleto/banks/sicoob.h"
 
-#include "boleto/banks/banks.h"
-
 #include "boleto/core/boleto.h"
 #include "platform/base/text.h"
 
@@ -59,6 +57,8 @@ std::string TFiscBancoSicoob::CalcularDigitoVerificador(const TFiscTitulo& titul
 
 std::string TFiscBancoSicoob::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
   if (LayoutVersaoArquivo == 810) return titulo.NossoNumero;
+  // The width of the title's carteira (the stored title does not keep it).
+  CalcularTamMaximoNossoNumero(titulo.Carteira);
   return Zeros(SemZerosEsquerda(titulo.NossoNumero), static_cast<size_t>(TamanhoMaximoNossoNum)) + "-" +
          CalcularDigitoVerificador(titulo);
 }
@@ -88,82 +88,11 @@ std::string TFiscBancoSicoob::MontarCodigoBarras(const TFiscTitulo& titulo) {
   }
   const std::string livre = Zeros(titulo.Carteira, 1) + Zeros(text::OnlyDigits(c.Agencia), 4) + cauda;
   // Cents half to even, as the bank's own figure.
-  int64_t q = titulo.ValorDocumento / 100;
-  const int64_t r = titulo.ValorDocumento % 100;
-  if (r > 50 || (r == 50 && q % 2 != 0)) ++q;
-  const std::string sem_digito = "7569" + fator + Zeros(std::to_string(q), 10) + livre;
+  const std::string sem_digito = "7569" + fator + Zeros(std::to_string(CentavosPar(titulo.ValorDocumento)), 10) + livre;
   const std::string codigo =
       sem_digito.substr(0, 4) + CalcularDigitoCodigoBarras(sem_digito) + sem_digito.substr(4);
   ConferirCodigoBarras(codigo, &titulo);
   return codigo;
 }
-
-// Return occurrence codes (both layouts); a code not listed is "other".
-TFiscTipoOcorrencia TFiscBancoSicoob::CodOcorrenciaToTipo(int codigo) {
-  using T = TFiscTipoOcorrencia;
-  static const std::pair<int, T> kTabela[] = {
-      {2, T::toRetornoRegistroConfirmado},
-      {3, T::toRetornoRegistroRecusado},
-      {4, T::toRetornoTransferenciaCarteiraEntrada},
-      {5, T::toRetornoTransferenciaCarteiraBaixa},
-      {6, T::toRetornoLiquidado},
-      {7, T::toRetornoRecebimentoInstrucaoConcederDesconto},
-      {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto},
-      {9, T::toRetornoBaixaSimples},
-      {10, T::toRetornoBaixaSolicitada},
-      {11, T::toRetornoTituloEmSer},
-      {12, T::toRetornoAbatimentoConcedido},
-      {13, T::toRetornoAbatimentoCancelado},
-      {14, T::toRetornoVencimentoAlterado},
-      {15, T::toRetornoLiquidadoEmCartorio},
-      {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro},
-      {19, T::toRetornoRecebimentoInstrucaoProtestar},
-      {20, T::toRetornoRecebimentoInstrucaoSustarProtesto},
-      {21, T::toRetornoRecebimentoInstrucaoProtestar},
-      {23, T::toRetornoEncaminhadoACartorio},
-      {24, T::toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente},
-      {25, T::toRetornoBaixaPorProtesto},
-      {26, T::toRetornoInstrucaoRejeitada},
-      {27, T::toRetornoDadosAlterados},
-      {28, T::toRetornoDebitoTarifas},
-      {30, T::toRetornoAlteracaoDadosRejeitados},
-      {33, T::toRetornoAcertoDadosRateioCredito},
-      {37, T::toRetornoEmailSMSRejeitado},
-      {38, T::toRetornoAlterarPrazoLimiteRecebimento},
-      {39, T::toRetornoDispensarPrazoLimiteRecebimento},
-      {40, T::toRetornoRecebimentoInstrucaoAlterarTipoCobranca},
-      {42, T::toRetornoRecebimentoInstrucaoAlterarTipoCobranca},
-      {43, T::toRetornoRecebimentoInstrucaoAlterarTipoCobranca},
-      {44, T::toRetornoChequeDevolvido},
-      {45, T::toRetornoChequeCompensado},
-      {48, T::toRetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca},
-      {50, T::toRetornoTituloPagoEmCheque},
-      {51, T::toRetornoTarifaMensalRefEntradasBancosCorrespCarteira},
-      {52, T::toRetornoTarifaMensalBaixasCarteira},
-      {53, T::toRetornoTarifaMensalBaixasBancosCorrespCarteira},
-      {54, T::toRetornoBaixaTituloNegativadoSemProtesto},
-      {55, T::toRetornoConfirmacaoPedidoDispensaMulta},
-      {56, T::toRetornoConfirmacaoPedidoCobrancaMulta},
-      {60, T::toRetornoJurosDispensados},
-      {80, T::toRetornoConfirmacaoRecebPedidoNegativacao},
-      {98, T::toRetornoProtestado},
-      {99, T::toRetornoRegistroRecusado},
-  };
-  for (const auto& [c, t] : kTabela)
-    if (c == codigo) return t;
-  return T::toRetornoOutrasOcorrencias;
-}
-
-std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* owner) {
-  switch (tipo) {
-    case TFiscTipoCobranca::cobBancoob:
-    case TFiscTipoCobranca::cobBancoSicoob:
-      return std::make_unique<TFiscBancoSicoob>(owner);
-    default:
-      return nullptr;
-  }
-}
-
-void InstalarBancos() { DefinirFabricaBancos(&CriarBanco); }
 
 }  // namespace quinvo::boleto

@@ -12,10 +12,18 @@ class TFiscBancoSicoob : public TFiscBancoClass {
 
   int CalcularTamMaximoNossoNumero(const std::string& carteira);
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo);
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo);
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
   std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
   TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
 
   std::string GerarRegistroHeader240(int numeroRemessa) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
@@ -26,6 +34,12 @@ class TFiscBancoSicoob : public TFiscBancoClass {
   int64_t FNumeroSequencialRegistroNoLote = 0;
   double fpValorTotalDocs = 0;
 };
+
+// The remittance movement code of a title's command in either layout.
+std::string SicoobCodigoMovimento(TFiscTipoOcorrencia tipo, TFiscLayoutRemessa layout);
+
+// Field table of a CNAB 400 record: '0' header, '1' detail, '9' trailer.
+std::span<const TFiscCampoCNAB> SicoobRegistro400(char registro);
 
 // Field table of a CNAB 240 record: 'A' file header, 'L' batch header,
 // 'P', 'Q', 'R', 'S' the segments, '5' batch trailer, '9' file trailer.

@@ -6,6 +6,8 @@
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_writing.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
 
@@ -13,34 +15,22 @@ namespace quinvo::boleto {
 
 namespace {
 
+using cnab::Campo;
+using cnab::Centavos;
+using cnab::Num;
+using cnab::Vezes100;
+using cnab::Data8;
+using cnab::InteiroOuZero;
+using cnab::LerData;
 using P = TFiscPictureCNAB;
 using Campos = std::vector<TFiscCampoCNAB>;
 
 std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
-std::string Num(int64_t v) { return std::to_string(v); }
 std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
 // Zeros on the right, one character: an empty text gives "0".
 std::string ZeroDireita(std::string_view s) { return s.empty() ? "0" : std::string(s.substr(0, 1)); }
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyyyy"); }
 std::string DataOuZeros(TFiscData d, bool escrever) { return escrever ? Data(d) : "00000000"; }
-// Cents of a currency value, half to even.
-std::string Centavos(TFiscMoeda v) {
-  int64_t q = v / 100;
-  const int64_t r = v % 100;
-  if (r > 50 || (r == 50 && q % 2 != 0)) ++q;
-  return Num(q);
-}
-// A floating value times 100, half to even (the default rounding mode).
-std::string Vezes100(double v) { return Num(static_cast<int64_t>(std::nearbyint(v * 100))); }
-
-// Segment records share their first 17 positions.
-Campos Segmento(const char* letra, std::initializer_list<TFiscCampoCNAB> resto) {
-  Campos c{{1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "3"},
-           {9, 5, P::Numerico, nullptr, "Sequencia"}, {14, 1, P::Texto, letra}, {15, 1, P::Texto, ""},
-           {16, 2, P::Numerico, nullptr, "Movimento"}};
-  c.insert(c.end(), resto);
-  return c;
-}
 
 const Campos kHeaderArquivo = {
     {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"},
@@ -64,7 +54,7 @@ const Campos kHeaderLote = {
     {104, 80, P::Texto, ""}, {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"},
     {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
 };
-const Campos kSegmentoP = Segmento(
+const Campos kSegmentoP = cnab::Segmento240(
     "P", {{18, 1, P::Numerico, "0"}, {19, 4, P::Numerico, nullptr, "Agencia"},
           {23, 1, P::Texto, nullptr, "AgenciaDigito"}, {24, 12, P::Numerico, nullptr, "Conta"},
           {36, 1, P::Texto, nullptr, "ContaDigito"}, {37, 1, P::Texto, ""},
@@ -83,7 +73,7 @@ const Campos kSegmentoP = Segmento(
           {221, 1, P::Texto, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
           {224, 1, P::Numerico, "0"}, {225, 3, P::Texto, ""}, {228, 2, P::Numerico, "09"},
           {230, 10, P::Numerico, nullptr, "Operacao"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = Segmento(
+const Campos kSegmentoQ = cnab::Segmento240(
     "Q", {{18, 1, P::Texto, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
           {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
           {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
@@ -91,7 +81,7 @@ const Campos kSegmentoQ = Segmento(
           {154, 1, P::Texto, nullptr, "TipoAvalista"}, {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
           {170, 30, P::Texto, nullptr, "NomeAvalista"}, {200, 10, P::Texto, ""}, {210, 3, P::Numerico, "000"},
           {213, 28, P::Texto, ""}});
-const Campos kSegmentoR = Segmento(
+const Campos kSegmentoR = cnab::Segmento240(
     "R", {{18, 1, P::Texto, nullptr, "TipoDesconto2"}, {19, 8, P::Numerico, nullptr, "DataDesconto2"},
           {27, 15, P::Numerico, nullptr, "ValorDesconto2"}, {42, 1, P::Numerico, "0"}, {43, 8, P::Numerico, "0"},
           {51, 15, P::Numerico, "0"}, {66, 1, P::Numerico, nullptr, "CodigoMulta"},
@@ -99,7 +89,7 @@ const Campos kSegmentoR = Segmento(
           {90, 110, P::Texto, ""}, {200, 8, P::Numerico, nullptr, "DataLimitePagto"}, {208, 3, P::Numerico, "0"},
           {211, 5, P::Numerico, "0"}, {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"}, {229, 2, P::Texto, ""},
           {231, 1, P::Numerico, "0"}, {232, 9, P::Texto, ""}});
-const Campos kSegmentoS = Segmento(
+const Campos kSegmentoS = cnab::Segmento240(
     "S", {{18, 1, P::Numerico, "3"}, {19, 40, P::Texto, nullptr, "Mensagem1"}, {59, 40, P::Texto, nullptr, "Mensagem2"},
           {99, 40, P::Texto, nullptr, "Mensagem3"}, {139, 40, P::Texto, nullptr, "Mensagem4"},
           {179, 40, P::Texto, nullptr, "Mensagem5"}, {219, 22, P::Texto, ""}});
@@ -118,35 +108,6 @@ const Campos kTraillerArquivo = {
 std::string Registro(const Campos& campos, std::initializer_list<std::string> valores) {
   const std::vector<std::string> v(valores);
   return MontarRegistroCNAB(240, campos, v);
-}
-
-// Movement codes of the remittance (CNAB 240 column); other types give "01".
-std::string CodigoMovimento(TFiscTipoOcorrencia tipo) {
-  using T = TFiscTipoOcorrencia;
-  static const std::pair<T, const char*> kTabela[] = {
-      {T::toRemessaBaixar, "02"},
-      {T::toRemessaConcederAbatimento, "04"},
-      {T::toRemessaCancelarAbatimento, "05"},
-      {T::toRemessaAlterarVencimento, "06"},
-      {T::toRemessaConcederDesconto, "07"},
-      {T::toRemessaCancelarDesconto, "08"},
-      {T::toRemessaProtestar, "09"},
-      {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"},
-      {T::toRemessaCancelarInstrucaoProtesto, "11"},
-      {T::toRemessaDispensarJuros, "13"},
-      {T::toRemessaAlterarDadosPagador, "23"},
-      {T::toRemessaAlterarJurosMora, "12"},
-      {T::toRemessaAlterarMulta, "14"},
-      {T::toRemessaDispensarMulta, "15"},
-      {T::toRemessaAlterarPrazoLimiteRecebimento, "19"},
-      {T::toRemessaDispensarPrazoLimiteRecebimento, "20"},
-      {T::toRemessaOutrasOcorrencias, "31"},
-      {T::toRemessaAlterarOutrosDados, "31"},
-      {T::toRemessaNegativacaoSemProtesto, "45"},
-  };
-  for (const auto& [t, c] : kTabela)
-    if (t == tipo) return c;
-  return "01";
 }
 
 std::string CodigoEspecie(const std::string& especie) {
@@ -174,38 +135,6 @@ std::string TipoPessoa(TFiscPessoa p) {
 std::string TipoDescontoToString(TFiscTipoDesconto t) { return std::to_string(static_cast<int>(t)); }
 
 std::string TipoInscricao(const TFiscCedente& c) { return c.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
-
-std::string_view Campo(std::string_view linha, size_t inicio, size_t tamanho) {
-  if (inicio - 1 >= linha.size()) return {};
-  return linha.substr(inicio - 1, tamanho);
-}
-
-int64_t InteiroOuZero(std::string_view s) {
-  const std::string t = text::Trim(s);
-  return text::AllDigits(t) && !t.empty() && t.size() < 18 ? std::stoll(t) : 0;
-}
-
-// An amount read: the digits as a number of cents, 0 when not a number.
-TFiscMoeda Valor(std::string_view linha, size_t inicio, size_t tamanho) {
-  return InteiroOuZero(Campo(linha, inicio, tamanho)) * 100;
-}
-
-// Day, month, year of a date read, no date when invalid.
-TFiscData LerData(std::string_view dia, std::string_view mes, std::string_view ano) {
-  const int64_t d = InteiroOuZero(dia), m = InteiroOuZero(mes);
-  int64_t a = InteiroOuZero(ano);
-  if (!text::AllDigits(dia) || !text::AllDigits(mes) || !text::AllDigits(ano) || dia.size() != 2 || mes.size() != 2)
-    return 0;
-  if (ano.size() == 2) a += a < 70 ? 2000 : 1900;
-  static constexpr int kDias[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12 || d < 1 || d > kDias[m - 1] || a < 1) return 0;
-  const bool bissexto = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
-  if (m == 2 && d == 29 && !bissexto) return 0;
-  return DataBoleto(static_cast<int>(a), static_cast<int>(m), static_cast<int>(d));
-}
-TFiscData Data8(std::string_view l, size_t p) {
-  return LerData(Campo(l, p, 2), Campo(l, p + 2, 2), Campo(l, p + 4, 4));
-}
 
 }  // namespace
 
@@ -244,7 +173,7 @@ std::string TFiscBancoSicoob::GerarRegistroHeader240(int numeroRemessa) {
 std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
   const TFiscCedente& c = Boleto().Cedente;
   const std::string banco = Num(Numero);
-  const std::string movimento = CodigoMovimento(t.OcorrenciaOriginal.Tipo);
+  const std::string movimento = SicoobCodigoMovimento(t.OcorrenciaOriginal.Tipo, TFiscLayoutRemessa::c240);
 
   // The nosso número with its digit, or the stored zeros.
   std::string nosso = t.NossoNumero;
@@ -440,7 +369,7 @@ void TFiscBancoSicoob::LerRetorno240(const std::vector<std::string>& retorno) {
       LayoutVersaoArquivo = anterior;
       titulo->NumeroDocumento = std::string(Campo(l, 59, 15));
       titulo->Vencimento = LerData(Campo(l, 74, 2), Campo(l, 76, 2), Campo(l, 80, 2));
-      titulo->ValorDocumento = Valor(l, 82, 15);
+      titulo->ValorDocumento = cnab::Valor(l, 82, 15, i + 1);
       titulo->SeuNumero = text::Trim(Campo(l, 106, 25));
       const std::string_view pessoa = Campo(l, 133, 1);
       if (pessoa == "1") {
@@ -453,26 +382,34 @@ void TFiscBancoSicoob::LerRetorno240(const std::vector<std::string>& retorno) {
         titulo->Sacado.Pessoa = TFiscPessoa::pOutras;
       }
       titulo->Sacado.NomeSacado = text::Trim(Campo(l, 149, 40));
-      titulo->ValorDespesaCobranca = Valor(l, 199, 15);
+      titulo->ValorDespesaCobranca = cnab::Valor(l, 199, 15, i + 1);
       if (ocorrencia == "06" || ocorrencia == "09" || ocorrencia == "17")
         titulo->CodigoLiquidacao = std::string(Campo(l, 214, 2));
       for (size_t p = 214; p <= 222; p += 2) {
         const int64_t motivo = InteiroOuZero(Campo(l, p, 2));
-        if (motivo != 0) titulo->MotivoRejeicaoComando += Zeros(Num(motivo), 2);
+        if (motivo == 0) continue;
+        titulo->MotivoRejeicaoComando.push_back(Zeros(Num(motivo), 2));
+        titulo->DescricaoMotivoRejeicaoComando.push_back(
+            CodMotivoRejeicaoToDescricao(titulo->OcorrenciaOriginal.Tipo, static_cast<int>(motivo)));
       }
     } else if (segmento == "U" && titulo) {
-      titulo->ValorMoraJuros = static_cast<double>(Valor(l, 18, 15)) / kMoedaUnidade;
-      titulo->ValorDesconto = Valor(l, 33, 15);
-      titulo->ValorAbatimento = Valor(l, 48, 15);
-      titulo->ValorIOF = Valor(l, 63, 15);
-      titulo->ValorPago = Valor(l, 78, 15);
-      titulo->ValorRecebido = Valor(l, 93, 15);
-      titulo->ValorOutrasDespesas = Valor(l, 108, 15);
-      titulo->ValorOutrosCreditos = Valor(l, 123, 15);
+      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, i + 1)) / kMoedaUnidade;
+      titulo->ValorDesconto = cnab::Valor(l, 33, 15, i + 1);
+      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, i + 1);
+      titulo->ValorIOF = cnab::Valor(l, 63, 15, i + 1);
+      titulo->ValorPago = cnab::Valor(l, 78, 15, i + 1);
+      titulo->ValorRecebido = cnab::Valor(l, 93, 15, i + 1);
+      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, i + 1);
+      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, i + 1);
       if (InteiroOuZero(Campo(l, 138, 6)) != 0) titulo->DataOcorrencia = Data8(l, 138);
       if (InteiroOuZero(Campo(l, 146, 6)) != 0) titulo->DataCredito = Data8(l, 146);
     } else if (segmento == "W" && titulo) {
-      titulo->MotivoRejeicaoComando += std::string(Campo(l, 29, 2));
+      const std::string motivo(Campo(l, 29, 2));
+      if (!text::AllDigits(motivo) || motivo.empty())
+        throw EFiscBoleto("'" + motivo + "' não é um valor inteiro válido");
+      titulo->MotivoRejeicaoComando.push_back(motivo);
+      titulo->DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(
+          CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(l, 16, 2)))), std::stoi(motivo)));
     }
   }
 }

@@ -106,6 +106,13 @@ std::string TFiscBancoClass::MontarDoctoDigitoVerificador(const TFiscTitulo& tit
   return titulo.Carteira + titulo.NossoNumero;
 }
 
+std::string TFiscBancoClass::MontarCampoNossoNumero(const TFiscTitulo& titulo) { return titulo.NossoNumero; }
+std::string TFiscBancoClass::MontarCampoCodigoCedente(const TFiscTitulo& /*titulo*/) {
+  const TFiscCedente& c = Boleto().Cedente;
+  return c.Agencia + "-" + c.AgenciaDigito + "/" + c.Conta + "-" + c.ContaDigito;
+}
+std::string TFiscBancoClass::MontarCampoCarteira(const TFiscTitulo& titulo) { return titulo.Carteira; }
+
 std::string TFiscBancoClass::DefineDigitoVerificadorFinal() {
   const int r = Modulo.ModuloFinal();
   return std::to_string(r < 2 ? 0 : 11 - r);
@@ -139,10 +146,14 @@ TFiscTipoOcorrencia TFiscBancoClass::CodOcorrenciaToTipo(int /*codigo*/) {
   return TFiscTipoOcorrencia::toRemessaRegistrar;
 }
 std::string TFiscBancoClass::TipoOcorrenciaToCod(TFiscTipoOcorrencia /*tipo*/) { return {}; }
+TFiscTipoOcorrencia TFiscBancoClass::CodOcorrenciaToTipoRemessa(int /*codigo*/) {
+  return TFiscTipoOcorrencia::toRemessaRegistrar;
+}
+std::string TFiscBancoClass::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, int) { return {}; }
+std::string TFiscBancoClass::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, const std::string&) { return {}; }
 
 void TFiscBancoClass::GerarRegistroTransacao400(TFiscTitulo&, std::vector<std::string>&) {}
 std::string TFiscBancoClass::GerarRegistroTransacao240(TFiscTitulo&) { return {}; }
-void TFiscBancoClass::LerRetorno400(const std::vector<std::string>&) {}
 void TFiscBancoClass::ConferirImpressao() {}
 
 std::string TFiscBancoClass::CalcularNomeArquivoRemessa() {

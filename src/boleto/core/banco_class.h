@@ -30,6 +30,8 @@ class TFiscBancoClass {
   int TamanhoMaximoNossoNum = 10;
   int TamanhoNumeroDocumento = 15;
   std::vector<std::string> OrientacoesBanco;
+  std::string LocalPagamento;  // empty: the bank's own text
+  std::string CIP;
   std::string CodigosMoraAceitos = "12";
   std::string CodigosGeracaoAceitos = "0123456789";
   int LayoutVersaoArquivo = 0;
@@ -53,12 +55,31 @@ class TFiscBancoClass {
   // Title may be null (a barcode returned by a bank web service).
   virtual std::string MontarLinhaDigitavel(const std::string& codigoBarras, const TFiscTitulo* titulo);
   virtual std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo);
+  // The printed fields: nosso número, agency / beneficiary code, carteira.
+  virtual std::string MontarCampoNossoNumero(const TFiscTitulo& titulo);
+  virtual std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo);
+  virtual std::string MontarCampoCarteira(const TFiscTitulo& titulo);
   virtual std::string DefineDigitoVerificadorFinal();
   virtual std::string CalcularDigitoVerificador(const TFiscTitulo& titulo);
   virtual std::string DefineEspecieDoc(const TFiscTitulo& titulo);
   virtual std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo);
   virtual TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo);
   virtual std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo);
+  virtual TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo);
+  // Text of a return's rejection reason (empty in the base).
+  virtual std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo);
+  virtual std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo);
+
+  // Where the generic CNAB 400 return reader finds its fields.
+  virtual std::string DefineNossoNumeroRetorno(const std::string& linha);
+  virtual int DefineTamanhoContaRetorno();
+  virtual int DefineTamanhoAgenciaRetorno();
+  virtual int DefinePosicaoNossoNumeroRetorno();
+  virtual int DefineTamanhoNossoNumeroRetorno();
+  virtual int DefinePosicaoCarteiraRetorno();
+  virtual int DefinePosicaoAgenciaRetorno();
+  virtual int DefinePosicaoContaRetorno();
+  virtual void LerRetorno400Transacao4(TFiscTitulo* titulo, const std::string& linha);
 
   // Beneficiary fields of the generic records.
   virtual std::string DefineTipoInscricao();
@@ -79,6 +100,8 @@ class TFiscBancoClass {
   virtual std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa);
   virtual void LerRetorno400(const std::vector<std::string>& retorno);
   virtual void LerRetorno240(const std::vector<std::string>& retorno);
+  // Raises for the banks whose web-service list query needs a situation.
+  virtual void NaoPermiteFiltroWSNenhum() {}
   // Refuses printing when the layout cannot build its slips.
   virtual void ConferirImpressao();
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "dfe/component/dizirare_smtp.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
@@ -23,6 +24,12 @@ void AcrescentarLinhas(const std::string& texto, std::vector<std::string>& linha
 }  // namespace
 
 TFiscBoleto::TFiscBoleto() : fBanco(std::make_unique<TFiscBanco>(this)) {}
+
+TFiscBoleto::~TFiscBoleto() {
+  // The print component outliving this one must not keep its address.
+  if (fFiscBoletoFC) fFiscBoletoFC->LigarBoleto(nullptr);
+  if (fAvisoMAIL >= 0) TComponent::RemoveFreeNotification(fAvisoMAIL);
+}
 
 TFiscTitulo& TFiscBoleto::CriarTituloNaLista() {
   fTitulos.push_back(std::make_unique<TFiscTitulo>(this));
@@ -163,6 +170,194 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
     fBanco->BancoClass().LerRetorno240(linhas);
   else
     fBanco->BancoClass().LerRetorno400(linhas);
+}
+
+bool TFiscBoleto::Enviar() {
+  if (!fBoletoWS)
+    throw EFiscBoleto("Banco " + std::to_string(fBanco->Numero()) + ": registro por web service não suportado nesta versão");
+  if (fTitulos.empty() && Operacao != TOperacao::tpConsulta) throw EFiscBoleto("Lista de Boletos está vazia");
+  const bool ok = fBoletoWS->Enviar(*this);
+  if (!ok) {
+    const TFiscRetornoBanco& r = fBoletoWS->RetornoBanco();
+    throw EFiscBoleto("Falha no envio ao banco (" + std::to_string(r.CodRetorno) + "): " + r.Msg);
+  }
+  return ok;
+}
+
+bool TFiscBoleto::GerarTokenAutenticacao(std::string& token, TFiscData& validade) {
+  token.clear();
+  validade = 0;
+  if (!fBoletoWS)
+    throw EFiscBoleto("Banco " + std::to_string(fBanco->Numero()) + ": registro por web service não suportado nesta versão");
+  return fBoletoWS->NovoTokenAutenticacao(*this, token, validade);
+}
+
+void TFiscBoleto::SetFiscBoletoFC(TFiscBoletoImpressao* fc) {
+  if (fc == fFiscBoletoFC) return;
+  TFiscBoletoImpressao* anterior = fFiscBoletoFC;
+  fFiscBoletoFC = fc;
+  if (anterior) anterior->LigarBoleto(nullptr);
+  if (fc) fc->LigarBoleto(this);
+}
+
+void TFiscBoleto::SetMAIL(dfe::TDIZiRare* mail) {
+  if (mail == fMAIL) return;
+  if (fAvisoMAIL >= 0) TComponent::RemoveFreeNotification(fAvisoMAIL);
+  fAvisoMAIL = -1;
+  fMAIL = mail;
+  if (mail)
+    fAvisoMAIL = TComponent::AddFreeNotification([this](TComponent* c) {
+      if (c == fMAIL) fMAIL = nullptr;
+    });
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The recipients of a mail: split at ";" when there is one, else at ",";
+// a part may be quoted ("" inside quotes is a quote); blanks and control
+// characters before a part are skipped; empty parts give nothing.
+std::vector<std::string> Destinatarios(const std::string& para) {
+  const char sep = para.find(';') != std::string::npos ? ';' : ',';
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < para.size()) {
+    while (i < para.size() && static_cast<unsigned char>(para[i]) <= ' ') ++i;
+    std::string parte;
+    if (i < para.size() && para[i] == '"') {
+      ++i;
+      while (i < para.size()) {
+        if (para[i] == '"') {
+          if (i + 1 < para.size() && para[i + 1] == '"') {
+            parte += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        parte += para[i++];
+      }
+    }
+    while (i < para.size() && para[i] != sep) parte += para[i++];
+    if (i < para.size()) ++i;
+    parte = text::Trim(parte);
+    if (!parte.empty()) out.push_back(parte);
+  }
+  return out;
+}
+
+std::string SemTags(const std::string& html) {
+  std::string out;
+  bool dentro = false;
+  for (char c : html) {
+    if (c == '<') dentro = true;
+    else if (c == '>' && dentro) dentro = false;
+    else if (!dentro) out += c;
+  }
+  return out;
+}
+
+void Anexar(dfe::TDIZiRare& mail, const std::string& arquivo) {
+  const std::string descricao = fs::path(arquivo).filename().string();
+  if (auto* smtp = dynamic_cast<dfe::TDIZiRareSMTP*>(&mail))
+    smtp->AddAttachment(arquivo, descricao, "inline");
+  else
+    mail.AddAttachmentFile(arquivo, descricao);
+}
+
+}  // namespace
+
+void TFiscBoleto::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                              const TStrings* sMensagem, bool enviaPDF, const TStrings* sCC,
+                              const TStrings* anexos, const TStrings* aReplyTo, const TStrings* sBCC) {
+  if (!fMAIL) throw EFiscBoleto("Componente DIZiRare não associado");
+  dfe::TDIZiRare& mail = *fMAIL;
+  mail.Clear();
+  for (const auto& d : Destinatarios(sPara)) mail.AddAddress(d);
+  mail.SetSubject(sAssunto);
+  if (sMensagem) {
+    mail.SetBody(sMensagem->Text());
+    mail.SetAltBody(SemTags(sMensagem->Text()));
+  }
+  mail.ClearAttachments();
+  TFiscBoletoImpressao& fc = Impressao();
+  std::string arquivo;
+  if (enviaPDF) {
+    arquivo = GerarPDF();
+  } else {
+    GerarHTML();
+    arquivo = fc.NomeArquivo();
+  }
+  // Written relative to the working folder, where the mail component
+  // would look beside the program.
+  Anexar(mail, fs::absolute(arquivo).string());
+  if (sCC)
+    for (const auto& l : *sCC) mail.AddCC(l);
+  if (anexos)
+    for (const auto& l : *anexos) Anexar(mail, l);
+  if (sBCC)
+    for (const auto& l : *sBCC) mail.AddBCC(l);
+  if (aReplyTo)
+    for (const auto& l : *aReplyTo) mail.AddReplyTo(l);
+  mail.Send();
+}
+
+TFiscBoletoImpressao& TFiscBoleto::Impressao() const {
+  if (!fFiscBoletoFC) throw EFiscBoleto("Nenhum componente \"FiscBoletoFC\" associado");
+  return *fFiscBoletoFC;
+}
+
+void TFiscBoleto::ChecarDadosObrigatorios() const {
+  if (text::Trim(Cedente.Nome).empty()) throw EFiscBoleto("Nome do cedente não informado");
+  if (text::Trim(Cedente.Agencia).empty()) throw EFiscBoleto("Agência não informada");
+  if (text::Trim(Cedente.Conta).empty()) throw EFiscBoleto("Conta não informada");
+}
+
+void TFiscBoleto::Imprimir() {
+  TFiscBoletoImpressao& fc = Impressao();
+  if (fBanco->Numero() == 0) throw EFiscBoleto("Banco não definido, impossivel listar boleto");
+  ChecarDadosObrigatorios();
+  fc.Imprimir();
+}
+
+void TFiscBoleto::Imprimir(int aIndice) {
+  TFiscBoletoImpressao& fc = Impressao();
+  if (fBanco->Numero() == 0) throw EFiscBoleto("Banco não definido, impossivel listar boleto");
+  ChecarDadosObrigatorios();
+  int& indice = fc.IndiceImpressaoIndividual();
+  struct Voltar {
+    int& i;
+    int v;
+    ~Voltar() { i = v; }
+  } voltar{indice, indice};
+  indice = aIndice;
+  fc.Imprimir();
+}
+
+std::string TFiscBoleto::GerarPDF() {
+  TFiscBoletoImpressao& fc = Impressao();
+  ChecarDadosObrigatorios();
+  return fc.GerarPDF();
+}
+
+std::string TFiscBoleto::GerarPDF(int aIndice) {
+  TFiscBoletoImpressao& fc = Impressao();
+  ChecarDadosObrigatorios();
+  return fc.GerarPDF(aIndice);
+}
+
+void TFiscBoleto::GerarHTML() {
+  TFiscBoletoImpressao& fc = Impressao();
+  ChecarDadosObrigatorios();
+  fc.GerarHTML();
+}
+
+void TFiscBoleto::GerarJPG() {
+  TFiscBoletoImpressao& fc = Impressao();
+  ChecarDadosObrigatorios();
+  fc.GerarJPG();
 }
 
 }  // namespace quinvo::boleto

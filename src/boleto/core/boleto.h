@@ -8,17 +8,44 @@
 #include <vector>
 
 #include "boleto/core/banco.h"
+#include "boleto/core/boleto_ws.h"
+#include "dfe/component/mail.h"
+#include "platform/base/strings.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::boleto {
 
 inline constexpr std::uintmax_t kTamanhoMaximoRetorno = 64u * 1024 * 1024;
 
+// What the slip component asks of its print component (the prints layer
+// implements it; the component only holds the link).
+class TFiscBoletoImpressao {
+ public:
+  virtual ~TFiscBoletoImpressao() = default;
+  virtual void Imprimir() = 0;
+  virtual std::string GerarPDF() = 0;
+  virtual std::string GerarPDF(int aIndex) = 0;
+  virtual void GerarHTML() = 0;
+  virtual void GerarJPG() = 0;
+  // The full path of the last file written (HTML, or PDF of all titles).
+  virtual std::string NomeArquivo() = 0;
+  virtual int& IndiceImpressaoIndividual() = 0;
+  virtual void LigarBoleto(TFiscBoleto* boleto) = 0;
+};
+
 class TFiscBoleto {
  public:
   TFiscBoleto();
+  ~TFiscBoleto();
+  TFiscBoleto(const TFiscBoleto&) = delete;
+  TFiscBoleto& operator=(const TFiscBoleto&) = delete;
 
   TFiscCedente Cedente;
+  TFiscConfiguracoes Configuracoes;
+  std::string PrefixArqRemessa;
+  bool Homologacao = false;
+  bool ImprimirMensagemPadrao = true;
+  std::string KeySoftwareHouse;
   TFiscBanco& Banco() { return *fBanco; }
   std::vector<std::unique_ptr<TFiscTitulo>>& ListadeBoletos() { return fTitulos; }
   TFiscTitulo& CriarTituloNaLista();
@@ -52,8 +79,57 @@ class TFiscBoleto {
   // kTamanhoMaximoRetorno bytes is refused before it is read.
   void LerRetorno(const std::string* conteudo = nullptr);
 
+  // Printing through the linked print component (not owned; the link goes
+  // both ways).
+  TFiscBoletoImpressao* FiscBoletoFC() const { return fFiscBoletoFC; }
+  void SetFiscBoletoFC(TFiscBoletoImpressao* fc);
+  // The standard instruction lines of a title appended to `linhas` (none
+  // without ImprimirMensagemPadrao); may set the title's interest kind
+  // from its interest code.
+  void AdicionarMensagensPadroes(TFiscTitulo& titulo, std::vector<std::string>& linhas) const;
+  // The beneficiary data every slip needs: name, agency and account.
+  void ChecarDadosObrigatorios() const;
+  void Imprimir();
+  void Imprimir(int aIndice);
+  std::string GerarPDF();
+  std::string GerarPDF(int aIndice);
+  void GerarHTML();
+  void GerarJPG();
+
+  // Mailing through the linked mail component (not owned; the link is
+  // cleared when that component is destroyed).
+  dfe::TDIZiRare* MAIL() const { return fMAIL; }
+  void SetMAIL(dfe::TDIZiRare* mail);
+  // Mails the slips: the PDF (or, without enviaPDF, the HTML) of all titles,
+  // or of the print component's single title, as an inline attachment.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                   bool enviaPDF, const TStrings* sCC = nullptr, const TStrings* anexos = nullptr,
+                   const TStrings* aReplyTo = nullptr, const TStrings* sBCC = nullptr);
+
+  // Bank web services: the dispatcher is given (none is built in); Enviar
+  // raises without one, and with the bank's message when a send fails.
+  void DefinirBoletoWS(std::unique_ptr<TBoletoWS> ws) { fBoletoWS = std::move(ws); }
+  TOperacao Operacao = TOperacao::tpInclui;
+  TListaFiscBoletoRetornoWS ListaConsultaRetornoWeb;
+  bool Enviar();
+  bool GerarTokenAutenticacao(std::string& token, TFiscData& validade);
+
+  // The INI interface: settings, titles and the query filter read from INI
+  // text (or the name of an INI file); the settings and the titles as they
+  // stand written back.
+  bool LerArqIni(const std::string& aIniBoletos);
+  bool LerConfiguracao(const std::string& aIniBoletos) { return LerArqIni(aIniBoletos); }
+  std::string GravarArqIni(const std::string& dirIniRetorno, const std::string& nomeArquivo,
+                           bool somenteConfig = false);
+  bool GravarConfiguracao(const std::string& dirIniRetorno, const std::string& nomeArquivo);
+
  private:
   std::unique_ptr<TFiscBanco> fBanco;
+  std::unique_ptr<TBoletoWS> fBoletoWS;
+  TFiscBoletoImpressao* fFiscBoletoFC = nullptr;
+  dfe::TDIZiRare* fMAIL = nullptr;
+  int fAvisoMAIL = -1;
+  TFiscBoletoImpressao& Impressao() const;
   std::vector<std::unique_ptr<TFiscTitulo>> fTitulos;
 };
 

@@ -5,6 +5,7 @@
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_writing.h"
 #include "dfe/validators/validator.h"
 #include "platform/base/text.h"
 
@@ -148,14 +149,7 @@ std::string TFiscBancoClass::GerarRegistroHeader240(int numeroRemessa) {
 }
 
 std::string TFiscBancoClass::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
-  struct Zerar {
-    TFiscBancoClass& b;
-    ~Zerar() {
-      b.QtdRegsLote = 0;
-      b.QtdRegsCobranca = 0;
-      b.VlrRegsCobranca = 0;
-    }
-  } zerar{*this};
+  cnab::TFiscZerarContadores<TFiscBancoClass> zerar{*this};
   if (QtdRegsLote == 0) QtdRegsLote = 3 * static_cast<int>(remessa.size()) - 3;
   const std::string lote[] = {Num(Numero), Num(QtdRegsLote + 2), Num(QtdRegsCobranca),
                               Num(static_cast<int64_t>(std::llround(VlrRegsCobranca * 100)))};

@@ -55,19 +55,28 @@ std::string MontarRegistroCNAB(int tamanho, std::span<const TFiscCampoCNAB> camp
 
 std::vector<std::string> ConferirRegistroCNAB(std::string_view linha, int tamanho,
                                               std::span<const TFiscCampoCNAB> campos) {
+  // Positions count characters: a line may come as written (one byte a
+  // character) or decoded to UTF-8.
+  std::vector<size_t> inicio;
+  for (size_t i = 0; i < linha.size(); ++i)
+    if ((static_cast<unsigned char>(linha[i]) & 0xC0) != 0x80) inicio.push_back(i);
+  inicio.push_back(linha.size());
+  const size_t caracteres = inicio.size() - 1;
+  auto trecho = [&](size_t de, size_t n) { return linha.substr(inicio[de], inicio[de + n] - inicio[de]); };
+
   std::vector<std::string> faltas;
-  if (static_cast<int>(linha.size()) != tamanho)
-    faltas.push_back("tamanho " + std::to_string(linha.size()) + ", esperado " + std::to_string(tamanho));
+  if (static_cast<int>(caracteres) != tamanho)
+    faltas.push_back("tamanho " + std::to_string(caracteres) + ", esperado " + std::to_string(tamanho));
   int esperado = 1;
   for (const TFiscCampoCNAB& campo : campos) {
     const std::string onde = std::to_string(campo.Inicio) + "-" + std::to_string(campo.Inicio + campo.Tamanho - 1);
     if (campo.Inicio != esperado) faltas.push_back("campo fora de ordem em " + onde);
     esperado = campo.Inicio + campo.Tamanho;
-    if (static_cast<size_t>(esperado - 1) > linha.size()) {
+    if (static_cast<size_t>(esperado - 1) > caracteres) {
       faltas.push_back("linha termina antes de " + onde);
       break;
     }
-    const std::string_view v = linha.substr(static_cast<size_t>(campo.Inicio - 1), static_cast<size_t>(campo.Tamanho));
+    const std::string_view v = trecho(static_cast<size_t>(campo.Inicio - 1), static_cast<size_t>(campo.Tamanho));
     if (campo.Fixo && v != Ajustar(campo.Fixo, campo))
       faltas.push_back(onde + " deveria ser \"" + campo.Fixo + "\": \"" + std::string(v) + "\"");
     else if (campo.Picture == TFiscPictureCNAB::Numerico && !text::AllDigits(v))

@@ -30,8 +30,9 @@ struct TFiscCampoCNAB {
 std::string MontarRegistroCNAB(int tamanho, std::span<const TFiscCampoCNAB> campos,
                                std::span<const std::string> valores);
 
-// The faults of a line as written (WIN1252, one byte a character) against
-// its table: wrong length, a numeric field
+// The faults of a line against its table, positions counted in characters
+// (the line as written, one byte a character, or decoded to UTF-8): wrong
+// length, a numeric field
 // holding anything but digits, a fixed field with other text, fields that
 // leave gaps. Empty when the line is sound.
 std::vector<std::string> ConferirRegistroCNAB(std::string_view linha, int tamanho,

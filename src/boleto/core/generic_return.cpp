@@ -1,47 +1,29 @@
-// The generic CNAB 240 return reader every layout inherits, with the
-// ownership check of a return file.
+// The generic CNAB 400 and CNAB 240 return readers every layout inherits,
+// with the ownership check of a return file.
+#include <algorithm>
 #include <string_view>
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_fields.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 
 namespace {
 
-// Positions are 1-based; a line shorter than the field gives what it has.
-std::string_view Campo(std::string_view linha, size_t inicio, size_t tamanho) {
-  if (inicio - 1 >= linha.size()) return {};
-  return linha.substr(inicio - 1, tamanho);
-}
+using cnab::Campo;
+using cnab::Data6;
+using cnab::Data8;
+using cnab::Valor;
 
-int InteiroOuZero(std::string_view s) {
+int InteiroOuZero(std::string_view s) { return static_cast<int>(cnab::InteiroOuZero(s)); }
+// An integer field, -1 when it is not a number.
+int InteiroOuMenosUm(std::string_view s) {
   const std::string t = text::Trim(s);
-  return text::AllDigits(t) && t.size() < 10 ? std::stoi(t) : 0;
+  return !t.empty() && text::AllDigits(t) && t.size() < 10 ? std::stoi(t) : -1;
 }
-
-// An amount field: digits in cents. Blanks read 0; anything else stops the
-// reading naming the line, instead of a wrong amount entering the titles.
-TFiscMoeda Valor(std::string_view linha, size_t inicio, size_t tamanho, size_t numeroLinha) {
-  const std::string v = text::Trim(Campo(linha, inicio, tamanho));
-  if (v.empty()) return 0;
-  if (!text::AllDigits(v) || v.size() > 17)
-    throw EFiscBoleto("Valor inválido na linha " + std::to_string(numeroLinha) + ", posição " +
-                      std::to_string(inicio) + ": \"" + v + "\"");
-  return std::stoll(v) * 100;
-}
-
-// "ddmmyyyy" read as a date when its digits are above 0, else 0.
-TFiscData Data8(std::string_view linha, size_t inicio) {
-  const std::string_view d = Campo(linha, inicio, 8);
-  if (d.size() != 8 || !text::AllDigits(d) || InteiroOuZero(d) == 0) return 0;
-  const int dia = InteiroOuZero(d.substr(0, 2));
-  const int mes = InteiroOuZero(d.substr(2, 2));
-  const int ano = InteiroOuZero(d.substr(4, 4));
-  if (mes < 1 || mes > 12 || dia < 1 || dia > 31) return 0;
-  return DataBoleto(ano, mes, dia);
-}
+bool Dentre(int n, std::initializer_list<int> lista) { return std::find(lista.begin(), lista.end(), n) != lista.end(); }
 
 }  // namespace
 
@@ -65,6 +47,137 @@ bool TFiscBancoClass::ValidarDadosRetorno(const std::string& agencia, const std:
   }
   return true;
 }
+
+// ---- CNAB 400 --------------------------------------------------------------
+
+std::string TFiscBancoClass::DefineNossoNumeroRetorno(const std::string& linha) {
+  const int largura = Boleto().LerNossoNumeroCompleto ? TamanhoMaximoNossoNum : DefineTamanhoNossoNumeroRetorno();
+  return std::string(Campo(linha, static_cast<size_t>(DefinePosicaoNossoNumeroRetorno()), static_cast<size_t>(largura)));
+}
+int TFiscBancoClass::DefineTamanhoContaRetorno() { return TamanhoConta; }
+int TFiscBancoClass::DefineTamanhoAgenciaRetorno() { return TamanhoAgencia; }
+int TFiscBancoClass::DefinePosicaoNossoNumeroRetorno() {
+  return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? 46 : 71;
+}
+int TFiscBancoClass::DefineTamanhoNossoNumeroRetorno() { return TamanhoMaximoNossoNum; }
+int TFiscBancoClass::DefinePosicaoCarteiraRetorno() {
+  return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? 39 : 22;
+}
+int TFiscBancoClass::DefinePosicaoAgenciaRetorno() {
+  return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? 53 : 26;
+}
+int TFiscBancoClass::DefinePosicaoContaRetorno() {
+  return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? 59 : 30;
+}
+void TFiscBancoClass::LerRetorno400Transacao4(TFiscTitulo*, const std::string&) {}
+
+void TFiscBancoClass::LerRetorno400(const std::vector<std::string>& retorno) {
+  TFiscBoleto& b = Boleto();
+  if (retorno.empty()) throw EFiscBoleto(b.NomeArqRetorno + " está vazio");
+  const std::string& header = retorno.front();
+  if (InteiroOuMenosUm(Campo(header, 77, 3)) != Numero)
+    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  if (retorno.size() < 2 || !retorno.back().starts_with("9"))
+    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+
+  const std::string codigo = text::Trim(Campo(header, 27, 20));
+  const std::string nome = text::Trim(Campo(header, 47, 30));
+  b.NumeroArquivo = InteiroOuZero(Campo(header, 109, 5));
+  b.DataArquivo = Data6(header, 95);
+  b.DataCreditoLanc = Data6(header, 380);
+
+  const std::string detalhe = retorno.size() > 2 ? retorno[1] : std::string();
+  const std::string agencia = text::Trim(
+      Campo(detalhe, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), static_cast<size_t>(TamanhoAgencia)));
+  const size_t posConta = static_cast<size_t>(DefinePosicaoContaRetorno());
+  const size_t tamConta = static_cast<size_t>(DefineTamanhoContaRetorno());
+  const std::string conta = text::Trim(Campo(detalhe, posConta, tamConta));
+  const std::string digitoConta(Campo(detalhe, posConta + tamConta, 1));
+  const int inscricao = InteiroOuZero(Campo(detalhe, 2, 2));
+  const std::string documento = text::Trim(inscricao == 11 ? Campo(detalhe, 7, 11) : Campo(detalhe, 4, 14));
+
+  if (!detalhe.empty()) ValidarDadosRetorno(agencia, conta, {}, false);
+  if (!b.LeCedenteRetorno && codigo != text::PadLeft(b.Cedente.CodigoCedente, 20, '0'))
+    throw EFiscBoleto("Código da Empresa do arquivo inválido");
+  if (!detalhe.empty())
+    b.Cedente.TipoInscricao = inscricao == 11 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
+  if (b.LeCedenteRetorno) {
+    b.Cedente.CNPJCPF = documento;
+    b.Cedente.CodigoCedente = codigo;
+    b.Cedente.Nome = nome;
+    b.Cedente.Agencia = agencia;
+    b.Cedente.AgenciaDigito = "0";
+    b.Cedente.Conta = conta;
+    b.Cedente.ContaDigito = digitoConta;
+  }
+
+  b.ListadeBoletos().clear();
+  TFiscTitulo* titulo = nullptr;
+  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
+    const std::string& l = retorno[i];
+    if (l.starts_with("4")) {
+      LerRetorno400Transacao4(titulo, l);
+      continue;
+    }
+    if (!l.starts_with("1")) continue;
+    const size_t n = i + 1;
+    TFiscTitulo& t = b.CriarTituloNaLista();
+    titulo = &t;
+    const int ocorrencia = InteiroOuZero(Campo(l, 109, 2));
+    t.SeuNumero = std::string(Campo(l, 38, 25));
+    t.NumeroDocumento = std::string(Campo(l, 117, 10));
+    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
+    t.DataOcorrencia = Data6(l, 111);
+    t.Vencimento = Data6(l, 147);
+    t.ValorDocumento = Valor(l, 153, 13, n);
+    t.ValorIOF = Valor(l, 215, 13, n);
+    t.ValorAbatimento = Valor(l, 228, 13, n);
+    t.ValorDesconto = Valor(l, 241, 13, n);
+    t.ValorMoraJuros = static_cast<double>(Valor(l, 267, 13, n)) / kMoedaUnidade;
+    t.ValorOutrosCreditos = Valor(l, 280, 13, n);
+    t.ValorRecebido = Valor(l, 254, 13, n);
+    t.ValorPago = t.ValorRecebido;
+    t.NossoNumero = text::Trim(DefineNossoNumeroRetorno(l));
+    t.Carteira = cnab::NormalizarCarteira(Campo(l, static_cast<size_t>(DefinePosicaoCarteiraRetorno()), 3),
+                                          TamanhoCarteira);
+    t.ValorDespesaCobranca = Valor(l, 176, 13, n);
+    t.ValorOutrasDespesas = Valor(l, 189, 13, n);
+    t.Liquidacao.Banco = InteiroOuMenosUm(Campo(l, 166, 3));
+    t.Liquidacao.Agencia = std::string(Campo(l, 169, 4));
+    t.Liquidacao.Origem.clear();
+    t.DataCredito = Data6(l, 296);
+
+    auto motivo = [&](const std::string& codigo) {
+      t.MotivoRejeicaoComando.push_back(codigo);
+      t.DescricaoMotivoRejeicaoComando.push_back(
+          text::AllDigits(codigo) ? CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, std::stoi(codigo))
+                                  : CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));
+    };
+    if (ocorrencia == 19) {
+      const std::string aceite(Campo(l, 295, 1));
+      t.MotivoRejeicaoComando.push_back(aceite);
+      t.DescricaoMotivoRejeicaoComando.push_back(aceite == "A" ? "A - Aceito" : "D - Desprezado");
+      continue;
+    }
+    for (size_t p = 319; p <= 327; p += 2) {
+      std::string codigo = text::Trim(Campo(l, p, 2));
+      if (codigo.empty()) codigo = "00";
+      const bool zero = text::AllDigits(codigo) && std::stoi(codigo) == 0;
+      if (p == 319) {
+        if (Dentre(ocorrencia, {2, 6, 9, 10, 12, 13, 14, 15, 17, 33}) || !zero) {
+          motivo(codigo);
+        } else {
+          t.MotivoRejeicaoComando.push_back("00");
+          t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
+        }
+      } else if (!zero) {
+        motivo(codigo);
+      }
+    }
+  }
+}
+
+// ---- CNAB 240 --------------------------------------------------------------
 
 void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
@@ -106,6 +219,13 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
       titulo->ValorDocumento = Valor(l, 82, 15, n);
       titulo->ValorDespesaCobranca = Valor(l, 199, 15, n);
       titulo->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(InteiroOuZero(Campo(l, 16, 2)));
+      for (size_t p = 214; p <= 222; p += 2) {
+        const std::string codigo = text::Trim(Campo(l, p, 2));
+        if (codigo.empty() || codigo == "00") continue;
+        titulo->MotivoRejeicaoComando.push_back(codigo);
+        titulo->DescricaoMotivoRejeicaoComando.push_back(
+            CodMotivoRejeicaoToDescricao(titulo->OcorrenciaOriginal.Tipo, InteiroOuZero(codigo)));
+      }
     } else if (titulo) {
       titulo->ValorMoraJuros = static_cast<double>(Valor(l, 18, 15, n)) / kMoedaUnidade;
       titulo->ValorDesconto = Valor(l, 33, 15, n);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "boleto/core/enums.h"
+#include "boleto/core/retorno_ws.h"
+#include "boleto/core/settings.h"
 #include "boleto/pix/pix_base.h"
 #include "dfe/base/exception.h"
 
@@ -17,8 +19,6 @@ class EFiscBoleto : public dfe::EFiscException {
   using dfe::EFiscException::EFiscException;
 };
 
-using TFiscData = double;
-
 // Day count of a calendar date (1899-12-30 is 0).
 TFiscData DataBoleto(int ano, int mes, int dia);
 // The date as text with the wall-clock pattern tokens (dd, mm, yy, yyyy).
@@ -26,8 +26,21 @@ std::string FormatarDataBoleto(TFiscData data, std::string_view padrao);
 
 class TFiscBoleto;
 
+// The beneficiary's PIX key printed on and registered with its slips.
+struct TFiscBoletoChavePIX {
+  TFiscPIXTipoChave TipoChavePIX = TFiscPIXTipoChave::tchNenhuma;
+  std::string Chave;
+};
+
 struct TFiscCedente {
   std::string Nome;
+  std::string FantasiaCedente;
+  std::string Complemento;
+  std::string Telefone;
+  TFiscIdentDistribuicao IdentDistribuicao = TFiscIdentDistribuicao::tbClienteDistribui;
+  std::string CodigoFlash;
+  TFiscIntegradoraBoleto IntegradoraBoleto = TFiscIntegradoraBoleto::tibNenhum;
+  TFiscCedenteWS CedenteWS;
   std::string CodigoCedente;
   std::string Agencia;
   std::string AgenciaDigito;
@@ -49,12 +62,24 @@ struct TFiscCedente {
   TFiscResponEmissao ResponEmissao = TFiscResponEmissao::tbCliEmite;
   TFiscCaracTitulo CaracTitulo = TFiscCaracTitulo::tcSimples;
   uint8_t TipoDocumento = 1;
+  TFiscTipoCarteira TipoCarteira = TFiscTipoCarteira::tctSimples;
+  TFiscBoletoChavePIX PIX;
 };
 
 struct TFiscSacadoAvalista {
   TFiscPessoa Pessoa = TFiscPessoa::pNenhum;
   std::string NomeAvalista;
   std::string CNPJCPF;
+  std::string Logradouro;
+  std::string Numero;
+  std::string Complemento;
+  std::string Bairro;
+  std::string Cidade;
+  std::string UF;
+  std::string CEP;
+  std::string Email;
+  std::string Fone;
+  std::string InscricaoNr;
 };
 
 struct TFiscSacado {
@@ -70,6 +95,35 @@ struct TFiscSacado {
   std::string CEP;
   std::string Email;
   TFiscSacadoAvalista SacadoAvalista;
+};
+
+struct TFiscTitulo;
+
+// PIX data of a title: the BR Code printed as a QR code, the payload
+// location of a dynamic code and its transaction id.
+struct TFiscBoletoPIXQRCode {
+  std::string emv;
+  std::string url;
+  std::string txId;
+  // A dynamic BR Code over `url` for the title's beneficiary; raises when
+  // the URL or the id is empty, or the beneficiary lacks name or city.
+  void PIXQRCodeDinamico(const std::string& aUrl, const std::string& aTxId, const TFiscTitulo& titulo);
+};
+
+// An NF-e the title charges.
+struct TFiscDadosNFe {
+  std::string ChaveNFe;
+  std::string NumNFe;
+  TFiscMoeda ValorNFe = 0;
+  TFiscData EmissaoNFe = 0;
+};
+
+// Where and how a title was paid (from a return).
+struct TFiscTituloLiquidacao {
+  int Banco = 0;
+  std::string Agencia;
+  std::string Origem;
+  std::string FormaPagto;
 };
 
 struct TFiscTitulo {
@@ -116,6 +170,9 @@ struct TFiscTitulo {
   TFiscTipoDesconto TipoDesconto2 = TFiscTipoDesconto::tdNaoConcederDesconto;
   TFiscData DataDesconto2 = 0;
   TFiscMoeda ValorDesconto2 = 0;
+  TFiscTipoDesconto TipoDesconto3 = TFiscTipoDesconto::tdNaoConcederDesconto;
+  TFiscData DataDesconto3 = 0;
+  TFiscMoeda ValorDesconto3 = 0;
   TFiscData DataMulta = 0;
   TFiscData DataLimitePagto = 0;
   TFiscCodigoNegativacao CodigoNegativacao = TFiscCodigoNegativacao::cnNenhum;
@@ -124,7 +181,40 @@ struct TFiscTitulo {
   int DiasDeNegativacao = 0;
   TFiscCarteiraEnvio CarteiraEnvio = TFiscCarteiraEnvio::tceCedente;
   std::string CodigoLiquidacao;
-  std::string MotivoRejeicaoComando;
+  // Rejection reasons of a return and their texts, index-aligned.
+  std::vector<std::string> MotivoRejeicaoComando;
+  std::vector<std::string> DescricaoMotivoRejeicaoComando;
+  TFiscTituloLiquidacao Liquidacao;
+  TFiscBoletoPIXQRCode QrCode;
+  TFiscBoletoRetornoWS RetornoWeb;
+  std::vector<std::string> Detalhamento;
+  std::vector<std::string> Informativo;
+  std::optional<TFiscTipoDiasIntrucao> TipoDiasNegativacao;
+  std::string OrgaoNegativador;
+  TFiscTipoImpressao TipoImpressao = TFiscTipoImpressao::tipNormal;
+  TFiscCodigoDesconto CodigoDesconto = TFiscCodigoDesconto::cdSemDesconto;
+  TFiscData DataAbatimento = 0;
+  TFiscData DataNegativacao = 0;
+  TFiscData DataRegistro = 0;
+  std::string NossoNumeroCorrespondente;
+  std::string Instrucao3;
+  std::string Instrucao4;
+  std::string Instrucao5;
+  int TotalParcelas = 1;
+  TFiscCodigoMulta CodigoMulta = TFiscCodigoMulta::cmValorFixo;
+  std::string CodigoGeracao = "2";
+  std::string Competencia;
+  std::string ArquivoLogoEmp;
+  bool Verso = false;
+  TTipo_Pagamento TipoPagamento = TTipo_Pagamento::tpNao_Aceita_Valor_Divergente;
+  int QtdePagamentoParcial = 0;
+  int QtdeParcelas = 0;
+  TFiscMoeda ValorMinPagamento = 0;
+  TFiscMoeda ValorMaxPagamento = 0;
+  TFiscMoeda PercentualMinPagamento = 0;
+  TFiscMoeda PercentualMaxPagamento = 0;
+  std::vector<TFiscDadosNFe> ListaDadosNFe;
+  TFiscDadosNFe& CriarNFeNaLista() { return ListaDadosNFe.emplace_back(); }
   TFiscSacado Sacado;
 
   // How messages name the title: its document number, else its nosso número.

@@ -10,7 +10,9 @@ namespace quinvo::boleto {
 
 namespace {
 
-// Half to even on the ten-thousandths: cents of a currency amount.
+
+}  // namespace
+
 int64_t CentavosPar(TFiscMoeda valor) {
   int64_t q = valor / 100;
   int64_t r = valor % 100;
@@ -21,8 +23,6 @@ int64_t CentavosPar(TFiscMoeda valor) {
   if (r > 50 || (r == 50 && (q % 2 != 0))) ++q;
   return q;
 }
-
-}  // namespace
 
 TFiscPIXTipoChave ClassificarChavePix(std::string_view chave) {
   const std::string k = text::Trim(chave);

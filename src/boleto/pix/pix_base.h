@@ -19,6 +19,8 @@ class EFiscPixException : public dfe::EFiscException {
 // Money of the slip layer: a count of ten-thousandths (four decimal places).
 using TFiscMoeda = int64_t;
 inline constexpr TFiscMoeda kMoedaUnidade = 10000;
+// Cents of a currency amount, half to even.
+int64_t CentavosPar(TFiscMoeda valor);
 
 TFiscPIXTipoChave ClassificarChavePix(std::string_view chave);
 bool ChaveAleatoriaValida(std::string_view chave);

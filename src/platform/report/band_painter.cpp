@@ -82,6 +82,11 @@ void BandPainter::Code128(const RectMm& r, const std::string& data) {
   page_.ops.emplace_back(report::Code128(Abs(r), data));
 }
 
+void BandPainter::Interleaved2of5(const RectMm& r, const std::string& data) {
+  if (data.empty()) return;
+  page_.ops.emplace_back(report::Interleaved2of5(Abs(r), data));
+}
+
 void BandPainter::Qr(const RectMm& r, const std::string& data) {
   if (data.empty()) return;
   page_.ops.emplace_back(QrCode(Abs(r), data));

@@ -34,6 +34,7 @@ class BandPainter {
   void Image(const RectMm& r, std::shared_ptr<const QImage> image, bool keepAspect = true, bool center = true);
   // Throws std::invalid_argument for data the symbology cannot hold.
   void Code128(const RectMm& r, const std::string& data);
+  void Interleaved2of5(const RectMm& r, const std::string& data);
   void Qr(const RectMm& r, const std::string& data);
 
  private:

@@ -49,6 +49,13 @@ SymbolOp Code128(const RectMm& rect, const std::string& data) {
   return LinearSymbol(BARCODE_CODE128, "CODE128", rect, data);
 }
 
+SymbolOp Interleaved2of5(const RectMm& rect, const std::string& data) {
+  if (data.empty() || data.size() % 2 != 0 ||
+      !std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw std::invalid_argument("Código de barras inválido: Interleaved 2 of 5 exige uma quantidade par de dígitos");
+  return LinearSymbol(BARCODE_C25INTER, "ITF", rect, data);
+}
+
 SymbolOp QrCode(const RectMm& rect, const std::string& data) {
   std::unique_ptr<QRcode, QrDeleter> qr(QRcode_encodeString8bit(data.c_str(), 0, QR_ECLEVEL_L));
   if (!qr) throw std::invalid_argument("QR Code inválido");

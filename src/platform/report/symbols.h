@@ -12,6 +12,12 @@ namespace quinvo::report {
 // std::invalid_argument when the data cannot be encoded.
 SymbolOp Code128(const RectMm& rect, const std::string& data);
 
+// Interleaved 2 of 5 of an even count of digits filling `rect` (no check
+// digit of its own, no quiet zone, no text; wide bars three times the narrow
+// ones), as bank slips print their 44 digits. Throws std::invalid_argument
+// when the data are not an even count of digits.
+SymbolOp Interleaved2of5(const RectMm& rect, const std::string& data);
+
 // QR code in byte mode (UTF-8 as given, no byte-order mark), level L, with a
 // quiet zone of one module, as the largest square centred in `rect`.
 SymbolOp QrCode(const RectMm& rect, const std::string& data);

@@ -10,17 +10,13 @@
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/boleto.h"
 #include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
-std::filesystem::path OutputDir() {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path dir = std::filesystem::path(base ? base : "test-output") / "boleto";
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+using testing::OutputDir;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -216,7 +212,8 @@ TEST_F(Sicoob240, ReadsTheReturnFile) {
   EXPECT_EQ(t.Sacado.CNPJCPF, "12345678909");
   EXPECT_EQ(t.ValorDespesaCobranca, 25000);
   EXPECT_EQ(t.CodigoLiquidacao, "04");
-  EXPECT_EQ(t.MotivoRejeicaoComando, "04");
+  EXPECT_EQ(t.MotivoRejeicaoComando, std::vector<std::string>{"04"});
+  EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"Compensação Eletrônica"});
   EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.5);  // the U before the T was skipped
   EXPECT_EQ(t.ValorPago, 1015000);
   EXPECT_EQ(t.DataOcorrencia, DataBoleto(2025, 4, 11));

@@ -17,6 +17,15 @@ class BankLayout : public TFiscBancoClass {
     Nome = "BANCO TESTE";
     TamanhoCarteira = 1;
   }
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, int motivo) override {
+    return "motivo " + std::to_string(motivo);
+  }
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, const std::string& motivo) override {
+    return "texto " + motivo;
+  }
+  void LerRetorno400Transacao4(TFiscTitulo* titulo, const std::string& linha) override {
+    if (titulo) titulo->Mensagem.push_back(linha.substr(1, 5));
+  }
 };
 
 // A 240 line with the given fields put in place (1-based positions).
@@ -49,7 +58,7 @@ class GenericReturn240 : public ::testing::Test {
 };
 
 const std::string kT = Line({{8, "3"}, {14, "T"}, {16, "06"}, {39, "1"}, {46, "0000000027"}, {59, "DOC-1"},
-                             {74, "23022025"}, {82, "000000000123456"}, {106, "SEU-1"}});
+                             {74, "23022025"}, {82, "000000000123456"}, {106, "SEU-1"}, {214, "0400 7"}});
 const std::string kU = Line({{8, "3"}, {14, "U"}, {18, "000000000000150"}, {78, "000000000123606"},
                              {138, "24022025"}, {146, "00000000"}});
 
@@ -69,6 +78,9 @@ TEST_F(GenericReturn240, ReadsSegmentsTAndU) {
   EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.5);
   EXPECT_EQ(t.DataOcorrencia, DataBoleto(2025, 2, 24));
   EXPECT_EQ(t.DataCredito, 0);  // zeros leave the date unset
+  // Reasons: "00" and blank pairs are skipped.
+  EXPECT_EQ(t.MotivoRejeicaoComando, (std::vector<std::string>{"04", "7"}));
+  EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, (std::vector<std::string>{"motivo 4", "motivo 7"}));
 }
 
 TEST_F(GenericReturn240, Refusals) {
@@ -98,6 +110,114 @@ TEST_F(GenericReturn240, OwnershipCheck) {
   EXPECT_TRUE(layout.ValidarDadosRetorno("03069", "12345", "", true));
   boleto.LeCedenteRetorno = true;
   EXPECT_TRUE(layout.ValidarDadosRetorno("1", "2", "3", true));
+}
+
+// A 400 line with the given fields put in place (1-based positions).
+std::string Line400(std::initializer_list<std::pair<size_t, std::string>> fields) {
+  std::string l(400, ' ');
+  for (const auto& [pos, value] : fields) l.replace(pos - 1, value.size(), value);
+  return l;
+}
+
+class GenericReturn400 : public GenericReturn240 {
+ protected:
+  void SetUp() override {
+    GenericReturn240::SetUp();
+    boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+    boleto.Cedente.CodigoCedente = "4711";
+    boleto.Banco().BancoClass().TamanhoConta = 7;
+  }
+  std::string Header() {
+    return Line400({{1, "02RETORNO"}, {27, "00000000000000004711"}, {47, "EMPRESA"}, {77, "756"},
+                    {95, "050324"}, {109, "00042"}, {380, "060324"}});
+  }
+  // A type 1 detail: occurrence, reasons at 319 and the acceptance flag at 295.
+  std::string Detail(const std::string& ocorrencia, const std::string& motivos, const std::string& aceite = " ") {
+    return Line400({{1, "102"},
+                    {4, "11222333000181"},
+                    {22, "1"},
+                    {26, "3069"},
+                    {30, "0012345"},
+                    {37, "6"},
+                    {38, "SEU-1"},
+                    {71, "0000000027"},
+                    {109, ocorrencia},
+                    {111, "060324DOC-1"},
+                    {147, "2302250000000123456"},
+                    {166, "0013069"},
+                    {176, "0000000000250"},
+                    {254, "0000000123606"},
+                    {267, "0000000000150"},
+                    {295, aceite},
+                    {296, "070324"},
+                    {319, motivos}});
+  }
+  std::string Read(const std::vector<std::string>& lines) {
+    return Message([&] { boleto.Banco().BancoClass().LerRetorno400(lines); });
+  }
+  std::string Trailer() { return Line400({{1, "9"}}); }
+};
+
+TEST_F(GenericReturn400, ReadsDetailsAndTheirReasons) {
+  const std::vector<std::string> lines{Header(),
+                                       Detail("06", "04  00AB"),
+                                       Line400({{1, "4"}, {2, "EXTRA"}}),
+                                       Detail("03", ""),
+                                       Detail("19", "", "A"),
+                                       Detail("19", "", "X"),
+                                       Line400({{1, "7"}}),
+                                       Trailer()};
+  ASSERT_EQ(Read(lines), "");
+  EXPECT_EQ(boleto.NumeroArquivo, 42);
+  EXPECT_EQ(boleto.DataArquivo, DataBoleto(2024, 3, 5));
+  EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 3, 6));
+  EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pJuridica);
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 4u);
+  const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(t.NossoNumero, "0000000027");
+  EXPECT_EQ(t.Carteira, "1");
+  EXPECT_EQ(t.NumeroDocumento, "DOC-1     ");
+  EXPECT_EQ(t.Vencimento, DataBoleto(2025, 2, 23));
+  EXPECT_EQ(t.ValorDocumento, 12345600);
+  EXPECT_EQ(t.ValorRecebido, 12360600);
+  EXPECT_EQ(t.ValorPago, 12360600);
+  EXPECT_EQ(t.ValorDespesaCobranca, 25000);
+  EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.5);
+  EXPECT_EQ(t.Liquidacao.Banco, 1);
+  EXPECT_EQ(t.Liquidacao.Agencia, "3069");
+  EXPECT_EQ(t.DataCredito, DataBoleto(2024, 3, 7));
+  EXPECT_EQ(t.Mensagem, std::vector<std::string>{"EXTRA"});  // the type 4 line went to its title
+  EXPECT_EQ(t.MotivoRejeicaoComando, (std::vector<std::string>{"04", "AB"}));
+  EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, (std::vector<std::string>{"motivo 4", "texto AB"}));
+  const struct {
+    size_t title;
+    const char* code;
+    const char* text;
+  } first[] = {{1, "00", "Sem Motivo"}, {2, "A", "A - Aceito"}, {3, "X", "D - Desprezado"}};
+  for (const auto& f : first) {
+    const TFiscTitulo& u = *boleto.ListadeBoletos()[f.title];
+    EXPECT_EQ(u.MotivoRejeicaoComando, std::vector<std::string>{f.code}) << f.title;
+    EXPECT_EQ(u.DescricaoMotivoRejeicaoComando, std::vector<std::string>{f.text}) << f.title;
+  }
+}
+
+TEST_F(GenericReturn400, Refusals) {
+  std::vector<std::string> lines{Header(), Detail("06", ""), Trailer()};
+  lines[0].replace(76, 3, "001");
+  EXPECT_EQ(Read(lines), "ret.retnão é um arquivo de retorno do BANCO TESTE");
+  lines[0] = Header();
+  EXPECT_NE(Read({lines[0], lines[1]}).find("trailer"), std::string::npos);
+  boleto.Cedente.CodigoCedente = "4712";
+  EXPECT_EQ(Read(lines), "Código da Empresa do arquivo inválido");
+  boleto.Cedente.CodigoCedente = "4711";
+  boleto.Cedente.Conta = "99";
+  EXPECT_EQ(Read(lines), "Agencia: 3069 \\ Conta: 0012345 do arquivo não correspondem aos dados do Cedente!");
+  boleto.LeCedenteRetorno = true;
+  ASSERT_EQ(Read(lines), "");
+  EXPECT_EQ(boleto.Cedente.Conta, "0012345");
+  EXPECT_EQ(boleto.Cedente.ContaDigito, "6");
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11222333000181");
+  EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA");
 }
 
 }  // namespace

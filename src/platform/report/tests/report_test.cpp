@@ -89,6 +89,7 @@ TEST(Symbols, DecodeToExactlyTheirData) {
   } cases[] = {
       {"CODE128", "35260311222333000181550010000001231123456780", "CODE-128"},
       {"CODE128", "ABC-123/xyz", "CODE-128"},
+      {"ITF", "75691100100001234561306901123456700000020001", "I2/5"},
       {"QR", "https://www.fazenda.sp.gov.br/nfce/qrcode?p=35260311222333000181650010000001231123456780|2|1|1|ABCDEF",
        "QR-Code"},
   };
@@ -98,7 +99,10 @@ TEST(Symbols, DecodeToExactlyTheirData) {
     Document doc;
     doc.pages.emplace_back();
     RectMm r = std::string(c.kind) == "QR" ? RectMm{20, 20, 40, 40} : RectMm{20, 20, 100, 12};
-    doc.pages[0].ops.emplace_back(std::string(c.kind) == "QR" ? QrCode(r, c.data) : Code128(r, c.data));
+    const std::string kind = c.kind;
+    doc.pages[0].ops.emplace_back(kind == "QR"    ? QrCode(r, c.data)
+                                  : kind == "ITF" ? Interleaved2of5(r, c.data)
+                                                  : Code128(r, c.data));
     std::string pdf = (dir / ("s" + std::to_string(++n) + ".pdf")).string();
     WritePdfFile(doc, pdf);
     auto found = DecodeSymbols(pdf, 1, 300, dir);
@@ -110,6 +114,7 @@ TEST(Symbols, DecodeToExactlyTheirData) {
 TEST(Symbols, RefuseDataTheyCannotHold) {
   EXPECT_THROW(Code128({0, 0, 50, 10}, ""), std::invalid_argument);
   EXPECT_THROW(QrCode({0, 0, 50, 50}, std::string(5000, 'x')), std::invalid_argument);
+  for (const char* itf : {"", "123", "12a4"}) EXPECT_THROW(Interleaved2of5({0, 0, 50, 10}, itf), std::invalid_argument);
 }
 
 Document TwoPages() {

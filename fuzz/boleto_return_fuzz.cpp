@@ -1,0 +1,32 @@
+// Bank return files: any bytes read as a CNAB 240 or CNAB 400 return of the
+// layouts carried must either fill titles or raise the slip layer's error;
+// nothing else (no crash, no other exception).
+// fuzz-link: quinvo_boleto_banks quinvo_boleto_core
+// fuzz-seeds: boleto/*.ret
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace quinvo::boleto;
+  static const bool instalado = (InstalarBancos(), true);
+  (void)instalado;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  for (TFiscTipoCobranca banco : {TFiscTipoCobranca::cobBancoSicoob, TFiscTipoCobranca::cobSantander}) {
+    for (bool leCedente : {false, true}) {
+      TFiscBoleto boleto;
+      boleto.Banco().SetTipoCobranca(banco);
+      boleto.LeCedenteRetorno = leCedente;
+      boleto.Cedente.CNPJCPF = "11222333000181";
+      try {
+        boleto.LerRetorno(&text);
+      } catch (const EFiscBoleto&) {
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,27 @@
+#include "boleto/banks/banks.h"
+
+#include "boleto/banks/santander.h"
+#include "boleto/banks/sicoob.h"
+#include "boleto/core/banco.h"
+
+namespace quinvo::boleto {
+
+namespace {
+
+std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* owner) {
+  switch (tipo) {
+    case TFiscTipoCobranca::cobBancoob:
+    case TFiscTipoCobranca::cobBancoSicoob:
+      return std::make_unique<TFiscBancoSicoob>(owner);
+    case TFiscTipoCobranca::cobSantander:
+      return std::make_unique<TFiscBancoSantander>(owner);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void InstalarBancos() { DefinirFabricaBancos(&CriarBanco); }
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,58 @@
+#pragma once
+// Santander (033-7): nosso-número digit and display, barcode free field,
+// remittance field values and code tables, and its CNAB 240 files. Its
+// CNAB 400 files are not carried in this version and refuse.
+#include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
+
+namespace quinvo::boleto {
+
+class TFiscBancoSantander : public TFiscBancoClass {
+ public:
+  explicit TFiscBancoSantander(TFiscBanco* owner);
+
+  std::string DefineNumeroDocumentoModulo(const TFiscTitulo& titulo);
+  std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) override;
+  // The nosso número as printed; carteiras 4, 5 and 6 become 102, 101 and
+  // 201 on the title.
+  std::string MontarCampoNossoNumero(TFiscTitulo& titulo);
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  std::string DefineEspecieDoc(const TFiscTitulo& titulo) override;
+  std::string DefineTipoSacado(const TFiscTitulo& titulo);
+  std::string DefineCaracTitulo(const TFiscTitulo& titulo);
+  std::string DefineTipoDiasProtesto(const TFiscTitulo& titulo);
+  std::string DefineInstrucoesProtesto(TFiscTitulo& titulo);
+  int DefinePosicaoNossoNumeroRetorno() override;
+  std::string DefineNossoNumeroRetorno(const std::string& linha) override;
+
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  std::string CodEspecieDocToTipo(const std::string& codigo);
+
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  void LerRetorno240(const std::vector<std::string>& retorno) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
+
+ private:
+  bool C240() const;
+  void DefineOcorrenciaRetorno240(const std::string& codigo, TFiscTitulo& titulo, const std::string& linha);
+  [[noreturn]] void RecusarCNAB400() const;
+};
+
+// Field table of a CNAB 240 record: 'A' file header, 'L' batch header,
+// 'P', 'Q', 'R', 'Y', 'S' the segments, '5' batch trailer, '9' file trailer.
+std::span<const TFiscCampoCNAB> SantanderRegistro240(char registro);
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+
+namespace quinvo::boleto {
+namespace {
+
+namespace fs = std::filesystem;
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+
+class BoletoIni : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 0, 0); };
+  }
+  TFiscBoleto boleto;
+};
+
+const char* const kIni = R"([Cedente]
+Nome=EMPRESA MODELO
+CNPJCPF=11222333000181
+TipoInscricao=5
+TipoDocumento=1
+CodigoCedente=123456
+MODALIDADE=01
+RespEmis=1
+CaracTitulo=2
+[Banco]
+IndiceFisc=57
+CNAB=0
+VersaoArquivo=810
+LocalPagamento=PAGAVEL EM QUALQUER BANCO
+OrientacoesBanco=LINHA 1|LINHA 2
+LeCedenteRetorno=1
+[Conta]
+Conta=12345
+DigitoConta=6
+Agencia=3069
+[WebService]
+ClientID=cliente
+ClientSecret=segredo
+Senha=senha-do-certificado
+ArquivoPFX=certs/empresa.pfx
+[Titulo]
+NumeroDocumento=NF-1
+Vencimento=10/04/2025
+ValorDocumento=1234,56
+ValorMoraJuros=0,5
+Carteira=01
+Mensagem=PRIMEIRA|SEGUNDA
+Sacado.CNPJCPF=123.456.789-09
+Sacado.CEP=01001-000
+CodigoMora=0
+[NFe1]
+ChaveNFe=35250311222333000181550010000000011000000017
+NumNFe=1
+ValorNFe=1234,56
+EmissaoNFe=14/03/2025
+[NFe1-2]
+ChaveNFe=35250311222333000181550010000000021000000013
+[Titulo2]
+NumeroDocumento=NF-2
+Vencimento=not a date
+ValorDocumento=1.234,56
+[Titulo3]
+NumeroDocumento=FIM
+[Titulo4]
+NumeroDocumento=NF-4
+)";
+
+TEST_F(BoletoIni, ReadsSettingsTitlesAndNFe) {
+  boleto.Cedente.PIX = {TFiscPIXTipoChave::tchEmail, "pix@empresa.com.br"};
+  ASSERT_TRUE(boleto.LerArqIni(kIni));
+  const TFiscCedente& c = boleto.Cedente;
+  EXPECT_EQ(c.Nome, "EMPRESA MODELO");
+  EXPECT_EQ(c.TipoInscricao, TFiscPessoa::pJuridica);  // 5 is not a kind
+  EXPECT_EQ(c.TipoDocumento, 2);                      // the file counts from 0
+  EXPECT_EQ(c.ResponEmissao, TFiscResponEmissao::tbBancoEmite);
+  EXPECT_EQ(c.CaracTitulo, TFiscCaracTitulo::tcCaucionada);
+  EXPECT_EQ(c.PIX.TipoChavePIX, TFiscPIXTipoChave::tchNenhuma);  // absent key clears it
+  EXPECT_EQ(c.PIX.Chave, "");
+  EXPECT_EQ(c.Conta, "12345");
+  EXPECT_EQ(c.CedenteWS.ClientSecret, "segredo");
+  EXPECT_EQ(boleto.Configuracoes.WebService.ArquivoPFX, "certs/empresa.pfx");
+  EXPECT_EQ(boleto.Banco().Numero(), 756);
+  EXPECT_EQ(boleto.Banco().BancoClass().LayoutVersaoArquivo, 810);
+  EXPECT_EQ(boleto.LayoutRemessa, TFiscLayoutRemessa::c240);
+  EXPECT_TRUE(boleto.LeCedenteRetorno);
+
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);  // "FIM" ends the list
+  const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(t.NumeroDocumento, "NF-1");
+  EXPECT_EQ(t.Vencimento, DataBoleto(2025, 4, 10));
+  EXPECT_EQ(t.ValorDocumento, 12345600);
+  EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
+  EXPECT_EQ(t.CodigoMora, "1");  // interest with code 0 becomes 1
+  EXPECT_EQ(t.Carteira, "1");
+  EXPECT_EQ(t.Mensagem, (std::vector<std::string>{"PRIMEIRA", "SEGUNDA"}));
+  EXPECT_EQ(t.Sacado.CNPJCPF, "12345678909");
+  EXPECT_EQ(t.Sacado.CEP, "01001000");
+  EXPECT_EQ(t.Aceite, TFiscAceiteTitulo::atNao);
+  EXPECT_EQ(t.CodigoNegativacao, TFiscCodigoNegativacao::cnNaoProtestar);
+  ASSERT_EQ(t.ListaDadosNFe.size(), 2u);
+  EXPECT_EQ(t.ListaDadosNFe[0].ValorNFe, 12345600);
+  EXPECT_EQ(t.ListaDadosNFe[0].EmissaoNFe, DataBoleto(2025, 3, 14));
+  EXPECT_EQ(t.ListaDadosNFe[1].ChaveNFe, "35250311222333000181550010000000021000000013");
+  const TFiscTitulo& u = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(u.Vencimento, DataBoleto(2025, 3, 14));  // not a date: today
+  EXPECT_EQ(u.ValorDocumento, 0);                      // a dot is not the decimal separator
+}
+
+TEST_F(BoletoIni, ReadingRulesAndRefusals) {
+  EXPECT_FALSE(boleto.LerArqIni("[Arquivos]\nLogNivel=3\nNomeArquivoLog=boleto.log\n"));
+  EXPECT_EQ(boleto.Configuracoes.Arquivos.LogNivel, 3);
+
+  const struct {
+    const char* ini;
+    const char* message;
+  } refusals[] = {
+      {"nada", "Arquivo: nada não encontrado."},
+      {"", "String INI informada não é válida."},
+      {"[Banco]\nNumero=0\n", "Banco não definido ou não implementado no FiscBoleto!"},
+      {"[Titulo1]\nNumeroDocumento=1\n", "Banco não definido ou não implementado no FiscBoleto!"},
+      {"[WebService]\nArquivoPFX=../../etc/chave.pfx\n", "Caminho inválido: ../../etc/chave.pfx"},
+  };
+  for (const auto& r : refusals) EXPECT_EQ(Message([&] { boleto.LerArqIni(r.ini); }), r.message) << r.ini;
+
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
+  EXPECT_EQ(Message([&] { boleto.LerArqIni("[ConsultaAPI]\nIndicadorSituacaoBoleto=1\n"); }),
+            "Nenhuma Data Definida para Consulta!");
+  ASSERT_TRUE(boleto.LerArqIni("[ConsultaAPI]\nIndicadorSituacaoBoleto=2\nDataInicioVencimento= 01/03/2025 \n"));
+  const TFiscBoletoWSFiltroConsulta& f = boleto.Configuracoes.WebService.Filtro;
+  EXPECT_EQ(f.indicadorSituacao, TFiscIndicadorSituacaoBoleto::isbBaixado);
+  EXPECT_EQ(f.dataVencimento.DataInicio, DataBoleto(2025, 3, 1));
+  EXPECT_EQ(f.dataVencimento.DataFinal, DataBoleto(2025, 3, 1));
+  EXPECT_EQ(f.dataMovimento.DataInicio, 0);
+
+  // CNAB: 0 is CNAB 240, other values 400, no key leaves it.
+  const struct {
+    const char* ini;
+    TFiscLayoutRemessa want;
+  } layouts[] = {{"[Banco]\nIndiceFisc=57\nCNAB=2\n", TFiscLayoutRemessa::c400},
+                 {"[Banco]\nIndiceFisc=57\nCNAB=0\n", TFiscLayoutRemessa::c240},
+                 {"[Banco]\nIndiceFisc=57\n", TFiscLayoutRemessa::c240}};
+  for (const auto& l : layouts) {
+    boleto.LerArqIni(l.ini);
+    EXPECT_EQ(boleto.LayoutRemessa, l.want) << l.ini;
+  }
+}
+
+TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
+  ASSERT_TRUE(boleto.LerArqIni(kIni));
+  boleto.Cedente.TipoDocumento = 1;
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.DescricaoMotivoRejeicaoComando = {"Um", "Dois", "Tres"};
+  t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRetornoLiquidado;
+
+  const fs::path dir = testing::OutputDir("boleto/ini");
+  {
+    std::ofstream existing(dir / "Retorno.ini");
+    existing << "[Proprio]\nChave=valor\n[CEDENTE]\nNome=ANTIGO\n";
+  }
+  const std::string text = boleto.GravarArqIni(dir.string(), "");
+  EXPECT_NE(text.find("[Proprio]"), std::string::npos);  // based on the existing file
+  EXPECT_NE(text.find("Nome=EMPRESA MODELO"), std::string::npos);
+  EXPECT_EQ(text.find("ANTIGO"), std::string::npos);
+  for (const char* secret : {"segredo", "senha-do-certificado", "ClientSecret", "Senha"})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+  for (const char* line : {"MotivoRejeicao1=Um", "MotivoRejeicao3=Tres", "CodTipoOcorrencia=toRetornoLiquidado",
+                           "ValorDocumento=1234,56", "DataCredito=30/12/1899"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+
+  // The settings read back give the same settings.
+  TFiscBoleto other;
+  ASSERT_TRUE(other.LerArqIni(text));
+  EXPECT_EQ(other.GravarArqIni("", "nenhum.ini", true), boleto.GravarArqIni("", "nenhum.ini", true));
+  EXPECT_EQ(other.Cedente.TipoDocumento, 1);
+  EXPECT_EQ(other.Cedente.ResponEmissao, TFiscResponEmissao::tbBancoEmite);
+
+  ASSERT_TRUE(boleto.GravarConfiguracao(dir.string(), "config.ini"));
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "config.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(Message([&] { boleto.GravarConfiguracao(dir.string(), "../config.ini"); }),
+            "Caminho inválido: ../config.ini");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

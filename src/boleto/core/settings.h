@@ -1,0 +1,75 @@
+#pragma once
+// Settings of the slip component: log files, the bank web-service
+// connection and its list-query filter, and the beneficiary's web-service
+// credentials.
+#include <string>
+
+#include "boleto/core/enums.h"
+
+namespace quinvo::boleto {
+
+using TFiscData = double;
+
+struct TFiscPeriodo {
+  TFiscData DataInicio = 0;
+  TFiscData DataFinal = 0;
+};
+
+// The filter of a bank web-service list query.
+struct TFiscBoletoWSFiltroConsulta {
+  TFiscIndicadorSituacaoBoleto indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbNenhum;
+  TFiscIndicadorBoletoVencido boletoVencido = TFiscIndicadorBoletoVencido::ibvNenhum;
+  TFiscPeriodo dataMovimento;
+  TFiscPeriodo dataVencimento;
+  TFiscPeriodo dataRegistro;
+  std::string cnpjCpfPagador;
+  int contaCaucao = 0;
+  int codigoEstadoTituloCobranca = 0;
+  int modalidadeCobranca = 0;
+  int carteira = 0;
+  int carteiraVariacao = 0;
+  int indiceContinuidade = 0;
+  int NumeroProtocolo = 0;
+  std::string Identificador;
+
+  void Clear() { *this = TFiscBoletoWSFiltroConsulta(); }
+};
+
+struct TFiscConfigArquivos {
+  int LogNivel = 0;  // logNenhum .. logParanoico
+  std::string PathGravarRegistro;
+  std::string NomeArquivoLog;
+};
+
+struct TFiscConfigWebService {
+  bool UseCertificateHTTP = true;
+  TTipoAmbienteWS Ambiente = TTipoAmbienteWS::tawsProducao;
+  int SSLHttpLib = 0;
+  int SSLCryptLib = 0;
+  int SSLXmlSignLib = 0;
+  int SSLType = 0;
+  std::string VersaoDF;
+  // The certificate password: kept in memory, never written by the INI
+  // interface.
+  std::string Senha;
+  std::string ArquivoCRT;
+  std::string ArquivoKEY;
+  std::string ArquivoPFX;
+  TFiscBoletoWSFiltroConsulta Filtro;
+};
+
+struct TFiscConfiguracoes {
+  TFiscConfigArquivos Arquivos;
+  TFiscConfigWebService WebService;
+};
+
+// The beneficiary's credentials with its bank's web service.
+struct TFiscCedenteWS {
+  std::string ClientID;
+  std::string ClientSecret;  // a secret: never written by the INI interface
+  std::string KeyUser;
+  bool IndicadorPix = false;
+  std::string Scope;
+};
+
+}  // namespace quinvo::boleto

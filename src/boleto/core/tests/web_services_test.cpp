@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "boleto/core/boleto.h"
+#include "boleto/core/conversao.h"
+#include "boleto/testing/boleto_ws_fake.h"
+#include "boleto/testing/message.h"
+
+namespace quinvo::boleto {
+namespace {
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+
+TEST(WebReturnModel, CopyRules) {
+  TFiscBoletoHeader h;
+  h.SetAgencia("3069");
+  h.SetAgencia("");
+  EXPECT_EQ(h.Agencia(), "3069");
+  TFiscBoletoHeader empty;
+  h.Assign(empty);
+  EXPECT_EQ(h.Agencia(), "3069");  // an empty source does not clear it
+
+  TFiscBoletoRetornoWS source, target;
+  source.JSON = "{\"ok\":true}";
+  source.JSONEnvio = "{\"pedido\":1}";
+  source.HTTPResultCode = 201;
+  source.CriarRejeicaoLista().Campo = "a";
+  source.CriarRejeicaoLista() = {"b", "m", "v", "c", "1", "o"};
+  target.CriarRejeicaoLista().Campo = "antiga";
+  target.DadosRet.TituloRet.ValorTarifa = 2.5;
+  target.DadosRet.TituloRet.CodigoOcorrenciaCartorio = "X";
+  target.DadosRet.TituloRet.ResponsavelPelaEmissao = TFiscResponEmissao::tbBancoEmite;
+  source.DadosRet.TituloRet.ValorTarifa = 9;
+  source.DadosRet.TituloRet.CodigoOcorrenciaCartorio = "Y";
+  source.DadosRet.TituloRet.NossoNumero = "123";
+  source.DadosRet.TituloRet.Mensagem = {"L1", "L2"};
+  target.Assign(source);
+
+  EXPECT_EQ(target.HTTPResultCode, 201);
+  EXPECT_EQ(target.JSONEnvio, "");  // the request is not copied
+  ASSERT_EQ(target.ListaRejeicao().Count(), 3);
+  EXPECT_EQ(target.ListaRejeicao().Objects(0).Campo, "antiga");
+  EXPECT_EQ(target.ListaRejeicao().Objects(2).Ocorrencia, "o");
+  const TFiscBoletoTituloRet& t = target.DadosRet.TituloRet;
+  EXPECT_EQ(t.NossoNumero, "123");
+  EXPECT_EQ(t.Mensagem, (std::vector<std::string>{"L1", "L2"}));
+  EXPECT_EQ(t.ValorTarifa, 2.5);
+  EXPECT_EQ(t.CodigoOcorrenciaCartorio, "X");
+  EXPECT_EQ(t.ResponsavelPelaEmissao, TFiscResponEmissao::tbBancoEmite);
+  EXPECT_THROW(target.ListaRejeicao().Objects(3), std::out_of_range);
+  EXPECT_THROW(target.ListaRejeicao().Objects(-1), std::out_of_range);
+}
+
+TEST(WebOptionCodes, TextsBothWays) {
+  using namespace conversao;
+  bool ok = false;
+  EXPECT_EQ(StrToOperacao(ok, "inclui_boleto"), TOperacao::tpInclui);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(StrToOperacao(ok, " ALTERA_BOLETO"), TOperacao::tpInclui);  // no trimming: row 1, not ok
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(StrToOperacao(ok, "GERA_TICKET"), TOperacao::tpTicket);
+  EXPECT_EQ(StrToCodigoNegativacao(ok, "DEVOLVER"), TFiscCodigoNegativacao::cnNaoProtestar);
+  EXPECT_EQ(StrToCodigoJuros(ok, "x"), TFiscCodigoJuros::cjValorDia);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(StrToTipoPagamento(ok, "SOMENTE_VALOR_MINIMO"), TTipo_Pagamento::tpSomente_Valor_Minimo);
+  EXPECT_EQ(StrToAceiteTitulo(ok, "n"), TFiscAceiteTitulo::atNao);
+  // Every member has its text, and it reads back as the member.
+  for (int i = 0; i <= static_cast<int>(TOperacao::tpTicket); ++i) {
+    const auto op = static_cast<TOperacao>(i);
+    EXPECT_EQ(StrToOperacao(ok, OperacaoToStr(op)), op);
+    EXPECT_TRUE(ok);
+  }
+  for (int i = 0; i <= static_cast<int>(TFiscCodigoJuros::cjTaxaDiaria); ++i) {
+    const auto j = static_cast<TFiscCodigoJuros>(i);
+    EXPECT_EQ(StrToCodigoJuros(ok, CodigoJurosToStr(j)), j);
+  }
+  EXPECT_EQ(MetodoHTTPToStr(TMetodoHTTP::htPATCH), "PATCH");
+  EXPECT_EQ(TipoAmbienteWSToStr(TTipoAmbienteWS::tawsHomologacao), "Homologação");
+  EXPECT_EQ(TipoPagamentoToStr(TTipo_Pagamento::tpNao_Aceita_Valor_Divergente), "NAO_ACEITA_VALOR_DIVERGENTE");
+}
+
+TEST(WebOptionCodes, BarPatternDecoder) {
+  using conversao::DecodificarBarrasITF25;
+  EXPECT_EQ(DecodificarBarrasITF25("<nnWWnNnwwN>"), "0001");
+  EXPECT_EQ(DecodificarBarrasITF25("<nnWWnNnwwN>n"), "0001");
+  EXPECT_EQ(DecodificarBarrasITF25("wnNNwnWnWn"), "1099");
+  EXPECT_EQ(DecodificarBarrasITF25("<nnW>"), "");
+  EXPECT_EQ(Message([] { DecodificarBarrasITF25("nnWWnnnnnn"); }), "Bloco inválido encontrado: \"nnnnn\" na posição 2");
+}
+
+TEST(WebService, DispatcherInterface) {
+  TFiscBoleto boleto;
+  EXPECT_NE(Message([&] { boleto.Enviar(); }).find("não suportado nesta versão"), std::string::npos);
+
+  auto fake = std::make_unique<testing::TBoletoWSFake>();
+  testing::TBoletoWSFake* ws = fake.get();
+  boleto.DefinirBoletoWS(std::move(fake));
+  boleto.CriarTituloNaLista().NumeroDocumento = "1";
+  boleto.CriarTituloNaLista().NumeroDocumento = "2";
+  ws->Responder = [](const TFiscTitulo* t, TFiscBoletoRetornoWS& r) {
+    r.DadosRet.TituloRet.NossoNumero = "NN" + t->NumeroDocumento;
+    r.HTTPResultCode = 200;
+    return true;
+  };
+  EXPECT_TRUE(boleto.Enviar());
+  EXPECT_EQ(ws->Enviados, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->RetornoWeb.DadosRet.TituloRet.NossoNumero, "NN2");
+
+  ws->Responder = [](const TFiscTitulo*, TFiscBoletoRetornoWS& r) {
+    r.HTTPResultCode = 400;
+    r.MsgRetorno = "Campo inválido";
+    return false;
+  };
+  EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Falha no envio ao banco (400): Campo inválido");
+
+  boleto.ListadeBoletos().clear();
+  EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Lista de Boletos está vazia");
+  boleto.Operacao = TOperacao::tpConsulta;
+  ws->Responder = [](const TFiscTitulo*, TFiscBoletoRetornoWS&) { return true; };
+  EXPECT_TRUE(boleto.Enviar());
+  EXPECT_EQ(boleto.ListaConsultaRetornoWeb.Count(), 1);
+  std::string token;
+  TFiscData validade = 0;
+  EXPECT_TRUE(boleto.GerarTokenAutenticacao(token, validade));
+  EXPECT_EQ(token, "token-de-teste");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

@@ -1,0 +1,73 @@
+#pragma once
+// The base of the slip prints: the link to the slip component, the layout,
+// the output file and its naming, logos, margins and the export operations
+// (PDF, HTML, JPEG), which set the output kind and call the layout's
+// Imprimir.
+#include <string>
+
+#include "boleto/core/boleto.h"
+
+namespace quinvo::prints::boleto {
+
+using quinvo::boleto::TFiscBoleto;
+using quinvo::boleto::TFiscBoletoFCFiltro;
+using quinvo::boleto::TFiscBolLayOut;
+using quinvo::boleto::TFiscTitulo;
+
+class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
+ public:
+  ~TFiscBoletoFCClass() override;
+
+  TFiscBoleto* FiscBoleto = nullptr;
+  TFiscBolLayOut LayOut = TFiscBolLayOut::lPadrao;
+  bool MostrarPreview = true;
+  bool MostrarSetup = true;
+  bool MostrarProgresso = true;
+  TFiscBoletoFCFiltro Filtro = TFiscBoletoFCFiltro::fiNenhum;
+  std::string SoftwareHouse;
+  std::string PrinterName;
+  bool CalcularNomeArquivoPDFIndividual = true;
+  std::string PdfSenha;
+  std::string TituloPreview;
+  double MargemInferior = 0, MargemSuperior = 0, MargemEsquerda = 0, MargemDireita = 0;
+  int IndiceImprimirIndividual = -1;
+
+  int NumCopias() const { return fNumCopias; }
+  void SetNumCopias(int v) { fNumCopias = v < 0 ? 0 : v; }
+  // Trimmed, without trailing separators; empty reads the program's
+  // folder followed by "Logos".
+  std::string DirLogo();
+  void SetDirLogo(const std::string& v);
+  // The full output path: the stored folder (or the program's) and name
+  // (or "boleto").
+  std::string NomeArquivo() override;
+  void SetNomeArquivo(const std::string& v);
+  // The selected bank's logo: <DirLogo>/<bank, 3 digits>.png when it
+  // exists, else .bmp.
+  std::string ArquivoLogo();
+
+  // Checks a print needs, then the layout prints.
+  void Imprimir() override;
+  std::string GerarPDF() override;
+  std::string GerarPDF(int aIndex) override;
+  void GerarHTML() override;
+  void GerarJPG() override;
+  int& IndiceImpressaoIndividual() override { return IndiceImprimirIndividual; }
+  // The slip component's side of the link (it calls this when linked).
+  void LigarBoleto(TFiscBoleto* boleto) override { FiscBoleto = boleto; }
+
+  std::string AceiteToStr(const TFiscTitulo& titulo) const;
+  std::string TituloRelatorio() const;
+  std::string NomeArquivoPdfIndividual(const std::string& nomeArquivo, int indice) const;
+
+ protected:
+  void ConferirImpressao() const;
+
+ private:
+  int fNumCopias = 1;
+  std::string fDirLogo;
+  std::string fNomeArquivo;
+  std::string fPathNomeArquivo;
+};
+
+}  // namespace quinvo::prints::boleto

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <memory>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "dfe/component/dizirare_smtp.h"
+#include "platform/crypto/encoding.h"
+#include "platform/net/testing/mail_servers.h"
+#include "platform/base/text.h"
+#include "platform/os/atomic_file.h"
+#include "platform/os/paths.h"
+#include "platform/report/preview.h"
+#include "platform/report/sinks.h"
+#include "platform/ui/testing/helpers.h"
+#include "prints/boleto/tests/command_output.h"
+#include "prints/boleto/fisc_boleto_fc_fortes.h"
+
+namespace quinvo::prints::boleto {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quinvo::boleto;
+
+std::string Message(const std::function<void()>& f) { return quinvo::boleto::testing::MessageOf<EFiscBoleto>(f); }
+
+using testing::Saida;
+
+class BoletoPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
+    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 0, 0); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "EMPRESA MODELO LTDA";
+    c.CNPJCPF = "11.222.333/0001-81";
+    c.Agencia = "3069";
+    c.Conta = "12345";
+    c.ContaDigito = "6";
+    c.CodigoCedente = "123456";
+    c.Modalidade = "01";
+    c.Cidade = "SAO PAULO";
+    for (int i = 1; i <= 2; ++i) {
+      TFiscTitulo& t = boleto.CriarTituloNaLista();
+      t.NumeroDocumento = "NF-12/" + std::to_string(i);
+      t.Carteira = "1";
+      t.NossoNumero = std::to_string(i + 1);
+      t.Vencimento = DataBoleto(2025, 4, 10);
+      t.DataDocumento = DataBoleto(2025, 3, 14);
+      t.ValorDocumento = 12345600 * i;
+      t.Mensagem = {"NÃO RECEBER APÓS O VENCIMENTO"};
+      t.Sacado.NomeSacado = "JOSÉ DA SILVA";
+      t.Sacado.CNPJCPF = "12345678909";
+    }
+    fc.FiscBoleto = &boleto;
+    dir = quinvo::boleto::testing::OutputDir();
+  }
+  // The titles of a print beside its PDF, as the INI interface writes them.
+  void GravarIni(const std::string& layout) {
+    ASSERT_TRUE(os::WriteFileAtomic(dir / (layout + ".ini"), boleto.GravarArqIni("", "nenhum.ini")));
+  }
+  TFiscBoleto boleto;
+  TFiscBoletoFCFortes fc;
+  fs::path dir;
+};
+
+TEST_F(BoletoPrint, StandardSlipBarcodeAndTypedLine) {
+  fc.SetNomeArquivo((dir / "lPadrao").string());
+  const std::string pdf = fc.GerarPDF();
+  EXPECT_EQ(pdf, (dir / "lPadrao.pdf").string());
+  EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum);  // the export's settings are given back
+  EXPECT_TRUE(fc.MostrarPreview);
+  GravarIni("lPadrao");
+
+  const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+  const report::Document doc = fc.MontarDocumento();
+  ASSERT_EQ(doc.pages.size(), 2u);  // one slip a page
+  for (size_t i = 0; i < 2; ++i) {
+    TFiscTitulo& t = *boleto.ListadeBoletos()[i];
+    const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+    EXPECT_NE(texto.find(boleto.Banco().MontarLinhaDigitavel(barras, &t)), std::string::npos) << i;
+    const fs::path png = dir / ("lPadrao-" + std::to_string(i + 1) + ".png");
+    ASSERT_TRUE(report::RenderPage(doc.pages[i], 300).save(QString::fromStdString(png.string())));
+    const std::string lido = text::Trim(Saida("zbarimg -q --raw -Sdisable -Si25.enable '" + png.string() + "'"));
+    EXPECT_EQ(lido, barras) << i;
+  }
+  EXPECT_NE(texto.find("NÃO RECEBER APÓS O VENCIMENTO"), std::string::npos);
+  EXPECT_NE(texto.find("1.234,56"), std::string::npos);
+  EXPECT_NE(texto.find("CNPJ: 11.222.333/0001-81"), std::string::npos);
+  EXPECT_NE(texto.find("123.456.789-09"), std::string::npos);
+  EXPECT_NE(texto.find("3069/12345-6"), std::string::npos);  // the bank's own fields
+  EXPECT_NE(texto.find("0000002-"), std::string::npos);
+}
+
+TEST_F(BoletoPrint, PixBlockQrCodeDecodes) {
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.QrCode.PIXQRCodeDinamico("pix.banco.com.br/qr/v2/abc", "TXID1", t);
+  fc.LayOut = TFiscBolLayOut::lPadraoPIX;
+  fc.IndiceImprimirIndividual = 0;
+  fc.CalcularNomeArquivoPDFIndividual = false;
+  fc.SetNomeArquivo((dir / "lPadraoPIX.pdf").string());
+  EXPECT_EQ(fc.GerarPDF(), (dir / "lPadraoPIX.pdf").string());
+  GravarIni("lPadraoPIX");
+  const report::Document doc = fc.MontarDocumento();
+  ASSERT_EQ(doc.pages.size(), 1u);  // the single title alone
+  const fs::path png = dir / "lPadraoPIX.png";
+  ASSERT_TRUE(report::RenderPage(doc.pages[0], 300).save(QString::fromStdString(png.string())));
+  EXPECT_EQ(text::Trim(Saida("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + png.string() + "'")), t.QrCode.emv);
+}
+
+TEST_F(BoletoPrint, FileNamesAndSettings) {
+  fc.SetNomeArquivo("");
+  EXPECT_EQ(fc.NomeArquivo(), (paths::ExeDir() / "boleto").string());
+  fc.SetNomeArquivo((dir / "lote.pdf").string());
+  EXPECT_EQ(fc.GerarPDF(1), (dir / "lote_122.pdf").string());  // the digits of NF-12/2
+  EXPECT_TRUE(fs::exists(dir / "lote_122.pdf"));
+  EXPECT_EQ(fc.NomeArquivo(), (dir / "lote.pdf").string());
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
+  boleto.ListadeBoletos()[0]->NumeroDocumento = "SEM";
+  EXPECT_EQ(fc.NomeArquivoPdfIndividual((dir / "lote.pdf").string(), 0), (dir / "lote_.pdf").string());
+
+  fc.SetNumCopias(-3);
+  EXPECT_EQ(fc.NumCopias(), 0);
+  const fs::path logos = dir / "logos";
+  fs::create_directories(logos);
+  fs::remove(logos / "756.png");
+  fc.SetDirLogo("  " + logos.string() + "//  ");
+  EXPECT_EQ(fc.DirLogo(), logos.string());
+  EXPECT_EQ(fc.ArquivoLogo(), (logos / "756.bmp").string());
+  std::FILE* f = std::fopen((logos / "756.png").c_str(), "w");
+  std::fclose(f);
+  EXPECT_EQ(fc.ArquivoLogo(), (logos / "756.png").string());
+  EXPECT_EQ(fc.TituloRelatorio(), "Boleto - SICOOB Ag:3069- Conta:12345-6");
+
+  // JPEG pages: the name without extension and the page number.
+  fc.SetNomeArquivo((dir / "jpg" / "slip.pdf").string());
+  fs::create_directories(dir / "jpg");
+  fc.GerarJPG();
+  EXPECT_TRUE(fs::exists(dir / "jpg" / "slip001.jpeg"));
+  EXPECT_TRUE(fs::exists(dir / "jpg" / "slip002.jpeg"));
+  EXPECT_EQ(fc.NomeArquivo(), (dir / "jpg" / "slip").string());
+}
+
+TEST_F(BoletoPrint, PreviewScreenshot) {
+  report::PreviewOptions o;
+  o.caption = "Boleto";
+  report::TPreviewForm form(nullptr, fc.MontarDocumento(), o);
+  form.SetWindowState(ui::wsNormal);
+  form.SetClientSize(900, 1000);
+  form.Show();
+  ui::testing::Drain();
+  const fs::path png = quinvo::boleto::testing::OutputDir("screens") / "BoletoPreview.png";
+  ASSERT_TRUE(ui::testing::Grab(&form, png.string()));
+  EXPECT_GT(fs::file_size(png), 10000u);
+  form.Close();
+}
+
+TEST_F(BoletoPrint, BookletLayouts) {
+  for (int i = 3; i <= 5; ++i) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + std::to_string(i);
+    t.Carteira = "1";
+    t.NossoNumero = std::to_string(i + 1);
+    t.Vencimento = DataBoleto(2025, 4 + i, 10);
+    t.ValorDocumento = 1000000;
+  }
+  for (size_t i = 0; i < 5; ++i) {
+    boleto.ListadeBoletos()[i]->Parcela = static_cast<int>(i + 1);
+    boleto.ListadeBoletos()[i]->TotalParcelas = 10;
+  }
+  // The carnê stacks its slips: three a page without margins, two with 8 mm.
+  fc.LayOut = TFiscBolLayOut::lCarne;
+  EXPECT_EQ(fc.MontarDocumento().pages.size(), 2u);
+  fc.MargemSuperior = fc.MargemInferior = 8;
+  EXPECT_EQ(fc.MontarDocumento().pages.size(), 3u);
+  fc.MargemSuperior = fc.MargemInferior = 0;
+
+  const struct {
+    TFiscBolLayOut layout;
+    const char* name;
+    double width, height;
+    size_t pages;
+  } layouts[] = {{TFiscBolLayOut::lCarne, "lCarne", 210, 297, 2},
+                 {TFiscBolLayOut::lCarneA5, "lCarneA5", 210, 148, 5},
+                 {TFiscBolLayOut::lTermica80mm, "lTermica80mm", 270, 80, 5}};
+  for (const auto& l : layouts) {
+    fc.LayOut = l.layout;
+    const report::Document doc = fc.MontarDocumento();
+    ASSERT_EQ(doc.pages.size(), l.pages) << l.name;
+    EXPECT_DOUBLE_EQ(doc.pages[0].width, l.width) << l.name;
+    EXPECT_DOUBLE_EQ(doc.pages[0].height, l.height) << l.name;
+    fc.SetNomeArquivo((dir / l.name).string());
+    const std::string pdf = fc.GerarPDF();
+    GravarIni(l.name);
+    const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(texto.find("003 / 010"), std::string::npos) << l.name;  // installment 3 of 10
+    TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+    const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+    EXPECT_NE(texto.find(boleto.Banco().MontarLinhaDigitavel(barras, &t)), std::string::npos) << l.name;
+    const fs::path png = dir / (std::string(l.name) + ".png");
+    ASSERT_TRUE(report::RenderPage(doc.pages[0], 300).save(QString::fromStdString(png.string())));
+    const std::string lidos = Saida("zbarimg -q --raw -Sdisable -Si25.enable '" + png.string() + "'");
+    EXPECT_NE(lidos.find(barras), std::string::npos) << l.name;
+  }
+}
+
+TEST_F(BoletoPrint, ThroughTheSlipComponent) {
+  TFiscBoleto outro;
+  EXPECT_EQ(Message([&] { outro.Imprimir(); }), "Nenhum componente \"FiscBoletoFC\" associado");
+  EXPECT_EQ(Message([&] { outro.GerarPDF(); }), "Nenhum componente \"FiscBoletoFC\" associado");
+  {
+    TFiscBoletoFCFortes ligado;
+    outro.SetFiscBoletoFC(&ligado);
+    EXPECT_EQ(ligado.FiscBoleto, &outro);  // the link goes both ways
+    outro.Cedente.Nome = "EMPRESA";
+    outro.Cedente.Agencia = "1";
+    outro.Cedente.Conta = "2";
+    outro.CriarTituloNaLista();
+    EXPECT_EQ(Message([&] { outro.Imprimir(); }), "Banco não definido, impossivel listar boleto");
+    outro.Cedente.Conta.clear();
+    EXPECT_EQ(Message([&] { outro.GerarPDF(); }), "Conta não informada");
+  }
+  EXPECT_EQ(outro.FiscBoletoFC(), nullptr);  // the print component went away
+
+  boleto.SetFiscBoletoFC(&fc);
+  fc.SetNomeArquivo((dir / "componente.pdf").string());
+  fc.IndiceImprimirIndividual = -1;
+  EXPECT_EQ(boleto.GerarPDF(1), (dir / "componente_122.pdf").string());
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
+  fc.Filtro = TFiscBoletoFCFiltro::fiPDF;
+  boleto.Imprimir(0);
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);  // the single-title index is given back
+  EXPECT_TRUE(fs::exists(dir / "componente.pdf"));
+}
+
+std::string LerArquivo(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(BoletoPrint, MailsThePdfToTheLoopbackServer) {
+  EXPECT_EQ(Message([&] { boleto.EnviarEmail("a@x.com", "Boleto", nullptr, true); }),
+            "Componente DIZiRare não associado");
+
+  net::testing::SmtpTestOptions o;
+  o.mode = "plain";
+  o.require_tls = false;
+  o.out = net::testing::MailOutDir("boleto-slips");
+  net::testing::SmtpTestServer server(o);
+  quinvo::dfe::TDIZiRareSMTP mail(nullptr, "DIZiRare1");
+  mail.Port = std::to_string(server.port());
+  mail.From = "cobranca@modelo.com.br";
+  boleto.SetFiscBoletoFC(&fc);
+  boleto.SetMAIL(&mail);
+  fc.SetNomeArquivo((dir / "email.pdf").string());
+  const fs::path extra = fs::absolute(dir / "email-extra.txt");
+  ASSERT_TRUE(os::WriteFileAtomic(extra, std::string("anexo\r\n\x01", 8)));
+
+  // All titles: recipients split at "," when there is no ";" (quotes and
+  // leading blanks dropped),
+  // copies, blind copies, reply-to and a further file.
+  TStrings corpo{"<p>Segue o <b>boleto</b></p>"};
+  TStrings cc{"copia@x.com"}, bcc{"oculta@x.com"}, responder{"financeiro@modelo.com.br"};
+  TStrings anexos{extra.string()};
+  boleto.EnviarEmail(" \"um@x.com\" ,\t dois@x.com,", "Seu boleto", &corpo, true, &cc, &anexos,
+                     &responder, &bcc);
+  auto msgs = server.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  auto j = msgs[0];
+  EXPECT_EQ(j["rcpt_tos"], (nlohmann::json{"um@x.com", "dois@x.com", "copia@x.com", "oculta@x.com"}));
+  EXPECT_EQ(j["headers"]["Subject"], "Seu boleto");
+  EXPECT_EQ(j["headers"]["Reply-To"], "financeiro@modelo.com.br");
+  EXPECT_EQ(j["headers"].count("Bcc"), 0u);
+  bool textoSemTags = false;
+  for (const auto& t : j["texts"])
+    if (t["type"] == "text/plain") textoSemTags = t["text"].get<std::string>().find("Segue o boleto") != std::string::npos;
+  EXPECT_TRUE(textoSemTags);
+  ASSERT_EQ(j["attachments"].size(), 2u);
+  EXPECT_EQ(j["attachments"][0]["name"], "email.pdf");
+  EXPECT_EQ(j["attachments"][0]["disposition"], "inline");
+  EXPECT_EQ(*crypto::Base64Decode(j["attachments"][0]["data"].get<std::string>()), LerArquivo(dir / "email.pdf"));
+  EXPECT_EQ(j["attachments"][1]["name"], "email-extra.txt");
+  EXPECT_EQ(*crypto::Base64Decode(j["attachments"][1]["data"].get<std::string>()), std::string("anexo\r\n\x01", 8));
+
+  // One title: its own file name, and only it is sent; ";" splits first.
+  fc.IndiceImprimirIndividual = 1;
+  boleto.EnviarEmail("dois@x.com;tres@x.com", "Parcela 2", nullptr, true);
+  fc.IndiceImprimirIndividual = -1;
+  msgs = server.Messages();
+  ASSERT_EQ(msgs.size(), 2u);
+  j = msgs[1];
+  EXPECT_EQ(j["rcpt_tos"], (nlohmann::json{"dois@x.com", "tres@x.com"}));
+  ASSERT_EQ(j["attachments"].size(), 1u);
+  EXPECT_EQ(j["attachments"][0]["name"], "email_122.pdf");
+  const std::string pdf = *crypto::Base64Decode(j["attachments"][0]["data"].get<std::string>());
+  EXPECT_EQ(pdf, LerArquivo(dir / "email_122.pdf"));
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+
+  // A print that fails sends nothing; the mail component going away clears the link.
+  fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  EXPECT_EQ(Message([&] { boleto.EnviarEmail("a@x.com", "x", nullptr, true); }),
+            "Layout de boleto não disponível nesta versão");
+  fc.LayOut = TFiscBolLayOut::lPadrao;
+  EXPECT_EQ(server.Messages().size(), 2u);
+  {
+    quinvo::dfe::TDIZiRareSMTP breve(nullptr, "DIZiRare2");
+    boleto.SetMAIL(&breve);
+  }
+  EXPECT_EQ(boleto.MAIL(), nullptr);
+}
+
+TEST_F(BoletoPrint, Refusals) {
+  TFiscBoletoFCFortes alone;
+  EXPECT_EQ(Message([&] { alone.Imprimir(); }), "Componente não está associado a FiscBoleto");
+  fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  fc.SetNomeArquivo((dir / "recibo.pdf").string());
+  EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Layout de boleto não disponível nesta versão");
+  fc.LayOut = TFiscBolLayOut::lPadrao;
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoC6);
+  EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Banco 336 não suportado nesta versão");
+  boleto.ListadeBoletos().clear();
+  EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Lista de Boletos está vazia");
+  EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum);
+}
+
+}  // namespace
+}  // namespace quinvo::prints::boleto

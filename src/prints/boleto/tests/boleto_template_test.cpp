@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "prints/boleto/tests/command_output.h"
+#include "prints/boleto/fisc_boleto_fc_fr.h"
+
+namespace quinvo::prints::boleto {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quinvo::boleto;
+
+std::string Message(const std::function<void()>& f) { return quinvo::boleto::testing::MessageOf<EFiscBoleto>(f); }
+
+using testing::Saida;
+
+class BoletoTemplate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
+    boleto.Cedente.Nome = "EMPRESA MODELO LTDA";
+    boleto.Cedente.CNPJCPF = "11.222.333/0001-81";
+    boleto.Cedente.Agencia = "3069";
+    boleto.Cedente.CodigoCedente = "123456";
+    for (int i = 1; i <= 3; ++i) {
+      TFiscTitulo& t = boleto.CriarTituloNaLista();
+      t.NumeroDocumento = "DOC" + std::to_string(i);
+      t.Carteira = "1";
+      t.NossoNumero = std::to_string(i);
+      t.Vencimento = DataBoleto(2025, 4, 10);
+      t.ValorDocumento = 1000000 * i;
+      t.Sacado.NomeSacado = "PAGADOR " + std::to_string(i);
+    }
+    dir = quinvo::boleto::testing::OutputDir();
+    modelo = dir / "Boleto.fr3";
+    std::FILE* f = std::fopen(modelo.c_str(), "w");
+    std::fclose(f);
+    fc.FiscBoleto = &boleto;
+    fc.FastReportFile = modelo.string();
+  }
+  TFiscBoleto boleto;
+  TFiscBoletoFCFR fc;
+  fs::path dir, modelo;
+};
+
+TEST_F(BoletoTemplate, BuiltInSlipOverTheDatasets) {
+  fc.IndiceImprimirIndividual = 2;
+  fc.CalcularNomeArquivoPDFIndividual = false;
+  fc.SetNomeArquivo((dir / "Boleto-fr3.pdf").string());
+  const std::string pdf = fc.GerarPDF();
+  ASSERT_EQ(fc.Titulo.Registros.size(), 1u);  // the one title asked for
+  const auto& t = fc.Titulo.Registros[0];
+  EXPECT_EQ(t.at("NumeroDocumento"), "DOC3");
+  EXPECT_EQ(t.at("CodBarras").size(), 44u);
+  EXPECT_EQ(t.at("ValorDocumento"), "300,00");
+  EXPECT_EQ(t.at("TipoDoc"), "CNPJ: ");
+  EXPECT_EQ(fc.Banco.Registros.at(0).at("Numero"), "756");
+  EXPECT_EQ(fc.Cedente.Registros.at(0).at("CodigoCedente"), "3069/12345-6");
+  const std::string texto = Saida("pdftotext '" + pdf + "' -");
+  EXPECT_NE(texto.find(t.at("LinhaDigitavel")), std::string::npos);
+  EXPECT_NE(texto.find("PAGADOR 3"), std::string::npos);
+  EXPECT_EQ(texto.find("PAGADOR 1"), std::string::npos);
+}
+
+TEST_F(BoletoTemplate, TemplatesThatCannotPrint) {
+  const struct {
+    std::string modelo;
+    std::string message;
+  } cases[] = {
+      {"  ", "Caminho ou o arquivo de impressão do boleto não assinalado."},
+      {(dir / "falta.fr3").string(),
+       "Caminho do arquivo de impressão do boleto \"" + (dir / "falta.fr3").string() + "\" inválido."},
+      {"<?xml version=\"1.0\"?><TfrxReport/>",
+       "Modelo de impressão do boleto em texto não suportado nesta versão: use o arquivo Boleto.fr3"},
+  };
+  fc.SetNomeArquivo((dir / "nao-escrito.pdf").string());
+  fs::remove(dir / "nao-escrito.pdf");
+  for (const auto& c : cases) {
+    fc.FastReportFile = c.modelo;
+    EXPECT_EQ(Message([&] { fc.GerarPDF(); }), c.message);
+  }
+  const fs::path outro = dir / "Outro.FR3";
+  std::fclose(std::fopen(outro.c_str(), "w"));
+  fc.FastReportFile = outro.string();
+  EXPECT_NE(Message([&] { fc.GerarPDF(); }).find("não suportado nesta versão"), std::string::npos);
+  fc.FastReportFile = modelo.string();
+  fc.PdfSenha = "segredo";
+  EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "PDF protegido por senha não disponível nesta versão");
+  EXPECT_FALSE(fs::exists(dir / "nao-escrito.pdf"));
+
+  TFiscRelatorioFR r;
+  r.PrintOptions.printer = "antiga";
+  r.PrintOptions.copies = 3;
+  DefinirImpressoraPadrao(r);
+  EXPECT_NE(r.PrintOptions.printer, "antiga");  // cleared, then the default (none here) named
+  EXPECT_EQ(r.PrintOptions.copies, 1);
+}
+
+}  // namespace
+}  // namespace quinvo::prints::boleto
