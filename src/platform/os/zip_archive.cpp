@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <list>
+#include <unordered_set>
 
 #include "platform/os/atomic_file.h"
 
@@ -66,6 +67,7 @@ struct ZipReader::Impl {
     if (static_cast<std::uint64_t>(n) > limits.max_entries)
       throw ZipError("Arquivo ZIP com entradas demais: " + std::to_string(n));
     std::uint64_t total = 0;
+    std::unordered_set<std::string> names;
     for (zip_int64_t i = 0; i < n; ++i) {
       zip_stat_t st;
       zip_stat_init(&st);
@@ -85,6 +87,9 @@ struct ZipReader::Impl {
       }
       for (auto& c : name)
         if (c == '\\') c = '/';
+      // Two entries of one name (also "a\\b" beside "a/b") would let the
+      // second overwrite or stand for the first: the archive is refused.
+      if (!names.insert(name).second) throw ZipError("Arquivo ZIP recusado, entrada \"" + name + "\": repetida");
       ZipEntry e;
       e.directory = !name.empty() && name.back() == '/';
       e.name = name;

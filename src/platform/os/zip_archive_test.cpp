@@ -92,6 +92,7 @@ TEST(Zip, ArchivesWithUnsafeEntriesAreRefusedWhole) {
       {{{"\\Windows\\x", "b"}}, "absoluto"},
       {{{"C:x.exe", "b"}}, "absoluto"},
       {{{"ok.txt", "a"}, {"link", "/etc/passwd", S_IFLNK | 0777}}, "link"},
+      {{{"pasta/x.txt", "a"}, {"pasta\\x.txt", "bb"}}, "repetida"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].entries.back().name);
