@@ -22,6 +22,8 @@ inline bool ConsultaClientesRestrita = false;
 inline std::string ModuloAtual;
 // Origin tag set before a shared form is opened.
 inline std::string Origem;
+// The tag a caller sets before opening a shared dialog ("CP", "CPLG", ...).
+inline std::string OrigemChamada;
 // "C:\Quinvo\XMLNFe\".
 inline std::string PastaXMLNFe = "C:\\Quinvo\\XMLNFe\\";
 

@@ -1,6 +1,7 @@
 #include "products/forms/cad_produtos_manut_form.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
@@ -11,6 +12,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "products/data/cad_produtos_manut_crud.h"
+#include "products/forms/localizar_produtos_form.h"
 #include "products/price_rules.h"
 #include "products/settings.h"
 
@@ -287,6 +289,14 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     }
   };
 
+  OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+    if (key != VK_F2) return;
+    key = 0;
+    OrigemChamada = "CP";
+    std::unique_ptr<TLocalizarProdutosForm1> busca(new TLocalizarProdutosForm1(nullptr));
+    LocalizarProdutosForm1 = busca.get();
+    busca->ShowModal();
+  };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     altura_ = Height();
