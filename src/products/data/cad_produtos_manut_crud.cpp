@@ -495,12 +495,9 @@ int ProcuraProduto(const std::string& grupo, const std::string& codigo) {
 
 int Atualiza(int id, const std::string& grupo) {
   const std::string codigo = Trim(F().Edit1->Text());
-  AtualizaLinha("CadProdutos", ColunasProduto(false), {{"IdProduto", id}});
-  auto g = Consulta("UPDATE CadProdutos SET CodGrupo = :Par0 WHERE IdProduto = :Par1 and "
-                    "(CodGrupo IS NULL or TRIM(CodGrupo) = '')");
-  Define(*g, 0, grupo);
-  Define(*g, 1, id);
-  g->ExecSQL();
+  // The row was found by the open group, so its group is never empty. The
+  // key goes with the pair: IdProduto alone has no index to find it by.
+  AtualizaLinha("CadProdutos", ColunasProduto(false), {{"CodGrupo", grupo}, {"CodProduto", codigo}, {"IdProduto", id}});
   Colunas comp = ColunasComp(false);
   if (PorPar("CadProdutosComp", grupo, codigo)->IsEmpty()) {
     Colunas linha = Par(grupo, codigo);
@@ -558,8 +555,11 @@ void GravarProduto() {
   f.Panel3->SetEnabled(true);
   f.PanelBlue->SetEnabled(true);
 
-  auto linha = Consulta("SELECT CodGrupo, CodProduto, QtdeAtual FROM CadProdutos WHERE IdProduto = :Par0");
-  Define(*linha, 0, id);
+  auto linha = Consulta("SELECT CodGrupo, CodProduto, QtdeAtual FROM CadProdutos " + std::string(kWherePar) +
+                        " and IdProduto = :Par2");
+  Define(*linha, 0, grupo);
+  Define(*linha, 1, codigo);
+  Define(*linha, 2, id);
   linha->Open();
   const std::string operacao = f.RadioButton1->Checked() ? "BitBtn1Click - Alteração do registro - Operação em: "
                                                          : "BitBtn1Click - Inclusão do registro - Operação em: ";

@@ -97,9 +97,16 @@ TLocalizarProdutosForm1::TLocalizarProdutosForm1(TComponent* owner)
       for (TEdit* outra : {Edit1, Edit2, Edit3})
         if (outra != e) outra->Clear();
     };
-  Edit1->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Busca(Edit1, "CodProduto"); };
-  Edit2->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Busca(Edit2, "CodEspecial"); };
-  Edit3->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Busca(Edit3, "Descricao"); };
+  // Only while the box has the focus.
+  Edit1->OnKeyUp = [this](TObject*, WORD&, TShiftState) {
+    if (Edit1->Focused()) Busca(Edit1, "CodProduto");
+  };
+  Edit2->OnKeyUp = [this](TObject*, WORD&, TShiftState) {
+    if (Edit2->Focused()) Busca(Edit2, "CodEspecial");
+  };
+  Edit3->OnKeyUp = [this](TObject*, WORD&, TShiftState) {
+    if (Edit3->Focused()) Busca(Edit3, "Descricao");
+  };
 
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
@@ -120,7 +127,6 @@ TLocalizarProdutosForm1::TLocalizarProdutosForm1(TComponent* owner)
 }
 
 void TLocalizarProdutosForm1::Busca(TEdit* caixa, const char* coluna) {
-  if (!caixa->Focused()) return;
   const std::string texto = caixa->Text();
   const std::string& modo = OrigemChamada;
   if (texto.empty()) {

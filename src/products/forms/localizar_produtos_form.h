@@ -18,7 +18,7 @@ class TLocalizarProdutosForm1 : public ui::TForm {
   ui::TDataSource* DataSource1;
   ui::TBitBtn* BitBtn1;
 
- private:
+  // A key released in `caixa` (searching `coluna`), as its handlers run it.
   void Busca(ui::TEdit* caixa, const char* coluna);
 };
 inline TLocalizarProdutosForm1* LocalizarProdutosForm1 = nullptr;
