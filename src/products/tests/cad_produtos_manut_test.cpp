@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
 #include "core/system/globals.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -31,18 +32,8 @@ std::string TestOutput() {
 
 // One database with the whole schema for the suite; each test empties the
 // product tables it uses.
-class Produtos : public ::testing::Test {
+class Produtos : public md_testing::BancoDoModulo {
  protected:
-  static void SetUpTestSuite() {
-    pasta_ = new db::testing::TempFolder("quinvo-produtos");
-    paths::SetRoot(pasta_->Path());
-    new TMD(nullptr);
-  }
-  static void TearDownTestSuite() {
-    delete MD;
-    paths::ResetRoot();
-    delete pasta_;
-  }
   void SetUp() override {
     for (const char* t : {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal", "CadProdutosFiscalCompras",
                           "TabOpSistemaProd", "CadGrupos", "Customizacao", "Permissoes", "CadProdutosFornec"})
@@ -67,22 +58,6 @@ class Produtos : public ::testing::Test {
     for (int i = 1; i < 41; ++i) t += "x|";
     return t + crt + "|";
   }
-  static void Executa(const std::string& sql) {
-    db::Query q(nullptr);
-    q.SetConnection(MD->ZConnection1);
-    q.SQL = sql;
-    q.ExecSQL();
-  }
-  static std::unique_ptr<db::Query> Le(const std::string& sql) {
-    auto q = std::make_unique<db::Query>(nullptr);
-    q->SetConnection(MD->ZConnection1);
-    q->SQL = sql;
-    q->Open();
-    return q;
-  }
-  static int Conta(const std::string& tabela) {
-    return Le("SELECT COUNT(*) FROM " + tabela)->Fields(0)->AsInteger();
-  }
 
   // The form shown on the list, as the product list shows it.
   TCadProdutosManutForm1* Abre() {
@@ -104,7 +79,6 @@ class Produtos : public ::testing::Test {
             ")");
   }
 
-  static inline db::testing::TempFolder* pasta_ = nullptr;
 };
 
 TEST_F(Produtos, ANewProductStoresZerosForEmptyBoxesAndRoundsItsRates) {

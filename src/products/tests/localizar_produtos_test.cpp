@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
 #include "core/system/globals.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -24,29 +25,18 @@ using namespace quinvo::ui;
 using text::Trim;
 using ui::testing::ScriptedDialogs;
 
-class Localizar : public ::testing::Test {
+class Localizar : public md_testing::BancoDoModulo {
  protected:
   static void SetUpTestSuite() {
-    pasta_ = new db::testing::TempFolder("quinvo-localizar");
-    paths::SetRoot(pasta_->Path());
-    new TMD(nullptr);
+    BancoDoModulo::SetUpTestSuite();
     for (const char* sql :
          {"INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'UM')",
           "INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', 'DOIS')",
           "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, CodEspecial) VALUES ('G1', 'AB100', 'PARAFUSO', 'E1')",
           "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G1', 'CD200', 'PORCA')",
           "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G2', 'XAB10', 'ARRUELA')",
-          "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G2', 'ZZ900', 'PREGO')"}) {
-      db::Query q(nullptr);
-      q.SetConnection(MD->ZConnection1);
-      q.SQL = sql;
-      q.ExecSQL();
-    }
-  }
-  static void TearDownTestSuite() {
-    delete MD;
-    paths::ResetRoot();
-    delete pasta_;
+          "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G2', 'ZZ900', 'PREGO')"})
+      Executa(sql);
   }
   void TearDown() override {
     delete CadProdutosManutForm1;
@@ -60,7 +50,6 @@ class Localizar : public ::testing::Test {
     for (d.First(); !d.Eof(); d.Next()) out.push_back(Trim(d.FieldByName("CodProduto")->AsString()));
     return out;
   }
-  static inline db::testing::TempFolder* pasta_ = nullptr;
 };
 
 TEST_F(Localizar, AnyGroupFindsAFragmentAnywhereInTheCodeOneBoxAtATime) {

@@ -1,0 +1,210 @@
+// The supplier registry on a real database: storing by document type, the
+// account link, bank accounts and contacts, deletions, navigation and the
+// supplier lookup.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstdlib>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
+#include "platform/base/text.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/suppliers/data/cad_fornecedores_crud.h"
+#include "registries/suppliers/forms/cad_fornecedores_form.h"
+
+namespace quinvo::registries {
+namespace {
+
+using namespace quinvo::ui;
+using text::Trim;
+using ui::testing::ScriptedDialogs;
+
+std::string TestOutput() {
+  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+  return env ? env : QUINVO_BINARY_DIR "/test-output";
+}
+
+class Fornecedores : public md_testing::BancoDoModulo {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"CadFornecedores", "CadFornecedoresCB", "CadFornecedoresPC", "CadFornecedoresContatosExt",
+                          "CadCodPlanoContas", "TabOpSistema"})
+      Executa(std::string("DELETE FROM ") + t);
+    Executa("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('2.1', 'FORNECEDORES', 'D')");
+    Executa("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('2.2', 'SERVICOS', 'D')");
+    Executa("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('1.1', 'CAIXA', 'C')");
+  }
+  void TearDown() override { delete CadFornecedoresForm1; }
+  TCadFornecedoresForm1* Abre() {
+    auto* f = new TCadFornecedoresForm1(nullptr);
+    CadFornecedoresForm1 = f;
+    f->Show();
+    return f;
+  }
+  // "Novo", the names and one document typed, "Gravar".
+  void Novo(TCadFornecedoresForm1* f, const std::string& nome, const std::string& cpf, const std::string& cnpj) {
+    EXPECT_TRUE(testing::Click(f->SpeedButton1));
+    f->Edit1->SetText(nome);
+    f->Edit2->SetText(nome);
+    if (!cpf.empty()) testing::Type(f->MaskEdit1, cpf);
+    if (!cnpj.empty()) testing::Type(f->MaskEdit2, cnpj);
+    testing::FocusTo(f->Edit3);
+    EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  }
+};
+
+TEST_F(Fornecedores, TheDocumentTypedDecidesTipoAndTheOtherDocumentIsEmptied) {
+  ScriptedDialogs s;
+  TCadFornecedoresForm1* f = Abre();
+  EXPECT_EQ(f->Panel4->Caption(), "ID Fornec: 0");
+  EXPECT_TRUE(f->Edit1->ReadOnly());  // nothing to browse
+  Novo(f, "PESSOA", "12345678909", "");
+  Novo(f, "EMPRESA", "", "11222333000181");
+  auto p = Le("SELECT * FROM CadFornecedores WHERE Nome = 'PESSOA'");
+  ASSERT_EQ(p->RecordCount(), 1);
+  EXPECT_EQ(Trim(p->FieldByName("Tipo")->AsString()), "F");
+  EXPECT_EQ(Trim(p->FieldByName("CPF")->AsString()), "123.456.789-09");
+  EXPECT_EQ(Trim(p->FieldByName("CNPJ")->AsString()), "");
+  auto e = Le("SELECT * FROM CadFornecedores WHERE Nome = 'EMPRESA'");
+  EXPECT_EQ(Trim(e->FieldByName("Tipo")->AsString()), "J");
+  EXPECT_EQ(Trim(e->FieldByName("CNPJ")->AsString()), "11.222.333/0001-81");
+  EXPECT_EQ(Trim(e->FieldByName("CPF")->AsString()), "");
+  EXPECT_EQ(f->Edit1->Text(), "EMPRESA");  // the stored supplier is shown
+  EXPECT_NE(f->Panel4->Caption(), "ID Fornec: 0");
+
+  // Both names are needed.
+  EXPECT_TRUE(testing::Click(f->SpeedButton1));
+  f->Edit1->SetText("SO A RAZAO");
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  EXPECT_EQ(s.LastText(), "É necessário preencher a razão social e o nome de fantasia do fornecedor!");
+  EXPECT_EQ(Conta("CadFornecedores"), 2);
+}
+
+TEST_F(Fornecedores, NotesLoseEmptyLinesAnEmptyRegistrationKeepsTheOldOne) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadFornecedores (Nome, Fantasia, InscEstadual) VALUES ('ALFA', 'ALFA', '123456')");
+  TCadFornecedoresForm1* f = Abre();
+  f->MaskEdit3->SetText("");
+  f->Memo1->SetText("linha 1\n\n\n  \nlinha 2\n");
+  f->ComboBox2->SetText("2.1|FORNECEDORES");
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  auto p = Le("SELECT InscEstadual, Observacoes FROM CadFornecedores");
+  EXPECT_EQ(Trim(p->Fields(0)->AsString()), "123456");
+  EXPECT_EQ(p->Fields(1)->AsString(), "linha 1\r\nlinha 2");
+  EXPECT_EQ(f->ComboBox2->Text(), "2.1|FORNECEDORES");
+  EXPECT_EQ(f->ComboBox2->Items().Count(), 2);  // only the "D" accounts are offered
+
+  // Another account updates the link; an emptied box deletes it.
+  f->ComboBox2->SetText("2.2|SERVICOS");
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  EXPECT_EQ(Conta("CadFornecedoresPC"), 1);
+  EXPECT_EQ(Trim(Le("SELECT Codigo FROM CadFornecedoresPC")->Fields(0)->AsString()), "2.2");
+  f->ComboBox2->SetText("");
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  EXPECT_EQ(Conta("CadFornecedoresPC"), 0);
+}
+
+TEST_F(Fornecedores, BankAccountsContactsAndDeletions) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadFornecedores (Nome, Fantasia) VALUES ('ALFA', 'ALFA')");
+  Executa("INSERT INTO CadFornecedores (Nome, Fantasia) VALUES ('BETA', 'BETA')");
+  TCadFornecedoresForm1* f = Abre();
+  auto conta = [&](const char* numero) {
+    f->Edit25->SetText("BANCO X");
+    f->Edit26->SetText("001");
+    f->Edit27->SetText("1234-5");
+    f->Edit28->SetText(numero);
+    EXPECT_TRUE(testing::Click(f->BitBtn1));
+  };
+  conta("999-1");
+  conta("999-2");
+  conta("999-1");
+  EXPECT_EQ(s.LastText(), "Já existe um banco lançado com este esses dados!");
+  EXPECT_EQ(Conta("CadFornecedoresCB"), 2);
+  f->Edit19->SetText("JOAO");
+  f->Edit24->SetText("joao@alfa.com.br");
+  EXPECT_TRUE(testing::Click(f->BitBtn2));
+  EXPECT_EQ(Conta("CadFornecedoresContatosExt"), 1);
+  EXPECT_TRUE(testing::Click(f->BitBtn2));
+  EXPECT_EQ(s.LastText(), "É necessário preencher o contato e o e-mail!");
+
+  // The same account for another supplier is accepted.
+  EXPECT_TRUE(testing::Click(f->SpeedButton7));
+  EXPECT_EQ(f->Edit1->Text(), "BETA");
+  conta("999-1");
+  EXPECT_EQ(Conta("CadFornecedoresCB"), 3);
+  // The end of the list: the first press changes nothing, the second tells.
+  EXPECT_TRUE(testing::Click(f->SpeedButton7));
+  EXPECT_FALSE(s.Shown("Fim do Arquivo..."));
+  EXPECT_TRUE(testing::Click(f->SpeedButton7));
+  EXPECT_TRUE(s.Shown("Fim do Arquivo..."));
+  EXPECT_TRUE(testing::Click(f->SpeedButton8));
+  EXPECT_TRUE(testing::Click(f->SpeedButton8));
+  ASSERT_EQ(f->Edit1->Text(), "ALFA");
+
+  // "Excluir Dados Bancários" removes the selected account only.
+  MD->ZQyCadFornecedoresCB->Locate("ContaCorrente", db::Value("999-2"));
+  s.Question("Confirma a Exclusão da Conta Bancária?");
+  EXPECT_TRUE(testing::Click(f->SpeedButton13));
+  EXPECT_EQ(Conta("CadFornecedoresCB WHERE ContaCorrente = '999-2'"), 0);
+  EXPECT_EQ(Conta("CadFornecedoresCB"), 2);
+
+  // Cancel deletes nothing; OK deletes the supplier with its accounts and
+  // contacts and audits it.
+  s.Question("Confirma a Exclusão do Registro?").Answer(mrCancel);
+  EXPECT_TRUE(testing::Click(f->SpeedButton4));
+  EXPECT_EQ(Conta("CadFornecedores"), 2);
+  s.Question("Confirma a Exclusão do Registro?");
+  EXPECT_TRUE(testing::Click(f->SpeedButton4));
+  EXPECT_EQ(Conta("CadFornecedores"), 1);
+  EXPECT_EQ(Conta("CadFornecedoresCB"), 1);  // BETA's
+  EXPECT_EQ(Conta("CadFornecedoresContatosExt"), 0);
+  auto log = Le("SELECT Operacao FROM TabOpSistema");
+  ASSERT_EQ(log->RecordCount(), 1);
+  EXPECT_EQ(Trim(log->Fields(0)->AsString()).rfind("EXCLUSÃO - ", 0), 0u);
+  EXPECT_EQ(f->Edit1->Text(), "BETA");
+  s.ExpectAllUsed();
+}
+
+TEST_F(Fornecedores, TheLookupFindsByCodeOrByName) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (12, 'ALFA', 'ALFA LTDA')");
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (123, 'BETA', 'DISTRIBUIDORA 1A')");
+  TCadFornecedoresForm1* f = Abre();
+  struct Caso {
+    const char* texto;
+    std::vector<int> codigos;
+  } casos[] = {{"12", {12}}, {"12-3", {}}, {"1A", {123}}, {"LTDA", {12}}, {"AL", {12}}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    std::vector<int> achados;
+    s.Modal<TLocalizarFornecedoresForm1>([&](TLocalizarFornecedoresForm1& d) {
+      testing::Type(d.Edit1, c.texto);
+      db::Query& q = *MD->ZQuery1;
+      if (q.Active())
+        for (q.First(); !q.Eof(); q.Next()) achados.push_back(q.FieldByName("CodFornecedor")->AsInteger());
+      if (std::string(c.texto) == "LTDA") {
+        QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+        EXPECT_TRUE(testing::Grab(&d, TestOutput() + "/screens/LocalizarFornecedoresForm1.png"));
+      }
+      testing::Click(d.BitBtn2);
+    });
+    EXPECT_TRUE(testing::Click(f->SpeedButton5));
+    EXPECT_EQ(achados, c.codigos);
+    if (c.codigos.size() == 1) EXPECT_EQ(f->Panel4->Caption(), "ID Fornec: " + std::to_string(c.codigos[0]));
+  }
+  QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+  EXPECT_TRUE(testing::Grab(f, TestOutput() + "/screens/CadFornecedoresForm1.png"));
+  // F3 without a CNPJ.
+  testing::Key(f, VK_F3);
+  EXPECT_EQ(s.LastText(), "É necessário preencher o campo de CNPJ!");
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::registries
