@@ -5,6 +5,7 @@
 #include "core/ktw/md_ktw.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "registries/company_use/company_use.h"
 #include "shell/main/menu_principal_form.h"
 
 namespace quinvo::shell {
@@ -12,6 +13,12 @@ namespace quinvo::shell {
 void RegistraInicioShell() {
   upgrades::RegistraEtapasAtualizacao();
   upgrades::SetNFeProductReader(app::ReadReceivedProducts);
+
+  // F6: the company menu; the bottom caption follows the company in use.
+  TeclasFuncao()[3].acao = [](TObject*) {
+    const std::string legenda = registries::TeclaEmitente();
+    if (!legenda.empty() && MenuPrincipalForm1) MenuPrincipalForm1->Label2->SetCaption(legenda);
+  };
 
   core::EtapasInicio& inicio = core::Inicio();
   inicio.cria_form_principal = [](TComponent* owner) -> ui::TForm* { return new TMenuPrincipalForm1(owner); };
