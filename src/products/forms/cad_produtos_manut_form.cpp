@@ -58,7 +58,7 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   SetPadding(1);
   SetKeyPreview(true);
   const TColor azul = RGB(52, 135, 255);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Manutenção de Produtos", 25, azul);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Manutenção de Produtos", 25, azul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
 

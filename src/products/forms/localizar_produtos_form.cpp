@@ -41,13 +41,9 @@ TLocalizarProdutosForm1::TLocalizarProdutosForm1(TComponent* owner)
   SetClientSize(720, 420);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Localizar Produtos", 25, RGB(52, 135, 255));
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Localizar Produtos", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
-  PanelClose->OnMouseLeave = [this](TObject*) { PanelClose->SetColor(core::AjustaCorTema(RGB(52, 135, 255))); };
-  PanelClose->OnMouseMove = [this](TObject*, TShiftState, int, int) {
-    PanelClose->SetColor(core::AjustaCorTema(RGB(255, 0, 0)));
-  };
   Panel1 = new TPanel(this, "Panel1");
   Panel1->SetAlign(alClient);
   Panel1->SetColor(RGB(249, 249, 249));

@@ -25,10 +25,7 @@ using namespace quinvo::ui;
 using ui::testing::ScriptedDialogs;
 using text::Trim;
 
-std::string TestOutput() {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  return env ? env : QUINVO_BINARY_DIR "/test-output";
-}
+using md_testing::TestOutput;
 
 // One database with the whole schema for the suite; each test empties the
 // product tables it uses.

@@ -22,12 +22,9 @@ namespace {
 constexpr TColor kAzul = RGB(52, 135, 255);
 
 void BarraTitulo(TForm* f, const std::string& titulo, TPanel*& azul, TPanel*& fechar) {
-  core::TitleBar bar = core::CriaBarraTitulo(f, f, titulo, 25, kAzul);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(f, f, titulo, 25, kAzul, false);
   azul = bar.PanelBlue;
   fechar = bar.PanelClose;
-  TPanel* x = fechar;
-  x->OnMouseMove = [x](TObject*, TShiftState, int, int) { x->SetColor(core::AjustaCorTema(RGB(255, 0, 0))); };
-  x->OnMouseLeave = [x](TObject*) { x->SetColor(core::AjustaCorTema(kAzul)); };
 }
 
 db::Dataset& Empresas() { return *MD_Tb_Cad->ZTbCadEmpresas1; }

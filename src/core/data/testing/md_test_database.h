@@ -3,6 +3,7 @@
 // data module, for a suite of feature tests, and plain statements on it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,13 @@
 #include "platform/os/paths.h"
 
 namespace quinvo::md_testing {
+
+// The folder of the files for outside checks (screenshots go to its
+// "screens" sub-folder).
+inline std::string TestOutput() {
+  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+  return env ? env : QUINVO_BINARY_DIR "/test-output";
+}
 
 class BancoDoModulo : public ::testing::Test {
  protected:

@@ -21,10 +21,7 @@ namespace {
 using namespace quinvo::ui;
 using ui::testing::ScriptedDialogs;
 
-std::string TestOutput() {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  return env ? env : QUINVO_BINARY_DIR "/test-output";
-}
+using md_testing::TestOutput;
 
 class EmpresaEmUso : public md_testing::BancoDoModulo {
  protected:

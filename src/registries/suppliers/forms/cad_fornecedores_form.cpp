@@ -36,23 +36,10 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   SetColor(clBlack);
   SetPadding(1);
   SetKeyPreview(true);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Cadastro de Fornecedores", 25, kAzul);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cadastro de Fornecedores", 25, kAzul, true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
-  PanelClose->OnMouseMove = [this](TObject*, TShiftState, int, int) { PanelClose->SetColor(core::AjustaCorTema(RGB(255, 0, 0))); };
-  PanelClose->OnMouseLeave = [this](TObject*) { PanelClose->SetColor(core::AjustaCorTema(kAzul)); };
-  PanelMinimize = new TPanel(this, "PanelMinimize", PanelBlue);
-  PanelMinimize->SetAlign(alRight);
-  PanelMinimize->SetWidth(25);
-  PanelMinimize->SetBevelOuter(bvNone);
-  PanelMinimize->SetCaption("-");
-  PanelMinimize->SetColor(kAzul);
-  PanelMinimize->Font().SetColor(clWhite).SetStyle({fsBold}).SetHeight(-19);
-  PanelMinimize->OnMouseMove = [this](TObject*, TShiftState, int, int) {
-    PanelMinimize->SetColor(core::AjustaCorTema(RGB(169, 201, 231)));
-  };
-  PanelMinimize->OnMouseLeave = [this](TObject*) { PanelMinimize->SetColor(core::AjustaCorTema(kAzul)); };
-  PanelMinimize->OnClick = [](TObject*) { Application->Minimize(); };
+  PanelMinimize = bar.PanelMinimize;
 
   PanelStatusBar = new TPanel(this, "PanelStatusBar");
   PanelStatusBar->SetAlign(alBottom);
@@ -324,7 +311,7 @@ TLocalizarFornecedoresForm1::TLocalizarFornecedoresForm1(TComponent* owner)
   SetClientSize(560, 380);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Localizar Fornecedores", 25, kAzul);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Localizar Fornecedores", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   Panel1 = new TPanel(this, "Panel1");

@@ -24,10 +24,7 @@ using namespace quinvo::ui;
 using text::Trim;
 using ui::testing::ScriptedDialogs;
 
-std::string TestOutput() {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  return env ? env : QUINVO_BINARY_DIR "/test-output";
-}
+using md_testing::TestOutput;
 
 class Fornecedores : public md_testing::BancoDoModulo {
  protected:
