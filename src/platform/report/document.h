@@ -35,6 +35,7 @@ struct Font {
   double points = 8;
   bool bold = false;
   bool italic = false;
+  int stretch = 100;  // percent of the normal letter width
 };
 
 enum class Align : uint8_t { Left, Center, Right };

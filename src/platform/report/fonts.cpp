@@ -48,6 +48,7 @@ QFont ToQFont(const Font& f) {
   q.setPointSizeF(f.points);
   q.setBold(f.bold);
   q.setItalic(f.italic);
+  if (f.stretch != 100) q.setStretch(f.stretch);
   q.setHintingPreference(QFont::PreferNoHinting);
   q.setKerning(false);
   return q;

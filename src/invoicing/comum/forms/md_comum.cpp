@@ -5,6 +5,8 @@
 #include "nfe/component/fisc_nfe.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "prints/danfe/other_printers.h"
+#include "platform/report/label_printer.h"
+#include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo {
@@ -27,7 +29,10 @@ TMD_Comum::TMD_Comum(TComponent* owner)
       FiscNFeDANFEFR1(new prints::TFiscNFeDANFEFR(this)),
       FiscCTeDACTeRL1(new prints::TFiscCTeDACTeRL(this)),
       FiscNFSeXDANFSeRL1(new prints::TFiscNFSeXDANFSeRL(this)),
-      FiscMDFeDAMDFeRL1(new prints::TFiscMDFeDAMDFeRL(this)) {
+      FiscMDFeDAMDFeRL1(new prints::TFiscMDFeDAMDFeRL(this)),
+      RDprint1(new report::TRDprint(this, "RDprint1")),
+      RDprint2(new report::TRDprint(this, "RDprint2")),
+      FiscETQ1(new report::TFiscETQ(this, "FiscETQ1")) {
   if (!MD_Comum) MD_Comum = this;
   // What the module stores for the banded printer.
   FiscNFeDANFeRL1->ExibeCampoFatura = false;

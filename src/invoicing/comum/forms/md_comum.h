@@ -21,6 +21,10 @@ class TFiscCTeDACTeRL;
 class TFiscNFSeXDANFSeRL;
 class TFiscMDFeDAMDFeRL;
 }  // namespace quinvo::prints
+namespace quinvo::report {
+class TRDprint;
+class TFiscETQ;
+}  // namespace quinvo::report
 
 namespace quinvo {
 
@@ -49,6 +53,12 @@ class TMD_Comum : public db::TDataModule {
   prints::TFiscCTeDACTeRL* FiscCTeDACTeRL1;
   prints::TFiscNFSeXDANFSeRL* FiscNFSeXDANFSeRL1;
   prints::TFiscMDFeDAMDFeRL* FiscMDFeDAMDFeRL1;
+  // The text-mode report engines every text print shares (RDprint2 for the
+  // main-menu reports) and the label printer; settings a caller changes stay
+  // for the next caller.
+  report::TRDprint* RDprint1;
+  report::TRDprint* RDprint2;
+  report::TFiscETQ* FiscETQ1;
 
   // Copies the company's print settings (TextoEmpresa) into the three NF-e
   // printers, picks the templates and the classic or tax-reform layout and

@@ -1,0 +1,132 @@
+#include "platform/net/ftp_client.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/net/testing/mail_servers.h"
+
+namespace fs = std::filesystem;
+using namespace quinvo::net;
+using quinvo::net::testing::FtpTestOptions;
+using quinvo::net::testing::FtpTestServer;
+
+namespace {
+
+std::string Read(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void Write(const fs::path& p, const std::string& s) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << s;
+}
+
+struct Ftp {
+  explicit Ftp(const std::string& name, bool tls) {
+    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+    dir = fs::path(out ? out : "/tmp") / "ftp" / name;
+    fs::remove_all(dir);
+    FtpTestOptions o;
+    o.root = dir / "server";
+    o.tls = tls;
+    o.log = dir / "commands.log";
+    server = std::make_unique<FtpTestServer>(o);
+    account.host = "127.0.0.1";
+    account.port = server->port();
+    account.username = o.user;
+    account.password = o.password;
+    account.ca_pem = quinvo::crypto::testing::TestPki::Shared().ca_pem();
+    account.connect_timeout_ms = 5000;
+    account.timeout_ms = 20000;
+  }
+  fs::path dir;
+  std::unique_ptr<FtpTestServer> server;
+  FtpServer account;
+};
+
+std::string Bytes(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + 7) & 0xff);
+  return s;
+}
+
+TEST(FtpClient, ExplicitFtpsUploadsIntoNewFoldersAndDownloadsBack) {
+  Ftp ftp("ftps", true);
+  const std::string data = Bytes(300000);
+  Write(ftp.dir / "local" / "BACKUP X.zip", data);
+  FtpResult up = FtpUpload(ftp.account, "/BancoDados/Sub Pasta/BACKUP X.zip", ftp.dir / "local" / "BACKUP X.zip");
+  ASSERT_TRUE(up.ok) << up.error;
+  EXPECT_EQ(up.size, data.size());
+  fs::path landed = ftp.dir / "server" / "BancoDados" / "Sub Pasta" / "BACKUP X.zip";
+  EXPECT_EQ(Read(landed), data);
+  EXPECT_FALSE(fs::exists(landed.string() + ".part"));
+  auto log = ftp.server->LogLines();
+  EXPECT_NE(std::find(log.begin(), log.end(), "AUTH TLS"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "PROT P"), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "CLEARPASS"), log.end());
+
+  fs::path back = ftp.dir / "local" / "back.zip";
+  FtpResult down = FtpDownload(ftp.account, "/BancoDados/Sub Pasta/BACKUP X.zip", back);
+  ASSERT_TRUE(down.ok) << down.error;
+  EXPECT_EQ(Read(back), data);
+
+  // Failures leave the target as it was and nothing beside it.
+  Write(back, "antigo");
+  struct Case {
+    const char* name;
+    std::string remote;
+    std::uintmax_t cap;
+    std::string error_start;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"missing file", "/BancoDados/nada.zip", 0, "Arquivo não encontrado no servidor FTP"},
+           {"over the cap", "/BancoDados/Sub Pasta/BACKUP X.zip", 1000, "Arquivo do servidor FTP maior"},
+           {"parent folder", "/BancoDados/../../etc/passwd", 0, "Caminho inválido"},
+           {"line break", "/a\r\nDELE x", 0, "Caminho inválido"},
+       }) {
+    SCOPED_TRACE(c.name);
+    FtpResult r = FtpDownload(ftp.account, c.remote, back, c.cap);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(c.error_start, 0), 0u) << r.error;
+    EXPECT_EQ(Read(back), "antigo");
+  }
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(back.parent_path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 2u);  // the uploaded source and back.zip
+}
+
+TEST(FtpClient, RefusesClearServersUnlessAllowedAndBadCredentials) {
+  Ftp plain("plain", false);
+  Write(plain.dir / "f.txt", "abc");
+  FtpResult r = FtpUpload(plain.account, "/f.txt", plain.dir / "f.txt");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.rfind("O servidor FTP não oferece conexão segura", 0), 0u) << r.error;
+  auto log = plain.server->LogLines();
+  EXPECT_EQ(std::find(log.begin(), log.end(), "PASS ***"), log.end());  // the password never went out
+  EXPECT_FALSE(fs::exists(plain.dir / "server" / "f.txt"));
+  plain.account.allow_plain = true;
+  r = FtpUpload(plain.account, "/f.txt", plain.dir / "f.txt");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Read(plain.dir / "server" / "f.txt"), "abc");
+
+  Ftp ftps("ftps-bad", true);
+  Write(ftps.dir / "f.txt", "abc");
+  FtpServer wrong = ftps.account;
+  wrong.password = "errada-987";
+  r = FtpUpload(wrong, "/f.txt", ftps.dir / "f.txt");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.rfind("Usuário ou senha do FTP recusados", 0), 0u) << r.error;
+  EXPECT_EQ(r.error.find("errada-987"), std::string::npos);
+  FtpServer untrusted = ftps.account;
+  untrusted.ca_pem = quinvo::crypto::testing::TestPki::Shared().company().cert_pem;
+  r = FtpUpload(untrusted, "/f.txt", ftps.dir / "f.txt");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.rfind("Falha na conexão segura", 0), 0u) << r.error;
+  EXPECT_FALSE(fs::exists(ftps.dir / "server" / "f.txt"));
+}
+
+}  // namespace

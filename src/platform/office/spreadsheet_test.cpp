@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/office/spreadsheet.h"
+
+namespace quinvo::office {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path OutputDir() {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(base ? base : "test-output") / "office";
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Spit(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An .xlsx container made of the given parts, for readers' cases a writer
+// never produces.
+fs::path MakeZip(const fs::path& file, const std::map<std::string, std::string>& parts) {
+  fs::remove(file);
+  int err = 0;
+  zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  EXPECT_NE(z, nullptr);
+  for (const auto& [name, content] : parts) {
+    zip_source_t* src = zip_source_buffer(z, content.data(), content.size(), 0);
+    EXPECT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
+  }
+  EXPECT_EQ(zip_close(z), 0);
+  return file;
+}
+
+const char* kWorkbook =
+    R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+    R"(<sheet name="Primeira" sheetId="1" r:id="rId7"/><sheet name="Outra" sheetId="2" r:id="rId1"/></sheets></workbook>)";
+const char* kRels =
+    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/other.xml"/>)"
+    R"(<Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/first.xml"/>)"
+    R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/>)"
+    R"(<Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+    R"(</Relationships>)";
+
+std::string SheetXml(const std::string& rows) {
+  return R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+         rows + "</sheetData></worksheet>";
+}
+
+TEST(SpreadsheetWriter, RoundTripKeepsTextsAsTextsAndNumbersRegional) {
+  fs::path file = OutputDir() / "round_trip.xlsx";
+  SpreadsheetWriter w;
+  w.Text(1, 1, "Nome");
+  w.Text(1, 3, "=SUM(A1:A9)");  // a text, never a formula
+  w.Text(2, 1, "JOSÉ DA SILVA & FILHOS <LTDA>");
+  w.Text(2, 2, "000.123.456-78");
+  w.Number(2, 3, 1234.5);
+  w.Number(3, 3, 12345678901234.0);
+  w.Text(3, 1, "primeiro");
+  w.Text(3, 1, "substituído");
+  w.Save(file);
+
+  Sheet s = ReadSpreadsheet(file);
+  EXPECT_EQ(s.RowCount(), 3u);
+  EXPECT_EQ(s.Cell(1, 1), "Nome");
+  EXPECT_EQ(s.Cell(1, 2), "");
+  EXPECT_EQ(s.Cell(1, 3), "=SUM(A1:A9)");
+  EXPECT_EQ(s.Cell(2, 1), "JOSÉ DA SILVA & FILHOS <LTDA>");
+  EXPECT_EQ(s.Cell(2, 2), "000.123.456-78");
+  EXPECT_EQ(s.Cell(2, 3), "1234,5");
+  EXPECT_EQ(s.Cell(3, 3), "12345678901234");
+  EXPECT_EQ(s.Cell(3, 1), "substituído");
+  EXPECT_EQ(s.Cell(9, 9), "");
+
+  // A second save replaces the file whole.
+  SpreadsheetWriter again;
+  again.Text(1, 1, "só isto");
+  again.Save(file);
+  Sheet t = ReadSpreadsheet(file);
+  EXPECT_EQ(t.RowCount(), 1u);
+  EXPECT_EQ(t.Cell(1, 1), "só isto");
+}
+
+TEST(SpreadsheetWriter, RefusesBadCellsAndLeavesNoFileOnFailure) {
+  SpreadsheetWriter w;
+  EXPECT_THROW(w.Text(0, 1, "x"), SpreadsheetError);
+  EXPECT_THROW(w.Text(1, 16385, "x"), SpreadsheetError);
+  EXPECT_THROW(w.Text(1, 1, std::string("a\0b", 3)), SpreadsheetError);
+  EXPECT_THROW(w.Text(1, 1, "\xC3("), SpreadsheetError);
+  EXPECT_THROW(w.Text(1, 1, std::string(32768, 'x')), SpreadsheetError);
+  w.Text(1, 1, "ok");
+  fs::path missing = OutputDir() / "no-such-folder" / "x.xlsx";
+  EXPECT_THROW(w.Save(missing), SpreadsheetError);
+  EXPECT_FALSE(fs::exists(missing.parent_path()));
+}
+
+TEST(XlsxReader, ReadsTheFirstSheetWithStringsStylesAndFormulaResults) {
+  std::map<std::string, std::string> parts;
+  parts["xl/workbook.xml"] = kWorkbook;
+  parts["xl/_rels/workbook.xml.rels"] = kRels;
+  parts["xl/strings.xml"] =
+      R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+      R"(<si><t>AÇÃO</t></si>)"
+      R"(<si><r><t>rich </t></r><r><t>text</t></r><rPh><t>PHONETIC</t></rPh></si>)"
+      R"(<si><t>linha_x000D_quebra</t></si><si><t/></si></sst>)";
+  parts["xl/styles.xml"] =
+      R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+      R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="dd/mm/yyyy\ hh:mm"/></numFmts>)"
+      R"(<cellStyleXfs count="1"><xf numFmtId="14"/></cellStyleXfs>)"
+      R"(<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="4"/></cellXfs></styleSheet>)";
+  parts["xl/worksheets/first.xml"] = SheetXml(
+      R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="C1" t="s"><v>1</v></c><c t="s"><v>2</v></c></row>)"
+      R"(<row r="2"><c r="A2" s="1"><v>43861</v></c><c r="B2" s="2"><v>43861.75</v></c><c r="C2" s="3"><v>1234.5</v></c>)"
+      R"(<c r="D2"><v>0.1</v></c></row>)"
+      R"(<row r="4"><c r="A4"><f>1+1</f><v>2</v></c><c r="B4" t="str"><f>A1&amp;"x"</f><v>AÇÃOx</v></c>)"
+      R"(<c r="C4" t="inlineStr"><is><t>inline</t></is></c><c r="D4" t="b"><v>1</v></c><c r="E4" t="s"><v>99</v></c></row>)");
+  parts["xl/worksheets/other.xml"] = SheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>wrong sheet</t></is></c></row>)");
+  fs::path file = MakeZip(OutputDir() / "crafted.xlsx", parts);
+
+  Sheet s = ReadSpreadsheet(file);
+  EXPECT_EQ(s.Cell(1, 1), "AÇÃO");
+  EXPECT_EQ(s.Cell(1, 3), "rich text");
+  EXPECT_EQ(s.Cell(1, 4), "linha\rquebra");  // a cell without a reference follows the one before
+  EXPECT_EQ(s.Cell(2, 1), "31/01/2020");
+  EXPECT_EQ(s.Cell(2, 2), "31/01/2020 18:00:00");
+  EXPECT_EQ(s.Cell(2, 3), "1234,5");
+  EXPECT_EQ(s.Cell(2, 4), "0,1");
+  EXPECT_EQ(s.Cell(3, 1), "");
+  EXPECT_EQ(s.Cell(4, 1), "2");  // the stored result, the formula is not run
+  EXPECT_EQ(s.Cell(4, 2), "AÇÃOx");
+  EXPECT_EQ(s.Cell(4, 3), "inline");
+  EXPECT_EQ(s.Cell(4, 4), "True");
+  EXPECT_EQ(s.Cell(4, 5), "");  // a string index beyond the table
+  EXPECT_EQ(s.RowCount(), 4u);
+}
+
+TEST(XlsxReader, ExpandsNoEntityAndRefusesBrokenOrOversizedContainers) {
+  fs::path secret = OutputDir() / "secret.txt";
+  Spit(secret, "TOP-SECRET");
+  std::map<std::string, std::string> parts;
+  parts["xl/workbook.xml"] = kWorkbook;
+  parts["xl/_rels/workbook.xml.rels"] = kRels;
+  parts["xl/strings.xml"] = "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY e SYSTEM \"file://" + secret.string() +
+                            "\">]><sst><si><t>a&e;b</t></si></sst>";
+  parts["xl/worksheets/first.xml"] = SheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
+  Sheet s = ReadSpreadsheet(MakeZip(OutputDir() / "entity.xlsx", parts));
+  EXPECT_EQ(s.Cell(1, 1).find("TOP-SECRET"), std::string::npos);
+
+  // One part unpacking beyond the limit.
+  parts["xl/worksheets/first.xml"] = SheetXml(std::string(4 << 20, ' '));
+  fs::path big = MakeZip(OutputDir() / "bomb.xlsx", parts);
+  ReadLimits small;
+  small.max_unpacked_bytes = 1 << 20;
+  EXPECT_LT(fs::file_size(big), small.max_unpacked_bytes);
+  EXPECT_THROW(ReadSpreadsheet(big, small), SpreadsheetError);
+
+  // Rows and cells past the limits, a reference that is no reference, a NUL.
+  struct Case {
+    const char* name;
+    std::string rows;
+  } cases[] = {
+      {"too many rows", R"(<row r="11"><c r="A11" t="inlineStr"><is><t>x</t></is></c></row>)"},
+      {"bad reference", R"(<row r="1"><c r="1A" t="inlineStr"><is><t>x</t></is></c></row>)"},
+      {"escaped NUL", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a_x0000_b</t></is></c></row>)"},
+      {"broken XML", R"(<row r="1"><c r="A1">)"},
+  };
+  ReadLimits ten;
+  ten.max_rows = 10;
+  for (const auto& c : cases) {
+    parts["xl/worksheets/first.xml"] = SheetXml(c.rows);
+    if (std::string(c.name) == "broken XML") parts["xl/worksheets/first.xml"] = c.rows;
+    EXPECT_THROW(ReadSpreadsheet(MakeZip(OutputDir() / "case.xlsx", parts), ten), SpreadsheetError) << c.name;
+  }
+
+  // PK magic with garbage behind it, and a file above the size limit.
+  fs::path garbage = OutputDir() / "garbage.xlsx";
+  Spit(garbage, std::string("PK\x03\x04", 4) + std::string(200, 'z'));
+  EXPECT_THROW(ReadSpreadsheet(garbage), SpreadsheetError);
+  ReadLimits tiny;
+  tiny.max_file_bytes = 100;
+  EXPECT_THROW(ReadSpreadsheet(garbage, tiny), SpreadsheetError);
+  EXPECT_THROW(ReadSpreadsheet(OutputDir() / "missing.xlsx"), SpreadsheetError);
+}
+
+TEST(XlsReader, ReadsTextsNumbersAndDatesOfTheFirstSheet) {
+  fs::path file = OutputDir() / "legacy.xls";
+  fs::remove(file);
+  std::string script =
+      "import sys, datetime, xlwt\n"
+      "wb = xlwt.Workbook(encoding='utf-8')\n"
+      "ws = wb.add_sheet('Clientes')\n"
+      "ws.write(0, 0, 'Nome'); ws.write(0, 1, 'Valor'); ws.write(0, 2, 'Data')\n"
+      "ws.write(1, 0, 'JOSÉ AÇÃO'); ws.write(1, 1, 1234.5); ws.write(1, 3, 42)\n"
+      "ws.write(1, 2, datetime.date(2020, 1, 31), xlwt.easyxf(num_format_str='DD/MM/YYYY'))\n"
+      "wb.add_sheet('Outra').write(0, 0, 'wrong sheet')\n"
+      "wb.save(sys.argv[1])\n";
+  fs::path py = OutputDir() / "make_xls.py";
+  Spit(py, script);
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + py.string() + " " + file.string()).c_str()), 0);
+
+  Sheet s = ReadSpreadsheet(file);
+  EXPECT_EQ(s.Cell(1, 1), "Nome");
+  EXPECT_EQ(s.Cell(2, 1), "JOSÉ AÇÃO");
+  EXPECT_EQ(s.Cell(2, 2), "1234,5");
+  EXPECT_EQ(s.Cell(2, 3), "31/01/2020");
+  EXPECT_EQ(s.Cell(2, 4), "42");
+  EXPECT_EQ(s.RowCount(), 2u);
+
+  Sheet same = ReadXlsBytes(Slurp(file));
+  EXPECT_EQ(same.Cell(2, 1), "JOSÉ AÇÃO");
+  ReadLimits one;
+  one.max_rows = 1;
+  EXPECT_THROW(ReadSpreadsheet(file, one), SpreadsheetError);
+  std::string broken = Slurp(file).substr(0, 600);
+  EXPECT_THROW(ReadXlsBytes(broken), SpreadsheetError);
+}
+
+TEST(DelimitedReader, DecodesWindows1252SplitsLinesAndRefusesNul) {
+  // Windows-1252 text, every line ending, an empty field and a last line
+  // without an end.
+  Sheet s = ReadDelimitedBytes("RazaoSocial;UF\r\nJOS\xC9 \x80;S\xC3O PAULO\nb;;c\r\rlast");
+  ASSERT_EQ(s.RowCount(), 5u);
+  EXPECT_EQ(s.Cell(2, 1), "JOSÉ €");
+  EXPECT_EQ(s.Cell(2, 2), "SÃO PAULO");
+  EXPECT_EQ(s.Cell(3, 2), "");
+  EXPECT_EQ(s.Cell(3, 3), "c");
+  EXPECT_EQ(s.RowAt(4).size(), 0u);
+  EXPECT_EQ(s.Cell(5, 1), "last");
+
+  // A quoted field keeps its delimiters and doubled quotes.
+  Sheet q = ReadDelimitedBytes("\"SILVA; JOSE\";\"O \"\"REI\"\"\";x\n");
+  ASSERT_EQ(q.RowAt(1).size(), 3u);
+  EXPECT_EQ(q.Cell(1, 1), "SILVA; JOSE");
+  EXPECT_EQ(q.Cell(1, 2), "O \"REI\"");
+
+  // A UTF-8 byte-order mark: the rest is UTF-8 and must be valid.
+  Sheet u = ReadDelimitedBytes("\xEF\xBB\xBF" "AÇÃO|x\n", '|');
+  EXPECT_EQ(u.RowCount(), 1u);
+  EXPECT_EQ(u.Cell(1, 1), "AÇÃO");
+  EXPECT_THROW(ReadDelimitedBytes("\xEF\xBB\xBF" "\xC3("), SpreadsheetError);
+
+  EXPECT_THROW(ReadDelimitedBytes(std::string("a;b\0c\n", 6)), SpreadsheetError);
+  ReadLimits two;
+  two.max_rows = 2;
+  EXPECT_THROW(ReadDelimitedBytes("a\nb\nc\n", ';', two), SpreadsheetError);
+
+  fs::path csv = OutputDir() / "clientes.csv";
+  Spit(csv, "A;B\n1;2\n");
+  EXPECT_EQ(ReadSpreadsheet(csv).Cell(2, 2), "2");
+  fs::path other = OutputDir() / "clientes.dat";
+  Spit(other, "A;B\n");
+  EXPECT_THROW(ReadSpreadsheet(other), SpreadsheetError);
+}
+
+TEST(Sheet, CurrentRegionRowsStopsAtTheFirstEmptyRowAndColumn) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> filled;
+    std::size_t rows;
+  } cases[] = {
+      {"empty sheet", {}, 1},
+      {"A1 alone", {{1, 1}}, 1},
+      {"a column of 11", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}}, 11},
+      {"gap ends the block", {{1, 1}, {2, 1}, {3, 1}, {5, 1}}, 3},
+      {"diagonal neighbour joins", {{1, 1}, {2, 2}, {3, 3}}, 3},
+      {"reached through a second column", {{1, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 1}}, 4},
+      {"empty A1 with a neighbour below", {{2, 1}, {3, 1}}, 3},
+  };
+  for (const auto& c : cases) {
+    Sheet s;
+    for (auto [r, col] : c.filled) s.Set(r, col, "x");
+    EXPECT_EQ(s.CurrentRegionRows(), c.rows) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::office

@@ -1,0 +1,284 @@
+#include "platform/os/zip_archive.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <list>
+
+#include "platform/os/atomic_file.h"
+
+namespace quinvo::os {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LibError(zip_t* za) {
+  const char* e = za ? zip_strerror(za) : nullptr;
+  return e ? e : "erro desconhecido";
+}
+
+std::string LibError(int code) {
+  zip_error_t err;
+  zip_error_init_with_code(&err, code);
+  std::string s = zip_error_strerror(&err);
+  zip_error_fini(&err);
+  return s;
+}
+
+struct FileCloser {
+  void operator()(FILE* f) const { if (f) std::fclose(f); }
+};
+
+}  // namespace
+
+std::string UnsafeEntryReason(std::string_view name) {
+  if (name.empty()) return "nome vazio";
+  if (name.find('\0') != std::string_view::npos) return "nome com byte nulo";
+  if (name[0] == '/' || name[0] == '\\') return "caminho absoluto";
+  if (name.size() >= 2 && name[1] == ':') return "caminho absoluto";
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view seg = name.substr(start, end - start);
+    if (seg == "..") return "caminho com \"..\"";
+    start = end + 1;
+  }
+  return {};
+}
+
+// ---- reader ----
+
+struct ZipReader::Impl {
+  zip_t* za = nullptr;
+  std::string memory;  // the bytes of an archive opened from memory
+  std::vector<ZipEntry> entries;
+  std::vector<zip_uint64_t> index;  // libzip index of each entry
+  ~Impl() {
+    if (za) zip_discard(za);
+  }
+
+  void Scan(const ZipLimits& limits) {
+    zip_int64_t n = zip_get_num_entries(za, 0);
+    if (n < 0) throw ZipError("Arquivo ZIP inválido: " + LibError(za));
+    if (static_cast<std::uint64_t>(n) > limits.max_entries)
+      throw ZipError("Arquivo ZIP com entradas demais: " + std::to_string(n));
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        throw ZipError("Arquivo ZIP inválido: " + LibError(za));
+      std::string name = st.name;
+      if (std::string why = UnsafeEntryReason(name); !why.empty())
+        throw ZipError("Arquivo ZIP recusado, entrada \"" + name + "\": " + why);
+      zip_uint8_t opsys = 0;
+      zip_uint32_t attr = 0;
+      bool exec = false;
+      if (zip_file_get_external_attributes(za, static_cast<zip_uint64_t>(i), 0, &opsys, &attr) == 0 &&
+          opsys == ZIP_OPSYS_UNIX) {
+        mode_t mode = static_cast<mode_t>(attr >> 16);
+        if (S_ISLNK(mode)) throw ZipError("Arquivo ZIP recusado, entrada \"" + name + "\": link");
+        exec = (mode & S_IXUSR) != 0 && S_ISREG(mode);
+      }
+      for (auto& c : name)
+        if (c == '\\') c = '/';
+      ZipEntry e;
+      e.directory = !name.empty() && name.back() == '/';
+      e.name = name;
+      e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+      e.executable = exec;
+      total += e.size;
+      if (total > limits.max_total_bytes) throw ZipError("Arquivo ZIP grande demais para extrair.");
+      entries.push_back(e);
+      index.push_back(static_cast<zip_uint64_t>(i));
+    }
+  }
+
+  size_t Find(std::string_view name) const {
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].name == name) return i;
+    throw ZipError("Entrada não encontrada no arquivo ZIP: " + std::string(name));
+  }
+
+  // Streams one entry into a temporary file beside target and renames it.
+  void Extract(size_t i, const fs::path& target) const {
+    fs::path tmp = CreateTemporaryBeside(target);
+    if (tmp.empty()) throw ZipError("Não foi possível gravar " + target.string());
+    bool ok = false;
+    {
+      std::unique_ptr<FILE, FileCloser> out(std::fopen(tmp.c_str(), "wb"));
+      zip_file_t* zf = zip_fopen_index(za, index[i], 0);
+      if (out && zf) {
+        char buf[1 << 16];
+        std::uint64_t left = entries[i].size + 1;  // never more than the entry claims
+        ok = true;
+        for (;;) {
+          zip_int64_t got = zip_fread(zf, buf, sizeof buf);
+          if (got < 0) { ok = false; break; }
+          if (got == 0) break;
+          if (static_cast<std::uint64_t>(got) >= left) { ok = false; break; }
+          left -= static_cast<std::uint64_t>(got);
+          if (std::fwrite(buf, 1, static_cast<size_t>(got), out.get()) != static_cast<size_t>(got)) { ok = false; break; }
+        }
+        ok = ok && std::fflush(out.get()) == 0;
+      }
+      if (zf) zip_fclose(zf);
+    }
+    std::error_code ec;
+    if (ok && entries[i].executable) fs::permissions(tmp, fs::perms(0755), ec);
+    else if (ok) fs::permissions(tmp, fs::perms(0644), ec);
+    if (!ok) {
+      fs::remove(tmp, ec);
+      throw ZipError("Falha ao extrair \"" + entries[i].name + "\" do arquivo ZIP.");
+    }
+    if (!ReplaceWithTemporary(tmp, target)) throw ZipError("Não foi possível gravar " + target.string());
+  }
+};
+
+ZipReader::ZipReader() : impl_(std::make_unique<Impl>()) {}
+
+ZipReader::ZipReader(const fs::path& file, const ZipLimits& limits) : ZipReader() {
+  int err = 0;
+  impl_->za = zip_open(file.c_str(), ZIP_RDONLY, &err);
+  if (!impl_->za) throw ZipError("Arquivo ZIP inválido: " + file.filename().string() + " (" + LibError(err) + ")");
+  impl_->Scan(limits);
+}
+
+ZipReader ZipReader::FromMemory(std::string_view bytes, const ZipLimits& limits) {
+  ZipReader r;
+  r.impl_->memory.assign(bytes);
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_buffer_create(r.impl_->memory.data(), r.impl_->memory.size(), 0, &err);
+  if (src) {
+    r.impl_->za = zip_open_from_source(src, ZIP_RDONLY, &err);
+    if (!r.impl_->za) zip_source_free(src);
+  }
+  std::string why = zip_error_strerror(&err);
+  zip_error_fini(&err);
+  if (!r.impl_->za) throw ZipError("Arquivo ZIP inválido (" + why + ")");
+  r.impl_->Scan(limits);
+  return r;
+}
+
+ZipReader::~ZipReader() = default;
+ZipReader::ZipReader(ZipReader&&) noexcept = default;
+ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
+
+const std::vector<ZipEntry>& ZipReader::Entries() const { return impl_->entries; }
+
+bool ZipReader::Has(std::string_view name) const {
+  for (const auto& e : impl_->entries)
+    if (e.name == name) return true;
+  return false;
+}
+
+std::string ZipReader::Read(std::string_view name, std::uint64_t max_bytes) const {
+  size_t i = impl_->Find(name);
+  if (impl_->entries[i].size > max_bytes) throw ZipError("Entrada grande demais: " + std::string(name));
+  zip_file_t* zf = zip_fopen_index(impl_->za, impl_->index[i], 0);
+  if (!zf) throw ZipError("Falha ao ler \"" + std::string(name) + "\": " + LibError(impl_->za));
+  std::string out;
+  char buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    zip_int64_t got = zip_fread(zf, buf, sizeof buf);
+    if (got < 0) { ok = false; break; }
+    if (got == 0) break;
+    out.append(buf, static_cast<size_t>(got));
+    if (out.size() > impl_->entries[i].size || out.size() > max_bytes) { ok = false; break; }
+  }
+  zip_fclose(zf);
+  if (!ok) throw ZipError("Falha ao ler \"" + std::string(name) + "\" do arquivo ZIP.");
+  return out;
+}
+
+std::vector<fs::path> ZipReader::ExtractAll(const fs::path& dest) const {
+  std::vector<fs::path> written;
+  fs::create_directories(dest);
+  for (size_t i = 0; i < impl_->entries.size(); ++i) {
+    const ZipEntry& e = impl_->entries[i];
+    fs::path target = dest / fs::path(e.name).relative_path();
+    if (e.directory) {
+      fs::create_directories(target);
+      continue;
+    }
+    fs::create_directories(target.parent_path());
+    impl_->Extract(i, target);
+    written.push_back(target);
+  }
+  return written;
+}
+
+void ZipReader::ExtractTo(std::string_view name, const fs::path& target) const {
+  size_t i = impl_->Find(name);
+  if (impl_->entries[i].directory) throw ZipError("Entrada é uma pasta: " + std::string(name));
+  if (!target.parent_path().empty()) fs::create_directories(target.parent_path());
+  impl_->Extract(i, target);
+}
+
+// ---- writer ----
+
+struct ZipWriter::Impl {
+  zip_t* za = nullptr;
+  int level = 6;
+  std::list<std::string> buffers;  // data kept alive until Close
+  ~Impl() {
+    if (za) zip_discard(za);
+  }
+  void Added(zip_int64_t idx, const std::string& name) {
+    if (idx < 0) throw ZipError("Falha ao incluir \"" + name + "\" no arquivo ZIP: " + LibError(za));
+    zip_int32_t method = level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), method, static_cast<zip_uint32_t>(level));
+    zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_UNIX,
+                                     static_cast<zip_uint32_t>(S_IFREG | 0644) << 16);
+  }
+};
+
+ZipWriter::ZipWriter(const fs::path& target, int level) : impl_(std::make_unique<Impl>()) {
+  int err = 0;
+  impl_->level = level < 0 ? 6 : (level > 9 ? 9 : level);
+  impl_->za = zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!impl_->za) throw ZipError("Não foi possível criar " + target.string() + " (" + LibError(err) + ")");
+}
+
+ZipWriter::~ZipWriter() = default;
+
+void ZipWriter::AddFile(const std::string& name, const fs::path& source) {
+  if (std::string why = UnsafeEntryReason(name); !why.empty()) throw ZipError("Nome de entrada ZIP inválido: " + name);
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec)) throw ZipError("Arquivo não encontrado: " + source.string());
+  zip_source_t* src = zip_source_file(impl_->za, source.c_str(), 0, -1);
+  if (!src) throw ZipError("Falha ao ler " + source.string() + ": " + LibError(impl_->za));
+  zip_int64_t idx = zip_file_add(impl_->za, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  if (idx < 0) zip_source_free(src);
+  impl_->Added(idx, name);
+}
+
+void ZipWriter::AddData(const std::string& name, std::string data) {
+  if (std::string why = UnsafeEntryReason(name); !why.empty()) throw ZipError("Nome de entrada ZIP inválido: " + name);
+  impl_->buffers.push_back(std::move(data));
+  const std::string& b = impl_->buffers.back();
+  zip_source_t* src = zip_source_buffer(impl_->za, b.data(), b.size(), 0);
+  if (!src) throw ZipError("Falha ao incluir \"" + name + "\": " + LibError(impl_->za));
+  zip_int64_t idx = zip_file_add(impl_->za, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  if (idx < 0) zip_source_free(src);
+  impl_->Added(idx, name);
+}
+
+void ZipWriter::Close() {
+  if (!impl_->za) throw ZipError("Arquivo ZIP já fechado.");
+  if (zip_close(impl_->za) != 0) {
+    std::string why = LibError(impl_->za);
+    zip_discard(impl_->za);
+    impl_->za = nullptr;
+    throw ZipError("Falha ao gravar o arquivo ZIP: " + why);
+  }
+  impl_->za = nullptr;
+  impl_->buffers.clear();
+}
+
+}  // namespace quinvo::os
