@@ -8,6 +8,8 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "core/text/utf8.h"
 #include "platform/base/text.h"
 
 namespace quinvo::registries {
@@ -78,6 +80,113 @@ void Dialogo(TForm* sobre) {
 
 }  // namespace
 
+TCadVendedoresMenuImpForm1::TCadVendedoresMenuImpForm1(TComponent* owner)
+    : TForm(owner, "CadVendedoresMenuImpForm1", "Menu Imprime Vendedores") {
+  TPanel* fundo = Fundo(this, "Imprimir", PanelBlue, PanelClose, 300, 150);
+  GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
+  GroupBox1->SetBounds(8, 6, 282, 76);
+  GroupBox1->SetCaption("SELECIONE UMA OPÇÃO");
+  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
+  RadioButton1->SetBounds(12, 20, 250, 22);
+  RadioButton1->SetCaption("Vendedor Selecionado");
+  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
+  RadioButton2->SetBounds(12, 46, 250, 22);
+  RadioButton2->SetCaption("Todos os Vendedores");
+  SpeedButton1 = Botao(this, "SpeedButton1", "OK", fundo, 190, 88, 100);
+  SpeedButton1->OnClick = [this](TObject*) { Close(); };
+  OnShow = [this](TObject*) {
+    RadioButton1->SetChecked(false);
+    RadioButton2->SetChecked(false);
+  };
+  Created();
+}
+
+namespace {
+
+// Rows 1 to 5 of a page: company, salesperson, rule, titles, rule; or with
+// `so_titulos` the titles on row 1 and the rule on row 2. The next detail row.
+int Cabecalho(report::TRDprint& rd, const std::string& vendedor, bool so_titulos) {
+  int l = 1;
+  if (!so_titulos) {
+    std::string empresa = ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
+    for (size_t p; (p = empresa.find("Empresa padrão ")) != std::string::npos;) empresa.erase(p, 15);
+    rd.Imp(1, 1, "Empresa: " + empresa);
+    rd.Imp(2, 1, "Vendedor: " + vendedor);
+    rd.LinhaH(3, 1, 84);
+    l = 4;
+  }
+  rd.ImpF(l, 17, "Cliente", report::fonte::Comp17);
+  rd.Imp(l, 39, "|");
+  rd.ImpF(l, 50, "Contato", report::fonte::Comp17);
+  rd.Imp(l, 67, "|");
+  rd.ImpF(l, 69, "DDD", report::fonte::Comp17);
+  rd.Imp(l, 73, "|");
+  rd.ImpF(l, 75, "Telefone ", report::fonte::Comp17);
+  rd.LinhaH(l + 1, 1, 84);
+  return l + 2;
+}
+
+void ImprimeVendedor(report::TRDprint& rd, int codigo, const std::string& vendedor, bool todos) {
+  int linha = Cabecalho(rd, vendedor, false);
+  auto ligacoes = Consulta("SELECT * FROM CadClientesVendedores WHERE (CodVendedor) = :Par0");
+  ligacoes->ParamByName("Par0")->SetAsInteger(codigo);
+  ligacoes->Open();
+  if (ligacoes->IsEmpty()) {
+    rd.ImpF(linha, 1, "Nenhum cliente associado à este vendedor", report::fonte::Comp17);
+    return;
+  }
+  for (ligacoes->First(); !ligacoes->Eof(); ligacoes->Next()) {
+    if (linha > 70) {
+      rd.Novapagina();
+      linha = Cabecalho(rd, vendedor, !todos);
+    }
+    const int cliente = ligacoes->FieldByName("CodCliente")->AsInteger();
+    auto c = Consulta("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
+    c->ParamByName("Par0")->SetAsInteger(cliente);
+    c->Open();
+    auto contato = Consulta("SELECT * FROM CadClientesContatosExt WHERE CodCliente = :Par0");
+    contato->ParamByName("Par0")->SetAsInteger(cliente);
+    contato->Open();
+    auto campo = [](db::Dataset& d, const char* nome, size_t n) {
+      return d.IsEmpty() ? std::string() : utf8::Left(text::Trim(d.FieldByName(nome)->AsString()), n);
+    };
+    rd.ImpF(linha, 1, campo(*c, "Nome", 39), report::fonte::Comp17);
+    rd.Imp(linha, 39, "|");
+    rd.ImpF(linha, 40, campo(*contato, "Contato", 27), report::fonte::Comp17);
+    rd.Imp(linha, 67, "|");
+    rd.ImpF(linha, 68, campo(*c, "DDD1_NF", 5), report::fonte::Comp17);
+    rd.Imp(linha, 73, "|");
+    rd.ImpF(linha, 74, campo(*c, "Fone1_NF", 11), report::fonte::Comp17);
+    ++linha;
+  }
+}
+
+}  // namespace
+
+void ImprimeClientesVendedores(report::TRDprint& rd, bool todos) {
+  db::Query& l = Lista();
+  rd.TamanhoQteLinhas = 70;
+  rd.TamanhoQteColunas = 84;
+  rd.Abrir();
+  try {
+    if (!todos) {
+      ImprimeVendedor(rd, VendedorSelecionado(), text::Trim(l.FieldByName("VENDEDOR")->AsString()), false);
+    } else {
+      const db::Bookmark atual = l.GetBookmark();
+      for (l.First(); !l.Eof(); l.Next()) {
+        ImprimeVendedor(rd, VendedorSelecionado(), text::Trim(l.FieldByName("VENDEDOR")->AsString()), true);
+        rd.Novapagina();
+      }
+      l.GotoBookmark(atual);
+    }
+  } catch (...) {
+    rd.Abortar();
+    throw;
+  }
+  rd.Fechar();
+  MD->ZQuery2->Close();
+}
+
 bool ConsultaRestritaDoUsuario() {
   if (UsuarioLogado.empty()) return false;
   auto q = Consulta("SELECT ConsultaCliRestrita FROM CadVendedores WHERE IDPKPermissoes = :Par0");
@@ -114,10 +223,12 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
     c->Title.Caption = titulo;
     c->Width = largura;
   }
-  SpeedButton1 = Botao(this, "SpeedButton1", "Excluir", fundo, 8, 406);
-  SpeedButton3 = Botao(this, "SpeedButton3", "Associar Usuário", fundo, 146, 406);
-  SpeedButton4 = Botao(this, "SpeedButton4", "Lista de Clientes", fundo, 284, 406);
-  SpeedButton5 = Botao(this, "SpeedButton5", "Tipo de Consulta", fundo, 422, 406);
+  SpeedButton1 = Botao(this, "SpeedButton1", "Excluir", fundo, 8, 406, 118);
+  SpeedButton2 = Botao(this, "SpeedButton2", "Imprimir", fundo, 130, 406, 118);
+  SpeedButton3 = Botao(this, "SpeedButton3", "Associar Usuário", fundo, 252, 406, 124);
+  SpeedButton4 = Botao(this, "SpeedButton4", "Lista de Clientes", fundo, 380, 406, 124);
+  SpeedButton5 = Botao(this, "SpeedButton5", "Tipo de Consulta", fundo, 508, 406, 122);
+  RDprint1 = new report::TRDprint(this, "RDprint1");
 
   BitBtn1->OnClick = [this](TObject*) {
     if (text::Trim(Edit1->Text()).empty()) {
@@ -160,6 +271,17 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
     CadVendedoresForm1->CarregaLista();
   };
   auto com_linha = [] { return Lista().Active() && !Lista().IsEmpty(); };
+  SpeedButton2->OnClick = [this, com_linha](TObject*) {
+    if (!com_linha()) return;
+    bool selecionado = false, todos = false;
+    core::ComTransparencia(this, [&] {
+      std::unique_ptr<TCadVendedoresMenuImpForm1> menu(new TCadVendedoresMenuImpForm1(nullptr));
+      menu->ShowModal();
+      selecionado = menu->RadioButton1->Checked();
+      todos = menu->RadioButton2->Checked();
+    });
+    if (selecionado || todos) ImprimeClientesVendedores(*RDprint1, todos);
+  };
   SpeedButton3->OnClick = [this, com_linha](TObject*) {
     if (com_linha()) Dialogo<TCadVendedoresAssocUsuForm1>(this);
   };

@@ -4,6 +4,7 @@
 // list with its transfer and the client-consultation restriction. The list
 // (MD.ZQuery1) holds the selected salesperson for every dialog.
 #include "platform/db/query.h"
+#include "platform/report/text_grid.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
 
@@ -18,7 +19,9 @@ class TCadVendedoresForm1 : public ui::TForm {
   ui::TBitBtn* BitBtn1;
   ui::TDBGrid* DBGrid1;
   ui::TDataSource* DataSource1;
-  ui::TSpeedButton *SpeedButton1, *SpeedButton3, *SpeedButton4, *SpeedButton5;
+  ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5;
+  // The text printer of the client lists (pages of 70 lines by 84 columns).
+  report::TRDprint* RDprint1;
   // Loads the list again (the showing steps).
   void CarregaLista();
 };
@@ -54,6 +57,19 @@ class TCadVendedoresListaCliForm1 : public ui::TForm {
   ui::TSpeedButton* SpeedButton1;
   void CarregaClientes();
 };
+
+class TCadVendedoresMenuImpForm1 : public ui::TForm {
+ public:
+  explicit TCadVendedoresMenuImpForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose;
+  ui::TGroupBox* GroupBox1;
+  ui::TRadioButton *RadioButton1, *RadioButton2;
+  ui::TSpeedButton* SpeedButton1;
+};
+
+// The clients of the selected salesperson (the list's current row) or of
+// every salesperson of the list, each from a new page.
+void ImprimeClientesVendedores(report::TRDprint& rd, bool todos);
 
 // The flag of the client searches for the logged user, by the login rule:
 // linked to a salesperson with ConsultaCliRestrita "S" restricted, any

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <memory>
 
 #include "core/data/md.h"
@@ -154,6 +156,68 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   UsuarioLogado.clear();
   ConsultaClientesRestrita = true;
   EXPECT_FALSE(ConsultaRestritaDoUsuario());
+  s.ExpectAllUsed();
+}
+
+// The lines of one page of the plain text.
+std::vector<std::string> Linhas(const std::string& pagina) {
+  std::vector<std::string> out;
+  std::istringstream in(pagina);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+std::vector<std::string> Paginas(const std::string& texto) {
+  std::vector<std::string> out(1);
+  for (char c : texto) {
+    if (c == '\f') out.emplace_back();
+    else out.back() += c;
+  }
+  return out;
+}
+
+TEST_F(Vendedores, SeventyClientsRunOntoASecondPageThatStartsWithTheColumnTitles) {
+  ScriptedDialogs s;
+  for (int i = 4; i <= 70; ++i) {
+    Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ, DDD1_NF, Fone1_NF) VALUES (" + std::to_string(i) +
+            ", 'CLIENTE " + std::to_string(i) + "', '', '11', '5555" + std::to_string(1000 + i) + "')");
+    Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor) VALUES (" + std::to_string(i) +
+            ", 101, 'ANA')");
+  }
+  Executa("INSERT INTO CadClientesContatosExt (CodCliente, Contato) VALUES (4, 'PEDRO')");
+  TCadVendedoresForm1* f = Abre();
+  ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
+  std::string texto;
+  f->RDprint1->Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  s.Modal<TCadVendedoresMenuImpForm1>([](TCadVendedoresMenuImpForm1& m) {
+    EXPECT_TRUE(testing::Click(m.RadioButton1));
+    EXPECT_TRUE(testing::Click(m.SpeedButton1));
+  });
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  std::vector<std::string> paginas = Paginas(texto);
+  ASSERT_EQ(paginas.size(), 2u);
+  std::vector<std::string> p1 = Linhas(paginas[0]), p2 = Linhas(paginas[1]);
+  ASSERT_EQ(p1.size(), 70u);  // 65 clients on rows 6 to 70
+  EXPECT_EQ(p1[1], "Vendedor: ANA");
+  EXPECT_EQ(p1[3].substr(16, 7), "Cliente");
+  EXPECT_EQ(p1[5].substr(0, 9), "CLIENTE 1");
+  EXPECT_EQ(p2[0].substr(16, 7), "Cliente");  // the titles open the second page
+  ASSERT_EQ(p2.size(), 7u);                   // titles, rule and 5 clients
+  for (const auto& l : p1) EXPECT_LE(l.size(), 84u);
+  EXPECT_EQ(p1[8].substr(38, 6), "|PEDRO");  // CLIENTE 4's first extra contact
+
+  // Every salesperson: BRUNO without clients gets the notice.
+  s.Modal<TCadVendedoresMenuImpForm1>([](TCadVendedoresMenuImpForm1& m) {
+    EXPECT_TRUE(testing::Click(m.RadioButton2));
+    EXPECT_TRUE(testing::Click(m.SpeedButton1));
+  });
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  EXPECT_NE(texto.find("Vendedor: BRUNO"), std::string::npos);
+  // The printer's character set has no accents: "à" goes out as "a".
+  EXPECT_NE(texto.find("Nenhum cliente associado a este vendedor"), std::string::npos);
+  const std::filesystem::path pasta = std::filesystem::path(TestOutput()) / "registries";
+  std::filesystem::create_directories(pasta);
+  f->RDprint1->gerarTXT((pasta / "VendedorClientes.txt").string());
   s.ExpectAllUsed();
 }
 

@@ -10,6 +10,8 @@
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
 #include "dfe/validators/validator.h"
+#include "platform/office/spreadsheet.h"
+#include "platform/os/paths.h"
 #include "platform/base/text.h"
 #include "registries/suppliers/forms/cad_fornecedores_form.h"
 
@@ -344,6 +346,61 @@ void ExcluirDadosBancarios() {
     });
   }
   ExibirFornecedor();
+}
+
+namespace {
+
+constexpr const char* kColunasExportadas[32] = {
+    "Nome",        "Fantasia",    "CPF",       "CNPJ",       "InscEstadual", "Estado",      "Cep",
+    "Endereco",    "Numero",      "Complemento", "Bairro",   "Cidade",       "DDD1",        "Fone1",
+    "Ramal1",      "DDD2",        "Fone2",     "Ramal2",     "DDDFax",       "Fax",         "RamalFax",
+    "Observacoes", "Contato_Ext", "Setor_Ext", "DDD_Ext",    "Fone_Ext",     "Ramal_Ext",   "Email_Ext",
+    "Banco_CB",    "NumBanco_CB", "Agencia_CB", "ContaCorrente_CB"};
+
+}  // namespace
+
+void ExportarExcel() {
+  db::Query& t = Tabela();
+  const int atual = CodFornecedorAtual;
+  try {
+    core::TEsperaScope espera;
+    office::SpreadsheetWriter planilha;
+    for (size_t c = 0; c < 32; ++c) planilha.Text(1, c + 1, kColunasExportadas[c]);
+    size_t linha = 2;
+    auto filhos = [](const char* tabela, int codigo) {
+      auto q = Consulta(std::string("SELECT * FROM ") + tabela + " WHERE (CodFornecedor) = :Par0");
+      q->ParamByName("Par0")->SetAsInteger(codigo);
+      q->Open();
+      return q;
+    };
+    for (t.First(); !t.Eof(); t.Next()) {
+      for (size_t c = 0; c < 22; ++c) {
+        const std::string valor = c == 21 ? t.FieldByName("Observacoes")->AsString() : Campo(t, kColunasExportadas[c]);
+        if (!valor.empty()) planilha.Text(linha, c + 1, valor);
+      }
+      const int codigo = t.FieldByName("CodFornecedor")->AsInteger();
+      auto contatos = filhos("CadFornecedoresContatosExt", codigo);
+      for (contatos->First(); !contatos->Eof(); contatos->Next(), ++linha) {
+        size_t c = 23;
+        for (const char* campo : {"Contato", "Setor", "DDD", "Fone", "Ramal", "Email"})
+          planilha.Text(linha, c++, Campo(*contatos, campo));
+      }
+      auto contas = filhos("CadFornecedoresCB", codigo);
+      for (contas->First(); !contas->Eof(); contas->Next(), ++linha) {
+        size_t c = 29;
+        for (const char* campo : {"Banco", "NumBanco", "Agencia", "ContaCorrente"})
+          planilha.Text(linha, c++, Campo(*contas, campo));
+      }
+      ++linha;
+    }
+    planilha.Save(paths::Ensure(paths::Resolve("C:\\Quinvo\\XLS")) / "CadFornecedores.xlsx");
+    t.Locate("CodFornecedor", db::Value(atual));
+    ExibirFornecedor();
+  } catch (const std::exception&) {
+    ShowMessage("Não foi possível exportar para Excel!");
+    return;
+  }
+  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
 }
 
 namespace {

@@ -21,6 +21,9 @@ void ExcluirFornecedor();
 void ExcluirContatoExtra();
 // The account selected in the bank grid.
 void ExcluirDadosBancarios();
+// The whole registry into "C:\Quinvo\XLS\CadFornecedores.xlsx": 32 columns,
+// a supplier's contacts from its own row and its accounts after them.
+void ExportarExcel();
 // The checks on leaving the CPF, CNPJ, state-registration and UF boxes.
 void VerificaCPF();
 void VerificaCNPJ();

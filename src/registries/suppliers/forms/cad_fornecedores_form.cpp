@@ -63,6 +63,7 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   SpeedButton5 = botao("SpeedButton5", "Localizar", barra);
   SpeedButton8 = botao("SpeedButton8", "Voltar", barra);
   SpeedButton7 = botao("SpeedButton7", "Avançar", barra);
+  SpeedButton17 = botao("SpeedButton17", "Exp. p/ Excel", barra);
 
   auto* topo = new TPanel(this, "Panel1");
   topo->SetAlign(alTop);
@@ -248,6 +249,7 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   };
   SpeedButton7->OnClick = [](TObject*) { CadFornecedoresCrud::Avancar(); };
   SpeedButton8->OnClick = [](TObject*) { CadFornecedoresCrud::Voltar(); };
+  SpeedButton17->OnClick = [](TObject*) { CadFornecedoresCrud::ExportarExcel(); };
   BitBtn2->OnClick = [this](TObject*) {
     if (text::Trim(Edit19->Text()).empty() || text::Trim(Edit24->Text()).empty()) {
       ShowMessage("É necessário preencher o contato e o e-mail!");

@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
 #include "platform/base/text.h"
+#include "platform/office/spreadsheet.h"
+#include "platform/os/paths.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -201,6 +204,41 @@ TEST_F(Fornecedores, TheLookupFindsByCodeOrByName) {
   testing::Key(f, VK_F3);
   EXPECT_EQ(s.LastText(), "É necessário preencher o campo de CNPJ!");
   s.ExpectAllUsed();
+}
+
+TEST_F(Fornecedores, TheExportPutsContactsFromTheSuppliersRowAndAccountsAfterThem) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia, CNPJ) VALUES (7, 'ALFA', 'ALFA LTDA', "
+          "'11.222.333/0001-81')");
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (8, 'BETA', 'BETA ME')");
+  for (const char* c : {"JOAO", "MARIA"})
+    Executa(std::string("INSERT INTO CadFornecedoresContatosExt (CodFornecedor, Contato, Email) VALUES (7, '") + c +
+            "', 'x@y.com')");
+  Executa("INSERT INTO CadFornecedoresCB (CodFornecedor, Banco, NumBanco, Agencia, ContaCorrente) VALUES (7, "
+          "'BANCO X', '001', '1234-5', '999-1')");
+  TCadFornecedoresForm1* f = Abre();
+  EXPECT_TRUE(testing::Click(f->SpeedButton7));  // on BETA
+  EXPECT_TRUE(testing::Click(f->SpeedButton17));
+  EXPECT_EQ(s.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  EXPECT_EQ(f->Edit1->Text(), "BETA");  // back on the supplier shown
+  const std::filesystem::path arquivo = paths::Resolve("C:\\Quinvo\\XLS\\CadFornecedores.xlsx");
+  office::Sheet p = office::ReadSpreadsheet(arquivo);
+  ASSERT_EQ(p.RowAt(1).size(), 32u);
+  EXPECT_EQ(p.Cell(1, 1), "Nome");
+  EXPECT_EQ(p.Cell(1, 32), "ContaCorrente_CB");
+  EXPECT_EQ(p.Cell(2, 1), "ALFA");
+  EXPECT_EQ(p.Cell(2, 4), "11.222.333/0001-81");
+  EXPECT_EQ(p.Cell(2, 23), "JOAO");
+  EXPECT_EQ(p.Cell(3, 23), "MARIA");
+  EXPECT_EQ(p.Cell(3, 1), "");
+  EXPECT_EQ(p.Cell(4, 29), "BANCO X");
+  EXPECT_EQ(p.Cell(4, 32), "999-1");
+  EXPECT_TRUE(p.RowAt(5).empty() || p.Cell(5, 1).empty());  // the empty row after ALFA
+  EXPECT_EQ(p.Cell(6, 1), "BETA");
+  EXPECT_EQ(p.RowCount(), 6u);
+  const std::filesystem::path copia = std::filesystem::path(TestOutput()) / "registries";
+  std::filesystem::create_directories(copia);
+  std::filesystem::copy_file(arquivo, copia / "CadFornecedores.xlsx", std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
