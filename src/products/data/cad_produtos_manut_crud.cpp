@@ -352,6 +352,33 @@ void RecarregarValoresST() {
   if (Campo(*q, "Aquisicao") == "F") f.RadioButton6->SetChecked(true);
 }
 
+void VerificaCodigoNovo() {
+  TCadProdutosManutForm1& f = F();
+  if (!f.RadioButton2->Checked() || Trim(f.Edit1->Text()).empty()) return;
+  auto q = Consulta("SELECT CodGrupo,CodProduto FROM CadProdutos WHERE CodProduto = :Par0");
+  Define(*q, 0, Trim(f.Edit1->Text()));
+  q->Open();
+  if (q->IsEmpty()) return;
+  if (!Confirmacao("Já existe um produto cadastrado com este código no grupo " + Campo(*q, "CodGrupo") +
+                   "\r\rDeseja CONTINUAR COM A OPERAÇÃO?") &&
+      f.Edit1->CanFocus())
+    f.Edit1->SetFocus();
+}
+
+void AcrescentaSituacaoTributaria() {
+  TCadProdutosManutForm1& f = F();
+  const std::string codigo = Trim(f.ComboBox2->Text());
+  if (codigo.empty()) return;
+  auto q = Consulta("SELECT CodSitTrib FROM CadSitTributaria WHERE CodSitTrib = :Par0");
+  Define(*q, 0, codigo);
+  q->Open();
+  if (!q->IsEmpty()) return;
+  auto i = Consulta("INSERT INTO CadSitTributaria (CodSitTrib) VALUES (:Par0)");
+  Define(*i, 0, codigo);
+  i->ExecSQL();
+  f.ComboBox2->Items().Add(codigo);
+}
+
 void AvancarRegistro() {
   db::Query& p = *MD->ZQyCadProdutos;
   if (p.Eof())

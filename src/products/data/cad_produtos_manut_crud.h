@@ -34,6 +34,11 @@ void CarregarProdutoCorrecao();
 // The purchase values of "Valores p/ Vendas c/ ST" again from the stored
 // fiscal row (a tax situation chosen in correction mode).
 void RecarregarValoresST();
+// Leaving the code box in new mode: a code already used in any group asks
+// whether to go on (Cancel puts the focus back on the box).
+void VerificaCodigoNovo();
+// Leaving the tax-situation box: a code not in CadSitTributaria is added.
+void AcrescentaSituacaoTributaria();
 void AvancarRegistro();
 void VoltarRegistro();
 // Writes the product family from the form in one transaction (rolled back

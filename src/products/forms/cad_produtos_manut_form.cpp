@@ -239,7 +239,11 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     if (RadioButton2->Checked()) ModoNovo();
   };
   ComboBox2->OnClick = [this](TObject*) { AplicaModalidades(); };
-  ComboBox2->OnExit = [this](TObject*) { AplicaModalidades(); };
+  ComboBox2->OnExit = [this](TObject*) {
+    CadProdutosManutCrud::AcrescentaSituacaoTributaria();
+    AplicaModalidades();
+  };
+  Edit1->OnExit = [](TObject*) { CadProdutosManutCrud::VerificaCodigoNovo(); };
   for (TEdit* e : {Edit8, Edit9})
     e->OnExit = [e](TObject*) {
       if (e->Text().empty()) e->SetText("0,00");

@@ -316,5 +316,32 @@ TEST_F(Produtos, PriceHandlersAndModalitiesAsTheUserLeavesTheBoxes) {
   EXPECT_TRUE(testing::Grab(f, TestOutput() + "/screens/CadProdutosManutForm1.png"));
 }
 
+TEST_F(Produtos, ANewCodeUsedInAnotherGroupAsksAndANewTaxSituationIsAdded) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', 'GRUPO DOIS')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G2', 'X1', 'OUTRO')");
+  Executa("DELETE FROM CadSitTributaria");
+  TCadProdutosManutForm1* f = Abre();
+  EXPECT_TRUE(testing::Click(f->RadioButton2));
+  s.Question("Já existe um produto cadastrado com este código no grupo G2\r\rDeseja CONTINUAR COM A OPERAÇÃO?")
+      .Answer(mrCancel);
+  testing::FocusTo(f->Edit1);
+  testing::Type(f->Edit1, "X1");
+  testing::FocusTo(f->Edit3);  // asks, naming the other group
+  testing::FocusTo(f->Edit1);
+  testing::Type(f->Edit1, "\b\b" "Y1");
+  testing::FocusTo(f->Edit3);  // an unused code asks nothing
+
+  testing::FocusTo(f->ComboBox2);
+  f->ComboBox2->SetText("0102");
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(Conta("CadSitTributaria WHERE CodSitTrib = '0102'"), 1);
+  EXPECT_EQ(f->ComboBox2->Items().Count(), 1);
+  testing::FocusTo(f->ComboBox2);
+  testing::FocusTo(f->Edit3);  // already there: not added twice
+  EXPECT_EQ(Conta("CadSitTributaria"), 1);
+  s.ExpectAllUsed();
+}
+
 }  // namespace
 }  // namespace quinvo::products
