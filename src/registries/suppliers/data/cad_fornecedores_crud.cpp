@@ -1,5 +1,6 @@
 #include "registries/suppliers/data/cad_fornecedores_crud.h"
 
+#include <QString>
 #include <memory>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
+#include "core/text/utf8.h"
 #include "dfe/validators/validator.h"
 #include "platform/office/spreadsheet.h"
 #include "platform/os/paths.h"
@@ -401,6 +403,132 @@ void ExportarExcel() {
     return;
   }
   ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+}
+
+namespace {
+
+std::string Maiusculas(std::string_view t) {
+  return QString::fromUtf8(t.data(), static_cast<int>(t.size())).toUpper().toStdString();
+}
+std::string Corta(const std::string& t, size_t n) { return utf8::Left(t, n); }
+
+// "12345678901" -> "123.456.789-01"; 14 digits or more -> "12.345.678/0001-90".
+std::string Documento(const std::string& digitos, bool cnpj) {
+  const char* mascara = cnpj ? "00.000.000/0000-00" : "000.000.000-00";
+  std::string out;
+  size_t i = 0;
+  for (const char* m = mascara; *m; ++m) {
+    if (*m == '0') {
+      if (i >= digitos.size()) break;
+      out += digitos[i++];
+    } else {
+      out += *m;
+    }
+  }
+  return out;
+}
+
+int InsereFornecedor(const std::vector<std::pair<std::string, db::Value>>& c) {
+  std::string nomes, params;
+  for (size_t i = 0; i < c.size(); ++i) {
+    nomes += (i ? ", " : "") + c[i].first;
+    params += (i ? ", :P" : ":P") + std::to_string(i);
+  }
+  auto q = Consulta("INSERT INTO CadFornecedores (" + nomes + ") VALUES (" + params + ") RETURNING CodFornecedor");
+  for (size_t i = 0; i < c.size(); ++i) q->ParamByName("P" + std::to_string(i))->SetValue(c[i].second);
+  q->Open();
+  return q->Fields(0)->AsInteger();
+}
+
+}  // namespace
+
+int ImportarDados(const std::string& arquivo, bool planilha) {
+  int lidas = 0;
+  if (planilha) {
+    office::Sheet p = office::ReadSpreadsheet(arquivo);
+    const size_t n = p.CurrentRegionRows();
+    for (size_t r = 2; r <= n; ++r) {
+      auto cel = [&](size_t c) { return Trim(p.Cell(r, c)); };
+      const std::string nome = Maiusculas(cel(1));
+      auto existe = Consulta("SELECT CodFornecedor FROM CadFornecedores WHERE Nome = :Par0");
+      existe->ParamByName("Par0")->SetAsString(nome);
+      existe->Open();
+      if (!existe->IsEmpty()) continue;
+      std::vector<std::pair<std::string, db::Value>> c = {{"Nome", nome}, {"Fantasia", Maiusculas(cel(2))}};
+      const std::string doc = Maiusculas(cel(3));
+      if (doc.size() > 17) c.insert(c.end(), {{"CNPJ", doc}, {"Tipo", "J"}});
+      if (!doc.empty() && doc.size() <= 14) c.insert(c.end(), {{"CPF", doc}, {"Tipo", "F"}});
+      c.insert(c.end(), {{"InscEstadual", ApenasNumeros(cel(4))}, {"Cep", ApenasNumeros(cel(5))},
+                         {"Endereco", Maiusculas(cel(6))},          {"Numero", ApenasNumeros(cel(7))},
+                         {"Complemento", Maiusculas(cel(8))},       {"Bairro", Maiusculas(cel(9))},
+                         {"Cidade", Maiusculas(cel(10))},           {"Estado", Maiusculas(cel(11))},
+                         {"DDD1", ApenasNumeros(cel(12))},          {"DDDFax", ApenasNumeros(cel(12))},
+                         {"Fone1", ApenasNumeros(cel(13))},         {"Fax", ApenasNumeros(cel(14))}});
+      EmTransacao([&] {
+        const int codigo = InsereFornecedor(c);
+        if (!cel(16).empty())
+          Executa("INSERT INTO CadFornecedoresContatosExt (CodFornecedor, Contato, Email) VALUES (:Par0, :Par1, "
+                  ":Par2)",
+                  {codigo, Maiusculas(cel(15)), Maiusculas(cel(16))});
+      });
+      ++lidas;
+    }
+  } else {
+    office::Sheet p = office::ReadDelimited(arquivo, ';');
+    core::TEsperaScope espera;
+    for (size_t r = 1; r <= p.RowCount(); ++r) {
+      auto cel = [&](size_t c) { return Trim(p.Cell(r, c)); };
+      if (text::UpperAscii(cel(1)) == "RAZAOSOCIAL") continue;
+      const std::string digitos = ApenasNumeros(cel(3));
+      if (digitos.empty()) continue;
+      const bool cnpj = digitos.size() >= 14;
+      const std::string doc = Documento(digitos, cnpj);
+      const char* coluna = cnpj ? "CNPJ" : "CPF";
+      std::string endereco = cel(6);
+      endereco = endereco.substr(0, endereco.find(','));
+      std::vector<std::pair<std::string, db::Value>> c = {
+          {"Nome", Corta(Maiusculas(cel(1)), 54)},       {"Fantasia", Corta(Maiusculas(cel(2)), 54)},
+          {coluna, doc},                                  {"Tipo", cnpj ? "J" : "F"},
+          {"InscEstadual", ApenasNumeros(cel(4))},        {"Cep", ApenasNumeros(cel(5))},
+          {"Endereco", Corta(Maiusculas(endereco), 54)},  {"Numero", Corta(Maiusculas(cel(7)), 8)},
+          {"Complemento", Corta(Maiusculas(cel(8)), 20)}, {"Bairro", Corta(Maiusculas(cel(9)), 24)},
+          {"Cidade", Corta(Maiusculas(cel(10)), 24)},     {"Estado", Corta(Maiusculas(cel(11)), 2)},
+          {"DDD1", ApenasNumeros(cel(12)).substr(0, 5)},  {"Fone1", ApenasNumeros(cel(13)).substr(0, 10)},
+          {"DDD2", ApenasNumeros(cel(14)).substr(0, 5)},  {"Fone2", ApenasNumeros(cel(15)).substr(0, 10)}};
+      int codigo = 0;
+      EmTransacao([&] {
+        auto achado = Consulta(std::string("SELECT CodFornecedor FROM CadFornecedores WHERE ") + coluna + " = :Par0");
+        achado->ParamByName("Par0")->SetAsString(doc);
+        achado->Open();
+        if (achado->IsEmpty()) {
+          codigo = InsereFornecedor(c);
+        } else {
+          codigo = achado->Fields(0)->AsInteger();
+          std::string sql;
+          for (size_t i = 0; i < c.size(); ++i) sql += (i ? ", " : "") + c[i].first + " = :P" + std::to_string(i);
+          auto u = Consulta("UPDATE CadFornecedores SET " + sql + " WHERE CodFornecedor = :Chave");
+          for (size_t i = 0; i < c.size(); ++i) u->ParamByName("P" + std::to_string(i))->SetValue(c[i].second);
+          u->ParamByName("Chave")->SetAsInteger(codigo);
+          u->ExecSQL();
+        }
+        const std::string email = text::LowerAscii(cel(17));
+        if (codigo < 1 || email.empty()) return;
+        auto contato = Consulta("SELECT IDPK FROM CadFornecedoresContatosExt WHERE (CodFornecedor) = :Par0");
+        contato->ParamByName("Par0")->SetAsInteger(codigo);
+        contato->Open();
+        const std::string nome_contato = Corta(Maiusculas(cel(16)), 54);
+        if (contato->IsEmpty())
+          Executa("INSERT INTO CadFornecedoresContatosExt (CodFornecedor, Contato, Email) VALUES (:Par0, :Par1, :Par2)",
+                  {codigo, nome_contato, Corta(email, 54)});
+        else
+          Executa("UPDATE CadFornecedoresContatosExt SET Contato = :Par1, Email = :Par2 WHERE IDPK = :Par0",
+                  {contato->Fields(0)->AsInteger(), nome_contato, Corta(email, 54)});
+      });
+      ++lidas;
+    }
+  }
+  ShowMessage("Fim da importação!");
+  return lidas;
 }
 
 namespace {

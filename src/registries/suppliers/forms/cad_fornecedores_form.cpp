@@ -22,6 +22,8 @@ namespace {
 
 const core::ModuleRegistration kRegistro{"TCadFornecedoresForm1",
                                          [](TComponent* o) { return new TCadFornecedoresForm1(o); }};
+const core::ModuleRegistration kRegistroImportar{"TCadFornecedoresImportarForm1",
+                                                 [](TComponent* o) { return new TCadFornecedoresImportarForm1(o); }};
 
 constexpr TColor kAzul = RGB(52, 135, 255);
 
@@ -302,6 +304,66 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
 }
 
 TCadFornecedoresForm1::~TCadFornecedoresForm1() = default;
+
+// ---------------------------------------------------------------- import
+
+TCadFornecedoresImportarForm1::TCadFornecedoresImportarForm1(TComponent* owner)
+    : TForm(owner, "CadFornecedoresImportarForm1", "Importar Fornecedores") {
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(760, 520);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Importar Fornecedores", 25, kAzul, true);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  PanelMinimize = bar.PanelMinimize;
+  auto* fundo = new TPanel(this, "Panel1");
+  fundo->SetAlign(alClient);
+  fundo->SetColor(RGB(249, 249, 249));
+  Memo1 = new TMemo(this, "Memo1", fundo);
+  Memo1->SetBounds(8, 8, 742, 360);
+  Memo1->SetReadOnly(true);
+  const std::string sublinhado(133, '_');
+  for (const std::string& l :
+       {std::string("A importação de dados deverá seguir os seguintes passos:"), std::string(),
+        std::string("1° - O arquivo de origem (dados externos), deverá estar em formato XLS (Excel);"), std::string(),
+        std::string("2° - Manter apenas uma planilha ativa; e"), std::string(),
+        std::string("3° - Os campos do arquivo de origem deverão seguir na integra a seguinte ordem:"), sublinhado,
+        std::string(), std::string("CÉLULAS"), std::string(),
+        std::string("RazaoSocial     Fantasia     CNPJ/CPF     InscEstadual     CEP     Logradouro     Numero     "
+                    "Complemento     Bairro     Municipio     UF     DDD     Telefone     Fax     Contato     "),
+        std::string("email "), std::string("\t"), sublinhado, std::string(),
+        std::string("4° - Faça o tratamento desses campos no programa Excel, salve em uma pasta qualquer e feche a "
+                    "planilha no Excel."),
+        std::string(), std::string("5° - Após concluir esses passos, clique no botão IMPORTAR DADOS."), std::string(),
+        std::string("ATENÇÃO!      Dependendo da quantidade de itens contido no seu banco de dados, o processo poderá "
+                    "ser demorado.")})
+    Memo1->Lines().Add(l);
+  RadioButton1 = new TRadioButton(this, "RadioButton1", fundo);
+  RadioButton1->SetBounds(8, 378, 240, 22);
+  RadioButton1->SetCaption("Importar arquivo XLS");
+  RadioButton2 = new TRadioButton(this, "RadioButton2", fundo);
+  RadioButton2->SetBounds(260, 378, 240, 22);
+  RadioButton2->SetCaption("Importar arquivo CSV (;)");
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", fundo);
+  SpeedButton1->SetBounds(600, 374, 150, 30);
+  SpeedButton1->SetCaption("Importar Dados");
+  ProgressBar1 = new TProgressBar(this, "ProgressBar1", fundo);
+  ProgressBar1->SetBounds(8, 414, 742, 20);
+  OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
+  OpenDialog1->Filter = "*.xls";
+  OpenDialog1->InitialDir = "C:\\Quinv";
+  SpeedButton1->OnClick = [this](TObject*) {
+    if (!RadioButton1->Checked() && !RadioButton2->Checked()) return;
+    if (!OpenDialog1->Execute()) return;
+    CadFornecedoresCrud::ImportarDados(OpenDialog1->FileName, RadioButton1->Checked());
+    ProgressBar1->SetPosition(0);
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { ProgressBar1->SetPosition(0); };
+  Created();
+}
 
 // ---------------------------------------------------------------- lookup
 

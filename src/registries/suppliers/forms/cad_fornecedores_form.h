@@ -51,4 +51,16 @@ class TLocalizarFornecedoresForm1 : public ui::TForm {
 };
 inline TLocalizarFornecedoresForm1* LocalizarFornecedoresForm1 = nullptr;
 
+// The import of suppliers from a workbook or a ";"-separated text file.
+class TCadFornecedoresImportarForm1 : public ui::TForm {
+ public:
+  explicit TCadFornecedoresImportarForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose, *PanelMinimize;
+  ui::TMemo* Memo1;
+  ui::TRadioButton *RadioButton1, *RadioButton2;
+  ui::TSpeedButton* SpeedButton1;
+  ui::TProgressBar* ProgressBar1;
+  ui::TOpenDialog* OpenDialog1;
+};
+
 }  // namespace quinvo::registries

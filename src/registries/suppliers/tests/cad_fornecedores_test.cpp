@@ -6,6 +6,7 @@
 #include <QDir>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/data/md.h"
@@ -239,6 +240,78 @@ TEST_F(Fornecedores, TheExportPutsContactsFromTheSuppliersRowAndAccountsAfterThe
   const std::filesystem::path copia = std::filesystem::path(TestOutput()) / "registries";
   std::filesystem::create_directories(copia);
   std::filesystem::copy_file(arquivo, copia / "CadFornecedores.xlsx", std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(Fornecedores, ImportFromAWorkbookSkipsKnownNamesAndFromTextUpdatesByDocument) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadFornecedores (Nome, Fantasia) VALUES ('JA EXISTE', 'X')");
+  TCadFornecedoresForm1* f = Abre();
+  const std::filesystem::path pasta = std::filesystem::path(TestOutput()) / "registries";
+  std::filesystem::create_directories(pasta);
+
+  office::SpreadsheetWriter w;
+  const char* linhas[][16] = {
+      {"RazaoSocial", "Fantasia", "CNPJ/CPF", "InscEstadual", "CEP", "Logradouro", "Numero", "Complemento", "Bairro",
+       "Municipio", "UF", "DDD", "Telefone", "Fax", "Contato", "email"},
+      {"ação comércio", "acao", "11.222.333/0001-81", "123.456", "01310-100", "av paulista", "1000", "", "centro",
+       "são paulo", "sp", "(11)", "3333-4444", "", "ana", "ana@acao.com"},
+      {"ja existe", "y", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+      {"meio termo", "z", "123456789012345", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+  };
+  for (size_t r = 0; r < 4; ++r)
+    for (size_t c = 0; c < 16; ++c)
+      if (*linhas[r][c]) w.Text(r + 1, c + 1, linhas[r][c]);
+  w.Save(pasta / "importar.xlsx");
+  EXPECT_EQ(CadFornecedoresCrud::ImportarDados((pasta / "importar.xlsx").string(), true), 2);
+  EXPECT_EQ(s.LastText(), "Fim da importação!");
+  auto a = Le("SELECT * FROM CadFornecedores WHERE Fantasia = 'ACAO'");
+  ASSERT_EQ(a->RecordCount(), 1);
+  EXPECT_EQ(Trim(a->FieldByName("Nome")->AsString()), "AÇÃO COMÉRCIO");
+  EXPECT_EQ(Trim(a->FieldByName("Tipo")->AsString()), "J");
+  EXPECT_EQ(Trim(a->FieldByName("Cep")->AsString()), "01310100");
+  EXPECT_EQ(Trim(a->FieldByName("DDDFax")->AsString()), "11");
+  EXPECT_EQ(Conta("CadFornecedores WHERE Nome = 'JA EXISTE'"), 1);
+  auto m = Le("SELECT * FROM CadFornecedores WHERE Nome = 'MEIO TERMO'");
+  EXPECT_EQ(Trim(m->FieldByName("CPF")->AsString()) + Trim(m->FieldByName("CNPJ")->AsString()), "");
+  EXPECT_EQ(Conta("CadFornecedoresContatosExt"), 1);
+
+  // The text file: a CPF typed without punctuation, then the same document
+  // again updates the supplier and its first contact.
+  auto texto = [&](const std::string& conteudo) {
+    const std::filesystem::path arquivo = pasta / "importar.csv";
+    std::ofstream(arquivo, std::ios::binary) << conteudo;
+    return CadFornecedoresCrud::ImportarDados(arquivo.string(), false);
+  };
+  EXPECT_EQ(texto("RazaoSocial;Fantasia;Doc\r\nJose da Silva;Ze;12345678901;;;rua a, 10;10;;;;sp;11;;;;jose;"
+                  "JOSE@X.COM\r\nsem documento;x;;;\r\n"),
+            1);
+  auto j = Le("SELECT * FROM CadFornecedores WHERE CPF = '123.456.789-01'");
+  ASSERT_EQ(j->RecordCount(), 1);
+  EXPECT_EQ(Trim(j->FieldByName("Tipo")->AsString()), "F");
+  EXPECT_EQ(Trim(j->FieldByName("Endereco")->AsString()), "RUA A");
+  EXPECT_EQ(texto("Jose Silva Novo;Ze;123.456.789-01;;;;;;;;;;;;;joao;joao@x.com\n"), 1);
+  EXPECT_EQ(Conta("CadFornecedores WHERE CPF = '123.456.789-01'"), 1);
+  EXPECT_EQ(Trim(Le("SELECT Nome FROM CadFornecedores WHERE CPF = '123.456.789-01'")->Fields(0)->AsString()),
+            "JOSE SILVA NOVO");
+  auto c = Le("SELECT c.Contato, c.Email FROM CadFornecedoresContatosExt c JOIN CadFornecedores f ON "
+              "f.CodFornecedor = c.CodFornecedor WHERE f.CPF = '123.456.789-01'");
+  ASSERT_EQ(c->RecordCount(), 1);
+  EXPECT_EQ(Trim(c->Fields(0)->AsString()), "JOAO");
+  EXPECT_EQ(Trim(c->Fields(1)->AsString()), "joao@x.com");
+  (void)f;
+
+  // Through the import screen: the chosen kind and the file of the dialog.
+  s.Modal<TCadFornecedoresImportarForm1>([&](TCadFornecedoresImportarForm1& d) {
+    EXPECT_TRUE(testing::Click(d.RadioButton2));
+    EXPECT_TRUE(testing::Grab(&d, TestOutput() + "/screens/CadFornecedoresImportarForm1.png"));
+    s.OpenFile((pasta / "importar.csv").string());
+    EXPECT_TRUE(testing::Click(d.SpeedButton1));
+    testing::Click(d.PanelClose);
+  });
+  std::unique_ptr<TCadFornecedoresImportarForm1> importar(new TCadFornecedoresImportarForm1(nullptr));
+  importar->ShowModal();
+  EXPECT_EQ(s.LastText(), "Fim da importação!");
+  s.ExpectAllUsed();
 }
 
 }  // namespace
