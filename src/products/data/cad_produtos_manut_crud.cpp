@@ -5,6 +5,7 @@
 
 #include "core/audit/audit_log.h"
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
@@ -363,6 +364,24 @@ void VerificaCodigoNovo() {
                    "\r\rDeseja CONTINUAR COM A OPERAÇÃO?") &&
       f.Edit1->CanFocus())
     f.Edit1->SetFocus();
+}
+
+void VerificaUnidade() {
+  TCadProdutosManutForm1& f = F();
+  const std::string unidade = Trim(f.ComboBox1->Text());
+  if (unidade.empty()) return;
+  auto q = Consulta("SELECT Unidade FROM CadUnidades WHERE Unidade = :Par0");
+  Define(*q, 0, unidade);
+  q->Open();
+  if (!q->IsEmpty() || !Confirmacao("Deseja cadastrar esta unidade e sua conversão no cadastro de unidades?")) return;
+  if (core::FabricaModulo fabrica = core::FabricaDoModulo("TCadUnidadesForm1")) {
+    std::unique_ptr<TForm> registro(fabrica(nullptr));
+    registro->ShowModal();
+  }
+  f.ComboBox1->Items().Clear();
+  auto u = Consulta("SELECT Unidade FROM CadUnidades");
+  u->Open();
+  for (u->First(); !u->Eof(); u->Next()) f.ComboBox1->Items().Add(Trim(u->Fields(0)->AsString()));
 }
 
 void AcrescentaSituacaoTributaria() {

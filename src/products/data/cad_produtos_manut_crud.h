@@ -37,6 +37,9 @@ void RecarregarValoresST();
 // Leaving the code box in new mode: a code already used in any group asks
 // whether to go on (Cancel puts the focus back on the box).
 void VerificaCodigoNovo();
+// Leaving the unit box: a unit not in CadUnidades offers the unit registry;
+// afterwards the unit list is filled again.
+void VerificaUnidade();
 // Leaving the tax-situation box: a code not in CadSitTributaria is added.
 void AcrescentaSituacaoTributaria();
 void AvancarRegistro();

@@ -244,6 +244,7 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     AplicaModalidades();
   };
   Edit1->OnExit = [](TObject*) { CadProdutosManutCrud::VerificaCodigoNovo(); };
+  ComboBox1->OnExit = [](TObject*) { CadProdutosManutCrud::VerificaUnidade(); };
   for (TEdit* e : {Edit8, Edit9})
     e->OnExit = [e](TObject*) {
       if (e->Text().empty()) e->SetText("0,00");

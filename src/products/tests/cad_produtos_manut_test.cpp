@@ -340,6 +340,18 @@ TEST_F(Produtos, ANewCodeUsedInAnotherGroupAsksAndANewTaxSituationIsAdded) {
   testing::FocusTo(f->ComboBox2);
   testing::FocusTo(f->Edit3);  // already there: not added twice
   EXPECT_EQ(Conta("CadSitTributaria"), 1);
+
+  // A unit that is not registered: Cancel leaves the text as typed.
+  Executa("DELETE FROM CadUnidades");
+  Executa("INSERT INTO CadUnidades (Unidade) VALUES ('UN')");
+  s.Question("Deseja cadastrar esta unidade e sua conversão no cadastro de unidades?").Answer(mrCancel);
+  testing::FocusTo(f->ComboBox1);
+  f->ComboBox1->SetText("CX");
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(f->ComboBox1->Text(), "CX");
+  testing::FocusTo(f->ComboBox1);
+  f->ComboBox1->SetText("UN");
+  testing::FocusTo(f->Edit3);  // a known unit asks nothing
   s.ExpectAllUsed();
 }
 
