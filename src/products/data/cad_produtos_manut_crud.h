@@ -10,7 +10,8 @@ namespace quinvo::products {
 // its dialogs.
 inline std::string CodProdutoAtual;
 
-// What the product list tells the edit form: the open group (the list's
+// What the product list (TCadProdutosForm1) sets for the edit form and the
+// lookup each time it fills: the open group (the list's
 // Edit1) and the list's order ("", "CÓDIGO DO PRODUTO",
 // "DESCRIÇÃO DO PRODUTO").
 struct ListaDeProdutos {
