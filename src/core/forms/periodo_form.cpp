@@ -27,14 +27,9 @@ TPeriodoForm1::TPeriodoForm1(TComponent* owner) : TForm(owner, "PeriodoForm1", "
   SetColor(clBlack);
   SetPadding(1);
   const TColor azul = RGB(52, 135, 255);
-  TitleBar bar = CriaBarraTitulo(this, this, "Período", 25, azul);
+  TitleBar bar = CriaBarraTituloRegistro(this, this, "Período", 25, azul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
-  PanelClose->OnMouseMove = [this](TObject*, TShiftState, int, int) {
-    PanelClose->SetColor(AjustaCorTema(RGB(255, 0, 0)));
-  };
-  PanelClose->OnMouseEnter = [this](TObject*) { PanelClose->SetColor(AjustaCorTema(RGB(255, 0, 0))); };
-  PanelClose->OnMouseLeave = [this, azul](TObject*) { PanelClose->SetColor(AjustaCorTema(azul)); };
   Panel1 = new TPanel(this, "Panel1");
   Panel1->SetAlign(alClient);
   Panel1->SetBevelOuter(bvNone);

@@ -34,4 +34,24 @@ TitleBar CriaBarraTitulo(TForm* form, TWinControl* parent, const std::string& ca
   return bar;
 }
 
+TitleBar CriaBarraTituloRegistro(TForm* form, TWinControl* parent, const std::string& caption, int height,
+                                 TColor color, bool minimizar) {
+  TitleBar bar = CriaBarraTitulo(form, parent, caption, height, color);
+  TPanel* close = bar.PanelClose;
+  close->OnMouseMove = [close](TObject*, TShiftState, int, int) { close->SetColor(AjustaCorTema(RGB(255, 0, 0))); };
+  close->OnMouseEnter = [close](TObject*) { close->SetColor(AjustaCorTema(RGB(255, 0, 0))); };
+  if (!minimizar) return bar;
+  TPanel* min = bar.PanelMinimize = new TPanel(form, "PanelMinimize", bar.PanelBlue);
+  min->SetAlign(alRight);
+  min->SetWidth(height);
+  min->SetBevelOuter(bvNone);
+  min->SetCaption("-");
+  min->SetColor(color);
+  min->Font().SetColor(clWhite).SetStyle({fsBold}).SetHeight(-19);
+  min->OnMouseMove = [min](TObject*, TShiftState, int, int) { min->SetColor(AjustaCorTema(RGB(169, 201, 231))); };
+  min->OnMouseLeave = [min, color](TObject*) { min->SetColor(AjustaCorTema(color)); };
+  min->OnClick = [](TObject*) { Application->Minimize(); };
+  return bar;
+}
+
 }  // namespace quinvo::core

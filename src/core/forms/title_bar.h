@@ -11,10 +11,18 @@ namespace quinvo::core {
 struct TitleBar {
   ui::TPanel* PanelBlue = nullptr;
   ui::TPanel* PanelClose = nullptr;
+  ui::TPanel* PanelMinimize = nullptr;
 };
 
 // Builds PanelBlue (aligned to the top of `parent`) and PanelClose on it.
 TitleBar CriaBarraTitulo(ui::TForm* form, ui::TWinControl* parent, const std::string& caption, int height,
                          ui::TColor color);
+
+// The same with the registry forms' hover colours: "X" red (255, 0, 0) under
+// the mouse and back to `color` when it leaves; with `minimizar` also the
+// panel "-" left of it, light blue (169, 201, 231) under the mouse, which
+// minimises the application. Every colour passes through AjustaCorTema.
+TitleBar CriaBarraTituloRegistro(ui::TForm* form, ui::TWinControl* parent, const std::string& caption, int height,
+                                 ui::TColor color, bool minimizar);
 
 }  // namespace quinvo::core

@@ -28,6 +28,8 @@ inline int LocalizacaoConfirmada = 0;
 // The transport mode of the sale being mailed ("RETIRA", "O PRÓPRIO",
 // "NOSSO CARRO", ... or a carrier), read by the send-mail form.
 inline std::string TransporteVenda;
+// The tag a caller sets before opening a shared dialog ("CP", "CPLG", ...).
+inline std::string OrigemChamada;
 // "C:\Quinvo\XMLNFe\".
 inline std::string PastaXMLNFe = "C:\\Quinvo\\XMLNFe\\";
 

@@ -103,4 +103,28 @@ double RoundHalfEven(double v, int decimals) {
   return std::nearbyint(v * scale) / scale;
 }
 
+double RoundAbnt(double value, int decimals) {
+  if (!std::isfinite(value)) return 0;
+  if (decimals < 0) decimals = 0;
+  const long double scale = std::pow(10.0L, decimals);
+  // v in units of 1e-9, integer from here on: k, the first two decimals and
+  // the fraction of 10 v read exactly.
+  const long double scaled = std::fabs(static_cast<long double>(value)) * scale * 1e9L;
+  if (scaled >= 1.0e27L) return value;  // beyond any rounding at this precision
+  const __int128 units = static_cast<__int128>(roundl(scaled));
+  constexpr __int128 kOne = 1000000000;
+  const __int128 k = units / kOne;
+  const __int128 fraction = units % kOne;           // the decimals of v, in 1e-9
+  const int d = static_cast<int>(fraction / 10000000);  // its first two
+  __int128 r = k;
+  if (d > 50) {
+    r = k + 1;
+  } else if (d == 50) {
+    const __int128 behind = (fraction * 10) % kOne;  // the fraction of 10 v, in 1e-9
+    if (k % 2 == 1 || behind > 10000) r = k + 1;
+  }
+  const long double result = static_cast<long double>(r) / scale;
+  return static_cast<double>(value < 0 ? -result : result);
+}
+
 }  // namespace quinvo::number

@@ -44,4 +44,12 @@ double RoundHalfAway(double value, int decimals);
 // Half to even at `decimals` places on the binary value (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value, int decimals);
 
+// ABNT NBR 5891 at `decimals` places, the rounding of the product registry:
+// v = |value| x 10^decimals taken to 9 decimals (to drop the binary
+// representation error), k its integer part, d its first two decimals;
+// d > 50 gives k + 1, d < 50 gives k, d = 50 gives k + 1 when k is odd and
+// otherwise only when the fraction of 10 x v exceeds 0.00001. The result
+// keeps the sign of the value (3.125 -> 3.12, 3.375 -> 3.38, 2.5 -> 2 at 0).
+double RoundAbnt(double value, int decimals);
+
 }  // namespace quinvo::number

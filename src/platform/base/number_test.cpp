@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace quinvo::number {
@@ -87,6 +90,45 @@ TEST(Number, Roundings) {
     EXPECT_DOUBLE_EQ(RoundHalfEven(c.v, c.decimals), c.even) << c.v;
   }
   EXPECT_TRUE(std::signbit(RoundHalfAway(-0.001, 2)));  // a negative zero, which formats as "0"
+}
+
+// The product registry's rounding, as a table; the cases also go to
+// test-output/products/arredondamento.csv (value;decimals;result) for a
+// check by hand.
+TEST(Number, RoundAbntKeepsTheEvenNeighbourOnlyForAnExactHalf) {
+  struct Case {
+    double v;
+    int decimals;
+    double rounded;
+  } cases[] = {
+      {3.125, 2, 3.12},     // exactly half, last kept digit even
+      {3.375, 2, 3.38},     // exactly half, odd: up
+      {2.5, 0, 2},          {3.5, 0, 4},
+      {12.345, 2, 12.34},   {12.355, 2, 12.36},
+      {12.3451, 2, 12.35},  // something behind the 5: up
+      {12.344, 2, 12.34},   {12.346, 2, 12.35},
+      {1.005, 2, 1.0},      // the typed half, not the binary value below it
+      {2.675, 2, 2.68},
+      {-3.125, 2, -3.12},   {-3.375, 2, -3.38},
+      {0.0, 2, 0.0},        {7, 2, 7},
+      {0.5, 0, 0},          {1.5, 0, 2},
+      {99.995, 2, 100.0},   {5.25, -1, 5},  // a negative count is 0
+      {1234567.125, 2, 1234567.12},
+  };
+  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+  std::filesystem::path dir = std::filesystem::path(env ? env : QUINVO_BINARY_DIR "/test-output") / "products";
+  std::filesystem::create_directories(dir);
+  std::ofstream csv(dir / "arredondamento.csv");
+  csv << "value;decimals;result\n";
+  for (const Case& c : cases) {
+    const double r = RoundAbnt(c.v, c.decimals);
+    EXPECT_DOUBLE_EQ(r, c.rounded) << c.v << " at " << c.decimals;
+    csv << ShortestNumber(c.v, ',') << ';' << c.decimals << ';' << ShortestNumber(r, ',') << '\n';
+  }
+  // Through single precision the typed 12,345 reads 12.3450002...: the
+  // rounding must start from the typed decimal, not from a float field.
+  EXPECT_DOUBLE_EQ(RoundAbnt(static_cast<double>(12.345f), 2), 12.35);
+  EXPECT_EQ(RoundAbnt(std::numeric_limits<double>::quiet_NaN(), 2), 0.0);
 }
 
 }  // namespace

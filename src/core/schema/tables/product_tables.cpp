@@ -54,6 +54,18 @@ void ProductTables(TableList& out) {
       },
   });
 
+  // The lines that make up a product's gross unit value: what each one is and its amount.
+  out.push_back({
+      .name = "CadProdutosItens",
+      .columns = {
+          {"CodGrupo", "Char(16)"}, {"CodProduto", "Char(30)"}, {"Descricao", "Char(54)"},
+          {"Valor", "Float"},
+      },
+      .indexes = {
+          {"CadProdutosItens_IDX1", "CodGrupo"}, {"CadProdutosItens_IDX2", "CodProduto"},
+      },
+  });
+
   // A product's detailed description and whether it goes into the additional information of the
   // invoice item.
   out.push_back({

@@ -1,0 +1,61 @@
+#pragma once
+// The front of the product registry: the product menu, which embeds one
+// form at a time, and the product list, which shows the products of one group
+// at a time and opens the edit form on its current row.
+#include <string>
+
+#include "platform/ui/db/dbctrls.h"
+#include "platform/ui/vcl.h"
+
+namespace quinvo::products {
+
+class TCadProdutosForm1 : public ui::TForm {
+ public:
+  explicit TCadProdutosForm1(TComponent* owner);
+  ~TCadProdutosForm1() override;
+
+  ui::TPanel *PanelBlue, *PanelClose, *PanelMinimize, *PanelStatusBar;
+  ui::TEdit *Edit1, *Edit2;
+  ui::TComboBox* ComboBox1;
+  ui::TDataSource* DataSource1;
+  ui::TDBGrid* DBGrid1;
+  ui::TSpeedButton *SpeedButton3, *SpeedButton10, *SpeedButton11;
+
+  // Opens the group cursor, shows the first group in code order.
+  void CarregarLista();
+  // Reopens the list on Edit1 in ComboBox1's order.
+  void PreencheLista();
+  // Columns 5 and 8 unbound for a logged user who is no administrator.
+  void AplicaColunasPreco();
+  void AjustarCasasDecimais();
+  void AvancarGrupo();
+  void VoltarGrupo();
+  void EditarProduto();
+
+ private:
+  void MostraGrupo();
+  void SaiCodigoGrupo();
+};
+inline TCadProdutosForm1* CadProdutosForm1 = nullptr;
+
+class TMenuCadProdutosForm1 : public ui::TForm {
+ public:
+  explicit TMenuCadProdutosForm1(TComponent* owner);
+  ~TMenuCadProdutosForm1() override;
+
+  ui::TPanel *PanelBlue, *PanelClose, *PanelMinimize, *PanelMenu, *Panel2;
+  ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3;
+
+  // Frees the embedded form.
+  void FechaForm();
+  // Puts `form` into Panel2 and sizes the menu around it.
+  void Embute(ui::TForm* form);
+  void AjustaForm();
+
+ private:
+  void Ativa(ui::TSpeedButton* botao);
+  ui::TForm* embutido_ = nullptr;
+};
+inline TMenuCadProdutosForm1* MenuCadProdutosForm1 = nullptr;
+
+}  // namespace quinvo::products

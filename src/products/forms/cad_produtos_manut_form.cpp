@@ -1,0 +1,474 @@
+#include "products/forms/cad_produtos_manut_form.h"
+
+#include <cmath>
+#include <memory>
+
+#include "core/forms/overlay.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "products/data/cad_produtos_manut_crud.h"
+#include "products/forms/localizar_produtos_form.h"
+#include "products/price_rules.h"
+#include "products/settings.h"
+
+namespace quinvo::products {
+
+using namespace quinvo::ui;
+using text::Trim;
+using text::UpperAscii;
+using convert::FormatFloat;
+
+namespace {
+
+constexpr const char* kStatus =
+    "   F2 = Pesquisar Produtos   |   F3 = Limpar Situação Tributária   |   F4 = Tabela de Código Especial   |   "
+    "F5 = Data da Última Alteração   |   F6 = Clonar Produto   |";
+
+bool Vazio(const TEdit* e) { return Trim(e->Text()).empty(); }
+
+// A box read with the plain conversion: a text that is not a number stops
+// the step with the conversion error.
+double Numero(const TEdit* e) { return convert::ParseFloat(Trim(e->Text())); }
+// A box read as 0 when it is not a number.
+double NumeroOuZero(const TEdit* e) { return convert::TryParseFloat(Trim(e->Text())).value_or(0); }
+
+std::string Preco(double v) { return number::FixedDecimal(v, 4, ','); }
+
+// A "," or "." typed into an amount becomes the decimal comma.
+void SeparadorDecimal(TObject*, wchar_t& key) {
+  if (key == L'.' || key == L',') key = L',';
+}
+
+std::string CRT() { return ExtraiCampo(41, "|", TextoEmpresa).substr(0, 1); }
+
+}  // namespace
+
+TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
+    : TForm(owner, "CadProdutosManutForm1", "Manutenção de Produtos") {
+  SetGlobal(CadProdutosManutForm1);
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(900, 640);
+  SetColor(clBlack);
+  SetPadding(1);
+  SetKeyPreview(true);
+  const TColor azul = RGB(52, 135, 255);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Manutenção de Produtos", 25, azul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+
+  PanelStatusBar = new TPanel(this, "PanelStatusBar");
+  PanelStatusBar->SetAlign(alBottom);
+  PanelStatusBar->SetHeight(25);
+  PanelStatusBar->SetAlignment(taLeftJustify);
+  PanelStatusBar->SetCaption(kStatus);
+  Panel3 = new TPanel(this, "Panel3");
+  Panel3->SetAlign(alBottom);
+  Panel3->SetHeight(40);
+  SpeedButton4 = new TSpeedButton(this, "SpeedButton4", Panel3);
+  SpeedButton4->SetBounds(8, 6, 100, 28);
+  SpeedButton4->SetCaption("Voltar");
+  SpeedButton5 = new TSpeedButton(this, "SpeedButton5", Panel3);
+  SpeedButton5->SetBounds(112, 6, 100, 28);
+  SpeedButton5->SetCaption("Avançar");
+  BitBtn1 = new TBitBtn(this, "BitBtn1", Panel3);
+  BitBtn1->SetBounds(780, 6, 110, 28);
+  BitBtn1->SetCaption("Gravar");
+
+  auto* topo = new TPanel(this, "Panel1");
+  topo->SetAlign(alTop);
+  topo->SetHeight(56);
+  topo->SetColor(RGB(249, 249, 249));
+  GroupBox1 = new TGroupBox(this, "GroupBox1", topo);
+  GroupBox1->SetBounds(6, 2, 886, 50);
+  GroupBox1->SetCaption("TIPO DE MANUTENÇÃO");
+  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
+  RadioButton1->SetBounds(10, 20, 420, 22);
+  RadioButton1->SetCaption("Corrigir um produto selecionado na grade de produtos");
+  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
+  RadioButton2->SetBounds(450, 20, 420, 22);
+  RadioButton2->SetCaption("Lançar um novo produto para o grupo ativo");
+
+  PageControl1 = new TPageControl(this, "PageControl1", this);
+  PageControl1->SetAlign(alClient);
+  TabSheet1 = new TTabSheet(this, "TabSheet1", PageControl1);
+  TabSheet1->SetCaption("Dados do Produto");
+  TabSheet2 = new TTabSheet(this, "TabSheet2", PageControl1);
+  TabSheet2->SetCaption("Detalhes do Produto");
+  TabSheet5 = new TTabSheet(this, "TabSheet5", PageControl1);
+  TabSheet5->SetCaption("Produto Certificado Quelvix");
+  TabSheet6 = new TTabSheet(this, "TabSheet6", PageControl1);
+  TabSheet6->SetCaption("Tabela de Conversão");
+  TabSheet8 = new TTabSheet(this, "TabSheet8", PageControl1);
+  TabSheet8->SetCaption("SKU MarketPlace");
+  Panel7 = new TPanel(this, "Panel7", TabSheet2);
+  Panel7->SetBounds(4, 4, 420, 24);
+  Panel8 = new TPanel(this, "Panel8", TabSheet2);
+  Panel8->SetBounds(430, 4, 440, 24);
+
+  auto rotulo = [this](TWinControl* pai, const char* nome, const std::string& texto, int x, int y) {
+    auto* l = new TLabel(this, nome, pai);
+    l->SetBounds(x, y, 200, 16);
+    l->SetCaption(texto);
+    return l;
+  };
+  int n_rotulo = 100;
+  auto edit = [&](TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w) {
+    rotulo(pai, ("LabelE" + std::to_string(n_rotulo++)).c_str(), texto, x, y);
+    auto* e = new TEdit(this, nome, pai);
+    e->SetBounds(x, y + 16, w, 24);
+    e->SetCharCase(ecUpperCase);
+    return e;
+  };
+  auto combo = [&](TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w) {
+    rotulo(pai, ("LabelC" + std::to_string(n_rotulo++)).c_str(), texto, x, y);
+    auto* c = new TComboBox(this, nome, pai);
+    c->SetBounds(x, y + 16, w, 24);
+    c->SetCharCase(ecUpperCase);
+    return c;
+  };
+  auto grupo = [this](const char* nome, const std::string& texto, int x, int y, int w, int h) {
+    auto* g = new TGroupBox(this, nome, TabSheet1);
+    g->SetBounds(x, y, w, h);
+    g->SetCaption(texto);
+    return g;
+  };
+
+  TWinControl* t = TabSheet1;
+  Edit1 = edit(t, "Edit1", "Código do Produto", 8, 4, 150);
+  Edit2 = edit(t, "Edit2", "Cód. Barras | EAN | GTIN", 166, 4, 170);
+  Edit3 = edit(t, "Edit3", "Descrição do Produto", 344, 4, 470);
+  Edit3->SetMaxLength(120);
+  ComboBox1 = combo(t, "ComboBox1", "UN", 820, 4, 60);
+  ComboBox2 = combo(t, "ComboBox2", "", 8, 48, 100);
+  Label5 = rotulo(t, "Label5", "CST ICMS", 8, 48);
+  ComboBox3 = combo(t, "ComboBox3", "Modalidade BC ICMS", 116, 48, 230);
+  ComboBox4 = combo(t, "ComboBox4", "Modalidade BC ICMS ST", 354, 48, 250);
+  ComboBox5 = combo(t, "ComboBox5", "NCM/SH", 612, 48, 120);
+  Edit5 = edit(t, "Edit5", "Qtde. Mín.", 740, 48, 66);
+  Edit6 = edit(t, "Edit6", "Qtde. Atual", 814, 48, 66);
+  ComboBox6 = combo(t, "ComboBox6", "Indicador de propriedade/posse do item - EFD Bloco H", 8, 92, 500);
+  for (const char* i : {"0- ITEM DE PROPRIEDADE DO INFORMANTE E EM SEU PODER",
+                        "1- ITEM DE PROPRIEDADE DO INFORMANTE EM POSSE DE TERCEIROS",
+                        "2- ITEM DE PROPRIEDADE DE TERCEIROS EM POSSE DO INFORMANTE"})
+    ComboBox6->Items().Add(i);
+  RadioGroup1 = new TRadioGroup(this, "RadioGroup1", t);
+  RadioGroup1->SetBounds(516, 88, 364, 48);
+  RadioGroup1->SetCaption("Tipo Produto");
+  RadioGroup1->SetColumns(4);
+  for (const char* i : {"Produto Acabado", "Matéria Prima", "Fórmula", "Material Secundário"}) RadioGroup1->Items().Add(i);
+
+  GroupBox3 = grupo("GroupBox3", "Valores p/ Reajustes", 8, 140, 430, 110);
+  Edit7 = edit(GroupBox3, "Edit7", "R$ Bruto Unit.", 8, 18, 96);
+  Edit8 = edit(GroupBox3, "Edit8", "Descontos %", 112, 18, 70);
+  Edit9 = edit(GroupBox3, "Edit9", "IPI %", 190, 18, 70);
+  Edit10 = edit(GroupBox3, "Edit10", "Outros Acrésc. %", 268, 18, 70);
+  Edit11 = edit(GroupBox3, "Edit11", "Preço de Compra", 8, 62, 110);
+  GroupBox4 = grupo("GroupBox4", "Alíquotas p/ Vendas", 446, 140, 434, 64);
+  Edit12 = edit(GroupBox4, "Edit12", "% Alíquota IPI", 8, 18, 96);
+  Edit13 = edit(GroupBox4, "Edit13", "% Alíquota ICMS", 112, 18, 96);
+  Edit14 = edit(GroupBox4, "Edit14", "% Valor Adic. (IVA)", 216, 18, 96);
+  Edit15 = edit(GroupBox4, "Edit15", "% Redução de ICMS", 320, 18, 96);
+  GroupBox7 = grupo("GroupBox7", "Valores p/ Vendas c/ ST", 446, 208, 434, 110);
+  Edit23 = edit(GroupBox7, "Edit23", "% IPI Compra", 8, 18, 90);
+  Edit22 = edit(GroupBox7, "Edit22", "% ICMS Compra", 106, 18, 90);
+  Edit24 = edit(GroupBox7, "Edit24", "% IVA Compra", 204, 18, 90);
+  Edit25 = edit(GroupBox7, "Edit25", "R$ ICMS Red. Ant.", 302, 18, 110);
+  Edit25->SetReadOnly(true);
+  RadioButton5 = new TRadioButton(this, "RadioButton5", GroupBox7);
+  RadioButton5->SetBounds(8, 70, 200, 22);
+  RadioButton5->SetCaption("Adquiridos DENTRO do estado");
+  RadioButton6 = new TRadioButton(this, "RadioButton6", GroupBox7);
+  RadioButton6->SetBounds(216, 70, 200, 22);
+  RadioButton6->SetCaption("Adquiridos FORA do estado");
+  GroupBox2 = grupo("GroupBox2", "Alíquotas p/ Compras", 8, 254, 430, 64);
+  Edit31 = edit(GroupBox2, "Edit31", "% Alíquota IPI", 8, 18, 96);
+  Edit32 = edit(GroupBox2, "Edit32", "% Alíquota ICMS", 112, 18, 96);
+  GroupBox5 = grupo("GroupBox5", "Valores p/ Vendas", 8, 322, 430, 64);
+  Edit16 = edit(GroupBox5, "Edit16", "Markup Atacado %", 8, 18, 96);
+  Edit17 = edit(GroupBox5, "Edit17", "Preço Atacado", 112, 18, 96);
+  Edit18 = edit(GroupBox5, "Edit18", "Markup Varejo %", 216, 18, 96);
+  Edit19 = edit(GroupBox5, "Edit19", "Preço Varejo", 320, 18, 96);
+  GroupBox6 = grupo("GroupBox6", "Limite de desconto", 446, 322, 434, 64);
+  Edit20 = new TEdit(this, "Edit20", GroupBox6);
+  Edit20->SetBounds(8, 24, 80, 24);
+  RadioButton3 = new TRadioButton(this, "RadioButton3", GroupBox6);
+  RadioButton3->SetBounds(96, 16, 220, 20);
+  RadioButton3->SetCaption("Desconto apenas em Reais");
+  RadioButton4 = new TRadioButton(this, "RadioButton4", GroupBox6);
+  RadioButton4->SetBounds(96, 38, 220, 20);
+  RadioButton4->SetCaption("Desconto apenas em Porcentagem");
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", GroupBox6);
+  SpeedButton1->SetBounds(330, 24, 90, 24);
+  SpeedButton1->SetCaption("Limpar");
+  Edit21 = edit(t, "Edit21", "Localização", 8, 392, 100);
+  Edit21->SetMaxLength(8);
+  Edit4 = edit(t, "Edit4", "Lembrete para Vendas", 116, 392, 220);
+  Edit4->SetMaxLength(24);
+  CheckBox2 = new TCheckBox(this, "CheckBox2", t);
+  CheckBox2->SetBounds(352, 410, 180, 22);
+  CheckBox2->SetCaption("Dar Baixa do Estoque");
+  Bevel4 = new TBevel(this, "Bevel4", t);
+  Bevel4->SetBounds(346, 404, 192, 34);
+  GroupBox12 = grupo("GroupBox12", "Associar Produto ao Cód. Especial", 546, 392, 334, 56);
+  ComboBox7 = new TComboBox(this, "ComboBox7", GroupBox12);
+  ComboBox7->SetBounds(8, 22, 220, 24);
+  SpeedButton11 = new TSpeedButton(this, "SpeedButton11", GroupBox12);
+  SpeedButton11->SetBounds(236, 22, 90, 24);
+  SpeedButton11->SetCaption("Limpar");
+  CheckBox3 = new TCheckBox(this, "CheckBox3", t);
+  CheckBox3->SetBounds(8, 440, 160, 22);
+  CheckBox3->SetCaption("Exige Conversão");
+  Timer1 = new TTimer(this, "Timer1");
+  Timer1->SetInterval(1000);
+
+  for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19,
+                   Edit20, Edit22, Edit23, Edit24, Edit25, Edit31, Edit32})
+    e->OnKeyPress = SeparadorDecimal;
+
+  // Handlers.
+  RadioButton1->OnClick = [this](TObject*) {
+    if (RadioButton1->Checked()) ModoCorrecao();
+  };
+  RadioButton2->OnClick = [this](TObject*) {
+    if (RadioButton2->Checked()) ModoNovo();
+  };
+  ComboBox2->OnClick = [this](TObject*) { AplicaModalidades(); };
+  ComboBox2->OnExit = [this](TObject*) {
+    CadProdutosManutCrud::AcrescentaSituacaoTributaria();
+    AplicaModalidades();
+  };
+  Edit1->OnExit = [](TObject*) { CadProdutosManutCrud::VerificaCodigoNovo(); };
+  ComboBox1->OnExit = [](TObject*) { CadProdutosManutCrud::VerificaUnidade(); };
+  for (TEdit* e : {Edit8, Edit9})
+    e->OnExit = [e](TObject*) {
+      if (e->Text().empty()) e->SetText("0,00");
+    };
+  Edit10->OnExit = [this](TObject*) { CalculaPrecoCompra(); };
+  Edit16->OnExit = [this](TObject*) { CalculaPrecoAtacado(); };
+  Edit20->OnExit = [this](TObject*) { CalculaPrecoAtacado(); };
+  Edit18->OnExit = [this](TObject*) { CalculaPrecoVarejo(); };
+  Edit17->OnExit = [this](TObject*) { CalculaMarkup(Edit17, Edit16); };
+  Edit19->OnExit = [this](TObject*) { CalculaMarkup(Edit19, Edit18); };
+  RadioButton5->OnClick = [this](TObject*) { CalculaICMSRetido(true); };
+  RadioButton3->OnClick = [this](TObject*) { CalculaICMSRetido(true); };
+  RadioButton6->OnClick = [this](TObject*) { CalculaICMSRetido(false); };
+  RadioButton4->OnClick = [this](TObject*) { CalculaICMSRetido(false); };
+  SpeedButton1->OnClick = [this](TObject*) {
+    Edit20->Clear();
+    RadioButton3->SetChecked(false);
+    RadioButton4->SetChecked(false);
+  };
+  SpeedButton11->OnClick = [this](TObject*) { ComboBox7->SetText(""); };
+  CheckBox3->OnClick = [this](TObject*) { TabSheet6->SetTabVisible(CheckBox3->Checked()); };
+  SpeedButton4->OnClick = [](TObject*) { CadProdutosManutCrud::VoltarRegistro(); };
+  SpeedButton5->OnClick = [](TObject*) { CadProdutosManutCrud::AvancarRegistro(); };
+  BitBtn1->OnClick = [this](TObject*) { Gravar(); };
+  Timer1->OnTimer = [this](TObject*) {
+    Timer1->SetEnabled(false);
+    Bevel4->SetVisible(!Bevel4->Visible());
+    Timer1->SetEnabled(true);
+  };
+  PageControl1->OnChange = [this](TObject*) {
+    Panel7->SetCaption("Cód. Produto: " + Edit1->Text());
+    Panel8->SetCaption("Descrição: " + Edit3->Text());
+    TTabSheet* ativa = PageControl1->ActivePage();
+    if (ativa == TabSheet8) {
+      BitBtn1->SetVisible(false);
+    } else if (ativa == TabSheet2) {
+      SetHeight(altura_ - altura_status_ - 1);
+      PanelStatusBar->SetHeight(1);
+      RadioButton1->SetEnabled(false);
+      RadioButton2->SetEnabled(false);
+    } else {
+      SetHeight(altura_);
+      PanelStatusBar->SetHeight(altura_status_);
+      BitBtn1->SetVisible(true);
+      RadioButton1->SetEnabled(true);
+      RadioButton2->SetEnabled(true);
+    }
+  };
+
+  OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+    if (key != VK_F2) return;
+    key = 0;
+    OrigemChamada = "CP";
+    std::unique_ptr<TLocalizarProdutosForm1> busca(new TLocalizarProdutosForm1(nullptr));
+    LocalizarProdutosForm1 = busca.get();
+    busca->ShowModal();
+  };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    altura_ = Height();
+    altura_status_ = PanelStatusBar->Height();
+    TabSheet5->SetTabVisible(ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix");
+    TabSheet6->SetTabVisible(false);
+    Timer1->SetEnabled(true);
+  };
+  OnShow = [this](TObject*) {
+    core::TEsperaScope espera;
+    {
+      PageControl1->SetActivePage(TabSheet1);
+      BitBtn1->SetVisible(true);
+      SpeedButton4->SetVisible(true);
+      SpeedButton5->SetVisible(true);
+      PanelStatusBar->SetHeight(25);
+      RadioButton1->SetEnabled(true);
+      RadioButton2->SetEnabled(true);
+      const std::string crt = CRT();
+      Label5->SetCaption(crt == "1" || crt == "2" ? "CSOSN" : crt == "3" ? "CST" : "CST ICMS");
+      LimpaFormulario(true);
+      ComboBox1->Items().Clear();
+      ComboBox2->Items().Clear();
+      ComboBox5->Items().Clear();
+      CadProdutosManutCrud::PrepararForm();
+    }
+  };
+  Created();
+}
+
+TCadProdutosManutForm1::~TCadProdutosManutForm1() = default;
+
+void TCadProdutosManutForm1::LimpaFormulario(bool modos) {
+  for (TEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->Clear();
+  for (TEdit* e : {Edit5, Edit6, Edit8, Edit9, Edit10, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19})
+    e->SetText("0");
+  Edit7->SetText("0,0000");
+  Edit11->SetText("0,0000");
+  for (TEdit* e : {Edit20, Edit21, Edit22, Edit23, Edit24, Edit25}) e->Clear();
+  for (TComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6}) {
+    c->SetItemIndex(-1);
+    c->SetText("");
+  }
+  CheckBox2->SetChecked(false);
+  ComboBox3->SetEnabled(false);
+  ComboBox4->SetEnabled(false);
+  Edit1->SetReadOnly(false);
+  Edit2->SetReadOnly(false);
+  RadioGroup1->SetItemIndex(-1);
+  for (TRadioButton* r : {RadioButton3, RadioButton4, RadioButton5, RadioButton6}) r->SetChecked(false);
+  if (modos) {
+    RadioButton1->SetChecked(false);
+    RadioButton2->SetChecked(false);
+  }
+}
+
+void TCadProdutosManutForm1::ModoCorrecao() {
+  CadProdutosManutCrud::CarregarProdutoCorrecao();
+  Edit1->SetReadOnly(true);
+  Edit2->SetReadOnly(false);
+  Edit3->SetReadOnly(false);
+  SpeedButton4->SetEnabled(true);
+  SpeedButton5->SetEnabled(true);
+  TabSheet1->SetTabVisible(true);
+  TabSheet2->SetTabVisible(true);
+  if (Edit2->CanFocus()) Edit2->SetFocus();
+}
+
+void TCadProdutosManutForm1::ModoNovo() {
+  // The mode just chosen stays checked.
+  LimpaFormulario(false);
+  ComboBox6->SetItemIndex(-1);
+  ComboBox7->SetText("");
+  ProporProximoCodigo(Edit1);
+  Edit1->SetReadOnly(false);
+  Edit2->SetReadOnly(false);
+  Edit3->SetReadOnly(false);
+  SpeedButton4->SetEnabled(false);
+  SpeedButton5->SetEnabled(false);
+  PageControl1->SetActivePage(TabSheet1);
+  TabSheet2->SetTabVisible(false);
+  if (Edit1->CanFocus()) Edit1->SetFocus();
+}
+
+void TCadProdutosManutForm1::Gravar() {
+  if (!RadioButton1->Checked() && !RadioButton2->Checked()) {
+    ShowMessage("É necessário selecionar o tipo de manutenção!");
+    return;
+  }
+  if (Vazio(Edit1) || Vazio(Edit3)) {
+    ShowMessage("É necessário preencher todos os campos!");
+    return;
+  }
+  const bool novo = RadioButton2->Checked();
+  {
+    core::TEsperaScope espera;
+    CadProdutosManutCrud::GravarProduto();
+  }
+  if (novo) {
+    RadioButton1->SetChecked(true);
+    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
+  }
+  core::TToastMsg::GravacaoSucesso();
+}
+
+void TCadProdutosManutForm1::AplicaModalidades() {
+  const std::string situacao = Trim(ComboBox2->Text());
+  ModalidadesBC m = ModalidadesDaSituacao(CRT(), situacao);
+  if (!m.muda) return;
+  GroupBox7->SetEnabled(m.grupo_st);
+  auto lista = [](TComboBox* c, bool ativa, const char* const* itens, int n) {
+    c->Items().Clear();
+    c->SetText("");
+    c->SetEnabled(ativa);
+    if (ativa)
+      for (int i = 0; i < n; ++i) c->Items().Add(itens[i]);
+  };
+  lista(ComboBox3, m.lista_bc, kItensModBC, 4);
+  lista(ComboBox4, m.lista_st, kItensModBCST, 6);
+  if (CRT() == "3" && RadioButton1->Checked()) CadProdutosManutCrud::RecarregarValoresST();
+}
+
+void TCadProdutosManutForm1::CalculaPrecoCompra() {
+  if (Edit10->Text().empty()) Edit10->SetText("0,00");
+  if (Vazio(Edit7) || Vazio(Edit8) || Vazio(Edit9) || Vazio(Edit10)) return;
+  Edit11->SetText(Preco(PrecoCompraDoBruto(Numero(Edit7), Numero(Edit8), Numero(Edit9), Numero(Edit10))));
+  if (SituacaoSubstituida(Trim(ComboBox2->Text())) && !Vazio(Edit22) && !Vazio(Edit23) && !Vazio(Edit24) &&
+      !Vazio(Edit25)) {
+    if (RadioButton5->Checked()) CalculaICMSRetido(true);
+    if (RadioButton6->Checked()) CalculaICMSRetido(false);
+  }
+}
+
+namespace {
+
+void PrecoPeloMarkup(TEdit* compra, TEdit* markup, TEdit* iva, TEdit* preco, const std::string& configuracao) {
+  const UsoIVA uso = UsoIVADaConfiguracao(configuracao);
+  if (uso == UsoIVA::kOutro || Vazio(compra) || Vazio(markup)) return;
+  if (uso != UsoIVA::kNao && Vazio(iva)) return;
+  preco->SetText(Preco(PrecoVendaDoMarkup(uso, NumeroOuZero(compra), NumeroOuZero(markup), NumeroOuZero(iva))));
+}
+
+}  // namespace
+
+void TCadProdutosManutForm1::CalculaPrecoAtacado() {
+  PrecoPeloMarkup(Edit11, Edit16, Edit14, Edit17, Configuracao("UsarIVAAtacado"));
+}
+
+void TCadProdutosManutForm1::CalculaPrecoVarejo() {
+  PrecoPeloMarkup(Edit11, Edit18, Edit14, Edit19, Configuracao("UsarIVAVarejo"));
+}
+
+void TCadProdutosManutForm1::CalculaMarkup(TEdit* preco, TEdit* markup) {
+  if (Configuracao("CalcularMarkup") != "Sim") return;
+  const double compra = Numero(Edit11);
+  if (compra > 0.0001) {
+    markup->SetText(Preco((NumeroOuZero(preco) / compra - 1) * 100));
+  } else {
+    ShowMessage("É necessário colocar um valor maior que zero para o PREÇO DE COMPRA!");
+  }
+}
+
+void TCadProdutosManutForm1::CalculaICMSRetido(bool dentro) {
+  if ((dentro && !RadioButton5->Checked()) || (!dentro && !RadioButton6->Checked())) return;
+  if (Vazio(Edit11) || Vazio(Edit22) || Vazio(Edit23) || Vazio(Edit24)) return;
+  const double p = Numero(Edit11), ipi = Numero(Edit23), iva = Numero(Edit24), icms = Numero(Edit22);
+  Edit25->SetText(Preco(dentro ? ICMSRetidoDentro(p, ipi, iva, icms) : ICMSRetidoFora(p, ipi, iva, icms)));
+}
+
+}  // namespace quinvo::products

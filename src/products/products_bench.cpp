@@ -1,0 +1,119 @@
+// Storing a product from the edit form and loading it back, and one key of
+// the product lookup over 100,000 products, on an embedded database.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/dialogs/console_dialogs.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/vcl.h"
+#include "core/system/globals.h"
+#include "products/data/cad_produtos_manut_crud.h"
+#include "products/forms/cad_produtos_manut_form.h"
+#include "products/forms/localizar_produtos_form.h"
+
+namespace {
+
+using namespace quinvo;
+using namespace quinvo::products;
+
+void Executa(const std::string& sql) { MD->ZConnection1->ExecuteDirect(sql); }
+
+// 100,000 products in 100 groups of 1,000: codes P000000..P099999.
+struct Banco {
+  db::testing::TempFolder raiz{"quinvo-bench-produtos"};
+  Banco() {
+    paths::SetRoot(raiz.Path());
+    new TMD(nullptr);
+    Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G0', 'GRUPO')");
+    Executa("INSERT INTO Customizacao (CadProdCasasDecQTDE) VALUES (2)");
+    Executa(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 100000) DO BEGIN "
+        "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual, PrecoCompra) VALUES "
+        "('G' || MOD(:i, 100), 'P' || LPAD(:i, 6, '0'), 'PRODUTO NUMERO ' || :i, MOD(:i, 50), 10); i = i + 1; END END");
+    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, AliquotaDescReaj) VALUES ('G0', 'P000000', 5)");
+    Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib) VALUES ('G0', 'P000000', '060')");
+  }
+  ~Banco() {
+    delete MD;
+    paths::ResetRoot();
+  }
+};
+
+Banco& Dados() {
+  static Banco b;
+  return b;
+}
+
+// The edit form in correction mode on the group's first product.
+TCadProdutosManutForm1* Formulario() {
+  Dados();
+  ListaProdutosAtiva = {"G0", "CÓDIGO DO PRODUTO"};
+  AbreListaProdutos();
+  auto* f = new TCadProdutosManutForm1(nullptr);
+  CadProdutosManutForm1 = f;
+  f->Show();
+  return f;
+}
+
+void BM_GravarProduto(benchmark::State& state) {
+  TCadProdutosManutForm1* f = Formulario();
+  int n = 0;
+  for (auto _ : state) {
+    f->Edit3->SetText("PRODUTO ALTERADO " + std::to_string(++n));
+    CadProdutosManutCrud::GravarProduto();
+  }
+  delete f;
+}
+BENCHMARK(BM_GravarProduto)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The list's reload that ends a storing (1,000 products in the group).
+void BM_ReabreLista(benchmark::State& state) {
+  Dados();
+  ListaProdutosAtiva = {"G0", "CÓDIGO DO PRODUTO"};
+  for (auto _ : state) AbreListaProdutos();
+}
+BENCHMARK(BM_ReabreLista)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CarregarProduto(benchmark::State& state) {
+  TCadProdutosManutForm1* f = Formulario();
+  for (auto _ : state) CadProdutosManutCrud::CarregarProduto();
+  delete f;
+}
+BENCHMARK(BM_CarregarProduto)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// One key release in the code box of the any-group search: a fragment that
+// matches 10 products and a first key that matches a tenth of the registry.
+void BM_LocalizarPorTecla(benchmark::State& state) {
+  Dados();
+  OrigemChamada = "CPLG";
+  auto f = std::make_unique<TLocalizarProdutosForm1>(nullptr);
+  const std::string texto = state.range(0) == 0 ? "P09999" : "9";
+  f->Edit1->SetText(texto);
+  for (auto _ : state) {
+    f->Busca(f->Edit1, "CodProduto");
+    benchmark::DoNotOptimize(MD->ZQuery3->RecordCount());
+  }
+  state.counters["linhas"] = MD->ZQuery3->RecordCount();
+  MD->ZQuery3->Close();
+}
+BENCHMARK(BM_LocalizarPorTecla)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  ui::TTimer::SetManualMode(true);
+  core::ConsoleDialogs console;
+  ui::SetDialogService(&console);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

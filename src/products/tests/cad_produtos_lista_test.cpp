@@ -1,0 +1,182 @@
+// The product list and the product menu on a real database: moving between
+// groups with the notices at both ends, a typed group code, the order the
+// edit form and the lookup share, the quantity format and the cost columns.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstdlib>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
+#include "core/forms/module_registry.h"
+#include "core/system/globals.h"
+#include "platform/base/text.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "products/data/cad_produtos_manut_crud.h"
+#include "products/forms/cad_produtos_form.h"
+#include "products/forms/cad_produtos_manut_form.h"
+
+namespace quinvo::products {
+namespace {
+
+using namespace quinvo::ui;
+using text::Trim;
+using ui::testing::ScriptedDialogs;
+
+class Lista : public md_testing::BancoDoModulo {
+ protected:
+  static void SetUpTestSuite() {
+    BancoDoModulo::SetUpTestSuite();
+    for (const char* sql :
+         {"INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'UM')",
+          "INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', 'DOIS')",
+          "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, ValorBrutoUnit, PrecoCompra) "
+          "VALUES ('G1', 'A1', 'ZINCO', 10, 9)",
+          "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G1', 'B2', 'ARAME')",
+          "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G2', 'C3', 'PREGO')",
+          "INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('ANA', 'x', 'Não')",
+          "INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('BIA', 'y', 'Sim')"})
+      Executa(sql);
+  }
+  void TearDown() override {
+    UsuarioLogado.clear();
+    Executa("DELETE FROM Customizacao");
+  }
+  static std::vector<std::string> Codigos() {
+    std::vector<std::string> out;
+    db::Query& d = *MD->ZQyCadProdutos;
+    if (!d.Active()) return out;
+    for (d.First(); !d.Eof(); d.Next()) out.push_back(Trim(d.FieldByName("CodProduto")->AsString()));
+    return out;
+  }
+  static std::string Saida() {
+    const std::string dir =
+        std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : QUINVO_BINARY_DIR "/test-output";
+    QDir().mkpath(QString::fromStdString(dir + "/screens"));
+    return dir + "/screens/";
+  }
+};
+
+TEST_F(Lista, GroupsMoveWithNoticesAtBothEndsAndTheOrderIsShared) {
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  EXPECT_EQ(f->Edit1->Text(), "G1");
+  EXPECT_EQ(f->Edit2->Text(), "UM");
+  EXPECT_EQ(Codigos(), (std::vector<std::string>{"A1", "B2"}));
+  EXPECT_EQ(ListaProdutosAtiva.grupo, "G1");
+  EXPECT_EQ(ListaProdutosAtiva.ordem, "CÓDIGO DO PRODUTO");
+  EXPECT_TRUE(testing::Grab(f.get(), Saida() + "CadProdutosForm1.png"));
+
+  EXPECT_TRUE(testing::Click(f->SpeedButton11));  // before the first group: only the notice
+  EXPECT_TRUE(s.Shown("Início do Arquivo..."));
+  EXPECT_EQ(f->Edit1->Text(), "G1");
+  EXPECT_TRUE(testing::Click(f->SpeedButton10));
+  EXPECT_EQ(f->Edit1->Text(), "G2");
+  EXPECT_EQ(f->Edit2->Text(), "DOIS");
+  EXPECT_EQ(Codigos(), (std::vector<std::string>{"C3"}));
+  EXPECT_TRUE(testing::Click(f->SpeedButton10));  // finds no next group: no notice yet
+  EXPECT_FALSE(s.Shown("Fim do Arquivo..."));
+  EXPECT_TRUE(testing::Click(f->SpeedButton10));
+  EXPECT_TRUE(s.Shown("Fim do Arquivo..."));
+  EXPECT_EQ(f->Edit1->Text(), "G2");
+
+  EXPECT_TRUE(testing::Click(f->SpeedButton11));
+  EXPECT_EQ(f->Edit1->Text(), "G1");
+  testing::FocusTo(f->ComboBox1);
+  EXPECT_TRUE(testing::Pick(f->ComboBox1, "DESCRIÇÃO DO PRODUTO"));
+  EXPECT_EQ(Codigos(), (std::vector<std::string>{"B2", "A1"}));  // ARAME before ZINCO
+  EXPECT_EQ(ListaProdutosAtiva.ordem, "DESCRIÇÃO DO PRODUTO");
+}
+
+TEST_F(Lista, ATypedGroupCodeJumpsThereAndAnUnknownOneEmptiesTheList) {
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  testing::FocusTo(f->Edit1);
+  f->Edit1->SetText("G2");
+  testing::FocusTo(f->ComboBox1);
+  EXPECT_EQ(f->Edit2->Text(), "DOIS");
+  EXPECT_EQ(Codigos(), (std::vector<std::string>{"C3"}));
+
+  testing::FocusTo(f->Edit1);
+  f->Edit1->SetText("G9");
+  testing::FocusTo(f->ComboBox1);
+  EXPECT_EQ(s.LastText(), "Não existe nenhum grupo com este código!");
+  EXPECT_EQ(f->Edit1->Text(), "");
+  EXPECT_EQ(f->Edit2->Text(), "");
+  EXPECT_FALSE(MD->ZQyCadProdutos->Active());
+}
+
+TEST_F(Lista, CostColumnsAreEmptyForALoggedUserWhoIsNoAdministrator) {
+  struct Caso {
+    const char* usuario;
+    bool custos;
+  } casos[] = {{"", true}, {"BIA", true}, {"ANA", false}, {"ZECA", false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.usuario);
+    UsuarioLogado = c.usuario;
+    std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+    f->Show();
+    EXPECT_EQ(f->DBGrid1->Columns()[5]->FieldName, c.custos ? "VALORBRUTOUNIT" : "");
+    EXPECT_EQ(f->DBGrid1->Columns()[8]->FieldName, c.custos ? "PRECOCOMPRA" : "");
+    EXPECT_EQ(f->DBGrid1->Columns()[7]->FieldName, "PRECOVAREJO");
+  }
+}
+
+TEST_F(Lista, QuantitiesTakeTheConfiguredDecimalPlaces) {
+  for (auto [casas, formato] : {std::pair{"0", ""}, std::pair{"2", "0.00"}, std::pair{"3", "0.000"}}) {
+    SCOPED_TRACE(casas);
+    Executa("DELETE FROM Customizacao");
+    Executa(std::string("INSERT INTO Customizacao (CadProdCasasDecQTDE) VALUES (") + casas + ")");
+    std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+    f->Show();
+    EXPECT_EQ(MD->ZQyCadProdutos->FieldByName("QtdeAtual")->DisplayFormat, formato);
+    EXPECT_EQ(MD->ZQyCadProdutos->FieldByName("QtdeMinima")->DisplayFormat, formato);
+  }
+}
+
+TEST_F(Lista, EditingOpensTheCurrentProductAndTheListComesBackOnIt) {
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  MD->ZQyCadProdutos->Locate("CodProduto", db::Value("B2"));
+  std::string mostrado;
+  s.Modal<TCadProdutosManutForm1>([&](TCadProdutosManutForm1& e) {
+    mostrado = e.Edit1->Text();
+    MD->ZQyCadProdutos->First();  // the edit form moves the shared list
+    testing::CloseForm(&e);
+  });
+  EXPECT_TRUE(testing::Click(f->SpeedButton3));
+  EXPECT_EQ(mostrado, "B2");
+  EXPECT_EQ(CodProdutoAtual, "B2");
+  EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "B2");
+  EXPECT_EQ(CadProdutosManutForm1, nullptr);
+  s.ExpectAllUsed();
+}
+
+TEST_F(Lista, TheMenuEmbedsTheListAndReplacesTheProductPlaceholder) {
+  ScriptedDialogs s;
+  EXPECT_TRUE(core::ModuloRegistrado("TMenuCadProdutosForm1"));
+  std::unique_ptr<TMenuCadProdutosForm1> m(new TMenuCadProdutosForm1(nullptr));
+  m->Show();
+  ASSERT_NE(CadProdutosForm1, nullptr);
+  EXPECT_EQ(CadProdutosForm1->Parent(), m->Panel2);
+  EXPECT_FALSE(CadProdutosForm1->PanelBlue->Visible());  // no title bar of its own inside the menu
+  EXPECT_FALSE(m->SpeedButton1->Flat());
+  EXPECT_TRUE(m->SpeedButton2->Flat());
+  EXPECT_EQ(CadProdutosForm1->Edit1->Text(), "G1");
+  EXPECT_TRUE(testing::Grab(m.get(), Saida() + "MenuCadProdutosForm1.png"));
+  testing::Click(CadProdutosForm1->SpeedButton10);
+  EXPECT_EQ(CadProdutosForm1->Edit1->Text(), "G2");
+  EXPECT_TRUE(testing::Click(m->SpeedButton1));  // a fresh list starts again at the first group
+  ASSERT_NE(CadProdutosForm1, nullptr);
+  EXPECT_EQ(CadProdutosForm1->Edit1->Text(), "G1");
+  m.reset();
+  EXPECT_EQ(CadProdutosForm1, nullptr);
+}
+
+}  // namespace
+}  // namespace quinvo::products

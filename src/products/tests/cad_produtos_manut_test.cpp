@@ -1,0 +1,359 @@
+// The product edit form on a real database: storing a new product and a
+// correction, the roll-back of a failed storing, loading and navigation, the
+// cost masking and the price and modality handlers.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstdlib>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
+#include "core/system/globals.h"
+#include "platform/base/text.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "products/data/cad_produtos_manut_crud.h"
+#include "products/forms/cad_produtos_manut_form.h"
+
+namespace quinvo::products {
+namespace {
+
+using namespace quinvo::ui;
+using ui::testing::ScriptedDialogs;
+using text::Trim;
+
+using md_testing::TestOutput;
+
+// One database with the whole schema for the suite; each test empties the
+// product tables it uses.
+class Produtos : public md_testing::BancoDoModulo {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal", "CadProdutosFiscalCompras",
+                          "TabOpSistemaProd", "CadGrupos", "Customizacao", "Permissoes", "CadProdutosFornec"})
+      Executa(std::string("DELETE FROM ") + t);
+    Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'GRUPO UM')");
+    Executa("INSERT INTO Customizacao (CadProdCasasDecQTDE, UsarIVAAtacado, UsarIVAVarejo, CalcularMarkup) "
+            "VALUES (2, 'Não', 'Sim - Markup', 'Sim')");
+    TextoEmpresa = Empresa("3");
+    UsuarioLogado.clear();
+    ListaProdutosAtiva = {"G1", "CÓDIGO DO PRODUTO"};
+    AbreListaProdutos();
+  }
+  void TearDown() override {
+    delete CadProdutosManutForm1;
+    MD->ZQyCadProdutos->Close();
+    TextoEmpresa.clear();
+    UsuarioLogado.clear();
+  }
+
+  static std::string Empresa(const std::string& crt) {
+    std::string t;
+    for (int i = 1; i < 41; ++i) t += "x|";
+    return t + crt + "|";
+  }
+
+  // The form shown on the list, as the product list shows it.
+  TCadProdutosManutForm1* Abre() {
+    auto* f = new TCadProdutosManutForm1(nullptr);
+    CadProdutosManutForm1 = f;
+    f->Show();
+    return f;
+  }
+  // A new product typed in new mode.
+  void Novo(TCadProdutosManutForm1* f, const std::string& codigo) {
+    EXPECT_TRUE(testing::Click(f->RadioButton2));
+    f->Edit1->SetText(codigo);
+    f->Edit3->SetText("PRODUTO " + codigo);
+  }
+  static void Produto(const std::string& codigo, const std::string& extra = "") {
+    Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual, PrecoCompra" +
+            std::string(extra.empty() ? "" : ", " + extra.substr(0, extra.find('='))) + ") VALUES ('G1', '" + codigo +
+            "', 'PRODUTO " + codigo + "', 1, 10" + (extra.empty() ? "" : ", " + extra.substr(extra.find('=') + 1)) +
+            ")");
+  }
+
+};
+
+TEST_F(Produtos, ANewProductStoresZerosForEmptyBoxesAndRoundsItsRates) {
+  ScriptedDialogs s;
+  TCadProdutosManutForm1* f = Abre();
+  EXPECT_TRUE(f->RadioButton2->Checked() || !f->RadioButton1->Checked());
+  struct Caso {
+    const char* codigo;
+    const char* desconto;
+    double guardado;
+  } casos[] = {{"P1", "", 0}, {"P2", "12,345", 12.34}, {"P3", "12,355", 12.36}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    Novo(f, c.codigo);
+    for (TEdit* e : {f->Edit5, f->Edit6, f->Edit7, f->Edit11, f->Edit17, f->Edit19, f->Edit8, f->Edit16, f->Edit20})
+      e->Clear();
+    f->Edit8->SetText(c.desconto);
+    EXPECT_TRUE(testing::Click(f->BitBtn1));
+    EXPECT_TRUE(s.Shown("Gravação realizada com sucesso!"));
+    EXPECT_TRUE(f->RadioButton1->Checked());  // a stored new product is corrected from now on
+    auto p = Le(std::string("SELECT * FROM CadProdutos WHERE CodProduto = '") + c.codigo + "'");
+    ASSERT_EQ(p->RecordCount(), 1);
+    EXPECT_GT(p->FieldByName("IdProduto")->AsInteger(), 0);
+    for (const char* col : {"QtdeMinima", "QtdeAtual", "ValorBrutoUnit", "PrecoCompra", "PrecoAtacado", "PrecoVarejo"}) {
+      EXPECT_FALSE(p->FieldByName(col)->IsNull()) << col;
+      EXPECT_EQ(p->FieldByName(col)->AsFloat(), 0.0) << col;
+    }
+    auto comp = Le(std::string("SELECT * FROM CadProdutosComp WHERE CodProduto = '") + c.codigo + "'");
+    ASSERT_EQ(comp->RecordCount(), 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(comp->FieldByName("AliquotaDescReaj")->AsFloat()), static_cast<float>(c.guardado));
+    EXPECT_EQ(comp->FieldByName("LimiteDesc")->AsFloat(), 0.0);
+    EXPECT_FALSE(comp->FieldByName("LimiteDescPermitir")->IsNull());
+    EXPECT_EQ(comp->FieldByName("LimiteDescPermitir")->AsInteger(), 0);
+  }
+  auto log = Le("SELECT Operacao, Modulo FROM TabOpSistemaProd");
+  ASSERT_EQ(log->RecordCount(), 3);
+  EXPECT_EQ(log->FieldByName("Operacao")->AsString().rfind("BitBtn1Click - Inclusão do registro - Operação em: ", 0), 0u);
+  EXPECT_EQ(CodProdutoAtual, "P3");
+  EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "P3");
+}
+
+TEST_F(Produtos, ACorrectionStoresTheTypedValuesAndNullsForTheEmptyOnes) {
+  ScriptedDialogs s;
+  Produto("A1");
+  Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDesc, LimiteDescPermitir) VALUES ('G1', 'A1', 5, 1)");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_TRUE(f->RadioButton1->Checked());
+  EXPECT_EQ(f->Edit1->Text(), "A1");
+  EXPECT_TRUE(f->RadioButton3->Checked());
+  f->Edit5->Clear();
+  f->Edit8->SetText("12,345");
+  EXPECT_TRUE(testing::Click(f->SpeedButton1));  // no limit any more
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  auto p = Le("SELECT * FROM CadProdutos WHERE CodProduto = 'A1'");
+  EXPECT_TRUE(p->FieldByName("QtdeMinima")->IsNull());
+  auto comp = Le("SELECT * FROM CadProdutosComp WHERE CodProduto = 'A1'");
+  ASSERT_EQ(comp->RecordCount(), 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(comp->FieldByName("AliquotaDescReaj")->AsFloat()), 12.345f);  // not rounded
+  EXPECT_TRUE(comp->FieldByName("LimiteDesc")->IsNull());
+  EXPECT_TRUE(comp->FieldByName("LimiteDescPermitir")->IsNull());
+  auto log = Le("SELECT Operacao FROM TabOpSistemaProd");
+  ASSERT_EQ(log->RecordCount(), 1);
+  EXPECT_EQ(log->Fields(0)->AsString().rfind("BitBtn1Click - Alteração do registro - Operação em: ", 0), 0u);
+}
+
+TEST_F(Produtos, AFailedStoringRollsEverythingBackAndWritesNoAudit) {
+  ScriptedDialogs s;
+  Produto("B1");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_TRUE(f->RadioButton1->Checked());
+  f->Edit3->SetText("NOVA DESCRICAO");
+  f->Edit6->SetText("ABC");  // letters in "Qtde. Atual"
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_FALSE(s.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos")->Fields(0)->AsString()), "PRODUTO B1");
+  EXPECT_EQ(Conta("CadProdutosComp"), 0);
+  EXPECT_EQ(Conta("TabOpSistemaProd"), 0);
+
+  // A new product whose purchase rate is not a number: nothing of it stays.
+  Novo(f, "B2");
+  f->Edit31->SetText("X");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(Conta("CadProdutos"), 1);
+  EXPECT_EQ(Conta("CadProdutosComp"), 0);
+  EXPECT_EQ(Conta("CadProdutosFiscal"), 0);
+  EXPECT_EQ(Conta("TabOpSistemaProd"), 0);
+  EXPECT_TRUE(f->Panel3->Enabled());
+  EXPECT_TRUE(f->PanelBlue->Enabled());
+}
+
+TEST_F(Produtos, AProductDeletedMeanwhileComesBackWithANewKeyAuditedAsAChange) {
+  ScriptedDialogs s;
+  Produto("C1");
+  AbreListaProdutos();
+  const int antigo = MD->ZQyCadProdutos->FieldByName("IdProduto")->AsInteger();
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_TRUE(f->RadioButton1->Checked());
+  Executa("DELETE FROM CadProdutos");  // another user
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  auto p = Le("SELECT IdProduto FROM CadProdutos WHERE CodProduto = 'C1'");
+  ASSERT_EQ(p->RecordCount(), 1);
+  EXPECT_GT(p->Fields(0)->AsInteger(), antigo);
+  EXPECT_NE(Le("SELECT Operacao FROM TabOpSistemaProd")->Fields(0)->AsString().find("Alteração"), std::string::npos);
+}
+
+TEST_F(Produtos, TheChecksOfGravarStopBeforeAnythingIsWritten) {
+  ScriptedDialogs s;
+  TCadProdutosManutForm1* f = Abre();
+  f->RadioButton1->SetChecked(false);
+  f->RadioButton2->SetChecked(false);
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "É necessário selecionar o tipo de manutenção!");
+  Novo(f, "");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+  EXPECT_EQ(Conta("CadProdutos"), 0);
+}
+
+TEST_F(Produtos, LoadingShowsRoundedQuantitiesModalitiesAndTheSubstitutionGroup) {
+  ScriptedDialogs s;
+  Produto("D1", "QtdeMinima=3.125");
+  Produto("D2", "QtdeMinima=3.375");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib, modBC_NFe, modBCST_NFe, AliquotaICMSComp, "
+          "Aquisicao) VALUES ('G1', 'D1', '100', '3', '4', 18, 'D')");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib, modBC_NFe, AliquotaICMSComp, Aquisicao) "
+          "VALUES ('G1', 'D2', '060', '1', 18, 'D')");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  EXPECT_EQ(f->Edit5->Text(), "3,12");
+  EXPECT_EQ(f->ComboBox3->Text(), "3-VALOR DA OPERAÇÃO");
+  EXPECT_EQ(f->ComboBox4->Text(), "4-MARGEM DE VALOR AGREGADO (%)");
+  EXPECT_FALSE(f->GroupBox7->Enabled());
+  EXPECT_EQ(f->Edit22->Text(), "");
+
+  EXPECT_TRUE(testing::Click(f->SpeedButton5));
+  EXPECT_EQ(f->Edit1->Text(), "D2");
+  EXPECT_EQ(f->Edit5->Text(), "3,38");
+  EXPECT_EQ(f->ComboBox3->Text(), "");  // "060" carries no modality
+  EXPECT_TRUE(f->GroupBox7->Enabled());
+  EXPECT_EQ(f->Edit22->Text(), "18");
+  EXPECT_TRUE(f->RadioButton5->Checked());
+
+  // The end of the list: the first press reloads, the second tells.
+  EXPECT_TRUE(testing::Click(f->SpeedButton5));
+  EXPECT_FALSE(s.Shown("Fim do Arquivo..."));
+  EXPECT_TRUE(testing::Click(f->SpeedButton5));
+  EXPECT_TRUE(s.Shown("Fim do Arquivo..."));
+  EXPECT_TRUE(testing::Click(f->SpeedButton4));
+  EXPECT_EQ(f->Edit1->Text(), "D1");
+  EXPECT_FALSE(f->GroupBox7->Enabled());
+  EXPECT_TRUE(testing::Click(f->SpeedButton4));
+  EXPECT_FALSE(s.Shown("Início do Arquivo..."));
+  EXPECT_TRUE(testing::Click(f->SpeedButton4));
+  EXPECT_TRUE(s.Shown("Início do Arquivo..."));
+}
+
+TEST_F(Produtos, AUserWhoIsNoAdministratorSeesAsterisksForCosts) {
+  ScriptedDialogs s;
+  Produto("E1");
+  AbreListaProdutos();
+  Executa("INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('ANA', 'x', 'Não')");
+  Executa("INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('BIA', 'y', 'Sim')");
+  struct Caso {
+    const char* usuario;
+    wchar_t mascara;
+  } casos[] = {{"", L'\0'}, {"ANA", L'*'}, {"BIA", L'\0'}, {"DESCONHECIDO", L'*'}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.usuario);
+    UsuarioLogado = c.usuario;
+    TCadProdutosManutForm1* f = Abre();
+    EXPECT_EQ(f->Edit7->PasswordChar(), c.mascara);
+    EXPECT_EQ(f->Edit11->PasswordChar(), c.mascara);
+    delete f;
+  }
+}
+
+TEST_F(Produtos, PriceHandlersAndModalitiesAsTheUserLeavesTheBoxes) {
+  ScriptedDialogs s;
+  TCadProdutosManutForm1* f = Abre();
+  Novo(f, "F1");
+  f->Edit7->SetText("100");
+  f->Edit8->SetText("10");
+  f->Edit9->SetText("10");
+  testing::FocusTo(f->Edit10);
+  f->Edit10->Clear();
+  testing::FocusTo(f->Edit16);
+  EXPECT_EQ(f->Edit10->Text(), "0,00");
+  EXPECT_EQ(f->Edit11->Text(), "99,0000");
+
+  f->Edit11->SetText("100");
+  f->Edit14->SetText("20");
+  f->Edit16->SetText("50");
+  f->Edit18->SetText("50");
+  testing::FocusTo(f->Edit18);  // leaves Edit16: "Não"
+  testing::FocusTo(f->Edit17);  // leaves Edit18: "Sim - Markup"
+  EXPECT_EQ(f->Edit17->Text(), "150,0000");
+  EXPECT_EQ(f->Edit19->Text(), "110,0000");
+  f->Edit17->SetText("125");
+  testing::FocusTo(f->Edit3);   // the markup back from the price
+  EXPECT_EQ(f->Edit16->Text(), "25,0000");
+
+  // ST value inside and outside the state.
+  f->Edit22->SetText("18");
+  f->Edit23->SetText("10");
+  f->Edit24->SetText("40");
+  EXPECT_TRUE(testing::Click(f->RadioButton5));
+  EXPECT_EQ(f->Edit25->Text(), "9,7200");
+  EXPECT_TRUE(testing::Click(f->RadioButton6));
+  EXPECT_EQ(f->Edit25->Text(), "47,5200");
+
+  // Purchase 0: the markup is refused with its message.
+  f->Edit11->SetText("0");
+  testing::FocusTo(f->Edit19);
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(s.LastText(), "É necessário colocar um valor maior que zero para o PREÇO DE COMPRA!");
+
+  struct Caso {
+    const char* crt;
+    const char* situacao;
+    bool bc, st, grupo;
+  } casos[] = {{"3", "070", true, true, false}, {"3", "030", false, true, false}, {"3", "060", false, false, true},
+               {"3", "040", false, false, false}, {"1", "900", true, true, true}, {"1", "202", false, true, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.crt) + " " + c.situacao);
+    TextoEmpresa = Empresa(c.crt);
+    f->ComboBox2->SetText(c.situacao);
+    EXPECT_TRUE(testing::Click(f->ComboBox2));
+    EXPECT_EQ(f->ComboBox3->Enabled(), c.bc);
+    EXPECT_EQ(f->ComboBox3->Items().Count(), c.bc ? 4 : 0);
+    EXPECT_EQ(f->ComboBox4->Enabled(), c.st);
+    EXPECT_EQ(f->ComboBox4->Items().Count(), c.st ? 6 : 0);
+    EXPECT_EQ(f->GroupBox7->Enabled(), c.grupo);
+  }
+  QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+  EXPECT_TRUE(testing::Grab(f, TestOutput() + "/screens/CadProdutosManutForm1.png"));
+}
+
+TEST_F(Produtos, ANewCodeUsedInAnotherGroupAsksAndANewTaxSituationIsAdded) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', 'GRUPO DOIS')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G2', 'X1', 'OUTRO')");
+  Executa("DELETE FROM CadSitTributaria");
+  TCadProdutosManutForm1* f = Abre();
+  EXPECT_TRUE(testing::Click(f->RadioButton2));
+  s.Question("Já existe um produto cadastrado com este código no grupo G2\r\rDeseja CONTINUAR COM A OPERAÇÃO?")
+      .Answer(mrCancel);
+  testing::FocusTo(f->Edit1);
+  testing::Type(f->Edit1, "X1");
+  testing::FocusTo(f->Edit3);  // asks, naming the other group
+  testing::FocusTo(f->Edit1);
+  testing::Type(f->Edit1, "\b\b" "Y1");
+  testing::FocusTo(f->Edit3);  // an unused code asks nothing
+
+  testing::FocusTo(f->ComboBox2);
+  f->ComboBox2->SetText("0102");
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(Conta("CadSitTributaria WHERE CodSitTrib = '0102'"), 1);
+  EXPECT_EQ(f->ComboBox2->Items().Count(), 1);
+  testing::FocusTo(f->ComboBox2);
+  testing::FocusTo(f->Edit3);  // already there: not added twice
+  EXPECT_EQ(Conta("CadSitTributaria"), 1);
+
+  // A unit that is not registered: Cancel leaves the text as typed.
+  Executa("DELETE FROM CadUnidades");
+  Executa("INSERT INTO CadUnidades (Unidade) VALUES ('UN')");
+  s.Question("Deseja cadastrar esta unidade e sua conversão no cadastro de unidades?").Answer(mrCancel);
+  testing::FocusTo(f->ComboBox1);
+  f->ComboBox1->SetText("CX");
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(f->ComboBox1->Text(), "CX");
+  testing::FocusTo(f->ComboBox1);
+  f->ComboBox1->SetText("UN");
+  testing::FocusTo(f->Edit3);  // a known unit asks nothing
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::products

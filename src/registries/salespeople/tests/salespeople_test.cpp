@@ -1,0 +1,225 @@
+// The salesperson registry on a real database: new salespeople, the refused
+// and the accepted deletion, the transfer of clients, the user link and the
+// restriction flag set on closing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
+#include "core/system/globals.h"
+#include "platform/base/text.h"
+#include "platform/ui/db/testing/db_helpers.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/salespeople/salespeople.h"
+
+namespace quinvo::registries {
+namespace {
+
+using namespace quinvo::ui;
+using text::Trim;
+using ui::testing::ScriptedDialogs;
+
+using md_testing::TestOutput;
+
+class Vendedores : public md_testing::BancoDoModulo {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"CadVendedores", "CadClientesVendedores", "CadClientes", "Permissoes"})
+      Executa(std::string("DELETE FROM ") + t);
+    // Codes far from the generator's, which gives the new ones.
+    Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, ConsultaCliRestrita) VALUES (101, 'ANA', 'S')");
+    Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, ConsultaCliRestrita) VALUES (102, 'BRUNO', 'N')");
+    for (int i = 1; i <= 3; ++i) {
+      Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (" + std::to_string(i) + ", 'CLIENTE " +
+              std::to_string(i) + "', '')");
+      Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor) VALUES (" + std::to_string(i) +
+              ", 101, 'ANA')");
+    }
+    UsuarioLogado.clear();
+    IDPKUsuarioLogado = 0;
+  }
+  void TearDown() override {
+    delete CadVendedoresForm1;
+    UsuarioLogado.clear();
+    IDPKUsuarioLogado = 0;
+  }
+  TCadVendedoresForm1* Abre() {
+    auto* f = new TCadVendedoresForm1(nullptr);
+    CadVendedoresForm1 = f;
+    f->Show();
+    return f;
+  }
+  static std::string Restrita(const char* nome) {
+    return Trim(Le(std::string("SELECT ConsultaCliRestrita FROM CadVendedores WHERE Vendedor = '") + nome + "'")
+                    ->Fields(0)
+                    ->AsString());
+  }
+};
+
+TEST_F(Vendedores, ANewSalespersonIsRestrictedAndOneWithClientsCannotBeDeleted) {
+  ScriptedDialogs s;
+  TCadVendedoresForm1* f = Abre();
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "É necessário preencher o nome do vendedor e a comissão!");
+  f->Edit1->SetText("CARLA");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(Restrita("CARLA"), "S");
+  EXPECT_EQ(MD->ZQuery1->RecordCount(), 3);
+
+  ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
+  EXPECT_TRUE(testing::Click(f->SpeedButton1));
+  EXPECT_EQ(s.LastText(),
+            "Antes de excluir o vendedor, é necessário transferir a sua lista de clientes para outro vendedor!");
+  EXPECT_EQ(Conta("CadVendedores"), 3);
+
+  ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("CARLA")));
+  s.Question("Confirma a Exclusão do Registro?");
+  EXPECT_TRUE(testing::Click(f->SpeedButton1));
+  EXPECT_EQ(Conta("CadVendedores"), 2);
+  QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+  EXPECT_TRUE(testing::Grab(f, TestOutput() + "/screens/CadVendedoresForm1.png"));
+  s.ExpectAllUsed();
+}
+
+TEST_F(Vendedores, TransferringMovesTheSelectedClientsAndRefusesTheSameSalesperson) {
+  ScriptedDialogs s;
+  TCadVendedoresForm1* f = Abre();
+  ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
+  s.Modal<TCadVendedoresListaCliForm1>([&](TCadVendedoresListaCliForm1& d) {
+    EXPECT_EQ(MD->ZQuery2->RecordCount(), 3);
+    EXPECT_TRUE(testing::Click(d.SpeedButton1));
+    EXPECT_EQ(s.LastText(), "É necessário selecionar ao menos 1 cliente na grade!");
+    EXPECT_TRUE(testing::SelectRows(d.DBGrid1, {0, 2}));
+    EXPECT_TRUE(testing::Click(d.SpeedButton1));
+    EXPECT_EQ(s.LastText(), "É necessário selecionar 1 vendedor!");
+    EXPECT_TRUE(testing::Pick(d.DBLookupComboBox1, "ANA"));
+    EXPECT_TRUE(testing::Click(d.SpeedButton1));
+    EXPECT_EQ(s.LastText(), "O vendedor selecionado não pode ser o mesmo que o vendedor que deixará de ter os clientes!");
+    EXPECT_TRUE(testing::Pick(d.DBLookupComboBox1, "BRUNO"));
+    QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+    EXPECT_TRUE(testing::Grab(&d, TestOutput() + "/screens/CadVendedoresListaCliForm1.png"));
+    EXPECT_TRUE(testing::Click(d.SpeedButton1));
+    EXPECT_EQ(MD->ZQuery2->RecordCount(), 1);  // only CLIENTE 2 is left with ANA
+    EXPECT_EQ(Trim(MD->ZQuery2->FieldByName("Nome")->AsString()), "CLIENTE 2");
+    testing::Click(d.PanelClose);
+  });
+  EXPECT_TRUE(testing::Click(f->SpeedButton4));
+  EXPECT_EQ(Conta("CadClientesVendedores WHERE CodVendedor = 102 and Vendedor = 'BRUNO'"), 2);
+  s.ExpectAllUsed();
+}
+
+TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO Permissoes (Usuario, Senha) VALUES ('JOSE', 'x')");
+  const int idpk = Le("SELECT IDPK FROM Permissoes WHERE Usuario = 'JOSE'")->Fields(0)->AsInteger();
+  UsuarioLogado = "JOSE";
+  IDPKUsuarioLogado = idpk;
+
+  // Not linked to any salesperson: free.
+  ConsultaClientesRestrita = true;
+  TCadVendedoresForm1* f = Abre();
+  f->Close();
+  EXPECT_FALSE(ConsultaClientesRestrita);
+  delete f;
+
+  // Linked to ANA ("S"), then ANA made free.
+  f = Abre();
+  ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
+  s.Modal<TCadVendedoresAssocUsuForm1>([](TCadVendedoresAssocUsuForm1& d) {
+    EXPECT_TRUE(testing::Pick(d.DBLookupComboBox1, "JOSE"));
+    EXPECT_TRUE(testing::Click(d.SpeedButton3));
+  });
+  EXPECT_TRUE(testing::Click(f->SpeedButton3));
+  EXPECT_EQ(Trim(MD->ZQuery1->FieldByName("USUARIO")->AsString()), "JOSE");
+  f->Close();
+  EXPECT_TRUE(ConsultaClientesRestrita);
+  delete f;
+
+  f = Abre();
+  ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
+  s.Modal<TCadVendedoresRestricaoForm1>([](TCadVendedoresRestricaoForm1& d) {
+    EXPECT_TRUE(testing::Click(d.RadioButton2));
+    EXPECT_TRUE(testing::Click(d.SpeedButton3));
+  });
+  EXPECT_TRUE(testing::Click(f->SpeedButton5));
+  EXPECT_EQ(Restrita("ANA"), "N");
+  f->Close();
+  EXPECT_FALSE(ConsultaClientesRestrita);
+
+  // Nobody logged in: free.
+  UsuarioLogado.clear();
+  ConsultaClientesRestrita = true;
+  EXPECT_FALSE(ConsultaRestritaDoUsuario());
+  s.ExpectAllUsed();
+}
+
+// The lines of one page of the plain text.
+std::vector<std::string> Linhas(const std::string& pagina) {
+  std::vector<std::string> out;
+  std::istringstream in(pagina);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+std::vector<std::string> Paginas(const std::string& texto) {
+  std::vector<std::string> out(1);
+  for (char c : texto) {
+    if (c == '\f') out.emplace_back();
+    else out.back() += c;
+  }
+  return out;
+}
+
+TEST_F(Vendedores, SeventyClientsRunOntoASecondPageThatStartsWithTheColumnTitles) {
+  ScriptedDialogs s;
+  for (int i = 4; i <= 70; ++i) {
+    Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ, DDD1_NF, Fone1_NF) VALUES (" + std::to_string(i) +
+            ", 'CLIENTE " + std::to_string(i) + "', '', '11', '5555" + std::to_string(1000 + i) + "')");
+    Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor) VALUES (" + std::to_string(i) +
+            ", 101, 'ANA')");
+  }
+  Executa("INSERT INTO CadClientesContatosExt (CodCliente, Contato) VALUES (4, 'PEDRO')");
+  TCadVendedoresForm1* f = Abre();
+  ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
+  std::string texto;
+  f->RDprint1->Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  s.Modal<TCadVendedoresMenuImpForm1>([](TCadVendedoresMenuImpForm1& m) {
+    EXPECT_TRUE(testing::Click(m.RadioButton1));
+    EXPECT_TRUE(testing::Click(m.SpeedButton1));
+  });
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  std::vector<std::string> paginas = Paginas(texto);
+  ASSERT_EQ(paginas.size(), 2u);
+  std::vector<std::string> p1 = Linhas(paginas[0]), p2 = Linhas(paginas[1]);
+  ASSERT_EQ(p1.size(), 70u);  // 65 clients on rows 6 to 70
+  EXPECT_EQ(p1[1], "Vendedor: ANA");
+  EXPECT_EQ(p1[3].substr(16, 7), "Cliente");
+  EXPECT_EQ(p1[5].substr(0, 9), "CLIENTE 1");
+  EXPECT_EQ(p2[0].substr(16, 7), "Cliente");  // the titles open the second page
+  ASSERT_EQ(p2.size(), 7u);                   // titles, rule and 5 clients
+  for (const auto& l : p1) EXPECT_LE(l.size(), 84u);
+  EXPECT_EQ(p1[8].substr(38, 6), "|PEDRO");  // CLIENTE 4's first extra contact
+
+  // Every salesperson: BRUNO without clients gets the notice.
+  s.Modal<TCadVendedoresMenuImpForm1>([](TCadVendedoresMenuImpForm1& m) {
+    EXPECT_TRUE(testing::Click(m.RadioButton2));
+    EXPECT_TRUE(testing::Click(m.SpeedButton1));
+  });
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  EXPECT_NE(texto.find("Vendedor: BRUNO"), std::string::npos);
+  // The printer's character set has no accents: "à" goes out as "a".
+  EXPECT_NE(texto.find("Nenhum cliente associado a este vendedor"), std::string::npos);
+  const std::filesystem::path pasta = std::filesystem::path(TestOutput()) / "registries";
+  std::filesystem::create_directories(pasta);
+  f->RDprint1->gerarTXT((pasta / "VendedorClientes.txt").string());
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::registries

@@ -1,0 +1,39 @@
+#pragma once
+// Copies a supplier between its tables and the registry form, and stores and
+// deletes its rows. Each storing and each deletion is one transaction.
+#include <string>
+
+namespace quinvo::registries {
+
+// The supplier the registry works on, and "S" while a new one is typed.
+inline int CodFornecedorAtual = 0;
+inline const char* NovoFornecedor = "";
+
+namespace CadFornecedoresCrud {
+
+void AbrirTabelas();
+void FecharTabelas();
+void ExibirFornecedor();
+void Avancar();
+void Voltar();
+void GravarFornecedor();
+void GravarContatoExtra();
+void GravarDadosBancarios();
+void ExcluirFornecedor();
+void ExcluirContatoExtra();
+// The account selected in the bank grid.
+void ExcluirDadosBancarios();
+// The whole registry into "C:\Quinvo\XLS\CadFornecedores.xlsx": 32 columns,
+// a supplier's contacts from its own row and its accounts after them.
+void ExportarExcel();
+// Reads suppliers from a workbook (`planilha`: first sheet, header row, the
+// region around A1) or from a ";"-separated text file. Returns the rows read.
+int ImportarDados(const std::string& arquivo, bool planilha);
+// The checks on leaving the CPF, CNPJ, state-registration and UF boxes.
+void VerificaCPF();
+void VerificaCNPJ();
+void VerificaInscricao();
+void VerificaUF();
+
+}  // namespace CadFornecedoresCrud
+}  // namespace quinvo::registries
