@@ -543,6 +543,79 @@ TEST(Block0, ParentsAndParticipantLines) {
   EXPECT_THROW(b.Registro0450New(), EFiscSPEDException);
 }
 
+TEST(Block0, ItemChildrenAccountsAndRevenueTotals) {
+  TBloco_0 b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = Date{2024, 1, 1};
+  b.DT_FIN = Date{2024, 1, 31};
+  std::vector<std::string> errors;
+  b.OnError = [&](const std::string& m) { errors.push_back(m); };
+  EXPECT_THROW(b.Registro0205New(), EFiscSPEDException);
+  b.Registro0140New();
+  try {
+    b.Registro0208New();
+    FAIL() << "0208 without 0200";
+  } catch (const EFiscSPEDException& e) {
+    EXPECT_STREQ(e.what(), "O registro 0208 deve ser filho do registro 0200, e não existe nenhum 0200 pai!");
+  }
+  b.Registro0200New()->COD_ITEM = "A";
+  auto* r0205 = b.Registro0205New();
+  r0205->DESCR_ANT_ITEM = "Antigo";
+  r0205->DT_INI = Date{2023, 1, 1};  // DT_FIM left zero
+  b.Registro0206New()->COD_COMB = "   ";  // blanks only: no 0206; no incidence table: no 0208
+  b.Registro0200New()->COD_ITEM = "B";
+  b.Registro0206New()->COD_COMB = "320102001";
+  auto* r0208 = b.Registro0208New();
+  r0208->COD_TAB = TFiscIndCodIncidencia::codIndTabIII;
+  r0208->COD_GRU = "G";
+  r0208->MARCA_COM = "M";
+  auto* conta = b.Registro0500New();
+  conta->DT_ALT = Date{2024, 1, 2};
+  conta->COD_NAT_CC = TFiscNaturezaConta::ncgOutras;
+  conta->IND_CTA = TFiscIndCTA::indCTAnalitica;
+  conta->NIVEL = "5";
+  conta->COD_CTA = "1.1";
+  conta->NOME_CTA = "Caixa";
+  auto* fora = b.Registro0500New();  // values outside the enumerations: reported, still written
+  fora->COD_NAT_CC = static_cast<TFiscNaturezaConta>(9);
+  fora->IND_CTA = static_cast<TFiscIndCTA>(5);
+  auto* ccus = b.Registro0600New();
+  ccus->COD_CCUS = "CC1";
+  ccus->CCUS = "Centro";
+  auto* totais = b.Registro0900New();
+  EXPECT_EQ(b.Registro0900New(), totais);
+  totais->REC_TOTAL_BLOCO_A = 100;
+  totais->REC_NRB_BLOCO_C = 0.0;
+  b.WriteRegistro0001();
+  b.WriteRegistro0990();
+
+  std::vector<std::string> codes;
+  for (const auto& l : b.Conteudo) codes.push_back(Code(l));
+  EXPECT_EQ(codes, (std::vector<std::string>{"0001", "0110", "0140", "0200", "0205", "0200", "0206", "0208", "0500", "0500",
+                                             "0600", "0900", "0990"}));
+  const auto& c = b.Conteudo;
+  EXPECT_EQ(c[4], "|0205|Antigo|01012023|||");
+  EXPECT_EQ(c[6], "|0206|320102001|");
+  EXPECT_EQ(c[7], "|0208|03|G|M|");
+  EXPECT_EQ(c[8], "|0500|02012024|09|A|5|1.1|Caixa|||");
+  EXPECT_EQ(c[9], "|0500|||||||||");
+  EXPECT_EQ(c[10], "|0600||CC1|Centro|");
+  EXPECT_EQ(c[11], "|0900|100,00||0,00|0,00|0,00||0,00||0,00||0,00||0,00||");
+  EXPECT_EQ(c[12], "|0990|13|");
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "(0-0500) O código da natureza da conta/grupo de contas \"\" digitado é inválido!",
+                        "(0-0500) O indicador \"\" do tipo de conta, deve ser informado  S ou A!"}));
+  const std::pair<const char*, int> counts[] = {{"0200", 2}, {"0205", 1}, {"0206", 1}, {"0208", 1},
+                                                {"0500", 2}, {"0600", 1}, {"0900", 1}};
+  for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+
+  b.LimpaRegistros();
+  EXPECT_EQ(b.Registro0001().Registro0900, nullptr);
+  EXPECT_EQ(b.RegistroCount("0900"), 0);
+}
+
 TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   fs::path out = OutputDir("sped") / "efd-contribuicoes.txt";
   spec.SetArquivo(out.string());
