@@ -22,6 +22,12 @@ TRegistro0140& TBloco_0::Last0140(const char* codigo) {
   return *r0001_.Registro0140.Last();
 }
 
+TRegistro0200& TBloco_0::Last0200(const char* codigo) {
+  auto& itens = Last0140(codigo).Registro0200;
+  if (itens.Empty()) NoParent(codigo, "0200");
+  return *itens.Last();
+}
+
 TRegistro0145* TBloco_0::Registro0145New() { return &Last0140("0145").Registro0145; }
 TRegistro0150* TBloco_0::Registro0150New() { return Last0140("0150").Registro0150.New(); }
 TRegistro0190* TBloco_0::Registro0190New() { return Last0140("0190").Registro0190.New(); }
@@ -64,6 +70,21 @@ void TBloco_0::WriteRegistro0001() {
   WriteList(*this, r0001_.Registro0120, ctx);
   for (const auto& r : r0001_.Registro0140) Write0140(*r);
   if (!r0001_.Registro0140.Empty()) AddCount("0140", static_cast<int>(r0001_.Registro0140.Count()));
+  for (const auto& r : r0001_.Registro0500) {
+    const std::string natureza = FindConversion("NaturezaConta")(static_cast<int64_t>(r->COD_NAT_CC), ctx);
+    const std::string indicador = FindConversion("IndCTA")(static_cast<int64_t>(r->IND_CTA), ctx);
+    Check(std::string_view("01,02,03,04,05,09,10,99").find(natureza) != std::string_view::npos && !natureza.empty(),
+          FormatMsg("(0-0500) O código da natureza da conta/grupo de contas \"%s\" digitado é inválido!", {natureza}));
+    Check(indicador == "S" || indicador == "A",
+          FormatMsg("(0-0500) O indicador \"%s\" do tipo de conta, deve ser informado  S ou A!", {indicador}));
+    WriteReg(*r, ctx);
+  }
+  if (!r0001_.Registro0500.Empty()) AddCount("0500", static_cast<int>(r0001_.Registro0500.Count()));
+  WriteList(*this, r0001_.Registro0600, ctx);
+  if (r0001_.Registro0900) {
+    WriteReg(*r0001_.Registro0900, ctx);
+    AddCount("0900", 1);
+  }
 }
 
 void TBloco_0::Write0110() {
@@ -105,9 +126,25 @@ void TBloco_0::Write0140(TRegistro0140& r) {
   for (const auto& i : r.Registro0200)
     Check(i->COD_GEN.empty() || SpedValidarCodGenero(i->COD_GEN),
           FormatMsg("(0-0200) O código do gênero \"%s\" digitado é inválido!", {i->COD_GEN}));
-  WriteList(*this, r.Registro0200, ctx);
+  for (const auto& i : r.Registro0200) Write0200(*i, ctx);
+  if (!r.Registro0200.Empty()) AddCount("0200", static_cast<int>(r.Registro0200.Count()));
   WriteList(*this, r.Registro0400, ctx);
   WriteList(*this, r.Registro0450, ctx);
+}
+
+// An item followed by its former descriptions, its fuel code (when given)
+// and its incidence table (when it has one).
+void TBloco_0::Write0200(const TRegistro0200& r, const LineContext& ctx) {
+  WriteReg(r, ctx);
+  WriteList(*this, r.Registro0205, ctx);
+  if (!TrimText(r.Registro0206.COD_COMB).empty()) {
+    WriteReg(r.Registro0206, ctx);
+    AddCount("0206", 1);
+  }
+  if (r.Registro0208.COD_TAB != TFiscIndCodIncidencia::codIndiTabNaoTem) {
+    WriteReg(r.Registro0208, ctx);
+    AddCount("0208", 1);
+  }
 }
 
 void TBloco_0::WriteRegistro0990() { WriteClose(TRegistro0990::Rows()); }
@@ -120,8 +157,8 @@ void TBloco_0::LimpaRegistros() {
 }
 
 void TBloco_0::AppendChildEntries(std::vector<Entry9900>& out) const {
-  AppendEntries(out, {"0035", "0100", "0110", "0111", "0120", "0140", "0145", "0150", "0190", "0200", "0400",
-                      "0450"});
+  AppendEntries(out, {"0035", "0100", "0110", "0111", "0120", "0140", "0145", "0150", "0190", "0200", "0205", "0206",
+                      "0208", "0400", "0450", "0500", "0600", "0900"});
 }
 
 }  // namespace quinvo::sped::contribuicoes

@@ -1,6 +1,7 @@
 #pragma once
 // Block 0: the file's opening, the company, its regime and the reference
 // tables of each establishment (participants, units, items, natures, texts).
+#include <memory>
 #include <string>
 
 #include "sped/contribuicoes/codes.h"
@@ -56,17 +57,46 @@ QUINVO_SPED_REGISTER(TRegistro0150, "0150", R0150)
 #define R0190(F) F(std::string, UNID, "t") F(std::string, DESCR, "t")
 QUINVO_SPED_REGISTER(TRegistro0190, "0190", R0190)
 
+#define R0205(F)                                                                                     \
+  F(std::string, DESCR_ANT_ITEM, "t") F(Date, DT_INI, "d?") F(Date, DT_FIM, "d?") F(std::string, COD_ANT_ITEM, "t")
+QUINVO_SPED_REGISTER(TRegistro0205, "0205", R0205)
+#define R0206(F) F(std::string, COD_COMB, "t")
+QUINVO_SPED_REGISTER(TRegistro0206, "0206", R0206)
+#define R0208(F)                                                                                     \
+  F(TFiscIndCodIncidencia, COD_TAB, "c:IndCodIncidencia") F(std::string, COD_GRU, "t") F(std::string, MARCA_COM, "t")
+QUINVO_SPED_REGISTER(TRegistro0208, "0208", R0208)
+
 #define R0200(F)                                                                                     \
   F(std::string, COD_ITEM, "t") F(std::string, DESCR_ITEM, "t") F(std::string, COD_BARRA, "t")      \
   F(std::string, COD_ANT_ITEM, "t") F(std::string, UNID_INV, "t") F(TFiscTipoItem, TIPO_ITEM, "c:TipoItem") \
   F(std::string, COD_NCM, "t") F(std::string, EX_IPI, "t") F(std::string, COD_GEN, "t")             \
   F(std::string, COD_LST, "t") F(TSpedVariant, ALIQ_ICMS, "v2~")
-QUINVO_SPED_REGISTER(TRegistro0200, "0200", R0200)
+QUINVO_SPED_REGISTER(TRegistro0200, "0200", R0200, TRegistro0205List Registro0205; TRegistro0206 Registro0206;
+                     TRegistro0208 Registro0208;)
 
 #define R0400(F) F(std::string, COD_NAT, "t") F(std::string, DESCR_NAT, "t")
 QUINVO_SPED_REGISTER(TRegistro0400, "0400", R0400)
 #define R0450(F) F(std::string, COD_INF, "t") F(std::string, TXT, "t")
 QUINVO_SPED_REGISTER(TRegistro0450, "0450", R0450)
+
+#define R0500(F)                                                                                     \
+  F(Date, DT_ALT, "d?") F(TFiscNaturezaConta, COD_NAT_CC, "c:NaturezaConta") F(TFiscIndCTA, IND_CTA, "c:IndCTA") \
+  F(std::string, NIVEL, "t") F(std::string, COD_CTA, "t") F(std::string, NOME_CTA, "t")              \
+  F(std::string, COD_CTA_REF, "t") F(std::string, CNPJ_EST, "t")
+QUINVO_SPED_REGISTER(TRegistro0500, "0500", R0500)
+#define R0600(F) F(Date, DT_ALT, "d?") F(std::string, COD_CCUS, "t") F(std::string, CCUS, "t")
+QUINVO_SPED_REGISTER(TRegistro0600, "0600", R0600)
+// The revenue totals of the period by block; a total is always written, an
+// unassigned non-taxed revenue is an empty field.
+#define R0900(F)                                                                                     \
+  F(double, REC_TOTAL_BLOCO_A, "v2") F(TSpedVariant, REC_NRB_BLOCO_A, "v2~")                         \
+  F(double, REC_TOTAL_BLOCO_C, "v2") F(TSpedVariant, REC_NRB_BLOCO_C, "v2~")                         \
+  F(double, REC_TOTAL_BLOCO_D, "v2") F(TSpedVariant, REC_NRB_BLOCO_D, "v2~")                         \
+  F(double, REC_TOTAL_BLOCO_F, "v2") F(TSpedVariant, REC_NRB_BLOCO_F, "v2~")                         \
+  F(double, REC_TOTAL_BLOCO_I, "v2") F(TSpedVariant, REC_NRB_BLOCO_I, "v2~")                         \
+  F(double, REC_TOTAL_BLOCO_1, "v2") F(TSpedVariant, REC_NRB_BLOCO_1, "v2~")                         \
+  F(double, REC_TOTAL_PERIODO, "v2") F(TSpedVariant, REC_TOTAL_NRB_PERIODO, "v2~")
+QUINVO_SPED_REGISTER(TRegistro0900, "0900", R0900)
 
 #define R0140(F)                                                                                     \
   F(std::string, COD_EST, "t") F(std::string, NOME, "t") F(std::string, CNPJ, "t") F(std::string, UF, "t") \
@@ -78,7 +108,9 @@ QUINVO_SPED_REGISTER(TRegistro0140, "0140", R0140, TRegistro0145 Registro0145; T
 #define R0001(F) F(TFiscIndMov, IND_MOV, "n")
 QUINVO_SPED_REGISTER(TRegistro0001, "0001", R0001, TRegistro0035List Registro0035;
                      TRegistro0100List Registro0100; TRegistro0110 Registro0110;
-                     TRegistro0120List Registro0120; TRegistro0140List Registro0140;)
+                     TRegistro0120List Registro0120; TRegistro0140List Registro0140;
+                     TRegistro0500List Registro0500; TRegistro0600List Registro0600;
+                     std::unique_ptr<TRegistro0900> Registro0900;)
 
 #define R0990(F) F(int, QTD_LIN_0, "n")
 QUINVO_SPED_REGISTER(TRegistro0990, "0990", R0990)
@@ -104,6 +136,17 @@ class TBloco_0 : public TBlocoSped {
   TRegistro0200* Registro0200New();
   TRegistro0400* Registro0400New();
   TRegistro0450* Registro0450New();
+  // Under the last 0200 of the last 0140: raise without one.
+  TRegistro0205* Registro0205New() { return Last0200("0205").Registro0205.New(); }
+  TRegistro0206* Registro0206New() { return &Last0200("0206").Registro0206; }
+  TRegistro0208* Registro0208New() { return &Last0200("0208").Registro0208; }
+  TRegistro0500* Registro0500New() { return r0001_.Registro0500.New(); }
+  TRegistro0600* Registro0600New() { return r0001_.Registro0600.New(); }
+  // The one 0900, created at the first call.
+  TRegistro0900* Registro0900New() {
+    if (!r0001_.Registro0900) r0001_.Registro0900 = std::make_unique<TRegistro0900>();
+    return r0001_.Registro0900.get();
+  }
 
   void WriteRegistro0000();
   void WriteRegistro0001();
@@ -115,6 +158,8 @@ class TBloco_0 : public TBlocoSped {
 
  private:
   TRegistro0140& Last0140(const char* codigo);
+  TRegistro0200& Last0200(const char* codigo);
+  void Write0200(const TRegistro0200& r, const LineContext& ctx);
   LineContext Ctx() const;
   void Write0110();
   void Write0140(TRegistro0140& r);

@@ -37,6 +37,12 @@ constexpr const char* kCodSitServico[] = {"00", "", "02"};
 constexpr const char* kIndPgtoServico[] = {"0", "1", "9", ""};
 constexpr const char* kNatFrt[] = {"0", "1", "2", "3", "4", "5", "9"};
 constexpr const char* kCodSitD500[] = {"00", "01", "02", "03", "", "", "06", "07", "08"};
+constexpr const char* kCodSitF[] = {"00", "02", "99"};
+constexpr const char* kTabCodAjBc[] = {"01", "02", "21", "25", "41", "42"};
+constexpr const char* kApropAjuste[] = {"01", "02", "03"};
+constexpr const char* kNaturezaConta[] = {"01", "02", "03", "04", "05", "09"};
+constexpr const char* kIndCTA[] = {"S", "A"};
+constexpr const char* kCodIncidencia[] = {"", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
 constexpr const char* kNone[] = {""};
 
 constexpr CodeTable kTables[] = {
@@ -73,6 +79,12 @@ constexpr CodeTable kTables[] = {
     {"IndOper", kZeroOne, Outside::Empty, nullptr},
     {"IndEmit", kZeroOne, Outside::Empty, nullptr},
     {"CodSitD500", kCodSitD500, Outside::Empty, nullptr},
+    {"NaturezaConta", kNaturezaConta, Outside::Empty, nullptr},
+    {"IndCTA", kIndCTA, Outside::Empty, nullptr},
+    {"IndCodIncidencia", kCodIncidencia, Outside::Empty, nullptr},
+    {"CodSitF", kCodSitF, Outside::Raise, "TFiscCodSitF"},
+    {"TabCodAjBaseCalcContrib", kTabCodAjBc, Outside::Raise, "TFiscTabCodAjBaseCalcContrib"},
+    {"IndicadorApropAjuste", kApropAjuste, Outside::Raise, "TFiscIndicadorApropAjuste"},
 };
 
 std::string Code(const CodeTable& t, int64_t ordinal) {

@@ -82,6 +82,18 @@ enum class TFiscIndRec : uint8_t {
 };
 enum class TFiscLocalExecServico : uint8_t { lesExecutPais, lesExecutExterior };
 enum class TFiscIndEscrituracao : uint8_t { IndEscriConsolidado, IndEscriIndividualizado };
+enum class TFiscNaturezaConta : uint8_t { ncgAtivo, ncgPassivo, ncgLiquido, ncgResultado, ncgCompensacao, ncgOutras };
+enum class TFiscIndCTA : uint8_t { indCTASintetica, indCTAnalitica };
+enum class TFiscIndCodIncidencia : uint8_t {
+  codIndiTabNaoTem, codIndTabI, codIndTabII, codIndTabIII, codIndTabIV, codIndTabV, codIndTabVI, codIndTabVII,
+  codIndTabVIII, codIndTabIX, codIndTabX, codIndTabXI, codIndiTabXII
+};
+enum class TFiscCodSitF : uint8_t { csffRegular, csfCancelado, csfOutros };
+enum class TFiscTabCodAjBaseCalcContrib : uint8_t {
+  tcaVendasCanceladas, tcaDevolucoesVendas, tcaICMSaRecolher, tcaICMSDestacado, tcaOutrVlrsDecJudicial,
+  tcaOutrVlrsSemDecJudicial
+};
+enum class TFiscIndicadorApropAjuste : uint8_t { iaaRefPisCofins, iaaUnicaPISPasep, iaaRefUnicaCofins };
 
 // The central conversions: the code text of a member (an empty code is an
 // empty field). CodigoCodVer raises for a value outside its enumeration.

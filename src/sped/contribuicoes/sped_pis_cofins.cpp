@@ -150,15 +150,6 @@ void TFiscSPEDPisCofins::WriteBloco_0() {
   Bloco_0.Gravado = true;
 }
 
-void TFiscSPEDPisCofins::WriteSimple(TBlocoAberturaFechamento& b) {
-  b.WriteAbertura();
-  Entry(std::string(1, b.Letra()) + "001", 1);
-  Entry(std::string(1, b.Letra()) + "990", 1);
-  b.WriteFechamento();
-  Flush(b);
-  b.Gravado = true;
-}
-
 void TFiscSPEDPisCofins::WriteBloco_A(bool FechaBloco) {
   if (Bloco_A.Gravado) return;
   if (!Bloco_0.Gravado) WriteBloco_0();
@@ -214,7 +205,8 @@ void TFiscSPEDPisCofins::WriteBloco_P() {
 void TFiscSPEDPisCofins::WriteBloco_1() {
   if (Bloco_1.Gravado) return;
   if (!Bloco_P.Gravado) WriteBloco_P();
-  WriteSimple(Bloco_1);
+  WriteBlock(Bloco_1, "1", Bloco_1.Registro1001().IND_MOV == TFiscIndMov::imComDados, &TBloco_1::WriteRegistro1001,
+             &TBloco_1::WriteRegistro1990);
 }
 
 void TFiscSPEDPisCofins::WriteBloco_9() {
@@ -253,7 +245,7 @@ void TFiscSPEDPisCofins::SaveFileTXT() {
     if (Bloco_I.RegistroI001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_I();
     if (Bloco_M.RegistroM001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_M();
     if (Bloco_P.RegistroP001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_P();
-    if (Bloco_1.IND_MOV == TFiscIndMov::imComDados) WriteBloco_1();
+    if (Bloco_1.Registro1001().IND_MOV == TFiscIndMov::imComDados) WriteBloco_1();
     WriteBloco_9();
   } catch (...) {
     CancelaGeracao();
@@ -269,7 +261,7 @@ void TFiscSPEDPisCofins::LimpaRegistros() {
   for (TFiscIndMov* m : {&Bloco_A.RegistroA001().IND_MOV, &Bloco_C.RegistroC001().IND_MOV, &Bloco_D.RegistroD001().IND_MOV,
                          &Bloco_F.RegistroF001().IND_MOV,
                          &Bloco_I.RegistroI001().IND_MOV, &Bloco_M.RegistroM001().IND_MOV, &Bloco_P.RegistroP001().IND_MOV,
-                         &Bloco_1.IND_MOV})
+                         &Bloco_1.Registro1001().IND_MOV})
     *m = TFiscIndMov::imSemDados;
 }
 

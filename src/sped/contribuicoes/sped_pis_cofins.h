@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sped/contribuicoes/block_0.h"
+#include "sped/contribuicoes/block_1.h"
 #include "sped/contribuicoes/block_9.h"
 #include "sped/contribuicoes/block_a.h"
 #include "sped/contribuicoes/block_c.h"
@@ -15,7 +16,6 @@
 #include "sped/contribuicoes/block_i.h"
 #include "sped/contribuicoes/block_m.h"
 #include "sped/contribuicoes/block_p.h"
-#include "sped/contribuicoes/open_close_block.h"
 
 namespace quinvo::sped::contribuicoes {
 
@@ -51,7 +51,7 @@ class TFiscSPEDPisCofins {
   TBloco_I Bloco_I;
   TBloco_M Bloco_M;
   TBloco_P Bloco_P;
-  TBlocoAberturaFechamento Bloco_1{'1'};
+  TBloco_1 Bloco_1;
   TBloco_9 Bloco_9;
 
   void IniciaGeracao();
@@ -75,7 +75,6 @@ class TFiscSPEDPisCofins {
   void Flush(TBlocoSped& b);
   template <class B>
   void WriteBlock(B& b, const char* letra, bool com_dados, void (B::*open)(), void (B::*close)(), bool fecha = true);
-  void WriteSimple(TBlocoAberturaFechamento& b);
   void Entry(const std::string& codigo, int n);
   void Entries(const std::vector<Entry9900>& list);
   void DiscardTemporary();

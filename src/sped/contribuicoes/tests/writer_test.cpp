@@ -367,6 +367,145 @@ TEST(BlockD, WithoutDataParentsAndClearing) {
   EXPECT_EQ(b.RegistroCount("D010"), 1);
 }
 
+TBloco_1 NewBlock1() {
+  TBloco_1 b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = Date{2024, 1, 1};
+  b.DT_FIN = Date{2024, 1, 31};
+  return b;
+}
+
+TEST(Block1, TreeLinesAndCounts) {
+  TBloco_1 b = NewBlock1();
+  b.Registro1010New()->NUM_PROC = "J1";
+  auto* com_valores = b.Registro1011New();
+  com_valores->VL_BC_PIS = 100.0;
+  com_valores->VL_PIS = 0.0;  // assigned zero: written, unlike the unset ones
+  b.Registro1011New();
+  b.Registro1011New();
+  b.Registro1010New();
+  b.Registro1011New();
+  b.Registro1011New();
+  b.Registro1050New()->CNPJ = "112223330001";
+  b.Registro1050New()->CNPJ = "1122233300018199";
+  auto* r1100 = b.Registro1100New();
+  r1100->PER_APU_CRED = 12023;
+  r1100->ORIG_CRED = 1;
+  r1100->COD_CRED = 101;
+  b.Registro1101New()->CST_PIS = 50;  // no apportionment line
+  b.Registro1101New()->CST_PIS = 53;
+  b.Registro1102New();  // the 53's, never filled
+  b.Registro1200New();
+  auto* r1210 = b.Registro1210New();
+  r1210->VL_BC_PIS = 100;
+  r1210->ALIQ_PIS = 1.65;
+  auto* r1220 = b.Registro1220New();
+  r1220->PER_APU_CRED = 12023;
+  r1220->ORIG_CRED = 1;
+  r1220->COD_CRED = 101;
+  r1220->VL_CRED = 5;
+  b.Registro1300New();
+  b.Registro1500New();
+  b.Registro1501New()->CST_COFINS = 66;
+  b.Registro1502New()->VL_CRED_COFINS_EXP = 2.5;
+  b.Registro1600New();
+  auto* r1610 = b.Registro1610New();
+  r1610->VL_BC_COFINS = 100;
+  r1610->ALIQ_COFINS = 7.6;
+  auto* r1620 = b.Registro1620New();
+  r1620->PER_APU_CRED = 12023;
+  r1620->ORIG_CRED = 1;
+  r1620->COD_CRED = 101;
+  b.Registro1800New()->DT_REC_UNI = Date{};
+  auto* r1809 = b.Registro1809New();
+  r1809->NUM_PROC = "P1";
+  r1809->IND_PROC = TFiscOrigemProcesso::opNenhum;
+  auto* r1900 = b.Registro1900New();
+  r1900->CNPJ = "11222333000181";
+  r1900->COD_MOD = "55";
+  r1900->SER = "1";
+  r1900->SUB_SER = "0";
+  r1900->VL_TOT_REC = 1500;
+  r1900->QUANT_DOC = 3;
+  r1900->CFOP = 5102;
+  b.Registro1900New()->COD_SIT = TFiscCodSitF::csfCancelado;  // CFOP 0: empty field
+  b.WriteRegistro1001();
+  b.WriteRegistro1990();
+
+  const auto& c = b.Conteudo;
+  ASSERT_EQ(c.size(), 29u);
+  EXPECT_EQ(c[0], "|1001|0|");
+  EXPECT_EQ(c[1], "|1010|J1|||00|||");
+  EXPECT_EQ(c[2], "|1011||||||0,00|00|100,0000||0,00|00||||00||||00|||||||");
+  EXPECT_EQ(c[3], "|1011||||||0,00|00||||00||||00||||00|||||||");
+  EXPECT_EQ(c[5], "|1010||||00|||");
+  EXPECT_EQ(c[8], "|1050||01|00112223330001|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|01|||");
+  EXPECT_EQ(Field(c[9], 4), "11222333000181");  // 16 characters cut to 14
+  EXPECT_EQ(c[10], "|1100|012023|01||101|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|");
+  EXPECT_EQ(Field(c[11], 14), "50");
+  EXPECT_EQ(c[12], "|1101||||||0|||0,00|0000||0|53|0,000|0,0000|0,00||||000000||");
+  EXPECT_EQ(c[13], "|1102||||");
+  EXPECT_EQ(c[14], "|1200|000000||0,00|0,00|0,00|0,00|0,00|0,00|0,00||");  // zero DT_RECOL
+  EXPECT_EQ(c[15], "|1210||01|||0,00|100,00|1,65|0,00|||");
+  EXPECT_EQ(c[16], "|1220|012023|01|101|5,00|");
+  EXPECT_EQ(c[17], "|1300|00|000000|0,00|0,00|0,00|0,00|0,00|");
+  EXPECT_EQ(Field(c[18], 1), "1500");
+  EXPECT_EQ(Field(c[19], 14), "66");
+  EXPECT_EQ(c[20], "|1502|||2,50|");
+  EXPECT_EQ(Field(c[21], 1), "1600");
+  EXPECT_EQ(c[22], "|1610||01|||0,00|100,000|7,6000|0,00|||");
+  EXPECT_EQ(c[23], "|1620|012023|01|101|0,00|");
+  EXPECT_EQ(c[24], "|1800||0,00|0,00|0,00|0,00|0,00|||");
+  EXPECT_EQ(c[25], "|1809|P1||");
+  EXPECT_EQ(c[26], "|1900|11222333000181|55|1|0|00|1500,00|3|01|01|5102|||");
+  EXPECT_EQ(c[27], "|1900|||||02|0,00|0|01|01||||");
+  EXPECT_EQ(c[28], "|1990|29|");
+  const std::pair<const char*, int> counts[] = {
+      {"1010", 2}, {"1011", 5}, {"1020", 0}, {"1050", 2}, {"1100", 1}, {"1101", 2}, {"1102", 1}, {"1200", 1},
+      {"1210", 1}, {"1220", 1}, {"1300", 1}, {"1500", 1}, {"1501", 1}, {"1502", 1}, {"1600", 1}, {"1610", 1},
+      {"1620", 1}, {"1700", 0}, {"1800", 1}, {"1809", 1}, {"1900", 2}};
+  for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+}
+
+TEST(Block1, WithoutDataParentsAndClearing) {
+  TBloco_1 b = NewBlock1();
+  EXPECT_THROW(b.Registro1011New(), EFiscSPEDException);
+  EXPECT_THROW(b.Registro1809New(), EFiscSPEDException);
+  b.Registro1100New();
+  EXPECT_THROW(b.Registro1102New(), EFiscSPEDException);  // no 1101 under the last 1100
+  EXPECT_TRUE(b.Registro1001().Registro1100.Items(0)->Registro1101.Empty());
+  b.Registro1900New();
+  b.Registro1001().IND_MOV = TFiscIndMov::imSemDados;
+  b.WriteRegistro1001();
+  b.WriteRegistro1990();
+  EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|1001|1|", "|1990|2|"}));
+  EXPECT_EQ(b.RegistroCount("1900"), 0);
+  EXPECT_EQ(b.RegistroCount("1100"), 0);
+
+  b.LimpaRegistros();
+  EXPECT_TRUE(b.Conteudo.empty());
+  EXPECT_TRUE(b.Registro1001().Registro1900.Empty());
+  EXPECT_EQ(b.Registro1001().IND_MOV, TFiscIndMov::imComDados);
+  b.Registro1900New()->COD_SIT = static_cast<TFiscCodSitF>(7);
+  try {
+    b.WriteRegistro1001();
+    FAIL() << "an out-of-range situation must stop the writing";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Valor informado inválido para ser convertido em TFiscCodSitF");
+  }
+  b.LimpaRegistros();
+  b.Registro1050New()->IND_APROP = static_cast<TFiscIndicadorApropAjuste>(3);
+  EXPECT_THROW(b.WriteRegistro1001(), Exception);
+  b.LimpaRegistros();
+  b.Registro1700New();
+  b.WriteRegistro1001();
+  b.WriteRegistro1990();
+  EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|1001|0|", "|1700|00|000000|0,00|0,00|0,00|0,00|0,00|", "|1990|3|"}));
+  EXPECT_EQ(b.RegistroCount("1700"), 1);
+}
+
 TEST(BlockF, RegistersWithoutLineFormatAreRefused) {
   TBloco_F b;
   b.RegistroF010New();
@@ -402,6 +541,79 @@ TEST(Block0, ParentsAndParticipantLines) {
   EXPECT_THROW(b.Registro0190New(), EFiscSPEDException);
   EXPECT_THROW(b.Registro0200New(), EFiscSPEDException);
   EXPECT_THROW(b.Registro0450New(), EFiscSPEDException);
+}
+
+TEST(Block0, ItemChildrenAccountsAndRevenueTotals) {
+  TBloco_0 b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = Date{2024, 1, 1};
+  b.DT_FIN = Date{2024, 1, 31};
+  std::vector<std::string> errors;
+  b.OnError = [&](const std::string& m) { errors.push_back(m); };
+  EXPECT_THROW(b.Registro0205New(), EFiscSPEDException);
+  b.Registro0140New();
+  try {
+    b.Registro0208New();
+    FAIL() << "0208 without 0200";
+  } catch (const EFiscSPEDException& e) {
+    EXPECT_STREQ(e.what(), "O registro 0208 deve ser filho do registro 0200, e não existe nenhum 0200 pai!");
+  }
+  b.Registro0200New()->COD_ITEM = "A";
+  auto* r0205 = b.Registro0205New();
+  r0205->DESCR_ANT_ITEM = "Antigo";
+  r0205->DT_INI = Date{2023, 1, 1};  // DT_FIM left zero
+  b.Registro0206New()->COD_COMB = "   ";  // blanks only: no 0206; no incidence table: no 0208
+  b.Registro0200New()->COD_ITEM = "B";
+  b.Registro0206New()->COD_COMB = "320102001";
+  auto* r0208 = b.Registro0208New();
+  r0208->COD_TAB = TFiscIndCodIncidencia::codIndTabIII;
+  r0208->COD_GRU = "G";
+  r0208->MARCA_COM = "M";
+  auto* conta = b.Registro0500New();
+  conta->DT_ALT = Date{2024, 1, 2};
+  conta->COD_NAT_CC = TFiscNaturezaConta::ncgOutras;
+  conta->IND_CTA = TFiscIndCTA::indCTAnalitica;
+  conta->NIVEL = "5";
+  conta->COD_CTA = "1.1";
+  conta->NOME_CTA = "Caixa";
+  auto* fora = b.Registro0500New();  // values outside the enumerations: reported, still written
+  fora->COD_NAT_CC = static_cast<TFiscNaturezaConta>(9);
+  fora->IND_CTA = static_cast<TFiscIndCTA>(5);
+  auto* ccus = b.Registro0600New();
+  ccus->COD_CCUS = "CC1";
+  ccus->CCUS = "Centro";
+  auto* totais = b.Registro0900New();
+  EXPECT_EQ(b.Registro0900New(), totais);
+  totais->REC_TOTAL_BLOCO_A = 100;
+  totais->REC_NRB_BLOCO_C = 0.0;
+  b.WriteRegistro0001();
+  b.WriteRegistro0990();
+
+  std::vector<std::string> codes;
+  for (const auto& l : b.Conteudo) codes.push_back(Code(l));
+  EXPECT_EQ(codes, (std::vector<std::string>{"0001", "0110", "0140", "0200", "0205", "0200", "0206", "0208", "0500", "0500",
+                                             "0600", "0900", "0990"}));
+  const auto& c = b.Conteudo;
+  EXPECT_EQ(c[4], "|0205|Antigo|01012023|||");
+  EXPECT_EQ(c[6], "|0206|320102001|");
+  EXPECT_EQ(c[7], "|0208|03|G|M|");
+  EXPECT_EQ(c[8], "|0500|02012024|09|A|5|1.1|Caixa|||");
+  EXPECT_EQ(c[9], "|0500|||||||||");
+  EXPECT_EQ(c[10], "|0600||CC1|Centro|");
+  EXPECT_EQ(c[11], "|0900|100,00||0,00|0,00|0,00||0,00||0,00||0,00||0,00||");
+  EXPECT_EQ(c[12], "|0990|13|");
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "(0-0500) O código da natureza da conta/grupo de contas \"\" digitado é inválido!",
+                        "(0-0500) O indicador \"\" do tipo de conta, deve ser informado  S ou A!"}));
+  const std::pair<const char*, int> counts[] = {{"0200", 2}, {"0205", 1}, {"0206", 1}, {"0208", 1},
+                                                {"0500", 2}, {"0600", 1}, {"0900", 1}};
+  for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+
+  b.LimpaRegistros();
+  EXPECT_EQ(b.Registro0001().Registro0900, nullptr);
+  EXPECT_EQ(b.RegistroCount("0900"), 0);
 }
 
 TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
@@ -464,6 +676,15 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   spec.Bloco_F.RegistroF500New()->VL_BC_PIS = 10;
   spec.Bloco_F.RegistroF510New();
   spec.Bloco_F.RegistroF560New()->QUANT_BC_PIS = 2;
+  spec.Bloco_1.Registro1001().IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_1.Registro1010New()->NUM_PROC = "J1";
+  spec.Bloco_1.Registro1011New()->VL_OPER = 10;
+  auto* r1900 = spec.Bloco_1.Registro1900New();
+  r1900->CNPJ = "11222333000181";
+  r1900->COD_MOD = "55";
+  r1900->VL_TOT_REC = 1500;
+  r1900->QUANT_DOC = 3;
+  r1900->CFOP = 5102;
   spec.SaveFileTXT();
 
   const std::string bytes = ReadBytes(out);
@@ -481,7 +702,8 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
                                                "F100", "F111", "F500", "F510", "F560", "F990",
                                                "I001", "I010", "I100", "I199", "I200", "I300", "I399", "I990",
                                                "M001", "M200", "M600", "M990", "P001", "P010",
-                                               "P100", "P110", "P199", "P200", "P210", "P210", "P990", "1001", "1990"};
+                                               "P100", "P110", "P199", "P200", "P210", "P210", "P990", "1001",
+                                               "1010", "1011", "1900", "1990"};
   for (size_t k = 0; k < want_order.size(); ++k) EXPECT_EQ(Code(lines.at(k)), want_order[k]) << k;
   auto line_of = [&](const std::string& code, int nth = 0) {
     for (const auto& l : lines)
@@ -512,6 +734,8 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   EXPECT_EQ(line_of("P100"), "|P100|01012024||0,00||0,00|0,00|0,00|1,50|0,00|||");
   EXPECT_EQ(line_of("P210", 0), "|P210||1,00|||||");  // a zero DT_REF is an empty field
   EXPECT_EQ(line_of("P990"), "|P990|9|");
+  EXPECT_EQ(line_of("1900"), "|1900|11222333000181|55|||00|1500,00|3|01|01|5102|||");
+  EXPECT_EQ(line_of("1990"), "|1990|5|");
   EXPECT_EQ(line_of("9001"), "|9001|0|");
   EXPECT_EQ(line_of("C990"), "|C990|7|");
   EXPECT_EQ(line_of("0990"), "|0990|11|");
