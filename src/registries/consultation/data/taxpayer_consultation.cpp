@@ -109,7 +109,9 @@ std::vector<std::string> LinhasConsultaCadastro(const nfe::TInfCadCollectionItem
     if (!t.empty()) l.push_back(rotulo + t);
   }
   l.push_back("");
-  l.push_back(r.cSit > 0 ? "** EMPRESA HABILITADA **" : "** EMPRESA NÃO HABILITADA **");
+  // Any other situation code gets no situation line.
+  if (r.cSit == 0) l.push_back("** EMPRESA NÃO HABILITADA **");
+  else if (r.cSit > 0) l.push_back("** EMPRESA HABILITADA **");
   return l;
 }
 

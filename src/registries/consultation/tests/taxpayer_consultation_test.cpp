@@ -46,6 +46,8 @@ TEST(ConsultaCadastro, AClosedFirmShowsItsClosingDateAndNoEmptyDate) {
 
   r.cSit = 1;
   EXPECT_EQ(LinhasConsultaCadastro(r, "").back(), "** EMPRESA HABILITADA **");
+  r.cSit = -1;  // an unknown situation: no situation line after the empty one
+  EXPECT_EQ(LinhasConsultaCadastro(r, "").back(), "");
   r.xNome = "  ";
   EXPECT_EQ(LinhasConsultaCadastro(r, "Rejeição: CNPJ não cadastrado"),
             std::vector<std::string>{"Rejeição: CNPJ não cadastrado"});
