@@ -11,7 +11,6 @@
 #include "core/session/system_activity.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
-#include "registries/company_use/company_use.h"
 #include "shell/login/login.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/menu_principal_form.h"
@@ -47,12 +46,6 @@ void RegistraInicioShell() {
     m->Start();
   };
   upgrades::SetNFeProductReader(app::ReadReceivedProducts);
-
-  // F6: the company menu; the bottom caption follows the company in use.
-  TeclasFuncao()[3].acao = [](TObject*) {
-    const std::string legenda = registries::TeclaEmitente();
-    if (!legenda.empty() && MenuPrincipalForm1) MenuPrincipalForm1->Label2->SetCaption(legenda);
-  };
 
   core::EtapasInicio& inicio = core::Inicio();
   inicio.cria_form_principal = [](TComponent* owner) -> ui::TForm* {

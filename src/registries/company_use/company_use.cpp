@@ -2,16 +2,12 @@
 
 #include <memory>
 
-#include "core/company/company_settings.h"
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
-#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
-#include "core/text/text_routines.h"
-#include "platform/base/text.h"
 
 namespace quinvo::registries {
 
@@ -28,6 +24,12 @@ void BarraTitulo(TForm* f, const std::string& titulo, TPanel*& azul, TPanel*& fe
 }
 
 db::Dataset& Empresas() { return *MD_Tb_Cad->ZTbCadEmpresas1; }
+
+// F6 of the main window opens both forms by class name.
+const core::ModuleRegistration kMenu{"TMenuEmpresaForm1",
+                                     [](TComponent* owner) -> TForm* { return new TMenuEmpresaForm1(owner); }};
+const core::ModuleRegistration kUso{"TCadEmpresasUsoForm1",
+                                    [](TComponent* owner) -> TForm* { return new TCadEmpresasUsoForm1(owner); }};
 
 }  // namespace
 
@@ -105,53 +107,6 @@ TCadEmpresasUsoForm1::TCadEmpresasUsoForm1(TComponent* owner)
     if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
   };
   Created();
-}
-
-void UsaEmpresaDaTabela() {
-  db::Dataset& e = Empresas();
-  CodEmpresaAtual = e.FieldByName("CodEmpresa")->AsInteger();
-  const std::string regime = text::Trim(e.FieldByName("RegimeTributario")->AsString());
-  CRTEmpresa = !regime.empty() && regime[0] >= '0' && regime[0] <= '9' ? regime[0] - '0' : 1;
-  core::TEsperaScope espera;
-  CarregaDadosEmpresa("CodEmpresa");
-  // A company whose settings call for edition tables (the piece details among
-  // them) gets them now, when missing.
-  CriaTabelas();
-}
-
-std::string TeclaEmitente() {
-  bool cadastro = false, trocar = false;
-  {
-    std::unique_ptr<TMenuEmpresaForm1> menu(new TMenuEmpresaForm1(nullptr));
-    MenuEmpresaForm1 = menu.get();
-    menu->ShowModal();
-    cadastro = menu->RadioButton1->Checked();
-    trocar = menu->RadioButton2->Checked();
-  }
-  if (cadastro) {
-    if (core::FabricaModulo fabrica = core::FabricaDoModulo("TCadEmpresasForm1")) {
-      std::unique_ptr<TForm> registro(fabrica(nullptr));
-      registro->ShowModal();
-    }
-    // The default company is in use again.
-    db::Dataset& e = Empresas();
-    if (!e.Active()) e.Open();
-    if (!e.Locate("Padrao", db::Value("S"))) e.First();
-    if (e.IsEmpty()) return {};
-    UsaEmpresaDaTabela();
-  } else if (trocar) {
-    OrigemChamada = "MP";
-    {
-      std::unique_ptr<TCadEmpresasUsoForm1> escolha(new TCadEmpresasUsoForm1(nullptr));
-      CadEmpresasUsoForm1 = escolha.get();
-      escolha->ShowModal();
-    }
-    if (Empresas().IsEmpty()) return {};
-    UsaEmpresaDaTabela();
-  } else {
-    return {};
-  }
-  return ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
 }
 
 }  // namespace quinvo::registries

@@ -1,7 +1,8 @@
 #pragma once
-// F6 of the main window: the company menu, then the company registry or the
-// choice of the issuing company in use. The choice lasts until the program
-// ends; nothing of it is stored.
+// The two forms of F6 of the main window: the company menu and the choice of
+// the issuing company in use. They only collect the choice (registered under
+// their class names); the main window acts on it, and nothing of it is
+// stored.
 #include <string>
 
 #include "platform/ui/db/dbctrls.h"
@@ -29,15 +30,5 @@ class TCadEmpresasUsoForm1 : public ui::TForm {
   ui::TSpeedButton* SpeedButton1;
 };
 inline TCadEmpresasUsoForm1* CadEmpresasUsoForm1 = nullptr;
-
-// The whole of F6. Returns the text for the bottom caption of the main
-// window ("name | trade name" of the company now in use), or "" when
-// nothing changed.
-std::string TeclaEmitente();
-
-// Makes the company on which the company table stands the one in use:
-// CodEmpresaAtual, CRTEmpresa, TextoEmpresa, and the edition tables its
-// settings call for.
-void UsaEmpresaDaTabela();
 
 }  // namespace quinvo::registries

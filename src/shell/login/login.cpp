@@ -231,16 +231,22 @@ void TeclaF6(TMenuPrincipalForm1* form) {
   if (!emp.Active()) emp.Open();
   TRadioButton* r1 = Radio(menu.get(), "RadioButton1");
   TRadioButton* r2 = Radio(menu.get(), "RadioButton2");
+  // Both forms read the origin tag: the registry the older one, the picker
+  // the newer one.
   if (r1 && r1->Checked()) {
     Origem = "MP";
+    OrigemChamada = "MP";
     std::unique_ptr<TForm> cad(CriaModulo("TCadEmpresasForm1", "Cadastro da Empresas", Application));
     cad->ShowModal();
     emp.Refresh();
     if (emp.Locate("Padrao", db::Value(std::string("S")))) EmpresaDaLinha(emp);
     CarregaDadosEmpresa("Padrao");
+    // The company's settings may call for edition tables the database lacks.
+    CriaTabelas();
   }
   if (r2 && r2->Checked()) {
     Origem = "MP";
+    OrigemChamada = "MP";
     std::unique_ptr<TForm> uso(CriaModulo("TCadEmpresasUsoForm1", "Selecionar Empresa", Application));
     uso->ShowModal();
     if (!emp.IsEmpty()) EmpresaDaLinha(emp);
@@ -248,6 +254,7 @@ void TeclaF6(TMenuPrincipalForm1* form) {
     // timer and the overlay are released on the way out.
     core::TEsperaScope espera;
     CarregaDadosEmpresa("CodEmpresa");
+    CriaTabelas();
   }
   form->Label2->SetCaption(ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa));
 }

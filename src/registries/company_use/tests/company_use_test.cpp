@@ -1,16 +1,17 @@
-// F6: the company menu and the choice of the company in use, on a real
-// database with two companies.
+// The company menu and the picker of the company in use, on a real database
+// with two companies.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <cstdlib>
+#include <memory>
 
 #include "core/company/company_settings.h"
+#include "core/forms/module_registry.h"
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
-#include "core/text/text_routines.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/company_use/company_use.h"
@@ -45,15 +46,13 @@ class EmpresaEmUso : public md_testing::BancoDoModulo {
   }
 };
 
-TEST_F(EmpresaEmUso, SwitchingTakesTheChosenCompanyAndRefusesTheOneInUse) {
+TEST_F(EmpresaEmUso, ThePickerRefusesTheCompanyInUseAndLeavesTheTableOnTheChosenOne) {
   ScriptedDialogs s;
-  s.Modal<TMenuEmpresaForm1>([](TMenuEmpresaForm1& m) {
-    EXPECT_FALSE(m.RadioButton1->Checked());
-    EXPECT_FALSE(m.RadioButton2->Checked());
-    testing::Click(m.RadioButton2);
-    testing::Click(m.SpeedButton1);
-  });
+  OrigemChamada = "MP";
+  MD_Tb_Cad->ZTbCadEmpresas1->Open();
   s.Modal<TCadEmpresasUsoForm1>([](TCadEmpresasUsoForm1& p) {
+    // Opened from the main window, the box shows the table's current row.
+    EXPECT_EQ(p.DBLookupComboBox1->Text(), "MATRIZ");
     EXPECT_TRUE(testing::Pick(p.DBLookupComboBox1, "MATRIZ"));  // the one in use
     EXPECT_EQ(p.DBLookupComboBox1->Text(), "");
     EXPECT_TRUE(testing::Pick(p.DBLookupComboBox1, "FILIAL"));
@@ -61,30 +60,39 @@ TEST_F(EmpresaEmUso, SwitchingTakesTheChosenCompanyAndRefusesTheOneInUse) {
     EXPECT_TRUE(testing::Grab(&p, TestOutput() + "/screens/CadEmpresasUsoForm1.png"));
     testing::Click(p.SpeedButton1);
   });
-  const std::string legenda = TeclaEmitente();
+  std::unique_ptr<TCadEmpresasUsoForm1> uso(new TCadEmpresasUsoForm1(nullptr));
+  uso->ShowModal();
   EXPECT_TRUE(s.Shown("Não é possível migrar ou associar os dados da empresa para ela mesmo! Selecione outra empresa."));
-  EXPECT_EQ(CodEmpresaAtual, 2);
-  EXPECT_EQ(CRTEmpresa, 1);
-  EXPECT_EQ(legenda, ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa));
-  EXPECT_NE(legenda.find("FILIAL"), std::string::npos);
+  EXPECT_EQ(MD_Tb_Cad->ZTbCadEmpresas1->FieldByName("CodEmpresa")->AsInteger(), 2);
+  EXPECT_EQ(CodEmpresaAtual, 1) << "the picker only collects the choice";
   s.ExpectAllUsed();
-
-  // Nothing was stored: a new start loads the default company.
-  CarregaDadosEmpresa("Padrao");
-  EXPECT_NE(TextoEmpresa.find("MATRIZ"), std::string::npos);
 }
 
-TEST_F(EmpresaEmUso, AMenuClosedWithoutAChoiceChangesNothing) {
+TEST_F(EmpresaEmUso, TheMenuShowsBothChoicesClearedEachTime) {
   ScriptedDialogs s;
-  const std::string antes = TextoEmpresa;
   s.Modal<TMenuEmpresaForm1>([](TMenuEmpresaForm1& m) {
+    testing::Click(m.RadioButton2);
+    testing::Click(m.SpeedButton1);
+  });
+  s.Modal<TMenuEmpresaForm1>([](TMenuEmpresaForm1& m) {
+    EXPECT_FALSE(m.RadioButton1->Checked());
+    EXPECT_FALSE(m.RadioButton2->Checked());
     QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
     EXPECT_TRUE(testing::Grab(&m, TestOutput() + "/screens/MenuEmpresaForm1.png"));
     testing::Click(m.PanelClose);
   });
-  EXPECT_EQ(TeclaEmitente(), "");
-  EXPECT_EQ(TextoEmpresa, antes);
-  EXPECT_EQ(CodEmpresaAtual, 1);
+  // The main window opens it by class name.
+  core::FabricaModulo fabrica = core::FabricaDoModulo("TMenuEmpresaForm1");
+  ASSERT_TRUE(fabrica);
+  std::unique_ptr<TForm> menu(fabrica(nullptr));
+  auto* m = dynamic_cast<TMenuEmpresaForm1*>(menu.get());
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(core::ModuloRegistrado("TCadEmpresasUsoForm1"));
+  m->ShowModal();
+  EXPECT_TRUE(m->RadioButton2->Checked());
+  EXPECT_FALSE(m->RadioButton1->Checked());
+  m->ShowModal();
+  EXPECT_FALSE(m->RadioButton1->Checked() || m->RadioButton2->Checked());
   s.ExpectAllUsed();
 }
 

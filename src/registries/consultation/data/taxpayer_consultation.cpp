@@ -24,7 +24,8 @@ struct Destino {
   const char* coluna_cnpj;
   const char* modulo;       // the audit text's registry name
   std::size_t nome, fantasia, endereco, numero, complemento, bairro, cidade;
-  const char *uf, *cep, *col_endereco, *col_numero, *col_complemento, *col_bairro, *col_cidade, *col_municipio;
+  const char *uf, *cep, *col_endereco, *col_numero, *col_complemento, *col_bairro, *col_cidade;
+  const char* col_municipio;  // none: the code is left as it is
   bool municipio_texto;
 };
 
@@ -34,6 +35,11 @@ constexpr Destino kCliente{"CadClientes", "CodCliente", "CPF_CNPJ", "CPF_CNPJ", 
 constexpr Destino kTransportadora{"CadTransportadora", "CodTransportadora", "CPF", "CNPJ", "TRANSPORTADORA",
                                   40, 40, 50, 8, 20, 24, 24, "Estado", "Cep", "Endereco", "Numero", "Complemento",
                                   "Bairro", "Cidade", "CodMunicipio", true};
+// A supplier keeps its municipality code: only the name, trade name, IE, UF,
+// CEP and address are written.
+constexpr Destino kFornecedor{"CadFornecedores", "CodFornecedor", "CPF", "CNPJ", "FORNECEDOR", 54, 54, 54, 8, 20, 24,
+                              24, "Estado", "Cep", "Endereco", "Numero", "Complemento", "Bairro", "Cidade", nullptr,
+                              false};
 
 int Atualiza(db::Connection& conn, const Destino& d, const DocumentoConsultado& doc,
              const nfe::TInfCadCollectionItem& r, const AuditoriaConsulta& auditoria) {
@@ -52,8 +58,9 @@ int Atualiza(db::Connection& conn, const Destino& d, const DocumentoConsultado& 
       {d.col_complemento, L(text::Trim(r.xCpl), d.complemento)},
       {d.col_bairro, L(r.xBairro, d.bairro)},
       {d.col_cidade, L(r.xMun, d.cidade)},
-      {d.col_municipio, d.municipio_texto ? db::Value(std::to_string(r.cMun)) : db::Value(r.cMun)},
   };
+  if (d.col_municipio)
+    c.emplace_back(d.col_municipio, d.municipio_texto ? db::Value(std::to_string(r.cMun)) : db::Value(r.cMun));
   if (!text::Trim(r.xFant).empty()) c.emplace_back("Fantasia", L(r.xFant, d.fantasia));
 
   sql::Transaction tr(conn);
@@ -102,7 +109,9 @@ std::vector<std::string> LinhasConsultaCadastro(const nfe::TInfCadCollectionItem
     if (!t.empty()) l.push_back(rotulo + t);
   }
   l.push_back("");
-  l.push_back(r.cSit > 0 ? "** EMPRESA HABILITADA **" : "** EMPRESA NÃO HABILITADA **");
+  // Any other situation code gets no situation line.
+  if (r.cSit == 0) l.push_back("** EMPRESA NÃO HABILITADA **");
+  else if (r.cSit > 0) l.push_back("** EMPRESA HABILITADA **");
   return l;
 }
 
@@ -114,6 +123,11 @@ int AtualizaClienteConsultado(db::Connection& conn, const DocumentoConsultado& d
 int AtualizaTransportadoraConsultada(db::Connection& conn, const DocumentoConsultado& doc,
                                      const nfe::TInfCadCollectionItem& registro, const AuditoriaConsulta& auditoria) {
   return Atualiza(conn, kTransportadora, doc, registro, auditoria);
+}
+
+int AtualizaFornecedorConsultado(db::Connection& conn, const DocumentoConsultado& doc,
+                                 const nfe::TInfCadCollectionItem& registro, const AuditoriaConsulta& auditoria) {
+  return Atualiza(conn, kFornecedor, doc, registro, auditoria);
 }
 
 }  // namespace quinvo::registries

@@ -1,7 +1,7 @@
 #pragma once
-// The taxpayer-registry consultation shared by the client and the carrier
-// registries: the lines of an answer as the dialog shows them, and copying
-// the answer's first record into a client or a carrier.
+// The taxpayer-registry consultation shared by the client, carrier and
+// supplier registries: the lines of an answer as the dialog shows them, and copying
+// the answer's first record into a client, a carrier or a supplier.
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,5 +33,9 @@ int AtualizaClienteConsultado(db::Connection& conn, const DocumentoConsultado& d
 // The same for a carrier (CPF or CNPJ column), with "... - TRANSPORTADORA ".
 int AtualizaTransportadoraConsultada(db::Connection& conn, const DocumentoConsultado& doc,
                                      const nfe::TInfCadCollectionItem& registro, const AuditoriaConsulta& auditoria);
+// The same for a supplier (CPF or CNPJ column), with "... - FORNECEDOR ";
+// only the name, trade name, IE, UF, CEP and address columns are written.
+int AtualizaFornecedorConsultado(db::Connection& conn, const DocumentoConsultado& doc,
+                                 const nfe::TInfCadCollectionItem& registro, const AuditoriaConsulta& auditoria);
 
 }  // namespace quinvo::registries

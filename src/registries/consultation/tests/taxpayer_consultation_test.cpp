@@ -46,14 +46,18 @@ TEST(ConsultaCadastro, AClosedFirmShowsItsClosingDateAndNoEmptyDate) {
 
   r.cSit = 1;
   EXPECT_EQ(LinhasConsultaCadastro(r, "").back(), "** EMPRESA HABILITADA **");
+  r.cSit = -1;  // an unknown situation: no situation line after the empty one
+  EXPECT_EQ(LinhasConsultaCadastro(r, "").back(), "");
   r.xNome = "  ";
   EXPECT_EQ(LinhasConsultaCadastro(r, "Rejeição: CNPJ não cadastrado"),
             std::vector<std::string>{"Rejeição: CNPJ não cadastrado"});
 }
 
 struct ConsultationTest : testing::RegistryTest<ConsultationTest> {
-  static tabledata::BancoTeste* Create() { return new tabledata::BancoTeste({"CadClientes", "CadTransportadora"}); }
-  static std::vector<std::string> Tables() { return {"CadClientes", "CadTransportadora"}; }
+  static tabledata::BancoTeste* Create() {
+    return new tabledata::BancoTeste({"CadClientes", "CadTransportadora", "CadFornecedores"});
+  }
+  static std::vector<std::string> Tables() { return {"CadClientes", "CadTransportadora", "CadFornecedores"}; }
 };
 
 TEST_F(ConsultationTest, AnUpdateCopiesTheAnswerIntoTheClientOrCarrier) {
@@ -81,6 +85,36 @@ TEST_F(ConsultationTest, AnUpdateCopiesTheAnswerIntoTheClientOrCarrier) {
   EXPECT_EQ(Value("SELECT Estado" + ot), "SP");
   EXPECT_EQ(Value("SELECT CodMunicipio" + ot), "3550308");
   EXPECT_EQ(audit.back(), "CADASTRO NOVO - TRANSPORTADORA EMPRESA CONSULTADA LTDA");
+}
+
+// A supplier already registered keeps every column but the name, trade name,
+// IE, UF, CEP and address; an unknown CPF makes a new person supplier.
+TEST_F(ConsultationTest, AnUpdateOfASupplierWritesOnlyItsNameRegistrationAndAddress) {
+  std::vector<std::string> audit;
+  auto log = [&](const std::string& op) { audit.push_back(op); };
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ, Tipo, Fone1, Observacoes, TipoFornec, Complemento) "
+       "VALUES (7, 'FORNECEDOR ANTIGO', '12.345.678/0001-95', 'J', '33334444', 'PAGA EM DIA', 'INSUMOS', 'LOJA 2')");
+  nfe::TInfCadCollectionItem r = Registro();
+  r.xFant = std::string(60, 'F');
+  EXPECT_EQ(AtualizaFornecedorConsultado(Conn(), {.CNPJ = "12.345.678/0001-95"}, r, log), 7);
+  EXPECT_EQ(audit, std::vector<std::string>{"ALTEROU CADASTRO - FORNECEDOR FORNECEDOR ANTIGO"});
+  const std::string onde = " FROM CadFornecedores WHERE CodFornecedor = 7";
+  const std::pair<const char*, std::string> esperado[] = {
+      {"Nome", "EMPRESA CONSULTADA LTDA"}, {"Fantasia", std::string(54, 'F')}, {"InscEstadual", "110042490114"},
+      {"Estado", "SP"}, {"Cep", "01310100"}, {"Endereco", "AVENIDA PAULISTA"}, {"Numero", "1000"},
+      {"Complemento", ""}, {"Bairro", "BELA VISTA"}, {"Cidade", "SAO PAULO"},
+      // kept as they were
+      {"Fone1", "33334444"}, {"Observacoes", "PAGA EM DIA"}, {"TipoFornec", "INSUMOS"}, {"Tipo", "J"}};
+  for (const auto& [coluna, valor] : esperado) EXPECT_EQ(Value(std::string("SELECT ") + coluna + onde), valor) << coluna;
+
+  audit.clear();
+  int novo = AtualizaFornecedorConsultado(Conn(), {.CPF = "123.456.789-09"}, Registro(), log);
+  EXPECT_NE(novo, 7);
+  EXPECT_EQ(audit, std::vector<std::string>{"CADASTRO NOVO - FORNECEDOR EMPRESA CONSULTADA LTDA"});
+  const std::string outro = " FROM CadFornecedores WHERE CodFornecedor = " + std::to_string(novo);
+  EXPECT_EQ(Value("SELECT Tipo" + outro), "F");
+  EXPECT_EQ(Value("SELECT CPF" + outro), "123.456.789-09");
+  EXPECT_EQ(Count("CadFornecedores"), 2);
 }
 
 }  // namespace

@@ -405,7 +405,7 @@ TEST_F(Login, IssuingCompanyKeyChangesTheCompanyNotTheUser) {
   Usuario("Ana", "um", {"Backup"});
   ScriptedDialogs s;
   TMenuPrincipalForm1* f = CriaEMostra();
-  // Until the company forms land F6 shows their placeholder and changes nothing.
+  // Without the company forms registered F6 shows their placeholder and changes nothing.
   s.Modal<TModuloIndisponivelForm1>([&](TModuloIndisponivelForm1& p) {
     Tela(&p, "MenuEmpresaForm1");
     p.SetModalResult(mrCancel);
@@ -432,7 +432,11 @@ TEST_F(Login, IssuingCompanyKeyChangesTheCompanyNotTheUser) {
     MD_Tb_Cad->ZTbCadEmpresas1->Locate("CodEmpresa", db::Value(2));
     u.SetModalResult(mrOk);
   });
+  // A table the database lacks is created with the company switched to.
+  Executa("drop table CadProdutosItens");
   ui::testing::Key(f, VK_F6);
+  EXPECT_EQ(Contagem("select count(*) from CadProdutosItens"), 0);
+  EXPECT_EQ(OrigemChamada, "MP");
   EXPECT_EQ(CodEmpresaAtual, 2);
   EXPECT_EQ(CRTEmpresa, 1);
   EXPECT_EQ(ExtraiCampo(2, "|", TextoEmpresa), "EMPRESA DOIS SA");
