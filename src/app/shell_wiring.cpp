@@ -16,6 +16,7 @@
 #include "shell/main/menu_principal_form.h"
 #include "support/forms/backup_form.h"
 #include "support/housekeeping.h"
+#include "support/support_files.h"
 #include "support/tax_tables.h"
 #include "shell/splash/splash_form.h"
 
@@ -55,6 +56,7 @@ void RegistraInicioShell() {
   };
   EtapasInicializacao& e = Etapas();
   e.AtualizaTabelaIBPT = [](TObject*) { support::AtualizaTabelaIBPT(); };
+  e.BaixaArquivosSuporte = [](TObject*) { support::BaixaArquivosSuporte(); };
   e.ExcluirArquivos = [](TObject*) { support::ExcluirArquivos(); };
   e.IniciaProgramaBackup = [] { support::IniciaProgramaBackup(); };
   e.BaixaSchemasNFe = [](TObject*) { support::BaixaSchemasNFe(); };

@@ -2,13 +2,18 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/net/downloader.h"
+#include "platform/net/http_client.h"
+#include "platform/os/atomic_file.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::support {
 
@@ -37,6 +42,13 @@ std::string Sha256Arquivo(const fs::path& p) {
   unsigned n = 0;
   EVP_DigestFinal_ex(ctx, md, &n);
   EVP_MD_CTX_free(ctx);
+  return Hex(md, n);
+}
+
+std::string Sha256Texto(const std::string& bytes) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned n = 0;
+  EVP_Digest(bytes.data(), bytes.size(), md, &n, EVP_sha256(), nullptr);
   return Hex(md, n);
 }
 
@@ -86,7 +98,7 @@ std::string NomeSimples(const std::string& nome) {
   return n;
 }
 
-void BaixaArquivo(const std::string& url, const fs::path& arquivo) {
+void BaixaArquivo(const std::string& url, const fs::path& arquivo, bool programa) {
   const fs::path pasta = arquivo.parent_path();
   std::error_code ec;
   if (!pasta.empty() && !fs::exists(pasta, ec)) {
@@ -98,7 +110,7 @@ void BaixaArquivo(const std::string& url, const fs::path& arquivo) {
   o.timeout_ms = 120000;
   o.ca_file = core::LeConfiguracao("CARepositorio");
   const std::string nome = arquivo.filename().string();
-  if (ExigeChecagem(nome)) {
+  if (programa || ExigeChecagem(nome)) {
     o.expected_sha256 = DigestoListado(nome);
     if (o.expected_sha256.empty()) throw Exception("Arquivo sem resumo SHA-256 conhecido: " + nome);
   }
@@ -112,6 +124,34 @@ void BaixaArquivo(const std::string& url, const fs::path& arquivo) {
   }
   if (r.status == 200 && r.error.find("vazio") != std::string::npos) throw Exception("Download vazio: " + url);
   throw Exception(r.error);
+}
+
+void BaixaAplicativo(const std::string& nome) {
+  const std::string simples = NomeSimples(nome);
+  if (simples.empty()) throw Exception("Nome de aplicativo inválido: " + nome);
+  const fs::path arquivo = paths::Resolve("C:\\Quinvo\\" + simples);
+  std::error_code ec;
+  fs::create_directories(arquivo.parent_path(), ec);
+  const std::string url = UrlRepositorio("/Complementos/Aplicativos/" + simples);
+  net::HttpRequest rq;
+  rq.url = url;
+  rq.connect_timeout_ms = 15000;
+  rq.timeout_ms = 120000;
+  rq.ca_file = core::LeConfiguracao("CARepositorio");
+  net::HttpClient client;
+  const net::HttpResponse rs = client.Perform(rq);
+  if (!rs.ok()) throw Exception("Falha ao baixar " + url + ": " + rs.error_text);
+  if (rs.status != 200) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "HTTP %d - ", rs.status);
+    throw Exception(buf + rs.status_text);
+  }
+  if (rs.body.empty()) throw Exception("O arquivo recebido esta vazio: " + simples);
+  // Always checked: a program without its listed digest never lands.
+  const std::string esperado = DigestoListado(simples);
+  if (esperado.empty() || Sha256Texto(rs.body) != esperado)
+    throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + simples);
+  if (!os::WriteFileAtomic(arquivo, rs.body)) throw Exception(std::strerror(errno));
 }
 
 }  // namespace quinvo::support

@@ -14,7 +14,14 @@ std::string UrlRepositorio(const std::string& caminho);
 // Programs, libraries and packages of them must carry the digest listed for
 // their name in DigestosEsperados. Raises Exception on any failure:
 // "HTTP <n> ao baixar <url>", "Download vazio: <url>", ...
-void BaixaArquivo(const std::string& url, const std::filesystem::path& arquivo);
+// `programa` demands the digest check whatever the file's name.
+void BaixaArquivo(const std::string& url, const std::filesystem::path& arquivo, bool programa = false);
+
+// Fetches a support program from "/Complementos/Aplicativos/<nome>" into the
+// install folder. It must carry the digest listed for its name; the target is
+// replaced only by a complete, checked download. Raises on any failure:
+// "HTTP <n> - <reason>", "O arquivo recebido esta vazio: <nome>", ...
+void BaixaAplicativo(const std::string& nome);
 
 // True when the SHA-256 of the file equals the digest listed for its file
 // name in DigestosEsperados ("name=hex;name=hex", names case-insensitive).

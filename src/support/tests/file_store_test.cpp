@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "core/data/md.h"
@@ -17,6 +18,7 @@
 #include "platform/os/paths.h"
 #include "support/downloads.h"
 #include "support/housekeeping.h"
+#include "support/support_files.h"
 #include "platform/os/zip_archive.h"
 #include "support/forms/remote_support_form.h"
 #include "support/forms/forced_update_form.h"
@@ -65,7 +67,8 @@ struct Repositorio : ::testing::Test {
   void TearDown() override {
     store.reset();
     for (const char* n : {"QUINVO_CFG_ENDERECOREPOSITORIO", "QUINVO_CFG_CAREPOSITORIO", "QUINVO_CFG_DIGESTOSESPERADOS",
-                          "QUINVO_CFG_BANCOCENTRAL", "QUINVO_CFG_PROGRAMARUSTDESK"})
+                          "QUINVO_CFG_BANCOCENTRAL", "QUINVO_CFG_PROGRAMARUSTDESK",
+                          "QUINVO_CFG_PROGRAMABACKUPQUINVO", "QUINVO_CFG_PROGRAMAFTPQUINVO", "QUINVO_CFG_PROGRAMASUPREMO", "QUINVO_CFG_PROGRAMASVERIFICADOS"})
       unsetenv(n);
     paths::ResetRoot();
   }
@@ -540,6 +543,167 @@ TEST_F(Tabelas, SchemaPackageInstallsOnceIntoItsExistingVersionFolder) {
   Central("update VersaoSchemasNFe set Versao = '..', NomeTabela = 'PL_010.zip'");
   BaixaSchemasNFe();
   EXPECT_EQ(Pedidos(), pedidos + 1);
+}
+
+// Requests the store got for paths holding `trecho`.
+size_t PedidosDe(net::testing::MockServer& store, const std::string& trecho) {
+  size_t n = 0;
+  for (const std::string& l : store.LogLines()) n += l.find(trecho) != std::string::npos;
+  return n;
+}
+
+TEST_F(Repositorio, SupportFilesFetchWhatIsMissingAndOnlyCheckedPrograms) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  setenv("QUINVO_CFG_PROGRAMABACKUPQUINVO", "backup-quinvo", 1);
+  setenv("QUINVO_CFG_PROGRAMAFTPQUINVO", "ftp-quinvo", 1);
+  setenv("QUINVO_CFG_PROGRAMARUSTDESK", "rustdesk", 1);
+  setenv("QUINVO_CFG_PROGRAMASUPREMO", "supremo", 1);
+  fs::path zip = raiz.Path() / "boletos.zip";
+  {
+    os::ZipWriter w(zip);
+    w.AddData("001.bmp", "BM1");
+    w.Close();
+  }
+  Publica("ImagensBoletosBMP.zip", Read(zip));
+  Publica("Aplicativos_backup-quinvo", "backup");
+  Publica("Aplicativos_ftp-quinvo", "ftp adulterado");
+  Publica("Aplicativos_rustdesk", "rustdesk");
+  // Programs are checked whatever their names; the FTP program's digest is
+  // another file's, so it must not land.
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS",
+         ("backup-quinvo=" + Sha256("backup") + ";ftp-quinvo=" + Sha256("ftp") + ";rustdesk=" + Sha256("rustdesk"))
+             .c_str(),
+         1);
+  fs::create_directories(q("EXE"));
+  std::ofstream(q("EXE\\rustdesk")).close();  // empty: fetched again
+  std::ofstream(q("EXE\\supremo")) << "instalado";  // present: kept
+
+  // The fiscal module is freed before and created afresh after.
+  new TComponent(CriaMD_Comum(nullptr), "Marca");
+  BaixaArquivosSuporte(false);
+  ASSERT_NE(MD_Comum, nullptr);
+  EXPECT_EQ(MD_Comum->FindComponent("Marca"), nullptr);
+
+  EXPECT_EQ(Read(q("Imagens Boletos\\001.bmp")), "BM1");
+  EXPECT_TRUE(fs::exists(q("Imagens Boletos\\ImagensBoletosBMP.zip")));
+  EXPECT_EQ(Read(q("backup-quinvo")), "backup");
+  EXPECT_FALSE(fs::exists(q("ftp-quinvo")));
+  EXPECT_EQ(Read(q("EXE\\rustdesk")), "rustdesk");
+  EXPECT_EQ(Read(q("EXE\\supremo")), "instalado");
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar FTPQuinvo.exe"}));
+  // On this platform the Windows client libraries are no rows.
+  for (const char* w : {"Firebird", "SQLite", "DLL", "MDFe"}) EXPECT_EQ(PedidosDe(*store, w), 0u) << w;
+
+  // Only the failed row is tried again; once all is there nothing is asked.
+  Publica("Aplicativos_ftp-quinvo", "ftp");
+  size_t pedidos = Pedidos();
+  BaixaArquivosSuporte(false);
+  EXPECT_EQ(Pedidos(), pedidos + 1);
+  EXPECT_EQ(Read(q("ftp-quinvo")), "ftp");
+  pedidos = Pedidos();
+  BaixaArquivosSuporte(false);
+  EXPECT_EQ(Pedidos(), pedidos);
+  EXPECT_EQ(dialogs.Texts().size(), 1u);
+
+  // A program name from the setting is one plain name or nothing.
+  setenv("QUINVO_CFG_PROGRAMAFTPQUINVO", "../fora", 1);
+  fs::remove(q("ftp-quinvo"));
+  BaixaArquivosSuporte(false);
+  EXPECT_EQ(Pedidos(), pedidos);
+  delete MD_Comum;
+}
+
+TEST_F(Repositorio, WindowsLibrariesFollowTheirSizeAndTheOpenSslGroup) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  auto escreve = [&](const std::string& rel, const std::string& conteudo) {
+    fs::create_directories(q(rel).parent_path());
+    std::ofstream(q(rel), std::ios::binary) << conteudo;
+  };
+  escreve("msvcr120.dll", "");
+  escreve("libeay32.dll", "antigo");
+  escreve("ssleay32.dll", "antigo");
+  escreve("libxml2.dll", std::string(1141248, 'x'));  // the listed size: kept
+  escreve("libxslt.dll", "curto");                     // another size: replaced
+  Publica("DLL_msvcr120.dll", "crt");
+  Publica("DLL_libeay32.dll", "eay");
+  Publica("DLL_ssleay32.dll", "ssl");
+  Publica("DLL_libxslt.dll", "xslt");
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS",
+         ("msvcr120.dll=" + Sha256("crt") + ";libeay32.dll=" + Sha256("eay") + ";ssleay32.dll=" + Sha256("ssl") +
+          ";libxslt.dll=" + Sha256("xslt") + ";libiconv.dll=" + Sha256("iconv"))
+             .c_str(),
+         1);
+  BaixaArquivosSuporte(true);
+  EXPECT_EQ(Read(q("msvcr120.dll")), "crt");
+  EXPECT_EQ(Read(q("libeay32.dll")), "eay");
+  EXPECT_EQ(Read(q("ssleay32.dll")), "ssl");
+  EXPECT_EQ(Read(q("libxslt.dll")), "xslt");
+  EXPECT_EQ(PedidosDe(*store, "libxml2"), 0u);
+  // A 404 shows the row's message; these rows add the error's text.
+  const std::string url = UrlRepositorio("/Complementos/DLL/libiconv.dll");
+  EXPECT_TRUE(dialogs.Shown("Falha ao baixar libiconv.dll\r\rHTTP 404 ao baixar " + url));
+  EXPECT_TRUE(dialogs.Shown("Falha ao baixar DLL_MinGW.zip"));  // no digest listed: not even asked for
+  EXPECT_EQ(PedidosDe(*store, "DLL_MinGW.zip"), 0u);
+  // A healthy msvcr120.dll leaves its companions alone.
+  const size_t antes = PedidosDe(*store, "eay32");
+  BaixaArquivosSuporte(true);
+  EXPECT_EQ(PedidosDe(*store, "eay32"), antes);
+  delete MD_Comum;
+}
+
+TEST_F(Repositorio, MdfeSchemasInstallOnlyIntoTheirExistingFolder) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  fs::path zip = raiz.Path() / "mdfe.zip";
+  {
+    os::ZipWriter w(zip);
+    w.AddData("mdfe_v3.00.xsd", "<xs:schema/>");
+    w.Close();
+  }
+  Publica("SchemasMDFe_SchemasMDFev301.zip", Read(zip));
+  BaixaArquivosSuporte(false);
+  EXPECT_EQ(PedidosDe(*store, "SchemasMDFe"), 0u);
+  fs::create_directories(q("Schemas\\MDFe\\v300\\sub"));
+  std::ofstream(q("Schemas\\MDFe\\v300\\SchemasMDSet300.zip")) << "velho";
+  std::ofstream(q("Schemas\\MDFe\\v300\\antigo.xsd")) << "velho";
+  BaixaArquivosSuporte(false);
+  EXPECT_FALSE(fs::exists(q("Schemas\\MDFe\\v300\\antigo.xsd")));
+  EXPECT_FALSE(fs::exists(q("Schemas\\MDFe\\v300\\SchemasMDSet300.zip")));
+  EXPECT_TRUE(fs::is_directory(q("Schemas\\MDFe\\v300\\sub")));
+  EXPECT_EQ(Read(q("Schemas\\MDFe\\v300\\mdfe_v3.00.xsd")), "<xs:schema/>");
+  const size_t pedidos = PedidosDe(*store, "SchemasMDFe");
+  BaixaArquivosSuporte(false);
+  EXPECT_EQ(PedidosDe(*store, "SchemasMDFe"), pedidos);
+  EXPECT_FALSE(dialogs.Shown("Falha ao baixar SchemasMDFev301.zip"));
+  delete MD_Comum;
+}
+
+TEST_F(Repositorio, ApplicationDownloadRaisesItsOwnMessagesAndAlwaysChecks) {
+  const fs::path alvo = paths::Resolve("C:\\Quinvo\\atualizador");
+  fs::create_directories(alvo.parent_path());
+  auto arquivos = [&] {
+    std::set<fs::path> a;
+    for (const auto& e : fs::directory_iterator(alvo.parent_path()))
+      if (e.is_regular_file() && e.path() != alvo && e.path() != log) a.insert(e.path());
+    return a;
+  };
+  const auto antes = arquivos();
+  EXPECT_EQ(Erro([] { BaixaAplicativo("atualizador"); }), "HTTP 404 - Not Found");
+  Publica("Aplicativos_atualizador", "");
+  EXPECT_EQ(Erro([] { BaixaAplicativo("atualizador"); }), "O arquivo recebido esta vazio: atualizador");
+  Publica("Aplicativos_atualizador", "novo");
+  // No extension and no digest listed: still checked, nothing lands.
+  fs::create_directories(alvo.parent_path());
+  std::ofstream(alvo) << "velho";
+  EXPECT_NE(Erro([] { BaixaAplicativo("atualizador"); }), "");
+  EXPECT_EQ(Read(alvo), "velho");
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("atualizador=" + Sha256("novo")).c_str(), 1);
+  BaixaAplicativo("atualizador");
+  EXPECT_EQ(Read(alvo), "novo");
+  EXPECT_NE(Erro([] { BaixaAplicativo("../atualizador"); }), "");
+  EXPECT_EQ(arquivos(), antes);  // no temporary file left
 }
 
 }  // namespace
