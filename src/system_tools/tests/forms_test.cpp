@@ -4,6 +4,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "system_tools/forms/limpeza_arquivos_form.h"
+#include "system_tools/forms/menu_inventario_form.h"
 
 namespace quinvo::system_tools {
 namespace {
@@ -39,6 +40,27 @@ TEST(LimpezaArquivosForm, OneCriterionAtATimeAndTheScreen) {
   f.Edit4->SetText("9");  // set by code, not typed: the others stay
   EXPECT_EQ(f.MaskEdit1->EditText(), "01/03/2020");
   EXPECT_TRUE(t::Grab(&f, Screen("LimpezaArquivosForm1")));
+}
+
+}  // namespace
+}  // namespace quinvo::system_tools
+
+namespace quinvo::system_tools {
+namespace {
+
+TEST(MenuInventarioForm, ChoicesClearedOnEachShowAndOkCloses) {
+  TMenuInventarioForm1 f(nullptr);
+  f.RadioButton2->SetChecked(true);
+  f.Show();
+  t::Drain();
+  EXPECT_FALSE(f.RadioButton1->Checked());
+  EXPECT_FALSE(f.RadioButton2->Checked());
+  EXPECT_TRUE(t::Grab(&f, Screen("MenuInventarioForm1")));
+  f.RadioButton1->SetChecked(true);
+  f.BitBtn1->Click();
+  t::Drain();
+  EXPECT_FALSE(f.Visible());
+  EXPECT_TRUE(f.RadioButton1->Checked());  // the caller reads it after the close
 }
 
 }  // namespace
