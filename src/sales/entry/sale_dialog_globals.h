@@ -15,9 +15,8 @@ inline std::string DescontoTipo;
 inline int DescontoModo = 0;
 inline int DescontoConfirmado = 0;
 
-// ICMS retained earlier by tax substitution, from the calculator.
+// ICMS retained earlier by tax substitution, from the calculator (whose
+// "OK" sets vendas::VendaAtual.RetornoDialogo).
 inline double ICMSRetidoAnterior = 0;
-// 1 when the last small dialog was confirmed with "OK".
-inline int RetornoDialogo = 0;
 
 } // namespace quinvo::sales::entry

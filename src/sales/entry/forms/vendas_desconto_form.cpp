@@ -7,6 +7,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/ui/dialogs.h"
+#include "sales/common/sale_state.h"
 #include "sales/entry/forms/dialog_frame.h"
 #include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/sale_math.h"
@@ -204,13 +205,13 @@ TCalculoSBTributarioForm1::TCalculoSBTributarioForm1(TComponent *owner)
 
   BitBtn1->OnClick = [this](TObject *s) { BitBtn1Click(s); };
   SpeedButton1->OnClick = [this](TObject *) {
-    RetornoDialogo = 1;
+    vendas::VendaAtual.RetornoDialogo = 1;
     Close();
   };
   PanelClose->OnClick = [this](TObject *) { Close(); };
   OnCreate = [this](TObject *) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject *) {
-    RetornoDialogo = 0;
+    vendas::VendaAtual.RetornoDialogo = 0;
     Label5->SetCaption("");
     if (Edit1->CanFocus())
       Edit1->SetFocus();
@@ -219,7 +220,7 @@ TCalculoSBTributarioForm1::TCalculoSBTributarioForm1(TComponent *owner)
     if (!Label5->Caption().empty())
       return;
     pode = false;
-    RetornoDialogo = 0;
+    vendas::VendaAtual.RetornoDialogo = 0;
     ShowMessage("É necessário fazer o cálculo!");
     if (Edit1->CanFocus())
       Edit1->SetFocus();

@@ -24,7 +24,11 @@ inline const std::vector<std::string> &TabelasVenda() {
       "VendasItensComp",   "VendasItens",
       "VendasHistorico",   "VendasFaturaFormaPagto",
       "VendasFatura",      "VendasComp",
-      "VendasCodFiscalOP", "Vendas"};
+      "VendasCodFiscalOP", "Vendas",
+      "CadProdutos",       "CadProdutosBaixaExtra",
+      "CadClientesStatus", "NatOperacao",
+      "TabelaIBPT",        "TabelaCEST",
+      "NumeroNF"};
   return t;
 }
 
@@ -42,7 +46,11 @@ public:
          "VendasItensComp",   "VendasItens",
          "VendasHistorico",   "VendasFaturaFormaPagto",
          "VendasFatura",      "VendasComp",
-         "VendasCodFiscalOP", "Vendas"});
+         "VendasCodFiscalOP", "Vendas",
+         "CadProdutos",       "CadProdutosBaixaExtra",
+         "CadClientesStatus", "NatOperacao",
+         "TabelaIBPT",        "TabelaCEST",
+         "NumeroNF"});
   }
   static std::vector<std::string> Tables() { return TabelasVenda(); }
 

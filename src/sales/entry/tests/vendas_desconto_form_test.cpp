@@ -4,6 +4,7 @@
 
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/sale_state.h"
 #include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/tests/entry_fixture.h"
 
@@ -96,7 +97,7 @@ TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
   Click(c.SpeedButton1);
   EXPECT_TRUE(c.Visible());
   EXPECT_TRUE(dialogs_.Shown("É necessário fazer o cálculo!"));
-  EXPECT_EQ(RetornoDialogo, 0);
+  EXPECT_EQ(vendas::VendaAtual.RetornoDialogo, 0);
   Click(c.RadioButton2);
   Click(c.BitBtn1);
   EXPECT_EQ(c.Label5->Caption(),
@@ -109,7 +110,7 @@ TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
   Click(c.SpeedButton1);
   EXPECT_FALSE(c.Visible());
   EXPECT_NEAR(ICMSRetidoAnterior, 9.72, 1e-9);
-  EXPECT_EQ(RetornoDialogo, 1);
+  EXPECT_EQ(vendas::VendaAtual.RetornoDialogo, 1);
 }
 
 } // namespace
