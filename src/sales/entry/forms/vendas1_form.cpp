@@ -84,6 +84,7 @@ std::string VersaoNFeEmpresa() { return ExtraiCampo(34, "|", TextoEmpresa); }
 
 TVendas1Form1::TVendas1Form1(TComponent *owner)
     : ui::TForm(owner, "Vendas1Form1", "Vendas") {
+  Vendas1Form1 = this;
   SetGlobal(Vendas1Form1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
@@ -734,6 +735,7 @@ void TVendas1Form1::FecharForm(TObject *) {
 
 TVendasLancRecibosForm1::TVendasLancRecibosForm1(TComponent *owner)
     : ui::TForm(owner, "VendasLancRecibosForm1", "Lança Recibos") {
+  VendasLancRecibosForm1 = this;
   SetGlobal(VendasLancRecibosForm1);
   SetBorderStyle(bsNone);
   SetColor(RGB(249, 249, 249));

@@ -14,6 +14,7 @@ using namespace quinvo::ui;
 TVendasAjustarContadorIndPedOSForm1::TVendasAjustarContadorIndPedOSForm1(
     TComponent *owner)
     : TForm(owner, "VendasAjustarContadorIndPedOSForm1", "Ajustar Contador") {
+  VendasAjustarContadorIndPedOSForm1 = this;
   SetGlobal(VendasAjustarContadorIndPedOSForm1);
   const DialogFrame moldura = MontaDialogo(this, "Ajustar Contador", 300, 130);
   PanelBlue = moldura.PanelBlue;

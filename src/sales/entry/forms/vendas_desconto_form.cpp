@@ -69,6 +69,7 @@ TEdit *Caixa(TForm *f, const char *nome, TWinControl *pai, int left, int top,
 
 TVendasDescontoForm1::TVendasDescontoForm1(TComponent *owner)
     : TForm(owner, "VendasDescontoForm1", "Desconto(s)") {
+  VendasDescontoForm1 = this;
   SetGlobal(VendasDescontoForm1);
   const DialogFrame moldura = MontaDialogo(this, "Desconto(s)", 340, 150);
   PanelBlue = moldura.PanelBlue;
@@ -174,6 +175,7 @@ void TVendasDescontoForm1::BitBtn1Click(TObject *) {
 TCalculoSBTributarioForm1::TCalculoSBTributarioForm1(TComponent *owner)
     : TForm(owner, "CalculoSBTributarioForm1",
             "Cálculo da Tributação Substituto Tributário") {
+  CalculoSBTributarioForm1 = this;
   SetGlobal(CalculoSBTributarioForm1);
   const DialogFrame moldura = MontaDialogo(
       this, "Cálculo da Tributação Substituto Tributário", 520, 260);

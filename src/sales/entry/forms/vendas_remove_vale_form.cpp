@@ -61,6 +61,7 @@ void ExcluiVendaCompleta(db::Connection &conn, int numero_venda) {
 
 TVendasRemoveValeForm1::TVendasRemoveValeForm1(TComponent *owner)
     : TForm(owner, "VendasRemoveValeForm1", "Remover Vales") {
+  VendasRemoveValeForm1 = this;
   SetGlobal(VendasRemoveValeForm1);
   const DialogFrame moldura = MontaDialogo(this, "Remover Vales", 640, 460);
   PanelBlue = moldura.PanelBlue;

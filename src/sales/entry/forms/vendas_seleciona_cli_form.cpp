@@ -37,6 +37,7 @@ TRadioButton *Radio(TForm *f, const char *nome, TWinControl *pai, int top,
 
 TVendasSelecionaCliForm1::TVendasSelecionaCliForm1(TComponent *owner)
     : TForm(owner, "VendasSelecionaCliForm1", "Vendas Seleciona Cliente") {
+  VendasSelecionaCliForm1 = this;
   SetGlobal(VendasSelecionaCliForm1);
   SetBorderStyle(bsNone);
   SetClientSize(900, 520);
@@ -257,6 +258,7 @@ void TVendasSelecionaCliForm1::TipoLancamento(int qual) {
 
 TVendasSelecionaCliMenuForm1::TVendasSelecionaCliMenuForm1(TComponent *owner)
     : TForm(owner, "VendasSelecionaCliMenuForm1", "Opções") {
+  VendasSelecionaCliMenuForm1 = this;
   SetGlobal(VendasSelecionaCliMenuForm1);
   const DialogFrame moldura = MontaDialogo(this, "Opções", 260, 120);
   PanelBlue = moldura.PanelBlue;
@@ -278,6 +280,7 @@ TVendasSelecionaCliMenuForm1::TVendasSelecionaCliMenuForm1(TComponent *owner)
 
 TVendasLocalizarClientesForm1::TVendasLocalizarClientesForm1(TComponent *owner)
     : TForm(owner, "VendasLocalizarClientesForm1", "Localizar Clientes") {
+  VendasLocalizarClientesForm1 = this;
   SetGlobal(VendasLocalizarClientesForm1);
   const DialogFrame moldura =
       MontaDialogo(this, "Localizar Clientes", 420, 150);

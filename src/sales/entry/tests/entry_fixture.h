@@ -28,7 +28,7 @@ inline const std::vector<std::string> &TabelasVenda() {
       "CadProdutos",       "CadProdutosBaixaExtra",
       "CadClientesStatus", "NatOperacao",
       "TabelaIBPT",        "TabelaCEST",
-      "NumeroNF"};
+      "NumeroNF",          "PermissoesMod"};
   return t;
 }
 
@@ -50,7 +50,7 @@ public:
          "CadProdutos",       "CadProdutosBaixaExtra",
          "CadClientesStatus", "NatOperacao",
          "TabelaIBPT",        "TabelaCEST",
-         "NumeroNF"});
+         "NumeroNF",          "PermissoesMod"});
   }
   static std::vector<std::string> Tables() { return TabelasVenda(); }
 
