@@ -54,7 +54,7 @@ TDialogoVenda::TDialogoVenda(TComponent* owner, std::string_view name, const std
     if (PodeFechar && !PodeFechar()) pode = false;
   };
   OnShow = [this](TObject*) {
-    DialogoConfirmado = 0;
+    vendas::VendaAtual.RetornoDialogo = 0;
     if (AoMostrar) AoMostrar();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
@@ -65,7 +65,7 @@ void TDialogoVenda::Confirma() {
   // "X" does not count as "OK".
   if (PodeConfirmar && !PodeConfirmar()) return;
   if (PodeFechar && !PodeFechar()) return;
-  DialogoConfirmado = 1;
+  vendas::VendaAtual.RetornoDialogo = 1;
   Close();
 }
 

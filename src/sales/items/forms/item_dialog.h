@@ -3,17 +3,17 @@
 // centred on the screen with a one-pixel black edge, the title panel that
 // drags it, the "X" that closes it without confirming, the field panel, the
 // bottom panel with "OK" and (where the dialog has it) the box that repeats
-// the answer on every item. "OK" sets DialogoConfirmado; an opener acts only
-// when it is 1 after the dialog closed.
+// the answer on every item. "OK" sets the sale's RetornoDialogo (the small
+// dialogs' confirmation flag); an opener acts only when it is 1 after the
+// dialog closed.
 #include <functional>
 #include <string>
 
 #include "platform/ui/vcl.h"
+#include "sales/common/sale_state.h"
 
 namespace quinvo::sales {
 
-// Cleared when a small dialog is shown, 1 after its "OK" closed it.
-inline int DialogoConfirmado = 0;
 
 // The key filter of value boxes: a typed "," or "." becomes the decimal comma.
 void SeparadorDecimal(TObject*, wchar_t& key);
@@ -33,7 +33,7 @@ class TDialogoVenda : public ui::TForm {
   ui::TCheckBox* CheckBox1;
 
  protected:
-  // "OK": the checks, then DialogoConfirmado := 1 and close.
+  // "OK": the checks, then vendas::VendaAtual.RetornoDialogo := 1 and close.
   void Confirma();
   // The close check, run on every close ("X" included): false keeps the
   // dialog open (it has shown its message).
@@ -41,7 +41,7 @@ class TDialogoVenda : public ui::TForm {
   // Checked by "OK" only, before the close check: false leaves the dialog
   // open and unconfirmed.
   std::function<bool()> PodeConfirmar;
-  // Runs after the frame's own show handling (DialogoConfirmado cleared).
+  // Runs after the frame's own show handling (vendas::VendaAtual.RetornoDialogo cleared).
   std::function<void()> AoMostrar;
   // Builds a label over a box at (x, y) in Panel1.
   ui::TLabel* Rotulo(std::string_view name, const std::string& caption, int x, int y, int largura);
