@@ -11,6 +11,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
+#include "sales/items/tests/test_output.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/items/forms/aliquota_form.h"
 #include "sales/items/forms/dialog_prompter.h"
@@ -22,12 +23,8 @@ namespace {
 using namespace quinvo::ui;
 using ui::testing::ScriptedDialogs;
 
-std::string Tela(const std::string& nome) {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  const std::filesystem::path dir = std::filesystem::path(env ? env : "/tmp") / "screens";
-  std::filesystem::create_directories(dir);
-  return (dir / (nome + ".png")).string();
-}
+using quinvo::sales::testing::Saida;
+using quinvo::sales::testing::Tela;
 
 // The dialog as its opener uses it: created, shown modally (the script acts
 // on it) and freed; `global` is cleared with it.

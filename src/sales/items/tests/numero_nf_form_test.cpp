@@ -9,6 +9,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/ui/testing/helpers.h"
+#include "sales/items/tests/test_output.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/items/forms/numero_nf_form.h"
 
@@ -20,12 +21,8 @@ using ui::testing::Click;
 using ui::testing::ScriptedDialogs;
 using ui::testing::Type;
 
-std::string Tela(const std::string& nome) {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  const std::filesystem::path dir = std::filesystem::path(env ? env : "/tmp") / "screens";
-  std::filesystem::create_directories(dir);
-  return (dir / (nome + ".png")).string();
-}
+using quinvo::sales::testing::Saida;
+using quinvo::sales::testing::Tela;
 
 class NumeroNFFormTest : public ::testing::Test {
  protected:
