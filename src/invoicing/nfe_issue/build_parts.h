@@ -81,6 +81,7 @@ struct Construcao {
   void Aproximado(ItemVendaNFe& it, nfe::TDetCollectionItem& det);
   void ValoresItem(nfe::TDetCollectionItem& det);
   void ReformaItem(ItemVendaNFe& it, nfe::TDetCollectionItem& det);
+  void AtividadeSimples(const ItemVendaNFe& it, nfe::TProd& p);
   void RetencaoPublica();
 };
 

@@ -178,6 +178,16 @@ void Construcao::Totais() {
       nfe->Total.vNFTot = r.TotalVItemNFe;
     else
       nfe->Total.vNFTot = Abnt(r.TotalISNFe + t.vNF + r.TotalIBSNFe + r.TotalCBSNFe, d);
+    // An entry for the fixed-asset credit carries no values but its ICMS.
+    if (v.Movimento == "ENTRADA" && !v.Itens.empty() && RemoveCaracteresEspeciais(v.Itens.back().CFOP) == "1604") {
+      for (nfe::Currency* c : {&t.vICMSDeson, &t.vBCST, &t.vST, &t.vFCP, &t.vFCPST, &t.vFCPSTRet, &t.vFCPUFDest,
+                               &t.vICMSUFRemet, &t.vICMSUFDest, &t.vProd, &t.vFrete, &t.vSeg, &t.vDesc, &t.vII,
+                               &t.vIPI, &t.vIPIDevol, &t.vPIS, &t.vCOFINS, &t.vOutro, &t.vNF, &t.vTotTrib, &s.vServ,
+                               &s.vBC, &s.vISS, &s.vPIS, &s.vCOFINS, &s.vISSRet})
+        *c = 0;
+      s.dCompet = {};
+      nfe->Total.vNFTot = 0;
+    }
   }
 }
 

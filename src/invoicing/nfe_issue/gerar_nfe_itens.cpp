@@ -77,6 +77,7 @@ void Construcao::Itens() {
     auto& p = det.Prod;
     if (!v.UsarFreteProduto) p.vFrete = rFrete.Parte(i, frete / n);
     p.vSeg = rSeguro.Parte(i, seguro / n);
+    if (rt) AtividadeSimples(it, p);
     if (v.Complemento) {
       p.qCom = 0;
       p.qTrib = 0;
@@ -104,7 +105,8 @@ void Construcao::Itens() {
     if (!it.infAdProd.empty()) det.infAdProd = it.infAdProd;
     Aproximado(it, det);
     if (rt) ReformaItem(it, det);
-    if (r.GerarValorItemNFe) ValoresItem(det);
+    bool entrada1604 = nfe->Ide.tpNF == dfe::tnEntrada && p.CFOP == "1604";
+    if (r.GerarValorItemNFe && !(rt && entrada1604)) ValoresItem(det);
     ++NumeroItemNFe;
   }
 }
@@ -433,13 +435,15 @@ void Construcao::ICMSSimples(ItemVendaNFe& it, nfe::TDetCollectionItem& det) {
   icms.CSOSN = valor;
   double liquido = g.LiquidoItem(det);
   double liquidoLinha = it.ValorTotalItem - it.AliquotaDescVenda;
+  // The tax-reform build gives the first credit only with a fixed rate typed.
+  bool credito = !rt || !Emp(43).empty();
   if (csosn == "101") {
-    if (!ClienteDesonerado()) g.Credito(det, liquido);
+    if (!ClienteDesonerado() && credito) g.Credito(det, liquido);
   } else if (csosn == "201" || csosn == "202" || csosn == "203") {
     ModBCST(it, icms);
     if (!v.Complemento) {
       g.ST();
-      if (!v.FreteBaseDebitandoDesc && !ClienteDesonerado()) g.Credito(det, liquido);
+      if (!v.FreteBaseDebitandoDesc && !ClienteDesonerado() && credito) g.Credito(det, liquido);
     } else {
       icms.vBCST = Num(v.BaseICMSST);
       double aliq = it.AliquotaICMSVenda > 0 ? it.AliquotaICMSVenda
@@ -891,6 +895,8 @@ void Construcao::ValoresItem(nfe::TDetCollectionItem& det) {
     item += a(imp.ICMS.vICMSST) + a(imp.ICMS.vICMSMonoReten) + a(imp.ICMS.vFCPST) + a(det.vIPIDevol);
   if (imp.PISST.indSomaPISST == nfe::TIndSomaPISST::ispPISSTCompoe) item += a(imp.PISST.vPIS);
   if (imp.COFINSST.indSomaCOFINSST == nfe::TIndSomaCOFINSST::iscCOFINSSTCompoe) item += a(imp.COFINSST.vCOFINS);
+  if (rt && DatePart(nfe->Ide.dEmi) >= Date{2027, 1, 1})
+    item += a(imp.IBSCBS.gIBSCBS.vIBS) + a(imp.IBSCBS.gIBSCBS.gCBS.vCBS) + a(imp.ISel.vIS);
   det.vItem = item;
   r.TotalVItemNFe += det.vItem;
 }

@@ -76,6 +76,11 @@ struct CredPresItemNFe {
 struct TransfCredItemNFe {
   double vIBS = 0, vCBS = 0;
 };
+struct CredPresIBSZFMItemNFe {
+  Date competApur;
+  int tpCredPresIBSZFM = 0;
+  double vCredPresIBSZFM = 0;
+};
 
 // One staged item (a row of VendasItensTMP).
 struct ItemVendaNFe {
@@ -111,6 +116,7 @@ struct ItemVendaNFe {
   std::optional<CompraGovItemNFe> CompraGov;
   std::optional<CredPresItemNFe> CredPres;
   std::optional<TransfCredItemNFe> TransfCred;
+  std::optional<CredPresIBSZFMItemNFe> CredPresIBSZFM;
 };
 
 // The carrier registry row chosen by name (CadTransportadoras).

@@ -26,11 +26,7 @@ struct Build : ::testing::Test {
   nfe::TFiscNFe comp;
   void SetUp() override {
     paths::SetRoot(raiz.Path());
-    const auto& pki = crypto::testing::TestPki::Shared();
-    auto pfx = pki.Pfx(pki.company(), test::kSenhaCertificado);
-    crypto::PfxFolderStore loja(paths::Sub("Certificados") / "My");
-    test::SerieCertificado = loja.Import(std::string(pfx.begin(), pfx.end()), test::kSenhaCertificado).pfx_file.stem();
-    comp.Configuracoes().Geral().SetSSLLib(dfe::libWinCrypt);
+    test::PreparaCertificado(comp);
   }
   void TearDown() override { paths::ResetRoot(); }
   ResultadoNFe Gera(VendaNFe& v) {

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "invoicing/nfe_issue/venda_nfe.h"
+#include "nfe/component/fisc_nfe.h"
+#include "platform/crypto/cert_store.h"
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::invoicing::test {
 
@@ -13,6 +17,16 @@ namespace quinvo::invoicing::test {
 // password (accented, as a user may type it).
 inline std::string SerieCertificado;
 inline const std::string kSenhaCertificado = "sénha-çertificado";
+
+// Puts the test company's certificate into the store of the current root
+// folder and sets the component to read the store.
+inline void PreparaCertificado(nfe::TFiscNFe& comp) {
+  const auto& pki = crypto::testing::TestPki::Shared();
+  auto pfx = pki.Pfx(pki.company(), kSenhaCertificado);
+  crypto::PfxFolderStore loja(paths::Sub("Certificados") / "My");
+  SerieCertificado = loja.Import(std::string(pfx.begin(), pfx.end()), kSenhaCertificado).pfx_file.stem();
+  comp.Configuracoes().Geral().SetSSLLib(dfe::libWinCrypt);
+}
 
 struct Empresa {
   std::vector<std::string> campos = std::vector<std::string>(116);
