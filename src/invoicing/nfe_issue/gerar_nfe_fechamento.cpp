@@ -71,57 +71,69 @@ void Construcao::RetencaoPublica() {
 
 void Construcao::Totais() {
   auto& t = nfe->Total.ICMSTot;
-  const int d = rt ? CasasVlTot() : 3;
-  // The totals are the sums of what the items carry, so SEFAZ finds them
-  // equal to the items.
+  // Money totals go out with two decimals (the layout allows no more).
+  const int d = 2;
+  // The totals are the sums of what the items carry, each in cents as it is
+  // written, so SEFAZ finds them equal to the items.
   double vBC = 0, vICMS = 0, vBCST = 0, vST = 0, vProd = 0, vFrete = 0, vSeg = 0, vDesc = 0, vOutro = 0, vII = 0,
-         vIPI = 0, vIPIDevol = 0;
+         vIPI = 0, vIPIDevol = 0, vPIS = 0, vCOFINS = 0, vFCP = 0, vFCPST = 0, vFCPSTRet = 0, vDeson = 0,
+         vUFDest = 0, vUFRemet = 0, vFCPUFDest = 0;
+  auto c2 = [](double x) { return RoundHalfAway(x, 2); };
   for (int i = 0; i < nfe->Det.Count(); ++i) {
     const auto& det = nfe->Det[i];
     const auto& icms = det.Imposto.ICMS;
-    vBC += icms.vBC;
-    vICMS += icms.vICMS;
-    vBCST += icms.vBCST;
-    vST += icms.vICMSST;
-    if (det.Prod.IndTot == nfe::TIndicadorTotal::itSomaTotalNFe) vProd += det.Prod.vProd;
-    vFrete += det.Prod.vFrete;
-    vSeg += det.Prod.vSeg;
-    vDesc += det.Prod.vDesc;
-    vOutro += det.Prod.vOutro;
-    vII += det.Imposto.II.vII;
-    vIPI += det.Imposto.IPI.vIPI;
-    vIPIDevol += det.vIPIDevol;
+    vBC += c2(icms.vBC);
+    vICMS += c2(icms.vICMS);
+    vBCST += c2(icms.vBCST);
+    vST += c2(icms.vICMSST);
+    vFCP += c2(icms.vFCP);
+    vFCPST += c2(icms.vFCPST);
+    vFCPSTRet += c2(icms.vFCPSTRet);
+    vDeson += c2(icms.vICMSDeson);
+    vUFDest += c2(det.Imposto.ICMSUFDest.vICMSUFDest);
+    vUFRemet += c2(det.Imposto.ICMSUFDest.vICMSUFRemet);
+    vFCPUFDest += c2(det.Imposto.ICMSUFDest.vFCPUFDest);
+    if (det.Prod.IndTot == nfe::TIndicadorTotal::itSomaTotalNFe) vProd += c2(det.Prod.vProd);
+    vFrete += c2(det.Prod.vFrete);
+    vSeg += c2(det.Prod.vSeg);
+    vDesc += c2(det.Prod.vDesc);
+    vOutro += c2(det.Prod.vOutro);
+    vII += c2(det.Imposto.II.vII);
+    vIPI += c2(det.Imposto.IPI.vIPI);
+    vIPIDevol += c2(det.vIPIDevol);
+    vPIS += c2(det.Imposto.PIS.vPIS);
+    vCOFINS += c2(det.Imposto.COFINS.vCOFINS);
   }
   if (v.TipoCalculo != VendaNFe::Calculo::IVAAjustado) {
-    t.vBC = Abnt(vBC, 2);
-    t.vICMS = Abnt(vICMS, 2);
+    t.vBC = c2(vBC);
+    t.vICMS = c2(vICMS);
   }
   if (!rt && r.GerarValorItemNFe) {
     nfe->Total.vProdLiqTot = r.TotalVProdLiqNFe;
     nfe->Total.vNFTot = r.TotalVItemNFe;
   }
-  t.vICMSDeson = r.TotalICMSDesonNFe;
-  t.vBCST = Abnt(vBCST, 2);
-  t.vST = Abnt(vST, 2);
-  t.vFCP = r.TotalFCPNFe;
-  t.vFCPST = r.TotalFCPSTNFe;
-  t.vFCPSTRet = r.TotalFCPSTRetNFe;
-  t.vFCPUFDest = r.TotalFCPUFDestNFe;
-  t.vICMSUFRemet = r.TotalICMSUFRemetNFe;
-  t.vICMSUFDest = r.TotalICMSUFDestNFe;
-  t.vProd = v.Complemento ? 0.0 : Abnt(vProd, d);
-  t.vFrete = vFrete;
-  t.vSeg = vSeg;
-  t.vDesc = vDesc;
-  if (v.Importacao) t.vII = vII;
-  t.vIPI = Abnt(vIPI, rt ? d : 2);
+  t.vICMSDeson = c2(vDeson);
+  t.vBCST = c2(vBCST);
+  t.vST = c2(vST);
+  t.vFCP = c2(vFCP);
+  t.vFCPST = c2(vFCPST);
+  t.vFCPSTRet = c2(vFCPSTRet);
+  t.vFCPUFDest = c2(vFCPUFDest);
+  t.vICMSUFRemet = c2(vUFRemet);
+  t.vICMSUFDest = c2(vUFDest);
+  t.vProd = v.Complemento ? 0.0 : c2(vProd);
+  t.vFrete = c2(vFrete);
+  t.vSeg = c2(vSeg);
+  t.vDesc = c2(vDesc);
+  if (v.Importacao) t.vII = c2(vII);
+  t.vIPI = c2(vIPI);
   if (v.CRT != 3 && Devolucao()) {
-    t.vIPIDevol = Abnt(vIPIDevol > 0 ? vIPIDevol : vIPI, rt ? d : 2);
+    t.vIPIDevol = c2(vIPIDevol > 0 ? vIPIDevol : vIPI);
     t.vIPI = 0;
   }
-  t.vPIS = Abnt(r.TotalPISNFe, d);
-  t.vCOFINS = Abnt(r.TotalCOFINSNFe, d);
-  t.vOutro = vOutro;
+  t.vPIS = c2(vPIS);
+  t.vCOFINS = c2(vCOFINS);
+  t.vOutro = c2(vOutro);
   auto& ibs = nfe->Total.IBSCBSTot;
   if (rt) {
     if (r.GerarValorItemNFe) {

@@ -22,16 +22,16 @@ bool Um(std::string_view valor, std::initializer_list<std::string_view> lista) {
   return std::find(lista.begin(), lista.end(), valor) != lista.end();
 }
 
-// A share of a total over n items; the last one takes what is left, so the
-// shares always add up to the total.
+// A share of a total over n items, in cents as the document carries it; the
+// last one takes what is left (never below zero), so the shares add up to
+// the total as written.
 struct Rateio {
   double total = 0;
   int n = 0;
   double dado = 0;
-  int casas = 4;
   double Parte(int indice, double parte) {
     double p = indice == n - 1 ? total - dado : parte;
-    p = std::round(p * std::pow(10, casas)) / std::pow(10, casas);
+    p = std::max(0.0, std::round(p * 100) / 100);
     dado += p;
     return p;
   }
@@ -69,7 +69,7 @@ void Construcao::Itens() {
   double totalProdutos = convert::TryParseFloat(Trim(v.ValorTotalProdutos)).value_or(1.0);
   if (desconto > 0 && totalProdutos == 0)
     throw Recusa{"Não é possível ratear o desconto: o Valor Total dos Produtos está zerado!", ""};
-  Rateio rFrete{frete, n}, rSeguro{seguro, n}, rDespesas{despesas, n}, rDesconto{desconto, n, 0, 2};
+  Rateio rFrete{frete, n}, rSeguro{seguro, n}, rDespesas{despesas, n}, rDesconto{desconto, n};
   for (int i = 0; i < n; ++i) {
     ItemVendaNFe& it = v.Itens[static_cast<size_t>(i)];
     auto& det = nfe->Det.New();

@@ -272,10 +272,10 @@ TEST_F(Build, ProductData) {
   EXPECT_EQ(d.Det[0].Prod.NCM, "73181500");
   EXPECT_EQ(d.Det[1].Prod.uTrib, "UN");
   EXPECT_DOUBLE_EQ(d.Det[1].Prod.qTrib, 1.0);
-  // Shares: 3.3333 + 3.3333 + 3.3334 of the freight; the discount in cents,
-  // the last item taking what is left.
-  EXPECT_DOUBLE_EQ(d.Det[0].Prod.vFrete, 3.3333);
-  EXPECT_DOUBLE_EQ(d.Det[2].Prod.vFrete, 3.3334);
+  // Shares in cents, the last item taking what is left: 3.33 + 3.33 + 3.34
+  // of the freight.
+  EXPECT_DOUBLE_EQ(d.Det[0].Prod.vFrete, 3.33);
+  EXPECT_DOUBLE_EQ(d.Det[2].Prod.vFrete, 3.34);
   EXPECT_DOUBLE_EQ(d.Total.ICMSTot.vFrete, 10.0);
   EXPECT_DOUBLE_EQ(d.Det[0].Prod.vDesc, 4.29);
   EXPECT_DOUBLE_EQ(d.Det[1].Prod.vDesc, 4.29);
@@ -482,7 +482,7 @@ TEST_F(Build, TotalsOfReliefAndText) {
   v.ValorTotalNF = "x";
   v.ValorTotalNotaNFe = 200.004;
   Gera(v);
-  EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vNF, 200.004);
+  EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vNF, 200.0);
   EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vBC, 200.0);
   EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vICMS, 36.0);
 }
