@@ -711,6 +711,8 @@ void TCadEmpresasForm1::FechaForm() {
   delete nacional_;
   delete cnae_;
   delete enderecos_;
+  delete arquivo_xml_;
+  arquivo_xml_ = nullptr;
   nacional_ = nullptr;
   cnae_ = nullptr;
   enderecos_ = nullptr;
@@ -734,6 +736,10 @@ void TCadEmpresasForm1::MudouAba(TPageControl* origem) {
       Embute(nacional_, TabNFSeNacional);
       return;
     }
+  }
+  if (PageControl1->ActivePage() == TabFTP && PageControl4->ActivePage() == TabXMLNFe) {
+    arquivo_xml_ = new TCadEmpresasDirVirtualForm1(this, *conn_, cod_atual_);
+    Embute(arquivo_xml_, TabXMLNFe);
   }
   if (PageControl1->ActivePage() == TabEmitente) {
     if (PageControl3->ActivePage() == TabCNAESecundario) {

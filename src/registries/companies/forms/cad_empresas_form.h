@@ -12,6 +12,7 @@
 #include "platform/ui/vcl.h"
 #include "registries/common/record_cursor.h"
 #include "registries/companies/forms/company_subforms.h"
+#include "registries/companies/forms/xml_archive_form.h"
 
 namespace quinvo::registries {
 
@@ -107,6 +108,7 @@ class TCadEmpresasForm1 : public ui::TForm {
   TCadEmpresasNFSeNacionalForm1* nacional_ = nullptr;
   TCadEmpresasCNAESecundarioForm1* cnae_ = nullptr;
   TCadEmpresasEndExtrasForm1* enderecos_ = nullptr;
+  TCadEmpresasDirVirtualForm1* arquivo_xml_ = nullptr;
 };
 inline TCadEmpresasForm1* CadEmpresasForm1 = nullptr;
 

@@ -350,6 +350,13 @@ TEST_F(CompanyFormTest, SubTabsOfTheIssuerAndTheIbsCbsRegime) {
   EXPECT_EQ(Value("SELECT Modalidade FROM CadEmpresasRegimeIBSCBSSN"), "D");
   Click(f->BtnVoltar);
   EXPECT_TRUE(f->Combo(33)->Text().empty());
+  // The XML archive sits in its FTP sub-tab while it is open.
+  f->PageControl4->SetActivePage(f->TabXMLNFe);
+  Aba(f->PageControl1, f->TabFTP);
+  ASSERT_NE(CadEmpresasDirVirtualForm1, nullptr);
+  EXPECT_TRUE(CadEmpresasDirVirtualForm1->Embedded());
+  Aba(f->PageControl1, f->TabEmitente);
+  EXPECT_EQ(CadEmpresasDirVirtualForm1, nullptr);
   Fecha(f);
 }
 
