@@ -17,6 +17,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
+#include "registries/common/registry_window.h"
 #include "registries/common/sql_rows.h"
 #include "registries/companies/data/company_store.h"
 #include "registries/companies/data/monthly_filing.h"
@@ -261,13 +262,7 @@ TCadEmpresasForm1::TCadEmpresasForm1(TComponent* owner, db::Connection* conn)
       conn_(conn ? conn : (MD ? static_cast<db::Connection*>(MD->ZConnection1) : nullptr)) {
   CadEmpresasForm1 = this;
   SetGlobal(CadEmpresasForm1);
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(975, 850);
-  SetColor(clBlack);
-  SetPadding(1);
-  core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Cadastro da Emitente", 25, RGB(52, 135, 255), true);
+  core::TitleBar bar = JanelaRegistro(this, 975, 850, "   Cadastro da Emitente", true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;

@@ -6,6 +6,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
+#include "registries/common/registry_window.h"
 
 namespace quinvo::registries {
 
@@ -303,13 +304,7 @@ TCadEmpresasPerCredSNForm1::TCadEmpresasPerCredSNForm1(TComponent* owner, db::Co
       tipo_(std::move(tipo)) {
   CadEmpresasPerCredSNForm1 = this;
   SetGlobal(CadEmpresasPerCredSNForm1);
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(275, 245);
-  SetColor(clBlack);
-  SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Percentual Créd. Simples Nacional", 25,
-                                                     RGB(52, 135, 255), false);
+  core::TitleBar bar = JanelaRegistro(this, 275, 245, "   Percentual Créd. Simples Nacional", false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PageControl1 = new TPageControl(this, "PageControl1", this);

@@ -12,6 +12,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
+#include "registries/common/registry_window.h"
 #include "registries/common/sql_rows.h"
 #include "registries/fiscal/data/fiscal_tables.h"
 
@@ -51,14 +52,8 @@ TCadNCMForm1::TCadNCMForm1(TComponent* owner, db::Connection* conn)
       conn_(conn ? conn : (MD ? static_cast<db::Connection*>(MD->ZConnection1) : nullptr)) {
   CadNCMForm1 = this;
   SetGlobal(CadNCMForm1);
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(1000, 640);
-  SetColor(clBlack);
-  SetPadding(1);
   SetKeyPreview(true);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Tabela de NCM, CEST, IPI e IVA (Tabela TIPI)", 25,
-                                                     RGB(52, 135, 255), true);
+  core::TitleBar bar = JanelaRegistro(this, 1000, 640, "   Tabela de NCM, CEST, IPI e IVA (Tabela TIPI)", true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
