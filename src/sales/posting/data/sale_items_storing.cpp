@@ -152,6 +152,7 @@ bool CFOPSemPISCOFINSGravado(std::string_view cfop) { return Em(kCFOPSemPIS, cfo
 void GravarItensVenda(db::Connection& principal, db::Connection& local, int numero_venda,
                       const std::vector<ItemVendaTMP>& itens, const OpcoesGravacaoItens& o) {
   const bool tem_osjx = sql::ExisteTabela(principal, "VendasItensOSJX");
+  ColunasTributosRT colunas_rt;
   for (const ItemVendaTMP& i : itens) {
     GravaLinhaItem(principal, numero_venda, i, o);
     GravaDetalhes(principal, numero_venda, i);
@@ -162,7 +163,7 @@ void GravarItensVenda(db::Connection& principal, db::Connection& local, int nume
     if (const auto v = LerVinculoItem(i.NumVendaItem); v && v->Juntado && v->NumeroVenda != numero_venda)
       RetiraDaOrigem(principal, *v, tem_osjx);
     if (o.gravar_tributos_rt)
-      GravarTributosRTItem(principal, local, numero_venda, {i.NumeroLanc, i.CodGrupo, i.CodProduto});
+      GravarTributosRTItem(principal, local, numero_venda, {i.NumeroLanc, i.CodGrupo, i.CodProduto}, &colunas_rt);
   }
 }
 

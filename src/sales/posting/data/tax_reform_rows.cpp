@@ -88,9 +88,20 @@ const std::vector<std::string_view>& TabelasTributosRT() {
 }
 
 void GravarTributosRTItem(db::Connection& principal, db::Connection& local, int numero_venda,
-                          const ChaveItemRT& item) {
+                          const ChaveItemRT& item, ColunasTributosRT* cache) {
   for (std::string_view t : TabelasTributosRT()) {
-    const std::vector<std::string> colunas = ColunasCarregadas(principal, local, t);
+    std::vector<std::string> lidas;
+    const std::vector<std::string>* colunas_p = nullptr;
+    if (cache) {
+      auto it = cache->por_tabela.find(t);
+      if (it == cache->por_tabela.end())
+        it = cache->por_tabela.emplace(std::string(t), ColunasCarregadas(principal, local, t)).first;
+      colunas_p = &it->second;
+    } else {
+      lidas = ColunasCarregadas(principal, local, t);
+      colunas_p = &lidas;
+    }
+    const std::vector<std::string>& colunas = *colunas_p;
     const auto linhas = Linhas(local,
                                "SELECT " + Lista(colunas) + " FROM " + std::string(t) +
                                    " WHERE NumeroLanc = :Par0 AND CodGrupo = :Par1 AND CodProduto = :Par2",

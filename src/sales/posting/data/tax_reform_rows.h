@@ -4,6 +4,7 @@
 // sale in progress and eight stored tables of the same names, and the moves
 // between them. None of these routines catches an error or opens a
 // transaction: they run in the caller's.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,17 @@ struct ChaveItemRT {
 // The eight tables in the order the rows are stored.
 const std::vector<std::string_view>& TabelasTributosRT();
 
+// The data columns both forms of each table have, read once for a run of
+// several lines.
+struct ColunasTributosRT {
+  std::map<std::string, std::vector<std::string>, std::less<>> por_tabela;
+};
+
 // Writes the line's work rows into the stored tables of sale `numero_venda`
 // (the first work row per table; updates the stored row or inserts one).
 // A table without a work row keeps its stored rows.
-void GravarTributosRTItem(db::Connection& principal, db::Connection& local, int numero_venda, const ChaveItemRT& item);
+void GravarTributosRTItem(db::Connection& principal, db::Connection& local, int numero_venda, const ChaveItemRT& item,
+                          ColunasTributosRT* colunas = nullptr);
 // Replaces the work tables' rows by the stored rows of a sale.
 void CarregarTributosRTVenda(db::Connection& principal, db::Connection& local, int numero_venda);
 // Deletes the work rows with the line's NumeroLanc and the line's stored rows of the sale.
