@@ -23,6 +23,7 @@
 #include "sales/posting/data/item_removal.h"
 #include "sales/posting/data/number_checks.h"
 #include "sales/posting/data/open_launches.h"
+#include "sales/posting/data/tax_reform_rows.h"
 #include "sales/posting/data/sale_storing.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/vendas_comum.h"
@@ -583,6 +584,53 @@ TEST_F(PostingDatabaseTest, InvoiceNumbersInUseAndCountersBehind) {
   Executa("UPDATE NumeroNF SET NumeroNF = 60, NumeroRec = 12");
   EXPECT_FALSE(ConferirContadorNF(c, 1, false, "SAÍDA"));
   EXPECT_FALSE(ConferirContadorNF(c, 1, true, ""));
+}
+
+TEST_F(PostingDatabaseTest, TaxReformRowsMoveBetweenTheWorkTablesAndTheStoredSale) {
+  db::Connection& c = banco_->Conexao();
+  sql::Executa(Local(), "UPDATE VendasItensIBSCBS SET pIBSSN = 1.5, cAtivSN = '3'");
+  sql::Executa(Local(), "INSERT INTO VendasItensIS (NumeroLanc, CodGrupo, CodProduto, pIS) VALUES (1, '01', 'P1', 2.5)");
+  sql::Executa(Local(), "INSERT INTO VendasItensCredPresIBSZFM (NumeroLanc, CodGrupo, CodProduto, tpCredPresIBSZFM) "
+                        "VALUES (1, '01', 'P1', 2)");
+  RecalcularTributosRTItem(Local(), {1, "01", "P1"}, 250);
+  EXPECT_DOUBLE_EQ(sql::Primeira(Local(), "SELECT vIS FROM VendasItensIS")->at(0).ToDouble(), 6.25);
+  const auto ibs = *sql::Primeira(Local(), "SELECT gIBSCBS_vBC, gIBSUF_vIBSUF, gCBS_vCBS, gIBSMun_vIBSMun FROM VendasItensIBSCBS");
+  EXPECT_DOUBLE_EQ(ibs[0].ToDouble(), 250);
+  EXPECT_DOUBLE_EQ(ibs[1].ToDouble(), 0.25);
+  EXPECT_DOUBLE_EQ(ibs[2].ToDouble(), 2.25);
+  EXPECT_DOUBLE_EQ(ibs[3].ToDouble(), 0.125);  // the municipal IBS follows the same base
+
+  // Stored twice: one row per line and table; the empty assessment period stays null.
+  GravarTributosRTItem(c, Local(), 77, {1, "01", "P1"});
+  GravarTributosRTItem(c, Local(), 77, {1, "01", "P1"});
+  EXPECT_EQ(Conta("VendasItensIBSCBS", "NumeroVenda = 77 AND IndEstornoCred = 'S' AND cAtivSN = '3'"), 1);
+  EXPECT_EQ(Conta("VendasItensIS", "NumeroVenda = 77"), 1);
+  EXPECT_EQ(Conta("VendasItensCredPresIBSZFM", "NumeroVenda = 77 AND competApur IS NULL AND tpCredPresIBSZFM = 2"), 1);
+  EXPECT_EQ(Conta("VendasItensCompraGov"), 0);
+
+  // A re-used line brings only its IBS/CBS row, without the Simples Nacional amounts.
+  LimparTributosRTTMP(Local());
+  CopiarIBSCBSItemParaTMP(c, Local(), 77, {1, "01", "P1"}, 4);
+  const auto copiada = sql::Primeira(Local(), "SELECT NumeroLanc, pIBSSN, cAtivSN, IndEstornoCred FROM VendasItensIBSCBS");
+  ASSERT_TRUE(copiada);
+  EXPECT_EQ((*copiada)[0].ToInt64(), 4);
+  EXPECT_TRUE((*copiada)[1].IsNull());
+  EXPECT_EQ((*copiada)[2].ToText(), "3");
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIS"));
+
+  // Loading a sale replaces what the work tables held; a sale without rows leaves them empty.
+  CarregarTributosRTVenda(c, Local(), 77);
+  EXPECT_EQ(sql::Consulta(Local(), "SELECT * FROM VendasItensIS WHERE NumeroLanc = 1").size(), 1u);
+  EXPECT_EQ(sql::Consulta(Local(), "SELECT * FROM VendasItensIBSCBS").size(), 1u);
+  CarregarTributosRTVenda(c, Local(), 78);
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
+
+  // Removing the line: its work rows by number, its stored rows by the whole key.
+  CarregarTributosRTVenda(c, Local(), 77);
+  ExcluirTributosRTItem(c, Local(), 77, {1, "01", "P1"});
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIS"));
+  EXPECT_EQ(Conta("VendasItensIS"), 0);
+  EXPECT_EQ(Conta("VendasItensIBSCBS"), 0);
 }
 
 // A continued order with three stored lines; the work lines are the same three.
