@@ -339,6 +339,21 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
     return;
   }
 
+  if (nfse && !recibo) {
+    // A national NFS-e is stored only once a query confirmed it.
+    const bool nacional = t.Cliente.Movimento == "NFSe Nacional" && a.nfse_padrao_nacional && a.nfse_padrao_nacional();
+    if (nacional && !(a.nfse_nacional_confirmada && a.nfse_nacional_confirmada())) {
+      Mostra(a, "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
+      Abort();
+    }
+    ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
+    GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); });
+    venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+    Protegido(a, a.imprimir_nfse, "ao imprimir a NFS-e ou enviar o e-mail");
+    Reinicia(ctx, venda, a, false);
+    return;
+  }
+
   if (recibo) {
     ctx.dados_pagamento = ColheDadosPagamento(ctx, a, true);
     GravarNasTransacoes(ctx, [&] {

@@ -35,6 +35,11 @@ struct AcoesConclusao {
   // The seller who earns the commission when the order details name none
   // (sales setting 19 "Sim"): the index of the one chosen, or nothing.
   std::function<std::optional<size_t>(const std::vector<VendedorCliente>& vendedores)> escolher_vendedor;
+  // NFS-e: whether the NFS-e component works with the national standard,
+  // whether the national NFS-e was confirmed by a query, and its print and mail.
+  std::function<bool()> nfse_padrao_nacional;
+  std::function<bool()> nfse_nacional_confirmada;
+  std::function<void()> imprimir_nfse;
 };
 
 // The conclusion with its context. Throws EAbort after a failed check

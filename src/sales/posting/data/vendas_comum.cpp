@@ -185,6 +185,7 @@ void ConcluirVenda(TObject* sender) {
     MostraEmail(EmailRecibo(ctx.cliente.Nome, VendaAtual.NumeroDocumentoVenda));
   };
   if (s.ImprimirDocumentoVenda) a.finalizar_documento = [&] { s.ImprimirDocumentoVenda(); };
+  if (s.ImprimirNFSe) a.imprimir_nfse = [&] { s.ImprimirNFSe(); };
   a.reiniciar_assistente = [&, sender] {
     if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
     Chama(s.ReiniciarAssistente);

@@ -41,7 +41,7 @@ const std::initializer_list<std::string_view> kTabelas = {
     "VendasItensCredPresIBSZFM", "MovEstoque", "MovEstoqueItens", "NumeroNF", "CtrlFaturamento", "ContaCorrente",
     "CadClientesInfCom", "NatOperacao", "CadProdutos", "CadProdutosComp", "CadTransportadora", "CadFormaPagto", "TabOpSistema", "CadClientesVale", "NumeroPedOSVendas",
     "NumeroPedOSVendasDisp", "CadProdutosBaixaExtra", "ComissaoVend", "CadClientesVendedores",
-    "CadVendedores", "CadProdutosFiscal",
+    "CadVendedores", "CadProdutosFiscal", "CadEmpresas", "CadEmpresasNFSeNacional", "CadEmpresasCNAESecundario",
 };
 
 std::string Campos(int n, std::initializer_list<std::pair<int, const char*>> valores) {
@@ -631,6 +631,40 @@ TEST_F(PostingDatabaseTest, TaxReformRowsMoveBetweenTheWorkTablesAndTheStoredSal
   EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIS"));
   EXPECT_EQ(Conta("VendasItensIS"), 0);
   EXPECT_EQ(Conta("VendasItensIBSCBS"), 0);
+}
+
+TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter) {
+  Executa("INSERT INTO CadEmpresas (CodEmpresa, NumeroRPS) VALUES (1, 7)");
+  TextoEmpresa = Campos(116, {{1, "1"}, {8, "SP"}, {57, "7"}, {59, "SIM"}});
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe";
+  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "2", "1.000,00", "20,00", "Desenvolvimento\nSuporte"};
+  tela.NFSe = {true, "1-Tributado no município", "55", "9988", "AB12"};
+  VendaAtual.NumeroDocumentoVenda = "31";
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  int impressas = 0;
+  a.imprimir_nfse = [&] { ++impressas; };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "NFSE");
+  EXPECT_EQ(Valor("SELECT Status FROM Vendas").ToInt64(), 2);
+  EXPECT_EQ(Valor("SELECT NumeroNFSe FROM Vendas").ToInt64(), 31);
+  EXPECT_DOUBLE_EQ(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 1000);
+  EXPECT_EQ(Conta("VendasItens", "CodGrupo = 'NFSE' AND Descricao = 'NOTA FISCAL DE SERVIÇO'"), 1);
+  EXPECT_EQ(Conta("VendasItensServRec", "Descricao = 'Desenvolvimento|Suporte'"), 1);
+  EXPECT_EQ(Conta("VendasNFSe", "NumeroRPS = 8 AND CodigoServ = '0107' AND ISSRetido = 'S' AND TributacaoRPS = '1'"), 1);
+  EXPECT_EQ(Valor("SELECT NumeroNFSe FROM NumeroNF").ToInt64(), 31);
+  EXPECT_EQ(Valor("SELECT NumeroRPS FROM CadEmpresas").ToInt64(), 8);
+  EXPECT_EQ(impressas, 1);
+
+  // A national NFS-e of the national standard that no query confirmed stores nothing.
+  tela.Cliente.Movimento = "NFSe Nacional";
+  ctx = Contexto(tela);
+  a = Acoes(ctx);
+  a.nfse_padrao_nacional = [] { return true; };
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), EAbort);
+  EXPECT_EQ(mensagens_.back(), "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
+  EXPECT_EQ(Conta("Vendas"), 1);
 }
 
 // A continued order with three stored lines; the work lines are the same three.
