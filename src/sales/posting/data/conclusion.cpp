@@ -280,43 +280,49 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
     const bool pre_nfe = finalidade == FinalidadeNFe::PreNFe;
     const int status = venda.StatusRetornoNFe;
     const bool denegada = t.Itens.GerarNotaFiscal && (status == 110 || status == 301 || status == 302);
-    GravarNasTransacoes(ctx, [&] {
-      const std::vector<ItemVendaTMP> itens = LerItensTMP(*ctx.local);
-      if (t.Itens.GerarNotaFiscal) GravarVendaNFNaTransacao(ctx, venda);
-      if (t.Itens.GerarDocumento()) {
-        // The invoice's number stays the one of the sale taken up again.
-        if (t.Itens.GerarNotaFiscal) venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
-        GravarVendaDocumentoNaTransacao(ctx, venda);
-      }
-      // 6: the seller's commission, or for returned goods the removal of the returned sale's
-      if (!entrada) {
-        GravarComissaoVenda(*ctx.principal, ctx.CodEmpresa, quinvo::NumeroVendaAtual, itens, vendedor_detalhes, vendedor);
-      } else if (t.EmissaoNFe.existe && finalidade == FinalidadeNFe::Devolucao) {
-        if (const auto ref = sql::Primeira(*ctx.local, "SELECT NumeroNF FROM NFRef"); ref && !(*ref)[0].IsNull())
-          RemoverComissaoDevolvida(*ctx.principal, ctx.CodEmpresa, static_cast<int>((*ref)[0].ToInt64()));
-      }
-      Etapa("comissao");
-      // The independent number of the document
-      NumeraDocumento(ctx, venda, numero_livre);
-      Etapa("numero-documento");
-      // 9: the invoice counter
-      if (t.Itens.GerarNotaFiscal && !pre_nfe) {
-        if (!sql::Primeira(*ctx.principal, "SELECT 1 FROM NumeroNF WHERE CodEmpresa = ?", {ctx.CodEmpresa}))
-          sql::Executa(*ctx.principal, "INSERT INTO NumeroNF (CodEmpresa) VALUES (?)", {ctx.CodEmpresa});
-        sql::Executa(*ctx.principal, "UPDATE NumeroNF SET NumeroNF = ? WHERE CodEmpresa = ?",
-                     {static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NF-e")),
-                      ctx.CodEmpresa});
-        Etapa("contador");
-      }
-      // 11: the stock of a denied NF-e comes back
-      if (denegada) {
-        DevolveEstoque(*ctx.principal, itens);
-        Etapa("estoque-devolvido");
-      }
-      // 12: the launches merged into this sale
-      FechaLancamentosJuntados(*ctx.principal, itens, quinvo::NumeroVendaAtual);
-      Etapa("juntados");
-    });
+    try {
+      GravarNasTransacoes(ctx, [&] {
+        const std::vector<ItemVendaTMP> itens = LerItensTMP(*ctx.local);
+        if (t.Itens.GerarNotaFiscal) GravarVendaNFNaTransacao(ctx, venda);
+        if (t.Itens.GerarDocumento()) {
+          // The invoice's number stays the one of the sale taken up again.
+          if (t.Itens.GerarNotaFiscal) venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+          GravarVendaDocumentoNaTransacao(ctx, venda);
+        }
+        // 6: the seller's commission, or for returned goods the removal of the returned sale's
+        if (!entrada) {
+          GravarComissaoVenda(*ctx.principal, ctx.CodEmpresa, quinvo::NumeroVendaAtual, itens, vendedor_detalhes, vendedor);
+        } else if (t.EmissaoNFe.existe && finalidade == FinalidadeNFe::Devolucao) {
+          if (const auto ref = sql::Primeira(*ctx.local, "SELECT NumeroNF FROM NFRef"); ref && !(*ref)[0].IsNull())
+            RemoverComissaoDevolvida(*ctx.principal, ctx.CodEmpresa, static_cast<int>((*ref)[0].ToInt64()));
+        }
+        Etapa("comissao");
+        // The independent number of the document
+        NumeraDocumento(ctx, venda, numero_livre);
+        Etapa("numero-documento");
+        // 9: the invoice counter
+        if (t.Itens.GerarNotaFiscal && !pre_nfe) {
+          if (!sql::Primeira(*ctx.principal, "SELECT 1 FROM NumeroNF WHERE CodEmpresa = ?", {ctx.CodEmpresa}))
+            sql::Executa(*ctx.principal, "INSERT INTO NumeroNF (CodEmpresa) VALUES (?)", {ctx.CodEmpresa});
+          sql::Executa(*ctx.principal, "UPDATE NumeroNF SET NumeroNF = ? WHERE CodEmpresa = ?",
+                       {static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NF-e")),
+                        ctx.CodEmpresa});
+          Etapa("contador");
+        }
+        // 11: the stock of a denied NF-e comes back
+        if (denegada) {
+          DevolveEstoque(*ctx.principal, itens);
+          Etapa("estoque-devolvido");
+        }
+        // 12: the launches merged into this sale
+        FechaLancamentosJuntados(*ctx.principal, itens, quinvo::NumeroVendaAtual);
+        Etapa("juntados");
+      });
+    } catch (const Exception&) {
+      Protegido(a, a.apos_falha_gravar, "ao preparar uma nova tentativa");
+      if (t.Itens.GerarDocumento()) Protegido(a, a.erro_gravar_documento, "ao mostrar o aviso de falha");
+      throw;
+    }
     // A second CONCLUIR of the same work lines updates this sale.
     venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
 

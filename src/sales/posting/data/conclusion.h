@@ -40,6 +40,10 @@ struct AcoesConclusao {
   std::function<bool()> nfse_padrao_nacional;
   std::function<bool()> nfse_nacional_confirmada;
   std::function<void()> imprimir_nfse;
+  // After a failed storing: the wizard's buttons set for a retry, and for a
+  // quote, order or voucher the error window of storing.
+  std::function<void()> apos_falha_gravar;
+  std::function<void()> erro_gravar_documento;
 };
 
 // The conclusion with its context. Throws EAbort after a failed check

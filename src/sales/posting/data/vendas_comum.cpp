@@ -19,6 +19,7 @@
 #include "sales/posting/data/item_removal.h"
 #include "sales/posting/data/number_checks.h"
 #include "sales/posting/data/sql_rows.h"
+#include "sales/posting/forms/vendas_erro_gravar_form.h"
 #include "sales/posting/invoice_mail.h"
 #include "support/forms/enviar_email_form.h"
 #include "platform/ui/stdctrls.h"
@@ -186,6 +187,11 @@ void ConcluirVenda(TObject* sender) {
   };
   if (s.ImprimirDocumentoVenda) a.finalizar_documento = [&] { s.ImprimirDocumentoVenda(); };
   if (s.ImprimirNFSe) a.imprimir_nfse = [&] { s.ImprimirNFSe(); };
+  if (s.BotoesAposFalhaGravar) a.apos_falha_gravar = [&] { s.BotoesAposFalhaGravar(); };
+  a.erro_gravar_documento = [] {
+    std::unique_ptr<TVendasErroGravarForm1> f(new TVendasErroGravarForm1(nullptr));
+    f->ShowModal();
+  };
   a.reiniciar_assistente = [&, sender] {
     if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
     Chama(s.ReiniciarAssistente);

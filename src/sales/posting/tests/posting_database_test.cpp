@@ -429,6 +429,24 @@ TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
   GuardaCaso("pedido", tela);
 }
 
+TEST_F(PostingDatabaseTest, AFailedOrderShowsTheErrorWindowAndLeavesTheWizardReadyToRetry) {
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  EtapaGravacao = [](std::string_view e) {
+    if (e == "itens") throw Exception("conexão perdida");
+  };
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  int janelas = 0, botoes = 0;
+  a.erro_gravar_documento = [&] { ++janelas; };
+  a.apos_falha_gravar = [&] { ++botoes; };
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), Exception);
+  EXPECT_EQ(janelas, 1);
+  EXPECT_EQ(botoes, 1);
+  EXPECT_EQ(reinicios_, 0);
+  EXPECT_EQ(Conta("Vendas"), 0);
+}
+
 TEST_F(PostingDatabaseTest, AnOrderTakenUpAgainIsUpdatedInPlaceAndBecomesAQuote) {
   TelaVenda tela;
   tela.Itens.GerarPedido = true;
