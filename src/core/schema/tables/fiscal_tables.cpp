@@ -16,6 +16,35 @@ void FiscalTables(TableList& out) {
       },
   });
 
+  // The XML of a sale's NF-e, of its cancellation event and of each correction letter.
+  out.push_back({
+      .name = "VendasXMLNFe",
+      .columns = {
+          {"NumeroVenda", "Integer"}, {"XML", "Blob sub_type text"},
+      },
+      .indexes = {
+          {"VendasXMLNFe_IDX1", "NumeroVenda"},
+      },
+  });
+  out.push_back({
+      .name = "VendasXMLNFeCan",
+      .columns = {
+          {"NumeroVenda", "Integer"}, {"XML", "Blob sub_type text"},
+      },
+      .indexes = {
+          {"VendasXMLNFeCan_IDX1", "NumeroVenda"},
+      },
+  });
+  out.push_back({
+      .name = "VendasXMLNFeCCe",
+      .columns = {
+          {"NumeroVenda", "Integer"}, {"SeqEvento", "Integer"}, {"XML", "Blob sub_type text"},
+      },
+      .indexes = {
+          {"VendasXMLNFeCCe_IDX1", "NumeroVenda"},
+      },
+  });
+
   // The correction letters of a sale's NF-e, by event sequence, with the correction text.
   out.push_back({
       .name = "VendasCCe",

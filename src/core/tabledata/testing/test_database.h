@@ -26,6 +26,7 @@ class BancoTeste {
   // Runs one statement on the main connection.
   void Executa(std::string_view sql);
   const db::testing::FbTestDatabase& Banco() const { return *db_; }
+  db::testing::FbTestDatabase& Banco() { return *db_; }
   // Frees the three table modules (as before the start-up creates them).
   void SemModulosTabelas();
 

@@ -1,0 +1,105 @@
+// Concluding an authorised NF-e of 200 lines (each taking stock and carrying
+// an IBS/CBS row) on the embedded database: recalculation, storing in one
+// transaction and the emptying of the work tables.
+#include <benchmark/benchmark.h>
+
+#include "core/company/company_settings.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/os/paths.h"
+#include "sales/common/customization.h"
+#include "sales/posting/data/conclusion.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/posting/data/vendas_comum.h"
+
+namespace {
+
+using namespace quinvo;
+using namespace quinvo::vendas;
+
+std::string Campos(int n, std::initializer_list<std::pair<int, const char*>> valores) {
+  std::vector<std::string> f(n);
+  for (const auto& [i, v] : valores) f[i - 1] = v;
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? "|" : "") + f[i];
+  return s;
+}
+
+void BM_ConcluirNFe200Itens(benchmark::State& state) {
+  db::testing::TempFolder pasta("quinvo-posting-bench");
+  paths::SetRoot(pasta.Path());
+  std::filesystem::create_directories(pasta.Path() / "TMP");
+  TMD_SQLite local;
+  tabledata::BancoTeste banco({"Vendas", "VendasHistorico", "VendasChaveProtNFe", "VendasXMLNFe", "VendasCodFiscalOP",
+                               "VendasDadosAdicionais", "VendasTransp", "VendasFatura", "VendasFaturaFormaPagto",
+                               "VendasNFAntecPagto", "VendasItens", "VendasItensComp", "VendasItensUnidTrib",
+                               "VendasItensInfAdProd", "VendasItensImport", "VendasItensSTRetAntCompra",
+                               "VendasItensIndEscRelev", "VendasItensIS", "VendasItensIBSCBS", "VendasItensCompraGov",
+                               "VendasItensCredPresOper", "VendasItensCredPresIBS", "VendasItensCredPresCBS",
+                               "VendasItensTransfCred", "VendasItensCredPresIBSZFM", "MovEstoque", "MovEstoqueItens",
+                               "NumeroNF", "CtrlFaturamento", "ContaCorrente", "CadClientesInfCom", "NatOperacao",
+                               "CadProdutos", "CadProdutosComp", "CadTransportadora", "TabOpSistema", "ComissaoVend",
+                               "CadClientesVendedores", "CadVendedores", "CadClientesVale", "NumeroPedOSVendas",
+                               "NumeroPedOSVendasDisp", "CadProdutosFiscal"});
+  banco.Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA', '5.102', 'SDE')");
+  TextoEmpresa = Campos(116, {{1, "1"}, {8, "SP"}, {35, "0,65"}, {36, "3"}});
+  TextoCustomizacao = Campos(54, {});
+  std::vector<ItemVendaTMP> itens;
+  for (int n = 1; n <= 200; ++n) {
+    ItemVendaTMP i;
+    i.NumeroLanc = n;
+    i.CodGrupo = "01";
+    i.CodProduto = "P" + std::to_string(n);
+    i.Descricao = "Produto " + i.CodProduto;
+    i.Unidade = "UN";
+    i.CodSitTrib = "000";
+    i.CFOP = "5.102";
+    i.Quantidade = 3;
+    i.ValorUnitItem = 10.5;
+    i.AliquotaICMSVenda = 18;
+    i.AliquotaIPIVenda = 5;
+    i.BaixarEstoque = "S";
+    itens.push_back(i);
+  }
+  TelaVenda tela;
+  tela.Cliente.LancamentoNotaFiscal = true;
+  tela.Itens.GerarNotaFiscal = true;
+  tela.EmissaoNFe = {true, "1-NFE NORMAL", "35260112345678000195550010000012341000012345", "135", false};
+  tela.CalculoNFe.existe = true;
+  tela.Vencimentos.existe = true;
+  tela.Vencimentos.Parcelas = {{"1A", "05/04/2026", "3.150,00", ""}, {"1B", "05/05/2026", "3.150,00", ""}};
+  tela.Vencimentos.Faturamento = TipoFaturamento::Boleto;
+  int numero = 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    GravarItensTMP(*local.FDConnection1, itens);
+    for (int n = 1; n <= 200; ++n)
+      sql::Executa(*local.FDConnection1,
+                   "INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto, gCBS_pCBS) VALUES (?, '01', ?, 0.9)",
+                   {n, "P" + std::to_string(n)});
+    VendaAtual = {};
+    VendaAtual.StatusRetornoNFe = 100;
+    VendaAtual.NumeroDocumentoVenda = std::to_string(++numero);
+    state.ResumeTiming();
+    ContextoVenda ctx;
+    ctx.principal = &banco.Conexao();
+    ctx.local = local.FDConnection1;
+    ctx.tela = tela;
+    ctx.cliente = {10, "CLIENTE", "", "SP", "", "", ""};
+    ctx.CodEmpresa = 1;
+    ctx.TextoEmpresa = TextoEmpresa;
+    ctx.TextoCustomizacao = TextoCustomizacao;
+    ctx.hoje = {2026, 3, 5};
+    ctx.gravar_tributos_rt = true;
+    AcoesConclusao a;
+    a.recalcular = [&] {
+      RecalcularValoresItemNaBase(*ctx.local, OpcoesDaVenda(ctx.tela, ctx.cliente, VendaAtual), VendaAtual);
+    };
+    ConcluirVendaCom(ctx, VendaAtual, a);
+  }
+  paths::ResetRoot();
+}
+BENCHMARK(BM_ConcluirNFe200Itens)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

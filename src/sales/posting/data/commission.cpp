@@ -1,0 +1,105 @@
+#include "sales/posting/data/commission.h"
+
+#include "platform/base/text.h"
+#include "sales/posting/data/sql_rows.h"
+
+namespace quinvo::vendas {
+
+namespace {
+
+std::string Txt(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
+
+}  // namespace
+
+std::vector<VendedorCliente> VendedoresDoCliente(db::Connection& c, int cod_cliente) {
+  std::vector<VendedorCliente> r;
+  for (const sql::Linha& l : sql::Consulta(c, "SELECT CodVendedor, Vendedor, Comissao FROM CadClientesVendedores "
+                                              "WHERE CodCliente = ?",
+                                           {cod_cliente}))
+    r.push_back({static_cast<int>(l[0].IsNull() ? 0 : l[0].ToInt64()), Txt(l[1]), l[2].IsNull() ? 0 : l[2].ToDouble()});
+  if (!r.empty()) return r;
+  for (const sql::Linha& l : sql::Consulta(c, "SELECT CodVendedor, Vendedor FROM CadVendedores ORDER BY Vendedor"))
+    r.push_back({static_cast<int>(l[0].IsNull() ? 0 : l[0].ToInt64()), Txt(l[1]), 0});
+  return r;
+}
+
+std::string VendedorDosDetalhes(db::Connection& c, const std::vector<ItemVendaTMP>& itens, const std::string& proprio) {
+  if (!itens.empty()) {
+    const auto v = LerVinculoItem(itens.back().NumVendaItem);
+    if (v && v->Etiqueta != kEtiquetaReutilizado) {
+      const auto l = sql::Primeira(c, "SELECT FIRST 1 Vendedor FROM VendasComp WHERE NumeroVenda = ?", {v->NumeroVenda});
+      if (l) return text::Trim(Txt((*l)[0]));
+    }
+  }
+  return text::Trim(proprio);
+}
+
+bool VendaSemComissao(const std::vector<ItemVendaTMP>& itens) {
+  for (const ItemVendaTMP& i : itens)
+    if (i.CFOP == "5.924" || i.CFOP == "6.924" || i.CFOP == "5.911" || i.CFOP == "6.911") return true;
+  return false;
+}
+
+void GravarComissaoVenda(db::Connection& c, int cod_empresa, int numero_venda, const std::vector<ItemVendaTMP>& itens,
+                         const std::string& vendedor_detalhes, const std::optional<VendedorCliente>& escolhido) {
+  // 1: merged launches lose their unpaid commission
+  for (const ItemVendaTMP& i : itens) {
+    const auto v = LerVinculoItem(i.NumVendaItem);
+    if (!v || !v->Juntado) continue;
+    try {
+      const auto l = sql::Primeira(c, "SELECT FIRST 1 Pago FROM ComissaoVend WHERE NumeroVenda = ?", {v->NumeroVenda});
+      if (!l || Txt((*l)[0]) != "S") sql::Executa(c, "DELETE FROM ComissaoVend WHERE NumeroVenda = ?", {v->NumeroVenda});
+    } catch (const std::exception&) {
+    }
+  }
+  if (VendaSemComissao(itens)) return;
+  try {
+    const auto h = sql::Primeira(c, "SELECT NumeroCli, Nome, DataEmissao, TotalProd, Situacao FROM Vendas WHERE "
+                                    "NumeroVenda = ?",
+                                 {numero_venda});
+    if (!h) return;
+    const int cliente = (*h)[0].IsNull() ? 0 : static_cast<int>((*h)[0].ToInt64());
+    std::optional<VendedorCliente> vendedor;
+    if (!vendedor_detalhes.empty()) {
+      const auto ligados = sql::Consulta(c, "SELECT CodVendedor, Comissao FROM CadClientesVendedores WHERE CodCliente = ?",
+                                         {cliente});
+      if (!ligados.empty()) {
+        const auto l = sql::Primeira(c, "SELECT FIRST 1 CodVendedor, Comissao FROM CadClientesVendedores WHERE "
+                                        "CodCliente = ? AND Vendedor = ?",
+                                     {cliente, vendedor_detalhes});
+        if (l) vendedor = VendedorCliente{static_cast<int>((*l)[0].ToInt64()), vendedor_detalhes, (*l)[1].IsNull() ? 0 : (*l)[1].ToDouble()};
+      } else {
+        const auto l = sql::Primeira(c, "SELECT FIRST 1 CodVendedor FROM CadVendedores WHERE Vendedor = ?",
+                                     {vendedor_detalhes});
+        if (l) vendedor = VendedorCliente{static_cast<int>((*l)[0].ToInt64()), vendedor_detalhes, 0};
+      }
+    } else {
+      vendedor = escolhido;
+    }
+    if (!vendedor) return;
+    // 7: the rows this one replaces
+    const auto origem = itens.empty() ? std::nullopt : LerVinculoItem(itens.back().NumVendaItem);
+    if (origem) sql::Executa(c, "DELETE FROM ComissaoVend WHERE NumeroVenda = ?", {origem->NumeroVenda});
+    if (!origem || origem->NumeroVenda != numero_venda)
+      sql::Executa(c, "DELETE FROM ComissaoVend WHERE NumeroVenda = ?", {numero_venda});
+    const double total = (*h)[3].IsNull() ? 0 : (*h)[3].ToDouble();
+    sql::Executa(c,
+                 "INSERT INTO ComissaoVend (CodEmpresa, CodVendedor, NumeroVenda, NumeroCli, Nome, DataVenda, "
+                 "ValorVenda, ValorComissao, Pago, Tipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'N', ?)",
+                 {cod_empresa, vendedor->CodVendedor, numero_venda, (*h)[0],
+                  sql::TextoOuNulo(sql::Primeiros(Txt((*h)[1]), 54)), (*h)[2], total,
+                  total * vendedor->Comissao / 100, (*h)[4]});
+    if (vendedor_detalhes.empty())
+      sql::GravaLinha(c, "VendasComp", {{"NumeroVenda", numero_venda}}, {{"Vendedor", vendedor->Vendedor}});
+  } catch (const std::exception&) {
+    // The commission never stops a conclusion.
+  }
+}
+
+void RemoverComissaoDevolvida(db::Connection& c, int cod_empresa, int numero_nfe) {
+  const auto l = sql::Primeira(c, "SELECT FIRST 1 NumeroVenda FROM Vendas WHERE CodEmpresa = ? AND NumeroNFe = ?",
+                               {cod_empresa, numero_nfe});
+  if (l) sql::Executa(c, "DELETE FROM ComissaoVend WHERE NumeroVenda = ?", {(*l)[0]});
+}
+
+}  // namespace quinvo::vendas

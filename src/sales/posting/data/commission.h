@@ -1,0 +1,41 @@
+#pragma once
+// The seller commission of a concluded sale (ComissaoVend): the rows of
+// merged launches not yet paid released, the seller found in the order
+// details (or chosen by the user beforehand) and one row written for the
+// sale; for returned goods, the commission of the invoice returned removed.
+// Runs in the caller's transaction.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "sales/common/work_item.h"
+
+namespace quinvo::vendas {
+
+struct VendedorCliente {
+  int CodVendedor = 0;
+  std::string Vendedor;
+  double Comissao = 0;  // percent; 0 for a seller of the registry without a link to the client
+};
+
+// The sellers offered for a client: its seller links, or the whole registry without links.
+std::vector<VendedorCliente> VendedoresDoCliente(db::Connection& c, int cod_cliente);
+
+// The seller text of the order details that decide the commission: those of
+// the launch the last line came from (unless re-used), else `proprio`.
+std::string VendedorDosDetalhes(db::Connection& c, const std::vector<ItemVendaTMP>& itens, const std::string& proprio);
+
+// True when a line's CFOP excludes the sale from commission.
+bool VendaSemComissao(const std::vector<ItemVendaTMP>& itens);
+
+// Rebuilds the commission of sale `numero_venda`. `escolhido` is the seller
+// chosen in the dialog when the details named none. Failures inside are
+// dropped, as the commission never stops a conclusion.
+void GravarComissaoVenda(db::Connection& c, int cod_empresa, int numero_venda, const std::vector<ItemVendaTMP>& itens,
+                         const std::string& vendedor_detalhes, const std::optional<VendedorCliente>& escolhido);
+
+// Returned goods: the commission of the company's sale whose NF-e number is `numero_nfe`.
+void RemoverComissaoDevolvida(db::Connection& c, int cod_empresa, int numero_nfe);
+
+}  // namespace quinvo::vendas

@@ -1,0 +1,64 @@
+#pragma once
+// CONCLUIR: the sale in progress stored end to end. Checks and questions
+// first; then everything the conclusion writes to the main database (the
+// sale with its details, items, stock, tax-reform rows, installments,
+// receivables and current account, counters, the stock given back for a
+// denied NF-e) in one transaction, with one local transaction beside it;
+// the work tables are emptied after both commit. Prints, PDF and mail follow,
+// each guarded: a failure is reported and the reset of the wizard still runs.
+#include <functional>
+#include <optional>
+#include <vector>
+#include <string>
+#include <string_view>
+
+#include "sales/common/sale_state.h"
+#include "sales/posting/data/commission.h"
+#include "sales/posting/data/sale_storing.h"
+
+namespace quinvo::vendas {
+
+// What the conclusion does outside the databases; each member may be empty.
+struct AcoesConclusao {
+  std::function<void(const std::string&)> mensagem;            // plain message box
+  std::function<void(const std::string&)> aviso;               // box "Aviso", information icon
+  std::function<std::string(const std::string& titulo, const std::string& pergunta)> pergunta_texto;
+  std::function<void()> recalcular;                            // recalculation of the work lines (totals into the sale)
+  std::function<void()> imprimir_danfe;                        // DANFE, PDF and e-mail of an authorised NF-e
+  std::function<void()> imprimir_recibo;                       // print, PDF and e-mail of a receipt
+  std::function<void()> finalizar_documento;                   // numbering, prints, e-mail of a quote/order/voucher
+  std::function<void()> limpar_temporarios;                    // the auxiliary files of the TMP folder
+  std::function<void()> reiniciar_assistente;                  // the wizard back on page 0
+  // The freed quote/order/voucher numbers are offered before the transaction:
+  // the number chosen, or nothing to draw the next one ("Ignorar").
+  std::function<std::optional<int>(const std::vector<int>& livres)> escolher_numero_livre;
+  // The seller who earns the commission when the order details name none
+  // (sales setting 19 "Sim"): the index of the one chosen, or nothing.
+  std::function<std::optional<size_t>(const std::vector<VendedorCliente>& vendedores)> escolher_vendedor;
+  // NFS-e: whether the NFS-e component works with the national standard,
+  // whether the national NFS-e was confirmed by a query, and its print and mail.
+  std::function<bool()> nfse_padrao_nacional;
+  std::function<bool()> nfse_nacional_confirmada;
+  std::function<void()> imprimir_nfse;
+  // After a failed storing: the wizard's buttons set for a retry, and for a
+  // quote, order or voucher the error window of storing.
+  std::function<void()> apos_falha_gravar;
+  std::function<void()> erro_gravar_documento;
+};
+
+// The conclusion with its context. Throws EAbort after a failed check
+// (message shown), an Exception "Erro ao gravar: ..." when storing failed
+// (nothing stored); otherwise the sale is stored, the after-steps ran or
+// were reported, and the wizard is reset.
+void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& acoes);
+
+// The three warnings of a denied or refused NF-e (110, 301, 302); empty for another status.
+std::string AvisoNFeDenegada(int status);
+
+// The operation type whose natures of operation the CFOP check looks in.
+std::string TipoOperacaoCFOP(std::string_view movimento, std::string_view uf_cliente, std::string_view uf_empresa);
+
+// Empties the work lines and the voucher lines.
+void LimparItensTMP(db::Connection& local);
+
+}  // namespace quinvo::vendas

@@ -1,0 +1,186 @@
+#include "sales/posting/data/open_launches.h"
+
+#include "core/text/text_routines.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "sales/common/work_item.h"
+#include "sales/posting/data/sale_items_storing.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/posting/data/tax_reform_rows.h"
+
+namespace quinvo::vendas {
+
+namespace {
+
+std::string T(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
+double N(const db::Value& v) { return v.IsNull() ? 0 : v.ToDouble(); }
+Date D(const db::Value& v) { return v.IsNull() ? Date{} : v.ToDate(); }
+double R(const db::Value& v, int casas) { return number::RoundAbnt(N(v), casas); }
+
+}  // namespace
+
+std::vector<std::string> SituacoesEmAberto(const PaginaClienteVenda& c, std::string_view gerar_nf_apos_pedido) {
+  if (c.LancamentoNotaFiscal) return {gerar_nf_apos_pedido == "Não" ? "PNF" : "PNFPD"};
+  if (c.LancamentoOrcamento) return {"OS"};
+  if (c.LancamentoPedido) return {"PD", "PDC"};
+  if (c.LancamentoVale) return {"VL"};
+  return {};
+}
+
+std::vector<LancamentoAberto> LancamentosEmAberto(db::Connection& c, int cod_cliente, int cod_empresa,
+                                                  const std::vector<std::string>& situacoes,
+                                                  std::string_view contador_indep) {
+  std::vector<LancamentoAberto> r;
+  if (situacoes.empty()) return r;
+  std::string em;
+  sql::Linha args = {cod_cliente, cod_empresa};
+  for (const std::string& s : situacoes) {
+    em += em.empty() ? "?" : ", ?";
+    args.emplace_back(s);
+  }
+  const std::string ordem = contador_indep == "2" ? "NumeroVenda" : "NumeroPedOS";
+  for (const sql::Linha& l : sql::Consulta(c, "SELECT NumeroVenda, NumeroPedOS, Situacao FROM Vendas WHERE NumeroCli = ? "
+                                              "AND CodEmpresa = ? AND Situacao IN (" + em + ") ORDER BY " + ordem,
+                                           args))
+    r.push_back({static_cast<int>(l[0].ToInt64()), l[1].IsNull() ? 0 : static_cast<int>(l[1].ToInt64()), T(l[2])});
+  return r;
+}
+
+void CarregarLancamento(db::Connection& c, db::Connection& local, const LancamentoAberto& lanc, bool tributos_rt,
+                        VendaEmCurso& venda) {
+  const int v = lanc.NumeroVenda;
+  std::vector<ItemVendaTMP> itens;
+  double produtos = 0;
+  for (const sql::Linha& l :
+       sql::Consulta(c, "SELECT NumeroLanc, Emissao, CodGrupo, CodProduto, CodBarras, Descricao, Unidade, CEST, CFOP, "
+                        "SitTributaria, ValorICMSRet, ClasFiscal, Quantidade, AliquotaIPI, AliquotaICMS, ReducaoICMS, "
+                        "ValorUnitItem, Desconto, ValorTotalItem, ValorIPI, ValorICMS FROM VendasItens WHERE "
+                        "NumeroVenda = ? ORDER BY NumeroLanc",
+                     {v})) {
+    ItemVendaTMP i;
+    i.NumeroLanc = static_cast<int>(l[0].ToInt64());
+    i.DataEmissao = D(l[1]);
+    i.CodGrupo = T(l[2]);
+    i.CodProduto = T(l[3]);
+    i.CodBarras = T(l[4]);
+    i.Descricao = T(l[5]);
+    i.Unidade = T(l[6]);
+    i.CEST = T(l[7]);
+    i.CFOP = T(l[8]);
+    i.CodSitTrib = RemoveCaracteresEspeciais(T(l[9]));
+    i.ValorICMSRetAntComp = N(l[10]);
+    i.NCM = T(l[11]);
+    if (i.NCM.empty()) {
+      if (const auto f = sql::Primeira(c, "SELECT FIRST 1 NCM FROM CadProdutosFiscal WHERE CodGrupo = ? AND CodProduto = ?",
+                                       {i.CodGrupo, i.CodProduto}))
+        i.NCM = T((*f)[0]);
+    }
+    i.Quantidade = R(l[12], venda.CasasDecQtdePDOS);
+    i.AliquotaIPIVenda = R(l[13], 2);
+    i.AliquotaICMSVenda = R(l[14], 2);
+    i.AliquotaICMSRedVenda = R(l[15], 2);
+    i.ValorUnitItem = R(l[16], venda.CasasDecVlUnitPDOS);
+    i.AliquotaDescVenda = R(l[17], 2);
+    i.ValorTotalItem = R(l[18], venda.CasasDecVlTotPDOS);
+    i.ValorIPIVenda = R(l[19], 2);
+    i.ValorICMSVenda = R(l[20], 2);
+    const sql::Linha por_lanc = {v, i.NumeroLanc};
+    const sql::Linha por_item = {v, i.NumeroLanc, i.CodGrupo, i.CodProduto};
+    const char* k2 = " WHERE NumeroVenda = ? AND NumeroLanc = ?";
+    const char* k4 = " WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?";
+    if (auto u = sql::Primeira(c, std::string("SELECT UnidadeTrib, QuantidadeTrib, ValorUnitItemTrib FROM VendasItensUnidTrib") + k2, por_lanc)) {
+      i.UnidadeTrib = T((*u)[0]);
+      i.QuantidadeTrib = N((*u)[1]);
+      i.ValorUnitItemTrib = N((*u)[2]);
+    }
+    if (auto u = sql::Primeira(c, std::string("SELECT PrazoEntrega, BaixarEstoque, CSTIPI, cEnqIPI, CSTPISCOFINS, modBC, "
+                                              "modBCST, Markup FROM VendasItensComp") + k4, por_item)) {
+      i.PrazoEntrega = T((*u)[0]);
+      i.BaixarEstoque = T((*u)[1]);
+      i.CSTIPI_NFe = T((*u)[2]);
+      i.cEnqIPI_NFe = T((*u)[3]);
+      i.CSTPISCOFINS_NFe = T((*u)[4]);
+      i.modBC_NFe = T((*u)[5]);
+      i.modBCST_NFe = T((*u)[6]);
+      i.Markup = N((*u)[7]);
+    }
+    if (auto u = sql::Primeira(c, std::string("SELECT xPed, nItemPed, infAdProd FROM VendasItensInfAdProd") + k2, por_lanc)) {
+      i.xPed = T((*u)[0]);
+      i.nItemPed = T((*u)[1]);
+      i.infAdProd = T((*u)[2]);
+    }
+    if (SituacaoSTRetidoAnterior(T(l[9]))) {
+      if (auto u = sql::Primeira(c, std::string("SELECT ValorCompra, AliquotaICMSCompra, AliquotaIPICompra, "
+                                                "AliquotaIVACompra, ProdutoAdquirido, ValorICMSRetAntComp, "
+                                                "AliquotaICMSFCPRetAntComp FROM VendasItensSTRetAntCompra") + k2,
+                                 por_lanc)) {
+        i.ValorCompra = N((*u)[0]);
+        i.AliquotaICMSCompra = N((*u)[1]);
+        i.AliquotaIPICompra = N((*u)[2]);
+        i.AliquotaIVACompra = N((*u)[3]);
+        i.ProdutoAdquirido = T((*u)[4]);
+        i.ValorICMSRetAntComp = N((*u)[5]);
+        i.AliquotaICMSFCPRetAntComp = N((*u)[6]);
+      }
+    }
+    if (auto u = sql::Primeira(c, std::string("SELECT EXTIPI, NumDocImp, DataDocImp, LocalDesembaraco, UFDesembaraco, "
+                                              "DataDesembaraco, ViaTransporte, FormaImportacao, CodExportador, "
+                                              "AliquotaPISImp, ValorPISImp, AliquotaCofinsImp, ValorCofinsImp, "
+                                              "ValorSiscomex, ValorImpImportacao, ValorTransporte, BaseCalcICMSImp, "
+                                              "ValorICMSImp, Indice FROM VendasItensImport") + k4,
+                               por_item)) {
+      const sql::Linha& m = *u;
+      i.EXTIPI_Imp = T(m[0]);
+      i.NumDoc_Imp = T(m[1]);
+      i.DataDoc_Imp = D(m[2]);
+      i.LocalDesemb_Imp = T(m[3]);
+      i.UFDesemb_Imp = T(m[4]);
+      i.DataDesemb_Imp = D(m[5]);
+      i.ViaTransporte_Imp = T(m[6]);
+      i.FormaImportacao_Imp = T(m[7]);
+      i.CodExportador_Imp = T(m[8]);
+      i.AliquotaPIS_Imp = N(m[9]);
+      i.ValorPIS_Imp = N(m[10]);
+      i.AliquotaCofins_Imp = N(m[11]);
+      i.ValorCofins_Imp = N(m[12]);
+      i.ValorSiscomex_Imp = N(m[13]);
+      i.ValorII_Imp = N(m[14]);
+      i.ValorTransporte_Imp = N(m[15]);
+      i.BaseCalcICMS_Imp = N(m[16]);
+      i.ValorICMS_Imp = N(m[17]);
+      i.Indice_Imp = N(m[18]);
+    }
+    if (auto u = sql::Primeira(c, std::string("SELECT indEscala, CNPJFab, cBenef FROM VendasItensIndEscRelev") + k4, por_item)) {
+      i.indEscala = T((*u)[0]);
+      i.CNPJFab = T((*u)[1]);
+      i.cBenef = T((*u)[2]);
+    }
+    i.NumVendaItem = VinculoItemVenda{v, i.NumeroLanc, false, lanc.Situacao}.Texto();
+    produtos += i.ValorTotalItem;
+    itens.push_back(std::move(i));
+  }
+  const auto h = sql::Primeira(c, "SELECT TotalDesc, TotalIPI, TotalServ, TotalICMS FROM Vendas WHERE NumeroVenda = ?", {v});
+  const bool propria = !local.InTransaction();
+  if (propria) local.StartTransaction();
+  try {
+    GravarItensTMP(local, itens);
+    if (tributos_rt) CarregarTributosRTVenda(c, local, v);
+    if (propria) local.Commit();
+  } catch (...) {
+    if (propria && local.InTransaction()) local.Rollback();
+    throw;
+  }
+  venda.NumeroVendaEmAberto = v;
+  venda.LancamentoCarregado = 1;
+  venda.NumeroVendaSelecionada = v;
+  venda.SituacaoLancamentoAberto = lanc.Situacao;
+  venda.Totais.TotalProdutosVenda = produtos;
+  if (h) {
+    venda.Totais.TotalDescontoItensVenda = N((*h)[0]);
+    venda.Totais.TotalIPIVenda = N((*h)[1]);
+    venda.Totais.TotalServicosVenda = N((*h)[2]);
+    venda.Totais.TotalICMSVenda = N((*h)[3]);
+  }
+}
+
+}  // namespace quinvo::vendas

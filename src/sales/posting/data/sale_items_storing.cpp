@@ -1,0 +1,193 @@
+#include "sales/posting/data/sale_items_storing.h"
+
+#include <algorithm>
+
+#include "core/text/text_routines.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/db/generator.h"
+#include "sales/posting/data/sale_storing.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/posting/data/tax_reform_rows.h"
+
+namespace quinvo::vendas {
+
+namespace {
+
+constexpr std::string_view kSTRetido[] = {
+    "060",  "160",  "260",  "360",  "460",  "560",  "660",  "760",  "500",  "900",  "0500", "0900", "1500",
+    "1900", "2500", "2900", "3500", "3900", "4500", "4900", "5500", "5900", "6500", "6900", "7500", "7900",
+};
+constexpr std::string_view kCFOPSemPIS[] = {"5.929", "6.929", "5929", "6929"};
+
+template <size_t N>
+bool Em(const std::string_view (&l)[N], std::string_view v) {
+  return std::find(std::begin(l), std::end(l), v) != std::end(l);
+}
+
+db::Value Txt(const std::string& s) { return sql::TextoOuNulo(s); }
+db::Value Dt(const Date& d) { return d.Valid() ? db::Value(d) : db::Value(); }
+
+void GravaLinhaItem(db::Connection& c, int venda, const ItemVendaTMP& i, const OpcoesGravacaoItens& o) {
+  const auto r = [&](double v, int casas) { return o.arredondar ? number::RoundAbnt(v, casas) : v; };
+  const bool sem_pis = Em(kCFOPSemPIS, i.CFOP);
+  sql::GravaLinha(c, "VendasItens",
+                  {{"NumeroVenda", venda}, {"NumeroLanc", i.NumeroLanc}, {"CodGrupo", i.CodGrupo},
+                   {"CodProduto", i.CodProduto}},
+                  {{"Emissao", o.emissao},
+                   {"CodBarras", Txt(i.CodBarras)},
+                   {"Descricao", Txt(sql::Primeiros(i.Descricao, 240))},
+                   {"Unidade", Txt(i.Unidade)},
+                   {"SitTributaria", Txt(RemoveCaracteresEspeciais(i.CodSitTrib))},
+                   {"ValorICMSRet", i.ValorICMSRetAntComp},
+                   {"ClasFiscal", Txt(i.NCM)},
+                   {"CEST", Txt(i.CEST)},
+                   {"CFOP", Txt(i.CFOP)},
+                   {"Quantidade", r(i.Quantidade, o.casas_qtde)},
+                   {"Desconto", i.AliquotaDescVenda},
+                   {"AliquotaIPI", i.AliquotaIPIVenda},
+                   {"AliquotaICMS", i.AliquotaICMSVenda},
+                   {"ReducaoICMS", i.AliquotaICMSRedVenda},
+                   {"ValorUnitItem", r(i.ValorUnitItem, o.casas_unit)},
+                   {"ValorTotalItem", r(i.ValorTotalItem, o.casas_total)},
+                   {"ValorIPI", i.ValorIPIVenda},
+                   {"ValorICMS", i.ValorICMSVenda},
+                   {"ValorPIS", sem_pis ? 0.0 : i.ValorPISVenda},
+                   {"ValorCofins", sem_pis ? 0.0 : i.ValorCOFINSVenda}});
+}
+
+void GravaDetalhes(db::Connection& c, int venda, const ItemVendaTMP& i) {
+  const sql::Campos por_lanc = {{"NumeroVenda", venda}, {"NumeroLanc", i.NumeroLanc}};
+  const sql::Campos por_item = {{"NumeroVenda", venda}, {"NumeroLanc", i.NumeroLanc}, {"CodGrupo", i.CodGrupo},
+                                {"CodProduto", i.CodProduto}};
+  if (!i.UnidadeTrib.empty() && i.UnidadeTrib != i.Unidade)
+    sql::GravaLinha(c, "VendasItensUnidTrib", por_lanc,
+                    {{"UnidadeTrib", i.UnidadeTrib}, {"QuantidadeTrib", i.QuantidadeTrib},
+                     {"ValorUnitItemTrib", i.ValorUnitItemTrib}});
+  if (!i.PrazoEntrega.empty() || !i.BaixarEstoque.empty() || !i.CSTIPI_NFe.empty() || !i.cEnqIPI_NFe.empty() ||
+      !i.CSTPISCOFINS_NFe.empty() || !i.modBC_NFe.empty() || !i.modBCST_NFe.empty())
+    sql::GravaLinha(c, "VendasItensComp", por_item,
+                    {{"PrazoEntrega", Txt(i.PrazoEntrega)},
+                     {"BaixarEstoque", Txt(i.BaixarEstoque == "S" ? std::string("B") : i.BaixarEstoque)},
+                     {"modBC", Txt(i.modBC_NFe)},
+                     {"modBCST", Txt(i.modBCST_NFe)},
+                     {"CSTIPI", Txt(i.CSTIPI_NFe)},
+                     {"cEnqIPI", Txt(i.cEnqIPI_NFe)},
+                     {"CSTPISCOFINS", Txt(i.CSTPISCOFINS_NFe)},
+                     {"Markup", i.Markup}});
+  if (!i.xPed.empty() || !i.nItemPed.empty() || !i.infAdProd.empty())
+    sql::GravaLinha(c, "VendasItensInfAdProd", por_lanc,
+                    {{"xPed", Txt(i.xPed)}, {"nItemPed", Txt(i.nItemPed)}, {"infAdProd", Txt(i.infAdProd)}});
+  if (SituacaoSTRetidoAnterior(i.CodSitTrib) && i.ValorCompra > 0 && i.ValorICMSRetAntComp > 0)
+    sql::GravaLinha(c, "VendasItensSTRetAntCompra", por_lanc,
+                    {{"ValorCompra", i.ValorCompra},
+                     {"AliquotaICMSCompra", i.AliquotaICMSCompra},
+                     {"AliquotaIPICompra", i.AliquotaIPICompra},
+                     {"AliquotaIVACompra", i.AliquotaIVACompra},
+                     {"ProdutoAdquirido", Txt(i.ProdutoAdquirido)},
+                     {"ValorICMSRetAntComp", i.ValorICMSRetAntComp},
+                     {"AliquotaICMSFCPRetAntComp", i.AliquotaICMSFCPRetAntComp}});
+  if (!i.EXTIPI_Imp.empty())
+    sql::GravaLinha(c, "VendasItensImport", por_item,
+                    {{"EXTIPI", i.EXTIPI_Imp},
+                     {"NumDocImp", Txt(i.NumDoc_Imp)},
+                     {"DataDocImp", Dt(i.DataDoc_Imp)},
+                     {"LocalDesembaraco", Txt(i.LocalDesemb_Imp)},
+                     {"UFDesembaraco", Txt(i.UFDesemb_Imp)},
+                     {"DataDesembaraco", Dt(i.DataDesemb_Imp)},
+                     {"ViaTransporte", Txt(i.ViaTransporte_Imp)},
+                     {"FormaImportacao", Txt(i.FormaImportacao_Imp)},
+                     {"CodExportador", Txt(i.CodExportador_Imp)},
+                     {"AliquotaPISImp", i.AliquotaPIS_Imp},
+                     {"ValorPISImp", i.ValorPIS_Imp},
+                     {"AliquotaCofinsImp", i.AliquotaCofins_Imp},
+                     {"ValorCofinsImp", i.ValorCofins_Imp},
+                     {"ValorSiscomex", i.ValorSiscomex_Imp},
+                     {"ValorImpImportacao", i.ValorII_Imp},
+                     {"ValorTransporte", i.ValorTransporte_Imp},
+                     {"Indice", i.Indice_Imp},
+                     {"BaseCalcICMSImp", i.BaseCalcICMS_Imp},
+                     {"ValorICMSImp", i.ValorICMS_Imp}});
+  if (!i.indEscala.empty() || !i.cBenef.empty())
+    sql::GravaLinha(c, "VendasItensIndEscRelev", por_item,
+                    {{"indEscala", Txt(i.indEscala)}, {"CNPJFab", Txt(i.CNPJFab)}, {"cBenef", Txt(i.cBenef)}});
+}
+
+void GravaMovimentoEstoque(db::Connection& c, int venda, const ItemVendaTMP& i, const OpcoesGravacaoItens& o) {
+  int64_t mov = 0;
+  if (auto l = sql::Primeira(c, "SELECT FIRST 1 CodMovimento FROM MovEstoque WHERE CodGrupo = ? AND CodProduto = ? "
+                                "AND Tipo = 'S'",
+                             {i.CodGrupo, i.CodProduto})) {
+    mov = (*l)[0].ToInt64();
+  } else {
+    mov = db::NextGeneratorValue(c, "gen_movestoque_id");
+  }
+  sql::GravaLinha(c, "MovEstoque", {{"CodMovimento", mov}},
+                  {{"CodGrupo", i.CodGrupo},
+                   {"CodProduto", i.CodProduto},
+                   {"Descricao", Txt(sql::Primeiros(i.Descricao, 54))},
+                   {"Tipo", "S"},
+                   {"Observacao", Txt(sql::Primeiros(o.observacao_estoque, 35))}});
+  sql::GravaLinha(c, "MovEstoqueItens", {{"CodMovimento", mov}, {"NumeroVenda", venda}},
+                  {{"DataMov", o.hoje},
+                   {"QtdeMov", i.Quantidade},
+                   {"QtdeAtual", i.QtdeAtual},
+                   {"ValorUnitItem", i.ValorUnitItem},
+                   {"ValorTotalItem", i.ValorTotalItem}});
+}
+
+void RetiraDaOrigem(db::Connection& c, const VinculoItemVenda& v, bool tem_osjx) {
+  const sql::Campos k = {{"NumeroVenda", v.NumeroVenda}, {"NumeroLanc", v.NumeroLanc}};
+  for (std::string_view t : {"VendasItensUnidTrib", "VendasItensComp", "VendasItensInfAdProd", "VendasItensImport"})
+    sql::ApagaLinhas(c, t, k);
+  if (tem_osjx) sql::ApagaLinhas(c, "VendasItensOSJX", k);
+  sql::ApagaLinhas(c, "VendasItens", k);
+}
+
+}  // namespace
+
+bool SituacaoSTRetidoAnterior(std::string_view cod) { return Em(kSTRetido, cod); }
+bool CFOPSemPISCOFINSGravado(std::string_view cfop) { return Em(kCFOPSemPIS, cfop); }
+
+void GravarItensVenda(db::Connection& principal, db::Connection& local, int numero_venda,
+                      const std::vector<ItemVendaTMP>& itens, const OpcoesGravacaoItens& o) {
+  const bool tem_osjx = sql::ExisteTabela(principal, "VendasItensOSJX");
+  ColunasTributosRT colunas_rt;
+  for (const ItemVendaTMP& i : itens) {
+    GravaLinhaItem(principal, numero_venda, i, o);
+    GravaDetalhes(principal, numero_venda, i);
+    if (i.BaixarEstoque == "S") {
+      GravaMovimentoEstoque(principal, numero_venda, i, o);
+      Etapa("estoque");
+    }
+    if (const auto v = LerVinculoItem(i.NumVendaItem); v && v->Juntado && v->NumeroVenda != numero_venda)
+      RetiraDaOrigem(principal, *v, tem_osjx);
+    if (o.gravar_tributos_rt)
+      GravarTributosRTItem(principal, local, numero_venda, {i.NumeroLanc, i.CodGrupo, i.CodProduto}, &colunas_rt);
+  }
+}
+
+bool RenumerarItensTMP(db::Connection& local) {
+  const auto linhas = sql::Consulta(local, "SELECT rowid, NumeroLanc FROM VendasItensTMP ORDER BY NumeroLanc, rowid");
+  bool mudou = false;
+  for (size_t n = 0; n < linhas.size(); ++n)
+    if (linhas[n][1].IsNull() || linhas[n][1].ToInt64() != static_cast<int64_t>(n + 1)) mudou = true;
+  if (!mudou) return false;
+  // Each old number first goes negative, so no two lines ever share a number on the way.
+  std::vector<std::string_view> tabelas(TabelasTributosRT());
+  tabelas.push_back("VendasItensVLCupom");
+  for (size_t n = 0; n < linhas.size(); ++n) {
+    const int novo = static_cast<int>(n + 1);
+    const db::Value antigo = linhas[n][1];
+    sql::Executa(local, "UPDATE VendasItensTMP SET NumeroLanc = ? WHERE rowid = ?", {-novo, linhas[n][0]});
+    if (antigo.IsNull()) continue;
+    for (std::string_view t : tabelas)
+      sql::Executa(local, "UPDATE " + std::string(t) + " SET NumeroLanc = ? WHERE NumeroLanc = ?", {-novo, antigo});
+  }
+  sql::Executa(local, "UPDATE VendasItensTMP SET NumeroLanc = -NumeroLanc WHERE NumeroLanc < 0");
+  for (std::string_view t : tabelas)
+    sql::Executa(local, "UPDATE " + std::string(t) + " SET NumeroLanc = -NumeroLanc WHERE NumeroLanc < 0");
+  return true;
+}
+
+}  // namespace quinvo::vendas

@@ -1,0 +1,38 @@
+#pragma once
+// The work lines of a sale stored as its item rows: the line, its taxable
+// unit, complement, additional data, earlier-withheld ST, import data,
+// relevant scale, stock movement and tax-reform rows; lines merged from other
+// launches leave their origin. Runs in the caller's transactions.
+#include <string>
+#include <vector>
+
+#include "platform/base/datetime.h"
+#include "platform/db/connection.h"
+#include "sales/common/work_item.h"
+
+namespace quinvo::vendas {
+
+struct OpcoesGravacaoItens {
+  // An invoice rounds quantity, unit value and total (ABNT) to these decimals;
+  // a quote, order, voucher or receipt stores them as they are.
+  bool arredondar = true;
+  int casas_qtde = 2, casas_unit = 2, casas_total = 2;
+  Date emissao;                   // date of the lines
+  Date hoje;                      // date of the stock movement
+  std::string observacao_estoque; // "NFe 1234" or "Numero Venda: 77"
+  bool gravar_tributos_rt = false;
+};
+
+void GravarItensVenda(db::Connection& principal, db::Connection& local, int numero_venda,
+                      const std::vector<ItemVendaTMP>& itens, const OpcoesGravacaoItens& o);
+
+// Numbers the work lines 1..n in their order, with their tax-reform and
+// voucher rows; true when a number changed. Runs in the caller's transaction.
+bool RenumerarItensTMP(db::Connection& local);
+
+// ICMS situations whose line carries earlier-withheld ST data.
+bool SituacaoSTRetidoAnterior(std::string_view cod_sit_trib);
+// CFOPs whose PIS and COFINS are stored as 0.
+bool CFOPSemPISCOFINSGravado(std::string_view cfop);
+
+}  // namespace quinvo::vendas

@@ -1,0 +1,649 @@
+#include "sales/posting/data/sale_storing.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/db/generator.h"
+#include "platform/os/paths.h"
+#include "sales/common/status_codes.h"
+#include "sales/common/work_item.h"
+#include "sales/posting/data/receivables.h"
+#include "sales/posting/data/sale_items_storing.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/posting/item_recalculation.h"
+
+namespace quinvo::vendas {
+
+namespace {
+
+db::Value Txt(const std::string& s) { return sql::TextoOuNulo(s); }
+
+// A text of a form written into a number column: empty is 0, anything else
+// must be a number.
+double Numero(std::string_view texto, std::string_view campo) {
+  const std::string s = text::Trim(texto);
+  return s.empty() ? 0 : convert::ParseFloat(s, campo);
+}
+
+bool DataPreenchida(const std::string& s) { return !s.empty() && s != "__/__/____" && s != "  /  /    "; }
+
+std::string Campo(int n, const std::string& texto) { return ExtraiCampo(n, "|", texto); }
+
+std::string LerArquivo(const std::string& caminho_windows) {
+  const auto p = paths::Resolve(caminho_windows);
+  std::ifstream f(p, std::ios::binary);
+  if (!f) return {};
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool ExisteArquivo(const std::string& caminho_windows) {
+  std::error_code ec;
+  return std::filesystem::exists(paths::Resolve(caminho_windows), ec);
+}
+
+// The header of the sale: the open launch taken up again, or a new one with
+// the number drawn from the generator.
+int CabecalhoVenda(ContextoVenda& ctx, const VendaEmCurso& venda, bool filtra_empresa) {
+  db::Connection& c = *ctx.principal;
+  if (venda.NumeroVendaEmAberto > 0) {
+    const auto l = filtra_empresa
+                       ? sql::Primeira(c, "SELECT NumeroVenda FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = ?",
+                                       {venda.NumeroVendaEmAberto, ctx.CodEmpresa})
+                       : sql::Primeira(c, "SELECT NumeroVenda FROM Vendas WHERE NumeroVenda = ?",
+                                       {venda.NumeroVendaEmAberto});
+    if (l) return venda.NumeroVendaEmAberto;
+  }
+  const int numero = static_cast<int>(db::NextGeneratorValue(c, "gen_vendas_id"));
+  sql::Executa(c, "INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, DataEmissao) VALUES (?, ?, ?, ?, ?)",
+               {numero, ctx.cliente.CodCliente, ctx.CodEmpresa, Txt(sql::Primeiros(ctx.cliente.Nome, 120)), ctx.hoje});
+  return numero;
+}
+
+void AtualizaCabecalho(db::Connection& c, int numero, const sql::Campos& campos) {
+  sql::GravaLinha(c, "Vendas", {{"NumeroVenda", numero}}, campos);
+}
+
+std::string SituacaoGravada(db::Connection& c, int numero) {
+  const auto l = sql::Primeira(c, "SELECT Situacao FROM Vendas WHERE NumeroVenda = ?", {numero});
+  return l && !(*l)[0].IsNull() ? text::TrimRight((*l)[0].ToText()) : std::string();
+}
+
+void Historico(ContextoVenda& ctx, int numero) {
+  const std::string situacao = SituacaoGravada(*ctx.principal, numero);
+  if (situacao.empty()) return;
+  sql::GravaLinha(*ctx.principal, "VendasHistorico", {{"NumeroVenda", numero}, {"Situacao", situacao}}, {});
+  sql::Executa(*ctx.principal, "UPDATE VendasHistorico SET Data = ? WHERE NumeroVenda = ? AND Situacao = ? AND Data IS NULL",
+               {ctx.hoje, numero, situacao});
+}
+
+double SomaParcelas(const PaginaVencimentos& v) {
+  double s = 0;
+  for (const ParcelaGrade& p : v.Parcelas) {
+    std::string t = p.Valor;
+    std::erase(t, '.');
+    s += NumeroTexto(t);
+  }
+  return s;
+}
+
+std::string FormaPagto(TipoFaturamento f) {
+  switch (f) {
+    case TipoFaturamento::Duplicata: return "DUPLICATA";
+    case TipoFaturamento::Boleto: return "BOLETO";
+    case TipoFaturamento::AVista: return "A VISTA";
+    case TipoFaturamento::Deposito: return "DEPOSITO";
+    case TipoFaturamento::Dinheiro: return "DINHEIRO";
+    case TipoFaturamento::Cheque: return "CHEQUE";
+    default: return {};
+  }
+}
+
+// "RETIRA" and the other words as they are, a carrier's name as its code.
+db::Value Transporte(db::Connection& c, const std::string& texto, std::initializer_list<std::string_view> palavras,
+                     bool& definido) {
+  definido = true;
+  for (std::string_view p : palavras)
+    if (texto == p) return texto;
+  if (texto.empty()) {
+    definido = false;
+    return {};
+  }
+  const auto l = sql::Primeira(c, "SELECT FIRST 1 CodTransportadora FROM CadTransportadora WHERE Nome = ?", {texto});
+  if (!l) {
+    definido = false;
+    return {};
+  }
+  return (*l)[0].ToText();
+}
+
+ContextoFaturamento ContextoParcelas(ContextoVenda& ctx, int numero) {
+  const auto& v = ctx.tela.Vencimentos;
+  ContextoFaturamento f;
+  f.NumeroVenda = numero;
+  const auto l = sql::Primeira(*ctx.principal, "SELECT NumeroCli FROM Vendas WHERE NumeroVenda = ?", {numero});
+  f.NumeroCli = l && !(*l)[0].IsNull() ? static_cast<int>((*l)[0].ToInt64()) : ctx.cliente.CodCliente;
+  f.CodEmpresa = ctx.CodEmpresa;
+  f.Emissao = DataEmissaoVenda(ctx);
+  f.Faturamento = v.Faturamento;
+  f.Servicos = ctx.tela.Cliente.MovimentoNFSe();
+  f.Fantasia = ctx.cliente.Fantasia;
+  f.Nome = ctx.cliente.Nome;
+  f.LancamentoPorBanco = v.LancamentoPorBanco;
+  f.LancamentoLivre = v.LancamentoLivre;
+  f.Banco = v.Banco;
+  return f;
+}
+
+std::string DadosPagamentoDa(const ContextoVenda& ctx, size_t i) {
+  return i < ctx.dados_pagamento.size() ? ctx.dados_pagamento[i] : std::string();
+}
+
+void EstatisticasCliente(ContextoVenda& ctx, int numero) {
+  db::Connection& c = *ctx.principal;
+  const auto h = sql::Primeira(c, "SELECT TotalGeral, DataEmissao FROM Vendas WHERE NumeroVenda = ?", {numero});
+  const db::Value total = (*h)[0], emissao = (*h)[1];
+  const auto l = sql::Primeira(c, "SELECT ValorMaiorCompra, DataPrimCompra, ValorMaiorAcum FROM CadClientesInfCom "
+                                  "WHERE CodCliente = ?",
+                               {ctx.cliente.CodCliente});
+  if (!l) sql::Executa(c, "INSERT INTO CadClientesInfCom (CodCliente) VALUES (?)", {ctx.cliente.CodCliente});
+  const db::Value maior = l ? (*l)[0] : db::Value();
+  const bool sem_primeira = !l || (*l)[1].IsNull();
+  const bool sem_acum = !l || (*l)[2].IsNull();
+  sql::Campos campos = {{"ValorUltCompra", total}, {"DataUltCompra", emissao}};
+  if (sem_primeira) campos.emplace_back("DataPrimCompra", emissao);
+  if (maior.IsNull() || maior.ToDouble() < total.ToDouble()) {
+    campos.emplace_back("ValorMaiorCompra", total);
+    campos.emplace_back("DataMaiorCompra", emissao);
+  }
+  if (sem_acum) campos.emplace_back("ValorMaiorAcum", total);
+  sql::GravaLinha(c, "CadClientesInfCom", {{"CodCliente", ctx.cliente.CodCliente}}, campos);
+}
+
+OpcoesGravacaoItens OpcoesItens(const ContextoVenda& ctx, const VendaEmCurso& venda, bool documento, int numero) {
+  OpcoesGravacaoItens o;
+  o.arredondar = !documento;
+  o.casas_qtde = venda.CasasDecQtdePDOS;
+  o.casas_unit = venda.CasasDecVlUnitPDOS;
+  o.casas_total = venda.CasasDecVlTotPDOS;
+  o.emissao = ctx.tela.Itens.GerarNotaFiscal ? DataEmissaoVenda(ctx) : ctx.hoje;
+  o.hoje = ctx.hoje;
+  o.observacao_estoque =
+      documento ? "Numero Venda: " + std::to_string(numero) : "NFe " + venda.NumeroDocumentoVenda;
+  o.gravar_tributos_rt = ctx.gravar_tributos_rt;
+  return o;
+}
+
+std::vector<ItemVendaTMP> ItensDaVenda(ContextoVenda& ctx) {
+  // Lines numbered 1..n before they are stored, so every row of a line
+  // carries the same number.
+  RenumerarItensTMP(*ctx.local);
+  auto itens = LerItensTMP(*ctx.local);
+  if (ctx.processa_mensagens)
+    for (size_t i = 0; i < itens.size(); ++i) ctx.processa_mensagens();
+  return itens;
+}
+
+}  // namespace
+
+void Etapa(std::string_view nome) {
+  if (EtapaGravacao) EtapaGravacao(nome);
+}
+
+std::string MensagemErroGravar(const std::string& causa) { return "Erro ao gravar: \r\r" + causa; }
+
+void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar) {
+  ctx.local->StartTransaction();
+  try {
+    ctx.principal->StartTransaction();
+    gravar();
+    Etapa("confirmacao");
+    ctx.principal->Commit();
+    ctx.local->Commit();
+  } catch (const std::exception& e) {
+    if (ctx.principal->InTransaction()) ctx.principal->Rollback();
+    if (ctx.local->InTransaction()) ctx.local->Rollback();
+    throw Exception(MensagemErroGravar(e.what()));
+  }
+}
+
+Date DataEmissaoVenda(const ContextoVenda& ctx) {
+  const std::string& t = ctx.tela.Vencimentos.DataEmissao;
+  if (ctx.tela.Vencimentos.existe && DataPreenchida(t)) return convert::ParseDate(t, "a data de emissão");
+  return ctx.hoje;
+}
+
+void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
+  db::Connection& c = *ctx.principal;
+  const TelaVenda& t = ctx.tela;
+  const std::string& mov = t.Cliente.Movimento;
+  const bool nfe = mov == "ENTRADA" || mov == "SAÍDA";
+  const bool nfse = t.Cliente.MovimentoNFSe();
+  const auto finalidade = LerFinalidadeNFe(t.EmissaoNFe.Finalidade);
+  const bool pre_nfe = finalidade == FinalidadeNFe::PreNFe;
+
+  std::optional<std::string_view> situacao;
+  if (nfe) {
+    if (finalidade) situacao = SituacaoNFe(venda.StatusRetornoNFe, *finalidade, venda.VendaDePedido);
+    // Only an answered invoice (or a pre-invoice) is stored.
+    if (!situacao)
+      throw Exception("A NF-e não tem resposta de autorização que permita gravá-la (status " +
+                      std::to_string(venda.StatusRetornoNFe) + ").");
+  } else if (nfse) {
+    situacao = kSituacaoNFSe;
+  } else {
+    throw Exception("Movimentação desconhecida: " + mov);
+  }
+
+  // 3 and 4: header
+  const int numero = CabecalhoVenda(ctx, venda, false);
+  quinvo::NumeroVendaAtual = numero;
+  sql::Campos h;
+  if (nfe && !pre_nfe) h.emplace_back("NumeroNFe", static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NF-e")));
+  if (nfse) h.emplace_back("NumeroNFSe", static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NFS-e")));
+  h.emplace_back("DataEmissao", DataEmissaoVenda(ctx));
+  if (t.Vencimentos.existe && DataPreenchida(t.Vencimentos.DataSaida))
+    h.emplace_back("DataSaida", convert::ParseDate(t.Vencimentos.DataSaida, "a data de saída"));
+  h.emplace_back("HoraSaida", ctx.agora);
+  if (nfe) {
+    const auto& k = t.CalculoNFe;
+    h.emplace_back("BaseCalcICMS", NumeroTexto(k.BaseICMS));
+    h.emplace_back("TotalICMS", NumeroTexto(k.ValorICMS));
+    h.emplace_back("BaseCalcICMSSB", NumeroTexto(k.BaseICMSST));
+    h.emplace_back("TotalICMSSB", NumeroTexto(k.ValorICMSST));
+    h.emplace_back("TotalProd", NumeroTexto(k.TotalProdutos));
+    h.emplace_back("TotalDesc", NumeroTexto(k.Descontos));
+    h.emplace_back("ValorODA", NumeroTexto(k.Despesas));
+    h.emplace_back("TotalIPI", NumeroTexto(k.ValorIPI));
+  }
+  h.emplace_back("TotalPIS", venda.Totais.TotalPISVenda);
+  h.emplace_back("TotalCOFINS", venda.Totais.TotalCOFINSVenda);
+  if (nfe) {
+    h.emplace_back("AliquotaISS", 0);
+    h.emplace_back("TotalServ", venda.Totais.TotalServicosVenda);
+    h.emplace_back("TotalGeral", venda.TotalGeralVenda);
+    h.emplace_back("ValorFrete", Numero(t.CalculoNFe.ValorFrete, "o valor do frete"));
+    h.emplace_back("ValorSeguro", Numero(t.CalculoNFe.ValorSeguro, "o valor do seguro"));
+    h.emplace_back("Situacao", std::string(*situacao));
+    h.emplace_back("TipoNF", mov == "ENTRADA" ? "E" : "S");
+    h.emplace_back("Status", t.Itens.GerarDocumento() ? kStatusNFeComDocumento : kStatusNFe);
+  } else {
+    h.emplace_back("AliquotaISS", Numero(t.Servicos.Aliquota, "a alíquota do ISS"));
+    h.emplace_back("TotalISS", Numero(t.Servicos.ValorISS, "o valor do ISS"));
+    h.emplace_back("TotalServ", NumeroTexto(t.Servicos.ValorTotal));
+    h.emplace_back("TotalGeral", NumeroTexto(t.Servicos.ValorTotal));
+    h.emplace_back("Situacao", std::string(kSituacaoNFSe));
+    h.emplace_back("TipoNF", "S");
+    h.emplace_back("Status", kStatusNFSe);
+  }
+  AtualizaCabecalho(c, numero, h);
+  Etapa("cabecalho");
+
+  const std::string chave = t.EmissaoNFe.ChaveAcesso;
+  if (nfe) {
+    // 5: the XML of the issued NF-e
+    if (!pre_nfe && !chave.empty()) {
+      const std::string arquivo = venda.CaminhoPDFNFe + chave + "-nfe.xml";
+      if (ExisteArquivo(arquivo)) sql::GravaLinha(c, "VendasXMLNFe", {{"NumeroVenda", numero}}, {{"XML", LerArquivo(arquivo)}});
+    }
+    // 6: operation
+    sql::GravaLinha(c, "VendasCodFiscalOP", {{"NumeroVenda", numero}},
+                    {{"NatOperacao", Txt(sql::Primeiros(ctx.natureza.NatOperacao, 54))},
+                     {"CodFiscalOP", Txt(ctx.natureza.CodFiscalOP)}});
+    // 7: key and protocol of every answered finality
+    if (finalidade && !pre_nfe)
+      sql::GravaLinha(c, "VendasChaveProtNFe", {{"NumeroVenda", numero}},
+                      {{"ChaveAcesso", Txt(chave)}, {"Protocolo", Txt(t.EmissaoNFe.Protocolo)}});
+    // 8: additional data
+    if (!text::Trim(t.DetalhesNFe.DadosAdicionaisA).empty() || !text::Trim(t.DetalhesNFe.DadosAdicionaisB).empty())
+      sql::GravaLinha(c, "VendasDadosAdicionais", {{"NumeroVenda", numero}},
+                      {{"DadosAdicionais", t.DetalhesNFe.DadosAdicionaisA},
+                       {"DadosAdicionais1", t.DetalhesNFe.DadosAdicionaisB}});
+  }
+
+  Etapa("detalhes");
+  // 9: installments and payment form
+  const bool com_parcelas = (mov == "SAÍDA" || nfse) && t.Vencimentos.existe;
+  if (com_parcelas) {
+    sql::ApagaLinhas(c, "VendasFatura", {{"NumeroVenda", numero}});
+    if (SomaParcelas(t.Vencimentos) > 0) {
+      for (const ParcelaGrade& p : t.Vencimentos.Parcelas)
+        sql::Executa(c, "INSERT INTO VendasFatura (NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (?, ?, ?, ?)",
+                     {numero, p.Numero, convert::ParseDate(p.Vencimento, "o vencimento da parcela"),
+                      ValorParcelaGrade(p.Valor)});
+    }
+    if (t.Vencimentos.Faturamento != TipoFaturamento::Nenhum) {
+      sql::ApagaLinhas(c, "VendasFaturaFormaPagto", {{"NumeroVenda", numero}});
+      sql::Executa(c, "INSERT INTO VendasFaturaFormaPagto (NumeroVenda, FormaPagto) VALUES (?, ?)",
+                   {numero, FormaPagto(t.Vencimentos.Faturamento)});
+    }
+  }
+
+  // 10: transport
+  const auto& d = t.DetalhesNFe;
+  if (nfe && d.existe &&
+      !(d.Transportadora.empty() && d.FretePorConta.empty() && d.UFVeiculo.empty() && d.PlacaVeiculo.empty() &&
+        d.ANTT.empty() && d.Quantidade.empty() && d.Numeracao.empty() && d.PesoBruto.empty() && d.PesoLiquido.empty())) {
+    bool definido = false;
+    const db::Value transporte = Transporte(c, d.Transportadora, {"RETIRA", "O PRÓPRIO", "NOSSO CARRO"}, definido);
+    sql::Campos tr;
+    if (definido) tr.emplace_back("Transporte", transporte);
+    tr.emplace_back("FreteConta", Txt(d.FretePorConta.substr(0, d.FretePorConta.empty() ? 0 : 1)));
+    tr.emplace_back("UFVeiculo", Txt(d.UFVeiculo.substr(0, 2)));
+    tr.emplace_back("PlacaVeiculo", Txt(d.PlacaVeiculo));
+    tr.emplace_back("ANTT", Txt(d.ANTT));
+    tr.emplace_back("QuantidadeTransp", Txt(d.Quantidade));
+    tr.emplace_back("EspecieTransp", Txt(d.Especie));
+    tr.emplace_back("MarcaTransp", Txt(d.Marca));
+    tr.emplace_back("Numero", Txt(d.Numeracao));
+    tr.emplace_back("PesoBruto", Txt(d.PesoBruto));
+    tr.emplace_back("PesoLiquido", Txt(d.PesoLiquido));
+    sql::GravaLinha(c, "VendasTransp", {{"NumeroVenda", numero}}, tr);
+  }
+
+  // 11: the service invoice
+  if (nfse) {
+    sql::Campos s;
+    if (mov == "NFSe") {
+      s = {{"NumeroRPS", static_cast<int>(NumeroTexto(Campo(57, ctx.TextoEmpresa))) + 1},
+           {"LoteRPS", Txt(t.NFSe.Lote)},
+           {"ProtocoloRPS", Txt(t.NFSe.Protocolo)},
+           {"CodVerificacaoRPS", Txt(t.NFSe.CodVerificacao)}};
+      if (!t.NFSe.Tributacao.empty()) s.emplace_back("TributacaoRPS", t.NFSe.Tributacao.substr(0, 1));
+    } else {
+      const auto dps = sql::Primeira(c, "SELECT NumeroDPS FROM CadEmpresasNFSeNacional WHERE CodEmpresa = ?", {ctx.CodEmpresa});
+      s = {{"NumeroDPSNacional", (dps && !(*dps)[0].IsNull() ? static_cast<int>((*dps)[0].ToInt64()) : 0) + 1},
+           {"ProtocoloNacional", Txt(t.NFSeNacional.Lote)},
+           {"CodVerificacaoNacional", Txt(t.NFSeNacional.Protocolo)},
+           {"ChaveAcessoNacional", Txt(t.NFSeNacional.CodVerificacao)}};
+    }
+    const std::string cnae = Campo(1, t.Servicos.CNAE);
+    if (cnae == "CNAE PRINCIPAL") {
+      s.emplace_back("CodigoServ", Txt(Campo(3, t.Servicos.CNAE)));
+      const std::string retido = Campo(59, ctx.TextoEmpresa);
+      if (retido == "SIM" || retido == "NÃO") s.emplace_back("ISSRetido", retido == "SIM" ? "S" : "N");
+    } else if (cnae == "CNAE SECUNDÁRIO") {
+      const auto l = sql::Primeira(c, "SELECT CodigoServico, ISSRetidoTomador FROM CadEmpresasCNAESecundario "
+                                      "WHERE CodEmpresa = ? AND CNAE = ?",
+                                   {ctx.CodEmpresa, Campo(2, t.Servicos.CNAE)});
+      if (l) {
+        s.emplace_back("CodigoServ", (*l)[0]);
+        const std::string retido = (*l)[1].IsNull() ? "" : text::TrimRight((*l)[1].ToText());
+        if (retido == "SIM" || retido == "NÃO") s.emplace_back("ISSRetido", retido == "SIM" ? "S" : "N");
+      }
+    }
+    const std::string xml = venda.CaminhoPDFNFe + venda.NumeroDocumentoVenda + "-nfse.xml";
+    if (ExisteArquivo(xml)) s.emplace_back("XML", LerArquivo(xml));
+    sql::GravaLinha(c, "VendasNFSe", {{"NumeroVenda", numero}}, s);
+  }
+
+  Etapa("parcelas");
+  // 12: receivables, current account and the client's statistics
+  const std::string gravada = SituacaoGravada(c, numero);
+  if ((mov == "SAÍDA" || nfse) && (gravada == "NF" || gravada == "NFPD" || gravada == "NFC" || gravada == "NFSE")) {
+    if (t.Vencimentos.existe && SomaParcelas(t.Vencimentos) > 0) {
+      const ContextoFaturamento f = ContextoParcelas(ctx, numero);
+      const std::string vencto_boletos = ExtraiCampo(5, "|", ctx.TextoCustomizacao);
+      for (size_t i = 0; i < t.Vencimentos.Parcelas.size(); ++i) {
+        const ParcelaGrade& g = t.Vencimentos.Parcelas[i];
+        const ParcelaAtual p{g.Numero, DataCreditoParcela(g.Vencimento, vencto_boletos), g.Valor};
+        GravarFaturamento(c, f, p);
+        if (t.Vencimentos.LancamentoPorBanco || t.Vencimentos.LancamentoLivre) {
+          if (nfse || (t.EmissaoNFe.existe && !pre_nfe)) LancarContaCorrente(c, f, p, DadosPagamentoDa(ctx, i));
+        }
+      }
+    }
+    EstatisticasCliente(ctx, numero);
+  }
+
+  Etapa("receber");
+  // 13: history
+  Historico(ctx, numero);
+  Etapa("historico");
+
+  // 14: the advance-payment NF-e referred to
+  sql::ApagaLinhas(c, "VendasNFAntecPagto", {{"NumeroVenda", numero}});
+  for (const sql::Linha& l : sql::Consulta(*ctx.local, "SELECT ChaveAcesso FROM VendasNFAntecPagto"))
+    sql::Executa(c, "INSERT INTO VendasNFAntecPagto (NumeroVenda, ChaveAcesso) VALUES (?, ?)", {numero, l[0]});
+  sql::Executa(*ctx.local, "DELETE FROM VendasNFAntecPagto");
+
+  // 15: items
+  if (nfe) {
+    GravarItensVenda(c, *ctx.local, numero, ItensDaVenda(ctx), OpcoesItens(ctx, venda, false, numero));
+    Etapa("itens");
+  } else {
+    sql::ApagaLinhas(c, "VendasItens", {{"NumeroVenda", numero}});
+    const double total = NumeroTexto(t.Servicos.ValorTotal);
+    sql::Executa(c, "INSERT INTO VendasItens (NumeroVenda, NumeroLanc, Emissao, CodGrupo, CodProduto, Descricao, "
+                    "ValorUnitItem, ValorTotalItem) VALUES (?, 1, ?, 'NFSE', 'NFSE', 'NOTA FISCAL DE SERVIÇO', ?, ?)",
+                 {numero, ctx.hoje, total, total});
+    std::string descricao;
+    for (const std::string& linha : text::Split(t.Servicos.Descricao, '\n'))
+      descricao += (descricao.empty() ? "" : "|") + text::TrimRight(linha);
+    if (!descricao.empty())
+      sql::GravaLinha(c, "VendasItensServRec", {{"NumeroVenda", numero}}, {{"Descricao", sql::Primeiros(descricao, 2000)}});
+  }
+
+  // 16: NFS-e counters
+  if (nfse) {
+    if (!sql::Primeira(c, "SELECT 1 FROM NumeroNF WHERE CodEmpresa = ?", {ctx.CodEmpresa}))
+      sql::Executa(c, "INSERT INTO NumeroNF (CodEmpresa) VALUES (?)", {ctx.CodEmpresa});
+    const int n = static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NFS-e"));
+    if (mov == "NFSe") {
+      sql::Executa(c, "UPDATE NumeroNF SET NumeroNFSe = ? WHERE CodEmpresa = ?", {n, ctx.CodEmpresa});
+      sql::Executa(c, "UPDATE CadEmpresas SET NumeroRPS = COALESCE(NumeroRPS, 0) + 1 WHERE CodEmpresa = ?",
+                   {ctx.CodEmpresa});
+    } else {
+      sql::Executa(c, "UPDATE NumeroNF SET NumeroNFSeNacional = ? WHERE CodEmpresa = ?", {n, ctx.CodEmpresa});
+      sql::Executa(c, "UPDATE CadEmpresasNFSeNacional SET NumeroDPS = COALESCE(NumeroDPS, 0) + 1 WHERE CodEmpresa = ?",
+                   {ctx.CodEmpresa});
+    }
+  }
+}
+
+
+void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda) {
+  GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); });
+}
+
+void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
+  db::Connection& c = *ctx.principal;
+  const TelaVenda& t = ctx.tela;
+  const bool recibo = t.Cliente.LancamentoRecibo;
+  const bool nfse = t.Cliente.MovimentoNFSe();
+
+  // 1: header
+  const bool continuada = venda.NumeroVendaEmAberto > 0;
+  const int numero = CabecalhoVenda(ctx, venda, true);
+  quinvo::NumeroVendaAtual = numero;
+  const bool nova = !continuada || numero != venda.NumeroVendaEmAberto;
+  const TotaisVenda& tot = venda.Totais;
+  sql::Campos h;
+  if (!nova && ExtraiCampo(32, "|", ctx.TextoCustomizacao) == "Sim") h.emplace_back("DataEmissao", ctx.hoje);
+  h.emplace_back("HoraSaida", ctx.agora);
+  h.emplace_back("BaseCalcICMS", tot.TotalBaseICMSVenda);
+  h.emplace_back("TotalICMS", tot.TotalICMSVenda);
+  h.emplace_back("BaseCalcICMSSB", 0.0);
+  h.emplace_back("TotalICMSSB", venda.TotalICMSSTVenda);
+  h.emplace_back("TotalIPI", tot.TotalIPIVenda);
+  h.emplace_back("TotalPIS", tot.TotalPISVenda);
+  h.emplace_back("TotalCOFINS", tot.TotalCOFINSVenda);
+  h.emplace_back("TotalDesc", tot.TotalDescontoItensVenda);
+  h.emplace_back("TotalProd", tot.TotalProdutosVenda);
+  h.emplace_back("TotalGeral", venda.TotalGeralVenda);
+  if (recibo) {
+    h.back().second = NumeroTexto(t.Recibo.ValorTotal);
+    // The number comes from the counter inside this transaction, so two
+    // stations never store the same one; a stored receipt keeps its own.
+    const auto ja = sql::Primeira(c, "SELECT NumeroNF, Situacao FROM Vendas WHERE NumeroVenda = ?", {numero});
+    int numero_rec = 0;
+    if (ja && !(*ja)[0].IsNull() && !(*ja)[1].IsNull() && text::TrimRight((*ja)[1].ToText()) == kSituacaoRecibo) {
+      numero_rec = static_cast<int>((*ja)[0].ToInt64());
+    } else {
+      auto l = sql::Primeira(c, "UPDATE NumeroNF SET NumeroRec = COALESCE(NumeroRec, 0) + 1 WHERE CodEmpresa = ? "
+                                "RETURNING NumeroRec",
+                             {ctx.CodEmpresa});
+      if (!l || (*l)[0].IsNull()) {
+        sql::Executa(c, "INSERT INTO NumeroNF (CodEmpresa, NumeroRec) VALUES (?, 1)", {ctx.CodEmpresa});
+        numero_rec = 1;
+      } else {
+        numero_rec = static_cast<int>((*l)[0].ToInt64());
+      }
+    }
+    venda.NumeroDocumentoVenda = std::to_string(numero_rec);
+    h.emplace_back("NumeroNF", numero_rec);
+    h.emplace_back("Situacao", std::string(kSituacaoRecibo));
+    h.emplace_back("Status", kStatusRecibo);
+    h.emplace_back("TipoNF", "S");
+  } else {
+    const auto& d = t.DetalhesDocumento;
+    if (d.existe) {
+      h.emplace_back("ValorFrete", Numero(d.ValorFrete, "o valor do frete"));
+      h.emplace_back("AliquotaISS", Numero(d.AliquotaISS, "a alíquota do ISS"));
+      h.emplace_back("TotalServ", Numero(d.TotalISS, "o total do ISS"));
+      h.emplace_back("AliquotaINSS", Numero(d.AliquotaINSS, "a alíquota do INSS"));
+      h.emplace_back("TotalINSS", Numero(d.TotalINSS, "o total do INSS"));
+    }
+    std::string situacao;
+    if (t.Itens.GerarOrcamento) situacao = kSituacaoOrcamento;
+    if (t.Itens.GerarPedido) situacao = kSituacaoPedido;
+    if (t.Itens.GerarVale) situacao = kSituacaoVale;
+    if (!situacao.empty()) h.emplace_back("Situacao", situacao);
+  }
+  AtualizaCabecalho(c, numero, h);
+  Etapa("cabecalho");
+
+  if (!recibo) {
+    // 3: details
+    const auto& d = t.DetalhesDocumento;
+    if (d.existe && (!d.PrazoEntrega.empty() || !d.FatMinimo.empty() || !d.FormaPagto.empty() || !d.Impostos.empty() ||
+                     !d.ValorFrete.empty() || !d.Validade.empty() || !d.Vendedor.empty() || !d.Contato.empty() ||
+                     !d.NumPedidoCli.empty())) {
+      const auto nf = convert::TryParseInteger(d.NumeroNF);
+      sql::GravaLinha(c, "VendasComp", {{"NumeroVenda", numero}},
+                      {{"PrazoEntrega", Txt(d.PrazoEntrega)},
+                       {"FatMinimo", Txt(d.FatMinimo)},
+                       {"FormaPagto", Txt(d.FormaPagto)},
+                       {"Impostos", Txt(d.Impostos)},
+                       {"Validade", Txt(d.Validade)},
+                       {"NumeroNF", nf ? db::Value(static_cast<int>(*nf)) : db::Value()},
+                       {"Contato", Txt(d.Contato)},
+                       {"NumPedidoCli", Txt(d.NumPedidoCli)},
+                       {"Vendedor", Txt(d.Vendedor)}});
+      if (!d.FormaPagto.empty() &&
+          !sql::Primeira(c, "SELECT 1 FROM CadFormaPagto WHERE FormaPagto = ?", {d.FormaPagto}))
+        sql::Executa(c, "INSERT INTO CadFormaPagto (FormaPagto) VALUES (?)", {d.FormaPagto});
+    }
+    // 4: observations
+    if (d.existe && !d.Observacoes.empty())
+      sql::GravaLinha(c, "VendasObs", {{"NumeroVenda", numero}}, {{"Observacao", sql::Primeiros(d.Observacoes, 240)}});
+    // 5: transport
+    if (d.existe && (!d.Transportadora.empty() || !d.PesoBruto.empty() || !d.PesoLiquido.empty() ||
+                     !d.FretePorConta.empty())) {
+      bool definido = false;
+      const db::Value transporte =
+          Transporte(c, d.Transportadora, {"RETIRA", "O PRÓPRIO", "NOSSO CARRO", "JADLOG"}, definido);
+      sql::Campos tr;
+      if (definido) tr.emplace_back("Transporte", transporte);
+      tr.emplace_back("QuantidadeTransp", Txt(d.Quantidade));
+      tr.emplace_back("PesoBruto", Txt(d.PesoBruto));
+      tr.emplace_back("PesoLiquido", Txt(d.PesoLiquido));
+      tr.emplace_back("EspecieTransp", Txt(d.Especie));
+      static constexpr std::string_view kFrete[] = {"0-REMETENTE", "1-DEST/REMET", "2-TERCEIROS",
+                                                    "3-PRÓPRIO CONTA REMET", "4-PRÓPRIO CONTA DEST", "9-SEM FRETE"};
+      for (std::string_view f : kFrete)
+        if (d.FretePorConta == f) tr.emplace_back("FreteConta", std::string(f.substr(0, 1)));
+      sql::GravaLinha(c, "VendasTransp", {{"NumeroVenda", numero}}, tr);
+    }
+  }
+  // 6: history
+  Historico(ctx, numero);
+  Etapa("historico");
+
+  // 7: items
+  if (!recibo && !nfse) {
+    const std::vector<ItemVendaTMP> itens = ItensDaVenda(ctx);
+    GravarItensVenda(c, *ctx.local, numero, itens, OpcoesItens(ctx, venda, true, numero));
+    Etapa("itens");
+    // 8: the voucher coupon lines
+    if (t.Itens.GerarVale && !sql::Primeira(*ctx.local, "SELECT 1 FROM VendasItensVLCupom")) {
+      const auto marcadas = sql::Consulta(c, "SELECT NumeroLanc FROM VendasItensPreVendasVale WHERE NumeroVenda = ? "
+                                             "AND Imprimir = 'S' ORDER BY NumeroLanc",
+                                          {numero});
+      auto cupom = [&](const ItemVendaTMP& i) {
+        sql::Executa(*ctx.local,
+                     "INSERT INTO VendasItensVLCupom (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, "
+                     "CodSitTrib, NCM, CEST, CFOP, AliquotaIPIVenda, AliquotaICMSVenda, Quantidade, ValorUnitItem, "
+                     "ValorTotalItem, AliquotaDescVenda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     {i.NumeroLanc, i.CodGrupo, i.CodProduto, i.Descricao, i.Unidade, i.CodSitTrib, i.NCM, i.CEST,
+                      i.CFOP, i.AliquotaIPIVenda, i.AliquotaICMSVenda, i.Quantidade, i.ValorUnitItem,
+                      i.ValorTotalItem, i.AliquotaDescVenda});
+      };
+      if (marcadas.empty()) {
+        std::vector<std::pair<std::string, std::string>> postos;
+        for (const ItemVendaTMP& i : itens) {
+          const std::pair<std::string, std::string> k{i.CodGrupo, i.CodProduto};
+          if (std::find(postos.begin(), postos.end(), k) != postos.end()) continue;
+          postos.push_back(k);
+          cupom(i);
+        }
+      } else {
+        for (const sql::Linha& m : marcadas) {
+          const auto guardado = sql::Primeira(c, "SELECT CodGrupo, CodProduto FROM VendasItens WHERE NumeroVenda = ? "
+                                                 "AND NumeroLanc = ?",
+                                              {numero, m[0]});
+          if (!guardado) continue;
+          for (const ItemVendaTMP& i : itens)
+            if (i.NumeroLanc == m[0].ToInt64() && i.CodGrupo == text::TrimRight((*guardado)[0].ToText()) &&
+                i.CodProduto == text::TrimRight((*guardado)[1].ToText())) {
+              cupom(i);
+              break;
+            }
+        }
+        sql::Executa(c, "UPDATE VendasItensPreVendasVale SET Imprimir = 'N' WHERE NumeroVenda = ? AND Imprimir = 'S'",
+                     {numero});
+      }
+    }
+  }
+  // 9: single-line documents
+  if (recibo || nfse) {
+    if (recibo) {
+      const double valor = NumeroTexto(t.Recibo.ValorTotal);
+      sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
+                      {{"Emissao", ctx.hoje}, {"CodGrupo", "REC"}, {"CodProduto", "REC"},
+                       {"Descricao", "RECIBO DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
+      sql::GravaLinha(c, "VendasItensServRec", {{"NumeroVenda", numero}},
+                      {{"Descricao", Txt(sql::Primeiros(t.Recibo.Descricao, 2000))}});
+    } else {
+      const double valor = NumeroTexto(t.Servicos.ValorTotal);
+      sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
+                      {{"Emissao", ctx.hoje}, {"CodGrupo", "NFSE"}, {"CodProduto", "NFSE"},
+                       {"Descricao", "NOTA FISCAL DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
+    }
+  }
+}
+
+void GravarVendaDocumento(ContextoVenda& ctx, VendaEmCurso& venda) {
+  GravarNasTransacoes(ctx, [&] { GravarVendaDocumentoNaTransacao(ctx, venda); });
+}
+
+void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda) {
+  const int numero = quinvo::NumeroVendaAtual;
+  ContextoFaturamento f = ContextoParcelas(ctx, numero);
+  const auto& parcelas = ctx.tela.Vencimentos.Parcelas;
+  const size_t n = std::min<size_t>(parcelas.size(), static_cast<size_t>(std::max(venda.QtdeParcelas, 0)));
+  for (size_t i = 0; i < n; ++i) {
+    const ParcelaAtual p{parcelas[i].Numero, parcelas[i].Vencimento, parcelas[i].Valor};
+    GravarFaturamento(*ctx.principal, f, p);
+    LancarContaCorrente(*ctx.principal, f, p, DadosPagamentoDa(ctx, i));
+  }
+  Etapa("receber");
+}
+
+}  // namespace quinvo::vendas

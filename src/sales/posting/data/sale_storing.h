@@ -1,0 +1,87 @@
+#pragma once
+// Storing the sale in progress: as an invoiced sale (NF-e) or as a quote,
+// order, voucher or receipt, with its header, details, installments,
+// receivables, history and item rows. The ...NaTransacao forms write inside
+// the caller's transactions and raise on any failure; the plain forms open
+// both transactions themselves (local first, committed main first) and turn
+// a failure into "Erro ao gravar: \r\r<cause>" after rolling both back.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/datetime.h"
+#include "platform/db/connection.h"
+#include "sales/common/sale_screen.h"
+#include "sales/common/sale_state.h"
+
+namespace quinvo::vendas {
+
+// The client row chosen in the wizard.
+struct ClienteVenda {
+  int CodCliente = 0;
+  std::string Nome;
+  std::string Fantasia;
+  std::string UF_NF;
+  std::string IndInscEstadual;
+  std::string DiaFaturamento;
+  std::string DesonerarICMS;
+};
+
+struct NaturezaOperacaoVenda {
+  std::string NatOperacao;
+  std::string CodFiscalOP;
+};
+
+struct ContextoVenda {
+  db::Connection* principal = nullptr;
+  db::Connection* local = nullptr;
+  TelaVenda tela;
+  ClienteVenda cliente;
+  NaturezaOperacaoVenda natureza;
+  int CodEmpresa = 0;
+  std::string TextoEmpresa;        // company settings string
+  std::string TextoCustomizacao;   // sales settings text
+  Date hoje;
+  Time agora;
+  bool gravar_tributos_rt = false;
+  // The payment data of a deposit or cheque per installment, asked before the
+  // transaction (empty for the others).
+  std::vector<std::string> dados_pagamento;
+  // Called once per work line while storing (keeps the window alive).
+  std::function<void()> processa_mensagens;
+};
+
+// A test hook: runs at each storing step with the step's name; throwing
+// from it makes that step fail.
+inline std::function<void(std::string_view)> EtapaGravacao;
+void Etapa(std::string_view nome);
+
+// Runs `gravar` in one transaction on each database (the local one started
+// first, the main one committed first); on a failure both roll back and the
+// error becomes "Erro ao gravar: \r\r<cause>".
+void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar);
+
+// "Erro ao gravar: " and two carriage returns before the cause.
+std::string MensagemErroGravar(const std::string& causa);
+
+// Invoiced sale (NF-e): header, XML, operation, key and protocol, additional
+// data, installments and payment form, transport, receivables and current
+// account, client statistics, history, advance-payment keys, item rows.
+// Sets venda.NumeroVendaAtual.
+void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda);
+void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda);
+
+// Quote, order, voucher or receipt. A receipt takes its number from the
+// company's receipt counter inside the transaction (NumeroDocumentoVenda
+// afterwards), unless the stored receipt taken up again already has one.
+void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda);
+void GravarVendaDocumento(ContextoVenda& ctx, VendaEmCurso& venda);
+
+// The receivables (and current-account entries) of the installments of a
+// stored receipt: every grid row, the entry whatever the account choice.
+void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda);
+
+// The issue date of the sale: "Data Emissão" when filled, else today.
+Date DataEmissaoVenda(const ContextoVenda& ctx);
+
+}  // namespace quinvo::vendas

@@ -1,0 +1,282 @@
+#include "sales/posting/data/vendas_comum.h"
+
+#include "core/company/company_settings.h"
+#include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "platform/base/exception.h"
+#include "platform/db/field.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/types.h"
+#include "platform/os/paths.h"
+#include "platform/base/text.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/work_item.h"
+#include "sales/posting/data/conclusion.h"
+#include "sales/posting/data/icms_lookup.h"
+#include "sales/posting/data/item_removal.h"
+#include "sales/posting/data/number_checks.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/posting/forms/vendas_erro_gravar_form.h"
+#include "sales/posting/invoice_mail.h"
+#include "support/forms/enviar_email_form.h"
+#include "platform/ui/stdctrls.h"
+#include "sales/posting/data/tax_reform_rows.h"
+
+namespace quinvo::vendas {
+
+namespace {
+
+std::string Texto(const db::Dataset& ds, std::string_view campo) {
+  const db::Field* f = ds.FindField(campo);
+  return f && !f->IsNull() ? f->AsString() : std::string();
+}
+
+ClienteVenda ClienteAtual() {
+  ClienteVenda c;
+  if (!MD || !MD->ZQyCadClientes || !MD->ZQyCadClientes->Active() || MD->ZQyCadClientes->IsEmpty()) return c;
+  const db::Dataset& q = *MD->ZQyCadClientes;
+  if (const db::Field* f = q.FindField("CodCliente"); f && !f->IsNull()) c.CodCliente = f->AsInteger();
+  c.Nome = Texto(q, "Nome");
+  c.Fantasia = Texto(q, "Fantasia");
+  c.UF_NF = Texto(q, "UF_NF");
+  c.IndInscEstadual = Texto(q, "IndInscEstadual");
+  c.DiaFaturamento = Texto(q, "DiaFaturamento");
+  c.DesonerarICMS = Texto(q, "DesonerarICMS");
+  return c;
+}
+
+TelaVenda TelaAtual() { return Slots().LerTelaVenda ? Slots().LerTelaVenda() : TelaVenda{}; }
+
+// The send-mail form filled with the message, shown modally.
+void MostraEmail(const EmailVenda& e) {
+  std::unique_ptr<support::TEnviarEmailForm1> f(new support::TEnviarEmailForm1(nullptr));
+  f->ComboBox3->SetText(e.copia);
+  f->Edit1->SetText(e.assunto);
+  f->Edit2->SetText(e.Anexos());
+  f->Memo1->Clear();
+  for (const std::string& l : e.corpo) f->Memo1->Lines().Add(l);
+  f->ShowModal();
+}
+
+// The first extra e-mail of the carrier chosen on the NF-e details page.
+std::string EmailTransportadora(db::Connection& c, const std::string& transportadora) {
+  if (transportadora.empty() || transportadora == "RETIRA" || transportadora == "O PRÓPRIO" ||
+      transportadora == "NOSSO CARRO")
+    return {};
+  const auto l = sql::Primeira(c, "SELECT FIRST 1 e.Email FROM CadTransportadora t JOIN CadTransportadorasContatosExt e "
+                                  "ON e.CodTransportadora = t.CodTransportadora WHERE t.Nome = ?",
+                               {transportadora});
+  return l && !(*l)[0].IsNull() ? text::TrimRight((*l)[0].ToText()) : std::string();
+}
+
+// After an authorised NF-e: the DANFE and its PDF (NF-e issue), the PDF under
+// its final name in the company folder, and the mail to the client.
+void DanfeEEmail(const ContextoVenda& ctx, const VendaEmCurso& venda) {
+  const std::string ambiente = ExtraiCampo(33, "|", ctx.TextoEmpresa);
+  const std::string pasta = PastaNFeEmpresa(PastaXMLNFe, ctx.CodEmpresa, ExtraiCampo(91, "|", ctx.TextoEmpresa), ctx.hoje);
+  if (ambiente == "1 - PRODUÇÃO" || ambiente == "2 - HOMOLOGAÇÃO") {
+    Chama(Slots().ImprimirDANFE);
+    std::error_code ec;
+    std::filesystem::create_directories(paths::Resolve(pasta), ec);
+    RenomearPDFNFe(pasta, ctx.tela.EmissaoNFe.ChaveAcesso, venda.NumeroDocumentoVenda);
+  }
+  EmailVenda e = EmailNFe(ctx.cliente.Nome, venda.NumeroDocumentoVenda, ctx.tela.EmissaoNFe.ChaveAcesso,
+                          ctx.tela.EmissaoNFe.Protocolo, pasta, kEnderecoConsultaNFe);
+  e.copia = EmailTransportadora(*ctx.principal, ctx.tela.DetalhesNFe.Transportadora);
+  MostraEmail(e);
+}
+
+}  // namespace
+
+OpcoesRecalculo OpcoesDaVenda(const TelaVenda& tela, const ClienteVenda& cliente, const VendaEmCurso& venda) {
+  OpcoesRecalculo o;
+  o.nota_fiscal = tela.Itens.GerarNotaFiscal || tela.Cliente.LancamentoNotaFiscal || tela.Cliente.ComplementoICMSIPI;
+  o.complemento = tela.Cliente.ComplementoICMSIPI;
+  o.importacao = tela.Cliente.Importacao;
+  o.usar_decimal_ipi = CampoCustomizacao(2) == "Sim";
+  o.calc_reducao_icms = CampoCustomizacao(14);
+  o.pis_empresa = NumeroTexto(ExtraiCampo(35, "|", TextoEmpresa));
+  o.cofins_empresa = NumeroTexto(ExtraiCampo(36, "|", TextoEmpresa));
+  o.cliente_desonerado = cliente.DesonerarICMS == "S";
+  o.crt = CRTEmpresa;
+  o.calculo = tela.CalculoNFe;
+  o.cfop_anterior = venda.CFOPItemAtual;
+  return o;
+}
+
+ResultadoRecalculo RecalcularValoresItemNaBase(db::Connection& local, const OpcoesRecalculo& o, VendaEmCurso& venda) {
+  std::vector<ItemVendaTMP> itens = LerItensTMP(local);
+  const bool propria = !local.InTransaction();
+  if (propria) local.StartTransaction();
+  try {
+    ResultadoRecalculo r = RecalcularItens(itens, o, [&](ItemVendaTMP& i) {
+      RecalcularTributosRTItem(local, {i.NumeroLanc, i.CodGrupo, i.CodProduto}, i.ValorTotalItem);
+    });
+    GravarItensTMP(local, itens);
+    if (propria) local.Commit();
+    venda.Totais = r.totais;
+    venda.CFOPItemAtual = r.classificacao.CFOPItemAtual;
+    venda.CalcularPISCOFINSItem = r.classificacao.CalcularPISCOFINSItem;
+    venda.CFOPSemFinanceiro = r.classificacao.CFOPSemFinanceiro;
+    return r;
+  } catch (...) {
+    if (propria && local.InTransaction()) local.Rollback();
+    throw;
+  }
+}
+
+ContextoVenda ContextoDoPrograma() {
+  if (!MD || !MD_SQLite) throw Exception("Os bancos de dados da venda não estão abertos.");
+  ContextoVenda ctx;
+  ctx.principal = MD->ZConnection1;
+  ctx.local = MD_SQLite->FDConnection1;
+  ctx.tela = TelaAtual();
+  ctx.cliente = ClienteAtual();
+  ctx.CodEmpresa = CodEmpresaAtual;
+  ctx.TextoEmpresa = TextoEmpresa;
+  ctx.TextoCustomizacao = TextoCustomizacao;
+  ctx.hoje = Date::Today();
+  ctx.agora = TimePart(NowLocal());
+  ctx.gravar_tributos_rt = GravarTributosReforma();
+  return ctx;
+}
+
+void RecalcularValoresItem(TObject*) {
+  if (!MD_SQLite) return;
+  const TelaVenda tela = TelaAtual();
+  RecalcularValoresItemNaBase(*MD_SQLite->FDConnection1, OpcoesDaVenda(tela, ClienteAtual(), VendaAtual), VendaAtual);
+  if (MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
+}
+
+void LimparItensTMP(TObject*) {
+  if (!MD_SQLite) return;
+  db::Table* itens = MD_SQLite->TbVendasItensTMP;
+  db::Table* cupom = MD_SQLite->TbVendasItensVLCupom;
+  itens->Close();
+  cupom->Close();
+  try {
+    LimparItensTMP(*MD_SQLite->FDConnection1);
+  } catch (...) {
+    itens->Open();
+    cupom->Open();
+    throw;
+  }
+  itens->Open();
+  cupom->Open();
+}
+
+void ConcluirVenda(TObject* sender) {
+  ContextoVenda ctx = ContextoDoPrograma();
+  AcoesConclusao a;
+  a.mensagem = [](const std::string& t) { ui::ShowMessage(t); };
+  a.aviso = [](const std::string& t) { ui::Dialogs().MessageBox(t, "Aviso", ui::MB_OK | ui::MB_ICONINFORMATION); };
+  a.pergunta_texto = [](const std::string& titulo, const std::string& pergunta) {
+    return ui::InputBox(titulo, pergunta, "");
+  };
+  a.recalcular = [&] {
+    RecalcularValoresItemNaBase(*ctx.local, OpcoesDaVenda(ctx.tela, ctx.cliente, VendaAtual), VendaAtual);
+  };
+  SlotsVenda& s = Slots();
+  a.imprimir_danfe = [&] { DanfeEEmail(ctx, VendaAtual); };
+  a.imprimir_recibo = [&] {
+    Chama(s.ImprimirRecibo);
+    MostraEmail(EmailRecibo(ctx.cliente.Nome, VendaAtual.NumeroDocumentoVenda));
+  };
+  if (s.ImprimirDocumentoVenda) a.finalizar_documento = [&] { s.ImprimirDocumentoVenda(); };
+  if (s.ImprimirNFSe) a.imprimir_nfse = [&] { s.ImprimirNFSe(); };
+  if (s.BotoesAposFalhaGravar) a.apos_falha_gravar = [&] { s.BotoesAposFalhaGravar(); };
+  a.erro_gravar_documento = [] {
+    std::unique_ptr<TVendasErroGravarForm1> f(new TVendasErroGravarForm1(nullptr));
+    f->ShowModal();
+  };
+  a.reiniciar_assistente = [&, sender] {
+    if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
+    Chama(s.ReiniciarAssistente);
+    Chama(s.Navegar, sender);
+    Chama(s.LimparForm, sender);
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+}
+
+void ClassificarItemPorCFOP() {
+  if (!MD_SQLite || !MD_SQLite->TbVendasItensTMP->Active() || MD_SQLite->TbVendasItensTMP->IsEmpty()) return;
+  const ItemVendaTMP item = LerItemTMP(*MD_SQLite->TbVendasItensTMP);
+  const TelaVenda tela = TelaAtual();
+  const OpcoesRecalculo o = OpcoesDaVenda(tela, ClienteAtual(), VendaAtual);
+  const ClassificacaoCFOP c = ClassificarCFOP({o.nota_fiscal, item.CFOP, o.pis_empresa, o.cofins_empresa,
+                                              o.cliente_desonerado, VendaAtual.CFOPItemAtual});
+  VendaAtual.CFOPItemAtual = c.CFOPItemAtual;
+  VendaAtual.CalcularPISCOFINSItem = c.CalcularPISCOFINSItem;
+  VendaAtual.CFOPSemFinanceiro = c.CFOPSemFinanceiro;
+}
+
+void ExcluirItemVenda(TObject*) {
+  if (!MD || !MD_SQLite) return;
+  db::Table* t = MD_SQLite->TbVendasItensTMP;
+  if (!t->Active() || t->IsEmpty()) return;
+  const TelaVenda tela = TelaAtual();
+  RemocaoItem r;
+  r.principal = MD->ZConnection1;
+  r.local = MD_SQLite->FDConnection1;
+  r.NumeroLanc = t->FieldByName("NumeroLanc")->AsInteger();
+  r.NumeroVendaEmAberto = VendaAtual.NumeroVendaEmAberto;
+  r.gerar_vale = tela.Itens.GerarVale;
+  r.complemento = tela.Cliente.ComplementoICMSIPI;
+  r.recalcular = [&] {
+    RecalcularValoresItemNaBase(*r.local, OpcoesDaVenda(tela, ClienteAtual(), VendaAtual), VendaAtual);
+  };
+  t->Close();
+  try {
+    vendas::ExcluirItemVenda(r, VendaAtual);
+  } catch (...) {
+    t->Open();
+    throw;
+  }
+  t->Open();
+}
+
+void RegistrarRotinasPostagem() {
+  SlotsVenda& s = Slots();
+  s.ExcluirItemVenda = [](TObject* sender) { ExcluirItemVenda(sender); };
+  s.VerificarNumeroNFeEmUso = [] {
+    if (!MD) return;
+    if (const auto m = NumeroNFeEmUso(*MD->ZConnection1, CodEmpresaAtual, VendaAtual.NumeroDocumentoVenda)) {
+      ui::Dialogs().MessageBox(*m, "Informação", ui::MB_OK | ui::MB_ICONINFORMATION);
+      Abort();
+    }
+  };
+  s.ConferirContadorNF = [] {
+    if (!MD || (OrigemChamada != "V1" && OrigemChamada != "VWS")) return;
+    const TelaVenda tela = TelaAtual();
+    if (const auto m = vendas::ConferirContadorNF(*MD->ZConnection1, CodEmpresaAtual, tela.Cliente.LancamentoRecibo,
+                                                  tela.Cliente.Movimento))
+      ui::Dialogs().MessageBox(*m, "Informação", ui::MB_OK | ui::MB_ICONINFORMATION);
+  };
+  s.ClassificarItemPorCFOP = ClassificarItemPorCFOP;
+  s.AliquotaICMSPorUFCliente = [] {
+    if (!MD) return;
+    VendaAtual.Aliquotas.AliquotaICMSTabela =
+        AliquotaICMSPorUFCliente(*MD->ZConnection1, ClienteAtual(), ExtraiCampo(8, "|", TextoEmpresa));
+  };
+  s.AliquotaICMSInternaUFCliente = [] {
+    if (!MD) return;
+    VendaAtual.Aliquotas.AliquotaICMSTabela = AliquotaICMSInternaUFCliente(*MD->ZConnection1, ClienteAtual());
+  };
+  s.CalcularAliquotaICMSInterestadual = [] {
+    if (!MD) return;
+    CalcularAliquotaICMSInterestadual(*MD->ZConnection1, ClienteAtual(), ExtraiCampo(8, "|", TextoEmpresa),
+                                      CampoCustomizacao(21), VendaAtual.Aliquotas);
+  };
+  s.ConcluirVenda = ConcluirVenda;
+  s.LimparItensTMP = [](TObject* sender) { LimparItensTMP(sender); };
+  s.RecalcularValoresItem = RecalcularValoresItem;
+}
+
+namespace {
+const bool kRegistrado = (RegistrarRotinasPostagem(), true);
+}  // namespace
+
+}  // namespace quinvo::vendas

@@ -1,0 +1,36 @@
+#pragma once
+// The posting's routines as the sales code calls them: they take the sale in
+// progress from the program's globals (VendaAtual, the wizard's pages through
+// LerTelaVenda, the client row of MD, the two databases) and fill the sale
+// slots when the module registers.
+#include "platform/base/component.h"
+#include "platform/db/connection.h"
+#include "sales/common/sale_state.h"
+#include "sales/posting/data/sale_storing.h"
+#include "sales/posting/item_recalculation.h"
+
+namespace quinvo::vendas {
+
+// The recalculation options of the sale in progress.
+OpcoesRecalculo OpcoesDaVenda(const TelaVenda& tela, const ClienteVenda& cliente, const VendaEmCurso& venda);
+
+// Recalculates the work lines of `local` (each line and its tax-reform rows)
+// and puts the totals and the last classification into `venda`.
+ResultadoRecalculo RecalcularValoresItemNaBase(db::Connection& local, const OpcoesRecalculo& o, VendaEmCurso& venda);
+
+// The context of a conclusion from the program's globals.
+ContextoVenda ContextoDoPrograma();
+
+// The slot routines.
+void RecalcularValoresItem(TObject* sender);
+void ConcluirVenda(TObject* sender);
+void LimparItensTMP(TObject* sender);
+// Removes the current row of the work table from the sale.
+void ExcluirItemVenda(TObject* sender);
+// Classifies the current row of the work table by its CFOP.
+void ClassificarItemPorCFOP();
+
+// Fills the sale slots the posting owns (done once at start).
+void RegistrarRotinasPostagem();
+
+}  // namespace quinvo::vendas

@@ -1,0 +1,283 @@
+// The rules of the posting that need no database: the classification of a
+// line by its CFOP, the recalculation of the lines with the running totals,
+// the installment grid and the credit dates of the receivables.
+#include <gtest/gtest.h>
+
+#include "sales/posting/cfop_classification.h"
+#include "sales/posting/data/receivables.h"
+#include "sales/posting/icms_rates.h"
+#include "sales/posting/installments.h"
+#include "sales/posting/item_recalculation.h"
+
+namespace quinvo::vendas {
+namespace {
+
+TEST(CfopClassification, InvoiceLinesByTheFixedTables) {
+  struct Caso {
+    bool nota;
+    const char* cfop;
+    double pis, cofins;
+    bool desonerado;
+    const char *atual, *pis_cofins, *sem_financeiro;
+  } casos[] = {
+      {false, "5.910", 0, 0, false, "antes", "S", "N"},  // a quote keeps the CFOP of before
+      {true, "5.102", 0.65, 3, false, "5102", "S", "N"},
+      {true, "5.102", 0.65, 0, false, "5102", "N", "N"},  // no company COFINS rate
+      {true, "5.910", 0.65, 3, false, "5910", "N", "S"},
+      {true, "5.949", 0.65, 3, false, "5949", "N", "N"},
+      {true, "7.101", 0.65, 3, false, "7101", "N", "N"},
+      {true, "6102", 0.65, 3, true, "6102", "N", "N"},    // client with ICMS relief
+  };
+  for (const Caso& c : casos) {
+    const ClassificacaoCFOP r = ClassificarCFOP({c.nota, c.cfop, c.pis, c.cofins, c.desonerado, "antes"});
+    EXPECT_EQ(r.CFOPItemAtual, c.atual) << c.cfop;
+    EXPECT_EQ(r.CalcularPISCOFINSItem, c.pis_cofins) << c.cfop;
+    EXPECT_EQ(r.CFOPSemFinanceiro, c.sem_financeiro) << c.cfop;
+  }
+}
+
+ItemVendaTMP Linha(double qtde, double unit, double desconto = 0, const char* unidade = "UN") {
+  ItemVendaTMP i;
+  i.Quantidade = qtde;
+  i.ValorUnitItem = unit;
+  i.AliquotaDescVenda = desconto;
+  i.Unidade = unidade;
+  i.CFOP = "5.102";
+  return i;
+}
+
+TEST(ItemRecalculation, IpiByTheDecimalSettingAndItsThreshold) {
+  struct Caso {
+    bool decimal;
+    double aliquota, ipi;
+  } casos[] = {{false, 10, 2.5}, {true, 10, 25 / 0.9 - 25}, {false, 0.001, 0}, {false, 0.0011, 0.0011 * 25 / 100}};
+  for (const Caso& c : casos) {
+    std::vector<ItemVendaTMP> itens = {Linha(3, 10, 5)};
+    itens[0].AliquotaIPIVenda = c.aliquota;
+    OpcoesRecalculo o;
+    o.usar_decimal_ipi = c.decimal;
+    const ResultadoRecalculo r = RecalcularItens(itens, o);
+    EXPECT_DOUBLE_EQ(itens[0].ValorTotalItem, 30);
+    EXPECT_DOUBLE_EQ(itens[0].ValorIPIVenda, c.ipi) << c.aliquota << " " << c.decimal;
+    EXPECT_DOUBLE_EQ(r.totais.TotalIPIVenda, c.ipi);
+  }
+}
+
+TEST(ItemRecalculation, IcmsByTheLegalBasisOfTheReduction) {
+  struct Caso {
+    std::string_view lei;
+    double red, desconto, base, icms, icms_red;
+  } casos[] = {
+      {"", 0, 10, 0, 16.2, 0},  // plain ICMS on the discounted total
+      {kReducaoArtigo12AnexoIII, 12, 0, 100.0 * 12 / 100 / 0.18, 12, 12},
+      {kReducaoArtigo51, 33.33, 10, 70.003, 18 * 70.003 / 100, 18 * 70.003 / 100},
+      {kReducaoArtigo52, 61.11, 0, 61.11, 10.9998, 10.9998},
+      {kReducaoAlimentos, 40, 0, 60, 10.8, 10.8},
+  };
+  for (const Caso& c : casos) {
+    std::vector<ItemVendaTMP> itens = {Linha(1, 100, c.desconto)};
+    itens[0].AliquotaICMSVenda = 18;
+    itens[0].AliquotaICMSRedVenda = c.red;
+    OpcoesRecalculo o;
+    o.calc_reducao_icms = std::string(c.lei);
+    RecalcularItens(itens, o);
+    EXPECT_NEAR(itens[0].BaseICMSRedVenda, c.base, 1e-9) << c.lei;
+    EXPECT_NEAR(itens[0].ValorICMSVenda, c.icms, 1e-9) << c.lei;
+    EXPECT_NEAR(itens[0].ValorICMSRedVenda, c.icms_red, 1e-9) << c.lei;
+  }
+  // A reduction under a legal basis the setting does not name keeps the stored values.
+  std::vector<ItemVendaTMP> itens = {Linha(1, 100)};
+  itens[0].AliquotaICMSVenda = 18;
+  itens[0].AliquotaICMSRedVenda = 20;
+  itens[0].BaseICMSRedVenda = 7;
+  itens[0].ValorICMSVenda = 8;
+  RecalcularItens(itens, {});
+  EXPECT_EQ(itens[0].BaseICMSRedVenda, 7);
+  EXPECT_EQ(itens[0].ValorICMSVenda, 8);
+}
+
+TEST(ItemRecalculation, PisCofinsFromTheCompanyOrTheLinesOwnRates) {
+  std::vector<ItemVendaTMP> itens = {Linha(1, 110, 10), Linha(1, 100), Linha(1, 100), Linha(1, 100)};
+  itens[1].CSTPISCOFINS_NFe = "02|PIS=2,1|COFINS=9,65";
+  itens[2].CSTPISCOFINS_NFe = "73|PIS=0|COFINS=0";
+  itens[3].CFOP = "5.933";  // service under ISSQN: its PIS stays out of the PIS total
+  itens[3].ValorPISISSQN = 1;
+  OpcoesRecalculo o;
+  o.nota_fiscal = true;
+  o.pis_empresa = 0.65;
+  o.cofins_empresa = 3;
+  const ResultadoRecalculo r = RecalcularItens(itens, o);
+  EXPECT_DOUBLE_EQ(itens[0].ValorPISVenda, 0.65);
+  EXPECT_DOUBLE_EQ(itens[0].ValorCOFINSVenda, 3);
+  EXPECT_DOUBLE_EQ(itens[1].ValorPISVenda, 2.1);
+  EXPECT_DOUBLE_EQ(itens[1].ValorCOFINSVenda, 9.65);
+  EXPECT_EQ(itens[2].ValorPISVenda, 0);
+  EXPECT_DOUBLE_EQ(r.totais.TotalPISVenda, 0.65 + 2.1);
+  EXPECT_DOUBLE_EQ(r.totais.TotalPISISSQNVenda, 1);
+}
+
+TEST(RunningTotals, ProductsServicesDiscountsAndTheInvoiceTotal) {
+  std::vector<ItemVendaTMP> itens = {Linha(1, 100, 10), Linha(1, 50, 5, "SV")};
+  ResultadoRecalculo r = RecalcularItens(itens, {});
+  EXPECT_DOUBLE_EQ(r.totais.TotalProdutosVenda, 100);
+  EXPECT_DOUBLE_EQ(r.totais.TotalServicosVenda, 45);
+  EXPECT_DOUBLE_EQ(r.totais.TotalDescontoItensVenda, 15);
+  EXPECT_DOUBLE_EQ(r.totais.TotalNotaVenda, 135);
+  EXPECT_EQ(r.qtde_itens, "2");
+  EXPECT_EQ(r.total, "145,0000");
+  EXPECT_DOUBLE_EQ(r.totais.MaiorValorItemVenda, 100);
+
+  // The calculation page adds ICMS-ST, freight and expenses; with no line
+  // discount its own discount comes off.
+  std::vector<ItemVendaTMP> vazio;
+  OpcoesRecalculo o;
+  o.calculo.existe = true;
+  o.calculo.ValorICMSST = "1,5";
+  o.calculo.ValorFrete = "10";
+  o.calculo.Despesas = "2";
+  o.calculo.Descontos = "3";
+  r = RecalcularItens(vazio, o);
+  EXPECT_DOUBLE_EQ(r.totais.TotalNotaVenda, 10.5);
+  EXPECT_EQ(r.total, "0,0000");
+
+  // A CST 030 line stays out of the ICMS totals; a complement of a normal-regime company adds no products.
+  itens = {Linha(1, 100)};
+  itens[0].CodSitTrib = "030";
+  itens[0].AliquotaICMSVenda = 18;
+  o = {};
+  o.crt = 3;
+  o.complemento = true;
+  r = RecalcularItens(itens, o);
+  EXPECT_EQ(r.totais.TotalICMSVenda, 0);
+  EXPECT_EQ(r.totais.TotalBaseICMSVenda, 0);
+  EXPECT_EQ(r.totais.TotalProdutosVenda, 0);
+}
+
+TEST(InstallmentGrid, WeekendsAndBillingWeekdays) {
+  EntradaGradeParcelas e;
+  e.qtde_parcelas = "3";
+  e.intervalo_dias = "30";
+  e.vencimento = {2024, 1, 5};  // a Friday
+  e.valor_parcela = 33.33;
+  e.valor_faturar = 100;
+  e.diferenca = 0.01;
+  e.numero_documento = "1520";
+  e.vencto_faturas = "Nunca cair no final de semana";
+  e.dia_faturamento = "QUALQUER DIA";
+  GradeParcelas g = MontarGradeParcelas(e);
+  ASSERT_EQ(g.parcelas.size(), 3u);
+  const char* esperado[][4] = {{"1520A", "05/01/2024", "33,33", "SEXTA"},
+                               {"1520B", "05/02/2024", "33,33", "SEGUNDA"},
+                               {"1520C", "06/03/2024", "33,34", "QUARTA"}};
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(g.parcelas[r].Numero, esperado[r][0]);
+    EXPECT_EQ(g.parcelas[r].Vencimento, esperado[r][1]);
+    EXPECT_EQ(g.parcelas[r].Valor, esperado[r][2]);
+    EXPECT_EQ(g.parcelas[r].DiaSemana, esperado[r][3]);
+  }
+  EXPECT_EQ(g.linha_parcela, 3);
+  EXPECT_NEAR(g.diferenca, 33.34, 1e-9);
+
+  // A client billed on Wednesdays: each date moves, the chain underneath does not.
+  e.dia_faturamento = "QUARTA-FEIRA";
+  g = MontarGradeParcelas(e);
+  EXPECT_EQ(g.parcelas[0].Vencimento, "10/01/2024");
+  EXPECT_EQ(g.parcelas[1].Vencimento, "07/02/2024");
+  EXPECT_EQ(g.parcelas[2].Vencimento, "06/03/2024");
+
+  e.qtde_parcelas = "";
+  EXPECT_TRUE(MontarGradeParcelas(e).parcelas.empty());
+  e.qtde_parcelas = "2";
+  e.intervalo_dias = "x";
+  EXPECT_ANY_THROW(MontarGradeParcelas(e));
+  EXPECT_EQ(LetraParcela(23), "X");
+  EXPECT_EQ(LetraParcela(24), "AA");
+}
+
+TEST(Receivables, CreditDatesBillingCodesAndGridValues) {
+  const std::string d2 = "Data do Crédito na Conta = D+2";
+  EXPECT_EQ(DataCreditoParcela("01/06/2026", d2), "03/06/2026");
+  EXPECT_EQ(DataCreditoParcela("03/06/2026", d2), "09/06/2026");
+  EXPECT_EQ(DataCreditoParcela("04/06/2026", d2), "09/06/2026");
+  EXPECT_EQ(DataCreditoParcela("05/06/2026", d2), "09/06/2026");
+  EXPECT_EQ(DataCreditoParcela("05/06/2026", "Data do Vencimento"), "05/06/2026");
+  EXPECT_EQ(DataCreditoParcela("05/06/2026", ""), "05/06/2026");
+  EXPECT_EQ(CodigoCobranca(TipoFaturamento::Boleto, true), "BSE");
+  EXPECT_EQ(CodigoCobranca(TipoFaturamento::Boleto, false), "B");
+  EXPECT_EQ(CodigoCobranca(TipoFaturamento::Nenhum, false), "");
+  EXPECT_DOUBLE_EQ(ValorParcelaGrade("1.234,56"), 1234.56);
+}
+
+}  // namespace
+}  // namespace quinvo::vendas
+
+namespace quinvo::vendas {
+namespace {
+
+TEST(InterstateRates, PublishedRatesByOriginAndStates) {
+  struct Caso {
+    int origem;
+    const char *de, *para;
+    double aliquota;
+  } casos[] = {
+      {0, "SP", "BA", 7},  {0, "SP", "ES", 7},  {0, "SP", "MG", 12}, {0, "BA", "SP", 12}, {0, "ES", "BA", 12},
+      {5, "PR", "GO", 7},  {1, "SP", "MG", 4},  {2, "BA", "SP", 4},  {3, "SP", "BA", 4},  {8, "RS", "SC", 4},
+      {4, "SP", "MG", 12}, {6, "SP", "BA", 7},  {7, "SP", "RJ", 12},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(AliquotaInterestadual(c.origem, c.de, c.para), c.aliquota) << c.origem << " " << c.de << c.para;
+  EXPECT_DOUBLE_EQ(DiferencaAliquota(20.5, 7), 13.5);
+  EXPECT_EQ(DiferencaAliquota(7, 12), 0);
+  EXPECT_EQ(ColunaUF(IndiceUF("TO")), "TOC");
+  EXPECT_EQ(IndiceUF("EX"), 0);
+  EXPECT_EQ(IndiceUF("sp"), 0);
+}
+
+}  // namespace
+}  // namespace quinvo::vendas
+
+#include <fstream>
+
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "sales/posting/invoice_mail.h"
+
+namespace quinvo::vendas {
+namespace {
+
+TEST(InvoiceMail, FoldersFileNamesAndTheMessage) {
+  EXPECT_EQ(PastaNFeEmpresa("C:\\Quinvo\\XMLNFe\\", 1, "SIM", {2026, 3, 5}), "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\3\\");
+  EXPECT_EQ(PastaNFeEmpresa("C:\\Quinvo\\XMLNFe\\", 1, "NÃO", {2026, 3, 5}), "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\");
+  EXPECT_EQ(EtiquetaCliente("JOSÉ DA SILVA LTDA"), "JOSÉDASILV");
+  EXPECT_EQ(EtiquetaCliente("A.B. COMERCIO"), "ABCOMERC");
+  EXPECT_EQ(EtiquetaCliente("..*x?<>y"), "xy");
+  EXPECT_EQ(PDFRecibo("JOSÉ DA SILVA LTDA", "42"), "C:\\Quinvo\\PDF\\Recibo\\Recibo_JOSÉDASILV_42.pdf");
+
+  const EmailVenda e = EmailNFe("JOSÉ DA SILVA LTDA", "1234", "3526", "1352", "C:\\P\\", "https://consulta");
+  EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica");
+  EXPECT_EQ(e.Anexos(), "C:\\P\\3526-nfe.xml;C:\\P\\NFe1234.pdf");
+  ASSERT_EQ(e.corpo.size(), 14u);
+  EXPECT_EQ(e.corpo[0], "Prezado cliente JOSÉ DA SILVA LTDA,");
+  EXPECT_EQ(e.corpo[1], "");
+  EXPECT_EQ(e.corpo[2], "Em anexo está o arquivo XML referente a emissão da nota fiscal eletrônica n° 1234");
+}
+
+TEST(InvoiceMail, TheDanfePdfTakesItsFinalName) {
+  db::testing::TempFolder pasta("quinvo-pdf");
+  paths::SetRoot(pasta.Path());
+  const std::string p = "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\3\\";
+  std::filesystem::create_directories(paths::Resolve(p));
+  std::ofstream(paths::Resolve(p + "3526-nfe.pdf")) << "novo";
+  std::ofstream(paths::Resolve(p + "NFe1234.pdf")) << "antigo";
+  EXPECT_TRUE(RenomearPDFNFe(p, "3526", "1234"));
+  EXPECT_FALSE(std::filesystem::exists(paths::Resolve(p + "3526-nfe.pdf")));
+  std::ifstream f(paths::Resolve(p + "NFe1234.pdf"));
+  std::string conteudo;
+  f >> conteudo;
+  EXPECT_EQ(conteudo, "novo");
+  EXPECT_FALSE(RenomearPDFNFe(p, "3526", "1234"));
+  paths::ResetRoot();
+}
+
+}  // namespace
+}  // namespace quinvo::vendas

@@ -1,0 +1,775 @@
+// CONCLUIR end to end on an embedded database and the local work file: an
+// authorised and a denied NF-e, an order, a receipt, a failure at each
+// storing step (nothing of it stays) and a second conclusion after a failure
+// that came after the commit (the same sale is updated). Each case leaves its
+// database and its inputs under test-output/posting/.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <fstream>
+
+#include "core/company/company_settings.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/base/exception.h"
+#include "platform/db/generator.h"
+#include "platform/os/paths.h"
+#include "sales/common/customization.h"
+#include "sales/common/work_item.h"
+#include "sales/posting/data/conclusion.h"
+#include "sales/posting/data/item_removal.h"
+#include "sales/posting/data/number_checks.h"
+#include "sales/posting/data/open_launches.h"
+#include "sales/posting/data/tax_reform_rows.h"
+#include "sales/posting/data/sale_storing.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/posting/data/vendas_comum.h"
+
+namespace quinvo::vendas {
+namespace {
+
+const std::initializer_list<std::string_view> kTabelas = {
+    "Vendas", "VendasHistorico", "VendasChaveProtNFe", "VendasXMLNFe", "VendasCodFiscalOP", "VendasDadosAdicionais",
+    "VendasTransp", "VendasFatura", "VendasFaturaFormaPagto", "VendasNFAntecPagto", "VendasNFSe",
+    "VendasItensServRec", "VendasComp", "VendasObs", "VendasItens", "VendasItensComp", "VendasItensUnidTrib",
+    "VendasItensInfAdProd", "VendasItensImport", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev",
+    "VendasItensPreVendasVale", "VendasItensIS", "VendasItensIBSCBS", "VendasItensCompraGov",
+    "VendasItensCredPresOper", "VendasItensCredPresIBS", "VendasItensCredPresCBS", "VendasItensTransfCred",
+    "VendasItensCredPresIBSZFM", "MovEstoque", "MovEstoqueItens", "NumeroNF", "CtrlFaturamento", "ContaCorrente",
+    "CadClientesInfCom", "NatOperacao", "CadProdutos", "CadProdutosComp", "CadTransportadora", "CadFormaPagto", "TabOpSistema", "CadClientesVale", "NumeroPedOSVendas",
+    "NumeroPedOSVendasDisp", "CadProdutosBaixaExtra", "ComissaoVend", "CadClientesVendedores",
+    "CadVendedores", "CadProdutosFiscal", "CadEmpresas", "CadEmpresasNFSeNacional", "CadEmpresasCNAESecundario",
+};
+
+std::string Campos(int n, std::initializer_list<std::pair<int, const char*>> valores) {
+  std::vector<std::string> f(n);
+  for (const auto& [i, v] : valores) f[i - 1] = v;
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? "|" : "") + f[i];
+  return s;
+}
+
+const char* kChave = "35260112345678000195550010000012341000012345";
+
+class PostingDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paths::SetRoot(pasta_.Path());
+    std::filesystem::create_directories(pasta_.Path() / "TMP");
+    local_ = std::make_unique<TMD_SQLite>();
+    banco_ = std::make_unique<tabledata::BancoTeste>(kTabelas);
+    EtapaGravacao = nullptr;
+    TextoEmpresa = Campos(116, {{1, "1"}, {8, "SP"}, {35, "0,65"}, {36, "3"}});
+    TextoCustomizacao = Campos(54, {{5, "Data do Vencimento"}});
+    CodEmpresaAtual = 1;
+    CRTEmpresa = 3;
+    VendaAtual = {};
+    Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA DE MERCADORIA', "
+            "'5.102', 'SDE')");
+    Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('01', 'P1', 7)");
+    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('01', 'P1', 'S')");
+    // Two lines: the first takes stock (its stock was taken when it was launched).
+    GravarItensTMP(Local(), {Linha(1, "P1", 2, 2.125, "S"), Linha(2, "P2", 1, 2.135, "")});
+    sql::Executa(Local(), "INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto, gCBS_pCBS, "
+                          "gIBSUF_pIBSUF, gIBSMun_pIBSMun, IndEstornoCred) VALUES (1, '01', 'P1', 0.9, 0.1, 0.05, 'S')");
+  }
+  void TearDown() override {
+    EtapaGravacao = nullptr;
+    banco_.reset();
+    local_.reset();
+    paths::ResetRoot();
+    TextoEmpresa.clear();
+    TextoCustomizacao.clear();
+    VendaAtual = {};
+  }
+
+  static ItemVendaTMP Linha(int lanc, const char* produto, double qtde, double unit, const char* baixar) {
+    ItemVendaTMP i;
+    i.NumeroLanc = lanc;
+    i.CodGrupo = "01";
+    i.CodProduto = produto;
+    i.Descricao = std::string("Produto ") + produto;
+    i.Unidade = "UN";
+    i.CodSitTrib = "000";
+    i.CFOP = "5.102";
+    i.NCM = "73181500";
+    i.Quantidade = qtde;
+    i.ValorUnitItem = unit;
+    i.AliquotaICMSVenda = 18;
+    i.BaixarEstoque = baixar;
+    i.QtdeAtual = 5;
+    return i;
+  }
+
+  db::Connection& Local() { return *local_->FDConnection1; }
+  void Executa(const std::string& s) { banco_->Executa(s); }
+
+  // Counted from a second attachment, as another station would see it.
+  int64_t Conta(const std::string& tabela, const std::string& onde = "") {
+    auto outra = banco_->Banco().Attach();
+    const auto l = sql::Primeira(*outra, "SELECT COUNT(*) FROM " + tabela + (onde.empty() ? "" : " WHERE " + onde));
+    return (*l)[0].ToInt64();
+  }
+  db::Value Valor(const std::string& sql) {
+    auto outra = banco_->Banco().Attach();
+    const auto l = sql::Primeira(*outra, sql);
+    return l ? (*l)[0] : db::Value();
+  }
+
+  ContextoVenda Contexto(const TelaVenda& tela) {
+    ContextoVenda ctx;
+    ctx.principal = &banco_->Conexao();
+    ctx.local = &Local();
+    ctx.tela = tela;
+    ctx.cliente = {10, "JOSÉ DA SILVA LTDA", "", "SP", "1-CONTRIBUINTE DE ICMS", "QUALQUER DIA", "N"};
+    ctx.CodEmpresa = 1;
+    ctx.TextoEmpresa = TextoEmpresa;
+    ctx.TextoCustomizacao = TextoCustomizacao;
+    ctx.hoje = {2026, 3, 5};
+    ctx.agora = {10, 30, 0, 0};
+    ctx.gravar_tributos_rt = true;
+    return ctx;
+  }
+
+  AcoesConclusao Acoes(ContextoVenda& ctx) {
+    AcoesConclusao a;
+    a.mensagem = [this](const std::string& t) { mensagens_.push_back(t); };
+    a.aviso = [this](const std::string& t) { avisos_.push_back(t); };
+    a.recalcular = [this, &ctx] {
+      RecalcularValoresItemNaBase(Local(), OpcoesDaVenda(ctx.tela, ctx.cliente, VendaAtual), VendaAtual);
+    };
+    a.reiniciar_assistente = [this] { ++reinicios_; };
+    return a;
+  }
+
+  static TelaVenda TelaNFe() {
+    TelaVenda t;
+    t.Cliente.Movimento = "SAÍDA";
+    t.Cliente.LancamentoNotaFiscal = true;
+    t.Itens.GerarNotaFiscal = true;
+    t.EmissaoNFe = {true, "1-NFE NORMAL", kChave, "135260000012345", false};
+    t.CalculoNFe.existe = true;
+    t.CalculoNFe.ValorFrete = "0,00";
+    t.Vencimentos.existe = true;
+    t.Vencimentos.DataEmissao = "05/03/2026";
+    t.Vencimentos.Parcelas = {{"1234A", "05/04/2026", "3,70", "DOMINGO"}, {"1234B", "05/05/2026", "1.000,69", "TERÇA"}};
+    t.Vencimentos.Faturamento = TipoFaturamento::Boleto;
+    t.Vencimentos.LancamentoLivre = true;
+    return t;
+  }
+
+  void PreparaNFe(int status) {
+    VendaAtual.StatusRetornoNFe = status;
+    VendaAtual.NumeroDocumentoVenda = "1234";
+    VendaAtual.TotalGeralVenda = 6.39;
+  }
+
+  // The database and the inputs of a case, for whoever looks afterwards.
+  void GuardaCaso(const std::string& caso, const TelaVenda& t) {
+    const char* saida = std::getenv("QUINVO_TEST_OUTPUT");
+    if (!saida) return;
+    const std::filesystem::path pasta = std::filesystem::path(saida) / "posting";
+    std::filesystem::create_directories(pasta);
+    QJsonObject j;
+    j["movimento"] = QString::fromStdString(t.Cliente.Movimento);
+    j["notaFiscal"] = t.Itens.GerarNotaFiscal;
+    j["pedido"] = t.Itens.GerarPedido;
+    j["recibo"] = t.Cliente.LancamentoRecibo;
+    j["finalidade"] = QString::fromStdString(t.EmissaoNFe.Finalidade);
+    j["statusRetorno"] = VendaAtual.StatusRetornoNFe;
+    QJsonArray parcelas;
+    for (const ParcelaGrade& p : t.Vencimentos.Parcelas)
+      parcelas.append(QJsonObject{{"numero", QString::fromStdString(p.Numero)},
+                                  {"vencimento", QString::fromStdString(p.Vencimento)},
+                                  {"valor", QString::fromStdString(p.Valor)}});
+    j["parcelas"] = parcelas;
+    QJsonArray itens;
+    for (const ItemVendaTMP& i : itens_iniciais_)
+      itens.append(QJsonObject{{"produto", QString::fromStdString(i.CodProduto)}, {"quantidade", i.Quantidade},
+                               {"valorUnit", i.ValorUnitItem}, {"baixarEstoque", QString::fromStdString(i.BaixarEstoque)}});
+    j["itens"] = itens;
+    std::ofstream(pasta / (caso + ".json")) << QJsonDocument(j).toJson().toStdString();
+    banco_->Md().ZConnection1->Disconnect();
+    banco_->Banco().CopyTo(pasta / (caso + ".fdb"));
+    banco_->Md().ZConnection1->Connect();
+  }
+
+  db::testing::TempFolder pasta_{"quinvo-posting"};
+  std::unique_ptr<TMD_SQLite> local_;
+  std::unique_ptr<tabledata::BancoTeste> banco_;
+  std::vector<std::string> mensagens_, avisos_;
+  int reinicios_ = 0;
+  std::vector<ItemVendaTMP> itens_iniciais_ = {Linha(1, "P1", 2, 2.125, "S"), Linha(2, "P2", 1, 2.135, "")};
+};
+
+TEST_F(PostingDatabaseTest, AnAuthorisedInvoiceIsStoredWholeAndTheWizardStartsAgain) {
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+
+  const int venda = quinvo::NumeroVendaAtual;
+  EXPECT_GT(venda, 0);
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "NF");
+  EXPECT_EQ(Valor("SELECT NumeroNFe FROM Vendas").ToInt64(), 1234);
+  EXPECT_EQ(Valor("SELECT Status FROM Vendas").ToInt64(), 1);
+  EXPECT_EQ(Conta("VendasHistorico", "Situacao = 'NF'"), 1);
+  EXPECT_EQ(Conta("VendasChaveProtNFe", "ChaveAcesso = '" + std::string(kChave) + "'"), 1);
+  EXPECT_EQ(Conta("VendasCodFiscalOP", "CodFiscalOP = '5.102'"), 1);
+  // Unit values and totals rounded half to even at two decimals.
+  EXPECT_DOUBLE_EQ(Valor("SELECT ValorUnitItem FROM VendasItens WHERE NumeroLanc = 1").ToDouble(), 2.12);
+  EXPECT_DOUBLE_EQ(Valor("SELECT ValorTotalItem FROM VendasItens WHERE NumeroLanc = 1").ToDouble(), 4.25);
+  EXPECT_DOUBLE_EQ(Valor("SELECT ValorUnitItem FROM VendasItens WHERE NumeroLanc = 2").ToDouble(), 2.14);
+  EXPECT_EQ(Valor("SELECT BaixarEstoque FROM VendasItensComp WHERE NumeroLanc = 1").ToText(), "B");
+  EXPECT_EQ(Conta("MovEstoque", "Tipo = 'S' AND Observacao = 'NFe 1234'"), 1);
+  EXPECT_EQ(Conta("MovEstoqueItens", "NumeroVenda = " + std::to_string(venda)), 1);
+  // The tax-reform row of the line with its recomputed amounts and its reversal flag.
+  EXPECT_EQ(Conta("VendasItensIBSCBS", "NumeroLanc = 1 AND IndEstornoCred = 'S'"), 1);
+  EXPECT_NEAR(Valor("SELECT gIBSMun_vIBSMun FROM VendasItensIBSCBS").ToDouble(), 4.25 * 0.05 / 100, 1e-6);
+  // Receivables and current-account entries, the thousands point gone.
+  EXPECT_EQ(Conta("CtrlFaturamento", "Cobranca = 'B' AND Pago = 'N'"), 2);
+  EXPECT_NEAR(Valor("SELECT ValorFat FROM CtrlFaturamento WHERE NumeroFat = '1234B'").ToDouble(), 1000.69, 1e-3);
+  EXPECT_EQ(Conta("ContaCorrente", "NumBanco = 121128 AND Banco = 'LANCAMENTO LIVRE'"), 2);
+  EXPECT_EQ(Valor("SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = 1").ToInt64(), 1234);
+  EXPECT_EQ(Conta("CadClientesInfCom", "CodCliente = 10"), 1);
+  // The work tables are empty and the wizard is back on its first page.
+  EXPECT_TRUE(LerItensTMP(Local()).empty());
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+  EXPECT_EQ(VendaAtual.StatusRetornoNFe, -1);
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 0);
+  EXPECT_EQ(reinicios_, 1);
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+  GuardaCaso("nfe-autorizada", tela);
+}
+
+TEST_F(PostingDatabaseTest, ADeniedInvoiceKeepsItsKeyGivesTheStockBackAndBillsNothing) {
+  PreparaNFe(110);
+  const TelaVenda tela = TelaNFe();
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "NFD");
+  EXPECT_EQ(Conta("VendasChaveProtNFe"), 1);
+  EXPECT_EQ(Conta("VendasItens"), 2);
+  EXPECT_EQ(Conta("VendasFatura"), 2);
+  EXPECT_EQ(Conta("CtrlFaturamento"), 0);
+  EXPECT_EQ(Conta("ContaCorrente"), 0);
+  EXPECT_EQ(Conta("CadClientesInfCom"), 0);
+  EXPECT_DOUBLE_EQ(Valor("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'").ToDouble(), 9);
+  ASSERT_EQ(avisos_.size(), 1u);
+  EXPECT_TRUE(avisos_[0].starts_with("NFe DENEGADA\r\r"));
+  EXPECT_TRUE(avisos_[0].ends_with("Contate seu cliente ou sua contabilidade!"));
+  GuardaCaso("nfe-denegada", tela);
+}
+
+TEST_F(PostingDatabaseTest, AnUnknownCfopOnTheLargestLineStopsBeforeAnythingIsStored) {
+  PreparaNFe(100);
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET CFOP = '5.999' WHERE NumeroLanc = 1");
+  ContextoVenda ctx = Contexto(TelaNFe());
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx)), EAbort);
+  ASSERT_EQ(mensagens_.size(), 1u);
+  EXPECT_EQ(mensagens_[0], "Existe(m) erro(s) na CFOP lançada no produto!");
+  EXPECT_EQ(Conta("Vendas"), 0);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
+}
+
+TEST_F(PostingDatabaseTest, FinalConsumerTotals) {
+  PreparaNFe(100);
+  TelaVenda tela = TelaNFe();
+  tela.CalculoNFe.ConsumidorFinal = true;
+  tela.CalculoNFe.ValorFrete = "10";
+  tela.CalculoNFe.Despesas = "2";
+  tela.CalculoNFe.ValorIPI = "5";
+  tela.CalculoNFe.Descontos = "3";
+  VendaAtual.AliquotaICMSVenda = "12";
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.recalcular = [] {
+    VendaAtual.Totais = {};
+    VendaAtual.Totais.TotalProdutosVenda = 100;
+    VendaAtual.Totais.TotalIPIVenda = 5;
+    VendaAtual.Totais.MaiorValorItemVenda = 4.25;
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_DOUBLE_EQ(VendaAtual.BaseICMSVenda, 115);
+  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalICMSVenda, 13.8);
+  EXPECT_DOUBLE_EQ(VendaAtual.ValorFaturarVenda, 117);
+  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalProdutosVenda, 110);
+  EXPECT_DOUBLE_EQ(VendaAtual.TotalGeralVenda, 114);
+  EXPECT_DOUBLE_EQ(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 114);
+}
+
+TEST_F(PostingDatabaseTest, AFailureAtAnyStoringStepLeavesNoTraceAndTheNextTryStoresAll) {
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  for (const char* etapa : {"cabecalho", "detalhes", "parcelas", "receber", "historico", "estoque", "itens",
+                            "contador", "confirmacao"}) {
+    EtapaGravacao = [etapa](std::string_view e) {
+      if (e == etapa) throw Exception(std::string("falha simulada em ") + etapa);
+    };
+    ContextoVenda ctx = Contexto(tela);
+    try {
+      ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+      ADD_FAILURE() << etapa << " did not fail";
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Erro ao gravar: \r\rfalha simulada em ") + etapa);
+    }
+    for (const char* t : {"Vendas", "VendasItens", "VendasHistorico", "CtrlFaturamento", "ContaCorrente",
+                          "MovEstoque", "MovEstoqueItens", "NumeroNF", "VendasItensIBSCBS", "CadClientesInfCom"})
+      EXPECT_EQ(Conta(t), 0) << t << " after a failure at " << etapa;
+    EXPECT_EQ(LerItensTMP(Local()).size(), 2u) << etapa;
+    EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS")) << etapa;
+    EXPECT_EQ(VendaAtual.StatusRetornoNFe, 100) << etapa;
+  }
+  EtapaGravacao = nullptr;
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Conta("CtrlFaturamento"), 2);
+  EXPECT_EQ(Conta("MovEstoqueItens"), 1);
+  EXPECT_EQ(Valor("SELECT NumeroNF FROM NumeroNF").ToInt64(), 1234);
+  GuardaCaso("falha-no-meio", tela);
+}
+
+TEST_F(PostingDatabaseTest, ConcludingAgainAfterAFailureThatFollowedTheCommitUpdatesTheSameSale) {
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  // The DANFE fails, and so does the emptying of the work lines.
+  EtapaGravacao = [](std::string_view e) {
+    if (e == "limpeza") throw Exception("disco cheio");
+  };
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.imprimir_danfe = [] { throw Exception("impressora desligada"); };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  ASSERT_EQ(mensagens_.size(), 2u);
+  EXPECT_NE(mensagens_[0].find("impressora desligada"), std::string::npos);
+  EXPECT_NE(mensagens_[1].find("disco cheio"), std::string::npos);
+  EXPECT_EQ(reinicios_, 1);
+  const int primeira = quinvo::NumeroVendaAtual;
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, primeira);
+
+  EtapaGravacao = nullptr;
+  VendaAtual.StatusRetornoNFe = 100;
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(quinvo::NumeroVendaAtual, primeira);
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Conta("VendasHistorico"), 1);
+  EXPECT_EQ(Conta("VendasItens"), 2);
+  EXPECT_EQ(Conta("CtrlFaturamento"), 2);
+  EXPECT_EQ(Conta("ContaCorrente"), 2);
+  EXPECT_EQ(Conta("MovEstoqueItens"), 1);
+  EXPECT_EQ(Conta("VendasItensIBSCBS"), 1);
+  GuardaCaso("repetida", tela);
+}
+
+TEST_F(PostingDatabaseTest, AnOrderWhoseLinesAllCameIntoTheInvoiceIsClosed) {
+  // Order 120 with line 3 merged into the work lines, and order 121 that keeps a line.
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao) VALUES (120, 10, 1, 'PD')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (120, 3, '01', 'P2')");
+  Executa("INSERT INTO VendasComp (NumeroVenda, Vendedor) VALUES (120, 'ANA')");
+  Executa("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroFat) VALUES (120, '120A')");
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao) VALUES (121, 10, 1, 'PD')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (121, 1, '01', 'P1')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (121, 2, '01', 'P3')");
+  Executa("INSERT INTO VendasComp (NumeroVenda, Vendedor) VALUES (121, 'ANA')");
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '120|3|S' WHERE NumeroLanc = 2");
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '121|1|S' WHERE NumeroLanc = 1");
+  db::SetGeneratorValue(banco_->Conexao(), "gen_vendas_id", 134);
+  PreparaNFe(100);
+  ContextoVenda ctx = Contexto(TelaNFe());
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(quinvo::NumeroVendaAtual, 135);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas WHERE NumeroVenda = 120").ToText(), "EXC");
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120"), 0);
+  EXPECT_EQ(Conta("VendasComp", "NumeroVenda = 120"), 0);
+  EXPECT_EQ(Conta("CtrlFaturamento", "NumeroVenda = 120"), 0);
+  EXPECT_EQ(Conta("TabOpSistema", "Modulo = 'VENDASCOMUM' AND Operacao = 'EXCLUSÃO JUNTAR LANÇAMENTOS - De: PD 120 "
+                                  "Para: 135'"),
+            1);
+  // The order that keeps a line keeps its details and status.
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas WHERE NumeroVenda = 121").ToText(), "PD");
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 121"), 1);
+  EXPECT_EQ(Conta("VendasComp", "NumeroVenda = 121"), 1);
+}
+
+TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  tela.DetalhesDocumento.existe = true;
+  tela.DetalhesDocumento.Observacoes = "Entregar pela manhã";
+  tela.DetalhesDocumento.Transportadora = "JADLOG";
+  tela.DetalhesDocumento.FretePorConta = "9-SEM FRETE";
+  tela.DetalhesDocumento.ValorFrete = "10,00";
+  tela.DetalhesDocumento.TotalDesconto = "1,00";
+  Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (56)");
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  const int venda = quinvo::NumeroVendaAtual;
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM Vendas").ToInt64(), 57);
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM NumeroPedOSVendas").ToInt64(), 57);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "PD");
+  EXPECT_TRUE(Valor("SELECT Status FROM Vendas").IsNull());
+  EXPECT_EQ(Conta("VendasHistorico", "Situacao = 'PD'"), 1);
+  EXPECT_EQ(Conta("VendasObs"), 1);
+  EXPECT_EQ(Conta("VendasComp"), 1);
+  EXPECT_EQ(Valor("SELECT Transporte FROM VendasTransp").ToText().substr(0, 6), "JADLOG");
+  EXPECT_EQ(Valor("SELECT FreteConta FROM VendasTransp").ToText(), "9");
+  // Unrounded values, the stock note naming the sale.
+  EXPECT_DOUBLE_EQ(Valor("SELECT ValorUnitItem FROM VendasItens WHERE NumeroLanc = 1").ToDouble(), 2.125);
+  EXPECT_EQ(Conta("MovEstoque", "Observacao = 'Numero Venda: " + std::to_string(venda) + "'"), 1);
+  EXPECT_EQ(Conta("CtrlFaturamento"), 0);
+  // Freight 10 + products 6,385 - discount 1.
+  EXPECT_NEAR(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 15.385, 1e-4);
+  GuardaCaso("pedido", tela);
+}
+
+TEST_F(PostingDatabaseTest, AFailedOrderShowsTheErrorWindowAndLeavesTheWizardReadyToRetry) {
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  EtapaGravacao = [](std::string_view e) {
+    if (e == "itens") throw Exception("conexão perdida");
+  };
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  int janelas = 0, botoes = 0;
+  a.erro_gravar_documento = [&] { ++janelas; };
+  a.apos_falha_gravar = [&] { ++botoes; };
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), Exception);
+  EXPECT_EQ(janelas, 1);
+  EXPECT_EQ(botoes, 1);
+  EXPECT_EQ(reinicios_, 0);
+  EXPECT_EQ(Conta("Vendas"), 0);
+}
+
+TEST_F(PostingDatabaseTest, AnOrderTakenUpAgainIsUpdatedInPlaceAndBecomesAQuote) {
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  const int pedido = quinvo::NumeroVendaAtual;
+
+  tela.Cliente.LancamentoPedido = true;
+  const auto abertos = LancamentosEmAberto(banco_->Conexao(), 10, 1, SituacoesEmAberto(tela.Cliente, ""), "0");
+  ASSERT_EQ(abertos.size(), 1u);
+  EXPECT_EQ(abertos[0].NumeroVenda, pedido);
+  CarregarLancamento(banco_->Conexao(), Local(), abertos[0], true, VendaAtual);
+  auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[0].NumVendaItem, std::to_string(pedido) + "|1|N|PD");
+  EXPECT_EQ(itens[0].BaixarEstoque, "B");  // its stock went with the first storing
+  EXPECT_EQ(itens[1].ValorUnitItem, 2.14);
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS WHERE NumeroLanc = 1"));
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, pedido);
+
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET Quantidade = 4 WHERE NumeroLanc = 1");
+  tela = {};
+  tela.Itens.GerarOrcamento = true;
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(quinvo::NumeroVendaAtual, pedido);
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "OS");
+  EXPECT_EQ(Conta("VendasHistorico"), 2);
+  EXPECT_EQ(Conta("VendasItens"), 2);
+  EXPECT_DOUBLE_EQ(Valor("SELECT Quantidade FROM VendasItens WHERE NumeroLanc = 1").ToDouble(), 4);
+  EXPECT_EQ(Conta("VendasItensIBSCBS"), 1);
+  // A line whose stock was taken moves no stock again.
+  EXPECT_EQ(Conta("MovEstoqueItens"), 1);
+}
+
+TEST_F(PostingDatabaseTest, AVoucherTakesTheFreedNumberChosenAndCountsTheClientsVouchers) {
+  Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (56)");
+  Executa("INSERT INTO NumeroPedOSVendasDisp (NumeroPedOS, Motivo) VALUES (12, 'NFe 77 Cancelada')");
+  Executa("INSERT INTO NumeroPedOSVendasDisp (NumeroPedOS, Motivo) VALUES (30, 'Excluído')");
+  TelaVenda tela;
+  tela.Itens.GerarVale = true;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<int> oferecidos;
+  a.escolher_numero_livre = [&](const std::vector<int>& livres) {
+    oferecidos = livres;
+    return std::optional<int>(30);
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(oferecidos, (std::vector<int>{12, 30}));
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM Vendas").ToInt64(), 30);
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM NumeroPedOSVendas").ToInt64(), 56);
+  EXPECT_EQ(Conta("NumeroPedOSVendasDisp"), 1);
+  EXPECT_EQ(Valor("SELECT NumVale FROM CadClientesVale WHERE CodCliente = 10").ToInt64(), 1);
+}
+
+TEST_F(PostingDatabaseTest, AReceiptTakesTheNextReceiptNumberAndBillsItsInstallments) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroRec) VALUES (1, 41)");
+  TelaVenda tela;
+  tela.Cliente.LancamentoRecibo = true;
+  tela.Recibo = {true, "150,00", "Conserto do portão"};
+  tela.Vencimentos.existe = true;
+  tela.Vencimentos.Parcelas = {{"42A", "10/03/2026", "150,00", "TERÇA"}};
+  tela.Vencimentos.Faturamento = TipoFaturamento::Deposito;
+  VendaAtual.QtdeParcelas = 1;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<std::string> perguntas;
+  a.pergunta_texto = [&](const std::string& titulo, const std::string& pergunta) {
+    perguntas.push_back(pergunta);
+    return std::string("Banco 341 ag. 0001");
+  };
+  int impressos = 0;
+  a.imprimir_recibo = [&] { ++impressos; };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "RC");
+  EXPECT_EQ(Valor("SELECT Status FROM Vendas").ToInt64(), 3);
+  EXPECT_EQ(Valor("SELECT NumeroNF FROM Vendas").ToInt64(), 42);
+  EXPECT_EQ(Valor("SELECT NumeroRec FROM NumeroNF").ToInt64(), 42);
+  EXPECT_EQ(VendaAtual.NumeroDocumentoVenda, "42");
+  EXPECT_EQ(Conta("VendasItens", "CodGrupo = 'REC'"), 1);
+  EXPECT_EQ(Conta("CtrlFaturamento", "Cobranca = 'DP'"), 1);
+  EXPECT_EQ(Conta("ContaCorrente", "NumBanco IS NULL AND Descricao = 'JOSÉ DA SILVA LTDA - 1° VENCTO - Dados da conta: "
+                                   "Banco 341 ag. 0001'"),
+            1);
+  EXPECT_EQ(perguntas, std::vector<std::string>{"1° VENCTO (DEPÓSITO) - Dados da conta: "});
+  EXPECT_EQ(impressos, 1);
+  // The work lines of the wizard belong to the main branch: a receipt leaves them.
+  EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
+  GuardaCaso("recibo", tela);
+}
+
+TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommission) {
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 5, 'ANA', 2.5)");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 6, 'RUI', 10)");
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  tela.DetalhesDocumento.existe = true;
+  tela.DetalhesDocumento.Vendedor = "ANA";
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("ComissaoVend", "CodVendedor = 5 AND Pago = 'N' AND Tipo = 'PD'"), 1);
+  EXPECT_NEAR(Valor("SELECT ValorComissao FROM ComissaoVend").ToDouble(), 6.385 * 2.5 / 100, 1e-5);
+
+  // No seller in the details and setting 19 "Sim": the one chosen before storing.
+  GravarItensTMP(Local(), itens_iniciais_);
+  TextoCustomizacao = Campos(54, {{19, "Sim"}});
+  tela.DetalhesDocumento.Vendedor.clear();
+  ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<std::string> oferecidos;
+  a.escolher_vendedor = [&](const std::vector<VendedorCliente>& v) {
+    for (const auto& x : v) oferecidos.push_back(x.Vendedor);
+    return std::optional<size_t>(1);
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(oferecidos, (std::vector<std::string>{"ANA", "RUI"}));
+  const std::string venda = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Conta("ComissaoVend", "NumeroVenda = " + venda + " AND CodVendedor = 6"), 1);
+  EXPECT_EQ(Valor("SELECT Vendedor FROM VendasComp WHERE NumeroVenda = " + venda).ToText().substr(0, 3), "RUI");
+
+  // A bonus line keeps the sale out of commission.
+  GravarItensTMP(Local(), itens_iniciais_);
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET CFOP = '5.911' WHERE NumeroLanc = 2");
+  ctx = Contexto(tela);
+  a = Acoes(ctx);
+  a.escolher_vendedor = [](const std::vector<VendedorCliente>&) -> std::optional<size_t> {
+    ADD_FAILURE() << "no seller is asked for a sale without commission";
+    return 0;
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Conta("ComissaoVend"), 2);
+}
+
+TEST_F(PostingDatabaseTest, InvoiceNumbersInUseAndCountersBehind) {
+  Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, NumeroNF, Situacao, Status) VALUES (1, 1, 57, 3, 'NF', 1)");
+  Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, NumeroNF, Situacao, Status) VALUES (2, 1, 60, 4, 'NF', 1)");
+  Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, Situacao, Status) VALUES (3, 2, 58, 'NF', 1)");
+  Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNF, Situacao, Status) VALUES (4, 1, 12, 'RC', 3)");
+  db::Connection& c = banco_->Conexao();
+  const auto em_uso = NumeroNFeEmUso(c, 1, "57");
+  ASSERT_TRUE(em_uso);
+  EXPECT_TRUE(em_uso->starts_with("A T E N Ç Ã O\r\rFoi detectado um salto na numeração da NFe."));
+  EXPECT_TRUE(em_uso->ends_with("Nº da última NFe emitida: 60"));
+  EXPECT_FALSE(NumeroNFeEmUso(c, 1, "58"));  // another company's number
+
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF, NumeroRec) VALUES (1, 58, 10)");
+  EXPECT_EQ(ConferirContadorNF(c, 1, false, "SAÍDA"),
+            "A T E N Ç Ã O\r\rExiste um intervalo na numeração da nota fiscal\r\rN° da última NFe emitida = 60");
+  EXPECT_EQ(ConferirContadorNF(c, 1, true, ""),
+            "A T E N Ç Ã O\r\rExiste um intervalo na numeração do recibo\r\rN° do último RECIBO emitido = 12");
+  Executa("UPDATE NumeroNF SET NumeroNF = 60, NumeroRec = 12");
+  EXPECT_FALSE(ConferirContadorNF(c, 1, false, "SAÍDA"));
+  EXPECT_FALSE(ConferirContadorNF(c, 1, true, ""));
+}
+
+TEST_F(PostingDatabaseTest, TaxReformRowsMoveBetweenTheWorkTablesAndTheStoredSale) {
+  db::Connection& c = banco_->Conexao();
+  sql::Executa(Local(), "UPDATE VendasItensIBSCBS SET pIBSSN = 1.5, cAtivSN = '3'");
+  sql::Executa(Local(), "INSERT INTO VendasItensIS (NumeroLanc, CodGrupo, CodProduto, pIS) VALUES (1, '01', 'P1', 2.5)");
+  sql::Executa(Local(), "INSERT INTO VendasItensCredPresIBSZFM (NumeroLanc, CodGrupo, CodProduto, tpCredPresIBSZFM) "
+                        "VALUES (1, '01', 'P1', 2)");
+  RecalcularTributosRTItem(Local(), {1, "01", "P1"}, 250);
+  EXPECT_DOUBLE_EQ(sql::Primeira(Local(), "SELECT vIS FROM VendasItensIS")->at(0).ToDouble(), 6.25);
+  const auto ibs = *sql::Primeira(Local(), "SELECT gIBSCBS_vBC, gIBSUF_vIBSUF, gCBS_vCBS, gIBSMun_vIBSMun FROM VendasItensIBSCBS");
+  EXPECT_DOUBLE_EQ(ibs[0].ToDouble(), 250);
+  EXPECT_DOUBLE_EQ(ibs[1].ToDouble(), 0.25);
+  EXPECT_DOUBLE_EQ(ibs[2].ToDouble(), 2.25);
+  EXPECT_DOUBLE_EQ(ibs[3].ToDouble(), 0.125);  // the municipal IBS follows the same base
+
+  // Stored twice: one row per line and table; the empty assessment period stays null.
+  GravarTributosRTItem(c, Local(), 77, {1, "01", "P1"});
+  GravarTributosRTItem(c, Local(), 77, {1, "01", "P1"});
+  EXPECT_EQ(Conta("VendasItensIBSCBS", "NumeroVenda = 77 AND IndEstornoCred = 'S' AND cAtivSN = '3'"), 1);
+  EXPECT_EQ(Conta("VendasItensIS", "NumeroVenda = 77"), 1);
+  EXPECT_EQ(Conta("VendasItensCredPresIBSZFM", "NumeroVenda = 77 AND competApur IS NULL AND tpCredPresIBSZFM = 2"), 1);
+  EXPECT_EQ(Conta("VendasItensCompraGov"), 0);
+
+  // A re-used line brings only its IBS/CBS row, without the Simples Nacional amounts.
+  LimparTributosRTTMP(Local());
+  CopiarIBSCBSItemParaTMP(c, Local(), 77, {1, "01", "P1"}, 4);
+  const auto copiada = sql::Primeira(Local(), "SELECT NumeroLanc, pIBSSN, cAtivSN, IndEstornoCred FROM VendasItensIBSCBS");
+  ASSERT_TRUE(copiada);
+  EXPECT_EQ((*copiada)[0].ToInt64(), 4);
+  EXPECT_TRUE((*copiada)[1].IsNull());
+  EXPECT_EQ((*copiada)[2].ToText(), "3");
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIS"));
+
+  // Loading a sale replaces what the work tables held; a sale without rows leaves them empty.
+  CarregarTributosRTVenda(c, Local(), 77);
+  EXPECT_EQ(sql::Consulta(Local(), "SELECT * FROM VendasItensIS WHERE NumeroLanc = 1").size(), 1u);
+  EXPECT_EQ(sql::Consulta(Local(), "SELECT * FROM VendasItensIBSCBS").size(), 1u);
+  CarregarTributosRTVenda(c, Local(), 78);
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
+
+  // Removing the line: its work rows by number, its stored rows by the whole key.
+  CarregarTributosRTVenda(c, Local(), 77);
+  ExcluirTributosRTItem(c, Local(), 77, {1, "01", "P1"});
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIS"));
+  EXPECT_EQ(Conta("VendasItensIS"), 0);
+  EXPECT_EQ(Conta("VendasItensIBSCBS"), 0);
+}
+
+TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter) {
+  Executa("INSERT INTO CadEmpresas (CodEmpresa, NumeroRPS) VALUES (1, 7)");
+  TextoEmpresa = Campos(116, {{1, "1"}, {8, "SP"}, {57, "7"}, {59, "SIM"}});
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe";
+  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "2", "1.000,00", "20,00", "Desenvolvimento\nSuporte"};
+  tela.NFSe = {true, "1-Tributado no município", "55", "9988", "AB12"};
+  VendaAtual.NumeroDocumentoVenda = "31";
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  int impressas = 0;
+  a.imprimir_nfse = [&] { ++impressas; };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "NFSE");
+  EXPECT_EQ(Valor("SELECT Status FROM Vendas").ToInt64(), 2);
+  EXPECT_EQ(Valor("SELECT NumeroNFSe FROM Vendas").ToInt64(), 31);
+  EXPECT_DOUBLE_EQ(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 1000);
+  EXPECT_EQ(Conta("VendasItens", "CodGrupo = 'NFSE' AND Descricao = 'NOTA FISCAL DE SERVIÇO'"), 1);
+  EXPECT_EQ(Conta("VendasItensServRec", "Descricao = 'Desenvolvimento|Suporte'"), 1);
+  EXPECT_EQ(Conta("VendasNFSe", "NumeroRPS = 8 AND CodigoServ = '0107' AND ISSRetido = 'S' AND TributacaoRPS = '1'"), 1);
+  EXPECT_EQ(Valor("SELECT NumeroNFSe FROM NumeroNF").ToInt64(), 31);
+  EXPECT_EQ(Valor("SELECT NumeroRPS FROM CadEmpresas").ToInt64(), 8);
+  EXPECT_EQ(impressas, 1);
+
+  // A national NFS-e of the national standard that no query confirmed stores nothing.
+  tela.Cliente.Movimento = "NFSe Nacional";
+  ctx = Contexto(tela);
+  a = Acoes(ctx);
+  a.nfse_padrao_nacional = [] { return true; };
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), EAbort);
+  EXPECT_EQ(mensagens_.back(), "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
+  EXPECT_EQ(Conta("Vendas"), 1);
+}
+
+// A continued order with three stored lines; the work lines are the same three.
+class ItemRemovalTest : public PostingDatabaseTest {
+ protected:
+  void SetUp() override {
+    PostingDatabaseTest::SetUp();
+    Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao) VALUES (120, 10, 1, 'PD')");
+    std::vector<ItemVendaTMP> linhas;
+    for (int n = 1; n <= 3; ++n) {
+      const std::string p = "L" + std::to_string(n);
+      Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade) VALUES (120, " +
+              std::to_string(n) + ", '01', '" + p + "', 1)");
+      Executa("INSERT INTO VendasItensComp (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, PrazoEntrega) VALUES (120, " +
+              std::to_string(n) + ", '01', '" + p + "', '" + p + "')");
+      Executa("INSERT INTO VendasItensInfAdProd (NumeroVenda, NumeroLanc, infAdProd) VALUES (120, " + std::to_string(n) +
+              ", '" + p + "')");
+      ItemVendaTMP i = Linha(n, "", 1, 10, "");
+      i.CodProduto = p;
+      i.NumVendaItem = "120|" + std::to_string(n) + "|N|PD";
+      linhas.push_back(i);
+    }
+    sql::Executa(Local(), "DELETE FROM VendasItensIBSCBS");
+    GravarItensTMP(Local(), linhas);
+    sql::Executa(Local(), "INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto) VALUES (3, '01', 'L3')");
+  }
+  RemocaoItem Remocao(int lanc) {
+    RemocaoItem r;
+    r.principal = &banco_->Conexao();
+    r.local = &Local();
+    r.NumeroLanc = lanc;
+    r.NumeroVendaEmAberto = 120;
+    return r;
+  }
+};
+
+TEST_F(ItemRemovalTest, TheLineLeavesTheContinuedSaleAndTheOthersMoveUp) {
+  ASSERT_TRUE(ExcluirItemVenda(Remocao(2), VendaAtual));
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120"), 2);
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120 AND CodProduto = 'L2'"), 0);
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120 AND CodProduto = 'L3' AND NumeroLanc = 2"), 1);
+  EXPECT_EQ(Conta("VendasItensComp", "NumeroVenda = 120 AND PrazoEntrega = 'L3' AND NumeroLanc = 2"), 1);
+  EXPECT_EQ(Conta("VendasItensInfAdProd", "NumeroVenda = 120 AND infAdProd = 'L3' AND NumeroLanc = 2"), 1);
+  const auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[1].CodProduto, "L3");
+  EXPECT_EQ(itens[1].NumeroLanc, 2);
+  // The tax-reform work row follows its line.
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS WHERE NumeroLanc = 2 AND CodProduto = 'L3'"));
+}
+
+TEST_F(ItemRemovalTest, AStockLineGivesItsQuantityBackWithItsExtraProducts) {
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('01', 'L1', 1)");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('01', 'X', 0)");
+  Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('01', 'L1', 'S')");
+  Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) "
+          "VALUES ('01', 'L1', '01', 'X', 2)");
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET Quantidade = 5, BaixarEstoque = 'S' WHERE NumeroLanc = 1");
+  ASSERT_TRUE(ExcluirItemVenda(Remocao(1), VendaAtual));
+  EXPECT_DOUBLE_EQ(Valor("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'L1'").ToDouble(), 6);
+  EXPECT_DOUBLE_EQ(Valor("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'X'").ToDouble(), 10);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120 AND CodProduto = 'L1'"), 0);
+}
+
+TEST_F(ItemRemovalTest, AFailureLeavesBothDatabasesAsTheyWere) {
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('01', 'L1', 1)");
+  Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('01', 'L1', 'S')");
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET BaixarEstoque = 'S' WHERE NumeroLanc = 1");
+  RemocaoItem r = Remocao(1);
+  r.recalcular = [] { throw Exception("falha no recálculo"); };
+  EXPECT_THROW(ExcluirItemVenda(r, VendaAtual), Exception);
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120"), 3);
+  EXPECT_DOUBLE_EQ(Valor("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'L1'").ToDouble(), 1);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+}
+
+TEST_F(ItemRemovalTest, AReusedLineLeavesItsDocumentAlone) {
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '120|2|N|RI'");
+  RemocaoItem r = Remocao(2);
+  r.NumeroVendaEmAberto = 0;
+  ASSERT_TRUE(ExcluirItemVenda(r, VendaAtual));
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120"), 3);
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120 AND CodProduto = 'L3' AND NumeroLanc = 3"), 1);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
+  EXPECT_FALSE(ExcluirItemVenda(Remocao(9), VendaAtual));
+}
+
+}  // namespace
+}  // namespace quinvo::vendas
