@@ -13,84 +13,26 @@
 #include "registries/testing/registry_test.h"
 #include "sales/entry/data/client_search.h"
 
+// The tables of the suites, once for the database and once for emptying it.
+#define QUINVO_TABELAS_VENDAS_TESTE                                                                              \
+  "CadClientes", "CadClientesVendedores", "CadVendedores", "CtrlFaturamento", "Customizacao", "CadProdutosComp", \
+      "NumeroPedOSVendas", "VendasTransp", "VendasObs", "VendasItensUnidTrib", "VendasItensTrib",                \
+      "VendasItensInfAdProd", "VendasItensImport", "VendasItensFiscal", "VendasItensComp", "VendasItens",        \
+      "VendasHistorico", "VendasFaturaFormaPagto", "VendasFatura", "VendasComp", "VendasCodFiscalOP", "Vendas",  \
+      "CadProdutos", "CadProdutosBaixaExtra", "CadClientesStatus", "NatOperacao", "TabelaIBPT", "TabelaCEST",    \
+      "NumeroNF", "PermissoesMod", "MovEstoque", "MovEstoqueItens", "NumeroPedOSVendasDisp", "TabOpSistema",     \
+      "Permissoes"
+
 namespace quinvo::sales::entry::testing {
 
 inline const std::vector<std::string>& TabelasVenda() {
-  static const std::vector<std::string> t = {"CadClientes",
-                                             "CadClientesVendedores",
-                                             "CadVendedores",
-                                             "CtrlFaturamento",
-                                             "Customizacao",
-                                             "CadProdutosComp",
-                                             "NumeroPedOSVendas",
-                                             "VendasTransp",
-                                             "VendasObs",
-                                             "VendasItensUnidTrib",
-                                             "VendasItensTrib",
-                                             "VendasItensInfAdProd",
-                                             "VendasItensImport",
-                                             "VendasItensFiscal",
-                                             "VendasItensComp",
-                                             "VendasItens",
-                                             "VendasHistorico",
-                                             "VendasFaturaFormaPagto",
-                                             "VendasFatura",
-                                             "VendasComp",
-                                             "VendasCodFiscalOP",
-                                             "Vendas",
-                                             "CadProdutos",
-                                             "CadProdutosBaixaExtra",
-                                             "CadClientesStatus",
-                                             "NatOperacao",
-                                             "TabelaIBPT",
-                                             "TabelaCEST",
-                                             "NumeroNF",
-                                             "PermissoesMod",
-                                             "MovEstoque",
-                                             "MovEstoqueItens",
-                                             "NumeroPedOSVendasDisp",
-                                             "TabOpSistema"};
+  static const std::vector<std::string> t = {QUINVO_TABELAS_VENDAS_TESTE};
   return t;
 }
 
 class VendasTest : public registries::testing::RegistryTest<VendasTest> {
  public:
-  static tabledata::BancoTeste* Create() {
-    return new tabledata::BancoTeste({"CadClientes",
-                                      "CadClientesVendedores",
-                                      "CadVendedores",
-                                      "CtrlFaturamento",
-                                      "Customizacao",
-                                      "CadProdutosComp",
-                                      "NumeroPedOSVendas",
-                                      "VendasTransp",
-                                      "VendasObs",
-                                      "VendasItensUnidTrib",
-                                      "VendasItensTrib",
-                                      "VendasItensInfAdProd",
-                                      "VendasItensImport",
-                                      "VendasItensFiscal",
-                                      "VendasItensComp",
-                                      "VendasItens",
-                                      "VendasHistorico",
-                                      "VendasFaturaFormaPagto",
-                                      "VendasFatura",
-                                      "VendasComp",
-                                      "VendasCodFiscalOP",
-                                      "Vendas",
-                                      "CadProdutos",
-                                      "CadProdutosBaixaExtra",
-                                      "CadClientesStatus",
-                                      "NatOperacao",
-                                      "TabelaIBPT",
-                                      "TabelaCEST",
-                                      "NumeroNF",
-                                      "PermissoesMod",
-                                      "MovEstoque",
-                                      "MovEstoqueItens",
-                                      "NumeroPedOSVendasDisp",
-                                      "TabOpSistema"});
-  }
+  static tabledata::BancoTeste* Create() { return new tabledata::BancoTeste({QUINVO_TABELAS_VENDAS_TESTE}); }
   static std::vector<std::string> Tables() { return TabelasVenda(); }
 
  protected:
