@@ -131,6 +131,45 @@ TMenuVendasOrdemServicoForm1::TMenuVendasOrdemServicoForm1(TComponent* owner)
   Created();
 }
 
+// ---- seller picker -------------------------------------------------------------
+
+TVendasSelecionarVendedor1Form1::TVendasSelecionarVendedor1Form1(TComponent* owner)
+    : ui::TForm(owner, "VendasSelecionarVendedor1Form1", "Selecione um Vendedor") {
+  VendasSelecionarVendedor1Form1 = this;
+  SetGlobal(VendasSelecionarVendedor1Form1);
+  const DialogFrame moldura = MontaDialogo(this, "Selecione um Vendedor", 360, 120);
+  PanelBlue = moldura.PanelBlue;
+  moldura.PanelClose->SetVisible(false);  // no close button: "OK" answers
+  Label1 = new TLabel(this, "Label1", moldura.Corpo);
+  Label1->SetBounds(8, 8, 100, 16);
+  Label1->SetCaption("Vendedor");
+  DataSource1 = new db::DataSource(this, "DataSource1");
+  if (MD_Tb_Cad) DataSource1->SetDataSet(MD_Tb_Cad->ZTbCadVendedores);
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", moldura.Corpo);
+  DBLookupComboBox1->SetBounds(8, 26, 300, 22);
+  DBLookupComboBox1->SetKeyField("CodVendedor");
+  DBLookupComboBox1->SetListField("Vendedor");
+  DBLookupComboBox1->SetListSource(DataSource1);
+  SpeedButton4 = new TSpeedButton(this, "SpeedButton4", moldura.Corpo);
+  SpeedButton4->SetBounds(314, 24, 30, 26);
+  SpeedButton4->SetCaption("L");
+  SpeedButton4->OnClick = [this](TObject*) { DBLookupComboBox1->SetKeyValue(db::Value()); };
+  BitBtn1 = new TBitBtn(this, "BitBtn1", moldura.Corpo);
+  BitBtn1->SetBounds(244, 58, 100, 28);
+  BitBtn1->SetCaption("OK");
+  BitBtn1->OnClick = [this](TObject*) {
+    VendaAtual.RetornoDialogo = DBLookupComboBox1->Text().empty() ? 0 : 1;
+    SetModalResult(mrOk);
+    Close();
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    if (DataSource1->DataSet() && !DataSource1->DataSet()->Active()) DataSource1->DataSet()->Open();
+    DBLookupComboBox1->ReloadList();
+  };
+  Created();
+}
+
 // ---- products sold ---------------------------------------------------------------
 
 TVendasListaProdVendForm1::TVendasListaProdVendForm1(TComponent* owner)

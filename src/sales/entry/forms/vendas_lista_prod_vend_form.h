@@ -34,6 +34,20 @@ class TMenuVendasOrdemServicoForm1 : public ui::TForm {
 };
 inline TMenuVendasOrdemServicoForm1* MenuVendasOrdemServicoForm1 = nullptr;
 
+// "Selecione um Vendedor": the seller of a sale; DataSource1 shows the
+// seller registry unless the caller binds it to the client's sellers.
+class TVendasSelecionarVendedor1Form1 : public ui::TForm {
+ public:
+  explicit TVendasSelecionarVendedor1Form1(TComponent* owner);
+  ui::TPanel* PanelBlue;
+  ui::TLabel* Label1;
+  ui::TDBLookupComboBox* DBLookupComboBox1;
+  db::DataSource* DataSource1;
+  ui::TSpeedButton* SpeedButton4;
+  ui::TBitBtn* BitBtn1;
+};
+inline TVendasSelecionarVendedor1Form1* VendasSelecionarVendedor1Form1 = nullptr;
+
 class TVendasListaProdVendForm1 : public ui::TForm {
  public:
   explicit TVendasListaProdVendForm1(TComponent* owner);

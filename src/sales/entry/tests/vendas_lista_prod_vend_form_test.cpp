@@ -89,5 +89,23 @@ TEST_F(VendasTest, FreedNumbersAndServiceOrderMenu) {
   VendaAtual = {};
 }
 
+TEST_F(VendasTest, SellerPickerAnswersWhetherASellerWasChosen) {
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (3, 'ANA')");
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (4, 'BETO')");
+  TVendasSelecionarVendedor1Form1 f(nullptr);
+  f.Show();
+  Click(f.BitBtn1);
+  EXPECT_EQ(VendaAtual.RetornoDialogo, 0);
+  ui::testing::Pick(f.DBLookupComboBox1, "BETO");
+  EXPECT_EQ(f.DBLookupComboBox1->KeyValue().ToInt64(), 4);
+  Tela(&f, "VendasSelecionarVendedor1Form1");
+  Click(f.BitBtn1);
+  EXPECT_EQ(VendaAtual.RetornoDialogo, 1);
+  Click(f.SpeedButton4);
+  EXPECT_EQ(f.DBLookupComboBox1->Text(), "");
+  MD_Tb_Cad->ZTbCadVendedores->Close();
+  VendaAtual = {};
+}
+
 }  // namespace
 }  // namespace quinvo::sales::entry
