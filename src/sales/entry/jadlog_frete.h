@@ -16,30 +16,26 @@ std::string TokenFreteJadLog();
 
 // The request body: {"frete":[{...}]} with every character outside 32..127
 // escaped.
-std::string CorpoConsultaFrete(const std::string &cep_origem,
-                               const std::string &cep_destino, double peso,
-                               const std::string &cnpj, int modalidade,
-                               double valor_declarado);
+std::string CorpoConsultaFrete(const std::string& cep_origem, const std::string& cep_destino, double peso,
+                               const std::string& cnpj, int modalidade, double valor_declarado);
 
 class TJadLogFrete {
-public:
+ public:
   explicit TJadLogFrete(std::string AToken);
   // Extra CA certificates for the HTTPS link (tests); empty: the system's.
   std::string ca_pem;
-  std::string cnpj; // the issuing company's 14 digits
-  std::string url;  // base address (URLFreteJadLog unless set)
+  std::string cnpj;  // the issuing company's 14 digits
+  std::string url;   // base address (URLFreteJadLog unless set)
 
   // True when a quote was read; false for a status other than 200, an empty
   // "frete" array or a first element that is not an object. An answer that
   // is not JSON, a member of another type or a broken link raise.
-  bool ConsultarFrete(const std::string &CepOrigem,
-                      const std::string &CepDestino, double Peso,
-                      int Modalidade, double ValorDeclarado, double &ValorFrete,
-                      int &PrazoEntrega);
+  bool ConsultarFrete(const std::string& CepOrigem, const std::string& CepDestino, double Peso, int Modalidade,
+                      double ValorDeclarado, double& ValorFrete, int& PrazoEntrega);
 
-private:
+ private:
   std::string token_;
   net::HttpClient http_;
 };
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

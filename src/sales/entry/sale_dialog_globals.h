@@ -19,4 +19,4 @@ inline int DescontoConfirmado = 0;
 // "OK" sets vendas::VendaAtual.RetornoDialogo).
 inline double ICMSRetidoAnterior = 0;
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

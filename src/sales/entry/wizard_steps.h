@@ -10,10 +10,10 @@ namespace quinvo::sales::entry {
 
 // What the client page's launch type and movement make of the sale.
 enum class TipoVenda {
-  kNotaFiscal, // NF or ICMS/IPI complement (goods)
-  kOrcPedVale, // quote, order or voucher
-  kNFSe,       // movement "NFSe" or "NFSe Nacional"
-  kRecibo,     // receipt
+  kNotaFiscal,  // NF or ICMS/IPI complement (goods)
+  kOrcPedVale,  // quote, order or voucher
+  kNFSe,        // movement "NFSe" or "NFSe Nacional"
+  kRecibo,      // receipt
 };
 
 // Service-like sales (NFS-e and receipts) skip pages when they step.
@@ -30,7 +30,6 @@ std::string FormDaPagina(TipoVenda tipo, int pagina, bool nacional = false);
 // The quantity a staged item gives back: its staged quantity, or the
 // difference to its stored line when it belongs to a stored sale and the
 // quantities differ; rounded to 6 decimals (ABNT).
-double QuantidadeDevolver(double quantidade_staged,
-                          std::optional<double> quantidade_gravada);
+double QuantidadeDevolver(double quantidade_staged, std::optional<double> quantidade_gravada);
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

@@ -12,18 +12,16 @@ namespace quinvo::sales::entry {
 
 namespace {
 
-std::function<Date()> &RelogioVenda() {
+std::function<Date()>& RelogioVenda() {
   static std::function<Date()> f;
   return f;
 }
 
-} // namespace
+}  // namespace
 
-bool BuscaClientesVenda(db::Query &q, std::string_view texto, bool restrita,
-                        int permissoes) {
+bool BuscaClientesVenda(db::Query& q, std::string_view texto, bool restrita, int permissoes) {
   const std::string t = text::Trim(std::string(texto));
-  if (t.empty())
-    return false;
+  if (t.empty()) return false;
   const bool codigo = NaoContemLetras(std::string(texto));
   db::Value par0;
   if (codigo) {
@@ -46,15 +44,15 @@ bool BuscaClientesVenda(db::Query &q, std::string_view texto, bool restrita,
   } else {
     q.SQL.Add("SELECT C.*");
     q.SQL.Add("FROM CadClientes C");
-    q.SQL.Add(codigo ? "WHERE C.CodCliente = :Par0"
-                     : "WHERE (C.Nome LIKE :Par0 OR C.Fantasia LIKE :Par0)");
+    q.SQL.Add(codigo ? "WHERE C.CodCliente = :Par0" : "WHERE (C.Nome LIKE :Par0 OR C.Fantasia LIKE :Par0)");
     q.SQL.Add("AND (EXISTS (SELECT 1 FROM CadClientesVendedores CV");
+    q.SQL.Add("             JOIN CadVendedores V ON V.CodVendedor = CV.CodVendedor");
     q.SQL.Add(
-        "             JOIN CadVendedores V ON V.CodVendedor = CV.CodVendedor");
-    q.SQL.Add("             WHERE CV.CodCliente = C.CodCliente AND "
-              "V.IDPKPermissoes = :Par1)");
-    q.SQL.Add("  OR NOT EXISTS (SELECT 1 FROM CadClientesVendedores CV2 WHERE "
-              "CV2.CodCliente = C.CodCliente))");
+        "             WHERE CV.CodCliente = C.CodCliente AND "
+        "V.IDPKPermissoes = :Par1)");
+    q.SQL.Add(
+        "  OR NOT EXISTS (SELECT 1 FROM CadClientesVendedores CV2 WHERE "
+        "CV2.CodCliente = C.CodCliente))");
     q.ParamByName("Par1")->SetAsInteger(permissoes);
   }
   q.ParamByName("Par0")->SetValue(par0);
@@ -62,8 +60,7 @@ bool BuscaClientesVenda(db::Query &q, std::string_view texto, bool restrita,
   return true;
 }
 
-bool ClienteInadimplente(db::Connection &conn, int cod_cliente, int cod_empresa,
-                         const Date &hoje) {
+bool ClienteInadimplente(db::Connection& conn, int cod_cliente, int cod_empresa, const Date& hoje) {
   db::Query q;
   q.SetConnection(&conn);
   q.SQL.Add("SELECT NumeroCli,CodEmpresa,VencimentoFat,Pago");
@@ -82,8 +79,6 @@ bool ClienteInadimplente(db::Connection &conn, int cod_cliente, int cod_empresa,
 }
 
 Date HojeVenda() { return RelogioVenda() ? RelogioVenda()() : Date::Today(); }
-void DefineHojeVenda(std::function<Date()> hoje) {
-  RelogioVenda() = std::move(hoje);
-}
+void DefineHojeVenda(std::function<Date()> hoje) { RelogioVenda() = std::move(hoje); }
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

@@ -15,17 +15,15 @@ namespace quinvo::sales::entry {
 // trimmed text. With `restrita` only the clients served by a seller linked
 // to the user's rights key `permissoes`, or served by no seller, are listed.
 // Nothing happens for a blank text (false).
-bool BuscaClientesVenda(db::Query &q, std::string_view texto, bool restrita,
-                        int permissoes);
+bool BuscaClientesVenda(db::Query& q, std::string_view texto, bool restrita, int permissoes);
 
 // The client has a receivable of the company not paid ("N") and due
 // before `hoje`.
-bool ClienteInadimplente(db::Connection &conn, int cod_cliente, int cod_empresa,
-                         const Date &hoje);
+bool ClienteInadimplente(db::Connection& conn, int cod_cliente, int cod_empresa, const Date& hoje);
 
 // The day the sale forms take as today (the system date unless a test set
 // another).
 Date HojeVenda();
 void DefineHojeVenda(std::function<Date()> hoje);
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

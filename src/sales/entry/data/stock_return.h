@@ -14,7 +14,7 @@ namespace quinvo::sales::entry {
 // "QtdeAtual = QtdeAtual + d", so a change made meanwhile by another
 // connection is kept; all of one item in one transaction. Returns whether
 // any stock moved.
-bool DevolveEstoqueItem(db::Connection &conn, const vendas::ItemVendaTMP &item,
-                        int numero_venda_aberto, bool aceita_b = true);
+bool DevolveEstoqueItem(db::Connection& conn, const vendas::ItemVendaTMP& item, int numero_venda_aberto,
+                        bool aceita_b = true);
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

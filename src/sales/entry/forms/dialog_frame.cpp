@@ -6,15 +6,13 @@ namespace quinvo::sales::entry {
 
 using namespace quinvo::ui;
 
-DialogFrame MontaDialogo(TForm *form, const std::string &titulo, int largura,
-                         int altura) {
+DialogFrame MontaDialogo(TForm* form, const std::string& titulo, int largura, int altura) {
   form->SetBorderStyle(bsNone);
   form->SetPosition(poScreenCenter);
   form->SetClientSize(largura, altura);
   form->SetColor(clBlack);
   form->SetPadding(1);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(
-      form, form, titulo, 25, RGB(52, 135, 255), false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(form, form, titulo, 25, RGB(52, 135, 255), false);
   DialogFrame d;
   d.PanelBlue = bar.PanelBlue;
   d.PanelClose = bar.PanelClose;
@@ -25,4 +23,4 @@ DialogFrame MontaDialogo(TForm *form, const std::string &titulo, int largura,
   return d;
 }
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

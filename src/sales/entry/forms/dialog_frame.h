@@ -9,11 +9,10 @@
 namespace quinvo::sales::entry {
 
 struct DialogFrame {
-  ui::TPanel *PanelBlue = nullptr;
-  ui::TPanel *PanelClose = nullptr;
-  ui::TPanel *Corpo = nullptr;
+  ui::TPanel* PanelBlue = nullptr;
+  ui::TPanel* PanelClose = nullptr;
+  ui::TPanel* Corpo = nullptr;
 };
-DialogFrame MontaDialogo(ui::TForm *form, const std::string &titulo,
-                         int largura, int altura);
+DialogFrame MontaDialogo(ui::TForm* form, const std::string& titulo, int largura, int altura);
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

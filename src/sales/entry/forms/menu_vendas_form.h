@@ -10,8 +10,8 @@
 namespace quinvo::sales::entry {
 
 class TMenuVendasForm1 : public ui::TForm {
-public:
-  explicit TMenuVendasForm1(TComponent *owner);
+ public:
+  explicit TMenuVendasForm1(TComponent* owner);
   ~TMenuVendasForm1() override;
 
   // Embeds the form of button n (1 to 12), after FechaForm.
@@ -20,25 +20,25 @@ public:
   // staged items.
   void FechaForm();
   void AjustaForm();
-  void Timer1Timer(TObject *sender);
+  void Timer1Timer(TObject* sender);
   // The form Panel1 shows now.
-  ui::TForm *Embutido() const { return embutido_; }
+  ui::TForm* Embutido() const { return embutido_; }
 
-  ui::TPanel *PanelBlue;
-  ui::TPanel *PanelClose;
-  ui::TPanel *PanelMinimize;
-  ui::TPanel *PanelMenu;
-  ui::TPanel *Panel1;
-  ui::TPanel *PanelBotton;
-  std::array<ui::TSpeedButton *, 15> SpeedButton{}; // [1] .. [12], [14]
-  ui::TTimer *Timer1;
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
+  ui::TPanel* PanelMinimize;
+  ui::TPanel* PanelMenu;
+  ui::TPanel* Panel1;
+  ui::TPanel* PanelBotton;
+  std::array<ui::TSpeedButton*, 15> SpeedButton{};  // [1] .. [12], [14]
+  ui::TTimer* Timer1;
 
-private:
+ private:
   bool ItensPendentes() const;
-  ui::TForm *embutido_ = nullptr;
+  ui::TForm* embutido_ = nullptr;
   std::string embutido_classe_;
   int ativo_ = 0;
 };
-inline TMenuVendasForm1 *MenuVendasForm1 = nullptr;
+inline TMenuVendasForm1* MenuVendasForm1 = nullptr;
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

@@ -11,15 +11,14 @@ namespace quinvo::sales::entry {
 
 using namespace quinvo::ui;
 
-TVendasAjustarContadorIndPedOSForm1::TVendasAjustarContadorIndPedOSForm1(
-    TComponent *owner)
+TVendasAjustarContadorIndPedOSForm1::TVendasAjustarContadorIndPedOSForm1(TComponent* owner)
     : TForm(owner, "VendasAjustarContadorIndPedOSForm1", "Ajustar Contador") {
   VendasAjustarContadorIndPedOSForm1 = this;
   SetGlobal(VendasAjustarContadorIndPedOSForm1);
   const DialogFrame moldura = MontaDialogo(this, "Ajustar Contador", 300, 130);
   PanelBlue = moldura.PanelBlue;
   PanelClose = moldura.PanelClose;
-  auto *corpo = moldura.Corpo;
+  auto* corpo = moldura.Corpo;
   Label1 = new TLabel(this, "Label1", corpo);
   Label1->SetBounds(10, 8, 120, 16);
   Label1->SetCaption("Nº Atual");
@@ -36,27 +35,24 @@ TVendasAjustarContadorIndPedOSForm1::TVendasAjustarContadorIndPedOSForm1(
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", corpo);
   SpeedButton1->SetBounds(190, 62, 90, 28);
   SpeedButton1->SetCaption("Gravar");
-  SpeedButton1->OnClick = [this](TObject *s) { SpeedButton1Click(s); };
-  PanelClose->OnClick = [this](TObject *) { Close(); };
-  OnCreate = [this](TObject *) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject *) {
-    db::Table &t = *MD_Tb->ZTbNumeroPedOSVendas;
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  PanelClose->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    db::Table& t = *MD_Tb->ZTbNumeroPedOSVendas;
     t.Close();
     t.Open();
-    Edit1->SetText(t.IsEmpty() ? std::string()
-                               : t.FieldByName("NumeroPedOS")->AsString());
+    Edit1->SetText(t.IsEmpty() ? std::string() : t.FieldByName("NumeroPedOS")->AsString());
   };
-  OnClose = [](TObject *, TCloseAction &) {
-    if (MD_Tb)
-      MD_Tb->ZTbNumeroPedOSVendas->Close();
+  OnClose = [](TObject*, TCloseAction&) {
+    if (MD_Tb) MD_Tb->ZTbNumeroPedOSVendas->Close();
   };
   Created();
 }
 
-void TVendasAjustarContadorIndPedOSForm1::SpeedButton1Click(TObject *) {
-  db::Table &t = *MD_Tb->ZTbNumeroPedOSVendas;
-  if (!t.Active())
-    t.Open();
+void TVendasAjustarContadorIndPedOSForm1::SpeedButton1Click(TObject*) {
+  db::Table& t = *MD_Tb->ZTbNumeroPedOSVendas;
+  if (!t.Active()) t.Open();
   if (t.IsEmpty())
     t.Append();
   else
@@ -70,14 +66,13 @@ void TVendasAjustarContadorIndPedOSForm1::SpeedButton1Click(TObject *) {
   Edit2->SetText("");
 }
 
-void AjustarContadorIndependentePedOS(const std::string &contador_indep) {
+void AjustarContadorIndependentePedOS(const std::string& contador_indep) {
   if (contador_indep == "2") {
-    ShowMessage(
-        "Não é possível acessar essa opção sem antes ajustar a customização!");
+    ShowMessage("Não é possível acessar essa opção sem antes ajustar a customização!");
     return;
   }
   auto f = std::make_unique<TVendasAjustarContadorIndPedOSForm1>(nullptr);
   f->ShowModal();
 }
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

@@ -15,38 +15,25 @@ using namespace quinvo::ui;
 namespace {
 
 // The order of the deletions: details first, the header last.
-constexpr const char *kTabelasVenda[] = {"VendasTransp",
-                                         "VendasObs",
-                                         "VendasItensUnidTrib",
-                                         "VendasItensTrib",
-                                         "VendasItensInfAdProd",
-                                         "VendasItensImport",
-                                         "VendasItensFiscal",
-                                         "VendasItensComp",
-                                         "VendasItens",
-                                         "VendasHistorico",
-                                         "VendasFaturaFormaPagto",
-                                         "VendasFatura",
-                                         "VendasComp",
-                                         "VendasCodFiscalOP",
-                                         "Vendas"};
+constexpr const char* kTabelasVenda[] = {
+    "VendasTransp",           "VendasObs",         "VendasItensUnidTrib", "VendasItensTrib",   "VendasItensInfAdProd",
+    "VendasItensImport",      "VendasItensFiscal", "VendasItensComp",     "VendasItens",       "VendasHistorico",
+    "VendasFaturaFormaPagto", "VendasFatura",      "VendasComp",          "VendasCodFiscalOP", "Vendas"};
 
-void Colunas(
-    TDBGrid *g,
-    std::initializer_list<std::pair<const char *, const char *>> cols) {
-  for (const auto &[campo, titulo] : cols) {
-    auto *c = g->Columns().Add();
+void Colunas(TDBGrid* g, std::initializer_list<std::pair<const char*, const char*>> cols) {
+  for (const auto& [campo, titulo] : cols) {
+    auto* c = g->Columns().Add();
     c->FieldName = campo;
     c->Title.Caption = titulo;
     c->Width = 110;
   }
 }
 
-} // namespace
+}  // namespace
 
-void ExcluiVendaCompleta(db::Connection &conn, int numero_venda) {
+void ExcluiVendaCompleta(db::Connection& conn, int numero_venda) {
   registries::sql::Transaction tx(conn);
-  for (const char *tabela : kTabelasVenda) {
+  for (const char* tabela : kTabelasVenda) {
     db::Query q;
     q.SetConnection(&conn);
     q.SQL.Add("DELETE");
@@ -59,14 +46,14 @@ void ExcluiVendaCompleta(db::Connection &conn, int numero_venda) {
   tx.Commit();
 }
 
-TVendasRemoveValeForm1::TVendasRemoveValeForm1(TComponent *owner)
+TVendasRemoveValeForm1::TVendasRemoveValeForm1(TComponent* owner)
     : TForm(owner, "VendasRemoveValeForm1", "Remover Vales") {
   VendasRemoveValeForm1 = this;
   SetGlobal(VendasRemoveValeForm1);
   const DialogFrame moldura = MontaDialogo(this, "Remover Vales", 640, 460);
   PanelBlue = moldura.PanelBlue;
   PanelClose = moldura.PanelClose;
-  auto *corpo = moldura.Corpo;
+  auto* corpo = moldura.Corpo;
   Label1 = new TLabel(this, "Label1", corpo);
   Label1->SetBounds(10, 8, 120, 16);
   Label1->SetCaption("Código Cliente");
@@ -88,8 +75,7 @@ TVendasRemoveValeForm1::TVendasRemoveValeForm1(TComponent *owner)
   DataSource2->SetDataSet(ZQuery2);
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
   DBGrid1->SetBounds(10, 58, 620, 160);
-  DBGrid1->SetOptions(
-      {dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   Colunas(DBGrid1, {{"NUMEROVENDA", "Número Venda"},
                     {"NUMEROCLI", "Cód. Cliente"},
                     {"NOME", "Nome"},
@@ -108,17 +94,15 @@ TVendasRemoveValeForm1::TVendasRemoveValeForm1(TComponent *owner)
   SpeedButton1->SetBounds(540, 392, 90, 28);
   SpeedButton1->SetCaption("Excluir");
 
-  BitBtn1->OnClick = [this](TObject *s) { BitBtn1Click(s); };
-  SpeedButton1->OnClick = [this](TObject *s) { SpeedButton1Click(s); };
-  DataSource1->OnDataChange = [this](db::DataSource *, db::Field *) {
-    ItensDoVale();
-  };
-  PanelClose->OnClick = [this](TObject *) { Close(); };
-  OnCreate = [this](TObject *) { core::AplicaTemaFormulario(this); };
+  BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  DataSource1->OnDataChange = [this](db::DataSource*, db::Field*) { ItensDoVale(); };
+  PanelClose->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Created();
 }
 
-void TVendasRemoveValeForm1::BitBtn1Click(TObject *) {
+void TVendasRemoveValeForm1::BitBtn1Click(TObject*) {
   if (Edit1->Text().empty()) {
     ShowMessage("É necessário digitar o código do cliente!");
     return;
@@ -127,8 +111,7 @@ void TVendasRemoveValeForm1::BitBtn1Click(TObject *) {
   ZQuery2->Close();
   ZQuery1->Close();
   ZQuery1->SQL.Clear();
-  for (const char *l : {"SELECT *", "FROM Vendas", "WHERE",
-                        "CodEmpresa  = :Par0 and", "NumeroCli   = :Par1 and",
+  for (const char* l : {"SELECT *", "FROM Vendas", "WHERE", "CodEmpresa  = :Par0 and", "NumeroCli   = :Par1 and",
                         "Situacao    = :Par2", "ORDER BY DataEmissao"})
     ZQuery1->SQL.Add(l);
   ZQuery1->ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
@@ -146,32 +129,24 @@ void TVendasRemoveValeForm1::ItensDoVale() {
   }
   ZQuery2->Close();
   ZQuery2->SQL.Clear();
-  for (const char *l : {"SELECT *", "FROM VendasItens", "WHERE",
-                        "NumeroVenda = :Par0", "ORDER BY NumeroLanc"})
+  for (const char* l : {"SELECT *", "FROM VendasItens", "WHERE", "NumeroVenda = :Par0", "ORDER BY NumeroLanc"})
     ZQuery2->SQL.Add(l);
-  ZQuery2->ParamByName("Par0")->SetAsInteger(
-      ZQuery1->FieldByName("NumeroVenda")->AsInteger());
+  ZQuery2->ParamByName("Par0")->SetAsInteger(ZQuery1->FieldByName("NumeroVenda")->AsInteger());
   ZQuery2->Open();
 }
 
-void TVendasRemoveValeForm1::SpeedButton1Click(TObject *) {
-  if (!ZQuery1->Active() || ZQuery1->IsEmpty())
-    return;
-  const int venda =
-      static_cast<int>(ZQuery1->FieldByName("NumeroVenda")->AsInteger());
+void TVendasRemoveValeForm1::SpeedButton1Click(TObject*) {
+  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
+  const int venda = static_cast<int>(ZQuery1->FieldByName("NumeroVenda")->AsInteger());
   // Deleting a voucher cannot be undone: it is confirmed first.
-  if (!Confirmacao("Confirma a exclusão do vale " + std::to_string(venda) +
-                   " e de todos os seus itens?"))
-    return;
+  if (!Confirmacao("Confirma a exclusão do vale " + std::to_string(venda) + " e de todos os seus itens?")) return;
   ExcluiVendaCompleta(*MD->ZConnection1, venda);
   ZQuery2->Close();
   ZQuery1->Close();
   Edit1->SetText("");
-  if (OnDescartaItens)
-    OnDescartaItens();
-  if (OnCancelarOperacao)
-    OnCancelarOperacao();
+  if (OnDescartaItens) OnDescartaItens();
+  if (OnCancelarOperacao) OnCancelarOperacao();
   Close();
 }
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

@@ -19,68 +19,67 @@ inline int CodClienteSelecionado = 0;
 inline bool InadimplenciaVerificada = false;
 
 class TVendasSelecionaCliForm1 : public ui::TForm {
-public:
-  explicit TVendasSelecionaCliForm1(TComponent *owner);
+ public:
+  explicit TVendasSelecionaCliForm1(TComponent* owner);
 
   // The delinquency check of the selected client. Cancel on the question
   // runs OnVoltaPagina and ends the caller's action silently (Abort).
-  void Inadimplencia(TObject *sender);
+  void Inadimplencia(TObject* sender);
   // Resets the movement: import and export enabled and unchecked, "SAÍDA".
-  void SpeedButton2Click(TObject *sender);
-  void ThrottleTimerTimer(TObject *sender);
+  void SpeedButton2Click(TObject* sender);
+  void ThrottleTimerTimer(TObject* sender);
 
-  ui::TGroupBox *GroupBox1;
-  ui::TLabel *Label1;
-  ui::TEdit *Edit1;
-  ui::TSpeedButton *SpeedButton1;
-  ui::TDBGrid *DBGrid1;
-  db::DataSource *DataSource1;
-  ui::TGroupBox *GroupBox2;
-  ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4,
-      *RadioButton5, *RadioButton6;
-  ui::TGroupBox *GroupBox3;
-  ui::TComboBox *ComboBox1;
+  ui::TGroupBox* GroupBox1;
+  ui::TLabel* Label1;
+  ui::TEdit* Edit1;
+  ui::TSpeedButton* SpeedButton1;
+  ui::TDBGrid* DBGrid1;
+  db::DataSource* DataSource1;
+  ui::TGroupBox* GroupBox2;
+  ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5, *RadioButton6;
+  ui::TGroupBox* GroupBox3;
+  ui::TComboBox* ComboBox1;
   ui::TRadioButton *RadioButton7, *RadioButton8;
-  ui::TSpeedButton *SpeedButton2;
-  ui::TTimer *ThrottleTimer;
+  ui::TSpeedButton* SpeedButton2;
+  ui::TTimer* ThrottleTimer;
 
   // The last search text handed to the timer.
   std::string UltimoTexto;
   // The wizard steps its page back by one (delinquency question cancelled).
   std::function<void()> OnVoltaPagina;
 
-private:
-  void IniciaBusca(const std::string &texto);
+ private:
+  void IniciaBusca(const std::string& texto);
   void DataSource1DataChange();
   void TipoLancamento(int qual);
 };
-inline TVendasSelecionaCliForm1 *VendasSelecionaCliForm1 = nullptr;
+inline TVendasSelecionaCliForm1* VendasSelecionaCliForm1 = nullptr;
 
 // "   Opções" of the client page: find a client or pre-register one.
 class TVendasSelecionaCliMenuForm1 : public ui::TForm {
-public:
-  explicit TVendasSelecionaCliMenuForm1(TComponent *owner);
-  ui::TPanel *PanelBlue;
-  ui::TPanel *PanelClose;
+ public:
+  explicit TVendasSelecionaCliMenuForm1(TComponent* owner);
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
   ui::TRadioButton *RadioButton1, *RadioButton2;
-  ui::TBitBtn *BitBtn1;
+  ui::TBitBtn* BitBtn1;
 };
-inline TVendasSelecionaCliMenuForm1 *VendasSelecionaCliMenuForm1 = nullptr;
+inline TVendasSelecionaCliMenuForm1* VendasSelecionaCliMenuForm1 = nullptr;
 
 // "Localizar Clientes": by CEP, phone, address or CPF/CNPJ into the client
 // query of the page.
 class TVendasLocalizarClientesForm1 : public ui::TForm {
-public:
-  explicit TVendasLocalizarClientesForm1(TComponent *owner);
-  ui::TPanel *PanelBlue;
-  ui::TPanel *PanelClose;
-  ui::TGroupBox *GroupBox1;
+ public:
+  explicit TVendasLocalizarClientesForm1(TComponent* owner);
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
+  ui::TGroupBox* GroupBox1;
   ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4;
-  ui::TEdit *Edit1;
+  ui::TEdit* Edit1;
 
-private:
+ private:
   void Edit1KeyUp();
 };
-inline TVendasLocalizarClientesForm1 *VendasLocalizarClientesForm1 = nullptr;
+inline TVendasLocalizarClientesForm1* VendasLocalizarClientesForm1 = nullptr;
 
-} // namespace quinvo::sales::entry
+}  // namespace quinvo::sales::entry

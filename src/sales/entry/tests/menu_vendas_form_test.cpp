@@ -22,26 +22,13 @@ using testing::VendasTest;
 using ui::testing::Click;
 using ui::testing::Fire;
 
-class HubTest : public VendasTest {
-protected:
-  void SetUp() override {
-    VendasTest::SetUp();
-    paths::SetRoot(pasta_.Path());
-    std::filesystem::create_directories(pasta_.Path() / "TMP");
-    sqlite_ = std::make_unique<TMD_SQLite>();
-    sqlite_->TbVendasItensTMP->Open();
-  }
+class HubTest : public testing::VendasTrabalhoTest {
+ protected:
   void TearDown() override {
-    sqlite_->TbVendasItensTMP->Close();
-    sqlite_->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
-    sqlite_.reset();
-    paths::ResetRoot();
     UsuarioLogado.clear();
     SenhaUsuarioLogado.clear();
-    VendasTest::TearDown();
+    VendasTrabalhoTest::TearDown();
   }
-  db::testing::TempFolder pasta_{"quinvo-sales-hub"};
-  std::unique_ptr<TMD_SQLite> sqlite_;
   ui::testing::ScriptedDialogs dialogs_;
 };
 
@@ -51,7 +38,7 @@ TEST_F(HubTest, EmbedsTheWizardAndTheCurrentAccountPeriod) {
   hub->Show();
   EXPECT_EQ(hub->Embutido(), nullptr);
   ASSERT_TRUE(Fire(hub->Timer1));
-  auto *wizard = dynamic_cast<TVendas1Form1 *>(hub->Embutido());
+  auto* wizard = dynamic_cast<TVendas1Form1*>(hub->Embutido());
   ASSERT_NE(wizard, nullptr);
   EXPECT_FALSE(wizard->PanelClose->Visible());
   EXPECT_FALSE(wizard->PanelBotton->Visible());
@@ -64,8 +51,7 @@ TEST_F(HubTest, EmbedsTheWizardAndTheCurrentAccountPeriod) {
   EXPECT_EQ(core::PeriodoForm1->MaskEdit2->Text(), "29/02/2024");
   EXPECT_TRUE(Click(hub->SpeedButton[1]));
   EXPECT_EQ(core::PeriodoForm1, nullptr);
-  EXPECT_NE(dynamic_cast<TVendas1Form1 *>(hub->Embutido()), nullptr)
-      << dialogs_.LastText();
+  EXPECT_NE(dynamic_cast<TVendas1Form1*>(hub->Embutido()), nullptr) << dialogs_.LastText();
   EXPECT_NE(Vendas1Form1, nullptr);
 }
 
@@ -73,11 +59,12 @@ TEST_F(HubTest, StagedItemsKeepTheWizard) {
   auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
   hub->Show();
   Fire(hub->Timer1);
-  auto *wizard = dynamic_cast<TVendas1Form1 *>(hub->Embutido());
+  auto* wizard = dynamic_cast<TVendas1Form1*>(hub->Embutido());
   ASSERT_NE(wizard, nullptr);
   // The items page exists once the wizard showed it.
-  Exec("INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (1, 'A', "
-       "'SP')");
+  Exec(
+      "INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (1, 'A', "
+      "'SP')");
   ui::testing::Type(wizard->PaginaCliente->Edit1, "1");
   Fire(wizard->PaginaCliente->ThrottleTimer);
   Click(wizard->PaginaCliente->RadioButton2);
@@ -103,17 +90,17 @@ TEST_F(HubTest, StagedItemsKeepTheWizard) {
 TEST_F(HubTest, RightsGateTheButtons) {
   UsuarioLogado = "ANA";
   SenhaUsuarioLogado = "x1";
-  Exec("INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('x1', 'Posição dos "
-       "Orç | Ped | Vales')");
+  Exec(
+      "INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('x1', 'Posição dos "
+      "Orç | Ped | Vales')");
   auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
   hub->Show();
   std::vector<int> ligados;
   for (int n = 1; n <= 12; ++n)
-    if (hub->SpeedButton[static_cast<std::size_t>(n)]->Enabled())
-      ligados.push_back(n);
+    if (hub->SpeedButton[static_cast<std::size_t>(n)]->Enabled()) ligados.push_back(n);
   EXPECT_EQ(ligados, (std::vector<int>{8, 9, 10}));
   EXPECT_TRUE(hub->SpeedButton[14]->Enabled());
 }
 
-} // namespace
-} // namespace quinvo::sales::entry
+}  // namespace
+}  // namespace quinvo::sales::entry

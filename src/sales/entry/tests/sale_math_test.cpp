@@ -21,24 +21,18 @@ TEST(Parcelas, RoundingRestGoesToTheLastInstallment) {
     std::vector<double> esperado;
   };
   const Caso casos[] = {
-      {100, 0, 3, 0, {33.33, 33.33, 33.34}},
-      {100, 20, 2, 0, {40, 40}},
-      {200, 0, 3, 0, {66.67, 66.67, 66.66}},
-      {110, 0, 3, 10, {33.33, 33.33, 33.34}},
-      {50, 0, 1, 0, {50}},
-      {50, 0, 0, 0, {}},
+      {100, 0, 3, 0, {33.33, 33.33, 33.34}},  {100, 20, 2, 0, {40, 40}}, {200, 0, 3, 0, {66.67, 66.67, 66.66}},
+      {110, 0, 3, 10, {33.33, 33.33, 33.34}}, {50, 0, 1, 0, {50}},       {50, 0, 0, 0, {}},
   };
-  for (const auto &c : casos) {
+  for (const auto& c : casos) {
     const Parcelas p = CalculaParcelas(c.valor, c.entrada, c.n, c.desconto);
     ASSERT_EQ(p.valores.size(), c.esperado.size()) << c.valor << "/" << c.n;
     double soma = 0;
     for (std::size_t i = 0; i < c.esperado.size(); ++i) {
-      EXPECT_NEAR(p.valores[i], c.esperado[i], 1e-9)
-          << c.valor << "/" << c.n << " #" << i;
+      EXPECT_NEAR(p.valores[i], c.esperado[i], 1e-9) << c.valor << "/" << c.n << " #" << i;
       soma += p.valores[i];
     }
-    if (c.n > 0)
-      EXPECT_NEAR(soma, c.valor - c.entrada - c.desconto, 1e-9);
+    if (c.n > 0) EXPECT_NEAR(soma, c.valor - c.entrada - c.desconto, 1e-9);
   }
 }
 
@@ -51,15 +45,11 @@ TEST(Parcelas, LettersSkipW) {
 }
 
 TEST(EstimativaST, SituationLists) {
-  for (const char *c : {"010", "070", "770", "201", "0201", "7203", "500",
-                        "0500", "900", "7900"})
+  for (const char* c : {"010", "070", "770", "201", "0201", "7203", "500", "0500", "900", "7900"})
     EXPECT_TRUE(SituacaoLinhaST(c)) << c;
-  for (const char *c : {"090", "000", "8201", "60", "0060", "102"})
-    EXPECT_FALSE(SituacaoLinhaST(c)) << c;
-  for (const char *c : {"090", "790", "010", "0900", "202"})
-    EXPECT_TRUE(SituacaoItemST(c)) << c;
-  for (const char *c : {"500", "0500"})
-    EXPECT_FALSE(SituacaoItemST(c)) << c;
+  for (const char* c : {"090", "000", "8201", "60", "0060", "102"}) EXPECT_FALSE(SituacaoLinhaST(c)) << c;
+  for (const char* c : {"090", "790", "010", "0900", "202"}) EXPECT_TRUE(SituacaoItemST(c)) << c;
+  for (const char* c : {"500", "0500"}) EXPECT_FALSE(SituacaoItemST(c)) << c;
 }
 
 TEST(EstimativaST, RowWithoutReductionAndRateDifferenceModes) {
@@ -142,5 +132,5 @@ TEST(EstimativaST, RowWithReductionAndItems) {
   EXPECT_EQ(ri.aliquota, 18);
 }
 
-} // namespace
-} // namespace quinvo::sales::entry
+}  // namespace
+}  // namespace quinvo::sales::entry

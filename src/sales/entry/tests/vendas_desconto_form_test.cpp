@@ -16,17 +16,17 @@ using ui::testing::Click;
 using ui::testing::Type;
 
 class DiscountTest : public VendasTest {
-protected:
+ protected:
   // Shows the dialog for the product, types into one box and presses "OK";
   // true when the dialog closed.
-  bool Desconto(const char *produto, bool em_reais, const std::string &valor) {
+  bool Desconto(const char* produto, bool em_reais, const std::string& valor) {
     CodGrupoConsulta = "G1";
     CodProdutoConsulta = produto;
     DescontoConfirmado = 0;
     DescontoTipo.clear();
     TVendasDescontoForm1 d(nullptr);
     d.Show();
-    ui::TEdit *e = em_reais ? d.Edit2 : d.Edit3;
+    ui::TEdit* e = em_reais ? d.Edit2 : d.Edit3;
     e->SetText("");
     Type(e, valor);
     Click(d.BitBtn1);
@@ -36,24 +36,26 @@ protected:
 };
 
 TEST_F(DiscountTest, LimitsInPercentAndInReais) {
-  Exec("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, "
-       "LimiteDesc) VALUES ('G1', 'P2', 2, 10)");
-  Exec("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, "
-       "LimiteDesc) VALUES ('G1', 'P1', 1, 5)");
+  Exec(
+      "INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, "
+      "LimiteDesc) VALUES ('G1', 'P2', 2, 10)");
+  Exec(
+      "INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, "
+      "LimiteDesc) VALUES ('G1', 'P1', 1, 5)");
   EXPECT_TRUE(Desconto("P2", false, "10"));
   EXPECT_EQ(DescontoTipo, "%");
   EXPECT_EQ(DescontoModo, 2);
   EXPECT_EQ(DescontoConfirmado, 1);
   EXPECT_FALSE(Desconto("P2", false, "10,01"));
-  EXPECT_EQ(dialogs_.LastText(), "O percentual máximo limitado para desconto "
-                                 "para o produto P2 é de: 10,00%");
+  EXPECT_EQ(dialogs_.LastText(),
+            "O percentual máximo limitado para desconto "
+            "para o produto P2 é de: 10,00%");
   EXPECT_EQ(DescontoConfirmado, 0);
 
   EXPECT_TRUE(Desconto("P1", true, "5"));
   EXPECT_EQ(DescontoTipo, "$");
   EXPECT_FALSE(Desconto("P1", true, "5,01"));
-  EXPECT_EQ(dialogs_.LastText(),
-            "O valor máximo limitada para desconto é de: R$ 5,00");
+  EXPECT_EQ(dialogs_.LastText(), "O valor máximo limitada para desconto é de: R$ 5,00");
   // Without a companion row any value passes in either box.
   EXPECT_TRUE(Desconto("P9", true, "500"));
   EXPECT_TRUE(Desconto("P9", false, "99"));
@@ -61,8 +63,9 @@ TEST_F(DiscountTest, LimitsInPercentAndInReais) {
 }
 
 TEST_F(DiscountTest, ModesEnableOneBoxAndEmptyOkIsRefused) {
-  Exec("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, "
-       "LimiteDesc) VALUES ('G1', 'P2', 2, 10)");
+  Exec(
+      "INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, "
+      "LimiteDesc) VALUES ('G1', 'P2', 2, 10)");
   CodGrupoConsulta = "G1";
   CodProdutoConsulta = "P2";
   TVendasDescontoForm1 d(nullptr);
@@ -76,8 +79,7 @@ TEST_F(DiscountTest, ModesEnableOneBoxAndEmptyOkIsRefused) {
   Click(d.BitBtn1);
   EXPECT_TRUE(d.Visible());
   EXPECT_EQ(d.Edit2->Text(), "0");
-  EXPECT_TRUE(
-      dialogs_.Shown("É necessário preencher um valor para o desconto!"));
+  EXPECT_TRUE(dialogs_.Shown("É necessário preencher um valor para o desconto!"));
   Click(d.PanelClose);
   EXPECT_FALSE(d.Visible());
   EXPECT_EQ(DescontoConfirmado, 0);
@@ -92,7 +94,7 @@ TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
   Type(c.Edit2, "18");
   Type(c.Edit3, "10");
   Type(c.Edit4, "40");
-  Click(c.BitBtn1); // no choice made: nothing happens
+  Click(c.BitBtn1);  // no choice made: nothing happens
   EXPECT_EQ(c.Label5->Caption(), "");
   Click(c.SpeedButton1);
   EXPECT_TRUE(c.Visible());
@@ -100,12 +102,10 @@ TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
   EXPECT_EQ(vendas::VendaAtual.RetornoDialogo, 0);
   Click(c.RadioButton2);
   Click(c.BitBtn1);
-  EXPECT_EQ(c.Label5->Caption(),
-            "Valor ICMS Retido anteriomente por ST: R$ 47,5200");
+  EXPECT_EQ(c.Label5->Caption(), "Valor ICMS Retido anteriomente por ST: R$ 47,5200");
   Click(c.RadioButton1);
   Click(c.BitBtn1);
-  EXPECT_EQ(c.Label5->Caption(),
-            "Valor ICMS Retido anteriomente por ST: R$ 9,7200");
+  EXPECT_EQ(c.Label5->Caption(), "Valor ICMS Retido anteriomente por ST: R$ 9,7200");
   Tela(&c, "CalculoSBTributarioForm1");
   Click(c.SpeedButton1);
   EXPECT_FALSE(c.Visible());
@@ -113,5 +113,5 @@ TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
   EXPECT_EQ(vendas::VendaAtual.RetornoDialogo, 1);
 }
 
-} // namespace
-} // namespace quinvo::sales::entry
+}  // namespace
+}  // namespace quinvo::sales::entry

@@ -18,15 +18,18 @@ using ui::testing::Pick;
 using ui::testing::Type;
 
 class ClientPageTest : public VendasTest {
-protected:
+ protected:
   void SetUp() override {
     VendasTest::SetUp();
-    Exec("INSERT INTO CadClientes (CodCliente, Nome, Fantasia, UF_NF) VALUES "
-         "(123, 'MERCADO CENTRAL', 'MC', 'SP')");
-    Exec("INSERT INTO CadClientes (CodCliente, Nome, Fantasia, UF_NF) VALUES "
-         "(7, 'LOJA 12A', 'X', 'MG')");
-    Exec("INSERT INTO CadClientes (CodCliente, Nome, Fantasia, UF_NF) VALUES "
-         "(8, 'OUTRA', 'FILIAL 12A', 'MG')");
+    Exec(
+        "INSERT INTO CadClientes (CodCliente, Nome, Fantasia, UF_NF) VALUES "
+        "(123, 'MERCADO CENTRAL', 'MC', 'SP')");
+    Exec(
+        "INSERT INTO CadClientes (CodCliente, Nome, Fantasia, UF_NF) VALUES "
+        "(7, 'LOJA 12A', 'X', 'MG')");
+    Exec(
+        "INSERT INTO CadClientes (CodCliente, Nome, Fantasia, UF_NF) VALUES "
+        "(8, 'OUTRA', 'FILIAL 12A', 'MG')");
     ConsultaClientesRestrita = false;
     f_ = new TVendasSelecionaCliForm1(nullptr);
     f_->Show();
@@ -39,26 +42,23 @@ protected:
   }
   std::vector<int> Codigos() {
     std::vector<int> out;
-    db::Query &q = *MD->ZQyCadClientes;
-    if (!q.Active())
-      return out;
-    for (q.First(); !q.Eof(); q.Next())
-      out.push_back(static_cast<int>(q.FieldByName("CodCliente")->AsInteger()));
+    db::Query& q = *MD->ZQyCadClientes;
+    if (!q.Active()) return out;
+    for (q.First(); !q.Eof(); q.Next()) out.push_back(static_cast<int>(q.FieldByName("CodCliente")->AsInteger()));
     std::sort(out.begin(), out.end());
     return out;
   }
   ui::testing::ScriptedDialogs dialogs_;
-  TVendasSelecionaCliForm1 *f_ = nullptr;
+  TVendasSelecionaCliForm1* f_ = nullptr;
 };
 
 TEST_F(ClientPageTest, SearchRunsAfterTheThrottleByCodeOrByName) {
   struct Caso {
-    const char *texto;
+    const char* texto;
     std::vector<int> esperado;
   };
-  const Caso casos[] = {
-      {"123", {123}}, {"12A", {7, 8}}, {"999", {}}, {"CENTRAL", {123}}};
-  for (const auto &c : casos) {
+  const Caso casos[] = {{"123", {123}}, {"12A", {7, 8}}, {"999", {}}, {"CENTRAL", {123}}};
+  for (const auto& c : casos) {
     f_->Edit1->SetText("");
     Type(f_->Edit1, c.texto);
     EXPECT_EQ(f_->UltimoTexto, c.texto);
@@ -91,14 +91,18 @@ TEST_F(ClientPageTest, SelectingARowEnablesTheLaunchTypesAndClearsTheCheck) {
 }
 
 TEST_F(ClientPageTest, RestrictedUserSeesOwnAndUnservedClientsOnly) {
-  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor, IDPKPermissoes) "
-       "VALUES (1, 'ANA', 50)");
-  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor, IDPKPermissoes) "
-       "VALUES (2, 'BETO', 60)");
-  Exec("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (7, "
-       "1)");
-  Exec("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (8, "
-       "2)");
+  Exec(
+      "INSERT INTO CadVendedores (CodVendedor, Vendedor, IDPKPermissoes) "
+      "VALUES (1, 'ANA', 50)");
+  Exec(
+      "INSERT INTO CadVendedores (CodVendedor, Vendedor, IDPKPermissoes) "
+      "VALUES (2, 'BETO', 60)");
+  Exec(
+      "INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (7, "
+      "1)");
+  Exec(
+      "INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (8, "
+      "2)");
   ConsultaClientesRestrita = true;
   IDPKUsuarioLogado = 50;
   // Restricted users search on Enter, queued after the key.
@@ -120,19 +124,22 @@ TEST_F(ClientPageTest, RestrictedUserSeesOwnAndUnservedClientsOnly) {
 }
 
 TEST_F(ClientPageTest, DelinquentClientAsksAndCancelStaysOnThePage) {
-  Exec("INSERT INTO CtrlFaturamento (NumeroCli, CodEmpresa, VencimentoFat, "
-       "Pago) VALUES (123, 1, '2024-02-14', 'N')");
-  Exec("INSERT INTO CtrlFaturamento (NumeroCli, CodEmpresa, VencimentoFat, "
-       "Pago) VALUES (7, 1, '2024-02-15', 'N')");
-  Exec("INSERT INTO CtrlFaturamento (NumeroCli, CodEmpresa, VencimentoFat, "
-       "Pago) VALUES (7, 1, '2024-01-01', 'S')");
-  Exec("INSERT INTO CtrlFaturamento (NumeroCli, CodEmpresa, VencimentoFat, "
-       "Pago) VALUES (7, 2, '2024-01-01', 'N')");
+  Exec(
+      "INSERT INTO CtrlFaturamento (NumeroCli, CodEmpresa, VencimentoFat, "
+      "Pago) VALUES (123, 1, '2024-02-14', 'N')");
+  Exec(
+      "INSERT INTO CtrlFaturamento (NumeroCli, CodEmpresa, VencimentoFat, "
+      "Pago) VALUES (7, 1, '2024-02-15', 'N')");
+  Exec(
+      "INSERT INTO CtrlFaturamento (NumeroCli, CodEmpresa, VencimentoFat, "
+      "Pago) VALUES (7, 1, '2024-01-01', 'S')");
+  Exec(
+      "INSERT INTO CtrlFaturamento (NumeroCli, CodEmpresa, VencimentoFat, "
+      "Pago) VALUES (7, 2, '2024-01-01', 'N')");
   CodEmpresaAtual = 1;
   int voltas = 0;
   f_->OnVoltaPagina = [&] { ++voltas; };
-  const std::string pergunta =
-      "Este cliente está INADIMPLENTE\r\rDeseja continar mesmo assim?";
+  const std::string pergunta = "Este cliente está INADIMPLENTE\r\rDeseja continar mesmo assim?";
 
   f_->UltimoTexto = "123";
   f_->ThrottleTimerTimer(nullptr);
@@ -184,27 +191,26 @@ TEST_F(ClientPageTest, LaunchTypeAndMovementRules) {
 }
 
 TEST_F(ClientPageTest, LookupDialogFindsByCnpjAndItsMenu) {
-  Exec("UPDATE CadClientes SET CPF_CNPJ = '12.345.678/0001-95' WHERE "
-       "CodCliente = 7");
-  dialogs_.Modal<TVendasSelecionaCliMenuForm1>(
-      [](TVendasSelecionaCliMenuForm1 &m) {
-        Tela(&m, "VendasSelecionaCliMenuForm1");
-        Click(m.RadioButton1);
-        Click(m.BitBtn1);
-      });
-  dialogs_.Modal<TVendasLocalizarClientesForm1>(
-      [](TVendasLocalizarClientesForm1 &l) {
-        EXPECT_FALSE(l.Edit1->Enabled());
-        Click(l.RadioButton4);
-        Type(l.Edit1, "12345678000195");
-        EXPECT_EQ(l.Edit1->Text(), "12.345.678/0001-95");
-        Tela(&l, "VendasLocalizarClientesForm1");
-        l.Close();
-      });
+  Exec(
+      "UPDATE CadClientes SET CPF_CNPJ = '12.345.678/0001-95' WHERE "
+      "CodCliente = 7");
+  dialogs_.Modal<TVendasSelecionaCliMenuForm1>([](TVendasSelecionaCliMenuForm1& m) {
+    Tela(&m, "VendasSelecionaCliMenuForm1");
+    Click(m.RadioButton1);
+    Click(m.BitBtn1);
+  });
+  dialogs_.Modal<TVendasLocalizarClientesForm1>([](TVendasLocalizarClientesForm1& l) {
+    EXPECT_FALSE(l.Edit1->Enabled());
+    Click(l.RadioButton4);
+    Type(l.Edit1, "12345678000195");
+    EXPECT_EQ(l.Edit1->Text(), "12.345.678/0001-95");
+    Tela(&l, "VendasLocalizarClientesForm1");
+    l.Close();
+  });
   Click(f_->SpeedButton1);
   dialogs_.ExpectAllUsed();
   EXPECT_EQ(Codigos(), std::vector<int>{7});
 }
 
-} // namespace
-} // namespace quinvo::sales::entry
+}  // namespace
+}  // namespace quinvo::sales::entry

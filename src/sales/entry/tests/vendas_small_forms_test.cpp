@@ -19,27 +19,22 @@ using ui::testing::Type;
 TEST_F(VendasTest, CounterCommandIsGatedAndStoresTheTypedValue) {
   ui::testing::ScriptedDialogs dialogs;
   AjustarContadorIndependentePedOS("2");
-  EXPECT_EQ(
-      dialogs.LastText(),
-      "Não é possível acessar essa opção sem antes ajustar a customização!");
+  EXPECT_EQ(dialogs.LastText(), "Não é possível acessar essa opção sem antes ajustar a customização!");
 
   int vezes = 0;
-  for (const char *ajuste : {"", "0", "1"}) {
-    dialogs.Modal<TVendasAjustarContadorIndPedOSForm1>(
-        [&](TVendasAjustarContadorIndPedOSForm1 &d) {
-          ++vezes;
-          // An empty table gets its row; an empty text empties the counter.
-          Type(d.Edit2, vezes == 1 ? "150" : "");
-          Click(d.SpeedButton1);
-          EXPECT_EQ(d.Edit1->Text(), vezes == 1 ? "150" : "");
-          EXPECT_EQ(d.Edit2->Text(), "");
-          if (vezes == 1)
-            Tela(&d, "VendasAjustarContadorIndPedOSForm1");
-          Click(d.PanelClose);
-        });
+  for (const char* ajuste : {"", "0", "1"}) {
+    dialogs.Modal<TVendasAjustarContadorIndPedOSForm1>([&](TVendasAjustarContadorIndPedOSForm1& d) {
+      ++vezes;
+      // An empty table gets its row; an empty text empties the counter.
+      Type(d.Edit2, vezes == 1 ? "150" : "");
+      Click(d.SpeedButton1);
+      EXPECT_EQ(d.Edit1->Text(), vezes == 1 ? "150" : "");
+      EXPECT_EQ(d.Edit2->Text(), "");
+      if (vezes == 1) Tela(&d, "VendasAjustarContadorIndPedOSForm1");
+      Click(d.PanelClose);
+    });
     AjustarContadorIndependentePedOS(ajuste);
-    if (vezes == 1)
-      EXPECT_EQ(Value("SELECT NumeroPedOS FROM NumeroPedOSVendas"), "150");
+    if (vezes == 1) EXPECT_EQ(Value("SELECT NumeroPedOS FROM NumeroPedOSVendas"), "150");
   }
   dialogs.ExpectAllUsed();
   EXPECT_EQ(Count("NumeroPedOSVendas"), 1);
@@ -47,19 +42,19 @@ TEST_F(VendasTest, CounterCommandIsGatedAndStoresTheTypedValue) {
 }
 
 class RemoveValeTest : public VendasTest {
-protected:
+ protected:
   void SetUp() override {
     VendasTest::SetUp();
     CodEmpresaAtual = 1;
-    auto venda = [&](int n, int empresa, const char *situacao) {
-      Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Situacao, "
-           "DataEmissao) VALUES (" +
-           std::to_string(n) + ", " + std::to_string(empresa) + ", 5, '" +
-           situacao + "', '2024-02-0" + std::to_string(n % 9 + 1) + "')");
-      for (const auto &t : TabelasVenda())
+    auto venda = [&](int n, int empresa, const char* situacao) {
+      Exec(
+          "INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Situacao, "
+          "DataEmissao) VALUES (" +
+          std::to_string(n) + ", " + std::to_string(empresa) + ", 5, '" + situacao + "', '2024-02-0" +
+          std::to_string(n % 9 + 1) + "')");
+      for (const auto& t : TabelasVenda())
         if (t.rfind("Vendas", 0) == 0 && t != "Vendas")
-          Exec("INSERT INTO " + t + " (NumeroVenda) VALUES (" +
-               std::to_string(n) + ")");
+          Exec("INSERT INTO " + t + " (NumeroVenda) VALUES (" + std::to_string(n) + ")");
     };
     venda(10, 1, "VL");
     venda(11, 1, "VL");
@@ -72,9 +67,8 @@ protected:
   }
   int LinhasDaVenda(int n) {
     int total = 0;
-    for (const auto &t : TabelasVenda())
-      if (t.rfind("Vendas", 0) == 0)
-        total += Count(t, "NumeroVenda = " + std::to_string(n));
+    for (const auto& t : TabelasVenda())
+      if (t.rfind("Vendas", 0) == 0) total += Count(t, "NumeroVenda = " + std::to_string(n));
     return total;
   }
 };
@@ -91,7 +85,7 @@ TEST_F(RemoveValeTest, ListsTheClientsVouchersOfTheCompanyAndDeletesOneWhole) {
   Type(f.Edit1, "5");
   Click(f.BitBtn1);
   ASSERT_EQ(f.ZQuery1->RecordCount(),
-            2); // not the other company's, not the order
+            2);  // not the other company's, not the order
   EXPECT_EQ(f.ZQuery1->FieldByName("NumeroVenda")->AsInteger(), 10);
   EXPECT_EQ(f.ZQuery2->RecordCount(), 1);
   Tela(&f, "VendasRemoveValeForm1");
@@ -112,8 +106,7 @@ TEST_F(RemoveValeTest, ListsTheClientsVouchersOfTheCompanyAndDeletesOneWhole) {
   dialogs.ExpectAllUsed();
 }
 
-TEST_F(RemoveValeTest,
-       ClientWithoutVouchersGivesEmptyGridsAndDeleteDoesNothing) {
+TEST_F(RemoveValeTest, ClientWithoutVouchersGivesEmptyGridsAndDeleteDoesNothing) {
   ui::testing::ScriptedDialogs dialogs;
   TVendasRemoveValeForm1 f(nullptr);
   f.Show();
@@ -125,5 +118,5 @@ TEST_F(RemoveValeTest,
   EXPECT_EQ(LinhasDaVenda(10), 15);
 }
 
-} // namespace
-} // namespace quinvo::sales::entry
+}  // namespace
+}  // namespace quinvo::sales::entry
