@@ -11,7 +11,10 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/items/data/tax_reform_groups.h"
+#include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tax_code_dialogs.h"
+#include "core/data/md.h"
 #include "sales/taxes/discount_spread.h"
 
 namespace quinvo::sales {
@@ -282,6 +285,141 @@ void EditarIncluirDetalhesdoISSQN(db::Dataset* itens) {
     } else {
       itens->FieldByName("IndExigISS")->SetValue(db::Value());
     }
+    itens->Post();
+  });
+}
+
+void EditarIncluirUnidadeTributavelExportacao(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Unidade Tributável (Exportação)", [&] {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    Dialogo<TVendasUnidTribForm1> d(VendasUnidTribForm1);
+    d.f->Quantidade = atual.Quantidade;
+    d.f->ValorUnitItem = atual.ValorUnitItem;
+    d.f->ValorTotalItem = atual.ValorTotalItem;
+    d.f->Edit1->SetText(atual.UnidadeTrib);
+    d.f->Edit2->SetText(Numero(atual.QuantidadeTrib));
+    d.f->Edit3->SetText(Numero(atual.ValorUnitItemTrib));
+    if (!d.Confirmado()) return;
+    itens->Edit();
+    Texto(*itens, "UnidadeTrib", text::Trim(d.f->Edit1->Text()));
+    itens->FieldByName("QuantidadeTrib")->SetAsFloat(Lido(d.f->Edit2->Text()).ToDouble());
+    itens->FieldByName("ValorUnitItemTrib")->SetAsFloat(Lido(d.f->Edit3->Text()).ToDouble());
+    itens->Post();
+  });
+}
+
+void EditarIncluirCodigodeAtividadenoSN(db::Dataset* itens, db::Connection& work) {
+  if (SemItem(itens)) return;
+  const GrupoRT& grupo = GrupoRTDe("VendasItensIBSCBS");
+  auto chave = [](const vendas::ItemVendaTMP& i) {
+    return ChaveItemRT{i.NumeroLanc, i.CodGrupo, i.CodProduto, i.NumVendaItem};
+  };
+  try {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    Dialogo<TVendasItensCodigoAtividadeSNForm1> d(VendasItensCodigoAtividadeSNForm1);
+    vendas::VendaAtual.RetornoDialogo = 0;
+    for (const auto& [coluna, valor] : LeGrupoRT(work, grupo, chave(atual))) {
+      if (coluna != "cAtivSN" || valor.IsNull()) continue;
+      SelecionaCodigo(d.f->ComboBox1, ListaAtividadesSN(), valor.ToText());
+    }
+    if (!d.Confirmado()) return;
+    const CamposRT campos{{"cAtivSN", TextoRT(CorteColuna(d.f->ComboBox1->Text(), 2))}};
+    if (!d.f->CheckBox1->Checked()) {
+      GravaGrupoRT(work, nullptr, grupo, chave(atual), campos);
+      return;
+    }
+    itens->First();
+    while (!itens->Eof()) {
+      if (Application) Application->ProcessMessages();
+      GravaGrupoRT(work, nullptr, grupo, chave(vendas::LerItemTMP(*itens)), campos);
+      itens->Next();
+    }
+    itens->Last();
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Falha no módulo Editar/Incluir Código de Atividade no SN!\r\r") + e.what());
+  }
+}
+
+void EditarIncluirCodigocBenef(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Código cBenef", [&] {
+    itens->CheckBrowseMode();
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    Dialogo<TVendascBenefForm1> d(VendascBenefForm1);
+    d.f->Edit1->SetText(atual.cBenef);
+    if (!d.Confirmado()) return;
+    const std::string codigo = CorteColuna(text::Trim(d.f->Edit1->Text()), 8);
+    const std::string exceto = text::Trim(d.f->Edit2->Text());
+    Grava(*itens, d.f->CheckBox1->Checked(), [&](db::Dataset& linha) {
+      if (d.f->CheckBox1->Checked() && !exceto.empty() && vendas::LerItemTMP(linha).CodSitTrib == exceto) return;
+      linha.Edit();
+      Texto(linha, "cBenef", codigo);
+      linha.Post();
+    });
+  });
+}
+
+void EditarIncluirCEST(db::Dataset* itens, db::Connection* banco) {
+  if (SemItem(itens)) return;
+  if (!banco && MD) banco = MD->ZConnection1;
+  if (!banco) return;
+  Executa("Editar/Incluir CEST", [&] {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    std::vector<std::string> cests;
+    auto st = banco->Prepare("SELECT CEST FROM TabelaCEST WHERE NCM = ?");
+    st->Bind(0, db::Value(atual.NCM));
+    st->Execute();
+    std::vector<db::Value> row;
+    while (st->Fetch(row)) {
+      if (!row[0].IsNull()) cests.push_back(text::Trim(row[0].ToText()));
+    }
+    if (cests.empty()) {
+      ShowMessage("Para a NCM " + atual.NCM + ", não existe um código CEST associado!\r\rAcesse o menu CADASTROS e "
+                  "depois CADASTRO DE NCM e associe um código CEST à NCM utilizada neste item!");
+      return;
+    }
+    Dialogo<TVendasSelecCESTForm1> d(VendasSelecCESTForm1);
+    for (const std::string& c : cests) d.f->DBLookupComboBox1->Items().Add(c);
+    if (!d.Confirmado() || d.f->DBLookupComboBox1->ItemIndex() < 0) return;
+    itens->Edit();
+    Texto(*itens, "CEST", d.f->DBLookupComboBox1->Text());
+    itens->Post();
+  });
+}
+
+void EditarIncluirDocumentoFiscalReferenciado(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Documento Fiscal Referênciado do Item", [&] {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    Dialogo<TVendasDFeReferenciadoForm1> d(VendasDFeReferenciadoForm1);
+    d.f->Edit1->SetText(atual.ChaveAcessoDFeRef);
+    d.f->Edit2->SetText(atual.ItemDFeRef ? std::to_string(atual.ItemDFeRef) : std::string());
+    if (!d.Confirmado()) return;
+    itens->Edit();
+    Texto(*itens, "ChaveAcessoDFeRef", d.f->Edit1->Text());
+    if (auto n = NumeroInteiro(d.f->Edit2->Text())) {
+      itens->FieldByName("ItemDFeRef")->SetAsInteger(*n);
+    } else {
+      itens->FieldByName("ItemDFeRef")->SetValue(db::Value());
+    }
+    itens->Post();
+  });
+}
+
+void EditarIncluirInfAdicProdutos(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Inf. Adic. Produtos", [&] {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    Dialogo<TVendasInfAdProdForm1> d(VendasInfAdProdForm1);
+    d.f->Edit1->SetText(atual.xPed);
+    d.f->Edit2->SetText(atual.nItemPed);
+    d.f->Edit3->SetText(atual.infAdProd);
+    if (!d.Confirmado()) return;
+    itens->Edit();
+    Texto(*itens, "xPed", d.f->Edit1->Text());
+    Texto(*itens, "nItemPed", d.f->Edit2->Text());
+    Texto(*itens, "infAdProd", d.f->Edit3->Text());
     itens->Post();
   });
 }

@@ -577,6 +577,7 @@ void TVendasCalcularNFeForm1::SpeedButton3Click() {
   vendas::VendaAtual.TotalICMSSTVenda = r.totais.TotalICMSSTVenda.ToDouble();
   vendas::VendaAtual.ValorFaturarVenda = r.totais.ValorBrutoFaturar.ToDouble();
   FretePorItem = r.FretePorItem;
+  TextoAliquotaICMS = r.TextoAliquotaICMS;
 
   for (TEdit* b : {Edit10, Edit13, Edit14, Edit15, Edit16}) {
     if (b->Text().empty()) b->SetText("0,00");

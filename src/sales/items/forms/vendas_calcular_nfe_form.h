@@ -65,8 +65,10 @@ class TVendasCalcularNFeForm1 : public ui::TForm {
   // The questions of the calculation (default: the program's boxes).
   static inline std::function<Prompter&()> Perguntas;
 
-  // The working values of the last run kept between the option clicks.
+  // The working values of the last run kept between the option clicks;
+  // the ICMS rate typed in it ("0": none), which the details page quotes.
   DecimalNumber FretePorItem;
+  std::string TextoAliquotaICMS = "0";
 
  private:
   void Avancar(bool on);

@@ -13,6 +13,8 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/work_item.h"
+#include "sales/items/data/tax_reform_groups.h"
+#include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tax_code_dialogs.h"
 
 namespace quinvo::sales {
@@ -255,6 +257,137 @@ TEST_F(ItemCommandsTest, IssqnOnlyForServiceCfopAndIvaKeptWhenEmpty) {
   EXPECT_DOUBLE_EQ(Linhas()[1].AliquotaIVAVenda, 0);
   AplicarIVAnoProduto(itens_);
   EXPECT_DOUBLE_EQ(Linhas()[1].AliquotaIVAVenda, 40.5);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ItemCommandsTest, TaxableUnitFollowsTheCommercialOneUnlessKg) {
+  Item(1, "000", "7102", 35);
+  itens_->Edit();
+  itens_->FieldByName("Quantidade")->SetAsFloat(10);
+  itens_->FieldByName("ValorUnitItem")->SetAsFloat(3.5);
+  itens_->Post();
+  ScriptedDialogs s;
+  s.Modal<TVendasUnidTribForm1>([&](TVendasUnidTribForm1& f) {
+    Type(f.Edit1, "UN");
+    ui::testing::FocusTo(f.Edit2);
+    EXPECT_EQ(f.Edit2->Text(), "10");
+    EXPECT_EQ(f.Edit3->Text(), "3,50");
+    f.Edit1->SetText("");
+    Type(f.Edit1, "kg");
+    EXPECT_EQ(f.Edit1->Text(), "KG");
+    ui::testing::FocusTo(f.Edit2);
+    f.Edit2->SetText("");
+    Type(f.Edit2, "2.5");
+    ui::testing::FocusTo(f.Edit3);
+    EXPECT_EQ(f.Edit3->Text(), "14,000000");
+    Type(f.Edit3, "x");  // the warning, and the letter stays
+    EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+    Click(f.BitBtn1);
+  });
+  EditarIncluirUnidadeTributavelExportacao(itens_);
+  const auto l = Linhas()[0];
+  EXPECT_EQ(l.UnidadeTrib, "KG");
+  EXPECT_DOUBLE_EQ(l.QuantidadeTrib, 2.5);
+  EXPECT_DOUBLE_EQ(l.ValorUnitItemTrib, 0);  // "14,000000x" is not a number
+  s.ExpectAllUsed();
+}
+
+TEST_F(ItemCommandsTest, ActivityCodeRepeatedUpdatesOrAddsOneRowPerItem) {
+  Item(1, "0102", "5102", 10);
+  Item(2, "0102", "5102", 20);
+  Item(3, "0102", "5102", 30);
+  db::Connection& work = *md_->FDConnection1;
+  work.ExecuteDirect("INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto, cAtivSN, CST) "
+                     "VALUES (2, '01', 'P2', '90', '000')");
+  itens_->First();
+  itens_->Next();
+  ScriptedDialogs s;
+  s.Modal<TVendasItensCodigoAtividadeSNForm1>([&](TVendasItensCodigoAtividadeSNForm1& f) {
+    EXPECT_EQ(f.ComboBox1->Text(), "90-OPERAÇÕES NÃO TRIBUTÁVEIS.");
+    f.ComboBox1->SetText("");
+    f.ComboBox1->SetItemIndex(-1);
+    Click(f.BitBtn_OK);
+    EXPECT_TRUE(s.Shown(kInformeAtividadeSN));
+    ui::testing::Pick(f.ComboBox1, 0);
+    ui::testing::Tick(f.CheckBox1);
+    Click(f.BitBtn_OK);
+  });
+  EditarIncluirCodigodeAtividadenoSN(itens_, work);
+  auto st = work.Prepare("SELECT NumeroLanc, cAtivSN, CST FROM VendasItensIBSCBS ORDER BY NumeroLanc");
+  st->Execute();
+  std::vector<std::string> linhas;
+  std::vector<db::Value> row;
+  while (st->Fetch(row)) {
+    linhas.push_back(row[0].ToText() + " " + row[1].ToText() + " " + (row[2].IsNull() ? "-" : row[2].ToText()));
+  }
+  EXPECT_EQ(linhas, (std::vector<std::string>{"1 01 -", "2 01 000", "3 01 -"}));
+  s.ExpectAllUsed();
+}
+
+TEST_F(ItemCommandsTest, CbenefSkipsTheExceptedCodeAndReferencesAreWrittenAsTyped) {
+  Item(1, "060", "5102", 10);
+  Item(2, "000", "5102", 20);
+  Item(3, "060", "5102", 30);
+  CRTEmpresa = 3;
+  ScriptedDialogs s;
+  s.Modal<TVendascBenefForm1>([](TVendascBenefForm1& f) {
+    EXPECT_EQ(f.Label2->Caption(), "Exceto p/ CST");
+    Type(f.Edit1, "sp123456x");
+    Type(f.Edit2, "060");
+    ui::testing::Tick(f.CheckBox1);
+    Click(f.BitBtn1);
+  });
+  EditarIncluirCodigocBenef(itens_);
+  auto l = Linhas();
+  EXPECT_EQ(l[0].cBenef, "");
+  EXPECT_EQ(l[1].cBenef, "SP123456");
+  EXPECT_EQ(l[2].cBenef, "");
+  CRTEmpresa = 1;
+
+  itens_->First();
+  itens_->Edit();
+  itens_->FieldByName("xPed")->SetAsString("PED-9");
+  itens_->FieldByName("infAdProd")->SetAsString("LOTE 7");
+  itens_->Post();
+  s.Modal<TVendasInfAdProdForm1>([](TVendasInfAdProdForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "PED-9");
+    f.Edit1->SetText("");
+    f.Edit3->SetText("");
+    Click(f.BitBtn1);
+  });
+  EditarIncluirInfAdicProdutos(itens_);
+  EXPECT_EQ(Linhas()[0].xPed, "");
+  EXPECT_EQ(Linhas()[0].infAdProd, "");
+
+  s.Modal<TVendasDFeReferenciadoForm1>([](TVendasDFeReferenciadoForm1& f) {
+    Type(f.Edit1, "3526");
+    Click(f.BitBtn1);
+  });
+  EditarIncluirDocumentoFiscalReferenciado(itens_);
+  EXPECT_EQ(Linhas()[0].ChaveAcessoDFeRef, "3526");
+  EXPECT_EQ(Linhas()[0].ItemDFeRef, 0);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ItemCommandsTest, CestOfTheItemsNcm) {
+  Item(1, "000", "5102", 10);
+  db::Connection& banco = *md_->FDConnection1;
+  banco.ExecuteDirect("CREATE TABLE TabelaCEST (NCM Char(10), CEST Char(10))");
+  banco.ExecuteDirect("INSERT INTO TabelaCEST VALUES ('84716052', '2104400'), ('84716052', '2104500')");
+  ScriptedDialogs s;
+  EditarIncluirCEST(itens_, &banco);  // the item has no NCM with codes
+  EXPECT_TRUE(s.Shown("Para a NCM , não existe um código CEST associado!\r\rAcesse o menu CADASTROS e depois CADASTRO "
+                      "DE NCM e associe um código CEST à NCM utilizada neste item!"));
+  itens_->Edit();
+  itens_->FieldByName("NCM")->SetAsString("84716052");
+  itens_->Post();
+  s.Modal<TVendasSelecCESTForm1>([](TVendasSelecCESTForm1& f) {
+    EXPECT_EQ(f.DBLookupComboBox1->Items().Count(), 2);
+    ui::testing::Pick(f.DBLookupComboBox1, "2104500");
+    Click(f.BitBtn1);
+  });
+  EditarIncluirCEST(itens_, &banco);
+  EXPECT_EQ(Linhas()[0].CEST, "2104500");
   s.ExpectAllUsed();
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+// The small dialogs of the item details: the taxable unit, the Simples
+// Nacional activity code, the fiscal-benefit code, the CEST, the referenced
+// document of a returned item and the purchase order and additional text.
+#include <string>
+
+#include "sales/items/forms/item_dialog.h"
+
+namespace quinvo::sales {
+
+class TVendasUnidTribForm1 : public TDialogoVenda {
+ public:
+  explicit TVendasUnidTribForm1(TComponent* owner);
+  ~TVendasUnidTribForm1() override;
+  ui::TLabel *Label1, *Label2, *Label3;
+  ui::TEdit* Edit1;  // taxable unit
+  ui::TEdit* Edit2;  // taxable quantity
+  ui::TEdit* Edit3;  // taxable unit value
+  // The item the dialog works on: its commercial quantity, price and total.
+  double Quantidade = 0, ValorUnitItem = 0, ValorTotalItem = 0;
+  // Set when the unit box was left holding "KG"; kept between uses.
+  static inline bool UnidadeKG = false;
+};
+inline TVendasUnidTribForm1* VendasUnidTribForm1 = nullptr;
+
+class TVendasItensCodigoAtividadeSNForm1 : public TDialogoVenda {
+ public:
+  explicit TVendasItensCodigoAtividadeSNForm1(TComponent* owner);
+  ~TVendasItensCodigoAtividadeSNForm1() override;
+  ui::TLabel* Label1;
+  ui::TComboBox* ComboBox1;
+  ui::TBitBtn* BitBtn_OK;
+};
+inline TVendasItensCodigoAtividadeSNForm1* VendasItensCodigoAtividadeSNForm1 = nullptr;
+inline constexpr const char* kInformeAtividadeSN = "Informe o Código Ativação SN.";
+const std::vector<std::string>& ListaAtividadesSN();
+
+class TVendascBenefForm1 : public TDialogoVenda {
+ public:
+  explicit TVendascBenefForm1(TComponent* owner);
+  ~TVendascBenefForm1() override;
+  ui::TLabel *Label1, *Label2;
+  ui::TEdit* Edit1;  // cBenef
+  ui::TEdit* Edit2;  // the tax situation code left out of the repeat
+};
+inline TVendascBenefForm1* VendascBenefForm1 = nullptr;
+
+class TVendasSelecCESTForm1 : public TDialogoVenda {
+ public:
+  explicit TVendasSelecCESTForm1(TComponent* owner);
+  ~TVendasSelecCESTForm1() override;
+  ui::TLabel* Label1;
+  ui::TComboBox* DBLookupComboBox1;  // the CEST codes of the item's NCM
+};
+inline TVendasSelecCESTForm1* VendasSelecCESTForm1 = nullptr;
+
+class TVendasDFeReferenciadoForm1 : public TDialogoVenda {
+ public:
+  explicit TVendasDFeReferenciadoForm1(TComponent* owner);
+  ~TVendasDFeReferenciadoForm1() override;
+  ui::TLabel *Label1, *Label2;
+  ui::TEdit *Edit1, *Edit2;
+};
+inline TVendasDFeReferenciadoForm1* VendasDFeReferenciadoForm1 = nullptr;
+
+class TVendasInfAdProdForm1 : public TDialogoVenda {
+ public:
+  explicit TVendasInfAdProdForm1(TComponent* owner);
+  ~TVendasInfAdProdForm1() override;
+  ui::TLabel *Label1, *Label2, *Label3;
+  ui::TEdit *Edit1, *Edit2, *Edit3;
+};
+inline TVendasInfAdProdForm1* VendasInfAdProdForm1 = nullptr;
+
+}  // namespace quinvo::sales
