@@ -14,6 +14,7 @@
 #include "sales/items/data/tax_reform_groups.h"
 #include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tax_code_dialogs.h"
+#include "sales/items/item_split.h"
 #include "core/data/md.h"
 #include "sales/taxes/discount_spread.h"
 
@@ -421,6 +422,31 @@ void EditarIncluirInfAdicProdutos(db::Dataset* itens) {
     Texto(*itens, "nItemPed", d.f->Edit2->Text());
     Texto(*itens, "infAdProd", d.f->Edit3->Text());
     itens->Post();
+  });
+}
+
+void DividirItem(db::Dataset* itens, db::Connection& work) {
+  if (SemItem(itens)) return;
+  Executa("Dividir Item", [&] {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    OrigemChamada = "VLP";
+    {
+      Dialogo<TVendasDivItemForm1> d(VendasDivItemForm1);
+      d.f->QuantidadeAtual = atual.Quantidade;
+      const bool confirmado = d.Confirmado();
+      const double q = Lido(d.f->Edit2->Text()).ToDouble();
+      if (confirmado && q > 0) {
+        const double quantidade = Lido(d.f->Edit1->Text()).ToDouble();
+        const int linhas = itens->RecordCount();
+        const ItemDividido r = DivideItem(atual, quantidade, q, linhas);
+        vendas::AtualizarItemTMP(*itens, r.fonte);
+        vendas::AcrescentarItemTMP(*itens, r.novo);
+        CopiaGruposRT(work, {atual.NumeroLanc, atual.CodGrupo, atual.CodProduto, atual.NumVendaItem},
+                      {r.novo.NumeroLanc, r.novo.CodGrupo, r.novo.CodProduto, r.novo.NumVendaItem});
+      }
+    }
+    OrigemChamada = "VLP";
+    vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
   });
 }
 

@@ -31,6 +31,10 @@ void EditarIncluirCEST(db::Dataset* itens, db::Connection* banco = nullptr);
 void EditarIncluirDocumentoFiscalReferenciado(db::Dataset* itens);
 void EditarIncluirInfAdicProdutos(db::Dataset* itens);
 
+// Splits the current item in two (its tax-reform rows copied to the new
+// row), then recalculates every item.
+void DividirItem(db::Dataset* itens, db::Connection& work);
+
 // The issuer setting of the company settings string named by its column of
 // CadEmpresas ("AliquotaPIS"); empty when the string has no such field.
 std::string CampoEmpresaPorColuna(std::string_view coluna);

@@ -1,28 +1,14 @@
 #include "sales/items/forms/item_detail_dialogs.h"
 
 #include "core/system/globals.h"
+#include "platform/base/decimal_number.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
-#include "sales/items/forms/vendas_calcular_nfe_form.h"
+#include "sales/items/item_split.h"
 
 namespace quinvo::sales {
 
 using namespace quinvo::ui;
-
-namespace {
-
-// The value boxes of the taxable unit: the decimal comma, and a warning for
-// any other key (which still goes in).
-void FiltroNumero(TObject*, wchar_t& key) {
-  if (key == L'.' || key == L',') {
-    key = L',';
-    return;
-  }
-  if ((key >= L'0' && key <= L'9') || key == L'\b') return;
-  ShowMessage(kSomenteNumeros);
-}
-
-}  // namespace
 
 TVendasUnidTribForm1::TVendasUnidTribForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasUnidTribForm1", "Unidade Tributável", 420, 140) {
@@ -33,8 +19,8 @@ TVendasUnidTribForm1::TVendasUnidTribForm1(TComponent* owner)
   Edit2 = Caixa("Edit2", 136, 32, 130);
   Label3 = Rotulo("Label3", "VL. Unit. Tributária", 276, 14, 130);
   Edit3 = Caixa("Edit3", 276, 32, 130);
-  Edit2->OnKeyPress = FiltroNumero;
-  Edit3->OnKeyPress = FiltroNumero;
+  Edit2->OnKeyPress = FiltroValorNumerico;
+  Edit3->OnKeyPress = FiltroValorNumerico;
   Edit1->OnExit = [this](TObject*) {
     UnidadeKG = text::Trim(Edit1->Text()) == "KG";
     if (!UnidadeKG) {
@@ -141,5 +127,33 @@ TVendasInfAdProdForm1::TVendasInfAdProdForm1(TComponent* owner)
   Created();
 }
 TVendasInfAdProdForm1::~TVendasInfAdProdForm1() = default;
+
+TVendasDivItemForm1::TVendasDivItemForm1(TComponent* owner)
+    : TDialogoVenda(owner, "VendasDivItemForm1", "Dividir Item", 320, 140) {
+  SetGlobal(VendasDivItemForm1);
+  Label1 = Rotulo("Label1", "Quantidade Atual", 16, 14, 140);
+  Edit1 = Caixa("Edit1", 16, 32, 140);
+  Edit1->SetReadOnly(true);
+  Label2 = Rotulo("Label2", "Quantidade à Dividir", 166, 14, 140);
+  Edit2 = Caixa("Edit2", 166, 32, 140);
+  Edit2->OnKeyPress = SeparadorDecimal;
+  auto numero = [](const std::string& t) {
+    auto v = DecimalNumber::TryParse(text::Trim(t));
+    return v ? *v : DecimalNumber();
+  };
+  PodeConfirmar = [this, numero] {
+    if (numero(Edit1->Text()) > numero(Edit2->Text())) return true;
+    Edit2->SetText("");
+    ShowMessage(kQuantidadeDividirInvalida);
+    return false;
+  };
+  AoMostrar = [this] {
+    Edit1->SetText(DecimalNumber::FromDouble(QuantidadeAtual).ToString());
+    Edit2->SetText("");
+    Edit2->SetFocus();
+  };
+  Created();
+}
+TVendasDivItemForm1::~TVendasDivItemForm1() = default;
 
 }  // namespace quinvo::sales

@@ -72,4 +72,15 @@ class TVendasInfAdProdForm1 : public TDialogoVenda {
 };
 inline TVendasInfAdProdForm1* VendasInfAdProdForm1 = nullptr;
 
+class TVendasDivItemForm1 : public TDialogoVenda {
+ public:
+  explicit TVendasDivItemForm1(TComponent* owner);
+  ~TVendasDivItemForm1() override;
+  ui::TLabel *Label1, *Label2;
+  ui::TEdit* Edit1;  // current quantity (read-only)
+  ui::TEdit* Edit2;  // quantity to split off
+  double QuantidadeAtual = 0;  // shown in Edit1 when the dialog opens
+};
+inline TVendasDivItemForm1* VendasDivItemForm1 = nullptr;
+
 }  // namespace quinvo::sales

@@ -81,7 +81,6 @@ class TVendasCalcularNFeForm1 : public ui::TForm {
 inline TVendasCalcularNFeForm1* VendasCalcularNFeForm1 = nullptr;
 
 inline constexpr const char* kSelecioneDestinoST = "É necessário selecionar a destinação da cobrança de ST!";
-inline constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
 inline constexpr const char* kCalcularSTCliente = "É necessário calcular a ST para este cliente";
 
 }  // namespace quinvo::sales

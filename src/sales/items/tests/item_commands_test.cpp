@@ -15,7 +15,9 @@
 #include "sales/common/work_item.h"
 #include "sales/items/data/tax_reform_groups.h"
 #include "sales/items/forms/item_detail_dialogs.h"
+#include "sales/items/item_split.h"
 #include "sales/items/forms/tax_code_dialogs.h"
+#include "sales/items/tests/test_output.h"
 
 namespace quinvo::sales {
 namespace {
@@ -48,13 +50,7 @@ class ItemCommandsTest : public ::testing::Test {
     paths::ResetRoot();
   }
   void Empresa(std::initializer_list<std::pair<std::string_view, std::string>> campos) {
-    std::vector<std::string> f(CamposTextoEmpresa().size());
-    for (const auto& [coluna, valor] : campos) {
-      for (const CampoEmpresa& c : CamposTextoEmpresa())
-        if (c.coluna == coluna) f[c.numero - 1] = valor;
-    }
-    TextoEmpresa.clear();
-    for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
+    quinvo::sales::testing::TextoEmpresaCom(campos);
   }
   void Movimento(std::string m) {
     vendas::Slots().LerTelaVenda = [m] {
@@ -388,6 +384,69 @@ TEST_F(ItemCommandsTest, CestOfTheItemsNcm) {
   });
   EditarIncluirCEST(itens_, &banco);
   EXPECT_EQ(Linhas()[0].CEST, "2104500");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ItemCommandsTest, SplitSharesTheDiscountByQuantityAndCopiesTheTaxReformRows) {
+  for (int n = 1; n <= 5; ++n) Item(n, "000", "5102", 0);
+  itens_->First();
+  itens_->Next();
+  itens_->Edit();
+  itens_->FieldByName("Quantidade")->SetAsFloat(10);
+  itens_->FieldByName("ValorUnitItem")->SetAsFloat(5);
+  itens_->FieldByName("AliquotaDescVenda")->SetAsFloat(2);
+  itens_->FieldByName("AliquotaICMSVenda")->SetAsFloat(18);
+  itens_->FieldByName("cBenef")->SetAsString("SP123456");
+  itens_->FieldByName("NumVendaItem")->SetAsString("77|2|N|PD");
+  itens_->Post();
+  db::Connection& work = *md_->FDConnection1;
+  work.ExecuteDirect("INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto, CST, gIBSCBS_vBC) "
+                     "VALUES (2, '01', 'P2', '000', 48)");
+  int recalculos = 0;
+  vendas::Slots().RecalcularValoresItem = [&](TObject*) { ++recalculos; };
+  ScriptedDialogs s;
+  s.Modal<TVendasDivItemForm1>([&](TVendasDivItemForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "10");
+    Type(f.Edit2, "10");
+    Click(f.BitBtn1);
+    EXPECT_TRUE(s.Shown(kQuantidadeDividirInvalida));
+    EXPECT_EQ(f.Edit2->Text(), "");
+    Type(f.Edit2, "4");
+    Click(f.BitBtn1);
+  });
+  DividirItem(itens_, work);
+  EXPECT_EQ(recalculos, 1);
+  const auto l = Linhas();
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_DOUBLE_EQ(l[1].Quantidade, 6);
+  EXPECT_DOUBLE_EQ(l[1].AliquotaDescVenda, 1.2);
+  EXPECT_DOUBLE_EQ(l[1].ValorTotalItem, 28.8);
+  EXPECT_DOUBLE_EQ(l[1].ValorICMSVenda, 5.184);
+  EXPECT_EQ(l[1].cBenef, "SP123456");
+  const auto& novo = l[5];
+  EXPECT_EQ(novo.NumeroLanc, 6);
+  EXPECT_DOUBLE_EQ(novo.Quantidade, 4);
+  EXPECT_DOUBLE_EQ(novo.AliquotaDescVenda, 0.8);  // 1,20 + 0,80: the discount the item had
+  EXPECT_DOUBLE_EQ(novo.ValorTotalItem, 19.2);
+  EXPECT_EQ(novo.NumVendaItem, "77|6|N");
+  EXPECT_EQ(novo.cBenef, "");
+  auto st = work.Prepare("SELECT NumeroLanc, CST FROM VendasItensIBSCBS ORDER BY NumeroLanc");
+  st->Execute();
+  std::vector<std::string> rt;
+  std::vector<db::Value> row;
+  while (st->Fetch(row)) rt.push_back(row[0].ToText() + " " + row[1].ToText());
+  EXPECT_EQ(rt, (std::vector<std::string>{"2 000", "6 000"}));
+  // The case for outside checks: the work tables after the split.
+  const auto dir = quinvo::sales::testing::Saida() / "items-taxes";
+  std::filesystem::create_directories(dir);
+  std::filesystem::remove(dir / "item-dividido.db3");
+  work.ExecuteDirect("VACUUM INTO '" + (dir / "item-dividido.db3").string() + "'");
+
+  // Closed by "X": nothing changes, the items are still recalculated.
+  s.Modal<TVendasDivItemForm1>([](TVendasDivItemForm1& f) { Click(f.PanelClose); });
+  DividirItem(itens_, work);
+  EXPECT_EQ(Linhas().size(), 6u);
+  EXPECT_EQ(recalculos, 2);
   s.ExpectAllUsed();
 }
 

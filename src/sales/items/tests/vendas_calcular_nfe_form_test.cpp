@@ -18,6 +18,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/items/forms/item_dialog.h"
 #include "sales/taxes/st_rows.h"
 
 namespace quinvo::sales {

@@ -61,13 +61,7 @@ class DetalhesNFeTest : public ::testing::Test {
     paths::ResetRoot();
   }
   void Empresa(std::initializer_list<std::pair<std::string_view, std::string>> campos) {
-    std::vector<std::string> f(CamposTextoEmpresa().size());
-    for (const auto& [coluna, valor] : campos) {
-      for (const CampoEmpresa& c : CamposTextoEmpresa())
-        if (c.coluna == coluna) f[c.numero - 1] = valor;
-    }
-    TextoEmpresa.clear();
-    for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
+    quinvo::sales::testing::TextoEmpresaCom(campos);
   }
   std::unique_ptr<TVendasDetalhesNFeForm1> Pagina() {
     auto f = std::make_unique<TVendasDetalhesNFeForm1>(nullptr, &banco_->Conexao());
