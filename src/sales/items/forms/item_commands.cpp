@@ -14,7 +14,10 @@
 #include "sales/items/data/tax_reform_groups.h"
 #include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tax_code_dialogs.h"
+#include "sales/items/item_import.h"
 #include "sales/items/item_split.h"
+#include "sales/items/forms/dialog_prompter.h"
+#include "platform/base/convert.h"
 #include "core/data/md.h"
 #include "sales/taxes/discount_spread.h"
 
@@ -447,6 +450,84 @@ void DividirItem(db::Dataset* itens, db::Connection& work) {
     }
     OrigemChamada = "VLP";
     vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
+  });
+}
+
+void EditarIncluirItensdeImportacao(db::Dataset* itens, Prompter* perguntas) {
+  const auto& ler = vendas::Slots().LerTelaVenda;
+  if (!ler || !ler().Cliente.Importacao) return;
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Itens de Importação", [&] {
+    static DialogPrompter dialogos;
+    Prompter& p = perguntas ? *perguntas : dialogos;
+    OrigemChamada = "VLP";
+    TVendasImpExpForm1::ItemAtual = [itens] { return vendas::LerItemTMP(*itens); };
+    TVendasImpExpForm1::Perguntas = &p;
+    struct Limpa {
+      ~Limpa() {
+        TVendasImpExpForm1::ItemAtual = nullptr;
+        TVendasImpExpForm1::Perguntas = nullptr;
+      }
+    } limpa;
+    Dialogo<TVendasImpExpForm1> d(VendasImpExpForm1);
+    vendas::VendaAtual.RetornoDialogo = 0;
+    if (!d.Confirmado()) return;
+    TVendasImpExpForm1& f = *d.f;
+    vendas::ItemVendaTMP i = vendas::LerItemTMP(*itens);
+    const bool completo = !f.Edit11->Text().empty() && !f.Edit12->Text().empty() && !f.Edit13->Text().empty() &&
+                          !f.Edit14->Text().empty() && !f.ComboBox1->Text().empty();
+    std::optional<ICMSImportacaoItem> icms;
+    if (completo) {
+      icms = CalculaICMSImportacaoItem({N::FromDouble(i.ValorTotalItem), N::FromDouble(i.ValorIPIVenda),
+                                        Lido(f.Edit11->Text()), Lido(f.Edit12->Text()), Lido(f.Edit13->Text()),
+                                        Lido(f.Edit14->Text()), Lido(f.Edit15->Text()), f.ComboBox3->Text()},
+                                       p);
+      if (!icms) return;  // an index that is not above zero writes nothing
+    }
+    itens->Edit();
+    auto real = [&](const char* coluna, const N& v) { itens->FieldByName(coluna)->SetAsFloat(v.ToDouble()); };
+    if (icms) {
+      Texto(*itens, "AliquotaPIS_Imp", "");
+      Texto(*itens, "AliquotaCofins_Imp", "");
+      if (auto a = N::TryParse(text::Trim(TVendasImpExpForm1::TextoAliquotaPISImp))) real("AliquotaPIS_Imp", *a);
+      if (auto a = N::TryParse(text::Trim(TVendasImpExpForm1::TextoAliquotaCOFINSImp))) real("AliquotaCofins_Imp", *a);
+      real("ValorPIS_Imp", Lido(f.Edit11->Text()));
+      real("ValorCofins_Imp", Lido(f.Edit12->Text()));
+      real("ValorSiscomex_Imp", Lido(f.Edit13->Text()));
+      real("ValorII_Imp", Lido(f.Edit14->Text()));
+      real("ValorTransporte_Imp", Lido(f.Edit15->Text()));
+      real("Indice_Imp", icms->Indice_Imp);
+      real("BaseCalcICMS_Imp", icms->BaseCalcICMS_Imp);
+      real("ValorICMS_Imp", icms->ValorICMS_Imp);
+    } else {
+      for (const char* c : {"ValorPIS_Imp", "ValorCofins_Imp", "ValorSiscomex_Imp", "ValorII_Imp",
+                            "ValorTransporte_Imp", "Indice_Imp", "BaseCalcICMS_Imp", "ValorICMS_Imp"})
+        real(c, N());
+    }
+    itens->Post();
+    const auto data1 = convert::TryParseDate(f.MaskEdit1->Text());
+    const auto data2 = convert::TryParseDate(f.MaskEdit2->Text());
+    const std::string via = CodigoDaEntrada(f.ComboBox1->Text());
+    const std::string forma = CorteColuna(f.ComboBox2->Text(), 1);
+    Grava(*itens, f.CheckBox1->Checked(), [&](db::Dataset& linha) {
+      linha.Edit();
+      Texto(linha, "EXTIPI_Imp", f.Edit1->Text());
+      Texto(linha, "NumDoc_Imp", f.Edit2->Text());
+      if (data1) linha.FieldByName("DataDoc_Imp")->SetAsDate(*data1);
+      Texto(linha, "LocalDesemb_Imp", f.Edit3->Text());
+      Texto(linha, "UFDesemb_Imp", f.Edit4->Text());
+      if (data2) linha.FieldByName("DataDesemb_Imp")->SetAsDate(*data2);
+      Texto(linha, "ViaTransporte_Imp", via);
+      Texto(linha, "FormaImportacao_Imp", forma);
+      Texto(linha, "CodExportador_Imp", f.Edit10->Text());
+      if (auto n = NumeroInteiro(f.Edit5->Text())) {
+        linha.FieldByName("nAdicao_Imp")->SetAsInteger(*n);
+      } else {
+        linha.FieldByName("nAdicao_Imp")->SetValue(db::Value());
+      }
+      Texto(linha, "cFabricante_Imp", f.Edit6->Text());
+      linha.Post();
+    });
   });
 }
 

@@ -8,6 +8,7 @@
 // the dialog's repeat box is ticked and the command honours it).
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "sales/taxes/prompter.h"
 
 namespace quinvo::sales {
 
@@ -34,6 +35,10 @@ void EditarIncluirInfAdicProdutos(db::Dataset* itens);
 // Splits the current item in two (its tax-reform rows copied to the new
 // row), then recalculates every item.
 void DividirItem(db::Dataset* itens, db::Connection& work);
+
+// Import details of the current item; only for an import sale. The
+// questions of the index rate go through `perguntas` (default: the boxes).
+void EditarIncluirItensdeImportacao(db::Dataset* itens, Prompter* perguntas = nullptr);
 
 // The issuer setting of the company settings string named by its column of
 // CadEmpresas ("AliquotaPIS"); empty when the string has no such field.

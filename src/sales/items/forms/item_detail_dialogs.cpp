@@ -4,7 +4,11 @@
 #include "platform/base/decimal_number.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
+#include "sales/items/forms/dialog_prompter.h"
+#include "sales/items/forms/tax_code_dialogs.h"
+#include "sales/items/item_import.h"
 #include "sales/items/item_split.h"
+#include "platform/base/convert.h"
 
 namespace quinvo::sales {
 
@@ -155,5 +159,112 @@ TVendasDivItemForm1::TVendasDivItemForm1(TComponent* owner)
   Created();
 }
 TVendasDivItemForm1::~TVendasDivItemForm1() = default;
+
+const std::vector<std::string>& ListaViasTransporte() {
+  static const std::vector<std::string> l = {"1-MARÍTIMA",  "2-FLUVIAL",           "3-LACUSTRE",        "4-AÉREA",
+                                             "5-POSTAL",    "6-FERROVIÁRIA",       "7-RODOVIÁRIA",      "8-CONDUTO",
+                                             "9-MEIOS PRÓPRIOS", "10-ENTRADA/SAÍDA FICTA", "11-COURIER", "12-EM MÃOS",
+                                             "13-POR REBOQUE"};
+  return l;
+}
+
+const std::vector<std::string>& ListaFormasImportacao() {
+  static const std::vector<std::string> l = {"1-POR CONTA PRÓPRIO", "2-POR CONTA E ORDEM", "3-POR ENCOMENDA"};
+  return l;
+}
+
+TVendasImpExpForm1::TVendasImpExpForm1(TComponent* owner)
+    : TDialogoVenda(owner, "VendasImpExpForm1", "Detalhes de Importação Exportação", 760, 300) {
+  SetGlobal(VendasImpExpForm1);
+  auto caixa = [&](std::string_view nome, const std::string& rotulo, int x, int y, int w) {
+    Rotulo(std::string("Label") + std::string(nome), rotulo, x, y, w);
+    return Caixa(nome, x, y + 18, w);
+  };
+  auto data = [&](std::string_view nome, const std::string& rotulo, int x, int y) {
+    Rotulo(std::string("Label") + std::string(nome), rotulo, x, y, 100);
+    auto* m = new TMaskEdit(this, nome, Panel1);
+    m->SetBounds(x, y + 18, 100, 24);
+    m->SetEditMask("!99/99/0000;1;_");
+    return m;
+  };
+  Edit1 = caixa("Edit1", "EX da TIPI", 12, 8, 90);
+  Edit2 = caixa("Edit2", "N° DI/DSI/DA", 112, 8, 150);
+  MaskEdit1 = data("MaskEdit1", "Dt DI/DSI/DA", 272, 8);
+  Edit3 = caixa("Edit3", "Local de Desembaraço", 382, 8, 240);
+  Edit4 = caixa("Edit4", "UF Desemb.", 632, 8, 110);
+  MaskEdit2 = data("MaskEdit2", "Data Desemb.", 12, 58);
+  Edit10 = caixa("Edit10", "Cód. Exportador", 122, 58, 150);
+  Edit5 = caixa("Edit5", "Nº da Adição", 282, 58, 100);
+  Edit5->SetNumbersOnly(true);
+  Edit6 = caixa("Edit6", "Cód. Fabricante", 392, 58, 150);
+  Rotulo("LabelComboBox1", "Via de Transporte", 12, 108, 230);
+  ComboBox1 = Lista("ComboBox1", 12, 126, 230);
+  PreencheLista(ComboBox1, ListaViasTransporte());
+  Rotulo("LabelComboBox2", "Forma de Importação", 252, 108, 230);
+  ComboBox2 = Lista("ComboBox2", 252, 126, 230);
+  PreencheLista(ComboBox2, ListaFormasImportacao());
+  Rotulo("LabelComboBox3", "Alíquota (Índice)", 492, 108, 120);
+  ComboBox3 = Lista("ComboBox3", 492, 126, 120);
+  ComboBox3->Items().Add("0,88");
+  ComboBox3->Items().Add("0,82");
+  Edit11 = caixa("Edit11", "Valor PIS", 12, 158, 110);
+  Edit12 = caixa("Edit12", "Valor COFINS", 162, 158, 110);
+  Edit13 = caixa("Edit13", "Valor Siscomex", 312, 158, 110);
+  Edit14 = caixa("Edit14", "Valor do II", 432, 158, 110);
+  Edit15 = caixa("Edit15", "Valor Transporte", 552, 158, 110);
+  for (TEdit* e : {Edit11, Edit12, Edit13, Edit14, Edit15}) e->OnKeyPress = SeparadorDecimal;
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", Panel1);
+  SpeedButton1->SetBounds(124, 176, 30, 24);
+  SpeedButton1->SetCaption("%");
+  SpeedButton2 = new TSpeedButton(this, "SpeedButton2", Panel1);
+  SpeedButton2->SetBounds(274, 176, 30, 24);
+  SpeedButton2->SetCaption("%");
+  CheckBox1->SetVisible(true);
+  auto taxa = [this](const char* legenda, const char* prompt, std::string& texto, TEdit* caixa) {
+    static DialogPrompter dialogos;
+    Prompter& p = Perguntas ? *Perguntas : dialogos;
+    texto = p.Ask({legenda, prompt, ""});
+    if (OrigemChamada == "VLP" && ItemAtual) {
+      caixa->SetText(ValorImpostoImportacao(texto, DecimalNumber::FromDouble(ItemAtual().ValorTotalItem)));
+    }
+  };
+  SpeedButton1->OnClick = [this, taxa](TObject*) {
+    taxa("Informe a alíquota do PIS", "Alíquota PIS: ", TextoAliquotaPISImp, Edit11);
+  };
+  SpeedButton2->OnClick = [this, taxa](TObject*) {
+    taxa("Informe a alíquota da COFINS", "Alíquota COFINS: ", TextoAliquotaCOFINSImp, Edit12);
+  };
+  AoMostrar = [this] {
+    TextoAliquotaPISImp.clear();
+    TextoAliquotaCOFINSImp.clear();
+    if (OrigemChamada == "VLP" && ItemAtual) {
+      const vendas::ItemVendaTMP i = ItemAtual();
+      auto valor = [](double v) { return DecimalNumber::FromDouble(v).Format(2); };
+      auto dia = [](const Date& d) { return d.Valid() ? convert::FormatDate(d) : std::string(); };
+      Edit1->SetText(i.EXTIPI_Imp);
+      Edit2->SetText(i.NumDoc_Imp);
+      MaskEdit1->SetText(dia(i.DataDoc_Imp));
+      Edit3->SetText(i.LocalDesemb_Imp);
+      Edit4->SetText(i.UFDesemb_Imp);
+      MaskEdit2->SetText(dia(i.DataDesemb_Imp));
+      Edit10->SetText(i.CodExportador_Imp);
+      Edit5->SetText(i.nAdicao_Imp ? std::to_string(i.nAdicao_Imp) : std::string());
+      Edit6->SetText(i.cFabricante_Imp);
+      const int via = IndiceDoCodigo(ListaViasTransporte(), NumeroInteiro(i.ViaTransporte_Imp).value_or(4));
+      ComboBox1->SetText(ListaViasTransporte()[via >= 0 ? via : 3]);
+      const int forma = IndiceDoCodigo(ListaFormasImportacao(), NumeroInteiro(i.FormaImportacao_Imp).value_or(1));
+      ComboBox2->SetText(ListaFormasImportacao()[forma >= 0 ? forma : 0]);
+      Edit11->SetText(valor(i.ValorPIS_Imp));
+      Edit12->SetText(valor(i.ValorCofins_Imp));
+      Edit13->SetText(valor(i.ValorSiscomex_Imp));
+      Edit14->SetText(valor(i.ValorII_Imp));
+      Edit15->SetText(valor(i.ValorTransporte_Imp));
+      ComboBox3->SetText(valor(i.Indice_Imp));
+    }
+    Edit1->SetFocus();
+  };
+  Created();
+}
+TVendasImpExpForm1::~TVendasImpExpForm1() = default;
 
 }  // namespace quinvo::sales

@@ -4,7 +4,9 @@
 // document of a returned item and the purchase order and additional text.
 #include <string>
 
+#include "sales/common/work_item.h"
 #include "sales/items/forms/item_dialog.h"
+#include "sales/taxes/prompter.h"
 
 namespace quinvo::sales {
 
@@ -82,5 +84,25 @@ class TVendasDivItemForm1 : public TDialogoVenda {
   double QuantidadeAtual = 0;  // shown in Edit1 when the dialog opens
 };
 inline TVendasDivItemForm1* VendasDivItemForm1 = nullptr;
+
+class TVendasImpExpForm1 : public TDialogoVenda {
+ public:
+  explicit TVendasImpExpForm1(TComponent* owner);
+  ~TVendasImpExpForm1() override;
+  ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit10;
+  ui::TMaskEdit *MaskEdit1, *MaskEdit2;
+  ui::TComboBox *ComboBox1, *ComboBox2, *ComboBox3;
+  ui::TEdit *Edit11, *Edit12, *Edit13, *Edit14, *Edit15;
+  ui::TSpeedButton *SpeedButton1, *SpeedButton2;
+  // The rates last typed with the two buttons; emptied at each show.
+  static inline std::string TextoAliquotaPISImp, TextoAliquotaCOFINSImp;
+  // The current row, read when opened with the origin "VLP".
+  static inline std::function<vendas::ItemVendaTMP()> ItemAtual;
+  // The questions of the rate buttons (default: the program's boxes).
+  static inline Prompter* Perguntas = nullptr;
+};
+inline TVendasImpExpForm1* VendasImpExpForm1 = nullptr;
+const std::vector<std::string>& ListaViasTransporte();
+const std::vector<std::string>& ListaFormasImportacao();
 
 }  // namespace quinvo::sales

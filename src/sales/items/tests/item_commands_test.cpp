@@ -15,6 +15,7 @@
 #include "sales/common/work_item.h"
 #include "sales/items/data/tax_reform_groups.h"
 #include "sales/items/forms/item_detail_dialogs.h"
+#include "sales/items/item_import.h"
 #include "sales/items/item_split.h"
 #include "sales/items/forms/tax_code_dialogs.h"
 #include "sales/items/tests/test_output.h"
@@ -448,6 +449,82 @@ TEST_F(ItemCommandsTest, SplitSharesTheDiscountByQuantityAndCopiesTheTaxReformRo
   EXPECT_EQ(Linhas().size(), 6u);
   EXPECT_EQ(recalculos, 2);
   s.ExpectAllUsed();
+}
+
+TEST_F(ItemCommandsTest, ImportDetailsOfTheItemAndTheIdentificationOfEveryItem) {
+  Item(1, "000", "3102", 1000);
+  Item(2, "000", "3102", 200);
+  Item(3, "000", "3102", 300);
+  itens_->First();
+  itens_->Edit();
+  itens_->FieldByName("ValorIPIVenda")->SetAsFloat(100);
+  itens_->Post();
+  ScriptedDialogs s;
+  EditarIncluirItensdeImportacao(itens_);  // not an import sale: nothing at all
+  EXPECT_TRUE(s.Log().empty());
+
+  vendas::Slots().LerTelaVenda = [] {
+    vendas::TelaVenda t;
+    t.Cliente.Importacao = true;
+    return t;
+  };
+  ScriptedPrompter p({"1,65"});
+  s.Modal<TVendasImpExpForm1>([](TVendasImpExpForm1& f) {
+    EXPECT_EQ(f.ComboBox1->Text(), "4-AÉREA");  // no route stored
+    EXPECT_EQ(f.ComboBox2->Text(), "1-POR CONTA PRÓPRIO");
+    Click(f.SpeedButton1);
+    EXPECT_EQ(f.Edit11->Text(), "16,500");  // 1,65 % of 1000 with three decimals
+    f.Edit11->SetText("21");
+    f.Edit12->SetText("96,5");
+    f.Edit13->SetText("50");
+    f.Edit14->SetText("140");
+    f.Edit15->SetText("0");
+    f.ComboBox3->SetText("0,82");
+    Pick(f.ComboBox1, "10-ENTRADA/SAÍDA FICTA");
+    Type(f.Edit2, "di-123");
+    Type(f.MaskEdit1, "05012027");
+    ui::testing::Tick(f.CheckBox1);
+    Click(f.BitBtn1);
+  });
+  EditarIncluirItensdeImportacao(itens_, &p);
+  auto l = Linhas();
+  EXPECT_NEAR(l[0].BaseCalcICMS_Imp, 1716.4634, 1e-4);
+  EXPECT_NEAR(l[0].ValorICMS_Imp, 308.9634, 1e-4);
+  EXPECT_DOUBLE_EQ(l[0].AliquotaPIS_Imp, 1.65);
+  EXPECT_DOUBLE_EQ(l[0].Indice_Imp, 0.82);
+  for (const auto& i : l) {
+    EXPECT_EQ(i.NumDoc_Imp, "DI-123");
+    EXPECT_EQ(i.ViaTransporte_Imp, "10");
+    EXPECT_EQ(i.DataDoc_Imp, (Date{2027, 1, 5}));
+  }
+  EXPECT_DOUBLE_EQ(l[1].ValorII_Imp, 0);  // the taxes only on the selected item
+
+  // An index of zero writes nothing; the stored route shows again.
+  itens_->First();
+  s.Modal<TVendasImpExpForm1>([](TVendasImpExpForm1& f) {
+    EXPECT_EQ(f.ComboBox1->Text(), "10-ENTRADA/SAÍDA FICTA");
+    f.ComboBox3->SetText("0");
+    Click(f.BitBtn1);
+  });
+  ScriptedPrompter q;
+  EditarIncluirItensdeImportacao(itens_, &q);
+  EXPECT_EQ(q.messages(), std::vector<std::string>{kIndiceImportacaoZero});
+  EXPECT_NEAR(Linhas()[0].BaseCalcICMS_Imp, 1716.4634, 1e-4);
+  s.ExpectAllUsed();
+}
+
+TEST(ItemImportTest, IndexRates) {
+  ImpostosImportacaoItem i{1000, 0, 0, 0, 0, 0, 0, "0,88"};
+  ScriptedPrompter p({"7"});
+  auto r = CalculaICMSImportacaoItem(i, p);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->ValorICMS_Imp.Rounded(2, Rounding::kHalfUp), DecimalNumber::Parse("136,36"));  // 12 % of 1136,36
+  i.Indice = "0,85";
+  r = CalculaICMSImportacaoItem(i, p);
+  EXPECT_EQ(p.questions().back().caption, "Informe a alíquota de ICMS para o índice 0,85");
+  EXPECT_EQ(r->ValorICMS_Imp.Rounded(2, Rounding::kHalfUp), DecimalNumber::Parse("82,35"));
+  EXPECT_EQ(ValorImpostoImportacao("1,65", 200), "3,300");
+  EXPECT_EQ(ValorImpostoImportacao("x", 200), "2,000");
 }
 
 }  // namespace
