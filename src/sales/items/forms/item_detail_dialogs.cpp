@@ -267,4 +267,40 @@ TVendasImpExpForm1::TVendasImpExpForm1(TComponent* owner)
 }
 TVendasImpExpForm1::~TVendasImpExpForm1() = default;
 
+TVendasCalcularMetrosForm1::TVendasCalcularMetrosForm1(TComponent* owner)
+    : TDialogoVenda(owner, "VendasCalcularMetrosForm1", "Cálculo de Metros", 330, 160) {
+  SetGlobal(VendasCalcularMetrosForm1);
+  SetKeyPreview(true);
+  Label1 = Rotulo("Label1", "Metros", 16, 14, 140);
+  Edit1 = Caixa("Edit1", 16, 32, 140);
+  Label2 = Rotulo("Label2", "Valor p/ Metro", 170, 14, 140);
+  Edit2 = Caixa("Edit2", 170, 32, 140);
+  Label3 = Rotulo("Label3", "", 16, 66, 290);
+  Label3->Font().SetStyle({fsBold});
+  for (TEdit* e : {Edit1, Edit2}) {
+    e->OnKeyPress = FiltroValorNumerico;
+    e->OnChange = [this](TObject*) { Calcula(); };
+  }
+  BitBtn1->OnClick = [this](TObject*) {
+    if (resultado_ > DecimalNumber() && CaixaPreco) CaixaPreco->SetText(resultado_.Format(2));
+    Close();
+  };
+  AoMostrar = [this] {
+    resultado_ = DecimalNumber();
+    Edit1->SetText("");
+    Label3->SetCaption("");
+    Edit1->SetFocus();
+  };
+  Created();
+}
+TVendasCalcularMetrosForm1::~TVendasCalcularMetrosForm1() = default;
+
+void TVendasCalcularMetrosForm1::Calcula() {
+  if (Edit1->Text().empty() || Edit2->Text().empty()) return;
+  auto m = DecimalNumber::TryParse(text::Trim(Edit1->Text()));
+  auto p = DecimalNumber::TryParse(text::Trim(Edit2->Text()));
+  resultado_ = (m ? *m : DecimalNumber()) * (p ? *p : DecimalNumber(1));
+  Label3->SetCaption(resultado_ > DecimalNumber() ? "Valor Total: " + resultado_.Format(2) : std::string());
+}
+
 }  // namespace quinvo::sales

@@ -4,6 +4,8 @@
 // document of a returned item and the purchase order and additional text.
 #include <string>
 
+#include "platform/base/decimal_number.h"
+
 #include "sales/common/work_item.h"
 #include "sales/items/forms/item_dialog.h"
 #include "sales/taxes/prompter.h"
@@ -104,5 +106,24 @@ class TVendasImpExpForm1 : public TDialogoVenda {
 inline TVendasImpExpForm1* VendasImpExpForm1 = nullptr;
 const std::vector<std::string>& ListaViasTransporte();
 const std::vector<std::string>& ListaFormasImportacao();
+
+// "Cálculo de Metros": the price of one piece from its length and the price
+// per metre; "OK" writes it into the price box of the items page.
+class TVendasCalcularMetrosForm1 : public TDialogoVenda {
+ public:
+  explicit TVendasCalcularMetrosForm1(TComponent* owner);
+  ~TVendasCalcularMetrosForm1() override;
+  ui::TLabel *Label1, *Label2, *Label3;
+  ui::TEdit* Edit1;  // metres
+  ui::TEdit* Edit2;  // price per metre
+  // The price box of the entry group shown (set by the opener).
+  ui::TEdit* CaixaPreco = nullptr;
+  const DecimalNumber& Resultado() const { return resultado_; }
+
+ private:
+  void Calcula();
+  DecimalNumber resultado_;
+};
+inline TVendasCalcularMetrosForm1* VendasCalcularMetrosForm1 = nullptr;
 
 }  // namespace quinvo::sales
