@@ -1,36 +1,25 @@
 #include "sales/items/data/nfe_details_data.h"
 
 #include "platform/base/text.h"
+#include "sales/items/data/query_rows.h"
 
 namespace quinvo::sales {
 namespace {
 
 std::string Txt(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
 
-std::vector<std::vector<db::Value>> Linhas(db::Connection& c, const std::string& sql,
-                                           std::initializer_list<db::Value> args = {}) {
-  auto st = c.Prepare(sql);
-  int i = 0;
-  for (const db::Value& a : args) st->Bind(i++, a);
-  st->Execute();
-  std::vector<std::vector<db::Value>> r;
-  std::vector<db::Value> row;
-  while (st->Fetch(row)) r.push_back(row);
-  return r;
-}
-
 }  // namespace
 
 std::vector<Transportadora> LeTransportadoras(db::Connection& conn) {
   std::vector<Transportadora> r;
-  for (const auto& l : Linhas(conn, "SELECT CodTransportadora, Nome, DDD1, Fone1 FROM CadTransportadora ORDER BY Nome")) {
+  for (const auto& l : LinhasConsulta(conn, "SELECT CodTransportadora, Nome, DDD1, Fone1 FROM CadTransportadora ORDER BY Nome")) {
     r.push_back({l[0].IsNull() ? 0 : static_cast<int>(l[0].ToDouble()), Txt(l[1]), Txt(l[2]), Txt(l[3])});
   }
   return r;
 }
 
 std::optional<DadosComerciais> LeDadosComerciais(db::Connection& conn, int numero) {
-  auto l = Linhas(conn,
+  auto l = LinhasConsulta(conn,
                   "SELECT NumPedidoCli, Vendedor, PrazoEntrega, FatMinimo, Impostos, Validade, Contato FROM VendasComp "
                   "WHERE NumeroVenda = ?",
                   {db::Value(numero)});
@@ -40,12 +29,12 @@ std::optional<DadosComerciais> LeDadosComerciais(db::Connection& conn, int numer
 }
 
 std::string LeObservacao(db::Connection& conn, int numero) {
-  auto l = Linhas(conn, "SELECT Observacao FROM VendasObs WHERE NumeroVenda = ?", {db::Value(numero)});
+  auto l = LinhasConsulta(conn, "SELECT Observacao FROM VendasObs WHERE NumeroVenda = ?", {db::Value(numero)});
   return l.empty() ? std::string() : Txt(l[0][0]);
 }
 
 std::optional<TransporteGravado> LeTransporte(db::Connection& conn, int numero) {
-  auto l = Linhas(conn,
+  auto l = LinhasConsulta(conn,
                   "SELECT Transporte, FreteConta, PlacaVeiculo, UFVeiculo, ANTT, QuantidadeTransp, EspecieTransp, "
                   "MarcaTransp, Numero, PesoBruto, PesoLiquido FROM VendasTransp WHERE NumeroVenda = ?",
                   {db::Value(numero)});
@@ -57,7 +46,7 @@ std::optional<TransporteGravado> LeTransporte(db::Connection& conn, int numero) 
 
 std::vector<std::string> LeDecretosTodasNF(db::Connection& conn) {
   std::vector<std::string> r;
-  for (const auto& l : Linhas(conn, "SELECT Decreto FROM CadDecretos WHERE ExibirTodasNF = ?", {db::Value(true)})) {
+  for (const auto& l : LinhasConsulta(conn, "SELECT Decreto FROM CadDecretos WHERE ExibirTodasNF = ?", {db::Value(true)})) {
     r.push_back(Txt(l[0]));
   }
   return r;
