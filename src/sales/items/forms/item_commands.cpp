@@ -531,4 +531,38 @@ void EditarIncluirItensdeImportacao(db::Dataset* itens, Prompter* perguntas) {
   });
 }
 
+void EditarIncluirIndEscalaRelevante(db::Dataset* itens, db::Connection* banco) {
+  if (SemItem(itens)) return;
+  if (!banco && MD) banco = MD->ZConnection1;
+  Executa("Editar/Incluir Ind. de Escala Relevante", [&] {
+    vendas::VendaAtual.RetornoDialogo = 0;
+    itens->CheckBrowseMode();
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    auto f = std::make_unique<TVendasIndEscRelevanteForm1>(nullptr, banco);
+    VendasIndEscRelevanteForm1 = f.get();
+    struct Solta {
+      ~Solta() { VendasIndEscRelevanteForm1 = nullptr; }
+    } solta;
+    if (atual.indEscala == "S") f->ComboBox1->SetItemIndex(0);
+    if (atual.indEscala == "N") f->ComboBox1->SetItemIndex(1);
+    f->Preseleciona(text::OnlyDigits(atual.CNPJFab));
+    f->ShowModal();
+    if (vendas::VendaAtual.RetornoDialogo != 1) return;
+    const std::string indicador = CorteColuna(f->ComboBox1->Text(), 1);
+    const FabricanteMercadoria* fab = f->Escolhido();
+    const std::string documento = fab ? text::OnlyDigits(fab->documento) : std::string();
+    Grava(*itens, f->CheckBox2->Checked(), [&](db::Dataset& linha) {
+      linha.Edit();
+      if (indicador != "N") {
+        Texto(linha, "indEscala", indicador);
+        Texto(linha, "CNPJFab", "");
+      } else {
+        Texto(linha, "indEscala", "N");
+        if (fab) Texto(linha, "CNPJFab", documento);
+      }
+      linha.Post();
+    });
+  });
+}
+
 }  // namespace quinvo::sales

@@ -40,6 +40,10 @@ void DividirItem(db::Dataset* itens, db::Connection& work);
 // questions of the index rate go through `perguntas` (default: the boxes).
 void EditarIncluirItensdeImportacao(db::Dataset* itens, Prompter* perguntas = nullptr);
 
+// The relevant-scale indicator and the manufacturer (suppliers and clients
+// of `banco`, default: the main connection).
+void EditarIncluirIndEscalaRelevante(db::Dataset* itens, db::Connection* banco = nullptr);
+
 // The issuer setting of the company settings string named by its column of
 // CadEmpresas ("AliquotaPIS"); empty when the string has no such field.
 std::string CampoEmpresaPorColuna(std::string_view coluna);

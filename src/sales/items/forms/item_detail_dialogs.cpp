@@ -8,6 +8,8 @@
 #include "sales/items/forms/tax_code_dialogs.h"
 #include "sales/items/item_import.h"
 #include "sales/items/item_split.h"
+#include "sales/items/data/query_rows.h"
+#include "dfe/validators/formatters.h"
 #include "platform/base/convert.h"
 
 namespace quinvo::sales {
@@ -301,6 +303,91 @@ void TVendasCalcularMetrosForm1::Calcula() {
   auto p = DecimalNumber::TryParse(text::Trim(Edit2->Text()));
   resultado_ = (m ? *m : DecimalNumber()) * (p ? *p : DecimalNumber(1));
   Label3->SetCaption(resultado_ > DecimalNumber() ? "Valor Total: " + resultado_.Format(2) : std::string());
+}
+
+TVendasIndEscRelevanteForm1::TVendasIndEscRelevanteForm1(TComponent* owner, db::Connection* banco)
+    : TDialogoVenda(owner, "VendasIndEscRelevanteForm1", "Ind. de Escala Relevante", 740, 200), banco_(banco) {
+  SetGlobal(VendasIndEscRelevanteForm1);
+  Label1 = Rotulo("Label1", "Ind. de Escala Relevante", 16, 10, 320);
+  ComboBox1 = Lista("ComboBox1", 16, 28, 320);
+  ComboBox1->Items().Add("S-PRODUZ. EM ESCALA RELEVANTE");
+  ComboBox1->Items().Add("N-PRODUZ. EM ESCALA NÃO RELEVANTE");
+  RadioButton1 = new TRadioButton(this, "RadioButton1", Panel1);
+  RadioButton1->SetBounds(350, 30, 110, 20);
+  RadioButton1->SetCaption("Fornecedor");
+  RadioButton2 = new TRadioButton(this, "RadioButton2", Panel1);
+  RadioButton2->SetBounds(470, 30, 110, 20);
+  RadioButton2->SetCaption("Cliente");
+  Label2 = Rotulo("Label2", "Fab. da Mercadoria", 16, 60, 700);
+  DBLookupComboBox1 = Lista("DBLookupComboBox1", 16, 78, 700);
+  DBLookupComboBox1->SetStyle(TComboBoxStyle::csDropDownList);
+  CheckBox1->SetVisible(false);
+  CheckBox2 = new TCheckBox(this, "CheckBox2", Panel2);
+  CheckBox2->SetBounds(10, 12, 400, 20);
+  CheckBox2->SetCaption("Repetir esta informação em todas os produtos");
+  RadioButton1->OnClick = [this](TObject*) { Modo(true); };
+  RadioButton2->OnClick = [this](TObject*) { Modo(false); };
+  ComboBox1->OnSelect = [this](TObject*) {
+    if (CorteColuna(ComboBox1->Text(), 1) == "S") DBLookupComboBox1->SetItemIndex(-1);
+    Habilita();
+  };
+  AoMostrar = [this] { Habilita(); };
+  Modo(true);
+  Created();
+}
+TVendasIndEscRelevanteForm1::~TVendasIndEscRelevanteForm1() = default;
+
+void TVendasIndEscRelevanteForm1::Habilita() {
+  const bool n = CorteColuna(ComboBox1->Text(), 1) == "N";
+  DBLookupComboBox1->SetEnabled(n);
+  Label2->SetEnabled(n);
+}
+
+void TVendasIndEscRelevanteForm1::Modo(bool fornecedores) {
+  RadioButton1->SetChecked(fornecedores);
+  RadioButton2->SetChecked(!fornecedores);
+  lista_.clear();
+  DBLookupComboBox1->Items().Clear();
+  DBLookupComboBox1->SetItemIndex(-1);
+  if (!banco_) return;
+  auto texto = [](const db::Value& v) { return v.IsNull() ? std::string() : text::Trim(v.ToText()); };
+  if (fornecedores) {
+    for (const auto& l :
+         LinhasConsulta(*banco_, "SELECT CodFornecedor, Nome, CNPJ, CPF, Tipo FROM CadFornecedores ORDER BY Nome")) {
+      const std::string cnpj = texto(l[2]), cpf = texto(l[3]);
+      lista_.push_back({static_cast<int>(l[0].ToDouble()), texto(l[1]), texto(l[4]) == "J" ? cnpj : cpf, cnpj, cpf});
+    }
+  } else {
+    for (const auto& l : LinhasConsulta(*banco_, "SELECT CodCliente, Nome, CPF_CNPJ FROM CadClientes ORDER BY Nome")) {
+      lista_.push_back({static_cast<int>(l[0].ToDouble()), texto(l[1]), texto(l[2]), texto(l[2]), ""});
+    }
+  }
+  for (const FabricanteMercadoria& f : lista_) DBLookupComboBox1->Items().Add(f.Nome + " - " + f.documento);
+}
+
+const FabricanteMercadoria* TVendasIndEscRelevanteForm1::Escolhido() const {
+  const int i = DBLookupComboBox1->ItemIndex();
+  return i >= 0 && i < static_cast<int>(lista_.size()) ? &lista_[i] : nullptr;
+}
+
+void TVendasIndEscRelevanteForm1::Preseleciona(const std::string& cnpj_fab) {
+  if (cnpj_fab.empty()) return;
+  namespace V = dfe::FiscValidador;
+  const std::string como_cnpj = V::FormatarCNPJ(cnpj_fab), como_cpf = V::FormatarCPF(cnpj_fab);
+  auto procura = [&](bool fornecedores, auto igual) {
+    Modo(fornecedores);
+    for (size_t i = 0; i < lista_.size(); ++i) {
+      if (igual(lista_[i])) {
+        DBLookupComboBox1->SetItemIndex(static_cast<int>(i));
+        return true;
+      }
+    }
+    return false;
+  };
+  if (procura(true, [&](const FabricanteMercadoria& f) { return f.CNPJ == como_cnpj; })) return;
+  if (procura(true, [&](const FabricanteMercadoria& f) { return f.CPF == como_cpf; })) return;
+  if (procura(false, [&](const FabricanteMercadoria& f) { return f.CNPJ == como_cnpj; })) return;
+  Modo(true);
 }
 
 }  // namespace quinvo::sales

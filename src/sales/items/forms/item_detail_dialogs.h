@@ -6,6 +6,7 @@
 
 #include "platform/base/decimal_number.h"
 
+#include "platform/db/connection.h"
 #include "sales/common/work_item.h"
 #include "sales/items/forms/item_dialog.h"
 #include "sales/taxes/prompter.h"
@@ -125,5 +126,37 @@ class TVendasCalcularMetrosForm1 : public TDialogoVenda {
   DecimalNumber resultado_;
 };
 inline TVendasCalcularMetrosForm1* VendasCalcularMetrosForm1 = nullptr;
+
+// "Ind. de Escala Relevante": whether the goods were produced on a relevant
+// scale and, when not, their manufacturer among the suppliers or clients.
+struct FabricanteMercadoria {
+  int codigo = 0;
+  std::string Nome;
+  std::string documento;  // CNPJ (CPF for a supplier whose Tipo is not "J"; CPF_CNPJ of a client)
+  std::string CNPJ, CPF;  // as registered (suppliers)
+};
+class TVendasIndEscRelevanteForm1 : public TDialogoVenda {
+ public:
+  // `banco` holds the suppliers and clients (may be null: no lists).
+  TVendasIndEscRelevanteForm1(TComponent* owner, db::Connection* banco);
+  ~TVendasIndEscRelevanteForm1() override;
+  ui::TLabel *Label1, *Label2;
+  ui::TComboBox* ComboBox1;  // the indicator
+  ui::TRadioButton *RadioButton1, *RadioButton2;  // suppliers, clients
+  ui::TComboBox* DBLookupComboBox1;  // the manufacturer
+  ui::TCheckBox* CheckBox2;
+  // Switches the manufacturer list (the choice is emptied).
+  void Modo(bool fornecedores);
+  const FabricanteMercadoria* Escolhido() const;
+  // Selects the manufacturer of a stored CNPJFab: a supplier by its CNPJ or
+  // CPF written with the mask, else a client by its CNPJ.
+  void Preseleciona(const std::string& cnpj_fab);
+
+ private:
+  void Habilita();
+  db::Connection* banco_;
+  std::vector<FabricanteMercadoria> lista_;
+};
+inline TVendasIndEscRelevanteForm1* VendasIndEscRelevanteForm1 = nullptr;
 
 }  // namespace quinvo::sales

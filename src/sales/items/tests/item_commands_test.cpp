@@ -529,3 +529,57 @@ TEST(ItemImportTest, IndexRates) {
 
 }  // namespace
 }  // namespace quinvo::sales
+
+namespace quinvo::sales {
+namespace {
+
+TEST_F(ItemCommandsTest, RelevantScaleAndTheManufacturer) {
+  Item(1, "010", "5405", 10);
+  Item(2, "010", "5405", 20);
+  db::Connection& banco = *md_->FDConnection1;
+  banco.ExecuteDirect(
+      "CREATE TABLE CadFornecedores (CodFornecedor Integer, Nome Char(54), CNPJ Char(20), CPF Char(20), Tipo Char(1))");
+  banco.ExecuteDirect(
+      "INSERT INTO CadFornecedores VALUES (1, 'FABRICA A', '11.222.333/0001-81', NULL, 'J'), "
+      "(2, 'ARTESAO B', NULL, '123.456.789-09', 'F')");
+  banco.ExecuteDirect("CREATE TABLE CadClientes (CodCliente Integer, Nome Varchar(54), CPF_CNPJ Varchar(18))");
+  banco.ExecuteDirect("INSERT INTO CadClientes VALUES (9, 'CLIENTE C', '123.456.789-09')");
+  itens_->First();
+  itens_->Edit();
+  itens_->FieldByName("indEscala")->SetAsString("N");
+  itens_->FieldByName("CNPJFab")->SetAsString("11222333000181");
+  itens_->Post();
+  ScriptedDialogs s;
+  s.Modal<TVendasIndEscRelevanteForm1>([](TVendasIndEscRelevanteForm1& f) {
+    EXPECT_TRUE(f.RadioButton1->Checked());
+    ASSERT_NE(f.Escolhido(), nullptr);
+    EXPECT_EQ(f.Escolhido()->Nome, "FABRICA A");
+    EXPECT_TRUE(f.DBLookupComboBox1->Enabled());
+    Pick(f.DBLookupComboBox1, 0);  // ARTESAO B, by name
+    ui::testing::Tick(f.CheckBox2);
+    Click(f.BitBtn1);
+  });
+  EditarIncluirIndEscalaRelevante(itens_, &banco);
+  EXPECT_EQ(Linhas()[0].CNPJFab, "12345678909");  // a person: the CPF digits
+  EXPECT_EQ(Linhas()[1].indEscala, "N");
+  EXPECT_EQ(Linhas()[1].CNPJFab, "12345678909");
+
+  // The stored CPF finds the supplier again; "S" clears the manufacturer.
+  s.Modal<TVendasIndEscRelevanteForm1>([](TVendasIndEscRelevanteForm1& f) {
+    ASSERT_NE(f.Escolhido(), nullptr);
+    EXPECT_EQ(f.Escolhido()->Nome, "ARTESAO B");
+    ui::testing::FocusTo(f.ComboBox1);
+    Pick(f.ComboBox1, 0);
+    EXPECT_EQ(f.Escolhido(), nullptr);
+    EXPECT_FALSE(f.DBLookupComboBox1->Enabled());
+    Click(f.BitBtn1);
+  });
+  EditarIncluirIndEscalaRelevante(itens_, &banco);
+  EXPECT_EQ(Linhas()[1].indEscala, "S");
+  EXPECT_EQ(Linhas()[1].CNPJFab, "");
+  EXPECT_EQ(Linhas()[0].CNPJFab, "12345678909");
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::sales

@@ -344,3 +344,30 @@ TEST(CalcularMetrosFormTest, LengthTimesPricePerMetreGoesToThePriceBox) {
 
 }  // namespace
 }  // namespace quinvo::sales
+
+namespace quinvo::sales {
+namespace {
+
+// The pictures of the item detail dialogs, as they open.
+TEST(ItemDetailDialogsTest, Screens) {
+  ScriptedDialogs s;
+  std::vector<std::unique_ptr<ui::TForm>> forms;
+  forms.emplace_back(new TVendasUnidTribForm1(nullptr));
+  forms.emplace_back(new TVendasItensCodigoAtividadeSNForm1(nullptr));
+  forms.emplace_back(new TVendascBenefForm1(nullptr));
+  forms.emplace_back(new TVendasSelecCESTForm1(nullptr));
+  forms.emplace_back(new TVendasDFeReferenciadoForm1(nullptr));
+  forms.emplace_back(new TVendasInfAdProdForm1(nullptr));
+  forms.emplace_back(new TVendasDivItemForm1(nullptr));
+  forms.emplace_back(new TVendasImpExpForm1(nullptr));
+  forms.emplace_back(new TVendasIndEscRelevanteForm1(nullptr, nullptr));
+  for (auto& f : forms) {
+    SCOPED_TRACE(f->Name());
+    f->Show();
+    EXPECT_TRUE(ui::testing::Grab(f.get(), Tela(f->Name())));
+    f->Hide();
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::sales
