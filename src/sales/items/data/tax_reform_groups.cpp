@@ -154,4 +154,33 @@ GravacaoRT GravaGrupoRT(db::Connection& work, db::Connection* banco, const Grupo
   return vazio ? GravacaoRT::kRemovido : GravacaoRT::kGravado;
 }
 
+void CopiaGruposRT(db::Connection& work, const ChaveItemRT& de, const ChaveItemRT& para) {
+  work.StartTransaction();
+  try {
+    for (const GrupoRT& g : GruposRT()) {
+      CamposRT linha = LeGrupoRT(work, g, de);
+      auto del = work.Prepare(std::string("DELETE FROM ") + g.tabela + " WHERE " + kChave);
+      BindChave(*del, 0, para);
+      del->Execute();
+      if (linha.empty()) continue;
+      std::string colunas, marcas;
+      for (auto& [coluna, valor] : linha) {
+        if (coluna == "NumeroLanc") valor = db::Value(para.NumeroLanc);
+        if (coluna == "CodGrupo") valor = db::Value(para.CodGrupo);
+        if (coluna == "CodProduto") valor = db::Value(para.CodProduto);
+        colunas += (colunas.empty() ? "" : ", ") + Coluna(coluna);
+        marcas += marcas.empty() ? "?" : ", ?";
+      }
+      auto ins = work.Prepare(std::string("INSERT INTO ") + g.tabela + " (" + colunas + ") VALUES (" + marcas + ")");
+      int i = 0;
+      for (const auto& [coluna, valor] : linha) ins->Bind(i++, valor);
+      ins->Execute();
+    }
+    work.Commit();
+  } catch (...) {
+    if (work.InTransaction()) work.Rollback();
+    throw;
+  }
+}
+
 }  // namespace quinvo::sales

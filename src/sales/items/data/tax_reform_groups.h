@@ -62,6 +62,10 @@ GravacaoRT GravaGrupoRT(db::Connection& work, db::Connection* banco, const Grupo
 void ExcluiGrupoRTGravado(db::Connection& banco, const GrupoRT& grupo, const ChaveItemRT& chave,
                           int numero_venda_em_aberto = 0);
 
+// Copies the item's rows of every group to another item key (a split
+// item), in one transaction; rows the new key already has are replaced.
+void CopiaGruposRT(db::Connection& work, const ChaveItemRT& de, const ChaveItemRT& para);
+
 // The item's row of the group, column by column (empty when there is none).
 CamposRT LeGrupoRT(db::Connection& work, const GrupoRT& grupo, const ChaveItemRT& chave);
 

@@ -11,6 +11,15 @@ void SeparadorDecimal(TObject*, wchar_t& key) {
   if (key == L'.' || key == L',') key = L',';
 }
 
+void FiltroValorNumerico(TObject*, wchar_t& key) {
+  if (key == L'.' || key == L',') {
+    key = L',';
+    return;
+  }
+  if ((key >= L'0' && key <= L'9') || key == L'\b') return;
+  ShowMessage(kSomenteNumeros);
+}
+
 TDialogoVenda::TDialogoVenda(TComponent* owner, std::string_view name, const std::string& titulo, int largura,
                              int altura, bool com_fechar)
     : TForm(owner, name, titulo) {

@@ -17,6 +17,11 @@ namespace quinvo::sales {
 
 // The key filter of value boxes: a typed "," or "." becomes the decimal comma.
 void SeparadorDecimal(TObject*, wchar_t& key);
+// The stricter filter of some value boxes: the decimal comma as above, and
+// any key but a digit or backspace warns "Não digite LETRAS e/ou ESPAÇOS
+// nesse campo!" (the key still goes in).
+void FiltroValorNumerico(TObject*, wchar_t& key);
+inline constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
 
 class TDialogoVenda : public ui::TForm {
  public:

@@ -12,6 +12,7 @@
 #include "sales/items/data/calc_page_data.h"
 #include "sales/items/forms/dialog_prompter.h"
 #include "sales/items/forms/item_commands.h"
+#include "sales/items/forms/item_dialog.h"
 #include "sales/taxes/difal.h"
 #include "sales/taxes/tax_codes.h"
 
@@ -45,16 +46,6 @@ TCheckBox* Caixinha(TComponent* o, std::string_view nome, TWinControl* pai, cons
   c->SetBounds(x, y, 600, 20);
   c->SetCaption(legenda);
   return c;
-}
-
-// The key filter of the value boxes.
-void FiltroValor(TObject*, wchar_t& key) {
-  if (key == L'.' || key == L',') {
-    key = L',';
-    return;
-  }
-  if ((key >= L'0' && key <= L'9') || key == L'\b') return;
-  ShowMessage(kSomenteNumeros);  // the key is still entered
 }
 
 }  // namespace
@@ -175,7 +166,7 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
     l->SetCaption(rotulos[i]);
     TEdit* e = *caixas[i] = new TEdit(this, "Edit" + std::to_string(i + 1), GroupBox5);
     e->SetBounds(10 + col * 150, 34 + lin * 56, 140, 24);
-    e->OnKeyPress = FiltroValor;
+    e->OnKeyPress = FiltroValorNumerico;
   }
   for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit17, Edit19}) e->SetReadOnly(true);
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", GroupBox5);
@@ -577,6 +568,7 @@ void TVendasCalcularNFeForm1::SpeedButton3Click() {
   vendas::VendaAtual.TotalICMSSTVenda = r.totais.TotalICMSSTVenda.ToDouble();
   vendas::VendaAtual.ValorFaturarVenda = r.totais.ValorBrutoFaturar.ToDouble();
   FretePorItem = r.FretePorItem;
+  TextoAliquotaICMS = r.TextoAliquotaICMS;
 
   for (TEdit* b : {Edit10, Edit13, Edit14, Edit15, Edit16}) {
     if (b->Text().empty()) b->SetText("0,00");

@@ -65,8 +65,10 @@ class TVendasCalcularNFeForm1 : public ui::TForm {
   // The questions of the calculation (default: the program's boxes).
   static inline std::function<Prompter&()> Perguntas;
 
-  // The working values of the last run kept between the option clicks.
+  // The working values of the last run kept between the option clicks;
+  // the ICMS rate typed in it ("0": none), which the details page quotes.
   DecimalNumber FretePorItem;
+  std::string TextoAliquotaICMS = "0";
 
  private:
   void Avancar(bool on);
@@ -79,7 +81,6 @@ class TVendasCalcularNFeForm1 : public ui::TForm {
 inline TVendasCalcularNFeForm1* VendasCalcularNFeForm1 = nullptr;
 
 inline constexpr const char* kSelecioneDestinoST = "É necessário selecionar a destinação da cobrança de ST!";
-inline constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
 inline constexpr const char* kCalcularSTCliente = "É necessário calcular a ST para este cliente";
 
 }  // namespace quinvo::sales

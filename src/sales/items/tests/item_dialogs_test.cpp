@@ -15,6 +15,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/items/forms/aliquota_form.h"
 #include "sales/items/forms/dialog_prompter.h"
+#include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tax_code_dialogs.h"
 
 namespace quinvo::sales {
@@ -303,6 +304,69 @@ TEST(ISSQNFormTest, ListsAndPrefill) {
         EXPECT_TRUE(ui::testing::Grab(&f, Tela("VendasISSQNForm1")));
         ui::testing::Click(f.BitBtn1);
       });
+}
+
+TEST(CalcularMetrosFormTest, LengthTimesPricePerMetreGoesToThePriceBox) {
+  TEdit preco(nullptr);
+  preco.SetText("12,00");
+  struct Caso {
+    const char* metros;
+    const char* por_metro;
+    bool pelo_x;
+    const char* preco;
+    const char* legenda;
+  } casos[] = {
+      {"2.5", "12,00", false, "30,00", "Valor Total: 30,00"},
+      {"2,5", "abc", false, "2,50", "Valor Total: 2,50"},  // a price that is not a number counts as 1
+      {"2,5", "12,00", true, "12,00", "Valor Total: 30,00"},  // "X" writes nothing
+      {"", "12,00", false, "12,00", ""},                      // no metres, nothing
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.metros) + " x " + c.por_metro);
+    preco.SetText("12,00");
+    Abre<TVendasCalcularMetrosForm1>(
+        nullptr, VendasCalcularMetrosForm1,
+        [&](TVendasCalcularMetrosForm1& f) {
+          f.CaixaPreco = &preco;
+          f.Edit2->SetText(c.por_metro);
+        },
+        [&](TVendasCalcularMetrosForm1& f) {
+          if (*c.metros) ui::testing::Type(f.Edit1, c.metros);
+          EXPECT_EQ(f.Label3->Caption(), c.legenda);
+          if (c.pelo_x == false && std::string(c.metros) == "2.5") {
+            EXPECT_TRUE(ui::testing::Grab(&f, Tela("VendasCalcularMetrosForm1")));
+          }
+          ui::testing::Click(c.pelo_x ? static_cast<TControl*>(f.PanelClose) : f.BitBtn1);
+        });
+    EXPECT_EQ(preco.Text(), c.preco);
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::sales
+
+namespace quinvo::sales {
+namespace {
+
+// The pictures of the item detail dialogs, as they open.
+TEST(ItemDetailDialogsTest, Screens) {
+  ScriptedDialogs s;
+  std::vector<std::unique_ptr<ui::TForm>> forms;
+  forms.emplace_back(new TVendasUnidTribForm1(nullptr));
+  forms.emplace_back(new TVendasItensCodigoAtividadeSNForm1(nullptr));
+  forms.emplace_back(new TVendascBenefForm1(nullptr));
+  forms.emplace_back(new TVendasSelecCESTForm1(nullptr));
+  forms.emplace_back(new TVendasDFeReferenciadoForm1(nullptr));
+  forms.emplace_back(new TVendasInfAdProdForm1(nullptr));
+  forms.emplace_back(new TVendasDivItemForm1(nullptr));
+  forms.emplace_back(new TVendasImpExpForm1(nullptr));
+  forms.emplace_back(new TVendasIndEscRelevanteForm1(nullptr, nullptr));
+  for (auto& f : forms) {
+    SCOPED_TRACE(f->Name());
+    f->Show();
+    EXPECT_TRUE(ui::testing::Grab(f.get(), Tela(f->Name())));
+    f->Hide();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -18,6 +19,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/items/forms/item_dialog.h"
 #include "sales/taxes/st_rows.h"
 
 namespace quinvo::sales {
@@ -211,6 +213,35 @@ TEST_F(CalcularNFePageTest, ShowKeysAndDifalButtons) {
   Type(f_->Edit14, "1.5a");
   EXPECT_EQ(f_->Edit14->Text(), "1,5a");
   EXPECT_EQ(s.Texts("message"), std::vector<std::string>{kSomenteNumeros});
+}
+
+TEST_F(CalcularNFePageTest, DifalOfTheCst00ItemsForANonContributor) {
+  Item(1, "84716052", "000", 1000, 12);
+  Item(2, "39269090", "020", 500, 12);
+  cliente_.IndInscEstadual = "9";
+  vendas::Slots().AliquotaICMSInternaUFCliente = [] { vendas::VendaAtual.Aliquotas.AliquotaICMSDestino = 18; };
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton1);
+  ui::testing::Tick(f_->CheckBox15);
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(f_->Edit7->Text(), "1219,51");
+  EXPECT_EQ(f_->Edit8->Text(), "73,17");
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.Totais.TotalICMSVenda, 73.17);
+  auto st = md_->FDConnection1->Prepare("SELECT NumeroLanc, AliquotaICMS FROM VendasDIFALCST00");
+  st->Execute();
+  std::vector<db::Value> row;
+  ASSERT_TRUE(st->Fetch(row));
+  EXPECT_EQ(row[0].ToText(), "1");
+  EXPECT_EQ(row[1].ToText(), "6");
+  EXPECT_FALSE(st->Fetch(row));  // CST 20: no row
+  EXPECT_TRUE(avancar_);
+  GuardaBase("difal-cst00");
+  std::ofstream(Saida() / "items-taxes" / "difal-cst00.json")
+      << "{\n  \"itens\": [{\"CodSitTrib\": \"000\", \"ValorTotalItem\": \"1000\", \"AliquotaICMSVenda\": "
+         "\"12\"}, {\"CodSitTrib\": \"020\", \"ValorTotalItem\": \"500\", \"AliquotaICMSVenda\": \"12\"}],\n"
+         "  \"AliquotaInternaDestino\": \"18\", \"respostas\": [],\n  \"saida\": {\"Edit7\": \""
+      << f_->Edit7->Text() << "\", \"Edit8\": \"" << f_->Edit8->Text() << "\", \"Edit19\": \"" << f_->Edit19->Text()
+      << "\"}\n}\n";
 }
 
 }  // namespace
