@@ -15,6 +15,7 @@
 #include "core/text/text_routines.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/nfe_issue/data/validade_certificado.h"
+#include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/base/convert.h"
@@ -281,7 +282,7 @@ void TVendasWebServiceNFeForm1::FormShowPagina() {
   StatusRetornoNFe = 0;
   Comp().NotasFiscais().Clear();
   LimparArquivos();
-  VendaNFe v = MontarVenda ? MontarVenda() : VendaNFe{};
+  VendaNFe v = MontarVenda ? MontarVenda() : VendaDoAssistente();
   if (v.Complemento) {
     ComboBox1->SetText("7-NFE COMPLEMENTAR");
     GroupBox3->SetEnabled(true);
@@ -380,7 +381,7 @@ void TVendasWebServiceNFeForm1::Lancar() {
 
 void TVendasWebServiceNFeForm1::GerarXML() {
   PageControl1->SetActivePage(TabXMLResposta);
-  VendaNFe v = MontarVenda ? MontarVenda() : VendaNFe{};
+  VendaNFe v = MontarVenda ? MontarVenda() : VendaDoAssistente();
   v.Finalidade = ComboBox1->Text();
   v.TipoNotaCreditoDebito = ComboBox2->Text();
   v.EnviarSVC = CheckBox1->Checked();

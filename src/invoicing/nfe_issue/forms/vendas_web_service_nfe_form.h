@@ -44,8 +44,8 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
     std::function<void(bool)> Menus;  // the wizard's "Cadastros" and "Diversos"
   } assistente;
 
-  // The sale to build (the wizard's pages and work tables); the wizard's
-  // registration fills it.
+  // The sale to build; the wizard's pages and work tables
+  // (VendaDoAssistente) unless set.
   std::function<VendaNFe()> MontarVenda;
   // The component and its configuration (the fiscal data module's unless set).
   nfe::TFiscNFe* componente = nullptr;

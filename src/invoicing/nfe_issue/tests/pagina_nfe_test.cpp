@@ -216,6 +216,26 @@ TEST_F(PaginaSefaz, AuthorisedGoesToTheMonthFolderAndOpensConcluir) {
   EXPECT_EQ(p.Estado(), "0000");
 }
 
+TEST_F(PaginaSefaz, DeniedWithoutProtocolKeepsAQueryRetry) {
+  Cenario(R"({"autorizacao": "110"})");
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string&) {};
+  Pagina p;
+  Gerada(p);
+  Click(p.f->SpeedButton3);
+  EXPECT_EQ(p.f->StatusRetornoNFe, 110);
+  EXPECT_EQ(p.f->Edit4->Text(), "");
+  // Final at SEFAZ: build and send stay closed, CONCLUIR waits for a protocol.
+  EXPECT_EQ(p.Estado(), "0000");
+  EXPECT_FALSE(p.concluir->Enabled());
+  ASSERT_TRUE(p.f->SpeedButtonConsultar->Visible());
+  Cenario(R"({"consulta": {")" + p.f->Edit3->Text() + R"(": "100"}})");
+  Click(p.f->SpeedButtonConsultar);
+  EXPECT_FALSE(p.f->Edit4->Text().empty()) << s.LastText();
+  EXPECT_TRUE(p.concluir->Enabled());
+  EXPECT_TRUE(fs::exists(paths::Resolve(p.f->ArquivoXMLNFe)));
+}
+
 TEST_F(PaginaSefaz, RejectionReopensAndKeepsTheNumber) {
   Cenario(R"({"autorizacao": "539"})");
   ScriptedDialogs s;
