@@ -1,6 +1,7 @@
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
 
 #include "core/data/md.h"
+#include "core/dialogs/shared_dialogs.h"
 #include "core/settings/installation_settings.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -347,6 +348,12 @@ VendaNFe VendaDoAssistente() {
     std::string valor;
     if (!ui::InputQuery(titulo, texto, valor)) return std::nullopt;
     return valor;
+  };
+  v.PerguntaDoisCampos = [](const std::string& titulo, const std::string& rotulo1, const std::string& rotulo2)
+      -> std::optional<std::pair<std::string, std::string>> {
+    std::string a, b;
+    if (!InputQueryDoisCampos(titulo, rotulo1, rotulo2, "", "", a, b)) return std::nullopt;
+    return std::make_pair(a, b);
   };
   return v;
 }

@@ -550,9 +550,10 @@ void TVendasWebServiceNFeForm1::AposAutorizacao() {
   MemoResp->SetText(env.RetWS);
   ExibirXMLResposta(MemoResp);
   comp.NotasFiscais().Items(0).GravarXML();
-  CopiaXMLEmpresa();
-  if (Edit4->Text().empty()) {
-    // No protocol yet: the user asks again; CONCLUIR waits for it.
+  bool copiado = CopiaXMLEmpresa();
+  if (Edit4->Text().empty() || !copiado) {
+    // No protocol yet, or no copy for the posting: the user asks again;
+    // CONCLUIR waits for both.
     SpeedButtonConsultar->SetVisible(true);
     SpeedButtonConsultar->SetEnabled(true);
     return;
@@ -572,7 +573,7 @@ void TVendasWebServiceNFeForm1::ConsultarProtocolo() {
     ExibirXMLResposta(MemoResp);
     if (Edit4->Text().empty()) return;
     comp.NotasFiscais().Items(0).GravarXML();
-    CopiaXMLEmpresa();
+    if (!CopiaXMLEmpresa()) return;
     SpeedButtonConsultar->SetVisible(false);
     Habilita(assistente.Concluir, true);
   } catch (const std::exception& e) {
@@ -580,7 +581,7 @@ void TVendasWebServiceNFeForm1::ConsultarProtocolo() {
   }
 }
 
-void TVendasWebServiceNFeForm1::CopiaXMLEmpresa() {
+bool TVendasWebServiceNFeForm1::CopiaXMLEmpresa() {
   std::string base = PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFe\\";
   if (Campo(91) == "SIM") {
     Date hoje = Hoje ? Hoje() : Date::Today();
@@ -600,12 +601,13 @@ void TVendasWebServiceNFeForm1::CopiaXMLEmpresa() {
     fs::copy_file(origem, destino, fs::copy_options::overwrite_existing, ec);
     if (!ec && fs::exists(destino)) {
       ErroCopia.clear();
-      return;
+      return true;
     }
   }
   ErroCopia = ec ? ec.message() : "arquivo não encontrado";
   ShowMessage("Não foi possível copiar o XML da NF-e para a pasta da empresa:\r\r" + ArquivoXMLNFe + "\r\r" +
               ErroCopia);
+  return false;
 }
 
 namespace {

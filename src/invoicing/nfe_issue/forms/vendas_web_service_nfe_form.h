@@ -83,7 +83,7 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   void BotoesAcao(bool gerar, bool danfe, bool enviar);
   void AssistenteLiberado(bool liberado);
   void AposAutorizacao();
-  void CopiaXMLEmpresa();
+  bool CopiaXMLEmpresa();
   void AtualizaListas();
   bool piscando_ = false;
   bool autorizada_ = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/company/company_settings.h"
 #include "core/system/globals.h"
@@ -217,23 +218,50 @@ TEST_F(PaginaSefaz, AuthorisedGoesToTheMonthFolderAndOpensConcluir) {
 }
 
 TEST_F(PaginaSefaz, DeniedWithoutProtocolKeepsAQueryRetry) {
-  Cenario(R"({"autorizacao": "110"})");
+  // Use denied, also for an irregular issuer or recipient: final at SEFAZ.
+  for (const char* codigo : {"110", "301", "302"}) {
+    SCOPED_TRACE(codigo);
+    Cenario(std::string(R"({"autorizacao": ")") + codigo + R"("})");
+    ScriptedDialogs s;
+    s.OnUnexpected = [](const std::string&) {};
+    Pagina p;
+    Gerada(p);
+    Click(p.f->SpeedButton3);
+    EXPECT_EQ(std::to_string(p.f->StatusRetornoNFe), codigo);
+    EXPECT_EQ(p.f->Edit4->Text(), "");
+    // Build and send stay closed; CONCLUIR waits for a protocol.
+    EXPECT_EQ(p.Estado(), "0000");
+    EXPECT_FALSE(p.concluir->Enabled());
+    ASSERT_TRUE(p.f->SpeedButtonConsultar->Visible());
+    Cenario(R"({"consulta": {")" + p.f->Edit3->Text() + R"(": "100"}})");
+    Click(p.f->SpeedButtonConsultar);
+    EXPECT_FALSE(p.f->Edit4->Text().empty()) << s.LastText();
+    EXPECT_TRUE(p.concluir->Enabled());
+    EXPECT_TRUE(fs::exists(paths::Resolve(p.f->ArquivoXMLNFe)));
+    VendasWebServiceNFeForm1 = nullptr;
+  }
+}
+
+TEST_F(PaginaSefaz, AFailedCopyIntoTheCompanyFolderIsReported) {
+  // A file where the company folder should be: the folder cannot be made.
+  fs::path pasta = paths::Resolve("C:\\Quinvo\\XMLNFe\\3_XML_PDF_NFe");
+  fs::create_directories(pasta.parent_path());
+  std::ofstream(pasta) << "x";
   ScriptedDialogs s;
-  s.OnUnexpected = [](const std::string&) {};
   Pagina p;
   Gerada(p);
   Click(p.f->SpeedButton3);
-  EXPECT_EQ(p.f->StatusRetornoNFe, 110);
-  EXPECT_EQ(p.f->Edit4->Text(), "");
-  // Final at SEFAZ: build and send stay closed, CONCLUIR waits for a protocol.
-  EXPECT_EQ(p.Estado(), "0000");
+  EXPECT_EQ(p.f->StatusRetornoNFe, 100);
+  EXPECT_EQ(s.LastText().rfind("Não foi possível copiar o XML da NF-e para a pasta da empresa:", 0), 0u)
+      << s.LastText();
+  EXPECT_FALSE(p.f->ErroCopia.empty());
   EXPECT_FALSE(p.concluir->Enabled());
+  // Once the folder can be made, the retry copies and opens CONCLUIR.
+  fs::remove(pasta);
   ASSERT_TRUE(p.f->SpeedButtonConsultar->Visible());
-  Cenario(R"({"consulta": {")" + p.f->Edit3->Text() + R"(": "100"}})");
   Click(p.f->SpeedButtonConsultar);
-  EXPECT_FALSE(p.f->Edit4->Text().empty()) << s.LastText();
-  EXPECT_TRUE(p.concluir->Enabled());
   EXPECT_TRUE(fs::exists(paths::Resolve(p.f->ArquivoXMLNFe)));
+  EXPECT_TRUE(p.concluir->Enabled());
 }
 
 TEST_F(PaginaSefaz, RejectionReopensAndKeepsTheNumber) {
