@@ -36,44 +36,50 @@ void CriaPasta(const fs::path& p) {
   fs::create_directories(p, ec);
 }
 
+// The steps both configurations share: work folders, certificate store,
+// SSL type, accents, schemas, environment, state, retries and the company
+// folder `sufixo` (with year and month below it when field 91 is "SIM").
+void ConfiguraComum(dfe::TConfiguracoes& conf, const std::string& schemas, const std::string& sufixo) {
+  std::string tmp = paths::Resolve("C:\\Quinvo\\TMP").string();
+  conf.Arquivos().SetPathSalvar(tmp);
+  conf.Arquivos().Salvar = true;
+  conf.Geral().SetSSLLib(dfe::libWinCrypt);
+  conf.WebServices().SetSSLType(TipoSSL(Campo(86)));
+  conf.Geral().RetirarAcentos = true;
+  conf.Arquivos().SetPathSchemas(paths::Resolve(schemas).string());
+  // Anything but "1" or "2" keeps the previous environment.
+  std::string ambiente = Campo(33);
+  if (!ambiente.empty() && ambiente[0] == '1') conf.WebServices().Ambiente = dfe::taProducao;
+  if (!ambiente.empty() && ambiente[0] == '2') conf.WebServices().Ambiente = dfe::taHomologacao;
+  conf.WebServices().SetUF(Campo(8));
+  conf.WebServices().SetIntervaloTentativas(NumeroCampo(96, 1000));
+  conf.WebServices().SetTentativas(static_cast<int>(NumeroCampo(97, 5)));
+  conf.WebServices().SetTimeOut(static_cast<int>(NumeroCampo(98, 5000)));
+  fs::path empresa = paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + sufixo);
+  if (Campo(91) != "SIM") {
+    CriaPasta(empresa);
+  } else {
+    Date hoje = TMD_Comum::Hoje ? TMD_Comum::Hoje() : Date::Today();
+    CriaPasta(empresa / std::to_string(hoje.year) / std::to_string(hoje.month));
+  }
+}
+
 }  // namespace
 
 void TMD_Comum::ConfiguraGeralFiscNFe(TComponent* /*sender*/) {
   auto& nfe = *FiscNFe1;
   auto& conf = nfe.Configuracoes();
-  // 1. A new document list.
   nfe.NotasFiscais().Clear();
-  // 2.-3. Layout field and work folders.
-  std::string versao = Campo(34);
-  std::string tmp = paths::Resolve("C:\\Quinvo\\TMP").string();
-  conf.Arquivos().SetPathSalvar(tmp);
-  conf.Arquivos().PathEvento = tmp;
-  conf.Arquivos().Salvar = true;
-  // 4.-6. Certificate store and its cryptography, SSL type, model, layout.
-  conf.Geral().SetSSLLib(dfe::libWinCrypt);
-  conf.WebServices().SetSSLType(TipoSSL(Campo(86)));
+  conf.Arquivos().PathEvento = paths::Resolve("C:\\Quinvo\\TMP").string();
   conf.Geral().SetModeloDF(nfe::TModeloDF::moNFe);
-  conf.Geral().RetirarAcentos = true;
   conf.Geral().VersaoDF = nfe::TVersaoDF::ve400;
-  // 7. Schemas of the layout ("4.0-V400" gives the folder V400).
-  conf.Arquivos().SetPathSchemas(paths::Resolve("C:\\Quinvo\\Schemas\\" + ExtraiCampo(2, "-", versao)).string());
-  // 8. Environment; anything but "1" or "2" keeps the previous one.
-  std::string ambiente = Campo(33);
-  if (!ambiente.empty() && ambiente[0] == '1') conf.WebServices().Ambiente = dfe::taProducao;
-  if (!ambiente.empty() && ambiente[0] == '2') conf.WebServices().Ambiente = dfe::taHomologacao;
-  // 9.-10. State, retries and time-out.
-  conf.WebServices().SetUF(Campo(8));
-  conf.WebServices().SetIntervaloTentativas(NumeroCampo(96, 1000));
-  conf.WebServices().SetTentativas(static_cast<int>(NumeroCampo(97, 5)));
-  conf.WebServices().SetTimeOut(static_cast<int>(NumeroCampo(98, 5000)));
-  // 11. The company's XML folder.
-  fs::path empresa = paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFe");
-  if (Campo(91) != "SIM") {
-    CriaPasta(empresa);
-  } else {
-    Date hoje = Hoje ? Hoje() : Date::Today();
-    CriaPasta(empresa / std::to_string(hoje.year) / std::to_string(hoje.month));
-  }
+  // "4.0-V400" gives the schema folder V400.
+  ConfiguraComum(conf, "C:\\Quinvo\\Schemas\\" + ExtraiCampo(2, "-", Campo(34)), "_XML_PDF_NFe");
+}
+
+void TMD_Comum::ConfiguraGeralFiscCTe(TComponent* /*sender*/) {
+  FiscCTe1->Conhecimentos().Clear();
+  ConfiguraComum(FiscCTe1->Configuracoes(), "C:\\Quinvo\\Schemas\\CTe", "_XML_CTe");
 }
 
 }  // namespace quinvo

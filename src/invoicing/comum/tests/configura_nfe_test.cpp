@@ -89,5 +89,23 @@ TEST_F(ConfiguraNFe, EmptyFieldsGiveTheDefaultsAndKeepTheEnvironment) {
   EXPECT_EQ(c.WebServices().SSLType(), dfe::LT_SSHv2);
 }
 
+TEST_F(ConfiguraNFe, TheCTeComponentTakesItsOwnSchemasAndFolder) {
+  m->FiscCTe1->Conhecimentos().Add("<CTe/>");
+  Campo(34, "4.0-V400");
+  Campo(91, "SIM");
+  Campo(33, "1 - PRODUÇÃO");
+  Campo(86, "5-LT_TLSV1_2");
+  TextoEmpresa.clear();
+  for (size_t i = 0; i < campos.size(); ++i) TextoEmpresa += (i ? "|" : "") + campos[i];
+  m->ConfiguraGeralFiscCTe();
+  auto& c = m->FiscCTe1->Configuracoes();
+  EXPECT_EQ(m->FiscCTe1->Conhecimentos().Count(), 0);
+  EXPECT_EQ(fs::path(c.Arquivos().PathSchemas()), fs::path(paths::Resolve("C:\\Quinvo\\Schemas\\CTe")) / "");
+  EXPECT_EQ(c.WebServices().Ambiente, dfe::taProducao);
+  EXPECT_EQ(c.WebServices().SSLType(), dfe::LT_TLSv1_2);
+  EXPECT_TRUE(fs::is_directory(paths::Resolve(PastaXMLNFe + "3_XML_CTe\\2026\\3")));
+  EXPECT_FALSE(fs::exists(paths::Resolve(PastaXMLNFe + "3_XML_PDF_NFe")));
+}
+
 }  // namespace
 }  // namespace quinvo
