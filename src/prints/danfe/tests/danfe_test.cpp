@@ -162,8 +162,9 @@ TEST(Componente, FormPorTipoLeiauteEEtiqueta) {
   Ambiente a;
   auto& n = NovaNota(a, "normal");
   a.danfe->LeiauteDANFE = ldReformaTributaria;
+  a.danfe->SetTipoDANFE(dfe::tiPaisagem);
   EXPECT_EQ(Mensagem([&] { a.danfe->ImprimirDANFEPDF(&n.NFe()); }),
-            "ImprimirDANFEPDF não implementado em: TfrlDANFeRLRetratoRTC");
+            "ImprimirDANFEPDF não implementado em: TfrlDANFeRLPaisagemRTC");
   // The portrait layout never shows the EAN column; the builder still follows the request.
   TFiscNFeDANFeRL d;
   d.SetExibeEAN(true);
