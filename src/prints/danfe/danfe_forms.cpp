@@ -184,6 +184,8 @@ TfrlDANFeRL::FormClass ClasseForm(TFormDANFe f) {
       return Classe<TfrlDANFeRLEtiqueta>();
     case TFormDANFe::RetratoRTC:
       return Classe<TfrlDANFeRLRetratoRTC>();
+    case TFormDANFe::PaisagemRTC:
+      return Classe<TfrlDANFeRLPaisagemRTC>();
     default:
       return nullptr;
   }

@@ -1,7 +1,9 @@
 #pragma once
-// The tax-reform DANFE on the band engine: A4 portrait, Arial throughout,
-// the IBS, CBS and IS figures beside the classic ones, a QR code in the
-// additional data and three columns of bases, rates and values per item.
+// The tax-reform DANFE on the band engine, portrait and landscape: Arial
+// throughout, the IBS, CBS and IS figures beside the classic ones, a QR code
+// in the additional data and three columns of bases, rates and values per
+// item. The landscape prints its receipt stub as a strip beside page 1 and
+// stretches its repeated bands over the freed width from page 2 on.
 #include <memory>
 #include <string>
 
@@ -12,20 +14,14 @@
 
 namespace quinvo::prints {
 
-// Base of the tax-reform layouts: the note read through the data provider.
+struct GeometriaRTC;
+
+// Base of the tax-reform layouts: the note read through the data provider,
+// the status rules and the drawing both layouts share.
 class TfrlDANFeRLRTC : public TfrlDANFeRL {
  public:
   // A missing note raises "NFe não informada" (from the provider).
   TfrlDANFeRLRTC(TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe, bool APDF);
-
- protected:
-  std::unique_ptr<TFiscNFeDANFeRTC> fpRTC;
-};
-
-class TfrlDANFeRLRetratoRTC : public TfrlDANFeRLRTC {
- public:
-  using TfrlDANFeRLRTC::TfrlDANFeRLRTC;
-  const char* NomeClasse() const override { return "TfrlDANFeRLRetratoRTC"; }
 
   // What the status rules settled.
   struct Avisos {
@@ -41,13 +37,32 @@ class TfrlDANFeRLRetratoRTC : public TfrlDANFeRLRTC {
                                double larguraMm);
 
  protected:
-  report::Document Montar() override;
+  report::Document MontarLeiaute(const GeometriaRTC& g);
+  std::unique_ptr<TFiscNFeDANFeRTC> fpRTC;
 
  private:
   void CarregarAvisos();
   void CarregarDadosAdicionais(double larguraMm, double alturaMm);
   Avisos A;
   std::shared_ptr<QImage> FLogo;
+};
+
+class TfrlDANFeRLRetratoRTC : public TfrlDANFeRLRTC {
+ public:
+  using TfrlDANFeRLRTC::TfrlDANFeRLRTC;
+  const char* NomeClasse() const override { return "TfrlDANFeRLRetratoRTC"; }
+
+ protected:
+  report::Document Montar() override;
+};
+
+class TfrlDANFeRLPaisagemRTC : public TfrlDANFeRLRTC {
+ public:
+  using TfrlDANFeRLRTC::TfrlDANFeRLRTC;
+  const char* NomeClasse() const override { return "TfrlDANFeRLPaisagemRTC"; }
+
+ protected:
+  report::Document Montar() override;
 };
 
 }  // namespace quinvo::prints

@@ -247,3 +247,52 @@ TEST(RetratoRTC, CanceladaFaturaEPontosDosTributos) {
 
 }  // namespace
 }  // namespace quinvo::prints
+
+namespace quinvo::prints {
+namespace {
+
+TEST(PaisagemRTCPDF, FaixaDoCanhotoNaPrimeiraPaginaEDepoisLarguraToda) {
+  Ambiente a;
+  a.danfe->LeiauteDANFE = ldReformaTributaria;
+  a.danfe->SetTipoDANFE(dfe::tiPaisagem);
+  ASSERT_EQ(a.danfe->FormEscolhido(), TFormDANFe::PaisagemRTC);
+  auto& n = NovaNota(a, "multipagina");
+  std::string pdf = Saida(a, n, "rtc-paisagem-multipagina");
+  std::string info = rt::PdfInfo(pdf);
+  EXPECT_EQ(rt::InfoField(info, "Page size"), "842 x 595 pts (A4)");
+  ASSERT_GE(std::stoi(rt::InfoField(info, "Pages")), 2);
+  EXPECT_NE(rt::PdfText(pdf, 2).find("CONTINUAÇÃO DOS DADOS DOS PRODUTOS / SERVIÇOS"), std::string::npos);
+
+  struct Caso {
+    TPosRecibo pos;
+    double deslocamento;  // where page 1's bands start, design units
+    bool faixaADireita;
+  } casos[] = {{prCabecalho, 0, true}, {prRodape, 73, false}};
+  for (const auto& c : casos) {
+    a.danfe->PosCanhoto = c.pos;
+    TfrlDANFeRLPaisagemRTC f(*a.danfe, n.NFe(), true);
+    report::Document doc = f.Gerar();
+    ASSERT_GE(doc.pages.size(), 2u);
+    const auto& p1 = doc.pages[0];
+    const auto& p2 = doc.pages[1];
+    const report::TextOp* rec = nullptr;
+    for (const auto& op : p1.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].rfind("RECEBEMOS DE", 0) == 0) rec = t;
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->rotation, 90);
+    EXPECT_EQ(rec->rect.x > p1.width / 2, c.faixaADireita);
+    EXPECT_FALSE(Contem(TextosDaPagina(p2), "RECEBEMOS DE"));
+    // The key box: 998 units wide bands on page 1, stretched to 1071 later.
+    const double esquerda = a.danfe->MargemEsquerda();
+    auto* k1 = TextoRTC(p1, "CHAVE DE ACESSO");
+    auto* k2 = TextoRTC(p2, "CHAVE DE ACESSO");
+    ASSERT_TRUE(k1 && k2);
+    EXPECT_NEAR(k1->rect.x, esquerda + px96(c.deslocamento + 475), 1e-6);
+    EXPECT_NEAR(k2->rect.x, esquerda + px96(475.0 * 1071 / 998), 1e-6);
+    EXPECT_NEAR(k2->rect.w, px96(521.0 * 1071 / 998), 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::prints
