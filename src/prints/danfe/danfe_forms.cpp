@@ -11,6 +11,7 @@
 #include "platform/report/preview.h"
 #include "prints/danfe/danfe_paisagem.h"
 #include "prints/danfe/danfe_retrato.h"
+#include "prints/danfe/danfe_retrato_rtc.h"
 #include "prints/danfe/danfe_simplificado.h"
 #include "prints/report_base/path_text.h"
 #include "prints/report_base/number_format.h"
@@ -181,6 +182,10 @@ TfrlDANFeRL::FormClass ClasseForm(TFormDANFe f) {
       return Classe<TfrlDANFeRLSimplificado>();
     case TFormDANFe::Etiqueta:
       return Classe<TfrlDANFeRLEtiqueta>();
+    case TFormDANFe::RetratoRTC:
+      return Classe<TfrlDANFeRLRetratoRTC>();
+    case TFormDANFe::PaisagemRTC:
+      return Classe<TfrlDANFeRLPaisagemRTC>();
     default:
       return nullptr;
   }

@@ -59,8 +59,8 @@ TEST_F(EmailNFeSmtp, DocumentXmlGoesThroughTheFiscalDataModule) {
 }
 
 
-// The event's request XML and the printer's PDF both reach the server, from
-// the module's own banded printer and from any other printer set.
+// The event's request XML and the printer's PDF both reach the server; with a
+// printer that cannot print events nothing is sent at all.
 TEST_F(EmailNFeSmtp, EventXmlAndPdfGoThroughTheFiscalDataModule) {
   nfe::NotaFiscal& n = ContaENota(11);
   nfe::TFiscNFe& fisc = *MD_Comum->FiscNFe1;
@@ -72,14 +72,15 @@ TEST_F(EmailNFeSmtp, EventXmlAndPdfGoThroughTheFiscalDataModule) {
   ev.dhEvento = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
   ev.detEvento.xCorrecao = "Correcao do endereco do destinatario";
 
-  fisc.SetDANFE(MD_Comum->FiscNFeDANFeRL1);
-  fisc.EnviarEmailEvento("cliente@exemplo.com.br", "Carta de correção");
-  {
-    auto msgs = smtp->Messages();
-    ASSERT_EQ(msgs.size(), 1u);
-    ASSERT_EQ(msgs[0]["attachments"].size(), 2u);
-    EXPECT_EQ(crypto::Base64Decode(msgs[0]["attachments"][1]["data"].get<std::string>())->rfind("%PDF", 0), 0u);
+  prints::TFiscDFeDANFeReport semEvento;  // the base printer keeps the "not implemented" stop
+  fisc.SetDANFE(&semEvento);
+  try {
+    fisc.EnviarEmailEvento("cliente@exemplo.com.br", "Carta de correção");
+    ADD_FAILURE() << "the base printer has no event print";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("ImprimirEVENTOPDF não implementado em: ", 0), 0u) << e.what();
   }
+  EXPECT_TRUE(smtp->Messages().empty());
 
   EventPrinter danfe;
   const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "quinvo_event_mail_pdf";
@@ -90,14 +91,14 @@ TEST_F(EmailNFeSmtp, EventXmlAndPdfGoThroughTheFiscalDataModule) {
   fisc.SetDANFE(nullptr);
 
   auto msgs = smtp->Messages();
-  ASSERT_EQ(msgs.size(), 2u);
-  EXPECT_EQ(msgs[1]["headers"]["Subject"], "Carta de correção");
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0]["headers"]["Subject"], "Carta de correção");
   const std::string id = fisc.EventoNFe().Evento.Items(0).InfEvento.id.substr(2);
-  ASSERT_EQ(msgs[1]["attachments"].size(), 2u);
-  EXPECT_EQ(msgs[1]["attachments"][0]["name"], id + "-procEventoNFe.xml");
-  EXPECT_EQ(*crypto::Base64Decode(msgs[1]["attachments"][0]["data"].get<std::string>()), fisc.EventoNFe().XmlEnvio);
-  EXPECT_EQ(msgs[1]["attachments"][1]["name"], "evento.pdf");
-  EXPECT_EQ(crypto::Base64Decode(msgs[1]["attachments"][1]["data"].get<std::string>())->rfind("%PDF-1.4", 0), 0u);
+  ASSERT_EQ(msgs[0]["attachments"].size(), 2u);
+  EXPECT_EQ(msgs[0]["attachments"][0]["name"], id + "-procEventoNFe.xml");
+  EXPECT_EQ(*crypto::Base64Decode(msgs[0]["attachments"][0]["data"].get<std::string>()), fisc.EventoNFe().XmlEnvio);
+  EXPECT_EQ(msgs[0]["attachments"][1]["name"], "evento.pdf");
+  EXPECT_EQ(crypto::Base64Decode(msgs[0]["attachments"][1]["data"].get<std::string>())->rfind("%PDF-1.4", 0), 0u);
   std::filesystem::remove_all(pasta);
 }
 

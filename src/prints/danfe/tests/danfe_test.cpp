@@ -158,12 +158,16 @@ TEST(Componente, FormPorTipoLeiauteEEtiqueta) {
     d.Etiqueta = c.etiqueta;
     EXPECT_EQ(d.FormEscolhido(), c.form) << NomeClasseForm(c.form);
   }
-  // Layouts not built yet keep the stop, naming the layout.
+  // Every layout has its form, named as the component names it.
   Ambiente a;
-  auto& n = NovaNota(a, "normal");
-  a.danfe->LeiauteDANFE = ldReformaTributaria;
-  EXPECT_EQ(Mensagem([&] { a.danfe->ImprimirDANFEPDF(&n.NFe()); }),
-            "ImprimirDANFEPDF não implementado em: TfrlDANFeRLRetratoRTC");
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  for (TFormDANFe f : {TFormDANFe::Retrato, TFormDANFe::Paisagem, TFormDANFe::Simplificado, TFormDANFe::Etiqueta,
+                       TFormDANFe::RetratoRTC, TFormDANFe::PaisagemRTC}) {
+    auto classe = ClasseForm(f);
+    ASSERT_TRUE(classe) << NomeClasseForm(f);
+    EXPECT_STREQ(classe(*a.danfe, n, true)->NomeClasse(), NomeClasseForm(f));
+  }
   // The portrait layout never shows the EAN column; the builder still follows the request.
   TFiscNFeDANFeRL d;
   d.SetExibeEAN(true);
