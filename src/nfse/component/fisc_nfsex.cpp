@@ -99,10 +99,8 @@ std::string TFiscNFSeX::GetNumID(const TNFSe* n) {
   if (g.Provedor == proPadraoNacional || g.APIPropria() || !n->infNFSe.nNFSe.empty()) {
     // The identifier without its prefix ("NFS", "DPS" ...): from its first
     // pair of consecutive digits on.
-    const std::string& id = n->infNFSe.ID;
-    for (size_t i = 0; i + 1 < id.size(); ++i)
-      if (std::isdigit(static_cast<unsigned char>(id[i])) && std::isdigit(static_cast<unsigned char>(id[i + 1])))
-        return id.substr(i);
+    const std::string id = RemoverPrefixoChave(n->infNFSe.ID);
+    if (!id.empty()) return id;
   }
   if (Configuracoes().Arquivos().NomeLongoNFSe) {
     const std::string doc = texto::LetrasENumerosMaiusculas(n->Prestador.IdentificacaoPrestador.CpfCnpj);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/provider_nacional.h"
 
 namespace quinvo::nfse {
 
@@ -27,7 +28,7 @@ struct TClasseConstruida {
 
 // The provider classes built so far; the other families come as rows here.
 constexpr TClasseConstruida kConstruidas[] = {
-    {"", nullptr},
+    {"TFiscNFSeProviderPadraoNacional", &TFiscNFSeXProvider::Criar<TFiscNFSeProviderPadraoNacional>},
 };
 
 std::string Escolher(std::string_view celula, TVersaoNFSe versao) {
