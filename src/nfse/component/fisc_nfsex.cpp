@@ -7,6 +7,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/component/services_table.h"
 #include "platform/crypto/crypto.h"
 
 namespace quinvo::nfse {
@@ -38,6 +39,7 @@ TFiscNFSeX::TFiscNFSeX(TComponent* AOwner)
       FNotasFiscais(std::make_unique<TNotasFiscais>(this)),
       FWebService(std::make_unique<TWebServices>()) {
   Aguardar = [](unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  RegistrarTabelaServicosNFSe();
 }
 
 TFiscNFSeX::~TFiscNFSeX() {

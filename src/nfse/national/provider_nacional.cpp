@@ -256,10 +256,11 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
     }
     case TServicoNFSe::ConsultarDFe: {
       auto& c = w.ConsultarDFe;
-      if (c.NSU < 0) {
-        if (!ChaveValida(c.ChaveNFSe)) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
+      if (!c.ChaveNFSe.empty()) {
+        if (!ChaveValida(c.ChaveNFSe)) return (void)c.AdicionarErro("X118", "Chave da NFSe inválida: " + c.ChaveNFSe);
         FPath = "/NFSe/" + c.ChaveNFSe + "/Eventos";
       } else {
+        if (c.NSU < 0) return (void)c.AdicionarErro("X128", "NSU não informado.");
         if (!c.Cnpj.empty() && !(c.Cnpj.size() == 14 && texto::LetrasENumerosMaiusculas(c.Cnpj) == c.Cnpj))
           return (void)c.AdicionarErro("X130", "Emitente.CNPJ não informado.");
         FPath = "/DFe/" + std::to_string(c.NSU) + (c.Cnpj.empty() ? std::string() : "?cnpjConsulta=" + c.Cnpj);
@@ -400,6 +401,7 @@ void TFiscNFSeProviderPadraoNacional::TratarRetorno(TServicoNFSe s, TNFSeWebserv
       case TServicoNFSe::Emitir: return TratarRetornoEmitir(w.Emite, j);
       case TServicoNFSe::EnviarEvento: return TratarRetornoEnviarEvento(w.EnviarEvento, j);
       case TServicoNFSe::ConsultarEvento: return TratarRetornoConsultarEvento(w.ConsultarEvento, j);
+      case TServicoNFSe::ConsultarDFe: return TratarRetornoConsultarDFe(w.ConsultarDFe, j);
       case TServicoNFSe::ConsultaNFSeporRps:
         r.Data = DataIso(TextoJson(j, "dataHoraProcessamento"));
         r.idNota = TextoJson(j, "chaveAcesso");
@@ -457,7 +459,53 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoEmitir(TNFSeEmiteResponse& r,
   res.NomeArq = n.NomeArq;
 }
 
-void TFiscNFSeProviderPadraoNacional::TratarRetornoEvento(TNFSeWebserviceResponse& r, const std::string& xml) {
+void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarDFe(TNFSeConsultarDFeResponse& r, const json& j) {
+  r.Data = DataIso(TextoJson(j, "DataHoraProcessamento"));
+  r.Situacao = TextoJson(j, "StatusProcessamento");
+  if (r.Situacao != "DOCUMENTOS_LOCALIZADOS") return;
+  auto it = j.find("LoteDFe");
+  if (it == j.end() || !it->is_array()) return;
+  for (const auto& e : *it) {
+    auto& res = r.Resumos().New();
+    const std::string nsu = TextoJson(e, "NSU");
+    res.NSU = static_cast<int>(NumeroDoTexto(nsu));
+    res.ChaveDFe = TextoJson(e, "ChaveAcesso");
+    res.TipoDoc = TextoJson(e, "TipoDocumento");
+    res.TipoEvento = TextoJson(e, "TipoEvento");
+    const std::string b = TextoJson(e, "ArquivoXml");
+    const std::string x = b.empty() ? std::string() : TrocarMenorMaiorPorColchetes(DescompactarBase64(b));
+    if (x.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    try {
+      if (res.TipoDoc != "NFSE") {
+        TratarRetornoEvento(r, x, false);
+        res.nSeqEvento = r.nSeqEvento;
+        res.Data = r.Data;
+        res.idEvento = r.idEvento;
+        res.tpEvento = r.tpEvento;
+        res.idNota = r.idNota;
+        res.NomeArq = r.PathNome;
+      } else {
+        dfe::TFiscXmlDocument d;
+        d.LoadFromXml(x);
+        const dfe::TFiscXmlNode* dps = Filho(Filho(Filho(d.Root(), "infNFSe"), "DPS"), "infDPS");
+        const dfe::TFiscXmlNode* prest = Filho(dps, "prest");
+        std::string doc = Texto(prest, "CNPJ");
+        if (doc.empty()) doc = Texto(prest, "CPF");
+        TNotaFiscal* nota = FAOwner.NotasFiscais().FindByCnpjCpfSerieRps(doc, Texto(dps, "serie"), Texto(dps, "nDPS"));
+        TNotaFiscal& n = CarregarXmlNfse(nota, d.Root()->OuterXml());
+        SalvarXmlNfse(n);
+        res.NomeArq = n.NomeArq;
+        res.NumeroNota = n.NFSe().Numero;
+      }
+      res.XmlRetorno = x;
+    } catch (const std::exception& ex) {
+      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + ex.what());
+    }
+  }
+}
+
+void TFiscNFSeProviderPadraoNacional::TratarRetornoEvento(TNFSeWebserviceResponse& r, const std::string& xml,
+                                                          bool situacao) {
   dfe::TFiscXmlDocument d;
   d.LoadFromXml(xml);
   const dfe::TFiscXmlNode* inf = Filho(d.Root(), "infEvento");
@@ -475,8 +523,10 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoEvento(TNFSeWebserviceRespons
   bool ok = false;
   r.tpEvento = StrTotpEvento(ok, id.size() > 50 ? id.substr(50, 6) : std::string());
   r.XmlRetorno() = xml;
-  r.SucessoCanc = Cancela(r.tpEvento);
-  r.DescSituacao = r.SucessoCanc ? "Nota Cancelada" : "";
+  if (situacao) {
+    r.SucessoCanc = Cancela(r.tpEvento);
+    r.DescSituacao = r.SucessoCanc ? "Nota Cancelada" : "";
+  }
   r.PathNome = SalvarXmlEvento(id + "-procEveNFSe", xml);
 }
 

@@ -66,7 +66,10 @@ class TFiscNFSeProviderPadraoNacional : public TFiscNFSeProviderProprio {
   void PrepararEmitir(TNFSeEmiteResponse& r);
   void PrepararEnviarEvento(TNFSeEnviarEventoResponse& r);
   void TratarRetornoEmitir(TNFSeEmiteResponse& r, const nlohmann::json& j);
-  void TratarRetornoEvento(TNFSeWebserviceResponse& r, const std::string& xml);
+  // An authorised event document into the response (and the note's
+  // situation, when asked).
+  void TratarRetornoEvento(TNFSeWebserviceResponse& r, const std::string& xml, bool situacao = true);
+  void TratarRetornoConsultarDFe(TNFSeConsultarDFeResponse& r, const nlohmann::json& j);
   void TratarRetornoEnviarEvento(TNFSeEnviarEventoResponse& r, const nlohmann::json& j);
   void TratarRetornoConsultarEvento(TNFSeConsultarEventoResponse& r, const nlohmann::json& j);
   void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r);

@@ -65,6 +65,7 @@ class TMockNFSe {
     pki_t::WriteFile(dir / "server.pem", Pki().server().cert_pem);
     pki_t::WriteFile(dir / "server.key", Pki().server().key_pem);
     pki_t::WriteFile(dir / "ca.pem", Pki().ca_pem());
+    pki_t::WriteFile(Saida() / "ca.pem", Pki().ca_pem());
     log_ = dir / "log.jsonl";
     fs::remove(log_);
     server_ = std::make_unique<net::testing::ScriptServer>(

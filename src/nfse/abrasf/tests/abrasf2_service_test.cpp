@@ -19,6 +19,10 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", m, {"EnviarLoteRpsSincronoResposta"}, {});
   }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/ConsultarNfsePorRps", m, {"ConsultarNfseRpsResposta"}, {});
+  }
   std::string SubstituirNFSe(const std::string&, const std::string& m) override {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/SubstituirNfse", m, {"SubstituirNfseResposta"}, {});
@@ -213,6 +217,52 @@ TEST_F(NFSeABRASF2, SubstitutionSendsTheSignedCancellationWithTheNewRps) {
   Gravar(Saida() / "abrasf2-lote-substituicao.xml", env);
   EXPECT_NE(env.find("Id=\"Canc_1122233300018112345900\""), std::string::npos);
   EXPECT_EQ(VerificarAssinatura(env, "http://www.abrasf.org.br/nfse.xsd:InfPedidoCancelamento", mock_->Ca()), "");
+}
+
+TEST_F(NFSeABRASF2, QueryByRpsLoadsTheNote) {
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + CompNfse("902", "15") +
+                                                  "</ConsultarNfseRpsResposta>"),
+                                         200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(q.NumeroNota, "902");
+  EXPECT_EQ(q.CodigoVerificacao, "AB902");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().IdentificacaoRps.Numero, "15");
+  const std::string corpo = mock_->Pedidos().back()["body"];
+  EXPECT_NE(corpo.find("<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"),
+            std::string::npos);
+  // Without an RPS number nothing is sent.
+  c_->ConsultarNFSePorRps("", "A", "1");
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X102");
+}
+
+TEST_F(NFSeABRASF2, WorkflowStopsAtSchemaAndSigningFailures) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "20");
+  const size_t antes = mock_->Pedidos().size();
+  // A message the provider does not offer: one X001, nothing sent.
+  c_->Provider()->ConfigSchemas().Validar = true;
+  c_->Provider()->ConfigSchemas().RecepcionarSincrono = "***";
+  c_->Emitir("9", meLoteSincrono, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X001");
+  EXPECT_EQ(e.Erros()[0].Descricao, "Serviço não implementado pelo Provedor.");
+  EXPECT_FALSE(e.Sucesso);
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
+
+  // No certificate to sign with: one X801, nothing sent either.
+  c_->Provider()->ConfigSchemas().Validar = false;
+  c_->Configuracoes().Certificados().SetDadosPFX("");
+  c_->Configuracoes().Certificados().SetArquivoPFX("");
+  c_->Emitir("9", meLoteSincrono, false);
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X801");
+  EXPECT_EQ(e.Erros()[0].Descricao.rfind("Erro ao Assinar: ", 0), 0u);
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
 }
 
 }  // namespace

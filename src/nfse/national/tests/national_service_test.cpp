@@ -3,7 +3,6 @@
 // answers as the API gives them.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "nfse/national/packing.h"
 #include "nfse/provider/webservice.h"
@@ -82,9 +81,13 @@ class NFSeNational : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new fs::path(Saida() / "national" / std::to_string(::getpid()));
     mock_ = new TMockNFSe(*dir_ / "mock");
+    if (schema_sets::Present()) PastaSchemas(*dir_ / "schemas");
   }
   static void TearDownTestSuite() {
     delete mock_;
+    // The documents of the run stay; the copied schema sets go.
+    std::error_code ec;
+    fs::remove_all(*dir_ / "schemas", ec);
     delete dir_;
   }
   void SetUp() override {
@@ -92,7 +95,7 @@ class NFSeNational : public ::testing::Test {
     docs_ = *dir_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(docs_);
     c_ = NovoComponente(Servicos(mock_->Url()), docs_, mock_->Ca());
-    c_->Configuracoes().Arquivos().SetPathSchemas(PastaSchemas(docs_ / "schemas").string() + "/");
+    c_->Configuracoes().Arquivos().SetPathSchemas((*dir_ / "schemas").string() + "/");
     c_->Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
     c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
     ASSERT_NE(c_->Provider(), nullptr);
@@ -129,7 +132,7 @@ TEST_F(NFSeNational, IssueSendsOneSignedValidDpsAndFilesTheNFSe) {
   EXPECT_NE(dps.find("<infDPS Id=\"DPS355030821122233300018100001000000000000123\""), std::string::npos);
   EXPECT_EQ(VerificarAssinatura(dps, "http://www.sped.fazenda.gov.br/nfse:infDPS", mock_->Ca()), "");
   std::string erro;
-  c_->SSL().Validar(dps, (docs_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "DPS_v1.01.xsd").string(),
+  c_->SSL().Validar(dps, (*dir_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "DPS_v1.01.xsd").string(),
                     erro);
   EXPECT_EQ(erro, "");
   // "{}" holds no NFS-e: nothing is confirmed.
@@ -236,7 +239,7 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   EXPECT_EQ(VerificarAssinatura(ped, "http://www.sped.fazenda.gov.br/nfse:infPedReg", mock_->Ca()), "");
   std::string erro;
   c_->SSL().Validar(ped,
-                    (docs_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "pedRegEvento_v1.01.xsd").string(),
+                    (*dir_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "pedRegEvento_v1.01.xsd").string(),
                     erro);
   EXPECT_EQ(erro, "");
 
@@ -264,6 +267,78 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   c_->ConsultarEvento("../../x");
   ASSERT_EQ(c_->WebService().ConsultarEvento.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().ConsultarEvento.Erros()[0].Codigo, "X118");
+  EXPECT_EQ(mock_->Pedidos().size(), n);
+}
+
+TEST_F(NFSeNational, QueryByKeyReadsPackedOrPlainDocuments) {
+  const std::string doc = NFSeAutorizada("<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\">"
+                                         "<infDPS Id=\"DPS1\"><nDPS>123</nDPS></infDPS></DPS>");
+  for (const std::string& valor : {CompactarGZipBase64(doc), doc}) {
+    c_->NotasFiscais().Clear();
+    mock_->Cenario({{"GET /nfse/" + kChave,
+                     Resposta(json{{"dataHoraProcessamento", "2026-03-10T10:00:05-03:00"}, {"nfseXmlGZipB64", valor}}
+                                  .dump())}});
+    c_->ConsultarNFSePorChave(kChave);
+    const auto& q = c_->WebService().ConsultaNFSe;
+    EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+    ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "123");
+    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().infNFSe.ID, kChave);
+    EXPECT_EQ(Novos().back()["method"], "GET");
+  }
+}
+
+TEST_F(NFSeNational, DistributionReadsNotesAndEvents) {
+  const std::string nfse = NFSeAutorizada(
+      "<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infDPS Id=\"DPS1\"><serie>1</serie>"
+      "<nDPS>123</nDPS><prest><CNPJ>11222333000181</CNPJ></prest></infDPS></DPS>");
+  const std::string evento = "<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infEvento Id=\"EVT" + kChave +
+                             "101101001\"><nSeqEvento>1</nSeqEvento><dhProc>2026-03-11T09:30:05-03:00</dhProc>"
+                             "<pedRegEvento><infPedReg><chNFSe>" + kChave +
+                             "</chNFSe></infPedReg></pedRegEvento></infEvento></evento>";
+  const json lote = {{"DataHoraProcessamento", "2026-03-12T08:00:00-03:00"},
+                     {"StatusProcessamento", "DOCUMENTOS_LOCALIZADOS"},
+                     {"LoteDFe", json::array({{{"NSU", 6}, {"ChaveAcesso", kChave}, {"TipoDocumento", "NFSE"},
+                                               {"ArquivoXml", CompactarGZipBase64(nfse)}},
+                                              {{"NSU", 7}, {"ChaveAcesso", kChave}, {"TipoDocumento", "EVENTO"},
+                                               {"TipoEvento", "101101"}, {"ArquivoXml", CompactarGZipBase64(evento)}}})}};
+  mock_->Cenario({{"GET /DFe/5?cnpjConsulta=11222333000181", Resposta(lote.dump())}});
+  c_->ConsultarDFe("11222333000181", 5);
+  const auto& d = c_->WebService().ConsultarDFe;
+  EXPECT_TRUE(d.Sucesso) << (d.Erros().Count() ? d.Erros()[0].Descricao : "");
+  ASSERT_EQ(d.Resumos().Count(), 2);
+  EXPECT_EQ(d.Resumos()[0].NSU, 6);
+  EXPECT_EQ(d.Resumos()[0].NumeroNota, "123");
+  EXPECT_EQ(d.Resumos()[1].tpEvento, teCancelamento);
+  EXPECT_EQ(d.Resumos()[1].idNota, kChave);
+  // The distribution does not mark a note's situation.
+  EXPECT_TRUE(d.DescSituacao.empty());
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_TRUE(c_->NotasFiscais().Items(0).Confirmada);
+}
+
+TEST_F(NFSeNational, DanfseOnlyFromARealPdf) {
+  const std::string caminho = "/danfse/" + kChave;
+  mock_->Cenario({{"GET " + caminho, Resposta("%PDF-1.4\nconteudo", 200, "application/pdf")}});
+  c_->ObterDANFSE(kChave);
+  const auto& d = c_->WebService().ObterDANFSE;
+  EXPECT_TRUE(d.Sucesso) << (d.Erros().Count() ? d.Erros()[0].Descricao : "");
+  EXPECT_EQ(Ler(d.PathNome), "%PDF-1.4\nconteudo");
+  EXPECT_EQ(Novos().back()["method"], "GET");
+
+  // Text that merely holds "%PDF-" is no printed form.
+  mock_->Cenario({{"GET " + caminho, Resposta(R"({"title":"Not Found %PDF-","status":404})", 404)}});
+  c_->ObterDANFSE(kChave);
+  EXPECT_FALSE(d.Sucesso);
+  ASSERT_GE(d.Erros().Count(), 1);
+
+  // A key that is not one never reaches the URL.
+  const size_t n = mock_->Pedidos().size();
+  c_->ObterDANFSE("1/../../x");
+  EXPECT_FALSE(d.Sucesso);
+  EXPECT_EQ(d.Erros()[0].Codigo, "X118");
+  c_->ConsultarDFe("1122233300018/", 5);
+  EXPECT_EQ(c_->WebService().ConsultarDFe.Erros()[0].Codigo, "X130");
   EXPECT_EQ(mock_->Pedidos().size(), n);
 }
 
