@@ -269,6 +269,30 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
       FMethod = "GET";
       return;
     }
+    case TServicoNFSe::ConsultarParam: {
+      auto& c = w.ConsultarParam;
+      const std::string d = texto::SomenteNumeros(c.CodigoServico);
+      auto parte = [&](size_t ini, size_t n) { return ini < d.size() ? d.substr(ini, n) : std::string(); };
+      const std::string codigo = parte(0, 2) + "." + parte(2, 2) + "." + parte(4, 2) + "." + parte(6, 3);
+      const auto dc = DecodeDateTime(c.Competencia);
+      char comp[16];
+      std::snprintf(comp, sizeof comp, "%02d-%02d-%04d", dc.month, dc.day, dc.year);
+      const std::string base = "/parametrizacao/" + std::to_string(c.CodigoMunicipio);
+      // The benefit number goes into the path: digits only.
+      if (c.tpParamMunic == pmBeneficios && !texto::SomenteDigitos(c.NumeroBeneficio))
+        return (void)c.AdicionarErro("X123", "Código do Serviço não informado.");
+      switch (c.tpParamMunic) {
+        case pmAliquota: FPath = base + "/" + codigo + "/" + comp + "/aliquota"; break;
+        case pmHistoricoAliquota: FPath = base + "/" + codigo + "/historicoaliquotas"; break;
+        case pmConvenio: FPath = base + "/convenio"; break;
+        case pmRegimesEspeciais: FPath = base + "/" + codigo + "/" + comp + "/regimes_especiais"; break;
+        case pmRetencoes: FPath = base + "/" + comp + "/retencoes"; break;
+        case pmBeneficios: FPath = base + "/" + c.NumeroBeneficio + "/" + comp + "/beneficio"; break;
+      }
+      c.ArquivoEnvio = FPath;
+      FMethod = "GET";
+      return;
+    }
     case TServicoNFSe::ObterDANFSE: {
       auto& c = w.ObterDANFSE;
       if (c.ChaveNFSe.empty()) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
@@ -409,13 +433,18 @@ void TFiscNFSeProviderPadraoNacional::TratarRetorno(TServicoNFSe s, TNFSeWebserv
       case TServicoNFSe::ConsultaNFSe: {
         r.Data = DataIso(TextoJson(j, "dataHoraProcessamento"));
         const std::string x = TrocarMenorMaiorPorColchetes(Documento(TextoJson(j, "nfseXmlGZipB64")));
-        if (x.empty()) return;
+        if (x.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+        dfe::TFiscXmlDocument d;
+        d.LoadFromXml(x);
         r.XmlRetorno() = x;
-        TNotaFiscal& n = CarregarXmlNfse(nullptr, x);
+        const std::string dps = Texto(Filho(Filho(Filho(d.Root(), "infNFSe"), "DPS"), "infDPS"), "nDPS");
+        TNotaFiscal& n = CarregarXmlNfse(dps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(dps),
+                                         d.Root()->OuterXml());
         r.NumeroNota = n.NFSe().Numero;
         SalvarXmlNfse(n);
         return;
       }
+      case TServicoNFSe::ConsultarParam: return TratarRetornoConsultarParam(w.ConsultarParam, j);
       default: return;
     }
   } catch (const std::exception& e) {
@@ -457,6 +486,79 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoEmitir(TNFSeEmiteResponse& r,
   res.NumeroRps = dps;
   res.Data = r.Data;
   res.NomeArq = n.NomeArq;
+}
+
+void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultarParamResponse& r, const json& j) {
+  const std::string dh = TextoJson(j, "dataHoraProcessamento");
+  if (dh.size() >= 10) {
+    auto n = [&](size_t p, size_t l) { return std::atoi(dh.substr(p, l).c_str()); };
+    r.Data = dfe::EncodeDateTime(n(6, 4), n(3, 2), n(0, 2));
+  }
+  auto& l = r.Parametros;
+  l.clear();
+  auto data = [](const std::string& t) -> std::string {
+    if (t.size() < 10) return t;
+    std::string s = t.substr(8, 2) + "/" + t.substr(5, 2) + "/" + t.substr(0, 4);
+    if (t.size() >= 19 && t.substr(11, 8) != "00:00:00") s += " " + t.substr(11, 8);
+    return s;
+  };
+  auto historico = [&](const json& o) {
+    auto h = o.find("historico");
+    if (h == o.end() || !h->is_array()) return;
+    for (const auto& e : *h) {
+      l.push_back("Data Inicial: " + data(TextoJson(e, "dataInicioVigencia")));
+      l.push_back("Data Final: " + data(TextoJson(e, "dataFimVigencia")));
+    }
+  };
+  auto lista = [](const json& o, const char* nome) -> const json& {
+    static const json vazio = json::array();
+    auto it = o.find(nome);
+    return it != o.end() && it->is_array() ? *it : vazio;
+  };
+  l.push_back("Mensagem: " + TextoJson(j, "mensagem"));
+  if (auto a = j.find("aliquotas"); a != j.end() && a->is_object()) {
+    const std::string d = texto::SomenteNumeros(r.CodigoServico);
+    auto parte = [&](size_t ini, size_t n) { return ini < d.size() ? d.substr(ini, n) : std::string(); };
+    const std::string codigo = parte(0, 2) + "." + parte(2, 2) + "." + parte(4, 2) + "." + parte(6, 3);
+    for (const auto& e : lista(*a, codigo.c_str())) {
+      l.push_back("Insidencia: " + TextoJson(e, "Incidencia"));
+      l.push_back("Alíquota: " + TextoJson(e, "Aliq"));
+      l.push_back("Data Inicial: " + data(TextoJson(e, "DtIni")));
+      l.push_back("Data Final: " + data(TextoJson(e, "DtFim")));
+    }
+  }
+  if (auto c = j.find("parametrosConvenio"); c != j.end() && c->is_object()) {
+    const std::pair<const char*, const char*> aderentes[] = {
+        {"aderenteAmbienteNacional", "Aderente ao Ambiente Nacional: "},
+        {"aderenteEmissorNacional", "Aderente ao Emissor Nacional: "},
+        {"aderenteMAN", "Aderente ao MAN: "}};
+    for (auto [chave, rotulo] : aderentes) {
+      const std::string v = TextoJson(*c, chave);
+      l.push_back(rotulo + v + (v == "1" ? " - Sim" : " - Não"));
+    }
+    l.push_back("orig Cad: " + TextoJson(*c, "origCad"));
+    l.push_back("Permite Aproveitameto de Créditos: " + TextoJson(*c, "permiteAproveitametoDeCreditos"));
+  }
+  if (auto rt = j.find("retencoes"); rt != j.end() && rt->is_object()) {
+    if (auto a6 = rt->find("artigoSexto"); a6 != rt->end() && a6->is_object()) {
+      l.push_back("Habilitado: " + TextoJson(*a6, "habilitado"));
+      historico(*a6);
+    }
+    for (const auto& m : lista(*rt, "retencoesMunicipais")) {
+      l.push_back("Descrição: " + TextoJson(m, "descricao"));
+      l.push_back("Data Inicial: " + data(TextoJson(m, "dataInicioVigencia")));
+      l.push_back("Data Final: " + data(TextoJson(m, "dataFimVigencia")));
+      for (const auto& sv : lista(m, "servicos")) {
+        l.push_back("Código: " + TextoJson(sv, "codigoCompleto"));
+        historico(sv);
+      }
+    }
+    for (const auto& t : lista(*rt, "respTrib")) {
+      l.push_back("Tipo Inscrição: " + TextoJson(t, "tpInsc"));
+      l.push_back("Inscrição: " + TextoJson(t, "insc"));
+      historico(t);
+    }
+  }
 }
 
 void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarDFe(TNFSeConsultarDFeResponse& r, const json& j) {

@@ -70,6 +70,8 @@ class TFiscNFSeProviderPadraoNacional : public TFiscNFSeProviderProprio {
   // situation, when asked).
   void TratarRetornoEvento(TNFSeWebserviceResponse& r, const std::string& xml, bool situacao = true);
   void TratarRetornoConsultarDFe(TNFSeConsultarDFeResponse& r, const nlohmann::json& j);
+  // The municipal parameters of the answer as labelled text lines.
+  void TratarRetornoConsultarParam(TNFSeConsultarParamResponse& r, const nlohmann::json& j);
   void TratarRetornoEnviarEvento(TNFSeEnviarEventoResponse& r, const nlohmann::json& j);
   void TratarRetornoConsultarEvento(TNFSeConsultarEventoResponse& r, const nlohmann::json& j);
   void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r);

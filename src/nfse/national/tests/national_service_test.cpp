@@ -317,6 +317,33 @@ TEST_F(NFSeNational, DistributionReadsNotesAndEvents) {
   EXPECT_TRUE(c_->NotasFiscais().Items(0).Confirmada);
 }
 
+TEST_F(NFSeNational, MunicipalParametersPathAndLines) {
+  const std::string caminho = "/parametrizacao/3550308/01.02.03.004/03-15-2026/aliquota";
+  const json resp = {{"mensagem", "ok"},
+                     {"dataHoraProcessamento", "15/03/2026 10:00:00"},
+                     {"aliquotas", {{"01.02.03.004", json::array({{{"Incidencia", "Local"},
+                                                                  {"Aliq", "2.00"},
+                                                                  {"DtIni", "2026-01-01T00:00:00"},
+                                                                  {"DtFim", ""}}})}}},
+                     {"parametrosConvenio", {{"aderenteAmbienteNacional", "1"}, {"aderenteMAN", "0"}}}};
+  mock_->Cenario({{"GET " + caminho, Resposta(resp.dump())}});
+  c_->ConsultarParametros(pmAliquota, "01.02.03.004", dfe::EncodeDateTime(2026, 3, 15));
+  const auto& p = c_->WebService().ConsultarParam;
+  EXPECT_TRUE(p.Sucesso) << (p.Erros().Count() ? p.Erros()[0].Descricao : "");
+  EXPECT_EQ(Novos().back()["path"], caminho);
+  const std::vector<std::string> esperado = {"Mensagem: ok",
+                                             "Insidencia: Local",
+                                             "Alíquota: 2.00",
+                                             "Data Inicial: 01/01/2026",
+                                             "Data Final: ",
+                                             "Aderente ao Ambiente Nacional: 1 - Sim",
+                                             "Aderente ao Emissor Nacional:  - Não",
+                                             "Aderente ao MAN: 0 - Não",
+                                             "orig Cad: ",
+                                             "Permite Aproveitameto de Créditos: "};
+  EXPECT_EQ(p.Parametros, esperado);
+}
+
 TEST_F(NFSeNational, DanfseOnlyFromARealPdf) {
   const std::string caminho = "/danfse/" + kChave;
   mock_->Cenario({{"GET " + caminho, Resposta("%PDF-1.4\nconteudo", 200, "application/pdf")}});
