@@ -7,6 +7,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/component/services_table.h"
 #include "platform/crypto/crypto.h"
 
 namespace quinvo::nfse {
@@ -38,6 +39,7 @@ TFiscNFSeX::TFiscNFSeX(TComponent* AOwner)
       FNotasFiscais(std::make_unique<TNotasFiscais>(this)),
       FWebService(std::make_unique<TWebServices>()) {
   Aguardar = [](unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  RegistrarTabelaServicosNFSe();
 }
 
 TFiscNFSeX::~TFiscNFSeX() {
@@ -99,10 +101,8 @@ std::string TFiscNFSeX::GetNumID(const TNFSe* n) {
   if (g.Provedor == proPadraoNacional || g.APIPropria() || !n->infNFSe.nNFSe.empty()) {
     // The identifier without its prefix ("NFS", "DPS" ...): from its first
     // pair of consecutive digits on.
-    const std::string& id = n->infNFSe.ID;
-    for (size_t i = 0; i + 1 < id.size(); ++i)
-      if (std::isdigit(static_cast<unsigned char>(id[i])) && std::isdigit(static_cast<unsigned char>(id[i + 1])))
-        return id.substr(i);
+    const std::string id = RemoverPrefixoChave(n->infNFSe.ID);
+    if (!id.empty()) return id;
   }
   if (Configuracoes().Arquivos().NomeLongoNFSe) {
     const std::string doc = texto::LetrasENumerosMaiusculas(n->Prestador.IdentificacaoPrestador.CpfCnpj);

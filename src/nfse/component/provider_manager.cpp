@@ -3,7 +3,10 @@
 #include <map>
 #include <mutex>
 
+#include "dfe/config/configuracoes.h"
+#include "nfse/component/services_table.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/provider_nacional.h"
 
 namespace quinvo::nfse {
 
@@ -27,7 +30,7 @@ struct TClasseConstruida {
 
 // The provider classes built so far; the other families come as rows here.
 constexpr TClasseConstruida kConstruidas[] = {
-    {"", nullptr},
+    {"TFiscNFSeProviderPadraoNacional", &TFiscNFSeXProvider::Criar<TFiscNFSeProviderPadraoNacional>},
 };
 
 std::string Escolher(std::string_view celula, TVersaoNFSe versao) {
@@ -89,6 +92,35 @@ IFiscNFSeXProviderPtr TFiscNFSeXProviderManager::GetProvider(IFiscNFSeX& owner) 
   auto& g = owner.ConfiguracoesNFSe().Geral();
   TCriarProvedor criar = Fabrica(ClasseProvedor(g.Provedor, g.Versao(), g.APIPropria()));
   return criar ? criar(owner) : nullptr;
+}
+
+namespace {
+
+// The built-in services table: a section per municipality (provider,
+// version, parameters, endpoints) and per provider family. A file named
+// "FiscNFSeXServicos.ini" in the install folder takes its place when it
+// exists. The municipalities of the families this program does not build yet
+// come as rows with them.
+constexpr const char* kServicos = R"ini(; Services of the NFS-e providers.
+; Params: "key:value|flag:|list:a,b".
+[PadraoNacional]
+Versao=1.01
+ProRecepcionar=https://sefin.nfse.gov.br/sefinnacional
+HomRecepcionar=https://sefin.producaorestrita.nfse.gov.br/SefinNacional
+ProConsultarDFe=https://adn.nfse.gov.br/contribuintes
+HomConsultarDFe=https://adn.producaorestrita.nfse.gov.br/contribuintes
+ProConsultarParam=https://adn.nfse.gov.br
+HomConsultarParam=https://adn.producaorestrita.nfse.gov.br
+ProObterDANFSE=https://adn.nfse.gov.br
+HomObterDANFSE=https://adn.producaorestrita.nfse.gov.br
+ProVersaoNT=0
+HomVersaoNT=009.1.02
+)ini";
+
+}  // namespace
+
+void RegistrarTabelaServicosNFSe() {
+  if (!dfe::LerRecursoServicos("FiscNFSeXServicos")) dfe::RegistrarRecursoServicos("FiscNFSeXServicos", kServicos);
 }
 
 }  // namespace quinvo::nfse

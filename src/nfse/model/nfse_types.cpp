@@ -102,6 +102,12 @@ long long NumeroDoTexto(std::string_view s) {
   return v;
 }
 
+std::string RemoverPrefixoChave(std::string_view id) {
+  for (size_t i = 0; i + 1 < id.size(); ++i)
+    if (id[i] >= '0' && id[i] <= '9' && id[i + 1] >= '0' && id[i + 1] <= '9') return std::string(id.substr(i));
+  return {};
+}
+
 std::string cStatToDesc(int cStat) {
   switch (cStat) {
     case 100: return "NFS-e Gerada";

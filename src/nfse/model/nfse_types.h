@@ -287,6 +287,9 @@ std::string_view NomeProvedor(TnfseProvedor p);
 // A number written in digits only; 0 for anything else (empty, signs, letters
 // or a number too large).
 long long NumeroDoTexto(std::string_view s);
+// An identifier from its first pair of consecutive digits on ("NFS" + key
+// gives the key); empty when it has none.
+std::string RemoverPrefixoChave(std::string_view id);
 
 // ---- descriptions ----------------------------------------------------------
 

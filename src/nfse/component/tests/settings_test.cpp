@@ -125,5 +125,20 @@ TEST_F(NFSeSettings, EventFolderFollowsTheNotesFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(rps));
 }
 
+TEST(NFSeBuiltInTable, NationalStandardFromTheProgramsOwnTable) {
+  TFiscNFSeX c;
+  auto& g = c.Configuracoes().Geral();
+  EXPECT_THROW(g.SetCodigoMunicipio(3550308), EFiscNFSeException);  // no municipality rows yet
+  g.LayoutNFSe = lnfsPadraoNacionalv101;
+  g.SetCodigoMunicipio(3550308);
+  ASSERT_NE(c.Provider(), nullptr);
+  EXPECT_EQ(c.Provider()->NomeClasse(), "TFiscNFSeProviderPadraoNacional");
+  EXPECT_EQ(g.Versao(), ve101);
+  EXPECT_EQ(c.Provider()->ConfigWebServices().Homologacao.Recepcionar,
+            "https://sefin.producaorestrita.nfse.gov.br/SefinNacional");
+  EXPECT_EQ(c.Provider()->ConfigWebServices().Homologacao.ConsultarDFe,
+            "https://adn.producaorestrita.nfse.gov.br/contribuintes");
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
