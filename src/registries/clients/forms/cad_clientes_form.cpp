@@ -19,6 +19,7 @@
 #include "registries/common/form_boxes.h"
 #include "registries/common/record_cursor.h"
 #include "registries/common/sql_rows.h"
+#include "registries/consultation/forms/consulta_cpf_cnpj_form.h"
 
 namespace quinvo::registries {
 
@@ -243,9 +244,13 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   SpeedButton9->OnClick = [this](TObject*) { Detalhes(); };
   SetKeyPreview(true);
   OnShortCut = [this](WORD key, TShiftState, bool& handled) {
-    if (key != VK_F4) return;
-    handled = true;
-    ConsultaCodMunicipio();
+    if (key == VK_F3) {
+      handled = true;
+      ConsultaCNPJ();
+    } else if (key == VK_F4) {
+      handled = true;
+      ConsultaCodMunicipio();
+    }
   };
   OnShow = [this](TObject*) { AbreCadClientes(); };
   Created();
@@ -266,6 +271,22 @@ void TCadClientesForm1::Detalhes() {
   TCadClientesInfComerciaisForm1 dialogo(this, *conn_, cod_atual_, Edit1->Text(), lido.inicio, lido.fim,
                                          auditoria_);
   dialogo.ShowModal();
+}
+
+void TCadClientesForm1::ConsultaCNPJ() {
+  if (MaskEdit3->IsEmpty()) {
+    ShowMessage("É necessário preencher o campo de CNPJ!");
+    return;
+  }
+  if (VerificaInternet && !VerificaInternet()) return;
+  DocumentoConsultado doc{MaskEdit2->IsEmpty() ? std::string() : MaskEdit2->Text(), MaskEdit3->Text()};
+  TCadClientesConsultaCPFCNPJForm1 dialogo(this, *conn_, doc, EditsNF.at(0)->Text(), auditoria_);
+  dialogo.ShowModal();
+  if (int cod = dialogo.CodigoAtualizado(); cod > 0) {
+    clientes_.Carrega(Chaves(), cod);
+    clientes_.Localiza(cod);
+    CarregaDadosCliente();
+  }
 }
 
 void TCadClientesForm1::ConsultaCodMunicipio() {

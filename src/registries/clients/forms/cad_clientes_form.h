@@ -96,6 +96,7 @@ class TCadClientesForm1 : public ui::TForm {
   void Excluir();
   void Localizar();
   void ConsultaCodMunicipio();
+  void ConsultaCNPJ();
   void Detalhes();
   void MostraAbas(bool visiveis);
   DadosCliente Dados() const;
