@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "registries/clients/forms/consulta_municipio_form.h"
 #include "registries/clients/forms/inf_comerciais_form.h"
+#include "registries/clients/forms/menu_imp_clientes_form.h"
 #include "registries/clients/forms/localizar_clientes_form.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/record_cursor.h"
@@ -211,6 +212,11 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   SpeedButton4 = botao("SpeedButton4", "Excluir", 326);
   SpeedButton2 = botao("SpeedButton2", "Gravar", 432);
   SpeedButton1 = botao("SpeedButton1", "Novo", 538);
+  SpeedButton3 = botao("SpeedButton3", "Imprimir", 644);
+  SpeedButton3->OnClick = [this](TObject*) {
+    TCadClientesMenuImpForm1 menu(this, *conn_, cod_atual_);
+    menu.ShowModal();
+  };
 
   SpeedButton7->OnClick = [this](TObject*) { ClienteAnterior(); };
   SpeedButton6->OnClick = [this](TObject*) { ProximoCliente(); };
