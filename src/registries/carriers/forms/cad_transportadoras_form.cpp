@@ -12,6 +12,7 @@
 #include "core/system/machine.h"
 #include "platform/ui/dialogs.h"
 #include "registries/carriers/forms/localizar_transportadoras_form.h"
+#include "registries/carriers/forms/menu_imp_transportadoras_form.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/sql_rows.h"
 #include "registries/consultation/forms/consulta_cpf_cnpj_form.h"
@@ -118,6 +119,11 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   SpeedButton6 = caixas.Botao("SpeedButton6", Panel3, "Avançar", 432, 6);
   SpeedButton7 = caixas.Botao("SpeedButton7", Panel3, "Voltar", 538, 6);
   SpeedButton10 = caixas.Botao("SpeedButton10", Panel3, "CEP", 644, 6, 60);
+  SpeedButton3 = caixas.Botao("SpeedButton3", Panel3, "Imprimir", 710, 6);
+  SpeedButton3->OnClick = [this](TObject*) {
+    TCadTransportadorasMenuImpForm1 menu(this, *conn_, cod_atual_);
+    menu.ShowModal();
+  };
 
   CheckBox1->SetVisible(usar_b2b);
   TabTabelaCEP->SetTabVisible(usar_b2b);

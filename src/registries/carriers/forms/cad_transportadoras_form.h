@@ -57,6 +57,7 @@ class TCadTransportadorasForm1 : public ui::TForm {
   ui::TButton* SpeedButton6;   // "Avançar"
   ui::TButton* SpeedButton7;   // "Voltar"
   ui::TButton* SpeedButton10;  // the address from the CEP
+  ui::TButton* SpeedButton3;   // "Imprimir"
 
   ui::TEdit* EditN(int n) const { return EditsEndereco.at(static_cast<std::size_t>(n - 4)); }
   int CodTransportadoraAtual() const { return cod_atual_; }

@@ -9,6 +9,7 @@
 #include "platform/report/preview.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
+#include "registries/common/print_order.h"
 #include "registries/common/registry_window.h"
 #include "registries/common/sql_rows.h"
 
@@ -77,8 +78,8 @@ report::Document RelatClientes(db::Connection& conn, const std::vector<int>& cod
     const Cliente& c = clientes.at(static_cast<std::size_t>(ctx.row));
     const double col = largura / 3;
     auto linha = [&](double x, double y, const std::string& rotulo, const std::string& valor) {
-      p.Text({x, y, 24, 4}, negrito, rotulo);
-      p.Text({x + 24, y, col - 28, 4}, normal, valor);
+      p.Text({x, y, 28, 4}, negrito, rotulo);
+      p.Text({x + 28, y, col - 32, 4}, normal, valor);
     };
     bool fisica = c.Tipo == "F";
     p.Text({0, 1, col, 5}, negrito, "Endereço para Nota Fiscal");
@@ -148,10 +149,7 @@ TCadClientesMenuImpForm1::TCadClientesMenuImpForm1(TComponent* owner, db::Connec
       MaskEdit2->SetText("");
     }
   };
-  ComboBox1->OnChange = [this](TObject*) {
-    for (const auto& [item, coluna] : Ordens())
-      if (ComboBox1->Text() == item) CampoOrdem = coluna;
-  };
+  ComboBox1->OnChange = [this](TObject*) { EscolheOrdem(Ordens(), ComboBox1->Text()); };
   SpeedButton1->OnClick = [this](TObject*) { OK(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
@@ -180,12 +178,7 @@ void TCadClientesMenuImpForm1::OK() {
 }
 
 std::vector<int> TCadClientesMenuImpForm1::Escolhidos() const {
-  // The order comes only from this menu's own columns, whatever another
-  // menu left in the shared setting.
-  std::string ordem;
-  for (const auto& [item, coluna] : Ordens())
-    if (CampoOrdem == coluna) ordem = coluna;
-  if (ordem.empty()) throw Exception("É necessário preencher a ordem do filtro!");
+  std::string ordem = OrdemDoMenu(Ordens());
   std::string sql = "SELECT CodCliente FROM CadClientes";
   std::vector<db::Value> valores;
   std::string periodo;
