@@ -28,6 +28,9 @@ inline int LocalizacaoConfirmada = 0;
 // The municipality name the client registry hands to the municipality-code
 // dialog.
 inline std::string MunicipioConsulta;
+// The column chosen in a print menu's "Ordenado por" list; shared by every
+// print menu, so it keeps its last value between menus.
+inline std::string CampoOrdem;
 // The transport mode of the sale being mailed ("RETIRA", "O PRÓPRIO",
 // "NOSSO CARRO", ... or a carrier), read by the send-mail form.
 inline std::string TransporteVenda;

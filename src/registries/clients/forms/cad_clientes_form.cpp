@@ -15,10 +15,12 @@
 #include "platform/ui/dialogs.h"
 #include "registries/clients/forms/consulta_municipio_form.h"
 #include "registries/clients/forms/inf_comerciais_form.h"
+#include "registries/clients/forms/menu_imp_clientes_form.h"
 #include "registries/clients/forms/localizar_clientes_form.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/record_cursor.h"
 #include "registries/common/sql_rows.h"
+#include "registries/consultation/forms/consulta_cpf_cnpj_form.h"
 
 namespace quinvo::registries {
 
@@ -210,6 +212,11 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   SpeedButton4 = botao("SpeedButton4", "Excluir", 326);
   SpeedButton2 = botao("SpeedButton2", "Gravar", 432);
   SpeedButton1 = botao("SpeedButton1", "Novo", 538);
+  SpeedButton3 = botao("SpeedButton3", "Imprimir", 644);
+  SpeedButton3->OnClick = [this](TObject*) {
+    TCadClientesMenuImpForm1 menu(this, *conn_, cod_atual_);
+    menu.ShowModal();
+  };
 
   SpeedButton7->OnClick = [this](TObject*) { ClienteAnterior(); };
   SpeedButton6->OnClick = [this](TObject*) { ProximoCliente(); };
@@ -243,9 +250,13 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   SpeedButton9->OnClick = [this](TObject*) { Detalhes(); };
   SetKeyPreview(true);
   OnShortCut = [this](WORD key, TShiftState, bool& handled) {
-    if (key != VK_F4) return;
-    handled = true;
-    ConsultaCodMunicipio();
+    if (key == VK_F3) {
+      handled = true;
+      ConsultaCNPJ();
+    } else if (key == VK_F4) {
+      handled = true;
+      ConsultaCodMunicipio();
+    }
   };
   OnShow = [this](TObject*) { AbreCadClientes(); };
   Created();
@@ -266,6 +277,22 @@ void TCadClientesForm1::Detalhes() {
   TCadClientesInfComerciaisForm1 dialogo(this, *conn_, cod_atual_, Edit1->Text(), lido.inicio, lido.fim,
                                          auditoria_);
   dialogo.ShowModal();
+}
+
+void TCadClientesForm1::ConsultaCNPJ() {
+  if (MaskEdit3->IsEmpty()) {
+    ShowMessage("É necessário preencher o campo de CNPJ!");
+    return;
+  }
+  if (VerificaInternet && !VerificaInternet()) return;
+  DocumentoConsultado doc{MaskEdit2->IsEmpty() ? std::string() : MaskEdit2->Text(), MaskEdit3->Text()};
+  TCadClientesConsultaCPFCNPJForm1 dialogo(this, *conn_, doc, EditsNF.at(0)->Text(), auditoria_);
+  dialogo.ShowModal();
+  if (int cod = dialogo.CodigoAtualizado(); cod > 0) {
+    clientes_.Carrega(Chaves(), cod);
+    clientes_.Localiza(cod);
+    CarregaDadosCliente();
+  }
 }
 
 void TCadClientesForm1::ConsultaCodMunicipio() {

@@ -80,6 +80,7 @@ class TCadClientesForm1 : public ui::TForm {
   ui::TButton* SpeedButton4;  // "Excluir"
   ui::TButton* SpeedButton2;  // "Gravar"
   ui::TButton* SpeedButton1;  // "Novo"
+  ui::TButton* SpeedButton3;  // "Imprimir"
 
   // The client on screen and the new-client mode ("S" after "Novo").
   int CodClienteAtual() const { return cod_atual_; }
@@ -96,6 +97,7 @@ class TCadClientesForm1 : public ui::TForm {
   void Excluir();
   void Localizar();
   void ConsultaCodMunicipio();
+  void ConsultaCNPJ();
   void Detalhes();
   void MostraAbas(bool visiveis);
   DadosCliente Dados() const;

@@ -63,6 +63,8 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   f->Show();
   ui::testing::Key(f, ui::VK_F4);
   EXPECT_TRUE(dialogs.Shown("É necessário preencher o município da nota fiscal!"));
+  ui::testing::Key(f, ui::VK_F3);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher o campo de CNPJ!"));
 
   f->EditsNF[6]->SetText("SAO PAULO");
   dialogs.Modal<TCadClientesConsultaCodMunicipioForm1>([&](TCadClientesConsultaCodMunicipioForm1& d) {
