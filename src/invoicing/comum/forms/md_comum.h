@@ -66,6 +66,13 @@ class TMD_Comum : public db::TDataModule {
   report::TRDprint* RDprint2;
   report::TFiscETQ* FiscETQ1;
 
+  // Prepares FiscNFe1 for one NF-e from the company settings (TextoEmpresa):
+  // empties its documents, sets model, layout, folders, schemas, environment,
+  // state, SSL type, retries and time-out, and makes the company's XML folder
+  // (with year and month below it when field 91 is "SIM"). The emission form
+  // and the certificate stay as they were.
+  void ConfiguraGeralFiscNFe(TComponent* sender = nullptr);
+
   // Copies the company's print settings (TextoEmpresa) into the three NF-e
   // printers, picks the templates and the classic or tax-reform layout and
   // attaches one printer to FiscNFe1. "CANCELADA" or "C" mark the banded and

@@ -1,0 +1,93 @@
+#pragma once
+// The entry points by which the sale modules reach each other without
+// linking to each other: the module that owns a routine fills its slot when
+// it registers, and a caller runs it through Chama..., which does nothing
+// while the slot is empty.
+#include <functional>
+#include <string>
+
+#include "platform/base/component.h"
+#include "sales/common/sale_screen.h"
+
+namespace quinvo::ui {
+class TForm;
+}
+
+namespace quinvo::vendas {
+
+struct SlotsVenda {
+  // ---- filled by the posting
+  // CONCLUIR: stores the sale in progress (argument: the button).
+  std::function<void(TObject* sender)> ConcluirVenda;
+  // Empties the work lines and the voucher lines.
+  std::function<void(TObject* sender)> LimparItensTMP;
+  // Recalculates every work line and the running totals.
+  std::function<void(TObject* sender)> RecalcularValoresItem;
+  // Classifies the current work line by its CFOP (CFOPItemAtual,
+  // CalcularPISCOFINSItem, CFOPSemFinanceiro of VendaAtual).
+  std::function<void()> ClassificarItemPorCFOP;
+  // Launches the items page's full item group, and its simplified group.
+  std::function<void(ui::TForm* pagina_itens)> LancaItens;
+  std::function<void(ui::TForm* pagina_itens)> IncluirItemTMP;
+  // Removes the current work line ("EXCLUIR PRODUTO").
+  std::function<void(TObject* sender)> ExcluirItemVenda;
+  // Loads the client's open launch into the work lines.
+  std::function<void(TObject* sender)> CarregarLancamentoEmAberto;
+  // ICMS rate lookups (results in VendaAtual.Aliquotas).
+  std::function<void()> AliquotaICMSPorUFCliente;
+  std::function<void()> AliquotaICMSInternaUFCliente;
+  std::function<void()> CalcularAliquotaICMSInterestadual;
+  // Invoice-number checks of the NF-e builders.
+  std::function<void()> VerificarNumeroNFeEmUso;
+  std::function<void()> ConferirContadorNF;
+  // Installment grid of the installments page.
+  std::function<void()> MontarGradeParcelas;
+
+  // ---- filled by the sales wizard
+  // What the wizard's pages hold now (empty pages when unfilled).
+  std::function<TelaVenda()> LerTelaVenda;
+  // Shows the page VendaAtual.PaginaVenda.
+  std::function<void(TObject* sender)> Navegar;
+  // Empties the wizard's controls and work state.
+  std::function<void(TObject* sender)> LimparForm;
+  // After a conclusion: client page back to "SAÍDA" with no launch type and
+  // no search text, Panel3 empty, "EXCLUIR PRODUTO" hidden, "VOLTAR"
+  // disabled, "AVANÇAR" enabled, "CONCLUIR" disabled.
+  std::function<void()> ReiniciarAssistente;
+  // After a failed storing: "CANCELAR OPERAÇÃO", "EXCLUIR PRODUTO" and
+  // "AVANÇAR" disabled, "VOLTAR" and "CONCLUIR" enabled.
+  std::function<void()> BotoesAposFalhaGravar;
+
+  // ---- filled by the NF-e issue
+  // Creates the wizard's NF-e issue page.
+  std::function<ui::TForm*(TComponent* owner)> CriarPaginaNFe;
+  // Prints the DANFE of the NF-e just issued and writes its PDF; returns the
+  // PDF's full name (empty when none was written).
+  std::function<std::string()> ImprimirDANFE;
+
+  // ---- filled by the NFS-e issue
+  // Prints the NFS-e of the sale just stored and writes its PDF.
+  std::function<void()> ImprimirNFSe;
+
+  // ---- filled by the item entry
+  // Creates the wizard's items page.
+  std::function<ui::TForm*(TComponent* owner)> CriarPaginaItens;
+
+  // ---- filled by the document prints and the billing
+  std::function<void()> ImprimirRecibo;
+  std::function<void()> ImprimirDocumentoVenda;  // quote, order or voucher print of the stored sale
+  std::function<void()> GerarLinkPagamentoVenda;
+};
+
+// The slots of the program (one set; tests may replace members and restore them).
+SlotsVenda& Slots();
+
+// Runs a slot when it is filled; returns whether it ran.
+template <typename F, typename... A>
+bool Chama(const std::function<F>& slot, A&&... args) {
+  if (!slot) return false;
+  slot(std::forward<A>(args)...);
+  return true;
+}
+
+}  // namespace quinvo::vendas

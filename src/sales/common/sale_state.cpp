@@ -1,0 +1,11 @@
+#include "sales/common/sale_state.h"
+
+#include "core/company/company_settings.h"
+
+namespace quinvo::vendas {
+
+bool GravarTributosReforma() {
+  return EmpresaEmitirNFReformaTrib == "SIM" || ReformaTribVigente == "SIM" || VendaAtual.IBSCBSRegularSN;
+}
+
+}  // namespace quinvo::vendas
