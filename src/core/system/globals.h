@@ -33,9 +33,6 @@ inline std::string MunicipioConsulta;
 inline std::string TransporteVenda;
 // The tag a caller sets before opening a shared dialog ("CP", "CPLG", ...).
 inline std::string OrigemChamada;
-// Set to 1 by a small dialog when the user confirms; the caller sets it to 0
-// before showing the dialog and reads it afterwards.
-inline int RetornoDialogo = 0;
 // "C:\Quinvo\XMLNFe\".
 inline std::string PastaXMLNFe = "C:\\Quinvo\\XMLNFe\\";
 

@@ -8,6 +8,7 @@
 #include "platform/base/text.h"
 #include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_form.h"
+#include "products/retorno_dialogo.h"
 
 namespace quinvo::products {
 

@@ -10,6 +10,7 @@
 #include "platform/base/text.h"
 #include "products/data/exclusao_produtos.h"
 #include "products/data/sql_steps.h"
+#include "products/retorno_dialogo.h"
 #include "support/mail_accounts.h"
 
 namespace quinvo::products {

@@ -32,6 +32,7 @@
 #include "products/data/exportacoes_produtos.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/settings.h"
+#include "products/retorno_dialogo.h"
 
 namespace quinvo::products {
 

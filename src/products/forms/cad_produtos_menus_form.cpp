@@ -9,6 +9,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/text.h"
 #include "products/data/sql_steps.h"
+#include "products/retorno_dialogo.h"
 
 namespace quinvo::products {
 

@@ -24,7 +24,12 @@ constexpr TColor kAzul = RGB(52, 135, 255);
 constexpr const char* kCPFVazio = "___.___.___-__";
 constexpr const char* kCNPJVazio = "__.___.___/____-__";
 
-nfe::TFiscNFe* ComponentePadrao() { return MD_Comum ? MD_Comum->FiscNFe1 : nullptr; }
+// The program's NF-e component, set up from the company in use.
+nfe::TFiscNFe* ComponentePadrao() {
+  if (!MD_Comum) return nullptr;
+  MD_Comum->ConfiguraGeralFiscNFe();
+  return MD_Comum->FiscNFe1;
+}
 
 }  // namespace
 
