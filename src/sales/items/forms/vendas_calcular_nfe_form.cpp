@@ -1,6 +1,7 @@
 #include "sales/items/forms/vendas_calcular_nfe_form.h"
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -22,6 +23,13 @@ using namespace quinvo::ui;
 using N = DecimalNumber;
 
 namespace {
+
+// The sales wizard creates its pages by class name.
+const core::ModuleRegistration kRegistro{"TVendasCalcularNFeForm1", [](TComponent* o) {
+                                           auto* f = new TVendasCalcularNFeForm1(o);
+                                           VendasCalcularNFeForm1 = f;
+                                           return static_cast<ui::TForm*>(f);
+                                         }};
 
 N D(double v) { return N::FromDouble(v); }
 std::string Caixa(double v) { return N::FromDouble(v).Format(2); }

@@ -1,6 +1,7 @@
 #include "sales/items/forms/vendas_detalhes_nfe_form.h"
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -22,6 +23,13 @@ namespace quinvo::sales {
 using namespace quinvo::ui;
 
 namespace {
+
+// The sales wizard creates its pages by class name.
+const core::ModuleRegistration kRegistro{"TVendasDetalhesNFeForm1", [](TComponent* o) {
+                                           auto* f = new TVendasDetalhesNFeForm1(o);
+                                           VendasDetalhesNFeForm1 = f;
+                                           return static_cast<ui::TForm*>(f);
+                                         }};
 
 const ListaCodigos kEspecies = {"A GRANEL", "BALDE(S)",  "BIG BAG(S)", "BOBINA(S)", "BOMBONA(S)",
                                 "CAIXA(S)", "CONTAINER(S) IBC", "CONTAINER(S) MARÍTIMO", "LATA(S)", "PACOTE(S)",
