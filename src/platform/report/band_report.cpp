@@ -7,7 +7,41 @@ namespace quinvo::report {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
+
+// Drops what ops[from..] put below `bottom`: text lines, the parts of lines
+// and boxes, and whole pictures and symbols (a cut symbol does not read).
+void CutAt(Page& page, size_t from, double bottom) {
+  auto below = [bottom](double y) { return y >= bottom - kEpsilon; };
+  auto drop = [&](DrawOp& op) {
+    if (auto* t = std::get_if<TextOp>(&op)) {
+      if (below(t->rect.y)) return true;
+      if (t->rotation == 0 && t->valign == VAlign::Top && t->lineHeight > 0) {
+        size_t keep = static_cast<size_t>((bottom - t->rect.y) / t->lineHeight + kEpsilon);
+        if (keep < t->lines.size()) t->lines.resize(keep);
+        if (t->lines.empty()) return true;
+      }
+      t->rect.h = std::min(t->rect.h, bottom - t->rect.y);
+      return false;
+    }
+    if (auto* l = std::get_if<LineOp>(&op)) {
+      if (below(l->y1) && below(l->y2)) return true;
+      l->y1 = std::min(l->y1, bottom);
+      l->y2 = std::min(l->y2, bottom);
+      return false;
+    }
+    if (auto* r = std::get_if<RectOp>(&op)) {
+      if (below(r->rect.y)) return true;
+      r->rect.h = std::min(r->rect.h, bottom - r->rect.y);
+      return false;
+    }
+    if (auto* i = std::get_if<ImageOp>(&op)) return i->rect.Bottom() > bottom + kEpsilon;
+    if (auto* s = std::get_if<SymbolOp>(&op)) return s->rect.Bottom() > bottom + kEpsilon;
+    return false;
+  };
+  auto first = page.ops.begin() + static_cast<std::ptrdiff_t>(from);
+  page.ops.erase(std::remove_if(first, page.ops.end(), drop), page.ops.end());
 }
+}  // namespace
 
 Band& BandReport::Add(BandKind kind, std::string name, double heightMm,
                       std::function<void(BandPainter&, BandCtx&)> draw) {
@@ -118,6 +152,15 @@ Document BandReport::Pass(int pass, int pages) {
       if (!prints(b)) continue;
       double h = heightOf(b);
       if (!fits(h)) breakPage(true);
+      if (y + h > limit + kEpsilon) {
+        // Taller than an empty page: cut at the frame bottom rather than
+        // drawing past it.
+        const size_t from = doc.pages.back().ops.size();
+        drawAt(b, h);
+        CutAt(doc.pages.back(), from, limit);
+        y = limit;
+        continue;
+      }
       drawAt(b, h);
     }
   }

@@ -299,6 +299,38 @@ TEST(BandReport, RollPageGrowsWithItsContentAndKeepsItsLeastHeight) {
   }
 }
 
+TEST(BandReport, RowTallerThanAnEmptyPageIsCutAtTheFrameBottom) {
+  // Two rows of 400 lines of 5 mm: neither fits after the title, so each
+  // takes a page of its own, cut at the frame bottom; nothing is drawn below
+  // the frame (or the footer's space on page 1).
+  Sample s(2);
+  Band& linha = s.r.bands[3];
+  ASSERT_EQ(linha.name, "linha");
+  linha.height = [](BandCtx&) { return 2000.0; };
+  linha.draw = [](BandPainter& b, BandCtx& c) {
+    std::string texto;
+    for (int i = 1; i <= 400; ++i) texto += "linha " + std::to_string(c.row + 1) + "." + std::to_string(i) + "\n";
+    b.Memo({0, 0, 100, 5}, Font{}, texto);
+    b.VLine(0, 0, 2000);
+    b.Code128({10, 1990, 80, 8}, "ABC");
+  };
+  Document doc = s.r.Build();
+  ASSERT_EQ(doc.pages.size(), 3u);
+  for (const Page& p : doc.pages) {
+    const double limite = 297 - 10 - (&p == &doc.pages[0] ? 55 : 0);
+    for (const auto& op : p.ops) {
+      if (auto* t = std::get_if<TextOp>(&op); t && t->lines.size() > 1)  // the rows' memos
+        EXPECT_LE(t->rect.y + t->lineHeight * t->lines.size(), limite + 1e-6);
+      if (auto* l = std::get_if<LineOp>(&op)) EXPECT_LE(std::max(l->y1, l->y2), limite + 1e-6);
+      EXPECT_FALSE(std::holds_alternative<SymbolOp>(op));
+    }
+  }
+  EXPECT_TRUE(Has(doc.pages[1], "linha 1.1"));
+  EXPECT_TRUE(Has(doc.pages[2], "linha 2.1"));
+  EXPECT_FALSE(Has(doc.pages[2], "linha 2.400"));
+  EXPECT_TRUE(Has(doc.pages[2], "fl. 3/3"));
+}
+
 TEST(BandReport, ChainedReportsRestartTheirPageNumbers) {
   Sample a(30), b(2), c(30);
   a.r.info.title = "primeiro";
