@@ -5,7 +5,7 @@
 #include "platform/report/preview.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
-#include "registries/common/registry_window.h"
+#include "registries/common/print_menu.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::registries {
@@ -89,22 +89,15 @@ TCadTransportadorasMenuImpForm1::TCadTransportadorasMenuImpForm1(TComponent* own
     : TForm(owner, "CadTransportadorasMenuImpForm1", "Menu Impressão"), conn_(conn), cod_atual_(cod_atual) {
   CadTransportadorasMenuImpForm1 = this;
   SetGlobal(CadTransportadorasMenuImpForm1);
-  core::TitleBar bar = JanelaRegistro(this, 360, 250, "   Imprimir", false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* corpo = new TPanel(this, "Panel1");
-  corpo->SetAlign(alClient);
-  corpo->SetBevelOuter(bvNone);
-  auto* grupo = new TGroupBox(this, "GroupBox1", corpo);
-  grupo->SetBounds(8, 6, 340, 110);
-  grupo->SetCaption("SELECIONE UMA OPÇÃO");
-  TRadioButton** radios[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4};
-  const char* textos[] = {"Todos as Transportadoras", "Somente Selecionado", "Somente P.F.", "Somente P.J."};
-  for (int i = 0; i < 4; ++i) {
-    *radios[i] = new TRadioButton(this, "RadioButton" + std::to_string(i + 1), grupo);
-    (*radios[i])->SetBounds(10, 18 + 22 * i, 300, 20);
-    (*radios[i])->SetCaption(textos[i]);
-  }
+  MoldeMenuImpressao molde = CriaMenuImpressao(
+      this, 250, {"Todos as Transportadoras", "Somente Selecionado", "Somente P.F.", "Somente P.J."});
+  PanelBlue = molde.bar.PanelBlue;
+  PanelClose = molde.bar.PanelClose;
+  TPanel* corpo = molde.corpo;
+  RadioButton1 = molde.opcoes[0];
+  RadioButton2 = molde.opcoes[1];
+  RadioButton3 = molde.opcoes[2];
+  RadioButton4 = molde.opcoes[3];
   CaixasFormulario c(this, "LabelImp");
   ComboBox1 = c.Combo("ComboBox1", corpo, "Ordenado por", 8, 124, 340, {});
   for (const auto& [item, coluna] : Ordens()) ComboBox1->Items().Add(item);
@@ -134,13 +127,7 @@ std::vector<int> TCadTransportadorasMenuImpForm1::Escolhidos() const {
   } else if (!RadioButton1->Checked()) {
     return {};
   }
-  auto st = conn_.Prepare(sql + " Order By " + ordem);
-  for (std::size_t i = 0; i < valores.size(); ++i) st->Bind(static_cast<int>(i), valores[i]);
-  st->Execute();
-  std::vector<int> codigos;
-  sql::Row row;
-  while (st->Fetch(row)) codigos.push_back(sql::Int(row[0]));
-  return codigos;
+  return Chaves(conn_, sql + " Order By " + ordem, valores);
 }
 
 void TCadTransportadorasMenuImpForm1::OK() {

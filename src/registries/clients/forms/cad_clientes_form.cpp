@@ -12,6 +12,7 @@
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "platform/base/convert.h"
+#include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
 #include "registries/clients/forms/consulta_municipio_form.h"
 #include "registries/clients/forms/inf_comerciais_form.h"
@@ -197,6 +198,10 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   Memo1->SetBounds(8, 8, 860, 260);
   Memo1->SetReadOnly(true);
   Edit72 = edit("Edit72", TabHistorico, "Digitar novo Histórico", 8, 272, 860, 0);
+  BitBtn4 = new TButton(this, "BitBtn4", TabHistorico);
+  BitBtn4->SetBounds(8, 316, 160, 30);
+  BitBtn4->SetCaption("Imprimir Histórico");
+  BitBtn4->OnClick = [this](TObject*) { ImprimeHistorico(); };
 
   PanelStatusBar = new TPanel(this, "PanelStatusBar", Panel1);
   PanelStatusBar->SetBounds(8, 502, 884, 22);
@@ -277,6 +282,26 @@ void TCadClientesForm1::Detalhes() {
   TCadClientesInfComerciaisForm1 dialogo(this, *conn_, cod_atual_, Edit1->Text(), lido.inicio, lido.fim,
                                          auditoria_);
   dialogo.ShowModal();
+}
+
+void TCadClientesForm1::ImprimeHistorico() {
+  report::TRDprint rd(this);
+  rd.TamanhoQteLinhas = 70;
+  rd.TamanhoQteColunas = 84;
+  rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = false;
+  rd.Titulo = "Histórico do Cliente";
+  rd.Saida = SaidaHistorico;
+  rd.Abrir();
+  rd.Imp(1, 1, "Histórico do Cliente: " + Edit1->Text());
+  rd.LinhaH(2, 1, 84);
+  for (int i = 0; i < Memo1->Lines().Count(); ++i) {
+    // A page holds 70 lines: the history goes on over the next pages.
+    int linha = 3 + i;
+    if (linha > rd.TamanhoQteLinhas * rd.PaginaAtual()) rd.Novapagina();
+    rd.Imp(linha - rd.TamanhoQteLinhas * (rd.PaginaAtual() - 1), 1, Memo1->Lines()[i]);
+  }
+  rd.Fechar();
 }
 
 void TCadClientesForm1::ConsultaCNPJ() {

@@ -12,6 +12,10 @@
 #include "registries/clients/data/client_store.h"
 #include "registries/common/record_cursor.h"
 
+namespace quinvo::report {
+class TRDprint;
+}
+
 namespace quinvo::registries {
 
 class TCadClientesConsultaCodMunicipioForm1;
@@ -28,6 +32,8 @@ class TCadClientesForm1 : public ui::TForm {
   // Adjusts the municipality dialog before it is shown (tests give it their
   // IBGE answers).
   static inline std::function<void(TCadClientesConsultaCodMunicipioForm1&)> PreparaConsultaMunicipio;
+  // Where the history print goes instead of its preview (tests).
+  static inline std::function<void(const report::TRDprint&)> SaidaHistorico;
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
@@ -72,6 +78,7 @@ class TCadClientesForm1 : public ui::TForm {
   ui::TButton* SpeedButton9;  // "Detalhes"
   ui::TMemo* Memo1;
   ui::TEdit* Edit72;
+  ui::TButton* BitBtn4;  // "Imprimir Histórico"
   ui::TPanel* PanelStatusBar;
   ui::TPanel* Panel3;
   ui::TButton* SpeedButton7;  // "Voltar"
@@ -98,6 +105,7 @@ class TCadClientesForm1 : public ui::TForm {
   void Localizar();
   void ConsultaCodMunicipio();
   void ConsultaCNPJ();
+  void ImprimeHistorico();
   void Detalhes();
   void MostraAbas(bool visiveis);
   DadosCliente Dados() const;

@@ -9,6 +9,7 @@
 #include "platform/report/preview.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
+#include "registries/common/print_menu.h"
 #include "registries/common/print_order.h"
 #include "registries/common/registry_window.h"
 #include "registries/common/sql_rows.h"
@@ -112,25 +113,15 @@ TCadClientesMenuImpForm1::TCadClientesMenuImpForm1(TComponent* owner, db::Connec
     : TForm(owner, "CadClientesMenuImpForm1", "Menu Impressão"), conn_(conn), cod_atual_(cod_atual) {
   CadClientesMenuImpForm1 = this;
   SetGlobal(CadClientesMenuImpForm1);
-  core::TitleBar bar = JanelaRegistro(this, 360, 300, "   Imprimir", false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* corpo = new TPanel(this, "Panel1");
-  corpo->SetAlign(alClient);
-  corpo->SetBevelOuter(bvNone);
-  auto* grupo = new TGroupBox(this, "GroupBox1", corpo);
-  grupo->SetBounds(8, 6, 340, 110);
-  grupo->SetCaption("SELECIONE UMA OPÇÃO");
-  auto radio = [&](const char* nome, const char* texto, int top) {
-    auto* r = new TRadioButton(this, nome, grupo);
-    r->SetBounds(10, top, 300, 20);
-    r->SetCaption(texto);
-    return r;
-  };
-  RadioButton1 = radio("RadioButton1", "Todos os Clientes", 18);
-  RadioButton2 = radio("RadioButton2", "Somente Selecionado", 40);
-  RadioButton3 = radio("RadioButton3", "Somente P.F.", 62);
-  RadioButton4 = radio("RadioButton4", "Somente P.J.", 84);
+  MoldeMenuImpressao molde =
+      CriaMenuImpressao(this, 300, {"Todos os Clientes", "Somente Selecionado", "Somente P.F.", "Somente P.J."});
+  PanelBlue = molde.bar.PanelBlue;
+  PanelClose = molde.bar.PanelClose;
+  TPanel* corpo = molde.corpo;
+  RadioButton1 = molde.opcoes[0];
+  RadioButton2 = molde.opcoes[1];
+  RadioButton3 = molde.opcoes[2];
+  RadioButton4 = molde.opcoes[3];
   CheckBox1 = new TCheckBox(this, "CheckBox1", corpo);
   CheckBox1->SetBounds(8, 128, 150, 20);
   CheckBox1->SetCaption("Por Dt. Cadastro de");
@@ -207,14 +198,7 @@ std::vector<int> TCadClientesMenuImpForm1::Escolhidos() const {
   } else {
     return {};
   }
-  sql += " Order By " + ordem;
-  auto st = conn_.Prepare(sql);
-  for (std::size_t i = 0; i < valores.size(); ++i) st->Bind(static_cast<int>(i), valores[i]);
-  st->Execute();
-  std::vector<int> codigos;
-  sql::Row row;
-  while (st->Fetch(row)) codigos.push_back(sql::Int(row[0]));
-  return codigos;
+  return Chaves(conn_, sql + " Order By " + ordem, valores);
 }
 
 void TCadClientesMenuImpForm1::ImprimeClientes() {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/system/globals.h"
 #include "platform/db/testing/fb_test_db.h"
+#include "platform/report/text_grid.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_form.h"
@@ -47,6 +50,7 @@ void ComIBGE(TCadClientesConsultaCodMunicipioForm1& d, const std::filesystem::pa
 
 struct LookupDialogsTest : ClientesTest {
   void TearDown() override {
+    TCadClientesForm1::SaidaHistorico = nullptr;
     TCadClientesForm1::PreparaConsultaMunicipio = nullptr;
     TCadClientesForm1::VerificaInternet = nullptr;
   }
@@ -103,6 +107,34 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   });
   Click(f->SpeedButton16);
   dialogs.ExpectAllUsed();
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
+TEST_F(LookupDialogsTest, TheHistoryPrintsTheClientsNameARuleAndOneLineEach) {
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (1, 'ANA')");
+  std::string arquivo = (Saida() / "HistoricoCliente.txt").string();
+  TCadClientesForm1::SaidaHistorico = [&](const report::TRDprint& rd) {
+    EXPECT_EQ(rd.TamanhoQteLinhas, 70);
+    EXPECT_EQ(rd.TamanhoQteColunas, 84);
+    rd.gerarTXT(arquivo);
+  };
+  ScriptedDialogs dialogs;
+  auto* f = new TCadClientesForm1(nullptr, &Conn(), Audit());
+  f->Show();
+  f->Memo1->SetText("10/01/2025 - LIGOU PEDINDO DESCONTO\n12/01/2025 - PAGOU A FATURA");
+  Click(f->BitBtn4);
+  std::ifstream in(arquivo);
+  std::vector<std::string> linhas;
+  for (std::string l; std::getline(in, l);) {
+    while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.pop_back();
+    linhas.push_back(l);
+  }
+  ASSERT_GE(linhas.size(), 4u);
+  EXPECT_EQ(linhas[0], "Historico do Cliente: ANA");
+  EXPECT_EQ(linhas[1], std::string(84, '-'));
+  EXPECT_EQ(linhas[2], "10/01/2025 - LIGOU PEDINDO DESCONTO");
+  EXPECT_EQ(linhas[3], "12/01/2025 - PAGOU A FATURA");
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }

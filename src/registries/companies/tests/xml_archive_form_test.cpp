@@ -38,7 +38,7 @@ struct XmlArchiveTest : testing::RegistryTest<XmlArchiveTest> {
     RegistryTest::SetUp();
     root_ = std::make_unique<db::testing::TempFolder>("quinvo-xml-archive");
     paths::SetRoot(root_->Path());
-    server_root_ = Output().parent_path() / "ftp";
+    server_root_ = Output().parent_path() / "ftp" / "arquivo-xml";
     fs::remove_all(server_root_);
     net::testing::FtpTestOptions o;
     o.root = server_root_;
