@@ -21,7 +21,7 @@
       "VendasHistorico", "VendasFaturaFormaPagto", "VendasFatura", "VendasComp", "VendasCodFiscalOP", "Vendas",  \
       "CadProdutos", "CadProdutosBaixaExtra", "CadClientesStatus", "NatOperacao", "TabelaIBPT", "TabelaCEST",    \
       "NumeroNF", "PermissoesMod", "MovEstoque", "MovEstoqueItens", "NumeroPedOSVendasDisp", "TabOpSistema",     \
-      "Permissoes"
+      "Permissoes", "CadEmpresasCNAESecundario", "CadEmpresasNFSeNacional"
 
 namespace quinvo::sales::entry::testing {
 
