@@ -14,15 +14,6 @@ using namespace quinvo::ui;
 
 namespace {
 
-void Colunas(TDBGrid* g, std::initializer_list<std::pair<const char*, const char*>> cols) {
-  for (const auto& [campo, titulo] : cols) {
-    auto* c = g->Columns().Add();
-    c->FieldName = campo;
-    c->Title.Caption = titulo;
-    c->Width = 110;
-  }
-}
-
 std::string Reais(const db::Field* f) { return f->IsNull() ? "R$ 0,00" : "R$ " + convert::FormatMoney(f->AsFloat()); }
 
 std::string DataOu(const db::Field* f, const char* vazio) {
@@ -57,12 +48,12 @@ TVendasInfComerciaisForm1::TVendasInfComerciaisForm1(TComponent* owner)
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
   DBGrid1->SetBounds(8, 38, 744, 250);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
-  Colunas(DBGrid1, {{"CodCliente", "Cód. Cliente"},
-                    {"CPF_CNPJ", "CPF_CNPJ"},
-                    {"Nome", "Nome / Razão Social"},
-                    {"UF_NF", "UF"},
-                    {"Cidade_NF", "Município"},
-                    {"Bairro_NF", "Bairro"}});
+  AdicionaColunas(DBGrid1, {{"CodCliente", "Cód. Cliente"},
+                            {"CPF_CNPJ", "CPF_CNPJ"},
+                            {"Nome", "Nome / Razão Social"},
+                            {"UF_NF", "UF"},
+                            {"Cidade_NF", "Município"},
+                            {"Bairro_NF", "Bairro"}});
   auto* r = new TLabel(this, "RotuloMaskEdit1", corpo);
   r->SetBounds(8, 296, 170, 16);
   r->SetCaption("Data da Primeira Compra");
@@ -158,12 +149,12 @@ TVendasComplCadastralClienteForm1::TVendasComplCadastralClienteForm1(TComponent*
   DBGrid1 = new TDBGrid(this, "DBGrid1", moldura.Corpo);
   DBGrid1->SetBounds(8, 8, 704, 250);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect});
-  Colunas(DBGrid1, {{"CONTATO", "CONTATO"},
-                    {"SETOR", "Setor/Departamento"},
-                    {"DDD", "DDD"},
-                    {"FONE", "Telefone"},
-                    {"RAMAL", "RAMAL"},
-                    {"EMAIL", "E-mail"}});
+  AdicionaColunas(DBGrid1, {{"CONTATO", "CONTATO"},
+                            {"SETOR", "Setor/Departamento"},
+                            {"DDD", "DDD"},
+                            {"FONE", "Telefone"},
+                            {"RAMAL", "RAMAL"},
+                            {"EMAIL", "E-mail"}});
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
@@ -195,13 +186,13 @@ TListaProdSelecionadoForm1::TListaProdSelecionadoForm1(TComponent* owner, std::s
   DBGrid1 = new TDBGrid(this, "DBGrid1", moldura.Corpo);
   DBGrid1->SetBounds(8, 8, 744, 250);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
-  Colunas(DBGrid1, {{"NumeroVenda", "Nº Venda"},
-                    {"Emissao", "Emissão"},
-                    {"CodProduto", "Cód. Produto"},
-                    {"Descricao", "Descrição"},
-                    {"Quantidade", "Qtde"},
-                    {"ValorUnitItem", "R$ Unit. Item"},
-                    {"ValorTotalItem", "R$ Total Item"}});
+  AdicionaColunas(DBGrid1, {{"NumeroVenda", "Nº Venda"},
+                            {"Emissao", "Emissão"},
+                            {"CodProduto", "Cód. Produto"},
+                            {"Descricao", "Descrição"},
+                            {"Quantidade", "Qtde"},
+                            {"ValorUnitItem", "R$ Unit. Item"},
+                            {"ValorTotalItem", "R$ Total Item"}});
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
