@@ -23,4 +23,16 @@ DialogFrame MontaDialogo(TForm* form, const std::string& titulo, int largura, in
   return d;
 }
 
+TColumn* AdicionaColuna(TDBGrid* grid, const char* campo, const char* titulo, int largura) {
+  auto* c = grid->Columns().Add();
+  c->FieldName = campo;
+  c->Title.Caption = titulo;
+  c->Width = largura;
+  return c;
+}
+
+void AdicionaColunas(TDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas, int largura) {
+  for (const auto& [campo, titulo] : colunas) AdicionaColuna(grid, campo, titulo, largura);
+}
+
 }  // namespace quinvo::sales::entry

@@ -21,6 +21,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/entry/data/stock_return.h"
+#include "sales/entry/forms/vendas_lanc_servicos_form.h"
 #include "sales/entry/forms/vendas_remove_vale_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
@@ -230,6 +231,14 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
     t.Recibo.Descricao = r->Memo1->Text();
   }
   if (auto* v = dynamic_cast<TVendasVencimentosForm1*>(Pagina(kPaginaVencimentos))) t.Vencimentos = v->Ler();
+  if (auto* s = dynamic_cast<TVendasLancServicosForm1*>(Pagina(kPaginaServicos))) {
+    t.Servicos.existe = true;
+    t.Servicos.CNAE = s->ComboBox1->Text();
+    t.Servicos.Aliquota = s->Edit1->Text();
+    t.Servicos.ValorTotal = s->Edit2->Text();
+    t.Servicos.ValorISS = s->Edit3->Text();
+    t.Servicos.Descricao = s->Memo1->Text();
+  }
   return t;
 }
 
@@ -376,7 +385,23 @@ void TVendas1Form1::ChecaPaginaItens() {
     }
     return;
   }
-  if (tipo == TipoVenda::kNFSe) return;  // the services page checks its own fields
+  if (tipo == TipoVenda::kNFSe) {
+    auto* p = dynamic_cast<TVendasLancServicosForm1*>(Pagina(kPaginaServicos));
+    if (!p) return;
+    const std::pair<TControl*, const char*> campos[] = {{p->Memo1, "É necessário preencher o SERVIÇO!"},
+                                                        {p->ComboBox1, "É necessário preencher o CNAE!"},
+                                                        {p->Edit1, "É necessário preencher o % ALÍQUOTA!"},
+                                                        {p->Edit2, "É necessário preencher O VALOR TOTAL DA NOTA!"},
+                                                        {p->Edit3, "É necessário preencher o VALOR TOTAL DO ISS!"},
+                                                        {p->ComboBox2, "É necessário preencher a COMPETÊNCIA/MÊS!"},
+                                                        {p->Edit4, "É necessário preencher a COMPETÊNCIA/ANO!"}};
+    for (const auto& [controle, mensagem] : campos) {
+      if (!text::Trim(controle->GetText()).empty()) continue;
+      if (controle->CanFocus()) controle->SetFocus();
+      Recusa(mensagem);
+    }
+    return;
+  }
 
   db::Table* t = ItensTMP();
   std::vector<vendas::ItemVendaTMP> itens;
@@ -503,7 +528,11 @@ ui::TForm* TVendas1Form1::CriaPagina(const std::string& classe) {
     f = new TVendasLancRecibosForm1(this);
   else if (classe == kPaginaVencimentos)
     f = new TVendasVencimentosForm1(this);
-  else if (auto fabrica = core::FabricaDoModulo(classe))
+  else if (classe == kPaginaServicos) {
+    auto* servicos = new TVendasLancServicosForm1(this);
+    servicos->OnTitulo = [this](const std::string& rotulo) { TituloVenda(rotulo); };
+    f = servicos;
+  } else if (auto fabrica = core::FabricaDoModulo(classe))
     f = fabrica(this);
   if (!f) f = new TPaginaAusente(this, classe);
   f->SetBorderStyle(bsNone);
@@ -527,6 +556,8 @@ void TVendas1Form1::MostraPagina(int pagina) {
   const std::string classe = FormDaPagina(tipo, pagina, PaginaCliente->ComboBox1->Text() == "NFSe Nacional");
   if (classe.empty()) return;
   ui::TForm* nova = classe == "TVendasSelecionaCliForm1" ? PaginaCliente : CriaPagina(classe);
+  if (auto* servicos = dynamic_cast<TVendasLancServicosForm1*>(nova))
+    servicos->Movimento = PaginaCliente->ComboBox1->Text();
   if (auto* v = dynamic_cast<TVendasVencimentosForm1*>(nova)) {
     v->Recibo = tipo == TipoVenda::kRecibo;
     if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos))) v->TotalRecibo = r->Edit1->Text();

@@ -19,14 +19,6 @@ using vendas::VendaAtual;
 
 namespace {
 
-TColumn* Coluna(TDBGrid* g, const char* campo, const char* titulo, int largura) {
-  auto* c = g->Columns().Add();
-  c->FieldName = campo;
-  c->Title.Caption = titulo;
-  c->Width = largura;
-  return c;
-}
-
 TSpeedButton* Botao(TForm* f, const char* nome, TWinControl* pai, int left, int top, const char* texto) {
   auto* b = new TSpeedButton(f, nome, pai);
   b->SetBounds(left, top, 100, 28);
@@ -49,8 +41,8 @@ TVendasNumeroOSPedDispForm1::TVendasNumeroOSPedDispForm1(TComponent* owner)
   DBGrid1 = new TDBGrid(this, "DBGrid1", moldura.Corpo);
   DBGrid1->SetBounds(8, 8, 404, 200);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
-  Coluna(DBGrid1, "NUMEROPEDOS", "Nº Disponível", 120);
-  Coluna(DBGrid1, "MOTIVO", " Motivo ", 260);
+  AdicionaColuna(DBGrid1, "NUMEROPEDOS", "Nº Disponível", 120);
+  AdicionaColuna(DBGrid1, "MOTIVO", " Motivo ", 260);
   SpeedButton1 = Botao(this, "SpeedButton1", moldura.Corpo, 8, 220, "Selecionar");
   SpeedButton2 = Botao(this, "SpeedButton2", moldura.Corpo, 114, 220, "Ignorar");
   SpeedButton3 = Botao(this, "SpeedButton3", moldura.Corpo, 220, 220, "Inutilizar");
@@ -186,12 +178,12 @@ TVendasListaProdVendForm1::TVendasListaProdVendForm1(TComponent* owner)
   DBGrid1 = new TDBGrid(this, "DBGrid1", moldura.Corpo);
   DBGrid1->SetBounds(8, 8, 744, 290);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
-  Coluna(DBGrid1, "CODPRODUTO", "Cód. Produto", 100)->Alignment = taCenter;
-  Coluna(DBGrid1, "DESCRICAO", "Descrição do Produto", 260);
-  Coluna(DBGrid1, "EMISSAO", "Emissão", 80)->Alignment = taCenter;
-  Coluna(DBGrid1, "QUANTIDADE", "Qtde", 70)->Alignment = taCenter;
-  Coluna(DBGrid1, "VALORUNITITEM", "Valor Unit.", 100);
-  Coluna(DBGrid1, "VALORTOTALITEM", "Valor Total", 100);
+  AdicionaColuna(DBGrid1, "CODPRODUTO", "Cód. Produto", 100)->Alignment = taCenter;
+  AdicionaColuna(DBGrid1, "DESCRICAO", "Descrição do Produto", 260);
+  AdicionaColuna(DBGrid1, "EMISSAO", "Emissão", 80)->Alignment = taCenter;
+  AdicionaColuna(DBGrid1, "QUANTIDADE", "Qtde", 70)->Alignment = taCenter;
+  AdicionaColuna(DBGrid1, "VALORUNITITEM", "Valor Unit.", 100);
+  AdicionaColuna(DBGrid1, "VALORTOTALITEM", "Valor Total", 100);
   DBGrid1->SetDataSource(DataSource1);
   Label1 = new TLabel(this, "Label1", moldura.Corpo);
   Label1->SetBounds(400, 306, 352, 18);

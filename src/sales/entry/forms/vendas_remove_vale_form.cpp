@@ -20,15 +20,6 @@ constexpr const char* kTabelasVenda[] = {
     "VendasItensImport",      "VendasItensFiscal", "VendasItensComp",     "VendasItens",       "VendasHistorico",
     "VendasFaturaFormaPagto", "VendasFatura",      "VendasComp",          "VendasCodFiscalOP", "Vendas"};
 
-void Colunas(TDBGrid* g, std::initializer_list<std::pair<const char*, const char*>> cols) {
-  for (const auto& [campo, titulo] : cols) {
-    auto* c = g->Columns().Add();
-    c->FieldName = campo;
-    c->Title.Caption = titulo;
-    c->Width = 110;
-  }
-}
-
 }  // namespace
 
 void ExcluiVendaCompleta(db::Connection& conn, int numero_venda) {
@@ -76,19 +67,19 @@ TVendasRemoveValeForm1::TVendasRemoveValeForm1(TComponent* owner)
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
   DBGrid1->SetBounds(10, 58, 620, 160);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
-  Colunas(DBGrid1, {{"NUMEROVENDA", "Número Venda"},
-                    {"NUMEROCLI", "Cód. Cliente"},
-                    {"NOME", "Nome"},
-                    {"DATAEMISSAO", "Data Emissão"}});
+  AdicionaColunas(DBGrid1, {{"NUMEROVENDA", "Número Venda"},
+                            {"NUMEROCLI", "Cód. Cliente"},
+                            {"NOME", "Nome"},
+                            {"DATAEMISSAO", "Data Emissão"}});
   DBGrid1->SetDataSource(DataSource1);
   DBGrid2 = new TDBGrid(this, "DBGrid2", corpo);
   DBGrid2->SetBounds(10, 224, 620, 160);
   DBGrid2->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect});
-  Colunas(DBGrid2, {{"NUMEROLANC", "Núm. Lanç."},
-                    {"EMISSAO", "Emissão"},
-                    {"CODGRUPO", "Cód. Grupo"},
-                    {"CODPRODUTO", "Cód. Produto"},
-                    {"DESCRICAO", "Descrição"}});
+  AdicionaColunas(DBGrid2, {{"NUMEROLANC", "Núm. Lanç."},
+                            {"EMISSAO", "Emissão"},
+                            {"CODGRUPO", "Cód. Grupo"},
+                            {"CODPRODUTO", "Cód. Produto"},
+                            {"DESCRICAO", "Descrição"}});
   DBGrid2->SetDataSource(DataSource2);
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", corpo);
   SpeedButton1->SetBounds(540, 392, 90, 28);

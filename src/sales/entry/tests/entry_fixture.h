@@ -21,7 +21,8 @@
       "VendasHistorico", "VendasFaturaFormaPagto", "VendasFatura", "VendasComp", "VendasCodFiscalOP", "Vendas",  \
       "CadProdutos", "CadProdutosBaixaExtra", "CadClientesStatus", "NatOperacao", "TabelaIBPT", "TabelaCEST",    \
       "NumeroNF", "PermissoesMod", "MovEstoque", "MovEstoqueItens", "NumeroPedOSVendasDisp", "TabOpSistema",     \
-      "Permissoes"
+      "Permissoes", "CadEmpresasCNAESecundario", "CadEmpresasNFSeNacional", "CadClientesInfCom",                 \
+      "CadClientesContatosExt"
 
 namespace quinvo::sales::entry::testing {
 

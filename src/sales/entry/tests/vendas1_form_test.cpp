@@ -13,6 +13,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/entry/forms/vendas_lanc_servicos_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/tests/entry_fixture.h"
@@ -32,7 +33,9 @@ class WizardTest : public testing::VendasTrabalhoTest {
     VendasTrabalhoTest::SetUp();
     // Field 8 the UF, field 34 the NF-e version.
     std::string empresa;
-    for (int i = 1; i <= 40; ++i) empresa += (i == 8 ? "SP" : i == 34 ? "4.00" : "") + std::string(i < 40 ? "|" : "");
+    // Field 57 the last RPS number.
+    for (int i = 1; i <= 64; ++i)
+      empresa += (i == 8 ? "SP" : i == 34 ? "4.00" : i == 57 ? "7" : "") + std::string(i < 64 ? "|" : "");
     TextoEmpresa = empresa;
     CodEmpresaAtual = 1;
     CRTEmpresa = 3;
@@ -139,9 +142,22 @@ TEST_F(WizardTest, QuoteWalksToItsDetailsPage) {
 }
 
 TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
+  Exec("INSERT INTO NumeroNF (CodEmpresa, NumeroNFSe) VALUES (1, 41)");
   EscolheCliente(NF, "NFSe");
-  std::vector<int> ida{0}, volta;
-  for (int i = 0; i < 3; ++i) {
+  Click(f_->SpeedButton4);
+  auto* s = dynamic_cast<TVendasLancServicosForm1*>(f_->Pagina("TVendasLancServicosForm1"));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(f_->Panel3->Caption(), "Código do cliente: 123 | Cliente: MERCADO CENTRAL | N° NF: 42 | N° RPS: 8")
+      << dialogs_.LastText();
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário preencher o SERVIÇO!");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 1);
+  s->Memo1->SetText("Manutenção");
+  Type(s->Edit1, "5");
+  Type(s->Edit2, "200");
+  Tela(s, "VendasLancServicosForm1");
+  std::vector<int> ida{0, 1}, volta;
+  for (int i = 0; i < 2; ++i) {
     Click(f_->SpeedButton4);
     ida.push_back(VendaAtual.PaginaVenda);
   }
@@ -152,6 +168,27 @@ TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
     volta.push_back(VendaAtual.PaginaVenda);
   }
   EXPECT_EQ(volta, (std::vector<int>{3, 1, 0}));
+}
+
+TEST_F(WizardTest, ServicePageComputesTheIss) {
+  EscolheCliente(NF, "NFSe");
+  Click(f_->SpeedButton4);
+  auto* s = dynamic_cast<TVendasLancServicosForm1*>(f_->Pagina("TVendasLancServicosForm1"));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->ComboBox1->Items().Count(), 1);  // no secondary CNAE
+  EXPECT_EQ(s->ComboBox2->Text(), "2-FEVEREIRO");
+  EXPECT_EQ(s->Edit4->Text(), "2024");
+  s->Edit1->SetText("");
+  Type(s->Edit2, "200");
+  Type(s->Edit1, "5");
+  EXPECT_EQ(s->Edit3->Text(), "10");
+  s->Edit2->SetText("");
+  Type(s->Edit2, "200");
+  EXPECT_EQ(s->Edit3->Text(), "10");
+  EXPECT_DOUBLE_EQ(VendaAtual.ValorFaturarVenda, 200);
+  // A rate that is no number counts as 1 %.
+  Type(s->Edit1, "\b");
+  EXPECT_EQ(s->Edit3->Text(), "2");
 }
 
 TEST_F(WizardTest, ReceiptNumberAndNfNumberWithoutANumberRow) {
