@@ -110,9 +110,18 @@ void BM_LocalizarPorTecla(benchmark::State& state) {
 }
 BENCHMARK(BM_LocalizarPorTecla)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The exports visit the groups of CadGrupos: ten groups of 1,000 products
+// (G0 to G9) are registered for them.
+void DezGrupos() {
+  Dados();
+  Executa("DELETE FROM CadGrupos WHERE CodGrupo <> 'G0'");
+  for (int g = 1; g < 10; ++g)
+    Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G" + std::to_string(g) + "', 'GRUPO')");
+}
+
 // The product file of ten groups of 1,000 products each (10,000 lines).
 void BM_ArquivoImportacao(benchmark::State& state) {
-  Dados();
+  DezGrupos();
   size_t linhas = 0;
   for (auto _ : state) {
     linhas = 0;
@@ -122,10 +131,10 @@ void BM_ArquivoImportacao(benchmark::State& state) {
 }
 BENCHMARK(BM_ArquivoImportacao)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The inventory list: only the products with stock, every group; on the
-// 100,000 products it lists 98,000, so the time is also given per 10,000.
+// The inventory list of the ten groups: only the products with stock (9,800
+// of the 10,000).
 void BM_ListaBalanco(benchmark::State& state) {
-  Dados();
+  DezGrupos();
   size_t linhas = 0;
   for (auto _ : state) linhas = LinhasListaBalanco(Date{2026, 3, 1}).size() - 1;
   state.counters["produtos"] = static_cast<double>(linhas);

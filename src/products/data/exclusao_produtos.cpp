@@ -33,7 +33,9 @@ void ExcluiPorId(int id) {
 
 void ExcluiProduto(const ProdutoChave& p) {
   sql::EmTransacao(*MD->ZConnection1, [&] {
-    auto linha = sql::Abre("SELECT QtdeAtual FROM CadProdutos WHERE IdProduto = :Par0", {p.id});
+    auto linha = sql::Abre(
+        "SELECT QtdeAtual FROM CadProdutos WHERE CodGrupo = :Par0 and CodProduto = :Par1 and IdProduto = :Par2",
+        {p.grupo, p.produto, p.id});
     const double qtde = linha->IsEmpty() || linha->Fields(0)->IsNull() ? 0 : linha->Fields(0)->AsFloat();
     for (const char* t : {"CadProdutosBaixaExtra", "CadProdutosItens", "CadProdutosFiscal", "CadProdutosComp"})
       sql::Executa(std::string("DELETE FROM ") + t + " WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
@@ -87,8 +89,9 @@ ResultadoTransferencia TransfereProdutos(const std::vector<ProdutoChave>& produt
       if (Quelvix() && sql::TemTabela("CadProdutosCert_QW"))
         sql::Executa("UPDATE CadProdutosCert_QW SET CodGrupo = :Par0 WHERE CodGrupo = :Par1 and CodProduto = :Par2",
                      {t, p.grupo, p.produto});
-      sql::Executa("UPDATE CadProdutos SET CodGrupo = :Par0 WHERE IdProduto = :Par1 and CodGrupo = :Par2",
-                   {t, p.id, p.grupo});
+      sql::Executa("UPDATE CadProdutos SET CodGrupo = :Par0 WHERE CodGrupo = :Par2 and CodProduto = :Par3 and "
+                   "IdProduto = :Par1",
+                   {t, p.id, p.grupo, p.produto});
     });
     r.movidos.push_back(p.produto);
   }

@@ -110,19 +110,29 @@ void ImportaLinha(const std::vector<std::string>& l, const std::string& g, std::
              ->AsInteger();
   else
     id = existente->Fields(0)->AsInteger();
-  if (!o.nao_importar.count("Descrição"))
-    sql::Executa("UPDATE CadProdutos SET Descricao = :Par0 WHERE IdProduto = :Par1", {Le(l, 4, 120), id});
+  // The product row is found by its indexed group and code (IdProduto has no
+  // index), all its columns in one statement.
+  std::vector<std::pair<std::string, db::Value>> colunas;
+  if (!o.nao_importar.count("Descrição")) colunas.emplace_back("Descricao", Le(l, 4, 120));
   for (const Campo& c : kCampos) {
     if (std::string(c.tabela) != "P" || o.nao_importar.count(c.caixa)) continue;
     const std::string v = Le(l, c.n, c.corte);
-    if (!v.empty())
-      sql::Executa(std::string("UPDATE CadProdutos SET ") + c.coluna + " = :Par0 WHERE IdProduto = :Par1",
-                   {c.numero ? db::Value(NumeroImportado(v)) : db::Value(v), id});
+    if (!v.empty()) colunas.emplace_back(c.coluna, c.numero ? db::Value(NumeroImportado(v)) : db::Value(v));
   }
   const std::string tipo = Le(l, 37);
-  if (!tipo.empty())
-    sql::Executa("UPDATE CadProdutos SET TipoProd = :Par0 WHERE IdProduto = :Par1",
-                 {convert::ParseInteger(tipo, "TipoProd"), id});
+  if (!tipo.empty()) colunas.emplace_back("TipoProd", convert::ParseInteger(tipo, "TipoProd"));
+  const std::string especial = Le(l, 36);
+  if (!especial.empty()) colunas.emplace_back("CodEspecial", especial);
+  if (!colunas.empty()) {
+    std::string set;
+    for (size_t i = 0; i < colunas.size(); ++i) set += (i ? ", " : "") + colunas[i].first + " = :C" + std::to_string(i);
+    auto q = sql::Prepara(*MD->ZConnection1,
+                          "UPDATE CadProdutos SET " + set + " WHERE CodGrupo = :Par0 and CodProduto = :Par1 and "
+                          "IdProduto = :Par2",
+                          {g, p, id});
+    for (size_t i = 0; i < colunas.size(); ++i) q->ParamByName("C" + std::to_string(i))->SetValue(colunas[i].second);
+    q->ExecSQL();
+  }
   GravaLinha("F", "CadProdutosFiscal", g, p, l, o);
   GravaLinha("C", "CadProdutosComp", g, p, l, o);
   const std::string cod_fornec = Trim(fornecedor), cod_prod_fornec = Le(l, 35);
@@ -136,9 +146,7 @@ void ImportaLinha(const std::vector<std::string>& l, const std::string& g, std::
                    ":Par2 ROWS 1",
                    {convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec, id});
   }
-  const std::string especial = Le(l, 36);
   if (!especial.empty()) {
-    sql::Executa("UPDATE CadProdutos set CodEspecial = :Par0 WHERE IDProduto = :Par1", {especial, id});
     if (sql::Abre("SELECT 1 FROM CadProdutosTabCodEsp WHERE CodEspecial = :Par0", {especial})->IsEmpty())
       sql::Executa("INSERT INTO CadProdutosTabCodEsp (CodEspecial) VALUES (:Par0)", {especial});
   }
