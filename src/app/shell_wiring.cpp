@@ -11,6 +11,11 @@
 #include "core/session/system_activity.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "registries/carriers/forms/cad_transportadoras_form.h"
+#include "registries/clients/forms/cad_clientes_form.h"
+#include "registries/companies/forms/xml_archive_form.h"
+#include "registries/consultation/forms/consulta_cpf_cnpj_form.h"
 #include "shell/login/login.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/menu_principal_form.h"
@@ -73,6 +78,18 @@ void RegistraInicioShell() {
   e.AtualizaTabelaClassTrib = [](TObject*) { support::AtualizaTabelaClassTrib(); };
   e.AtualizaTabelaCSTIBSCBS = [](TObject*) { support::AtualizaTabelaCSTIBSCBS(); };
   e.AtualizaTabelaCredPres = [](TObject*) { support::AtualizaTabelaCredPres(); };
+  // The registry forms reach the fiscal data module through these: the
+  // connection check before a CEP or archive request, and the NF-e component
+  // set up from the company settings for a taxpayer consultation.
+  const auto internet = [] { return CriaMD_Comum(ui::Application)->verificarinternet(); };
+  registries::TCadClientesForm1::VerificaInternet = internet;
+  registries::TCadTransportadorasForm1::VerificaInternet = internet;
+  registries::TCadEmpresasDirVirtualForm1::VerificaInternet = internet;
+  registries::TConsultaCPFCNPJForm::ComponenteNFe = [] {
+    TMD_Comum* m = CriaMD_Comum(ui::Application);
+    m->ConfiguraGeralFiscNFe();
+    return m->FiscNFe1;
+  };
   inicio.modulos_apos_form_principal = {
       [](TComponent* owner) {
         if (!MD_SQLite) new TMD_SQLite(owner);
