@@ -214,6 +214,23 @@ void TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
       c.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, corpo, p.NameSpace);
       return;
     }
+    case TServicoNFSe::ConsultaNFSe: {
+      auto& c = w.ConsultaNFSe;
+      const auto& i = c.InfConsultaNFSe();
+      if (i.tpConsulta != tcPorNumero && i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo)
+        return (void)c.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+      TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarNFSePorFaixa);
+      c.Metodo = tmConsultarNFSePorFaixa;
+      const std::string ini = texto::SomenteNumeros(i.NumeroIniNFSe), fim = texto::SomenteNumeros(i.NumeroFinNFSe);
+      std::string faixa = Tag(p.Prefixo2, "NumeroNfseInicial", ini);
+      if (ini != fim || FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal)
+        faixa += Tag(p.Prefixo2, "NumeroNfseFinal", fim);
+      c.ArquivoEnvio = Tag(p.Prefixo, "ConsultarNfseFaixaEnvio",
+                           Tag(p.Prefixo, "Prestador", Prestador(p)) + Tag(p.Prefixo, "Faixa", faixa) +
+                               Tag(p.Prefixo, "Pagina", std::to_string(i.Pagina)),
+                           p.NameSpace);
+      return;
+    }
     case TServicoNFSe::ConsultaNFSeporRps: {
       auto& c = w.ConsultaNFSeporRps;
       if (c.NumeroRps.empty()) return (void)c.AdicionarErro("X102", "Número do RPS/DPS não informado.");
@@ -337,6 +354,14 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         for (const auto* comp : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
           LerCompNfse(comp, c);
           c.Situacao = "4";
+        }
+        return;
+      }
+      case TServicoNFSe::ConsultaNFSe: {
+        FAOwner.NotasFiscais().Clear();
+        for (const auto* comp : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
+          if (!Filho(comp, "Nfse")) return;
+          LerCompNfse(comp, r);
         }
         return;
       }

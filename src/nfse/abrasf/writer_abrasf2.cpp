@@ -58,17 +58,18 @@ void TNFSeW_ABRASFv2::Campo(TFiscXmlNode* pai, TFiscTipoCampo tipo, const char* 
   pai->AppendChild(AddNode(tipo, id, tag, min, max, ocorrencias, valor, descricao));
 }
 
-bool TNFSeW_ABRASFv2::GerarXml() {
-  ListaDeAlertas().Clear();
-  Document().Clear();
-  auto raiz = CreateElement("Rps");
-  // The RPS in the layout's namespace, so that its signature holds once it
-  // stands inside a batch of that namespace.
-  if (!FpAOwner.ConfigMsgDados().XmlRps.xmlns.empty())
-    raiz->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns, PrefixoPadrao());
+TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns) {
+  w.ListaDeAlertas().Clear();
+  w.Document().Clear();
+  auto raiz = w.CreateElement("Rps");
+  if (!xmlns.empty()) raiz->SetNamespace(xmlns, w.PrefixoPadrao());
   auto* r = raiz.get();
-  Document().SetRoot(std::move(raiz));
-  r->AppendChild(GerarInfDeclaracaoPrestacaoServico());
+  w.Document().SetRoot(std::move(raiz));
+  return r;
+}
+
+bool TNFSeW_ABRASFv2::GerarXml() {
+  IniciarRps(*this, FpAOwner.ConfigMsgDados().XmlRps.xmlns)->AppendChild(GerarInfDeclaracaoPrestacaoServico());
   return true;
 }
 

@@ -162,6 +162,7 @@ class TNFSe {
   TInfID InfID;
   TIdentificacaoRps IdentificacaoRps;
   TDateTime DataEmissao{};
+  TnfseNaturezaOperacao NaturezaOperacao = no1;
   TnfseRegimeEspecialTributacao RegimeEspecialTributacao = retNenhum;
   TnfseSimNao OptanteSimplesNacional = snNao;
   TnfseSimNao OptanteMEISimei = snNao;

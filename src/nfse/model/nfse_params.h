@@ -23,6 +23,8 @@ class TInfConsultaNFSe {
   int Pagina = 1;
   std::string NumeroRps;
   TDateTime DataRecibo{};
+  // Section "ConsultarNFSe" of an INI text, or of the INI file it names.
+  bool LerFromIni(const std::string& AIniStr);
 };
 
 class TInfCancelamento {
@@ -36,6 +38,8 @@ class TInfCancelamento {
   std::string CodVerificacao, email, NumeroNFSeSubst, SerieNFSeSubst, CodServ;
   int CodMunicipio = 0;
   std::string CNPJCPFTomador;
+  // Section "CancelarNFSe".
+  bool LerFromIni(const std::string& AIniStr);
 };
 
 class TpedRegEvento {
@@ -61,6 +65,8 @@ class TInfEvento {
   TDateTime dhProc{};
   std::string nDFe;
   TpedRegEvento pedRegEvento;
+  // Section "Evento" into pedRegEvento.
+  bool LerFromIni(const std::string& AIniStr);
 
  private:
   std::string FID;
@@ -74,6 +80,14 @@ class TInfConsultaLinkNFSe {
   std::string SerieRps, TipoRps;
   int Pagina = 0;
   std::string CnpjCpfToma;
+  // Section "ConsultarLinkNFSe".
+  bool LerFromIni(const std::string& AIniStr);
 };
+
+// Date text of the INI layouts: "0" or empty is zero; day, month and year
+// separated by ".", "-" or "/", then optionally the time with ":".
+TDateTime TextoParaDataHora(std::string_view texto);
+// A number with "." or "," as its decimal separator (the last one counts).
+double TextoParaNumero(std::string_view texto);
 
 }  // namespace quinvo::nfse

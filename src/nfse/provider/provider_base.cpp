@@ -463,9 +463,10 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
   r.Alertas().Clear();
   r.Resumos().Clear();
   TStatusGuard status(FAOwner, Dados(s).status);
-  const TMetodo m = MetodoDe(s);
   Preparar(s, r);
   if (r.Erros().Count() > 0) return;
+  // The preparing step may have chosen the method (the kind of a query).
+  const TMetodo m = MetodoDe(s);
   Assinar(s, r);
   if (r.Erros().Count() > 0) return;
   ValidarSchema(r, m);
@@ -518,6 +519,17 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
     r.ArquivoRetorno = Chamar(s, *ws, r);
     r.Sucesso = true;
     registrar();
+    if (s == TServicoNFSe::ConsultaNFSe) {
+      // The kind of the query as it was made.
+      auto& i = FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe();
+      switch (m) {
+        case tmConsultarNFSePorFaixa: i.tpConsulta = tcPorFaixa; break;
+        case tmConsultarNFSeServicoPrestado: i.tpConsulta = tcServicoPrestado; break;
+        case tmConsultarNFSeServicoTomado: i.tpConsulta = tcServicoTomado; break;
+        case tmConsultarNFSePorChave: i.tpConsulta = tcPorChave; break;
+        default: i.tpConsulta = tcPorNumero; break;
+      }
+    }
   } catch (const EFiscException& e) {
     registrar();
     r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());

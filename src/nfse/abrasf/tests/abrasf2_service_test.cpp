@@ -23,6 +23,10 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/ConsultarNfsePorRps", m, {"ConsultarNfseRpsResposta"}, {});
   }
+  std::string ConsultarNFSePorFaixa(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/ConsultarNfsePorFaixa", m, {"ConsultarNfseFaixaResposta"}, {});
+  }
   std::string SubstituirNFSe(const std::string&, const std::string& m) override {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/SubstituirNfse", m, {"SubstituirNfseResposta"}, {});
@@ -237,6 +241,24 @@ TEST_F(NFSeABRASF2, QueryByRpsLoadsTheNote) {
   c_->ConsultarNFSePorRps("", "A", "1");
   ASSERT_EQ(q.Erros().Count(), 1);
   EXPECT_EQ(q.Erros()[0].Codigo, "X102");
+}
+
+TEST_F(NFSeABRASF2, QueryByNumberGoesAsARangeAndLoadsEveryNote) {
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseFaixaResposta><ListaNfse>" + CompNfse("900", "15") +
+                                                  CompNfse("901", "16") + "</ListaNfse></ConsultarNfseFaixaResposta>"),
+                                         200, "text/xml")}});
+  c_->ConsultarNFSePorNumero("900");
+  auto& q = c_->WebService().ConsultaNFSe;
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(q.Metodo, tmConsultarNFSePorFaixa);
+  EXPECT_EQ(q.InfConsultaNFSe().tpConsulta, tcPorFaixa);  // read back as the kind sent
+  EXPECT_EQ(c_->NotasFiscais().Count(), 2);
+  const std::string corpo = mock_->Pedidos().back()["body"];
+  EXPECT_NE(corpo.find("<Faixa><NumeroNfseInicial>900</NumeroNfseInicial></Faixa><Pagina>1</Pagina>"),
+            std::string::npos);
+  c_->ConsultarNFSePorChave("123");
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X001");
 }
 
 TEST_F(NFSeABRASF2, WorkflowStopsAtSchemaAndSigningFailures) {

@@ -1,3 +1,4 @@
+#include "nfse/model/nfse_classes.h"
 #include "nfse/model/nfse_types.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,22 @@ TEST(NFSeCodes, ArrayFamilyIsExactAndRaisesNamingTheType) {
     FAIL() << "no exception";
   } catch (const EFiscException& e) {
     EXPECT_STREQ(e.what(), "Valor string inválido para TfinNFSe:  1");
+  }
+}
+
+TEST(NFSeCodes, NatureOfOperationIsItsNumberWithoutSixteen) {
+  EXPECT_EQ(NaturezaOperacaoToStr(no0), "0");
+  EXPECT_EQ(NaturezaOperacaoToStr(no17), "17");
+  EXPECT_EQ(NaturezaOperacaoToStr(no991), "991");
+  EXPECT_EQ(NaturezaOperacaoToStr(noNenhum), "");
+  EXPECT_EQ(StrToNaturezaOperacao("541"), no541);
+  EXPECT_EQ(StrToNaturezaOperacao(""), noNenhum);
+  EXPECT_EQ(TNFSe{}.NaturezaOperacao, no1);
+  try {
+    StrToNaturezaOperacao("16");
+    FAIL() << "no exception";
+  } catch (const EFiscException& e) {
+    EXPECT_STREQ(e.what(), "Valor string inválido para TnfseNaturezaOperacao: 16");
   }
 }
 

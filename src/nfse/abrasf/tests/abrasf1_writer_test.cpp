@@ -1,0 +1,169 @@
+// The ABRASF 1 RPS writer: element order, occurrence settings, the rate and
+// item-code forms, and the groups it leaves out.
+#include <gtest/gtest.h>
+
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/component/provider_manager.h"
+#include "nfse/testing/nfse_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+
+// Any provider works as the writer's owner; only its settings are read.
+class TProvedorV1 : public TFiscNFSeProviderABRASFv2 {
+ public:
+  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderGiss204"; }
+  void Configuracao() override {
+    TFiscNFSeProviderABRASFv2::Configuracao();
+    FConfigMsgDados.XmlRps.xmlns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+    FConfigGeral.Identificador = "Id";
+  }
+
+ protected:
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
+};
+
+void Preencher(TNFSe& n) {
+  n.IdentificacaoRps.Numero = "0015";
+  n.IdentificacaoRps.Serie = "A";
+  n.DataEmissao = dfe::EncodeDateTime(2025, 3, 7, 14, 5, 9);
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11.222.333/0001-81";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "123.456.789-09";
+  n.Tomador.RazaoSocial = "Cliente";
+  n.Tomador.Endereco.Endereco = "Rua A";
+  n.Tomador.Endereco.CodigoMunicipio = "9999999";
+  n.Tomador.Endereco.CodigoPais = 1600;
+  n.Tomador.Endereco.CEP = "01000-000";
+  n.Servico.ItemListaServico = "107";
+  n.Servico.Discriminacao = "Servico";
+  n.Servico.CodigoMunicipio = "3550308";
+  n.Servico.Valores.ValorServicos = 100;
+  n.Servico.Valores.ValorIss = 5;
+  n.Servico.Valores.ValorIssRetido = 5;
+  n.Servico.Valores.ValorLiquidoNfse = 95;
+  n.Servico.Valores.Aliquota = 0.05;
+}
+
+class NFSeWriterABRASF1 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TProvedorV1>);
+  }
+  static void TearDownTestSuite() { TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr); }
+  void SetUp() override {
+    const fs::path docs = Saida() / "abrasf1" / std::to_string(::getpid());
+    c_ = NovoComponente("[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Giss\nVersao=2.04\n[Giss]\nVersao=2.04\n", docs,
+                        Saida() / "ca.pem");
+    c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+    ASSERT_NE(c_->Provider(), nullptr);
+    Preencher(nfse_);
+  }
+  std::string Gerar(TNFSeW_ABRASFv1& w) {
+    EXPECT_TRUE(w.GerarXml());
+    return w.Document().Xml();
+  }
+  std::unique_ptr<TFiscNFSeX> c_;
+  TNFSe nfse_;
+};
+
+size_t Pos(const std::string& xml, const std::string& s) {
+  const size_t p = xml.find(s);
+  EXPECT_NE(p, std::string::npos) << s << " missing in " << xml;
+  return p;
+}
+
+TEST_F(NFSeWriterABRASF1, DefaultsWriteTheLayoutInOrder) {
+  TNFSeW_ABRASFv1 w(nfse_, *c_->Provider());
+  const std::string x = Gerar(w);
+  EXPECT_EQ(nfse_.InfID.ID, "Rps_0015A");
+  const char* ordem[] = {"<Rps xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">",
+                         "<InfRps Id=\"Rps_0015A\">", "<IdentificacaoRps><Numero>0015</Numero><Serie>A</Serie><Tipo>1</Tipo>",
+                         "<DataEmissao>2025-03-07T14:05:09</DataEmissao>", "<NaturezaOperacao>1</NaturezaOperacao>",
+                         "<OptanteSimplesNacional>2</OptanteSimplesNacional>",
+                         "<IncentivadorCultural>2</IncentivadorCultural>", "<Status>1</Status>",
+                         "<Servico><Valores><ValorServicos>100.00</ValorServicos>", "<IssRetido>2</IssRetido>",
+                         "<ValorIss>5.00</ValorIss><ValorIssRetido>5.00</ValorIssRetido>",
+                         "<Aliquota>5.0000</Aliquota><ValorLiquidoNfse>95.00</ValorLiquidoNfse></Valores>",
+                         "<ItemListaServico>01.07</ItemListaServico>", "<CodigoMunicipio>3550308</CodigoMunicipio></Servico>",
+                         "<Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>",
+                         "<Tomador><IdentificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj></IdentificacaoTomador>",
+                         "<Uf/>"};
+  size_t ultimo = 0;
+  for (const char* s : ordem) {
+    if (std::string(s) == "<Uf/>") break;
+    const size_t p = Pos(x, s);
+    EXPECT_GE(p, ultimo) << s;
+    ultimo = p;
+  }
+  // A foreign taker (9999999) carries its country between the state and the CEP.
+  EXPECT_NE(x.find("<CodigoMunicipio>9999999</CodigoMunicipio><CodigoPais>1600</CodigoPais><Cep>01000000</Cep>"),
+            std::string::npos) << x;
+  for (const char* ausente : {"RegimeEspecialTributacao", "OutrasInformacoes", "ValorTotalRecebido", "RpsSubstituido",
+                              "InscricaoEstadual", "InformacoesComplementares", "IntermediarioServico",
+                              "ConstrucaoCivil"})
+    EXPECT_EQ(x.find(ausente), std::string::npos) << ausente;
+}
+
+TEST_F(NFSeWriterABRASF1, OccurrenceSettingsMoveAndHideElements) {
+  nfse_.RegimeEspecialTributacao = retMicroempresarioEmpresaPP;
+  nfse_.RpsSubstituido.Numero = "14";
+  nfse_.RpsSubstituido.Serie = "A";
+  nfse_.ConstrucaoCivil.Art = "ART1";  // no work code: the group stays out
+  nfse_.Intermediario.RazaoSocial = "Intermediario";
+  TNFSeW_ABRASFv1 w(nfse_, *c_->Provider());
+  w.NrOcorrValorISSRetido_1 = -1;
+  w.NrOcorrValorISSRetido_2 = 0;
+  const std::string x = Gerar(w);
+  EXPECT_NE(x.find("<ValorLiquidoNfse>95.00</ValorLiquidoNfse><ValorIssRetido>5.00</ValorIssRetido>"),
+            std::string::npos) << x;
+  EXPECT_EQ(x.find("</ValorIss><ValorIssRetido>"), std::string::npos);
+  EXPECT_NE(x.find("<RegimeEspecialTributacao>"), std::string::npos);
+  EXPECT_LT(Pos(x, "<Status>"), Pos(x, "<RpsSubstituido><Numero>14</Numero><Serie>A</Serie><Tipo>1</Tipo>"));
+  EXPECT_EQ(x.find("ConstrucaoCivil"), std::string::npos);
+  // An intermediary given only by name still writes its (empty) CPF, with an alert.
+  EXPECT_NE(x.find("<IntermediarioServico><RazaoSocial>Intermediario</RazaoSocial><CpfCnpj><Cpf></Cpf></CpfCnpj>"),
+            std::string::npos) << x;
+  EXPECT_GT(w.ListaDeAlertas().Count(), 0);
+}
+
+TEST_F(NFSeWriterABRASF1, EmptyTakerAndMandatoryMunicipality) {
+  nfse_.Tomador = TDadosTomador{};
+  nfse_.Servico.CodigoMunicipio.clear();
+  {
+    TNFSeW_ABRASFv1 w(nfse_, *c_->Provider());
+    const std::string x = Gerar(w);
+    EXPECT_EQ(x.find("Tomador"), std::string::npos);
+    EXPECT_NE(x.find("<CodigoMunicipio></CodigoMunicipio></Servico>"), std::string::npos) << x;
+    bool alerta = false;
+    for (int i = 0; i < w.ListaDeAlertas().Count(); ++i)
+      alerta |= w.ListaDeAlertas()[i].find("Nenhum valor informado") != std::string::npos;
+    EXPECT_TRUE(alerta);
+  }
+  TNFSeW_ABRASFv1 w(nfse_, *c_->Provider());
+  w.GerarTagTomadorMesmoVazia = true;
+  EXPECT_NE(Gerar(w).find("<Tomador></Tomador>"), std::string::npos);
+}
+
+TEST(NFSeWriterABRASF1Codes, ItemCodeAndRateForms) {
+  struct Caso { const char* codigo; TFormatoItemListaServico f; const char* esperado; };
+  const Caso casos[] = {
+      {"1401", filsComFormatacao, "14.01"},          {"140101", filsComFormatacao, "14.01.01"},
+      {"107", filsComFormatacao, "01.07"},           {"", filsComFormatacao, "00.00"},
+      {"14.01", filsSemFormatacao, "1401"},          {"107", filsComFormatacaoSemZeroEsquerda, "1.07"},
+      {"107", filsSemFormatacaoSemZeroEsquerda, "107"}, {"x1.7", filsNaoSeAplica, "x1.7"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TNFSeW_ABRASFv1::FormatarItemServico(c.codigo, c.f), c.esperado) << c.codigo;
+  EXPECT_DOUBLE_EQ(TNFSeW_ABRASFv1::NormatizarAliquota(0.05, false), 5);
+  EXPECT_DOUBLE_EQ(TNFSeW_ABRASFv1::NormatizarAliquota(5, false), 5);
+  EXPECT_DOUBLE_EQ(TNFSeW_ABRASFv1::NormatizarAliquota(5, true), 0.05);
+  EXPECT_DOUBLE_EQ(TNFSeW_ABRASFv1::NormatizarAliquota(0.05, true), 0.05);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

@@ -1,0 +1,309 @@
+#include "nfse/abrasf/writer_abrasf1.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "dfe/text/fiscal_text.h"
+#include "nfse/abrasf/writer_abrasf2.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using namespace dfe;
+
+namespace {
+
+std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
+
+}  // namespace
+
+TNFSeW_ABRASFv1::TNFSeW_ABRASFv1(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : TNFSeWClass(ANFSe, AProvider) {
+  // The provider's parameters adjust the item code and the rate; later keys win.
+  const auto& params = FpAOwner.ConfigGeral().Params;
+  struct Formato { const char* chave; TFormatoItemListaServico formato; };
+  static constexpr Formato kFormatos[] = {
+      {"NaoFormatarItemServico", filsSemFormatacao},
+      {"NaoFormatarItemServicoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda},
+      {"FormatarItemServicoSemZeroEsquerda", filsComFormatacaoSemZeroEsquerda},
+      {"FormatarItemServicoNaoSeAplica", filsNaoSeAplica},
+  };
+  for (const auto& f : kFormatos)
+    if (params.TemParametro(f.chave)) FormatoItemListaServico = f.formato;
+  if (params.TemParametro("Aliquota2Casas")) FormatoAliq = tcDe2;
+  if (params.TemParametro("Dividir100")) DivAliq100 = true;
+}
+
+std::string TNFSeW_ABRASFv1::FormatarItemServico(const std::string& codigo, TFormatoItemListaServico formato) {
+  if (formato == filsNaoSeAplica) return codigo;
+  const std::string d = Digitos(codigo);
+  const long long v = d.empty() ? 0 : std::stoll(d.substr(0, 18));
+  char buf[32];
+  std::string pontuado;
+  if (d.size() > 4) {
+    std::snprintf(buf, sizeof buf, "%06lld", v);
+    const std::string s = buf;
+    pontuado = s.substr(0, 2) + "." + s.substr(2, 2) + "." + s.substr(4);
+  } else {
+    std::snprintf(buf, sizeof buf, "%04lld", v);
+    const std::string s = buf;
+    pontuado = s.substr(0, 2) + "." + s.substr(2);
+  }
+  switch (formato) {
+    case filsSemFormatacao: return Digitos(pontuado);
+    case filsComFormatacaoSemZeroEsquerda: return pontuado[0] == '0' ? pontuado.substr(1) : pontuado;
+    case filsSemFormatacaoSemZeroEsquerda: {
+      const std::string s = Digitos(pontuado);
+      return !s.empty() && s[0] == '0' ? s.substr(1) : s;
+    }
+    default: return pontuado;
+  }
+}
+
+double TNFSeW_ABRASFv1::NormatizarAliquota(double aliquota, bool dividir100) {
+  if (aliquota < 1) aliquota *= 100;
+  return dividir100 ? aliquota / 100 : aliquota;
+}
+
+void TNFSeW_ABRASFv1::Campo(TFiscXmlNode* pai, TFiscTipoCampo tipo, const char* id, const char* tag, int min,
+                            int max, int ocorrencias, const TFiscVariant& valor, const char* descricao) {
+  EscreverCampo(pai, tipo, id, tag, min, max, ocorrencias, valor, descricao);
+}
+
+std::string TNFSeW_ABRASFv1::ComQuebras(const std::string& s) const {
+  return texto::TrocarQuebraDeLinha(s, FpAOwner.ConfigGeral().QuebradeLinha);
+}
+
+bool TNFSeW_ABRASFv1::GerarXml() {
+  IniciarRps(*this, FpAOwner.ConfigMsgDados().XmlRps.xmlns)->AppendChild(GerarInfRps());
+  return true;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarInfRps() {
+  auto inf = CreateElement("InfRps");
+  TFiscXmlNode* n = inf.get();
+  const auto& ir = NFSe.IdentificacaoRps;
+  NFSe.InfID.ID = "Rps_" + Digitos(ir.Numero) + ir.Serie;
+  const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
+  if (!idAttr.empty()) n->SetAttribute(idAttr, NFSe.InfID.ID);
+  n->AppendChild(GerarIdentificacaoRps());
+  Campo(n, tcDatHor, "#4", "DataEmissao", 19, 19, 1, NFSe.DataEmissao, "Data e Hora de Emissão");
+  Campo(n, tcStr, "#5", "NaturezaOperacao", 1, 3, NrOcorrNaturezaOperacao, NaturezaOperacaoToStr(NFSe.NaturezaOperacao),
+        "Indicador de Natureza de Operação");
+  if (NFSe.RegimeEspecialTributacao != retNenhum)
+    Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 1, NrOcorrRegimeEspecialTributacao,
+          FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao),
+          "Regime Especial de Tributação do ISSQN");
+  Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, NrOcorrOptanteSN,
+        TNFSeW_ABRASFv2::SimNaoToStr(NFSe.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional");
+  Campo(n, tcStr, "#8", "IncentivadorCultural", 1, 1, NrOcorrIncentCult,
+        TNFSeW_ABRASFv2::SimNaoToStr(NFSe.IncentivadorCultural), "Indicador de Incentivador Cultural");
+  Campo(n, tcStr, "#9", "Status", 1, 1, NrOcorrStatus, std::string(NFSe.StatusRps == srNormal ? "1" : "2"),
+        "Indicador de Status");
+  Campo(n, tcStr, "#11", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, ComQuebras(NFSe.OutrasInformacoes),
+        "Outras Informações");
+  auto anexar = [n](TFiscXmlNodePtr e) {
+    if (e) n->AppendChild(std::move(e));
+  };
+  anexar(GerarRpsSubstituido());
+  anexar(GerarServico());
+  anexar(GerarPrestador());
+  anexar(GerarTomador());
+  anexar(GerarIntermediarioServico());
+  anexar(GerarImovel());
+  anexar(GerarCondicaoPagamento());
+  anexar(GerarConstrucaoCivil());
+  if (GerarAtividadeEventoAposConstrucaoCivil) anexar(GerarEvento());
+  anexar(GerarComercioExterior());
+  return inf;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::IdentificacaoDeRps(const char* tag, const TIdentificacaoRps& rps,
+                                                    const std::string& sufixo) {
+  auto e = CreateElement(tag);
+  Campo(e.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(rps.Numero), ("Numero do RPS" + sufixo).c_str());
+  Campo(e.get(), tcStr, "#2", "Serie", 1, 5, 1, rps.Serie, ("Serie do RPS" + sufixo).c_str());
+  Campo(e.get(), tcStr, "#3", "Tipo", 1, 1, 1, TNFSeW_ABRASFv2::TipoRPSToStr(rps.Tipo), ("Tipo do RPS" + sufixo).c_str());
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarIdentificacaoRps() {
+  return IdentificacaoDeRps("IdentificacaoRps", NFSe.IdentificacaoRps, "");
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarRpsSubstituido() {
+  if (NFSe.RpsSubstituido.Numero.empty()) return nullptr;
+  return IdentificacaoDeRps("RpsSubstituido", NFSe.RpsSubstituido, " Substituido");
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarServico() {
+  const auto& s = NFSe.Servico;
+  auto serv = CreateElement("Servico");
+  TFiscXmlNode* n = serv.get();
+  n->AppendChild(GerarValores());
+  Campo(n, tcStr, "#29", "ItemListaServico", 1, 5, NrOcorrItemListaServico,
+        FormatarItemServico(s.ItemListaServico, FormatoItemListaServico), "Código do Item da Lista Prestação de Serviços");
+  Campo(n, tcStr, "#30", "CodigoCnae", 1, 7, NrOcorrCodigoCnae, Digitos(s.CodigoCnae),
+        "Classificação Nacional de Atividades Econômicas");
+  Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun, s.CodigoTributacaoMunicipio,
+        "Codigo de tributação pelo ISSQN do municipio");
+  Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebras(s.Discriminacao), "Discriminação do Serviço");
+  Campo(n, tcStr, "#", "InformacoesComplementares", 1, 255, NrOcorrInformacoesComplemetares,
+        ComQuebras(NFSe.InformacoesComplementares));
+  if (auto m = GerarCodigoMunicipioServico()) n->AppendChild(std::move(m));
+  for (auto& e : GerarItensServico())
+    if (e) n->AppendChild(std::move(e));
+  return serv;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarCodigoMunicipioServico() {
+  return AddNode(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, Digitos(NFSe.Servico.CodigoMunicipio),
+                 "Código IBGE do município");
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarValores() {
+  const auto& v = NFSe.Servico.Valores;
+  auto val = CreateElement("Valores");
+  TFiscXmlNode* n = val.get();
+  struct Linha { const char* id; const char* tag; int ocorr; double valor; const char* descricao; };
+  // In document order; ValorIssRetido has two positions, one of them off.
+  const Linha antes[] = {
+      {"#13", "ValorServicos", 1, v.ValorServicos, "Valor do Serviço"},
+      {"#14", "ValorDeducoes", NrOcorrValorDeducoes, v.ValorDeducoes, "Valor das deduções para ISSQN"},
+      {"#14", "ValorTotalRecebido", NrOcorrValorTotalRecebido, v.ValorTotalRecebido, "Valor Total Recebido"},
+      {"#15", "ValorPis", NrOcorrValorPis, v.ValorPis, "Valor do PIS"},
+      {"#16", "ValorCofins", NrOcorrValorCofins, v.ValorCofins, "Valor do COFINS"},
+      {"#17", "ValorInss", NrOcorrValorInss, v.ValorInss, "Valor do INSS"},
+      {"#18", "ValorIr", NrOcorrValorIr, v.ValorIr, "Valor do IR"},
+      {"#19", "ValorCsll", NrOcorrValorCsll, v.ValorCsll, "Valor do CSLL"},
+  };
+  for (const auto& l : antes) Campo(n, tcDe2, l.id, l.tag, 1, 15, l.ocorr, l.valor, l.descricao);
+  Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, TNFSeW_ABRASFv2::SituacaoTributariaToStr(v.IssRetido),
+        "Indicador de ISS Retido");
+  const Linha depois[] = {
+      {"#21", "ValorIss", NrOcorrValorIss, v.ValorIss, "Valor do Imposto sobre Serviço"},
+      {"#22", "ValorIssRetido", NrOcorrValorISSRetido_1, v.ValorIssRetido, "Valor do ISS Retido"},
+      {"#23", "OutrasRetencoes", NrOcorrOutrasRet, v.OutrasRetencoes, "Valor de Outras Retenções"},
+      {"#24", "BaseCalculo", NrOcorrBaseCalc, v.BaseCalculo, "Valor da Base de Cálculo do ISSQN"},
+  };
+  for (const auto& l : depois) Campo(n, tcDe2, l.id, l.tag, 1, 15, l.ocorr, l.valor, l.descricao);
+  Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota, NormatizarAliquota(v.Aliquota, DivAliq100),
+        "Alíquota");
+  const Linha fim[] = {
+      {"#26", "ValorLiquidoNfse", NrOcorrValLiq, v.ValorLiquidoNfse, "Valor Liquido da NFS-e"},
+      {"#22", "ValorIssRetido", NrOcorrValorISSRetido_2, v.ValorIssRetido, "Valor do ISS Retido"},
+      {"#27", "DescontoIncondicionado", NrOcorrDescIncond, v.DescontoIncondicionado, "Valor Desconto Incondicionado"},
+      {"#28", "DescontoCondicionado", NrOcorrDescCond, v.DescontoCondicionado, "Valor Desconto Condicionado"},
+  };
+  for (const auto& l : fim) Campo(n, tcDe2, l.id, l.tag, 1, 15, l.ocorr, l.valor, l.descricao);
+  return val;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarCNPJ(const std::string& doc) {
+  return AddNode(tcStr, "#34", "Cnpj", 14, 14, 1, texto::LetrasENumerosMaiusculas(doc), "CNPJ(MF)");
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarCPFCNPJ(const std::string& doc) {
+  std::string d;
+  for (char c : doc)
+    if (std::isalnum(static_cast<unsigned char>(c))) d += c;
+  auto g = CreateElement("CpfCnpj");
+  if (d.size() > 11)
+    Campo(g.get(), tcStr, "#34", "Cnpj", 14, 14, 1, d, "CNPJ(MF)");
+  else
+    Campo(g.get(), tcStr, "#34", "Cpf", 11, 11, 1, d, "CPF");
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarPrestador() {
+  const auto& p = NFSe.Prestador.IdentificacaoPrestador;
+  auto prest = CreateElement("Prestador");
+  prest->AppendChild(GerarCNPJ(p.CpfCnpj));
+  Campo(prest.get(), tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, p.InscricaoMunicipal, "Inscrição Municipal");
+  return prest;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarTomador() {
+  const auto& t = NFSe.Tomador;
+  const auto& id = t.IdentificacaoTomador;
+  if (id.CpfCnpj.empty() && t.RazaoSocial.empty() && t.Endereco.Endereco.empty() && t.Contato.Telefone.empty() &&
+      t.Contato.Email.empty())
+    return GerarTagTomadorMesmoVazia ? CreateElement("Tomador") : nullptr;
+  auto tom = CreateElement("Tomador");
+  if (!id.CpfCnpj.empty() || !id.InscricaoMunicipal.empty()) tom->AppendChild(GerarIdentificacaoTomador());
+  Campo(tom.get(), tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome");
+  if (auto e = GerarEnderecoTomador()) tom->AppendChild(std::move(e));
+  if (auto c = GerarContatoTomador()) tom->AppendChild(std::move(c));
+  return tom;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarIdentificacaoTomador() {
+  const auto& id = NFSe.Tomador.IdentificacaoTomador;
+  auto i = CreateElement("IdentificacaoTomador");
+  if (!id.CpfCnpj.empty()) i->AppendChild(GerarCPFCNPJ(id.CpfCnpj));
+  Campo(i.get(), tcStr, "#37", "InscricaoMunicipal", 1, 15, NrOcorrInscMunTomador, id.InscricaoMunicipal,
+        "Inscrição Municipal");
+  Campo(i.get(), tcStr, "#38", "InscricaoEstadual", 1, 20, NrOcorrInscEstTomador, id.InscricaoEstadual,
+        "Inscrição Estadual");
+  Campo(i.get(), tcStr, "#39", "Nif", 1, 40, 0, id.Nif, "NIF");
+  return i;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarEnderecoTomador() {
+  const auto& e = NFSe.Tomador.Endereco;
+  if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
+      e.CEP.empty())
+    return nullptr;
+  auto end = CreateElement("Endereco");
+  TFiscXmlNode* n = end.get();
+  Campo(n, tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Logradouro");
+  Campo(n, tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número do Logradouro");
+  Campo(n, tcStr, "#41", "Complemento", 1, 60, NrOcorrComplTomador, e.Complemento, "Complemento");
+  Campo(n, tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
+  for (auto& x : GerarCodigoMunicipioUFTomador())
+    if (x) n->AppendChild(std::move(x));
+  Campo(n, tcStr, "#45", "Cep", 8, 8, 0, Digitos(e.CEP), "CEP");
+  return end;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_ABRASFv1::GerarCodigoMunicipioUFTomador() {
+  const auto& e = NFSe.Tomador.Endereco;
+  const std::string mun = Digitos(e.CodigoMunicipio);
+  std::vector<TFiscXmlNodePtr> r;
+  r.push_back(AddNode(tcStr, "#43", "CodigoMunicipio", 7, 7, 0, mun, "Código IBGE do município"));
+  r.push_back(AddNode(tcStr, "#44", "Uf", 2, 2, 0, e.UF, "Sigla da UF"));
+  if (mun == "9999999" || NrOcorrCodigoPaisTomador == 1)
+    r.push_back(AddNode(tcInt, "#45", "CodigoPais", 4, 4, NrOcorrCodigoPaisTomador,
+                        static_cast<long long>(e.CodigoPais), "Código do País"));
+  return r;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarContatoTomador() {
+  const auto& c = NFSe.Tomador.Contato;
+  if (c.Telefone.empty() && c.Email.empty()) return nullptr;
+  auto e = CreateElement("Contato");
+  Campo(e.get(), tcStr, "#46", "Telefone", 1, 11, NrOcorrFoneTomador, Digitos(c.Telefone), "Telefone");
+  Campo(e.get(), tcStr, "#47", "Email", 1, 80, NrOcorrEmailTomador, c.Email, "Endereço de E-mail");
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarIntermediarioServico() {
+  const auto& i = NFSe.Intermediario;
+  if (i.RazaoSocial.empty() && i.Identificacao.CpfCnpj.empty()) return nullptr;
+  auto e = CreateElement("IntermediarioServico");
+  Campo(e.get(), tcStr, "#48", "RazaoSocial", 1, 115, 1, i.RazaoSocial, "Razão social ou Nome");
+  e->AppendChild(GerarCPFCNPJ(i.Identificacao.CpfCnpj));
+  Campo(e.get(), tcStr, "#50", "InscricaoMunicipal", 1, 15, 0, i.Identificacao.InscricaoMunicipal,
+        "Inscrição Municipal");
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarConstrucaoCivil() {
+  const auto& c = NFSe.ConstrucaoCivil;
+  if (c.CodigoObra.empty()) return nullptr;
+  auto e = CreateElement("ConstrucaoCivil");
+  Campo(e.get(), tcStr, "#51", "CodigoObra", 1, 15, 1, c.CodigoObra, "Código da Obra");
+  Campo(e.get(), tcStr, "#52", "Art", 1, 15, 1, c.Art, "Arte");
+  return e;
+}
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,74 @@
+#pragma once
+// TNFSeW_ABRASFv1: the RPS of the ABRASF 1.0x layout (Rps > InfRps, the
+// identifier "Rps_" + number + series). The occurrence of each optional
+// element is a setting (1 mandatory, 0 when filled, -1 never), so a municipal
+// writer switches elements on or off in its own constructor.
+#include "nfse/provider/writer_base.h"
+
+namespace quinvo::nfse {
+
+enum TFormatoItemListaServico : uint8_t {
+  filsComFormatacao, filsSemFormatacao, filsComFormatacaoSemZeroEsquerda, filsSemFormatacaoSemZeroEsquerda,
+  filsNaoSeAplica
+};
+
+class TNFSeW_ABRASFv1 : public TNFSeWClass {
+ public:
+  TNFSeW_ABRASFv1(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
+  bool GerarXml() override;
+
+  // Item code of the service list in the given form (1401 -> "14.01").
+  static std::string FormatarItemServico(const std::string& codigo, TFormatoItemListaServico formato);
+  // A rate below 1 is a fraction (0.05 -> 5); divided by 100 when asked.
+  static double NormatizarAliquota(double aliquota, bool dividir100);
+
+  TFormatoItemListaServico FormatoItemListaServico = filsComFormatacao;
+  dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
+  bool DivAliq100 = false;
+  int NrOcorrItemListaServico = 1;
+
+  int NrOcorrComplTomador = 0, NrOcorrOutrasRet = 0, NrOcorrAliquota = 0, NrOcorrBaseCalc = 0,
+      NrOcorrDescIncond = 0, NrOcorrDescCond = 0, NrOcorrFoneTomador = 0, NrOcorrEmailTomador = 0,
+      NrOcorrValLiq = 0, NrOcorrOptanteSN = 1, NrOcorrIncentCult = 1, NrOcorrCodigoCnae = 0,
+      NrOcorrCodTribMun = 0, NrOcorrValorISSRetido_1 = 0, NrOcorrValorISSRetido_2 = -1,
+      NrOcorrValorTotalRecebido = -1, NrOcorrInformacoesComplemetares = -1, NrOcorrInscEstTomador = -1,
+      NrOcorrOutrasInformacoes = -1, NrOcorrNaturezaOperacao = 1, NrOcorrRegimeEspecialTributacao = 0,
+      NrOcorrValorDeducoes = 0, NrOcorrRazaoSocialInterm = 0, NrOcorrRespRetencao = -1, NrOcorrMunIncid = 0,
+      NrOcorrIdCidade = -1, NrOcorrCodigoPaisTomador = 0, NrOcorrStatus = 1, NrOcorrValorPis = 0,
+      NrOcorrValorInss = 0, NrOcorrValorIr = 0, NrOcorrValorCsll = 0, NrOcorrValorIss = 0,
+      NrOcorrValorCofins = 0, NrOcorrInscMunTomador = 0;
+  bool GerarTagTomadorMesmoVazia = false;
+  bool GerarAtividadeEventoAposConstrucaoCivil = false;
+  bool GerarAtividadeEventoAposIncentivoFiscal = false;
+
+ protected:
+  virtual dfe::TFiscXmlNodePtr GerarInfRps();
+  virtual dfe::TFiscXmlNodePtr GerarIdentificacaoRps();
+  virtual dfe::TFiscXmlNodePtr GerarRpsSubstituido();
+  virtual dfe::TFiscXmlNodePtr GerarServico();
+  virtual dfe::TFiscXmlNodePtr GerarValores();
+  virtual std::vector<dfe::TFiscXmlNodePtr> GerarItensServico() { return {}; }
+  virtual dfe::TFiscXmlNodePtr GerarPrestador();
+  virtual dfe::TFiscXmlNodePtr GerarTomador();
+  virtual dfe::TFiscXmlNodePtr GerarIdentificacaoTomador();
+  virtual dfe::TFiscXmlNodePtr GerarEnderecoTomador();
+  virtual dfe::TFiscXmlNodePtr GerarContatoTomador();
+  virtual dfe::TFiscXmlNodePtr GerarIntermediarioServico();
+  virtual dfe::TFiscXmlNodePtr GerarConstrucaoCivil();
+  // Hooks of derived writers (nothing here).
+  virtual dfe::TFiscXmlNodePtr GerarEvento() { return nullptr; }
+  virtual dfe::TFiscXmlNodePtr GerarCondicaoPagamento() { return nullptr; }
+  virtual dfe::TFiscXmlNodePtr GerarImovel() { return nullptr; }
+  virtual dfe::TFiscXmlNodePtr GerarComercioExterior() { return nullptr; }
+  virtual dfe::TFiscXmlNodePtr GerarCodigoMunicipioServico();
+  virtual std::vector<dfe::TFiscXmlNodePtr> GerarCodigoMunicipioUFTomador();
+
+  dfe::TFiscXmlNodePtr GerarCNPJ(const std::string& doc);
+  dfe::TFiscXmlNodePtr GerarCPFCNPJ(const std::string& doc);
+  void Campo(dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
+             int ocorrencias, const dfe::TFiscVariant& valor, const char* descricao = "");
+  std::string ComQuebras(const std::string& s) const;
+  dfe::TFiscXmlNodePtr IdentificacaoDeRps(const char* tag, const TIdentificacaoRps& rps, const std::string& sufixo);
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,162 @@
+#include "nfse/model/nfse_params.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "dfe/config/mem_ini.h"
+#include "dfe/text/fiscal_text.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+
+namespace {
+
+// An INI object from INI text or from the file the text names.
+dfe::TMemIniFile CarregarIni(const std::string& s) {
+  dfe::TMemIniFile ini;
+  if (s.find('\n') != std::string::npos || texto::TrimFisc(s).rfind('[', 0) == 0) {
+    ini.SetText(s);
+    return ini;
+  }
+  std::error_code ec;
+  if (!s.empty() && std::filesystem::is_regular_file(s, ec)) {
+    ini.LoadFromFile(s);
+    return ini;
+  }
+  if (s.size() > 4 && s.find('.') != std::string::npos)
+    throw EFiscException("Arquivo: " + s + " não encontrado.");
+  throw EFiscException("String INI informada não é válida.");
+}
+
+std::string Ler(const dfe::TMemIniFile& ini, const char* sec, const char* chave, const char* padrao = "") {
+  return ini.ReadString(sec, chave, padrao);
+}
+
+int Inteiro(const dfe::TMemIniFile& ini, const char* sec, const char* chave, int padrao) {
+  return ini.ReadInteger(sec, chave, padrao);
+}
+
+}  // namespace
+
+TDateTime TextoParaDataHora(std::string_view t) {
+  const std::string s = texto::TrimFisc(t);
+  if (s.empty() || s == "0") return {};
+  int campos[6] = {0, 0, 0, 0, 0, 0};
+  int i = 0;
+  std::string atual;
+  for (char c : s + " ") {
+    if (c >= '0' && c <= '9') {
+      atual += c;
+    } else if (!atual.empty()) {
+      if (i < 6) campos[i++] = std::atoi(atual.c_str());
+      atual.clear();
+    }
+  }
+  if (i < 3) throw EFiscException("Data inválida: " + s);
+  return dfe::EncodeDateTime(campos[2], campos[1], campos[0], campos[3], campos[4], campos[5]);
+}
+
+double TextoParaNumero(std::string_view t) {
+  std::string s = texto::TrimFisc(t);
+  const size_t ultimo = s.find_last_of(".,");
+  std::string n;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '.' || s[i] == ',') {
+      if (i == ultimo) n += '.';
+    } else {
+      n += s[i];
+    }
+  }
+  if (n.empty()) return 0;
+  char* fim = nullptr;
+  const double v = std::strtod(n.c_str(), &fim);
+  return fim && *fim == '\0' ? v : 0;
+}
+
+bool TInfConsultaNFSe::LerFromIni(const std::string& AIniStr) {
+  const auto ini = CarregarIni(AIniStr);
+  const char* s = "ConsultarNFSe";
+  bool ok = false;
+  tpConsulta = StrTotpConsulta(ok, Ler(ini, s, "tpConsulta", "1"));
+  tpPeriodo = StrTotpPeriodo(ok, Ler(ini, s, "tpPeriodo", "1"));
+  tpRetorno = StrTotpRetorno(ok, Ler(ini, s, "tpRetorno", "XML"));
+  NumeroIniNFSe = Ler(ini, s, "NumeroIniNFSe");
+  NumeroFinNFSe = Ler(ini, s, "NumeroFinNFSe");
+  SerieNFSe = Ler(ini, s, "SerieNFSe");
+  NumeroLote = Ler(ini, s, "NumeroLote");
+  DataInicial = TextoParaDataHora(Ler(ini, s, "DataInicial", "0"));
+  DataFinal = TextoParaDataHora(Ler(ini, s, "DataFinal", "0"));
+  CNPJPrestador = Ler(ini, s, "CNPJPrestador");
+  IMPrestador = Ler(ini, s, "IMPrestador");
+  CNPJTomador = Ler(ini, s, "CNPJTomador");
+  IMTomador = Ler(ini, s, "IMTomador");
+  CNPJInter = Ler(ini, s, "CNPJInter");
+  IMInter = Ler(ini, s, "IMInter");
+  RazaoInter = Ler(ini, s, "RazaoInter");
+  CadEconomico = Ler(ini, s, "CadEconomico");
+  CodServ = Ler(ini, s, "CodServ");
+  CodVerificacao = Ler(ini, s, "CodVerificacao");
+  ChaveNFSe = Ler(ini, s, "ChaveNFSe");
+  Pagina = Inteiro(ini, s, "Pagina", 1);
+  NumeroRps = Ler(ini, s, "NumeroRps");
+  DataRecibo = TextoParaDataHora(Ler(ini, s, "DataRecibo", "0"));
+  return true;
+}
+
+bool TInfCancelamento::LerFromIni(const std::string& AIniStr) {
+  const auto ini = CarregarIni(AIniStr);
+  const char* s = "CancelarNFSe";
+  NumeroNFSe = Ler(ini, s, "NumeroNFSe");
+  SerieNFSe = Ler(ini, s, "SerieNFSe");
+  ChaveNFSe = Ler(ini, s, "ChaveNFSe");
+  DataEmissaoNFSe = TextoParaDataHora(Ler(ini, s, "DataEmissaoNFSe", "0"));
+  CodCancelamento = Ler(ini, s, "CodCancelamento");
+  MotCancelamento = Ler(ini, s, "MotCancelamento");
+  NumeroLote = Ler(ini, s, "NumeroLote");
+  NumeroRps = Inteiro(ini, s, "NumeroRps", 0);
+  SerieRps = Ler(ini, s, "SerieRps");
+  ValorNFSe = TextoParaNumero(Ler(ini, s, "ValorNFSe"));
+  CodVerificacao = Ler(ini, s, "CodVerificacao");
+  email = Ler(ini, s, "email");
+  NumeroNFSeSubst = Ler(ini, s, "NumeroNFSeSubst");
+  SerieNFSeSubst = Ler(ini, s, "SerieNFSeSubst");
+  CodServ = Ler(ini, s, "CodServ");
+  CodMunicipio = Inteiro(ini, s, "CodMunicipio", 0);
+  CNPJCPFTomador = Ler(ini, s, "CNPJCPFTomador");
+  return true;
+}
+
+bool TInfEvento::LerFromIni(const std::string& AIniStr) {
+  const auto ini = CarregarIni(AIniStr);
+  const char* s = "Evento";
+  auto& p = pedRegEvento;
+  p.tpAmb = Inteiro(ini, s, "tpAmb", 0);
+  p.verAplic = Ler(ini, s, "verAplic");
+  p.dhEvento = TextoParaDataHora(Ler(ini, s, "dhEvento", "0"));
+  p.chNFSe = Ler(ini, s, "chNFSe");
+  p.nPedRegEvento = Inteiro(ini, s, "nPedRegEvento", 0);
+  bool ok = false;
+  p.tpEvento = StrTotpEvento(ok, Ler(ini, s, "tpEvento", "e101101"));
+  p.cMotivo = Inteiro(ini, s, "cMotivo", 0);
+  p.xMotivo = Ler(ini, s, "xMotivo");
+  p.chSubstituta = Ler(ini, s, "chSubstituta");
+  return true;
+}
+
+bool TInfConsultaLinkNFSe::LerFromIni(const std::string& AIniStr) {
+  const auto ini = CarregarIni(AIniStr);
+  const char* s = "ConsultarLinkNFSe";
+  Competencia = TextoParaDataHora(Ler(ini, s, "Competencia", "0"));
+  DtEmissao = TextoParaDataHora(Ler(ini, s, "DtEmissao", "0"));
+  NumeroRps = Inteiro(ini, s, "NumeroRps", 0);
+  NumeroNFSe = Ler(ini, s, "NumeroNFSe");
+  SerieNFSe = Ler(ini, s, "SerieNFSe");
+  SerieRps = Ler(ini, s, "SerieRps");
+  TipoRps = Ler(ini, s, "TipoRps");
+  CnpjCpfToma = Ler(ini, s, "CnpjCpfToma");
+  Pagina = Inteiro(ini, s, "Pagina", 0);
+  return true;
+}
+
+}  // namespace quinvo::nfse
