@@ -69,6 +69,7 @@ void RegistraInicioShell() {
     });
     LiberaTelaAbertura();
   };
+  support::DefineTelaOcupada({[] { MostraTelaAbertura(nullptr); }, [] { LiberaTelaAbertura(); }});
   e.AtualizaTabelaClassTrib = [](TObject*) { support::AtualizaTabelaClassTrib(); };
   e.AtualizaTabelaCSTIBSCBS = [](TObject*) { support::AtualizaTabelaCSTIBSCBS(); };
   e.AtualizaTabelaCredPres = [](TObject*) { support::AtualizaTabelaCredPres(); };

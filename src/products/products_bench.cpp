@@ -1,11 +1,15 @@
 // Storing a product from the edit form and loading it back, and one key of
-// the product lookup over 100,000 products, on an embedded database.
+// the product lookup over 100,000 products, on an embedded database; the
+// product file and the inventory list of 10,000 products and the import of
+// 10,000 lines.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/data/md.h"
 #include "core/dialogs/console_dialogs.h"
@@ -14,6 +18,8 @@
 #include "platform/ui/vcl.h"
 #include "core/system/globals.h"
 #include "products/data/cad_produtos_manut_crud.h"
+#include "products/data/exportacoes_produtos.h"
+#include "products/data/importacao_produtos.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/forms/localizar_produtos_form.h"
 
@@ -103,6 +109,51 @@ void BM_LocalizarPorTecla(benchmark::State& state) {
   MD->ZQuery3->Close();
 }
 BENCHMARK(BM_LocalizarPorTecla)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The product file of ten groups of 1,000 products each (10,000 lines).
+void BM_ArquivoImportacao(benchmark::State& state) {
+  Dados();
+  size_t linhas = 0;
+  for (auto _ : state) {
+    linhas = 0;
+    for (int g = 0; g < 10; ++g) linhas += LinhasArquivoImportacao("G" + std::to_string(g)).size() - 1;
+  }
+  state.counters["produtos"] = static_cast<double>(linhas);
+}
+BENCHMARK(BM_ArquivoImportacao)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The inventory list: only the products with stock, every group; on the
+// 100,000 products it lists 98,000, so the time is also given per 10,000.
+void BM_ListaBalanco(benchmark::State& state) {
+  Dados();
+  size_t linhas = 0;
+  for (auto _ : state) linhas = LinhasListaBalanco(Date{2026, 3, 1}).size() - 1;
+  state.counters["produtos"] = static_cast<double>(linhas);
+}
+BENCHMARK(BM_ListaBalanco)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 10,000 import lines into a new group: group, product, fiscal and
+// complement rows per line.
+void BM_Importacao(benchmark::State& state) {
+  Dados();
+  std::vector<std::vector<std::string>> linhas;
+  for (int i = 0; i < 10000; ++i) {
+    std::vector<std::string> l(41);
+    l[0] = "IMP";
+    l[1] = "IMPORTADOS";
+    l[2] = "I" + std::to_string(i);
+    l[3] = "PRODUTO IMPORTADO " + std::to_string(i);
+    l[7] = "1.234,5000";
+    l[11] = "10,50";
+    l[12] = "060";
+    l[25] = "5";
+    linhas.push_back(std::move(l));
+  }
+  int feitos = 0;
+  for (auto _ : state) feitos = ImportaProdutos(linhas, {});
+  state.counters["linhas"] = feitos;
+}
+BENCHMARK(BM_Importacao)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/ktw/md_ktw.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -15,6 +16,7 @@
 #include "platform/db/generator.h"
 #include "platform/db/query.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "support/downloads.h"
 
 namespace quinvo::support {
@@ -206,6 +208,60 @@ void InsereRegistro(db::Query& q, const std::vector<db::Param*>& params, std::sp
   q.ExecSQL();
 }
 
+TelaOcupada& Tela() {
+  static TelaOcupada tela;
+  return tela;
+}
+
+// The busy screen of one refresh: shown on the first version that loads,
+// freed on every path.
+class TelaDaCarga {
+ public:
+  TelaDaCarga() = default;
+  TelaDaCarga(const TelaDaCarga&) = delete;
+  TelaDaCarga& operator=(const TelaDaCarga&) = delete;
+  ~TelaDaCarga() { Libera(); }
+  void Mostra() {
+    if (mostrada_ || !Tela().mostra) return;
+    mostrada_ = true;
+    Tela().mostra();
+  }
+  void Libera() {
+    if (!mostrada_) return;
+    mostrada_ = false;
+    if (Tela().libera) Tela().libera();
+  }
+
+ private:
+  bool mostrada_ = false;
+};
+
+// The IBPT progress form, one step a line; freed on every path.
+class ProgressoIBPT {
+ public:
+  explicit ProgressoIBPT(int linhas) {
+    if (Tela().libera) Tela().libera();  // the splash, if one is shown
+    form_ = new core::TTelaAbertura1Form1(ui::Application);
+    form_->Label5->SetCaption("Atualizando tabela IBPT...");
+    form_->Label5->SetVisible(true);
+    form_->ProgressBar1->SetMax(linhas);
+    form_->ProgressBar1->SetPosition(0);
+    form_->ProgressBar1->SetVisible(true);
+    form_->ProgressBar2->SetVisible(false);
+    form_->Show();
+  }
+  ProgressoIBPT(const ProgressoIBPT&) = delete;
+  ProgressoIBPT& operator=(const ProgressoIBPT&) = delete;
+  ~ProgressoIBPT() { delete form_; }
+  void Passo() {
+    form_->ProgressBar1->StepIt();
+    ui::Application->ProcessMessages();
+  }
+
+ private:
+  core::TTelaAbertura1Form1* form_ = nullptr;
+};
+
 struct VersaoCentral {
   std::string versao, nome;
 };
@@ -317,7 +373,7 @@ struct Pendente {
   VersaoCentral v;
   fs::path arquivo;
 };
-std::vector<Pendente> Pendentes(const TabelaVersionada& t, bool tudo_ou_nada) {
+std::vector<Pendente> Pendentes(const TabelaVersionada& t, bool tudo_ou_nada, TelaDaCarga& tela) {
   std::vector<Pendente> out;
   std::vector<VersaoCentral> centrais;
   try {
@@ -341,6 +397,7 @@ std::vector<Pendente> Pendentes(const TabelaVersionada& t, bool tudo_ou_nada) {
       if (tudo_ou_nada) return {};
       continue;
     }
+    tela.Mostra();
     try {
       out.push_back({v, Baixa(v.nome)});
     } catch (const std::exception&) {
@@ -352,19 +409,23 @@ std::vector<Pendente> Pendentes(const TabelaVersionada& t, bool tudo_ou_nada) {
 
 }  // namespace
 
+void DefineTelaOcupada(TelaOcupada tela) { Tela() = std::move(tela); }
+
 bool CarregaArquivoClassTrib(const fs::path& arquivo, const std::string& versao, const std::string& nome) {
   return EmTransacao([&] { CarregaVersao(kTabClassTrib, arquivo, versao, nome); });
 }
 
 void AtualizaTabelaClassTrib() {
   if (!MD) return;
-  for (const Pendente& p : Pendentes(kTabClassTrib, false))
+  TelaDaCarga tela;
+  for (const Pendente& p : Pendentes(kTabClassTrib, false, tela))
     EmTransacao([&] { CarregaVersao(kTabClassTrib, p.arquivo, p.v.versao, p.v.nome); });
 }
 
 void AtualizaTabelaCredPres() {
   if (!MD) return;
-  auto pendentes = Pendentes(kTabCredPres, true);
+  TelaDaCarga tela;
+  auto pendentes = Pendentes(kTabCredPres, true, tela);
   if (pendentes.empty()) return;
   // One transaction over the whole walk.
   EmTransacao([&] {
@@ -391,6 +452,8 @@ void AtualizaTabelaCSTIBSCBS() {
   }
   const std::string nome = NomeSimples(central.nome);
   if (nome.empty()) return;
+  TelaDaCarga tela;
+  tela.Mostra();
   fs::path arquivo;
   try {
     arquivo = Baixa(nome);
@@ -440,7 +503,13 @@ bool CarregaArquivoIBPT(const fs::path& arquivo, const std::string& versao) {
     const auto params = Parametros(ins, std::size(kIBPT));
     std::ifstream in(arquivo, std::ios::binary);
     if (!in) throw std::runtime_error("arquivo ausente");
+    int linhas = 0;
+    for (std::string linha; std::getline(in, linha);) ++linhas;
+    in.clear();
+    in.seekg(0);
+    ProgressoIBPT progresso(linhas);
     for (std::string linha; std::getline(in, linha);) {
+      progresso.Passo();
       linha = SemAspas(Utf8(SemCR(linha)));
       if (linha.empty()) continue;
       InsereRegistro(ins, params, kIBPT, linha, ';');

@@ -7,6 +7,7 @@
 // refresh leaves the table and its version as they were. Failures are
 // silent: the next start tries again.
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -16,6 +17,16 @@ namespace quinvo::support {
 // The records of a ClassTrib-style file: lines joined with CR LF while the
 // joined text holds an odd number of double quotes, then every quote removed.
 std::vector<std::string> RegistrosComAspas(std::istream& in);
+
+// The busy screen shown while a ClassTrib, CST or presumed-credit table
+// loads and freed before the IBPT progress form: the start-up splash, which
+// belongs to the main window, so the program hands in how to show and free
+// it (nothing is shown until then).
+struct TelaOcupada {
+  std::function<void()> mostra;
+  std::function<void()> libera;
+};
+void DefineTelaOcupada(TelaOcupada tela);
 
 void AtualizaTabelaClassTrib();
 // The presumed credits: one transaction over every version loaded.

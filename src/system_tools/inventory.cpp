@@ -1,6 +1,14 @@
 #include "system_tools/inventory.h"
 
 #include <QString>
+#include <memory>
+
+#include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
+#include "platform/base/datetime.h"
+#include "platform/os/paths.h"
+#include "platform/ui/dialogs.h"
+#include "system_tools/forms/menu_inventario_form.h"
 
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
@@ -180,6 +188,49 @@ std::vector<ProdutoInventario> ProdutosDoGrupo(db::Connection& conn, const std::
   auto txt = [](const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); };
   while (st->Fetch(r)) out.push_back({txt(r[0]), txt(r[1]), txt(r[2]), num(r[3]), num(r[4])});
   return out;
+}
+
+void RelatorioInventario(db::Connection& conn, const std::string& texto_empresa, report::TRDprint& r) {
+  const DateTime agora = NowLocal();
+  core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarGruposForm1");
+  if (!fabrica) return;
+  std::unique_ptr<ui::TForm> busca(fabrica(ui::Application));
+  busca->ShowModal();
+  auto* edit = busca->Find<ui::TEdit>("Edit1");
+  const std::string grupo =
+      edit ? QString::fromStdString(text::TrimSpace(edit->Text())).toUpper().toStdString() : std::string();
+  const std::vector<ProdutoInventario> produtos = ProdutosDoGrupo(conn, grupo);
+  if (produtos.empty()) {
+    ui::ShowMessage(kSemProdutosInventario);
+    return;
+  }
+  std::unique_ptr<TMenuInventarioForm1> escolha(new TMenuInventarioForm1(ui::Application));
+  escolha->ShowModal();
+  const bool relatorio = escolha->RadioButton1->Checked();
+  const bool planilha = escolha->RadioButton2->Checked();
+  const CabecalhoInventario c{texto_empresa, FormatDateTimePattern(agora, "dd/mm/yyyy hh:nn:ss"), grupo,
+                              FormatDateTimePattern(agora, "yyyy")};
+  if (relatorio) {
+    {
+      core::TEsperaScope espera;
+      try {
+        ImprimeInventario(r, c, produtos);
+      } catch (const std::exception&) {
+        r.Abortar();  // the printed inventory gives up without a word
+        return;
+      }
+    }
+    r.Fechar();
+  } else if (planilha) {
+    {
+      core::TEsperaScope espera;
+      const std::filesystem::path pasta = paths::Resolve("C:\\Quinvo\\XLS");
+      std::error_code ec;
+      std::filesystem::create_directories(pasta, ec);  // a failure shows at the write
+      ExportaInventario(pasta, c, produtos);
+    }
+    ui::ShowMessage(kInventarioExportado);
+  }
 }
 
 }  // namespace quinvo::system_tools

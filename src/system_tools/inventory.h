@@ -54,6 +54,13 @@ std::filesystem::path ExportaInventario(const std::filesystem::path& pasta, cons
 // upper case.
 std::vector<ProdutoInventario> ProdutosDoGrupo(db::Connection& conn, const std::string& grupo);
 
+// The "Inventário" item of the main menu: the group lookup (the form
+// registered as "TLocalizarGruposForm1"), the group's products, the choice
+// "Menu Inventário", then the report on `r` or the workbook in
+// C:\Quinvo\XLS. Nothing is produced when no choice was made; the wait
+// window goes on every path.
+void RelatorioInventario(db::Connection& conn, const std::string& texto_empresa, report::TRDprint& r);
+
 inline constexpr const char* kSemProdutosInventario = "Não existe nenhum produto cadastrado!";
 inline constexpr const char* kInventarioExportado = "Arquivo criado com sucesso em C:\\Quinvo\\XLS!";
 

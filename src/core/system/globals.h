@@ -25,6 +25,12 @@ inline std::string Origem;
 // Set to 1 by the OK button of a lookup dialog; callers that need a
 // confirmation set it to 0 before showing the dialog.
 inline int LocalizacaoConfirmada = 0;
+// The municipality name the client registry hands to the municipality-code
+// dialog.
+inline std::string MunicipioConsulta;
+// The column chosen in a print menu's "Ordenado por" list; shared by every
+// print menu, so it keeps its last value between menus.
+inline std::string CampoOrdem;
 // The transport mode of the sale being mailed ("RETIRA", "O PRÓPRIO",
 // "NOSSO CARRO", ... or a carrier), read by the send-mail form.
 inline std::string TransporteVenda;

@@ -12,6 +12,7 @@ request itself and from the scenario file (JSON, re-read at each request):
    "consulta": {"<key>": "100" | "101"},    # unknown keys answer 217
    "evento": {"<tpEvento>": "135" | "573"}, "lote_evento": "128",
    "inutilizacao": "102" | "563", "cadastro": "111",
+   "status": "107" | "108",                # service status (107 when absent)
    "distribuicao": "<file name in the answers folder>"}
 Prints "PORT <n>" once listening. Each request is logged (one JSON line,
 with its section, service, content type, SOAPAction header and message)
@@ -83,9 +84,11 @@ def answer(section, service, msg):
         state["n"] += 1
         n = state["n"]
     if service == "status":
+        st = sc.get("status", "107")
+        motivo = "Servico em Operacao" if st == "107" else "Servico Paralisado Momentaneamente"
         return envelope("nfeResultMsg", '<retConsStatServ versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'
-                        '<cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>%s</dhRecbto>'
-                        '<tMed>3</tMed></retConsStatServ>' % (NS, now()))
+                        '<cStat>%s</cStat><xMotivo>%s</xMotivo><cUF>35</cUF><dhRecbto>%s</dhRecbto>'
+                        '<tMed>3</tMed></retConsStatServ>' % (NS, st, motivo, now()))
     if service == "autorizacao":
         mode = sc.get("autorizacao", "100")
         docs = notas(msg)

@@ -1,5 +1,7 @@
 #include "platform/base/datetime.h"
 
+#include "platform/base/clock.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -97,7 +99,27 @@ Time TimePart(DateTime value) {
   return Time{p.hour, p.minute, p.second, p.msec};
 }
 
+namespace {
+std::function<DateTime()>& Clock() {
+  static std::function<DateTime()> clock;
+  return clock;
+}
+DateTime MachineNow();
+}  // namespace
+
 DateTime NowLocal() {
+  const auto& clock = Clock();
+  return clock ? clock() : MachineNow();
+}
+
+void SetClock(std::function<DateTime()> clock) { Clock() = std::move(clock); }
+
+ScopedClock::ScopedClock(DateTime fixed) { SetClock([fixed] { return fixed; }); }
+ScopedClock::ScopedClock(std::function<DateTime()> clock) { SetClock(std::move(clock)); }
+ScopedClock::~ScopedClock() { SetClock({}); }
+
+namespace {
+DateTime MachineNow() {
   auto now = std::chrono::system_clock::now();
   std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm tm{};
@@ -106,6 +128,7 @@ DateTime NowLocal() {
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
   return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
 }
+}  // namespace
 
 namespace {
 // `v` zero-filled to `width`; a negative value or one wider than the token

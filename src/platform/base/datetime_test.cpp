@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/clock.h"
 #include "platform/base/convert.h"
 
 namespace quinvo {
@@ -104,6 +105,17 @@ TEST(DateTime, NowIsTheCalendarClock) {
   const long long after = ms(Date::Today()) + 86400000LL;
   EXPECT_LE(before, at);
   EXPECT_LT(at, after);
+}
+
+TEST(DateTime, ASetClockRulesTodayUntilItsScopeEnds) {
+  const Date real = Date::Today();
+  {
+    ScopedClock relogio(EncodeDateTime(2026, 12, 31, 23, 59, 59));
+    EXPECT_EQ(Date::Today(), (Date{2026, 12, 31}));
+    EXPECT_EQ(TimePart(NowLocal()), (Time{23, 59, 59, 0}));
+  }
+  const Date depois = Date::Today();
+  EXPECT_TRUE(depois == real || depois.Serial() == real.Serial() + 1);  // midnight may pass
 }
 
 }  // namespace

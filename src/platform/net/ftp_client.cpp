@@ -237,4 +237,54 @@ FtpResult FtpDownload(const FtpServer& server, const std::string& remote_path, c
   return r;
 }
 
+namespace {
+
+size_t WriteText(char* p, size_t n, size_t m, void* ud) {
+  auto* s = static_cast<std::string*>(ud);
+  size_t len = n * m;
+  if (s->size() + len > (16u << 20)) return 0;  // a listing is never this large
+  s->append(p, len);
+  return len;
+}
+
+bool PlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char ch : name)
+    if (ch < 0x20 || ch == 0x7f || ch == '/' || ch == '\\') return false;
+  return true;
+}
+
+}  // namespace
+
+FtpResult FtpList(const FtpServer& server, const std::string& remote_dir, std::vector<std::string>& names,
+                  bool create) {
+  names.clear();
+  FtpResult r;
+  Session s;
+  if (!Open(server, remote_dir, s, r)) return r;
+  CURL* c = s.curl.get();
+  std::string url = s.url + "/";
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+  if (create) curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+  std::string text;
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteText);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
+  CURLcode rc = curl_easy_perform(c);
+  Finish(s, rc, r);
+  if (!r.ok) return r;
+  std::string line;
+  for (char ch : text + "\n") {
+    if (ch == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (PlainName(line)) names.push_back(line);
+      line.clear();
+    } else {
+      line += ch;
+    }
+  }
+  r.size = names.size();
+  return r;
+}
+
 }  // namespace quinvo::net

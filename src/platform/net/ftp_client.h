@@ -40,4 +40,12 @@ FtpResult FtpUpload(const FtpServer& server, const std::string& remote_path, con
 FtpResult FtpDownload(const FtpServer& server, const std::string& remote_path, const std::filesystem::path& target,
                       std::uintmax_t max_bytes = 0);
 
+// The names in the remote folder `remote_dir` ("/XML/123"), as the server
+// lists them (NLST). With `create` the folder and its parents are made when
+// missing. Only plain names come back: an entry holding "/", "\\" or a
+// control character, or "." / "..", is dropped, so a name can be used as a
+// file name in a local folder.
+FtpResult FtpList(const FtpServer& server, const std::string& remote_dir, std::vector<std::string>& names,
+                  bool create = false);
+
 }  // namespace quinvo::net

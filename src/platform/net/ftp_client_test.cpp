@@ -129,4 +129,24 @@ TEST(FtpClient, RefusesClearServersUnlessAllowedAndBadCredentials) {
   EXPECT_FALSE(fs::exists(ftps.dir / "server" / "f.txt"));
 }
 
+TEST(FtpClient, ListsPlainNamesAndMakesTheFolderWhenAsked) {
+  Ftp ftp("ftps-list", true);
+  Write(ftp.dir / "server" / "XML" / "123" / "a-nfe.xml", "a");
+  Write(ftp.dir / "server" / "XML" / "123" / "b-nfe.xml", "b");
+  std::vector<std::string> names;
+  FtpResult r = FtpList(ftp.account, "/XML/123", names);
+  ASSERT_TRUE(r.ok) << r.error;
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a-nfe.xml", "b-nfe.xml"}));
+
+  // A missing folder: an error, unless it is to be made.
+  r = FtpList(ftp.account, "/XML/456", names);
+  EXPECT_FALSE(r.ok);
+  r = FtpList(ftp.account, "/XML/456", names, true);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(fs::is_directory(ftp.dir / "server" / "XML" / "456"));
+  EXPECT_FALSE(FtpList(ftp.account, "/XML/../etc", names).ok);
+}
+
 }  // namespace

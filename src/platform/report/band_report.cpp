@@ -1,5 +1,6 @@
 #include "platform/report/band_report.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quinvo::report {
@@ -33,7 +34,9 @@ Document BandReport::Pass(int pass, int pages) {
   ctx.pass = pass;
   ctx.pages = pages;
   ctx.page = 0;
-  const double top = margins.top, bottom = pageHeight - margins.bottom, left = margins.left;
+  constexpr double kRoll = 1e6;  // mm: a roll page never breaks
+  const double top = margins.top, left = margins.left;
+  const double bottom = unlimitedHeight ? kRoll : pageHeight - margins.bottom;
   const double width = ContentWidth();
   double y = top, limit = bottom, contentTop = top;
   std::vector<const Band*> footers;
@@ -50,11 +53,13 @@ Document BandReport::Pass(int pass, int pages) {
     std::vector<std::pair<const Band*, double>> list;
     for (const Band* b : footers) list.emplace_back(b, heightOf(*b));
     for (auto& [b, h] : list) fy -= h;
+    if (unlimitedHeight) fy = y;
     for (auto& [b, h] : list) {
       BandPainter painter(doc.pages.back(), left, fy, width, h);
       if (b->draw) b->draw(painter, ctx);
       fy += h;
     }
+    if (unlimitedHeight) doc.pages.back().height = std::max(pageHeight, fy + margins.bottom);
     if (overlay) overlay(doc.pages.back(), ctx);
   };
   bool detailsLeft = rows > 0;

@@ -13,6 +13,7 @@
 //  - Footer bands print at the bottom of every page their beforePrint
 //    accepts, stacked so that the last one ends on the bottom margin; the
 //    space they take is kept free on that page.
+//  - With unlimitedHeight the report is one page as long as its content.
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ class BandReport {
   Margins margins;
   DocInfo info;
   int rows = 0;  // detail rows
+  // Roll paper: one page that grows with its bands (footers follow the last
+  // band); pageHeight is then only the least height of the page.
+  bool unlimitedHeight = false;
   std::vector<Band> bands;
   // Called at the start of each pass, so the layout can reset its state.
   std::function<void(int pass)> onPass;

@@ -9,7 +9,10 @@
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
+#include "prints/danfe/danfe_paisagem.h"
 #include "prints/danfe/danfe_retrato.h"
+#include "prints/danfe/danfe_retrato_rtc.h"
+#include "prints/danfe/danfe_simplificado.h"
 #include "prints/report_base/path_text.h"
 #include "prints/report_base/number_format.h"
 
@@ -17,12 +20,31 @@ namespace quinvo::prints {
 
 namespace fs = std::filesystem;
 
-namespace {
-void Gravar(const report::Document& doc, const std::string& arquivo) {
+void TDFeReportFortes::GravarPDF(const report::Document& doc, const std::string& arquivo) {
   if (!os::WriteFileAtomic(arquivo, report::PdfBytes(doc)))
     throw std::runtime_error("Erro ao gerar PDF. Arquivo: " + arquivo + " não pode ser gravado");
 }
-}  // namespace
+
+void TDFeReportFortes::Exibir(const report::Document& doc, const TFiscDFeReport& AConfig, const std::string& caption,
+                              const std::string& pdfPadrao, const report::DocInfo& infoPDF) {
+  report::PrintOptions print = AjustarReport(AConfig);
+  print.jobName = doc.info.title;
+  if (!AConfig.MostraPreview) {
+    report::PrintDocument(doc, print);
+    return;
+  }
+  report::PreviewOptions o;
+  o.caption = caption;
+  o.print = print;
+  o.print.showDialog = false;
+  o.pdfFile = pdfPadrao;
+  o.exportPdf = [&doc, &infoPDF](const std::string& file) {
+    report::Document copia = doc;
+    copia.info = infoPDF;
+    GravarPDF(copia, AjustarFiltroPDF(file));
+  };
+  report::ShowPreview(doc, o);
+}
 
 report::PrintOptions TDFeReportFortes::AjustarReport(const TFiscDFeReport& c) {
   report::PrintOptions o;
@@ -116,26 +138,12 @@ void TfrlDANFeRL::Imprimir(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe, cons
     if (doc.pages.empty()) doc.info = parte.info;
     doc.Append(std::move(parte));  // each note keeps its own page numbers
   }
-  report::PrintOptions print = TDFeReportFortes::AjustarReport(ADANFe);
-  print.jobName = doc.info.title;
-  if (ADANFe.MostraPreview) {
-    report::PreviewOptions o;
-    o.caption = "DANFe";
-    o.print = print;
-    o.print.showDialog = false;
-    TfrlDANFeRL* ultimo = forms.back().get();
-    o.pdfFile = ADANFe.NomeArquivo(dfe::RemoverPrefixoChave(ANotas.back()->infNFe.ID) + "-nfe.pdf");
-    // The export writes what the preview shows, with the PDF information of
-    // the last note (the preview's PDF target is the last form's).
-    o.exportPdf = [&doc, ultimo](const std::string& file) {
-      report::Document copia = doc;
-      ultimo->PreencherInfoPDF(copia.info);
-      Gravar(copia, TDFeReportFortes::AjustarFiltroPDF(file));
-    };
-    report::ShowPreview(doc, o);
-  } else {
-    report::PrintDocument(doc, print);
-  }
+  // The preview's export writes what it shows, with the PDF information of
+  // the last note (the preview's PDF target is the last form's).
+  report::DocInfo info = doc.info;
+  forms.back()->PreencherInfoPDF(info);
+  TDFeReportFortes::Exibir(doc, ADANFe, "DANFe",
+                           ADANFe.NomeArquivo(dfe::RemoverPrefixoChave(ANotas.back()->infNFe.ID) + "-nfe.pdf"), info);
 }
 
 void TfrlDANFeRL::SalvarPDF(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe,
@@ -144,7 +152,7 @@ void TfrlDANFeRL::SalvarPDF(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe, nfe
   auto form = AForm(ADANFe, ANFe, true);
   report::Document doc = form->Gerar();
   form->PreencherInfoPDF(doc.info);
-  Gravar(doc, arquivo);
+  TDFeReportFortes::GravarPDF(doc, arquivo);
 }
 
 void TfrlDANFeRL::SalvarPDFStream(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe,
@@ -155,12 +163,32 @@ void TfrlDANFeRL::SalvarPDFStream(const FormClass& AForm, TFiscNFeDANFeRL& ADANF
   AStream = report::PdfBytes(doc);
 }
 
+namespace {
+template <class Form>
+TfrlDANFeRL::FormClass Classe() {
+  return [](TFiscNFeDANFeRL& d, nfe::TNFe& n, bool pdf) -> std::unique_ptr<TfrlDANFeRL> {
+    return std::make_unique<Form>(d, n, pdf);
+  };
+}
+}  // namespace
+
 TfrlDANFeRL::FormClass ClasseForm(TFormDANFe f) {
-  if (f == TFormDANFe::Retrato)
-    return [](TFiscNFeDANFeRL& d, nfe::TNFe& n, bool pdf) -> std::unique_ptr<TfrlDANFeRL> {
-      return std::make_unique<TfrlDANFeRLRetrato>(d, n, pdf);
-    };
-  return nullptr;
+  switch (f) {
+    case TFormDANFe::Retrato:
+      return Classe<TfrlDANFeRLRetrato>();
+    case TFormDANFe::Paisagem:
+      return Classe<TfrlDANFeRLPaisagem>();
+    case TFormDANFe::Simplificado:
+      return Classe<TfrlDANFeRLSimplificado>();
+    case TFormDANFe::Etiqueta:
+      return Classe<TfrlDANFeRLEtiqueta>();
+    case TFormDANFe::RetratoRTC:
+      return Classe<TfrlDANFeRLRetratoRTC>();
+    case TFormDANFe::PaisagemRTC:
+      return Classe<TfrlDANFeRLPaisagemRTC>();
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace quinvo::prints

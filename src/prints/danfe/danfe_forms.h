@@ -29,6 +29,13 @@ class TDFeReportFortes {
   // readers, at most kLimiteLogo bytes and 4000 x 4000 pixels). Never raises.
   static bool CarregarLogo(QImage& image, const std::string& ALogo);
   static constexpr size_t kLimiteLogo = 8 * 1024 * 1024;
+  // The PDF written whole or not at all ("Erro ao gerar PDF. Arquivo: <file>
+  // não pode ser gravado").
+  static void GravarPDF(const report::Document& doc, const std::string& arquivo);
+  // The preview (captioned, its "Salvar PDF" proposing `pdfPadrao` and
+  // writing the pages with `infoPDF`) when MostraPreview, else the print job.
+  static void Exibir(const report::Document& doc, const TFiscDFeReport& AConfig, const std::string& caption,
+                     const std::string& pdfPadrao, const report::DocInfo& infoPDF);
   // When set, print jobs go into this PDF instead of a printer (print to file).
   static inline std::string ArquivoImpressao;
 };
@@ -62,7 +69,7 @@ class TfrlDANFeRL {
   report::BandReport FReport;
 };
 
-// The form class of a choice (only the portrait layout is built so far).
+// The form class of a choice (null for a layout not built yet).
 TfrlDANFeRL::FormClass ClasseForm(TFormDANFe f);
 
 }  // namespace quinvo::prints

@@ -8,20 +8,14 @@
 #include "dfe/states/date_time.h"
 #include "dfe/validators/formatters.h"
 #include "nfe/codes/conversions.h"
-#include "platform/report/text_engine.h"
+#include "prints/danfe/danfe_desenho.h"
+#include "prints/danfe/danfe_itens.h"
 #include "prints/report_base/path_text.h"
 #include "prints/report_base/number_format.h"
 
 namespace quinvo::prints {
 
-using report::Align;
-using report::BandCtx;
-using report::BandKind;
-using report::BandPainter;
-using report::Font;
-using report::RectMm;
-using report::TextEngine;
-using report::VAlign;
+using namespace desenho;
 
 namespace {
 
@@ -30,23 +24,12 @@ constexpr report::Rgb kCinza = 0xDDDDDD;
 constexpr report::Rgb kVermelho = 0xFF0000;
 constexpr report::Rgb kCinzaMarca = 0x909090;
 
-double U(double v) { return report::px96(v); }
-RectMm R(double x, double y, double w, double h) { return report::Px96Rect(x, y, w, h); }
 
 std::string Moeda(double v) { return TextoMoeda(v); }
 std::string Zeros(int v, int n) {
   std::string s = std::to_string(v);
   return s.size() >= static_cast<size_t>(n) ? s : std::string(n - s.size(), '0') + s;
 }
-std::string Hora(dfe::TDateTime d) {
-  if (d == dfe::TDateTime{}) return "";
-  auto p = dfe::DecodeDateTime(d);
-  if (p.hour == 0 && p.minute == 0 && p.second == 0) return "";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hour, p.minute, p.second);
-  return buf;
-}
-std::string Peso(double v) { return v > 0 ? FormatarComMascara(v, ",0.000") : ""; }
 
 }  // namespace
 
@@ -148,6 +131,13 @@ void TfrlDANFeRLRetrato::PrepararDANFE() {
   DividirInformacoesComplementares();
 }
 
+double TfrlDANFeRLRetrato::AlturaDadosAdicionais(double minimo) const {
+  if (!fpDANFe.ExpandirDadosAdicionaisAuto) return minimo;
+  const Font f = FonteInformacoes();
+  double linhas = TextEngine::Wrap(E.dadosAdicionais, f, U(FLarguraInformacoes)).size() * TextEngine::LineHeight(f);
+  return std::max(minimo, linhas / U(1) + 16);
+}
+
 report::Font TfrlDANFeRLRetrato::FonteInformacoes() const {
   return Font{"Times New Roman", double(std::max(5, fpDANFe.Fonte().TamanhoFonteInformacoesComplementares))};
 }
@@ -155,8 +145,8 @@ report::Font TfrlDANFeRLRetrato::FonteInformacoes() const {
 void TfrlDANFeRLRetrato::DividirInformacoesComplementares() {
   std::string t = fpDANFe.ManterInformacoesDadosAdicionais(fpNFe);
   const Font f = FonteInformacoes();
-  const double largura = U(458);
-  const size_t cabem = static_cast<size_t>(std::floor(U(120) / TextEngine::LineHeight(f)));
+  const double largura = U(FLarguraInformacoes);
+  const size_t cabem = static_cast<size_t>(std::floor(U(FAlturaInformacoes) / TextEngine::LineHeight(f)));
   auto cabe = [&](const std::string& s) { return TextEngine::Wrap(s, f, largura).size() <= cabem; };
   if (fpDANFe.ExpandirDadosAdicionaisAuto || cabe(t)) {
     E.dadosAdicionais = t;
@@ -526,29 +516,11 @@ report::Document TfrlDANFeRLRetrato::Montar() {
       for (int c = 1; c < 4; ++c) vdiv(b, xs[c], t, caixaH + 4);
       b.HLine(0, U(t + 11), U(740));
       Font fc{"Arial", 6.5};
-      for (int c = 0; c < 4; ++c) {
-        double x = xs[c], w = xs[c + 1] - xs[c];
-        if (legendas.size() == 3) {
-          b.Text(R(x + 3, t + 1, w * 0.36, 9), fLegenda, legendas[0]);
-          b.Text(R(x + w * 0.36, t + 1, w * 0.29, 9), fLegenda, legendas[1], Align::Right);
-          b.Text(R(x + w * 0.65, t + 1, w * 0.33, 9), fLegenda, legendas[2], Align::Right);
-        } else {
-          b.Text(R(x + 3, t + 1, w * 0.6, 9), fLegenda, legendas[0]);
-          b.Text(R(x + w * 0.6, t + 1, w * 0.38, 9), fLegenda, legendas[1], Align::Right);
-        }
-      }
+      const std::vector<std::string> cab(legendas.begin(), legendas.end());
+      for (int c = 0; c < 4; ++c) CelulaGrade(b, xs[c], t + 1, xs[c + 1] - xs[c], 9, fLegenda, cab);
       for (int i = 0; i < k; ++i) {
         int col = i % 4, lin = i / 4;
-        double x = xs[col], w = xs[col + 1] - xs[col], y = 26 + 13 * lin;
-        auto v = cel(i);
-        if (v.size() == 3) {
-          b.Text(R(x + 3, y, w * 0.36, 12), fc, v[0]);
-          b.Text(R(x + w * 0.36, y, w * 0.29, 12), fc, v[1], Align::Right);
-          b.Text(R(x + w * 0.65, y, w * 0.33, 12), fc, v[2], Align::Right);
-        } else {
-          b.Text(R(x + 3, y, w * 0.6, 12), fc, v[0]);
-          b.Text(R(x + w * 0.6, y, w * 0.38, 12), fc, v[1], Align::Right);
-        }
+        CelulaGrade(b, xs[col], 26 + 13 * lin, xs[col + 1] - xs[col], 12, fc, cel(i));
       }
       // Entries past the grid are not dropped silently: the grid ends with a mark.
       if (mais) b.Text(R(700, 26 + 13 * (linhas - 1), 38, 12), Font{"Arial", 8, true}, "…", Align::Right);
@@ -736,34 +708,18 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   auto montarLinha = [&, col](int i) {
     const auto& it = n.Det.Items(i);
     const auto& p = it.Prod;
-    const auto& imp = it.Imposto;
+    TTextosItem t = TextosItem(d, n, i);
     Linha l;
     l.codigo = d.ManterCodigo(p.cEAN, p.cProd);
     l.descricao = d.ManterXProd(n, i);
-    l.ncm = p.NCM;
-    l.cfop = p.CFOP;
-    if (imp.ISSQN.cListServ.empty())
-      l.cst = dfe::OrigemMercadoriaToStr(imp.ICMS.orig) + d.ManterCst(emi.CRT, imp.ICMS.CSOSN, imp.ICMS.CST);
-    bool ambos = d.ImprimeValor == iuComercialETributavel && p.uCom != p.uTrib;
-    if (d.ImprimeValor == iuTributavel) {
-      l.un = p.uTrib, l.qtd = d.FormatarQuantidade(p.qTrib, true), l.vun = d.FormatarValorUnitario(p.vUnTrib);
-    } else if (ambos) {
-      l.un = d.ManterUnidades(p.uCom, p.uTrib), l.qtd = d.ManterQuantidades(p.qCom, p.qTrib);
-      l.vun = d.ManterValoresUnitarios(p.vUnCom, p.vUnTrib);
-    } else {
-      l.un = p.uCom, l.qtd = d.FormatarQuantidade(p.qCom, true), l.vun = d.FormatarValorUnitario(p.vUnCom);
-    }
-    l.vtot = Moeda(p.vProd);
+    l.ncm = t.ncm;
+    l.cfop = t.cfop;
+    if (it.Imposto.ISSQN.cListServ.empty()) l.cst = t.cst;
+    l.un = t.un, l.qtd = t.qtd, l.vun = t.vun;
+    l.vtot = t.vprod;
     l.vdesc = Moeda(p.vDesc);
-    l.bc = Moeda(imp.ICMS.vBC);
-    l.vicms = Moeda(imp.ICMS.vICMS);
-    l.vipi = Moeda(imp.IPI.vIPI);
-    l.aicms = Moeda(imp.ICMS.pICMS);
-    l.aipi = Moeda(imp.IPI.pIPI);
-    std::string ad = Aparar(it.infAdProd);
-    std::string b = d.CaractereQuebraDeLinha();
-    for (size_t at; !b.empty() && (at = ad.find(b)) != std::string::npos;) ad.replace(at, b.size(), "\r\n");
-    l.infAd = ad;
+    l.bc = t.bc, l.vicms = t.vicms, l.vipi = t.vipi, l.aicms = t.aicms, l.aipi = t.aipi;
+    l.infAd = t.infAd;
     double lh = TextEngine::LineHeight(fItem);
     size_t nd = TextEngine::Wrap(l.descricao, fItem, U(col[2] - col[1] - 4)).size();
     size_t nc = TextEngine::Wrap(l.codigo, fItem, U(col[1] - 4)).size();
@@ -815,37 +771,10 @@ report::Document TfrlDANFeRLRetrato::Montar() {
 
   // ---- Continuation of the complementary information (once, after the items) ------
   if (!E.continuacao.empty()) {
-    report::Band cont;
-    cont.kind = BandKind::Summary;
-    cont.name = "rlbContinuacaoInformacoesComplementares";
-    cont.beforePrint = [&d](BandCtx& c) {
-      c.newPage = !d.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && c.page == 1;
-      return true;
-    };
-    auto resto = std::make_shared<std::vector<std::string>>();
-    auto iniciado = std::make_shared<int>(0);
-    Font fCont{"Times New Roman", 8};
-    cont.split = [this, resto, iniciado, fCont, &fTitulo](BandPainter& b, BandCtx& c, double avail, bool& more) {
-      if (*iniciado != c.pass) {
-        *iniciado = c.pass;
-        *resto = TextEngine::Wrap(E.continuacao, fCont, U(720));
-      }
-      const double lh = TextEngine::LineHeight(fCont);
-      const double topo = U(12), fundo = U(6);
-      size_t cabem = avail > topo + fundo ? static_cast<size_t>((avail - topo - fundo) / lh) : 0;
-      size_t nLin = std::min(cabem, resto->size());
-      b.Text(R(0, 1, 740, 11), fTitulo, "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES");
-      std::vector<std::string> parte(resto->begin(), resto->begin() + nLin);
-      std::string texto;
-      for (size_t i = 0; i < parte.size(); ++i) texto += (i ? "\n" : "") + parte[i];
-      b.Memo({U(8), topo + U(2), U(724), lh * nLin}, fCont, texto);
-      double h = topo + U(4) + lh * nLin;
-      b.Box({0, topo, U(740), h - topo}, 0.25, 0.8);
-      resto->erase(resto->begin(), resto->begin() + nLin);
-      more = !resto->empty();
-      return h + U(2);
-    };
-    r.bands.push_back(cont);
+    r.bands.push_back(BandaTextoContinuo(
+        "rlbContinuacaoInformacoesComplementares", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", fTitulo,
+        E.continuacao, Font{"Times New Roman", 8}, [](const BandCtx&) { return Faixa{0, 740}; },
+        [&d](const BandCtx& c) { return !d.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && c.page == 1; }));
   }
 
   // ---- ISSQN (page 1, by rule) -----------------------------------------------------
@@ -871,11 +800,7 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   // ---- Additional data (page 1, at the bottom) --------------------------------------
   // The box is 136 high; with ExpandirDadosAdicionaisAuto it grows to the text.
   const Font fInf = FonteInformacoes();
-  double caixaAd = 136;
-  if (d.ExpandirDadosAdicionaisAuto) {
-    double linhas = TextEngine::Wrap(E.dadosAdicionais, fInf, U(458)).size() * TextEngine::LineHeight(fInf);
-    caixaAd = std::max(136.0, linhas / U(1) + 16);
-  }
+  const double caixaAd = AlturaDadosAdicionais(136);
   r.Add(BandKind::Footer, "rlbDadosAdicionais", U(caixaAd + 33), [&, caixaAd, fInf](BandPainter& b, BandCtx&) {
     titulo(b, 1, "DADOS ADICIONAIS");
     const double t = 13;

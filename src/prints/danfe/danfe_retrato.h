@@ -41,10 +41,15 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
  protected:
   report::Document Montar() override;
 
- private:
+  // The status, protocol, contingency and identification rules the classic
+  // layouts share; the additional data is split to the layout's fixed box.
   void PrepararDANFE();
   void DividirInformacoesComplementares();
   report::Font FonteInformacoes() const;
+  // The additional-data box: its design height, or taller to hold the whole
+  // text with ExpandirDadosAdicionaisAuto.
+  double AlturaDadosAdicionais(double minimo) const;
+  double FLarguraInformacoes = 458, FAlturaInformacoes = 120;  // the fixed box, design units
   Estado E;
   std::shared_ptr<QImage> FLogo;
   std::shared_ptr<QImage> FMarcaDagua;

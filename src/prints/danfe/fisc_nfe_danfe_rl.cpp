@@ -1,6 +1,7 @@
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 
 #include "dfe/base/access_key.h"
+#include "prints/danfe/danfe_eventos.h"
 #include "prints/danfe/danfe_forms.h"
 #include "prints/report_base/path_text.h"
 
@@ -150,6 +151,95 @@ void TFiscNFeDANFeRL::ImprimirDANFEPDF(std::string& AStream, nfe::TNFe* ANFe) {
     AStream.clear();
     TfrlDANFeRL::SalvarPDFStream(form, *this, *n, AStream);
   }
+}
+
+namespace {
+// Each event with the first loaded note of its key, or with no note; when
+// a note is given (or none is loaded) every event goes with that note.
+std::vector<std::pair<nfe::TInfEventoCollectionItem*, nfe::TNFe*>> Eventos(nfe::TFiscNFe* c, nfe::TNFe* ANFe) {
+  std::vector<std::pair<nfe::TInfEventoCollectionItem*, nfe::TNFe*>> out;
+  if (!c) return out;
+  auto& eventos = c->EventoNFe().Evento;
+  const bool parear = !ANFe && c->NotasFiscais().Count() > 0;
+  for (int i = 0; i < eventos.Count(); ++i) {
+    auto& ev = eventos.Items(i);
+    nfe::TNFe* nota = ANFe;
+    if (parear) {
+      const std::string chave = dfe::RemoverPrefixoChave(ev.InfEvento.chNFe);
+      for (int j = 0; j < c->NotasFiscais().Count() && !nota; ++j) {
+        nfe::TNFe& n = c->NotasFiscais().Items(j).NFe();
+        if (dfe::RemoverPrefixoChave(n.infNFe.ID) == chave) nota = &n;
+      }
+    }
+    out.emplace_back(&ev, nota);
+  }
+  return out;
+}
+
+std::string NomePadraoEvento(const nfe::TInfEventoCollectionItem& ev) {
+  std::string id;
+  for (char c : dfe::RemoverPrefixoChave(ev.InfEvento.id))
+    if (std::isalnum(static_cast<unsigned char>(c))) id += c;
+  return id + "-procEventoNFe.pdf";
+}
+
+std::string NomePadraoInutilizacao(const nfe::TinutDFe& inut) {
+  std::string id;
+  for (char c : dfe::RemoverPrefixoChave(inut.ID))
+    if (std::isalnum(static_cast<unsigned char>(c))) id += c;
+  return id + "-procInutNFe.pdf";
+}
+}  // namespace
+
+void TFiscNFeDANFeRL::ImprimirEVENTO(nfe::TNFe* ANFe) {
+  for (auto& [ev, nota] : Eventos(FiscNFe(), ANFe))
+    TfrlDANFeEventoRL::Imprimir(TfrlDANFeEventoRLRetrato::Classe(), *this, *ev, nota);
+}
+
+void TFiscNFeDANFeRL::ImprimirEVENTOPDF(nfe::TNFe* ANFe) {
+  SetArquivoPDF("");
+  std::string lista;
+  for (auto& [ev, nota] : Eventos(FiscNFe(), ANFe)) {
+    std::string nome = NomeArquivo(NomePadraoEvento(*ev));
+    TfrlDANFeEventoRL::SalvarPDF(TfrlDANFeEventoRLRetrato::Classe(), *this, *ev, nome, nota);
+    lista += (lista.empty() ? "" : "\r\n") + nome;
+    SetArquivoPDF(lista);
+  }
+}
+
+void TFiscNFeDANFeRL::ImprimirEVENTOPDF(std::string& AStream, nfe::TNFe* ANFe) {
+  auto pares = Eventos(FiscNFe(), ANFe);
+  const auto classe = TfrlDANFeEventoRLRetrato::Classe();
+  if (!ANFe && FiscNFe() && FiscNFe()->NotasFiscais().Count() > 0) {
+    for (auto& [ev, nota] : pares) TfrlDANFeEventoRL::SalvarPDFStream(classe, *this, *ev, AStream, nota);
+    return;
+  }
+  // One event only: the first of the note's key, else the first with no note.
+  const std::string chave = ANFe ? dfe::RemoverPrefixoChave(ANFe->infNFe.ID) : "";
+  for (auto& [ev, nota] : pares) {
+    if (ANFe && dfe::RemoverPrefixoChave(ev->InfEvento.chNFe) == chave) {
+      TfrlDANFeEventoRL::SalvarPDFStream(classe, *this, *ev, AStream, ANFe);
+      return;
+    }
+  }
+  if (!pares.empty()) TfrlDANFeEventoRL::SalvarPDFStream(classe, *this, *pares.front().first, AStream, nullptr);
+}
+
+void TFiscNFeDANFeRL::ImprimirINUTILIZACAO(nfe::TNFe* ANFe) {
+  if (!FiscNFe()) return;
+  TfrmNFeDAInutRL::Imprimir(TfrmNFeDAInutRLRetrato::Classe(), *this, FiscNFe()->InutNFe(), ANFe);
+}
+
+void TFiscNFeDANFeRL::ImprimirINUTILIZACAOPDF(nfe::TNFe* ANFe) {
+  if (!FiscNFe()) return;
+  std::string nome = NomeArquivo(NomePadraoInutilizacao(FiscNFe()->InutNFe()));
+  SetArquivoPDF(nome);
+  TfrmNFeDAInutRL::SalvarPDF(TfrmNFeDAInutRLRetrato::Classe(), *this, FiscNFe()->InutNFe(), nome, ANFe);
+}
+
+void TFiscNFeDANFeRL::ImprimirINUTILIZACAOPDF(std::string& AStream, nfe::TNFe* ANFe) {
+  if (!FiscNFe()) return;
+  TfrmNFeDAInutRL::SalvarPDFStream(TfrmNFeDAInutRLRetrato::Classe(), *this, FiscNFe()->InutNFe(), AStream, ANFe);
 }
 
 }  // namespace quinvo::prints

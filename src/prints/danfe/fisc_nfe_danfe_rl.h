@@ -1,8 +1,8 @@
 #pragma once
 // TFiscNFeDANFeRL: the NF-e printer that draws through the banded report
 // layouts. It chooses the layout for each call, names the PDF files and
-// implements the print entry points for the DANFE (events and number
-// voidings keep the "not implemented" stop until their layouts land).
+// implements the print entry points for the DANFE, the events and the
+// number voidings.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +62,17 @@ class TFiscNFeDANFeRL : public TFiscNFeDANFEClass {
   void ImprimirDANFEPDF(std::string& AStream, nfe::TNFe* ANFe) override;
   // The stream as a pointer: a null one raises "AStream precisa estar definido".
   void ImprimirDANFEPDF(std::string* AStream, nfe::TNFe* ANFe);
+
+  // The events of the NF-e component's event request, each with the note
+  // of its key (or ANFe); one job, file or stream part per event.
+  void ImprimirEVENTO(nfe::TNFe* ANFe) override;
+  void ImprimirEVENTOPDF(nfe::TNFe* ANFe) override;
+  // Appends to the stream (it is not truncated).
+  void ImprimirEVENTOPDF(std::string& AStream, nfe::TNFe* ANFe) override;
+  // The component's number-voiding request and its answer.
+  void ImprimirINUTILIZACAO(nfe::TNFe* ANFe) override;
+  void ImprimirINUTILIZACAOPDF(nfe::TNFe* ANFe) override;
+  void ImprimirINUTILIZACAOPDF(std::string& AStream, nfe::TNFe* ANFe) override;
 
   // The output path for a default name (PathPDF as read, or NomeDocumento).
   std::string NomeArquivo(const std::string& NomePadrao);

@@ -163,11 +163,9 @@ void CarregaLimite(const db::Dataset& q) {
 
 int IdProdutoAtual() { return MD->ZQyCadProdutos->FieldByName("IdProduto")->AsInteger(); }
 
-std::string Agora() {
-  return QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss").toStdString();
-}
-
 }  // namespace
+
+std::string Agora() { return QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss").toStdString(); }
 
 std::string TextoQuantidade(double valor, int casas) { return FormatFloat(number::RoundAbnt(valor, casas)); }
 std::string TextoTaxa(double valor) { return FormatFloat(number::RoundAbnt(valor, 2)); }
@@ -179,6 +177,24 @@ bool UsuarioVeCustos() {
   q->ParamByName("Par0")->SetAsString(UsuarioLogado);
   q->Open();
   return !q->IsEmpty() && Trim(q->Fields(0)->AsString()) == "Sim";
+}
+
+void LimparSituacoesTributarias() {
+  db::Connection& c = *MD->ZConnection1;
+  c.StartTransaction();
+  try {
+    Consulta("DELETE FROM CadSitTributaria")->ExecSQL();
+    c.Commit();
+  } catch (...) {
+    c.Rollback();
+    throw;
+  }
+}
+
+void GravarOcultarPrecos(const std::string& valor) {
+  auto q = Consulta("UPDATE Customizacao SET OcultarPrecos = :Par0");
+  q->ParamByName("Par0")->SetAsString(valor);
+  q->ExecSQL();
 }
 
 void AbreListaProdutos() {

@@ -58,6 +58,13 @@ void FecharTabelas();
 // Whether the logged-in user may see costs (nobody logged in, or the user's
 // Permissoes row says Administrador "Sim").
 bool UsuarioVeCustos();
+// Now as the audit texts carry it ("dd/mm/yyyy hh:mm:ss").
+std::string Agora();
+// Empties the tax-situation table (key F3 of the edit form), in one
+// transaction.
+void LimparSituacoesTributarias();
+// Stores OcultarPrecos ("Sim" or "Não") in the settings row.
+void GravarOcultarPrecos(const std::string& valor);
 
 // The quantity, rate and price texts of the boxes.
 std::string TextoQuantidade(double valor, int casas);

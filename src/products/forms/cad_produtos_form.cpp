@@ -1,6 +1,13 @@
 #include "products/forms/cad_produtos_form.h"
 
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QWidget>
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -8,11 +15,24 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/dataset.h"
 #include "products/data/cad_produtos_manut_crud.h"
+#include "products/data/exclusao_produtos.h"
+#include "products/data/sql_steps.h"
+#include "products/forms/cad_grupos_form.h"
+#include "products/forms/cad_produtos_exclusao_form.h"
+#include "products/forms/cad_produtos_reajuste_form.h"
+#include "products/forms/cad_produtos_menus_form.h"
+#include "products/forms/cad_produtos_imp_form.h"
+#include "products/forms/cad_produtos_customizacao_form.h"
+#include "products/forms/localizar_produtos_form.h"
+#include "products/data/exportacoes_produtos.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/settings.h"
+#include "products/retorno_dialogo.h"
 
 namespace quinvo::products {
 
@@ -82,15 +102,26 @@ TCadProdutosForm1::TCadProdutosForm1(TComponent* owner) : TForm(owner, "CadProdu
   int x = 6;
   auto botao = [&](const char* nome, const char* texto) {
     auto* b = new TSpeedButton(this, nome, barra);
-    b->SetBounds(x, 6, 110, 28);
+    b->SetBounds(x, 6, 84, 28);
     b->SetCaption(texto);
-    x += 114;
+    x += 86;
     return b;
   };
+  SpeedButton1 = botao("SpeedButton1", "Novo Grupo");
+  SpeedButton2 = botao("SpeedButton2", "Renomear Grupo");
   SpeedButton3 = botao("SpeedButton3", "Manut. Produtos");
+  SpeedButton4 = botao("SpeedButton4", "Excluir Produto");
+  SpeedButton5 = botao("SpeedButton5", "Excluir Grupo");
+  SpeedButton6 = botao("SpeedButton6", "Impressão");
+  SpeedButton7 = botao("SpeedButton7", "Reajuste");
+  SpeedButton8 = botao("SpeedButton8", "Transferência");
+  SpeedButton9 = botao("SpeedButton9", "Localizar");
   SpeedButton11 = botao("SpeedButton11", "Voltar");
   SpeedButton10 = botao("SpeedButton10", "Avançar");
 
+  auto* barra_menu = new TPanel(this, "PanelMenuBar");
+  barra_menu->SetAlign(alTop);
+  barra_menu->SetHeight(24);
   auto* topo = new TPanel(this, "Panel1");
   topo->SetAlign(alTop);
   topo->SetHeight(56);
@@ -132,6 +163,51 @@ TCadProdutosForm1::TCadProdutosForm1(TComponent* owner) : TForm(owner, "CadProdu
   }
 
   SpeedButton3->OnClick = [this](TObject*) { EditarProduto(); };
+  SpeedButton1->OnClick = [this](TObject*) { NovoGrupo(); };
+  SpeedButton4->OnClick = [this](TObject*) { ExcluirProduto(); };
+  SpeedButton5->OnClick = [this](TObject*) { ExcluirGrupo(); };
+  SpeedButton8->OnClick = [this](TObject*) { Transferir(); };
+  SpeedButton9->OnClick = [this](TObject*) { Localizar(); };
+  SpeedButton6->OnClick = [this](TObject*) {
+    {
+      std::unique_ptr<TCadProdutosImpForm1> d(new TCadProdutosImpForm1(this));
+      d->ShowModal();
+    }
+    CarregarLista();
+  };
+  MainMenu1 = new TMainMenu(this, "MainMenu1");
+  Manutencao1 = new TMenuItem(this, "Manutencao1", MainMenu1->Items(), "Manutenção");
+  Ajustes1 = new TMenuItem(this, "Ajustes1", Manutencao1, "Ajustes");
+  Customizacao1 = new TMenuItem(this, "Customizacao1", Manutencao1, "Customização");
+  Ajustes1->OnClick = [this](TObject*) { Ajustes(); };
+  Customizacao1->OnClick = [this](TObject*) {
+    {
+      std::unique_ptr<TCadProdutosCustomizacaoForm1> d(new TCadProdutosCustomizacaoForm1(this));
+      d->ShowModal();
+    }
+    AjustarCasasDecimais();
+  };
+  if (QWidget* host = barra_menu->Container()) {
+    auto* layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QMenuBar* menu = MainMenu1->BuildMenuBar(host);
+    menu->setNativeMenuBar(false);
+    layout->addWidget(menu);
+  }
+  SpeedButton7->OnClick = [this](TObject*) {
+    {
+      std::unique_ptr<TCadProdutosReajusteForm1> d(new TCadProdutosReajusteForm1(this));
+      d->ShowModal();
+    }
+    CarregarLista();
+  };
+  SpeedButton2->OnClick = [this](TObject*) {
+    {
+      std::unique_ptr<TCadGruposManutForm1> d(new TCadGruposManutForm1(this));
+      d->ShowModal();
+    }
+    CarregarLista();
+  };
   DBGrid1->OnDblClick = [this](TObject*) { EditarProduto(); };
   SpeedButton10->OnClick = [this](TObject*) { AvancarGrupo(); };
   SpeedButton11->OnClick = [this](TObject*) { VoltarGrupo(); };
@@ -140,6 +216,11 @@ TCadProdutosForm1::TCadProdutosForm1(TComponent* owner) : TForm(owner, "CadProdu
     if (ComboBox1->Focused() && !ComboBox1->Text().empty()) PreencheLista();
   };
   OnShow = [this](TObject*) { CarregarLista(); };
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key != VK_F6) return;
+    key = 0;
+    Exportar();
+  };
   core::AplicaTemaFormulario(this);
 }
 
@@ -147,6 +228,227 @@ TCadProdutosForm1::~TCadProdutosForm1() {
   delete CadProdutosManutForm1;
   MD->ZQyCadGrupos->Close();
   MD->ZQyCadProdutos->Close();
+}
+
+void TCadProdutosForm1::NovoGrupo() {
+  RetornoDialogo = 0;
+  std::unique_ptr<TCadGruposForm1> d(new TCadGruposForm1(this));
+  d->ShowModal();
+  if (RetornoDialogo == 1) {
+    const std::string codigo = Trim(d->Edit1->Text()), nome = Trim(d->Edit2->Text());
+    db::Query q(nullptr);
+    q.SetConnection(MD->ZConnection1);
+    q.SQL = "INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES (:Par0, :Par1)";
+    q.ParamByName("Par0")->SetAsString(codigo);
+    q.ParamByName("Par1")->SetAsString(nome);
+    q.ExecSQL();
+    db::Query& g = *MD->ZQyCadGrupos;
+    g.Close();
+    g.Open();
+    g.Locate("CodGrupo", db::Value(codigo));
+    Edit1->SetText(codigo);
+    Edit2->SetText(nome);
+    PreencheLista();
+  }
+  if (Edit1->CanFocus()) Edit1->SetFocus();
+}
+
+void TCadProdutosForm1::ExcluirProduto() {
+  db::Query& p = *MD->ZQyCadProdutos;
+  if (!p.Active() || p.IsEmpty() || !Confirmacao("Confirma a Exclusão do Produto?")) return;
+  products::ExcluiProduto({Trim(p.FieldByName("CodGrupo")->AsString()), Trim(p.FieldByName("CodProduto")->AsString()),
+                           p.FieldByName("IdProduto")->AsInteger()});
+  const int linha = p.RecNo();
+  PreencheLista();
+  if (!p.IsEmpty()) p.SetRecNo(std::min(linha, p.RecordCount()));
+}
+
+void TCadProdutosForm1::ExcluirGrupo() {
+  if (!Confirmacao("Confirma a Exclusão do Grupo?")) return;
+  db::Query& g = *MD->ZQyCadGrupos;
+  auto exclui = [this, &g] {
+    if (!g.Active() || g.IsEmpty()) return;
+    {
+      core::TEsperaScope espera;
+      ExcluiGrupo(Trim(g.FieldByName("CodGrupo")->AsString()));
+    }
+    CarregarLista();
+  };
+  if (Configuracao("ExigirValidacaoExcluirGrupo") != "Sim") {
+    exclui();
+    return;
+  }
+  // One code per try, kept only until this deletion ends.
+  const int codigo = SorteiaCodigoExclusao();
+  ShowMessage("Para excluir o GRUPO, será necessário validar o código de exclusão por e-mail.");
+  RetornoDialogo = 0;
+  {
+    std::unique_ptr<TValidarCodigoForm1> d(new TValidarCodigoForm1(this, codigo));
+    d->ShowModal();
+  }
+  if (RetornoDialogo != 1) return;
+  const std::string resposta = InputBox("Código Validador", "Digite o código enviado por e-mail:", "");
+  for (char c : resposta)
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      ShowMessage("Código digitado não confere com o código enviado por e-mail!\r\rRepita a operação.");
+      return;
+    }
+  if (convert::ParseInteger(resposta, "código") != codigo) {
+    ShowMessage("Código digitado não confere com o código enviado por e-mail!");
+    return;
+  }
+  if (Confirmacao("O Grupo " + Edit1->Text() + " será excluído.\r\rTem certeza que deseja continuar?")) exclui();
+}
+
+void TCadProdutosForm1::Transferir() {
+  std::string destino;
+  {
+    std::unique_ptr<TCadProdutosTransfForm1> d(new TCadProdutosTransfForm1(this));
+    d->ShowModal();
+    destino = Trim(d->Edit1->Text());
+  }
+  db::Query& p = *MD->ZQyCadProdutos;
+  if (!destino.empty() && p.Active() &&
+      !sql::Abre("SELECT 1 FROM CadGrupos WHERE CodGrupo = :Par0", {destino})->IsEmpty()) {
+    std::vector<ProdutoChave> marcados;
+    for (const db::Bookmark& b : DBGrid1->SelectedRows().List()) {
+      p.GotoBookmark(b);
+      marcados.push_back({Trim(p.FieldByName("CodGrupo")->AsString()), Trim(p.FieldByName("CodProduto")->AsString()),
+                          p.FieldByName("IdProduto")->AsInteger()});
+    }
+    for (const std::string& recusado : TransfereProdutos(marcados, destino).recusados)
+      ShowMessage(MensagemProdutoExistente(recusado, destino));
+  }
+  MD->ZQyCadGrupos->Locate("CodGrupo", db::Value(Edit1->Text()));
+  PreencheLista();
+}
+
+void TCadProdutosForm1::Exportar() {
+  int opcao = -1;
+  {
+    std::unique_ptr<TCadProdutosMenuExpArqForm1> m(new TCadProdutosMenuExpArqForm1(this));
+    m->ShowModal();
+    opcao = m->Escolha();
+  }
+  if (opcao == 0) {
+    const std::string g = text::UpperAscii(InputBox("Código do Grupo", "Cód. Grupo", ""));
+    try {
+      core::TEsperaScope espera;
+      GerarArquivoImportacao(g);
+    } catch (const std::exception&) {
+      ShowMessage("Não foi possível criar o arquivo TXT!");
+      CarregarLista();
+      return;
+    }
+    ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\TXT!");
+  } else if (opcao == 1) {
+    try {
+      core::TEsperaScope espera;
+      GerarListaReajuste(Edit1->Text(), Edit2->Text());
+    } catch (const std::exception&) {
+      ShowMessage("Não foi possível criar o arquivo XLS!");
+      CarregarLista();
+      return;
+    }
+    ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS!");
+  } else if (opcao == 2) {
+    try {
+      core::TEsperaScope espera;
+      GerarListaBalanco(Date::Today());
+    } catch (const std::exception& e) {
+      throw Exception(std::string("Não foi possível criar o arquivo TXT!\r\r") + e.what());
+    }
+    ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\TXT!");
+  }
+  CarregarLista();
+}
+
+void TCadProdutosForm1::Localizar() {
+  int opcao = -1;
+  {
+    std::unique_ptr<TCadProdutosMenuLocForm1> m(new TCadProdutosMenuLocForm1(this));
+    m->ShowModal();
+    opcao = m->Escolha();
+  }
+  db::Query& g = *MD->ZQyCadGrupos;
+  if (opcao == 0) {
+    OrigemChamada = "";
+    std::string codigo;
+    core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarGruposForm1");
+    if (!fabrica) return;
+    {
+      std::unique_ptr<TForm> busca(fabrica(this));
+      auto* edit = dynamic_cast<TEdit*>(busca->FindComponent("Edit1"));
+      // While typing, the group cursor narrows to the codes that begin so.
+      if (edit)
+        edit->OnKeyUp = [edit](TObject*, WORD&, TShiftState) {
+          sql::Reabre(*MD->ZQyCadGrupos, "SELECT * FROM CadGrupos WHERE CodGrupo Like :Par0", {edit->Text() + "%"});
+        };
+      busca->ShowModal();
+      codigo = edit ? edit->Text() : "";
+    }
+    if (codigo.empty()) return;
+    const std::string achado = g.Active() && !g.IsEmpty() ? Trim(g.FieldByName("CodGrupo")->AsString()) : "";
+    sql::Reabre(g, "SELECT * FROM CadGrupos Order By CodGrupo");
+    if (achado.empty() || !g.Locate("CodGrupo", db::Value(achado))) {
+      ShowMessage("Grupo não encontrado!");
+      return;
+    }
+    MostraGrupo();
+  } else if (opcao == 1 || opcao == 2) {
+    OrigemChamada = opcao == 1 ? "CP" : "CPLG";
+    {
+      std::unique_ptr<TLocalizarProdutosForm1> busca(new TLocalizarProdutosForm1(nullptr));
+      LocalizarProdutosForm1 = busca.get();
+      busca->ShowModal();
+    }
+    db::Query& r = *MD->ZQuery3;
+    if (opcao == 2 && r.Active() && !r.IsEmpty()) {
+      const std::string grupo = Trim(r.FieldByName("CodGrupo")->AsString()),
+                        produto = Trim(r.FieldByName("CodProduto")->AsString());
+      if (g.Locate("CodGrupo", db::Value(grupo))) {
+        MostraGrupo();
+        MD->ZQyCadProdutos->Locate("CodProduto", db::Value(produto));
+      }
+    }
+    if (opcao == 2) r.Close();
+  }
+}
+
+void TCadProdutosForm1::Ajustes() {
+  RetornoDialogo = 0;
+  int opcao = -1;
+  bool por_grupo = false;
+  {
+    std::unique_ptr<TCadProdutosMenuAjusteForm1> m(new TCadProdutosMenuAjusteForm1(this));
+    m->ShowModal();
+    opcao = m->Escolha();
+    por_grupo = m->CheckBox1->Checked();
+  }
+  if (RetornoDialogo != 1 || opcao < 0) return;
+  if (opcao < 2) {
+    std::string grupo;
+    // A cancelled group box changes nothing.
+    if (por_grupo && !InputQuery("Informe o grupo que deseja alterar", "Cód. Grupo: ", grupo)) return;
+    grupo = text::UpperAscii(grupo);
+    try {
+      core::TEsperaScope espera;
+      MarcaBaixaEstoque(opcao == 0 ? "S" : "N", por_grupo ? &grupo : nullptr);
+    } catch (const std::exception&) {
+      ShowMessage("Operação não realizada!");
+      return;
+    }
+    ShowMessage("Operação realizada com sucesso!");
+    return;
+  }
+  const std::string grupo = Edit1->Text();
+  {
+    std::unique_ptr<TForm> d(opcao == 2 ? static_cast<TForm*>(new TCadProdutosAjusteForm1(this))
+                                        : static_cast<TForm*>(new TCadProdutosAjusteCST_ICMSForm1(this)));
+    d->ShowModal();
+  }
+  Edit1->SetText(text::UpperAscii(grupo));
+  PreencheLista();
 }
 
 void TCadProdutosForm1::CarregarLista() {
@@ -284,12 +586,32 @@ TMenuCadProdutosForm1::TMenuCadProdutosForm1(TComponent* owner)
   abre(SpeedButton2, [this] { return core::FabricaDoModulo("TCadProdutosImportarForm1")(this); });
   abre(SpeedButton3, [this] { return core::FabricaDoModulo("TCadProdutosAjusteEstForm1")(this); });
   OnClose = [this](TObject*, TCloseAction&) { FechaForm(); };
+  OnShow = [this](TObject*) { AplicaDireitos(); };
   core::AplicaTemaFormulario(this);
   Ativa(SpeedButton1);
   Embute(new TCadProdutosForm1(this));
 }
 
 TMenuCadProdutosForm1::~TMenuCadProdutosForm1() { FechaForm(); }
+
+void TMenuCadProdutosForm1::AplicaDireitos() {
+  // The rights bind every logged user, whether or not the user has opened a
+  // module before.
+  if (UsuarioLogado.empty()) return;
+  std::set<std::string> modulos;
+  db::Query q(nullptr);
+  q.SetConnection(MD->ZConnection1);
+  q.SQL = "SELECT Modulos FROM PermissoesMod WHERE Senha = :Par0 Order By Modulos";
+  q.ParamByName("Par0")->SetAsString(SenhaUsuarioLogado);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) modulos.insert(text::Trim(q.Fields(0)->AsString()));
+  q.Close();
+  const std::pair<TSpeedButton*, const char*> botoes[] = {{SpeedButton1, "Cadastro de Produtos"},
+                                                          {SpeedButton2, "Importar Dados Externos Produtos"},
+                                                          {SpeedButton3, "Ajuste de Estoque"}};
+  for (auto [b, modulo] : botoes)
+    if (!modulos.count(modulo)) b->SetEnabled(false);
+}
 
 void TMenuCadProdutosForm1::Ativa(TSpeedButton* botao) {
   for (TSpeedButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) {

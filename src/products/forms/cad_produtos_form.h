@@ -19,7 +19,8 @@ class TCadProdutosForm1 : public ui::TForm {
   ui::TComboBox* ComboBox1;
   ui::TDataSource* DataSource1;
   ui::TDBGrid* DBGrid1;
-  ui::TSpeedButton *SpeedButton3, *SpeedButton10, *SpeedButton11;
+  ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9,
+      *SpeedButton10, *SpeedButton11;
 
   // Opens the group cursor, shows the first group in code order.
   void CarregarLista();
@@ -31,6 +32,22 @@ class TCadProdutosForm1 : public ui::TForm {
   void AvancarGrupo();
   void VoltarGrupo();
   void EditarProduto();
+  // "Novo Grupo": the group dialog, and the group stored and shown when
+  // confirmed.
+  void NovoGrupo();
+  // "Excluir Produto", "Excluir Grupo" (with the mailed code when the
+  // setting asks for it) and "Transferência" of the marked rows.
+  void ExcluirProduto();
+  void ExcluirGrupo();
+  void Transferir();
+  // F6: the export menu and the file chosen.
+  void Exportar();
+  // "Localizar": a group or a product, by the search menu's choice.
+  void Localizar();
+  // "Manutenção" > "Ajustes": the bulk changes.
+  void Ajustes();
+  ui::TMainMenu* MainMenu1;
+  ui::TMenuItem *Manutencao1, *Ajustes1, *Customizacao1;
 
  private:
   void MostraGrupo();
@@ -51,6 +68,9 @@ class TMenuCadProdutosForm1 : public ui::TForm {
   // Puts `form` into Panel2 and sizes the menu around it.
   void Embute(ui::TForm* form);
   void AjustaForm();
+  // With a user logged in, disables each button whose module the user's
+  // rights (PermissoesMod) lack.
+  void AplicaDireitos();
 
  private:
   void Ativa(ui::TSpeedButton* botao);

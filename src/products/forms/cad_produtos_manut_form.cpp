@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
@@ -12,6 +13,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "products/data/cad_produtos_manut_crud.h"
+#include "products/forms/cad_produtos_clonar_form.h"
 #include "products/forms/localizar_produtos_form.h"
 #include "products/price_rules.h"
 #include "products/settings.h"
@@ -274,13 +276,22 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     Bevel4->SetVisible(!Bevel4->Visible());
     Timer1->SetEnabled(true);
   };
+  CriaAbasDetalhes();
   PageControl1->OnChange = [this](TObject*) {
     Panel7->SetCaption("Cód. Produto: " + Edit1->Text());
     Panel8->SetCaption("Descrição: " + Edit3->Text());
     TTabSheet* ativa = PageControl1->ActivePage();
+    FechaAbasDetalhes();
+    ZQyFornecedores->Close();
     if (ativa == TabSheet8) {
       BitBtn1->SetVisible(false);
+      CarregaAbaSKU();
     } else if (ativa == TabSheet2) {
+      ZQyFornecedores->SQL =
+          "SELECT CodFornecedor, Fantasia, CASE WHEN Tipo = 'F' THEN TRIM(Nome) || ' - ' || TRIM(CPF) WHEN Tipo = "
+          "'J' THEN TRIM(Nome) || ' - ' || TRIM(CNPJ) ELSE TRIM(Nome) END AS Nome FROM CadFornecedores ORDER BY Nome";
+      ZQyFornecedores->Open();
+      CarregaAbaDetalhes();
       SetHeight(altura_ - altura_status_ - 1);
       PanelStatusBar->SetHeight(1);
       RadioButton1->SetEnabled(false);
@@ -294,13 +305,46 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     }
   };
 
-  OnKeyDown = [](TObject*, WORD& key, TShiftState) {
-    if (key != VK_F2) return;
-    key = 0;
-    OrigemChamada = "CP";
-    std::unique_ptr<TLocalizarProdutosForm1> busca(new TLocalizarProdutosForm1(nullptr));
-    LocalizarProdutosForm1 = busca.get();
-    busca->ShowModal();
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) {
+    const bool ctrl_shift = shift.count(ssCtrl) && shift.count(ssShift);
+    if (key == VK_F2) {
+      key = 0;
+      OrigemChamada = "CP";
+      std::unique_ptr<TLocalizarProdutosForm1> busca(new TLocalizarProdutosForm1(nullptr));
+      LocalizarProdutosForm1 = busca.get();
+      busca->ShowModal();
+    } else if (key == VK_F4) {
+      key = 0;
+      {
+        std::unique_ptr<TCadProdutosTabCodEspForm1> d(new TCadProdutosTabCodEspForm1(this));
+        d->ShowModal();
+      }
+      db::Query q(nullptr);
+      q.SetConnection(MD->ZConnection1);
+      q.SQL = "SELECT * FROM CadProdutosTabCodEsp ORDER BY CodEspecial";
+      q.Open();
+      ComboBox7->Items().Clear();
+      for (q.First(); !q.Eof(); q.Next()) ComboBox7->Items().Add(Trim(q.FieldByName("CodEspecial")->AsString()));
+    } else if (key == VK_F6) {
+      key = 0;
+      ClonarProduto();
+    } else if (key == VK_F5) {
+      key = 0;
+      UltimasAlteracoes();
+    } else if (key == VK_F3) {
+      key = 0;
+      if (!Confirmacao("Confirma a Exclusão de todos registros da Situação Tributária?")) return;
+      LimparSituacoesTributarias();
+      ComboBox2->Items().Clear();
+      ShowMessage("Todos os registros da Situação Tributária foram limpos com sucesso!");
+    } else if ((key == VK_F11 || key == VK_F12) && ctrl_shift) {
+      const bool ocultar = key == VK_F11;
+      key = 0;
+      if (!UsuarioVeCustos()) return;
+      Edit7->SetPasswordChar(ocultar ? L'*' : L'\0');
+      Edit11->SetPasswordChar(ocultar ? L'*' : L'\0');
+      GravarOcultarPrecos(ocultar ? "Sim" : "Não");
+    }
   };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);

@@ -3,6 +3,8 @@
 // product entered into it. Its boxes are not bound to the database: the crud
 // unit (products/data/cad_produtos_manut_crud.h) copies a product in and out.
 // The sale item dialogs read its controls by name.
+#include "platform/db/query.h"
+#include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::products {
@@ -31,6 +33,32 @@ class TCadProdutosManutForm1 : public ui::TForm {
   ui::TRadioGroup* RadioGroup1;
   ui::TTimer* Timer1;
 
+  // "Detalhes do Produto" (its three sub-tabs) and "SKU MarketPlace".
+  ui::TPageControl* PageControl2;
+  ui::TTabSheet *TabSheet3, *TabSheet7, *TabSheet4;
+  ui::TEdit *Edit26, *Edit27, *Edit28, *Edit29, *Edit30, *Edit33;
+  ui::TSpeedButton *SpeedButton2, *SpeedButton3, *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9,
+      *SpeedButton10, *SpeedButton12, *SpeedButton13;
+  ui::TDBGrid *DBGrid1, *DBGrid2, *DBGrid3, *DBGrid4;
+  ui::TDBLookupComboBox *DBLookupComboBox1, *DBLookupComboBox2, *DBLookupComboBox3, *DBLookupComboBox4,
+      *DBLookupComboBox5, *DBLookupComboBox6;
+  ui::TLabel *Label41, *Label43;
+  ui::TMemo* Memo1;
+  ui::TCheckBox* CheckBox1;
+  ui::TBitBtn* BitBtn2;
+  // The data sets of the detail tabs (open only while their tab shows).
+  db::Query *ZQyItens, *ZQyFornecVinculos, *ZQyFornecedores, *ZQyGruposExtra, *ZQyProdutosExtra, *ZQyBaixaExtra,
+      *ZQyDescrDet, *ZQyMarketPlaces, *ZQyEmitentes, *ZQySKUPendentes, *ZQySKUVinculados;
+
+  // Loads the active sub-tab of "Detalhes do Produto" (correct mode only).
+  void CarregaAbaDetalhes();
+  // Loads "SKU MarketPlace".
+  void CarregaAbaSKU();
+  // Closes every data set of the detail tabs.
+  void FechaAbasDetalhes();
+  // Key F5: the product's audit rows and stock movements.
+  void UltimasAlteracoes();
+
   // Empties every box as showing and the new-product mode do; `modos` also
   // unchecks the two mode buttons.
   void LimpaFormulario(bool modos);
@@ -48,6 +76,8 @@ class TCadProdutosManutForm1 : public ui::TForm {
   void CalculaICMSRetido(bool dentro);
 
  private:
+  void CriaAbasDetalhes();
+  void SomaItens(bool limpa);
   void ModoCorrecao();
   void ModoNovo();
   void Gravar();
@@ -55,5 +85,15 @@ class TCadProdutosManutForm1 : public ui::TForm {
   int altura_status_ = 0;
 };
 inline TCadProdutosManutForm1* CadProdutosManutForm1 = nullptr;
+
+// The last changes of a product: audit rows above, stock movements and the
+// lines of the movement chosen below.
+class TCadProdutosManutUltAltForm1 : public ui::TForm {
+ public:
+  TCadProdutosManutUltAltForm1(TComponent* owner, db::Query* auditoria, db::Query* movimentos);
+  ui::TPanel *PanelBlue, *PanelClose;
+  ui::TDBGrid *DBGrid1, *DBGrid2, *DBGrid3;
+  db::Query* ZQyItensMov;
+};
 
 }  // namespace quinvo::products

@@ -17,6 +17,8 @@
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/forms/cad_produtos_form.h"
 #include "products/forms/cad_produtos_manut_form.h"
+#include "products/forms/cad_produtos_menus_form.h"
+#include "products/forms/localizar_produtos_form.h"
 
 namespace quinvo::products {
 namespace {
@@ -176,6 +178,83 @@ TEST_F(Lista, TheMenuEmbedsTheListAndReplacesTheProductPlaceholder) {
   EXPECT_EQ(CadProdutosForm1->Edit1->Text(), "G1");
   m.reset();
   EXPECT_EQ(CadProdutosForm1, nullptr);
+}
+
+TEST_F(Lista, TheMenuButtonsFollowTheLoggedUsersRightsWithOrWithoutUsageRows) {
+  ScriptedDialogs s;
+  Executa("DELETE FROM PermissoesMod");
+  Executa("DELETE FROM CadAtalhos");
+  Executa("INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('h-ana', 'Cadastro de Produtos')");
+  Executa("INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('h-bia', 'Cadastro de Produtos')");
+  Executa("INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('h-bia', 'Ajuste de Estoque')");
+  core::RegistraModulo("TCadProdutosAjusteEstForm1", [](TComponent* o) { return new TForm(o, "Ajuste", "Ajuste"); });
+  core::RegistraModulo("TCadProdutosImportarForm1", [](TComponent* o) { return new TForm(o, "Imp", "Imp"); });
+  struct Caso {
+    const char *usuario, *senha;
+    bool lista, importar, ajuste;
+  } casos[] = {{"", "", true, true, true},                 // nobody logged in: no rule
+               {"ANA", "h-ana", true, false, false},       // never opened a module: the rights still bind
+               {"BIA", "h-bia", true, false, true},
+               {"CAIO", "h-caio", false, false, false}};  // no right at all
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.usuario);
+    UsuarioLogado = c.usuario;
+    SenhaUsuarioLogado = c.senha;
+    std::unique_ptr<TMenuCadProdutosForm1> m(new TMenuCadProdutosForm1(nullptr));
+    m->Show();
+    EXPECT_EQ(m->SpeedButton1->Enabled(), c.lista);
+    EXPECT_EQ(m->SpeedButton2->Enabled(), c.importar);
+    EXPECT_EQ(m->SpeedButton3->Enabled(), c.ajuste);
+  }
+  core::RemoveRegistroModulo("TCadProdutosAjusteEstForm1");
+  core::RemoveRegistroModulo("TCadProdutosImportarForm1");
+  SenhaUsuarioLogado.clear();
+}
+
+TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
+  ScriptedDialogs s;
+  // The group lookup as its module registers it: a code box and "OK".
+  core::RegistraModulo("TLocalizarGruposForm1", [](TComponent* o) {
+    auto* f = new TForm(o, "LocalizarGruposForm1", "Localiza um Grupo");
+    new TEdit(f, "Edit1", f);
+    return f;
+  });
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
+    testing::Click(m.Opcoes[0]);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal("LocalizarGruposForm1", [](TForm& busca) {
+    auto* e = dynamic_cast<TEdit*>(busca.FindComponent("Edit1"));
+    testing::Type(e, "G2");
+    busca.Close();
+  });
+  testing::Click(f->SpeedButton9);
+  EXPECT_EQ(f->Edit1->Text(), "G2");
+  EXPECT_EQ(Codigos(), std::vector<std::string>{"C3"});
+  // A product in any group: the list goes to its group and row.
+  s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
+    testing::Click(m.Opcoes[2]);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal<TLocalizarProdutosForm1>([](TLocalizarProdutosForm1& l) {
+    db::Query& r = *MD->ZQuery3;
+    r.Close();
+    r.SQL = "SELECT * FROM CadProdutos WHERE CodProduto = 'B2'";
+    r.Open();
+    l.Close();
+  });
+  testing::Click(f->SpeedButton9);
+  EXPECT_EQ(f->Edit1->Text(), "G1");
+  EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "B2");
+  EXPECT_FALSE(MD->ZQuery3->Active());
+  // "X" on the menu: nothing happens.
+  s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) { m.Close(); });
+  testing::Click(f->SpeedButton9);
+  EXPECT_EQ(f->Edit1->Text(), "G1");
+  s.ExpectAllUsed();
+  core::RemoveRegistroModulo("TLocalizarGruposForm1");
 }
 
 }  // namespace

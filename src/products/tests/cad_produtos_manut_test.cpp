@@ -355,5 +355,41 @@ TEST_F(Produtos, ANewCodeUsedInAnotherGroupAsksAndANewTaxSituationIsAdded) {
   s.ExpectAllUsed();
 }
 
+TEST_F(Produtos, F3EmptiesTheTaxSituationsAndTheHiddenKeysMaskCostsForWhoMaySeeThem) {
+  ScriptedDialogs s;
+  Executa("DELETE FROM CadSitTributaria");
+  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('0102')");
+  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('0500')");
+  Executa("INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('ANA', 'x', 'Não')");
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_EQ(f->ComboBox2->Items().Count(), 2);
+  s.Question("Confirma a Exclusão de todos registros da Situação Tributária?").Answer(mrCancel);
+  testing::Key(f, VK_F3);
+  EXPECT_EQ(Conta("CadSitTributaria"), 2);
+  s.Question("Confirma a Exclusão de todos registros da Situação Tributária?");
+  testing::Key(f, VK_F3);
+  EXPECT_EQ(Conta("CadSitTributaria"), 0);
+  EXPECT_EQ(f->ComboBox2->Items().Count(), 0);
+  EXPECT_TRUE(s.Shown("Todos os registros da Situação Tributária foram limpos com sucesso!"));
+  // Ctrl+Shift+F11 masks, Ctrl+Shift+F12 unmasks, each stored; plain F11 does nothing.
+  testing::Key(f, VK_F11);
+  EXPECT_EQ(f->Edit7->PasswordChar(), L'\0');
+  testing::Key(f, VK_F11, {ssCtrl, ssShift});
+  EXPECT_EQ(f->Edit7->PasswordChar(), L'*');
+  EXPECT_EQ(f->Edit11->PasswordChar(), L'*');
+  EXPECT_EQ(Trim(Le("SELECT OcultarPrecos FROM Customizacao")->Fields(0)->AsString()), "Sim");
+  testing::Key(f, VK_F12, {ssCtrl, ssShift});
+  EXPECT_EQ(f->Edit11->PasswordChar(), L'\0');
+  EXPECT_EQ(Trim(Le("SELECT OcultarPrecos FROM Customizacao")->Fields(0)->AsString()), "Não");
+  delete f;
+  // A user who may not see costs cannot unmask them.
+  UsuarioLogado = "ANA";
+  f = Abre();
+  testing::Key(f, VK_F12, {ssCtrl, ssShift});
+  EXPECT_EQ(f->Edit7->PasswordChar(), L'*');
+  EXPECT_EQ(Trim(Le("SELECT OcultarPrecos FROM Customizacao")->Fields(0)->AsString()), "Não");
+  s.ExpectAllUsed();
+}
+
 }  // namespace
 }  // namespace quinvo::products

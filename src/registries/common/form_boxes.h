@@ -1,5 +1,6 @@
 #pragma once
 // Laying out the registry forms: a caption above each box, the box below it.
+#include <initializer_list>
 #include <string>
 
 #include "platform/ui/maskedit.h"
@@ -34,6 +35,16 @@ class CaixasFormulario {
     m->SetBounds(left, top + 16, width, 22);
     if (mascara) m->SetEditMask(mascara);
     return m;
+  }
+  // A combo with its items; typed text is accepted as well.
+  ui::TComboBox* Combo(const std::string& nome, ui::TWinControl* pai, const std::string& texto, int left, int top,
+                       int width, std::initializer_list<const char*> itens, bool maiusculas = false) {
+    Rotulo(pai, texto, left, top, width);
+    auto* c = new ui::TComboBox(owner_, nome, pai);
+    c->SetBounds(left, top + 16, width, 22);
+    for (const char* i : itens) c->Items().Add(i);
+    if (maiusculas) c->SetCharCase(ui::ecUpperCase);
+    return c;
   }
   ui::TButton* Botao(const std::string& nome, ui::TWinControl* pai, const std::string& texto, int left, int top,
                      int width = 100) {

@@ -9,7 +9,7 @@
 #include "platform/base/component.h"
 #include "sales/common/sale_screen.h"
 
-namespace quinvo {
+namespace quinvo::ui {
 class TForm;
 }
 
@@ -27,8 +27,8 @@ struct SlotsVenda {
   // CalcularPISCOFINSItem, CFOPSemFinanceiro of VendaAtual).
   std::function<void()> ClassificarItemPorCFOP;
   // Launches the items page's full item group, and its simplified group.
-  std::function<void(TForm* pagina_itens)> LancaItens;
-  std::function<void(TForm* pagina_itens)> IncluirItemTMP;
+  std::function<void(ui::TForm* pagina_itens)> LancaItens;
+  std::function<void(ui::TForm* pagina_itens)> IncluirItemTMP;
   // Removes the current work line ("EXCLUIR PRODUTO").
   std::function<void(TObject* sender)> ExcluirItemVenda;
   // Loads the client's open launch into the work lines.
@@ -60,7 +60,7 @@ struct SlotsVenda {
 
   // ---- filled by the NF-e issue
   // Creates the wizard's NF-e issue page.
-  std::function<TForm*(TComponent* owner)> CriarPaginaNFe;
+  std::function<ui::TForm*(TComponent* owner)> CriarPaginaNFe;
   // Prints the DANFE of the NF-e just issued and writes its PDF; returns the
   // PDF's full name (empty when none was written).
   std::function<std::string()> ImprimirDANFE;
@@ -71,7 +71,7 @@ struct SlotsVenda {
 
   // ---- filled by the item entry
   // Creates the wizard's items page.
-  std::function<TForm*(TComponent* owner)> CriarPaginaItens;
+  std::function<ui::TForm*(TComponent* owner)> CriarPaginaItens;
 
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;

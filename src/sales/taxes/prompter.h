@@ -24,6 +24,19 @@ class Prompter {
   virtual std::string Ask(const Question& question) = 0;
   // A plain message box.
   virtual void Tell(const std::string& message) = 0;
+  // The two freight rates of an invoice ("Alíquotas": ICMS, then IPI), the
+  // ICMS one offered as `icms_inicial`. The forms show their rate dialog;
+  // this default asks them as two questions, so a script answers them in turn.
+  struct Aliquotas {
+    std::string icms;
+    std::string ipi;
+  };
+  virtual Aliquotas AskRates(const std::string& icms_inicial) {
+    Aliquotas a;
+    a.icms = Ask({"Alíquotas", "Alíquota de ICMS", icms_inicial});
+    a.ipi = Ask({"Alíquotas", "Alíquota de IPI", ""});
+    return a;
+  }
 };
 
 // Answers from a script, in order; nullopt stands for "Cancel". A question

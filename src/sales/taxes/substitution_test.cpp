@@ -268,3 +268,44 @@ TEST(SubstitutionTest, AdjustedIvaChargesTheTypedPercentage) {
 
 }  // namespace
 }  // namespace quinvo::sales
+
+#include "sales/taxes/st_rows.h"
+
+namespace quinvo::sales {
+namespace {
+
+TEST(ConstroiLinhasSTTest, OneRowPerNcmOfTheStItemsWithTheRememberedIva) {
+  auto item = [](int n, const char* ncm, const char* cst, int64_t total, int64_t icms, int64_t ipi, int64_t red) {
+    ItemLinhaST i;
+    i.NumeroLanc = n;
+    i.CodGrupo = "01";
+    i.CodProduto = "P" + std::to_string(n);
+    i.NCM = ncm;
+    i.CodSitTrib = cst;
+    i.AliquotaICMSVenda = 12;
+    i.ValorTotalItem = total;
+    i.ValorICMSVenda = icms;
+    i.ValorIPIVenda = ipi;
+    i.AliquotaICMSRedVenda = red;
+    return i;
+  };
+  std::vector<ItemLinhaST> itens{item(1, "84716052", "010", 1000, 120, 50, 0), item(2, "39269090", "0500", 200, 0, 0, 0),
+                                 item(3, "84716052", "070", 500, 60, 10, 33), item(4, "11111111", "000", 900, 108, 0, 0),
+                                 item(5, "22222222", "0102", 50, 0, 0, 0)};
+  auto linhas = ConstroiLinhasST(itens, [](const std::string& ncm) { return ncm == "84716052" ? "40" : ""; });
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(linhas[0].linha.NCM, "84716052");
+  EXPECT_EQ(linhas[0].NumeroLanc, 1);
+  EXPECT_EQ(linhas[0].linha.IVA, "40");
+  EXPECT_EQ(linhas[0].linha.AliquotaICMSOrigem, DecimalNumber(18));
+  EXPECT_EQ(linhas[0].linha.TotalProdutos, DecimalNumber(1500));
+  EXPECT_EQ(linhas[0].linha.TotalICMS, DecimalNumber(180));
+  EXPECT_EQ(linhas[0].linha.TotalIPI, DecimalNumber(60));
+  EXPECT_EQ(linhas[0].ReducaoICMSProd, DecimalNumber(33));  // the last item's
+  EXPECT_EQ(linhas[1].linha.NCM, "39269090");  // CSOSN 500 builds a row
+  EXPECT_EQ(linhas[1].linha.IVA, "");
+  EXPECT_TRUE(ConstroiLinhasST({item(4, "11111111", "000", 900, 108, 0, 0)}, nullptr).empty());
+}
+
+}  // namespace
+}  // namespace quinvo::sales

@@ -19,6 +19,7 @@
 #include "shell/splash/splash_form.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "support/forms/forced_update_form.h"
+#include "system_tools/inventory.h"
 #include "system_tools/menu_reports.h"
 #include "system_tools/stock_lists.h"
 
@@ -101,6 +102,12 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
   if (item.nome == std::string_view("ProdutosPendente1"))
     return [this, modulo](TObject*) {
       AbreComPadrao(modulo, [&] { system_tools::RelatorioProdutosPendentes(*MD->ZConnection1, Label2->Caption()); });
+    };
+  if (item.nome == std::string_view("Inventrio1"))
+    return [this, modulo](TObject*) {
+      AbreComPadrao(modulo, [&] {
+        system_tools::RelatorioInventario(*MD->ZConnection1, Label2->Caption(), *CriaMD_Comum(Application)->RDprint1);
+      });
     };
   if (item.nome == std::string_view("ProdutosemQuantidadeMnima1"))
     return [this, modulo](TObject*) {

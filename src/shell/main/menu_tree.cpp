@@ -129,8 +129,8 @@ std::vector<ItemMenu> Monta() {
                   {
                       Modulo("Movimentao1", "Movimentação", "ImprimeMovimentacaoEstoque",
                              "Movimentação de Estoque", "Movimentação (Estoque)"),
-                      Modulo("Inventrio1", "Inventário", "RelatorioInventario", "Inventário de Estoque",
-                             "Inventário (Estoque)"),
+                      Especial("Inventrio1", "Inventário", "RelatorioInventario", "Inventário de Estoque",
+                               "Inventário (Estoque)"),
                       Especial("ProdutosPendente1", "Produtos Pendente", "RelatorioProdutosPendentes",
                              "Produtos Pendentes", "Produtos Pendente (Estoque)"),
                       Especial("ProdutosemQuantidadeMnima1", "Produtos em Qtde. Mínima", "RelatorioProdutosQtdeMinima",

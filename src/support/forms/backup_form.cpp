@@ -14,6 +14,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/fb_connection.h"
+#include "platform/db/query.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "support/forms/form_frame.h"
@@ -57,12 +58,34 @@ int PortaConfig(const char* nome, int padrao) {
   }
 }
 
+// A backup that ended well is the day's backup: the scheduled prompt of the
+// main form stops asking until tomorrow.
+void RegistraBackupDoDia() {
+  if (!MD || !MD->ZConnection1->Connected()) return;
+  try {
+    db::Query q;
+    q.SetConnection(MD->ZConnection1);
+    q.SQL.Add("update Atualizacao set DataBackupAuto = :D");
+    q.ParamByName("D")->SetAsDate(Date::Today());
+    q.ExecSQL();
+    if (q.RowsAffected() == 0) {
+      q.SQL.Clear();
+      q.SQL.Add("insert into Atualizacao (DataBackupAuto) values (:D)");
+      q.ParamByName("D")->SetAsDate(Date::Today());
+      q.ExecSQL();
+    }
+  } catch (const std::exception&) {
+    // The prompt comes again; the backup itself is done.
+  }
+}
+
 void Concluido(const ResultadoBackup& r) {
   g_executando = false;
   if (BackupForm1) BackupForm1->Panel4->Tag = 0;
   if (!r.aviso.empty()) ShowMessage(r.aviso);
   Temporizador(true);
   if (r.ok) {
+    RegistraBackupDoDia();
     ShowMessage("Backup realizado com sucesso!");
     if (BackupForm1) BackupForm1->Close();
   } else {

@@ -7,6 +7,8 @@
 #include "core/data/md.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
+#include "platform/base/clock.h"
+#include "platform/db/query.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -22,7 +24,7 @@ using namespace ui::testing;
 
 struct BackupForm : ::testing::Test {
   db::testing::TempFolder raiz{"quinvo-backup-form"};
-  tabledata::BancoTeste banco{{"CadEmpresas"}};
+  tabledata::BancoTeste banco{std::initializer_list<std::string_view>{"CadEmpresas", "Atualizacao"}};
   void SetUp() override {
     paths::SetRoot(raiz.Path());
     banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (1, 'Outra SA', 'N')");
@@ -44,6 +46,8 @@ struct BackupForm : ::testing::Test {
 };
 
 TEST_F(BackupForm, RunsInTheBackgroundAndClosesOnSuccess) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 6, 18, 0, 30));
+  banco.Executa("insert into Atualizacao (DataBackupAuto) values ('2026-03-05')");
   ScriptedDialogs s;
   auto* f = new TBackupForm1(nullptr);
   f->Show();
@@ -67,6 +71,12 @@ TEST_F(BackupForm, RunsInTheBackgroundAndClosesOnSuccess) {
   const fs::path arquivo = paths::Resolve("C:\\Quinvo\\Backup") / NomeArquivoBackup(hoje, "ABC Comercio Ltda");
   EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
   EXPECT_TRUE(fs::exists(paths::Resolve(PastaXMLNFe) / arquivo.filename()));
+  // The day's backup is taken: the scheduled prompt stops until tomorrow.
+  db::Query q;
+  q.SetConnection(&banco.Conexao());
+  q.SQL.Add("select DataBackupAuto from Atualizacao");
+  q.Open();
+  EXPECT_EQ(q.Fields(0)->AsDate(), (Date{2026, 3, 6}));
 }
 
 TEST_F(BackupForm, MissingDatabaseAsksForItAndCancellingStaysIdle) {

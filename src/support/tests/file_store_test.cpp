@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include <QTimer>
+
 #include "core/data/md.h"
 #include "core/ktw/md_ktw.h"
 #include "core/tabledata/testing/test_database.h"
@@ -16,6 +18,7 @@
 #include "platform/net/testing/mail_servers.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"
+#include "core/forms/overlay.h"
 #include "support/downloads.h"
 #include "support/housekeeping.h"
 #include "support/support_files.h"
@@ -233,6 +236,43 @@ TEST_F(Tabelas, ClassTribKeepsQuotedLineBreaksAndMarksTheCurrentVersion) {
   const size_t pedidos = Pedidos();
   AtualizaTabelaClassTrib();  // the local list has that version: nothing downloaded
   EXPECT_EQ(Pedidos(), pedidos);
+}
+
+// The busy screens: the splash around a table that loads (none when the
+// version is at hand), the IBPT progress form with one step a line.
+TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
+  int mostradas = 0, liberadas = 0;
+  DefineTelaOcupada({[&] { ++mostradas; }, [&] { ++liberadas; }});
+  Publica("classtrib_2.csv", "000|Tributação integral|000001\n");
+  Central("insert into VersaoTabelaClassTrib values ('2.0.0', 'classtrib_2.csv')");
+  AtualizaTabelaClassTrib();
+  EXPECT_EQ(mostradas, 1);
+  EXPECT_EQ(liberadas, 1);
+  AtualizaTabelaClassTrib();  // version at hand: no screen
+  EXPECT_EQ(mostradas, 1);
+
+  Publica("ibpt_26.csv", "01012100;SP;;0;4.2;5.5;18;0\n01012200;SP;;0;4.2;5.5;18;0\n01012300;SP;;0;1;1;1;0\n");
+  Central("insert into VersaoTabelaIBPT values ('26.1.A', 'ibpt_26.csv')");
+  std::string rotulo;
+  int maximo = -1;
+  bool barra1 = false, barra2 = true;
+  QTimer::singleShot(0, [&] {
+    ASSERT_NE(core::TelaAbertura1Form1, nullptr);
+    rotulo = core::TelaAbertura1Form1->Label5->Caption();
+    maximo = core::TelaAbertura1Form1->ProgressBar1->Max();
+    barra1 = core::TelaAbertura1Form1->ProgressBar1->Visible();
+    barra2 = core::TelaAbertura1Form1->ProgressBar2->Visible();
+  });
+  const int liberadas_antes = liberadas;
+  AtualizaTabelaIBPT();
+  EXPECT_EQ(rotulo, "Atualizando tabela IBPT...");
+  EXPECT_EQ(maximo, 3);
+  EXPECT_TRUE(barra1);
+  EXPECT_FALSE(barra2);
+  EXPECT_EQ(core::TelaAbertura1Form1, nullptr);
+  EXPECT_EQ(liberadas, liberadas_antes + 1);  // the splash goes before the progress form
+  EXPECT_EQ(Linhas("select Codigo from TabelaIBPT").size(), 3u);
+  DefineTelaOcupada({});
 }
 
 TEST_F(Tabelas, PresumedCreditsLoadAllOrNothingAndCstsAsRead) {

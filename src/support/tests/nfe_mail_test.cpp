@@ -72,10 +72,11 @@ TEST_F(EmailNFeSmtp, EventXmlAndPdfGoThroughTheFiscalDataModule) {
   ev.dhEvento = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
   ev.detEvento.xCorrecao = "Correcao do endereco do destinatario";
 
-  fisc.SetDANFE(MD_Comum->FiscNFeDANFeRL1);
+  prints::TFiscDFeDANFeReport semEvento;  // the base printer keeps the "not implemented" stop
+  fisc.SetDANFE(&semEvento);
   try {
     fisc.EnviarEmailEvento("cliente@exemplo.com.br", "Carta de correção");
-    ADD_FAILURE() << "the banded printer has no event print";
+    ADD_FAILURE() << "the base printer has no event print";
   } catch (const std::exception& e) {
     EXPECT_EQ(std::string(e.what()).rfind("ImprimirEVENTOPDF não implementado em: ", 0), 0u) << e.what();
   }

@@ -6,7 +6,12 @@
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/office/spreadsheet.h"
+#include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "products/groups/localizar_grupos_form.h"
+#include "core/forms/module_registry.h"
+#include "system_tools/forms/menu_inventario_form.h"
 #include "system_tools/inventory.h"
 
 namespace quinvo::system_tools {
@@ -139,6 +144,51 @@ TEST_P(InventoryDb, ProductsOfTheGroupInUpperCaseAndOrdered) {
   EXPECT_EQ(ps[1].descricao, "Porca");
   EXPECT_FALSE(ps[1].preco_compra.has_value());
   EXPECT_TRUE(ProdutosDoGrupo(Conn(), "G9").empty());
+}
+
+// The menu item: lookup, choice, then the report or the workbook; no choice
+// produces nothing and an empty group only says so.
+TEST_P(InventoryDb, MenuItemChainsLookupChoiceAndOutput) {
+  Conn().ExecuteDirect("insert into CadProdutos (CodGrupo, CodProduto, Descricao, Unidade, QtdeAtual, PrecoCompra) "
+                       "values ('G1', 'P1', 'Parafuso', 'PC', 2, 1.5)");
+  db::testing::TempFolder raiz{"quinvo-inventory"};
+  paths::SetRoot(raiz.Path());
+  core::RegistraModulo("TLocalizarGruposForm1", [](TComponent* o) { return new products::TLocalizarGruposForm1(o); });
+  ui::testing::ScriptedDialogs s;
+  auto rodada = [&](const char* grupo, ui::TRadioButton* TMenuInventarioForm1::*escolha) {
+    s.Modal<products::TLocalizarGruposForm1>([grupo](products::TLocalizarGruposForm1& f) {
+      f.Edit1->SetText(grupo);
+      f.SetModalResult(ui::mrOk);
+    });
+    if (std::string(grupo) != "G9")
+      s.Modal<TMenuInventarioForm1>([escolha](TMenuInventarioForm1& f) {
+        if (escolha) (f.*escolha)->SetChecked(true);
+        f.SetModalResult(ui::mrOk);
+      });
+  };
+  TRDprint r;
+  int impressos = 0;
+  r.Saida = [&](const TRDprint&) { ++impressos; };
+
+  rodada("g1", &TMenuInventarioForm1::RadioButton1);
+  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", r);
+  EXPECT_EQ(impressos, 1);
+  EXPECT_NE(r.TextoPlano().find("Relatorio de Inventario do Grupo: G1"), std::string::npos) << r.TextoPlano();
+
+  rodada("G1", &TMenuInventarioForm1::RadioButton2);
+  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", r);
+  const auto planilha = paths::Resolve("C:\\Quinvo\\XLS") / "InvetarioEstoque_GrupoG1.xlsx";
+  ASSERT_TRUE(std::filesystem::exists(planilha));
+  EXPECT_EQ(office::ReadSpreadsheet(planilha).RowAt(4), (office::Sheet::Row{"2", "PC", "P1", "Parafuso", "1,5", "3"}));
+
+  rodada("G1", nullptr);  // no choice: nothing
+  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", r);
+  rodada("G9", nullptr);
+  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", r);
+  EXPECT_EQ(impressos, 1);
+  EXPECT_EQ(s.Texts("message"), (std::vector<std::string>{kInventarioExportado, kSemProdutosInventario}));
+  core::RemoveRegistroModulo("TLocalizarGruposForm1");
+  paths::ResetRoot();
 }
 
 QUINVO_FB_TEST_SUITE(InventoryDb);

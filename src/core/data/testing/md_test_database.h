@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/data/md.h"
+#include "platform/db/fb_connection.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 
@@ -20,37 +21,65 @@ inline std::string TestOutput() {
   return env ? env : QUINVO_BINARY_DIR "/test-output";
 }
 
-class BancoDoModulo : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    pasta_ = new db::testing::TempFolder("quinvo-modulo");
-    paths::SetRoot(pasta_->Path());
+// Plain statements on the main data module's connection.
+inline void Executa(const std::string& sql) {
+  db::Query q(nullptr);
+  q.SetConnection(MD->ZConnection1);
+  q.SQL = sql;
+  q.ExecSQL();
+}
+inline std::unique_ptr<db::Query> Le(const std::string& sql) {
+  auto q = std::make_unique<db::Query>(nullptr);
+  q->SetConnection(MD->ZConnection1);
+  q->SQL = sql;
+  q->Open();
+  return q;
+}
+// A second attachment to the main data module's database, as another
+// workstation would open.
+inline std::unique_ptr<db::FbConnection> OutraConexao() {
+  auto c = std::make_unique<db::FbConnection>(nullptr);
+  const db::FbConnection& minha = *MD->ZConnection1;
+  c->HostName = minha.HostName;
+  c->Port = minha.Port;
+  c->Database = minha.Database;
+  c->User = minha.User;
+  c->Password = minha.Password;
+  c->Connect();
+  return c;
+}
+
+// The embedded database of a suite: a temporary root with the main data
+// module on it, gone with the object.
+class BancoTemporario {
+ public:
+  BancoTemporario() : pasta_("quinvo-modulo") {
+    paths::SetRoot(pasta_.Path());
     new TMD(nullptr);
   }
-  static void TearDownTestSuite() {
+  ~BancoTemporario() {
     delete MD;
     paths::ResetRoot();
-    delete pasta_;
-    pasta_ = nullptr;
   }
-  static void Executa(const std::string& sql) {
-    db::Query q(nullptr);
-    q.SetConnection(MD->ZConnection1);
-    q.SQL = sql;
-    q.ExecSQL();
+
+ private:
+  db::testing::TempFolder pasta_;
+};
+
+class BancoDoModulo : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { banco_ = new BancoTemporario; }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
   }
-  static std::unique_ptr<db::Query> Le(const std::string& sql) {
-    auto q = std::make_unique<db::Query>(nullptr);
-    q->SetConnection(MD->ZConnection1);
-    q->SQL = sql;
-    q->Open();
-    return q;
-  }
+  static void Executa(const std::string& sql) { md_testing::Executa(sql); }
+  static std::unique_ptr<db::Query> Le(const std::string& sql) { return md_testing::Le(sql); }
   // Rows of a table (or "table WHERE ...").
   static int Conta(const std::string& tabela) { return Le("SELECT COUNT(*) FROM " + tabela)->Fields(0)->AsInteger(); }
 
  private:
-  static inline db::testing::TempFolder* pasta_ = nullptr;
+  static inline BancoTemporario* banco_ = nullptr;
 };
 
 }  // namespace quinvo::md_testing

@@ -7,6 +7,7 @@
 #include "core/data/md.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
+#include "invoicing/comum/forms/company_fields.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/os/atomic_file.h"
@@ -27,20 +28,7 @@ constexpr const char* kCreditoImpressos = "Quinvo - Sistema de Gestão Empresari
 
 std::string Campo(int n) { return ExtraiCampo(n, "|", TextoEmpresa); }
 
-// A field read as an integer, the default when empty or not a number.
-int Numero(int n, int padrao) {
-  std::string t = Campo(n);
-  if (t.empty()) return padrao;
-  size_t i = t[0] == '-' ? 1 : 0;
-  if (i == t.size()) return padrao;
-  for (size_t k = i; k < t.size(); ++k)
-    if (!std::isdigit(static_cast<unsigned char>(t[k]))) return padrao;
-  try {
-    return std::stoi(t);
-  } catch (...) {
-    return padrao;
-  }
-}
+int Numero(int n, int padrao) { return static_cast<int>(NumeroCampoEmpresa(n, padrao)); }
 
 Date HojeDanfe() { return TMD_Comum::Hoje ? TMD_Comum::Hoje() : Date::Today(); }
 

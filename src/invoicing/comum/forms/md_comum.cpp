@@ -1,6 +1,8 @@
 #include "invoicing/comum/forms/md_comum.h"
 
 #include "core/ktw/md_ktw.h"
+#include "core/settings/installation_settings.h"
+#include "nfe/codes/nfe_types.h"
 #include "invoicing/comum/data/central_reach.h"
 #include "nfe/component/fisc_nfe.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
@@ -28,6 +30,7 @@ TMD_Comum::TMD_Comum(TComponent* owner)
       FiscNFeDANFeFPDF1(new prints::TFiscNFeDANFeFPDF(this)),
       FiscNFeDANFEFR1(new prints::TFiscNFeDANFEFR(this)),
       FiscCTeDACTeRL1(new prints::TFiscCTeDACTeRL(this)),
+      FiscCTe1(std::make_unique<invoicing::TFiscCTe>()),
       FiscNFSeXDANFSeRL1(new prints::TFiscNFSeXDANFSeRL(this)),
       FiscMDFeDAMDFeRL1(new prints::TFiscMDFeDAMDFeRL(this)),
       DIZiRare1(new dfe::TDIZiRareSMTP(this, "DIZiRare1")),
@@ -52,9 +55,29 @@ TMD_Comum* CriaMD_Comum(TComponent* owner) {
   return MD_Comum;
 }
 
+// The outside is reachable when the target of the installation setting
+// VerificarInternetEm answers: "BancoCentral" the central customer database,
+// a URL that address, empty the NF-e status service of the configured state
+// and environment (the central database when the state has none).
+bool TMD_Comum::AlcancaInternet() {
+  std::string alvo = core::LeConfiguracao("VerificarInternetEm");
+  if (alvo == "BancoCentral") return invoicing::CentralDatabaseAnswers(MD_KTW);
+  if (alvo.empty()) {
+    try {
+      double versao = 0;
+      std::string servico, acao;
+      FiscNFe1->LerServicoDeParams(nfe::TLayOut::LayNfeStatusServico, versao, alvo, servico, acao);
+    } catch (...) {
+      alvo.clear();
+    }
+    if (alvo.empty()) return invoicing::CentralDatabaseAnswers(MD_KTW);
+  }
+  return invoicing::UrlReachable(alvo, 3000);
+}
+
 bool TMD_Comum::verificarinternet() {
   if (AvisosConexaoSilenciados && AvisosConexaoSilenciados()) return false;
-  if (invoicing::CentralDatabaseAnswers(MD_KTW)) return true;
+  if (AlcancaInternet()) return true;
   if (avisos_.ShowsNotice(Agora())) ui::ShowMessage(kSemInternet);
   return false;
 }

@@ -5,10 +5,12 @@
 // it as their subsystems are built.
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "dfe/component/dizirare_smtp.h"
 #include "dfe/validators/validator.h"
 #include "invoicing/comum/connectivity.h"
+#include "invoicing/comum/cte_component.h"
 #include "platform/base/datetime.h"
 #include "platform/db/datamodule.h"
 
@@ -35,9 +37,11 @@ class TMD_Comum : public db::TDataModule {
   explicit TMD_Comum(TComponent* owner = nullptr);
   ~TMD_Comum() override;
 
-  // Whether the internet is reachable, judged by the central customer
-  // database: its connection answers a ping, or a query on it returns a row.
-  // Any error counts as unreachable. When unreachable (and warnings are not
+  // Whether the internet is reachable, judged by the target of the
+  // installation setting VerificarInternetEm (default: the NF-e status
+  // service of the state; "BancoCentral": the central customer database,
+  // whose connection answers a ping or a query on it returns a row). Any
+  // error counts as unreachable. When unreachable (and warnings are not
   // muted) it shows "Sem conexão com a Internet!", at most once in 10 s.
   bool verificarinternet();
 
@@ -53,6 +57,7 @@ class TMD_Comum : public db::TDataModule {
   prints::TFiscNFeDANFeFPDF* FiscNFeDANFeFPDF1;
   prints::TFiscNFeDANFEFR* FiscNFeDANFEFR1;
   prints::TFiscCTeDACTeRL* FiscCTeDACTeRL1;
+  std::unique_ptr<invoicing::TFiscCTe> FiscCTe1;
   prints::TFiscNFSeXDANFSeRL* FiscNFSeXDANFSeRL1;
   prints::TFiscMDFeDAMDFeRL* FiscMDFeDAMDFeRL1;
   // The mail component every e-mail of the program goes through (FiscNFe1
@@ -65,6 +70,16 @@ class TMD_Comum : public db::TDataModule {
   report::TRDprint* RDprint1;
   report::TRDprint* RDprint2;
   report::TFiscETQ* FiscETQ1;
+
+  // Prepares FiscNFe1 for one NF-e from the company settings (TextoEmpresa):
+  // empties its documents, sets model, layout, folders, schemas, environment,
+  // state, SSL type, retries and time-out, and makes the company's XML folder
+  // (with year and month below it when field 91 is "SIM"). The emission form
+  // and the certificate stay as they were.
+  void ConfiguraGeralFiscNFe(TComponent* sender = nullptr);
+  // The same for FiscCTe1: schemas always in "C:\Quinvo\Schemas\CTe", the
+  // model and layout of the component kept, the folder "_XML_CTe".
+  void ConfiguraGeralFiscCTe(TComponent* sender = nullptr);
 
   // Copies the company's print settings (TextoEmpresa) into the three NF-e
   // printers, picks the templates and the classic or tax-reform layout and
@@ -82,6 +97,7 @@ class TMD_Comum : public db::TDataModule {
   static inline std::function<void()> GravarLogosEmpresa;
 
  private:
+  bool AlcancaInternet();
   invoicing::ConnectivityNotices avisos_;
 };
 

@@ -2,6 +2,10 @@
 // database answers, or the user is told, at most once in 10 seconds.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -24,6 +28,7 @@ struct Comum : ::testing::Test {
     paths::SetRoot(raiz.Path());
     unsetenv("QUINVO_CFG_BANCOCENTRAL");
     unsetenv("QUINVO_CFG_HOSTBANCOCENTRAL");
+    setenv("QUINVO_CFG_VERIFICARINTERNETEM", "BancoCentral", 1);
     TMD_Comum::Relogio = [this] { return agora; };
   }
   void TearDown() override {
@@ -32,6 +37,7 @@ struct Comum : ::testing::Test {
     TMD_Comum::Relogio = nullptr;
     TMD_Comum::AvisosConexaoSilenciados = nullptr;
     unsetenv("QUINVO_CFG_BANCOCENTRAL");
+    unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
     paths::ResetRoot();
   }
 };
@@ -85,6 +91,26 @@ TEST_F(Comum, NoCentralModuleAtAllIsOffline) {
   ScriptedDialogs s;
   EXPECT_FALSE(m->verificarinternet());
   EXPECT_TRUE(s.Shown("Sem conexão com a Internet!"));
+}
+
+// A target address of the setting: reachable while something listens there.
+TEST_F(Comum, TheTargetAddressDecides) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(s, 4), 0);
+  socklen_t n = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  std::string url = "https://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/ws/NFeStatusServico4.asmx";
+  setenv("QUINVO_CFG_VERIFICARINTERNETEM", url.c_str(), 1);
+  TMD_Comum* m = CriaMD_Comum(nullptr);
+  ScriptedDialogs d;
+  EXPECT_TRUE(m->verificarinternet());
+  close(s);
+  EXPECT_FALSE(m->verificarinternet());
+  EXPECT_EQ(d.LastText(), "Sem conexão com a Internet!");
 }
 
 }  // namespace

@@ -280,6 +280,25 @@ TEST(BandReport, SummaryCanAskForANewPageAndGrowOverPages) {
   EXPECT_TRUE(Has(doc.pages[3], "fl. 4/4"));
 }
 
+TEST(BandReport, RollPageGrowsWithItsContentAndKeepsItsLeastHeight) {
+  // 30 rows of 10 mm on a 90 mm wide roll: one page, the footers right after
+  // the rows, the bottom margin below them.
+  for (int rows : {30, 0}) {
+    Sample s(rows);
+    s.r.pageWidth = 90;
+    s.r.pageHeight = 100;
+    s.r.unlimitedHeight = true;
+    Document doc = s.r.Build();
+    ASSERT_EQ(doc.pages.size(), 1u) << rows;
+    const Page& p = doc.pages[0];
+    EXPECT_TRUE(Has(p, "fl. 1/1"));
+    EXPECT_TRUE(Has(p, rows ? "linha 30" : "TITULO"));
+    const double content = 10 + 20 + 30 + (rows ? 10 + 10.0 * rows : 0);
+    EXPECT_NEAR(FindText(p, "RODAPE")->rect.y, content, 1e-9);
+    EXPECT_NEAR(p.height, std::max(100.0, content + 55 + 10), 1e-9) << rows;
+  }
+}
+
 TEST(BandReport, ChainedReportsRestartTheirPageNumbers) {
   Sample a(30), b(2), c(30);
   a.r.info.title = "primeiro";

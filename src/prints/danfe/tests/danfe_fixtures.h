@@ -3,16 +3,57 @@
 // tests, signed with the test PKI's company certificate, in the states the
 // DANFE prints differently (authorised, homologation, cancelled, many
 // items, FS-DA contingency).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dfe/base/access_key.h"
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/testing/nfe_fixture.h"
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/report/document.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 
 namespace quinvo::prints::test {
+
+namespace fs = std::filesystem;
+
+inline std::string Mensagem(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(nada)";
+}
+
+inline fs::path Temp(const std::string& nome) {
+  fs::path p = fs::temp_directory_path() / ("quinvo-danfe-" + std::to_string(::getpid())) / nome;
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+inline std::vector<std::string> TextosDaPagina(const report::Page& p) {
+  std::vector<std::string> out;
+  for (const auto& op : p.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      for (const auto& l : t->lines) out.push_back(l);
+  return out;
+}
+inline bool Contem(const std::vector<std::string>& v, const std::string& s) {
+  for (const auto& x : v)
+    if (x.find(s) != std::string::npos) return true;
+  return false;
+}
+
 
 inline std::string PfxBytes() {
   auto& pki = crypto::testing::TestPki::Shared();
@@ -80,6 +121,19 @@ inline nfe::NotaFiscal& NovaNota(Ambiente& a, const std::string& estado, int nNF
     n.GerarXML();
   }
   return n;
+}
+
+// Writes <name>.pdf beside <name>.xml under test-output/danfe.
+inline std::string Saida(Ambiente& a, nfe::NotaFiscal& n, const std::string& nome) {
+  fs::path dir = report::testing::TestOutput("danfe");
+  {
+    std::ofstream x(dir / (nome + ".xml"), std::ios::binary);
+    x << n.XMLOriginal();
+  }
+  a.danfe->SetNomeDocumento((dir / (nome + ".pdf")).string());
+  a.danfe->ImprimirDANFEPDF(&n.NFe());
+  EXPECT_EQ(a.danfe->ArquivoPDF(), (dir / (nome + ".pdf")).string());
+  return a.danfe->ArquivoPDF();
 }
 
 }  // namespace quinvo::prints::test

@@ -22,34 +22,10 @@ namespace rt = report::testing;
 using test::Ambiente;
 using test::NovaNota;
 
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nada)";
-}
-
-fs::path Temp(const std::string& nome) {
-  fs::path p = fs::temp_directory_path() / ("quinvo-danfe-" + std::to_string(::getpid())) / nome;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-std::vector<std::string> TextosDaPagina(const report::Page& p) {
-  std::vector<std::string> out;
-  for (const auto& op : p.ops)
-    if (auto* t = std::get_if<report::TextOp>(&op))
-      for (const auto& l : t->lines) out.push_back(l);
-  return out;
-}
-bool Contem(const std::vector<std::string>& v, const std::string& s) {
-  for (const auto& x : v)
-    if (x.find(s) != std::string::npos) return true;
-  return false;
-}
+using test::Contem;
+using test::Mensagem;
+using test::Temp;
+using test::TextosDaPagina;
 
 // ---- Text builders ------------------------------------------------------------------
 
@@ -182,12 +158,16 @@ TEST(Componente, FormPorTipoLeiauteEEtiqueta) {
     d.Etiqueta = c.etiqueta;
     EXPECT_EQ(d.FormEscolhido(), c.form) << NomeClasseForm(c.form);
   }
-  // Layouts not built yet keep the stop, naming the layout.
+  // Every layout has its form, named as the component names it.
   Ambiente a;
-  auto& n = NovaNota(a, "normal");
-  a.danfe->SetTipoDANFE(dfe::tiPaisagem);
-  EXPECT_EQ(Mensagem([&] { a.danfe->ImprimirDANFEPDF(&n.NFe()); }),
-            "ImprimirDANFEPDF não implementado em: TfrlDANFeRLPaisagem");
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  for (TFormDANFe f : {TFormDANFe::Retrato, TFormDANFe::Paisagem, TFormDANFe::Simplificado, TFormDANFe::Etiqueta,
+                       TFormDANFe::RetratoRTC, TFormDANFe::PaisagemRTC}) {
+    auto classe = ClasseForm(f);
+    ASSERT_TRUE(classe) << NomeClasseForm(f);
+    EXPECT_STREQ(classe(*a.danfe, n, true)->NomeClasse(), NomeClasseForm(f));
+  }
   // The portrait layout never shows the EAN column; the builder still follows the request.
   TFiscNFeDANFeRL d;
   d.SetExibeEAN(true);
@@ -250,18 +230,7 @@ TEST(Retrato, TextosDeSituacao) {
 
 // ---- PDF output -----------------------------------------------------------------------
 
-// Writes <fixture>.pdf beside <fixture>.xml under test-output/danfe.
-std::string Saida(Ambiente& a, nfe::NotaFiscal& n, const std::string& nome) {
-  fs::path dir = rt::TestOutput("danfe");
-  {
-    std::ofstream x(dir / (nome + ".xml"), std::ios::binary);
-    x << n.XMLOriginal();
-  }
-  a.danfe->SetNomeDocumento((dir / (nome + ".pdf")).string());
-  a.danfe->ImprimirDANFEPDF(&n.NFe());
-  EXPECT_EQ(a.danfe->ArquivoPDF(), (dir / (nome + ".pdf")).string());
-  return a.danfe->ArquivoPDF();
-}
+using test::Saida;
 
 TEST(RetratoPDF, PaginaA4ComTitulosNumeroChaveECodigoDeBarras) {
   Ambiente a;

@@ -2,15 +2,20 @@
 
 #include <memory>
 
+#include "core/audit/audit_log.h"
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/system/globals.h"
+#include "core/system/machine.h"
 #include "platform/ui/dialogs.h"
 #include "registries/carriers/forms/localizar_transportadoras_form.h"
+#include "registries/carriers/forms/menu_imp_transportadoras_form.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/sql_rows.h"
+#include "registries/consultation/forms/consulta_cpf_cnpj_form.h"
 
 namespace quinvo::registries {
 
@@ -114,6 +119,11 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   SpeedButton6 = caixas.Botao("SpeedButton6", Panel3, "Avançar", 432, 6);
   SpeedButton7 = caixas.Botao("SpeedButton7", Panel3, "Voltar", 538, 6);
   SpeedButton10 = caixas.Botao("SpeedButton10", Panel3, "CEP", 644, 6, 60);
+  SpeedButton3 = caixas.Botao("SpeedButton3", Panel3, "Imprimir", 710, 6);
+  SpeedButton3->OnClick = [this](TObject*) {
+    TCadTransportadorasMenuImpForm1 menu(this, *conn_, cod_atual_);
+    menu.ShowModal();
+  };
 
   CheckBox1->SetVisible(usar_b2b);
   TabTabelaCEP->SetTabVisible(usar_b2b);
@@ -142,6 +152,12 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   };
   Edit1->OnChange = [this](TObject*) {
     if (linhas_.Vazio()) SpeedButton2->SetEnabled(!Edit1->Text().empty());
+  };
+  SetKeyPreview(true);
+  OnShortCut = [this](WORD key, TShiftState, bool& handled) {
+    if (key != VK_F3) return;
+    handled = true;
+    ConsultaCNPJ();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
@@ -289,6 +305,24 @@ void TCadTransportadorasForm1::GravaContato() {
     return;
   }
   for (auto* e : {Edit21, Edit22, Edit23, Edit24, Edit25, Edit26}) e->SetText("");
+}
+
+void TCadTransportadorasForm1::ConsultaCNPJ() {
+  if (MaskEdit2->IsEmpty()) {
+    ShowMessage("É necessário preencher o campo de CNPJ!");
+    return;
+  }
+  if (VerificaInternet && !VerificaInternet()) return;
+  DocumentoConsultado doc{MaskEdit1->IsEmpty() ? std::string() : MaskEdit1->Text(), MaskEdit2->Text()};
+  TCadTransportadorasConsultaCPFCNPJForm1 dialogo(this, *conn_, doc, EditN(4)->Text(), [](const std::string& op) {
+    GravaLogOperacao("Cadastro de Transportadoras", op, UsuarioLogado, NomeComputador());
+  });
+  dialogo.ShowModal();
+  if (int cod = dialogo.CodigoAtualizado(); cod > 0) {
+    Recarrega(cod);
+    linhas_.Localiza(cod);
+    MostraAtual();
+  }
 }
 
 }  // namespace quinvo::registries

@@ -1,6 +1,7 @@
 #pragma once
 // "Cadastro de Transportadoras": the carriers one at a time, in table order,
 // with their extra contacts; stored through the carrier record.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ class TCadTransportadorasForm1 : public ui::TForm {
   // `conn` holds the carrier tables (the main connection by default);
   // `usar_b2b` is the issuer's B2B integration setting (off unless set).
   explicit TCadTransportadorasForm1(TComponent* owner, db::Connection* conn = nullptr, bool usar_b2b = false);
+
+  // Whether the internet is reachable (the fiscal module's check); while
+  // unset it is taken as reachable.
+  static inline std::function<bool()> VerificaInternet;
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
@@ -52,6 +57,7 @@ class TCadTransportadorasForm1 : public ui::TForm {
   ui::TButton* SpeedButton6;   // "Avançar"
   ui::TButton* SpeedButton7;   // "Voltar"
   ui::TButton* SpeedButton10;  // the address from the CEP
+  ui::TButton* SpeedButton3;   // "Imprimir"
 
   ui::TEdit* EditN(int n) const { return EditsEndereco.at(static_cast<std::size_t>(n - 4)); }
   int CodTransportadoraAtual() const { return cod_atual_; }
@@ -67,6 +73,7 @@ class TCadTransportadorasForm1 : public ui::TForm {
   void Excluir();
   void Localizar();
   void BuscaEndereco();
+  void ConsultaCNPJ();
   void GravaContato();
   DadosTransportadora Dados() const;
 

@@ -54,6 +54,10 @@ TEST_F(CarrierFormTest, BrowsesStoresAndDeletesCarriers) {
       dialogs.Shown("Não será possível excluir esta transportadora, pois, ela está associada à 1 ou mais clientes"));
   EXPECT_EQ(Count("CadTransportadora"), 2);
 
+  // F3 asks the registry for a CNPJ only.
+  ui::testing::Key(f, ui::VK_F3);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher o campo de CNPJ!"));
+
   // "Novo" after a carrier with observations keeps them for the new one.
   Click(f->SpeedButton7);
   Click(f->SpeedButton1);

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "dfe/services/cep.h"
-#include "platform/db/testing/fb_test_db.h"
-#include "platform/net/testing/mock_server.h"
 #include "registries/carriers/data/carrier_store.h"
+#include "registries/testing/cep_mock.h"
 
 namespace quinvo::registries {
 namespace {
@@ -21,17 +16,7 @@ std::string Refusal(DadosTransportadora& d) {
 }
 
 TEST(CarrierCep, FillsTheAddressOrSaysWhyNot) {
-  db::testing::TempFolder dir("quinvo-carrier-cep");
-  std::filesystem::create_directories(dir.Path() / "answers");
-  std::ofstream(dir.Path() / "answers" / "ws_01001000_json")
-      << "{\"cep\": \"01001-000\", \"logradouro\": \"Praça da Sé\", \"bairro\": \"Sé\", \"localidade\": "
-         "\"São Paulo\", \"uf\": \"SP\", \"ibge\": \"3550308\"}";
-  std::ofstream(dir.Path() / "answers" / "ws_99999999_json") << "{\"erro\": true}";
-  net::testing::MockOptions o;
-  o.answers_dir = (dir.Path() / "answers").string();
-  net::testing::MockServer server(o);
-  std::string before = dfe::ViaCEPURL();
-  dfe::ViaCEPURL() = server.Url("/path/ws/");
+  testing::CepMock cep;
 
   DadosTransportadora d{.Endereco = "RUA VELHA"};
   EXPECT_EQ(Refusal(d), "Para fazer a busca do endereço, é necessário digitar o CEP!");
@@ -44,7 +29,6 @@ TEST(CarrierCep, FillsTheAddressOrSaysWhyNot) {
   EXPECT_EQ(d.Estado, "SP");
   EXPECT_EQ(d.Cidade, "São Paulo");
   EXPECT_EQ(d.CodMunicipio, "3550308");
-  dfe::ViaCEPURL() = before;
 }
 
 }  // namespace

@@ -6,16 +6,21 @@
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
+#include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "platform/base/convert.h"
 #include "platform/ui/dialogs.h"
+#include "registries/clients/forms/consulta_municipio_form.h"
+#include "registries/clients/forms/inf_comerciais_form.h"
+#include "registries/clients/forms/menu_imp_clientes_form.h"
 #include "registries/clients/forms/localizar_clientes_form.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/record_cursor.h"
 #include "registries/common/sql_rows.h"
+#include "registries/consultation/forms/consulta_cpf_cnpj_form.h"
 
 namespace quinvo::registries {
 
@@ -110,7 +115,11 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   ComboBox1->SetBounds(406, 72, 170, 22);
   for (const char* item : {"1-CONTRIBUINTE DE ICMS", "2-CONTRIBUINTE ISENTO", "9-NÃO CONTRIBUINTE"}) ComboBox1->Items().Add(item);
   Edit3 = edit("Edit3", GroupBox1, "Insc. Suframa", 582, 56, 52, 50);
-  Edit69 = edit("Edit69", GroupBox1, "Insc. Municipal", 640, 56, 52, 50);
+  SpeedButton16 = new TButton(this, "SpeedButton16", GroupBox1);
+  SpeedButton16->SetBounds(634, 72, 20, 22);
+  SpeedButton16->SetCaption("S");
+  SpeedButton16->SetHint("Consultar a situação do cliente na Suframa");
+  Edit69 = edit("Edit69", GroupBox1, "Insc. Municipal", 656, 56, 52, 50);
 
   Panel2 = new TPanel(this, "Panel2", Panel1);
   Panel2->SetBounds(714, 4, 178, 110);
@@ -180,6 +189,9 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   Label71 = grupo("Label71", "Valor da Maior Compra", 52);
   Label72 = grupo("Label72", "Data da Maior Compra", 74);
   Label73 = grupo("Label73", "Maior Valor Acumulado", 96);
+  SpeedButton9 = new TButton(this, "SpeedButton9", TabInfComerciais);
+  SpeedButton9->SetBounds(8, 56, 100, 30);
+  SpeedButton9->SetCaption("Detalhes");
 
   Memo1 = new TMemo(this, "Memo1", TabHistorico);
   Memo1->SetBounds(8, 8, 860, 260);
@@ -200,6 +212,11 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   SpeedButton4 = botao("SpeedButton4", "Excluir", 326);
   SpeedButton2 = botao("SpeedButton2", "Gravar", 432);
   SpeedButton1 = botao("SpeedButton1", "Novo", 538);
+  SpeedButton3 = botao("SpeedButton3", "Imprimir", 644);
+  SpeedButton3->OnClick = [this](TObject*) {
+    TCadClientesMenuImpForm1 menu(this, *conn_, cod_atual_);
+    menu.ShowModal();
+  };
 
   SpeedButton7->OnClick = [this](TObject*) { ClienteAnterior(); };
   SpeedButton6->OnClick = [this](TObject*) { ProximoCliente(); };
@@ -222,8 +239,75 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
     PageControl1->SetActivePage(TabDadosCadastrais);
     PageControl2->SetActivePage(TabEnderecoNF);
   };
+  SpeedButton16->OnClick = [this](TObject*) {
+    if (MaskEdit3->IsEmpty() || Edit3->Text().empty()) {
+      ShowMessage("É necessário digitar o CNPJ e a Insc. Suframa!");
+      return;
+    }
+    std::unique_ptr<TCadClientesConsultaSuframaForm1> dialogo(new TCadClientesConsultaSuframaForm1(this));
+    dialogo->ShowModal();
+  };
+  SpeedButton9->OnClick = [this](TObject*) { Detalhes(); };
+  SetKeyPreview(true);
+  OnShortCut = [this](WORD key, TShiftState, bool& handled) {
+    if (key == VK_F3) {
+      handled = true;
+      ConsultaCNPJ();
+    } else if (key == VK_F4) {
+      handled = true;
+      ConsultaCodMunicipio();
+    }
+  };
   OnShow = [this](TObject*) { AbreCadClientes(); };
   Created();
+}
+
+void TCadClientesForm1::Detalhes() {
+  struct Libera {
+    ~Libera() { core::LiberaPeriodoForm1(); }
+  } libera;
+  core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
+  periodo->ShowModal();
+  core::PeriodoLido lido = core::LePeriodo(*periodo);
+  if (!lido.erro.empty()) {
+    ShowMessage(lido.erro);
+    return;
+  }
+  if (!lido.informado || cod_atual_ == 0) return;
+  TCadClientesInfComerciaisForm1 dialogo(this, *conn_, cod_atual_, Edit1->Text(), lido.inicio, lido.fim,
+                                         auditoria_);
+  dialogo.ShowModal();
+}
+
+void TCadClientesForm1::ConsultaCNPJ() {
+  if (MaskEdit3->IsEmpty()) {
+    ShowMessage("É necessário preencher o campo de CNPJ!");
+    return;
+  }
+  if (VerificaInternet && !VerificaInternet()) return;
+  DocumentoConsultado doc{MaskEdit2->IsEmpty() ? std::string() : MaskEdit2->Text(), MaskEdit3->Text()};
+  TCadClientesConsultaCPFCNPJForm1 dialogo(this, *conn_, doc, EditsNF.at(0)->Text(), auditoria_);
+  dialogo.ShowModal();
+  if (int cod = dialogo.CodigoAtualizado(); cod > 0) {
+    clientes_.Carrega(Chaves(), cod);
+    clientes_.Localiza(cod);
+    CarregaDadosCliente();
+  }
+}
+
+void TCadClientesForm1::ConsultaCodMunicipio() {
+  if (VerificaInternet && !VerificaInternet()) return;
+  if (PageControl2->ActivePage() == TabEnderecoNF) {
+    std::string municipio = EditsNF.at(6)->Text();
+    if (municipio.empty()) {
+      ShowMessage("É necessário preencher o município da nota fiscal!");
+      return;
+    }
+    MunicipioConsulta = municipio;
+  }
+  std::unique_ptr<TCadClientesConsultaCodMunicipioForm1> dialogo(new TCadClientesConsultaCodMunicipioForm1(this));
+  if (PreparaConsultaMunicipio) PreparaConsultaMunicipio(*dialogo);
+  dialogo->ShowModal();
 }
 
 std::vector<int> TCadClientesForm1::Chaves() const {

@@ -1,6 +1,7 @@
 #pragma once
 // "Cadastro de Clientes": browses every client in name order, shows one at a
 // time with its companion rows and stores it through the client record.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,20 @@
 
 namespace quinvo::registries {
 
+class TCadClientesConsultaCodMunicipioForm1;
+
 class TCadClientesForm1 : public ui::TForm {
  public:
   // `conn` holds the client tables (the main connection by default);
   // `auditoria` writes the audit rows (the operation log by default).
   explicit TCadClientesForm1(TComponent* owner, db::Connection* conn = nullptr, Auditoria auditoria = {});
+
+  // Whether the internet is reachable (the fiscal module's check); while
+  // unset it is taken as reachable.
+  static inline std::function<bool()> VerificaInternet;
+  // Adjusts the municipality dialog before it is shown (tests give it their
+  // IBGE answers).
+  static inline std::function<void(TCadClientesConsultaCodMunicipioForm1&)> PreparaConsultaMunicipio;
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
@@ -30,6 +40,7 @@ class TCadClientesForm1 : public ui::TForm {
   ui::TMaskEdit* MaskEdit1;
   ui::TComboBox* ComboBox1;
   ui::TEdit* Edit3;
+  ui::TButton* SpeedButton16;  // SUFRAMA
   ui::TEdit* Edit69;
   ui::TPanel* Panel2;
   ui::TMaskEdit* MaskEdit7;
@@ -58,6 +69,7 @@ class TCadClientesForm1 : public ui::TForm {
   ui::TLabel* Label71;
   ui::TLabel* Label72;
   ui::TLabel* Label73;
+  ui::TButton* SpeedButton9;  // "Detalhes"
   ui::TMemo* Memo1;
   ui::TEdit* Edit72;
   ui::TPanel* PanelStatusBar;
@@ -68,6 +80,7 @@ class TCadClientesForm1 : public ui::TForm {
   ui::TButton* SpeedButton4;  // "Excluir"
   ui::TButton* SpeedButton2;  // "Gravar"
   ui::TButton* SpeedButton1;  // "Novo"
+  ui::TButton* SpeedButton3;  // "Imprimir"
 
   // The client on screen and the new-client mode ("S" after "Novo").
   int CodClienteAtual() const { return cod_atual_; }
@@ -83,6 +96,9 @@ class TCadClientesForm1 : public ui::TForm {
   void Gravar();
   void Excluir();
   void Localizar();
+  void ConsultaCodMunicipio();
+  void ConsultaCNPJ();
+  void Detalhes();
   void MostraAbas(bool visiveis);
   DadosCliente Dados() const;
 

@@ -163,4 +163,35 @@ void GravaCSTIBSCBS(db::Connection& conn, int idpk_ncm, const CSTIBSCBS& c) {
   tr.Commit();
 }
 
+void GravaCredPresNCM(db::Connection& conn, int idpk_ncm, const CredPresNCM& c) {
+  if (c.IDTabCredPres < 1)
+    throw RegistroFiscalRecusado("É necessário preencher todos os campos referente ao Crédito Presumido!");
+  sql::Columns colunas = {{"IDTabCredPres", c.IDTabCredPres},
+                          {"PerCredPresIBS", PositivoOuNulo(c.PerCredPresIBS)},
+                          {"PerCredPresCBS", PositivoOuNulo(c.PerCredPresCBS)}};
+  sql::Transaction tr(conn);
+  if (sql::UpdateWhere(conn, "TabelaTIPICredPres", colunas, "IDTabTIPI", idpk_ncm) == 0) {
+    colunas.emplace_back("IDTabTIPI", idpk_ncm);
+    sql::Insert(conn, "TabelaTIPICredPres", colunas);
+  }
+  tr.Commit();
+}
+
+namespace {
+
+bool ExcluiDoNCM(db::Connection& conn, const std::string& tabela, int idpk_ncm) {
+  sql::Transaction tr(conn);
+  auto st = sql::Run(conn, "DELETE FROM " + tabela + " WHERE IDTabTIPI = ?", {idpk_ncm});
+  bool havia = st->RowsAffected() > 0;
+  tr.Commit();
+  return havia;
+}
+
+}  // namespace
+
+bool ExcluiCSTIBSCBS(db::Connection& conn, int idpk_ncm) { return ExcluiDoNCM(conn, "TabelaTIPIIBSCBS", idpk_ncm); }
+bool ExcluiCredPresNCM(db::Connection& conn, int idpk_ncm) {
+  return ExcluiDoNCM(conn, "TabelaTIPICredPres", idpk_ncm);
+}
+
 }  // namespace quinvo::registries

@@ -75,4 +75,16 @@ struct CSTIBSCBS {
 // "É necessário preencher todos os campos referente ao IBS e CBS!".
 void GravaCSTIBSCBS(db::Connection& conn, int idpk_ncm, const CSTIBSCBS& cst);
 
+struct CredPresNCM {
+  int IDTabCredPres = 0;
+  std::string PerCredPresIBS, PerCredPresCBS;  // regional numbers; not > 0 stores null
+};
+// Writes the NCM's one presumed-credit row; refuses a missing choice with
+// "É necessário preencher todos os campos referente ao Crédito Presumido!".
+void GravaCredPresNCM(db::Connection& conn, int idpk_ncm, const CredPresNCM& cred);
+// Remove the NCM's IBS/CBS row or its presumed-credit row; false when it had
+// none.
+bool ExcluiCSTIBSCBS(db::Connection& conn, int idpk_ncm);
+bool ExcluiCredPresNCM(db::Connection& conn, int idpk_ncm);
+
 }  // namespace quinvo::registries

@@ -11,6 +11,7 @@
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
+#include "dfe/services/cep.h"
 #include "dfe/validators/validator.h"
 #include "platform/office/spreadsheet.h"
 #include "platform/os/paths.h"
@@ -199,6 +200,26 @@ void Voltar() {
   else
     t.Prior();
   ExibirFornecedor();
+}
+
+void BuscarEnderecoCEP() {
+  TCadFornecedoresForm1& f = F();
+  if (Trim(f.Edit4->Text()).empty()) {
+    ShowMessage("Para fazer a busca do endereço, é necessário digitar o CEP!");
+    return;
+  }
+  if (f.PageControl1->ActivePage() != f.TabSheet1) return;
+  std::string rua, bairro, cidade, uf;
+  try {
+    core::TEsperaScope espera;
+    dfe::PreencherEnderecoPorCEP(f.Edit4->Text(), &rua, &bairro, &cidade, &uf);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Falha ao consultar o CEP!\r\r") + e.what());
+  }
+  f.Edit5->SetText(rua);
+  f.Edit8->SetText(bairro);
+  f.Edit3->SetText(uf);
+  f.Edit9->SetText(cidade);
 }
 
 void GravarFornecedor() {

@@ -16,6 +16,10 @@ void FecharTabelas();
 void ExibirFornecedor();
 void Avancar();
 void Voltar();
+// The address of the typed CEP into the street, district, UF and city boxes
+// (on the first tab only); a failed lookup raises "Falha ao consultar o CEP!"
+// with the reason.
+void BuscarEnderecoCEP();
 void GravarFornecedor();
 void GravarContatoExtra();
 void GravarDadosBancarios();

@@ -12,7 +12,10 @@
 #include "core/system/globals.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "registries/suppliers/data/cad_fornecedores_crud.h"
+#include "registries/suppliers/forms/consulta_cpf_cnpj_form.h"
+#include "registries/suppliers/forms/relat_fornecedores_form.h"
 
 namespace quinvo::registries {
 
@@ -26,6 +29,13 @@ const core::ModuleRegistration kRegistroImportar{"TCadFornecedoresImportarForm1"
                                                  [](TComponent* o) { return new TCadFornecedoresImportarForm1(o); }};
 
 constexpr TColor kAzul = RGB(52, 135, 255);
+
+// Whether the main menu's rights enable "Escriturar Entradas (NF Compras)".
+bool EntradasLiberadas() {
+  TForm* principal = Application ? Application->MainForm() : nullptr;
+  auto* item = principal ? dynamic_cast<TMenuItem*>(principal->FindComponent("LanamentodeCompras1")) : nullptr;
+  return item && item->Enabled();
+}
 
 }  // namespace
 
@@ -54,17 +64,19 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   int x = 6;
   auto botao = [&](const char* nome, const char* texto, TWinControl* pai) {
     auto* b = new TSpeedButton(this, nome, pai);
-    b->SetBounds(x, 6, 100, 28);
+    b->SetBounds(x, 6, 90, 28);
     b->SetCaption(texto);
-    x += 104;
+    x += 94;
     return b;
   };
   SpeedButton1 = botao("SpeedButton1", "Novo", barra);
   SpeedButton2 = botao("SpeedButton2", "Gravar", barra);
+  SpeedButton3 = botao("SpeedButton3", "Imprimir", barra);
   SpeedButton4 = botao("SpeedButton4", "Excluir", barra);
   SpeedButton5 = botao("SpeedButton5", "Localizar", barra);
   SpeedButton8 = botao("SpeedButton8", "Voltar", barra);
   SpeedButton7 = botao("SpeedButton7", "Avançar", barra);
+  SpeedButton6 = botao("SpeedButton6", "NF. Entradas", barra);
   SpeedButton17 = botao("SpeedButton17", "Exp. p/ Excel", barra);
 
   auto* topo = new TPanel(this, "Panel1");
@@ -119,7 +131,10 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   TWinControl* t = TabSheet1;
   Edit3 = edit(t, "Edit3", "UF", 8, 4, 40, 2);
   Edit4 = edit(t, "Edit4", "CEP", 56, 4, 90, 8);
-  Edit5 = edit(t, "Edit5", "Endereço", 154, 4, 380, 50);
+  SpeedButton10 = new TSpeedButton(this, "SpeedButton10", t);
+  SpeedButton10->SetBounds(150, 20, 24, 24);
+  SpeedButton10->SetHint("Buscar endereço pelo CEP");
+  Edit5 = edit(t, "Edit5", "Endereço", 180, 4, 354, 50);
   Edit6 = edit(t, "Edit6", "Número", 542, 4, 80, 24);
   Edit7 = edit(t, "Edit7", "Complemento", 630, 4, 200, 20);
   Edit8 = edit(t, "Edit8", "Bairro", 8, 48, 250, 24);
@@ -252,6 +267,22 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   SpeedButton7->OnClick = [](TObject*) { CadFornecedoresCrud::Avancar(); };
   SpeedButton8->OnClick = [](TObject*) { CadFornecedoresCrud::Voltar(); };
   SpeedButton17->OnClick = [](TObject*) { CadFornecedoresCrud::ExportarExcel(); };
+  SpeedButton3->OnClick = [this](TObject*) {
+    std::unique_ptr<TCadFornecedoresMenuImpForm1> menu(new TCadFornecedoresMenuImpForm1(this));
+    menu->ShowModal();
+  };
+  SpeedButton6->OnClick = [this](TObject*) {
+    if (core::FabricaModulo fabrica = core::FabricaDoModulo("TNFEntradaForm1")) {
+      std::unique_ptr<TForm> entradas(fabrica(this));
+      entradas->ShowModal();
+    } else {
+      ShowMessage("Escriturar Entradas (NF Compras)\r\rMódulo ainda não disponível nesta versão.");
+    }
+    ZTbCadFornecedores->Close();
+    ZTbCadFornecedores->Open();
+    CadFornecedoresCrud::ExibirFornecedor();
+  };
+  SpeedButton10->OnClick = [](TObject*) { CadFornecedoresCrud::BuscarEnderecoCEP(); };
   BitBtn2->OnClick = [this](TObject*) {
     if (text::Trim(Edit19->Text()).empty() || text::Trim(Edit24->Text()).empty()) {
       ShowMessage("É necessário preencher o contato e o e-mail!");
@@ -290,13 +321,20 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key != VK_F3) return;
     key = 0;
-    if (MaskEdit2->EditText() == "__.___.___/____-__") ShowMessage("É necessário preencher o campo de CNPJ!");
+    if (MaskEdit2->EditText() == "__.___.___/____-__") {
+      ShowMessage("É necessário preencher o campo de CNPJ!");
+      return;
+    }
+    if (!MD_Comum || !MD_Comum->verificarinternet()) return;
+    std::unique_ptr<TCadFornecedoresConsultaCPFCNPJForm1> consulta(new TCadFornecedoresConsultaCPFCNPJForm1(this));
+    consulta->ShowModal();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     const bool obrelta = ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Obrelta";
     Label32->SetVisible(obrelta);
     ComboBox1->SetVisible(obrelta);
+    SpeedButton6->SetEnabled(EntradasLiberadas());
     CadFornecedoresCrud::AbrirTabelas();
   };
   OnClose = [](TObject*, TCloseAction&) { CadFornecedoresCrud::FecharTabelas(); };

@@ -27,7 +27,7 @@ class TCadFornecedoresForm1 : public ui::TForm {
   ui::TMemo* Memo1;
   ui::TCheckBox* CheckBox1;
   ui::TBitBtn *BitBtn1, *BitBtn2;
-  ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton4, *SpeedButton5, *SpeedButton7, *SpeedButton8,
+  ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton6, *SpeedButton10, *SpeedButton5, *SpeedButton7, *SpeedButton8,
       *SpeedButton9, *SpeedButton13, *SpeedButton17;
   ui::TDBGrid *DBGrid1, *DBGrid2;
   ui::TDataSource *DataSource1, *DataSource2;

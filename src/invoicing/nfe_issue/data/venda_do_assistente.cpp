@@ -1,0 +1,361 @@
+#include "invoicing/nfe_issue/data/venda_do_assistente.h"
+
+#include "core/data/md.h"
+#include "core/dialogs/shared_dialogs.h"
+#include "core/settings/installation_settings.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "platform/base/convert.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+
+namespace quinvo::invoicing {
+
+namespace {
+
+std::string Texto(const db::Dataset& d, std::string_view coluna) {
+  db::Field* f = d.FindField(coluna);
+  return f ? f->AsString() : std::string();
+}
+double Real(const db::Dataset& d, std::string_view coluna) {
+  db::Field* f = d.FindField(coluna);
+  return f ? f->AsFloat() : 0.0;
+}
+
+std::unique_ptr<db::Query> Consulta(db::Connection* c, const std::string& sql) {
+  auto q = std::make_unique<db::Query>(nullptr);
+  q->SetConnection(c);
+  q->SQL.SetText(sql);
+  return q;
+}
+
+ClienteNFe ClienteDoMD() {
+  ClienteNFe c;
+  if (!MD || !MD->ZQyCadClientes->Active() || MD->ZQyCadClientes->IsEmpty()) return c;
+  const db::Dataset& d = *MD->ZQyCadClientes;
+  db::Field* cod = d.FindField("CodCliente");
+  c.CodCliente = cod ? cod->AsInteger() : 0;
+  c.Tipo = Texto(d, "Tipo");
+  c.CPF_CNPJ = Texto(d, "CPF_CNPJ");
+  c.Nome = Texto(d, "Nome");
+  c.Endereco_NF = Texto(d, "Endereco_NF");
+  c.Numero_NF = Texto(d, "Numero_NF");
+  c.Complemento_NF = Texto(d, "Complemento_NF");
+  c.Bairro_NF = Texto(d, "Bairro_NF");
+  c.CodMunicipio_NF = Texto(d, "CodMunicipio_NF");
+  c.Cidade_NF = Texto(d, "Cidade_NF");
+  c.UF_NF = Texto(d, "UF_NF");
+  c.Cep_NF = Texto(d, "Cep_NF");
+  c.DDD1_NF = Texto(d, "DDD1_NF");
+  c.Fone1_NF = Texto(d, "Fone1_NF");
+  c.IndInscEstadual = Texto(d, "IndInscEstadual");
+  c.InscEstadual = Texto(d, "InscEstadual");
+  c.InscSuframa = Texto(d, "InscSuframa");
+  c.DesonerarICMS = Texto(d, "DesonerarICMS");
+  db::Field* ret = d.FindField("RetOrgaoPublico");
+  c.RetOrgaoPublico = ret && ret->AsBoolean();
+  return c;
+}
+
+ItemVendaNFe ItemDaLinha(const vendas::ItemVendaTMP& l) {
+  ItemVendaNFe it;
+  it.NumeroLanc = l.NumeroLanc;
+  it.CodGrupo = l.CodGrupo;
+  it.CodProduto = l.CodProduto;
+  it.Descricao = l.Descricao;
+  it.CodBarras = l.CodBarras;
+  it.Unidade = l.Unidade;
+  it.UnidadeTrib = l.UnidadeTrib;
+  it.CodSitTrib = l.CodSitTrib;
+  it.NCM = l.NCM;
+  it.CEST = l.CEST;
+  it.indEscala = l.indEscala;
+  it.CNPJFab = l.CNPJFab;
+  it.cBenef = l.cBenef;
+  it.CFOP = l.CFOP;
+  it.AliquotaIPIVenda = l.AliquotaIPIVenda;
+  it.AliquotaICMSVenda = l.AliquotaICMSVenda;
+  it.AliquotaICMSRedVenda = l.AliquotaICMSRedVenda;
+  it.AliquotaFCP = l.AliquotaFCP;
+  it.AliquotaDescVenda = l.AliquotaDescVenda;
+  it.AliquotaICMSST = l.AliquotaICMSST;
+  it.AliquotaICMSFCPRetAntComp = l.AliquotaICMSFCPRetAntComp;
+  it.Quantidade = l.Quantidade;
+  it.QuantidadeTrib = l.QuantidadeTrib;
+  it.ValorUnitItem = l.ValorUnitItem;
+  it.ValorUnitItemTrib = l.ValorUnitItemTrib;
+  it.ValorTotalItem = l.ValorTotalItem;
+  it.ValorIPIVenda = l.ValorIPIVenda;
+  it.ValorICMSVenda = l.ValorICMSVenda;
+  it.BaseICMSRedVenda = l.BaseICMSRedVenda;
+  it.ValorICMSRedVenda = l.ValorICMSRedVenda;
+  it.ValorICMSRetAntComp = l.ValorICMSRetAntComp;
+  it.ValorFreteItem = l.ValorFreteItem;
+  it.BaseICMSST = l.BaseICMSST;
+  it.ValorICMSST = l.ValorICMSST;
+  it.ValorISSQN = l.ValorISSQN;
+  it.CodListaServISSQN = l.CodListaServISSQN;
+  it.IndExigISS = l.IndExigISS;
+  it.modBC_NFe = l.modBC_NFe;
+  it.modBCST_NFe = l.modBCST_NFe;
+  it.MotDesICMS_NFe = l.MotDesICMS_NFe;
+  it.motDesICMSST = l.motDesICMSST;
+  it.CSTIPI_NFe = l.CSTIPI_NFe;
+  it.cEnqIPI_NFe = l.cEnqIPI_NFe;
+  it.CSTPISCOFINS_NFe = l.CSTPISCOFINS_NFe;
+  it.EXTIPI_Imp = l.EXTIPI_Imp;
+  it.NumDoc_Imp = l.NumDoc_Imp;
+  it.DataDoc_Imp = l.DataDoc_Imp.Valid() ? convert::FormatDate(l.DataDoc_Imp) : std::string();
+  it.LocalDesemb_Imp = l.LocalDesemb_Imp;
+  it.UFDesemb_Imp = l.UFDesemb_Imp;
+  it.DataDesemb_Imp = l.DataDesemb_Imp.Valid() ? convert::FormatDate(l.DataDesemb_Imp) : std::string();
+  it.ViaTransporte_Imp = l.ViaTransporte_Imp;
+  it.FormaImportacao_Imp = l.FormaImportacao_Imp;
+  it.CodExportador_Imp = l.CodExportador_Imp;
+  it.nAdicao_Imp = l.nAdicao_Imp ? std::to_string(l.nAdicao_Imp) : std::string();
+  it.cFabricante_Imp = l.cFabricante_Imp;
+  it.BaseCalcICMS_Imp = l.BaseCalcICMS_Imp;
+  it.ValorICMS_Imp = l.ValorICMS_Imp;
+  it.ValorII_Imp = l.ValorII_Imp;
+  it.xPed = l.xPed;
+  it.nItemPed = l.nItemPed;
+  it.infAdProd = l.infAdProd;
+  it.vICMSSTDeson = l.vICMSSTDeson;
+  it.pFCPDif = l.pFCPDif;
+  it.vFCPDif = l.vFCPDif;
+  it.vFCPEfet = l.vFCPEfet;
+  it.ChaveAcessoDFeRef = l.ChaveAcessoDFeRef;
+  it.ItemDFeRef = l.ItemDFeRef;
+  return it;
+}
+
+// The item's row of a tax-reform work table, when there is one.
+std::unique_ptr<db::Query> LinhaReforma(const std::string& tabela, const ItemVendaNFe& it) {
+  if (!MD_SQLite) return nullptr;
+  auto q = Consulta(MD_SQLite->FDConnection1, "SELECT * FROM " + tabela +
+                                                  " WHERE NumeroLanc = :l AND CodGrupo = :g AND CodProduto = :p");
+  q->ParamByName("l")->SetAsInteger(it.NumeroLanc);
+  q->ParamByName("g")->SetAsString(it.CodGrupo);
+  q->ParamByName("p")->SetAsString(it.CodProduto);
+  try {
+    q->Open();
+  } catch (...) {
+    return nullptr;  // a work database without the table has no rows
+  }
+  if (q->IsEmpty()) return nullptr;
+  return q;
+}
+
+void LinhasReforma(ItemVendaNFe& it) {
+  if (auto q = LinhaReforma("VendasItensIBSCBS", it)) {
+    IBSCBSItemNFe w;
+    const db::Dataset& d = *q;
+    w.CST = Texto(d, "CST");
+    w.cClassTrib = Texto(d, "cClassTrib");
+    w.gIBSCBS_vBC = Real(d, "gIBSCBS_vBC");
+    w.gIBSUF_pIBSUF = Real(d, "gIBSUF_pIBSUF");
+    w.gIBSUF_gDif_pDif = Real(d, "gIBSUF_gDif_pDif");
+    w.gIBSUF_gDif_vDif = Real(d, "gIBSUF_gDif_vDif");
+    w.gIBSUF_gDevTrib_vDevTrib = Real(d, "gIBSUF_gDevTrib_vDevTrib");
+    w.gIBSUF_gRed_pRedAliq = Real(d, "gIBSUF_gRed_pRedAliq");
+    w.gIBSUF_gRed_pAliqEfet = Real(d, "gIBSUF_gRed_pAliqEfet");
+    w.gIBSUF_vIBSUF = Real(d, "gIBSUF_vIBSUF");
+    w.gIBSMun_pIBSMun = Real(d, "gIBSMun_pIBSMun");
+    w.gIBSMun_gDif_pDif = Real(d, "gIBSMun_gDif_pDif");
+    w.gIBSMun_gDif_vDif = Real(d, "gIBSMun_gDif_vDif");
+    w.gIBSMun_gDevTrib_vDevTrib = Real(d, "gIBSMun_gDevTrib_vDevTrib");
+    w.gIBSMun_gRed_pRedAliq = Real(d, "gIBSMun_gRed_pRedAliq");
+    w.gIBSMun_gRed_pAliqEfet = Real(d, "gIBSMun_gRed_pAliqEfet");
+    w.gIBSMun_vIBSMun = Real(d, "gIBSMun_vIBSMun");
+    w.gCBS_pCBS = Real(d, "gCBS_pCBS");
+    w.gCBS_pDif = Real(d, "gCBS_pDif");
+    w.gCBS_vDif = Real(d, "gCBS_vDif");
+    w.gCBS_vDevTrib = Real(d, "gCBS_vDevTrib");
+    w.gCBS_pRedAliq = Real(d, "gCBS_pRedAliq");
+    w.gCBS_pAliqEfet = Real(d, "gCBS_pAliqEfet");
+    w.gCBS_vCBS = Real(d, "gCBS_vCBS");
+    w.CSTReg = Texto(d, "CSTReg");
+    w.cClassTribReg = Texto(d, "cClassTribReg");
+    w.pAliqEfetRegIBSUF = Real(d, "pAliqEfetRegIBSUF");
+    w.vTribRegIBSUF = Real(d, "vTribRegIBSUF");
+    w.pAliqEfetRegIBSMun = Real(d, "pAliqEfetRegIBSMun");
+    w.vTribRegIBSMun = Real(d, "vTribRegIBSMun");
+    w.pAliqEfetRegCBS = Real(d, "pAliqEfetRegCBS");
+    w.vTribRegCBS = Real(d, "vTribRegCBS");
+    w.cAtivSN = Texto(d, "cAtivSN");
+    it.IBSCBS = w;
+  }
+  if (auto q = LinhaReforma("VendasItensIS", it)) {
+    const db::Dataset& d = *q;
+    it.IS = ISItemNFe{Texto(d, "CSTIS"), Texto(d, "cClassTribIS"), Texto(d, "uTrib"), Real(d, "vBCIS"),
+                      Real(d, "pIS"),    Real(d, "pISEspec"),     Real(d, "qTrib"), Real(d, "vIS")};
+  }
+  if (auto q = LinhaReforma("VendasItensCompraGov", it)) {
+    const db::Dataset& d = *q;
+    it.CompraGov = CompraGovItemNFe{Real(d, "pIBSUF"),  Real(d, "vIBSUF"), Real(d, "pIBSMun"),
+                                    Real(d, "vIBSMun"), Real(d, "pCBS"),   Real(d, "vCBS")};
+  }
+  if (auto q = LinhaReforma("VendasItensCredPresOper", it)) {
+    CredPresItemNFe c;
+    c.vBCCredPres = Real(*q, "vBCCredPres");
+    c.cCredPres = Texto(*q, "cCredPres");
+    if (auto i = LinhaReforma("VendasItensCredPresIBS", it)) {
+      c.IBS_pCredPres = Real(*i, "pCredPres");
+      c.IBS_vCredPres = Real(*i, "vCredPres");
+      c.IBS_vCredPresCondSus = Real(*i, "vCredPresCondSus");
+    }
+    if (auto i = LinhaReforma("VendasItensCredPresCBS", it)) {
+      c.CBS_pCredPres = Real(*i, "pCredPres");
+      c.CBS_vCredPres = Real(*i, "vCredPres");
+      c.CBS_vCredPresCondSus = Real(*i, "vCredPresCondSus");
+    }
+    it.CredPres = c;
+  }
+  if (auto q = LinhaReforma("VendasItensTransfCred", it)) it.TransfCred = TransfCredItemNFe{Real(*q, "vIBS"), Real(*q, "vCBS")};
+  if (auto q = LinhaReforma("VendasItensCredPresIBSZFM", it)) {
+    db::Field* tipo = q->FindField("tpCredPresIBSZFM");
+    db::Field* data = q->FindField("competApur");
+    it.CredPresIBSZFM = CredPresIBSZFMItemNFe{data ? data->AsDate() : Date{}, tipo ? tipo->AsInteger() : -1,
+                                              Real(*q, "vCredPresIBSZFM")};
+  }
+}
+
+// One column of the first row of a company-database query (empty when none).
+std::string Primeiro(const std::string& sql, const std::string& par, std::string_view coluna) {
+  if (!MD) return {};
+  auto q = Consulta(MD->ZConnection1, sql);
+  q->ParamByName("Par0")->SetAsString(par);
+  q->Open();
+  return q->IsEmpty() ? std::string() : Texto(*q, coluna);
+}
+
+}  // namespace
+
+VendaNFe VendaDoAssistente() {
+  VendaNFe v;
+  v.TextoEmpresa = TextoEmpresa;
+  v.TextoCustomizacao = vendas::TextoCustomizacao;
+  v.CodEmpresa = CodEmpresaAtual;
+  v.CRT = CRTEmpresa;
+  v.PastaXMLNFe = PastaXMLNFe;
+  const auto& va = vendas::VendaAtual;
+  v.NumeroDocumentoVenda = va.NumeroDocumentoVenda;
+  v.RegimeSNDentroCRT1 = va.RegimeSNDentroCRT1;
+  v.RegimeSNDentroCRT2 = va.RegimeSNDentroCRT2;
+  v.RegimeSNRegular = va.RegimeSNRegular;
+  v.ValorTotalProdutosNFe = va.Totais.TotalProdutosVenda;
+  v.ValorTotalIPINFe = va.Totais.TotalIPIVenda;
+  v.ValorTotalNotaNFe = va.Totais.TotalNotaVenda;
+  v.ValorTotalServicosNFe = va.Totais.TotalServicosISSQNVenda;
+  v.ValorISSQNNFe = va.Totais.TotalISSQNVenda;
+  v.ValorPISServicosNFe = va.Totais.TotalPISISSQNVenda;
+  v.ValorCOFINSServicosNFe = va.Totais.TotalCOFINSISSQNVenda;
+  v.MaiorValorItemNFe = va.Totais.MaiorValorItemVenda;
+  v.QtdeItensCST00 = va.Totais.QtdeItensCST00;
+  v.QtdeItensComIPI = va.Totais.QtdeItensComIPI;
+  v.BaseCredSNCSOSN201 = va.Totais.TotalBaseCSOSN201Venda;
+  v.RespTecCNPJ = core::LeConfiguracao("RespTecCNPJ");
+  v.RespTecContato = core::LeConfiguracao("RespTecContato");
+  v.RespTecEmail = core::LeConfiguracao("RespTecEmail");
+  v.RespTecFone = core::LeConfiguracao("RespTecFone");
+  v.Agora = NowLocal();
+
+  vendas::TelaVenda t = vendas::Slots().LerTelaVenda ? vendas::Slots().LerTelaVenda() : vendas::TelaVenda{};
+  v.Movimento = t.Cliente.Movimento;
+  v.LancamentoNF = t.Cliente.LancamentoNotaFiscal;
+  v.Complemento = t.Cliente.ComplementoICMSIPI;
+  v.Importacao = t.Cliente.Importacao;
+  v.Exportacao = t.Cliente.Exportacao;
+  v.GerarNotaFiscal = t.Itens.GerarNotaFiscal;
+  const auto& c = t.CalculoNFe;
+  v.BaseICMS = c.BaseICMS;
+  v.ValorICMS = c.ValorICMS;
+  v.BaseICMSST = c.BaseICMSST;
+  v.ValorICMSST = c.ValorICMSST;
+  v.ValorTotalProdutos = c.TotalProdutos;
+  v.ValorFrete = c.ValorFrete;
+  v.ValorSeguro = c.ValorSeguro;
+  v.Descontos = c.Descontos;
+  v.DespesasAcessorias = c.Despesas;
+  v.ValorTotalNF = c.TotalNota;
+  v.UsarFreteProduto = c.UsarFreteProduto;
+  v.IncluirFretePISCOFINS = c.FreteDespesasNoPISCOFINS;
+  v.DifalComBeneficio = c.DifalComBeneficio;
+  v.DifalSemBeneficio = c.DifalSemBeneficio;
+  if (c.ConsumidorFinal) v.TipoCalculo = VendaNFe::Calculo::ConsumidorFinal;
+  const auto& d = t.DetalhesNFe;
+  v.Transportadora = d.Transportadora;
+  v.UFVeiculo = d.UFVeiculo;
+  v.PlacaVeiculo = d.PlacaVeiculo;
+  v.ANTT = d.ANTT;
+  v.Quantidade = d.Quantidade;
+  v.Especie = d.Especie;
+  v.Marca = d.Marca;
+  v.Numeracao = d.Numeracao;
+  v.PesoBruto = d.PesoBruto;
+  v.PesoLiquido = d.PesoLiquido;
+  v.FretePorConta = d.FretePorConta;
+  v.DadosAdicionaisA = d.DadosAdicionaisA;
+  v.DadosAdicionaisB = d.DadosAdicionaisB;
+  const auto& venc = t.Vencimentos;
+  if (!venc.DataEmissao.empty()) v.DataEmissao = venc.DataEmissao;
+  if (!venc.DataSaida.empty()) v.DataSaida = venc.DataSaida;
+  for (const auto& p : venc.Parcelas) v.Parcelas.push_back({p.Numero, p.Vencimento, p.Valor});
+
+  v.Cliente = ClienteDoMD();
+  if (MD_SQLite)
+    for (const auto& l : vendas::LerItensTMP(*MD_SQLite->FDConnection1)) {
+      v.Itens.push_back(ItemDaLinha(l));
+      LinhasReforma(v.Itens.back());
+    }
+
+  // Lookups on the company database.
+  v.NatOperacao = [](const std::string& cfop) {
+    return Primeiro("SELECT * FROM NatOperacao WHERE CodFiscalOP = :Par0 ORDER BY CodFiscalOP", cfop, "NatOperacao");
+  };
+  v.IBPT = [](const std::string& ncm) -> std::optional<AliquotasIBPT> {
+    if (!MD) return std::nullopt;
+    auto q = Consulta(MD->ZConnection1, "SELECT * FROM TabelaIBPT WHERE Codigo = :Par0");
+    q->ParamByName("Par0")->SetAsString(ncm);
+    q->Open();
+    if (q->IsEmpty()) return std::nullopt;
+    return AliquotasIBPT{Real(*q, "AliqEst"), Real(*q, "AliqNac"), Real(*q, "AliqImp")};
+  };
+  v.Transportadoras = [](const std::string& nome) -> std::optional<TransportadoraNFe> {
+    if (!MD) return std::nullopt;
+    auto q = Consulta(MD->ZConnection1, "SELECT * FROM CadTransportadoras WHERE Nome = :Par0");
+    q->ParamByName("Par0")->SetAsString(nome);
+    q->Open();
+    if (q->IsEmpty()) return std::nullopt;
+    const db::Dataset& d = *q;
+    return TransportadoraNFe{Texto(d, "Nome"),     Texto(d, "Tipo"),   Texto(d, "CPF"),
+                             Texto(d, "CNPJ"),     Texto(d, "InscEstadual"), Texto(d, "Endereco"),
+                             Texto(d, "Numero"),   Texto(d, "Cidade"), Texto(d, "Estado")};
+  };
+  v.NumeroNFeEmUso = [](const std::string& numero) {
+    if (!MD) return false;
+    auto q = Consulta(MD->ZConnection1, "SELECT NumeroVenda FROM Vendas WHERE CodEmpresa = :e AND NumeroNFe = :n");
+    q->ParamByName("e")->SetAsInteger(CodEmpresaAtual);
+    q->ParamByName("n")->SetAsString(numero);
+    q->Open();
+    return !q->IsEmpty();
+  };
+  v.Pergunta = [](const std::string& titulo, const std::string& texto) -> std::optional<std::string> {
+    std::string valor;
+    if (!ui::InputQuery(titulo, texto, valor)) return std::nullopt;
+    return valor;
+  };
+  v.PerguntaDoisCampos = [](const std::string& titulo, const std::string& rotulo1, const std::string& rotulo2)
+      -> std::optional<std::pair<std::string, std::string>> {
+    std::string a, b;
+    if (!InputQueryDoisCampos(titulo, rotulo1, rotulo2, "", "", a, b)) return std::nullopt;
+    return std::make_pair(a, b);
+  };
+  return v;
+}
+
+}  // namespace quinvo::invoicing

@@ -1,0 +1,352 @@
+// The closing steps of the NF-e build: totals with the public-body
+// withholding, transport, billing and payment, technical responsible,
+// additional information, export place and the signing certificate.
+#include <algorithm>
+
+#include "core/text/text_routines.h"
+#include "invoicing/nfe_issue/build_parts.h"
+#include "platform/base/convert.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+
+namespace quinvo::invoicing::build {
+
+namespace {
+
+// The withholding base of a public body: the NF-e total, or the products
+// with the parts switched on.
+double BaseRetencao(const nfe::TICMSTot& t, int base, const RetencaoPublicaCliente& r) {
+  if (base != 1 && base != 2) return std::max(0.0, static_cast<double>(t.vNF));
+  nfe::Currency b = t.vProd;
+  auto soma = [&](bool liga, nfe::Currency v) {
+    if (liga) b = nfe::Currency::FromRaw(b.Raw() + v.Raw());
+  };
+  soma(r.ToggleFRETE, t.vFrete);
+  soma(r.ToggleSEGURO, t.vSeg);
+  soma(r.ToggleII, t.vII);
+  soma(r.ToggleIPI, t.vIPI);
+  soma(r.ToggleOUTROS, t.vOutro);
+  if (r.ToggleDESC) b = nfe::Currency::FromRaw(b.Raw() - t.vDesc.Raw());
+  return std::max(0.0, static_cast<double>(b));
+}
+
+double Retido(double v) { return v < 0 ? 0 : RoundHalfAway(v, 2); }
+
+}  // namespace
+
+void Construcao::RetencaoPublica() {
+  // Without a row every switch reads as off.
+  RetencaoPublicaCliente linha;
+  bool temLinha = v.RetencaoPublica.has_value();
+  if (temLinha) linha = *v.RetencaoPublica;
+  auto& rt = nfe->Total.retTrib;
+  bool irrf = temLinha && linha.RetIRRF;
+  bool simples = nfe->Emit.CRT == nfe::TCRT::crtSimplesNacional || nfe->Emit.CRT == nfe::TCRT::crtSimplesExcessoReceita;
+  bool csrf = temLinha && linha.RetCSRF && !simples;
+  rt.vRetPIS = rt.vRetCOFINS = rt.vRetCSLL = rt.vBCIRRF = rt.vIRRF = 0;
+  if (!irrf && !csrf) return;
+  const auto& t = nfe->Total.ICMSTot;
+  if (csrf) {
+    double base = BaseRetencao(t, linha.BaseCSRF, linha);
+    double pis = Retido(base * linha.AliqPISRET / 100), cof = Retido(base * linha.AliqCOFINSRET / 100),
+           csll = Retido(base * linha.AliqCSLLRET / 100);
+    rt.vRetPIS = pis;
+    rt.vRetCOFINS = cof;
+    rt.vRetCSLL = csll;
+  }
+  if (irrf) {
+    double base = BaseRetencao(t, linha.BaseIRRF, linha);
+    rt.vBCIRRF = Retido(base);
+    rt.vIRRF = Retido(base * linha.AliqIRRF / 100);
+  }
+  // Notes for the tax authority: the IRRF one first.
+  std::string texto = Trim(nfe->InfAdic.infAdFisco);
+  if (irrf && !linha.ObsIRRF.empty())
+    texto = Trim(texto + " " + linha.ObsIRRF + " - Valor IRRF: R$ " + F(rt.vIRRF));
+  if (csrf && !linha.ObsCSRF.empty())
+    texto = Trim(texto + " " + linha.ObsCSRF + " - Valor PIS: R$ " + F(rt.vRetPIS) + " - Valor COFINS: R$ " +
+                 F(rt.vRetCOFINS) + " - Valor CSLL: R$ " + F(rt.vRetCSLL));
+  if ((irrf && !linha.ObsIRRF.empty()) || (csrf && !linha.ObsCSRF.empty())) nfe->InfAdic.infAdFisco = texto;
+}
+
+void Construcao::Totais() {
+  auto& t = nfe->Total.ICMSTot;
+  // Money totals go out with two decimals (the layout allows no more).
+  const int d = 2;
+  // The totals are the sums of what the items carry, each in cents as it is
+  // written, so SEFAZ finds them equal to the items.
+  double vBC = 0, vICMS = 0, vBCST = 0, vST = 0, vProd = 0, vFrete = 0, vSeg = 0, vDesc = 0, vOutro = 0, vII = 0,
+         vIPI = 0, vIPIDevol = 0, vPIS = 0, vCOFINS = 0, vFCP = 0, vFCPST = 0, vFCPSTRet = 0, vDeson = 0,
+         vUFDest = 0, vUFRemet = 0, vFCPUFDest = 0;
+  auto c2 = [](double x) { return RoundHalfAway(x, 2); };
+  for (int i = 0; i < nfe->Det.Count(); ++i) {
+    const auto& det = nfe->Det[i];
+    const auto& icms = det.Imposto.ICMS;
+    vBC += c2(icms.vBC);
+    vICMS += c2(icms.vICMS);
+    vBCST += c2(icms.vBCST);
+    vST += c2(icms.vICMSST);
+    vFCP += c2(icms.vFCP);
+    vFCPST += c2(icms.vFCPST);
+    vFCPSTRet += c2(icms.vFCPSTRet);
+    vDeson += c2(icms.vICMSDeson);
+    vUFDest += c2(det.Imposto.ICMSUFDest.vICMSUFDest);
+    vUFRemet += c2(det.Imposto.ICMSUFDest.vICMSUFRemet);
+    vFCPUFDest += c2(det.Imposto.ICMSUFDest.vFCPUFDest);
+    if (det.Prod.IndTot == nfe::TIndicadorTotal::itSomaTotalNFe) vProd += c2(det.Prod.vProd);
+    vFrete += c2(det.Prod.vFrete);
+    vSeg += c2(det.Prod.vSeg);
+    vDesc += c2(det.Prod.vDesc);
+    vOutro += c2(det.Prod.vOutro);
+    vII += c2(det.Imposto.II.vII);
+    vIPI += c2(det.Imposto.IPI.vIPI);
+    vIPIDevol += c2(det.vIPIDevol);
+    vPIS += c2(det.Imposto.PIS.vPIS);
+    vCOFINS += c2(det.Imposto.COFINS.vCOFINS);
+  }
+  if (v.TipoCalculo != VendaNFe::Calculo::IVAAjustado) {
+    t.vBC = c2(vBC);
+    t.vICMS = c2(vICMS);
+  }
+  if (!rt && r.GerarValorItemNFe) {
+    nfe->Total.vProdLiqTot = r.TotalVProdLiqNFe;
+    nfe->Total.vNFTot = r.TotalVItemNFe;
+  }
+  t.vICMSDeson = c2(vDeson);
+  t.vBCST = c2(vBCST);
+  t.vST = c2(vST);
+  t.vFCP = c2(vFCP);
+  t.vFCPST = c2(vFCPST);
+  t.vFCPSTRet = c2(vFCPSTRet);
+  t.vFCPUFDest = c2(vFCPUFDest);
+  t.vICMSUFRemet = c2(vUFRemet);
+  t.vICMSUFDest = c2(vUFDest);
+  t.vProd = v.Complemento ? 0.0 : c2(vProd);
+  t.vFrete = c2(vFrete);
+  t.vSeg = c2(vSeg);
+  t.vDesc = c2(vDesc);
+  if (v.Importacao) t.vII = c2(vII);
+  t.vIPI = c2(vIPI);
+  if (v.CRT != 3 && Devolucao()) {
+    t.vIPIDevol = c2(vIPIDevol > 0 ? vIPIDevol : vIPI);
+    t.vIPI = 0;
+  }
+  t.vPIS = c2(vPIS);
+  t.vCOFINS = c2(vCOFINS);
+  t.vOutro = c2(vOutro);
+  auto& ibs = nfe->Total.IBSCBSTot;
+  if (rt) {
+    if (r.GerarValorItemNFe) {
+      nfe->Total.vProdLiqTot = r.TotalVProdLiqNFe;
+      nfe->Total.vNFTot = r.TotalVItemNFe;
+    }
+    if (v.RegimeSNDentroCRT1 || v.RegimeSNDentroCRT2 ||
+        (nfe->Emit.CRT == nfe::TCRT::crtRegimeNormal &&
+         (nfe->Emit.tpRegimeIBSCBS == dfe::trNormalPendenteCRT1SemRegimeRegular ||
+          nfe->Emit.tpRegimeIBSCBS == dfe::trNormalPendenteCRT2SemRegimeRegular))) {
+      ibs.gTribSN.vIBSSN = r.TotalIBSSNNFe / 10000;
+      ibs.gTribSN.vCBSSN = r.TotalCBSSNNFe / 10000;
+    }
+    nfe->Total.ISTot.vIS = r.TotalISNFe;
+    ibs.vBCIBSCBS = r.TotalBCIBSCBSNFe;
+    ibs.gIBS.gIBSUFTot.vDif = r.TotalDifIBSUFNFe;
+    ibs.gIBS.gIBSUFTot.vDevTrib = r.TotalDevTribIBSUFNFe;
+    ibs.gIBS.gIBSUFTot.vIBSUF = r.TotalIBSUFNFe;
+    ibs.gIBS.gIBSMunTot.vDif = r.TotalDifIBSMunNFe;
+    ibs.gIBS.gIBSMunTot.vDevTrib = r.TotalDevTribIBSMunNFe;
+    ibs.gIBS.gIBSMunTot.vIBSMun = r.TotalIBSMunNFe;
+    ibs.gIBS.vIBS = r.TotalIBSNFe;
+    ibs.gIBS.vCredPres = r.TotalCredPresIBSNFe;
+    ibs.gIBS.vCredPresCondSus = r.TotalCredPresCondSusIBSNFe;
+    ibs.gCBS.vDif = r.TotalDifCBSNFe;
+    ibs.gCBS.vDevTrib = r.TotalDevTribCBSNFe;
+    ibs.gCBS.vCBS = r.TotalCBSNFe;
+    ibs.gCBS.vCredPres = r.TotalCredPresCBSNFe;
+    ibs.gCBS.vCredPresCondSus = r.TotalCredPresCondSusCBSNFe;
+    ibs.gEstornoCred.vIBSEstCred = r.TotalIBSEstCredNFe;
+    ibs.gEstornoCred.vCBSEstCred = r.TotalCBSEstCredNFe;
+  }
+  // Document total.
+  if (!v.Complemento) {
+    auto total = convert::TryParseFloat(Trim(v.ValorTotalNF));
+    t.vNF = Abnt(total ? *total : v.ValorTotalNotaNFe, d);
+  } else {
+    t.vNF = Abnt(Num(v.ValorICMSST) + v.ValorTotalIPINFe, d);
+  }
+  if (v.Cliente.DesonerarICMS == "S" && r.TotalICMSDesonNFe > 0) t.vNF = Abnt(t.vNF - r.TotalICMSDesonNFe, d);
+  if (nfe->Ide.indFinal == nfe::TConsumidorFinal::cfConsumidorFinal && v.TributarVlAproxTrib)
+    t.vTotTrib = Abnt(r.TotalTribAproxNFe, d);
+  auto& s = nfe->Total.ISSQNtot;
+  s.vServ = Abnt(v.ValorTotalServicosNFe, d);
+  s.vBC = v.BaseISSQNNFe;
+  s.vISS = v.ValorISSQNNFe;
+  s.vPIS = v.ValorPISServicosNFe;
+  s.vCOFINS = v.ValorCOFINSServicosNFe;
+  s.dCompet = MakeDateTime(Hoje());
+  s.vISSRet = Abnt(v.ValorISSQNNFe, d);
+  if (v.Cliente.RetOrgaoPublico) RetencaoPublica();
+  if (rt) {
+    if (r.GerarValorItemNFe)
+      nfe->Total.vNFTot = r.TotalVItemNFe;
+    else
+      nfe->Total.vNFTot = Abnt(r.TotalISNFe + t.vNF + r.TotalIBSNFe + r.TotalCBSNFe, d);
+    // An entry for the fixed-asset credit carries no values but its ICMS.
+    if (v.Movimento == "ENTRADA" && !v.Itens.empty() && RemoveCaracteresEspeciais(v.Itens.back().CFOP) == "1604") {
+      for (nfe::Currency* c : {&t.vICMSDeson, &t.vBCST, &t.vST, &t.vFCP, &t.vFCPST, &t.vFCPSTRet, &t.vFCPUFDest,
+                               &t.vICMSUFRemet, &t.vICMSUFDest, &t.vProd, &t.vFrete, &t.vSeg, &t.vDesc, &t.vII,
+                               &t.vIPI, &t.vIPIDevol, &t.vPIS, &t.vCOFINS, &t.vOutro, &t.vNF, &t.vTotTrib, &s.vServ,
+                               &s.vBC, &s.vISS, &s.vPIS, &s.vCOFINS, &s.vISSRet})
+        *c = 0;
+      s.dCompet = {};
+      nfe->Total.vNFTot = 0;
+    }
+  }
+}
+
+void Construcao::Fechamento() {
+  // Transport.
+  auto& tr = nfe->Transp;
+  std::string frete = v.FretePorConta.substr(0, std::min<size_t>(1, v.FretePorConta.size()));
+  static const std::pair<const char*, nfe::TModalidadeFrete> kFretes[] = {
+      {"0", nfe::TModalidadeFrete::mfContaEmitente},    {"1", nfe::TModalidadeFrete::mfContaDestinatario},
+      {"2", nfe::TModalidadeFrete::mfContaTerceiros},   {"3", nfe::TModalidadeFrete::mfProprioRemetente},
+      {"4", nfe::TModalidadeFrete::mfProprioDestinatario}, {"9", nfe::TModalidadeFrete::mfSemFrete}};
+  if (frete.empty() || !std::isdigit(static_cast<unsigned char>(frete[0]))) frete = "0";
+  for (const auto& [cod, mod] : kFretes)
+    if (frete == cod) tr.modFrete = mod;
+  const std::string& nome = v.Transportadora;
+  if (nome == "RETIRA" || nome == "O PRÓPRIO" || nome == "NOSSO CARRO") tr.Transporta.xNome = nome;
+  if (!nome.empty() && nome != "RETIRA" && nome != "O PRÓPRIO" && v.Transportadoras) {
+    if (auto t = v.Transportadoras(nome); t && t->Nome == nome) {
+      if (t->Tipo == "F") tr.Transporta.CNPJCPF = RemoveCaracteresEspeciais(t->CPF);
+      if (t->Tipo == "J") tr.Transporta.CNPJCPF = RemoveCaracteresEspeciais(t->CNPJ);
+      tr.Transporta.xNome = t->Nome;
+      tr.Transporta.IE = RemoveCaracteresEspeciais(t->InscEstadual);
+      if (!t->Endereco.empty()) tr.Transporta.xEnder = t->Endereco + ", " + t->Numero;
+      tr.Transporta.xMun = t->Cidade;
+      tr.Transporta.UF = t->Estado;
+    }
+  }
+  tr.veicTransp.placa = RemoveCaracteresEspeciais(v.PlacaVeiculo);
+  tr.veicTransp.UF = v.UFVeiculo;
+  tr.veicTransp.RNTC = v.ANTT;
+  if (!v.Especie.empty() || !v.Quantidade.empty() || !v.Marca.empty() || !v.Numeracao.empty() ||
+      !v.PesoBruto.empty() || !v.PesoLiquido.empty()) {
+    auto& vol = tr.Vol.New();
+    vol.qVol = static_cast<int>(Int(v.Quantidade));
+    vol.esp = v.Especie;
+    vol.marca = v.Marca;
+    vol.nVol = v.Numeracao;
+    vol.pesoL = Num(v.PesoLiquido);
+    vol.pesoB = Num(v.PesoBruto);
+  }
+
+  // Billing and payment.
+  size_t n = v.Parcelas.size();
+  double soma = 0;
+  for (const auto& p : v.Parcelas) soma += Num(p.Valor);
+  if (soma > 0) {
+    auto& fat = nfe->Cobr.Fat;
+    fat.nFat = v.NumeroDocumentoVenda;
+    fat.vOrig = soma;
+    fat.vDesc = 0;
+    fat.vLiq = soma;
+    bool duplicatas = n > 1;
+    if (n == 1) {
+      auto venc = convert::TryParseDate(Trim(v.Parcelas[0].Vencimento));
+      duplicatas = venc && *venc > Hoje();
+    }
+    if (duplicatas) {
+      for (size_t i = 0; i < n; ++i) {
+        const auto& p = v.Parcelas[i];
+        if (p.Numero.empty() || p.Vencimento.empty() || p.Valor.empty()) continue;
+        auto& dup = nfe->Cobr.Dup.New();
+        dup.nDup = CompletaZerosEsquerda(std::to_string(i + 1), 3);
+        auto venc = convert::TryParseDate(Trim(p.Vencimento));
+        if (venc) dup.dVenc = MakeDateTime(*venc);
+        dup.vDup = Abnt(Num(p.Valor), 3);
+      }
+    }
+    auto& pag = nfe->pag.New();
+    pag.indPag = n == 1 ? nfe::TIndicadorPagamento::ipVista : nfe::TIndicadorPagamento::ipPrazo;
+    long long forma = Int(Codigo(v.FormaPagamento), 99);
+    static const int kFormas[] = {1, 2, 15, 16, 17, 18, 19, 90, 99};
+    if (std::find(std::begin(kFormas), std::end(kFormas), forma) != std::end(kFormas)) {
+      bool ok = false;
+      auto tp = nfe::StrToTipoPagamento(ok, (forma < 10 ? "0" : "") + std::to_string(forma));
+      if (ok) pag.tPag = tp;
+    }
+    long long forma0 = Int(Codigo(v.FormaPagamento), 0);
+    if (forma0 != 0 && forma0 != 90) pag.vPag = Abnt(soma, 2);
+  } else {
+    auto& pag = nfe->pag.New();
+    pag.indPag = nfe::TIndicadorPagamento::ipNenhum;
+    pag.tPag = nfe::TTipoPagamento::fpSemPagamento;
+    pag.vPag = 0;
+  }
+
+  // Technical responsible.
+  auto& resp = nfe->infRespTec;
+  resp.CNPJ = v.RespTecCNPJ;
+  resp.xContato = v.RespTecContato;
+  resp.email = v.RespTecEmail;
+  resp.fone = v.RespTecFone;
+  resp.idCSRT = 0;
+  resp.hashCSRT.clear();
+
+  // Complementary information.
+  std::string inf;
+  bool ultimo1604 = !v.Itens.empty() && RemoveCaracteresEspeciais(v.Itens.back().CFOP) == "1604";
+  bool consumidor = nfe->Ide.indFinal == nfe::TConsumidorFinal::cfConsumidorFinal && v.TributarVlAproxTrib;
+  if (rt) consumidor = consumidor && v.Movimento != "ENTRADA" && !ultimo1604;
+  if (consumidor) {
+    if (r.TotalTribAproxNFe > 0)
+      inf = "TRIB APROX: R$ " + F(r.TotalTribAproxFederalNFe) + " FEDERAL, R$ " + F(r.TotalTribAproxEstadualNFe) +
+            " ESTADUAL - FONTE: IBPT/FECOMERCIO (SP)";
+    if (r.TotalFCPUFDestNFe > 0 || r.TotalICMSUFDestNFe > 0 || r.TotalICMSUFRemetNFe > 0) {
+      if (!rt) {
+        inf += " - FCP.: R$ " + F(r.TotalFCPUFDestNFe) + " - Difal Dest.: R$ " + F(r.TotalICMSUFDestNFe) +
+               " - Difal Remet.: R$ " + F(r.TotalICMSUFRemetNFe) + ";";
+      } else {
+        std::string seg = "FCP.: R$ " + F(r.TotalFCPUFDestNFe) + " | Difal Dest.: R$ " + F(r.TotalICMSUFDestNFe) +
+                          " | Difal Remet.: R$ " + F(r.TotalICMSUFRemetNFe) + ";";
+        inf = inf.empty() ? seg : inf + " - " + seg;
+      }
+    }
+  }
+  if ((v.CRT == 1 || v.CRT == 2) && v.ValorTotalIPINFe > 0 && Devolucao())
+    inf += "Devolução do IPI emitida em atendimento ao disposto no artigo 416, inciso XIV do RIPI/2010"
+           " - Valor do IPI: R$ " +
+           F(v.ValorTotalIPINFe) + " - DOCUMENTO EMITIDO POR ME OU EPP OPTANTE PELO SIMPLES NACIONAL;";
+  if (Cust(22) == "Sim" && !v.FoneTransportadora.empty())
+    inf = inf.empty() ? "Fone Transp: " + v.FoneTransportadora + " - "
+                      : inf + " - Fone Transp: " + v.FoneTransportadora + " - ";
+  inf = inf.empty() ? v.DadosAdicionaisA + " - " + v.DadosAdicionaisB
+                    : inf + " - " + v.DadosAdicionaisA + " - " + v.DadosAdicionaisB;
+  nfe->InfAdic.infCpl = inf;
+
+  if (v.Exportacao) {
+    nfe->exporta.UFSaidaPais = v.UFEmbarque;
+    nfe->exporta.UFembarq = v.UFEmbarque;
+    nfe->exporta.xLocExporta = v.LocalEmbarque;
+    nfe->exporta.xLocEmbarq = v.LocalEmbarque;
+  }
+
+  // The signing certificate and its expiry warning.
+  if (v.Finalidade == "2-PRÉ NFE") return;
+  std::string modo = Emp(87);
+  auto& cert = comp.Configuracoes().Certificados();
+  if (!modo.empty() && modo != "2") {
+    // The password travels as the UTF-8 text it was typed in.
+    cert.SetSenha(Emp(88));
+    cert.SetNumeroSerie(Emp(89));
+  } else {
+    comp.SSL().SelecionarCertificado();
+  }
+  Date vencimento = DatePart(comp.SSL().CertDataVenc());
+  Date limite = Date::FromSerial(vencimento.Serial() - 30);
+  if (Hoje() >= limite)
+    r.AvisoCertificado = "Certificado expira em: " + convert::FormatDate(Date::FromSerial(vencimento.Serial() - 1));
+}
+
+}  // namespace quinvo::invoicing::build

@@ -1,0 +1,292 @@
+// The NF-e issue page: its states with the wizard's buttons, the screenshot,
+// and the send to the loopback SEFAZ (authorised, rejected, SVC down).
+// The NF-e helpers come before the window toolkit, whose "emit" keyword would
+// hide a field of theirs.
+#include "nfe/testing/sefaz_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/company/company_settings.h"
+#include "core/system/globals.h"
+#include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
+#include "invoicing/nfe_issue/tests/venda_fixture.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::invoicing {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::testing::Click;
+using ui::testing::Pick;
+using ui::testing::ScriptedDialogs;
+
+fs::path md_screens() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  return fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
+}
+
+// The page with stand-ins of the wizard's four buttons.
+struct Pagina {
+  ui::TForm dono{nullptr, "Vendas1Form1", "Vendas"};
+  ui::TSpeedButton* cancelar = new ui::TSpeedButton(&dono, "SpeedButton1", &dono);
+  ui::TSpeedButton* voltar = new ui::TSpeedButton(&dono, "SpeedButton3", &dono);
+  ui::TSpeedButton* avancar = new ui::TSpeedButton(&dono, "SpeedButton4", &dono);
+  ui::TSpeedButton* concluir = new ui::TSpeedButton(&dono, "SpeedButton5", &dono);
+  TVendasWebServiceNFeForm1* f = new TVendasWebServiceNFeForm1(&dono);
+  Pagina() {
+    f->assistente = {cancelar, voltar, avancar, concluir, {}};
+    concluir->SetEnabled(false);
+  }
+  std::string Estado() const {
+    auto b = [](ui::TControl* c) { return c->Enabled() ? "1" : "0"; };
+    return std::string(b(f->SpeedButton1)) + b(f->SpeedButton2) + b(f->SpeedButton3) + b(f->ComboBox1);
+  }
+};
+
+struct PaginaNFe : ::testing::Test {
+  db::testing::TempFolder raiz{"quinvo-pagina-nfe"};
+  nfe::TFiscNFe comp;
+  void SetUp() override {
+    paths::SetRoot(raiz.Path());
+    test::PreparaCertificado(comp);
+    TextoEmpresa = test::Empresa().Texto();
+    TextoCustomizacaoMenu = "||||||";
+  }
+  void TearDown() override {
+    TextoEmpresa.clear();
+    TextoCustomizacaoMenu.clear();
+    VendasWebServiceNFeForm1 = nullptr;
+    paths::ResetRoot();
+  }
+  void Liga(Pagina& p, std::function<void(VendaNFe&)> muda = {}) {
+    p.f->componente = &comp;
+    p.f->Configurar = [this] { comp.NotasFiscais().Clear(); };
+    p.f->MontarVenda = [muda] {
+      VendaNFe v = test::Venda();
+      if (muda) muda(v);
+      return v;
+    };
+  }
+};
+
+TEST_F(PaginaNFe, StatesOfTheButtons) {
+  ScriptedDialogs s;
+  Pagina p;
+  Liga(p);
+  p.f->Show();
+  // Gerar, Danfe, Enviar, finality.
+  EXPECT_EQ(p.Estado(), "0001");
+  Pick(p.f->ComboBox1, "1-NFE NORMAL");
+  EXPECT_EQ(p.Estado(), "1001");
+  Pick(p.f->ComboBox1, "5-NOTA DE CRÉDITO");
+  EXPECT_EQ(p.Estado(), "0001");
+  EXPECT_TRUE(p.f->GroupBox4->Visible());
+  EXPECT_EQ(p.f->Label6->Caption(), "Tipos de Crédito");
+  p.f->ComboBox2->SetText("99-QUALQUER");
+  EXPECT_EQ(p.Estado(), "0001");
+  Pick(p.f->ComboBox2, "04-REDUÇÃO DE VALORES");
+  EXPECT_EQ(p.Estado(), "1001");
+  Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
+  Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
+  EXPECT_TRUE(p.f->GroupBox6->Visible());
+  Pick(p.f->ComboBox2, "07-PERDA EM ESTOQUE");
+  EXPECT_FALSE(p.f->GroupBox6->Visible());
+
+  // "Lançar": both fields are needed.
+  Pick(p.f->ComboBox1, "1-NFE NORMAL");
+  p.f->Edit1->SetText("12");
+  Click(p.f->BitBtn1);
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+  EXPECT_TRUE(p.f->NFRef.empty());
+  p.f->Edit2->SetText("35260311222333000181550010000000121000000010");
+  Click(p.f->BitBtn1);
+  ASSERT_EQ(p.f->NFRef.size(), 1u);
+  EXPECT_EQ(p.f->NFRef[0].first, 12);
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton4);
+  EXPECT_TRUE(p.f->NFRef.empty());
+  EXPECT_EQ(p.Estado(), "0001");
+  s.ExpectAllUsed();
+
+  fs::create_directories(md_screens());
+  EXPECT_TRUE(ui::testing::Grab(p.f, (md_screens() / "TVendasWebServiceNFeForm1.png").string()));
+}
+
+TEST_F(PaginaNFe, ComplementAndAutomaticPreNFe) {
+  ScriptedDialogs s;
+  {
+    Pagina p;
+    Liga(p, [](VendaNFe& v) {
+      v.Complemento = true;
+      v.LancamentoNF = false;
+    });
+    p.f->Show();
+    EXPECT_EQ(p.f->ComboBox1->Text(), "7-NFE COMPLEMENTAR");
+    EXPECT_EQ(p.Estado(), "0000");
+    EXPECT_TRUE(p.f->GroupBox3->Enabled());
+    VendasWebServiceNFeForm1 = nullptr;
+  }
+  TextoCustomizacaoMenu = "|||||S";
+  Pagina p;
+  Liga(p);
+  p.f->Show();
+  EXPECT_EQ(p.f->ComboBox1->Text(), "2-PRÉ NFE");
+  EXPECT_EQ(p.Estado(), "1000");
+  Click(p.f->SpeedButton1);
+  // An unsigned pre-NF-e, not validated, and CONCLUIR at once.
+  EXPECT_EQ(p.f->Edit3->Text().size(), 44u);
+  EXPECT_EQ(p.f->MemoResp->Text().find("<Signature"), std::string::npos);
+  EXPECT_TRUE(p.concluir->Enabled());
+  EXPECT_EQ(p.Estado(), "0100");
+}
+
+TEST_F(PaginaNFe, TaxReformWithoutRowsIsRefused) {
+  ScriptedDialogs s;
+  EmpresaEmitirNFReformaTrib = "SIM";
+  Pagina p;
+  Liga(p);
+  p.f->Show();
+  Pick(p.f->ComboBox1, "1-NFE NORMAL");
+  Click(p.f->SpeedButton1);
+  EmpresaEmitirNFReformaTrib.clear();
+  EXPECT_EQ(s.LastText().rfind("É necessário lançar os tributos para a RT.", 0), 0u) << s.LastText();
+  EXPECT_EQ(p.f->Edit3->Text(), "");
+}
+
+// ---- with the loopback SEFAZ ----
+
+struct PaginaSefaz : nfe::test::SefazBase {
+  db::testing::TempFolder raiz{"quinvo-pagina-sefaz"};
+  void SetUp() override {
+    SefazBase::SetUp();
+    if (IsSkipped()) return;
+    paths::SetRoot(raiz.Path());
+    test::PreparaCertificado(*nfe_);
+    nfe_->Configuracoes().Certificados().SetDadosPFX("");
+    test::Empresa e;
+    e.Campo(91, "SIM");
+    TextoEmpresa = e.Texto();
+    TextoCustomizacaoMenu = "||||||";
+    CodEmpresaAtual = 3;
+  }
+  void TearDown() override {
+    TextoEmpresa.clear();
+    VendasWebServiceNFeForm1 = nullptr;
+    paths::ResetRoot();
+  }
+  void Liga(Pagina& p) {
+    p.f->componente = nfe_.get();
+    p.f->Configurar = [this] { nfe_->NotasFiscais().Clear(); };
+    p.f->VerificarInternet = [] { return true; };
+    p.f->Hoje = [] { return Date{2026, 3, 10}; };
+    p.f->MontarVenda = [] { return test::Venda(); };
+  }
+  // The page shown, a normal NF-e generated; `svc` ticks "Enviar por SVC".
+  void Gerada(Pagina& p, bool svc = false) {
+    Liga(p);
+    p.f->Show();
+    Pick(p.f->ComboBox1, "1-NFE NORMAL");
+    if (svc) ui::testing::Tick(p.f->CheckBox1);
+    Click(p.f->SpeedButton1);
+  }
+};
+
+TEST_F(PaginaSefaz, AuthorisedGoesToTheMonthFolderAndOpensConcluir) {
+  ScriptedDialogs s;
+  Pagina p;
+  Gerada(p);
+  ASSERT_EQ(p.Estado(), "0110") << s.LastText();
+  Click(p.f->SpeedButton3);
+  EXPECT_EQ(p.f->StatusRetornoNFe, 100);
+  EXPECT_FALSE(p.f->Edit4->Text().empty());
+  std::string chave = p.f->Edit3->Text();
+  fs::path copia = paths::Resolve("C:\\Quinvo\\XMLNFe\\3_XML_PDF_NFe\\2026\\3\\" + chave + "-nfe.xml");
+  EXPECT_TRUE(fs::exists(copia)) << copia;
+  EXPECT_NE(nfe::test::Ler(copia).find("<nfeProc"), std::string::npos);
+  EXPECT_TRUE(p.concluir->Enabled());
+  EXPECT_FALSE(p.cancelar->Enabled());
+  EXPECT_FALSE(p.voltar->Enabled());
+  EXPECT_FALSE(p.avancar->Enabled());
+  // Build and send stay closed for an authorised NF-e.
+  EXPECT_EQ(p.Estado(), "0000");
+}
+
+TEST_F(PaginaSefaz, DeniedWithoutProtocolKeepsAQueryRetry) {
+  // Use denied, also for an irregular issuer or recipient: final at SEFAZ.
+  for (const char* codigo : {"110", "301", "302"}) {
+    SCOPED_TRACE(codigo);
+    Cenario(std::string(R"({"autorizacao": ")") + codigo + R"("})");
+    ScriptedDialogs s;
+    s.OnUnexpected = [](const std::string&) {};
+    Pagina p;
+    Gerada(p);
+    Click(p.f->SpeedButton3);
+    EXPECT_EQ(std::to_string(p.f->StatusRetornoNFe), codigo);
+    EXPECT_EQ(p.f->Edit4->Text(), "");
+    // Build and send stay closed; CONCLUIR waits for a protocol.
+    EXPECT_EQ(p.Estado(), "0000");
+    EXPECT_FALSE(p.concluir->Enabled());
+    ASSERT_TRUE(p.f->SpeedButtonConsultar->Visible());
+    Cenario(R"({"consulta": {")" + p.f->Edit3->Text() + R"(": "100"}})");
+    Click(p.f->SpeedButtonConsultar);
+    EXPECT_FALSE(p.f->Edit4->Text().empty()) << s.LastText();
+    EXPECT_TRUE(p.concluir->Enabled());
+    EXPECT_TRUE(fs::exists(paths::Resolve(p.f->ArquivoXMLNFe)));
+    VendasWebServiceNFeForm1 = nullptr;
+  }
+}
+
+TEST_F(PaginaSefaz, AFailedCopyIntoTheCompanyFolderIsReported) {
+  // A file where the company folder should be: the folder cannot be made.
+  fs::path pasta = paths::Resolve("C:\\Quinvo\\XMLNFe\\3_XML_PDF_NFe");
+  fs::create_directories(pasta.parent_path());
+  std::ofstream(pasta) << "x";
+  ScriptedDialogs s;
+  Pagina p;
+  Gerada(p);
+  Click(p.f->SpeedButton3);
+  EXPECT_EQ(p.f->StatusRetornoNFe, 100);
+  EXPECT_EQ(s.LastText().rfind("Não foi possível copiar o XML da NF-e para a pasta da empresa:", 0), 0u)
+      << s.LastText();
+  EXPECT_FALSE(p.f->ErroCopia.empty());
+  EXPECT_FALSE(p.concluir->Enabled());
+  // Once the folder can be made, the retry copies and opens CONCLUIR.
+  fs::remove(pasta);
+  ASSERT_TRUE(p.f->SpeedButtonConsultar->Visible());
+  Click(p.f->SpeedButtonConsultar);
+  EXPECT_TRUE(fs::exists(paths::Resolve(p.f->ArquivoXMLNFe)));
+  EXPECT_TRUE(p.concluir->Enabled());
+}
+
+TEST_F(PaginaSefaz, RejectionReopensAndKeepsTheNumber) {
+  Cenario(R"({"autorizacao": "539"})");
+  ScriptedDialogs s;
+  Pagina p;
+  Gerada(p);
+  Click(p.f->SpeedButton3);
+  EXPECT_EQ(p.f->StatusRetornoNFe, 539);
+  EXPECT_EQ(p.Estado(), "1111");
+  EXPECT_TRUE(p.cancelar->Enabled());
+  EXPECT_FALSE(p.concluir->Enabled());
+  EXPECT_EQ(nfe_->NotasFiscais().Items(0).NFe().Ide.nNF, 1234);
+}
+
+TEST_F(PaginaSefaz, ContingencyServiceDownSendsNothing) {
+  Cenario(R"({"status": "108"})");
+  ScriptedDialogs s;
+  Pagina p;
+  Gerada(p, true);
+  Click(p.f->SpeedButton3);
+  EXPECT_EQ(s.LastText(), "Emissão por SVC indisponível!\r\r108 - Servico Paralisado Momentaneamente");
+  for (const auto& l : Pedidos()) EXPECT_EQ(l.find("autorizacao"), std::string::npos) << l;
+  EXPECT_EQ(nfe_->Configuracoes().Geral().FormaEmissao, dfe::teSVCAN);
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing

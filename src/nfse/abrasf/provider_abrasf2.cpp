@@ -1,0 +1,408 @@
+#include "nfse/abrasf/provider_abrasf2.h"
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/fiscal_text.h"
+#include "nfse/abrasf/reader_abrasf2.h"
+#include "nfse/abrasf/writer_abrasf2.h"
+#include "nfse/core/configuracoes_nfse.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+
+namespace {
+
+std::string Tag(const std::string& prefixo, const std::string& nome, const std::string& conteudo,
+                const std::string& atributos = {}) {
+  return "<" + prefixo + nome + atributos + ">" + conteudo + "</" + prefixo + nome + ">";
+}
+
+std::string SemDeclaracao(std::string s) {
+  if (s.rfind("<?", 0) == 0) s.erase(0, s.find("?>") + 2);
+  return s;
+}
+
+}  // namespace
+
+void TFiscNFSeProviderABRASFv2::Configuracao() {
+  TFiscNFSeXProvider::Configuracao();
+  auto& g = FConfigGeral;
+  g.Layout = loABRASF;
+  g.ModoEnvio = meLoteSincrono;
+  g.ConsultaPorFaixa = true;
+  g.ConsultaPorFaixaPreencherNumNfseFinal = false;
+  auto& s = g.ServicosDisponibilizados;
+  s.EnviarLoteAssincrono = s.EnviarLoteSincrono = s.EnviarUnitario = s.ConsultarLote = s.ConsultarRps =
+      s.ConsultarFaixaNfse = s.ConsultarServicoPrestado = s.ConsultarServicoTomado = s.CancelarNfse =
+          s.SubstituirNfse = true;
+  SetXmlNameSpace(kNameSpaceABRASFv2);
+  FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "2.00";
+  FConfigWebServices.AtribVerLote = "versao";
+  FConfigMsgDados.XmlRps.InfElemento = "InfDeclaracaoPrestacaoServico";
+  FConfigMsgDados.XmlRps.DocElemento = "Rps";
+  FConfigMsgDados.DadosCabecalho = "<cabecalho versao=\"" + FConfigWebServices.VersaoAtrib + "\" xmlns=\"" +
+                                   FConfigMsgDados.XmlRps.xmlns + "\"><versaoDados>" +
+                                   FConfigWebServices.VersaoDados + "</versaoDados></cabecalho>";
+  FConfigMsgDados.GerarNSLoteRps = false;
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderABRASFv2::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_ABRASFv2>(nfse, *this);
+}
+
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderABRASFv2::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_ABRASFv2>(nfse, *this);
+}
+
+TNFSeParamsResponse TFiscNFSeProviderABRASFv2::Espacos(const TDocElement& e) {
+  TNFSeParamsResponse p;
+  const auto& m = FConfigMsgDados;
+  if (!e.xmlns.empty()) {
+    if (!m.Prefixo.empty()) {
+      p.NameSpace = " xmlns:" + m.Prefixo + "=\"" + e.xmlns + "\"";
+      p.Prefixo = m.Prefixo + ":";
+    } else {
+      p.NameSpace = " xmlns=\"" + e.xmlns + "\"";
+    }
+  }
+  if (!m.XmlRps.xmlns.empty()) {
+    if (m.XmlRps.xmlns != e.xmlns && (!m.Prefixo.empty() || !m.PrefixoTS.empty())) {
+      if (!m.PrefixoTS.empty()) {
+        p.NameSpace += " xmlns:" + m.PrefixoTS + "=\"" + m.XmlRps.xmlns + "\"";
+        p.Prefixo2 = m.PrefixoTS + ":";
+      } else {
+        p.NameSpace += " xmlns=\"" + m.XmlRps.xmlns + "\"";
+      }
+    } else if (!m.PrefixoTS.empty()) {
+      p.Prefixo2 = m.PrefixoTS + ":";
+    }
+  }
+  p.TagEnvio = e.DocElemento;
+  return p;
+}
+
+std::string TFiscNFSeProviderABRASFv2::Prestador(const TNFSeParamsResponse& p) {
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const std::string doc = texto::LetrasENumerosMaiusculas(e.CNPJ);
+  std::string cpfCnpj = doc.empty() ? std::string()
+                        : Tag(p.Prefixo2, doc.size() == 14 ? "Cnpj" : "Cpf", doc);
+  std::string im = e.InscMun.empty() ? std::string() : Tag(p.Prefixo2, "InscricaoMunicipal", e.InscMun);
+  return Tag(p.Prefixo2, "CpfCnpj", cpfCnpj) + im;
+}
+
+std::string TFiscNFSeProviderABRASFv2::PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p,
+                                                   TNFSeWebserviceResponse& r) {
+  n.GerarXML();
+  n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
+  if (assinar) {
+    const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
+    try {
+      n.XmlRps = FAOwner.DFe().SSL().Assinar(n.XmlRps, p.Prefixo2 + FConfigMsgDados.XmlRps.DocElemento,
+                                             FConfigMsgDados.XmlRps.InfElemento, {}, {}, {}, id);
+    } catch (const EFiscException& e) {
+      r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
+      return {};
+    }
+  }
+  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
+  std::string x = SemDeclaracao(n.XmlRps);
+  // The first start tag becomes the list's RPS element.
+  const size_t q = x.find('>');
+  const std::string resto = q == std::string::npos ? x : x.substr(q + 1);
+  return (x.find("<Rps>") != std::string::npos ? std::string("<Rps>") : "<" + p.Prefixo2 + "Rps>") + resto;
+}
+
+void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
+  auto& notas = FAOwner.NotasFiscais();
+  const int n = notas.Count();
+  if (r.NumeroLote.empty()) r.AdicionarErro("X111", "Número do Lote não informado.");
+  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
+  if (n > r.MaxRps)
+    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
+                                " excedido. Quantidade atual: " + std::to_string(n));
+  if (n < r.MinRps && r.ModoEnvio != meUnitario)
+    r.AdicionarErro("X005", "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) + " RPS)" +
+                                ". Quantidade atual: " + std::to_string(n));
+  if (r.Erros().Count() > 0) return;
+  const auto& m = FConfigMsgDados;
+  const TDocElement& el = r.ModoEnvio == meLoteSincrono ? m.LoteRpsSincrono
+                          : r.ModoEnvio == meUnitario   ? m.GerarNFSe
+                                                        : m.LoteRps;
+  TDocElement comparado = el;
+  comparado.xmlns = m.LoteRps.xmlns;
+  TNFSeParamsResponse p = Espacos(comparado);
+  p.TagEnvio = el.DocElemento;
+  const bool assinar = (FConfigAssinar.Rps && r.ModoEnvio != meUnitario) ||
+                       (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
+  std::string lista;
+  for (int i = 0; i < n; ++i) {
+    lista += PrepararRps(notas.Items(i), assinar, p, r);
+    if (r.Erros().Count() > 0) return;
+  }
+  if (r.ModoEnvio == meUnitario) {
+    r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, lista, p.NameSpace);
+    return;
+  }
+  const std::string versao = FConfigWebServices.AtribVerLote.empty()
+                                 ? std::string()
+                                 : " " + FConfigWebServices.AtribVerLote + "=\"" + FConfigWebServices.VersaoDados + "\"";
+  const std::string ns2 = m.GerarNSLoteRps ? p.NameSpace : std::string();
+  std::string corpo = Tag(p.Prefixo2, "NumeroLote", r.NumeroLote);
+  corpo += m.GerarPrestadorLoteRps ? Tag(p.Prefixo2, "Prestador", Prestador(p)) : Prestador(p);
+  corpo += Tag(p.Prefixo2, "QuantidadeRps", std::to_string(n)) + Tag(p.Prefixo2, "ListaRps", lista);
+  r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "LoteRps", corpo, ns2 + GetIdLote(r.NumeroLote) + versao),
+                       p.NameSpace);
+}
+
+void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
+  const auto& i = r.InfCancelamento();
+  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+  if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
+  if (FConfigGeral.CancPreencherMotivo && i.MotCancelamento.empty())
+    return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  const TDocElement& el = FConfigMsgDados.CancelarNFSe;
+  TNFSeParamsResponse p = Espacos(el);
+  const std::string ns2 = el.xmlns.empty() ? std::string() : " xmlns=\"" + el.xmlns + "\"";
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const std::string id = FConfigGeral.Identificador.empty()
+                             ? std::string()
+                             : " " + FConfigGeral.Identificador + "=\"Canc_" + texto::LetrasENumerosMaiusculas(e.CNPJ) +
+                                   texto::SomenteNumeros(e.InscMun) + i.NumeroNFSe + "\"";
+  std::string ident = Tag(p.Prefixo2, "Numero", i.NumeroNFSe) + Prestador(p) +
+                      Tag(p.Prefixo2, "CodigoMunicipio", std::to_string(i.CodMunicipio));
+  std::string inf = Tag(p.Prefixo2, "IdentificacaoNfse", ident) + Tag(p.Prefixo2, "CodigoCancelamento", i.CodCancelamento);
+  if (FConfigGeral.CancPreencherMotivo) inf += Tag(p.Prefixo, "MotivoCancelamento", texto::TrimFisc(i.MotCancelamento));
+  r.ArquivoEnvio = Tag(p.Prefixo, "CancelarNfseEnvio",
+                       Tag(p.Prefixo2, "Pedido", Tag(p.Prefixo2, "InfPedidoCancelamento", inf, id + ns2)), p.NameSpace);
+}
+
+void TFiscNFSeProviderABRASFv2::PrepararSubstitui(TNFSeSubstituiNFSeResponse& r) {
+  if (r.PedCanc.empty()) return (void)r.AdicionarErro("X107", "Pedido de Cancelamento não informado.");
+  auto& notas = FAOwner.NotasFiscais();
+  if (notas.Count() < 1) return (void)r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
+  TNFSeParamsResponse p = Espacos(FConfigMsgDados.SubstituirNFSe);
+  const std::string rps = PrepararRps(notas.Items(0), FConfigAssinar.RpsSubstituirNFSe, p, r);
+  if (r.Erros().Count() > 0) return;
+  const std::string id = FConfigGeral.Identificador.empty()
+                             ? std::string()
+                             : " " + FConfigGeral.Identificador + "=\"Sub_" + r.InfCancelamento().NumeroNFSe + "\"";
+  r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "SubstituicaoNfse", r.PedCanc + rps, id), p.NameSpace);
+}
+
+void TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  auto& w = FAOwner.WebService();
+  switch (s) {
+    case TServicoNFSe::Emitir: return PrepararEmitir(w.Emite);
+    case TServicoNFSe::CancelaNFSe:
+      // The substitution prepares its cancellation part in a response of
+      // its own: the one handed in is the one filled.
+      if (auto* can = dynamic_cast<TNFSeCancelaNFSeResponse*>(&r)) return PrepararCancela(*can);
+      return;
+    case TServicoNFSe::SubstituiNFSe:
+      // The cancellation part is prepared through the substitution's own
+      // response by the base, which hands it over as a cancellation.
+      if (auto* sub = dynamic_cast<TNFSeSubstituiNFSeResponse*>(&r)) return PrepararSubstitui(*sub);
+      if (auto* can = dynamic_cast<TNFSeCancelaNFSeResponse*>(&r)) return PrepararCancela(*can);
+      return;
+    case TServicoNFSe::ConsultaLoteRps: {
+      auto& c = w.ConsultaLoteRps;
+      if (c.Protocolo.empty()) return (void)c.AdicionarErro("X101", "Número do Protocolo não informado.");
+      TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarLote);
+      std::string corpo = Tag(p.Prefixo, "Prestador", Prestador(p)) + Tag(p.Prefixo, "Protocolo", c.Protocolo);
+      if (FConfigMsgDados.UsarNumLoteConsLote) corpo += Tag(p.Prefixo, "NumeroLote", c.NumeroLote);
+      c.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, corpo, p.NameSpace);
+      return;
+    }
+    case TServicoNFSe::ConsultaNFSeporRps: {
+      auto& c = w.ConsultaNFSeporRps;
+      if (c.NumeroRps.empty()) return (void)c.AdicionarErro("X102", "Número do RPS/DPS não informado.");
+      TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarNFSeRps);
+      const std::string id = Tag(p.Prefixo2, "Numero", c.NumeroRps) + Tag(p.Prefixo2, "Serie", c.SerieRps) +
+                             Tag(p.Prefixo2, "Tipo", c.TipoRps);
+      c.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio,
+                           Tag(p.Prefixo, "IdentificacaoRps", id) + Tag(p.Prefixo, "Prestador", Prestador(p)), p.NameSpace);
+      return;
+    }
+    default: TFiscNFSeXProvider::Preparar(s, r);
+  }
+}
+
+bool TFiscNFSeProviderABRASFv2::MensagemEhAlerta(const std::string& codigo, const std::string& msg,
+                                                 const std::string& correcao) {
+  return (!msg.empty() || !correcao.empty()) && codigo.find("L000") != std::string::npos;
+}
+
+bool TFiscNFSeProviderABRASFv2::MensagemEhErro(const std::string& codigo, const std::string& msg,
+                                               const std::string& correcao) {
+  // A coded message without text is a refusal all the same.
+  if (codigo.find("L000") != std::string::npos) return false;
+  return !codigo.empty() || !msg.empty() || !correcao.empty();
+}
+
+void TFiscNFSeProviderABRASFv2::LerMensagensRetorno(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+                                                    const std::string& lista, const std::string& mensagem) {
+  if (!n) return;
+  auto arquivar = [&](const TFiscXmlNode* m) {
+    const std::string cod = Texto(m, "Codigo"), msg = Texto(m, "Mensagem"), corr = Texto(m, "Correcao");
+    if (cod.empty() && msg.empty()) return;
+    if (MensagemEhAlerta(cod, msg, corr))
+      r.AdicionarAlerta(cod, msg, corr);
+    else if (MensagemEhErro(cod, msg, corr))
+      r.AdicionarErro(cod, msg, corr);
+  };
+  auto lerLista = [&](const TFiscXmlNode* l) {
+    if (!l) return;
+    bool algum = false;
+    for (auto* c : l->Childrens())
+      if (c->NodeType() == dfe::ntElement && c->LocalName() == mensagem) {
+        algum = true;
+        arquivar(c);
+      }
+    if (!algum) arquivar(l);
+  };
+  const TFiscXmlNode* l = Filho(n, lista);
+  lerLista(l ? l : Filho(n, "MensagemRetorno"));
+  lerLista(Filho(n, "ListaMensagemRetornoLote"));
+  if (const TFiscXmlNode* a = Filho(n, "ListaMensagemAlertaRetorno")) {
+    bool algum = false;
+    for (auto* c : a->Childrens())
+      if (c->NodeType() == dfe::ntElement && c->LocalName() == mensagem && !Texto(c, "Mensagem").empty()) {
+        algum = true;
+        r.AdicionarAlerta(Texto(c, "Codigo"), Texto(c, "Mensagem"), Texto(c, "Correcao"));
+      }
+    if (!algum && !Texto(a, "Mensagem").empty())
+      r.AdicionarAlerta(Texto(a, "Codigo"), Texto(a, "Mensagem"), Texto(a, "Correcao"));
+  }
+}
+
+TNotaFiscal& TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
+  const TFiscXmlNode* inf = Filho(Filho(comp, "Nfse"), "InfNfse");
+  const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
+  if (!dec) dec = Filho(inf, "Rps");
+  const TFiscXmlNode* rps = Filho(Filho(Filho(dec, "InfDeclaracaoPrestacaoServico"), "Rps"), "IdentificacaoRps");
+  const std::string numRps = Texto(rps, "Numero"), numero = Texto(inf, "Numero");
+  auto& notas = FAOwner.NotasFiscais();
+  TNotaFiscal* nota = !numRps.empty() ? notas.FindByRps(numRps) : notas.FindByNFSe(numero);
+  auto& res = r.Resumos().New();
+  res.NumeroNota = numero;
+  res.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+  res.NumeroRps = numRps;
+  res.SerieRps = Texto(rps, "Serie");
+  res.ChaveDFe = Texto(inf, "ChaveAcesso");
+  TNotaFiscal& n = CarregarXmlNfse(nota, comp->OuterXml());
+  SalvarXmlNfse(n);
+  res.NomeArq = n.NomeArq;
+  return n;
+}
+
+void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    const TFiscXmlNode* raiz = d.Root();
+    LerMensagensRetorno(raiz, r);
+    auto listaCompNfse = [&](const TFiscXmlNode* l, bool exigir) -> std::vector<const TFiscXmlNode*> {
+      std::vector<const TFiscXmlNode*> v;
+      if (!l) {
+        if (exigir) r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
+        return v;
+      }
+      LerMensagensRetorno(l, r);
+      for (auto* c : l->Childrens())
+        if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") v.push_back(c);
+      if (v.empty() && exigir) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+      return v;
+    };
+    switch (s) {
+      case TServicoNFSe::Emitir: {
+        auto& e = FAOwner.WebService().Emite;
+        e.Data = DataHora(raiz, "DataRecebimento");
+        e.Protocolo = Texto(raiz, "Protocolo");
+        if (e.ModoEnvio != meLoteSincrono && e.ModoEnvio != meUnitario) return;
+        for (const auto* c : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
+          TNotaFiscal& n = LerCompNfse(c, e);
+          e.NumeroNota = n.NFSe().Numero;
+          e.CodigoVerificacao = n.NFSe().CodigoVerificacao;
+          e.ChaveNotaNacional = n.NFSe().ChaveAcesso;
+          e.Data = n.NFSe().DataEmissao;
+        }
+        return;
+      }
+      case TServicoNFSe::ConsultaLoteRps: {
+        auto& c = FAOwner.WebService().ConsultaLoteRps;
+        c.Situacao = Texto(raiz, "Situacao");
+        if (c.Situacao.empty()) c.Situacao = Texto(raiz, "SituacaoLoteRps");
+        for (const auto* comp : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
+          LerCompNfse(comp, c);
+          c.Situacao = "4";
+        }
+        return;
+      }
+      case TServicoNFSe::ConsultaNFSeporRps: {
+        const TFiscXmlNode* comp = Filho(Filho(raiz, "ListaNfse"), "CompNfse");
+        if (!comp) comp = Filho(raiz, "CompNfse");
+        if (!comp) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+        TNotaFiscal& n = LerCompNfse(comp, r);
+        r.NumeroNota = n.NFSe().Numero;
+        FAOwner.WebService().ConsultaNFSeporRps.CodigoVerificacao = n.NFSe().CodigoVerificacao;
+        return;
+      }
+      case TServicoNFSe::CancelaNFSe: {
+        auto& c = FAOwner.WebService().CancelaNFSe;
+        const TFiscXmlNode* ret = Filho(raiz, "RetCancelamento");
+        if (!ret) ret = Filho(raiz, "RetornoCancelamento");
+        if (!ret) return (void)c.AdicionarErro("X209", "Retorno do Cancelamento não encontrado.");
+        LerMensagensRetorno(ret, c);
+        const TFiscXmlNode* canc = Filho(ret, "NfseCancelamento");
+        if (!canc) return (void)c.AdicionarErro("X210", "Nfse do Cancelamento não encontrada.");
+        const TFiscXmlNode* k = Filho(canc, "Confirmacao");
+        if (!k) k = Filho(canc, "ConfirmacaoCancelamento");
+        if (!k) k = canc;
+        auto& rc = c.RetCancelamento();
+        rc.DataHora = DataHora(k, "DataHora");
+        const TFiscXmlNode* inf = Descendente(k, "InfPedidoCancelamento");
+        rc.Pedido().CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+        rc.Pedido().NumeroNFSe = Texto(Filho(inf, "IdentificacaoNfse"), "Numero");
+        if (rc.DataHora > dfe::TDateTime{}) {
+          rc.Sucesso = "Sim";
+          rc.Situacao = "Cancelado";
+          c.SucessoCanc = true;
+          c.DataCanc = rc.DataHora;
+          c.DescSituacao = "Nota Cancelada";
+        }
+        return;
+      }
+      case TServicoNFSe::SubstituiNFSe: {
+        auto& c = FAOwner.WebService().SubstituiNFSe;
+        const TFiscXmlNode* ret = Filho(raiz, "RetSubstituicao");
+        if (!ret) return (void)c.AdicionarErro("X205", "Retorno da Substituição não encontrado.");
+        LerMensagensRetorno(ret, c);
+        const TFiscXmlNode* a = Filho(ret, "NfseSubstituida");
+        if (!a) return (void)c.AdicionarErro("X206", "Nfse Substituida não encontrada.");
+        auto numero = [&](const TFiscXmlNode* e) -> std::string {
+          const TFiscXmlNode* comp = Filho(e, "CompNfse");
+          if (!comp) {
+            c.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+            return {};
+          }
+          if (Texto(Filho(Filho(comp, "Nfse"), "InfNfse"), "Numero").empty()) return {};
+          return LerCompNfse(comp, c).NFSe().Numero;
+        };
+        c.NumNotaSubstituida = numero(a);
+        if (c.NumNotaSubstituida.empty()) return;
+        c.DescSituacao = "Nota Substituida";
+        const TFiscXmlNode* b = Filho(ret, "NfseSubstituidora");
+        if (!b) return (void)c.AdicionarErro("X207", "Nfse Substituidora não encontrada.");
+        c.NumNotaSubstituidora = numero(b);
+        return;
+      }
+      default: return;
+    }
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+}  // namespace quinvo::nfse

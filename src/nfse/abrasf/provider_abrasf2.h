@@ -1,0 +1,47 @@
+#pragma once
+// TFiscNFSeProviderABRASFv2: the base of the providers whose web services
+// follow the ABRASF 2.0x messages. The messages are built as text around the
+// RPS of the ABRASF 2 writer; the answers are read with the ABRASF 2 reader.
+// A municipal provider derives from it and gives its web service.
+#include "nfse/provider/provider_base.h"
+
+namespace quinvo::nfse {
+
+// The namespace of the published ABRASF 2 schema.
+inline constexpr const char* kNameSpaceABRASFv2 = "http://www.abrasf.org.br/nfse.xsd";
+
+class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
+ public:
+  using TFiscNFSeXProvider::TFiscNFSeXProvider;
+  void Configuracao() override;
+  void AlteraVersao(TVersaoNFSe) override {}
+  bool SuportaVersao(TVersaoNFSe) override { return true; }
+
+  // The alert / error rule of a return message ("L000" codes are alerts).
+  virtual bool MensagemEhAlerta(const std::string& codigo, const std::string& msg, const std::string& correcao);
+  virtual bool MensagemEhErro(const std::string& codigo, const std::string& msg, const std::string& correcao);
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+                           const std::string& lista = "ListaMensagemRetorno",
+                           const std::string& mensagem = "MensagemRetorno");
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+  // The prefixes and namespace declarations of a message.
+  TNFSeParamsResponse Espacos(const TDocElement& e);
+  std::string Prestador(const TNFSeParamsResponse& p);
+  // One RPS converted, signed when asked and wrapped for a list.
+  std::string PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p, TNFSeWebserviceResponse& r);
+  // The CompNfse of an answer into its note (found by RPS or NFS-e number).
+  TNotaFiscal& LerCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
+
+ private:
+  void PrepararEmitir(TNFSeEmiteResponse& r);
+  void PrepararCancela(TNFSeCancelaNFSeResponse& r);
+  void PrepararSubstitui(TNFSeSubstituiNFSeResponse& r);
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,269 @@
+// The ABRASF 2 base through a municipal provider of the tests (SOAP 1.1,
+// the messages inside the body) against the loopback double.
+#include <gtest/gtest.h>
+
+#include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/component/provider_manager.h"
+#include "nfse/testing/nfse_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+using nlohmann::json;
+
+class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string RecepcionarSincrono(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", m, {"EnviarLoteRpsSincronoResposta"}, {});
+  }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/ConsultarNfsePorRps", m, {"ConsultarNfseRpsResposta"}, {});
+  }
+  std::string SubstituirNFSe(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/SubstituirNfse", m, {"SubstituirNfseResposta"}, {});
+  }
+};
+
+class TProvedorTeste : public TFiscNFSeProviderABRASFv2 {
+ public:
+  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderGiss204"; }
+  void Configuracao() override {
+    TFiscNFSeProviderABRASFv2::Configuracao();
+    FConfigAssinar.Rps = true;
+    FConfigAssinar.RpsSubstituirNFSe = true;
+    FConfigAssinar.CancelarNFSe = true;
+    FConfigSchemas.Validar = false;  // the municipal schema is not among the published sets here
+  }
+
+ protected:
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
+    return std::make_unique<TWebserviceTeste>(FAOwner, m, GetWebServiceURL(m));
+  }
+};
+
+std::string Envelope(const std::string& corpo) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo +
+         "</soap:Body></soap:Envelope>";
+}
+
+std::string CompNfse(const std::string& numero, const std::string& rps) {
+  return "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+         "</Numero><CodigoVerificacao>AB" + numero + "</CodigoVerificacao><DataEmissao>2026-03-10T10:00:00</DataEmissao>"
+         "<ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>2.00</Aliquota><ValorIss>2.00</ValorIss>"
+         "<ValorLiquidoNfse>97.50</ValorLiquidoNfse></ValoresNfse><DeclaracaoPrestacaoServico>"
+         "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" + rps +
+         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-03-10</DataEmissao>"
+         "<Status>1</Status></Rps><Servico><Valores><ValorServicos>100.00</ValorServicos></Valores>"
+         "<IssRetido>2</IssRetido><ItemListaServico>01.01</ItemListaServico><Discriminacao>Teste</Discriminacao>"
+         "<CodigoMunicipio>3106200</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS></Servico>"
+         "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+}
+
+void PreencherRps(TNFSe& n, const std::string& numero) {
+  n.IdentificacaoRps.Numero = numero;
+  n.IdentificacaoRps.Serie = "A";
+  n.DataEmissao = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
+  n.Competencia = dfe::EncodeDateTime(2026, 3, 10);
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
+  n.Tomador.RazaoSocial = "Cliente Teste";
+  n.Servico.ItemListaServico = "01.01";
+  n.Servico.Discriminacao = "Teste";
+  n.Servico.CodigoMunicipio = "3106200";
+  n.Servico.Valores.ValorServicos = 100;
+  n.Servico.Valores.Aliquota = 2;
+}
+
+class NFSeABRASF2 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new fs::path(Saida() / "abrasf2" / std::to_string(::getpid()));
+    mock_ = new TMockNFSe(*dir_ / "mock");
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TProvedorTeste>);
+  }
+  static void TearDownTestSuite() {
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr);
+    delete mock_;
+    delete dir_;
+  }
+  void SetUp() override {
+    docs_ = *dir_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(docs_);
+    const std::string servicos = "[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\n[Giss]\n"
+                                 "Versao=2.04\nHomRecepcionar=" + mock_->Url("/giss") + "\n";
+    c_ = NovoComponente(servicos, docs_, mock_->Ca());
+    c_->Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
+    c_->Configuracoes().Geral().Emitente.InscMun = "12345";
+    c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    ASSERT_NE(c_->Provider(), nullptr);
+    EXPECT_EQ(c_->Provider()->NomeClasse(), "TFiscNFSeProviderGiss204");
+  }
+  static fs::path* dir_;
+  static TMockNFSe* mock_;
+  fs::path docs_;
+  std::unique_ptr<TFiscNFSeX> c_;
+};
+fs::path* NFSeABRASF2::dir_ = nullptr;
+TMockNFSe* NFSeABRASF2::mock_ = nullptr;
+
+TEST_F(NFSeABRASF2, SynchronousBatchIsSignedOnTheDeclarationAndItsNFSeFiled) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+                                                  "<NumeroLote>7</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
+                                                  CompNfse("900", "15") + "</ListaNfse></EnviarLoteRpsSincronoResposta>"),
+                                         200, "text/xml")}});
+  c_->Emitir("7", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.ModoEnvio, meLoteSincrono);
+  EXPECT_EQ(e.NumeroNota, "900");
+  EXPECT_EQ(e.Protocolo, "P77");
+  const auto& nota = c_->NotasFiscais().Items(0);
+  EXPECT_TRUE(nota.Confirmada);
+  EXPECT_DOUBLE_EQ(nota.NFSe().Servico.Valores.ValorLiquidoNfse, 97.5);
+
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  const json& p = pedidos.back();
+  EXPECT_NE(p["soap_action"].get<std::string>().find("http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono"),
+            std::string::npos);
+  const std::string corpo = p["body"];
+  const size_t a = corpo.find("<EnviarLoteRpsSincronoEnvio"), b = corpo.find("</EnviarLoteRpsSincronoEnvio>");
+  ASSERT_NE(a, std::string::npos);
+  const std::string lote = corpo.substr(a, b + 29 - a);
+  Gravar(Saida() / "abrasf2-lote-sincrono.xml", lote);
+  EXPECT_NE(lote.find("<QuantidadeRps>1</QuantidadeRps>"), std::string::npos);
+  EXPECT_NE(lote.find("Id=\"Dec_15A\""), std::string::npos);
+  EXPECT_EQ(VerificarAssinatura(lote, "http://www.abrasf.org.br/nfse.xsd:InfDeclaracaoPrestacaoServico", mock_->Ca()), "");
+}
+
+TEST_F(NFSeABRASF2, LimitsFaultsAndRefusals) {
+  // 51 notes: refused before anything is sent.
+  const size_t antes = mock_->Pedidos().size();
+  for (int i = 1; i <= 51; ++i) PreencherRps(c_->NotasFiscais().New().NFSe(), std::to_string(i));
+  c_->Emitir("1", meLoteSincrono, false);
+  ASSERT_EQ(c_->WebService().Emite.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "X003");
+  EXPECT_NE(c_->WebService().Emite.Erros()[0].Descricao.find("(máximo de 50 RPS) excedido. Quantidade atual: 51"),
+            std::string::npos);
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "1");
+  struct TCaso {
+    const char* nome;
+    std::string corpo;
+    const char* codigo;
+    const char* texto;
+  } casos[] = {
+      {"falha SOAP",
+       "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault>",
+       "X999", "Erro de Conexão: soap:Server - Servico indisponivel"},
+      {"recusa codificada",
+       "<EnviarLoteRpsSincronoResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo>"
+       "<Mensagem>CNPJ do prestador inválido</Mensagem><Correcao>Informe o CNPJ</Correcao></MensagemRetorno>"
+       "</ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>",
+       "E160", "CNPJ do prestador inválido"},
+      {"codigo sem texto",
+       "<EnviarLoteRpsSincronoResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo>"
+       "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>",
+       "E10", ""},
+  };
+  for (const auto& caso : casos) {
+    mock_->Cenario({{"POST /giss", Resposta(Envelope(caso.corpo), 200, "text/xml")}});
+    c_->Emitir("2", meLoteSincrono, false);
+    const auto& e = c_->WebService().Emite;
+    EXPECT_FALSE(e.Sucesso) << caso.nome;
+    ASSERT_GE(e.Erros().Count(), 1) << caso.nome;
+    EXPECT_EQ(e.Erros()[0].Codigo, caso.codigo) << caso.nome;
+    EXPECT_NE(e.Erros()[0].Descricao.find(caso.texto), std::string::npos) << caso.nome << ": " << e.Erros()[0].Descricao;
+  }
+  // An alert (L000) alone is no refusal.
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsSincronoResposta><ListaMensagemRetorno><MensagemRetorno>"
+                                                  "<Codigo>L000</Codigo><Mensagem>Aviso</Mensagem></MensagemRetorno>"
+                                                  "</ListaMensagemRetorno><ListaNfse>" + CompNfse("5", "1") +
+                                                  "</ListaNfse></EnviarLoteRpsSincronoResposta>"),
+                                         200, "text/xml")}});
+  c_->Emitir("3", meLoteSincrono, false);
+  EXPECT_TRUE(c_->WebService().Emite.Sucesso);
+  EXPECT_EQ(c_->WebService().Emite.Alertas().Count(), 1);
+}
+
+TEST_F(NFSeABRASF2, SubstitutionSendsTheSignedCancellationWithTheNewRps) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "16");
+  mock_->Cenario({{"POST /giss",
+                   Resposta(Envelope("<SubstituirNfseResposta><RetSubstituicao><NfseSubstituida>" + CompNfse("900", "15") +
+                                     "</NfseSubstituida><NfseSubstituidora>" + CompNfse("901", "16") +
+                                     "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>"),
+                            200, "text/xml")}});
+  c_->SubstituirNFSe("900", "", "1", "Erro de digitação", "8");
+  const auto& s = c_->WebService().SubstituiNFSe;
+  EXPECT_TRUE(s.Sucesso) << (s.Erros().Count() ? s.Erros()[0].Descricao : "");
+  EXPECT_EQ(s.DescSituacao, "Nota Substituida");
+  EXPECT_EQ(s.NumNotaSubstituida, "900");
+  EXPECT_EQ(s.NumNotaSubstituidora, "901");
+  const std::string corpo = mock_->Pedidos().back()["body"];
+  const size_t a = corpo.find("<SubstituirNfseEnvio");
+  ASSERT_NE(a, std::string::npos);
+  const std::string env = corpo.substr(a, corpo.find("</SubstituirNfseEnvio>") + 22 - a);
+  Gravar(Saida() / "abrasf2-lote-substituicao.xml", env);
+  EXPECT_NE(env.find("Id=\"Canc_1122233300018112345900\""), std::string::npos);
+  EXPECT_EQ(VerificarAssinatura(env, "http://www.abrasf.org.br/nfse.xsd:InfPedidoCancelamento", mock_->Ca()), "");
+}
+
+TEST_F(NFSeABRASF2, QueryByRpsLoadsTheNote) {
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + CompNfse("902", "15") +
+                                                  "</ConsultarNfseRpsResposta>"),
+                                         200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(q.NumeroNota, "902");
+  EXPECT_EQ(q.CodigoVerificacao, "AB902");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().IdentificacaoRps.Numero, "15");
+  const std::string corpo = mock_->Pedidos().back()["body"];
+  EXPECT_NE(corpo.find("<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"),
+            std::string::npos);
+  // Without an RPS number nothing is sent.
+  c_->ConsultarNFSePorRps("", "A", "1");
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X102");
+}
+
+TEST_F(NFSeABRASF2, WorkflowStopsAtSchemaAndSigningFailures) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "20");
+  const size_t antes = mock_->Pedidos().size();
+  // A message the provider does not offer: one X001, nothing sent.
+  c_->Provider()->ConfigSchemas().Validar = true;
+  c_->Provider()->ConfigSchemas().RecepcionarSincrono = "***";
+  c_->Emitir("9", meLoteSincrono, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X001");
+  EXPECT_EQ(e.Erros()[0].Descricao, "Serviço não implementado pelo Provedor.");
+  EXPECT_FALSE(e.Sucesso);
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
+
+  // No certificate to sign with: one X801, nothing sent either.
+  c_->Provider()->ConfigSchemas().Validar = false;
+  c_->Configuracoes().Certificados().SetDadosPFX("");
+  c_->Configuracoes().Certificados().SetArquivoPFX("");
+  c_->Emitir("9", meLoteSincrono, false);
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X801");
+  EXPECT_EQ(e.Erros()[0].Descricao.rfind("Erro ao Assinar: ", 0), 0u);
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

@@ -1,0 +1,126 @@
+#include "nfse/component/provider_manager.h"
+
+#include <map>
+#include <mutex>
+
+#include "dfe/config/configuracoes.h"
+#include "nfse/component/services_table.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/provider_nacional.h"
+
+namespace quinvo::nfse {
+
+namespace {
+
+struct TLinhaProvedor {
+  TnfseProvedor provedor;
+  std::string_view semApi;  // "<version>=<class>;..." or "*=<class>"
+  std::string_view comApi;  // empty: the same as without
+};
+
+constexpr TLinhaProvedor kLinhas[] = {
+#include "nfse/component/provider_table.inc"
+};
+static_assert(std::size(kLinhas) == kQuantidadeProvedores - 1);
+
+struct TClasseConstruida {
+  std::string_view classe;
+  TCriarProvedor criar;
+};
+
+// The provider classes built so far; the other families come as rows here.
+constexpr TClasseConstruida kConstruidas[] = {
+    {"TFiscNFSeProviderPadraoNacional", &TFiscNFSeXProvider::Criar<TFiscNFSeProviderPadraoNacional>},
+};
+
+std::string Escolher(std::string_view celula, TVersaoNFSe versao) {
+  const std::string v = "ve" + VersaoNFSeToStr(versao).erase(1, 1);  // "1.00" -> "ve100"
+  size_t ini = 0;
+  while (ini < celula.size()) {
+    size_t fim = celula.find(';', ini);
+    if (fim == std::string_view::npos) fim = celula.size();
+    const std::string_view par = celula.substr(ini, fim - ini);
+    const size_t eq = par.find('=');
+    const std::string_view chave = par.substr(0, eq);
+    if (chave == "*" || chave == v) return std::string(par.substr(eq + 1));
+    ini = fim + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string TFiscNFSeXProviderManager::ClasseProvedor(TnfseProvedor provedor, TVersaoNFSe versao,
+                                                       bool apiPropria) {
+  for (const auto& l : kLinhas) {
+    if (l.provedor != provedor) continue;
+    if (apiPropria && !l.comApi.empty()) return Escolher(l.comApi, versao);
+    return Escolher(l.semApi, versao);
+  }
+  return {};
+}
+
+static std::map<std::string, TCriarProvedor, std::less<>>& Registradas() {
+  static std::map<std::string, TCriarProvedor, std::less<>> m;
+  return m;
+}
+static std::mutex& Trava() {
+  static std::mutex m;
+  return m;
+}
+
+void TFiscNFSeXProviderManager::RegistrarClasse(std::string_view classe, TCriarProvedor criar) {
+  std::lock_guard<std::mutex> g(Trava());
+  if (criar)
+    Registradas()[std::string(classe)] = criar;
+  else if (auto it = Registradas().find(classe); it != Registradas().end())
+    Registradas().erase(it);
+}
+
+TCriarProvedor TFiscNFSeXProviderManager::Fabrica(std::string_view classe) {
+  if (classe.empty()) return nullptr;
+  {
+    std::lock_guard<std::mutex> g(Trava());
+    if (auto it = Registradas().find(classe); it != Registradas().end()) return it->second;
+  }
+  for (const auto& c : kConstruidas)
+    if (c.classe == classe) return c.criar;
+  return nullptr;
+}
+
+IFiscNFSeXProviderPtr TFiscNFSeXProviderManager::GetProvider(IFiscNFSeX& owner) {
+  auto& g = owner.ConfiguracoesNFSe().Geral();
+  TCriarProvedor criar = Fabrica(ClasseProvedor(g.Provedor, g.Versao(), g.APIPropria()));
+  return criar ? criar(owner) : nullptr;
+}
+
+namespace {
+
+// The built-in services table: a section per municipality (provider,
+// version, parameters, endpoints) and per provider family. A file named
+// "FiscNFSeXServicos.ini" in the install folder takes its place when it
+// exists. The municipalities of the families this program does not build yet
+// come as rows with them.
+constexpr const char* kServicos = R"ini(; Services of the NFS-e providers.
+; Params: "key:value|flag:|list:a,b".
+[PadraoNacional]
+Versao=1.01
+ProRecepcionar=https://sefin.nfse.gov.br/sefinnacional
+HomRecepcionar=https://sefin.producaorestrita.nfse.gov.br/SefinNacional
+ProConsultarDFe=https://adn.nfse.gov.br/contribuintes
+HomConsultarDFe=https://adn.producaorestrita.nfse.gov.br/contribuintes
+ProConsultarParam=https://adn.nfse.gov.br
+HomConsultarParam=https://adn.producaorestrita.nfse.gov.br
+ProObterDANFSE=https://adn.nfse.gov.br
+HomObterDANFSE=https://adn.producaorestrita.nfse.gov.br
+ProVersaoNT=0
+HomVersaoNT=009.1.02
+)ini";
+
+}  // namespace
+
+void RegistrarTabelaServicosNFSe() {
+  if (!dfe::LerRecursoServicos("FiscNFSeXServicos")) dfe::RegistrarRecursoServicos("FiscNFSeXServicos", kServicos);
+}
+
+}  // namespace quinvo::nfse

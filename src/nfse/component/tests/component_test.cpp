@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_provider.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using testing::kServicosTeste;
+using testing::TProvedorFalso;
+
+class NFSeComponent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TProvedorFalso::Reiniciar();
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TProvedorFalso::Criar);
+    c.Configuracoes().WebServices().Params.SetText(kServicosTeste);
+    c.Aguardar = [this](unsigned ms) { esperas.push_back(ms); };
+  }
+  void TearDown() override { TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", nullptr); }
+  void ComProvedor() { c.Configuracoes().Geral().SetCodigoMunicipio(3550308); }
+  TFiscNFSeX c;
+  std::vector<unsigned> esperas;
+};
+
+TEST_F(NFSeComponent, WithoutAProviderEveryOperationRaises) {
+  EXPECT_EQ(c.GetNomeModeloDFe(), "NFSe");
+  try {
+    c.Emitir("1");
+    FAIL() << "no exception";
+  } catch (const EFiscNFSeException& e) {
+    EXPECT_STREQ(e.what(), "Nenhum provedor selecionado");
+  }
+  EXPECT_THROW(c.ConsultarNFSePorChave("1"), EFiscNFSeException);
+  EXPECT_THROW(c.ConsultarEvento("1"), EFiscNFSeException);
+  TInfCancelamento i;
+  EXPECT_THROW(c.CancelarNFSe(i), EFiscNFSeException);
+  EXPECT_THROW(c.NotasFiscais().LoadFromString("<a/>"), EFiscNFSeException);
+}
+
+TEST_F(NFSeComponent, AsynchronousIssuePollsTheSituationWithInjectedWaits) {
+  ComProvedor();
+  TProvedorFalso::consultaSitLote = true;
+  TProvedorFalso::consultaLote = true;
+  TProvedorFalso::aoEmitir = [](IFiscNFSeX& o) { o.WebService().Emite.Protocolo = "P1"; };
+  TProvedorFalso::aoConsultarSituacao = [](IFiscNFSeX& o) { o.WebService().ConsultaSituacao.Situacao = "1"; };
+  auto& ws = c.Configuracoes().WebServices();
+  ws.SetTentativas(3);
+  ws.SetIntervaloTentativas(500);
+  ws.AguardarConsultaRet = 200;
+
+  c.Emitir("10", meLoteAssincrono, false);
+  EXPECT_EQ(TProvedorFalso::chamadas,
+            (std::vector<std::string>{"Emite", "ConsultaSituacao", "ConsultaSituacao", "ConsultaSituacao",
+                                      "ConsultaLoteRps"}));
+  // The first wait once, then at least a second between polls.
+  EXPECT_EQ(esperas, (std::vector<unsigned>{200, 1000, 1000}));
+  EXPECT_EQ(c.WebService().ConsultaLoteRps.Protocolo, "P1");
+  EXPECT_TRUE(c.WebService().ConsultaLoteRps.NumeroLote.empty());
+
+  // A processed batch stops the polling.
+  TProvedorFalso::chamadas.clear();
+  TProvedorFalso::aoConsultarSituacao = [](IFiscNFSeX& o) { o.WebService().ConsultaSituacao.Situacao = "4"; };
+  c.Emitir("11", meLoteAssincrono, false);
+  EXPECT_EQ(TProvedorFalso::chamadas,
+            (std::vector<std::string>{"Emite", "ConsultaSituacao", "ConsultaLoteRps"}));
+}
+
+TEST_F(NFSeComponent, SynchronousIssueOrErrorsMakeNoFollowUp) {
+  ComProvedor();
+  TProvedorFalso::consultaLote = true;
+  TProvedorFalso::aoEmitir = [](IFiscNFSeX& o) { o.WebService().Emite.Protocolo = "P1"; };
+  c.Emitir("1", meLoteSincrono, true);
+  EXPECT_EQ(TProvedorFalso::chamadas, (std::vector<std::string>{"Emite"}));
+
+  TProvedorFalso::chamadas.clear();
+  TProvedorFalso::aoEmitir = [](IFiscNFSeX& o) {
+    o.WebService().Emite.Protocolo = "P1";
+    o.WebService().Emite.AdicionarErro("E1", "recusada");
+  };
+  c.Emitir("1", meLoteAssincrono, true);
+  EXPECT_EQ(TProvedorFalso::chamadas, (std::vector<std::string>{"Emite"}));
+  EXPECT_EQ(c.Status(), stNFSeIdle);
+}
+
+TEST_F(NFSeComponent, RequestsAreCopiedIntoTheResponses) {
+  ComProvedor();
+  c.ConsultarEvento("K");
+  EXPECT_EQ(c.WebService().ConsultarEvento.tpEvento, teNenhum);
+  EXPECT_EQ(c.WebService().ConsultarEvento.nSeqEvento, 0);
+  c.ConsultarEvento("K", teCancelamento, 0);
+  EXPECT_EQ(c.WebService().ConsultarEvento.nSeqEvento, 1);
+
+  c.ConsultarDFe(std::string("CHAVE"));
+  EXPECT_EQ(c.WebService().ConsultarDFe.NSU, -1);
+  EXPECT_EQ(c.WebService().ConsultarDFe.ChaveNFSe, "CHAVE");
+  EXPECT_THROW(c.ConsultarDFe("123", 5), EFiscNFSeException);
+
+  c.ConsultarParametros(pmAliquota, "01.01");
+  EXPECT_EQ(c.WebService().ConsultarParam.CodigoMunicipio, 3550308);
+
+  TInfCancelamento i;
+  i.ChaveNFSe = "35503081211222333000181000000000012326030000001235";
+  i.MotCancelamento = "Erro de\r\ndigitação";
+  c.CancelarNFSe(i);
+  EXPECT_EQ(i.CodMunicipio, 3550308);  // set in the caller's object
+  EXPECT_EQ(c.WebService().CancelaNFSe.InfCancelamento().NumeroNFSe, "0000000000123");
+  EXPECT_EQ(c.WebService().CancelaNFSe.InfCancelamento().MotCancelamento, "Erro de;digitacao");
+  // The query after a cancellation runs by number.
+  EXPECT_EQ(TProvedorFalso::chamadas.back(), "ConsultaNFSe");
+  EXPECT_EQ(c.WebService().ConsultaNFSe.InfConsultaNFSe().NumeroIniNFSe, "0000000000123");
+
+  EXPECT_THROW(c.SubstituirNFSe("", "1", "1"), dfe::EFiscDFeException);
+  EXPECT_THROW(c.SubstituirNFSe("1", "1", "1"), dfe::EFiscDFeException);  // no RPS in the list
+}
+
+TEST_F(NFSeComponent, NumIDAndIntegrity) {
+  TNFSe n;
+  n.IdentificacaoRps.Numero = "15";
+  n.IdentificacaoRps.Serie = "A";
+  EXPECT_EQ(c.GetNumID(&n), "15A");
+  EXPECT_THROW(c.GetNumID(nullptr), EFiscNFSeException);
+  n.infNFSe.nNFSe = "9";
+  n.infNFSe.ID = "NFS35503081211222333000181000000000012326030000001235";
+  EXPECT_EQ(c.GetNumID(&n), "35503081211222333000181000000000012326030000001235");
+
+  const std::string a = c.GerarIntegridade("<a>\n  <b>1</b> </a>");
+  EXPECT_EQ(a, c.GerarIntegridade("<a><b>1</b></a>"));
+  EXPECT_EQ(a.size(), 128u);
+  EXPECT_EQ(a.find_first_of("ABCDEF"), std::string::npos);
+}
+
+TEST_F(NFSeComponent, NotesFindLoadAndSplit) {
+  ComProvedor();
+  auto& l = c.NotasFiscais();
+  for (const char* r : {"30", "7", "12"}) l.New().NFSe().IdentificacaoRps.Numero = r;
+  l.Items(0).NFSe().Numero = "5";
+  l.Items(1).NFSe().Numero = "1";
+  l.Items(2).NFSe().Numero = "3";
+  ASSERT_NE(l.FindByNFSe("3"), nullptr);
+  ASSERT_NE(l.FindByRps("007"), nullptr);
+  EXPECT_EQ(l.FindByRps("007")->NFSe().IdentificacaoRps.Numero, "7");
+  EXPECT_EQ(l.FindByRps("8"), nullptr);
+
+  l.Clear();
+  const std::string lote = "<ListaNfse><CompNfse><Numero>1</Numero></CompNfse><CompNfse><Numero>2</Numero>"
+                           "</CompNfse>\n<CompNfse><Numero>3</Numero></CompNfse></ListaNfse>";
+  EXPECT_TRUE(l.LoadFromLoteNfseString(lote));
+  ASSERT_EQ(l.Count(), 3);
+  EXPECT_EQ(l.Items(2).NFSe().Numero, "3");
+  EXPECT_EQ(l.Items(0).XmlNfse().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+
+  // A text the reader refuses is a failure; the note stays.
+  TProvedorFalso::leituraOk = false;
+  EXPECT_FALSE(l.LoadFromString("<x/>"));
+  EXPECT_EQ(l.Count(), 4);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fake_provider.h"
+#include "platform/crypto/secret_box.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using testing::kServicosTeste;
+using testing::TProvedorFalso;
+
+class NFSeSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TProvedorFalso::Reiniciar();
+    for (const char* c : {"TFiscNFSeProviderGinfes", "TFiscNFSeProviderBetha", "TFiscNFSeProviderBethaAPIPropria",
+                          "TFiscNFSeProviderBetha202", "TFiscNFSeProviderPadraoNacional"})
+      TFiscNFSeXProviderManager::RegistrarClasse(c, &TProvedorFalso::Criar);
+    c.Configuracoes().WebServices().Params.SetText(kServicosTeste);
+  }
+  void TearDown() override {
+    for (const char* c : {"TFiscNFSeProviderGinfes", "TFiscNFSeProviderBetha", "TFiscNFSeProviderBethaAPIPropria",
+                          "TFiscNFSeProviderBetha202", "TFiscNFSeProviderPadraoNacional"})
+      TFiscNFSeXProviderManager::RegistrarClasse(c, nullptr);
+  }
+  TGeralConfNFSe& g() { return c.Configuracoes().Geral(); }
+  TFiscNFSeX c;
+};
+
+TEST_F(NFSeSettings, MunicipalityPicksProviderVersionAndSwitch) {
+  g().SetCodigoMunicipio(3550308);
+  EXPECT_EQ(g().xMunicipio, "São Paulo");
+  EXPECT_EQ(g().xUF, "SP");
+  EXPECT_EQ(g().Provedor, proGinfes);
+  EXPECT_EQ(g().Versao(), ve101);  // from the provider section
+  EXPECT_FALSE(g().APIPropria());
+  ASSERT_NE(c.Provider(), nullptr);
+
+  // A name in other case and with blanks selects the same family; "***"
+  // keeps the version set before.
+  g().SetVersao(ve100);
+  g().SetCodigoMunicipio(4106902);
+  EXPECT_EQ(g().Provedor, proGinfes);
+  EXPECT_EQ(g().Versao(), ve100);
+
+  // The provider section's "APIPropria:" counts unless the municipality
+  // says "*" or its version is above 1.01.
+  g().SetCodigoMunicipio(4314902);
+  EXPECT_TRUE(g().APIPropria());
+  g().SetCodigoMunicipio(4205407);
+  EXPECT_FALSE(g().APIPropria());
+  g().SetCodigoMunicipio(3106200);
+  EXPECT_EQ(g().Versao(), ve202);
+  EXPECT_FALSE(g().APIPropria());
+}
+
+TEST_F(NFSeSettings, AFailedChangeKeepsTheOldSettingsAndProvider) {
+  g().SetCodigoMunicipio(3550308);
+  IFiscNFSeXProvider* antes = c.Provider();
+  try {
+    g().SetCodigoMunicipio(9999999);
+    FAIL() << "no exception";
+  } catch (const EFiscNFSeException& e) {
+    EXPECT_STREQ(e.what(), "Código do Município [9999999] não Encontrado.");
+  }
+  try {
+    g().SetCodigoMunicipio(3304557);
+    FAIL() << "no exception";
+  } catch (const EFiscNFSeException& e) {
+    EXPECT_STREQ(e.what(), "CodIBGE/Município: [3304557/Rio de Janeiro] não está associado a nenhum Provedor.");
+  }
+  EXPECT_EQ(g().CodigoMunicipio(), 3550308);
+  EXPECT_EQ(g().xMunicipio, "São Paulo");
+  EXPECT_EQ(g().Provedor, proGinfes);
+  EXPECT_EQ(c.Provider(), antes);
+  // Zero reads nothing.
+  g().SetCodigoMunicipio(0);
+  EXPECT_EQ(c.Provider(), antes);
+}
+
+TEST_F(NFSeSettings, NationalLayoutOverridesTheTable) {
+  g().LayoutNFSe = lnfsPadraoNacionalv101;
+  g().SetCodigoMunicipio(9999999);
+  EXPECT_EQ(g().Provedor, proPadraoNacional);
+  EXPECT_EQ(g().xProvedor, "PadraoNacional");
+  EXPECT_EQ(g().Versao(), ve101);
+  EXPECT_NE(c.Provider(), nullptr);
+}
+
+TEST_F(NFSeSettings, CredentialsAreSealedInTheSettingsFile) {
+  g().Emitente.WSUser = "usuario";
+  g().Emitente.WSSenha = "s3nh@";
+  g().Emitente.WSChaveAcesso = "token";
+  dfe::TMemIniFile ini;
+  c.Configuracoes().GravarIni(ini);
+  const std::string texto = ini.Text();
+  EXPECT_EQ(texto.find("s3nh@"), std::string::npos);
+  EXPECT_EQ(texto.find("token"), std::string::npos);
+  EXPECT_TRUE(crypto::SecretBox::IsSealed(ini.ReadString("NFSe", "Emitente.WSSenha", "")));
+
+  TFiscNFSeX outro;
+  outro.Configuracoes().LerIni(ini);
+  EXPECT_EQ(outro.Configuracoes().Geral().Emitente.WSSenha, "s3nh@");
+  EXPECT_EQ(outro.Configuracoes().Geral().Emitente.WSChaveAcesso, "token");
+  EXPECT_EQ(outro.Configuracoes().Geral().Emitente.WSUser, "usuario");
+
+  // An older file with the value in the clear is still read.
+  ini.WriteString("NFSe", "Emitente.WSSenha", "antiga");
+  outro.Configuracoes().LerIni(ini);
+  EXPECT_EQ(outro.Configuracoes().Geral().Emitente.WSSenha, "antiga");
+}
+
+TEST_F(NFSeSettings, EventFolderFollowsTheNotesFolder) {
+  const auto raiz = std::filesystem::path(QUINVO_BINARY_DIR) / "test-output" / "nfse" / "pastas";
+  auto& a = c.Configuracoes().Arquivos();
+  a.PathNFSe = (raiz / "notas").string();
+  a.PathGer = (raiz / "ger").string();
+  EXPECT_EQ(a.GetPathEvento().rfind((raiz / "notas").string(), 0), 0u);
+  a.PathNFSe.clear();
+  const std::string rps = a.GetPathRPS();
+  EXPECT_EQ(rps.rfind((raiz / "ger").string(), 0), 0u);
+  EXPECT_NE(rps.find("Recibos"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(rps));
+}
+
+TEST(NFSeBuiltInTable, NationalStandardFromTheProgramsOwnTable) {
+  TFiscNFSeX c;
+  auto& g = c.Configuracoes().Geral();
+  EXPECT_THROW(g.SetCodigoMunicipio(3550308), EFiscNFSeException);  // no municipality rows yet
+  g.LayoutNFSe = lnfsPadraoNacionalv101;
+  g.SetCodigoMunicipio(3550308);
+  ASSERT_NE(c.Provider(), nullptr);
+  EXPECT_EQ(c.Provider()->NomeClasse(), "TFiscNFSeProviderPadraoNacional");
+  EXPECT_EQ(g.Versao(), ve101);
+  EXPECT_EQ(c.Provider()->ConfigWebServices().Homologacao.Recepcionar,
+            "https://sefin.producaorestrita.nfse.gov.br/SefinNacional");
+  EXPECT_EQ(c.Provider()->ConfigWebServices().Homologacao.ConsultarDFe,
+            "https://adn.producaorestrita.nfse.gov.br/contribuintes");
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

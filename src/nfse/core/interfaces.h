@@ -1,0 +1,80 @@
+#pragma once
+// The two interfaces of the NFS-e layer: IFiscNFSeXProvider, through which
+// the component, the list of notes, the writers and readers reach the
+// current provider; and IFiscNFSeX, through which the settings, the notes
+// and the providers reach the component without knowing its class.
+#include <memory>
+#include <string>
+
+#include "nfse/core/provider_config.h"
+#include "nfse/model/nfse_classes.h"
+#include "nfse/model/nfse_responses.h"
+
+namespace quinvo::dfe {
+class TFiscDFe;
+}
+
+namespace quinvo::nfse {
+
+class TConfiguracoesNFSe;
+class TNotasFiscais;
+
+class IFiscNFSeXProvider {
+ public:
+  virtual ~IFiscNFSeXProvider() = default;
+  // The class that was created (the name the provider choice gives).
+  virtual std::string NomeClasse() const = 0;
+
+  // The XML of one note, with the writer's alerts; false when none was made.
+  virtual bool GerarXml(TNFSe& nfse, std::string& xml, std::string& alertas) = 0;
+  // Reads a document into the note; tipo says what it held.
+  virtual bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& xmlTratado) = 0;
+  virtual std::string GerarIni(TNFSe& nfse) = 0;
+  virtual bool LerIni(const std::string& ini, TNFSe& nfse) = 0;
+
+  virtual void GeraLote() = 0;
+  virtual void Emite() = 0;
+  virtual void ConsultaSituacao() = 0;
+  virtual void ConsultaLoteRps() = 0;
+  virtual void ConsultaNFSeporRps() = 0;
+  virtual void ConsultaNFSe() = 0;
+  virtual void ConsultaLinkNFSe() = 0;
+  virtual void CancelaNFSe() = 0;
+  virtual void SubstituiNFSe() = 0;
+  virtual void GerarToken() = 0;
+  virtual void EnviarEvento() = 0;
+  virtual void ConsultarEvento() = 0;
+  virtual void ConsultarDFe() = 0;
+  virtual void ConsultarParam() = 0;
+  virtual void ConsultarSeqRps() = 0;
+  virtual void ObterDANFSE() = 0;
+
+  virtual TConfigGeral& ConfigGeral() = 0;
+  virtual TConfigWebServices& ConfigWebServices() = 0;
+  virtual TConfigMsgDados& ConfigMsgDados() = 0;
+  virtual TConfigAssinar& ConfigAssinar() = 0;
+  virtual TConfigSchemas& ConfigSchemas() = 0;
+  virtual std::string GetSchemaPath() = 0;
+  virtual void AlteraVersao(TVersaoNFSe v) = 0;
+  virtual bool SuportaVersao(TVersaoNFSe v) = 0;
+  virtual std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) = 0;
+};
+
+using IFiscNFSeXProviderPtr = std::shared_ptr<IFiscNFSeXProvider>;
+
+// What the settings, the notes and the providers use of the component.
+class IFiscNFSeX {
+ public:
+  virtual ~IFiscNFSeX() = default;
+  virtual dfe::TFiscDFe& DFe() = 0;
+  virtual TConfiguracoesNFSe& ConfiguracoesNFSe() = 0;
+  virtual TNotasFiscais& NotasFiscais() = 0;
+  virtual TWebServices& WebService() = 0;
+  virtual IFiscNFSeXProvider* Provider() const = 0;
+  virtual void SetProvider() = 0;
+  virtual void LerCidades() = 0;
+  virtual void SetStatus(TStatusFiscNFSe s) = 0;
+  virtual std::string GetNumID(const TNFSe* n) = 0;
+};
+
+}  // namespace quinvo::nfse

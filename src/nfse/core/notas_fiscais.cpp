@@ -1,0 +1,276 @@
+#include "nfse/core/notas_fiscais.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/fiscal_text.h"
+
+namespace quinvo::nfse {
+
+namespace fs = std::filesystem;
+namespace texto = dfe::texto;
+
+namespace {
+
+constexpr const char* kSemProvedor = "Nenhum provedor selecionado";
+
+std::string RemoverBOM(const std::string& s) {
+  return s.rfind("\xEF\xBB\xBF", 0) == 0 ? s.substr(3) : s;
+}
+
+std::string Parte(const std::string& s, size_t n) {
+  return texto::PreencherEsquerda(s.substr(0, n), n, '0');
+}
+
+std::string ChaveCnpjSerieRps(const std::string& cnpj, const std::string& serie, const std::string& rps) {
+  return Parte(cnpj, 14) + Parte(serie, 5) + Parte(rps, 15);
+}
+
+}  // namespace
+
+// ---- TNotaFiscal -----------------------------------------------------------
+
+TNotaFiscal::TNotaFiscal(IFiscNFSeX* AOwner) : FOwner(AOwner) {
+  if (!AOwner) throw EFiscNFSeException("AOwner deve ser do tipo TFiscNFSeX");
+}
+
+IFiscNFSeXProvider& TNotaFiscal::Provedor() const {
+  IFiscNFSeXProvider* p = FOwner->Provider();
+  if (!p) throw EFiscNFSeException(kSemProvedor);
+  return *p;
+}
+
+std::string TNotaFiscal::XmlNfse() const {
+  if (FXmlNfse.empty()) return FXmlNfse;
+  std::string cab = FXmlNfse.substr(0, 50);
+  std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char c) { return std::tolower(c); });
+  const size_t enc = cab.find("encoding");
+  if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos) return FXmlNfse;
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + FXmlNfse;
+}
+
+void TNotaFiscal::SetXmlNfse(const std::string& v) {
+  LerXML(v);
+  FXmlNfse = v;
+}
+
+std::string TNotaFiscal::GerarXML() {
+  Provedor().GerarXml(FNFSe, XmlRps, Alertas);
+  return XmlRps;
+}
+
+bool TNotaFiscal::LerXML(const std::string& xml) {
+  TtpXML tipo = txmlRPS;
+  std::string usado;
+  const bool ok = Provedor().LerXML(xml, FNFSe, tipo, usado);
+  if (usado.empty()) usado = xml;
+  switch (tipo) {
+    case txmlNFSe: FXmlNfse = usado; break;
+    case txmlEspelho: XmlEspelho = usado; break;
+    default: XmlRps = usado; break;
+  }
+  return ok;
+}
+
+bool TNotaFiscal::LerArqIni(const std::string& ini) { return Provedor().LerIni(ini, FNFSe); }
+
+std::string TNotaFiscal::GerarNFSeIni() { return Provedor().GerarIni(FNFSe); }
+
+std::string TNotaFiscal::CalcularNomeArquivoCompleto(std::string nome, std::string pasta) {
+  if (nome.empty()) {
+    const std::string id = FOwner->GetNumID(&FNFSe);
+    if (id.empty()) throw EFiscNFSeException("ID Inválido. Impossível Salvar XML");
+    nome = id + "-rps.xml";
+  }
+  if (pasta.empty()) {
+    auto& cfg = FOwner->ConfiguracoesNFSe();
+    const auto& ident = FNFSe.Prestador.IdentificacaoPrestador;
+    pasta = cfg.Arquivos().GetPathRPS(ident.CpfCnpj, ident.InscricaoEstadual,
+                                      cfg.Arquivos().EmissaoPathNFSe ? FNFSe.DataEmissaoRps : dfe::TDateTime{});
+  }
+  if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
+  return pasta + nome;
+}
+
+bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo, TtpXML aTipo) {
+  if (XmlRps.empty()) GerarXML();
+  const bool utf8 = XmlRps.find('<') != std::string::npos && XmlRps.find('>') != std::string::npos;
+  if (aTipo == txmlNFSe) {
+    if (NomeArquivo.empty())
+      NomeArq = FOwner->GetNumID(&FNFSe) + "-nfse.xml";
+    else
+      NomeArq = fs::path(NomeArquivo).has_extension() ? NomeArquivo : NomeArquivo + ".xml";
+    return FOwner->DFe().Gravar(NomeArq, XmlNfse(), PathArquivo, utf8);
+  }
+  NomeArqRps = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  return FOwner->DFe().Gravar(NomeArqRps, XmlRps, {}, utf8);
+}
+
+// ---- TNotasFiscais ---------------------------------------------------------
+
+TNotasFiscais::TNotasFiscais(IFiscNFSeX* AOwner) : FOwner(AOwner) {
+  if (!AOwner) throw EFiscNFSeException("AOwner deve ser do tipo TFiscNFSeX");
+}
+
+TNotaFiscal& TNotasFiscais::New() {
+  FItems.push_back(std::make_unique<TNotaFiscal>(FOwner));
+  FOrdem = TChave::nenhuma;
+  return *FItems.back();
+}
+
+int TNotasFiscais::Add(std::unique_ptr<TNotaFiscal> n) {
+  FItems.push_back(std::move(n));
+  FOrdem = TChave::nenhuma;
+  return Count() - 1;
+}
+
+void TNotasFiscais::Insert(int index, std::unique_ptr<TNotaFiscal> n) {
+  if (index < 0 || index > Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  FItems.insert(FItems.begin() + index, std::move(n));
+  FOrdem = TChave::nenhuma;
+}
+
+TNotaFiscal& TNotasFiscais::Items(int index) {
+  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  return *FItems[static_cast<size_t>(index)];
+}
+
+void TNotasFiscais::Clear() {
+  FItems.clear();
+  FOrdem = TChave::nenhuma;
+}
+
+void TNotasFiscais::GerarNFSe() {
+  for (auto& n : FItems) n->GerarXML();
+}
+
+std::string TNotasFiscais::GerarIni() { return FItems.empty() ? std::string() : FItems.front()->GerarNFSeIni(); }
+
+void TNotasFiscais::Ordenar(TChave chave) {
+  if (FOrdem == chave) return;
+  auto chaveDe = [chave](const TNotaFiscal& n) -> std::pair<long long, std::string> {
+    const TNFSe& d = n.NFSe();
+    switch (chave) {
+      case TChave::rps: return {NumeroDoTexto(d.IdentificacaoRps.Numero), {}};
+      case TChave::nfse: return {NumeroDoTexto(d.Numero), {}};
+      default:
+        return {0, ChaveCnpjSerieRps(d.Prestador.IdentificacaoPrestador.CpfCnpj, d.IdentificacaoRps.Serie,
+                                     d.IdentificacaoRps.Numero)};
+    }
+  };
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [&](const auto& a, const auto& b) { return chaveDe(*a) < chaveDe(*b); });
+  FOrdem = chave;
+}
+
+TNotaFiscal* TNotasFiscais::FindByRps(const std::string& ANumRPS) {
+  if (FItems.empty()) return nullptr;
+  Ordenar(TChave::rps);
+  const long long alvo = NumeroDoTexto(ANumRPS);
+  auto it = std::lower_bound(FItems.begin(), FItems.end(), alvo, [](const auto& n, long long v) {
+    return NumeroDoTexto(n->NFSe().IdentificacaoRps.Numero) < v;
+  });
+  return it != FItems.end() && NumeroDoTexto((*it)->NFSe().IdentificacaoRps.Numero) == alvo ? it->get() : nullptr;
+}
+
+TNotaFiscal* TNotasFiscais::FindByNFSe(const std::string& ANumNFSe) {
+  if (FItems.empty()) return nullptr;
+  Ordenar(TChave::nfse);
+  const long long alvo = NumeroDoTexto(ANumNFSe);
+  auto it = std::lower_bound(FItems.begin(), FItems.end(), alvo,
+                             [](const auto& n, long long v) { return NumeroDoTexto(n->NFSe().Numero) < v; });
+  return it != FItems.end() && NumeroDoTexto((*it)->NFSe().Numero) == alvo ? it->get() : nullptr;
+}
+
+TNotaFiscal* TNotasFiscais::FindByCnpjCpfSerieRps(const std::string& CnpjCpf, const std::string& Serie,
+                                                  const std::string& NumRps) {
+  if (FItems.empty()) return nullptr;
+  Ordenar(TChave::cnpjSerieRps);
+  const std::string alvo = ChaveCnpjSerieRps(CnpjCpf, Serie, NumRps);
+  auto chave = [](const TNotaFiscal& n) {
+    const TNFSe& d = n.NFSe();
+    return ChaveCnpjSerieRps(d.Prestador.IdentificacaoPrestador.CpfCnpj, d.IdentificacaoRps.Serie,
+                             d.IdentificacaoRps.Numero);
+  };
+  auto it = std::lower_bound(FItems.begin(), FItems.end(), alvo,
+                             [&](const auto& n, const std::string& v) { return chave(*n) < v; });
+  return it != FItems.end() && chave(**it) == alvo ? it->get() : nullptr;
+}
+
+bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFSe) {
+  if (!FOwner->Provider()) throw EFiscNFSeException(kSemProvedor);
+  TNotaFiscal& n = New();
+  const bool ok = n.LerXML(RemoverBOM(AXMLString));
+  if (AGerarNFSe) n.GerarXML();
+  return ok;
+}
+
+bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe) {
+  std::ifstream f(CaminhoArquivo, std::ios::binary);
+  if (!f) throw EFiscNFSeException("Arquivo: " + CaminhoArquivo + " não encontrado.");
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  const int antes = Count();
+  const bool ok = LoadFromString(ss.str(), AGerarNFSe);
+  for (int i = antes; i < Count(); ++i) {
+    if (CaminhoArquivo.find("-rps.xml") != std::string::npos)
+      Items(i).NomeArqRps = CaminhoArquivo;
+    else
+      Items(i).NomeArq = CaminhoArquivo;
+  }
+  return ok;
+}
+
+bool TNotasFiscais::LoadFromIni(const std::string& AIniString) {
+  if (!FOwner->Provider()) throw EFiscNFSeException(kSemProvedor);
+  return New().LerArqIni(AIniString);
+}
+
+bool TNotasFiscais::LoadFromLoteNfseString(const std::string& AXMLString) {
+  static constexpr const char* kInicio[] = {
+      "<CompNfse>", "<ComplNfse>", "<NFS-e>", "<Nfse>", "<nfse>", "<Nota>", "<NFe>", "<nfdok ", "<nfs>",
+      "<nfeRpsNotaFiscal>", "<notasFiscais>", "<notaFiscal>", "<NOTA>", "<NOTA_FISCAL>", "<tcCompNfse>",
+      "<notafiscal>", "<NFSE>"};
+  static constexpr const char* kFim[] = {
+      "</CompNfse>", "</ComplNfse>", "</NFS-e>", "</Nfse>", "</nfse>", "</Nota>", "</NFe>", "</nfdok>", "</nfs>",
+      "</nfeRpsNotaFiscal>", "</notasFiscais>", "</notaFiscal>", "</NOTA>", "</NOTA_FISCAL>", "</tcCompNfse>",
+      "</notafiscal>", "</NFSE>"};
+  std::string t = RemoverBOM(AXMLString);
+  for (const char* d : {" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                        " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""})
+    t = texto::Substituir(t, d, "");
+  for (const char* tag : kInicio) {
+    const size_t p = t.find(tag);
+    if (p != std::string::npos) {
+      t = t.substr(p);
+      break;
+    }
+  }
+  bool ok = false;
+  while (true) {
+    size_t p = std::string::npos;
+    std::string fim;
+    for (const char* tag : kFim)
+      if ((p = t.find(tag)) != std::string::npos) {
+        fim = tag;
+        break;
+      }
+    if (p == std::string::npos || p == 0) break;
+    ok = LoadFromString(t.substr(0, p + fim.size()));
+    t = texto::TrimFisc(t.substr(p + fim.size()));
+  }
+  return ok;
+}
+
+bool TNotasFiscais::GravarXML(const std::string& PathNomeArquivo) {
+  const fs::path p(PathNomeArquivo);
+  for (auto& n : FItems)
+    if (!n->GravarXML(p.filename().string(), p.parent_path().string(), txmlNFSe)) return false;
+  return true;
+}
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,209 @@
+#pragma once
+// The in-memory form of one NFS-e document: an RPS or DPS being prepared, or
+// an NFS-e read back from an answer or a file. A tree of plain data objects
+// owned by TNFSe; nothing in it is shared, and it validates nothing.
+#include <string>
+
+#include "dfe/states/date_time.h"
+#include "nfse/model/nfse_national.h"
+#include "nfse/model/nfse_types.h"
+#include "nfse/model/object_list.h"
+
+namespace quinvo::nfse {
+
+class TInfID {
+ public:
+  std::string ID;
+};
+
+class TIdentificacaoRps {
+ public:
+  std::string Numero, Serie;
+  TTipoRPS Tipo = trRPS;
+};
+
+class TIdentificacao {
+ public:
+  std::string CpfCnpj, InscricaoMunicipal, InscricaoEstadual, DocEstrangeiro;
+  std::string& Cnpj() { return CpfCnpj; }
+  std::string Nif, CAEPF;
+  TNaoNIF cNaoNIF = tnnNaoInformado;
+};
+
+class TEndereco {
+ public:
+  TnfseSimNaoOpc EnderecoInformado = snoSim;
+  std::string TipoLogradouro, Endereco, Numero, Complemento, TipoBairro, Bairro, CodigoMunicipio, UF, CEP,
+      xMunicipio;
+  int CodigoPais = 0;
+  std::string xPais, PontoReferencia;
+};
+
+class TContato {
+ public:
+  std::string Telefone, Email, DDD, TipoTelefone, xSite;
+};
+
+class TValores {
+ public:
+  double ValorServicos = 0, ValorDeducoes = 0, ValorPis = 0, ValorCofins = 0, ValorInss = 0, ValorIr = 0,
+         ValorCsll = 0, ValorCpp = 0;
+  TnfseSituacaoTributaria IssRetido = stNormal;
+  double ValorIss = 0, OutrasRetencoes = 0, BaseCalculo = 0, Aliquota = 0, AliquotaSN = 0, AliquotaPis = 0,
+         AliquotaCofins = 0, AliquotaInss = 0, AliquotaIr = 0, AliquotaCsll = 0, AliquotaCpp = 0,
+         OutrosDescontos = 0, ValorLiquidoNfse = 0, ValorIssRetido = 0, DescontoCondicionado = 0,
+         DescontoIncondicionado = 0;
+  std::string JustificativaDeducao;
+  double ValorTotalRecebido = 0, ValorTotalTributos = 0;
+  TtribMun tribMun;
+  TtribFed tribFed;
+  TtotTrib totTrib;
+  TFiscObjectList<TDocDeducao> DocDeducao;
+  double ValorRecebido = 0;
+  TtpRetPisCofins tpRetPisCofins = trpcNaoRetido;
+  double BaseCalculoPisCofins = 0;
+};
+
+class TItemServicoCollectionItem {
+ public:
+  std::string CodServ, CodLCServ, ItemListaServico, xItemListaServico, Descricao, Discriminacao;
+  double Quantidade = 0, ValorUnitario = 0, ValorTotal = 0, Aliquota = 0, ValorISS = 0, BaseCalculo = 0;
+};
+
+class TDadosServico {
+ public:
+  TValores Valores;
+  std::string ItemListaServico, CodigoCnae, CodigoTributacaoMunicipio, xCodigoTributacaoMunicipio, Discriminacao,
+      CodigoMunicipio, MunicipioPrestacaoServico;
+  int CodigoPais = 0;
+  std::string xPais;
+  TnfseExigibilidadeISS ExigibilidadeISS = exiExigivel;
+  int MunicipioIncidencia = 0;
+  std::string NumeroProcesso, xItemListaServico;
+  TFiscObjectList<TItemServicoCollectionItem> ItemServico;
+  TnfseResponsavelRetencao ResponsavelRetencao = rtTomador;
+  std::string Descricao;
+  std::string UFPrestacao;
+  TLocalPrestacao LocalPrestacao = lpMunicipio;
+  std::string CodigoNBS, CodigoInterContr;
+  TComExterior comExt;
+  TinfoCompl infoCompl;
+  TEndereco Endereco;
+  std::string InfAdicional, cClassTrib, INDOP, CodigoServicoNacional;
+  int CodigoMunicipioLocalPrestacao = 0;
+  std::string CodigoTributacaoNacional;
+};
+
+class TDadosPrestador {
+ public:
+  TIdentificacao IdentificacaoPrestador;
+  std::string RazaoSocial, NomeFantasia;
+  TEndereco Endereco;
+  TContato Contato;
+  int cUF = 0;
+};
+
+class TDadosTomador {
+ public:
+  TIdentificacao IdentificacaoTomador;
+  std::string RazaoSocial, NomeFantasia;
+  TEndereco Endereco;
+  TContato Contato;
+  TnfseSimNao AtualizaTomador = snSim;
+  TnfseSimNao TomadorExterior = snNao;
+};
+
+class TDadosIntermediario {
+ public:
+  TIdentificacao Identificacao;
+  std::string RazaoSocial;
+  TnfseSituacaoTributaria IssRetido = stRetencao;
+  TEndereco Endereco;
+  TContato Contato;
+  std::string CodigoMunicipio;
+};
+
+class TDadosConstrucaoCivil {
+ public:
+  std::string CodigoObra, Art;
+  TEndereco Endereco;
+  std::string nCei, nProj, nMatri, inscImobFisc;
+};
+
+class TIdentificacaoOrgaoGerador {
+ public:
+  std::string CodigoMunicipio, Uf;
+};
+
+class TValoresNfse {
+ public:
+  double BaseCalculo = 0, Aliquota = 0, ValorIss = 0, ValorLiquidoNfse = 0;
+};
+
+class TConfirmacaoCancelamento {
+ public:
+  std::string InfID, CodigoCancelamento, Sucesso;
+  TDateTime DataHora{};
+};
+
+// Parameters of TNFSe::LinkNFSe (owned by the caller).
+class TLinkNFSeParam {
+ public:
+  int Ambiente = 0;  // 0 production, 1 test
+  std::string ProLinkURL, HomLinkURL, NumNFSe, CodVerificacao, ChaveAcesso, ValorServico, ID, CNPJ, InscMun,
+      xMunicipio;
+};
+
+class TNFSe {
+ public:
+  int Situacao = 0;
+  TStatusNFSe SituacaoNfse = snNormal;
+  std::string NomeArq;
+  TInfID InfID;
+  TIdentificacaoRps IdentificacaoRps;
+  TDateTime DataEmissao{};
+  TnfseRegimeEspecialTributacao RegimeEspecialTributacao = retNenhum;
+  TnfseSimNao OptanteSimplesNacional = snNao;
+  TnfseSimNao OptanteMEISimei = snNao;
+  TDateTime DataEmissaoRps{};
+  TnfseSimNao IncentivadorCultural = snNao;
+  TnfseSimNao Producao = snSim;
+  TStatusRPS StatusRps = srNormal;
+  TIdentificacaoRps RpsSubstituido;
+  std::string SeriePrestacao;
+  TDadosServico Servico;
+  TDadosPrestador Prestador;
+  TDadosTomador Tomador;
+  TDadosIntermediario Intermediario;
+  TDadosConstrucaoCivil ConstrucaoCivil;
+  std::string Numero, CodigoVerificacao;
+  TDateTime Competencia{};
+  std::string NfseSubstituida, OutrasInformacoes;
+  double ValorCredito = 0;
+  TIdentificacaoOrgaoGerador OrgaoGerador;
+  TValoresNfse ValoresNfse;
+  std::string ChaveAcesso, Link, NumeroLote;
+  TDateTime dhRecebimento{};
+  TConfirmacaoCancelamento NfseCancelamento;
+  std::string NfseSubstituidora, MotivoCancelamento, CodigoCancelamento;
+  TTipoEmissao TipoEmissao = teNormalNFSe;
+  std::string InformacoesComplementares;
+
+  // The national standard's DPS and NFS-e.
+  std::string verAplic;
+  TtpEmit tpEmit = tePrestador;
+  TcMotivoEmisTI cMotivoEmisTI = meNenhum;
+  std::string chNFSeRej;
+  TOptanteSN OptanteSN = osnNaoOptante;
+  TRegimeApuracaoSN RegimeApuracaoSN = raFederaisMunicipalpeloSN;
+  TSubstituicao subst;
+  TIBSCBSDPS IBSCBS;
+  TinfNFSe infNFSe;
+
+  // Back to a new note's values (owned groups emptied).
+  void Clear() { *this = TNFSe(); }
+  // The public link from the provider's pattern with its placeholders filled.
+  std::string LinkNFSe(const TLinkNFSeParam& p) const;
+};
+
+}  // namespace quinvo::nfse

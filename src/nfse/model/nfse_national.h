@@ -1,0 +1,117 @@
+#pragma once
+// Groups of the national standard's DPS and NFS-e that hang from the same
+// document tree (plain data, zeroed defaults unless stated).
+#include <string>
+
+#include "dfe/states/date_time.h"
+#include "nfse/model/nfse_types.h"
+#include "nfse/model/object_list.h"
+
+namespace quinvo::nfse {
+
+using dfe::TDateTime;
+
+class TSubstituicao {
+ public:
+  std::string chSubstda;
+  TcMotivo cMotivo = cmDesenquadramento;
+  std::string xMotivo;
+};
+
+class TComExterior {
+ public:
+  TmdPrestacao mdPrestacao = mpDesconhecido;
+  int vincPrest = 0;
+  int tpMoeda = 0;
+  double vServMoeda = 0;
+};
+
+class TgItemPedCollectionItem {
+ public:
+  std::string xItemPed;
+};
+
+class TinfoCompl {
+ public:
+  std::string idDocTec, docRef, xInfComp, xPed;
+  TFiscObjectList<TgItemPedCollectionItem> gItemPed;
+};
+
+class TtribMun {
+ public:
+  TtribISSQN tribISSQN = tiOperacaoTributavel;
+  int cPaisResult = 0;
+  TtpBM tpBM = tbNenhum;
+  std::string nBM;
+  double vRedBCBM = 0, pRedBCBM = 0;
+  TtpSusp tpSusp = tsNenhum;
+  std::string nProcesso;
+  TtpImunidade tpImunidade = timNenhum;
+  double pAliq = 0;
+  TtpRetISSQN tpRetISSQN = trNaoRetido;
+};
+
+class TtribFed {
+ public:
+  TCST CST = cstVazio;
+  double vBCPisCofins = 0, pAliqPis = 0, pAliqCofins = 0, vPis = 0, vCofins = 0;
+  TtpRetPisCofins tpRetPisCofins = trpiscofinscsllNaoRetido;
+  double vRetCP = 0, vRetIRRF = 0, vRetCSLL = 0;
+};
+
+class TtotTrib {
+ public:
+  double vTotTribFed = 0, vTotTribEst = 0, vTotTribMun = 0, pTotTribFed = 0, pTotTribEst = 0, pTotTribMun = 0;
+  TindTotTrib indTotTrib = indSim;
+  double pTotTribSN = 0;
+};
+
+class TDocDeducao {
+ public:
+  std::string chNFSe, chNFe, nDocFisc, nDoc;
+  int tpDedRed = 0;
+  std::string xDescOutDed;
+  TDateTime dtEmiDoc{};
+  double vDedutivelRedutivel = 0, vDeducaoReducao = 0;
+};
+
+// The recipient of the IBS/CBS group.
+class TDestinatarioIBSCBS {
+ public:
+  std::string CNPJCPF, NIF, xNome;
+};
+
+class TIBSCBSDPS {
+ public:
+  TfinNFSe finNFSe = fnfsRegular;
+  TindFinal indFinal = ifSim;
+  TindDest indDest = idTomadorAdquirenteDestinatarioIguais;
+  TDestinatarioIBSCBS dest;
+};
+
+class TValoresNfseNacional {
+ public:
+  double vCalcDR = 0, vBC = 0, pAliqAplic = 0, vISSQN = 0, vTotalRet = 0, vLiq = 0;
+};
+
+class TDadosPessoa {
+ public:
+  std::string CNPJ, CPF, IM, xNome, xFant;
+};
+
+class TinfNFSe {
+ public:
+  std::string ID, xLocEmi, xLocPrestacao, nNFSe;
+  int cLocIncid = 0;
+  std::string xLocIncid, xTribNac, xTribMun, xNBS, verAplic;
+  TambGer ambGer = agPrefeitura;
+  TtpEmis tpEmis = tePadraoNacional;
+  TprocEmi procEmi = peWebService;
+  int cStat = 0;
+  TDateTime dhProc{};
+  std::string nDFSe;
+  TDadosPessoa emit;
+  TValoresNfseNacional valores;
+};
+
+}  // namespace quinvo::nfse

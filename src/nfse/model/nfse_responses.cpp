@@ -1,0 +1,158 @@
+#include "nfse/model/nfse_responses.h"
+
+#include "dfe/text/fiscal_text.h"
+
+namespace quinvo::nfse {
+
+bool TNFSeCancelamento::Cancelada() const {
+  return DataHora > TDateTime{} && !dfe::texto::EhBranco(Motivo);
+}
+
+void TNFSeWebserviceResponse::Clear() {
+  Situacao.clear();
+  DescSituacao.clear();
+  NumeroLote.clear();
+  Sucesso = false;
+  DataCanc = {};
+  SucessoCanc = false;
+  NumeroNota.clear();
+  SerieNota.clear();
+  Data = {};
+  idNota.clear();
+  idRps.clear();
+  Link.clear();
+  Protocolo.clear();
+  NumeroRps.clear();
+  SerieRps.clear();
+  idEvento.clear();
+  tpEvento = teCancelamento;
+  nSeqEvento = 0;
+  HtmlRetorno.clear();
+  FErros.Clear();
+  FAlertas.Clear();
+  FResumos.Clear();
+  EnvelopeEnvio.clear();
+  EnvelopeRetorno.clear();
+  ArquivoEnvio.clear();
+  ArquivoRetorno.clear();
+}
+
+TNFSeEventoCollectionItem& TNFSeWebserviceResponse::AdicionarErro(std::string codigo, std::string descricao,
+                                                                  std::string correcao) {
+  auto& e = FErros.New();
+  e.Codigo = std::move(codigo);
+  e.Descricao = std::move(descricao);
+  e.Correcao = std::move(correcao);
+  return e;
+}
+
+TNFSeEventoCollectionItem& TNFSeWebserviceResponse::AdicionarAlerta(std::string codigo, std::string descricao,
+                                                                    std::string correcao) {
+  auto& e = FAlertas.New();
+  e.Codigo = std::move(codigo);
+  e.Descricao = std::move(descricao);
+  e.Correcao = std::move(correcao);
+  return e;
+}
+
+void TNFSeEmiteResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  MaxRps = 0;
+  MinRps = 0;
+  ModoEnvio = meLoteAssincrono;
+  CodigoVerificacao.clear();
+  NomeArq.clear();
+}
+
+void TNFSeConsultaSituacaoResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  tpEvento = teNenhum;
+}
+
+void TNFSeConsultaLoteRpsResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  CodigoVerificacao.clear();
+}
+
+void TNFSeConsultaNFSeporRpsResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  NumeroRps.clear();
+  SerieRps.clear();
+  TipoRps.clear();
+  CodigoVerificacao.clear();
+  NumNotaSubstituidora.clear();
+  CNPJCPFTomador.clear();
+  ChaveAcessoNacional.clear();
+  FCancelamento = std::make_unique<TNFSeCancelamento>();
+  FInfConsultaNFSe = std::make_unique<TInfConsultaNFSe>();
+}
+
+void TNFSeConsultaNFSeResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  Metodo = tmConsultarNFSe;
+  FInf = std::make_unique<TInfConsultaNFSe>();
+}
+
+void TNFSeConsultaLinkNFSeResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  Metodo = tmConsultarLinkNFSe;
+  FInf = std::make_unique<TInfConsultaLinkNFSe>();
+}
+
+void TNFSeCancelaNFSeResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  FInf = std::make_unique<TInfCancelamento>();
+  FRet = std::make_unique<TRetCancelamento>();
+}
+
+void TNFSeGerarTokenResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  Token.clear();
+  DataExpiracao = {};
+}
+
+void TNFSeEnviarEventoResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  Token.clear();
+  DataExpiracao = {};
+}
+
+void TNFSeConsultarEventoResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  ChaveNFSe.clear();
+  tpEvento = teNenhum;
+  nSeqEvento = 0;
+}
+
+void TNFSeConsultarDFeResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  NSU = -1;
+  ChaveNFSe.clear();
+  Cnpj.clear();
+}
+
+void TNFSeConsultarParamResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  tpParamMunic = pmConvenio;
+  CodigoMunicipio = 0;
+  CodigoServico.clear();
+  Competencia = {};
+  NumeroBeneficio.clear();
+  Parametros.clear();
+}
+
+void TNFSeConsultarSeqRpsResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  CodCid.clear();
+  IMPrestador.clear();
+  CPFCNPJRemetente.clear();
+  NroUltimoRps = 0;
+}
+
+void TNFSeObterDANFSEResponse::Clear() {
+  TNFSeWebserviceResponse::Clear();
+  Metodo = tmObterDANFSE;
+  ChaveNFSe.clear();
+}
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,301 @@
+#pragma once
+// Enumerations of the service invoices (NFS-e) and their codes. Two families
+// of converters live side by side and keep their different behaviour on a
+// text that matches no code:
+//  * the table family, StrToX(ok, text): any letter case, the first value of
+//    the type with ok false when nothing matches, never raises;
+//  * the array family, StrToX(text): exact, raises EFiscException
+//    "Valor string inválido para <type>: <text>".
+// XToStr gives the code of a value (the empty text for a value with none).
+// No state, any thread.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dfe/codes/code_table.h"
+
+namespace quinvo::nfse {
+
+using dfe::EFiscException;
+
+// Table family: codes by ordinal, read without regard to letter case.
+template <class E, std::size_t N>
+constexpr dfe::TCodeTable<E, N> CodigosTabela(const std::string_view (&codes)[N]) {
+  auto t = dfe::MakeEnumCodes<E>({}, codes);
+  t.rules = dfe::kAnyCaseCodes;
+  return t;
+}
+
+// Array family: codes by ordinal, exact, the type named in the error.
+template <class E, std::size_t N>
+constexpr dfe::TCodeTable<E, N> CodigosArray(std::string_view typeName, const std::string_view (&codes)[N]) {
+  return dfe::MakeEnumCodes<E>(typeName, codes);
+}
+
+#define QUINVO_NFSE_TABELA(Stem, table)                                                               \
+  inline std::string Stem##ToStr(::quinvo::dfe::CodeEnumOf<decltype(table)> v) { return (table).ToStr(v); } \
+  inline ::quinvo::dfe::CodeEnumOf<decltype(table)> StrTo##Stem(bool& ok, std::string_view s) {       \
+    return (table).StrTo(ok, s);                                                                      \
+  }
+#define QUINVO_NFSE_ARRAY(Stem, table)                                                                \
+  inline std::string Stem##ToStr(::quinvo::dfe::CodeEnumOf<decltype(table)> v) { return (table).ToStr(v); } \
+  inline ::quinvo::dfe::CodeEnumOf<decltype(table)> StrTo##Stem(std::string_view s) { return (table).StrTo(s); }
+
+// ---- table family ----------------------------------------------------------
+
+enum TStatusNFSe : uint8_t { snNormal, snCancelado, snSubstituido };
+inline constexpr auto kStatusNFSe = CodigosTabela<TStatusNFSe>({"1", "2", "3"});
+QUINVO_NFSE_TABELA(StatusNFSe, kStatusNFSe)
+
+enum TVersaoNTPadraoNacional : uint8_t { ntPNNenhuma, ntPN009v101, ntPN009v102 };
+inline constexpr auto kVersaoNTPadraoNacional =
+    CodigosTabela<TVersaoNTPadraoNacional>({"0", "009.1.01", "009.1.02"});
+// The text is trimmed first.
+TVersaoNTPadraoNacional StrToVersaoNTPadraoNacional(bool& ok, std::string_view s);
+
+enum TTipoEmissao : uint8_t { teNormalNFSe, teContigenciaNFSe };
+inline constexpr auto kTipoEmissao = CodigosTabela<TTipoEmissao>({"N", "C"});
+QUINVO_NFSE_TABELA(TipoEmissao, kTipoEmissao)
+
+enum TVersaoNFSe : uint8_t { ve100, ve101, ve102, ve103, ve200, ve201, ve202, ve203, ve204, ve302 };
+inline constexpr auto kVersaoNFSe =
+    CodigosTabela<TVersaoNFSe>({"1.00", "1.01", "1.02", "1.03", "2.00", "2.01", "2.02", "2.03", "2.04", "3.02"});
+QUINVO_NFSE_TABELA(VersaoNFSe, kVersaoNFSe)
+
+enum TtpConsulta : uint8_t {
+  tcPorNumero, tcPorFaixa, tcPorPeriodo, tcServicoPrestado, tcServicoTomado, tcPorCodigoVerificacao, tcPorChave
+};
+inline constexpr auto ktpConsulta = CodigosTabela<TtpConsulta>({"1", "2", "3", "4", "5", "6", "7"});
+QUINVO_NFSE_TABELA(tpConsulta, ktpConsulta)
+
+enum TtpPeriodo : uint8_t { tpEmissao, tpCompetencia };
+inline constexpr auto ktpPeriodo = CodigosTabela<TtpPeriodo>({"1", "2"});
+inline TtpPeriodo StrTotpPeriodo(bool& ok, std::string_view s) { return ktpPeriodo.StrTo(ok, s); }
+
+enum TtpRetorno : uint8_t { trXml, trPDF };
+inline constexpr auto ktpRetorno = CodigosTabela<TtpRetorno>({"XML", "PDF"});
+inline TtpRetorno StrTotpRetorno(bool& ok, std::string_view s) { return ktpRetorno.StrTo(ok, s); }
+
+enum TtpEmit : uint8_t { tePrestador, teTomador, teIntermediario };
+inline constexpr auto ktpEmit = CodigosTabela<TtpEmit>({"1", "2", "3"});
+QUINVO_NFSE_TABELA(tpEmit, ktpEmit)
+
+enum TOptanteSN : uint8_t { osnNaoOptante, osnOptanteMEI, osnOptanteMEEPP };
+inline constexpr auto kOptanteSN = CodigosTabela<TOptanteSN>({"1", "2", "3"});
+QUINVO_NFSE_TABELA(OptanteSN, kOptanteSN)
+std::string OptanteSNToDesc(TOptanteSN v);
+
+enum TRegimeApuracaoSN : uint8_t { raFederaisMunicipalpeloSN, raFederaisSN, raFederaisMunicipalforaSN };
+inline constexpr auto kRegimeApuracaoSN = CodigosTabela<TRegimeApuracaoSN>({"1", "2", "3"});
+QUINVO_NFSE_TABELA(RegimeApuracaoSN, kRegimeApuracaoSN)
+
+enum TcMotivo : uint8_t { cmDesenquadramento, cmEnquadramento, cmInclusao, cmExclusao, cmRejeicao, cmOutros };
+inline constexpr auto kcMotivo = CodigosTabela<TcMotivo>({"01", "02", "03", "04", "05", "99"});
+QUINVO_NFSE_TABELA(cMotivo, kcMotivo)
+
+enum TtribISSQN : uint8_t { tiOperacaoTributavel, tiImunidade, tiExportacao, tiNaoIncidencia };
+inline constexpr auto ktribISSQN = CodigosTabela<TtribISSQN>({"1", "2", "3", "4"});
+QUINVO_NFSE_TABELA(tribISSQN, ktribISSQN)
+
+enum TtpImunidade : uint8_t {
+  timNenhum, timImunidade, timPatrimonio, timTemplos, timPatrimonioPartidos, timLivros, timFonogramas
+};
+inline constexpr auto ktpImunidade = CodigosTabela<TtpImunidade>({"", "0", "1", "2", "3", "4", "5"});
+QUINVO_NFSE_TABELA(tpImunidade, ktpImunidade)
+
+enum TtpRetISSQN : uint8_t { trNaoRetido, trRetidoPeloTomador, trRetidoPeloIntermediario };
+inline constexpr auto ktpRetISSQN = CodigosTabela<TtpRetISSQN>({"1", "2", "3"});
+QUINVO_NFSE_TABELA(tpRetISSQN, ktpRetISSQN)
+
+enum TtpBM : uint8_t { tbIsencao, tbReducaoBCperc, tbReducaoBCvalor, tbAliquota, tbNenhum };
+inline constexpr auto ktpBM = CodigosTabela<TtpBM>({"1", "2", "3", "4", ""});
+QUINVO_NFSE_TABELA(tpBM, ktpBM)
+
+enum TtpSusp : uint8_t { tsNenhum, tsDecisaoJudicial, tsProcessoAdm };
+inline constexpr auto ktpSusp = CodigosTabela<TtpSusp>({"", "1", "2"});
+QUINVO_NFSE_TABELA(tpSusp, ktpSusp)
+
+enum TtpRetPisCofins : uint8_t {
+  trpiscofinscsllNaoRetido, trpcRetido, trpcNaoRetido, trpiscofinscsllRetido, trpiscofinsRetidocsllNaoRetido,
+  trPisRetidoCofinsCsllNaoRetido, trCofinsRetidoPisCsllNaoRetido, trCofinsCsllRetidoPisNaoRetido,
+  trCsllRetidoPisCofinsNaoRetido, trPisCsllRetidoCofinsNaoRetido, trVazio
+};
+inline constexpr auto ktpRetPisCofins =
+    CodigosTabela<TtpRetPisCofins>({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ""});
+QUINVO_NFSE_TABELA(tpRetPisCofins, ktpRetPisCofins)
+
+enum TindTotTrib : uint8_t { indNao, indSim };
+inline constexpr auto kindTotTrib = CodigosTabela<TindTotTrib>({"0", "1"});
+QUINVO_NFSE_TABELA(indTotTrib, kindTotTrib)
+
+enum TambGer : uint8_t { agPrefeitura, agSistemaNacional };
+inline constexpr auto kambGer = CodigosTabela<TambGer>({"1", "2"});
+QUINVO_NFSE_TABELA(ambGer, kambGer)
+std::string ambGerToDesc(TambGer v);
+
+enum TtpEmis : uint8_t { tePadraoNacional, teProprio };
+inline constexpr auto ktpEmis = CodigosTabela<TtpEmis>({"1", "2"});
+QUINVO_NFSE_TABELA(tpEmis, ktpEmis)
+
+enum TprocEmi : uint8_t { peWebService, peWebFisco, peAppFisco };
+inline constexpr auto kprocEmi = CodigosTabela<TprocEmi>({"1", "2", "3"});
+QUINVO_NFSE_TABELA(procEmi, kprocEmi)
+
+enum TtpEvento : uint8_t {
+  teCancelamento, teCancelamentoSubstituicao, teAnaliseParaCancelamento, teCancelamentoDeferido,
+  teCancelamentoIndeferido, teConfirmacaoPrestador, teConfirmacaoTomador, teConfirmacaoIntermediario,
+  teConfirmacaoTacita, teRejeicaoPrestador, teRejeicaoTomador, teRejeicaoIntermediario, teAnulacaoRejeicao,
+  teCancelamentoPorOficio, teBloqueioPorOficio, teDesbloqueioPorOficio, teNenhum
+};
+inline constexpr std::string_view kCodigosEvento[] = {
+    "e101101", "e105102", "e101103", "e105104", "e105105", "e202201", "e203202", "e204203",
+    "e205204", "e202205", "e203206", "e204207", "e205208", "e305101", "e305102", "e305103"};
+inline constexpr auto ktpEvento = CodigosTabela<TtpEvento>(kCodigosEvento);
+inline std::string tpEventoToStr(TtpEvento v) { return ktpEvento.ToStr(v); }
+// Only the digits of the text count, with "e" in front: "101101" and
+// "e101101" are both the cancellation.
+TtpEvento StrTotpEvento(bool& ok, std::string_view s);
+std::string tpEventoToDesc(TtpEvento v);
+// The six digits of an event's code ("101101"); empty for teNenhum.
+std::string CodigoEvento(TtpEvento v);
+
+enum TParamMunic : uint8_t { pmAliquota, pmHistoricoAliquota, pmConvenio, pmRegimesEspeciais, pmRetencoes, pmBeneficios };
+inline constexpr auto kParamMunic = CodigosTabela<TParamMunic>(
+    {"Aliquota", "HistoricoAliquota", "Convenio", "RegimesEspeciais", "Retencoes", "Beneficios"});
+inline std::string ParamMunicToStr(TParamMunic v) { return kParamMunic.ToStr(v); }
+
+enum TNaoNIF : uint8_t { tnnNaoInformado, tnnDispensado, tnnNaoExigencia, tnnNenhum };
+inline constexpr auto kNaoNIF = CodigosTabela<TNaoNIF>({"0", "1", "2", ""});
+QUINVO_NFSE_TABELA(NaoNIF, kNaoNIF)
+
+enum TLocalPrestacao : uint8_t { lpMunicipio, lpForaMunicipio };
+inline constexpr auto kLocalPrestacao = CodigosTabela<TLocalPrestacao>({"1", "2"});
+QUINVO_NFSE_TABELA(LocalPrestacao, kLocalPrestacao)
+
+enum TmodoEnvio : uint8_t { meAutomatico, meLoteAssincrono, meLoteSincrono, meUnitario, meTeste };
+inline constexpr auto kModoEnvio = CodigosTabela<TmodoEnvio>(
+    {"Automatico", "Enviar Lote Assíncrono", "Enviar Lote Síncrono", "Gerar NFSe", "Teste de Envio de Lote"});
+inline std::string ModoEnvioToStr(TmodoEnvio v) { return kModoEnvio.ToStr(v); }
+
+enum TmdPrestacao : uint8_t {
+  mpDesconhecido, mpTransfronteirico, mpConsumoBrasil, mpMovimentoTempPessoasFisicas, mpConsumoExterior,
+  mpConsumoConcomitante, mpNenhum
+};
+inline constexpr auto kmdPrestacao = CodigosTabela<TmdPrestacao>({"0", "1", "2", "3", "4", "5", ""});
+QUINVO_NFSE_TABELA(mdPrestacao, kmdPrestacao)
+
+enum TCST : uint8_t {
+  cstVazio, cst00, cst01, cst02, cst03, cst04, cst05, cst06, cst07, cst08, cst09, cst49, cst50, cst51, cst52,
+  cst53, cst54, cst55, cst56, cst60, cst61, cst62, cst63, cst64, cst65, cst66, cst67, cst70, cst71, cst72, cst73,
+  cst74, cst75, cst98, cst99
+};
+inline constexpr auto kCST = CodigosTabela<TCST>(
+    {"", "00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54", "55",
+     "56", "60", "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74", "75", "98", "99"});
+QUINVO_NFSE_TABELA(CST, kCST)
+
+// ---- array family ----------------------------------------------------------
+
+enum TfinNFSe : uint8_t { fnfsRegular, fnfsCredito, fnfsDebito };
+inline constexpr auto kfinNFSe = CodigosArray<TfinNFSe>("TfinNFSe", {"0", "1", "2"});
+QUINVO_NFSE_ARRAY(finNFSe, kfinNFSe)
+
+enum TindFinal : uint8_t { ifSim, ifNao };
+inline constexpr auto kindFinal = CodigosArray<TindFinal>("TindFinal", {"1", "0"});
+QUINVO_NFSE_ARRAY(indFinal, kindFinal)
+
+enum TindDest : uint8_t { idTomadorAdquirenteDestinatarioIguais, idTomadorAdquirenteIguais };
+inline constexpr auto kindDest = CodigosArray<TindDest>("TindDest", {"0", "1"});
+QUINVO_NFSE_ARRAY(indDest, kindDest)
+
+enum TcMotivoEmisTI : uint8_t { meNenhum, meImportacao, meObrigadoEmitir, meEmitidoPorRecusa, meEmitidoPorRejeitar };
+inline constexpr auto kcMotivoEmisTI = CodigosArray<TcMotivoEmisTI>("TcMotivoEmisTI", {"", "1", "2", "3", "4"});
+QUINVO_NFSE_ARRAY(cMotivoEmisTI, kcMotivoEmisTI)
+
+enum TServicoAPIPadraoNacional : uint8_t {
+  sapConsultarNFSeRPS, sapConsultarNFSePorChave, sapEnviarEvento, sapConsultarEvento, sapConsultarDFe,
+  sapConsultarParam, sapObterDANFSE
+};
+inline constexpr auto kServicoAPIPadraoNacional = CodigosArray<TServicoAPIPadraoNacional>(
+    "TServicoAPIPadraoNacional", {"ConsultarNFSeRPS", "ConsultarNFSePorChave", "EnviarEvento", "ConsultarEvento",
+                                  "ConsultarDFe", "ConsultarParam", "ObterDANFSE"});
+inline TServicoAPIPadraoNacional StrToServicoAPIPadraoNacional(std::string_view s) {
+  return kServicoAPIPadraoNacional.StrTo(s);
+}
+
+// ---- codes the providers give (no converter here) --------------------------
+
+enum TStatusRPS : uint8_t { srNormal, srCancelado };
+enum TnfseSimNao : uint8_t { snSim, snNao };
+enum TnfseSimNaoOpc : uint8_t { snoSim, snoNao, snoNenhum };
+enum TTipoRPS : uint8_t { trRPS, trNFConjugada, trCupom, trNone };
+enum TnfseExigibilidadeISS : uint8_t {
+  exiExigivel, exiNaoIncidencia, exiIsencao, exiExportacao, exiImunidade, exiSuspensaDecisaoJudicial,
+  exiSuspensaProcessoAdministrativo, exiISSFixo
+};
+enum TnfseResponsavelRetencao : uint8_t { rtTomador, rtPrestador, rtIntermediario, rtNenhum };
+enum TnfseSituacaoTributaria : uint8_t {
+  stRetencao, stNormal, stSubstituicao, stNenhum, stRetidoForaMunicipio, stDevidoForaMunicipioNaoRetido
+};
+enum TnfseRegimeEspecialTributacao : uint8_t {
+  retNenhum, retMicroempresaMunicipal, retEstimativa, retSociedadeProfissionais, retCooperativa,
+  retMicroempresarioIndividual, retMicroempresarioEmpresaPP, retLucroReal, retLucroPresumido, retSimplesNacional,
+  retImune, retEmpresaIndividualRELI, retEmpresaPP, retMicroEmpresario, retOutros, retMovimentoMensal,
+  retISSQNAutonomos, retISSQNSociedade, retNotarioRegistrador, retTribFaturamentoVariavel, retFixo, retIsencao,
+  retExigibSuspensaJudicial, retExigibSuspensaAdm
+};
+
+// ---- settings and switches -------------------------------------------------
+
+enum TStatusFiscNFSe : uint8_t {
+  stNFSeIdle, stNFSeRecepcao, stNFSeConsultaSituacao, stNFSeConsulta, stNFSeCancelamento, stNFSeSubstituicao,
+  stNFSeImprimir, stNFSeEmail, stNFSeAbrirSessao, stNFSeFecharSessao, stNFSeAguardaProcesso,
+  stNFSeEnvioWebService, stNFSeGerarToken, stNFSeConsultarEvento, stNFSeConsultarDFe, stNFSeConsultarParam,
+  stNFSeConsultarSeqRps, stNFSeConsultarLinkNFSe, stNFSEObterDANFSE
+};
+enum TtpXML : uint8_t { txmlRPS, txmlNFSe, txmlEspelho };
+enum TFormatoArq : uint8_t { tfaXml, tfaJson, tfaTxt };
+enum TAssinaturas : uint8_t { taConfigProvedor, taAssinar, taNaoAssinar };
+enum TLayout : uint8_t { loABRASF, loProprio, loPadraoNacional };
+enum TFormatoDiscriminacao : uint8_t { fdNenhum, fdConsolidado, fdTabulado, fdJson };
+enum TLayoutNFSe : uint8_t { lnfsProvedor, lnfsPadraoNacionalv1, lnfsPadraoNacionalv101 };
+
+enum TMetodo : uint8_t {
+  tmRecepcionar, tmConsultarSituacao, tmConsultarLote, tmConsultarNFSePorRps, tmConsultarNFSe,
+  tmConsultarNFSePorFaixa, tmConsultarNFSeServicoPrestado, tmConsultarNFSeServicoTomado, tmCancelarNFSe, tmGerar,
+  tmGerarLote, tmRecepcionarSincrono, tmSubstituirNFSe, tmAbrirSessao, tmFecharSessao, tmTeste, tmTodos,
+  tmGerarToken, tmEnviarEvento, tmConsultarEvento, tmConsultarDFe, tmConsultarParam, tmConsultarSeqRps,
+  tmConsultarLinkNFSe, tmConsultarNFSePorChave, tmObterDANFSE
+};
+// The caption of an operation ("Recepcionar Lote Assíncrono" ...).
+std::string MetodoToStr(TMetodo v);
+
+#define QUINVO_NFSE_PROVEDOR(name) name,
+enum TnfseProvedor : uint8_t {
+#include "nfse/model/provedores.inc"
+};
+#undef QUINVO_NFSE_PROVEDOR
+inline constexpr int kQuantidadeProvedores = proXTRTecnologia + 1;
+// "pro" and the name, matched without regard to letter case; an unknown or
+// empty name gives proNenhum.
+TnfseProvedor StrToProvedor(std::string_view nome);
+// The value's name ("proGinfes").
+std::string_view NomeProvedor(TnfseProvedor p);
+
+// ---- helpers ---------------------------------------------------------------
+
+// A number written in digits only; 0 for anything else (empty, signs, letters
+// or a number too large).
+long long NumeroDoTexto(std::string_view s);
+// An identifier from its first pair of consecutive digits on ("NFS" + key
+// gives the key); empty when it has none.
+std::string RemoverPrefixoChave(std::string_view id);
+
+// ---- descriptions ----------------------------------------------------------
+
+// 100 "NFS-e Gerada" ... 103; any other code as decimal text.
+std::string cStatToDesc(int cStat);
+// The DPS layout version of a technical-note level.
+std::string VersaoDPSPorNT(TVersaoNTPadraoNacional nt, std::string_view versao);
+
+}  // namespace quinvo::nfse

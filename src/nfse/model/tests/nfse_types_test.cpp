@@ -1,0 +1,77 @@
+#include "nfse/model/nfse_types.h"
+
+#include <gtest/gtest.h>
+
+namespace quinvo::nfse {
+namespace {
+
+TEST(NFSeCodes, TableFamilyIgnoresCaseAndFallsBackToTheFirstValue) {
+  bool ok = false;
+  EXPECT_EQ(StrToTipoEmissao(ok, "c"), teContigenciaNFSe);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(StrTotpImunidade(ok, ""), timNenhum);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(StrTotpImunidade(ok, "7"), timNenhum);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(tpImunidadeToStr(timImunidade), "0");
+  EXPECT_EQ(StrToStatusNFSe(ok, "x"), snNormal);
+  EXPECT_FALSE(ok);
+  // Values without a code write the empty text.
+  EXPECT_EQ(tpRetPisCofinsToStr(trVazio), "");
+  EXPECT_EQ(tpBMToStr(tbNenhum), "");
+  EXPECT_EQ(mdPrestacaoToStr(mpNenhum), "");
+  EXPECT_EQ(CSTToStr(cstVazio), "");
+  EXPECT_EQ(StrToCST(ok, ""), cstVazio);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(CSTToStr(cst99), "99");
+  EXPECT_EQ(StrToVersaoNTPadraoNacional(ok, "  009.1.01 "), ntPN009v101);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(StrToVersaoNTPadraoNacional(ok, "009.1.03"), ntPNNenhuma);
+  EXPECT_FALSE(ok);
+}
+
+TEST(NFSeCodes, ArrayFamilyIsExactAndRaisesNamingTheType) {
+  EXPECT_EQ(indFinalToStr(ifSim), "1");
+  EXPECT_EQ(indFinalToStr(ifNao), "0");
+  EXPECT_EQ(StrTofinNFSe("2"), fnfsDebito);
+  try {
+    StrTofinNFSe(" 1");
+    FAIL() << "no exception";
+  } catch (const EFiscException& e) {
+    EXPECT_STREQ(e.what(), "Valor string inválido para TfinNFSe:  1");
+  }
+}
+
+TEST(NFSeCodes, EventCodesKeepOnlyTheDigits) {
+  bool ok = false;
+  EXPECT_EQ(StrTotpEvento(ok, "101101"), teCancelamento);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(StrTotpEvento(ok, "e105102"), teCancelamentoSubstituicao);
+  EXPECT_EQ(StrTotpEvento(ok, "abc"), teCancelamento);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(tpEventoToStr(teNenhum), "");
+  EXPECT_EQ(tpEventoToDesc(teNenhum), "");
+  EXPECT_EQ(tpEventoToDesc(teCancelamento), "Cancelamento de NFS-e");
+  EXPECT_EQ(CodigoEvento(teCancelamentoPorOficio), "305101");
+}
+
+TEST(NFSeCodes, ProvidersCaptionsAndDescriptions) {
+  EXPECT_EQ(StrToProvedor("ginfes"), proGinfes);
+  EXPECT_EQ(StrToProvedor("Inexistente"), proNenhum);
+  EXPECT_EQ(StrToProvedor(""), proNenhum);
+  EXPECT_EQ(StrToProvedor("PadraoNacional"), proPadraoNacional);
+  EXPECT_EQ(NomeProvedor(proXTRTecnologia), "proXTRTecnologia");
+  EXPECT_EQ(kQuantidadeProvedores, 149);
+  EXPECT_EQ(MetodoToStr(tmRecepcionar), "Recepcionar Lote Assíncrono");
+  EXPECT_EQ(MetodoToStr(tmObterDANFSE), "Obter DANFSE");
+  EXPECT_EQ(ModoEnvioToStr(meLoteSincrono), "Enviar Lote Síncrono");
+  EXPECT_EQ(VersaoNFSeToStr(ve302), "3.02");
+  EXPECT_EQ(ParamMunicToStr(pmBeneficios), "Beneficios");
+  EXPECT_EQ(cStatToDesc(101), "NFS-e de Substituição Gerada");
+  EXPECT_EQ(cStatToDesc(104), "104");
+  EXPECT_EQ(VersaoDPSPorNT(ntPN009v102, "1.01"), "1.02");
+  EXPECT_EQ(VersaoDPSPorNT(ntPN009v101, "1.01"), "1.01");
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

@@ -1,0 +1,189 @@
+#include "nfse/national/dps_reader.h"
+
+#include "dfe/text/fiscal_text.h"
+#include "nfse/core/configuracoes_nfse.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+
+namespace {
+
+std::string Atributo(const TFiscXmlNode* n, const char* nome) {
+  if (!n) return {};
+  auto* a = n->Attributes().Items(nome);
+  return a ? a->Content() : std::string();
+}
+
+template <class E, size_t N>
+E Codigo(const dfe::TCodeTable<E, N>& t, const std::string& s) {
+  bool ok = false;
+  return t.StrTo(ok, s);
+}
+
+}  // namespace
+
+bool TNFSeR_PadraoNacional::LerXml() {
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  const TFiscXmlNode* raiz = Carregar();
+  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  // The kind of document by its root: a DPS, or an NFS-e alone or wrapped.
+  if (raiz->LocalName() == "DPS") {
+    tpXML = txmlRPS;
+    LerInfDps(raiz);
+    return true;
+  }
+  tpXML = txmlNFSe;
+  const TFiscXmlNode* nfse = raiz->LocalName() == "NFSe" ? raiz : Descendente(raiz, "NFSe");
+  const TFiscXmlNode* inf = Filho(nfse ? nfse : raiz, "infNFSe");
+  if (!nfse && !inf) {
+    tpXML = txmlRPS;
+    return false;
+  }
+  if (raiz->OuterXml().find("<e101101>") != std::string::npos) NFSe.SituacaoNfse = snCancelado;
+  if (inf) LerInfNfse(inf);
+  return true;
+}
+
+void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
+  auto& i = NFSe.infNFSe;
+  i.ID = RemoverPrefixoChave(Atributo(n, "Id"));
+  if (i.ID.empty()) i.ID = RemoverPrefixoChave(Atributo(n, "id"));
+  i.xLocEmi = Texto(n, "xLocEmi");
+  i.xLocPrestacao = Texto(n, "xLocPrestacao");
+  i.nNFSe = Texto(n, "nNFSe");
+  i.cLocIncid = static_cast<int>(NumeroDoTexto(Texto(n, "cLocIncid")));
+  i.xLocIncid = Texto(n, "xLocIncid");
+  i.xTribNac = Texto(n, "xTribNac");
+  i.xTribMun = Texto(n, "xTribMun");
+  i.xNBS = Texto(n, "xNBS");
+  i.verAplic = Texto(n, "verAplic");
+  i.ambGer = Codigo(kambGer, Texto(n, "ambGer"));
+  i.tpEmis = Codigo(ktpEmis, Texto(n, "tpEmis"));
+  i.procEmi = Codigo(kprocEmi, Texto(n, "procEmi"));
+  i.cStat = static_cast<int>(NumeroDoTexto(Texto(n, "cStat")));
+  i.dhProc = DataHora(n, "dhProc");
+  i.nDFSe = Texto(n, "nDFSe");
+  if (const auto* e = Filho(n, "emit")) {
+    i.emit.CNPJ = Texto(e, "CNPJ");
+    i.emit.CPF = Texto(e, "CPF");
+    i.emit.IM = Texto(e, "IM");
+    i.emit.xNome = Texto(e, "xNome");
+    i.emit.xFant = Texto(e, "xFant");
+  }
+  if (const auto* v = Filho(n, "valores")) {
+    i.valores.vCalcDR = Decimal(v, "vCalcDR");
+    i.valores.vBC = Decimal(v, "vBC");
+    i.valores.pAliqAplic = Decimal(v, "pAliqAplic");
+    i.valores.vISSQN = Decimal(v, "vISSQN");
+    i.valores.vTotalRet = Decimal(v, "vTotalRet");
+    i.valores.vLiq = Decimal(v, "vLiq");
+  }
+  NFSe.Numero = i.nNFSe;
+  NFSe.CodigoVerificacao = i.ID;
+  NFSe.ChaveAcesso = i.ID;
+  NFSe.DataEmissao = i.dhProc;
+  if (const auto* dps = Filho(n, "DPS")) LerInfDps(dps);
+  // The net value is the authority's, whatever the DPS says.
+  NFSe.Servico.Valores.ValorLiquidoNfse = i.valores.vLiq;
+  NFSe.Servico.Valores.BaseCalculo = i.valores.vBC;
+  NFSe.Servico.Valores.ValorIss = i.valores.vISSQN;
+  if (NFSe.Prestador.RazaoSocial.empty()) NFSe.Prestador.RazaoSocial = i.emit.xNome;
+  if (NFSe.Prestador.IdentificacaoPrestador.CpfCnpj.empty())
+    NFSe.Prestador.IdentificacaoPrestador.CpfCnpj = !i.emit.CNPJ.empty() ? i.emit.CNPJ : i.emit.CPF;
+}
+
+void TNFSeR_PadraoNacional::LerDocumento(const TFiscXmlNode* n, TIdentificacao& id) {
+  id.CpfCnpj = Texto(n, "CNPJ");
+  if (id.CpfCnpj.empty()) id.CpfCnpj = Texto(n, "CPF");
+  id.Nif = Texto(n, "NIF");
+  id.CAEPF = Texto(n, "CAEPF");
+  id.InscricaoMunicipal = Texto(n, "IM");
+}
+
+void TNFSeR_PadraoNacional::LerEndereco(const TFiscXmlNode* n, TEndereco& e) {
+  if (!n) return;
+  if (const auto* nac = Filho(n, "endNac")) {
+    e.CodigoMunicipio = Texto(nac, "cMun");
+    e.CEP = Texto(nac, "CEP");
+  }
+  if (const auto* ext = Filho(n, "endExt")) {
+    e.CEP = Texto(ext, "cEndPost");
+    e.xMunicipio = Texto(ext, "xCidade");
+    e.UF = Texto(ext, "xEstProvReg");
+  }
+  e.Endereco = Texto(n, "xLgr");
+  e.Numero = Texto(n, "nro");
+  e.Complemento = Texto(n, "xCpl");
+  e.Bairro = Texto(n, "xBairro");
+}
+
+void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
+  const TFiscXmlNode* n = Filho(dps, "infDPS");
+  if (!n) return;
+  NFSe.InfID.ID = Atributo(n, "Id");
+  NFSe.DataEmissaoRps = DataHora(n, "dhEmi");
+  if (NFSe.DataEmissao == dfe::TDateTime{}) NFSe.DataEmissao = NFSe.DataEmissaoRps;
+  NFSe.verAplic = Texto(n, "verAplic");
+  NFSe.IdentificacaoRps.Serie = Texto(n, "serie");
+  NFSe.IdentificacaoRps.Numero = Texto(n, "nDPS");
+  NFSe.Competencia = DataHora(n, "dCompet");
+  NFSe.tpEmit = Codigo(ktpEmit, Texto(n, "tpEmit"));
+  if (const auto* s = Filho(n, "subst")) {
+    NFSe.subst.chSubstda = Texto(s, "chSubstda");
+    NFSe.subst.cMotivo = Codigo(kcMotivo, Texto(s, "cMotivo"));
+    NFSe.subst.xMotivo = Texto(s, "xMotivo");
+  }
+  if (const auto* p = Filho(n, "prest")) {
+    LerDocumento(p, NFSe.Prestador.IdentificacaoPrestador);
+    const std::string nome = Texto(p, "xNome");
+    if (!nome.empty()) NFSe.Prestador.RazaoSocial = nome;
+    LerEndereco(Filho(p, "end"), NFSe.Prestador.Endereco);
+    NFSe.Prestador.Contato.Telefone = Texto(p, "fone");
+    NFSe.Prestador.Contato.Email = Texto(p, "email");
+    if (const auto* r = Filho(p, "regTrib")) {
+      NFSe.OptanteSN = Codigo(kOptanteSN, Texto(r, "opSimpNac"));
+      NFSe.RegimeApuracaoSN = Codigo(kRegimeApuracaoSN, Texto(r, "regApTribSN"));
+    }
+  }
+  if (const auto* t = Filho(n, "toma")) {
+    LerDocumento(t, NFSe.Tomador.IdentificacaoTomador);
+    NFSe.Tomador.RazaoSocial = Texto(t, "xNome");
+    LerEndereco(Filho(t, "end"), NFSe.Tomador.Endereco);
+    NFSe.Tomador.Contato.Telefone = Texto(t, "fone");
+    NFSe.Tomador.Contato.Email = Texto(t, "email");
+  }
+  if (const auto* i = Filho(n, "interm")) {
+    LerDocumento(i, NFSe.Intermediario.Identificacao);
+    NFSe.Intermediario.RazaoSocial = Texto(i, "xNome");
+  }
+  if (const auto* s = Filho(n, "serv")) {
+    if (const auto* l = Filho(s, "locPrest")) NFSe.Servico.CodigoMunicipio = Texto(l, "cLocPrestacao");
+    if (const auto* c = Filho(s, "cServ")) {
+      NFSe.Servico.ItemListaServico = Texto(c, "cTribNac");
+      NFSe.Servico.CodigoTributacaoMunicipio = Texto(c, "cTribMun");
+      NFSe.Servico.Discriminacao = texto::Substituir(Texto(c, "xDescServ"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
+      NFSe.Servico.CodigoNBS = Texto(c, "cNBS");
+      NFSe.Servico.CodigoInterContr = Texto(c, "cIntContrib");
+    }
+  }
+  if (const auto* v = Filho(n, "valores")) {
+    auto& val = NFSe.Servico.Valores;
+    if (const auto* vs = Filho(v, "vServPrest")) {
+      val.ValorRecebido = Decimal(vs, "vReceb");
+      val.ValorServicos = Decimal(vs, "vServ");
+    }
+    if (const auto* d = Filho(v, "vDescCondIncond")) {
+      val.DescontoIncondicionado = Decimal(d, "vDescIncond");
+      val.DescontoCondicionado = Decimal(d, "vDescCond");
+    }
+    if (const auto* tm = Descendente(v, "tribMun")) {
+      val.tribMun.tribISSQN = Codigo(ktribISSQN, Texto(tm, "tribISSQN"));
+      val.tribMun.tpRetISSQN = Codigo(ktpRetISSQN, Texto(tm, "tpRetISSQN"));
+      val.tribMun.pAliq = Decimal(tm, "pAliq");
+    }
+  }
+}
+
+}  // namespace quinvo::nfse

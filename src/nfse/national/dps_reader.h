@@ -1,0 +1,21 @@
+#pragma once
+// TNFSeR_PadraoNacional: an XML text of the national standard into the model,
+// either an authorised NFS-e (NFSe / infNFSe, possibly inside a wrapper) or a
+// bare DPS. Which one it is comes from the root element.
+#include "nfse/provider/writer_base.h"
+
+namespace quinvo::nfse {
+
+class TNFSeR_PadraoNacional : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+
+ protected:
+  void LerInfNfse(const dfe::TFiscXmlNode* infNFSe);
+  void LerInfDps(const dfe::TFiscXmlNode* dps);
+  static void LerDocumento(const dfe::TFiscXmlNode* n, TIdentificacao& id);
+  static void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e);
+};
+
+}  // namespace quinvo::nfse

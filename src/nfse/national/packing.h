@@ -1,0 +1,21 @@
+#pragma once
+// The packing of XML documents in the national API's JSON: one GZip member,
+// then Base64 without line breaks. Unpacking accepts GZip, zlib and ZIP
+// deflate data and stops at a fixed size, so an answer cannot make the
+// program inflate a bomb.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quinvo::nfse {
+
+inline constexpr std::size_t kLimiteDescompactado = 32u * 1024u * 1024u;
+
+std::string CompactarGZipBase64(std::string_view texto);
+// The document of a packed text; EFiscNFSeException when the text is not
+// Base64, the data does not inflate or the result passes the limit.
+std::string DescompactarBase64(std::string_view b64, std::size_t limite = kLimiteDescompactado);
+// Inflates GZip / zlib / raw-deflate ZIP bytes under the same limit.
+std::string Descompactar(std::string_view dados, std::size_t limite = kLimiteDescompactado);
+
+}  // namespace quinvo::nfse

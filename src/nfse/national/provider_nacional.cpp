@@ -1,0 +1,689 @@
+#include "nfse/national/provider_nacional.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/states/time_zone.h"
+#include "dfe/text/fiscal_text.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/dps_reader.h"
+#include "nfse/national/dps_writer.h"
+#include "nfse/national/packing.h"
+#include "platform/codec/codec.h"
+#include "platform/crypto/encoding.h"
+#include "platform/os/atomic_file.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using nlohmann::json;
+
+namespace {
+
+// A 50-digit access key, a DPS identifier, digits only: what may go into a
+// URL path.
+bool ChaveValida(const std::string& k) { return k.size() == 50 && texto::SomenteDigitos(k); }
+bool IdDpsValido(const std::string& id) {
+  if (id.size() != 45 || id.rfind("DPS", 0) != 0) return false;
+  for (char c : id.substr(3))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string TextoJson(const json& j, const char* nome) {
+  auto it = j.find(nome);
+  if (it == j.end() || it->is_null()) return {};
+  return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+dfe::TDateTime DataIso(const std::string& t) {
+  if (t.size() < 19) return {};
+  auto n = [&](size_t p, size_t l) { return std::atoi(t.substr(p, l).c_str()); };
+  return dfe::EncodeDateTime(n(0, 4), n(5, 2), n(8, 2), n(11, 2), n(14, 2), n(17, 2));
+}
+
+std::string SemQuebras(const std::string& s) { return texto::TrocarQuebraDeLinha(s, ""); }
+
+std::string ComDeclaracaoUtf8(const std::string& xml) {
+  std::string cab = xml.substr(0, 50);
+  for (auto& c : cab) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t enc = cab.find("encoding");
+  if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos) return xml;
+  std::string s = xml;
+  if (s.rfind("<?", 0) == 0) s.erase(0, s.find("?>") + 2);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + s;
+}
+
+// A packed document of an answer: Base64 of GZip; a value that already is
+// XML is taken as it is.
+std::string Documento(const std::string& v) {
+  if (v.empty()) return {};
+  if (v.find('<') != std::string::npos) return v;
+  return DescompactarBase64(v);
+}
+
+bool Cancela(TtpEvento t) {
+  return t == teCancelamento || t == teCancelamentoSubstituicao || t == teCancelamentoDeferido ||
+         t == teCancelamentoPorOficio;
+}
+
+}  // namespace
+
+std::string TrocarMenorMaiorPorColchetes(std::string s) {
+  for (auto [de, para] : {std::pair{"&amp;lt;", "["}, {"&amp;gt;", "]"}, {"&lt;", "["}, {"&gt;", "]"}})
+    s = texto::Substituir(s, de, para);
+  return s;
+}
+
+// ---- REST client -----------------------------------------------------------
+
+std::string TFiscNFSeXWebservicePadraoNacional::TratarXmlRetornado(const std::string& aXML) {
+  if (aXML.find("%PDF-") != std::string::npos) return aXML;
+  // Invalid UTF-8 sequences become U+FFFD.
+  std::string t;
+  for (size_t i = 0; i < aXML.size();) {
+    char32_t ch = 0;
+    const size_t n = codec::Utf8SequenceAt(aXML, i, ch);
+    if (n == 0) {
+      t += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      t.append(aXML, i, n);
+      i += n;
+    }
+  }
+  const std::string a = texto::TrimFisc(t);
+  if (!a.empty() && ((a.front() == '{' && a.back() == '}') || (a.front() == '[' && a.back() == ']'))) return t;
+  json j = {{"tipoAmbiente", ""},   {"versaoAplicativo", ""}, {"dataHoraProcessamento", ""},
+            {"idDps", ""},          {"chaveAcesso", ""},      {"nfseXmlGZipB64", ""},
+            {"erros", json::array({{{"mensagem", ""}, {"codigo", "E9999"}, {"descricao", t}, {"complemento", ""}}})}};
+  return j.dump();
+}
+
+// ---- provider --------------------------------------------------------------
+
+void TFiscNFSeProviderPadraoNacional::Configuracao() {
+  TFiscNFSeProviderProprio::Configuracao();
+  const std::string v = VersaoNFSeToStr(FAOwner.ConfiguracoesNFSe().Geral().Versao());
+  auto& g = FConfigGeral;
+  g.Layout = loPadraoNacional;
+  g.QuebradeLinha = "\\n";
+  g.ModoEnvio = meUnitario;
+  g.ConsultaLote = false;
+  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = tfaJson;
+  auto& s = g.ServicosDisponibilizados;
+  s.EnviarUnitario = s.ConsultarNfseChave = s.ConsultarRps = s.EnviarEvento = s.ConsultarEvento = s.ConsultarDFe =
+      s.ConsultarParam = s.ObterDANFSE = true;
+  g.Particularidades.AtendeReformaTributaria = true;
+  FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = v;
+  FConfigWebServices.AtribVerLote = "versao";
+  SetXmlNameSpace(kNameSpaceNFSeNacional);
+  FConfigMsgDados.UsarNumLoteConsLote = false;
+  FConfigMsgDados.XmlRps.InfElemento = "infDPS";
+  FConfigMsgDados.XmlRps.DocElemento = "DPS";
+  FConfigMsgDados.EnviarEvento.InfElemento = "infPedReg";
+  FConfigMsgDados.EnviarEvento.DocElemento = "pedRegEvento";
+  FConfigAssinar.RpsGerarNFSe = true;
+  FConfigAssinar.EnviarEvento = true;
+  SetNomeXSD("***");
+  FConfigSchemas.GerarNFSe = FConfigSchemas.ConsultarNFSe = FConfigSchemas.ConsultarNFSeRps =
+      FConfigSchemas.ConsultarEvento = "DPS_v" + v + ".xsd";
+  FConfigSchemas.EnviarEvento = "pedRegEvento_v" + v + ".xsd";
+}
+
+std::string TFiscNFSeProviderPadraoNacional::VersaoXMLAmbiente() {
+  const bool prod = FAOwner.ConfiguracoesNFSe().WebServices().Ambiente == dfe::taProducao;
+  bool ok = false;
+  const auto nt = StrToVersaoNTPadraoNacional(
+      ok, prod ? FConfigWebServices.Producao.VersaoNT : FConfigWebServices.Homologacao.VersaoNT);
+  return VersaoDPSPorNT(nt, VersaoNFSeToStr(FAOwner.ConfiguracoesNFSe().Geral().Versao()));
+}
+
+std::string TFiscNFSeProviderPadraoNacional::GetSchemaPath() {
+  std::string p = TFiscNFSeProviderProprio::GetSchemaPath();
+  const std::string v = VersaoNFSeToStr(FAOwner.ConfiguracoesNFSe().Geral().Versao());
+  const std::string va = VersaoXMLAmbiente();
+  if (va != v) {
+    p.pop_back();
+    p = p.substr(0, p.find_last_of("/\\") + 1) + va + "/";
+  }
+  return p + (FAOwner.ConfiguracoesNFSe().WebServices().Ambiente == dfe::taProducao ? "Producao" : "Homologacao");
+}
+
+std::string TFiscNFSeProviderPadraoNacional::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
+  switch (v) {
+    case retNenhum: return "0";
+    case retCooperativa: return "1";
+    case retEstimativa: return "2";
+    case retMicroempresaMunicipal: return "3";
+    case retNotarioRegistrador: return "4";
+    case retISSQNAutonomos: return "5";
+    case retSociedadeProfissionais: return "6";
+    case retOutros: return "9";
+    default: return {};
+  }
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderPadraoNacional::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_PadraoNacional>(nfse, *this);
+}
+
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderPadraoNacional::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_PadraoNacional>(nfse, *this);
+}
+
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderPadraoNacional::CriarWebservice(TMetodo m) {
+  const std::string url = GetWebServiceURL(m);
+  if (url.empty())
+    throw dfe::EFiscDFeException(FConfigGeral.Ambiente == dfe::taHomologacao
+                                     ? "Não informado a URL de Homologação, favor entrar em contato com a "
+                                       "Prefeitura ou Provedor."
+                                     : "Não informado a URL de Produção, favor entrar em contato com a Prefeitura "
+                                       "ou Provedor.");
+  return std::make_unique<TFiscNFSeXWebservicePadraoNacional>(FAOwner, m, url + FPath, FMethod, "application/json");
+}
+
+void TFiscNFSeProviderPadraoNacional::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) {
+  if (m != tmGerar && m != tmEnviarEvento) return;
+  const std::string va = VersaoXMLAmbiente();
+  if (FConfigSchemas.GerarNFSe.rfind("DPS_v", 0) == 0) FConfigSchemas.GerarNFSe = "DPS_v" + va + ".xsd";
+  if (FConfigSchemas.EnviarEvento.rfind("pedRegEvento_v", 0) == 0)
+    FConfigSchemas.EnviarEvento = "pedRegEvento_v" + va + ".xsd";
+  TFiscNFSeProviderProprio::ValidarSchema(r, m);
+}
+
+std::string TFiscNFSeProviderPadraoNacional::AjustarArquivoEnvio(const std::string& xml, TMetodo m) {
+  if (m != tmGerar && m != tmEnviarEvento) return xml;
+  const std::string pacote = CompactarGZipBase64(SemQuebras(xml));
+  FMethod = "POST";
+  if (m == tmGerar) {
+    FPath = "/nfse";
+    return "{\"dpsXmlGZipB64\":\"" + pacote + "\"}";
+  }
+  FPath = "/nfse/" + FChave + "/eventos";
+  return "{\"pedidoRegistroEventoXmlGZipB64\":\"" + pacote + "\"}";
+}
+
+void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  auto& w = FAOwner.WebService();
+  switch (s) {
+    case TServicoNFSe::Emitir: return PrepararEmitir(w.Emite);
+    case TServicoNFSe::EnviarEvento: return PrepararEnviarEvento(w.EnviarEvento);
+    case TServicoNFSe::ConsultarEvento: {
+      auto& c = w.ConsultarEvento;
+      if (c.ChaveNFSe.empty()) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
+      if (!ChaveValida(c.ChaveNFSe)) return (void)c.AdicionarErro("X118", "Chave da NFSe inválida: " + c.ChaveNFSe);
+      const std::string digitos = CodigoEvento(c.tpEvento);
+      char seq[16];
+      std::snprintf(seq, sizeof seq, "%03d", c.nSeqEvento);
+      if (c.nSeqEvento != 0) {
+        FpTipoConsultaEvento = 3;
+        FPath = "/nfse/" + c.ChaveNFSe + "/eventos/" + digitos + "/" + seq;
+      } else if (c.tpEvento == teNenhum) {
+        FpTipoConsultaEvento = 1;
+        FPath = "/nfse/" + c.ChaveNFSe + "/eventos";
+      } else {
+        FpTipoConsultaEvento = 2;
+        FPath = "/nfse/" + c.ChaveNFSe + "/eventos/" + digitos;
+      }
+      c.ArquivoEnvio = FPath;
+      FMethod = "GET";
+      return;
+    }
+    case TServicoNFSe::ConsultaNFSeporRps: {
+      auto& c = w.ConsultaNFSeporRps;
+      const std::string id = !c.idRps.empty() ? c.idRps : c.NumeroRps;
+      if (id.empty()) return (void)c.AdicionarErro("X126", "Chave da DPS não informada.");
+      if (!IdDpsValido(id)) return (void)c.AdicionarErro("X126", "Chave da DPS inválida: " + id);
+      FPath = "/dps/" + id;
+      c.ArquivoEnvio = FPath;
+      FMethod = "GET";
+      return;
+    }
+    case TServicoNFSe::ConsultaNFSe: {
+      auto& c = w.ConsultaNFSe;
+      const std::string& k = c.InfConsultaNFSe().ChaveNFSe;
+      if (k.empty()) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
+      if (!ChaveValida(k)) return (void)c.AdicionarErro("X118", "Chave da NFSe inválida: " + k);
+      c.Metodo = tmConsultarNFSePorChave;
+      FPath = "/nfse/" + k;
+      c.ArquivoEnvio = FPath;
+      FMethod = "GET";
+      return;
+    }
+    case TServicoNFSe::ConsultarDFe: {
+      auto& c = w.ConsultarDFe;
+      if (!c.ChaveNFSe.empty()) {
+        if (!ChaveValida(c.ChaveNFSe)) return (void)c.AdicionarErro("X118", "Chave da NFSe inválida: " + c.ChaveNFSe);
+        FPath = "/NFSe/" + c.ChaveNFSe + "/Eventos";
+      } else {
+        if (c.NSU < 0) return (void)c.AdicionarErro("X128", "NSU não informado.");
+        if (!c.Cnpj.empty() && !(c.Cnpj.size() == 14 && texto::LetrasENumerosMaiusculas(c.Cnpj) == c.Cnpj))
+          return (void)c.AdicionarErro("X130", "Emitente.CNPJ não informado.");
+        FPath = "/DFe/" + std::to_string(c.NSU) + (c.Cnpj.empty() ? std::string() : "?cnpjConsulta=" + c.Cnpj);
+      }
+      c.ArquivoEnvio = FPath;
+      FMethod = "GET";
+      return;
+    }
+    case TServicoNFSe::ConsultarParam: {
+      auto& c = w.ConsultarParam;
+      const std::string d = texto::SomenteNumeros(c.CodigoServico);
+      auto parte = [&](size_t ini, size_t n) { return ini < d.size() ? d.substr(ini, n) : std::string(); };
+      const std::string codigo = parte(0, 2) + "." + parte(2, 2) + "." + parte(4, 2) + "." + parte(6, 3);
+      const auto dc = DecodeDateTime(c.Competencia);
+      char comp[16];
+      std::snprintf(comp, sizeof comp, "%02d-%02d-%04d", dc.month, dc.day, dc.year);
+      const std::string base = "/parametrizacao/" + std::to_string(c.CodigoMunicipio);
+      // The benefit number goes into the path: digits only.
+      if (c.tpParamMunic == pmBeneficios && !texto::SomenteDigitos(c.NumeroBeneficio))
+        return (void)c.AdicionarErro("X123", "Código do Serviço não informado.");
+      switch (c.tpParamMunic) {
+        case pmAliquota: FPath = base + "/" + codigo + "/" + comp + "/aliquota"; break;
+        case pmHistoricoAliquota: FPath = base + "/" + codigo + "/historicoaliquotas"; break;
+        case pmConvenio: FPath = base + "/convenio"; break;
+        case pmRegimesEspeciais: FPath = base + "/" + codigo + "/" + comp + "/regimes_especiais"; break;
+        case pmRetencoes: FPath = base + "/" + comp + "/retencoes"; break;
+        case pmBeneficios: FPath = base + "/" + c.NumeroBeneficio + "/" + comp + "/beneficio"; break;
+      }
+      c.ArquivoEnvio = FPath;
+      FMethod = "GET";
+      return;
+    }
+    case TServicoNFSe::ObterDANFSE: {
+      auto& c = w.ObterDANFSE;
+      if (c.ChaveNFSe.empty()) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
+      if (!ChaveValida(c.ChaveNFSe)) return (void)c.AdicionarErro("X118", "Chave da NFSe inválida: " + c.ChaveNFSe);
+      FPath = "/danfse/" + c.ChaveNFSe;
+      c.ArquivoEnvio = FPath;
+      FMethod = "GET";
+      return;
+    }
+    default: TFiscNFSeProviderProprio::Preparar(s, r);
+  }
+}
+
+void TFiscNFSeProviderPadraoNacional::PrepararEmitir(TNFSeEmiteResponse& r) {
+  auto& notas = FAOwner.NotasFiscais();
+  if (notas.Count() == 0) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
+  if (notas.Count() > r.MaxRps)
+    r.AdicionarErro("X003", "Conjunto de DPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " DPS)" +
+                                " excedido. Quantidade atual: " + std::to_string(notas.Count()));
+  if (r.Erros().Count() > 0) return;
+  const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
+  std::string msg;
+  for (int i = 0; i < notas.Count(); ++i) {
+    TNotaFiscal& n = notas.Items(i);
+    n.GerarXML();
+    n.XmlRps = SemQuebras(ComDeclaracaoUtf8(n.XmlRps));
+    const bool assinar = (FConfigAssinar.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
+                         (FConfigAssinar.RpsGerarNFSe && (r.ModoEnvio == meAutomatico || r.ModoEnvio == meUnitario));
+    if (assinar) {
+      try {
+        n.XmlRps = FAOwner.DFe().SSL().Assinar(n.XmlRps, FConfigMsgDados.XmlRps.DocElemento,
+                                               FConfigMsgDados.XmlRps.InfElemento, {}, {}, {}, id);
+      } catch (const EFiscException& e) {
+        r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
+        return;
+      }
+    }
+    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
+    msg += n.XmlRps;
+  }
+  r.ArquivoEnvio = msg;
+}
+
+void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResponse& r) {
+  auto& p = r.InfEvento().pedRegEvento;
+  if (p.chNFSe.empty()) r.AdicionarErro("X118", "Chave da NFSe não informada.");
+  else if (!ChaveValida(p.chNFSe)) r.AdicionarErro("X118", "Chave da NFSe inválida: " + p.chNFSe);
+  if (p.tpEvento == teNenhum) r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
+  if (r.Erros().Count() > 0) return;
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  const std::string autor = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
+  // The published request carries its order number, and its Id ends with
+  // it: "PRE" + key + event code + the number in three digits.
+  if (p.nPedRegEvento <= 0) p.nPedRegEvento = 1;
+  char num[8];
+  std::snprintf(num, sizeof num, "%03d", p.nPedRegEvento % 1000);
+  const std::string codigo = CodigoEvento(p.tpEvento);
+  p.ID = p.chNFSe + codigo + num;
+  const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
+  std::string grupo = "<e" + codigo + "><xDesc>" + tpEventoToDesc(p.tpEvento) + "</xDesc>";
+  switch (p.tpEvento) {
+    case teCancelamento:
+    case teAnaliseParaCancelamento:
+    case teRejeicaoPrestador:
+    case teRejeicaoTomador:
+    case teRejeicaoIntermediario:
+      grupo += "<cMotivo>" + std::to_string(p.cMotivo) + "</cMotivo><xMotivo>" + esc(p.xMotivo) + "</xMotivo>";
+      break;
+    case teCancelamentoSubstituicao: {
+      char m[8];
+      std::snprintf(m, sizeof m, "%02d", p.cMotivo);
+      grupo += std::string("<cMotivo>") + m + "</cMotivo><xMotivo>" + esc(p.xMotivo) + "</xMotivo><chSubstituta>" +
+               esc(p.chSubstituta) + "</chSubstituta>";
+      break;
+    }
+    default: break;
+  }
+  grupo += "</e" + codigo + ">";
+  const std::string dh = dfe::FiscUtil::DateTime::DateTimeToISOComFuso(p.dhEvento, dfe::FiscUtil::DateTime::FusoHorarioDaUF(cfg.WebServices().UF(), p.dhEvento));
+  std::string x = "<pedRegEvento xmlns=\"" + FConfigMsgDados.EnviarEvento.xmlns + "\" versao=\"" +
+                  VersaoXMLAmbiente() + "\"><infPedReg Id=\"PRE" + p.ID + "\"><tpAmb>" + std::to_string(p.tpAmb) +
+                  "</tpAmb><verAplic>" + esc(p.verAplic) + "</verAplic><dhEvento>" + dh + "</dhEvento>" +
+                  (autor.size() >= 14 ? "<CNPJAutor>" + autor + "</CNPJAutor>" : "<CPFAutor>" + autor + "</CPFAutor>") +
+                  "<chNFSe>" + p.chNFSe + "</chNFSe><nPedRegEvento>" + num + "</nPedRegEvento>" + grupo +
+                  "</infPedReg></pedRegEvento>";
+  r.ArquivoEnvio = SemQuebras("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x);
+  FChave = p.chNFSe;
+  r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
+}
+
+void TFiscNFSeProviderPadraoNacional::LerMensagensJson(const json& j, TNFSeWebserviceResponse& r) {
+  auto uma = [&](const json& o, bool erro) {
+    if (!o.is_object()) return;
+    std::string cod = TextoJson(o, "Codigo"), desc = TextoJson(o, "Descricao"), comp = TextoJson(o, "Complemento");
+    if (cod.empty()) {
+      cod = TextoJson(o, "codigo");
+      desc = TextoJson(o, "descricao");
+      comp = TextoJson(o, "complemento");
+    }
+    // A refusal without a code is a refusal all the same.
+    if (cod.empty() && desc.empty()) desc = TextoJson(o, "mensagem");
+    if (cod.empty() && desc.empty()) return;
+    if (erro)
+      r.AdicionarErro(cod, desc, comp);
+    else
+      r.AdicionarAlerta(cod, desc, comp);
+  };
+  auto lista = [&](const char* nome, bool erro) {
+    auto it = j.find(nome);
+    if (it == j.end()) return;
+    if (it->is_array())
+      for (const auto& o : *it) uma(o, erro);
+    else
+      uma(*it, erro);
+  };
+  for (const char* n : {"Erros", "erros", "erro"}) lista(n, true);
+  for (const char* n : {"Alertas", "alertas"}) lista(n, false);
+}
+
+void TFiscNFSeProviderPadraoNacional::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::ObterDANFSE) return TratarRetornoObterDANFSE(FAOwner.WebService().ObterDANFSE);
+  if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+  const json j = json::parse(r.ArquivoRetorno);
+  if (!j.is_object()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
+  try {
+    LerMensagensJson(j, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    auto& w = FAOwner.WebService();
+    switch (s) {
+      case TServicoNFSe::Emitir: return TratarRetornoEmitir(w.Emite, j);
+      case TServicoNFSe::EnviarEvento: return TratarRetornoEnviarEvento(w.EnviarEvento, j);
+      case TServicoNFSe::ConsultarEvento: return TratarRetornoConsultarEvento(w.ConsultarEvento, j);
+      case TServicoNFSe::ConsultarDFe: return TratarRetornoConsultarDFe(w.ConsultarDFe, j);
+      case TServicoNFSe::ConsultaNFSeporRps:
+        r.Data = DataIso(TextoJson(j, "dataHoraProcessamento"));
+        r.idNota = TextoJson(j, "chaveAcesso");
+        return;
+      case TServicoNFSe::ConsultaNFSe: {
+        r.Data = DataIso(TextoJson(j, "dataHoraProcessamento"));
+        const std::string x = TrocarMenorMaiorPorColchetes(Documento(TextoJson(j, "nfseXmlGZipB64")));
+        if (x.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+        dfe::TFiscXmlDocument d;
+        d.LoadFromXml(x);
+        r.XmlRetorno() = x;
+        const std::string dps = Texto(Filho(Filho(Filho(d.Root(), "infNFSe"), "DPS"), "infDPS"), "nDPS");
+        TNotaFiscal& n = CarregarXmlNfse(dps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(dps),
+                                         d.Root()->OuterXml());
+        r.NumeroNota = n.NFSe().Numero;
+        SalvarXmlNfse(n);
+        return;
+      }
+      case TServicoNFSe::ConsultarParam: return TratarRetornoConsultarParam(w.ConsultarParam, j);
+      default: return;
+    }
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+void TFiscNFSeProviderPadraoNacional::TratarRetornoEmitir(TNFSeEmiteResponse& r, const json& j) {
+  r.Data = DataIso(TextoJson(j, "dataHoraProcessamento"));
+  r.idNota = TextoJson(j, "idDPS");
+  if (r.idNota.empty()) r.idNota = TextoJson(j, "idDps");
+  r.Link = TextoJson(j, "chaveAcesso");
+  const std::string v = TextoJson(j, "nfseXmlGZipB64");
+  if (v.empty()) return;
+  // The document packed, or (some gateways) as plain XML: both are read.
+  const std::string x = TrocarMenorMaiorPorColchetes(Documento(v));
+  if (x.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml(x);
+  const dfe::TFiscXmlNode* inf = Filho(d.Root(), "infNFSe");
+  std::string chave, dps;
+  if (inf) {
+    auto* a = inf->Attributes().Items("Id");
+    chave = RemoverPrefixoChave(a ? a->Content() : std::string());
+    r.NumeroNota = Texto(inf, "nNFSe");
+    r.Data = DataHora(inf, "dhProc");
+    dps = Texto(Filho(Filho(inf, "DPS"), "infDPS"), "nDPS");
+  }
+  r.CodigoVerificacao = chave;
+  r.ChaveNotaNacional = chave;
+  r.XmlRetorno() = x;
+  TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(dps), d.Root()->OuterXml());
+  SalvarXmlNfse(n);
+  r.NomeArq = n.NomeArq;
+  auto& res = r.Resumos().New();
+  res.NumeroNota = r.NumeroNota;
+  res.CodigoVerificacao = chave;
+  res.ChaveDFe = chave;
+  res.NumeroRps = dps;
+  res.Data = r.Data;
+  res.NomeArq = n.NomeArq;
+}
+
+void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultarParamResponse& r, const json& j) {
+  const std::string dh = TextoJson(j, "dataHoraProcessamento");
+  if (dh.size() >= 10) {
+    auto n = [&](size_t p, size_t l) { return std::atoi(dh.substr(p, l).c_str()); };
+    r.Data = dfe::EncodeDateTime(n(6, 4), n(3, 2), n(0, 2));
+  }
+  auto& l = r.Parametros;
+  l.clear();
+  auto data = [](const std::string& t) -> std::string {
+    if (t.size() < 10) return t;
+    std::string s = t.substr(8, 2) + "/" + t.substr(5, 2) + "/" + t.substr(0, 4);
+    if (t.size() >= 19 && t.substr(11, 8) != "00:00:00") s += " " + t.substr(11, 8);
+    return s;
+  };
+  auto historico = [&](const json& o) {
+    auto h = o.find("historico");
+    if (h == o.end() || !h->is_array()) return;
+    for (const auto& e : *h) {
+      l.push_back("Data Inicial: " + data(TextoJson(e, "dataInicioVigencia")));
+      l.push_back("Data Final: " + data(TextoJson(e, "dataFimVigencia")));
+    }
+  };
+  auto lista = [](const json& o, const char* nome) -> const json& {
+    static const json vazio = json::array();
+    auto it = o.find(nome);
+    return it != o.end() && it->is_array() ? *it : vazio;
+  };
+  l.push_back("Mensagem: " + TextoJson(j, "mensagem"));
+  if (auto a = j.find("aliquotas"); a != j.end() && a->is_object()) {
+    const std::string d = texto::SomenteNumeros(r.CodigoServico);
+    auto parte = [&](size_t ini, size_t n) { return ini < d.size() ? d.substr(ini, n) : std::string(); };
+    const std::string codigo = parte(0, 2) + "." + parte(2, 2) + "." + parte(4, 2) + "." + parte(6, 3);
+    for (const auto& e : lista(*a, codigo.c_str())) {
+      l.push_back("Insidencia: " + TextoJson(e, "Incidencia"));
+      l.push_back("Alíquota: " + TextoJson(e, "Aliq"));
+      l.push_back("Data Inicial: " + data(TextoJson(e, "DtIni")));
+      l.push_back("Data Final: " + data(TextoJson(e, "DtFim")));
+    }
+  }
+  if (auto c = j.find("parametrosConvenio"); c != j.end() && c->is_object()) {
+    const std::pair<const char*, const char*> aderentes[] = {
+        {"aderenteAmbienteNacional", "Aderente ao Ambiente Nacional: "},
+        {"aderenteEmissorNacional", "Aderente ao Emissor Nacional: "},
+        {"aderenteMAN", "Aderente ao MAN: "}};
+    for (auto [chave, rotulo] : aderentes) {
+      const std::string v = TextoJson(*c, chave);
+      l.push_back(rotulo + v + (v == "1" ? " - Sim" : " - Não"));
+    }
+    l.push_back("orig Cad: " + TextoJson(*c, "origCad"));
+    l.push_back("Permite Aproveitameto de Créditos: " + TextoJson(*c, "permiteAproveitametoDeCreditos"));
+  }
+  if (auto rt = j.find("retencoes"); rt != j.end() && rt->is_object()) {
+    if (auto a6 = rt->find("artigoSexto"); a6 != rt->end() && a6->is_object()) {
+      l.push_back("Habilitado: " + TextoJson(*a6, "habilitado"));
+      historico(*a6);
+    }
+    for (const auto& m : lista(*rt, "retencoesMunicipais")) {
+      l.push_back("Descrição: " + TextoJson(m, "descricao"));
+      l.push_back("Data Inicial: " + data(TextoJson(m, "dataInicioVigencia")));
+      l.push_back("Data Final: " + data(TextoJson(m, "dataFimVigencia")));
+      for (const auto& sv : lista(m, "servicos")) {
+        l.push_back("Código: " + TextoJson(sv, "codigoCompleto"));
+        historico(sv);
+      }
+    }
+    for (const auto& t : lista(*rt, "respTrib")) {
+      l.push_back("Tipo Inscrição: " + TextoJson(t, "tpInsc"));
+      l.push_back("Inscrição: " + TextoJson(t, "insc"));
+      historico(t);
+    }
+  }
+}
+
+void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarDFe(TNFSeConsultarDFeResponse& r, const json& j) {
+  r.Data = DataIso(TextoJson(j, "DataHoraProcessamento"));
+  r.Situacao = TextoJson(j, "StatusProcessamento");
+  if (r.Situacao != "DOCUMENTOS_LOCALIZADOS") return;
+  auto it = j.find("LoteDFe");
+  if (it == j.end() || !it->is_array()) return;
+  for (const auto& e : *it) {
+    auto& res = r.Resumos().New();
+    const std::string nsu = TextoJson(e, "NSU");
+    res.NSU = static_cast<int>(NumeroDoTexto(nsu));
+    res.ChaveDFe = TextoJson(e, "ChaveAcesso");
+    res.TipoDoc = TextoJson(e, "TipoDocumento");
+    res.TipoEvento = TextoJson(e, "TipoEvento");
+    const std::string b = TextoJson(e, "ArquivoXml");
+    const std::string x = b.empty() ? std::string() : TrocarMenorMaiorPorColchetes(DescompactarBase64(b));
+    if (x.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    try {
+      if (res.TipoDoc != "NFSE") {
+        TratarRetornoEvento(r, x, false);
+        res.nSeqEvento = r.nSeqEvento;
+        res.Data = r.Data;
+        res.idEvento = r.idEvento;
+        res.tpEvento = r.tpEvento;
+        res.idNota = r.idNota;
+        res.NomeArq = r.PathNome;
+      } else {
+        dfe::TFiscXmlDocument d;
+        d.LoadFromXml(x);
+        const dfe::TFiscXmlNode* dps = Filho(Filho(Filho(d.Root(), "infNFSe"), "DPS"), "infDPS");
+        const dfe::TFiscXmlNode* prest = Filho(dps, "prest");
+        std::string doc = Texto(prest, "CNPJ");
+        if (doc.empty()) doc = Texto(prest, "CPF");
+        TNotaFiscal* nota = FAOwner.NotasFiscais().FindByCnpjCpfSerieRps(doc, Texto(dps, "serie"), Texto(dps, "nDPS"));
+        TNotaFiscal& n = CarregarXmlNfse(nota, d.Root()->OuterXml());
+        SalvarXmlNfse(n);
+        res.NomeArq = n.NomeArq;
+        res.NumeroNota = n.NFSe().Numero;
+      }
+      res.XmlRetorno = x;
+    } catch (const std::exception& ex) {
+      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + ex.what());
+    }
+  }
+}
+
+void TFiscNFSeProviderPadraoNacional::TratarRetornoEvento(TNFSeWebserviceResponse& r, const std::string& xml,
+                                                          bool situacao) {
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml(xml);
+  const dfe::TFiscXmlNode* inf = Filho(d.Root(), "infEvento");
+  auto attr = [](const dfe::TFiscXmlNode* n) {
+    auto* a = n ? n->Attributes().Items("Id") : nullptr;
+    return a ? a->Content() : std::string();
+  };
+  std::string id = RemoverPrefixoChave(attr(inf));
+  r.nSeqEvento = static_cast<int>(NumeroDoTexto(Texto(inf, "nSeqEvento")));
+  r.Data = DataHora(inf, "dhProc");
+  const dfe::TFiscXmlNode* ped = Filho(Filho(inf, "pedRegEvento"), "infPedReg");
+  if (id.empty()) id = RemoverPrefixoChave(attr(ped));
+  r.idNota = Texto(ped, "chNFSe");
+  r.idEvento = id;
+  bool ok = false;
+  r.tpEvento = StrTotpEvento(ok, id.size() > 50 ? id.substr(50, 6) : std::string());
+  r.XmlRetorno() = xml;
+  if (situacao) {
+    r.SucessoCanc = Cancela(r.tpEvento);
+    r.DescSituacao = r.SucessoCanc ? "Nota Cancelada" : "";
+  }
+  r.PathNome = SalvarXmlEvento(id + "-procEveNFSe", xml);
+}
+
+void TFiscNFSeProviderPadraoNacional::TratarRetornoEnviarEvento(TNFSeEnviarEventoResponse& r, const json& j) {
+  r.Data = DataIso(TextoJson(j, "dataHoraProcessamento"));
+  const std::string v = TextoJson(j, "eventoXmlGZipB64");
+  if (v.empty() || v.find('<') != std::string::npos) return;
+  const std::string x = TrocarMenorMaiorPorColchetes(DescompactarBase64(v));
+  if (x.empty()) return (void)r.AdicionarErro("X211", "Não foi retornado nenhum Evento.");
+  TratarRetornoEvento(r, x);
+}
+
+void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarEvento(TNFSeConsultarEventoResponse& r, const json& j) {
+  r.Data = DataIso(TextoJson(j, "dataHoraProcessamento"));
+  auto it = j.find("eventos");
+  if (it == j.end() || !it->is_array()) return;
+  for (const auto& e : *it) {
+    auto& res = r.Resumos().New();
+    res.ChaveDFe = TextoJson(e, "chaveAcesso");
+    res.TipoEvento = TextoJson(e, "tipoEvento");
+    bool ok = false;
+    res.TipoDoc = "Evento de " + tpEventoToDesc(StrTotpEvento(ok, res.TipoEvento));
+    std::string b = TextoJson(e, "arquivoXml");
+    if (FpTipoConsultaEvento == 3) {
+      auto d = crypto::Base64Decode(b);
+      b = d ? *d : std::string();
+    }
+    const std::string x = b.empty() ? std::string() : TrocarMenorMaiorPorColchetes(DescompactarBase64(b));
+    if (x.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    try {
+      TratarRetornoEvento(r, x);
+    } catch (const std::exception& ex) {
+      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + ex.what());
+    }
+  }
+}
+
+void TFiscNFSeProviderPadraoNacional::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
+  const std::string& t = r.ArquivoRetorno;
+  if (t.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+  // Only a real PDF is a printed form; anything else is the API's refusal.
+  if (t.rfind("%PDF-", 0) == 0) {
+    auto& cfg = FAOwner.ConfiguracoesNFSe();
+    const std::string pasta = cfg.Arquivos().GetPathNFSe();
+    r.PathNome = (std::filesystem::path(pasta) / (r.ChaveNFSe + "-nfse.pdf")).string();
+    if (!os::WriteFileAtomic(r.PathNome, t)) r.AdicionarErro("X999", "Erro ao salvar: " + r.PathNome);
+    return;
+  }
+  try {
+    const json j = json::parse(t);
+    if (j.is_object()) LerMensagensJson(j, r);
+  } catch (const std::exception&) {
+  }
+  if (r.Erros().Count() == 0)
+    r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.");
+}
+
+}  // namespace quinvo::nfse

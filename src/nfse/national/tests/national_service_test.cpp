@@ -1,0 +1,424 @@
+// The national provider against the loopback double: the DPS and the event
+// request as they travel (packing, signature, published schemas), the
+// answers as the API gives them.
+#include <gtest/gtest.h>
+
+
+#include "nfse/national/packing.h"
+#include "nfse/provider/webservice.h"
+#include "nfse/testing/nfse_fixture.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+using nlohmann::json;
+
+const std::string kChave = "35503081211222333000181000000000012326030000001235";
+
+// The published v1.01 set in a folder of the layout the provider looks in,
+// with the one pattern libxml2 cannot compile (a look-ahead in TSSerieDPS)
+// relaxed to the digits it stands for.
+fs::path PastaSchemas(const fs::path& base) {
+  const fs::path dir = base / "PadraoNacional" / "1.01" / "Homologacao";
+  fs::remove_all(base);
+  fs::create_directories(dir);
+  for (auto& e : fs::directory_iterator(schema_sets::Folder() / "nfse" / "v1_01"))
+    fs::copy_file(e.path(), dir / e.path().filename());
+  const fs::path simples = dir / "tiposSimples_v1.01.xsd";
+  std::string t = Ler(simples);
+  const std::string de = "<xs:pattern value=\"^(?!0{1,5}$)\\d{1,5}$\"/>";
+  size_t vezes = 0;
+  for (size_t p = 0; (p = t.find(de, p)) != std::string::npos; ++p) ++vezes;
+  EXPECT_EQ(vezes, 1u) << "the relaxed pattern should stand once";
+  t.replace(t.find(de), de.size(), "<xs:pattern value=\"[1-9][0-9]{0,4}\"/>");
+  Gravar(simples, t);
+  return base;
+}
+
+std::string Servicos(const std::string& url) {
+  return "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=PadraoNacional\n"
+         "[PadraoNacional]\nVersao=1.01\nHomRecepcionar=" + url + "\nProRecepcionar=" + url +
+         "\nHomVersaoNT=\nProVersaoNT=0\n";
+}
+
+void PreencherDPS(TNFSe& n) {
+  n.IdentificacaoRps.Numero = "123";
+  n.IdentificacaoRps.Serie = "1";
+  n.DataEmissao = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
+  n.Competencia = dfe::EncodeDateTime(2026, 3, 10);
+  n.verAplic = "Quinvo1.0";
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11.222.333/0001-81";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  n.Prestador.Endereco.UF = "SP";
+  n.Prestador.Endereco.CodigoMunicipio = "3550308";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
+  n.Tomador.RazaoSocial = "Cliente & Filhos Ltda";
+  n.Servico.CodigoMunicipio = "3550308";
+  n.Servico.ItemListaServico = "010101";
+  n.Servico.CodigoNBS = "115022000";
+  n.Servico.Discriminacao = "Desenvolvimento de sistema\nsob encomenda";
+  n.Servico.Valores.ValorServicos = 1500;
+  n.Servico.Valores.tribMun.pAliq = 2;
+}
+
+// An authorised NFS-e holding the DPS that was sent.
+std::string NFSeAutorizada(const std::string& dps) {
+  const size_t ini = dps.find("<DPS");
+  std::string d = dps.substr(ini);
+  return "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infNFSe Id=\"NFS" + kChave +
+         "\"><xLocEmi>São Paulo</xLocEmi><xLocPrestacao>São Paulo</xLocPrestacao><nNFSe>123</nNFSe>"
+         "<cLocIncid>3550308</cLocIncid><verAplic>SefinNac</verAplic><ambGer>2</ambGer><tpEmis>1</tpEmis>"
+         "<cStat>100</cStat><dhProc>2026-03-10T10:00:05-03:00</dhProc><nDFSe>1</nDFSe>"
+         "<emit><CNPJ>11222333000181</CNPJ><xNome>Prestadora Teste</xNome></emit>"
+         "<valores><vBC>1500.00</vBC><vISSQN>30.00</vISSQN><vLiq>1470.00</vLiq></valores>" + d +
+         "</infNFSe></NFSe>";
+}
+
+class NFSeNational : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new fs::path(Saida() / "national" / std::to_string(::getpid()));
+    mock_ = new TMockNFSe(*dir_ / "mock");
+    if (schema_sets::Present()) PastaSchemas(*dir_ / "schemas");
+  }
+  static void TearDownTestSuite() {
+    delete mock_;
+    // The documents of the run stay; the copied schema sets go.
+    std::error_code ec;
+    fs::remove_all(*dir_ / "schemas", ec);
+    delete dir_;
+  }
+  void SetUp() override {
+    if (!schema_sets::Present()) GTEST_SKIP() << schema_sets::MissingReason();
+    docs_ = *dir_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(docs_);
+    c_ = NovoComponente(Servicos(mock_->Url()), docs_, mock_->Ca());
+    c_->Configuracoes().Arquivos().SetPathSchemas((*dir_ / "schemas").string() + "/");
+    c_->Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
+    c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+    ASSERT_NE(c_->Provider(), nullptr);
+    antes_ = mock_->Pedidos().size();
+  }
+  std::vector<json> Novos() const {
+    auto t = mock_->Pedidos();
+    return std::vector<json>(t.begin() + static_cast<long>(antes_), t.end());
+  }
+  static fs::path* dir_;
+  static TMockNFSe* mock_;
+  fs::path docs_;
+  std::unique_ptr<TFiscNFSeX> c_;
+  size_t antes_ = 0;
+};
+fs::path* NFSeNational::dir_ = nullptr;
+TMockNFSe* NFSeNational::mock_ = nullptr;
+
+TEST_F(NFSeNational, IssueSendsOneSignedValidDpsAndFilesTheNFSe) {
+  EXPECT_EQ(c_->Provider()->NomeClasse(), "TFiscNFSeProviderPadraoNacional");
+  PreencherDPS(c_->NotasFiscais().New().NFSe());
+  // The answer carries the DPS the double received: built after the request.
+  mock_->Cenario({{"POST /nfse", Resposta("{}")}});
+  c_->Emitir("1", meAutomatico, false);
+  auto pedidos = Novos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const json corpo = json::parse(pedidos[0]["body"].get<std::string>());
+  ASSERT_EQ(corpo.size(), 1u);
+  ASSERT_TRUE(corpo.contains("dpsXmlGZipB64"));
+  EXPECT_EQ(pedidos[0]["content_type"], "application/json");
+  EXPECT_FALSE(pedidos[0]["client_cn"].get<std::string>().empty());
+  const std::string dps = DescompactarBase64(corpo["dpsXmlGZipB64"].get<std::string>());
+  Gravar(Saida() / "dps-emissao.xml", dps);
+  EXPECT_NE(dps.find("<infDPS Id=\"DPS355030821122233300018100001000000000000123\""), std::string::npos);
+  EXPECT_EQ(VerificarAssinatura(dps, "http://www.sped.fazenda.gov.br/nfse:infDPS", mock_->Ca()), "");
+  std::string erro;
+  c_->SSL().Validar(dps, (*dir_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "DPS_v1.01.xsd").string(),
+                    erro);
+  EXPECT_EQ(erro, "");
+  // "{}" holds no NFS-e: nothing is confirmed.
+  EXPECT_FALSE(c_->NotasFiscais().Items(0).Confirmada);
+
+  // Now the authority's answer with the NFS-e of that DPS.
+  c_->NotasFiscais().Clear();
+  PreencherDPS(c_->NotasFiscais().New().NFSe());
+  const json ok = {{"tipoAmbiente", 2},
+                   {"dataHoraProcessamento", "2026-03-10T10:00:05-03:00"},
+                   {"idDps", "DPS355030821122233300018100001000000000000123"},
+                   {"chaveAcesso", kChave},
+                   {"nfseXmlGZipB64", CompactarGZipBase64(NFSeAutorizada(dps))}};
+  mock_->Cenario({{"POST /nfse", Resposta(ok.dump())}});
+  c_->Emitir("2", meAutomatico, false);
+  auto& e = c_->WebService().Emite;
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.NumeroNota, "123");
+  EXPECT_EQ(e.CodigoVerificacao, kChave);
+  EXPECT_EQ(e.idNota, "DPS355030821122233300018100001000000000000123");
+  const auto& nota = c_->NotasFiscais().Items(0);
+  EXPECT_TRUE(nota.Confirmada);
+  EXPECT_EQ(fs::path(nota.NomeArq).filename(), kChave + "-nfse.xml");
+  EXPECT_TRUE(fs::exists(nota.NomeArq));
+  EXPECT_DOUBLE_EQ(nota.NFSe().Servico.Valores.ValorLiquidoNfse, 1470.0);
+  Gravar(Saida() / "nfse-emissao.xml", Ler(nota.NomeArq));
+}
+
+TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
+  struct TCaso {
+    const char* nome;
+    json resposta;
+    const char* codigo;
+    const char* texto;
+  };
+  const TCaso casos[] = {
+      {"vazia", Resposta(""), "X999", "WebService retornou um XML vazio."},
+      {"html", Resposta("<html><body>Bad gateway</body></html>", 502, "text/html"), "E9999", "Bad gateway"},
+      {"erro sem codigo", Resposta(R"({"erros":[{"descricao":"DPS recusada"}]})"), "", "DPS recusada"},
+      {"erro minusculo", Resposta(R"({"erro":{"codigo":"E0014","descricao":"Duplicada"}})"), "E0014", "Duplicada"},
+  };
+  for (const auto& caso : casos) {
+    c_->NotasFiscais().Clear();
+    PreencherDPS(c_->NotasFiscais().New().NFSe());
+    mock_->Cenario({{"POST /nfse", caso.resposta}});
+    c_->Emitir("1", meAutomatico, false);
+    const auto& e = c_->WebService().Emite;
+    EXPECT_FALSE(e.Sucesso) << caso.nome;
+    ASSERT_GE(e.Erros().Count(), 1) << caso.nome;
+    EXPECT_EQ(e.Erros()[0].Codigo, caso.codigo) << caso.nome;
+    EXPECT_NE(e.Erros()[0].Descricao.find(caso.texto), std::string::npos) << caso.nome << ": " << e.Erros()[0].Descricao;
+    EXPECT_EQ(c_->Status(), stNFSeIdle);
+  }
+
+  // Two notes: refused before anything is signed or sent.
+  const size_t n = mock_->Pedidos().size();
+  c_->NotasFiscais().Clear();
+  PreencherDPS(c_->NotasFiscais().New().NFSe());
+  PreencherDPS(c_->NotasFiscais().New().NFSe());
+  c_->Emitir("1", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X003");
+  EXPECT_NE(e.Erros()[0].Descricao.find("(máximo de 1 DPS) excedido. Quantidade atual: 2"), std::string::npos);
+  EXPECT_EQ(mock_->Pedidos().size(), n);
+}
+
+TEST_F(NFSeNational, CancellationEventAndItsQuery) {
+  TInfEvento ev;
+  ev.pedRegEvento.tpAmb = 2;
+  ev.pedRegEvento.verAplic = "Quinvo1.0";
+  ev.pedRegEvento.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  ev.pedRegEvento.chNFSe = kChave;
+  ev.pedRegEvento.tpEvento = teCancelamento;
+  ev.pedRegEvento.cMotivo = 1;
+  ev.pedRegEvento.xMotivo = "Erro na emissão & valor";
+  const std::string idPre = "PRE" + kChave + "101101001";
+  const std::string evento =
+      "<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infEvento Id=\"EVT" + kChave +
+      "101101001\"><verAplic>SefinNac</verAplic><ambGer>2</ambGer><nSeqEvento>1</nSeqEvento>"
+      "<dhProc>2026-03-11T09:30:05-03:00</dhProc><nDFe>7</nDFe><pedRegEvento versao=\"1.01\"><infPedReg Id=\"" +
+      idPre + "\"><chNFSe>" + kChave + "</chNFSe></infPedReg></pedRegEvento></infEvento></evento>";
+  const std::string caminho = "/nfse/" + kChave + "/eventos";
+  mock_->Cenario({{"POST " + caminho,
+                   Resposta(json{{"dataHoraProcessamento", "2026-03-11T09:30:05-03:00"},
+                                 {"eventoXmlGZipB64", CompactarGZipBase64(evento)}}
+                                .dump())}});
+  c_->EnviarEvento(ev);
+  const auto& r = c_->WebService().EnviarEvento;
+  EXPECT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+  EXPECT_EQ(r.DescSituacao, "Nota Cancelada");
+  EXPECT_TRUE(r.SucessoCanc);
+  EXPECT_EQ(r.tpEvento, teCancelamento);
+  auto pedidos = Novos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0]["path"], caminho);
+  const json corpo = json::parse(pedidos[0]["body"].get<std::string>());
+  const std::string ped = DescompactarBase64(corpo["pedidoRegistroEventoXmlGZipB64"].get<std::string>());
+  Gravar(Saida() / "evento-cancelamento.xml", ped);
+  EXPECT_NE(ped.find("Id=\"" + idPre + "\""), std::string::npos);
+  EXPECT_NE(ped.find("<nPedRegEvento>001</nPedRegEvento>"), std::string::npos);
+  EXPECT_NE(ped.find("<cMotivo>1</cMotivo>"), std::string::npos);
+  EXPECT_NE(ped.find("&amp; valor"), std::string::npos);
+  EXPECT_EQ(VerificarAssinatura(ped, "http://www.sped.fazenda.gov.br/nfse:infPedReg", mock_->Ca()), "");
+  std::string erro;
+  c_->SSL().Validar(ped,
+                    (*dir_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "pedRegEvento_v1.01.xsd").string(),
+                    erro);
+  EXPECT_EQ(erro, "");
+
+  // One event by type and sequence: the third form of the path, the
+  // document Base64-encoded twice.
+  const std::string um = "/nfse/" + kChave + "/eventos/101101/001";
+  mock_->Cenario({{"GET " + um,
+                   Resposta(json{{"dataHoraProcessamento", "2026-03-11T09:31:00-03:00"},
+                                 {"eventos", json::array({{{"chaveAcesso", kChave},
+                                                           {"tipoEvento", "101101"},
+                                                           {"arquivoXml", crypto::Base64Encode(CompactarGZipBase64(evento))}}})}}
+                                .dump())}});
+  c_->ConsultarEvento(kChave, teCancelamento, 1);
+  const auto& q = c_->WebService().ConsultarEvento;
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(Novos().back()["path"], um);
+  EXPECT_EQ(Novos().back()["method"], "GET");
+  EXPECT_EQ(Novos().back()["body"], "");
+  EXPECT_EQ(q.DescSituacao, "Nota Cancelada");
+  ASSERT_EQ(q.Resumos().Count(), 1);
+  EXPECT_EQ(q.Resumos()[0].TipoDoc, "Evento de Cancelamento de NFS-e");
+
+  // A key that is not one never reaches the URL.
+  const size_t n = mock_->Pedidos().size();
+  c_->ConsultarEvento("../../x");
+  ASSERT_EQ(c_->WebService().ConsultarEvento.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().ConsultarEvento.Erros()[0].Codigo, "X118");
+  EXPECT_EQ(mock_->Pedidos().size(), n);
+}
+
+TEST_F(NFSeNational, QueryByKeyReadsPackedOrPlainDocuments) {
+  const std::string doc = NFSeAutorizada("<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\">"
+                                         "<infDPS Id=\"DPS1\"><nDPS>123</nDPS></infDPS></DPS>");
+  for (const std::string& valor : {CompactarGZipBase64(doc), doc}) {
+    c_->NotasFiscais().Clear();
+    mock_->Cenario({{"GET /nfse/" + kChave,
+                     Resposta(json{{"dataHoraProcessamento", "2026-03-10T10:00:05-03:00"}, {"nfseXmlGZipB64", valor}}
+                                  .dump())}});
+    c_->ConsultarNFSePorChave(kChave);
+    const auto& q = c_->WebService().ConsultaNFSe;
+    EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+    ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "123");
+    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().infNFSe.ID, kChave);
+    EXPECT_EQ(Novos().back()["method"], "GET");
+  }
+}
+
+TEST_F(NFSeNational, DistributionReadsNotesAndEvents) {
+  const std::string nfse = NFSeAutorizada(
+      "<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infDPS Id=\"DPS1\"><serie>1</serie>"
+      "<nDPS>123</nDPS><prest><CNPJ>11222333000181</CNPJ></prest></infDPS></DPS>");
+  const std::string evento = "<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infEvento Id=\"EVT" + kChave +
+                             "101101001\"><nSeqEvento>1</nSeqEvento><dhProc>2026-03-11T09:30:05-03:00</dhProc>"
+                             "<pedRegEvento><infPedReg><chNFSe>" + kChave +
+                             "</chNFSe></infPedReg></pedRegEvento></infEvento></evento>";
+  const json lote = {{"DataHoraProcessamento", "2026-03-12T08:00:00-03:00"},
+                     {"StatusProcessamento", "DOCUMENTOS_LOCALIZADOS"},
+                     {"LoteDFe", json::array({{{"NSU", 6}, {"ChaveAcesso", kChave}, {"TipoDocumento", "NFSE"},
+                                               {"ArquivoXml", CompactarGZipBase64(nfse)}},
+                                              {{"NSU", 7}, {"ChaveAcesso", kChave}, {"TipoDocumento", "EVENTO"},
+                                               {"TipoEvento", "101101"}, {"ArquivoXml", CompactarGZipBase64(evento)}}})}};
+  mock_->Cenario({{"GET /DFe/5?cnpjConsulta=11222333000181", Resposta(lote.dump())}});
+  c_->ConsultarDFe("11222333000181", 5);
+  const auto& d = c_->WebService().ConsultarDFe;
+  EXPECT_TRUE(d.Sucesso) << (d.Erros().Count() ? d.Erros()[0].Descricao : "");
+  ASSERT_EQ(d.Resumos().Count(), 2);
+  EXPECT_EQ(d.Resumos()[0].NSU, 6);
+  EXPECT_EQ(d.Resumos()[0].NumeroNota, "123");
+  EXPECT_EQ(d.Resumos()[1].tpEvento, teCancelamento);
+  EXPECT_EQ(d.Resumos()[1].idNota, kChave);
+  // The distribution does not mark a note's situation.
+  EXPECT_TRUE(d.DescSituacao.empty());
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_TRUE(c_->NotasFiscais().Items(0).Confirmada);
+}
+
+TEST_F(NFSeNational, MunicipalParametersPathAndLines) {
+  const std::string caminho = "/parametrizacao/3550308/01.02.03.004/03-15-2026/aliquota";
+  const json resp = {{"mensagem", "ok"},
+                     {"dataHoraProcessamento", "15/03/2026 10:00:00"},
+                     {"aliquotas", {{"01.02.03.004", json::array({{{"Incidencia", "Local"},
+                                                                  {"Aliq", "2.00"},
+                                                                  {"DtIni", "2026-01-01T00:00:00"},
+                                                                  {"DtFim", ""}}})}}},
+                     {"parametrosConvenio", {{"aderenteAmbienteNacional", "1"}, {"aderenteMAN", "0"}}}};
+  mock_->Cenario({{"GET " + caminho, Resposta(resp.dump())}});
+  c_->ConsultarParametros(pmAliquota, "01.02.03.004", dfe::EncodeDateTime(2026, 3, 15));
+  const auto& p = c_->WebService().ConsultarParam;
+  EXPECT_TRUE(p.Sucesso) << (p.Erros().Count() ? p.Erros()[0].Descricao : "");
+  EXPECT_EQ(Novos().back()["path"], caminho);
+  const std::vector<std::string> esperado = {"Mensagem: ok",
+                                             "Insidencia: Local",
+                                             "Alíquota: 2.00",
+                                             "Data Inicial: 01/01/2026",
+                                             "Data Final: ",
+                                             "Aderente ao Ambiente Nacional: 1 - Sim",
+                                             "Aderente ao Emissor Nacional:  - Não",
+                                             "Aderente ao MAN: 0 - Não",
+                                             "orig Cad: ",
+                                             "Permite Aproveitameto de Créditos: "};
+  EXPECT_EQ(p.Parametros, esperado);
+}
+
+TEST_F(NFSeNational, DanfseOnlyFromARealPdf) {
+  const std::string caminho = "/danfse/" + kChave;
+  mock_->Cenario({{"GET " + caminho, Resposta("%PDF-1.4\nconteudo", 200, "application/pdf")}});
+  c_->ObterDANFSE(kChave);
+  const auto& d = c_->WebService().ObterDANFSE;
+  EXPECT_TRUE(d.Sucesso) << (d.Erros().Count() ? d.Erros()[0].Descricao : "");
+  EXPECT_EQ(Ler(d.PathNome), "%PDF-1.4\nconteudo");
+  EXPECT_EQ(Novos().back()["method"], "GET");
+
+  // Text that merely holds "%PDF-" is no printed form.
+  mock_->Cenario({{"GET " + caminho, Resposta(R"({"title":"Not Found %PDF-","status":404})", 404)}});
+  c_->ObterDANFSE(kChave);
+  EXPECT_FALSE(d.Sucesso);
+  ASSERT_GE(d.Erros().Count(), 1);
+
+  // A key that is not one never reaches the URL.
+  const size_t n = mock_->Pedidos().size();
+  c_->ObterDANFSE("1/../../x");
+  EXPECT_FALSE(d.Sucesso);
+  EXPECT_EQ(d.Erros()[0].Codigo, "X118");
+  c_->ConsultarDFe("1122233300018/", 5);
+  EXPECT_EQ(c_->WebService().ConsultarDFe.Erros()[0].Codigo, "X130");
+  EXPECT_EQ(mock_->Pedidos().size(), n);
+}
+
+TEST(NFSeWebservice, CredentialsMaskedInTheCopiesIntactOnTheWire) {
+  const fs::path docs = Saida() / "mascara" / std::to_string(::getpid());
+  fs::remove_all(docs);
+  TFiscNFSeX c;
+  auto& cfg = c.Configuracoes();
+  cfg.Geral().Salvar = true;
+  cfg.WebServices().Salvar = true;
+  cfg.Arquivos().SetPathSalvar(docs.string());
+  cfg.Geral().Emitente.WSSenha = "Segredo123";
+  cfg.Geral().Emitente.WSChaveAcesso = "tok-987";
+  std::string enviado;
+  c.OnTransmit = [&](const std::string& dados, const std::string&, const std::string&, const std::string&,
+                     std::string& resposta, int& http, int&) {
+    enviado = dados;
+    resposta = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><s:Envelope xmlns:s=\"x\"><s:Body><r>ok Segredo123</r>"
+               "</s:Body></s:Envelope>";
+    http = 200;
+  };
+  TFiscNFSeXWebserviceSoap11 ws(c, tmGerar, "https://127.0.0.1:1/ws");
+  ws.Prefixo = "Lote 12/3-A.x";
+  const std::string msg = "<GerarNfse><senha>Segredo123</senha><token>tok-987</token></GerarNfse>";
+  const std::string r = ws.Executar("urn:GerarNfse", msg, {"r"}, {});
+  EXPECT_NE(enviado.find("<senha>Segredo123</senha>"), std::string::npos);
+  EXPECT_NE(r.find("Segredo123"), std::string::npos);
+  int copias = 0;
+  for (auto& e : fs::directory_iterator(docs)) {
+    ++copias;
+    EXPECT_EQ(e.path().filename().string().rfind("Lote123Ax-", 0), 0u) << e.path();
+    const std::string t = Ler(e.path());
+    EXPECT_EQ(t.find("Segredo123"), std::string::npos) << e.path();
+    EXPECT_EQ(t.find("tok-987"), std::string::npos) << e.path();
+  }
+  EXPECT_EQ(copias, 4);
+
+  // A SOAP fault in the answer is raised as "code - text".
+  c.OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&,
+                    std::string& resposta, int& http, int&) {
+    resposta = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+               "<faultcode>soap:Server</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault>"
+               "</soap:Body></soap:Envelope>";
+    http = 500;
+  };
+  TFiscNFSeXWebserviceSoap11 ws2(c, tmGerar, "https://127.0.0.1:1/ws");
+  try {
+    ws2.Executar("urn:GerarNfse", msg, {"r"}, {});
+    FAIL() << "no exception";
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_STREQ(e.what(), "soap:Server - Servico indisponivel");
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

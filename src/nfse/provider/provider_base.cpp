@@ -1,0 +1,637 @@
+#include "nfse/provider/provider_base.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/fiscal_text.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/core/notas_fiscais.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The component's status for the length of an operation: idle again when it
+// ends, however it ends.
+class TStatusGuard {
+ public:
+  TStatusGuard(IFiscNFSeX& o, TStatusFiscNFSe s) : o_(o) { o_.SetStatus(s); }
+  ~TStatusGuard() { o_.SetStatus(stNFSeIdle); }
+  void Set(TStatusFiscNFSe s) { o_.SetStatus(s); }
+
+ private:
+  IFiscNFSeX& o_;
+};
+
+struct TDadosServico {
+  TServicoNFSe servico;
+  TStatusFiscNFSe status;
+  TMetodo metodo;  // tmTodos: by the response (issue mode, query method)
+};
+
+constexpr TDadosServico kServicos[] = {
+    {TServicoNFSe::Emitir, stNFSeRecepcao, tmTodos},
+    {TServicoNFSe::ConsultaSituacao, stNFSeConsultaSituacao, tmConsultarSituacao},
+    {TServicoNFSe::ConsultaLoteRps, stNFSeConsulta, tmConsultarLote},
+    {TServicoNFSe::ConsultaNFSeporRps, stNFSeConsulta, tmConsultarNFSePorRps},
+    {TServicoNFSe::ConsultaNFSe, stNFSeConsulta, tmTodos},
+    {TServicoNFSe::ConsultaLinkNFSe, stNFSeConsulta, tmConsultarLinkNFSe},
+    {TServicoNFSe::CancelaNFSe, stNFSeCancelamento, tmCancelarNFSe},
+    {TServicoNFSe::SubstituiNFSe, stNFSeSubstituicao, tmSubstituirNFSe},
+    {TServicoNFSe::GerarToken, stNFSeGerarToken, tmGerarToken},
+    {TServicoNFSe::EnviarEvento, stNFSeGerarToken, tmEnviarEvento},
+    {TServicoNFSe::ConsultarEvento, stNFSeConsultarEvento, tmConsultarEvento},
+    {TServicoNFSe::ConsultarDFe, stNFSeConsultarDFe, tmConsultarDFe},
+    {TServicoNFSe::ConsultarParam, stNFSeConsultarParam, tmConsultarParam},
+    {TServicoNFSe::ConsultarSeqRps, stNFSeConsultarSeqRps, tmConsultarSeqRps},
+    {TServicoNFSe::ObterDANFSE, stNFSEObterDANFSE, tmObterDANFSE},
+};
+
+const TDadosServico& Dados(TServicoNFSe s) { return kServicos[static_cast<int>(s)]; }
+
+}  // namespace
+
+std::string LerArquivoTexto(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+TFiscNFSeXProvider::TFiscNFSeXProvider(IFiscNFSeX& AOwner) : FAOwner(AOwner) {}
+
+void TFiscNFSeXProvider::Configuracao() {
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  auto& g = cfg.Geral();
+  FConfigGeral = TConfigGeral();
+  FConfigGeral.Autenticacao.RequerCertificado = true;
+  FConfigGeral.Provedor = g.Provedor;
+  FConfigGeral.Versao = g.Versao();
+  FConfigGeral.xMunicipio = g.xMunicipio;
+  FConfigGeral.Ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  FConfigGeral.CodIBGE = std::to_string(g.CodigoMunicipio());
+  FConfigGeral.IniTabServicos = cfg.Arquivos().IniTabServicos();
+
+  FConfigMsgDados = TConfigMsgDados();
+  auto nomes = [](TDocElement& e, const char* inf, const char* doc) {
+    e.InfElemento = inf;
+    e.DocElemento = doc;
+  };
+  nomes(FConfigMsgDados.XmlRps, "InfRps", "Rps");
+  nomes(FConfigMsgDados.LoteRps, "LoteRps", "EnviarLoteRpsEnvio");
+  nomes(FConfigMsgDados.LoteRpsSincrono, "LoteRps", "EnviarLoteRpsSincronoEnvio");
+  nomes(FConfigMsgDados.ConsultarSituacao, "", "ConsultarSituacaoLoteRpsEnvio");
+  nomes(FConfigMsgDados.ConsultarLote, "", "ConsultarLoteRpsEnvio");
+  nomes(FConfigMsgDados.ConsultarNFSeRps, "", "ConsultarNfseRpsEnvio");
+  nomes(FConfigMsgDados.ConsultarNFSe, "", "ConsultarNfseEnvio");
+  nomes(FConfigMsgDados.ConsultarNFSePorFaixa, "", "ConsultarNfseFaixaEnvio");
+  nomes(FConfigMsgDados.ConsultarNFSeServicoPrestado, "", "ConsultarNfseServicoPrestadoEnvio");
+  nomes(FConfigMsgDados.ConsultarNFSeServicoTomado, "", "ConsultarNfseServicoTomadoEnvio");
+  nomes(FConfigMsgDados.CancelarNFSe, "InfPedidoCancelamento", "Pedido");
+  nomes(FConfigMsgDados.GerarNFSe, "", "GerarNfseEnvio");
+  nomes(FConfigMsgDados.SubstituirNFSe, "SubstituicaoNfse", "SubstituirNfseEnvio");
+
+  FConfigAssinar = TConfigAssinar();
+  FConfigAssinar.Assinaturas = g.Assinaturas;
+  SetNomeXSD("nfse.xsd");
+  FConfigWebServices.AtribVerLote.clear();
+  CarregarURL();
+}
+
+void TFiscNFSeXProvider::CarregarURL() {
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  auto& g = cfg.Geral();
+  dfe::TMemIniFile ini;
+  ini.SetText(cfg.WebServices().Params.Text());
+  const std::string C = std::to_string(g.CodigoMunicipio());
+  const std::string& P = g.xProvedor;
+  auto& w = FConfigWebServices;
+  auto extras = [&](TWebserviceInfo& e, const std::string& sec, const char* pre) {
+    const std::string p(pre);
+    e.LinkURL = ini.ReadString(sec, p + "LinkURL", "");
+    e.XMLNameSpace = ini.ReadString(sec, p + "XMLNameSpace", "");
+    e.NameSpace = ini.ReadString(sec, p + "NameSpace", "");
+    e.SoapAction = ini.ReadString(sec, p + "SoapAction", "");
+    e.VersaoNT = ini.ReadString(sec, p + "VersaoNT", "");
+  };
+  TConfigWebServices::LoadUrl(w.Producao, ini, C, "Pro");
+  TConfigWebServices::LoadUrl(w.Homologacao, ini, C, "Hom");
+  extras(w.Producao, C, "Pro");
+  extras(w.Homologacao, C, "Hom");
+  FConfigGeral.LoadParams(ini, C);
+
+  const std::string mp = ini.ReadString(C, "Params", "");
+  const bool excluidos = mp.find('*') != std::string::npos;
+  if (!excluidos) FConfigGeral.LoadParams(ini, P);
+  const std::string api = mp + (excluidos ? std::string() : ini.ReadString(P, "Params", ""));
+  const bool nacional = g.Provedor == proPadraoNacional;
+  auto recarregar = [&](TWebserviceInfo& e, const char* pre) {
+    const std::string link = e.LinkURL, xns = e.XMLNameSpace, ns = e.NameSpace, sa = e.SoapAction;
+    TConfigWebServices::LoadUrl(e, ini, P, pre);
+    e.LinkURL = link;
+    e.XMLNameSpace = xns;
+    e.NameSpace = ns;
+    e.SoapAction = sa;
+  };
+  const std::pair<TWebserviceInfo*, const char*> ambientes[] = {{&w.Producao, "Pro"}, {&w.Homologacao, "Hom"}};
+  if (!nacional && api.find("APIPropria:") != std::string::npos) {
+    for (auto [e, pre] : ambientes) {
+      if (e->Recepcionar.empty()) recarregar(*e, pre);
+      if (e->LinkURL.empty()) e->LinkURL = ini.ReadString(P, std::string(pre) + "LinkURL", "");
+      e->VersaoNT = ini.ReadString(P, std::string(pre) + "VersaoNT", "");
+    }
+  } else {
+    for (auto [e, pre] : ambientes) {
+      if (e->Recepcionar.empty() || nacional) recarregar(*e, pre);
+      if (e->LinkURL.empty() || nacional) e->LinkURL = ini.ReadString(P, std::string(pre) + "LinkURL", "");
+    }
+  }
+  if (!excluidos) {
+    for (const char* s : {"ConsultarNFSeRps", "ConsultarNFSePorChave", "EnviarEvento", "ConsultarEvento",
+                          "ConsultarDFe", "ConsultarParam", "ObterDANFSE"})
+      if (FConfigGeral.Params.ParamTemValor("ServicosPadraoNacional", s) &&
+          !FConfigGeral.Params.ParamTemValor("ServicosAPIPropria", s)) {
+        TConfigWebServices::LoadUrlAPIPadraoNacional(w.Producao, ini, s, "Pro");
+        TConfigWebServices::LoadUrlAPIPadraoNacional(w.Homologacao, ini, s, "Hom");
+      }
+    for (auto [e, pre] : ambientes) {
+      if (FConfigGeral.Params.ParamTemValor("ServicosPadraoNacional", "LinkNFSe") && e->LinkURL.empty())
+        e->LinkURL = ini.ReadString("PadraoNacional", std::string(pre) + "LinkURL", "");
+      if (e->VersaoNT.empty()) e->VersaoNT = ini.ReadString("PadraoNacional", std::string(pre) + "VersaoNT", "");
+    }
+  }
+  for (auto [e, pre] : ambientes) {
+    if (e->XMLNameSpace.empty()) e->XMLNameSpace = ini.ReadString(P, std::string(pre) + "XMLNameSpace", "");
+    if (e->NameSpace.empty()) e->NameSpace = ini.ReadString(P, std::string(pre) + "NameSpace", "");
+    if (e->SoapAction.empty()) e->SoapAction = ini.ReadString(P, std::string(pre) + "SoapAction", "");
+  }
+}
+
+std::string TFiscNFSeXProvider::GetWebServiceURL(TMetodo m) {
+  const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2
+                                 ? FConfigWebServices.Homologacao
+                                 : FConfigWebServices.Producao;
+  switch (m) {
+    case tmRecepcionar: return w.Recepcionar;
+    case tmConsultarSituacao: return w.ConsultarSituacao;
+    case tmConsultarLote: return w.ConsultarLote;
+    case tmConsultarNFSePorRps: return w.ConsultarNFSeRps;
+    case tmConsultarNFSe: return w.ConsultarNFSe;
+    case tmConsultarNFSePorFaixa: return w.ConsultarNFSePorFaixa;
+    case tmConsultarNFSeServicoPrestado: return w.ConsultarNFSeServicoPrestado;
+    case tmConsultarNFSeServicoTomado: return w.ConsultarNFSeServicoTomado;
+    case tmCancelarNFSe: return w.CancelarNFSe;
+    case tmGerar: return w.GerarNFSe;
+    case tmRecepcionarSincrono: return w.RecepcionarSincrono;
+    case tmSubstituirNFSe: return w.SubstituirNFSe;
+    case tmAbrirSessao: return w.AbrirSessao;
+    case tmFecharSessao: return w.FecharSessao;
+    case tmTeste: return w.TesteEnvio;
+    case tmGerarToken: return w.GerarToken;
+    case tmEnviarEvento: return w.EnviarEvento;
+    case tmConsultarEvento: return w.ConsultarEvento;
+    case tmConsultarDFe: return w.ConsultarDFe;
+    case tmConsultarParam: return w.ConsultarParam;
+    case tmConsultarSeqRps: return w.ConsultarSeqRps;
+    case tmConsultarLinkNFSe: return w.ConsultarLinkNFSe;
+    case tmConsultarNFSePorChave: return w.ConsultarNFSePorChave;
+    case tmObterDANFSE: return w.ObterDANFSE;
+    default: return {};
+  }
+}
+
+std::string TFiscNFSeXProvider::GetSchemaPath() {
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  auto barra = [](std::string s) {
+    s = texto::TrimFisc(s);
+    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+    return s;
+  };
+  std::string p = barra(cfg.Arquivos().PathSchemas() +
+                        (cfg.Geral().APIPropria() ? std::string("PadraoNacional") : cfg.Geral().xProvedor));
+  return barra(p + VersaoNFSeToStr(cfg.Geral().Versao()));
+}
+
+std::string TFiscNFSeXProvider::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
+  if (v == retNenhum || v > retOutros) return {};
+  return std::to_string(static_cast<int>(v));
+}
+
+void TFiscNFSeXProvider::SetNomeXSD(const std::string& nome) {
+  for (std::string* s : FConfigSchemas.Nomes()) *s = nome;
+  FConfigSchemas.Validar = true;
+}
+
+void TFiscNFSeXProvider::SetXmlNameSpace(const std::string& ns) {
+  for (TDocElement* e : FConfigMsgDados.Elementos()) e->xmlns = ns;
+  FDefaultNameSpaceURI = ns;
+}
+
+std::string TFiscNFSeXProvider::GetIdLote(const std::string& lote) const {
+  return FConfigGeral.Identificador.empty() ? std::string()
+                                            : " " + FConfigGeral.Identificador + "=\"Lote_" + lote + "\"";
+}
+
+// ---- conversions -----------------------------------------------------------
+
+bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& alertas) {
+  auto w = CriarGeradorXml(nfse);
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  auto& g = cfg.Geral();
+  w->Ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  w->CodMunEmit = g.CodigoMunicipio();
+  w->CNPJPrefeitura = g.CNPJPrefeitura;
+  w->CNPJEmitente = g.Emitente.CNPJ;
+  w->Usuario = g.Emitente.WSUser;
+  w->Senha = g.Emitente.WSSenha;
+  w->ChaveAcesso = g.Emitente.WSChaveAcesso;
+  w->ChaveAutoriz = g.Emitente.WSChaveAutoriz;
+  w->FraseSecreta = g.Emitente.WSFraseSecr;
+  w->Provedor = g.Provedor;
+  w->VersaoNFSe = g.Versao();
+  w->FormatoDiscriminacao = g.FormatoDiscriminacao;
+  w->Opcoes().FormatoAlerta = g.FormatoAlerta();
+  w->Opcoes().RetirarAcentos = g.RetirarAcentos;
+  w->Opcoes().RetirarEspacos = g.RetirarEspacos;
+  w->Opcoes().IdentarXML = g.IdentarXML;
+  w->Opcoes().QuebraLinha = cfg.WebServices().QuebradeLinha;
+  const bool ok = w->GerarXml();
+  xml = !w->ConteudoTxt.empty() ? w->ConteudoTxt : w->Document().Xml();
+  alertas = w->ListaDeAlertas().Text();
+  return ok;
+}
+
+bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& xmlTratado) {
+  auto r = CriarLeitorXml(nfse);
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  r->Arquivo = xml;
+  r->Ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  r->Provedor = cfg.Geral().Provedor;
+  const bool ok = r->LerXml();
+  tipo = r->tpXML;
+  xmlTratado = r->Arquivo;
+  if (nfse.Tomador.RazaoSocial.empty()) nfse.Tomador.RazaoSocial = "Tomador Não Identificado";
+  return ok;
+}
+
+std::string TFiscNFSeXProvider::GerarIni(TNFSe& nfse) { return CriarGeradorXml(nfse)->GerarIni(); }
+
+bool TFiscNFSeXProvider::LerIni(const std::string& ini, TNFSe& nfse) {
+  auto r = CriarLeitorXml(nfse);
+  r->Arquivo = ini;
+  r->Provedor = FAOwner.ConfiguracoesNFSe().Geral().Provedor;
+  return r->LerIni();
+}
+
+// ---- the workflow ----------------------------------------------------------
+
+TNFSeWebserviceResponse& TFiscNFSeXProvider::Resposta(TServicoNFSe s) {
+  TWebServices& w = FAOwner.WebService();
+  switch (s) {
+    case TServicoNFSe::Emitir: return w.Emite;
+    case TServicoNFSe::ConsultaSituacao: return w.ConsultaSituacao;
+    case TServicoNFSe::ConsultaLoteRps: return w.ConsultaLoteRps;
+    case TServicoNFSe::ConsultaNFSeporRps: return w.ConsultaNFSeporRps;
+    case TServicoNFSe::ConsultaNFSe: return w.ConsultaNFSe;
+    case TServicoNFSe::ConsultaLinkNFSe: return w.ConsultaLinkNFSe;
+    case TServicoNFSe::CancelaNFSe: return w.CancelaNFSe;
+    case TServicoNFSe::SubstituiNFSe: return w.SubstituiNFSe;
+    case TServicoNFSe::GerarToken: return w.GerarToken;
+    case TServicoNFSe::EnviarEvento: return w.EnviarEvento;
+    case TServicoNFSe::ConsultarEvento: return w.ConsultarEvento;
+    case TServicoNFSe::ConsultarDFe: return w.ConsultarDFe;
+    case TServicoNFSe::ConsultarParam: return w.ConsultarParam;
+    case TServicoNFSe::ConsultarSeqRps: return w.ConsultarSeqRps;
+    case TServicoNFSe::ObterDANFSE: return w.ObterDANFSE;
+  }
+  return w.Emite;
+}
+
+TMetodo TFiscNFSeXProvider::MetodoDe(TServicoNFSe s) {
+  if (s == TServicoNFSe::ConsultaNFSe) return FAOwner.WebService().ConsultaNFSe.Metodo;
+  if (s == TServicoNFSe::Emitir) {
+    switch (FAOwner.WebService().Emite.ModoEnvio) {
+      case meLoteAssincrono: return tmRecepcionar;
+      case meLoteSincrono: return tmRecepcionarSincrono;
+      case meTeste: return tmTeste;
+      default: return tmGerar;
+    }
+  }
+  return Dados(s).metodo;
+}
+
+void TFiscNFSeXProvider::Preparar(TServicoNFSe, TNFSeWebserviceResponse& r) {
+  r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+}
+
+std::string TFiscNFSeXProvider::Chamar(TServicoNFSe s, TFiscNFSeXWebservice& ws, TNFSeWebserviceResponse& r) {
+  const std::string& cab = FConfigMsgDados.DadosCabecalho;
+  const std::string& m = r.ArquivoEnvio;
+  switch (s) {
+    case TServicoNFSe::Emitir:
+      switch (MetodoDe(s)) {
+        case tmRecepcionar: return ws.Recepcionar(cab, m);
+        case tmRecepcionarSincrono: return ws.RecepcionarSincrono(cab, m);
+        case tmTeste: return ws.TesteEnvio(cab, m);
+        default: return ws.GerarNFSe(cab, m);
+      }
+    case TServicoNFSe::ConsultaSituacao: return ws.ConsultarSituacao(cab, m);
+    case TServicoNFSe::ConsultaLoteRps: return ws.ConsultarLote(cab, m);
+    case TServicoNFSe::ConsultaNFSeporRps: return ws.ConsultarNFSePorRps(cab, m);
+    case TServicoNFSe::ConsultaNFSe:
+      switch (MetodoDe(s)) {
+        case tmConsultarNFSePorChave: return ws.ConsultarNFSePorChave(cab, m);
+        case tmConsultarNFSePorFaixa: return ws.ConsultarNFSePorFaixa(cab, m);
+        default: return ws.ConsultarNFSe(cab, m);
+      }
+    case TServicoNFSe::CancelaNFSe: return ws.Cancelar(cab, m);
+    case TServicoNFSe::SubstituiNFSe: return ws.SubstituirNFSe(cab, m);
+    case TServicoNFSe::EnviarEvento: return ws.EnviarEvento(cab, m);
+    case TServicoNFSe::ConsultarEvento: return ws.ConsultarEvento(cab, m);
+    case TServicoNFSe::ConsultarDFe: return ws.ConsultarDFe(cab, m);
+    case TServicoNFSe::ConsultarParam: return ws.ConsultarParam(cab, m);
+    case TServicoNFSe::ObterDANFSE: return ws.ObterDANFSE(cab, m);
+    default: throw dfe::EFiscDFeException("Serviço não implementado para este provedor.");
+  }
+}
+
+void TFiscNFSeXProvider::TratarRetorno(TServicoNFSe, TNFSeWebserviceResponse&) {}
+
+void TFiscNFSeXProvider::AssinarXml(TNFSeWebserviceResponse& r, const std::string& docElement,
+                                    const std::string& infElement) {
+  const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
+  try {
+    r.ArquivoEnvio = FAOwner.DFe().SSL().Assinar(r.ArquivoEnvio, docElement, infElement, {}, {}, {}, id);
+  } catch (const EFiscException& e) {
+    r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
+  }
+}
+
+void TFiscNFSeXProvider::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  const std::string p = FConfigMsgDados.Prefixo.empty() ? std::string() : FConfigMsgDados.Prefixo + ":";
+  auto assinar = [&](bool flag, const TDocElement& e) {
+    if (flag) AssinarXml(r, p + e.DocElemento, e.InfElemento);
+  };
+  switch (s) {
+    case TServicoNFSe::Emitir: {
+      const auto& sd = FConfigGeral.ServicosDisponibilizados;
+      const TmodoEnvio m = FAOwner.WebService().Emite.ModoEnvio;
+      if ((m == meTeste && !sd.TestarEnvio) || (m == meLoteSincrono && !sd.EnviarLoteSincrono) ||
+          (m == meLoteAssincrono && !sd.EnviarLoteAssincrono) || (m == meUnitario && !sd.EnviarUnitario))
+        return;
+      if (m == meLoteAssincrono || m == meTeste) {
+        if (FConfigAssinar.LoteRps)
+          AssinarXml(r, p + FConfigMsgDados.LoteRps.DocElemento, FConfigMsgDados.LoteRps.InfElemento);
+      } else if (m == meLoteSincrono) {
+        if (FConfigAssinar.LoteRps)
+          AssinarXml(r, p + FConfigMsgDados.LoteRpsSincrono.DocElemento, p + FConfigMsgDados.LoteRpsSincrono.InfElemento);
+      } else if (FConfigAssinar.LoteGerarNFSe) {
+        const std::string& ts = FConfigMsgDados.PrefixoTS;
+        AssinarXml(r, p + FConfigMsgDados.GerarNFSe.DocElemento,
+                   (ts.empty() ? std::string() : ts + ":") + FConfigMsgDados.GerarNFSe.InfElemento);
+      }
+      return;
+    }
+    case TServicoNFSe::ConsultaSituacao: return assinar(FConfigAssinar.ConsultarSituacao, FConfigMsgDados.ConsultarSituacao);
+    case TServicoNFSe::ConsultaLoteRps: return assinar(FConfigAssinar.ConsultarLote, FConfigMsgDados.ConsultarLote);
+    case TServicoNFSe::ConsultaNFSeporRps: return assinar(FConfigAssinar.ConsultarNFSeRps, FConfigMsgDados.ConsultarNFSeRps);
+    case TServicoNFSe::ConsultaNFSe: return assinar(FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe);
+    case TServicoNFSe::ConsultaLinkNFSe: return assinar(FConfigAssinar.ConsultarLinkNFSe, FConfigMsgDados.ConsultarLinkNFSe);
+    case TServicoNFSe::CancelaNFSe: return assinar(FConfigAssinar.CancelarNFSe, FConfigMsgDados.CancelarNFSe);
+    case TServicoNFSe::SubstituiNFSe: return assinar(FConfigAssinar.SubstituirNFSe, FConfigMsgDados.SubstituirNFSe);
+    case TServicoNFSe::GerarToken: return assinar(FConfigAssinar.GerarToken, FConfigMsgDados.GerarToken);
+    case TServicoNFSe::EnviarEvento: return assinar(FConfigAssinar.EnviarEvento, FConfigMsgDados.EnviarEvento);
+    case TServicoNFSe::ConsultarEvento: return assinar(FConfigAssinar.ConsultarEvento, FConfigMsgDados.ConsultarEvento);
+    case TServicoNFSe::ConsultarDFe: return assinar(FConfigAssinar.ConsultarDFe, FConfigMsgDados.ConsultarDFe);
+    case TServicoNFSe::ConsultarParam: return assinar(FConfigAssinar.ConsultarParam, FConfigMsgDados.ConsultarParam);
+    case TServicoNFSe::ConsultarSeqRps: return assinar(FConfigAssinar.ConsultarSeqRps, FConfigMsgDados.ConsultarSeqRps);
+    case TServicoNFSe::ObterDANFSE: return assinar(FConfigAssinar.ObterDANFSE, FConfigMsgDados.ObterDANFSE);
+  }
+}
+
+void TFiscNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) {
+  if (!FConfigSchemas.Validar) return;
+  auto& s = FConfigSchemas;
+  auto& d = FConfigMsgDados;
+  std::string ns = FDefaultNameSpaceURI;
+  std::string nome = s.Teste;
+  switch (m) {
+    case tmRecepcionar: ns = d.LoteRps.xmlns; nome = s.Recepcionar; break;
+    case tmRecepcionarSincrono: ns = d.LoteRpsSincrono.xmlns; nome = s.RecepcionarSincrono; break;
+    case tmGerar: ns = d.GerarNFSe.xmlns; nome = s.GerarNFSe; break;
+    case tmConsultarSituacao: ns = d.ConsultarSituacao.xmlns; nome = s.ConsultarSituacao; break;
+    case tmConsultarLote: ns = d.ConsultarLote.xmlns; nome = s.ConsultarLote; break;
+    case tmConsultarNFSePorRps: ns = d.ConsultarNFSeRps.xmlns; nome = s.ConsultarNFSeRps; break;
+    case tmConsultarNFSe: ns = d.ConsultarNFSe.xmlns; nome = s.ConsultarNFSe; break;
+    case tmConsultarNFSePorFaixa: ns = d.ConsultarNFSePorFaixa.xmlns; nome = s.ConsultarNFSePorFaixa; break;
+    case tmConsultarNFSePorChave: ns = d.ConsultarNFSePorChave.xmlns; nome = s.ConsultarNFSePorChave; break;
+    case tmCancelarNFSe: ns = d.CancelarNFSe.xmlns; nome = s.CancelarNFSe; break;
+    case tmSubstituirNFSe: ns = d.SubstituirNFSe.xmlns; nome = s.SubstituirNFSe; break;
+    case tmGerarToken: ns = d.GerarToken.xmlns; nome = s.GerarToken; break;
+    case tmEnviarEvento: ns = d.EnviarEvento.xmlns; nome = s.EnviarEvento; break;
+    case tmConsultarEvento: ns = d.ConsultarEvento.xmlns; nome = s.ConsultarEvento; break;
+    case tmConsultarDFe: ns = d.ConsultarDFe.xmlns; nome = s.ConsultarDFe; break;
+    case tmConsultarParam: ns = d.ConsultarParam.xmlns; nome = s.ConsultarParam; break;
+    case tmConsultarSeqRps: ns = d.ConsultarSeqRps.xmlns; nome = s.ConsultarSeqRps; break;
+    case tmConsultarLinkNFSe: ns = d.ConsultarLinkNFSe.xmlns; nome = s.ConsultarLinkNFSe; break;
+    case tmObterDANFSE: ns = d.ObterDANFSE.xmlns; nome = s.ObterDANFSE; break;
+    default: break;
+  }
+  FAOwner.DFe().SSL().NameSpaceURI = ns;
+  if (nome == "***") {
+    r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+    return;
+  }
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  std::string pasta = cfg.Geral().MontarPathSchema ? GetSchemaPath() : cfg.Arquivos().PathSchemas();
+  if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
+  const std::string arq = pasta + nome;
+  std::string erro;
+  FAOwner.DFe().SSL().Validar(r.ArquivoEnvio, arq, erro);
+  if (!erro.empty()) r.AdicionarErro("X800", "Erro de Validação: " + erro);
+}
+
+void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
+  TNFSeWebserviceResponse& r = Resposta(s);
+  r.Sucesso = false;
+  r.Erros().Clear();
+  r.Alertas().Clear();
+  r.Resumos().Clear();
+  TStatusGuard status(FAOwner, Dados(s).status);
+  const TMetodo m = MetodoDe(s);
+  Preparar(s, r);
+  if (r.Erros().Count() > 0) return;
+  Assinar(s, r);
+  if (r.Erros().Count() > 0) return;
+  ValidarSchema(r, m);
+  if (r.Erros().Count() > 0) return;
+  if (s == TServicoNFSe::Emitir || s == TServicoNFSe::EnviarEvento) r.ArquivoEnvio = AjustarArquivoEnvio(r.ArquivoEnvio, m);
+
+  std::unique_ptr<TFiscNFSeXWebservice> ws;
+  auto registrar = [&] {
+    if (!ws) return;
+    r.EnvelopeEnvio = ws->Envio();
+    r.EnvelopeRetorno = ws->Retorno();
+    if (s != TServicoNFSe::ObterDANFSE) {
+      r.ReqUrl = ws->URL();
+      r.ReqMethod = ws->Method();
+      r.ReqHeaders = ws->ReqHeaders();
+    }
+    r.HtmlRetorno = ws->HtmlRetorno();
+  };
+  try {
+    status.Set(s == TServicoNFSe::ConsultaLinkNFSe ? stNFSeConsulta : stNFSeEnvioWebService);
+    ws = CriarWebservice(m);
+    switch (s) {
+      case TServicoNFSe::Emitir: ws->Prefixo = r.NumeroLote; break;
+      case TServicoNFSe::ConsultaSituacao:
+      case TServicoNFSe::ConsultaLoteRps:
+      case TServicoNFSe::ConsultaLinkNFSe: ws->Prefixo = r.Protocolo; break;
+      case TServicoNFSe::ConsultaNFSeporRps: ws->Prefixo = r.NumeroRps + r.SerieRps; break;
+      case TServicoNFSe::CancelaNFSe: {
+        const auto& i = FAOwner.WebService().CancelaNFSe.InfCancelamento();
+        ws->Prefixo = i.NumeroNFSe.empty() ? i.ChaveNFSe : i.NumeroNFSe;
+        break;
+      }
+      case TServicoNFSe::SubstituiNFSe: ws->Prefixo = FAOwner.WebService().SubstituiNFSe.InfCancelamento().NumeroNFSe; break;
+      case TServicoNFSe::EnviarEvento: {
+        ws->Prefixo = FAOwner.WebService().EnviarEvento.InfEvento().pedRegEvento.ID;
+        auto& cfg = FAOwner.ConfiguracoesNFSe();
+        ws->Path = cfg.Arquivos().GetPathEvento(cfg.Geral().Emitente.CNPJ,
+                                                cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
+        break;
+      }
+      case TServicoNFSe::ConsultarEvento: ws->Prefixo = FAOwner.WebService().ConsultarEvento.ChaveNFSe; break;
+      case TServicoNFSe::ConsultarDFe: ws->Prefixo = FAOwner.WebService().ConsultarDFe.ChaveNFSe; break;
+      case TServicoNFSe::ConsultarParam: {
+        const auto& p = FAOwner.WebService().ConsultarParam;
+        ws->Prefixo = std::to_string(p.CodigoMunicipio) + "-" + ParamMunicToStr(p.tpParamMunic);
+        break;
+      }
+      default: break;
+    }
+    r.ArquivoRetorno = Chamar(s, *ws, r);
+    r.Sucesso = true;
+    registrar();
+  } catch (const EFiscException& e) {
+    registrar();
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    r.Sucesso = false;
+  } catch (const quinvo::Exception& e) {
+    registrar();
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    r.Sucesso = false;
+  }
+  if (!r.Sucesso) return;
+  status.Set(stNFSeAguardaProcesso);
+  TratarRetorno(s, r);
+  r.Sucesso = r.Erros().Count() == 0;
+}
+
+void TFiscNFSeXProvider::Emite() {
+  auto& r = FAOwner.WebService().Emite;
+  if (r.ModoEnvio == meAutomatico) r.ModoEnvio = FConfigGeral.ModoEnvio;
+  r.MaxRps = r.ModoEnvio == meUnitario ? FConfigGeral.NumMaxRpsGerar : FConfigGeral.NumMaxRpsEnviar;
+  r.MinRps = FConfigGeral.NumMinRpsEnviar;
+  Executar(TServicoNFSe::Emitir);
+}
+
+void TFiscNFSeXProvider::GeraLote() {
+  auto& r = FAOwner.WebService().Gerar;
+  auto& e = FAOwner.WebService().Emite;
+  if (r.ModoEnvio == meAutomatico) r.ModoEnvio = FConfigGeral.ModoEnvio;
+  r.MaxRps = r.ModoEnvio == meUnitario ? FConfigGeral.NumMaxRpsGerar : FConfigGeral.NumMaxRpsEnviar;
+  r.Sucesso = false;
+  r.Erros().Clear();
+  r.Alertas().Clear();
+  r.Resumos().Clear();
+  TStatusGuard status(FAOwner, stNFSeRecepcao);
+  // The issue's preparation builds the batch: it reads the request from
+  // the issue response, so the generation lends it its own for the call.
+  e.Clear();
+  e.NumeroLote = r.NumeroLote;
+  e.ModoEnvio = r.ModoEnvio;
+  e.MaxRps = r.MaxRps;
+  Preparar(TServicoNFSe::Emitir, e);
+  if (e.Erros().Count() == 0) Assinar(TServicoNFSe::Emitir, e);
+  if (e.Erros().Count() == 0) ValidarSchema(e, MetodoDe(TServicoNFSe::Emitir));
+  r.ArquivoEnvio = e.ArquivoEnvio;
+  for (const auto& x : e.Erros()) r.AdicionarErro(x->Codigo, x->Descricao, x->Correcao);
+  if (r.Erros().Count() > 0) return;
+  r.NomeArq = r.NumeroLote + "-env-lot.xml";
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  FAOwner.DFe().Gravar(r.NomeArq, r.ArquivoEnvio, cfg.Arquivos().PathSalvar());
+  std::string pasta = cfg.Arquivos().PathSalvar();
+  if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
+  r.NomeArq = pasta + r.NomeArq;
+  r.Sucesso = true;
+}
+
+void TFiscNFSeXProvider::SubstituiNFSe() {
+  auto& r = FAOwner.WebService().SubstituiNFSe;
+  TNFSeCancelaNFSeResponse c;
+  c.InfCancelamento() = r.InfCancelamento();
+  // The cancellation part is prepared and signed with the cancellation's
+  // own steps; the substitution message embeds it.
+  Preparar(TServicoNFSe::CancelaNFSe, c);
+  if (c.Erros().Count() == 0) Assinar(TServicoNFSe::CancelaNFSe, c);
+  if (c.Erros().Count() > 0) {
+    r.Sucesso = false;
+    r.Erros().Clear();
+    for (const auto& x : c.Erros()) r.AdicionarErro(x->Codigo, x->Descricao);
+    return;
+  }
+  r.PedCanc = c.ArquivoEnvio;
+  const size_t a = r.PedCanc.find("CancelarNfseEnvio");
+  if (a != std::string::npos) {
+    const size_t ini = r.PedCanc.find('>', a);
+    const size_t fim = r.PedCanc.rfind("</");
+    if (ini != std::string::npos && fim != std::string::npos && fim > ini) r.PedCanc = r.PedCanc.substr(ini + 1, fim - ini - 1);
+  }
+  Executar(TServicoNFSe::SubstituiNFSe);
+}
+
+// ---- files -----------------------------------------------------------------
+
+TNotaFiscal& TFiscNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml) {
+  if (nota) {
+    nota->SetXmlNfse(xml);
+    return *nota;
+  }
+  auto& l = FAOwner.NotasFiscais();
+  l.LoadFromString(xml, false);
+  TNotaFiscal& n = l.Items(l.Count() - 1);
+  if (!n.XmlRps.empty() && n.XmlNfseBruto().empty()) n.SetXmlNfseBruto(n.XmlRps);
+  return n;
+}
+
+void TFiscNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
+  nota.Confirmada = true;
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  if (!cfg.Arquivos().Salvar) return;
+  const std::string pasta = cfg.Arquivos().GetPathNFSe(
+      cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual,
+      cfg.Arquivos().EmissaoPathNFSe ? nota.NFSe().DataEmissao : dfe::TDateTime{});
+  nota.NomeArq = (fs::path(pasta) / (FAOwner.GetNumID(&nota.NFSe()) + "-nfse.xml")).string();
+  const std::string& x = !nota.XmlNfseBruto().empty() ? nota.XmlNfseBruto()
+                         : !nota.XmlEspelho.empty()   ? nota.XmlEspelho
+                                                      : nota.XmlRps;
+  FAOwner.DFe().Gravar(nota.NomeArq, x, {}, true);
+}
+
+std::string TFiscNFSeXProvider::SalvarXmlEvento(const std::string& nome, const std::string& conteudo) {
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  if (!cfg.Arquivos().Salvar) return {};
+  const std::string pasta =
+      cfg.Arquivos().GetPathEvento(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
+  const std::string arq = (fs::path(pasta) / (nome + ".xml")).string();
+  FAOwner.DFe().Gravar(arq, conteudo, {}, true);
+  return arq;
+}
+
+}  // namespace quinvo::nfse

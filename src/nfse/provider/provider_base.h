@@ -1,0 +1,117 @@
+#pragma once
+// TFiscNFSeXProvider: the base of every NFS-e provider. Owns the five
+// configuration objects, gives them their defaults, loads the municipality's
+// endpoints and parameters from the services table, and runs the one
+// workflow every service follows: prepare the message, sign it, validate it
+// against its schema, send it through a web-service object and read the
+// answer into the service's response. What differs between municipalities
+// comes from the subclasses.
+#include <memory>
+#include <string>
+
+#include "nfse/core/interfaces.h"
+#include "nfse/core/notas_fiscais.h"
+#include "nfse/provider/webservice.h"
+#include "nfse/provider/writer_base.h"
+
+namespace quinvo::nfse {
+
+// The web-service operations of a provider, in the order of their responses.
+enum class TServicoNFSe : uint8_t {
+  Emitir, ConsultaSituacao, ConsultaLoteRps, ConsultaNFSeporRps, ConsultaNFSe, ConsultaLinkNFSe, CancelaNFSe,
+  SubstituiNFSe, GerarToken, EnviarEvento, ConsultarEvento, ConsultarDFe, ConsultarParam, ConsultarSeqRps,
+  ObterDANFSE
+};
+
+class TFiscNFSeXProvider : public IFiscNFSeXProvider {
+ public:
+  explicit TFiscNFSeXProvider(IFiscNFSeX& AOwner);
+
+  // A provider of class P, configured (defaults, its own values, endpoints).
+  template <class P>
+  static IFiscNFSeXProviderPtr Criar(IFiscNFSeX& owner) {
+    auto p = std::make_shared<P>(owner);
+    p->Configuracao();
+    return p;
+  }
+
+  bool GerarXml(TNFSe& nfse, std::string& xml, std::string& alertas) override;
+  bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& xmlTratado) override;
+  std::string GerarIni(TNFSe& nfse) override;
+  bool LerIni(const std::string& ini, TNFSe& nfse) override;
+
+  void GeraLote() override;
+  void Emite() override;
+  void ConsultaSituacao() override { Executar(TServicoNFSe::ConsultaSituacao); }
+  void ConsultaLoteRps() override { Executar(TServicoNFSe::ConsultaLoteRps); }
+  void ConsultaNFSeporRps() override { Executar(TServicoNFSe::ConsultaNFSeporRps); }
+  void ConsultaNFSe() override { Executar(TServicoNFSe::ConsultaNFSe); }
+  void ConsultaLinkNFSe() override { Executar(TServicoNFSe::ConsultaLinkNFSe); }
+  void CancelaNFSe() override { Executar(TServicoNFSe::CancelaNFSe); }
+  void SubstituiNFSe() override;
+  void GerarToken() override { Executar(TServicoNFSe::GerarToken); }
+  void EnviarEvento() override { Executar(TServicoNFSe::EnviarEvento); }
+  void ConsultarEvento() override { Executar(TServicoNFSe::ConsultarEvento); }
+  void ConsultarDFe() override { Executar(TServicoNFSe::ConsultarDFe); }
+  void ConsultarParam() override { Executar(TServicoNFSe::ConsultarParam); }
+  void ConsultarSeqRps() override { Executar(TServicoNFSe::ConsultarSeqRps); }
+  void ObterDANFSE() override { Executar(TServicoNFSe::ObterDANFSE); }
+
+  TConfigGeral& ConfigGeral() override { return FConfigGeral; }
+  TConfigWebServices& ConfigWebServices() override { return FConfigWebServices; }
+  TConfigMsgDados& ConfigMsgDados() override { return FConfigMsgDados; }
+  TConfigAssinar& ConfigAssinar() override { return FConfigAssinar; }
+  TConfigSchemas& ConfigSchemas() override { return FConfigSchemas; }
+  std::string GetSchemaPath() override;
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
+
+  // Defaults, then the endpoints; a subclass calls the inherited one first.
+  virtual void Configuracao();
+  virtual void CarregarURL();
+
+  // The response of a service (the component's).
+  TNFSeWebserviceResponse& Resposta(TServicoNFSe s);
+  std::string GetWebServiceURL(TMetodo m);
+
+ protected:
+  virtual std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) = 0;
+  virtual std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) = 0;
+  virtual std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) = 0;
+
+  // The steps of a service. Preparar builds ArquivoEnvio (errors stop);
+  // Chamar makes the web-service call; TratarRetorno reads the answer.
+  virtual void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r);
+  virtual void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r);
+  virtual std::string Chamar(TServicoNFSe s, TFiscNFSeXWebservice& ws, TNFSeWebserviceResponse& r);
+  virtual void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r);
+  virtual std::string AjustarArquivoEnvio(const std::string& xml, TMetodo) { return xml; }
+  virtual void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m);
+  // Signs ArquivoEnvio on docElement / infElement; "X801" on failure.
+  void AssinarXml(TNFSeWebserviceResponse& r, const std::string& docElement, const std::string& infElement);
+
+  TMetodo MetodoDe(TServicoNFSe s);
+  void SetNomeXSD(const std::string& nome);
+  void SetXmlNameSpace(const std::string& ns);
+  std::string GetIdLote(const std::string& lote) const;
+  // Stores a returned NFS-e in its note (or a new note) and returns it.
+  TNotaFiscal& CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
+  // Confirms the note and writes its NFS-e file.
+  void SalvarXmlNfse(TNotaFiscal& nota);
+  // An event file in the event folder; its full name, or "" when not written.
+  std::string SalvarXmlEvento(const std::string& nome, const std::string& conteudo);
+
+  IFiscNFSeX& FAOwner;
+  TConfigGeral FConfigGeral;
+  TConfigWebServices FConfigWebServices;
+  TConfigMsgDados FConfigMsgDados;
+  TConfigAssinar FConfigAssinar;
+  TConfigSchemas FConfigSchemas;
+  std::string FDefaultNameSpaceURI;
+
+ private:
+  void Executar(TServicoNFSe s);
+};
+
+std::string LerArquivoTexto(const std::string& caminho);
+
+}  // namespace quinvo::nfse

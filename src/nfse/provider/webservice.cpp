@@ -1,0 +1,321 @@
+#include "nfse/provider/webservice.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/core/configuracoes_nfse.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+
+namespace {
+
+struct TStems {
+  TMetodo metodo;
+  const char* envio;
+  const char* resposta;
+};
+
+constexpr TStems kStems[] = {
+    {tmRecepcionar, "env-lot", "rec"},
+    {tmConsultarSituacao, "con-sit", "sit"},
+    {tmConsultarLote, "con-lot", "lista-nfse-con-lot"},
+    {tmConsultarNFSePorRps, "con-nfse-rps", "comp-nfse"},
+    {tmConsultarNFSe, "con-nfse", "lista-nfse-con"},
+    {tmConsultarNFSePorFaixa, "con-nfse-fai", "lista-nfse-fai"},
+    {tmConsultarNFSeServicoPrestado, "con-nfse-ser-pres", "lista-nfse-ser-pres"},
+    {tmConsultarNFSeServicoTomado, "con-nfse-ser-tom", "lista-nfse-ser-tom"},
+    {tmCancelarNFSe, "ped-can", "can"},
+    {tmGerar, "ger-nfse", "lista-nfse-ger"},
+    {tmRecepcionarSincrono, "env-lot-sinc", "lista-nfse-sinc"},
+    {tmSubstituirNFSe, "ped-sub", "sub"},
+    {tmAbrirSessao, "abr-ses", "ret-abr"},
+    {tmFecharSessao, "fec-ses", "ret-fec"},
+    {tmTeste, "env-lot-teste", "rec-teste"},
+    {tmGerarToken, "ped-token", "ret-token"},
+    {tmEnviarEvento, "env-eve", "eve"},
+    {tmConsultarEvento, "con-eve", "eve"},
+    {tmConsultarDFe, "con-dfe", "dfe"},
+    {tmConsultarParam, "con-param", "param"},
+    {tmConsultarSeqRps, "con-seqrps", "seqrps"},
+    {tmConsultarLinkNFSe, "con-link", "link"},
+    {tmConsultarNFSePorChave, "con-nfse-chv", "lista-nfse-chv"},
+    {tmObterDANFSE, "con-nfse-chv", "lista-nfse-chv"},
+};
+
+std::string Maiusculas(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+  return s;
+}
+
+// Content of the first <name ...>...</name> (letter case ignored), or nullopt.
+std::optional<std::string> Conteudo(const std::string& texto, const std::string& nome) {
+  const std::string t = Maiusculas(texto), n = Maiusculas(nome);
+  for (size_t p = 0; (p = t.find("<" + n, p)) != std::string::npos; ++p) {
+    const char c = p + 1 + n.size() < t.size() ? t[p + 1 + n.size()] : '\0';
+    if (c != ' ' && c != '>') continue;
+    const size_t ini = t.find('>', p);
+    const size_t fim = t.find("/" + n + ">", ini);
+    if (ini == std::string::npos || fim == std::string::npos) return std::nullopt;
+    const size_t lt = t.rfind('<', fim);
+    return texto.substr(ini + 1, lt - ini - 1);
+  }
+  return std::nullopt;
+}
+
+const dfe::TFiscXmlNode* FilhoLocal(const dfe::TFiscXmlNode* n, std::string_view nome) {
+  if (!n) return nullptr;
+  for (auto* c : n->Childrens())
+    if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) return c;
+  return nullptr;
+}
+
+std::string Extensao(TFormatoArq f) { return f == tfaJson ? ".json" : f == tfaTxt ? ".txt" : ".xml"; }
+
+}  // namespace
+
+TFiscNFSeXWebservice::TFiscNFSeXWebservice(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,
+                                           std::string AMethod, std::string AMimeType)
+    : FOwner(AOwner), FMetodo(AMetodo), FURL(std::move(AURL)), FMethod(std::move(AMethod)),
+      FMimeType(std::move(AMimeType)) {
+  FArqEnv = "request";
+  FArqResp = "response";
+  for (const auto& s : kStems)
+    if (s.metodo == AMetodo) {
+      FArqEnv = s.envio;
+      FArqResp = s.resposta;
+    }
+}
+
+std::string TFiscNFSeXWebservice::BaseURL() const {
+  if (FURL.empty()) return {};
+  const size_t esquema = FURL.find("//");
+  const size_t barra = FURL.find('/', esquema == std::string::npos ? 0 : esquema + 2);
+  return barra == std::string::npos ? FURL : FURL.substr(0, barra + 1);
+}
+
+void TFiscNFSeXWebservice::NaoImplementado(const char* nome) {
+  throw dfe::EFiscDFeException(std::string("Serviço ") + nome + " não implementado para este provedor.");
+}
+
+std::string TFiscNFSeXWebservice::Recepcionar(const std::string&, const std::string&) { NaoImplementado("Recepcionar"); }
+std::string TFiscNFSeXWebservice::ConsultarLote(const std::string&, const std::string&) { NaoImplementado("Consultar Lote"); }
+std::string TFiscNFSeXWebservice::ConsultarSituacao(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Situação");
+}
+std::string TFiscNFSeXWebservice::ConsultarNFSePorRps(const std::string&, const std::string&) {
+  NaoImplementado("Consultar NFSe Por RPS");
+}
+std::string TFiscNFSeXWebservice::ConsultarNFSe(const std::string&, const std::string&) { NaoImplementado("Consultar NFSe"); }
+std::string TFiscNFSeXWebservice::ConsultarNFSePorChave(const std::string&, const std::string&) {
+  NaoImplementado("Consultar NFSe Por Chave");
+}
+std::string TFiscNFSeXWebservice::ConsultarNFSePorFaixa(const std::string&, const std::string&) {
+  NaoImplementado("Consultar NFSe Por Faixa");
+}
+std::string TFiscNFSeXWebservice::Cancelar(const std::string&, const std::string&) { NaoImplementado("Cancelar"); }
+std::string TFiscNFSeXWebservice::GerarNFSe(const std::string&, const std::string&) { NaoImplementado("Gerar NFSe"); }
+std::string TFiscNFSeXWebservice::RecepcionarSincrono(const std::string&, const std::string&) {
+  NaoImplementado("Recepcionar Síncrono");
+}
+std::string TFiscNFSeXWebservice::SubstituirNFSe(const std::string&, const std::string&) {
+  NaoImplementado("Substituir NFSe");
+}
+std::string TFiscNFSeXWebservice::TesteEnvio(const std::string&, const std::string&) { NaoImplementado("Teste Envio"); }
+std::string TFiscNFSeXWebservice::EnviarEvento(const std::string&, const std::string&) { NaoImplementado("Enviar Evento"); }
+std::string TFiscNFSeXWebservice::ConsultarEvento(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Evento");
+}
+std::string TFiscNFSeXWebservice::ConsultarDFe(const std::string&, const std::string&) { NaoImplementado("Consultar DFe"); }
+std::string TFiscNFSeXWebservice::ConsultarParam(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Parâmetro");
+}
+std::string TFiscNFSeXWebservice::ObterDANFSE(const std::string&, const std::string&) { NaoImplementado("Obter DANFSE"); }
+
+std::string TFiscNFSeXWebservice::GerarPrefixoArquivo() {
+  if (!Prefixo.empty()) {
+    std::string p;
+    for (char c : Prefixo)
+      if (std::string_view(" (),-./").find(c) == std::string_view::npos) p += c;
+    return p;
+  }
+  return FormatDateTimePattern(NowLocal(), "yyyymmddhhnnss");
+}
+
+void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::string& stem, bool soap,
+                                       bool habilitado, TFormatoArq formato) {
+  if (stem.empty() || !habilitado || conteudo.empty()) return;
+  Prefixo = GerarPrefixoArquivo();
+  // The credentials never reach a copy on disk.
+  std::string copia = conteudo;
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+  for (const std::string* s : {&e.WSSenha, &e.WSChaveAcesso, &e.WSChaveAutoriz, &e.WSFraseSecr})
+    if (!s->empty()) copia = texto::Substituir(copia, *s, "********");
+  const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + Extensao(formato);
+  std::string pasta = Path;
+  if (pasta.empty()) pasta = FOwner.ConfiguracoesNFSe().Arquivos().PathSalvar();
+  FOwner.DFe().Gravar(nome, copia, pasta, true);
+}
+
+std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const std::string& Message,
+                                           const std::vector<std::string>& responsePath,
+                                           const std::vector<std::string>& namespaces,
+                                           const std::string& SoapHeader) {
+  auto& cfg = FOwner.ConfiguracoesNFSe();
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  const TConfigGeral* g = p ? &p->ConfigGeral() : nullptr;
+  FEnvio = DefinirMsgEnvio(Message, SoapAction, SoapHeader, namespaces);
+  SalvarCopia(MsgOrig.empty() ? Message : MsgOrig, FArqEnv, false, cfg.Geral().Salvar,
+              g ? g->FormatoArqEnvio : tfaXml);
+  SalvarCopia(FEnvio, FArqEnv, true, cfg.WebServices().Salvar, g ? g->FormatoArqEnvioSoap : tfaXml);
+  if (g) FOwner.DFe().SSL().UseCertificateHTTP = g->UseCertificateHTTP;
+  Transmitir(SoapAction);
+  SalvarCopia(FRetorno, FArqResp, true, cfg.WebServices().Salvar, g ? g->FormatoArqRetornoSoap : tfaXml);
+  const size_t h = FRetorno.find("<codigo_html>");
+  if (h != std::string::npos) {
+    const size_t f = FRetorno.find("</codigo_html>", h);
+    FHtmlRetorno = f == std::string::npos ? "</codigo_html>" : FRetorno.substr(h, f + 14 - h);
+    for (auto [de, para] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}})
+      FHtmlRetorno = texto::Substituir(FHtmlRetorno, de, para);
+  }
+  const std::string resposta = ExtrairRetorno(FRetorno, responsePath);
+  SalvarCopia(resposta, FArqResp, false, cfg.Geral().Salvar, g ? g->FormatoArqRetorno : tfaXml);
+  return resposta;
+}
+
+void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
+  dfe::TFiscDFe& dfe = FOwner.DFe();
+  FRetorno.clear();
+  int http = 0, interno = 0;
+  if (dfe.OnTransmit) {
+    dfe.OnTransmit(FEnvio, FURL, SoapAction, FMimeType, FRetorno, http, interno);
+    if (interno != 0) throw dfe::EFiscDFeException("Erro ao Transmitir");
+    return;
+  }
+  auto& c = dfe.SSL().SSLHttpClass();
+  c.Clear();
+  c.URL = FURL;
+  c.Method = FMethod;
+  c.MimeType = FMimeType;
+  if (EnviaSoapAction()) c.SoapAction = SoapAction;
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+  if (p && p->ConfigGeral().UseAuthorizationHeader) c.HeaderReq.push_back("Authorization: " + e.WSChaveAutoriz);
+  FReqHeaders.clear();
+  for (const auto& hd : c.HeaderReq) FReqHeaders += hd + "\r\n";
+  if (FMethod == "POST") c.DataReq = FEnvio;
+  try {
+    c.Execute();
+    FRetorno = c.DataResp;
+    if (FRetorno.empty()) throw dfe::EFiscDFeException("WebService retornou um XML vazio.");
+    const int st = c.HTTPResultCode();
+    if (st != 200 && st != 201 && st != 202 && FRetorno.find('<') != std::string::npos &&
+        FRetorno.find('>') != std::string::npos) {
+      std::string cab = FRetorno.substr(0, 50);
+      std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char ch) { return std::tolower(ch); });
+      const size_t enc = cab.find("encoding");
+      if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos) VerificarFalhaSoap(FRetorno);
+    }
+  } catch (const std::exception& ex) {
+    char cab[96];
+    std::snprintf(cab, sizeof cab, "Erro Interno: %d\r\nErro HTTP: %d\r\nURL: ", c.InternalErrorCode(),
+                  c.HTTPResultCode());
+    throw dfe::EFiscDFeException(cab + FURL + "\r\n" + c.LastErrorDesc() + "\r\n" + ex.what());
+  }
+}
+
+std::string TFiscNFSeXWebservice::ExtrairBody(const std::string& resposta) {
+  if (auto c = Conteudo(resposta, "Body")) return *c;
+  const size_t p = resposta.find(":Body");
+  if (p != std::string::npos) {
+    const size_t lt = resposta.rfind('<', p);
+    if (lt != std::string::npos) {
+      std::string prefixo = resposta.substr(lt + 1, p - lt - 1);
+      if (!prefixo.empty() && prefixo[0] == '/') prefixo.erase(0, 1);
+      if (auto c = Conteudo(resposta, prefixo + ":Body")) return *c;
+    }
+  }
+  return resposta;
+}
+
+void TFiscNFSeXWebservice::VerificarFalhaSoap(const std::string& xml) {
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml(xml);
+  const dfe::TFiscXmlNode* raiz = d.Root();
+  if (!raiz) return;
+  const dfe::TFiscXmlNode* f = raiz->LocalName() == "Fault" ? raiz : FilhoLocal(raiz, "Fault");
+  if (!f) return;
+  auto txt = [&](const char* n) {
+    const dfe::TFiscXmlNode* c = FilhoLocal(f, n);
+    return c ? texto::TrimFisc(c->Content()) : std::string();
+  };
+  const std::string code = txt("faultcode"), msg = txt("faultstring");
+  if (!code.empty() || !msg.empty())
+    throw dfe::EFiscDFeException((code.empty() ? "999" : code) + " - " + (msg.empty() ? "Erro Desconhecido." : msg));
+  throw dfe::EFiscDFeException(txt("Code") + " - " + txt("Reason") + " - " + txt("Detail"));
+}
+
+std::string TFiscNFSeXWebservice::ExtrairRetorno(const std::string& resposta,
+                                                 const std::vector<std::string>& responsePath) {
+  const std::string t = TratarXmlRetornado(resposta);
+  if (t.empty()) return {};
+  if (t.find('<') == std::string::npos || t.find('>') == std::string::npos || responsePath.empty()) return t;
+  VerificarFalhaSoap(t);
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml(t);
+  const dfe::TFiscXmlNode* raiz = d.Root();
+  if (!raiz) return t;
+  const dfe::TFiscXmlNode* el = raiz;
+  if (raiz->Name() != "a") {
+    const dfe::TFiscXmlNode* n = raiz;
+    for (const auto& nome : responsePath) {
+      const dfe::TFiscXmlNode* c = FilhoLocal(n, nome);
+      if (!c) break;
+      n = c;
+    }
+    el = n != raiz ? n : raiz;
+  }
+  return UseOuterXml ? el->OuterXml() : el->Content();
+}
+
+// ---- transports ------------------------------------------------------------
+
+namespace {
+
+std::string Envelope(const char* ns, const std::string& Message, const std::string& SoapHeader,
+                     const std::vector<std::string>& namespaces) {
+  std::string s = std::string("<soapenv:Envelope xmlns:soapenv=\"") + ns + "\"";
+  for (const auto& n : namespaces) s += " " + n;
+  s += ">";
+  s += SoapHeader.empty() ? "<soapenv:Header/>" : "<soapenv:Header>" + SoapHeader + "</soapenv:Header>";
+  return s + "<soapenv:Body>" + Message + "</soapenv:Body></soapenv:Envelope>";
+}
+
+}  // namespace
+
+std::string TFiscNFSeXWebserviceSoap11::DefinirMsgEnvio(const std::string& Message, const std::string&,
+                                                        const std::string& SoapHeader,
+                                                        const std::vector<std::string>& namespaces) {
+  return Envelope("http://schemas.xmlsoap.org/soap/envelope/", Message, SoapHeader, namespaces);
+}
+
+std::string TFiscNFSeXWebserviceSoap12::DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                                                        const std::string& SoapHeader,
+                                                        const std::vector<std::string>& namespaces) {
+  FMimeType += ";action=\"" + SoapAction + "\"";
+  return Envelope("http://www.w3.org/2003/05/soap-envelope", Message, SoapHeader, namespaces);
+}
+
+std::string TFiscNFSeXWebserviceNoSoap::DefinirMsgEnvio(const std::string& Message, const std::string&,
+                                                        const std::string&, const std::vector<std::string>&) {
+  return Message;
+}
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,130 @@
+#pragma once
+// One call to an NFS-e web service. The provider base creates one object per
+// call with the operation's URL, HTTP method and TMetodo, calls one service
+// operation and frees it. A provider's web service derives from a transport
+// (SOAP 1.1, SOAP 1.2, plain body, REST) and overrides the operations its
+// municipality offers: each wraps the message and hands it to Executar,
+// which builds the body, writes the copies (credentials masked), sends it,
+// raises SOAP faults and cuts the answer out of the response.
+#include <string>
+#include <vector>
+
+#include "nfse/core/interfaces.h"
+
+namespace quinvo::nfse {
+
+class TFiscNFSeXWebservice {
+ public:
+  TFiscNFSeXWebservice(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",
+                       std::string AMimeType = "text/xml");
+  virtual ~TFiscNFSeXWebservice() = default;
+  TFiscNFSeXWebservice(const TFiscNFSeXWebservice&) = delete;
+  TFiscNFSeXWebservice& operator=(const TFiscNFSeXWebservice&) = delete;
+
+  std::string Prefixo, Path;
+  const std::string& HtmlRetorno() const { return FHtmlRetorno; }
+  const std::string& Method() const { return FMethod; }
+  TMetodo Metodo() const { return FMetodo; }
+  const std::string& URL() const { return FURL; }
+  std::string BaseURL() const;
+  const std::string& MimeType() const { return FMimeType; }
+  const std::string& Envio() const { return FEnvio; }
+  const std::string& Retorno() const { return FRetorno; }
+  const std::string& ReqHeaders() const { return FReqHeaders; }
+  // The answer element with its own tags (true) or only its content.
+  bool UseOuterXml = true;
+  // The message before any envelope, for the copies.
+  std::string MsgOrig;
+
+  // The service operations: the answer cut out of the response. Not
+  // overridden: EFiscDFeException "Serviço <name> não implementado para
+  // este provedor.".
+  virtual std::string Recepcionar(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarLote(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarSituacao(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarNFSePorRps(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarNFSe(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarNFSePorChave(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarNFSePorFaixa(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string Cancelar(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string GerarNFSe(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string RecepcionarSincrono(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string SubstituirNFSe(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string TesteEnvio(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string EnviarEvento(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarEvento(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarDFe(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarParam(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ObterDANFSE(const std::string& ACabecalho, const std::string& AMSG);
+
+  // One exchange: the body, the copies, the send, the answer.
+  std::string Executar(const std::string& SoapAction, const std::string& Message,
+                       const std::vector<std::string>& responsePath, const std::vector<std::string>& namespaces,
+                       const std::string& SoapHeader = {});
+
+  // The content of the element whose local name is "Body" (any prefix), or
+  // the whole text.
+  virtual std::string ExtrairBody(const std::string& resposta);
+  // Raises the SOAP fault at the root or among its children.
+  static void VerificarFalhaSoap(const std::string& xml);
+
+ protected:
+  // The body to send.
+  virtual std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                                      const std::string& SoapHeader, const std::vector<std::string>& namespaces) = 0;
+  virtual std::string TratarXmlRetornado(const std::string& aXML) { return ExtrairBody(aXML); }
+  // Whether the SOAPAction header goes out.
+  virtual bool EnviaSoapAction() const { return true; }
+  std::string ExtrairRetorno(const std::string& resposta, const std::vector<std::string>& responsePath);
+  [[noreturn]] void NaoImplementado(const char* nome);
+  std::string GerarPrefixoArquivo();
+  void SalvarCopia(const std::string& conteudo, const std::string& stem, bool soap, bool habilitado,
+                   TFormatoArq formato);
+  void Transmitir(const std::string& SoapAction);
+
+  IFiscNFSeX& FOwner;
+  TMetodo FMetodo;
+  std::string FURL, FMethod, FMimeType;
+  std::string FEnvio, FRetorno, FHtmlRetorno, FReqHeaders;
+  std::string FArqEnv, FArqResp;
+};
+
+class TFiscNFSeXWebserviceSoap11 : public TFiscNFSeXWebservice {
+ public:
+  using TFiscNFSeXWebservice::TFiscNFSeXWebservice;
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+};
+
+class TFiscNFSeXWebserviceSoap12 : public TFiscNFSeXWebservice {
+ public:
+  using TFiscNFSeXWebservice::TFiscNFSeXWebservice;
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+  bool EnviaSoapAction() const override { return false; }
+};
+
+// The message itself as the body; the response is taken whole.
+class TFiscNFSeXWebserviceNoSoap : public TFiscNFSeXWebservice {
+ public:
+  using TFiscNFSeXWebservice::TFiscNFSeXWebservice;
+  std::string ExtrairBody(const std::string& resposta) override { return resposta; }
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+};
+
+class TFiscNFSeXWebserviceRest : public TFiscNFSeXWebserviceNoSoap {
+ public:
+  using TFiscNFSeXWebserviceNoSoap::TFiscNFSeXWebserviceNoSoap;
+
+ protected:
+  bool EnviaSoapAction() const override { return false; }
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,124 @@
+#pragma once
+// A component wired to the loopback NFS-e double: test PKI, services table,
+// schema folders and helpers to read what was sent.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "nfse/component/fisc_nfsex.h"
+#include "platform/base/testing/schema_sets.h"
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/net/testing/script_server.h"
+
+namespace quinvo::nfse::testing {
+
+namespace fs = std::filesystem;
+namespace pki_t = quinvo::crypto::testing;
+
+inline const pki_t::TestPki& Pki() { return pki_t::TestPki::Shared(); }
+
+inline fs::path Saida() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse";
+}
+
+inline std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+inline void Gravar(const fs::path& p, const std::string& s) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << s;
+}
+
+inline std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+// xmlsec1 checks the signatures of a document against the test CA.
+inline std::string VerificarAssinatura(const std::string& xml, const std::string& idNode, const fs::path& ca) {
+  static int n = 0;
+  const fs::path arq = Saida() / "xmlsec" / ("sig-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".xml");
+  Gravar(arq, xml);
+  const std::string cmd = "/usr/bin/xmlsec1 --verify --trusted-pem '" + ca.string() + "' --id-attr:Id '" + idNode +
+                          "' '" + arq.string() + "' > '" + arq.string() + ".log' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  return rc == 0 ? std::string() : Ler(arq.string() + ".log");
+}
+
+// The loopback double of mock_nfse.py.
+class TMockNFSe {
+ public:
+  explicit TMockNFSe(const fs::path& dir) : dir_(dir) {
+    fs::create_directories(dir / "answers");
+    pki_t::WriteFile(dir / "server.pem", Pki().server().cert_pem);
+    pki_t::WriteFile(dir / "server.key", Pki().server().key_pem);
+    pki_t::WriteFile(dir / "ca.pem", Pki().ca_pem());
+    pki_t::WriteFile(Saida() / "ca.pem", Pki().ca_pem());
+    log_ = dir / "log.jsonl";
+    fs::remove(log_);
+    server_ = std::make_unique<net::testing::ScriptServer>(
+        std::vector<std::string>{std::string(QUINVO_NFSE_TESTING_DIR) + "/mock_nfse.py", "--cert",
+                                 (dir / "server.pem").string(), "--key", (dir / "server.key").string(), "--ca",
+                                 (dir / "ca.pem").string(), "--answers", (dir / "answers").string(), "--log",
+                                 log_.string()},
+        "the NFS-e double");
+  }
+  std::string Url(const std::string& path = {}) const {
+    return "https://127.0.0.1:" + std::to_string(server_->port()) + path;
+  }
+  fs::path Ca() const { return dir_ / "ca.pem"; }
+  // Answers, "<METHOD> <path>" -> (status, content type, body).
+  void Cenario(const nlohmann::json& j) { Gravar(dir_ / "answers" / "scenario.json", j.dump()); }
+  std::vector<nlohmann::json> Pedidos() const {
+    std::vector<nlohmann::json> out;
+    std::ifstream f(log_);
+    for (std::string l; std::getline(f, l);) out.push_back(nlohmann::json::parse(l));
+    return out;
+  }
+
+ private:
+  fs::path dir_, log_;
+  std::unique_ptr<net::testing::ScriptServer> server_;
+};
+
+inline nlohmann::json Resposta(const std::string& body, int status = 200,
+                               const std::string& ctype = "application/json") {
+  return {{"status", status}, {"ctype", ctype}, {"body", body}};
+}
+
+// A component with the test company's certificate, the given services
+// table and document folders under the test output.
+inline std::unique_ptr<TFiscNFSeX> NovoComponente(const std::string& servicos, const fs::path& docs,
+                                                  const fs::path& ca) {
+  auto c = std::make_unique<TFiscNFSeX>();
+  auto& cfg = c->Configuracoes();
+  cfg.Geral().SetSSLLib(dfe::libWinCrypt);
+  cfg.Certificados().SetDadosPFX(Bytes(Pki().Pfx(Pki().company(), "s3nh@Cert")));
+  cfg.Certificados().SetSenha("s3nh@Cert");
+  cfg.WebServices().SetArquivoCA(ca.string());
+  cfg.WebServices().SetUF("SP");
+  cfg.WebServices().Ambiente = dfe::taHomologacao;
+  cfg.WebServices().Params.SetText(servicos);
+  cfg.Geral().Salvar = true;
+  cfg.WebServices().Salvar = true;
+  cfg.Arquivos().Salvar = true;
+  cfg.Arquivos().SetPathSalvar((docs / "ws").string());
+  cfg.Arquivos().PathGer = (docs / "ger").string();
+  cfg.Arquivos().PathNFSe = (docs / "notas").string();
+  cfg.Arquivos().PathRPS = (docs / "rps").string();
+  return c;
+}
+
+}  // namespace quinvo::nfse::testing

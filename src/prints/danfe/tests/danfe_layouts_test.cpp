@@ -1,0 +1,485 @@
+// The landscape, simplified and label DANFE layouts, and the event and
+// number-voiding prints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "nfe/events/event_nfe.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "prints/danfe/danfe_eventos.h"
+#include "prints/danfe/danfe_paisagem.h"
+#include "prints/danfe/danfe_simplificado.h"
+#include "prints/danfe/tests/danfe_fixtures.h"
+#include "prints/report_base/number_format.h"
+
+namespace quinvo::prints {
+namespace {
+
+namespace fs = std::filesystem;
+namespace rt = report::testing;
+using report::px96;
+using test::Ambiente;
+using test::Contem;
+using test::NovaNota;
+using test::Saida;
+using test::Temp;
+using test::TextosDaPagina;
+
+const std::string kChaveTeste = "35260311222333000181550010000001231123456780";
+
+nfe::TNFe NotaSolta() {
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  n.infNFe.ID = "NFe" + kChaveTeste;
+  n.procNFe.cStat = 100;
+  n.procNFe.nProt = "135260000012345";
+  return n;
+}
+
+const report::TextOp* Texto(const report::Page& p, const std::string& inicio) {
+  for (const auto& op : p.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      if (!t->lines.empty() && t->lines[0].rfind(inicio, 0) == 0) return t;
+  return nullptr;
+}
+std::vector<std::string> Barras(const report::Page& p) {
+  std::vector<std::string> out;
+  for (const auto& op : p.ops)
+    if (auto* s = std::get_if<report::SymbolOp>(&op)) out.push_back(s->data);
+  return out;
+}
+void Duplicatas(nfe::TNFe& n, int quantas) {
+  n.Cobr.Dup.Clear();
+  for (int i = 1; i <= quantas; ++i) {
+    auto& d = n.Cobr.Dup.New();
+    d.nDup = "D" + std::to_string(i);
+    d.dVenc = dfe::EncodeDateTime(2026, 4, i, 0, 0, 0);
+    d.vDup = 10 + i;
+  }
+}
+std::vector<std::string> Decodificar(const std::string& pdf, const std::string& pasta, int dpi = 300) {
+  auto s = rt::DecodeSymbols(pdf, 1, dpi, Temp(pasta));
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+// ---- Landscape -----------------------------------------------------------------------------
+
+TEST(PaisagemPDF, PaginaDeitadaComSerieSemZerosPortalEChave) {
+  Ambiente a;
+  auto& n = NovaNota(a, "normal");
+  a.danfe->SetTipoDANFE(dfe::tiPaisagem);
+  std::string pdf = Saida(a, n, "paisagem-normal");
+  std::string info = rt::PdfInfo(pdf);
+  EXPECT_EQ(rt::InfoField(info, "Pages"), "1");
+  EXPECT_EQ(rt::InfoField(info, "Page size"), "842 x 595 pts (A4)");
+  std::string texto = rt::PdfText(pdf);
+  for (const char* s : {"SÉRIE 1", "FL. 1/1", "NATUREZA DE OPERAÇÃO", "Parafuso sextavado aço 10mm",
+                        "DADOS DO PRODUTO / SERVIÇOS", "www.nfe.fazenda.gov.br/portal ou no site da Sefaz autorizadora",
+                        "VALOR TOTAL DA NOTA", "135260000012345 10/03/2026 10:21:00"})
+    EXPECT_NE(texto.find(s), std::string::npos) << s;
+  EXPECT_EQ(texto.find("SÉRIE 001"), std::string::npos);
+  std::string chave = dfe::RemoverPrefixoChave(n.NFe().infNFe.ID);
+  EXPECT_EQ(Decodificar(pdf, "zbar-paisagem"), std::vector<std::string>{"CODE-128:" + chave});
+}
+
+TEST(PaisagemPDF, CanhotoSoNaPrimeiraPaginaQueDepoisSeAlarga) {
+  Ambiente a;
+  auto& n = NovaNota(a, "multipagina");
+  a.danfe->SetTipoDANFE(dfe::tiPaisagem);
+  std::string pdf = Saida(a, n, "paisagem-multipagina");
+  int paginas = std::stoi(rt::InfoField(rt::PdfInfo(pdf), "Pages"));
+  ASSERT_GE(paginas, 2);
+  EXPECT_NE(rt::PdfText(pdf, 2).find("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS"), std::string::npos);
+  EXPECT_NE(rt::PdfText(pdf, 2).find("FL. 2/" + std::to_string(paginas)), std::string::npos);
+
+  struct Caso {
+    TPosRecibo pos;
+    double deslocamento;  // design units the page-1 boxes start after
+    bool canhotoADireita;
+  } casos[] = {{prCabecalho, 73, false}, {prRodape, 0, true}};
+  for (const auto& c : casos) {
+    a.danfe->PosCanhoto = c.pos;
+    TfrlDANFeRLPaisagem f(*a.danfe, n.NFe(), true);
+    report::Document doc = f.Gerar();
+    ASSERT_GE(doc.pages.size(), 2u);
+    const auto& p1 = doc.pages[0];
+    const auto& p2 = doc.pages[1];
+    const double esquerda = a.danfe->MargemEsquerda();
+    const auto* recebemos = Texto(p1, "RECEBEMOS DE");
+    ASSERT_TRUE(recebemos);
+    EXPECT_EQ(recebemos->rotation, 90);
+    EXPECT_EQ(recebemos->rect.x > p1.width / 2, c.canhotoADireita);
+    EXPECT_FALSE(Texto(p2, "RECEBEMOS DE"));
+    // The key box: after the stub on page 1, at the margin (and 73 wider) later.
+    ASSERT_TRUE(Texto(p1, "CHAVE DE ACESSO") && Texto(p2, "CHAVE DE ACESSO"));
+    EXPECT_NEAR(Texto(p1, "CHAVE DE ACESSO")->rect.x, esquerda + px96(c.deslocamento + 614), 1e-6);
+    EXPECT_NEAR(Texto(p2, "CHAVE DE ACESSO")->rect.x, esquerda + px96(614), 1e-6);
+  }
+}
+
+TEST(Paisagem, DuplicatasEmLinhasDeCincoComTituloCurtoOuLongo) {
+  struct Caso {
+    int duplicatas, linhas;
+    double caixa, banda;
+    const char* titulo;
+  } casos[] = {{5, 1, 27, 28, "DUPL"}, {7, 2, 39, 40, "DUPLICATA"}, {16, 3, 51, 52, "DUPLICATA"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.duplicatas);
+    auto q = TfrlDANFeRLPaisagem::CalcularAlturaQuadro(c.duplicatas);
+    EXPECT_EQ(q.linhas, c.linhas);
+    EXPECT_EQ(q.caixa, c.caixa);
+    EXPECT_EQ(q.banda, c.banda);
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    Duplicatas(n, c.duplicatas);
+    TfrlDANFeRLPaisagem f(*a.danfe, n, true);
+    auto textos = TextosDaPagina(f.Gerar().pages.at(0));
+    EXPECT_TRUE(std::find(textos.begin(), textos.end(), c.titulo) != textos.end());
+    EXPECT_TRUE(Contem(textos, "D" + std::to_string(std::min(c.duplicatas, 15))));
+    // The sixteenth is not printed; the grid says that entries are missing.
+    EXPECT_EQ(Contem(textos, "D16"), false);
+    EXPECT_EQ(Contem(textos, "…"), c.duplicatas > 15);
+  }
+}
+
+TEST(Paisagem, TotalLiquidoEPercentualDeDesconto) {
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  auto& p = n.Det.Items(0).Prod;
+  p.vDesc = 2;
+  n.Total.ICMSTot.vDesc = 2;
+  const std::string liquido = TextoMoeda(double(p.vProd) - 2);
+  a.danfe->ImprimeTotalLiquido = true;
+  {
+    TfrlDANFeRLPaisagem f(*a.danfe, n, true);
+    auto t = TextosDaPagina(f.Gerar().pages.at(0));
+    EXPECT_EQ(std::count(t.begin(), t.end(), "LÍQUIDO"), 1);
+    EXPECT_TRUE(Contem(t, liquido)) << liquido;
+    EXPECT_TRUE(Contem(t, "2,00"));
+  }
+  // A percentage never prints net values, and the choice stays off.
+  a.danfe->ImprimeDescPorPercentual = true;
+  TfrlDANFeRLPaisagem f(*a.danfe, n, true);
+  auto t = TextosDaPagina(f.Gerar().pages.at(0));
+  EXPECT_TRUE(Contem(t, "PERC.(%)"));
+  EXPECT_EQ(std::count(t.begin(), t.end(), "LÍQUIDO"), 0);
+  EXPECT_FALSE(a.danfe->ImprimeTotalLiquido);
+  const double perc = 2 / (double(p.vUnCom) * double(p.qCom)) * 100;
+  EXPECT_TRUE(Contem(t, TextoMoeda(perc))) << TextoMoeda(perc);
+}
+
+TEST(Paisagem, AlturaDaLinhaDeItens) {
+  struct Caso {
+    TNomeFonte fonte;
+    int espaco;
+    double altura;
+  } casos[] = {{nfCourierNew, 12, 10}, {nfCourierNew, 13, 13}, {nfArial, 13, 11}, {nfArial, 14, 14},
+               {nfTimesNewRoman, 7, 11}};
+  for (const auto& c : casos)
+    EXPECT_EQ(TfrlDANFeRLPaisagem::AlturaLinhaItem(c.fonte, c.espaco), c.altura) << c.espaco;
+}
+
+// ---- Simplified and label --------------------------------------------------------------------
+
+TEST(SimplificadoPDF, BobinaDeUmaPaginaDoTamanhoDoConteudo) {
+  Ambiente a;
+  a.danfe->SetTipoDANFE(dfe::tiSimplificado);
+  auto& normal = NovaNota(a, "normal", 10);
+  std::string pdf = Saida(a, normal, "simplificado-normal");
+  std::string info = rt::PdfInfo(pdf);
+  EXPECT_EQ(rt::InfoField(info, "Pages"), "1");
+  // 90 mm wide (the PDF writer keeps whole points).
+  std::string tamanho = rt::InfoField(info, "Page size");
+  EXPECT_EQ(tamanho.rfind("255 x ", 0), 0u) << tamanho;
+  std::string chave = dfe::RemoverPrefixoChave(normal.NFe().infNFe.ID);
+  EXPECT_EQ(Decodificar(pdf, "zbar-simplificado"), std::vector<std::string>{"CODE-128:" + chave});
+  std::string texto = rt::PdfText(pdf);
+  for (const char* s : {"DANFE Simplificado da NF-e", "CHAVE DE ACESSO", "Protocolo de Autorização",
+                        "Número: 000.000.010 - Série: 001", "DESTINATÁRIO", "Qtde Total de Itens", "DUPLICATAS",
+                        "Valor aprox. dos tributos", "Informações Adicionais:"})
+    EXPECT_NE(texto.find(s), std::string::npos) << s;
+
+  // Seventy items still make one page, longer than an A4 sheet.
+  auto& longa = NovaNota(a, "multipagina", 11);
+  std::string pdf2 = Saida(a, longa, "simplificado-multipagina");
+  std::string info2 = rt::PdfInfo(pdf2);
+  EXPECT_EQ(rt::InfoField(info2, "Pages"), "1");
+  std::string alto = rt::InfoField(info2, "Page size");
+  EXPECT_GT(std::stod(alto.substr(alto.find(" x ") + 3)), 842) << alto;
+  std::string t2 = rt::PdfText(pdf2);
+  EXPECT_NE(t2.find("007"), std::string::npos);
+  EXPECT_NE(t2.find("Item de teste número 70"), std::string::npos);
+}
+
+TEST(SimplificadoPDF, ChaveComLetraViraDuasBarrasDe22) {
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  n.infNFe.ID = "NFe" + kChaveTeste.substr(0, 43) + "X";
+  TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+  report::Document doc = f.Gerar();
+  auto barras = Barras(doc.pages.at(0));
+  ASSERT_EQ(barras.size(), 2u);
+  EXPECT_EQ(barras[0], kChaveTeste.substr(0, 22));
+  EXPECT_EQ(barras[1], kChaveTeste.substr(22, 21) + "X");
+  fs::path pdf = Temp("duas-barras") / "duas.pdf";
+  TDFeReportFortes::GravarPDF(doc, pdf.string());
+  std::vector<std::string> esperado = {"CODE-128:" + barras[0], "CODE-128:" + barras[1]};
+  std::sort(esperado.begin(), esperado.end());
+  EXPECT_EQ(Decodificar(pdf.string(), "zbar-duas"), esperado);
+  // An all-digit key: one barcode, and the band is shorter by its height.
+  n.infNFe.ID = "NFe" + kChaveTeste;
+  TfrlDANFeRLSimplificado g(*a.danfe, n, true);
+  report::Document um = g.Gerar();
+  EXPECT_EQ(Barras(um.pages.at(0)), std::vector<std::string>{kChaveTeste});
+  EXPECT_NEAR(doc.pages[0].height - um.pages[0].height, px96(38), 1e-6);
+}
+
+TEST(Simplificado, EtiquetaSemItensTributosNemCobranca) {
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  a.danfe->SetTipoDANFE(dfe::tiSimplificado);
+  a.danfe->Etiqueta = true;
+  ASSERT_EQ(a.danfe->FormEscolhido(), TFormDANFe::Simplificado);
+  TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+  report::Document doc = f.Gerar();
+  EXPECT_EQ(doc.info.title, "NF-e: 000.001.234");
+  auto t = TextosDaPagina(doc.pages.at(0));
+  EXPECT_TRUE(Contem(t, "DANFE Simplificado - Etiqueta")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(Contem(t, "VALOR TOTAL DA NOTA FISCAL:")) << ::testing::PrintToString(t);
+  for (const char* ausente : {"Descrição do Produto", "Parafuso", "Valor aprox.", "DUPLICATAS", "FATURA",
+                              "Qtde Total de Itens"})
+    EXPECT_FALSE(Contem(t, ausente)) << ausente;
+}
+
+TEST(Simplificado, MensagensDoDestinatarioEDescricaoDoProtocolo) {
+  struct Caso {
+    dfe::TFiscTipoAmbiente amb;
+    dfe::TFiscTipoEmissao emissao;
+    int cStat;
+    const char* mensagem;
+    const char* descricao;
+  } casos[] = {
+      {dfe::taProducao, dfe::teNormal, 100, "", "Protocolo de Autorização"},
+      {dfe::taHomologacao, dfe::teNormal, 100, "HOMOLOGAÇÂO - SEM VALOR FISCAL", "Protocolo de Autorização"},
+      {dfe::taProducao, dfe::teNormal, 101, "NF-e CANCELADA", "Protocolo de Homologação de Cancelamento"},
+      {dfe::taProducao, dfe::teNormal, 110, "NF-e DENEGADA", "Protocolo de Denegação de Uso"},
+      {dfe::taProducao, dfe::teNormal, 150, "Autorizado fora de prazo", "Protocolo de Autorização:"},
+      {dfe::taHomologacao, dfe::teFSDA, 100,
+       "DANFE em Contingencia - impresso em decorrencia de problemas tecnicos", "Protocolo de Autorização:"},
+  };
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    n.Ide.tpAmb = c.amb;
+    n.Ide.tpEmis = c.emissao;
+    n.procNFe.cStat = c.cStat;
+    n.procNFe.xMotivo = "Autorizado fora de prazo";
+    auto D = TfrlDANFeRLSimplificado::Preparar(*a.danfe, n);
+    EXPECT_EQ(D.mensagem, c.mensagem) << c.cStat;
+    EXPECT_EQ(D.descricaoProtocolo, c.descricao) << c.cStat;
+  }
+}
+
+TEST(Simplificado, QuinzeDuplicatasNoMaximoETributosDeNotaSemValor) {
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  Duplicatas(n, 16);
+  n.Total.ICMSTot.vNF = 0;
+  n.Total.ICMSTot.vTotTrib = 3;
+  TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+  auto t = TextosDaPagina(f.Gerar().pages.at(0));
+  EXPECT_TRUE(Contem(t, "D15"));
+  EXPECT_FALSE(Contem(t, "D16"));
+  EXPECT_TRUE(Contem(t, "…"));
+  EXPECT_TRUE(Contem(t, "Valor aprox. dos tributos: 3,00(0,00%)(Fonte: IBPT)"));
+}
+
+TEST(EtiquetaPDF, PaginaDe110Por160) {
+  Ambiente a;
+  a.danfe->Etiqueta = true;
+  auto& n = NovaNota(a, "homologacao");
+  std::string pdf = Saida(a, n, "etiqueta-homologacao");
+  std::string tamanho = rt::InfoField(rt::PdfInfo(pdf), "Page size");
+  EXPECT_EQ(tamanho, "312 x 454 pts");
+  std::string texto = rt::PdfText(pdf);
+  for (const char* s : {"DANFE Etiqueta", "Chave de Acesso para Consulta", "Destinatário", "Dados Adicionais",
+                        "HOMOLOGAÇÂO - SEM VALOR FISCAL", "Pedido PED-77"})
+    EXPECT_NE(texto.find(s), std::string::npos) << s;
+  std::string chave = dfe::RemoverPrefixoChave(n.NFe().infNFe.ID);
+  EXPECT_EQ(Decodificar(pdf, "zbar-etiqueta"), std::vector<std::string>{"CODE-128:" + chave});
+}
+
+// ---- Event and number-voiding prints ------------------------------------------------------------
+
+const char* kNS = "http://www.portalfiscal.inf.br/nfe";
+
+// A processed event (request and answer) of the note's key.
+std::string ProcEvento(const std::string& chave, const std::string& tpEvento, int tpAmb, const std::string& det,
+                       int cStat = 135, const std::string& dhReg = "2026-03-12T10:00:05-03:00") {
+  std::string id = "ID" + tpEvento + chave + "01";
+  std::string amb = std::to_string(tpAmb);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" xmlns=\"" + std::string(kNS) +
+         "\"><evento versao=\"1.00\"><infEvento Id=\"" + id + "\"><cOrgao>35</cOrgao><tpAmb>" + amb +
+         "</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + chave +
+         "</chNFe><dhEvento>2026-03-12T10:00:00-03:00</dhEvento><tpEvento>" + tpEvento +
+         "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">" + det +
+         "</detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>" + amb +
+         "</tpAmb><verAplic>SP_EVENTOS_1</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) +
+         "</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" +
+         tpEvento + "</tpEvento><nSeqEvento>1</nSeqEvento>" +
+         (dhReg.empty() ? "" : "<dhRegEvento>" + dhReg + "</dhRegEvento>") +
+         "<nProt>135260000000077</nProt></infEvento></retEvento></procEventoNFe>";
+}
+std::string CCe(const std::string& correcao) {
+  return "<descEvento>Carta de Correcao</descEvento><xCorrecao>" + correcao +
+         "</xCorrecao><xCondUso>A Carta de Correcao nao pode corrigir: I - as variaveis do imposto: II - os dados "
+         "cadastrais: III - a data de emissao.</xCondUso>";
+}
+const std::string kCancelamento =
+    "<descEvento>Cancelamento</descEvento><nProt>135260000012345</nProt><xJust>Pedido cancelado pelo cliente "
+    "antes da entrega</xJust>";
+
+// Loads the events into the component and writes their XML under
+// test-output/danfe-events beside the PDFs the test prints there.
+fs::path CarregarEventos(Ambiente& a, const std::vector<std::pair<std::string, std::string>>& eventos) {
+  fs::path dir = rt::TestOutput("danfe-events");
+  for (const auto& [nome, xml] : eventos) {
+    EXPECT_TRUE(a.nfe->EventoNFe().LerXMLFromString(xml)) << nome;
+    std::ofstream(dir / (nome + ".xml"), std::ios::binary) << xml;
+  }
+  a.danfe->SetPathPDF(dir.string());
+  return dir;
+}
+
+TEST(EventoPDF, CartaDeCorrecaoECancelamentoComSuasNotas) {
+  Ambiente a;
+  auto& n = NovaNota(a, "normal");
+  const std::string chave = dfe::RemoverPrefixoChave(n.NFe().infNFe.ID);
+  const std::string idCCe = "110110" + chave + "01", idCanc = "110111" + chave + "01";
+  fs::path dir = CarregarEventos(a, {{idCCe + "-procEventoNFe", ProcEvento(chave, "110110", 2, CCe("Endereço corrigido: Rua Nova, 10"))},
+                                     {idCanc + "-procEventoNFe", ProcEvento(chave, "110111", 1, kCancelamento)}});
+  a.danfe->ImprimirEVENTOPDF(nullptr);
+  const std::string fCCe = (dir / (idCCe + "-procEventoNFe.pdf")).string();
+  const std::string fCanc = (dir / (idCanc + "-procEventoNFe.pdf")).string();
+  EXPECT_EQ(a.danfe->ArquivoPDF(), fCCe + "\r\n" + fCanc);
+
+  std::string cce = rt::PdfText(fCCe);
+  for (const char* s : {"Carta de Correcao", "NOTA FISCAL ELETRÔNICA", "HOMOLOGAÇÃO - SEM VALOR FISCAL",
+                        "135 - Evento registrado e vinculado a NF-e", "12/03/2026 10:00:05", "CONDIÇÕES DE USO",
+                        "CORREÇÃO", "Endereço corrigido: Rua Nova, 10", "EMITENTE", "DESTINATÁRIO / REMETENTE",
+                        "000.000.123", "03/26"})
+    EXPECT_NE(cce.find(s), std::string::npos) << s;
+  EXPECT_EQ(cce.find("JUSTIFICATIVA"), std::string::npos);
+  EXPECT_EQ(Decodificar(fCCe, "zbar-cce"), std::vector<std::string>{"CODE-128:" + chave});
+  EXPECT_EQ(rt::InfoField(rt::PdfInfo(fCCe), "Title"), "Evento - Nota fiscal nº 000.000.123");
+
+  std::string canc = rt::PdfText(fCanc);
+  for (const char* s : {"JUSTIFICATIVA", "Pedido cancelado pelo cliente antes da entrega", "PRODUÇÃO"})
+    EXPECT_NE(canc.find(s), std::string::npos) << s;
+  for (const char* s : {"CONDIÇÕES DE USO", "CORREÇÃO"}) EXPECT_EQ(canc.find(s), std::string::npos) << s;
+
+  // Each numbered clause of the conditions starts a line.
+  TfrlDANFeEventoRLRetrato f(*a.danfe, a.nfe->EventoNFe().Evento.Items(0), &n.NFe());
+  auto linhas = TextosDaPagina(f.Gerar().pages.at(0));
+  for (const char* clausula : {"I - as variaveis", "II - os dados", "III - a data"})
+    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const std::string& l) { return l.rfind(clausula, 0) == 0; }))
+        << clausula;
+
+  // The stream takes the event of the given note only, appended.
+  std::string stream = "x";
+  a.danfe->ImprimirEVENTOPDF(stream, &n.NFe());
+  EXPECT_EQ(stream.rfind("x%PDF-", 0), 0u);
+  EXPECT_EQ(stream.find("%PDF-", 3), std::string::npos);
+}
+
+TEST(Evento, SemNotaAIdentificacaoVemDaChave) {
+  Ambiente a;
+  nfe::TEventoNFe eventos;
+  ASSERT_TRUE(eventos.LerXMLFromString(ProcEvento(kChaveTeste, "210200", 1, "<descEvento>Confirmacao da Operacao</descEvento>", 0, "")));
+  auto& ev = eventos.Evento.Items(0);
+  TfrlDANFeEventoRLRetrato f(*a.danfe, ev, nullptr);
+  report::Document doc = f.Gerar();
+  const auto& D = f.Prepared();
+  EXPECT_EQ(D.modelo, "55");
+  EXPECT_EQ(D.serie, "001");
+  EXPECT_EQ(D.numero, "000.000.123");
+  EXPECT_EQ(D.mesAno, "03/26");
+  EXPECT_EQ(D.status, "");
+  EXPECT_EQ(D.registro, "");
+  auto t = TextosDaPagina(doc.pages.at(0));
+  EXPECT_FALSE(Contem(t, "EMITENTE"));
+  EXPECT_TRUE(Contem(t, "JUSTIFICATIVA"));  // a confirmation shows an empty justification box
+  EXPECT_FALSE(Contem(t, "CONDIÇÕES DE USO"));
+}
+
+TEST(Evento, CorrecaoLongaContinuaNaPaginaSeguinte) {
+  Ambiente a;
+  std::string longo;
+  for (int i = 0; i < 220; ++i) longo += "Correcao da linha " + std::to_string(i) + " do documento. ";
+  longo += "FIM DA CORRECAO";
+  nfe::TEventoNFe eventos;
+  ASSERT_TRUE(eventos.LerXMLFromString(ProcEvento(kChaveTeste, "110110", 2, CCe("Curta demais"))));
+  eventos.Evento.Items(0).InfEvento.detEvento.xCorrecao = longo;  // past what one page holds
+  TfrlDANFeEventoRLRetrato f(*a.danfe, eventos.Evento.Items(0), nullptr);
+  report::Document doc = f.Gerar();
+  ASSERT_GE(doc.pages.size(), 2u);
+  EXPECT_FALSE(Contem(TextosDaPagina(doc.pages[0]), "FIM DA CORRECAO"));
+  EXPECT_TRUE(Contem(TextosDaPagina(doc.pages.back()), "FIM DA CORRECAO"));
+}
+
+TEST(InutilizacaoPDF, FaixaAmbienteStatusERodape) {
+  Ambiente a;
+  nfe::TRetInutDFe ret("NFe", "nNFIni", "nNFFin");
+  const std::string id = "ID35261122233300018155001000000010000000015";
+  const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procInutNFe versao=\"4.00\" xmlns=\"") +
+                          kNS + "\"><inutNFe versao=\"4.00\"><infInut Id=\"" + id +
+                          "\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>26</ano>"
+                          "<CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie><nNFIni>10</nNFIni>"
+                          "<nNFFin>15</nNFFin><xJust>Falha no sistema|numeracao pulada</xJust></infInut></inutNFe>"
+                          "<retInutNFe versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+                          "<cStat>102</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>35</cUF>"
+                          "<ano>26</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie><nNFIni>10</nNFIni>"
+                          "<nNFFin>15</nNFFin><dhRecbto>2026-03-12T11:00:00-03:00</dhRecbto>"
+                          "<nProt>135260000000099</nProt></infInut></retInutNFe></procInutNFe>";
+  ret.XmlRetorno = xml;
+  ASSERT_TRUE(ret.LerXml());
+  ret.xJust = "Falha no sistema|numeracao pulada";
+  auto& inut = a.nfe->InutNFe();
+  inut.ID = id;
+  inut.RetInutDFe = ret;
+  fs::path dir = rt::TestOutput("danfe-events");
+  std::ofstream(dir / "35261122233300018155001000000010000000015-procInutNFe.xml", std::ios::binary) << xml;
+  a.danfe->SetPathPDF(dir.string());
+  a.danfe->Sistema.clear();
+  a.danfe->Usuario = "maria";
+  a.danfe->ImprimirINUTILIZACAOPDF(nullptr);
+  const std::string pdf = (dir / "35261122233300018155001000000010000000015-procInutNFe.pdf").string();
+  EXPECT_EQ(a.danfe->ArquivoPDF(), pdf);
+  std::string texto = rt::PdfText(pdf);
+  for (const char* s : {"INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E", "10 a 15", "HOMOLOGAÇÃO - SEM VALOR FISCAL",
+                        "102 - Inutilizacao de numero homologado", "135260000000099 12/03/2026 11:00:00",
+                        "DATA E HORA DA IMPRESSÃO:"})
+    EXPECT_NE(texto.find(s), std::string::npos) << s;
+  // The break mark of the text becomes a line end.
+  EXPECT_NE(texto.find("Falha no sistema\n"), std::string::npos);
+  EXPECT_EQ(texto.find("EMITENTE"), std::string::npos);
+  EXPECT_EQ(rt::InfoField(rt::PdfInfo(pdf), "Title"), "Inutilização");
+  TfrmNFeDAInutRLRetrato f(*a.danfe, inut, nullptr);
+  f.Gerar();
+  EXPECT_EQ(f.Prepared().sistema, "maria");
+
+  // With a note the PDF names it, whatever the number format setting says.
+  auto& n = NovaNota(a, "normal");
+  a.danfe->FormatarNumeroDocumento = false;
+  std::string stream;
+  a.danfe->ImprimirINUTILIZACAOPDF(stream, &n.NFe());
+  fs::path arq = Temp("inut") / "inut.pdf";
+  std::ofstream(arq, std::ios::binary) << stream;
+  EXPECT_EQ(rt::InfoField(rt::PdfInfo(arq.string()), "Title"), "Inutilização - Nota fiscal nº 000.000.123");
+}
+
+}  // namespace
+}  // namespace quinvo::prints

@@ -1,0 +1,298 @@
+// What the tax-reform DANFE layouts read from a note.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "nfe/testing/nfe_fixture.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/report/text_engine.h"
+#include "prints/danfe/danfe_retrato_rtc.h"
+#include "prints/danfe/danfe_rtc.h"
+#include "prints/danfe/tests/danfe_fixtures.h"
+
+namespace quinvo::prints {
+namespace {
+
+using test::Mensagem;
+
+TEST(RTC, AliquotasEfetivasEFormatos) {
+  struct Aliquota {
+    double nominal, pRedAliq, pAliqEfet;
+    const char* texto;
+  } aliquotas[] = {
+      {26.5, 0, 0, "26,50%"},       // a reduction group without values keeps the nominal rate
+      {26.5, 0, 17.5, "17,50%"},    // the effective rate
+      {26.5, 40, 15.9, "15,90%"},
+      {0.65, 0, 0, "0,65%"},
+      {1.23456, 0, 0, "1,2346%"},
+      {0.1234, 0, 0, "0,1234%"},
+      {12, 0, 0, "12,00%"},
+  };
+  for (const auto& a : aliquotas) {
+    nfe::TgRed red;
+    red.pRedAliq = a.pRedAliq;
+    red.pAliqEfet = a.pAliqEfet;
+    EXPECT_EQ(TFiscNFeDANFeRTC::FormatarAliquota(TFiscNFeDANFeRTC::AliquotaRTC(a.nominal, &red)), a.texto);
+  }
+  EXPECT_EQ(TFiscNFeDANFeRTC::AliquotaRTC(26.5, nullptr), 26.5);
+  EXPECT_EQ(TFiscNFeDANFeRTC::FormatarValor(1234.5), "1.234,50");
+  EXPECT_EQ(TFiscNFeDANFeRTC::FormatarValor(0), "0,00");
+  EXPECT_EQ(Mensagem([] { TFiscNFeDANFeRTC r(nullptr); }), "NFe não informada");
+}
+
+TEST(RTC, RegimeCSTDoItemEClassificacao) {
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  struct Caso {
+    nfe::TCRT crt;
+    dfe::TCSTIcms cst;
+    const char* regime;
+    const char* item;
+  } casos[] = {
+      {nfe::TCRT::crtRegimeNormal, dfe::cst00, "3 - REGIME NORMAL", "000"},
+      {nfe::TCRT::crtSimplesNacional, dfe::cst00, "1 - SIMPLES NACIONAL", "0102"},
+      {nfe::TCRT::crtSimplesNacional, dfe::cst61, "1 - SIMPLES NACIONAL", "061"},  // monophase: the CST
+      {nfe::TCRT::crtMEI, dfe::cst00, "4 - SIMPLES NACIONAL - MEI", "0102"},
+      {nfe::TCRT::crtSimplesExcessoReceita, dfe::cst00,
+       "2 - SIMPLES NACIONAL - EXCESSO DE SUBLIMITE DE RECEITA BRUTA", "000"},
+  };
+  auto& icms = n.Det.Items(0).Imposto.ICMS;
+  icms.orig = dfe::oeNacional;
+  icms.CSOSN = dfe::csosn102;
+  for (const auto& c : casos) {
+    n.Emit.CRT = c.crt;
+    icms.CST = c.cst;
+    TFiscNFeDANFeRTC r(&n);
+    EXPECT_EQ(r.Emitente().CRT, c.regime);
+    EXPECT_EQ(r.Emitente().TipoRegimeApuracao, "");
+    EXPECT_EQ(r.Item(0).CST, c.item) << c.regime;
+  }
+  struct Classificacao {
+    const char* ncm;
+    const char* cClassTrib;
+    const char* texto;
+  } classes[] = {{"73181500", "000001", "[NCM 73181500] [cClassTrib 000001]"},
+                 {"73181500", "", "[NCM 73181500]"},
+                 {"", "000001", "[cClassTrib 000001]"},
+                 {"", "", ""}};
+  for (const auto& c : classes) {
+    n.Det.Items(0).Prod.NCM = c.ncm;
+    n.Det.Items(0).Imposto.IBSCBS.cClassTrib = c.cClassTrib;
+    EXPECT_EQ(TFiscNFeDANFeRTC(&n).ClassificacaoItem(0), c.texto);
+  }
+}
+
+TEST(RTC, ItemComESemGruposDaReforma) {
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  n.Det.Items(0).Imposto.IBSCBS = {};
+  n.Det.Items(0).Imposto.ISel = {};
+  TFiscNFeDANFeRTC r(&n);
+  // No IBS/CBS group: the same six labels, all zero, in the grid's order.
+  auto vazio = r.Item(0);
+  const char* rotulos[] = {"ICMS", "CBS", "IBS UF", "IPI", "IBS MUN", "IS"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(vazio.Aliquotas[i].Rotulo, rotulos[i]);
+    EXPECT_EQ(vazio.Valores[i].Rotulo, rotulos[i]);
+    if (i != 0 && i != 3) EXPECT_EQ(vazio.Valores[i].Valor, 0);
+  }
+  EXPECT_EQ(vazio.Bases[1].Rotulo, "IBS / CBS");
+  EXPECT_EQ(vazio.Bases[1].Valor, 0);
+
+  auto& g = n.Det.Items(0).Imposto.IBSCBS.gIBSCBS;
+  g.vBC = 100;
+  g.gCBS.pCBS = 8.8, g.gCBS.vCBS = 8.8;
+  g.gIBSUF.pIBSUF = 26.5, g.gIBSUF.gRed.pAliqEfet = 17.5, g.gIBSUF.vIBSUF = 17.5;
+  g.gIBSMun.pIBSMun = 1, g.gIBSMun.vIBSMun = 1;
+  n.Det.Items(0).Imposto.ISel.pIS = 3, n.Det.Items(0).Imposto.ISel.vIS = 3;
+  auto item = r.Item(0);
+  EXPECT_EQ(item.Bases[1].Valor, 100);
+  EXPECT_EQ(item.Aliquotas[1].Valor, 8.8);
+  EXPECT_EQ(item.Aliquotas[2].Valor, 17.5);
+  EXPECT_EQ(item.Aliquotas[4].Valor, 1);
+  EXPECT_EQ(item.Aliquotas[5].Valor, 3);
+  EXPECT_EQ(item.Valores[2].Valor, 17.5);
+  EXPECT_EQ(r.QuantidadeItens(), n.Det.Count());
+}
+
+TEST(RTC, RegrasDosBlocos) {
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  auto& icms = n.Total.ICMSTot;
+  icms.vFCP = icms.vFCPST = icms.vICMSUFDest = icms.vFCPUFDest = 0;
+  n.Total.IBSCBSTot.gMono = {};
+  n.Total.ISSQNtot = {};
+  TFiscNFeDANFeRTC r(&n);
+  EXPECT_TRUE(r.ExibeFatura());
+  EXPECT_TRUE(r.ExibeTransporte());
+  EXPECT_FALSE(r.TotalICMSIPI().ExibeFCPDifal);
+  EXPECT_FALSE(r.TotalIBSCBSIS().ExibeMonofasico);
+  EXPECT_FALSE(r.ISSQN().Exibe);
+  n.Total.ICMSTot.vFCPUFDest = 1.5;
+  n.Total.IBSCBSTot.gMono.vCBSMonoReten = 2;
+  n.Total.ISSQNtot.vISS = 5;
+  n.Cobr.Dup.Clear();
+  // Blanks in the carrier's fields and no volumes: no transport block.
+  n.Transp.Transporta.CNPJCPF = "  ";
+  n.Transp.Transporta.xNome = " ";
+  n.Transp.veicTransp.placa = "";
+  n.Transp.Vol.Clear();
+  n.infNFeSupl.qrCode = "  https://www.fazenda.sp.gov.br/nfce/qrcode?p=1  ";
+  EXPECT_FALSE(r.ExibeFatura());
+  EXPECT_FALSE(r.ExibeTransporte());
+  EXPECT_TRUE(r.TotalICMSIPI().ExibeFCPDifal);
+  EXPECT_TRUE(r.TotalIBSCBSIS().ExibeMonofasico);
+  EXPECT_TRUE(r.ISSQN().Exibe);
+  EXPECT_EQ(r.QRCode(), "https://www.fazenda.sp.gov.br/nfce/qrcode?p=1");
+  EXPECT_TRUE(r.ExibeQRCode());
+  EXPECT_EQ(r.TotalNota().vNF, double(n.Total.ICMSTot.vNF));
+}
+
+}  // namespace
+}  // namespace quinvo::prints
+
+namespace quinvo::prints {
+namespace {
+
+namespace rt = report::testing;
+using report::px96;
+using test::Ambiente;
+using test::Contem;
+using test::NovaNota;
+using test::Saida;
+using test::Temp;
+using test::TextosDaPagina;
+
+const report::TextOp* TextoRTC(const report::Page& p, const std::string& t) {
+  for (const auto& op : p.ops)
+    if (auto* x = std::get_if<report::TextOp>(&op))
+      if (!x->lines.empty() && x->lines[0] == t) return x;
+  return nullptr;
+}
+
+TEST(RetratoRTCPDF, RegimeTotaisDaReformaEQRCode) {
+  Ambiente a;
+  a.danfe->LeiauteDANFE = ldReformaTributaria;
+  auto& n = NovaNota(a, "normal");
+  n.NFe().infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" +
+                              dfe::RemoverPrefixoChave(n.NFe().infNFe.ID) + "|2|1|1|ABCDEF";
+  n.GerarXML();
+  std::string pdf = Saida(a, n, "rtc-retrato-normal");
+  EXPECT_EQ(rt::InfoField(rt::PdfInfo(pdf), "Page size"), "595 x 842 pts (A4)");
+  std::string texto = rt::PdfText(pdf);
+  for (const char* s : {"CÓDIGO DO REGIME TRIBUTÁRIO", "3 - REGIME NORMAL", "TOTAL DO IBS / CBS / IS", "VALOR DA CBS",
+                        "DADOS DOS PRODUTOS / SERVIÇOS", "FOLHA 1", "SÉRIE 001", "QR CODE", "RECEBEMOS DE",
+                        "135260000012345 - 10/03/2026 10:21:00"})
+    EXPECT_NE(texto.find(s), std::string::npos) << s;
+  auto simbolos = rt::DecodeSymbols(pdf, 1, 300, Temp("zbar-rtc"));
+  std::sort(simbolos.begin(), simbolos.end());
+  std::vector<std::string> esperado = {"CODE-128:" + dfe::RemoverPrefixoChave(n.NFe().infNFe.ID),
+                                       "QR-Code:" + n.NFe().infNFeSupl.qrCode};
+  std::sort(esperado.begin(), esperado.end());
+  EXPECT_EQ(simbolos, esperado);
+}
+
+TEST(RetratoRTCPDF, ItensContinuamSemCanhotoNemQRCode) {
+  Ambiente a;
+  a.danfe->LeiauteDANFE = ldReformaTributaria;
+  auto& n = NovaNota(a, "multipagina");
+  std::string pdf = Saida(a, n, "rtc-retrato-multipagina");
+  int paginas = std::stoi(rt::InfoField(rt::PdfInfo(pdf), "Pages"));
+  ASSERT_GE(paginas, 2);
+  std::string p2 = rt::PdfText(pdf, 2);
+  EXPECT_NE(p2.find("CONTINUAÇÃO DOS DADOS DOS PRODUTOS / SERVIÇOS"), std::string::npos);
+  for (const char* ausente : {"RECEBEMOS DE", "QR CODE", "DADOS ADICIONAIS", "DESTINATÁRIO / REMETENTE"})
+    EXPECT_EQ(p2.find(ausente), std::string::npos) << ausente;
+  std::string tudo = rt::PdfText(pdf);
+  EXPECT_NE(tudo.find("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), std::string::npos);
+  EXPECT_NE(tudo.find("número 59 da nota."), std::string::npos);
+  EXPECT_NE(tudo.find("Item de teste número 70"), std::string::npos);
+}
+
+TEST(RetratoRTC, CanceladaFaturaEPontosDosTributos) {
+  Ambiente a;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  n.infNFe.ID = "NFe35260311222333000181550010000001231123456780";
+  n.procNFe.cStat = 101;
+  n.procNFe.nProt = "135260000012345";
+  n.Cobr.Dup.Clear();
+  for (int i = 1; i <= 7; ++i) n.Cobr.Dup.New().nDup = "00" + std::to_string(i);
+  a.danfe->ExibeCampoFatura = true;
+  struct Caso {
+    bool linhaFatura;
+    double banda;
+  } casos[] = {{true, 108}, {false, 85}};
+  for (const auto& c : casos) {
+    n.Cobr.Fat.nFat = c.linhaFatura ? "123" : "";
+    TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+    report::Page p = f.Gerar().pages.at(0);
+    EXPECT_EQ(f.Prepared().xMotivo, "NF-e CANCELADA");
+    EXPECT_EQ(f.Prepared().banner, "NF-e CANCELADA");
+    EXPECT_EQ(f.Prepared().tituloProtocolo, "PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO");
+    auto* fatura = TextoRTC(p, " FATURA / DUPLICATA");
+    auto* totais = TextoRTC(p, " TOTAL DOS PRODUTOS E TOTAL DA NOTA");
+    ASSERT_TRUE(fatura && totais);
+    EXPECT_NEAR(totais->rect.y - fatura->rect.y, px96(c.banda), 1e-6) << c.linhaFatura;
+  }
+  // Dots fill the cell up to the value; a label wider than the cell gets none.
+  const report::Font f{"Arial", 5.25};
+  std::string r = TfrlDANFeRLRetratoRTC::ComPontos("ICMS", "1.234,56", f, px96(91));
+  ASSERT_GT(r.size(), 4u);
+  EXPECT_EQ(r.find_first_not_of('.', 4), std::string::npos);
+  EXPECT_LE(report::TextEngine::Width(r, f) + report::TextEngine::Width("1.234,56", f), px96(91));
+  EXPECT_EQ(TfrlDANFeRLRetratoRTC::ComPontos("IBS / CBS COM NOME LONGO", "17,50%", f, px96(30)),
+            "IBS / CBS COM NOME LONGO");
+}
+
+}  // namespace
+}  // namespace quinvo::prints
+
+namespace quinvo::prints {
+namespace {
+
+TEST(PaisagemRTCPDF, FaixaDoCanhotoNaPrimeiraPaginaEDepoisLarguraToda) {
+  Ambiente a;
+  a.danfe->LeiauteDANFE = ldReformaTributaria;
+  a.danfe->SetTipoDANFE(dfe::tiPaisagem);
+  ASSERT_EQ(a.danfe->FormEscolhido(), TFormDANFe::PaisagemRTC);
+  auto& n = NovaNota(a, "multipagina");
+  std::string pdf = Saida(a, n, "rtc-paisagem-multipagina");
+  std::string info = rt::PdfInfo(pdf);
+  EXPECT_EQ(rt::InfoField(info, "Page size"), "842 x 595 pts (A4)");
+  ASSERT_GE(std::stoi(rt::InfoField(info, "Pages")), 2);
+  EXPECT_NE(rt::PdfText(pdf, 2).find("CONTINUAÇÃO DOS DADOS DOS PRODUTOS / SERVIÇOS"), std::string::npos);
+
+  struct Caso {
+    TPosRecibo pos;
+    double deslocamento;  // where page 1's bands start, design units
+    bool faixaADireita;
+  } casos[] = {{prCabecalho, 0, true}, {prRodape, 73, false}};
+  for (const auto& c : casos) {
+    a.danfe->PosCanhoto = c.pos;
+    TfrlDANFeRLPaisagemRTC f(*a.danfe, n.NFe(), true);
+    report::Document doc = f.Gerar();
+    ASSERT_GE(doc.pages.size(), 2u);
+    const auto& p1 = doc.pages[0];
+    const auto& p2 = doc.pages[1];
+    const report::TextOp* rec = nullptr;
+    for (const auto& op : p1.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].rfind("RECEBEMOS DE", 0) == 0) rec = t;
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->rotation, 90);
+    EXPECT_EQ(rec->rect.x > p1.width / 2, c.faixaADireita);
+    EXPECT_FALSE(Contem(TextosDaPagina(p2), "RECEBEMOS DE"));
+    // The key box: 998 units wide bands on page 1, stretched to 1071 later.
+    const double esquerda = a.danfe->MargemEsquerda();
+    auto* k1 = TextoRTC(p1, "CHAVE DE ACESSO");
+    auto* k2 = TextoRTC(p2, "CHAVE DE ACESSO");
+    ASSERT_TRUE(k1 && k2);
+    EXPECT_NEAR(k1->rect.x, esquerda + px96(c.deslocamento + 475), 1e-6);
+    EXPECT_NEAR(k2->rect.x, esquerda + px96(475.0 * 1071 / 998), 1e-6);
+    EXPECT_NEAR(k2->rect.w, px96(521.0 * 1071 / 998), 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::prints

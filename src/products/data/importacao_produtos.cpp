@@ -1,0 +1,224 @@
+#include "products/data/importacao_produtos.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "core/data/md.h"
+#include "core/text/text_routines.h"
+#include "core/text/utf8.h"
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/office/spreadsheet.h"
+#include "products/data/sql_steps.h"
+
+namespace quinvo::products {
+
+namespace {
+
+using text::Trim;
+
+std::string Maiusculo(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
+
+struct Campo {
+  int n;
+  const char* tabela;  // "P" product, "F" fiscal, "C" complement
+  const char* coluna;
+  const char* caixa;   // the "NÃO IMPORTAR" caption
+  int corte;           // 0: none
+  bool numero;
+};
+
+constexpr Campo kCampos[] = {
+    {5, "P", "CodBarras", "CodBarras", 40, false},
+    {6, "P", "Unidade", "Unidade", 2, false},
+    {7, "P", "QtdeMinima", "QtdeMinima", 0, true},
+    {8, "P", "QtdeAtual", "QtdeAtual", 0, true},
+    {9, "P", "ValorBrutoUnit", "ValorBrutoUnit", 0, true},
+    {10, "P", "PrecoAtacado", "PrecoAtacado", 0, true},
+    {11, "P", "PrecoVarejo", "PrecoVarejo", 0, true},
+    {12, "P", "PrecoCompra", "PrecoCompra", 0, true},
+    {13, "F", "CodSitTrib", "CodSitTrib", 16, false},
+    {14, "F", "NCM", "NCM", 16, false},
+    {15, "F", "modBC_NFe", "modBC_NFe", 1, false},
+    {16, "F", "modBCST_NFe", "modBCST_NFe", 1, false},
+    {17, "F", "AliquotaIPIVenda", "AliquotaIPIVenda", 0, true},
+    {18, "F", "AliquotaICMSVenda", "AliquotaICMSVenda", 0, true},
+    {19, "F", "AliquotaIVAVenda", "AliquotaIVAVenda", 0, true},
+    {20, "F", "AliquotaICMSRedVenda", "AliquotaICMSRedVenda", 0, true},
+    {21, "F", "AliquotaICMSComp", "AliquotaICMSComp", 0, true},
+    {22, "F", "AliquotaIPIComp", "AliquotaIPIComp", 0, true},
+    {23, "F", "AliquotaIVAComp", "AliquotaIVAComp", 0, true},
+    {24, "F", "ValorICMSRetAntComp", "ValorICMSRedAntComp", 0, true},
+    {25, "F", "Aquisicao", "Aquisicao", 1, false},
+    {26, "C", "AliquotaDescReaj", "AliquotaDescReaj", 0, true},
+    {27, "C", "AliquotaIPIReaj", "AliquotaIPIReaj", 0, true},
+    {28, "C", "AliquotaOAcresReaj", "AliquotaOAcresReaj", 0, true},
+    {29, "C", "MarkupAtacado", "MarkupAtacado", 0, true},
+    {30, "C", "MarkupVarejo", "MarkupVarejo", 0, true},
+    {31, "C", "Localizacao", "Localizacao", 0, false},
+    {32, "C", "Baixar", "Baixar", 1, false},
+};
+
+// Field n (1-based) upper-cased, cut to `corte` characters first, trimmed.
+std::string Le(const std::vector<std::string>& l, int n, int corte = 0) {
+  if (n < 1 || static_cast<size_t>(n) > l.size()) return "";
+  std::string v = Maiusculo(l[static_cast<size_t>(n - 1)]);
+  if (corte > 0) v = utf8::Left(v, static_cast<size_t>(corte));
+  return Trim(v);
+}
+
+bool TemLetra(const std::string& s) {
+  for (char c : s)
+    if (std::isalpha(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
+// Writes the filled fields of one table into its row (inserted when missing).
+void GravaLinha(const char* tabela, const char* chave_tabela, const std::string& g, const std::string& p,
+                const std::vector<std::string>& l, const OpcoesImportacao& o) {
+  const std::string nome = chave_tabela;
+  if (sql::Abre("SELECT 1 FROM " + nome + " WHERE CodGrupo = :Par0 and CodProduto = :Par1", {g, p})->IsEmpty())
+    sql::Executa("INSERT INTO " + nome + " (CodGrupo, CodProduto) VALUES (:Par0, :Par1)", {g, p});
+  for (const Campo& c : kCampos) {
+    if (std::string(c.tabela) != tabela || o.nao_importar.count(c.caixa)) continue;
+    std::string v = Le(l, c.n, c.corte);
+    if (c.n == 13) v = RemoveCaracteresEspeciais(v);
+    if (v.empty()) continue;
+    sql::Executa("UPDATE " + nome + " SET " + c.coluna + " = :Par0 WHERE CodGrupo = :Par1 and CodProduto = :Par2",
+                 {c.numero ? db::Value(NumeroImportado(v)) : db::Value(v), g, p});
+  }
+}
+
+void ImportaLinha(const std::vector<std::string>& l, const std::string& g, std::string p, const OpcoesImportacao& o) {
+  const std::string grupo = Le(l, 2, 54);
+  if (!grupo.empty()) {
+    if (sql::Abre("SELECT 1 FROM CadGrupos WHERE CodGrupo = :Par0", {g})->IsEmpty())
+      sql::Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES (:Par0, :Par1)", {g, grupo});
+    else
+      sql::Executa("UPDATE CadGrupos SET Grupo = :Par0 WHERE CodGrupo = :Par1", {grupo, g});
+  }
+  if (p.empty()) return;
+  const std::string fornecedor = l.size() >= 34 ? Maiusculo(l[33]) : "";
+  if (!fornecedor.empty()) p += "-" + fornecedor;
+  if (utf8::Length(p) > 30) throw Exception("código do produto com mais de 30 caracteres: " + p);
+  auto existente = sql::Abre("SELECT IdProduto FROM CadProdutos WHERE CodGrupo = :Par0 and CodProduto = :Par1", {g, p});
+  int id = 0;
+  if (existente->IsEmpty())
+    id = sql::Abre("INSERT INTO CadProdutos (CodGrupo, CodProduto) VALUES (:Par0, :Par1) RETURNING IdProduto", {g, p})
+             ->Fields(0)
+             ->AsInteger();
+  else
+    id = existente->Fields(0)->AsInteger();
+  if (!o.nao_importar.count("Descrição"))
+    sql::Executa("UPDATE CadProdutos SET Descricao = :Par0 WHERE IdProduto = :Par1", {Le(l, 4, 120), id});
+  for (const Campo& c : kCampos) {
+    if (std::string(c.tabela) != "P" || o.nao_importar.count(c.caixa)) continue;
+    const std::string v = Le(l, c.n, c.corte);
+    if (!v.empty())
+      sql::Executa(std::string("UPDATE CadProdutos SET ") + c.coluna + " = :Par0 WHERE IdProduto = :Par1",
+                   {c.numero ? db::Value(NumeroImportado(v)) : db::Value(v), id});
+  }
+  const std::string tipo = Le(l, 37);
+  if (!tipo.empty())
+    sql::Executa("UPDATE CadProdutos SET TipoProd = :Par0 WHERE IdProduto = :Par1",
+                 {convert::ParseInteger(tipo, "TipoProd"), id});
+  GravaLinha("F", "CadProdutosFiscal", g, p, l, o);
+  GravaLinha("C", "CadProdutosComp", g, p, l, o);
+  const std::string cod_fornec = Trim(fornecedor), cod_prod_fornec = Le(l, 35);
+  if (!cod_fornec.empty() && !cod_prod_fornec.empty() && !TemLetra(cod_fornec)) {
+    if (sql::Abre("SELECT 1 FROM CadProdutosFornec WHERE IdProduto = :Par0", {id})->IsEmpty())
+      sql::Executa("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (:Par0, :Par1, "
+                   ":Par2)",
+                   {id, convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec});
+    else
+      sql::Executa("UPDATE CadProdutosFornec SET CodFornecedor = :Par0, CodProdutoFornec = :Par1 WHERE IdProduto = "
+                   ":Par2 ROWS 1",
+                   {convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec, id});
+  }
+  const std::string especial = Le(l, 36);
+  if (!especial.empty()) {
+    sql::Executa("UPDATE CadProdutos set CodEspecial = :Par0 WHERE IDProduto = :Par1", {especial, id});
+    if (sql::Abre("SELECT 1 FROM CadProdutosTabCodEsp WHERE CodEspecial = :Par0", {especial})->IsEmpty())
+      sql::Executa("INSERT INTO CadProdutosTabCodEsp (CodEspecial) VALUES (:Par0)", {especial});
+  }
+  if (o.peso_peca && sql::TemTabela("CadProdutosPesoPeca")) {
+    const double peso = convert::TryParseFloat(Le(l, 40)).value_or(0);
+    const std::string volume = Le(l, 41);
+    if (peso > 0 && !volume.empty()) {
+      // One piece row per product: a new import replaces it.
+      if (sql::Abre("SELECT 1 FROM CadProdutosPesoPeca WHERE IdProduto = :Par0", {id})->IsEmpty())
+        sql::Executa("INSERT INTO CadProdutosPesoPeca (IdProduto, PesoPeca, VolumeEmb) VALUES (:Par0, :Par1, :Par2)",
+                     {id, peso, volume});
+      else
+        sql::Executa("UPDATE CadProdutosPesoPeca SET PesoPeca = :Par0, VolumeEmb = :Par1 WHERE IdProduto = :Par2",
+                     {peso, volume, id});
+    }
+  }
+}
+
+}  // namespace
+
+double NumeroImportado(const std::string& texto) {
+  std::string t = Trim(texto);
+  if (t.find(',') != std::string::npos) {
+    std::string sem_milhar;
+    for (char c : t)
+      if (c != '.') sem_milhar += c;
+    t = sem_milhar;
+  } else if (t.find('.') != std::string::npos) {
+    for (char& c : t)
+      if (c == '.') c = ',';
+  }
+  return convert::ParseFloat(t);
+}
+
+std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem::path& arquivo, bool planilha) {
+  office::Sheet s;
+  size_t primeira = 1;
+  if (planilha) {
+    s = office::ReadSpreadsheet(arquivo);
+    primeira = 2;
+  } else {
+    // The product file of the list separates by "|"; other files by ";".
+    const office::Sheet teste = office::ReadDelimited(arquivo, ';');
+    const std::string primeira_linha = teste.RowCount() ? teste.Cell(1, 1) : "";
+    s = teste.RowAt(1).size() <= 1 && primeira_linha.find('|') != std::string::npos
+            ? office::ReadDelimited(arquivo, '|')
+            : teste;
+  }
+  const size_t fim = planilha ? s.CurrentRegionRows() : s.RowCount();
+  std::vector<std::vector<std::string>> out;
+  for (size_t r = primeira; r <= fim; ++r) {
+    std::vector<std::string> campos;
+    for (size_t c = 1; c <= 41; ++c) campos.push_back(Trim(s.Cell(r, c)));
+    out.push_back(std::move(campos));
+  }
+  return out;
+}
+
+int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const OpcoesImportacao& o) {
+  int feitos = 0;
+  db::Connection& c = *MD->ZConnection1;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    QCoreApplication::processEvents();
+    const auto& l = linhas[i];
+    if (!l.empty() && text::UpperAscii(Trim(l[0])) == "CODGRUPO") continue;
+    const std::string g = Le(l, 1, 16), p = Le(l, 3, 30);
+    const int numero = static_cast<int>(i) + o.primeira_linha;
+    if (o.progresso) o.progresso(numero, g, p);
+    if (g.empty()) continue;
+    c.StartTransaction();
+    try {
+      ImportaLinha(l, g, p, o);
+      c.Commit();
+    } catch (const std::exception& e) {
+      c.Rollback();
+      throw Exception("Linha " + std::to_string(numero) + ": " + e.what());
+    }
+    if (!p.empty()) ++feitos;
+  }
+  return feitos;
+}
+
+}  // namespace quinvo::products

@@ -1,0 +1,508 @@
+// The detail tabs of the product edit form: the items of the gross unit
+// cost, the product's codes at its suppliers, the products lowered with it,
+// its detailed description, its marketplace listings and its last changes.
+// Each action writes its rows at once; "Gravar" of the form is not involved.
+#include <QString>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/forms/overlay.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "platform/base/convert.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "products/data/cad_produtos_manut_crud.h"
+#include "products/data/sql_steps.h"
+#include "products/forms/cad_produtos_manut_form.h"
+
+namespace quinvo::products {
+
+using namespace quinvo::ui;
+using text::Trim;
+
+namespace {
+
+db::Query* NovaConsulta(TComponent* dono, const char* nome) {
+  auto* q = new db::Query(dono, nome);
+  q->SetConnection(MD->ZConnection1);
+  return q;
+}
+
+TDataSource* Fonte(TComponent* dono, db::Dataset* ds) {
+  auto* f = new TDataSource(dono);
+  f->SetDataSet(ds);
+  return f;
+}
+
+struct Caixa {
+  int x, y, w, h;
+};
+
+struct Coluna {
+  const char* campo;
+  const char* titulo;
+  int largura;
+};
+
+TDBGrid* Grade(TComponent* dono, const char* nome, TWinControl* pai, Caixa r, db::Dataset* ds,
+               std::initializer_list<Coluna> colunas, bool editavel = false) {
+  auto* g = new TDBGrid(dono, nome, pai);
+  g->SetBounds(r.x, r.y, r.w, r.h);
+  TDBGridOptions o = {dgTitles, dgColumnResize, dgColLines, dgRowLines, dgAlwaysShowSelection};
+  if (editavel) o.insert(dgEditing); else o.insert(dgRowSelect);
+  g->SetOptions(o);
+  g->SetDataSource(Fonte(dono, ds));
+  for (const Coluna& c : colunas) {
+    TColumn* col = g->Columns().Add();
+    col->FieldName = c.campo;
+    col->Title.Caption = c.titulo;
+    col->Width = c.largura;
+  }
+  return g;
+}
+
+int IdProduto() {
+  db::Query& p = *MD->ZQyCadProdutos;
+  return p.Active() && !p.IsEmpty() ? p.FieldByName("IdProduto")->AsInteger() : 0;
+}
+
+std::string Texto(const db::Dataset& d, const char* campo) { return Trim(d.FieldByName(campo)->AsString()); }
+
+constexpr const char* kRotuloDescricao = "Descrição Detalhada do Produto (Máximo de 500 caracteres)";
+
+}  // namespace
+
+void TCadProdutosManutForm1::CriaAbasDetalhes() {
+  ZQyItens = NovaConsulta(this, "ZQyItens");
+  ZQyFornecVinculos = NovaConsulta(this, "ZQyFornecVinculos");
+  ZQyFornecedores = NovaConsulta(this, "ZQyFornecedores");
+  ZQyGruposExtra = NovaConsulta(this, "ZQyGruposExtra");
+  ZQyProdutosExtra = NovaConsulta(this, "ZQyProdutosExtra");
+  ZQyBaixaExtra = NovaConsulta(this, "ZQyBaixaExtra");
+  ZQyDescrDet = NovaConsulta(this, "ZQyDescrDet");
+  ZQyMarketPlaces = NovaConsulta(this, "ZQyMarketPlaces");
+  ZQyEmitentes = NovaConsulta(this, "ZQyEmitentes");
+  ZQySKUPendentes = NovaConsulta(this, "ZQySKUPendentes");
+  ZQySKUVinculados = NovaConsulta(this, "ZQySKUVinculados");
+
+  PageControl2 = new TPageControl(this, "PageControl2", TabSheet2);
+  PageControl2->SetBounds(4, 32, 880, 440);
+  TabSheet3 = new TTabSheet(this, "TabSheet3", PageControl2);
+  TabSheet3->SetCaption("Detalhamento");
+  TabSheet7 = new TTabSheet(this, "TabSheet7", PageControl2);
+  TabSheet7->SetCaption("Baixa Extra no Estoque");
+  TabSheet4 = new TTabSheet(this, "TabSheet4", PageControl2);
+  TabSheet4->SetCaption("Detalhe da Descrição");
+
+  int n = 300;
+  auto rotulo = [&](TWinControl* pai, const std::string& texto, int x, int y) {
+    auto* l = new TLabel(this, "LabelD" + std::to_string(n++), pai);
+    l->SetBounds(x, y, 260, 16);
+    l->SetCaption(texto);
+    return l;
+  };
+  auto edit = [&](TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w) {
+    rotulo(pai, texto, x, y);
+    auto* e = new TEdit(this, nome, pai);
+    e->SetBounds(x, y + 16, w, 24);
+    e->SetCharCase(ecUpperCase);
+    return e;
+  };
+  auto botao = [&](TWinControl* pai, const char* nome, const char* texto, int x, int y) {
+    auto* b = new TSpeedButton(this, nome, pai);
+    b->SetBounds(x, y, 80, 26);
+    b->SetCaption(texto);
+    return b;
+  };
+  auto lookup = [&](TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w, db::Dataset* ds,
+                    const char* chave, const char* lista) {
+    rotulo(pai, texto, x, y);
+    auto* c = new TDBLookupComboBox(this, nome, pai);
+    c->SetBounds(x, y + 16, w, 24);
+    c->SetListSource(Fonte(this, ds));
+    c->SetKeyField(chave);
+    c->SetListField(lista);
+    return c;
+  };
+
+  // Detalhamento: the items of the gross cost and the supplier links.
+  auto* itens = new TGroupBox(this, "GroupBox8", TabSheet3);
+  itens->SetCaption("Itens que compões o preço bruto unitário");
+  itens->SetBounds(4, 4, 430, 400);
+  Edit29 = edit(itens, "Edit29", "Descrição", 8, 18, 220);
+  Edit30 = edit(itens, "Edit30", "Valor", 236, 18, 90);
+  Edit30->SetCharCase(ecNormal);
+  Edit30->OnKeyPress = [](TObject*, wchar_t& key) {
+    if (key == L'.' || key == L',') key = L',';
+  };
+  SpeedButton6 = botao(itens, "SpeedButton6", "OK", 334, 32);
+  SpeedButton7 = botao(itens, "SpeedButton7", "Excluir", 334, 364);
+  DBGrid2 = Grade(this, "DBGrid2", itens, {8, 64, 414, 294}, ZQyItens, {{"DESCRICAO", "Descrição", 280},
+                                                                        {"VALOR", "Valor", 100}});
+  auto* fornec = new TGroupBox(this, "GroupBox9", TabSheet3);
+  fornec->SetCaption("Associar seu Produto ao Fornecedor");
+  fornec->SetBounds(440, 4, 430, 400);
+  DBLookupComboBox1 = lookup(fornec, "DBLookupComboBox1", "Fornecedor", 8, 18, 300, ZQyFornecedores,
+                             "CODFORNECEDOR", "NOME");
+  Label43 = new TLabel(this, "Label43", fornec);
+  Label43->SetBounds(8, 62, 300, 16);
+  Edit33 = edit(fornec, "Edit33", "Cód. Produto Fornecedor", 8, 80, 200);
+  SpeedButton9 = botao(fornec, "SpeedButton9", "OK", 216, 94);
+  SpeedButton10 = botao(fornec, "SpeedButton10", "Excluir", 8, 364);
+  DBGrid3 = Grade(this, "DBGrid3", fornec, {8, 126, 414, 232}, ZQyFornecVinculos,
+                  {{"NOME", "Nome ", 170}, {"FANTASIA", "Fantasia ", 120}, {"CODPRODUTOFORNEC",
+                                                                             "Cód. Produto Fornec.", 110}});
+
+  // Baixa Extra no Estoque.
+  TWinControl* t = TabSheet7;
+  DBLookupComboBox2 = lookup(t, "DBLookupComboBox2", "Cód. do Grupo", 8, 4, 140, ZQyGruposExtra, "CODGRUPO",
+                             "CODGRUPO");
+  Edit26 = edit(t, "Edit26", "Descrição do Grupo", 156, 4, 300);
+  Edit26->SetReadOnly(true);
+  DBLookupComboBox3 = lookup(t, "DBLookupComboBox3", "Cód. do Produto", 8, 48, 140, ZQyProdutosExtra, "CODPRODUTO",
+                             "CODPRODUTO");
+  Edit27 = edit(t, "Edit27", "Descrição do Produto", 156, 48, 300);
+  Edit27->SetReadOnly(true);
+  Edit28 = edit(t, "Edit28", "Qtde à Baixar", 464, 48, 90);
+  Edit28->SetCharCase(ecNormal);
+  Edit28->OnKeyPress = Edit30->OnKeyPress;
+  SpeedButton2 = botao(t, "SpeedButton2", "OK", 562, 62);
+  SpeedButton3 = botao(t, "SpeedButton3", "Excluir", 8, 370);
+  DBGrid1 = Grade(this, "DBGrid1", t, {8, 100, 860, 264}, ZQyBaixaExtra,
+                  {{"CODGRUPOEXTRA", "Cód. Grupo", 110}, {"CODPRODUTOEXTRA", "Cód. Produto", 140},
+                   {"QTDEBAIXAR", "Qtde Baixar", 100}, {"DESCRICAOEXTRA", "Descrição", 400}},
+                  true);
+
+  // Detalhe da Descrição.
+  Label41 = rotulo(TabSheet4, kRotuloDescricao, 8, 4);
+  Label41->SetName("Label41");
+  Label41->SetWidth(700);
+  Memo1 = new TMemo(this, "Memo1", TabSheet4);
+  Memo1->SetBounds(8, 24, 860, 300);
+  Memo1->SetMaxLength(500);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", TabSheet4);
+  CheckBox1->SetCaption("Incluir nas Inf. Adicionais do Produto");
+  CheckBox1->SetBounds(8, 334, 300, 20);
+  BitBtn2 = new TBitBtn(this, "BitBtn2", TabSheet4);
+  BitBtn2->SetCaption("Gravar");
+  BitBtn2->SetBounds(680, 334, 90, 28);
+  SpeedButton12 = botao(TabSheet4, "SpeedButton12", "Excluir", 778, 334);
+
+  // SKU MarketPlace.
+  t = TabSheet8;
+  DBLookupComboBox4 = lookup(t, "DBLookupComboBox4", "Nome do MarketPlace", 8, 4, 200, ZQyMarketPlaces, "ID",
+                             "MARKETPLACE");
+  DBLookupComboBox5 = lookup(t, "DBLookupComboBox5", "Nome do Emitente", 216, 4, 300, ZQyEmitentes, "CODEMPRESA",
+                             "RAZAOSOCIAL");
+  DBLookupComboBox6 = lookup(t, "DBLookupComboBox6", "SKU Plataforma", 8, 48, 508, ZQySKUPendentes, "ID",
+                             "PRODUTO_EXIBICAO");
+  SpeedButton8 = botao(t, "SpeedButton8", "Vincular", 524, 62);
+  SpeedButton13 = botao(t, "SpeedButton13", "Desvincular", 612, 62);
+  DBGrid4 = Grade(this, "DBGrid4", t, {8, 100, 860, 360}, ZQySKUVinculados,
+                  {{"MARKETPLACE", "MarketPlace", 120}, {"RAZAOSOCIAL", "Emitente", 220}, {"SKU", "SKU", 160},
+                   {"DESCRICAO", "Descrição", 340}});
+
+  PageControl2->OnChange = [this](TObject*) { CarregaAbaDetalhes(); };
+
+  SpeedButton6->OnClick = [this](TObject*) {
+    if (!MD->ZQyCadProdutos->Active() || MD->ZQyCadProdutos->IsEmpty()) {
+      ShowMessage("É necessário gravar um produto antes de lançar os itens que compõe seu preço bruto unitário!");
+      return;
+    }
+    if (Trim(Edit1->Text()).empty() || Trim(Edit29->Text()).empty() || Trim(Edit30->Text()).empty()) {
+      ShowMessage("É necessário preencher o código do produto, descrição do item e valor do item!");
+      return;
+    }
+    sql::Executa("INSERT INTO CadProdutosItens (CodGrupo, CodProduto, Descricao, Valor) VALUES (:Par0, :Par1, :Par2, :Par3)",
+            {ListaProdutosAtiva.grupo, Trim(Edit1->Text()), Edit29->Text(),
+             convert::ParseFloat(Trim(Edit30->Text()))});
+    SomaItens(true);
+  };
+  SpeedButton7->OnClick = [this](TObject*) {
+    if (!ZQyItens->Active() || ZQyItens->IsEmpty() || !Confirmacao("Confirma a Exclusão do Item?")) return;
+    ZQyItens->Delete();
+    SomaItens(false);
+  };
+  ZQyFornecedores->AfterScroll = [this](db::Dataset*) {
+    Label43->SetCaption(DBLookupComboBox1->KeyValue().IsNull() || ZQyFornecedores->IsEmpty()
+                            ? std::string()
+                            : Texto(*ZQyFornecedores, "Fantasia"));
+  };
+  DBLookupComboBox1->OnClick = [this](TObject*) { ZQyFornecedores->AfterScroll(ZQyFornecedores); };
+  SpeedButton9->OnClick = [this](TObject*) {
+    if (DBLookupComboBox1->KeyValue().IsNull() || Trim(Edit33->Text()).empty()) {
+      ShowMessage("É necessário selecionar o fornecedor e preencher seu código!");
+      return;
+    }
+    CadProdutosManutCrud::GravarFornecedorProduto(static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64()),
+                                                   Trim(Edit33->Text()));
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    Label43->SetCaption("");
+    Edit33->Clear();
+    CarregaAbaDetalhes();
+  };
+  SpeedButton10->OnClick = [this](TObject*) {
+    if (!ZQyFornecVinculos->Active() || ZQyFornecVinculos->IsEmpty() || !Confirmacao("Confirma a Exclusão do Item?"))
+      return;
+    sql::Executa("DELETE FROM CadProdutosFornec WHERE IdProduto = :Par0 and CodProdutoFornec = :Par1",
+            {IdProduto(), ZQyFornecVinculos->FieldByName("CodProdutoFornec")->AsString()});
+    CarregaAbaDetalhes();
+  };
+
+  DBLookupComboBox2->OnClick = [this](TObject*) {
+    if (DBLookupComboBox2->KeyValue().IsNull()) {
+      ZQyProdutosExtra->Close();
+      Edit26->Clear();
+    } else {
+      const std::string grupo = DBLookupComboBox2->KeyValue().ToText();
+      sql::Reabre(*ZQyProdutosExtra,
+           "SELECT * FROM CadProdutos WHERE CodGrupo = :Par0 and (TipoProd = :Par1 or TipoProd = :Par2) "
+           "order by codgrupo,codproduto",
+           {grupo, 1, 3});
+      Edit26->SetText(Texto(*ZQyGruposExtra, "Grupo"));
+    }
+    DBLookupComboBox3->SetKeyValue(db::Value());
+    Edit27->Clear();
+  };
+  DBLookupComboBox3->OnClick = [this](TObject*) {
+    Edit27->SetText(DBLookupComboBox3->KeyValue().IsNull() ? std::string() : Texto(*ZQyProdutosExtra, "Descricao"));
+  };
+  SpeedButton2->OnClick = [this](TObject*) {
+    if (DBLookupComboBox2->KeyValue().IsNull() || DBLookupComboBox3->KeyValue().IsNull() ||
+        Trim(Edit28->Text()).empty()) {
+      ShowMessage("É necessário preencher todos os campos para integrar os produtos!");
+      return;
+    }
+    const std::string grupo = Trim(DBLookupComboBox2->KeyValue().ToText()),
+                      produto = Trim(DBLookupComboBox3->KeyValue().ToText()), codigo = Trim(Edit1->Text());
+    if (produto == codigo && grupo == ListaProdutosAtiva.grupo) {
+      ShowMessage("O produto que será dado baixa não poderá ser o mesmo que o produto principal!");
+      return;
+    }
+    if (ZQyBaixaExtra->Active() && ZQyBaixaExtra->Locate("CodGrupoExtra;CodProdutoExtra", {grupo, produto})) {
+      ShowMessage("Já existe um produto lançado com este código!");
+      return;
+    }
+    sql::Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, DescricaoExtra, "
+            "QtdeBaixar) VALUES (:Par0, :Par1, :Par2, :Par3, :Par4, :Par5)",
+            {ListaProdutosAtiva.grupo, codigo, grupo, produto, Edit27->Text(),
+             convert::ParseFloat(Trim(Edit28->Text()))});
+    sql::Reabre(*ZQyBaixaExtra, "SELECT * FROM CadProdutosBaixaExtra WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
+         {ListaProdutosAtiva.grupo, codigo});
+    for (TEdit* e : {Edit26, Edit27, Edit28}) e->Clear();
+    DBLookupComboBox2->SetKeyValue(db::Value());
+    DBLookupComboBox3->SetKeyValue(db::Value());
+    ZQyProdutosExtra->Close();
+    if (DBLookupComboBox2->CanFocus()) DBLookupComboBox2->SetFocus();
+  };
+  SpeedButton3->OnClick = [this](TObject*) {
+    if (ZQyBaixaExtra->Active() && !ZQyBaixaExtra->IsEmpty()) ZQyBaixaExtra->Delete();
+  };
+
+  Memo1->OnChange = [this](TObject*) {
+    const std::string texto = Memo1->Text();
+    Label41->SetCaption(texto.empty() ? std::string(kRotuloDescricao)
+                                      : std::string(kRotuloDescricao) + " - Qtde caracteres: " +
+                                            std::to_string(QString::fromStdString(texto).size()));
+  };
+  BitBtn2->OnClick = [this](TObject*) {
+    if (Memo1->Text().empty()) return;
+    if (ZQyDescrDet->Active() && !ZQyDescrDet->IsEmpty())
+      sql::Executa("UPDATE CadProdutosDescrDet SET DescricaoDet = :Par0, IncluirInfAdProd = :Par1 WHERE IdProduto = :Par2",
+              {Memo1->Text(), CheckBox1->Checked(), IdProduto()});
+    else
+      sql::Executa("INSERT INTO CadProdutosDescrDet (IdProduto, DescricaoDet, IncluirInfAdProd) VALUES (:Par0, :Par1, "
+              ":Par2)",
+              {IdProduto(), Memo1->Text(), CheckBox1->Checked()});
+    sql::Reabre(*ZQyDescrDet, "SELECT * FROM CadProdutosDescrDet WHERE IdProduto = :Par0", {IdProduto()});
+  };
+  SpeedButton12->OnClick = [this](TObject*) {
+    sql::Executa("DELETE FROM CadProdutosDescrDet WHERE IdProduto = :Par0", {IdProduto()});
+    sql::Reabre(*ZQyDescrDet, "SELECT * FROM CadProdutosDescrDet WHERE IdProduto = :Par0", {IdProduto()});
+    Memo1->Clear();
+    Label41->SetCaption(kRotuloDescricao);
+    CheckBox1->SetChecked(false);
+  };
+
+  ZQyMarketPlaces->AfterScroll = [this](db::Dataset*) {
+    ZQySKUPendentes->Close();
+    DBLookupComboBox5->SetKeyValue(db::Value());
+    DBLookupComboBox6->SetKeyValue(db::Value());
+  };
+  DBLookupComboBox4->OnClick = [this](TObject*) { ZQyMarketPlaces->AfterScroll(ZQyMarketPlaces); };
+  DBLookupComboBox5->OnClick = [this](TObject*) {
+    if (DBLookupComboBox4->KeyValue().IsNull() || DBLookupComboBox5->KeyValue().IsNull()) return;
+    sql::Reabre(*ZQySKUPendentes,
+         "SELECT ID, CODEMPRESA, IDMARKETPLACE, SKU, DESCRICAO, IDPRODUTO, STATUS, DTIMPORTACAO, TRIM(SKU) || '|' || "
+         "TRIM(DESCRICAO) AS PRODUTO_EXIBICAO FROM CadProdutosSKUMP WHERE CodEmpresa = :Par0 and IDMarketPlace = "
+         ":Par1 and Status = :Par2",
+         {DBLookupComboBox5->KeyValue(), DBLookupComboBox4->KeyValue(), "PENDENTE"});
+    DBLookupComboBox6->SetKeyValue(db::Value());
+  };
+  SpeedButton8->OnClick = [this](TObject*) {
+    if (DBLookupComboBox4->KeyValue().IsNull() || DBLookupComboBox5->KeyValue().IsNull() ||
+        DBLookupComboBox6->KeyValue().IsNull()) {
+      ShowMessage("É necessário preencher todos os campos!");
+      return;
+    }
+    sql::Executa("UPDATE CadProdutosSKUMP SET IDProduto = :Par0, Status = :Par1 WHERE ID = :Par2",
+            {IdProduto(), "VINCULADO", DBLookupComboBox6->KeyValue()});
+    ZQySKUPendentes->Close();
+    for (TDBLookupComboBox* c : {DBLookupComboBox4, DBLookupComboBox5, DBLookupComboBox6})
+      c->SetKeyValue(db::Value());
+    if (DBLookupComboBox4->CanFocus()) DBLookupComboBox4->SetFocus();
+    CarregaAbaSKU();
+    ShowMessage("Vinculação realizada com sucesso!");
+  };
+  SpeedButton13->OnClick = [this](TObject*) {
+    if (!ZQySKUVinculados->Active() || ZQySKUVinculados->IsEmpty()) return;
+    sql::Executa("UPDATE CadProdutosSKUMP SET Status = :Par0 WHERE Status = :Par1 and IDProduto = :Par2",
+            {"PENDENTE", "VINCULADO", IdProduto()});
+    ZQySKUPendentes->Close();
+    CarregaAbaSKU();
+    ShowMessage("Desvinculação realizada com sucesso!");
+  };
+}
+
+void TCadProdutosManutForm1::SomaItens(bool limpa) {
+  sql::Reabre(*ZQyItens, "SELECT * FROM CadProdutosItens WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
+       {ListaProdutosAtiva.grupo, Texto(*MD->ZQyCadProdutos, "CodProduto")});
+  if (ZQyItens->IsEmpty()) return;
+  double soma = 0;
+  for (ZQyItens->First(); !ZQyItens->Eof(); ZQyItens->Next()) soma += ZQyItens->FieldByName("Valor")->AsFloat();
+  ZQyItens->First();
+  Edit7->SetText(number::FixedDecimal(soma, 2, ','));
+  if (limpa) {
+    Edit29->Clear();
+    Edit30->Clear();
+    if (Edit29->CanFocus()) Edit29->SetFocus();
+  }
+  CalculaPrecoCompra();
+  sql::Executa("UPDATE CadProdutos SET ValorBrutoUnit = :Par0, PrecoCompra = :Par1 WHERE IdProduto = :Par2 and "
+          "CodGrupo = :Par3 and CodProduto = :Par4",
+          {convert::TryParseFloat(Trim(Edit7->Text())).value_or(0), convert::TryParseFloat(Trim(Edit11->Text())).value_or(0),
+           IdProduto(), Texto(*MD->ZQyCadProdutos, "CodGrupo"), Texto(*MD->ZQyCadProdutos, "CodProduto")});
+}
+
+void TCadProdutosManutForm1::FechaAbasDetalhes() {
+  for (db::Query* q : {ZQyGruposExtra, ZQyProdutosExtra, ZQyFornecVinculos, ZQyItens, ZQyBaixaExtra, ZQyDescrDet,
+                       ZQyMarketPlaces, ZQyEmitentes, ZQySKUPendentes, ZQySKUVinculados})
+    q->Close();
+}
+
+void TCadProdutosManutForm1::CarregaAbaDetalhes() {
+  FechaAbasDetalhes();
+  if (!RadioButton1->Checked()) return;
+  const std::string codigo = Trim(Edit1->Text());
+  TTabSheet* aba = PageControl2->ActivePage();
+  if (aba == TabSheet3) {
+    sql::Reabre(*ZQyItens, "SELECT * FROM CadProdutosItens WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
+         {ListaProdutosAtiva.grupo, codigo});
+    sql::Reabre(*ZQyFornecVinculos,
+         "SELECT P.*,F.CodFornecedor,F.Nome,F.Fantasia FROM CadProdutosFornec P, CadFornecedores F WHERE "
+         "P.IdProduto = :Par0 and F.CodFornecedor = P.CodFornecedor",
+         {IdProduto()});
+    // Costs hidden from the user hide the item values too.
+    DBGrid2->Columns()[1]->FieldName = UsuarioVeCustos() ? "VALOR" : "";
+  } else if (aba == TabSheet7) {
+    sql::Reabre(*ZQyGruposExtra, "SELECT * FROM CadGrupos Order By CodGrupo", {});
+    sql::Reabre(*ZQyBaixaExtra, "SELECT * FROM CadProdutosBaixaExtra WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
+         {ListaProdutosAtiva.grupo, codigo});
+  } else if (aba == TabSheet4) {
+    sql::Reabre(*ZQyDescrDet, "SELECT * FROM CadProdutosDescrDet WHERE IdProduto = :Par0", {IdProduto()});
+    Memo1->SetText(ZQyDescrDet->IsEmpty() ? std::string() : ZQyDescrDet->FieldByName("DescricaoDet")->AsString());
+    CheckBox1->SetChecked(!ZQyDescrDet->IsEmpty() && !ZQyDescrDet->FieldByName("IncluirInfAdProd")->IsNull() &&
+                          ZQyDescrDet->FieldByName("IncluirInfAdProd")->AsBoolean());
+  }
+}
+
+void TCadProdutosManutForm1::CarregaAbaSKU() {
+  if (!ZQyMarketPlaces->Active()) sql::Reabre(*ZQyMarketPlaces, "SELECT * FROM CADMARKETPLACE", {});
+  if (!ZQyEmitentes->Active()) sql::Reabre(*ZQyEmitentes, "SELECT * FROM CADEMPRESAS", {});
+  sql::Reabre(*ZQySKUVinculados,
+       "SELECT SK.ID, SK.CODEMPRESA, SK.IDMARKETPLACE, SK.SKU, SK.DESCRICAO, SK.IDPRODUTO, SK.STATUS, SK.DTIMPORTACAO, "
+       "M.MARKETPLACE, E.RAZAOSOCIAL FROM CadProdutosSKUMP SK INNER JOIN CADMARKETPLACE M ON M.ID = "
+       "SK.IDMARKETPLACE INNER JOIN CadEmpresas E ON E.CodEmpresa = SK.CODEMPRESA WHERE SK.IDProduto = :Par0 AND "
+       "SK.Status = :Par1",
+       {IdProduto(), "VINCULADO"});
+}
+
+void TCadProdutosManutForm1::UltimasAlteracoes() {
+  std::unique_ptr<db::Query> auditoria(NovaConsulta(nullptr, "ZQyTabOpSistemaProd"));
+  std::unique_ptr<db::Query> movimentos(NovaConsulta(nullptr, "ZQyMovEstoque"));
+  const std::string codigo = Trim(Edit1->Text());
+  try {
+    {
+      core::TEsperaScope espera;
+      sql::Reabre(*auditoria, "SELECT * FROM TABOPSISTEMAPROD p1 WHERE CodGrupo = :Par0 and CodProduto = :Par1",
+           {ListaProdutosAtiva.grupo, codigo});
+      sql::Reabre(*movimentos,
+           "SELECT CodMovimento, CodGrupo, CodProduto, Tipo, Observacao FROM MovEstoque WHERE CodGrupo = :Par0 and "
+           "CodProduto = :Par1",
+           {ListaProdutosAtiva.grupo, codigo});
+    }
+    if (auditoria->IsEmpty() && movimentos->IsEmpty()) {
+      ShowMessage("Nenhuma movimentação registrada para este produto!");
+      return;
+    }
+    std::unique_ptr<TCadProdutosManutUltAltForm1> d(
+        new TCadProdutosManutUltAltForm1(nullptr, auditoria.get(), movimentos.get()));
+    d->ShowModal();
+  } catch (const std::exception&) {
+    // A failure here shows nothing: the dialog is only a view.
+  }
+}
+
+TCadProdutosManutUltAltForm1::TCadProdutosManutUltAltForm1(TComponent* owner, db::Query* auditoria,
+                                                           db::Query* movimentos)
+    : TForm(owner, "CadProdutosManutUltAltForm1", "Últimas Alterações no Produto") {
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(820, 560);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Últimas Alterações no Produto", 25,
+                                                     RGB(52, 135, 255), false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  ZQyItensMov = NovaConsulta(this, "ZQyMovEstoqueItens");
+  auto* cima = new TPanel(this, "Panel1");
+  cima->SetAlign(alTop);
+  cima->SetHeight(250);
+  auto* t1 = new TLabel(this, "Label1", cima);
+  t1->SetBounds(0, 2, 400, 18);
+  t1->SetCaption("   Operações no Produto");
+  DBGrid1 = Grade(this, "DBGrid1", cima, {4, 22, 810, 224}, auditoria,
+                  {{"DATA", "Data ", 80}, {"HORA", "Hora ", 70}, {"QTDEANT", "Qtde. Ant.", 80},
+                   {"QTDEMOV", "Qtde. Mov.", 80}, {"QTDEATUAL", "Saldo", 80}, {"MODULO", "Módulo", 160},
+                   {"OPERACAO", "Operação", 240}});
+  auto* baixo = new TPanel(this, "Panel2");
+  baixo->SetAlign(alClient);
+  auto* t2 = new TLabel(this, "Label2", baixo);
+  t2->SetBounds(0, 2, 400, 18);
+  t2->SetCaption("   Movimentação de Estoque");
+  DBGrid2 = Grade(this, "DBGrid2", baixo, {4, 22, 250, 250}, movimentos,
+                  {{"Tipo", " Tipo ", 50}, {"OBSERVACAO", "Observação", 180}});
+  DBGrid3 = Grade(this, "DBGrid3", baixo, {260, 22, 554, 250}, ZQyItensMov,
+                  {{"NUMEROVENDA", "Número Venda", 80}, {"DATAMOV", "Data Mov.", 80},
+                   {"ValorUnitItem", "Valor Unit. Item", 90}, {"QTDEMOV", "Qtde. Mov.", 80},
+                   {"QTDEATUAL", "Saldo", 80}, {"OBSERVACAO", "Observação", 130}});
+  auto linhas = [this, movimentos](db::Dataset*) {
+    if (movimentos->IsEmpty()) {
+      ZQyItensMov->Close();
+      return;
+    }
+    sql::Reabre(*ZQyItensMov,
+         "SELECT CodMovimento, NumeroVenda, DataMov, QtdeMov, QtdeAtual, ValorUnitItem, Observacao FROM "
+         "MovEstoqueItens WHERE CodMovimento = :Par0",
+         {movimentos->FieldByName("CodMovimento")->AsInteger()});
+  };
+  movimentos->AfterScroll = linhas;
+  linhas(movimentos);
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnClose = [movimentos](TObject*, TCloseAction&) { movimentos->AfterScroll = nullptr; };
+  Created();
+}
+
+}  // namespace quinvo::products

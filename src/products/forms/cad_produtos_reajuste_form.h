@@ -1,0 +1,33 @@
+#pragma once
+// "Reajuste de Preços": products chosen by code range or from a group's
+// list into the local work table ReajusteProdutos, then readjusted with the
+// rates typed.
+#include "platform/db/query.h"
+#include "platform/ui/db/dbctrls.h"
+#include "platform/ui/vcl.h"
+
+namespace quinvo::products {
+
+class TCadProdutosReajusteForm1 : public ui::TForm {
+ public:
+  explicit TCadProdutosReajusteForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose, *PanelStatusBar;
+  ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11;
+  ui::TLabel* Label3;
+  ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4;  // Pesquisar, >, <, Selecionar
+  ui::TRadioButton *RadioButton1, *RadioButton2;
+  ui::TDBGrid *DBGrid1, *DBGrid2;
+  ui::TBitBtn* BitBtn1;
+  db::Query *ZTbCadGrupos, *ZQuery1, *ZQuery2;
+  db::Table* TbReajusteProdutos;
+
+  // Showing and F7: the chosen products and every box emptied.
+  void Reinicia();
+
+ private:
+  void MostraGrupo();
+  void Escolhe(const db::Dataset& produto);
+};
+inline TCadProdutosReajusteForm1* CadProdutosReajusteForm1 = nullptr;
+
+}  // namespace quinvo::products

@@ -1,0 +1,152 @@
+// Stock adjustments on a real database: the negative-stock guard, the
+// stock-control flag, sub-items and their movement lines, the headers the
+// lines go under, and two connections adjusting the same product.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
+#include "core/forms/module_registry.h"
+#include "platform/base/text.h"
+#include "platform/db/fb_connection.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "products/data/ajuste_estoque.h"
+#include "products/forms/cad_produtos_ajuste_est_form.h"
+
+namespace quinvo::products {
+namespace {
+
+using namespace quinvo::ui;
+using text::Trim;
+using ui::testing::ScriptedDialogs;
+
+class Ajuste : public md_testing::BancoDoModulo {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"CadProdutos", "CadProdutosComp", "CadProdutosBaixaExtra", "MovEstoque", "MovEstoqueItens",
+                          "Customizacao", "CadGrupos"})
+      Executa(std::string("DELETE FROM ") + t);
+    Executa("INSERT INTO Customizacao (PermEstNegativo, CadProdCasasDecQTDE) VALUES ('Não', 2)");
+    Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'UM')");
+    Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual, ValorBrutoUnit, PrecoCompra, "
+            "CodBarras) VALUES ('G1', 'P1', 'PRINCIPAL', 10, 7, 8, '7891234567895')");
+    Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES ('G1', 'S1', 'SUB', 100)");
+    Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES ('G1', 'N1', 'LIVRE', 1)");
+    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G1', 'P1', 'S')");
+    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G1', 'N1', 'N')");
+    Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) "
+            "VALUES ('G1', 'P1', 'G1', 'S1', 2.5)");
+    Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) "
+            "VALUES ('G1', 'P1', 'G1', 'SUMIDO', 1)");
+  }
+  static double Estoque(const char* p) {
+    return Le(std::string("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '") + p + "'")->Fields(0)->AsFloat();
+  }
+  static PedidoAjuste Pedido(const char* produto, const char* qtde, bool adicao) {
+    PedidoAjuste p;
+    p.grupo = "G1";
+    p.produto = produto;
+    p.quantidade = qtde;
+    p.adicao = adicao;
+    p.observacao = "AJUSTE DE ESTOQUE";
+    p.hoje = Date{2026, 3, 10};
+    return p;
+  }
+};
+
+TEST_F(Ajuste, SubtractingAllTheStockPassesAndOneMoreIsRefused) {
+  db::Connection& c = *MD->ZConnection1;
+  EXPECT_EQ(GravaAjusteEstoque(c, Pedido("P1", "11", false)), ResultadoAjuste::EstoqueNegativo);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 10);
+  EXPECT_EQ(Conta("MovEstoqueItens"), 0);
+  EXPECT_EQ(GravaAjusteEstoque(c, Pedido("P1", "10", false)), ResultadoAjuste::Gravado);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 0);
+  // Allowed by the setting: below zero.
+  Executa("UPDATE Customizacao SET PermEstNegativo = 'Sim'");
+  EXPECT_EQ(GravaAjusteEstoque(c, Pedido("P1", "3", false)), ResultadoAjuste::Gravado);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), -3);
+  // Without stock control nothing changes.
+  EXPECT_EQ(GravaAjusteEstoque(c, Pedido("N1", "1", true)), ResultadoAjuste::SemControle);
+  EXPECT_DOUBLE_EQ(Estoque("N1"), 1);
+  // A quantity that is not a number stops before any row changes.
+  EXPECT_ANY_THROW(GravaAjusteEstoque(c, Pedido("P1", "2x", true)));
+  EXPECT_DOUBLE_EQ(Estoque("P1"), -3);
+}
+
+TEST_F(Ajuste, SubItemsMoveByTheirFactorAndTheirLinesShowTheTypedQuantityUnderTheirOwnHeader) {
+  PedidoAjuste p = Pedido("P1", "4", false);
+  p.subitens = true;
+  p.preco_compra = 9.5;
+  ASSERT_EQ(GravaAjusteEstoque(*MD->ZConnection1, p), ResultadoAjuste::Gravado);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 6);
+  EXPECT_DOUBLE_EQ(Estoque("S1"), 90);  // 4 x 2,5
+  auto l = Le("SELECT M.CodProduto, I.QtdeMov, I.QtdeAtual, I.ValorUnitItem, I.ValorTotalItem, I.Observacao, "
+              "I.DataMov FROM MovEstoqueItens I JOIN MovEstoque M ON M.CodMovimento = I.CodMovimento ORDER BY "
+              "M.CodProduto");
+  ASSERT_EQ(l->RecordCount(), 2);  // the missing sub-item is skipped
+  EXPECT_EQ(Trim(l->Fields(0)->AsString()), "P1");
+  EXPECT_DOUBLE_EQ(l->Fields(1)->AsFloat(), -4);
+  EXPECT_DOUBLE_EQ(l->Fields(2)->AsFloat(), 6);
+  EXPECT_DOUBLE_EQ(l->Fields(3)->AsFloat(), 7);
+  EXPECT_DOUBLE_EQ(l->Fields(4)->AsFloat(), 9.5);
+  EXPECT_EQ(Trim(l->Fields(5)->AsString()), "AJUSTE DE ESTOQUE | QTDE: 4 | OPERAÇÃO: SUBTRAÇÃO");
+  l->Next();
+  EXPECT_EQ(Trim(l->Fields(0)->AsString()), "S1");
+  EXPECT_DOUBLE_EQ(l->Fields(1)->AsFloat(), -4);
+  EXPECT_DOUBLE_EQ(l->Fields(2)->AsFloat(), 90);
+  // The typed note "AJUSTE DE ESTOQUE" finds the headers again: no new ones.
+  ASSERT_EQ(GravaAjusteEstoque(*MD->ZConnection1, p), ResultadoAjuste::Gravado);
+  EXPECT_EQ(Conta("MovEstoque"), 2);
+  EXPECT_EQ(Conta("MovEstoqueItens"), 4);
+  // Another note never matches: a new header each time.
+  p.observacao = "INVENTARIO";
+  p.subitens = false;
+  p.adicao = true;
+  GravaAjusteEstoque(*MD->ZConnection1, p);
+  GravaAjusteEstoque(*MD->ZConnection1, p);
+  EXPECT_EQ(Conta("MovEstoque WHERE CodProduto = 'P1'"), 3);
+}
+
+TEST_F(Ajuste, TwoConnectionsAdjustingAtOnceLoseNothing) {
+  std::unique_ptr<db::FbConnection> conexao = md_testing::OutraConexao();
+  db::FbConnection& outra = *conexao;
+  // Both screens show 10; each adds its own quantity.
+  ASSERT_EQ(GravaAjusteEstoque(outra, Pedido("P1", "5", true)), ResultadoAjuste::Gravado);
+  ASSERT_EQ(GravaAjusteEstoque(*MD->ZConnection1, Pedido("P1", "3", true)), ResultadoAjuste::Gravado);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 18);
+  outra.Disconnect();
+}
+
+TEST_F(Ajuste, TheScreenFindsByBarCodeAndChecksItsBoxes) {
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosAjusteEstForm1> form(new TCadProdutosAjusteEstForm1(nullptr));
+  TCadProdutosAjusteEstForm1* f = form.get();
+  EXPECT_TRUE(core::ModuloRegistrado("TCadProdutosAjusteEstForm1"));  // the menu's page is enabled
+  f->Show();
+  testing::Click(f->BitBtn1);
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos do registro da operação!");
+  testing::Tick(f->CheckBox1);
+  EXPECT_FALSE(f->DBLookupComboBox1->Enabled());
+  f->Edit1->SetText("7891234567895");  // no such code: found by its bar code
+  testing::FocusTo(f->Edit1);
+  testing::Key(f, VK_RETURN);
+  ASSERT_EQ(MD->ZQyCadProdutos->RecordCount(), 1);
+  EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "P1");
+  f->Edit3->SetText("2");
+  EXPECT_TRUE(testing::Pick(f->ComboBox2, "ADIÇÃO"));
+  f->Edit4->SetText("AJUSTE DE ESTOQUE");
+  f->Edit5->SetText("8");
+  EXPECT_TRUE(testing::Grab(f, md_testing::TestOutput() + "/screens/CadProdutosAjusteEstForm1.png"));
+  testing::Click(f->BitBtn1);
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 12);
+  EXPECT_EQ(f->Edit3->Text(), "");
+  s.ClearLog();
+  testing::Type(f->Edit3, "a");
+  EXPECT_EQ(s.LastText(), "Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+}
+
+}  // namespace
+}  // namespace quinvo::products

@@ -1,0 +1,219 @@
+// Deleting products and groups and moving products between groups, on a
+// real database; the group deletion guarded by a code mailed to the
+// loopback SMTP server.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
+#include "core/system/globals.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "platform/base/text.h"
+#include "platform/net/testing/mail_servers.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "products/data/exclusao_produtos.h"
+#include "products/forms/cad_produtos_exclusao_form.h"
+#include "products/forms/cad_produtos_form.h"
+#include "support/mail_accounts.h"
+
+namespace quinvo::products {
+namespace {
+
+using namespace quinvo::ui;
+using text::Trim;
+using ui::testing::ScriptedDialogs;
+
+constexpr const char* kCompanheiras[] = {"CadProdutosComp", "CadProdutosFiscal", "CadProdutosItens",
+                                         "CadProdutosBaixaExtra"};
+constexpr const char* kPorId[] = {"CadProdutosFornec", "CadProdutosFiscalCompras", "CadProdutosPesoPeca",
+                                  "CadProdutosDescrDet"};
+
+class Exclusao : public md_testing::BancoDoModulo {
+ protected:
+  static void SetUpTestSuite() {
+    BancoDoModulo::SetUpTestSuite();
+    // The piece table of the edition that has it.
+    Executa("CREATE TABLE CadProdutosPesoPeca (IdProduto Integer, PesoPeca Double Precision, VolumeEmb Char(12))");
+  }
+  void SetUp() override {
+    for (const char* t : {"CadProdutos", "CadGrupos", "TabOpSistemaProd", "CadProdutosSKUMP", "Customizacao",
+                          "CadEmail", "Permissoes"})
+      Executa(std::string("DELETE FROM ") + t);
+    for (const char* t : kCompanheiras) Executa(std::string("DELETE FROM ") + t);
+    for (const char* t : kPorId) Executa(std::string("DELETE FROM ") + t);
+    Executa("INSERT INTO Customizacao (CadProdCasasDecQTDE, ExigirValidacaoExcluirGrupo) VALUES (2, 'Não')");
+    for (const char* g : {"A", "B"}) Executa(std::string("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('") + g +
+                                             "', 'GRUPO " + g + "')");
+    Produto("A", "P1", 7);
+    Produto("A", "P2", 0);
+    Produto("B", "P2", 0);
+    UsuarioLogado.clear();
+  }
+  static int Id(const char* g, const char* p) {
+    return Le(std::string("SELECT IdProduto FROM CadProdutos WHERE CodGrupo = '") + g + "' AND CodProduto = '" + p +
+              "'")
+        ->Fields(0)
+        ->AsInteger();
+  }
+  static void Produto(const char* g, const char* p, double qtde) {
+    Executa(std::string("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES ('") + g + "', '" +
+            p + "', 'X', " + std::to_string(qtde) + ")");
+    const std::string id = std::to_string(Id(g, p));
+    for (const char* t : kCompanheiras)
+      Executa(std::string("INSERT INTO ") + t + " (CodGrupo, CodProduto) VALUES ('" + g + "', '" + p + "')");
+    for (const char* t : kPorId) Executa(std::string("INSERT INTO ") + t + " (IdProduto) VALUES (" + id + ")");
+    Executa("INSERT INTO CadProdutosSKUMP (ID, SKU, IDProduto, Status) VALUES (" + id + ", 'S', " + id +
+            ", 'VINCULADO')");
+  }
+  static int Restos(const std::string& g, int id) {
+    int n = 0;
+    for (const char* t : kCompanheiras) n += Conta(std::string(t) + " WHERE CodGrupo = '" + g + "'");
+    for (const char* t : kPorId) n += Conta(std::string(t) + " WHERE IdProduto = " + std::to_string(id));
+    return n;
+  }
+};
+
+TEST_F(Exclusao, AProductGoesWithEveryRowItOwnsAndItsListingsReturnToPending) {
+  const int id = Id("A", "P1");
+  ExcluiProduto({"A", "P1", id});
+  EXPECT_EQ(Conta("CadProdutos WHERE IdProduto = " + std::to_string(id)), 0);
+  for (const char* t : kCompanheiras) EXPECT_EQ(Conta(std::string(t) + " WHERE CodProduto = 'P1'"), 0) << t;
+  for (const char* t : kPorId) EXPECT_EQ(Conta(std::string(t) + " WHERE IdProduto = " + std::to_string(id)), 0) << t;
+  EXPECT_EQ(Conta("CadProdutosSKUMP WHERE Status = 'PENDENTE' AND IDProduto = " + std::to_string(id)), 1);
+  EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  auto log = Le("SELECT CodGrupo, CodProduto, QtdeAtual, Operacao FROM TabOpSistemaProd");
+  ASSERT_EQ(log->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(log->Fields(2)->AsFloat(), 7);
+  EXPECT_EQ(log->Fields(3)->AsString().rfind("SpeedButton4Click - Excluir Produto - Operação em: ", 0), 0u);
+  EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = 'P2'"), 2);  // the same code elsewhere stays
+}
+
+TEST_F(Exclusao, AGroupGoesWithItsProductsAndTheirRowsAndTheAuditNamesTheGroupTwice) {
+  const int id1 = Id("A", "P1"), id2 = Id("A", "P2");
+  ExcluiGrupo("A");
+  EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 0);
+  EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = 'A'"), 0);
+  EXPECT_EQ(Restos("A", id1) + Restos("A", id2), 0);
+  EXPECT_EQ(Restos("B", Id("B", "P2")), 8);  // the other group is untouched
+  auto log = Le("SELECT CodGrupo, CodProduto, QtdeAtual FROM TabOpSistemaProd");
+  ASSERT_EQ(log->RecordCount(), 1);
+  EXPECT_EQ(Trim(log->Fields(1)->AsString()), "A");
+  EXPECT_DOUBLE_EQ(log->Fields(2)->AsFloat(), 0);
+}
+
+TEST_F(Exclusao, ATransferSkipsCodesTheTargetHoldsAndKeepsTheProductKey) {
+  const int id1 = Id("A", "P1");
+  auto r = TransfereProdutos({{"A", "P1", id1}, {"A", "P2", Id("A", "P2")}}, "B");
+  EXPECT_EQ(r.movidos, std::vector<std::string>{"P1"});
+  EXPECT_EQ(r.recusados, std::vector<std::string>{"P2"});
+  EXPECT_EQ(Id("B", "P1"), id1);
+  for (const char* t : kCompanheiras) EXPECT_EQ(Conta(std::string(t) + " WHERE CodGrupo = 'B' AND CodProduto = 'P1'"), 1);
+  EXPECT_EQ(Conta("CadProdutosFornec WHERE IdProduto = " + std::to_string(id1)), 1);
+  EXPECT_EQ(MensagemProdutoExistente("P2", "B"),
+            "Já existe um produto com código P2 no grupo B\r\r\rO produto P2 não será transferido deste grupo!");
+}
+
+TEST_F(Exclusao, TheDeletionCodeStaysInRangeAndTheMailHasNineLines) {
+  for (int i = 0; i < 2000; ++i) {
+    const int c = NovoCodigoExclusao();
+    ASSERT_GE(c, 0);
+    ASSERT_LE(c, 99998);
+  }
+  const std::string corpo = CorpoCodigoExclusao(42);
+  EXPECT_EQ(std::count(corpo.begin(), corpo.end(), '\n'), 8);
+  EXPECT_NE(corpo.find("\r\n42\r\n"), std::string::npos);
+}
+
+// ---- the guarded group deletion from the list ----
+
+class ExclusaoGuardada : public Exclusao {
+ protected:
+  void SetUp() override {
+    Exclusao::SetUp();
+    Executa("UPDATE Customizacao SET ExigirValidacaoExcluirGrupo = 'Sim'");
+    setenv("QUINVO_CFG_HOSTSMTPRELAY", "relay.invalid", 1);
+    CriaMD_Comum(nullptr);
+    MD_Comum->DIZiRare1->CAPem = net::testing::SmtpTestServer::CaPem();
+    net::testing::SmtpTestOptions o;
+    o.user = "usuario";
+    o.password = "s3nha";
+    o.out = net::testing::MailOutDir(std::string("mail-codigo-") +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    smtp_ = std::make_unique<net::testing::SmtpTestServer>(o);
+    Executa("INSERT INTO CadEmail (Email, SMTP, Usuario, Senha, PortaSMTP, Autenticacao) VALUES ('loja@exemplo.com.br', "
+            "'127.0.0.1', 'usuario', '" + support::GuardaSenha("s3nha") + "', '" + std::to_string(smtp_->port()) +
+            "', 'TLS')");
+    lista_.reset(new TCadProdutosForm1(nullptr));
+    lista_->Show();
+  }
+  void TearDown() override {
+    lista_.reset();
+    smtp_.reset();
+    delete MD_Comum;
+    MD_Comum = nullptr;
+    unsetenv("QUINVO_CFG_HOSTSMTPRELAY");
+  }
+  // "Excluir Grupo" up to the mailed code.
+  void PedeCodigo(ScriptedDialogs& s) {
+    s.Question("Confirma a Exclusão do Grupo?");
+    s.Modal<TValidarCodigoForm1>([&](TValidarCodigoForm1& d) {
+      testing::Click(d.BitBtn1);
+      EXPECT_EQ(s.LastText(), "É necessário selecionar o e-mail para envio e o e-mail para recepção!");
+      testing::Pick(d.DBLookupComboBox1, "loja@exemplo.com.br");
+      d.Edit1->SetText("gerente@exemplo.com.br");
+      testing::Click(d.BitBtn1);
+    });
+  }
+  int CodigoRecebido() {
+    auto m = smtp_->Messages();
+    if (m.empty()) return -1;
+    std::string texto = m.back()["texts"][0]["text"];
+    while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r')) texto.pop_back();
+    EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), 8) << texto;  // nine lines
+    const size_t p = texto.find_first_of("0123456789");
+    return p == std::string::npos ? -1 : std::atoi(texto.c_str() + p);
+  }
+  std::unique_ptr<net::testing::SmtpTestServer> smtp_;
+  std::unique_ptr<TCadProdutosForm1> lista_;
+};
+
+TEST_F(ExclusaoGuardada, TheMailedCodeTypedWithLeadingZerosDeletesTheGroup) {
+  ScriptedDialogs s;
+  SorteiaCodigoExclusao = [] { return 42; };
+  PedeCodigo(s);
+  s.Input("Código Validador").Return("00042");
+  s.Question("O Grupo A será excluído.");
+  testing::Click(lista_->SpeedButton5);
+  SorteiaCodigoExclusao = NovoCodigoExclusao;
+  EXPECT_EQ(CodigoRecebido(), 42);
+  EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 0);
+  auto m = smtp_->Messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0]["headers"]["Subject"], "Código validador");
+  EXPECT_EQ(lista_->Edit1->Text(), "B");  // the list shows the first group again
+  s.ExpectAllUsed();
+}
+
+TEST_F(ExclusaoGuardada, LettersOrAnotherNumberDeleteNothing) {
+  ScriptedDialogs s;
+  PedeCodigo(s);
+  s.Input("Código Validador").Return("12A");
+  testing::Click(lista_->SpeedButton5);
+  EXPECT_EQ(s.LastText(), "Código digitado não confere com o código enviado por e-mail!\r\rRepita a operação.");
+  EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  // Closing the code dialog ends the deletion without a word.
+  s.Question("Confirma a Exclusão do Grupo?");
+  s.Modal<TValidarCodigoForm1>([](TValidarCodigoForm1& d) { d.Close(); });
+  s.ClearLog();
+  testing::Click(lista_->SpeedButton5);
+  EXPECT_EQ(s.Texts("message").size(), 1u);  // only the notice before the dialog
+  EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::products

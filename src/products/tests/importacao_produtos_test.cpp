@@ -1,0 +1,146 @@
+// The product import on a real database: a short line makes group,
+// product and empty companion rows; the supplier suffix and link; the
+// "|" file the list exports read back; a long code names its line; piece
+// rows kept one per product.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
+#include "platform/base/text.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "products/data/exportacoes_produtos.h"
+#include "products/data/importacao_produtos.h"
+#include "products/forms/cad_produtos_importar_form.h"
+
+namespace quinvo::products {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quinvo::ui;
+using text::Trim;
+using ui::testing::ScriptedDialogs;
+
+class Importacao : public md_testing::BancoDoModulo {
+ protected:
+  static void SetUpTestSuite() {
+    BancoDoModulo::SetUpTestSuite();
+    Executa("CREATE TABLE CadProdutosPesoPeca (IdProduto Integer, PesoPeca Double Precision, VolumeEmb Char(12))");
+  }
+  void SetUp() override {
+    for (const char* t : {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal", "CadGrupos", "CadProdutosFornec",
+                          "CadProdutosTabCodEsp", "CadProdutosPesoPeca"})
+      Executa(std::string("DELETE FROM ") + t);
+  }
+  fs::path Arquivo(const std::string& nome, const std::string& bytes) {
+    const fs::path p = pasta_.Path() / nome;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  db::testing::TempFolder pasta_{"quinvo-importacao"};
+};
+
+TEST_F(Importacao, AShortLineMakesGroupProductAndEmptyCompanionRows) {
+  const auto linhas = LeArquivoImportacao(Arquivo("a.csv", "CodGrupo;Grupo;CodProduto\r\n10;FERRAGENS;ABC\r\n"), false);
+  EXPECT_EQ(ImportaProdutos(linhas, {}), 1);
+  EXPECT_EQ(Trim(Le("SELECT Grupo FROM CadGrupos WHERE CodGrupo = '10'")->Fields(0)->AsString()), "FERRAGENS");
+  auto p = Le("SELECT Descricao FROM CadProdutos WHERE CodGrupo = '10' AND CodProduto = 'ABC'");
+  ASSERT_EQ(p->RecordCount(), 1);
+  EXPECT_EQ(Trim(p->Fields(0)->AsString()), "");
+  EXPECT_EQ(Conta("CadProdutosFiscal WHERE CodProduto = 'ABC'"), 1);
+  EXPECT_EQ(Conta("CadProdutosComp WHERE CodProduto = 'ABC'"), 1);
+  // Again with a new name: the group is renamed, nothing doubled.
+  ImportaProdutos(LeArquivoImportacao(Arquivo("b.csv", "10;FERRAMENTAS;ABC\r\n"), false), {});
+  EXPECT_EQ(Trim(Le("SELECT Grupo FROM CadGrupos WHERE CodGrupo = '10'")->Fields(0)->AsString()), "FERRAMENTAS");
+  EXPECT_EQ(Conta("CadProdutos"), 1);
+}
+
+TEST_F(Importacao, TheSupplierCodeSuffixesTheProductAndLinksOnlyWithoutLetters) {
+  std::vector<std::string> l(41);
+  l[0] = "10";
+  l[2] = "ABC";
+  l[3] = "parafuso";
+  l[7] = "1.234,5000";
+  l[33] = "123";
+  l[34] = "F-77";
+  l[35] = "ESP1";
+  l[39] = "2,5";
+  l[40] = "CX10";
+  std::vector<std::string> letra = l;
+  letra[33] = "A12";
+  OpcoesImportacao o;
+  o.peso_peca = true;
+  EXPECT_EQ(ImportaProdutos({l, letra, l}, o), 3);
+  auto p = Le("SELECT IdProduto, Descricao, QtdeAtual, CodEspecial FROM CadProdutos WHERE CodProduto = 'ABC-123'");
+  ASSERT_EQ(p->RecordCount(), 1);
+  EXPECT_EQ(Trim(p->Fields(1)->AsString()), "PARAFUSO");
+  EXPECT_DOUBLE_EQ(p->Fields(2)->AsFloat(), 1234.5);
+  EXPECT_EQ(Trim(p->Fields(3)->AsString()), "ESP1");
+  const std::string id = std::to_string(p->Fields(0)->AsInteger());
+  EXPECT_EQ(Conta("CadProdutosFornec WHERE CodFornecedor = 123 AND IdProduto = " + id), 1);
+  EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = 'ABC-A12'"), 1);
+  EXPECT_EQ(Conta("CadProdutosFornec"), 1);  // "A12" links nothing
+  EXPECT_EQ(Conta("CadProdutosTabCodEsp WHERE CodEspecial = 'ESP1'"), 1);
+  EXPECT_EQ(Conta("CadProdutosPesoPeca WHERE IdProduto = " + id), 1);  // imported twice, one row
+  // A box of "NÃO IMPORTAR" keeps the stored value.
+  l[7] = "5";
+  o.nao_importar = {"QtdeAtual"};
+  ImportaProdutos({l}, o);
+  EXPECT_DOUBLE_EQ(Le("SELECT QtdeAtual FROM CadProdutos WHERE IdProduto = " + id)->Fields(0)->AsFloat(), 1234.5);
+}
+
+TEST_F(Importacao, ACodeOverThirtyCharactersStopsAtItsLineAndEarlierLinesStay) {
+  std::vector<std::string> bom(41), longo(41);
+  bom[0] = longo[0] = "10";
+  bom[2] = "A1";
+  longo[2] = std::string(28, 'X');
+  longo[33] = "123";  // the suffix makes it 32 characters
+  try {
+    ImportaProdutos({bom, longo}, {});
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Linha 2: ", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(Conta("CadProdutos"), 1);
+  EXPECT_EQ(Conta("CadProdutosFiscal"), 1);  // the failed line left nothing behind
+}
+
+TEST_F(Importacao, TheExportedProductFileReadsBack) {
+  Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'GRUPO')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual, ValorBrutoUnit) VALUES ('G1', 'P1', "
+          "'TUBO|PVC', 3, 1234.5)");
+  const fs::path arq = GerarArquivoImportacao("G1");
+  Executa("DELETE FROM CadProdutos");
+  Executa("DELETE FROM CadProdutosFiscal");
+  Executa("DELETE FROM CadProdutosComp");
+  EXPECT_EQ(ImportaProdutos(LeArquivoImportacao(arq, false), {}), 1);
+  auto p = Le("SELECT Descricao, ValorBrutoUnit FROM CadProdutos WHERE CodProduto = 'P1'");
+  ASSERT_EQ(p->RecordCount(), 1);
+  EXPECT_EQ(Trim(p->Fields(0)->AsString()), "TUBO|PVC");
+  EXPECT_DOUBLE_EQ(p->Fields(1)->AsFloat(), 1234.5);  // "1.234,5000"
+  // A NUL byte is refused before anything is imported.
+  EXPECT_ANY_THROW(LeArquivoImportacao(Arquivo("nul.csv", std::string("10;G;A\0B\r\n", 11)), false));
+}
+
+TEST_F(Importacao, TheScreenAsksForTheTypeAndReportsTheEnd) {
+  ScriptedDialogs s;
+  TCadProdutosImportarForm1 f(nullptr);
+  f.Show();
+  testing::Click(f.SpeedButton1);
+  EXPECT_EQ(s.LastText(), "É necessário selecionar um tipo de importação!");
+  testing::Click(f.RadioButton2);
+  s.OpenFile(Arquivo("c.csv", "20;TINTAS;T1\r\n").string());
+  testing::Click(f.SpeedButton1);
+  EXPECT_EQ(s.LastText(), "Fim da importação!");
+  EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = '20'"), 1);
+  EXPECT_EQ(f.NaoImportar.size(), 29u);
+  EXPECT_TRUE(testing::Grab(&f, md_testing::TestOutput() + "/screens/CadProdutosImportarForm1.png"));
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::products

@@ -1,0 +1,133 @@
+// The price readjustment: the price rules as a table, and a run on a real
+// database that remembers the typed rates and writes the ICMS retained on
+// purchase only for goods under tax substitution.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
+#include "core/sqlite/md_sqlite.h"
+#include "platform/base/text.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "products/data/reajuste_precos.h"
+#include "products/forms/cad_produtos_reajuste_form.h"
+
+namespace quinvo::products {
+namespace {
+
+using namespace quinvo::ui;
+using text::Trim;
+using ui::testing::ScriptedDialogs;
+
+TEST(ReajusteRegras, PricesFromTheRatesMarkupsAndIvaSettings) {
+  struct Caso {
+    const char* nome;
+    ValoresGuardados g;
+    PercentuaisReajuste p;
+    const char* uso;
+    double compra;
+    std::optional<double> atacado;
+  } casos[] = {
+      {"discount and IPI", {100}, {"10", "5", "0"}, "Não", 94.5, std::nullopt},
+      {"Não 30", {100}, {"", "", "", "", "30"}, "Não", 100, 130},
+      {"Sim - Markup 30/40", {100}, {"", "", "", "40", "30"}, "Sim - Markup", 100, 112},
+      {"plain Sim as markup", {100}, {"", "", "", "40", "30"}, "Sim", 100, 112},
+      {"Sim - Markup 0/40", {100}, {"", "", "", "40", "0"}, "Sim - Markup", 100, 140},
+      {"Sim - Preço Compra", {100}, {"", "", "", "40", "30"}, "Sim - Preço Compra", 100, 182},
+      {"negative markup counts 0", {100}, {"", "", "", "40", "-5"}, "Sim - Markup", 100, 140},
+      {"only IVA typed: stored values", {100, 0, 0, 0, 20, 0, 10}, {"", "", "", "40"}, "Sim - Markup", 100, 102},
+      {"no complement row: no value", {100}, {"", "", "", "40"}, "Sim - Markup", 100, std::nullopt},
+      {"stored rates when empty", {100, 10, 5, 0, 30}, {}, "Não", 94.5, 122.85},
+      {"other setting: no value", {100}, {"", "", "", "", "30"}, "", 100, std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const PrecosReajustados r = CalculaReajuste(c.g, c.p, c.uso, "Não");
+    EXPECT_NEAR(r.compra, c.compra, 1e-9);
+    ASSERT_EQ(r.atacado.has_value(), c.atacado.has_value());
+    if (c.atacado) EXPECT_NEAR(*r.atacado, *c.atacado, 1e-9);
+  }
+  // A markup that is not a number under "Sim - Markup" (IVA typed too) stops the run.
+  EXPECT_ANY_THROW(CalculaReajuste({100}, {"", "", "", "40", "3x"}, "Sim - Markup", "Não"));
+}
+
+class Reajuste : public md_testing::BancoDoModulo {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal", "Customizacao", "CadGrupos"})
+      Executa(std::string("DELETE FROM ") + t);
+    Executa("INSERT INTO Customizacao (UsarIVAAtacado, UsarIVAVarejo) VALUES ('Não', 'Sim - Markup')");
+    Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'GRUPO UM')");
+    for (const char* p : {"A1", "A2", "A3"})
+      Executa(std::string("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, ValorBrutoUnit, PrecoAtacado, "
+                          "PrecoVarejo) VALUES ('G1', '") + p + "', 'X', 100, 55, 66)");
+    Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib) VALUES ('G1', 'A1', '060')");
+    Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib) VALUES ('G1', 'A2', '000')");
+  }
+};
+
+TEST_F(Reajuste, ARunRemembersTheRatesAndWritesTheRetainedIcmsOnlyUnderSubstitution) {
+  PercentuaisReajuste p{"", "", "", "", "30", "", "18", "10", "40"};
+  p.aquisicao = PercentuaisReajuste::Aquisicao::Dentro;
+  EXPECT_EQ(AplicaReajuste(*MD->ZConnection1, {{"G1", "A1"}, {"G1", "A2"}, {"G1", "A3"}, {"G1", "SUMIU"}}, p), 3);
+  auto a1 = Le("SELECT P.PrecoCompra, P.PrecoAtacado, P.PrecoVarejo, F.ValorICMSRetAntComp, F.Aquisicao, "
+               "F.AliquotaICMSComp, C.MarkupAtacado FROM CadProdutos P JOIN CadProdutosFiscal F ON F.CodGrupo = "
+               "P.CodGrupo AND F.CodProduto = P.CodProduto JOIN CadProdutosComp C ON C.CodGrupo = P.CodGrupo AND "
+               "C.CodProduto = P.CodProduto WHERE P.CodProduto = 'A1'");
+  ASSERT_EQ(a1->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(a1->Fields(0)->AsFloat(), 100);
+  EXPECT_DOUBLE_EQ(a1->Fields(1)->AsFloat(), 130);
+  EXPECT_DOUBLE_EQ(a1->Fields(2)->AsFloat(), 66);  // no retail markup anywhere: the old price stays
+  EXPECT_NEAR(a1->Fields(3)->AsFloat(), 9.72, 1e-4);
+  EXPECT_EQ(Trim(a1->Fields(4)->AsString()), "D");
+  EXPECT_DOUBLE_EQ(a1->Fields(5)->AsFloat(), 18);
+  EXPECT_DOUBLE_EQ(a1->Fields(6)->AsFloat(), 30);  // the typed markup is remembered (complement row created)
+  // CST 000: no retained ICMS even with the three rates typed.
+  EXPECT_TRUE(Le("SELECT ValorICMSRetAntComp FROM CadProdutosFiscal WHERE CodProduto = 'A2'")->Fields(0)->IsNull());
+  // No fiscal row: one is created with the value computed from the typed rates.
+  auto a3 = Le("SELECT ValorICMSRetAntComp, Aquisicao FROM CadProdutosFiscal WHERE CodProduto = 'A3'");
+  ASSERT_EQ(a3->RecordCount(), 1);
+  EXPECT_NEAR(a3->Fields(0)->AsFloat(), 9.72, 1e-4);
+  // Outside the state nothing is deducted.
+  p.aquisicao = PercentuaisReajuste::Aquisicao::Fora;
+  AplicaReajuste(*MD->ZConnection1, {{"G1", "A1"}}, p);
+  EXPECT_NEAR(Le("SELECT ValorICMSRetAntComp FROM CadProdutosFiscal WHERE CodProduto = 'A1'")->Fields(0)->AsFloat(),
+              47.52, 1e-4);
+}
+
+TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
+  ScriptedDialogs s;
+  db::testing::TempFolder pasta("quinvo-reajuste");
+  std::unique_ptr<TMD_SQLite> sqlite(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
+  MD_SQLite = sqlite.get();
+  {
+    TCadProdutosReajusteForm1 f(nullptr);
+    f.Show();
+    EXPECT_EQ(f.Label3->Caption(), "GRUPO UM");
+    testing::Click(f.SpeedButton1);
+    EXPECT_EQ(s.LastText(), "É necessário selecionar um intervalo de produtos!");
+    f.Edit1->SetText("A1");
+    f.Edit2->SetText("A2");
+    testing::Click(f.SpeedButton1);
+    EXPECT_EQ(f.TbReajusteProdutos->RecordCount(), 2);
+    f.ZQuery2->Locate("CodProduto", db::Value("A2"));
+    testing::Click(f.SpeedButton4);
+    EXPECT_EQ(s.LastText(), "Este produto já foi selecionado!");
+    f.ZQuery2->Locate("CodProduto", db::Value("A3"));
+    testing::Click(f.SpeedButton4);
+    EXPECT_EQ(f.TbReajusteProdutos->RecordCount(), 3);
+    f.Edit7->SetText("10");
+    EXPECT_TRUE(testing::Grab(&f, md_testing::TestOutput() + "/screens/CadProdutosReajusteForm1.png"));
+    testing::Click(f.BitBtn1);
+    EXPECT_EQ(s.LastText(), "Reajuste realizado com sucesso!");
+    EXPECT_EQ(f.TbReajusteProdutos->RecordCount(), 0);  // emptied after the run
+    EXPECT_EQ(Conta("CadProdutos WHERE PrecoAtacado = 110"), 3);
+  }
+  MD_SQLite = nullptr;
+}
+
+}  // namespace
+}  // namespace quinvo::products

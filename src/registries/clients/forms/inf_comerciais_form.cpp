@@ -1,0 +1,191 @@
+#include "registries/clients/forms/inf_comerciais_form.h"
+
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "registries/common/form_boxes.h"
+#include "registries/common/registry_window.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::registries {
+
+using namespace quinvo::ui;
+
+namespace {
+
+db::Value DataDe(const QDate& d) {
+  return d.isValid() ? db::Value(quinvo::Date{d.year(), d.month(), d.day()}) : db::Value();
+}
+QDate QDe(const db::Value& v) {
+  if (v.IsNull()) return {};
+  quinvo::Date d = v.ToDate();
+  return QDate(d.year, d.month, d.day);
+}
+std::string Texto(const QDate& d) { return d.isValid() ? d.toString("dd/MM/yyyy").toStdString() : std::string(); }
+std::string Valor(double v) { return number::FixedDecimal(v, 2, ','); }
+
+const char* const kTitulos[] = {"Emissão", "Número Fat", "Vencto Fat", "Valor Fat",
+                                "Pago",    "Data Pagto", "Valor Pagto", "Histórico"};
+
+}  // namespace
+
+const std::vector<std::string>& TCadClientesInfComerciaisForm1::Colunas() {
+  static const std::vector<std::string> c = {"Emissao", "NumeroFat",  "VencimentoFat", "ValorFat",
+                                             "Pago",    "DataPagto", "ValorPagto",    "Historico"};
+  return c;
+}
+
+TCadClientesInfComerciaisForm1::TCadClientesInfComerciaisForm1(TComponent* owner, db::Connection& conn,
+                                                               int cod_cliente, std::string nome, QDate inicio,
+                                                               QDate fim, Auditoria auditoria)
+    : TForm(owner, "CadClientesInfComerciaisForm1", "Informações Comerciais"),
+      conn_(conn),
+      cod_(cod_cliente),
+      nome_(std::move(nome)),
+      inicio_(inicio),
+      fim_(fim),
+      auditoria_(std::move(auditoria)) {
+  CadClientesInfComerciaisForm1 = this;
+  SetGlobal(CadClientesInfComerciaisForm1);
+  core::TitleBar bar = JanelaRegistro(this, 860, 440, "   Informações Comerciais", false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* corpo = new TPanel(this, "Panel1");
+  corpo->SetAlign(alClient);
+  corpo->SetBevelOuter(bvNone);
+  DBGrid1 = new TStringGrid(this, "DBGrid1", corpo);
+  DBGrid1->SetBounds(8, 8, 842, 330);
+  DBGrid1->SetColCount(8);
+  DBGrid1->SetFixedCols(0);
+  DBGrid1->SetOptions({goFixedHorzLine, goFixedVertLine, goHorzLine, goVertLine, goEditing, goTabs});
+  for (int i = 0; i < 8; ++i) {
+    DBGrid1->SetCells(i, 0, kTitulos[i]);
+    DBGrid1->SetColWidths(i, i == 7 ? 150 : 96);
+  }
+  Label1 = new TLabel(this, "Label1", corpo);
+  Label1->SetBounds(8, 346, 400, 18);
+  Label2 = new TLabel(this, "Label2", corpo);
+  Label2->SetBounds(8, 368, 400, 18);
+  CaixasFormulario c(this, "LabelInf");
+  SpeedButton1 = c.Botao("SpeedButton1", corpo, "Gravar", 740, 350, 110);
+  DBGrid1->OnSelectCell = [](TObject*, int col, int, bool& pode) { pode = true; (void)col; };
+  DBGrid1->OnSetEditText = [this](TObject*, int col, int row, const std::string& v) {
+    if (!mostrando_) EditaCelula(col, row, v);
+  };
+  SpeedButton1->OnClick = [this](TObject*) { Gravar(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { Carrega(); };
+  Created();
+}
+
+void TCadClientesInfComerciaisForm1::Carrega() {
+  parcelas_.clear();
+  for (const auto& r :
+       sql::All(conn_,
+                "SELECT NumeroVenda, NumeroFat, VencimentoFat, ValorFat, Emissao, DataPagto, ValorPagto, Pago, "
+                "Historico FROM CtrlFaturamento WHERE NumeroCli = ? AND Emissao >= ? AND VencimentoFat <= ? "
+                "ORDER BY VencimentoFat",
+                {cod_, DataDe(inicio_), DataDe(fim_)})) {
+    Parcela p;
+    p.NumeroVenda = sql::Int(r[0]);
+    p.NumeroFat = sql::Text(r[1]);
+    p.Vencimento = QDe(r[2]);
+    p.ValorFat = r[3].IsNull() ? 0.0 : r[3].ToDouble();
+    p.Emissao = QDe(r[4]);
+    p.DataPagto = QDe(r[5]);
+    if (!r[6].IsNull()) p.ValorPagto = r[6].ToDouble();
+    p.Pago = sql::Text(r[7]);
+    p.Historico = sql::Text(r[8]);
+    parcelas_.push_back(std::move(p));
+  }
+  Mostra();
+}
+
+void TCadClientesInfComerciaisForm1::Mostra() {
+  mostrando_ = true;
+  struct Fim {
+    bool& b;
+    ~Fim() { b = false; }
+  } fim{mostrando_};
+  DBGrid1->SetRowCount(std::max<int>(2, static_cast<int>(parcelas_.size()) + 1));
+  for (int col = 0; col < 8; ++col) DBGrid1->SetCells(col, 1, "");
+  double recebido = 0, receber = 0;
+  for (std::size_t i = 0; i < parcelas_.size(); ++i) {
+    const Parcela& p = parcelas_[i];
+    int r = static_cast<int>(i) + 1;
+    DBGrid1->SetCells(0, r, Texto(p.Emissao));
+    DBGrid1->SetCells(1, r, p.NumeroFat);
+    DBGrid1->SetCells(2, r, Texto(p.Vencimento));
+    DBGrid1->SetCells(3, r, Valor(p.ValorFat));
+    DBGrid1->SetCells(4, r, p.Pago);
+    DBGrid1->SetCells(5, r, Texto(p.DataPagto));
+    DBGrid1->SetCells(6, r, p.ValorPagto ? Valor(*p.ValorPagto) : std::string());
+    DBGrid1->SetCells(7, r, p.Historico);
+    // Paid: the amount paid, or the instalment's value when none was typed.
+    if (p.Pago == "S") recebido += p.ValorPagto ? *p.ValorPagto : p.ValorFat;
+    else if (p.Pago == "N" || p.Pago.empty()) receber += p.ValorFat;
+  }
+  Label1->SetCaption("Total Recebido: R$ " + Valor(recebido));
+  Label2->SetCaption("Total à Receber: R$ " + Valor(receber));
+}
+
+void TCadClientesInfComerciaisForm1::EditaCelula(int col, int row, const std::string& texto) {
+  if (row < 1 || row > static_cast<int>(parcelas_.size()) || col < 4 || col > 7) return;
+  Parcela& p = parcelas_[static_cast<std::size_t>(row - 1)];
+  std::string t = text::Trim(texto);
+  db::Value v;
+  try {
+    switch (col) {
+      case 4: v = text::UpperAscii(t).substr(0, 1); break;
+      case 5:
+        if (!t.empty()) {
+          QDate d = QDate::fromString(QString::fromStdString(t), "dd/MM/yyyy");
+          if (!d.isValid()) throw Exception("'" + t + "' não é uma data válida");
+          v = DataDe(d);
+        }
+        break;
+      case 6:
+        if (!t.empty()) v = convert::ParseFloat(t, "Valor Pagto");
+        break;
+      case 7:
+        if (t.size() > 24) throw Exception("O histórico cabe em 24 caracteres.");
+        v = text::UpperAscii(t);
+        break;
+    }
+  } catch (...) {
+    Mostra();
+    throw;
+  }
+  sql::Transaction tr(conn_);
+  auto st = conn_.Prepare("UPDATE CtrlFaturamento SET " + Colunas()[static_cast<std::size_t>(col)] +
+                          " = ? WHERE NumeroCli = ? AND NumeroVenda = ? AND NumeroFat = ?");
+  st->Bind(0, v);
+  st->Bind(1, cod_);
+  st->Bind(2, p.NumeroVenda);
+  st->Bind(3, p.NumeroFat);
+  st->Execute();
+  tr.Commit();
+  Carrega();
+}
+
+void TCadClientesInfComerciaisForm1::Gravar() {
+  for (const Parcela& p : parcelas_) {
+    if (!p.DataPagto.isValid() || !p.ValorPagto) continue;
+    sql::Transaction tr(conn_);
+    auto conta = sql::First(conn_, "SELECT FIRST 1 NumLancamento FROM ContaCorrente WHERE NumDocumento = ?",
+                            {p.NumeroFat});
+    if (conta)
+      sql::Run(conn_,
+               "UPDATE ContaCorrente SET DataVencto = ?, Credito = ?, Pago = ? WHERE NumDocumento = ? AND "
+               "NumLancamento IS NOT DISTINCT FROM ? ROWS 1",
+               {DataDe(p.DataPagto), *p.ValorPagto, sql::OrNull(p.Pago), p.NumeroFat, (*conta)[0]});
+    if (auditoria_) auditoria_("ALTEROU - INFORMAÇÕES COMERCIAIS " + nome_ + " - FAT Nº " + p.NumeroFat);
+    tr.Commit();
+  }
+  Close();
+}
+
+}  // namespace quinvo::registries

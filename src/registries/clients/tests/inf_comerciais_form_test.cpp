@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "core/forms/periodo_form.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/clients/forms/cad_clientes_form.h"
+#include "registries/clients/forms/inf_comerciais_form.h"
+#include "registries/testing/registry_test.h"
+
+namespace quinvo::registries {
+namespace {
+
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+struct CommercialInfoTest : testing::RegistryTest<CommercialInfoTest> {
+  static tabledata::BancoTeste* Create() {
+    return new tabledata::BancoTeste({"CadClientes", "CadClientesInfCom", "CadClientesStatus", "CadClientesDtCad",
+                                      "CadClientesHistorico", "CtrlFaturamento", "ContaCorrente"});
+  }
+  static std::vector<std::string> Tables() {
+    return {"CadClientes", "CadClientesInfCom", "CadClientesStatus", "CadClientesDtCad", "CadClientesHistorico",
+            "CtrlFaturamento", "ContaCorrente"};
+  }
+  void Parcela(int venda, const std::string& fat, const std::string& emissao, const std::string& vencto,
+               double valor, const std::string& pago) {
+    Exec("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, NumeroFat, Emissao, VencimentoFat, ValorFat, Pago) "
+         "VALUES (" + std::to_string(venda) + ", 7, '" + fat + "', '" + emissao + "', '" + vencto + "', " +
+         std::to_string(valor) + ", " + (pago.empty() ? std::string("NULL") : "'" + pago + "'") + ")");
+  }
+  std::vector<std::string> audit_;
+};
+
+TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPaymentsToTheCurrentAccount) {
+  Parcela(1, "1/1", "2024-12-20", "2025-01-10", 10, "N");   // issued before the period
+  Parcela(2, "2/1", "2025-01-05", "2025-02-10", 20, "N");   // due after it
+  Parcela(3, "3/1", "2025-01-02", "2025-01-15", 100, "S");  // paid, no amount typed
+  Parcela(4, "4/1", "2025-01-03", "2025-01-20", 50, "");    // open
+  Parcela(5, "5/1", "2025-01-04", "2025-01-25", 30, "N");
+  Exec("UPDATE CtrlFaturamento SET DataPagto = '2025-01-26' WHERE NumeroFat = '5/1'");  // a date, no amount
+  Exec("INSERT INTO ContaCorrente (NumLancamento, NumDocumento, Credito, Pago) VALUES (1, '3/1', 100, 'N')");
+  ScriptedDialogs dialogs;
+  auto* d = new TCadClientesInfComerciaisForm1(nullptr, Conn(), 7, "ANA", QDate(2025, 1, 1), QDate(2025, 1, 31),
+                                               [this](const std::string& op) { audit_.push_back(op); });
+  d->Show();
+  ASSERT_EQ(d->DBGrid1->RowCount(), 4);
+  EXPECT_EQ(d->DBGrid1->Cells(1, 1), "3/1");
+  EXPECT_EQ(d->DBGrid1->Cells(0, 1), "02/01/2025");
+  EXPECT_EQ(d->DBGrid1->Cells(3, 3), "30,00");
+  EXPECT_EQ(d->Label1->Caption(), "Total Recebido: R$ 100,00");
+  EXPECT_EQ(d->Label2->Caption(), "Total à Receber: R$ 80,00");
+
+  // Payments typed into the list are stored at once; a bad date is refused.
+  EXPECT_ANY_THROW(d->EditaCelula(5, 1, "31/02/2025"));
+  EXPECT_EQ(d->DBGrid1->Cells(5, 1), "");
+  d->EditaCelula(5, 1, "16/01/2025");
+  d->EditaCelula(6, 1, "95,5");
+  d->EditaCelula(7, 1, "pago atrasado");
+  EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PAGO ATRASADO");
+  EXPECT_EQ(d->Label1->Caption(), "Total Recebido: R$ 95,50");
+  d->EditaCelula(4, 2, "s");
+  d->EditaCelula(5, 2, "21/01/2025");
+  d->EditaCelula(6, 2, "50");
+  EXPECT_EQ(d->Label2->Caption(), "Total à Receber: R$ 30,00");
+  std::filesystem::create_directories(Output().parent_path() / "screens");
+  EXPECT_TRUE(ui::testing::Grab(d, (Output().parent_path() / "screens" / "CadClientesInfComerciaisForm1.png").string()));
+
+  Click(d->SpeedButton1);
+  EXPECT_EQ(Count("ContaCorrente", "NumDocumento = '3/1' AND Pago = 'S' AND DataVencto = '2025-01-16'"), 1);
+  EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente"), "95,5");
+  // Both paid rows audited, also the one without a current-account entry;
+  // the row with a date but no amount is passed over.
+  EXPECT_EQ(audit_, (std::vector<std::string>{"ALTEROU - INFORMAÇÕES COMERCIAIS ANA - FAT Nº 3/1",
+                                              "ALTEROU - INFORMAÇÕES COMERCIAIS ANA - FAT Nº 4/1"}));
+  EXPECT_EQ(Count("ContaCorrente"), 1);
+  ui::testing::Drain();
+}
+
+TEST_F(CommercialInfoTest, DetailsAsksForThePeriodAndRefusesAnImpossibleDate) {
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ANA')");
+  Parcela(3, "3/1", "2025-01-02", "2025-01-15", 100, "S");
+  ScriptedDialogs dialogs;
+  auto* f = new TCadClientesForm1(nullptr, &Conn(), [](const std::string&) {});
+  f->Show();
+  auto periodo = [&](const std::string& inicio, const std::string& fim) {
+    dialogs.Modal<core::TPeriodoForm1>([inicio, fim](core::TPeriodoForm1& p) {
+      p.MaskEdit1->SetText(inicio);
+      p.MaskEdit2->SetText(fim);
+      p.SetModalResult(ui::mrOk);
+    });
+  };
+  periodo("31/02/2024", "31/01/2025");
+  Click(f->SpeedButton9);
+  EXPECT_TRUE(dialogs.Shown("Data início inválida! Verifique e tente novamente."));
+  EXPECT_EQ(core::PeriodoForm1, nullptr);
+  periodo("01/01/2025", "31/01/2025");
+  dialogs.Modal<TCadClientesInfComerciaisForm1>([](TCadClientesInfComerciaisForm1& d) {
+    EXPECT_EQ(d.DBGrid1->Cells(1, 1), "3/1");
+    d.SetModalResult(ui::mrCancel);
+  });
+  Click(f->SpeedButton9);
+  dialogs.ExpectAllUsed();
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
+}  // namespace
+}  // namespace quinvo::registries

@@ -1,0 +1,249 @@
+#include "registries/companies/forms/xml_archive_form.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "core/forms/theme.h"
+#include "core/settings/installation_settings.h"
+#include "core/text/text_routines.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/crypto/secret_box.h"
+#include "platform/os/paths.h"
+#include "platform/ui/dialogs.h"
+#include "registries/common/form_boxes.h"
+#include "registries/common/sql_rows.h"
+#include "registries/companies/data/monthly_filing.h"
+
+namespace quinvo::registries {
+
+using namespace quinvo::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kCaptionTick = "Baixar apenas o selecionado";
+
+fs::path PastaTrabalho() { return paths::Resolve("C:\\Quinvo\\TMP"); }
+
+// Event files the archive never keeps.
+bool NuncaArquivado(const std::string& nome) { return nome == "1-eve.xml" || nome == "1-ped-evento.xml"; }
+
+bool ExtensaoXML(const fs::path& p) {
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".xml";
+}
+
+// A line of the list names a file of the work folder only as one plain name.
+bool NomeSimples(const std::string& nome) {
+  if (nome.empty() || nome == "." || nome == "..") return false;
+  return std::none_of(nome.begin(), nome.end(),
+                      [](unsigned char c) { return c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':'; });
+}
+
+}  // namespace
+
+net::FtpServer ContaArquivoFTP() {
+  net::FtpServer s;
+  s.host = core::LeConfiguracao("HostFTPArquivo");
+  try {
+    s.port = std::stoi(core::LeConfiguracao("PortaFTPArquivo", "21"));
+  } catch (const std::exception&) {
+    s.port = 21;
+  }
+  s.username = core::LeConfiguracao("UsuarioFTPArquivo");
+  std::string senha = text::Trim(core::LeConfiguracao("SenhaFTPArquivo"));
+  if (crypto::SecretBox::IsSealed(senha)) {
+    auto clara = crypto::SecretBox::Default().Open(senha);
+    if (!clara) throw Exception("A senha gravada não pôde ser aberta nesta instalação. Cadastre a senha novamente.");
+    senha = *clara;
+  }
+  s.password = senha;
+  s.allow_plain = core::LeConfiguracao("FTPArquivoSemTLS") == "S";
+  s.connect_timeout_ms = 20000;
+  return s;
+}
+
+TCadEmpresasDirVirtualForm1::TCadEmpresasDirVirtualForm1(TComponent* owner, db::Connection& conn, int cod_empresa)
+    : TForm(owner, "CadEmpresasDirVirtualForm1", "Diretório Virtual | XML NFe"), conn_(conn), cod_(cod_empresa) {
+  CadEmpresasDirVirtualForm1 = this;
+  SetGlobal(CadEmpresasDirVirtualForm1);
+  SetBorderStyle(bsNone);
+  SetClientSize(768, 625);
+  CaixasFormulario c(this, "LabelFTP");
+  c.Rotulo(this, "Diretório Virtual | XML NFe", 10, 6, 400);
+  BtnExibir = c.Botao("SpeedButton1", this, "Exibir Conteúdo", 10, 28, 150);
+  BtnBaixar = c.Botao("SpeedButton2", this, "Baixar XML", 166, 28, 150);
+  BtnArquivar = c.Botao("SpeedButton3", this, "Arquivar XML", 322, 28, 150);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", this);
+  CheckBox1->SetBounds(10, 66, 740, 20);
+  CheckBox1->SetCaption(kCaptionTick);
+  Memo1 = new TMemo(this, "Memo1", this);
+  Memo1->SetBounds(10, 90, 748, 496);
+  Memo1->SetReadOnly(true);
+  PanelStatusBar = new TPanel(this, "PanelStatusBar", this);
+  PanelStatusBar->SetBounds(10, 592, 748, 24);
+  // The line under the caret after a click on the list.
+  Memo1->OnClick = [this](TObject*) { ClicaLinha(Memo1->TextEdit()->textCursor().blockNumber()); };
+  BtnExibir->OnClick = [this](TObject*) { Exibir(); };
+  BtnBaixar->OnClick = [this](TObject*) { Baixar(); };
+  BtnArquivar->OnClick = [this](TObject*) { Arquivar(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    Memo1->Clear();
+    CheckBox1->SetChecked(false);
+  };
+  Created();
+}
+
+void TCadEmpresasDirVirtualForm1::ClicaLinha(int index) {
+  if (index < 0 || index >= Memo1->Lines().Count()) return;
+  selecionada_ = index;
+  CheckBox1->SetCaption("Baixar apenas o arquivo: " + Memo1->Lines()[index]);
+}
+
+void TCadEmpresasDirVirtualForm1::Status(const std::string& texto) { PanelStatusBar->SetCaption(texto); }
+
+bool TCadEmpresasDirVirtualForm1::Conectado(const std::string& sem_internet) {
+  if (VerificaInternet && !VerificaInternet()) {
+    ShowMessage(sem_internet);
+    return false;
+  }
+  conta_ = ContaArquivoFTP();
+  if (AjustaConta) AjustaConta(conta_);
+  return true;
+}
+
+std::string TCadEmpresasDirVirtualForm1::CNPJEmpresa() const {
+  auto r = sql::First(conn_, "SELECT CNPJ FROM CadEmpresas WHERE CodEmpresa = ?", {cod_});
+  return r ? RemoveCaracteresEspeciais(sql::Text((*r)[0])) : std::string();
+}
+
+// The names of a remote folder, made when missing; one retry on failure.
+std::vector<std::string> TCadEmpresasDirVirtualForm1::Lista(const std::string& pasta) {
+  std::vector<std::string> nomes;
+  net::FtpResult r = net::FtpList(conta_, pasta, nomes, true);
+  if (!r.ok) r = net::FtpList(conta_, pasta, nomes, true);
+  if (!r.ok) throw Exception(r.error);
+  return nomes;
+}
+
+// Fetches a remote file into the work folder under its plain name; one
+// retry on failure. A file of that name already there is not replaced.
+void TCadEmpresasDirVirtualForm1::Busca(const std::string& remoto, const std::string& nome) {
+  if (!NomeSimples(nome)) throw Exception("Nome de arquivo inválido: " + nome);
+  fs::path destino = PastaTrabalho() / nome;
+  std::error_code ec;
+  if (fs::exists(destino, ec)) throw Exception("O arquivo já existe: " + destino.string());
+  net::FtpResult r = net::FtpDownload(conta_, remoto, destino);
+  if (!r.ok) r = net::FtpDownload(conta_, remoto, destino);
+  if (!r.ok) throw Exception(r.error);
+}
+
+void TCadEmpresasDirVirtualForm1::Exibir() {
+  Memo1->Clear();
+  if (!Conectado("Sem conexão com a internet!")) return;
+  Status("Aguarde, conectando com o hosting...");
+  std::string cnpj = CNPJEmpresa();
+  if (cnpj.empty()) {
+    Status("");
+    ShowMessage("É necessário ter um CNPJ cadastrado para a empresa em uso!");
+    return;
+  }
+  Status("Verificando se o diretório da empresa existe...");
+  std::vector<std::string> nomes = Lista("/XML/" + cnpj);
+  Status("Exibindo o conteúdo do diretório...");
+  if (nomes.empty()) {
+    Memo1->SetText("\nDiretório vazio\n\n"
+                   "Para exibir o conteúdo do diretório virtual, é necessário clicar no botão ARQUIVAR XML");
+  } else {
+    for (const auto& n : nomes) Memo1->Lines().Add(n);
+  }
+  Status("");
+}
+
+void TCadEmpresasDirVirtualForm1::Baixar() {
+  if (text::Trim(Memo1->Text()).empty()) {
+    ShowMessage("Clique em EXIBIR CONTEÚDO antes de Baixar XML!");
+    return;
+  }
+  if (!Conectado("Sem conexão com a internet!")) return;
+  Status("Aguarde, conectando com o hosting...");
+  std::string cnpj = CNPJEmpresa();
+  std::string pasta = "/XML/" + cnpj + "/";
+  std::error_code ec;
+  fs::create_directories(PastaTrabalho(), ec);
+  if (!CheckBox1->Checked()) {
+    std::vector<std::string> remotos = Lista("/XML/" + cnpj);
+    std::set<std::string> existe(remotos.begin(), remotos.end());
+    Status("Baixando arquivos...");
+    for (int i = 0; i < Memo1->Lines().Count(); ++i) {
+      std::string nome = Memo1->Lines()[i];
+      if (nome.empty() || !existe.count(nome) || !NomeSimples(nome) || fs::exists(PastaTrabalho() / nome, ec))
+        continue;
+      Status("Baixando arquivo: " + nome);
+      Busca(pasta + nome, nome);
+    }
+  } else if (selecionada_ >= 0 && selecionada_ < Memo1->Lines().Count()) {
+    std::string nome = Memo1->Lines()[selecionada_];
+    Status("Baixando arquivo: " + nome);
+    Busca(pasta + nome, nome);
+  }
+  CheckBox1->SetCaption(kCaptionTick);
+  CheckBox1->SetChecked(false);
+  Status("");
+  ShowMessage("Arquivos baixados com sucesso na pasta C:\\Quinvo\\TMP!");
+}
+
+void TCadEmpresasDirVirtualForm1::Arquivar() {
+  if (!Conectado("É necessário estabelecer uma conexão com a internet!")) return;
+  Status("Aguarde, conectando com o servidor...");
+  Memo1->Clear();
+  ultimo_.clear();
+  fs::path base = paths::Resolve("C:\\Quinvo\\XMLNFe");
+  for (const auto& row : sql::All(conn_, "SELECT CodEmpresa, CNPJ, RazaoSocial FROM CadEmpresas ORDER BY CodEmpresa")) {
+    int cod = sql::Int(row[0]);
+    std::string cnpj = RemoveCaracteresEspeciais(sql::Text(row[1]));
+    Status("Verificando se o diretório da empresa existe...");
+    if (cnpj.empty()) throw Exception("É necessário ter um CNPJ cadastrado para a empresa " + sql::Text(row[2]) + "!");
+    std::vector<std::string> arquivados = Lista("/XML/" + cnpj);
+    std::set<std::string> ja(arquivados.begin(), arquivados.end());
+    Status("");
+    Memo1->Lines().Add("Subindo arquivos da empresa: " + sql::Text(row[2]));
+    Memo1->Lines().Add("");
+    fs::path local = PastaEmpresaXML(base, cod);
+    std::error_code ec;
+    if (!fs::is_directory(local, ec)) continue;
+    std::vector<fs::directory_entry> entradas;
+    for (const auto& e : fs::directory_iterator(local, ec))
+      if (ExtensaoXML(e.path())) entradas.push_back(e);
+    std::sort(entradas.begin(), entradas.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    for (const auto& e : entradas) {
+      std::string nome = e.path().filename().string();
+      if (ja.count(nome)) {
+        Memo1->Lines().Add(nome + " arquivado anteriormente");
+        ultimo_.push_back(nome + " arquivado anteriormente");
+      } else if (e.is_regular_file(ec) && !NuncaArquivado(nome)) {
+        Memo1->Lines().Add("Arquivando: " + nome);
+        std::string remoto = "/XML/" + cnpj + "/" + nome;
+        net::FtpResult r = net::FtpUpload(conta_, remoto, e.path());
+        if (!r.ok) r = net::FtpUpload(conta_, remoto, e.path());
+        if (!r.ok) throw Exception(r.error);
+        Memo1->Lines().Add(nome + " arquivado");
+        ultimo_.push_back(nome + " arquivado");
+      }
+    }
+  }
+  Status("");
+  ShowMessage("XML arquivados com sucesso!");
+  Memo1->Clear();
+}
+
+}  // namespace quinvo::registries

@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/companies/data/company_store.h"
+#include "registries/companies/forms/cad_empresas_form.h"
+#include "registries/testing/cep_mock.h"
+#include "registries/testing/registry_test.h"
+
+namespace quinvo::registries {
+namespace {
+
+using ui::testing::Click;
+using ui::testing::Pick;
+using ui::testing::ScriptedDialogs;
+using ui::testing::Type;
+
+struct CompanyFormTest : testing::RegistryTest<CompanyFormTest> {
+  static tabledata::BancoTeste* Create() {
+    return new tabledata::BancoTeste({"CadEmpresas", "NumeroNF", "CadEmpresasLogo", "CadEmpresasNFSeNacional",
+                                      "CadEmpresasRegimeIBSCBSSN", "CadEmpresasCNAESecundario", "CadEmpresasEndExt",
+                                      "CadEmpresasCredSNCFOP"});
+  }
+  static std::vector<std::string> Tables() {
+    return {"CadEmpresas", "NumeroNF", "CadEmpresasLogo", "CadEmpresasNFSeNacional", "CadEmpresasRegimeIBSCBSSN",
+            "CadEmpresasCNAESecundario", "CadEmpresasEndExt", "CadEmpresasCredSNCFOP"};
+  }
+  void SetUp() override {
+    RegistryTest::SetUp();
+    root_ = std::make_unique<db::testing::TempFolder>("quinvo-company-form");
+    paths::SetRoot(root_->Path());
+  }
+  void TearDown() override {
+    TCadEmpresasForm1::EscolheCSTPISCOFINS = nullptr;
+    paths::ResetRoot();
+  }
+  int Empresa(const std::string& nome, CamposEmpresa extra = {}) {
+    CamposEmpresa c = {{"RazaoSocial", nome},
+                       {"CNPJ", "12345678000195"},
+                       {"RegimeTributario", "1 - SIMPLES NACIONAL"},
+                       {"VersaoNFe", "4.0-V400"},
+                       {"ModeloReport", "Fortes Report"},
+                       {"CertificadoDigital", "1-SELEÇÃO AUTOMÁTICA"},
+                       {"NumSerieCert", "ABC123"},
+                       {"SenhaCert", "Cert#Teste2025"},
+                       {"AliquotaPIS", "1,65"}};
+    for (auto& [k, v] : extra) c[k] = v;
+    return GravaEmpresa(Conn(), 0, c);
+  }
+  std::string Of(int cod, const std::string& column) {
+    return Value("SELECT " + column + " FROM CadEmpresas WHERE CodEmpresa = " + std::to_string(cod));
+  }
+  // A number column as read back (the texts use the decimal comma).
+  double Num(int cod, const std::string& column) {
+    std::string t = Of(cod, column);
+    for (char& ch : t)
+      if (ch == ',') ch = '.';
+    return std::stod(t);
+  }
+  TCadEmpresasForm1* Abre() {
+    auto* f = new TCadEmpresasForm1(nullptr, &Conn());
+    f->Show();
+    return f;
+  }
+  static void Aba(ui::TPageControl* pc, ui::TTabSheet* t) {
+    pc->SetActivePage(t);
+    pc->OnChange(pc);
+  }
+  static void Shot(ui::TForm* f, const std::string& nome) {
+    std::filesystem::create_directories(Output().parent_path() / "screens");
+    EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / (nome + ".png")).string()));
+  }
+  static void Fecha(ui::TForm* f) {
+    ui::testing::CloseForm(f);
+    ui::testing::Drain();
+  }
+  std::unique_ptr<db::testing::TempFolder> root_;
+};
+
+TEST_F(CompanyFormTest, LoadsWalksAndStoresANewCompanyWithItsDefaults) {
+  int a = Empresa("ALFA LTDA", {{"CalcularDeducao", "NÃO"}, {"AliquotaPISNFSe", "0,65"}});
+  Empresa("BETA LTDA", {{"CertificadoDigital", "2-SELEÇÃO NÃO AUTOMÁTICA"}, {"RegimeTributario", "3 - REGIME NORMAL"},
+                        {"TributarDifalSimples", "1 - SIM"}});
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  EXPECT_EQ(CadEmpresasForm1, f);
+  EXPECT_EQ(f->CodEmpresaAtual(), a);
+  EXPECT_EQ(f->Edit(1)->Text(), "ALFA LTDA");
+  EXPECT_FALSE(f->Edit(3)->Enabled());
+  EXPECT_EQ(f->Edit(30)->Text(), "1,65");
+  EXPECT_EQ(f->Edit(31)->Text(), "0,00");
+  EXPECT_EQ(f->Edit(56)->Text(), "ABC123");
+  EXPECT_EQ(f->Edit(57)->Text(), "Cert#Teste2025");  // opened for the masked box
+  EXPECT_TRUE(f->Edit(57)->Enabled());
+  // Deductions off: the federal NFS-e rates are emptied and off.
+  EXPECT_TRUE(f->Edit(44)->Text().empty());
+  EXPECT_FALSE(f->Edit(44)->Enabled());
+  EXPECT_EQ(f->Edit(37)->Text(), "60");
+
+  Click(f->BtnAvancar);
+  EXPECT_EQ(f->Edit(1)->Text(), "BETA LTDA");
+  EXPECT_EQ(f->Combo(22)->Text(), "2-SELEÇÃO NÃO AUTOMÁTICA");
+  EXPECT_TRUE(f->Edit(56)->Text().empty());
+  EXPECT_FALSE(f->Edit(57)->Enabled());
+  // Not a Simples Nacional regime: no Difal choice.
+  EXPECT_EQ(f->Combo(20)->Text(), "2 - NÃO");
+  EXPECT_FALSE(f->Combo(20)->Enabled());
+  Click(f->BtnAvancar);
+  EXPECT_FALSE(dialogs.Shown("Fim do Arquivo..."));
+  Click(f->BtnAvancar);
+  EXPECT_TRUE(dialogs.Shown("Fim do Arquivo..."));
+  EXPECT_EQ(f->Edit(1)->Text(), "BETA LTDA");
+
+  // "Novo" empties the identity and keeps the settings of the company shown.
+  Click(f->BtnNovo);
+  EXPECT_TRUE(f->NovaEmpresa());
+  EXPECT_TRUE(f->Edit(1)->Text().empty());
+  EXPECT_TRUE(f->Edit(30)->Text().empty());
+  EXPECT_TRUE(f->Combo(3)->Text().empty());
+  EXPECT_EQ(f->Combo(18)->Text(), "4.0-V400");
+  EXPECT_TRUE(f->Edit(3)->Enabled());
+  Click(f->BtnGravar);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher a RAZÃO SOCIAL e CNPJ!"));
+  EXPECT_EQ(Count("CadEmpresas"), 2);
+
+  Type(f->Edit(1), "gama me");
+  Type(f->Edit(3), "11222333000181");
+  for (int n : {62, 63, 64, 37, 38, 39, 58, 59, 60, 61}) f->Edit(n)->SetText("");
+  Type(f->Edit(75), "12,3456");
+  Shot(f, "CadEmpresasForm1");
+  Click(f->BtnGravar);
+  EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
+  int g = f->CodEmpresaAtual();
+  EXPECT_GT(g, a);
+  EXPECT_FALSE(f->NovaEmpresa());
+  EXPECT_FALSE(f->Edit(3)->Enabled());
+  EXPECT_EQ(Of(g, "RazaoSocial"), "GAMA ME");
+  EXPECT_EQ(Of(g, "IntervaloTentativas") + "/" + Of(g, "Tentativas") + "/" + Of(g, "TimeOut"), "1000/5/5000");
+  EXPECT_EQ(Of(g, "QtdeCaracCodProduto") + "/" + Of(g, "QtdeCasasDecQTDE") + "/" + Of(g, "QtdeCasasDecVLUNIT") + "/" +
+                Of(g, "TMFDemaisCamposDanfe") + "/" + Of(g, "TMFEnderecoDanfe") + "/" +
+                Of(g, "TMFInfComplementaresDanfe") + "/" + Of(g, "TMFRazaoSocialDanfe"),
+            "60/4/4/8/0/7/8");
+  EXPECT_NEAR(Num(g, "AliquotaIBSUF"), 12.35, 1e-4);
+  EXPECT_EQ(Of(g, "CertificadoDigital"), "2");
+  EXPECT_EQ(Count("NumeroNF", "NumeroNF = 0 AND CodEmpresa = " + std::to_string(g)), 1);
+
+  // A second store edits the same row.
+  Type(f->Edit(2), "GAMINHA");
+  Click(f->BtnGravar);
+  EXPECT_EQ(Count("CadEmpresas"), 3);
+  EXPECT_EQ(Of(g, "NomeFantasia"), "GAMINHA");
+  Fecha(f);
+}
+
+TEST_F(CompanyFormTest, RulesOfSingleControls) {
+  int a = Empresa("ALFA LTDA", {{"TipoCredSN", "1 - FIXO"}, {"ExibirCSTPISCOFINS", "AUT"}, {"CSTPISCOFINS", "49"}});
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  EXPECT_EQ(f->CSTAutomatica(), 49);
+  EXPECT_TRUE(f->SpeedButton10->Visible());
+
+  // A normal regime takes away the Simples Nacional credit and Difal.
+  Pick(f->Combo(3), "3 - REGIME NORMAL");
+  EXPECT_TRUE(f->Combo(27)->Text().empty());
+  EXPECT_FALSE(f->Combo(27)->Enabled());
+  EXPECT_EQ(f->Combo(20)->Text(), "2 - NÃO");
+  Pick(f->Combo(3), "1 - SIMPLES NACIONAL");
+  EXPECT_TRUE(f->Combo(27)->Enabled());
+  Pick(f->Combo(27), "1 - FIXO");
+
+  // Version and TLS, certificate mode, monthly folders, report model.
+  Pick(f->Combo(18), "3.1-V300");
+  EXPECT_EQ(f->Combo(21)->Text(), "2-LT_SSLV3");
+  Pick(f->Combo(18), "4.0-V400");
+  EXPECT_EQ(f->Combo(21)->Text(), "0-LT_ALL");
+  Pick(f->Combo(22), "2-SELEÇÃO NÃO AUTOMÁTICA");
+  EXPECT_TRUE(f->Edit(57)->Text().empty());
+  Pick(f->Combo(22), "1-SELEÇÃO AUTOMÁTICA");
+  EXPECT_EQ(f->Edit(56)->Text(), "ABC123");
+  EXPECT_EQ(f->Edit(57)->Text(), "Cert#Teste2025");
+  Pick(f->Combo(23), "SIM");
+  EXPECT_TRUE(f->SpeedButton1->Enabled());
+  Pick(f->Combo(23), "NÃO");
+  EXPECT_FALSE(f->SpeedButton1->Enabled());
+  Pick(f->Combo(30), "Fast Report");
+  EXPECT_FALSE(f->Edit(37)->Enabled());
+  EXPECT_FALSE(f->Combo(28)->Enabled());
+  Pick(f->Combo(30), "Fortes Report");
+  EXPECT_TRUE(f->Edit(61)->Enabled());
+
+  // The state and municipality exits.
+  f->Edit(8)->SetText("33");
+  Type(f->Edit(7), "RJ");
+  ui::testing::FocusTo(f->Edit(9));
+  EXPECT_EQ(f->Edit(8)->Text(), "33");
+  f->Edit(7)->SetText("");
+  Type(f->Edit(7), "SP");
+  ui::testing::FocusTo(f->Edit(9));
+  EXPECT_EQ(f->Edit(8)->Text(), "35");
+  for (auto [nome, codigo] : std::vector<std::pair<std::string, std::string>>{
+           {"SÃO PAULO", "3550308"}, {"ARUJA", "3503901"}, {"MAIRINQUE", "3528403"}, {"OSASCO", ""}}) {
+    f->Edit(9)->SetText(nome);
+    f->Edit(10)->SetText("1");
+    ui::testing::FocusTo(f->Edit(11));
+    EXPECT_EQ(f->Edit(10)->Text(), codigo) << nome;
+    ui::testing::FocusTo(f->Edit(9));
+  }
+
+  // The CST dialog closed without a choice turns "AUT" into "NÃO".
+  TCadEmpresasForm1::EscolheCSTPISCOFINS = [](int cst) {
+    EXPECT_EQ(cst, 49);
+    return std::string();
+  };
+  Click(f->SpeedButton10);
+  EXPECT_TRUE(dialogs.Shown(
+      "Para CST do PIS e COFINS automático, é necessário selecionar uma CST.\r\rA opção AUT será desativa!"));
+  EXPECT_EQ(f->Combo(9)->Text(), "NÃO");
+  EXPECT_EQ(f->CSTAutomatica(), 0);
+  Pick(f->Combo(9), "AUT");
+  TCadEmpresasForm1::EscolheCSTPISCOFINS = [](int) { return std::string("01-Operação Tributável"); };
+  Click(f->SpeedButton10);
+  EXPECT_EQ(f->CSTAutomatica(), 1);
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "CSTPISCOFINS"), "1");
+  Pick(f->Combo(9), "SIM");
+  EXPECT_FALSE(f->SpeedButton10->Visible());
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "CSTPISCOFINS"), "");
+  EXPECT_EQ(Of(a, "TipoCredSN"), "1 - FIXO");
+  Pick(f->Combo(3), "3 - REGIME NORMAL");
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "TipoCredSN"), "");
+  Fecha(f);
+}
+
+TEST_F(CompanyFormTest, TheNationalNfseTabStoresOnlyItsOwnRow) {
+  int a = Empresa("ALFA LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Type(f->Edit(2), "NAO GRAVAR");
+  Aba(f->PageControl1, f->TabNFSeNacional);
+  auto* n = CadEmpresasNFSeNacionalForm1;
+  ASSERT_NE(n, nullptr);
+  EXPECT_TRUE(n->Embedded());
+  EXPECT_EQ(n->EditN(14)->Text(), "0,00");
+  Pick(n->ComboBox2, "1.01-V101");
+  Pick(n->ComboBox5, "1-EMISSOR PÚBLICO NACIONAL");
+  EXPECT_EQ(n->ComboBox6->Text(), "proPadraoNacional");
+  EXPECT_FALSE(n->ComboBox6->Enabled());
+  Type(n->EditN(14), "0,1234");
+  Shot(n, "CadEmpresasNFSeNacionalForm1");
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "NomeFantasia"), "");
+  EXPECT_EQ(Count("CadEmpresasNFSeNacional", "CodEmpresa = " + std::to_string(a) +
+                                                " AND VersaoNFSe = '1.01' AND Provedor = 'proPadraoNacional'"),
+            1);
+  // Mode 2 does not show the national provider as a municipal one.
+  Pick(n->ComboBox5, "2-PROVEDOR MUNICIPAL ADAPTADO AO PADRÃO NACIONAL");
+  EXPECT_TRUE(n->ComboBox6->Text().empty());
+  EXPECT_TRUE(n->ComboBox6->Enabled());
+  Pick(n->ComboBox6, "proBetha");
+
+  // Leaving the tab drops the unsaved change; coming back shows the row.
+  Aba(f->PageControl1, f->TabEmitente);
+  EXPECT_EQ(CadEmpresasNFSeNacionalForm1, nullptr);
+  Aba(f->PageControl1, f->TabNFSeNacional);
+  n = CadEmpresasNFSeNacionalForm1;
+  EXPECT_EQ(n->ComboBox6->Text(), "proPadraoNacional");
+  EXPECT_EQ(n->ComboBox2->Text(), "1.01-V101");
+  EXPECT_TRUE(n->ComboBox6->Enabled());  // entering the tab leaves it on
+
+  // A new company has no national row until its first store elsewhere.
+  Click(f->BtnNovo);
+  EXPECT_EQ(f->PageControl1->ActivePage(), f->TabEmitente);
+  Aba(f->PageControl1, f->TabNFSeNacional);
+  Pick(CadEmpresasNFSeNacionalForm1->ComboBox1, "1 - PRODUÇÃO");
+  Click(f->BtnGravar);
+  EXPECT_EQ(Count("CadEmpresasNFSeNacional"), 1);
+  EXPECT_EQ(Count("CadEmpresas"), 1);
+  EXPECT_TRUE(f->NovaEmpresa());
+  Fecha(f);
+}
+
+TEST_F(CompanyFormTest, SubTabsOfTheIssuerAndTheIbsCbsRegime) {
+  int a = Empresa("ALFA LTDA");
+  int b = Empresa("BETA LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Aba(f->PageControl3, f->TabCNAESecundario);
+  auto* c = CadEmpresasCNAESecundarioForm1;
+  ASSERT_NE(c, nullptr);
+  Type(c->Edit1, "6201501");
+  Pick(c->ComboBox1, "SIM");
+  Pick(c->ComboBox2, "NÃO");
+  Click(c->BitBtn1);
+  EXPECT_EQ(Count("CadEmpresasCNAESecundario"), 0);  // no service code: nothing
+  Type(c->Edit2, "0107");
+  Type(c->Edit3, "2,5");
+  Click(c->BitBtn1);
+  EXPECT_EQ(Count("CadEmpresasCNAESecundario", "CodEmpresa = " + std::to_string(a)), 1);
+  EXPECT_EQ(c->DBGrid1->Cells(4, 1), "2,50");
+  EXPECT_TRUE(c->Edit1->Text().empty());
+  Shot(c, "CadEmpresasCNAESecundarioForm1");
+  // The CEP button with this sub-tab open does nothing past the empty check.
+  f->Edit(15)->SetText("01001000");
+  Click(f->SpeedButton9);
+  EXPECT_EQ(f->Edit(11)->Text(), "");
+  Click(c->SpeedButton2);
+  EXPECT_EQ(Count("CadEmpresasCNAESecundario"), 0);
+  Click(c->SpeedButton2);  // an empty list: nothing
+
+  // The extra addresses are one record whichever company is shown.
+  Aba(f->PageControl3, f->TabEnderecosExtras);
+  EXPECT_EQ(CadEmpresasCNAESecundarioForm1, nullptr);
+  auto* e = CadEmpresasEndExtrasForm1;
+  ASSERT_NE(e, nullptr);
+  Type(e->EditN(1), "sp");
+  Type(e->EditN(14), "campinas");
+  Click(e->BitBtn1);
+  Shot(e, "CadEmpresasEndExtrasForm1");
+  Aba(f->PageControl3, f->TabDadosCadastrais);
+  Click(f->BtnAvancar);
+  EXPECT_EQ(f->CodEmpresaAtual(), b);
+  Aba(f->PageControl3, f->TabEnderecosExtras);
+  EXPECT_EQ(CadEmpresasEndExtrasForm1->EditN(1)->Text(), "SP");
+  EXPECT_EQ(CadEmpresasEndExtrasForm1->EditN(14)->Text(), "CAMPINAS");
+  EXPECT_EQ(Count("CadEmpresasEndExt"), 1);
+
+  // The regime row is stored from its own sub-tab only.
+  Aba(f->PageControl1, f->TabWebServiceSefaz);
+  f->PageControl2->SetActivePage(f->TabReformaTributaria);
+  Pick(f->Combo(33), "D-DAS");
+  EXPECT_EQ(f->Edit(20)->Text(), "0,000");
+  Pick(f->Combo(34), 0);
+  f->Edit(20)->SetText("1,5");
+  Click(f->BtnGravar);
+  EXPECT_EQ(Count("CadEmpresasRegimeIBSCBSSN",
+                  "CodEmpresa = " + std::to_string(b) + " AND Modalidade = 'D' AND TipoRegime = '1'"),
+            1);
+  EXPECT_EQ(f->Edit(20)->Text(), "1,500");
+  Pick(f->Combo(33), "R-REGULAR");
+  EXPECT_FALSE(f->Edit(20)->Enabled());
+  f->PageControl2->SetActivePage(f->TabConfigAmbiente);
+  Click(f->BtnGravar);
+  EXPECT_EQ(Value("SELECT Modalidade FROM CadEmpresasRegimeIBSCBSSN"), "D");
+  Click(f->BtnVoltar);
+  EXPECT_TRUE(f->Combo(33)->Text().empty());
+  // The XML archive sits in its FTP sub-tab while it is open.
+  f->PageControl4->SetActivePage(f->TabXMLNFe);
+  Aba(f->PageControl1, f->TabFTP);
+  ASSERT_NE(CadEmpresasDirVirtualForm1, nullptr);
+  EXPECT_TRUE(CadEmpresasDirVirtualForm1->Embedded());
+  Aba(f->PageControl1, f->TabEmitente);
+  EXPECT_EQ(CadEmpresasDirVirtualForm1, nullptr);
+  Fecha(f);
+}
+
+TEST_F(CompanyFormTest, TheSimplesNacionalCreditDialog) {
+  int a = Empresa("ALFA LTDA", {{"TipoCredSN", "1 - FIXO"}});
+  Exec("UPDATE CadEmpresas SET AliquotaCredSN = 1.5");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  dialogs.Modal<TCadEmpresasPerCredSNForm1>([](TCadEmpresasPerCredSNForm1& d) {
+    EXPECT_TRUE(d.TabFixo->TabVisible());
+    EXPECT_FALSE(d.TabCFOP->TabVisible());
+    EXPECT_EQ(d.Edit1->Text(), "1,50");
+    d.Edit1->SetText("1,25");
+    Shot(&d, "CadEmpresasPerCredSNForm1");
+    ui::testing::CloseForm(&d);
+  });
+  Click(f->SpeedButtonCredSN);
+  EXPECT_NEAR(Num(a, "AliquotaCredSN"), 1.25, 1e-6);  // at once, without "Gravar"
+
+  Pick(f->Combo(27), "2 - CFOP");
+  dialogs.Modal<TCadEmpresasPerCredSNForm1>([](TCadEmpresasPerCredSNForm1& d) {
+    EXPECT_FALSE(d.TabFixo->TabVisible());
+    EXPECT_TRUE(d.TabCFOP->TabVisible());
+    Type(d.Edit2, "5102");
+    Type(d.Edit3, "0");
+    Click(d.SpeedButton1);
+    EXPECT_TRUE(d.Linhas().empty());
+    d.Edit3->SetText("2,75");
+    Click(d.SpeedButton1);
+    ASSERT_EQ(d.Linhas().size(), 1u);
+    EXPECT_EQ(d.DBGrid1->Cells(1, 1), "2,75");
+    EXPECT_TRUE(d.Edit2->Text().empty());
+    ui::testing::CloseForm(&d);
+  });
+  Click(f->SpeedButtonCredSN);
+  EXPECT_EQ(Count("CadEmpresasCredSNCFOP", "CFOP = '5102' AND CodEmpresa = " + std::to_string(a)), 1);
+  EXPECT_NEAR(Num(a, "AliquotaCredSN"), 1.25, 1e-6);
+
+  // A new company's dialog writes nothing.
+  Click(f->BtnNovo);
+  Pick(f->Combo(27), "1 - FIXO");
+  dialogs.Modal<TCadEmpresasPerCredSNForm1>([](TCadEmpresasPerCredSNForm1& d) {
+    d.Edit1->SetText("9");
+    ui::testing::CloseForm(&d);
+  });
+  Click(f->SpeedButtonCredSN);
+  EXPECT_NEAR(Num(a, "AliquotaCredSN"), 1.25, 1e-6);
+  dialogs.ExpectAllUsed();
+  Fecha(f);
+}
+
+TEST_F(CompanyFormTest, TheCepButtonFillsTheAddressOrSaysWhy) {
+  Empresa("ALFA LTDA");
+  testing::CepMock cep;
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  f->Edit(15)->SetText("");
+  Click(f->SpeedButton9);
+  EXPECT_TRUE(dialogs.Shown("Para fazer a busca do endereço, é necessário digitar o CEP!"));
+  f->Edit(11)->SetText("RUA VELHA");
+  f->Edit(15)->SetText("99999999");
+  Click(f->SpeedButton9);
+  EXPECT_TRUE(dialogs.Shown("Falha ao consultar o CEP!\r\rCEP não encontrado."));
+  EXPECT_EQ(f->Edit(11)->Text(), "RUA VELHA");
+  // Another main tab shown, "Dados Cadastrais" last open under "Emitente".
+  Aba(f->PageControl1, f->TabPrefeitura);
+  f->Edit(15)->SetText("01001000");
+  Click(f->SpeedButton9);
+  EXPECT_EQ(f->Edit(11)->Text(), "Praça da Sé");
+  EXPECT_EQ(f->Edit(10)->Text(), "3550308");
+  EXPECT_EQ(f->Edit(8)->Text(), "35");
+  Fecha(f);
+}
+
+}  // namespace
+}  // namespace quinvo::registries

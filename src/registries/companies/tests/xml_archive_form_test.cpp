@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/net/testing/mail_servers.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/companies/data/company_store.h"
+#include "registries/companies/data/monthly_filing.h"
+#include "registries/companies/forms/xml_archive_form.h"
+#include "registries/testing/registry_test.h"
+
+namespace quinvo::registries {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+void Write(const fs::path& p, const std::string& s) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << s;
+}
+
+std::vector<std::string> Lines(ui::TMemo* m) {
+  std::vector<std::string> l;
+  for (int i = 0; i < m->Lines().Count(); ++i) l.push_back(m->Lines()[i]);
+  return l;
+}
+
+struct XmlArchiveTest : testing::RegistryTest<XmlArchiveTest> {
+  static tabledata::BancoTeste* Create() { return new tabledata::BancoTeste({"CadEmpresas", "NumeroNF"}); }
+  static std::vector<std::string> Tables() { return {"CadEmpresas", "NumeroNF"}; }
+  void SetUp() override {
+    RegistryTest::SetUp();
+    root_ = std::make_unique<db::testing::TempFolder>("quinvo-xml-archive");
+    paths::SetRoot(root_->Path());
+    server_root_ = Output().parent_path() / "ftp";
+    fs::remove_all(server_root_);
+    net::testing::FtpTestOptions o;
+    o.root = server_root_;
+    o.log = root_->Path() / "ftp.log";
+    server_ = std::make_unique<net::testing::FtpTestServer>(o);
+    int port = server_->port();
+    TCadEmpresasDirVirtualForm1::AjustaConta = [port, o](net::FtpServer& s) {
+      s.host = "127.0.0.1";
+      s.port = port;
+      s.username = o.user;
+      s.password = o.password;
+      s.ca_pem = crypto::testing::TestPki::Shared().ca_pem();
+      s.connect_timeout_ms = 5000;
+      s.timeout_ms = 20000;
+    };
+  }
+  void TearDown() override {
+    TCadEmpresasDirVirtualForm1::AjustaConta = nullptr;
+    TCadEmpresasDirVirtualForm1::VerificaInternet = nullptr;
+    paths::ResetRoot();
+  }
+  int Empresa(const std::string& nome, const std::string& cnpj) {
+    return GravaEmpresa(Conn(), 0, {{"RazaoSocial", nome}, {"CNPJ", cnpj}});
+  }
+  fs::path Local(int cod) { return PastaEmpresaXML(paths::Resolve("C:\\Quinvo\\XMLNFe"), cod); }
+  std::unique_ptr<db::testing::TempFolder> root_;
+  fs::path server_root_;
+  std::unique_ptr<net::testing::FtpTestServer> server_;
+};
+
+TEST_F(XmlArchiveTest, ArchivesEveryCompanyOnceListsAndDownloads) {
+  int a = Empresa("ALFA LTDA", "12.345.678/0001-95");
+  int b = Empresa("BETA LTDA", "11222333000181");
+  Write(Local(a) / "K1-nfe.xml", "<nfeProc>1</nfeProc>");
+  Write(Local(a) / "1-eve.xml", "e");
+  Write(Local(a) / "1-ped-evento.xml", "p");
+  Write(Local(a) / "NFe1.pdf", "pdf");
+  Write(Local(a) / "2025" / "3" / "K2-nfe.xml", "only monthly");
+  Write(Local(b) / "K9-nfe.xml", "<nfeProc>9</nfeProc>");
+
+  ScriptedDialogs dialogs;
+  auto* f = new TCadEmpresasDirVirtualForm1(nullptr, Conn(), a);
+  f->Show();
+  Click(f->BtnArquivar);
+  EXPECT_TRUE(dialogs.Shown("XML arquivados com sucesso!"));
+  EXPECT_TRUE(Lines(f->Memo1).empty());
+  EXPECT_EQ(f->UltimoArquivamento(), (std::vector<std::string>{"K1-nfe.xml arquivado", "K9-nfe.xml arquivado"}));
+  fs::path pasta_a = server_root_ / "XML" / "12345678000195";
+  EXPECT_TRUE(fs::exists(pasta_a / "K1-nfe.xml"));
+  EXPECT_FALSE(fs::exists(pasta_a / "1-eve.xml"));
+  EXPECT_FALSE(fs::exists(pasta_a / "1-ped-evento.xml"));
+  EXPECT_FALSE(fs::exists(pasta_a / "K2-nfe.xml"));
+  EXPECT_FALSE(fs::exists(pasta_a / "NFe1.pdf"));
+  EXPECT_TRUE(fs::exists(server_root_ / "XML" / "11222333000181" / "K9-nfe.xml"));
+  Click(f->BtnArquivar);
+  EXPECT_EQ(f->UltimoArquivamento(), (std::vector<std::string>{"K1-nfe.xml arquivado anteriormente",
+                                                                "K9-nfe.xml arquivado anteriormente"}));
+
+  // The company's folder, then its files into the work folder.
+  Click(f->BtnBaixar);
+  EXPECT_TRUE(dialogs.Shown("Clique em EXIBIR CONTEÚDO antes de Baixar XML!"));
+  Write(pasta_a / "K3-nfe.xml", "<nfeProc>3</nfeProc>");
+  Click(f->BtnExibir);
+  auto linhas = Lines(f->Memo1);
+  std::sort(linhas.begin(), linhas.end());
+  EXPECT_EQ(linhas, (std::vector<std::string>{"K1-nfe.xml", "K3-nfe.xml"}));
+  std::filesystem::create_directories(Output().parent_path() / "screens");
+  EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "CadEmpresasDirVirtualForm1.png").string()));
+  fs::path tmp = paths::Resolve("C:\\Quinvo\\TMP");
+  // Ticked with no line clicked: nothing comes down.
+  ui::testing::Tick(f->CheckBox1);
+  Click(f->BtnBaixar);
+  EXPECT_FALSE(fs::exists(tmp / "K1-nfe.xml"));
+  EXPECT_FALSE(fs::exists(tmp / "K3-nfe.xml"));
+  // The clicked line, not the first.
+  int k3 = Lines(f->Memo1)[0] == "K3-nfe.xml" ? 0 : 1;
+  f->ClicaLinha(k3);
+  EXPECT_EQ(f->CheckBox1->Caption(), "Baixar apenas o arquivo: K3-nfe.xml");
+  ui::testing::Tick(f->CheckBox1);
+  Click(f->BtnBaixar);
+  EXPECT_TRUE(dialogs.Shown("Arquivos baixados com sucesso na pasta C:\\Quinvo\\TMP!"));
+  EXPECT_FALSE(fs::exists(tmp / "K1-nfe.xml"));
+  EXPECT_TRUE(fs::exists(tmp / "K3-nfe.xml"));
+  EXPECT_EQ(f->CheckBox1->Caption(), "Baixar apenas o selecionado");
+  EXPECT_FALSE(f->CheckBox1->Checked());
+  Click(f->BtnBaixar);  // all: the one already there is skipped
+  EXPECT_TRUE(fs::exists(tmp / "K1-nfe.xml"));
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+
+  // A company whose folder is new shows the empty-folder lines.
+  int c = Empresa("GAMA ME", "99.888.777/0001-66");
+  auto* g = new TCadEmpresasDirVirtualForm1(nullptr, Conn(), c);
+  g->Show();
+  Click(g->BtnExibir);
+  EXPECT_EQ(Lines(g->Memo1), (std::vector<std::string>{"", "Diretório vazio", "",
+                                                        "Para exibir o conteúdo do diretório virtual, é necessário "
+                                                        "clicar no botão ARQUIVAR XML"}));
+  EXPECT_TRUE(fs::is_directory(server_root_ / "XML" / "99888777000166"));
+  TCadEmpresasDirVirtualForm1::VerificaInternet = [] { return false; };
+  Click(g->BtnArquivar);
+  EXPECT_TRUE(dialogs.Shown("É necessário estabelecer uma conexão com a internet!"));
+  Click(g->BtnExibir);
+  EXPECT_TRUE(dialogs.Shown("Sem conexão com a internet!"));
+  ui::testing::CloseForm(g);
+  ui::testing::Drain();
+}
+
+}  // namespace
+}  // namespace quinvo::registries

@@ -1,0 +1,44 @@
+#pragma once
+// "Menu Acesso Rápido Faturamentos": the invoicing hub. Twelve side buttons
+// each embed one invoicing form in Panel1 (the sales wizard first); a
+// thirteenth starts the remote-support tool.
+#include <array>
+#include <string>
+
+#include "platform/ui/vcl.h"
+
+namespace quinvo::sales::entry {
+
+class TMenuVendasForm1 : public ui::TForm {
+ public:
+  explicit TMenuVendasForm1(TComponent* owner);
+  ~TMenuVendasForm1() override;
+
+  // Embeds the form of button n (1 to 12), after FechaForm.
+  void Embute(int botao);
+  // Closes what Panel1 shows; refused (silent abort) while the wizard holds
+  // staged items.
+  void FechaForm();
+  void AjustaForm();
+  void Timer1Timer(TObject* sender);
+  // The form Panel1 shows now.
+  ui::TForm* Embutido() const { return embutido_; }
+
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
+  ui::TPanel* PanelMinimize;
+  ui::TPanel* PanelMenu;
+  ui::TPanel* Panel1;
+  ui::TPanel* PanelBotton;
+  std::array<ui::TSpeedButton*, 15> SpeedButton{};  // [1] .. [12], [14]
+  ui::TTimer* Timer1;
+
+ private:
+  bool ItensPendentes() const;
+  ui::TForm* embutido_ = nullptr;
+  std::string embutido_classe_;
+  int ativo_ = 0;
+};
+inline TMenuVendasForm1* MenuVendasForm1 = nullptr;
+
+}  // namespace quinvo::sales::entry

@@ -1,0 +1,707 @@
+#include "sales/entry/forms/vendas1_form.h"
+
+#include <memory>
+
+#include "core/company/company_settings.h"
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "core/settings/installation_settings.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/dialogs.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/entry/data/stock_return.h"
+#include "sales/entry/forms/vendas_remove_vale_form.h"
+#include "sales/entry/forms/vendas_seleciona_cli_form.h"
+#include "sales/entry/forms/vendas_vencimentos_form.h"
+#include "sales/entry/page_checks.h"
+
+namespace quinvo::sales::entry {
+
+using namespace quinvo::ui;
+using vendas::Slots;
+using vendas::VendaAtual;
+
+namespace {
+
+constexpr const char* kPaginaItens = "TVendasLancProdutosForm1";
+constexpr const char* kPaginaServicos = "TVendasLancServicosForm1";
+constexpr const char* kPaginaRecibos = "TVendasLancRecibosForm1";
+constexpr const char* kPaginaVencimentos = "TVendasVencimentosForm1";
+constexpr const char* kPaginaEmissaoNFe = "TVendasWebServiceNFeForm1";
+
+db::Table* ItensTMP() { return MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr; }
+
+// A page nobody built yet: an empty form with its class name.
+class TPaginaAusente : public ui::TForm {
+ public:
+  TPaginaAusente(TComponent* owner, const std::string& classe) : ui::TForm(owner, "", classe) {
+    SetBorderStyle(bsNone);
+    auto* l = new TLabel(this, "Label1", this);
+    l->SetBounds(20, 20, 600, 20);
+    l->SetCaption(classe);
+    Created();
+  }
+};
+
+std::string NumeroDaEmpresa(const char* coluna, bool cria) {
+  if (!MD) return {};
+  db::Query q;
+  q.SetConnection(MD->ZConnection1);
+  q.SQL.Add(std::string("SELECT ") + coluna + " FROM NumeroNF WHERE CodEmpresa = :Par0");
+  q.ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
+  q.Open();
+  if (q.IsEmpty()) {
+    if (!cria) return "0";
+    db::Query i;
+    i.SetConnection(MD->ZConnection1);
+    i.SQL.Add(
+        "INSERT INTO NumeroNF (CodEmpresa, NumeroNF, NumeroRec) VALUES "
+        "(:Par0, 0, 0)");
+    i.ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
+    i.ExecSQL();
+    return "1";
+  }
+  return std::to_string(q.Fields(0)->AsInteger() + 1);
+}
+
+}  // namespace
+
+std::string VersaoNFeEmpresa() { return ExtraiCampo(34, "|", TextoEmpresa); }
+
+TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1", "Vendas") {
+  Vendas1Form1 = this;
+  SetGlobal(Vendas1Form1);
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(1000, 660);
+  SetColor(clBlack);
+  SetPadding(1);
+  SetKeyPreview(true);
+  const core::TitleBar bar =
+      core::CriaBarraTituloRegistro(this, this, "Lançamento para Vendas", 25, RGB(52, 135, 255), true);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  PanelMinimize = bar.PanelMinimize;
+  Panel3 = new TPanel(this, "Panel3", this);
+  Panel3->SetAlign(alTop);
+  Panel3->SetHeight(24);
+  Panel3->SetColor(RGB(230, 236, 245));
+  PanelBotton = new TPanel(this, "PanelBotton", this);
+  PanelBotton->SetAlign(alBottom);
+  PanelBotton->SetHeight(6);
+  Panel2 = new TPanel(this, "Panel2", this);
+  Panel2->SetAlign(alBottom);
+  Panel2->SetHeight(44);
+  Panel2->SetColor(RGB(249, 249, 249));
+  Panel1 = new TPanel(this, "Panel1", this);
+  Panel1->SetAlign(alClient);
+  Panel1->SetBevelOuter(bvNone);
+  Panel1->SetColor(RGB(249, 249, 249));
+  int x = 8;
+  auto botao = [&](const char* nome, const char* texto) {
+    auto* b = new TSpeedButton(this, nome, Panel2);
+    b->SetBounds(x, 6, 180, 32);
+    b->SetCaption(texto);
+    x += 196;
+    return b;
+  };
+  SpeedButton1 = botao("SpeedButton1", "CANCELAR OPERAÇÃO");
+  SpeedButton2 = botao("SpeedButton2", "EXCLUIR PRODUTO");
+  SpeedButton3 = botao("SpeedButton3", "VOLTAR");
+  SpeedButton4 = botao("SpeedButton4", "AVANÇAR");
+  SpeedButton5 = botao("SpeedButton5", "CONCLUIR");
+  SpeedButton2->SetVisible(false);
+  SpeedButton3->SetEnabled(false);
+  SpeedButton5->SetEnabled(false);
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+  SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
+  SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
+  SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
+  PanelClose->OnClick = [this](TObject*) { Close(); };
+
+  OnShortCut = [this](WORD key, TShiftState shift, bool& handled) {
+    if (!shift.count(ssCtrl) || !shift.count(ssShift) || key != VK_F12) return;
+    handled = true;
+    if (!TemItens()) return;
+    auto dialogo = std::make_unique<TVendasRemoveValeForm1>(this);
+    dialogo->OnDescartaItens = [this] { DevolveEDescartaItens(true); };
+    dialogo->OnCancelarOperacao = [this] { SpeedButton1Click(nullptr); };
+    dialogo->ShowModal();
+  };
+  OnCloseQuery = [this](TObject*, bool& pode) {
+    if (!Pagina(kPaginaItens) || !TemItens()) return;
+    pode = false;
+    ShowMessage(
+        "Antes de fechar este formulário, é necessário dar um destino "
+        "aos produtos que foram lançados na "
+        "grade!");
+  };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    Panel3->SetCaption("");
+    if (MD) MD->ZQyCadClientes->Close();
+    PaginaCliente = new TVendasSelecionaCliForm1(this);
+    PaginaCliente->OnVoltaPagina = [] { --VendaAtual.PaginaVenda; };
+    PaginaCliente->SetParent(Panel1);
+    PaginaCliente->SetAlign(alClient);
+    PaginaCliente->Show();
+    atual_ = PaginaCliente;
+    VendaAtual.PaginaVenda = 0;
+    SetCaption(Caption() + " | Versão NFe: " + VersaoNFeEmpresa());
+  };
+
+  vendas::SlotsVenda& sv = Slots();
+  sv.Navegar = [this](TObject* s) { Navegar(s); };
+  sv.LimparForm = [this](TObject* s) { LimparForm(s); };
+  sv.LerTelaVenda = [this] { return LerTela(); };
+  sv.ReiniciarAssistente = [this] {
+    PaginaCliente->SpeedButton2Click(nullptr);
+    for (auto* r : {PaginaCliente->RadioButton1, PaginaCliente->RadioButton2, PaginaCliente->RadioButton3,
+                    PaginaCliente->RadioButton4, PaginaCliente->RadioButton5, PaginaCliente->RadioButton6})
+      r->SetChecked(false);
+    PaginaCliente->Edit1->SetText("");
+    Panel3->SetCaption("");
+    SpeedButton2->SetVisible(false);
+    SpeedButton3->SetEnabled(false);
+    SpeedButton4->SetEnabled(true);
+    SpeedButton5->SetEnabled(false);
+  };
+  sv.BotoesAposFalhaGravar = [this] {
+    SpeedButton1->SetEnabled(false);
+    SpeedButton2->SetEnabled(false);
+    SpeedButton4->SetEnabled(false);
+    SpeedButton3->SetEnabled(true);
+    SpeedButton5->SetEnabled(true);
+  };
+  Created();
+}
+
+TVendas1Form1::~TVendas1Form1() {
+  vendas::SlotsVenda& sv = Slots();
+  sv.Navegar = nullptr;
+  sv.LimparForm = nullptr;
+  sv.LerTelaVenda = nullptr;
+  sv.ReiniciarAssistente = nullptr;
+  sv.BotoesAposFalhaGravar = nullptr;
+}
+
+TipoVenda TVendas1Form1::Tipo() const {
+  const auto* c = PaginaCliente;
+  if (c->RadioButton5->Checked()) return TipoVenda::kRecibo;
+  const std::string mov = c->ComboBox1->Text();
+  if (mov == "NFSe" || mov == "NFSe Nacional") return TipoVenda::kNFSe;
+  if (c->RadioButton2->Checked() || c->RadioButton3->Checked() || c->RadioButton4->Checked())
+    return TipoVenda::kOrcPedVale;
+  return TipoVenda::kNotaFiscal;
+}
+
+ui::TForm* TVendas1Form1::Pagina(const std::string& classe) const {
+  auto it = paginas_.find(classe);
+  return it == paginas_.end() ? nullptr : it->second;
+}
+
+vendas::TelaVenda TVendas1Form1::LerTela() const {
+  vendas::TelaVenda t;
+  const auto* c = PaginaCliente;
+  t.Cliente.Movimento = c->ComboBox1->Text();
+  t.Cliente.LancamentoNotaFiscal = c->RadioButton1->Checked();
+  t.Cliente.LancamentoOrcamento = c->RadioButton2->Checked();
+  t.Cliente.LancamentoPedido = c->RadioButton3->Checked();
+  t.Cliente.LancamentoVale = c->RadioButton4->Checked();
+  t.Cliente.LancamentoRecibo = c->RadioButton5->Checked();
+  t.Cliente.ComplementoICMSIPI = c->RadioButton6->Checked();
+  t.Cliente.Importacao = c->RadioButton7->Checked();
+  t.Cliente.Exportacao = c->RadioButton8->Checked();
+  if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos))) {
+    t.Recibo.existe = true;
+    t.Recibo.ValorTotal = r->Edit1->Text();
+    t.Recibo.Descricao = r->Memo1->Text();
+  }
+  if (auto* v = dynamic_cast<TVendasVencimentosForm1*>(Pagina(kPaginaVencimentos))) t.Vencimentos = v->Ler();
+  return t;
+}
+
+bool TVendas1Form1::TemItens() const {
+  db::Table* t = ItensTMP();
+  return t && t->Active() && !t->IsEmpty();
+}
+
+void TVendas1Form1::Recusa(const std::string& mensagem, const std::string& titulo) {
+  if (!mensagem.empty()) Dialogs().MessageBox(mensagem, titulo, MB_OK | MB_ICONWARNING);
+  --VendaAtual.PaginaVenda;
+  Abort();
+}
+
+// ---- navigation
+// ----------------------------------------------------------------
+
+void TVendas1Form1::Navegar(TObject*) {
+  const int p = VendaAtual.PaginaVenda;
+  if (p < 0 || p > 5) return;
+  const bool avancar = VendaAtual.DirecaoNavegacao == "Avançar";
+  switch (p) {
+    case 0:
+      VoltaParaCliente();
+      break;
+    case 1:
+      if (avancar) ChecaPaginaCliente();
+      break;
+    case 2:
+      if (avancar) ChecaPaginaItens();
+      break;
+    case 4:
+      if (avancar) ChecaPaginaVencimentos();
+      break;
+    default:
+      break;
+  }
+  MostraPagina(VendaAtual.PaginaVenda);
+}
+
+void TVendas1Form1::SpeedButton3Click(TObject*) {
+  VendaAtual.DirecaoNavegacao = "Voltar";
+  VendaAtual.PaginaVenda = PaginaAnterior(Tipo(), VendaAtual.PaginaVenda);
+  Navegar(this);
+}
+
+void TVendas1Form1::SpeedButton4Click(TObject*) {
+  VendaAtual.DirecaoNavegacao = "Avançar";
+  VendaAtual.PaginaVenda = PaginaSeguinte(Tipo(), VendaAtual.PaginaVenda);
+  Navegar(this);
+}
+
+void TVendas1Form1::VoltaParaCliente() {
+  const TipoVenda tipo = Tipo();
+  if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
+    if (!Pagina(kPaginaItens) || !TemItens()) return;
+    if (!Confirmacao("A T E N Ç Ã O\r\rAo voltar mais um passo, todos os "
+                     "produtos lançados serão excluídos e/ou "
+                     "devolvidos para o estoque.\r\rDeseja continuar?")) {
+      ++VendaAtual.PaginaVenda;
+      Abort();
+    }
+    DevolveEDescartaItens(false);
+    return;
+  }
+  if (tipo == TipoVenda::kRecibo) {
+    auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos));
+    if (!r || r->Memo1->Text().empty()) return;
+    if (!Confirmacao("A T E N Ç Ã O\r\rAo voltar mais um passo, todos os dados "
+                     "digitados serão perdidos.\r\r"
+                     "Deseja continuar?")) {
+      ++VendaAtual.PaginaVenda;
+      Abort();
+    }
+    r->Edit1->SetText("");
+    r->Memo1->SetText("");
+  }
+}
+
+void TVendas1Form1::DevolveEDescartaItens(bool aceita_b) {
+  db::Table* t = ItensTMP();
+  if (!t || !t->Active()) return;
+  // Each item by itself: its stock given back, then its row deleted.
+  while (!t->IsEmpty()) {
+    t->First();
+    const vendas::ItemVendaTMP item = vendas::LerItemTMP(*t);
+    if (item.BaixarEstoque == "S" && MD)
+      DevolveEstoqueItem(*MD->ZConnection1, item, VendaAtual.NumeroVendaEmAberto, aceita_b);
+    if (MD_SQLite) {
+      db::Query d;
+      d.SetConnection(MD_SQLite->FDConnection1);
+      d.SQL.Add("DELETE FROM VendasItensVLCupom WHERE NumeroLanc = :Par0");
+      d.ParamByName("Par0")->SetAsInteger(item.NumeroLanc);
+      d.ExecSQL();
+    }
+    t->Delete();
+  }
+}
+
+void TVendas1Form1::ChecaPaginaCliente() {
+  auto* c = PaginaCliente;
+  db::Query& cli = *MD->ZQyCadClientes;
+  if (c->Edit1->Text().empty() || !cli.Active() || cli.IsEmpty()) Recusa("É necessário selecionar um CLIENTE!");
+  bool algum = false;
+  for (auto* r : {c->RadioButton1, c->RadioButton2, c->RadioButton3, c->RadioButton4, c->RadioButton5, c->RadioButton6})
+    algum = algum || r->Checked();
+  if (!algum) Recusa("É necessário selecionar o TIPO DE LANÇAMENTO!");
+  if (c->ComboBox1->Text().empty()) Recusa("É necessário selecionar a MOVIMENTAÇÃO!");
+  if (!InadimplenciaVerificada) c->Inadimplencia(this);
+  const std::string mov = c->ComboBox1->Text();
+  if ((c->RadioButton1->Checked() || c->RadioButton6->Checked() || mov == "NFSe" || mov == "NFSe Nacional") &&
+      text::Trim(cli.FieldByName("IndInscEstadual")->AsString()).empty() &&
+      text::Trim(cli.FieldByName("Tipo")->AsString()) == "J")
+    Recusa(
+        "É necessário definir o INDICADOR DA I. E. do "
+        "destinatário!\r\rAcesse o cadastro de clientes e faça esta "
+        "correção.");
+  db::Query s;
+  s.SetConnection(MD->ZConnection1);
+  s.SQL.Add("SELECT Status FROM CadClientesStatus WHERE CodCliente = :Par0");
+  s.ParamByName("Par0")->SetAsInteger(cli.FieldByName("CodCliente")->AsInteger());
+  s.Open();
+  const bool inativo = !s.IsEmpty() && text::Trim(s.Fields(0)->AsString()) == "INATIVO";
+  s.Close();
+  if (inativo)
+    Recusa(
+        "Este cliente está como INATIVO e não será permitido nenhum "
+        "lançamento para ele.\r\rSe for necessário, "
+        "acesse o cadastro de clientes e faça o ajuste do seu Status.");
+}
+
+void TVendas1Form1::ChecaPaginaItens() {
+  const TipoVenda tipo = Tipo();
+  if (tipo == TipoVenda::kRecibo) {
+    auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos));
+    if (!r) return;
+    if (r->Memo1->Text().empty()) {
+      if (r->Memo1->CanFocus()) r->Memo1->SetFocus();
+      Recusa("É necessário preencher a descrição do RECIBO!");
+    }
+    if (r->Edit1->Text().empty()) {
+      if (r->Edit1->CanFocus()) r->Edit1->SetFocus();
+      Recusa("É necessário preencher o valor do RECIBO!");
+    }
+    return;
+  }
+  if (tipo == TipoVenda::kNFSe) return;  // the services page checks its own fields
+
+  db::Table* t = ItensTMP();
+  std::vector<vendas::ItemVendaTMP> itens;
+  if (t && t->Active()) itens = vendas::LerItensTMP(*MD_SQLite->FDConnection1);
+  auto* c = PaginaCliente;
+  const vendas::TelaVenda tela = Slots().LerTelaVenda ? Slots().LerTelaVenda() : LerTela();
+  if (!itens.empty() && tela.Itens.GerarDocumento()) {
+    OrigemChamada = "VLP";
+    vendas::Chama(Slots().RecalcularValoresItem, this);
+    itens = vendas::LerItensTMP(*MD_SQLite->FDConnection1);
+  }
+  ContextoItens ctx;
+  ctx.nota_fiscal = c->RadioButton1->Checked() || tela.Itens.GerarNotaFiscal;
+  ctx.complemento = c->RadioButton6->Checked();
+  ctx.exportacao = c->RadioButton8->Checked();
+  ctx.crt = CRTEmpresa;
+  ctx.industria = ExtraiCampo(42, "|", TextoEmpresa) == "1 - INDÚSTRIA";
+  ctx.simples_modalidade_d = VendaAtual.RegimeSNDentroCRT1;
+  ctx.aviso_ibpt_sem_bloqueio = core::LeConfiguracao("AvisoIBPTSemBloqueio", "Não") == "Sim";
+  FontesItens f;
+  db::Connection& conn = *MD->ZConnection1;
+  if (ctx.nota_fiscal && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty()) {
+    db::Query n;
+    n.SetConnection(&conn);
+    n.SQL.Add(
+        "SELECT CodFiscalOP FROM NatOperacao WHERE TipoOperacao = :Par0 "
+        "ORDER BY CodFiscalOP");
+    n.ParamByName("Par0")->SetAsString(
+        TipoOperacaoVenda(text::Trim(MD->ZQyCadClientes->FieldByName("UF_NF")->AsString()),
+                          ExtraiCampo(8, "|", TextoEmpresa), c->ComboBox1->Text()));
+    n.Open();
+    for (n.First(); !n.Eof(); n.Next()) f.cfops_natureza.push_back(text::Trim(n.Fields(0)->AsString()));
+  }
+  auto existe = [&conn](const std::string& sql, const std::vector<std::string>& valores) {
+    db::Query q;
+    q.SetConnection(&conn);
+    q.SQL.Add(sql);
+    for (std::size_t i = 0; i < valores.size(); ++i) q.ParamByName("Par" + std::to_string(i))->SetAsString(valores[i]);
+    q.Open();
+    return q.IsEmpty() ? std::optional<std::vector<std::string>>()
+                       : std::optional<std::vector<std::string>>(
+                             {q.Fields(0)->AsString(), q.FieldCount() > 1 ? q.Fields(1)->AsString() : std::string()});
+  };
+  f.ibpt = [&](const std::string& codigo) {
+    return existe("SELECT Codigo FROM TabelaIBPT WHERE Codigo = :Par0", {codigo}).has_value();
+  };
+  f.cest = [&](const std::string& ncm) {
+    auto r = existe("SELECT CEST FROM TabelaCEST WHERE NCM = :Par0 AND CEST <> ''", {ncm});
+    return r ? text::Trim((*r)[0]) : std::string();
+  };
+  f.limite = [&](const std::string& g, const std::string& p) -> std::optional<LimiteDesconto> {
+    auto r = existe(
+        "SELECT LimiteDescPermitir, LimiteDesc FROM "
+        "CadProdutosComp WHERE CodGrupo = :Par0 AND "
+        "CodProduto = :Par1 AND LimiteDescPermitir > 0",
+        {g, p});
+    if (!r) return std::nullopt;
+    return LimiteDesconto{static_cast<int>(convert::TryParseInteger((*r)[0]).value_or(0)),
+                          convert::TryParseFloat((*r)[1]).value_or(0)};
+  };
+  f.atividade_sn = [](const vendas::ItemVendaTMP& item) {
+    db::Query q;
+    q.SetConnection(MD_SQLite->FDConnection1);
+    q.SQL.Add(
+        "SELECT cAtivSN FROM VendasItensIBSCBS WHERE NumeroLanc = :Par0 "
+        "AND CodGrupo = :Par1 AND "
+        "CodProduto = :Par2");
+    q.ParamByName("Par0")->SetAsInteger(item.NumeroLanc);
+    q.ParamByName("Par1")->SetAsString(item.CodGrupo);
+    q.ParamByName("Par2")->SetAsString(item.CodProduto);
+    q.Open();
+    return q.IsEmpty() ? std::string() : q.Fields(0)->AsString();
+  };
+  f.confirma = [](const std::string& texto) { return Confirmacao(texto); };
+  const ResultadoItens r = ChecaItensProdutos(itens, ctx, f);
+  // CEST codes found stay written, also when a later item refuses.
+  if (!r.cests.empty() && t) {
+    for (const auto& [indice, cest] : r.cests) {
+      if (!t->Locate("NumeroLanc", db::Value(itens[indice].NumeroLanc))) continue;
+      t->Edit();
+      t->FieldByName("CEST")->SetAsString(cest);
+      t->Post();
+    }
+  }
+  VendaAtual.Totais.TotalDescontoItensVenda = r.total_desconto;
+  if (!r.aceito) {
+    if (r.caixa_simples) {
+      ShowMessage(r.mensagem);
+      Recusa("");
+    }
+    Recusa(r.mensagem);
+  }
+  if (!r.aviso_ibpt.empty()) Dialogs().MessageBox(r.aviso_ibpt, "Aviso", MB_OK | MB_ICONWARNING);
+}
+
+void TVendas1Form1::ChecaPaginaVencimentos() {
+  auto* v = dynamic_cast<TVendasVencimentosForm1*>(Pagina(kPaginaVencimentos));
+  if (!v) return;
+  TStringGrid* g = v->StringGrid1A;
+  if (VendaAtual.QtdeParcelas > 0 && g->RowCount() > 1) {
+    VendaAtual.QtdeParcelas = g->RowCount() - 1;
+    if (VendaAtual.QtdeParcelas > 1) {
+      for (int r = 1; r <= VendaAtual.QtdeParcelas; ++r) {
+        if (!convert::TryParseDate(g->Cells(3, r))) Recusa("Existe um erro NO VENCIMENTO da fatura " + g->Cells(2, r));
+        if (!convert::TryParseFloat(g->Cells(4, r))) Recusa("Existe um erro NO VALOR da fatura " + g->Cells(2, r));
+      }
+    }
+  }
+  // No bank can be chosen on the page yet: a bank entry is refused.
+  if (v->RadioButton7->Checked()) Recusa("É necessário selecionar um banco para enviar para o conta corrente!");
+}
+
+// ---- page set-up
+// ----------------------------------------------------------------
+
+ui::TForm* TVendas1Form1::CriaPagina(const std::string& classe) {
+  if (ui::TForm* f = Pagina(classe)) return f;
+  ui::TForm* f = nullptr;
+  if (classe == kPaginaItens && Slots().CriarPaginaItens)
+    f = Slots().CriarPaginaItens(this);
+  else if (classe == kPaginaEmissaoNFe && Slots().CriarPaginaNFe)
+    f = Slots().CriarPaginaNFe(this);
+  else if (classe == kPaginaRecibos)
+    f = new TVendasLancRecibosForm1(this);
+  else if (classe == kPaginaVencimentos)
+    f = new TVendasVencimentosForm1(this);
+  else if (auto fabrica = core::FabricaDoModulo(classe))
+    f = fabrica(this);
+  if (!f) f = new TPaginaAusente(this, classe);
+  f->SetBorderStyle(bsNone);
+  f->SetParent(Panel1);
+  f->SetAlign(alClient);
+  paginas_[classe] = f;
+  return f;
+}
+
+void TVendas1Form1::TituloVenda(const std::string& numero_rotulo) {
+  db::Query& cli = *MD->ZQyCadClientes;
+  if (!cli.Active() || cli.IsEmpty()) return;
+  std::string t = "Código do cliente: " + cli.FieldByName("CodCliente")->AsString() +
+                  " | Cliente: " + text::Trim(cli.FieldByName("Nome")->AsString()) + numero_rotulo;
+  if (VendaAtual.NumeroVendaEmAberto >= 1) t = "N° Venda " + std::to_string(VendaAtual.NumeroVendaEmAberto) + " | " + t;
+  Panel3->SetCaption(t);
+}
+
+void TVendas1Form1::MostraPagina(int pagina) {
+  const TipoVenda tipo = Tipo();
+  const std::string classe = FormDaPagina(tipo, pagina, PaginaCliente->ComboBox1->Text() == "NFSe Nacional");
+  if (classe.empty()) return;
+  ui::TForm* nova = classe == "TVendasSelecionaCliForm1" ? PaginaCliente : CriaPagina(classe);
+  if (auto* v = dynamic_cast<TVendasVencimentosForm1*>(nova)) {
+    v->Recibo = tipo == TipoVenda::kRecibo;
+    if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos))) v->TotalRecibo = r->Edit1->Text();
+  }
+  if (atual_ && atual_ != nova) atual_->Hide();
+  nova->Show();
+  atual_ = nova;
+  const bool ultima = pagina == UltimaPagina(tipo);
+  switch (pagina) {
+    case 0:
+      SpeedButton2->SetVisible(false);
+      SpeedButton3->SetEnabled(false);
+      SpeedButton4->SetEnabled(true);
+      if (tipo == TipoVenda::kNFSe) PaginaCliente->SpeedButton2Click(this);
+      break;
+    case 1:
+      SpeedButton3->SetEnabled(true);
+      if (tipo != TipoVenda::kNFSe) {
+        SpeedButton4->SetEnabled(true);
+        SpeedButton5->SetEnabled(false);
+      }
+      if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
+        SpeedButton2->SetVisible(true);
+        SpeedButton2->SetEnabled(true);
+        TituloVenda("");
+      }
+      if (tipo == TipoVenda::kRecibo) {
+        VendaAtual.NumeroDocumentoVenda = NumeroDaEmpresa("NumeroRec", true);
+        TituloVenda(" | N° Recibo: " + VendaAtual.NumeroDocumentoVenda);
+      }
+      break;
+    case 2:
+      if (tipo != TipoVenda::kNFSe) SpeedButton2->SetVisible(false);
+      if (tipo == TipoVenda::kNotaFiscal) {
+        VendaAtual.NumeroDocumentoVenda = NumeroDaEmpresa("NumeroNF", false);
+        TituloVenda(" | N° NF: " + VendaAtual.NumeroDocumentoVenda);
+      }
+      break;
+    case 3:
+      if (tipo == TipoVenda::kNFSe) SpeedButton4->SetEnabled(true);
+      break;
+    case 4:
+      if (VendaAtual.DirecaoNavegacao == "Avançar") SpeedButton5->SetEnabled(false);
+      if (tipo == TipoVenda::kNotaFiscal) SpeedButton4->SetEnabled(true);
+      if (tipo == TipoVenda::kNFSe) {
+        SpeedButton4->SetEnabled(false);
+        SpeedButton5->SetEnabled(false);
+        if (PaginaCliente->ComboBox1->Text() == "NFSe Nacional") {
+          SpeedButton1->SetEnabled(true);
+          SpeedButton3->SetEnabled(true);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  if (ultima) {
+    SpeedButton4->SetEnabled(false);
+    if (tipo == TipoVenda::kOrcPedVale || tipo == TipoVenda::kRecibo) SpeedButton5->SetEnabled(true);
+  }
+}
+
+// ---- buttons
+// ------------------------------------------------------------------
+
+void TVendas1Form1::SpeedButton1Click(TObject*) {
+  if (!Confirmacao("Ao CANCELAR A OPERAÇÃO, todo e qualquer lançamento novo ou "
+                   "correção não será gravada.\r\r"
+                   "Confirma o CANCELAMENTO DA OPERAÇÃO?"))
+    return;
+  const TipoVenda tipo = Tipo();
+  const std::string mov = PaginaCliente->ComboBox1->Text();
+  if ((mov == "ENTRADA" || mov == "SAÍDA") && Pagina(kPaginaItens)) {
+    if (TemItens()) {
+      DevolveEDescartaItens(true);
+      vendas::Chama(Slots().LimparItensTMP, this);
+      if (MD_SQLite) MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasNFAntecPagto");
+      Panel3->SetCaption("");
+      SpeedButton2->SetVisible(false);
+      SpeedButton3->SetEnabled(false);
+      SpeedButton4->SetEnabled(true);
+      SpeedButton5->SetEnabled(false);
+    }
+    VendaAtual.PaginaVenda = 0;
+    MostraPagina(0);
+    LimparForm(this);
+  } else if (VendaTipoServico(tipo) && (Pagina(kPaginaServicos) || tipo == TipoVenda::kNFSe)) {
+    LimparForm(this);
+    VendaAtual.PaginaVenda = 0;
+    MostraPagina(0);
+    SpeedButton2->SetVisible(false);
+    SpeedButton3->SetEnabled(false);
+    SpeedButton4->SetEnabled(true);
+    SpeedButton5->SetEnabled(false);
+    PaginaCliente->SpeedButton2Click(this);
+  }
+  LimparForm(this);
+}
+
+void TVendas1Form1::SpeedButton2Click(TObject* s) {
+  if (!TemItens()) return;
+  if (!Confirmacao("Confirma a exclusão do PRODUTO?")) return;
+  vendas::Chama(Slots().ExcluirItemVenda, s);
+}
+
+void TVendas1Form1::SpeedButton5Click(TObject* s) {
+  if (PaginaCliente->Edit1->Text().empty()) return;
+  core::ComTransparencia(this, [&] {
+    const vendas::TelaVenda tela = LerTela();
+    if (!tela.Cliente.LancamentoRecibo) {
+      if (tela.Itens.GerarNotaFiscal) OrigemChamada = "NFe";
+      if (tela.Cliente.MovimentoNFSe()) OrigemChamada = "NFSe";
+    }
+    vendas::Chama(Slots().ConcluirVenda, s);
+  });
+}
+
+void TVendas1Form1::LimparForm(TObject* s) {
+  if (Pagina(kPaginaItens)) vendas::Chama(Slots().LimparItensTMP, s);
+  if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos))) {
+    r->Edit1->SetText("");
+    r->Memo1->SetText("");
+  }
+  for (const char* destruida :
+       {"TVendasDetalhesOSPedValeForm1", kPaginaVencimentos, "TVendasDetalhesNFeForm1", kPaginaEmissaoNFe}) {
+    auto it = paginas_.find(destruida);
+    if (it == paginas_.end()) continue;
+    if (atual_ == it->second) atual_ = nullptr;
+    delete it->second;
+    paginas_.erase(it);
+  }
+  VendaAtual.QtdeParcelas = 0;
+  VendaAtual.ValorParcela = 0;
+  VendaAtual.DiferencaParcelas = 0;
+  VendaAtual.NumeroVendaJuntada = 0;
+  VendaAtual.LancamentoCarregado = 0;
+  VendaAtual.ValorFreteLancamentoAberto = 0;
+}
+
+void TVendas1Form1::FecharForm(TObject*) {
+  for (auto& [classe, f] : paginas_) delete f;
+  paginas_.clear();
+  atual_ = PaginaCliente;
+}
+
+// ---- receipt page
+// ---------------------------------------------------------------
+
+TVendasLancRecibosForm1::TVendasLancRecibosForm1(TComponent* owner)
+    : ui::TForm(owner, "VendasLancRecibosForm1", "Lança Recibos") {
+  VendasLancRecibosForm1 = this;
+  SetGlobal(VendasLancRecibosForm1);
+  SetBorderStyle(bsNone);
+  SetColor(RGB(249, 249, 249));
+  Label1 = new TLabel(this, "Label1", this);
+  Label1->SetBounds(10, 10, 400, 16);
+  Label1->SetCaption("Descrição dos Serviços para Recibo");
+  Memo1 = new TMemo(this, "Memo1", this);
+  Memo1->SetBounds(10, 28, 700, 300);
+  Label2 = new TLabel(this, "Label2", this);
+  Label2->SetBounds(10, 338, 300, 16);
+  Label2->SetCaption("Valor Total do Recibo");
+  Edit1 = new TEdit(this, "Edit1", this);
+  Edit1->SetBounds(10, 356, 200, 22);
+  Edit1->SetMaxLength(120);
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    SetWindowState(wsNormal);
+    if (Memo1->CanFocus()) Memo1->SetFocus();
+  };
+  Created();
+}
+
+namespace {
+const core::ModuleRegistration kRegistro{"TVendas1Form1", [](TComponent* o) { return new TVendas1Form1(o); }};
+}  // namespace
+
+}  // namespace quinvo::sales::entry

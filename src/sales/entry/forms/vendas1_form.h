@@ -1,0 +1,83 @@
+#pragma once
+// "Lançamento para Vendas": the sales wizard. Its pages are forms of their
+// own shown in Panel1; CANCELAR OPERAÇÃO, EXCLUIR PRODUTO, VOLTAR, AVANÇAR
+// and CONCLUIR move between them. The page index and the values of the
+// sale in progress are vendas::VendaAtual's.
+#include <map>
+#include <string>
+
+#include "platform/ui/vcl.h"
+#include "sales/common/sale_screen.h"
+#include "sales/entry/wizard_steps.h"
+
+namespace quinvo::sales::entry {
+
+class TVendasSelecionaCliForm1;
+
+class TVendas1Form1 : public ui::TForm {
+ public:
+  explicit TVendas1Form1(TComponent* owner);
+  ~TVendas1Form1() override;
+
+  // The arrival check of page VendaAtual.PaginaVenda, then its set-up.
+  void Navegar(TObject* sender);
+  // Resets the wizard to an empty sale (the page index and the buttons are
+  // the caller's).
+  void LimparForm(TObject* sender);
+  // Frees every page form the wizard created but the client page.
+  void FecharForm(TObject* sender);
+  void SpeedButton1Click(TObject* sender);  // CANCELAR OPERAÇÃO
+  void SpeedButton2Click(TObject* sender);  // EXCLUIR PRODUTO
+  void SpeedButton3Click(TObject* sender);  // VOLTAR
+  void SpeedButton4Click(TObject* sender);  // AVANÇAR
+  void SpeedButton5Click(TObject* sender);  // CONCLUIR
+
+  // The kind of sale the client page makes.
+  TipoVenda Tipo() const;
+  // The page form of that class, when the wizard created it.
+  ui::TForm* Pagina(const std::string& classe) const;
+  // What the pages hold now (the client page's part).
+  vendas::TelaVenda LerTela() const;
+
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
+  ui::TPanel* PanelMinimize;
+  ui::TPanel* Panel1;  // host of the pages
+  ui::TPanel* Panel2;  // the five buttons
+  ui::TPanel* Panel3;  // title strip of the sale
+  ui::TPanel* PanelBotton;
+  ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5;
+  TVendasSelecionaCliForm1* PaginaCliente = nullptr;
+
+ private:
+  // Arrival checks (refusal: message, index back, silent abort).
+  void VoltaParaCliente();
+  void ChecaPaginaCliente();
+  void ChecaPaginaItens();
+  void ChecaPaginaVencimentos();
+  void Recusa(const std::string& mensagem, const std::string& titulo = "Aviso");
+  // Page set-up: shows the page of the index for the kind of sale.
+  void MostraPagina(int pagina);
+  ui::TForm* CriaPagina(const std::string& classe);
+  void TituloVenda(const std::string& numero_rotulo);
+  bool TemItens() const;
+  void DevolveEDescartaItens(bool aceita_b);
+  std::map<std::string, ui::TForm*> paginas_;
+  ui::TForm* atual_ = nullptr;
+};
+inline TVendas1Form1* Vendas1Form1 = nullptr;
+
+// "Lança Recibos": the text and the total of a receipt.
+class TVendasLancRecibosForm1 : public ui::TForm {
+ public:
+  explicit TVendasLancRecibosForm1(TComponent* owner);
+  ui::TLabel *Label1, *Label2;
+  ui::TMemo* Memo1;
+  ui::TEdit* Edit1;
+};
+inline TVendasLancRecibosForm1* VendasLancRecibosForm1 = nullptr;
+
+// The company's NF-e version (company settings field VersaoNFe).
+std::string VersaoNFeEmpresa();
+
+}  // namespace quinvo::sales::entry

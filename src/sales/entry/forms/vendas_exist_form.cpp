@@ -1,0 +1,117 @@
+#include "sales/entry/forms/vendas_exist_form.h"
+
+#include "core/data/md.h"
+#include "core/forms/theme.h"
+#include "core/system/globals.h"
+#include "core/system/machine.h"
+#include "platform/ui/dialogs.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_state.h"
+#include "sales/entry/data/client_search.h"
+#include "sales/entry/data/launch_delete.h"
+#include "sales/entry/forms/dialog_frame.h"
+
+namespace quinvo::sales::entry {
+
+using namespace quinvo::ui;
+using vendas::VendaAtual;
+
+TVendasExistForm1::TVendasExistForm1(TComponent* owner, db::Query* lista)
+    : ui::TForm(owner, "VendasExistForm1", "Lançamento(s) em Aberto"), lista_(lista) {
+  VendasExistForm1 = this;
+  SetGlobal(VendasExistForm1);
+  const DialogFrame moldura = MontaDialogo(this, "Lançamento(s) em Aberto", 640, 360);
+  PanelBlue = moldura.PanelBlue;
+  PanelClose = moldura.PanelClose;
+  auto* corpo = moldura.Corpo;
+  DataSource1 = new db::DataSource(this, "DataSource1");
+  DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
+  DBGrid1->SetBounds(8, 8, 622, 270);
+  DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgMultiSelect, dgAlwaysShowSelection});
+  const bool contador = vendas::CampoCustomizacao(23) != "2";
+  const std::pair<const char*, const char*> colunas[] = {
+      {contador ? "NUMEROPEDOS" : "NUMEROVENDA", contador ? "N° Ped." : "N° Lanç."},
+      {"NOME", " Nome "},
+      {"DATAEMISSAO", "Emissão"},
+      {"TOTALGERAL", "Total Geral"},
+      {"SITUACAO", "Situação"}};
+  for (const auto& [campo, titulo] : colunas) {
+    auto* c = DBGrid1->Columns().Add();
+    c->FieldName = campo;
+    c->Title.Caption = titulo;
+    c->Width = std::string_view(campo) == "NOME" ? 240 : 90;
+  }
+  int x = 250;
+  auto botao = [&](const char* nome, const char* texto) {
+    auto* b = new TSpeedButton(this, nome, corpo);
+    b->SetBounds(x, 288, 120, 30);
+    b->SetCaption(texto);
+    x += 126;
+    return b;
+  };
+  SpeedButton1 = botao("SpeedButton1", "Selecione");
+  SpeedButton2 = botao("SpeedButton2", "Novo");
+  SpeedButton3 = botao("SpeedButton3", "Excluir Selecionado");
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+  SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
+  PanelClose->OnClick = [this](TObject*) { Close(); };
+  DataSource1->OnDataChange = [this](db::DataSource*, db::Field*) {
+    SpeedButton1->SetEnabled(true);
+    SpeedButton3->SetEnabled(true);
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    VendaAtual.NumeroVendaSelecionada = 0;
+    DataSource1->SetDataSet(lista_);
+    DBGrid1->SetDataSource(DataSource1);
+  };
+  Created();
+}
+
+void TVendasExistForm1::SpeedButton1Click(TObject*) {
+  if (!lista_ || !lista_->Active() || lista_->IsEmpty()) return;
+  VendaAtual.NumeroVendaSelecionada = static_cast<int>(lista_->FieldByName("NumeroVenda")->AsInteger());
+  VendaAtual.LancamentoCarregado = 1;
+  VendaAtual.ValorFreteLancamentoAberto = lista_->FieldByName("ValorFrete")->AsFloat();
+  SetModalResult(mrOk);
+  Close();
+}
+
+void TVendasExistForm1::SpeedButton2Click(TObject*) {
+  VendaAtual.SituacaoLancamentoAberto.clear();
+  VendaAtual.NumeroVendaSelecionada = 0;
+  VendaAtual.LancamentoCarregado = 0;
+  SetModalResult(mrOk);
+  Close();
+}
+
+void TVendasExistForm1::SpeedButton3Click(TObject*) {
+  if (DBGrid1->SelectedRows().Count() == 0) {
+    ShowMessage("É necessário selecionar ao menos 1 item na grade!");
+    return;
+  }
+  if (!Confirmacao("Esta ação excluirá permanentemente o registro selecionado.\r\rDeseja continuar?")) return;
+  // Every selected row, not only the current one.
+  std::vector<int> vendas;
+  for (const auto& b : DBGrid1->SelectedRows().List()) {
+    lista_->GotoBookmark(b);
+    vendas.push_back(static_cast<int>(lista_->FieldByName("NumeroVenda")->AsInteger()));
+  }
+  for (int n : vendas) {
+    ExclusaoLancamento e;
+    e.numero_venda = n;
+    e.contador_independente = vendas::CampoCustomizacao(23) != "2";
+    e.hoje = HojeVenda();
+    e.usuario = UsuarioLogado;
+    e.computador = NomeComputador();
+    e.motivo = [] { return InputBox("Motivo da Exclusão", "Motivo:", ""); };
+    ExcluirLancamento(*MD->ZConnection1, e);
+  }
+  DBGrid1->SelectedRows().Clear();
+  lista_->Close();
+  lista_->Open();
+  ShowMessage("Registro excluído com sucesso!");
+}
+
+}  // namespace quinvo::sales::entry

@@ -1,0 +1,221 @@
+#include "sales/entry/forms/vendas_vencimentos_form.h"
+
+#include "core/forms/theme.h"
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/number.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/dialogs.h"
+#include "sales/common/sale_state.h"
+#include "sales/entry/data/client_search.h"
+#include "sales/entry/sale_math.h"
+
+namespace quinvo::sales::entry {
+
+using namespace quinvo::ui;
+using vendas::VendaAtual;
+
+namespace {
+
+double NumeroOuZero(const std::string& t) { return convert::TryParseFloat(t).value_or(0); }
+
+Date SomaDias(const Date& d, int dias) { return Date::FromSerial(d.Serial() + dias); }
+
+TRadioButton* Radio(TForm* f, const char* nome, TWinControl* pai, int left, int top, const char* texto) {
+  auto* r = new TRadioButton(f, nome, pai);
+  r->SetBounds(left, top, 130, 18);
+  r->SetCaption(texto);
+  return r;
+}
+
+}  // namespace
+
+TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
+    : ui::TForm(owner, "VendasVencimentosForm1", "Vencimentos") {
+  VendasVencimentosForm1 = this;
+  SetGlobal(VendasVencimentosForm1);
+  SetBorderStyle(bsNone);
+  SetClientSize(900, 520);
+  SetColor(RGB(249, 249, 249));
+  auto rotulo = [&](const char* nome, int left, const char* texto) {
+    auto* l = new TLabel(this, nome, this);
+    l->SetBounds(left, 8, 120, 16);
+    l->SetCaption(texto);
+  };
+  rotulo("Label1", 10, "1° Vencimento");
+  rotulo("Label2", 140, "Intervalo de Dias");
+  rotulo("Label3", 270, "Qtde. Parcelas");
+  rotulo("Label4", 400, "Entrada em R$");
+  ComboBox1 = new TComboBox(this, "ComboBox1", this);
+  ComboBox1->SetBounds(10, 26, 120, 22);
+  for (const char* d : {"1", "15", "21", "28", "30", "35", "40", "45", "60"}) ComboBox1->Items().Add(d);
+  ComboBox2 = new TComboBox(this, "ComboBox2", this);
+  ComboBox2->SetBounds(140, 26, 120, 22);
+  for (const char* d : {"0", "5", "7", "10", "15", "20", "30"}) ComboBox2->Items().Add(d);
+  Edit1 = new TEdit(this, "Edit1", this);
+  Edit1->SetBounds(270, 26, 120, 22);
+  Edit1->SetNumbersOnly(true);
+  Edit2 = new TEdit(this, "Edit2", this);
+  Edit2->SetBounds(400, 26, 120, 22);
+  BitBtn1 = new TBitBtn(this, "BitBtn1", this);
+  BitBtn1->SetBounds(530, 22, 100, 28);
+  BitBtn1->SetCaption("Calcular");
+  auto* grupo = new TGroupBox(this, "GroupBox1", this);
+  grupo->SetBounds(10, 58, 540, 300);
+  grupo->SetCaption("VENCIMENTOS");
+  StringGrid1A = new TStringGrid(this, "StringGrid1A", grupo);
+  StringGrid1A->SetBounds(8, 20, 524, 272);
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", this);
+  SpeedButton1->SetBounds(556, 62, 30, 26);
+  SpeedButton1->SetCaption("L");
+  auto* fat = new TGroupBox(this, "GroupBox2", this);
+  fat->SetBounds(596, 58, 296, 100);
+  fat->SetCaption("TIPO DE FATURAMENTO");
+  RadioButton1 = Radio(this, "RadioButton1", fat, 8, 20, "Por Duplicata");
+  RadioButton2 = Radio(this, "RadioButton2", fat, 150, 20, "Por Boleto");
+  RadioButton3 = Radio(this, "RadioButton3", fat, 8, 44, "A Vista");
+  RadioButton4 = Radio(this, "RadioButton4", fat, 150, 44, "Depósito");
+  RadioButton5 = Radio(this, "RadioButton5", fat, 8, 68, "Dinheiro");
+  RadioButton6 = Radio(this, "RadioButton6", fat, 150, 68, "Cheque");
+  SpeedButton2 = new TSpeedButton(this, "SpeedButton2", this);
+  SpeedButton2->SetBounds(862, 40, 30, 18);
+  SpeedButton2->SetCaption("L");
+  auto* datas = new TGroupBox(this, "GroupBox3", this);
+  datas->SetBounds(596, 166, 296, 60);
+  datas->SetCaption("DATAS DE EMISSÃO E SAÍDA");
+  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", datas);
+  MaskEdit1->SetBounds(8, 26, 130, 22);
+  MaskEdit1->SetEditMask("!99/99/9999;1;_");
+  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", datas);
+  MaskEdit2->SetBounds(150, 26, 130, 22);
+  MaskEdit2->SetEditMask("!99/99/9999;1;_");
+  auto* cc = new TGroupBox(this, "GroupBox4", this);
+  cc->SetBounds(596, 234, 296, 60);
+  cc->SetCaption("CONTA CORRENTE");
+  RadioButton7 = Radio(this, "RadioButton7", cc, 8, 26, "Lançamento por Banco");
+  RadioButton8 = Radio(this, "RadioButton8", cc, 150, 26, "Lançamento Livre");
+  SpeedButton3 = new TSpeedButton(this, "SpeedButton3", this);
+  SpeedButton3->SetBounds(862, 216, 30, 18);
+  SpeedButton3->SetCaption("L");
+
+  BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+  SpeedButton3->OnClick = [this](TObject*) {
+    RadioButton7->SetChecked(false);
+    RadioButton8->SetChecked(false);
+  };
+  Edit2->OnKeyPress = [this](TObject*, wchar_t& key) {
+    if (key == L'.' || key == L',') {
+      key = L',';
+      return;
+    }
+    if ((key >= L'0' && key <= L'9') || key == L'\b') return;
+    key = 0;
+    ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+    Edit2->SetText("");
+  };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    Titulos(2);
+    Edit2->SetText("0");
+    MaskEdit1->SetText(convert::FormatDate(HojeVenda()));
+  };
+  OnShow = [this](TObject*) {
+    SetWindowState(wsNormal);
+    if (!Edit1->Text().empty()) BitBtn1Click(this);
+  };
+  Created();
+}
+
+void TVendasVencimentosForm1::Titulos(int linhas) {
+  StringGrid1A->SetColCount(6);
+  StringGrid1A->SetRowCount(linhas);
+  StringGrid1A->SetFixedCols(1);
+  const char* titulos[] = {"", "Parcela", "Número", "Vencimento", "Valor", "Dia Semana"};
+  for (int c = 0; c < 6; ++c) {
+    StringGrid1A->SetCells(c, 0, titulos[c]);
+    if (c > 0) StringGrid1A->SetColWidths(c, 100);
+  }
+  StringGrid1A->SetColWidths(0, 12);
+}
+
+void TVendasVencimentosForm1::BitBtn1Click(TObject*) {
+  if (ComboBox1->Text().empty() || ComboBox2->Text().empty() || Edit1->Text().empty()) {
+    ShowMessage("É necessário preencher a quantidade de parcelas e o vencimento da primeira parcela!");
+    return;
+  }
+  const int n = static_cast<int>(convert::TryParseInteger(Edit1->Text()).value_or(0));
+  const double entrada = NumeroOuZero(Edit2->Text());
+  double faturar = VendaAtual.ValorFaturarVenda;
+  double desconto = Desconto;
+  if (Recibo) {
+    faturar = NumeroOuZero(TotalRecibo);
+    desconto = 0;
+  } else {
+    for (auto* r : {RadioButton3, RadioButton4, RadioButton5, RadioButton6}) r->SetChecked(false);
+  }
+  VendaAtual.QtdeParcelas = n;
+  const Parcelas p = CalculaParcelas(faturar, entrada, n, desconto);
+  VendaAtual.ValorParcela = p.valor_parcela;
+  VendaAtual.DiferencaParcelas = p.diferenca;
+  // A date that is not one stops here with the converter's error.
+  const Date emissao = convert::ParseDate(MaskEdit1->Text(), "Data Emissão");
+  const int primeiro = static_cast<int>(convert::TryParseInteger(ComboBox1->Text()).value_or(0));
+  const int intervalo = static_cast<int>(convert::TryParseInteger(ComboBox2->Text()).value_or(0));
+  Titulos(std::max(2, n + 1));
+  for (int i = 0; i < n; ++i) {
+    const Date vencimento = SomaDias(emissao, primeiro + i * intervalo);
+    StringGrid1A->SetCells(1, i + 1, std::to_string(i + 1));
+    StringGrid1A->SetCells(2, i + 1, VendaAtual.NumeroDocumentoVenda + LetraParcela(i + 1));
+    StringGrid1A->SetCells(3, i + 1, convert::FormatDate(vencimento));
+    StringGrid1A->SetCells(4, i + 1, number::FixedDecimal(p.valores[static_cast<std::size_t>(i)], 2, ','));
+    StringGrid1A->SetCells(5, i + 1, NomeDiaSemana(vencimento));
+  }
+}
+
+void TVendasVencimentosForm1::SpeedButton1Click(TObject*) {
+  VendaAtual.QtdeParcelas = 0;
+  Edit1->SetText("");
+  ComboBox1->SetText("");
+  ComboBox2->SetText("");
+  Edit2->SetText("0");
+  Titulos(2);
+  for (int c = 1; c < 6; ++c) StringGrid1A->SetCells(c, 1, "");
+  for (auto* r : {RadioButton3, RadioButton4, RadioButton5, RadioButton6}) r->SetEnabled(true);
+}
+
+void TVendasVencimentosForm1::SpeedButton2Click(TObject*) {
+  for (auto* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6})
+    r->SetChecked(false);
+  const bool varias = StringGrid1A->RowCount() > 2 && !StringGrid1A->Cells(2, 2).empty();
+  for (auto* r : {RadioButton3, RadioButton4, RadioButton5, RadioButton6}) r->SetEnabled(!varias);
+}
+
+vendas::PaginaVencimentos TVendasVencimentosForm1::Ler() const {
+  vendas::PaginaVencimentos v;
+  v.existe = true;
+  v.PrimeiroVencimento = ComboBox1->Text();
+  v.IntervaloDias = ComboBox2->Text();
+  v.QtdeParcelas = Edit1->Text();
+  v.Entrada = Edit2->Text();
+  v.DataEmissao = MaskEdit1->Text();
+  v.DataSaida = MaskEdit2->Text();
+  for (int r = 1; r < StringGrid1A->RowCount(); ++r) {
+    if (StringGrid1A->Cells(2, r).empty()) continue;
+    v.Parcelas.push_back(
+        {StringGrid1A->Cells(2, r), StringGrid1A->Cells(3, r), StringGrid1A->Cells(4, r), StringGrid1A->Cells(5, r)});
+  }
+  using vendas::TipoFaturamento;
+  const std::pair<TRadioButton*, TipoFaturamento> tipos[] = {
+      {RadioButton1, TipoFaturamento::Duplicata}, {RadioButton2, TipoFaturamento::Boleto},
+      {RadioButton3, TipoFaturamento::AVista},    {RadioButton4, TipoFaturamento::Deposito},
+      {RadioButton5, TipoFaturamento::Dinheiro},  {RadioButton6, TipoFaturamento::Cheque}};
+  for (const auto& [r, t] : tipos)
+    if (r->Checked()) v.Faturamento = t;
+  v.LancamentoPorBanco = RadioButton7->Checked();
+  v.LancamentoLivre = RadioButton8->Checked();
+  return v;
+}
+
+}  // namespace quinvo::sales::entry

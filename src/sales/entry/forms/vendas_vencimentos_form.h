@@ -1,0 +1,49 @@
+#pragma once
+// "Vencimentos": the installments page of the sales wizard (page 3 of an
+// NF, page 2 of an NFS-e or a receipt): the installment grid built from
+// the count, the days to the first due date, the interval and a down
+// payment; the billing type, the emission and departure dates and the
+// current-account choice.
+#include "platform/ui/maskedit.h"
+#include "platform/ui/vcl.h"
+#include "sales/common/sale_screen.h"
+
+namespace quinvo::sales::entry {
+
+class TVendasVencimentosForm1 : public ui::TForm {
+ public:
+  explicit TVendasVencimentosForm1(TComponent* owner);
+  // "Calcular": the installment grid.
+  void BitBtn1Click(TObject* sender);
+  // Clears the grid and the four boxes above it.
+  void SpeedButton1Click(TObject* sender);
+  // Clears the billing type; with a second installment the cash types
+  // cannot be chosen.
+  void SpeedButton2Click(TObject* sender);
+  // What the page holds, for the posting.
+  vendas::PaginaVencimentos Ler() const;
+
+  ui::TComboBox* ComboBox1;  // "1° Vencimento"
+  ui::TComboBox* ComboBox2;  // "Intervalo de Dias"
+  ui::TEdit* Edit1;          // "Qtde. Parcelas"
+  ui::TEdit* Edit2;          // "Entrada em R$"
+  ui::TBitBtn* BitBtn1;
+  ui::TStringGrid* StringGrid1A;
+  ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3;
+  ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5, *RadioButton6;
+  ui::TMaskEdit *MaskEdit1, *MaskEdit2;
+  ui::TRadioButton *RadioButton7, *RadioButton8;
+
+  // The amount to invoice when the page is not a receipt's (the sale's
+  // value to invoice) and the receipt total of a receipt launch; the wizard
+  // sets them before "Calcular".
+  bool Recibo = false;
+  std::string TotalRecibo;
+  double Desconto = 0;
+
+ private:
+  void Titulos(int linhas);
+};
+inline TVendasVencimentosForm1* VendasVencimentosForm1 = nullptr;
+
+}  // namespace quinvo::sales::entry

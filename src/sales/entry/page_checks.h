@@ -1,0 +1,74 @@
+#pragma once
+// The checks of the sales wizard when the user leaves the item page
+// forwards: items present, CFOP against the natures of operation, NCMs
+// in the IBPT table and their length, discount limits, export units, ICMS
+// relief motive, IPI classification, CEST and the Simples Nacional activity.
+// The tables come in through lookups, so the rules are tested alone.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sales/common/work_item.h"
+
+namespace quinvo::sales::entry {
+
+// The nature-of-operation type of the sale: "SDE" inside the company's
+// state, "SFE" to another state, "E" an entry, "EX" a client abroad.
+std::string TipoOperacaoVenda(const std::string& uf_cliente, const std::string& uf_empresa,
+                              const std::string& movimento);
+
+struct LimiteDesconto {
+  int permitir = 0;  // 1 amount, 2 percentage
+  double limite = 0;
+};
+
+struct ContextoItens {
+  bool nota_fiscal = false;  // NF launch or "Gerar Nota Fiscal"
+  bool complemento = false;  // ICMS/IPI complement launch
+  bool exportacao = false;   // "Exportação" checked
+  int crt = 3;
+  bool industria = false;  // company settings field 42 "1 - INDÚSTRIA"
+  bool simples_modalidade_d = false;
+  bool aviso_ibpt_sem_bloqueio = false;
+};
+
+struct FontesItens {
+  // The CFOPs of the sale's operation type ("5.102" ...).
+  std::vector<std::string> cfops_natureza;
+  // A TabelaIBPT row with this Codigo exists.
+  std::function<bool(const std::string& codigo)> ibpt;
+  // The CEST of TabelaCEST for the NCM as stored ("" none).
+  std::function<std::string(const std::string& ncm)> cest;
+  // The product's discount limit (CadProdutosComp with LimiteDescPermitir > 0).
+  std::function<std::optional<LimiteDesconto>(const std::string& grupo, const std::string& produto)> limite;
+  // cAtivSN of the item in VendasItensIBSCBS.
+  std::function<std::string(const vendas::ItemVendaTMP& item)> atividade_sn;
+  // OK/Cancel question (true on OK).
+  std::function<bool(const std::string& texto)> confirma;
+};
+
+struct ResultadoItens {
+  bool aceito = true;
+  std::string mensagem;        // the refusal or warning shown
+  bool caixa_simples = false;  // shown as a plain message box (not "Aviso")
+  std::string aviso_ibpt;      // the IBPT warning, also when it does not refuse
+  double total_desconto = 0;   // TotalDescontoVenda
+  // CEST codes found for items without one: (index in the list, CEST).
+  std::vector<std::pair<std::size_t, std::string>> cests;
+};
+
+// Steps 1 and 3 to 9 of the product launch (the recalculation of step 2 is
+// the caller's). Stops at the first refusal.
+ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens, const ContextoItens& c,
+                                  const FontesItens& f);
+
+// The tax situation lists of the checks.
+bool SemIBPTRegimeNormal(std::string_view cst);      // list A
+bool SemIBPTSimples(std::string_view csosn);         // list B
+bool CESTSimples(std::string_view csosn);            // list D
+bool CESTRegimeNormal(std::string_view cst);         // list E
+bool CFOPIPISomenteComValor(std::string_view cfop);  // list C
+
+}  // namespace quinvo::sales::entry

@@ -1,0 +1,80 @@
+#pragma once
+// One database for a suite of the sales entry tests with the tables the
+// sale forms read, emptied before each test, a fixed "today" and the
+// folder of the screenshots.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/sqlite/md_sqlite.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "registries/testing/registry_test.h"
+#include "sales/entry/data/client_search.h"
+
+// The tables of the suites, once for the database and once for emptying it.
+#define QUINVO_TABELAS_VENDAS_TESTE                                                                              \
+  "CadClientes", "CadClientesVendedores", "CadVendedores", "CtrlFaturamento", "Customizacao", "CadProdutosComp", \
+      "NumeroPedOSVendas", "VendasTransp", "VendasObs", "VendasItensUnidTrib", "VendasItensTrib",                \
+      "VendasItensInfAdProd", "VendasItensImport", "VendasItensFiscal", "VendasItensComp", "VendasItens",        \
+      "VendasHistorico", "VendasFaturaFormaPagto", "VendasFatura", "VendasComp", "VendasCodFiscalOP", "Vendas",  \
+      "CadProdutos", "CadProdutosBaixaExtra", "CadClientesStatus", "NatOperacao", "TabelaIBPT", "TabelaCEST",    \
+      "NumeroNF", "PermissoesMod", "MovEstoque", "MovEstoqueItens", "NumeroPedOSVendasDisp", "TabOpSistema",     \
+      "Permissoes"
+
+namespace quinvo::sales::entry::testing {
+
+inline const std::vector<std::string>& TabelasVenda() {
+  static const std::vector<std::string> t = {QUINVO_TABELAS_VENDAS_TESTE};
+  return t;
+}
+
+class VendasTest : public registries::testing::RegistryTest<VendasTest> {
+ public:
+  static tabledata::BancoTeste* Create() { return new tabledata::BancoTeste({QUINVO_TABELAS_VENDAS_TESTE}); }
+  static std::vector<std::string> Tables() { return TabelasVenda(); }
+
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    DefineHojeVenda([] { return Date{2024, 2, 15}; });
+  }
+  void TearDown() override { DefineHojeVenda({}); }
+
+  static std::filesystem::path Saida() {
+    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+    auto dir = std::filesystem::path(base ? base : "test-output") / "sales-entry";
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+  static void Tela(ui::TForm* f, const std::string& nome) {
+    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+    auto dir = std::filesystem::path(base ? base : "test-output") / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(ui::testing::Grab(f, (dir / (nome + ".png")).string()));
+  }
+};
+
+// The same with the local work database (the staged items) in a folder of
+// its own.
+class VendasTrabalhoTest : public VendasTest {
+ protected:
+  void SetUp() override {
+    VendasTest::SetUp();
+    paths::SetRoot(pasta_.Path());
+    std::filesystem::create_directories(pasta_.Path() / "TMP");
+    sqlite_ = std::make_unique<TMD_SQLite>();
+    sqlite_->TbVendasItensTMP->Open();
+  }
+  void TearDown() override {
+    sqlite_->TbVendasItensTMP->Close();
+    sqlite_.reset();
+    paths::ResetRoot();
+    VendasTest::TearDown();
+  }
+  db::testing::TempFolder pasta_{"quinvo-sales-entry"};
+  std::unique_ptr<TMD_SQLite> sqlite_;
+};
+
+}  // namespace quinvo::sales::entry::testing

@@ -1,0 +1,113 @@
+#include "sales/entry/jadlog_frete.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/base/exception.h"
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/net/testing/mock_server.h"
+
+namespace quinvo::sales::entry {
+namespace {
+
+namespace fs = std::filesystem;
+using crypto::testing::TestPki;
+using crypto::testing::WriteFile;
+
+fs::path Pasta(const std::string& nome) {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(base ? base : "test-output") / "sales-entry" / nome;
+  fs::create_directories(dir);
+  return dir;
+}
+
+class FreteTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const TestPki& pki = TestPki::Shared();
+    const fs::path dir = Pasta("frete-servidor");
+    WriteFile(dir / "server.pem", pki.server().cert_pem);
+    WriteFile(dir / "server.key", pki.server().key_pem);
+    fs::create_directories(dir / "answers");
+    WriteFile(dir / "answers" / "frete_valor", R"({"frete":[{"vltotal":23.45,"prazo":4}]})");
+    WriteFile(dir / "answers" / "vazio_frete_valor", R"({"frete":[]})");
+    WriteFile(dir / "answers" / "texto_frete_valor", R"(not json)");
+    fs::remove(dir / "log.jsonl");
+    net::testing::MockOptions o;
+    o.cert_file = (dir / "server.pem").string();
+    o.key_file = (dir / "server.key").string();
+    o.log_file = (dir / "log.jsonl").string();
+    o.answers_dir = (dir / "answers").string();
+    server_ = new net::testing::MockServer(o);
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  std::unique_ptr<TJadLogFrete> Cliente(const std::string& base) {
+    auto f = std::make_unique<TJadLogFrete>("TOKEN.DE.TESTE");
+    f->url = server_->Url(base);
+    f->ca_pem = TestPki::Shared().ca_pem();
+    f->cnpj = "11222333000181";
+    return f;
+  }
+  // The request bodies, kept as frete/<n>.json.
+  std::vector<nlohmann::json> Pedidos() {
+    std::vector<nlohmann::json> out;
+    int n = 0;
+    for (const auto& linha : server_->LogLines()) {
+      auto j = nlohmann::json::parse(linha);
+      std::ofstream(Pasta("frete") / (std::to_string(++n) + ".json")) << j["body"].get<std::string>();
+      out.push_back(j);
+    }
+    return out;
+  }
+  static net::testing::MockServer* server_;
+};
+net::testing::MockServer* FreteTest::server_ = nullptr;
+
+TEST(FreteCorpo, MembersInOrderAndEscaped) {
+  EXPECT_EQ(CorpoConsultaFrete("01001000", "20040002", 1.2, "11222333000181", 3, 150.5),
+            R"({"frete":[{"cepori":"01001000","cepdes":"20040002","frap":null,"peso":1.2,"cnpj":"11222333000181",)"
+            R"("conta":null,"contrato":null,"modalidade":3,"tpentrega":"D","tpseguro":"N","vldeclarado":150.5,)"
+            R"("vlcoleta":0}]})");
+  EXPECT_NE(CorpoConsultaFrete("0100100\xC3\xA7", "x", 1, "c", 3, 1).find("\\u00e7"), std::string::npos);
+}
+
+TEST_F(FreteTest, QuoteIsReadAndEveryOtherAnswerTold) {
+  double valor = -1;
+  int prazo = -1;
+  EXPECT_TRUE(Cliente("/path")->ConsultarFrete("01001000", "20040002", 1.2, 3, 100, valor, prazo));
+  EXPECT_DOUBLE_EQ(valor, 23.45);
+  EXPECT_EQ(prazo, 4);
+
+  EXPECT_FALSE(Cliente("/status/500")->ConsultarFrete("01001000", "20040002", 1, 3, 100, valor, prazo));
+  EXPECT_EQ(valor, 0);
+  EXPECT_EQ(prazo, 0);
+  EXPECT_FALSE(Cliente("/path/vazio")->ConsultarFrete("01001000", "20040002", 1, 3, 100, valor, prazo));
+  EXPECT_THROW(Cliente("/path/texto")->ConsultarFrete("01001000", "20040002", 1, 3, 100, valor, prazo),
+               quinvo::Exception);
+
+  const auto pedidos = Pedidos();
+  ASSERT_GE(pedidos.size(), 1u);
+  const auto& primeiro = pedidos[0];
+  EXPECT_EQ(primeiro["method"], "POST");
+  EXPECT_EQ(primeiro["path"], "/path/frete/valor");
+  EXPECT_EQ(primeiro["headers"]["Authorization"], "Bearer TOKEN.DE.TESTE");
+  EXPECT_EQ(primeiro["headers"]["Content-Type"], "application/json");
+  EXPECT_EQ(primeiro["headers"]["Accept"], "application/json");
+  const auto corpo = nlohmann::json::parse(primeiro["body"].get<std::string>());
+  EXPECT_DOUBLE_EQ(corpo["frete"][0]["peso"].get<double>(), 1.2);
+  EXPECT_EQ(corpo["frete"][0]["cnpj"], "11222333000181");
+}
+
+TEST(FreteConfiguracao, TokenDefaultsToTheInstallationValue) {
+  EXPECT_EQ(TokenFreteJadLog().size(), 121u);
+  EXPECT_NE(URLFreteJadLog().find("/embarcador/api"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry

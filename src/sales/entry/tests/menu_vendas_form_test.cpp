@@ -1,0 +1,106 @@
+#include "sales/entry/forms/menu_vendas_form.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/md.h"
+#include "core/forms/periodo_form.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/work_item.h"
+#include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_seleciona_cli_form.h"
+#include "sales/entry/tests/entry_fixture.h"
+
+namespace quinvo::sales::entry {
+namespace {
+
+using testing::VendasTest;
+using ui::testing::Click;
+using ui::testing::Fire;
+
+class HubTest : public testing::VendasTrabalhoTest {
+ protected:
+  void TearDown() override {
+    UsuarioLogado.clear();
+    SenhaUsuarioLogado.clear();
+    VendasTrabalhoTest::TearDown();
+  }
+  ui::testing::ScriptedDialogs dialogs_;
+};
+
+TEST_F(HubTest, EmbedsTheWizardAndTheCurrentAccountPeriod) {
+  DefineHojeVenda([] { return Date{2024, 2, 10}; });
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  EXPECT_EQ(hub->Embutido(), nullptr);
+  ASSERT_TRUE(Fire(hub->Timer1));
+  auto* wizard = dynamic_cast<TVendas1Form1*>(hub->Embutido());
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_FALSE(wizard->PanelClose->Visible());
+  EXPECT_FALSE(wizard->PanelBotton->Visible());
+  Tela(hub.get(), "MenuVendasForm1");
+
+  Click(hub->SpeedButton[11]);
+  EXPECT_EQ(Vendas1Form1, nullptr);
+  ASSERT_NE(core::PeriodoForm1, nullptr);
+  EXPECT_EQ(core::PeriodoForm1->MaskEdit1->Text(), "01/02/2024");
+  EXPECT_EQ(core::PeriodoForm1->MaskEdit2->Text(), "29/02/2024");
+  EXPECT_TRUE(Click(hub->SpeedButton[1]));
+  EXPECT_EQ(core::PeriodoForm1, nullptr);
+  EXPECT_NE(dynamic_cast<TVendas1Form1*>(hub->Embutido()), nullptr) << dialogs_.LastText();
+  EXPECT_NE(Vendas1Form1, nullptr);
+}
+
+TEST_F(HubTest, StagedItemsKeepTheWizard) {
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  Fire(hub->Timer1);
+  auto* wizard = dynamic_cast<TVendas1Form1*>(hub->Embutido());
+  ASSERT_NE(wizard, nullptr);
+  // The items page exists once the wizard showed it.
+  Exec(
+      "INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (1, 'A', "
+      "'SP')");
+  ui::testing::Type(wizard->PaginaCliente->Edit1, "1");
+  Fire(wizard->PaginaCliente->ThrottleTimer);
+  Click(wizard->PaginaCliente->RadioButton2);
+  Click(wizard->SpeedButton4);
+  vendas::ItemVendaTMP i;
+  i.NumeroLanc = 1;
+  i.CodProduto = "P";
+  vendas::AcrescentarItemTMP(*sqlite_->TbVendasItensTMP, i);
+  const std::string msg =
+      "Antes de fechar este formulário, é necessário dar um destino aos "
+      "produtos que foram lançados na grade!";
+  Click(hub->SpeedButton[8]);
+  EXPECT_EQ(dialogs_.LastText(), msg);
+  EXPECT_EQ(hub->Embutido(), wizard);
+  ui::testing::CloseForm(hub.get());
+  EXPECT_TRUE(hub->Visible());
+  sqlite_->TbVendasItensTMP->First();
+  sqlite_->TbVendasItensTMP->Delete();
+  Click(hub->SpeedButton[8]);
+  EXPECT_NE(hub->Embutido(), wizard);
+}
+
+TEST_F(HubTest, RightsGateTheButtons) {
+  UsuarioLogado = "ANA";
+  SenhaUsuarioLogado = "x1";
+  Exec(
+      "INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('x1', 'Posição dos "
+      "Orç | Ped | Vales')");
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  std::vector<int> ligados;
+  for (int n = 1; n <= 12; ++n)
+    if (hub->SpeedButton[static_cast<std::size_t>(n)]->Enabled()) ligados.push_back(n);
+  EXPECT_EQ(ligados, (std::vector<int>{8, 9, 10}));
+  EXPECT_TRUE(hub->SpeedButton[14]->Enabled());
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry

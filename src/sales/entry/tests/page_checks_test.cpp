@@ -1,0 +1,188 @@
+#include "sales/entry/page_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace quinvo::sales::entry {
+namespace {
+
+using vendas::ItemVendaTMP;
+
+ItemVendaTMP Item(int n, const char* cfop, const char* ncm, const char* cst) {
+  ItemVendaTMP i;
+  i.NumeroLanc = n;
+  i.CodGrupo = "G1";
+  i.CodProduto = "P" + std::to_string(n);
+  i.CFOP = cfop;
+  i.NCM = ncm;
+  i.CodSitTrib = cst;
+  i.ValorTotalItem = 100;
+  return i;
+}
+
+struct Fontes {
+  std::set<std::string> ibpt = {"11111111"};
+  std::map<std::string, std::string> cest;
+  std::map<std::string, LimiteDesconto> limites;
+  std::vector<std::string> perguntas;
+  bool resposta = true;
+  std::vector<std::string> cfops = {"5.102", "5.405"};
+  FontesItens Monta() {
+    FontesItens f;
+    f.cfops_natureza = cfops;
+    f.ibpt = [this](const std::string& c) { return ibpt.count(c) > 0; };
+    f.cest = [this](const std::string& n) { return cest.count(n) ? cest[n] : std::string(); };
+    f.limite = [this](const std::string&, const std::string& p) -> std::optional<LimiteDesconto> {
+      if (!limites.count(p)) return std::nullopt;
+      return limites[p];
+    };
+    f.atividade_sn = [](const ItemVendaTMP&) { return std::string(); };
+    f.confirma = [this](const std::string& t) {
+      perguntas.push_back(t);
+      return resposta;
+    };
+    return f;
+  }
+};
+
+ContextoItens NF(int crt = 3) {
+  ContextoItens c;
+  c.nota_fiscal = true;
+  c.crt = crt;
+  return c;
+}
+
+TEST(ItemChecks, CfopAndNcm) {
+  Fontes f;
+  EXPECT_EQ(ChecaItensProdutos({}, NF(), f.Monta()).mensagem, "É necessário lançar 1 PRODUTO!");
+  auto r = ChecaItensProdutos({Item(1, "5102", "11111111", "000")}, NF(), f.Monta());
+  EXPECT_FALSE(r.aceito);
+  EXPECT_EQ(r.mensagem.rfind("A CFOP lançada no item 1 contém erro.\r\rPossíveis erros:", 0), 0u);
+  EXPECT_NE(r.mensagem.find("Falta do ponto separador na CFOP"), std::string::npos);
+  // Nine digits; "00000000" is only length-checked; dots count by digits.
+  r = ChecaItensProdutos({Item(1, "5.102", "111111111", "000")}, NF(), f.Monta());
+  EXPECT_EQ(r.mensagem, "A T E N Ç Ã O\r\rA NCM neste lançamento contém 1 dígito a mais.");
+  EXPECT_TRUE(
+      ChecaItensProdutos({Item(1, "5.102", "00000000", "000"), Item(2, "5.102", "1111.11.11", "000")}, NF(), f.Monta())
+          .aceito);
+  // A complement skips the nature and IBPT steps.
+  ContextoItens comp;
+  comp.complemento = true;
+  EXPECT_TRUE(ChecaItensProdutos({Item(1, "5102", "99999999", "000")}, comp, f.Monta()).aceito);
+}
+
+TEST(ItemChecks, MissingNcmsGiveOneMessage) {
+  Fontes f;
+  std::vector<ItemVendaTMP> itens = {Item(1, "5.102", "22222222", "000"), Item(2, "5.102", "33333333", "000"),
+                                     Item(3, "5.102", "22222222", "000"), Item(4, "5.102", "44444444", "000"),
+                                     Item(5, "5.102", "33333333", "000"), Item(6, "5.102", "55555555", "040")};
+  itens[5].MotDesICMS_NFe = "9";  // exempt: no IBPT lookup
+  auto r = ChecaItensProdutos(itens, NF(), f.Monta());
+  EXPECT_FALSE(r.aceito);
+  EXPECT_NE(r.mensagem.find("A(s) NCM(s) 22222222, 33333333, 44444444 não consta(m)"), std::string::npos);
+  auto c = NF();
+  c.aviso_ibpt_sem_bloqueio = true;
+  r = ChecaItensProdutos(itens, c, f.Monta());
+  EXPECT_TRUE(r.aceito);
+  EXPECT_FALSE(r.aviso_ibpt.empty());
+  // A "0" row of the table stands for every NCM.
+  f.ibpt.insert("0");
+  EXPECT_TRUE(ChecaItensProdutos(itens, NF(), f.Monta()).aceito);
+}
+
+TEST(ItemChecks, DiscountLimits) {
+  Fontes f;
+  f.limites["P1"] = {2, 10};
+  f.limites["P2"] = {1, 5};
+  auto item = Item(1, "5.102", "11111111", "000");
+  item.AliquotaDescVenda = 10;  // 10 % of 100
+  EXPECT_TRUE(ChecaItensProdutos({item}, NF(), f.Monta()).aceito);
+  item.AliquotaDescVenda = 10.01;
+  auto r = ChecaItensProdutos({item}, NF(), f.Monta());
+  EXPECT_EQ(r.mensagem,
+            "O percentual máximo limitado para desconto para o "
+            "produto P1 é de: 10,00%");
+  EXPECT_TRUE(r.caixa_simples);
+  item.ValorTotalItem = 0;  // no percentage, no division
+  EXPECT_TRUE(ChecaItensProdutos({item}, NF(), f.Monta()).aceito);
+
+  auto dois = Item(2, "5.102", "11111111", "000");
+  dois.AliquotaDescVenda = 5.01;
+  EXPECT_EQ(ChecaItensProdutos({dois}, NF(), f.Monta()).mensagem,
+            "O valor máximo limitado para desconto para o produto P2 é de: R$ 5,00");
+  auto livre = Item(3, "5.102", "11111111", "000");
+  livre.CodGrupo = "LANCLIVRE";
+  livre.CodProduto = "P2";
+  livre.AliquotaDescVenda = 50;
+  dois.AliquotaDescVenda = 5;
+  r = ChecaItensProdutos({dois, livre}, NF(), f.Monta());
+  EXPECT_TRUE(r.aceito);
+  EXPECT_DOUBLE_EQ(r.total_desconto, 55);
+}
+
+TEST(ItemChecks, CestAsksForCsosn900AndRefusesCst060) {
+  Fontes f;
+  auto csosn = Item(1, "5.405", "11111111", "0900");
+  f.resposta = false;
+  auto r = ChecaItensProdutos({csosn}, NF(1), f.Monta());
+  EXPECT_FALSE(r.aceito);
+  EXPECT_EQ(r.mensagem, "");
+  ASSERT_EQ(f.perguntas.size(), 1u);
+  EXPECT_NE(f.perguntas[0].find("OU clique em OK para prosseguir SEM o código CEST"), std::string::npos);
+  f.resposta = true;
+  EXPECT_TRUE(ChecaItensProdutos({csosn}, NF(1), f.Monta()).aceito);
+
+  auto cst = Item(2, "5.405", "11111111", "060");
+  cst.MotDesICMS_NFe = "9";
+  r = ChecaItensProdutos({cst}, NF(3), f.Monta());
+  EXPECT_FALSE(r.aceito);
+  EXPECT_NE(r.mensagem.find("Acesse o menu CADASTROS e depois CADASTRO DE NCM"), std::string::npos);
+  f.cest["11111111"] = "0100100";
+  r = ChecaItensProdutos({cst}, NF(3), f.Monta());
+  EXPECT_TRUE(r.aceito);
+  ASSERT_EQ(r.cests.size(), 1u);
+  EXPECT_EQ(r.cests[0].second, "0100100");
+}
+
+TEST(ItemChecks, ExportReliefAndIpiRules) {
+  Fontes f;
+  auto c = NF();
+  c.exportacao = true;
+  auto item = Item(1, "5.102", "11111111", "000");
+  item.Unidade = "UN";
+  EXPECT_NE(ChecaItensProdutos({item}, c, f.Monta()).mensagem.find("UNIDADE TRIBUTÁVEL para Exportação"),
+            std::string::npos);
+  item.UnidadeTrib = "KG";
+  item.QuantidadeTrib = 3;
+  item.ValorUnitItemTrib = 33.33;
+  EXPECT_EQ(ChecaItensProdutos({item}, c, f.Monta()).mensagem,
+            "A UNIDADE TRIBUTÁVEL do item 1 é diferente do valor total do item!");
+  item.ValorUnitItemTrib = 33.3333333;
+  EXPECT_TRUE(ChecaItensProdutos({item}, c, f.Monta()).aceito);
+
+  auto reduzido = Item(2, "5.102", "11111111", "020");
+  EXPECT_NE(ChecaItensProdutos({reduzido}, NF(3), f.Monta()).mensagem.find("motivo da desoneração"), std::string::npos);
+  EXPECT_TRUE(ChecaItensProdutos({reduzido}, NF(1), f.Monta()).aceito);
+
+  auto ind = NF(3);
+  ind.industria = true;
+  auto semipi = Item(3, "5.102", "11111111", "000");
+  EXPECT_NE(ChecaItensProdutos({semipi}, ind, f.Monta()).mensagem.find("sem o CST do IPI"), std::string::npos);
+  f.cfops.push_back("5.201");
+  semipi.CFOP = "5.201";
+  EXPECT_TRUE(ChecaItensProdutos({semipi}, ind, f.Monta()).aceito);
+  semipi.ValorIPIVenda = 1;
+  EXPECT_FALSE(ChecaItensProdutos({semipi}, ind, f.Monta()).aceito);
+}
+
+TEST(ItemChecks, OperationType) {
+  EXPECT_EQ(TipoOperacaoVenda("SP", "SP", "SAÍDA"), "SDE");
+  EXPECT_EQ(TipoOperacaoVenda("MG", "SP", "SAÍDA"), "SFE");
+  EXPECT_EQ(TipoOperacaoVenda("MG", "SP", "ENTRADA"), "E");
+  EXPECT_EQ(TipoOperacaoVenda("EX", "SP", "ENTRADA"), "EX");
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry

@@ -1,0 +1,282 @@
+#include "sales/entry/forms/vendas1_form.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "sales/entry/forms/vendas_seleciona_cli_form.h"
+#include "sales/entry/forms/vendas_vencimentos_form.h"
+#include "sales/entry/tests/entry_fixture.h"
+
+namespace quinvo::sales::entry {
+namespace {
+
+using testing::VendasTest;
+using ui::testing::Click;
+using ui::testing::Fire;
+using ui::testing::Type;
+using vendas::VendaAtual;
+
+class WizardTest : public testing::VendasTrabalhoTest {
+ protected:
+  void SetUp() override {
+    VendasTrabalhoTest::SetUp();
+    // Field 8 the UF, field 34 the NF-e version.
+    std::string empresa;
+    for (int i = 1; i <= 40; ++i) empresa += (i == 8 ? "SP" : i == 34 ? "4.00" : "") + std::string(i < 40 ? "|" : "");
+    TextoEmpresa = empresa;
+    CodEmpresaAtual = 1;
+    CRTEmpresa = 3;
+    VendaAtual = {};
+    Exec(
+        "INSERT INTO CadClientes (CodCliente, Nome, Fantasia, UF_NF, Tipo, "
+        "IndInscEstadual) "
+        "VALUES (123, 'MERCADO CENTRAL', 'MC', 'SP', 'J', '1')");
+    f_ = new TVendas1Form1(nullptr);
+    VendaAtual.PaginaVenda = 0;
+    f_->Show();
+  }
+  void TearDown() override {
+    sqlite_->TbVendasItensTMP->Close();
+    delete f_;
+    MD->ZQyCadClientes->Close();
+    TextoEmpresa.clear();
+    CodEmpresaAtual = 0;
+    CRTEmpresa = 1;
+    VendasTrabalhoTest::TearDown();
+  }
+  void EscolheCliente(ui::TRadioButton* (*tipo)(TVendasSelecionaCliForm1&), const char* movimento = nullptr) {
+    auto* c = f_->PaginaCliente;
+    Type(c->Edit1, "123");
+    Fire(c->ThrottleTimer);
+    Click(tipo(*c));
+    if (movimento) ui::testing::Pick(c->ComboBox1, movimento);
+  }
+  void Item(int lanc, const char* produto, double qtde, const char* vinculo = "") {
+    vendas::ItemVendaTMP i;
+    i.NumeroLanc = lanc;
+    i.CodGrupo = "G";
+    i.CodProduto = produto;
+    i.Quantidade = qtde;
+    i.CFOP = "5.102";
+    i.NCM = "00000000";
+    i.CodSitTrib = "000";
+    i.ValorTotalItem = 10;
+    i.BaixarEstoque = "S";
+    i.NumVendaItem = vinculo;
+    vendas::AcrescentarItemTMP(*sqlite_->TbVendasItensTMP, i);
+  }
+  std::string Estoque(const char* produto) {
+    return Value(std::string("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '") + produto + "'");
+  }
+  struct Botoes {
+    bool excluir_visivel, voltar, avancar, concluir;
+    bool operator==(const Botoes&) const = default;
+  };
+  Botoes Estado() {
+    return {f_->SpeedButton2->Visible(), f_->SpeedButton3->Enabled(), f_->SpeedButton4->Enabled(),
+            f_->SpeedButton5->Enabled()};
+  }
+  static ui::TRadioButton* NF(TVendasSelecionaCliForm1& c) { return c.RadioButton1; }
+  static ui::TRadioButton* Orcamento(TVendasSelecionaCliForm1& c) { return c.RadioButton2; }
+  static ui::TRadioButton* Recibo(TVendasSelecionaCliForm1& c) { return c.RadioButton5; }
+
+  ui::testing::ScriptedDialogs dialogs_;
+  TVendas1Form1* f_ = nullptr;
+};
+
+TEST_F(WizardTest, NewWizardStateAndCaption) {
+  EXPECT_EQ(Estado(), (Botoes{false, false, true, false}));
+  EXPECT_TRUE(f_->SpeedButton1->Enabled());
+  const std::string fim = " | Versão NFe: 4.00";
+  EXPECT_EQ(f_->Caption().substr(f_->Caption().size() - fim.size()), fim);
+  EXPECT_TRUE(f_->PaginaCliente->Visible());
+  Tela(f_, "Vendas1Form1");
+}
+
+TEST_F(WizardTest, RefusedClientCheckKeepsPageAndIndex) {
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar um CLIENTE!");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+  EXPECT_TRUE(f_->PaginaCliente->Visible());
+  Type(f_->PaginaCliente->Edit1, "123");
+  Fire(f_->PaginaCliente->ThrottleTimer);
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar o TIPO DE LANÇAMENTO!");
+  Exec(
+      "INSERT INTO CadClientesStatus (CodCliente, Status) VALUES (123, "
+      "'INATIVO')");
+  Click(f_->PaginaCliente->RadioButton2);
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText().rfind("Este cliente está como INATIVO", 0), 0u);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+}
+
+TEST_F(WizardTest, QuoteWalksToItsDetailsPage) {
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_EQ(Estado(), (Botoes{true, true, true, false}));
+  EXPECT_EQ(f_->Panel3->Caption(), "Código do cliente: 123 | Cliente: MERCADO CENTRAL");
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário lançar 1 PRODUTO!");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 1);
+  Item(1, "P1", 1);
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 2);
+  EXPECT_EQ(Estado(), (Botoes{false, true, false, true}));
+  ASSERT_NE(f_->Pagina("TVendasDetalhesOSPedValeForm1"), nullptr);
+  EXPECT_TRUE(f_->Pagina("TVendasDetalhesOSPedValeForm1")->Visible());
+}
+
+TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
+  EscolheCliente(NF, "NFSe");
+  std::vector<int> ida{0}, volta;
+  for (int i = 0; i < 3; ++i) {
+    Click(f_->SpeedButton4);
+    ida.push_back(VendaAtual.PaginaVenda);
+  }
+  EXPECT_EQ(ida, (std::vector<int>{0, 1, 2, 4}));
+  EXPECT_FALSE(f_->SpeedButton4->Enabled());
+  for (int i = 0; i < 3; ++i) {
+    Click(f_->SpeedButton3);
+    volta.push_back(VendaAtual.PaginaVenda);
+  }
+  EXPECT_EQ(volta, (std::vector<int>{3, 1, 0}));
+}
+
+TEST_F(WizardTest, ReceiptNumberAndNfNumberWithoutANumberRow) {
+  EscolheCliente(Recibo);
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.NumeroDocumentoVenda, "1");
+  EXPECT_EQ(f_->Panel3->Caption(), "Código do cliente: 123 | Cliente: MERCADO CENTRAL | N° Recibo: 1");
+  EXPECT_EQ(Count("NumeroNF", "CodEmpresa = 1"), 1);
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário preencher a descrição do RECIBO!");
+  auto* r = dynamic_cast<TVendasLancRecibosForm1*>(f_->Pagina("TVendasLancRecibosForm1"));
+  ASSERT_NE(r, nullptr);
+  r->Memo1->SetText("Conserto");
+  r->Edit1->SetText("100,00");
+  Tela(r, "VendasLancRecibosForm1");
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 2);
+  EXPECT_EQ(Estado().avancar, false);
+  EXPECT_EQ(Estado().concluir, true);
+
+  // The receipt's installments: 3 x 100,00 from 30 days on.
+  auto* v = dynamic_cast<TVendasVencimentosForm1*>(f_->Pagina("TVendasVencimentosForm1"));
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->Visible());
+  Click(v->BitBtn1);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário preencher a quantidade de parcelas e o vencimento da primeira parcela!");
+  v->ComboBox1->SetText("30");
+  v->ComboBox2->SetText("30");
+  Type(v->Edit1, "3");
+  Click(v->BitBtn1);
+  struct Linha {
+    std::string numero, vencimento, valor;
+  };
+  const Linha esperado[] = {
+      {"1A", "16/03/2024", "33,33"}, {"1B", "15/04/2024", "33,33"}, {"1C", "15/05/2024", "33,34"}};
+  ASSERT_EQ(v->StringGrid1A->RowCount(), 4);
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(v->StringGrid1A->Cells(2, r), esperado[r - 1].numero);
+    EXPECT_EQ(v->StringGrid1A->Cells(3, r), esperado[r - 1].vencimento);
+    EXPECT_EQ(v->StringGrid1A->Cells(4, r), esperado[r - 1].valor);
+  }
+  EXPECT_EQ(f_->LerTela().Vencimentos.Parcelas.size(), 3u);
+  Tela(v, "VendasVencimentosForm1");
+
+  // An NF of a company without a number row gets "0" on page 2.
+  Exec(
+      "INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5.102', "
+      "'SDE')");
+  dialogs_.Question("Ao voltar mais um passo, todos os dados digitados serão perdidos.");
+  Click(f_->SpeedButton3);
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(r->Memo1->Text(), "");
+  Exec("DELETE FROM NumeroNF");
+  Click(f_->PaginaCliente->RadioButton1);
+  Item(1, "P1", 1);
+  Click(f_->SpeedButton4);
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 2);
+  EXPECT_EQ(VendaAtual.NumeroDocumentoVenda, "0");
+  EXPECT_EQ(f_->Panel3->Caption(), "Código do cliente: 123 | Cliente: MERCADO CENTRAL | N° NF: 0");
+}
+
+TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
+  Exec(
+      "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "
+      "'P1', 10)");
+  Exec(
+      "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "
+      "'P2', 10)");
+  Exec(
+      "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "
+      "'P3', 10)");
+  Exec(
+      "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "
+      "'C1', 0)");
+  Exec(
+      "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "
+      "'P4', 10)");
+  for (const char* p : {"P1", "P2", "P3"})
+    Exec(std::string("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, "
+                     "Baixar) VALUES ('G', '") +
+         p + "', 'S')");
+  Exec(
+      "INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES "
+      "('G', 'P4', 'N')");
+  Exec(
+      "INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, "
+      "CodGrupoExtra, CodProdutoExtra, QtdeBaixar) "
+      "VALUES ('G', 'P3', 'G', 'C1', 2)");
+  Exec("INSERT INTO Vendas (NumeroVenda, Situacao) VALUES (50, 'PD')");
+  Exec(
+      "INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, "
+      "CodProduto, Quantidade) VALUES (50, 1, 'G', 'P1', 3)");
+  Exec(
+      "INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, "
+      "CodProduto, Quantidade) VALUES (50, 2, 'G', 'P2', 2)");
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  Item(1, "P1", 3, "50|1|N|PD");  // stored, unchanged: its quantity
+  Item(2, "P2", 5, "50|2|N|PD");  // stored, changed: the difference
+  Item(3, "P3", 1.5);             // new: its quantity, component 2 x 1,5
+  Item(4, "P4", 4);               // product without stock control
+
+  ui::testing::CloseForm(f_);
+  EXPECT_TRUE(
+      dialogs_.Shown("Antes de fechar este formulário, é necessário "
+                     "dar um destino aos produtos que foram "
+                     "lançados na grade!"));
+  EXPECT_TRUE(f_->Visible());
+
+  dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?").Answer(ui::IDCANCEL);
+  Click(f_->SpeedButton1);
+  EXPECT_EQ(Estoque("P1"), "10");
+  dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?");
+  Click(f_->SpeedButton1);
+  EXPECT_EQ(Estoque("P1"), "13");
+  EXPECT_EQ(Estoque("P2"), "13");
+  EXPECT_EQ(Estoque("P3"), "11,5");
+  EXPECT_EQ(Estoque("C1"), "3");
+  EXPECT_EQ(Estoque("P4"), "10");
+  EXPECT_TRUE(sqlite_->TbVendasItensTMP->IsEmpty());
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+  EXPECT_EQ(Estado(), (Botoes{false, false, true, false}));
+  dialogs_.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry

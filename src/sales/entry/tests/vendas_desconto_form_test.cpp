@@ -1,0 +1,117 @@
+#include "sales/entry/forms/vendas_desconto_form.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/sale_state.h"
+#include "sales/entry/sale_dialog_globals.h"
+#include "sales/entry/tests/entry_fixture.h"
+
+namespace quinvo::sales::entry {
+namespace {
+
+using testing::VendasTest;
+using ui::testing::Click;
+using ui::testing::Type;
+
+class DiscountTest : public VendasTest {
+ protected:
+  // Shows the dialog for the product, types into one box and presses "OK";
+  // true when the dialog closed.
+  bool Desconto(const char* produto, bool em_reais, const std::string& valor) {
+    CodGrupoConsulta = "G1";
+    CodProdutoConsulta = produto;
+    DescontoConfirmado = 0;
+    DescontoTipo.clear();
+    TVendasDescontoForm1 d(nullptr);
+    d.Show();
+    ui::TEdit* e = em_reais ? d.Edit2 : d.Edit3;
+    e->SetText("");
+    Type(e, valor);
+    Click(d.BitBtn1);
+    return !d.Visible();
+  }
+  ui::testing::ScriptedDialogs dialogs_;
+};
+
+TEST_F(DiscountTest, LimitsInPercentAndInReais) {
+  Exec(
+      "INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, "
+      "LimiteDesc) VALUES ('G1', 'P2', 2, 10)");
+  Exec(
+      "INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, "
+      "LimiteDesc) VALUES ('G1', 'P1', 1, 5)");
+  EXPECT_TRUE(Desconto("P2", false, "10"));
+  EXPECT_EQ(DescontoTipo, "%");
+  EXPECT_EQ(DescontoModo, 2);
+  EXPECT_EQ(DescontoConfirmado, 1);
+  EXPECT_FALSE(Desconto("P2", false, "10,01"));
+  EXPECT_EQ(dialogs_.LastText(),
+            "O percentual máximo limitado para desconto "
+            "para o produto P2 é de: 10,00%");
+  EXPECT_EQ(DescontoConfirmado, 0);
+
+  EXPECT_TRUE(Desconto("P1", true, "5"));
+  EXPECT_EQ(DescontoTipo, "$");
+  EXPECT_FALSE(Desconto("P1", true, "5,01"));
+  EXPECT_EQ(dialogs_.LastText(), "O valor máximo limitada para desconto é de: R$ 5,00");
+  // Without a companion row any value passes in either box.
+  EXPECT_TRUE(Desconto("P9", true, "500"));
+  EXPECT_TRUE(Desconto("P9", false, "99"));
+  EXPECT_EQ(DescontoModo, 0);
+}
+
+TEST_F(DiscountTest, ModesEnableOneBoxAndEmptyOkIsRefused) {
+  Exec(
+      "INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, "
+      "LimiteDesc) VALUES ('G1', 'P2', 2, 10)");
+  CodGrupoConsulta = "G1";
+  CodProdutoConsulta = "P2";
+  TVendasDescontoForm1 d(nullptr);
+  d.Show();
+  EXPECT_FALSE(d.Edit2->Enabled());
+  EXPECT_TRUE(d.Edit3->Focused());
+  EXPECT_EQ(d.Edit3->Text(), "0");
+  Tela(&d, "VendasDescontoForm1");
+  d.Edit2->SetText("");
+  d.Edit3->SetText("");
+  Click(d.BitBtn1);
+  EXPECT_TRUE(d.Visible());
+  EXPECT_EQ(d.Edit2->Text(), "0");
+  EXPECT_TRUE(dialogs_.Shown("É necessário preencher um valor para o desconto!"));
+  Click(d.PanelClose);
+  EXPECT_FALSE(d.Visible());
+  EXPECT_EQ(DescontoConfirmado, 0);
+  EXPECT_EQ(DescontoTipo, "");
+}
+
+TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
+  ICMSRetidoAnterior = 0;
+  TCalculoSBTributarioForm1 c(nullptr);
+  c.Show();
+  Type(c.Edit1, "100");
+  Type(c.Edit2, "18");
+  Type(c.Edit3, "10");
+  Type(c.Edit4, "40");
+  Click(c.BitBtn1);  // no choice made: nothing happens
+  EXPECT_EQ(c.Label5->Caption(), "");
+  Click(c.SpeedButton1);
+  EXPECT_TRUE(c.Visible());
+  EXPECT_TRUE(dialogs_.Shown("É necessário fazer o cálculo!"));
+  EXPECT_EQ(vendas::VendaAtual.RetornoDialogo, 0);
+  Click(c.RadioButton2);
+  Click(c.BitBtn1);
+  EXPECT_EQ(c.Label5->Caption(), "Valor ICMS Retido anteriomente por ST: R$ 47,5200");
+  Click(c.RadioButton1);
+  Click(c.BitBtn1);
+  EXPECT_EQ(c.Label5->Caption(), "Valor ICMS Retido anteriomente por ST: R$ 9,7200");
+  Tela(&c, "CalculoSBTributarioForm1");
+  Click(c.SpeedButton1);
+  EXPECT_FALSE(c.Visible());
+  EXPECT_NEAR(ICMSRetidoAnterior, 9.72, 1e-9);
+  EXPECT_EQ(vendas::VendaAtual.RetornoDialogo, 1);
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry

@@ -1,0 +1,101 @@
+#include "sales/entry/forms/vendas_exist_form.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/md.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/sale_state.h"
+#include "sales/entry/tests/entry_fixture.h"
+
+namespace quinvo::sales::entry {
+namespace {
+
+using testing::VendasTest;
+using ui::testing::Click;
+using vendas::VendaAtual;
+
+class OpenLaunchesTest : public VendasTest {
+ protected:
+  void SetUp() override {
+    VendasTest::SetUp();
+    Exec("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', 'P1', 10)");
+    Exec("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G', 'P1', 'S')");
+    for (int n : {7, 8}) {
+      const std::string v = std::to_string(n);
+      Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao, NumeroPedOS, ValorFrete) VALUES (" + v +
+           ", 5, 1, 'PD', " + std::to_string(n + 8) + ", 12.5)");
+      Exec("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa) VALUES (" + v + ", 5, 1)");
+    }
+    // Order 7 (number 15): an item that took stock and one that did not.
+    Exec(
+        "INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+        "ValorUnitItem, ValorTotalItem) VALUES (7, 1, 'G', 'P1', 'PARAFUSO', 2.5, 2, 5)");
+    Exec(
+        "INSERT INTO VendasItensComp (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, BaixarEstoque) "
+        "VALUES (7, 1, 'G', 'P1', 'S')");
+    Exec(
+        "INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade) "
+        "VALUES (7, 2, 'G', 'P1', 4)");
+    Exec(
+        "INSERT INTO VendasItensComp (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, BaixarEstoque) "
+        "VALUES (7, 2, 'G', 'P1', 'N')");
+    lista_.SetConnection(MD->ZConnection1);
+    lista_.SQL.Add("SELECT * FROM Vendas WHERE NumeroCli = 5 AND Situacao IN ('PD', 'PDC') ORDER BY NumeroPedOS");
+    lista_.Open();
+  }
+  void TearDown() override {
+    lista_.Close();
+    VendasTest::TearDown();
+  }
+  db::Query lista_;
+  ui::testing::ScriptedDialogs dialogs_;
+};
+
+TEST_F(OpenLaunchesTest, DeletingAnOrderGivesStockBackAndFreesItsNumber) {
+  TVendasExistForm1 f(nullptr, &lista_);
+  f.Show();
+  Tela(&f, "VendasExistForm1");
+  Click(f.SpeedButton3);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar ao menos 1 item na grade!");
+  lista_.First();
+  f.DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+  dialogs_.Question("Esta ação excluirá permanentemente o registro selecionado.");
+  dialogs_.Input("Motivo da Exclusão").Return("DESISTIU");
+  Click(f.SpeedButton3);
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(dialogs_.LastText(), "Registro excluído com sucesso!");
+  EXPECT_EQ(Value("SELECT Situacao FROM Vendas WHERE NumeroVenda = 7"), "EXC");
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 7"), 0);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 8"), 1);
+  EXPECT_EQ(Value("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'"), "12,5");
+  EXPECT_EQ(Value("SELECT QtdeMov FROM MovEstoqueItens"), "-2,5");
+  EXPECT_EQ(Value("SELECT QtdeAtual FROM MovEstoqueItens"), "12,5");
+  EXPECT_EQ(Count("MovEstoque", "Observacao = 'ITEM EXCLUÍDO DO PD'"), 1);
+  EXPECT_EQ(Value("SELECT NumeroPedOS || ' ' || Motivo FROM NumeroPedOSVendasDisp"), "15 DESISTIU");
+  EXPECT_EQ(Count("TabOpSistema"), 1);
+  // The list is read again: the other order stays.
+  lista_.First();
+  EXPECT_EQ(lista_.FieldByName("NumeroVenda")->AsInteger(), 8);
+}
+
+TEST_F(OpenLaunchesTest, SelectAndNewSetTheResults) {
+  VendaAtual.SituacaoLancamentoAberto = "PD";
+  TVendasExistForm1 f(nullptr, &lista_);
+  f.Show();
+  Click(f.SpeedButton1);
+  EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 7);
+  EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
+  EXPECT_DOUBLE_EQ(VendaAtual.ValorFreteLancamentoAberto, 12.5);
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "PD");
+  TVendasExistForm1 g(nullptr, &lista_);
+  g.Show();
+  Click(g.SpeedButton2);
+  EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 0);
+  EXPECT_EQ(VendaAtual.LancamentoCarregado, 0);
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
+  VendaAtual = {};
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry

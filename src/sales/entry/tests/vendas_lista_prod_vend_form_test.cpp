@@ -1,0 +1,111 @@
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
+
+#include <gtest/gtest.h>
+
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_state.h"
+#include "sales/entry/sale_dialog_globals.h"
+#include "sales/entry/tests/entry_fixture.h"
+
+namespace quinvo::sales::entry {
+namespace {
+
+using testing::VendasTest;
+using ui::testing::Click;
+using vendas::VendaAtual;
+
+// Field 16 of the sales settings text.
+void ExibirTotReceitas(const std::string& valor) {
+  std::string t;
+  for (int i = 1; i <= vendas::kCamposCustomizacao; ++i) t += (i == 16 ? valor : "") + std::string(i < 54 ? "|" : "");
+  vendas::TextoCustomizacao = t;
+}
+
+TEST_F(VendasTest, ProductsSoldTotalFollowsTheRightsAndTheSetting) {
+  ui::testing::ScriptedDialogs dialogs;
+  Exec(
+      "INSERT INTO VendasItens (NumeroVenda, CodGrupo, CodProduto, Emissao, ValorTotalItem) VALUES (1, 'G', 'P', "
+      "'2024-01-02', 1000.5)");
+  Exec(
+      "INSERT INTO VendasItens (NumeroVenda, CodGrupo, CodProduto, Emissao, ValorTotalItem) VALUES (2, 'G', 'P', "
+      "'2024-01-01', 234)");
+  CodGrupoConsulta = "G";
+  struct Caso {
+    const char* receitas;
+    const char* rotulo;
+    bool coluna;
+  };
+  const Caso casos[] = {
+      {"Sim", "Total Geral: R$ 1.234,50", true}, {"Não", "Total Geral: R$ 0,00", false}, {"", "", true}};
+  for (const auto& c : casos) {
+    ExibirTotReceitas(c.receitas);
+    CodProdutoConsulta = "P";
+    TVendasListaProdVendForm1 f(nullptr);
+    f.Show();
+    EXPECT_EQ(f.Label1->Caption(), c.rotulo) << c.receitas;
+    EXPECT_EQ(f.DBGrid1->Columns()[5]->Visible, c.coluna) << c.receitas;
+    EXPECT_EQ(f.ZQuery1->FieldByName("NumeroVenda")->AsInteger(), 2);  // oldest first
+    if (std::string(c.receitas) == "Sim") Tela(&f, "VendasListaProdVendForm1");
+  }
+  CodProdutoConsulta = "NUNCA";
+  TVendasListaProdVendForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(dialogs.LastText(), "Não foi encontrado nenhum produto lançado igual ao selecionado!");
+  EXPECT_EQ(f.Label1->Caption(), "");
+  vendas::TextoCustomizacao.clear();
+}
+
+TEST_F(VendasTest, FreedNumbersAndServiceOrderMenu) {
+  ui::testing::ScriptedDialogs dialogs;
+  Exec("INSERT INTO NumeroPedOSVendasDisp (NumeroPedOS, Motivo) VALUES (15, 'A')");
+  VendaAtual.RetornoDialogo = 5;
+  {
+    TVendasNumeroOSPedDispForm1 f(nullptr);
+    f.Show();
+    Tela(&f, "VendasNumeroOSPedDispForm1");
+    dialogs.Question("Confirma a Exclusão do Registro?").Answer(ui::IDCANCEL);
+    Click(f.SpeedButton3);
+    EXPECT_EQ(Count("NumeroPedOSVendasDisp"), 1);
+    dialogs.Question("Confirma a Exclusão do Registro?");
+    Click(f.SpeedButton3);
+    EXPECT_EQ(Count("NumeroPedOSVendasDisp"), 0);
+    EXPECT_EQ(VendaAtual.RetornoDialogo, 0);
+    EXPECT_FALSE(f.Visible());
+    MD_Tb_Vend->ZTbNumeroPedOSVendasDisp->Close();
+  }
+  TMenuVendasOrdemServicoForm1 m(nullptr);
+  m.Show();
+  Click(m.CheckBox1);
+  EXPECT_TRUE(m.CheckBox1->Checked());
+  EXPECT_FALSE(m.CheckBox2->Checked());
+  Click(m.CheckBox1);
+  EXPECT_FALSE(m.CheckBox1->Checked());
+  EXPECT_TRUE(m.CheckBox2->Checked());
+  Tela(&m, "MenuVendasOrdemServicoForm1");
+  VendaAtual = {};
+}
+
+TEST_F(VendasTest, SellerPickerAnswersWhetherASellerWasChosen) {
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (3, 'ANA')");
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (4, 'BETO')");
+  TVendasSelecionarVendedor1Form1 f(nullptr);
+  f.Show();
+  Click(f.BitBtn1);
+  EXPECT_EQ(VendaAtual.RetornoDialogo, 0);
+  ui::testing::Pick(f.DBLookupComboBox1, "BETO");
+  EXPECT_EQ(f.DBLookupComboBox1->KeyValue().ToInt64(), 4);
+  Tela(&f, "VendasSelecionarVendedor1Form1");
+  Click(f.BitBtn1);
+  EXPECT_EQ(VendaAtual.RetornoDialogo, 1);
+  Click(f.SpeedButton4);
+  EXPECT_EQ(f.DBLookupComboBox1->Text(), "");
+  MD_Tb_Cad->ZTbCadVendedores->Close();
+  VendaAtual = {};
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry

@@ -1,0 +1,47 @@
+#include "sales/items/data/tax_reform_lists.h"
+
+#include "platform/base/text.h"
+#include "sales/items/data/query_rows.h"
+
+namespace quinvo::sales {
+namespace {
+
+std::string T(const db::Value& v) { return v.IsNull() ? std::string() : text::Trim(v.ToText()); }
+int I(const db::Value& v) { return v.IsNull() ? 0 : static_cast<int>(v.ToDouble()); }
+
+}  // namespace
+
+std::vector<OpcaoCSTIBSCBS> LeListaCSTIBSCBS(db::Connection& banco) {
+  std::vector<OpcaoCSTIBSCBS> r;
+  for (const auto& l : LinhasConsulta(banco, "SELECT ID, CSTIBSCBS, DescricaoCSTIBSCBS FROM TabelaCSTIBSCBS ORDER BY CSTIBSCBS")) {
+    r.push_back({I(l[0]), T(l[1]), T(l[1]) + " - " + T(l[2])});
+  }
+  return r;
+}
+
+std::vector<OpcaoClassTrib> LeListaClassTrib(db::Connection& banco) {
+  std::vector<OpcaoClassTrib> r;
+  for (const auto& l : LinhasConsulta(banco,
+                              "SELECT C.ID, C.cClassTrib, C.indEstornoCred, C.DescricaoCSTIBSCBS, C.NomeClassTrib "
+                              "FROM TabelaClassTrib C JOIN VersaoTabelaClassTrib V ON V.ID = C.IDVersaoTabClassTrib "
+                              "WHERE V.TabVigente = 'S' AND C.indNFe = '1' ORDER BY C.cClassTrib")) {
+    r.push_back({I(l[0]), T(l[1]), T(l[2]), T(l[1]) + " - " + T(l[3]) + " - " + T(l[4])});
+  }
+  return r;
+}
+
+std::optional<PadraoIBSCBSNCM> LePadraoIBSCBSNCM(db::Connection& banco, const std::string& ncm) {
+  const std::string numero = text::LettersAndDigits(ncm);
+  auto tipi = LinhasConsulta(banco, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {db::Value(numero)});
+  if (tipi.empty()) return std::nullopt;
+  auto p = LinhasConsulta(banco,
+                  "SELECT IDTabIBSCBS, IDTabcClassTrib, AliquotaIBSUF, AliquotaIBSMun, AliquotaCBS FROM "
+                  "TabelaTIPIIBSCBS WHERE IDTabTIPI = ? ORDER BY ID",
+                  {tipi[0][0]});
+  if (p.empty()) return std::nullopt;
+  const auto& v = p[0];
+  auto d = [](const db::Value& x) { return x.IsNull() ? 0.0 : x.ToDouble(); };
+  return PadraoIBSCBSNCM{I(v[0]), I(v[1]), d(v[2]), d(v[3]), d(v[4])};
+}
+
+}  // namespace quinvo::sales

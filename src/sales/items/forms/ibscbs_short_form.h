@@ -1,0 +1,67 @@
+#pragma once
+// The short IBS/CBS dialog of an item: the two codes, the base, the rates
+// and values of the state IBS, the municipal IBS and the CBS, and the
+// Simples Nacional activity code, in the item's row of VendasItensIBSCBS.
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "sales/common/work_item.h"
+#include "sales/items/data/tax_reform_groups.h"
+#include "sales/items/data/tax_reform_lists.h"
+#include "sales/items/forms/item_dialog.h"
+#include "sales/taxes/tax_reform.h"
+
+namespace quinvo::sales {
+
+class TVendasCSTIBSCBSISResumidoForm1 : public TDialogoVenda {
+ public:
+  // `work` holds the item's groups, `banco` the reference lists (may be
+  // null: the lists are empty).
+  TVendasCSTIBSCBSISResumidoForm1(TComponent* owner, const vendas::ItemVendaTMP& item, db::Connection& work,
+                                  db::Connection* banco, Relogio hoje = [] { return Date::Today(); });
+  ~TVendasCSTIBSCBSISResumidoForm1() override;
+
+  ui::TComboBox* DBLookupComboBox_CTSIBSCBS;
+  ui::TComboBox* DBLookupComboBox_CSTcClassTrib;
+  ui::TEdit* Edit_vlBCIBSCBS;
+  ui::TPanel* Panel_CodigoAtividadeSN;
+  ui::TComboBox* ComboBox_cAtivSN;
+  ui::TPanel* Panel_IBSCBS;
+  ui::TGroupBox *GroupBox2, *GroupBox3, *GroupBox4;
+  ui::TEdit *Edit_aliqIBSUF, *Edit_vlIBSUF, *Edit_aliqIBSMun, *Edit_vlIBSMun, *Edit_aliqCBS, *Edit_vlCBS;
+  ui::TSpeedButton *SpeedButton_LimparCSTIBSCBS, *SpeedButton_LimparIBSUF, *SpeedButton_LimparIBSMun,
+      *SpeedButton_LimparGrupoCBS, *SpeedButton_CalcCBS, *SpeedButton_CalcIBSMun;
+  ui::TBitBtn* BitBtn_OK;
+
+  void CalculaTodos();
+
+ private:
+  enum class Tributo { kIBSUF, kIBSMun, kCBS };
+  bool CodigosEscolhidos(bool avisar);
+  void Calcula(Tributo t);
+  void CarregaClassificacoes();
+  void Limpa(const char* pergunta, std::vector<const char*> colunas, std::vector<ui::TEdit*> caixas);
+  std::string Mascara(double v) const;
+  ChaveItemRT Chave() const;
+  void Grava();
+
+  vendas::ItemVendaTMP item_;
+  db::Connection& work_;
+  db::Connection* banco_;
+  Relogio hoje_;
+  int casas_ = 2;
+  std::vector<OpcaoCSTIBSCBS> csts_;
+  std::vector<OpcaoClassTrib> classes_;
+};
+inline TVendasCSTIBSCBSISResumidoForm1* VendasCSTIBSCBSISResumidoForm1 = nullptr;
+
+inline constexpr const char* kCodigosIBSCBSOk =
+    "É necessário preencher os campos:\r\rCST IBS/CBS\r\rCST cClassTrib IBS/CBS";
+inline constexpr const char* kCodigosIBSCBSCalculo = "É necessário preencher:\r\rCST IBS/CBS\r\rCST cClassTrib IBS/CBS";
+
+// "Editar/Incluir CST IBS/CBS/IS (Resumido)" on the current item.
+void EditarIncluirCSTIBSCBSISResumido(db::Dataset* itens, db::Connection& work, db::Connection* banco,
+                                      Relogio hoje = [] { return Date::Today(); });
+
+}  // namespace quinvo::sales

@@ -1,0 +1,568 @@
+#include "sales/items/forms/item_commands.h"
+
+#include <memory>
+
+#include "core/company/company_settings.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "platform/base/text.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "sales/items/data/tax_reform_groups.h"
+#include "sales/items/forms/item_detail_dialogs.h"
+#include "sales/items/forms/tax_code_dialogs.h"
+#include "sales/items/item_import.h"
+#include "sales/items/item_split.h"
+#include "sales/items/forms/dialog_prompter.h"
+#include "platform/base/convert.h"
+#include "core/data/md.h"
+#include "sales/taxes/discount_spread.h"
+
+namespace quinvo::sales {
+
+using namespace quinvo::ui;
+using N = DecimalNumber;
+
+namespace {
+
+bool SemItem(db::Dataset* itens) {
+  if (itens && itens->Active() && !itens->IsEmpty()) return false;
+  ShowMessage(kSemProduto);
+  return true;
+}
+
+std::string Movimento() {
+  const auto& ler = vendas::Slots().LerTelaVenda;
+  return ler ? ler().Cliente.Movimento : std::string("SAÍDA");
+}
+
+// The dialog of one use: created, shown modally, freed (its global cleared).
+template <class T>
+struct Dialogo {
+  explicit Dialogo(T*& global) : f(new T(nullptr)), global_(global) { global_ = f.get(); }
+  ~Dialogo() { global_ = nullptr; }
+  bool Confirmado() {
+    f->ShowModal();
+    return vendas::VendaAtual.RetornoDialogo == 1;
+  }
+  std::unique_ptr<T> f;
+  T*& global_;
+};
+
+// Writes the current row, or every row from the first when `todos` (the
+// window repaints between rows; the cursor ends on the last row).
+void Grava(db::Dataset& ds, bool todos, const std::function<void(db::Dataset&)>& grava) {
+  if (!todos) {
+    grava(ds);
+    return;
+  }
+  ds.First();
+  while (!ds.Eof()) {
+    if (Application) Application->ProcessMessages();
+    grava(ds);
+    ds.Next();
+  }
+  ds.Last();
+}
+
+void Texto(db::Dataset& ds, std::string_view coluna, std::string_view valor) {
+  if (valor.empty()) {
+    ds.FieldByName(coluna)->SetValue(db::Value());
+  } else {
+    ds.FieldByName(coluna)->SetAsString(valor);
+  }
+}
+
+N Lido(std::string_view t) {
+  auto v = N::TryParse(text::Trim(t));
+  return v ? *v : N();
+}
+
+std::string Numero(double v) { return v == 0 ? std::string() : N::FromDouble(v).ToString(); }
+
+// A failing command shows which one failed before the reason.
+void Executa(const char* comando, const std::function<void()>& corpo) {
+  try {
+    corpo();
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Falha ao executar o comando ") + comando + ".\r\r" + e.what());
+  }
+}
+
+}  // namespace
+
+std::string CampoEmpresaPorColuna(std::string_view coluna) {
+  for (const CampoEmpresa& c : CamposTextoEmpresa()) {
+    if (c.coluna == coluna) return text::Trim(ExtraiCampo(c.numero, "|", TextoEmpresa));
+  }
+  return "";
+}
+
+void EditarIncluirCSTPISeCOFINS(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir CST PIS e COFINS", [&] {
+    db::Dataset& ds = *itens;
+    Dialogo<TVendasCSTPISCOFINSForm1> d(VendasCSTPISCOFINSForm1);
+    PreencheLista(d.f->ComboBox1, ListaCSTPISCOFINS());
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(ds);
+    const std::string campo1 = text::Split(atual.CSTPISCOFINS_NFe, '|').empty()
+                                   ? std::string()
+                                   : text::Split(atual.CSTPISCOFINS_NFe, '|')[0];
+    SelecionaCodigo(d.f->ComboBox1, ListaCSTPISCOFINS(), campo1);
+    if (!d.Confirmado()) return;
+    const std::string empacotado = d.f->Empacotado().value_or("");
+    const AliquotasEmitente aliquotas{CampoEmpresaPorColuna("AliquotaPIS"), CampoEmpresaPorColuna("AliquotaCofins"),
+                                      CampoEmpresaPorColuna("AliquotaPISEnt"),
+                                      CampoEmpresaPorColuna("AliquotaCofinsEnt")};
+    const std::string movimento = Movimento();
+    Grava(ds, d.f->CheckBox1->Checked(), [&](db::Dataset& linha) {
+      const vendas::ItemVendaTMP item = vendas::LerItemTMP(linha);
+      vendas::VendaAtual.CFOPItemAtual = text::OnlyDigits(item.CFOP);
+      vendas::VendaAtual.CalcularPISCOFINSItem = "S";
+      vendas::Chama(vendas::Slots().ClassificarItemPorCFOP);
+      const bool devido = vendas::VendaAtual.CalcularPISCOFINSItem != "N";
+      // Computed before the row is touched: an amount that cannot be
+      // computed leaves the row as it was.
+      auto valores = CalculaPISCOFINS(empacotado, item.CFOP, devido, movimento, N::FromDouble(item.ValorTotalItem),
+                                      aliquotas);
+      linha.Edit();
+      Texto(linha, "CSTPISCOFINS_NFe", empacotado);
+      if (valores) {
+        linha.FieldByName("ValorPISVenda")->SetAsFloat(valores->ValorPISVenda.ToDouble());
+        linha.FieldByName("ValorCOFINSVenda")->SetAsFloat(valores->ValorCOFINSVenda.ToDouble());
+      }
+      linha.Post();
+    });
+  });
+}
+
+void EditarIncluirCSTIPI(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir CST IPI", [&] {
+    db::Dataset& ds = *itens;
+    Dialogo<TVendasCSTIPIForm1> d(VendasCSTIPIForm1);
+    d.f->CheckBox1->SetVisible(true);
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(ds);
+    const ListaCodigos& lista = ListaCSTIPI(Movimento());
+    PreencheLista(d.f->ComboBox1, lista);
+    SelecionaCodigo(d.f->ComboBox1, lista, atual.CSTIPI_NFe);
+    d.f->ComboBox2->SetText(atual.cEnqIPI_NFe);
+    if (!d.Confirmado()) return;
+    const std::string cst = CorteColuna(d.f->ComboBox1->Text(), 2);
+    const std::string enq = CorteColuna(d.f->ComboBox2->Text(), 3);
+    Grava(ds, d.f->CheckBox1->Checked(), [&](db::Dataset& linha) {
+      linha.Edit();
+      Texto(linha, "CSTIPI_NFe", cst);
+      Texto(linha, "cEnqIPI_NFe", enq);
+      linha.Post();
+    });
+  });
+}
+
+void EditarIncluirModBCICMSeICMSST(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Mod. BC ICMS e ICMS ST", [&] {
+    db::Dataset& ds = *itens;
+    OrigemChamada = "VLP1";
+    Dialogo<TVendasModBCForm1> d(VendasModBCForm1);
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(ds);
+    d.f->AbreListas(ListasAbertasModBC(atual.CodSitTrib));
+    const int modbc = NumeroInteiro(atual.modBC_NFe).value_or(3);
+    const int modbcst = NumeroInteiro(atual.modBCST_NFe).value_or(4);
+    if (modbc >= 0 && modbc <= 3) d.f->ComboBox1->SetText(ListaModBC()[modbc]);
+    if (modbcst >= 0 && modbcst <= 5) d.f->ComboBox2->SetText(ListaModBCST()[modbcst]);
+    if (!d.Confirmado()) return;
+    ds.Edit();
+    Texto(ds, "modBC_NFe", CorteColuna(d.f->ComboBox1->Text(), 1));
+    Texto(ds, "modBCST_NFe", CorteColuna(d.f->ComboBox2->Text(), 1));
+    ds.Post();
+  });
+}
+
+void EditarIncluirMotDesICMSReducao(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+  if (!AceitaDesoneracaoICMS(atual.CodSitTrib)) {
+    ShowMessage(kSemCSTDesoneracao);
+    return;
+  }
+  Executa("Editar/Incluir Mot. Des. ICMS", [&] {
+    Dialogo<TVendasMotDesICMSForm1> d(VendasMotDesICMSForm1);
+    PreencheLista(d.f->ComboBox1, ListaMotDesICMS());
+    if (!atual.MotDesICMS_NFe.empty()) SelecionaCodigo(d.f->ComboBox1, ListaMotDesICMS(), atual.MotDesICMS_NFe);
+    if (!d.Confirmado()) return;
+    const std::string motivo = CorteColuna(d.f->ComboBox1->Text(), 2);
+    Grava(*itens, d.f->CheckBox1->Checked(), [&](db::Dataset& linha) {
+      linha.Edit();
+      Texto(linha, "MotDesICMS_NFe", motivo);
+      linha.Post();
+    });
+  });
+}
+
+void EditarIncluirMotDesICMSST(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+  if (!AceitaDesoneracaoST(atual.CodSitTrib)) {
+    ShowMessage(kSomenteCodigosST);
+    return;
+  }
+  Executa("Editar/Incluir Mot. Des. ICMS ST", [&] {
+    Dialogo<TVendasMotDesonICMSSTForm1> d(VendasMotDesonICMSSTForm1);
+    d.f->Edit1->SetText(Numero(atual.vICMSSTDeson));
+    const int motivo = NumeroInteiro(atual.motDesICMSST).value_or(9);
+    SelecionaCodigo(d.f->ComboBox1, ListaMotDesICMSST(), std::to_string(motivo));
+    if (!d.Confirmado()) return;
+    const double valor = Lido(d.f->Edit1->Text()).ToDouble();
+    const std::string codigo = CorteColuna(d.f->ComboBox1->Text(), 2);
+    Grava(*itens, d.f->CheckBox1->Checked(), [&](db::Dataset& linha) {
+      linha.Edit();
+      linha.FieldByName("vICMSSTDeson")->SetAsFloat(valor);
+      Texto(linha, "motDesICMSST", codigo);
+      linha.Post();
+    });
+  });
+}
+
+void EditarIncluirDiferimentoFCPICMS(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+  if (!AceitaDesoneracaoST(atual.CodSitTrib)) {
+    ShowMessage(kSomenteCodigosST);
+    return;
+  }
+  Executa("Editar/Incluir Diferimento FCP ICMS", [&] {
+    Dialogo<TVendasDiferimentoFCPICMSForm1> d(VendasDiferimentoFCPICMSForm1);
+    d.f->Edit1->SetText(Numero(atual.pFCPDif));
+    d.f->Edit2->SetText(Numero(atual.vFCPDif));
+    d.f->Edit3->SetText(Numero(atual.vFCPEfet));
+    if (!d.Confirmado()) return;
+    itens->Edit();
+    itens->FieldByName("pFCPDif")->SetAsFloat(Lido(d.f->Edit1->Text()).ToDouble());
+    itens->FieldByName("vFCPDif")->SetAsFloat(Lido(d.f->Edit2->Text()).ToDouble());
+    itens->FieldByName("vFCPEfet")->SetAsFloat(Lido(d.f->Edit3->Text()).ToDouble());
+    itens->Post();
+  });
+}
+
+void AplicarIVAnoProduto(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Aplicar IVA no Produto", [&] {
+    Dialogo<TVendasAplicarIVAForm1> d(VendasAplicarIVAForm1);
+    if (!d.Confirmado()) return;
+    const std::string iva = text::Trim(d.f->Edit1->Text());
+    if (iva.empty()) return;
+    itens->Edit();
+    itens->FieldByName("AliquotaIVAVenda")->SetAsFloat(N::Parse(iva, "Alíquota de IVA").ToDouble());
+    itens->Post();
+  });
+}
+
+void EditarIncluirDetalhesdoISSQN(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+  if (!CFOPServicoISSQN(atual.CFOP)) {
+    ShowMessage(kCFOPNaoServico);
+    return;
+  }
+  Executa("Editar/Incluir Detalhes do ISSQN", [&] {
+    Dialogo<TVendasISSQNForm1> d(VendasISSQNForm1);
+    d.f->ComboBox1->SetText(atual.CodListaServISSQN);
+    SelecionaCodigo(d.f->ComboBox2, ListaCodServicoISS(), atual.CodServicoISS);
+    if (atual.IndExigISS > 0) SelecionaCodigo(d.f->ComboBox3, ListaIndExigISS(), std::to_string(atual.IndExigISS));
+    if (!d.Confirmado()) return;
+    const ValoresISSQN v =
+        CalculaISSQN(N::FromDouble(atual.ValorTotalItem), CampoEmpresaPorColuna("AliquotaISS"),
+                     CampoEmpresaPorColuna("AliquotaPISISSQN"), CampoEmpresaPorColuna("AliquotaCOFINSISSQN"));
+    const auto exig = NumeroInteiro(CorteColuna(d.f->ComboBox3->Text(), 1));
+    itens->Edit();
+    itens->FieldByName("ValorPISISSQN")->SetAsFloat(v.ValorPISISSQN.ToDouble());
+    itens->FieldByName("ValorCOFINSISSQN")->SetAsFloat(v.ValorCOFINSISSQN.ToDouble());
+    itens->FieldByName("ValorISSQN")->SetAsFloat(v.ValorISSQN.ToDouble());
+    Texto(*itens, "CodListaServISSQN", CorteColuna(d.f->ComboBox1->Text(), 8));
+    Texto(*itens, "CodServicoISS", CorteColuna(d.f->ComboBox2->Text(), 24));
+    if (exig) {
+      itens->FieldByName("IndExigISS")->SetAsInteger(*exig);
+    } else {
+      itens->FieldByName("IndExigISS")->SetValue(db::Value());
+    }
+    itens->Post();
+  });
+}
+
+void EditarIncluirUnidadeTributavelExportacao(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Unidade Tributável (Exportação)", [&] {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    Dialogo<TVendasUnidTribForm1> d(VendasUnidTribForm1);
+    d.f->Quantidade = atual.Quantidade;
+    d.f->ValorUnitItem = atual.ValorUnitItem;
+    d.f->ValorTotalItem = atual.ValorTotalItem;
+    d.f->Edit1->SetText(atual.UnidadeTrib);
+    d.f->Edit2->SetText(Numero(atual.QuantidadeTrib));
+    d.f->Edit3->SetText(Numero(atual.ValorUnitItemTrib));
+    if (!d.Confirmado()) return;
+    itens->Edit();
+    Texto(*itens, "UnidadeTrib", text::Trim(d.f->Edit1->Text()));
+    itens->FieldByName("QuantidadeTrib")->SetAsFloat(Lido(d.f->Edit2->Text()).ToDouble());
+    itens->FieldByName("ValorUnitItemTrib")->SetAsFloat(Lido(d.f->Edit3->Text()).ToDouble());
+    itens->Post();
+  });
+}
+
+void EditarIncluirCodigodeAtividadenoSN(db::Dataset* itens, db::Connection& work) {
+  if (SemItem(itens)) return;
+  const GrupoRT& grupo = GrupoRTDe("VendasItensIBSCBS");
+  auto chave = [](const vendas::ItemVendaTMP& i) {
+    return ChaveItemRT{i.NumeroLanc, i.CodGrupo, i.CodProduto, i.NumVendaItem};
+  };
+  try {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    Dialogo<TVendasItensCodigoAtividadeSNForm1> d(VendasItensCodigoAtividadeSNForm1);
+    vendas::VendaAtual.RetornoDialogo = 0;
+    for (const auto& [coluna, valor] : LeGrupoRT(work, grupo, chave(atual))) {
+      if (coluna != "cAtivSN" || valor.IsNull()) continue;
+      SelecionaCodigo(d.f->ComboBox1, ListaAtividadesSN(), valor.ToText());
+    }
+    if (!d.Confirmado()) return;
+    const CamposRT campos{{"cAtivSN", TextoRT(CorteColuna(d.f->ComboBox1->Text(), 2))}};
+    if (!d.f->CheckBox1->Checked()) {
+      GravaGrupoRT(work, nullptr, grupo, chave(atual), campos);
+      return;
+    }
+    itens->First();
+    while (!itens->Eof()) {
+      if (Application) Application->ProcessMessages();
+      GravaGrupoRT(work, nullptr, grupo, chave(vendas::LerItemTMP(*itens)), campos);
+      itens->Next();
+    }
+    itens->Last();
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Falha no módulo Editar/Incluir Código de Atividade no SN!\r\r") + e.what());
+  }
+}
+
+void EditarIncluirCodigocBenef(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Código cBenef", [&] {
+    itens->CheckBrowseMode();
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    Dialogo<TVendascBenefForm1> d(VendascBenefForm1);
+    d.f->Edit1->SetText(atual.cBenef);
+    if (!d.Confirmado()) return;
+    const std::string codigo = CorteColuna(text::Trim(d.f->Edit1->Text()), 8);
+    const std::string exceto = text::Trim(d.f->Edit2->Text());
+    Grava(*itens, d.f->CheckBox1->Checked(), [&](db::Dataset& linha) {
+      if (d.f->CheckBox1->Checked() && !exceto.empty() && vendas::LerItemTMP(linha).CodSitTrib == exceto) return;
+      linha.Edit();
+      Texto(linha, "cBenef", codigo);
+      linha.Post();
+    });
+  });
+}
+
+void EditarIncluirCEST(db::Dataset* itens, db::Connection* banco) {
+  if (SemItem(itens)) return;
+  if (!banco && MD) banco = MD->ZConnection1;
+  if (!banco) return;
+  Executa("Editar/Incluir CEST", [&] {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    std::vector<std::string> cests;
+    auto st = banco->Prepare("SELECT CEST FROM TabelaCEST WHERE NCM = ?");
+    st->Bind(0, db::Value(atual.NCM));
+    st->Execute();
+    std::vector<db::Value> row;
+    while (st->Fetch(row)) {
+      if (!row[0].IsNull()) cests.push_back(text::Trim(row[0].ToText()));
+    }
+    if (cests.empty()) {
+      ShowMessage("Para a NCM " + atual.NCM + ", não existe um código CEST associado!\r\rAcesse o menu CADASTROS e "
+                  "depois CADASTRO DE NCM e associe um código CEST à NCM utilizada neste item!");
+      return;
+    }
+    Dialogo<TVendasSelecCESTForm1> d(VendasSelecCESTForm1);
+    for (const std::string& c : cests) d.f->DBLookupComboBox1->Items().Add(c);
+    if (!d.Confirmado() || d.f->DBLookupComboBox1->ItemIndex() < 0) return;
+    itens->Edit();
+    Texto(*itens, "CEST", d.f->DBLookupComboBox1->Text());
+    itens->Post();
+  });
+}
+
+void EditarIncluirDocumentoFiscalReferenciado(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Documento Fiscal Referênciado do Item", [&] {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    Dialogo<TVendasDFeReferenciadoForm1> d(VendasDFeReferenciadoForm1);
+    d.f->Edit1->SetText(atual.ChaveAcessoDFeRef);
+    d.f->Edit2->SetText(atual.ItemDFeRef ? std::to_string(atual.ItemDFeRef) : std::string());
+    if (!d.Confirmado()) return;
+    itens->Edit();
+    Texto(*itens, "ChaveAcessoDFeRef", d.f->Edit1->Text());
+    if (auto n = NumeroInteiro(d.f->Edit2->Text())) {
+      itens->FieldByName("ItemDFeRef")->SetAsInteger(*n);
+    } else {
+      itens->FieldByName("ItemDFeRef")->SetValue(db::Value());
+    }
+    itens->Post();
+  });
+}
+
+void EditarIncluirInfAdicProdutos(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Inf. Adic. Produtos", [&] {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    Dialogo<TVendasInfAdProdForm1> d(VendasInfAdProdForm1);
+    d.f->Edit1->SetText(atual.xPed);
+    d.f->Edit2->SetText(atual.nItemPed);
+    d.f->Edit3->SetText(atual.infAdProd);
+    if (!d.Confirmado()) return;
+    itens->Edit();
+    Texto(*itens, "xPed", d.f->Edit1->Text());
+    Texto(*itens, "nItemPed", d.f->Edit2->Text());
+    Texto(*itens, "infAdProd", d.f->Edit3->Text());
+    itens->Post();
+  });
+}
+
+void DividirItem(db::Dataset* itens, db::Connection& work) {
+  if (SemItem(itens)) return;
+  Executa("Dividir Item", [&] {
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    OrigemChamada = "VLP";
+    {
+      Dialogo<TVendasDivItemForm1> d(VendasDivItemForm1);
+      d.f->QuantidadeAtual = atual.Quantidade;
+      const bool confirmado = d.Confirmado();
+      const double q = Lido(d.f->Edit2->Text()).ToDouble();
+      if (confirmado && q > 0) {
+        const double quantidade = Lido(d.f->Edit1->Text()).ToDouble();
+        const int linhas = itens->RecordCount();
+        const ItemDividido r = DivideItem(atual, quantidade, q, linhas);
+        vendas::AtualizarItemTMP(*itens, r.fonte);
+        vendas::AcrescentarItemTMP(*itens, r.novo);
+        CopiaGruposRT(work, {atual.NumeroLanc, atual.CodGrupo, atual.CodProduto, atual.NumVendaItem},
+                      {r.novo.NumeroLanc, r.novo.CodGrupo, r.novo.CodProduto, r.novo.NumVendaItem});
+      }
+    }
+    OrigemChamada = "VLP";
+    vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
+  });
+}
+
+void EditarIncluirItensdeImportacao(db::Dataset* itens, Prompter* perguntas) {
+  const auto& ler = vendas::Slots().LerTelaVenda;
+  if (!ler || !ler().Cliente.Importacao) return;
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Itens de Importação", [&] {
+    static DialogPrompter dialogos;
+    Prompter& p = perguntas ? *perguntas : dialogos;
+    OrigemChamada = "VLP";
+    TVendasImpExpForm1::ItemAtual = [itens] { return vendas::LerItemTMP(*itens); };
+    TVendasImpExpForm1::Perguntas = &p;
+    struct Limpa {
+      ~Limpa() {
+        TVendasImpExpForm1::ItemAtual = nullptr;
+        TVendasImpExpForm1::Perguntas = nullptr;
+      }
+    } limpa;
+    Dialogo<TVendasImpExpForm1> d(VendasImpExpForm1);
+    vendas::VendaAtual.RetornoDialogo = 0;
+    if (!d.Confirmado()) return;
+    TVendasImpExpForm1& f = *d.f;
+    vendas::ItemVendaTMP i = vendas::LerItemTMP(*itens);
+    const bool completo = !f.Edit11->Text().empty() && !f.Edit12->Text().empty() && !f.Edit13->Text().empty() &&
+                          !f.Edit14->Text().empty() && !f.ComboBox1->Text().empty();
+    std::optional<ICMSImportacaoItem> icms;
+    if (completo) {
+      icms = CalculaICMSImportacaoItem({N::FromDouble(i.ValorTotalItem), N::FromDouble(i.ValorIPIVenda),
+                                        Lido(f.Edit11->Text()), Lido(f.Edit12->Text()), Lido(f.Edit13->Text()),
+                                        Lido(f.Edit14->Text()), Lido(f.Edit15->Text()), f.ComboBox3->Text()},
+                                       p);
+      if (!icms) return;  // an index that is not above zero writes nothing
+    }
+    itens->Edit();
+    auto real = [&](const char* coluna, const N& v) { itens->FieldByName(coluna)->SetAsFloat(v.ToDouble()); };
+    if (icms) {
+      Texto(*itens, "AliquotaPIS_Imp", "");
+      Texto(*itens, "AliquotaCofins_Imp", "");
+      if (auto a = N::TryParse(text::Trim(TVendasImpExpForm1::TextoAliquotaPISImp))) real("AliquotaPIS_Imp", *a);
+      if (auto a = N::TryParse(text::Trim(TVendasImpExpForm1::TextoAliquotaCOFINSImp))) real("AliquotaCofins_Imp", *a);
+      real("ValorPIS_Imp", Lido(f.Edit11->Text()));
+      real("ValorCofins_Imp", Lido(f.Edit12->Text()));
+      real("ValorSiscomex_Imp", Lido(f.Edit13->Text()));
+      real("ValorII_Imp", Lido(f.Edit14->Text()));
+      real("ValorTransporte_Imp", Lido(f.Edit15->Text()));
+      real("Indice_Imp", icms->Indice_Imp);
+      real("BaseCalcICMS_Imp", icms->BaseCalcICMS_Imp);
+      real("ValorICMS_Imp", icms->ValorICMS_Imp);
+    } else {
+      for (const char* c : {"ValorPIS_Imp", "ValorCofins_Imp", "ValorSiscomex_Imp", "ValorII_Imp",
+                            "ValorTransporte_Imp", "Indice_Imp", "BaseCalcICMS_Imp", "ValorICMS_Imp"})
+        real(c, N());
+    }
+    itens->Post();
+    const auto data1 = convert::TryParseDate(f.MaskEdit1->Text());
+    const auto data2 = convert::TryParseDate(f.MaskEdit2->Text());
+    const std::string via = CodigoDaEntrada(f.ComboBox1->Text());
+    const std::string forma = CorteColuna(f.ComboBox2->Text(), 1);
+    Grava(*itens, f.CheckBox1->Checked(), [&](db::Dataset& linha) {
+      linha.Edit();
+      Texto(linha, "EXTIPI_Imp", f.Edit1->Text());
+      Texto(linha, "NumDoc_Imp", f.Edit2->Text());
+      if (data1) linha.FieldByName("DataDoc_Imp")->SetAsDate(*data1);
+      Texto(linha, "LocalDesemb_Imp", f.Edit3->Text());
+      Texto(linha, "UFDesemb_Imp", f.Edit4->Text());
+      if (data2) linha.FieldByName("DataDesemb_Imp")->SetAsDate(*data2);
+      Texto(linha, "ViaTransporte_Imp", via);
+      Texto(linha, "FormaImportacao_Imp", forma);
+      Texto(linha, "CodExportador_Imp", f.Edit10->Text());
+      if (auto n = NumeroInteiro(f.Edit5->Text())) {
+        linha.FieldByName("nAdicao_Imp")->SetAsInteger(*n);
+      } else {
+        linha.FieldByName("nAdicao_Imp")->SetValue(db::Value());
+      }
+      Texto(linha, "cFabricante_Imp", f.Edit6->Text());
+      linha.Post();
+    });
+  });
+}
+
+void EditarIncluirIndEscalaRelevante(db::Dataset* itens, db::Connection* banco) {
+  if (SemItem(itens)) return;
+  if (!banco && MD) banco = MD->ZConnection1;
+  Executa("Editar/Incluir Ind. de Escala Relevante", [&] {
+    vendas::VendaAtual.RetornoDialogo = 0;
+    itens->CheckBrowseMode();
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
+    auto f = std::make_unique<TVendasIndEscRelevanteForm1>(nullptr, banco);
+    VendasIndEscRelevanteForm1 = f.get();
+    struct Solta {
+      ~Solta() { VendasIndEscRelevanteForm1 = nullptr; }
+    } solta;
+    if (atual.indEscala == "S") f->ComboBox1->SetItemIndex(0);
+    if (atual.indEscala == "N") f->ComboBox1->SetItemIndex(1);
+    f->Preseleciona(text::OnlyDigits(atual.CNPJFab));
+    f->ShowModal();
+    if (vendas::VendaAtual.RetornoDialogo != 1) return;
+    const std::string indicador = CorteColuna(f->ComboBox1->Text(), 1);
+    const FabricanteMercadoria* fab = f->Escolhido();
+    const std::string documento = fab ? text::OnlyDigits(fab->documento) : std::string();
+    Grava(*itens, f->CheckBox2->Checked(), [&](db::Dataset& linha) {
+      linha.Edit();
+      if (indicador != "N") {
+        Texto(linha, "indEscala", indicador);
+        Texto(linha, "CNPJFab", "");
+      } else {
+        Texto(linha, "indEscala", "N");
+        if (fab) Texto(linha, "CNPJFab", documento);
+      }
+      linha.Post();
+    });
+  });
+}
+
+}  // namespace quinvo::sales

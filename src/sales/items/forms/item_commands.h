@@ -1,0 +1,51 @@
+#pragma once
+// The per-item fiscal commands of the wizard's "Ferramentas" menu. Each acts
+// on the current row of `itens`, the dataset over VendasItensTMP that the
+// items grid shows: it refuses without a row ("É necessário lançar um
+// produto!") or with an ICMS code or CFOP the command does not take, opens
+// its dialog filled from the row and, when the dialog was confirmed, writes
+// the answer on the row (on every row, the cursor ending on the last, when
+// the dialog's repeat box is ticked and the command honours it).
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "sales/taxes/prompter.h"
+
+namespace quinvo::sales {
+
+void EditarIncluirCSTPISeCOFINS(db::Dataset* itens);
+void EditarIncluirCSTIPI(db::Dataset* itens);
+void EditarIncluirModBCICMSeICMSST(db::Dataset* itens);
+void EditarIncluirMotDesICMSReducao(db::Dataset* itens);
+void EditarIncluirMotDesICMSST(db::Dataset* itens);
+void EditarIncluirDiferimentoFCPICMS(db::Dataset* itens);
+void AplicarIVAnoProduto(db::Dataset* itens);
+void EditarIncluirDetalhesdoISSQN(db::Dataset* itens);
+
+void EditarIncluirUnidadeTributavelExportacao(db::Dataset* itens);
+// The code lives in the item's row of the work table VendasItensIBSCBS of
+// `work` (created with the item's keys when missing).
+void EditarIncluirCodigodeAtividadenoSN(db::Dataset* itens, db::Connection& work);
+void EditarIncluirCodigocBenef(db::Dataset* itens);
+// The CEST codes of the item's NCM come from TabelaCEST of `banco` (default:
+// the main connection).
+void EditarIncluirCEST(db::Dataset* itens, db::Connection* banco = nullptr);
+void EditarIncluirDocumentoFiscalReferenciado(db::Dataset* itens);
+void EditarIncluirInfAdicProdutos(db::Dataset* itens);
+
+// Splits the current item in two (its tax-reform rows copied to the new
+// row), then recalculates every item.
+void DividirItem(db::Dataset* itens, db::Connection& work);
+
+// Import details of the current item; only for an import sale. The
+// questions of the index rate go through `perguntas` (default: the boxes).
+void EditarIncluirItensdeImportacao(db::Dataset* itens, Prompter* perguntas = nullptr);
+
+// The relevant-scale indicator and the manufacturer (suppliers and clients
+// of `banco`, default: the main connection).
+void EditarIncluirIndEscalaRelevante(db::Dataset* itens, db::Connection* banco = nullptr);
+
+// The issuer setting of the company settings string named by its column of
+// CadEmpresas ("AliquotaPIS"); empty when the string has no such field.
+std::string CampoEmpresaPorColuna(std::string_view coluna);
+
+}  // namespace quinvo::sales

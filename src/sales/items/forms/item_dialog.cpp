@@ -1,0 +1,102 @@
+#include "sales/items/forms/item_dialog.h"
+
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+
+namespace quinvo::sales {
+
+using namespace quinvo::ui;
+
+void SeparadorDecimal(TObject*, wchar_t& key) {
+  if (key == L'.' || key == L',') key = L',';
+}
+
+void FiltroValorNumerico(TObject*, wchar_t& key) {
+  if (key == L'.' || key == L',') {
+    key = L',';
+    return;
+  }
+  if ((key >= L'0' && key <= L'9') || key == L'\b') return;
+  ShowMessage(kSomenteNumeros);
+}
+
+TDialogoVenda::TDialogoVenda(TComponent* owner, std::string_view name, const std::string& titulo, int largura,
+                             int altura, bool com_fechar)
+    : TForm(owner, name, titulo) {
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(largura, altura);
+  SetColor(clBlack);
+  SetPadding(1);
+  const TColor azul = RGB(52, 136, 255);  // 16746292
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, titulo, 25, azul, false);
+  PanelBlue = bar.PanelBlue;
+  if (com_fechar) {
+    PanelClose = bar.PanelClose;
+  } else {
+    bar.PanelClose->SetVisible(false);
+  }
+  PanelBotton = new TPanel(this, "PanelBotton", this);
+  PanelBotton->SetAlign(alBottom);
+  PanelBotton->SetHeight(4);
+  PanelBotton->SetBevelOuter(bvNone);
+  PanelBotton->SetColor(azul);
+  Panel2 = new TPanel(this, "Panel2", this);
+  Panel2->SetAlign(alBottom);
+  Panel2->SetHeight(44);
+  Panel2->SetBevelOuter(bvNone);
+  Panel2->SetColor(RGB(249, 249, 249));  // 16382457
+  Panel1 = new TPanel(this, "Panel1", this);
+  Panel1->SetAlign(alClient);
+  Panel1->SetBevelOuter(bvNone);
+  Panel1->SetColor(RGB(249, 249, 249));
+  CheckBox1 = new TCheckBox(this, "CheckBox1", Panel2);
+  CheckBox1->SetBounds(10, 12, std::max(largura - 130, 120), 20);
+  CheckBox1->SetCaption("Repetir esta informação em todas os produtos");
+  CheckBox1->SetVisible(false);
+  BitBtn1 = new TBitBtn(this, "BitBtn1", Panel2);
+  BitBtn1->SetBounds(largura - 100, 8, 88, 28);
+  BitBtn1->SetCaption("OK");
+  BitBtn1->SetDefault(true);
+  BitBtn1->OnClick = [this](TObject*) { Confirma(); };
+  OnCloseQuery = [this](TObject*, bool& pode) {
+    if (PodeFechar && !PodeFechar()) pode = false;
+  };
+  OnShow = [this](TObject*) {
+    vendas::VendaAtual.RetornoDialogo = 0;
+    if (AoMostrar) AoMostrar();
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+}
+
+void TDialogoVenda::Confirma() {
+  // A check that keeps the dialog open leaves it unconfirmed, so a later
+  // "X" does not count as "OK".
+  if (PodeConfirmar && !PodeConfirmar()) return;
+  if (PodeFechar && !PodeFechar()) return;
+  vendas::VendaAtual.RetornoDialogo = 1;
+  Close();
+}
+
+TLabel* TDialogoVenda::Rotulo(std::string_view name, const std::string& caption, int x, int y, int largura) {
+  auto* l = new TLabel(this, name, Panel1);
+  l->SetBounds(x, y, largura, 16);
+  l->SetCaption(caption);
+  return l;
+}
+
+TComboBox* TDialogoVenda::Lista(std::string_view name, int x, int y, int largura) {
+  auto* c = new TComboBox(this, name, Panel1);
+  c->SetBounds(x, y, largura, 24);
+  c->SetStyle(csDropDown);
+  return c;
+}
+
+TEdit* TDialogoVenda::Caixa(std::string_view name, int x, int y, int largura) {
+  auto* e = new TEdit(this, name, Panel1);
+  e->SetBounds(x, y, largura, 24);
+  e->SetCharCase(TEditCharCase::ecUpperCase);
+  return e;
+}
+
+}  // namespace quinvo::sales

@@ -1,0 +1,57 @@
+#pragma once
+// The frame the small modal dialogs of a sale share: a borderless window
+// centred on the screen with a one-pixel black edge, the title panel that
+// drags it, the "X" that closes it without confirming, the field panel, the
+// bottom panel with "OK" and (where the dialog has it) the box that repeats
+// the answer on every item. "OK" sets the sale's RetornoDialogo (the small
+// dialogs' confirmation flag); an opener acts only when it is 1 after the
+// dialog closed.
+#include <functional>
+#include <string>
+
+#include "platform/ui/vcl.h"
+#include "sales/common/sale_state.h"
+
+namespace quinvo::sales {
+
+
+// The key filter of value boxes: a typed "," or "." becomes the decimal comma.
+void SeparadorDecimal(TObject*, wchar_t& key);
+// The stricter filter of some value boxes: the decimal comma as above, and
+// any key but a digit or backspace warns "Não digite LETRAS e/ou ESPAÇOS
+// nesse campo!" (the key still goes in).
+void FiltroValorNumerico(TObject*, wchar_t& key);
+inline constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
+
+class TDialogoVenda : public ui::TForm {
+ public:
+  TDialogoVenda(TComponent* owner, std::string_view name, const std::string& titulo, int largura, int altura,
+                bool com_fechar = true);
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose = nullptr;
+  ui::TPanel* Panel1;
+  ui::TPanel* Panel2;
+  ui::TPanel* PanelBotton;
+  ui::TBitBtn* BitBtn1;
+  // "Repetir esta informação em todas os produtos"; hidden unless the
+  // dialog shows it.
+  ui::TCheckBox* CheckBox1;
+
+ protected:
+  // "OK": the checks, then vendas::VendaAtual.RetornoDialogo := 1 and close.
+  void Confirma();
+  // The close check, run on every close ("X" included): false keeps the
+  // dialog open (it has shown its message).
+  std::function<bool()> PodeFechar;
+  // Checked by "OK" only, before the close check: false leaves the dialog
+  // open and unconfirmed.
+  std::function<bool()> PodeConfirmar;
+  // Runs after the frame's own show handling (vendas::VendaAtual.RetornoDialogo cleared).
+  std::function<void()> AoMostrar;
+  // Builds a label over a box at (x, y) in Panel1.
+  ui::TLabel* Rotulo(std::string_view name, const std::string& caption, int x, int y, int largura);
+  ui::TComboBox* Lista(std::string_view name, int x, int y, int largura);
+  ui::TEdit* Caixa(std::string_view name, int x, int y, int largura);
+};
+
+}  // namespace quinvo::sales

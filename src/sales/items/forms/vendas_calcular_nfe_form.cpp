@@ -1,0 +1,598 @@
+#include "sales/items/forms/vendas_calcular_nfe_form.h"
+
+#include "core/data/md.h"
+#include "core/forms/theme.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "platform/base/text.h"
+#include "platform/ui/dialogs.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "sales/items/data/calc_page_data.h"
+#include "sales/items/forms/dialog_prompter.h"
+#include "sales/items/forms/item_commands.h"
+#include "sales/items/forms/item_dialog.h"
+#include "sales/taxes/difal.h"
+#include "sales/taxes/tax_codes.h"
+
+namespace quinvo::sales {
+
+using namespace quinvo::ui;
+using N = DecimalNumber;
+
+namespace {
+
+N D(double v) { return N::FromDouble(v); }
+std::string Caixa(double v) { return N::FromDouble(v).Format(2); }
+
+vendas::TelaVenda Tela() {
+  const auto& ler = vendas::Slots().LerTelaVenda;
+  return ler ? ler() : vendas::TelaVenda{};
+}
+
+db::Connection* Work() { return MD_SQLite ? MD_SQLite->FDConnection1 : nullptr; }
+
+TRadioButton* Radio(TComponent* o, std::string_view nome, TWinControl* pai, const std::string& legenda, int x, int y,
+                    int w) {
+  auto* r = new TRadioButton(o, nome, pai);
+  r->SetBounds(x, y, w, 20);
+  r->SetCaption(legenda);
+  return r;
+}
+
+TCheckBox* Caixinha(TComponent* o, std::string_view nome, TWinControl* pai, const std::string& legenda, int x, int y) {
+  auto* c = new TCheckBox(o, nome, pai);
+  c->SetBounds(x, y, 600, 20);
+  c->SetCaption(legenda);
+  return c;
+}
+
+}  // namespace
+
+TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owner, "VendasCalcularNFeForm1", "Calcular NFe") {
+  SetGlobal(VendasCalcularNFeForm1);
+  SetBorderStyle(bsNone);
+  SetClientSize(1275, 645);
+  const TColor fundo = RGB(249, 249, 249);  // 16382457
+  Panel3 = new TPanel(this, "Panel3", this);
+  Panel3->SetAlign(alBottom);
+  Panel3->SetHeight(24);
+  Panel3->SetBevelOuter(bvNone);
+  Panel1 = new TPanel(this, "Panel1", this);
+  Panel1->SetAlign(alTop);
+  Panel1->SetHeight(300);
+  Panel1->SetBevelOuter(bvNone);
+  Panel2 = new TPanel(this, "Panel2", this);
+  Panel2->SetAlign(alClient);
+  Panel2->SetBevelOuter(bvNone);
+
+  GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
+  GroupBox1->SetBounds(8, 4, 420, 290);
+  GroupBox1->SetCaption("CÁLCULOS");
+  GroupBox1->SetColor(fundo);
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", GroupBox1);
+  SpeedButton1->SetBounds(380, 16, 30, 26);
+  SpeedButton1->SetCaption("Limpar");
+  RadioButton1 = Radio(this, "RadioButton1", GroupBox1, "Uso e Consumo ou CONSUMIDOR FINAL", 12, 20, 360);
+  RadioButton4 = Radio(this, "RadioButton4", GroupBox1, "Industrialização e Revenda", 12, 44, 360);
+  RadioButton5 = Radio(this, "RadioButton5", GroupBox1, "Substituição Tributária", 12, 68, 360);
+  RadioButton6 = Radio(this, "RadioButton6", GroupBox1, "IVA Ajustado", 12, 92, 360);
+  PageControl1 = new TPageControl(this, "PageControl1", GroupBox1);
+  PageControl1->SetBounds(12, 122, 396, 150);
+  TabSheet1 = new TTabSheet(this, "TabSheet1", PageControl1);
+  TabSheet1->SetCaption("ST Destinada para");
+  TabSheet2 = new TTabSheet(this, "TabSheet2", PageControl1);
+  TabSheet2->SetCaption("Benefícios Fiscais");
+  RadioButton7 = Radio(this, "RadioButton7", TabSheet1, "Uso e Consumo ou CONSUMIDOR FINAL", 8, 10, 360);
+  RadioButton8 = Radio(this, "RadioButton8", TabSheet1, "Industrialização e Revenda", 8, 36, 360);
+  RadioButton2 = Radio(this, "RadioButton2", TabSheet2, "Difal COM benefício fiscal", 8, 10, 360);
+  RadioButton3 = Radio(this, "RadioButton3", TabSheet2, "Difal SEM benefício fiscal", 8, 36, 360);
+
+  GroupBox3 = new TGroupBox(this, "GroupBox3", Panel1);
+  GroupBox3->SetBounds(436, 4, 830, 290);
+  GroupBox3->SetCaption("SUBSTITUTO TRIBUTÁRIO");
+  GroupBox3->SetColor(fundo);
+  Label1 = new TLabel(this, "Label1", GroupBox3);
+  Label1->SetBounds(12, 18, 800, 16);
+  Label1->SetCaption("A atualização da alíquota de IVA é de interia responsabilidade do emitente da NFe");
+  Label1->Font().SetColor(clRed);
+  DataSource1 = new TDataSource(this, "DataSource1");
+  DBGrid1 = new TDBGrid(this, "DBGrid1", GroupBox3);
+  DBGrid1->SetBounds(12, 38, 806, 150);
+  const std::pair<const char*, const char*> colunas[] = {{"NCM", "NCM"},
+                                                         {"AliquotaICMSVenda", "% ICMS Venda"},
+                                                         {"AliquotaICMSOrigem", "% ICMS Origem"},
+                                                         {"ReducaoICMS", "% Redução ICMS"},
+                                                         {"IVA", "% IVA"}};
+  for (auto [campo, titulo] : colunas) {
+    TColumn* c = DBGrid1->Columns().Add();
+    c->FieldName = campo;
+    c->Title.Caption = titulo;
+    c->Width = 150;
+  }
+  if (MD_SQLite) {
+    if (db::Table* t = MD_SQLite->Tabela("VendasCalcSBTrib")) DataSource1->SetDataSet(t);
+  }
+  DBGrid1->SetDataSource(DataSource1);
+  RadioButton9 = Radio(this, "RadioButton9", GroupBox3, "Diferencial de Aliquota na ST", 12, 196, 390);
+  RadioButton10 = Radio(this, "RadioButton10", GroupBox3, "Utilizar Regime de Estimativa Simplificada (Sefaz/MT)",
+                        12, 220, 390);
+  RadioButton11 = Radio(this, "RadioButton11", GroupBox3,
+                        "Cálculo p/ Recolhimento ST Venda Outro Estado (GO) - Revenda Simples", 410, 196, 410);
+  RadioButton12 = Radio(this, "RadioButton12", GroupBox3, "Difal - Cálculo com Base Dupla", 410, 220, 410);
+
+  GroupBox4 = new TGroupBox(this, "GroupBox4", Panel2);
+  GroupBox4->SetBounds(8, 4, 640, 310);
+  GroupBox4->SetCaption("TOTALIZAÇÃO DA NOTA FISCAL");
+  GroupBox4->SetColor(fundo);
+  int y = 18;
+  auto opcao = [&](std::string_view nome, const std::string& legenda) {
+    TCheckBox* c = Caixinha(this, nome, GroupBox4, legenda, 12, y);
+    y += 19;
+    return c;
+  };
+  CheckBox1 = opcao("CheckBox1", "Usar Frete do Produto");
+  CheckBox4 = opcao("CheckBox4", "Redução de ICMS na Importação");
+  CheckBox5 = opcao("CheckBox5", "Suspensão de ICMS");
+  CheckBox6 = opcao("CheckBox6", "Incluir Valor do Frete e Despesas Acessórias na totalização do PIS e COFINS");
+  CheckBox7 = opcao("CheckBox7",
+                    "Incluir Valor do Frete na totalização da BC do ICMS/ICMS ST e TOTAL DO IPI (Uso e Consumo)");
+  CheckBox8 = opcao("CheckBox8", "Incluir Impostos do Frete na totalização da BC do ICMS/ICMS ST e TOTAL DO IPI");
+  CheckBox9 = opcao("CheckBox9", "Incluir Valor de Despesas Acessórias na totalização da BC do ICMS");
+  CheckBox10 = opcao("CheckBox10", "Incluir Valor do frete no repasse de crédito de ICMS (Simples Nacional)");
+  CheckBox11 = opcao("CheckBox11", "Incluir Valor do Frete na totalização da BC do ICMS/ICMS ST");
+  CheckBox12 = opcao("CheckBox12", "Usar valor do CIF para BC do ICMS na importação");
+  CheckBox13 = opcao("CheckBox13", "Usar CIF + II na BC do IPI");
+  CheckBox14 = opcao("CheckBox14", "Incluir Valor do Frete na totalização da BC do ICMS/ICMS ST debitando o DESCONTO");
+  CheckBox15 = opcao("CheckBox15", "ICMS Nacional - Difal para NÃO contribuinte (CST 00)");
+  CheckBox16 = opcao("CheckBox16", "Incluir Valor de Despesas Acessórias na totalização da BC do ICMS ST");
+  CheckBoxImportacaoExpressa = opcao("CheckBoxImportacaoExpressa", "Imp. Expressa (UPS/DHL/FedEx/Correios)");
+
+  GroupBox5 = new TGroupBox(this, "GroupBox5", Panel2);
+  GroupBox5->SetBounds(656, 4, 610, 310);
+  GroupBox5->SetColor(fundo);
+  const char* rotulos[] = {"Valor SISCOMEX",     "Valor COFINS Imp",   "Valor PIS Imp",        "Valor Imp. Import.",
+                           "Desp. Aduaneiras",   "Valor IOF Imp",      "Base Cálc. ICMS",      "Valor do ICMS",
+                           "Base Cálc. ICMS ST", "Valor do ICMS ST",   "Valor Total Produtos", "Valor Total Serviços",
+                           "Valor do Frete",     "Valor do Seguro",    "Descontos",            "Despesas Acessórias",
+                           "Valor do IPI",       "Valor Total FCP",    "Valor Total da NF"};
+  TEdit** caixas[] = {&Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9, &Edit10,
+                      &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19};
+  for (int i = 0; i < 19; ++i) {
+    const int col = i % 4, lin = i / 4;
+    auto* l = new TLabel(this, "LabelEdit" + std::to_string(i + 1), GroupBox5);
+    l->SetBounds(10 + col * 150, 16 + lin * 56, 140, 16);
+    l->SetCaption(rotulos[i]);
+    TEdit* e = *caixas[i] = new TEdit(this, "Edit" + std::to_string(i + 1), GroupBox5);
+    e->SetBounds(10 + col * 150, 34 + lin * 56, 140, 24);
+    e->OnKeyPress = FiltroValorNumerico;
+  }
+  for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit17, Edit19}) e->SetReadOnly(true);
+  SpeedButton3 = new TSpeedButton(this, "SpeedButton3", GroupBox5);
+  SpeedButton3->SetBounds(460, 258, 140, 34);
+  SpeedButton3->SetCaption("Cálcular");
+  SpeedButton3->SetEnabled(false);
+
+  Label20 = new TLabel(this, "Label20", Panel3);
+  Label20->SetBounds(0, 4, 400, 16);
+  Label20->Font().SetColor(clRed).SetStyle({fsBold});
+  Timer1 = new TTimer(this, "Timer1");
+  Timer1->SetInterval(1);
+  Timer1->SetEnabled(false);
+  Timer1->OnTimer = [this](TObject*) { Timer1Timer(); };
+
+  for (TRadioButton* r : {RadioButton1, RadioButton4, RadioButton6}) {
+    r->OnClick = [this, r](TObject*) {
+      if (Screen && Screen->ActiveControl() != r) return;  // a user click only
+      RadioButton1Click(r);
+    };
+  }
+  RadioButton5->OnClick = [this](TObject*) { RadioButton5Click(); };
+  SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
+  SpeedButton3->OnClick = [this](TObject*) { SpeedButton3Click(); };
+  for (TCheckBox* c : {CheckBox7, CheckBox11, CheckBox14}) {
+    c->OnClick = [this](TObject*) {
+      if (CheckBox7->Checked()) CheckBox8->SetChecked(false);
+    };
+  }
+  CheckBox8->OnClick = [this](TObject*) {
+    if (CheckBox8->Checked()) CheckBox7->SetChecked(false);
+  };
+  CheckBox10->OnClick = [this](TObject*) {
+    if (Screen && Screen->ActiveControl() == CheckBox10) Avancar(false);
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { FormShow(); };
+  Created();
+}
+
+TVendasCalcularNFeForm1::~TVendasCalcularNFeForm1() = default;
+
+ClienteCalculoNFe TVendasCalcularNFeForm1::Cliente() const {
+  if (LerCliente) return LerCliente();
+  ClienteCalculoNFe c;
+  if (!MD || !MD->ZQyCadClientes || !MD->ZQyCadClientes->Active()) return c;
+  auto campo = [](const char* nome) {
+    db::Field* f = MD->ZQyCadClientes->FindField(nome);
+    return f ? text::Trim(f->AsString()) : std::string();
+  };
+  c.UF_NF = campo("UF_NF");
+  c.ObrigatorioCalcularST = campo("ObrigatorioCalcularST");
+  c.IndInscEstadual = campo("IndInscEstadual");
+  c.DesonerarICMS = campo("DesonerarICMS");
+  c.AliquotaICMS = campo("AliquotaICMS");
+  return c;
+}
+
+void TVendasCalcularNFeForm1::Avancar(bool on) {
+  calculado_ = on;
+  if (HabilitaAvancar) HabilitaAvancar(on);
+}
+
+void TVendasCalcularNFeForm1::FormShow() {
+  CheckBoxImportacaoExpressa->SetChecked(false);
+  CheckBox1->SetChecked(false);
+  CheckBox15->SetChecked(false);
+  CheckBox15->SetEnabled(CRTEmpresa == 3);
+  Label20->SetCaption("");
+  Timer1->SetEnabled(false);
+  const ClienteCalculoNFe c = Cliente();
+  const bool mg = c.UF_NF == "MG";
+  RadioButton2->SetEnabled(mg);
+  RadioButton3->SetEnabled(mg);
+  RadioButton2->SetEnabled(c.UF_NF == "RJ" || c.UF_NF == "SC");
+  const bool importacao = Tela().Cliente.Importacao;
+  GroupBox1->SetEnabled(!importacao);
+  for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) e->SetEnabled(importacao);
+  if (importacao) SpeedButton3->SetEnabled(true);
+  CheckBox10->SetEnabled(CRTEmpresa != 3);
+  CheckBox12->SetEnabled(importacao);
+  if (c.ObrigatorioCalcularST == "S") {
+    Label20->SetCaption(kCalcularSTCliente);
+    Label20->SetLeft(ClientWidth());  // it scrolls in from the right
+    Timer1->SetEnabled(true);
+  }
+  PageControl1->SetActivePage(TabSheet1);
+}
+
+void TVendasCalcularNFeForm1::Timer1Timer() {
+  Label20->SetLeft(Label20->Left() - 1);
+  if (Label20->Left() < -Label20->Width()) Label20->SetLeft(ClientWidth());
+}
+
+void TVendasCalcularNFeForm1::Recalcula() {
+  vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(this));
+}
+
+void TVendasCalcularNFeForm1::PreencheCaixas(bool frete_zerado) {
+  const vendas::TotaisVenda& t = vendas::VendaAtual.Totais;
+  for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) e->SetText("");
+  Edit7->SetText(Caixa(t.TotalBaseICMSVenda));
+  Edit8->SetText(Caixa(t.TotalICMSVenda));
+  Edit9->SetText("0,00");
+  Edit10->SetText("0,00");
+  Edit11->SetText(Caixa(t.TotalProdutosVenda));
+  Edit12->SetText(Caixa(t.TotalServicosVenda));
+  Edit13->SetText(frete_zerado ? "0,00" : FretePorItem.Format(2));
+  Edit13->SetEnabled(true);
+  Edit14->SetText("0,00");
+  Edit15->SetText(Caixa(t.TotalDescontoItensVenda));
+  Edit16->SetText("0,00");
+  Edit17->SetText(Caixa(t.TotalIPIVenda));
+  Edit18->SetText("0,00");
+  Edit19->SetText(Caixa(t.TotalProdutosVenda));
+}
+
+void TVendasCalcularNFeForm1::BotoesDifal(const std::string& uf) {
+  const bool com_beneficio = uf == "GO" || uf == "MG" || uf == "RJ" || uf == "SC";
+  if (!com_beneficio) {
+    for (TRadioButton* r : {RadioButton2, RadioButton3}) {
+      r->SetChecked(false);
+      r->SetEnabled(false);
+    }
+    return;
+  }
+  if (!RadioButton1->Checked()) {
+    RadioButton2->SetEnabled(false);
+    RadioButton3->SetEnabled(false);
+    return;
+  }
+  PageControl1->SetActivePage(TabSheet2);
+  RadioButton2->SetEnabled(true);
+  RadioButton3->SetEnabled(uf == "MG" || uf == "RJ");
+}
+
+void TVendasCalcularNFeForm1::RadioButton1Click(TRadioButton*) {
+  OrigemChamada = "VLP";
+  Recalcula();
+  if (FretePorItem.IsZero() && vendas::VendaAtual.ValorFreteLancamentoAberto > 0) {
+    FretePorItem = D(vendas::VendaAtual.ValorFreteLancamentoAberto);
+  }
+  if (db::Connection* w = Work()) LimpaLinhasST(*w);
+  vendas::VendaAtual.TotalICMSSTVenda = 0;
+  PreencheCaixas(false);
+  for (TCheckBox* c : {CheckBox4, CheckBox6, CheckBox7, CheckBox8, CheckBox9}) c->SetChecked(false);
+  CheckBox15->SetEnabled(CRTEmpresa == 3);
+  GroupBox3->SetEnabled(false);
+  SpeedButton3->SetEnabled(true);
+  for (TRadioButton* r : {RadioButton7, RadioButton8}) {
+    r->SetChecked(false);
+    r->SetEnabled(false);
+  }
+  Avancar(false);
+  BotoesDifal(Cliente().UF_NF);
+}
+
+void TVendasCalcularNFeForm1::RadioButton5Click() {
+  if (RadioButton5->Checked() && (!Screen || Screen->ActiveControl() == RadioButton5)) {
+    Recalcula();
+    vendas::VendaAtual.TotalICMSSTVenda = 0;
+    PreencheCaixas(true);
+    GroupBox3->SetEnabled(true);
+    CheckBox4->SetChecked(false);
+    CheckBox15->SetChecked(false);
+    CheckBox15->SetEnabled(false);
+    SpeedButton3->SetEnabled(true);
+    RadioButton1->SetChecked(false);
+    RadioButton2->SetChecked(false);
+    RadioButton2->SetEnabled(false);
+    RadioButton3->SetEnabled(false);
+    RadioButton7->SetEnabled(true);
+    RadioButton8->SetEnabled(true);
+    Avancar(false);
+    if (db::Connection* w = Work()) {
+      std::vector<ItemLinhaST> itens;
+      for (const vendas::ItemVendaTMP& i : vendas::LerItensTMP(*w)) {
+        itens.push_back({i.NumeroLanc, i.CodGrupo, i.CodProduto, i.NCM, i.CodSitTrib, D(i.AliquotaICMSVenda),
+                         D(i.AliquotaICMSRedVenda), D(i.BaseICMSRedVenda), D(i.ValorICMSRedVenda), D(i.ValorTotalItem),
+                         D(i.ValorICMSVenda), D(i.ValorIPIVenda)});
+      }
+      const std::string uf = Cliente().UF_NF;
+      auto linhas = ConstroiLinhasST(itens, [&](const std::string& ncm) {
+        return MD && MD->ZConnection1 && MD->ZConnection1->Connected() ? IVAMemorizado(*MD->ZConnection1, ncm, uf)
+                                                                       : std::string();
+      });
+      GravaLinhasST(*w, linhas);
+      if (db::Dataset* t = DataSource1->DataSet()) {
+        t->Close();
+        t->Open();
+      }
+      if (linhas.empty()) {
+        ShowMessage(kSemItemST);
+        SpeedButton1Click();
+      }
+    }
+    if (RadioButton5->Checked()) PageControl1->SetActivePage(TabSheet1);
+  }
+  const bool complemento = Tela().Cliente.ComplementoICMSIPI;
+  for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit17, Edit19}) e->SetReadOnly(!complemento);
+}
+
+void TVendasCalcularNFeForm1::SpeedButton1Click() {
+  if (db::Connection* w = Work()) LimpaLinhasST(*w);
+  if (db::Dataset* t = DataSource1->DataSet(); t && t->Active()) t->Refresh();
+  for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13,
+                   Edit14, Edit15, Edit16, Edit17, Edit18, Edit19})
+    e->SetText("");
+  for (TCheckBox* c : {CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox15})
+    c->SetChecked(false);
+  CheckBox15->SetEnabled(CRTEmpresa == 3);
+  GroupBox3->SetEnabled(false);
+  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6,
+                          RadioButton7, RadioButton8, RadioButton9, RadioButton10, RadioButton11, RadioButton12})
+    r->SetChecked(false);
+  for (TRadioButton* r : {RadioButton2, RadioButton3, RadioButton7, RadioButton8}) r->SetEnabled(false);
+  SpeedButton3->SetEnabled(false);
+  Avancar(false);
+}
+
+void TVendasCalcularNFeForm1::SpeedButton3Click() {
+  db::Connection* w = Work();
+  if (!w) return;
+  if (RadioButton5->Checked() && !RadioButton7->Checked() && !RadioButton8->Checked()) {
+    ShowMessage(kSelecioneDestinoST);
+    return;
+  }
+  OrigemChamada = "VLP";
+  static DialogPrompter dialogos;
+  Prompter& perguntas = Perguntas ? Perguntas() : dialogos;
+  const vendas::TelaVenda tela = Tela();
+  const ClienteCalculoNFe cliente = Cliente();
+
+  Recalcula();  // step 1 of the calculation
+  if (db::Dataset* t = DataSource1->DataSet(); t && t->Active()) t->CheckBrowseMode();
+  std::vector<vendas::ItemVendaTMP> linhas = vendas::LerItensTMP(*w);
+  std::vector<LinhaSTTabela> linhas_st = LeLinhasST(*w);
+
+  EntradaCalculoNFe e;
+  PaginaCalculoNFe& p = e.pagina;
+  p.RadioButton1 = RadioButton1->Checked();
+  p.RadioButton4 = RadioButton4->Checked();
+  p.RadioButton5 = RadioButton5->Checked();
+  p.RadioButton6 = RadioButton6->Checked();
+  p.RadioButton7 = RadioButton7->Checked();
+  p.RadioButton8 = RadioButton8->Checked();
+  p.CheckBox1 = CheckBox1->Checked();
+  p.CheckBox5 = CheckBox5->Checked();
+  p.CheckBox7 = CheckBox7->Checked();
+  p.CheckBox8 = CheckBox8->Checked();
+  p.CheckBox9 = CheckBox9->Checked();
+  p.CheckBox10 = CheckBox10->Checked();
+  p.CheckBox11 = CheckBox11->Checked();
+  p.CheckBox14 = CheckBox14->Checked();
+  p.Edit7 = Edit7->Text();
+  p.Edit8 = Edit8->Text();
+  p.Edit11 = Edit11->Text();
+  p.Edit13 = Edit13->Text();
+  p.Edit14 = Edit14->Text();
+  p.Edit15 = Edit15->Text();
+  p.Edit16 = Edit16->Text();
+  p.Edit17 = Edit17->Text();
+  p.Edit18 = Edit18->Text();
+  p.Edit19 = Edit19->Text();
+  e.venda.Importacao = tela.Cliente.Importacao;
+  e.venda.Exportacao = tela.Cliente.Exportacao;
+  e.venda.DesonerarICMS = cliente.DesonerarICMS;
+  e.venda.AliquotaICMSCliente = cliente.AliquotaICMS;
+
+  const vendas::TotaisVenda& tv = vendas::VendaAtual.Totais;
+  TotaisCalculoNFe& t = e.totais;
+  t.TotalProdutosVenda = D(tv.TotalProdutosVenda);
+  t.TotalServicosVenda = D(tv.TotalServicosVenda);
+  t.TotalBaseICMSVenda = D(tv.TotalBaseICMSVenda);
+  t.TotalICMSVenda = D(tv.TotalICMSVenda);
+  t.TotalIPIVenda = D(tv.TotalIPIVenda);
+  t.TotalIPIBaseRedVenda = D(tv.TotalIPINaBaseReduzidaVenda);
+  t.TotalDescontoVenda = D(tv.TotalDescontoItensVenda);
+  t.TotalSemFaturamentoVenda = D(tv.TotalCFOPSemFinanceiroVenda);
+  t.ValorItensCSOSN101 = D(tv.TotalBaseCSOSN101Venda);
+  t.ValorItensCSOSN201 = D(tv.TotalBaseCSOSN201Venda);
+  t.TotalNFVenda = D(tv.TotalNotaVenda);
+  t.MaiorValorItem = D(tv.MaiorValorItemVenda);
+
+  for (const vendas::ItemVendaTMP& i : linhas) {
+    e.itens.push_back({D(i.ValorTotalItem), D(i.AliquotaDescVenda), D(i.ValorIPIVenda), D(i.AliquotaIPIVenda),
+                       D(i.AliquotaICMSVenda), D(i.AliquotaICMSRedVenda), D(i.ValorFreteItem)});
+    ImportItem ii;
+    ii.ValorTotalItem = D(i.ValorTotalItem);
+    ii.AliquotaIPIVenda = D(i.AliquotaIPIVenda);
+    ii.ValorIPIVenda = D(i.ValorIPIVenda);
+    ii.ValorII_Imp = D(i.ValorII_Imp);
+    ii.ValorPIS_Imp = D(i.ValorPIS_Imp);
+    ii.ValorCofins_Imp = D(i.ValorCofins_Imp);
+    ii.ValorSiscomex_Imp = D(i.ValorSiscomex_Imp);
+    ii.ValorTransporte_Imp = D(i.ValorTransporte_Imp);
+    e.itens_importacao.push_back(ii);
+    ItemST st;
+    st.NumeroLanc = i.NumeroLanc;
+    st.NCM = i.NCM;
+    st.CodSitTrib = i.CodSitTrib;
+    st.ValorTotalItem = D(i.ValorTotalItem);
+    st.AliquotaDescVenda = D(i.AliquotaDescVenda);
+    st.ValorUnitItem = D(i.ValorUnitItem);
+    st.Quantidade = D(i.Quantidade);
+    st.ValorIPIVenda = D(i.ValorIPIVenda);
+    st.AliquotaIPIVenda = D(i.AliquotaIPIVenda);
+    st.AliquotaICMSVenda = D(i.AliquotaICMSVenda);
+    st.ValorICMSVenda = D(i.ValorICMSVenda);
+    st.AliquotaICMSRedVenda = D(i.AliquotaICMSRedVenda);
+    st.ValorICMSRedVenda = D(i.ValorICMSRedVenda);
+    st.AliquotaFCP = D(i.AliquotaFCP);
+    e.itens_st.push_back(st);
+  }
+  for (const LinhaSTTabela& l : linhas_st) e.linhas_st.push_back(l.linha);
+  e.opcoes_importacao.ReducaoICMS = CheckBox4->Checked();
+  e.opcoes_importacao.SuspensaoICMS = CheckBox5->Checked();
+  e.opcoes_importacao.UsarCIF = CheckBox12->Checked();
+  e.opcoes_importacao.UsarCIFMaisIIBaseIPI = CheckBox13->Checked();
+  e.opcoes_importacao.ImportacaoExpressa = CheckBoxImportacaoExpressa->Checked();
+  OpcoesST& o = e.opcoes_st;
+  o.modo = RadioButton9->Checked()    ? ModoST::kDiferencialAliquota
+           : RadioButton10->Checked() ? ModoST::kEstimativaSimplificada
+           : RadioButton11->Checked() ? ModoST::kOutroEstadoRevenda
+           : RadioButton12->Checked() ? ModoST::kDifalBaseDupla
+                                      : ModoST::kOrdinaria;
+  o.NotaInteira = CheckBox14->Checked();
+  o.IncluirDespesas = CheckBox16->Checked();
+  o.Complemento = tela.Cliente.ComplementoICMSIPI;
+  if (db::Dataset* ds = DataSource1->DataSet(); ds && ds->Active() && ds->RecNo() > 0) {
+    o.LinhaCursor = static_cast<size_t>(ds->RecNo() - 1);
+  }
+  o.AliquotaCredSN = CampoEmpresaPorColuna("AliquotaCredSN");
+
+  const ResultadoCalculoNFe r = CalcularNFe(e, perguntas);
+
+  // What the run computed goes back to the work table, whatever its end.
+  for (size_t k = 0; k < linhas.size(); ++k) {
+    vendas::ItemVendaTMP& i = linhas[k];
+    if (r.importacao) {
+      i.BaseCalcICMS_Imp = r.itens_importacao[k].BaseCalcICMS_Imp.ToDouble();
+      i.ValorICMS_Imp = r.itens_importacao[k].ValorICMS_Imp.ToDouble();
+      i.ValorIPIVenda = r.itens_importacao[k].ValorIPIVenda.ToDouble();
+    }
+    if (r.st) {
+      i.AliquotaICMSST = r.itens_st[k].AliquotaICMSST.ToDouble();
+      i.BaseICMSST = r.itens_st[k].BaseICMSST.ToDouble();
+      i.ValorICMSST = r.itens_st[k].ValorICMSST.ToDouble();
+      if (o.NotaInteira) i.ValorICMSVenda = r.itens_st[k].ValorICMSVenda.ToDouble();
+    }
+  }
+  if (r.importacao || r.st) {
+    w->StartTransaction();
+    try {
+      vendas::GravarItensTMP(*w, linhas);
+      w->Commit();
+    } catch (...) {
+      if (w->InTransaction()) w->Rollback();
+      throw;
+    }
+    if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
+  }
+  if (r.st) {
+    for (size_t k = 0; k < linhas_st.size() && k < r.linhas_st.size(); ++k) linhas_st[k].linha = r.linhas_st[k];
+    GravaLinhasST(*w, linhas_st);
+    if (db::Dataset* ds = DataSource1->DataSet(); ds && ds->Active()) ds->Refresh();
+    Edit9->SetText(r.st->Edit9);
+    Edit10->SetText(r.st->Edit10);
+  }
+  if (r.importacao) {
+    Edit1->SetText(r.importacao->Edit1);
+    Edit2->SetText(r.importacao->Edit2);
+    Edit3->SetText(r.importacao->Edit3);
+    Edit4->SetText(r.importacao->Edit4);
+    Edit5->SetText(r.importacao->Edit5);
+    Edit6->SetText(r.importacao->Edit6);
+    Edit16->SetText(r.importacao->Edit16);
+  }
+  if (!r.concluido) return;  // the sub-calculation told the user why
+
+  const PaginaCalculoNFe& s = r.pagina;
+  Edit7->SetText(s.Edit7);
+  Edit8->SetText(s.Edit8);
+  Edit11->SetText(s.Edit11);
+  Edit13->SetText(s.Edit13);
+  Edit17->SetText(s.Edit17);
+  Edit18->SetText(s.Edit18);
+  Edit19->SetText(s.Edit19);
+  vendas::TotaisVenda& tw = vendas::VendaAtual.Totais;
+  tw.TotalProdutosVenda = r.totais.TotalProdutosVenda.ToDouble();
+  tw.TotalServicosVenda = r.totais.TotalServicosVenda.ToDouble();
+  tw.TotalBaseICMSVenda = r.totais.TotalBaseICMSVenda.ToDouble();
+  tw.TotalICMSVenda = r.totais.TotalICMSVenda.ToDouble();
+  tw.TotalIPIVenda = r.totais.TotalIPIVenda.ToDouble();
+  tw.TotalDescontoItensVenda = r.totais.TotalDescontoVenda.ToDouble();
+  tw.TotalBaseCSOSN101Venda = r.totais.ValorItensCSOSN101.ToDouble();
+  tw.TotalBaseCSOSN201Venda = r.totais.ValorItensCSOSN201.ToDouble();
+  tw.TotalNotaVenda = r.totais.TotalNFVenda.ToDouble();
+  vendas::VendaAtual.TotalICMSSTVenda = r.totais.TotalICMSSTVenda.ToDouble();
+  vendas::VendaAtual.ValorFaturarVenda = r.totais.ValorBrutoFaturar.ToDouble();
+  FretePorItem = r.FretePorItem;
+  TextoAliquotaICMS = r.TextoAliquotaICMS;
+
+  for (TEdit* b : {Edit10, Edit13, Edit14, Edit15, Edit16}) {
+    if (b->Text().empty()) b->SetText("0,00");
+  }
+  if (CheckBox15->Checked() && !cliente.IndInscEstadual.empty() && cliente.IndInscEstadual[0] == '9') {
+    try {
+      vendas::Chama(vendas::Slots().AliquotaICMSInternaUFCliente);
+      std::vector<DifalItem> itens;
+      for (const vendas::ItemVendaTMP& i : linhas) {
+        itens.push_back({i.NumeroLanc, i.CodGrupo, i.CodProduto, i.CodSitTrib, D(i.AliquotaICMSVenda),
+                         D(i.ValorTotalItem)});
+      }
+      DifalResult d = CalcularDifalCST00(itens, D(vendas::VendaAtual.Aliquotas.AliquotaICMSDestino), perguntas);
+      if (!d.ok) return;
+      GravaLinhasDifal(*w, d.rows);
+      Edit7->SetText(d.Edit7);
+      Edit8->SetText(d.Edit8);
+      tw.TotalBaseICMSVenda = d.TotalBaseICMSVenda.ToDouble();
+      tw.TotalICMSVenda = d.TotalICMSVenda.ToDouble();
+    } catch (const std::exception& ex) {
+      throw Exception(ex.what());
+    }
+  }
+  Avancar(true);
+}
+
+}  // namespace quinvo::sales

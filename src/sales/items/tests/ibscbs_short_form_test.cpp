@@ -1,0 +1,200 @@
+// The short IBS/CBS dialog over the work tables and the reference lists:
+// defaults by date and NCM, the amounts, what OK writes and the clear buttons.
+#include "sales/items/forms/ibscbs_short_form.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/sqlite/md_sqlite.h"
+#include "platform/db/sqlite_connection.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "core/system/globals.h"
+#include "sales/common/sale_state.h"
+#include "sales/items/tests/test_output.h"
+
+namespace quinvo::sales {
+namespace {
+
+using namespace quinvo::ui;
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+class IBSCBSResumidoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paths::SetRoot(pasta_.Path());
+    std::filesystem::create_directories(pasta_.Path() / "TMP");
+    md_ = std::make_unique<TMD_SQLite>();
+    vendas::VendaAtual = {};
+    banco_.Database = (pasta_.Path() / "ref.db3").string();
+    banco_.Connect();
+    for (const char* sql : {
+             "CREATE TABLE TabelaCSTIBSCBS (ID Integer, CSTIBSCBS Char(10), DescricaoCSTIBSCBS Char(150))",
+             "INSERT INTO TabelaCSTIBSCBS VALUES (7, '200', 'ALIQUOTA REDUZIDA'), (5, '000', 'TRIBUTACAO INTEGRAL')",
+             "CREATE TABLE VersaoTabelaClassTrib (ID Integer, TabVigente Char(1))",
+             "INSERT INTO VersaoTabelaClassTrib VALUES (1, 'N'), (2, 'S')",
+             "CREATE TABLE TabelaClassTrib (ID Integer, IDVersaoTabClassTrib Integer, cClassTrib Char(20), "
+             "DescricaoCSTIBSCBS Char(150), NomeClassTrib Char(500), indNFe Char(3), indEstornoCred Char(1))",
+             "INSERT INTO TabelaClassTrib VALUES (30, 2, '000001', 'TRIBUTACAO INTEGRAL', 'GERAL', '1', 'N'), "
+             "(31, 1, '000001', 'ANTIGA', 'GERAL', '1', 'N'), (32, 2, '200003', 'REDUZIDA', 'CESTA', '0', 'S')",
+             "CREATE TABLE TabelaTIPI (NCM Char(12), IDPK Integer)",
+             "INSERT INTO TabelaTIPI VALUES ('84716052', 90)",
+             "CREATE TABLE TabelaTIPIIBSCBS (ID Integer, IDTabTIPI Integer, IDTabIBSCBS Integer, IDTabcClassTrib "
+             "Integer, AliquotaIBSUF Float, AliquotaIBSMun Float, AliquotaCBS Float)",
+             "INSERT INTO TabelaTIPIIBSCBS VALUES (1, 90, 5, 30, 0.1, 0, 0.9)",
+         })
+      banco_.ExecuteDirect(sql);
+    item_.NumeroLanc = 1;
+    item_.CodGrupo = "01";
+    item_.CodProduto = "P1";
+    item_.ValorTotalItem = 1000;
+  }
+  void TearDown() override {
+    vendas::VendaAtual = {};
+    md_.reset();
+    paths::ResetRoot();
+  }
+  std::vector<std::string> Linha(const std::string& colunas) {
+    auto st = md_->FDConnection1->Prepare("SELECT " + colunas + " FROM VendasItensIBSCBS");
+    st->Execute();
+    std::vector<db::Value> row;
+    std::vector<std::string> r;
+    if (st->Fetch(row))
+      for (const auto& v : row) r.push_back(v.IsNull() ? "<null>" : v.ToText());
+    return r;
+  }
+  Relogio Dia(int ano, int mes, int dia) {
+    return [=] { return Date{ano, mes, dia}; };
+  }
+  void Abre(std::function<void(TVendasCSTIBSCBSISResumidoForm1&)> acao, Relogio hoje) {
+    ScriptedDialogs s;
+    s.Modal<TVendasCSTIBSCBSISResumidoForm1>(acao);
+    TVendasCSTIBSCBSISResumidoForm1 f(nullptr, item_, *md_->FDConnection1, &banco_, hoje);
+    f.ShowModal();
+    s.ExpectAllUsed();
+  }
+
+  db::testing::TempFolder pasta_{"quinvo-ibscbs"};
+  std::unique_ptr<TMD_SQLite> md_;
+  db::SqliteConnection banco_;
+  vendas::ItemVendaTMP item_;
+};
+
+TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
+  item_.NCM = "8471.60.52";
+  Abre(
+      [](TVendasCSTIBSCBSISResumidoForm1& f) {
+        EXPECT_FALSE(f.Panel_CodigoAtividadeSN->Visible());
+        EXPECT_FALSE(f.BitBtn_OK->Enabled());
+        EXPECT_EQ(f.DBLookupComboBox_CTSIBSCBS->Text(), "000 - TRIBUTACAO INTEGRAL");
+        EXPECT_EQ(f.DBLookupComboBox_CSTcClassTrib->Items().Count(), 1);  // the version in force, for the NF-e
+        EXPECT_EQ(f.DBLookupComboBox_CSTcClassTrib->Text(), "000001 - TRIBUTACAO INTEGRAL - GERAL");
+        EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), "1000,00");
+        EXPECT_EQ(f.Edit_aliqCBS->Text(), "0,90");
+        ui::testing::FocusTo(f.Edit_aliqCBS);
+        ui::testing::FocusTo(f.Edit_aliqIBSUF);  // leaving the CBS rate
+        EXPECT_EQ(f.Edit_vlCBS->Text(), "9");
+        Click(f.SpeedButton_CalcIBSMun);
+        EXPECT_TRUE(f.BitBtn_OK->Enabled());
+        EXPECT_EQ(f.Edit_vlIBSUF->Text(), "1");
+        EXPECT_EQ(f.Edit_vlIBSMun->Text(), "0");
+        EXPECT_TRUE(ui::testing::Grab(&f, quinvo::sales::testing::Tela("VendasCSTIBSCBSISResumidoForm1")));
+        Click(f.BitBtn_OK);
+      },
+      Dia(2026, 12, 31));
+  EXPECT_EQ(Linha("ID_CST, CST, ID_cClassTrib, cClassTrib, gIBSCBS_vBC, gIBSUF_vIBSUF, gIBSMun_pIBSMun, gCBS_vCBS"),
+            (std::vector<std::string>{"5", "000", "30", "000001", "1000", "1", "<null>", "9"}));
+}
+
+TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
+  Abre(
+      [](TVendasCSTIBSCBSISResumidoForm1& f) {
+        EXPECT_EQ(f.Edit_aliqIBSUF->Text(), "0,05");
+        EXPECT_EQ(f.Edit_aliqIBSMun->Text(), "0,05");
+        EXPECT_EQ(f.Edit_aliqCBS->Text(), "10,50");
+        EXPECT_EQ(f.DBLookupComboBox_CSTcClassTrib->Items().Count(), 0);  // until a CST is chosen
+        Click(f.SpeedButton_CalcCBS);  // no codes: the message, no amount
+        EXPECT_EQ(f.Edit_vlCBS->Text(), "");
+        EXPECT_FALSE(f.BitBtn_OK->Enabled());
+        f.Close();
+      },
+      Dia(2027, 1, 1));
+  EXPECT_TRUE(Linha("CST").empty());
+
+  vendas::VendaAtual.RegimeSNDentroCRT1 = true;
+  Abre(
+      [](TVendasCSTIBSCBSISResumidoForm1& f) {
+        EXPECT_TRUE(f.Panel_CodigoAtividadeSN->Visible());
+        EXPECT_FALSE(f.Panel_IBSCBS->Visible());
+        EXPECT_TRUE(f.BitBtn_OK->Enabled());
+        Click(f.BitBtn_OK);
+        EXPECT_EQ(f.ModalResult(), mrNone);  // no codes: the message
+        ui::testing::Pick(f.DBLookupComboBox_CTSIBSCBS, "000 - TRIBUTACAO INTEGRAL");
+        ui::testing::Pick(f.DBLookupComboBox_CSTcClassTrib, 0);
+        ui::testing::Pick(f.ComboBox_cAtivSN, 4);
+        Click(f.BitBtn_OK);
+      },
+      Dia(2027, 1, 1));
+  EXPECT_EQ(Linha("gIBSCBS_vBC, gIBSUF_pIBSUF, gCBS_pCBS, gCBS_vCBS, cAtivSN"),
+            (std::vector<std::string>{"1000", "0,05", "10,5", "<null>", "90"}));
+  {
+    // The case for outside checks: the tax-reform row of 2027.
+    const auto dir = quinvo::sales::testing::Saida() / "items-taxes";
+    std::filesystem::create_directories(dir);
+    std::filesystem::remove(dir / "reforma-2027.db3");
+    md_->FDConnection1->ExecuteDirect("VACUUM INTO '" + (dir / "reforma-2027.db3").string() + "'");
+    std::ofstream(dir / "reforma-2027.json")
+        << "{\n  \"hoje\": \"01/01/2027\", \"ValorTotalItem\": \"1000\", \"RegimeSNDentroCRT1\": true,\n"
+           "  \"respostas\": [],\n  \"VendasItensIBSCBS\": {\"gIBSCBS_vBC\": \"1000\", \"gIBSUF_pIBSUF\": "
+           "\"0,05\", \"gIBSMun_pIBSMun\": \"0,05\", \"gCBS_pCBS\": \"10,50\", \"cAtivSN\": \"90\"}\n}\n";
+  }
+
+  // Clearing the state IBS keeps the municipal rate; clearing all drops the row.
+  vendas::VendaAtual.RegimeSNDentroCRT1 = false;
+  ScriptedDialogs s;
+  s.Modal<TVendasCSTIBSCBSISResumidoForm1>([](TVendasCSTIBSCBSISResumidoForm1& f) {
+    EXPECT_EQ(f.ComboBox_cAtivSN->Text(), "90-OPERAÇÕES NÃO TRIBUTÁVEIS.");
+    Click(f.SpeedButton_LimparIBSUF);
+    EXPECT_EQ(f.Edit_aliqIBSUF->Text(), "");
+    EXPECT_EQ(f.Edit_aliqIBSMun->Text(), "0,05");
+    f.Close();
+  });
+  s.Question("Confirma a limpeza do dados do IBS para UF?");
+  {
+    TVendasCSTIBSCBSISResumidoForm1 f(nullptr, item_, *md_->FDConnection1, &banco_, Dia(2027, 1, 1));
+    f.ShowModal();
+    EXPECT_EQ(Linha("gIBSUF_pIBSUF, gIBSMun_pIBSMun"), (std::vector<std::string>{"<null>", "0,05"}));
+    s.Modal<TVendasCSTIBSCBSISResumidoForm1>([](TVendasCSTIBSCBSISResumidoForm1& g) {
+      Click(g.SpeedButton_LimparCSTIBSCBS);
+      g.Close();
+    });
+    s.Question("Confirma a limpeza de todos os dados do IBS e CBS?");
+    f.ShowModal();
+  }
+  EXPECT_TRUE(Linha("CST").empty());
+  s.ExpectAllUsed();
+}
+
+TEST_F(IBSCBSResumidoTest, TheCommandNeedsAnItemAndOpensOnIt) {
+  ScriptedDialogs s;
+  db::Table* itens = md_->TbVendasItensTMP;
+  itens->Open();
+  EditarIncluirCSTIBSCBSISResumido(itens, *md_->FDConnection1, &banco_, Dia(2027, 1, 1));
+  EXPECT_TRUE(s.Shown("É necessário lançar um produto!"));
+  vendas::AcrescentarItemTMP(*itens, item_);
+  s.Modal<TVendasCSTIBSCBSISResumidoForm1>([](TVendasCSTIBSCBSISResumidoForm1& f) {
+    EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), "1000,00");
+    f.Close();
+  });
+  EditarIncluirCSTIBSCBSISResumido(itens, *md_->FDConnection1, &banco_, Dia(2027, 1, 1));
+  EXPECT_EQ(OrigemChamada, "VLP");
+  OrigemChamada.clear();
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::sales

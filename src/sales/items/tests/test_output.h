@@ -1,0 +1,40 @@
+#pragma once
+// Where the tests of the sale items leave their files: test-output/screens
+// for the pictures of the forms, test-output/items-taxes for the cases.
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/company/company_settings.h"
+#include "core/system/globals.h"
+
+namespace quinvo::sales::testing {
+
+inline std::filesystem::path Saida() {
+  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+  return std::filesystem::path(env ? env : "/tmp");
+}
+
+// test-output/screens/<nome>.png, its folder made.
+inline std::string Tela(const std::string& nome) {
+  const std::filesystem::path dir = Saida() / "screens";
+  std::filesystem::create_directories(dir);
+  return (dir / (nome + ".png")).string();
+}
+
+// TextoEmpresa holding the given columns of the company (the rest empty).
+inline void TextoEmpresaCom(std::initializer_list<std::pair<std::string_view, std::string>> campos) {
+  std::vector<std::string> f(CamposTextoEmpresa().size());
+  for (const auto& [coluna, valor] : campos) {
+    for (const CampoEmpresa& c : CamposTextoEmpresa())
+      if (c.coluna == coluna) f[c.numero - 1] = valor;
+  }
+  TextoEmpresa.clear();
+  for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
+}
+
+}  // namespace quinvo::sales::testing

@@ -1,0 +1,248 @@
+// The calculation page over the work tables: the option handlers, the clear
+// button, "Cálcular" with the consumer destination and with the tax
+// substitution, and what it leaves in the work tables.
+#include "sales/items/forms/vendas_calcular_nfe_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "sales/items/tests/test_output.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "sales/items/forms/item_dialog.h"
+#include "sales/taxes/st_rows.h"
+
+namespace quinvo::sales {
+namespace {
+
+using namespace quinvo::ui;
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+using ui::testing::Type;
+
+using quinvo::sales::testing::Saida;
+using quinvo::sales::testing::Tela;
+
+class CalcularNFePageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paths::SetRoot(pasta_.Path());
+    std::filesystem::create_directories(pasta_.Path() / "TMP");
+    md_ = std::make_unique<TMD_SQLite>();
+    MD_SQLite = md_.get();
+    antigo_ = vendas::Slots();
+    vendas::VendaAtual = {};
+    // The recomputation of the lines, as the posting gives it: the sums of
+    // the goods lines and their own ICMS.
+    vendas::Slots().RecalcularValoresItem = [this](TObject*) {
+      vendas::TotaisVenda t;
+      for (const auto& i : vendas::LerItensTMP(*md_->FDConnection1)) {
+        t.TotalProdutosVenda += i.ValorTotalItem;
+        t.TotalIPIVenda += i.ValorIPIVenda;
+        t.TotalBaseICMSVenda += i.AliquotaICMSVenda > 0 ? i.ValorTotalItem : 0;
+        t.TotalICMSVenda += i.ValorTotalItem * i.AliquotaICMSVenda / 100;
+      }
+      vendas::VendaAtual.Totais = t;
+      ++recalculos_;
+    };
+    TVendasCalcularNFeForm1::LerCliente = [this] { return cliente_; };
+    TVendasCalcularNFeForm1::Perguntas = [this]() -> Prompter& { return prompter_; };
+    TVendasCalcularNFeForm1::HabilitaAvancar = [this](bool on) { avancar_ = on; };
+    CRTEmpresa = 3;
+    f_ = new TVendasCalcularNFeForm1(nullptr);
+    VendasCalcularNFeForm1 = f_;
+    f_->Show();
+  }
+  void TearDown() override {
+    delete f_;
+    TVendasCalcularNFeForm1::LerCliente = nullptr;
+    TVendasCalcularNFeForm1::Perguntas = nullptr;
+    TVendasCalcularNFeForm1::HabilitaAvancar = nullptr;
+    vendas::Slots() = antigo_;
+    MD_SQLite = nullptr;
+    md_.reset();
+    OrigemChamada.clear();
+    CRTEmpresa = 1;
+    paths::ResetRoot();
+  }
+  void Item(int lanc, const char* ncm, const char* cst, double total, double icms, double ipi = 0) {
+    vendas::ItemVendaTMP i;
+    i.NumeroLanc = lanc;
+    i.CodGrupo = "01";
+    i.CodProduto = "P" + std::to_string(lanc);
+    i.NCM = ncm;
+    i.CodSitTrib = cst;
+    i.CFOP = "5102";
+    i.Quantidade = 1;
+    i.ValorUnitItem = total;
+    i.ValorTotalItem = total;
+    i.AliquotaICMSVenda = icms;
+    i.ValorIPIVenda = ipi;
+    i.AliquotaFCP = 2;
+    auto itens = vendas::LerItensTMP(*md_->FDConnection1);
+    itens.push_back(i);
+    vendas::GravarItensTMP(*md_->FDConnection1, itens);
+  }
+  // Keeps the work file of a case for outside checks.
+  void GuardaBase(const std::string& caso) {
+    const auto dir = Saida() / "items-taxes";
+    std::filesystem::create_directories(dir);
+    const auto arquivo = dir / (caso + ".db3");
+    std::filesystem::remove(arquivo);
+    md_->FDConnection1->ExecuteDirect("VACUUM INTO '" + arquivo.string() + "'");
+  }
+  // A user click: the button takes the focus first.
+  void Usuario(TRadioButton* r) {
+    ui::testing::FocusTo(r);
+    Click(r);
+  }
+
+  db::testing::TempFolder pasta_{"quinvo-calc-page"};
+  std::unique_ptr<TMD_SQLite> md_;
+  vendas::SlotsVenda antigo_;
+  ClienteCalculoNFe cliente_{"SP", "N", "1", "N", "18"};
+  ScriptedPrompter prompter_;
+  TVendasCalcularNFeForm1* f_ = nullptr;
+  bool avancar_ = false;
+  int recalculos_ = 0;
+};
+
+TEST_F(CalcularNFePageTest, ConsumerCalculationFillsTheBoxesAndEnablesAvancar) {
+  Item(1, "84716052", "000", 1000, 18, 50);
+  Item(2, "39269090", "000", 500, 12);
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton1);
+  EXPECT_EQ(recalculos_, 1);
+  EXPECT_EQ(OrigemChamada, "VLP");
+  EXPECT_TRUE(f_->SpeedButton3->Enabled());
+  EXPECT_FALSE(avancar_);
+  EXPECT_EQ(f_->Edit11->Text(), "1500,00");
+  f_->Edit13->SetText("");
+  f_->Edit14->SetText("");
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(f_->Edit7->Text(), "1550,00");
+  EXPECT_EQ(f_->Edit8->Text(), "249,00");
+  EXPECT_EQ(f_->Edit17->Text(), "50,00");
+  EXPECT_EQ(f_->Edit19->Text(), "1550,00");
+  EXPECT_EQ(f_->Edit13->Text(), "0,00");  // empty boxes come back as zero
+  EXPECT_EQ(f_->Edit14->Text(), "0,00");
+  EXPECT_TRUE(avancar_);
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.Totais.TotalICMSVenda, 249);
+  EXPECT_TRUE(prompter_.questions().empty());
+  GuardaBase("consumidor-final");
+
+  // Clear keeps "Usar Frete do Produto" and disables both buttons.
+  ui::testing::Tick(f_->CheckBox1);
+  Click(f_->SpeedButton1);
+  EXPECT_TRUE(f_->CheckBox1->Checked());
+  EXPECT_FALSE(f_->RadioButton1->Checked());
+  EXPECT_FALSE(f_->SpeedButton3->Enabled());
+  EXPECT_FALSE(avancar_);
+  EXPECT_EQ(f_->Edit19->Text(), "");
+}
+
+TEST_F(CalcularNFePageTest, SubstitutionBuildsItsRowsAndNeedsADestination) {
+  Item(1, "84716052", "010", 1000, 12);
+  Item(2, "84716052", "000", 300, 12);
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton5);
+  EXPECT_TRUE(f_->GroupBox3->Enabled());
+  EXPECT_TRUE(f_->RadioButton8->Enabled());
+  EXPECT_FALSE(f_->CheckBox15->Enabled());
+  EXPECT_EQ(f_->Edit13->Text(), "0,00");
+  Click(f_->SpeedButton3);
+  EXPECT_TRUE(s.Shown(kSelecioneDestinoST));
+  EXPECT_FALSE(avancar_);
+
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '40'");
+  Usuario(f_->RadioButton8);
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(f_->Edit9->Text(), "1400,00");
+  EXPECT_EQ(f_->Edit10->Text(), "132,00");
+  // 2 % FCP on the ST base of the ST item, on the value of the other one.
+  EXPECT_EQ(f_->Edit18->Text(), "34,00");
+  const auto itens = vendas::LerItensTMP(*md_->FDConnection1);
+  EXPECT_DOUBLE_EQ(itens[0].ValorICMSST, 132);
+  EXPECT_DOUBLE_EQ(itens[1].ValorICMSST, 0);  // not an ST item
+  EXPECT_TRUE(avancar_);
+  GuardaBase("st-ordinaria");
+  EXPECT_TRUE(ui::testing::Grab(f_, Tela("VendasCalcularNFeForm1")));
+}
+
+TEST_F(CalcularNFePageTest, NoStItemResetsThePage) {
+  Item(1, "11111111", "000", 100, 18);
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton5);
+  EXPECT_TRUE(s.Shown(kSemItemST));
+  EXPECT_FALSE(f_->RadioButton5->Checked());
+  EXPECT_FALSE(f_->SpeedButton3->Enabled());
+}
+
+TEST_F(CalcularNFePageTest, ShowKeysAndDifalButtons) {
+  cliente_.UF_NF = "MG";
+  cliente_.ObrigatorioCalcularST = "S";
+  f_->Hide();
+  f_->Show();
+  EXPECT_FALSE(f_->RadioButton2->Enabled());
+  EXPECT_TRUE(f_->RadioButton3->Enabled());
+  EXPECT_EQ(f_->Label20->Caption(), kCalcularSTCliente);
+  EXPECT_TRUE(f_->Timer1->Enabled());
+  const int antes = f_->Label20->Left();
+  EXPECT_TRUE(ui::testing::Fire(f_->Timer1));
+  EXPECT_EQ(f_->Label20->Left(), antes - 1);  // it enters from the right
+  f_->Label20->SetLeft(-f_->Label20->Width());
+  ui::testing::Fire(f_->Timer1);
+  EXPECT_EQ(f_->Label20->Left(), f_->ClientWidth());  // and comes round again
+  Usuario(f_->RadioButton1);
+  EXPECT_TRUE(f_->RadioButton2->Enabled());
+  EXPECT_TRUE(f_->RadioButton3->Enabled());
+  EXPECT_EQ(f_->PageControl1->ActivePage(), f_->TabSheet2);
+
+  ScriptedDialogs s;
+  f_->Edit14->SetText("");
+  Type(f_->Edit14, "1.5a");
+  EXPECT_EQ(f_->Edit14->Text(), "1,5a");
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{kSomenteNumeros});
+}
+
+TEST_F(CalcularNFePageTest, DifalOfTheCst00ItemsForANonContributor) {
+  Item(1, "84716052", "000", 1000, 12);
+  Item(2, "39269090", "020", 500, 12);
+  cliente_.IndInscEstadual = "9";
+  vendas::Slots().AliquotaICMSInternaUFCliente = [] { vendas::VendaAtual.Aliquotas.AliquotaICMSDestino = 18; };
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton1);
+  ui::testing::Tick(f_->CheckBox15);
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(f_->Edit7->Text(), "1219,51");
+  EXPECT_EQ(f_->Edit8->Text(), "73,17");
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.Totais.TotalICMSVenda, 73.17);
+  auto st = md_->FDConnection1->Prepare("SELECT NumeroLanc, AliquotaICMS FROM VendasDIFALCST00");
+  st->Execute();
+  std::vector<db::Value> row;
+  ASSERT_TRUE(st->Fetch(row));
+  EXPECT_EQ(row[0].ToText(), "1");
+  EXPECT_EQ(row[1].ToText(), "6");
+  EXPECT_FALSE(st->Fetch(row));  // CST 20: no row
+  EXPECT_TRUE(avancar_);
+  GuardaBase("difal-cst00");
+  std::ofstream(Saida() / "items-taxes" / "difal-cst00.json")
+      << "{\n  \"itens\": [{\"CodSitTrib\": \"000\", \"ValorTotalItem\": \"1000\", \"AliquotaICMSVenda\": "
+         "\"12\"}, {\"CodSitTrib\": \"020\", \"ValorTotalItem\": \"500\", \"AliquotaICMSVenda\": \"12\"}],\n"
+         "  \"AliquotaInternaDestino\": \"18\", \"respostas\": [],\n  \"saida\": {\"Edit7\": \""
+      << f_->Edit7->Text() << "\", \"Edit8\": \"" << f_->Edit8->Text() << "\", \"Edit19\": \"" << f_->Edit19->Text()
+      << "\"}\n}\n";
+}
+
+}  // namespace
+}  // namespace quinvo::sales

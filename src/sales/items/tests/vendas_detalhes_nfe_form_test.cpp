@@ -1,0 +1,173 @@
+// The NF-e details page on a database: the carriers, the sale it continues,
+// the indicators and the notes of block (A).
+#include "sales/items/forms/vendas_detalhes_nfe_form.h"
+
+#include <gtest/gtest.h>
+
+#include "core/company/company_settings.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "sales/items/tests/test_output.h"
+
+namespace quinvo::sales {
+namespace {
+
+using namespace quinvo::ui;
+using quinvo::sales::testing::Tela;
+
+class DetalhesNFeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    banco_ = new tabledata::BancoTeste(
+        {"CadTransportadora", "VendasComp", "VendasObs", "VendasTransp", "CadDecretos", "CadEmpresasCredSNCFOP"});
+  }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
+  void SetUp() override {
+    for (const char* t :
+         {"CadTransportadora", "VendasComp", "VendasObs", "VendasTransp", "CadDecretos", "CadEmpresasCredSNCFOP"})
+      banco_->Executa(std::string("DELETE FROM ") + t);
+    banco_->Executa(
+        "INSERT INTO CadTransportadora (CodTransportadora, Nome, DDD1, Fone1) VALUES (12, 'VELOZ CARGAS', '11', "
+        "'5551234')");
+    banco_->Executa("INSERT INTO CadTransportadora (CodTransportadora, Nome) VALUES (13, 'ANDORINHA')");
+    paths::SetRoot(pasta_.Path());
+    std::filesystem::create_directories(pasta_.Path() / "TMP");
+    md_ = std::make_unique<TMD_SQLite>();
+    MD_SQLite = md_.get();
+    vendas::VendaAtual = {};
+    texto_empresa_ = TextoEmpresa;
+    TVendasDetalhesNFeForm1::LerCliente = [this] { return cliente_; };
+  }
+  void TearDown() override {
+    TVendasDetalhesNFeForm1::LerCliente = nullptr;
+    TVendasDetalhesNFeForm1::ExibirTransportadoraJadLog = false;
+    TextoEmpresa = texto_empresa_;
+    vendas::TextoCustomizacao.clear();
+    MD_SQLite = nullptr;
+    md_.reset();
+    CRTEmpresa = 1;
+    CodEmpresaAtual = 0;
+    paths::ResetRoot();
+  }
+  void Empresa(std::initializer_list<std::pair<std::string_view, std::string>> campos) {
+    quinvo::sales::testing::TextoEmpresaCom(campos);
+  }
+  std::unique_ptr<TVendasDetalhesNFeForm1> Pagina() {
+    auto f = std::make_unique<TVendasDetalhesNFeForm1>(nullptr, &banco_->Conexao());
+    VendasDetalhesNFeForm1 = f.get();
+    return f;
+  }
+  std::vector<std::string> Itens(TComboBox* c) {
+    std::vector<std::string> r;
+    for (int i = 0; i < c->Items().Count(); ++i) r.push_back(c->Items()[i]);
+    return r;
+  }
+  std::vector<std::string> Linhas(TMemo* m) {
+    std::vector<std::string> r;
+    for (int i = 0; i < m->Lines().Count(); ++i) r.push_back(m->Lines()[i]);
+    return r;
+  }
+
+  static tabledata::BancoTeste* banco_;
+  db::testing::TempFolder pasta_{"quinvo-details"};
+  std::unique_ptr<TMD_SQLite> md_;
+  ClienteDetalhesNFe cliente_;
+  std::string texto_empresa_;
+};
+tabledata::BancoTeste* DetalhesNFeTest::banco_ = nullptr;
+
+TEST_F(DetalhesNFeTest, CarriersAndTheMergedSale) {
+  auto f = Pagina();
+  EXPECT_EQ(Itens(f->ComboBox1),
+            (std::vector<std::string>{"RETIRA", "O PRÓPRIO", "NOSSO CARRO", "ANDORINHA", "VELOZ CARGAS"}));
+  TVendasDetalhesNFeForm1::ExibirTransportadoraJadLog = true;
+  EXPECT_EQ(Itens(Pagina()->ComboBox1)[3], "JADLOG");
+
+  banco_->Executa("INSERT INTO VendasComp (NumeroVenda, NumPedidoCli, Vendedor) VALUES (45, '4512', 'ANA')");
+  banco_->Executa("INSERT INTO VendasObs (NumeroVenda, Observacao) VALUES (45, 'URGENTE')");
+  banco_->Executa(
+      "INSERT INTO VendasTransp (NumeroVenda, Transporte, FreteConta, PesoBruto, QuantidadeTransp) VALUES (45, '12', "
+      "'D', '12,5', '3')");
+  vendas::VendaAtual.NumeroVendaJuntada = 45;
+  f = Pagina();
+  EXPECT_EQ(Linhas(f->Memo2),
+            (std::vector<std::string>{"SEU PEDIDO: 4512 - VENDEDOR: ANAOBSERVAÇÕES: URGENTE - ;"}));
+  EXPECT_EQ(f->ComboBox3->Text(), "1-DEST/REMET");
+  EXPECT_EQ(f->ComboBox1->Text(), "VELOZ CARGAS");
+  EXPECT_EQ(f->Edit1->Text(), "(11) 5551234");
+  EXPECT_EQ(f->Edit8->Text(), "12,5");
+  EXPECT_EQ(f->Edit5->Text(), "3");
+
+  // Another carrier clears the vehicle and takes its phone (none here).
+  f->Edit2->SetText("SP");
+  ui::testing::Pick(f->ComboBox1, "ANDORINHA");
+  EXPECT_EQ(f->Edit1->Text(), "");
+  EXPECT_EQ(f->Edit2->Text(), "");
+}
+
+TEST_F(DetalhesNFeTest, IndicatorsFromTheSalesSettings) {
+  std::vector<std::string> campos(vendas::kCamposCustomizacao);
+  campos[34] = "9";   // IndPresencaComp
+  campos[35] = "1";   // IndIntermediador
+  campos[36] = "17";  // IndFormaPagto
+  for (size_t i = 0; i < campos.size(); ++i) vendas::TextoCustomizacao += (i ? "|" : "") + campos[i];
+  auto f = Pagina();
+  EXPECT_EQ(f->ComboBox4->Text(), "9-OPERAÇÃO NÃO PRESENCIAL, OUTROS");
+  EXPECT_TRUE(f->ComboBox7->Enabled());
+  EXPECT_EQ(f->ComboBox7->Text(), "1-OPERAÇÃO EM SITE OU PLATAFORMAS DE TERCEIROS");
+  EXPECT_EQ(f->ComboBox5->Text(), "17-PAGAMENTO INSTANTÂNEO PIX");
+  ui::testing::Pick(f->ComboBox4, "1-OPERAÇÃO PRESENCIAL");
+  EXPECT_FALSE(f->ComboBox7->Enabled());
+  EXPECT_EQ(f->ComboBox7->Text(), "");
+  ui::testing::Type(f->Edit8, "12.5");
+  EXPECT_EQ(f->Edit8->Text(), "12,5");
+}
+
+TEST_F(DetalhesNFeTest, BlockAOfASimplesNacionalSellerWithCreditByCfop) {
+  CRTEmpresa = 1;
+  CodEmpresaAtual = 3;
+  Empresa({{"TipoCredSN", "2 - CFOP"}, {"AliquotaCredSN", "2,50"}});
+  banco_->Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (1, 3, '5102', 2.5)");
+  banco_->Executa("INSERT INTO CadDecretos (Decreto, ExibirTodasNF) VALUES ('DECRETO 123', true)");
+  for (double v : {100.0, 50.0}) {
+    auto itens = vendas::LerItensTMP(*md_->FDConnection1);
+    vendas::ItemVendaTMP i;
+    i.NumeroLanc = static_cast<int>(itens.size()) + 1;
+    i.CodSitTrib = "0101";
+    i.CFOP = "5102";
+    i.ValorTotalItem = v;
+    itens.push_back(i);
+    vendas::GravarItensTMP(*md_->FDConnection1, itens);
+  }
+  auto f = Pagina();
+  f->Show();
+  const auto l = Linhas(f->Memo1);
+  ASSERT_EQ(l.size(), 4u) << ::testing::PrintToString(l);
+  EXPECT_EQ(l[0].substr(0, 40), "DOCUMENTO EMITIDO POR ME OU EPP OPTANTE ");
+  EXPECT_EQ(l[1],
+            "CSOSN 101 PERMITE O APROVEITAMENTO DO CRÉDITO DE ICMS NO VALOR DE R$ 3,75 CORRESPONDENTE À ALÍQUOTA DE "
+            "2,50% (CFOP 5102) NOS TERMOS DO ART. 23 DA LC 123/2006;");
+  EXPECT_EQ(l[2], "");
+  EXPECT_EQ(l[3], "DECRETO 123");
+  EXPECT_FALSE(f->GroupBox2->Enabled());
+  EXPECT_TRUE(ui::testing::Grab(f.get(), Tela("VendasDetalhesNFeForm1")));
+  // A client abroad opens the import/export group.
+  f->Hide();
+  cliente_.UF_NF = "EX";
+  f->Show();
+  EXPECT_TRUE(f->GroupBox2->Enabled());
+}
+
+}  // namespace
+}  // namespace quinvo::sales
