@@ -22,6 +22,7 @@
 #include "sales/posting/data/conclusion.h"
 #include "sales/posting/data/item_removal.h"
 #include "sales/posting/data/item_reuse.h"
+#include "sales/posting/data/launched_line.h"
 #include "sales/posting/data/number_checks.h"
 #include "sales/posting/data/open_launches.h"
 #include "sales/posting/data/tax_reform_rows.h"
@@ -770,6 +771,26 @@ TEST_F(ItemRemovalTest, AReusedLineLeavesItsDocumentAlone) {
   EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120 AND CodProduto = 'L3' AND NumeroLanc = 3"), 1);
   EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
   EXPECT_FALSE(ExcluirItemVenda(Remocao(9), VendaAtual));
+}
+
+TEST_F(PostingDatabaseTest, ALaunchedLineGoesLastAndTheCalculatorsDataGoToTheProduct) {
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, AliquotaIVAComp) VALUES ('01', 'P1', 10)");
+  LinhaLancada l;
+  l.linha = Linha(9, "P1", 1, 10, "S");
+  CalculadoraST k;
+  k.AliquotaIVACompra = "35,5";
+  k.Aquisicao = "F";
+  l.produto = AtualizacaoProduto{40, k, 3.2146};
+  EXPECT_EQ(GravarLinhaLancada(banco_->Conexao(), Local(), l), 3);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+  EXPECT_DOUBLE_EQ(Valor("SELECT PrecoCompra FROM CadProdutos WHERE CodProduto = 'P1'").ToDouble(), 40);
+  EXPECT_DOUBLE_EQ(Valor("SELECT AliquotaIVAComp FROM CadProdutosFiscal WHERE CodProduto = 'P1'").ToDouble(), 35.5);
+  EXPECT_EQ(Valor("SELECT Aquisicao FROM CadProdutosFiscal WHERE CodProduto = 'P1'").ToText(), "F");
+  // A box that is no number changes neither database.
+  l.produto->calculo.AliquotaIVACompra = "x";
+  EXPECT_ANY_THROW(GravarLinhaLancada(banco_->Conexao(), Local(), l));
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+  EXPECT_DOUBLE_EQ(Valor("SELECT AliquotaIVAComp FROM CadProdutosFiscal WHERE CodProduto = 'P1'").ToDouble(), 35.5);
 }
 
 // The sale in progress holds P1 (line 1) and P2 (line 2). Stored: order 200
