@@ -8,6 +8,7 @@
 #include "sales/posting/icms_base_reduction.h"
 #include "sales/posting/icms_rates.h"
 #include "sales/posting/item_launch.h"
+#include "sales/posting/ipi_situation.h"
 #include "platform/base/exception.h"
 #include "sales/posting/installments.h"
 #include "sales/posting/item_recalculation.h"
@@ -537,6 +538,60 @@ TEST_F(ItemLaunchTest, TheSimplifiedLaunchTakesTheFiscalRowAndTheStockFlag) {
   EXPECT_EQ(l.BaixarEstoque, "");
   g.Quantidade = "duas";
   EXPECT_THROW(MontarLinhaSimples(g, ctx, dialogos_, true, 2), std::exception);
+}
+
+TEST(IpiSituation, TheRulesOfTheRegimeAndTheKindOfCompany) {
+  struct Caso {
+    const char* nome;
+    int crt;
+    const char* tipo;
+    const char* exibir;
+    const char* cfop;
+    double ipi;
+    bool recibo;
+    int perguntas;
+    const char* cst;
+    const char* preset;
+  };
+  const Caso casos[] = {
+      {"industria com IPI", 3, "1 - INDÚSTRIA", "NÃO", "5.101", 15, false, 0, "50-SAÍDA TRIBUTADA", ""},
+      {"industria sem IPI", 3, "1 - INDÚSTRIA", "NÃO", "5.101", 0, false, 1, "ESCOLHIDA", ""},
+      {"industria que exibe", 3, "1 - INDÚSTRIA", "SIM", "5.101", 15, false, 1, "ESCOLHIDA", ""},
+      {"comercio", 3, "2 - COMÉRCIO", "NÃO", "5.102", 15, false, 0, "53-SAÍDA NÃO-TRIBUTADA", ""},
+      {"devolucao com IPI", 3, "2 - COMÉRCIO", "NÃO", "5.202", 15, false, 1, "ESCOLHIDA", "52-SAÍDA ISENTA"},
+      {"devolucao sem IPI", 3, "2 - COMÉRCIO", "NÃO", "6.921", 0, false, 0, "52-SAÍDA ISENTA", ""},
+      {"simples", 1, "", "", "5.405", 0, false, 0, "53-SAÍDA NÃO-TRIBUTADA", ""},
+      {"recibo", 3, "2 - COMÉRCIO", "NÃO", "5.102", 15, true, 0, "52-SAÍDA ISENTA", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EntradaCSTIPI e;
+    e.cliente.LancamentoNotaFiscal = !c.recibo;
+    e.cliente.LancamentoRecibo = c.recibo;
+    e.CRTEmpresa = c.crt;
+    e.TipoEmpresa = c.tipo;
+    e.ExibirCSTIPI = c.exibir;
+    e.cfop = c.cfop;
+    ItemVendaTMP l;
+    l.ValorIPIVenda = c.ipi;
+    l.CSTIPI_NFe = "52-SAÍDA ISENTA";
+    l.cEnqIPI_NFe = "301";
+    int perguntas = 0;
+    std::string preset = "?";
+    SelecionarCSTIPI(e, l, [&](const std::vector<std::string>& s, const std::string& cst, const std::string&) {
+      ++perguntas;
+      preset = cst;
+      EXPECT_EQ(s.size(), 7u);
+      return std::pair<std::string, std::string>{"ESCOLHIDA", "001"};
+    });
+    EXPECT_EQ(perguntas, c.perguntas);
+    EXPECT_EQ(l.CSTIPI_NFe, c.cst);
+    if (perguntas) {
+      EXPECT_EQ(preset, c.preset);
+    }
+  }
+  EXPECT_EQ(SituacoesIPI("ENTRADA").size(), 6u);
+  EXPECT_TRUE(SituacoesIPI("NFSe").empty());
 }
 
 }  // namespace

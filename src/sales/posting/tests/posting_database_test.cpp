@@ -23,6 +23,7 @@
 #include "sales/posting/data/item_removal.h"
 #include "sales/posting/data/item_reuse.h"
 #include "sales/posting/data/launched_line.h"
+#include "sales/posting/ipi_situation.h"
 #include "sales/posting/data/number_checks.h"
 #include "sales/posting/data/open_launches.h"
 #include "sales/posting/data/tax_reform_rows.h"
@@ -44,6 +45,7 @@ const std::initializer_list<std::string_view> kTabelas = {
     "CadClientesInfCom", "NatOperacao", "CadProdutos", "CadProdutosComp", "CadTransportadora", "CadFormaPagto", "TabOpSistema", "CadClientesVale", "NumeroPedOSVendas",
     "NumeroPedOSVendasDisp", "CadProdutosBaixaExtra", "ComissaoVend", "CadClientesVendedores",
     "CadVendedores", "CadProdutosFiscal", "CadEmpresas", "CadEmpresasNFSeNacional", "CadEmpresasCNAESecundario",
+    "TabelaTIPI", "CadUnidades", "CadEmpresasCredSNCFOP",
 };
 
 std::string Campos(int n, std::initializer_list<std::pair<int, const char*>> valores) {
@@ -791,6 +793,24 @@ TEST_F(PostingDatabaseTest, ALaunchedLineGoesLastAndTheCalculatorsDataGoToThePro
   EXPECT_ANY_THROW(GravarLinhaLancada(banco_->Conexao(), Local(), l));
   EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
   EXPECT_DOUBLE_EQ(Valor("SELECT AliquotaIVAComp FROM CadProdutosFiscal WHERE CodProduto = 'P1'").ToDouble(), 35.5);
+}
+
+TEST_F(PostingDatabaseTest, PickListsAndTheSimplesNacionalCreditRate) {
+  Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('REVENDA', '5.405', 'SDE')");
+  Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('INTERESTADUAL', '6.102', 'SFE')");
+  EXPECT_EQ(CarregarCFOPs(banco_->Conexao(), "SDE"), (std::vector<std::string>{"5.102", "5.405"}));
+  EXPECT_TRUE(CarregarCFOPs(banco_->Conexao(), TipoOperacaoCFOP("NFSe", "SP", "SP")).empty());
+  EXPECT_EQ(CarregarCFOPs(banco_->Conexao(), TipoOperacaoCFOP("SAÍDA", "RJ", "SP")), (std::vector<std::string>{"6.102"}));
+  Executa("INSERT INTO CadUnidades (Unidade) VALUES ('UN')");
+  Executa("INSERT INTO CadUnidades (Unidade) VALUES (NULL)");
+  Executa("INSERT INTO CadUnidades (Unidade) VALUES ('KG')");
+  const auto unidades = CarregarUnidades(banco_->Conexao());
+  EXPECT_EQ(unidades.size(), 2u);
+  EXPECT_EQ(Conta("CadUnidades"), 2);
+  Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (1, 1, '5.102', 1.255)");
+  Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (2, 2, '5.405', 3)");
+  EXPECT_DOUBLE_EQ(AliquotaCredSNPorCFOP(banco_->Conexao(), 1, "5.102"), 1.26);
+  EXPECT_EQ(AliquotaCredSNPorCFOP(banco_->Conexao(), 1, "5.405"), 0);  // another company's row
 }
 
 // The sale in progress holds P1 (line 1) and P2 (line 2). Stored: order 200
