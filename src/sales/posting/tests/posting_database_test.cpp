@@ -23,6 +23,8 @@
 #include "sales/posting/data/item_removal.h"
 #include "sales/posting/data/item_reuse.h"
 #include "sales/posting/data/launched_line.h"
+#include "sales/posting/data/company_logos.h"
+#include "sales/posting/data/seller_clients.h"
 #include "sales/posting/ipi_situation.h"
 #include "sales/posting/data/number_checks.h"
 #include "sales/posting/data/open_launches.h"
@@ -45,7 +47,7 @@ const std::initializer_list<std::string_view> kTabelas = {
     "CadClientesInfCom", "NatOperacao", "CadProdutos", "CadProdutosComp", "CadTransportadora", "CadFormaPagto", "TabOpSistema", "CadClientesVale", "NumeroPedOSVendas",
     "NumeroPedOSVendasDisp", "CadProdutosBaixaExtra", "ComissaoVend", "CadClientesVendedores",
     "CadVendedores", "CadProdutosFiscal", "CadEmpresas", "CadEmpresasNFSeNacional", "CadEmpresasCNAESecundario",
-    "TabelaTIPI", "CadUnidades", "CadEmpresasCredSNCFOP",
+    "TabelaTIPI", "CadUnidades", "CadEmpresasCredSNCFOP", "CadEmpresasLogo", "CadClientes",
 };
 
 std::string Campos(int n, std::initializer_list<std::pair<int, const char*>> valores) {
@@ -811,6 +813,65 @@ TEST_F(PostingDatabaseTest, PickListsAndTheSimplesNacionalCreditRate) {
   Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (2, 2, '5.405', 3)");
   EXPECT_DOUBLE_EQ(AliquotaCredSNPorCFOP(banco_->Conexao(), 1, "5.102"), 1.26);
   EXPECT_EQ(AliquotaCredSNPorCFOP(banco_->Conexao(), 1, "5.405"), 0);  // another company's row
+}
+
+TEST_F(PostingDatabaseTest, StoredLogosFillTheFixedFilesOfTheCompanyInUse) {
+  auto grava = [this](int empresa, const char* danfe, const char* orc) {
+    auto c = banco_->Banco().Attach();
+    sql::Executa(*c, "INSERT INTO CadEmpresasLogo (CodEmpresa, LogoDanfe, LogoOrcPed) VALUES (?, ?, ?)",
+                 {empresa, db::Bytes{danfe}, orc ? db::Value(db::Bytes{orc}) : db::Value()});
+  };
+  grava(1, "jpg-danfe-1", nullptr);
+  grava(2, "jpg-danfe-2", "jpg-orc-2");
+  const auto fixo = pasta_.Path() / "Imagens" / "LogoDanfe.jpg";
+  const auto fixo_orc = pasta_.Path() / "Imagens" / "LogoOrcPed.jpg";
+  std::filesystem::create_directories(fixo.parent_path());
+  auto le = [](const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  // A configured file that exists wins.
+  std::ofstream(pasta_.Path() / "meu_logo.jpg") << "meu";
+  GravarLogosEmpresa(banco_->Conexao(), 1, (pasta_.Path() / "meu_logo.jpg").string(), "");
+  EXPECT_FALSE(std::filesystem::exists(fixo));
+  GravarLogosEmpresa(banco_->Conexao(), 1, "", "");
+  EXPECT_EQ(le(fixo), "jpg-danfe-1");
+  EXPECT_FALSE(std::filesystem::exists(fixo_orc));
+  // The second company of the installation gets its own logo, not the first one's.
+  GravarLogosEmpresa(banco_->Conexao(), 2, "", "");
+  EXPECT_EQ(le(fixo), "jpg-danfe-2");
+  EXPECT_EQ(le(fixo_orc), "jpg-orc-2");
+  // A company without stored logos leaves the files alone.
+  GravarLogosEmpresa(banco_->Conexao(), 3, "", "");
+  EXPECT_EQ(le(fixo), "jpg-danfe-2");
+}
+
+TEST_F(PostingDatabaseTest, TheUsersSellerDecidesWhichClientsItMayServe) {
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, IDPKPermissoes) VALUES (1, 'ANA', 7)");
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, IDPKPermissoes) VALUES (2, 'BETO', 8)");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (121, 'MERCADO SOL', 'SOLZINHO')");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (123, 'PADARIA LUA')");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (121, 2)");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (122, 1)");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (123, 2)");
+  auto& c = banco_->Conexao();
+  VerificacaoVendedor v = VerificarVendedorDoCliente(c, 7, {121, 122, 123});
+  EXPECT_TRUE(v.aceito);
+  EXPECT_EQ(v.cliente, 1u);
+  v = VerificarVendedorDoCliente(c, 7, {121, 999});  // 999 has no seller: free to all
+  EXPECT_TRUE(v.aceito);
+  EXPECT_EQ(v.cliente, 1u);
+  v = VerificarVendedorDoCliente(c, 7, {121, 123});
+  EXPECT_FALSE(v.aceito);
+  EXPECT_EQ(v.mensagem, "Os clientes encontrados pertencem a outro vendedor. Vendedor associado: BETO");
+  v = VerificarVendedorDoCliente(c, 0, {121});
+  EXPECT_TRUE(v.aceito);
+  EXPECT_EQ(v.mensagem, "É necessário associar o vendedor ao seu próprio usuário e senha!");
+
+  EXPECT_EQ(LocalizarClientesDoVendedor(c, 7, "123"), "O cliente 123 pertence ao vendedor BETO");
+  EXPECT_EQ(LocalizarClientesDoVendedor(c, 7, " ZINH "), "O cliente 121 pertence ao vendedor BETO");
+  EXPECT_EQ(LocalizarClientesDoVendedor(c, 8, "123"), "");  // the user's own seller
+  EXPECT_EQ(LocalizarClientesDoVendedor(c, 7, "12x3"), "");
 }
 
 // The sale in progress holds P1 (line 1) and P2 (line 2). Stored: order 200
