@@ -180,7 +180,7 @@ struct Area {
 // Table counts of each area, as the data model lists them.
 const Area kAreas[] = {
     {"partners", PartnerTables, 25},     {"products", ProductTables, 23},
-    {"sales", SalesTables, 29},          {"fiscal", FiscalTables, 22},
+    {"sales", SalesTables, 29},          {"fiscal", FiscalTables, 25},
     {"ledger", LedgerTables, 24},        {"purchases", PurchaseTables, 15},
     {"tax", TaxTables, 15},              {"print layouts", PrintLayoutTables, 7},
     {"employees", EmployeeTables, 9},
@@ -291,7 +291,7 @@ TEST(SchemaTables, AreaCountsMatchTheDataModel) {
     EXPECT_EQ(t.size(), a.tables) << a.name;
     own += t.size();
   }
-  EXPECT_EQ(own, 169u);
+  EXPECT_EQ(own, 172u);
 
   // Every table of these areas is in the full list exactly once, beside the
   // company area.

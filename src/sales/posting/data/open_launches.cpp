@@ -46,44 +46,7 @@ std::vector<LancamentoAberto> LancamentosEmAberto(db::Connection& c, int cod_cli
   return r;
 }
 
-void CarregarLancamento(db::Connection& c, db::Connection& local, const LancamentoAberto& lanc, bool tributos_rt,
-                        VendaEmCurso& venda) {
-  const int v = lanc.NumeroVenda;
-  std::vector<ItemVendaTMP> itens;
-  double produtos = 0;
-  for (const sql::Linha& l :
-       sql::Consulta(c, "SELECT NumeroLanc, Emissao, CodGrupo, CodProduto, CodBarras, Descricao, Unidade, CEST, CFOP, "
-                        "SitTributaria, ValorICMSRet, ClasFiscal, Quantidade, AliquotaIPI, AliquotaICMS, ReducaoICMS, "
-                        "ValorUnitItem, Desconto, ValorTotalItem, ValorIPI, ValorICMS FROM VendasItens WHERE "
-                        "NumeroVenda = ? ORDER BY NumeroLanc",
-                     {v})) {
-    ItemVendaTMP i;
-    i.NumeroLanc = static_cast<int>(l[0].ToInt64());
-    i.DataEmissao = D(l[1]);
-    i.CodGrupo = T(l[2]);
-    i.CodProduto = T(l[3]);
-    i.CodBarras = T(l[4]);
-    i.Descricao = T(l[5]);
-    i.Unidade = T(l[6]);
-    i.CEST = T(l[7]);
-    i.CFOP = T(l[8]);
-    i.CodSitTrib = RemoveCaracteresEspeciais(T(l[9]));
-    i.ValorICMSRetAntComp = N(l[10]);
-    i.NCM = T(l[11]);
-    if (i.NCM.empty()) {
-      if (const auto f = sql::Primeira(c, "SELECT FIRST 1 NCM FROM CadProdutosFiscal WHERE CodGrupo = ? AND CodProduto = ?",
-                                       {i.CodGrupo, i.CodProduto}))
-        i.NCM = T((*f)[0]);
-    }
-    i.Quantidade = R(l[12], venda.CasasDecQtdePDOS);
-    i.AliquotaIPIVenda = R(l[13], 2);
-    i.AliquotaICMSVenda = R(l[14], 2);
-    i.AliquotaICMSRedVenda = R(l[15], 2);
-    i.ValorUnitItem = R(l[16], venda.CasasDecVlUnitPDOS);
-    i.AliquotaDescVenda = R(l[17], 2);
-    i.ValorTotalItem = R(l[18], venda.CasasDecVlTotPDOS);
-    i.ValorIPIVenda = R(l[19], 2);
-    i.ValorICMSVenda = R(l[20], 2);
+void LerDetalhesItemGuardado(db::Connection& c, int v, std::string_view sit_tributaria, ItemVendaTMP& i) {
     const sql::Linha por_lanc = {v, i.NumeroLanc};
     const sql::Linha por_item = {v, i.NumeroLanc, i.CodGrupo, i.CodProduto};
     const char* k2 = " WHERE NumeroVenda = ? AND NumeroLanc = ?";
@@ -109,7 +72,7 @@ void CarregarLancamento(db::Connection& c, db::Connection& local, const Lancamen
       i.nItemPed = T((*u)[1]);
       i.infAdProd = T((*u)[2]);
     }
-    if (SituacaoSTRetidoAnterior(T(l[9]))) {
+    if (SituacaoSTRetidoAnterior(sit_tributaria)) {
       if (auto u = sql::Primeira(c, std::string("SELECT ValorCompra, AliquotaICMSCompra, AliquotaIPICompra, "
                                                 "AliquotaIVACompra, ProdutoAdquirido, ValorICMSRetAntComp, "
                                                 "AliquotaICMSFCPRetAntComp FROM VendasItensSTRetAntCompra") + k2,
@@ -150,6 +113,49 @@ void CarregarLancamento(db::Connection& c, db::Connection& local, const Lancamen
       i.ValorICMS_Imp = N(m[17]);
       i.Indice_Imp = N(m[18]);
     }
+}
+
+void CarregarLancamento(db::Connection& c, db::Connection& local, const LancamentoAberto& lanc, bool tributos_rt,
+                        VendaEmCurso& venda) {
+  const int v = lanc.NumeroVenda;
+  std::vector<ItemVendaTMP> itens;
+  double produtos = 0;
+  for (const sql::Linha& l :
+       sql::Consulta(c, "SELECT NumeroLanc, Emissao, CodGrupo, CodProduto, CodBarras, Descricao, Unidade, CEST, CFOP, "
+                        "SitTributaria, ValorICMSRet, ClasFiscal, Quantidade, AliquotaIPI, AliquotaICMS, ReducaoICMS, "
+                        "ValorUnitItem, Desconto, ValorTotalItem, ValorIPI, ValorICMS FROM VendasItens WHERE "
+                        "NumeroVenda = ? ORDER BY NumeroLanc",
+                     {v})) {
+    ItemVendaTMP i;
+    i.NumeroLanc = static_cast<int>(l[0].ToInt64());
+    i.DataEmissao = D(l[1]);
+    i.CodGrupo = T(l[2]);
+    i.CodProduto = T(l[3]);
+    i.CodBarras = T(l[4]);
+    i.Descricao = T(l[5]);
+    i.Unidade = T(l[6]);
+    i.CEST = T(l[7]);
+    i.CFOP = T(l[8]);
+    i.CodSitTrib = RemoveCaracteresEspeciais(T(l[9]));
+    i.ValorICMSRetAntComp = N(l[10]);
+    i.NCM = T(l[11]);
+    if (i.NCM.empty()) {
+      if (const auto f = sql::Primeira(c, "SELECT FIRST 1 NCM FROM CadProdutosFiscal WHERE CodGrupo = ? AND CodProduto = ?",
+                                       {i.CodGrupo, i.CodProduto}))
+        i.NCM = T((*f)[0]);
+    }
+    i.Quantidade = R(l[12], venda.CasasDecQtdePDOS);
+    i.AliquotaIPIVenda = R(l[13], 2);
+    i.AliquotaICMSVenda = R(l[14], 2);
+    i.AliquotaICMSRedVenda = R(l[15], 2);
+    i.ValorUnitItem = R(l[16], venda.CasasDecVlUnitPDOS);
+    i.AliquotaDescVenda = R(l[17], 2);
+    i.ValorTotalItem = R(l[18], venda.CasasDecVlTotPDOS);
+    i.ValorIPIVenda = R(l[19], 2);
+    i.ValorICMSVenda = R(l[20], 2);
+    LerDetalhesItemGuardado(c, v, T(l[9]), i);
+    const sql::Linha por_item = {v, i.NumeroLanc, i.CodGrupo, i.CodProduto};
+    const char* k4 = " WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?";
     if (auto u = sql::Primeira(c, std::string("SELECT indEscala, CNPJFab, cBenef FROM VendasItensIndEscRelev") + k4, por_item)) {
       i.indEscala = T((*u)[0]);
       i.CNPJFab = T((*u)[1]);

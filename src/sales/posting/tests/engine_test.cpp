@@ -5,7 +5,11 @@
 
 #include "sales/posting/cfop_classification.h"
 #include "sales/posting/data/receivables.h"
+#include "sales/posting/icms_base_reduction.h"
 #include "sales/posting/icms_rates.h"
+#include "sales/posting/item_launch.h"
+#include "sales/posting/ipi_situation.h"
+#include "platform/base/exception.h"
 #include "sales/posting/installments.h"
 #include "sales/posting/item_recalculation.h"
 
@@ -277,6 +281,317 @@ TEST(InvoiceMail, TheDanfePdfTakesItsFinalName) {
   EXPECT_EQ(conteudo, "novo");
   EXPECT_FALSE(RenomearPDFNFe(p, "3526", "1234"));
   paths::ResetRoot();
+}
+
+TEST(IcmsBaseReduction, EachLegalBasisGivesItsBaseAndValues) {
+  struct Caso {
+    std::string_view regra;
+    const char* total;
+    const char* reducao;
+    const char* aliquota;
+    double base, icms, icms_red;
+  };
+  const Caso casos[] = {
+      {kReducaoArtigo12AnexoIII, "100,00", "12", "18", 100.0 * 12 / 100 / 0.18, 12, 12},
+      {kReducaoArtigo12Convenio, "100,00", "12", "18", 100.0 * 12 / 100 / 0.18, 12, 12},
+      {kReducaoArtigo51, "100,00", "33,33", "18", 66.67, 12.0006, 12.0006},
+      {kReducaoArtigo52, "100,00", "61,11", "18", 61.11, 10.9998, 10.9998},
+      {kReducaoAlimentos, "200,00", "50", "12", 100, 12, 12},
+      {kReducaoArtigo12AnexoIII, "100,00", "12", "0", 0, 0, 0},  // no rate: no base to divide
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.regra) + " " + c.aliquota);
+    ItemVendaTMP l;
+    l.CodSitTrib = "000";
+    AplicarReducaoBaseICMS({false, c.reducao, std::nullopt, c.total, c.aliquota, std::string(c.regra)}, l, {});
+    EXPECT_NEAR(l.BaseICMSRedVenda, c.base, 1e-9);
+    EXPECT_NEAR(l.ValorICMSVenda, c.icms, 1e-9);
+    EXPECT_NEAR(l.ValorICMSRedVenda, c.icms_red, 1e-9);
+    EXPECT_DOUBLE_EQ(l.AliquotaICMSRedVenda, NumeroTexto(c.reducao));
+  }
+}
+
+TEST(IcmsBaseReduction, TheRateComesFromTheFormOrTheProductsFiscalRow) {
+  const std::string regra(kReducaoArtigo51);
+  ItemVendaTMP l;
+  AplicarReducaoBaseICMS({false, "0", std::nullopt, "100", "18", regra}, l, {});
+  EXPECT_EQ(l.BaseICMSRedVenda, 0);
+  // A registered product follows its fiscal row, not the form.
+  AplicarReducaoBaseICMS({true, "10", 0.0, "100", "18", regra}, l, {});
+  EXPECT_EQ(l.BaseICMSRedVenda, 0);
+  AplicarReducaoBaseICMS({true, "10", 20.0, "100", "18", regra}, l, {});
+  EXPECT_DOUBLE_EQ(l.BaseICMSRedVenda, 80);
+  // ... except under the ICMS-52/91 agreement, which takes the form's rate.
+  AplicarReducaoBaseICMS({true, "10", 20.0, "100", "18", std::string(kReducaoArtigo12Convenio)}, l, {});
+  EXPECT_DOUBLE_EQ(l.AliquotaICMSRedVenda, 10);
+}
+
+TEST(IcmsBaseReduction, TheReliefReasonIsAskedByTheCstAndKeepsItsCode) {
+  EXPECT_EQ(MotivosDesoneracao("020", 1)->size(), 3u);
+  EXPECT_EQ((*MotivosDesoneracao("830", 1))[1], "07-SUFRAMA");
+  EXPECT_EQ(MotivosDesoneracao("041", 0)->size(), 11u);
+  EXPECT_TRUE(MotivosDesoneracao("050", 1)->empty());
+  EXPECT_TRUE(MotivosDesoneracao("0900", 1)->empty());
+  EXPECT_FALSE(MotivosDesoneracao("020", 0));
+  EXPECT_FALSE(MotivosDesoneracao("900", 0));
+  EXPECT_FALSE(MotivosDesoneracao("000", 1));
+  EXPECT_FALSE(MotivosDesoneracao("920", 1));  // no origin 9
+
+  ItemVendaTMP l;
+  l.CodSitTrib = "020";
+  l.MotDesICMS_NFe = "09";
+  std::string atual;
+  std::vector<std::string> oferecidas;
+  AplicarReducaoBaseICMS({false, "12", std::nullopt, "100", "18", std::string(kReducaoArtigo51)}, l,
+                         [&](const std::vector<std::string>& o, const std::string& a) {
+                           oferecidas = o;
+                           atual = a;
+                           return o[2];
+                         });
+  EXPECT_EQ(atual, "09");
+  EXPECT_EQ(oferecidas.size(), 3u);
+  EXPECT_EQ(l.MotDesICMS_NFe, "12");
+  // "0" reduces nothing; an exempt CST still asks among the eleven reasons.
+  ItemVendaTMP isento;
+  isento.CodSitTrib = "040";
+  size_t n = 0;
+  AplicarReducaoBaseICMS({false, "0", std::nullopt, "100", "18", std::string(kReducaoArtigo51)}, isento,
+                         [&](const std::vector<std::string>& o, const std::string&) {
+                           n = o.size();
+                           return o[0];
+                         });
+  EXPECT_EQ(n, 11u);
+  EXPECT_EQ(isento.MotDesICMS_NFe, "01");
+  EXPECT_EQ(isento.BaseICMSRedVenda, 0);
+}
+
+class ItemLaunchTest : public ::testing::Test {
+ protected:
+  ItemLaunchTest() {
+    grupo_.Descricao = "PARAFUSO";
+    grupo_.CST = "000";
+    grupo_.AliquotaICMS = "18";
+    grupo_.Quantidade = "2";
+    grupo_.ValorUnitario = "75,00";
+    grupo_.ValorTotal = "150,00";
+    produto_ = {"01", "P1", "7891234567895", 50, FiscalProduto{}, true};
+    dialogos_.calculadora_st = [this](CalculadoraST& c) {
+      ++calculos_;
+      visto_ = c;
+      c.ValorCompra = "40,00";
+      c.FCP = "2";
+      return retido_;
+    };
+    dialogos_.modalidades = [this] {
+      ++modalidades_;
+      return std::pair<std::string, std::string>{"3", "4"};
+    };
+    dialogos_.desconto = [] { return std::pair<char, std::string>{'%', "5"}; };
+  }
+  LinhaLancada Lanca(const ProdutoLancamento* p, int crt = 3) {
+    ContextoLancamento ctx;
+    ctx.produto = p;
+    ctx.CRTEmpresa = crt;
+    ctx.UsarDecimalIPI = decimal_ipi_;
+    ctx.CasasQtde = "3";
+    return MontarLinhaCompleta(grupo_, ctx, dialogos_, 4);
+  }
+  GrupoItemCompleto grupo_;
+  ProdutoLancamento produto_;
+  DialogosLancamento dialogos_;
+  std::string decimal_ipi_;
+  double retido_ = 0;
+  int calculos_ = 0, modalidades_ = 0;
+  CalculadoraST visto_;
+};
+
+TEST_F(ItemLaunchTest, FreeItemsAndRegisteredProductsGetTheirIdentity) {
+  grupo_.CodBarras = "123";
+  grupo_.CodProduto = "XPTO";
+  const ItemVendaTMP livre = Lanca(nullptr).linha;
+  EXPECT_EQ(livre.NumeroLanc, 4);
+  EXPECT_EQ(livre.CodGrupo, "LANCLIVRE");
+  EXPECT_EQ(livre.CodProduto, "XPTO");
+  EXPECT_EQ(livre.CodBarras, "123");
+  EXPECT_EQ(Lanca(&produto_).linha.CodBarras, "7891234567895");
+  produto_.CodBarras = "78912345678";  // 11 characters
+  EXPECT_EQ(Lanca(&produto_).linha.CodBarras, "");
+}
+
+TEST_F(ItemLaunchTest, TheCalculatorOpensOnlyForTheRegimesCodes) {
+  struct Caso {
+    int crt;
+    const char* cst;
+    bool abre;
+  };
+  for (const Caso& c : {Caso{3, "060", true}, Caso{3, "0500", false}, Caso{1, "0500", true}, Caso{1, "060", false},
+                        Caso{3, "60", false}, Caso{1, "60", false}, Caso{2, "741", true}, Caso{4, "060", false}}) {
+    SCOPED_TRACE(c.cst);
+    calculos_ = 0;
+    grupo_.CST = c.cst;
+    Lanca(nullptr, c.crt);
+    EXPECT_EQ(calculos_, c.abre ? 1 : 0);
+  }
+}
+
+TEST_F(ItemLaunchTest, TheCalculatorUpdatesARegisteredProductOnlyWhenItCalculatedSomething) {
+  grupo_.CST = "060";
+  produto_.fiscal->AliquotaIVAComp = "35";
+  produto_.fiscal->Aquisicao = "F";
+  LinhaLancada r = Lanca(&produto_);
+  EXPECT_EQ(visto_.ValorCompra, "50,0000");
+  EXPECT_EQ(visto_.AliquotaIVACompra, "35");
+  EXPECT_EQ(visto_.Aquisicao, "F");
+  EXPECT_FALSE(r.produto);
+  EXPECT_EQ(r.linha.ValorICMSRetAntComp, 0);
+  retido_ = 3.21456;
+  r = Lanca(&produto_);
+  ASSERT_TRUE(r.produto);
+  EXPECT_DOUBLE_EQ(r.produto->PrecoCompra, 40);
+  EXPECT_DOUBLE_EQ(r.linha.ValorICMSRetAntComp, 3.2146);
+  EXPECT_DOUBLE_EQ(r.linha.AliquotaICMSFCPRetAntComp, 2);
+  EXPECT_EQ(r.linha.ValorCompra, 0);  // the purchase data stay in the registry
+  // A free item keeps the calculator's boxes on the line.
+  const ItemVendaTMP livre = Lanca(nullptr).linha;
+  EXPECT_DOUBLE_EQ(livre.ValorCompra, 40);
+  EXPECT_DOUBLE_EQ(livre.ValorICMSRetAntComp, 3.21456);
+}
+
+TEST_F(ItemLaunchTest, ValuesDiscountAndIpi) {
+  grupo_.Quantidade = "1,23456";
+  grupo_.ValorUnitario = "2,125";
+  grupo_.ValorTotal = "90,00";
+  grupo_.AliquotaIPI = "10";
+  ItemVendaTMP l = Lanca(nullptr).linha;
+  EXPECT_DOUBLE_EQ(l.Quantidade, 1.235);
+  EXPECT_DOUBLE_EQ(l.ValorUnitItem, 2.12);
+  EXPECT_DOUBLE_EQ(l.ValorIPIVenda, 9);
+  EXPECT_EQ(l.AliquotaDescVenda, 0);
+  decimal_ipi_ = "Sim";
+  grupo_.aplicar_desconto = true;
+  grupo_.ValorUnitario = "2,135";
+  l = Lanca(nullptr).linha;
+  EXPECT_NEAR(l.ValorIPIVenda, 10, 1e-9);
+  EXPECT_DOUBLE_EQ(l.ValorUnitItem, 2.14);
+  EXPECT_DOUBLE_EQ(l.AliquotaDescVenda, 4.5);
+  grupo_.AliquotaIPI = "";
+  EXPECT_EQ(Lanca(nullptr).linha.ValorIPIVenda, 0);
+  grupo_.AliquotaIPI = "dez";
+  try {
+    Lanca(nullptr);
+    FAIL() << "a rate that is not a number must stop the launch";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Erro ao incluir produto no VendasComum.LancaItens\r\r", 0), 0u);
+  }
+}
+
+TEST_F(ItemLaunchTest, ModalitiesIvaAndMarkupOfARegisteredProduct) {
+  produto_.fiscal->AliquotaIVAVenda = 40;
+  ItemVendaTMP l = Lanca(&produto_).linha;
+  EXPECT_EQ(modalidades_, 1);
+  EXPECT_EQ(l.modBC_NFe, "3");
+  EXPECT_EQ(l.modBCST_NFe, "4");
+  EXPECT_DOUBLE_EQ(l.Markup, 50);
+  EXPECT_DOUBLE_EQ(l.AliquotaIVAVenda, 40);
+  produto_.fiscal->modBC_NFe = "0";
+  l = Lanca(&produto_).linha;
+  EXPECT_EQ(modalidades_, 1);
+  EXPECT_EQ(l.modBC_NFe, "0");
+  EXPECT_EQ(l.modBCST_NFe, "");
+  // Simples Nacional: no markup, no IVA; CSOSN 0900 asks for the modalities.
+  produto_.fiscal->modBC_NFe.clear();
+  grupo_.CST = "0900";
+  l = Lanca(&produto_, 1).linha;
+  EXPECT_EQ(modalidades_, 2);
+  EXPECT_EQ(l.Markup, 0);
+  EXPECT_EQ(l.AliquotaIVAVenda, 0);
+  // No fiscal row: no dialog, no IVA.
+  produto_.fiscal.reset();
+  grupo_.CST = "000";
+  EXPECT_EQ(Lanca(&produto_).linha.AliquotaIVAVenda, 0);
+  EXPECT_EQ(modalidades_, 2);
+}
+
+TEST_F(ItemLaunchTest, TheSimplifiedLaunchTakesTheFiscalRowAndTheStockFlag) {
+  FiscalProduto& f = *produto_.fiscal;
+  f.CodSitTrib = "0.60";
+  f.NCM = "73181500";
+  f.AliquotaIPIVenda = 10;
+  f.AliquotaICMSVenda = 18;
+  f.modBCST_NFe = "4";
+  ContextoLancamento ctx;
+  ctx.produto = &produto_;
+  ctx.UsarDecimalIPI = "Sim";
+  GrupoItemSimples g{"", "PARAFUSO", "UN", "2", "45,00", "90,00", false};
+  ItemVendaTMP l = MontarLinhaSimples(g, ctx, dialogos_, true, 1);
+  EXPECT_EQ(l.CodSitTrib, "060");
+  EXPECT_EQ(l.NCM, "73181500");
+  EXPECT_NEAR(l.ValorIPIVenda, 10, 1e-9);
+  EXPECT_EQ(l.modBCST_NFe, "4");
+  EXPECT_EQ(l.BaixarEstoque, "S");
+  EXPECT_EQ(MontarLinhaSimples(g, ctx, dialogos_, false, 1).BaixarEstoque, "");  // a quote
+  ctx.produto = nullptr;
+  g.CodProduto = "LIVRE1";
+  l = MontarLinhaSimples(g, ctx, dialogos_, true, 2);
+  EXPECT_EQ(l.CodGrupo, "LANCLIVRE");
+  EXPECT_EQ(l.AliquotaICMSVenda, 0);
+  EXPECT_EQ(l.BaixarEstoque, "");
+  g.Quantidade = "duas";
+  EXPECT_THROW(MontarLinhaSimples(g, ctx, dialogos_, true, 2), std::exception);
+}
+
+TEST(IpiSituation, TheRulesOfTheRegimeAndTheKindOfCompany) {
+  struct Caso {
+    const char* nome;
+    int crt;
+    const char* tipo;
+    const char* exibir;
+    const char* cfop;
+    double ipi;
+    bool recibo;
+    int perguntas;
+    const char* cst;
+    const char* preset;
+  };
+  const Caso casos[] = {
+      {"industria com IPI", 3, "1 - INDÚSTRIA", "NÃO", "5.101", 15, false, 0, "50-SAÍDA TRIBUTADA", ""},
+      {"industria sem IPI", 3, "1 - INDÚSTRIA", "NÃO", "5.101", 0, false, 1, "ESCOLHIDA", ""},
+      {"industria que exibe", 3, "1 - INDÚSTRIA", "SIM", "5.101", 15, false, 1, "ESCOLHIDA", ""},
+      {"comercio", 3, "2 - COMÉRCIO", "NÃO", "5.102", 15, false, 0, "53-SAÍDA NÃO-TRIBUTADA", ""},
+      {"devolucao com IPI", 3, "2 - COMÉRCIO", "NÃO", "5.202", 15, false, 1, "ESCOLHIDA", "52-SAÍDA ISENTA"},
+      {"devolucao sem IPI", 3, "2 - COMÉRCIO", "NÃO", "6.921", 0, false, 0, "52-SAÍDA ISENTA", ""},
+      {"simples", 1, "", "", "5.405", 0, false, 0, "53-SAÍDA NÃO-TRIBUTADA", ""},
+      {"recibo", 3, "2 - COMÉRCIO", "NÃO", "5.102", 15, true, 0, "52-SAÍDA ISENTA", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EntradaCSTIPI e;
+    e.cliente.LancamentoNotaFiscal = !c.recibo;
+    e.cliente.LancamentoRecibo = c.recibo;
+    e.CRTEmpresa = c.crt;
+    e.TipoEmpresa = c.tipo;
+    e.ExibirCSTIPI = c.exibir;
+    e.cfop = c.cfop;
+    ItemVendaTMP l;
+    l.ValorIPIVenda = c.ipi;
+    l.CSTIPI_NFe = "52-SAÍDA ISENTA";
+    l.cEnqIPI_NFe = "301";
+    int perguntas = 0;
+    std::string preset = "?";
+    SelecionarCSTIPI(e, l, [&](const std::vector<std::string>& s, const std::string& cst, const std::string&) {
+      ++perguntas;
+      preset = cst;
+      EXPECT_EQ(s.size(), 7u);
+      return std::pair<std::string, std::string>{"ESCOLHIDA", "001"};
+    });
+    EXPECT_EQ(perguntas, c.perguntas);
+    EXPECT_EQ(l.CSTIPI_NFe, c.cst);
+    if (perguntas) {
+      EXPECT_EQ(preset, c.preset);
+    }
+  }
+  EXPECT_EQ(SituacoesIPI("ENTRADA").size(), 6u);
+  EXPECT_TRUE(SituacoesIPI("NFSe").empty());
 }
 
 }  // namespace

@@ -21,6 +21,11 @@
 #include "sales/common/work_item.h"
 #include "sales/posting/data/conclusion.h"
 #include "sales/posting/data/item_removal.h"
+#include "sales/posting/data/item_reuse.h"
+#include "sales/posting/data/launched_line.h"
+#include "sales/posting/data/company_logos.h"
+#include "sales/posting/data/seller_clients.h"
+#include "sales/posting/ipi_situation.h"
 #include "sales/posting/data/number_checks.h"
 #include "sales/posting/data/open_launches.h"
 #include "sales/posting/data/tax_reform_rows.h"
@@ -42,6 +47,7 @@ const std::initializer_list<std::string_view> kTabelas = {
     "CadClientesInfCom", "NatOperacao", "CadProdutos", "CadProdutosComp", "CadTransportadora", "CadFormaPagto", "TabOpSistema", "CadClientesVale", "NumeroPedOSVendas",
     "NumeroPedOSVendasDisp", "CadProdutosBaixaExtra", "ComissaoVend", "CadClientesVendedores",
     "CadVendedores", "CadProdutosFiscal", "CadEmpresas", "CadEmpresasNFSeNacional", "CadEmpresasCNAESecundario",
+    "TabelaTIPI", "CadUnidades", "CadEmpresasCredSNCFOP", "CadEmpresasLogo", "CadClientes",
 };
 
 std::string Campos(int n, std::initializer_list<std::pair<int, const char*>> valores) {
@@ -769,6 +775,275 @@ TEST_F(ItemRemovalTest, AReusedLineLeavesItsDocumentAlone) {
   EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120 AND CodProduto = 'L3' AND NumeroLanc = 3"), 1);
   EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
   EXPECT_FALSE(ExcluirItemVenda(Remocao(9), VendaAtual));
+}
+
+TEST_F(PostingDatabaseTest, ALaunchedLineGoesLastAndTheCalculatorsDataGoToTheProduct) {
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, AliquotaIVAComp) VALUES ('01', 'P1', 10)");
+  LinhaLancada l;
+  l.linha = Linha(9, "P1", 1, 10, "S");
+  CalculadoraST k;
+  k.AliquotaIVACompra = "35,5";
+  k.Aquisicao = "F";
+  l.produto = AtualizacaoProduto{40, k, 3.2146};
+  EXPECT_EQ(GravarLinhaLancada(banco_->Conexao(), Local(), l), 3);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+  EXPECT_DOUBLE_EQ(Valor("SELECT PrecoCompra FROM CadProdutos WHERE CodProduto = 'P1'").ToDouble(), 40);
+  EXPECT_DOUBLE_EQ(Valor("SELECT AliquotaIVAComp FROM CadProdutosFiscal WHERE CodProduto = 'P1'").ToDouble(), 35.5);
+  EXPECT_EQ(Valor("SELECT Aquisicao FROM CadProdutosFiscal WHERE CodProduto = 'P1'").ToText(), "F");
+  // A box that is no number changes neither database.
+  l.produto->calculo.AliquotaIVACompra = "x";
+  EXPECT_ANY_THROW(GravarLinhaLancada(banco_->Conexao(), Local(), l));
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+  EXPECT_DOUBLE_EQ(Valor("SELECT AliquotaIVAComp FROM CadProdutosFiscal WHERE CodProduto = 'P1'").ToDouble(), 35.5);
+}
+
+TEST_F(PostingDatabaseTest, PickListsAndTheSimplesNacionalCreditRate) {
+  Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('REVENDA', '5.405', 'SDE')");
+  Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('INTERESTADUAL', '6.102', 'SFE')");
+  EXPECT_EQ(CarregarCFOPs(banco_->Conexao(), "SDE"), (std::vector<std::string>{"5.102", "5.405"}));
+  EXPECT_TRUE(CarregarCFOPs(banco_->Conexao(), TipoOperacaoCFOP("NFSe", "SP", "SP")).empty());
+  EXPECT_EQ(CarregarCFOPs(banco_->Conexao(), TipoOperacaoCFOP("SAÍDA", "RJ", "SP")), (std::vector<std::string>{"6.102"}));
+  Executa("INSERT INTO CadUnidades (Unidade) VALUES ('UN')");
+  Executa("INSERT INTO CadUnidades (Unidade) VALUES (NULL)");
+  Executa("INSERT INTO CadUnidades (Unidade) VALUES ('KG')");
+  const auto unidades = CarregarUnidades(banco_->Conexao());
+  EXPECT_EQ(unidades.size(), 2u);
+  EXPECT_EQ(Conta("CadUnidades"), 2);
+  Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (1, 1, '5.102', 1.255)");
+  Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (2, 2, '5.405', 3)");
+  EXPECT_DOUBLE_EQ(AliquotaCredSNPorCFOP(banco_->Conexao(), 1, "5.102"), 1.26);
+  EXPECT_EQ(AliquotaCredSNPorCFOP(banco_->Conexao(), 1, "5.405"), 0);  // another company's row
+}
+
+TEST_F(PostingDatabaseTest, StoredLogosFillTheFixedFilesOfTheCompanyInUse) {
+  auto grava = [this](int empresa, const char* danfe, const char* orc) {
+    auto c = banco_->Banco().Attach();
+    sql::Executa(*c, "INSERT INTO CadEmpresasLogo (CodEmpresa, LogoDanfe, LogoOrcPed) VALUES (?, ?, ?)",
+                 {empresa, db::Bytes{danfe}, orc ? db::Value(db::Bytes{orc}) : db::Value()});
+  };
+  grava(1, "jpg-danfe-1", nullptr);
+  grava(2, "jpg-danfe-2", "jpg-orc-2");
+  const auto fixo = pasta_.Path() / "Imagens" / "LogoDanfe.jpg";
+  const auto fixo_orc = pasta_.Path() / "Imagens" / "LogoOrcPed.jpg";
+  std::filesystem::create_directories(fixo.parent_path());
+  auto le = [](const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  // A configured file that exists wins.
+  std::ofstream(pasta_.Path() / "meu_logo.jpg") << "meu";
+  GravarLogosEmpresa(banco_->Conexao(), 1, (pasta_.Path() / "meu_logo.jpg").string(), "");
+  EXPECT_FALSE(std::filesystem::exists(fixo));
+  GravarLogosEmpresa(banco_->Conexao(), 1, "", "");
+  EXPECT_EQ(le(fixo), "jpg-danfe-1");
+  EXPECT_FALSE(std::filesystem::exists(fixo_orc));
+  // The second company of the installation gets its own logo, not the first one's.
+  GravarLogosEmpresa(banco_->Conexao(), 2, "", "");
+  EXPECT_EQ(le(fixo), "jpg-danfe-2");
+  EXPECT_EQ(le(fixo_orc), "jpg-orc-2");
+  // A company without stored logos leaves the files alone.
+  GravarLogosEmpresa(banco_->Conexao(), 3, "", "");
+  EXPECT_EQ(le(fixo), "jpg-danfe-2");
+}
+
+TEST_F(PostingDatabaseTest, TheUsersSellerDecidesWhichClientsItMayServe) {
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, IDPKPermissoes) VALUES (1, 'ANA', 7)");
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, IDPKPermissoes) VALUES (2, 'BETO', 8)");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (121, 'MERCADO SOL', 'SOLZINHO')");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (123, 'PADARIA LUA')");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (121, 2)");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (122, 1)");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (123, 2)");
+  auto& c = banco_->Conexao();
+  VerificacaoVendedor v = VerificarVendedorDoCliente(c, 7, {121, 122, 123});
+  EXPECT_TRUE(v.aceito);
+  EXPECT_EQ(v.cliente, 1u);
+  v = VerificarVendedorDoCliente(c, 7, {121, 999});  // 999 has no seller: free to all
+  EXPECT_TRUE(v.aceito);
+  EXPECT_EQ(v.cliente, 1u);
+  v = VerificarVendedorDoCliente(c, 7, {121, 123});
+  EXPECT_FALSE(v.aceito);
+  EXPECT_EQ(v.mensagem, "Os clientes encontrados pertencem a outro vendedor. Vendedor associado: BETO");
+  v = VerificarVendedorDoCliente(c, 0, {121});
+  EXPECT_TRUE(v.aceito);
+  EXPECT_EQ(v.mensagem, "É necessário associar o vendedor ao seu próprio usuário e senha!");
+
+  EXPECT_EQ(LocalizarClientesDoVendedor(c, 7, "123"), "O cliente 123 pertence ao vendedor BETO");
+  EXPECT_EQ(LocalizarClientesDoVendedor(c, 7, " ZINH "), "O cliente 121 pertence ao vendedor BETO");
+  EXPECT_EQ(LocalizarClientesDoVendedor(c, 8, "123"), "");  // the user's own seller
+  EXPECT_EQ(LocalizarClientesDoVendedor(c, 7, "12x3"), "");
+}
+
+// The sale in progress holds P1 (line 1) and P2 (line 2). Stored: order 200
+// (number 15) with P1 3 x 4,00 and P3 5 x 1,00 (taxable unit, complement and
+// an IBS/CBS row); quote 201 (number 15 too, no items); invoice 202 (NF-e 900)
+// with P2. P3 has 2 in stock and takes 2 of component X (stock -4) per unit.
+class ItemReuseTest : public PostingDatabaseTest {
+ protected:
+  void SetUp() override {
+    PostingDatabaseTest::SetUp();
+    Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, CodEmpresa, Situacao) VALUES (200, 15, 1, 'PD')");
+    Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, CodEmpresa, Situacao) VALUES (201, 15, 1, 'OS')");
+    Executa("INSERT INTO Vendas (NumeroVenda, NumeroNFe, CodEmpresa, Situacao) VALUES (202, 900, 1, 'NF')");
+    Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+            "ValorUnitItem, ValorTotalItem, SitTributaria, ValorPIS) VALUES (200, 1, '01', 'P1', 'Produto P1', 3, 4, "
+            "12, '0.00', 0.2)");
+    Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+            "ValorUnitItem, ValorTotalItem, SitTributaria) VALUES (200, 2, '01', 'P3', 'PARAFUSO SEXTAVADO M8', 5, 1, "
+            "5, '000')");
+    Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade) VALUES (202, 1, '01', "
+            "'P2', 1)");
+    Executa("INSERT INTO VendasItensUnidTrib (NumeroVenda, NumeroLanc, UnidadeTrib, QuantidadeTrib) VALUES (200, 2, "
+            "'CX', 0.5)");
+    Executa("INSERT INTO VendasItensComp (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, CSTIPI, BaixarEstoque) VALUES "
+            "(200, 2, '01', 'P3', '50', 'S')");
+    Executa("INSERT INTO VendasItensIBSCBS (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, gCBS_pCBS) VALUES (200, 2, "
+            "'01', 'P3', 0.9)");
+    Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('01', 'P3', 2)");
+    Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('01', 'X', -4)");
+    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('01', 'P3', 'S')");
+    Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) "
+            "VALUES ('01', 'P3', '01', 'X', 2)");
+  }
+  static OpcoesReutilizacao Pedido(const char* numero = "15") {
+    OpcoesReutilizacao o;
+    o.numero = numero;
+    o.cod_empresa = 1;
+    o.baixa_estoque = true;
+    return o;
+  }
+  Reutilizacao Reutiliza(const OpcoesReutilizacao& o) { return ReutilizarItens(banco_->Conexao(), Local(), o); }
+  double Estoque(const char* produto) {
+    return Valor(std::string("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '") + produto + "'").ToDouble();
+  }
+};
+
+TEST_F(ItemReuseTest, TheDocumentIsFoundByTheKindAndTheCounterInUse) {
+  struct Caso {
+    bool nota;
+    const char* numero;
+    const char* contador;
+    int venda;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {true, "900", "", 202, ""},
+      {false, "15", "", 200, ""},        // the order, not the quote of the same number
+      {false, "201", "", 0, "Não existe nenhuma NF ou Pedido/Orçamento com este número!"},
+      {false, "201", "2", 201, "Não foi possível reutilizar os itens!"},  // any kind by NumeroVenda
+      {true, "15", "", 0, "Não existe nenhuma NF ou Pedido/Orçamento com este número!"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.numero);
+    OpcoesReutilizacao o = Pedido(c.numero);
+    o.itens_nota_fiscal = c.nota;
+    o.contador_indep = c.contador;
+    o.baixa_estoque = false;
+    const Reutilizacao r = Reutiliza(o);
+    EXPECT_EQ(r.NumeroVenda, c.venda);
+    EXPECT_EQ(r.mensagem, c.mensagem);
+  }
+  EXPECT_THROW(Reutiliza(Pedido("15a")), Exception);
+  EXPECT_THROW(Reutiliza(Pedido("")), Exception);
+}
+
+TEST_F(ItemReuseTest, ItemsJoinTheirProductsLineOrComeAsNewLinesAndTakeStock) {
+  OpcoesReutilizacao o = Pedido();
+  o.gerar_vale = true;
+  const Reutilizacao r = Reutiliza(o);
+  EXPECT_EQ(r.desfecho, DesfechoReutilizacao::Reutilizado);
+  EXPECT_TRUE(r.em_falta.empty());
+  const auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 3u);
+  // P1 was in the sale: quantity added, the stored unit value, total not rounded.
+  EXPECT_DOUBLE_EQ(itens[0].Quantidade, 5);
+  EXPECT_DOUBLE_EQ(itens[0].ValorUnitItem, 4);
+  EXPECT_DOUBLE_EQ(itens[0].ValorTotalItem, 20);
+  EXPECT_EQ(itens[0].NumVendaItem, "");
+  const ItemVendaTMP& p3 = itens[2];
+  EXPECT_EQ(p3.NumeroLanc, 3);
+  EXPECT_EQ(p3.NumVendaItem, "200|2|N|RI");
+  EXPECT_EQ(p3.Descricao, "PARAFUSO SEXTAVADO M8");
+  EXPECT_EQ(p3.UnidadeTrib, "CX");
+  EXPECT_EQ(p3.CSTIPI_NFe, "50");
+  EXPECT_EQ(p3.BaixarEstoque, "S");
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS WHERE NumeroLanc = 3 AND CodProduto = 'P3' AND "
+                                     "gCBS_pCBS = 0.9"));
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensVLCupom WHERE NumeroLanc = 1 AND Quantidade = 5"));
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensVLCupom WHERE NumeroLanc = 3 AND CodProduto = 'P3'"));
+  // Negative stock allowed: 7 - 3, 2 - 5, and the component -4 - 2 x 5.
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 4);
+  EXPECT_DOUBLE_EQ(Estoque("P3"), -3);
+  EXPECT_DOUBLE_EQ(Estoque("X"), -14);
+}
+
+TEST_F(ItemReuseTest, RepeatedItemsAreNewLinesAndTheSameOrderIsRefusedTheSecondTime) {
+  sql::Executa(Local(), "DELETE FROM VendasItensTMP");
+  OpcoesReutilizacao o = Pedido();
+  o.repete_item = true;
+  o.baixa_estoque = false;  // a quote moves no stock
+  o.lancamento_sem_estoque = true;
+  ASSERT_EQ(Reutiliza(o).desfecho, DesfechoReutilizacao::Reutilizado);
+  const Reutilizacao segunda = Reutiliza(o);
+  EXPECT_EQ(segunda.desfecho, DesfechoReutilizacao::JaLancado);
+  EXPECT_EQ(segunda.mensagem, "Pedido já lançado!");
+  const auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[0].NumVendaItem, "200|1|N|RI");
+  EXPECT_EQ(itens[1].BaixarEstoque, "N");
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 7);
+  EXPECT_DOUBLE_EQ(Estoque("P3"), 2);
+}
+
+TEST_F(ItemReuseTest, ShortStockTakesBackOnlyWhatTheItemAdded) {
+  Executa("UPDATE CadProdutos SET QtdeAtual = 1 WHERE CodProduto = 'P1'");
+  OpcoesReutilizacao o = Pedido();
+  o.permite_estoque_negativo = false;
+  const Reutilizacao r = Reutiliza(o);
+  ASSERT_EQ(r.em_falta.size(), 2u);
+  EXPECT_EQ(r.em_falta[1].CodProduto, "P3");
+  EXPECT_DOUBLE_EQ(r.em_falta[1].Quantidade, 5);
+  EXPECT_DOUBLE_EQ(r.em_falta[1].QtdeAtual, 2);
+  // The line P1 was added to keeps what it had; P3's line and its rows go.
+  const auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_DOUBLE_EQ(itens[0].Quantidade, 2);
+  EXPECT_DOUBLE_EQ(itens[0].ValorUnitItem, 2.125);
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS WHERE NumeroLanc = 3"));
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 1);
+  EXPECT_DOUBLE_EQ(Estoque("P3"), 2);
+  EXPECT_DOUBLE_EQ(Estoque("X"), -4);
+}
+
+TEST_F(ItemReuseTest, AFailureLeavesTheStockAndTheWorkLinesAsTheyWere) {
+  Executa("CREATE EXCEPTION E_FALHA_ESTOQUE 'estoque bloqueado'");
+  Executa("CREATE TRIGGER CadProdutos_falha FOR CadProdutos ACTIVE BEFORE UPDATE POSITION 0 AS\n"
+          "BEGIN IF (NEW.CodProduto = 'X') THEN EXCEPTION E_FALHA_ESTOQUE; END");
+  EXPECT_ANY_THROW(Reutiliza(Pedido()));
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 7);
+  EXPECT_DOUBLE_EQ(Estoque("P3"), 2);
+  const auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_DOUBLE_EQ(itens[0].Quantidade, 2);
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS WHERE NumeroLanc = 3"));
+}
+
+TEST(MissingStockReport, SixtyFourItemsFillAPageAndTheNextStartsWithItsHeading) {
+  std::vector<ItemEmFalta> itens;
+  for (int n = 1; n <= 65; ++n) itens.push_back({"01", "P" + std::to_string(n), "DESCRIÇÃO MUITO LONGA", 5, 2});
+  const auto paginas = PaginasItensEmFalta("ACME LTDA", itens);
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(paginas[0].size(), 5u + 64u);
+  ASSERT_EQ(paginas[1].size(), 6u);
+  EXPECT_EQ(paginas[1][0], "EMPRESA: ACME LTDA");
+  EXPECT_EQ(paginas[1][1], "ITENS NÃO UTILIZADOS POR ESTAR EM FALTA NO ESTOQUE");
+  EXPECT_EQ(paginas[1][5].substr(17, 3), "P65");
+  const std::string b = "|";
+  auto sp = [](int n) { return std::string(n, ' '); };
+  EXPECT_EQ(paginas[0][3], sp(3) + "COD. GRUPO" + sp(3) + b + sp(2) + "COD. PRODUTO" + sp(2) + b + sp(10) + "DESCRIÇÃO" +
+                               sp(10) + b + "QTDE  ORÇ" + b + "QTDE EST");
+  EXPECT_EQ(paginas[0][5], "01" + sp(14) + b + "P1" + sp(14) + b + "DESCRIÇÃO MUITO" + sp(14) + b + sp(5) + "5,00" + b +
+                               sp(5) + "2,00");
 }
 
 }  // namespace
