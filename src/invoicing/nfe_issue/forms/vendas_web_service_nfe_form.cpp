@@ -616,11 +616,9 @@ const bool kPaginaRegistrada = (RegistraPaginaNFe(), true);
 }  // namespace
 
 void RegistraPaginaNFe() {
-  // The slot names the form by a declaration of its own; the wizard takes
-  // the page back as the window form it is.
-  vendas::Slots().CriarPaginaNFe = [](TComponent* owner) -> quinvo::TForm* {
+  vendas::Slots().CriarPaginaNFe = [](TComponent* owner) -> ui::TForm* {
     if (!VendasWebServiceNFeForm1) new TVendasWebServiceNFeForm1(owner);
-    return reinterpret_cast<quinvo::TForm*>(static_cast<ui::TForm*>(VendasWebServiceNFeForm1));
+    return VendasWebServiceNFeForm1;
   };
 }
 
