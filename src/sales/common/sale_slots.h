@@ -73,6 +73,18 @@ struct SlotsVenda {
   // Creates the wizard's items page.
   std::function<ui::TForm*(TComponent* owner)> CriarPaginaItens;
 
+  // ---- filled by the sales entry: the product picker of the items page
+  // "Localizar produtos": ProdutoDoCadastro := 0, OrigemChamada := "VLP", the
+  // picker shown modally. A single product fills the entry boxes of the page
+  // passed (found by name: Edit7, Edit8, ... of the complete box, Edit16 ...
+  // of the simple one); several are written straight into the work lines.
+  std::function<void(ui::TForm* pagina_itens)> LocalizarProdutosVenda;
+  // The picker's "Abrir esta janela após lançar para grade": the items page
+  // re-opens the picker after each item it launched while this is true.
+  std::function<bool()> ReabrirProdutosAposLancar;
+  // Reloads the picker's list of the chosen group (before re-opening it).
+  std::function<void()> RecarregarGrupoProdutos;
+
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;
   std::function<void()> ImprimirDocumentoVenda;  // quote, order or voucher print of the stored sale
