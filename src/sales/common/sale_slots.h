@@ -42,6 +42,13 @@ struct SlotsVenda {
   std::function<void()> ConferirContadorNF;
   // Installment grid of the installments page.
   std::function<void()> MontarGradeParcelas;
+  // Appends the stored tax-reform rows of item (group, product, line
+  // `lanc_origem`) of sale `numero_venda` to the work tables as line
+  // `novo_lanc` (a merged line); runs in the work database's open
+  // transaction.
+  std::function<void(int numero_venda, int lanc_origem, const std::string& grupo, const std::string& produto,
+                     int novo_lanc)>
+      CopiarTributosRTItemParaTMP;
 
   // ---- filled by the sales wizard
   // What the wizard's pages hold now (empty pages when unfilled).
@@ -84,6 +91,10 @@ struct SlotsVenda {
   std::function<bool()> ReabrirProdutosAposLancar;
   // Reloads the picker's list of the chosen group (before re-opening it).
   std::function<void()> RecarregarGrupoProdutos;
+  // "Juntar lançamentos": the client's stored quotes, orders and vouchers,
+  // whose chosen items are merged into the work lines (the items page
+  // recalculates afterwards); the page's "Gerar ..." boxes are read by name.
+  std::function<void(ui::TForm* pagina_itens)> JuntarLancamentosVenda;
 
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;
