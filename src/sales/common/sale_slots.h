@@ -54,6 +54,13 @@ struct SlotsVenda {
   // After a seller-restricted client search found nothing: names the seller
   // of the client typed, when it belongs to another one.
   std::function<void(const std::string& texto)> LocalizarClientesDoVendedor;
+  // Appends the stored tax-reform rows of item (group, product, line
+  // `lanc_origem`) of sale `numero_venda` to the work tables as line
+  // `novo_lanc` (a merged line); runs in the work database's open
+  // transaction.
+  std::function<void(int numero_venda, int lanc_origem, const std::string& grupo, const std::string& produto,
+                     int novo_lanc)>
+      CopiarTributosRTItemParaTMP;
 
   // ---- filled by the sales wizard
   // What the wizard's pages hold now (empty pages when unfilled).
@@ -113,6 +120,10 @@ struct SlotsVenda {
   // "Juntar lançamentos": "Juntar Pedidos | Vales | Orçamentos" over the
   // client's stored documents (sets VendaAtual.NumeroVendaJuntada).
   std::function<void()> JuntarLancamentos;
+  // "Juntar lançamentos": the client's stored quotes, orders and vouchers,
+  // whose chosen items are merged into the work lines (the items page
+  // recalculates afterwards); the page's "Gerar ..." boxes are read by name.
+  std::function<void(ui::TForm* pagina_itens)> JuntarLancamentosVenda;
 
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;
