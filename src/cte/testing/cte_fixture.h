@@ -7,10 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "cte/model/cte_classes.h"
 #include "dfe/dsig/schema_cache.h"
+#include "dfe/dsig/xml_sign_libxml2.h"
+#include "dfe/ssl/dfe_ssl.h"
 #include "dfe/states/date_time.h"
 #include "dfe/states/time_zone.h"
 #include "platform/base/testing/schema_sets.h"
@@ -257,6 +261,40 @@ inline fs::path Guardar(const std::string& nome, const std::string& xml) {
   GravarAtomico(dir / "ca.pem", crypto::testing::TestPki::Shared().ca_pem());
   GravarAtomico(dir / nome, xml);
   return dir / nome;
+}
+
+// The signing facade with the test company's certificate.
+inline std::unique_ptr<dfe::TDFeSSL> Empresa() {
+  dfe::RegisterLibXml2Signer();
+  auto ssl = std::make_unique<dfe::TDFeSSL>();
+  ssl->SetSSLCryptLib(dfe::cryWinCrypt);
+  ssl->SetSSLHttpLib(dfe::httpWinHttp);
+  ssl->SetSSLXmlSignLib(dfe::xsLibXml2);
+  const auto& pki = crypto::testing::TestPki::Shared();
+  auto pfx = pki.Pfx(pki.company(), "1234", false);
+  ssl->SetDadosPFX(std::string(pfx.begin(), pfx.end()));
+  ssl->SetSenha("1234");
+  return ssl;
+}
+
+// xmlsec1 checks the signature against the test CA; empty when it verifies.
+inline std::string VerificarComXmlsec(const std::string& xml, const std::string& idNode) {
+  static int n = 0;
+  const fs::path pasta = PastaSaida() / "xmlsec";
+  fs::create_directories(pasta);
+  const fs::path ca = pasta / "ca.pem";
+  GravarAtomico(ca, crypto::testing::TestPki::Shared().ca_pem());
+  const fs::path arq = pasta / ("v-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".xml");
+  std::ofstream(arq, std::ios::binary) << xml;
+  const std::string cmd = "/usr/bin/xmlsec1 --verify --trusted-pem '" + ca.string() + "' --id-attr:Id '" + idNode +
+                          "' '" + arq.string() + "' > '" + arq.string() + ".log' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  std::ifstream log(arq.string() + ".log");
+  std::stringstream texto;
+  texto << log.rdbuf();
+  fs::remove(arq);
+  fs::remove(arq.string() + ".log");
+  return rc == 0 ? std::string() : texto.str();
 }
 
 }  // namespace quinvo::cte::test

@@ -23,19 +23,6 @@ std::string Escrever(TCTe& c, TCTeXmlWriter** saida = nullptr) {
   return w->Xml();
 }
 
-std::unique_ptr<dfe::TDFeSSL> Empresa() {
-  dfe::RegisterLibXml2Signer();
-  auto ssl = std::make_unique<dfe::TDFeSSL>();
-  ssl->SetSSLCryptLib(dfe::cryWinCrypt);
-  ssl->SetSSLHttpLib(dfe::httpWinHttp);
-  ssl->SetSSLXmlSignLib(dfe::xsLibXml2);
-  const auto& pki = crypto::testing::TestPki::Shared();
-  auto pfx = pki.Pfx(pki.company(), "1234", false);
-  ssl->SetDadosPFX(std::string(pfx.begin(), pfx.end()));
-  ssl->SetSenha("1234");
-  return ssl;
-}
-
 struct TTipo {
   const char* nome;
   void (*preencher)(TCTe&);
@@ -52,7 +39,7 @@ constexpr TTipo kTipos[] = {
 
 TEST(CTeWriter, EveryKindSignedValidatesWithItsModal) {
   if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing: " << schema_sets::Folder();
-  auto ssl = Empresa();
+  auto ssl = test::Empresa();
   for (const auto& k : kTipos) {
     SCOPED_TRACE(k.nome);
     TCTe c;
@@ -67,8 +54,7 @@ TEST(CTeWriter, EveryKindSignedValidatesWithItsModal) {
       ASSERT_FALSE(modal.empty());
       EXPECT_EQ(Validar(modal, k.schemaModal), "") << modal;
     }
-    std::string msg;
-    EXPECT_TRUE(ssl->VerificarAssinatura(assinado, msg, "infCte")) << msg;
+    EXPECT_EQ(test::VerificarComXmlsec(assinado, "infCte"), "");
     test::Guardar(std::string(k.nome) + "-cte.xml", assinado);
   }
 }
