@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cte/xml/cte_reader.h"
 #include "cte/xml/cte_writer.h"
 
 #include <span>
@@ -330,16 +331,6 @@ std::string CNPJCPF(const XNode* n) {
 
 // "1" or "2"; anything else raises, which ends the reading.
 TFiscTipoAmbiente Ambiente(const XNode* n) { return StrToTipoAmbiente(Txt(n, "tpAmb")); }
-
-void LerAssinatura(const XNode* n, TSignature& s) {
-  if (!n) return;
-  if (const XNode* ref = Filho(Filho(n, "SignedInfo"), "Reference")) {
-    s.URI = Atributo(ref, "URI");
-    s.DigestValue = Txt(ref, "DigestValue");
-  }
-  s.SignatureValue = Txt(n, "SignatureValue");
-  if (const XNode* x = Filho(Filho(n, "KeyInfo"), "X509Data")) s.X509Certificate = Txt(x, "X509Certificate");
-}
 
 void LerEvento(const XNode* n, TInfEvento& e) {
   if (!n) return;

@@ -156,7 +156,7 @@ bool TCTeXmlReader::LerXml() {
     if (auto p = qr.find("]]>"); p != std::string::npos) qr.erase(p, 3);
     c.infCTeSupl.qrCodCTe = qr;
   }
-  Ler_Signature(Filho(doc, "Signature"));
+  LerAssinatura(Filho(doc, "Signature"), c.signature);
   return true;
 }
 
@@ -624,9 +624,8 @@ void TCTeXmlReader::Ler_protCTe(const XNode* n) {
   p.xMsg = Texto(inf, "xMsg");
 }
 
-void TCTeXmlReader::Ler_Signature(const XNode* n) {
+void LerAssinatura(const XNode* n, TSignature& s) {
   if (!n) return;
-  TSignature& s = FCTe->signature;
   if (const XNode* ref = Filho(Filho(n, "SignedInfo"), "Reference")) {
     s.URI = Atributo(ref, "URI");
     s.DigestValue = ObterConteudoTag(ref->Childrens().Find("DigestValue"), tcStr).AsString();

@@ -10,6 +10,10 @@
 
 namespace quinvo::cte {
 
+// The Signature element's values (the reference URI and digest, the
+// signature value, the certificate); the fields of missing parts stay.
+void LerAssinatura(const dfe::TFiscXmlNode* n, dfe::TSignature& s);
+
 class TCTeXmlReader : public nfe::TDFeRTCXmlReader {
  public:
   explicit TCTeXmlReader(TCTe* ACTe) : FCTe(ACTe) {}
@@ -45,7 +49,6 @@ class TCTeXmlReader : public nfe::TDFeRTCXmlReader {
   void Ler_total(const XNode* n);
   void Ler_Fechamento(const XNode* infCte);
   void Ler_protCTe(const XNode* n);
-  void Ler_Signature(const XNode* n);
 
   TCTe* FCTe;
 };
