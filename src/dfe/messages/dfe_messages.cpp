@@ -1,5 +1,6 @@
 #include "dfe/messages/dfe_messages.h"
 
+#include <cctype>
 #include <utility>
 
 #include "dfe/xml/fisc_xml_base.h"
@@ -64,6 +65,49 @@ bool TretEnvDFe::LerXml() {
     }
     return true;
   });
+}
+
+TDistDFeInt::TDistDFeInt(std::string AVersao, bool AGerarcUFAutor, std::string AtagChave, std::string AtagGrupoChave,
+                         std::string ANameSpace)
+    : FVersao(std::move(AVersao)),
+      FtagChave(std::move(AtagChave)),
+      FtagGrupoChave(std::move(AtagGrupoChave)),
+      FNameSpace(std::move(ANameSpace)),
+      FGerarcUFAutor(AGerarcUFAutor) {}
+
+namespace {
+// An NSU of up to 15 digits, left-filled with zeros; anything else is 0.
+std::string NSU15(const std::string& s) {
+  std::string d;
+  for (char c : s)
+    if (c != ' ') d += c;
+  bool numero = !d.empty() && d.size() <= 15;
+  for (char c : d) numero = numero && std::isdigit(static_cast<unsigned char>(c));
+  if (!numero) d = "0";
+  return std::string(15 - d.size(), '0') + d;
+}
+}  // namespace
+
+std::string TDistDFeInt::GerarXML() const {
+  std::string doc;
+  for (char c : CNPJCPF)
+    if (std::isalnum(static_cast<unsigned char>(c))) doc += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string x = "<distDFeInt" + (FNameSpace.empty() ? std::string() : " " + FNameSpace) + " versao=\"" + FVersao +
+                  "\"><tpAmb>" + TipoAmbienteToStr(tpAmb) + "</tpAmb>";
+  if (FGerarcUFAutor && cUFAutor > 0) x += "<cUFAutor>" + std::to_string(cUFAutor) + "</cUFAutor>";
+  if (doc.empty())
+    x += "<CPF></CPF>";
+  else if (doc.size() <= 11)
+    x += "<CPF>" + std::string(11 - doc.size(), '0') + doc + "</CPF>";
+  else
+    x += "<CNPJ>" + (doc.size() >= 14 ? doc.substr(0, 14) : std::string(14 - doc.size(), '0') + doc) + "</CNPJ>";
+  if (!NSU.empty())
+    x += "<consNSU><NSU>" + NSU15(NSU) + "</NSU></consNSU>";
+  else if (Chave.find_first_not_of(' ') != std::string::npos)
+    x += "<" + FtagGrupoChave + "><" + FtagChave + ">" + Chave + "</" + FtagChave + "></" + FtagGrupoChave + ">";
+  else
+    x += "<distNSU><ultNSU>" + NSU15(ultNSU) + "</ultNSU></distNSU>";
+  return x + "</distDFeInt>";
 }
 
 }  // namespace quinvo::dfe

@@ -58,4 +58,21 @@ class TretEnvDFe {
   bool LerXml();
 };
 
+// distDFeInt: the documents addressed to a party, by the last NSU, by one
+// NSU or (where the family has it) by a key. ANameSpace is the whole
+// declaration; AGerarcUFAutor is off for the MDF-e.
+class TDistDFeInt {
+ public:
+  TDistDFeInt(std::string AVersao, bool AGerarcUFAutor, std::string AtagChave, std::string AtagGrupoChave,
+              std::string ANameSpace);
+  TFiscTipoAmbiente tpAmb = taHomologacao;
+  int cUFAutor = 0;
+  std::string CNPJCPF, ultNSU, NSU, Chave;
+  std::string GerarXML() const;
+
+ private:
+  std::string FVersao, FtagChave, FtagGrupoChave, FNameSpace;
+  bool FGerarcUFAutor;
+};
+
 }  // namespace quinvo::dfe

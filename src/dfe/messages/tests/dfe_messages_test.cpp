@@ -83,5 +83,35 @@ TEST(RetEnvDFe, ReadsTheReceiptOfABatch) {
   EXPECT_EQ(rejeitado.infRec.nRec, "");
 }
 
+TEST(DistDFeInt, PartyAndQueryForms) {
+  const std::string ns = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
+  TDistDFeInt ult("1.00", true, "chCTe", "consChCTe", ns);
+  ult.cUFAutor = 35;
+  ult.CNPJCPF = "11.222.333/0001-81";
+  ult.ultNSU = "42";
+  EXPECT_EQ(ult.GerarXML(),
+            "<distDFeInt " + ns + " versao=\"1.00\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ>"
+            "<distNSU><ultNSU>000000000000042</ultNSU></distNSU></distDFeInt>");
+  TDistDFeInt um("1.00", false, "chMDFe", "consChMDFe", ns);
+  um.cUFAutor = 35;
+  um.CNPJCPF = "111.444.777-35";
+  um.NSU = "7";
+  um.ultNSU = "99";
+  const std::string u = um.GerarXML();
+  EXPECT_EQ(u.find("cUFAutor"), std::string::npos);
+  EXPECT_NE(u.find("<CPF>11144477735</CPF><consNSU><NSU>000000000000007</NSU></consNSU>"), std::string::npos);
+  TDistDFeInt ruim("1.00", true, "chCTe", "consChCTe", ns);
+  ruim.CNPJCPF = "123";
+  ruim.ultNSU = "abc";
+  EXPECT_NE(ruim.GerarXML().find("<CPF>00000000123</CPF><distNSU><ultNSU>000000000000000</ultNSU>"), std::string::npos);
+  if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing";
+  EXPECT_EQ(Validar(ult.GerarXML(), "cte_dist_dfe/v1_0/distDFeInt_v1.00.xsd"), "");
+  TDistDFeInt porNSU("1.00", true, "chCTe", "consChCTe", ns);
+  porNSU.cUFAutor = 35;
+  porNSU.CNPJCPF = "11144477735";
+  porNSU.NSU = "7";
+  EXPECT_EQ(Validar(porNSU.GerarXML(), "cte_dist_dfe/v1_0/distDFeInt_v1.00.xsd"), "");
+}
+
 }  // namespace
 }  // namespace quinvo::dfe
