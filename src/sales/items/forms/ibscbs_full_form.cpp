@@ -312,11 +312,7 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
     for (auto [de, para] : copia) Edit[para]->SetText(Edit[de]->Text());
   };
   SpeedButton_LimparCSTIS->OnClick = [this](TObject*) {
-    auto del = work_.Prepare("DELETE FROM VendasItensIS WHERE NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?");
-    del->Bind(0, db::Value(item_.NumeroLanc));
-    del->Bind(1, db::Value(item_.CodGrupo));
-    del->Bind(2, db::Value(item_.CodProduto));
-    del->Execute();
+    ApagaGrupoRT(work_, GrupoRTDe("VendasItensIS"), Chave());
     for (int e = 1; e <= 6; ++e) Edit[e]->SetText("");
     DBLookupComboBox_CSTIS->SetItemIndex(-1);
     DBLookupComboBox_CSTcClassTribIS->SetItemIndex(-1);
@@ -375,14 +371,7 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
   // sale being continued are replaced when the sale is stored, in the
   // posting's own transaction.
   auto apaga = [this](std::initializer_list<const char*> tabelas) {
-    for (const char* t : tabelas) {
-      auto del = work_.Prepare(std::string("DELETE FROM ") + GrupoRTDe(t).tabela +
-                               " WHERE NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?");
-      del->Bind(0, db::Value(item_.NumeroLanc));
-      del->Bind(1, db::Value(item_.CodGrupo));
-      del->Bind(2, db::Value(item_.CodProduto));
-      del->Execute();
-    }
+    for (const char* t : tabelas) ApagaGrupoRT(work_, GrupoRTDe(t), Chave());
   };
   SpeedButton_LimparCSTIBSCBS->OnClick = [this, apaga](TObject*) {
     if (!Confirmacao("Confirma a limpeza de todos os dados do IBS e CBS?")) return;
@@ -579,12 +568,7 @@ void TVendasCSTIBSCBSISForm1::Limpa(const char* pergunta, const char* tabela, st
   if (!Confirmacao(pergunta)) return;
   const GrupoRT& g = GrupoRTDe(tabela);
   if (apaga_linha) {
-    auto del = work_.Prepare(std::string("DELETE FROM ") + g.tabela +
-                             " WHERE NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?");
-    del->Bind(0, db::Value(item_.NumeroLanc));
-    del->Bind(1, db::Value(item_.CodGrupo));
-    del->Bind(2, db::Value(item_.CodProduto));
-    del->Execute();
+    ApagaGrupoRT(work_, g, Chave());
   } else if (!LeGrupoRT(work_, g, Chave()).empty()) {
     CamposRT nulos;
     for (const char* c : colunas) nulos.emplace_back(c, db::Value());
@@ -667,24 +651,10 @@ void TVendasCSTIBSCBSISForm1::Grava() {
 }
 
 void EditarIncluirCSTIBSCBSIS(db::Dataset* itens, db::Connection& work, db::Connection* banco, Relogio hoje) {
-  if (!itens || !itens->Active() || itens->IsEmpty()) {
-    ShowMessage(kSemProduto);
-    return;
-  }
-  try {
-    OrigemChamada = "VLP";
-    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
-    vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
-    vendas::ItemVendaTMP item = atual;
-    if (itens->Locate("NumeroLanc;CodGrupo;CodProduto",
-                      std::vector<db::Value>{db::Value(atual.NumeroLanc), db::Value(atual.CodGrupo),
-                                             db::Value(atual.CodProduto)}))
-      item = vendas::LerItemTMP(*itens);
-    auto f = std::make_unique<TVendasCSTIBSCBSISForm1>(nullptr, item, work, banco, hoje);
-    f->ShowModal();
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Falha no módulo CST IBS/CBS!\r\r") + e.what());
-  }
+  AbreDialogoIBSCBS(itens, [&](const vendas::ItemVendaTMP& item) {
+    TVendasCSTIBSCBSISForm1 f(nullptr, item, work, banco, hoje);
+    f.ShowModal();
+  });
 }
 
 }  // namespace quinvo::sales
