@@ -124,6 +124,15 @@ struct SlotsVenda {
   // whose chosen items are merged into the work lines (the items page
   // recalculates afterwards); the page's "Gerar ..." boxes are read by name.
   std::function<void(ui::TForm* pagina_itens)> JuntarLancamentosVenda;
+  // "Aplicar Desconto no Valor Unit. do Produto": TVendasDescontoForm1 for
+  // the product (CodGrupo, CodProduto) of the current item. Answers what was
+  // typed: TipoDescontoVenda ("$", "%" or empty when closed by its "X"),
+  // Edit2 (amount), Edit3 (percentage) and "Aplicar em todos os itens".
+  struct RespostaDesconto {
+    std::string TipoDescontoVenda, ValorDesconto, PercentualDesconto;
+    bool TodosItens = false;
+  };
+  std::function<RespostaDesconto(const std::string& cod_grupo, const std::string& cod_produto)> PerguntarDescontoItem;
 
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;

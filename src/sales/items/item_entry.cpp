@@ -20,6 +20,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/items/data/query_rows.h"
+#include "sales/items/forms/ibscbs_full_form.h"
 #include "sales/items/forms/ibscbs_short_form.h"
 #include "sales/items/forms/item_commands.h"
 #include "sales/items/item_codes.h"
@@ -405,9 +406,14 @@ DialogosEntrada DialogosDaEntrada() {
     DialogosDaEntradaDeItem entrada;
     EditarIncluirItensdeImportacao(&itens);
   };
-  q.ibscbs = [](db::Dataset& itens, bool) {
+  q.ibscbs = [](db::Dataset& itens, bool resumido) {
     if (!MD_SQLite) return;
-    EditarIncluirCSTIBSCBSISResumido(&itens, *MD_SQLite->FDConnection1, MD ? MD->ZConnection1 : nullptr);
+    db::Connection* banco = MD ? MD->ZConnection1 : nullptr;
+    if (resumido) {
+      EditarIncluirCSTIBSCBSISResumido(&itens, *MD_SQLite->FDConnection1, banco);
+    } else {
+      EditarIncluirCSTIBSCBSIS(&itens, *MD_SQLite->FDConnection1, banco);
+    }
   };
   q.atividade_sn = [](db::Dataset& itens) {
     if (!MD_SQLite) return;

@@ -139,11 +139,7 @@ GravacaoRT GravaGrupoRT(db::Connection& work, db::Connection* banco, const Grupo
       vazio = st->Fetch(row) && CamposVazios(row);
       while (st->Fetch(row)) {
       }
-      if (vazio) {
-        auto del = work.Prepare(std::string("DELETE FROM ") + g.tabela + " WHERE " + kChave);
-        BindChave(*del, 0, c);
-        del->Execute();
-      }
+      if (vazio) ApagaGrupoRT(work, g, c);
     }
     work.Commit();
   } catch (...) {
@@ -154,14 +150,18 @@ GravacaoRT GravaGrupoRT(db::Connection& work, db::Connection* banco, const Grupo
   return vazio ? GravacaoRT::kRemovido : GravacaoRT::kGravado;
 }
 
+void ApagaGrupoRT(db::Connection& work, const GrupoRT& g, const ChaveItemRT& c) {
+  auto del = work.Prepare(std::string("DELETE FROM ") + g.tabela + " WHERE " + kChave);
+  BindChave(*del, 0, c);
+  del->Execute();
+}
+
 void CopiaGruposRT(db::Connection& work, const ChaveItemRT& de, const ChaveItemRT& para) {
   work.StartTransaction();
   try {
     for (const GrupoRT& g : GruposRT()) {
       CamposRT linha = LeGrupoRT(work, g, de);
-      auto del = work.Prepare(std::string("DELETE FROM ") + g.tabela + " WHERE " + kChave);
-      BindChave(*del, 0, para);
-      del->Execute();
+      ApagaGrupoRT(work, g, para);
       if (linha.empty()) continue;
       std::string colunas, marcas;
       for (auto& [coluna, valor] : linha) {

@@ -62,6 +62,10 @@ GravacaoRT GravaGrupoRT(db::Connection& work, db::Connection* banco, const Grupo
 void ExcluiGrupoRTGravado(db::Connection& banco, const GrupoRT& grupo, const ChaveItemRT& chave,
                           int numero_venda_em_aberto = 0);
 
+// Deletes the item's row of the group in the work table (the stored rows
+// stay for the posting to replace).
+void ApagaGrupoRT(db::Connection& work, const GrupoRT& grupo, const ChaveItemRT& chave);
+
 // Copies the item's rows of every group to another item key (a split
 // item), in one transaction; rows the new key already has are replaced.
 void CopiaGruposRT(db::Connection& work, const ChaveItemRT& de, const ChaveItemRT& para);

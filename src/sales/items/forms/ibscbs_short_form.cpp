@@ -133,12 +133,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
     if (!Confirmacao("Confirma a limpeza de todos os dados do IBS e CBS?")) return;
     // Only the work row goes now; the stored rows of the sale are replaced
     // when the sale is stored, in its own transaction.
-    auto del = work_.Prepare(
-        "DELETE FROM VendasItensIBSCBS WHERE NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?");
-    del->Bind(0, db::Value(item_.NumeroLanc));
-    del->Bind(1, db::Value(item_.CodGrupo));
-    del->Bind(2, db::Value(item_.CodProduto));
-    del->Execute();
+    ApagaGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
     for (TEdit* e : {Edit_aliqIBSUF, Edit_vlIBSUF, Edit_aliqIBSMun, Edit_vlIBSMun, Edit_aliqCBS, Edit_vlCBS})
       e->SetText("");
     DBLookupComboBox_CTSIBSCBS->SetItemIndex(-1);
@@ -291,7 +286,7 @@ void TVendasCSTIBSCBSISResumidoForm1::Grava() {
   GravaGrupoRT(work_, nullptr, GrupoRTDe("VendasItensIBSCBS"), Chave(), campos);
 }
 
-void EditarIncluirCSTIBSCBSISResumido(db::Dataset* itens, db::Connection& work, db::Connection* banco, Relogio hoje) {
+void AbreDialogoIBSCBS(db::Dataset* itens, const std::function<void(const vendas::ItemVendaTMP&)>& mostra) {
   if (!itens || !itens->Active() || itens->IsEmpty()) {
     ShowMessage(kSemProduto);
     return;
@@ -303,15 +298,20 @@ void EditarIncluirCSTIBSCBSISResumido(db::Dataset* itens, db::Connection& work, 
     vendas::ItemVendaTMP item = atual;
     if (itens->Locate("NumeroLanc;CodGrupo;CodProduto",
                       std::vector<db::Value>{db::Value(atual.NumeroLanc), db::Value(atual.CodGrupo),
-                                             db::Value(atual.CodProduto)})) {
+                                             db::Value(atual.CodProduto)}))
       item = vendas::LerItemTMP(*itens);
-    }
-    auto f = std::make_unique<TVendasCSTIBSCBSISResumidoForm1>(nullptr, item, work, banco, hoje);
-    VendasCSTIBSCBSISResumidoForm1 = f.get();
-    f->ShowModal();
+    mostra(item);
   } catch (const std::exception& e) {
     throw Exception(std::string("Falha no módulo CST IBS/CBS!\r\r") + e.what());
   }
+}
+
+void EditarIncluirCSTIBSCBSISResumido(db::Dataset* itens, db::Connection& work, db::Connection* banco, Relogio hoje) {
+  AbreDialogoIBSCBS(itens, [&](const vendas::ItemVendaTMP& item) {
+    auto f = std::make_unique<TVendasCSTIBSCBSISResumidoForm1>(nullptr, item, work, banco, hoje);
+    VendasCSTIBSCBSISResumidoForm1 = f.get();
+    f->ShowModal();
+  });
 }
 
 }  // namespace quinvo::sales

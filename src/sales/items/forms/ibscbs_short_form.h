@@ -2,6 +2,7 @@
 // The short IBS/CBS dialog of an item: the two codes, the base, the rates
 // and values of the state IBS, the municipal IBS and the CBS, and the
 // Simples Nacional activity code, in the item's row of VendasItensIBSCBS.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ inline TVendasCSTIBSCBSISResumidoForm1* VendasCSTIBSCBSISResumidoForm1 = nullptr
 inline constexpr const char* kCodigosIBSCBSOk =
     "É necessário preencher os campos:\r\rCST IBS/CBS\r\rCST cClassTrib IBS/CBS";
 inline constexpr const char* kCodigosIBSCBSCalculo = "É necessário preencher:\r\rCST IBS/CBS\r\rCST cClassTrib IBS/CBS";
+
+// The frame of both IBS/CBS commands: no item refuses; otherwise the items
+// recalculated, the current item found again by its keys and shown by
+// `mostra`; any failure raised as "Falha no módulo CST IBS/CBS!\r\r" + message.
+void AbreDialogoIBSCBS(db::Dataset* itens, const std::function<void(const vendas::ItemVendaTMP&)>& mostra);
 
 // "Editar/Incluir CST IBS/CBS/IS (Resumido)" on the current item.
 void EditarIncluirCSTIBSCBSISResumido(db::Dataset* itens, db::Connection& work, db::Connection* banco,

@@ -1,0 +1,224 @@
+// The full IBS/CBS/IS dialog over the work tables and the reference lists:
+// the steps, the classification's reductions, what OK writes and reads back.
+#include "sales/items/forms/ibscbs_full_form.h"
+#include "sales/items/forms/ibscbs_short_form.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "platform/db/sqlite_connection.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/items/tests/test_output.h"
+
+namespace quinvo::sales {
+namespace {
+
+using namespace quinvo::ui;
+using ui::testing::Click;
+using ui::testing::Pick;
+using ui::testing::ScriptedDialogs;
+
+class IBSCBSCompletoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paths::SetRoot(pasta_.Path());
+    std::filesystem::create_directories(pasta_.Path() / "TMP");
+    md_ = std::make_unique<TMD_SQLite>();
+    vendas::VendaAtual = {};
+    banco_.Database = (pasta_.Path() / "ref.db3").string();
+    banco_.Connect();
+    for (const char* sql : {
+             "CREATE TABLE TabelaCSTIBSCBS (ID Integer, CSTIBSCBS Char(10), DescricaoCSTIBSCBS Char(150))",
+             "INSERT INTO TabelaCSTIBSCBS VALUES (7, '200', 'ALIQUOTA REDUZIDA'), (5, '000', 'TRIBUTACAO INTEGRAL')",
+             "CREATE TABLE VersaoTabelaClassTrib (ID Integer, TabVigente Char(1))",
+             "INSERT INTO VersaoTabelaClassTrib VALUES (2, 'S')",
+             "CREATE TABLE TabelaClassTrib (ID Integer, IDVersaoTabClassTrib Integer, cClassTrib Char(20), "
+             "DescricaoCSTIBSCBS Char(150), NomeClassTrib Char(500), indNFe Char(3), indEstornoCred Char(1), pRedIBS "
+             "Numeric(9,4), pRedCBS Numeric(9,4))",
+             "INSERT INTO TabelaClassTrib VALUES (30, 2, '000001', 'TRIBUTACAO INTEGRAL', 'GERAL', '1', 'N', NULL, "
+             "NULL), (32, 2, '200003', 'REDUZIDA', 'CESTA', '1', 'S', 60, 60)",
+             "CREATE TABLE VersaoTabelaCredPres (ID Integer, TabVigente Char(1))",
+             "INSERT INTO VersaoTabelaCredPres VALUES (4, 'S')",
+             "CREATE TABLE TabelaCredPres (ID Integer, IDVersaoTabelaCredPres Integer, cCredPres Char(10), Descricao "
+             "Char(500), LC214_2025 Char(500), AliquotaCBS Char(50), AliquotaIBS Char(50))",
+             "INSERT INTO TabelaCredPres VALUES (70, 4, '01', 'PRODUTOR RURAL', 'ART. 168', '3,5 %', '1,25%')",
+             "CREATE TABLE TabelaTIPI (NCM Char(12), IDPK Integer)",
+             "CREATE TABLE TabelaTIPIIBSCBS (ID Integer, IDTabTIPI Integer, IDTabIBSCBS Integer, IDTabcClassTrib "
+             "Integer, AliquotaIBSUF Float, AliquotaIBSMun Float, AliquotaCBS Float)",
+             "CREATE TABLE TabelaTIPICredPres (ID Integer, IDTabTIPI Integer, IDTabCredPres Integer, PerCredPresIBS "
+             "Float, PerCredPresCBS Float)",
+         })
+      banco_.ExecuteDirect(sql);
+    item_.NumeroLanc = 1;
+    item_.CodGrupo = "01";
+    item_.CodProduto = "P1";
+    item_.Quantidade = 1;
+    item_.ValorUnitItem = 1000;
+    item_.ValorTotalItem = 1000;
+  }
+  void TearDown() override {
+    vendas::VendaAtual = {};
+    md_.reset();
+    paths::ResetRoot();
+  }
+  std::vector<std::string> Linha(const std::string& tabela, const std::string& colunas) {
+    auto st = md_->FDConnection1->Prepare("SELECT " + colunas + " FROM " + tabela);
+    st->Execute();
+    std::vector<db::Value> row;
+    std::vector<std::string> r;
+    if (st->Fetch(row))
+      for (const auto& v : row) r.push_back(v.IsNull() ? "<null>" : v.ToText());
+    return r;
+  }
+  static Relogio Dia(int ano, int mes, int dia) {
+    return [=] { return Date{ano, mes, dia}; };
+  }
+  // `fora`: the caller's script, to read the messages afterwards.
+  void Abre(std::function<void(TVendasCSTIBSCBSISForm1&)> acao, Relogio hoje = Dia(2026, 12, 31),
+            ScriptedDialogs* fora = nullptr) {
+    std::optional<ScriptedDialogs> proprio;
+    ScriptedDialogs& s = fora ? *fora : proprio.emplace();
+    s.Modal<TVendasCSTIBSCBSISForm1>(acao);
+    TVendasCSTIBSCBSISForm1 f(nullptr, item_, *md_->FDConnection1, &banco_, hoje);
+    f.ShowModal();
+    s.ExpectAllUsed();
+  }
+  static void AteOFim(TVendasCSTIBSCBSISForm1& f) {
+    while (f.SpeedButton_Avancar->Enabled()) Click(f.SpeedButton_Avancar);
+  }
+
+  db::testing::TempFolder pasta_{"quinvo-ibscbs-completo"};
+  std::unique_ptr<TMD_SQLite> md_;
+  db::SqliteConnection banco_;
+  vendas::ItemVendaTMP item_;
+};
+
+TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
+  Abre([](TVendasCSTIBSCBSISForm1& f) {
+    EXPECT_EQ(f.Etapa(), 1);
+    EXPECT_FALSE(f.BitBtn_OK->Enabled());
+    EXPECT_TRUE(f.SpeedButton_Voltar->Enabled());
+    EXPECT_EQ(f.Edit[8]->Text(), "0,1");
+    EXPECT_EQ(f.Edit[15]->Text(), "0,0");
+    EXPECT_EQ(f.Edit[22]->Text(), "0,9");
+    EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), "1000,00");
+    EXPECT_EQ(f.DBLookupComboBox_CSTcClassTrib->Items().Count(), 0);  // until a CST is chosen
+    Click(f.SpeedButton_Voltar);
+    EXPECT_EQ(f.Etapa(), 0);
+    EXPECT_TRUE(f.TabSheet_IS->TabVisible());
+    EXPECT_FALSE(f.SpeedButton_Voltar->Enabled());
+    Click(f.SpeedButton_Avancar);
+
+    Pick(f.DBLookupComboBox_CTSIBSCBS, "200 - ALIQUOTA REDUZIDA");
+    Pick(f.DBLookupComboBox_CSTcClassTrib, "200003 - REDUZIDA - CESTA");
+    EXPECT_EQ(f.Edit[12]->Text(), "60");
+    EXPECT_EQ(f.Edit[19]->Text(), "60");
+    EXPECT_EQ(f.Edit[26]->Text(), "60");
+    Click(f.SpeedButton_CalcIBSUF);  // 1000 × 0,1 % at 60 % less
+    EXPECT_EQ(f.Edit[14]->Text(), "0,4");
+    f.Edit[12]->SetText("");
+    Click(f.SpeedButton_CalcIBSUF);
+    EXPECT_EQ(f.Edit[14]->Text(), "1");
+    Click(f.SpeedButton_Avancar);
+    f.Edit[22]->SetText("10,5");
+    f.Edit[23]->SetText("2,5");  // the deferral share of the base until the button
+    EXPECT_EQ(f.Edit[24]->Text(), "25,00");
+    AteOFim(f);
+    EXPECT_EQ(f.Etapa(), 6);
+    EXPECT_TRUE(f.BitBtn_OK->Enabled());
+    EXPECT_FALSE(f.SpeedButton_Avancar->Enabled());
+    Click(f.BitBtn_OK);
+  });
+  EXPECT_EQ(Linha("VendasItensIBSCBS",
+                  "ID_CST, ID_cClassTrib, IndEstornoCred, gIBSUF_pIBSUF, gIBSUF_vIBSUF, gIBSUF_gRed_pRedAliq, "
+                  "gIBSUF_gRed_pAliqEfet, gCBS_pCBS, gCBS_pRedAliq, gCBS_pAliqEfet"),
+            (std::vector<std::string>{"7", "32", "S", "0,1", "1", "<null>", "<null>", "10,5", "60", "4,2"}));
+  // No presumed credit, purchase, transfer or ZFM chosen: no rows.
+  for (const char* t : {"VendasItensCredPresOper", "VendasItensCompraGov", "VendasItensTransfCred",
+                        "VendasItensCredPresIBSZFM"})
+    EXPECT_TRUE(Linha(t, "*").empty()) << t;
+}
+
+TEST_F(IBSCBSCompletoTest, CreditsAndTheZFMMonthAreWrittenAndReadBack) {
+  auto codigos = [](TVendasCSTIBSCBSISForm1& f) {
+    Pick(f.DBLookupComboBox_CTSIBSCBS, "000 - TRIBUTACAO INTEGRAL");
+    Pick(f.DBLookupComboBox_CSTcClassTrib, 0);
+  };
+  Abre([&](TVendasCSTIBSCBSISForm1& f) {
+    codigos(f);
+    Click(f.SpeedButton_Avancar);
+    Click(f.SpeedButton_Avancar);  // presumed credit
+    Pick(f.DBLookupComboBox_CSTcClassTribCredPres, 0);
+    EXPECT_EQ(f.Edit[37]->Text(), "1,25");
+    EXPECT_EQ(f.Edit[40]->Text(), "3,5");
+    f.Edit[37]->SetText("");
+    f.Edit[40]->SetText("");
+    AteOFim(f);
+    f.MaskEdit1->SetText("2026-03");
+    Pick(f.ComboBox3, 1);
+    f.Edit[51]->SetText("10");
+    EXPECT_TRUE(ui::testing::Grab(&f, quinvo::sales::testing::Tela("VendasCSTIBSCBSISForm1")));
+    Click(f.BitBtn_OK);
+  });
+  EXPECT_EQ(Linha("VendasItensCredPresOper", "IDCredPres, vBCCredPres, cCredPres"),
+            (std::vector<std::string>{"70", "1000", "01"}));
+  // A credit code with empty rates and values keeps no IBS or CBS credit row.
+  EXPECT_TRUE(Linha("VendasItensCredPresIBS", "*").empty());
+  EXPECT_TRUE(Linha("VendasItensCredPresCBS", "*").empty());
+  EXPECT_EQ(Linha("VendasItensCredPresIBSZFM", "tpCredPresIBSZFM, vCredPresIBSZFM"),
+            (std::vector<std::string>{"1", "10"}));
+
+  Abre([](TVendasCSTIBSCBSISForm1& f) {
+    EXPECT_EQ(f.DBLookupComboBox_CTSIBSCBS->Text(), "000 - TRIBUTACAO INTEGRAL");
+    EXPECT_EQ(f.DBLookupComboBox_CSTcClassTribCredPres->ItemIndex(), 0);
+    EXPECT_EQ(f.MaskEdit1->Text(), "2026-03");
+    EXPECT_EQ(f.ComboBox3->Text(), "1 - BENS DE CONSUMO FINAL (55%)");
+    EXPECT_EQ(f.Edit[51]->Text(), "10,00");
+    f.Close();
+  });
+}
+
+TEST_F(IBSCBSCompletoTest, OkNeedsBothCodesAndAPurchaseGroupNeedsNumbers) {
+  ScriptedDialogs s;
+  Abre(
+      [](TVendasCSTIBSCBSISForm1& f) {
+        AteOFim(f);
+        Click(f.BitBtn_OK);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        f.Close();
+      },
+      Dia(2026, 12, 31), &s);
+  EXPECT_TRUE(s.Shown(kCodigosIBSCBSOk));
+  EXPECT_TRUE(Linha("VendasItensIBSCBS", "*").empty());
+
+  Abre([](TVendasCSTIBSCBSISForm1& f) {
+    Pick(f.DBLookupComboBox_CTSIBSCBS, 0);
+    Pick(f.DBLookupComboBox_CSTcClassTrib, 0);
+    AteOFim(f);
+    f.Edit[43]->SetText("0,1");  // its value fields left empty
+    Click(f.BitBtn_OK);
+    EXPECT_EQ(f.ModalResult(), mrNone);
+    f.Close();
+  });
+  EXPECT_FALSE(Linha("VendasItensIBSCBS", "*").empty());  // written before the purchase group
+  EXPECT_TRUE(Linha("VendasItensCompraGov", "*").empty());
+}
+
+TEST_F(IBSCBSCompletoTest, TheCommandNeedsAnItem) {
+  ScriptedDialogs s;
+  db::Table* itens = md_->TbVendasItensTMP;
+  itens->Open();
+  EditarIncluirCSTIBSCBSIS(itens, *md_->FDConnection1, &banco_);
+  EXPECT_TRUE(s.Shown("É necessário lançar um produto!"));
+}
+
+}  // namespace
+}  // namespace quinvo::sales

@@ -1,0 +1,308 @@
+// The items page on a database: the document-kind boxes by launch type, the
+// groups shown, an item entered from the boxes, and the rules of its fields.
+#include "sales/items/forms/vendas_lanc_produtos_form.h"
+
+#include <gtest/gtest.h>
+
+#include "core/company/company_settings.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/db/field.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "sales/items/data/query_rows.h"
+#include "sales/items/tests/test_output.h"
+
+namespace quinvo::sales {
+namespace {
+
+using namespace quinvo::ui;
+using ui::testing::Click;
+using ui::testing::FocusTo;
+using ui::testing::ScriptedDialogs;
+using ui::testing::Type;
+
+class LancProdutosTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    banco_ = new tabledata::BancoTeste(
+        {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal",
+         "CadProdutosBaixaExtra", "CadProdutosDescrDet", "TabelaTIPI",
+         "TabelaCEST", "CadUnidades", "CadClientesLemb"});
+  }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
+  void SetUp() override {
+    for (const char *t : {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal",
+                          "TabelaTIPI", "TabelaCEST", "CadUnidades"})
+      banco_->Executa(std::string("DELETE FROM ") + t);
+    banco_->Executa("INSERT INTO CadUnidades (Unidade) VALUES ('UN')");
+    banco_->Executa(
+        "INSERT INTO TabelaTIPI (NCM, AliquotaIPI) VALUES ('73181500', 5)");
+    banco_->Executa("INSERT INTO TabelaCEST (NCM, CEST, Relevante) VALUES "
+                    "('73181500', '0101500', 'S')");
+    banco_->Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, "
+                    "QtdeAtual) VALUES (1, '01', 'P1', 10)");
+    banco_->Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, "
+                    "Baixar) VALUES ('01', 'P1', 'S')");
+    paths::SetRoot(pasta_.Path());
+    std::filesystem::create_directories(pasta_.Path() / "TMP");
+    md_ = std::make_unique<TMD_SQLite>();
+    antigo_ = vendas::Slots();
+    vendas::Slots().LerTelaVenda = [this] {
+      vendas::TelaVenda t;
+      t.Cliente = cliente_;
+      return t;
+    };
+    vendas::Slots().AliquotaICMSPorUFCliente = [] {
+      vendas::VendaAtual.Aliquotas.AliquotaICMSTabela = 12;
+    };
+    vendas::Slots().MarcarLancamentoCliente = [this](int o) { opcao_ = o; };
+    testing::TextoEmpresaCom({{"AliquotaPIS", "1,65"},
+                              {"AliquotaCofins", "7,60"},
+                              {"AliquotaPISEnt", "1,00"},
+                              {"AliquotaCofinsEnt", "3,00"}});
+    vendas::TextoCustomizacao.clear();
+    vendas::VendaAtual = {};
+    CRTEmpresa = 3;
+    ReformaTribVigente = "NÃO";
+    EmpresaEmitirNFReformaTrib = "NÃO";
+    cliente_ = {};
+    cliente_.LancamentoNotaFiscal = true;
+  }
+  void TearDown() override {
+    f_.reset();
+    vendas::Slots() = antigo_;
+    md_.reset();
+    paths::ResetRoot();
+    TextoEmpresa.clear();
+    vendas::VendaAtual = {};
+  }
+  TVendasLancProdutosForm1 &Pagina() {
+    f_ = std::make_unique<TVendasLancProdutosForm1>(nullptr);
+    f_->Perguntas = {};
+    f_->Show();  // its set-up runs on every show
+    return *f_;
+  }
+  double Estoque() {
+    return LinhasConsulta(
+               banco_->Conexao(),
+               "SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'")
+        .at(0)
+        .at(0)
+        .ToDouble();
+  }
+  // The picker's work: the product current in MD and ItemDoCadastro 1.
+  void Escolhe(TVendasLancProdutosForm1 &f) {
+    db::Query *q = banco_->Md().ZQyCadProdutos;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add("SELECT * FROM CadProdutos WHERE CodProduto = 'P1'");
+    q->Open();
+    vendas::VendaAtual.ProdutoDoCadastro = 1;
+    f.Edit7->SetText("P1");
+  }
+
+  static inline tabledata::BancoTeste *banco_ = nullptr;
+  db::testing::TempFolder pasta_{"quinvo-lanc-produtos"};
+  std::unique_ptr<TMD_SQLite> md_;
+  std::unique_ptr<TVendasLancProdutosForm1> f_;
+  vendas::SlotsVenda antigo_;
+  vendas::PaginaClienteVenda cliente_;
+  int opcao_ = 0;
+};
+
+TEST_F(LancProdutosTest, TheLaunchTypeSetsTheBoxesAndTheGroupShown) {
+  struct Caso {
+    const char *nome;
+    std::function<void(vendas::PaginaClienteVenda &)> tipo;
+    std::vector<bool> marcados, habilitados; // CheckBox2..5
+    bool prazo;
+  };
+  const std::vector<Caso> casos = {
+      {"NF",
+       [](auto &c) { c.LancamentoNotaFiscal = true; },
+       {1, 0, 0, 0},
+       {1, 0, 1, 1},
+       false},
+      {"orçamento",
+       [](auto &c) { c.LancamentoOrcamento = true; },
+       {0, 1, 0, 0},
+       {0, 1, 0, 0},
+       true},
+      {"pedido",
+       [](auto &c) { c.LancamentoPedido = true; },
+       {0, 0, 1, 0},
+       {1, 0, 1, 1},
+       true},
+      {"recibo",
+       [](auto &c) { c.LancamentoRecibo = true; },
+       {1, 0, 0, 0},
+       {0, 0, 0, 0},
+       false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    cliente_ = {};
+    c.tipo(cliente_);
+    TVendasLancProdutosForm1 &f = Pagina();
+    const std::vector<TCheckBox *> caixas = {f.CheckBox2, f.CheckBox3,
+                                             f.CheckBox4, f.CheckBox5};
+    for (size_t i = 0; i < caixas.size(); ++i) {
+      EXPECT_EQ(caixas[i]->Checked(), c.marcados[i]) << i;
+      EXPECT_EQ(caixas[i]->Enabled(), c.habilitados[i]) << i;
+    }
+    EXPECT_EQ(f.ComboBox5->Visible(), c.prazo);
+    EXPECT_TRUE(f.GroupBox_Compl->Visible());
+    EXPECT_FALSE(f.CheckBox1->Visible());
+  }
+  // The complement: its own group only, the header closed with "Gerar Nota
+  // Fiscal".
+  cliente_ = {};
+  cliente_.ComplementoICMSIPI = true;
+  TVendasLancProdutosForm1 &f = Pagina();
+  EXPECT_TRUE(f.GroupBox_ComplICMSIPI->Visible());
+  EXPECT_FALSE(f.GroupBox_Compl->Visible());
+  EXPECT_FALSE(f.GroupBox1->Enabled());
+  EXPECT_TRUE(f.CheckBox2->Checked());
+  EXPECT_EQ(f.Edit24->Text(), "12,00"); // the client-state rate under CRT 3
+  // Barcode closed by default, quantities in two decimals, the CST caption by
+  // regime.
+  EXPECT_FALSE(f.Edit3->Enabled());
+  EXPECT_FALSE(f.DBGrid1->Columns()[1]->Visible);
+  EXPECT_EQ(md_->TbVendasItensTMP->FieldByName("Quantidade")->DisplayFormat,
+            "0.00");
+  EXPECT_EQ(f.Label10->Caption(), "CST");
+}
+
+TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  Escolhe(f);
+  f.Edit8->SetText("PARAFUSO");
+  f.ComboBox1->SetText("UN");
+  f.Edit9->SetText("000");
+  f.ComboBox2->SetText("73181500");
+  f.ComboBox4->SetText("5.102");
+  f.Edit13->SetText("4");
+  f.Edit14->SetText("2,50");
+  FocusTo(f.Edit14);
+  FocusTo(f.Edit13); // leaving the price computes the total
+  EXPECT_EQ(f.Edit15->Text(), "10,00");
+  ScriptedDialogs s;
+  Click(f.BitBtn1);
+  EXPECT_TRUE(s.Texts("message").empty());
+  const auto linhas = vendas::LerItensTMP(*md_->FDConnection1);
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].CodProduto, "P1");
+  EXPECT_DOUBLE_EQ(linhas[0].ValorTotalItem, 10);
+  EXPECT_EQ(linhas[0].BaixarEstoque, "S");
+  EXPECT_DOUBLE_EQ(Estoque(), 6);
+  EXPECT_EQ(f.Edit1->Text(), "1");
+  EXPECT_EQ(f.Edit2->Text(), "10,0000");
+  EXPECT_EQ(f.Edit7->Text(), "");
+  EXPECT_EQ(f.Edit10->Text(), "0");
+  EXPECT_EQ(f.Edit11->Text(), "12,00");
+  EXPECT_TRUE(f.BitBtn1->Enabled());
+  EXPECT_EQ(vendas::VendaAtual.ProdutoDoCadastro, 0);
+  ui::testing::Grab(&f,
+                    quinvo::sales::testing::Tela("VendasLancProdutosForm1"));
+
+  // The same code typed again warns while the row is marked.
+  s.ClearLog();
+  f.Edit7->SetText("P1");
+  FocusTo(f.Edit7);
+  FocusTo(f.Edit8);
+  EXPECT_EQ(
+      s.Texts("message"),
+      std::vector<std::string>{"Já existe um produto lançado com o código P1"});
+  EXPECT_EQ(vendas::LerItensTMP(*md_->FDConnection1)[0].Repetido, "");
+}
+
+TEST_F(LancProdutosTest, FieldRules) {
+  ScriptedDialogs s;
+  // A new NCM joins the IPI table with rate 0; a known one gives its rate
+  // and, for a tax-substitution CST, its single CEST.
+  TVendasLancProdutosForm1 &f = Pagina();
+  f.ComboBox2->SetText("8471.60.52");
+  FocusTo(f.ComboBox2);
+  FocusTo(f.ComboBox4);
+  EXPECT_EQ(LinhasConsulta(
+                banco_->Conexao(),
+                "SELECT AliquotaIPI FROM TabelaTIPI WHERE NCM = '84716052'")
+                .at(0)
+                .at(0)
+                .ToDouble(),
+            0);
+  f.Edit9->SetText("060");
+  f.ComboBox2->SetText("73181500");
+  FocusTo(f.ComboBox2);
+  FocusTo(f.Edit13);
+  EXPECT_EQ(f.Edit10->Text(), "5");
+  EXPECT_EQ(f.ComboBox3->Text(), "0101500");
+  EXPECT_TRUE(
+      s.Texts("message").empty()); // the relevance warning is for CRT 1 only
+
+  // Under CRT 1 the IPI and reduction boxes open for a return CFOP only.
+  CRTEmpresa = 1;
+  for (auto [cfop, aberto] : {std::pair{"5.102", false}, {"6.202", true}}) {
+    f.ComboBox4->SetText(cfop);
+    FocusTo(f.ComboBox4);
+    FocusTo(f.Edit13);
+    EXPECT_EQ(f.Edit10->Enabled(), aberto) << cfop;
+    EXPECT_EQ(f.Edit12->Enabled(), aberto) << cfop;
+  }
+  CRTEmpresa = 3;
+
+  // Stock sufficiency at six decimals (sales setting PermEstNegativo "Não").
+  vendas::TextoCustomizacao =
+      std::string(2, '|') + "Não" + std::string(51, '|');
+  banco_->Executa("UPDATE CadProdutos SET QtdeAtual = 9.9999999");
+  Escolhe(f);
+  for (auto [qtde, recusa] : {std::pair{"10", false}, {"10,000001", true}}) {
+    s.ClearLog();
+    if (recusa)
+      banco_->Executa("UPDATE CadProdutos SET QtdeAtual = 10");
+    f.Edit13->SetText(qtde);
+    FocusTo(f.Edit13);
+    FocusTo(f.Edit14);
+    EXPECT_EQ(s.Shown(kEstoqueInsuficiente), recusa) << qtde;
+    EXPECT_EQ(f.Edit13->Text().empty(), recusa) << qtde;
+  }
+
+  // A letter in "% ICMS" warns and stays.
+  s.ClearLog();
+  f.Edit11->SetText("");
+  Type(f.Edit11, "a");
+  EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+  EXPECT_EQ(f.Edit11->Text(), "A");
+}
+
+TEST_F(LancProdutosTest, OnlyTheUsersClickOnADocumentBoxChangesTheLaunch) {
+  cliente_ = {};
+  cliente_.LancamentoPedido = true;
+  TVendasLancProdutosForm1 &f = Pagina();
+  f.CheckBox5->SetChecked(true); // by code: no rule
+  EXPECT_TRUE(f.CheckBox4->Checked());
+  EXPECT_EQ(opcao_, 0);
+  FocusTo(f.CheckBox2); // a mouse click takes the focus first
+  Click(f.CheckBox2);
+  EXPECT_TRUE(f.CheckBox2->Checked());
+  EXPECT_FALSE(f.CheckBox4->Checked());
+  EXPECT_FALSE(f.CheckBox5->Checked());
+  EXPECT_EQ(opcao_, 1);
+  EXPECT_FALSE(f.ComboBox5->Visible());
+  EXPECT_FALSE(f.SpeedButton5->Enabled());
+  EXPECT_TRUE(f.Documento().GerarNotaFiscal);
+  EXPECT_TRUE(vendas::Slots().LerPaginaItens().GerarNotaFiscal);
+}
+
+} // namespace
+} // namespace quinvo::sales
