@@ -40,6 +40,8 @@ struct SlotsVenda {
   // Invoice-number checks of the NF-e builders.
   std::function<void()> VerificarNumeroNFeEmUso;
   std::function<void()> ConferirContadorNF;
+  // The wizard's menu entry "Número de Nota Fiscal".
+  std::function<void(TObject* sender)> AbrirNumeroNotaFiscal;
   // Installment grid of the installments page.
   std::function<void()> MontarGradeParcelas;
   // The re-use dialog's "OK": the items of the earlier document (an NF-e
@@ -76,6 +78,11 @@ struct SlotsVenda {
   // After a failed storing: "CANCELAR OPERAÇÃO", "EXCLUIR PRODUTO" and
   // "AVANÇAR" disabled, "VOLTAR" and "CONCLUIR" enabled.
   std::function<void()> BotoesAposFalhaGravar;
+  // The header line of the wizard (Panel3 of TVendas1Form1).
+  std::function<void(const std::string& texto)> DefinirCabecalhoAssistente;
+  // "VOLTAR" and "AVANÇAR" enabled, "CONCLUIR" disabled, then the click of
+  // "AVANÇAR" (the next page set up again).
+  std::function<void(TObject* sender)> AvancarAssistente;
 
   // ---- filled by the NF-e issue
   // Creates the wizard's NF-e issue page.
@@ -87,6 +94,12 @@ struct SlotsVenda {
   // ---- filled by the NFS-e issue
   // Prints the NFS-e of the sale just stored and writes its PDF.
   std::function<void()> ImprimirNFSe;
+
+  // ---- filled by the items page
+  // The counters dialog "Número NF" (TNumeroNFForm1) shown modally with the
+  // tabs "NF Sefaz", "NF Prefeitura" and "Recibo" as given ("NFSe Nacional"
+  // keeps its own visibility).
+  std::function<void(bool sefaz, bool prefeitura, bool recibo)> MostrarContadoresNF;
 
   // ---- filled by the item entry
   // Creates the wizard's items page.
@@ -137,6 +150,12 @@ struct SlotsVenda {
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;
   std::function<void()> ImprimirDocumentoVenda;  // quote, order or voucher print of the stored sale
+  // One print routine of the stored sale by its name ("ImprimirOrdemServico"
+  // with the copy chosen, 1 simplified or 2 detailed; "ImprimirCupomVale";
+  // "ImprimirPedidoSimplificado", "ImprimirPedidoSimplificadoNovo",
+  // "ImprimirPedidoRetrato", "ImprimirPedidoRetratoNovo",
+  // "ImprimirPedidoPaisagem", "ImprimirPedidoPaisagemNovo"; opcao 0).
+  std::function<void(const std::string& rotina, int opcao)> ImprimirRotinaVenda;
   std::function<void()> GerarLinkPagamentoVenda;
 };
 
