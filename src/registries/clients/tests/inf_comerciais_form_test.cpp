@@ -15,8 +15,11 @@ using ui::testing::ScriptedDialogs;
 
 struct CommercialInfoTest : testing::RegistryTest<CommercialInfoTest> {
   static tabledata::BancoTeste* Create() {
+    // The client form opened by one test reads every companion table.
     return new tabledata::BancoTeste({"CadClientes", "CadClientesInfCom", "CadClientesStatus", "CadClientesDtCad",
-                                      "CadClientesHistorico", "CtrlFaturamento", "ContaCorrente"});
+                                      "CadClientesHistorico", "CtrlFaturamento", "ContaCorrente", "CadClientesCB",
+                                      "CadClientesVale", "CadClientesLemb", "CadClientesContatosExt",
+                                      "CadTransportadora", "CadVendedores"});
   }
   static std::vector<std::string> Tables() {
     return {"CadClientes", "CadClientesInfCom", "CadClientesStatus", "CadClientesDtCad", "CadClientesHistorico",
