@@ -372,6 +372,11 @@ void TCadClientesForm1::AbreCadClientes() {
   ComboBox3->Items().Clear();
   for (const auto& row : sql::All(*conn_, "SELECT Fantasia FROM CadTransportadora"))
     if (!sql::Text(row[0]).empty()) ComboBox3->Items().Add(sql::Text(row[0]));
+  // The chart-of-accounts codes of clients.
+  DBLookupComboBox1->Items().Clear();
+  for (const auto& row :
+       sql::All(*conn_, "SELECT Codigo FROM cadcodplanocontas WHERE (tipo) = ? order by codigo", {"C"}))
+    DBLookupComboBox1->Items().Add(sql::Text(row[0]));
   clientes_.Carrega(Chaves());
   clientes_.Primeiro();
   CarregaDadosCliente();
@@ -433,6 +438,9 @@ void TCadClientesForm1::CarregaDadosCliente() {
   }
   Edit70->SetText("");
   if (auto r = um("SELECT DetLembrete FROM CadClientesLemb WHERE CodCliente = ?")) Edit70->SetText(sql::Text((*r)[0]));
+  DBLookupComboBox1->SetItemIndex(-1);
+  if (auto r = um("SELECT Codigo FROM CadClientesPC WHERE (CodCliente) = ?"))
+    DBLookupComboBox1->SetItemIndex(DBLookupComboBox1->Items().IndexOf(sql::Text((*r)[0])));
   for (auto* e : {Edit63, Edit64, Edit65, Edit66}) e->SetText("");
   if (auto r = um("SELECT Historico FROM CadClientesHistorico WHERE CodCliente = ?")) Memo1->SetText(sql::Text((*r)[0]));
   MaskEdit4->SetText("");
@@ -497,6 +505,7 @@ void TCadClientesForm1::Novo() {
   for (auto* m : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4}) m->SetText("");
   Memo1->Clear();
   for (auto* c : {ComboBox2, ComboBox3, ComboBox5, ComboBox6}) c->SetText("");
+  DBLookupComboBox1->SetItemIndex(-1);
   for (auto* m : {MaskEdit5, MaskEdit6, MaskEdit8}) m->SetText("");
   for (auto* e : {Edit1, Edit2, Edit3, Edit60, Edit69, Edit72, Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, Edit61,
                   Edit62, Edit63, Edit64, Edit65, Edit66, Edit67, Edit70, Edit73})
@@ -553,6 +562,7 @@ DadosCliente TCadClientesForm1::Dados() const {
   d.NumVale = Edit61->Text();
   d.ValorFatura = Edit62->Text();
   d.FaturarVale = ComboBox6->Text();
+  d.CodPlanoContas = DBLookupComboBox1->ItemIndex() >= 0 ? DBLookupComboBox1->Text() : std::string();
   // The billing, delivery and withholding pages count only while shown.
   auto endereco = [](const std::vector<TEdit*>& edits, bool municipio) {
     EnderecoCliente e;

@@ -94,6 +94,7 @@ class TCadClientesForm1 : public ui::TForm {
   ui::TComboBox* ComboBox3;    // carrier (trade name)
   ui::TEdit* Edit70;           // reminder for the NF-e
   ui::TComboBox* ComboBox5;    // best billing day
+  ui::TComboBox* DBLookupComboBox1;  // "Cód. Plano Contas": the client codes of the chart of accounts
   ui::TEdit *Edit61, *Edit62;  // voucher counter, "Faturar com"
   ui::TComboBox* ComboBox6;    // voucher billing interval
   ui::TCheckBox* CheckBox3;    // "Fazer Retenção para este Cliente"

@@ -191,6 +191,8 @@ void TCadClientesForm1::CriaPaginasComplemento(CaixasFormulario& caixas) {
   ComboBox5 = caixas.Combo("ComboBox5", TabComplementoDados, "Melhor dia para Faturamento", 590, 8, 200,
                            {"QUALQUER DIA", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
                             "SEXTA-FEIRA"});
+  DBLookupComboBox1 = caixas.Combo("DBLookupComboBox1", TabComplementoDados, "Cód. Plano Contas", 590, 52, 200, {});
+  DBLookupComboBox1->SetStyle(csDropDownList);
   auto* vales = new TGroupBox(this, "GroupBox4", TabComplementoDados);
   vales->SetBounds(8, 150, 600, 70);
   vales->SetCaption("Detalhes dos Vales");

@@ -156,10 +156,13 @@ TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEd
   const int cod = Grava("CARLA", "123.456.789-09");
   Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (7, 'VITOR')");
   Executa("INSERT INTO CadTransportadora (CodTransportadora, Nome, Fantasia) VALUES (3, 'T', 'RAPIDO')");
+  Executa("INSERT INTO CadCodPlanoContas (Codigo, Tipo) VALUES ('1.1.2', 'C')");
+  Executa("INSERT INTO CadCodPlanoContas (Codigo, Tipo) VALUES ('2.1.1', 'F')");  // a supplier code
   ScriptedDialogs dialogs;
   auto* f = Abre();
   EXPECT_EQ(f->ComboBox2->Items().Count(), 1);
   EXPECT_EQ(f->ComboBox3->Items().Count(), 1);
+  EXPECT_EQ(f->DBLookupComboBox1->Items().Count(), 1);
 
   Pagina(f->PageControl1, f->TabComplemento);
   EXPECT_EQ(f->PageControl3->ActivePage(), f->TabContatos);
@@ -192,7 +195,10 @@ TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEd
   f->Edit70->SetText("LIGAR ANTES");
   f->Edit61->SetText("3");
   f->Edit62->SetText("150,5");
+  ui::testing::Pick(f->DBLookupComboBox1, "1.1.2");
   Click(f->SpeedButton2);
+  EXPECT_EQ(Valor("SELECT Codigo FROM CadClientesPC"), "1.1.2");
+  EXPECT_EQ(f->DBLookupComboBox1->Text(), "1.1.2");
   EXPECT_EQ(Valor("SELECT CodTransportadora FROM CadClientes"), "3");
   EXPECT_EQ(Valor("SELECT DetLembrete FROM CadClientesLemb"), "LIGAR ANTES");
   EXPECT_EQ(f->Edit62->Text(), "150,50");

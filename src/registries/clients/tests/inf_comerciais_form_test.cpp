@@ -23,7 +23,7 @@ struct CommercialInfoTest : testing::RegistryTest<CommercialInfoTest> {
     return new tabledata::BancoTeste({"CadClientes", "CadClientesInfCom", "CadClientesStatus", "CadClientesDtCad",
                                       "CadClientesHistorico", "CtrlFaturamento", "ContaCorrente", "CadClientesCB",
                                       "CadClientesVale", "CadClientesLemb", "CadClientesContatosExt",
-                                      "CadTransportadora", "CadVendedores"});
+                                      "CadTransportadora", "CadVendedores", "CadCodPlanoContas", "CadClientesPC"});
   }
   static std::vector<std::string> Tables() {
     return {"CadClientes", "CadClientesInfCom", "CadClientesStatus", "CadClientesDtCad", "CadClientesHistorico",
