@@ -235,9 +235,15 @@ void TCadMarketPlaceForm1::Gravar() {
   c.NomePCWorker = Edit1->Text();
   GravaCredencialMP(*conn_, CodEmpresa(), IDMarketPlace(), c);
   credencial_ = LeCredencialMP(*conn_, CodEmpresa(), IDMarketPlace());
-  // The gateway reads the application's credentials from the central database.
-  if (db::Connection* central = CentralAberta())
-    GravaConfiguracaoOAuthML(*central, CNPJEmpresa(), Edit2->Text(), Edit3->Text());
+  // The gateway reads the application's credentials from the central
+  // database; without it the store is not reported as complete.
+  db::Connection* central = CentralAberta();
+  if (!central) {
+    ShowMessage("As credenciais foram gravadas, mas o banco de dados central não está disponível.\r\r"
+                "Grave novamente quando houver conexão para que o MarketPlace as receba.");
+    return;
+  }
+  GravaConfiguracaoOAuthML(*central, CNPJEmpresa(), Edit2->Text(), Edit3->Text());
   core::TToastMsg::GravacaoSucesso();
 }
 

@@ -159,6 +159,15 @@ TEST_F(MarketPlace, StoringKeepsTheSecretSealedAndGivesTheGatewayItsCopy) {
   EXPECT_EQ(Central("select CLIENT_SECRET from ConfiguracaoOAuthML"), "OUTRO");
   EXPECT_EQ(Central("select CLIENT_ID from ConfiguracaoOAuthML"), "1234567890123456");
   EXPECT_EQ(Central("select count(*) from ConfiguracaoOAuthML"), "1");
+  // Without the central database the row is stored but no success is told.
+  TCadMarketPlaceForm1::Central = [] { return static_cast<db::Connection*>(nullptr); };
+  dialogs.ClearLog();
+  f->Edit5->SetText("LOJA10");
+  testing::Click(f->BitBtn3);
+  EXPECT_FALSE(dialogs.Shown("Gravação realizada com sucesso!"));
+  EXPECT_NE(dialogs.LastText().find("banco de dados central não está disponível"), std::string::npos);
+  EXPECT_EQ(text::Trim(Le("SELECT ShopID FROM CadMPCredenciais")->Fields(0)->AsString()), "LOJA10");
+  TCadMarketPlaceForm1::Central = [] { return &central_->Connection(); };
   // Loaded again: the secret comes back opened.
   testing::Pick(f->DBLookupComboBox2, "ALFA LTDA");
   f->CarregaCredenciais();
