@@ -10,7 +10,7 @@
 #include "platform/base/text.h"
 #include "products/data/exclusao_produtos.h"
 #include "products/data/sql_steps.h"
-#include "products/retorno_dialogo.h"
+#include "sales/common/sale_state.h"
 #include "support/mail_accounts.h"
 
 namespace quinvo::products {
@@ -106,7 +106,7 @@ void TValidarCodigoForm1::Enviar() {
     ShowMessage("Falha ao enviar o e-mail com o código validador!");
     return;
   }
-  RetornoDialogo = 1;
+  vendas::VendaAtual.RetornoDialogo = 1;
   Close();
 }
 

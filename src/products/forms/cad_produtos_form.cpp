@@ -32,7 +32,7 @@
 #include "products/data/exportacoes_produtos.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/settings.h"
-#include "products/retorno_dialogo.h"
+#include "sales/common/sale_state.h"
 
 namespace quinvo::products {
 
@@ -231,10 +231,10 @@ TCadProdutosForm1::~TCadProdutosForm1() {
 }
 
 void TCadProdutosForm1::NovoGrupo() {
-  RetornoDialogo = 0;
+  vendas::VendaAtual.RetornoDialogo = 0;
   std::unique_ptr<TCadGruposForm1> d(new TCadGruposForm1(this));
   d->ShowModal();
-  if (RetornoDialogo == 1) {
+  if (vendas::VendaAtual.RetornoDialogo == 1) {
     const std::string codigo = Trim(d->Edit1->Text()), nome = Trim(d->Edit2->Text());
     db::Query q(nullptr);
     q.SetConnection(MD->ZConnection1);
@@ -281,12 +281,12 @@ void TCadProdutosForm1::ExcluirGrupo() {
   // One code per try, kept only until this deletion ends.
   const int codigo = SorteiaCodigoExclusao();
   ShowMessage("Para excluir o GRUPO, será necessário validar o código de exclusão por e-mail.");
-  RetornoDialogo = 0;
+  vendas::VendaAtual.RetornoDialogo = 0;
   {
     std::unique_ptr<TValidarCodigoForm1> d(new TValidarCodigoForm1(this, codigo));
     d->ShowModal();
   }
-  if (RetornoDialogo != 1) return;
+  if (vendas::VendaAtual.RetornoDialogo != 1) return;
   const std::string resposta = InputBox("Código Validador", "Digite o código enviado por e-mail:", "");
   for (char c : resposta)
     if (std::isalpha(static_cast<unsigned char>(c))) {
@@ -416,7 +416,7 @@ void TCadProdutosForm1::Localizar() {
 }
 
 void TCadProdutosForm1::Ajustes() {
-  RetornoDialogo = 0;
+  vendas::VendaAtual.RetornoDialogo = 0;
   int opcao = -1;
   bool por_grupo = false;
   {
@@ -425,7 +425,7 @@ void TCadProdutosForm1::Ajustes() {
     opcao = m->Escolha();
     por_grupo = m->CheckBox1->Checked();
   }
-  if (RetornoDialogo != 1 || opcao < 0) return;
+  if (vendas::VendaAtual.RetornoDialogo != 1 || opcao < 0) return;
   if (opcao < 2) {
     std::string grupo;
     // A cancelled group box changes nothing.

@@ -8,6 +8,7 @@
 #include "platform/report/text_grid.h"
 #include "products/data/listagem_produtos.h"
 #include "products/forms/cad_produtos_form.h"
+#include "products/forms/cad_produtos_imp_cod_barras_form.h"
 
 namespace quinvo::products {
 
@@ -16,7 +17,7 @@ using namespace quinvo::ui;
 TCadProdutosImpForm1::TCadProdutosImpForm1(TComponent* owner) : TForm(owner, "CadProdutosImpForm1", "Menu Impressão") {
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
-  SetClientSize(620, 420);
+  SetClientSize(620, 444);
   SetColor(clBlack);
   SetPadding(1);
   core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Imprimir", 25, RGB(52, 135, 255), false);
@@ -25,7 +26,7 @@ TCadProdutosImpForm1::TCadProdutosImpForm1(TComponent* owner) : TForm(owner, "Ca
   auto* corpo = new TPanel(this, "Panel1");
   corpo->SetAlign(alClient);
   GroupBox1 = new TGroupBox(this, "GroupBox1", corpo);
-  GroupBox1->SetBounds(8, 6, 602, 100);
+  GroupBox1->SetBounds(8, 6, 602, 124);
   GroupBox1->SetCaption("SELECIONE UMA OPÇÃO");
   auto opcao = [this](TWinControl* pai, const char* nome, const char* texto, int x, int y) {
     auto* r = new TRadioButton(this, nome, pai);
@@ -36,8 +37,9 @@ TCadProdutosImpForm1::TCadProdutosImpForm1(TComponent* owner) : TForm(owner, "Ca
   RadioButton1 = opcao(GroupBox1, "RadioButton1", "Todos os Produtos", 10, 20);
   RadioButton2 = opcao(GroupBox1, "RadioButton2", "Todos os Produtos do Grupo selecionado", 10, 44);
   RadioButton9 = opcao(GroupBox1, "RadioButton9", "Todos os Grupos", 10, 68);
+  RadioButton12 = opcao(GroupBox1, "RadioButton12", "Imprimir Código de Barras", 10, 92);
   GroupBox2 = new TGroupBox(this, "GroupBox2", corpo);
-  GroupBox2->SetBounds(8, 112, 602, 230);
+  GroupBox2->SetBounds(8, 136, 602, 230);
   GroupBox2->SetCaption("CAMPOS A SEREM IMPRESSOS");
   const std::pair<TRadioButton**, const char*> layouts[] = {
       {&RadioButton3, "Código do Produto, Descrição do Produto, Unidade, Sit. Tributária, Classificação Fiscal"},
@@ -57,10 +59,10 @@ TCadProdutosImpForm1::TCadProdutosImpForm1(TComponent* owner) : TForm(owner, "Ca
   }
   CheckBox1 = new TCheckBox(this, "CheckBox1", corpo);
   CheckBox1->SetCaption("Criar arquivo TXT do Relatório");
-  CheckBox1->SetBounds(10, 354, 300, 22);
+  CheckBox1->SetBounds(10, 378, 300, 22);
   BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
   BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(510, 350, 100, 28);
+  BitBtn1->SetBounds(510, 374, 100, 28);
   auto habilita = [this](bool sim) {
     for (TRadioButton* r : {RadioButton3, RadioButton4, RadioButton5, RadioButton6, RadioButton7, RadioButton8,
                             RadioButton10, RadioButton11}) {
@@ -71,6 +73,7 @@ TCadProdutosImpForm1::TCadProdutosImpForm1(TComponent* owner) : TForm(owner, "Ca
   RadioButton1->OnClick = [habilita](TObject*) { habilita(true); };
   RadioButton2->OnClick = [habilita](TObject*) { habilita(true); };
   RadioButton9->OnClick = [habilita](TObject*) { habilita(false); };
+  RadioButton12->OnClick = [habilita](TObject*) { habilita(false); };
   BitBtn1->OnClick = [this](TObject*) { Imprimir(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Reinicia(); };
@@ -78,7 +81,7 @@ TCadProdutosImpForm1::TCadProdutosImpForm1(TComponent* owner) : TForm(owner, "Ca
 }
 
 void TCadProdutosImpForm1::Reinicia() {
-  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton9, RadioButton3, RadioButton4, RadioButton5,
+  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton9, RadioButton12, RadioButton3, RadioButton4, RadioButton5,
                           RadioButton6, RadioButton7, RadioButton8, RadioButton10, RadioButton11})
     r->SetChecked(false);
   CheckBox1->SetChecked(false);
@@ -87,6 +90,10 @@ void TCadProdutosImpForm1::Reinicia() {
 
 void TCadProdutosImpForm1::Imprimir() {
   PedidoListagem p;
+  if (RadioButton12->Checked()) {
+    ImprimirEtiquetasCodBarras(this);
+    return;
+  }
   if (RadioButton9->Checked()) {
     p.escopo = EscopoListagem::TodosGrupos;
   } else if (RadioButton1->Checked() || RadioButton2->Checked()) {

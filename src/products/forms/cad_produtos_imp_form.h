@@ -1,6 +1,7 @@
 #pragma once
 // "Menu Impressão" of the product list: which products (or the groups) to
-// list and in which column layout; the listing itself is printed here.
+// list and in which column layout, or the barcode labels; the listing itself
+// is printed here.
 #include <functional>
 
 #include "platform/ui/vcl.h"
@@ -16,8 +17,8 @@ class TCadProdutosImpForm1 : public ui::TForm {
   explicit TCadProdutosImpForm1(TComponent* owner);
   ui::TPanel *PanelBlue, *PanelClose;
   ui::TGroupBox *GroupBox1, *GroupBox2;
-  // Scope: all products, the active group's, all groups.
-  ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton9;
+  // Scope: all products, the active group's, all groups, barcode labels.
+  ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton9, *RadioButton12;
   // The eight layouts, in the order of the listing.
   ui::TRadioButton *RadioButton3, *RadioButton4, *RadioButton5, *RadioButton6, *RadioButton7, *RadioButton8,
       *RadioButton10, *RadioButton11;

@@ -9,7 +9,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/text.h"
 #include "products/data/sql_steps.h"
-#include "products/retorno_dialogo.h"
+#include "sales/common/sale_state.h"
 
 namespace quinvo::products {
 
@@ -103,7 +103,7 @@ TCadProdutosMenuAjusteForm1::TCadProdutosMenuAjusteForm1(TComponent* owner)
       CheckBox1->SetEnabled(estoque);
     };
   BitBtn1->OnClick = [this](TObject*) {
-    RetornoDialogo = 1;
+    vendas::VendaAtual.RetornoDialogo = 1;
     Close();
   };
   TNotifyEvent mostra = OnShow;

@@ -1,5 +1,7 @@
 #pragma once
 // Laying out the registry forms: a caption above each box, the box below it.
+#include <QPointer>
+#include <QWidget>
 #include <initializer_list>
 #include <string>
 
@@ -7,6 +9,16 @@
 #include "platform/ui/vcl.h"
 
 namespace quinvo::registries {
+
+// The focus a box's exit check sends elsewhere (back to the box, or on to
+// the next one): queued, since while OnExit runs the focus is still leaving
+// that box and would land on the control the user chose.
+inline void FocaDepois(ui::TWinControl* c) {
+  QPointer<QWidget> w = c->Handle();
+  ui::TThread::Queue([c, w] {
+    if (w && c->CanFocus()) c->SetFocus();
+  });
+}
 
 class CaixasFormulario {
  public:

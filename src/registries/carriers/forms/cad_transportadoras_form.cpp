@@ -10,7 +10,12 @@
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
+#include "core/text/text_routines.h"
+#include "dfe/validators/validator.h"
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
+#include "registries/carriers/data/carrier_spreadsheets.h"
 #include "registries/carriers/forms/localizar_transportadoras_form.h"
 #include "registries/carriers/forms/menu_imp_transportadoras_form.h"
 #include "registries/common/form_boxes.h"
@@ -106,6 +111,22 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   Edit26 = caixas.Edit("Edit26", TabComplemento, "E-mail", 608, 8, 220, 0, false);
   Edit26->SetCharCase(ecLowerCase);
   BitBtn1 = caixas.Botao("BitBtn1", TabComplemento, "Gravar Contato Extra", 8, 52, 180);
+  SpeedButton9 = caixas.Botao("SpeedButton9", TabComplemento, "Excluir Contato Extra", 196, 52, 180);
+  ZQyCadTransportadorasExt = new db::Query(this, "ZQyCadTransportadorasExt");
+  ZQyCadTransportadorasExt->SetConnection(conn_);
+  auto* fonte = new TDataSource(this, "DataSource1");
+  fonte->SetDataSet(ZQyCadTransportadorasExt);
+  DBGrid1 = new TDBGrid(this, "DBGrid1", TabComplemento);
+  DBGrid1->SetBounds(8, 92, 820, 240);
+  DBGrid1->SetDataSource(fonte);
+  DBGrid1->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  for (auto [campo, titulo] : {std::pair{"CONTATO", "Contato"}, {"SETOR", "Setor/Departamento"}, {"DDD", "DDD"},
+                               {"FONE", "Telefone"}, {"RAMAL", "Ramal"}, {"EMAIL", "E-mail"}}) {
+    TColumn* c = DBGrid1->Columns().Add();
+    c->FieldName = campo;
+    c->Title.Caption = titulo;
+    c->Width = 130;
+  }
 
   PanelStatusBar = new TPanel(this, "PanelStatusBar", Panel1);
   PanelStatusBar->SetBounds(8, 472, 844, 22);
@@ -120,6 +141,10 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   SpeedButton7 = caixas.Botao("SpeedButton7", Panel3, "Voltar", 538, 6);
   SpeedButton10 = caixas.Botao("SpeedButton10", Panel3, "CEP", 644, 6, 60);
   SpeedButton3 = caixas.Botao("SpeedButton3", Panel3, "Imprimir", 710, 6);
+  SpeedButton17 = caixas.Botao("SpeedButton17", Panel3, "Exp. p/ Excel", 740, 6, 96);
+  SpeedButton3->SetBounds(636, 6, 100, 32);
+  SpeedButton10->SetBounds(590, 6, 42, 32);
+  SpeedButton17->OnClick = [this](TObject*) { ExportaExcel(); };
   SpeedButton3->OnClick = [this](TObject*) {
     TCadTransportadorasMenuImpForm1 menu(this, *conn_, cod_atual_);
     menu.ShowModal();
@@ -136,6 +161,11 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   SpeedButton7->OnClick = [this](TObject*) { Anterior(); };
   SpeedButton10->OnClick = [this](TObject*) { BuscaEndereco(); };
   BitBtn1->OnClick = [this](TObject*) { GravaContato(); };
+  SpeedButton9->OnClick = [this](TObject*) { ExcluiContato(); };
+  MaskEdit1->OnExit = [this](TObject*) { SaiuCPF(); };
+  MaskEdit2->OnExit = [this](TObject*) { SaiuCNPJ(); };
+  Edit3->OnExit = [this](TObject*) { SaiuInscricao(); };
+  EditN(4)->OnExit = [this](TObject*) { SaiuUF(); };
   // A document typed empties the other (a CPF also the state registration).
   MaskEdit1->OnChange = [this](TObject*) {
     if (!MaskEdit1->Focused()) return;
@@ -195,7 +225,88 @@ void TCadTransportadorasForm1::MostraAtual() {
   Memo1->SetText(sql::Text(v[5]));
   CheckBox1->SetChecked(!v[6].IsNull() && v[6].ToBool());
   for (std::size_t i = 0; i < EditsEndereco.size(); ++i) EditsEndereco[i]->SetText(sql::Text(v[7 + i]));
+  ReabreContatos();
   TabComplemento->SetTabVisible(true);
+}
+
+void TCadTransportadorasForm1::ReabreContatos() {
+  db::Query& q = *ZQyCadTransportadorasExt;
+  q.Close();
+  q.SQL = "SELECT * FROM CadTransportadorasContatosExt WHERE (CodTransportadora) = :Par0";
+  q.ParamByName("Par0")->SetAsInteger(cod_atual_);
+  q.Open();
+}
+
+void TCadTransportadorasForm1::ExcluiContato() {
+  db::Query& q = *ZQyCadTransportadorasExt;
+  if (!q.Active() || q.IsEmpty()) return;
+  ExcluiContatoExtTransportadora(*conn_, q.FieldByName("IDPK")->AsInteger());
+  ReabreContatos();
+}
+
+void TCadTransportadorasForm1::ExportaExcel() {
+  std::filesystem::path arquivo = ArquivoExportacao ? std::filesystem::path(ArquivoExportacao())
+                                                    : paths::Ensure(paths::Resolve("C:\\Quinvo\\XLS")) /
+                                                          "CadTransportadoras.xlsx";
+  {
+    core::TEsperaScope espera;
+    ExportaTransportadorasExcel(*conn_, arquivo);
+  }
+  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+}
+
+namespace {
+
+bool SoMascara(const TMaskEdit* m) { return text::Trim(m->Text(), " _/.-").empty(); }
+
+void Foca(TWinControl* c) {
+  if (c->CanFocus()) c->SetFocus();
+}
+
+}  // namespace
+
+bool TCadTransportadorasForm1::AvisaRepetida(const std::string& where, std::initializer_list<db::Value> valores,
+                                             const std::string& fim, TWinControl* foco) {
+  if (novo_ != "S") return false;
+  auto r = sql::First(*conn_, "SELECT Nome FROM CadTransportadora WHERE " + where, valores);
+  if (!r) return false;
+  ShowMessage("A transportadora " + sql::Text((*r)[0]) + " já está cadastrado com " + fim);
+  FocaDepois(foco);
+  return true;
+}
+
+void TCadTransportadorasForm1::SaiuCPF() {
+  if (SoMascara(MaskEdit1)) return;
+  if (!dfe::FiscValidador::ValidarCPF(MaskEdit1->Text()).empty()) {
+    FocaDepois(Confirmacao("CPF inválido. Deseja continar assim mesmo?") ? static_cast<TWinControl*>(EditN(4)) : MaskEdit1);
+    return;
+  }
+  AvisaRepetida("CPF = ?", {MaskEdit1->Text()}, "este CPF!", MaskEdit1);
+}
+
+void TCadTransportadorasForm1::SaiuCNPJ() {
+  if (SoMascara(MaskEdit2)) return;
+  if (!dfe::FiscValidador::ValidarCNPJ(MaskEdit2->Text()).empty()) {
+    FocaDepois(Confirmacao("CNPJ inválido. Deseja continar assim mesmo?") ? static_cast<TWinControl*>(Edit3) : MaskEdit2);
+    return;
+  }
+  AvisaRepetida("CNPJ = ?", {MaskEdit2->Text()}, "este CNPJ!", MaskEdit2);
+}
+
+void TCadTransportadorasForm1::SaiuInscricao() {
+  if (text::Trim(Edit3->Text()).empty()) return;
+  // The registration is stored without punctuation.
+  AvisaRepetida("CNPJ = ? AND InscEstadual = ?", {MaskEdit2->Text(), RemoveCaracteresEspeciais(Edit3->Text())},
+                "esta Inscrição Estadual!", Edit3);
+}
+
+void TCadTransportadorasForm1::SaiuUF() {
+  const std::string ie = text::Trim(Edit3->Text()), uf = text::Trim(EditN(4)->Text());
+  if (ie.empty() || ie == "ISENTO" || ie == "ISENTA") return;
+  if (dfe::FiscValidador::ValidarIE(ie, uf).empty()) return;
+  FocaDepois(Confirmacao("Inscrição Estadual Inválida para a UF informada. Deseja continuar assim mesmo?")
+           ? static_cast<TWinControl*>(EditN(5))
+           : Edit3);
 }
 
 void TCadTransportadorasForm1::Proxima() {
@@ -214,6 +325,7 @@ void TCadTransportadorasForm1::Novo() {
   for (auto* e : EditsEndereco) e->SetText("");
   MaskEdit1->SetText("");
   MaskEdit2->SetText("");
+  ZQyCadTransportadorasExt->Close();
   TabComplemento->SetTabVisible(false);
   SpeedButton2->SetEnabled(true);
   SpeedButton4->SetEnabled(true);
@@ -304,7 +416,9 @@ void TCadTransportadorasForm1::GravaContato() {
     ShowMessage(e.Message());
     return;
   }
+  ReabreContatos();
   for (auto* e : {Edit21, Edit22, Edit23, Edit24, Edit25, Edit26}) e->SetText("");
+  Foca(Edit21);
 }
 
 void TCadTransportadorasForm1::ConsultaCNPJ() {

@@ -8,6 +8,8 @@
 #include "platform/db/connection.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/maskedit.h"
+#include "platform/db/query.h"
+#include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
 #include "registries/carriers/data/carrier_store.h"
 #include "registries/common/record_cursor.h"
@@ -47,7 +49,10 @@ class TCadTransportadorasForm1 : public ui::TForm {
   ui::TEdit* Edit24;
   ui::TEdit* Edit25;
   ui::TEdit* Edit26;
-  ui::TButton* BitBtn1;
+  ui::TButton* BitBtn1;       // "Gravar Contato Extra"
+  ui::TButton* SpeedButton9;  // "Excluir Contato Extra"
+  ui::TDBGrid* DBGrid1;       // the carrier's extra contacts
+  db::Query* ZQyCadTransportadorasExt;
   ui::TPanel* PanelStatusBar;
   ui::TPanel* Panel3;
   ui::TButton* SpeedButton1;   // "Novo"
@@ -58,6 +63,10 @@ class TCadTransportadorasForm1 : public ui::TForm {
   ui::TButton* SpeedButton7;   // "Voltar"
   ui::TButton* SpeedButton10;  // the address from the CEP
   ui::TButton* SpeedButton3;   // "Imprimir"
+  ui::TButton* SpeedButton17;  // "Exp. p/ Excel"
+
+  // Where "Exp. p/ Excel" writes (C:\Quinvo\XLS by default).
+  static inline std::function<std::string()> ArquivoExportacao;
 
   ui::TEdit* EditN(int n) const { return EditsEndereco.at(static_cast<std::size_t>(n - 4)); }
   int CodTransportadoraAtual() const { return cod_atual_; }
@@ -75,6 +84,18 @@ class TCadTransportadorasForm1 : public ui::TForm {
   void BuscaEndereco();
   void ConsultaCNPJ();
   void GravaContato();
+  void ExcluiContato();
+  void ReabreContatos();
+  void ExportaExcel();
+  // The checks of leaving the CPF, CNPJ, registration and UF boxes.
+  void SaiuCPF();
+  void SaiuCNPJ();
+  void SaiuInscricao();
+  void SaiuUF();
+  // "A transportadora <Nome> já está cadastrado com <fim>" for a new
+  // carrier whose number another carrier has.
+  bool AvisaRepetida(const std::string& where, std::initializer_list<db::Value> valores, const std::string& fim,
+                     ui::TWinControl* foco);
   DadosTransportadora Dados() const;
 
   db::Connection* conn_;

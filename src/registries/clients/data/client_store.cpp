@@ -167,7 +167,78 @@ void GravaEntrega(db::Connection& conn, int cod, const DadosCliente& d, const Au
   if (EnderecoSemLocal(e, true)) Apaga(conn, "CadClientesEnt", cod);
 }
 
+db::Value NumeroOuZero(const std::string& s) {
+  try {
+    db::Value v = NumeroOuNulo(s);
+    return v.IsNull() ? db::Value(0.0) : v;
+  } catch (const std::exception&) {
+    return db::Value(0.0);
+  }
+}
+
+// The code of a base choice: its first character as a digit, 0 otherwise.
+int CodigoBase(const std::string& escolha) {
+  return !escolha.empty() && escolha[0] >= '0' && escolha[0] <= '9' ? escolha[0] - '0' : 0;
+}
+
+void GravaRetencao(db::Connection& conn, int cod, const RetencaoCliente& r) {
+  sql::Run(conn, "UPDATE CadClientes SET RetOrgaoPublico = ? WHERE CodCliente = ?",
+           {r.RetOrgaoPublico, cod});
+  if (!r.RetOrgaoPublico) return;
+  sql::Columns c = {{"RetIRRF", r.RetIRRF},
+                    {"AliqIRRF", NumeroOuZero(r.AliqIRRF)},
+                    {"BaseIRRF", CodigoBase(r.BaseIRRF)},
+                    {"ObsIRRF", r.ObsIRRF},
+                    {"RetCSRF", r.RetCSRF},
+                    {"BaseCSRF", CodigoBase(r.BaseCSRF)},
+                    {"ObsCSRF", r.ObsCSRF},
+                    {"AliqPISRET", NumeroOuZero(r.AliqPISRET)},
+                    {"AliqCOFINSRET", NumeroOuZero(r.AliqCOFINSRET)},
+                    {"AliqCSLLRET", NumeroOuZero(r.AliqCSLLRET)},
+                    {"ToggleFRETE", r.ToggleFRETE},
+                    {"ToggleSEGURO", r.ToggleSEGURO},
+                    {"ToggleII", r.ToggleII},
+                    {"ToggleIPI", r.ToggleIPI},
+                    {"ToggleOUTROS", r.ToggleOUTROS},
+                    {"ToggleDESC", r.ToggleDESC}};
+  GravaCompanheiro(conn, "CadClientesRetPubl", cod, c);
+}
+
+// Deletes one row of a companion list by its key, with the audit text and
+// the row's own value.
+void ExcluiLinha(db::Connection& conn, const std::string& tabela, const std::string& coluna, int idpk,
+                 const std::string& texto, const Auditoria& auditoria) {
+  sql::Transaction tr(conn);
+  auto row = sql::First(conn, "SELECT " + coluna + " FROM " + tabela + " WHERE IDPK = ?", {idpk});
+  if (!row) return;
+  sql::Run(conn, "DELETE FROM " + tabela + " WHERE IDPK = ?", {idpk});
+  Audita(auditoria, texto + Text((*row)[0]));
+  tr.Commit();
+}
+
 }  // namespace
+
+void ExcluiContatoExtCliente(db::Connection& conn, int idpk, const Auditoria& auditoria) {
+  ExcluiLinha(conn, "CadClientesContatosExt", "Contato", idpk, "EXCLUSÃO - CLIENTE CONTATO EXTRA ", auditoria);
+}
+
+void ExcluiContaBancariaCliente(db::Connection& conn, int idpk, const Auditoria& auditoria) {
+  ExcluiLinha(conn, "CadClientesCB", "Banco", idpk, "EXCLUIU - DADOS BANCÁRIOS ", auditoria);
+}
+
+void ExcluiVendedorCliente(db::Connection& conn, int idpk, const Auditoria& auditoria) {
+  ExcluiLinha(conn, "CadClientesVendedores", "Vendedor", idpk, "EXCLUIU - VENDEDOR ", auditoria);
+}
+
+void ExcluiEnderecoCliente(db::Connection& conn, int cod, bool cobranca, const Auditoria& auditoria) {
+  sql::Transaction tr(conn);
+  auto row = sql::First(conn, "SELECT Nome FROM CadClientes WHERE CodCliente = ?", {cod});
+  std::string nome = row ? Text((*row)[0]) : std::string();
+  nome = nome.substr(0, nome.find(' '));
+  Audita(auditoria, std::string(cobranca ? "EXCLUSÃO - ENDEREÇO COBRANÇA " : "EXCLUSÃO - ENDEREÇO ENTREGA ") + nome);
+  Apaga(conn, cobranca ? "CadClientesCob" : "CadClientesEnt", cod);
+  tr.Commit();
+}
 
 void DefineHoje(Hoje hoje) {
   HojeAtual() = hoje ? std::move(hoje) : [] { return convert::FormatDate(Date::Today()); };
@@ -247,6 +318,7 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
   } else if (!((*atual)[0] == dt)) {
     sql::Run(conn, "UPDATE CadClientesDtCad SET DtCadastro = ? WHERE CodCliente = ?", {dt, cod});
   }
+  if (!primeira && d.Retencao) GravaRetencao(conn, cod, *d.Retencao);
   tr.Commit();
   return r;
 }

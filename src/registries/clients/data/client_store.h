@@ -40,6 +40,19 @@ struct EnderecoCliente {
   std::string CPF, CNPJ, Nome, InscEstadual;
 };
 
+// The public-body withholding page ("Retenção Orgão Público"). Rates are
+// regional number texts (0 when not a number); the bases are the choices'
+// texts, their first character the code.
+struct RetencaoCliente {
+  bool RetOrgaoPublico = false;
+  bool RetIRRF = false, RetCSRF = false;
+  std::string AliqIRRF, AliqPISRET, AliqCOFINSRET, AliqCSLLRET;
+  std::string BaseIRRF, BaseCSRF;
+  std::string ObsIRRF, ObsCSRF;
+  bool ToggleFRETE = false, ToggleSEGURO = false, ToggleII = false, ToggleIPI = false, ToggleOUTROS = false,
+       ToggleDESC = false;
+};
+
 struct DadosCliente {
   std::string Nome, Fantasia, InscSuframa, InscMunicipal, InscEstadual, IndInscEstadual;
   std::string CPF, CNPJ;  // as typed, with their punctuation
@@ -61,6 +74,9 @@ struct DadosCliente {
   // Set only when the page is shown (the pages of a client not yet stored are
   // hidden, so a first store writes neither).
   std::optional<EnderecoCliente> Cobranca, Entrega;
+  // Set only while the withholding page is shown; the withholding row is
+  // written only when RetOrgaoPublico is ticked.
+  std::optional<RetencaoCliente> Retencao;
 };
 
 struct ClienteGravado {
@@ -108,6 +124,19 @@ void GravaContaBancariaCliente(db::Connection& conn, int cod_cliente, const Cont
 // este cliente!".
 void GravaVendedorCliente(db::Connection& conn, int cod_cliente, const std::string& vendedor,
                           const std::string& comissao, const Auditoria& auditoria);
+
+// The deletions of the companion lists, each one row by its key, with its
+// audit row, in one transaction: "EXCLUSÃO - CLIENTE CONTATO EXTRA " +
+// contact, "EXCLUIU - DADOS BANCÁRIOS " + bank, "EXCLUIU - VENDEDOR " +
+// salesperson. A key no row has deletes nothing and writes no audit row.
+void ExcluiContatoExtCliente(db::Connection& conn, int idpk, const Auditoria& auditoria);
+void ExcluiContaBancariaCliente(db::Connection& conn, int idpk, const Auditoria& auditoria);
+void ExcluiVendedorCliente(db::Connection& conn, int idpk, const Auditoria& auditoria);
+
+// Clears the client's billing (`cobranca`) or delivery address, with the
+// audit row "EXCLUSÃO - ENDEREÇO COBRANÇA " / "EXCLUSÃO - ENDEREÇO ENTREGA "
+// + the first word of the client's name.
+void ExcluiEnderecoCliente(db::Connection& conn, int cod_cliente, bool cobranca, const Auditoria& auditoria);
 
 // Today's date; tests set it.
 using Hoje = std::function<std::string()>;

@@ -163,25 +163,29 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
     if (c.digitos) e->SetNumbersOnly(true);
     EditsNF.push_back(e);
   }
+  CriaPaginasEndereco(caixas);
+  CriaPaginasComplemento(caixas);
+  CriaPaginaVendedores(caixas);
+  CriaPaginaBancos(caixas);
 
-  CheckBox1 = new TCheckBox(this, "CheckBox1", TabComplemento);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", TabComplementoDados);
   CheckBox1->SetBounds(8, 8, 300, 20);
   CheckBox1->SetCaption("Obrigatório cálcular ST na venda");
-  CheckBox4 = new TCheckBox(this, "CheckBox4", TabComplemento);
+  CheckBox4 = new TCheckBox(this, "CheckBox4", TabComplementoDados);
   CheckBox4->SetBounds(8, 32, 300, 20);
   CheckBox4->SetCaption("Cliente cadastrado no DDA");
-  CheckBox5 = new TCheckBox(this, "CheckBox5", TabComplemento);
+  CheckBox5 = new TCheckBox(this, "CheckBox5", TabComplementoDados);
   CheckBox5->SetBounds(8, 56, 300, 20);
   CheckBox5->SetCaption("Desonerar ICMS para ZFM e ALC");
-  CheckBox8 = new TCheckBox(this, "CheckBox8", TabComplemento);
+  CheckBox8 = new TCheckBox(this, "CheckBox8", TabComplementoDados);
   CheckBox8->SetBounds(8, 80, 300, 20);
   CheckBox8->SetCaption("Refere-se a um Fornecedor");
-  Edit60 = edit("Edit60", TabComplemento, "% Alíq. ICMS", 320, 8, 100, 40);
+  Edit60 = edit("Edit60", TabComplementoDados, "% Alíq. ICMS", 320, 8, 100, 40);
 
-  MaskEdit4 = mask("MaskEdit4", TabInfComerciais, "Data da Primeira Compra", 8, 8, 100, "!99/99/0000;1;_");
+  MaskEdit4 = mask("MaskEdit4", TabInfCom, "Data da Primeira Compra", 8, 8, 100, "!99/99/0000;1;_");
   auto grupo = [&](const char* nome, const char* texto, int top) {
-    rotulo(TabInfComerciais, texto, 220, top);
-    auto* l = new TLabel(this, nome, TabInfComerciais);
+    rotulo(TabInfCom, texto, 220, top);
+    auto* l = new TLabel(this, nome, TabInfCom);
     l->SetBounds(400, top, 160, 16);
     return l;
   };
@@ -190,7 +194,7 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   Label71 = grupo("Label71", "Valor da Maior Compra", 52);
   Label72 = grupo("Label72", "Data da Maior Compra", 74);
   Label73 = grupo("Label73", "Maior Valor Acumulado", 96);
-  SpeedButton9 = new TButton(this, "SpeedButton9", TabInfComerciais);
+  SpeedButton9 = new TButton(this, "SpeedButton9", TabInfCom);
   SpeedButton9->SetBounds(8, 56, 100, 30);
   SpeedButton9->SetCaption("Detalhes");
 
@@ -218,6 +222,11 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   SpeedButton2 = botao("SpeedButton2", "Gravar", 432);
   SpeedButton1 = botao("SpeedButton1", "Novo", 538);
   SpeedButton3 = botao("SpeedButton3", "Imprimir", 644);
+  SpeedButton11 = caixas.Botao("SpeedButton11", Panel3, "CEP", 750, 6, 40);
+  SpeedButton11->SetHint("Preencher o endereço pelo CEP");
+  SpeedButton17 = caixas.Botao("SpeedButton17", Panel3, "Exp. p/ Excel", 796, 6, 84);
+  SpeedButton11->OnClick = [this](TObject*) { BuscaEnderecoCliente(); };
+  SpeedButton17->OnClick = [this](TObject*) { ExportaExcel(); };
   SpeedButton3->OnClick = [this](TObject*) {
     TCadClientesMenuImpForm1 menu(this, *conn_, cod_atual_);
     menu.ShowModal();
@@ -239,10 +248,18 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   MaskEdit3->OnChange = [this](TObject*) {
     if (MaskEdit3->Focused()) MaskEdit2->SetText("");
   };
+  MaskEdit2->OnExit = [this](TObject*) { SaiuCPF(); };
+  MaskEdit3->OnExit = [this](TObject*) { SaiuCNPJ(); };
+  MaskEdit1->OnExit = [this](TObject*) { SaiuInscricao(); };
+  EditsNF.at(0)->OnExit = [this](TObject*) { SaiuUF(); };
+  PageControl1->OnChange = [this](TObject*) { MudouPaginaPrincipal(); };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     PageControl1->SetActivePage(TabDadosCadastrais);
     PageControl2->SetActivePage(TabEnderecoNF);
+    PageControl3->SetActivePage(TabContatos);
+    PageControl4->SetActivePage(TabInfCom);
+    SpeedButton11->SetEnabled(true);
   };
   SpeedButton16->OnClick = [this](TObject*) {
     if (MaskEdit3->IsEmpty() || Edit3->Text().empty()) {
@@ -329,6 +346,13 @@ void TCadClientesForm1::ConsultaCodMunicipio() {
       return;
     }
     MunicipioConsulta = municipio;
+  } else if (PageControl2->ActivePage() == TabEntrega) {
+    std::string municipio = EditsEnt.at(6)->Text();
+    if (municipio.empty()) {
+      ShowMessage("É necessário preencher o município do endereço de entrega!");
+      return;
+    }
+    MunicipioConsulta = municipio;
   }
   std::unique_ptr<TCadClientesConsultaCodMunicipioForm1> dialogo(new TCadClientesConsultaCodMunicipioForm1(this));
   if (PreparaConsultaMunicipio) PreparaConsultaMunicipio(*dialogo);
@@ -343,14 +367,30 @@ std::vector<int> TCadClientesForm1::Chaves() const {
 }
 
 void TCadClientesForm1::AbreCadClientes() {
+  ComboBox2->Items().Clear();
+  for (const auto& row : sql::All(*conn_, "SELECT Vendedor FROM CadVendedores")) ComboBox2->Items().Add(sql::Text(row[0]));
+  ComboBox3->Items().Clear();
+  for (const auto& row : sql::All(*conn_, "SELECT Fantasia FROM CadTransportadora"))
+    if (!sql::Text(row[0]).empty()) ComboBox3->Items().Add(sql::Text(row[0]));
+  // The chart-of-accounts codes of clients.
+  DBLookupComboBox1->Items().Clear();
+  for (const auto& row :
+       sql::All(*conn_, "SELECT Codigo FROM cadcodplanocontas WHERE (tipo) = ? order by codigo", {"C"}))
+    DBLookupComboBox1->Items().Add(sql::Text(row[0]));
   clientes_.Carrega(Chaves());
   clientes_.Primeiro();
   CarregaDadosCliente();
 }
 
 void TCadClientesForm1::CarregaDadosCliente() {
+  // Pending edits of the contact grid are stored first.
+  if (ZQyCadClientesExt->Active() &&
+      (ZQyCadClientesExt->State() == db::DataSetState::Edit || ZQyCadClientesExt->State() == db::DataSetState::Insert))
+    ZQyCadClientesExt->Post();
   MaskEdit2->SetText("");
   MaskEdit3->SetText("");
+  MaskEdit5->SetText("");
+  MaskEdit6->SetText("");
   MaskEdit7->SetText("");
   Memo1->Clear();
   novo_.clear();
@@ -362,7 +402,8 @@ void TCadClientesForm1::CarregaDadosCliente() {
   if (auto r = um("SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = ?")) MaskEdit7->SetText(DataDe((*r)[0]));
 
   std::string colunas = "Nome, Fantasia, InscEstadual, IndInscEstadual, Tipo, CPF_CNPJ, InscSuframa, InscMunicipal, "
-                        "AliquotaICMS, ObrigatorioCalcularST, CadastroDDA, DesonerarICMS, RefereFornec";
+                        "AliquotaICMS, ObrigatorioCalcularST, CadastroDDA, DesonerarICMS, RefereFornec, "
+                        "CodTransportadora, DiaFaturamento";
   for (const auto& c : kCamposNF) colunas += std::string(", ") + c.coluna;
   if (auto r = um("SELECT " + colunas + " FROM CadClientes WHERE CodCliente = ?")) {
     const auto& v = *r;
@@ -380,8 +421,27 @@ void TCadClientesForm1::CarregaDadosCliente() {
     CheckBox4->SetChecked(sql::Text(v[10]) == "S");
     CheckBox5->SetChecked(sql::Text(v[11]) == "S");
     CheckBox8->SetChecked(sql::Text(v[12]) == "S");
-    for (std::size_t i = 0; i < EditsNF.size(); ++i) EditsNF[i]->SetText(sql::Text(v[13 + i]));
+    ComboBox3->SetText("");
+    if (!v[13].IsNull())
+      if (auto t = sql::First(*conn_, "SELECT Fantasia FROM CadTransportadora WHERE CodTransportadora = ?", {v[13]}))
+        ComboBox3->SetText(sql::Text((*t)[0]));
+    ComboBox5->SetText(sql::Text(v[14]));
+    for (std::size_t i = 0; i < EditsNF.size(); ++i) EditsNF[i]->SetText(sql::Text(v[15 + i]));
   }
+  Edit61->SetText("");
+  Edit62->SetText("");
+  ComboBox6->SetText("");
+  if (auto r = um("SELECT NumVale, ValorFatura, FaturarVale FROM CadClientesVale WHERE CodCliente = ?")) {
+    Edit61->SetText((*r)[0].IsNull() ? "" : std::to_string(sql::Int((*r)[0])));
+    Edit62->SetText((*r)[1].IsNull() ? "" : Valor00((*r)[1]));
+    ComboBox6->SetText(sql::Text((*r)[2]));
+  }
+  Edit70->SetText("");
+  if (auto r = um("SELECT DetLembrete FROM CadClientesLemb WHERE CodCliente = ?")) Edit70->SetText(sql::Text((*r)[0]));
+  DBLookupComboBox1->SetItemIndex(-1);
+  if (auto r = um("SELECT Codigo FROM CadClientesPC WHERE (CodCliente) = ?"))
+    DBLookupComboBox1->SetItemIndex(DBLookupComboBox1->Items().IndexOf(sql::Text((*r)[0])));
+  for (auto* e : {Edit63, Edit64, Edit65, Edit66}) e->SetText("");
   if (auto r = um("SELECT Historico FROM CadClientesHistorico WHERE CodCliente = ?")) Memo1->SetText(sql::Text((*r)[0]));
   MaskEdit4->SetText("");
   Label69->SetCaption("00/00/0000");
@@ -402,11 +462,23 @@ void TCadClientesForm1::CarregaDadosCliente() {
   Edit72->SetText("");
   PanelStatusBar->SetCaption("   Qtde. Clientes Cadastrados: " + std::to_string(clientes_.Quantidade()) + "   |" + kStatusBar);
   Panel5->SetCaption("ID do cliente: " + std::to_string(cod));
+  // The page in view is filled again; the others when they are chosen.
+  if (PageControl2->ActivePage() == TabCobranca) CarregaCobranca();
+  if (PageControl2->ActivePage() == TabEntrega) CarregaEntrega();
+  ReabreLista(*ZQyCadClientesCB, "CadClientesCB");
+  if (PageControl3->ActivePage() == TabContatos) ReabreLista(*ZQyCadClientesExt, "CadClientesContatosExt");
+  if (PageControl1->ActivePage() == TabVendedores)
+    ReabreLista(*ZQyCadClientesVendedores, "CadClientesVendedores");
   MostraAbas(true);
   PageControl1->SetActivePage(TabDadosCadastrais);
   PageControl2->SetActivePage(TabEnderecoNF);
+  PageControl3->SetActivePage(TabContatos);
+  Timer1->SetEnabled(false);
+  Bevel10->SetVisible(true);
+  Bevel11->SetVisible(true);
   SpeedButton2->SetEnabled(true);
   SpeedButton4->SetEnabled(true);
+  SpeedButton11->SetEnabled(true);
   Edit1->SetFocus();
 }
 
@@ -432,8 +504,17 @@ void TCadClientesForm1::Novo() {
   ComboBox4->SetText("");
   for (auto* m : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4}) m->SetText("");
   Memo1->Clear();
-  for (auto* e : {Edit1, Edit2, Edit3, Edit60, Edit69, Edit72}) e->SetText("");
+  for (auto* c : {ComboBox2, ComboBox3, ComboBox5, ComboBox6}) c->SetText("");
+  DBLookupComboBox1->SetItemIndex(-1);
+  for (auto* m : {MaskEdit5, MaskEdit6, MaskEdit8}) m->SetText("");
+  for (auto* e : {Edit1, Edit2, Edit3, Edit60, Edit69, Edit72, Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, Edit61,
+                  Edit62, Edit63, Edit64, Edit65, Edit66, Edit67, Edit70, Edit73})
+    e->SetText("");
   for (auto* e : EditsNF) e->SetText("");
+  for (auto* e : EditsCob) e->SetText("");
+  for (auto* e : EditsEnt) e->SetText("");
+  ZQyCadClientesCB->Close();
+  ZQyCadClientesExt->Close();
   MaskEdit7->SetText(convert::FormatDate(Date::Today()));
   Label69->SetCaption("00/00/0000");
   Label70->SetCaption("R$ 0,00");
@@ -446,6 +527,7 @@ void TCadClientesForm1::Novo() {
   MostraAbas(false);
   SpeedButton2->SetEnabled(true);
   SpeedButton4->SetEnabled(true);
+  SpeedButton11->SetEnabled(true);
   Edit1->SetFocus();
 }
 
@@ -474,6 +556,54 @@ DadosCliente TCadClientesForm1::Dados() const {
   d.DataPrimCompra = MaskEdit4->Text();
   d.Status = ComboBox4->Text();
   d.DtCadastro = MaskEdit7->Text();
+  d.Transportadora = ComboBox3->Text();
+  d.DiaFaturamento = ComboBox5->Text();
+  d.Lembrete = Edit70->Text();
+  d.NumVale = Edit61->Text();
+  d.ValorFatura = Edit62->Text();
+  d.FaturarVale = ComboBox6->Text();
+  d.CodPlanoContas = DBLookupComboBox1->ItemIndex() >= 0 ? DBLookupComboBox1->Text() : std::string();
+  // The billing, delivery and withholding pages count only while shown.
+  auto endereco = [](const std::vector<TEdit*>& edits, bool municipio) {
+    EnderecoCliente e;
+    std::string* campos[] = {&e.UF, &e.Cep, &e.Endereco, &e.Numero, &e.Complemento, &e.Bairro, &e.Cidade};
+    size_t i = 0;
+    for (auto* c : campos) *c = edits[i++]->Text();
+    if (municipio) e.CodMunicipio = edits[i++]->Text();
+    std::string* fones[] = {&e.fones.DDD1,  &e.fones.Fone1, &e.fones.Ramal1, &e.fones.DDD2,   &e.fones.Fone2,
+                            &e.fones.Ramal2, &e.fones.DDDFax, &e.fones.Fax,   &e.fones.RamalFax};
+    for (auto* c : fones) *c = edits[i++]->Text();
+    return e;
+  };
+  if (PageControl2->ActivePage() == TabCobranca) d.Cobranca = endereco(EditsCob, false);
+  if (PageControl2->ActivePage() == TabEntrega) {
+    d.Entrega = endereco(EditsEnt, true);
+    d.Entrega->CPF = MaskEdit5->Text();
+    d.Entrega->CNPJ = MaskEdit6->Text();
+    d.Entrega->Nome = Edit67->Text();
+    d.Entrega->InscEstadual = MaskEdit8->Text();
+  }
+  if (PageControl1->ActivePage() == TabComplemento && PageControl3->ActivePage() == TabRetencao) {
+    RetencaoCliente r;
+    r.RetOrgaoPublico = CheckBox3->Checked();
+    r.RetIRRF = CheckBox16->Checked();
+    r.RetCSRF = CheckBox17->Checked();
+    r.AliqIRRF = Edit68->Text();
+    r.AliqPISRET = Edit74->Text();
+    r.AliqCOFINSRET = Edit75->Text();
+    r.AliqCSLLRET = Edit76->Text();
+    r.BaseIRRF = ComboBox7->Text();
+    r.BaseCSRF = ComboBox8->Text();
+    r.ObsIRRF = Memo2->Text();
+    r.ObsCSRF = Memo3->Text();
+    r.ToggleFRETE = CheckBox10->Checked();
+    r.ToggleSEGURO = CheckBox11->Checked();
+    r.ToggleII = CheckBox12->Checked();
+    r.ToggleIPI = CheckBox13->Checked();
+    r.ToggleOUTROS = CheckBox14->Checked();
+    r.ToggleDESC = CheckBox15->Checked();
+    d.Retencao = r;
+  }
   return d;
 }
 

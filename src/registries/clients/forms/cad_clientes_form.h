@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/db/dbctrls.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/vcl.h"
 #include "registries/clients/data/client_store.h"
+#include "registries/common/form_boxes.h"
 #include "registries/common/record_cursor.h"
 
 namespace quinvo::report {
@@ -64,6 +67,61 @@ class TCadClientesForm1 : public ui::TForm {
   ui::TTabSheet* TabEntrega;
   // Invoice address: Edit4 to Edit20, in the order of the columns.
   std::vector<ui::TEdit*> EditsNF;
+  // Billing address: Edit21 to Edit36 (the invoice order without the
+  // municipality code); its clear button in the blinking frame Bevel10.
+  std::vector<ui::TEdit*> EditsCob;
+  ui::TButton* SpeedButton13;
+  ui::TBevel* Bevel10;
+  // Delivery address: name, documents and registration, then Edit37 to
+  // Edit53 in the invoice order; its clear button in the frame Bevel11.
+  ui::TEdit* Edit67;
+  ui::TMaskEdit *MaskEdit5, *MaskEdit6, *MaskEdit8;
+  std::vector<ui::TEdit*> EditsEnt;
+  ui::TButton* SpeedButton14;
+  ui::TBevel* Bevel11;
+  ui::TTimer* Timer1;  // blinks the frame of the billing or delivery page
+
+  // "Complemento Cadastral": "Contatos Extras", "Complemento dos Dados
+  // Cadastrais", "Retenção Orgão Público".
+  ui::TPageControl* PageControl3;
+  ui::TTabSheet *TabContatos, *TabComplementoDados, *TabRetencao;
+  ui::TEdit *Edit54, *Edit55, *Edit56, *Edit57, *Edit58, *Edit59;
+  ui::TCheckBox* CheckBox2;    // "Enviar Boleto Cob"
+  ui::TButton* BitBtn1;        // "Gravar Contato Extra"
+  ui::TButton* SpeedButton8;   // "Excluir Contato Extra"
+  ui::TDBGrid* DBGrid1;        // the extra contacts (editable)
+  db::Query* ZQyCadClientesExt;
+  ui::TComboBox* ComboBox3;    // carrier (trade name)
+  ui::TEdit* Edit70;           // reminder for the NF-e
+  ui::TComboBox* ComboBox5;    // best billing day
+  ui::TComboBox* DBLookupComboBox1;  // "Cód. Plano Contas": the client codes of the chart of accounts
+  ui::TEdit *Edit61, *Edit62;  // voucher counter, "Faturar com"
+  ui::TComboBox* ComboBox6;    // voucher billing interval
+  ui::TCheckBox* CheckBox3;    // "Fazer Retenção para este Cliente"
+  ui::TPanel* Panel6;
+  ui::TComboBox *ComboBox7, *ComboBox8;  // IRRF and CSRF bases
+  ui::TEdit *Edit68, *Edit74, *Edit75, *Edit76;
+  ui::TCheckBox *CheckBox16, *CheckBox17;  // "Tributar IRRF", "Tributar CSRF"
+  // The base adjustments: freight, insurance, II, IPI, other expenses, discounts.
+  ui::TCheckBox *CheckBox10, *CheckBox11, *CheckBox12, *CheckBox13, *CheckBox14, *CheckBox15;
+  ui::TMemo *Memo2, *Memo3;
+
+  // "Cadastrar Vendedores".
+  ui::TComboBox* ComboBox2;
+  ui::TEdit* Edit73;
+  ui::TButton* BitBtn5;        // "Lançar"
+  ui::TButton* SpeedButton12;  // "Excluir Vendedor"
+  ui::TDBGrid* DBGrid4;
+  db::Query* ZQyCadClientesVendedores;
+
+  // "Inf. Comerciais e Dados Bancários": "Informações Comerciais", "Dados Bancários".
+  ui::TPageControl* PageControl4;
+  ui::TTabSheet *TabInfCom, *TabBancos;
+  ui::TEdit *Edit63, *Edit64, *Edit65, *Edit66;
+  ui::TButton* BitBtn2;        // "Gravar Conta Bancária"
+  ui::TButton* SpeedButton10;  // "Excluir Conta Bancária"
+  ui::TDBGrid* DBGrid2;
+  db::Query* ZQyCadClientesCB;
   ui::TCheckBox* CheckBox1;
   ui::TCheckBox* CheckBox4;
   ui::TCheckBox* CheckBox5;
@@ -88,6 +146,11 @@ class TCadClientesForm1 : public ui::TForm {
   ui::TButton* SpeedButton2;  // "Gravar"
   ui::TButton* SpeedButton1;  // "Novo"
   ui::TButton* SpeedButton3;  // "Imprimir"
+  ui::TButton* SpeedButton11;  // the address from the CEP
+  ui::TButton* SpeedButton17;  // "Exp. p/ Excel"
+
+  // Where "Exp. p/ Excel" writes (C:\Quinvo\XLS by default).
+  static inline std::function<std::string()> ArquivoExportacao;
 
   // The client on screen and the new-client mode ("S" after "Novo").
   int CodClienteAtual() const { return cod_atual_; }
@@ -109,6 +172,29 @@ class TCadClientesForm1 : public ui::TForm {
   void Detalhes();
   void MostraAbas(bool visiveis);
   DadosCliente Dados() const;
+  // The companion pages (built by the constructor).
+  void CriaPaginasEndereco(CaixasFormulario& caixas);
+  void CriaPaginasComplemento(CaixasFormulario& caixas);
+  void CriaPaginaVendedores(CaixasFormulario& caixas);
+  void CriaPaginaBancos(CaixasFormulario& caixas);
+  void MudouPaginaPrincipal();
+  void MudouPaginaEndereco();
+  void MudouPaginaComplemento();
+  void CarregaCobranca();
+  void CarregaEntrega();
+  void ReabreLista(db::Query& q, const std::string& tabela);
+  void ExcluiEndereco(bool cobranca);
+  void PainelRetencao();
+  void RegraBase();
+  void BuscaEnderecoCliente();
+  void ExportaExcel();
+  // The checks of leaving a box (CPF, CNPJ, registration, UF, delivery documents).
+  void SaiuCPF();
+  void SaiuCNPJ();
+  void SaiuInscricao();
+  void SaiuUF();
+  void SaiuDocumentoEntrega(ui::TMaskEdit* caixa, bool cpf);
+  std::string NomeReferencia() const;
 
   db::Connection* conn_;
   Auditoria auditoria_;

@@ -1,11 +1,14 @@
 #include "registries/clients/forms/inf_comerciais_form.h"
 
+#include <QTableWidget>
+
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/ui/qt_util.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/registry_window.h"
 #include "registries/common/sql_rows.h"
@@ -124,6 +127,16 @@ void TCadClientesInfComerciaisForm1::Mostra() {
     DBGrid1->SetCells(5, r, Texto(p.DataPagto));
     DBGrid1->SetCells(6, r, p.ValorPagto ? Valor(*p.ValorPagto) : std::string());
     DBGrid1->SetCells(7, r, p.Historico);
+    // Every cell on the theme's light background; a paid row (Pago neither
+    // "N" nor empty) in pastel green, an open one in pastel red.
+    const bool pago = !(p.Pago == "N" || p.Pago.empty());
+    const QColor fundo = ToQColor(core::AjustaCorTema(static_cast<TColor>(16382190)));
+    const QColor texto = ToQColor(core::AjustaCorTemaPastel(pago ? static_cast<TColor>(0x8000) : static_cast<TColor>(255)));
+    for (int col = 0; col < 8; ++col)
+      if (QTableWidgetItem* item = DBGrid1->Table()->item(r, col)) {
+        item->setBackground(fundo);
+        item->setForeground(texto);
+      }
     // Paid: the amount paid, or the instalment's value when none was typed.
     if (p.Pago == "S") recebido += p.ValorPagto ? *p.ValorPagto : p.ValorFat;
     else if (p.Pago == "N" || p.Pago.empty()) receber += p.ValorFat;

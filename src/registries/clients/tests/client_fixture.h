@@ -16,13 +16,14 @@ class ClientesTest : public RegistryTest<ClientesTest> {
                                       "CadClientesDtCad", "CadClientesEnt", "CadClientesHistorico",
                                       "CadClientesInfCom", "CadClientesLemb", "CadClientesPC", "CadClientesRetPubl",
                                       "CadClientesStatus", "CadClientesVale", "CadClientesVendedores",
-                                      "CadTransportadora", "CadVendedores"});
+                                      "CadTransportadora", "CadVendedores", "CadCodPlanoContas"});
   }
   static std::vector<std::string> Tables() {
     return {"CadClientes",       "CadClientesCB",      "CadClientesCob",    "CadClientesContatosExt",
             "CadClientesDtCad",  "CadClientesEnt",     "CadClientesHistorico", "CadClientesInfCom",
             "CadClientesLemb",   "CadClientesPC",      "CadClientesRetPubl", "CadClientesStatus",
-            "CadClientesVale",   "CadClientesVendedores", "CadTransportadora", "CadVendedores"};
+            "CadClientesVale",   "CadClientesVendedores", "CadTransportadora", "CadVendedores",
+            "CadCodPlanoContas"};
   }
 
  protected:

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTableWidget>
+
 #include "core/forms/periodo_form.h"
+#include "core/forms/theme.h"
+#include "platform/ui/qt_util.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_form.h"
@@ -15,8 +19,11 @@ using ui::testing::ScriptedDialogs;
 
 struct CommercialInfoTest : testing::RegistryTest<CommercialInfoTest> {
   static tabledata::BancoTeste* Create() {
+    // The client form opened by one test reads every companion table.
     return new tabledata::BancoTeste({"CadClientes", "CadClientesInfCom", "CadClientesStatus", "CadClientesDtCad",
-                                      "CadClientesHistorico", "CtrlFaturamento", "ContaCorrente"});
+                                      "CadClientesHistorico", "CtrlFaturamento", "ContaCorrente", "CadClientesCB",
+                                      "CadClientesVale", "CadClientesLemb", "CadClientesContatosExt",
+                                      "CadTransportadora", "CadVendedores", "CadCodPlanoContas", "CadClientesPC"});
   }
   static std::vector<std::string> Tables() {
     return {"CadClientes", "CadClientesInfCom", "CadClientesStatus", "CadClientesDtCad", "CadClientesHistorico",
@@ -49,6 +56,18 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   EXPECT_EQ(d->DBGrid1->Cells(3, 3), "30,00");
   EXPECT_EQ(d->Label1->Caption(), "Total Recebido: R$ 100,00");
   EXPECT_EQ(d->Label2->Caption(), "Total à Receber: R$ 80,00");
+  // Paid rows in pastel green, open ones (an empty Pago too) in pastel red,
+  // every cell on the theme's background.
+  auto cor = [&](int row, int col) { return ui::FromQColor(d->DBGrid1->Table()->item(row, col)->foreground().color()); };
+  const ui::TColor verde = core::AjustaCorTemaPastel(static_cast<ui::TColor>(0x8000));
+  const ui::TColor vermelho = core::AjustaCorTemaPastel(static_cast<ui::TColor>(255));
+  ASSERT_NE(verde, vermelho);
+  for (int col = 0; col < 8; ++col) {
+    EXPECT_EQ(cor(1, col), verde) << col;
+    EXPECT_EQ(cor(2, col), vermelho) << col;
+  }
+  EXPECT_EQ(ui::FromQColor(d->DBGrid1->Table()->item(3, 7)->background().color()),
+            core::AjustaCorTema(static_cast<ui::TColor>(16382190)));
 
   // Payments typed into the list are stored at once; a bad date is refused.
   EXPECT_ANY_THROW(d->EditaCelula(5, 1, "31/02/2025"));
@@ -62,6 +81,7 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   d->EditaCelula(5, 2, "21/01/2025");
   d->EditaCelula(6, 2, "50");
   EXPECT_EQ(d->Label2->Caption(), "Total à Receber: R$ 30,00");
+  EXPECT_EQ(cor(2, 0), verde);  // paid now
   std::filesystem::create_directories(Output().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(d, (Output().parent_path() / "screens" / "CadClientesInfComerciaisForm1.png").string()));
 

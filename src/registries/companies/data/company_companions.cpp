@@ -147,19 +147,45 @@ bool AdicionaCNAESecundario(db::Connection& conn, int cod_empresa, const std::st
   return true;
 }
 
-void ExcluiCNAESecundario(db::Connection& conn, int cod_empresa, const CNAESecundario& l) {
+namespace {
+
+// "... WHERE" the row equal to `l`, its values bound from `i` on.
+const char* const kMesmaLinhaCNAE =
+    "CodEmpresa = ? AND CNAE IS NOT DISTINCT FROM ? AND ISSRetidoTomador IS NOT DISTINCT FROM ? "
+    "AND CalcularDeducao IS NOT DISTINCT FROM ? AND CodigoServico IS NOT DISTINCT FROM ? "
+    "AND AliquotaCodServNFSe IS NOT DISTINCT FROM CAST(? AS FLOAT) ROWS 1";
+
+void LigaLinhaCNAE(db::Statement& st, int& i, int cod_empresa, const CNAESecundario& l) {
   db::Value taxa = l.AliquotaCodServNFSe ? db::Value(*l.AliquotaCodServNFSe) : db::Value();
-  sql::Transaction tr(conn);
-  // Equal rows are interchangeable: one of them goes.
-  auto st = conn.Prepare(
-      "DELETE FROM CadEmpresasCNAESecundario WHERE CodEmpresa = ? AND CNAE IS NOT DISTINCT FROM ? "
-      "AND ISSRetidoTomador IS NOT DISTINCT FROM ? AND CalcularDeducao IS NOT DISTINCT FROM ? "
-      "AND CodigoServico IS NOT DISTINCT FROM ? AND AliquotaCodServNFSe IS NOT DISTINCT FROM CAST(? AS FLOAT) "
-      "ROWS 1");
-  int i = 0;
   for (const db::Value& v : {db::Value(cod_empresa), sql::OrNull(l.CNAE), sql::OrNull(l.ISSRetidoTomador),
                              sql::OrNull(l.CalcularDeducao), sql::OrNull(l.CodigoServico), taxa})
+    st.Bind(i++, v);
+}
+
+}  // namespace
+
+void AlteraCNAESecundario(db::Connection& conn, int cod_empresa, const CNAESecundario& antes,
+                          const CNAESecundario& depois) {
+  sql::Transaction tr(conn);
+  auto st = conn.Prepare(std::string("UPDATE CadEmpresasCNAESecundario SET CNAE = ?, ISSRetidoTomador = ?, "
+                                     "CalcularDeducao = ?, CodigoServico = ?, AliquotaCodServNFSe = ? WHERE ") +
+                         kMesmaLinhaCNAE);
+  int i = 0;
+  for (const db::Value& v : {sql::OrNull(depois.CNAE), sql::OrNull(depois.ISSRetidoTomador),
+                             sql::OrNull(depois.CalcularDeducao), sql::OrNull(depois.CodigoServico),
+                             depois.AliquotaCodServNFSe ? db::Value(*depois.AliquotaCodServNFSe) : db::Value()})
     st->Bind(i++, v);
+  LigaLinhaCNAE(*st, i, cod_empresa, antes);
+  st->Execute();
+  tr.Commit();
+}
+
+void ExcluiCNAESecundario(db::Connection& conn, int cod_empresa, const CNAESecundario& l) {
+  sql::Transaction tr(conn);
+  // Equal rows are interchangeable: one of them goes.
+  auto st = conn.Prepare(std::string("DELETE FROM CadEmpresasCNAESecundario WHERE ") + kMesmaLinhaCNAE);
+  int i = 0;
+  LigaLinhaCNAE(*st, i, cod_empresa, l);
   st->Execute();
   tr.Commit();
 }

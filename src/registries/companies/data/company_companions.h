@@ -54,6 +54,11 @@ std::vector<CNAESecundario> CNAEsSecundarios(db::Connection& conn, int cod_empre
 bool AdicionaCNAESecundario(db::Connection& conn, int cod_empresa, const std::string& cnae,
                             const std::string& iss_retido, const std::string& calcular_deducao,
                             const std::string& cod_servico, const std::string& aliquota);
+// A cell of the grid typed in place: the one row equal to `antes` takes
+// `depois` (the rows have no key of their own), in one transaction. A rate
+// that is not a number throws and nothing changes.
+void AlteraCNAESecundario(db::Connection& conn, int cod_empresa, const CNAESecundario& antes,
+                          const CNAESecundario& depois);
 // Deletes one row equal to `linha` (the rows have no key of their own).
 void ExcluiCNAESecundario(db::Connection& conn, int cod_empresa, const CNAESecundario& linha);
 

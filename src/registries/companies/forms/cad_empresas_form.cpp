@@ -708,6 +708,8 @@ void TCadEmpresasForm1::FechaForm() {
   delete enderecos_;
   delete arquivo_xml_;
   arquivo_xml_ = nullptr;
+  delete arquivo_bkp_;
+  arquivo_bkp_ = nullptr;
   nacional_ = nullptr;
   cnae_ = nullptr;
   enderecos_ = nullptr;
@@ -735,6 +737,10 @@ void TCadEmpresasForm1::MudouAba(TPageControl* origem) {
   if (PageControl1->ActivePage() == TabFTP && PageControl4->ActivePage() == TabXMLNFe) {
     arquivo_xml_ = new TCadEmpresasDirVirtualForm1(this, *conn_, cod_atual_);
     Embute(arquivo_xml_, TabXMLNFe);
+  }
+  if (PageControl1->ActivePage() == TabFTP && PageControl4->ActivePage() == TabBackupBD) {
+    arquivo_bkp_ = new TCadEmpresasDirVirtualBKPForm1(this, *conn_, cod_atual_);
+    Embute(arquivo_bkp_, TabBackupBD);
   }
   if (PageControl1->ActivePage() == TabEmitente) {
     if (PageControl3->ActivePage() == TabCNAESecundario) {

@@ -109,6 +109,7 @@ class TCadEmpresasForm1 : public ui::TForm {
   TCadEmpresasCNAESecundarioForm1* cnae_ = nullptr;
   TCadEmpresasEndExtrasForm1* enderecos_ = nullptr;
   TCadEmpresasDirVirtualForm1* arquivo_xml_ = nullptr;
+  TCadEmpresasDirVirtualBKPForm1* arquivo_bkp_ = nullptr;
 };
 inline TCadEmpresasForm1* CadEmpresasForm1 = nullptr;
 

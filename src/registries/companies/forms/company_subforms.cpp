@@ -1,5 +1,7 @@
 #include "registries/companies/forms/company_subforms.h"
 
+#include <QString>
+
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "platform/base/convert.h"
@@ -192,7 +194,7 @@ TCadEmpresasCNAESecundarioForm1::TCadEmpresasCNAESecundarioForm1(TComponent* own
   DBGrid1->SetBounds(10, 84, 876, 320);
   DBGrid1->SetColCount(5);
   DBGrid1->SetFixedCols(0);
-  DBGrid1->SetOptions({goFixedHorzLine, goFixedVertLine, goHorzLine, goVertLine, goRowSelect});
+  DBGrid1->SetOptions({goFixedHorzLine, goFixedVertLine, goHorzLine, goVertLine, goEditing, goTabs});
   const char* titulos[] = {"CNAE Secundário", "ISS Retido pelo Tomador", "Cálcular Deduções", "Cód. Serviço",
                            "% Serviço"};
   for (int i = 0; i < 5; ++i) {
@@ -201,6 +203,7 @@ TCadEmpresasCNAESecundarioForm1::TCadEmpresasCNAESecundarioForm1(TComponent* own
   }
   BitBtn1->OnClick = [this](TObject*) { Adiciona(); };
   SpeedButton2->OnClick = [this](TObject*) { Exclui(); };
+  DBGrid1->OnSetEditText = [this](TObject*, int col, int row, const std::string& v) { EditaCelula(col, row, v); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     Relista();
@@ -213,6 +216,11 @@ TCadEmpresasCNAESecundarioForm1::TCadEmpresasCNAESecundarioForm1(TComponent* own
 }
 
 void TCadEmpresasCNAESecundarioForm1::Relista() {
+  relistando_ = true;
+  struct Fim {
+    bool& b;
+    ~Fim() { b = false; }
+  } fim{relistando_};
   linhas_ = CNAEsSecundarios(conn_, cod_);
   DBGrid1->SetRowCount(static_cast<int>(linhas_.size()) + 1);
   for (std::size_t i = 0; i < linhas_.size(); ++i) {
@@ -224,6 +232,32 @@ void TCadEmpresasCNAESecundarioForm1::Relista() {
     DBGrid1->SetCells(3, r, l.CodigoServico);
     DBGrid1->SetCells(4, r, l.AliquotaCodServNFSe ? Taxa2(*l.AliquotaCodServNFSe) : std::string());
   }
+}
+
+void TCadEmpresasCNAESecundarioForm1::EditaCelula(int col, int row, const std::string& texto) {
+  if (relistando_ || row < 1 || row > static_cast<int>(linhas_.size())) return;
+  struct Relista {
+    TCadEmpresasCNAESecundarioForm1* f;
+    ~Relista() { f->Relista(); }  // the grid shows what is stored, also after a refusal
+  } relista{this};
+  const CNAESecundario antes = linhas_[static_cast<std::size_t>(row - 1)];
+  CNAESecundario depois = antes;
+  const std::string v = QString::fromStdString(text::Trim(texto)).toUpper().toStdString();
+  switch (col) {
+    case 0: depois.CNAE = v; break;
+    case 1: depois.ISSRetidoTomador = v; break;
+    case 2: depois.CalcularDeducao = v; break;
+    case 3: depois.CodigoServico = v; break;
+    case 4: {
+      // Empty: no rate; text that is not a number is refused.
+      const std::string t = text::Trim(texto);
+      depois.AliquotaCodServNFSe =
+          t.empty() ? std::nullopt : std::optional<double>(convert::ParseFloat(t, "% Serviço"));
+      break;
+    }
+    default: return;
+  }
+  AlteraCNAESecundario(conn_, cod_, antes, depois);
 }
 
 void TCadEmpresasCNAESecundarioForm1::Adiciona() {

@@ -59,6 +59,9 @@ class TCadEmpresasCNAESecundarioForm1 : public ui::TForm {
   ui::TButton* SpeedButton2; // "Excluir"
   ui::TStringGrid* DBGrid1;
   const std::vector<CNAESecundario>& Linhas() const { return linhas_; }
+  // A cell of the grid typed in place: stored at once; a refused value
+  // (a rate that is not a number) leaves the stored row on screen.
+  void EditaCelula(int col, int row, const std::string& texto);
 
  private:
   void Relista();
@@ -67,6 +70,7 @@ class TCadEmpresasCNAESecundarioForm1 : public ui::TForm {
   db::Connection& conn_;
   int cod_;
   std::vector<CNAESecundario> linhas_;
+  bool relistando_ = false;
 };
 inline TCadEmpresasCNAESecundarioForm1* CadEmpresasCNAESecundarioForm1 = nullptr;
 

@@ -9,6 +9,8 @@
 #include <QTextCursor>
 
 #include "core/forms/theme.h"
+#include "core/ktw/md_ktw.h"
+#include "core/system/globals.h"
 #include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
 #include "platform/base/exception.h"
@@ -70,17 +72,15 @@ net::FtpServer ContaArquivoFTP() {
   return s;
 }
 
-TCadEmpresasDirVirtualForm1::TCadEmpresasDirVirtualForm1(TComponent* owner, db::Connection& conn, int cod_empresa)
-    : TForm(owner, "CadEmpresasDirVirtualForm1", "Diretório Virtual | XML NFe"), conn_(conn), cod_(cod_empresa) {
-  CadEmpresasDirVirtualForm1 = this;
-  SetGlobal(CadEmpresasDirVirtualForm1);
+TDiretorioVirtualForm::TDiretorioVirtualForm(TComponent* owner, std::string_view nome, const std::string& titulo,
+                                             const std::string& baixar)
+    : TForm(owner, nome, titulo) {
   SetBorderStyle(bsNone);
   SetClientSize(768, 625);
   CaixasFormulario c(this, "LabelFTP");
-  c.Rotulo(this, "Diretório Virtual | XML NFe", 10, 6, 400);
+  c.Rotulo(this, titulo, 10, 6, 400);
   BtnExibir = c.Botao("SpeedButton1", this, "Exibir Conteúdo", 10, 28, 150);
-  BtnBaixar = c.Botao("SpeedButton2", this, "Baixar XML", 166, 28, 150);
-  BtnArquivar = c.Botao("SpeedButton3", this, "Arquivar XML", 322, 28, 150);
+  BtnBaixar = c.Botao("SpeedButton2", this, baixar, 166, 28, 150);
   CheckBox1 = new TCheckBox(this, "CheckBox1", this);
   CheckBox1->SetBounds(10, 66, 740, 20);
   CheckBox1->SetCaption(kCaptionTick);
@@ -91,24 +91,68 @@ TCadEmpresasDirVirtualForm1::TCadEmpresasDirVirtualForm1(TComponent* owner, db::
   PanelStatusBar->SetBounds(10, 592, 748, 24);
   // The line under the caret after a click on the list.
   Memo1->OnClick = [this](TObject*) { ClicaLinha(Memo1->TextEdit()->textCursor().blockNumber()); };
-  BtnExibir->OnClick = [this](TObject*) { Exibir(); };
-  BtnBaixar->OnClick = [this](TObject*) { Baixar(); };
-  BtnArquivar->OnClick = [this](TObject*) { Arquivar(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     Memo1->Clear();
     CheckBox1->SetChecked(false);
   };
-  Created();
 }
 
-void TCadEmpresasDirVirtualForm1::ClicaLinha(int index) {
+void TDiretorioVirtualForm::ClicaLinha(int index) {
   if (index < 0 || index >= Memo1->Lines().Count()) return;
   selecionada_ = index;
   CheckBox1->SetCaption("Baixar apenas o arquivo: " + Memo1->Lines()[index]);
 }
 
-void TCadEmpresasDirVirtualForm1::Status(const std::string& texto) { PanelStatusBar->SetCaption(texto); }
+void TDiretorioVirtualForm::Status(const std::string& texto) { PanelStatusBar->SetCaption(texto); }
+
+void TDiretorioVirtualForm::Busca(const net::FtpServer& conta, const std::string& remoto, const std::string& nome) {
+  if (!NomeSimples(nome)) throw Exception("Nome de arquivo inválido: " + nome);
+  fs::path destino = PastaTrabalho() / nome;
+  std::error_code ec;
+  if (fs::exists(destino, ec)) throw Exception("O arquivo já existe: " + destino.string());
+  net::FtpResult r = net::FtpDownload(conta, remoto, destino);
+  if (!r.ok) r = net::FtpDownload(conta, remoto, destino);
+  if (!r.ok) throw Exception(r.error);
+}
+
+void TDiretorioVirtualForm::BaixaListados(const std::vector<std::string>& remotos,
+                                          const std::function<void(const std::string&)>& busca) {
+  std::error_code ec;
+  fs::create_directories(PastaTrabalho(), ec);
+  if (!CheckBox1->Checked()) {
+    std::set<std::string> existe(remotos.begin(), remotos.end());
+    Status("Baixando arquivos...");
+    for (int i = 0; i < Memo1->Lines().Count(); ++i) {
+      std::string nome = Memo1->Lines()[i];
+      if (nome.empty() || !existe.count(nome) || !NomeSimples(nome) || fs::exists(PastaTrabalho() / nome, ec))
+        continue;
+      Status("Baixando arquivo: " + nome);
+      busca(nome);
+    }
+  } else if (selecionada_ >= 0 && selecionada_ < Memo1->Lines().Count()) {
+    std::string nome = Memo1->Lines()[selecionada_];
+    Status("Baixando arquivo: " + nome);
+    busca(nome);
+  }
+  CheckBox1->SetCaption(kCaptionTick);
+  CheckBox1->SetChecked(false);
+  Status("");
+}
+
+TCadEmpresasDirVirtualForm1::TCadEmpresasDirVirtualForm1(TComponent* owner, db::Connection& conn, int cod_empresa)
+    : TDiretorioVirtualForm(owner, "CadEmpresasDirVirtualForm1", "Diretório Virtual | XML NFe", "Baixar XML"),
+      conn_(conn),
+      cod_(cod_empresa) {
+  CadEmpresasDirVirtualForm1 = this;
+  SetGlobal(CadEmpresasDirVirtualForm1);
+  CaixasFormulario c(this, "LabelXML");
+  BtnArquivar = c.Botao("SpeedButton3", this, "Arquivar XML", 322, 28, 150);
+  BtnExibir->OnClick = [this](TObject*) { Exibir(); };
+  BtnBaixar->OnClick = [this](TObject*) { Baixar(); };
+  BtnArquivar->OnClick = [this](TObject*) { Arquivar(); };
+  Created();
+}
 
 bool TCadEmpresasDirVirtualForm1::Conectado(const std::string& sem_internet) {
   if (VerificaInternet && !VerificaInternet()) {
@@ -132,18 +176,6 @@ std::vector<std::string> TCadEmpresasDirVirtualForm1::Lista(const std::string& p
   if (!r.ok) r = net::FtpList(conta_, pasta, nomes, true);
   if (!r.ok) throw Exception(r.error);
   return nomes;
-}
-
-// Fetches a remote file into the work folder under its plain name; one
-// retry on failure. A file of that name already there is not replaced.
-void TCadEmpresasDirVirtualForm1::Busca(const std::string& remoto, const std::string& nome) {
-  if (!NomeSimples(nome)) throw Exception("Nome de arquivo inválido: " + nome);
-  fs::path destino = PastaTrabalho() / nome;
-  std::error_code ec;
-  if (fs::exists(destino, ec)) throw Exception("O arquivo já existe: " + destino.string());
-  net::FtpResult r = net::FtpDownload(conta_, remoto, destino);
-  if (!r.ok) r = net::FtpDownload(conta_, remoto, destino);
-  if (!r.ok) throw Exception(r.error);
 }
 
 void TCadEmpresasDirVirtualForm1::Exibir() {
@@ -176,28 +208,10 @@ void TCadEmpresasDirVirtualForm1::Baixar() {
   if (!Conectado("Sem conexão com a internet!")) return;
   Status("Aguarde, conectando com o hosting...");
   std::string cnpj = CNPJEmpresa();
-  std::string pasta = "/XML/" + cnpj + "/";
-  std::error_code ec;
-  fs::create_directories(PastaTrabalho(), ec);
-  if (!CheckBox1->Checked()) {
-    std::vector<std::string> remotos = Lista("/XML/" + cnpj);
-    std::set<std::string> existe(remotos.begin(), remotos.end());
-    Status("Baixando arquivos...");
-    for (int i = 0; i < Memo1->Lines().Count(); ++i) {
-      std::string nome = Memo1->Lines()[i];
-      if (nome.empty() || !existe.count(nome) || !NomeSimples(nome) || fs::exists(PastaTrabalho() / nome, ec))
-        continue;
-      Status("Baixando arquivo: " + nome);
-      Busca(pasta + nome, nome);
-    }
-  } else if (selecionada_ >= 0 && selecionada_ < Memo1->Lines().Count()) {
-    std::string nome = Memo1->Lines()[selecionada_];
-    Status("Baixando arquivo: " + nome);
-    Busca(pasta + nome, nome);
-  }
-  CheckBox1->SetCaption(kCaptionTick);
-  CheckBox1->SetChecked(false);
-  Status("");
+  const std::string pasta = "/XML/" + cnpj + "/";
+  std::vector<std::string> remotos;
+  if (!CheckBox1->Checked()) remotos = Lista("/XML/" + cnpj);
+  BaixaListados(remotos, [&](const std::string& nome) { Busca(conta_, pasta + nome, nome); });
   ShowMessage("Arquivos baixados com sucesso na pasta C:\\Quinvo\\TMP!");
 }
 
@@ -244,6 +258,111 @@ void TCadEmpresasDirVirtualForm1::Arquivar() {
   Status("");
   ShowMessage("XML arquivados com sucesso!");
   Memo1->Clear();
+}
+
+TCadEmpresasDirVirtualBKPForm1::TCadEmpresasDirVirtualBKPForm1(TComponent* owner, db::Connection& conn,
+                                                               int cod_empresa)
+    : TDiretorioVirtualForm(owner, "CadEmpresasDirVirtualBKPForm1", "Diretório Virtual | Backup Banco de Dados",
+                            "Baixar Backup"),
+      conn_(conn),
+      cod_(cod_empresa) {
+  CadEmpresasDirVirtualBKPForm1 = this;
+  SetGlobal(CadEmpresasDirVirtualBKPForm1);
+  BtnExibir->OnClick = [this](TObject*) { Exibir(); };
+  BtnBaixar->OnClick = [this](TObject*) { Baixar(); };
+  Created();
+}
+
+bool TCadEmpresasDirVirtualBKPForm1::Conecta(bool avisa_sem_pasta) {
+  pasta_.clear();
+  auto custom = sql::First(conn_, "SELECT SalvarHost, Host, UsuarioHost, SenhaHost, DiretorioHost FROM Customizacao");
+  const std::string salvar = custom ? sql::Text((*custom)[0]) : std::string();
+  if (salvar == "Próprio") {
+    conta_ = net::FtpServer{};
+    conta_.host = sql::Text((*custom)[1]);
+    conta_.username = sql::Text((*custom)[2]);
+    std::string senha = sql::Text((*custom)[3]);
+    if (crypto::SecretBox::IsSealed(senha)) senha = crypto::SecretBox::Default().Open(senha).value_or("");
+    conta_.password = senha;
+    conta_.allow_plain = core::LeConfiguracao("FTPBackupSemTLS") == "S";
+    conta_.connect_timeout_ms = 20000;
+    pasta_ = sql::Text((*custom)[4]);
+    if (pasta_.empty()) pasta_ = "/";
+  } else if (salvar == "KTW System") {
+    db::Connection* central =
+        Central ? Central() : (MD_KTW && MD_KTW->ZFB_CRM_KTW->Connected() ? MD_KTW->ZFB_CRM_KTW : nullptr);
+    if (!central) return false;
+    const std::string cnpj = RemoveCaracteresEspeciais(ExtraiCampo(4, "|", TextoEmpresa));
+    auto cliente = sql::First(*central, "SELECT codcliente FROM cadclientes WHERE cpfcnpj = ?", {cnpj});
+    if (!cliente) return false;
+    auto app = sql::First(*central,
+                          "SELECT caminhobkp FROM cadclientesapp WHERE codcliente = ? AND utilizabkp = ?",
+                          {(*cliente)[0], true});
+    pasta_ = app ? sql::Text((*app)[0]) : std::string();
+    if (pasta_.empty()) return false;
+    conta_ = ContaArquivoFTP();
+  } else {
+    return false;
+  }
+  if (AjustaConta) AjustaConta(conta_);
+  if (salvar == "KTW System" && avisa_sem_pasta && Lista().empty()) {
+    auto r = sql::First(conn_, "SELECT RazaoSocial FROM CadEmpresas WHERE CodEmpresa = ?", {cod_});
+    ShowMessage("Para a empresa " + (r ? sql::Text((*r)[0]) : std::string()) +
+                " não existe um diretório configurado no hosting da KTW System!\r\r"
+                "Entre em contato com o suporte técnico do Sistema QUINV.");
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> TCadEmpresasDirVirtualBKPForm1::Lista() {
+  std::vector<std::string> nomes;
+  net::FtpResult r = net::FtpList(conta_, pasta_, nomes, false);
+  if (!r.ok) throw Exception(r.error);
+  return nomes;
+}
+
+void TCadEmpresasDirVirtualBKPForm1::Exibir() {
+  Memo1->Clear();
+  if (VerificaInternet && !VerificaInternet()) {
+    ShowMessage("Sem conexão com a internet!");
+    return;
+  }
+  Status("Aguarde, conectando com o hosting...");
+  if (!Conecta(true)) {
+    Status("");
+    return;
+  }
+  Status("Exibindo o conteúdo do diretório...");
+  std::vector<std::string> nomes = Lista();
+  if (nomes.empty()) {
+    Memo1->SetText("\nDiretório vazio\n\nPara exibir o conteúdo do diretório virtual, é necessário FAZER BACKUP");
+  } else {
+    for (const auto& n : nomes) Memo1->Lines().Add(n);
+  }
+  Status("");
+}
+
+void TCadEmpresasDirVirtualBKPForm1::Baixar() {
+  if (text::Trim(Memo1->Text()).empty()) {
+    ShowMessage("Clique em EXIBIR CONTEÚDO antes de Baixar XML!");
+    return;
+  }
+  if (VerificaInternet && !VerificaInternet()) {
+    ShowMessage("Sem conexão com a internet!");
+    return;
+  }
+  Status("Aguarde, conectando com o hosting...");
+  if (!Conecta(false)) {
+    Status("");
+    return;
+  }
+  std::string pasta = pasta_;
+  if (pasta.empty() || pasta.back() != '/') pasta += "/";
+  std::vector<std::string> remotos;
+  if (!CheckBox1->Checked()) remotos = Lista();
+  BaixaListados(remotos, [&](const std::string& nome) { Busca(conta_, pasta + nome, nome); });
+  ShowMessage("Arquivos baixados com sucesso na pasta C:\\Quinvo\\TMP");
 }
 
 }  // namespace quinvo::registries

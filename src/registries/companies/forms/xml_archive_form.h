@@ -5,6 +5,7 @@
 // folder and archives every company's files.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -18,7 +19,38 @@ namespace quinvo::registries {
 // box) and FTPArquivoSemTLS ("S" allows clear FTP). None is built in.
 net::FtpServer ContaArquivoFTP();
 
-class TCadEmpresasDirVirtualForm1 : public ui::TForm {
+// What both virtual-folder forms share: the list of names with its tick box
+// "Baixar apenas o selecionado" and status line, the click that picks a line,
+// and the download of the listed names (or of the picked one) into the work
+// folder.
+class TDiretorioVirtualForm : public ui::TForm {
+ public:
+  ui::TMemo* Memo1;
+  ui::TCheckBox* CheckBox1;
+  ui::TPanel* PanelStatusBar;
+  ui::TButton* BtnExibir;
+  ui::TButton* BtnBaixar;
+
+  // A click on line `index` of the list.
+  void ClicaLinha(int index);
+  int LinhaSelecionada() const { return selecionada_; }
+
+ protected:
+  TDiretorioVirtualForm(TComponent* owner, std::string_view nome, const std::string& titulo,
+                        const std::string& baixar);
+  void Status(const std::string& texto);
+  // Without the tick box: every non-empty line that `remotos` holds and the
+  // work folder does not; with it: the picked line. `busca` fetches one name.
+  // Then the tick box is reset and the status cleared.
+  void BaixaListados(const std::vector<std::string>& remotos, const std::function<void(const std::string&)>& busca);
+  // Fetches `remoto` into the work folder as `nome` (one plain name, never
+  // over a file there), with one retry.
+  static void Busca(const net::FtpServer& conta, const std::string& remoto, const std::string& nome);
+
+  int selecionada_ = -1;
+};
+
+class TCadEmpresasDirVirtualForm1 : public TDiretorioVirtualForm {
  public:
   TCadEmpresasDirVirtualForm1(TComponent* owner, db::Connection& conn, int cod_empresa);
 
@@ -28,16 +60,8 @@ class TCadEmpresasDirVirtualForm1 : public ui::TForm {
   // Adjusts the account before use (tests point it at their server).
   static inline std::function<void(net::FtpServer&)> AjustaConta;
 
-  ui::TMemo* Memo1;
-  ui::TCheckBox* CheckBox1;
-  ui::TPanel* PanelStatusBar;
-  ui::TButton* BtnExibir;
-  ui::TButton* BtnBaixar;
   ui::TButton* BtnArquivar;
 
-  // A click on line `index` of the list.
-  void ClicaLinha(int index);
-  int LinhaSelecionada() const { return selecionada_; }
   // The file lines of the last archiving (the list is emptied at its end).
   const std::vector<std::string>& UltimoArquivamento() const { return ultimo_; }
 
@@ -48,15 +72,43 @@ class TCadEmpresasDirVirtualForm1 : public ui::TForm {
   bool Conectado(const std::string& sem_internet);
   std::string CNPJEmpresa() const;
   std::vector<std::string> Lista(const std::string& pasta);
-  void Busca(const std::string& remoto, const std::string& nome);
-  void Status(const std::string& texto);
 
   db::Connection& conn_;
   int cod_;
-  int selecionada_ = -1;
   net::FtpServer conta_;
   std::vector<std::string> ultimo_;
 };
 inline TCadEmpresasDirVirtualForm1* CadEmpresasDirVirtualForm1 = nullptr;
+
+// "Diretório Virtual | Backup Banco de Dados": the folder where the backups
+// of the database are kept, on the user's own FTP server (SalvarHost
+// "Próprio": Host, UsuarioHost, SenhaHost sealed, DiretorioHost of
+// Customizacao) or on the maker's hosting (SalvarHost "KTW System": the
+// folder the central database gives for the company in use, with the
+// archive account); lists it and downloads backups into the work folder.
+class TCadEmpresasDirVirtualBKPForm1 : public TDiretorioVirtualForm {
+ public:
+  TCadEmpresasDirVirtualBKPForm1(TComponent* owner, db::Connection& conn, int cod_empresa);
+
+  static inline std::function<bool()> VerificaInternet;
+  // Adjusts the account before use (tests point it at their server).
+  static inline std::function<void(net::FtpServer&)> AjustaConta;
+  // The central database (MD_KTW's connection when it is open).
+  static inline std::function<db::Connection*()> Central;
+
+ private:
+  void Exibir();
+  void Baixar();
+  // Chooses the account and the folder by SalvarHost; false (nothing to
+  // list) for another setting, a client not found or no folder.
+  bool Conecta(bool avisa_sem_pasta);
+  std::vector<std::string> Lista();
+
+  db::Connection& conn_;
+  int cod_;
+  net::FtpServer conta_;
+  std::string pasta_;
+};
+inline TCadEmpresasDirVirtualBKPForm1* CadEmpresasDirVirtualBKPForm1 = nullptr;
 
 }  // namespace quinvo::registries

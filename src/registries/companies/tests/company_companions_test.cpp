@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/companies/data/company_companions.h"
+#include "registries/companies/forms/company_subforms.h"
 #include "registries/testing/registry_test.h"
 
 namespace quinvo::registries {
@@ -68,6 +71,29 @@ TEST_F(CompanionsTest, SecondaryCnaeCodesNeedTheirFourTextsAndEqualRowsGoOneAtAT
   for (const auto& l : com_taxa)
     if (l.CNAE == "6202300") ExcluiCNAESecundario(Conn(), 1, l);
   EXPECT_EQ(Count("CadEmpresasCNAESecundario"), 1);
+}
+
+TEST_F(CompanionsTest, SecondaryCnaeCellsTypedInPlaceChangeOneRowAndABadRateNone) {
+  // Two equal rows: a cell typed on one changes that one only.
+  for (int i = 0; i < 2; ++i) AdicionaCNAESecundario(Conn(), 1, "6201501", "SIM", "NÃO", "0107", "2");
+  ui::testing::ScriptedDialogs dialogs;
+  auto* f = new TCadEmpresasCNAESecundarioForm1(nullptr, Conn(), 1);
+  f->Show();
+  ASSERT_EQ(f->DBGrid1->RowCount(), 3);
+  f->EditaCelula(1, 2, "não");
+  EXPECT_EQ(Count("CadEmpresasCNAESecundario", "ISSRetidoTomador = 'SIM'"), 1);
+  EXPECT_EQ(Count("CadEmpresasCNAESecundario", "ISSRetidoTomador = 'NÃO'"), 1);
+  f->EditaCelula(4, 1, "3,25");
+  EXPECT_EQ(Count("CadEmpresasCNAESecundario", "AliquotaCodServNFSe = 3.25"), 1);
+  // Not a number: refused, nothing changed, the grid back on what is stored.
+  EXPECT_ANY_THROW(f->EditaCelula(4, 1, "x"));
+  EXPECT_EQ(Count("CadEmpresasCNAESecundario", "AliquotaCodServNFSe = 3.25"), 1);
+  EXPECT_EQ(f->DBGrid1->Cells(4, 1), f->Linhas()[0].AliquotaCodServNFSe ? Taxa2(*f->Linhas()[0].AliquotaCodServNFSe)
+                                                                          : std::string());
+  f->EditaCelula(4, 2, "");
+  EXPECT_EQ(Count("CadEmpresasCNAESecundario", "AliquotaCodServNFSe IS NULL"), 1);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
 }
 
 TEST_F(CompanionsTest, ExtraAddressesAreTheTablesFirstRowWhateverTheCompany) {

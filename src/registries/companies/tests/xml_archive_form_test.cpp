@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "core/system/globals.h"
+#include "platform/crypto/secret_box.h"
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/db/testing/fb_test_db.h"
 #include "platform/net/testing/mail_servers.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -144,6 +148,120 @@ TEST_F(XmlArchiveTest, ArchivesEveryCompanyOnceListsAndDownloads) {
   Click(g->BtnExibir);
   EXPECT_TRUE(dialogs.Shown("Sem conexão com a internet!"));
   ui::testing::CloseForm(g);
+  ui::testing::Drain();
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The backup folder sub-tab: the user's own server or the maker's hosting
+// (the folder the central database gives the company in use).
+struct BackupFolderTest : testing::RegistryTest<BackupFolderTest> {
+  static tabledata::BancoTeste* Create() {
+    return new tabledata::BancoTeste({"CadEmpresas", "NumeroNF", "Customizacao"});
+  }
+  static std::vector<std::string> Tables() { return {"CadEmpresas", "NumeroNF", "Customizacao"}; }
+  void SetUp() override {
+    RegistryTest::SetUp();
+    root_ = std::make_unique<db::testing::TempFolder>("quinvo-backup-folder");
+    paths::SetRoot(root_->Path());
+    server_root_ = Output().parent_path() / "ftp" / "backup";
+    fs::remove_all(server_root_);
+    Write(server_root_ / "backups" / "BASE-01.fbk", "backup 1");
+    Write(server_root_ / "backups" / "BASE-02.fbk", "backup 2");
+    fs::create_directories(server_root_ / "vazio");
+    net::testing::FtpTestOptions o;
+    o.root = server_root_;
+    server_ = std::make_unique<net::testing::FtpTestServer>(o);
+    const int port = server_->port();
+    TCadEmpresasDirVirtualBKPForm1::AjustaConta = [port, o](net::FtpServer& s) {
+      s.host = "127.0.0.1";
+      s.port = port;
+      s.ca_pem = crypto::testing::TestPki::Shared().ca_pem();
+      s.connect_timeout_ms = 5000;
+      s.timeout_ms = 20000;
+      if (s.username.empty()) {  // the hosting's archive account
+        s.username = o.user;
+        s.password = o.password;
+      }
+    };
+  }
+  void TearDown() override {
+    TCadEmpresasDirVirtualBKPForm1::AjustaConta = nullptr;
+    TCadEmpresasDirVirtualBKPForm1::Central = nullptr;
+    paths::ResetRoot();
+  }
+  std::unique_ptr<db::testing::TempFolder> root_;
+  fs::path server_root_;
+  std::unique_ptr<net::testing::FtpTestServer> server_;
+};
+
+TEST_F(BackupFolderTest, OwnServerListsAndDownloadsTheSelectedBackupThenTheRest) {
+  const int cod = GravaEmpresa(Conn(), 0, {{"RazaoSocial", "ALFA LTDA"}, {"CNPJ", "11222333000181"}});
+  Exec("INSERT INTO Customizacao (SalvarHost, Host, UsuarioHost, SenhaHost, DiretorioHost) VALUES ('Próprio', "
+       "'ftp.alfa', 'suporte', '" + crypto::SecretBox::Default().Seal("senha-ftp") + "', '/backups')");
+  ScriptedDialogs dialogs;
+  auto* f = new TCadEmpresasDirVirtualBKPForm1(nullptr, Conn(), cod);
+  f->Show();
+  Click(f->BtnBaixar);
+  EXPECT_EQ(dialogs.LastText(), "Clique em EXIBIR CONTEÚDO antes de Baixar XML!");
+  Click(f->BtnExibir);
+  EXPECT_EQ(Sorted(Lines(f->Memo1)), (std::vector<std::string>{"BASE-01.fbk", "BASE-02.fbk"}));
+  std::filesystem::create_directories(Output().parent_path() / "screens");
+  EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "CadEmpresasDirVirtualBKPForm1.png").string()));
+  const fs::path tmp = paths::Resolve("C:\\Quinvo\\TMP");
+  const int segunda = f->Memo1->Lines()[0] == "BASE-02.fbk" ? 0 : 1;
+  f->ClicaLinha(segunda);
+  ui::testing::Tick(f->CheckBox1);
+  Click(f->BtnBaixar);
+  EXPECT_EQ(dialogs.LastText(), "Arquivos baixados com sucesso na pasta C:\\Quinvo\\TMP");
+  EXPECT_TRUE(fs::exists(tmp / "BASE-02.fbk"));
+  EXPECT_FALSE(fs::exists(tmp / "BASE-01.fbk"));
+  Click(f->BtnBaixar);  // all: the one already there is skipped
+  EXPECT_TRUE(fs::exists(tmp / "BASE-01.fbk"));
+
+  // A wrong password: the FTP client's own error, nothing listed.
+  Exec("UPDATE Customizacao SET SenhaHost = 'errada'");
+  Click(f->BtnExibir);
+  EXPECT_TRUE(f->Memo1->Lines().Count() == 0);
+  EXPECT_EQ(dialogs.Log().back().kind, "error");
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
+TEST_F(BackupFolderTest, HostingFolderComesFromTheCentralDatabaseForTheCompanyInUse) {
+  const int cod = GravaEmpresa(Conn(), 0, {{"RazaoSocial", "ALFA LTDA"}, {"CNPJ", "11.222.333/0001-81"}});
+  Exec("INSERT INTO Customizacao (SalvarHost) VALUES ('KTW System')");
+  db::testing::FbTestDatabase central(db::testing::FbMode::Embedded, "WIN1252");
+  central.Connection().ExecuteDirect("create table cadclientes (codcliente integer, cpfcnpj varchar(18))");
+  central.Connection().ExecuteDirect(
+      "create table cadclientesapp (codcliente integer, utilizabkp boolean, caminhobkp varchar(120))");
+  central.Connection().ExecuteDirect("insert into cadclientes values (7, '11222333000181')");
+  central.Connection().ExecuteDirect("insert into cadclientesapp values (7, true, '/backups')");
+  TCadEmpresasDirVirtualBKPForm1::Central = [&] { return &central.Connection(); };
+  const std::string antes = TextoEmpresa;
+  TextoEmpresa = "1|ALFA LTDA|ALFA|11.222.333/0001-81|SP";
+  ScriptedDialogs dialogs;
+  auto* f = new TCadEmpresasDirVirtualBKPForm1(nullptr, Conn(), cod);
+  f->Show();
+  Click(f->BtnExibir);
+  EXPECT_EQ(Sorted(Lines(f->Memo1)), (std::vector<std::string>{"BASE-01.fbk", "BASE-02.fbk"}));
+  // An empty folder on the hosting: the company is told to call support.
+  central.Connection().ExecuteDirect("update cadclientesapp set caminhobkp = '/vazio'");
+  Click(f->BtnExibir);
+  EXPECT_EQ(dialogs.LastText(),
+            "Para a empresa ALFA LTDA não existe um diretório configurado no hosting da KTW System!\r\r"
+            "Entre em contato com o suporte técnico do Sistema QUINV.");
+  // No client for the CNPJ: an empty list and no message.
+  TextoEmpresa = "1|ALFA LTDA|ALFA|99.999.999/0001-99|SP";
+  dialogs.ClearLog();
+  Click(f->BtnExibir);
+  EXPECT_EQ(f->Memo1->Lines().Count(), 0);
+  EXPECT_TRUE(dialogs.Log().empty());
+  TextoEmpresa = antes;
+  ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
 

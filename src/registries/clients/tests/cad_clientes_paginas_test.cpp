@@ -1,0 +1,335 @@
+// The companion pages of the client registry form: billing and delivery
+// addresses (load, store, clear, blink, CEP, F4), the companion lists, the
+// withholding page, the checks on leaving the document boxes and the export.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/clients/forms/cad_clientes_form.h"
+#include "registries/clients/tests/client_fixture.h"
+#include "registries/testing/cep_mock.h"
+
+namespace quinvo::registries {
+namespace {
+
+using testing::ClientesTest;
+using ui::testing::Click;
+using ui::testing::FocusTo;
+using ui::testing::ScriptedDialogs;
+using ui::testing::Type;
+
+struct ClientPagesTest : ClientesTest {
+  int Grava(const std::string& nome, const std::string& cpf, const std::string& cnpj = "") {
+    DadosCliente d;
+    d.Nome = nome;
+    d.CPF = cpf;
+    d.CNPJ = cnpj;
+    d.UF_NF = "SP";
+    d.Status = "ATIVO";
+    return GravaCliente(Conn(), d, true, 0, {}).CodCliente;
+  }
+  TCadClientesForm1* Abre() {
+    auto* f = new TCadClientesForm1(nullptr, &Conn(), Audit());
+    f->Show();
+    return f;
+  }
+  static void Pagina(ui::TPageControl* pc, ui::TTabSheet* aba) {
+    pc->SetActivePage(aba);
+    pc->OnChange(pc);
+  }
+  // Focus moved by the user, then the focus the exit check queued.
+  static void Sai(ui::TControl* para) {
+    FocusTo(para);
+    ui::testing::Drain();
+  }
+  static void Fecha(TCadClientesForm1* f) {
+    ui::testing::CloseForm(f);
+    ui::testing::Drain();
+  }
+};
+
+TEST_F(ClientPagesTest, BillingPageLoadsStoresBlinksAndIsClearedAfterTheQuestion) {
+  const int cod = Grava("ANA MARIA", "123.456.789-09");
+  Executa("INSERT INTO CadClientesCob (CodCliente, UF, Cep, Endereco, Cidade) VALUES (" + std::to_string(cod) +
+          ", 'RJ', '20000000', 'RUA A', 'RIO')");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  EXPECT_FALSE(f->Timer1->Enabled());
+  Pagina(f->PageControl2, f->TabCobranca);
+  EXPECT_EQ(f->EditsCob[0]->Text(), "RJ");
+  EXPECT_EQ(f->EditsCob[2]->Text(), "RUA A");
+  EXPECT_FALSE(f->SpeedButton4->Enabled());
+  // The frame around the clear button blinks once a second while the page shows.
+  ASSERT_TRUE(f->Timer1->Enabled());
+  const bool antes = f->Bevel10->Visible();
+  ui::testing::Fire(f->Timer1);
+  EXPECT_NE(f->Bevel10->Visible(), antes);
+  ui::testing::Fire(f->Timer1);
+  EXPECT_EQ(f->Bevel10->Visible(), antes);
+
+  f->EditsCob[2]->SetText("RUA B");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Valor("SELECT Endereco FROM CadClientesCob"), "RUA B");
+  EXPECT_EQ(auditoria_.back(), "ALTEROU END. COBRANÇA - CLIENTE ANA MARIA");
+
+  // The CEP button on this page: its own CEP box.
+  testing::CepMock cep;
+  f->PageControl1->SetActivePage(f->TabDadosCadastrais);
+  Pagina(f->PageControl2, f->TabCobranca);
+  f->EditsCob[1]->SetText("");
+  Click(f->SpeedButton11);
+  EXPECT_EQ(dialogs.LastText(), "Para fazer a busca do endereço, é necessário digitar o CEP do endereço de cobrança!");
+  f->EditsCob[1]->SetText("99999999");
+  Click(f->SpeedButton11);
+  EXPECT_TRUE(dialogs.Shown("Falha ao consultar o CEP!\r\rCEP não encontrado."));
+  EXPECT_EQ(f->EditsCob[2]->Text(), "RUA B");
+  f->EditsCob[1]->SetText("01001000");
+  Click(f->SpeedButton11);
+  EXPECT_EQ(f->EditsCob[2]->Text(), "Praça da Sé");
+  EXPECT_EQ(f->EditsCob[6]->Text(), "São Paulo");
+
+  dialogs.Question("Confirma a Exclusão do Registro?").Cancel();
+  Click(f->SpeedButton13);
+  EXPECT_EQ(Conta("CadClientesCob"), 1);
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton13);
+  EXPECT_EQ(Conta("CadClientesCob"), 0);
+  EXPECT_TRUE(f->EditsCob[0]->Text().empty());
+  EXPECT_EQ(auditoria_.back(), "EXCLUSÃO - ENDEREÇO COBRANÇA ANA");
+  // No billing row: the clear button asks nothing and does nothing.
+  const size_t linhas = auditoria_.size();
+  Click(f->SpeedButton13);
+  EXPECT_EQ(auditoria_.size(), linhas);
+
+  Pagina(f->PageControl2, f->TabEnderecoNF);
+  EXPECT_FALSE(f->Timer1->Enabled());
+  EXPECT_TRUE(f->SpeedButton4->Enabled());
+  Fecha(f);
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(ClientPagesTest, DeliveryPageTakesItsDocumentsAndMunicipalityAndIsClearedWithoutAQuestion) {
+  const int cod = Grava("BETO", "987.654.321-00");
+  // Eleven plain digits are no formatted CPF: neither box shows them.
+  Executa("INSERT INTO CadClientesEnt (CodCliente, CPF_CNPJ, Nome, UF, Cidade) VALUES (" + std::to_string(cod) +
+          ", '12345678909', 'DEPOSITO', 'MG', '')");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Pagina(f->PageControl2, f->TabEntrega);
+  EXPECT_EQ(f->Edit67->Text(), "DEPOSITO");
+  EXPECT_EQ(f->MaskEdit5->Text(), "   .   .   -  ");
+  EXPECT_EQ(f->MaskEdit6->Text(), "  .   .   /    -  ");
+  EXPECT_EQ(f->EditsEnt[0]->Text(), "MG");
+
+  // F4 here needs the delivery municipality.
+  ui::testing::Key(f, ui::VK_F4);
+  EXPECT_EQ(dialogs.LastText(), "É necessário preencher o município do endereço de entrega!");
+
+  // An invalid delivery CPF is only reported.
+  Type(f->MaskEdit5, "11111111112");
+  FocusTo(f->Edit67);
+  EXPECT_EQ(dialogs.LastText(), "CPF inválido!");
+  Type(f->MaskEdit6, "11222333000181");
+  EXPECT_EQ(f->MaskEdit5->Text(), "   .   .   -  ");  // the CNPJ typed empties the CPF
+  f->EditsEnt[1]->SetText("30100000");
+  f->EditsEnt[6]->SetText("BELO HORIZONTE");
+  f->EditsEnt[7]->SetText("3106200");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Valor("SELECT CPF_CNPJ FROM CadClientesEnt"), "11.222.333/0001-81");
+  EXPECT_EQ(Valor("SELECT CodMunicipio FROM CadClientesEnt"), "3106200");
+  EXPECT_EQ(auditoria_.back(), "ALTEROU END. ENTREGA - CLIENTE BETO");
+  Pagina(f->PageControl2, f->TabEntrega);
+  EXPECT_EQ(f->MaskEdit6->Text(), "11.222.333/0001-81");
+  std::filesystem::create_directories(Saida().parent_path() / "screens");
+  EXPECT_TRUE(ui::testing::Grab(f, (Saida().parent_path() / "screens" / "CadClientesForm1-Entrega.png").string()));
+
+  Click(f->SpeedButton14);
+  EXPECT_EQ(Conta("CadClientesEnt"), 0);
+  EXPECT_TRUE(f->Edit67->Text().empty());
+  EXPECT_EQ(auditoria_.back(), "EXCLUSÃO - ENDEREÇO ENTREGA BETO");
+  Fecha(f);
+}
+
+TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEditable) {
+  const int cod = Grava("CARLA", "123.456.789-09");
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (7, 'VITOR')");
+  Executa("INSERT INTO CadTransportadora (CodTransportadora, Nome, Fantasia) VALUES (3, 'T', 'RAPIDO')");
+  Executa("INSERT INTO CadCodPlanoContas (Codigo, Tipo) VALUES ('1.1.2', 'C')");
+  Executa("INSERT INTO CadCodPlanoContas (Codigo, Tipo) VALUES ('2.1.1', 'F')");  // a supplier code
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  EXPECT_EQ(f->ComboBox2->Items().Count(), 1);
+  EXPECT_EQ(f->ComboBox3->Items().Count(), 1);
+  EXPECT_EQ(f->DBLookupComboBox1->Items().Count(), 1);
+
+  Pagina(f->PageControl1, f->TabComplemento);
+  EXPECT_EQ(f->PageControl3->ActivePage(), f->TabContatos);
+  EXPECT_FALSE(f->SpeedButton2->Enabled());
+  Click(f->BitBtn1);
+  EXPECT_EQ(dialogs.LastText(), "É necessário preencher o contato e o e-mail!");
+  f->Edit54->SetText("JOAO");
+  f->Edit59->SetText("joao@x.com");
+  Click(f->BitBtn1);
+  f->Edit54->SetText("LIA");
+  f->Edit59->SetText("lia@x.com");
+  Click(f->BitBtn1);
+  EXPECT_EQ(f->DBGrid1->RowCount(), 2);
+  EXPECT_TRUE(f->Edit54->Text().empty());
+  // A cell typed in the grid is stored when another client is shown.
+  f->DBGrid1->SetCellText(0, 1, "COMPRAS");
+  Click(f->SpeedButton6);
+  EXPECT_EQ(Conta("CadClientesContatosExt", "Setor = 'COMPRAS'"), 1);
+  Pagina(f->PageControl1, f->TabComplemento);
+  f->DBGrid1->GoToRow(1);
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton8);
+  EXPECT_EQ(Conta("CadClientesContatosExt"), 1);
+  EXPECT_EQ(auditoria_.back(), "EXCLUSÃO - CLIENTE CONTATO EXTRA LIA");
+
+  // The complement page: carrier, reminder and vouchers stored with the client.
+  Pagina(f->PageControl3, f->TabComplementoDados);
+  EXPECT_TRUE(f->SpeedButton2->Enabled());
+  f->ComboBox3->SetText("RAPIDO");
+  f->Edit70->SetText("LIGAR ANTES");
+  f->Edit61->SetText("3");
+  f->Edit62->SetText("150,5");
+  ui::testing::Pick(f->DBLookupComboBox1, "1.1.2");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Valor("SELECT Codigo FROM CadClientesPC"), "1.1.2");
+  EXPECT_EQ(f->DBLookupComboBox1->Text(), "1.1.2");
+  EXPECT_EQ(Valor("SELECT CodTransportadora FROM CadClientes"), "3");
+  EXPECT_EQ(Valor("SELECT DetLembrete FROM CadClientesLemb"), "LIGAR ANTES");
+  EXPECT_EQ(f->Edit62->Text(), "150,50");
+  EXPECT_EQ(f->ComboBox3->Text(), "RAPIDO");
+
+  Pagina(f->PageControl1, f->TabVendedores);
+  f->ComboBox2->SetText("VITOR");
+  f->Edit73->SetText("2,5");
+  Click(f->BitBtn5);
+  EXPECT_EQ(f->DBGrid4->RowCount(), 1);
+  f->ComboBox2->SetText("VITOR");
+  Click(f->BitBtn5);
+  EXPECT_EQ(dialogs.LastText(), "Vendedor já cadastrado para este cliente!");
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton12);
+  EXPECT_EQ(Conta("CadClientesVendedores"), 0);
+  EXPECT_EQ(auditoria_.back(), "EXCLUIU - VENDEDOR VITOR");
+
+  Pagina(f->PageControl1, f->TabInfComerciais);
+  f->PageControl4->SetActivePage(f->TabBancos);
+  for (auto [e, v] : {std::pair{f->Edit63, "BANCO X"}, {f->Edit64, "001"}, {f->Edit65, "1234-5"}, {f->Edit66, "99-1"}})
+    e->SetText(v);
+  Click(f->BitBtn2);
+  EXPECT_EQ(f->DBGrid2->RowCount(), 1);
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton10);
+  EXPECT_EQ(Conta("CadClientesCB"), 0);
+  EXPECT_EQ(auditoria_.back(), "EXCLUIU - DADOS BANCÁRIOS BANCO X");
+  EXPECT_EQ(cod, f->CodClienteAtual());
+  Fecha(f);
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(ClientPagesTest, WithholdingPageStoresItsRowAndTheBaseRuleDrivesTheAdjustments) {
+  Grava("PREFEITURA", "", "11.222.333/0001-81");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Pagina(f->PageControl1, f->TabComplemento);
+  Pagina(f->PageControl3, f->TabRetencao);
+  EXPECT_FALSE(f->Panel6->Enabled());
+  ui::testing::Tick(f->CheckBox3);
+  EXPECT_TRUE(f->Panel6->Enabled());
+  ui::testing::Pick(f->ComboBox7, 0);
+  EXPECT_FALSE(f->CheckBox10->Enabled());
+  ui::testing::Pick(f->ComboBox7, 1);
+  EXPECT_TRUE(f->CheckBox10->Enabled());
+  ui::testing::Tick(f->CheckBox11);
+  ui::testing::Tick(f->CheckBox16);
+  f->Edit68->SetText("1,5");
+  f->Edit74->SetText("x");  // not a number: 0
+  ui::testing::Pick(f->ComboBox8, 2);
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Conta("CadClientesRetPubl"), 1);
+  EXPECT_EQ(Valor("SELECT BaseIRRF FROM CadClientesRetPubl"), "1");
+  EXPECT_EQ(Valor("SELECT BaseCSRF FROM CadClientesRetPubl"), "2");
+  EXPECT_EQ(Valor("SELECT AliqIRRF FROM CadClientesRetPubl"), "1,5000");
+  EXPECT_EQ(Valor("SELECT AliqPISRET FROM CadClientesRetPubl"), "0,0000");
+
+  // Shown again: the row back in the panel.
+  Pagina(f->PageControl1, f->TabComplemento);
+  Pagina(f->PageControl3, f->TabRetencao);
+  EXPECT_TRUE(f->CheckBox3->Checked());
+  EXPECT_EQ(f->Edit68->Text(), "1,50");
+  EXPECT_TRUE(f->CheckBox11->Checked());
+  EXPECT_FALSE(f->CheckBox10->Checked());
+  EXPECT_TRUE(f->CheckBox16->Checked());
+  EXPECT_EQ(f->ComboBox8->Text(), "2-PERSONALIZADA (VPROD) – ESCOLHA OS COMPONENTES DA BASE");
+  Fecha(f);
+}
+
+TEST_F(ClientPagesTest, LeavingTheDocumentBoxesChecksThemWithoutBlockingTheStore) {
+  Grava("ANA", "123.456.789-09");
+  Grava("BETO", "987.654.321-00");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();  // ANA shown, then "Novo"
+  Click(f->SpeedButton1);
+  // Invalid CPF: OK goes on to the UF box, Cancel back to the CPF box.
+  dialogs.Question("CPF inválido. Deseja continar assim mesmo?").Cancel();
+  Type(f->MaskEdit2, "11111111112");
+  Sai(f->Edit1);
+  EXPECT_TRUE(f->MaskEdit2->Focused());
+  dialogs.Question("CPF inválido. Deseja continar assim mesmo?");
+  Sai(f->Edit1);
+  EXPECT_TRUE(f->EditsNF[0]->Focused());
+  // A valid CPF of another client than the one shown before "Novo": the
+  // message names him; ANA's own CPF gives none.
+  FocusTo(f->MaskEdit2);
+  f->MaskEdit2->SetText("123.456.789-09");
+  Sai(f->Edit1);
+  EXPECT_FALSE(dialogs.Shown("O cliente ANA já está cadastrado com este CPF!"));
+  FocusTo(f->MaskEdit2);
+  f->MaskEdit2->SetText("987.654.321-00");
+  Sai(f->Edit1);
+  EXPECT_EQ(dialogs.LastText(), "O cliente BETO já está cadastrado com este CPF!");
+  EXPECT_TRUE(f->MaskEdit2->Focused());
+  f->MaskEdit2->SetText("");
+  // A registration invalid for the UF asks; ISENTO is never checked.
+  f->MaskEdit1->SetText("123");
+  dialogs.Question("Inscrição Estadual Inválida para a UF informada. Deseja continuar assim mesmo?");
+  Type(f->EditsNF[0], "SP");
+  Sai(f->Edit1);
+  EXPECT_TRUE(f->EditsNF[1]->Focused());
+  f->MaskEdit1->SetText("ISENTO");
+  Sai(f->EditsNF[0]);
+  Sai(f->Edit1);
+  // An invalid CNPJ answered with OK still stores.
+  dialogs.Question("CNPJ inválido. Deseja continar assim mesmo?");
+  Type(f->MaskEdit3, "11222333000100");
+  Sai(f->Edit1);
+  EXPECT_TRUE(f->Edit3->Focused());
+  Type(f->Edit1, "NOVA");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Conta("CadClientes", "CPF_CNPJ = '11.222.333/0001-00'"), 1);
+  Fecha(f);
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(ClientPagesTest, ExportWritesTheSpreadsheetAndSaysWhere) {
+  Grava("ANA", "123.456.789-09");
+  ScriptedDialogs dialogs;
+  const auto arquivo = Saida() / "CadClientes-botao.xlsx";
+  std::filesystem::remove(arquivo);
+  TCadClientesForm1::ArquivoExportacao = [&] { return arquivo.string(); };
+  auto* f = Abre();
+  Click(f->SpeedButton17);
+  EXPECT_TRUE(std::filesystem::exists(arquivo));
+  EXPECT_EQ(dialogs.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  TCadClientesForm1::ArquivoExportacao = nullptr;
+  std::filesystem::remove(arquivo);
+  Fecha(f);
+}
+
+}  // namespace
+}  // namespace quinvo::registries
