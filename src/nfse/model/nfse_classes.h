@@ -54,6 +54,7 @@ class TValores {
          OutrosDescontos = 0, ValorLiquidoNfse = 0, ValorIssRetido = 0, DescontoCondicionado = 0,
          DescontoIncondicionado = 0;
   std::string JustificativaDeducao;
+  double RetencoesFederais = 0, ValorTotalNotaFiscal = 0;
   double ValorTotalRecebido = 0, ValorTotalTributos = 0;
   TtribMun tribMun;
   TtribFed tribFed;
@@ -79,7 +80,7 @@ class TDadosServico {
   std::string xPais;
   TnfseExigibilidadeISS ExigibilidadeISS = exiExigivel;
   int MunicipioIncidencia = 0;
-  std::string NumeroProcesso, xItemListaServico;
+  std::string NumeroProcesso, xItemListaServico, xMunicipioIncidencia;
   TFiscObjectList<TItemServicoCollectionItem> ItemServico;
   TnfseResponsavelRetencao ResponsavelRetencao = rtTomador;
   std::string Descricao;
@@ -140,10 +141,26 @@ class TValoresNfse {
   double BaseCalculo = 0, Aliquota = 0, ValorIss = 0, ValorLiquidoNfse = 0;
 };
 
+// The NFS-e named in a cancellation request.
+class TIdentificacaoNfse {
+ public:
+  std::string Numero, Cnpj, InscricaoMunicipal, CodigoMunicipio;
+};
+
+// A cancellation request as sent or as returned with a cancelled NFS-e.
+class TPedidoCancelamento {
+ public:
+  std::string InfID, CodigoCancelamento, DescCancelamento;
+  std::string NumeroNFSe, CpfCnpj, InscricaoMunicipal, CodigoMunicipio, CodigoVerificacao;
+  TIdentificacaoNfse IdentificacaoNfse;
+};
+
 class TConfirmacaoCancelamento {
  public:
-  std::string InfID, CodigoCancelamento, Sucesso;
+  std::string InfID, CodigoCancelamento;
+  bool Sucesso = false;
   TDateTime DataHora{};
+  TPedidoCancelamento Pedido;
 };
 
 // Parameters of TNFSe::LinkNFSe (owned by the caller).
@@ -188,7 +205,7 @@ class TNFSe {
   TConfirmacaoCancelamento NfseCancelamento;
   std::string NfseSubstituidora, MotivoCancelamento, CodigoCancelamento;
   TTipoEmissao TipoEmissao = teNormalNFSe;
-  std::string InformacoesComplementares;
+  std::string InformacoesComplementares, TipoRecolhimento;
 
   // The national standard's DPS and NFS-e.
   std::string verAplic;

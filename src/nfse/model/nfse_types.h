@@ -270,6 +270,43 @@ enum TnfseRegimeEspecialTributacao : uint8_t {
   retExigibSuspensaJudicial, retExigibSuspensaAdm
 };
 
+// ---- the provider base's text codes ------------------------------------------
+// Any letter case; an unknown text gives the table's first value with ok false.
+// A provider may read other codes: its own converters call these by default.
+
+enum TSituacaoLoteRps : uint8_t {
+  sLoteNaoRecibo, sLoteNaoProcessado, sLoteProcessadoErro, sLoteProcessadoSucesso
+};
+inline constexpr auto kSituacaoLoteRps = CodigosTabela<TSituacaoLoteRps>({"1", "2", "3", "4"});
+QUINVO_NFSE_TABELA(SituacaoLoteRps, kSituacaoLoteRps)
+std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v);
+
+QUINVO_CODE_PAIRS(kSimNaoLeitura, TnfseSimNao, {{snSim, "1"}, {snNao, "2"}, {snNao, ""}});
+inline std::string SimNaoToStr(TnfseSimNao v) { return v == snSim ? "1" : "2"; }
+inline TnfseSimNao StrToSimNao(bool& ok, std::string_view s) { return kSimNaoLeitura.StrTo(ok, s); }
+
+inline constexpr auto kSituacaoTributaria =
+    CodigosTabela<TnfseSituacaoTributaria>({"1", "2", "3", ""});
+inline std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) { return kSituacaoTributaria.ToStr(v); }
+inline TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) {
+  return kSituacaoTributaria.StrTo(ok, s);
+}
+// "1 - Sim", "2 - Nao", "3 - Substituicao"; empty for the others.
+std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v);
+
+inline constexpr auto kTipoRPS = CodigosTabela<TTipoRPS>({"1", "2", "3", "0"});
+QUINVO_NFSE_TABELA(TipoRPS, kTipoRPS)
+
+inline constexpr auto kStatusRPS = CodigosTabela<TStatusRPS>({"1", "2"});
+QUINVO_NFSE_TABELA(StatusRPS, kStatusRPS)
+
+// retNenhum "", then "1" to "14" up to retOutros; later values have no code.
+inline constexpr auto kRegimeEspecialTributacao = CodigosTabela<TnfseRegimeEspecialTributacao>(
+    {"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"});
+inline TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) {
+  return kRegimeEspecialTributacao.StrTo(ok, s);
+}
+
 // ---- settings and switches -------------------------------------------------
 
 enum TStatusFiscNFSe : uint8_t {

@@ -10,12 +10,6 @@ using dfe::TFiscXmlNode;
 
 namespace {
 
-std::string Atributo(const TFiscXmlNode* n, const char* nome) {
-  if (!n) return {};
-  auto* a = n->Attributes().Items(nome);
-  return a ? a->Content() : std::string();
-}
-
 template <class E, size_t N>
 E Codigo(const dfe::TCodeTable<E, N>& t, const std::string& s) {
   bool ok = false;
