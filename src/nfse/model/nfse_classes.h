@@ -65,6 +65,17 @@ class TValores {
   double BaseCalculoPisCofins = 0;
 };
 
+// An event where the service happens.
+class TEvento {
+ public:
+  std::string xNome;
+  TDateTime dtIni{}, dtFim{};
+  std::string idAtvEvt;
+  TEndereco Endereco;
+  int infoatividadeeventoopcao = 0;
+  int cMun = 0;
+};
+
 class TItemServicoCollectionItem {
  public:
   std::string CodServ, CodLCServ, ItemListaServico, xItemListaServico, Descricao, Discriminacao;
@@ -88,6 +99,9 @@ class TDadosServico {
   TLocalPrestacao LocalPrestacao = lpMunicipio;
   std::string CodigoNBS, CodigoInterContr;
   TComExterior comExt;
+  TLocacao Locacao;
+  TEvento Evento;
+  TExplRod ExplRod;
   TinfoCompl infoCompl;
   TEndereco Endereco;
   std::string InfAdicional, cClassTrib, INDOP, CodigoServicoNacional;
@@ -128,7 +142,7 @@ class TDadosConstrucaoCivil {
  public:
   std::string CodigoObra, Art;
   TEndereco Endereco;
-  std::string nCei, nProj, nMatri, inscImobFisc;
+  std::string nCei, nProj, nMatri, inscImobFisc, Cib;
 };
 
 class TIdentificacaoOrgaoGerador {

@@ -18,12 +18,38 @@ class TSubstituicao {
   std::string xMotivo;
 };
 
+// Foreign trade of an export or import of services.
 class TComExterior {
  public:
   TmdPrestacao mdPrestacao = mpDesconhecido;
-  int vincPrest = 0;
+  TvincPrest vincPrest = vpSemVinculo;
   int tpMoeda = 0;
   double vServMoeda = 0;
+  std::string nFatura;
+  double vFatura = 0;
+  TmecAFComexP mecAFComexP = mapsDesconhecido;
+  TmecAFComexT mecAFComexT = matsDesconhecido;
+  TMovTempBens movTempBens = mtDesconhecido;
+  std::string nDI, nRE, nDUIMP, nDUE, nContCambio;
+  int mdic = 0;
+};
+
+// Lease, sublease or right of way of infrastructure (layout 1.00).
+class TLocacao {
+ public:
+  Tcateg categ = cLocacao;
+  Tobjeto objeto = oFerrovia;
+  std::string extensao;
+  int nPostes = 0;
+};
+
+// Toll-road exploitation.
+class TExplRod {
+ public:
+  TcategVeic categVeic = cvDesconhecido;
+  int nEixos = 0;
+  Trodagem rodagem = trSimples;
+  std::string sentido, placa, codAcessoPed, codContrato;
 };
 
 class TgItemPedCollectionItem {

@@ -184,6 +184,57 @@ enum TmdPrestacao : uint8_t {
 inline constexpr auto kmdPrestacao = CodigosTabela<TmdPrestacao>({"0", "1", "2", "3", "4", "5", ""});
 QUINVO_NFSE_TABELA(mdPrestacao, kmdPrestacao)
 
+enum TvincPrest : uint8_t {
+  vpSemVinculo, vpControlada, vpControladora, vpColigada, vpMatriz, vpFilial, vpOutro, vpDesconhecido
+};
+inline constexpr auto kvincPrest = CodigosTabela<TvincPrest>({"0", "1", "2", "3", "4", "5", "6", "9"});
+QUINVO_NFSE_TABELA(vincPrest, kvincPrest)
+
+enum TmecAFComexP : uint8_t {
+  mapsDesconhecido, mapsNenhum, mapsACC, mapsACE, mapsBNDESPos, mapsBNDESPre, mapsFGE, mapsPROEXEqual,
+  mapsPROEXFinanc
+};
+inline constexpr auto kmecAFComexP =
+    CodigosTabela<TmecAFComexP>({"00", "01", "02", "03", "04", "05", "06", "07", "08"});
+QUINVO_NFSE_TABELA(mecAFComexP, kmecAFComexP)
+
+enum TmecAFComexT : uint8_t {
+  matsDesconhecido, matsNenhum, matsAdmPublica, matsAlugueis, matsArredondamento, matsComissao, matsDespesas,
+  matsEventosFIFASubsidiaria, matsEventosFIFA, matsFretes, matsMaterialAeronautico, matsPromocaoBens,
+  matsPromocaoTuristicos, matsPromocaoBrasilExt, matsPromocaoServicoExt, matsRECINE, matsRECOPA, matsPatentes,
+  matsREICOMP, matsREIDI, matsREPENEC, matsREPES, matsRETAERO, matsRETID, matsRoyalties, matsServicosAvaliacao,
+  matsZPE
+};
+inline constexpr auto kmecAFComexT = CodigosTabela<TmecAFComexT>(
+    {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13",
+     "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26"});
+QUINVO_NFSE_TABELA(mecAFComexT, kmecAFComexT)
+
+enum TMovTempBens : uint8_t { mtDesconhecido, mtNao, mtVincDeclImport, mtVincDeclExport };
+inline constexpr auto kMovTempBens = CodigosTabela<TMovTempBens>({"0", "1", "2", "3"});
+QUINVO_NFSE_TABELA(MovTempBens, kMovTempBens)
+
+enum Tcateg : uint8_t { cLocacao, cSubLocacao, cArrendamento, cDireitoPassagem, cPermissao };
+inline constexpr auto kcateg = CodigosTabela<Tcateg>({"1", "2", "3", "4", "5"});
+QUINVO_NFSE_TABELA(categ, kcateg)
+
+enum Tobjeto : uint8_t { oFerrovia, oRodovia, oPostes, oCabos, oDutos, oCondutos };
+inline constexpr auto kobjeto = CodigosTabela<Tobjeto>({"1", "2", "3", "4", "5", "6"});
+QUINVO_NFSE_TABELA(objeto, kobjeto)
+
+enum TcategVeic : uint8_t {
+  cvDesconhecido, cvAutomovel, cvCaminhao, cvAutomovelComSemiReboque, cvCaminhaoComSemiReboque,
+  cvAutomovelComReboque, cvCaminhaoComReboque, cvCaminhaoTratorComSemiReboque, cvMotocicleta, cvVeiculoEspecial,
+  cvVeiculoIsento
+};
+inline constexpr auto kcategVeic =
+    CodigosTabela<TcategVeic>({"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10"});
+QUINVO_NFSE_TABELA(categVeic, kcategVeic)
+
+enum Trodagem : uint8_t { trSimples, trDupla };
+inline constexpr auto krodagem = CodigosTabela<Trodagem>({"1", "2"});
+QUINVO_NFSE_TABELA(rodagem, krodagem)
+
 enum TCST : uint8_t {
   cstVazio, cst00, cst01, cst02, cst03, cst04, cst05, cst06, cst07, cst08, cst09, cst49, cst50, cst51, cst52,
   cst53, cst54, cst55, cst56, cst60, cst61, cst62, cst63, cst64, cst65, cst66, cst67, cst70, cst71, cst72, cst73,

@@ -1,5 +1,9 @@
 #include "nfse/national/dps_reader.h"
 
+#include <span>
+
+#include "nfse/national/dps_writer.h"
+
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 
@@ -161,6 +165,7 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
       NFSe.Servico.CodigoNBS = Texto(c, "cNBS");
       NFSe.Servico.CodigoInterContr = Texto(c, "cIntContrib");
     }
+    LerGruposServico(s);
   }
   if (const auto* v = Filho(n, "valores")) {
     auto& val = NFSe.Servico.Valores;
@@ -177,6 +182,59 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
       val.tribMun.tpRetISSQN = Codigo(ktpRetISSQN, Texto(tm, "tpRetISSQN"));
       val.tribMun.pAliq = Decimal(tm, "pAliq");
     }
+  }
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoSimples(const TFiscXmlNode* e, TEndereco& en) {
+  if (!e) return;
+  en.CEP = Texto(e, "CEP");
+  if (const TFiscXmlNode* x = Filho(e, "endExt")) dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, en);
+  en.Endereco = Texto(e, "xLgr");
+  en.Numero = Texto(e, "nro");
+  en.Complemento = Texto(e, "xCpl");
+  en.Bairro = Texto(e, "xBairro");
+}
+
+void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
+  namespace d = grupos_dps;
+  auto& sv = NFSe.Servico;
+  if (const TFiscXmlNode* c = Filho(s, "comExt")) {
+    for (auto t : {std::span<const dfe::grupo::TCampo>(d::kComExtInicio), std::span<const dfe::grupo::TCampo>(d::kComExtValor),
+                   std::span<const dfe::grupo::TCampo>(d::kComExtFaturaNT), std::span<const dfe::grupo::TCampo>(d::kComExtMecanismos),
+                   std::span<const dfe::grupo::TCampo>(d::kComExtDeclaracoes),
+                   std::span<const dfe::grupo::TCampo>(d::kComExtDeclaracoesNT), std::span<const dfe::grupo::TCampo>(d::kComExtMdic),
+                   std::span<const dfe::grupo::TCampo>(d::kComExtCambioNT)})
+      dfe::grupo::LerCampos(c, t, &sv.comExt);
+  }
+  if (const TFiscXmlNode* l = Filho(s, "lsadppu")) dfe::grupo::Ler(l, d::kLocacao, sv.Locacao);
+  if (const TFiscXmlNode* o = Filho(s, "obra")) {
+    auto& c = NFSe.ConstrucaoCivil;
+    c.CodigoObra = Texto(o, "cObra");
+    c.Cib = Texto(o, "cCIB");
+    c.inscImobFisc = Texto(o, "inscImobFisc");
+    LerEnderecoSimples(Filho(o, "end"), c.Endereco);
+  }
+  if (const TFiscXmlNode* a = Filho(s, "atvEvento")) {
+    auto& e = sv.Evento;
+    e.xNome = Texto(a, "xNome");
+    e.dtIni = DataHora(a, "dtIni");
+    e.dtFim = DataHora(a, "dtFim");
+    e.cMun = static_cast<int>(NumeroDoTexto(Texto(a, "cMun")));
+    e.idAtvEvt = Texto(a, "idAtvEvt");
+    LerEnderecoSimples(Filho(a, "end"), e.Endereco);
+  }
+  if (const TFiscXmlNode* r = Filho(s, "explRod")) dfe::grupo::Ler(r, d::kExplRod, sv.ExplRod);
+  if (const TFiscXmlNode* i = Filho(s, "infoCompl")) {
+    auto& ic = sv.infoCompl;
+    ic.idDocTec = Texto(i, "idDocTec");
+    ic.docRef = Texto(i, "docRef");
+    ic.xPed = Texto(i, "xPed");
+    if (const TFiscXmlNode* g = Filho(i, "gItemPed"))
+      for (auto* x : g->Childrens())
+        if (x->NodeType() == dfe::ntElement && x->LocalName() == "xItemPed")
+          ic.gItemPed.New().xItemPed = dfe::texto::TrimFisc(x->Content());
+    ic.xInfComp = texto::Substituir(Texto(i, "xInfComp"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
+    NFSe.OutrasInformacoes += "\r\n" + ic.xInfComp;
   }
 }
 

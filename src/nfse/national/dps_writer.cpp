@@ -1,6 +1,7 @@
 #include "nfse/national/dps_writer.h"
 
 #include <cstdio>
+#include <span>
 
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
@@ -57,6 +58,63 @@ constexpr g::TCampo kPTotTrib[] = {
 };
 
 }  // namespace
+
+// Groups shared with the DPS reader.
+namespace grupos_dps {
+
+using C = TComExterior;
+const g::TCampo kComExtInicio[] = {
+    g::CampoCodigo<&C::mdPrestacao, mdPrestacaoToStr, StrTomdPrestacao>(tcStr, "#1", "mdPrestacao", 1, 1, 1, ""),
+    g::CampoCodigo<&C::vincPrest, vincPrestToStr, StrTovincPrest>(tcStr, "#1", "vincPrest", 1, 1, 1, ""),
+    g::Campo<&C::tpMoeda>(tcInt, "#1", "tpMoeda", 3, 3, 1, ""),
+};
+const g::TCampo kComExtFaturaNT[] = {
+    g::Campo<&C::nFatura>(tcStr, "#1", "nFatura", 1, 20, 0, ""),
+    g::Campo<&C::vFatura>(tcDe2, "#1", "vFatura", 1, 15, 0, ""),
+};
+const g::TCampo kComExtValor[] = {
+    g::Campo<&C::vServMoeda>(tcDe2, "#1", "vServMoeda", 1, 15, 1, ""),
+};
+const g::TCampo kComExtMecanismos[] = {
+    g::CampoCodigo<&C::mecAFComexP, mecAFComexPToStr, StrTomecAFComexP>(tcStr, "#1", "mecAFComexP", 2, 2, 1, ""),
+    g::CampoCodigo<&C::mecAFComexT, mecAFComexTToStr, StrTomecAFComexT>(tcStr, "#1", "mecAFComexT", 2, 2, 1, ""),
+    g::CampoCodigo<&C::movTempBens, MovTempBensToStr, StrToMovTempBens>(tcStr, "#1", "movTempBens", 1, 1, 1, ""),
+};
+const g::TCampo kComExtDeclaracoesNT[] = {
+    g::Campo<&C::nDUIMP>(tcStr, "#1", "nDUIMP", 15, 15, 0, ""),
+    g::Campo<&C::nDUE>(tcStr, "#1", "nDUE", 14, 14, 0, ""),
+};
+const g::TCampo kComExtDeclaracoes[] = {
+    g::Campo<&C::nDI>(tcStr, "#1", "nDI", 1, 12, 0, ""),
+    g::Campo<&C::nRE>(tcStr, "#1", "nRE", 1, 12, 0, ""),
+};
+const g::TCampo kComExtMdic[] = {g::Campo<&C::mdic>(tcInt, "#1", "mdic", 1, 1, 1, "")};
+const g::TCampo kComExtCambioNT[] = {g::Campo<&C::nContCambio>(tcStr, "#1", "nContCambio", 1, 20, 0, "")};
+
+const g::TCampo kLocacao[] = {
+    g::CampoCodigo<&TLocacao::categ, categToStr, StrTocateg>(tcStr, "#1", "categ", 1, 1, 1, ""),
+    g::CampoCodigo<&TLocacao::objeto, objetoToStr, StrToobjeto>(tcStr, "#1", "objeto", 1, 1, 1, ""),
+    g::Campo<&TLocacao::extensao>(tcStr, "#1", "extensao", 1, 5, 1, ""),
+    g::Campo<&TLocacao::nPostes>(tcInt, "#1", "nPostes", 1, 6, 1, ""),
+};
+
+const g::TCampo kExplRod[] = {
+    g::CampoCodigo<&TExplRod::categVeic, categVeicToStr, StrTocategVeic>(tcStr, "#1", "categVeic", 2, 2, 1, ""),
+    g::Campo<&TExplRod::nEixos>(tcInt, "#1", "nEixos", 1, 2, 1, ""),
+    g::CampoCodigo<&TExplRod::rodagem, rodagemToStr, StrTorodagem>(tcStr, "#1", "rodagem", 1, 1, 1, ""),
+    g::Campo<&TExplRod::sentido>(tcStr, "#1", "sentido", 1, 3, 1, ""),
+    g::Campo<&TExplRod::placa>(tcStr, "#1", "placa", 1, 7, 1, ""),
+    g::Campo<&TExplRod::codAcessoPed>(tcStr, "#1", "codAcessoPed", 1, 10, 1, ""),
+    g::Campo<&TExplRod::codContrato>(tcStr, "#1", "codContrato", 1, 4, 1, ""),
+};
+
+const g::TCampo kEnderecoExterior[] = {
+    g::Campo<&TEndereco::CEP>(tcStr, "#1", "cEndPost", 1, 11, 1, ""),
+    g::Campo<&TEndereco::xMunicipio>(tcStr, "#1", "xCidade", 1, 60, 1, ""),
+    g::Campo<&TEndereco::UF>(tcStr, "#1", "xEstProvReg", 1, 60, 1, ""),
+};
+
+}  // namespace grupos_dps
 
 std::string TNFSeW_PadraoNacional::GerarIdDPS(const std::string& codMun, const std::string& cnpjCpf,
                                               const std::string& serie, const std::string& numero) {
@@ -242,23 +300,176 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPessoa(const char* tag, const TIdent
   return p;
 }
 
+std::string TNFSeW_PadraoNacional::ComQuebrasDoProvedor(const std::string& s) const {
+  // The options' marker becomes the provider's line-break text; real line
+  // breaks become the marker when the element is written.
+  const std::string& marca = Opcoes().QuebraLinha;
+  const std::string base = texto::TrocarQuebraDeLinha(s, marca);
+  return marca.empty() ? base : texto::Substituir(base, marca, FpAOwner.ConfigGeral().QuebradeLinha);
+}
+
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarServico() {
-  const auto& s = NFSe.Servico;
   auto serv = CreateElement("serv");
+  serv->AppendChild(GerarLocalPrestacao());
+  serv->AppendChild(GerarCodigoServico());
+  serv->AppendChild(GerarComercioExterior());
+  if (VersaoNFSe == ve100) serv->AppendChild(GerarLocacaoSublocacao());
+  if (PossuiObra()) serv->AppendChild(GerarObra());
+  serv->AppendChild(GerarAtividadeEvento());
+  serv->AppendChild(GerarInformacoesComplementares());
+  return serv;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarLocalPrestacao() {
+  const auto& s = NFSe.Servico;
   auto loc = CreateElement("locPrest");
   if (!s.CodigoMunicipio.empty())
     Campo(loc.get(), tcStr, "cLocPrestacao", 7, 7, 1, s.CodigoMunicipio);
   else
+    // The ISO code of the BACEN country code is not kept here: the element
+    // goes out empty and the alert tells it.
     Campo(loc.get(), tcStr, "cPaisPrestacao", 2, 2, 1, std::string());
-  serv->AppendChild(std::move(loc));
+  return loc;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarCodigoServico() {
+  const auto& s = NFSe.Servico;
   auto c = CreateElement("cServ");
-  Campo(c.get(), tcStr, "cTribNac", 6, 6, 1, s.ItemListaServico);
-  Campo(c.get(), tcStr, "cTribMun", 3, 3, 0, s.CodigoTributacaoMunicipio);
-  Campo(c.get(), tcStr, "xDescServ", 1, 2000, 1, texto::TrocarQuebraDeLinha(s.Discriminacao, Opcoes().QuebraLinha));
-  Campo(c.get(), tcStr, "cNBS", 9, 9, 0, s.CodigoNBS);
-  Campo(c.get(), tcStr, "cIntContrib", 1, 20, 0, s.CodigoInterContr);
-  serv->AppendChild(std::move(c));
-  return serv;
+  TFiscXmlNode* n = c.get();
+  const bool nt = FpVersaoNT != ntPNNenhuma;
+  auto descricao = [&] { Campo(n, tcStr, "xDescServ", 1, 2000, 1, ComQuebrasDoProvedor(s.Discriminacao)); };
+  Campo(n, tcStr, "cTribNac", 6, 6, 1, s.ItemListaServico);
+  Campo(n, tcStr, "cTribMun", 3, 3, 0, s.CodigoTributacaoMunicipio);
+  if (!nt) descricao();
+  Campo(n, tcStr, "cNBS", 9, 9, 0, s.CodigoNBS);
+  Campo(n, tcStr, "cIntContrib", 1, 20, 0, s.CodigoInterContr);
+  if (nt) descricao();
+  return c;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarComercioExterior() {
+  namespace d = grupos_dps;
+  const auto& c = NFSe.Servico.comExt;
+  if (c.tpMoeda <= 0) return nullptr;
+  const bool nt = FpVersaoNT != ntPNNenhuma;
+  auto e = CreateElement("comExt");
+  TFiscXmlNode* n = e.get();
+  g::Escrever(*this, n, d::kComExtInicio, c);
+  g::Escrever(*this, n, nt ? std::span<const g::TCampo>(d::kComExtFaturaNT) : std::span<const g::TCampo>(d::kComExtValor), c);
+  g::Escrever(*this, n, d::kComExtMecanismos, c);
+  g::Escrever(*this, n, nt ? std::span<const g::TCampo>(d::kComExtDeclaracoesNT) : std::span<const g::TCampo>(d::kComExtDeclaracoes), c);
+  g::Escrever(*this, n, d::kComExtMdic, c);
+  if (nt) g::Escrever(*this, n, d::kComExtCambioNT, c);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarLocacaoSublocacao() {
+  const auto& l = NFSe.Servico.Locacao;
+  if (l.extensao.empty()) return nullptr;
+  auto e = CreateElement("lsadppu");
+  g::Escrever(*this, e.get(), grupos_dps::kLocacao, l);
+  return e;
+}
+
+bool TNFSeW_PadraoNacional::PossuiObra() const {
+  const auto& c = NFSe.ConstrucaoCivil;
+  return !c.CodigoObra.empty() || !c.Cib.empty() || !c.Endereco.CEP.empty();
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarObra() {
+  const auto& c = NFSe.ConstrucaoCivil;
+  auto e = CreateElement("obra");
+  Campo(e.get(), tcStr, "inscImobFisc", 1, 30, 0, c.inscImobFisc);
+  if (!c.CodigoObra.empty())
+    Campo(e.get(), tcStr, "cObra", 1, 30, 1, c.CodigoObra);
+  else if (!c.Cib.empty())
+    Campo(e.get(), tcStr, "cCIB", 1, 8, 1, c.Cib);
+  else
+    e->AppendChild(GerarEnderecoObra());
+  return e;
+}
+
+void TNFSeW_PadraoNacional::GerarLogradouro(TFiscXmlNode* n, const TEndereco& e) {
+  Campo(n, tcStr, "xLgr", 1, 255, 1, e.Endereco);
+  Campo(n, tcStr, "nro", 1, 60, 1, e.Numero);
+  Campo(n, tcStr, "xCpl", 1, 156, 0, e.Complemento);
+  Campo(n, tcStr, "xBairro", 1, 60, 1, e.Bairro);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoObra() {
+  const auto& en = NFSe.ConstrucaoCivil.Endereco;
+  auto e = CreateElement("end");
+  if (en.CodigoPais != 0 && en.CodigoPais != 1058)
+    e->AppendChild(GerarEnderecoExteriorObra());
+  else
+    Campo(e.get(), tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(en.CEP));
+  GerarLogradouro(e.get(), en);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExterior(const TEndereco& en) {
+  auto e = CreateElement("endExt");
+  g::Escrever(*this, e.get(), grupos_dps::kEnderecoExterior, en);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExteriorObra() {
+  return GerarEnderecoExterior(NFSe.ConstrucaoCivil.Endereco);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarAtividadeEvento() {
+  const auto& ev = NFSe.Servico.Evento;
+  if (ev.xNome.empty()) return nullptr;
+  auto e = CreateElement("atvEvento");
+  TFiscXmlNode* n = e.get();
+  Campo(n, tcStr, "xNome", 1, 255, 1, ev.xNome);
+  Campo(n, tcDat, "dtIni", 10, 10, 1, ev.dtIni);
+  Campo(n, tcDat, "dtFim", 10, 10, 1, ev.dtFim);
+  if (FpVersaoNT != ntPNNenhuma && ev.cMun > 0) Campo(n, tcInt, "cMun", 7, 7, 1, static_cast<long long>(ev.cMun));
+  if (!ev.idAtvEvt.empty())
+    Campo(n, tcStr, "idAtvEvt", 1, 30, 1, ev.idAtvEvt);
+  else
+    n->AppendChild(GerarEnderecoEvento());
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoEvento() {
+  const auto& en = NFSe.Servico.Evento.Endereco;
+  auto e = CreateElement("end");
+  // A filled state marks a foreign address here, not the country code.
+  if (!en.UF.empty())
+    e->AppendChild(GerarEnderecoExteriorEvento());
+  else
+    Campo(e.get(), tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(en.CEP));
+  GerarLogradouro(e.get(), en);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExteriorEvento() {
+  return GerarEnderecoExterior(NFSe.Servico.Evento.Endereco);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInformacoesComplementares() {
+  const auto& i = NFSe.Servico.infoCompl;
+  if (i.idDocTec.empty() && i.docRef.empty() && i.xInfComp.empty() && i.xPed.empty() && i.gItemPed.Count() == 0)
+    return nullptr;
+  auto e = CreateElement("infoCompl");
+  Campo(e.get(), tcStr, "idDocTec", 1, 40, 0, i.idDocTec);
+  Campo(e.get(), tcStr, "docRef", 1, 255, 0, i.docRef);
+  Campo(e.get(), tcStr, "xPed", 1, 60, 0, i.xPed);
+  e->AppendChild(GerarItensPedido());
+  Campo(e.get(), tcStr, "xInfComp", 1, 2000, 0, ComQuebrasDoProvedor(i.xInfComp));
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarItensPedido() {
+  const auto& itens = NFSe.Servico.infoCompl.gItemPed;
+  if (itens.Count() == 0) return nullptr;
+  auto e = CreateElement("gItemPed");
+  for (int i = 0; i < itens.Count(); ++i) Campo(e.get(), tcStr, "xItemPed", 1, 60, 1, itens[i].xItemPed);
+  if (itens.Count() > 99)
+    wAlerta("#1", "xItemPed", "", "Número de ocorrências maior que o máximo permitido - Máximo 99");
+  return e;
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarValores() {
