@@ -79,6 +79,7 @@ class IFiscNFSeXProvider {
     return nfse::StrToSituacaoLoteRps(ok, s);
   }
   virtual std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return nfse::SituacaoLoteRpsToDescr(v); }
+  virtual std::string tpDedRedToStr(TtpDedRed v) { return nfse::tpDedRedToStr(v); }
 };
 
 using IFiscNFSeXProviderPtr = std::shared_ptr<IFiscNFSeXProvider>;

@@ -44,6 +44,69 @@ class TContato {
   std::string Telefone, Email, DDD, TipoTelefone, xSite;
 };
 
+// A party named inside a document (the supplier of a deduction document).
+class TInfoPessoa {
+ public:
+  TIdentificacao Identificacao;
+  std::string RazaoSocial;
+  TEndereco Endereco;
+  TContato Contato;
+};
+
+class TNFSeMun {
+ public:
+  std::string cMunNFSeMun, nNFSeMun, cVerifNFSeMun;
+};
+
+class TNFNFS {
+ public:
+  std::string nNFS, modNFS, serieNFS;
+};
+
+// A document backing a deduction or reduction of the ISSQN base.
+class TDocDeducao {
+ public:
+  std::string chNFSe, chNFe;
+  TNFSeMun NFSeMun;
+  TNFNFS NFNFS;
+  std::string nDocFisc, nDoc;
+  TtpDedRed tpDedRed = drAlimentacao;
+  std::string xDescOutDed;
+  TDateTime dtEmiDoc{};
+  double vDedutivelRedutivel = 0, vDeducaoReducao = 0;
+  TInfoPessoa fornec;
+};
+
+class TdFeNacional {
+ public:
+  TtipoChaveDFe tipoChaveDFe = tcNFSe;
+  std::string xTipoChaveDFe, ChaveDFe;
+};
+
+class TdocFiscalOutro {
+ public:
+  int cMunDocFiscal = 0;
+  std::string nDocFiscal, xDocFiscal;
+};
+
+class TdocOutro {
+ public:
+  std::string nDoc, xDoc;
+};
+
+// A document backing an adjustment of the ISSQN base (technical note 009).
+class TdocAjusteBC {
+ public:
+  TtpAjusteBC tpAjusteBC = tajbc2;
+  std::string xTpAjusteBC;
+  double vTotDoc = 0, vAjusteAplic = 0;
+  TDateTime dtEmiDoc{}, dtCompDoc{};
+  TdFeNacional dFeNacional;
+  TdocFiscalOutro docFiscalOutro;
+  TdocOutro docOutro;
+  TInfoPessoa fornec;
+};
+
 class TValores {
  public:
   double ValorServicos = 0, ValorDeducoes = 0, ValorPis = 0, ValorCofins = 0, ValorInss = 0, ValorIr = 0,
@@ -60,6 +123,8 @@ class TValores {
   TtribFed tribFed;
   TtotTrib totTrib;
   TFiscObjectList<TDocDeducao> DocDeducao;
+  double AliquotaDeducoes = 0, pAjusteBCISSQN = 0, vAjusteBCISSQN = 0, vAjusteBCIBSCBSComExt = 0;
+  TFiscObjectList<TdocAjusteBC> docAjusteBC;
   double ValorRecebido = 0;
   TtpRetPisCofins tpRetPisCofins = trpcNaoRetido;
   double BaseCalculoPisCofins = 0;

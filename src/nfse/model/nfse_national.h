@@ -92,15 +92,6 @@ class TtotTrib {
   double pTotTribSN = 0;
 };
 
-class TDocDeducao {
- public:
-  std::string chNFSe, chNFe, nDocFisc, nDoc;
-  int tpDedRed = 0;
-  std::string xDescOutDed;
-  TDateTime dtEmiDoc{};
-  double vDedutivelRedutivel = 0, vDeducaoReducao = 0;
-};
-
 // The recipient of the IBS/CBS group.
 class TDestinatarioIBSCBS {
  public:

@@ -235,6 +235,28 @@ enum Trodagem : uint8_t { trSimples, trDupla };
 inline constexpr auto krodagem = CodigosTabela<Trodagem>({"1", "2"});
 QUINVO_NFSE_TABELA(rodagem, krodagem)
 
+// Kind of a deduction document (the provider base's codes; a provider may
+// read others).
+enum TtpDedRed : uint8_t {
+  drAlimentacao, drMateriais, drProducaoExt, drReembolso, drRepasseConsorciado, drRepassePlanoSaude, drServicos,
+  drSubEmpreitada, drProfissionalParceiro, drOutrasDeducoes
+};
+inline constexpr auto ktpDedRed = CodigosTabela<TtpDedRed>({"1", "2", "3", "4", "5", "6", "7", "8", "9", "99"});
+QUINVO_NFSE_TABELA(tpDedRed, ktpDedRed)
+
+// Kind of an adjustment of the ISSQN base (technical note 009).
+enum TtpAjusteBC : uint8_t {
+  tajbc2, tajbc5, tajbc6, tajbc7, tajbc8, tajbc9, tajbc99, tajbc101, tajbc102, tajbc103, tajbc104, tajbc105,
+  tajbc199
+};
+inline constexpr auto ktpAjusteBC = CodigosTabela<TtpAjusteBC>(
+    {"2", "5", "6", "7", "8", "9", "99", "101", "102", "103", "104", "105", "199"});
+QUINVO_NFSE_TABELA(tpAjusteBC, ktpAjusteBC)
+
+enum TtipoChaveDFe : uint8_t { tcNFSe, tcNFe, tcCTe, tcOutro };
+inline constexpr auto ktipoChaveDFe = CodigosTabela<TtipoChaveDFe>({"1", "2", "3", "9"});
+QUINVO_NFSE_TABELA(tipoChaveDFe, ktipoChaveDFe)
+
 enum TCST : uint8_t {
   cstVazio, cst00, cst01, cst02, cst03, cst04, cst05, cst06, cst07, cst08, cst09, cst49, cst50, cst51, cst52,
   cst53, cst54, cst55, cst56, cst60, cst61, cst62, cst63, cst64, cst65, cst66, cst67, cst70, cst71, cst72, cst73,

@@ -1,6 +1,7 @@
 #include "nfse/national/dps_reader.h"
 
 #include <span>
+#include <vector>
 
 #include "nfse/national/dps_writer.h"
 
@@ -177,6 +178,7 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
       val.DescontoIncondicionado = Decimal(d, "vDescIncond");
       val.DescontoCondicionado = Decimal(d, "vDescCond");
     }
+    LerDeducoes(v);
     if (const auto* tm = Descendente(v, "tribMun")) {
       val.tribMun.tribISSQN = Codigo(ktribISSQN, Texto(tm, "tribISSQN"));
       val.tribMun.tpRetISSQN = Codigo(ktpRetISSQN, Texto(tm, "tpRetISSQN"));
@@ -235,6 +237,89 @@ void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
           ic.gItemPed.New().xItemPed = dfe::texto::TrimFisc(x->Content());
     ic.xInfComp = texto::Substituir(Texto(i, "xInfComp"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
     NFSe.OutrasInformacoes += "\r\n" + ic.xInfComp;
+  }
+}
+
+void TNFSeR_PadraoNacional::LerPessoa(const TFiscXmlNode* f, TInfoPessoa& p) {
+  if (!f) return;
+  LerDocumento(f, p.Identificacao);
+  p.Identificacao.CAEPF = Texto(f, "CAEPF");
+  p.Identificacao.InscricaoMunicipal = Texto(f, "IM");
+  p.RazaoSocial = Texto(f, "xNome");
+  LerEndereco(Filho(f, "end"), p.Endereco);
+  p.Contato.Telefone = Texto(f, "fone");
+  p.Contato.Email = Texto(f, "email");
+}
+
+void TNFSeR_PadraoNacional::LerDeducoes(const TFiscXmlNode* valores) {
+  auto& val = NFSe.Servico.Valores;
+  auto deducaoCalculada = [&] {
+    if (val.ValorDeducoes == 0 && NFSe.infNFSe.valores.vCalcDR > 0) val.ValorDeducoes = NFSe.infNFSe.valores.vCalcDR;
+  };
+  auto documentos = [](const TFiscXmlNode* g, const char* nome) {
+    std::vector<const TFiscXmlNode*> v;
+    if (const TFiscXmlNode* d = Filho(g, "documentos"))
+      for (auto* c : d->Childrens())
+        if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) v.push_back(c);
+    return v;
+  };
+  if (const TFiscXmlNode* d = Filho(valores, "vDedRed")) {
+    val.AliquotaDeducoes = Decimal(d, "pDR");
+    val.ValorDeducoes = Decimal(d, "vDR");
+    deducaoCalculada();
+    for (const TFiscXmlNode* e : documentos(d, "docDedRed")) {
+      auto& doc = val.DocDeducao.New();
+      doc.chNFSe = Texto(e, "chNFSe");
+      doc.chNFe = Texto(e, "chNFe");
+      if (const TFiscXmlNode* m = Filho(e, "NFSeMun")) {
+        doc.NFSeMun.cMunNFSeMun = Texto(m, "cMunNFSeMun");
+        doc.NFSeMun.nNFSeMun = Texto(m, "nNFSeMun");
+        doc.NFSeMun.cVerifNFSeMun = Texto(m, "cVerifNFSeMun");
+      }
+      if (const TFiscXmlNode* m = Filho(e, "NFNFS")) {
+        doc.NFNFS.nNFS = Texto(m, "nNFS");
+        doc.NFNFS.modNFS = Texto(m, "modNFS");
+        doc.NFNFS.serieNFS = Texto(m, "serieNFS");
+      }
+      doc.nDocFisc = Texto(e, "nDocFisc");
+      doc.nDoc = Texto(e, "nDoc");
+      doc.tpDedRed = Codigo(ktpDedRed, Texto(e, "tpDedRed"));
+      doc.xDescOutDed = Texto(e, "xDescOutDed");
+      doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
+      doc.vDedutivelRedutivel = Decimal(e, "vDedutivelRedutivel");
+      doc.vDeducaoReducao = Decimal(e, "vDeducaoReducao");
+      LerPessoa(Filho(e, "fornec"), doc.fornec);
+    }
+  }
+  if (const TFiscXmlNode* a = Filho(valores, "vAjusteBC")) {
+    val.pAjusteBCISSQN = Decimal(a, "pAjusteBCISSQN");
+    val.vAjusteBCISSQN = Decimal(a, "vAjusteBCISSQN");
+    val.vAjusteBCIBSCBSComExt = Decimal(a, "vAjusteBCIBSCBSComExt");
+    deducaoCalculada();
+    for (const TFiscXmlNode* e : documentos(a, "docAjusteBC")) {
+      auto& doc = val.docAjusteBC.New();
+      doc.tpAjusteBC = Codigo(ktpAjusteBC, Texto(e, "tpAjusteBC"));
+      doc.xTpAjusteBC = Texto(e, "xTpAjusteBC");
+      doc.vTotDoc = Decimal(e, "vTotDoc");
+      doc.vAjusteAplic = Decimal(e, "vAjusteAplic");
+      doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
+      doc.dtCompDoc = DataHora(e, "dtCompDoc");
+      if (const TFiscXmlNode* r = Filho(e, "dFeNacional")) {
+        doc.dFeNacional.tipoChaveDFe = Codigo(ktipoChaveDFe, Texto(r, "tipoChaveDFe"));
+        doc.dFeNacional.xTipoChaveDFe = Texto(r, "xTipoChaveDFe");
+        doc.dFeNacional.ChaveDFe = Texto(r, "chaveDFe");
+      }
+      if (const TFiscXmlNode* r = Filho(e, "docFiscalOutro")) {
+        doc.docFiscalOutro.cMunDocFiscal = static_cast<int>(NumeroDoTexto(Texto(r, "cMunDocFiscal")));
+        doc.docFiscalOutro.nDocFiscal = Texto(r, "nDocFiscal");
+        doc.docFiscalOutro.xDocFiscal = Texto(r, "xDocFiscal");
+      }
+      if (const TFiscXmlNode* r = Filho(e, "docOutro")) {
+        doc.docOutro.nDoc = Texto(r, "nDoc");
+        doc.docOutro.xDoc = Texto(r, "xDoc");
+      }
+      LerPessoa(Filho(e, "fornec"), doc.fornec);
+    }
   }
 }
 

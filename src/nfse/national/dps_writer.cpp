@@ -467,8 +467,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarItensPedido() {
   if (itens.Count() == 0) return nullptr;
   auto e = CreateElement("gItemPed");
   for (int i = 0; i < itens.Count(); ++i) Campo(e.get(), tcStr, "xItemPed", 1, 60, 1, itens[i].xItemPed);
-  if (itens.Count() > 99)
-    wAlerta("#1", "xItemPed", "", "Número de ocorrências maior que o máximo permitido - Máximo 99");
+  AlertarOcorrencias(itens.Count(), 99, "xItemPed");
   return e;
 }
 
@@ -483,8 +482,162 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarValores() {
     g::Escrever(*this, d.get(), kDescontos, v);
     valores->AppendChild(std::move(d));
   }
+  valores->AppendChild(FpVersaoNT == ntPNNenhuma ? GerarDeducaoReducao() : GerarAjusteBaseCalculo());
   valores->AppendChild(GerarTributacao());
   return valores;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDeducaoReducao() {
+  const auto& v = NFSe.Servico.Valores;
+  auto e = CreateElement("vDedRed");
+  if (v.AliquotaDeducoes > 0)
+    Campo(e.get(), tcDe2, "pDR", 1, 5, 1, v.AliquotaDeducoes);
+  else if (v.ValorDeducoes > 0)
+    Campo(e.get(), tcDe2, "vDR", 1, 15, 1, v.ValorDeducoes);
+  else if (v.DocDeducao.Count() > 0)
+    e->AppendChild(GerarDocumentosDeducao());
+  else
+    return nullptr;
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarAjusteBaseCalculo() {
+  const auto& v = NFSe.Servico.Valores;
+  if (!(v.pAjusteBCISSQN > 0 || v.vAjusteBCISSQN > 0 || v.docAjusteBC.Count() > 0 || v.vAjusteBCIBSCBSComExt != 0))
+    return nullptr;
+  auto e = CreateElement("vAjusteBC");
+  if (v.vAjusteBCISSQN > 0)
+    Campo(e.get(), tcDe2, "vAjusteBCISSQN", 1, 15, 1, v.vAjusteBCISSQN);
+  else if (v.pAjusteBCISSQN > 0)
+    Campo(e.get(), tcDe2, "pAjusteBCISSQN", 3, 5, 1, v.pAjusteBCISSQN);
+  if (v.docAjusteBC.Count() > 0) e->AppendChild(GerarDocumentosAjusteBC());
+  if (v.vAjusteBCIBSCBSComExt != 0) Campo(e.get(), tcDe2, "vAjusteBCIBSCBSComExt", 1, 16, 1, v.vAjusteBCIBSCBSComExt);
+  return e;
+}
+
+void TNFSeW_PadraoNacional::AlertarOcorrencias(int quantidade, int maximo, const char* tag) {
+  if (quantidade > maximo)
+    wAlerta("#1", tag, "", "Número de ocorrências maior que o máximo permitido - Máximo " + std::to_string(maximo));
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosDeducao() {
+  auto e = CreateElement("documentos");
+  const auto& docs = NFSe.Servico.Valores.DocDeducao;
+  for (int i = 0; i < docs.Count(); ++i) {
+    const auto& d = docs[i];
+    auto doc = CreateElement("docDedRed");
+    TFiscXmlNode* n = doc.get();
+    // The document is named by the first identification it has.
+    if (!d.chNFSe.empty())
+      Campo(n, tcStr, "chNFSe", 50, 50, 1, d.chNFSe);
+    else if (!d.chNFe.empty())
+      Campo(n, tcStr, "chNFe", 44, 44, 1, d.chNFe);
+    else if (!d.NFSeMun.cMunNFSeMun.empty()) {
+      auto m = CreateElement("NFSeMun");
+      Campo(m.get(), tcStr, "cMunNFSeMun", 7, 7, 1, d.NFSeMun.cMunNFSeMun);
+      Campo(m.get(), tcStr, "nNFSeMun", 15, 15, 1, d.NFSeMun.nNFSeMun);
+      Campo(m.get(), tcStr, "cVerifNFSeMun", 1, 9, 1, d.NFSeMun.cVerifNFSeMun);
+      n->AppendChild(std::move(m));
+    } else if (!d.NFNFS.nNFS.empty()) {
+      auto m = CreateElement("NFNFS");
+      Campo(m.get(), tcStr, "nNFS", 7, 7, 1, d.NFNFS.nNFS);
+      Campo(m.get(), tcStr, "modNFS", 15, 15, 1, d.NFNFS.modNFS);
+      Campo(m.get(), tcStr, "serieNFS", 1, 15, 1, d.NFNFS.serieNFS);
+      n->AppendChild(std::move(m));
+    } else if (!d.nDocFisc.empty()) {
+      Campo(n, tcStr, "nDocFisc", 1, 255, 1, d.nDocFisc);
+    } else {
+      Campo(n, tcStr, "nDoc", 1, 255, 0, d.nDoc);
+    }
+    Campo(n, tcStr, "tpDedRed", 1, 2, 1, FpAOwner.tpDedRedToStr(d.tpDedRed));
+    Campo(n, tcStr, "xDescOutDed", 1, 150, 0, d.xDescOutDed);
+    Campo(n, tcDat, "dtEmiDoc", 10, 10, 1, d.dtEmiDoc);
+    Campo(n, tcDe2, "vDedutivelRedutivel", 1, 15, 1, d.vDedutivelRedutivel);
+    Campo(n, tcDe2, "vDeducaoReducao", 1, 15, 1, d.vDeducaoReducao);
+    n->AppendChild(GerarFornecedorDeducao(i));
+    e->AppendChild(std::move(doc));
+  }
+  AlertarOcorrencias(docs.Count(), 1000, "docDedRed");
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarFornecedorDeducao(int indice) {
+  const auto& f = NFSe.Servico.Valores.DocDeducao[indice].fornec;
+  if (f.RazaoSocial.empty()) return nullptr;
+  return GerarFornecedor(f, 1);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarFornecedor(const TInfoPessoa& f, int ocorrenciasNome) {
+  auto e = CreateElement("fornec");
+  TFiscXmlNode* n = e.get();
+  GerarDocumento(n, f.Identificacao);
+  Campo(n, tcStr, "CAEPF", 1, 14, 0, f.Identificacao.CAEPF);
+  Campo(n, tcStr, "IM", 1, 15, 0, f.Identificacao.InscricaoMunicipal);
+  Campo(n, tcStr, "xNome", 1, 300, ocorrenciasNome, f.RazaoSocial);
+  n->AppendChild(GerarEnderecoFornecedor(f.Endereco));
+  Campo(n, tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(f.Contato.Telefone));
+  Campo(n, tcStr, "email", 1, 80, 0, f.Contato.Email);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoFornecedor(const TEndereco& en) {
+  if (en.CodigoMunicipio.empty() && en.CodigoPais == 0) return nullptr;
+  auto e = CreateElement("end");
+  if (!en.CodigoMunicipio.empty()) {
+    auto nac = CreateElement("endNac");
+    Campo(nac.get(), tcStr, "cMun", 7, 7, 1, en.CodigoMunicipio);
+    Campo(nac.get(), tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(en.CEP));
+    e->AppendChild(std::move(nac));
+  } else {
+    auto ext = CreateElement("endExt");
+    // The ISO code of the BACEN country code is not kept here: the element
+    // goes out empty and the alert tells it.
+    Campo(ext.get(), tcStr, "cPais", 2, 2, 1, std::string());
+    g::Escrever(*this, ext.get(), grupos_dps::kEnderecoExterior, en);
+    e->AppendChild(std::move(ext));
+  }
+  GerarLogradouro(e.get(), en);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosAjusteBC() {
+  auto e = CreateElement("documentos");
+  const auto& docs = NFSe.Servico.Valores.docAjusteBC;
+  for (int i = 0; i < docs.Count(); ++i) {
+    const auto& d = docs[i];
+    auto doc = CreateElement("docAjusteBC");
+    TFiscXmlNode* n = doc.get();
+    Campo(n, tcStr, "tpAjusteBC", 1, 3, 1, tpAjusteBCToStr(d.tpAjusteBC));
+    Campo(n, tcStr, "xTpAjusteBC", 1, 150, 0, d.xTpAjusteBC);
+    Campo(n, tcDe2, "vTotDoc", 1, 15, 1, d.vTotDoc);
+    Campo(n, tcDe2, "vAjusteAplic", 1, 15, 1, d.vAjusteAplic);
+    Campo(n, tcDat, "dtEmiDoc", 10, 10, 0, d.dtEmiDoc);
+    Campo(n, tcDat, "dtCompDoc", 10, 10, 0, d.dtCompDoc);
+    if (!d.dFeNacional.ChaveDFe.empty()) {
+      auto r = CreateElement("dFeNacional");
+      Campo(r.get(), tcStr, "tipoChaveDFe", 1, 1, 1, tipoChaveDFeToStr(d.dFeNacional.tipoChaveDFe));
+      Campo(r.get(), tcStr, "xTipoChaveDFe", 1, 255, 0, d.dFeNacional.xTipoChaveDFe);
+      Campo(r.get(), tcStr, "chaveDFe", 1, 50, 1, d.dFeNacional.ChaveDFe);
+      n->AppendChild(std::move(r));
+    } else if (!d.docFiscalOutro.nDocFiscal.empty()) {
+      auto r = CreateElement("docFiscalOutro");
+      Campo(r.get(), tcInt, "cMunDocFiscal", 7, 7, 1, static_cast<long long>(d.docFiscalOutro.cMunDocFiscal));
+      Campo(r.get(), tcStr, "nDocFiscal", 1, 255, 1, d.docFiscalOutro.nDocFiscal);
+      Campo(r.get(), tcStr, "xDocFiscal", 1, 255, 1, d.docFiscalOutro.xDocFiscal);
+      n->AppendChild(std::move(r));
+    } else {
+      auto r = CreateElement("docOutro");
+      Campo(r.get(), tcStr, "nDoc", 1, 255, 1, d.docOutro.nDoc);
+      Campo(r.get(), tcStr, "xDoc", 1, 255, 1, d.docOutro.xDoc);
+      n->AppendChild(std::move(r));
+    }
+    const auto& f = d.fornec;
+    if (!f.Identificacao.CpfCnpj.empty() || !f.Identificacao.Nif.empty() || !f.RazaoSocial.empty())
+      n->AppendChild(GerarFornecedor(f, 0));
+    e->AppendChild(std::move(doc));
+  }
+  AlertarOcorrencias(docs.Count(), 1000, "docAjusteBC");
+  return e;
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {

@@ -71,6 +71,18 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   void GerarLogradouro(dfe::TFiscXmlNode* n, const TEndereco& e);
   std::string ComQuebrasDoProvedor(const std::string& s) const;
   dfe::TFiscXmlNodePtr GerarValores();
+  // Without a technical-note level: the rate, else the value, else the documents.
+  dfe::TFiscXmlNodePtr GerarDeducaoReducao();
+  // With a technical-note level.
+  dfe::TFiscXmlNodePtr GerarAjusteBaseCalculo();
+  dfe::TFiscXmlNodePtr GerarDocumentosDeducao();
+  // Nothing when the supplier has no name.
+  virtual dfe::TFiscXmlNodePtr GerarFornecedorDeducao(int indice);
+  dfe::TFiscXmlNodePtr GerarDocumentosAjusteBC();
+  dfe::TFiscXmlNodePtr GerarFornecedor(const TInfoPessoa& f, int ocorrenciasNome);
+  // Nothing without a municipality code or a country.
+  dfe::TFiscXmlNodePtr GerarEnderecoFornecedor(const TEndereco& e);
+  void AlertarOcorrencias(int quantidade, int maximo, const char* tag);
   dfe::TFiscXmlNodePtr GerarTributacao();
   void Campo(dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int ocorrencias,
              const dfe::TFiscVariant& valor, const char* descricao = "");

@@ -199,5 +199,127 @@ TEST_F(NFSeDpsServico, GroupsLeftOutAndAlerts) {
       << v100;
 }
 
+TEST_F(NFSeDpsServico, DeductionDocumentsWithoutTechnicalNote) {
+  TNFSe n;
+  Preencher(n);
+  auto& v = n.Servico.Valores;
+  v.AliquotaDeducoes = 10;
+  v.ValorDeducoes = 100;
+  EXPECT_NE(Gerar(n, "1.01", "").find("<vDedRed><pDR>10.00</pDR></vDedRed>"), std::string::npos);
+
+  v.AliquotaDeducoes = v.ValorDeducoes = 0;
+  auto& a = v.DocDeducao.New();
+  a.chNFSe = std::string(50, '3');
+  a.chNFe = std::string(44, '4');  // the NFS-e key wins
+  a.tpDedRed = drOutrasDeducoes;
+  a.xDescOutDed = "Outras";
+  a.dtEmiDoc = dfe::EncodeDateTime(2026, 2, 1);
+  a.vDedutivelRedutivel = 300;
+  a.vDeducaoReducao = 250;
+  a.fornec.Identificacao.CpfCnpj = "11222333000181";
+  a.fornec.RazaoSocial = "Fornecedor";
+  a.fornec.Endereco.CodigoMunicipio = "3550308";
+  a.fornec.Endereco.CodigoPais = 249;  // a municipality makes it national all the same
+  a.fornec.Endereco.CEP = "01001000";
+  a.fornec.Endereco.Endereco = "Rua F";
+  a.fornec.Endereco.Numero = "5";
+  a.fornec.Endereco.Bairro = "B";
+  auto& b = v.DocDeducao.New();
+  b.NFSeMun.nNFSeMun = "123456789012345";  // no municipality: not a municipal NFS-e
+  b.NFNFS = {"1234567", "123456789012345", "A"};
+  b.tpDedRed = drMateriais;
+  b.dtEmiDoc = dfe::EncodeDateTime(2026, 2, 2);
+  b.fornec.Identificacao.CpfCnpj = "99888777000161";  // no name: no supplier
+  auto& c = v.DocDeducao.New();
+  c.nDoc = "REC-1";
+  c.dtEmiDoc = dfe::EncodeDateTime(2026, 2, 3);
+  const std::string x = Gerar(n, "1.01", "");
+  Gravar(Saida() / "dps-deducoes.xml", x);
+  const fs::path schemas = PastaSchemasNacional(dir_ / "schemas");
+  EXPECT_EQ(Validar(x, schemas / "PadraoNacional" / "1.01" / "Homologacao" / "DPS_v1.01.xsd"), "");
+  EXPECT_NE(x.find("<vDedRed><documentos><docDedRed><chNFSe>" + std::string(50, '3') +
+                   "</chNFSe><tpDedRed>99</tpDedRed><xDescOutDed>Outras</xDescOutDed><dtEmiDoc>2026-02-01</dtEmiDoc>"
+                   "<vDedutivelRedutivel>300.00</vDedutivelRedutivel><vDeducaoReducao>250.00</vDeducaoReducao>"
+                   "<fornec><CNPJ>11222333000181</CNPJ><xNome>Fornecedor</xNome><end><endNac><cMun>3550308</cMun>"),
+            std::string::npos)
+      << x;
+  EXPECT_NE(x.find("<docDedRed><NFNFS><nNFS>1234567</nNFS>"), std::string::npos);
+  EXPECT_NE(x.find("</NFNFS><tpDedRed>2</tpDedRed><dtEmiDoc>2026-02-02</dtEmiDoc><vDedutivelRedutivel>0.00"
+                   "</vDedutivelRedutivel><vDeducaoReducao>0.00</vDeducaoReducao></docDedRed><docDedRed><nDoc>REC-1"),
+            std::string::npos)
+      << x;
+  EXPECT_EQ(x.find("chNFe"), std::string::npos);
+  EXPECT_EQ(x.find("NFSeMun"), std::string::npos);
+
+  TNFSe lida;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(x, lida, tipo, tratado));
+  ASSERT_EQ(lida.Servico.Valores.DocDeducao.Count(), 3);
+  EXPECT_EQ(lida.Servico.Valores.DocDeducao[0].tpDedRed, drOutrasDeducoes);
+  EXPECT_EQ(lida.Servico.Valores.DocDeducao[0].fornec.Endereco.CodigoMunicipio, "3550308");
+  EXPECT_EQ(lida.Servico.Valores.DocDeducao[1].NFNFS.modNFS, "123456789012345");
+  EXPECT_EQ(lida.Servico.Valores.DocDeducao[2].nDoc, "REC-1");
+
+  // Every document is written; past 1000 the writer says so once.
+  for (const int total : {1000, 1001}) {
+    v.DocDeducao.Clear();
+    for (int i = 0; i < total; ++i) v.DocDeducao.New().nDoc = "D" + std::to_string(i);
+    std::string alertas;
+    const std::string y = Gerar(n, "1.01", "", &alertas);
+    size_t docs = 0;
+    for (size_t p = 0; (p = y.find("<docDedRed>", p)) != std::string::npos; ++p) ++docs;
+    EXPECT_EQ(docs, static_cast<size_t>(total));
+    EXPECT_EQ(alertas.find("Máximo 1000") != std::string::npos, total > 1000) << total;
+  }
+}
+
+TEST_F(NFSeDpsServico, BaseAdjustmentOfTechnicalNote009) {
+  TNFSe n;
+  Preencher(n);
+  auto& v = n.Servico.Valores;
+  v.vAjusteBCISSQN = 50;
+  v.pAjusteBCISSQN = 20;  // the value wins
+  v.vAjusteBCIBSCBSComExt = -10;
+  auto& a = v.docAjusteBC.New();
+  a.tpAjusteBC = tajbc101;
+  a.vTotDoc = 80;
+  a.vAjusteAplic = 50;
+  a.dFeNacional.tipoChaveDFe = tcNFe;
+  a.dFeNacional.ChaveDFe = std::string(44, '5');
+  a.docFiscalOutro.nDocFiscal = "X";  // the key wins
+  a.fornec.Identificacao.CpfCnpj = "11222333000181";  // a document alone brings the supplier, without a name
+  auto& b = v.docAjusteBC.New();
+  b.tpAjusteBC = tajbc2;
+  b.vTotDoc = 10;
+  b.vAjusteAplic = 10;
+  b.docOutro = {"N1", "Recibo"};
+  const std::string x = Gerar(n, "1.01", "009.1.01");
+  Gravar(Saida() / "dps-ajuste-nt009.xml", x);
+  EXPECT_EQ(Validar(x, schema_sets::Folder() / "nfse" / "v1_01_nt009" / "DPS_v1.01.xsd"), "");
+  EXPECT_NE(x.find("<vAjusteBC><vAjusteBCISSQN>50.00</vAjusteBCISSQN><documentos><docAjusteBC><tpAjusteBC>101"
+                   "</tpAjusteBC><vTotDoc>80.00</vTotDoc><vAjusteAplic>50.00</vAjusteAplic><dFeNacional>"
+                   "<tipoChaveDFe>2</tipoChaveDFe><chaveDFe>" + std::string(44, '5') +
+                   "</chaveDFe></dFeNacional><fornec><CNPJ>11222333000181</CNPJ></fornec></docAjusteBC>"),
+            std::string::npos)
+      << x;
+  EXPECT_NE(x.find("<docOutro><nDoc>N1</nDoc><xDoc>Recibo</xDoc></docOutro></docAjusteBC></documentos>"
+                   "<vAjusteBCIBSCBSComExt>-10.00</vAjusteBCIBSCBSComExt></vAjusteBC>"),
+            std::string::npos)
+      << x;
+  for (const char* ausente : {"vDedRed", "pAjusteBCISSQN", "docFiscalOutro", "dtEmiDoc"})
+    EXPECT_EQ(x.find(ausente), std::string::npos) << ausente;
+
+  TNFSe lida;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(x, lida, tipo, tratado));
+  ASSERT_EQ(lida.Servico.Valores.docAjusteBC.Count(), 2);
+  EXPECT_EQ(lida.Servico.Valores.docAjusteBC[0].tpAjusteBC, tajbc101);
+  EXPECT_EQ(lida.Servico.Valores.docAjusteBC[0].dFeNacional.ChaveDFe, std::string(44, '5'));
+  EXPECT_EQ(lida.Servico.Valores.docAjusteBC[1].docOutro.xDoc, "Recibo");
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.vAjusteBCIBSCBSComExt, -10);
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
