@@ -581,23 +581,9 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarFornecedor(const TInfoPessoa& f, int
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoFornecedor(const TEndereco& en) {
+  // A supplier's address has the form of a party's.
   if (en.CodigoMunicipio.empty() && en.CodigoPais == 0) return nullptr;
-  auto e = CreateElement("end");
-  if (!en.CodigoMunicipio.empty()) {
-    auto nac = CreateElement("endNac");
-    Campo(nac.get(), tcStr, "cMun", 7, 7, 1, en.CodigoMunicipio);
-    Campo(nac.get(), tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(en.CEP));
-    e->AppendChild(std::move(nac));
-  } else {
-    auto ext = CreateElement("endExt");
-    // The ISO code of the BACEN country code is not kept here: the element
-    // goes out empty and the alert tells it.
-    Campo(ext.get(), tcStr, "cPais", 2, 2, 1, std::string());
-    g::Escrever(*this, ext.get(), grupos_dps::kEnderecoExterior, en);
-    e->AppendChild(std::move(ext));
-  }
-  GerarLogradouro(e.get(), en);
-  return e;
+  return GerarEndereco(en, false);
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosAjusteBC() {
