@@ -1,5 +1,7 @@
 #include "nfse/abrasf/reader_abrasf1.h"
 
+#include "nfse/abrasf/ini_sections.h"
+
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
@@ -404,7 +406,7 @@ std::string Chave(const dfe::TMemIniFile& ini, std::string_view s, std::string_v
 }  // namespace
 
 std::string TNFSeR_ABRASFv1::DobrarQuebras(const std::string& s) const {
-  return texto::TrimFisc(s).empty() ? s : texto::TrocarQuebraDeLinha(s, FpQuebradeLinha);
+  return secoes_ini::DobrarQuebras(s, FpQuebradeLinha);
 }
 
 bool TNFSeR_ABRASFv1::LerIni() {
@@ -440,24 +442,7 @@ bool TNFSeR_ABRASFv1::LerIni() {
   return true;
 }
 
-void TNFSeR_ABRASFv1::LerINIIdentificacaoNFSe(const Ini& ini) {
-  const char* s = "IdentificacaoNFSe";
-  if (!ini.SectionExists(s)) return;
-  if (Chave(ini, s, "TipoXML") != "NFSe") {
-    tpXML = txmlRPS;
-    return;
-  }
-  tpXML = txmlNFSe;
-  bool ok = false;
-  NFSe.Numero = Chave(ini, s, "Numero");
-  NFSe.SituacaoNfse = StrToStatusNFSe(ok, Chave(ini, s, "StatusNFSe"));
-  NFSe.CodigoVerificacao = Chave(ini, s, "CodigoVerificacao");
-  NFSe.infNFSe.ID = Chave(ini, s, "ID", NFSe.infNFSe.ID);
-  NFSe.NfseSubstituida = Chave(ini, s, "NfseSubstituida");
-  NFSe.NfseSubstituidora = Chave(ini, s, "NfseSubstituidora");
-  NFSe.ValorCredito = IniDecimal(ini, s, "ValorCredito");
-  NFSe.Link = Chave(ini, s, "Link", NFSe.Link);
-}
+void TNFSeR_ABRASFv1::LerINIIdentificacaoNFSe(const Ini& ini) { secoes_ini::IdentificacaoNFSe(ini, NFSe, tpXML); }
 
 void TNFSeR_ABRASFv1::LerINIIdentificacaoRps(const Ini& ini) {
   const char* s = "IdentificacaoRps";
@@ -475,27 +460,9 @@ void TNFSeR_ABRASFv1::LerINIIdentificacaoRps(const Ini& ini) {
   NFSe.InformacoesComplementares = Chave(ini, s, "InformacoesComplementares");
 }
 
-void TNFSeR_ABRASFv1::LerINIRpsSubstituido(const Ini& ini) {
-  const char* s = "RpsSubstituido";
-  if (!ini.SectionExists(s)) return;
-  bool ok = false;
-  NFSe.RpsSubstituido.Numero = Chave(ini, s, "Numero");
-  NFSe.RpsSubstituido.Serie = Chave(ini, s, "Serie");
-  NFSe.RpsSubstituido.Tipo = FpAOwner.StrToTipoRPS(ok, Chave(ini, s, "Tipo"));
-}
+void TNFSeR_ABRASFv1::LerINIRpsSubstituido(const Ini& ini) { secoes_ini::RpsSubstituido(ini, NFSe, FpAOwner); }
 
-void TNFSeR_ABRASFv1::LerININFSeCancelamento(const Ini& ini) {
-  const char* s = "NFSeCancelamento";
-  if (!ini.SectionExists(s)) return;
-  auto& c = NFSe.NfseCancelamento;
-  auto& id = c.Pedido.IdentificacaoNfse;
-  id.Numero = Chave(ini, s, "NumeroNFSe");
-  id.Cnpj = Chave(ini, s, "CNPJ");
-  id.InscricaoMunicipal = Chave(ini, s, "InscricaoMunicipal");
-  id.CodigoMunicipio = Chave(ini, s, "CodigoMunicipio");
-  c.Pedido.CodigoCancelamento = Chave(ini, s, "CodCancel");
-  c.DataHora = IniDataHora(ini, s, "DataHora");
-}
+void TNFSeR_ABRASFv1::LerININFSeCancelamento(const Ini& ini) { secoes_ini::NFSeCancelamento(ini, NFSe); }
 
 void TNFSeR_ABRASFv1::LerINIPrestador(const Ini& ini) {
   const char* s = "Prestador";
@@ -520,15 +487,7 @@ void TNFSeR_ABRASFv1::LerINITomador(const Ini& ini) {
   t.IdentificacaoTomador.InscricaoEstadual = Chave(ini, s, "InscricaoEstadual");
   t.RazaoSocial = Chave(ini, s, "RazaoSocial");
   auto& e = t.Endereco;
-  e.Endereco = Chave(ini, s, "Logradouro");
-  e.Numero = Chave(ini, s, "Numero");
-  e.Complemento = Chave(ini, s, "Complemento");
-  e.Bairro = Chave(ini, s, "Bairro");
-  e.CodigoMunicipio = Chave(ini, s, "CodigoMunicipio");
-  e.xMunicipio = Chave(ini, s, "xMunicipio");
-  e.UF = Chave(ini, s, "UF");
-  e.CEP = Chave(ini, s, "CEP");
-  e.CodigoPais = IniInteiro(ini, s, "CodigoPais");
+  secoes_ini::Endereco(ini, s, e);
   t.Contato.Telefone = Chave(ini, s, "Telefone");
   t.Contato.Email = Chave(ini, s, "Email");
 }
@@ -542,12 +501,7 @@ void TNFSeR_ABRASFv1::LerINIIntermediario(const Ini& ini) {
   i.RazaoSocial = Chave(ini, s, "RazaoSocial");
 }
 
-void TNFSeR_ABRASFv1::LerINIConstrucaoCivil(const Ini& ini) {
-  const char* s = "ConstrucaoCivil";
-  if (!ini.SectionExists(s)) return;
-  NFSe.ConstrucaoCivil.CodigoObra = Chave(ini, s, "CodigoObra");
-  NFSe.ConstrucaoCivil.Art = Chave(ini, s, "Art");
-}
+void TNFSeR_ABRASFv1::LerINIConstrucaoCivil(const Ini& ini) { secoes_ini::ConstrucaoCivil(ini, NFSe); }
 
 void TNFSeR_ABRASFv1::LerINIServico(const Ini& ini) {
   const char* s = "Servico";
@@ -570,16 +524,7 @@ void TNFSeR_ABRASFv1::LerINIItens(const Ini& ini) {
   for (int i = 1; i <= 999; ++i) {
     std::snprintf(secao, sizeof secao, "Itens%03d", i);
     if (!ini.SectionExists(secao)) break;
-    auto& it = NFSe.Servico.ItemServico.New();
-    it.Descricao = DobrarQuebras(Chave(ini, secao, "Descricao"));
-    it.ItemListaServico = Chave(ini, secao, "ItemListaServico");
-    it.xItemListaServico = Chave(ini, secao, "xItemListaServico");
-    it.Quantidade = IniDecimal(ini, secao, "Quantidade");
-    it.ValorUnitario = IniDecimal(ini, secao, "ValorUnitario");
-    it.ValorISS = IniDecimal(ini, secao, "ValorIss");
-    it.Aliquota = IniDecimal(ini, secao, "Aliquota");
-    it.BaseCalculo = IniDecimal(ini, secao, "BaseCalculo");
-    it.ValorTotal = IniDecimal(ini, secao, "ValorTotal");
+    secoes_ini::Item(ini, secao, NFSe.Servico.ItemServico.New(), FpQuebradeLinha);
     LerINIItemReservado1(ini, i - 1);
     LerINIItemReservado2(ini, i - 1);
   }
@@ -610,11 +555,6 @@ void TNFSeR_ABRASFv1::LerINIValores(const Ini& ini) {
   v.DescontoCondicionado = IniDecimal(ini, s, "DescontoCondicionado");
 }
 
-void TNFSeR_ABRASFv1::LerINIOrgaoGerador(const Ini& ini) {
-  const char* s = "OrgaoGerador";
-  if (!ini.SectionExists(s)) return;
-  NFSe.OrgaoGerador.CodigoMunicipio = Chave(ini, s, "CodigoMunicipio");
-  NFSe.OrgaoGerador.Uf = Chave(ini, s, "UF");
-}
+void TNFSeR_ABRASFv1::LerINIOrgaoGerador(const Ini& ini) { secoes_ini::OrgaoGerador(ini, NFSe); }
 
 }  // namespace quinvo::nfse

@@ -80,6 +80,12 @@ class IFiscNFSeXProvider {
   }
   virtual std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return nfse::SituacaoLoteRpsToDescr(v); }
   virtual std::string tpDedRedToStr(TtpDedRed v) { return nfse::tpDedRedToStr(v); }
+  virtual TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) {
+    return nfse::StrToResponsavelRetencao(ok, s);
+  }
+  virtual TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, std::string_view s) {
+    return nfse::StrToExigibilidadeISS(ok, s);
+  }
 };
 
 using IFiscNFSeXProviderPtr = std::shared_ptr<IFiscNFSeXProvider>;

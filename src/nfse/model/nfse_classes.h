@@ -118,6 +118,9 @@ class TValores {
          DescontoIncondicionado = 0;
   std::string JustificativaDeducao;
   double RetencoesFederais = 0, ValorTotalNotaFiscal = 0;
+  double IrrfIndenizacao = 0, ValorTaxaTurismo = 0, QtdeDiaria = 0;
+  TnfseSimNao RetidoPis = snNao, RetidoCofins = snNao, RetidoInss = snNao, RetidoIr = snNao, RetidoCsll = snNao,
+              RetidoCpp = snNao;
   double ValorTotalRecebido = 0, ValorTotalTributos = 0;
   TtribMun tribMun;
   TtribFed tribFed;
@@ -170,6 +173,7 @@ class TDadosServico {
   TinfoCompl infoCompl;
   TEndereco Endereco;
   std::string InfAdicional, cClassTrib, INDOP, CodigoServicoNacional;
+  double ValorTotalRecebido = 0;
   int CodigoMunicipioLocalPrestacao = 0;
   std::string CodigoTributacaoNacional;
 };
@@ -191,6 +195,7 @@ class TDadosTomador {
   TContato Contato;
   TnfseSimNao AtualizaTomador = snSim;
   TnfseSimNao TomadorExterior = snNao;
+  TnfseSimNao TomadorSubstitutoTributario = snNao;
 };
 
 class TDadosIntermediario {
@@ -285,6 +290,11 @@ class TNFSe {
   std::string NfseSubstituidora, MotivoCancelamento, CodigoCancelamento;
   TTipoEmissao TipoEmissao = teNormalNFSe;
   std::string InformacoesComplementares, TipoRecolhimento;
+  double PercentualCargaTributaria = 0, ValorCargaTributaria = 0, PercentualCargaTributariaMunicipal = 0,
+         ValorCargaTributariaMunicipal = 0, PercentualCargaTributariaEstadual = 0, ValorCargaTributariaEstadual = 0;
+  int TipoNota = 0, EspecieDocumento = 0, SerieTalonario = 0, FormaPagamento = 0, NumeroParcelas = 0;
+  std::string SiglaUF;
+  TDateTime DataPagamento{};
 
   // The national standard's DPS and NFS-e.
   std::string verAplic;

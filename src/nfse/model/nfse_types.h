@@ -380,6 +380,17 @@ inline TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std
   return kRegimeEspecialTributacao.StrTo(ok, s);
 }
 
+QUINVO_CODE_PAIRS(kResponsavelRetencao, TnfseResponsavelRetencao,
+                  {{rtTomador, "1"}, {rtIntermediario, "2"}, {rtNenhum, ""}});
+inline TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) {
+  return kResponsavelRetencao.StrTo(ok, s);
+}
+
+inline constexpr auto kExigibilidadeISS = CodigosTabela<TnfseExigibilidadeISS>({"1", "2", "3", "4", "5", "6", "7", "8"});
+inline TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, std::string_view s) {
+  return kExigibilidadeISS.StrTo(ok, s);
+}
+
 // ---- settings and switches -------------------------------------------------
 
 enum TStatusFiscNFSe : uint8_t {
