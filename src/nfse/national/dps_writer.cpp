@@ -631,23 +631,42 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {
   auto trib = CreateElement("trib");
   auto mun = CreateElement("tribMun");
   const auto& m = v.tribMun;
-  Campo(mun.get(), tcStr, "tribISSQN", 1, 1, 1, tribISSQNToStr(m.tribISSQN));
-  if (m.tribISSQN == tiImunidade) Campo(mun.get(), tcStr, "tpImunidade", 1, 1, 0, tpImunidadeToStr(m.tpImunidade));
-  if (!m.nProcesso.empty()) {
+  auto imunidade = [&] {
+    if (m.tribISSQN == tiImunidade) Campo(mun.get(), tcStr, "tpImunidade", 1, 1, 0, tpImunidadeToStr(m.tpImunidade));
+  };
+  auto suspensao = [&] {
+    if (m.nProcesso.empty()) return;
     auto e = CreateElement("exigSusp");
     Campo(e.get(), tcStr, "tpSusp", 1, 1, 1, tpSuspToStr(m.tpSusp));
     Campo(e.get(), tcStr, "nProcesso", 30, 30, 1, m.nProcesso);
     mun->AppendChild(std::move(e));
-  }
-  if (!m.nBM.empty()) {
+  };
+  auto beneficio = [&] {
+    if (m.nBM.empty()) return;
     auto b = CreateElement("BM");
     Campo(b.get(), tcStr, "nBM", 14, 14, 1, m.nBM);
     Campo(b.get(), tcDe2, "vRedBCBM", 1, 15, 0, m.vRedBCBM);
     Campo(b.get(), tcDe2, "pRedBCBM", 1, 5, 0, m.pRedBCBM);
     mun->AppendChild(std::move(b));
+  };
+  auto retencao = [&] { Campo(mun.get(), tcStr, "tpRetISSQN", 1, 1, 1, tpRetISSQNToStr(m.tpRetISSQN)); };
+  auto aliquota = [&] { Campo(mun.get(), tcDe2, "pAliq", 1, 5, 0, m.pAliq); };
+  Campo(mun.get(), tcStr, "tribISSQN", 1, 1, 1, tribISSQNToStr(m.tribISSQN));
+  if (VersaoNFSe == ve100) {
+    // Layout 1.00 keeps its own order (benefit first, the withholding last),
+    // as its published set requires.
+    beneficio();
+    suspensao();
+    imunidade();
+    aliquota();
+    retencao();
+  } else {
+    imunidade();
+    suspensao();
+    beneficio();
+    retencao();
+    aliquota();
   }
-  Campo(mun.get(), tcStr, "tpRetISSQN", 1, 1, 1, tpRetISSQNToStr(m.tpRetISSQN));
-  Campo(mun.get(), tcDe2, "pAliq", 1, 5, 0, m.pAliq);
   trib->AppendChild(std::move(mun));
 
   const auto& f = v.tribFed;

@@ -183,6 +183,20 @@ TEST_F(NFSeDpsServico, GroupsLeftOutAndAlerts) {
   EXPECT_NE(alertas.find("Número de ocorrências maior que o máximo permitido - Máximo 99"), std::string::npos)
       << alertas;
 
+  // A plain DPS of layout 1.00 (its lease of public ways, no work or event)
+  // against the published 1.00 set.
+  {
+    TNFSe p;
+    Preencher(p);
+    p.ConstrucaoCivil = TDadosConstrucaoCivil{};
+    p.Servico.Evento = TEvento{};
+    p.Servico.infoCompl = TinfoCompl{};
+    p.Servico.comExt = TComExterior{};
+    const std::string plain = Gerar(p, "1.00", "");
+    Gravar(Saida() / "dps-v100.xml", plain);
+    EXPECT_EQ(Validar(plain, schema_sets::Folder() / "nfse" / "v1_0" / "DPS_v1.00.xsd"), "");
+  }
+
   // Layout 1.00 carries the lease of public ways; a work abroad its foreign address.
   Preencher(n);
   n.ConstrucaoCivil.Endereco.CodigoPais = 249;
