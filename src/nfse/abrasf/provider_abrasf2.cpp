@@ -1,5 +1,7 @@
 #include "nfse/abrasf/provider_abrasf2.h"
 
+#include <cstdio>
+
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/abrasf/reader_abrasf2.h"
@@ -11,19 +13,6 @@ namespace quinvo::nfse {
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
 
-namespace {
-
-std::string Tag(const std::string& prefixo, const std::string& nome, const std::string& conteudo,
-                const std::string& atributos = {}) {
-  return "<" + prefixo + nome + atributos + ">" + conteudo + "</" + prefixo + nome + ">";
-}
-
-std::string SemDeclaracao(std::string s) {
-  if (s.rfind("<?", 0) == 0) s.erase(0, s.find("?>") + 2);
-  return s;
-}
-
-}  // namespace
 
 void TFiscNFSeProviderABRASFv2::Configuracao() {
   TFiscNFSeXProvider::Configuracao();
@@ -41,9 +30,7 @@ void TFiscNFSeProviderABRASFv2::Configuracao() {
   FConfigWebServices.AtribVerLote = "versao";
   FConfigMsgDados.XmlRps.InfElemento = "InfDeclaracaoPrestacaoServico";
   FConfigMsgDados.XmlRps.DocElemento = "Rps";
-  FConfigMsgDados.DadosCabecalho = "<cabecalho versao=\"" + FConfigWebServices.VersaoAtrib + "\" xmlns=\"" +
-                                   FConfigMsgDados.XmlRps.xmlns + "\"><versaoDados>" +
-                                   FConfigWebServices.VersaoDados + "</versaoDados></cabecalho>";
+  FConfigMsgDados.DadosCabecalho = GerarCabecalho({});
   FConfigMsgDados.GerarNSLoteRps = false;
 }
 
@@ -55,33 +42,6 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderABRASFv2::CriarLeitorXml(TNFSe& nf
   return std::make_unique<TNFSeR_ABRASFv2>(nfse, *this);
 }
 
-TNFSeParamsResponse TFiscNFSeProviderABRASFv2::Espacos(const TDocElement& e) {
-  TNFSeParamsResponse p;
-  const auto& m = FConfigMsgDados;
-  if (!e.xmlns.empty()) {
-    if (!m.Prefixo.empty()) {
-      p.NameSpace = " xmlns:" + m.Prefixo + "=\"" + e.xmlns + "\"";
-      p.Prefixo = m.Prefixo + ":";
-    } else {
-      p.NameSpace = " xmlns=\"" + e.xmlns + "\"";
-    }
-  }
-  if (!m.XmlRps.xmlns.empty()) {
-    if (m.XmlRps.xmlns != e.xmlns && (!m.Prefixo.empty() || !m.PrefixoTS.empty())) {
-      if (!m.PrefixoTS.empty()) {
-        p.NameSpace += " xmlns:" + m.PrefixoTS + "=\"" + m.XmlRps.xmlns + "\"";
-        p.Prefixo2 = m.PrefixoTS + ":";
-      } else {
-        p.NameSpace += " xmlns=\"" + m.XmlRps.xmlns + "\"";
-      }
-    } else if (!m.PrefixoTS.empty()) {
-      p.Prefixo2 = m.PrefixoTS + ":";
-    }
-  }
-  p.TagEnvio = e.DocElemento;
-  return p;
-}
-
 std::string TFiscNFSeProviderABRASFv2::Prestador(const TNFSeParamsResponse& p) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string doc = texto::LetrasENumerosMaiusculas(e.CNPJ);
@@ -89,28 +49,6 @@ std::string TFiscNFSeProviderABRASFv2::Prestador(const TNFSeParamsResponse& p) {
                         : Tag(p.Prefixo2, doc.size() == 14 ? "Cnpj" : "Cpf", doc);
   std::string im = e.InscMun.empty() ? std::string() : Tag(p.Prefixo2, "InscricaoMunicipal", e.InscMun);
   return Tag(p.Prefixo2, "CpfCnpj", cpfCnpj) + im;
-}
-
-std::string TFiscNFSeProviderABRASFv2::PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p,
-                                                   TNFSeWebserviceResponse& r) {
-  n.GerarXML();
-  n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
-  if (assinar) {
-    const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
-    try {
-      n.XmlRps = FAOwner.DFe().SSL().Assinar(n.XmlRps, p.Prefixo2 + FConfigMsgDados.XmlRps.DocElemento,
-                                             FConfigMsgDados.XmlRps.InfElemento, {}, {}, {}, id);
-    } catch (const EFiscException& e) {
-      r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
-      return {};
-    }
-  }
-  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
-  std::string x = SemDeclaracao(n.XmlRps);
-  // The first start tag becomes the list's RPS element.
-  const size_t q = x.find('>');
-  const std::string resto = q == std::string::npos ? x : x.substr(q + 1);
-  return (x.find("<Rps>") != std::string::npos ? std::string("<Rps>") : "<" + p.Prefixo2 + "Rps>") + resto;
 }
 
 void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
@@ -153,6 +91,62 @@ void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
   corpo += Tag(p.Prefixo2, "QuantidadeRps", std::to_string(n)) + Tag(p.Prefixo2, "ListaRps", lista);
   r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "LoteRps", corpo, ns2 + GetIdLote(r.NumeroLote) + versao),
                        p.NameSpace);
+}
+
+void TFiscNFSeProviderABRASFv2::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& c) {
+  const auto& i = c.InfConsultaNFSe();
+  const auto& m = FConfigMsgDados;
+  auto data = [](dfe::TDateTime d) {
+    const auto p = dfe::DecodeDateTime(d);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", p.year, p.month, p.day);
+    return std::string(buf);
+  };
+  switch (i.tpConsulta) {
+    case tcPorNumero:
+    case tcPorFaixa:
+    case tcPorPeriodo: {
+      TNFSeParamsResponse p = Espacos(m.ConsultarNFSePorFaixa);
+      c.Metodo = tmConsultarNFSePorFaixa;
+      const std::string ini = texto::SomenteNumeros(i.NumeroIniNFSe), fim = texto::SomenteNumeros(i.NumeroFinNFSe);
+      std::string faixa = Tag(p.Prefixo2, "NumeroNfseInicial", ini);
+      if (ini != fim || FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal)
+        faixa += Tag(p.Prefixo2, "NumeroNfseFinal", fim);
+      c.ArquivoEnvio = Tag(p.Prefixo, "ConsultarNfseFaixaEnvio",
+                           Tag(p.Prefixo, "Prestador", Prestador(p)) + Tag(p.Prefixo, "Faixa", faixa) +
+                               Tag(p.Prefixo, "Pagina", std::to_string(i.Pagina)),
+                           p.NameSpace);
+      return;
+    }
+    case tcServicoPrestado:
+    case tcServicoTomado: {
+      const bool tomado = i.tpConsulta == tcServicoTomado;
+      TNFSeParamsResponse p = Espacos(tomado ? m.ConsultarNFSeServicoTomado : m.ConsultarNFSeServicoPrestado);
+      c.Metodo = tomado ? tmConsultarNFSeServicoTomado : tmConsultarNFSeServicoPrestado;
+      auto parte = [&](const char* tag, const std::string& doc, const std::string& im) {
+        return doc.empty() ? std::string()
+                           : Tag(p.Prefixo, tag, Tag(p.Prefixo2, "CpfCnpj", GetCpfCnpj(doc, p.Prefixo2)) +
+                                                     GetInscMunic(im, p.Prefixo2));
+      };
+      std::string xml;
+      const std::string numero = texto::SomenteNumeros(i.NumeroIniNFSe);
+      if (!numero.empty()) xml += Tag(p.Prefixo, "NumeroNfse", numero);
+      if (i.DataInicial > dfe::TDateTime{} && i.DataFinal > dfe::TDateTime{})
+        xml += Tag(p.Prefixo, i.tpPeriodo == tpCompetencia ? "PeriodoCompetencia" : "PeriodoEmissao",
+                   Tag(p.Prefixo, "DataInicial", data(i.DataInicial)) + Tag(p.Prefixo, "DataFinal", data(i.DataFinal)));
+      if (tomado) xml += parte("Prestador", i.CNPJPrestador, i.IMPrestador);
+      xml += parte("Tomador", i.CNPJTomador, i.IMTomador) + parte("Intermediario", i.CNPJInter, i.IMInter);
+      xml += Tag(p.Prefixo, "Pagina", std::to_string(i.Pagina));
+      c.ArquivoEnvio = tomado ? Tag(p.Prefixo, "ConsultarNfseServicoTomadoEnvio",
+                                    Tag(p.Prefixo, "Consulente", Prestador(p)) + xml, p.NameSpace)
+                              : Tag(p.Prefixo, "ConsultarNfseServicoPrestadoEnvio",
+                                    Tag(p.Prefixo, "Prestador", Prestador(p)) + xml, p.NameSpace);
+      return;
+    }
+    case tcPorChave: c.Metodo = tmConsultarNFSePorChave; break;
+    default: c.Metodo = tmConsultarNFSe; break;
+  }
+  c.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
 }
 
 void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
@@ -214,23 +208,7 @@ void TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
       c.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, corpo, p.NameSpace);
       return;
     }
-    case TServicoNFSe::ConsultaNFSe: {
-      auto& c = w.ConsultaNFSe;
-      const auto& i = c.InfConsultaNFSe();
-      if (i.tpConsulta != tcPorNumero && i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo)
-        return (void)c.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-      TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarNFSePorFaixa);
-      c.Metodo = tmConsultarNFSePorFaixa;
-      const std::string ini = texto::SomenteNumeros(i.NumeroIniNFSe), fim = texto::SomenteNumeros(i.NumeroFinNFSe);
-      std::string faixa = Tag(p.Prefixo2, "NumeroNfseInicial", ini);
-      if (ini != fim || FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal)
-        faixa += Tag(p.Prefixo2, "NumeroNfseFinal", fim);
-      c.ArquivoEnvio = Tag(p.Prefixo, "ConsultarNfseFaixaEnvio",
-                           Tag(p.Prefixo, "Prestador", Prestador(p)) + Tag(p.Prefixo, "Faixa", faixa) +
-                               Tag(p.Prefixo, "Pagina", std::to_string(i.Pagina)),
-                           p.NameSpace);
-      return;
-    }
+    case TServicoNFSe::ConsultaNFSe: return PrepararConsultaNFSe(w.ConsultaNFSe);
     case TServicoNFSe::ConsultaNFSeporRps: {
       auto& c = w.ConsultaNFSeporRps;
       if (c.NumeroRps.empty()) return (void)c.AdicionarErro("X102", "Número do RPS/DPS não informado.");
@@ -326,7 +304,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         if (exigir) r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
         return v;
       }
-      LerMensagensRetorno(l, r);
+      if (l != raiz) LerMensagensRetorno(l, r);
       for (auto* c : l->Childrens())
         if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") v.push_back(c);
       if (v.empty() && exigir) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
@@ -359,7 +337,10 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
       }
       case TServicoNFSe::ConsultaNFSe: {
         FAOwner.NotasFiscais().Clear();
-        for (const auto* comp : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
+        const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
+        // The services-taken answer may carry its CompNfse right under the root.
+        if (!lista && FAOwner.WebService().ConsultaNFSe.Metodo == tmConsultarNFSeServicoTomado) lista = raiz;
+        for (const auto* comp : listaCompNfse(lista, true)) {
           if (!Filho(comp, "Nfse")) return;
           LerCompNfse(comp, r);
         }

@@ -30,16 +30,13 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
-  // The prefixes and namespace declarations of a message.
-  TNFSeParamsResponse Espacos(const TDocElement& e);
   std::string Prestador(const TNFSeParamsResponse& p);
-  // One RPS converted, signed when asked and wrapped for a list.
-  std::string PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p, TNFSeWebserviceResponse& r);
   // The CompNfse of an answer into its note (found by RPS or NFS-e number).
   TNotaFiscal& LerCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
 
  private:
   void PrepararEmitir(TNFSeEmiteResponse& r);
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r);
   void PrepararCancela(TNFSeCancelaNFSeResponse& r);
   void PrepararSubstitui(TNFSeSubstituiNFSeResponse& r);
 };

@@ -81,6 +81,8 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   bool GerarTodasSecoes = false, Documentar = false;
 
   void LerParamsMunicipio();
+  // The services table as last read (municipality names and states).
+  const dfe::TMemIniFile& IniParams() const { return FIniParams; }
   void Assign(const dfe::TGeralConf& Source) override;
   void GravarIni(dfe::TMemIniFile& AIni) const override;
   void LerIni(const dfe::TMemIniFile& AIni) override;

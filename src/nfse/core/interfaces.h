@@ -5,6 +5,7 @@
 // and the providers reach the component without knowing its class.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "nfse/core/provider_config.h"
 #include "nfse/model/nfse_classes.h"
@@ -58,6 +59,33 @@ class IFiscNFSeXProvider {
   virtual void AlteraVersao(TVersaoNFSe v) = 0;
   virtual bool SuportaVersao(TVersaoNFSe v) = 0;
   virtual std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) = 0;
+
+  // The text codes a provider reads (the base's by default; a municipal
+  // provider with other codes overrides them). Unknown text: ok false and
+  // the table's first value.
+  virtual TnfseSimNao StrToSimNao(bool& ok, std::string_view s) { return nfse::StrToSimNao(ok, s); }
+  virtual TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) {
+    return nfse::StrToSituacaoTributaria(ok, s);
+  }
+  virtual std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) {
+    return nfse::SituacaoTributariaDescricao(v);
+  }
+  virtual TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) {
+    return nfse::StrToRegimeEspecialTributacao(ok, s);
+  }
+  virtual TTipoRPS StrToTipoRPS(bool& ok, std::string_view s) { return nfse::StrToTipoRPS(ok, s); }
+  virtual TStatusRPS StrToStatusRPS(bool& ok, std::string_view s) { return nfse::StrToStatusRPS(ok, s); }
+  virtual TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) {
+    return nfse::StrToSituacaoLoteRps(ok, s);
+  }
+  virtual std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return nfse::SituacaoLoteRpsToDescr(v); }
+  virtual std::string tpDedRedToStr(TtpDedRed v) { return nfse::tpDedRedToStr(v); }
+  virtual TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) {
+    return nfse::StrToResponsavelRetencao(ok, s);
+  }
+  virtual TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, std::string_view s) {
+    return nfse::StrToExigibilidadeISS(ok, s);
+  }
 };
 
 using IFiscNFSeXProviderPtr = std::shared_ptr<IFiscNFSeXProvider>;

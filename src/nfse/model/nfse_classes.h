@@ -44,6 +44,69 @@ class TContato {
   std::string Telefone, Email, DDD, TipoTelefone, xSite;
 };
 
+// A party named inside a document (the supplier of a deduction document).
+class TInfoPessoa {
+ public:
+  TIdentificacao Identificacao;
+  std::string RazaoSocial;
+  TEndereco Endereco;
+  TContato Contato;
+};
+
+class TNFSeMun {
+ public:
+  std::string cMunNFSeMun, nNFSeMun, cVerifNFSeMun;
+};
+
+class TNFNFS {
+ public:
+  std::string nNFS, modNFS, serieNFS;
+};
+
+// A document backing a deduction or reduction of the ISSQN base.
+class TDocDeducao {
+ public:
+  std::string chNFSe, chNFe;
+  TNFSeMun NFSeMun;
+  TNFNFS NFNFS;
+  std::string nDocFisc, nDoc;
+  TtpDedRed tpDedRed = drAlimentacao;
+  std::string xDescOutDed;
+  TDateTime dtEmiDoc{};
+  double vDedutivelRedutivel = 0, vDeducaoReducao = 0;
+  TInfoPessoa fornec;
+};
+
+class TdFeNacional {
+ public:
+  TtipoChaveDFe tipoChaveDFe = tcNFSe;
+  std::string xTipoChaveDFe, ChaveDFe;
+};
+
+class TdocFiscalOutro {
+ public:
+  int cMunDocFiscal = 0;
+  std::string nDocFiscal, xDocFiscal;
+};
+
+class TdocOutro {
+ public:
+  std::string nDoc, xDoc;
+};
+
+// A document backing an adjustment of the ISSQN base (technical note 009).
+class TdocAjusteBC {
+ public:
+  TtpAjusteBC tpAjusteBC = tajbc2;
+  std::string xTpAjusteBC;
+  double vTotDoc = 0, vAjusteAplic = 0;
+  TDateTime dtEmiDoc{}, dtCompDoc{};
+  TdFeNacional dFeNacional;
+  TdocFiscalOutro docFiscalOutro;
+  TdocOutro docOutro;
+  TInfoPessoa fornec;
+};
+
 class TValores {
  public:
   double ValorServicos = 0, ValorDeducoes = 0, ValorPis = 0, ValorCofins = 0, ValorInss = 0, ValorIr = 0,
@@ -54,14 +117,31 @@ class TValores {
          OutrosDescontos = 0, ValorLiquidoNfse = 0, ValorIssRetido = 0, DescontoCondicionado = 0,
          DescontoIncondicionado = 0;
   std::string JustificativaDeducao;
+  double RetencoesFederais = 0, ValorTotalNotaFiscal = 0;
+  double IrrfIndenizacao = 0, ValorTaxaTurismo = 0, QtdeDiaria = 0;
+  TnfseSimNao RetidoPis = snNao, RetidoCofins = snNao, RetidoInss = snNao, RetidoIr = snNao, RetidoCsll = snNao,
+              RetidoCpp = snNao;
   double ValorTotalRecebido = 0, ValorTotalTributos = 0;
   TtribMun tribMun;
   TtribFed tribFed;
   TtotTrib totTrib;
   TFiscObjectList<TDocDeducao> DocDeducao;
+  double AliquotaDeducoes = 0, pAjusteBCISSQN = 0, vAjusteBCISSQN = 0, vAjusteBCIBSCBSComExt = 0;
+  TFiscObjectList<TdocAjusteBC> docAjusteBC;
   double ValorRecebido = 0;
   TtpRetPisCofins tpRetPisCofins = trpcNaoRetido;
   double BaseCalculoPisCofins = 0;
+};
+
+// An event where the service happens.
+class TEvento {
+ public:
+  std::string xNome;
+  TDateTime dtIni{}, dtFim{};
+  std::string idAtvEvt;
+  TEndereco Endereco;
+  int infoatividadeeventoopcao = 0;
+  int cMun = 0;
 };
 
 class TItemServicoCollectionItem {
@@ -79,7 +159,7 @@ class TDadosServico {
   std::string xPais;
   TnfseExigibilidadeISS ExigibilidadeISS = exiExigivel;
   int MunicipioIncidencia = 0;
-  std::string NumeroProcesso, xItemListaServico;
+  std::string NumeroProcesso, xItemListaServico, xMunicipioIncidencia;
   TFiscObjectList<TItemServicoCollectionItem> ItemServico;
   TnfseResponsavelRetencao ResponsavelRetencao = rtTomador;
   std::string Descricao;
@@ -87,9 +167,13 @@ class TDadosServico {
   TLocalPrestacao LocalPrestacao = lpMunicipio;
   std::string CodigoNBS, CodigoInterContr;
   TComExterior comExt;
+  TLocacao Locacao;
+  TEvento Evento;
+  TExplRod ExplRod;
   TinfoCompl infoCompl;
   TEndereco Endereco;
   std::string InfAdicional, cClassTrib, INDOP, CodigoServicoNacional;
+  double ValorTotalRecebido = 0;
   int CodigoMunicipioLocalPrestacao = 0;
   std::string CodigoTributacaoNacional;
 };
@@ -111,6 +195,7 @@ class TDadosTomador {
   TContato Contato;
   TnfseSimNao AtualizaTomador = snSim;
   TnfseSimNao TomadorExterior = snNao;
+  TnfseSimNao TomadorSubstitutoTributario = snNao;
 };
 
 class TDadosIntermediario {
@@ -127,7 +212,7 @@ class TDadosConstrucaoCivil {
  public:
   std::string CodigoObra, Art;
   TEndereco Endereco;
-  std::string nCei, nProj, nMatri, inscImobFisc;
+  std::string nCei, nProj, nMatri, inscImobFisc, Cib;
 };
 
 class TIdentificacaoOrgaoGerador {
@@ -140,10 +225,26 @@ class TValoresNfse {
   double BaseCalculo = 0, Aliquota = 0, ValorIss = 0, ValorLiquidoNfse = 0;
 };
 
+// The NFS-e named in a cancellation request.
+class TIdentificacaoNfse {
+ public:
+  std::string Numero, Cnpj, InscricaoMunicipal, CodigoMunicipio;
+};
+
+// A cancellation request as sent or as returned with a cancelled NFS-e.
+class TPedidoCancelamento {
+ public:
+  std::string InfID, CodigoCancelamento, DescCancelamento;
+  std::string NumeroNFSe, CpfCnpj, InscricaoMunicipal, CodigoMunicipio, CodigoVerificacao;
+  TIdentificacaoNfse IdentificacaoNfse;
+};
+
 class TConfirmacaoCancelamento {
  public:
-  std::string InfID, CodigoCancelamento, Sucesso;
+  std::string InfID, CodigoCancelamento;
+  bool Sucesso = false;
   TDateTime DataHora{};
+  TPedidoCancelamento Pedido;
 };
 
 // Parameters of TNFSe::LinkNFSe (owned by the caller).
@@ -188,7 +289,12 @@ class TNFSe {
   TConfirmacaoCancelamento NfseCancelamento;
   std::string NfseSubstituidora, MotivoCancelamento, CodigoCancelamento;
   TTipoEmissao TipoEmissao = teNormalNFSe;
-  std::string InformacoesComplementares;
+  std::string InformacoesComplementares, TipoRecolhimento;
+  double PercentualCargaTributaria = 0, ValorCargaTributaria = 0, PercentualCargaTributariaMunicipal = 0,
+         ValorCargaTributariaMunicipal = 0, PercentualCargaTributariaEstadual = 0, ValorCargaTributariaEstadual = 0;
+  int TipoNota = 0, EspecieDocumento = 0, SerieTalonario = 0, FormaPagamento = 0, NumeroParcelas = 0;
+  std::string SiglaUF;
+  TDateTime DataPagamento{};
 
   // The national standard's DPS and NFS-e.
   std::string verAplic;

@@ -18,12 +18,38 @@ class TSubstituicao {
   std::string xMotivo;
 };
 
+// Foreign trade of an export or import of services.
 class TComExterior {
  public:
   TmdPrestacao mdPrestacao = mpDesconhecido;
-  int vincPrest = 0;
+  TvincPrest vincPrest = vpSemVinculo;
   int tpMoeda = 0;
   double vServMoeda = 0;
+  std::string nFatura;
+  double vFatura = 0;
+  TmecAFComexP mecAFComexP = mapsDesconhecido;
+  TmecAFComexT mecAFComexT = matsDesconhecido;
+  TMovTempBens movTempBens = mtDesconhecido;
+  std::string nDI, nRE, nDUIMP, nDUE, nContCambio;
+  int mdic = 0;
+};
+
+// Lease, sublease or right of way of infrastructure (layout 1.00).
+class TLocacao {
+ public:
+  Tcateg categ = cLocacao;
+  Tobjeto objeto = oFerrovia;
+  std::string extensao;
+  int nPostes = 0;
+};
+
+// Toll-road exploitation.
+class TExplRod {
+ public:
+  TcategVeic categVeic = cvDesconhecido;
+  int nEixos = 0;
+  Trodagem rodagem = trSimples;
+  std::string sentido, placa, codAcessoPed, codContrato;
 };
 
 class TgItemPedCollectionItem {
@@ -64,15 +90,6 @@ class TtotTrib {
   double vTotTribFed = 0, vTotTribEst = 0, vTotTribMun = 0, pTotTribFed = 0, pTotTribEst = 0, pTotTribMun = 0;
   TindTotTrib indTotTrib = indSim;
   double pTotTribSN = 0;
-};
-
-class TDocDeducao {
- public:
-  std::string chNFSe, chNFe, nDocFisc, nDoc;
-  int tpDedRed = 0;
-  std::string xDescOutDed;
-  TDateTime dtEmiDoc{};
-  double vDedutivelRedutivel = 0, vDeducaoReducao = 0;
 };
 
 // The recipient of the IBS/CBS group.

@@ -1,5 +1,6 @@
 #include "nfse/model/nfse_params.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,24 +11,46 @@ namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 
-namespace {
-
-// An INI object from INI text or from the file the text names.
 dfe::TMemIniFile CarregarIni(const std::string& s) {
   dfe::TMemIniFile ini;
-  if (s.find('\n') != std::string::npos || texto::TrimFisc(s).rfind('[', 0) == 0) {
+  // A section header on a line of its own is INI text as well, keys or not.
+  const bool cabecalho = texto::TrimFisc(s).rfind('[', 0) == 0 && s.find('\n') != std::string::npos;
+  if (cabecalho ||
+      (s.find('[') != std::string::npos && s.find(']') != std::string::npos && s.find('=') != std::string::npos)) {
     ini.SetText(s);
+    // "\xHH" in a value stands for the character of that code (a line break
+    // of free text among them), so it is undone after the lines are split.
+    auto decodificar = [](const std::string& v) {
+      std::string t;
+      t.reserve(v.size());
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == '\\' && i + 3 < v.size() && (v[i + 1] == 'x' || v[i + 1] == 'X') &&
+            std::isxdigit(static_cast<unsigned char>(v[i + 2])) && std::isxdigit(static_cast<unsigned char>(v[i + 3]))) {
+          t += static_cast<char>(std::stoi(v.substr(i + 2, 2), nullptr, 16));
+          i += 3;
+          continue;
+        }
+        t += v[i];
+      }
+      return t;
+    };
+    for (const std::string& sec : ini.Sections())
+      for (const std::string& k : ini.ReadSection(sec)) {
+        const std::string v = ini.ReadString(sec, k, "");
+        if (v.find("\\x") != std::string::npos || v.find("\\X") != std::string::npos)
+          ini.WriteString(sec, k, decodificar(v));
+      }
     return ini;
   }
-  std::error_code ec;
-  if (!s.empty() && std::filesystem::is_regular_file(s, ec)) {
-    ini.LoadFromFile(s);
-    return ini;
-  }
-  if (s.size() > 4 && s.find('.') != std::string::npos)
-    throw EFiscException("Arquivo: " + s + " não encontrado.");
-  throw EFiscException("String INI informada não é válida.");
+  const std::string n = texto::TrimFisc(s);
+  const bool marcacao = !n.empty() && n.front() == '<' && n.back() == '>';
+  const bool json = !n.empty() && ((n.front() == '{' && n.back() == '}') || (n.front() == '[' && n.back() == ']'));
+  if (n.empty() || marcacao || json || s.size() >= 255) throw EFiscException("String INI informada não é válida.");
+  if (!ini.LoadFromFile(s)) throw EFiscException("Arquivo: " + s + " não encontrado.");
+  return ini;
 }
+
+namespace {
 
 std::string Ler(const dfe::TMemIniFile& ini, const char* sec, const char* chave, const char* padrao = "") {
   return ini.ReadString(sec, chave, padrao);

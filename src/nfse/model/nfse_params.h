@@ -4,12 +4,20 @@
 // it to the component, which copies it into the service's response.
 #include <string>
 
+#include "dfe/config/mem_ini.h"
 #include "dfe/states/date_time.h"
 #include "nfse/model/nfse_types.h"
 
 namespace quinvo::nfse {
 
 using dfe::TDateTime;
+
+// An INI object from INI text (it holds "[", "]" and "="; "\xHH" is the
+// character of that code) or from the file the text names. Raises
+// "String INI informada não é válida." for a text that is neither (empty,
+// markup, JSON, 255 characters or more) and "Arquivo: <name> não
+// encontrado." for a missing file.
+dfe::TMemIniFile CarregarIni(const std::string& s);
 
 class TInfConsultaNFSe {
  public:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dfe/states/date_time.h"
+#include "nfse/model/nfse_classes.h"
 #include "nfse/model/nfse_params.h"
 #include "nfse/model/nfse_types.h"
 #include "nfse/model/object_list.h"
@@ -49,11 +50,6 @@ class TNFSeCancelamento {
   bool Cancelada() const;
 };
 
-class TPedidoCancelamento {
- public:
-  std::string InfID, CodigoCancelamento, DescCancelamento;
-  std::string NumeroNFSe, CpfCnpj, InscricaoMunicipal, CodigoMunicipio, CodigoVerificacao;
-};
 
 class TRetCancelamento {
  public:

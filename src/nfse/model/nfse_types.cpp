@@ -108,6 +108,19 @@ std::string RemoverPrefixoChave(std::string_view id) {
   return {};
 }
 
+std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
+  static constexpr std::string_view kTextos[] = {"Lote Não Recebido", "Lote Não Processado",
+                                                 "Lote Processado com Erro", "Lote Processado com Sucesso"};
+  const auto i = static_cast<size_t>(v);
+  return i < std::size(kTextos) ? std::string(kTextos[i]) : std::string();
+}
+
+std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) {
+  static constexpr std::string_view kTextos[] = {"1 - Sim", "2 - Nao", "3 - Substituicao"};
+  const auto i = static_cast<size_t>(v);
+  return i < std::size(kTextos) ? std::string(kTextos[i]) : std::string();
+}
+
 std::string cStatToDesc(int cStat) {
   switch (cStat) {
     case 100: return "NFS-e Gerada";

@@ -184,6 +184,79 @@ enum TmdPrestacao : uint8_t {
 inline constexpr auto kmdPrestacao = CodigosTabela<TmdPrestacao>({"0", "1", "2", "3", "4", "5", ""});
 QUINVO_NFSE_TABELA(mdPrestacao, kmdPrestacao)
 
+enum TvincPrest : uint8_t {
+  vpSemVinculo, vpControlada, vpControladora, vpColigada, vpMatriz, vpFilial, vpOutro, vpDesconhecido
+};
+inline constexpr auto kvincPrest = CodigosTabela<TvincPrest>({"0", "1", "2", "3", "4", "5", "6", "9"});
+QUINVO_NFSE_TABELA(vincPrest, kvincPrest)
+
+enum TmecAFComexP : uint8_t {
+  mapsDesconhecido, mapsNenhum, mapsACC, mapsACE, mapsBNDESPos, mapsBNDESPre, mapsFGE, mapsPROEXEqual,
+  mapsPROEXFinanc
+};
+inline constexpr auto kmecAFComexP =
+    CodigosTabela<TmecAFComexP>({"00", "01", "02", "03", "04", "05", "06", "07", "08"});
+QUINVO_NFSE_TABELA(mecAFComexP, kmecAFComexP)
+
+enum TmecAFComexT : uint8_t {
+  matsDesconhecido, matsNenhum, matsAdmPublica, matsAlugueis, matsArredondamento, matsComissao, matsDespesas,
+  matsEventosFIFASubsidiaria, matsEventosFIFA, matsFretes, matsMaterialAeronautico, matsPromocaoBens,
+  matsPromocaoTuristicos, matsPromocaoBrasilExt, matsPromocaoServicoExt, matsRECINE, matsRECOPA, matsPatentes,
+  matsREICOMP, matsREIDI, matsREPENEC, matsREPES, matsRETAERO, matsRETID, matsRoyalties, matsServicosAvaliacao,
+  matsZPE
+};
+inline constexpr auto kmecAFComexT = CodigosTabela<TmecAFComexT>(
+    {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13",
+     "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26"});
+QUINVO_NFSE_TABELA(mecAFComexT, kmecAFComexT)
+
+enum TMovTempBens : uint8_t { mtDesconhecido, mtNao, mtVincDeclImport, mtVincDeclExport };
+inline constexpr auto kMovTempBens = CodigosTabela<TMovTempBens>({"0", "1", "2", "3"});
+QUINVO_NFSE_TABELA(MovTempBens, kMovTempBens)
+
+enum Tcateg : uint8_t { cLocacao, cSubLocacao, cArrendamento, cDireitoPassagem, cPermissao };
+inline constexpr auto kcateg = CodigosTabela<Tcateg>({"1", "2", "3", "4", "5"});
+QUINVO_NFSE_TABELA(categ, kcateg)
+
+enum Tobjeto : uint8_t { oFerrovia, oRodovia, oPostes, oCabos, oDutos, oCondutos };
+inline constexpr auto kobjeto = CodigosTabela<Tobjeto>({"1", "2", "3", "4", "5", "6"});
+QUINVO_NFSE_TABELA(objeto, kobjeto)
+
+enum TcategVeic : uint8_t {
+  cvDesconhecido, cvAutomovel, cvCaminhao, cvAutomovelComSemiReboque, cvCaminhaoComSemiReboque,
+  cvAutomovelComReboque, cvCaminhaoComReboque, cvCaminhaoTratorComSemiReboque, cvMotocicleta, cvVeiculoEspecial,
+  cvVeiculoIsento
+};
+inline constexpr auto kcategVeic =
+    CodigosTabela<TcategVeic>({"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10"});
+QUINVO_NFSE_TABELA(categVeic, kcategVeic)
+
+enum Trodagem : uint8_t { trSimples, trDupla };
+inline constexpr auto krodagem = CodigosTabela<Trodagem>({"1", "2"});
+QUINVO_NFSE_TABELA(rodagem, krodagem)
+
+// Kind of a deduction document (the provider base's codes; a provider may
+// read others).
+enum TtpDedRed : uint8_t {
+  drAlimentacao, drMateriais, drProducaoExt, drReembolso, drRepasseConsorciado, drRepassePlanoSaude, drServicos,
+  drSubEmpreitada, drProfissionalParceiro, drOutrasDeducoes
+};
+inline constexpr auto ktpDedRed = CodigosTabela<TtpDedRed>({"1", "2", "3", "4", "5", "6", "7", "8", "9", "99"});
+QUINVO_NFSE_TABELA(tpDedRed, ktpDedRed)
+
+// Kind of an adjustment of the ISSQN base (technical note 009).
+enum TtpAjusteBC : uint8_t {
+  tajbc2, tajbc5, tajbc6, tajbc7, tajbc8, tajbc9, tajbc99, tajbc101, tajbc102, tajbc103, tajbc104, tajbc105,
+  tajbc199
+};
+inline constexpr auto ktpAjusteBC = CodigosTabela<TtpAjusteBC>(
+    {"2", "5", "6", "7", "8", "9", "99", "101", "102", "103", "104", "105", "199"});
+QUINVO_NFSE_TABELA(tpAjusteBC, ktpAjusteBC)
+
+enum TtipoChaveDFe : uint8_t { tcNFSe, tcNFe, tcCTe, tcOutro };
+inline constexpr auto ktipoChaveDFe = CodigosTabela<TtipoChaveDFe>({"1", "2", "3", "9"});
+QUINVO_NFSE_TABELA(tipoChaveDFe, ktipoChaveDFe)
+
 enum TCST : uint8_t {
   cstVazio, cst00, cst01, cst02, cst03, cst04, cst05, cst06, cst07, cst08, cst09, cst49, cst50, cst51, cst52,
   cst53, cst54, cst55, cst56, cst60, cst61, cst62, cst63, cst64, cst65, cst66, cst67, cst70, cst71, cst72, cst73,
@@ -269,6 +342,54 @@ enum TnfseRegimeEspecialTributacao : uint8_t {
   retISSQNAutonomos, retISSQNSociedade, retNotarioRegistrador, retTribFaturamentoVariavel, retFixo, retIsencao,
   retExigibSuspensaJudicial, retExigibSuspensaAdm
 };
+
+// ---- the provider base's text codes ------------------------------------------
+// Any letter case; an unknown text gives the table's first value with ok false.
+// A provider may read other codes: its own converters call these by default.
+
+enum TSituacaoLoteRps : uint8_t {
+  sLoteNaoRecibo, sLoteNaoProcessado, sLoteProcessadoErro, sLoteProcessadoSucesso
+};
+inline constexpr auto kSituacaoLoteRps = CodigosTabela<TSituacaoLoteRps>({"1", "2", "3", "4"});
+QUINVO_NFSE_TABELA(SituacaoLoteRps, kSituacaoLoteRps)
+std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v);
+
+QUINVO_CODE_PAIRS(kSimNaoLeitura, TnfseSimNao, {{snSim, "1"}, {snNao, "2"}, {snNao, ""}});
+inline std::string SimNaoToStr(TnfseSimNao v) { return v == snSim ? "1" : "2"; }
+inline TnfseSimNao StrToSimNao(bool& ok, std::string_view s) { return kSimNaoLeitura.StrTo(ok, s); }
+
+inline constexpr auto kSituacaoTributaria =
+    CodigosTabela<TnfseSituacaoTributaria>({"1", "2", "3", ""});
+inline std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) { return kSituacaoTributaria.ToStr(v); }
+inline TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) {
+  return kSituacaoTributaria.StrTo(ok, s);
+}
+// "1 - Sim", "2 - Nao", "3 - Substituicao"; empty for the others.
+std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v);
+
+inline constexpr auto kTipoRPS = CodigosTabela<TTipoRPS>({"1", "2", "3", "0"});
+QUINVO_NFSE_TABELA(TipoRPS, kTipoRPS)
+
+inline constexpr auto kStatusRPS = CodigosTabela<TStatusRPS>({"1", "2"});
+QUINVO_NFSE_TABELA(StatusRPS, kStatusRPS)
+
+// retNenhum "", then "1" to "14" up to retOutros; later values have no code.
+inline constexpr auto kRegimeEspecialTributacao = CodigosTabela<TnfseRegimeEspecialTributacao>(
+    {"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"});
+inline TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) {
+  return kRegimeEspecialTributacao.StrTo(ok, s);
+}
+
+QUINVO_CODE_PAIRS(kResponsavelRetencao, TnfseResponsavelRetencao,
+                  {{rtTomador, "1"}, {rtIntermediario, "2"}, {rtNenhum, ""}});
+inline TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) {
+  return kResponsavelRetencao.StrTo(ok, s);
+}
+
+inline constexpr auto kExigibilidadeISS = CodigosTabela<TnfseExigibilidadeISS>({"1", "2", "3", "4", "5", "6", "7", "8"});
+inline TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, std::string_view s) {
+  return kExigibilidadeISS.StrTo(ok, s);
+}
 
 // ---- settings and switches -------------------------------------------------
 

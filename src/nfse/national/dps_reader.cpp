@@ -1,5 +1,10 @@
 #include "nfse/national/dps_reader.h"
 
+#include <span>
+#include <vector>
+
+#include "nfse/national/dps_writer.h"
+
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 
@@ -9,12 +14,6 @@ namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
 
 namespace {
-
-std::string Atributo(const TFiscXmlNode* n, const char* nome) {
-  if (!n) return {};
-  auto* a = n->Attributes().Items(nome);
-  return a ? a->Content() : std::string();
-}
 
 template <class E, size_t N>
 E Codigo(const dfe::TCodeTable<E, N>& t, const std::string& s) {
@@ -167,6 +166,7 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
       NFSe.Servico.CodigoNBS = Texto(c, "cNBS");
       NFSe.Servico.CodigoInterContr = Texto(c, "cIntContrib");
     }
+    LerGruposServico(s);
   }
   if (const auto* v = Filho(n, "valores")) {
     auto& val = NFSe.Servico.Valores;
@@ -178,10 +178,147 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
       val.DescontoIncondicionado = Decimal(d, "vDescIncond");
       val.DescontoCondicionado = Decimal(d, "vDescCond");
     }
+    LerDeducoes(v);
     if (const auto* tm = Descendente(v, "tribMun")) {
       val.tribMun.tribISSQN = Codigo(ktribISSQN, Texto(tm, "tribISSQN"));
       val.tribMun.tpRetISSQN = Codigo(ktpRetISSQN, Texto(tm, "tpRetISSQN"));
       val.tribMun.pAliq = Decimal(tm, "pAliq");
+    }
+  }
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoSimples(const TFiscXmlNode* e, TEndereco& en) {
+  if (!e) return;
+  en.CEP = Texto(e, "CEP");
+  if (const TFiscXmlNode* x = Filho(e, "endExt")) dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, en);
+  en.Endereco = Texto(e, "xLgr");
+  en.Numero = Texto(e, "nro");
+  en.Complemento = Texto(e, "xCpl");
+  en.Bairro = Texto(e, "xBairro");
+}
+
+void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
+  namespace d = grupos_dps;
+  auto& sv = NFSe.Servico;
+  if (const TFiscXmlNode* c = Filho(s, "comExt")) {
+    for (auto t : {std::span<const dfe::grupo::TCampo>(d::kComExtInicio), std::span<const dfe::grupo::TCampo>(d::kComExtValor),
+                   std::span<const dfe::grupo::TCampo>(d::kComExtFaturaNT), std::span<const dfe::grupo::TCampo>(d::kComExtMecanismos),
+                   std::span<const dfe::grupo::TCampo>(d::kComExtDeclaracoes),
+                   std::span<const dfe::grupo::TCampo>(d::kComExtDeclaracoesNT), std::span<const dfe::grupo::TCampo>(d::kComExtMdic),
+                   std::span<const dfe::grupo::TCampo>(d::kComExtCambioNT)})
+      dfe::grupo::LerCampos(c, t, &sv.comExt);
+  }
+  if (const TFiscXmlNode* l = Filho(s, "lsadppu")) dfe::grupo::Ler(l, d::kLocacao, sv.Locacao);
+  if (const TFiscXmlNode* o = Filho(s, "obra")) {
+    auto& c = NFSe.ConstrucaoCivil;
+    c.CodigoObra = Texto(o, "cObra");
+    c.Cib = Texto(o, "cCIB");
+    c.inscImobFisc = Texto(o, "inscImobFisc");
+    LerEnderecoSimples(Filho(o, "end"), c.Endereco);
+  }
+  if (const TFiscXmlNode* a = Filho(s, "atvEvento")) {
+    auto& e = sv.Evento;
+    e.xNome = Texto(a, "xNome");
+    e.dtIni = DataHora(a, "dtIni");
+    e.dtFim = DataHora(a, "dtFim");
+    e.cMun = static_cast<int>(NumeroDoTexto(Texto(a, "cMun")));
+    e.idAtvEvt = Texto(a, "idAtvEvt");
+    LerEnderecoSimples(Filho(a, "end"), e.Endereco);
+  }
+  if (const TFiscXmlNode* r = Filho(s, "explRod")) dfe::grupo::Ler(r, d::kExplRod, sv.ExplRod);
+  if (const TFiscXmlNode* i = Filho(s, "infoCompl")) {
+    auto& ic = sv.infoCompl;
+    ic.idDocTec = Texto(i, "idDocTec");
+    ic.docRef = Texto(i, "docRef");
+    ic.xPed = Texto(i, "xPed");
+    if (const TFiscXmlNode* g = Filho(i, "gItemPed"))
+      for (auto* x : g->Childrens())
+        if (x->NodeType() == dfe::ntElement && x->LocalName() == "xItemPed")
+          ic.gItemPed.New().xItemPed = dfe::texto::TrimFisc(x->Content());
+    ic.xInfComp = texto::Substituir(Texto(i, "xInfComp"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
+    NFSe.OutrasInformacoes += "\r\n" + ic.xInfComp;
+  }
+}
+
+void TNFSeR_PadraoNacional::LerPessoa(const TFiscXmlNode* f, TInfoPessoa& p) {
+  if (!f) return;
+  LerDocumento(f, p.Identificacao);
+  p.Identificacao.CAEPF = Texto(f, "CAEPF");
+  p.Identificacao.InscricaoMunicipal = Texto(f, "IM");
+  p.RazaoSocial = Texto(f, "xNome");
+  LerEndereco(Filho(f, "end"), p.Endereco);
+  p.Contato.Telefone = Texto(f, "fone");
+  p.Contato.Email = Texto(f, "email");
+}
+
+void TNFSeR_PadraoNacional::LerDeducoes(const TFiscXmlNode* valores) {
+  auto& val = NFSe.Servico.Valores;
+  auto deducaoCalculada = [&] {
+    if (val.ValorDeducoes == 0 && NFSe.infNFSe.valores.vCalcDR > 0) val.ValorDeducoes = NFSe.infNFSe.valores.vCalcDR;
+  };
+  auto documentos = [](const TFiscXmlNode* g, const char* nome) {
+    std::vector<const TFiscXmlNode*> v;
+    if (const TFiscXmlNode* d = Filho(g, "documentos"))
+      for (auto* c : d->Childrens())
+        if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) v.push_back(c);
+    return v;
+  };
+  if (const TFiscXmlNode* d = Filho(valores, "vDedRed")) {
+    val.AliquotaDeducoes = Decimal(d, "pDR");
+    val.ValorDeducoes = Decimal(d, "vDR");
+    deducaoCalculada();
+    for (const TFiscXmlNode* e : documentos(d, "docDedRed")) {
+      auto& doc = val.DocDeducao.New();
+      doc.chNFSe = Texto(e, "chNFSe");
+      doc.chNFe = Texto(e, "chNFe");
+      if (const TFiscXmlNode* m = Filho(e, "NFSeMun")) {
+        doc.NFSeMun.cMunNFSeMun = Texto(m, "cMunNFSeMun");
+        doc.NFSeMun.nNFSeMun = Texto(m, "nNFSeMun");
+        doc.NFSeMun.cVerifNFSeMun = Texto(m, "cVerifNFSeMun");
+      }
+      if (const TFiscXmlNode* m = Filho(e, "NFNFS")) {
+        doc.NFNFS.nNFS = Texto(m, "nNFS");
+        doc.NFNFS.modNFS = Texto(m, "modNFS");
+        doc.NFNFS.serieNFS = Texto(m, "serieNFS");
+      }
+      doc.nDocFisc = Texto(e, "nDocFisc");
+      doc.nDoc = Texto(e, "nDoc");
+      doc.tpDedRed = Codigo(ktpDedRed, Texto(e, "tpDedRed"));
+      doc.xDescOutDed = Texto(e, "xDescOutDed");
+      doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
+      doc.vDedutivelRedutivel = Decimal(e, "vDedutivelRedutivel");
+      doc.vDeducaoReducao = Decimal(e, "vDeducaoReducao");
+      LerPessoa(Filho(e, "fornec"), doc.fornec);
+    }
+  }
+  if (const TFiscXmlNode* a = Filho(valores, "vAjusteBC")) {
+    val.pAjusteBCISSQN = Decimal(a, "pAjusteBCISSQN");
+    val.vAjusteBCISSQN = Decimal(a, "vAjusteBCISSQN");
+    val.vAjusteBCIBSCBSComExt = Decimal(a, "vAjusteBCIBSCBSComExt");
+    deducaoCalculada();
+    for (const TFiscXmlNode* e : documentos(a, "docAjusteBC")) {
+      auto& doc = val.docAjusteBC.New();
+      doc.tpAjusteBC = Codigo(ktpAjusteBC, Texto(e, "tpAjusteBC"));
+      doc.xTpAjusteBC = Texto(e, "xTpAjusteBC");
+      doc.vTotDoc = Decimal(e, "vTotDoc");
+      doc.vAjusteAplic = Decimal(e, "vAjusteAplic");
+      doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
+      doc.dtCompDoc = DataHora(e, "dtCompDoc");
+      if (const TFiscXmlNode* r = Filho(e, "dFeNacional")) {
+        doc.dFeNacional.tipoChaveDFe = Codigo(ktipoChaveDFe, Texto(r, "tipoChaveDFe"));
+        doc.dFeNacional.xTipoChaveDFe = Texto(r, "xTipoChaveDFe");
+        doc.dFeNacional.ChaveDFe = Texto(r, "chaveDFe");
+      }
+      if (const TFiscXmlNode* r = Filho(e, "docFiscalOutro")) {
+        doc.docFiscalOutro.cMunDocFiscal = static_cast<int>(NumeroDoTexto(Texto(r, "cMunDocFiscal")));
+        doc.docFiscalOutro.nDocFiscal = Texto(r, "nDocFiscal");
+        doc.docFiscalOutro.xDocFiscal = Texto(r, "xDocFiscal");
+      }
+      if (const TFiscXmlNode* r = Filho(e, "docOutro")) {
+        doc.docOutro.nDoc = Texto(r, "nDoc");
+        doc.docOutro.xDoc = Texto(r, "xDoc");
+      }
+      LerPessoa(Filho(e, "fornec"), doc.fornec);
     }
   }
 }

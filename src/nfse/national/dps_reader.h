@@ -16,6 +16,13 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void LerInfDps(const dfe::TFiscXmlNode* dps);
   static void LerDocumento(const dfe::TFiscXmlNode* n, TIdentificacao& id);
   static void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e);
+  // comExt, lsadppu, obra, atvEvento, explRod and infoCompl of serv.
+  void LerGruposServico(const dfe::TFiscXmlNode* serv);
+  // vDedRed and vAjusteBC of valores, with their documents.
+  void LerDeducoes(const dfe::TFiscXmlNode* valores);
+  void LerPessoa(const dfe::TFiscXmlNode* fornec, TInfoPessoa& p);
+  // The address of a work or an event (CEP or endExt, then the street).
+  static void LerEnderecoSimples(const dfe::TFiscXmlNode* end, TEndereco& e);
 };
 
 }  // namespace quinvo::nfse

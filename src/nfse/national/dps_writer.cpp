@@ -1,6 +1,7 @@
 #include "nfse/national/dps_writer.h"
 
 #include <cstdio>
+#include <span>
 
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
@@ -57,6 +58,63 @@ constexpr g::TCampo kPTotTrib[] = {
 };
 
 }  // namespace
+
+// Groups shared with the DPS reader.
+namespace grupos_dps {
+
+using C = TComExterior;
+const g::TCampo kComExtInicio[] = {
+    g::CampoCodigo<&C::mdPrestacao, mdPrestacaoToStr, StrTomdPrestacao>(tcStr, "#1", "mdPrestacao", 1, 1, 1, ""),
+    g::CampoCodigo<&C::vincPrest, vincPrestToStr, StrTovincPrest>(tcStr, "#1", "vincPrest", 1, 1, 1, ""),
+    g::Campo<&C::tpMoeda>(tcInt, "#1", "tpMoeda", 3, 3, 1, ""),
+};
+const g::TCampo kComExtFaturaNT[] = {
+    g::Campo<&C::nFatura>(tcStr, "#1", "nFatura", 1, 20, 0, ""),
+    g::Campo<&C::vFatura>(tcDe2, "#1", "vFatura", 1, 15, 0, ""),
+};
+const g::TCampo kComExtValor[] = {
+    g::Campo<&C::vServMoeda>(tcDe2, "#1", "vServMoeda", 1, 15, 1, ""),
+};
+const g::TCampo kComExtMecanismos[] = {
+    g::CampoCodigo<&C::mecAFComexP, mecAFComexPToStr, StrTomecAFComexP>(tcStr, "#1", "mecAFComexP", 2, 2, 1, ""),
+    g::CampoCodigo<&C::mecAFComexT, mecAFComexTToStr, StrTomecAFComexT>(tcStr, "#1", "mecAFComexT", 2, 2, 1, ""),
+    g::CampoCodigo<&C::movTempBens, MovTempBensToStr, StrToMovTempBens>(tcStr, "#1", "movTempBens", 1, 1, 1, ""),
+};
+const g::TCampo kComExtDeclaracoesNT[] = {
+    g::Campo<&C::nDUIMP>(tcStr, "#1", "nDUIMP", 15, 15, 0, ""),
+    g::Campo<&C::nDUE>(tcStr, "#1", "nDUE", 14, 14, 0, ""),
+};
+const g::TCampo kComExtDeclaracoes[] = {
+    g::Campo<&C::nDI>(tcStr, "#1", "nDI", 1, 12, 0, ""),
+    g::Campo<&C::nRE>(tcStr, "#1", "nRE", 1, 12, 0, ""),
+};
+const g::TCampo kComExtMdic[] = {g::Campo<&C::mdic>(tcInt, "#1", "mdic", 1, 1, 1, "")};
+const g::TCampo kComExtCambioNT[] = {g::Campo<&C::nContCambio>(tcStr, "#1", "nContCambio", 1, 20, 0, "")};
+
+const g::TCampo kLocacao[] = {
+    g::CampoCodigo<&TLocacao::categ, categToStr, StrTocateg>(tcStr, "#1", "categ", 1, 1, 1, ""),
+    g::CampoCodigo<&TLocacao::objeto, objetoToStr, StrToobjeto>(tcStr, "#1", "objeto", 1, 1, 1, ""),
+    g::Campo<&TLocacao::extensao>(tcStr, "#1", "extensao", 1, 5, 1, ""),
+    g::Campo<&TLocacao::nPostes>(tcInt, "#1", "nPostes", 1, 6, 1, ""),
+};
+
+const g::TCampo kExplRod[] = {
+    g::CampoCodigo<&TExplRod::categVeic, categVeicToStr, StrTocategVeic>(tcStr, "#1", "categVeic", 2, 2, 1, ""),
+    g::Campo<&TExplRod::nEixos>(tcInt, "#1", "nEixos", 1, 2, 1, ""),
+    g::CampoCodigo<&TExplRod::rodagem, rodagemToStr, StrTorodagem>(tcStr, "#1", "rodagem", 1, 1, 1, ""),
+    g::Campo<&TExplRod::sentido>(tcStr, "#1", "sentido", 1, 3, 1, ""),
+    g::Campo<&TExplRod::placa>(tcStr, "#1", "placa", 1, 7, 1, ""),
+    g::Campo<&TExplRod::codAcessoPed>(tcStr, "#1", "codAcessoPed", 1, 10, 1, ""),
+    g::Campo<&TExplRod::codContrato>(tcStr, "#1", "codContrato", 1, 4, 1, ""),
+};
+
+const g::TCampo kEnderecoExterior[] = {
+    g::Campo<&TEndereco::CEP>(tcStr, "#1", "cEndPost", 1, 11, 1, ""),
+    g::Campo<&TEndereco::xMunicipio>(tcStr, "#1", "xCidade", 1, 60, 1, ""),
+    g::Campo<&TEndereco::UF>(tcStr, "#1", "xEstProvReg", 1, 60, 1, ""),
+};
+
+}  // namespace grupos_dps
 
 std::string TNFSeW_PadraoNacional::GerarIdDPS(const std::string& codMun, const std::string& cnpjCpf,
                                               const std::string& serie, const std::string& numero) {
@@ -242,23 +300,175 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPessoa(const char* tag, const TIdent
   return p;
 }
 
+std::string TNFSeW_PadraoNacional::ComQuebrasDoProvedor(const std::string& s) const {
+  // The options' marker becomes the provider's line-break text; real line
+  // breaks become the marker when the element is written.
+  const std::string& marca = Opcoes().QuebraLinha;
+  const std::string base = texto::TrocarQuebraDeLinha(s, marca);
+  return marca.empty() ? base : texto::Substituir(base, marca, FpAOwner.ConfigGeral().QuebradeLinha);
+}
+
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarServico() {
-  const auto& s = NFSe.Servico;
   auto serv = CreateElement("serv");
+  serv->AppendChild(GerarLocalPrestacao());
+  serv->AppendChild(GerarCodigoServico());
+  serv->AppendChild(GerarComercioExterior());
+  if (VersaoNFSe == ve100) serv->AppendChild(GerarLocacaoSublocacao());
+  if (PossuiObra()) serv->AppendChild(GerarObra());
+  serv->AppendChild(GerarAtividadeEvento());
+  serv->AppendChild(GerarInformacoesComplementares());
+  return serv;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarLocalPrestacao() {
+  const auto& s = NFSe.Servico;
   auto loc = CreateElement("locPrest");
   if (!s.CodigoMunicipio.empty())
     Campo(loc.get(), tcStr, "cLocPrestacao", 7, 7, 1, s.CodigoMunicipio);
   else
+    // The ISO code of the BACEN country code is not kept here: the element
+    // goes out empty and the alert tells it.
     Campo(loc.get(), tcStr, "cPaisPrestacao", 2, 2, 1, std::string());
-  serv->AppendChild(std::move(loc));
+  return loc;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarCodigoServico() {
+  const auto& s = NFSe.Servico;
   auto c = CreateElement("cServ");
-  Campo(c.get(), tcStr, "cTribNac", 6, 6, 1, s.ItemListaServico);
-  Campo(c.get(), tcStr, "cTribMun", 3, 3, 0, s.CodigoTributacaoMunicipio);
-  Campo(c.get(), tcStr, "xDescServ", 1, 2000, 1, texto::TrocarQuebraDeLinha(s.Discriminacao, Opcoes().QuebraLinha));
-  Campo(c.get(), tcStr, "cNBS", 9, 9, 0, s.CodigoNBS);
-  Campo(c.get(), tcStr, "cIntContrib", 1, 20, 0, s.CodigoInterContr);
-  serv->AppendChild(std::move(c));
-  return serv;
+  TFiscXmlNode* n = c.get();
+  const bool nt = FpVersaoNT != ntPNNenhuma;
+  auto descricao = [&] { Campo(n, tcStr, "xDescServ", 1, 2000, 1, ComQuebrasDoProvedor(s.Discriminacao)); };
+  Campo(n, tcStr, "cTribNac", 6, 6, 1, s.ItemListaServico);
+  Campo(n, tcStr, "cTribMun", 3, 3, 0, s.CodigoTributacaoMunicipio);
+  if (!nt) descricao();
+  Campo(n, tcStr, "cNBS", 9, 9, 0, s.CodigoNBS);
+  Campo(n, tcStr, "cIntContrib", 1, 20, 0, s.CodigoInterContr);
+  if (nt) descricao();
+  return c;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarComercioExterior() {
+  namespace d = grupos_dps;
+  const auto& c = NFSe.Servico.comExt;
+  if (c.tpMoeda <= 0) return nullptr;
+  const bool nt = FpVersaoNT != ntPNNenhuma;
+  auto e = CreateElement("comExt");
+  TFiscXmlNode* n = e.get();
+  g::Escrever(*this, n, d::kComExtInicio, c);
+  g::Escrever(*this, n, nt ? std::span<const g::TCampo>(d::kComExtFaturaNT) : std::span<const g::TCampo>(d::kComExtValor), c);
+  g::Escrever(*this, n, d::kComExtMecanismos, c);
+  g::Escrever(*this, n, nt ? std::span<const g::TCampo>(d::kComExtDeclaracoesNT) : std::span<const g::TCampo>(d::kComExtDeclaracoes), c);
+  g::Escrever(*this, n, d::kComExtMdic, c);
+  if (nt) g::Escrever(*this, n, d::kComExtCambioNT, c);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarLocacaoSublocacao() {
+  const auto& l = NFSe.Servico.Locacao;
+  if (l.extensao.empty()) return nullptr;
+  auto e = CreateElement("lsadppu");
+  g::Escrever(*this, e.get(), grupos_dps::kLocacao, l);
+  return e;
+}
+
+bool TNFSeW_PadraoNacional::PossuiObra() const {
+  const auto& c = NFSe.ConstrucaoCivil;
+  return !c.CodigoObra.empty() || !c.Cib.empty() || !c.Endereco.CEP.empty();
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarObra() {
+  const auto& c = NFSe.ConstrucaoCivil;
+  auto e = CreateElement("obra");
+  Campo(e.get(), tcStr, "inscImobFisc", 1, 30, 0, c.inscImobFisc);
+  if (!c.CodigoObra.empty())
+    Campo(e.get(), tcStr, "cObra", 1, 30, 1, c.CodigoObra);
+  else if (!c.Cib.empty())
+    Campo(e.get(), tcStr, "cCIB", 1, 8, 1, c.Cib);
+  else
+    e->AppendChild(GerarEnderecoObra());
+  return e;
+}
+
+void TNFSeW_PadraoNacional::GerarLogradouro(TFiscXmlNode* n, const TEndereco& e) {
+  Campo(n, tcStr, "xLgr", 1, 255, 1, e.Endereco);
+  Campo(n, tcStr, "nro", 1, 60, 1, e.Numero);
+  Campo(n, tcStr, "xCpl", 1, 156, 0, e.Complemento);
+  Campo(n, tcStr, "xBairro", 1, 60, 1, e.Bairro);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoObra() {
+  const auto& en = NFSe.ConstrucaoCivil.Endereco;
+  auto e = CreateElement("end");
+  if (en.CodigoPais != 0 && en.CodigoPais != 1058)
+    e->AppendChild(GerarEnderecoExteriorObra());
+  else
+    Campo(e.get(), tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(en.CEP));
+  GerarLogradouro(e.get(), en);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExterior(const TEndereco& en) {
+  auto e = CreateElement("endExt");
+  g::Escrever(*this, e.get(), grupos_dps::kEnderecoExterior, en);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExteriorObra() {
+  return GerarEnderecoExterior(NFSe.ConstrucaoCivil.Endereco);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarAtividadeEvento() {
+  const auto& ev = NFSe.Servico.Evento;
+  if (ev.xNome.empty()) return nullptr;
+  auto e = CreateElement("atvEvento");
+  TFiscXmlNode* n = e.get();
+  Campo(n, tcStr, "xNome", 1, 255, 1, ev.xNome);
+  Campo(n, tcDat, "dtIni", 10, 10, 1, ev.dtIni);
+  Campo(n, tcDat, "dtFim", 10, 10, 1, ev.dtFim);
+  if (FpVersaoNT != ntPNNenhuma && ev.cMun > 0) Campo(n, tcInt, "cMun", 7, 7, 1, static_cast<long long>(ev.cMun));
+  if (!ev.idAtvEvt.empty())
+    Campo(n, tcStr, "idAtvEvt", 1, 30, 1, ev.idAtvEvt);
+  else
+    n->AppendChild(GerarEnderecoEvento());
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoEvento() {
+  const auto& en = NFSe.Servico.Evento.Endereco;
+  auto e = CreateElement("end");
+  // A filled state marks a foreign address here, not the country code.
+  if (!en.UF.empty())
+    e->AppendChild(GerarEnderecoExteriorEvento());
+  else
+    Campo(e.get(), tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(en.CEP));
+  GerarLogradouro(e.get(), en);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExteriorEvento() {
+  return GerarEnderecoExterior(NFSe.Servico.Evento.Endereco);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInformacoesComplementares() {
+  const auto& i = NFSe.Servico.infoCompl;
+  if (i.idDocTec.empty() && i.docRef.empty() && i.xInfComp.empty() && i.xPed.empty() && i.gItemPed.Count() == 0)
+    return nullptr;
+  auto e = CreateElement("infoCompl");
+  Campo(e.get(), tcStr, "idDocTec", 1, 40, 0, i.idDocTec);
+  Campo(e.get(), tcStr, "docRef", 1, 255, 0, i.docRef);
+  Campo(e.get(), tcStr, "xPed", 1, 60, 0, i.xPed);
+  e->AppendChild(GerarItensPedido());
+  Campo(e.get(), tcStr, "xInfComp", 1, 2000, 0, ComQuebrasDoProvedor(i.xInfComp));
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarItensPedido() {
+  const auto& itens = NFSe.Servico.infoCompl.gItemPed;
+  if (itens.Count() == 0) return nullptr;
+  auto e = CreateElement("gItemPed");
+  for (int i = 0; i < itens.Count(); ++i) Campo(e.get(), tcStr, "xItemPed", 1, 60, 1, itens[i].xItemPed);
+  AlertarOcorrencias(itens.Count(), 99, "xItemPed");
+  return e;
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarValores() {
@@ -272,8 +482,148 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarValores() {
     g::Escrever(*this, d.get(), kDescontos, v);
     valores->AppendChild(std::move(d));
   }
+  valores->AppendChild(FpVersaoNT == ntPNNenhuma ? GerarDeducaoReducao() : GerarAjusteBaseCalculo());
   valores->AppendChild(GerarTributacao());
   return valores;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDeducaoReducao() {
+  const auto& v = NFSe.Servico.Valores;
+  auto e = CreateElement("vDedRed");
+  if (v.AliquotaDeducoes > 0)
+    Campo(e.get(), tcDe2, "pDR", 1, 5, 1, v.AliquotaDeducoes);
+  else if (v.ValorDeducoes > 0)
+    Campo(e.get(), tcDe2, "vDR", 1, 15, 1, v.ValorDeducoes);
+  else if (v.DocDeducao.Count() > 0)
+    e->AppendChild(GerarDocumentosDeducao());
+  else
+    return nullptr;
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarAjusteBaseCalculo() {
+  const auto& v = NFSe.Servico.Valores;
+  if (!(v.pAjusteBCISSQN > 0 || v.vAjusteBCISSQN > 0 || v.docAjusteBC.Count() > 0 || v.vAjusteBCIBSCBSComExt != 0))
+    return nullptr;
+  auto e = CreateElement("vAjusteBC");
+  if (v.vAjusteBCISSQN > 0)
+    Campo(e.get(), tcDe2, "vAjusteBCISSQN", 1, 15, 1, v.vAjusteBCISSQN);
+  else if (v.pAjusteBCISSQN > 0)
+    Campo(e.get(), tcDe2, "pAjusteBCISSQN", 3, 5, 1, v.pAjusteBCISSQN);
+  if (v.docAjusteBC.Count() > 0) e->AppendChild(GerarDocumentosAjusteBC());
+  if (v.vAjusteBCIBSCBSComExt != 0) Campo(e.get(), tcDe2, "vAjusteBCIBSCBSComExt", 1, 16, 1, v.vAjusteBCIBSCBSComExt);
+  return e;
+}
+
+void TNFSeW_PadraoNacional::AlertarOcorrencias(int quantidade, int maximo, const char* tag) {
+  if (quantidade > maximo)
+    wAlerta("#1", tag, "", "Número de ocorrências maior que o máximo permitido - Máximo " + std::to_string(maximo));
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosDeducao() {
+  auto e = CreateElement("documentos");
+  const auto& docs = NFSe.Servico.Valores.DocDeducao;
+  for (int i = 0; i < docs.Count(); ++i) {
+    const auto& d = docs[i];
+    auto doc = CreateElement("docDedRed");
+    TFiscXmlNode* n = doc.get();
+    // The document is named by the first identification it has.
+    if (!d.chNFSe.empty())
+      Campo(n, tcStr, "chNFSe", 50, 50, 1, d.chNFSe);
+    else if (!d.chNFe.empty())
+      Campo(n, tcStr, "chNFe", 44, 44, 1, d.chNFe);
+    else if (!d.NFSeMun.cMunNFSeMun.empty()) {
+      auto m = CreateElement("NFSeMun");
+      Campo(m.get(), tcStr, "cMunNFSeMun", 7, 7, 1, d.NFSeMun.cMunNFSeMun);
+      Campo(m.get(), tcStr, "nNFSeMun", 15, 15, 1, d.NFSeMun.nNFSeMun);
+      Campo(m.get(), tcStr, "cVerifNFSeMun", 1, 9, 1, d.NFSeMun.cVerifNFSeMun);
+      n->AppendChild(std::move(m));
+    } else if (!d.NFNFS.nNFS.empty()) {
+      auto m = CreateElement("NFNFS");
+      Campo(m.get(), tcStr, "nNFS", 7, 7, 1, d.NFNFS.nNFS);
+      Campo(m.get(), tcStr, "modNFS", 15, 15, 1, d.NFNFS.modNFS);
+      Campo(m.get(), tcStr, "serieNFS", 1, 15, 1, d.NFNFS.serieNFS);
+      n->AppendChild(std::move(m));
+    } else if (!d.nDocFisc.empty()) {
+      Campo(n, tcStr, "nDocFisc", 1, 255, 1, d.nDocFisc);
+    } else {
+      Campo(n, tcStr, "nDoc", 1, 255, 0, d.nDoc);
+    }
+    Campo(n, tcStr, "tpDedRed", 1, 2, 1, FpAOwner.tpDedRedToStr(d.tpDedRed));
+    Campo(n, tcStr, "xDescOutDed", 1, 150, 0, d.xDescOutDed);
+    Campo(n, tcDat, "dtEmiDoc", 10, 10, 1, d.dtEmiDoc);
+    Campo(n, tcDe2, "vDedutivelRedutivel", 1, 15, 1, d.vDedutivelRedutivel);
+    Campo(n, tcDe2, "vDeducaoReducao", 1, 15, 1, d.vDeducaoReducao);
+    n->AppendChild(GerarFornecedorDeducao(i));
+    e->AppendChild(std::move(doc));
+  }
+  AlertarOcorrencias(docs.Count(), 1000, "docDedRed");
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarFornecedorDeducao(int indice) {
+  const auto& f = NFSe.Servico.Valores.DocDeducao[indice].fornec;
+  if (f.RazaoSocial.empty()) return nullptr;
+  return GerarFornecedor(f, 1);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarFornecedor(const TInfoPessoa& f, int ocorrenciasNome) {
+  auto e = CreateElement("fornec");
+  TFiscXmlNode* n = e.get();
+  GerarDocumento(n, f.Identificacao);
+  Campo(n, tcStr, "CAEPF", 1, 14, 0, f.Identificacao.CAEPF);
+  Campo(n, tcStr, "IM", 1, 15, 0, f.Identificacao.InscricaoMunicipal);
+  Campo(n, tcStr, "xNome", 1, 300, ocorrenciasNome, f.RazaoSocial);
+  n->AppendChild(GerarEnderecoFornecedor(f.Endereco));
+  Campo(n, tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(f.Contato.Telefone));
+  Campo(n, tcStr, "email", 1, 80, 0, f.Contato.Email);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoFornecedor(const TEndereco& en) {
+  // A supplier's address has the form of a party's.
+  if (en.CodigoMunicipio.empty() && en.CodigoPais == 0) return nullptr;
+  return GerarEndereco(en, false);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosAjusteBC() {
+  auto e = CreateElement("documentos");
+  const auto& docs = NFSe.Servico.Valores.docAjusteBC;
+  for (int i = 0; i < docs.Count(); ++i) {
+    const auto& d = docs[i];
+    auto doc = CreateElement("docAjusteBC");
+    TFiscXmlNode* n = doc.get();
+    Campo(n, tcStr, "tpAjusteBC", 1, 3, 1, tpAjusteBCToStr(d.tpAjusteBC));
+    Campo(n, tcStr, "xTpAjusteBC", 1, 150, 0, d.xTpAjusteBC);
+    Campo(n, tcDe2, "vTotDoc", 1, 15, 1, d.vTotDoc);
+    Campo(n, tcDe2, "vAjusteAplic", 1, 15, 1, d.vAjusteAplic);
+    Campo(n, tcDat, "dtEmiDoc", 10, 10, 0, d.dtEmiDoc);
+    Campo(n, tcDat, "dtCompDoc", 10, 10, 0, d.dtCompDoc);
+    if (!d.dFeNacional.ChaveDFe.empty()) {
+      auto r = CreateElement("dFeNacional");
+      Campo(r.get(), tcStr, "tipoChaveDFe", 1, 1, 1, tipoChaveDFeToStr(d.dFeNacional.tipoChaveDFe));
+      Campo(r.get(), tcStr, "xTipoChaveDFe", 1, 255, 0, d.dFeNacional.xTipoChaveDFe);
+      Campo(r.get(), tcStr, "chaveDFe", 1, 50, 1, d.dFeNacional.ChaveDFe);
+      n->AppendChild(std::move(r));
+    } else if (!d.docFiscalOutro.nDocFiscal.empty()) {
+      auto r = CreateElement("docFiscalOutro");
+      Campo(r.get(), tcInt, "cMunDocFiscal", 7, 7, 1, static_cast<long long>(d.docFiscalOutro.cMunDocFiscal));
+      Campo(r.get(), tcStr, "nDocFiscal", 1, 255, 1, d.docFiscalOutro.nDocFiscal);
+      Campo(r.get(), tcStr, "xDocFiscal", 1, 255, 1, d.docFiscalOutro.xDocFiscal);
+      n->AppendChild(std::move(r));
+    } else {
+      auto r = CreateElement("docOutro");
+      Campo(r.get(), tcStr, "nDoc", 1, 255, 1, d.docOutro.nDoc);
+      Campo(r.get(), tcStr, "xDoc", 1, 255, 1, d.docOutro.xDoc);
+      n->AppendChild(std::move(r));
+    }
+    const auto& f = d.fornec;
+    if (!f.Identificacao.CpfCnpj.empty() || !f.Identificacao.Nif.empty() || !f.RazaoSocial.empty())
+      n->AppendChild(GerarFornecedor(f, 0));
+    e->AppendChild(std::move(doc));
+  }
+  AlertarOcorrencias(docs.Count(), 1000, "docAjusteBC");
+  return e;
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {
@@ -281,23 +631,42 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {
   auto trib = CreateElement("trib");
   auto mun = CreateElement("tribMun");
   const auto& m = v.tribMun;
-  Campo(mun.get(), tcStr, "tribISSQN", 1, 1, 1, tribISSQNToStr(m.tribISSQN));
-  if (m.tribISSQN == tiImunidade) Campo(mun.get(), tcStr, "tpImunidade", 1, 1, 0, tpImunidadeToStr(m.tpImunidade));
-  if (!m.nProcesso.empty()) {
+  auto imunidade = [&] {
+    if (m.tribISSQN == tiImunidade) Campo(mun.get(), tcStr, "tpImunidade", 1, 1, 0, tpImunidadeToStr(m.tpImunidade));
+  };
+  auto suspensao = [&] {
+    if (m.nProcesso.empty()) return;
     auto e = CreateElement("exigSusp");
     Campo(e.get(), tcStr, "tpSusp", 1, 1, 1, tpSuspToStr(m.tpSusp));
     Campo(e.get(), tcStr, "nProcesso", 30, 30, 1, m.nProcesso);
     mun->AppendChild(std::move(e));
-  }
-  if (!m.nBM.empty()) {
+  };
+  auto beneficio = [&] {
+    if (m.nBM.empty()) return;
     auto b = CreateElement("BM");
     Campo(b.get(), tcStr, "nBM", 14, 14, 1, m.nBM);
     Campo(b.get(), tcDe2, "vRedBCBM", 1, 15, 0, m.vRedBCBM);
     Campo(b.get(), tcDe2, "pRedBCBM", 1, 5, 0, m.pRedBCBM);
     mun->AppendChild(std::move(b));
+  };
+  auto retencao = [&] { Campo(mun.get(), tcStr, "tpRetISSQN", 1, 1, 1, tpRetISSQNToStr(m.tpRetISSQN)); };
+  auto aliquota = [&] { Campo(mun.get(), tcDe2, "pAliq", 1, 5, 0, m.pAliq); };
+  Campo(mun.get(), tcStr, "tribISSQN", 1, 1, 1, tribISSQNToStr(m.tribISSQN));
+  if (VersaoNFSe == ve100) {
+    // Layout 1.00 keeps its own order (benefit first, the withholding last),
+    // as its published set requires.
+    beneficio();
+    suspensao();
+    imunidade();
+    aliquota();
+    retencao();
+  } else {
+    imunidade();
+    suspensao();
+    beneficio();
+    retencao();
+    aliquota();
   }
-  Campo(mun.get(), tcStr, "tpRetISSQN", 1, 1, 1, tpRetISSQNToStr(m.tpRetISSQN));
-  Campo(mun.get(), tcDe2, "pAliq", 1, 5, 0, m.pAliq);
   trib->AppendChild(std::move(mun));
 
   const auto& f = v.tribFed;

@@ -5,9 +5,18 @@
 #include <cstdint>
 #include <string>
 
+#include "dfe/xml/fisc_group_table.h"
 #include "nfse/provider/writer_base.h"
 
 namespace quinvo::nfse {
+
+// The DPS groups described as field tables, written here and read back by
+// the DPS reader.
+namespace grupos_dps {
+extern const dfe::grupo::TCampo kComExtInicio[3], kComExtFaturaNT[2], kComExtValor[1], kComExtMecanismos[3],
+    kComExtDeclaracoesNT[2], kComExtDeclaracoes[2], kComExtMdic[1], kComExtCambioNT[1], kLocacao[4], kExplRod[7],
+    kEnderecoExterior[3];
+}
 
 class TNFSeW_PadraoNacional : public TNFSeWClass {
  public:
@@ -39,8 +48,41 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
                                    const TEndereco& end, const TContato& contato);
   dfe::TFiscXmlNodePtr GerarEndereco(const TEndereco& e, bool prestador);
   void GerarDocumento(dfe::TFiscXmlNode* pai, const TIdentificacao& id);
-  dfe::TFiscXmlNodePtr GerarServico();
+  virtual dfe::TFiscXmlNodePtr GerarServico();
+  dfe::TFiscXmlNodePtr GerarLocalPrestacao();
+  virtual dfe::TFiscXmlNodePtr GerarCodigoServico();
+  // Nothing when the currency code is 0 (no foreign trade).
+  dfe::TFiscXmlNodePtr GerarComercioExterior();
+  // Layout 1.00 only; nothing without an extension.
+  dfe::TFiscXmlNodePtr GerarLocacaoSublocacao();
+  // A work code, a CIB or a work address CEP brings the work in.
+  bool PossuiObra() const;
+  virtual dfe::TFiscXmlNodePtr GerarObra();
+  dfe::TFiscXmlNodePtr GerarEnderecoObra();
+  virtual dfe::TFiscXmlNodePtr GerarEnderecoExteriorObra();
+  // Nothing without the event's name.
+  virtual dfe::TFiscXmlNodePtr GerarAtividadeEvento();
+  virtual dfe::TFiscXmlNodePtr GerarEnderecoEvento();
+  virtual dfe::TFiscXmlNodePtr GerarEnderecoExteriorEvento();
+  // Nothing when none of its sources is set.
+  dfe::TFiscXmlNodePtr GerarInformacoesComplementares();
+  dfe::TFiscXmlNodePtr GerarItensPedido();
+  dfe::TFiscXmlNodePtr GerarEnderecoExterior(const TEndereco& e);
+  void GerarLogradouro(dfe::TFiscXmlNode* n, const TEndereco& e);
+  std::string ComQuebrasDoProvedor(const std::string& s) const;
   dfe::TFiscXmlNodePtr GerarValores();
+  // Without a technical-note level: the rate, else the value, else the documents.
+  dfe::TFiscXmlNodePtr GerarDeducaoReducao();
+  // With a technical-note level.
+  dfe::TFiscXmlNodePtr GerarAjusteBaseCalculo();
+  dfe::TFiscXmlNodePtr GerarDocumentosDeducao();
+  // Nothing when the supplier has no name.
+  virtual dfe::TFiscXmlNodePtr GerarFornecedorDeducao(int indice);
+  dfe::TFiscXmlNodePtr GerarDocumentosAjusteBC();
+  dfe::TFiscXmlNodePtr GerarFornecedor(const TInfoPessoa& f, int ocorrenciasNome);
+  // Nothing without a municipality code or a country.
+  dfe::TFiscXmlNodePtr GerarEnderecoFornecedor(const TEndereco& e);
+  void AlertarOcorrencias(int quantidade, int maximo, const char* tag);
   dfe::TFiscXmlNodePtr GerarTributacao();
   void Campo(dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int ocorrencias,
              const dfe::TFiscVariant& valor, const char* descricao = "");

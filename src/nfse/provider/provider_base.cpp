@@ -272,6 +272,7 @@ bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tip
   r->Arquivo = xml;
   r->Ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
   r->Provedor = cfg.Geral().Provedor;
+  r->IniParams = &cfg.Geral().IniParams();
   const bool ok = r->LerXml();
   tipo = r->tpXML;
   xmlTratado = r->Arquivo;
@@ -285,6 +286,7 @@ bool TFiscNFSeXProvider::LerIni(const std::string& ini, TNFSe& nfse) {
   auto r = CriarLeitorXml(nfse);
   r->Arquivo = ini;
   r->Provedor = FAOwner.ConfiguracoesNFSe().Geral().Provedor;
+  r->IniParams = &FAOwner.ConfiguracoesNFSe().Geral().IniParams();
   return r->LerIni();
 }
 
@@ -347,6 +349,8 @@ std::string TFiscNFSeXProvider::Chamar(TServicoNFSe s, TFiscNFSeXWebservice& ws,
       switch (MetodoDe(s)) {
         case tmConsultarNFSePorChave: return ws.ConsultarNFSePorChave(cab, m);
         case tmConsultarNFSePorFaixa: return ws.ConsultarNFSePorFaixa(cab, m);
+        case tmConsultarNFSeServicoPrestado: return ws.ConsultarNFSeServicoPrestado(cab, m);
+        case tmConsultarNFSeServicoTomado: return ws.ConsultarNFSeServicoTomado(cab, m);
         default: return ws.ConsultarNFSe(cab, m);
       }
     case TServicoNFSe::CancelaNFSe: return ws.Cancelar(cab, m);
@@ -400,7 +404,19 @@ void TFiscNFSeXProvider::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
     case TServicoNFSe::ConsultaSituacao: return assinar(FConfigAssinar.ConsultarSituacao, FConfigMsgDados.ConsultarSituacao);
     case TServicoNFSe::ConsultaLoteRps: return assinar(FConfigAssinar.ConsultarLote, FConfigMsgDados.ConsultarLote);
     case TServicoNFSe::ConsultaNFSeporRps: return assinar(FConfigAssinar.ConsultarNFSeRps, FConfigMsgDados.ConsultarNFSeRps);
-    case TServicoNFSe::ConsultaNFSe: return assinar(FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe);
+    case TServicoNFSe::ConsultaNFSe:
+      // The query's kind chose the message, and so its signing switch.
+      switch (FAOwner.WebService().ConsultaNFSe.Metodo) {
+        case tmConsultarNFSePorFaixa:
+          return assinar(FConfigAssinar.ConsultarNFSePorFaixa, FConfigMsgDados.ConsultarNFSePorFaixa);
+        case tmConsultarNFSeServicoPrestado:
+          return assinar(FConfigAssinar.ConsultarNFSeServicoPrestado, FConfigMsgDados.ConsultarNFSeServicoPrestado);
+        case tmConsultarNFSeServicoTomado:
+          return assinar(FConfigAssinar.ConsultarNFSeServicoTomado, FConfigMsgDados.ConsultarNFSeServicoTomado);
+        case tmConsultarNFSePorChave:
+          return assinar(FConfigAssinar.ConsultarNFSePorChave, FConfigMsgDados.ConsultarNFSePorChave);
+        default: return assinar(FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe);
+      }
     case TServicoNFSe::ConsultaLinkNFSe: return assinar(FConfigAssinar.ConsultarLinkNFSe, FConfigMsgDados.ConsultarLinkNFSe);
     case TServicoNFSe::CancelaNFSe: return assinar(FConfigAssinar.CancelarNFSe, FConfigMsgDados.CancelarNFSe);
     case TServicoNFSe::SubstituiNFSe: return assinar(FConfigAssinar.SubstituirNFSe, FConfigMsgDados.SubstituirNFSe);
@@ -606,6 +622,90 @@ void TFiscNFSeXProvider::SubstituiNFSe() {
     if (ini != std::string::npos && fim != std::string::npos && fim > ini) r.PedCanc = r.PedCanc.substr(ini + 1, fim - ini - 1);
   }
   Executar(TServicoNFSe::SubstituiNFSe);
+}
+
+// ---- message pieces ------------------------------------------------------------
+
+std::string Tag(const std::string& prefixo, const std::string& nome, const std::string& conteudo,
+                const std::string& atributos) {
+  return "<" + prefixo + nome + atributos + ">" + conteudo + "</" + prefixo + nome + ">";
+}
+
+std::string SemDeclaracao(std::string s) {
+  if (s.rfind("<?", 0) == 0) s.erase(0, s.find("?>") + 2);
+  return s;
+}
+
+std::string TFiscNFSeXProvider::GerarCabecalho(const std::string& ns) const {
+  return "<cabecalho versao=\"" + FConfigWebServices.VersaoAtrib + "\" xmlns=\"" +
+         (ns.empty() ? FConfigMsgDados.XmlRps.xmlns : ns) + "\"><versaoDados>" + FConfigWebServices.VersaoDados +
+         "</versaoDados></cabecalho>";
+}
+
+std::string TFiscNFSeXProvider::GetCpfCnpj(const std::string& doc, const std::string& prefixo) {
+  const std::string d = dfe::texto::LetrasENumerosMaiusculas(doc);
+  if (d.empty()) return {};
+  return Tag(prefixo, d.size() == 14 ? "Cnpj" : "Cpf", d);
+}
+
+std::string TFiscNFSeXProvider::GetInscMunic(const std::string& im, const std::string& prefixo) {
+  return im.empty() ? std::string() : Tag(prefixo, "InscricaoMunicipal", im);
+}
+
+std::string TFiscNFSeXProvider::GetIdCancelamento(const std::string& cnpj, const std::string& im,
+                                                  const std::string& numero) const {
+  return FConfigGeral.Identificador.empty()
+             ? std::string()
+             : " " + FConfigGeral.Identificador + "=\"Canc_" + cnpj + im + numero + "\"";
+}
+
+TNFSeParamsResponse TFiscNFSeXProvider::Espacos(const TDocElement& e) {
+  TNFSeParamsResponse p;
+  const auto& m = FConfigMsgDados;
+  if (!e.xmlns.empty()) {
+    if (!m.Prefixo.empty()) {
+      p.NameSpace = " xmlns:" + m.Prefixo + "=\"" + e.xmlns + "\"";
+      p.Prefixo = m.Prefixo + ":";
+    } else {
+      p.NameSpace = " xmlns=\"" + e.xmlns + "\"";
+    }
+  }
+  if (!m.XmlRps.xmlns.empty()) {
+    if (m.XmlRps.xmlns != e.xmlns && (!m.Prefixo.empty() || !m.PrefixoTS.empty())) {
+      if (!m.PrefixoTS.empty()) {
+        p.NameSpace += " xmlns:" + m.PrefixoTS + "=\"" + m.XmlRps.xmlns + "\"";
+        p.Prefixo2 = m.PrefixoTS + ":";
+      } else {
+        p.NameSpace += " xmlns=\"" + m.XmlRps.xmlns + "\"";
+      }
+    } else if (!m.PrefixoTS.empty()) {
+      p.Prefixo2 = m.PrefixoTS + ":";
+    }
+  }
+  p.TagEnvio = e.DocElemento;
+  return p;
+}
+
+std::string TFiscNFSeXProvider::PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p,
+                                                   TNFSeWebserviceResponse& r) {
+  n.GerarXML();
+  n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
+  if (assinar) {
+    const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
+    try {
+      n.XmlRps = FAOwner.DFe().SSL().Assinar(n.XmlRps, p.Prefixo2 + FConfigMsgDados.XmlRps.DocElemento,
+                                             FConfigMsgDados.XmlRps.InfElemento, {}, {}, {}, id);
+    } catch (const EFiscException& e) {
+      r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
+      return {};
+    }
+  }
+  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
+  std::string x = SemDeclaracao(n.XmlRps);
+  // The first start tag becomes the list's RPS element.
+  const size_t q = x.find('>');
+  const std::string resto = q == std::string::npos ? x : x.substr(q + 1);
+  return (x.find("<Rps>") != std::string::npos ? std::string("<Rps>") : "<" + p.Prefixo2 + "Rps>") + resto;
 }
 
 // ---- files -----------------------------------------------------------------

@@ -93,6 +93,18 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   void SetNomeXSD(const std::string& nome);
   void SetXmlNameSpace(const std::string& ns);
   std::string GetIdLote(const std::string& lote) const;
+  // " <Identificador>=\"Canc_" + cnpj + im + numero + "\"" ("" without an identifier name).
+  std::string GetIdCancelamento(const std::string& cnpj, const std::string& im, const std::string& numero) const;
+  // <Cnpj> for 14 characters, else <Cpf> (letters and digits, upper case); "" for none.
+  static std::string GetCpfCnpj(const std::string& doc, const std::string& prefixo);
+  // <InscricaoMunicipal> when not empty.
+  static std::string GetInscMunic(const std::string& im, const std::string& prefixo);
+  // The ABRASF header of the versions in use; an empty namespace takes the RPS's.
+  std::string GerarCabecalho(const std::string& ns) const;
+  // The prefixes and namespace declarations of an ABRASF message.
+  TNFSeParamsResponse Espacos(const TDocElement& e);
+  // One RPS converted, signed when asked, stored and wrapped for a list.
+  std::string PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p, TNFSeWebserviceResponse& r);
   // Stores a returned NFS-e in its note (or a new note) and returns it.
   TNotaFiscal& CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
   // Confirms the note and writes its NFS-e file.
@@ -113,5 +125,10 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
 };
 
 std::string LerArquivoTexto(const std::string& caminho);
+// <prefixo nome atributos>conteudo</prefixo nome>.
+std::string Tag(const std::string& prefixo, const std::string& nome, const std::string& conteudo,
+                const std::string& atributos = {});
+// The text without its leading "<?...?>" declaration.
+std::string SemDeclaracao(std::string s);
 
 }  // namespace quinvo::nfse

@@ -120,6 +120,12 @@ std::string TFiscNFSeXWebservice::ConsultarNFSePorChave(const std::string&, cons
 std::string TFiscNFSeXWebservice::ConsultarNFSePorFaixa(const std::string&, const std::string&) {
   NaoImplementado("Consultar NFSe Por Faixa");
 }
+std::string TFiscNFSeXWebservice::ConsultarNFSeServicoPrestado(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Serviço Prestado NFSe");
+}
+std::string TFiscNFSeXWebservice::ConsultarNFSeServicoTomado(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Serviço Tomado NFSe");
+}
 std::string TFiscNFSeXWebservice::Cancelar(const std::string&, const std::string&) { NaoImplementado("Cancelar"); }
 std::string TFiscNFSeXWebservice::GerarNFSe(const std::string&, const std::string&) { NaoImplementado("Gerar NFSe"); }
 std::string TFiscNFSeXWebservice::RecepcionarSincrono(const std::string&, const std::string&) {

@@ -46,6 +46,8 @@ class TFiscNFSeXWebservice {
   virtual std::string ConsultarNFSe(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string ConsultarNFSePorChave(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string ConsultarNFSePorFaixa(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarNFSeServicoPrestado(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarNFSeServicoTomado(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string Cancelar(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string GerarNFSe(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string RecepcionarSincrono(const std::string& ACabecalho, const std::string& AMSG);

@@ -1,11 +1,215 @@
 #include "nfse/provider/writer_base.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/provider_base.h"
 
 namespace quinvo::nfse {
+
+namespace {
+
+std::string Minusculas(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+bool TNFSeRClass::DefinirTipoXml(std::string_view xml) {
+  // "</ns2:InfNfse>" as well as "</InfNfse>": the prefix of the closing tag
+  // is skipped before the name is compared.
+  const std::string t = Minusculas(std::string(xml));
+  for (size_t p = t.find("</"); p != std::string::npos; p = t.find("</", p + 2)) {
+    size_t ini = p + 2;
+    const size_t fim = t.find('>', ini);
+    if (fim == std::string::npos) break;
+    const size_t dois = t.find(':', ini);
+    if (dois != std::string::npos && dois < fim) ini = dois + 1;
+    const std::string_view nome(t.data() + ini, fim - ini);
+    if (nome == "infnfse" || nome == "identificacaonfse") return true;
+  }
+  return false;
+}
+
+void TNFSeRClass::CarregarParamsTab() {
+  if (FIniTabCarregada) return;
+  if (ParamsTab.empty()) {
+    const std::string arq = dfe::texto::TrimFisc(FpAOwner.ConfigGeral().IniTabServicos);
+    std::error_code ec;
+    if (!arq.empty() && std::filesystem::is_regular_file(arq, ec)) ParamsTab = LerArquivoTexto(arq);
+  }
+  FIniTab.SetText(ParamsTab);
+  FIniTabCarregada = true;
+}
+
+std::string TNFSeRClass::ObterDescricaoServico(const std::string& codigo) {
+  CarregarParamsTab();
+  const std::string d = dfe::texto::SomenteNumeros(codigo);
+  return d.empty() ? std::string() : FIniTab.ReadString(d, "Descricao", "");
+}
+
+std::string TNFSeRClass::NormatizarItemListaServico(const std::string& codigo) {
+  if (codigo.size() > 5) return codigo;
+  const std::string d = dfe::texto::SomenteNumeros(codigo);
+  long long n = d.empty() ? 0 : std::stoll(d);
+  if (n < 100) n = n * 100 + 1;
+  char curto[32], longo[32];
+  std::snprintf(curto, sizeof curto, "%04lld", n);
+  std::snprintf(longo, sizeof longo, "%06lld", n);
+  const std::string c = curto, l = longo;
+  const std::string formaLonga = l.substr(0, 2) + "." + l.substr(2, 2) + "." + l.substr(4, 2);
+  if (!ObterDescricaoServico(formaLonga).empty()) return formaLonga;
+  return c.substr(0, 2) + "." + c.substr(2, 2);
+}
+
+std::string TNFSeRClass::ObterNomeMunicipio(long long codigo, std::string& uf) const {
+  uf.clear();
+  if (!IniParams) return {};
+  const std::string secao = std::to_string(codigo);
+  uf = IniParams->ReadString(secao, "UF", "");
+  return IniParams->ReadString(secao, "Nome", "");
+}
+
+namespace {
+
+// "1.234,5" / "1234.5": the last mark is the decimal one.
+double NumeroItem(std::string v) {
+  std::replace(v.begin(), v.end(), '.', ',');
+  return TextoParaNumero(v);
+}
+
+}  // namespace
+
+bool TNFSeRClass::LerDiscriminacao(const std::string& texto) {
+  auto& g = FpAOwner.ConfigGeral();
+  g.DetalharServico = false;
+  // The first bracketed block, nesting of its own opener counted.
+  std::string bloco = texto;
+  const size_t ini = texto.find_first_of("[{");
+  if (ini != std::string::npos) {
+    const char abre = texto[ini], fecha = abre == '[' ? ']' : '}';
+    int nivel = 0;
+    for (size_t i = ini; i < texto.size(); ++i) {
+      if (texto[i] == abre) ++nivel;
+      else if (texto[i] == fecha && --nivel == 0) {
+        bloco = texto.substr(ini, i - ini + 1);
+        break;
+      }
+    }
+  }
+  for (char c : std::string_view("[]{}"))
+    if (bloco.find(c) == std::string::npos) return false;
+  g.DetalharServico = true;
+  auto& itens = NFSe.Servico.ItemServico;
+  itens.Clear();
+  struct Valores { std::string descricao, item; double qtd = 0, unit = 0, valor = 0, base = 0, aliq = 0, iss = 0; };
+  std::vector<Valores> lidos;
+  if (bloco.find("\":") != std::string::npos) {
+    const auto j = nlohmann::json::parse("{\"a\":" + bloco + "}");
+    const auto& a = j.at("a");
+    if (!a.is_array()) return true;
+    auto texto = [](const nlohmann::json& o, const char* k) {
+      return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : std::string();
+    };
+    auto num = [](const nlohmann::json& o, const char* k) {
+      if (!o.contains(k)) return 0.0;
+      const auto& v = o[k];
+      if (v.is_number()) return std::round(v.get<double>() * 10000) / 10000;
+      return v.is_string() ? TextoParaNumero(v.get<std::string>()) : 0.0;
+    };
+    for (const auto& o : a) {
+      if (!o.is_object()) continue;
+      lidos.push_back({texto(o, "Descricao"), texto(o, "ItemServico"), num(o, "Quantidade"), num(o, "ValorUnitario"),
+                       num(o, "ValorServico"), num(o, "ValorBaseCalculo"), num(o, "Aliquota"), num(o, "ValorISS")});
+    }
+  } else {
+    std::string b = bloco;
+    for (size_t p; (p = b.find("{[[Descricao={[[Descricao=")) != std::string::npos;)
+      b.replace(p, 26, "{[[Descricao=");
+    if (const size_t p = b.find("]]}]["); p != std::string::npos) b.resize(p + 3);
+    // Keys are looked up inside their own item ("...]]" closes it), so an
+    // item without a key never takes the next item's value.
+    size_t pos = 0, limite = b.size();
+    auto valor = [&](const char* chave) -> std::string {
+      const std::string k = std::string(chave) + "=";
+      const size_t a = b.find(k, pos);
+      if (a == std::string::npos || a >= limite) return {};
+      const size_t ini = a + k.size();
+      const size_t fim = b.find(']', ini);
+      if (fim == std::string::npos) return {};
+      pos = fim;
+      return b.substr(ini, fim - ini);
+    };
+    for (;;) {
+      Valores v;
+      limite = b.size();
+      v.descricao = valor("Descricao");
+      const size_t fimItem = b.find("]]", pos);
+      limite = fimItem == std::string::npos ? b.size() : fimItem + 1;
+      if (v.descricao.empty()) break;
+      v.item = valor("ItemServico");
+      v.qtd = NumeroItem(valor("Quantidade"));
+      v.unit = NumeroItem(valor("ValorUnitario"));
+      v.valor = NumeroItem(valor("ValorServico"));
+      v.base = NumeroItem(valor("ValorBaseCalculo"));
+      v.aliq = NumeroItem(valor("Aliquota"));
+      v.iss = NumeroItem(valor("ValorISS"));
+      lidos.push_back(std::move(v));
+      pos = std::max(pos, limite);
+    }
+  }
+  for (const auto& v : lidos) {
+    auto& it = itens.New();
+    it.Descricao = v.descricao;
+    it.ItemListaServico = NormatizarItemListaServico(v.item.empty() ? NFSe.Servico.ItemListaServico : v.item);
+    it.xItemListaServico = ObterDescricaoServico(it.ItemListaServico);
+    it.Quantidade = v.qtd;
+    it.ValorUnitario = v.unit;
+    it.Aliquota = v.aliq;
+    it.ValorTotal = v.valor != 0 ? v.valor : v.qtd * v.unit;
+    it.BaseCalculo = v.base != 0 ? v.base : it.ValorTotal;
+    it.ValorISS = v.iss != 0 ? v.iss : it.BaseCalculo * it.Aliquota / 100;
+  }
+  return true;
+}
+
+void TNFSeRClass::LerCampoLink() {
+  if (!NFSe.Link.empty()) return;
+  const std::string& o = NFSe.OutrasInformacoes;
+  const std::string baixa = Minusculas(o);
+  size_t p = baixa.find("http://");
+  if (p == std::string::npos) p = baixa.find("https://");
+  std::string link;
+  if (p != std::string::npos) {
+    const size_t fim = o.find(' ', p);
+    link = o.substr(p, fim == std::string::npos ? std::string::npos : fim - p);
+  } else {
+    TLinkNFSeParam lp;
+    lp.Ambiente = Ambiente == dfe::taProducao ? 0 : 1;
+    lp.ProLinkURL = FpAOwner.ConfigWebServices().Producao.LinkURL;
+    lp.HomLinkURL = FpAOwner.ConfigWebServices().Homologacao.LinkURL;
+    lp.xMunicipio = FpAOwner.ConfigGeral().xMunicipio;
+    lp.NumNFSe = NFSe.Numero;
+    lp.CodVerificacao = NFSe.CodigoVerificacao;
+    lp.ChaveAcesso = NFSe.ChaveAcesso;
+    lp.ID = NFSe.InfID.ID;
+    lp.CNPJ = NFSe.Prestador.IdentificacaoPrestador.CpfCnpj;
+    lp.InscMun = NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal;
+    link = NFSe.LinkNFSe(lp);
+  }
+  NFSe.Link = dfe::texto::TrimFisc(link);
+}
 
 dfe::TFiscXmlNode* TNFSeRClass::Carregar() {
   FDocument.LoadFromXml(Arquivo);
@@ -27,6 +231,12 @@ const dfe::TFiscXmlNode* Descendente(const dfe::TFiscXmlNode* n, std::string_vie
     if (const auto* d = Descendente(c, nome)) return d;
   }
   return nullptr;
+}
+
+std::string Atributo(const dfe::TFiscXmlNode* n, std::string_view nome) {
+  if (!n) return {};
+  auto* a = n->Attributes().Items(nome);
+  return a ? a->Content() : std::string();
 }
 
 std::string Texto(const dfe::TFiscXmlNode* n, std::string_view nome) {
@@ -51,5 +261,72 @@ dfe::TDateTime DataHora(const dfe::TFiscXmlNode* n, std::string_view nome) {
     return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2));
   return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2));
 }
+
+int IniInteiro(const dfe::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+               std::string_view padrao) {
+  const std::string t = dfe::texto::TrimFisc(ini.ReadString(secao, chave, padrao));
+  if (t.empty()) return 0;
+  const bool hexa = t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+  char* fim = nullptr;
+  errno = 0;
+  const long v = std::strtol(t.c_str() + (hexa ? 2 : 0), &fim, hexa ? 16 : 10);
+  if (!fim || *fim != '\0' || errno == ERANGE || v > INT32_MAX || v < INT32_MIN) return 0;
+  return static_cast<int>(v);
+}
+
+TDateTime IniDataHora(const dfe::TMemIniFile& ini, std::string_view secao, std::string_view chave) {
+  try {
+    return TextoParaDataHora(ini.ReadString(secao, chave, ""));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+double IniDecimal(const dfe::TMemIniFile& ini, std::string_view secao, std::string_view chave) {
+  return TextoParaNumero(ini.ReadString(secao, chave, ""));
+}
+
+dfe::TDateTime LerTextoDataHora(std::string_view texto) {
+  const std::string t = dfe::texto::TrimFisc(std::string(texto));
+  if (t.empty() || t == "0") return {};
+  auto falha = [&]() -> dfe::TDateTime { throw EFiscNFSeException("Data inválida: " + t); };
+  size_t p = 0;
+  auto numero = [&](size_t minimo, size_t maximo) -> int {
+    size_t n = 0;
+    int v = 0;
+    while (p < t.size() && n < maximo && std::isdigit(static_cast<unsigned char>(t[p]))) {
+      v = v * 10 + (t[p++] - '0');
+      ++n;
+    }
+    if (n < minimo) falha();
+    return v;
+  };
+  auto separador = [&](std::string_view aceitos) {
+    if (p >= t.size() || aceitos.find(t[p]) == std::string_view::npos) falha();
+    ++p;
+  };
+  const int ano = numero(4, 4);
+  separador("-/");
+  const int mes = numero(1, 2);
+  separador("-/");
+  const int dia = numero(1, 2);
+  int h = 0, mi = 0, se = 0;
+  if (p < t.size() && (t[p] == 'T' || t[p] == ' ')) {
+    ++p;
+    h = numero(1, 2);
+    separador(":");
+    mi = numero(1, 2);
+    if (p < t.size() && t[p] == ':') {
+      ++p;
+      se = numero(1, 2);
+    }
+    // Fractions of a second and a zone offset are ignored.
+  } else if (p < t.size()) {
+    falha();
+  }
+  if (mes < 1 || mes > 12 || dia < 1 || dia > quinvo::DaysInMonth(ano, mes) || h > 23 || mi > 59 || se > 59) falha();
+  return dfe::EncodeDateTime(ano, mes, dia, h, mi, se);
+}
+
 
 }  // namespace quinvo::nfse

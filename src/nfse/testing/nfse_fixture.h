@@ -98,6 +98,27 @@ inline nlohmann::json Resposta(const std::string& body, int status = 200,
   return {{"status", status}, {"ctype", ctype}, {"body", body}};
 }
 
+// The published v1.01 set in a folder of the layout the national provider
+// looks in (base/PadraoNacional/1.01/Homologacao), with the one pattern
+// libxml2 cannot compile (a look-ahead in TSSerieDPS) relaxed to the digits
+// it stands for.
+inline fs::path PastaSchemasNacional(const fs::path& base) {
+  const fs::path dir = base / "PadraoNacional" / "1.01" / "Homologacao";
+  fs::remove_all(base);
+  fs::create_directories(dir);
+  for (auto& e : fs::directory_iterator(schema_sets::Folder() / "nfse" / "v1_01"))
+    fs::copy_file(e.path(), dir / e.path().filename());
+  const fs::path simples = dir / "tiposSimples_v1.01.xsd";
+  std::string t = Ler(simples);
+  const std::string de = "<xs:pattern value=\"^(?!0{1,5}$)\\d{1,5}$\"/>";
+  size_t vezes = 0;
+  for (size_t p = 0; (p = t.find(de, p)) != std::string::npos; ++p) ++vezes;
+  EXPECT_EQ(vezes, 1u) << "the relaxed pattern should stand once";
+  t.replace(t.find(de), de.size(), "<xs:pattern value=\"[1-9][0-9]{0,4}\"/>");
+  Gravar(simples, t);
+  return base;
+}
+
 // A component with the test company's certificate, the given services
 // table and document folders under the test output.
 inline std::unique_ptr<TFiscNFSeX> NovoComponente(const std::string& servicos, const fs::path& docs,

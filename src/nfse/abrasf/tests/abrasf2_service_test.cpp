@@ -27,6 +27,14 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/ConsultarNfsePorFaixa", m, {"ConsultarNfseFaixaResposta"}, {});
   }
+  std::string ConsultarNFSeServicoPrestado(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/ConsultarNfseServicoPrestado", m, {"ConsultarNfseServicoPrestadoResposta"}, {});
+  }
+  std::string ConsultarNFSeServicoTomado(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/ConsultarNfseServicoTomado", m, {"ConsultarNfseServicoTomadoResposta"}, {});
+  }
   std::string SubstituirNFSe(const std::string&, const std::string& m) override {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/SubstituirNfse", m, {"SubstituirNfseResposta"}, {});
@@ -285,6 +293,68 @@ TEST_F(NFSeABRASF2, WorkflowStopsAtSchemaAndSigningFailures) {
   EXPECT_EQ(e.Erros()[0].Descricao.rfind("Erro ao Assinar: ", 0), 0u);
   EXPECT_EQ(c_->Status(), stNFSeIdle);
   EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+TEST_F(NFSeABRASF2, RenderedAndTakenServiceQueries) {
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseServicoPrestadoResposta><ListaNfse>" + CompNfse("900", "15") +
+                                                  CompNfse("901", "16") + "</ListaNfse></ConsultarNfseServicoPrestadoResposta>"),
+                                         200, "text/xml")}});
+  TInfConsultaNFSe i;
+  i.tpConsulta = tcServicoPrestado;
+  i.tpPeriodo = tpCompetencia;
+  i.DataInicial = dfe::EncodeDateTime(2026, 3, 1);
+  i.DataFinal = dfe::EncodeDateTime(2026, 3, 31);
+  i.CNPJTomador = "99888777000161";
+  i.Pagina = 2;
+  c_->ConsultarNFSeGenerico(i);
+  auto& r = c_->WebService().ConsultaNFSe;
+  EXPECT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+  EXPECT_EQ(r.InfConsultaNFSe().tpConsulta, tcServicoPrestado);
+  EXPECT_EQ(c_->NotasFiscais().Count(), 2);
+  std::string corpo = mock_->Pedidos().back()["body"];
+  EXPECT_NE(mock_->Pedidos().back()["soap_action"].get<std::string>().find("ConsultarNfseServicoPrestado"), std::string::npos);
+  EXPECT_NE(corpo.find("<ConsultarNfseServicoPrestadoEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Prestador>"
+                       "<CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345</InscricaoMunicipal>"
+                       "</Prestador><PeriodoCompetencia><DataInicial>2026-03-01</DataInicial><DataFinal>2026-03-31"
+                       "</DataFinal></PeriodoCompetencia><Tomador><CpfCnpj><Cnpj>99888777000161</Cnpj></CpfCnpj>"
+                       "</Tomador><Pagina>2</Pagina></ConsultarNfseServicoPrestadoEnvio>"),
+            std::string::npos)
+      << corpo;
+
+  // Services taken: the issuer is the consultant; an answer without a list
+  // holds its NFS-e under the root.
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseServicoTomadoResposta>" + CompNfse("902", "17") +
+                                                  "</ConsultarNfseServicoTomadoResposta>"),
+                                         200, "text/xml")}});
+  i = TInfConsultaNFSe();
+  i.tpConsulta = tcServicoTomado;
+  i.NumeroIniNFSe = "90-2";
+  i.CNPJPrestador = "99888777000161";
+  i.IMPrestador = "777";
+  c_->ConsultarNFSeGenerico(i);
+  EXPECT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "902");
+  corpo = mock_->Pedidos().back()["body"].get<std::string>();
+  EXPECT_NE(corpo.find("<ConsultarNfseServicoTomadoEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Consulente>"
+                       "<CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345</InscricaoMunicipal>"
+                       "</Consulente><NumeroNfse>902</NumeroNfse><Prestador><CpfCnpj><Cnpj>99888777000161</Cnpj>"
+                       "</CpfCnpj><InscricaoMunicipal>777</InscricaoMunicipal></Prestador><Pagina>1</Pagina>"),
+            std::string::npos)
+      << corpo;
+
+  // A rendered-services answer without its list is refused.
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseServicoPrestadoResposta>" + CompNfse("903", "18") +
+                                                  "</ConsultarNfseServicoPrestadoResposta>"),
+                                         200, "text/xml")}});
+  i.tpConsulta = tcServicoPrestado;
+  c_->ConsultarNFSeGenerico(i);
+  ASSERT_EQ(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "X202");
+  i.tpConsulta = tcPorCodigoVerificacao;
+  c_->ConsultarNFSeGenerico(i);
+  ASSERT_EQ(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "X001");
 }
 
 }  // namespace

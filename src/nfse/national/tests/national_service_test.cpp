@@ -17,25 +17,7 @@ using nlohmann::json;
 
 const std::string kChave = "35503081211222333000181000000000012326030000001235";
 
-// The published v1.01 set in a folder of the layout the provider looks in,
-// with the one pattern libxml2 cannot compile (a look-ahead in TSSerieDPS)
-// relaxed to the digits it stands for.
-fs::path PastaSchemas(const fs::path& base) {
-  const fs::path dir = base / "PadraoNacional" / "1.01" / "Homologacao";
-  fs::remove_all(base);
-  fs::create_directories(dir);
-  for (auto& e : fs::directory_iterator(schema_sets::Folder() / "nfse" / "v1_01"))
-    fs::copy_file(e.path(), dir / e.path().filename());
-  const fs::path simples = dir / "tiposSimples_v1.01.xsd";
-  std::string t = Ler(simples);
-  const std::string de = "<xs:pattern value=\"^(?!0{1,5}$)\\d{1,5}$\"/>";
-  size_t vezes = 0;
-  for (size_t p = 0; (p = t.find(de, p)) != std::string::npos; ++p) ++vezes;
-  EXPECT_EQ(vezes, 1u) << "the relaxed pattern should stand once";
-  t.replace(t.find(de), de.size(), "<xs:pattern value=\"[1-9][0-9]{0,4}\"/>");
-  Gravar(simples, t);
-  return base;
-}
+fs::path PastaSchemas(const fs::path& base) { return PastaSchemasNacional(base); }
 
 std::string Servicos(const std::string& url) {
   return "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=PadraoNacional\n"

@@ -1,0 +1,84 @@
+// The NFS-e readers: an authority's answer or a stored file read as an
+// ABRASF 1 or ABRASF 2 RPS/NFS-e, a national DPS/NFS-e, or the NFS-e INI
+// text of the ABRASF 1 reader. The first byte picks the reader.
+// fuzz-link: quinvo_nfse_component quinvo_nfse_abrasf quinvo_nfse_national
+// fuzz-seeds: nfse/*.xml nfse/*/*.xml
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/provider_abrasf1.h"
+#include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/component/fisc_nfsex.h"
+#include "nfse/component/provider_manager.h"
+#include "nfse/core/configuracoes_nfse.h"
+
+namespace {
+
+using namespace quinvo::nfse;
+
+class TLeitorV1 : public TFiscNFSeProviderABRASFv1 {
+ public:
+  using TFiscNFSeProviderABRASFv1::TFiscNFSeProviderABRASFv1;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderGinfes"; }
+
+ protected:
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
+};
+
+class TLeitorV2 : public TFiscNFSeProviderABRASFv2 {
+ public:
+  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderGiss204"; }
+
+ protected:
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
+};
+
+std::unique_ptr<TFiscNFSeX> Componente(int municipio) {
+  auto c = std::make_unique<TFiscNFSeX>();
+  c->Configuracoes().WebServices().Params.SetText(
+      "[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Ginfes\nVersao=1.00\n[Ginfes]\nVersao=1.00\n"
+      "[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\n[Giss]\nVersao=2.04\n"
+      "[4106902]\nNome=Curitiba\nUF=PR\nProvedor=PadraoNacional\n[PadraoNacional]\nVersao=1.01\n");
+  c->Configuracoes().Geral().SetCodigoMunicipio(municipio);
+  return c;
+}
+
+struct TLeitores {
+  TLeitores() {
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TFiscNFSeXProvider::Criar<TLeitorV1>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TLeitorV2>);
+    v1 = Componente(3550308);
+    v2 = Componente(3106200);
+    nacional = Componente(4106902);
+  }
+  std::unique_ptr<TFiscNFSeX> v1, v2, nacional;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static TLeitores leitores;
+  if (size < 1) return 0;
+  const std::string texto(reinterpret_cast<const char*>(data) + 1, size - 1);
+  try {
+    TNFSe nfse;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    switch (data[0] % 4) {
+      case 0: leitores.v1->Provider()->LerXML(texto, nfse, tipo, tratado); break;
+      case 1:
+        // Only INI text: anything else would be taken for a file name.
+        if (texto.find('[') != std::string::npos && texto.find(']') != std::string::npos &&
+            texto.find('=') != std::string::npos)
+          leitores.v1->Provider()->LerIni(texto, nfse);
+        break;
+      case 2: leitores.v2->Provider()->LerXML(texto, nfse, tipo, tratado); break;
+      default: leitores.nacional->Provider()->LerXML(texto, nfse, tipo, tratado); break;
+    }
+  } catch (const std::exception&) {
+  }
+  return 0;
+}

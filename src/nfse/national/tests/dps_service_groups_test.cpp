@@ -1,0 +1,339 @@
+// The service groups of the DPS (foreign trade, lease of public ways, the
+// construction work, the event, complementary information and the toll
+// road on reading): what each layout level writes, checked against the
+// published sets, and read back.
+#include <gtest/gtest.h>
+
+#include "nfse/national/dps_reader.h"
+#include "nfse/testing/nfse_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+
+std::string Servicos(const std::string& versao, const std::string& nt) {
+  return "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=PadraoNacional\n[PadraoNacional]\nVersao=" + versao +
+         "\nHomRecepcionar=https://127.0.0.1:9/\nHomVersaoNT=" + nt + "\n";
+}
+
+void Preencher(TNFSe& n) {
+  n.IdentificacaoRps.Numero = "7";
+  n.IdentificacaoRps.Serie = "1";
+  n.DataEmissao = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
+  n.Competencia = dfe::EncodeDateTime(2026, 3, 10);
+  n.verAplic = "Quinvo1.0";
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.Prestador.Endereco.UF = "SP";
+  n.Prestador.Endereco.CodigoMunicipio = "3550308";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
+  n.Tomador.RazaoSocial = "Cliente";
+  n.Servico.CodigoMunicipio = "3550308";
+  n.Servico.ItemListaServico = "010101";
+  n.Servico.CodigoNBS = "115022000";
+  n.Servico.Discriminacao = "Linha 1\nLinha 2";
+  n.Servico.Valores.ValorServicos = 1000;
+  n.Servico.Valores.tribMun.pAliq = 2;
+  auto& c = n.Servico.comExt;
+  c.tpMoeda = 220;
+  c.mdPrestacao = mpTransfronteirico;
+  c.vincPrest = vpSemVinculo;
+  c.vServMoeda = 180.5;
+  c.nFatura = "4501";
+  c.vFatura = 200;
+  c.mecAFComexP = mapsNenhum;
+  c.mecAFComexT = matsZPE;
+  c.movTempBens = mtNao;
+  c.nDI = "DI1";
+  c.mdic = 1;
+  c.nContCambio = "900123";
+  n.ConstrucaoCivil.inscImobFisc = "IMOB1";
+  n.ConstrucaoCivil.Endereco.CEP = "01001-000";
+  n.ConstrucaoCivil.Endereco.Endereco = "Rua da Obra";
+  n.ConstrucaoCivil.Endereco.Numero = "10";
+  n.ConstrucaoCivil.Endereco.Bairro = "Centro";
+  auto& e = n.Servico.Evento;
+  e.xNome = "Feira";
+  e.dtIni = dfe::EncodeDateTime(2026, 4, 1);
+  e.dtFim = dfe::EncodeDateTime(2026, 4, 3);
+  e.cMun = 355030;
+  e.Endereco.UF = "Ontario";
+  e.Endereco.CEP = "M5V";
+  e.Endereco.xMunicipio = "Toronto";
+  e.Endereco.Endereco = "Front St";
+  e.Endereco.Numero = "1";
+  e.Endereco.Bairro = "Downtown";
+  auto& i = n.Servico.infoCompl;
+  i.xPed = "PED-1";
+  i.gItemPed.New().xItemPed = "A1";
+  i.gItemPed.New().xItemPed = "A2";
+  i.xInfComp = "Obs\nfinal";
+  n.Servico.Locacao.extensao = "12";
+  n.Servico.Locacao.categ = cPermissao;
+  n.Servico.Locacao.nPostes = 4;
+}
+
+class NFSeDpsServico : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!schema_sets::Present()) GTEST_SKIP() << schema_sets::MissingReason();
+    dir_ = Saida() / "dps-servico" / std::to_string(::getpid());
+  }
+  // The DPS of the note at a layout version and technical-note level.
+  std::string Gerar(const TNFSe& nota, const std::string& versao, const std::string& nt, std::string* alertas = nullptr) {
+    c_ = NovoComponente(Servicos(versao, nt), dir_, Saida() / "ca.pem");
+    c_->Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
+    c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+    EXPECT_NE(c_->Provider(), nullptr);
+    TNFSe n = nota;
+    std::string xml, a;
+    EXPECT_TRUE(c_->Provider()->GerarXml(n, xml, a));
+    if (alertas) *alertas = a;
+    return xml;
+  }
+  std::string Validar(const std::string& xml, const fs::path& xsd) {
+    std::string erro;
+    c_->SSL().Validar(xml, xsd.string(), erro);
+    return erro;
+  }
+  fs::path dir_;
+  std::unique_ptr<TFiscNFSeX> c_;
+};
+
+size_t Pos(const std::string& x, const std::string& s) {
+  const size_t p = x.find(s);
+  EXPECT_NE(p, std::string::npos) << s << "\n" << x;
+  return p;
+}
+
+TEST_F(NFSeDpsServico, LayoutWithoutTechnicalNote) {
+  TNFSe n;
+  Preencher(n);
+  const std::string x = Gerar(n, "1.01", "");
+  Gravar(Saida() / "dps-servico-v101.xml", x);
+  const fs::path schemas = PastaSchemasNacional(dir_ / "schemas");
+  EXPECT_EQ(Validar(x, schemas / "PadraoNacional" / "1.01" / "Homologacao" / "DPS_v1.01.xsd"), "");
+  // xDescServ third; the foreign trade of this layout; no lease in 1.01.
+  EXPECT_LT(Pos(x, "<cTribNac>010101</cTribNac><xDescServ>"), Pos(x, "</xDescServ><cNBS>115022000</cNBS>"));
+  EXPECT_NE(Pos(x, "<comExt><mdPrestacao>1</mdPrestacao><vincPrest>0</vincPrest><tpMoeda>220</tpMoeda>"
+                   "<vServMoeda>180.50</vServMoeda><mecAFComexP>01</mecAFComexP><mecAFComexT>26</mecAFComexT>"
+                   "<movTempBens>1</movTempBens><nDI>DI1</nDI><mdic>1</mdic></comExt>"),
+            std::string::npos);
+  for (const char* ausente : {"nFatura", "nContCambio", "lsadppu", "<cMun>355030"}) EXPECT_EQ(x.find(ausente), std::string::npos) << ausente;
+  EXPECT_NE(Pos(x, "<obra><inscImobFisc>IMOB1</inscImobFisc><end><CEP>01001000</CEP><xLgr>Rua da Obra</xLgr>"),
+            std::string::npos);
+  EXPECT_NE(Pos(x, "<atvEvento><xNome>Feira</xNome><dtIni>2026-04-01</dtIni><dtFim>2026-04-03</dtFim><end><endExt>"
+                   "<cEndPost>M5V</cEndPost><xCidade>Toronto</xCidade><xEstProvReg>Ontario</xEstProvReg></endExt>"),
+            std::string::npos);
+  EXPECT_NE(Pos(x, "<infoCompl><xPed>PED-1</xPed><gItemPed><xItemPed>A1</xItemPed><xItemPed>A2</xItemPed></gItemPed>"
+                   "<xInfComp>Obs\\nfinal</xInfComp></infoCompl>"),
+            std::string::npos);
+
+  // Read back: the groups come home.
+  TNFSe lida;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(x, lida, tipo, tratado));
+  EXPECT_EQ(lida.Servico.comExt.tpMoeda, 220);
+  EXPECT_EQ(lida.Servico.comExt.mecAFComexT, matsZPE);
+  EXPECT_DOUBLE_EQ(lida.Servico.comExt.vServMoeda, 180.5);
+  EXPECT_EQ(lida.ConstrucaoCivil.Endereco.CEP, "01001000");
+  EXPECT_EQ(lida.ConstrucaoCivil.inscImobFisc, "IMOB1");
+  EXPECT_EQ(lida.Servico.Evento.Endereco.UF, "Ontario");
+  EXPECT_EQ(lida.Servico.Evento.dtFim, dfe::EncodeDateTime(2026, 4, 3));
+  ASSERT_EQ(lida.Servico.infoCompl.gItemPed.Count(), 2);
+  EXPECT_EQ(lida.Servico.infoCompl.xInfComp, "Obs\r\nfinal");
+  EXPECT_EQ(lida.OutrasInformacoes, "\r\nObs\r\nfinal");
+}
+
+TEST_F(NFSeDpsServico, LayoutOfTechnicalNote009) {
+  TNFSe n;
+  Preencher(n);
+  n.ConstrucaoCivil.CodigoObra = "OBRA-1";
+  n.ConstrucaoCivil.Cib = "12345678";  // the work code wins
+  n.Servico.Evento.idAtvEvt = "EVT-9";
+  const std::string x = Gerar(n, "1.01", "009.1.01");
+  Gravar(Saida() / "dps-servico-nt009.xml", x);
+  EXPECT_EQ(Validar(x, schema_sets::Folder() / "nfse" / "v1_01_nt009" / "DPS_v1.01.xsd"), "");
+  EXPECT_NE(x.find("<cNBS>115022000</cNBS><xDescServ>"), std::string::npos) << x;
+  EXPECT_NE(x.find("<tpMoeda>220</tpMoeda><nFatura>4501</nFatura><vFatura>200.00</vFatura><mecAFComexP>"),
+            std::string::npos);
+  EXPECT_NE(x.find("<mdic>1</mdic><nContCambio>900123</nContCambio></comExt>"), std::string::npos);
+  for (const char* ausente : {"vServMoeda", "<nDI>", "cCIB"}) EXPECT_EQ(x.find(ausente), std::string::npos) << ausente;
+  EXPECT_NE(x.find("<obra><inscImobFisc>IMOB1</inscImobFisc><cObra>OBRA-1</cObra></obra>"), std::string::npos);
+  EXPECT_NE(x.find("<dtFim>2026-04-03</dtFim><cMun>0355030</cMun><idAtvEvt>EVT-9</idAtvEvt></atvEvento>"),
+            std::string::npos);
+}
+
+TEST_F(NFSeDpsServico, GroupsLeftOutAndAlerts) {
+  TNFSe n;
+  Preencher(n);
+  n.Servico.comExt.tpMoeda = 0;  // no currency: no foreign trade, whatever else is filled
+  n.ConstrucaoCivil = TDadosConstrucaoCivil{};
+  n.ConstrucaoCivil.inscImobFisc = "SO-ISTO";
+  n.Servico.Evento.xNome.clear();
+  n.Servico.infoCompl = TinfoCompl{};
+  for (int i = 0; i < 100; ++i) n.Servico.infoCompl.gItemPed.New().xItemPed = "I" + std::to_string(i);
+  std::string alertas;
+  const std::string x = Gerar(n, "1.01", "", &alertas);
+  for (const char* ausente : {"comExt", "<obra>", "atvEvento", "<xPed>"}) EXPECT_EQ(x.find(ausente), std::string::npos) << ausente;
+  size_t itens = 0;
+  for (size_t p = 0; (p = x.find("<xItemPed>", p)) != std::string::npos; ++p) ++itens;
+  EXPECT_EQ(itens, 100u);
+  EXPECT_NE(alertas.find("Número de ocorrências maior que o máximo permitido - Máximo 99"), std::string::npos)
+      << alertas;
+
+  // A plain DPS of layout 1.00 (its lease of public ways, no work or event)
+  // against the published 1.00 set.
+  {
+    TNFSe p;
+    Preencher(p);
+    p.ConstrucaoCivil = TDadosConstrucaoCivil{};
+    p.Servico.Evento = TEvento{};
+    p.Servico.infoCompl = TinfoCompl{};
+    p.Servico.comExt = TComExterior{};
+    const std::string plain = Gerar(p, "1.00", "");
+    Gravar(Saida() / "dps-v100.xml", plain);
+    EXPECT_EQ(Validar(plain, schema_sets::Folder() / "nfse" / "v1_0" / "DPS_v1.00.xsd"), "");
+  }
+
+  // Layout 1.00 carries the lease of public ways; a work abroad its foreign address.
+  Preencher(n);
+  n.ConstrucaoCivil.Endereco.CodigoPais = 249;
+  n.ConstrucaoCivil.Endereco.xMunicipio = "Miami";
+  n.ConstrucaoCivil.Endereco.UF = "FL";
+  const std::string v100 = Gerar(n, "1.00", "");
+  EXPECT_NE(v100.find("<lsadppu><categ>5</categ><objeto>1</objeto><extensao>12</extensao><nPostes>4</nPostes>"
+                      "</lsadppu>"),
+            std::string::npos)
+      << v100;
+  EXPECT_NE(v100.find("<obra><inscImobFisc>IMOB1</inscImobFisc><end><endExt><cEndPost>01001-000</cEndPost>"
+                      "<xCidade>Miami</xCidade><xEstProvReg>FL</xEstProvReg></endExt><xLgr>"),
+            std::string::npos)
+      << v100;
+}
+
+TEST_F(NFSeDpsServico, DeductionDocumentsWithoutTechnicalNote) {
+  TNFSe n;
+  Preencher(n);
+  auto& v = n.Servico.Valores;
+  v.AliquotaDeducoes = 10;
+  v.ValorDeducoes = 100;
+  EXPECT_NE(Gerar(n, "1.01", "").find("<vDedRed><pDR>10.00</pDR></vDedRed>"), std::string::npos);
+
+  v.AliquotaDeducoes = v.ValorDeducoes = 0;
+  auto& a = v.DocDeducao.New();
+  a.chNFSe = std::string(50, '3');
+  a.chNFe = std::string(44, '4');  // the NFS-e key wins
+  a.tpDedRed = drOutrasDeducoes;
+  a.xDescOutDed = "Outras";
+  a.dtEmiDoc = dfe::EncodeDateTime(2026, 2, 1);
+  a.vDedutivelRedutivel = 300;
+  a.vDeducaoReducao = 250;
+  a.fornec.Identificacao.CpfCnpj = "11222333000181";
+  a.fornec.RazaoSocial = "Fornecedor";
+  a.fornec.Endereco.CodigoMunicipio = "3550308";
+  a.fornec.Endereco.CodigoPais = 249;  // a municipality makes it national all the same
+  a.fornec.Endereco.CEP = "01001000";
+  a.fornec.Endereco.Endereco = "Rua F";
+  a.fornec.Endereco.Numero = "5";
+  a.fornec.Endereco.Bairro = "B";
+  auto& b = v.DocDeducao.New();
+  b.NFSeMun.nNFSeMun = "123456789012345";  // no municipality: not a municipal NFS-e
+  b.NFNFS = {"1234567", "123456789012345", "A"};
+  b.tpDedRed = drMateriais;
+  b.dtEmiDoc = dfe::EncodeDateTime(2026, 2, 2);
+  b.fornec.Identificacao.CpfCnpj = "99888777000161";  // no name: no supplier
+  auto& c = v.DocDeducao.New();
+  c.nDoc = "REC-1";
+  c.dtEmiDoc = dfe::EncodeDateTime(2026, 2, 3);
+  const std::string x = Gerar(n, "1.01", "");
+  Gravar(Saida() / "dps-deducoes.xml", x);
+  const fs::path schemas = PastaSchemasNacional(dir_ / "schemas");
+  EXPECT_EQ(Validar(x, schemas / "PadraoNacional" / "1.01" / "Homologacao" / "DPS_v1.01.xsd"), "");
+  EXPECT_NE(x.find("<vDedRed><documentos><docDedRed><chNFSe>" + std::string(50, '3') +
+                   "</chNFSe><tpDedRed>99</tpDedRed><xDescOutDed>Outras</xDescOutDed><dtEmiDoc>2026-02-01</dtEmiDoc>"
+                   "<vDedutivelRedutivel>300.00</vDedutivelRedutivel><vDeducaoReducao>250.00</vDeducaoReducao>"
+                   "<fornec><CNPJ>11222333000181</CNPJ><xNome>Fornecedor</xNome><end><endNac><cMun>3550308</cMun>"),
+            std::string::npos)
+      << x;
+  EXPECT_NE(x.find("<docDedRed><NFNFS><nNFS>1234567</nNFS>"), std::string::npos);
+  EXPECT_NE(x.find("</NFNFS><tpDedRed>2</tpDedRed><dtEmiDoc>2026-02-02</dtEmiDoc><vDedutivelRedutivel>0.00"
+                   "</vDedutivelRedutivel><vDeducaoReducao>0.00</vDeducaoReducao></docDedRed><docDedRed><nDoc>REC-1"),
+            std::string::npos)
+      << x;
+  EXPECT_EQ(x.find("chNFe"), std::string::npos);
+  EXPECT_EQ(x.find("NFSeMun"), std::string::npos);
+
+  TNFSe lida;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(x, lida, tipo, tratado));
+  ASSERT_EQ(lida.Servico.Valores.DocDeducao.Count(), 3);
+  EXPECT_EQ(lida.Servico.Valores.DocDeducao[0].tpDedRed, drOutrasDeducoes);
+  EXPECT_EQ(lida.Servico.Valores.DocDeducao[0].fornec.Endereco.CodigoMunicipio, "3550308");
+  EXPECT_EQ(lida.Servico.Valores.DocDeducao[1].NFNFS.modNFS, "123456789012345");
+  EXPECT_EQ(lida.Servico.Valores.DocDeducao[2].nDoc, "REC-1");
+
+  // Every document is written; past 1000 the writer says so once.
+  for (const int total : {1000, 1001}) {
+    v.DocDeducao.Clear();
+    for (int i = 0; i < total; ++i) v.DocDeducao.New().nDoc = "D" + std::to_string(i);
+    std::string alertas;
+    const std::string y = Gerar(n, "1.01", "", &alertas);
+    size_t docs = 0;
+    for (size_t p = 0; (p = y.find("<docDedRed>", p)) != std::string::npos; ++p) ++docs;
+    EXPECT_EQ(docs, static_cast<size_t>(total));
+    EXPECT_EQ(alertas.find("Máximo 1000") != std::string::npos, total > 1000) << total;
+  }
+}
+
+TEST_F(NFSeDpsServico, BaseAdjustmentOfTechnicalNote009) {
+  TNFSe n;
+  Preencher(n);
+  auto& v = n.Servico.Valores;
+  v.vAjusteBCISSQN = 50;
+  v.pAjusteBCISSQN = 20;  // the value wins
+  v.vAjusteBCIBSCBSComExt = -10;
+  auto& a = v.docAjusteBC.New();
+  a.tpAjusteBC = tajbc101;
+  a.vTotDoc = 80;
+  a.vAjusteAplic = 50;
+  a.dFeNacional.tipoChaveDFe = tcNFe;
+  a.dFeNacional.ChaveDFe = std::string(44, '5');
+  a.docFiscalOutro.nDocFiscal = "X";  // the key wins
+  a.fornec.Identificacao.CpfCnpj = "11222333000181";  // a document alone brings the supplier, without a name
+  auto& b = v.docAjusteBC.New();
+  b.tpAjusteBC = tajbc2;
+  b.vTotDoc = 10;
+  b.vAjusteAplic = 10;
+  b.docOutro = {"N1", "Recibo"};
+  const std::string x = Gerar(n, "1.01", "009.1.01");
+  Gravar(Saida() / "dps-ajuste-nt009.xml", x);
+  EXPECT_EQ(Validar(x, schema_sets::Folder() / "nfse" / "v1_01_nt009" / "DPS_v1.01.xsd"), "");
+  EXPECT_NE(x.find("<vAjusteBC><vAjusteBCISSQN>50.00</vAjusteBCISSQN><documentos><docAjusteBC><tpAjusteBC>101"
+                   "</tpAjusteBC><vTotDoc>80.00</vTotDoc><vAjusteAplic>50.00</vAjusteAplic><dFeNacional>"
+                   "<tipoChaveDFe>2</tipoChaveDFe><chaveDFe>" + std::string(44, '5') +
+                   "</chaveDFe></dFeNacional><fornec><CNPJ>11222333000181</CNPJ></fornec></docAjusteBC>"),
+            std::string::npos)
+      << x;
+  EXPECT_NE(x.find("<docOutro><nDoc>N1</nDoc><xDoc>Recibo</xDoc></docOutro></docAjusteBC></documentos>"
+                   "<vAjusteBCIBSCBSComExt>-10.00</vAjusteBCIBSCBSComExt></vAjusteBC>"),
+            std::string::npos)
+      << x;
+  for (const char* ausente : {"vDedRed", "pAjusteBCISSQN", "docFiscalOutro", "dtEmiDoc"})
+    EXPECT_EQ(x.find(ausente), std::string::npos) << ausente;
+
+  TNFSe lida;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(x, lida, tipo, tratado));
+  ASSERT_EQ(lida.Servico.Valores.docAjusteBC.Count(), 2);
+  EXPECT_EQ(lida.Servico.Valores.docAjusteBC[0].tpAjusteBC, tajbc101);
+  EXPECT_EQ(lida.Servico.Valores.docAjusteBC[0].dFeNacional.ChaveDFe, std::string(44, '5'));
+  EXPECT_EQ(lida.Servico.Valores.docAjusteBC[1].docOutro.xDoc, "Recibo");
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.vAjusteBCIBSCBSComExt, -10);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
