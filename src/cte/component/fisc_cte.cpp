@@ -757,12 +757,10 @@ bool TFiscCTe::EnviarEvento(int64_t idLote) {
 }
 
 bool TFiscCTe::Inutilizar(const std::string&, const std::string&, int, int, int, int) {
-  // Layout 4.00 has no number-voiding service.
-  if (Configuracoes().Geral().VersaoDF == ve400) {
-    GerarException("ERRO: A Inutilização de numeração não existe na versão 4.00 do CT-e");
-    return false;
-  }
-  GerarException("ERRO: Inutilização de numeração do CT-e não disponível");
+  // Layout 4.00 has no number-voiding service: nothing is sent.
+  if (Configuracoes().Geral().VersaoDF == ve400)
+    throw EFiscCTeException("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
+  GerarException("ERRO: Inutilização de numeração do CT-e das versões anteriores à 4.00 não disponível");
   return false;
 }
 
