@@ -36,7 +36,8 @@ class CTeSefaz : public ::testing::Test {
     pki_t::WriteFile(*dir_ / "servicos.ini", "[CTe_SP_H]\nCTeStatusServico_4.00=" + base +
                                                  "/status\nCTeRecepcaoSinc_4.00=" + base +
                                                  "/recepcao\nRecepcaoEvento_4.00=" + base + "/evento\n[CTe_AN_H]\nCTeDistribuicaoDFe_1.00=" +
-                                                 mock_->Url("/AN") + "/distribuicao\n");
+                                                 mock_->Url("/AN") + "/distribuicao\nRecepcaoEventoAN_4.00=" +
+                                                 mock_->Url("/AN") + "/evento\n");
   }
   static void TearDownTestSuite() {
     delete mock_;
@@ -203,6 +204,25 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
   }
   EXPECT_EQ(test::Validar(cte_.WebServices().EnvEvento.RetWS, "retEventoCTe_v4.00.xsd"), "");
   test::Guardar(std::string(test::kChaveCTe) + "-ped-desacordo.xml", Campo(pedidos[0], "message"));
+
+  // The contingency declaration goes to the national environment.
+  cte_.EventoCTe().Evento.Clear();
+  auto& epec = cte_.EventoCTe().Evento.New().InfEvento;
+  epec.tpEvento = dfe::teEPEC;
+  epec.chCTe = test::kChaveCTe;
+  epec.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  epec.nSeqEvento = 1;
+  auto& d = epec.detEvento;
+  d.xJust = "Falha de comunicacao com a SEFAZ autorizadora";
+  d.vTPrest = 1500;
+  d.vCarga = 25000;
+  d.UF = "SP";
+  d.CNPJCPF = "11222333000181";
+  d.UFIni = "SP";
+  d.UFFim = "RJ";
+  d.dhEmi = dfe::EncodeDateTime(2026, 3, 10, 10, 20, 30);
+  ASSERT_TRUE(cte_.EnviarEvento(2)) << cte_.WebServices().EnvEvento.Msg;
+  EXPECT_EQ(Campo(Pedidos().back(), "section"), "AN");
 
   while (cte_.EventoCTe().Evento.Count() < 21) cte_.EventoCTe().Evento.New();
   EXPECT_EQ(Erro([&] { cte_.EnviarEvento(1); }),
