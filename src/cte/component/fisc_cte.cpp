@@ -642,8 +642,103 @@ bool TCTeEnvEvento::TratarResposta() {
 
 std::string TCTeEnvEvento::GerarPrefixoArquivo() { return std::to_string(idLote) + "-" + std::to_string(FAtual + 1); }
 
+TDistribuicaoDFe::TDistribuicaoDFe(TFiscCTe& AOwner) : TCTeWebService(AOwner) {}
+
+void TDistribuicaoDFe::Clear() {
+  TCTeWebService::Clear();
+  Status = stCTeDistDFeInt;
+  Layout = LayCTeDistDFeInt;
+  ArqEnv = "con-dist-dfe";
+  ArqResp = "dist-dfe";
+  BodyElement = "cteDistDFeInteresse";
+  HeaderElement.clear();
+  retDistDFeInt = std::make_unique<nfe::TRetDistDFeInt>(&FPConfiguracoesCTe.Arquivos(), "CTe");
+  ListaArqs.clear();
+  NomeArq.clear();
+}
+
+void TDistribuicaoDFe::DefinirURL() {
+  double v = 1.0;
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, "AN", FPConfiguracoesCTe.Geral().ModeloDF(), v, URL);
+  VersaoServico = Versao2(v);
+  HeaderElement = V4() ? "" : "cteCabecMsg";
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction() {
+  Servico = GetUrlWsdl() + "CTeDistribuicaoDFe";
+  SoapAction = Servico + "/cteDistDFeInteresse";
+}
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+  TDistDFeInt d(VersaoServico, true, "chCTe", "consChCTe", std::string("xmlns=\"") + kNamespaceCTe + "\"");
+  d.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  d.cUFAutor = cUFAutor;
+  d.CNPJCPF = CNPJCPF;
+  d.ultNSU = ultNSU;
+  d.NSU = NSU;
+  d.Chave = chCTe;
+  DadosMsg = "<cteDadosMsg>" + d.GerarXML() + "</cteDadosMsg>";
+}
+
+std::string TDistribuicaoDFe::NomeDocumento(const nfe::TdocZipCollectionItem& it) {
+  switch (it.schema) {
+    case schprocCTe:
+    case schprocCTeOS:
+    case schprocGTVe:
+    case schprocCTeSimp: {
+      const std::string chave = text::Trim(it.resDFe.chDFe, " ");
+      const bool digitos = chave.find_first_not_of("0123456789") == std::string::npos;
+      return digitos && chave.size() == 44 ? chave + "-cte.xml" : std::string();
+    }
+    case schprocEventoCTe: {
+      // ID + event code (6) + key (44) + sequence (2 or 3).
+      const std::string id = it.procEvento.Id;
+      if (id.rfind("ID", 0) != 0) return {};
+      const std::string d = id.substr(2);
+      const bool digitos = d.find_first_not_of("0123456789") == std::string::npos;
+      return digitos && (d.size() == 52 || d.size() == 53) ? d + "-procEventoCTe.xml" : std::string();
+    }
+    default: return {};
+  }
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteDistDFeInteresseResult"});
+  VerificarSemResposta();
+  retDistDFeInt->XmlRetorno = RetWS;
+  retDistDFeInt->LerXml();
+  for (auto& it : retDistDFeInt->docZip) {
+    NomeArq.clear();
+    if (it.XML.empty()) continue;
+    const std::string nome = NomeDocumento(it);
+    it.Arquivo = nome;
+    it.NomeArq.clear();
+    if (nome.empty()) continue;
+    ListaArqs.push_back(nome);
+    if (FPConfiguracoesCTe.Arquivos().Salvar) {
+      it.Pasta = retDistDFeInt->GerarPathDistribuicao(it);
+      it.NomeArq = (std::filesystem::path(it.Pasta) / nome).string();
+      NomeArq = it.NomeArq;
+      FOwner.Gravar(nome, it.XML, it.Pasta);
+    }
+  }
+  Msg = retDistDFeInt->xMotivo;
+  return retDistDFeInt->cStat == 137 || retDistDFeInt->cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarPrefixoArquivo() {
+  const std::string d = text::OnlyDigits(CNPJCPF);
+  if (!NSU.empty()) return d + "-" + text::OnlyDigits(NSU);
+  return d + "-" + text::OnlyDigits(ultNSU);
+}
+
 TWebServices::TWebServices(TFiscCTe& AOwner)
-    : StatusServico(AOwner), Enviar(AOwner, AOwner.Conhecimentos()), EnvEvento(AOwner, AOwner.EventoCTe()) {}
+    : StatusServico(AOwner),
+      Enviar(AOwner, AOwner.Conhecimentos()),
+      EnvEvento(AOwner, AOwner.EventoCTe()),
+      DistribuicaoDFe(AOwner) {}
 
 // ---- the component ----
 
@@ -756,13 +851,34 @@ bool TFiscCTe::EnviarEvento(int64_t idLote) {
   return ok;
 }
 
+namespace {
+bool ConsultarDistribuicao(TFiscCTe& cte, int uf, const std::string& doc, const std::string& ult,
+                           const std::string& nsu) {
+  auto& d = cte.WebServices().DistribuicaoDFe;
+  d.cUFAutor = uf;
+  d.CNPJCPF = doc;
+  d.ultNSU = ult;
+  d.NSU = nsu;
+  d.chCTe.clear();
+  const bool ok = d.Executar();
+  if (!ok) cte.GerarException(d.Msg);
+  return ok;
+}
+}  // namespace
+
+bool TFiscCTe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU) {
+  return ConsultarDistribuicao(*this, AcUFAutor, ACNPJCPF, AultNSU, "");
+}
+
+bool TFiscCTe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU) {
+  return ConsultarDistribuicao(*this, AcUFAutor, ACNPJCPF, "", ANSU);
+}
+
 bool TFiscCTe::Inutilizar(const std::string&, const std::string&, int, int, int, int) {
-  // Layout 4.00 has no number-voiding service.
-  if (Configuracoes().Geral().VersaoDF == ve400) {
-    GerarException("ERRO: A Inutilização de numeração não existe na versão 4.00 do CT-e");
-    return false;
-  }
-  GerarException("ERRO: Inutilização de numeração do CT-e não disponível");
+  // Layout 4.00 has no number-voiding service: nothing is sent.
+  if (Configuracoes().Geral().VersaoDF == ve400)
+    throw EFiscCTeException("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
+  GerarException("ERRO: Inutilização de numeração do CT-e das versões anteriores à 4.00 não disponível");
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/messages/dfe_messages.h"
 #include "dfe/soap/dfe_web_service.h"
+#include "nfe/distribution/ret_dist_dfe.h"
 
 namespace quinvo::cte {
 
@@ -189,12 +190,36 @@ class TCTeEnvEvento : public TCTeWebService {
   int FAtual = 0;
 };
 
+// The documents addressed to a party, from the national environment.
+class TDistribuicaoDFe : public TCTeWebService {
+ public:
+  explicit TDistribuicaoDFe(TFiscCTe& AOwner);
+  std::string ClassName() const override { return "TDistribuicaoDFe"; }
+  int cUFAutor = 0;
+  std::string CNPJCPF, ultNSU, NSU, chCTe;
+  std::string NomeArq;
+  std::vector<std::string> ListaArqs;
+  std::unique_ptr<nfe::TRetDistDFeInt> retDistDFeInt;
+  void Clear() override;
+  // The file name of a document: digits of the key (44) or of the event's
+  // identifier only; empty for anything else.
+  static std::string NomeDocumento(const nfe::TdocZipCollectionItem& item);
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarPrefixoArquivo() override;
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TFiscCTe& AOwner);
   TCTeStatusServico StatusServico;
   TCTeRecepcao Enviar;
   TCTeEnvEvento EnvEvento;
+  TDistribuicaoDFe DistribuicaoDFe;
 };
 
 class TFiscCTe : public dfe::TFiscDFe {
@@ -220,6 +245,8 @@ class TFiscCTe : public dfe::TFiscDFe {
 
   bool Enviar(const std::string& ALote, bool Imprimir = false, bool ASincrono = true);
   bool EnviarEvento(int64_t idLote);
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
   bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                   int ANumInicial, int ANumFinal);
   void Imprimir();

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "dfe/base/access_key.h"
+#include "dfe/base/code_checks.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
@@ -104,6 +105,15 @@ constexpr TCampo kCanc[] = {
     Campo<&TDetEvento::nProt>(tcStr, "EP03", "nProt", 15, 15, 1, ""),
     Campo<&TDetEvento::xJust>(tcStr, "EP04", "xJust", 15, 255, 1, ""),
 };
+// The taker, modal and route of the contingency declaration are written by
+// hand after these.
+constexpr TCampo kEPEC[] = {
+    Campo<&TDetEvento::xJust>(tcStr, "EP04", "xJust", 15, 255, 1, ""),
+    Campo<&TDetEvento::vICMS>(dfe::tcDe2, "EP05", "vICMS", 1, 15, 1, "Valor do ICMS"),
+    Campo<&TDetEvento::vICMSST>(dfe::tcDe2, "EP05", "vICMSST", 1, 15, 1, "Valor do ICMS"),
+    Campo<&TDetEvento::vTPrest>(dfe::tcDe2, "EP06", "vTPrest", 1, 15, 1, "Valor total da prestação do serviço"),
+    Campo<&TDetEvento::vCarga>(dfe::tcDe2, "EP07", "vCarga", 1, 15, 1, "Valor total da mercadoria"),
+};
 constexpr TCampo kRegMultimodal[] = {
     Campo<&TDetEvento::xRegistro>(tcStr, "EP03", "xRegistro", 15, 1000, 1, ""),
     Campo<&TDetEvento::nDoc>(tcStr, "EP04", "nDoc", 1, 43, 0, ""),
@@ -155,6 +165,7 @@ struct TGrupoEvento {
 const TGrupoEvento kGrupos[] = {
     {teCCe, "evCCeCTe", "HP19", 60, {}},
     {teCancelamento, "evCancCTe", "EP02", 60, kCanc},
+    {teEPEC, "evEPECCTe", "EP02", 60, kEPEC},
     {teMultiModal, "evRegMultimodal", "HP19", 60, kRegMultimodal},
     {tePrestDesacordo, "evPrestDesacordo", "EP02", 60, kPrestDesacordo},
     {teCancPrestDesacordo, "evCancPrestDesacordo", "EP02", 60, kCancPrestDesacordo},
@@ -257,6 +268,31 @@ bool TEventoCTe::GerarXml() {
           wAlerta("#1", "infCorrecao", "", "Número de ocorrências maior que o máximo permitido - Máximo 990");
         EscreverCampo(x, tcStr, "HP20a", "xCondUso", 1, 5000, 1, d.xCondUso());
       }
+      if (e.tpEvento == teEPEC) {
+        auto tm = Document().CreateElement(VersaoDF == ve200 ? "toma04" : "toma4");
+        XNode* t = tm.get();
+        EscreverCampo(t, tcStr, "EP09", "toma", 1, 1, 1, TomadorToStr(d.toma), "Tomador do Serviço");
+        EscreverCampo(t, tcStr, "EP10", "UF", 2, 2, 1, d.UF, "Sigla da UF");
+        if (!EhUFValida(d.UF)) wAlerta("EP10", "UF", "Sigla da UF", "Conteúdo inválido");
+        t->AppendChild(AddNodeCNPJCPF("EP11", "EP12", d.CNPJCPF, true, true));
+        if (!d.IE.empty()) {
+          const bool isento = text::Trim(d.IE, " ") == "ISENTO";
+          EscreverCampo(t, tcStr, "EP13", "IE", 0, 14, 0, isento ? std::string("ISENTO") : text::OnlyDigits(d.IE),
+                        "Inscrição Estadual");
+          if (!EhIEValida(d.IE, d.UF)) wAlerta("EP13", "IE", "Inscrição Estadual", "Conteúdo inválido");
+        }
+        x->AppendChild(std::move(tm));
+        EscreverCampo(x, tcStr, "EP14", "modal", 2, 2, 1, ModalToStr(d.modal), "Tipo de Modal");
+        EscreverCampo(x, tcStr, "EP15", "UFIni", 2, 2, 1, d.UFIni, "Sigla da UF");
+        if (!EhUFValida(d.UFIni)) wAlerta("EP15", "UFIni", "Sigla da UF", "Conteúdo inválido");
+        EscreverCampo(x, tcStr, "EP16", "UFFim", 2, 2, 1, d.UFFim, "Sigla da UF");
+        if (!EhUFValida(d.UFFim)) wAlerta("EP16", "UFFim", "Sigla da UF", "Conteúdo inválido");
+        if (VersaoDF != ve200) {
+          EscreverCampo(x, tcStr, "EP17", "tpCTe", 1, 1, 1, "0", "Tipo do Conhecimento");
+          EscreverCampo(x, tcStr, "EP18", "dhEmi", 25, 25, 1,
+                        DateTimeToISOSemFuso(d.dhEmi) + FusoHorarioDaUF(d.UF, d.dhEmi), "Data de emissão");
+        }
+      }
       if (e.tpEvento == teVinculoPgto) {
         auto p = Document().CreateElement("pgto");
         // The payment's number and transaction are attributes here and in
@@ -355,6 +391,19 @@ void LerEvento(const XNode* n, TInfEvento& e) {
   if (e.tpEvento == teCCe) {
     for (const XNode* c : x->Childrens().FindAll("infCorrecao")) g::Ler(c, kCorrecao, d.infCorrecao.New());
     d.SetxCondUso(Txt(x, "xCondUso"));
+  }
+  if (e.tpEvento == teEPEC) {
+    const XNode* tm = Filho(x, "toma4");
+    if (!tm) tm = Filho(x, "toma04");
+    bool ok = false;
+    d.toma = StrToTomador(ok, Txt(tm, "toma"));
+    d.UF = Txt(tm, "UF");
+    d.CNPJCPF = CNPJCPF(tm);
+    d.IE = Txt(tm, "IE");
+    if (Filho(x, "modal")) d.modal = StrToModal(Txt(x, "modal"));
+    d.UFIni = Txt(x, "UFIni");
+    d.UFFim = Txt(x, "UFFim");
+    d.dhEmi = DH(x, "dhEmi");
   }
   if (const XNode* p = Filho(x, "pgto")) {
     d.pgto.nPag = std::atoi(Atributo(p, "nPag").c_str());

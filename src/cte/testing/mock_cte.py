@@ -7,7 +7,8 @@ request and from scenario.json in the answers folder (re-read each time):
   {"status": "107" | "108",          # service status (107 when absent)
    "recepcao": "100" | "<rejection>", # synchronous reception (100 when absent)
    "digest": "errado",                # the protocol carries another digest
-   "evento": "135" | "<code>"}        # every event (135 when absent)
+   "evento": "135" | "<code>",        # every event (135 when absent)
+   "distribuicao": [{"schema": "procCTe_v4.00.xsd", "file": "<name in the answers folder>"}]}
 Prints "PORT <n>" once listening. Each request is logged as one JSON line
 (section, service, SOAPAction, the message and, for a compressed message,
 the message unpacked).
@@ -94,6 +95,21 @@ def answer(service, msg):
             inner += "<nProt>1352600000%05d</nProt>" % n
         inner += "</infEvento>"
         return envelope("cteRecepcaoEventoResult", '<retEventoCTe versao="4.00" xmlns="%s">%s</retEventoCTe>' % (NS, inner))
+    if service == "distribuicao":
+        docs = sc.get("distribuicao", [])
+        lote = ""
+        for i, d in enumerate(docs, 1):
+            with open(os.path.join(args.answers, os.path.basename(d["file"])), encoding="utf-8") as f:
+                xml = f.read()
+            z = base64.b64encode(gzip.compress(xml.encode("utf-8"))).decode()
+            lote += '<docZip NSU="%015d" schema="%s">%s</docZip>' % (i, d["schema"], z)
+        st, motivo = ("138", "Documento(s) localizado(s)") if docs else ("137", "Nenhum documento localizado")
+        return envelope("cteDistDFeInteresseResult",
+                        '<retDistDFeInt xmlns="%s" versao="1.00"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'
+                        '<cStat>%s</cStat><xMotivo>%s</xMotivo><dhResp>%s</dhResp><ultNSU>%015d</ultNSU>'
+                        '<maxNSU>%015d</maxNSU>%s</retDistDFeInt>'
+                        % (NS, st, motivo, time.strftime("%Y-%m-%dT%H:%M:%S"), len(docs), len(docs),
+                           ("<loteDistDFeInt>%s</loteDistDFeInt>" % lote) if docs else ""))
     return None
 
 

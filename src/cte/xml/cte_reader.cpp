@@ -85,6 +85,10 @@ bool TCTeXmlReader::LerXml() {
   c.infCTe.versao = v;
 
   Ler_ide(Filho(infCte, "ide"));
+  // A document without a scheduled delivery has none in the model either
+  // (a fresh model holds an undated one, which the writer would add).
+  c.compl_.Entrega.TipoData = tdNaoInformado;
+  c.compl_.Entrega.TipoHora = thNaoInformado;
   Ler_compl(Filho(infCte, "compl"));
   Ler_emit(Filho(infCte, "emit"));
   auto parte = [&](const char* nome, std::string& doc, std::string& ie, std::string& xNome, std::string* xFant,
@@ -119,7 +123,7 @@ bool TCTeXmlReader::LerXml() {
     Ler_toma(Filho(infCte, "toma"));
     Ler_infCarga(Filho(infCte, "infCarga"), c.infCarga);
     Ler_det(infCte);
-    Ler_infModal(Filho(infCte, "infModal"), c.infModal.rodo);
+    Ler_infModal(Filho(infCte, "infModal"), c.infModal.rodo, c.infModal.aereo, c.infModal.aquav);
     // The billing read goes where every kind keeps it.
     Ler_cobr(Filho(infCte, "cobr"), c.infCTeNorm.cobr);
     Ler_infCteSub(Filho(infCte, "infCteSub"), c.infCteSub);
@@ -487,10 +491,77 @@ void TCTeXmlReader::Ler_rodoOS(const XNode* n) {
   }
 }
 
-void TCTeXmlReader::Ler_infModal(const XNode* n, TRodo& rodo) {
+void TCTeXmlReader::Ler_aereo(const XNode* n, TAereo& a) {
+  g::Ler(n, t::kAereo, a);
+  if (const XNode* nc = Filho(n, "natCarga")) {
+    g::Ler(nc, t::kNatCarga, a.natCarga);
+    LerLista(nc, "cInfManu", a.natCarga.cinfManu, [](const XNode* e, TpInfManuCollectionItem& m) {
+      // The element holds the short code the writer gives ("1" .. "9", "99").
+      bool ok = false;
+      const std::string s = ObterConteudoTag(e, tcStr).AsString();
+      m.nInfManu = StrToTpInfManu(ok, s.size() == 1 ? "0" + s : s);
+    });
+  }
+  if (const XNode* tar = Filho(n, "tarifa")) g::Ler(tar, t::kTarifa, a.tarifa);
+  LerLista(n, "peri", a.peri, [](const XNode* e, TPeriCollectionItem& p) {
+    g::Ler(e, t::kPeri, p);
+    if (const XNode* tot = Filho(e, "infTotAP")) g::Ler(tot, t::kInfTotAP, p);
+  });
+}
+
+void TCTeXmlReader::Ler_aquav(const XNode* n, TAquav& a) {
+  g::Ler(n, t::kAquav, a);
+  LerLista(n, "balsa", a.balsa, [](const XNode* e, auto& item) { g::Ler(e, t::kBalsa, item); });
+  g::Ler(n, t::kAquavViagem, a);
+  g::Ler(n, t::kAquavNavegacao, a);
+  LerLista(n, "detCont", a.detCont, [](const XNode* e, TdetContCollectionItem& c) {
+    g::Ler(e, t::kDetCont, c);
+    LerLista(e, "lacre", c.Lacre, [](const XNode* x, auto& item) { g::Ler(x, t::kLacre, item); });
+    if (const XNode* d = Filho(e, "infDoc")) {
+      LerLista(d, "infNF", c.infDoc.infNF, [](const XNode* x, auto& item) { g::Ler(x, t::kInfNFAquav, item); });
+      LerLista(d, "infNFe", c.infDoc.infNFe, [](const XNode* x, TInfNFeAquavCollectionItem& item) {
+        item.chave = Texto(x, "chave");
+        g::Ler(x, t::kInfNFeAquavRateio, item);
+      });
+    }
+  });
+}
+
+void TCTeXmlReader::Ler_ferrov(const XNode* n) {
+  TFerrov& f = FCTe->infCTeNorm.ferrov;
+  g::Ler(n, t::kFerrov, f);
+  g::Ler(n, t::kFerrovFluxo, f);
+  if (const XNode* tm = Filho(n, "trafMut")) {
+    g::Ler(tm, t::kTrafMut, f.trafMut);
+    f.trafMut.chCTeFerroOrigem = Texto(tm, "chCTeFerroOrigem");
+    LerLista(tm, "ferroEnv", f.ferroEnv, [this](const XNode* e, TFerroEnvCollectionItem& fe) {
+      fe.CNPJ = Texto(e, "CNPJ");
+      g::Ler(e, t::kFerroEnvInterno, fe);
+      fe.IE = Texto(e, "IE");
+      g::Ler(e, t::kFerroEnvNome, fe);
+      if (const XNode* en = Filho(e, "enderFerro")) LerEndereco(en, fe.enderFerro);
+    });
+  }
+}
+
+void TCTeXmlReader::Ler_infModal(const XNode* n, TRodo& rodo, TAereo& aereo, TAquav& aquav) {
   if (!n) return;
   if (const XNode* r = Filho(n, "rodo")) Ler_rodo(r, rodo);
   if (const XNode* r = Filho(n, "rodoOS")) Ler_rodoOS(r);
+  if (const XNode* a = Filho(n, "aereo")) Ler_aereo(a, aereo);
+  if (const XNode* a = Filho(n, "aquav")) Ler_aquav(a, aquav);
+  if (const XNode* f = Filho(n, "ferrov")) Ler_ferrov(f);
+  if (const XNode* d = Filho(n, "duto")) g::Ler(d, t::kDuto, FCTe->infCTeNorm.duto);
+  if (const XNode* m = Filho(n, "multimodal")) {
+    TMultimodal& mm = FCTe->infCTeNorm.multimodal;
+    g::Ler(m, t::kMultimodal, mm);
+    if (const XNode* seg = Filho(m, "seg")) {
+      const XNode* inf = Filho(seg, "infSeg");
+      g::Ler(inf, t::kInfSegNome, mm);
+      mm.CNPJ = Texto(inf, "CNPJ");
+      g::Ler(seg, t::kSegMultimodal, mm);
+    }
+  }
 }
 
 void TCTeXmlReader::Ler_cobr(const XNode* n, TCobr& c) {
@@ -531,7 +602,7 @@ void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
     g::Ler(e, t::kSeg, s);
     g::Ler(e, t::kSegAverbacao, s);
   });
-  Ler_infModal(Filho(n, "infModal"), norm.rodo);
+  Ler_infModal(Filho(n, "infModal"), norm.rodo, norm.aereo, norm.aquav);
   LerLista(n, "veicNovos", norm.veicNovos, [](const XNode* e, auto& item) { g::Ler(e, t::kVeicNovos, item); });
   Ler_cobr(Filho(n, "cobr"), norm.cobr);
   Ler_infCteSub(Filho(n, "infCteSub"), norm.infCteSub);

@@ -406,6 +406,108 @@ inline constexpr TCampo kEmiOccUF[] = {
     Campo<&TEmiOCC::UF>(tcStr, "#14", "UF", 2, 2, 1, "Código IBGE da UF"),
 };
 
+// ---- air, waterway, railway, pipeline, multimodal ----
+inline constexpr TCampo kAereo[] = {
+    Campo<&TAereo::nMinu>(tcInt, "#02", "nMinu", 9, 9, 0, "Número da Minuta"),
+    Campo<&TAereo::nOCA>(tcStr, "#03", "nOCA", 11, 11, 0, "Número Operacional do Conhecimento Aéreo"),
+    Campo<&TAereo::dPrevAereo>(tcDat, "#04", "dPrevAereo", 10, 10, 0, "Data prevista de entrega"),
+};
+inline constexpr TCampo kNatCarga[] = {
+    Campo<&TNatCarga::xDime>(tcStr, "#12", "xDime", 5, 14, 0, "Dimensão"),
+};
+inline constexpr TCampo kTarifa[] = {
+    Campo<&TTarifa::CL>(tcStr, "#08", "CL", 1, 2, 1, "Classe"),
+    Campo<&TTarifa::cTar>(tcStr, "#09", "cTar", 1, 4, 0, "Código da Tarifa"),
+    Campo<&TTarifa::vTar>(tcDe2, "#10", "vTar", 1, 15, 1, "Valor da Tarifa"),
+};
+// Dangerous goods of layouts 3.00/4.00: qTotProd and uniAP go in infTotAP.
+inline constexpr TCampo kPeri[] = {
+    Campo<&TPeriCollectionItem::nONU>(tcStr, "#13", "nONU", 1, 4, 1, "Número ONU/UN"),
+    Campo<&TPeriCollectionItem::qTotEmb>(tcStr, "#14", "qTotEmb", 1, 20, 1, "Quantidade Total de Embalagens"),
+};
+inline constexpr TCampo kInfTotAP[] = {
+    Campo<&TPeriCollectionItem::qTotProd>(tcStr, "#16", "qTotProd", 1, 20, 1, "Quantidade total por produto"),
+    CampoCodigo<&TPeriCollectionItem::uniAP, UniMedToStr, static_cast<TpUniMed (*)(bool&, std::string_view)>(StrToUniMed)>(
+        tcStr, "#17", "uniAP", 1, 1, 1, "Unidade de Medida"),
+};
+inline constexpr TCampo kAquav[] = {
+    Campo<&TAquav::vPrest>(tcDe2, "#02", "vPrest", 1, 15, 1, "Valor da prestação BC do AFRMM"),
+    Campo<&TAquav::vAFRMM>(tcDe2, "#03", "vAFRMM", 1, 15, 1, "Valor da AFRMM"),
+    Campo<&TAquav::xNavio>(tcStr, "#06", "xNavio", 1, 60, 1, "Identificação do Navio"),
+};
+inline constexpr TCampo kBalsa[] = {
+    Campo<&TBalsaCollectionItem::xBalsa>(tcStr, "#08", "xBalsa", 1, 60, 1, "Identificador da Balsa"),
+};
+inline constexpr TCampo kAquavViagem[] = {
+    Campo<&TAquav::nViag>(tcStr, "#09", "nViag", 1, 10, 0, "Número da Viagem"),
+    CampoCodigo<&TAquav::direc, DirecaoToStr, static_cast<TDirecao (*)(bool&, std::string_view)>(StrToDirecao)>(
+        tcStr, "#10", "direc", 1, 1, 1, "Direção"),
+    Campo<&TAquav::irin>(tcStr, "#15", "irin", 1, 10, 1, "Irin do navio sempre deverá ser informado"),
+};
+inline constexpr TCampo kAquavNavegacao[] = {
+    CampoCodigo<&TAquav::tpNav, dfe::TipoNavegacaoToStr, LerCodigo<dfe::TTipoNavegacao, dfe::TryStrToTipoNavegacao>>(
+        tcStr, "#28", "tpNav", 1, 1, 0, "Tipo de Navegação"),
+};
+inline constexpr TCampo kDetCont[] = {
+    Campo<&TdetContCollectionItem::nCont>(tcStr, "#17", "nCont", 1, 20, 1, "Identificação do Container"),
+};
+inline constexpr TCampo kInfNFAquav[] = {
+    Campo<&TInfNFAquavCollectionItem::serie>(tcStr, "#22", "serie", 1, 3, 1, "Série do Documento Fiscal"),
+    Campo<&TInfNFAquavCollectionItem::nDoc>(tcStr, "#23", "nDoc", 1, 20, 1, "Número da Nota Fiscal"),
+    Campo<&TInfNFAquavCollectionItem::unidRat>(tcDe2, "#24", "unidRat", 1, 5, 0, "Quantidade Rateada"),
+};
+inline constexpr TCampo kInfNFeAquavRateio[] = {
+    Campo<&TInfNFeAquavCollectionItem::unidRat>(tcDe2, "#27", "unidRat", 1, 5, 0, "Quantidade Rateada"),
+};
+inline constexpr TCampo kFerrov[] = {
+    CampoCodigo<&TFerrov::tpTraf, TipoTrafegoToStr, static_cast<TTipoTrafego (*)(bool&, std::string_view)>(StrToTipoTrafego)>(
+        tcStr, "#02", "tpTraf", 1, 1, 1, "Tipo de Tráfego"),
+};
+inline constexpr TCampo kFerrovFluxo[] = {
+    Campo<&TFerrov::fluxo>(tcStr, "#22", "fluxo", 1, 10, 1, "Fluxo Ferroviário"),
+};
+inline constexpr TCampo kTrafMut[] = {
+    CampoCodigo<&TTrafMut::respFat, TrafegoMutuoToStr, static_cast<TTrafegoMutuo (*)(bool&, std::string_view)>(StrToTrafegoMutuo)>(
+        tcStr, "#04", "respFat", 1, 1, 1, "Responsável pelo Faturamento"),
+    CampoCodigo<&TTrafMut::ferrEmi, TrafegoMutuoToStr, static_cast<TTrafegoMutuo (*)(bool&, std::string_view)>(StrToTrafegoMutuo)>(
+        tcStr, "#05", "ferrEmi", 1, 1, 1, "Ferrovia Emitente do CTe"),
+    Campo<&TTrafMut::vFrete>(tcDe2, "#06", "vFrete", 1, 15, 0, "Valor Total do Frete"),
+};
+inline constexpr TCampo kFerroEnvInterno[] = {
+    Campo<&TFerroEnvCollectionItem::cInt>(tcStr, "#11", "cInt", 1, 10, 0, "Código interno da Ferrovia envolvida"),
+};
+inline constexpr TCampo kFerroEnvNome[] = {
+    Campo<&TFerroEnvCollectionItem::xNome>(tcStr, "#13", "xNome", 2, 60, 1, "Razão social ou Nome"),
+};
+inline constexpr TCampo kDuto[] = {
+    Campo<&TDuto::vTar>(dfe::tcDe6, "#02", "vTar", 1, 15, 0, "Valor da Tarifa"),
+    Campo<&TDuto::dIni>(tcDat, "#03", "dIni", 10, 10, 1, "Data inicial"),
+    Campo<&TDuto::dFim>(tcDat, "#04", "dFim", 10, 10, 1, "Data final"),
+    Campo<&TDuto::dRefPgto>(tcDat, "#10", "dRefPgto", 10, 10, 0, "Data de referência do pagamento"),
+    CampoCodigo<&TDuto::classDuto, classDutoToStr, static_cast<TclassDuto (*)(std::string_view)>(StrToclassDuto)>(
+        tcStr, "#05", "classDuto", 1, 1, 0, "Classificação do Dutoviário"),
+    CampoCodigo<&TDuto::tpContratacao, tpContratacaoToStr,
+                static_cast<TtpContratacao (*)(std::string_view)>(StrTotpContratacao)>(
+        tcStr, "#06", "tpContratacao", 1, 1, 0, "Tipo de contratação do serviço de transporte (apenas para gasoduto)"),
+    Campo<&TDuto::codPontoEntrada>(tcStr, "#07", "codPontoEntrada", 2, 20, 0, "Código do Ponto de Entrada"),
+    Campo<&TDuto::codPontoSaida>(tcStr, "#08", "codPontoSaida", 2, 20, 0, "Código do Ponto de Saída"),
+    Campo<&TDuto::nContrato>(tcStr, "#09", "nContrato", 2, 20, 0, "Número do Contrato de Capacidade"),
+};
+inline constexpr TCampo kMultimodal[] = {
+    Campo<&TMultimodal::COTM>(tcStr, "#02", "COTM", 1, 255, 1,
+                              "Número do Certificado do Operador de Transporte Multimodal"),
+    CampoCodigo<&TMultimodal::indNegociavel, indNegociavelToStr,
+                static_cast<TindNegociavel (*)(bool&, std::string_view)>(StrToindNegociavel)>(
+        tcStr, "#03", "indNegociavel", 1, 1, 1, "Indicador Negociável"),
+};
+inline constexpr TCampo kInfSegNome[] = {
+    Campo<&TMultimodal::xSeg>(tcStr, "#06", "xSeg", 1, 30, 0, "Nome da Seguradora"),
+};
+inline constexpr TCampo kSegMultimodal[] = {
+    Campo<&TMultimodal::nApol>(tcStr, "#08", "nApol", 1, 20, 0, "Número da Apólice"),
+    Campo<&TMultimodal::nAver>(tcStr, "#09", "nAver", 1, 20, 0, "Número da Averbação"),
+};
+
 // ---- CT-e OS road ----
 inline constexpr TCampo kRodoOSTAF[] = {
     Campo<&TRodoOS::TAF>(tcStr, "#02", "TAF", 12, 12, 1, "Termo de Autorização de Fretamento"),

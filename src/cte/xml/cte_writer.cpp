@@ -240,7 +240,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_infCte() {
       e->AppendChild(Gerar_toma());
       e->AppendChild(Gerar_infCarga(CTe.infCarga));
       Anexar(e.get(), Gerar_det());
-      e->AppendChild(Gerar_infModal(CTe.infModal.rodo));
+      e->AppendChild(Gerar_infModal(CTe.infModal.rodo, CTe.infModal.aereo, CTe.infModal.aquav));
       e->AppendChild(Gerar_cobr(CTe.cobr));
       if (CTe.ide.tpCTe == tcSubstCTeSimpl) e->AppendChild(Gerar_infCteSub(CTe.infCteSub));
       e->AppendChild(Gerar_imp());
@@ -966,10 +966,148 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_rodoOS() {
   return e;
 }
 
-TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_infModal(const TRodo& rodo) {
+TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aereo(const TAereo& a) {
+  auto e = Elemento("aereo");
+  XNode* n = e.get();
+  g::Escrever(*this, n, t::kAereo, a);
+  const TNatCarga& nc = a.natCarga;
+  if (!Vazio(nc.xDime) || !nc.cinfManu.Empty()) {
+    auto x = Elemento("natCarga");
+    g::Escrever(*this, x.get(), t::kNatCarga, nc);
+    for (const auto& m : nc.cinfManu)
+      // The published layout has two-digit codes ("08", "10" .. "15" too):
+      // the short codes of TpInfManuToStr would not validate.
+      EscreverCampo(x.get(), tcStr, "#13", "cInfManu", 1, 2, 0, kTpInfManuLeitura.ToStr(m.nInfManu),
+                    "Informações de Manuseio");
+    n->AppendChild(std::move(x));
+  }
+  auto tar = Elemento("tarifa");
+  g::Escrever(*this, tar.get(), t::kTarifa, a.tarifa);
+  n->AppendChild(std::move(tar));
+  for (const auto& p : a.peri) {
+    auto x = Elemento("peri");
+    g::Escrever(*this, x.get(), t::kPeri, p);
+    auto tot = Elemento("infTotAP");
+    g::Escrever(*this, tot.get(), t::kInfTotAP, p);
+    x->AppendChild(std::move(tot));
+    n->AppendChild(std::move(x));
+  }
+  AlertaOcorrencias(a.peri.Count(), 990, "#369", "peri", "Produtos Perigosos");
+  return e;
+}
+
+TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aquav(const TAquav& a) {
+  auto e = Elemento("aquav");
+  XNode* n = e.get();
+  g::Escrever(*this, n, t::kAquav, a);
+  for (const auto& b : a.balsa) {
+    auto x = Elemento("balsa");
+    g::Escrever(*this, x.get(), t::kBalsa, b);
+    n->AppendChild(std::move(x));
+  }
+  AlertaOcorrencias(a.balsa.Count(), 3, "#07", "balsa", "Identificador da Balsa");
+  g::Escrever(*this, n, t::kAquavViagem, a);
+  for (const auto& c : a.detCont) {
+    auto x = Elemento("detCont");
+    g::Escrever(*this, x.get(), t::kDetCont, c);
+    Anexar(x.get(), Gerar_Lacres(c.Lacre, "lacre", "#19"));
+    AlertaOcorrencias(c.Lacre.Count(), 3, "#18", "lacre", "Número dos Lacres");
+    if (!c.infDoc.infNF.Empty() || !c.infDoc.infNFe.Empty()) {
+      auto d = Elemento("infDoc");
+      for (const auto& nf : c.infDoc.infNF) {
+        auto y = Elemento("infNF");
+        g::Escrever(*this, y.get(), t::kInfNFAquav, nf);
+        d->AppendChild(std::move(y));
+      }
+      for (const auto& nf : c.infDoc.infNFe) {
+        auto y = Elemento("infNFe");
+        EscreverChave(y.get(), nf.chave, "#26", "chave", "Chave de acesso das NF-e referenciadas",
+                      "Chave de acesso das NF-e referenciadas");
+        g::Escrever(*this, y.get(), t::kInfNFeAquavRateio, nf);
+        d->AppendChild(std::move(y));
+      }
+      x->AppendChild(std::move(d));
+    }
+    n->AppendChild(std::move(x));
+  }
+  AlertaOcorrencias(a.detCont.Count(), 999, "#16", "detCont", "Detalhamento dos Containers", "999");
+  g::Escrever(*this, n, t::kAquavNavegacao, a);
+  return e;
+}
+
+TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ferrov() {
+  const TFerrov& f = CTe.infCTeNorm.ferrov;
+  auto e = Elemento("ferrov");
+  XNode* n = e.get();
+  g::Escrever(*this, n, t::kFerrov, f);
+  if (f.tpTraf == ttMutuo) {
+    auto tm = Elemento("trafMut");
+    g::Escrever(*this, tm.get(), t::kTrafMut, f.trafMut);
+    const std::string chave = RemoverPrefixoChave(f.trafMut.chCTeFerroOrigem);
+    EscreverCampo(tm.get(), tcStr, "#07", "chCTeFerroOrigem", 44, 44, 0, chave, "Chave do DFe");
+    ChecarChave(chave, "#07", "chCTeFerroOrigem", "Chave do DFe");
+    for (const auto& fe : f.ferroEnv) {
+      if (Vazio(fe.CNPJ) && Vazio(fe.xNome)) continue;
+      auto x = Elemento("ferroEnv");
+      XNode* q = x.get();
+      q->AppendChild(AddNodeCNPJ("#10", fe.CNPJ, 1058, true));
+      g::Escrever(*this, q, t::kFerroEnvInterno, fe);
+      if (!Vazio(fe.IE)) {
+        EscreverCampo(q, tcStr, "#12", "IE", 2, 14, 1, fe.IE, "Inscrição Estadual");
+        if (Opcoes().ValidarInscricoes && !EhIEValida(fe.IE, fe.enderFerro.UF))
+          wAlerta("#12", "IE", "Inscrição Estadual", kInvalido);
+      }
+      g::Escrever(*this, q, t::kFerroEnvNome, fe);
+      auto en = Elemento("enderFerro");
+      EscreverEndereco(en.get(), fe.enderFerro, 1058);
+      q->AppendChild(std::move(en));
+      tm->AppendChild(std::move(x));
+    }
+    n->AppendChild(std::move(tm));
+  }
+  g::Escrever(*this, n, t::kFerrovFluxo, f);
+  return e;
+}
+
+TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_duto() {
+  auto e = Elemento("duto");
+  g::Escrever(*this, e.get(), t::kDuto, CTe.infCTeNorm.duto);
+  return e;
+}
+
+TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_multimodal() {
+  const TMultimodal& m = CTe.infCTeNorm.multimodal;
+  auto e = Elemento("multimodal");
+  g::Escrever(*this, e.get(), t::kMultimodal, m);
+  if (V3() && !m.xSeg.empty()) {
+    auto seg = Elemento("seg");
+    auto inf = Elemento("infSeg");
+    g::Escrever(*this, inf.get(), t::kInfSegNome, m);
+    inf->AppendChild(AddNodeCNPJ("#07", m.CNPJ, 1058, true));
+    seg->AppendChild(std::move(inf));
+    g::Escrever(*this, seg.get(), t::kSegMultimodal, m);
+    e->AppendChild(std::move(seg));
+  }
+  return e;
+}
+
+TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_infModal(const TRodo& rodo, const TAereo& aereo, const TAquav& aquav) {
   auto e = Elemento("infModal");
   e->SetAttribute("versaoModal", VersaoModalToStr(VersaoDF, CTe.ide.modal));
-  if (CTe.ide.modal == mdRodoviario) e->AppendChild(OS() ? Gerar_rodoOS() : Gerar_rodo(rodo));
+  switch (CTe.ide.modal) {
+    case mdRodoviario: e->AppendChild(OS() ? Gerar_rodoOS() : Gerar_rodo(rodo)); break;
+    case mdAereo: e->AppendChild(Gerar_aereo(aereo)); break;
+    case mdAquaviario: e->AppendChild(Gerar_aquav(aquav)); break;
+    case mdFerroviario:
+      if (!Simp()) e->AppendChild(Gerar_ferrov());
+      break;
+    case mdDutoviario:
+      if (!Simp()) e->AppendChild(Gerar_duto());
+      break;
+    case mdMultimodal:
+      if (!Simp()) e->AppendChild(Gerar_multimodal());
+      break;
+  }
   return e;
 }
 
@@ -1071,7 +1209,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_infCTeNorm() {
     if (!V3()) Anexar(n, Gerar_seg());
   }
   if (CTeNormal() || (OS() && ide.modal == mdRodoviario && ide.tpServ != tsTranspValores))
-    n->AppendChild(Gerar_infModal(norm.rodo));
+    n->AppendChild(Gerar_infModal(norm.rodo, norm.aereo, norm.aquav));
   if (CTeNormal()) {
     for (const auto& v : norm.veicNovos) {
       auto x = Elemento("veicNovos");

@@ -118,7 +118,12 @@ class TCTeXmlWriter : public nfe::TDFeRTCXmlWriter {
   Nos Gerar_infUnidTransp(const TinfUnidTranspCollection& lista);
   Nos Gerar_Lacres(const TLacreCollection& lista, const char* nome, const char* id);
   XNodePtr Gerar_docAnt();
-  XNodePtr Gerar_infModal(const TRodo& rodo);
+  XNodePtr Gerar_infModal(const TRodo& rodo, const TAereo& aereo, const TAquav& aquav);
+  XNodePtr Gerar_aereo(const TAereo& a);
+  XNodePtr Gerar_aquav(const TAquav& a);
+  XNodePtr Gerar_ferrov();
+  XNodePtr Gerar_duto();
+  XNodePtr Gerar_multimodal();
   XNodePtr Gerar_rodo(const TRodo& rodo);
   XNodePtr Gerar_rodoOS();
   XNodePtr Gerar_cobr(const TCobr& c);

@@ -8,6 +8,7 @@
 
 #include "cte/testing/cte_fixture.h"
 #include "cte/testing/mock_cte.h"
+#include "cte/xml/cte_writer.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
 
@@ -34,7 +35,9 @@ class CTeSefaz : public ::testing::Test {
     const std::string base = mock_->Url("/SP");
     pki_t::WriteFile(*dir_ / "servicos.ini", "[CTe_SP_H]\nCTeStatusServico_4.00=" + base +
                                                  "/status\nCTeRecepcaoSinc_4.00=" + base +
-                                                 "/recepcao\nRecepcaoEvento_4.00=" + base + "/evento\n");
+                                                 "/recepcao\nRecepcaoEvento_4.00=" + base + "/evento\n[CTe_AN_H]\nCTeDistribuicaoDFe_1.00=" +
+                                                 mock_->Url("/AN") + "/distribuicao\nRecepcaoEventoAN_4.00=" +
+                                                 mock_->Url("/AN") + "/evento\n");
   }
   static void TearDownTestSuite() {
     delete mock_;
@@ -202,9 +205,82 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
   EXPECT_EQ(test::Validar(cte_.WebServices().EnvEvento.RetWS, "retEventoCTe_v4.00.xsd"), "");
   test::Guardar(std::string(test::kChaveCTe) + "-ped-desacordo.xml", Campo(pedidos[0], "message"));
 
+  // The contingency declaration goes to the national environment.
+  cte_.EventoCTe().Evento.Clear();
+  auto& epec = cte_.EventoCTe().Evento.New().InfEvento;
+  epec.tpEvento = dfe::teEPEC;
+  epec.chCTe = test::kChaveCTe;
+  epec.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  epec.nSeqEvento = 1;
+  auto& d = epec.detEvento;
+  d.xJust = "Falha de comunicacao com a SEFAZ autorizadora";
+  d.vTPrest = 1500;
+  d.vCarga = 25000;
+  d.UF = "SP";
+  d.CNPJCPF = "11222333000181";
+  d.UFIni = "SP";
+  d.UFFim = "RJ";
+  d.dhEmi = dfe::EncodeDateTime(2026, 3, 10, 10, 20, 30);
+  ASSERT_TRUE(cte_.EnviarEvento(2)) << cte_.WebServices().EnvEvento.Msg;
+  EXPECT_EQ(Campo(Pedidos().back(), "section"), "AN");
+
   while (cte_.EventoCTe().Evento.Count() < 21) cte_.EventoCTe().Evento.New();
   EXPECT_EQ(Erro([&] { cte_.EnviarEvento(1); }),
             "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
+}
+
+TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
+  TCTe c;
+  test::FillCTe(c);
+  c.procCTe.nProt = "135260000012345";
+  c.procCTe.cStat = 100;
+  c.procCTe.xMotivo = "Autorizado o uso do CT-e";
+  c.procCTe.dhRecbto = dfe::EncodeDateTime(2026, 3, 10, 10, 21, 5);
+  TCTeXmlWriter w(c);
+  w.GerarXml();
+  c.procCTe.chDFe = w.ChaveCTe();
+  w.GerarXml();
+  pki_t::WriteFile(*dir_ / "answers" / "proc.xml", w.Xml());
+  Cenario("{\"distribuicao\": [{\"schema\": \"procCTe_v4.00.xsd\", \"file\": \"proc.xml\"}]}");
+  cte_.Configuracoes().Arquivos().DownloadDFe.PathDownload = (docs_ / "down").string();
+  ASSERT_TRUE(cte_.DistribuicaoDFePorUltNSU(35, "11.222.333/0001-81", "0")) << cte_.WebServices().DistribuicaoDFe.Msg;
+  auto& d = cte_.WebServices().DistribuicaoDFe;
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const std::string msg = Campo(pedidos[0], "message");
+  const std::string dist = msg.substr(msg.find("<distDFeInt"), msg.find("</cteDadosMsg>") - msg.find("<distDFeInt"));
+  EXPECT_EQ(test::Validar(dist, "../../cte_dist_dfe/v1_0/distDFeInt_v1.00.xsd"), "") << msg;
+  EXPECT_EQ(test::Validar(d.RetWS, "../../cte_dist_dfe/v1_0/retDistDFeInt_v1.00.xsd"), "");
+  ASSERT_EQ(d.ListaArqs.size(), 1u);
+  EXPECT_EQ(d.ListaArqs[0], w.ChaveCTe() + "-cte.xml");
+  EXPECT_TRUE(fs::exists(d.NomeArq)) << d.NomeArq;
+
+  ASSERT_TRUE(cte_.DistribuicaoDFePorNSU(35, "11222333000181", "1"));
+  EXPECT_NE(Campo(Pedidos().back(), "message").find("<consNSU><NSU>000000000000001</NSU></consNSU>"),
+            std::string::npos);
+
+  // Names come only from digits of the published lengths.
+  struct Caso {
+    dfe::TSchemaDFe schema;
+    const char* chave;
+    const char* id;
+    const char* nome;
+  } casos[] = {
+      {dfe::schprocCTe, test::kChaveCTe, "", "35260311222333000181570010000004561000004568-cte.xml"},
+      {dfe::schprocCTe, "../../../etc/passwd", "", ""},
+      {dfe::schprocCTe, "3526031122233300018157001000000456100000456", "", ""},
+      {dfe::schprocEventoCTe, "", "ID11011135260311222333000181570010000004561000004568001",
+       "11011135260311222333000181570010000004561000004568001-procEventoCTe.xml"},
+      {dfe::schprocEventoCTe, "", "ID110111/../x", ""},
+      {dfe::schresCTe, test::kChaveCTe, "", ""},
+  };
+  for (const auto& k : casos) {
+    nfe::TdocZipCollectionItem it;
+    it.schema = k.schema;
+    it.resDFe.chDFe = k.chave;
+    it.procEvento.Id = k.id;
+    EXPECT_EQ(TDistribuicaoDFe::NomeDocumento(it), k.nome) << k.chave << k.id;
+  }
 }
 
 TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {

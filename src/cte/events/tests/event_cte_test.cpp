@@ -88,6 +88,21 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
          c2.nroItemAlterado = 3;
          d.SetxCondUso("qualquer");
        }},
+      {dfe::teEPEC, "evEPECCTe", "evEPECCTe_v4.00.xsd",
+       [](TDetEvento& d) {
+         d.xJust = "Falha de comunicacao com a SEFAZ autorizadora";
+         d.vICMS = 180;
+         d.vTPrest = 1500;
+         d.vCarga = 25000;
+         d.toma = tmRemetente;
+         d.UF = "SP";
+         d.CNPJCPF = "11222333000181";
+         d.IE = " ISENTO ";
+         d.modal = dfe::mdRodoviario;
+         d.UFIni = "SP";
+         d.UFFim = "RJ";
+         d.dhEmi = dfe::EncodeDateTime(2026, 3, 10, 10, 20, 30);
+       }},
       {dfe::teMultiModal, "evRegMultimodal", "evRegMultimodal_v4.00.xsd",
        [](TDetEvento& d) { d.xRegistro = "Registro do multimodal de teste"; }},
       {dfe::teCancComprEntrega, "evCancCECTe", "evCancCECTe_v4.00.xsd",
@@ -113,6 +128,17 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
     const std::string assinado = ssl->Assinar(lote.XmlEnvio, "eventoCTe", "infEvento");
     EXPECT_EQ(test::Validar(assinado, "eventoCTe_v4.00.xsd"), "");
     EXPECT_EQ(test::Validar(Detalhe(assinado, c.grupo), c.schema), "") << Detalhe(assinado, c.grupo);
+    if (c.tipo == dfe::teEPEC) {
+      EXPECT_NE(assinado.find("<toma4><toma>0</toma><UF>SP</UF><CNPJ>11222333000181</CNPJ><IE>ISENTO</IE></toma4>"),
+                std::string::npos);
+      EXPECT_NE(assinado.find("<tpCTe>0</tpCTe><dhEmi>2026-03-10T10:20:30-03:00</dhEmi>"), std::string::npos);
+      TRetEventoCTe lido;
+      lido.XmlRetorno = assinado;
+      ASSERT_TRUE(lido.LerXml());
+      EXPECT_EQ(lido.InfEvento.detEvento.UFFim, "RJ");
+      EXPECT_EQ(lido.InfEvento.detEvento.CNPJCPF, "11222333000181");
+      EXPECT_DOUBLE_EQ(double(lido.InfEvento.detEvento.vCarga), 25000.0);
+    }
     if (c.tipo == dfe::teCCe) {
       EXPECT_NE(assinado.find("<valorAlterado>TRANSPORTE</valorAlterado></infCorrecao>"), std::string::npos);
       EXPECT_NE(assinado.find("<nroItemAlterado>03</nroItemAlterado>"), std::string::npos);

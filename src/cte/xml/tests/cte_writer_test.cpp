@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cte/testing/cte_fixture.h"
+#include "cte/xml/cte_reader.h"
 #include "dfe/base/access_key.h"
 #include "dfe/dsig/xml_sign_libxml2.h"
 #include "dfe/ssl/dfe_ssl.h"
@@ -206,6 +207,127 @@ TEST(CTeWriter, QrCodeGoesAsCData) {
   EXPECT_NE(xml.find("<infCTeSupl><qrCodCTe><![CDATA[https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/"),
             std::string::npos)
       << xml;
+}
+
+}  // namespace
+}  // namespace quinvo::cte
+
+namespace quinvo::cte {
+namespace {
+
+struct TModalCaso {
+  const char* nome;
+  dfe::TModal modal;
+  const char* schema;
+  void (*preencher)(TCTe&);
+};
+const TModalCaso kModais[] = {
+    {"aereo", dfe::mdAereo, "cteModalAereo_v4.00.xsd",
+     [](TCTe& c) {
+       auto& a = c.infCTeNorm.aereo;
+       a.nMinu = 123456789;
+       a.dPrevAereo = dfe::EncodeDateTime(2026, 3, 12);
+       a.natCarga.xDime = "100X50X30";
+       a.natCarga.cinfManu.New().nInfManu = imAPCC;
+       a.natCarga.cinfManu.New().nInfManu = imPI967;
+       a.tarifa.CL = "G";
+       a.tarifa.vTar = 350;
+       auto& p = a.peri.New();
+       p.nONU = "1203";
+       p.qTotEmb = "10 TAMBORES";
+       p.qTotProd = "200";
+       p.uniAP = umLitros;
+     }},
+    {"aquaviario", dfe::mdAquaviario, "cteModalAquaviario_v4.00.xsd",
+     [](TCTe& c) {
+       auto& a = c.infCTeNorm.aquav;
+       a.vPrest = 1500;
+       a.vAFRMM = 375;
+       a.xNavio = "NAVIO QUINVO";
+       a.balsa.New().xBalsa = "BALSA 1";
+       a.direc = drSul;
+       a.irin = "PP1234";
+       a.tpNav = dfe::tnCabotagem;
+       auto& ct = a.detCont.New();
+       ct.nCont = "MSCU1234567";
+       ct.Lacre.New().nLacre = "L-77";
+       auto& nfe = ct.infDoc.infNFe.New();
+       nfe.chave = test::kChaveNFe;
+       nfe.unidRat = 2.5;
+     }},
+    {"ferroviario", dfe::mdFerroviario, "cteModalFerroviario_v4.00.xsd",
+     [](TCTe& c) {
+       auto& f = c.infCTeNorm.ferrov;
+       f.tpTraf = ttMutuo;
+       f.fluxo = "F123";
+       f.trafMut.respFat = tmOrigem;
+       f.trafMut.ferrEmi = tmDestino;
+       f.trafMut.vFrete = 900;
+       auto& fe = f.ferroEnv.New();
+       fe.CNPJ = "11222333000181";
+       fe.IE = "110042490114";
+       fe.xNome = "FERROVIA PARCEIRA";
+       fe.enderFerro.xLgr = "RUA DOS TRILHOS";
+       fe.enderFerro.nro = "5";
+       fe.enderFerro.xBairro = "CENTRO";
+       fe.enderFerro.cMun = 3550308;
+       fe.enderFerro.xMun = "SAO PAULO";
+       fe.enderFerro.CEP = 1001000;
+       fe.enderFerro.UF = "SP";
+     }},
+    {"dutoviario", dfe::mdDutoviario, "cteModalDutoviario_v4.00.xsd",
+     [](TCTe& c) {
+       auto& d = c.infCTeNorm.duto;
+       d.vTar = 1.234567;
+       d.dIni = dfe::EncodeDateTime(2026, 3, 1);
+       d.dFim = dfe::EncodeDateTime(2026, 3, 31);
+       d.classDuto = tcdGasoduto;
+       d.tpContratacao = tcPontaPonto;
+       d.codPontoEntrada = "PE01";
+       d.codPontoSaida = "PS02";
+     }},
+    {"multimodal", dfe::mdMultimodal, "cteMultiModal_v4.00.xsd",
+     [](TCTe& c) {
+       auto& m = c.infCTeNorm.multimodal;
+       m.COTM = "COTM-0001";
+       m.indNegociavel = inNegociavel;
+       m.xSeg = "SEGURADORA QUINVO";
+       m.CNPJ = "11222333000181";
+       m.nApol = "AP-1";
+       m.nAver = "AV-1";
+     }},
+};
+
+TEST(CTeWriter, EveryOtherModalValidatesAgainstItsSchemaAndReadsBack) {
+  if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing";
+  auto ssl = test::Empresa();
+  for (const auto& k : kModais) {
+    SCOPED_TRACE(k.nome);
+    TCTe c;
+    test::FillCTe(c);
+    c.ide.modal = k.modal;
+    c.infCTeNorm.rodo = TRodo{};
+    k.preencher(c);
+    TCTeXmlWriter w(c);
+    w.GerarXml();
+    const std::string assinado = ssl->Assinar(w.Xml(), "CTe", "infCte");
+    EXPECT_EQ(test::Validar(assinado, "cte_v4.00.xsd"), "");
+    const std::string modal = ExtrairGrupoModal(assinado);
+    EXPECT_EQ(test::Validar(modal, k.schema), "") << modal;
+    EXPECT_NE(assinado.find("<infModal versaoModal=\"4.00\">"), std::string::npos);
+    if (k.modal == dfe::mdAereo) EXPECT_NE(modal.find("<cInfManu>08</cInfManu><cInfManu>12</cInfManu>"), std::string::npos);
+    TCTe lido;
+    TCTeXmlReader r(&lido);
+    r.SetArquivo(w.Xml());
+    ASSERT_TRUE(r.LerXml());
+    TCTeXmlWriter w2(lido);
+    w2.GerarXml();
+    const std::string a1 = w.Xml(), a2 = w2.Xml();
+    size_t i = 0;
+    while (i < a1.size() && i < a2.size() && a1[i] == a2[i]) ++i;
+    EXPECT_EQ(a2, a1) << a1.substr(i > 80 ? i - 80 : 0, 200) << "\n---\n" << a2.substr(i > 80 ? i - 80 : 0, 200);
+    test::Guardar(std::string("modal-") + k.nome + "-cte.xml", assinado);
+  }
 }
 
 }  // namespace
