@@ -27,7 +27,7 @@ void Frame(TMDFe& m, TModalMDFe modal, TTpEmitenteMDFe tpEmit) {
   ide.modelo = "58";
   ide.serie = 1;
   ide.nMDF = 123;
-  ide.cMDF = 12345678;
+  ide.cMDF = 20260310;
   ide.modal = modal;
   ide.dhEmi = EncodeDateTime(2026, 3, 10, 10, 20, 30);
   ide.tpEmis = teNormal;
