@@ -73,6 +73,35 @@ struct SlotsVenda {
   // Creates the wizard's items page.
   std::function<ui::TForm*(TComponent* owner)> CriarPaginaItens;
 
+  // ---- filled by the sales entry: the product picker of the items page
+  // "Localizar produtos": ProdutoDoCadastro := 0, OrigemChamada := "VLP", the
+  // picker shown modally. A single product fills the entry boxes of the page
+  // passed (found by name: Edit7, Edit8, ... of the complete box, Edit16 ...
+  // of the simple one); several are written straight into the work lines.
+  std::function<void(ui::TForm* pagina_itens)> LocalizarProdutosVenda;
+  // The picker's "Abrir esta janela após lançar para grade": the items page
+  // re-opens the picker after each item it launched while this is true.
+  std::function<bool()> ReabrirProdutosAposLancar;
+  // Reloads the picker's list of the chosen group (before re-opening it).
+  std::function<void()> RecarregarGrupoProdutos;
+
+  // ---- filled by the items page
+  // The document-kind boxes of the items page ("Gerar Nota Fiscal" ...), for
+  // the wizard's LerTelaVenda (all unchecked while the page does not exist).
+  std::function<PaginaItensVenda()> LerPaginaItens;
+
+  // ---- filled by the sales wizard, called by the items page
+  // A document-kind box clicked on the items page checks the matching launch
+  // option of the client page: 1 "Lançamento para Nota Fiscal", 2 quotes,
+  // 3 orders, 4 vouchers (RadioButton1..4).
+  std::function<void(int opcao)> MarcarLancamentoCliente;
+  // "Listar última compra": the sales history of the product (CodGrupo,
+  // CodProduto) in "Lista de Produtos Vendidos".
+  std::function<void(const std::string& cod_grupo, const std::string& cod_produto)> ListarUltimaCompra;
+  // "Juntar lançamentos": "Juntar Pedidos | Vales | Orçamentos" over the
+  // client's stored documents (sets VendaAtual.NumeroVendaJuntada).
+  std::function<void()> JuntarLancamentos;
+
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;
   std::function<void()> ImprimirDocumentoVenda;  // quote, order or voucher print of the stored sale
