@@ -42,6 +42,18 @@ struct SlotsVenda {
   std::function<void()> ConferirContadorNF;
   // Installment grid of the installments page.
   std::function<void()> MontarGradeParcelas;
+  // The re-use dialog's "OK": the items of the earlier document (an NF-e
+  // number when `itens_nota_fiscal`, else an order, quote or voucher number)
+  // added to the work lines; ends with a silent abort when the document is
+  // refused.
+  std::function<void(bool itens_nota_fiscal, const std::string& numero)> ReutilizarItens;
+  // The seller check of the client search's result (MD's client query):
+  // refuses, with its message and a silent abort, a set none of which the
+  // user's seller may serve; leaves the query on the accepted client.
+  std::function<void(TObject* sender)> VerificarVendedorDoCliente;
+  // After a seller-restricted client search found nothing: names the seller
+  // of the client typed, when it belongs to another one.
+  std::function<void(const std::string& texto)> LocalizarClientesDoVendedor;
 
   // ---- filled by the sales wizard
   // What the wizard's pages hold now (empty pages when unfilled).
