@@ -186,6 +186,10 @@ bool TFiscMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
   return true;
 }
 
+bool TFiscMDFe::ConsultarMDFeNaoEnc(const std::string& ACNPJCPF) {
+  return WebServices().ConsultaMDFeNaoEnc(ACNPJCPF);
+}
+
 bool TFiscMDFe::EnviarEvento(int64_t idLote) {
   auto& eventos = EventoMDFe().Evento;
   if (eventos.Count() <= 0) {

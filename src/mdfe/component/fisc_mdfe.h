@@ -63,6 +63,7 @@ class TFiscMDFe : public dfe::TFiscDFe {
     return Enviar(std::to_string(ALote), Imprimir, ASincrono);
   }
   bool Consultar(const std::string& AChave = {}, bool AExtrairEventos = false);
+  bool ConsultarMDFeNaoEnc(const std::string& ACNPJCPF);
   bool EnviarEvento(int64_t idLote);
   bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
   void ImprimirEvento();

@@ -204,8 +204,11 @@ bool TManifesto::LerXML(const std::string& AXML) {
 
 std::string TManifesto::CalcularNomeArquivoCompleto(std::string NomeArquivo, std::string PathArquivo) {
   if (NomeArquivo.empty()) {
-    if (NumID().empty()) throw EFiscMDFeException("ID Inválido. Impossível Salvar XML");
-    NomeArquivo = NumID() + "-mdfe.xml";
+    // The key names the file: a loaded document's Id is outside input, so
+    // only a key of 44 digits may become a name (never a path).
+    const std::string id = NumID();
+    if (id.size() != 44 || tx::SomenteNumeros(id) != id) throw EFiscMDFeException("ID Inválido. Impossível Salvar XML");
+    NomeArquivo = id + "-mdfe.xml";
   }
   if (!std::filesystem::path(NomeArquivo).parent_path().empty()) return NomeArquivo;
   if (PathArquivo.empty()) {

@@ -1,6 +1,9 @@
 #include "mdfe/component/web_services.h"
 
+#include <algorithm>
+
 #include "dfe/base/access_key.h"
+#include "dfe/messages/dfe_messages.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -75,6 +78,14 @@ void TMDFeWebService::Clear() {
   FOwner.SSL().UseCertificateHTTP = true;
 }
 
+void TMDFeWebService::Preparar(TStatusFiscMDFe status, TLayOutMDFe layout, const char* envio, const char* resposta) {
+  TMDFeWebService::Clear();
+  Status = status;
+  Layout = layout;
+  ArqEnv = envio;
+  ArqResp = resposta;
+}
+
 void TMDFeWebService::InicializarServico() {
   TDFeWebService::InicializarServico();
   FOwner.SetStatus(Status);
@@ -107,17 +118,66 @@ std::string TMDFeWebService::Resposta(const std::vector<std::string>& nomes) con
   return nfe::ExtrairElementoSoap(RetornoWS, nomes);
 }
 
+// ---- status ----
+
+void TMDFeStatusServico::Clear() {
+  Preparar(stMDFeStatusServico, LayMDFeStatusServico, "ped-sta", "sta");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  xObs.clear();
+  cStat = cUF = TMed = 0;
+  dhRecbto = dhRetorno = {};
+}
+
+void TMDFeStatusServico::DefinirServicoEAction() { DefinirNomes("MDFeStatusServico", "/mdfeStatusServicoMDF"); }
+
+void TMDFeStatusServico::DefinirDadosMsg() {
+  TConsStatServ c(VersaoServico, false, "MDFe", std::string("xmlns=\"") + kNamespaceMDFe + "\"");
+  c.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
+  DadosMsg = c.GerarXML();
+}
+
+bool TMDFeStatusServico::TratarResposta() {
+  RetWS = Resposta({"mdfeStatusServicoMDFResult"});
+  TRetConsStatServ r("MDFe");
+  r.XmlRetorno = RetWS;
+  r.LerXml();
+  versao = r.versao;
+  tpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  cUF = r.cUF;
+  dhRecbto = r.dhRecbto;
+  TMed = r.tMed;
+  dhRetorno = r.dhRetorno;
+  xObs = r.xObs;
+  Msg = xMotivo + "\r\n" + xObs;
+  auto& ws = FOwner.Configuracoes().WebServices();
+  if (ws.AjustaAguardaConsultaRet) ws.AguardarConsultaRet = static_cast<unsigned>(std::max(0, TMed)) * 1000u;
+  return cStat == 107;
+}
+
+std::string TMDFeStatusServico::GerarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + "\r\nVersão Aplicativo: " +
+         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
+         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + nfe::FormatarDataHora(dhRecbto) +
+         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + nfe::FormatarDataHora(dhRetorno) +
+         "\r\nObservação: " + xObs + "\r\n";
+}
+
+std::string TMDFeStatusServico::GerarMsgErro(const std::exception&) {
+  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 // ---- reception ----
 
 TMDFeRecepcao::TMDFeRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos)
     : TMDFeWebService(AOwner), FManifestos(AManifestos) {}
 
 void TMDFeRecepcao::Clear() {
-  TMDFeWebService::Clear();
-  Status = stMDFeRecepcao;
-  Layout = LayMDFeRecepcaoSinc;
-  ArqEnv = "env-lot";
-  ArqResp = "pro-lot";
+  Preparar(stMDFeRecepcao, LayMDFeRecepcaoSinc, "env-lot", "pro-lot");
   Recibo.clear();
   versao.clear();
   verAplic.clear();
@@ -212,17 +272,128 @@ std::string TMDFeRecepcao::GerarMsgLog() {
          nfe::FormatarDataHora(r.protMDFe.dhRecbto) + " \r\nchMDFe: " + r.chMDFe + " \r\n";
 }
 
+// ---- receipt query ----
+
+TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos)
+    : TMDFeWebService(AOwner), FManifestos(AManifestos) {}
+
+void TMDFeRetRecepcao::Clear() {
+  Preparar(stMDFeRetRecepcao, LayMDFeRetRecepcao, "ped-rec", "pro-rec");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  xMsg.clear();
+  cStat = cUF = cMsg = cStatLote = 0;
+}
+
+void TMDFeRetRecepcao::DefinirServicoEAction() { DefinirNomes("MDFeRetRecepcao", "/mdfeRetRecepcao"); }
+
+void TMDFeRetRecepcao::DefinirDadosMsg() {
+  nfe::TConsReciDFe c(VersaoServico, std::string("xmlns=\"") + kNamespaceMDFe + "\"", "MDFe");
+  c.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
+  c.nRec = Recibo;
+  DadosMsg = c.GerarXML();
+}
+
+bool TMDFeRetRecepcao::TratarResposta() {
+  RetWS = Resposta({"mdfeRetRecepcaoResult"});
+  nfe::TRetConsReciDFe r("MDFe");
+  r.XmlRetorno = RetWS;
+  r.LerXML();
+  versao = r.versao;
+  TpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStatLote = cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  cUF = r.cUF;
+  cMsg = r.cMsg;
+  xMsg = r.xMsg;
+  Msg = xMotivo;
+  FProtocolos = r.ProtDFe;
+  // True while another query is wanted: the batch is still in process.
+  return cStat == 105;
+}
+
+bool TMDFeRetRecepcao::Executar() {
+  // The protocols of an earlier answer leave the manifests they were put in.
+  for (const std::string& chave : FChavesAnteriores)
+    if (TManifesto* m = ManifestoDaChave(FManifestos, chave)) {
+      auto& p = m->MDFe().procMDFe;
+      p.verAplic.clear();
+      p.chDFe.clear();
+      p.dhRecbto = {};
+      p.nProt.clear();
+      p.digVal.clear();
+      p.cStat = 0;
+      p.xMotivo.clear();
+    }
+  FChavesAnteriores.clear();
+  FProtocolos.clear();
+  FOwner.SetStatus(stMDFeRetRecepcao);
+  struct Ocioso {
+    TFiscMDFe& c;
+    ~Ocioso() { c.SetStatus(stMDFeIdle); }
+  } ocioso{FOwner};
+  auto& ws = FOwner.Configuracoes().WebServices();
+  if (ws.AguardarConsultaRet > 0) nfe::EsperaConsultaRecibo()(ws.AguardarConsultaRet);
+  int tentativas = 1;
+  while (TMDFeWebService::Executar() && tentativas < ws.Tentativas()) {
+    ++tentativas;
+    nfe::EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
+  }
+  return cStatLote == 104 && TratarProtocolos();
+}
+
+bool TMDFeRetRecepcao::TratarProtocolos() {
+  if (!FProtocolos.empty()) Msg = xMotivo = FProtocolos[0].xMotivo;
+  for (const auto& p : FProtocolos) {
+    FChavesAnteriores.push_back(p.chDFe);
+    TManifesto* m = ManifestoDaChave(FManifestos, p.chDFe);
+    if (!m) continue;
+    nfe::TProcDFe prot;
+    prot.tpAmb = p.tpAmb;
+    prot.verAplic = p.verAplic;
+    prot.chDFe = p.chDFe;
+    prot.dhRecbto = p.dhRecbto;
+    prot.nProt = p.nProt;
+    prot.digVal = p.digVal;
+    prot.cStat = p.cStat;
+    prot.xMotivo = p.xMotivo;
+    if (p.cStat == 100) {
+      AnexarProtocolo(FOwner, *m, prot, p.tpAmb, p.verAplic, VersaoServico, p.XMLprotDFe);
+    } else {
+      auto& c = FOwner.Configuracoes();
+      if (c.Geral().ValidarDigest && !p.digVal.empty() && p.digVal != m->MDFe().signature.DigestValue)
+        throw EFiscMDFeException("DigestValue do documento " + m->NumID() + " não confere.");
+      m->MDFe().procMDFe.Assign(prot);
+    }
+  }
+  bool algum = false;
+  std::string naoConfirmados;
+  for (int i = 0; i < FManifestos.Count(); ++i) {
+    TManifesto& m = FManifestos[i];
+    if (m.Confirmado()) {
+      algum = true;
+    } else {
+      naoConfirmados += std::to_string(m.MDFe().Ide.nMDF) + "->" + std::to_string(m.cStat()) + "-" + m.Msg() + "\r\n";
+    }
+  }
+  if (!naoConfirmados.empty()) Msg = "Manifesto(s) não confirmado(s):\r\n" + naoConfirmados;
+  if (!FProtocolos.empty()) {
+    ChaveMDFe = FProtocolos[0].chDFe;
+    Protocolo = FProtocolos[0].nProt;
+    cStat = FProtocolos[0].cStat;
+  }
+  return algum;
+}
+
 // ---- situation query ----
 
 TMDFeConsulta::TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos)
     : TMDFeWebService(AOwner), FManifestos(AManifestos) {}
 
 void TMDFeConsulta::Clear() {
-  TMDFeWebService::Clear();
-  Status = stMDFeConsulta;
-  Layout = LayMDFeConsulta;
-  ArqEnv = "ped-sit";
-  ArqResp = "sit";
+  Preparar(stMDFeConsulta, LayMDFeConsulta, "ped-sit", "sit");
   Protocolo.clear();
   versao.clear();
   verAplic.clear();
@@ -233,7 +404,7 @@ void TMDFeConsulta::Clear() {
 
 void TMDFeConsulta::DefinirURL() {
   const std::string chave = RemoverPrefixoChave(MDFeChave);
-  if (!ValidarChaveAcesso(chave)) throw EFiscMDFeException("Chave Inválida: " + MDFeChave);
+  if (!ValidarChaveAcesso(chave)) throw EFiscMDFeException("Chave \"" + MDFeChave + "\" inválida.");
   auto& ws = FOwner.Configuracoes().WebServices();
   TpAmb = ws.Ambiente;
   double v = VersaoMDFeToDbl(FOwner.Configuracoes().Geral().VersaoDF);
@@ -271,20 +442,47 @@ bool TMDFeConsulta::TratarResposta() {
   XMotivo = r.xMotivo;
   cUF = r.cUF;
   Msg = XMotivo;
-  Protocolo = r.protMDFe.nProt;
-  DhRecbto = r.protMDFe.dhRecbto;
-  if (TManifesto* m = ManifestoDaChave(FManifestos, MDFeChave); m && !r.protMDFe.nProt.empty()) {
-    auto& p = m->MDFe().procMDFe;
-    p.tpAmb = r.protMDFe.tpAmb;
-    p.verAplic = r.protMDFe.verAplic;
-    p.chDFe = r.protMDFe.chDFe;
-    p.dhRecbto = r.protMDFe.dhRecbto;
-    p.nProt = r.protMDFe.nProt;
-    p.digVal = r.protMDFe.digVal;
-    p.cStat = r.protMDFe.cStat;
-    p.xMotivo = r.protMDFe.xMotivo;
+  // A cancellation or closing among the events gives the protocol; else the
+  // authorisation does.
+  bool encerrado = false;
+  for (const auto& ev : r.procEventoMDFe)
+    for (const auto& ret : ev.RetEventoMDFe.retEvento) {
+      const auto& ri = ret.RetInfEvento;
+      if (ri.tpEvento != teCancelamento && ri.tpEvento != teEncerramento) continue;
+      encerrado = true;
+      Protocolo = ri.nProt;
+      DhRecbto = ri.dhRegEvento;
+      Msg = ri.xMotivo;
+    }
+  if (!encerrado && !r.protMDFe.nProt.empty()) {
+    Protocolo = r.protMDFe.nProt;
+    DhRecbto = r.protMDFe.dhRecbto;
+    Msg = r.protMDFe.xMotivo;
   }
-  return cStat == 100 || cStat == 101 || cStat == 132;
+  const bool ok = TFiscMDFe::cStatProcessado(cStat) || TFiscMDFe::cStatCancelado(cStat) || cStat == 132;
+  TManifesto* m = ok ? ManifestoDaChave(FManifestos, MDFeChave) : nullptr;
+  if (!m) return ok;
+  const auto& prot = r.protMDFe;
+  const std::string& assinado = m->MDFe().signature.DigestValue;
+  if (FOwner.Configuracoes().Geral().ValidarDigest && !prot.digVal.empty() && !assinado.empty() &&
+      text::UpperAscii(prot.digVal) != text::UpperAscii(assinado))
+    throw EFiscMDFeException("DigestValue do documento " + m->NumID() + " não confere.");
+  auto& p = m->MDFe().procMDFe;
+  p.cStat = cStat;
+  if (r.XMLprotMDFe.empty() || TFiscMDFe::cStatCancelado(cStat)) return ok;
+  p.tpAmb = r.tpAmb;
+  p.verAplic = r.verAplic;
+  p.chDFe = r.chMDFe.empty() ? prot.chDFe : r.chMDFe;
+  p.dhRecbto = DhRecbto;
+  p.nProt = Protocolo;
+  p.digVal = prot.digVal;
+  p.xMotivo = XMotivo;
+  nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceMDFe + "\"", "mdfeProc", "MDFe");
+  proc.XML_DFe = SemDeclaracao(m->XMLOriginal().find("<mdfeProc") == std::string::npos ? m->XMLOriginal()
+                                                                                          : m->XMLAssinado());
+  proc.XML_prot = r.XMLprotMDFe;
+  if (m->XMLOriginal().find("<mdfeProc") == std::string::npos) m->SetXMLOriginal(proc.GerarXML());
+  return ok;
 }
 
 // ---- events ----
@@ -292,11 +490,7 @@ bool TMDFeConsulta::TratarResposta() {
 TMDFeEnvEvento::TMDFeEnvEvento(TFiscMDFe& AOwner, TEventoMDFe& AEvento) : TMDFeWebService(AOwner), FEvento(AEvento) {}
 
 void TMDFeEnvEvento::Clear() {
-  TMDFeWebService::Clear();
-  Status = stMDFeEvento;
-  Layout = LayMDFeEvento;
-  ArqEnv = "ped-eve";
-  ArqResp = "eve";
+  Preparar(stMDFeEvento, LayMDFeEvento, "ped-eve", "eve");
   cStat = 0;
   xMotivo.clear();
   EventoRetorno = TRetEventoMDFe{};
@@ -355,7 +549,8 @@ bool TMDFeEnvEvento::TratarResposta() {
         const auto& ev = item.InfEvento;
         const std::string pasta =
             a.GetPathEvento(ev.tpEvento, ev.CNPJCPF, {}, ev.dhEvento);
-        const std::string nome = RemoverPrefixoChave(ev.Id) + "-procEventoMDFe.xml";
+        // Digits only: the name never leaves the event folder.
+        const std::string nome = tx::SomenteNumeros(RemoverPrefixoChave(ev.Id)) + "-procEventoMDFe.xml";
         item.RetInfEvento.NomeArquivo = (std::filesystem::path(pasta) / nome).string();
         FOwner.Gravar(nome, proc, pasta);
       }
@@ -364,17 +559,94 @@ bool TMDFeEnvEvento::TratarResposta() {
   return ok;
 }
 
+// ---- manifests not closed ----
+
+void TMDFeConsultaMDFeNaoEnc::Clear() {
+  Preparar(stMDFeConsulta, LayMDFeConsNaoEnc, "ped-cons", "cons");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  cStat = cUF = 0;
+  InfMDFe.Clear();
+}
+
+void TMDFeConsultaMDFeNaoEnc::DefinirServicoEAction() { DefinirNomes("MDFeConsNaoEnc", "/mdfeConsNaoEnc"); }
+
+void TMDFeConsultaMDFeNaoEnc::DefinirDadosMsg() {
+  TConsMDFeNaoEnc c;
+  c.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
+  c.CNPJCPF = CNPJCPF;
+  c.Versao = VersaoServico;
+  DadosMsg = c.GerarXML();
+}
+
+bool TMDFeConsultaMDFeNaoEnc::TratarResposta() {
+  RetWS = Resposta({"mdfeConsNaoEncResult"});
+  TRetConsMDFeNaoEnc r;
+  r.XmlRetorno = RetWS;
+  r.LerXml();
+  versao = r.versao;
+  tpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  cUF = r.cUF;
+  Msg = xMotivo;
+  for (const auto& i : r.InfMDFe) InfMDFe.New() = i;
+  return cStat == 111 || cStat == 112;
+}
+
+std::string TMDFeConsultaMDFeNaoEnc::GerarMsgErro(const std::exception&) {
+  return "WebService Consulta MDF-e nao Encerradas:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 // ---- the set ----
 
 TWebServices::TWebServices(TFiscMDFe& AOwner)
-    : Enviar(AOwner, AOwner.Manifestos()),
+    : StatusServico(AOwner),
+      Enviar(AOwner, AOwner.Manifestos()),
+      Retorno(AOwner, AOwner.Manifestos()),
       Consulta(AOwner, AOwner.Manifestos()),
-      EnvEvento(AOwner, AOwner.EventoMDFe()) {}
+      EnvEvento(AOwner, AOwner.EventoMDFe()),
+      ConsMDFeNaoEnc(AOwner),
+      FOwner(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
   Enviar.Lote = tx::TrimFisc(ALote);
   Enviar.Sincrono = ASincrono;
-  return Enviar.Executar();
+  auto copiar = [&] {
+    Retorno.TpAmb = Enviar.TpAmb;
+    Retorno.verAplic = Enviar.verAplic;
+    Retorno.cStat = Enviar.cStat;
+    Retorno.xMotivo = Enviar.xMotivo;
+    Retorno.cUF = Enviar.cUF;
+    Retorno.Msg = Enviar.Msg;
+    Retorno.Recibo = Enviar.Recibo;
+    Retorno.Protocolo = Enviar.Protocolo;
+  };
+  if (!Enviar.Executar()) {
+    copiar();
+    FOwner.GerarException(Enviar.Msg);
+    return false;
+  }
+  if (!ASincrono || (!Enviar.Recibo.empty() && Enviar.cStat == 103)) {
+    Retorno.Recibo = Enviar.Recibo;
+    if (!Retorno.Executar()) {
+      FOwner.GerarException(Retorno.Msg);
+      return false;
+    }
+  }
+  if (Enviar.Sincrono) copiar();
+  return true;
+}
+
+bool TWebServices::ConsultaMDFeNaoEnc(const std::string& ACNPJCPF) {
+  ConsMDFeNaoEnc.CNPJCPF = ACNPJCPF;
+  if (!ConsMDFeNaoEnc.Executar()) {
+    FOwner.GerarException(ConsMDFeNaoEnc.Msg);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace quinvo::mdfe

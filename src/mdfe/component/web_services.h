@@ -10,6 +10,7 @@
 #include "mdfe/answers/ret_cons_sit.h"
 #include "mdfe/codes/conversions.h"
 #include "mdfe/events/event_mdfe.h"
+#include "nfe/services/web_services.h"
 
 namespace quinvo::mdfe {
 
@@ -33,8 +34,30 @@ class TMDFeWebService : public dfe::TDFeWebService {
   // the SOAP service name; the action adds its suffix.
   void DefinirNomes(const std::string& servico, const std::string& acao);
   std::string Resposta(const std::vector<std::string>& nomes) const;
+  // What each service's Clear begins with: the base clear, then its status,
+  // layout and request and answer file names.
+  void Preparar(TStatusFiscMDFe status, TLayOutMDFe layout, const char* envio, const char* resposta);
 
   TFiscMDFe& FOwner;
+};
+
+// Service status of the configured state's authority.
+class TMDFeStatusServico : public TMDFeWebService {
+ public:
+  using TMDFeWebService::TMDFeWebService;
+  std::string ClassName() const override { return "TMDFeStatusServico"; }
+  std::string versao, verAplic, xMotivo, xObs;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0, TMed = 0;
+  TDateTime dhRecbto{}, dhRetorno{};
+  void Clear() override;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarMsgErro(const std::exception&) override;
 };
 
 // Reception of one signed manifest, compressed and encoded; the answer is a
@@ -63,6 +86,35 @@ class TMDFeRecepcao : public TMDFeWebService {
  private:
   TManifestos& FManifestos;
   std::unique_ptr<TRetConsSitMDFe> FRetorno;
+};
+
+// Receipt query of an asynchronous sending: waits, polls while the batch is
+// in process (up to Tentativas calls) and puts the protocols into the
+// loaded manifests.
+class TMDFeRetRecepcao : public TMDFeWebService {
+ public:
+  TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos);
+  std::string ClassName() const override { return "TMDFeRetRecepcao"; }
+  std::string Recibo, Protocolo, ChaveMDFe, versao, verAplic, xMotivo, xMsg;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0, cMsg = 0;
+  // The answer of the last poll (cStat 105: still in process).
+  int cStatLote = 0;
+  bool Executar() override;
+  void Clear() override;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  void FinalizarServico() override {}
+  std::string GerarPrefixoArquivo() override { return Recibo; }
+
+ private:
+  bool TratarProtocolos();
+  TManifestos& FManifestos;
+  std::vector<std::string> FChavesAnteriores;
+  std::vector<nfe::TProtDFeItem> FProtocolos;
 };
 
 class TMDFeConsulta : public TMDFeWebService {
@@ -110,15 +162,41 @@ class TMDFeEnvEvento : public TMDFeWebService {
   std::string FCNPJ;
 };
 
+// The manifests of an issuer not yet closed.
+class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService {
+ public:
+  using TMDFeWebService::TMDFeWebService;
+  std::string ClassName() const override { return "TMDFeConsultaMDFeNaoEnc"; }
+  std::string CNPJCPF, versao, verAplic, xMotivo;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0;
+  TFiscObjectList<TRetInfMDFeCollectionItem> InfMDFe;
+  void Clear() override;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgErro(const std::exception&) override;
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TFiscMDFe& AOwner);
+  TMDFeStatusServico StatusServico;
   TMDFeRecepcao Enviar;
+  TMDFeRetRecepcao Retorno;
   TMDFeConsulta Consulta;
   TMDFeEnvEvento EnvEvento;
+  TMDFeConsultaMDFeNaoEnc ConsMDFeNaoEnc;
   // The reception (always synchronous); false when the manifest was not
   // authorised.
   bool Envia(const std::string& ALote, bool ASincrono = true);
+  // False (after the refusal is reported) when the query failed.
+  bool ConsultaMDFeNaoEnc(const std::string& ACNPJCPF);
+
+ private:
+  TFiscMDFe& FOwner;
 };
 
 }  // namespace quinvo::mdfe

@@ -4,7 +4,8 @@ certificate issued by the test CA).
 
 POST /<section>/<service> answers as the tax authority would, from the
 request itself and from the scenario file (JSON, re-read at each request):
-  {"recepcao": "100" | "110" | "<rejection>", "digest": "errado",
+  {"status": "107" | "108", "recepcao": "100" | "110" | "<rejection>", "digest": "errado",
+   "retrecepcao": ["105", "104"],          # one status per poll, the last repeats
    "consulta": {"<key>": "100" | "132"},   # unknown keys answer 217
    "evento": "135" | "136" | "<rejection>"}
 The reception's body is Base64 of GZip: it is unpacked, and the manifest is
@@ -49,6 +50,33 @@ def prot(key, digest, cstat, n):
 
 def answer(section, service, msg, seq):
     sc = scenario()
+    if service == "status":
+        cstat = sc.get("status", "107")
+        ret = ('<retConsStatServMDFe xmlns="%s" versao="3.00"><tpAmb>2</tpAmb><verAplic>MOCK_1.0</verAplic>'
+               '<cStat>%s</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>%s</dhRecbto>'
+               '<tMed>3</tMed></retConsStatServMDFe>' % (NS, cstat, now()))
+        return envelope("mdfeStatusServicoMDFResult", ret)
+    if service == "retrecepcao":
+        fila = sc.get("retrecepcao", ["104"])
+        n = state.setdefault("polls", 0)
+        state["polls"] = n + 1
+        cstat = fila[min(n, len(fila) - 1)]
+        ret = ('<retConsReciMDFe xmlns="%s" versao="3.00"><tpAmb>2</tpAmb><verAplic>MOCK_1.0</verAplic>'
+               '<nRec>%s</nRec><cStat>%s</cStat><xMotivo>Lote %s</xMotivo><cUF>35</cUF>'
+               % (NS, tag(msg, "nRec") or "351000000000001", cstat, cstat))
+        if cstat == "104":
+            ret += "".join(prot(k, state.get("digest", {}).get(k, ""), v, seq) for k, v in state["autorizadas"].items())
+        return envelope("mdfeRetRecepcaoResult", ret + "</retConsReciMDFe>")
+    if service == "naoenc":
+        ret = ('<retConsMDFeNaoEnc xmlns="%s" versao="3.00"><tpAmb>2</tpAmb><verAplic>MOCK_1.0</verAplic>'
+               % NS)
+        chaves = [k for k, v in state["autorizadas"].items() if v == "100"]
+        if chaves:
+            ret += "<cStat>111</cStat><xMotivo>Consulta nao encerrados localizou MDF-e</xMotivo><cUF>35</cUF>"
+            ret += "".join("<infMDFe><chMDFe>%s</chMDFe><nProt>935260000000001</nProt></infMDFe>" % k for k in chaves)
+        else:
+            ret += "<cStat>112</cStat><xMotivo>Consulta nao encerrados nao localizou MDF-e</xMotivo><cUF>35</cUF>"
+        return envelope("mdfeConsNaoEncResult", ret + "</retConsMDFeNaoEnc>")
     if service == "recepcao":
         doc = gzip.decompress(base64.b64decode(msg)).decode("utf-8")
         if base.args.copy:
@@ -65,6 +93,7 @@ def answer(section, service, msg, seq):
         ret = '<retMDFe xmlns="%s" versao="3.00"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>MOCK_1.0</verAplic>' % NS
         if cstat in ("100", "110"):
             state["autorizadas"][key] = cstat
+            state.setdefault("digest", {})[key] = digest
             ret += "<cStat>100</cStat><xMotivo>Lote processado</xMotivo>%s</retMDFe>" % prot(key, digest, cstat, seq)
         else:
             ret += "<cStat>%s</cStat><xMotivo>%s</xMotivo></retMDFe>" % (cstat, MOTIVOS.get(cstat, "Rejeicao"))
@@ -80,7 +109,7 @@ def answer(section, service, msg, seq):
     if service == "evento":
         cstat = sc.get("evento", "135")
         inf = tag(msg, "infEvento")
-        ret = ('<retEventoMDFe xmlns="%s" versao="3.00"><infEvento Id="ID935260000%05d"><tpAmb>2</tpAmb>'
+        ret = ('<retEventoMDFe xmlns="%s" versao="3.00"><infEvento Id="ID9352600000%05d"><tpAmb>2</tpAmb>'
                '<verAplic>MOCK_1.0</verAplic><cOrgao>%s</cOrgao><cStat>%s</cStat><xMotivo>%s</xMotivo>'
                % (NS, seq, tag(inf, "cOrgao"), cstat, MOTIVOS.get(cstat, "Rejeicao")))
         if cstat in ("135", "136"):

@@ -42,9 +42,9 @@ class MDFeSefaz : public ::testing::Test {
         "the MDF-e SEFAZ double");
     const std::string base = "https://127.0.0.1:" + std::to_string(servidor_->port()) + "/SP";
     pki_t::WriteFile(*dir_ / "servicos.ini",
-                     "[MDFe_SP_H]\nMDFeRecepcaoSinc_3.00=" + base + "/recepcao\nMDFeConsultaProtocolo_3.00=" + base +
+                     "[MDFe_SP_H]\nMDFeStatusServico_3.00=" + base + "/status\nMDFeRecepcaoSinc_3.00=" + base + "/recepcao\nMDFeConsultaProtocolo_3.00=" + base +
                          "/consulta\nRecepcaoEvento_3.00=" + base +
-                         "/evento\nURL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode\n");
+                         "/evento\nMDFeRetRecepcao_3.00=" + base + "/retrecepcao\nMDFeConsNaoEnc_3.00=" + base + "/naoenc\nURL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode\n");
   }
   static void TearDownTestSuite() {
     delete servidor_;
@@ -107,6 +107,7 @@ TEST_F(MDFeSefaz, AnAuthorisedManifestBecomesItsProcessedFile) {
   EXPECT_TRUE(m.Confirmado());
   EXPECT_FALSE(m.MDFe().procMDFe.nProt.empty());
   EXPECT_EQ(mdfe_.Status(), stMDFeIdle);
+  EXPECT_EQ(Validar(mdfe_.WebServices().Enviar.RetWS, "retMDFe_v3.00.xsd"), "");
   // What the double received is the signed manifest, unpacked.
   const auto copias = Copias();
   ASSERT_EQ(copias.size(), copiasAntes + 1);
@@ -121,11 +122,33 @@ TEST_F(MDFeSefaz, AnAuthorisedManifestBecomesItsProcessedFile) {
   EXPECT_NE(Ler(m.NomeArq).find("<mdfeProc"), std::string::npos);
   Guardar(m.NumID() + "-mdfeProc.xml", m.XMLOriginal());
 
+  // It is now among the issuer's manifests not closed.
+  ASSERT_TRUE(mdfe_.ConsultarMDFeNaoEnc(kCNPJEmitente));
+  const auto& nao = mdfe_.WebServices().ConsMDFeNaoEnc;
+  EXPECT_EQ(nao.cStat, 111);
+  EXPECT_EQ(Validar(nao.RetWS, "retConsMDFeNaoEnc_v3.00.xsd"), "");
+  bool listado = false;
+  for (const auto& i : nao.InfMDFe) listado = listado || i.chMDFe == m.NumID();
+  EXPECT_TRUE(listado);
+
   // Read back from the file, the list holds the authorised manifest.
   TFiscMDFe outro;
   ASSERT_TRUE(outro.Manifestos().LoadFromFile(m.NomeArq));
   EXPECT_EQ(outro.Manifestos()[0].MDFe().procMDFe.nProt, m.MDFe().procMDFe.nProt);
   EXPECT_EQ(outro.Manifestos()[0].NomeArq, m.NomeArq);
+}
+
+TEST_F(MDFeSefaz, ServiceStatus) {
+  mdfe_.Configuracoes().WebServices().AjustaAguardaConsultaRet = true;
+  auto& s = mdfe_.WebServices().StatusServico;
+  ASSERT_TRUE(s.Executar());
+  EXPECT_EQ(s.cStat, 107);
+  EXPECT_EQ(mdfe_.Configuracoes().WebServices().AguardarConsultaRet, 3000u);
+  EXPECT_EQ(Validar(s.RetWS, "retConsStatServMDFe_v3.00.xsd"), "");
+  const std::string pedido = Ler(*dir_ / "log.jsonl");
+  EXPECT_NE(pedido.find("consStatServMDFe"), std::string::npos);
+  Cenario(R"({"status": "108"})");
+  EXPECT_FALSE(s.Executar());
 }
 
 TEST_F(MDFeSefaz, RefusalsBeforeSending) {
@@ -148,6 +171,26 @@ TEST_F(MDFeSefaz, RefusalsBeforeSending) {
   EXPECT_FALSE(mdfe_.EnviarEvento(1));
 }
 
+TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
+  Cenario(R"({"retrecepcao": ["105", "105", "104"]})");
+  std::vector<unsigned> esperas;
+  auto antes = nfe::EsperaConsultaRecibo();
+  nfe::EsperaConsultaRecibo() = [&](unsigned ms) { esperas.push_back(ms); };
+  mdfe_.Configuracoes().WebServices().SetIntervaloTentativas(500);
+  TManifesto& m = Novo();
+  const bool ok = mdfe_.Enviar(1, false, false);
+  nfe::EsperaConsultaRecibo() = antes;
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(m.Confirmado());
+  // Three polls, 1000 ms apart (the interval is at least a second).
+  const std::string log = Ler(*dir_ / "log.jsonl");
+  size_t polls = 0;
+  for (size_t p = log.find("\"retrecepcao\""); p != std::string::npos; p = log.find("\"retrecepcao\"", p + 1)) ++polls;
+  EXPECT_EQ(polls, 3u);
+  EXPECT_EQ(esperas, (std::vector<unsigned>{1000, 1000}));
+  EXPECT_EQ(mdfe_.WebServices().Retorno.cStatLote, 104);
+}
+
 TEST_F(MDFeSefaz, ADifferingDigestIsRefused) {
   Cenario(R"({"digest": "errado"})");
   TManifesto& m = Novo();
@@ -165,8 +208,9 @@ TEST_F(MDFeSefaz, ADifferingDigestIsRefused) {
 TEST_F(MDFeSefaz, ARejectionLeavesTheManifestAlone) {
   Cenario(R"({"recepcao": "539"})");
   TManifesto& m = Novo();
-  EXPECT_FALSE(mdfe_.Enviar(1));
+  EXPECT_THROW(mdfe_.Enviar(1), EFiscDFeException);
   EXPECT_EQ(mdfe_.WebServices().Enviar.cStat, 539);
+  EXPECT_EQ(mdfe_.WebServices().Retorno.cStat, 539) << "the outcome is also read from Retorno";
   EXPECT_EQ(m.MDFe().procMDFe.nProt, "");
   EXPECT_EQ(m.XMLOriginal().find("<mdfeProc"), std::string::npos);
 }
@@ -185,6 +229,7 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   ev.detEvento.cMun = 3304557;
   ASSERT_TRUE(mdfe_.EnviarEvento(1)) << mdfe_.WebServices().EnvEvento.Msg;
   EXPECT_EQ(mdfe_.WebServices().EnvEvento.cStat, 136);
+  EXPECT_EQ(Validar(mdfe_.WebServices().EnvEvento.RetWS, "retEventoMDFe_v3.00.xsd"), "");
   const auto& item = mdfe_.EventoMDFe().Evento[0];
   EXPECT_EQ(item.InfEvento.Id, "ID110112" + m.NumID() + "01");
   EXPECT_EQ(item.InfEvento.nSeqEvento, 1) << "a sequence of 0 goes as 1";
@@ -199,6 +244,7 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   const auto& canc = mdfe_.EventoMDFe().Evento[0].InfEvento;
   EXPECT_EQ(canc.tpEvento, teCancelamento);
   EXPECT_FALSE(canc.detEvento.nProt.empty());
+  EXPECT_EQ(Validar(mdfe_.WebServices().Consulta.RetWS, "retConsSitMDFe_v3.00.xsd"), "");
   EXPECT_EQ(mdfe_.WebServices().EnvEvento.cStat, 135);
 
   // A rejected event raises with its reason.
@@ -234,6 +280,16 @@ TEST_F(MDFeSefaz, ListLoadsDocumentsOneAfterTheOther) {
   ASSERT_TRUE(m.GravarXML());
   EXPECT_EQ(fs::path(m.NomeArq).filename().string(), m.NumID() + "-mdfe.xml");
   EXPECT_EQ(m.NomeArq.rfind((docs_ / "mdfe").string(), 0), 0u);
+
+  // A loaded document whose Id is no key cannot name a file.
+  TManifesto& estranho = lista.Add();
+  estranho.LerXML("<MDFe><infMDFe Id=\"MDFe35/../../../tmp/x\" versao=\"3.00\"/></MDFe>");
+  try {
+    estranho.GravarXML();
+    ADD_FAILURE() << "saved as " << estranho.NomeArq;
+  } catch (const EFiscMDFeException& e) {
+    EXPECT_EQ(std::string(e.what()), "ID Inválido. Impossível Salvar XML");
+  }
 }
 
 TEST(MDFeDAMDFe, TheBaseRaisesNamingTheOperationAndLinksBothWays) {
