@@ -271,6 +271,34 @@ bool TFiscMDFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
   return true;
 }
 
+namespace {
+bool Distribuir(TFiscMDFe& c, TDistribuicaoDFe& d, const std::string& cnpj, const std::string& ult,
+                const std::string& nsu) {
+  d.CNPJCPF = cnpj;
+  d.ultNSU = ult;
+  d.NSU = nsu;
+  d.chMDFe.clear();
+  if (!d.Executar()) {
+    c.GerarException(d.Msg);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool TFiscMDFe::DistribuicaoDFePorUltNSU(const std::string& ACNPJCPF, const std::string& AultNSU) {
+  return Distribuir(*this, WebServices().DistribuicaoDFe, ACNPJCPF, AultNSU, {});
+}
+
+bool TFiscMDFe::DistribuicaoDFePorNSU(const std::string& ACNPJCPF, const std::string& ANSU) {
+  return Distribuir(*this, WebServices().DistribuicaoDFe, ACNPJCPF, {}, ANSU);
+}
+
+bool TFiscMDFe::DistribuicaoDFePorChaveMDFe(const std::string&, const std::string&) {
+  GerarException("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
+  return false;
+}
+
 void TFiscMDFe::ImprimirEvento() {
   if (!DAMDFE()) throw EFiscMDFeException("Componente DAMDFE não associado.");
   DAMDFE()->ImprimirEVENTO(nullptr);

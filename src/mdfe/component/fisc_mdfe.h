@@ -66,6 +66,11 @@ class TFiscMDFe : public dfe::TFiscDFe {
   bool ConsultarMDFeNaoEnc(const std::string& ACNPJCPF);
   bool EnviarEvento(int64_t idLote);
   bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+  // Documents of interest after ultNSU, or the one of an NSU; by key the
+  // authority offers nothing yet.
+  bool DistribuicaoDFePorUltNSU(const std::string& ACNPJCPF, const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(const std::string& ACNPJCPF, const std::string& ANSU);
+  bool DistribuicaoDFePorChaveMDFe(const std::string& ACNPJCPF, const std::string& AchMDFe);
   void ImprimirEvento();
   void ImprimirEventoPDF();
 

@@ -600,6 +600,75 @@ std::string TMDFeConsultaMDFeNaoEnc::GerarMsgErro(const std::exception&) {
   return "WebService Consulta MDF-e nao Encerradas:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
+// ---- distribution ----
+
+TDistribuicaoDFe::TDistribuicaoDFe(TFiscMDFe& AOwner) : TMDFeWebService(AOwner) {}
+TDistribuicaoDFe::~TDistribuicaoDFe() = default;
+
+void TDistribuicaoDFe::Clear() {
+  Preparar(stMDFeDistDFeInt, LayMDFeDistDFeInt, "con-dist-dfe", "dist-dfe");
+  NomeArq.clear();
+  ListaArqs.clear();
+  retDistDFeInt = std::make_unique<nfe::TRetDistDFeInt>(&FOwner.Configuracoes().Arquivos(), "MDFe");
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction() { DefinirNomes("MDFeDistribuicaoDFe", "/mdfeDistDFeInteresse"); }
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+  const std::string doc = tx::LetrasENumerosMaiusculas(CNPJCPF);
+  const std::string tag = doc.size() == 14 ? "CNPJ" : "CPF";
+  auto nsu = [](const std::string& v) {
+    std::string d = tx::SomenteNumeros(v);
+    return std::string(d.size() < 15 ? 15 - d.size() : 0, '0') + d;
+  };
+  std::string x = std::string("<distDFeInt xmlns=\"") + kNamespaceMDFe + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
+                  TipoAmbienteToStr(FOwner.Configuracoes().WebServices().Ambiente) + "</tpAmb><" + tag + ">" + doc +
+                  "</" + tag + ">";
+  if (!tx::TrimFisc(NSU).empty())
+    x += "<consNSU><NSU>" + nsu(NSU) + "</NSU></consNSU>";
+  else
+    x += "<distNSU><ultNSU>" + nsu(ultNSU) + "</ultNSU></distNSU>";
+  DadosMsg = x + "</distDFeInt>";
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+  RetWS = Resposta({"mdfeDistDFeInteresseResult"});
+  auto& r = *retDistDFeInt;
+  r.XmlRetorno = RetWS;
+  r.LerXml();
+  auto& a = FOwner.Configuracoes().Arquivos();
+  for (auto& it : r.docZip) {
+    // Names only from digits of their checked length: a key of 44, an event
+    // Id of 52 (code, key, sequence).
+    std::string nome;
+    const bool manifesto = it.schema == schprocMDFe;
+    if (manifesto) {
+      const std::string k = tx::SomenteNumeros(it.resDFe.chDFe);
+      if (k.size() == 44 && k == it.resDFe.chDFe) nome = k + "-mdfe.xml";
+    } else if (it.schema == schprocEventoMDFe) {
+      const std::string id = RemoverPrefixoChave(it.procEvento.Id);
+      if (id.size() == 52 && tx::SomenteNumeros(id) == id) nome = id + "-procEventoMDFe.xml";
+    }
+    if (nome.empty() || it.XML.empty()) continue;
+    ListaArqs.push_back(nome);
+    if (!a.Salvar) continue;
+    TDateTime data{};
+    if (a.EmissaoPathMDFe) data = manifesto || !tx::EhDataZero(it.resDFe.dhEmi) ? it.resDFe.dhEmi : it.procEvento.dhEvento;
+    const std::string pasta =
+        manifesto ? a.GetPathDownload(it.resDFe.xNome, it.resDFe.CNPJCPF, it.resDFe.IE, data)
+                  : a.GetPathDownloadEvento(it.procEvento.tpEvento, it.resDFe.xNome, it.procEvento.CNPJ, it.resDFe.IE,
+                                            data);
+    it.NomeArq = (std::filesystem::path(pasta) / nome).string();
+    if (manifesto || a.SalvarEvento) FOwner.Gravar(nome, it.XML, pasta);
+  }
+  Msg = r.xMotivo;
+  return r.cStat == 137 || r.cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
+  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 // ---- the set ----
 
 TWebServices::TWebServices(TFiscMDFe& AOwner)
@@ -609,6 +678,7 @@ TWebServices::TWebServices(TFiscMDFe& AOwner)
       Consulta(AOwner, AOwner.Manifestos()),
       EnvEvento(AOwner, AOwner.EventoMDFe()),
       ConsMDFeNaoEnc(AOwner),
+      DistribuicaoDFe(AOwner),
       FOwner(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {

@@ -10,6 +10,7 @@
 #include "mdfe/answers/ret_cons_sit.h"
 #include "mdfe/codes/conversions.h"
 #include "mdfe/events/event_mdfe.h"
+#include "nfe/distribution/ret_dist_dfe.h"
 #include "nfe/services/web_services.h"
 
 namespace quinvo::mdfe {
@@ -180,6 +181,25 @@ class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService {
   std::string GerarMsgErro(const std::exception&) override;
 };
 
+// Documents of interest by NSU (distDFeInt): the processed manifests and
+// events found are filed in the download folders.
+class TDistribuicaoDFe : public TMDFeWebService {
+ public:
+  explicit TDistribuicaoDFe(TFiscMDFe& AOwner);
+  ~TDistribuicaoDFe() override;
+  std::string ClassName() const override { return "TDistribuicaoDFe"; }
+  std::string CNPJCPF, ultNSU, NSU, chMDFe, NomeArq;
+  std::vector<std::string> ListaArqs;
+  std::unique_ptr<nfe::TRetDistDFeInt> retDistDFeInt;
+  void Clear() override;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgErro(const std::exception&) override;
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TFiscMDFe& AOwner);
@@ -189,6 +209,7 @@ class TWebServices {
   TMDFeConsulta Consulta;
   TMDFeEnvEvento EnvEvento;
   TMDFeConsultaMDFeNaoEnc ConsMDFeNaoEnc;
+  TDistribuicaoDFe DistribuicaoDFe;
   // The reception (always synchronous); false when the manifest was not
   // authorised.
   bool Envia(const std::string& ALote, bool ASincrono = true);

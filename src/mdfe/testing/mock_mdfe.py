@@ -7,7 +7,8 @@ request itself and from the scenario file (JSON, re-read at each request):
   {"status": "107" | "108", "recepcao": "100" | "110" | "<rejection>", "digest": "errado",
    "retrecepcao": ["105", "104"],          # one status per poll, the last repeats
    "consulta": {"<key>": "100" | "132"},   # unknown keys answer 217
-   "evento": "135" | "136" | "<rejection>"}
+   "evento": "135" | "136" | "<rejection>",
+   "distribuicao": "<file name in the answers folder>"}
 The reception's body is Base64 of GZip: it is unpacked, and the manifest is
 copied (one file per request, to --copy) as it arrived. The server, its log
 and its arguments are those of the NF-e double (mock_sefaz.py).
@@ -67,6 +68,9 @@ def answer(section, service, msg, seq):
         if cstat == "104":
             ret += "".join(prot(k, state.get("digest", {}).get(k, ""), v, seq) for k, v in state["autorizadas"].items())
         return envelope("mdfeRetRecepcaoResult", ret + "</retConsReciMDFe>")
+    if service == "distribuicao" and sc.get("distribuicao"):
+        with open(os.path.join(base.args.answers, sc["distribuicao"]), encoding="utf-8") as f:
+            return envelope("mdfeDistDFeInteresseResult", f.read())
     if service == "naoenc":
         ret = ('<retConsMDFeNaoEnc xmlns="%s" versao="3.00"><tpAmb>2</tpAmb><verAplic>MOCK_1.0</verAplic>'
                % NS)

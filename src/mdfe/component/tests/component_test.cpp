@@ -44,7 +44,7 @@ class MDFeSefaz : public ::testing::Test {
     pki_t::WriteFile(*dir_ / "servicos.ini",
                      "[MDFe_SP_H]\nMDFeStatusServico_3.00=" + base + "/status\nMDFeRecepcaoSinc_3.00=" + base + "/recepcao\nMDFeConsultaProtocolo_3.00=" + base +
                          "/consulta\nRecepcaoEvento_3.00=" + base +
-                         "/evento\nMDFeRetRecepcao_3.00=" + base + "/retrecepcao\nMDFeConsNaoEnc_3.00=" + base + "/naoenc\nURL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode\n");
+                         "/evento\nMDFeRetRecepcao_3.00=" + base + "/retrecepcao\nMDFeConsNaoEnc_3.00=" + base + "/naoenc\nMDFeDistDFeInt_1.00=" + base + "/distribuicao\nURL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode\n");
   }
   static void TearDownTestSuite() {
     delete servidor_;
@@ -189,6 +189,41 @@ TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
   EXPECT_EQ(polls, 3u);
   EXPECT_EQ(esperas, (std::vector<unsigned>{1000, 1000}));
   EXPECT_EQ(mdfe_.WebServices().Retorno.cStatLote, 104);
+}
+
+TEST_F(MDFeSefaz, DistributionFilesTheDocumentsByTheirKey) {
+  // An authorised manifest of the double, handed out again as a document of interest.
+  TManifesto& m = Novo();
+  ASSERT_TRUE(mdfe_.Enviar(1));
+  const std::string chave = m.NumID();
+  auto doc = [](const std::string& nsu, const std::string& schema, const std::string& xml) {
+    return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + nfse::CompactarGZipBase64(xml) + "</docZip>";
+  };
+  std::string estranho = m.XMLOriginal();
+  estranho.replace(estranho.find("Id=\"MDFe") + 8, 2, "..");  // a key that is no key names nothing
+  pki_t::WriteFile(*dir_ / "answers" / "dist.xml",
+                   "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"1.00\"><tpAmb>2</tpAmb>"
+                   "<verAplic>MOCK</verAplic><cStat>138</cStat><xMotivo>Documento localizado</xMotivo><dhResp>"
+                   "2026-03-11T10:00:00</dhResp><ultNSU>000000000000002</ultNSU><maxNSU>000000000000002"
+                   "</maxNSU><loteDistDFeInt>" +
+                       doc("000000000000001", "procMDFe_v3.00.xsd", m.XMLOriginal()) +
+                       doc("000000000000002", "procMDFe_v3.00.xsd", estranho) + "</loteDistDFeInt></retDistDFeInt>");
+  Cenario(R"({"distribuicao": "dist.xml"})");
+  ASSERT_TRUE(mdfe_.DistribuicaoDFePorUltNSU(kCNPJEmitente, "0"));
+  const auto& d = mdfe_.WebServices().DistribuicaoDFe;
+  EXPECT_EQ(Validar(d.RetWS, "../../mdfe_dist_dfe/v1_0/retDistDFeInt_v1.00.xsd"), "");
+  ASSERT_EQ(d.ListaArqs, (std::vector<std::string>{chave + "-mdfe.xml"}));
+  ASSERT_TRUE(fs::exists(d.retDistDFeInt->docZip[0].NomeArq));
+  EXPECT_EQ(fs::path(d.retDistDFeInt->docZip[0].NomeArq).filename().string(), chave + "-mdfe.xml");
+  // The request, as the double received it, against its schema.
+  const std::string log = Ler(*dir_ / "log.jsonl");
+  const size_t b = log.rfind("<distDFeInt"), e = log.rfind("</distDFeInt>");
+  ASSERT_NE(b, std::string::npos);
+  std::string pedido = log.substr(b, e + 13 - b);
+  for (size_t p = pedido.find("\\\""); p != std::string::npos; p = pedido.find("\\\"", p)) pedido.replace(p, 2, "\"");
+  EXPECT_EQ(Validar(pedido, "../../mdfe_dist_dfe/v1_0/distDFeInt_v1.00.xsd"), "");
+  EXPECT_NE(pedido.find("<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"), std::string::npos);
+  EXPECT_THROW(mdfe_.DistribuicaoDFePorChaveMDFe(kCNPJEmitente, chave), EFiscDFeException);
 }
 
 TEST_F(MDFeSefaz, ADifferingDigestIsRefused) {
