@@ -1,5 +1,7 @@
 #include "mdfe/component/fisc_mdfe.h"
 
+#include <sstream>
+
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
@@ -136,6 +138,35 @@ std::string TFiscMDFe::GetURLQRCode(const TMDFe& FMDFe) {
 
 std::string TFiscMDFe::GetURLConsulta(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, double) {
   return LerURLDeParams(GetNomeModeloDFe(), CodigoUFToUF(CUF), TipoAmbiente, "URL-ConsultaMDFe", 0);
+}
+
+void TFiscMDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                            const TStrings* sCC, const TStrings* Anexos, std::istream* StreamMDFe,
+                            const std::string& NomeArq, const TStrings* sReplyTo, const TStrings* sBCC) {
+  SetStatus(stMDFeEmail);
+  struct Ocioso {
+    TFiscMDFe& c;
+    ~Ocioso() { c.SetStatus(stMDFeIdle); }
+  } ocioso{*this};
+  dfe::TFiscDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamMDFe, NomeArq, sReplyTo, sBCC);
+}
+
+void TFiscMDFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                                  const TStrings* sCC, const TStrings* Anexos, const TStrings* sReplyTo) {
+  if (EventoMDFe().Evento.Count() == 0) {
+    GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+    return;
+  }
+  TStrings anexos;
+  if (Anexos) anexos = *Anexos;
+  std::string xml;
+  GravarStream(xml);
+  ImprimirEventoPDF();
+  if (!DAMDFE()->ArquivoPDF.empty()) anexos.Add(DAMDFE()->ArquivoPDF);
+  const std::string nome =
+      tx::SomenteNumeros(RemoverPrefixoChave(EventoMDFe().Evento[0].InfEvento.Id)) + "-procEventoMDFe.xml";
+  std::istringstream stream(xml);
+  EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream, nome, sReplyTo, nullptr);
 }
 
 bool TFiscMDFe::GravarStream(std::string& AStream) {

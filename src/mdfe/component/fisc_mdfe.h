@@ -55,6 +55,15 @@ class TFiscMDFe : public dfe::TFiscDFe {
   std::string GetURLQRCode(const TMDFe& FMDFe);
   std::string GetURLConsulta(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, double Versao = 0);
 
+  // Holds stMDFeEmail while the framework sends.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                   const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr, std::istream* StreamMDFe = nullptr,
+                   const std::string& NomeArq = {}, const TStrings* sReplyTo = nullptr,
+                   const TStrings* sBCC = nullptr) override;
+  // The event request as "<Id digits>-procEventoMDFe.xml" with the event PDF.
+  void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                         const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr,
+                         const TStrings* sReplyTo = nullptr);
   // The event request's XML (written first when empty).
   bool GravarStream(std::string& AStream);
 

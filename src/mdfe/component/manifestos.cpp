@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "dfe/base/access_key.h"
 #include "dfe/states/time_zone.h"
@@ -239,6 +240,34 @@ void TManifesto::Imprimir() {
 void TManifesto::ImprimirPDF() {
   if (!FOwner.DAMDFE()) throw EFiscMDFeException("Componente DAMDFE não associado.");
   FOwner.DAMDFE()->ImprimirDAMDFePDF(this);
+}
+
+void TManifesto::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                             bool EnviaPDF, const TStrings* sCC, const TStrings* Anexos, const TStrings* sReplyTo,
+                             bool ManterPDFSalvo, const TStrings* sBCC) {
+  if (!FOwner.MAIL()) throw EFiscMDFeException("Componente DIZiRare não associado");
+  TStrings anexos;
+  if (Anexos) anexos = *Anexos;
+  std::string xml;
+  GravarStream(xml);
+  std::string pdf;
+  struct Limpeza {
+    const std::string& arquivo;
+    bool manter;
+    ~Limpeza() {
+      std::error_code ec;
+      if (!manter && !arquivo.empty()) std::filesystem::remove(arquivo, ec);
+    }
+  } limpeza{pdf, ManterPDFSalvo};
+  if (EnviaPDF && FOwner.DAMDFE()) {
+    FOwner.DAMDFE()->ImprimirDAMDFePDF(this);
+    std::string pasta = FOwner.DAMDFE()->PathPDF;
+    if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
+    pdf = pasta + NumID() + "-mdfe.pdf";
+    anexos.Add(pdf);
+  }
+  std::istringstream stream(xml);
+  FOwner.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream, NumID() + "-mdfe.xml", sReplyTo, sBCC);
 }
 
 // ---- the list ----

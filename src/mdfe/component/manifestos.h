@@ -12,6 +12,7 @@
 #include "mdfe/model/mdfe_classes.h"
 #include "mdfe/xml/mdfe_reader.h"
 #include "mdfe/xml/mdfe_writer.h"
+#include "platform/base/strings.h"
 
 namespace quinvo::mdfe {
 
@@ -61,6 +62,11 @@ class TManifesto {
   std::string CalcularNomeArquivoCompleto(std::string NomeArquivo = {}, std::string PathArquivo = {});
   void Imprimir();
   void ImprimirPDF();
+  // The XML as "<key>-mdfe.xml" and, when asked and a DAMDFE is linked, its
+  // PDF; the PDF file is deleted afterwards unless ManterPDFSalvo.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                   bool EnviaPDF = true, const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr,
+                   const TStrings* sReplyTo = nullptr, bool ManterPDFSalvo = true, const TStrings* sBCC = nullptr);
 
  private:
   TFiscMDFe& FOwner;

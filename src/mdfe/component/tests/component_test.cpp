@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "mdfe/component/fisc_mdfe.h"
 #include "mdfe/component/web_services.h"
@@ -355,6 +357,64 @@ TEST(MDFeDAMDFe, TheBaseRaisesNamingTheOperationAndLinksBothWays) {
   EXPECT_EQ(mdfe.DAMDFE(), nullptr);
   TFiscMDFe semLink;
   EXPECT_THROW(semLink.ImprimirEventoPDF(), EFiscMDFeException);
+}
+
+// Keeps what would be mailed.
+class CaixaDeCorreio : public dfe::TDIZiRare {
+ public:
+  void Clear() override { anexos.clear(); }
+  void AddAddress(const std::string& e, const std::string&) override { para = e; }
+  void AddCC(const std::string&) override {}
+  void AddBCC(const std::string&) override {}
+  void AddReplyTo(const std::string&) override {}
+  void SetSubject(const std::string& s) override { assunto = s; }
+  void SetBody(const std::string&) override {}
+  void SetAltBody(const std::string&) override {}
+  void ClearAttachments() override { anexos.clear(); }
+  void AddAttachment(std::istream& d, const std::string& nome) override {
+    anexos.push_back(nome);
+    conteudo.assign(std::istreambuf_iterator<char>(d), std::istreambuf_iterator<char>());
+  }
+  void AddAttachmentFile(const std::string& f, const std::string&) override { anexos.push_back(f); }
+  void Send() override { ++enviados; }
+  std::string para, assunto, conteudo;
+  std::vector<std::string> anexos;
+  int enviados = 0;
+};
+
+// A print pack that writes a PDF file and says where.
+class DamdfeDeTeste : public TFiscMDFeDAMDFeClass {
+ public:
+  void ImprimirDAMDFePDF(TManifesto* m) override {
+    ArquivoPDF = PathPDF + "/" + m->NumID() + "-mdfe.pdf";
+    std::ofstream(ArquivoPDF) << "%PDF";
+  }
+};
+
+TEST(MDFeComponent, MailCarriesTheXmlAndThePdfAndDropsThePdfAfterwards) {
+  TFiscMDFe c;
+  TManifesto& m = c.Manifestos().Add();
+  PreencherRodoviario(m.MDFe());
+  EXPECT_THROW(m.EnviarEmail("a@b.c", "MDF-e"), EFiscMDFeException);
+  CaixaDeCorreio caixa;
+  DamdfeDeTeste damdfe;
+  const fs::path pasta = SaidaTestes() / "mdfe_mail" / std::to_string(::getpid());
+  fs::create_directories(pasta);
+  damdfe.PathPDF = pasta.string();
+  c.SetMAIL(&caixa);
+  c.SetDAMDFE(&damdfe);
+  m.EnviarEmail("a@b.c", "MDF-e", nullptr, true, nullptr, nullptr, nullptr, false);
+  EXPECT_EQ(caixa.enviados, 1);
+  EXPECT_EQ(caixa.para, "a@b.c");
+  ASSERT_EQ(caixa.anexos.size(), 2u);
+  EXPECT_EQ(caixa.anexos[0], m.NumID() + "-mdfe.xml");
+  EXPECT_NE(caixa.conteudo.find("<MDFe"), std::string::npos);
+  EXPECT_EQ(fs::path(caixa.anexos[1]).filename().string(), m.NumID() + "-mdfe.pdf");
+  EXPECT_FALSE(fs::exists(caixa.anexos[1])) << "not kept";
+  EXPECT_EQ(c.Status(), stMDFeIdle);
+  c.SetDAMDFE(nullptr);
+  c.SetMAIL(nullptr);
+  fs::remove_all(pasta);
 }
 
 TEST(MDFeComponent, AnswersOfTheComponent) {
