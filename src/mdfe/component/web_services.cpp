@@ -522,8 +522,37 @@ void TMDFeEnvEvento::DefinirDadosMsg() {
   const std::string assinado = FOwner.SSL().Assinar(w.XmlEnvio, "eventoMDFe", "infEvento");
   std::string erro;
   const double versao = tx::EhBranco(VersaoServico) ? 3 : std::stod(VersaoServico);
-  if (!FOwner.SSL().Validar(assinado, FOwner.GerarNomeArqSchema(Layout, versao), erro))
+  auto falha = [&] {
+    Msg = erro;
     throw EFiscMDFeException("Falha na validação dos dados do Evento: " + erro);
+  };
+  if (!FOwner.SSL().Validar(assinado, FOwner.GerarNomeArqSchema(Layout, versao), erro)) falha();
+  // The detail group against its own schema (the envelope leaves it open).
+  struct TDetalhe {
+    TFiscTipoEvento tipo;
+    const char* grupo;
+    TSchemaMDFe schema;
+  };
+  static constexpr TDetalhe kDetalhes[] = {
+      {teCancelamento, "evCancMDFe", schevCancMDFe},
+      {teEncerramento, "evEncMDFe", schevEncMDFe},
+      {teInclusaoCondutor, "evIncCondutorMDFe", schevIncCondutorMDFe},
+      {teInclusaoDFe, "evIncDFeMDFe", schevInclusaoDFeMDFe},
+      {tePagamentoOperacao, "evPagtoOperMDFe", schevPagtoOperMDFe},
+      {teConfirmaServMDFe, "evConfirmaServMDFe", schevConfirmaServMDFe},
+      {teAlteracaoPagtoServMDFe, "evAlteracaoPagtoServMDFe", schevAlteracaoPagtoServMDFe},
+  };
+  const TFiscTipoEvento tipo = FEvento.Evento[0].InfEvento.tpEvento;
+  for (const TDetalhe& d : kDetalhes) {
+    if (d.tipo != tipo) continue;
+    const std::string abre = std::string("<") + d.grupo + ">", fecha = std::string("</") + d.grupo + ">";
+    const size_t b = assinado.find(abre), e = assinado.find(fecha);
+    if (b == std::string::npos || e == std::string::npos) break;
+    const std::string detalhe = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><") + d.grupo + " xmlns=\"" +
+                                kNamespaceMDFe + "\">" + tx::TrimFisc(assinado.substr(b + abre.size(), e - b - abre.size())) +
+                                fecha;
+    if (!FOwner.SSL().Validar(detalhe, FOwner.GerarNomeArqSchemaEvento(d.schema, versao), erro)) falha();
+  }
   DadosMsg = SemDeclaracao(assinado);
   FEvento.XmlEnvio = DadosMsg;
 }

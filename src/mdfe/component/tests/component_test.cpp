@@ -284,6 +284,16 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   EXPECT_EQ(Validar(mdfe_.WebServices().Consulta.RetWS, "retConsSitMDFe_v3.00.xsd"), "");
   EXPECT_EQ(mdfe_.WebServices().EnvEvento.cStat, 135);
 
+  // A detail its schema refuses is not sent.
+  mdfe_.EventoMDFe().Evento[0].InfEvento.tpEvento = teEncerramento;
+  try {
+    mdfe_.EnviarEvento(4);
+    ADD_FAILURE() << "sent";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Falha na validação dos dados do Evento: "), std::string::npos) << e.what();
+  }
+  mdfe_.EventoMDFe().Evento[0].InfEvento.tpEvento = teCancelamento;
+
   // A rejected event raises with its reason.
   Cenario(R"({"evento": "631"})");
   EXPECT_THROW(mdfe_.EnviarEvento(3), std::exception);
