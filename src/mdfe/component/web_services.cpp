@@ -387,6 +387,16 @@ bool TMDFeRetRecepcao::TratarProtocolos() {
   return algum;
 }
 
+void TMDFeRecibo::Clear() {
+  TMDFeRetRecepcao::Clear();
+  Status = stMDFeRecibo;
+}
+
+bool TMDFeRecibo::TratarResposta() {
+  TMDFeRetRecepcao::TratarResposta();
+  return cStat == 104;
+}
+
 // ---- situation query ----
 
 TMDFeConsulta::TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos)
@@ -704,6 +714,7 @@ TWebServices::TWebServices(TFiscMDFe& AOwner)
     : StatusServico(AOwner),
       Enviar(AOwner, AOwner.Manifestos()),
       Retorno(AOwner, AOwner.Manifestos()),
+      Recibo(AOwner, AOwner.Manifestos()),
       Consulta(AOwner, AOwner.Manifestos()),
       EnvEvento(AOwner, AOwner.EventoMDFe()),
       ConsMDFeNaoEnc(AOwner),

@@ -118,6 +118,20 @@ class TMDFeRetRecepcao : public TMDFeWebService {
   std::vector<nfe::TProtDFeItem> FProtocolos;
 };
 
+// One receipt query on its own: reads the answer, changes no manifest.
+class TMDFeRecibo : public TMDFeRetRecepcao {
+ public:
+  using TMDFeRetRecepcao::TMDFeRetRecepcao;
+  std::string ClassName() const override { return "TMDFeRecibo"; }
+  bool Executar() override { return TMDFeWebService::Executar(); }
+  void Clear() override;
+
+ protected:
+  bool TratarResposta() override;
+  void FinalizarServico() override { TMDFeWebService::FinalizarServico(); }
+  std::string GerarPrefixoArquivo() override { return TMDFeWebService::GerarPrefixoArquivo(); }
+};
+
 class TMDFeConsulta : public TMDFeWebService {
  public:
   TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos);
@@ -206,6 +220,7 @@ class TWebServices {
   TMDFeStatusServico StatusServico;
   TMDFeRecepcao Enviar;
   TMDFeRetRecepcao Retorno;
+  TMDFeRecibo Recibo;
   TMDFeConsulta Consulta;
   TMDFeEnvEvento EnvEvento;
   TMDFeConsultaMDFeNaoEnc ConsMDFeNaoEnc;

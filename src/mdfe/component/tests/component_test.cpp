@@ -191,6 +191,15 @@ TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
   EXPECT_EQ(polls, 3u);
   EXPECT_EQ(esperas, (std::vector<unsigned>{1000, 1000}));
   EXPECT_EQ(mdfe_.WebServices().Retorno.cStatLote, 104);
+
+  // The query on its own reads the receipt and changes no manifest.
+  const std::string xmlAntes = m.XMLOriginal();
+  auto& recibo = mdfe_.WebServices().Recibo;
+  recibo.Recibo = "351000000000001";
+  ASSERT_TRUE(recibo.Executar());
+  EXPECT_EQ(recibo.cStat, 104);
+  EXPECT_EQ(Validar(recibo.RetWS, "retConsReciMDFe_v3.00.xsd"), "");
+  EXPECT_EQ(m.XMLOriginal(), xmlAntes);
 }
 
 TEST_F(MDFeSefaz, DistributionFilesTheDocumentsByTheirKey) {
