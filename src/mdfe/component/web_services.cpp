@@ -471,6 +471,7 @@ bool TMDFeConsulta::TratarResposta() {
   }
   const bool ok = TFiscMDFe::cStatProcessado(cStat) || TFiscMDFe::cStatCancelado(cStat) || cStat == 132;
   TManifesto* m = ok ? ManifestoDaChave(FManifestos, MDFeChave) : nullptr;
+  if (ok && ExtrairEventos) SalvarEventos(r);
   if (!m) return ok;
   const auto& prot = r.protMDFe;
   const std::string& assinado = m->MDFe().signature.DigestValue;
@@ -493,6 +494,24 @@ bool TMDFeConsulta::TratarResposta() {
   proc.XML_prot = r.XMLprotMDFe;
   if (m->XMLOriginal().find("<mdfeProc") == std::string::npos) m->SetXMLOriginal(proc.GerarXML());
   return ok;
+}
+
+void TMDFeConsulta::SalvarEventos(const TRetConsSitMDFe& r) {
+  auto& a = FOwner.Configuracoes().Arquivos();
+  if (!a.SalvarEvento) return;
+  for (const auto& item : r.procEventoMDFe) {
+    const TRetEventoMDFe& ev = item.RetEventoMDFe;
+    // Named by the event Id's 52 digits (code, key, sequence) or not at all.
+    const std::string id = RemoverPrefixoChave(ev.InfEvento.Id);
+    if (id.size() != 52 || tx::SomenteNumeros(id) != id) continue;
+    const std::string& x = ev.XML;
+    const size_t b = x.find('>'), e = x.rfind("</");
+    if (b == std::string::npos || e == std::string::npos || e < b) continue;
+    const std::string xml = std::string("<procEventoMDFe versao=\"") + r.versao + "\" xmlns=\"" + kNamespaceMDFe +
+                            "\">" + x.substr(b + 1, e - b - 1) + "</procEventoMDFe>";
+    const std::string pasta = a.GetPathEvento(ev.InfEvento.tpEvento, ev.InfEvento.CNPJCPF, {}, ev.InfEvento.dhEvento);
+    FOwner.Gravar(id + "-procEventoMDFe.xml", xml, pasta);
+  }
 }
 
 // ---- events ----

@@ -152,6 +152,8 @@ class TMDFeConsulta : public TMDFeWebService {
   std::string GerarPrefixoArquivo() override;
 
  private:
+  // The processed events of the answer, each in its event folder.
+  void SalvarEventos(const TRetConsSitMDFe& r);
   TManifestos& FManifestos;
 };
 

@@ -7,6 +7,7 @@ request itself and from the scenario file (JSON, re-read at each request):
   {"status": "107" | "108", "recepcao": "100" | "110" | "<rejection>", "digest": "errado",
    "retrecepcao": ["105", "104"],          # one status per poll, the last repeats
    "consulta": {"<key>": "100" | "132"},   # unknown keys answer 217
+   "consulta_eventos": "<file of procEventoMDFe elements>",
    "evento": "135" | "136" | "<rejection>",
    "distribuicao": "<file name in the answers folder>"}
 The reception's body is Base64 of GZip: it is unpacked, and the manifest is
@@ -109,6 +110,9 @@ def answer(section, service, msg, seq):
                '<xMotivo>%s</xMotivo><cUF>35</cUF>' % (NS, cstat, MOTIVOS.get(cstat, "Rejeicao")))
         if cstat in ("100", "132"):
             ret += prot(key, "", "100", 1)
+        if sc.get("consulta_eventos"):
+            with open(os.path.join(base.args.answers, sc["consulta_eventos"]), encoding="utf-8") as f:
+                ret += f.read()
         return envelope("mdfeConsultaMDFResult", ret + "</retConsSitMDFe>")
     if service == "evento":
         cstat = sc.get("evento", "135")

@@ -284,8 +284,21 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   EXPECT_EQ(Validar(ElementoComoDocumento(item.RetInfEvento.XML, "eventoMDFe"), "eventoMDFe_v3.00.xsd"), "");
   Guardar(m.NumID() + "-encerramento-procEventoMDFe.xml", item.RetInfEvento.XML);
 
+  // The situation query hands the processed events back; with ExtrairEventos
+  // each is filed under its Id in the event folder.
+  std::string proc = item.RetInfEvento.XML;
+  proc.erase(proc.find(" xmlns=\"http://www.portalfiscal.inf.br/mdfe\""), 44);
+  pki_t::WriteFile(*dir_ / "answers" / "eventos.xml", proc);
+  Cenario(R"({"evento": "135", "consulta_eventos": "eventos.xml", "consulta": {")" + m.NumID() + R"(": "132"}})");
+  fs::remove(item.RetInfEvento.NomeArquivo);
+  ASSERT_TRUE(mdfe_.Consultar({}, true));
+  EXPECT_EQ(mdfe_.WebServices().Consulta.cStat, 132);
+  EXPECT_EQ(mdfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt) << "the closing's protocol";
+  ASSERT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
+  EXPECT_EQ(Validar(Ler(item.RetInfEvento.NomeArquivo), "procEventoMDFe_v3.00.xsd"), "");
+
   // Cancellation: the protocol comes from the situation query.
-  Cenario(R"({"evento": "135"})");
+  Cenario(R"({"evento": "135", "consulta": {")" + m.NumID() + R"(": "100"}})");
   ASSERT_TRUE(mdfe_.Cancelamento("Manifesto emitido com erro de digitacao", 2));
   const auto& canc = mdfe_.EventoMDFe().Evento[0].InfEvento;
   EXPECT_EQ(canc.tpEvento, teCancelamento);
