@@ -50,6 +50,8 @@ class MDFeSefaz : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     delete servidor_;
+    std::error_code ec;
+    fs::remove_all(*dir_, ec);  // what is worth keeping went to test-output/mdfe
     delete dir_;
   }
 
