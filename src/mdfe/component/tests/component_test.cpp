@@ -1,0 +1,479 @@
+// The MDF-e component: the list, the DAMDFE link and the services on the
+// loopback SEFAZ double (client certificate of the test company).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "mdfe/component/fisc_mdfe.h"
+#include "mdfe/component/web_services.h"
+#include "mdfe/testing/mdfe_fixture.h"
+#include "nfse/national/packing.h"
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/net/testing/script_server.h"
+
+namespace quinvo::mdfe {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pki_t = quinvo::crypto::testing;
+using namespace quinvo::dfe;
+using namespace quinvo::mdfe::test;
+using nfe::test::Ler;
+using nfe::test::SaidaTestes;
+
+std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+const pki_t::TestPki& Pki() { return pki_t::TestPki::Shared(); }
+
+class MDFeSefaz : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new fs::path(SaidaTestes() / "mdfe_sefaz" / std::to_string(::getpid()));
+    fs::remove_all(*dir_);
+    fs::create_directories(*dir_ / "answers");
+    pki_t::WriteFile(*dir_ / "server.pem", Pki().server().cert_pem);
+    pki_t::WriteFile(*dir_ / "server.key", Pki().server().key_pem);
+    pki_t::WriteFile(*dir_ / "ca.pem", Pki().ca_pem());
+    servidor_ = new net::testing::ScriptServer(
+        {std::string(QUINVO_MDFE_TESTING_DIR) + "/mock_mdfe.py", "--cert", (*dir_ / "server.pem").string(), "--key",
+         (*dir_ / "server.key").string(), "--ca", (*dir_ / "ca.pem").string(), "--answers",
+         (*dir_ / "answers").string(), "--log", (*dir_ / "log.jsonl").string(), "--copy", (*dir_ / "copias").string(),
+         "--tag", "mdfe"},
+        "the MDF-e SEFAZ double");
+    const std::string base = "https://127.0.0.1:" + std::to_string(servidor_->port()) + "/SP";
+    pki_t::WriteFile(*dir_ / "servicos.ini",
+                     "[MDFe_SP_H]\nMDFeStatusServico_3.00=" + base + "/status\nMDFeRecepcaoSinc_3.00=" + base + "/recepcao\nMDFeConsultaProtocolo_3.00=" + base +
+                         "/consulta\nRecepcaoEvento_3.00=" + base +
+                         "/evento\nMDFeRetRecepcao_3.00=" + base + "/retrecepcao\nMDFeConsNaoEnc_3.00=" + base + "/naoenc\nMDFeDistDFeInt_1.00=" + base + "/distribuicao\nURL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode\n");
+  }
+  static void TearDownTestSuite() {
+    delete servidor_;
+    std::error_code ec;
+    fs::remove_all(*dir_, ec);  // what is worth keeping went to test-output/mdfe
+    delete dir_;
+  }
+
+  void SetUp() override {
+    if (!schema_sets::Present()) GTEST_SKIP() << schema_sets::MissingReason();
+    docs_ = *dir_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(docs_);
+    Cenario("{}");
+    auto& cfg = mdfe_.Configuracoes();
+    cfg.Geral().SetSSLLib(libWinCrypt);
+    cfg.Certificados().SetDadosPFX(Bytes(Pki().Pfx(Pki().company(), "s3nh@Cert")));
+    cfg.Certificados().SetSenha("s3nh@Cert");
+    cfg.WebServices().SetArquivoCA((*dir_ / "ca.pem").string());
+    cfg.WebServices().SetUF("SP");
+    cfg.WebServices().Ambiente = taHomologacao;
+    cfg.WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+    cfg.Arquivos().SetIniServicos((*dir_ / "servicos.ini").string());
+    cfg.Arquivos().SetPathSalvar((docs_ / "ws").string());
+    cfg.Arquivos().PathMDFe = (docs_ / "mdfe").string();
+    cfg.Arquivos().PathEvento = (docs_ / "eventos").string();
+    cfg.Arquivos().SalvarEvento = true;
+    cfg.Arquivos().SetPathSchemas(schema_sets::File("mdfe/v3_0"));
+    mdfe_.OnGerarLog = [this](const std::string& l, bool&) { log_.push_back(l); };
+  }
+
+  void Cenario(const std::string& json) { pki_t::WriteFile(*dir_ / "answers" / "scenario.json", json); }
+  // The manifests the double unpacked from the receptions.
+  std::vector<std::string> Copias() const {
+    std::vector<std::string> out;
+    if (fs::exists(*dir_ / "copias"))
+      for (auto& e : fs::directory_iterator(*dir_ / "copias"))
+        if (e.path().string().ends_with("-MDFe.xml")) out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  TManifesto& Novo() {
+    TManifesto& m = mdfe_.Manifestos().Add();
+    PreencherRodoviario(m.MDFe());
+    return m;
+  }
+
+  static net::testing::ScriptServer* servidor_;
+  static fs::path* dir_;
+  fs::path docs_;
+  TFiscMDFe mdfe_;
+  std::vector<std::string> log_;
+};
+net::testing::ScriptServer* MDFeSefaz::servidor_ = nullptr;
+fs::path* MDFeSefaz::dir_ = nullptr;
+
+TEST_F(MDFeSefaz, AnAuthorisedManifestBecomesItsProcessedFile) {
+  TManifesto& m = Novo();
+  const size_t copiasAntes = Copias().size();
+  ASSERT_TRUE(mdfe_.Enviar(1));
+  EXPECT_EQ(mdfe_.WebServices().Enviar.cStat, 100);
+  EXPECT_TRUE(m.Confirmado());
+  EXPECT_FALSE(m.MDFe().procMDFe.nProt.empty());
+  EXPECT_EQ(mdfe_.Status(), stMDFeIdle);
+  EXPECT_EQ(Validar(mdfe_.WebServices().Enviar.RetWS, "retMDFe_v3.00.xsd"), "");
+  // What the double received is the signed manifest, unpacked.
+  const auto copias = Copias();
+  ASSERT_EQ(copias.size(), copiasAntes + 1);
+  EXPECT_EQ(Ler(copias.back()), mdfe_.WebServices().Enviar.MsgUnZip);
+  EXPECT_NE(Ler(copias.back()).find("<Signature"), std::string::npos);
+  EXPECT_NE(Ler(copias.back()).find("<qrCodMDFe><![CDATA[https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe="),
+            std::string::npos);
+  // The processed wrapper, valid, in "<key>-mdfe.xml".
+  EXPECT_EQ(Validar(m.XMLOriginal(), "procMDFe_v3.00.xsd"), "");
+  ASSERT_TRUE(fs::exists(m.NomeArq));
+  EXPECT_EQ(fs::path(m.NomeArq).filename().string(), m.NumID() + "-mdfe.xml");
+  EXPECT_NE(Ler(m.NomeArq).find("<mdfeProc"), std::string::npos);
+  Guardar(m.NumID() + "-mdfeProc.xml", m.XMLOriginal());
+
+  // It is now among the issuer's manifests not closed.
+  ASSERT_TRUE(mdfe_.ConsultarMDFeNaoEnc(kCNPJEmitente));
+  const auto& nao = mdfe_.WebServices().ConsMDFeNaoEnc;
+  EXPECT_EQ(nao.cStat, 111);
+  EXPECT_EQ(Validar(nao.RetWS, "retConsMDFeNaoEnc_v3.00.xsd"), "");
+  bool listado = false;
+  for (const auto& i : nao.InfMDFe) listado = listado || i.chMDFe == m.NumID();
+  EXPECT_TRUE(listado);
+
+  // Read back from the file, the list holds the authorised manifest.
+  TFiscMDFe outro;
+  ASSERT_TRUE(outro.Manifestos().LoadFromFile(m.NomeArq));
+  EXPECT_EQ(outro.Manifestos()[0].MDFe().procMDFe.nProt, m.MDFe().procMDFe.nProt);
+  EXPECT_EQ(outro.Manifestos()[0].NomeArq, m.NomeArq);
+}
+
+TEST_F(MDFeSefaz, ServiceStatus) {
+  mdfe_.Configuracoes().WebServices().AjustaAguardaConsultaRet = true;
+  auto& s = mdfe_.WebServices().StatusServico;
+  ASSERT_TRUE(s.Executar());
+  EXPECT_EQ(s.cStat, 107);
+  EXPECT_EQ(mdfe_.Configuracoes().WebServices().AguardarConsultaRet, 3000u);
+  EXPECT_EQ(Validar(s.RetWS, "retConsStatServMDFe_v3.00.xsd"), "");
+  const std::string pedido = Ler(*dir_ / "log.jsonl");
+  EXPECT_NE(pedido.find("consStatServMDFe"), std::string::npos);
+  Cenario(R"({"status": "108"})");
+  EXPECT_FALSE(s.Executar());
+}
+
+TEST_F(MDFeSefaz, RefusalsBeforeSending) {
+  // Two manifests: refused before anything is signed, even when the log
+  // handler marks the refusal handled.
+  Novo();
+  Novo();
+  try {
+    mdfe_.Enviar(1);
+    ADD_FAILURE() << "sent";
+  } catch (const EFiscDFeException& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: 2");
+  }
+  mdfe_.OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+  EXPECT_FALSE(mdfe_.Enviar(1));
+  EXPECT_TRUE(mdfe_.Manifestos()[0].XMLAssinado().find("<Signature") != std::string::npos);
+  mdfe_.Manifestos().Clear();
+  EXPECT_FALSE(mdfe_.Enviar(1));
+  EXPECT_FALSE(mdfe_.EnviarEvento(1));
+}
+
+TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
+  Cenario(R"({"retrecepcao": ["105", "105", "104"]})");
+  std::vector<unsigned> esperas;
+  auto antes = nfe::EsperaConsultaRecibo();
+  nfe::EsperaConsultaRecibo() = [&](unsigned ms) { esperas.push_back(ms); };
+  mdfe_.Configuracoes().WebServices().SetIntervaloTentativas(500);
+  TManifesto& m = Novo();
+  const bool ok = mdfe_.Enviar(1, false, false);
+  nfe::EsperaConsultaRecibo() = antes;
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(m.Confirmado());
+  // Three polls, 1000 ms apart (the interval is at least a second).
+  const std::string log = Ler(*dir_ / "log.jsonl");
+  size_t polls = 0;
+  for (size_t p = log.find("\"retrecepcao\""); p != std::string::npos; p = log.find("\"retrecepcao\"", p + 1)) ++polls;
+  EXPECT_EQ(polls, 3u);
+  EXPECT_EQ(esperas, (std::vector<unsigned>{1000, 1000}));
+  EXPECT_EQ(mdfe_.WebServices().Retorno.cStatLote, 104);
+
+  // The query on its own reads the receipt and changes no manifest.
+  const std::string xmlAntes = m.XMLOriginal();
+  auto& recibo = mdfe_.WebServices().Recibo;
+  recibo.Recibo = "351000000000001";
+  ASSERT_TRUE(recibo.Executar());
+  EXPECT_EQ(recibo.cStat, 104);
+  EXPECT_EQ(Validar(recibo.RetWS, "retConsReciMDFe_v3.00.xsd"), "");
+  EXPECT_EQ(m.XMLOriginal(), xmlAntes);
+}
+
+TEST_F(MDFeSefaz, DistributionFilesTheDocumentsByTheirKey) {
+  // An authorised manifest of the double, handed out again as a document of interest.
+  TManifesto& m = Novo();
+  ASSERT_TRUE(mdfe_.Enviar(1));
+  const std::string chave = m.NumID();
+  auto doc = [](const std::string& nsu, const std::string& schema, const std::string& xml) {
+    return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + nfse::CompactarGZipBase64(xml) + "</docZip>";
+  };
+  std::string estranho = m.XMLOriginal();
+  estranho.replace(estranho.find("Id=\"MDFe") + 8, 2, "..");  // a key that is no key names nothing
+  pki_t::WriteFile(*dir_ / "answers" / "dist.xml",
+                   "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"1.00\"><tpAmb>2</tpAmb>"
+                   "<verAplic>MOCK</verAplic><cStat>138</cStat><xMotivo>Documento localizado</xMotivo><dhResp>"
+                   "2026-03-11T10:00:00</dhResp><ultNSU>000000000000002</ultNSU><maxNSU>000000000000002"
+                   "</maxNSU><loteDistDFeInt>" +
+                       doc("000000000000001", "procMDFe_v3.00.xsd", m.XMLOriginal()) +
+                       doc("000000000000002", "procMDFe_v3.00.xsd", estranho) + "</loteDistDFeInt></retDistDFeInt>");
+  Cenario(R"({"distribuicao": "dist.xml"})");
+  ASSERT_TRUE(mdfe_.DistribuicaoDFePorUltNSU(kCNPJEmitente, "0"));
+  const auto& d = mdfe_.WebServices().DistribuicaoDFe;
+  EXPECT_EQ(Validar(d.RetWS, "../../mdfe_dist_dfe/v1_0/retDistDFeInt_v1.00.xsd"), "");
+  ASSERT_EQ(d.ListaArqs, (std::vector<std::string>{chave + "-mdfe.xml"}));
+  ASSERT_TRUE(fs::exists(d.retDistDFeInt->docZip[0].NomeArq));
+  EXPECT_EQ(fs::path(d.retDistDFeInt->docZip[0].NomeArq).filename().string(), chave + "-mdfe.xml");
+  // The request, as the double received it, against its schema.
+  const std::string log = Ler(*dir_ / "log.jsonl");
+  const size_t b = log.rfind("<distDFeInt"), e = log.rfind("</distDFeInt>");
+  ASSERT_NE(b, std::string::npos);
+  std::string pedido = log.substr(b, e + 13 - b);
+  for (size_t p = pedido.find("\\\""); p != std::string::npos; p = pedido.find("\\\"", p)) pedido.replace(p, 2, "\"");
+  EXPECT_EQ(Validar(pedido, "../../mdfe_dist_dfe/v1_0/distDFeInt_v1.00.xsd"), "");
+  EXPECT_NE(pedido.find("<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"), std::string::npos);
+  EXPECT_THROW(mdfe_.DistribuicaoDFePorChaveMDFe(kCNPJEmitente, chave), EFiscDFeException);
+}
+
+TEST_F(MDFeSefaz, ADifferingDigestIsRefused) {
+  Cenario(R"({"digest": "errado"})");
+  TManifesto& m = Novo();
+  try {
+    mdfe_.Enviar(1);
+    ADD_FAILURE() << "accepted";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("DigestValue do documento " + m.NumID() + " não confere."),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(m.MDFe().procMDFe.nProt, "");
+}
+
+TEST_F(MDFeSefaz, ARejectionLeavesTheManifestAlone) {
+  Cenario(R"({"recepcao": "539"})");
+  TManifesto& m = Novo();
+  EXPECT_THROW(mdfe_.Enviar(1), EFiscDFeException);
+  EXPECT_EQ(mdfe_.WebServices().Enviar.cStat, 539);
+  EXPECT_EQ(mdfe_.WebServices().Retorno.cStat, 539) << "the outcome is also read from Retorno";
+  EXPECT_EQ(m.MDFe().procMDFe.nProt, "");
+  EXPECT_EQ(m.XMLOriginal().find("<mdfeProc"), std::string::npos);
+}
+
+TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
+  Cenario(R"({"evento": "136"})");
+  TManifesto& m = Novo();
+  ASSERT_TRUE(mdfe_.Enviar(1));
+  auto& ev = mdfe_.EventoMDFe().Evento.New().InfEvento;
+  ev.chMDFe = m.NumID();
+  ev.dhEvento = EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  ev.tpEvento = teEncerramento;
+  ev.detEvento.nProt = m.MDFe().procMDFe.nProt;
+  ev.detEvento.dtEnc = EncodeDateTime(2026, 3, 11);
+  ev.detEvento.cUF = 33;
+  ev.detEvento.cMun = 3304557;
+  ASSERT_TRUE(mdfe_.EnviarEvento(1)) << mdfe_.WebServices().EnvEvento.Msg;
+  EXPECT_EQ(mdfe_.WebServices().EnvEvento.cStat, 136);
+  EXPECT_EQ(Validar(mdfe_.WebServices().EnvEvento.RetWS, "retEventoMDFe_v3.00.xsd"), "");
+  const auto& item = mdfe_.EventoMDFe().Evento[0];
+  EXPECT_EQ(item.InfEvento.Id, "ID110112" + m.NumID() + "01");
+  EXPECT_EQ(item.InfEvento.nSeqEvento, 1) << "a sequence of 0 goes as 1";
+  EXPECT_EQ(item.InfEvento.CNPJCPF, kCNPJEmitente);
+  ASSERT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
+  EXPECT_EQ(Validar(ElementoComoDocumento(item.RetInfEvento.XML, "eventoMDFe"), "eventoMDFe_v3.00.xsd"), "");
+  Guardar(m.NumID() + "-encerramento-procEventoMDFe.xml", item.RetInfEvento.XML);
+
+  // The situation query hands the processed events back; with ExtrairEventos
+  // each is filed under its Id in the event folder.
+  std::string proc = item.RetInfEvento.XML;
+  proc.erase(proc.find(" xmlns=\"http://www.portalfiscal.inf.br/mdfe\""), 44);
+  pki_t::WriteFile(*dir_ / "answers" / "eventos.xml", proc);
+  Cenario(R"({"evento": "135", "consulta_eventos": "eventos.xml", "consulta": {")" + m.NumID() + R"(": "132"}})");
+  fs::remove(item.RetInfEvento.NomeArquivo);
+  ASSERT_TRUE(mdfe_.Consultar({}, true));
+  EXPECT_EQ(mdfe_.WebServices().Consulta.cStat, 132);
+  EXPECT_EQ(mdfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt) << "the closing's protocol";
+  ASSERT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
+  EXPECT_EQ(Validar(Ler(item.RetInfEvento.NomeArquivo), "procEventoMDFe_v3.00.xsd"), "");
+
+  // Cancellation: the protocol comes from the situation query.
+  Cenario(R"({"evento": "135", "consulta": {")" + m.NumID() + R"(": "100"}})");
+  ASSERT_TRUE(mdfe_.Cancelamento("Manifesto emitido com erro de digitacao", 2));
+  const auto& canc = mdfe_.EventoMDFe().Evento[0].InfEvento;
+  EXPECT_EQ(canc.tpEvento, teCancelamento);
+  EXPECT_FALSE(canc.detEvento.nProt.empty());
+  EXPECT_EQ(Validar(mdfe_.WebServices().Consulta.RetWS, "retConsSitMDFe_v3.00.xsd"), "");
+  EXPECT_EQ(mdfe_.WebServices().EnvEvento.cStat, 135);
+
+  // A detail its schema refuses is not sent.
+  mdfe_.EventoMDFe().Evento[0].InfEvento.tpEvento = teEncerramento;
+  try {
+    mdfe_.EnviarEvento(4);
+    ADD_FAILURE() << "sent";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Falha na validação dos dados do Evento: "), std::string::npos) << e.what();
+  }
+  mdfe_.EventoMDFe().Evento[0].InfEvento.tpEvento = teCancelamento;
+
+  // A rejected event raises with its reason.
+  Cenario(R"({"evento": "631"})");
+  EXPECT_THROW(mdfe_.EnviarEvento(3), std::exception);
+}
+
+TEST_F(MDFeSefaz, ListLoadsDocumentsOneAfterTheOther) {
+  TMDFe a, b;
+  PreencherRodoviario(a);
+  PreencherAereo(b);
+  const std::string dois = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Escrever(a) + "\n" + Escrever(b);
+  auto& lista = mdfe_.Manifestos();
+  EXPECT_FALSE(lista.LoadFromString("<nada/>"));
+  ASSERT_TRUE(lista.LoadFromString(dois));
+  ASSERT_EQ(lista.Count(), 2);
+  EXPECT_EQ(lista[1].MDFe().Ide.modal, moAereo);
+  // The rules run over the document written now.
+  std::string erros;
+  EXPECT_TRUE(lista.ValidarRegrasdeNegocios(erros)) << erros;
+  lista[0].MDFe().emit.enderEmit.UF = "RJ";
+  lista[0].MDFe().Ide.cMDF = lista[0].MDFe().Ide.nMDF;
+  EXPECT_FALSE(lista[0].ValidarRegrasdeNegocios());
+  EXPECT_EQ(lista[0].ErroRegrasdeNegocios(),
+            "Erro(s) nas Regras de negócios do Manifesto: 123\r\n"
+            "247-Rejeição: Sigla da UF do Emitente difere da UF do Web Service\r\n"
+            "897-Rejeição: Código numérico em formato inválido \r\n");
+  EXPECT_THROW(lista[0].Imprimir(), EFiscMDFeException);
+
+  // A saved file carries the key's name in the manifest folder.
+  lista.Clear();
+  TManifesto& m = Novo();
+  ASSERT_TRUE(m.GravarXML());
+  EXPECT_EQ(fs::path(m.NomeArq).filename().string(), m.NumID() + "-mdfe.xml");
+  EXPECT_EQ(m.NomeArq.rfind((docs_ / "mdfe").string(), 0), 0u);
+
+  // A loaded document whose Id is no key cannot name a file.
+  TManifesto& estranho = lista.Add();
+  estranho.LerXML("<MDFe><infMDFe Id=\"MDFe35/../../../tmp/x\" versao=\"3.00\"/></MDFe>");
+  try {
+    estranho.GravarXML();
+    ADD_FAILURE() << "saved as " << estranho.NomeArq;
+  } catch (const EFiscMDFeException& e) {
+    EXPECT_EQ(std::string(e.what()), "ID Inválido. Impossível Salvar XML");
+  }
+}
+
+TEST(MDFeDAMDFe, TheBaseRaisesNamingTheOperationAndLinksBothWays) {
+  TFiscMDFe mdfe;
+  TFiscMDFeDAMDFeClass damdfe;
+  mdfe.SetDAMDFE(&damdfe);
+  EXPECT_EQ(damdfe.FiscMDFe(), &mdfe);
+  try {
+    mdfe.ImprimirEvento();
+    ADD_FAILURE();
+  } catch (const EFiscMDFeException& e) {
+    EXPECT_NE(std::string(e.what()).find("ImprimirEVENTO"), std::string::npos) << e.what();
+  }
+  try {
+    damdfe.ImprimirDAMDFePDF();
+    ADD_FAILURE();
+  } catch (const EFiscMDFeException& e) {
+    EXPECT_NE(std::string(e.what()).find("ImprimirDAMDFePDF"), std::string::npos) << e.what();
+  }
+  TComponent outro;
+  try {
+    damdfe.SetFiscMDFe(&outro);
+    ADD_FAILURE();
+  } catch (const EFiscMDFeException& e) {
+    EXPECT_EQ(std::string(e.what()), "DAMDFe deve ser do tipo TFiscMDFe");
+  }
+  damdfe.SetFiscMDFe(nullptr);
+  EXPECT_EQ(mdfe.DAMDFE(), nullptr);
+  TFiscMDFe semLink;
+  EXPECT_THROW(semLink.ImprimirEventoPDF(), EFiscMDFeException);
+}
+
+// Keeps what would be mailed.
+class CaixaDeCorreio : public dfe::TDIZiRare {
+ public:
+  void Clear() override { anexos.clear(); }
+  void AddAddress(const std::string& e, const std::string&) override { para = e; }
+  void AddCC(const std::string&) override {}
+  void AddBCC(const std::string&) override {}
+  void AddReplyTo(const std::string&) override {}
+  void SetSubject(const std::string& s) override { assunto = s; }
+  void SetBody(const std::string&) override {}
+  void SetAltBody(const std::string&) override {}
+  void ClearAttachments() override { anexos.clear(); }
+  void AddAttachment(std::istream& d, const std::string& nome) override {
+    anexos.push_back(nome);
+    conteudo.assign(std::istreambuf_iterator<char>(d), std::istreambuf_iterator<char>());
+  }
+  void AddAttachmentFile(const std::string& f, const std::string&) override { anexos.push_back(f); }
+  void Send() override { ++enviados; }
+  std::string para, assunto, conteudo;
+  std::vector<std::string> anexos;
+  int enviados = 0;
+};
+
+// A print pack that writes a PDF file and says where.
+class DamdfeDeTeste : public TFiscMDFeDAMDFeClass {
+ public:
+  void ImprimirDAMDFePDF(TManifesto* m) override {
+    ArquivoPDF = PathPDF + "/" + m->NumID() + "-mdfe.pdf";
+    std::ofstream(ArquivoPDF) << "%PDF";
+  }
+};
+
+TEST(MDFeComponent, MailCarriesTheXmlAndThePdfAndDropsThePdfAfterwards) {
+  TFiscMDFe c;
+  TManifesto& m = c.Manifestos().Add();
+  PreencherRodoviario(m.MDFe());
+  EXPECT_THROW(m.EnviarEmail("a@b.c", "MDF-e"), EFiscMDFeException);
+  CaixaDeCorreio caixa;
+  DamdfeDeTeste damdfe;
+  const fs::path pasta = SaidaTestes() / "mdfe_mail" / std::to_string(::getpid());
+  fs::create_directories(pasta);
+  damdfe.PathPDF = pasta.string();
+  c.SetMAIL(&caixa);
+  c.SetDAMDFE(&damdfe);
+  m.EnviarEmail("a@b.c", "MDF-e", nullptr, true, nullptr, nullptr, nullptr, false);
+  EXPECT_EQ(caixa.enviados, 1);
+  EXPECT_EQ(caixa.para, "a@b.c");
+  ASSERT_EQ(caixa.anexos.size(), 2u);
+  EXPECT_EQ(caixa.anexos[0], m.NumID() + "-mdfe.xml");
+  EXPECT_NE(caixa.conteudo.find("<MDFe"), std::string::npos);
+  EXPECT_EQ(fs::path(caixa.anexos[1]).filename().string(), m.NumID() + "-mdfe.pdf");
+  EXPECT_FALSE(fs::exists(caixa.anexos[1])) << "not kept";
+  EXPECT_EQ(c.Status(), stMDFeIdle);
+  c.SetDAMDFE(nullptr);
+  c.SetMAIL(nullptr);
+  fs::remove_all(pasta);
+}
+
+TEST(MDFeComponent, AnswersOfTheComponent) {
+  TFiscMDFe c;
+  EXPECT_EQ(c.GetNomeModeloDFe(), "MDFe");
+  EXPECT_EQ(c.NomeServicoToNomeSchema("MDFeRecepcaoSinc"), "MDFe");
+  EXPECT_EQ(c.NomeServicoToNomeSchema("RecepcaoEvento"), "EventoMDFe");
+  EXPECT_TRUE(TFiscMDFe::cStatProcessado(110));
+  EXPECT_FALSE(TFiscMDFe::cStatConfirmado(110));
+  EXPECT_TRUE(TFiscMDFe::cStatCancelado(155));
+  TMDFe m;
+  PreencherFerroviario(m);
+  const std::string xml = Escrever(m);
+  EXPECT_EQ(TFiscMDFe::IdentificaSchemaModal(xml), schmdfeModalFerroviario);
+  EXPECT_EQ(TFiscMDFe::IdentificaSchema(xml), schMDFe);
+  c.Configuracoes().Arquivos().SetPathSchemas("/s");
+  EXPECT_EQ(c.GerarNomeArqSchemaModal(xml, 3), "/s/mdfeModalFerroviario_v3.00.xsd");
+  EXPECT_EQ(c.GerarNomeArqSchemaEvento(schevEncMDFe, 3), "/s/evEncMDFe_v3.00.xsd");
+  EXPECT_EQ(c.GerarNomeArqSchemaEvento(schevEncMDFe, 0), "");
+  TConsMDFeNaoEnc n;
+  n.CNPJCPF = "11.222.333/0001-81";
+  EXPECT_NE(n.GerarXML().find("<CNPJ>11222333000181</CNPJ>"), std::string::npos);
+  n.CNPJCPF = "123.456.789-09";
+  EXPECT_NE(n.GerarXML().find("<CPF>12345678909</CPF>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::mdfe

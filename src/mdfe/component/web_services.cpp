@@ -1,0 +1,781 @@
+#include "mdfe/component/web_services.h"
+
+#include <algorithm>
+
+#include "dfe/base/access_key.h"
+#include "dfe/messages/dfe_messages.h"
+#include "dfe/states/uf_codes.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "mdfe/component/fisc_mdfe.h"
+#include "nfe/model/proc_dfe.h"
+#include "nfe/services/web_services.h"
+#include "nfse/national/packing.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+
+namespace quinvo::mdfe {
+
+using namespace quinvo::dfe;
+namespace tx = quinvo::dfe::texto;
+
+namespace {
+
+std::string Versao2(double v) { return number::FixedBinary(v, 2); }
+
+std::string SemDeclaracao(const std::string& x) { return nfe::SemDeclaracaoXml(x); }
+
+TManifesto* ManifestoDaChave(TManifestos& lista, const std::string& chave) {
+  const std::string k = RemoverPrefixoChave(chave);
+  for (int i = 0; i < lista.Count(); ++i)
+    if (lista[i].NumID() == k) return &lista[i];
+  return nullptr;
+}
+
+// Puts an authorisation protocol into its manifest: the protocol fields, the
+// mdfeProc text and, as the settings ask, its file.
+void AnexarProtocolo(TFiscMDFe& owner, TManifesto& m, const nfe::TProcDFe& prot, dfe::TFiscTipoAmbiente tpAmb,
+                     const std::string& verAplic, const std::string& versao, const std::string& protXml) {
+  auto& c = owner.Configuracoes();
+  if (c.Geral().ValidarDigest && !prot.digVal.empty() && prot.digVal != m.MDFe().signature.DigestValue)
+    throw EFiscMDFeException("DigestValue do documento " + m.NumID() + " não confere.");
+  auto& p = m.MDFe().procMDFe;
+  p.cStat = prot.cStat;
+  p.nProt = prot.nProt;
+  p.digVal = prot.digVal;
+  p.xMotivo = prot.xMotivo;
+  p.chDFe = prot.chDFe;
+  p.dhRecbto = prot.dhRecbto;
+  p.tpAmb = tpAmb;
+  p.verAplic = verAplic;
+  nfe::TProcDFe proc(versao, std::string("xmlns=\"") + kNamespaceMDFe + "\"", "mdfeProc", "MDFe");
+  proc.XML_DFe = SemDeclaracao(m.XMLAssinado());
+  proc.XML_prot = protXml;
+  m.SetXMLOriginal(proc.GerarXML());
+  auto& a = c.Arquivos();
+  if (a.Salvar && (!a.SalvarApenasMDFeProcessados || m.Processado())) {
+    bool regravado = false;
+    if (!m.NomeArq.empty() && std::filesystem::exists(m.NomeArq)) {
+      owner.Gravar(m.NomeArq, m.XMLOriginal());
+      regravado = true;
+    }
+    if (!regravado || m.CalcularNomeArquivoCompleto() != m.NomeArq) m.GravarXML();
+  }
+}
+
+}  // namespace
+
+// ---- base ----
+
+TMDFeWebService::TMDFeWebService(TFiscMDFe& AOwner) : TDFeWebService(AOwner), FOwner(AOwner) {
+  HeaderElement = "mdfeCabecMsg";
+  BodyElement = "mdfeDadosMsg";
+}
+
+void TMDFeWebService::Clear() {
+  TDFeWebService::Clear();
+  Status = stMDFeIdle;
+  FOwner.SSL().UseCertificateHTTP = true;
+}
+
+void TMDFeWebService::Preparar(TStatusFiscMDFe status, TLayOutMDFe layout, const char* envio, const char* resposta) {
+  TMDFeWebService::Clear();
+  Status = status;
+  Layout = layout;
+  ArqEnv = envio;
+  ArqResp = resposta;
+}
+
+void TMDFeWebService::InicializarServico() {
+  TDFeWebService::InicializarServico();
+  FOwner.SetStatus(Status);
+}
+
+void TMDFeWebService::DefinirURL() {
+  double v = 0;
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, v, URL);
+  VersaoServico = Versao2(v);
+}
+
+void TMDFeWebService::FinalizarServico() {
+  TDFeWebService::FinalizarServico();
+  FOwner.SetStatus(stMDFeIdle);
+}
+
+std::string TMDFeWebService::GerarVersaoDadosSoap() {
+  if (VersaoServico.empty()) VersaoServico = FOwner.LerVersaoDeParams(Layout);
+  return "<versaoDados>" + VersaoServico + "</versaoDados>";
+}
+
+void TMDFeWebService::DefinirNomes(const std::string& servico, const std::string& acao) {
+  Servico = FOwner.GetNameSpaceURI() + "/wsdl/" + servico;
+  SoapAction = Servico + acao;
+}
+
+std::string TMDFeWebService::Resposta(const std::vector<std::string>& nomes) const {
+  return nfe::ExtrairElementoSoap(RetornoWS, nomes);
+}
+
+// ---- status ----
+
+void TMDFeStatusServico::Clear() {
+  Preparar(stMDFeStatusServico, LayMDFeStatusServico, "ped-sta", "sta");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  xObs.clear();
+  cStat = cUF = TMed = 0;
+  dhRecbto = dhRetorno = {};
+}
+
+void TMDFeStatusServico::DefinirServicoEAction() { DefinirNomes("MDFeStatusServico", "/mdfeStatusServicoMDF"); }
+
+void TMDFeStatusServico::DefinirDadosMsg() {
+  TConsStatServ c(VersaoServico, false, "MDFe", std::string("xmlns=\"") + kNamespaceMDFe + "\"");
+  c.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
+  DadosMsg = c.GerarXML();
+}
+
+bool TMDFeStatusServico::TratarResposta() {
+  RetWS = Resposta({"mdfeStatusServicoMDFResult"});
+  TRetConsStatServ r("MDFe");
+  r.XmlRetorno = RetWS;
+  r.LerXml();
+  versao = r.versao;
+  tpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  cUF = r.cUF;
+  dhRecbto = r.dhRecbto;
+  TMed = r.tMed;
+  dhRetorno = r.dhRetorno;
+  xObs = r.xObs;
+  Msg = xMotivo + "\r\n" + xObs;
+  auto& ws = FOwner.Configuracoes().WebServices();
+  if (ws.AjustaAguardaConsultaRet) ws.AguardarConsultaRet = static_cast<unsigned>(std::max(0, TMed)) * 1000u;
+  return cStat == 107;
+}
+
+std::string TMDFeStatusServico::GerarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + "\r\nVersão Aplicativo: " +
+         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
+         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + nfe::FormatarDataHora(dhRecbto) +
+         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + nfe::FormatarDataHora(dhRetorno) +
+         "\r\nObservação: " + xObs + "\r\n";
+}
+
+std::string TMDFeStatusServico::GerarMsgErro(const std::exception&) {
+  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- reception ----
+
+TMDFeRecepcao::TMDFeRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos)
+    : TMDFeWebService(AOwner), FManifestos(AManifestos) {}
+
+void TMDFeRecepcao::Clear() {
+  Preparar(stMDFeRecepcao, LayMDFeRecepcaoSinc, "env-lot", "pro-lot");
+  Recibo.clear();
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  Protocolo.clear();
+  cStat = cUF = 0;
+  dhRecbto = {};
+  FRetorno = std::make_unique<TRetConsSitMDFe>();
+}
+
+void TMDFeRecepcao::InicializarServico() {
+  Sincrono = true;
+  VersaoDF = FManifestos.Count() > 0
+                 ? (FManifestos[0].MDFe().infMDFe.versao == 3 ? ve300 : ve100)
+                 : FOwner.Configuracoes().Geral().VersaoDF;
+  TMDFeWebService::InicializarServico();
+}
+
+void TMDFeRecepcao::DefinirURL() {
+  auto& ws = FOwner.Configuracoes().WebServices();
+  cUF = FManifestos.Count() > 0 ? FManifestos[0].MDFe().Ide.cUF : ws.UFCodigo();
+  if (FManifestos.Count() > 0 && FManifestos[0].MDFe().Ide.tpAmb != ws.Ambiente)
+    throw EFiscMDFeException(
+        "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+  TpAmb = ws.Ambiente;
+  double v = VersaoMDFeToDbl(VersaoDF);
+  URL.clear();
+  FOwner.LerServicoDeParams(FOwner.GetNomeModeloDFe(), CodigoUFToUF(cUF), TpAmb, LayOutMDFeToServico(Layout), v, URL);
+  VersaoServico = Versao2(v);
+}
+
+void TMDFeRecepcao::DefinirServicoEAction() { DefinirNomes("MDFeRecepcaoSinc", "/mdfeRecepcao"); }
+
+void TMDFeRecepcao::DefinirDadosMsg() {
+  if (FManifestos.Count() > 1) {
+    GerarException("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: " +
+                   std::to_string(FManifestos.Count()));
+    // Handled by the log: the manifests are still not sent.
+    throw EFiscMDFeException("Conjunto de MDF-e transmitidos excedido");
+  }
+  MsgUnZip.clear();
+  if (FManifestos.Count() == 1) {
+    const std::string& x = FManifestos[0].XMLAssinado();
+    const size_t b = x.find("<MDFe");
+    const size_t e = x.find("</MDFe>", b == std::string::npos ? 0 : b);
+    if (b != std::string::npos && e != std::string::npos) MsgUnZip = x.substr(b, e + 7 - b);
+  }
+  DadosMsg = nfse::CompactarGZipBase64(MsgUnZip);
+  if (DadosMsg.size() > 2048u * 1024u) {
+    const std::string msg = "Tamanho do XML de Dados superior a 2048 Kbytes. Tamanho atual: " +
+                            std::to_string(DadosMsg.size() / 1024) + " Kbytes";
+    GerarException(msg);
+    throw EFiscMDFeException(msg);
+  }
+  Recibo.clear();
+}
+
+bool TMDFeRecepcao::TratarResposta() {
+  RetWS = Resposta({"mdfeRecepcaoLoteResult", "mdfeRecepcaoResult"});
+  std::string texto = RetWS;
+  if (text::LowerAscii(texto).find("retmdfe") != std::string::npos) {
+    std::string baixo = text::LowerAscii(texto);
+    for (size_t p = baixo.find("retmdfe"); p != std::string::npos; p = baixo.find("retmdfe", p + 14)) {
+      texto.replace(p, 7, "retConsSitMDFe");
+      baixo.replace(p, 7, "retconssitmdfe");
+    }
+  }
+  FRetorno->XmlRetorno = texto;
+  FRetorno->LerXml();
+  const auto& r = *FRetorno;
+  const auto& prot = r.protMDFe;
+  versao = r.versao;
+  TpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cUF = r.cUF;
+  dhRecbto = prot.dhRecbto;
+  cStat = prot.cStat > 0 ? prot.cStat : r.cStat;
+  xMotivo = !prot.xMotivo.empty() ? prot.xMotivo : r.xMotivo;
+  Msg = xMotivo;
+  if (!(r.cStat == 100 && TFiscMDFe::cStatProcessado(prot.cStat))) return false;
+  Protocolo = prot.nProt;
+  if (TManifesto* m = ManifestoDaChave(FManifestos, prot.chDFe))
+    AnexarProtocolo(FOwner, *m, prot, r.tpAmb, r.verAplic, VersaoServico, r.XMLprotMDFe);
+  return true;
+}
+
+std::string TMDFeRecepcao::GerarMsgLog() {
+  const auto& r = *FRetorno;
+  return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteToStr(r.tpAmb) +
+         " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) +
+         " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + CodigoUFToUF(r.cUF) + " \r\ndhRecbto: " +
+         nfe::FormatarDataHora(r.protMDFe.dhRecbto) + " \r\nchMDFe: " + r.chMDFe + " \r\n";
+}
+
+// ---- receipt query ----
+
+TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos)
+    : TMDFeWebService(AOwner), FManifestos(AManifestos) {}
+
+void TMDFeRetRecepcao::Clear() {
+  Preparar(stMDFeRetRecepcao, LayMDFeRetRecepcao, "ped-rec", "pro-rec");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  xMsg.clear();
+  cStat = cUF = cMsg = cStatLote = 0;
+}
+
+void TMDFeRetRecepcao::DefinirServicoEAction() { DefinirNomes("MDFeRetRecepcao", "/mdfeRetRecepcao"); }
+
+void TMDFeRetRecepcao::DefinirDadosMsg() {
+  nfe::TConsReciDFe c(VersaoServico, std::string("xmlns=\"") + kNamespaceMDFe + "\"", "MDFe");
+  c.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
+  c.nRec = Recibo;
+  DadosMsg = c.GerarXML();
+}
+
+bool TMDFeRetRecepcao::TratarResposta() {
+  RetWS = Resposta({"mdfeRetRecepcaoResult"});
+  nfe::TRetConsReciDFe r("MDFe");
+  r.XmlRetorno = RetWS;
+  r.LerXML();
+  versao = r.versao;
+  TpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStatLote = cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  cUF = r.cUF;
+  cMsg = r.cMsg;
+  xMsg = r.xMsg;
+  Msg = xMotivo;
+  FProtocolos = r.ProtDFe;
+  // True while another query is wanted: the batch is still in process.
+  return cStat == 105;
+}
+
+bool TMDFeRetRecepcao::Executar() {
+  // The protocols of an earlier answer leave the manifests they were put in.
+  for (const std::string& chave : FChavesAnteriores)
+    if (TManifesto* m = ManifestoDaChave(FManifestos, chave)) {
+      auto& p = m->MDFe().procMDFe;
+      p.verAplic.clear();
+      p.chDFe.clear();
+      p.dhRecbto = {};
+      p.nProt.clear();
+      p.digVal.clear();
+      p.cStat = 0;
+      p.xMotivo.clear();
+    }
+  FChavesAnteriores.clear();
+  FProtocolos.clear();
+  FOwner.SetStatus(stMDFeRetRecepcao);
+  struct Ocioso {
+    TFiscMDFe& c;
+    ~Ocioso() { c.SetStatus(stMDFeIdle); }
+  } ocioso{FOwner};
+  auto& ws = FOwner.Configuracoes().WebServices();
+  if (ws.AguardarConsultaRet > 0) nfe::EsperaConsultaRecibo()(ws.AguardarConsultaRet);
+  int tentativas = 1;
+  while (TMDFeWebService::Executar() && tentativas < ws.Tentativas()) {
+    ++tentativas;
+    nfe::EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
+  }
+  return cStatLote == 104 && TratarProtocolos();
+}
+
+bool TMDFeRetRecepcao::TratarProtocolos() {
+  if (!FProtocolos.empty()) Msg = xMotivo = FProtocolos[0].xMotivo;
+  for (const auto& p : FProtocolos) {
+    FChavesAnteriores.push_back(p.chDFe);
+    TManifesto* m = ManifestoDaChave(FManifestos, p.chDFe);
+    if (!m) continue;
+    nfe::TProcDFe prot;
+    prot.tpAmb = p.tpAmb;
+    prot.verAplic = p.verAplic;
+    prot.chDFe = p.chDFe;
+    prot.dhRecbto = p.dhRecbto;
+    prot.nProt = p.nProt;
+    prot.digVal = p.digVal;
+    prot.cStat = p.cStat;
+    prot.xMotivo = p.xMotivo;
+    if (p.cStat == 100) {
+      AnexarProtocolo(FOwner, *m, prot, p.tpAmb, p.verAplic, VersaoServico, p.XMLprotDFe);
+    } else {
+      auto& c = FOwner.Configuracoes();
+      if (c.Geral().ValidarDigest && !p.digVal.empty() && p.digVal != m->MDFe().signature.DigestValue)
+        throw EFiscMDFeException("DigestValue do documento " + m->NumID() + " não confere.");
+      m->MDFe().procMDFe.Assign(prot);
+    }
+  }
+  bool algum = false;
+  std::string naoConfirmados;
+  for (int i = 0; i < FManifestos.Count(); ++i) {
+    TManifesto& m = FManifestos[i];
+    if (m.Confirmado()) {
+      algum = true;
+    } else {
+      naoConfirmados += std::to_string(m.MDFe().Ide.nMDF) + "->" + std::to_string(m.cStat()) + "-" + m.Msg() + "\r\n";
+    }
+  }
+  if (!naoConfirmados.empty()) Msg = "Manifesto(s) não confirmado(s):\r\n" + naoConfirmados;
+  if (!FProtocolos.empty()) {
+    ChaveMDFe = FProtocolos[0].chDFe;
+    Protocolo = FProtocolos[0].nProt;
+    cStat = FProtocolos[0].cStat;
+  }
+  return algum;
+}
+
+void TMDFeRecibo::Clear() {
+  TMDFeRetRecepcao::Clear();
+  Status = stMDFeRecibo;
+}
+
+bool TMDFeRecibo::TratarResposta() {
+  TMDFeRetRecepcao::TratarResposta();
+  return cStat == 104;
+}
+
+// ---- situation query ----
+
+TMDFeConsulta::TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos)
+    : TMDFeWebService(AOwner), FManifestos(AManifestos) {}
+
+void TMDFeConsulta::Clear() {
+  Preparar(stMDFeConsulta, LayMDFeConsulta, "ped-sit", "sit");
+  Protocolo.clear();
+  versao.clear();
+  verAplic.clear();
+  XMotivo.clear();
+  cStat = cUF = 0;
+  DhRecbto = {};
+}
+
+void TMDFeConsulta::DefinirURL() {
+  const std::string chave = RemoverPrefixoChave(MDFeChave);
+  if (!ValidarChaveAcesso(chave)) throw EFiscMDFeException("Chave \"" + MDFeChave + "\" inválida.");
+  auto& ws = FOwner.Configuracoes().WebServices();
+  TpAmb = ws.Ambiente;
+  double v = VersaoMDFeToDbl(FOwner.Configuracoes().Geral().VersaoDF);
+  URL.clear();
+  FOwner.LerServicoDeParams(FOwner.GetNomeModeloDFe(), CodigoUFToUF(ExtrairUFChaveAcesso(chave)), TpAmb,
+                            LayOutMDFeToServico(Layout), v, URL);
+  VersaoServico = Versao2(v);
+}
+
+void TMDFeConsulta::DefinirServicoEAction() { DefinirNomes("MDFeConsulta", "/mdfeConsultaMDF"); }
+
+std::string TMDFeConsulta::GerarUFSoap() {
+  return "<cUF>" + std::to_string(ExtrairUFChaveAcesso(RemoverPrefixoChave(MDFeChave))) + "</cUF>";
+}
+
+std::string TMDFeConsulta::GerarPrefixoArquivo() { return RemoverPrefixoChave(MDFeChave); }
+
+void TMDFeConsulta::DefinirDadosMsg() {
+  TConsSitMDFe c;
+  c.tpAmb = TpAmb;
+  c.chMDFe = RemoverPrefixoChave(MDFeChave);
+  c.Versao = VersaoServico;
+  DadosMsg = c.GerarXML();
+}
+
+bool TMDFeConsulta::TratarResposta() {
+  RetWS = Resposta({"mdfeConsultaMDFResult"});
+  TRetConsSitMDFe r(VersaoServico);
+  r.XmlRetorno = RetWS;
+  r.LerXml();
+  versao = r.versao;
+  TpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  XMotivo = r.xMotivo;
+  cUF = r.cUF;
+  Msg = XMotivo;
+  // A cancellation or closing among the events gives the protocol; else the
+  // authorisation does.
+  bool encerrado = false;
+  for (const auto& ev : r.procEventoMDFe)
+    for (const auto& ret : ev.RetEventoMDFe.retEvento) {
+      const auto& ri = ret.RetInfEvento;
+      if (ri.tpEvento != teCancelamento && ri.tpEvento != teEncerramento) continue;
+      encerrado = true;
+      Protocolo = ri.nProt;
+      DhRecbto = ri.dhRegEvento;
+      Msg = ri.xMotivo;
+    }
+  if (!encerrado && !r.protMDFe.nProt.empty()) {
+    Protocolo = r.protMDFe.nProt;
+    DhRecbto = r.protMDFe.dhRecbto;
+    Msg = r.protMDFe.xMotivo;
+  }
+  const bool ok = TFiscMDFe::cStatProcessado(cStat) || TFiscMDFe::cStatCancelado(cStat) || cStat == 132;
+  TManifesto* m = ok ? ManifestoDaChave(FManifestos, MDFeChave) : nullptr;
+  if (ok && ExtrairEventos) SalvarEventos(r);
+  if (!m) return ok;
+  const auto& prot = r.protMDFe;
+  const std::string& assinado = m->MDFe().signature.DigestValue;
+  if (FOwner.Configuracoes().Geral().ValidarDigest && !prot.digVal.empty() && !assinado.empty() &&
+      text::UpperAscii(prot.digVal) != text::UpperAscii(assinado))
+    throw EFiscMDFeException("DigestValue do documento " + m->NumID() + " não confere.");
+  auto& p = m->MDFe().procMDFe;
+  p.cStat = cStat;
+  if (r.XMLprotMDFe.empty() || TFiscMDFe::cStatCancelado(cStat)) return ok;
+  p.tpAmb = r.tpAmb;
+  p.verAplic = r.verAplic;
+  p.chDFe = r.chMDFe.empty() ? prot.chDFe : r.chMDFe;
+  p.dhRecbto = DhRecbto;
+  p.nProt = Protocolo;
+  p.digVal = prot.digVal;
+  p.xMotivo = XMotivo;
+  nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceMDFe + "\"", "mdfeProc", "MDFe");
+  proc.XML_DFe = SemDeclaracao(m->XMLOriginal().find("<mdfeProc") == std::string::npos ? m->XMLOriginal()
+                                                                                          : m->XMLAssinado());
+  proc.XML_prot = r.XMLprotMDFe;
+  if (m->XMLOriginal().find("<mdfeProc") == std::string::npos) m->SetXMLOriginal(proc.GerarXML());
+  return ok;
+}
+
+void TMDFeConsulta::SalvarEventos(const TRetConsSitMDFe& r) {
+  auto& a = FOwner.Configuracoes().Arquivos();
+  if (!a.SalvarEvento) return;
+  for (const auto& item : r.procEventoMDFe) {
+    const TRetEventoMDFe& ev = item.RetEventoMDFe;
+    // Named by the event Id's 52 digits (code, key, sequence) or not at all.
+    const std::string id = RemoverPrefixoChave(ev.InfEvento.Id);
+    if (id.size() != 52 || tx::SomenteNumeros(id) != id) continue;
+    const std::string& x = ev.XML;
+    const size_t b = x.find('>'), e = x.rfind("</");
+    if (b == std::string::npos || e == std::string::npos || e < b) continue;
+    const std::string xml = std::string("<procEventoMDFe versao=\"") + r.versao + "\" xmlns=\"" + kNamespaceMDFe +
+                            "\">" + x.substr(b + 1, e - b - 1) + "</procEventoMDFe>";
+    const std::string pasta = a.GetPathEvento(ev.InfEvento.tpEvento, ev.InfEvento.CNPJCPF, {}, ev.InfEvento.dhEvento);
+    FOwner.Gravar(id + "-procEventoMDFe.xml", xml, pasta);
+  }
+}
+
+// ---- events ----
+
+TMDFeEnvEvento::TMDFeEnvEvento(TFiscMDFe& AOwner, TEventoMDFe& AEvento) : TMDFeWebService(AOwner), FEvento(AEvento) {}
+
+void TMDFeEnvEvento::Clear() {
+  Preparar(stMDFeEvento, LayMDFeEvento, "ped-eve", "eve");
+  cStat = 0;
+  xMotivo.clear();
+  EventoRetorno = TRetEventoMDFe{};
+}
+
+void TMDFeEnvEvento::DefinirURL() {
+  auto& ws = FOwner.Configuracoes().WebServices();
+  std::string uf = ws.UF();
+  if (FEvento.Evento.Count() > 0) {
+    const int orgao = FEvento.Evento[0].InfEvento.cOrgao();
+    if (orgao > 0) uf = CodigoUFToUF(orgao);
+  }
+  double v = VersaoMDFeToDbl(FOwner.Configuracoes().Geral().VersaoDF);
+  URL.clear();
+  FOwner.LerServicoDeParams(FOwner.GetNomeModeloDFe(), uf, ws.Ambiente, LayOutMDFeToServico(Layout), v, URL);
+  VersaoServico = Versao2(v);
+}
+
+void TMDFeEnvEvento::DefinirServicoEAction() { DefinirNomes("MDFeRecepcaoEvento", "/mdfeRecepcaoEvento"); }
+
+void TMDFeEnvEvento::DefinirDadosMsg() {
+  TEventoMDFe w;
+  w.idLote = idLote;
+  w.Versao = VersaoServico;
+  ConfigurarOpcoesXmlWriter(w.Opcoes());
+  w.SetEvento(FEvento.Evento);
+  w.GerarXml();
+  FEvento.Evento[0].InfEvento.Id = w.Evento[0].InfEvento.Id;
+  const std::string assinado = FOwner.SSL().Assinar(w.XmlEnvio, "eventoMDFe", "infEvento");
+  std::string erro;
+  const double versao = tx::EhBranco(VersaoServico) ? 3 : std::stod(VersaoServico);
+  auto falha = [&] {
+    Msg = erro;
+    throw EFiscMDFeException("Falha na validação dos dados do Evento: " + erro);
+  };
+  if (!FOwner.SSL().Validar(assinado, FOwner.GerarNomeArqSchema(Layout, versao), erro)) falha();
+  // The detail group against its own schema (the envelope leaves it open).
+  struct TDetalhe {
+    TFiscTipoEvento tipo;
+    const char* grupo;
+    TSchemaMDFe schema;
+  };
+  static constexpr TDetalhe kDetalhes[] = {
+      {teCancelamento, "evCancMDFe", schevCancMDFe},
+      {teEncerramento, "evEncMDFe", schevEncMDFe},
+      {teInclusaoCondutor, "evIncCondutorMDFe", schevIncCondutorMDFe},
+      {teInclusaoDFe, "evIncDFeMDFe", schevInclusaoDFeMDFe},
+      {tePagamentoOperacao, "evPagtoOperMDFe", schevPagtoOperMDFe},
+      {teConfirmaServMDFe, "evConfirmaServMDFe", schevConfirmaServMDFe},
+      {teAlteracaoPagtoServMDFe, "evAlteracaoPagtoServMDFe", schevAlteracaoPagtoServMDFe},
+  };
+  const TFiscTipoEvento tipo = FEvento.Evento[0].InfEvento.tpEvento;
+  for (const TDetalhe& d : kDetalhes) {
+    if (d.tipo != tipo) continue;
+    const std::string abre = std::string("<") + d.grupo + ">", fecha = std::string("</") + d.grupo + ">";
+    const size_t b = assinado.find(abre), e = assinado.find(fecha);
+    if (b == std::string::npos || e == std::string::npos) break;
+    const std::string detalhe = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><") + d.grupo + " xmlns=\"" +
+                                kNamespaceMDFe + "\">" + tx::TrimFisc(assinado.substr(b + abre.size(), e - b - abre.size())) +
+                                fecha;
+    if (!FOwner.SSL().Validar(detalhe, FOwner.GerarNomeArqSchemaEvento(d.schema, versao), erro)) falha();
+  }
+  DadosMsg = SemDeclaracao(assinado);
+  FEvento.XmlEnvio = DadosMsg;
+}
+
+bool TMDFeEnvEvento::TratarResposta() {
+  RetWS = Resposta({"mdfeRecepcaoEventoResult"});
+  EventoRetorno.XmlRetorno = RetWS;
+  EventoRetorno.LerXml();
+  cStat = EventoRetorno.cStat;
+  xMotivo = EventoRetorno.xMotivo;
+  Msg = xMotivo;
+  const bool ok = cStat == 135 || cStat == 136;
+  if (EventoRetorno.retEvento.Count() > 0 && FEvento.Evento.Count() > 0) {
+    auto& item = FEvento.Evento[0];
+    item.RetInfEvento = EventoRetorno.retEvento[0].RetInfEvento;
+    if (ok) {
+      // The processed event: the signed request and the answer together.
+      std::string proc = std::string("<procEventoMDFe xmlns=\"") + kNamespaceMDFe + "\" versao=\"" + VersaoServico +
+                         "\">" + FEvento.XmlEnvio + SemDeclaracao(RetWS) + "</procEventoMDFe>";
+      item.RetInfEvento.XML = proc;
+      auto& a = FOwner.Configuracoes().Arquivos();
+      if (a.SalvarEvento) {
+        const auto& ev = item.InfEvento;
+        const std::string pasta =
+            a.GetPathEvento(ev.tpEvento, ev.CNPJCPF, {}, ev.dhEvento);
+        // Digits only: the name never leaves the event folder.
+        const std::string nome = tx::SomenteNumeros(RemoverPrefixoChave(ev.Id)) + "-procEventoMDFe.xml";
+        item.RetInfEvento.NomeArquivo = (std::filesystem::path(pasta) / nome).string();
+        FOwner.Gravar(nome, proc, pasta);
+      }
+    }
+  }
+  return ok;
+}
+
+// ---- manifests not closed ----
+
+void TMDFeConsultaMDFeNaoEnc::Clear() {
+  Preparar(stMDFeConsulta, LayMDFeConsNaoEnc, "ped-cons", "cons");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  cStat = cUF = 0;
+  InfMDFe.Clear();
+}
+
+void TMDFeConsultaMDFeNaoEnc::DefinirServicoEAction() { DefinirNomes("MDFeConsNaoEnc", "/mdfeConsNaoEnc"); }
+
+void TMDFeConsultaMDFeNaoEnc::DefinirDadosMsg() {
+  TConsMDFeNaoEnc c;
+  c.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
+  c.CNPJCPF = CNPJCPF;
+  c.Versao = VersaoServico;
+  DadosMsg = c.GerarXML();
+}
+
+bool TMDFeConsultaMDFeNaoEnc::TratarResposta() {
+  RetWS = Resposta({"mdfeConsNaoEncResult"});
+  TRetConsMDFeNaoEnc r;
+  r.XmlRetorno = RetWS;
+  r.LerXml();
+  versao = r.versao;
+  tpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  cUF = r.cUF;
+  Msg = xMotivo;
+  for (const auto& i : r.InfMDFe) InfMDFe.New() = i;
+  return cStat == 111 || cStat == 112;
+}
+
+std::string TMDFeConsultaMDFeNaoEnc::GerarMsgErro(const std::exception&) {
+  return "WebService Consulta MDF-e nao Encerradas:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- distribution ----
+
+TDistribuicaoDFe::TDistribuicaoDFe(TFiscMDFe& AOwner) : TMDFeWebService(AOwner) {}
+TDistribuicaoDFe::~TDistribuicaoDFe() = default;
+
+void TDistribuicaoDFe::Clear() {
+  Preparar(stMDFeDistDFeInt, LayMDFeDistDFeInt, "con-dist-dfe", "dist-dfe");
+  NomeArq.clear();
+  ListaArqs.clear();
+  retDistDFeInt = std::make_unique<nfe::TRetDistDFeInt>(&FOwner.Configuracoes().Arquivos(), "MDFe");
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction() { DefinirNomes("MDFeDistribuicaoDFe", "/mdfeDistDFeInteresse"); }
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+  const std::string doc = tx::LetrasENumerosMaiusculas(CNPJCPF);
+  const std::string tag = doc.size() == 14 ? "CNPJ" : "CPF";
+  auto nsu = [](const std::string& v) {
+    std::string d = tx::SomenteNumeros(v);
+    return std::string(d.size() < 15 ? 15 - d.size() : 0, '0') + d;
+  };
+  std::string x = std::string("<distDFeInt xmlns=\"") + kNamespaceMDFe + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
+                  TipoAmbienteToStr(FOwner.Configuracoes().WebServices().Ambiente) + "</tpAmb><" + tag + ">" + doc +
+                  "</" + tag + ">";
+  if (!tx::TrimFisc(NSU).empty())
+    x += "<consNSU><NSU>" + nsu(NSU) + "</NSU></consNSU>";
+  else
+    x += "<distNSU><ultNSU>" + nsu(ultNSU) + "</ultNSU></distNSU>";
+  DadosMsg = x + "</distDFeInt>";
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+  RetWS = Resposta({"mdfeDistDFeInteresseResult"});
+  auto& r = *retDistDFeInt;
+  r.XmlRetorno = RetWS;
+  r.LerXml();
+  auto& a = FOwner.Configuracoes().Arquivos();
+  for (auto& it : r.docZip) {
+    // Names only from digits of their checked length: a key of 44, an event
+    // Id of 52 (code, key, sequence).
+    std::string nome;
+    const bool manifesto = it.schema == schprocMDFe;
+    if (manifesto) {
+      const std::string k = tx::SomenteNumeros(it.resDFe.chDFe);
+      if (k.size() == 44 && k == it.resDFe.chDFe) nome = k + "-mdfe.xml";
+    } else if (it.schema == schprocEventoMDFe) {
+      const std::string id = RemoverPrefixoChave(it.procEvento.Id);
+      if (id.size() == 52 && tx::SomenteNumeros(id) == id) nome = id + "-procEventoMDFe.xml";
+    }
+    if (nome.empty() || it.XML.empty()) continue;
+    ListaArqs.push_back(nome);
+    if (!a.Salvar) continue;
+    TDateTime data{};
+    if (a.EmissaoPathMDFe) data = manifesto || !tx::EhDataZero(it.resDFe.dhEmi) ? it.resDFe.dhEmi : it.procEvento.dhEvento;
+    const std::string pasta =
+        manifesto ? a.GetPathDownload(it.resDFe.xNome, it.resDFe.CNPJCPF, it.resDFe.IE, data)
+                  : a.GetPathDownloadEvento(it.procEvento.tpEvento, it.resDFe.xNome, it.procEvento.CNPJ, it.resDFe.IE,
+                                            data);
+    it.NomeArq = (std::filesystem::path(pasta) / nome).string();
+    if (manifesto || a.SalvarEvento) FOwner.Gravar(nome, it.XML, pasta);
+  }
+  Msg = r.xMotivo;
+  return r.cStat == 137 || r.cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
+  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- the set ----
+
+TWebServices::TWebServices(TFiscMDFe& AOwner)
+    : StatusServico(AOwner),
+      Enviar(AOwner, AOwner.Manifestos()),
+      Retorno(AOwner, AOwner.Manifestos()),
+      Recibo(AOwner, AOwner.Manifestos()),
+      Consulta(AOwner, AOwner.Manifestos()),
+      EnvEvento(AOwner, AOwner.EventoMDFe()),
+      ConsMDFeNaoEnc(AOwner),
+      DistribuicaoDFe(AOwner),
+      FOwner(AOwner) {}
+
+bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
+  Enviar.Lote = tx::TrimFisc(ALote);
+  Enviar.Sincrono = ASincrono;
+  auto copiar = [&] {
+    Retorno.TpAmb = Enviar.TpAmb;
+    Retorno.verAplic = Enviar.verAplic;
+    Retorno.cStat = Enviar.cStat;
+    Retorno.xMotivo = Enviar.xMotivo;
+    Retorno.cUF = Enviar.cUF;
+    Retorno.Msg = Enviar.Msg;
+    Retorno.Recibo = Enviar.Recibo;
+    Retorno.Protocolo = Enviar.Protocolo;
+  };
+  if (!Enviar.Executar()) {
+    copiar();
+    FOwner.GerarException(Enviar.Msg);
+    return false;
+  }
+  if (!ASincrono || (!Enviar.Recibo.empty() && Enviar.cStat == 103)) {
+    Retorno.Recibo = Enviar.Recibo;
+    if (!Retorno.Executar()) {
+      FOwner.GerarException(Retorno.Msg);
+      return false;
+    }
+  }
+  if (Enviar.Sincrono) copiar();
+  return true;
+}
+
+bool TWebServices::ConsultaMDFeNaoEnc(const std::string& ACNPJCPF) {
+  ConsMDFeNaoEnc.CNPJCPF = ACNPJCPF;
+  if (!ConsMDFeNaoEnc.Executar()) {
+    FOwner.GerarException(ConsMDFeNaoEnc.Msg);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quinvo::mdfe

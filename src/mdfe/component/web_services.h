@@ -1,0 +1,240 @@
+#pragma once
+// The MDF-e SEFAZ services over the framework's SOAP base: the synchronous
+// reception of one manifest, the situation query and the event reception,
+// and the set that the component owns.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dfe/soap/dfe_web_service.h"
+#include "mdfe/answers/ret_cons_sit.h"
+#include "mdfe/codes/conversions.h"
+#include "mdfe/events/event_mdfe.h"
+#include "nfe/distribution/ret_dist_dfe.h"
+#include "nfe/services/web_services.h"
+
+namespace quinvo::mdfe {
+
+class TFiscMDFe;
+class TManifestos;
+
+class TMDFeWebService : public dfe::TDFeWebService {
+ public:
+  explicit TMDFeWebService(TFiscMDFe& AOwner);
+  std::string ClassName() const override { return "TMDFeWebService"; }
+  TStatusFiscMDFe Status = stMDFeIdle;
+  TLayOutMDFe Layout = LayMDFeStatusServico;
+  void Clear() override;
+
+ protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
+  void FinalizarServico() override;
+  std::string GerarVersaoDadosSoap() override;
+  // SOAP names: the service namespace is the MDF-e namespace + "/wsdl/" +
+  // the SOAP service name; the action adds its suffix.
+  void DefinirNomes(const std::string& servico, const std::string& acao);
+  std::string Resposta(const std::vector<std::string>& nomes) const;
+  // What each service's Clear begins with: the base clear, then its status,
+  // layout and request and answer file names.
+  void Preparar(TStatusFiscMDFe status, TLayOutMDFe layout, const char* envio, const char* resposta);
+
+  TFiscMDFe& FOwner;
+};
+
+// Service status of the configured state's authority.
+class TMDFeStatusServico : public TMDFeWebService {
+ public:
+  using TMDFeWebService::TMDFeWebService;
+  std::string ClassName() const override { return "TMDFeStatusServico"; }
+  std::string versao, verAplic, xMotivo, xObs;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0, TMed = 0;
+  TDateTime dhRecbto{}, dhRetorno{};
+  void Clear() override;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarMsgErro(const std::exception&) override;
+};
+
+// Reception of one signed manifest, compressed and encoded; the answer is a
+// situation answer whose protocol goes into the manifest.
+class TMDFeRecepcao : public TMDFeWebService {
+ public:
+  TMDFeRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos);
+  std::string ClassName() const override { return "TMDFeRecepcao"; }
+  std::string Lote, Recibo, versao, verAplic, xMotivo, Protocolo, MsgUnZip;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0;
+  TDateTime dhRecbto{};
+  bool Sincrono = true;
+  TVersaoMDFe VersaoDF = ve300;
+  void Clear() override;
+
+ protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarPrefixoArquivo() override { return Lote; }
+
+ private:
+  TManifestos& FManifestos;
+  std::unique_ptr<TRetConsSitMDFe> FRetorno;
+};
+
+// Receipt query of an asynchronous sending: waits, polls while the batch is
+// in process (up to Tentativas calls) and puts the protocols into the
+// loaded manifests.
+class TMDFeRetRecepcao : public TMDFeWebService {
+ public:
+  TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos);
+  std::string ClassName() const override { return "TMDFeRetRecepcao"; }
+  std::string Recibo, Protocolo, ChaveMDFe, versao, verAplic, xMotivo, xMsg;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0, cMsg = 0;
+  // The answer of the last poll (cStat 105: still in process).
+  int cStatLote = 0;
+  bool Executar() override;
+  void Clear() override;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  void FinalizarServico() override {}
+  std::string GerarPrefixoArquivo() override { return Recibo; }
+
+ private:
+  bool TratarProtocolos();
+  TManifestos& FManifestos;
+  std::vector<std::string> FChavesAnteriores;
+  std::vector<nfe::TProtDFeItem> FProtocolos;
+};
+
+// One receipt query on its own: reads the answer, changes no manifest.
+class TMDFeRecibo : public TMDFeRetRecepcao {
+ public:
+  using TMDFeRetRecepcao::TMDFeRetRecepcao;
+  std::string ClassName() const override { return "TMDFeRecibo"; }
+  bool Executar() override { return TMDFeWebService::Executar(); }
+  void Clear() override;
+
+ protected:
+  bool TratarResposta() override;
+  void FinalizarServico() override { TMDFeWebService::FinalizarServico(); }
+  std::string GerarPrefixoArquivo() override { return TMDFeWebService::GerarPrefixoArquivo(); }
+};
+
+class TMDFeConsulta : public TMDFeWebService {
+ public:
+  TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos);
+  std::string ClassName() const override { return "TMDFeConsulta"; }
+  std::string MDFeChave, Protocolo, versao, verAplic, XMotivo;
+  bool ExtrairEventos = false;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0;
+  TDateTime DhRecbto{};
+  void Clear() override;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  std::string GerarUFSoap() override;
+  bool TratarResposta() override;
+  std::string GerarPrefixoArquivo() override;
+
+ private:
+  // The processed events of the answer, each in its event folder.
+  void SalvarEventos(const TRetConsSitMDFe& r);
+  TManifestos& FManifestos;
+};
+
+class TMDFeEnvEvento : public TMDFeWebService {
+ public:
+  TMDFeEnvEvento(TFiscMDFe& AOwner, TEventoMDFe& AEvento);
+  std::string ClassName() const override { return "TMDFeEnvEvento"; }
+  int64_t idLote = 0;
+  int cStat = 0;
+  std::string xMotivo;
+  TRetEventoMDFe EventoRetorno;
+  void Clear() override;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarPrefixoArquivo() override { return std::to_string(idLote); }
+
+ private:
+  TEventoMDFe& FEvento;
+  std::string FCNPJ;
+};
+
+// The manifests of an issuer not yet closed.
+class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService {
+ public:
+  using TMDFeWebService::TMDFeWebService;
+  std::string ClassName() const override { return "TMDFeConsultaMDFeNaoEnc"; }
+  std::string CNPJCPF, versao, verAplic, xMotivo;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0;
+  TFiscObjectList<TRetInfMDFeCollectionItem> InfMDFe;
+  void Clear() override;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgErro(const std::exception&) override;
+};
+
+// Documents of interest by NSU (distDFeInt): the processed manifests and
+// events found are filed in the download folders.
+class TDistribuicaoDFe : public TMDFeWebService {
+ public:
+  explicit TDistribuicaoDFe(TFiscMDFe& AOwner);
+  ~TDistribuicaoDFe() override;
+  std::string ClassName() const override { return "TDistribuicaoDFe"; }
+  std::string CNPJCPF, ultNSU, NSU, chMDFe, NomeArq;
+  std::vector<std::string> ListaArqs;
+  std::unique_ptr<nfe::TRetDistDFeInt> retDistDFeInt;
+  void Clear() override;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgErro(const std::exception&) override;
+};
+
+class TWebServices {
+ public:
+  explicit TWebServices(TFiscMDFe& AOwner);
+  TMDFeStatusServico StatusServico;
+  TMDFeRecepcao Enviar;
+  TMDFeRetRecepcao Retorno;
+  TMDFeRecibo Recibo;
+  TMDFeConsulta Consulta;
+  TMDFeEnvEvento EnvEvento;
+  TMDFeConsultaMDFeNaoEnc ConsMDFeNaoEnc;
+  TDistribuicaoDFe DistribuicaoDFe;
+  // The reception (always synchronous); false when the manifest was not
+  // authorised.
+  bool Envia(const std::string& ALote, bool ASincrono = true);
+  // False (after the refusal is reported) when the query failed.
+  bool ConsultaMDFeNaoEnc(const std::string& ACNPJCPF);
+
+ private:
+  TFiscMDFe& FOwner;
+};
+
+}  // namespace quinvo::mdfe

@@ -1,0 +1,184 @@
+// The MDF-e reader: round trips of every sample, bare, signed and
+// processed, and what the reader refuses.
+#include <gtest/gtest.h>
+
+#include "mdfe/testing/mdfe_fixture.h"
+#include "mdfe/xml/mdfe_reader.h"
+#include "mdfe/xml/mdfe_writer.h"
+#include "nfe/signing_tests/signing_fixture.h"
+
+namespace quinvo::mdfe {
+namespace {
+
+using namespace quinvo::dfe;
+using namespace quinvo::mdfe::test;
+
+std::string Reescrever(const std::string& xml) {
+  TMDFe lido;
+  TMDFeXmlReader r(&lido);
+  r.SetArquivo(xml);
+  EXPECT_TRUE(r.LerXml());
+  return Escrever(lido);
+}
+
+void Protocolo(TMDFe& m) {
+  auto& p = m.procMDFe;
+  p.tpAmb = taHomologacao;
+  p.verAplic = "SVRS202603";
+  p.chDFe = m.infMDFe.Id.substr(4);
+  p.dhRecbto = EncodeDateTime(2026, 3, 10, 10, 21, 5);
+  p.nProt = "935260000012345";
+  p.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  p.cStat = 100;
+  p.xMotivo = "Autorizado o uso do MDF-e";
+}
+
+TEST(MDFeReader, EverySampleRoundTripsBareSignedAndProcessed) {
+  auto ssl = signing_test::CompanyFacade();
+  for (auto preencher : {PreencherRodoviario, PreencherAereo, PreencherAquaviario, PreencherFerroviario}) {
+    TMDFe m;
+    preencher(m);
+    // Every optional part the samples leave empty, filled once.
+    m.rodo.infANTT.valePed.disp.New() = {"33164021000100", "12345678909", "C1", 10, tvpCartao};
+    m.rodo.infANTT.valePed.categCombVeic = tcVeicCom5Eixos;
+    auto& pag = m.rodo.infANTT.infPag.New();
+    pag.xNome = "CONTRATANTE";
+    pag.idEstrangeiro = "EX123";
+    pag.Comp.New() = {tcOutros, 50, "OUTROS"};
+    pag.vContrato = 50;
+    pag.indAltoDesemp = tiSim;
+    pag.indPag = ipPrazo;
+    pag.indAntecipaAdiant = tiSim;
+    pag.vAdiant = 5;
+    pag.infPrazo.New() = {1, EncodeDateTime(2026, 4, 10), 45};
+    pag.tpAntecip = taPermiteAntecipar;
+    pag.infBanc.codBanco = "001";
+    pag.infBanc.codAgencia = "1234";
+    auto& ctr = m.rodo.infANTT.infContratante.New();
+    ctr.xNome = "CONTRATANTE";
+    ctr.CNPJCPF = "12345678909";
+    ctr.infContrato = {"CT-1", 1000};
+    auto& unid = m.infDoc.infMunDescarga[0].infNFe.Count() ? m.infDoc.infMunDescarga[0].infNFe[0].infUnidTransp.New()
+                                                           : m.infDoc.infMunDescarga[0].infCTe[0].infUnidTransp.New();
+    unid.tpUnidTransp = utRodoReboque;
+    unid.idUnidTransp = "XYZ9A87";
+    unid.lacUnidTransp.New().nLacre = "L1";
+    auto& carga = unid.infUnidCarga.New();
+    carga.tpUnidCarga = ucPallet;
+    carga.idUnidCarga = "PAL1";
+    carga.lacUnidCarga.New().nLacre = "L2";
+    carga.qtdRat = 1.5;
+    auto& nf = m.infDoc.infMunDescarga[0].infNF.New();
+    nf = {"33164021000100", "SP", 42, 1, EncodeDateTime(2026, 3, 1), 99.9, 0, {}};
+    if (m.infDoc.infMunDescarga[0].infCTe.Count()) {
+      auto& cte = m.infDoc.infMunDescarga[0].infCTe[0];
+      cte.peri.New() = {"1203", "GASOLINA", "3", "II", "100L", "2 TAMBORES"};
+      cte.indPrestacaoParcial = tieSim;
+      cte.infNFePrestParcial.New().chNFe = Chave(35, kCNPJEmitente, 55, 1, 9);
+      cte.infEntregaParcial = {10, 5};
+      m.infDoc.infMunDescarga[0].infCT.New() = {"77", 1, 0, EncodeDateTime(2026, 3, 2), 10, {}};
+    }
+
+    const std::string bruto = Escrever(m);
+    SCOPED_TRACE(bruto.substr(0, 200));
+    EXPECT_EQ(Reescrever(bruto), bruto);
+    const std::string assinado = Assinar(m, *ssl);
+    const std::string signedText = Escrever(m);
+    EXPECT_EQ(Reescrever(assinado), signedText);
+    Protocolo(m);
+    const std::string processado = Escrever(m);
+    EXPECT_EQ(Reescrever(processado), processado);
+  }
+}
+
+TEST(MDFeReader, ProcessedDocumentFillsTheProtocol) {
+  TMDFe m;
+  PreencherRodoviario(m);
+  m.Ide.indCanalVerde = tiSim;
+  m.infMDFeSupl.qrCodMDFe = "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=35&tpAmb=2";
+  Escrever(m);
+  Protocolo(m);
+  const std::string xml = Escrever(m);
+  TMDFe lido;
+  TMDFeXmlReader r(&lido);
+  r.SetArquivo(xml);
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(lido.procMDFe.nProt, "935260000012345");
+  EXPECT_EQ(lido.procMDFe.cStat, 100);
+  EXPECT_EQ(lido.procMDFe.chDFe, m.infMDFe.Id.substr(4));
+  EXPECT_EQ(lido.Ide.modelo, "58");
+  EXPECT_EQ(lido.Ide.indCanalVerde, tiSim);
+  EXPECT_EQ(lido.Ide.tpEmit, teTranspCargaPropria);
+  EXPECT_EQ(lido.infMDFeSupl.qrCodMDFe, m.infMDFeSupl.qrCodMDFe);
+  EXPECT_EQ(lido.seg.Count(), 1);
+  EXPECT_EQ(lido.rodo.veicReboque[0].prop.IE, "ISENTO");
+
+  // Only the protocol when the document is missing.
+  TMDFe so;
+  TMDFeXmlReader r2(&so);
+  r2.SetArquivo(
+      "<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><protMDFe versao=\"3.00\"><infProt>"
+      "<tpAmb>2</tpAmb><nProt>1</nProt><cStat>100</cStat></infProt></protMDFe></mdfeProc>");
+  EXPECT_TRUE(r2.LerXml());
+  EXPECT_EQ(so.procMDFe.nProt, "1");
+  EXPECT_EQ(so.infMDFe.Id, "");
+}
+
+TEST(MDFeReader, RefusesWhatIsNoManifest) {
+  struct Caso {
+    const char* xml;
+    const char* erro;
+  } casos[] = {
+      {"", "Arquivo xml da MDFe não carregado."},
+      {"<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><x/></MDFe>", "Arquivo xml incorreto."},
+      {"<m:MDFe xmlns:m=\"http://www.portalfiscal.inf.br/mdfe\"><m:infMDFe Id=\"MDFe1\" versao=\"3.00\"/></m:MDFe>",
+       "Arquivo xml incorreto."},
+      {"<MDFe><infMDFe Id=\"MDFe1\"/></MDFe>", "Não encontrei o atributo: versao"},
+      {"<MDFe><infMDFe versao=\"3.00\"/></MDFe>", "Não encontrei o atributo: Id"},
+      {"<MDFe><infMDFe Id=\"MDFe1\" versao=\"3.00\"><ide><tpEmis>1</tpEmis></ide></infMDFe></MDFe>",
+       "Valor string inválido para TFiscTipoAmbiente: "},
+  };
+  for (const auto& c : casos) {
+    TMDFe m;
+    TMDFeXmlReader r(&m);
+    r.SetArquivo(c.xml);
+    try {
+      r.LerXml();
+      ADD_FAILURE() << "read: " << c.xml;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.erro) << c.xml;
+    }
+  }
+  TMDFeXmlReader semDestino(nullptr);
+  semDestino.SetArquivo("<MDFe/>");
+  EXPECT_THROW(semDestino.LerXml(), std::exception);
+
+  // A document type declaration is refused before anything is read.
+  TMDFe m;
+  TMDFeXmlReader r(&m);
+  r.SetArquivo("<?xml version=\"1.0\"?><!DOCTYPE MDFe [<!ENTITY e \"x\">]><MDFe><infMDFe Id=\"MDFe1\" "
+               "versao=\"3.00\"/></MDFe>");
+  EXPECT_THROW(r.LerXml(), std::exception);
+  EXPECT_EQ(m.infMDFe.Id, "");
+}
+
+TEST(MDFeReader, VersionAndListRules) {
+  // A 1.00 document leaves the indicators alone; seg is cleared even when absent.
+  TMDFe m;
+  m.Ide.indCanalVerde = tiSim;
+  m.seg.New();
+  TMDFeXmlReader r(&m);
+  r.SetArquivo("<MDFe><infMDFe Id=\"MDFe1\" versao=\"1,00\"><ide><tpAmb>2</tpAmb><tpEmis>1</tpEmis><procEmi>0"
+               "</procEmi><modal>1</modal><tpEmit>9</tpEmit></ide><infModal><aereo><nac>X</nac></aereo></infModal>"
+               "</infMDFe></MDFe>");
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_DOUBLE_EQ(m.infMDFe.versao, 1.0);
+  EXPECT_EQ(m.Ide.indCanalVerde, tiSim);
+  EXPECT_EQ(m.Ide.tpEmit, teTransportadora) << "an unlisted code reads as the first";
+  EXPECT_EQ(m.Ide.modelo, "0");
+  EXPECT_EQ(m.seg.Count(), 0);
+  EXPECT_EQ(m.aereo.nac, "") << "the modal of ide decides which group is read";
+}
+
+}  // namespace
+}  // namespace quinvo::mdfe
