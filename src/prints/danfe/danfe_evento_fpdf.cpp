@@ -31,10 +31,10 @@ std::string Trocar(std::string t, const std::string& de, const std::string& para
   return t;
 }
 
-std::string Endereco(const nfe::TEndereco& e) { return e.xLgr + ", " + e.nro + (e.xCpl.empty() ? "" : " - " + e.xCpl); }
-std::string Cep(int cep) { return cep == 0 ? "" : dfe::FiscValidador::FormatarCEPInt(cep); }
-std::string Data(dfe::TDateTime d) { return d == dfe::TDateTime{} ? "" : TextoData(d); }
-std::string DataHora(dfe::TDateTime d) { return d == dfe::TDateTime{} ? "" : TextoDataHora(d); }
+std::string Endereco(const nfe::TEndereco& e) { return fpdf_comum::Endereco(e.xLgr, e.nro, e.xCpl); }
+using fpdf_comum::Cep;
+using fpdf_comum::Data;
+using fpdf_comum::DataHora;
 
 }  // namespace
 

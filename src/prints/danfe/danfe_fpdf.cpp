@@ -57,6 +57,12 @@ std::string Municipio(const std::string& xMun, const std::string& xPais) {
 }
 
 std::string HoraDe(dfe::TDateTime d) { return Hora(d); }
+std::string Data(dfe::TDateTime d) { return d == dfe::TDateTime{} ? "" : TextoData(d); }
+std::string DataHora(dfe::TDateTime d) { return d == dfe::TDateTime{} ? "" : TextoDataHora(d); }
+std::string Cep(int cep) { return cep > 0 ? dfe::FiscValidador::FormatarCEPInt(cep) : ""; }
+std::string Endereco(const std::string& xLgr, const std::string& nro, const std::string& xCpl) {
+  return xLgr + ", " + nro + (xCpl.empty() ? "" : " - " + xCpl);
+}
 
 void RodapeTresPartes(IFPDF& pdf, double w, double h, const std::string& mensagem) {
   if (mensagem.empty()) return;
@@ -109,9 +115,7 @@ bool Contem(std::initializer_list<int> l, int v) { return std::find(l.begin(), l
 
 bool Paisagem(const IFPDF& p) { return p.Orientation() == fpdf::poLandscape; }
 
-std::string Endereco(const std::string& xLgr, const std::string& nro, const std::string& xCpl) {
-  return xLgr + ", " + nro + (xCpl.empty() ? "" : " - " + xCpl);
-}
+using fpdf_comum::Endereco;
 
 std::string ProtocoloComData(const nfe::TNFe& n, const std::string& sep) {
   std::string d = n.procNFe.dhRecbto == dfe::TDateTime{} ? "" : TextoDataHora(n.procNFe.dhRecbto);

@@ -69,6 +69,13 @@ void AjustarMargens(fpdf::TFPDFReport& r, const TFiscDFeReport& s);
 std::string LerLogo(const std::string& logo);
 // City, with " - " + country when the city reads EXTERIOR.
 std::string Municipio(const std::string& xMun, const std::string& xPais);
+// Day/month/year (with the time), empty for no date.
+std::string Data(dfe::TDateTime d);
+std::string DataHora(dfe::TDateTime d);
+// The formatted CEP, empty for none.
+std::string Cep(int cep);
+// Street + ", " + number, then " - " + complement when there is one.
+std::string Endereco(const std::string& xLgr, const std::string& nro, const std::string& xCpl);
 // The time of a date-time, empty without a time of day.
 std::string HoraDe(dfe::TDateTime d);
 // Text split at "|": first part left, second centred, third right.

@@ -6,6 +6,7 @@
 #include "dfe/base/access_key.h"
 #include "prints/danfe/danfe_evento_fpdf.h"
 #include "prints/danfe/danfe_fpdf.h"
+#include "prints/danfe/danfe_fpdf_rtc.h"
 #include "prints/report_base/path_text.h"
 
 namespace quinvo::prints {
@@ -54,7 +55,12 @@ void TFiscNFeDANFeFPDF::GerarDANFE(nfe::TNFe* ANFe) {
     nfe::TNFe& n = *notas[i];
     FIndexImpressaoIndividual = static_cast<int>(i);
     std::unique_ptr<fpdf::TFPDFReport> doc;
-    {
+    if (UsaLeiauteRTC(n)) {
+      auto d = std::make_unique<TNFeDANFeFPDFRTC>(&n, this);
+      d->MensagemRodape = Sistema;
+      d->ExibeEAN = ExibeEAN;
+      doc = std::move(d);
+    } else {
       auto d = std::make_unique<TNFeDANFeFPDF>(&n, &vinculada);
       d->MensagemRodape = Sistema;
       doc = std::move(d);

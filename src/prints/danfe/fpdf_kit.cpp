@@ -124,6 +124,14 @@ double IFPDF::TextBox(double x, double y, double w, double h, const std::string&
   if (t.empty()) return 0;
   const double inner = std::max(0.0, w - 2 * kMargemTexto);
   const double L = FontSizeMM();
+  if (!FPage && ajuste != TAjuste::Quebra) {
+    // Measuring only (a counting pass): the height of the lines that would be drawn.
+    const double n = static_cast<double>(std::count(t.begin(), t.end(), '\n') + 1);
+    double base = vAlign == 'B' ? y + h - 1 - (n - 1) * L : vAlign == 'C' ? y + (h - n * L) / 2 + L - 1 : y + L;
+    double usado = 0;
+    for (int k = 0; k < n && (usado == 0 || base <= y + h + kEps); ++k, base += L) usado += L;
+    return usado;
+  }
   struct Linha {
     std::string texto;
     report::Font fonte;
@@ -135,7 +143,13 @@ double IFPDF::TextBox(double x, double y, double w, double h, const std::string&
     for (auto& l : Linhas(t)) {
       report::Font f = FFont;
       if (ajuste == TAjuste::Reduz) {
-        while (f.points > 1 && TextEngine::Width(l, f) > inner + kEps) f.points -= f.points > 8 ? 0.5 : 0.1;
+        // Widths grow with the size, so the size that fits follows from one
+        // measure; the steps are then taken down to it.
+        const double largura = TextEngine::Width(l, f);
+        if (largura > inner + kEps) {
+          const double alvo = f.points * (inner + kEps) / largura;
+          while (f.points > 1 && f.points > alvo + 1e-9) f.points -= f.points > 8 ? 0.5 : 0.1;
+        }
         linhas.push_back({std::move(l), f});
       } else {
         linhas.push_back({TextEngine::Truncate(l, f, inner + kEps), f});
@@ -316,8 +330,10 @@ report::Document TFPDFEngine::Passada(bool final, int totalPages) {
     page.width = init.PageWidth;
     page.height = init.PageHeight;
     double espaco = 0;
+    if (final) page.ops.reserve(1024);
     auto desenhar = [&](TFPDFBand& b, double x, double y, double livre, double reservado) {
-      IFPDF pdf(&page, x, y, familia, pagina, init.Orientation);
+      // The counting pass lays the pages out without drawing them.
+      IFPDF pdf(final ? &page : nullptr, x, y, familia, pagina, init.Orientation);
       TFPDFBandDrawArgs a{pdf, livre, reservado, false, espaco, final, totalPages};
       b.DrawBand(a);
       return a.DrawAgain;

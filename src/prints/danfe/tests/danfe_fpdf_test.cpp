@@ -12,6 +12,7 @@
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/danfe/danfe_evento_fpdf.h"
 #include "prints/danfe/danfe_fpdf.h"
+#include "prints/danfe/danfe_fpdf_rtc.h"
 #include "prints/danfe/fisc_nfe_danfe_fpdf.h"
 #include "prints/danfe/tests/danfe_fixtures.h"
 
@@ -109,6 +110,17 @@ void Itens(nfe::TNFe& x, int quantos, int linhasDescricao = 2) {
     it.Prod.xProd = d;
     it.infAdProd.clear();
   }
+}
+
+// Three items, the second with a description of 151 lines (taller than a page).
+nfe::TNFe NotaComLinhaEnorme() {
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  Itens(n, 3, 2);
+  std::string enorme = "Item 2";
+  for (int l = 0; l < 150; ++l) enorme += "\nlinha longa " + std::to_string(l);
+  n.Det.Items(1).Prod.xProd = enorme;
+  return n;
 }
 
 // ---- The printer ---------------------------------------------------------------------------------------------------
@@ -292,12 +304,7 @@ TEST(DANFeFPDFRetrato, PaginasContadasCanhotoSoNaPrimeiraESemLinhaPartida) {
 
 TEST(DANFeFPDFRetrato, LinhaMaiorQueUmaPaginaVaziaECortadaNoFimDoQuadro) {
   TFiscNFeDANFeFPDF d;
-  nfe::TNFe n;
-  nfe::test::FillNFe(n);
-  Itens(n, 3, 2);
-  std::string enorme = "Item 2";
-  for (int l = 0; l < 150; ++l) enorme += "\nlinha longa " + std::to_string(l);
-  n.Det.Items(1).Prod.xProd = enorme;
+  nfe::TNFe n = NotaComLinhaEnorme();
   report::Document doc = Desenhar(d, n);
   ASSERT_LE(doc.pages.size(), 3u);  // it does not page forever
   for (const char* item : {"Item 1", "Item 2", "Item 3"}) EXPECT_EQ(PaginasCom(doc, item, true), 1) << item;
@@ -377,30 +384,37 @@ TEST(DANFeFPDFRetrato, EspeciesVariasDuplicatasEmDuasLinhasEPagamentos) {
   EXPECT_FALSE(Contem(TextosDaPagina(Desenhar(d, n).pages[0]), "PAGAMENTO"));
 }
 
-TEST(DANFeFPDFRetrato, MarcasDeAguaPorSituacao) {
-  TFiscNFeDANFeFPDF d;
-  nfe::TNFe n;
-  nfe::test::FillNFe(n);
+// Status cases of the watermark: texts that print on page 1 and texts that do not.
+struct CasoMarca {
+  int cStat;
+  std::string nProt;
+  std::vector<std::string> com, sem;
+};
+void VerificarMarcas(nfe::TNFe& n, const std::vector<CasoMarca>& casos,
+                     const std::function<report::Document(const nfe::TNFe&)>& desenhar) {
   n.Ide.tpAmb = dfe::taProducao;
-  struct {
-    int cStat;
-    std::string nProt;
-    std::vector<std::string> com, sem;
-  } casos[] = {
-      {101, "135260000012345", {"NOTA CANCELADA"}, {"SEM VALOR FISCAL", "FALTA PROTOCOLO", "USO DENEGADO"}},
-      {302, "135260000012345", {"NFe USO DENEGADO", "SEM VALOR FISCAL", "Uso Denegado"}, {"NOTA CANCELADA"}},
-      {100, "", {"SEM VALOR FISCAL", "FALTA PROTOCOLO DE AUTORIZAÇÃO DA SEFAZ", "NFe sem Autorização de Uso da SEFAZ"},
-       {"NOTA CANCELADA"}},
-      {100, "135260000012345", {}, {"SEM VALOR FISCAL", "NOTA CANCELADA", "FALTA PROTOCOLO"}},
-  };
   for (const auto& c : casos) {
     n.procNFe.cStat = c.cStat;
     n.procNFe.nProt = c.nProt;
     n.procNFe.xMotivo = c.cStat == 302 ? "Uso Denegado: Irregularidade fiscal do destinatario" : "";
-    auto t = TextosDaPagina(Desenhar(d, n).pages[0]);
+    auto t = TextosDaPagina(desenhar(n).pages.at(0));
     for (const auto& s : c.com) EXPECT_TRUE(Contem(t, s)) << c.cStat << " " << s;
     for (const auto& s : c.sem) EXPECT_FALSE(Contem(t, s)) << c.cStat << " " << s;
   }
+}
+
+TEST(DANFeFPDFRetrato, MarcasDeAguaPorSituacao) {
+  TFiscNFeDANFeFPDF d;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  VerificarMarcas(
+      n,
+      {{101, "135260000012345", {"NOTA CANCELADA"}, {"SEM VALOR FISCAL", "FALTA PROTOCOLO", "USO DENEGADO"}},
+       {302, "135260000012345", {"NFe USO DENEGADO", "SEM VALOR FISCAL", "Uso Denegado"}, {"NOTA CANCELADA"}},
+       {100, "", {"SEM VALOR FISCAL", "FALTA PROTOCOLO DE AUTORIZAÇÃO DA SEFAZ", "NFe sem Autorização de Uso da SEFAZ"},
+        {"NOTA CANCELADA"}},
+       {100, "135260000012345", {}, {"SEM VALOR FISCAL", "NOTA CANCELADA", "FALTA PROTOCOLO"}}},
+      [&](const nfe::TNFe& x) { return Desenhar(d, x); });
 }
 
 TEST(DANFeFPDFRetrato, ContingenciaFSDAImprimeASegundaBarraComAChaveDeContingencia) {
@@ -522,6 +536,182 @@ TEST(EventoFPDF, SemNotaOuEventoECorrecaoLongaContinua) {
   EXPECT_FALSE(Contem(TextosDaPagina(d.pages[0]), "FIMDACORRECAO"));
   EXPECT_TRUE(Contem(TextosDaPagina(d.pages.back()), "FIMDACORRECAO"));
   EXPECT_FALSE(Contem(TextosDaPagina(d.pages.back()), "EMITENTE"));
+}
+
+
+// ---- The tax-reform DANFE ------------------------------------------------------------------------------------------
+
+report::Document DesenharRTC(TFiscNFeDANFEClass& d, const nfe::TNFe& n, const std::string& rodape = "") {
+  TNFeDANFeFPDFRTC doc(&n, &d);
+  doc.MensagemRodape = rodape;
+  fpdf::TFPDFEngine e(doc);
+  return e.Gerar();
+}
+
+// The grey title bars of a page, top to bottom.
+std::vector<report::RectMm> Barras(const report::Page& p) {
+  std::vector<report::RectMm> out;
+  for (const auto& op : p.ops)
+    if (auto* r = std::get_if<report::RectOp>(&op))
+      if (r->filled && r->fill == 0xEBEBEB) out.push_back(r->rect);
+  return out;
+}
+
+void ComQRCode(nfe::NotaFiscal& n) {
+  n.NFe().infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" +
+                              dfe::RemoverPrefixoChave(n.NFe().infNFe.ID) + "|2|1|1|ABCDEF";
+  n.GerarXML();
+}
+
+TEST(DANFeFPDFRTC, RetratoEPaisagemGeometriaQRCodeEBarras) {
+  AmbienteFPDF a;
+  a.danfe->LeiauteDANFE = ldReformaTributaria;
+  struct {
+    dfe::TFiscTipoImpressao tpImp;
+    const char* nome;
+    double topoDestinatario, colunaQR;
+    const char* tamanho;
+  } casos[] = {{dfe::tiRetrato, "pdf-rtc-retrato-normal", 2 + 20 + 53 + 1, 41.2, "595 x 842 pts (A4)"},
+               {dfe::tiPaisagem, "pdf-rtc-paisagem-normal", 2 + 42.5 + 1, 58.6, "842 x 595 pts (A4)"}};
+  for (const auto& c : casos) {
+    auto& n = NovaNota(a, "normal", c.tpImp == dfe::tiRetrato ? 123 : 124);
+    n.NFe().Ide.tpImp = c.tpImp;
+    ComQRCode(n);
+    std::string pdf = Saida(a, n, c.nome);
+    EXPECT_EQ(rt::InfoField(rt::PdfInfo(pdf), "Page size"), c.tamanho) << c.nome;
+    std::string texto = rt::PdfText(pdf);
+    for (const char* t : {"CÓDIGO DO REGIME TRIBUTÁRIO", "3 - REGIME NORMAL", "TOTAL DO IBS / CBS / IS",
+                          "VALOR DA CBS", "DADOS DOS PRODUTOS / SERVIÇOS", "FOLHA 1/", "SÉRIE 001", "QR CODE",
+                          "RECEBEMOS DE", "135260000012345 - 10/03/2026 10:21:00", "BASES DE CÁLCULO"})
+      EXPECT_NE(texto.find(t), std::string::npos) << c.nome << " " << t;
+    std::vector<std::string> esperado = {"CODE-128:" + dfe::RemoverPrefixoChave(n.NFe().infNFe.ID),
+                                         "QR-Code:" + n.NFe().infNFeSupl.qrCode};
+    std::sort(esperado.begin(), esperado.end());
+    EXPECT_EQ(Decodificar(pdf, std::string("fpdf-zbar-") + c.nome), esperado) << c.nome;
+
+    nfe::TNFe longa = n.NFe();
+    Itens(longa, 15, 2);  // two pages: the second without the stub
+    report::Document doc = DesenharRTC(*a.danfe, longa);
+    ASSERT_GE(doc.pages.size(), 2u);
+    auto barras = Barras(doc.pages.at(0));
+    ASSERT_FALSE(barras.empty());
+    std::sort(barras.begin(), barras.end(), [](auto& x, auto& y) { return x.y < y.y; });
+    // The header's height puts the recipient's title bar 1 below it.
+    EXPECT_NEAR(barras[0].y, c.topoDestinatario, 1e-6) << c.nome;
+    // The QR column of the additional data: 0.2 W, W the full printable
+    // width where no stub band stands beside the blocks.
+    auto tem = [](const std::vector<report::RectMm>& bs, double w) {
+      return std::any_of(bs.begin(), bs.end(), [&](auto& b) { return std::fabs(b.w - w) < 1e-6; });
+    };
+    EXPECT_TRUE(tem(Barras(doc.pages.at(1)), c.colunaQR)) << c.nome;
+    if (c.tpImp == dfe::tiPaisagem) EXPECT_TRUE(tem(barras, 0.2 * (293 - 20))) << c.nome;
+    else EXPECT_TRUE(tem(barras, c.colunaQR)) << c.nome;
+  }
+}
+
+TEST(DANFeFPDFRTC, VolumesPesosEMarcasDeSituacao) {
+  TFiscNFeDANFeFPDF d;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  n.Transp.Vol.Clear();
+  struct {
+    std::string esp1, esp2, esperado;
+  } especies[] = {{"CAIXA", "CAIXA", "CAIXA"}, {"CAIXA", "PALETE", "VARIAS"}, {"CAIXA", "", "VARIAS"}};
+  for (const auto& c : especies) {
+    n.Transp.Vol.Clear();
+    auto& v1 = n.Transp.Vol.New();
+    v1.esp = c.esp1, v1.pesoB = 1.5, v1.qVol = 1;
+    auto& v2 = n.Transp.Vol.New();
+    v2.esp = c.esp2, v2.pesoB = 2.25, v2.qVol = 2;
+    auto t = TextosDaPagina(DesenharRTC(d, n).pages.at(0));
+    EXPECT_TRUE(std::find(t.begin(), t.end(), c.esperado) != t.end()) << c.esp1 << "/" << c.esp2;
+    EXPECT_TRUE(std::find(t.begin(), t.end(), "3,750 kg") != t.end());
+    EXPECT_TRUE(std::find(t.begin(), t.end(), "3") != t.end());  // the quantity
+  }
+
+  VerificarMarcas(
+      n,
+      {{302, "135260000012345", {"NF-e USO DENEGADO", "SEM VALOR FISCAL", "PROTOCOLO DE DENEGAÇÃO DE USO"},
+        {"NOTA CANCELADA"}},
+       {101, "135260000012345", {"NOTA CANCELADA"}, {"SEM VALOR FISCAL"}},
+       {100, "", {"SEM VALOR FISCAL", "FALTA PROTOCOLO", "NF-e sem Autorização de Uso da SEFAZ"}, {"NOTA CANCELADA"}}},
+      [&](const nfe::TNFe& x) { return DesenharRTC(d, x); });
+  n.Ide.tpAmb = dfe::taHomologacao;
+  auto t = TextosDaPagina(DesenharRTC(d, n).pages.at(0));
+  EXPECT_TRUE(Contem(t, "AMBIENTE DE HOMOLOGAÇÃO"));
+  EXPECT_FALSE(Contem(t, "FALTA PROTOCOLO"));
+  EXPECT_EQ(Mensagem([&] { TNFeDANFeFPDFRTC x(nullptr, &d); }), "NFe não informada");
+}
+
+TEST(DANFeFPDFRTC, QuarentaItensContinuamComCabecalhoELinhasInteiras) {
+  TFiscNFeDANFeFPDF d;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  Itens(n, 40, 2);
+  report::Document doc = DesenharRTC(d, n, "Quinvo - sistema de gestão");
+  const int total = static_cast<int>(doc.pages.size());
+  ASSERT_GE(total, 2);
+  for (int k = 1; k <= total; ++k) {
+    auto t = TextosDaPagina(doc.pages[k - 1]);
+    EXPECT_TRUE(Contem(t, "FOLHA " + std::to_string(k) + "/" + std::to_string(total))) << k;
+    EXPECT_TRUE(Contem(t, "DADOS DOS PRODUTOS / SERVIÇOS")) << k;
+    EXPECT_TRUE(Contem(t, "Quinvo - sistema de gestão")) << k;
+    EXPECT_EQ(Contem(t, "RECEBEMOS DE"), k == 1) << k;
+  }
+  for (int i = 1; i <= 40; ++i) {
+    EXPECT_EQ(PaginasCom(doc, "P" + std::to_string(100 + i) + " - Item " + std::to_string(i), true), 1) << i;
+    for (const auto& p : doc.pages)
+      EXPECT_EQ(Contem(TextosDaPagina(p), "P" + std::to_string(100 + i) + " - Item " + std::to_string(i)),
+                Linha(p, "linha 2 do item " + std::to_string(i)))
+          << i;
+  }
+}
+
+TEST(DANFeFPDFRTC, LinhaQueNaoCabeEsperaELinhaMaiorQueAPaginaECortada) {
+  TFiscNFeDANFeFPDF d;
+  nfe::TNFe n = NotaComLinhaEnorme();
+  report::Document doc = DesenharRTC(d, n);
+  ASSERT_LE(doc.pages.size(), 3u);
+  for (const char* item : {"P101 - Item 1", "P102 - Item 2", "P103 - Item 3"})
+    EXPECT_EQ(PaginasCom(doc, item, true), 1) << item;
+  // The tall row starts a page of its own and is cut above the page
+  // footers: no line of it runs into the additional data.
+  const auto& pagina = doc.pages[1];
+  ASSERT_TRUE(Linha(pagina, "P102 - Item 2"));
+  double dadosAdicionais = 1e9, ultimaLinha = 0;
+  for (const auto& op : pagina.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op)) {
+      if (t->lines[0] == "DADOS ADICIONAIS") dadosAdicionais = t->rect.y;
+      if (t->lines[0].rfind("linha longa", 0) == 0) ultimaLinha = std::max(ultimaLinha, t->rect.Bottom());
+    }
+  EXPECT_LT(ultimaLinha, dadosAdicionais);
+  EXPECT_FALSE(Linha(pagina, "linha longa 149"));
+}
+
+TEST(DANFeFPDFRTC, SoRetratoOuPaisagemUsamOLeiauteDaReforma) {
+  AmbienteFPDF a;
+  a.danfe->LeiauteDANFE = ldReformaTributaria;
+  auto& n = NovaNota(a, "normal");
+  struct {
+    dfe::TFiscTipoImpressao tpImp;
+    bool etiqueta, rtc;
+  } casos[] = {{dfe::tiRetrato, false, true}, {dfe::tiPaisagem, false, true}, {dfe::tiSimplificado, false, false},
+               {dfe::tiRetrato, true, false}};
+  for (const auto& c : casos) {
+    n.NFe().Ide.tpImp = c.tpImp;
+    a.danfe->Etiqueta = c.etiqueta;
+    EXPECT_EQ(a.danfe->UsaLeiauteRTC(n.NFe()), c.rtc);
+    std::string stream;
+    a.danfe->ImprimirDANFEPDF(stream, &n.NFe());
+    fs::path f = test::Temp("fpdf-rota") / "nota.pdf";
+    std::ofstream(f, std::ios::binary) << stream;
+    std::string texto = rt::PdfText(f.string());
+    EXPECT_EQ(texto.find("FOLHA 1/") != std::string::npos, c.rtc) << c.tpImp;
+    EXPECT_EQ(texto.find("Folha 1/") != std::string::npos, !c.rtc) << c.tpImp;
+  }
+  a.danfe->LeiauteDANFE = ldPadrao;
+  n.NFe().Ide.tpImp = dfe::tiRetrato;
+  EXPECT_FALSE(a.danfe->UsaLeiauteRTC(n.NFe()));
 }
 
 }  // namespace
