@@ -7,6 +7,9 @@
 #include <fstream>
 #include <regex>
 
+#include <QBuffer>
+#include <QImage>
+
 #include "nfe/events/event_nfe.h"
 #include "nfe/qrcode/qrcode.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -448,6 +451,85 @@ TEST(DANFeFPDFRetrato, EntradaTrocaEmitenteEDestinatarioNoCanhotoENumeroSemForma
   EXPECT_NE(para, std::string::npos) << canhoto;
   EXPECT_TRUE(Contem(t, "Nº. 1234"));       // the stub: plain digits
   EXPECT_TRUE(Contem(t, "Nº. 000.001.234"));  // the header: always formatted
+}
+
+// A small PNG, 300 x 100 pixels.
+std::string LogoPng() {
+  QImage img(300, 100, QImage::Format_RGB32);
+  img.fill(Qt::darkBlue);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes.toStdString();
+}
+
+const report::ImageOp* Imagem(const report::Page& p) {
+  for (const auto& op : p.ops)
+    if (auto* i = std::get_if<report::ImageOp>(&op)) return i;
+  return nullptr;
+}
+
+TEST(DANFeFPDFRetrato, LogoRodapeExteriorLocalDeEntregaEISSQN) {
+  TFiscNFeDANFeFPDF d;
+  d.Sistema = "esquerda|centro|direita|quarta";
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  d.Logo = LogoPng();
+  // Logo on top: centred, 3 below the box top, a third of the box (11) high.
+  d.LogoemCima = true;
+  report::Document doc = Desenhar(d, n);
+  const report::ImageOp* img = Imagem(doc.pages[0]);
+  ASSERT_TRUE(img);
+  EXPECT_NEAR(img->rect.h, 11, 1e-6);
+  EXPECT_NEAR(img->rect.y, 2 + 20 + 3, 1e-6);
+  EXPECT_NEAR(img->rect.x + img->rect.w / 2, 2 + std::nearbyint(0.41 * 206) / 2, 0.6);
+  EXPECT_TRUE(Linha(doc.pages[0], n.Emit.xNome));
+  // Expanded logo: no issuer text.
+  d.LogoemCima = false;
+  d.ExpandeLogoMarca = true;
+  doc = Desenhar(d, n);
+  ASSERT_TRUE(Imagem(doc.pages[0]));
+  EXPECT_FALSE(Linha(doc.pages[0], n.Emit.xNome));
+  // A logo that is no picture is left out and the text takes the box.
+  d.Logo = "nao e imagem";
+  doc = Desenhar(d, n);
+  EXPECT_FALSE(Imagem(doc.pages[0]));
+  EXPECT_TRUE(Linha(doc.pages[0], n.Emit.xNome));
+  d.Logo.clear();
+  d.ExpandeLogoMarca = false;
+
+  // Footer parts left, centre and right; a fourth is not printed.
+  auto alinhamento = [](const report::Page& p, const std::string& t) {
+    for (const auto& op : p.ops)
+      if (auto* x = std::get_if<report::TextOp>(&op))
+        if (x->lines[0] == t) return static_cast<int>(x->align);
+    return -1;
+  };
+  doc = Desenhar(d, n);
+  EXPECT_EQ(alinhamento(doc.pages[0], "esquerda"), static_cast<int>(report::Align::Left));
+  EXPECT_EQ(alinhamento(doc.pages[0], "centro"), static_cast<int>(report::Align::Center));
+  EXPECT_EQ(alinhamento(doc.pages[0], "direita"), static_cast<int>(report::Align::Right));
+  EXPECT_FALSE(Linha(doc.pages[0], "quarta"));
+
+  // Abroad: the country after the city; a delivery place without CNPJ/CPF
+  // takes no space; ISSQN only with a service value and a base.
+  n.Dest.EnderDest.xMun = "exterior";
+  n.Dest.EnderDest.xPais = "ARGENTINA";
+  n.Entrega = {};
+  n.Entrega.xLgr = "Rua sem dono";
+  n.Total.ISSQNtot.vServ = 100;
+  n.Total.ISSQNtot.vBC = 0;
+  auto t = TextosDaPagina(Desenhar(d, n).pages[0]);
+  EXPECT_TRUE(std::find(t.begin(), t.end(), "exterior - ARGENTINA") != t.end());
+  EXPECT_FALSE(Contem(t, "INFORMAÇÕES DO LOCAL DE ENTREGA"));
+  EXPECT_FALSE(Contem(t, "CÁLCULO DO ISSQN"));
+  n.Entrega.CNPJCPF = "11222333000181";
+  n.Total.ISSQNtot.vBC = 100;
+  t = TextosDaPagina(Desenhar(d, n).pages[0]);
+  EXPECT_TRUE(Contem(t, "INFORMAÇÕES DO LOCAL DE ENTREGA"));
+  EXPECT_TRUE(Contem(t, "Rua sem dono"));
+  EXPECT_TRUE(Contem(t, "CÁLCULO DO ISSQN"));
 }
 
 // ---- The event print -----------------------------------------------------------------------------------------------
