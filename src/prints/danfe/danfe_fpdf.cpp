@@ -345,6 +345,7 @@ class TBlocoDadosNFe : public TFPDFBand {
     ax += 1;
     aw -= 2;
     p.SetFont(8, "");
+    end = p.WordWrap(end, aw);
     const double ha = p.GetStringHeight(end, aw);
     double tamanho = 12.5, hn = 0;
     do {

@@ -251,6 +251,7 @@ TEST(DANFeFPDFPaisagem, PaginaDeitadaLarguraDe293AoLado) {
   AmbienteFPDF a;
   auto& n = NovaNota(a, "normal");
   n.NFe().Ide.tpImp = dfe::tiPaisagem;
+  n.GerarXML();  // the XML beside the PDF is the note drawn
   std::string pdf = Saida(a, n, "pdf-paisagem-normal");
   EXPECT_EQ(rt::InfoField(rt::PdfInfo(pdf), "Page size"), "842 x 595 pts (A4)");
   auto ps = Palavras(pdf);
@@ -294,6 +295,7 @@ TEST(DANFeFPDFRetrato, PaginasContadasCanhotoSoNaPrimeiraESemLinhaPartida) {
 
   // Three pages number 1/3, 2/3, 3/3 in the PDF too.
   Itens(n, 10, 9);
+  nota.GerarXML();
   std::string pdf = Saida(a, nota, "pdf-retrato-tres-paginas");
   ASSERT_EQ(rt::InfoField(rt::PdfInfo(pdf), "Pages"), "3");
   for (int k = 1; k <= 3; ++k) {
@@ -626,6 +628,7 @@ TEST(EventoFPDF, SemNotaOuEventoECorrecaoLongaContinua) {
 report::Document DesenharRTC(TFiscNFeDANFEClass& d, const nfe::TNFe& n, const std::string& rodape = "") {
   TNFeDANFeFPDFRTC doc(&n, &d);
   doc.MensagemRodape = rodape;
+  if (auto* pdf = dynamic_cast<TFiscNFeDANFeFPDF*>(&d)) doc.ExibeEAN = pdf->ExibeEAN;  // as the printer hands it
   fpdf::TFPDFEngine e(doc);
   return e.Gerar();
 }
@@ -768,6 +771,53 @@ TEST(DANFeFPDFRTC, LinhaQueNaoCabeEsperaELinhaMaiorQueAPaginaECortada) {
     }
   EXPECT_LT(ultimaLinha, dadosAdicionais);
   EXPECT_FALSE(Linha(pagina, "linha longa 149"));
+}
+
+TEST(DANFeFPDFRTC, FaturaEmLinhasDeTresEANSemGTINEUnidadesEmDuasLinhas) {
+  TFiscNFeDANFeFPDF d;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  n.Cobr.Dup.Clear();
+  for (int i = 1; i <= 7; ++i) {
+    auto& dup = n.Cobr.Dup.New();
+    dup.nDup = "00" + std::to_string(i);
+    dup.dVenc = dfe::EncodeDateTime(2026, 4, i, 0, 0, 0);
+    dup.vDup = 10;
+  }
+  report::Document doc = DesenharRTC(d, n);
+  auto barras = Barras(doc.pages.at(0));
+  std::sort(barras.begin(), barras.end(), [](auto& x, auto& y) { return x.y < y.y; });
+  // Title bars: recipient, invoice, then the note totals 5 + 1 + 4 x 7 = 34 below the invoice's.
+  ASSERT_GE(barras.size(), 3u);
+  EXPECT_NEAR(barras[2].y - barras[1].y, 34, 1e-6);
+  std::vector<double> linhas;
+  for (const auto& op : doc.pages[0].ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      if (t->lines[0] == "FATURA/DUPLICATA") linhas.push_back(t->rect.y);
+  ASSERT_EQ(linhas.size(), 7u);  // three rows: 3, 3 and 1
+  EXPECT_NEAR(linhas[3] - linhas[0], 7, 1e-6);
+  EXPECT_NEAR(linhas[6] - linhas[0], 14, 1e-6);
+
+  // "SEM GTIN" puts no GTIN before the description, a real GTIN does.
+  TFiscNFeDANFeFPDF e;
+  e.ExibeEAN = true;
+  n.Det.Items(0).Prod.cEAN = "SEM GTIN";
+  n.Det.Items(1).Prod.cEAN = "7891234567895";
+  auto t = TextosDaPagina(DesenharRTC(e, n).pages.at(0));
+  EXPECT_FALSE(Contem(t, "SEM GTIN -"));
+  EXPECT_TRUE(Contem(t, "7891234567895 -"));
+
+  // Commercial and taxable: one quantity line when the taxable quantity is
+  // 0, still two units, each in brackets.
+  e.ImprimeValor = iuComercialETributavel;
+  auto& pr = n.Det.Items(1).Prod;
+  pr.uCom = "CX";
+  pr.uTrib = "UN";
+  pr.qTrib = 0;
+  pr.vUnTrib = 0;
+  t = TextosDaPagina(DesenharRTC(e, n).pages.at(0));
+  EXPECT_TRUE(std::find(t.begin(), t.end(), "[CX]") != t.end());
+  EXPECT_TRUE(std::find(t.begin(), t.end(), "[UN]") != t.end());
 }
 
 TEST(DANFeFPDFRTC, SoRetratoOuPaisagemUsamOLeiauteDaReforma) {
