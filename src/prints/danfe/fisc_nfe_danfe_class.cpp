@@ -5,6 +5,7 @@
 #include "dfe/validators/formatters.h"
 #include "nfe/codes/conversions.h"
 #include "prints/report_base/number_format.h"
+#include "prints/report_base/path_text.h"
 
 namespace quinvo::prints {
 
@@ -298,6 +299,43 @@ std::string TFiscNFeDANFEClass::ManterInformacoesDadosAdicionais(const nfe::TNFe
                   ManterInfAdFisco(aNFE) + ManterObsFisco(aNFE) + ManterProcreferenciado(aNFE) + ManterInfContr(aNFE) +
                   ManterInfCompl(aNFE) + ManterContingencia(aNFE);
   return Replace(r, CaractereQuebraDeLinha(), "\r\n");
+}
+
+std::vector<nfe::TNFe*> NotasDaChamada(nfe::TFiscNFe* AComponente, nfe::TNFe* ANFe) {
+  std::vector<nfe::TNFe*> out;
+  if (ANFe) {
+    out.push_back(ANFe);
+  } else if (AComponente) {
+    for (int i = 0; i < AComponente->NotasFiscais().Count(); ++i) out.push_back(&AComponente->NotasFiscais().Items(i).NFe());
+  }
+  return out;
+}
+
+std::string NomeArquivoPDF(TFiscDFeReport& AImpressora, const std::string& NomePadrao) {
+  std::string f = AImpressora.PathPDF();
+  if (!f.empty()) f = IncluirSeparador(f);
+  const std::string doc = Aparar(AImpressora.NomeDocumento());
+  std::string nome = !doc.empty() ? doc : Aparar(NomePadrao);
+  std::string pasta = ExtrairPasta(nome), ext = ExtrairExtensao(nome);
+  std::string base = ExtrairNomeArquivo(nome);
+  if (!ext.empty()) {
+    size_t at = base.find(ext);
+    if (at != std::string::npos) base.erase(at, ext.size());
+  }
+  return (pasta.empty() ? f : pasta) + base + (ext.empty() ? std::string(".pdf") : ext);
+}
+
+std::string ChaveParaArquivo(const nfe::TNFe& ANFe) {
+  std::string chave;
+  for (char c : dfe::RemoverPrefixoChave(ANFe.infNFe.ID))
+    if (std::isalnum(static_cast<unsigned char>(c))) chave += c;
+  return chave;
+}
+
+std::string ComSufixo(const std::string& path, size_t indice) {
+  if (indice == 0) return path;
+  std::string ext = ExtrairExtensao(path);
+  return path.substr(0, path.size() - ext.size()) + "_" + std::to_string(indice + 1) + ext;
 }
 
 }  // namespace quinvo::prints

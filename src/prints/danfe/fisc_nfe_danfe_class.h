@@ -4,6 +4,7 @@
 // information text.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 
@@ -96,5 +97,20 @@ class TFiscNFeDANFEClass : public TFiscDFeDANFeReport {
   TPercentualTributos FTributosPercentual = ptValorProdutos;
   double FTributosPercentualPersonalizado = 0;
 };
+
+// The notes one print call outputs: the given note only, else every note
+// loaded in the component.
+std::vector<nfe::TNFe*> NotasDaChamada(nfe::TFiscNFe* AComponente, nfe::TNFe* ANFe);
+
+// PDF file names of the DANFE printers. The output path for a default
+// name: the printer's NomeDocumento (its folder, else PathPDF as read) or
+// the default name in PathPDF, ".pdf" added without an extension.
+std::string NomeArquivoPDF(TFiscDFeReport& AImpressora, const std::string& NomePadrao);
+// The note's key without prefix, letters and digits only (a read document
+// cannot lead the file out of the folder).
+std::string ChaveParaArquivo(const nfe::TNFe& ANFe);
+// The path of the note at `indice` of one call with a fixed name: "_2",
+// "_3"... before the extension after the first, instead of overwriting.
+std::string ComSufixo(const std::string& path, size_t indice);
 
 }  // namespace quinvo::prints

@@ -52,50 +52,14 @@ void TFiscNFeDANFeRL::ExigirFormImplementado(const char* operacao) const {
   if (!ClasseForm(f)) throw nfe::EFiscNFeException(std::string(operacao) + " não implementado em: " + NomeClasseForm(f));
 }
 
-std::string TFiscNFeDANFeRL::NomeArquivo(const std::string& NomePadrao) {
-  std::string f = PathPDF();
-  if (!f.empty()) f = IncluirSeparador(f);
-  std::string nome = !Aparar(NomeDocumento()).empty() ? Aparar(NomeDocumento()) : Aparar(NomePadrao);
-  std::string pasta = ExtrairPasta(nome), ext = ExtrairExtensao(nome);
-  std::string base = ExtrairNomeArquivo(nome);
-  if (!ext.empty()) {
-    size_t at = base.find(ext);
-    if (at != std::string::npos) base.erase(at, ext.size());
-  }
-  return (pasta.empty() ? f : pasta) + base + (ext.empty() ? std::string(".pdf") : ext);
-}
+std::string TFiscNFeDANFeRL::NomeArquivo(const std::string& NomePadrao) { return NomeArquivoPDF(*this, NomePadrao); }
 
 namespace {
-std::vector<nfe::TNFe*> Notas(nfe::TFiscNFe* c, nfe::TNFe* ANFe) {
-  std::vector<nfe::TNFe*> out;
-  if (ANFe) {
-    out.push_back(ANFe);
-  } else if (c) {
-    for (int i = 0; i < c->NotasFiscais().Count(); ++i) out.push_back(&c->NotasFiscais().Items(i).NFe());
-  }
-  return out;
-}
-
-// The key of the note as one file name: a read document cannot lead the
-// file out of the folder.
-std::string NomePadraoDANFE(const nfe::TNFe& n) {
-  std::string chave;
-  for (char c : dfe::RemoverPrefixoChave(n.infNFe.ID))
-    if (std::isalnum(static_cast<unsigned char>(c))) chave += c;
-  return chave + "-nfe.pdf";
-}
-
-// With NomeDocumento set, the notes of one call after the first get "_2",
-// "_3"... before the extension instead of overwriting one file.
-std::string ComSufixo(const std::string& path, size_t indice) {
-  if (indice == 0) return path;
-  std::string ext = ExtrairExtensao(path);
-  return path.substr(0, path.size() - ext.size()) + "_" + std::to_string(indice + 1) + ext;
-}
+std::string NomePadraoDANFE(const nfe::TNFe& n) { return ChaveParaArquivo(n) + "-nfe.pdf"; }
 }  // namespace
 
 void TFiscNFeDANFeRL::ImprimirDANFE(nfe::TNFe* ANFe) {
-  auto notas = Notas(FiscNFe(), ANFe);
+  auto notas = NotasDaChamada(FiscNFe(), ANFe);
   if (notas.empty()) return;
   ExigirFormImplementado("ImprimirDANFE");
   TfrlDANFeRL::Imprimir(ClasseForm(FormEscolhido()), *this, notas);
@@ -109,7 +73,7 @@ void TFiscNFeDANFeRL::ImprimirDANFECancelado(nfe::TNFe* ANFe) {
 
 void TFiscNFeDANFeRL::ImprimirDANFEPDF(nfe::TNFe* ANFe) {
   SetArquivoPDF("");
-  auto notas = Notas(FiscNFe(), ANFe);
+  auto notas = NotasDaChamada(FiscNFe(), ANFe);
   if (notas.empty()) return;
   ExigirFormImplementado("ImprimirDANFEPDF");
   auto form = ClasseForm(FormEscolhido());
@@ -143,7 +107,7 @@ void TFiscNFeDANFeRL::ImprimirDANFEPDF(std::string* AStream, nfe::TNFe* ANFe) {
 }
 
 void TFiscNFeDANFeRL::ImprimirDANFEPDF(std::string& AStream, nfe::TNFe* ANFe) {
-  auto notas = Notas(FiscNFe(), ANFe);
+  auto notas = NotasDaChamada(FiscNFe(), ANFe);
   if (notas.empty()) return;
   ExigirFormImplementado("ImprimirDANFEPDF");
   auto form = ClasseForm(FormEscolhido());

@@ -1,20 +1,15 @@
 #pragma once
-// Printers the DANFE configuration sets up besides the banded one. Their
-// layouts are not built yet: they carry their settings, and their print
-// entry points keep the "não implementado em:" stop of the base.
+// Printers the DANFE configuration sets up besides the banded and the
+// direct-PDF ones. Their layouts are not built yet: they carry their
+// settings, and their print entry points keep the "não implementado em:"
+// stop of the base.
 #include <string>
 
 #include "prints/danfe/fisc_nfe_danfe_class.h"
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
 #include "prints/report_base/fisc_dfe_report.h"
 
 namespace quinvo::prints {
-
-// The direct-PDF DANFE printer.
-class TFiscNFeDANFeFPDF : public TFiscNFeDANFEClass {
- public:
-  using TFiscNFeDANFEClass::TFiscNFeDANFEClass;
-  std::string ClassName() const override { return "TFiscNFeDANFeFPDF"; }
-};
 
 // The template DANFE printer: its templates are files of the installation.
 class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,16 +62,21 @@ inline std::string PfxBytes() {
   return std::string(v.begin(), v.end());
 }
 
+// The NF-e component signing with the test PKI's company certificate, SP, production.
+inline void ConfigurarNFe(nfe::TFiscNFe& c) {
+  auto& cfg = c.Configuracoes();
+  cfg.Geral().SetSSLLib(dfe::libWinCrypt);
+  cfg.Certificados().SetDadosPFX(PfxBytes());
+  cfg.Certificados().SetSenha("s3nh@Cert");
+  cfg.WebServices().SetUF("SP");
+  cfg.WebServices().Ambiente = dfe::taProducao;
+}
+
 struct Ambiente {
   std::unique_ptr<nfe::TFiscNFe> nfe = std::make_unique<nfe::TFiscNFe>();
   std::unique_ptr<TFiscNFeDANFeRL> danfe = std::make_unique<TFiscNFeDANFeRL>();
   Ambiente() {
-    auto& cfg = nfe->Configuracoes();
-    cfg.Geral().SetSSLLib(dfe::libWinCrypt);
-    cfg.Certificados().SetDadosPFX(PfxBytes());
-    cfg.Certificados().SetSenha("s3nh@Cert");
-    cfg.WebServices().SetUF("SP");
-    cfg.WebServices().Ambiente = dfe::taProducao;
+    ConfigurarNFe(*nfe);
     danfe->SetFiscNFe(nfe.get());
     danfe->MostraPreview = false;
     danfe->Sistema = "Quinvo - sistema de gestão";
@@ -79,7 +85,8 @@ struct Ambiente {
 };
 
 // Adds a signed note in one of the named states and returns it.
-inline nfe::NotaFiscal& NovaNota(Ambiente& a, const std::string& estado, int nNF = 123) {
+template <class A>
+nfe::NotaFiscal& NovaNota(A& a, const std::string& estado, int nNF = 123) {
   auto& cfg = a.nfe->Configuracoes();
   cfg.WebServices().Ambiente = estado == "homologacao" ? dfe::taHomologacao : dfe::taProducao;
   cfg.Geral().FormaEmissao = estado == "contingencia" ? dfe::teFSDA : dfe::teNormal;
@@ -135,5 +142,42 @@ inline std::string Saida(Ambiente& a, nfe::NotaFiscal& n, const std::string& nom
   EXPECT_EQ(a.danfe->ArquivoPDF(), (dir / (nome + ".pdf")).string());
   return a.danfe->ArquivoPDF();
 }
+
+// The symbols zbarimg reads on page 1, sorted ("CODE-128:<data>").
+inline std::vector<std::string> Decodificar(const std::string& pdf, const std::string& pasta, int dpi = 300) {
+  auto s = report::testing::DecodeSymbols(pdf, 1, dpi, Temp(pasta));
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+// ---- Events ----
+
+inline const char* const kNS = "http://www.portalfiscal.inf.br/nfe";
+
+// A processed event (request and answer) of the note's key.
+inline std::string ProcEvento(const std::string& chave, const std::string& tpEvento, int tpAmb, const std::string& det,
+                       int cStat = 135, const std::string& dhReg = "2026-03-12T10:00:05-03:00") {
+  std::string id = "ID" + tpEvento + chave + "01";
+  std::string amb = std::to_string(tpAmb);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" xmlns=\"" + std::string(kNS) +
+         "\"><evento versao=\"1.00\"><infEvento Id=\"" + id + "\"><cOrgao>35</cOrgao><tpAmb>" + amb +
+         "</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + chave +
+         "</chNFe><dhEvento>2026-03-12T10:00:00-03:00</dhEvento><tpEvento>" + tpEvento +
+         "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">" + det +
+         "</detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>" + amb +
+         "</tpAmb><verAplic>SP_EVENTOS_1</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) +
+         "</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" +
+         tpEvento + "</tpEvento><nSeqEvento>1</nSeqEvento>" +
+         (dhReg.empty() ? "" : "<dhRegEvento>" + dhReg + "</dhRegEvento>") +
+         "<nProt>135260000000077</nProt></infEvento></retEvento></procEventoNFe>";
+}
+inline std::string CCe(const std::string& correcao) {
+  return "<descEvento>Carta de Correcao</descEvento><xCorrecao>" + correcao +
+         "</xCorrecao><xCondUso>A Carta de Correcao nao pode corrigir: I - as variaveis do imposto: II - os dados "
+         "cadastrais: III - a data de emissao.</xCondUso>";
+}
+inline const std::string kCancelamento =
+    "<descEvento>Cancelamento</descEvento><nProt>135260000012345</nProt><xJust>Pedido cancelado pelo cliente "
+    "antes da entrega</xJust>";
 
 }  // namespace quinvo::prints::test

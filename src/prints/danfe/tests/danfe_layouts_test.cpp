@@ -26,6 +26,11 @@ using test::NovaNota;
 using test::Saida;
 using test::Temp;
 using test::TextosDaPagina;
+using test::CCe;
+using test::Decodificar;
+using test::kCancelamento;
+using test::kNS;
+using test::ProcEvento;
 
 const std::string kChaveTeste = "35260311222333000181550010000001231123456780";
 
@@ -58,11 +63,6 @@ void Duplicatas(nfe::TNFe& n, int quantas) {
     d.dVenc = dfe::EncodeDateTime(2026, 4, i, 0, 0, 0);
     d.vDup = 10 + i;
   }
-}
-std::vector<std::string> Decodificar(const std::string& pdf, const std::string& pasta, int dpi = 300) {
-  auto s = rt::DecodeSymbols(pdf, 1, dpi, Temp(pasta));
-  std::sort(s.begin(), s.end());
-  return s;
 }
 
 // ---- Landscape -----------------------------------------------------------------------------
@@ -313,34 +313,6 @@ TEST(EtiquetaPDF, PaginaDe110Por160) {
 }
 
 // ---- Event and number-voiding prints ------------------------------------------------------------
-
-const char* kNS = "http://www.portalfiscal.inf.br/nfe";
-
-// A processed event (request and answer) of the note's key.
-std::string ProcEvento(const std::string& chave, const std::string& tpEvento, int tpAmb, const std::string& det,
-                       int cStat = 135, const std::string& dhReg = "2026-03-12T10:00:05-03:00") {
-  std::string id = "ID" + tpEvento + chave + "01";
-  std::string amb = std::to_string(tpAmb);
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" xmlns=\"" + std::string(kNS) +
-         "\"><evento versao=\"1.00\"><infEvento Id=\"" + id + "\"><cOrgao>35</cOrgao><tpAmb>" + amb +
-         "</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + chave +
-         "</chNFe><dhEvento>2026-03-12T10:00:00-03:00</dhEvento><tpEvento>" + tpEvento +
-         "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">" + det +
-         "</detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>" + amb +
-         "</tpAmb><verAplic>SP_EVENTOS_1</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) +
-         "</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" +
-         tpEvento + "</tpEvento><nSeqEvento>1</nSeqEvento>" +
-         (dhReg.empty() ? "" : "<dhRegEvento>" + dhReg + "</dhRegEvento>") +
-         "<nProt>135260000000077</nProt></infEvento></retEvento></procEventoNFe>";
-}
-std::string CCe(const std::string& correcao) {
-  return "<descEvento>Carta de Correcao</descEvento><xCorrecao>" + correcao +
-         "</xCorrecao><xCondUso>A Carta de Correcao nao pode corrigir: I - as variaveis do imposto: II - os dados "
-         "cadastrais: III - a data de emissao.</xCondUso>";
-}
-const std::string kCancelamento =
-    "<descEvento>Cancelamento</descEvento><nProt>135260000012345</nProt><xJust>Pedido cancelado pelo cliente "
-    "antes da entrega</xJust>";
 
 // Loads the events into the component and writes their XML under
 // test-output/danfe-events beside the PDFs the test prints there.
