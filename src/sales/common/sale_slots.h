@@ -56,6 +56,13 @@ struct SlotsVenda {
   // After a seller-restricted client search found nothing: names the seller
   // of the client typed, when it belongs to another one.
   std::function<void(const std::string& texto)> LocalizarClientesDoVendedor;
+  // Appends the stored tax-reform rows of item (group, product, line
+  // `lanc_origem`) of sale `numero_venda` to the work tables as line
+  // `novo_lanc` (a merged line); runs in the work database's open
+  // transaction.
+  std::function<void(int numero_venda, int lanc_origem, const std::string& grupo, const std::string& produto,
+                     int novo_lanc)>
+      CopiarTributosRTItemParaTMP;
 
   // ---- filled by the sales wizard
   // What the wizard's pages hold now (empty pages when unfilled).
@@ -97,6 +104,39 @@ struct SlotsVenda {
   // ---- filled by the item entry
   // Creates the wizard's items page.
   std::function<ui::TForm*(TComponent* owner)> CriarPaginaItens;
+
+  // ---- filled by the sales entry: the product picker of the items page
+  // "Localizar produtos": ProdutoDoCadastro := 0, OrigemChamada := "VLP", the
+  // picker shown modally. A single product fills the entry boxes of the page
+  // passed (found by name: Edit7, Edit8, ... of the complete box, Edit16 ...
+  // of the simple one); several are written straight into the work lines.
+  std::function<void(ui::TForm* pagina_itens)> LocalizarProdutosVenda;
+  // The picker's "Abrir esta janela após lançar para grade": the items page
+  // re-opens the picker after each item it launched while this is true.
+  std::function<bool()> ReabrirProdutosAposLancar;
+  // Reloads the picker's list of the chosen group (before re-opening it).
+  std::function<void()> RecarregarGrupoProdutos;
+
+  // ---- filled by the items page
+  // The document-kind boxes of the items page ("Gerar Nota Fiscal" ...), for
+  // the wizard's LerTelaVenda (all unchecked while the page does not exist).
+  std::function<PaginaItensVenda()> LerPaginaItens;
+
+  // ---- filled by the sales wizard, called by the items page
+  // A document-kind box clicked on the items page checks the matching launch
+  // option of the client page: 1 "Lançamento para Nota Fiscal", 2 quotes,
+  // 3 orders, 4 vouchers (RadioButton1..4).
+  std::function<void(int opcao)> MarcarLancamentoCliente;
+  // "Listar última compra": the sales history of the product (CodGrupo,
+  // CodProduto) in "Lista de Produtos Vendidos".
+  std::function<void(const std::string& cod_grupo, const std::string& cod_produto)> ListarUltimaCompra;
+  // "Juntar lançamentos": "Juntar Pedidos | Vales | Orçamentos" over the
+  // client's stored documents (sets VendaAtual.NumeroVendaJuntada).
+  std::function<void()> JuntarLancamentos;
+  // "Juntar lançamentos": the client's stored quotes, orders and vouchers,
+  // whose chosen items are merged into the work lines (the items page
+  // recalculates afterwards); the page's "Gerar ..." boxes are read by name.
+  std::function<void(ui::TForm* pagina_itens)> JuntarLancamentosVenda;
 
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;
