@@ -1,6 +1,6 @@
 // The main road of a sale, headless, on an embedded database with the whole
 // schema: a client and a product registered through their registries, a
-// two-item sale staged in the work file, its NF-e built, signed and
+// two-item sale entered through the items page's entry, its NF-e built, signed and
 // authorised by the loopback SEFAZ on the wizard's issue page, CONCLUIR
 // storing it, the DANFE written as PDF and the mail to the client reaching
 // the loopback SMTP server with the XML and the PDF. Output in
@@ -38,9 +38,8 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
-#include "sales/posting/data/launched_line.h"
 #include "sales/posting/data/vendas_comum.h"
-#include "sales/posting/item_launch.h"
+#include "sales/items/item_entry.h"
 #include "support/forms/enviar_email_form.h"
 #include "support/mail_accounts.h"
 
@@ -183,12 +182,12 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     products::CadProdutosManutForm1 = nullptr;
   }
 
-  // One line of the items page's full group, launched into the work file.
-  void LancaItem(const vendas::ProdutoLancamento& p, const std::string& qtde, const std::string& unit,
-                 const std::string& total) {
-    vendas::GrupoItemCompleto g;
-    g.CodBarras = p.CodBarras;
-    g.CodProduto = p.CodProduto;
+  // One line of the items page's full group, entered as the page does.
+  void LancaItem(const std::string& qtde, const std::string& unit, const std::string& total) {
+    sales::ItemCompletoDigitado e;
+    vendas::GrupoItemCompleto& g = e.campos;
+    g.CodBarras = "7891234567895";
+    g.CodProduto = "P1";
     g.Descricao = "PARAFUSO SEXTAVADO M8";
     g.Unidade = "UN";
     g.CST = "000";
@@ -201,18 +200,9 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     g.Quantidade = qtde;
     g.ValorUnitario = unit;
     g.ValorTotal = total;
-    vendas::ContextoLancamento ctx;
-    ctx.produto = &p;
-    ctx.CRTEmpresa = 3;
-    ctx.hoje = Date::Today();
-    vendas::LinhaLancada l = vendas::MontarLinhaCompleta(g, ctx, {}, 0);
-    // What the per-item fiscal commands leave on a line of a normal-regime sale.
-    l.linha.modBC_NFe = "3";
-    l.linha.CSTIPI_NFe = "53";
-    l.linha.cEnqIPI_NFe = "999";
-    l.linha.CSTPISCOFINS_NFe = "01";
-    l.linha.BaixarEstoque = "S";
-    vendas::GravarLinhaLancada(Banco(), Local(), l);
+    e.produto = sales::ProdutoEscolhido{"1", "P1"};
+    const sales::ResultadoEntrada r = sales::LancarItemCompleto(e, sales::DestinoDoPrograma(), {});
+    ASSERT_TRUE(r.lancado);
   }
 
   db::testing::TempFolder raiz_{"quinvo-e2e"};
@@ -255,27 +245,9 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   q.Open();
   ASSERT_FALSE(q.IsEmpty());
 
-  // The items page: two lines of the registered product.
-  vendas::ProdutoLancamento produto;
-  produto.CodGrupo = "1";
-  produto.CodProduto = "P1";
-  produto.CodBarras = Valor("SELECT CodBarras FROM CadProdutos WHERE CodProduto = 'P1'").ToText();
-  produto.baixa_estoque = true;
-  LancaItem(produto, "2", "50,00", "100,00");
-  LancaItem(produto, "1", "100,00", "100,00");
-  ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 2u);
-  vendas::RecalcularValoresItem(nullptr);
-  vendas::VendaAtual.NumeroDocumentoVenda = "1234";
-
-  // The wizard's pages as the issue page and the posting read them.
-  ui::TForm dono{nullptr, "Vendas1Form1", "Vendas"};
-  auto* concluir = new ui::TSpeedButton(&dono, "SpeedButton5", &dono);
-  auto* pagina = new invoicing::TVendasWebServiceNFeForm1(&dono);
-  pagina->assistente.Concluir = concluir;
-  pagina->componente = MD_Comum->FiscNFe1;
-  pagina->Configurar = [] { MD_Comum->FiscNFe1->NotasFiscais().Clear(); };
-  pagina->VerificarInternet = [] { return true; };
-  vendas::Slots().LerTelaVenda = [pagina] {
+  // The wizard's pages as the item entry, the issue page and the posting read them.
+  invoicing::TVendasWebServiceNFeForm1* pagina = nullptr;
+  vendas::Slots().LerTelaVenda = [&pagina] {
     vendas::TelaVenda t;
     t.Cliente.Movimento = "SAÍDA";
     t.Cliente.LancamentoNotaFiscal = true;
@@ -288,9 +260,26 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
     t.Vencimentos.DataEmissao = "10/03/2026";
     t.Vencimentos.Parcelas = {{"1234A", "09/04/2026", "100,00", "QUINTA"}, {"1234B", "11/05/2026", "100,00", "SEGUNDA"}};
     t.Vencimentos.Faturamento = vendas::TipoFaturamento::Boleto;
-    t.EmissaoNFe = {true, pagina->ComboBox1->Text(), pagina->Edit3->Text(), pagina->Edit4->Text(), false};
+    if (pagina) t.EmissaoNFe = {true, pagina->ComboBox1->Text(), pagina->Edit3->Text(), pagina->Edit4->Text(), false};
     return t;
   };
+
+  // The items page: two lines of the registered product at two prices, each taking its stock.
+  local_->TbVendasItensTMP->Open();
+  LancaItem("2", "50,00", "100,00");
+  LancaItem("1", "100,00", "100,00");
+  ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 2u);
+  EXPECT_DOUBLE_EQ(Valor("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'").ToDouble(), 7);
+  vendas::RecalcularValoresItem(nullptr);
+  vendas::VendaAtual.NumeroDocumentoVenda = "1234";
+
+  ui::TForm dono{nullptr, "Vendas1Form1", "Vendas"};
+  auto* concluir = new ui::TSpeedButton(&dono, "SpeedButton5", &dono);
+  pagina = new invoicing::TVendasWebServiceNFeForm1(&dono);
+  pagina->assistente.Concluir = concluir;
+  pagina->componente = MD_Comum->FiscNFe1;
+  pagina->Configurar = [] { MD_Comum->FiscNFe1->NotasFiscais().Clear(); };
+  pagina->VerificarInternet = [] { return true; };
   vendas::VendaAtual.QtdeParcelas = 2;
   pagina->Show();
   Pick(pagina->ComboBox1, "1-NFE NORMAL");
@@ -361,6 +350,7 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   std::ofstream(Saida() / (chave + "-nfe.xml"), std::ios::binary) << xml;
   std::ofstream(Saida() / (chave + "-nfe.pdf"), std::ios::binary) << pdf;
   delete pagina;
+  pagina = nullptr;
   MD->ZConnection1->Disconnect();
   banco_->Banco().CopyTo(Saida() / "quinvo.fdb");
   MD->ZConnection1->Connect();

@@ -366,6 +366,12 @@ void RegistrarRotinasPostagem() {
   s.CarregarLancamentoEmAberto = CarregarLancamentoEmAberto;
   s.VerificarVendedorDoCliente = [](TObject* sender) { VerificarVendedorDoCliente(sender); };
   s.ReutilizarItens = ReutilizarItensDoDocumento;
+  s.CopiarTributosRTItemParaTMP = [](int numero_venda, int lanc_origem, const std::string& grupo,
+                                     const std::string& produto, int novo_lanc) {
+    if (!MD || !MD_SQLite) return;
+    CopiarTributosRTItemParaTMP(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero_venda,
+                                {lanc_origem, grupo, produto}, novo_lanc);
+  };
   s.AbrirNumeroNotaFiscal = [](TObject* sender) { AbrirNumeroNotaFiscal(sender); };
   s.LocalizarClientesDoVendedor = [](const std::string& texto) {
     if (!MD) return;
