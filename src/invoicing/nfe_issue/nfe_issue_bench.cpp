@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "invoicing/nfe_issue/gerar_nfe.h"
-#include "invoicing/nfe_issue/tests/venda_fixture.h"
+#include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/testing/nfe_fixture.h"
 #include "platform/base/convert.h"

@@ -191,6 +191,15 @@ class SefazBase : public ::testing::Test {
     cfg.Geral().SetSSLLib(dfe::libWinCrypt);
     cfg.Certificados().SetDadosPFX(Bytes(Pki().Pfx(Pki().company(), "s3nh@Cert")));
     cfg.Certificados().SetSenha("s3nh@Cert");
+    LigaAoDuble(*c);
+    return c;
+  }
+
+  // The services, the CA, the folders and the schemas of the double on a
+  // component (its certificate stays as it is).
+  void LigaAoDuble(TFiscNFe& comp) {
+    TFiscNFe* c = &comp;
+    auto& cfg = c->Configuracoes();
     cfg.WebServices().SetArquivoCA((*dir_ / "ca.pem").string());
     cfg.WebServices().SetUF("SP");
     cfg.WebServices().Ambiente = dfe::taHomologacao;
@@ -204,7 +213,6 @@ class SefazBase : public ::testing::Test {
     cfg.Arquivos().SalvarEvento = true;
     cfg.Arquivos().SetPathSchemas(Schemas().string());
     c->OnGerarLog = [this](const std::string& l, bool&) { log_.push_back(l); };
-    return c;
   }
 
   static fs::path Schemas() {

@@ -21,6 +21,7 @@ struct PaginaClienteVenda {
   bool ComplementoICMSIPI = false;       // RadioButton6
   bool Importacao = false;               // RadioButton7
   bool Exportacao = false;               // RadioButton8
+  std::string TextoBusca;                // Edit1, the client search box
   bool MovimentoNFSe() const { return Movimento == "NFSe" || Movimento == "NFSe Nacional"; }
 };
 
@@ -77,6 +78,17 @@ struct PaginaDetalhesNFe {
   std::string PesoBruto;         // Edit8
   std::string PesoLiquido;       // Edit9
   std::string FretePorConta;     // ComboBox3: "0-REMETENTE" ... "9-SEM FRETE"
+  std::string FoneTransportadora;  // Edit1 "Telefone"
+  std::string IndPresenca;       // ComboBox4: "0-NÃO SE APLICA ..." ... "9-OPERAÇÃO NÃO PRESENCIAL, OUTROS"
+  std::string IndIntermediador;  // ComboBox7: "0-OPERAÇÃO SEM INTERMEDIADOR", "1-OPERAÇÃO EM SITE ..."
+  std::string FormaPagamento;    // ComboBox5 "Ind. Forma de Pagamento": "01-DINHEIRO" ... "99-OUTROS"
+  std::string tpEnteGov;         // ComboBox_tpEnteGov: "1-UNIÃO " ... "4-MUNICÍPIO "
+  std::string perRedAliqGov;     // Edit_perRedAliqGov "% Red. Alíq."
+  std::string tpOpEnteGov;       // ComboBox_tpOpEnteGov: "1-FORNECIMENTO ", "2-RECEB. DO PAGTO ..."
+  std::string Pais;              // ComboBox6: five-digit Bacen code, a blank and the name
+  std::string UFEmbarque;        // Edit11
+  std::string LocalEmbarque;     // Edit12
+  std::string IdEstrangeiro;     // Edit13 "Ident. Comp. Est. - Inf. Doc. Legal"
   std::string DadosAdicionaisA;  // Memo1
   std::string DadosAdicionaisB;  // Memo2
 };

@@ -1,5 +1,9 @@
 #include "invoicing/comum/forms/md_comum.h"
 
+#include "invoicing/comum/nfse_report.h"
+#include "nfse/component/fisc_nfsex.h"
+#include "platform/ui/stdctrls.h"
+
 #include "core/ktw/md_ktw.h"
 #include "core/settings/installation_settings.h"
 #include "nfe/codes/nfe_types.h"
@@ -44,6 +48,7 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscNFeDANFeRL1->Fonte().TamanhoFonteInformacoesComplementares = 7;
   FiscNFe1->SetMAIL(DIZiRare1);
   FiscValidador1->SetName("FiscValidador1");
+  FiscNFSeX1 = std::make_unique<nfse::TFiscNFSeX>();
 }
 
 TMD_Comum::~TMD_Comum() {
@@ -80,6 +85,27 @@ bool TMD_Comum::verificarinternet() {
   if (AlcancaInternet()) return true;
   if (avisos_.ShowsNotice(Agora())) ui::ShowMessage(kSemInternet);
   return false;
+}
+
+void TMD_Comum::ChecarRespostaNFSeXNacional(nfse::TMetodo aMetodo, ui::TMemo* AMemo, ui::TEdit* AEditCodigo) {
+  const invoicing::RelatorioNFSe r = invoicing::MontarRelatorioNFSe(*FiscNFSeX1, aMetodo, NowLocal());
+  if (r.resultado_dialogo) ResultadoDialogo = *r.resultado_dialogo;
+  if (!r.cancelamento.empty() && MemoCancelamentoNFSe)
+    if (ui::TMemo* m = MemoCancelamentoNFSe()) {
+      m->Clear();
+      for (const std::string& l : r.cancelamento) m->Lines().Add(l);
+    }
+  if (AMemo) {
+    AMemo->Clear();
+    AMemo->Repaint();
+    for (const std::string& l : r.linhas) AMemo->Lines().Add(l);
+  }
+  if (AEditCodigo && r.codigo_verificacao) AEditCodigo->SetText(*r.codigo_verificacao);
+}
+
+void TMD_Comum::ChecarRespostaNFSeX(nfse::TMetodo aMetodo) {
+  const auto tela = TelaNFSe ? TelaNFSe() : std::pair<ui::TMemo*, ui::TEdit*>{nullptr, nullptr};
+  ChecarRespostaNFSeXNacional(aMetodo, tela.first, tela.second);
 }
 
 }  // namespace quinvo

@@ -12,6 +12,7 @@
 #include "invoicing/comum/connectivity.h"
 #include "invoicing/comum/cte_component.h"
 #include "platform/base/datetime.h"
+#include "nfse/model/nfse_types.h"
 #include "platform/db/datamodule.h"
 
 namespace quinvo::nfe {
@@ -25,6 +26,13 @@ class TFiscCTeDACTeRL;
 class TFiscNFSeXDANFSeRL;
 class TFiscMDFeDAMDFeRL;
 }  // namespace quinvo::prints
+namespace quinvo::nfse {
+class TFiscNFSeX;
+}
+namespace quinvo::ui {
+class TMemo;
+class TEdit;
+}
 namespace quinvo::report {
 class TRDprint;
 class TFiscETQ;
@@ -89,6 +97,22 @@ class TMD_Comum : public db::TDataModule {
   // Attaches the printer that writes PDFs: the direct-PDF one unless
   // `report` is empty or "DANFeRL".
   void TipoReport(const std::string& report);
+
+  // The NFS-e component the NFS-e screens work with (owned by the module).
+  std::unique_ptr<nfse::TFiscNFSeX> FiscNFSeX1;
+  // Writes the readable report of the last call of FiscNFSeX1 (method
+  // `aMetodo`) into `AMemo`, and the verification code of the last NFS-e of
+  // its list into `AEditCodigo` when given. A cancellation also writes its
+  // details into the cancellation screen's memo and sets ResultadoDialogo.
+  void ChecarRespostaNFSeXNacional(nfse::TMetodo aMetodo, ui::TMemo* AMemo, ui::TEdit* AEditCodigo);
+  // The same into the municipal NFS-e screen's Memo1 and Edit3.
+  void ChecarRespostaNFSeX(nfse::TMetodo aMetodo);
+  // The memo and code edit of the municipal NFS-e screen, and the memo of
+  // the NFS-e cancellation screen (MemoResp), while those screens are open.
+  static inline std::function<std::pair<ui::TMemo*, ui::TEdit*>()> TelaNFSe;
+  static inline std::function<ui::TMemo*()> MemoCancelamentoNFSe;
+  // The outcome of the last NFS-e cancellation reported (1 succeeded).
+  static inline int ResultadoDialogo = 0;
 
   // Today for the DANFE configuration (tests move it).
   static inline std::function<Date()> Hoje;

@@ -12,6 +12,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/items/forms/aliquota_form.h"
 
 namespace quinvo::invoicing {
 
@@ -299,6 +300,17 @@ VendaNFe VendaDoAssistente() {
   v.PesoBruto = d.PesoBruto;
   v.PesoLiquido = d.PesoLiquido;
   v.FretePorConta = d.FretePorConta;
+  v.FoneTransportadora = d.FoneTransportadora;
+  v.IndPresenca = d.IndPresenca;
+  v.IndIntermediador = d.IndIntermediador;
+  v.FormaPagamento = d.FormaPagamento;
+  v.tpEnteGov = d.tpEnteGov;
+  v.perRedAliqGov = d.perRedAliqGov;
+  v.tpOpEnteGov = d.tpOpEnteGov;
+  v.Pais = d.Pais;
+  v.UFEmbarque = d.UFEmbarque;
+  v.LocalEmbarque = d.LocalEmbarque;
+  v.IdEstrangeiro = d.IdEstrangeiro;
   v.DadosAdicionaisA = d.DadosAdicionaisA;
   v.DadosAdicionaisB = d.DadosAdicionaisB;
   const auto& venc = t.Vencimentos;
@@ -343,6 +355,13 @@ VendaNFe VendaDoAssistente() {
     q->ParamByName("n")->SetAsString(numero);
     q->Open();
     return !q->IsEmpty();
+  };
+  // Items of several CFOPs: the user picks the one whose nature of operation the NF-e takes.
+  v.SelecionarCFOP = [] {
+    OrigemChamada = "VWS";
+    std::unique_ptr<sales::TVendasSelecionarCFOPForm1> f(new sales::TVendasSelecionarCFOPForm1(nullptr));
+    f->ShowModal();
+    return f->ComboBox1->Text();
   };
   v.Pergunta = [](const std::string& titulo, const std::string& texto) -> std::optional<std::string> {
     std::string valor;

@@ -3,6 +3,8 @@
 #include "nfe/services/web_services.h"
 
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
+#include "invoicing/nfe_issue/forms/danfe_venda.h"
+#include "invoicing/nfe_issue/data/documentos_referenciados.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "core/company/company_settings.h"
 #include "core/forms/theme.h"
 #include "core/settings/installation_settings.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "invoicing/comum/forms/md_comum.h"
@@ -202,6 +205,7 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
     if (lista.empty() || !Confirmacao("Confirma a exclusão do REGISTRO?")) return;
     lista.pop_back();
     if (lista.empty()) SpeedButton1->SetEnabled(false);
+    GuardaNFRef();
     AtualizaListas();
   };
   SpeedButton4->OnClick = [this, exclui](TObject*) { exclui(NFRef); };
@@ -261,7 +265,17 @@ void TVendasWebServiceNFeForm1::AtualizaListas() {
 void TVendasWebServiceNFeForm1::LimparArquivos() {
   NFRef.clear();
   NFAntecPagto.clear();
+  GuardaNFRef();
   AtualizaListas();
+}
+
+db::Connection* TVendasWebServiceNFeForm1::Trabalho() const {
+  if (BaseTrabalho) return BaseTrabalho();
+  return MD_SQLite ? MD_SQLite->FDConnection1 : nullptr;
+}
+
+void TVendasWebServiceNFeForm1::GuardaNFRef() {
+  if (db::Connection* c = Trabalho()) GravarNFRef(*c, NFRef);
 }
 
 void TVendasWebServiceNFeForm1::ExibirXMLResposta(TMemo* memo) {
@@ -328,6 +342,7 @@ void TVendasWebServiceNFeForm1::ComboBox1Escolha() {
     Comp().NotasFiscais().Clear();
     BotoesAcao(true, false, false);
     NFRef.clear();
+    GuardaNFRef();
     AtualizaListas();
     return;
   }
@@ -372,6 +387,7 @@ void TVendasWebServiceNFeForm1::Lancar() {
     return;
   }
   NFRef.emplace_back(static_cast<int>(convert::TryParseInteger(Edit1->Text()).value_or(0)), Edit2->Text());
+  GuardaNFRef();
   Edit1->SetText("");
   Edit2->SetText("");
   AtualizaListas();
@@ -387,6 +403,8 @@ void TVendasWebServiceNFeForm1::GerarXML() {
   v.EnviarSVC = CheckBox1->Checked();
   v.NaoTributarDifal = CheckBox2->Checked();
   v.TributarVlAproxTrib = CheckBox3->Checked();
+  // The referenced documents as the work table holds them.
+  if (db::Connection* c = Trabalho()) NFRef = LerNFRef(*c);
   v.NFRef.clear();
   for (const auto& [n, chave] : NFRef) v.NFRef.push_back(chave);
   v.NFAntecPagto = NFAntecPagto;
@@ -620,6 +638,7 @@ void RegistraPaginaNFe() {
     if (!VendasWebServiceNFeForm1) new TVendasWebServiceNFeForm1(owner);
     return VendasWebServiceNFeForm1;
   };
+  vendas::Slots().ImprimirDANFE = [] { return ImprimirDANFEVenda(); };
 }
 
 }  // namespace quinvo::invoicing

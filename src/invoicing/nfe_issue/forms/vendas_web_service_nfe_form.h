@@ -15,6 +15,9 @@
 namespace quinvo::nfe {
 class TFiscNFe;
 }
+namespace quinvo::db {
+class Connection;
+}
 
 namespace quinvo::invoicing {
 
@@ -56,7 +59,11 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   // Today for the folders and the reference rule (tests move it).
   std::function<Date()> Hoje;
 
-  // The referenced documents (NFRef) and the keys paid in advance.
+  // The work file that keeps the referenced documents (table NFRef); the
+  // work data module's unless set.
+  std::function<db::Connection*()> BaseTrabalho;
+  // The referenced documents (a copy of the work table NFRef) and the keys
+  // paid in advance.
   std::vector<std::pair<int, std::string>> NFRef;
   std::vector<std::string> NFAntecPagto;
   // Handed to the posting.
@@ -85,6 +92,8 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   void AposAutorizacao();
   bool CopiaXMLEmpresa();
   void AtualizaListas();
+  db::Connection* Trabalho() const;
+  void GuardaNFRef();
   bool piscando_ = false;
   bool autorizada_ = false;
 };

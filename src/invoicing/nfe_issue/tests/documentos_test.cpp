@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "invoicing/nfe_issue/gerar_nfe.h"
-#include "invoicing/nfe_issue/tests/venda_fixture.h"
+#include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/testing/nfe_fixture.h"
 #include "platform/base/testing/schema_sets.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "invoicing/nfe_issue/gerar_nfe.h"
-#include "invoicing/nfe_issue/tests/venda_fixture.h"
+#include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/testing/test_pki.h"

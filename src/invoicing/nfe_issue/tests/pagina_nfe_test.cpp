@@ -10,9 +10,11 @@
 #include <fstream>
 
 #include "core/company/company_settings.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "invoicing/nfe_issue/data/documentos_referenciados.h"
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
-#include "invoicing/nfe_issue/tests/venda_fixture.h"
+#include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -144,6 +146,44 @@ TEST_F(PaginaNFe, ComplementAndAutomaticPreNFe) {
   EXPECT_EQ(p.f->MemoResp->Text().find("<Signature"), std::string::npos);
   EXPECT_TRUE(p.concluir->Enabled());
   EXPECT_EQ(p.Estado(), "0100");
+}
+
+TEST_F(PaginaNFe, ReferencedDocumentsLiveInTheWorkTable) {
+  ScriptedDialogs s;
+  TMD_SQLite trabalho(nullptr, (raiz.Path() / "trabalho.db3").string());
+  db::Connection& t = *trabalho.FDConnection1;
+  const std::string k12 = "35260311222333000181550010000000121000000010";
+  const std::string k13 = "35260311222333000181550010000000131000000015";
+  // A return in production before the new reference rule: its references go into the NF-e.
+  test::Empresa producao;
+  producao.Campo(33, "1 - PRODUÇÃO");
+  TextoEmpresa = producao.Texto();
+  Pagina p;
+  Liga(p, [producao](VendaNFe& v) { v.TextoEmpresa = producao.Texto(); });
+  p.f->Hoje = [] { return Date{2026, 3, 10}; };
+  p.f->BaseTrabalho = [&t] { return &t; };
+  p.f->Show();
+  Pick(p.f->ComboBox1, "4-DEV. MERCADORIA");
+  for (const auto& [n, k] : {std::pair{"12", k12}, std::pair{"13", k13}}) {
+    p.f->Edit1->SetText(n);
+    p.f->Edit2->SetText(k);
+    Click(p.f->BitBtn1);
+  }
+  EXPECT_EQ(LerNFRef(t), (std::vector<DocumentoReferenciado>{{12, k12}, {13, k13}}));
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton4);
+  EXPECT_EQ(LerNFRef(t), (std::vector<DocumentoReferenciado>{{12, k12}}));
+  // The build takes what the table holds (a row written by another screen too).
+  GravarNFRef(t, {{12, k12}, {13, k13}});
+  Click(p.f->SpeedButton1);
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1) << s.LastText();
+  const auto& refs = comp.NotasFiscais().Items(0).NFe().Ide.NFref;
+  ASSERT_EQ(refs.Count(), 2);
+  EXPECT_EQ(refs[1].refNFe, k13);
+  // Another finality starts without references, in the table too.
+  Pick(p.f->ComboBox1, "1-NFE NORMAL");
+  EXPECT_TRUE(LerNFRef(t).empty());
+  s.ExpectAllUsed();
 }
 
 TEST_F(PaginaNFe, TaxReformWithoutRowsIsRefused) {

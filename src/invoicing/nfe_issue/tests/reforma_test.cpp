@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "invoicing/nfe_issue/gerar_nfe.h"
-#include "invoicing/nfe_issue/tests/venda_fixture.h"
+#include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"

@@ -10,8 +10,11 @@
 #include "core/system/globals.h"
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "platform/db/query.h"
+#include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/items/forms/aliquota_form.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo::invoicing {
 namespace {
@@ -70,6 +73,50 @@ TEST_F(Assistente, ItemsWithTheirTaxReformRowsAndTheLookups) {
   EXPECT_EQ(v.NatOperacao("6.102"), "");
   EXPECT_FALSE(v.NumeroNFeEmUso("321"));
   EXPECT_FALSE(v.IBPT("73181500").has_value());
+}
+
+TEST_F(Assistente, TheCFOPOfSeveralIsPickedInItsDialog) {
+  ui::testing::ScriptedDialogs s;
+  sales::TVendasSelecionarCFOPForm1::CFOPsDosItens = [] { return std::vector<std::string>{"5.102", "5.405"}; };
+  s.Modal<sales::TVendasSelecionarCFOPForm1>([](sales::TVendasSelecionarCFOPForm1& f) {
+    f.ComboBox1->SetText("5.405");
+    f.SetModalResult(ui::mrOk);
+    f.Close();
+  });
+  const VendaNFe v = VendaDoAssistente();
+  ASSERT_TRUE(v.SelecionarCFOP);
+  EXPECT_EQ(v.SelecionarCFOP(), "5.405");
+  EXPECT_EQ(OrigemChamada, "VWS");
+  sales::TVendasSelecionarCFOPForm1::CFOPsDosItens = nullptr;
+  OrigemChamada.clear();
+  s.ExpectAllUsed();
+}
+
+TEST_F(Assistente, TheDetailsPageReachesTheSale) {
+  vendas::Slots().LerTelaVenda = [] {
+    vendas::TelaVenda t;
+    auto& d = t.DetalhesNFe;
+    d.existe = true;
+    d.IndPresenca = "2-OPERAÇÃO NÃO PRESENCIAL, PELA INTERNET";
+    d.IndIntermediador = "1-OPERAÇÃO EM SITE OU PLATAFORMAS DE TERCEIROS";
+    d.FormaPagamento = "17-PAGAMENTO INSTANTÂNEO PIX";
+    d.tpEnteGov = "2-ESTADO ";
+    d.perRedAliqGov = "10,5";
+    d.tpOpEnteGov = "1-FORNECIMENTO ";
+    d.Pais = "02496 ESTADOS UNIDOS";
+    d.UFEmbarque = "SP";
+    d.LocalEmbarque = "PORTO DE SANTOS";
+    d.IdEstrangeiro = "P1234567";
+    return t;
+  };
+  const VendaNFe v = VendaDoAssistente();
+  vendas::Slots().LerTelaVenda = nullptr;
+  EXPECT_EQ(v.IndPresenca, "2-OPERAÇÃO NÃO PRESENCIAL, PELA INTERNET");
+  EXPECT_EQ(v.IndIntermediador, "1-OPERAÇÃO EM SITE OU PLATAFORMAS DE TERCEIROS");
+  EXPECT_EQ(v.FormaPagamento, "17-PAGAMENTO INSTANTÂNEO PIX");
+  EXPECT_EQ(v.tpEnteGov + v.perRedAliqGov + v.tpOpEnteGov, "2-ESTADO 10,51-FORNECIMENTO ");
+  EXPECT_EQ(v.Pais, "02496 ESTADOS UNIDOS");
+  EXPECT_EQ(v.UFEmbarque + "|" + v.LocalEmbarque + "|" + v.IdEstrangeiro, "SP|PORTO DE SANTOS|P1234567");
 }
 
 }  // namespace

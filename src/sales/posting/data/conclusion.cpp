@@ -1,6 +1,10 @@
 #include "sales/posting/data/conclusion.h"
 
 #include "core/audit/audit_log.h"
+
+#include <filesystem>
+
+#include "platform/os/paths.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "core/tabledata/table_modules.h"
@@ -10,6 +14,7 @@
 #include "platform/base/text.h"
 #include "sales/common/status_codes.h"
 #include "sales/common/work_item.h"
+#include "sales/posting/data/edition_steps.h"
 #include "sales/posting/data/receivables.h"
 #include "sales/posting/data/sale_items_storing.h"
 #include "sales/posting/data/sql_rows.h"
@@ -157,6 +162,66 @@ std::optional<int> EscolheNumeroLivre(ContextoVenda& ctx, const VendaEmCurso& ve
   return a.escolher_numero_livre(livres);
 }
 
+// The national NFS-e is stored under its pending record's lock, once: a
+// conclusion repeated after the sale was stored only removes the record.
+// False when the conclusion ends here (what survived was told).
+bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
+  const NFSeNacionalConfirmada nota = a.nfse_confirmada ? a.nfse_confirmada() : NFSeNacionalConfirmada{};
+  if (nota.Chave.empty()) {
+    Mostra(a, "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
+    Abort();
+  }
+  const std::string arquivo =
+      a.arquivo_pendencia ? a.arquivo_pendencia() : ArquivoPendenciaDPS(PastaXMLNFe, ctx.CodEmpresa);
+  auto gravada = [&] {
+    return a.venda_nacional_gravada ? a.venda_nacional_gravada()
+                                    : VendaNacionalGravada(*ctx.principal, ctx.CodEmpresa, nota);
+  };
+  auto em_transacao = [&] { return ctx.principal->InTransaction() || ctx.local->InTransaction(); };
+  try {
+    const std::unique_ptr<TravaPendencia> trava =
+        a.bloquear_pendencia ? a.bloquear_pendencia() : BloquearPendencia(arquivo);
+    if (em_transacao()) {
+      Mostra(a, "Existe uma transação em andamento. Aguarde sua finalização e tente concluir novamente.");
+      return false;
+    }
+    int n = gravada();
+    if (n == 0) {
+      if (a.conferir_lancamento_nacional) a.conferir_lancamento_nacional();
+      else ConferirLancamentoNacional(arquivo, ctx.cliente.CodCliente, venda.NumeroVendaEmAberto);
+      venda.NumeroDocumentoVenda = nota.NumeroNFSe;
+      ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
+      GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); });
+      if (em_transacao()) {
+        Mostra(a, "A gravação ainda não foi finalizada. A pendência foi mantida. Verifique a situação da venda antes "
+                  "de concluir novamente.");
+        return false;
+      }
+      n = gravada();
+      if (n == 0) {
+        Mostra(a, "Não foi possível confirmar a gravação da venda.\r\nA NFS-e está autorizada e a pendência foi "
+                  "mantida.\r\nNão envie novamente a DPS. Tente concluir novamente.");
+        return false;
+      }
+    }
+    quinvo::NumeroVendaAtual = n;
+    venda.NumeroVendaEmAberto = n;
+    venda.NumeroDocumentoVenda = nota.NumeroNFSe;
+    std::error_code ec;
+    const std::filesystem::path pendencia = paths::Resolve(arquivo);
+    if (std::filesystem::exists(pendencia, ec) && !std::filesystem::remove(pendencia, ec))
+      Mostra(a, "A venda e a NFS-e foram gravadas, mas não foi possível remover o arquivo de pendência.\r\nVerifique "
+                "as permissões da pasta fiscal antes da próxima emissão.");
+    return true;
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    Mostra(a, "Não foi possível finalizar a gravação da NFS-e.\r\n\r\n" + std::string(e.what()) +
+                  "\r\n\r\nNão envie novamente a DPS. Verifique a situação da venda e tente concluir novamente.");
+    return false;
+  }
+}
+
 void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal) {
   bool limpo = true;
   if (principal) {
@@ -275,6 +340,9 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
       if (const auto i = a.escolher_vendedor(lista); i && *i < lista.size()) vendedor = lista[*i];
     }
 
+    const bool quelvix = edicao == "Quelvix" && !entrada;
+    if (quelvix && a.preparar_quelvix) a.preparar_quelvix();
+
     // Everything the main database receives, at once.
     const auto finalidade = LerFinalidadeNFe(t.EmissaoNFe.Finalidade);
     const bool pre_nfe = finalidade == FinalidadeNFe::PreNFe;
@@ -297,6 +365,8 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
             RemoverComissaoDevolvida(*ctx.principal, ctx.CodEmpresa, static_cast<int>((*ref)[0].ToInt64()));
         }
         Etapa("comissao");
+        // The analysis certificates of the edition "Quelvix"
+        if (quelvix) GravarCertificadosQuelvix(*ctx.principal, *ctx.local, quinvo::NumeroVendaAtual);
         // The independent number of the document
         NumeraDocumento(ctx, venda, numero_livre);
         Etapa("numero-documento");
@@ -337,6 +407,9 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
         }
       }
     }
+    if (edicao == "JX" && a.confirmar && a.imprimir_rotina)
+      Protegido(a, [&] { ImprimirDocumentosJX(itens_antes, t.Itens.GerarNotaFiscal, a.confirmar, a.imprimir_rotina); },
+                "ao imprimir a ordem de serviço");
     Protegido(a, a.finalizar_documento, "ao finalizar o documento");
     if (status == 100 && t.Itens.GerarNotaFiscal && !t.EmissaoNFe.Protocolo.empty())
       Protegido(a, a.imprimir_danfe, "ao imprimir a DANFE ou enviar o e-mail");
@@ -346,15 +419,16 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
   }
 
   if (nfse && !recibo) {
-    // A national NFS-e is stored only once a query confirmed it.
+    // A national NFS-e is stored only once a query confirmed it, under the
+    // protocol of its pending record.
     const bool nacional = t.Cliente.Movimento == "NFSe Nacional" && a.nfse_padrao_nacional && a.nfse_padrao_nacional();
-    if (nacional && !(a.nfse_nacional_confirmada && a.nfse_nacional_confirmada())) {
-      Mostra(a, "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
-      Abort();
+    if (nacional) {
+      if (!GravaNFSeNacional(ctx, venda, a)) return;
+    } else {
+      ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
+      GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); });
+      venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
     }
-    ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
-    GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); });
-    venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
     Protegido(a, a.imprimir_nfse, "ao imprimir a NFS-e ou enviar o e-mail");
     Reinicia(ctx, venda, a, false);
     return;

@@ -7,6 +7,7 @@
 // the work tables are emptied after both commit. Prints, PDF and mail follow,
 // each guarded: a failure is reported and the reset of the wizard still runs.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "sales/common/sale_state.h"
 #include "sales/posting/data/commission.h"
+#include "sales/posting/data/nfse_pending.h"
 #include "sales/posting/data/sale_storing.h"
 
 namespace quinvo::vendas {
@@ -36,10 +38,25 @@ struct AcoesConclusao {
   // (sales setting 19 "Sim"): the index of the one chosen, or nothing.
   std::function<std::optional<size_t>(const std::vector<VendedorCliente>& vendedores)> escolher_vendedor;
   // NFS-e: whether the NFS-e component works with the national standard,
-  // whether the national NFS-e was confirmed by a query, and its print and mail.
+  // the national NFS-e the DPS page confirmed by a query (empty Chave: none),
+  // and its print and mail.
   std::function<bool()> nfse_padrao_nacional;
-  std::function<bool()> nfse_nacional_confirmada;
+  std::function<NFSeNacionalConfirmada()> nfse_confirmada;
   std::function<void()> imprimir_nfse;
+  // The pending record of the national DPS: its name, its lock, the check
+  // that it belongs to this launch and the stored sale that carries the
+  // confirmed NFS-e (0: none). Empty members use the posting's own
+  // (sales/posting/data/nfse_pending.h).
+  std::function<std::string()> arquivo_pendencia;
+  std::function<std::unique_ptr<TravaPendencia>()> bloquear_pendencia;
+  std::function<void()> conferir_lancamento_nacional;
+  std::function<int()> venda_nacional_gravada;
+  // The customer editions: a question in a "Confirmação" box (true for OK),
+  // a print routine by name, and the Quelvix data module made ready (its
+  // tables on both databases) before the storing.
+  std::function<bool(const std::string& pergunta)> confirmar;
+  std::function<void(const std::string& rotina)> imprimir_rotina;
+  std::function<void()> preparar_quelvix;
   // After a failed storing: the wizard's buttons set for a retry, and for a
   // quote, order or voucher the error window of storing.
   std::function<void()> apos_falha_gravar;

@@ -1,5 +1,7 @@
 #include "sales/posting/data/sale_items_storing.h"
 
+#include <map>
+
 #include <algorithm>
 
 #include "core/text/text_routines.h"
@@ -153,11 +155,24 @@ void GravarItensVenda(db::Connection& principal, db::Connection& local, int nume
                       const std::vector<ItemVendaTMP>& itens, const OpcoesGravacaoItens& o) {
   const bool tem_osjx = sql::ExisteTabela(principal, "VendasItensOSJX");
   ColunasTributosRT colunas_rt;
+  // A product has one movement row per sale: several lines of it in the
+  // sale add up there (the last line alone would record only its own
+  // quantity). Summed over this pass only, so storing again rewrites the
+  // same figures.
+  std::map<std::pair<std::string, std::string>, ItemVendaTMP> movimentos;
   for (const ItemVendaTMP& i : itens) {
     GravaLinhaItem(principal, numero_venda, i, o);
     GravaDetalhes(principal, numero_venda, i);
     if (i.BaixarEstoque == "S") {
-      GravaMovimentoEstoque(principal, numero_venda, i, o);
+      auto [m, novo] = movimentos.try_emplace({i.CodGrupo, i.CodProduto}, i);
+      if (!novo) {
+        ItemVendaTMP& soma = m->second;
+        soma.Quantidade += i.Quantidade;
+        soma.ValorTotalItem += i.ValorTotalItem;
+        soma.QtdeAtual = i.QtdeAtual;
+        soma.ValorUnitItem = soma.Quantidade != 0 ? soma.ValorTotalItem / soma.Quantidade : i.ValorUnitItem;
+      }
+      GravaMovimentoEstoque(principal, numero_venda, m->second, o);
       Etapa("estoque");
     }
     if (const auto v = LerVinculoItem(i.NumVendaItem); v && v->Juntado && v->NumeroVenda != numero_venda)

@@ -3,6 +3,7 @@
 #include "core/company/company_settings.h"
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/exception.h"
@@ -18,7 +19,16 @@
 #include "sales/posting/data/icms_lookup.h"
 #include "sales/posting/data/item_removal.h"
 #include "sales/posting/data/number_checks.h"
+#include "sales/posting/data/number_menu.h"
+#include "sales/posting/data/seller_clients.h"
 #include "sales/posting/data/sql_rows.h"
+#include "sales/posting/forms/conclusion_dialogs.h"
+#include "sales/posting/forms/document_options_forms.h"
+#include "sales/posting/document_finishing.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
+#include "core/settings/installation_settings.h"
+#include "core/quelvix/md_qw.h"
+#include <filesystem>
 #include "sales/posting/forms/vendas_erro_gravar_form.h"
 #include "sales/posting/invoice_mail.h"
 #include "support/forms/enviar_email_form.h"
@@ -50,8 +60,21 @@ ClienteVenda ClienteAtual() {
 
 TelaVenda TelaAtual() { return Slots().LerTelaVenda ? Slots().LerTelaVenda() : TelaVenda{}; }
 
-// The send-mail form filled with the message, shown modally.
-void MostraEmail(const EmailVenda& e) {
+// The send-mail form filled with the message, shown modally. The form takes
+// its lists from the origin tag and from the stored sale, the current row of
+// the sales query: "NFe" or "Vendas" keep the subject, body and attachments
+// given here and offer the client's addresses (any other tag empties them).
+void MostraEmail(const EmailVenda& e, const char* origem, int numero_venda, const std::string& transporte = {}) {
+  Origem = origem;
+  TransporteVenda = transporte;
+  if (MD_Tb_Vend && numero_venda > 0) {
+    db::Query& v = *MD_Tb_Vend->ZQyVendas;
+    v.Close();
+    v.SQL.Clear();
+    v.SQL.Add("select * from Vendas where NumeroVenda = :NumeroVenda");
+    v.ParamByName("NumeroVenda")->SetAsInteger(numero_venda);
+    v.Open();
+  }
   std::unique_ptr<support::TEnviarEmailForm1> f(new support::TEnviarEmailForm1(nullptr));
   f->ComboBox3->SetText(e.copia);
   f->Edit1->SetText(e.assunto);
@@ -86,7 +109,76 @@ void DanfeEEmail(const ContextoVenda& ctx, const VendaEmCurso& venda) {
   EmailVenda e = EmailNFe(ctx.cliente.Nome, venda.NumeroDocumentoVenda, ctx.tela.EmissaoNFe.ChaveAcesso,
                           ctx.tela.EmissaoNFe.Protocolo, pasta, kEnderecoConsultaNFe);
   e.copia = EmailTransportadora(*ctx.principal, ctx.tela.DetalhesNFe.Transportadora);
-  MostraEmail(e);
+  MostraEmail(e, "NFe", quinvo::NumeroVendaAtual, ctx.tela.DetalhesNFe.Transportadora);
+}
+
+// The companies offered the payment link: the installation setting
+// LinkPagamentoEmpresas, company codes separated by ";".
+bool LinkPagamentoOferecido(int cod_empresa) {
+  for (const std::string& c : text::Split(core::LeConfiguracao("LinkPagamentoEmpresas"), ';'))
+    if (text::Trim(c) == std::to_string(cod_empresa)) return true;
+  return false;
+}
+
+// After a quote, order or voucher (or an invoice from an order) was stored.
+void FinalizarDocumentoNoPrograma(const ContextoVenda& ctx, const VendaEmCurso& venda) {
+  DocumentoFinalizado d;
+  d.orcamento = ctx.tela.Itens.GerarOrcamento;
+  d.pedido = ctx.tela.Itens.GerarPedido;
+  d.vale = ctx.tela.Itens.GerarVale;
+  d.venda_de_pedido = venda.VendaDePedido;
+  d.NumeroVenda = quinvo::NumeroVendaAtual;
+  if (const auto l = sql::Primeira(*ctx.principal, "SELECT NumeroPedOS FROM Vendas WHERE NumeroVenda = ?", {d.NumeroVenda});
+      l && !(*l)[0].IsNull())
+    d.NumeroPedOS = static_cast<int>((*l)[0].ToInt64());
+  d.cliente = ctx.cliente.Nome;
+  d.TextoCustomizacao = ctx.TextoCustomizacao;
+  SlotsVenda& s = Slots();
+  AcoesFinalizacao a;
+  a.menu_ordem_servico = [] {
+    std::unique_ptr<sales::entry::TMenuVendasOrdemServicoForm1> f(new sales::entry::TMenuVendasOrdemServicoForm1(nullptr));
+    f->ShowModal();
+    return f->CheckBox1->Checked() ? 1 : f->CheckBox2->Checked() ? 2 : 0;
+  };
+  a.imprimir = [&s](const std::string& rotina, int opcao) {
+    if (s.ImprimirRotinaVenda) s.ImprimirRotinaVenda(rotina, opcao);
+    else if (rotina.starts_with("ImprimirPedido") && !rotina.starts_with("ImprimirPedidoSimplificado"))
+      Chama(s.ImprimirDocumentoVenda);
+  };
+  a.confirmar = [](const std::string& p) {
+    return ui::Dialogs().MessageBox(p, "Confirmação", ui::MB_OKCANCEL | ui::MB_ICONQUESTION) == ui::IDOK;
+  };
+  a.escolher_impressora = [] {
+    ui::TPrintDialog dialogo(nullptr);
+    return dialogo.Execute();
+  };
+  a.cupom_com_linhas = [&ctx] { return sql::Primeira(*ctx.local, "SELECT 1 FROM VendasItensVLCupom").has_value(); };
+  a.menu_impressao = [&ctx] {
+    std::unique_ptr<TMenuVendasORVLPDForm1> f(new TMenuVendasORVLPDForm1(nullptr, LinkPagamentoOferecido(ctx.CodEmpresa)));
+    f->ShowModal();
+    return OpcoesImpressaoDocumento{f->RadioButton2->Checked(), f->RadioButton3->Checked(), f->CheckBox1->Checked(),
+                                    f->CheckBox2->Visible() && f->CheckBox2->Checked()};
+  };
+  a.link_existente = [&ctx](int numero) {
+    return sql::Primeira(*ctx.principal, "SELECT FIRST 1 1 FROM VendasURLPagto WHERE NumeroVenda = ?", {numero})
+        .has_value();
+  };
+  a.gerar_link_pagamento = [&s] {
+    auto* f = new TVendasEnviarLinkPagtoForm1(nullptr);
+    f->Edit1->Clear();
+    Chama(s.GerarLinkPagamentoVenda);
+    // The service frees the form after a failure (its own message shown).
+    if (VendasEnviarLinkPagtoForm1 != f) return;
+    f->ShowModal();
+    delete f;
+  };
+  a.mensagem = [](const std::string& m) { ui::ShowMessage(m); };
+  a.criar_pasta_pdf = [] {
+    std::error_code ec;
+    std::filesystem::create_directories(paths::Resolve("C:\\Quinvo\\PDF"), ec);
+  };
+  a.email = [](const EmailVenda& e) { MostraEmail(e, "Vendas", quinvo::NumeroVendaAtual); };
+  FinalizarDocumentoVenda(d, a);
 }
 
 }  // namespace
@@ -183,11 +275,24 @@ void ConcluirVenda(TObject* sender) {
   a.imprimir_danfe = [&] { DanfeEEmail(ctx, VendaAtual); };
   a.imprimir_recibo = [&] {
     Chama(s.ImprimirRecibo);
-    MostraEmail(EmailRecibo(ctx.cliente.Nome, VendaAtual.NumeroDocumentoVenda));
+    MostraEmail(EmailRecibo(ctx.cliente.Nome, VendaAtual.NumeroDocumentoVenda), "Vendas", quinvo::NumeroVendaAtual);
   };
-  if (s.ImprimirDocumentoVenda) a.finalizar_documento = [&] { s.ImprimirDocumentoVenda(); };
+  a.finalizar_documento = [&] { FinalizarDocumentoNoPrograma(ctx, VendaAtual); };
+  a.confirmar = [](const std::string& p) {
+    return ui::Dialogs().MessageBox(p, "Confirmação", ui::MB_OKCANCEL | ui::MB_ICONQUESTION) == ui::IDOK;
+  };
+  a.imprimir_rotina = [&s](const std::string& rotina) {
+    if (s.ImprimirRotinaVenda) s.ImprimirRotinaVenda(rotina, 0);
+  };
+  a.preparar_quelvix = [] {
+    if (!MD_QW) new TMD_QW(nullptr);
+  };
   if (s.ImprimirNFSe) a.imprimir_nfse = [&] { s.ImprimirNFSe(); };
   if (s.BotoesAposFalhaGravar) a.apos_falha_gravar = [&] { s.BotoesAposFalhaGravar(); };
+  a.escolher_numero_livre = [](const std::vector<int>&) { return EscolherNumeroLivre(); };
+  a.escolher_vendedor = [&ctx](const std::vector<VendedorCliente>& lista) {
+    return EscolherVendedor(lista, ctx.cliente.CodCliente);
+  };
   a.erro_gravar_documento = [] {
     std::unique_ptr<TVendasErroGravarForm1> f(new TVendasErroGravarForm1(nullptr));
     f->ShowModal();
@@ -238,9 +343,41 @@ void ExcluirItemVenda(TObject*) {
   t->Open();
 }
 
+void VerificarVendedorDoCliente(TObject*) {
+  if (!MD) return;
+  db::Query& q = *MD->ZQyCadClientes;
+  std::vector<int> clientes;
+  const int atual = q.Active() && !q.IsEmpty() ? q.RecNo() : 0;
+  if (q.Active())
+    for (q.First(); !q.Eof(); q.Next()) clientes.push_back(q.FieldByName("CodCliente")->AsInteger());
+  const VerificacaoVendedor v = vendas::VerificarVendedorDoCliente(*MD->ZConnection1, IDPKUsuarioLogado, clientes);
+  if (!v.mensagem.empty()) ui::ShowMessage(v.mensagem);
+  if (!v.aceito) {
+    q.Close();
+    Abort();
+  }
+  if (!q.Active() || q.IsEmpty()) return;
+  q.SetRecNo(v.cliente ? static_cast<int>(*v.cliente) + 1 : atual);
+}
+
 void RegistrarRotinasPostagem() {
   SlotsVenda& s = Slots();
   s.ExcluirItemVenda = [](TObject* sender) { ExcluirItemVenda(sender); };
+  s.CarregarLancamentoEmAberto = CarregarLancamentoEmAberto;
+  s.VerificarVendedorDoCliente = [](TObject* sender) { VerificarVendedorDoCliente(sender); };
+  s.ReutilizarItens = ReutilizarItensDoDocumento;
+  s.CopiarTributosRTItemParaTMP = [](int numero_venda, int lanc_origem, const std::string& grupo,
+                                     const std::string& produto, int novo_lanc) {
+    if (!MD || !MD_SQLite) return;
+    CopiarTributosRTItemParaTMP(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero_venda,
+                                {lanc_origem, grupo, produto}, novo_lanc);
+  };
+  s.AbrirNumeroNotaFiscal = [](TObject* sender) { AbrirNumeroNotaFiscal(sender); };
+  s.LocalizarClientesDoVendedor = [](const std::string& texto) {
+    if (!MD) return;
+    const std::string m = vendas::LocalizarClientesDoVendedor(*MD->ZConnection1, IDPKUsuarioLogado, texto);
+    if (!m.empty()) ui::ShowMessage(m);
+  };
   s.VerificarNumeroNFeEmUso = [] {
     if (!MD) return;
     if (const auto m = NumeroNFeEmUso(*MD->ZConnection1, CodEmpresaAtual, VendaAtual.NumeroDocumentoVenda)) {

@@ -29,6 +29,10 @@ void LimparItensTMP(TObject* sender);
 void ExcluirItemVenda(TObject* sender);
 // Classifies the current row of the work table by its CFOP.
 void ClassificarItemPorCFOP();
+// The seller check of the client query's rows (sales setting 51 "Sim"): the
+// refusal's message and a silent abort, the client query closed; accepted,
+// the query stays on the client that decided.
+void VerificarVendedorDoCliente(TObject* sender);
 
 // Fills the sale slots the posting owns (done once at start).
 void RegistrarRotinasPostagem();

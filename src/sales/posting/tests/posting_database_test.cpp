@@ -27,11 +27,23 @@
 #include "sales/posting/data/seller_clients.h"
 #include "sales/posting/ipi_situation.h"
 #include "sales/posting/data/number_checks.h"
+#include "sales/posting/data/nfse_pending.h"
+#include "sales/posting/data/edition_steps.h"
+#include "sales/posting/data/number_menu.h"
+#include "core/quelvix/md_qw.h"
 #include "sales/posting/data/open_launches.h"
 #include "sales/posting/data/tax_reform_rows.h"
 #include "sales/posting/data/sale_storing.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/vendas_comum.h"
+#include "sales/posting/forms/conclusion_dialogs.h"
+#include "core/data/md.h"
+#include "core/tabledata/table_modules.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/sale_slots.h"
+#include "sales/entry/forms/vendas_exist_form.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 
 namespace quinvo::vendas {
 namespace {
@@ -47,7 +59,7 @@ const std::initializer_list<std::string_view> kTabelas = {
     "CadClientesInfCom", "NatOperacao", "CadProdutos", "CadProdutosComp", "CadTransportadora", "CadFormaPagto", "TabOpSistema", "CadClientesVale", "NumeroPedOSVendas",
     "NumeroPedOSVendasDisp", "CadProdutosBaixaExtra", "ComissaoVend", "CadClientesVendedores",
     "CadVendedores", "CadProdutosFiscal", "CadEmpresas", "CadEmpresasNFSeNacional", "CadEmpresasCNAESecundario",
-    "TabelaTIPI", "CadUnidades", "CadEmpresasCredSNCFOP", "CadEmpresasLogo", "CadClientes",
+    "TabelaTIPI", "CadUnidades", "CadEmpresasCredSNCFOP", "CadEmpresasLogo", "CadClientes", "PermissoesMod",
 };
 
 std::string Campos(int n, std::initializer_list<std::pair<int, const char*>> valores) {
@@ -270,6 +282,80 @@ TEST_F(PostingDatabaseTest, ADeniedInvoiceKeepsItsKeyGivesTheStockBackAndBillsNo
   EXPECT_TRUE(avisos_[0].starts_with("NFe DENEGADA\r\r"));
   EXPECT_TRUE(avisos_[0].ends_with("Contate seu cliente ou sua contabilidade!"));
   GuardaCaso("nfe-denegada", tela);
+}
+
+TEST_F(PostingDatabaseTest, TwoLinesOfOneProductAddUpInItsStockMovement) {
+  GravarItensTMP(Local(), {Linha(1, "P1", 2, 2.5, "S"), Linha(2, "P2", 1, 2.135, ""), Linha(3, "P1", 3, 2.5, "S")});
+  PreparaNFe(100);
+  for (int vez = 0; vez < 2; ++vez) {  // the second time as a retry that updates the sale
+    if (vez) {
+      GravarItensTMP(Local(), {Linha(1, "P1", 2, 2.5, "S"), Linha(2, "P2", 1, 2.135, ""), Linha(3, "P1", 3, 2.5, "S")});
+      VendaAtual.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+      VendaAtual.StatusRetornoNFe = 100;
+    }
+    ContextoVenda ctx = Contexto(TelaNFe());
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+    EXPECT_EQ(Conta("MovEstoqueItens"), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT QtdeMov FROM MovEstoqueItens").ToDouble(), 5);
+    EXPECT_NEAR(Valor("SELECT ValorTotalItem FROM MovEstoqueItens").ToDouble(), 12.5, 1e-5);
+  }
+  EXPECT_EQ(Conta("Vendas"), 1);
+}
+
+TEST_F(PostingDatabaseTest, QuelvixCertificatesAreStoredOncePerWorkRowWithTheSale) {
+  TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
+  TextoCustomizacao = Campos(54, {{1, "Quelvix"}});
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('01', 'P2', 1)");
+  Executa("INSERT INTO CadProdutosCert_QW (CodGrupo, CodProduto, NumLote) VALUES ('01', 'P2', 'ANTIGO')");
+  auto prepara = [this] {
+    sql::Executa(Local(), "DELETE FROM VendasItensCert_QW");
+    sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote, Resultado, "
+                          "DtFabricacao) VALUES (1, '01', 'P1', 'L-1', 'APROVADO', '1899-12-30')");
+    sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote, DtFabricacao) "
+                          "VALUES (2, '01', 'P2', 'L-2', '2026-02-01')");
+  };
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  for (int vez = 0; vez < 2; ++vez) {  // concluded twice: still one row per work row
+    prepara();
+    if (vez) {
+      GravarItensTMP(Local(), itens_iniciais_);
+      VendaAtual.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+      VendaAtual.StatusRetornoNFe = 100;
+    }
+    ContextoVenda ctx = Contexto(tela);
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  }
+  const std::string venda = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = " + venda), 2);
+  EXPECT_TRUE(Valor("SELECT DtFabricacao FROM VendasItensCert_QW WHERE NumeroLanc = 1").IsNull());
+  EXPECT_EQ(Valor("SELECT DtFabricacao FROM VendasItensCert_QW WHERE NumeroLanc = 2").ToDate(), (Date{2026, 2, 1}));
+  // P1 gets the defaults; P2 keeps its own.
+  EXPECT_EQ(Valor("SELECT Resultado FROM CadProdutosCert_QW WHERE CodProduto = 'P1'").ToText().substr(0, 8), "APROVADO");
+  EXPECT_EQ(Conta("CadProdutosCert_QW", "CodProduto = 'P2'"), 1);
+  EXPECT_EQ(Valor("SELECT NumLote FROM CadProdutosCert_QW WHERE CodProduto = 'P2'").ToText().substr(0, 6), "ANTIGO");
+}
+
+TEST(EdicaoJX, TheConformityCertificateIsOfferedForAReturnAfterIndustrialisation) {
+  struct Caso {
+    const char* cfop;
+    bool nota;
+    std::vector<std::string> perguntas;
+  } casos[] = {
+      {"6.902", true, {"Confirma a impressão da Ordem de Serviço?", "Confirma a impressão do Certificado de Conformidade?"}},
+      {"5.101", true, {"Confirma a impressão da Ordem de Serviço?"}},
+      {"5.902", false, {"Confirma a impressão da Ordem de Serviço?"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.cfop);
+    ItemVendaTMP i;
+    i.CFOP = c.cfop;
+    std::vector<std::string> perguntas, impressos;
+    ImprimirDocumentosJX({i}, c.nota, [&](const std::string& p) { perguntas.push_back(p); return true; },
+                         [&](const std::string& r) { impressos.push_back(r); });
+    EXPECT_EQ(perguntas, c.perguntas);
+    EXPECT_EQ(impressos.size(), c.perguntas.size());
+  }
 }
 
 TEST_F(PostingDatabaseTest, AnUnknownCfopOnTheLargestLineStopsBeforeAnythingIsStored) {
@@ -588,6 +674,74 @@ TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommissio
   EXPECT_EQ(Conta("ComissaoVend"), 2);
 }
 
+TEST(NumeroNotaFiscal, TheTabsOfTheCountersDialogFollowTheSale) {
+  struct Caso {
+    const char* nome;
+    PaginaClienteVenda cliente;
+    bool gerar_nf;
+    AbasNumeroNF abas;
+  };
+  auto pagina = [](const char* movimento, int lancamento) {
+    PaginaClienteVenda c;
+    c.Movimento = movimento;
+    c.LancamentoNotaFiscal = lancamento == 1;
+    c.LancamentoOrcamento = lancamento == 2;
+    c.LancamentoRecibo = lancamento == 5;
+    c.ComplementoICMSIPI = lancamento == 6;
+    return c;
+  };
+  const Caso casos[] = {
+      {"NF-e", pagina("SAÍDA", 1), false, {true, false, false}},
+      {"NFS-e", pagina("NFSe Nacional", 1), false, {false, true, false}},
+      {"complement", pagina("ENTRADA", 6), false, {true, false, false}},
+      {"quote with NF ticked, NFS-e", pagina("NFSe", 2), true, {false, true, false}},
+      {"receipt", pagina("SAÍDA", 5), false, {false, false, true}},
+      {"quote", pagina("SAÍDA", 2), false, {true, false, false}},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(AbasDoMenuNumeroNF(c.cliente, c.gerar_nf), c.abas) << c.nome;
+  EXPECT_EQ(CabecalhoAssistente(0, 10, "JOSÉ", 58), "Código do cliente: 10 | Cliente: JOSÉ | N° NF: 58");
+  EXPECT_EQ(CabecalhoAssistente(135, 10, "JOSÉ", 58), "N° Venda 135 | Código do cliente: 10 | Cliente: JOSÉ | N° NF: 58");
+}
+
+TEST_F(PostingDatabaseTest, TheNumberMenuBringsTheSaleUpToDateWithTheCounters) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF, NumeroNFSe, NumeroNFSeNacional) VALUES (1, 57, 7, 30)");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'JOSÉ DA SILVA LTDA')");
+  db::Query& cliente = *MD->ZQyCadClientes;
+  cliente.Close();
+  cliente.SQL.SetText("select * from CadClientes where CodCliente = 10");
+  cliente.Open();
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe Nacional";
+  tela.Cliente.LancamentoNotaFiscal = true;
+  tela.Cliente.TextoBusca = "JOSÉ";
+  Slots().LerTelaVenda = [tela] { return tela; };
+  std::string cabecalho;
+  int avancos = 0;
+  Slots().DefinirCabecalhoAssistente = [&](const std::string& t) { cabecalho = t; };
+  Slots().AvancarAssistente = [&](TObject*) { ++avancos; };
+  VendaAtual.PaginaVenda = 3;
+  ui::testing::ScriptedDialogs s;
+  std::vector<bool> abas;
+  Slots().MostrarContadoresNF = [&](bool sefaz, bool prefeitura, bool recibo) { abas = {sefaz, prefeitura, recibo}; };
+  AbrirNumeroNotaFiscal(nullptr);
+  EXPECT_EQ(abas, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(VendaAtual.NumeroDocumentoVenda, "31");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 2);
+  EXPECT_EQ(avancos, 1);
+  EXPECT_EQ(cabecalho, "Código do cliente: 10 | Cliente: JOSÉ DA SILVA LTDA | N° NF: 31");
+  // A logged user without the module is refused before the dialog.
+  UsuarioLogado = "ANA";
+  SenhaUsuarioLogado = "x";
+  EXPECT_THROW(AbrirNumeroNotaFiscal(nullptr), EAbort);
+  EXPECT_EQ(s.LastText(), "Usuário não autorizado!");
+  UsuarioLogado.clear();
+  SenhaUsuarioLogado.clear();
+  Slots().LerTelaVenda = nullptr;
+  Slots().DefinirCabecalhoAssistente = nullptr;
+  Slots().AvancarAssistente = nullptr;
+  Slots().MostrarContadoresNF = nullptr;
+}
+
 TEST_F(PostingDatabaseTest, InvoiceNumbersInUseAndCountersBehind) {
   Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, NumeroNF, Situacao, Status) VALUES (1, 1, 57, 3, 'NF', 1)");
   Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, NumeroNF, Situacao, Status) VALUES (2, 1, 60, 4, 'NF', 1)");
@@ -689,6 +843,95 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
   EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), EAbort);
   EXPECT_EQ(mensagens_.back(), "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
   EXPECT_EQ(Conta("Vendas"), 1);
+}
+
+TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {
+  const std::string arquivo = ArquivoPendenciaDPS(PastaXMLNFe, 1);
+  const std::filesystem::path pendencia = paths::Resolve(arquivo);
+  auto grava_pendencia = [&](int cliente) {
+    std::filesystem::create_directories(pendencia.parent_path());
+    std::ofstream(pendencia) << R"({"Cliente": )" << cliente << R"(, "Venda": 0, "XMLDPS": "<DPS/>"})";
+  };
+  const std::string chave = "35503082211222333000181000000000005826030000000012";
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe Nacional";
+  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "1", "500,00", "10,00", "Suporte"};
+  tela.NFSeNacional = {true, "", "PROT-1", "V1", chave};
+  int impressas = 0;
+  auto acoes = [&](ContextoVenda& ctx, const std::string& k) {
+    AcoesConclusao a = Acoes(ctx);
+    a.nfse_padrao_nacional = [] { return true; };
+    a.nfse_confirmada = [k] { return NFSeNacionalConfirmada{"<NFSe/>", k, "58", "V1", "", 12}; };
+    a.imprimir_nfse = [&] { ++impressas; };
+    return a;
+  };
+  grava_pendencia(10);
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, chave));
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+  EXPECT_EQ(Conta("Vendas", "NumeroNFSe = 58 AND Situacao = 'NFSE'"), 1);
+  EXPECT_EQ(Conta("VendasNFSe", "ChaveAcessoNacional = '" + chave + "'"), 1);
+  EXPECT_FALSE(std::filesystem::exists(pendencia));
+  EXPECT_EQ(impressas, 1);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+
+  // The record came back (its removal had failed): no second storing, the record goes.
+  grava_pendencia(10);
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, chave));
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_FALSE(std::filesystem::exists(pendencia));
+  EXPECT_EQ(impressas, 2);
+
+  // Another client's record, or a record locked by another conclusion: nothing stored, the record kept.
+  const std::string outra = "35503082211222333000181000000000005926030000000015";
+  tela.NFSeNacional.CodVerificacao = outra;
+  grava_pendencia(99);
+  ctx = Contexto(tela);
+  VendaAtual.PaginaVenda = 5;
+  ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, outra));
+  ASSERT_FALSE(mensagens_.empty());
+  EXPECT_TRUE(mensagens_.back().starts_with("Não foi possível finalizar a gravação da NFS-e.\r\n\r\nA pendência da DPS "
+                                            "pertence ao cliente 99"))
+      << mensagens_.back();
+  EXPECT_TRUE(mensagens_.back().ends_with("Não envie novamente a DPS. Verifique a situação da venda e tente concluir "
+                                          "novamente."));
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_TRUE(std::filesystem::exists(pendencia));
+  EXPECT_EQ(VendaAtual.PaginaVenda, 5);  // the wizard stays for another try
+  grava_pendencia(10);
+  {
+    const auto trava = BloquearPendencia(arquivo);
+    ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, outra));
+    EXPECT_NE(mensagens_.back().find("em uso por outra conclusão"), std::string::npos) << mensagens_.back();
+    EXPECT_EQ(Conta("Vendas"), 1);
+  }
+  ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, outra));
+  EXPECT_EQ(Conta("Vendas"), 2);
+  EXPECT_EQ(impressas, 3);
+}
+
+TEST(PendenciaDPS, AnOversizedRecordIsRefusedUnread) {
+  db::testing::TempFolder pasta{"quinvo-pendencia"};
+  const std::string arquivo = (pasta.Path() / "DPS-pendente.json").string();
+  {
+    std::ofstream f(arquivo);
+    f << R"({"Cliente": "10", "Venda": 7, "XMLDPS": ")" << std::string(kTamanhoMaximoPendencia, 'x') << R"("})";
+  }
+  try {
+    LerPendenciaDPS(arquivo);
+    ADD_FAILURE() << "an oversized record was read";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("excede o tamanho permitido"), std::string::npos);
+  }
+  std::ofstream(arquivo) << R"({"Cliente": "10", "Venda": 7, "XMLDPS": "<DPS/>"})";
+  const PendenciaDPS p = LerPendenciaDPS(arquivo);
+  EXPECT_EQ(p.Cliente, 10);
+  EXPECT_EQ(p.Venda, 7);
+  EXPECT_NO_THROW(ConferirLancamentoNacional(arquivo, 10, 7));
+  EXPECT_THROW(ConferirLancamentoNacional(arquivo, 10, 8), Exception);
+  std::ofstream(arquivo) << "[1, 2]";
+  EXPECT_THROW(LerPendenciaDPS(arquivo), Exception);
 }
 
 // A continued order with three stored lines; the work lines are the same three.
@@ -874,6 +1117,99 @@ TEST_F(PostingDatabaseTest, TheUsersSellerDecidesWhichClientsItMayServe) {
   EXPECT_EQ(LocalizarClientesDoVendedor(c, 7, "12x3"), "");
 }
 
+TEST_F(PostingDatabaseTest, TheFreedNumberIsChosenInItsDialogBeforeTheOrderIsStored) {
+  Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (56)");
+  Executa("INSERT INTO NumeroPedOSVendasDisp (NumeroPedOS, Motivo) VALUES (5, 'NFe 10 Cancelada')");
+  Executa("INSERT INTO NumeroPedOSVendasDisp (NumeroPedOS, Motivo) VALUES (9, 'NFe 11 Cancelada')");
+  using sales::entry::TVendasNumeroOSPedDispForm1;
+  ui::testing::ScriptedDialogs s;
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.escolher_numero_livre = [](const std::vector<int>&) { return EscolherNumeroLivre(); };
+  // "Selecionar" on the second row: the order takes 9, which is used up.
+  s.Modal<TVendasNumeroOSPedDispForm1>([](TVendasNumeroOSPedDispForm1& f) {
+    f.DataSource1->DataSet()->Last();
+    ui::testing::Click(f.SpeedButton1);
+  });
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM Vendas WHERE NumeroVenda = " + std::to_string(quinvo::NumeroVendaAtual)).ToInt64(), 9);
+  EXPECT_EQ(Conta("NumeroPedOSVendasDisp"), 1);
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM NumeroPedOSVendas").ToInt64(), 56);
+  // "Ignorar": the counter gives the next number, the freed one stays.
+  GravarItensTMP(Local(), itens_iniciais_);
+  ctx = Contexto(tela);
+  s.Modal<TVendasNumeroOSPedDispForm1>([](TVendasNumeroOSPedDispForm1& f) { ui::testing::Click(f.SpeedButton2); });
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM Vendas WHERE NumeroVenda = " + std::to_string(quinvo::NumeroVendaAtual)).ToInt64(), 57);
+  EXPECT_EQ(Conta("NumeroPedOSVendasDisp", "NumeroPedOS = 5"), 1);
+  s.ExpectAllUsed();
+}
+
+TEST_F(PostingDatabaseTest, TheSellerDialogListsTheClientsSellersAndAnswersTheOneChosen) {
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (5, 'ANA')");
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (6, 'RUI')");
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (7, 'ZECA')");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 5, 'ANA', 2.5)");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 6, 'RUI', 10)");
+  using sales::entry::TVendasSelecionarVendedor1Form1;
+  ui::testing::ScriptedDialogs s;
+  const auto lista = VendedoresDoCliente(banco_->Conexao(), 10);
+  s.Modal<TVendasSelecionarVendedor1Form1>([](TVendasSelecionarVendedor1Form1& f) {
+    EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 2);  // the client's two, not the registry's three
+    f.DBLookupComboBox1->SetKeyValue(db::Value(6));
+    ui::testing::Click(f.BitBtn1);
+  });
+  EXPECT_EQ(EscolherVendedor(lista, 10), std::optional<size_t>(1));
+  // "OK" with no seller chosen answers nothing.
+  s.Modal<TVendasSelecionarVendedor1Form1>([](TVendasSelecionarVendedor1Form1& f) { ui::testing::Click(f.BitBtn1); });
+  EXPECT_EQ(EscolherVendedor(lista, 10), std::nullopt);
+  s.ExpectAllUsed();
+}
+
+TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'JOSÉ DA SILVA LTDA')");
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (300, 1, 10, 1, 'PD')");
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (301, 2, 10, 1, 'PDC')");
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (302, 3, 10, 1, 'OS')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, ValorUnitItem, "
+          "ValorTotalItem, SitTributaria) VALUES (301, 1, '01', 'P3', 'PORCA M8', 4, 0.5, 2, '000')");
+  LimparItensTMP(Local());
+  db::Query& cliente = *MD->ZQyCadClientes;
+  cliente.Close();
+  cliente.SQL.SetText("select * from CadClientes where CodCliente = 10");
+  cliente.Open();
+  TelaVenda tela;
+  tela.Cliente.LancamentoPedido = true;
+  Slots().LerTelaVenda = [tela] { return tela; };
+  using sales::entry::TVendasExistForm1;
+  ui::testing::ScriptedDialogs s;
+  // The two orders are offered; "Selecione" on the second.
+  s.Modal<TVendasExistForm1>([](TVendasExistForm1& f) {
+    EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 2);
+    f.DataSource1->DataSet()->Last();
+    ui::testing::Click(f.SpeedButton1);
+  });
+  CarregarLancamentoEmAberto(nullptr);
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 301);
+  EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
+  const auto linhas = LerItensTMP(Local());
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].CodProduto, "P3");
+  EXPECT_EQ(linhas[0].NumVendaItem, "301|1|N|PDC");
+  // "Novo": the sale starts empty.
+  LimparItensTMP(Local());
+  VendaAtual = {};
+  s.Modal<TVendasExistForm1>([](TVendasExistForm1& f) { ui::testing::Click(f.SpeedButton2); });
+  CarregarLancamentoEmAberto(nullptr);
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 0);
+  EXPECT_TRUE(LerItensTMP(Local()).empty());
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
+  Slots().LerTelaVenda = nullptr;
+  s.ExpectAllUsed();
+}
+
 // The sale in progress holds P1 (line 1) and P2 (line 2). Stored: order 200
 // (number 15) with P1 3 x 4,00 and P3 5 x 1,00 (taxable unit, complement and
 // an IBS/CBS row); quote 201 (number 15 too, no items); invoice 202 (NF-e 900)
@@ -1013,6 +1349,29 @@ TEST_F(ItemReuseTest, ShortStockTakesBackOnlyWhatTheItemAdded) {
   EXPECT_DOUBLE_EQ(Estoque("P1"), 1);
   EXPECT_DOUBLE_EQ(Estoque("P3"), 2);
   EXPECT_DOUBLE_EQ(Estoque("X"), -4);
+}
+
+TEST_F(ItemReuseTest, TheReuseDialogsCallListsTheMissingItemsAndRefusesTheSameOrderTwice) {
+  // No negative stock, and a re-used item is always a line of its own.
+  TextoCustomizacao = Campos(54, {{3, "Não"}, {20, "Sim"}});
+  sql::Executa(Local(), "DELETE FROM VendasItensTMP");
+  TelaVenda tela;
+  tela.Cliente.LancamentoPedido = true;
+  Slots().LerTelaVenda = [tela] { return tela; };
+  ui::testing::ScriptedDialogs s;
+  // P3 is short (5 asked, 2 in stock): the missing-stock list is previewed.
+  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
+  Slots().ReutilizarItens(false, "15");
+  const auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 1u);
+  EXPECT_EQ(itens[0].CodProduto, "P1");
+  EXPECT_DOUBLE_EQ(itens[0].Quantidade, 3);
+  EXPECT_DOUBLE_EQ(Estoque("P3"), 2);
+  // The same order again: its message and the caller's steps stop.
+  EXPECT_THROW(Slots().ReutilizarItens(false, "15"), EAbort);
+  EXPECT_EQ(s.LastText(), "Pedido já lançado!");
+  Slots().LerTelaVenda = nullptr;
+  s.ExpectAllUsed();
 }
 
 TEST_F(ItemReuseTest, AFailureLeavesTheStockAndTheWorkLinesAsTheyWere) {

@@ -1,0 +1,21 @@
+#pragma once
+// The documents the NF-e being issued refers to, kept in the work table
+// NFRef of the local work file while the sale is built: the issue page
+// writes them, the NF-e build and the posting (the commission of a returned
+// sale) read them.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace quinvo::invoicing {
+
+using DocumentoReferenciado = std::pair<int, std::string>;  // NumeroNF, ChaveAcesso
+
+// The rows in the order they were typed.
+std::vector<DocumentoReferenciado> LerNFRef(db::Connection& trabalho);
+// Makes the table hold exactly `documentos`, in one transaction.
+void GravarNFRef(db::Connection& trabalho, const std::vector<DocumentoReferenciado>& documentos);
+
+}  // namespace quinvo::invoicing

@@ -1,0 +1,68 @@
+#include "sales/posting/data/edition_steps.h"
+
+#include <algorithm>
+
+#include "platform/base/text.h"
+#include "sales/posting/data/sql_rows.h"
+
+namespace quinvo::vendas {
+
+namespace {
+
+constexpr const char* kColunasCertificado[] = {"NumLote",   "ItemTestado", "MetodoTestado", "Unidade",
+                                                "Especificacao", "Resultado", "Validade"};
+
+// A manufacturing date counts as absent when null, empty or Delphi's zero day.
+db::Value DataFabricacao(const db::Value& v) {
+  if (v.IsNull()) return {};
+  const std::string t = text::Trim(v.ToText());
+  if (t.empty() || t == "30/12/1899" || t.starts_with("1899-12-30")) return {};
+  try {
+    const Date d = v.ToDate();
+    if (d == Date{1899, 12, 30}) return {};
+    return db::Value(d);
+  } catch (const std::exception&) {
+    return {};  // no date at all
+  }
+}
+
+}  // namespace
+
+void GravarCertificadosQuelvix(db::Connection& principal, db::Connection& local, int numero_venda) {
+  sql::Executa(principal, "DELETE FROM VendasItensCert_QW WHERE NumeroVenda = ?", {numero_venda});
+  const auto linhas = sql::Consulta(local, "SELECT NumeroLanc, CodGrupo, CodProduto, NumLote, ItemTestado, "
+                                           "MetodoTestado, Unidade, Especificacao, Resultado, Validade, DtFabricacao "
+                                           "FROM VendasItensCert_QW ORDER BY rowid");
+  for (const sql::Linha& l : linhas) {
+    const db::Value grupo = sql::TextoOuNulo(l[1].IsNull() ? "" : text::TrimRight(l[1].ToText()));
+    const db::Value produto = sql::TextoOuNulo(l[2].IsNull() ? "" : text::TrimRight(l[2].ToText()));
+    const db::Value data = DataFabricacao(l[10]);
+    sql::Campos valores;
+    for (size_t i = 0; i < std::size(kColunasCertificado); ++i) valores.emplace_back(kColunasCertificado[i], l[3 + i]);
+    valores.emplace_back("DtFabricacao", data);
+    sql::GravaLinha(principal, "VendasItensCert_QW",
+                    {{"NumeroVenda", numero_venda}, {"NumeroLanc", l[0]}, {"CodGrupo", grupo}, {"CodProduto", produto}},
+                    valores);
+    // A registered product keeps the first certificate values as its defaults.
+    if (!sql::Primeira(principal, "SELECT 1 FROM CadProdutos WHERE CodGrupo = ? AND CodProduto = ?", {grupo, produto}))
+      continue;
+    if (sql::Primeira(principal, "SELECT 1 FROM CadProdutosCert_QW WHERE CodGrupo = ? AND CodProduto = ?",
+                      {grupo, produto}))
+      continue;
+    sql::GravaLinha(principal, "CadProdutosCert_QW", {{"CodGrupo", grupo}, {"CodProduto", produto}}, valores);
+  }
+}
+
+void ImprimirDocumentosJX(const std::vector<ItemVendaTMP>& itens, bool nota_fiscal,
+                          const std::function<bool(const std::string&)>& confirmar,
+                          const std::function<void(const std::string& rotina)>& imprimir) {
+  if (confirmar("Confirma a impressão da Ordem de Serviço?")) imprimir("ImprimirFichaOSJX");
+  if (!nota_fiscal) return;
+  const bool retorno = std::any_of(itens.begin(), itens.end(), [](const ItemVendaTMP& i) {
+    return i.CFOP == "5.902" || i.CFOP == "6.902";
+  });
+  if (retorno && confirmar("Confirma a impressão do Certificado de Conformidade?"))
+    imprimir("ImprimirCertConformidadeJX");
+}
+
+}  // namespace quinvo::vendas

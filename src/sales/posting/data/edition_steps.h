@@ -1,0 +1,31 @@
+#pragma once
+// The steps two customer editions add to a conclusion: the analysis
+// certificates of the edition "Quelvix" stored with the sale (and new
+// products' certificate defaults), and the prints the edition "JX" offers
+// (the service-order sheets and, for a return after industrialisation to
+// order, the certificate of conformity).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "sales/common/work_item.h"
+
+namespace quinvo::vendas {
+
+// Rewrites the stored certificate rows of sale `numero_venda` from the local
+// certificate work table (one row per work row; a manufacturing date that is
+// null, empty or "30/12/1899" stored as null) and gives a registered product
+// without certificate defaults the work row's values. Runs in the caller's
+// transactions; errors reach the caller.
+void GravarCertificadosQuelvix(db::Connection& principal, db::Connection& local, int numero_venda);
+
+// The JX questions and prints, in order: the service order, then the
+// certificate of conformity of an invoice whose lines carry CFOP 5.902
+// (else 6.902). `confirmar` asks in a "Confirmação" box; `imprimir` runs a
+// print routine by name.
+void ImprimirDocumentosJX(const std::vector<ItemVendaTMP>& itens, bool nota_fiscal,
+                          const std::function<bool(const std::string&)>& confirmar,
+                          const std::function<void(const std::string& rotina)>& imprimir);
+
+}  // namespace quinvo::vendas

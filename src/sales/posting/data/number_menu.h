@@ -1,0 +1,34 @@
+#pragma once
+// The wizard's menu entry "Número de Nota Fiscal": the counters dialog on the
+// tab that fits the sale, then the sale in progress brought up to date with
+// the counters (document number, header line, counter check).
+#include <optional>
+#include <string>
+
+#include "platform/base/component.h"
+#include "platform/db/connection.h"
+#include "sales/common/sale_screen.h"
+
+namespace quinvo::vendas {
+
+// The tabs of the counters dialog shown for the sale ("NFSe Nacional" keeps
+// its own visibility).
+struct AbasNumeroNF {
+  bool sefaz = false, prefeitura = false, recibo = false;
+  bool operator==(const AbasNumeroNF&) const = default;
+};
+AbasNumeroNF AbasDoMenuNumeroNF(const PaginaClienteVenda& cliente, bool gerar_nota_fiscal);
+
+// The company's counter of the movement plus 1 ("ENTRADA"/"SAÍDA" NumeroNF,
+// "NFSe" NumeroNFSe, "NFSe Nacional" NumeroNFSeNacional); nothing for
+// another movement.
+std::optional<int> ProximoNumeroDocumento(db::Connection& c, int cod_empresa, const std::string& movimento);
+
+// The wizard's header line with the next number.
+std::string CabecalhoAssistente(int numero_venda_em_aberto, int cod_cliente, const std::string& nome, int numero);
+
+// The menu entry: "Usuário não autorizado!" and a silent abort for a logged
+// user without the module "Número de Nota Fiscal".
+void AbrirNumeroNotaFiscal(TObject* sender);
+
+}  // namespace quinvo::vendas

@@ -1,0 +1,186 @@
+#include "sales/posting/forms/conclusion_dialogs.h"
+
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
+#include "platform/db/query.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "sales/entry/forms/vendas_exist_form.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
+#include "sales/posting/data/item_reuse.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "platform/base/exception.h"
+#include "platform/report/text_grid.h"
+#include "platform/ui/dialogs.h"
+
+namespace quinvo::vendas {
+
+namespace {
+
+int CodClienteAtual() {
+  if (!MD || !MD->ZQyCadClientes->Active() || MD->ZQyCadClientes->IsEmpty()) return 0;
+  return MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger();
+}
+
+}  // namespace
+
+std::optional<int> EscolherNumeroLivre() {
+  if (!MD_Tb_Vend) return std::nullopt;
+  db::Table& t = *MD_Tb_Vend->ZTbNumeroPedOSVendasDisp;
+  if (t.Active()) t.Refresh();
+  else t.Open();
+  if (t.IsEmpty()) return std::nullopt;
+  VendaAtual.RetornoDialogo = 0;
+  {
+    std::unique_ptr<sales::entry::TVendasNumeroOSPedDispForm1> f(new sales::entry::TVendasNumeroOSPedDispForm1(nullptr));
+    f->ShowModal();
+  }
+  std::optional<int> escolhido;
+  if (VendaAtual.RetornoDialogo == 1 && t.Active() && !t.IsEmpty())
+    escolhido = t.FieldByName("NumeroPedOS")->AsInteger();
+  t.Close();
+  VendaAtual.RetornoDialogo = 0;
+  return escolhido;
+}
+
+std::optional<size_t> EscolherVendedor(const std::vector<VendedorCliente>& vendedores, int cod_cliente) {
+  if (vendedores.empty() || !MD) return std::nullopt;
+  // The client's own sellers when it has links, else the registry.
+  db::Query lista;
+  lista.SetConnection(MD->ZConnection1);
+  lista.SQL.SetText("SELECT CodVendedor, Vendedor FROM CadClientesVendedores WHERE CodCliente = :c");
+  lista.ParamByName("c")->SetAsInteger(cod_cliente);
+  lista.Open();
+  const bool vinculados = !lista.IsEmpty();
+  if (!vinculados) lista.Close();
+  VendaAtual.RetornoDialogo = 0;
+  db::Value chave;
+  {
+    std::unique_ptr<sales::entry::TVendasSelecionarVendedor1Form1> f(
+        new sales::entry::TVendasSelecionarVendedor1Form1(nullptr));
+    if (vinculados) f->DataSource1->SetDataSet(&lista);
+    f->ShowModal();
+    chave = f->DBLookupComboBox1->KeyValue();
+  }
+  if (VendaAtual.RetornoDialogo != 1 || chave.IsNull()) return std::nullopt;
+  const int codigo = static_cast<int>(chave.ToInt64());
+  for (size_t i = 0; i < vendedores.size(); ++i)
+    if (vendedores[i].CodVendedor == codigo) return i;
+  return std::nullopt;
+}
+
+std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<LancamentoAberto>& abertos, int cod_cliente,
+                                                         int cod_empresa, const std::string& contador_indep) {
+  if (abertos.empty() || !MD) return std::nullopt;
+  // The dialog shows every column of the launches found, in the search's order.
+  std::string em;
+  for (size_t i = 0; i < abertos.size(); ++i) em += (i ? ", " : "") + std::to_string(abertos[i].NumeroVenda);
+  db::Query lista;
+  lista.SetConnection(MD->ZConnection1);
+  lista.SQL.SetText("SELECT * FROM Vendas WHERE NumeroCli = :c AND CodEmpresa = :e AND NumeroVenda IN (" + em +
+                    ") ORDER BY " + (contador_indep == "2" ? "NumeroVenda" : "NumeroPedOS"));
+  lista.ParamByName("c")->SetAsInteger(cod_cliente);
+  lista.ParamByName("e")->SetAsInteger(cod_empresa);
+  lista.Open();
+  VendaAtual.LancamentoCarregado = 0;
+  VendaAtual.NumeroVendaSelecionada = 0;
+  try {
+    std::unique_ptr<sales::entry::TVendasExistForm1> f(new sales::entry::TVendasExistForm1(nullptr, &lista));
+    f->ShowModal();
+  } catch (const std::exception&) {
+    // A failure of the dialog is not reported: the flags decide.
+  }
+  if (VendaAtual.LancamentoCarregado != 1) return std::nullopt;
+  for (const LancamentoAberto& l : abertos)
+    if (l.NumeroVenda == VendaAtual.NumeroVendaSelecionada) return l;
+  return std::nullopt;
+}
+
+void CarregarLancamentoEmAberto(TObject*) {
+  if (!MD || !MD_SQLite) return;
+  VendaAtual.NumeroVendaEmAberto = 0;
+  VendaAtual.LancamentoCarregado = 0;
+  VendaAtual.SituacaoLancamentoAberto.clear();
+  const TelaVenda tela = Slots().LerTelaVenda ? Slots().LerTelaVenda() : TelaVenda{};
+  const std::vector<std::string> situacoes = SituacoesEmAberto(tela.Cliente, CampoCustomizacao(30));
+  if (situacoes.empty()) return;
+  const int cliente = CodClienteAtual();
+  const std::string contador = CampoCustomizacao(23);
+  const std::vector<LancamentoAberto> abertos =
+      LancamentosEmAberto(*MD->ZConnection1, cliente, CodEmpresaAtual, situacoes, contador);
+  if (abertos.empty()) return;
+  VendaAtual.SituacaoLancamentoAberto = abertos.front().Situacao;
+  std::optional<LancamentoAberto> escolhido;
+  if (tela.Cliente.LancamentoVale) {
+    escolhido = abertos.front();
+    VendaAtual.LancamentoCarregado = 1;
+  } else {
+    escolhido = EscolherLancamentoAberto(abertos, cliente, CodEmpresaAtual, contador);
+  }
+  if (!escolhido) return;
+  db::Table* itens = MD_SQLite->TbVendasItensTMP;
+  const bool aberta = itens->Active();
+  itens->Close();
+  try {
+    CarregarLancamento(*MD->ZConnection1, *MD_SQLite->FDConnection1, *escolhido, GravarTributosReforma(), VendaAtual);
+  } catch (...) {
+    if (aberta) itens->Open();
+    throw;
+  }
+  if (aberta) itens->Open();
+  VendaAtual.LancamentoCarregado = 1;
+}
+
+void ReutilizarItensDoDocumento(bool itens_nota_fiscal, const std::string& numero) {
+  if (!MD || !MD_SQLite) return;
+  const TelaVenda tela = Slots().LerTelaVenda ? Slots().LerTelaVenda() : TelaVenda{};
+  const PaginaClienteVenda& c = tela.Cliente;
+  OpcoesReutilizacao o;
+  o.itens_nota_fiscal = itens_nota_fiscal;
+  o.numero = numero;
+  o.cod_empresa = CodEmpresaAtual;
+  o.contador_indep = CampoCustomizacao(23);
+  o.repete_item = CampoCustomizacao(20) == "Sim";
+  o.permite_estoque_negativo = CampoCustomizacao(3) != "Não";
+  o.baixa_estoque = c.LancamentoNotaFiscal || c.LancamentoPedido || c.LancamentoVale;
+  o.lancamento_sem_estoque = c.LancamentoOrcamento || c.LancamentoRecibo || c.ComplementoICMSIPI;
+  o.gerar_vale = tela.Itens.GerarVale;
+  db::Table* itens = MD_SQLite->TbVendasItensTMP;
+  const bool aberta = itens->Active();
+  itens->Close();
+  Reutilizacao r;
+  try {
+    r = ReutilizarItens(*MD->ZConnection1, *MD_SQLite->FDConnection1, o);
+  } catch (...) {
+    if (aberta) itens->Open();
+    throw;
+  }
+  if (aberta) itens->Open();
+  if (!r.em_falta.empty()) {
+    std::unique_ptr<report::TRDprint> proprio;
+    report::TRDprint* rd = MD_Comum ? MD_Comum->RDprint1 : (proprio = std::make_unique<report::TRDprint>()).get();
+    rd->TamanhoQteLinhas = 70;
+    rd->TamanhoQteColunas = 84;
+    rd->OpcoesPreview.Preview = true;
+    rd->OpcoesPreview.PaginaZebrada = false;
+    rd->OpcoesPreview.Remalina = false;
+    rd->Abrir();
+    const auto paginas = PaginasItensEmFalta(ExtraiCampo(2, "|", TextoEmpresa), r.em_falta);
+    for (size_t p = 0; p < paginas.size(); ++p) {
+      if (p) rd->Novapagina();
+      for (size_t l = 0; l < paginas[p].size(); ++l) rd->Imp(static_cast<int>(l) + 1, 1, paginas[p][l]);
+    }
+    rd->Fechar();
+  }
+  if (!r.mensagem.empty()) ui::ShowMessage(r.mensagem);
+  if (r.desfecho == DesfechoReutilizacao::JaLancado) Abort();
+}
+
+}  // namespace quinvo::vendas

@@ -1,0 +1,35 @@
+#pragma once
+// The windows of a finished quote, order or voucher: the print options
+// ("Orçamentos | Vales | Pedidos") and the payment link form.
+#include "platform/ui/vcl.h"
+
+namespace quinvo::vendas {
+
+class TMenuVendasORVLPDForm1 : public ui::TForm {
+ public:
+  // `com_link`: the payment-link offer is shown (its caption blinks).
+  TMenuVendasORVLPDForm1(TComponent* owner, bool com_link);
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
+  ui::TGroupBox* GroupBox1;
+  ui::TRadioButton *RadioButton2, *RadioButton3;  // "Visualizar para impressão", "... GERAR PDF e enviar por e-mail"
+  ui::TCheckBox *CheckBox1, *CheckBox2;           // "... Simplificada", "Gerar Link de Pagamento"
+  ui::TBitBtn* BitBtn1;
+  ui::TTimer* Timer1;
+};
+inline TMenuVendasORVLPDForm1* MenuVendasORVLPDForm1 = nullptr;
+
+// The payment link of a sale, sent by the user by e-mail or WhatsApp; the
+// payment-link service fills Edit1 (and frees the form after a failure).
+class TVendasEnviarLinkPagtoForm1 : public ui::TForm {
+ public:
+  explicit TVendasEnviarLinkPagtoForm1(TComponent* owner);
+  ~TVendasEnviarLinkPagtoForm1() override;
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
+  ui::TEdit* Edit1;
+  ui::TBitBtn* BitBtn1;
+};
+inline TVendasEnviarLinkPagtoForm1* VendasEnviarLinkPagtoForm1 = nullptr;
+
+}  // namespace quinvo::vendas
