@@ -21,6 +21,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/entry/data/stock_return.h"
+#include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
 #include "sales/entry/forms/vendas_remove_vale_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
@@ -40,6 +41,7 @@ constexpr const char* kPaginaServicos = "TVendasLancServicosForm1";
 constexpr const char* kPaginaRecibos = "TVendasLancRecibosForm1";
 constexpr const char* kPaginaVencimentos = "TVendasVencimentosForm1";
 constexpr const char* kPaginaEmissaoNFe = "TVendasWebServiceNFeForm1";
+constexpr const char* kPaginaDetalhesDocumento = "TVendasDetalhesOSPedValeForm1";
 
 db::Table* ItensTMP() { return MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr; }
 
@@ -231,6 +233,19 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
     t.Recibo.Descricao = r->Memo1->Text();
   }
   if (auto* v = dynamic_cast<TVendasVencimentosForm1*>(Pagina(kPaginaVencimentos))) t.Vencimentos = v->Ler();
+  if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(Pagina(kPaginaDetalhesDocumento)))
+    t.DetalhesDocumento = d->Ler();
+  // The document type boxes of the items page, by their names.
+  if (ui::TForm* itens = Pagina(kPaginaItens)) {
+    auto marcada = [itens](const char* nome) {
+      auto* c = itens->Find<TCheckBox>(nome);
+      return c && c->Checked();
+    };
+    t.Itens.GerarNotaFiscal = marcada("CheckBox2");
+    t.Itens.GerarOrcamento = marcada("CheckBox3");
+    t.Itens.GerarPedido = marcada("CheckBox4");
+    t.Itens.GerarVale = marcada("CheckBox5");
+  }
   if (auto* s = dynamic_cast<TVendasLancServicosForm1*>(Pagina(kPaginaServicos))) {
     t.Servicos.existe = true;
     t.Servicos.CNAE = s->ComboBox1->Text();
@@ -591,6 +606,15 @@ void TVendas1Form1::MostraPagina(int pagina) {
       break;
     case 2:
       if (tipo != TipoVenda::kNFSe) SpeedButton2->SetVisible(false);
+      if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(nova); d && tipo == TipoVenda::kOrcPedVale) {
+        SpeedButton4->SetEnabled(false);
+        const int origem = VendaAtual.LancamentoCarregado == 1 ? VendaAtual.NumeroVendaSelecionada
+                                                                : VendaAtual.NumeroVendaJuntada;
+        if (origem > 0)
+          d->PreencheDeVenda(origem);
+        else
+          d->PreparaNovoLancamento();
+      }
       if (tipo == TipoVenda::kNotaFiscal) {
         VendaAtual.NumeroDocumentoVenda = NumeroDaEmpresa("NumeroNF", false);
         TituloVenda(" | N° NF: " + VendaAtual.NumeroDocumentoVenda);
