@@ -23,7 +23,8 @@
       "NumeroNF", "PermissoesMod", "MovEstoque", "MovEstoqueItens", "NumeroPedOSVendasDisp", "TabOpSistema",     \
       "Permissoes", "CadEmpresasCNAESecundario", "CadEmpresasNFSeNacional", "CadClientesInfCom",                 \
       "CadClientesContatosExt", "CadGrupos", "CadProdutosFiscal", "CadProdutosDescrDet", \
-      "CadTransportadora", "CadFormaPagto", "CadClientesEnt", "TabelaIVAUF", "TabelaTIPI"
+      "CadTransportadora", "CadFormaPagto", "CadClientesEnt", "TabelaIVAUF", "TabelaTIPI", \
+      "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev"
 
 namespace quinvo::sales::entry::testing {
 
