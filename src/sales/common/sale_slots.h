@@ -42,6 +42,18 @@ struct SlotsVenda {
   std::function<void()> ConferirContadorNF;
   // Installment grid of the installments page.
   std::function<void()> MontarGradeParcelas;
+  // The re-use dialog's "OK": the items of the earlier document (an NF-e
+  // number when `itens_nota_fiscal`, else an order, quote or voucher number)
+  // added to the work lines; ends with a silent abort when the document is
+  // refused.
+  std::function<void(bool itens_nota_fiscal, const std::string& numero)> ReutilizarItens;
+  // The seller check of the client search's result (MD's client query):
+  // refuses, with its message and a silent abort, a set none of which the
+  // user's seller may serve; leaves the query on the accepted client.
+  std::function<void(TObject* sender)> VerificarVendedorDoCliente;
+  // After a seller-restricted client search found nothing: names the seller
+  // of the client typed, when it belongs to another one.
+  std::function<void(const std::string& texto)> LocalizarClientesDoVendedor;
   // Appends the stored tax-reform rows of item (group, product, line
   // `lanc_origem`) of sale `numero_venda` to the work tables as line
   // `novo_lanc` (a merged line); runs in the work database's open
@@ -91,6 +103,23 @@ struct SlotsVenda {
   std::function<bool()> ReabrirProdutosAposLancar;
   // Reloads the picker's list of the chosen group (before re-opening it).
   std::function<void()> RecarregarGrupoProdutos;
+
+  // ---- filled by the items page
+  // The document-kind boxes of the items page ("Gerar Nota Fiscal" ...), for
+  // the wizard's LerTelaVenda (all unchecked while the page does not exist).
+  std::function<PaginaItensVenda()> LerPaginaItens;
+
+  // ---- filled by the sales wizard, called by the items page
+  // A document-kind box clicked on the items page checks the matching launch
+  // option of the client page: 1 "Lançamento para Nota Fiscal", 2 quotes,
+  // 3 orders, 4 vouchers (RadioButton1..4).
+  std::function<void(int opcao)> MarcarLancamentoCliente;
+  // "Listar última compra": the sales history of the product (CodGrupo,
+  // CodProduto) in "Lista de Produtos Vendidos".
+  std::function<void(const std::string& cod_grupo, const std::string& cod_produto)> ListarUltimaCompra;
+  // "Juntar lançamentos": "Juntar Pedidos | Vales | Orçamentos" over the
+  // client's stored documents (sets VendaAtual.NumeroVendaJuntada).
+  std::function<void()> JuntarLancamentos;
   // "Juntar lançamentos": the client's stored quotes, orders and vouchers,
   // whose chosen items are merged into the work lines (the items page
   // recalculates afterwards); the page's "Gerar ..." boxes are read by name.

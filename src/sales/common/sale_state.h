@@ -105,6 +105,7 @@ struct VendaEmCurso {
   std::string AliquotaICMSVenda;       // the sale's ICMS rate, as text
   double TotalItensDesonerados = 0;
   double TotalGeralVenda = 0;
+  double BaseComplementoICMS = 0;      // "Valor Base Cálculo" of an ICMS complement
 
   // ---- classification of the current line by its CFOP
   std::string CFOPItemAtual;           // digits only: "5102"

@@ -22,10 +22,10 @@ std::vector<OpcaoCSTIBSCBS> LeListaCSTIBSCBS(db::Connection& banco) {
 std::vector<OpcaoClassTrib> LeListaClassTrib(db::Connection& banco) {
   std::vector<OpcaoClassTrib> r;
   for (const auto& l : LinhasConsulta(banco,
-                              "SELECT C.ID, C.cClassTrib, C.indEstornoCred, C.DescricaoCSTIBSCBS, C.NomeClassTrib "
+                              "SELECT C.ID, C.cClassTrib, C.indEstornoCred, C.DescricaoCSTIBSCBS, C.NomeClassTrib, C.pRedIBS, C.pRedCBS "
                               "FROM TabelaClassTrib C JOIN VersaoTabelaClassTrib V ON V.ID = C.IDVersaoTabClassTrib "
                               "WHERE V.TabVigente = 'S' AND C.indNFe = '1' ORDER BY C.cClassTrib")) {
-    r.push_back({I(l[0]), T(l[1]), T(l[2]), T(l[1]) + " - " + T(l[3]) + " - " + T(l[4])});
+    r.push_back({I(l[0]), T(l[1]), T(l[2]), T(l[1]) + " - " + T(l[3]) + " - " + T(l[4]), T(l[5]), T(l[6])});
   }
   return r;
 }
@@ -42,6 +42,30 @@ std::optional<PadraoIBSCBSNCM> LePadraoIBSCBSNCM(db::Connection& banco, const st
   const auto& v = p[0];
   auto d = [](const db::Value& x) { return x.IsNull() ? 0.0 : x.ToDouble(); };
   return PadraoIBSCBSNCM{I(v[0]), I(v[1]), d(v[2]), d(v[3]), d(v[4])};
+}
+
+std::vector<OpcaoCredPres> LeListaCredPres(db::Connection& banco) {
+  std::vector<OpcaoCredPres> r;
+  for (const auto& l : LinhasConsulta(banco,
+                                      "SELECT C.ID, C.cCredPres, C.Descricao, C.LC214_2025, C.AliquotaCBS, C.AliquotaIBS "
+                                      "FROM TabelaCredPres C JOIN VersaoTabelaCredPres V ON V.ID = "
+                                      "C.IDVersaoTabelaCredPres WHERE V.TabVigente = 'S' ORDER BY C.ID")) {
+    r.push_back({I(l[0]), T(l[1]), T(l[1]) + " - " + T(l[2]) + " - " + T(l[3]), T(l[4]), T(l[5])});
+  }
+  return r;
+}
+
+std::optional<PadraoCredPresNCM> LePadraoCredPresNCM(db::Connection& banco, const std::string& ncm) {
+  const std::string numero = text::LettersAndDigits(ncm);
+  auto tipi = LinhasConsulta(banco, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {db::Value(numero)});
+  if (tipi.empty()) return std::nullopt;
+  auto p = LinhasConsulta(banco,
+                          "SELECT IDTabCredPres, PerCredPresIBS, PerCredPresCBS FROM TabelaTIPICredPres WHERE "
+                          "IDTabTIPI = ? ORDER BY ID",
+                          {tipi[0][0]});
+  if (p.empty()) return std::nullopt;
+  auto d = [](const db::Value& x) { return x.IsNull() ? 0.0 : x.ToDouble(); };
+  return PadraoCredPresNCM{I(p[0][0]), d(p[0][1]), d(p[0][2])};
 }
 
 }  // namespace quinvo::sales

@@ -22,6 +22,7 @@ struct OpcaoClassTrib {
   std::string cClassTrib;
   std::string indEstornoCred;
   std::string texto;  // "code - CST description - name"
+  std::string pRedIBS, pRedCBS;  // the reductions of the classification, as stored
 };
 std::vector<OpcaoClassTrib> LeListaClassTrib(db::Connection& banco);
 
@@ -33,5 +34,21 @@ struct PadraoIBSCBSNCM {
 // The first TabelaTIPIIBSCBS row of the NCM (punctuation removed); nullopt
 // when the NCM or its row is missing.
 std::optional<PadraoIBSCBSNCM> LePadraoIBSCBSNCM(db::Connection& banco, const std::string& ncm);
+
+// The presumed-credit codes of the version in force, by ID.
+struct OpcaoCredPres {
+  int ID = 0;
+  std::string cCredPres;
+  std::string texto;  // "code - description - LC 214/2025"
+  std::string AliquotaCBS, AliquotaIBS;  // texts as stored
+};
+std::vector<OpcaoCredPres> LeListaCredPres(db::Connection& banco);
+
+struct PadraoCredPresNCM {
+  int IDTabCredPres = 0;
+  double PerCredPresIBS = 0, PerCredPresCBS = 0;
+};
+// The first TabelaTIPICredPres row of the NCM; nullopt when none.
+std::optional<PadraoCredPresNCM> LePadraoCredPresNCM(db::Connection& banco, const std::string& ncm);
 
 }  // namespace quinvo::sales

@@ -230,9 +230,11 @@ void TVendasCSTIBSCBSISResumidoForm1::CarregaClassificacoes() {
 
 bool TVendasCSTIBSCBSISResumidoForm1::CodigosEscolhidos(bool avisar) {
   if (DBLookupComboBox_CTSIBSCBS->ItemIndex() >= 0 && DBLookupComboBox_CSTcClassTrib->ItemIndex() >= 0) return true;
-  if (avisar) {
+  if (avisar && !avisando_) {
+    avisando_ = true;
     ShowMessage(kCodigosIBSCBSCalculo);
     DBLookupComboBox_CTSIBSCBS->SetFocus();
+    avisando_ = false;
   }
   return false;
 }

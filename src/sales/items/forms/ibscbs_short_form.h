@@ -51,6 +51,7 @@ class TVendasCSTIBSCBSISResumidoForm1 : public TDialogoVenda {
   db::Connection* banco_;
   Relogio hoje_;
   int casas_ = 2;
+  bool avisando_ = false;  // the missing-codes message is up (moving the focus leaves a rate box again)
   std::vector<OpcaoCSTIBSCBS> csts_;
   std::vector<OpcaoClassTrib> classes_;
 };

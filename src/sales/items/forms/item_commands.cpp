@@ -1,6 +1,7 @@
 #include "sales/items/forms/item_commands.h"
 
 #include <memory>
+#include <type_traits>
 
 #include "core/company/company_settings.h"
 #include "core/system/globals.h"
@@ -42,7 +43,17 @@ std::string Movimento() {
 // The dialog of one use: created, shown modally, freed (its global cleared).
 template <class T>
 struct Dialogo {
-  explicit Dialogo(T*& global) : f(new T(nullptr)), global_(global) { global_ = f.get(); }
+  explicit Dialogo(T*& global) : f(new T(nullptr)), global_(global) {
+    global_ = f.get();
+    // Asked by the item entry for the new item alone: no repeat on every item.
+    if (DialogosDaEntradaDeItem::Ativo()) {
+      if constexpr (std::is_same_v<T, TVendasImpExpForm1>) {
+        f->CheckBox1->SetEnabled(false);
+      } else {
+        f->CheckBox1->SetVisible(false);
+      }
+    }
+  }
   ~Dialogo() { global_ = nullptr; }
   bool Confirmado() {
     f->ShowModal();
@@ -93,6 +104,8 @@ void Executa(const char* comando, const std::function<void()>& corpo) {
 }
 
 }  // namespace
+
+int DialogosDaEntradaDeItem::ativos_ = 0;
 
 std::string CampoEmpresaPorColuna(std::string_view coluna) {
   for (const CampoEmpresa& c : CamposTextoEmpresa()) {
@@ -180,6 +193,40 @@ void EditarIncluirModBCICMSeICMSST(db::Dataset* itens) {
     Texto(ds, "modBCST_NFe", CorteColuna(d.f->ComboBox2->Text(), 1));
     ds.Post();
   });
+}
+
+std::pair<std::string, std::string> PerguntarModalidadesBC(std::string_view cod_sit_trib) {
+  Dialogo<TVendasModBCForm1> d(VendasModBCForm1);
+  d.f->AbreListas(ListasAbertasModBC(cod_sit_trib));
+  d.f->ComboBox1->SetText(ListaModBC()[3]);
+  d.f->ComboBox2->SetText(ListaModBCST()[4]);
+  d.Confirmado();
+  return {CorteColuna(d.f->ComboBox1->Text(), 1), CorteColuna(d.f->ComboBox2->Text(), 1)};
+}
+
+std::string PerguntarMotivoDesoneracao(const std::vector<std::string>& opcoes, const std::string& atual) {
+  Dialogo<TVendasMotDesICMSForm1> d(VendasMotDesICMSForm1);
+  d.f->CheckBox1->SetVisible(false);
+  for (const std::string& o : opcoes) d.f->ComboBox1->Items().Add(o);
+  if (!atual.empty()) {
+    for (const std::string& o : opcoes)
+      if (o.rfind(atual, 0) == 0) d.f->ComboBox1->SetText(o);
+  }
+  if (!d.Confirmado() || text::Trim(d.f->ComboBox1->Text()).empty()) return atual;
+  return d.f->ComboBox1->Text();
+}
+
+std::pair<std::string, std::string> PerguntarCSTIPI(const std::vector<std::string>& situacoes, const std::string& cst,
+                                                    const std::string& enquadramento) {
+  Dialogo<TVendasCSTIPIForm1> d(VendasCSTIPIForm1);
+  d.f->CheckBox1->SetVisible(false);
+  for (const std::string& o : situacoes) {
+    d.f->ComboBox1->Items().Add(o);
+    if (!cst.empty() && o.rfind(cst, 0) == 0) d.f->ComboBox1->SetText(o);
+  }
+  d.f->ComboBox2->SetText(enquadramento);
+  if (!d.Confirmado()) return {cst, enquadramento};
+  return {CorteColuna(d.f->ComboBox1->Text(), 2), CorteColuna(d.f->ComboBox2->Text(), 3)};
 }
 
 void EditarIncluirMotDesICMSReducao(db::Dataset* itens) {

@@ -6,11 +6,30 @@
 // its dialog filled from the row and, when the dialog was confirmed, writes
 // the answer on the row (on every row, the cursor ending on the last, when
 // the dialog's repeat box is ticked and the command honours it).
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "sales/taxes/prompter.h"
 
 namespace quinvo::sales {
+
+// While one lives, the commands' dialogs open as the item entry asks them:
+// for the new item alone (the repeat box hidden; the import dialog's
+// disabled).
+class DialogosDaEntradaDeItem {
+ public:
+  DialogosDaEntradaDeItem() { ++ativos_; }
+  ~DialogosDaEntradaDeItem() { --ativos_; }
+  DialogosDaEntradaDeItem(const DialogosDaEntradaDeItem&) = delete;
+  DialogosDaEntradaDeItem& operator=(const DialogosDaEntradaDeItem&) = delete;
+  static bool Ativo() { return ativos_ > 0; }
+
+ private:
+  static int ativos_;
+};
 
 void EditarIncluirCSTPISeCOFINS(db::Dataset* itens);
 void EditarIncluirCSTIPI(db::Dataset* itens);
@@ -43,6 +62,17 @@ void EditarIncluirItensdeImportacao(db::Dataset* itens, Prompter* perguntas = nu
 // The relevant-scale indicator and the manufacturer (suppliers and clients
 // of `banco`, default: the main connection).
 void EditarIncluirIndEscalaRelevante(db::Dataset* itens, db::Connection* banco = nullptr);
+
+// The questions of a new row, in the real dialogs (for the new item alone).
+// The two base modalities (their NF-e codes) for the ICMS code given.
+std::pair<std::string, std::string> PerguntarModalidadesBC(std::string_view cod_sit_trib);
+// The relief reason among `opcoes` (empty: typed), preset with `atual`;
+// answers the text chosen, `atual` when none was.
+std::string PerguntarMotivoDesoneracao(const std::vector<std::string>& opcoes, const std::string& atual);
+// The IPI situation among `situacoes` and the framing code, preset with the
+// values given; answers the codes chosen (the presets when not confirmed).
+std::pair<std::string, std::string> PerguntarCSTIPI(const std::vector<std::string>& situacoes, const std::string& cst,
+                                                    const std::string& enquadramento);
 
 // The issuer setting of the company settings string named by its column of
 // CadEmpresas ("AliquotaPIS"); empty when the string has no such field.

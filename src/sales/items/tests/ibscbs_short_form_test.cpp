@@ -38,9 +38,11 @@ class IBSCBSResumidoTest : public ::testing::Test {
              "CREATE TABLE VersaoTabelaClassTrib (ID Integer, TabVigente Char(1))",
              "INSERT INTO VersaoTabelaClassTrib VALUES (1, 'N'), (2, 'S')",
              "CREATE TABLE TabelaClassTrib (ID Integer, IDVersaoTabClassTrib Integer, cClassTrib Char(20), "
-             "DescricaoCSTIBSCBS Char(150), NomeClassTrib Char(500), indNFe Char(3), indEstornoCred Char(1))",
-             "INSERT INTO TabelaClassTrib VALUES (30, 2, '000001', 'TRIBUTACAO INTEGRAL', 'GERAL', '1', 'N'), "
-             "(31, 1, '000001', 'ANTIGA', 'GERAL', '1', 'N'), (32, 2, '200003', 'REDUZIDA', 'CESTA', '0', 'S')",
+             "DescricaoCSTIBSCBS Char(150), NomeClassTrib Char(500), indNFe Char(3), indEstornoCred Char(1), pRedIBS "
+             "Numeric(9,4), pRedCBS Numeric(9,4))",
+             "INSERT INTO TabelaClassTrib VALUES (30, 2, '000001', 'TRIBUTACAO INTEGRAL', 'GERAL', '1', 'N', NULL, "
+             "NULL), (31, 1, '000001', 'ANTIGA', 'GERAL', '1', 'N', NULL, NULL), (32, 2, '200003', 'REDUZIDA', "
+             "'CESTA', '0', 'S', 60, 60)",
              "CREATE TABLE TabelaTIPI (NCM Char(12), IDPK Integer)",
              "INSERT INTO TabelaTIPI VALUES ('84716052', 90)",
              "CREATE TABLE TabelaTIPIIBSCBS (ID Integer, IDTabTIPI Integer, IDTabIBSCBS Integer, IDTabcClassTrib "
@@ -51,7 +53,9 @@ class IBSCBSResumidoTest : public ::testing::Test {
     item_.NumeroLanc = 1;
     item_.CodGrupo = "01";
     item_.CodProduto = "P1";
-    item_.ValorTotalItem = 1000;
+    item_.Quantidade = 4;
+    item_.ValorUnitItem = 250;
+    item_.ValorTotalItem = 1000;  // what the recalculation keeps
   }
   void TearDown() override {
     vendas::VendaAtual = {};

@@ -1,0 +1,699 @@
+#include "sales/items/item_entry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/company/company_settings.h"
+#include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/text/number_text.h"
+#include "core/text/text_routines.h"
+#include "platform/base/exception.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/db/field.h"
+#include "platform/ui/dialogs.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "sales/items/data/query_rows.h"
+#include "sales/items/forms/ibscbs_short_form.h"
+#include "sales/items/forms/item_commands.h"
+#include "sales/items/item_codes.h"
+#include "sales/posting/data/launched_line.h"
+#include "sales/posting/item_recalculation.h"
+
+namespace quinvo::sales {
+
+using vendas::ItemVendaTMP;
+using vendas::VendaAtual;
+using N = DecimalNumber;
+
+namespace {
+
+// A sales setting by its column name.
+std::string Ajuste(std::string_view coluna) {
+  const auto& colunas = vendas::ColunasCustomizacao();
+  for (size_t i = 0; i < colunas.size(); ++i)
+    if (colunas[i] == coluna) return text::Trim(vendas::CampoCustomizacao(static_cast<int>(i) + 1));
+  return {};
+}
+
+std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
+
+std::optional<double> Real(const db::Value& v) {
+  if (v.IsNull()) return std::nullopt;
+  return v.ToDouble();
+}
+
+struct ProdutoDoBanco {
+  vendas::ProdutoLancamento lancamento;
+  int IdProduto = 0;
+};
+
+ProdutoDoBanco CarregaProduto(db::Connection& c, const ProdutoEscolhido& e) {
+  ProdutoDoBanco r;
+  vendas::ProdutoLancamento& p = r.lancamento;
+  p.CodGrupo = e.CodGrupo;
+  p.CodProduto = e.CodProduto;
+  const auto cad = LinhasConsulta(
+      c, "SELECT CodBarras, PrecoCompra, IdProduto FROM CadProdutos WHERE CodGrupo = ? AND CodProduto = ?",
+      {e.CodGrupo, e.CodProduto});
+  if (!cad.empty()) {
+    p.CodBarras = Texto(cad[0][0]);
+    p.PrecoCompra = cad[0][1].IsNull() ? 0 : cad[0][1].ToDouble();
+    r.IdProduto = cad[0][2].IsNull() ? 0 : static_cast<int>(cad[0][2].ToInt64());
+  }
+  const auto fis = LinhasConsulta(
+      c,
+      "SELECT CodSitTrib, NCM, modBC_NFe, modBCST_NFe, Aquisicao, AliquotaICMSRedVenda, AliquotaIVAVenda, "
+      "AliquotaIPIVenda, AliquotaICMSVenda, ValorICMSRetAntComp, AliquotaICMSComp, AliquotaIPIComp, AliquotaIVAComp, "
+      "AliquotaICMSFCPRetAntComp FROM CadProdutosFiscal WHERE CodGrupo = ? AND CodProduto = ?",
+      {e.CodGrupo, e.CodProduto});
+  if (!fis.empty()) {
+    const auto& l = fis[0];
+    vendas::FiscalProduto f;
+    f.CodSitTrib = Texto(l[0]);
+    f.NCM = Texto(l[1]);
+    f.modBC_NFe = Texto(l[2]);
+    f.modBCST_NFe = Texto(l[3]);
+    f.Aquisicao = Texto(l[4]);
+    f.AliquotaICMSRedVenda = Real(l[5]);
+    f.AliquotaIVAVenda = Real(l[6]);
+    f.AliquotaIPIVenda = Real(l[7]);
+    f.AliquotaICMSVenda = Real(l[8]).value_or(0);
+    f.ValorICMSRetAntComp = Real(l[9]).value_or(0);
+    f.AliquotaICMSComp = Texto(l[10]);
+    f.AliquotaIPIComp = Texto(l[11]);
+    f.AliquotaIVAComp = Texto(l[12]);
+    f.AliquotaICMSFCPRetAntComp = Texto(l[13]);
+    p.fiscal = f;
+  }
+  p.baixa_estoque = !LinhasConsulta(c,
+                                    "SELECT 1 FROM CadProdutosComp WHERE CodGrupo = ? AND CodProduto = ? AND "
+                                    "Baixar = 'S'",
+                                    {e.CodGrupo, e.CodProduto})
+                         .empty();
+  return r;
+}
+
+bool ProdutoBaixaEstoque(db::Connection& c, const ProdutoEscolhido& e) {
+  return !LinhasConsulta(c, "SELECT 1 FROM CadProdutosComp WHERE CodGrupo = ? AND CodProduto = ? AND Baixar = 'S'",
+                         {e.CodGrupo, e.CodProduto})
+              .empty();
+}
+
+// The sale's decimals (sales settings 24 to 26).
+int CasasQtde() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecQTDE_PDOS")); }
+int CasasVlUnit() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecVLUNIT_PDOS")); }
+int CasasVlTot() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecVLTOT_PDOS")); }
+
+vendas::ContextoLancamento Contexto(const vendas::ProdutoLancamento* p) {
+  vendas::ContextoLancamento ctx;
+  ctx.produto = p;
+  ctx.CRTEmpresa = CRTEmpresa;
+  ctx.UsarDecimalIPI = Ajuste("UsarDecimalIPI");
+  ctx.CasasQtde = std::to_string(CasasQtde());
+  ctx.CasasVlUnit = std::to_string(CasasVlUnit());
+  ctx.CasasVlTot = std::to_string(CasasVlTot());
+  ctx.CalcReducaoICMS = Ajuste("CalcReducaoICMS");
+  ctx.hoje = Date::Today();
+  return ctx;
+}
+
+vendas::DialogosLancamento DialogosDaLinha(const DialogosEntrada& q) {
+  vendas::DialogosLancamento d;
+  d.calculadora_st = q.calculadora_st;
+  d.modalidades = q.modalidades_produto;
+  d.motivo_desoneracao = q.motivo_desoneracao;
+  return d;  // the discount box of the page is always unticked: no discount dialog
+}
+
+bool Quote(const DestinoItens& d) { return d.cliente.LancamentoOrcamento; }
+bool Saida(const DestinoItens& d) { return d.cliente.Movimento == "SAÍDA"; }
+
+// The row of the product `codigo` whose unit price is `preco` at the unit
+// decimals; the dataset is left on it when found.
+bool AchaLinhaMesmoPreco(db::Dataset& ds, const std::string& codigo, double preco) {
+  const int casas = CasasVlUnit();
+  const double alvo = number::RoundAbnt(preco, casas);
+  ds.First();
+  while (!ds.Eof()) {
+    const ItemVendaTMP i = vendas::LerItemTMP(ds);
+    if (text::TrimRight(i.CodProduto) == text::TrimRight(codigo) && number::RoundAbnt(i.ValorUnitItem, casas) == alvo)
+      return true;
+    ds.Next();
+  }
+  return false;
+}
+
+void VaiParaLinha(db::Dataset& ds, int numero_lanc) {
+  if (!ds.Locate("NumeroLanc", db::Value(numero_lanc))) throw Exception("O item lançado não está na grade.");
+}
+
+vendas::EntradaCSTIPI EntradaIPI(const DestinoItens& d, const std::string& cfop) {
+  vendas::EntradaCSTIPI e;
+  e.cliente = d.cliente;
+  e.CRTEmpresa = CRTEmpresa;
+  e.TipoEmpresa = CampoEmpresaPorColuna("TipoEmpresa");
+  e.ExibirCSTIPI = CampoEmpresaPorColuna("ExibirCSTIPI");
+  e.cfop = cfop;
+  return e;
+}
+
+void GravaLinha(db::Dataset& ds, const ItemVendaTMP& i) { vendas::AtualizarItemTMP(ds, i); }
+
+// A new row from a built line: written last, the dataset moved onto it.
+int Acrescenta(const DestinoItens& d, vendas::LinhaLancada lancada) {
+  const int n = vendas::GravarLinhaLancada(*d.principal, *d.local, std::move(lancada));
+  d.itens->Refresh();
+  VaiParaLinha(*d.itens, n);
+  return n;
+}
+
+// PIS/COFINS CST by the company setting ExibirCSTPISCOFINS; `completa`: the
+// full entry writes the company's rates whatever its CST, the simple one
+// only for CST 02.
+void CSTPISCOFINS(const DestinoItens& d, const DialogosEntrada& q, bool completa) {
+  const std::string modo = text::UpperAscii(CampoEmpresaPorColuna("ExibirCSTPISCOFINS"));
+  if (modo == "SIM") {
+    if (q.cst_pis_cofins) q.cst_pis_cofins(*d.itens);
+    return;
+  }
+  if (modo != "AUT") return;
+  const std::string cst = CampoEmpresaPorColuna("CSTPISCOFINS").substr(0, 2);
+  const std::string pis = CampoEmpresaPorColuna("AliquotaPIS");
+  const std::string cofins = CampoEmpresaPorColuna("AliquotaCofins");
+  ItemVendaTMP i = vendas::LerItemTMP(*d.itens);
+  if (completa || cst == "02") {
+    i.CSTPISCOFINS_NFe = cst + "|PIS=" + pis + "|COFINS=" + cofins;
+  } else {
+    i.CSTPISCOFINS_NFe = cst + "|PIS=0|COFINS=0";
+  }
+  GravaLinha(*d.itens, i);
+}
+
+// The voucher copy of the current row (VendasItensVLCupom, by NumeroLanc).
+void CopiaVale(const DestinoItens& d, const ItemVendaTMP& i) {
+  db::Connection& c = *d.local;
+  const bool propria = !c.InTransaction();
+  if (propria) c.StartTransaction();
+  try {
+    auto del = c.Prepare("DELETE FROM VendasItensVLCupom WHERE NumeroLanc = ?");
+    del->Bind(0, db::Value(i.NumeroLanc));
+    del->Execute();
+    auto ins = c.Prepare(
+        "INSERT INTO VendasItensVLCupom (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, CodSitTrib, NCM, CEST, "
+        "CFOP, AliquotaIPIVenda, AliquotaICMSVenda, AliquotaDescVenda, Quantidade, ValorUnitItem, ValorTotalItem) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const std::vector<db::Value> v = {i.NumeroLanc,        i.CodGrupo,          i.CodProduto,    i.Descricao,
+                                      i.Unidade,           i.CodSitTrib,        i.NCM,           i.CEST,
+                                      i.CFOP,              i.AliquotaIPIVenda,  i.AliquotaICMSVenda,
+                                      i.AliquotaDescVenda, i.Quantidade,        i.ValorUnitItem, i.ValorTotalItem};
+    for (size_t k = 0; k < v.size(); ++k) ins->Bind(static_cast<int>(k), v[k]);
+    ins->Execute();
+    if (propria) c.Commit();
+  } catch (...) {
+    if (propria && c.InTransaction()) c.Rollback();
+    throw;
+  }
+}
+
+std::string Total4(double v) { return number::FixedDecimal(v, 4, ','); }
+
+// The general recalculation, then the count and total of the page; the
+// dataset back on the entered row.
+ResultadoEntrada Recalcula(const DestinoItens& d, int numero_lanc) {
+  OrigemChamada = "VLP";
+  vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
+  d.itens->Refresh();
+  VaiParaLinha(*d.itens, numero_lanc);
+  VendaAtual.ProdutoDoCadastro = 0;
+  ResultadoEntrada r;
+  r.lancado = true;
+  r.NumeroLanc = numero_lanc;
+  r.QtdeItens = std::to_string(d.itens->RecordCount());
+  r.Total = Total4(VendaAtual.Totais.TotalProdutosVenda + VendaAtual.Totais.TotalServicosVenda);
+  return r;
+}
+
+// The IBS/CBS/IS dialog of the current row when the tax reform applies.
+void IBSCBS(const DestinoItens& d, const DialogosEntrada& q, bool resumido) {
+  if (EmpresaEmitirNFReformaTrib != "SIM" && ReformaTribVigente != "SIM") return;
+  if (!q.ibscbs) return;
+  try {
+    q.ibscbs(*d.itens, resumido);
+  } catch (const std::exception& e) {
+    const std::string m = e.what();
+    if (m.rfind(kFalhaIBSCBS, 0) == 0) throw;  // the dialog's own failure text
+    throw Exception(kFalhaIBSCBS + m);
+  }
+}
+
+bool CodigoNaLista(std::string_view cst, std::initializer_list<std::string_view> lista) {
+  return std::find(lista.begin(), lista.end(), cst) != lista.end();
+}
+
+// Base modalities of a free item: CSOSN 201/202/203/900 under CRT 1, or a
+// situation 00/10/20/30/51/70/90 under CRT 2 and 3.
+bool ModalidadesItemLivre(std::string_view cst) {
+  if (CRTEmpresa == 1) return CodigoNaLista(cst, {"201", "202", "203", "900"});
+  if (CRTEmpresa == 2 || CRTEmpresa == 3)
+    return cst.size() >= 3 && CodigoNaLista(cst.substr(1, 2), {"00", "10", "20", "30", "51", "70", "90"});
+  return false;
+}
+
+// Base modalities of a picked product being merged: CSOSN 201/202/203/900
+// (three digits or four with an origin 0..7 first) or a CST of origin 0..7
+// with situation 00/10/20/30/51/70/90.
+bool ModalidadesProduto(std::string_view c) {
+  if (CodigoNaLista(c, {"201", "202", "203", "900"})) return true;
+  const bool origem = c.size() >= 1 && c[0] >= '0' && c[0] <= '7';
+  if (c.size() == 4 && origem && CodigoNaLista(c.substr(1), {"201", "202", "203", "900"})) return true;
+  return c.size() == 3 && origem && CodigoNaLista(c.substr(1), {"00", "10", "20", "30", "51", "70", "90"});
+}
+
+void Merge(const DestinoItens& d, const DialogosEntrada& q, const ItemCompletoDigitado& e,
+           const ProdutoDoBanco* produto) {
+  const vendas::GrupoItemCompleto& g = e.campos;
+  ItemVendaTMP i = vendas::LerItemTMP(*d.itens);
+  i.DataEmissao = Date::Today();
+  i.AliquotaIPIVenda = vendas::NumeroTexto(g.AliquotaIPI);
+  i.AliquotaICMSVenda = vendas::NumeroTexto(g.AliquotaICMS);
+  i.Quantidade += vendas::NumeroTexto(g.Quantidade);
+  i.ValorUnitItem = number::RoundAbnt(vendas::NumeroTexto(g.ValorUnitario), 4);
+  i.ValorTotalItem = number::RoundAbnt(number::RoundAbnt(i.Quantidade, 4) * i.ValorUnitItem, 4);
+  i.AliquotaDescVenda = 0;
+  i.AliquotaICMSRedVenda = 0;
+  const vendas::FiscalProduto* f =
+      produto && produto->lancamento.fiscal ? &*produto->lancamento.fiscal : nullptr;
+  if (f) {
+    i.AliquotaIVAVenda = f->AliquotaIVAVenda.value_or(0);
+    if (f->AliquotaICMSRedVenda && *f->AliquotaICMSRedVenda == 0 && !g.ReducaoICMS.empty()) {
+      vendas::AplicarReducaoBaseICMS({true, g.ReducaoICMS, f->AliquotaICMSRedVenda, g.ValorTotal, g.AliquotaICMS,
+                                      Ajuste("CalcReducaoICMS")},
+                                     i, q.motivo_desoneracao);
+    }
+  }
+  i.PrazoEntrega = g.PrazoEntrega;
+  const std::string cst = RemoveCaracteresEspeciais(g.CST);
+  if (produto && ModalidadesProduto(cst)) {
+    bool copiado = false;
+    if (f && CRTEmpresa == 1 && !f->modBCST_NFe.empty()) {
+      i.modBCST_NFe = f->modBCST_NFe;
+      copiado = true;
+    }
+    if (f && (CRTEmpresa == 2 || CRTEmpresa == 3) && !f->modBC_NFe.empty() && !f->modBCST_NFe.empty()) {
+      i.modBC_NFe = f->modBC_NFe;
+      i.modBCST_NFe = f->modBCST_NFe;
+      copiado = true;
+    }
+    if (!copiado && q.modalidades_produto) {
+      const auto [bc, bcst] = q.modalidades_produto();
+      i.modBC_NFe = bc;
+      i.modBCST_NFe = bcst;
+    }
+  }
+  GravaLinha(*d.itens, i);
+}
+
+// Step 9 of the full entry and step 5 of the simple one.
+void TomaEstoque(const DestinoItens& d, const ProdutoEscolhido& p, double q, bool grava_linha) {
+  ItemVendaTMP i = vendas::LerItemTMP(*d.itens);
+  if (i.BaixarEstoque != "S" && i.BaixarEstoque != "B") return;
+  const double restante = BaixarEstoqueProduto(*d.principal, p, q);
+  if (!grava_linha) return;
+  i.QtdeAtual = restante;
+  GravaLinha(*d.itens, i);
+}
+
+std::optional<std::string> ChecaComponentes(const DestinoItens& d, const ProdutoEscolhido& p, double q) {
+  if (!Saida(d)) return std::nullopt;
+  if (Ajuste("PermEstNegativo") != "Não") return std::nullopt;
+  if (!ProdutoBaixaEstoque(*d.principal, p)) return std::nullopt;
+  return FaltaComponente(*d.principal, p, q);
+}
+
+// The JX edition's entry: a new row always, its service order, and the
+// labour/materials split when the client asks for it.
+ResultadoEntrada IncluirItemJX(const ItemCompletoDigitado& e, const DestinoItens& d, const DialogosEntrada& q,
+                               const ProdutoDoBanco* produto) {
+  const vendas::ProdutoLancamento* p = produto ? &produto->lancamento : nullptr;
+  const vendas::ContextoLancamento ctx = Contexto(p);
+  auto nova_linha = [&](const char* erro) {
+    try {
+      vendas::LinhaLancada l = vendas::MontarLinhaCompleta(e.campos, ctx, DialogosDaLinha(q), 0);
+      return Acrescenta(d, std::move(l));
+    } catch (const std::exception& x) {
+      throw Exception(std::string(erro) + x.what());
+    }
+  };
+  int n = nova_linha("Erro ao incluir o primeiro item na proc LancaItens JX\r\r");
+  if (q.os_jx) q.os_jx(*d.itens);
+  if (e.SepararMOInsumos && !d.cliente.LancamentoOrcamento) {
+    ItemVendaTMP mo = vendas::LerItemTMP(*d.itens);
+    mo.Descricao += " - MÃO DE OBRA";
+    mo.ValorUnitItem = std::abs(mo.ValorUnitItem - mo.ValorUnitItem * 20 / 100);
+    mo.ValorTotalItem = mo.Quantidade * mo.ValorUnitItem;
+    GravaLinha(*d.itens, mo);
+    const int n2 = nova_linha("Erro ao lançar novo item para insumo\r\r");
+    ItemVendaTMP ins = vendas::LerItemTMP(*d.itens);
+    std::string codigo = ins.CodProduto;
+    const size_t traco = codigo.find('-');
+    if (traco != std::string::npos) codigo = codigo.substr(0, traco);
+    ins.CodProduto = codigo;
+    ins.Descricao += " - INSUMOS";
+    ins.ValorUnitItem = std::abs(ins.ValorUnitItem - ins.ValorUnitItem * 80 / 100);
+    ins.ValorTotalItem = ins.Quantidade * ins.ValorUnitItem;
+    GravaLinha(*d.itens, ins);
+    n = n2;
+  }
+  return Recalcula(d, n);
+}
+
+}  // namespace
+
+DestinoItens DestinoDoPrograma() {
+  if (!MD || !MD_SQLite) throw Exception("Os bancos de dados da venda não estão abertos.");
+  DestinoItens d;
+  d.itens = MD_SQLite->TbVendasItensTMP;
+  d.local = MD_SQLite->FDConnection1;
+  d.principal = MD->ZConnection1;
+  if (vendas::Slots().LerTelaVenda) {
+    const vendas::TelaVenda t = vendas::Slots().LerTelaVenda();
+    d.cliente = t.Cliente;
+    d.documento = t.Itens;
+  }
+  return d;
+}
+
+DialogosEntrada DialogosDaEntrada() {
+  DialogosEntrada q;
+  auto comando = [](void (*f)(db::Dataset*)) {
+    return [f](db::Dataset& itens) {
+      DialogosDaEntradaDeItem entrada;
+      f(&itens);
+    };
+  };
+  q.cst_pis_cofins = comando(&EditarIncluirCSTPISeCOFINS);
+  q.issqn = comando(&EditarIncluirDetalhesdoISSQN);
+  q.modalidades = comando(&EditarIncluirModBCICMSeICMSST);
+  q.importacao = [](db::Dataset& itens) {
+    DialogosDaEntradaDeItem entrada;
+    EditarIncluirItensdeImportacao(&itens);
+  };
+  q.ibscbs = [](db::Dataset& itens, bool) {
+    if (!MD_SQLite) return;
+    EditarIncluirCSTIBSCBSISResumido(&itens, *MD_SQLite->FDConnection1, MD ? MD->ZConnection1 : nullptr);
+  };
+  q.atividade_sn = [](db::Dataset& itens) {
+    if (!MD_SQLite) return;
+    DialogosDaEntradaDeItem entrada;
+    EditarIncluirCodigodeAtividadenoSN(&itens, *MD_SQLite->FDConnection1);
+  };
+  q.motivo_desoneracao = &PerguntarMotivoDesoneracao;
+  q.cst_ipi = &PerguntarCSTIPI;
+  q.modalidades_produto = [] { return PerguntarModalidadesBC(""); };
+  return q;
+}
+
+std::optional<std::string> FaltaComponente(db::Connection& principal, const ProdutoEscolhido& p, double quantidade) {
+  const auto extras = LinhasConsulta(principal,
+                                     "SELECT b.CodGrupoExtra, b.CodProdutoExtra, b.QtdeBaixar, c.QtdeAtual FROM "
+                                     "CadProdutosBaixaExtra b JOIN CadProdutos c ON c.CodGrupo = b.CodGrupoExtra AND "
+                                     "c.CodProduto = b.CodProdutoExtra WHERE b.CodGrupo = ? AND b.CodProduto = ?",
+                                     {p.CodGrupo, p.CodProduto});
+  for (const auto& l : extras) {
+    const double baixar = l[2].IsNull() ? 0 : l[2].ToDouble();
+    const double atual = l[3].IsNull() ? 0 : l[3].ToDouble();
+    if (atual < quantidade * baixar)
+      return "Item BAIXA EXTRA em falta no estoque\r\rCod. Grupo: " + Texto(l[0]) + "\rCod. Produto: " + Texto(l[1]) +
+             "\r\rNão será possível fazer este lançamento!";
+  }
+  return std::nullopt;
+}
+
+double BaixarEstoqueProduto(db::Connection& c, const ProdutoEscolhido& p, double quantidade) {
+  const bool propria = !c.InTransaction();
+  if (propria) c.StartTransaction();
+  try {
+    auto exec = [&](const std::string& sql, std::initializer_list<db::Value> args) {
+      auto st = c.Prepare(sql);
+      int k = 0;
+      for (const db::Value& a : args) st->Bind(k++, a);
+      st->Execute();
+    };
+    exec("UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) - ? WHERE CodGrupo = ? AND CodProduto = ?",
+         {quantidade, p.CodGrupo, p.CodProduto});
+    const auto extras = LinhasConsulta(
+        c, "SELECT CodGrupoExtra, CodProdutoExtra, QtdeBaixar FROM CadProdutosBaixaExtra WHERE CodGrupo = ? AND "
+           "CodProduto = ?",
+        {p.CodGrupo, p.CodProduto});
+    for (const auto& l : extras) {
+      const double baixar = l[2].IsNull() ? 0 : l[2].ToDouble();
+      exec("UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) - ? WHERE CodGrupo = ? AND CodProduto = ?",
+           {quantidade * baixar, Texto(l[0]), Texto(l[1])});
+    }
+    const auto atual = LinhasConsulta(c, "SELECT QtdeAtual FROM CadProdutos WHERE CodGrupo = ? AND CodProduto = ?",
+                                      {p.CodGrupo, p.CodProduto});
+    if (propria) c.Commit();
+    return atual.empty() || atual[0][0].IsNull() ? 0 : atual[0][0].ToDouble();
+  } catch (...) {
+    if (propria && c.InTransaction()) c.Rollback();
+    throw;
+  }
+}
+
+ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const DestinoItens& d, const DialogosEntrada& q) {
+  const vendas::GrupoItemCompleto& g = e.campos;
+  auto recusa = [](const std::string& m) {
+    ui::ShowMessage(m);
+    return ResultadoEntrada{};
+  };
+  for (const std::string* c : {&g.CodProduto, &g.Descricao, &g.Unidade, &g.CST, &g.NCM, &g.CFOP, &g.AliquotaIPI,
+                               &g.AliquotaICMS, &g.ReducaoICMS, &g.Quantidade, &g.ValorUnitario, &g.ValorTotal})
+    if (text::Trim(*c).empty()) return recusa(kPreenchaTodosCampos);
+  if (RemoveCaracteresEspeciais(g.NCM).size() > 8) return recusa(kNCMDigitosDemais);
+  const double qtde = vendas::NumeroTexto(g.Quantidade);
+  if (e.produto && qtde <= 0) return recusa(kQuantidadeMaiorQueZero);
+  if (e.produto) {
+    if (auto falta = ChecaComponentes(d, *e.produto, qtde)) return recusa(*falta);
+  }
+
+  // IncluirItemCompleto.
+  const std::string cst = RemoveCaracteresEspeciais(g.CST);
+  if ((CRTEmpresa == 2 || CRTEmpresa == 3) &&
+      CodigoNaLista(cst, {"020", "120", "220", "070", "170", "270", "320", "420", "520", "670", "770"}) &&
+      (text::Trim(g.ReducaoICMS).empty() || vendas::NumeroTexto(g.ReducaoICMS) == 0))
+    return recusa(kReducaoObrigatoria);
+
+  std::optional<ProdutoEscolhido> escolhido = e.produto;
+  if (d.cliente.Movimento == "ENTRADA") escolhido.reset();  // an incoming document: every item is free
+  std::optional<ProdutoDoBanco> produto;
+  if (escolhido) produto = CarregaProduto(*d.principal, *escolhido);
+  const ProdutoDoBanco* prod = produto ? &*produto : nullptr;
+
+  OrigemChamada = "VLP";
+  if (Ajuste("ExibirModulos") == "JX") return IncluirItemJX(e, d, q, prod);
+
+  db::Dataset& ds = *d.itens;
+  const std::string codigo = escolhido ? escolhido->CodProduto : g.CodProduto;
+  int n = 0;
+  if (AchaLinhaMesmoPreco(ds, codigo, vendas::NumeroTexto(g.ValorUnitario))) {
+    Merge(d, q, e, prod);
+    n = vendas::LerItemTMP(ds).NumeroLanc;
+  } else {
+    vendas::LinhaLancada l =
+        vendas::MontarLinhaCompleta(g, Contexto(prod ? &prod->lancamento : nullptr), DialogosDaLinha(q), 0);
+    vendas::SelecionarCSTIPI(EntradaIPI(d, g.CFOP), l.linha, q.cst_ipi);
+    n = Acrescenta(d, std::move(l));
+  }
+
+  // Stock flag.
+  if (escolhido && !Quote(d) && Saida(d) && prod->lancamento.baixa_estoque) {
+    ItemVendaTMP i = vendas::LerItemTMP(ds);
+    i.BaixarEstoque = "S";
+    GravaLinha(ds, i);
+  }
+  CSTPISCOFINS(d, q, true);
+  if (CFOPServicoISSQN(g.CFOP) && q.issqn) q.issqn(ds);
+  if (escolhido && !Quote(d)) TomaEstoque(d, *escolhido, qtde, true);
+  if (!escolhido && ModalidadesItemLivre(cst) && q.modalidades) q.modalidades(ds);
+  if (d.cliente.Importacao) {
+    if (q.importacao) q.importacao(ds);
+  } else {
+    // PIS and COFINS of the row (the recalculation below recomputes them too).
+    ItemVendaTMP i = vendas::LerItemTMP(ds);
+    VendaAtual.CFOPItemAtual = text::OnlyDigits(i.CFOP);
+    VendaAtual.CalcularPISCOFINSItem = "S";
+    vendas::Chama(vendas::Slots().ClassificarItemPorCFOP);
+    const auto v = CalculaPISCOFINS(
+        i.CSTPISCOFINS_NFe, i.CFOP, VendaAtual.CalcularPISCOFINSItem != "N", d.cliente.Movimento,
+        N::FromDouble(i.ValorTotalItem),
+        {CampoEmpresaPorColuna("AliquotaPIS"), CampoEmpresaPorColuna("AliquotaCofins"),
+         CampoEmpresaPorColuna("AliquotaPISEnt"), CampoEmpresaPorColuna("AliquotaCofinsEnt")});
+    if (v) {
+      i.ValorPISVenda = v->ValorPISVenda.ToDouble();
+      i.ValorCOFINSVenda = v->ValorCOFINSVenda.ToDouble();
+      GravaLinha(ds, i);
+    }
+  }
+  if (escolhido && Ajuste("ExibirInfAdProdPDOSVL") == "Sim" && prod->IdProduto > 0) {
+    const auto det = LinhasConsulta(*d.principal,
+                                    "SELECT DescricaoDet, IncluirInfAdProd FROM CadProdutosDescrDet WHERE IdProduto = ?",
+                                    {prod->IdProduto});
+    if (!det.empty() && !det[0][1].IsNull() && det[0][1].ToBool()) {
+      ItemVendaTMP i = vendas::LerItemTMP(ds);
+      i.infAdProd = Texto(det[0][0]);
+      GravaLinha(ds, i);
+    }
+  }
+  if (Ajuste("ExibirModulos") == "Quelvix" && q.certificado_quelvix) q.certificado_quelvix(ds);
+  if (d.documento.GerarVale) CopiaVale(d, vendas::LerItemTMP(ds));
+
+  ResultadoEntrada r = Recalcula(d, n);
+  const std::string res = Ajuste("ExibirCSTIBSCBSISRes");
+  IBSCBS(d, q, !res.empty() && res != "Não");
+  if (VendaAtual.ExigeCodAtividadeSN && q.atividade_sn) {
+    VendaAtual.RetornoDialogo = 0;
+    q.atividade_sn(ds);
+  }
+  VaiParaLinha(ds, n);
+  return r;
+}
+
+ResultadoEntrada LancarItemSimplificado(const ItemSimplesDigitado& e, const DestinoItens& d,
+                                        const DialogosEntrada& q) {
+  const vendas::GrupoItemSimples& g = e.campos;
+  auto recusa = [](const std::string& m) {
+    ui::ShowMessage(m);
+    return ResultadoEntrada{};
+  };
+  for (const std::string* c : {&g.CodProduto, &g.Descricao, &g.Unidade, &g.Quantidade, &g.ValorUnitario, &g.ValorTotal})
+    if (text::Trim(*c).empty()) return recusa(kPreenchaTodosCampos);
+  const double qtde = text::NumeroDeTexto(g.Quantidade);  // not a number: the parser's error
+  if (e.produto && qtde <= 0) return recusa(kQuantidadeMaiorQueZero);
+  if (e.produto) {
+    if (auto falta = ChecaComponentes(d, *e.produto, qtde)) return recusa(*falta);
+  }
+
+  OrigemChamada = "VLP";
+  db::Dataset& ds = *d.itens;
+  std::optional<ProdutoDoBanco> produto;
+  if (e.produto) produto = CarregaProduto(*d.principal, *e.produto);
+  const vendas::ProdutoLancamento* p = produto ? &produto->lancamento : nullptr;
+  const bool com_saida = !Quote(d) && Saida(d);
+  int n = 0;
+  const bool jx = Ajuste("ExibirModulos") == "JX";
+  if (p && !jx && AchaLinhaMesmoPreco(ds, p->CodProduto, text::NumeroDeTexto(g.ValorUnitario))) {
+    ItemVendaTMP i = vendas::LerItemTMP(ds);
+    const vendas::FiscalProduto* f = p->fiscal ? &*p->fiscal : nullptr;
+    i.DataEmissao = Date::Today();
+    if (f) {
+      i.AliquotaIPIVenda = f->AliquotaIPIVenda.value_or(0);
+      i.AliquotaICMSVenda = f->AliquotaICMSVenda;
+    }
+    i.Quantidade += qtde;
+    i.ValorUnitItem = text::NumeroDeTexto(g.ValorUnitario);
+    i.ValorTotalItem += text::NumeroDeTexto(g.ValorTotal);
+    i.AliquotaDescVenda = 0;
+    const double ipi = f ? f->AliquotaIPIVenda.value_or(0) : 0;
+    i.ValorIPIVenda = ipi > 0.001 ? i.ValorTotalItem * ipi / 100 : 0;
+    i.ValorICMSVenda = i.BaseICMSRedVenda = i.ValorICMSRedVenda = i.AliquotaICMSRedVenda = 0;
+    if (f && !f->modBC_NFe.empty()) i.modBC_NFe = f->modBC_NFe;
+    if (f && !f->modBCST_NFe.empty()) i.modBCST_NFe = f->modBCST_NFe;
+    if (com_saida && p->baixa_estoque) i.BaixarEstoque = "S";
+    GravaLinha(ds, i);
+    n = i.NumeroLanc;
+  } else {
+    ItemVendaTMP l = vendas::MontarLinhaSimples(g, Contexto(p), DialogosDaLinha(q), com_saida, 0);
+    n = Acrescenta(d, vendas::LinhaLancada{std::move(l), std::nullopt});
+  }
+  if (e.produto && !Quote(d)) TomaEstoque(d, *e.produto, qtde, false);
+  if (d.documento.GerarNotaFiscal || d.cliente.LancamentoNotaFiscal || Ajuste("IntegrarModulosAcessRapido") == "Sim") {
+    ItemVendaTMP i = vendas::LerItemTMP(ds);
+    vendas::SelecionarCSTIPI(EntradaIPI(d, i.CFOP), i, q.cst_ipi);
+    GravaLinha(ds, i);
+  }
+  CSTPISCOFINS(d, q, false);
+  if (d.documento.GerarVale) {
+    ItemVendaTMP i = vendas::LerItemTMP(ds);
+    i.Unidade = g.Unidade;
+    i.Quantidade = text::NumeroDeTexto(g.Quantidade);
+    i.ValorUnitItem = text::NumeroDeTexto(g.ValorUnitario);
+    i.ValorTotalItem = text::NumeroDeTexto(g.ValorTotal);
+    i.CodSitTrib = i.NCM = i.CEST = i.CFOP = "";
+    i.AliquotaIPIVenda = i.AliquotaICMSVenda = i.AliquotaDescVenda = 0;
+    CopiaVale(d, i);
+  }
+  return Recalcula(d, n);
+}
+
+ResultadoEntrada LancarComplemento(const ComplementoDigitado& e, const DestinoItens& d, const DialogosEntrada& q) {
+  if (text::Trim(e.DescricaoICMS).empty() && text::Trim(e.DescricaoIPI).empty()) {
+    ui::ShowMessage(kPreenchaComplemento);
+    return {};
+  }
+  OrigemChamada = "VLP";
+  db::Dataset& ds = *d.itens;
+  const double base = vendas::NumeroTexto(e.ValorBase);
+  auto linha = [&](const char* grupo, const std::string& descricao) {
+    ItemVendaTMP i;
+    i.CodGrupo = grupo;
+    i.Descricao = descricao;
+    i.Unidade = "PC";
+    i.DataEmissao = Date::Today();
+    i.CodSitTrib = RemoveCaracteresEspeciais(e.CST);
+    i.NCM = e.NCM;
+    i.CEST = e.CEST;
+    i.CFOP = e.CFOP;
+    return i;
+  };
+  int n = 0;
+  auto acrescenta = [&](ItemVendaTMP i) {
+    const int numero = ds.RecordCount() + 1;
+    i.NumeroLanc = numero;
+    i.CodProduto = std::to_string(numero);
+    vendas::AcrescentarItemTMP(ds, i);
+    n = numero;
+  };
+  if (!text::Trim(e.DescricaoICMS).empty()) {
+    ItemVendaTMP i = linha("CPLTOICMS", e.DescricaoICMS);
+    i.Quantidade = 1;
+    i.ValorUnitItem = i.ValorTotalItem = i.BaseICMSST = base;
+    i.AliquotaICMSVenda = vendas::NumeroTexto(e.AliquotaICMS);
+    i.ValorICMSVenda = vendas::NumeroTexto(e.ValorICMS);
+    acrescenta(i);
+    VendaAtual.Totais.TotalBaseICMSVenda = base;
+  }
+  if (!text::Trim(e.DescricaoIPI).empty()) {
+    ItemVendaTMP i = linha("CPLTOIPI", e.DescricaoIPI);
+    i.AliquotaIPIVenda = vendas::NumeroTexto(e.AliquotaIPI);
+    i.ValorIPIVenda = vendas::NumeroTexto(e.ValorIPI);
+    vendas::SelecionarCSTIPI(EntradaIPI(d, e.CFOP), i, q.cst_ipi);
+    acrescenta(i);
+    CSTPISCOFINS(d, q, false);
+  }
+  VendaAtual.ProdutoDoCadastro = 0;
+  vendas::TotaisVenda& t = VendaAtual.Totais;
+  t.TotalIPIVenda = t.TotalICMSVenda = t.TotalProdutosVenda = 0;
+  t.TotalBaseICMSRedLiquidaVenda = 0;
+  for (const ItemVendaTMP& i : vendas::LerItensTMP(*d.local)) {
+    t.TotalIPIVenda += i.ValorIPIVenda;
+    t.TotalICMSVenda += i.ValorICMSVenda;
+    t.TotalProdutosVenda += i.ValorTotalItem;
+  }
+  VendaAtual.BaseComplementoICMS = base;
+  ResultadoEntrada r;
+  r.lancado = true;
+  r.NumeroLanc = n;
+  r.QtdeItens = std::to_string(ds.RecordCount());
+  r.Total = Total4(t.TotalProdutosVenda + t.TotalServicosVenda);
+  IBSCBS(d, q, false);
+  return r;
+}
+
+}  // namespace quinvo::sales
