@@ -1,5 +1,7 @@
 #include "sales/entry/forms/vendas1_form.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/company/company_settings.h"
@@ -17,16 +19,22 @@
 #include "platform/base/text.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/base/exception.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
+#include "registries/common/sql_rows.h"
+#include "sales/entry/data/item_copy.h"
 #include "sales/entry/data/stock_return.h"
 #include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
+#include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/forms/vendas_remove_vale_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/page_checks.h"
+#include "sales/entry/data/xml_import_rows.h"
 
 namespace quinvo::sales::entry {
 
@@ -127,6 +135,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   SpeedButton2->SetVisible(false);
   SpeedButton3->SetEnabled(false);
   SpeedButton5->SetEnabled(false);
+  OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
   SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
   SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
   SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
@@ -181,6 +190,17 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     SpeedButton4->SetEnabled(true);
     SpeedButton5->SetEnabled(false);
   };
+  sv.MarcarLancamentoCliente = [this](int opcao) {
+    TRadioButton* radios[] = {PaginaCliente->RadioButton1, PaginaCliente->RadioButton2, PaginaCliente->RadioButton3,
+                              PaginaCliente->RadioButton4};
+    if (opcao >= 1 && opcao <= 4) radios[opcao - 1]->SetChecked(true);
+  };
+  sv.ListarUltimaCompra = [this](const std::string& grupo, const std::string& produto) {
+    CodGrupoConsulta = grupo;
+    CodProdutoConsulta = produto;
+    auto lista = std::make_unique<TVendasListaProdVendForm1>(this);
+    lista->ShowModal();
+  };
   sv.BotoesAposFalhaGravar = [this] {
     SpeedButton1->SetEnabled(false);
     SpeedButton2->SetEnabled(false);
@@ -198,6 +218,8 @@ TVendas1Form1::~TVendas1Form1() {
   sv.LerTelaVenda = nullptr;
   sv.ReiniciarAssistente = nullptr;
   sv.BotoesAposFalhaGravar = nullptr;
+  sv.MarcarLancamentoCliente = nullptr;
+  sv.ListarUltimaCompra = nullptr;
 }
 
 TipoVenda TVendas1Form1::Tipo() const {
@@ -235,8 +257,11 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
   if (auto* v = dynamic_cast<TVendasVencimentosForm1*>(Pagina(kPaginaVencimentos))) t.Vencimentos = v->Ler();
   if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(Pagina(kPaginaDetalhesDocumento)))
     t.DetalhesDocumento = d->Ler();
-  // The document type boxes of the items page, by their names.
-  if (ui::TForm* itens = Pagina(kPaginaItens)) {
+  // The document type boxes of the items page: through its slot, else by
+  // their names.
+  if (Slots().LerPaginaItens) {
+    t.Itens = Slots().LerPaginaItens();
+  } else if (ui::TForm* itens = Pagina(kPaginaItens)) {
     auto marcada = [itens](const char* nome) {
       auto* c = itens->Find<TCheckBox>(nome);
       return c && c->Checked();
@@ -697,6 +722,118 @@ void TVendas1Form1::SpeedButton5Click(TObject* s) {
     }
     vendas::Chama(Slots().ConcluirVenda, s);
   });
+}
+
+void TVendas1Form1::ImportarItensdoXML1Click(TObject* s) {
+  if (core::LeConfiguracao("BloquearCopiaItens", "Não") == "Sim") {
+    ShowMessage("Acesso não permitido!");
+    return;
+  }
+  OpenDialog1->FileName.clear();
+  OpenDialog1->Title = "Selecione a NFE";
+  OpenDialog1->DefaultExt = "*.XML";
+  OpenDialog1->Filter = "Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
+  if (!OpenDialog1->Execute()) return;
+  Application->ProcessMessages();
+  // The size is checked before anything is read.
+  std::error_code erro;
+  const auto tamanho = std::filesystem::file_size(OpenDialog1->FileName, erro);
+  if (erro) throw Exception("Não foi possível ler o arquivo " + OpenDialog1->FileName + ".");
+  if (tamanho > kLimiteXMLItens)
+    throw Exception("O arquivo XML é maior que o permitido (" + std::to_string(kLimiteXMLItens / (1024 * 1024)) +
+                    " MB).");
+  std::ifstream arquivo(OpenDialog1->FileName, std::ios::binary);
+  const std::string xml((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  OpcoesImportacaoXML o;
+  o.importacao = PaginaCliente->RadioButton7->Checked();
+  o.edicao_jx = vendas::CampoCustomizacao(1) == "JX";
+  o.hoje = Date::Today();
+  std::vector<ItemImportado> itens = LerItensXML(xml, o);
+  if (!itens.empty() && MD && MD_SQLite) {
+    db::Table* t = ItensTMP();
+    const bool aberta = t && t->Active();
+    if (aberta) t->Close();
+    GravarItensImportados(*MD->ZConnection1, *MD_SQLite->FDConnection1, std::move(itens));
+    if (aberta) t->Open();
+  }
+  OrigemChamada = "VLP";
+  vendas::Chama(Slots().RecalcularValoresItem, s ? s : this);
+}
+
+namespace {
+bool CopiaBloqueada() { return core::LeConfiguracao("BloquearCopiaItens", "Não") == "Sim"; }
+}  // namespace
+
+void TVendas1Form1::SalvarItenspararesgatar1Click(TObject*) {
+  if (CopiaBloqueada()) {
+    ShowMessage("Acesso não permitido!");
+    return;
+  }
+  if (!TemItens() || !MD_SQLite) {
+    ShowMessage("Não existe dados para salvar!");
+    return;
+  }
+  SalvarItensCopia(*MD_SQLite->FDConnection1);
+  ShowMessage("Itens salvos com sucesso!");
+}
+
+void TVendas1Form1::ResgatarItenssalvos1Click(TObject* s) {
+  if (CopiaBloqueada()) {
+    ShowMessage("Acesso não permitido!");
+    return;
+  }
+  if (!MD || !MD_SQLite) return;
+  // The lines discarded give their stock back first; the lines taken back
+  // that lower stock take theirs, so the stock matches the lines.
+  DevolveEDescartaItens(true);
+  vendas::Chama(Slots().LimparItensTMP, s ? s : this);
+  db::Connection& local = *MD_SQLite->FDConnection1;
+  const std::vector<vendas::ItemVendaTMP> atuais = vendas::LerItensTMP(local);
+  std::vector<vendas::ItemVendaTMP> resgatados = ItensCopiaResgatar(local, atuais);
+  if (resgatados.empty()) return;
+  db::Table* t = ItensTMP();
+  const bool aberta = t && t->Active();
+  if (aberta) t->Close();
+  registries::sql::Transaction principal(*MD->ZConnection1);
+  registries::sql::Transaction trabalho(local);
+  std::vector<vendas::ItemVendaTMP> todas = atuais;
+  for (const auto& i : resgatados) {
+    TomaEstoqueItem(*MD->ZConnection1, i);
+    todas.push_back(i);
+  }
+  vendas::GravarItensTMP(local, todas);
+  trabalho.Commit();
+  principal.Commit();
+  if (aberta) t->Open();
+}
+
+void TVendas1Form1::ReutilizarItensdeumaNFouPedidosEmitida1Click(TObject* s) {
+  if (CopiaBloqueada()) {
+    bool listado = false;
+    const std::string usuario = text::UpperAscii(UsuarioLogado);
+    for (const std::string& u : core::LeListaConfiguracao("UsuariosReutilizarItens"))
+      listado = listado || (!usuario.empty() && text::UpperAscii(text::Trim(u)) == usuario);
+    if (!listado) {
+      ShowMessage("Acesso não permitido!");
+      return;
+    }
+  }
+  auto fabrica = core::FabricaDoModulo("TVendasNumeroNFForm1");
+  if (fabrica) {
+    std::unique_ptr<ui::TForm> prompt(fabrica(this));
+    prompt->ShowModal();
+    auto* numero = prompt->Find<TEdit>("Edit1");
+    auto* nf = prompt->Find<TRadioButton>("RadioButton1");
+    auto* pedido = prompt->Find<TRadioButton>("RadioButton2");
+    if (numero && !numero->Text().empty() && ((nf && nf->Checked()) || (pedido && pedido->Checked())))
+      vendas::Chama(Slots().ReutilizarItens, nf && nf->Checked(), numero->Text());
+  }
+  vendas::Chama(Slots().RecalcularValoresItem, s ? s : this);
+  if (MD) {
+    for (db::Query* q : {MD->ZQuery2, MD->ZQuery3, MD->ZQyCadProdutos}) q->Close();
+    MD->ZQuery2->SQL.Clear();
+    MD->ZQuery3->SQL.Clear();
+  }
 }
 
 void TVendas1Form1::LimparForm(TObject* s) {

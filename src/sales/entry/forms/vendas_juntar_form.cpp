@@ -40,15 +40,11 @@ int DiasFaturamento(const std::string& f) {
   return 0;
 }
 
-bool Marcada(TForm* pagina, const char* nome) {
-  auto* c = pagina ? pagina->Find<TCheckBox>(nome) : nullptr;
-  return c && c->Checked();
-}
 
 }  // namespace
 
-TVendasJuntarForm1::TVendasJuntarForm1(TComponent* owner, TForm* pagina_itens)
-    : ui::TForm(owner, "VendasJuntarForm1", "Juntar Pedidos | Vales | Orçamentos"), pagina_itens_(pagina_itens) {
+TVendasJuntarForm1::TVendasJuntarForm1(TComponent* owner)
+    : ui::TForm(owner, "VendasJuntarForm1", "Juntar Pedidos | Vales | Orçamentos") {
   VendasJuntarForm1 = this;
   SetGlobal(VendasJuntarForm1);
   const DialogFrame moldura = MontaDialogo(this, "Juntar Pedidos | Vales | Orçamentos", 1000, 600);
@@ -192,7 +188,7 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   const vendas::TelaVenda tela = vendas::Slots().LerTelaVenda ? vendas::Slots().LerTelaVenda() : vendas::TelaVenda{};
   const std::string situacao = text::Trim(ZQuery1->FieldByName("Situacao")->AsString());
   const int numero = static_cast<int>(ZQuery1->FieldByName("NumeroVenda")->AsInteger());
-  if (situacao != "OS" && (tela.Cliente.LancamentoOrcamento || Marcada(pagina_itens_, "CheckBox3"))) {
+  if (situacao != "OS" && (tela.Cliente.LancamentoOrcamento || tela.Itens.GerarOrcamento)) {
     ShowMessage("Não é possível resgatar pedidos, vales e pré-notas fiscais para orçamento!");
     return;
   }
@@ -214,15 +210,15 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   else if (c.LancamentoOrcamento || c.LancamentoRecibo || c.ComplementoICMSIPI)
     o.tipo = TipoJuncao::SemEstoque;
   o.estoque_negativo = vendas::CampoCustomizacao(3) != "Não";
-  o.gerar_vale = Marcada(pagina_itens_, "CheckBox5");
+  o.gerar_vale = tela.Itens.GerarVale;
   o.hoje = Date::Today();
   const ResultadoJuncao r = JuntarItens(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, linhas, o);
   if (!r.copiados.empty()) VendaAtual.NumeroVendaJuntada = numero;
   for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
     if (t->Active()) t->Refresh();
   MD->ZQyCadProdutos->Close();
-  const bool relatorio = o.tipo == TipoJuncao::BaixaEstoque || Marcada(pagina_itens_, "CheckBox2") ||
-                         Marcada(pagina_itens_, "CheckBox4") || Marcada(pagina_itens_, "CheckBox5");
+  const bool relatorio = o.tipo == TipoJuncao::BaixaEstoque || tela.Itens.GerarNotaFiscal ||
+                         tela.Itens.GerarPedido || tela.Itens.GerarVale;
   if (relatorio && !r.em_falta.empty()) {
     report::TRDprint& rd = *RDprint1;
     rd.TamanhoQteColunas = 84;
@@ -242,13 +238,16 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
 namespace quinvo::sales::entry {
 
 void RegistrarJuntarVenda() {
-  vendas::Slots().JuntarLancamentosVenda = [](TForm* pagina_itens) {
+  vendas::SlotsVenda& s = vendas::Slots();
+  s.JuntarLancamentos = [] {
     OrigemChamada = "VLP";
     VendaAtual.NumeroVendaJuntada = 0;
-    {
-      TVendasJuntarForm1 dialogo(nullptr, pagina_itens);
-      dialogo.ShowModal();
-    }
+    TVendasJuntarForm1 dialogo(nullptr);
+    dialogo.ShowModal();
+  };
+  // The same with the recalculation of the work lines after it.
+  s.JuntarLancamentosVenda = [](TForm* pagina_itens) {
+    vendas::Chama(vendas::Slots().JuntarLancamentos);
     vendas::Chama(vendas::Slots().RecalcularValoresItem, pagina_itens);
   };
 }

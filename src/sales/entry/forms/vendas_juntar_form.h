@@ -19,9 +19,9 @@ namespace quinvo::sales::entry {
 
 class TVendasJuntarForm1 : public ui::TForm {
  public:
-  // `pagina_itens`: the items page whose document type boxes ("Gerar ...")
-  // the merge reads (by name); may be nullptr.
-  TVendasJuntarForm1(TComponent* owner, ui::TForm* pagina_itens);
+  // The document type boxes of the items page ("Gerar ...") are read
+  // through the sale screen (LerTelaVenda).
+  explicit TVendasJuntarForm1(TComponent* owner);
   void SpeedButton1Click(TObject* sender);  // "OK"
 
   ui::TPanel *PanelBlue, *PanelClose;
@@ -39,7 +39,6 @@ class TVendasJuntarForm1 : public ui::TForm {
   std::optional<std::string> FaturamentoVale() const;
   // Days a voucher of the current row is overdue (0 when not).
   int DiasVencido() const;
-  ui::TForm* pagina_itens_;
 };
 inline TVendasJuntarForm1* VendasJuntarForm1 = nullptr;
 

@@ -436,8 +436,8 @@ LancamentoGrade Lancamento(const TVendasProdutosForm1& f, std::optional<double> 
   l.quantidade = quantidade;
   l.preco = f.PrecoEscolhido();
   l.copiar_cod_barras = vendas::CampoCustomizacao(38) == "Não";
-  auto* vale = Controle<TCheckBox>(f.PaginaItens(), "CheckBox5");
-  l.gerar_vale = vale && vale->Checked();
+  const auto& ler = vendas::Slots().LerTelaVenda;
+  l.gerar_vale = ler && ler().Itens.GerarVale;
   l.hoje = Date::Today();
   return l;
 }

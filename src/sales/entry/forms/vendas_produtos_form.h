@@ -21,8 +21,8 @@ namespace quinvo::sales::entry {
 class TVendasProdutosForm1 : public ui::TForm {
  public:
   // `pagina_itens`: the items page whose boxes a single launch fills (found
-  // by their names) and whose "Gerar Vale" box the launches read; it may be
-  // nullptr (nothing filled). The picker is usually owned by that page.
+  // by their names); it may be nullptr (nothing filled). The picker is
+  // usually owned by that page. "Gerar Vale" comes from the sale screen.
   TVendasProdutosForm1(TComponent* owner, ui::TForm* pagina_itens);
 
   // Reloads the list of the chosen group in the chosen order.

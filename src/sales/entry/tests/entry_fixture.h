@@ -24,7 +24,7 @@
       "Permissoes", "CadEmpresasCNAESecundario", "CadEmpresasNFSeNacional", "CadClientesInfCom",                 \
       "CadClientesContatosExt", "CadGrupos", "CadProdutosFiscal", "CadProdutosDescrDet", \
       "CadTransportadora", "CadFormaPagto", "CadClientesEnt", "TabelaIVAUF", "TabelaTIPI", \
-      "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev"
+      "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev", "TabelaCSTIBSCBS", "TabelaClassTrib"
 
 namespace quinvo::sales::entry::testing {
 

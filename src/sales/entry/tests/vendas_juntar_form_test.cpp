@@ -81,7 +81,7 @@ class Juntar : public testing::VendasTrabalhoTest {
   }
   std::vector<vendas::ItemVendaTMP> Itens() { return vendas::LerItensTMP(*MD_SQLite->FDConnection1); }
   std::unique_ptr<TVendasJuntarForm1> Dialogo() {
-    auto d = std::make_unique<TVendasJuntarForm1>(nullptr, nullptr);
+    auto d = std::make_unique<TVendasJuntarForm1>(nullptr);
     d->Show();
     return d;
   }

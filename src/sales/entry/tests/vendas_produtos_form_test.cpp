@@ -40,11 +40,9 @@ class PaginaItensFalsa : public ui::TForm {
       (new ui::TComboBox(this, n, this))->SetBounds(110, y, 100, 20);
       y += 22;
     }
-    CheckBox5 = new ui::TCheckBox(this, "CheckBox5", this);
     Created();
   }
   std::string Texto(const char* n) { return Find<ui::TControl>(n)->GetText(); }
-  ui::TCheckBox* CheckBox5;
 };
 
 class Picker : public testing::VendasTrabalhoTest {
@@ -386,7 +384,7 @@ TEST_F(Picker, SpecialCodeLookup) {
 }
 
 TEST_F(Picker, SeveralProductsOfAnOrderWithQuantities) {
-  pagina_->CheckBox5->SetChecked(true);
+  tela_.Itens.GerarVale = true;
   Customizacao({{3, "Não"}, {17, "Todos os Preços"}});
   Exec("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('01', 'B1', 'S')");
   Exec("INSERT INTO CadProdutosDescrDet (IdProduto, DescricaoDet, IncluirInfAdProd) VALUES (3, 'ACO INOX', true)");
