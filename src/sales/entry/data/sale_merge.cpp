@@ -12,6 +12,7 @@
 #include "registries/common/sql_rows.h"
 #include "sales/common/sale_slots.h"
 #include "sales/entry/data/product_launch.h"
+#include "sales/entry/sale_math.h"
 
 namespace quinvo::sales::entry {
 
@@ -177,17 +178,6 @@ void Baixa(db::Connection& c, const vendas::ItemVendaTMP& i) {
     BaixarEstoqueNaTransacao(c, T(e[0]), T(e[1]), number::RoundAbnt(q * number::RoundAbnt(N(e[2]), 2), 2));
 }
 
-// The first n characters of a UTF-8 text.
-std::string Primeiros(const std::string& s, size_t n) {
-  size_t i = 0, contados = 0;
-  while (i < s.size() && contados < n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    ++contados;
-  }
-  return s.substr(0, i);
-}
-
 }  // namespace
 
 std::optional<std::string> JaJuntado(db::Connection& principal, db::Connection& local, int numero_venda,
@@ -298,7 +288,7 @@ void ImprimeItensEmFalta(report::TRDprint& rd, const std::string& empresa, const
     rd.ImpF(linha, 17, "|", Comp17);
     rd.ImpF(linha, 18, i.CodProduto, Comp20);
     rd.ImpF(linha, 34, "|", Comp17);
-    rd.ImpF(linha, 35, Primeiros(i.Descricao, 29), Comp17);
+    rd.ImpF(linha, 35, PrimeirosCaracteres(i.Descricao, 29), Comp17);
     rd.ImpF(linha, 64, "|", Comp17);
     // The quantity ends before the bar of column 74, the stock at 83.
     rd.ImpD(linha, 74, numero(i.Quantidade), Comp17);

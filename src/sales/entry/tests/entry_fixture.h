@@ -24,7 +24,8 @@
       "Permissoes", "CadEmpresasCNAESecundario", "CadEmpresasNFSeNacional", "CadClientesInfCom",                 \
       "CadClientesContatosExt", "CadGrupos", "CadProdutosFiscal", "CadProdutosDescrDet", \
       "CadTransportadora", "CadFormaPagto", "CadClientesEnt", "TabelaIVAUF", "TabelaTIPI", \
-      "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev", "TabelaCSTIBSCBS", "TabelaClassTrib"
+      "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev", "TabelaCSTIBSCBS", "TabelaClassTrib", \
+      "CadClientesDtCad"
 
 namespace quinvo::sales::entry::testing {
 
