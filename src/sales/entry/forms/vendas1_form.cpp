@@ -17,6 +17,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/base/exception.h"
@@ -25,6 +26,7 @@
 #include "sales/common/sale_state.h"
 #include "registries/common/sql_rows.h"
 #include "sales/entry/data/item_copy.h"
+#include "sales/entry/data/nfe_xml_aside.h"
 #include "sales/entry/data/stock_return.h"
 #include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
@@ -682,6 +684,7 @@ void TVendas1Form1::SpeedButton1Click(TObject*) {
   if ((mov == "ENTRADA" || mov == "SAÍDA") && Pagina(kPaginaItens)) {
     if (TemItens()) {
       DevolveEDescartaItens(true);
+      AfastaXMLNFeGerado();
       vendas::Chama(Slots().LimparItensTMP, this);
       if (MD_SQLite) MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasNFAntecPagto");
       Panel3->SetCaption("");
@@ -704,6 +707,15 @@ void TVendas1Form1::SpeedButton1Click(TObject*) {
     PaginaCliente->SpeedButton2Click(this);
   }
   LimparForm(this);
+}
+
+void TVendas1Form1::AfastaXMLNFeGerado() {
+  ui::TForm* emissao = Pagina(kPaginaEmissaoNFe);
+  auto* caixa = emissao ? emissao->Find<TEdit>("Edit3") : nullptr;
+  if (!caixa) return;
+  const std::string erro = AfastaXMLNFe(caixa->Text(), PastaXMLNFe, CodEmpresaAtual,
+                                        ExtraiCampo(91, "|", TextoEmpresa) == "SIM", Date::Today());
+  if (!erro.empty()) ShowMessage(erro);
 }
 
 void TVendas1Form1::SpeedButton2Click(TObject* s) {

@@ -70,6 +70,7 @@ class TVendas1Form1 : public ui::TForm {
   void TituloVenda(const std::string& numero_rotulo);
   bool TemItens() const;
   void DevolveEDescartaItens(bool aceita_b);
+  void AfastaXMLNFeGerado();
   std::map<std::string, ui::TForm*> paginas_;
   ui::TForm* atual_ = nullptr;
 };
