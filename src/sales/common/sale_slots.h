@@ -133,9 +133,7 @@ struct SlotsVenda {
   // "Juntar lançamentos": "Juntar Pedidos | Vales | Orçamentos" over the
   // client's stored documents (sets VendaAtual.NumeroVendaJuntada).
   std::function<void()> JuntarLancamentos;
-  // "Juntar lançamentos": the client's stored quotes, orders and vouchers,
-  // whose chosen items are merged into the work lines (the items page
-  // recalculates afterwards); the page's "Gerar ..." boxes are read by name.
+  // JuntarLancamentos followed by the recalculation of the work lines.
   std::function<void(ui::TForm* pagina_itens)> JuntarLancamentosVenda;
   // "Aplicar Desconto no Valor Unit. do Produto": TVendasDescontoForm1 for
   // the product (CodGrupo, CodProduto) of the current item. Answers what was

@@ -62,6 +62,7 @@ struct VendaEmCurso {
   bool VendaDePedido = false;          // the invoice comes from an order ("NFPD"/"PNFPD")
   int ProdutoSelecionado = 0;          // 1 after a product was picked in the product list
   int ProdutoDoCadastro = 0;
+  int ModoLancamentoItens = 0;         // items page: 0 its complete entry box, 1 its simple one
   int RetornoDialogo = 0;              // 1 = the small dialog was confirmed
 
   // ---- the stored sale
@@ -99,6 +100,7 @@ struct VendaEmCurso {
   // ---- totals kept by the item and calculation pages
   TotaisVenda Totais;
   double TotalICMSSTVenda = 0;
+  double TotalBaseICMSSTVenda = 0;     // ST base of the estimate of quotes, orders and vouchers
   double BaseICMSVenda = 0;
   std::string AliquotaICMSVenda;       // the sale's ICMS rate, as text
   double TotalItensDesonerados = 0;

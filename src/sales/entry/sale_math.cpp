@@ -60,6 +60,16 @@ Parcelas CalculaParcelas(double valor_faturar, double entrada, int quantidade, d
   return p;
 }
 
+std::string PrimeirosCaracteres(const std::string& s, std::size_t n) {
+  std::size_t i = 0, contados = 0;
+  while (i < s.size() && contados < n) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    ++contados;
+  }
+  return s.substr(0, i);
+}
+
 std::string LetraParcela(int parcela) {
   static constexpr std::string_view kLetras = "ABCDEFGHIJKLMNOPQRSTUVXYZ";
   if (parcela >= 1 && parcela <= static_cast<int>(kLetras.size())) return std::string(1, kLetras[parcela - 1]);

@@ -10,6 +10,9 @@
 
 namespace quinvo::sales::entry {
 
+// The first n characters (not bytes) of a UTF-8 text.
+std::string PrimeirosCaracteres(const std::string& s, std::size_t n);
+
 // ---- ICMS retained earlier by ST (purchase side) ---------------------------
 
 struct IcmsRetido {

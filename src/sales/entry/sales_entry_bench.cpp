@@ -12,7 +12,7 @@ namespace {
 
 tabledata::BancoTeste& Banco() {
   static auto* banco = [] {
-    auto* b = new tabledata::BancoTeste({"CadClientes", "CadClientesVendedores", "CadVendedores"});
+    auto* b = new tabledata::BancoTeste({"CadClientes", "CadClientesVendedores", "CadVendedores", "CadProdutos"});
     db::Connection& conn = b->Conexao();
     registries::sql::Transaction tr(conn);
     auto st = conn.Prepare("INSERT INTO CadClientes (CodCliente, Nome, Fantasia, UF_NF) VALUES (?, ?, ?, 'SP')");
@@ -51,6 +51,71 @@ void BM_ClientByNameRestricted(benchmark::State& state) { Busca(state, "CLIENTE 
 BENCHMARK(BM_ClientByCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientByNameRestricted)->Unit(benchmark::kMillisecond);
+
+// The product picker's list of one group of 20,000 products: loading it in
+// code order, finding a code by its first characters, and the description
+// search inside the group.
+
+// The same database (one per process) with the products.
+tabledata::BancoTeste& BancoProdutos() {
+  static auto* banco = [] {
+    auto* b = &Banco();
+    db::Connection& conn = b->Conexao();
+    registries::sql::Transaction tr(conn);
+    auto st = conn.Prepare(
+        "INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao, Unidade, QtdeAtual, ValorBrutoUnit, "
+        "PrecoAtacado, PrecoVarejo) VALUES (?, ?, ?, ?, 'UN', 10, 1.5, 2.5, 3.5)");
+    for (int i = 1; i <= 22000; ++i) {
+      st->Bind(0, i);
+      st->Bind(1, i <= 20000 ? "01" : "02");
+      st->Bind(2, "P" + std::to_string(100000 + i));
+      st->Bind(3, (i % 7 == 0 ? "PARAFUSO " : "PRODUTO ") + std::to_string(i));
+      st->Execute();
+    }
+    tr.Commit();
+    return b;
+  }();
+  return *banco;
+}
+
+void Grupo(db::Query& q, const char* sql, const std::string& descricao = {}) {
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add(sql);
+  q.SQL.Add("Order By CodProduto");
+  q.ParamByName("Par0")->SetAsString("01");
+  if (!descricao.empty()) q.ParamByName("Par1")->SetAsString("%%" + descricao + "%%");
+  q.Open();
+}
+
+void BM_ProductGroupList(benchmark::State& state) {
+  db::Query q;
+  q.SetConnection(&BancoProdutos().Conexao());
+  for (auto _ : state) {
+    Grupo(q, "SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0");
+    if (q.RecordCount() != 20000) state.SkipWithError("wrong group size");
+  }
+}
+void BM_ProductGroupCodePrefix(benchmark::State& state) {
+  db::Query q;
+  q.SetConnection(&BancoProdutos().Conexao());
+  Grupo(q, "SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0");
+  for (auto _ : state) {
+    q.First();
+    if (!q.Locate("CodProduto", db::Value("P1199"), {.partial_key = true})) state.SkipWithError("not found");
+  }
+}
+void BM_ProductGroupDescription(benchmark::State& state) {
+  db::Query q;
+  q.SetConnection(&BancoProdutos().Conexao());
+  for (auto _ : state) {
+    Grupo(q, "SELECT * FROM cadprodutos WHERE codgrupo = :Par0 and descricao Like :Par1", "PARAFUSO");
+    if (q.IsEmpty()) state.SkipWithError("nothing found");
+  }
+}
+BENCHMARK(BM_ProductGroupList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductGroupCodePrefix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductGroupDescription)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quinvo::sales::entry

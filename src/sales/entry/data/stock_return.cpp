@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "registries/common/sql_rows.h"
+#include "sales/entry/data/product_launch.h"
 #include "sales/entry/wizard_steps.h"
 
 namespace quinvo::sales::entry {
@@ -16,14 +17,7 @@ namespace quinvo::sales::entry {
 namespace {
 
 void Soma(db::Connection& conn, const std::string& grupo, const std::string& produto, double d) {
-  db::Query q;
-  q.SetConnection(&conn);
-  q.SQL.Add("UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) + :Par0");
-  q.SQL.Add("WHERE CodGrupo = :Par1 AND CodProduto = :Par2");
-  q.ParamByName("Par0")->SetAsFloat(d);
-  q.ParamByName("Par1")->SetAsString(grupo);
-  q.ParamByName("Par2")->SetAsString(produto);
-  q.ExecSQL();
+  BaixarEstoqueNaTransacao(conn, grupo, produto, -d);
 }
 
 // The sale the item belongs to: the open sale taken up again, else the first

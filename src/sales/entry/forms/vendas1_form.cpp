@@ -1,5 +1,7 @@
 #include "sales/entry/forms/vendas1_form.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/company/company_settings.h"
@@ -15,17 +17,26 @@
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/base/exception.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
+#include "registries/common/sql_rows.h"
+#include "sales/entry/data/item_copy.h"
+#include "sales/entry/data/nfe_xml_aside.h"
 #include "sales/entry/data/stock_return.h"
+#include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
+#include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/forms/vendas_remove_vale_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/page_checks.h"
+#include "sales/entry/data/xml_import_rows.h"
 
 namespace quinvo::sales::entry {
 
@@ -40,6 +51,7 @@ constexpr const char* kPaginaServicos = "TVendasLancServicosForm1";
 constexpr const char* kPaginaRecibos = "TVendasLancRecibosForm1";
 constexpr const char* kPaginaVencimentos = "TVendasVencimentosForm1";
 constexpr const char* kPaginaEmissaoNFe = "TVendasWebServiceNFeForm1";
+constexpr const char* kPaginaDetalhesDocumento = "TVendasDetalhesOSPedValeForm1";
 
 db::Table* ItensTMP() { return MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr; }
 
@@ -125,6 +137,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   SpeedButton2->SetVisible(false);
   SpeedButton3->SetEnabled(false);
   SpeedButton5->SetEnabled(false);
+  OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
   SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
   SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
   SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
@@ -179,6 +192,17 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     SpeedButton4->SetEnabled(true);
     SpeedButton5->SetEnabled(false);
   };
+  sv.MarcarLancamentoCliente = [this](int opcao) {
+    TRadioButton* radios[] = {PaginaCliente->RadioButton1, PaginaCliente->RadioButton2, PaginaCliente->RadioButton3,
+                              PaginaCliente->RadioButton4};
+    if (opcao >= 1 && opcao <= 4) radios[opcao - 1]->SetChecked(true);
+  };
+  sv.ListarUltimaCompra = [this](const std::string& grupo, const std::string& produto) {
+    CodGrupoConsulta = grupo;
+    CodProdutoConsulta = produto;
+    auto lista = std::make_unique<TVendasListaProdVendForm1>(this);
+    lista->ShowModal();
+  };
   sv.BotoesAposFalhaGravar = [this] {
     SpeedButton1->SetEnabled(false);
     SpeedButton2->SetEnabled(false);
@@ -196,6 +220,8 @@ TVendas1Form1::~TVendas1Form1() {
   sv.LerTelaVenda = nullptr;
   sv.ReiniciarAssistente = nullptr;
   sv.BotoesAposFalhaGravar = nullptr;
+  sv.MarcarLancamentoCliente = nullptr;
+  sv.ListarUltimaCompra = nullptr;
 }
 
 TipoVenda TVendas1Form1::Tipo() const {
@@ -231,6 +257,22 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
     t.Recibo.Descricao = r->Memo1->Text();
   }
   if (auto* v = dynamic_cast<TVendasVencimentosForm1*>(Pagina(kPaginaVencimentos))) t.Vencimentos = v->Ler();
+  if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(Pagina(kPaginaDetalhesDocumento)))
+    t.DetalhesDocumento = d->Ler();
+  // The document type boxes of the items page: through its slot, else by
+  // their names.
+  if (Slots().LerPaginaItens) {
+    t.Itens = Slots().LerPaginaItens();
+  } else if (ui::TForm* itens = Pagina(kPaginaItens)) {
+    auto marcada = [itens](const char* nome) {
+      auto* c = itens->Find<TCheckBox>(nome);
+      return c && c->Checked();
+    };
+    t.Itens.GerarNotaFiscal = marcada("CheckBox2");
+    t.Itens.GerarOrcamento = marcada("CheckBox3");
+    t.Itens.GerarPedido = marcada("CheckBox4");
+    t.Itens.GerarVale = marcada("CheckBox5");
+  }
   if (auto* s = dynamic_cast<TVendasLancServicosForm1*>(Pagina(kPaginaServicos))) {
     t.Servicos.existe = true;
     t.Servicos.CNAE = s->ComboBox1->Text();
@@ -591,6 +633,15 @@ void TVendas1Form1::MostraPagina(int pagina) {
       break;
     case 2:
       if (tipo != TipoVenda::kNFSe) SpeedButton2->SetVisible(false);
+      if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(nova); d && tipo == TipoVenda::kOrcPedVale) {
+        SpeedButton4->SetEnabled(false);
+        const int origem = VendaAtual.LancamentoCarregado == 1 ? VendaAtual.NumeroVendaSelecionada
+                                                                : VendaAtual.NumeroVendaJuntada;
+        if (origem > 0)
+          d->PreencheDeVenda(origem);
+        else
+          d->PreparaNovoLancamento();
+      }
       if (tipo == TipoVenda::kNotaFiscal) {
         VendaAtual.NumeroDocumentoVenda = NumeroDaEmpresa("NumeroNF", false);
         TituloVenda(" | N° NF: " + VendaAtual.NumeroDocumentoVenda);
@@ -633,6 +684,7 @@ void TVendas1Form1::SpeedButton1Click(TObject*) {
   if ((mov == "ENTRADA" || mov == "SAÍDA") && Pagina(kPaginaItens)) {
     if (TemItens()) {
       DevolveEDescartaItens(true);
+      AfastaXMLNFeGerado();
       vendas::Chama(Slots().LimparItensTMP, this);
       if (MD_SQLite) MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasNFAntecPagto");
       Panel3->SetCaption("");
@@ -657,6 +709,15 @@ void TVendas1Form1::SpeedButton1Click(TObject*) {
   LimparForm(this);
 }
 
+void TVendas1Form1::AfastaXMLNFeGerado() {
+  ui::TForm* emissao = Pagina(kPaginaEmissaoNFe);
+  auto* caixa = emissao ? emissao->Find<TEdit>("Edit3") : nullptr;
+  if (!caixa) return;
+  const std::string erro = AfastaXMLNFe(caixa->Text(), PastaXMLNFe, CodEmpresaAtual,
+                                        ExtraiCampo(91, "|", TextoEmpresa) == "SIM", Date::Today());
+  if (!erro.empty()) ShowMessage(erro);
+}
+
 void TVendas1Form1::SpeedButton2Click(TObject* s) {
   if (!TemItens()) return;
   if (!Confirmacao("Confirma a exclusão do PRODUTO?")) return;
@@ -673,6 +734,118 @@ void TVendas1Form1::SpeedButton5Click(TObject* s) {
     }
     vendas::Chama(Slots().ConcluirVenda, s);
   });
+}
+
+void TVendas1Form1::ImportarItensdoXML1Click(TObject* s) {
+  if (core::LeConfiguracao("BloquearCopiaItens", "Não") == "Sim") {
+    ShowMessage("Acesso não permitido!");
+    return;
+  }
+  OpenDialog1->FileName.clear();
+  OpenDialog1->Title = "Selecione a NFE";
+  OpenDialog1->DefaultExt = "*.XML";
+  OpenDialog1->Filter = "Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
+  if (!OpenDialog1->Execute()) return;
+  Application->ProcessMessages();
+  // The size is checked before anything is read.
+  std::error_code erro;
+  const auto tamanho = std::filesystem::file_size(OpenDialog1->FileName, erro);
+  if (erro) throw Exception("Não foi possível ler o arquivo " + OpenDialog1->FileName + ".");
+  if (tamanho > kLimiteXMLItens)
+    throw Exception("O arquivo XML é maior que o permitido (" + std::to_string(kLimiteXMLItens / (1024 * 1024)) +
+                    " MB).");
+  std::ifstream arquivo(OpenDialog1->FileName, std::ios::binary);
+  const std::string xml((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  OpcoesImportacaoXML o;
+  o.importacao = PaginaCliente->RadioButton7->Checked();
+  o.edicao_jx = vendas::CampoCustomizacao(1) == "JX";
+  o.hoje = Date::Today();
+  std::vector<ItemImportado> itens = LerItensXML(xml, o);
+  if (!itens.empty() && MD && MD_SQLite) {
+    db::Table* t = ItensTMP();
+    const bool aberta = t && t->Active();
+    if (aberta) t->Close();
+    GravarItensImportados(*MD->ZConnection1, *MD_SQLite->FDConnection1, std::move(itens));
+    if (aberta) t->Open();
+  }
+  OrigemChamada = "VLP";
+  vendas::Chama(Slots().RecalcularValoresItem, s ? s : this);
+}
+
+namespace {
+bool CopiaBloqueada() { return core::LeConfiguracao("BloquearCopiaItens", "Não") == "Sim"; }
+}  // namespace
+
+void TVendas1Form1::SalvarItenspararesgatar1Click(TObject*) {
+  if (CopiaBloqueada()) {
+    ShowMessage("Acesso não permitido!");
+    return;
+  }
+  if (!TemItens() || !MD_SQLite) {
+    ShowMessage("Não existe dados para salvar!");
+    return;
+  }
+  SalvarItensCopia(*MD_SQLite->FDConnection1);
+  ShowMessage("Itens salvos com sucesso!");
+}
+
+void TVendas1Form1::ResgatarItenssalvos1Click(TObject* s) {
+  if (CopiaBloqueada()) {
+    ShowMessage("Acesso não permitido!");
+    return;
+  }
+  if (!MD || !MD_SQLite) return;
+  // The lines discarded give their stock back first; the lines taken back
+  // that lower stock take theirs, so the stock matches the lines.
+  DevolveEDescartaItens(true);
+  vendas::Chama(Slots().LimparItensTMP, s ? s : this);
+  db::Connection& local = *MD_SQLite->FDConnection1;
+  const std::vector<vendas::ItemVendaTMP> atuais = vendas::LerItensTMP(local);
+  std::vector<vendas::ItemVendaTMP> resgatados = ItensCopiaResgatar(local, atuais);
+  if (resgatados.empty()) return;
+  db::Table* t = ItensTMP();
+  const bool aberta = t && t->Active();
+  if (aberta) t->Close();
+  registries::sql::Transaction principal(*MD->ZConnection1);
+  registries::sql::Transaction trabalho(local);
+  std::vector<vendas::ItemVendaTMP> todas = atuais;
+  for (const auto& i : resgatados) {
+    TomaEstoqueItem(*MD->ZConnection1, i);
+    todas.push_back(i);
+  }
+  vendas::GravarItensTMP(local, todas);
+  trabalho.Commit();
+  principal.Commit();
+  if (aberta) t->Open();
+}
+
+void TVendas1Form1::ReutilizarItensdeumaNFouPedidosEmitida1Click(TObject* s) {
+  if (CopiaBloqueada()) {
+    bool listado = false;
+    const std::string usuario = text::UpperAscii(UsuarioLogado);
+    for (const std::string& u : core::LeListaConfiguracao("UsuariosReutilizarItens"))
+      listado = listado || (!usuario.empty() && text::UpperAscii(text::Trim(u)) == usuario);
+    if (!listado) {
+      ShowMessage("Acesso não permitido!");
+      return;
+    }
+  }
+  auto fabrica = core::FabricaDoModulo("TVendasNumeroNFForm1");
+  if (fabrica) {
+    std::unique_ptr<ui::TForm> prompt(fabrica(this));
+    prompt->ShowModal();
+    auto* numero = prompt->Find<TEdit>("Edit1");
+    auto* nf = prompt->Find<TRadioButton>("RadioButton1");
+    auto* pedido = prompt->Find<TRadioButton>("RadioButton2");
+    if (numero && !numero->Text().empty() && ((nf && nf->Checked()) || (pedido && pedido->Checked())))
+      vendas::Chama(Slots().ReutilizarItens, nf && nf->Checked(), numero->Text());
+  }
+  vendas::Chama(Slots().RecalcularValoresItem, s ? s : this);
+  if (MD) {
+    for (db::Query* q : {MD->ZQuery2, MD->ZQuery3, MD->ZQyCadProdutos}) q->Close();
+    MD->ZQuery2->SQL.Clear();
+    MD->ZQuery3->SQL.Clear();
+  }
 }
 
 void TVendas1Form1::LimparForm(TObject* s) {

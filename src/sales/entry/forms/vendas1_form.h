@@ -31,6 +31,13 @@ class TVendas1Form1 : public ui::TForm {
   void SpeedButton3Click(TObject* sender);  // VOLTAR
   void SpeedButton4Click(TObject* sender);  // AVANÇAR
   void SpeedButton5Click(TObject* sender);  // CONCLUIR
+  // "Ferramentas": the items of an NF-e XML file as free work lines.
+  void ImportarItensdoXML1Click(TObject* sender);
+  // "Manutenção": the items stored for a later sale, and taken back.
+  void SalvarItenspararesgatar1Click(TObject* sender);
+  void ResgatarItenssalvos1Click(TObject* sender);
+  // "Ferramentas": the items of an NF-e or a stored order or quote.
+  void ReutilizarItensdeumaNFouPedidosEmitida1Click(TObject* sender);
 
   // The kind of sale the client page makes.
   TipoVenda Tipo() const;
@@ -48,6 +55,7 @@ class TVendas1Form1 : public ui::TForm {
   ui::TPanel* PanelBotton;
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5;
   TVendasSelecionaCliForm1* PaginaCliente = nullptr;
+  ui::TOpenDialog* OpenDialog1;
 
  private:
   // Arrival checks (refusal: message, index back, silent abort).
@@ -62,6 +70,7 @@ class TVendas1Form1 : public ui::TForm {
   void TituloVenda(const std::string& numero_rotulo);
   bool TemItens() const;
   void DevolveEDescartaItens(bool aceita_b);
+  void AfastaXMLNFeGerado();
   std::map<std::string, ui::TForm*> paginas_;
   ui::TForm* atual_ = nullptr;
 };

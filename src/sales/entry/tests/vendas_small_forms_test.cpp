@@ -43,6 +43,15 @@ TEST_F(VendasTest, CounterCommandIsGatedAndStoresTheTypedValue) {
 
 class RemoveValeTest : public VendasTest {
  protected:
+  // The sale tables of the suite a voucher's removal empties (the merge's
+  // detail tables of stored items are not among them).
+  static std::vector<std::string> TabelasDoVale() {
+    std::vector<std::string> t;
+    for (const auto& n : TabelasVenda())
+      if (n.rfind("Vendas", 0) == 0 && n != "VendasItensSTRetAntCompra" && n != "VendasItensIndEscRelev")
+        t.push_back(n);
+    return t;
+  }
   void SetUp() override {
     VendasTest::SetUp();
     CodEmpresaAtual = 1;
@@ -52,8 +61,8 @@ class RemoveValeTest : public VendasTest {
           "DataEmissao) VALUES (" +
           std::to_string(n) + ", " + std::to_string(empresa) + ", 5, '" + situacao + "', '2024-02-0" +
           std::to_string(n % 9 + 1) + "')");
-      for (const auto& t : TabelasVenda())
-        if (t.rfind("Vendas", 0) == 0 && t != "Vendas")
+      for (const auto& t : TabelasDoVale())
+        if (t != "Vendas")
           Exec("INSERT INTO " + t + " (NumeroVenda) VALUES (" + std::to_string(n) + ")");
     };
     venda(10, 1, "VL");
@@ -67,8 +76,7 @@ class RemoveValeTest : public VendasTest {
   }
   int LinhasDaVenda(int n) {
     int total = 0;
-    for (const auto& t : TabelasVenda())
-      if (t.rfind("Vendas", 0) == 0) total += Count(t, "NumeroVenda = " + std::to_string(n));
+    for (const auto& t : TabelasDoVale()) total += Count(t, "NumeroVenda = " + std::to_string(n));
     return total;
   }
 };

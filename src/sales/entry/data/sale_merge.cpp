@@ -1,0 +1,301 @@
+#include "sales/entry/data/sale_merge.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/base/convert.h"
+#include "platform/base/number.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/db/query.h"
+#include "platform/report/text_grid.h"
+#include "registries/common/sql_rows.h"
+#include "sales/common/sale_slots.h"
+#include "sales/entry/data/product_launch.h"
+#include "sales/entry/sale_math.h"
+
+namespace quinvo::sales::entry {
+
+namespace sql = registries::sql;
+
+namespace {
+
+std::string T(const db::Value& v) { return sql::Text(v); }
+double N(const db::Value& v) { return v.IsNull() ? 0 : v.ToDouble(); }
+Date D(const db::Value& v) { return v.IsNull() ? Date{} : v.ToDate(); }
+
+// Tax situations whose items carry the ICMS retained earlier by ST.
+const std::set<std::string, std::less<>>& SituacoesRetido() {
+  static const std::set<std::string, std::less<>> s = {
+      "060",  "160",  "260",  "360",  "460",  "560",  "660",  "760",  "500",  "900",  "0500", "0900", "1500",
+      "1900", "2500", "2900", "3500", "3900", "4500", "4900", "5500", "5900", "6500", "6900", "7500", "7900"};
+  return s;
+}
+
+// The first work line of the product, when it was taken from `numero_venda`.
+bool LinhaDaVenda(db::Connection& local, int numero_venda, const std::string& grupo, const std::string& produto) {
+  auto r = sql::First(local,
+                      "SELECT NumVendaItem FROM VendasItensTMP WHERE CodGrupo = ? AND CodProduto = ? "
+                      "ORDER BY NumeroLanc",
+                      {grupo, produto});
+  if (!r) return false;
+  const auto v = vendas::LerVinculoItem(T((*r)[0]));
+  return v && v->NumeroVenda == numero_venda;
+}
+
+struct Origem {
+  vendas::ItemVendaTMP item;
+  std::string situacao;
+  std::optional<std::string> baixar_fonte;  // BaixarEstoque of the source's VendasItensComp row
+};
+
+Origem LeOrigem(db::Connection& c, int numero_venda, int lanc) {
+  auto r = sql::First(c,
+                      "SELECT I.CodGrupo, I.CodProduto, I.Descricao, I.CodBarras, I.Unidade, I.CEST, I.CFOP, "
+                      "I.Quantidade, I.ValorUnitItem, I.ValorTotalItem, I.Emissao, I.SitTributaria, I.ClasFiscal, "
+                      "I.AliquotaIPI, I.AliquotaICMS, I.ReducaoICMS, I.Desconto, I.ValorIPI, I.ValorICMS, "
+                      "I.BaseICMSRed, I.ValorICMSRed, I.ValorICMSRet, I.ValorPIS, I.ValorCofins, V.Situacao "
+                      "FROM VendasItens I JOIN Vendas V ON V.NumeroVenda = I.NumeroVenda "
+                      "WHERE I.NumeroVenda = ? AND I.NumeroLanc = ?",
+                      {numero_venda, lanc});
+  if (!r) throw Exception("O item " + std::to_string(lanc) + " da venda " + std::to_string(numero_venda) +
+                          " não existe mais.");
+  const sql::Row& v = *r;
+  Origem o;
+  vendas::ItemVendaTMP& i = o.item;
+  i.CodGrupo = T(v[0]);
+  i.CodProduto = T(v[1]);
+  i.Descricao = T(v[2]);
+  i.CodBarras = T(v[3]);
+  i.Unidade = T(v[4]);
+  i.CEST = T(v[5]);
+  i.CFOP = T(v[6]);
+  i.Quantidade = N(v[7]);
+  i.ValorUnitItem = N(v[8]);
+  i.ValorTotalItem = N(v[9]);
+  i.DataEmissao = D(v[10]);
+  i.CodSitTrib = T(v[11]);
+  i.NCM = T(v[12]);
+  i.AliquotaIPIVenda = N(v[13]);
+  i.AliquotaICMSVenda = N(v[14]);
+  i.AliquotaICMSRedVenda = N(v[15]);
+  i.AliquotaDescVenda = N(v[16]);
+  i.ValorIPIVenda = N(v[17]);
+  i.ValorICMSVenda = N(v[18]);
+  i.BaseICMSRedVenda = N(v[19]);
+  i.ValorICMSRedVenda = N(v[20]);
+  i.ValorICMSRetAntComp = N(v[21]);
+  i.ValorPISVenda = N(v[22]);
+  i.ValorCOFINSVenda = N(v[23]);
+  o.situacao = text::Trim(T(v[24]));
+  i.NumVendaItem = vendas::VinculoItemVenda{numero_venda, lanc, true, {}}.Texto();
+
+  const std::initializer_list<db::Value> chave4 = {numero_venda, lanc, i.CodGrupo, i.CodProduto};
+  if (auto comp = sql::First(c,
+                             "SELECT PrazoEntrega, modBC, modBCST, CSTIPI, cEnqIPI, CSTPISCOFINS, BaixarEstoque "
+                             "FROM VendasItensComp WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? "
+                             "AND CodProduto = ?",
+                             chave4)) {
+    const sql::Row& k = *comp;
+    i.PrazoEntrega = T(k[0]);
+    i.modBC_NFe = T(k[1]);
+    i.modBCST_NFe = T(k[2]);
+    i.CSTIPI_NFe = T(k[3]);
+    i.cEnqIPI_NFe = T(k[4]);
+    i.CSTPISCOFINS_NFe = T(k[5]);
+    o.baixar_fonte = text::Trim(T(k[6]));
+  }
+  if (auto inf = sql::First(c, "SELECT xPed, nItemPed, InfAdProd FROM VendasItensInfAdProd WHERE NumeroVenda = ? "
+                               "AND NumeroLanc = ?",
+                            {numero_venda, lanc})) {
+    i.xPed = T((*inf)[0]);
+    i.nItemPed = T((*inf)[1]);
+    i.infAdProd = T((*inf)[2]);
+  }
+  if (SituacoesRetido().count(text::Trim(i.CodSitTrib))) {
+    if (auto st = sql::First(c,
+                             "SELECT ValorCompra, AliquotaICMSCompra, AliquotaIPICompra, AliquotaIVACompra, "
+                             "ProdutoAdquirido, ValorICMSRetAntComp, AliquotaICMSFCPRetAntComp "
+                             "FROM VendasItensSTRetAntCompra WHERE NumeroVenda = ? AND NumeroLanc = ?",
+                             {numero_venda, lanc})) {
+      const sql::Row& s = *st;
+      i.ValorCompra = N(s[0]);
+      i.AliquotaICMSCompra = N(s[1]);
+      i.AliquotaIPICompra = N(s[2]);
+      i.AliquotaIVACompra = N(s[3]);
+      i.ProdutoAdquirido = T(s[4]);
+      i.ValorICMSRetAntComp = N(s[5]);
+      i.AliquotaICMSFCPRetAntComp = N(s[6]);
+    }
+  }
+  if (auto im = sql::First(c,
+                           "SELECT EXTIPI, NumDocImp, DataDocImp, LocalDesembaraco, UFDesembaraco, DataDesembaraco, "
+                           "ViaTransporte, FormaImportacao, CodExportador, AliquotaPISImp, ValorPISImp, "
+                           "AliquotaCofinsImp, ValorCofinsImp, ValorSiscomex, ValorImpImportacao, ValorTransporte, "
+                           "BaseCalcICMSImp, ValorICMSImp, Indice FROM VendasItensImport WHERE NumeroVenda = ? "
+                           "AND NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?",
+                           chave4)) {
+    const sql::Row& m = *im;
+    i.EXTIPI_Imp = T(m[0]);
+    i.NumDoc_Imp = T(m[1]);
+    i.DataDoc_Imp = D(m[2]);
+    i.LocalDesemb_Imp = T(m[3]);
+    i.UFDesemb_Imp = T(m[4]);
+    i.DataDesemb_Imp = D(m[5]);
+    i.ViaTransporte_Imp = T(m[6]);
+    i.FormaImportacao_Imp = T(m[7]);
+    i.CodExportador_Imp = T(m[8]);
+    i.AliquotaPIS_Imp = N(m[9]);
+    i.ValorPIS_Imp = N(m[10]);
+    i.AliquotaCofins_Imp = N(m[11]);
+    i.ValorCofins_Imp = N(m[12]);
+    i.ValorSiscomex_Imp = N(m[13]);
+    i.ValorII_Imp = N(m[14]);
+    i.ValorTransporte_Imp = N(m[15]);
+    i.BaseCalcICMS_Imp = N(m[16]);
+    i.ValorICMS_Imp = N(m[17]);
+    i.Indice_Imp = N(m[18]);
+  }
+  if (auto es = sql::First(c,
+                           "SELECT indEscala, CNPJFab, cBenef FROM VendasItensIndEscRelev WHERE NumeroVenda = ? "
+                           "AND NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?",
+                           chave4)) {
+    i.indEscala = T((*es)[0]);
+    i.CNPJFab = T((*es)[1]);
+    i.cBenef = T((*es)[2]);
+  }
+  return o;
+}
+
+void Baixa(db::Connection& c, const vendas::ItemVendaTMP& i) {
+  const double q = number::RoundAbnt(i.Quantidade, 2);
+  BaixarEstoqueNaTransacao(c, i.CodGrupo, i.CodProduto, q);
+  for (const sql::Row& e : sql::All(c,
+                                    "SELECT E.CodGrupoExtra, E.CodProdutoExtra, E.QtdeBaixar FROM CadProdutosBaixaExtra E "
+                                    "WHERE E.CodGrupo = ? AND E.CodProduto = ? AND EXISTS (SELECT 1 FROM CadProdutos P "
+                                    "WHERE P.CodGrupo = E.CodGrupoExtra AND P.CodProduto = E.CodProdutoExtra)",
+                                    {i.CodGrupo, i.CodProduto}))
+    BaixarEstoqueNaTransacao(c, T(e[0]), T(e[1]), number::RoundAbnt(q * number::RoundAbnt(N(e[2]), 2), 2));
+}
+
+}  // namespace
+
+std::optional<std::string> JaJuntado(db::Connection& principal, db::Connection& local, int numero_venda,
+                                     const std::string& situacao, const std::vector<int>& linhas) {
+  for (int lanc : linhas) {
+    auto p = sql::First(principal, "SELECT CodGrupo, CodProduto FROM VendasItens WHERE NumeroVenda = ? AND NumeroLanc = ?",
+                        {numero_venda, lanc});
+    if (!p || !LinhaDaVenda(local, numero_venda, T((*p)[0]), T((*p)[1]))) continue;
+    const std::string s = text::Trim(situacao);
+    return s == "OS" ? "Orçamento já lançado!" : s == "VL" ? "Vale já lançado!" : "Pedido já lançado!";
+  }
+  return std::nullopt;
+}
+
+ResultadoJuncao JuntarItens(db::Connection& principal, db::Connection& local, int numero_venda,
+                            const std::vector<int>& linhas, const OpcoesJuncao& o) {
+  ResultadoJuncao r;
+  sql::Transaction tp(principal);
+  sql::Transaction tl(local);
+  db::Table itens;
+  itens.SetConnection(&local);
+  itens.SetTableName("VendasItensTMP");
+  itens.Open();
+  db::Table vale;
+  vale.SetConnection(&local);
+  vale.SetTableName("VendasItensVLCupom");
+  if (o.gerar_vale) vale.Open();
+  for (int lanc : linhas) {
+    Origem src = LeOrigem(principal, numero_venda, lanc);
+    vendas::ItemVendaTMP& i = src.item;
+    const bool controlado = EstoqueControlado(principal, i.CodGrupo, i.CodProduto);
+    std::string fonte;
+    if (src.baixar_fonte) {
+      fonte = *src.baixar_fonte;
+      if (!fonte.empty())
+        i.BaixarEstoque = fonte;
+      else if (controlado && o.tipo == TipoJuncao::BaixaEstoque)
+        i.BaixarEstoque = "S";
+    } else {
+      if (o.tipo == TipoJuncao::SemEstoque)
+        fonte = "N";
+      else if (!controlado)
+        fonte = "";
+      else
+        fonte = src.situacao == "OS" ? "S" : "B";
+      i.BaixarEstoque = fonte.empty() ? "N" : fonte;
+    }
+    // The stock step: only for a sale that lowers stock and a source that
+    // has not lowered it yet.
+    bool baixa = false;
+    if (o.tipo == TipoJuncao::BaixaEstoque && fonte != "B" && controlado) {
+      auto e = sql::First(principal, "SELECT QtdeAtual FROM CadProdutos WHERE CodGrupo = ? AND CodProduto = ?",
+                          {i.CodGrupo, i.CodProduto});
+      const double estoque = e ? N((*e)[0]) : 0;
+      if (!o.estoque_negativo && i.Quantidade > estoque) {
+        r.em_falta.push_back({i.CodGrupo, i.CodProduto, i.Descricao, i.Quantidade, estoque});
+        continue;
+      }
+      baixa = true;
+      if (fonte == "N") i.BaixarEstoque = "S";
+    }
+    if (!src.baixar_fonte)
+      sql::Run(principal,
+               "INSERT INTO VendasItensComp (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, BaixarEstoque) "
+               "VALUES (?, ?, ?, ?, ?)",
+               {numero_venda, lanc, i.CodGrupo, i.CodProduto, sql::OrNull(fonte)});
+    if (baixa) Baixa(principal, i);
+    i.NumeroLanc = vendas::ProximoNumeroLanc(itens);
+    vendas::AcrescentarItemTMP(itens, i);
+    if (o.gerar_vale) CopiarParaVale(vale, i);
+    vendas::Chama(vendas::Slots().CopiarTributosRTItemParaTMP, numero_venda, lanc, i.CodGrupo, i.CodProduto,
+                  i.NumeroLanc);
+    r.copiados.push_back(i);
+  }
+  tl.Commit();
+  tp.Commit();
+  return r;
+}
+
+void ImprimeItensEmFalta(report::TRDprint& rd, const std::string& empresa, const std::vector<ItemFaltaJuncao>& itens) {
+  using report::fonte::Comp17;
+  using report::fonte::Comp20;
+  auto cabecalho = [&] {
+    rd.Imp(1, 1, "EMPRESA: " + empresa);
+    rd.Imp(2, 1, "ITENS NÃO UTILIZAdoS POR ESTAR EM FALTA NO ESTOQUE");
+    rd.LinhaH(3, 1, 84);
+    rd.ImpF(4, 4, "COD. GRUPO", Comp17);
+    rd.ImpF(4, 17, "|", Comp17);
+    rd.ImpF(4, 20, "COD. PRODUTO", Comp17);
+    rd.ImpF(4, 34, "|", Comp17);
+    rd.ImpF(4, 45, "DESCRIÇÃO", Comp17);
+    rd.ImpF(4, 64, "|", Comp17);
+    rd.ImpF(4, 65, "QTDE  ORÇ", Comp17);
+    rd.ImpF(4, 74, "|", Comp17);
+    rd.ImpF(4, 75, "QTDE EST", Comp17);
+    rd.LinhaH(5, 1, 84);
+  };
+  auto numero = [](double v) { return number::FixedDecimal(number::RoundAbnt(v, 2), 2, ','); };
+  cabecalho();
+  int linha = 6;
+  for (const ItemFaltaJuncao& i : itens) {
+    if (linha > 69) {
+      rd.Novapagina();
+      cabecalho();
+      linha = 6;
+    }
+    rd.ImpF(linha, 1, i.CodGrupo, Comp17);
+    rd.ImpF(linha, 17, "|", Comp17);
+    rd.ImpF(linha, 18, i.CodProduto, Comp20);
+    rd.ImpF(linha, 34, "|", Comp17);
+    rd.ImpF(linha, 35, PrimeirosCaracteres(i.Descricao, 29), Comp17);
+    rd.ImpF(linha, 64, "|", Comp17);
+    // The quantity ends before the bar of column 74, the stock at 83.
+    rd.ImpD(linha, 74, numero(i.Quantidade), Comp17);
+    rd.ImpF(linha, 74, "|", Comp17);
+    rd.ImpD(linha, 84, numero(i.QtdeAtual), Comp17);
+    ++linha;
+  }
+}
+
+}  // namespace quinvo::sales::entry

@@ -1,0 +1,289 @@
+#include "sales/entry/forms/vendas_juntar_form.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/data/md.h"
+#include "core/data/testing/md_test_database.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/report/preview.h"
+#include "platform/report/text_grid.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/common/sql_rows.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "sales/entry/data/sale_merge.h"
+#include "sales/entry/tests/entry_fixture.h"
+
+namespace quinvo::sales::entry {
+namespace {
+
+using ui::testing::Click;
+using vendas::VendaAtual;
+
+class Juntar : public testing::VendasTrabalhoTest {
+ protected:
+  void SetUp() override {
+    VendasTrabalhoTest::SetUp();
+    VendaAtual = {};
+    CodEmpresaAtual = 1;
+    vendas::TextoCustomizacao.clear();
+    Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'LOJA SUL')");
+    AbreCliente();
+    sqlite_->TbVendasItensVLCupom->Open();
+    vendas::Slots().LerTelaVenda = [this] { return tela_; };
+    tela_.Cliente.LancamentoNotaFiscal = true;
+  }
+  void TearDown() override {
+    vendas::Slots().LerTelaVenda = nullptr;
+    sqlite_->TbVendasItensVLCupom->Close();
+    MD->ZQyCadClientes->Close();
+    MD->ZQyCadProdutos->Close();
+    CodEmpresaAtual = 0;
+    vendas::TextoCustomizacao.clear();
+    VendasTrabalhoTest::TearDown();
+  }
+  void AbreCliente() {
+    db::Query& c = *MD->ZQyCadClientes;
+    c.Close();
+    c.SQL.Clear();
+    c.SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = 7");
+    c.Open();
+  }
+  void Venda(int numero, const char* situacao, const char* emissao = "2024-02-01", int cliente = 7, int empresa = 1) {
+    Exec("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Nome, DataEmissao, Situacao) VALUES (" +
+         std::to_string(numero) + ", " + std::to_string(numero + 100) + ", " + std::to_string(cliente) + ", " +
+         std::to_string(empresa) + ", 'LOJA SUL', '" + emissao + "', '" + situacao + "')");
+  }
+  void ItemVenda(int numero, int lanc, const char* produto, double qtde, const char* cst = "000") {
+    Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, Emissao, CodGrupo, CodProduto, Descricao, SitTributaria, "
+         "ClasFiscal, Unidade, Quantidade, ValorUnitItem, ValorTotalItem, CFOP, AliquotaICMS, ValorICMS) VALUES (" +
+         std::to_string(numero) + ", " + std::to_string(lanc) + ", '2024-02-01', 'G', '" + produto + "', 'ITEM " +
+         produto + "', '" + cst + "', '73181500', 'UN', " + std::to_string(qtde) + ", 10, " +
+         std::to_string(qtde * 10) + ", '5.102', 18, 1.8)");
+  }
+  void Produto(const char* p, double estoque, bool controlado) {
+    Exec(std::string("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', '") + p + "', " +
+         std::to_string(estoque) + ")");
+    if (controlado)
+      Exec(std::string("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G', '") + p + "', 'S')");
+  }
+  double Estoque(const char* p) {
+    auto r = registries::sql::First(Conn(), std::string("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '") + p + "'");
+    return (*r)[0].ToDouble();
+  }
+  std::vector<vendas::ItemVendaTMP> Itens() { return vendas::LerItensTMP(*MD_SQLite->FDConnection1); }
+  std::unique_ptr<TVendasJuntarForm1> Dialogo() {
+    auto d = std::make_unique<TVendasJuntarForm1>(nullptr);
+    d->Show();
+    return d;
+  }
+  // Chooses the stored sale and its lines (0-based rows, in this order).
+  void Escolhe(TVendasJuntarForm1& d, int venda, std::initializer_list<int> linhas) {
+    ASSERT_TRUE(d.ZQuery1->Locate("NumeroVenda", db::Value(venda)));
+    bool primeiro = true;
+    for (int l : linhas) {
+      d.DBGrid2->UserClickRow(l, !primeiro);
+      primeiro = false;
+    }
+  }
+  ui::testing::ScriptedDialogs dialogs_;
+  vendas::TelaVenda tela_;
+};
+
+TEST_F(Juntar, ListsTheClientsOpenDocumentsAndFlagsOverdueVouchers) {
+  ScopedClock relogio(EncodeDateTime(2024, 2, 15));
+  Venda(10, "PD");
+  Venda(11, "OS");
+  Venda(12, "VL", "2024-02-05");  // 10 days ago
+  Venda(13, "VL", "2024-02-12");  // 3 days ago
+  Venda(14, "PD", "2024-02-01", 8);     // another client
+  Venda(15, "PD", "2024-02-01", 7, 2);  // another company
+  Venda(16, "NF");
+  Venda(17, "PD");  // the sale being edited
+  VendaAtual.NumeroVendaEmAberto = 17;
+  Exec("INSERT INTO CadClientesVale (CodCliente, FaturarVale) VALUES (7, 'A CADA 7 DIAS')");
+  auto d = Dialogo();
+  db::Query& q = *d->ZQuery1;
+  std::vector<int> numeros;
+  for (q.First(); !q.Eof(); q.Next()) numeros.push_back(static_cast<int>(q.FieldByName("NumeroVenda")->AsInteger()));
+  EXPECT_EQ(numeros, (std::vector<int>{10, 11, 12, 13}));
+  EXPECT_EQ(d->DBGrid1->Columns()[0]->FieldName, "NUMEROPEDOS");
+  q.Locate("NumeroVenda", db::Value(12));
+  EXPECT_EQ(d->Label1->Caption(), "Vale vencido à 3 dias");
+  q.Locate("NumeroVenda", db::Value(13));
+  EXPECT_EQ(d->Label1->Caption(), "");
+  Tela(d.get(), "VendasJuntarForm1");
+}
+
+TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
+  Venda(40, "PD");
+  ItemVenda(40, 1, "P1", 2, "060");
+  ItemVenda(40, 2, "P2", 1);
+  Produto("P1", 10, true);
+  Produto("P2", 10, true);
+  // P1's order already lowered its stock ("B"); P2 has no detail row yet.
+  Exec("INSERT INTO VendasItensComp (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, BaixarEstoque, CSTIPI, "
+       "PrazoEntrega) VALUES (40, 1, 'G', 'P1', 'B', '50', '5 DIAS')");
+  Exec("INSERT INTO VendasItensInfAdProd (NumeroVenda, NumeroLanc, infAdProd, xPed) VALUES (40, 1, 'LOTE 9', 'PC1')");
+  Exec("INSERT INTO VendasItensSTRetAntCompra (NumeroVenda, NumeroLanc, ValorCompra, ValorICMSRetAntComp) "
+       "VALUES (40, 1, 7.5, 1.25)");
+  Exec("INSERT INTO VendasItensIndEscRelev (ID, NumeroVenda, NumeroLanc, CodGrupo, CodProduto, indEscala, cBenef) "
+       "VALUES (1, 40, 1, 'G', 'P1', 'S', 'SP123')");
+  vendas::AcrescentarItemTMP(*sqlite_->TbVendasItensTMP, vendas::ItemVendaTMP{.NumeroLanc = 1, .CodGrupo = "G",
+                                                                              .CodProduto = "X", .Descricao = "X"});
+  auto d = Dialogo();
+  Escolhe(*d, 40, {1, 0});
+  Click(d->SpeedButton1);
+  const auto itens = Itens();
+  ASSERT_EQ(itens.size(), 3u);
+  const auto& p2 = itens[1];
+  EXPECT_EQ(p2.NumeroLanc, 2);
+  EXPECT_EQ(p2.CodProduto, "P2");
+  EXPECT_EQ(p2.NumVendaItem, "40|2|S");
+  EXPECT_EQ(p2.BaixarEstoque, "B");  // from the order: its stock was already lowered
+  const auto& p1 = itens[2];
+  EXPECT_EQ(p1.NumVendaItem, "40|1|S");
+  EXPECT_EQ(p1.CodSitTrib, "060");
+  EXPECT_EQ(p1.NCM, "73181500");
+  EXPECT_EQ(p1.CFOP, "5.102");
+  EXPECT_DOUBLE_EQ(p1.Quantidade, 2);
+  EXPECT_DOUBLE_EQ(p1.ValorICMSVenda, 1.8);
+  EXPECT_EQ(p1.CSTIPI_NFe, "50");
+  EXPECT_EQ(p1.PrazoEntrega, "5 DIAS");
+  EXPECT_EQ(p1.infAdProd, "LOTE 9");
+  EXPECT_EQ(p1.xPed, "PC1");
+  EXPECT_DOUBLE_EQ(p1.ValorCompra, 7.5);
+  EXPECT_DOUBLE_EQ(p1.ValorICMSRetAntComp, 1.25);
+  EXPECT_EQ(p1.cBenef, "SP123");
+  EXPECT_EQ(p1.BaixarEstoque, "B");
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 10);
+  EXPECT_DOUBLE_EQ(Estoque("P2"), 10);
+  EXPECT_EQ(Value("SELECT BaixarEstoque FROM VendasItensComp WHERE NumeroVenda = 40 AND NumeroLanc = 2"), "B");
+  EXPECT_EQ(VendaAtual.NumeroVendaJuntada, 40);
+
+  // Taking them again: the repeat is found whatever line the cursor is on.
+  ItemVenda(40, 3, "P3", 1);
+  Produto("P3", 10, false);
+  auto d2 = Dialogo();
+  Escolhe(*d2, 40, {2, 0});
+  Click(d2->SpeedButton1);
+  EXPECT_EQ(dialogs_.LastText(), "Pedido já lançado!");
+  EXPECT_EQ(Itens().size(), 3u);
+}
+
+TEST_F(Juntar, QuoteItemsLowerStockAndShortOnesAreReported) {
+  Exec("UPDATE CadClientes SET Nome = 'LOJA SUL' WHERE CodCliente = 7");
+  TextoEmpresa = "1|COMERCIAL QUINVO LTDA";
+  vendas::TextoCustomizacao = std::string(2, '|') + "Não" + std::string(51, '|');
+  Venda(50, "OS");
+  ItemVenda(50, 1, "P1", 3);
+  ItemVenda(50, 2, "P2", 4);
+  Produto("P1", 2, true);
+  Produto("P2", 10, true);
+  Produto("S1", 1, false);
+  Exec("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) "
+       "VALUES ('G', 'P2', 'G', 'S1', 0.5)");
+  dialogs_.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) { ui::testing::CloseForm(&p); });
+  auto d = Dialogo();
+  Escolhe(*d, 50, {0, 1});
+  Click(d->SpeedButton1);
+  dialogs_.ExpectAllUsed();
+  const auto itens = Itens();
+  ASSERT_EQ(itens.size(), 1u);
+  EXPECT_EQ(itens[0].CodProduto, "P2");
+  EXPECT_EQ(itens[0].NumeroLanc, 1);
+  EXPECT_EQ(itens[0].BaixarEstoque, "S");
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 2);  // left out: nothing moved
+  EXPECT_DOUBLE_EQ(Estoque("P2"), 6);
+  EXPECT_DOUBLE_EQ(Estoque("S1"), -1);  // 4 x 0,5
+  EXPECT_EQ(Count("VendasItensComp", "NumeroVenda = 50 AND NumeroLanc = 1"), 0);
+  // The printer grid carries no accents.
+  const std::string grade = d->RDprint1->TextoPlano();
+  EXPECT_NE(grade.find("EMPRESA: COMERCIAL QUINVO LTDA"), std::string::npos);
+  EXPECT_NE(grade.find("ITENS NAO UTILIZAdoS POR ESTAR EM FALTA NO ESTOQUE"), std::string::npos);
+  EXPECT_NE(grade.find("3,00|"), std::string::npos);
+  EXPECT_NE(grade.find("2,00"), std::string::npos);
+
+  // Negative stock allowed: taken, the stock below zero.
+  vendas::TextoCustomizacao.clear();
+  auto d2 = Dialogo();
+  Escolhe(*d2, 50, {0});
+  Click(d2->SpeedButton1);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), -1);
+  EXPECT_EQ(Value("SELECT BaixarEstoque FROM VendasItensComp WHERE NumeroVenda = 50 AND NumeroLanc = 1"), "S");
+  TextoEmpresa.clear();
+}
+
+TEST_F(Juntar, RefusalsWriteNothing) {
+  Venda(60, "PD");
+  ItemVenda(60, 1, "P1", 1);
+  auto d = Dialogo();
+  ASSERT_TRUE(d->ZQuery1->Locate("NumeroVenda", db::Value(60)));
+  Click(d->SpeedButton1);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar ao menos 1 produto na grade de itens!");
+  tela_.Cliente = {};
+  tela_.Cliente.LancamentoOrcamento = true;
+  Escolhe(*d, 60, {0});
+  Click(d->SpeedButton1);
+  EXPECT_EQ(dialogs_.LastText(), "Não é possível resgatar pedidos, vales e pré-notas fiscais para orçamento!");
+  EXPECT_TRUE(Itens().empty());
+  EXPECT_EQ(Count("VendasItensComp"), 0);
+}
+
+TEST_F(Juntar, StockLoweredKeepsAnotherWorkstationsChange) {
+  Venda(70, "OS");
+  ItemVenda(70, 1, "P1", 4);
+  Produto("P1", 5, true);
+  auto d = Dialogo();
+  Escolhe(*d, 70, {0});
+  {
+    std::unique_ptr<db::FbConnection> outra = md_testing::OutraConexao();
+    registries::sql::Run(*outra, "UPDATE CadProdutos SET QtdeAtual = QtdeAtual + 10 WHERE CodProduto = 'P1'");
+    outra->Disconnect();
+  }
+  Click(d->SpeedButton1);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 11);
+}
+
+TEST_F(Juntar, ItemsMissingReportPagesOf64) {
+  std::vector<ItemFaltaJuncao> itens;
+  for (int i = 1; i <= 65; ++i)
+    itens.push_back({"G", "P" + std::to_string(i), "DESCRICAO MUITO LONGA DO PRODUTO NUMERO " + std::to_string(i),
+                     3.005 * i, 2.0});
+  report::TRDprint rd;
+  rd.TamanhoQteColunas = 84;
+  rd.TamanhoQteLinhas = 70;
+  rd.Abrir();
+  ImprimeItensEmFalta(rd, "COMERCIAL QUINVO LTDA", itens);
+  ASSERT_EQ(rd.PaginaAtual(), 2);
+  const std::string texto = rd.TextoPlano();
+  std::ofstream(Saida() / "itens-em-falta.txt") << texto;
+  const auto paginas = text::Split(texto, '\f');
+  ASSERT_EQ(paginas.size(), 2u);
+  const auto linhas1 = text::Split(paginas[0], '\n');
+  ASSERT_GE(linhas1.size(), 69u);
+  EXPECT_EQ(linhas1[0], "EMPRESA: COMERCIAL QUINVO LTDA");
+  EXPECT_EQ(linhas1[3].substr(3, 10), "COD. GRUPO");
+  // Line 6 is the first item, line 69 the 64th; the description is cut at
+  // the bar of column 64, the quantity ends before the bar of column 74.
+  const std::string& l6 = linhas1[5];
+  EXPECT_EQ(l6.substr(0, 1), "G");
+  EXPECT_EQ(l6.substr(16, 1), "|");
+  EXPECT_EQ(text::Trim(l6.substr(17, 16)), "P1");
+  EXPECT_EQ(linhas1[68].substr(17, 3), "P64");
+  const auto linhas2 = text::Split(paginas[1], '\n');
+  ASSERT_GE(linhas2.size(), 6u);
+  EXPECT_EQ(linhas2[0], "EMPRESA: COMERCIAL QUINVO LTDA");
+  EXPECT_EQ(text::Trim(linhas2[5].substr(17, 16)), "P65");
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry
