@@ -410,12 +410,6 @@ void RegistrarRotinasPostagem() {
   s.ConcluirVenda = ConcluirVenda;
   s.LimparItensTMP = [](TObject* sender) { LimparItensTMP(sender); };
   s.RecalcularValoresItem = RecalcularValoresItem;
-  s.CopiarTributosRTItemParaTMP = [](int numero_venda, int lanc_origem, const std::string& grupo,
-                                     const std::string& produto, int novo_lanc) {
-    if (MD && MD_SQLite)
-      CopiarTributosRTItemParaTMP(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero_venda,
-                                  {lanc_origem, grupo, produto}, novo_lanc);
-  };
 }
 
 namespace {
