@@ -1,18 +1,18 @@
 #pragma once
 // The CT-e component of the fiscal data module, as far as the program uses
-// it today: its list of documents and its DF-e settings. The CT-e screens
+// it today: its list of documents and the CT-e settings. The CT-e screens
 // that will query and answer documents build on it.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "dfe/config/configuracoes.h"
+#include "cte/config/configuracoes_cte.h"
 
 namespace quinvo::invoicing {
 
 class TFiscCTe {
  public:
-  TFiscCTe() : configuracoes_(std::make_unique<dfe::TConfiguracoes>()) {}
+  TFiscCTe() : configuracoes_(std::make_unique<cte::TConfiguracoesCTe>()) {}
   // The documents (their XML) the component holds.
   class TConhecimentos {
    public:
@@ -24,11 +24,11 @@ class TFiscCTe {
     std::vector<std::string> xml_;
   };
   TConhecimentos& Conhecimentos() { return conhecimentos_; }
-  dfe::TConfiguracoes& Configuracoes() { return *configuracoes_; }
+  cte::TConfiguracoesCTe& Configuracoes() { return *configuracoes_; }
 
  private:
   TConhecimentos conhecimentos_;
-  std::unique_ptr<dfe::TConfiguracoes> configuracoes_;
+  std::unique_ptr<cte::TConfiguracoesCTe> configuracoes_;
 };
 
 }  // namespace quinvo::invoicing

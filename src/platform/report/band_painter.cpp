@@ -87,6 +87,16 @@ void BandPainter::Interleaved2of5(const RectMm& r, const std::string& data) {
   page_.ops.emplace_back(report::Interleaved2of5(Abs(r), data));
 }
 
+void BandPainter::Ean13(const RectMm& r, const std::string& data) {
+  if (data.empty()) return;
+  page_.ops.emplace_back(report::Ean13(Abs(r), data));
+}
+
+void BandPainter::Ean8(const RectMm& r, const std::string& data) {
+  if (data.empty()) return;
+  page_.ops.emplace_back(report::Ean8(Abs(r), data));
+}
+
 void BandPainter::Qr(const RectMm& r, const std::string& data) {
   if (data.empty()) return;
   page_.ops.emplace_back(QrCode(Abs(r), data));

@@ -82,7 +82,7 @@ struct ImageOp {
 // same bars; the data is kept for tests and for the record.
 struct SymbolOp {
   RectMm rect;
-  std::string kind;  // "CODE128", "QR"
+  std::string kind;  // "CODE128", "ITF", "EAN13", "EAN8", "QR"
   std::string data;
   std::vector<RectMm> modules;  // absolute, mm
 };

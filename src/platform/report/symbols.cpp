@@ -56,6 +56,33 @@ SymbolOp Interleaved2of5(const RectMm& rect, const std::string& data) {
   return LinearSymbol(BARCODE_C25INTER, "ITF", rect, data);
 }
 
+bool IsValidGtin(const std::string& code) {
+  if (code.size() != 8 && code.size() != 13) return false;
+  if (!std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  // Weights 3, 1, 3, … from the digit left of the check digit.
+  int sum = 0;
+  for (size_t i = 0; i + 1 < code.size(); ++i) {
+    const size_t fromRight = code.size() - 1 - i;
+    sum += (code[i] - '0') * (fromRight % 2 == 1 ? 3 : 1);
+  }
+  return (10 - sum % 10) % 10 == code.back() - '0';
+}
+
+namespace {
+
+SymbolOp EanSymbol(const RectMm& rect, const std::string& data, size_t size, const char* kind) {
+  if (data.size() != size || !IsValidGtin(data))
+    throw std::invalid_argument(std::string("Código de barras inválido: ") + kind + " exige " + std::to_string(size) +
+                                " dígitos com o dígito verificador correto");
+  return LinearSymbol(BARCODE_EANX_CHK, kind, rect, data);
+}
+
+}  // namespace
+
+SymbolOp Ean13(const RectMm& rect, const std::string& data) { return EanSymbol(rect, data, 13, "EAN13"); }
+
+SymbolOp Ean8(const RectMm& rect, const std::string& data) { return EanSymbol(rect, data, 8, "EAN8"); }
+
 SymbolOp QrCode(const RectMm& rect, const std::string& data) {
   std::unique_ptr<QRcode, QrDeleter> qr(QRcode_encodeString8bit(data.c_str(), 0, QR_ECLEVEL_L));
   if (!qr) throw std::invalid_argument("QR Code inválido");

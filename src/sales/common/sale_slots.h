@@ -40,8 +40,29 @@ struct SlotsVenda {
   // Invoice-number checks of the NF-e builders.
   std::function<void()> VerificarNumeroNFeEmUso;
   std::function<void()> ConferirContadorNF;
+  // The wizard's menu entry "Número de Nota Fiscal".
+  std::function<void(TObject* sender)> AbrirNumeroNotaFiscal;
   // Installment grid of the installments page.
   std::function<void()> MontarGradeParcelas;
+  // The re-use dialog's "OK": the items of the earlier document (an NF-e
+  // number when `itens_nota_fiscal`, else an order, quote or voucher number)
+  // added to the work lines; ends with a silent abort when the document is
+  // refused.
+  std::function<void(bool itens_nota_fiscal, const std::string& numero)> ReutilizarItens;
+  // The seller check of the client search's result (MD's client query):
+  // refuses, with its message and a silent abort, a set none of which the
+  // user's seller may serve; leaves the query on the accepted client.
+  std::function<void(TObject* sender)> VerificarVendedorDoCliente;
+  // After a seller-restricted client search found nothing: names the seller
+  // of the client typed, when it belongs to another one.
+  std::function<void(const std::string& texto)> LocalizarClientesDoVendedor;
+  // Appends the stored tax-reform rows of item (group, product, line
+  // `lanc_origem`) of sale `numero_venda` to the work tables as line
+  // `novo_lanc` (a merged line); runs in the work database's open
+  // transaction.
+  std::function<void(int numero_venda, int lanc_origem, const std::string& grupo, const std::string& produto,
+                     int novo_lanc)>
+      CopiarTributosRTItemParaTMP;
 
   // ---- filled by the sales wizard
   // What the wizard's pages hold now (empty pages when unfilled).
@@ -57,6 +78,11 @@ struct SlotsVenda {
   // After a failed storing: "CANCELAR OPERAÇÃO", "EXCLUIR PRODUTO" and
   // "AVANÇAR" disabled, "VOLTAR" and "CONCLUIR" enabled.
   std::function<void()> BotoesAposFalhaGravar;
+  // The header line of the wizard (Panel3 of TVendas1Form1).
+  std::function<void(const std::string& texto)> DefinirCabecalhoAssistente;
+  // "VOLTAR" and "AVANÇAR" enabled, "CONCLUIR" disabled, then the click of
+  // "AVANÇAR" (the next page set up again).
+  std::function<void(TObject* sender)> AvancarAssistente;
 
   // ---- filled by the NF-e issue
   // Creates the wizard's NF-e issue page.
@@ -68,6 +94,12 @@ struct SlotsVenda {
   // ---- filled by the NFS-e issue
   // Prints the NFS-e of the sale just stored and writes its PDF.
   std::function<void()> ImprimirNFSe;
+
+  // ---- filled by the items page
+  // The counters dialog "Número NF" (TNumeroNFForm1) shown modally with the
+  // tabs "NF Sefaz", "NF Prefeitura" and "Recibo" as given ("NFSe Nacional"
+  // keeps its own visibility).
+  std::function<void(bool sefaz, bool prefeitura, bool recibo)> MostrarContadoresNF;
 
   // ---- filled by the item entry
   // Creates the wizard's items page.
@@ -101,6 +133,10 @@ struct SlotsVenda {
   // "Juntar lançamentos": "Juntar Pedidos | Vales | Orçamentos" over the
   // client's stored documents (sets VendaAtual.NumeroVendaJuntada).
   std::function<void()> JuntarLancamentos;
+  // "Juntar lançamentos": the client's stored quotes, orders and vouchers,
+  // whose chosen items are merged into the work lines (the items page
+  // recalculates afterwards); the page's "Gerar ..." boxes are read by name.
+  std::function<void(ui::TForm* pagina_itens)> JuntarLancamentosVenda;
   // "Aplicar Desconto no Valor Unit. do Produto": TVendasDescontoForm1 for
   // the product (CodGrupo, CodProduto) of the current item. Answers what was
   // typed: TipoDescontoVenda ("$", "%" or empty when closed by its "X"),
@@ -114,6 +150,12 @@ struct SlotsVenda {
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;
   std::function<void()> ImprimirDocumentoVenda;  // quote, order or voucher print of the stored sale
+  // One print routine of the stored sale by its name ("ImprimirOrdemServico"
+  // with the copy chosen, 1 simplified or 2 detailed; "ImprimirCupomVale";
+  // "ImprimirPedidoSimplificado", "ImprimirPedidoSimplificadoNovo",
+  // "ImprimirPedidoRetrato", "ImprimirPedidoRetratoNovo",
+  // "ImprimirPedidoPaisagem", "ImprimirPedidoPaisagemNovo"; opcao 0).
+  std::function<void(const std::string& rotina, int opcao)> ImprimirRotinaVenda;
   std::function<void()> GerarLinkPagamentoVenda;
 };
 

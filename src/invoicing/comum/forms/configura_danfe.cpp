@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <filesystem>
 
+#include "core/company/company_logos.h"
 #include "core/company/company_settings.h"
 #include "core/data/md.h"
 #include "core/system/globals.h"
@@ -22,8 +23,6 @@ using prints::TFiscNFeDANFEClass;
 
 namespace {
 
-constexpr const char* kLogoDanfe = "C:\\Quinvo\\Imagens\\LogoDanfe.jpg";
-constexpr const char* kLogoOrcPed = "C:\\Quinvo\\Imagens\\LogoOrcPed.jpg";
 constexpr const char* kCreditoImpressos = "Quinvo - Sistema de Gestão Empresarial";
 
 std::string Campo(int n) { return ExtraiCampo(n, "|", TextoEmpresa); }
@@ -31,28 +30,6 @@ std::string Campo(int n) { return ExtraiCampo(n, "|", TextoEmpresa); }
 int Numero(int n, int padrao) { return static_cast<int>(NumeroCampoEmpresa(n, padrao)); }
 
 Date HojeDanfe() { return TMD_Comum::Hoje ? TMD_Comum::Hoje() : Date::Today(); }
-
-// The sale routine's logo writer: both stored pictures of the company.
-void GravarLogosDoBanco() {
-  if (!MD) return;
-  db::Query q;
-  q.SetConnection(MD->ZConnection1);
-  q.SQL.SetText("select LogoDanfe, LogoOrcPed from CadEmpresasLogo where CodEmpresa = :CodEmpresa");
-  q.ParamByName("CodEmpresa")->SetAsInteger(CodEmpresaAtual);
-  q.Open();
-  if (q.IsEmpty()) return;
-  struct {
-    const char* coluna;
-    const char* arquivo;
-  } logos[] = {{"LogoDanfe", kLogoDanfe}, {"LogoOrcPed", kLogoOrcPed}};
-  for (const auto& l : logos) {
-    db::Field* f = q.FieldByName(l.coluna);
-    if (f->IsNull()) continue;
-    fs::path alvo = paths::Resolve(l.arquivo);
-    paths::Ensure(alvo.parent_path());
-    os::WriteFileAtomic(alvo, f->AsBytes());
-  }
-}
 
 }  // namespace
 
@@ -99,8 +76,8 @@ void TMD_Comum::ConfiguraDanfe(const std::string& tiponf) {
       escolhido = logo;
     } else {
       if (GravarLogosEmpresa) GravarLogosEmpresa();
-      else GravarLogosDoBanco();
-      if (fs::is_regular_file(paths::Resolve(kLogoDanfe), ec)) escolhido = kLogoDanfe;
+      else if (MD) quinvo::GravarLogosEmpresa(*MD->ZConnection1, CodEmpresaAtual, logo, Campo(26));
+      if (fs::is_regular_file(paths::Resolve(kArquivoLogoDanfe), ec)) escolhido = kArquivoLogoDanfe;
     }
     if (!escolhido.empty())
       for (auto* p : tres) p->Logo = paths::Resolve(escolhido).string();

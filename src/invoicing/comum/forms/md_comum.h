@@ -92,8 +92,8 @@ class TMD_Comum : public db::TDataModule {
 
   // Today for the DANFE configuration (tests move it).
   static inline std::function<Date()> Hoje;
-  // Writes the company's stored logos to the images folder (the sale
-  // routine's GravarLogosEmpresa; tests replace it).
+  // Replaces the shared writer of the company's stored logos
+  // (core/company/company_logos.h) when set; tests use it.
   static inline std::function<void()> GravarLogosEmpresa;
 
  private:

@@ -8,6 +8,7 @@
 
 #include "core/company/company_settings.h"
 #include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -178,6 +179,22 @@ TEST_F(Configuracao, LogoDoArquivoOuDoBanco) {
   Campo(25, "");
   Configura();
   EXPECT_EQ(m->FiscNFeDANFeRL1->Logo, "");
+}
+
+TEST_F(Configuracao, LogoGuardadoNoBancoDaEmpresaEmUso) {
+  // Without a stand-in the shared writer runs: the fixed file gets the logo
+  // of the company in use, also when it held another company's.
+  TMD_Comum::GravarLogosEmpresa = nullptr;
+  tabledata::BancoTeste banco({"CadEmpresasLogo"});
+  banco.Executa("insert into CadEmpresasLogo (CodEmpresa, LogoDanfe) values (7, 'logo-da-7')");
+  const fs::path fixo = raiz.Path() / "Imagens" / "LogoDanfe.jpg";
+  fs::create_directories(fixo.parent_path());
+  std::ofstream(fixo) << "logo-de-outra";
+  Campo(25, "C:\\Quinvo\\Imagens\\nao-existe.jpg");
+  Configura();
+  std::ifstream f(fixo, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "logo-da-7");
+  EXPECT_EQ(m->FiscNFeDANFeRL1->Logo, fixo.string());
 }
 
 TEST_F(Configuracao, ImpressorLigadoPeloModeloEPeloTipoDeRelatorio) {

@@ -90,6 +90,9 @@ TEST(Symbols, DecodeToExactlyTheirData) {
       {"CODE128", "35260311222333000181550010000001231123456780", "CODE-128"},
       {"CODE128", "ABC-123/xyz", "CODE-128"},
       {"ITF", "75691100100001234561306901123456700000020001", "I2/5"},
+      {"EAN13", "7891000315507", "EAN-13"},
+      {"EAN13", "0012345678905", "EAN-13"},
+      {"EAN8", "96385074", "EAN-8"},
       {"QR", "https://www.fazenda.sp.gov.br/nfce/qrcode?p=35260311222333000181650010000001231123456780|2|1|1|ABCDEF",
        "QR-Code"},
   };
@@ -98,11 +101,13 @@ TEST(Symbols, DecodeToExactlyTheirData) {
   for (const auto& c : cases) {
     Document doc;
     doc.pages.emplace_back();
-    RectMm r = std::string(c.kind) == "QR" ? RectMm{20, 20, 40, 40} : RectMm{20, 20, 100, 12};
     const std::string kind = c.kind;
-    doc.pages[0].ops.emplace_back(kind == "QR"    ? QrCode(r, c.data)
-                                  : kind == "ITF" ? Interleaved2of5(r, c.data)
-                                                  : Code128(r, c.data));
+    RectMm r = kind == "QR" ? RectMm{20, 20, 40, 40} : kind == "EAN8" ? RectMm{20, 20, 30, 12} : RectMm{20, 20, 100, 12};
+    doc.pages[0].ops.emplace_back(kind == "QR"      ? QrCode(r, c.data)
+                                  : kind == "ITF"   ? Interleaved2of5(r, c.data)
+                                  : kind == "EAN13" ? Ean13(r, c.data)
+                                  : kind == "EAN8"  ? Ean8(r, c.data)
+                                                    : Code128(r, c.data));
     std::string pdf = (dir / ("s" + std::to_string(++n) + ".pdf")).string();
     WritePdfFile(doc, pdf);
     auto found = DecodeSymbols(pdf, 1, 300, dir);
@@ -115,6 +120,21 @@ TEST(Symbols, RefuseDataTheyCannotHold) {
   EXPECT_THROW(Code128({0, 0, 50, 10}, ""), std::invalid_argument);
   EXPECT_THROW(QrCode({0, 0, 50, 50}, std::string(5000, 'x')), std::invalid_argument);
   for (const char* itf : {"", "123", "12a4"}) EXPECT_THROW(Interleaved2of5({0, 0, 50, 10}, itf), std::invalid_argument);
+  // A wrong check digit, a length of the other symbology, a letter.
+  for (const char* ean : {"7891000315508", "96385074", "789100031550", "789100031550X", "7891000315507+12"})
+    EXPECT_THROW(Ean13({0, 0, 50, 10}, ean), std::invalid_argument) << ean;
+  for (const char* ean : {"96385075", "7891000315507", "9638507", "9638507A"})
+    EXPECT_THROW(Ean8({0, 0, 30, 10}, ean), std::invalid_argument) << ean;
+}
+
+TEST(Symbols, GtinCheckDigit) {
+  struct Case {
+    const char* code;
+    bool valid;
+  } cases[] = {{"7891000315507", true}, {"4006381333931", true}, {"96385074", true}, {"00000000", true},
+               {"7891000315500", false}, {"96385070", false}, {"789100031550", false}, {"12345670123", false},
+               {"", false},       {"7891000 15507", false}, {"78910003155071", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsValidGtin(c.code), c.valid) << c.code;
 }
 
 Document TwoPages() {

@@ -23,7 +23,7 @@
 #include "sales/posting/data/item_removal.h"
 #include "sales/posting/data/item_reuse.h"
 #include "sales/posting/data/launched_line.h"
-#include "sales/posting/data/company_logos.h"
+#include "core/company/company_logos.h"
 #include "sales/posting/data/seller_clients.h"
 #include "sales/posting/ipi_situation.h"
 #include "sales/posting/data/number_checks.h"

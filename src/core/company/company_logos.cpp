@@ -1,14 +1,15 @@
-#include "sales/posting/data/company_logos.h"
+#include "core/company/company_logos.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/base/exception.h"
+#include "platform/db/query.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
-#include "sales/posting/data/sql_rows.h"
 
-namespace quinvo::vendas {
+namespace quinvo {
 
 namespace {
 
@@ -31,24 +32,29 @@ void Grava(const std::string& configurado, const std::string& imagem, const char
   const std::filesystem::path alvo = paths::Resolve(fixo);
   std::error_code ec;
   if (std::filesystem::is_regular_file(alvo, ec) && Conteudo(alvo) == imagem) return;
+  paths::Ensure(alvo.parent_path());
   if (!os::WriteFileAtomic(alvo, imagem, os::AtomicWrite{}))
     throw Exception("Não foi possível gravar o logotipo em " + std::string(fixo) + ".");
-}
-
-std::string Imagem(const db::Value& v) {
-  if (v.IsNull()) return {};
-  return v.kind() == db::Value::Kind::Bytes ? v.GetBytes().data : v.ToText();
 }
 
 }  // namespace
 
 void GravarLogosEmpresa(db::Connection& c, int cod_empresa, const std::string& danfe, const std::string& orc_ped) {
-  const auto l = sql::Primeira(c, "SELECT LogoDanfe, LogoOrcPed FROM CadEmpresasLogo WHERE CodEmpresa = ?", {cod_empresa});
-  if (!l) return;
-  const std::string logo_danfe = Imagem((*l)[0]);
-  const std::string logo_orc_ped = Imagem((*l)[1]);
+  db::Query q;
+  q.SetConnection(&c);
+  q.SQL.SetText("select LogoDanfe, LogoOrcPed from CadEmpresasLogo where CodEmpresa = :CodEmpresa");
+  q.ParamByName("CodEmpresa")->SetAsInteger(cod_empresa);
+  q.Open();
+  if (q.IsEmpty()) return;
+  auto imagem = [&q](const char* coluna) {
+    db::Field* f = q.FieldByName(coluna);
+    return f->IsNull() ? std::string() : f->AsBytes();
+  };
+  const std::string logo_danfe = imagem("LogoDanfe");
+  const std::string logo_orc_ped = imagem("LogoOrcPed");
+  q.Close();
   Grava(danfe, logo_danfe, kArquivoLogoDanfe);
   Grava(orc_ped, logo_orc_ped, kArquivoLogoOrcPed);
 }
 
-}  // namespace quinvo::vendas
+}  // namespace quinvo

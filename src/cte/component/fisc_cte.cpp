@@ -1,0 +1,779 @@
+#include "cte/component/fisc_cte.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "cte/xml/cte_reader.h"
+#include "cte/xml/cte_writer.h"
+#include "dfe/base/access_key.h"
+#include "dfe/dsig/schema_cache.h"
+#include "dfe/states/uf_codes.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfe/services/web_services.h"
+#include "platform/base/text.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::cte {
+
+using namespace dfe;
+
+namespace {
+
+std::string Gzip(const std::string& in) {
+  z_stream z{};
+  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  std::string out;
+  char buf[16384];
+  int r = Z_OK;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    r = deflate(&z, Z_FINISH);
+    out.append(buf, sizeof buf - z.avail_out);
+  } while (r == Z_OK);
+  deflateEnd(&z);
+  return out;
+}
+
+std::string SemDeclaracao(std::string xml) {
+  if (xml.rfind("<?xml", 0) == 0) {
+    const auto p = xml.find("?>");
+    if (p != std::string::npos) xml.erase(0, p + 2);
+  }
+  while (!xml.empty() && (xml.front() == '\n' || xml.front() == '\r')) xml.erase(0, 1);
+  return xml;
+}
+
+std::string Versao2(double v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+
+std::string DataHoraTexto(TDateTime d) {
+  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy hh:nn:ss");
+}
+
+// The document element and the processed wrapper of each model.
+struct TEnvelopeModelo {
+  TModeloCTe modelo;
+  const char* documento;
+  const char* envelope;
+  const char* raizResposta;
+  TSchemaCTe schema;
+};
+constexpr TEnvelopeModelo kModelos[] = {
+    {moCTe, "CTe", "cteProc", "retCTe", schCTe},
+    {moGTVe, "GTVe", "gtveProc", "retGTVe", schGTVe},
+    {moCTeOS, "CTeOS", "cteOSProc", "retCTeOS", schCTeOS},
+    {moCTeSimp, "CTeSimp", "cteSimpProc", "retCTeSimp", schCTeSimp},
+};
+const TEnvelopeModelo& ModeloDe(TModeloCTe m) {
+  for (const auto& e : kModelos)
+    if (e.modelo == m) return e;
+  return kModelos[0];
+}
+
+TModeloCTe ModeloDoCTe(const TCTe& c) {
+  if (c.ide.tpCTe == tcCTeSimp || c.ide.tpCTe == tcSubstCTeSimpl) return moCTeSimp;
+  bool ok = false;
+  return StrToModeloCTe(ok, std::to_string(c.ide.modelo));
+}
+
+// The modal schema of a document's modal group (road only: the other modal
+// groups are not written yet).
+TSchemaCTe SchemaModal(const TCTe& c) {
+  if (c.ide.modal != mdRodoviario) return schErro;
+  return ModeloDoCTe(c) == moCTeOS ? schcteModalRodoviarioOS : schcteModalRodoviario;
+}
+
+}  // namespace
+
+// ---- DACTE base ----
+
+TFiscCTeDACTEClass::~TFiscCTeDACTEClass() {
+  if (FFiscCTe && FFiscCTe->DACTE() == this) FFiscCTe->SetDACTE(nullptr);
+}
+
+void TFiscCTeDACTEClass::SetFiscCTE(TComponent* Value) {
+  if (Value == FFiscCTe) return;
+  auto* c = dynamic_cast<TFiscCTe*>(Value);
+  if (Value && !c) throw EFiscCTeException("DACTE deve ser do tipo TFiscCTE");
+  TFiscCTe* antigo = FFiscCTe;
+  FFiscCTe = c;
+  if (antigo && antigo->DACTE() == this) antigo->SetDACTE(nullptr);
+  if (c && c->DACTE() != this) c->SetDACTE(this);
+}
+
+void TFiscCTeDACTEClass::ImprimirDACTe(Conhecimento*) { throw EFiscCTeException("ImprimirDACTe não implementado"); }
+void TFiscCTeDACTEClass::ImprimirDACTePDF(Conhecimento*) {
+  throw EFiscCTeException("ImprimirDACTePDF não implementado");
+}
+void TFiscCTeDACTEClass::ImprimirDACTePDF(std::string&, Conhecimento*) {
+  throw EFiscCTeException("ImprimirDACTePDF não implementado");
+}
+void TFiscCTeDACTEClass::ImprimirEVENTO(Conhecimento*) { throw EFiscCTeException("ImprimirEVENTO não implementado"); }
+void TFiscCTeDACTEClass::ImprimirEVENTOPDF(Conhecimento*) {
+  throw EFiscCTeException("ImprimirEVENTOPDF não implementado");
+}
+void TFiscCTeDACTEClass::ImprimirINUTILIZACAO(Conhecimento*) {
+  throw EFiscCTeException("ImprimirINUTILIZACAO não implementado");
+}
+void TFiscCTeDACTEClass::ImprimirINUTILIZACAOPDF(Conhecimento*) {
+  throw EFiscCTeException("ImprimirINUTILIZACAOPDF não implementado");
+}
+
+// ---- the list ----
+
+Conhecimento::Conhecimento(TFiscCTe& AOwner) : FOwner(AOwner) {
+  auto& cfg = AOwner.Configuracoes();
+  FCTe.ide.tpCTe = tcNormal;
+  FCTe.ide.verProc = "FiscCTe";
+  FCTe.ide.modelo = cfg.Geral().ModeloDFCodigo();
+  FCTe.infCTe.versao = VersaoCTeToDbl(cfg.Geral().VersaoDF);
+  FCTe.ide.tpAmb = cfg.WebServices().Ambiente;
+  FCTe.ide.tpEmis = cfg.Geral().FormaEmissao;
+  if (AOwner.DACTE()) FCTe.ide.tpImp = AOwner.DACTE()->TipoDACTE;
+}
+
+std::string Conhecimento::NumID() const { return RemoverPrefixoChave(FCTe.infCTe.Id); }
+
+std::string Conhecimento::GerarXML() {
+  TCTeXmlWriter w(FCTe);
+  auto& cfg = FOwner.Configuracoes();
+  w.Opcoes().FormatoAlerta = cfg.Geral().FormatoAlerta();
+  w.Opcoes().RetirarAcentos = cfg.Geral().RetirarAcentos;
+  w.Opcoes().RetirarEspacos = cfg.Geral().RetirarEspacos;
+  w.Opcoes().IdentarXML = cfg.Geral().IdentarXML;
+  w.Opcoes().NormatizarMunicipios = cfg.Arquivos().NormatizarMunicipios;
+  w.Opcoes().PathArquivoMunicipios = cfg.Arquivos().PathArquivoMunicipios;
+  w.Opcoes().GerargIBSCBSEgTribSN = cfg.Geral().GerargIBSCBSEgTribSN;
+  w.ModeloDF = cfg.Geral().ModeloDF();
+  w.VersaoDF = cfg.Geral().VersaoDF;
+  w.tpAmb = cfg.WebServices().Ambiente;
+  w.tpEmis = cfg.Geral().FormaEmissao;
+  w.IdCSRT = cfg.RespTec().IdCSRT;
+  w.CSRT = cfg.RespTec().CSRT;
+  w.GerarXml();
+  Alertas = w.ListaDeAlertas().Text();
+  XMLOriginal = w.Xml();
+  return XMLOriginal;
+}
+
+void Conhecimento::Assinar() {
+  const std::string xml = GerarXML();
+  const std::string raiz = ModeloDe(ModeloDoCTe(FCTe)).documento;
+  XMLAssinado = FOwner.SSL().Assinar(xml, raiz, "infCte");
+  TFiscXmlDocument d;
+  d.LoadFromXml(XMLAssinado);
+  LerAssinatura(d.Root() ? d.Root()->Childrens().FindAnyNs("Signature") : nullptr, FCTe.signature);
+  XMLOriginal = XMLAssinado;
+}
+
+bool Conhecimento::Validar() {
+  if (XMLAssinado.empty()) Assinar();
+  ErroValidacao.clear();
+  std::string erro;
+  if (!ValidarXmlComSchema(XMLAssinado, FOwner.ArquivoSchema(ModeloDe(ModeloDoCTe(FCTe)).schema), erro)) {
+    ErroValidacao = erro;
+    return false;
+  }
+  if (const TSchemaCTe modal = SchemaModal(FCTe); modal != schErro) {
+    const std::string grupo = ExtrairGrupoModal(XMLAssinado);
+    if (!ValidarXmlComSchema(grupo, FOwner.ArquivoSchema(modal), erro)) {
+      ErroValidacao = erro;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Conhecimento::LerXML(const std::string& AXML) {
+  TCTeXmlReader r(&FCTe);
+  r.SetArquivo(AXML);
+  const bool ok = r.LerXml();
+  XMLOriginal = AXML;
+  if (!FCTe.signature.SignatureValue.empty()) XMLAssinado = AXML;
+  return ok;
+}
+
+bool Conhecimento::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
+  if (XMLOriginal.empty()) GerarXML();
+  NomeArq = NomeArquivo.empty() ? CalcularNomeArquivo() : NomeArquivo;
+  std::string pasta = PathArquivo;
+  if (pasta.empty())
+    pasta = FOwner.Configuracoes().Arquivos().GetPathCTe(FCTe.ide.dhEmi, FCTe.emit.CNPJ, FCTe.emit.IE,
+                                                          FCTe.ide.modelo);
+  return FOwner.Gravar(NomeArq, XMLOriginal, pasta);
+}
+
+Conhecimento& TConhecimentos::Add() {
+  FItems.push_back(std::make_unique<Conhecimento>(FOwner));
+  return *FItems.back();
+}
+
+Conhecimento& TConhecimentos::Items(int i) {
+  if (i < 0 || i >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+  return *FItems[static_cast<size_t>(i)];
+}
+
+bool TConhecimentos::LoadFromString(const std::string& AXML) {
+  Conhecimento& c = Add();
+  try {
+    return c.LerXML(AXML);
+  } catch (...) {
+    FItems.pop_back();
+    throw;
+  }
+}
+
+void TConhecimentos::GerarCTe() {
+  for (auto& c : FItems) c->GerarXML();
+}
+
+void TConhecimentos::Assinar() {
+  for (auto& c : FItems) c->Assinar();
+}
+
+void TConhecimentos::Validar() {
+  for (auto& c : FItems)
+    if (!c->Validar())
+      throw EFiscCTeException("Falha na validação dos dados do CTe " + c->NumID() + "\r\n" + c->ErroValidacao);
+}
+
+// ---- services ----
+
+TCTeWebService::TCTeWebService(TFiscCTe& AOwner)
+    : TDFeWebService(AOwner), FOwner(AOwner), FPConfiguracoesCTe(AOwner.Configuracoes()) {
+  HeaderElement = "cteCabecMsg";
+  BodyElement = "cteDadosMsg";
+}
+
+bool TCTeWebService::V4() const { return FPConfiguracoesCTe.Geral().VersaoDF == ve400; }
+
+void TCTeWebService::Clear() {
+  TDFeWebService::Clear();
+  Status = stCTeIdle;
+  FOwner.SSL().UseCertificateHTTP = true;
+}
+
+namespace {
+struct TRecusa {};
+}  // namespace
+
+void TCTeWebService::Recusar(const std::string& msg) {
+  FOwner.GerarException(msg);
+  throw TRecusa{};
+}
+
+bool TCTeWebService::Executar() {
+  try {
+    return TDFeWebService::Executar();
+  } catch (const TRecusa&) {
+    return false;
+  }
+}
+
+void TCTeWebService::InicializarServico() {
+  TDFeWebService::InicializarServico();
+  FOwner.SetStatus(Status);
+}
+
+void TCTeWebService::DefinirURL() {
+  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, FPConfiguracoesCTe.WebServices().UF(), FPConfiguracoesCTe.Geral().ModeloDF(), v,
+                            URL);
+  VersaoServico = Versao2(v);
+}
+
+void TCTeWebService::FinalizarServico() {
+  TDFeWebService::FinalizarServico();
+  FOwner.SetStatus(stCTeIdle);
+}
+
+std::string TCTeWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + VersaoServico + "</versaoDados>"; }
+
+void TCTeStatusServico::Clear() {
+  TCTeWebService::Clear();
+  Status = stCTeStatusServico;
+  Layout = LayCTeStatusServico;
+  ArqEnv = "ped-sta";
+  ArqResp = "sta";
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  xObs.clear();
+  cStat = TMed = 0;
+  dhRecbto = dhRetorno = {};
+  tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+}
+
+void TCTeStatusServico::DefinirURL() {
+  TCTeWebService::DefinirURL();
+  HeaderElement = V4() ? "" : "cteCabecMsg";
+}
+
+void TCTeStatusServico::DefinirServicoEAction() {
+  Servico = GetUrlWsdl() + (V4() ? "CTeStatusServicoV4" : "CteStatusServico");
+  SoapAction = Servico + "/cteStatusServicoCT";
+}
+
+void TCTeStatusServico::DefinirDadosMsg() {
+  TConsStatServ c(VersaoServico, V4(), V4() ? "CTe" : "Cte", std::string("xmlns=\"") + kNamespaceCTe + "\"");
+  c.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  c.cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  DadosMsg = c.GerarXML();
+}
+
+bool TCTeStatusServico::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteStatusServicoCTResult"});
+  VerificarSemResposta();
+  for (std::string::size_type p; (p = RetWS.find("retConsStatServCte")) != std::string::npos;)
+    RetWS.replace(p, 18, "retConsStatServCTe");
+  TRetConsStatServ r("CTe");
+  r.XmlRetorno = RetWS;
+  r.LerXml();
+  versao = r.versao;
+  tpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  cUF = r.cUF;
+  dhRecbto = r.dhRecbto;
+  TMed = r.tMed;
+  dhRetorno = r.dhRetorno;
+  xObs = r.xObs;
+  Msg = xMotivo + "\r\n" + xObs;
+  if (FPConfiguracoesCTe.WebServices().AjustaAguardaConsultaRet)
+    FPConfiguracoesCTe.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
+  return cStat == 107 || cStat == 113;
+}
+
+std::string TCTeStatusServico::GerarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + "\r\nVersão Aplicativo: " +
+         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
+         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + DataHoraTexto(dhRecbto) +
+         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + DataHoraTexto(dhRetorno) +
+         "\r\nObservação: " + xObs + "\r\n";
+}
+
+std::string TCTeStatusServico::GerarMsgErro(const std::exception&) {
+  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+TCTeRecepcao::TCTeRecepcao(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)
+    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {}
+
+void TCTeRecepcao::Clear() {
+  TCTeWebService::Clear();
+  Status = stCTeRecepcao;
+  Layout = LayCTeRecepcao;
+  ArqEnv = "env-lot";
+  ArqResp = "rec";
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  Recibo.clear();
+  Protocolo.clear();
+  cStat = TMed = 0;
+  dhRecbto = {};
+  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  CTeRetornoSincrono = TRetConsSitCTe(VersaoServico);
+}
+
+void TCTeRecepcao::InicializarServico() {
+  // Layout 4.00 has only the synchronous reception.
+  if (V4()) Sincrono = true;
+  TCTeWebService::InicializarServico();
+}
+
+void TCTeRecepcao::DefinirURL() {
+  FModelo = FPConfiguracoesCTe.Geral().ModeloDF();
+  std::string uf = FPConfiguracoesCTe.WebServices().UF();
+  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+  if (FConhecimentos.Count() > 0) {
+    const TCTe& c = FConhecimentos.Items(0).CTe();
+    FModelo = ModeloDoCTe(c);
+    uf = CodigoUFToUF(c.ide.cUF);
+    v = c.infCTe.versao;
+    if (c.ide.tpAmb != FPConfiguracoesCTe.WebServices().Ambiente)
+      throw EFiscCTeException(
+          "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+  }
+  switch (FModelo) {
+    case moCTeOS: Layout = LayCTeRecepcaoOS; break;
+    case moCTeSimp: Layout = LayCTeRecepcaoSimp; break;
+    case moGTVe: Layout = LayCTeRecepcaoGTVe; break;
+    case moCTe: Layout = Sincrono ? LayCTeRecepcaoSinc : LayCTeRecepcao; break;
+  }
+  HeaderElement = V4() || FModelo == moCTeSimp || FModelo == moGTVe || (FModelo == moCTe && Sincrono) ? ""
+                                                                                                      : "cteCabecMsg";
+  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  const auto forma = FPConfiguracoesCTe.Geral().FormaEmissao;
+  if (forma == teSVCRS) uf = "SVC-RS";
+  if (forma == teSVCSP) uf = "SVC-SP";
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, uf, FModelo, v, URL);
+  VersaoServico = Versao2(v);
+}
+
+void TCTeRecepcao::DefinirServicoEAction() {
+  struct TServico {
+    TModeloCTe modelo;
+    bool sincrono;
+    const char* v4;
+    const char* antes;
+    const char* acaoV4;
+    const char* acaoAntes;
+  };
+  static constexpr TServico kServicos[] = {
+      {moCTeOS, true, "CTeRecepcaoOSV4", "CteRecepcaoOS", "/cteRecepcaoOS", "/cteOSRecepcao"},
+      {moCTeSimp, true, "CTeRecepcaoSimpV4", "CTeRecepcaoSimpV4", "/cteRecepcaoSimp", "/cteRecepcaoSimp"},
+      {moGTVe, true, "CTeRecepcaoGTVeV4", "CTeRecepcaoGTVe", "/cteRecepcaoGTVe", "/cteRecepcaoGTVe"},
+      {moCTe, true, "CTeRecepcaoSincV4", "CteRecepcaoSinc", "/cteRecepcao", "/cteRecepcaoSinc"},
+      {moCTe, false, "CteRecepcao", "CteRecepcao", "/cteRecepcaoLote", "/cteRecepcaoLote"},
+  };
+  for (const auto& s : kServicos)
+    if (s.modelo == FModelo && (FModelo != moCTe || s.sincrono == Sincrono)) {
+      Servico = GetUrlWsdl() + (V4() ? s.v4 : s.antes);
+      SoapAction = Servico + (V4() ? s.acaoV4 : s.acaoAntes);
+      return;
+    }
+}
+
+void TCTeRecepcao::DefinirDadosMsg() {
+  const int n = FConhecimentos.Count();
+  if (FModelo == moCTe && !Sincrono) {
+    std::string m = std::string("<enviCTe xmlns=\"") + kNamespaceCTe + "\" versao=\"" + VersaoServico + "\"><idLote>" +
+                    Lote + "</idLote>";
+    for (int i = 0; i < n; ++i) {
+      Conhecimento& c = FConhecimentos.Items(i);
+      if (c.XMLAssinado.empty()) c.Assinar();
+      m += SemDeclaracao(c.XMLAssinado);
+    }
+    DadosMsg = m + "</enviCTe>";
+  } else {
+    static constexpr struct {
+      TModeloCTe modelo;
+      const char* nome;
+    } kNomes[] = {{moCTeOS, "CT-e OS"}, {moCTeSimp, "CT-e Simplificado"}, {moGTVe, "GTV-e"}, {moCTe, "CT-e"}};
+    for (const auto& k : kNomes)
+      if (k.modelo == FModelo && n > 1)
+        Recusar(std::string("ERRO: Conjunto de ") + k.nome + " transmitidos (máximo de 1 " + k.nome +
+                ") excedido. Quantidade atual: " + std::to_string(n));
+    if (n == 0) Recusar("ERRO: Nenhum CT-e adicionado ao Lote");
+    Conhecimento& c = FConhecimentos.Items(0);
+    if (c.XMLAssinado.empty()) c.Assinar();
+    DadosMsg = SemDeclaracao(c.XMLAssinado);
+    const bool comprimir = V4() || FModelo == moGTVe || FModelo == moCTe;
+    if (comprimir) {
+      MsgUnZip = DadosMsg;
+      DadosMsg = crypto::Base64Encode(Gzip(DadosMsg));
+    }
+  }
+  if (DadosMsg.size() > 512000)
+    Recusar("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(DadosMsg.size() / 1024) +
+            " Kbytes");
+  Recibo.clear();
+}
+
+bool TCTeRecepcao::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteRecepcaoLoteResult", "cteRecepcaoOSResult", "cteOSRecepcaoResult",
+                                               "cteRecepcaoOSCTResult", "cteRecepcaoSincResult",
+                                               "CTeRecepcaoGTVeResult", "cteRecepcaoSimpResult", "cteRecepcaoResult"});
+  VerificarSemResposta();
+  if (FModelo == moCTe && !Sincrono) {
+    TretEnvDFe r;
+    r.XmlRetorno = RetWS;
+    r.LerXml();
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    xMotivo = r.xMotivo;
+    dhRecbto = r.infRec.dhRecbto;
+    TMed = r.infRec.tMed;
+    cUF = r.cUF;
+    Msg = xMotivo;
+    Recibo = text::Trim(r.infRec.nRec, " ");
+    return cStat == 103;
+  }
+  // The answer is read as a situation answer: its root takes that name.
+  const std::string raiz = ModeloDe(FModelo).raizResposta;
+  std::string lido = RetWS;
+  for (std::string::size_type p = 0; (p = lido.find(raiz, p)) != std::string::npos;) {
+    const char antes = p > 0 ? lido[p - 1] : ' ';
+    const char depois = p + raiz.size() < lido.size() ? lido[p + raiz.size()] : ' ';
+    if ((antes == '<' || antes == '/' || antes == ':') && (depois == ' ' || depois == '>')) {
+      lido.replace(p, raiz.size(), "retConsSitCTe");
+      p += 13;
+    } else {
+      p += raiz.size();
+    }
+  }
+  CTeRetornoSincrono = TRetConsSitCTe(VersaoServico);
+  CTeRetornoSincrono.XmlRetorno = lido;
+  CTeRetornoSincrono.LerXml();
+  const TRetConsSitCTe& r = CTeRetornoSincrono;
+  versao = r.versao;
+  TpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cUF = r.cUF;
+  dhRecbto = r.protCTe.dhRecbto;
+  cStat = r.protCTe.cStat > 0 ? r.protCTe.cStat : r.cStat;
+  xMotivo = !r.protCTe.xMotivo.empty() ? r.protCTe.xMotivo : r.xMotivo;
+  Msg = xMotivo;
+  if (cStat != 100 && cStat != 150) return false;
+  Protocolo = r.protCTe.nProt;
+  const std::string chave = RemoverPrefixoChave(r.protCTe.chDFe);
+  for (int i = 0; i < FConhecimentos.Count(); ++i) {
+    Conhecimento& c = FConhecimentos.Items(i);
+    if (c.NumID() != chave) continue;
+    if (FPConfiguracoesCTe.Geral().ValidarDigest && !r.protCTe.digVal.empty() &&
+        r.protCTe.digVal != c.CTe().signature.DigestValue)
+      throw EFiscCTeException("DigestValue do documento " + c.NumID() + " não confere.");
+    nfe::TProcDFe& p = c.CTe().procCTe;
+    p.cStat = r.protCTe.cStat;
+    p.tpAmb = r.tpAmb;
+    p.verAplic = r.verAplic;
+    p.chDFe = r.protCTe.chDFe;
+    p.dhRecbto = r.protCTe.dhRecbto;
+    p.nProt = r.protCTe.nProt;
+    p.digVal = r.protCTe.digVal;
+    p.xMotivo = r.protCTe.xMotivo;
+    const TEnvelopeModelo& m = ModeloDe(FModelo);
+    nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
+    proc.XML_DFe = SemDeclaracao(c.XMLAssinado);
+    proc.XML_prot = r.XMLprotCTe;
+    c.XMLOriginal = proc.GerarXML();
+    auto& arq = FPConfiguracoesCTe.Arquivos();
+    if (arq.Salvar && (!arq.SalvarApenasCTeProcessados || c.Confirmado())) c.GravarXML();
+    break;
+  }
+  return true;
+}
+
+std::string TCTeRecepcao::GerarPrefixoArquivo() {
+  if (FModelo == moCTe && !Sincrono) return Lote;
+  if (!Recibo.empty()) {
+    ArqResp = "pro-rec";
+    return Recibo;
+  }
+  ArqResp = "pro-lot";
+  return Lote;
+}
+
+TCTeEnvEvento::TCTeEnvEvento(TFiscCTe& AOwner, TEventoCTe& AEvento) : TCTeWebService(AOwner), FEvento(AEvento) {}
+
+void TCTeEnvEvento::Clear() {
+  TCTeWebService::Clear();
+  Status = stCTeEvento;
+  Layout = LayCTeEvento;
+  ArqEnv = "ped-eve";
+  ArqResp = "eve";
+  cStat = 0;
+  xMotivo.clear();
+}
+
+bool TCTeEnvEvento::Executar() {
+  for (FAtual = 0; FAtual < FEvento.Evento.Count(); ++FAtual)
+    if (!TCTeWebService::Executar()) return false;
+  return true;
+}
+
+void TCTeEnvEvento::DefinirURL() {
+  const TInfEvento& e = FEvento.Evento.GetItem(FAtual).InfEvento;
+  // The contingency declaration goes to the national environment.
+  Layout = e.tpEvento == teEPEC ? LayCTeEventoAN : LayCTeEvento;
+  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+  const std::string uf = Layout == LayCTeEventoAN ? "AN" : CodigoUFToUF(e.cOrgao());
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, uf, moCTe, v, URL);
+  VersaoServico = Versao2(v);
+  HeaderElement = V4() ? "" : "cteCabecMsg";
+}
+
+void TCTeEnvEvento::DefinirServicoEAction() {
+  Servico = GetUrlWsdl() + (V4() ? "CTeRecepcaoEventoV4" : "CteRecepcaoEvento");
+  SoapAction = Servico + "/cteRecepcaoEvento";
+}
+
+void TCTeEnvEvento::DefinirDadosMsg() {
+  TEventoCTe um;
+  um.Versao = VersaoServico;
+  um.idLote = idLote;
+  auto& item = um.Evento.New();
+  item.InfEvento = FEvento.Evento.GetItem(FAtual).InfEvento;
+  um.GerarXml();
+  FEvento.Evento.GetItem(FAtual).InfEvento.Id = item.InfEvento.Id;
+  DadosMsg = FOwner.SSL().Assinar(um.XmlEnvio, "eventoCTe", "infEvento");
+  std::string erro;
+  if (!ValidarXmlComSchema(DadosMsg, FOwner.ArquivoSchema(schEventoCTe), erro))
+    throw EFiscCTeException("Falha na validação dos dados do Evento: " + erro);
+  FEvento.Evento.GetItem(FAtual).XML = DadosMsg;
+}
+
+bool TCTeEnvEvento::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteRecepcaoEventoResult"});
+  VerificarSemResposta();
+  EventoRetorno = TRetEventoCTe{};
+  EventoRetorno.XmlRetorno = RetWS;
+  EventoRetorno.LerXml();
+  cStat = EventoRetorno.cStat;
+  xMotivo = EventoRetorno.xMotivo;
+  Msg = xMotivo;
+  auto& item = FEvento.Evento.GetItem(FAtual);
+  for (const auto& r : EventoRetorno.retEvento)
+    if (RemoverPrefixoChave(r.RetInfEvento.chCTe) == RemoverPrefixoChave(item.InfEvento.chCTe))
+      item.RetInfEvento = r.RetInfEvento;
+  return cStat == 134 || cStat == 135 || cStat == 136;
+}
+
+std::string TCTeEnvEvento::GerarPrefixoArquivo() { return std::to_string(idLote) + "-" + std::to_string(FAtual + 1); }
+
+TWebServices::TWebServices(TFiscCTe& AOwner)
+    : StatusServico(AOwner), Enviar(AOwner, AOwner.Conhecimentos()), EnvEvento(AOwner, AOwner.EventoCTe()) {}
+
+// ---- the component ----
+
+TFiscCTe::TFiscCTe(TComponent* AOwner)
+    : dfe::TFiscDFe(AOwner,
+                    [](dfe::TFiscDFe* o) -> std::unique_ptr<dfe::TConfiguracoes> {
+                      return std::make_unique<TConfiguracoesCTe>(o);
+                    }),
+      FConhecimentos(*this) {
+  RegistrarConversoresEventoCTe();
+  CopiarNameSpaceParaSSL();
+  FWebServices = std::make_unique<TWebServices>(*this);
+}
+
+TFiscCTe::~TFiscCTe() {
+  if (FDACTE && FDACTE->FiscCTE() == this) {
+    TFiscCTeDACTEClass* d = FDACTE;
+    FDACTE = nullptr;
+    d->SetFiscCTE(nullptr);
+  }
+}
+
+void TFiscCTe::SetStatus(TStatusFiscCTe s) {
+  if (s == FStatus) return;
+  FStatus = s;
+  if (OnStatusChange) OnStatusChange();
+}
+
+void TFiscCTe::SetDACTE(TFiscCTeDACTEClass* v) {
+  if (v == FDACTE) return;
+  TFiscCTeDACTEClass* antigo = FDACTE;
+  FDACTE = v;
+  if (antigo && antigo->FiscCTE() == this) antigo->SetFiscCTE(nullptr);
+  if (v && v->FiscCTE() != this) v->SetFiscCTE(this);
+}
+
+std::string TFiscCTe::GetNameSpaceURI() { return kNamespaceCTe; }
+
+std::string TFiscCTe::NomeServicoToNomeSchema(const std::string& NomeServico) {
+  bool ok = false;
+  const TLayOutCTe l = ServicoToLayOut(ok, NomeServico);
+  return ok ? SchemaCTeToStr(LayOutToSchema(l)) : std::string();
+}
+
+void TFiscCTe::LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TModeloCTe Modelo, double& Versao,
+                                  std::string& URL) {
+  URL.clear();
+  dfe::TFiscDFe::LerServicoDeParams(ModeloCTeToPrefixo(Modelo), UF, Configuracoes().WebServices().Ambiente,
+                                    LayOutToServico(Layout), Versao, URL);
+}
+
+std::string TFiscCTe::ArquivoSchema(TSchemaCTe schema) {
+  // The published files of these kinds begin in lower case.
+  static constexpr struct {
+    TSchemaCTe schema;
+    const char* arquivo;
+  } kArquivos[] = {{schCTe, "cte"}, {schCTeOS, "cteOS"}, {schCTeSimp, "cteSimp"}, {schEventoCTe, "eventoCTe"}};
+  std::string nome = SchemaCTeToStr(schema);
+  for (const auto& k : kArquivos)
+    if (k.schema == schema) nome = k.arquivo;
+  const std::string versao = Versao2(VersaoCTeToDbl(Configuracoes().Geral().VersaoDF));
+  return (std::filesystem::path(Configuracoes().Arquivos().PathSchemas()) / (nome + "_v" + versao + ".xsd")).string();
+}
+
+bool TFiscCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
+  auto& env = WebServices().Enviar;
+  env.Clear();
+  const int n = Conhecimentos().Count();
+  if (n == 0) {
+    GerarException("ERRO: Nenhum CT-e adicionado ao Lote");
+    return false;
+  }
+  if (ASincrono && n > 1) {
+    GerarException("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: " +
+                   std::to_string(n));
+    return false;
+  }
+  if (n > 50) {
+    GerarException("ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: " +
+                   std::to_string(n));
+    return false;
+  }
+  Conhecimentos().Assinar();
+  Conhecimentos().Validar();
+  env.Lote = text::Trim(ALote, " ");
+  env.Sincrono = ASincrono;
+  const bool ok = env.Executar();
+  if (!ok) GerarException(env.Msg);
+  if (ok && Imprimir && FDACTE)
+    for (int i = 0; i < n; ++i)
+      if (Conhecimentos().Items(i).Confirmado()) FDACTE->ImprimirDACTe(&Conhecimentos().Items(i));
+  return ok;
+}
+
+bool TFiscCTe::EnviarEvento(int64_t idLote) {
+  const int n = EventoCTe().Evento.Count();
+  if (n == 0) {
+    GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+    return false;
+  }
+  if (n > 20) {
+    GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
+                   std::to_string(n));
+    return false;
+  }
+  auto& ev = WebServices().EnvEvento;
+  ev.idLote = idLote;
+  const bool ok = ev.Executar();
+  if (!ok) GerarException(ev.Msg);
+  return ok;
+}
+
+bool TFiscCTe::Inutilizar(const std::string&, const std::string&, int, int, int, int) {
+  // Layout 4.00 has no number-voiding service.
+  if (Configuracoes().Geral().VersaoDF == ve400) {
+    GerarException("ERRO: A Inutilização de numeração não existe na versão 4.00 do CT-e");
+    return false;
+  }
+  GerarException("ERRO: Inutilização de numeração do CT-e não disponível");
+  return false;
+}
+
+void TFiscCTe::Imprimir() {
+  if (!FDACTE) throw EFiscCTeException("Componente DACTE não associado.");
+  FDACTE->ImprimirDACTe(nullptr);
+}
+
+void TFiscCTe::ImprimirEvento() {
+  if (!FDACTE) throw EFiscCTeException("Componente DACTE não associado.");
+  FDACTE->ImprimirEVENTO(nullptr);
+}
+
+}  // namespace quinvo::cte

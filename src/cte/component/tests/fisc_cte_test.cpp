@@ -1,0 +1,239 @@
+#include "cte/component/fisc_cte.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "cte/testing/cte_fixture.h"
+#include "cte/testing/mock_cte.h"
+#include "platform/base/testing/schema_sets.h"
+#include "platform/crypto/testing/test_pki.h"
+
+namespace quinvo::cte {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pki_t = crypto::testing;
+
+// Every call of the component against the loopback double.
+class CTeSefaz : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new fs::path(test::PastaSaida() / "sefaz" / std::to_string(::getpid()));
+    fs::remove_all(*dir_);
+    fs::create_directories(*dir_ / "answers");
+    const auto& pki = pki_t::TestPki::Shared();
+    pki_t::WriteFile(*dir_ / "server.pem", pki.server().cert_pem);
+    pki_t::WriteFile(*dir_ / "server.key", pki.server().key_pem);
+    pki_t::WriteFile(*dir_ / "ca.pem", pki.ca_pem());
+    mock_ = new test::MockCTe((*dir_ / "server.pem").string(), (*dir_ / "server.key").string(),
+                              (*dir_ / "ca.pem").string(), (*dir_ / "answers").string(),
+                              (*dir_ / "log.jsonl").string());
+    const std::string base = mock_->Url("/SP");
+    pki_t::WriteFile(*dir_ / "servicos.ini", "[CTe_SP_H]\nCTeStatusServico_4.00=" + base +
+                                                 "/status\nCTeRecepcaoSinc_4.00=" + base +
+                                                 "/recepcao\nRecepcaoEvento_4.00=" + base + "/evento\n");
+  }
+  static void TearDownTestSuite() {
+    delete mock_;
+    mock_ = nullptr;
+    delete dir_;
+    dir_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing";
+    test::FusosDosEstados();
+    Cenario("{}");
+    docs_ = *dir_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(docs_);
+    auto& cfg = cte_.Configuracoes();
+    const auto& pki = pki_t::TestPki::Shared();
+    auto pfx = pki.Pfx(pki.company(), "s3nh@Cert");
+    cfg.Geral().SetSSLLib(dfe::libWinCrypt);
+    cfg.Certificados().SetDadosPFX(std::string(pfx.begin(), pfx.end()));
+    cfg.Certificados().SetSenha("s3nh@Cert");
+    cfg.WebServices().SetArquivoCA((*dir_ / "ca.pem").string());
+    cfg.WebServices().SetUF("SP");
+    cfg.WebServices().Ambiente = dfe::taHomologacao;
+    cfg.Arquivos().SetIniServicos((*dir_ / "servicos.ini").string());
+    cfg.Arquivos().SetPathSalvar((docs_ / "ws").string());
+    cfg.Arquivos().PathCTe = (docs_ / "cte").string();
+    cfg.Arquivos().SetPathSchemas(schema_sets::File("cte/v4_0"));
+    cte_.OnGerarLog = [this](const std::string& l, bool& tratado) {
+      log_.push_back(l);
+      tratado = marcarTratado_;
+    };
+    inicio_ = mock_->Linhas().size();
+  }
+
+  void Cenario(const std::string& json) { pki_t::WriteFile(*dir_ / "answers" / "scenario.json", json); }
+  std::vector<std::string> Pedidos() const {
+    auto l = mock_->Linhas();
+    return {l.begin() + static_cast<long>(inicio_), l.end()};
+  }
+  // A text of a JSON line field (the double writes it with json.dumps).
+  static std::string Campo(const std::string& linha, const std::string& nome) {
+    const std::string k = "\"" + nome + "\": \"";
+    auto p = linha.find(k);
+    if (p == std::string::npos) return {};
+    std::string out;
+    for (p += k.size(); p < linha.size() && linha[p] != '"'; ++p) {
+      if (linha[p] == '\\' && p + 1 < linha.size()) {
+        ++p;
+        out += linha[p] == 'n' ? '\n' : linha[p] == 'r' ? '\r' : linha[p];
+      } else {
+        out += linha[p];
+      }
+    }
+    return out;
+  }
+  std::string Erro(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "(no error)";
+  }
+
+  static fs::path* dir_;
+  static test::MockCTe* mock_;
+  fs::path docs_;
+  TFiscCTe cte_;
+  std::vector<std::string> log_;
+  bool marcarTratado_ = false;
+  size_t inicio_ = 0;
+};
+fs::path* CTeSefaz::dir_ = nullptr;
+test::MockCTe* CTeSefaz::mock_ = nullptr;
+
+TEST_F(CTeSefaz, StatusInOperationAndStopped) {
+  auto& st = cte_.WebServices().StatusServico;
+  ASSERT_TRUE(st.Executar()) << st.Msg;
+  EXPECT_EQ(st.cStat, 107);
+  EXPECT_EQ(cte_.Status(), stCTeIdle);
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(test::Validar(Campo(pedidos[0], "message"), "consStatServCTe_v4.00.xsd"), "");
+  EXPECT_EQ(test::Validar(st.RetWS, "retConsStatServCTe_v4.00.xsd"), "");
+  EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeStatusServicoV4/cteStatusServicoCT"), std::string::npos)
+      << pedidos[0];
+
+  Cenario("{\"status\": \"108\"}");
+  EXPECT_FALSE(st.Executar());
+  EXPECT_EQ(st.cStat, 108);
+  EXPECT_EQ(st.Msg, "Servico Paralisado Momentaneamente\r\n");
+}
+
+TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1", false, false)) << cte_.WebServices().Enviar.Msg;  // asked for a batch
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeRecepcaoSincV4/cteRecepcao"), std::string::npos);
+  EXPECT_EQ(Campo(pedidos[0], "unpacked"), c.XMLAssinado.substr(c.XMLAssinado.find("<CTe")));
+  EXPECT_EQ(test::Validar(cte_.WebServices().Enviar.RetWS, "retCTe_v4.00.xsd"), "");
+  EXPECT_EQ(c.CTe().procCTe.cStat, 100);
+  EXPECT_FALSE(c.CTe().procCTe.nProt.empty());
+  EXPECT_TRUE(c.Confirmado());
+  EXPECT_EQ(test::Validar(c.XMLOriginal, "procCTe_v4.00.xsd"), "");
+  const fs::path arquivo = fs::path(cte_.Configuracoes().Arquivos().GetPathCTe({}, "", "", 57)) / (c.NumID() + "-cte.xml");
+  EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
+  test::Guardar(c.NumID() + "-procCTe.xml", c.XMLOriginal);
+}
+
+TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
+  for (int i = 0; i < 2; ++i) test::FillCTe(cte_.Conhecimentos().Add().CTe());
+  EXPECT_EQ(Erro([&] { cte_.Enviar("1"); }),
+            "ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: 2");
+  marcarTratado_ = true;
+  EXPECT_FALSE(cte_.Enviar("1"));
+  // The service itself refuses too, and stops though the report was handled.
+  EXPECT_FALSE(cte_.WebServices().Enviar.Executar());
+  EXPECT_TRUE(Pedidos().empty());
+  EXPECT_NE(log_.back().find("máximo de 1 CT-e"), std::string::npos);
+
+  marcarTratado_ = false;
+  cte_.Conhecimentos().Clear();
+  Conhecimento& grande = cte_.Conhecimentos().Add();
+  test::FillCTe(grande.CTe());
+  std::mt19937 gerador(7);
+  std::string ruido;
+  for (int i = 0; i < 900000; ++i) ruido += static_cast<char>('a' + gerador() % 26);
+  grande.XMLAssinado = "<CTe>" + ruido + "</CTe>";
+  const std::string erro = Erro([&] { cte_.WebServices().Enviar.Executar(); });
+  EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ", 0), 0u) << erro;
+  EXPECT_TRUE(Pedidos().empty());
+}
+
+TEST_F(CTeSefaz, ADifferingDigestIsRefused) {
+  Cenario("{\"digest\": \"errado\"}");
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  const std::string erro = Erro([&] { cte_.Enviar("1"); });
+  EXPECT_EQ(erro, "DigestValue do documento " + c.NumID() + " não confere.");
+  EXPECT_EQ(c.CTe().procCTe.nProt, "");
+}
+
+TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
+  for (int seq = 1; seq <= 2; ++seq) {
+    auto& e = cte_.EventoCTe().Evento.New().InfEvento;
+    e.tpEvento = dfe::tePrestDesacordo;
+    e.chCTe = test::kChaveCTe;
+    e.CNPJ = "11222333000181";
+    e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+    e.nSeqEvento = seq;
+    e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+  }
+  ASSERT_TRUE(cte_.EnviarEvento(1)) << cte_.WebServices().EnvEvento.Msg;
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string msg = Campo(pedidos[i], "message");
+    EXPECT_EQ(test::Validar(msg, "eventoCTe_v4.00.xsd"), "") << msg;
+    EXPECT_NE(msg.find("<nSeqEvento>" + std::to_string(i + 1) + "</nSeqEvento>"), std::string::npos);
+    EXPECT_EQ(test::VerificarComXmlsec(msg, "infEvento"), "");
+    EXPECT_EQ(cte_.EventoCTe().Evento.GetItem(static_cast<int>(i)).RetInfEvento.cStat, 135);
+  }
+  EXPECT_EQ(test::Validar(cte_.WebServices().EnvEvento.RetWS, "retEventoCTe_v4.00.xsd"), "");
+  test::Guardar(std::string(test::kChaveCTe) + "-ped-desacordo.xml", Campo(pedidos[0], "message"));
+
+  while (cte_.EventoCTe().Evento.Count() < 21) cte_.EventoCTe().Evento.New();
+  EXPECT_EQ(Erro([&] { cte_.EnviarEvento(1); }),
+            "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
+}
+
+TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {
+  TFiscCTe cte;
+  try {
+    cte.Imprimir();
+    ADD_FAILURE();
+  } catch (const EFiscCTeException& e) {
+    EXPECT_STREQ(e.what(), "Componente DACTE não associado.");
+  }
+  {
+    TFiscCTeDACTEClass dacte;
+    cte.SetDACTE(&dacte);
+    EXPECT_EQ(dacte.FiscCTE(), &cte);
+    try {
+      cte.Imprimir();
+      ADD_FAILURE();
+    } catch (const EFiscCTeException& e) {
+      EXPECT_STREQ(e.what(), "ImprimirDACTe não implementado");
+    }
+    TComponent outro;
+    EXPECT_THROW(dacte.SetFiscCTE(&outro), EFiscCTeException);
+  }
+  EXPECT_EQ(cte.DACTE(), nullptr);  // the destroyed print left the component unlinked
+  cte.Configuracoes().Geral().SetModeloDF(moCTeOS);
+  EXPECT_EQ(cte.GetNomeModeloDFe(), "CTeOS");
+  EXPECT_EQ(cte.NomeServicoToNomeSchema("CTeStatusServico"), "consStatServCTe");
+  EXPECT_THROW(cte.Inutilizar("11222333000181", "Numeracao pulada por erro", 26, 1, 1, 2), dfe::EFiscDFeException);
+}
+
+}  // namespace
+}  // namespace quinvo::cte

@@ -1,0 +1,208 @@
+#include "cte/events/event_cte.h"
+
+#include <gtest/gtest.h>
+
+#include "cte/testing/cte_fixture.h"
+#include "cte/xml/cte_writer.h"
+#include "platform/base/testing/schema_sets.h"
+
+namespace quinvo::cte {
+namespace {
+
+TInfEvento& Cancelamento(TEventoCTe& lote, const std::string& versao) {
+  test::FusosDosEstados();
+  lote.Versao = versao;
+  lote.idLote = 17;
+  auto& e = lote.Evento.New().InfEvento;
+  e.tpEvento = dfe::teCancelamento;
+  e.chCTe = test::kChaveCTe;
+  e.CNPJ = "11.222.333/0001-81";
+  e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  e.nSeqEvento = 1;
+  e.detEvento.nProt = "135260000012345";
+  e.detEvento.xJust = "Servico nao prestado por desistencia do tomador";
+  return e;
+}
+
+// The detail group inside detEvento, with the CT-e namespace on it.
+std::string Detalhe(const std::string& xml, const std::string& grupo) {
+  const auto a = xml.find("<" + grupo + ">");
+  const auto b = xml.find("</" + grupo + ">");
+  if (a == std::string::npos || b == std::string::npos) return {};
+  std::string d = xml.substr(a, b + grupo.size() + 3 - a);
+  d.insert(1 + grupo.size(), std::string(" xmlns=\"") + kNamespaceCTe + "\"");
+  return d;
+}
+
+TEST(EventoCTe, CancellationIdDateOffsetAndSignedRequestValidate) {
+  TEventoCTe lote;
+  TInfEvento& e = Cancelamento(lote, "4.00");
+  lote.GerarXml();
+  EXPECT_EQ(e.Id, std::string("ID110111") + test::kChaveCTe + "001");
+  EXPECT_EQ(e.cOrgao(), 35);  // from the key
+  const std::string& xml = lote.XmlEnvio;
+  EXPECT_NE(xml.find("<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<dhEvento>2026-03-11T09:30:00-03:00</dhEvento><tpEvento>110111</tpEvento>"), std::string::npos);
+  EXPECT_EQ(xml.find('\n'), std::string::npos);
+  EXPECT_EQ(lote.ObterNomeArquivo(dfe::teCancelamento), "17-can-eve.xml");
+  EXPECT_THROW(lote.ObterNomeArquivo(dfe::teGTV), EventoException);
+  EXPECT_EQ(lote.ObterNomeArquivo(dfe::teComprEntrega), std::string(test::kChaveCTe) + "-comp-entr.xml");
+
+  TEventoCTe v3;
+  TInfEvento& e3 = Cancelamento(v3, "3.00");
+  e3.chCTe = std::string("CTe") + test::kChaveCTe;
+  v3.GerarXml();
+  EXPECT_EQ(e3.Id, std::string("ID110111") + test::kChaveCTe + "01");
+
+  if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing";
+  auto ssl = test::Empresa();
+  const std::string assinado = ssl->Assinar(xml, "eventoCTe", "infEvento");
+  EXPECT_EQ(test::Validar(assinado, "eventoCTe_v4.00.xsd"), "");
+  EXPECT_EQ(test::Validar(Detalhe(assinado, "evCancCTe"), "evCancCTe_v4.00.xsd"), "");
+  EXPECT_EQ(test::VerificarComXmlsec(assinado, "infEvento"), "");
+  test::Guardar(std::string(test::kChaveCTe) + "-ped-can.xml", assinado);
+}
+
+TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
+  if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing";
+  struct Caso {
+    dfe::TFiscTipoEvento tipo;
+    const char* grupo;
+    const char* schema;
+    void (*preencher)(TDetEvento&);
+  } casos[] = {
+      {dfe::tePrestDesacordo, "evPrestDesacordo", "evPrestDesacordo_v4.00.xsd",
+       [](TDetEvento& d) { d.xOBS = "Mercadoria entregue com avaria total"; }},
+      {dfe::teCancPrestDesacordo, "evCancPrestDesacordo", "evCancPrestDesacordo_v4.00.xsd",
+       [](TDetEvento& d) { d.nProt = "135260000099999"; }},
+      {dfe::teCCe, "evCCeCTe", "evCCeCTe_v4.00.xsd",
+       [](TDetEvento& d) {
+         auto& c = d.infCorrecao.New();
+         c.grupoAlterado = "ide";
+         c.campoAlterado = "natOp";
+         c.valorAlterado = "TRANSPORTE";
+         auto& c2 = d.infCorrecao.New();
+         c2.grupoAlterado = "infDoc";
+         c2.campoAlterado = "chave";
+         c2.valorAlterado = test::kChaveNFe;
+         c2.nroItemAlterado = 3;
+         d.SetxCondUso("qualquer");
+       }},
+      {dfe::teMultiModal, "evRegMultimodal", "evRegMultimodal_v4.00.xsd",
+       [](TDetEvento& d) { d.xRegistro = "Registro do multimodal de teste"; }},
+      {dfe::teCancComprEntrega, "evCancCECTe", "evCancCECTe_v4.00.xsd",
+       [](TDetEvento& d) {
+         d.nProt = "135260000012345";
+         d.nProtCE = "135260000012399";
+       }},
+      {dfe::teCancInsucessoEntregaCTe, "evCancIECTe", "evCancIECTe_v4.00.xsd",
+       [](TDetEvento& d) {
+         d.nProt = "135260000012345";
+         d.nProtIE = "135260000012388";
+       }},
+  };
+  auto ssl = test::Empresa();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.grupo);
+    TEventoCTe lote;
+    TInfEvento& e = Cancelamento(lote, "4.00");
+    e.tpEvento = c.tipo;
+    e.detEvento = TDetEvento{};
+    c.preencher(e.detEvento);
+    lote.GerarXml();
+    const std::string assinado = ssl->Assinar(lote.XmlEnvio, "eventoCTe", "infEvento");
+    EXPECT_EQ(test::Validar(assinado, "eventoCTe_v4.00.xsd"), "");
+    EXPECT_EQ(test::Validar(Detalhe(assinado, c.grupo), c.schema), "") << Detalhe(assinado, c.grupo);
+    if (c.tipo == dfe::teCCe) {
+      EXPECT_NE(assinado.find("<valorAlterado>TRANSPORTE</valorAlterado></infCorrecao>"), std::string::npos);
+      EXPECT_NE(assinado.find("<nroItemAlterado>03</nroItemAlterado>"), std::string::npos);
+      EXPECT_NE(assinado.find("<xCondUso>A Carta de Correcao e disciplinada"), std::string::npos);
+    }
+    test::Guardar(std::string(c.grupo) + "-evento.xml", assinado);
+  }
+}
+
+TEST(EventoCTe, DescriptionsAndOnlyTheFirstEventIsWritten) {
+  EXPECT_EQ(TInfEvento::DescricaoTipoEvento(dfe::teManifDestDesconhecimento), "DESCONHECIMENTO DA OPERAÇÃO");
+  EXPECT_EQ(TInfEvento::DescricaoTipoEvento(dfe::teAutCteComplementar), "Autorizado CTe Complementar");
+  EXPECT_EQ(TInfEvento::DescricaoTipoEvento(dfe::teRegistroPassagemNFe), "Não Definido");
+  TEventoCTe lote;
+  Cancelamento(lote, "4.00");
+  auto& segundo = lote.Evento.New().InfEvento;
+  segundo.tpEvento = dfe::teCCe;
+  segundo.chCTe = test::kChaveCTe;
+  lote.GerarXml();
+  EXPECT_EQ(segundo.Id, "");
+  EXPECT_EQ(lote.XmlEnvio.find("evCCeCTe"), std::string::npos);
+}
+
+TEST(RetEventoCTe, ReadsAnswersProcessedEventsAndRequests) {
+  TRetEventoCTe r;
+  r.XmlRetorno =
+      "<retEventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">"
+      "<infEvento Id=\"ID135260000012399\"><tpAmb>2</tpAmb><verAplic>SP-CTe</verAplic><cOrgao>35</cOrgao>"
+      "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" +
+      std::string(test::kChaveCTe) +
+      "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+      "<dhRegEvento>2026-03-11T09:31:00-03:00</dhRegEvento><nProt>135260000012399</nProt></infEvento>"
+      "</retEventoCTe>";
+  ASSERT_TRUE(r.LerXml());
+  ASSERT_EQ(r.retEvento.Count(), 1);
+  const auto& it = r.retEvento.GetItem(0).RetInfEvento;
+  EXPECT_EQ(it.cStat, 135);
+  EXPECT_EQ(it.tpEvento, dfe::teCancelamento);
+  EXPECT_EQ(it.nProt, "135260000012399");
+  EXPECT_EQ(it.XML.rfind("<infEvento", 0), 0u);
+  EXPECT_EQ(r.cStat, 135);
+  EXPECT_EQ(r.InfEvento.Id, "");
+
+  // A processed event: the request with its detail, then the answer.
+  TEventoCTe lote;
+  TInfEvento& e = Cancelamento(lote, "4.00");
+  e.tpEvento = dfe::tePrestDesacordo;
+  e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+  lote.GerarXml();
+  TRetEventoCTe p;
+  p.XmlRetorno = "<procEventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">" + lote.XmlEnvio +
+                 r.XmlRetorno.substr(0) + "</procEventoCTe>";
+  ASSERT_TRUE(p.LerXml());
+  EXPECT_EQ(p.versao, "4.00");
+  EXPECT_EQ(p.InfEvento.tpEvento, dfe::tePrestDesacordo);
+  EXPECT_EQ(p.InfEvento.detEvento.xOBS, "Mercadoria entregue com avaria total");
+  EXPECT_EQ(p.InfEvento.Id, e.Id);
+  EXPECT_EQ(p.retEvento.Count(), 1);
+
+  TRetEventoCTe vazio;
+  EXPECT_FALSE(vazio.LerXml());
+  TRetEventoCTe semAmbiente;
+  semAmbiente.XmlRetorno = "<retEventoCTe><infEvento Id=\"X\"><cStat>135</cStat></infEvento></retEventoCTe>";
+  EXPECT_FALSE(semAmbiente.LerXml());
+  EXPECT_EQ(semAmbiente.retEvento.Count(), 1);  // appended before the failure
+}
+
+TEST(RetConsSitCTe, ReadsProtocolAndEvents) {
+  TRetConsSitCTe r;
+  r.XmlRetorno =
+      "<retConsSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+      "<verAplic>SP-CTe</verAplic><cStat>101</cStat><xMotivo>Cancelamento de CT-e homologado</xMotivo><cUF>35</cUF>"
+      "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP-CTe</verAplic><chCTe>" +
+      std::string(test::kChaveCTe) +
+      "</chCTe><dhRecbto>2026-03-10T10:21:05-03:00</dhRecbto><nProt>135260000012345</nProt><digVal>AAAA</digVal>"
+      "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>"
+      "<procEventoCTe versao=\"4.00\"><eventoCTe versao=\"4.00\"><infEvento Id=\"ID1\"><cOrgao>35</cOrgao>"
+      "<tpAmb>2</tpAmb><chCTe>" +
+      std::string(test::kChaveCTe) +
+      "</chCTe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></eventoCTe></procEventoCTe>"
+      "</retConsSitCTe>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.cStat, 101);
+  EXPECT_EQ(r.protCTe.nProt, "135260000012345");
+  EXPECT_EQ(r.protCTe.cStat, 100);
+  EXPECT_EQ(r.XMLprotCTe.rfind("<protCTe", 0), 0u);
+  ASSERT_EQ(r.procEventoCTe.Count(), 1);
+  EXPECT_EQ(r.procEventoCTe.GetItem(0).RetEventoCTe.InfEvento.tpEvento, dfe::teCancelamento);
+  EXPECT_FALSE(r.procEventoCTe.GetItem(0).RetEventoCTe.XML.empty());
+}
+
+}  // namespace
+}  // namespace quinvo::cte

@@ -1,0 +1,156 @@
+#!/usr/bin/python3
+"""Loopback SEFAZ double of the CT-e services (HTTPS with a client
+certificate issued by the test CA).
+
+POST /<section>/<service> answers as the tax authority would, from the
+request and from scenario.json in the answers folder (re-read each time):
+  {"status": "107" | "108",          # service status (107 when absent)
+   "recepcao": "100" | "<rejection>", # synchronous reception (100 when absent)
+   "digest": "errado",                # the protocol carries another digest
+   "evento": "135" | "<code>"}        # every event (135 when absent)
+Prints "PORT <n>" once listening. Each request is logged as one JSON line
+(section, service, SOAPAction, the message and, for a compressed message,
+the message unpacked).
+"""
+import argparse, base64, gzip, json, os, re, ssl, sys, threading, time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+args = None
+lock = threading.Lock()
+state = {"n": 0}
+NS = "http://www.portalfiscal.inf.br/cte"
+
+
+def scenario():
+    try:
+        with open(os.path.join(args.answers, "scenario.json"), encoding="utf-8") as f:
+            return json.load(f)
+    except Exception:
+        return {}
+
+
+def tag(xml, name):
+    m = re.search(r"<(?:\w+:)?%s(?:\s[^>]*)?>(.*?)</(?:\w+:)?%s>" % (name, name), xml, re.S)
+    return m.group(1) if m else ""
+
+
+def envelope(result, inner):
+    return ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope">'
+            '<soap:Body><%s xmlns="%s/wsdl/x">%s</%s></soap:Body></soap:Envelope>' % (result, NS, inner, result))
+
+
+def now():
+    return time.strftime("%Y-%m-%dT%H:%M:%S-03:00")
+
+
+def unpack(msg):
+    try:
+        return gzip.decompress(base64.b64decode(msg.strip())).decode("utf-8")
+    except Exception:
+        return ""
+
+
+def answer(service, msg):
+    sc = scenario()
+    with lock:
+        state["n"] += 1
+        n = state["n"]
+    if service == "status":
+        st = sc.get("status", "107")
+        motivo = "Servico em Operacao" if st == "107" else "Servico Paralisado Momentaneamente"
+        return envelope("cteStatusServicoCTResult",
+                        '<retConsStatServCTe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'
+                        '<cStat>%s</cStat><xMotivo>%s</xMotivo><cUF>35</cUF><dhRecbto>%s</dhRecbto>'
+                        '<tMed>1</tMed></retConsStatServCTe>' % (NS, st, motivo, now()))
+    if service == "recepcao":
+        doc = unpack(msg) or msg
+        key = re.search(r'Id="CTe(\d{44})"', doc)
+        key = key.group(1) if key else "0" * 44
+        digest = tag(doc, "DigestValue")
+        if sc.get("digest") == "errado":
+            digest = "ZGlmZXJlbnRlZGlmZXJlbnRlZGlmZXI="
+        st = sc.get("recepcao", "100")
+        motivo = "Autorizado o uso do CT-e" if st == "100" else "Rejeicao: Duplicidade de CT-e"
+        prot = ('<protCTe versao="4.00"><infProt><tpAmb>2</tpAmb><verAplic>MOCK</verAplic><chCTe>%s</chCTe>'
+                '<dhRecbto>%s</dhRecbto>' % (key, now()))
+        if st == "100":
+            prot += "<nProt>1352600000%05d</nProt>" % n
+        if digest:
+            prot += "<digVal>%s</digVal>" % digest
+        prot += "<cStat>%s</cStat><xMotivo>%s</xMotivo></infProt></protCTe>" % (st, motivo)
+        return envelope("cteRecepcaoSincResult",
+                        '<retCTe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>MOCK</verAplic>'
+                        '<cStat>104</cStat><xMotivo>Lote processado</xMotivo>%s</retCTe>' % (NS, prot))
+    if service == "evento":
+        st = sc.get("evento", "135")
+        key = tag(msg, "chCTe")
+        tp = tag(msg, "tpEvento")
+        seq = tag(msg, "nSeqEvento") or "1"
+        motivo = "Evento registrado e vinculado a CT-e" if st == "135" else "Rejeicao: Evento nao permitido"
+        inner = ('<infEvento><tpAmb>2</tpAmb><verAplic>MOCK</verAplic><cOrgao>35</cOrgao><cStat>%s</cStat>'
+                 '<xMotivo>%s</xMotivo><chCTe>%s</chCTe><tpEvento>%s</tpEvento><xEvento>Evento</xEvento>'
+                 '<nSeqEvento>%s</nSeqEvento><dhRegEvento>%s</dhRegEvento>' % (st, motivo, key, tp, seq, now()))
+        if st == "135":
+            inner += "<nProt>1352600000%05d</nProt>" % n
+        inner += "</infEvento>"
+        return envelope("cteRecepcaoEventoResult", '<retEventoCTe versao="4.00" xmlns="%s">%s</retEventoCTe>' % (NS, inner))
+    return None
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *a):
+        pass
+
+    def do_POST(self):
+        n = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(n).decode("utf-8", "replace") if n else ""
+        parts = [p for p in self.path.split("/") if p]
+        section, service = (parts + ["", ""])[:2]
+        m = re.search(r"<(?:\w+:)?Body>\s*<(\w+)[^>]*>(.*)</\1>\s*</(?:\w+:)?Body>", body, re.S)
+        msg = m.group(2) if m else ""
+        if args.log:
+            with lock, open(args.log, "a", encoding="utf-8") as f:
+                f.write(json.dumps({"section": section, "service": service, "soapaction": self.headers.get("SOAPAction", ""),
+                                    "content_type": self.headers.get("Content-Type", ""),
+                                    "message": msg, "unpacked": unpack(msg)}) + "\n")
+        try:
+            out = answer(service, msg)
+        except Exception as e:
+            out = None
+            sys.stderr.write("mock error: %r\n" % e)
+        data = (out or "<html>not found</html>").encode("utf-8")
+        self.send_response(200 if out else 404)
+        self.send_header("Content-Type", "application/soap+xml; charset=utf-8")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+
+def main():
+    global args
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--cert", required=True)
+    ap.add_argument("--key", required=True)
+    ap.add_argument("--ca", required=True)
+    ap.add_argument("--answers", required=True)
+    ap.add_argument("--log")
+    args = ap.parse_args()
+    srv = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    srv.daemon_threads = True
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.minimum_version = ssl.TLSVersion.TLSv1_2
+    ctx.load_cert_chain(args.cert, args.key)
+    ctx.verify_mode = ssl.CERT_REQUIRED
+    ctx.load_verify_locations(args.ca)
+    srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+    srv.handle_error = lambda request, address: None
+    sys.stdout.write("PORT %d\n" % srv.server_address[1])
+    sys.stdout.flush()
+    threading.Timer(600, lambda: os._exit(0)).start()
+    srv.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,176 @@
+#include "cte/xml/cte_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "cte/testing/cte_fixture.h"
+#include "cte/xml/cte_writer.h"
+
+namespace quinvo::cte {
+namespace {
+
+std::string Escrever(TCTe& c) {
+  TCTeXmlWriter w(c);
+  w.GerarXml();
+  return w.Xml();
+}
+
+void Ler(TCTe& c, const std::string& xml) {
+  TCTeXmlReader r(&c);
+  r.SetArquivo(xml);
+  ASSERT_TRUE(r.LerXml());
+}
+
+std::string Erro(const std::string& xml) {
+  TCTe c;
+  TCTeXmlReader r(&c);
+  r.SetArquivo(xml);
+  try {
+    r.LerXml();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+struct TTipo {
+  const char* nome;
+  void (*preencher)(TCTe&);
+};
+constexpr TTipo kTipos[] = {
+    {"rodoviario", test::FillCTe},
+    {"os", test::FillCTeOS},
+    {"gtve", test::FillGTVe},
+    {"simplificado", test::FillCTeSimp},
+};
+
+// Fills the groups the plain fixtures leave empty, so the round trip
+// passes through them too.
+void Enriquecer(TCTe& c) {
+  auto& norm = c.infCTeNorm;
+  auto& nf = norm.infDoc.infNF.New();
+  nf.serie = "1";
+  nf.nDoc = "123";
+  nf.dEmi = dfe::EncodeDateTime(2026, 3, 1);
+  nf.vProd = 10;
+  nf.vNF = 10;
+  nf.nCFOP = 5102;
+  auto& ut = nf.infUnidTransp.New();
+  ut.tpUnidTransp = dfe::utRodoReboque;
+  ut.idUnidTransp = "ABC1234";
+  ut.lacUnidTransp.New().nLacre = "L-1";
+  ut.infUnidCarga.New().idUnidCarga = "CX-9";
+  ut.qtdRat = 1.5;
+  auto& em = norm.docAnt.emiDocAnt.New();
+  em.CNPJCPF = "11222333000181";
+  em.IE = "110042490114";
+  em.UF = "SP";
+  em.xNome = "TRANSPORTADORA ANTERIOR";
+  em.idDocAnt.New().idDocAntEle.New().chCTe = test::kChaveCTe;
+  auto& occ = norm.rodo.occ.New();
+  occ.nOcc = 77;
+  occ.dEmi = dfe::EncodeDateTime(2026, 3, 9);
+  occ.emiOcc.CNPJ = "11222333000181";
+  occ.emiOcc.IE = "110042490114";
+  occ.emiOcc.UF = "SP";
+  auto& dup = norm.cobr.dup.New();
+  dup.nDup = "001";
+  dup.dVenc = dfe::EncodeDateTime(2026, 4, 10);
+  dup.vDup = 1500;
+  norm.cobr.fat.nFat = "F-1";
+  norm.cobr.fat.vOrig = 1500;
+  norm.cobr.fat.vLiq = 1500;
+  c.compl_.Entrega.TipoData = tdNoPeriodo;
+  c.compl_.Entrega.noPeriodo.tpPer = tdNoPeriodo;
+  c.compl_.Entrega.noPeriodo.dIni = dfe::EncodeDateTime(2026, 3, 11);
+  c.compl_.Entrega.noPeriodo.dFim = dfe::EncodeDateTime(2026, 3, 12);
+  c.compl_.Entrega.TipoHora = thNoIntervalo;
+  c.compl_.Entrega.noInter.tpHor = thNoIntervalo;
+  c.compl_.Entrega.noInter.hIni = dfe::EncodeDateTime(1899, 12, 30, 8, 0, 0);
+  c.compl_.Entrega.noInter.hFim = dfe::EncodeDateTime(1899, 12, 30, 18, 30, 0);
+  c.compl_.ObsFisco.New() = {"FISCO", "Texto ao fisco"};
+  c.imp.ICMS.SituTrib = dfe::cst20;
+  c.imp.ICMS.ICMS20.CST = dfe::cst20;
+  c.imp.ICMS.ICMS20.pRedBC = 10;
+  c.imp.ICMS.ICMS20.vBC = 1350;
+  c.imp.ICMS.ICMS20.pICMS = 12;
+  c.imp.ICMS.ICMS20.vICMS = 162;
+  c.imp.ICMS.ICMS20.vICMSDeson = 18;
+  c.imp.ICMS.ICMS20.cBenef = "SP123456";
+}
+
+TEST(CTeReader, WriterReaderWriterGivesTheSameTextBareAndProcessed) {
+  for (const auto& k : kTipos) {
+    for (bool processado : {false, true}) {
+      SCOPED_TRACE(std::string(k.nome) + (processado ? " processado" : ""));
+      TCTe a;
+      k.preencher(a);
+      if (std::string(k.nome) == "rodoviario") Enriquecer(a);
+      if (processado) {
+        a.procCTe.tpAmb = dfe::taHomologacao;
+        a.procCTe.verAplic = "SP-CTe-1";
+        a.procCTe.chDFe = "35260311222333000181570010000004561123456780";
+        a.procCTe.nProt = "135260000012345";
+        a.procCTe.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+        a.procCTe.cStat = 100;
+        a.procCTe.xMotivo = "Autorizado o uso do CT-e";
+        a.procCTe.dhRecbto = dfe::EncodeDateTime(2026, 3, 10, 10, 21, 5);
+      }
+      const std::string primeiro = Escrever(a);
+      TCTe b;
+      Ler(b, primeiro);
+      EXPECT_EQ(Escrever(b), primeiro);
+      if (processado) {
+        EXPECT_EQ(b.procCTe.nProt, "135260000012345");
+        test::Guardar(std::string(k.nome) + "-procCTe.xml", primeiro);
+      } else {
+        EXPECT_EQ(b.procCTe.nProt, "");
+      }
+    }
+  }
+}
+
+TEST(CTeReader, BillingOfTheSimplifiedCTeLandsWhereTheImportReadsIt) {
+  TCTe a;
+  test::FillCTeSimp(a);
+  a.cobr.dup.New().nDup = "9";
+  TCTe b;
+  Ler(b, Escrever(a));
+  ASSERT_EQ(b.infCTeNorm.cobr.dup.Count(), 1);
+  EXPECT_EQ(b.infCTeNorm.cobr.dup.GetItem(0).nDup, "9");
+  EXPECT_EQ(b.det.Count(), 2);
+}
+
+TEST(CTeReader, RefusesWhatIsNotACTe) {
+  TCTe os;
+  test::FillCTeOS(os);
+  std::string xml = Escrever(os);
+  EXPECT_EQ(Erro(""), "Arquivo Xml do CTe não carregado.");
+  EXPECT_EQ(Erro("<cteProc versao=\"4.00\">" + xml + "</cteProc>"), "Arquivo Xml incorreto.");
+  EXPECT_EQ(Erro("<procCTe><CTe/></procCTe>"), "Arquivo Xml incorreto.");
+  EXPECT_EQ(Erro("<CTe><infCte versao=\"4.00\"/></CTe>"), "Não encontrei o atributo: Id.");
+  EXPECT_EQ(Erro("<CTe><infCte Id=\"CTe1\"/></CTe>"), "Não encontrei o atributo: versão.");
+  const std::string doctype = Erro("<!DOCTYPE CTe [<!ENTITY x \"y\">]><CTe><infCte Id=\"a\" versao=\"4.00\"/></CTe>");
+  EXPECT_NE(doctype, "(no error)");
+  EXPECT_NE(doctype.find("DOCTYPE"), std::string::npos) << doctype;
+  TCTeXmlReader semDestino(nullptr);
+  semDestino.SetArquivo(xml);
+  EXPECT_THROW(semDestino.LerXml(), dfe::EFiscException);
+}
+
+TEST(CTeReader, VersionTextsAndListsAreReadAgainEachTime) {
+  TCTe c;
+  Ler(c, "<CTe><infCte Id=\"CTe1\" versao=\"3,00\"><ide><mod>57</mod></ide><autXML><CPF>11144477735</CPF></autXML>"
+         "</infCte></CTe>");
+  EXPECT_DOUBLE_EQ(c.infCTe.versao, 3.0);
+  EXPECT_EQ(c.autXML.Count(), 1);
+  Ler(c, "<CTe><infCte Id=\"CTe1\" versao=\"1.234,5\"><ide><mod>57</mod></ide></infCte></CTe>");
+  EXPECT_DOUBLE_EQ(c.infCTe.versao, 1234.5);
+  EXPECT_EQ(c.autXML.Count(), 0);
+  // A tpCTe 4 is read as a GTV-e whatever its model.
+  Ler(c, "<CTe><infCte Id=\"CTe1\" versao=\"4.00\"><ide><mod>57</mod><tpCTe>4</tpCTe></ide>"
+         "<detGTV><qCarga>2.0000</qCarga></detGTV></infCte></CTe>");
+  EXPECT_DOUBLE_EQ(c.detGTV.qCarga, 2.0);
+}
+
+}  // namespace
+}  // namespace quinvo::cte
