@@ -821,7 +821,11 @@ void TVendasLancProdutosForm1::SpeedButton4Click(TObject *) {
   OrigemChamada = "VLP";
   NoModulo(dynamic_cast<TForm *>(Owner()) ? dynamic_cast<TForm *>(Owner())
                                           : this,
-           [&] { vendas::Chama(vendas::Slots().JuntarLancamentos); });
+           [&] {
+             // The merge dialog reads this page's boxes itself when it can.
+             if (!vendas::Chama(vendas::Slots().JuntarLancamentosVenda, static_cast<ui::TForm *>(this)))
+               vendas::Chama(vendas::Slots().JuntarLancamentos);
+           });
   vendas::Chama(vendas::Slots().RecalcularValoresItem,
                 static_cast<TObject *>(this));
 }
