@@ -12,6 +12,9 @@
 
 namespace quinvo::sales {
 
+inline constexpr const char* kPreenchaTodosCampos = "É necessário preencher todos os campos!";
+
+
 using ListaCodigos = std::vector<std::string>;
 
 // The lists, in the order the dialogs show them.

@@ -19,6 +19,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "sales/common/sale_screen.h"
+#include "sales/items/item_codes.h"
 #include "sales/posting/icms_base_reduction.h"
 #include "sales/posting/ipi_situation.h"
 #include "sales/posting/item_launch.h"
@@ -103,7 +104,6 @@ struct ResultadoEntrada {
   std::string Total;      // Edit2: products + services, four decimals
 };
 
-inline constexpr const char* kPreenchaTodosCampos = "É necessário preencher todos os campos!";
 inline constexpr const char* kNCMDigitosDemais = "NCM com mais dígitos que o permitido!";
 inline constexpr const char* kQuantidadeMaiorQueZero = "No campo QUANTIDADE o valor tem que ser maior que zero!";
 inline constexpr const char* kReducaoObrigatoria =

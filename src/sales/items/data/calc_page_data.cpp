@@ -1,5 +1,6 @@
 #include "sales/items/data/calc_page_data.h"
 
+#include "platform/base/decimal_number.h"
 #include "platform/base/text.h"
 
 namespace quinvo::sales {
@@ -104,6 +105,67 @@ void GravaLinhasDifal(db::Connection& work, const std::vector<DifalRow>& linhas)
       ins->Execute();
     }
   });
+}
+
+namespace {
+// The IVA as the grid shows it: a number read from the work table ("50.000000")
+// without its trailing zeros and with the decimal comma ("50", "40,5"); the
+// mode numbers (-1, -2, -4) stay as they are.
+std::string TextoIVA(std::string t) {
+  t = text::Trim(t);
+  const size_t p = t.find_first_of(".,");
+  if (p == std::string::npos || t.find_first_not_of("0123456789-.,") != std::string::npos) return t;
+  t[p] = ',';
+  while (!t.empty() && t.back() == '0') t.pop_back();
+  if (!t.empty() && t.back() == ',') t.pop_back();
+  return t;
+}
+}  // namespace
+
+void MemorizaIVA(db::Connection& banco, const std::vector<std::pair<std::string, std::string>>& ncm_iva,
+                 const std::string& uf) {
+  for (const auto& [ncm, texto] : ncm_iva) {
+    const std::string iva = TextoIVA(texto);
+    if (text::Trim(iva).empty() || text::Trim(ncm).empty()) continue;
+    auto achou = banco.Prepare("SELECT COUNT(*) FROM TabelaIVAUF WHERE NCM = ? AND UF = ?");
+    achou->Bind(0, db::Value(ncm));
+    achou->Bind(1, db::Value(uf));
+    achou->Execute();
+    std::vector<db::Value> v;
+    const bool existe = achou->Fetch(v) && v[0].ToInt64() > 0;
+    while (achou->Fetch(v)) {
+    }
+    const auto numero = DecimalNumber::TryParse(iva);
+    if (!numero) continue;  // the column is a number: a text that is none is not remembered
+    auto st = banco.Prepare(existe ? "UPDATE TabelaIVAUF SET AliquotaIVA = ? WHERE NCM = ? AND UF = ?"
+                                   : "INSERT INTO TabelaIVAUF (AliquotaIVA, NCM, UF) VALUES (?, ?, ?)");
+    st->Bind(0, db::Value(numero->ToDouble()));
+    st->Bind(1, db::Value(ncm));
+    st->Bind(2, db::Value(uf));
+    st->Execute();
+  }
+}
+
+void MemorizaIPI(db::Connection& banco, const std::vector<std::pair<std::string, double>>& ncm_ipi) {
+  for (const auto& [ncm, ipi] : ncm_ipi) {
+    if (text::Trim(ncm).empty()) continue;
+    auto up = banco.Prepare("UPDATE TabelaTIPI SET AliquotaIPI = ? WHERE NCM = ?");
+    up->Bind(0, db::Value(ipi));
+    up->Bind(1, db::Value(ncm));
+    up->Execute();
+    auto achou = banco.Prepare("SELECT COUNT(*) FROM TabelaTIPI WHERE NCM = ?");
+    achou->Bind(0, db::Value(ncm));
+    achou->Execute();
+    std::vector<db::Value> v;
+    const bool existe = achou->Fetch(v) && v[0].ToInt64() > 0;
+    while (achou->Fetch(v)) {
+    }
+    if (existe) continue;
+    auto ins = banco.Prepare("INSERT INTO TabelaTIPI (NCM, AliquotaIPI) VALUES (?, ?)");
+    ins->Bind(0, db::Value(ncm));
+    ins->Bind(1, db::Value(ipi));
+    ins->Execute();
+  }
 }
 
 std::string IVAMemorizado(db::Connection& banco, const std::string& ncm, const std::string& uf) {

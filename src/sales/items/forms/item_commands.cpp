@@ -475,6 +475,50 @@ void EditarIncluirInfAdicProdutos(db::Dataset* itens) {
   });
 }
 
+void AplicarDescontonoValorUnitdoProduto(db::Dataset* itens, Prompter* perguntas) {
+  if (SemItem(itens)) return;
+  const auto& dialogo = vendas::Slots().PerguntarDescontoItem;
+  if (!dialogo) return;
+  Executa("Aplicar Desconto no Valor Unit. do Produto", [&] {
+    static DialogPrompter caixas;
+    Prompter& p = perguntas ? *perguntas : caixas;
+    db::Dataset& ds = *itens;
+    const vendas::ItemVendaTMP atual = vendas::LerItemTMP(ds);
+    const vendas::SlotsVenda::RespostaDesconto r =
+        dialogo(text::TrimRight(atual.CodGrupo), text::TrimRight(atual.CodProduto));
+    PedidoDesconto pedido{r.TipoDescontoVenda, r.ValorDesconto, r.PercentualDesconto, r.TodosItens, 0};
+    std::vector<ItemDesconto> linhas;
+    std::vector<int> numeros;
+    ds.First();
+    while (!ds.Eof()) {
+      const vendas::ItemVendaTMP i = vendas::LerItemTMP(ds);
+      if (i.NumeroLanc == atual.NumeroLanc) pedido.ItemAtual = linhas.size();
+      linhas.push_back({N::FromDouble(i.ValorUnitItem), N::FromDouble(i.Quantidade), {}, 0});
+      numeros.push_back(i.NumeroLanc);
+      ds.Next();
+    }
+    const bool gravou = AplicarDesconto(linhas, pedido, p);
+    if (gravou) {
+      ds.DisableControls();
+      struct Reativa {
+        db::Dataset& d;
+        ~Reativa() { d.EnableControls(); }
+      } reativa{ds};
+      for (size_t k = 0; k < linhas.size(); ++k) {
+        if (!pedido.TodosItens && k != pedido.ItemAtual) continue;
+        if (!ds.Locate("NumeroLanc", db::Value(numeros[k]))) continue;
+        ds.Edit();
+        ds.FieldByName("AliquotaDescVenda")->SetAsFloat(linhas[k].AliquotaDescVenda.ToDouble());
+        ds.FieldByName("LimiteDescPermitir")->SetAsInteger(linhas[k].LimiteDescPermitir);
+        ds.Post();
+      }
+      vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
+      ds.Refresh();
+    }
+    ds.Locate("NumeroLanc", db::Value(atual.NumeroLanc));
+  });
+}
+
 void DividirItem(db::Dataset* itens, db::Connection& work) {
   if (SemItem(itens)) return;
   Executa("Dividir Item", [&] {

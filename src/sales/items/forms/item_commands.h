@@ -51,6 +51,13 @@ void EditarIncluirCEST(db::Dataset* itens, db::Connection* banco = nullptr);
 void EditarIncluirDocumentoFiscalReferenciado(db::Dataset* itens);
 void EditarIncluirInfAdicProdutos(db::Dataset* itens);
 
+// "Aplicar Desconto no Valor Unit. do Produto": the discount dialog (slot
+// PerguntarDescontoItem) for the current item's product; the amount or
+// percentage given to the current item or spread over every item (shares
+// adding up to the discount), then every item recalculated. Refusals go
+// through `perguntas` (default: message boxes) and change nothing.
+void AplicarDescontonoValorUnitdoProduto(db::Dataset* itens, Prompter* perguntas = nullptr);
+
 // Splits the current item in two (its tax-reform rows copied to the new
 // row), then recalculates every item.
 void DividirItem(db::Dataset* itens, db::Connection& work);

@@ -1,5 +1,7 @@
 #include "sales/items/forms/numero_nf_form.h"
 
+#include "sales/common/sale_slots.h"
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/system/globals.h"
@@ -12,6 +14,24 @@ using namespace quinvo::ui;
 namespace {
 
 const core::ModuleRegistration kRegistro{"TNumeroNFForm1", [](TComponent* o) { return new TNumeroNFForm1(o); }};
+
+// The counters dialog as the wizard's "Número de Nota Fiscal" opens it: the
+// tabs asked for ("NFSe Nacional" always there), shown modally, freed.
+const bool kContadores = [] {
+  vendas::Slots().MostrarContadoresNF = [](bool sefaz, bool prefeitura, bool recibo) {
+    TNumeroNFForm1 f(nullptr);
+    f.TabSheet1->SetTabVisible(sefaz);
+    f.TabSheet2->SetTabVisible(prefeitura);
+    f.TabSheet3->SetTabVisible(recibo);
+    for (TTabSheet* t : {f.TabSheet1, f.TabSheet2, f.TabSheet3, f.TabSheet4})
+      if (t->TabVisible()) {
+        f.PageControl1->SetActivePage(t);
+        break;
+      }
+    f.ShowModal();
+  };
+  return true;
+}();
 
 struct DesenhoAba {
   const char* aba;

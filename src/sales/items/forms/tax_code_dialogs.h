@@ -43,7 +43,6 @@ class TVendasCSTIPIForm1 : public TDialogoVenda {
   ui::TComboBox* ComboBox2;  // classification code
 };
 inline TVendasCSTIPIForm1* VendasCSTIPIForm1 = nullptr;
-inline constexpr const char* kPreenchaTodosCampos = "É necessário preencher todos os campos!";
 
 class TVendasModBCForm1 : public TDialogoVenda {
  public:

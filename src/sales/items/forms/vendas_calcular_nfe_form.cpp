@@ -40,6 +40,9 @@ vendas::TelaVenda Tela() {
 }
 
 db::Connection* Work() { return MD_SQLite ? MD_SQLite->FDConnection1 : nullptr; }
+db::Connection* Banco() {
+  return MD && MD->ZConnection1 && MD->ZConnection1->Connected() ? MD->ZConnection1 : nullptr;
+}
 
 TRadioButton* Radio(TComponent* o, std::string_view nome, TWinControl* pai, const std::string& legenda, int x, int y,
                     int w) {
@@ -536,6 +539,18 @@ void TVendasCalcularNFeForm1::SpeedButton3Click() {
       throw;
     }
     if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
+  }
+  if (RadioButton5->Checked() && Banco()) {
+    // What the run remembers for the next sales: the IVA of each NCM towards
+    // the client's state, and each item's IPI rate under its NCM.
+    if (r.st && !CheckBox14->Checked()) {
+      std::vector<std::pair<std::string, std::string>> ivas;
+      for (size_t k = 0; k < r.linhas_st.size(); ++k) ivas.emplace_back(r.linhas_st[k].NCM, r.linhas_st[k].IVA);
+      MemorizaIVA(*Banco(), ivas, cliente.UF_NF);
+    }
+    std::vector<std::pair<std::string, double>> ipis;
+    for (const vendas::ItemVendaTMP& i : linhas) ipis.emplace_back(text::TrimRight(i.NCM), i.AliquotaIPIVenda);
+    MemorizaIPI(*Banco(), ipis);
   }
   if (r.st) {
     for (size_t k = 0; k < linhas_st.size() && k < r.linhas_st.size(); ++k) linhas_st[k].linha = r.linhas_st[k];

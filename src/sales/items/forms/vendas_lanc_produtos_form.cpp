@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QMenuBar>
+
 #include "core/company/company_settings.h"
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -21,7 +23,11 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/items/data/query_rows.h"
+#include "sales/items/forms/ibscbs_full_form.h"
+#include "sales/items/forms/ibscbs_short_form.h"
+#include "sales/items/forms/item_commands.h"
 #include "sales/items/forms/item_detail_dialogs.h"
+#include "sales/items/forms/tabelas_reforma_form.h"
 #include "sales/items/forms/item_dialog.h"
 #include "sales/posting/ipi_situation.h"
 #include "sales/posting/item_recalculation.h"
@@ -106,6 +112,7 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   CriaGrupoSimples();
   CriaGrupoComplemento();
   CriaGrade();
+  CriaMenu();
   LigaRegras();
   Perguntas = DialogosDaEntrada();
   core::AplicaTemaFormulario(this);
@@ -382,6 +389,80 @@ void TVendasLancProdutosForm1::CorLinha(const TRect &r, int col, TColumn *c,
   if (e.count(gdSelected))
     cv->Font.SetStyle({fsBold});
   DBGrid1->DefaultDrawColumnCell(r, col, c, e);
+}
+
+// ---- the menus -------------------------------------------------------------
+
+void TVendasLancProdutosForm1::CriaMenu() {
+  MenuFerramentas = new TMainMenu(this, "MenuFerramentas");
+  Ferramentas1 = new TMenuItem(this, "Ferramentas1", MenuFerramentas->Items(), "Ferramentas");
+  Manutencao1 = new TMenuItem(this, "Manutencao1", MenuFerramentas->Items(), "Manutenção");
+  auto itens = [this] { return DataSource1->DataSet(); };
+  auto work = [] { return MD_SQLite ? MD_SQLite->FDConnection1 : nullptr; };
+  auto banco = [] { return MD ? static_cast<db::Connection*>(MD->ZConnection1) : nullptr; };
+  using Acao = std::function<void()>;
+  const std::vector<std::tuple<const char*, const char*, Acao>> comandos = {
+      {"AplicarDescontonoValorUnitdoProduto1", "Aplicar Desconto no Valor Unit. do Produto",
+       [=] { AplicarDescontonoValorUnitdoProduto(itens()); }},
+      {"AplicarIVAnoProduto1", "Aplicar IVA no Produto", [=] { AplicarIVAnoProduto(itens()); }},
+      {"DividirItem1", "Dividir Item",
+       [=] {
+         if (work()) DividirItem(itens(), *work());
+       }},
+      {"EditarIncluirCodigodeAtividadenoSN1", "Editar/Incluir Código de Atividade no SN",
+       [=] {
+         if (work()) EditarIncluirCodigodeAtividadenoSN(itens(), *work());
+       }},
+      {"EditarIncluirCSTIBSCBSIS1", "Editar/Incluir CST IBS/CBS/IS",
+       [=] {
+         if (work()) core::ComTransparencia(this, [&] { EditarIncluirCSTIBSCBSIS(itens(), *work(), banco()); });
+       }},
+      {"EditarIncluirCSTIBSCBSISResumido1", "Editar/Incluir CST IBS/CBS/IS (Resumido)",
+       [=] {
+         if (work())
+           core::ComTransparencia(this, [&] { EditarIncluirCSTIBSCBSISResumido(itens(), *work(), banco()); });
+       }},
+      {"EditarIncluirCEST1", "Editar/Incluir CEST", [=] { EditarIncluirCEST(itens(), banco()); }},
+      {"EditarIncluirCSTIPI1", "Editar/Incluir CST IPI", [=] { EditarIncluirCSTIPI(itens()); }},
+      {"EditarIncluirCSTPISeCOFINS1", "Editar/Incluir CST PIS e COFINS", [=] { EditarIncluirCSTPISeCOFINS(itens()); }},
+      {"EditarIncluirDetalhesdoISSQN1", "Editar/Incluir Detalhes do ISSQN",
+       [=] { EditarIncluirDetalhesdoISSQN(itens()); }},
+      {"EditarIncluirIndEscalaRelevante1", "Editar/Incluir Ind. de Escala Relevante",
+       [=] { EditarIncluirIndEscalaRelevante(itens(), banco()); }},
+      {"EditarIncluirInfAdicProdutos1", "Editar/Incluir Inf. Adic. Produtos",
+       [=] { EditarIncluirInfAdicProdutos(itens()); }},
+      {"EditarIncluirItensdeImportao1", "Editar/Incluir Itens de Importação",
+       [=] { EditarIncluirItensdeImportacao(itens()); }},
+      {"EditarIncluirModBCICMSeICMSST1", "Editar/Incluir Mod. BC ICMS e ICMS ST",
+       [=] { EditarIncluirModBCICMSeICMSST(itens()); }},
+      {"EditarIncluirMotDesICMSReduo1", "Editar/Incluir Mot. Des. ICMS (Redução | Exportação)",
+       [=] { EditarIncluirMotDesICMSReducao(itens()); }},
+      {"EditarIncluirMotDesICMSST1", "Editar/Incluir Mot. Des. ICMS ST", [=] { EditarIncluirMotDesICMSST(itens()); }},
+      {"EditarIncluirDiferimentoFCPICMS1", "Editar/Incluir Diferimento FCP ICMS",
+       [=] { EditarIncluirDiferimentoFCPICMS(itens()); }},
+      {"EditarIncluirUnidadeTributvelExportao1", "Editar/Incluir Unidade Tributável (Exportação)",
+       [=] { EditarIncluirUnidadeTributavelExportacao(itens()); }},
+      {"EditarIncluirCodigocBenef1", "Editar/Incluir Código cBenef", [=] { EditarIncluirCodigocBenef(itens()); }},
+      {"EditarIncluirDocumentoFiscalReferenciado1", "Editar/Incluir Documento Fiscal Referênciado do Item",
+       [=] { EditarIncluirDocumentoFiscalReferenciado(itens()); }},
+  };
+  for (const auto& [nome, legenda, acao] : comandos) {
+    auto* m = new TMenuItem(this, nome, Ferramentas1, legenda);
+    m->OnClick = [acao](TObject*) { acao(); };
+  }
+  auto* tabelas = new TMenuItem(this, "abelasCSTIBSCBSeCrdPres1", Manutencao1, "Tabelas CST, IBS, CBS e Créd. Pres.");
+  tabelas->OnClick = [this, itens](TObject*) {
+    AbrirTabelasCSTIBSCBSCredPres(itens(), dynamic_cast<TForm*>(Owner()) ? dynamic_cast<TForm*>(Owner()) : this);
+  };
+  QMenuBar* barra = MenuFerramentas->BuildMenuBar(GroupBox1->Handle());
+  barra->setGeometry(1140, 56, 136, 24);
+}
+
+TMenuItem* TVendasLancProdutosForm1::Comando(std::string_view nome) const {
+  for (TMenuItem* raiz : {Ferramentas1, Manutencao1})
+    for (int i = 0; i < raiz->Count(); ++i)
+      if (raiz->Items(i)->Name() == nome) return raiz->Items(i);
+  return nullptr;
 }
 
 // ---- state of the page ------------------------------------------------------
@@ -740,7 +821,11 @@ void TVendasLancProdutosForm1::SpeedButton4Click(TObject *) {
   OrigemChamada = "VLP";
   NoModulo(dynamic_cast<TForm *>(Owner()) ? dynamic_cast<TForm *>(Owner())
                                           : this,
-           [&] { vendas::Chama(vendas::Slots().JuntarLancamentos); });
+           [&] {
+             // The merge dialog reads this page's boxes itself when it can.
+             if (!vendas::Chama(vendas::Slots().JuntarLancamentosVenda, static_cast<ui::TForm *>(this)))
+               vendas::Chama(vendas::Slots().JuntarLancamentos);
+           });
   vendas::Chama(vendas::Slots().RecalcularValoresItem,
                 static_cast<TObject *>(this));
 }

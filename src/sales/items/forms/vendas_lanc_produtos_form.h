@@ -10,6 +10,7 @@
 
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/vcl.h"
 #include "sales/common/sale_screen.h"
 #include "sales/items/item_entry.h"
@@ -70,6 +71,12 @@ public:
   ui::TComboBox *ComboBox8, *ComboBox9, *ComboBox10;
   ui::TBitBtn *BitBtn3;
   ui::TSpeedButton *SpeedButton8;
+  // ---- the per-item commands ("Ferramentas") and the reference tables
+  // ("Manutenção"), as a menu bar of the page
+  ui::TMainMenu* MenuFerramentas;
+  ui::TMenuItem *Ferramentas1, *Manutencao1;
+  // A command of the menus by its component name ("DividirItem1").
+  ui::TMenuItem* Comando(std::string_view nome) const;
   // ---- grid and reminder
   ui::TDataSource *DataSource1;
   ui::TDBGrid *DBGrid1;
@@ -82,6 +89,7 @@ private:
   void CriaGrupoSimples();
   void CriaGrupoComplemento();
   void CriaGrade();
+  void CriaMenu();
   void LigaRegras();
   void AoSair(ui::TControl *c, std::function<void()> regra);
   void MostraGrupo(ui::TGroupBox *g);

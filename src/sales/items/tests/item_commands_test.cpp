@@ -18,6 +18,7 @@
 #include "sales/items/item_import.h"
 #include "sales/items/item_split.h"
 #include "sales/items/forms/tax_code_dialogs.h"
+#include "sales/taxes/discount_spread.h"
 #include "sales/items/tests/test_output.h"
 
 namespace quinvo::sales {
@@ -579,6 +580,88 @@ TEST_F(ItemCommandsTest, RelevantScaleAndTheManufacturer) {
   EXPECT_EQ(Linhas()[1].CNPJFab, "");
   EXPECT_EQ(Linhas()[0].CNPJFab, "12345678909");
   s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::sales
+
+namespace quinvo::sales {
+namespace {
+
+// The discount command over the grid's rows, the dialog answered through its slot.
+class DescontoTest : public ItemCommandsTest {
+ protected:
+  void Linha(int lanc, double qtde, double unit) {
+    vendas::ItemVendaTMP i;
+    i.NumeroLanc = lanc;
+    i.CodGrupo = "01";
+    i.CodProduto = "P" + std::to_string(lanc);
+    i.Quantidade = qtde;
+    i.ValorUnitItem = unit;
+    i.ValorTotalItem = qtde * unit;
+    vendas::AcrescentarItemTMP(*itens_, i);
+  }
+  void Responde(vendas::SlotsVenda::RespostaDesconto r) {
+    vendas::Slots().PerguntarDescontoItem = [this, r](const std::string& g, const std::string& p) {
+      perguntado_ = g + "/" + p;
+      return r;
+    };
+  }
+  std::vector<double> Descontos() {
+    std::vector<double> d;
+    for (const auto& i : Linhas()) d.push_back(i.AliquotaDescVenda);
+    return d;
+  }
+  std::string perguntado_;
+};
+
+TEST_F(DescontoTest, SpreadOverEveryItemTheSharesAddUp) {
+  for (int i = 1; i <= 3; ++i) Linha(i, 1, 10);
+  int recalculos = 0;
+  vendas::Slots().RecalcularValoresItem = [&](TObject*) { ++recalculos; };
+  itens_->First();
+  itens_->Next();
+  Responde({"$", "10,00", "0", true});
+  AplicarDescontonoValorUnitdoProduto(itens_);
+  EXPECT_EQ(perguntado_, "01/P2");  // the dialog checks the current item's product
+  const auto d = Descontos();
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_NEAR(d[0], 3.33, 1e-9);
+  EXPECT_NEAR(d[1], 3.34, 1e-9);
+  EXPECT_NEAR(d[2], 3.33, 1e-9);
+  EXPECT_EQ(Linhas()[1].LimiteDescPermitir, 1);
+  EXPECT_EQ(recalculos, 1);
+  EXPECT_EQ(itens_->FieldByName("NumeroLanc")->AsInteger(), 2);  // back on the current item
+}
+
+TEST_F(DescontoTest, PercentOfTheCurrentItemAndTheRefusals) {
+  Linha(1, 1, 0.05);
+  Linha(2, 1, 0.05);
+  Responde({"%", "0", "10", true});
+  AplicarDescontonoValorUnitdoProduto(itens_);
+  EXPECT_EQ(Descontos(), (std::vector<double>{0, 0.01}));
+  EXPECT_EQ(Linhas()[1].LimiteDescPermitir, 2);
+
+  struct Caso {
+    vendas::SlotsVenda::RespostaDesconto r;
+    const char* mensagem;
+  };
+  const std::vector<Caso> casos = {{{"$", "-1", "0", false}, kValorDescontoInvalido},
+                                   {{"%", "0", "101", false}, kPercentualDescontoInvalido},
+                                   {{"$", "0,06", "0", false}, kDescontoAcimaProduto},
+                                   {{"", "5", "0", false}, nullptr}};
+  itens_->First();
+  for (const Caso& c : casos) {
+    ScriptedDialogs s;
+    Responde(c.r);
+    AplicarDescontonoValorUnitdoProduto(itens_);
+    EXPECT_EQ(s.Texts("message"), c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
+    EXPECT_EQ(Descontos(), (std::vector<double>{0, 0.01}));  // nothing changed
+  }
+  // The current item alone.
+  Responde({"$", "0,02", "0", false});
+  AplicarDescontonoValorUnitdoProduto(itens_);
+  EXPECT_EQ(Descontos(), (std::vector<double>{0.02, 0.01}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/ui/testing/helpers.h"
+#include "sales/common/sale_slots.h"
 #include "sales/items/tests/test_output.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/items/forms/numero_nf_form.h"
@@ -123,6 +124,27 @@ TEST(VendasNumeroNFFormTest, AlwaysOpensEmpty) {
     EXPECT_TRUE(f.RadioButton2->Checked());
     EXPECT_EQ(f.Edit1->Text(), "ABC12");
   }
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::sales
+
+namespace quinvo::sales {
+namespace {
+
+TEST_F(NumeroNFFormTest, TheWizardsNumberMenuShowsTheTabsOfTheSale) {
+  ScriptedDialogs s;
+  s.Modal<TNumeroNFForm1>([](TNumeroNFForm1& f) {
+    EXPECT_FALSE(f.TabSheet1->TabVisible());
+    EXPECT_FALSE(f.TabSheet2->TabVisible());
+    EXPECT_TRUE(f.TabSheet3->TabVisible());
+    EXPECT_TRUE(f.TabSheet4->TabVisible());  // the national NFS-e keeps its own
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet3);
+    f.Close();
+  });
+  ASSERT_TRUE(vendas::Slots().MostrarContadoresNF);
+  vendas::Slots().MostrarContadoresNF(false, false, true);
   s.ExpectAllUsed();
 }
 

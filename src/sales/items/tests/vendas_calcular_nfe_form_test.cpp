@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/testing/test_database.h"
+#include "sales/items/data/query_rows.h"
 #include "core/system/globals.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
@@ -149,6 +151,30 @@ TEST_F(CalcularNFePageTest, ConsumerCalculationFillsTheBoxesAndEnablesAvancar) {
   EXPECT_FALSE(f_->SpeedButton3->Enabled());
   EXPECT_FALSE(avancar_);
   EXPECT_EQ(f_->Edit19->Text(), "");
+}
+
+TEST_F(CalcularNFePageTest, ASubstitutionRunRemembersTheIvaTowardsTheStateAndTheIpiRates) {
+  tabledata::BancoTeste banco({"TabelaIVAUF", "TabelaTIPI"});
+  banco.Executa("INSERT INTO TabelaIVAUF (NCM, UF, AliquotaIVA) VALUES ('84716052', 'SP', '35')");
+  banco.Executa("INSERT INTO TabelaTIPI (NCM, AliquotaIPI) VALUES ('84716052', 0)");
+  Item(1, "84716052", "010", 1000, 12, 50);
+  Item(2, "73181500", "010", 200, 12);
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasItensTMP SET AliquotaIPIVenda = 5 WHERE NumeroLanc = 1");
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton5);
+  Usuario(f_->RadioButton8);
+  // The remembered IVA comes back in the row of its NCM; the new NCM's is typed.
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '40' WHERE NCM = '84716052'");
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '50' WHERE NCM = '73181500'");
+  Click(f_->SpeedButton3);
+  auto coluna = [&](const std::string& sql) {
+    std::vector<std::string> r;
+    for (const auto& l : LinhasConsulta(banco.Conexao(), sql)) r.push_back(l[0].ToText());
+    return r;
+  };
+  EXPECT_EQ(coluna("SELECT AliquotaIVA FROM TabelaIVAUF WHERE UF = 'SP' ORDER BY NCM"),
+            (std::vector<std::string>{"50", "40"}));
+  EXPECT_EQ(coluna("SELECT AliquotaIPI FROM TabelaTIPI ORDER BY NCM"), (std::vector<std::string>{"0", "5"}));
 }
 
 TEST_F(CalcularNFePageTest, SubstitutionBuildsItsRowsAndNeedsADestination) {

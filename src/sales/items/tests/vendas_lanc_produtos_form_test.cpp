@@ -17,6 +17,8 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/items/data/query_rows.h"
+#include "sales/items/forms/tabelas_reforma_form.h"
+#include "sales/items/forms/tax_code_dialogs.h"
 #include "sales/items/tests/test_output.h"
 
 namespace quinvo::sales {
@@ -25,6 +27,7 @@ namespace {
 using namespace quinvo::ui;
 using ui::testing::Click;
 using ui::testing::FocusTo;
+using ui::testing::Pick;
 using ui::testing::ScriptedDialogs;
 using ui::testing::Type;
 
@@ -306,3 +309,36 @@ TEST_F(LancProdutosTest, OnlyTheUsersClickOnADocumentBoxChangesTheLaunch) {
 
 } // namespace
 } // namespace quinvo::sales
+
+namespace quinvo::sales {
+namespace {
+
+TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {
+  TVendasLancProdutosForm1& f = Pagina();
+  ScriptedDialogs s;
+  Click(f.Comando("DividirItem1"));  // no item yet
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário lançar um produto!"});
+  vendas::ItemVendaTMP i;
+  i.NumeroLanc = 1;
+  i.CodGrupo = "01";
+  i.CodProduto = "P1";
+  i.Quantidade = 2;
+  i.ValorUnitItem = 5;
+  vendas::AcrescentarItemTMP(*md_->TbVendasItensTMP, i);
+  s.ClearLog();
+  s.Modal<TVendasCSTIPIForm1>([](TVendasCSTIPIForm1& d) {
+    Pick(d.ComboBox1, 0);
+    ui::testing::Type(d.ComboBox2, "999");
+    Click(d.BitBtn1);
+  });
+  Click(f.Comando("EditarIncluirCSTIPI1"));
+  s.ExpectAllUsed();
+  EXPECT_FALSE(vendas::LerItensTMP(*md_->FDConnection1)[0].CSTIPI_NFe.empty());
+  // The reference tables stay closed while the sale has items.
+  Click(f.Comando("abelasCSTIBSCBSeCrdPres1"));
+  EXPECT_TRUE(s.Shown(kTabelasComItens));
+  EXPECT_EQ(f.Ferramentas1->Count(), 20);
+}
+
+}  // namespace
+}  // namespace quinvo::sales
