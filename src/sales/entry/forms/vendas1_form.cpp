@@ -203,6 +203,13 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     auto lista = std::make_unique<TVendasListaProdVendForm1>(this);
     lista->ShowModal();
   };
+  sv.DefinirCabecalhoAssistente = [this](const std::string& texto) { Panel3->SetCaption(texto); };
+  sv.AvancarAssistente = [this](TObject* s) {
+    SpeedButton3->SetEnabled(true);
+    SpeedButton4->SetEnabled(true);
+    SpeedButton5->SetEnabled(false);
+    SpeedButton4Click(s);
+  };
   sv.BotoesAposFalhaGravar = [this] {
     SpeedButton1->SetEnabled(false);
     SpeedButton2->SetEnabled(false);
@@ -222,6 +229,8 @@ TVendas1Form1::~TVendas1Form1() {
   sv.BotoesAposFalhaGravar = nullptr;
   sv.MarcarLancamentoCliente = nullptr;
   sv.ListarUltimaCompra = nullptr;
+  sv.DefinirCabecalhoAssistente = nullptr;
+  sv.AvancarAssistente = nullptr;
 }
 
 TipoVenda TVendas1Form1::Tipo() const {

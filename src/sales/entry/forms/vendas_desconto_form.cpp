@@ -7,6 +7,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/ui/dialogs.h"
+#include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/entry/forms/dialog_frame.h"
 #include "sales/entry/sale_dialog_globals.h"
@@ -218,5 +219,24 @@ void TCalculoSBTributarioForm1::BitBtn1Click(TObject*) {
   ICMSRetidoAnterior = r.retido;
   Label5->SetCaption("Valor ICMS Retido anteriomente por ST: R$ " + number::FixedDecimal(r.retido, 4, ','));
 }
+
+}  // namespace quinvo::sales::entry
+
+namespace quinvo::sales::entry {
+
+namespace {
+// The items page's discount command asks through this dialog.
+vendas::SlotsVenda::RespostaDesconto PerguntarDescontoItem(const std::string& cod_grupo,
+                                                            const std::string& cod_produto) {
+  CodGrupoConsulta = cod_grupo;
+  CodProdutoConsulta = cod_produto;
+  DescontoTipo.clear();
+  TVendasDescontoForm1 dialogo(nullptr);
+  dialogo.ShowModal();
+  return {DescontoTipo, dialogo.Edit2->Text(), dialogo.Edit3->Text(), dialogo.CheckBox1->Checked()};
+}
+
+const bool kRegistrado = (vendas::Slots().PerguntarDescontoItem = PerguntarDescontoItem, true);
+}  // namespace
 
 }  // namespace quinvo::sales::entry
