@@ -172,6 +172,9 @@ void Conhecimento::Assinar() {
   TFiscXmlDocument d;
   d.LoadFromXml(XMLAssinado);
   LerAssinatura(d.Root() ? d.Root()->Childrens().FindAnyNs("Signature") : nullptr, FCTe.signature);
+  // The signed document again, now carrying its signature and QR code.
+  FCTe.infCTeSupl.qrCodCTe = FOwner.GetURLQRCode(FCTe);
+  XMLAssinado = GerarXML();
   XMLOriginal = XMLAssinado;
 }
 
@@ -776,6 +779,23 @@ void TFiscCTe::SetDACTE(TFiscCTeDACTEClass* v) {
 }
 
 std::string TFiscCTe::GetNameSpaceURI() { return kNamespaceCTe; }
+
+std::string TFiscCTe::GetURLQRCode(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, dfe::TFiscTipoEmissao TipoEmissao,
+                                   const std::string& AChaveCTe, double Versao) {
+  std::string url = LerURLDeParams("CTe", dfe::CodigoUFToUF(CUF), TipoAmbiente, "URL-QRCode", Versao);
+  if (url.find('?') == std::string::npos) url += '?';
+  const std::string chave = text::OnlyDigits(AChaveCTe);
+  url += "chCTe=" + chave + "&tpAmb=" + dfe::TipoAmbienteToStr(TipoAmbiente);
+  if (TipoEmissao == dfe::teContingencia || TipoEmissao == dfe::teDPEC || TipoEmissao == dfe::teFSDA) {
+    SSL().CarregarCertificadoSeNecessario();
+    url += "&sign=" + SSL().CalcHash(chave, dfe::dgstSHA1, dfe::outBase64, true);
+  }
+  return url;
+}
+
+std::string TFiscCTe::GetURLQRCode(const TCTe& FCTe) {
+  return GetURLQRCode(FCTe.ide.cUF, FCTe.ide.tpAmb, FCTe.ide.tpEmis, FCTe.infCTe.Id, FCTe.infCTe.versao);
+}
 
 std::string TFiscCTe::NomeServicoToNomeSchema(const std::string& NomeServico) {
   bool ok = false;

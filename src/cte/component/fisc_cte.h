@@ -242,6 +242,11 @@ class TFiscCTe : public dfe::TFiscDFe {
                           std::string& URL);
   // The schema file of a schema kind in the settings' schema folder.
   std::string ArquivoSchema(TSchemaCTe schema);
+  // The QR-code text printed on the DACTE: the state's QR-code address with the
+  // key and the environment, signed with the certificate in contingency forms.
+  std::string GetURLQRCode(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, dfe::TFiscTipoEmissao TipoEmissao,
+                           const std::string& AChaveCTe, double Versao);
+  std::string GetURLQRCode(const TCTe& FCTe);
 
   bool Enviar(const std::string& ALote, bool Imprimir = false, bool ASincrono = true);
   bool EnviarEvento(int64_t idLote);

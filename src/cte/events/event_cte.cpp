@@ -140,6 +140,13 @@ constexpr TCampo kCancVincPgto[] = {
     Campo<&TDetEvento::nProt>(tcStr, "EP03", "nProt", 15, 15, 1, ""),
     Campo<&TDetEvento::nProtVincPgto>(tcStr, "EP04", "nProtVincPgto", 15, 15, 1, ""),
 };
+constexpr TCampo kEstornoCredPres[] = {
+    Campo<&TDetEvento::nProt>(tcStr, "EP02", "nProt", 1, 15, 1, ""),
+    Campo<&TDetEvento::nProtApropCredPres>(tcStr, "EP03", "nProtApropCredPres", 1, 15, 1, ""),
+    Campo<&TDetEvento::idEvento>(tcStr, "EP04", "idEvento", 1, 53, 1, ""),
+    Campo<&TDetEvento::vCredPresIBS>(dfe::tcDe2, "EP05", "vCredPresIBS", 1, 15, 1, ""),
+    Campo<&TDetEvento::vCredPresCBS>(dfe::tcDe2, "EP06", "vCredPresCBS", 1, 15, 1, ""),
+};
 constexpr TCampo kCorrecao[] = {
     Campo<&TInfCorrecaoCollectionItem::grupoAlterado>(tcStr, "EP04", "grupoAlterado", 1, 20, 1, ""),
     Campo<&TInfCorrecaoCollectionItem::campoAlterado>(tcStr, "EP05", "campoAlterado", 1, 20, 1, ""),
@@ -173,6 +180,7 @@ const TGrupoEvento kGrupos[] = {
     {teCancInsucessoEntregaCTe, "evCancIECTe", "IP02", 60, kCancIE},
     {teVinculoPgto, "evVincPgto", "EP02", 60, kProtocolo},
     {teCancVinculoPgto, "evCancVincPgto", "EP02", 60, kCancVincPgto},
+    {teSolicEstornoApropCredPres, "evEstornoApropCredPres", "EP01", 44, kEstornoCredPres},
 };
 const TGrupoEvento* GrupoDe(TFiscTipoEvento t) {
   for (const auto& gr : kGrupos)

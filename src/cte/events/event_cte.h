@@ -65,6 +65,9 @@ class TDetEvento {
   std::string nProtIE;
   Tpgto pgto;
   std::string nProtVincPgto;
+  // Reversal of a presumed-credit claim.
+  std::string nProtApropCredPres, idEvento;
+  double vCredPresIBS = 0, vCredPresCBS = 0;
 
   // Assigning any value stores the fixed conditions of use of the
   // correction letter.

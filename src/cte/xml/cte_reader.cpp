@@ -207,6 +207,7 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   LerLista(n, "infPercurso", ide.infPercurso, [](const XNode* e, auto& item) { g::Ler(e, t::kInfPercurso, item); });
   ide.dhCont = DataHora(n, "dhCont");
   g::Ler(n, t::kIdeContingencia, ide);
+  Ler_gCompraGovReduzido(Filho(n, "gCompraGov"), ide.gCompraGov);
   if (const std::string s = Texto(n, "tpPagAnt"); !s.empty()) ide.tpPagAnt = StrTotpPagAnt(s);
   Ler_gPagAntecipadoIde(Filho(n, "gPagAntecipado"), ide.gPagAntecipado);
   if (const XNode* m = Filho(n, "gMultaJuros")) g::Ler(m, t::kgMultaJuros, ide.gMultaJuros);

@@ -333,6 +333,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ide() {
       EscreverCampo(n, tcDatHor, "#057", "dhCont", 19, 19, 1, ide.dhCont, "Data e Hora da entrada em contingência");
     g::Escrever(*this, n, t::kIdeContingencia, ide);
   }
+  n->AppendChild(Gerar_gCompraGovReduzido(ide.gCompraGov));
   if (ide.tpPagAnt != tpaNenhum)
     EscreverCampo(n, tcStr, "#20a", "tpPagAnt", 1, 1, 1, tpPagAntToStr(ide.tpPagAnt),
                   "Tipo Pagamento ou Pagamento Antecipado");

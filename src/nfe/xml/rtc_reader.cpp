@@ -296,6 +296,13 @@ void TDFeRTCXmlReader::Ler_gCompraGov(const XNode* n, TgCompraGov& m) {
   for (const XNode* r : n->Childrens().FindAll("refDFeAnt")) m.refDFeAnt.New().refDFeChave = tx::TrimFisc(r->Content());
 }
 
+void TDFeRTCXmlReader::Ler_gCompraGovReduzido(const XNode* n, TgCompraGovReduzido& m) {
+  if (!n) return;
+  grupo::Ler(n, tables::kgCompraGovReduzido, m);
+  m.refDFe.Clear();
+  for (const XNode* r : n->Childrens().FindAll("refDFeAnt")) m.refDFe.New().refDFeAnt = tx::TrimFisc(r->Content());
+}
+
 void TDFeRTCXmlReader::Ler_gPagAntecipadoIde(const XNode* n, TgPagAntecipado& m) {
   if (!n) return;
   for (const XNode* r : n->Childrens().FindAll("chDFePagAnt")) m.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());

@@ -30,6 +30,7 @@ class TDFeRTCXmlReader : public dfe::TFiscXmlReader {
   void Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m);
   void Ler_ISTot(const XNode* n, TISTot& m);
   void Ler_gCompraGov(const XNode* n, TgCompraGov& m);
+  void Ler_gCompraGovReduzido(const XNode* n, TgCompraGovReduzido& m);
   void Ler_gPagAntecipadoIde(const XNode* n, TgPagAntecipado& m);
   void Ler_pgtoVinc(const XNode* n, TpgtoVinc& m);
   void Ler_DFeReferenciadoLista(const XNode* n, TDFeReferenciadoCollection& m);

@@ -91,6 +91,17 @@ constexpr TCampo kgCompraGovCampos[] = {
         tcStr, "B34", "tpOperGov", 1, 1, 1, "Tipo de Operação com o ente governamental"),
 };
 
+// The reduced form of the CT-e: its published layout has no kind of
+// operation, so the code is written only when one is set.
+using GR = TgCompraGovReduzido;
+constexpr TCampo kgCompraGovReduzidoCampos[] = {
+    CampoCodigo<&GR::tpEnteGov, &dfe::tpEnteGovToStr, &dfe::StrTotpEnteGov>(tcStr, "B32", "tpEnteGov", 1, 1, 1,
+                                                                            "Tipo de Ente governamental"),
+    Campo<&GR::pRedutor>(tcDe4, "B33", "pRedutor", 1, 7, 1, "Percentual de redução de aliquota em compra governamental"),
+    CampoCodigo<&GR::tpOperGov, &dfe::tpOperGovToStr, &dfe::StrTotpOperGov>(
+        tcStr, "B34", "tpOperGov", 1, 1, 0, "Tipo de Operação com o ente governamental"),
+};
+
 using P = TpgtoCollectionItem;
 constexpr TCampo kPgtoCampos[] = {
     Campo<&P::tpMeioPgto>(tcStr, "#44", "tpMeioPgto", 2, 2, 1, "Meio de pagamento utilizado"),
@@ -101,6 +112,7 @@ constexpr TCampo kPgtoCampos[] = {
 }  // namespace
 
 const std::span<const TCampo> kgCompraGov{kgCompraGovCampos};
+const std::span<const TCampo> kgCompraGovReduzido{kgCompraGovReduzidoCampos};
 const std::span<const TCampo> kPgto{kPgtoCampos};
 const std::span<const TCampo> kgDif{kgDifCampos};
 const std::span<const TCampo> kgDevTrib{kgDevTribCampos};

@@ -21,6 +21,7 @@ extern const std::span<const dfe::grupo::TCampo> kISTot;
 // and a linked payment (its two CNPJ are written in capitals, letters and
 // digits only).
 extern const std::span<const dfe::grupo::TCampo> kgCompraGov;
+extern const std::span<const dfe::grupo::TCampo> kgCompraGovReduzido;
 extern const std::span<const dfe::grupo::TCampo> kPgto;
 
 // IS: CSTIS and cClassTribIS; vBCIS, pIS and pISEspec; uTrib and qTrib;

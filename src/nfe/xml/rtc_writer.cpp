@@ -501,6 +501,17 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gCompraGov(const TgCompraGov& g) {
   return e;
 }
 
+XNodePtr TDFeRTCXmlWriter::Gerar_gCompraGovReduzido(const TgCompraGovReduzido& g) {
+  pRedutor = g.pRedutor;
+  tpEnteGov = g.tpEnteGov;
+  if (g.pRedutor <= 0) return nullptr;
+  auto e = NewElement("gCompraGov");
+  grupo::Escrever(*this, e.get(), tables::kgCompraGovReduzido, g);
+  for (const auto& ref : g.refDFe)
+    e->AppendChild(AddNode(tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeAnt, "Chave do DFe"));
+  return e;
+}
+
 XNodePtr TDFeRTCXmlWriter::Gerar_gPagAntecipadoIde(const TgPagAntecipado& g) {
   if (g.refNFe.Empty()) return nullptr;
   auto e = NewElement("gPagAntecipado");

@@ -63,6 +63,7 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
   XNodePtr Gerar_IBSCBSTot(const TIBSCBSTot& t);
   XNodePtr Gerar_ISTot(const TISTot& t);
   XNodePtr Gerar_gCompraGov(const TgCompraGov& g);
+  XNodePtr Gerar_gCompraGovReduzido(const TgCompraGovReduzido& g);
   XNodePtr Gerar_gPagAntecipadoIde(const TgPagAntecipado& g);
   XNodePtr Gerar_pgtoVinc(const TpgtoVinc& p, std::string_view aTagV, std::string_view aTag);
   std::vector<XNodePtr> Gerar_pgto(const TpgtoCollection& p, std::string_view aTag);

@@ -10,6 +10,8 @@
 #include "cte/testing/mock_cte.h"
 #include "cte/xml/cte_writer.h"
 #include "platform/base/testing/schema_sets.h"
+#include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
 #include "platform/crypto/testing/test_pki.h"
 
 namespace quinvo::cte {
@@ -33,7 +35,9 @@ class CTeSefaz : public ::testing::Test {
                               (*dir_ / "ca.pem").string(), (*dir_ / "answers").string(),
                               (*dir_ / "log.jsonl").string());
     const std::string base = mock_->Url("/SP");
-    pki_t::WriteFile(*dir_ / "servicos.ini", "[CTe_SP_H]\nCTeStatusServico_4.00=" + base +
+    pki_t::WriteFile(*dir_ / "servicos.ini", "[CTe_MG_H]\nURL-QRCode=https://mg.test/cte/qrCode?\n"
+                                             "[CTe_SP_H]\nURL-QRCode=https://sp.test/cte/qrCode\n"
+                                             "CTeStatusServico_4.00=" + base +
                                                  "/status\nCTeRecepcaoSinc_4.00=" + base +
                                                  "/recepcao\nRecepcaoEvento_4.00=" + base + "/evento\n[CTe_AN_H]\nCTeDistribuicaoDFe_1.00=" +
                                                  mock_->Url("/AN") + "/distribuicao\nRecepcaoEventoAN_4.00=" +
@@ -281,6 +285,56 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
     it.procEvento.Id = k.id;
     EXPECT_EQ(TDistribuicaoDFe::NomeDocumento(it), k.nome) << k.chave << k.id;
   }
+}
+
+// The QR code goes into the signed document beside infCte; only the
+// contingency forms sign the key with the certificate.
+TEST_F(CTeSefaz, SigningAddsTheQrCodeSignedOnlyInContingencyForms) {
+  const auto certificado = crypto::Certificate::FromPem(pki_t::TestPki::Shared().company().cert_pem);
+  auto assinaturaConfere = [&](const std::string& qr, const std::string& inicio, const std::string& chave) {
+    if (qr.substr(0, inicio.size()) != inicio) return false;
+    const auto assinatura = crypto::Base64Decode(qr.substr(inicio.size()));
+    return assinatura.has_value() && certificado.Verify(crypto::DigestAlg::SHA1, chave, *assinatura);
+  };
+  struct Caso {
+    dfe::TFiscTipoEmissao forma;
+    bool assinado;
+  };
+  const Caso casos[] = {{dfe::teNormal, false}, {dfe::teFSDA, true}, {dfe::teDPEC, true}, {dfe::teSVCSP, false}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(static_cast<int>(caso.forma));
+    cte_.Conhecimentos().Clear();
+    Conhecimento& c = cte_.Conhecimentos().Add();
+    test::FillCTe(c.CTe());
+    c.CTe().ide.tpEmis = caso.forma;
+    if (caso.forma != dfe::teNormal) {
+      c.CTe().ide.dhCont = dfe::EncodeDateTime(2026, 3, 10, 9, 0, 0);
+      c.CTe().ide.xJust = "Falha de comunicacao com a SEFAZ";
+    }
+    cte_.Configuracoes().Geral().FormaEmissao = caso.forma;
+    c.Assinar();
+    const std::string chave = c.CTe().infCTe.Id.substr(3);
+    ASSERT_EQ(chave.size(), 44u);
+    const std::string qr = c.CTe().infCTeSupl.qrCodCTe;
+    const std::string esperado = "https://sp.test/cte/qrCode?chCTe=" + chave + "&tpAmb=2";
+    if (caso.assinado)
+      EXPECT_TRUE(assinaturaConfere(qr, esperado + "&sign=", chave)) << qr;
+    else
+      EXPECT_EQ(qr, esperado);
+    EXPECT_NE(c.XMLAssinado.find("</infCte><infCTeSupl><qrCodCTe><![CDATA[" + qr + "]]></qrCodCTe></infCTeSupl>"),
+              std::string::npos)
+        << c.XMLAssinado;
+    EXPECT_EQ(c.XMLOriginal, c.XMLAssinado);
+    EXPECT_TRUE(c.Validar()) << c.ErroValidacao;
+    EXPECT_EQ(test::VerificarComXmlsec(c.XMLAssinado, "infCte"), "");
+  }
+  // A state whose address already ends in "?" gets no second one; the older
+  // contingency form (no 4.00 document carries it) signs as well.
+  const std::string chave(44, '1');
+  const std::string mg = "https://mg.test/cte/qrCode?chCTe=" + chave + "&tpAmb=2";
+  EXPECT_EQ(cte_.GetURLQRCode(31, dfe::taHomologacao, dfe::teNormal, "CTe" + chave, 4.0), mg);
+  EXPECT_TRUE(assinaturaConfere(cte_.GetURLQRCode(31, dfe::taHomologacao, dfe::teContingencia, "CTe" + chave, 3.0),
+                                mg + "&sign=", chave));
 }
 
 TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {

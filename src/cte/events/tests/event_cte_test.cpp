@@ -148,6 +148,39 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
   }
 }
 
+// No detail schema is published for the reversal of a presumed-credit
+// claim: the envelope validates and the answer reader takes every field back.
+TEST(EventoCTe, PresumedCreditReversalIsWrittenAndReadBack) {
+  if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing";
+  TEventoCTe lote;
+  TInfEvento& e = Cancelamento(lote, "4.00");
+  e.tpEvento = dfe::teSolicEstornoApropCredPres;
+  e.detEvento = TDetEvento{};
+  e.detEvento.nProt = "135260000012345";
+  e.detEvento.nProtApropCredPres = "135260000012377";
+  e.detEvento.idEvento = "ID211110" + std::string(test::kChaveNFe) + "001";
+  e.detEvento.vCredPresIBS = 12.3;
+  e.detEvento.vCredPresCBS = 45.6;
+  lote.GerarXml();
+  const std::string assinado = test::Empresa()->Assinar(lote.XmlEnvio, "eventoCTe", "infEvento");
+  EXPECT_EQ(test::Validar(assinado, "eventoCTe_v4.00.xsd"), "");
+  EXPECT_NE(assinado.find("<evEstornoApropCredPres><descEvento>Estorno da Apropriacao do Credito Presumido"
+                          "</descEvento><nProt>135260000012345</nProt><nProtApropCredPres>135260000012377"
+                          "</nProtApropCredPres><idEvento>" + e.detEvento.idEvento +
+                          "</idEvento><vCredPresIBS>12.30</vCredPresIBS><vCredPresCBS>45.60</vCredPresCBS>"),
+            std::string::npos)
+      << assinado;
+  TRetEventoCTe lido;
+  lido.XmlRetorno = assinado;
+  ASSERT_TRUE(lido.LerXml());
+  const TDetEvento& d = lido.InfEvento.detEvento;
+  EXPECT_EQ(d.nProtApropCredPres, "135260000012377");
+  EXPECT_EQ(d.idEvento, e.detEvento.idEvento);
+  EXPECT_DOUBLE_EQ(d.vCredPresIBS, 12.3);
+  EXPECT_DOUBLE_EQ(d.vCredPresCBS, 45.6);
+  test::Guardar("evEstornoApropCredPres-evento.xml", assinado);
+}
+
 TEST(EventoCTe, DescriptionsAndOnlyTheFirstEventIsWritten) {
   EXPECT_EQ(TInfEvento::DescricaoTipoEvento(dfe::teManifDestDesconhecimento), "DESCONHECIMENTO DA OPERAÇÃO");
   EXPECT_EQ(TInfEvento::DescricaoTipoEvento(dfe::teAutCteComplementar), "Autorizado CTe Complementar");

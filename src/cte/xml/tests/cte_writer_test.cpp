@@ -60,6 +60,53 @@ TEST(CTeWriter, EveryKindSignedValidatesWithItsModal) {
   }
 }
 
+// The government purchase of ide: written only with a positive reduction,
+// in the reduced form of the published layout, and read back whole.
+TEST(CTeWriter, GovernmentPurchaseOfTheIdentification) {
+  if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing: " << schema_sets::Folder();
+  auto ssl = test::Empresa();
+  auto ler = [](const std::string& xml) {
+    TCTe b;
+    TCTeXmlReader r(&b);
+    r.SetArquivo(xml);
+    EXPECT_TRUE(r.LerXml());
+    return b;
+  };
+  for (const auto& k : kTipos) {
+    if (std::string(k.raiz) == "GTVe") continue;  // its identification has no such group
+    SCOPED_TRACE(k.nome);
+    TCTe c;
+    k.preencher(c);
+    EXPECT_EQ(Escrever(c).find("<gCompraGov>"), std::string::npos);
+    c.ide.gCompraGov.tpEnteGov = dfe::tcgEstados;
+    c.ide.gCompraGov.pRedutor = 12.5;
+    const std::string xml = Escrever(c);
+    EXPECT_NE(xml.find("<gCompraGov><tpEnteGov>2</tpEnteGov><pRedutor>12.5000</pRedutor></gCompraGov>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(Validar(ssl->Assinar(xml, k.raiz, "infCte"), k.schema), "");
+    TCTe b = ler(xml);
+    EXPECT_EQ(b.ide.gCompraGov.tpEnteGov, dfe::tcgEstados);
+    EXPECT_DOUBLE_EQ(b.ide.gCompraGov.pRedutor, 12.5);
+    EXPECT_EQ(Escrever(b), xml);
+  }
+  // A kind of operation and previous documents, when given, are kept.
+  TCTe c;
+  test::FillCTe(c);
+  c.ide.gCompraGov.tpEnteGov = dfe::tcgMunicipios;
+  c.ide.gCompraGov.pRedutor = 3;
+  c.ide.gCompraGov.tpOperGov = dfe::togFornecimento;
+  c.ide.gCompraGov.refDFe.New().refDFeAnt = std::string(44, '7');
+  const std::string xml = Escrever(c);
+  EXPECT_NE(xml.find("<gCompraGov><tpEnteGov>4</tpEnteGov><pRedutor>3.0000</pRedutor><tpOperGov>1</tpOperGov>"
+                     "<refDFeAnt>" + std::string(44, '7') + "</refDFeAnt></gCompraGov>"),
+            std::string::npos);
+  TCTe b = ler(xml);
+  EXPECT_EQ(b.ide.gCompraGov.tpOperGov, dfe::togFornecimento);
+  ASSERT_EQ(b.ide.gCompraGov.refDFe.Count(), 1);
+  EXPECT_EQ(Escrever(b), xml);
+}
+
 TEST(CTeWriter, KeyAndIdentificationAreRebuiltFromTheFields) {
   TCTe c;
   test::FillCTe(c);
