@@ -11,6 +11,10 @@ class TFiscBancoSicoob : public TFiscBancoClass {
   explicit TFiscBancoSicoob(TFiscBanco* owner);
 
   int CalcularTamMaximoNossoNumero(const std::string& carteira);
+  int CalcularTamMaximoNossoNumero(const std::string& carteira, const std::string& /*nossoNumero*/,
+                                   const std::string& /*convenio*/) override {
+    return CalcularTamMaximoNossoNumero(carteira);
+  }
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
   std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;

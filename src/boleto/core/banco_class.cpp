@@ -156,6 +156,25 @@ void TFiscBancoClass::GerarRegistroTransacao400(TFiscTitulo&, std::vector<std::s
 std::string TFiscBancoClass::GerarRegistroTransacao240(TFiscTitulo&) { return {}; }
 void TFiscBancoClass::ConferirImpressao() {}
 
+int TFiscBancoClass::CalcularTamMaximoNossoNumero(const std::string& /*carteira*/, const std::string& /*nossoNumero*/,
+                                                  const std::string& /*convenio*/) {
+  return TamanhoMaximoNossoNum;
+}
+
+namespace {
+void Exigir(const std::string& valor, const char* mensagem) {
+  if (text::Trim(valor).empty()) throw EFiscBoleto(mensagem);
+}
+}  // namespace
+
+void TFiscBancoClass::EhObrigatorioNomeBeneficiario() { Exigir(Boleto().Cedente.Nome, "Nome do cedente não informado"); }
+void TFiscBancoClass::EhObrigatorioConta() { Exigir(Boleto().Cedente.Conta, "Conta não informada"); }
+void TFiscBancoClass::EhObrigatorioContaDV() { Exigir(Boleto().Cedente.ContaDigito, "Dígito da conta não informado"); }
+void TFiscBancoClass::EhObrigatorioAgencia() { Exigir(Boleto().Cedente.Agencia, "Agência não informada"); }
+void TFiscBancoClass::EhObrigatorioAgenciaDV() {
+  Exigir(Boleto().Cedente.AgenciaDigito, "Dígito da agência não informado");
+}
+
 std::string TFiscBancoClass::CalcularNomeArquivoRemessa() {
   namespace fs = std::filesystem;
   TFiscBoleto* boleto = &Boleto();
@@ -196,5 +215,6 @@ std::string TFiscBancoNaoSuportado::GerarRegistroTrailler240(const std::vector<s
 void TFiscBancoNaoSuportado::LerRetorno400(const std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::LerRetorno240(const std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::ConferirImpressao() { Recusar(); }
+void TFiscBancoNaoSuportado::EhObrigatorioNomeBeneficiario() { Recusar(); }
 
 }  // namespace quinvo::boleto

@@ -100,6 +100,15 @@ class TFiscBancoClass {
   virtual std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa);
   virtual void LerRetorno400(const std::vector<std::string>& retorno);
   virtual void LerRetorno240(const std::vector<std::string>& retorno);
+  // The nosso-número width for a title's carteira, number and convênio.
+  virtual int CalcularTamMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
+                                           const std::string& convenio);
+  // Each raises when its beneficiary datum is missing and the bank needs it.
+  virtual void EhObrigatorioNomeBeneficiario();
+  virtual void EhObrigatorioConta();
+  virtual void EhObrigatorioContaDV();
+  virtual void EhObrigatorioAgencia();
+  virtual void EhObrigatorioAgenciaDV();
   // Raises for the banks whose web-service list query needs a situation.
   virtual void NaoPermiteFiltroWSNenhum() {}
   // Refuses printing when the layout cannot build its slips.
@@ -138,6 +147,9 @@ class TFiscBancoNaoSuportado : public TFiscBancoClass {
   void LerRetorno400(const std::vector<std::string>& retorno) override;
   void LerRetorno240(const std::vector<std::string>& retorno) override;
   void ConferirImpressao() override;
+  // The first beneficiary check: a remittance is refused for the bank
+  // before any datum is asked for.
+  void EhObrigatorioNomeBeneficiario() override;
 
  private:
   [[noreturn]] void Recusar() const;

@@ -23,7 +23,7 @@ void AcrescentarLinhas(const std::string& texto, std::vector<std::string>& linha
 
 }  // namespace
 
-TFiscBoleto::TFiscBoleto() : fBanco(std::make_unique<TFiscBanco>(this)) {}
+TFiscBoleto::TFiscBoleto() : fBanco(std::make_unique<TFiscBanco>(this)) { Cedente.FiscBoleto = this; }
 
 TFiscBoleto::~TFiscBoleto() {
   // The print component outliving this one must not keep its address.
@@ -38,6 +38,7 @@ TFiscTitulo& TFiscBoleto::CriarTituloNaLista() {
 
 TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
   if (fTitulos.empty()) throw EFiscBoleto("Lista de Boletos está vazia");
+  ChecarDadosObrigatorios();
   TFiscBancoClass& layout = fBanco->BancoClass();
   if (layout.Numero == 77) {
     NumeroArquivo = numeroRemessa;
@@ -92,6 +93,7 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
 std::string TFiscBoleto::GerarRemessa(int numeroRemessa) {
   namespace fs = std::filesystem;
   if (fTitulos.empty()) throw EFiscBoleto("Lista de Boletos está vazia");
+  ChecarDadosObrigatorios();
   std::error_code ec;
   if (!DirArqRemessa.empty()) fs::create_directories(DirArqRemessa, ec);
   if (DirArqRemessa.empty() || !fs::is_directory(DirArqRemessa, ec))
@@ -310,9 +312,12 @@ TFiscBoletoImpressao& TFiscBoleto::Impressao() const {
 }
 
 void TFiscBoleto::ChecarDadosObrigatorios() const {
-  if (text::Trim(Cedente.Nome).empty()) throw EFiscBoleto("Nome do cedente não informado");
-  if (text::Trim(Cedente.Agencia).empty()) throw EFiscBoleto("Agência não informada");
-  if (text::Trim(Cedente.Conta).empty()) throw EFiscBoleto("Conta não informada");
+  TFiscBancoClass& layout = fBanco->BancoClass();
+  layout.EhObrigatorioNomeBeneficiario();
+  layout.EhObrigatorioConta();
+  layout.EhObrigatorioContaDV();
+  layout.EhObrigatorioAgencia();
+  layout.EhObrigatorioAgenciaDV();
 }
 
 void TFiscBoleto::Imprimir() {

@@ -31,6 +31,8 @@ class TFiscBoletoImpressao {
   virtual std::string NomeArquivo() = 0;
   virtual int& IndiceImpressaoIndividual() = 0;
   virtual void LigarBoleto(TFiscBoleto* boleto) = 0;
+  // The carnê layout checks a title's installment pair.
+  virtual bool LayoutCarne() const { return false; }
 };
 
 class TFiscBoleto {
@@ -87,7 +89,8 @@ class TFiscBoleto {
   // without ImprimirMensagemPadrao); may set the title's interest kind
   // from its interest code.
   void AdicionarMensagensPadroes(TFiscTitulo& titulo, std::vector<std::string>& linhas) const;
-  // The beneficiary data every slip needs: name, agency and account.
+  // The beneficiary data the bank needs: name, account and its digit,
+  // agency and its digit (the layout decides which are optional).
   void ChecarDadosObrigatorios() const;
   void Imprimir();
   void Imprimir(int aIndice);

@@ -11,6 +11,7 @@
 #include "boleto/core/settings.h"
 #include "boleto/pix/pix_base.h"
 #include "dfe/base/exception.h"
+#include "platform/base/strings.h"
 
 namespace quinvo::boleto {
 
@@ -64,6 +65,16 @@ struct TFiscCedente {
   uint8_t TipoDocumento = 1;
   TFiscTipoCarteira TipoCarteira = TFiscTipoCarteira::tctSimples;
   TFiscBoletoChavePIX PIX;
+
+  // The slip component whose bank the setters below consult (set by it).
+  TFiscBoleto* FiscBoleto = nullptr;
+  // Letters and digits only, upper-cased, validated as a CPF (pFisica or 11
+  // characters) or a CNPJ and stored formatted; a failure keeps the old value.
+  void SetCNPJCPF(const std::string& valor);
+  // A non-zero integer is zero-padded to the bank's width; other text is
+  // stored as given.
+  void SetConta(const std::string& valor);
+  void SetAgencia(const std::string& valor);
 };
 
 struct TFiscSacadoAvalista {
@@ -219,6 +230,43 @@ struct TFiscTitulo {
 
   // How messages name the title: its document number, else its nosso número.
   std::string Identificacao() const;
+
+  // Setters that keep the title consistent with the selected bank. Each
+  // leaves the field unchanged when it raises.
+  // Digits only, zero-padded to the bank's width; a longer number raises.
+  void SetNossoNumero(const std::string& valor);
+  // The stored number, or the one the bank's web service returned when the
+  // stored one is all zeros.
+  const std::string& LerNossoNumero();
+  // A positive integer is zero-padded to the bank's carteira width.
+  void SetCarteira(const std::string& valor);
+  void SetCodigoMora(const std::string& valor);
+  void SetCodigoGeracao(const std::string& valor);
+  // Rounded to the cent, a half cent to the even one.
+  void SetValorDocumento(TFiscMoeda valor);
+  // The installment pair is checked only when a carnê prints the titles.
+  void SetParcela(int valor);
+  void SetTotalParcelas(int valor);
+  // The due date and the protest / negativation dates and day counts are
+  // kept in step with each other.
+  void SetVencimento(TFiscData valor);
+  void SetDataProtesto(TFiscData valor);
+  void SetDiasDeProtesto(int valor);
+  void SetTipoDiasProtesto(TFiscTipoDiasIntrucao valor);
+  void SetDataNegativacao(TFiscData valor);
+  void SetDiasDeNegativacao(int valor);
+  void SetTipoDiasNegativacao(TFiscTipoDiasIntrucao valor);
+
+  // This title alone, through the slip component.
+  void Imprimir();
+  std::string GerarPDF();
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                   bool enviaPDF, const TStrings* sCC = nullptr, const TStrings* anexos = nullptr,
+                   const TStrings* aReplyTo = nullptr, const TStrings* sBCC = nullptr);
+
+ private:
+  int Indice() const;
+  void ConferirImpressao() const;
 };
 
 }  // namespace quinvo::boleto

@@ -53,6 +53,7 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   void GerarHTML() override;
   void GerarJPG() override;
   int& IndiceImpressaoIndividual() override { return IndiceImprimirIndividual; }
+  bool LayoutCarne() const override { return LayOut == TFiscBolLayOut::lCarne; }
   // The slip component's side of the link (it calls this when linked).
   void LigarBoleto(TFiscBoleto* boleto) override { FiscBoleto = boleto; }
 

@@ -43,6 +43,7 @@ class Sicoob240 : public ::testing::Test {
     c.Nome = "EMPRESA MODELO LTDA";
     c.CNPJCPF = "12.345.678/0001-95";
     c.Agencia = "3069";
+    c.AgenciaDigito = "0";
     c.Conta = "12345";
     c.ContaDigito = "6";
     c.CodigoCedente = "123456";

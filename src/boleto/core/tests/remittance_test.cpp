@@ -48,6 +48,12 @@ class Remittance : public ::testing::Test {
     boleto.DirArqRemessa = folder.string();
     boleto.Relogio = [] { return EncodeDateTime(2024, 3, 1, 10, 30); };
     boleto.Banco().DefinirBancoClass(std::make_unique<NameLayout>(&boleto.Banco()));
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "EMPRESA MODELO LTDA";
+    c.Agencia = "3069";
+    c.AgenciaDigito = "0";
+    c.Conta = "12345";
+    c.ContaDigito = "6";
   }
   TFiscTitulo& Title(const std::string& doc, const std::string& payer) {
     TFiscTitulo& t = boleto.CriarTituloNaLista();

@@ -44,6 +44,7 @@ class BoletoPrint : public ::testing::Test {
     c.Nome = "EMPRESA MODELO LTDA";
     c.CNPJCPF = "11.222.333/0001-81";
     c.Agencia = "3069";
+    c.AgenciaDigito = "0";
     c.Conta = "12345";
     c.ContaDigito = "6";
     c.CodigoCedente = "123456";
@@ -139,7 +140,7 @@ TEST_F(BoletoPrint, FileNamesAndSettings) {
   std::FILE* f = std::fopen((logos / "756.png").c_str(), "w");
   std::fclose(f);
   EXPECT_EQ(fc.ArquivoLogo(), (logos / "756.png").string());
-  EXPECT_EQ(fc.TituloRelatorio(), "Boleto - SICOOB Ag:3069- Conta:12345-6");
+  EXPECT_EQ(fc.TituloRelatorio(), "Boleto - SICOOB Ag:3069-0 Conta:12345-6");
 
   // JPEG pages: the name without extension and the page number.
   fc.SetNomeArquivo((dir / "jpg" / "slip.pdf").string());
@@ -247,18 +248,30 @@ std::string LerArquivo(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A plain SMTP server on loopback and a mail component pointed at it.
+struct LoopbackMail {
+  static net::testing::SmtpTestOptions Opcoes(const std::string& pasta) {
+    net::testing::SmtpTestOptions o;
+    o.mode = "plain";
+    o.require_tls = false;
+    o.out = net::testing::MailOutDir(pasta);
+    return o;
+  }
+  explicit LoopbackMail(const std::string& pasta) : server(Opcoes(pasta)), mail(nullptr, "DIZiRare1") {
+    mail.Port = std::to_string(server.port());
+    mail.From = "cobranca@modelo.com.br";
+  }
+  net::testing::SmtpTestServer server;
+  quinvo::dfe::TDIZiRareSMTP mail;
+};
+
 TEST_F(BoletoPrint, MailsThePdfToTheLoopbackServer) {
   EXPECT_EQ(Message([&] { boleto.EnviarEmail("a@x.com", "Boleto", nullptr, true); }),
             "Componente DIZiRare não associado");
 
-  net::testing::SmtpTestOptions o;
-  o.mode = "plain";
-  o.require_tls = false;
-  o.out = net::testing::MailOutDir("boleto-slips");
-  net::testing::SmtpTestServer server(o);
-  quinvo::dfe::TDIZiRareSMTP mail(nullptr, "DIZiRare1");
-  mail.Port = std::to_string(server.port());
-  mail.From = "cobranca@modelo.com.br";
+  LoopbackMail loop("boleto-slips");
+  auto& server = loop.server;
+  auto& mail = loop.mail;
   boleto.SetFiscBoletoFC(&fc);
   boleto.SetMAIL(&mail);
   fc.SetNomeArquivo((dir / "email.pdf").string());
@@ -316,6 +329,59 @@ TEST_F(BoletoPrint, MailsThePdfToTheLoopbackServer) {
     boleto.SetMAIL(&breve);
   }
   EXPECT_EQ(boleto.MAIL(), nullptr);
+}
+
+TEST_F(BoletoPrint, OneTitleMailsItsOwnSlip) {
+  TFiscTitulo& segundo = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(Message([&] { segundo.EnviarEmail("a@x.com", "x", nullptr, true); }),
+            "Nenhum componente \"FiscBoletoFC\" associado");
+  boleto.SetFiscBoletoFC(&fc);
+  EXPECT_EQ(Message([&] { segundo.EnviarEmail("a@x.com", "x", nullptr, true); }),
+            "Nenhum componente \"DIZiRare\" associado");
+
+  LoopbackMail loop("boleto-title");
+  auto& server = loop.server;
+  auto& mail = loop.mail;
+  boleto.SetMAIL(&mail);
+  fc.SetNomeArquivo((dir / "titulo.pdf").string());
+  TStrings cc{"copia@x.com"};
+  segundo.EnviarEmail("dois@x.com", "Parcela 2", nullptr, true, &cc);
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
+  auto msgs = server.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0]["rcpt_tos"], (nlohmann::json{"dois@x.com", "copia@x.com"}));
+  ASSERT_EQ(msgs[0]["attachments"].size(), 1u);
+  EXPECT_EQ(msgs[0]["attachments"][0]["name"], "titulo_122.pdf");  // the second title's own file
+
+  // A failing print sends nothing and still gives the index back.
+  fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  EXPECT_EQ(Message([&] { segundo.EnviarEmail("a@x.com", "x", nullptr, true); }),
+            "Layout de boleto não disponível nesta versão");
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
+  EXPECT_EQ(server.Messages().size(), 1u);
+
+  // The title's own print and PDF; an empty list is refused.
+  fc.LayOut = TFiscBolLayOut::lPadrao;
+  EXPECT_EQ(segundo.GerarPDF(), (dir / "titulo_122.pdf").string());
+  TFiscTitulo solto(&boleto);
+  boleto.ListadeBoletos().clear();
+  EXPECT_EQ(Message([&] { solto.GerarPDF(); }), "Nenhum Título encontrado na Lista de Boletos");
+}
+
+TEST_F(BoletoPrint, CarneKeepsTheInstallmentPair) {
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.SetTotalParcelas(3);
+  t.SetParcela(5);  // no print component: not checked
+  t.SetParcela(2);
+  boleto.SetFiscBoletoFC(&fc);
+  fc.LayOut = TFiscBolLayOut::lCarne;
+  EXPECT_EQ(Message([&] { t.SetParcela(4); }),
+            "Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê");
+  EXPECT_EQ(Message([&] { t.SetTotalParcelas(1); }),
+            "Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê");
+  t.SetParcela(3);
+  EXPECT_EQ(t.Parcela, 3);
+  EXPECT_EQ(t.TotalParcelas, 3);
 }
 
 TEST_F(BoletoPrint, Refusals) {
