@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
@@ -220,7 +221,8 @@ class FreteDetalhes : public Detalhes {
     net::testing::MockOptions o;
     o.cert_file = (dir / "server.pem").string();
     o.key_file = (dir / "server.key").string();
-    o.log_file = (dir / "log.jsonl").string();
+    // One log per test program: ctest runs the tests of this suite in parallel processes.
+    o.log_file = (dir / ("log-" + std::to_string(::getpid()) + ".jsonl")).string();
     o.answers_dir = (dir / "answers").string();
     fs::remove(o.log_file);
     servidor_ = new net::testing::MockServer(o);
