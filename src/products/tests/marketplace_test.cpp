@@ -3,6 +3,7 @@
 // the connection address, and the listing import from a loopback HTTPS
 // gateway.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,11 +59,11 @@ class MarketPlace : public md_testing::BancoDoModulo {
     WriteFile(dir / "answers" / "html_ml_anuncios-detalhados_11.222.333_0001-81", "<html>manutencao</html>");
     // Seeds for the answer harness.
     WriteFile(Pasta() / "anuncios.json", R"([{"item_id":"MLB1","descricao":"parafuso sextavado"}])");
-    fs::remove(Pasta() / "requests.log");
+    fs::remove(Pasta() / ("requests-" + std::to_string(::getpid()) + ".log"));
     net::testing::MockOptions o;
     o.cert_file = (dir / "server.pem").string();
     o.key_file = (dir / "server.key").string();
-    o.log_file = (Pasta() / "requests.log").string();
+    o.log_file = (Pasta() / ("requests-" + std::to_string(::getpid()) + ".log")).string();
     o.answers_dir = (dir / "answers").string();
     gateway_ = new net::testing::MockServer(o);
     central_ = new db::testing::FbTestDatabase(db::testing::FbMode::Embedded, "WIN1252");

@@ -1,6 +1,7 @@
 #include "sales/entry/jadlog_frete.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,11 +36,11 @@ class FreteTest : public ::testing::Test {
     WriteFile(dir / "answers" / "frete_valor", R"({"frete":[{"vltotal":23.45,"prazo":4}]})");
     WriteFile(dir / "answers" / "vazio_frete_valor", R"({"frete":[]})");
     WriteFile(dir / "answers" / "texto_frete_valor", R"(not json)");
-    fs::remove(dir / "log.jsonl");
+    fs::remove(dir / ("log-" + std::to_string(::getpid()) + ".jsonl"));
     net::testing::MockOptions o;
     o.cert_file = (dir / "server.pem").string();
     o.key_file = (dir / "server.key").string();
-    o.log_file = (dir / "log.jsonl").string();
+    o.log_file = (dir / ("log-" + std::to_string(::getpid()) + ".jsonl")).string();
     o.answers_dir = (dir / "answers").string();
     server_ = new net::testing::MockServer(o);
   }
