@@ -159,33 +159,165 @@ constexpr TCampo kPgto[] = {
     Campo<&Tpgto::CNPJBasePSP>(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, "CNPJ base da instituição financeira"),
 };
 
-// Each event type with its group: the element, the ID and size of its
-// descEvento, its plain fields; the correction letter and the payment link
-// add their lists and sub-groups by hand.
+// Date-time fields (tcDatHor) of the event tables are written as text with
+// the UTC offset of the detail's state (see EscreverDetalhe).
+using dfe::tcDatHor;
+
+// GTV information: each waybill, its species, its parties and its vehicle.
+constexpr TCampo kGTV[] = {
+    Campo<&TInfGTVCollectionItem::nDoc>(tcStr, "EP04", "nDoc", 20, 20, 1, ""),
+    Campo<&TInfGTVCollectionItem::id>(tcStr, "EP05", "id", 20, 20, 1, ""),
+    Campo<&TInfGTVCollectionItem::serie>(tcStr, "EP06", "serie", 3, 3, 0, ""),
+    Campo<&TInfGTVCollectionItem::subserie>(tcStr, "EP07", "subserie", 3, 3, 0, ""),
+    Campo<&TInfGTVCollectionItem::dEmi>(dfe::tcDat, "EP08", "dEmi", 10, 10, 1, ""),
+    Campo<&TInfGTVCollectionItem::nDV>(dfe::tcInt, "EP09", "nDV", 1, 1, 1, ""),
+    Campo<&TInfGTVCollectionItem::qCarga>(dfe::tcDe4, "EP10", "qCarga", 1, 15, 1, ""),
+};
+constexpr TCampo kEspecie[] = {
+    g::CampoCodigo<&TInfEspecieCollectionItem::tpEspecie, EspecieToStr,
+                   static_cast<TEspecie (*)(bool&, std::string_view)>(StrToEspecie)>(tcStr, "EP12", "tpEspecie", 1,
+                                                                                       1, 1, ""),
+    Campo<&TInfEspecieCollectionItem::vEspecie>(dfe::tcDe2, "EP13", "vEspecie", 1, 15, 0, ""),
+};
+constexpr TCampo kGTVVeiculo[] = {
+    Campo<&TInfGTVCollectionItem::placa>(tcStr, "EP26", "placa", 7, 7, 0, ""),
+    Campo<&TInfGTVCollectionItem::UF>(tcStr, "EP27", "UF", 2, 2, 0, ""),
+    Campo<&TInfGTVCollectionItem::RNTRC>(tcStr, "EP28", "RNTRC", 6, 8, 0, ""),
+};
+// A party of an event after its document and registration: the IDs of the
+// waybill's sender and recipient, and the issuer read from the authority's
+// MDF-e events.
+struct TParte {
+  const char* idCNPJ;
+  const char* idCPF;
+  const char* idIE;
+  std::span<const TCampo> campos;
+};
+constexpr TCampo kRem[] = {
+    Campo<&TInfRemDest::UF>(tcStr, "EP18", "UF", 2, 2, 1, ""),
+    Campo<&TInfRemDest::xNome>(tcStr, "EP19", "xNome", 2, 60, 1, ""),
+};
+constexpr TCampo kDest[] = {
+    Campo<&TInfRemDest::UF>(tcStr, "EP24", "UF", 2, 2, 1, ""),
+    Campo<&TInfRemDest::xNome>(tcStr, "EP25", "xNome", 2, 60, 1, ""),
+};
+constexpr TParte kParteRem{"EP15", "EP16", "EP17", kRem};
+constexpr TParte kParteDest{"EP21", "EP22", "EP23", kDest};
+
+// Delivery proof; its NF-e list follows by hand.
+constexpr TCampo kCE[] = {
+    Campo<&TDetEvento::nProt>(tcStr, "EP03", "nProt", 15, 15, 1, ""),
+    Campo<&TDetEvento::dhEntrega>(tcDatHor, "EP05", "dhEntrega", 25, 25, 1, "Data de emissão"),
+    Campo<&TDetEvento::nDoc>(tcStr, "EP04", "nDoc", 2, 20, 1, ""),
+    Campo<&TDetEvento::xNome>(tcStr, "EP06", "xNome", 2, 60, 1, ""),
+    Campo<&TDetEvento::latitude>(dfe::tcDe6, "EP07", "latitude", 1, 10, 0, ""),
+    Campo<&TDetEvento::longitude>(dfe::tcDe6, "EP08", "longitude", 1, 11, 0, ""),
+    Campo<&TDetEvento::hashEntrega>(tcStr, "EP09", "hashEntrega", 28, 28, 1, ""),
+    Campo<&TDetEvento::dhHashEntrega>(tcDatHor, "EP10", "dhHashEntrega", 25, 25, 1, "Data de emissão"),
+};
+// Failed delivery: the justification of the reason is written only for the
+// reason "other"; the NF-e list follows by hand.
+constexpr TCampo kIE[] = {
+    Campo<&TDetEvento::nProt>(tcStr, "EP03", "nProt", 15, 15, 1, ""),
+    Campo<&TDetEvento::dhTentativaEntrega>(tcDatHor, "EP05", "dhTentativaEntrega", 25, 25, 1, "Data de emissão"),
+    Campo<&TDetEvento::nTentativa>(dfe::tcInt, "EP04", "nTentativa", 3, 3, 0, ""),
+    g::CampoCodigo<&TDetEvento::tpMotivo, tpMotivoToStr, static_cast<TtpMotivo (*)(bool&, std::string_view)>(
+                                                              StrTotpMotivo)>(tcStr, "EP06", "tpMotivo", 1, 1, 1, ""),
+};
+constexpr TCampo kIEJustificativa[] = {
+    Campo<&TDetEvento::xJustMotivo>(tcStr, "EP07", "xJustMotivo", 25, 250, 0, ""),
+};
+constexpr TCampo kIEFim[] = {
+    Campo<&TDetEvento::latitude>(dfe::tcDe6, "EP08", "latitude", 1, 10, 0, ""),
+    Campo<&TDetEvento::longitude>(dfe::tcDe6, "EP09", "longitude", 1, 11, 0, ""),
+    Campo<&TDetEvento::hashTentativaEntrega>(tcStr, "EP10", "hashTentativaEntrega", 28, 28, 0, ""),
+    Campo<&TDetEvento::dhHashTentativaEntrega>(tcDatHor, "EP11", "dhHashTentativaEntrega", 25, 25, 0,
+                                               "Data de emissão"),
+};
+constexpr TCampo kEntrega[] = {
+    Campo<&TInfEntregaCollectionItem::chNFe>(tcStr, "EP12", "chNFe", 44, 44, 1, ""),
+};
+
+dfe::TcCredPres LerCCredPres(std::string_view s) { return StrTocCredPres(s); }
+// Presumed-credit claim; each tax's group only with both rate and value,
+// the payment declaration only when declared.
+constexpr TCampo kApropriaCredPres[] = {
+    Campo<&TDetEvento::vBCCredPres>(dfe::tcDe2, "EP02", "vBCCredPres", 1, 15, 1, ""),
+    g::CampoCodigo<&TDetEvento::cCredPres, dfe::cCredPresToStr, LerCCredPres>(tcStr, "EP03", "cCredPres", 2, 2, 1,
+                                                                              ""),
+};
+constexpr TCampo kCredPres[] = {
+    Campo<&TgIBSgCBS_CredPres::pCredPres>(dfe::tcDe4, "#1", "pCredPres", 1, 7, 1, ""),
+    Campo<&TgIBSgCBS_CredPres::vCredPres>(dfe::tcDe2, "#2", "vCredPres", 1, 15, 1, ""),
+};
+
+// Groups the authority files (read only): the passage through a fiscal
+// post and the MDF-e that carries the CT-e.
+dfe::TModal LerModal(std::string_view s) { return StrToModal(s); }
+constexpr TCampo kMDFe[] = {
+    Campo<&TMDFe::chMDFe>(tcStr, "", "chMDFe", 0, 44, 0, ""),
+    g::CampoCodigo<&TMDFe::modal, ModalToStr, LerModal>(tcStr, "", "modal", 0, 2, 0, ""),
+    Campo<&TMDFe::dhEmi>(tcDatHor, "", "dhEmi", 0, 25, 0, ""),
+    Campo<&TMDFe::nProt>(tcStr, "", "nProt", 0, 15, 0, ""),
+    Campo<&TMDFe::dhRecbto>(tcDatHor, "", "dhRecbto", 0, 25, 0, ""),
+};
+constexpr TCampo kEmit[] = {
+    Campo<&TInfRemDest::UF>(tcStr, "", "UF", 0, 2, 0, ""),
+    Campo<&TInfRemDest::xNome>(tcStr, "", "xNome", 0, 60, 0, ""),
+};
+constexpr TCampo kPassagem[] = {
+    Campo<&TDetEvento::cUFTransito>(dfe::tcInt, "", "cUFTransito", 0, 2, 0, ""),
+    Campo<&TDetEvento::cUnidFiscal>(dfe::tcInt, "", "cUnidFiscal", 0, 9, 0, ""),
+    Campo<&TDetEvento::xUnidFiscal>(tcStr, "", "xUnidFiscal", 0, 60, 0, ""),
+    Campo<&TDetEvento::dhPass>(tcDatHor, "", "dhPass", 0, 25, 0, ""),
+    Campo<&TDetEvento::CPFFunc>(tcStr, "", "CPFFunc", 0, 11, 0, ""),
+    Campo<&TDetEvento::xFunc>(tcStr, "", "xFunc", 0, 60, 0, ""),
+    Campo<&TDetEvento::tpTransm>(tcStr, "", "tpTransm", 0, 1, 0, ""),
+    Campo<&TDetEvento::tpSentido>(tcStr, "", "tpSentido", 0, 1, 0, ""),
+    Campo<&TDetEvento::placa>(tcStr, "", "placa", 0, 7, 0, ""),
+    Campo<&TDetEvento::SegCodBarras>(tcStr, "", "SegCodBarras", 0, 36, 0, ""),
+    Campo<&TDetEvento::chMDFe>(tcStr, "", "chMDFe", 0, 44, 0, ""),
+};
+
+// Each event type with its group: the element, the ID and sizes of its
+// descEvento, its plain fields; lists and sub-groups are added by hand.
+// Groups only the authority files are read, never written.
 struct TGrupoEvento {
   TFiscTipoEvento tipo;
   const char* grupo;
   const char* idDesc;
-  int maxDesc;
+  int minDesc, maxDesc;
   std::span<const TCampo> campos;
+  bool escrito = true;
 };
 const TGrupoEvento kGrupos[] = {
-    {teCCe, "evCCeCTe", "HP19", 60, {}},
-    {teCancelamento, "evCancCTe", "EP02", 60, kCanc},
-    {teEPEC, "evEPECCTe", "EP02", 60, kEPEC},
-    {teMultiModal, "evRegMultimodal", "HP19", 60, kRegMultimodal},
-    {tePrestDesacordo, "evPrestDesacordo", "EP02", 60, kPrestDesacordo},
-    {teCancPrestDesacordo, "evCancPrestDesacordo", "EP02", 60, kCancPrestDesacordo},
-    {teCancComprEntrega, "evCancCECTe", "IP02", 60, kCancCE},
-    {teCancInsucessoEntregaCTe, "evCancIECTe", "IP02", 60, kCancIE},
-    {teVinculoPgto, "evVincPgto", "EP02", 60, kProtocolo},
-    {teCancVinculoPgto, "evCancVincPgto", "EP02", 60, kCancVincPgto},
-    {teSolicEstornoApropCredPres, "evEstornoApropCredPres", "EP01", 44, kEstornoCredPres},
+    {teCCe, "evCCeCTe", "HP19", 4, 60, {}},
+    {teCancelamento, "evCancCTe", "EP02", 4, 60, kCanc},
+    {teEPEC, "evEPECCTe", "EP02", 4, 60, kEPEC},
+    {teMultiModal, "evRegMultimodal", "HP19", 4, 60, kRegMultimodal},
+    {tePrestDesacordo, "evPrestDesacordo", "EP02", 4, 60, kPrestDesacordo},
+    {teGTV, "evGTV", "EP02", 4, 60, {}},
+    {teComprEntrega, "evCECTe", "EP02", 4, 60, kCE},
+    {teCancComprEntrega, "evCancCECTe", "IP02", 4, 60, kCancCE},
+    {teCancPrestDesacordo, "evCancPrestDesacordo", "EP02", 4, 60, kCancPrestDesacordo},
+    {teInsucessoEntregaCTe, "evIECTe", "EP02", 4, 60, kIE},
+    {teCancInsucessoEntregaCTe, "evCancIECTe", "IP02", 4, 60, kCancIE},
+    {teSolicApropCredPres, "evApropriaCredPres", "EP01", 1, 30, kApropriaCredPres},
+    {teVinculoPgto, "evVincPgto", "EP02", 4, 60, kProtocolo},
+    {teCancVinculoPgto, "evCancVincPgto", "EP02", 4, 60, kCancVincPgto},
+    {teSolicEstornoApropCredPres, "evEstornoApropCredPres", "EP01", 1, 44, kEstornoCredPres},
+    {teRegistroPassagem, "evCTeRegPassagem", "", 0, 0, kPassagem, false},
+    {teMDFeAutorizado2, "evCTeAutorizadoMDFe", "", 0, 0, kPassagem, false},
+    {teRegistroPassagemMDFe, "evCTeRegPassagemAutoMDFe", "", 0, 0, kPassagem, false},
 };
 const TGrupoEvento* GrupoDe(TFiscTipoEvento t) {
   for (const auto& gr : kGrupos)
     if (gr.tipo == t) return &gr;
   return nullptr;
+}
+const TGrupoEvento* GrupoEscritoDe(TFiscTipoEvento t) {
+  const TGrupoEvento* gr = GrupoDe(t);
+  return gr && gr->escrito ? gr : nullptr;
 }
 
 }  // namespace
@@ -217,6 +349,162 @@ std::string TInfEvento::DescricaoTipoEvento(TFiscTipoEvento tipo) {
   const TDescricao* d = DescricaoDe(tipo);
   if (!d) return "Não Definido";
   return d->impresso ? d->impresso : d->descEvento;
+}
+
+namespace {
+
+constexpr char kDecPag[] =
+    "Declaro, para fins de apropriacao do credito presumido solicitado, relativo a operacao registrada no documento "
+    "fiscal eletronico a que se refere este evento: I \u2013 ja ter efetuado o pagamento integral do valor da "
+    "prestacao do servico ao transportador, nos termos do art. 126, paragrafo 5o, II, da Lei Complementar no 214, de "
+    "16 de janeiro de 2025; II \u2013 estar ciente de que a prestacao de declaracao falsa sujeita-me as penalidades "
+    "administrativas e sancoes penais previstas na legislacao, sem prejuizo do estorno do credito indevidamente "
+    "apropriado com os acrescimos legais.";
+
+// The fields of a table in order; a date-time is written as text with the
+// UTC offset of the state uf at that moment (an empty date is no value).
+void EscreverDetalhe(TFiscXmlWriter& w, XNode* x, std::span<const TCampo> campos, const void* grupo,
+                     const std::string& uf) {
+  for (const TCampo& c : campos) {
+    if (c.tipo != tcDatHor) {
+      g::EscreverCampos(w, x, {&c, 1}, grupo, 0);
+      continue;
+    }
+    const TDateTime d = c.valor(grupo).AsDateTime();
+    const std::string texto = d == TDateTime{} ? std::string() : DateTimeToISOSemFuso(d) + FusoHorarioDaUF(uf, d);
+    w.EscreverCampo(x, tcStr, c.id, c.tag, c.min, c.max, c.ocorrencias, texto, c.descricao);
+  }
+}
+
+// The state registration of a party: "ISENTO" as typed, else its digits;
+// written only when given, with an alert when the state rejects it.
+void EscreverIE(TFiscXmlWriter& w, XNode* x, const char* id, const std::string& IE, const std::string& UF) {
+  if (IE.empty()) return;
+  const bool isento = text::Trim(IE, " ") == "ISENTO";
+  w.EscreverCampo(x, tcStr, id, "IE", 0, 14, 0, isento ? std::string("ISENTO") : text::OnlyDigits(IE),
+                  "Inscrição Estadual");
+  if (!EhIEValida(IE, UF)) w.wAlerta(id, "IE", "Inscrição Estadual", "Conteúdo inválido");
+}
+
+void EscreverParte(TFiscXmlWriter& w, XNode* pai, const char* tag, const TParte& p, const TInfRemDest& r) {
+  auto n = w.Document().CreateElement(tag);
+  n->AppendChild(w.AddNodeCNPJCPF(p.idCNPJ, p.idCPF, r.CNPJCPF, true, true));
+  EscreverIE(w, n.get(), p.idIE, r.IE, r.UF);
+  g::EscreverCampos(w, n.get(), p.campos, &r, 0);
+  pai->AppendChild(std::move(n));
+}
+
+void AlertaOcorrencias(TFiscXmlWriter& w, int n, int maximo, const char* tag) {
+  if (n > maximo)
+    w.wAlerta("#1", tag, "",
+              "Número de ocorrências maior que o máximo permitido - Máximo " + std::to_string(maximo));
+}
+
+void EscreverEntregas(TFiscXmlWriter& w, XNode* x, const TInfEntregaCollection& lista) {
+  for (const auto& it : lista) {
+    auto n = w.Document().CreateElement("infEntrega");
+    g::Escrever(w, n.get(), kEntrega, it);
+    x->AppendChild(std::move(n));
+  }
+  AlertaOcorrencias(w, lista.Count(), 2000, "infEntrega");
+}
+
+// The children of an event's group, in the published order.
+void EscreverGrupo(TEventoCTe& w, XNode* x, const TGrupoEvento& gr, const TInfEvento& e) {
+  const TDetEvento& d = e.detEvento;
+  w.EscreverCampo(x, tcStr, gr.idDesc, "descEvento", gr.minDesc, gr.maxDesc, 1, e.DescEvento());
+  if (e.tpEvento == tePrestDesacordo) w.EscreverCampo(x, tcStr, "EP03", "indDesacordoOper", 1, 1, 1, "1");
+  EscreverDetalhe(w, x, gr.campos, &d, d.UF);
+  switch (e.tpEvento) {
+    case teCCe:
+      for (const auto& c : d.infCorrecao) {
+        auto ic = w.Document().CreateElement("infCorrecao");
+        g::Escrever(w, ic.get(), kCorrecao, c);
+        x->AppendChild(std::move(ic));
+      }
+      AlertaOcorrencias(w, d.infCorrecao.Count(), 990, "infCorrecao");
+      w.EscreverCampo(x, tcStr, "HP20a", "xCondUso", 1, 5000, 1, d.xCondUso());
+      break;
+    case teEPEC: {
+      auto tm = w.Document().CreateElement(w.VersaoDF == ve200 ? "toma04" : "toma4");
+      XNode* t = tm.get();
+      w.EscreverCampo(t, tcStr, "EP09", "toma", 1, 1, 1, TomadorToStr(d.toma), "Tomador do Serviço");
+      w.EscreverCampo(t, tcStr, "EP10", "UF", 2, 2, 1, d.UF, "Sigla da UF");
+      if (!EhUFValida(d.UF)) w.wAlerta("EP10", "UF", "Sigla da UF", "Conteúdo inválido");
+      t->AppendChild(w.AddNodeCNPJCPF("EP11", "EP12", d.CNPJCPF, true, true));
+      EscreverIE(w, t, "EP13", d.IE, d.UF);
+      x->AppendChild(std::move(tm));
+      w.EscreverCampo(x, tcStr, "EP14", "modal", 2, 2, 1, ModalToStr(d.modal), "Tipo de Modal");
+      w.EscreverCampo(x, tcStr, "EP15", "UFIni", 2, 2, 1, d.UFIni, "Sigla da UF");
+      if (!EhUFValida(d.UFIni)) w.wAlerta("EP15", "UFIni", "Sigla da UF", "Conteúdo inválido");
+      w.EscreverCampo(x, tcStr, "EP16", "UFFim", 2, 2, 1, d.UFFim, "Sigla da UF");
+      if (!EhUFValida(d.UFFim)) w.wAlerta("EP16", "UFFim", "Sigla da UF", "Conteúdo inválido");
+      if (w.VersaoDF != ve200) {
+        w.EscreverCampo(x, tcStr, "EP17", "tpCTe", 1, 1, 1, "0", "Tipo do Conhecimento");
+        w.EscreverCampo(x, tcStr, "EP18", "dhEmi", 25, 25, 1,
+                        DateTimeToISOSemFuso(d.dhEmi) + FusoHorarioDaUF(d.UF, d.dhEmi), "Data de emissão");
+      }
+      break;
+    }
+    case teGTV:
+      for (const auto& gtv : d.infGTV) {
+        auto n = w.Document().CreateElement("infGTV");
+        g::Escrever(w, n.get(), kGTV, gtv);
+        for (const auto& esp : gtv.infEspecie) {
+          auto ne = w.Document().CreateElement("infEspecie");
+          g::Escrever(w, ne.get(), kEspecie, esp);
+          n->AppendChild(std::move(ne));
+        }
+        EscreverParte(w, n.get(), "rem", kParteRem, gtv.rem);
+        EscreverParte(w, n.get(), "dest", kParteDest, gtv.dest);
+        g::Escrever(w, n.get(), kGTVVeiculo, gtv);
+        x->AppendChild(std::move(n));
+      }
+      AlertaOcorrencias(w, d.infGTV.Count(), 990, "infGTV");
+      break;
+    case teComprEntrega:
+      EscreverEntregas(w, x, d.infEntrega);
+      break;
+    case teInsucessoEntregaCTe:
+      if (d.tpMotivo == tmOutro) EscreverDetalhe(w, x, kIEJustificativa, &d, d.UF);
+      EscreverDetalhe(w, x, kIEFim, &d, d.UF);
+      EscreverEntregas(w, x, d.infEntrega);
+      break;
+    case teSolicApropCredPres: {
+      const std::pair<const char*, const TgIBSgCBS_CredPres*> grupos[] = {{"gIBSCredPres", &d.gIBSCredPres},
+                                                                           {"gCBSCredPres", &d.gCBSCredPres}};
+      for (const auto& [tag, cp] : grupos) {
+        if (cp->pCredPres == 0 || cp->vCredPres == 0) continue;
+        auto n = w.Document().CreateElement(tag);
+        g::Escrever(w, n.get(), kCredPres, *cp);
+        x->AppendChild(std::move(n));
+      }
+      if (d.DecPag()) w.EscreverCampo(x, tcStr, "EP04", "xDecPag", 0, 700, 0, d.xDecPag());
+      break;
+    }
+    case teVinculoPgto: {
+      auto p = w.Document().CreateElement("pgto");
+      // The payment's number and transaction are attributes here and in
+      // the answer reader alike.
+      p->SetAttribute("nPag", std::to_string(d.pgto.nPag));
+      p->SetAttribute("idTransacao", d.pgto.idTransacao);
+      Tpgto limpo = d.pgto;
+      limpo.CNPJReceb = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(d.pgto.CNPJReceb));
+      limpo.CNPJBasePSP = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(d.pgto.CNPJBasePSP));
+      g::Escrever(w, p.get(), kPgto, limpo);
+      x->AppendChild(std::move(p));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void TDetEvento::SetDecPag(bool v) {
+  FDecPag = v;
+  FxDecPag = v ? kDecPag : "";
 }
 
 // ---- the request ----
@@ -259,60 +547,9 @@ bool TEventoCTe::GerarXml() {
     EscreverCampo(n, tcInt, "HP15", "nSeqEvento", 1, 2, 1, e.nSeqEvento);
     auto det = Document().CreateElement("detEvento");
     det->SetAttribute("versaoEvento", Versao);
-    if (const TGrupoEvento* gr = GrupoDe(e.tpEvento)) {
-      const TDetEvento& d = e.detEvento;
+    if (const TGrupoEvento* gr = GrupoEscritoDe(e.tpEvento)) {
       auto grupo = Document().CreateElement(gr->grupo);
-      XNode* x = grupo.get();
-      EscreverCampo(x, tcStr, gr->idDesc, "descEvento", 4, gr->maxDesc, 1, e.DescEvento());
-      if (e.tpEvento == tePrestDesacordo) EscreverCampo(x, tcStr, "EP03", "indDesacordoOper", 1, 1, 1, "1");
-      g::EscreverCampos(*this, x, gr->campos, &d, 0);
-      if (e.tpEvento == teCCe) {
-        for (const auto& c : d.infCorrecao) {
-          auto ic = Document().CreateElement("infCorrecao");
-          g::Escrever(*this, ic.get(), kCorrecao, c);
-          x->AppendChild(std::move(ic));
-        }
-        if (d.infCorrecao.Count() > 990)
-          wAlerta("#1", "infCorrecao", "", "Número de ocorrências maior que o máximo permitido - Máximo 990");
-        EscreverCampo(x, tcStr, "HP20a", "xCondUso", 1, 5000, 1, d.xCondUso());
-      }
-      if (e.tpEvento == teEPEC) {
-        auto tm = Document().CreateElement(VersaoDF == ve200 ? "toma04" : "toma4");
-        XNode* t = tm.get();
-        EscreverCampo(t, tcStr, "EP09", "toma", 1, 1, 1, TomadorToStr(d.toma), "Tomador do Serviço");
-        EscreverCampo(t, tcStr, "EP10", "UF", 2, 2, 1, d.UF, "Sigla da UF");
-        if (!EhUFValida(d.UF)) wAlerta("EP10", "UF", "Sigla da UF", "Conteúdo inválido");
-        t->AppendChild(AddNodeCNPJCPF("EP11", "EP12", d.CNPJCPF, true, true));
-        if (!d.IE.empty()) {
-          const bool isento = text::Trim(d.IE, " ") == "ISENTO";
-          EscreverCampo(t, tcStr, "EP13", "IE", 0, 14, 0, isento ? std::string("ISENTO") : text::OnlyDigits(d.IE),
-                        "Inscrição Estadual");
-          if (!EhIEValida(d.IE, d.UF)) wAlerta("EP13", "IE", "Inscrição Estadual", "Conteúdo inválido");
-        }
-        x->AppendChild(std::move(tm));
-        EscreverCampo(x, tcStr, "EP14", "modal", 2, 2, 1, ModalToStr(d.modal), "Tipo de Modal");
-        EscreverCampo(x, tcStr, "EP15", "UFIni", 2, 2, 1, d.UFIni, "Sigla da UF");
-        if (!EhUFValida(d.UFIni)) wAlerta("EP15", "UFIni", "Sigla da UF", "Conteúdo inválido");
-        EscreverCampo(x, tcStr, "EP16", "UFFim", 2, 2, 1, d.UFFim, "Sigla da UF");
-        if (!EhUFValida(d.UFFim)) wAlerta("EP16", "UFFim", "Sigla da UF", "Conteúdo inválido");
-        if (VersaoDF != ve200) {
-          EscreverCampo(x, tcStr, "EP17", "tpCTe", 1, 1, 1, "0", "Tipo do Conhecimento");
-          EscreverCampo(x, tcStr, "EP18", "dhEmi", 25, 25, 1,
-                        DateTimeToISOSemFuso(d.dhEmi) + FusoHorarioDaUF(d.UF, d.dhEmi), "Data de emissão");
-        }
-      }
-      if (e.tpEvento == teVinculoPgto) {
-        auto p = Document().CreateElement("pgto");
-        // The payment's number and transaction are attributes here and in
-        // the answer reader alike.
-        p->SetAttribute("nPag", std::to_string(d.pgto.nPag));
-        p->SetAttribute("idTransacao", d.pgto.idTransacao);
-        Tpgto limpo = d.pgto;
-        limpo.CNPJReceb = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(d.pgto.CNPJReceb));
-        limpo.CNPJBasePSP = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(d.pgto.CNPJBasePSP));
-        g::Escrever(*this, p.get(), kPgto, limpo);
-        x->AppendChild(std::move(p));
-      }
+      EscreverGrupo(*this, grupo.get(), *gr, e);
       det->AppendChild(std::move(grupo));
     }
     inf->AppendChild(std::move(det));
@@ -373,6 +610,13 @@ std::string CNPJCPF(const XNode* n) {
   return s.empty() ? Txt(n, "CPF") : s;
 }
 
+void LerParte(const XNode* n, std::span<const TCampo> campos, TInfRemDest& r) {
+  if (!n) return;
+  r.CNPJCPF = CNPJCPF(n);
+  r.IE = Txt(n, "IE");
+  g::LerCampos(n, campos, &r);
+}
+
 // "1" or "2"; anything else raises, which ends the reading.
 TFiscTipoAmbiente Ambiente(const XNode* n) { return StrToTipoAmbiente(Txt(n, "tpAmb")); }
 
@@ -396,27 +640,62 @@ void LerEvento(const XNode* n, TInfEvento& e) {
   TDetEvento& d = e.detEvento;
   d.descEvento = Txt(x, "descEvento");
   g::LerCampos(x, gr->campos, &d);
-  if (e.tpEvento == teCCe) {
-    for (const XNode* c : x->Childrens().FindAll("infCorrecao")) g::Ler(c, kCorrecao, d.infCorrecao.New());
-    d.SetxCondUso(Txt(x, "xCondUso"));
-  }
-  if (e.tpEvento == teEPEC) {
-    const XNode* tm = Filho(x, "toma4");
-    if (!tm) tm = Filho(x, "toma04");
-    bool ok = false;
-    d.toma = StrToTomador(ok, Txt(tm, "toma"));
-    d.UF = Txt(tm, "UF");
-    d.CNPJCPF = CNPJCPF(tm);
-    d.IE = Txt(tm, "IE");
-    if (Filho(x, "modal")) d.modal = StrToModal(Txt(x, "modal"));
-    d.UFIni = Txt(x, "UFIni");
-    d.UFFim = Txt(x, "UFFim");
-    d.dhEmi = DH(x, "dhEmi");
-  }
-  if (const XNode* p = Filho(x, "pgto")) {
-    d.pgto.nPag = std::atoi(Atributo(p, "nPag").c_str());
-    d.pgto.idTransacao = Atributo(p, "idTransacao");
-    g::Ler(p, kPgto, d.pgto);
+  switch (e.tpEvento) {
+    case teCCe:
+      for (const XNode* c : x->Childrens().FindAll("infCorrecao")) g::Ler(c, kCorrecao, d.infCorrecao.New());
+      d.SetxCondUso(Txt(x, "xCondUso"));
+      break;
+    case teEPEC: {
+      const XNode* tm = Filho(x, "toma4");
+      if (!tm) tm = Filho(x, "toma04");
+      bool ok = false;
+      d.toma = StrToTomador(ok, Txt(tm, "toma"));
+      d.UF = Txt(tm, "UF");
+      d.CNPJCPF = CNPJCPF(tm);
+      d.IE = Txt(tm, "IE");
+      if (Filho(x, "modal")) d.modal = StrToModal(Txt(x, "modal"));
+      d.UFIni = Txt(x, "UFIni");
+      d.UFFim = Txt(x, "UFFim");
+      d.dhEmi = DH(x, "dhEmi");
+      break;
+    }
+    case teGTV:
+      for (const XNode* n : x->Childrens().FindAll("infGTV")) {
+        TInfGTVCollectionItem& gtv = d.infGTV.New();
+        g::Ler(n, kGTV, gtv);
+        g::Ler(n, kGTVVeiculo, gtv);
+        for (const XNode* ne : n->Childrens().FindAll("infEspecie")) g::Ler(ne, kEspecie, gtv.infEspecie.New());
+        LerParte(Filho(n, "rem"), kRem, gtv.rem);
+        LerParte(Filho(n, "dest"), kDest, gtv.dest);
+      }
+      break;
+    case teInsucessoEntregaCTe:
+      g::Ler(x, kIEJustificativa, d);
+      g::Ler(x, kIEFim, d);
+      [[fallthrough]];
+    case teComprEntrega:
+      for (const XNode* n : x->Childrens().FindAll("infEntrega")) g::Ler(n, kEntrega, d.infEntrega.New());
+      break;
+    case teSolicApropCredPres:
+      if (const XNode* n = Filho(x, "gIBSCredPres")) g::Ler(n, kCredPres, d.gIBSCredPres);
+      if (const XNode* n = Filho(x, "gCBSCredPres")) g::Ler(n, kCredPres, d.gCBSCredPres);
+      d.SetDecPag(!Txt(x, "xDecPag").empty());
+      break;
+    case teRegistroPassagem:
+    case teMDFeAutorizado2:
+    case teRegistroPassagemMDFe:
+      if (const XNode* n = Filho(x, "MDFe")) g::Ler(n, kMDFe, d.MDFe);
+      if (const XNode* n = Filho(x, "emit")) LerParte(n, kEmit, d.emit);
+      break;
+    case teVinculoPgto:
+      if (const XNode* p = Filho(x, "pgto")) {
+        d.pgto.nPag = std::atoi(Atributo(p, "nPag").c_str());
+        d.pgto.idTransacao = Atributo(p, "idTransacao");
+        g::Ler(p, kPgto, d.pgto);
+      }
+      break;
+    default:
+      break;
   }
 }
 
