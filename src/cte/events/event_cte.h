@@ -192,6 +192,16 @@ class TEventoCTe : public dfe::TFiscXmlWriter {
   bool GerarXml() override;
   std::string ObterNomeArquivo(dfe::TFiscTipoEvento tpEvento) const;
   using dfe::TFiscXmlWriter::ObterNomeArquivo;
+
+  // Loading of stored events. LerXML appends the event of a file (raising
+  // "Arquivo: <path> não encontrado." when it is missing); LerXMLFromString
+  // appends the event of a request or processed event, and gives false,
+  // after appending what it read, when the text does not read.
+  bool LerXML(const std::string& CaminhoArquivo);
+  bool LerXMLFromString(const std::string& AXML);
+  // Replaces the events by those of an INI text or file (EVENTO, EVENTO001
+  // ... and their detail sections). CCe has no effect.
+  bool LerFromIni(const std::string& AIniString, bool CCe = false);
 };
 
 struct TRetInfEventoCollectionItem {
