@@ -145,6 +145,23 @@ struct SlotsVenda {
   };
   std::function<RespostaDesconto(const std::string& cod_grupo, const std::string& cod_produto)> PerguntarDescontoItem;
 
+  // ---- filled by the sales entry: the retained-ST purchase calculator
+  // "Cálculo da Tributação Substituto Tributário" (TCalculoSBTributarioForm1)
+  // shown modally with its boxes preset as given; answers the boxes as the
+  // dialog closed, the option chosen, whether its OK closed it and the ICMS
+  // retained earlier by ST that it calculated (ICMSRetidoAnterior).
+  struct CalculoICMSRetido {
+    std::string PrecoCompra;      // Edit1 "Preço de Compra"
+    std::string AliquotaICMS;     // Edit2 "% ICMS Compra"
+    std::string AliquotaIPI;      // Edit3 "% IPI Compra"
+    std::string AliquotaIVA;      // Edit4 "% IVA Compra"
+    std::string AliquotaICMSFCP;  // Edit5 "% ICMS + % FCP"
+    std::string Aquisicao;        // "D" RadioButton1, "F" RadioButton2, empty: neither
+    bool confirmado = false;
+    double ValorICMSRetidoAnterior = 0;
+  };
+  std::function<void(CalculoICMSRetido& calculo)> CalcularICMSRetidoAnterior;
+
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;
   std::function<void()> ImprimirDocumentoVenda;  // quote, order or voucher print of the stored sale
