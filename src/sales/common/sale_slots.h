@@ -42,6 +42,9 @@ struct SlotsVenda {
   std::function<void()> ConferirContadorNF;
   // The wizard's menu entry "Número de Nota Fiscal".
   std::function<void(TObject* sender)> AbrirNumeroNotaFiscal;
+  // Reopens the sale's client row in MD's client query (after a registry
+  // dialog of the wizard's menu reused the query); nothing without a client.
+  std::function<void()> LocalizarCliente;
   // Installment grid of the installments page.
   std::function<void()> MontarGradeParcelas;
   // The re-use dialog's "OK": the items of the earlier document (an NF-e
