@@ -1,6 +1,7 @@
 #include "cte/events/event_cte.h"
 #include "cte/events/event_tables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -577,8 +578,12 @@ bool TRetConsSitCTe::LerXml() {
     dhRecbto = DH(r, "dhRecbto");
     chCTe = Txt(r, "chCTe");
     nRec = Txt(r, "nRec");
-    XMLprotCTe.clear();
-    if (const XNode* prot = Filho(r, "protCTe")) {
+    // The protocol only of an answer that has one (authorised, voided,
+    // processed); another answer leaves the earlier protocol as it was.
+    constexpr int kComProtocolo[] = {100, 101, 104, 150, 151, 155};
+    const XNode* prot = std::ranges::find(kComProtocolo, cStat) != std::end(kComProtocolo) ? Filho(r, "protCTe")
+                                                                                             : nullptr;
+    if (prot) {
       XMLprotCTe = prot->OuterXml();
       if (const XNode* inf = Filho(prot, "infProt")) {
         protCTe.chDFe = Txt(inf, "chCTe");
@@ -589,12 +594,21 @@ bool TRetConsSitCTe::LerXml() {
         protCTe.digVal = Txt(inf, "digVal");
         protCTe.cStat = Int(inf, "cStat");
         protCTe.xMotivo = Txt(inf, "xMotivo");
+        if (const XNode* fisco = Filho(inf, "infFisco")) {
+          protCTe.cMsg = Int(fisco, "cMsg");
+          protCTe.xMsg = Txt(fisco, "xMsg");
+        }
       }
     }
-    if (const XNode* canc = Filho(r, "retCancCTe")) {
-      retCancCTe.versao = Atributo(canc, "versao");
-      const XNode* inf = Filho(canc, "infCanc");
-      if (!inf) inf = canc;
+    // An old-style voiding result, of a voided CT-e only: infCanc of the
+    // answer or of its retCancCTe.
+    retCancCTe.cStat = 0;
+    const XNode* canc = Filho(r, "retCancCTe");
+    const XNode* infCanc = Filho(r, "infCanc");
+    if (!infCanc) infCanc = Filho(canc, "infCanc");
+    if (infCanc && (cStat == 101 || cStat == 151 || cStat == 155)) {
+      if (canc) retCancCTe.versao = Atributo(canc, "versao");
+      const XNode* inf = infCanc;
       retCancCTe.tpAmb = Ambiente(inf);
       retCancCTe.verAplic = Txt(inf, "verAplic");
       retCancCTe.cStat = Int(inf, "cStat");

@@ -470,3 +470,47 @@ TEST(RetConsSitCTe, ReadsProtocolAndEvents) {
 
 }  // namespace
 }  // namespace quinvo::cte
+
+namespace quinvo::cte {
+namespace {
+
+// The protocol is read only from the answers that carry one; the old-style
+// voiding result only from a voided CT-e's answer.
+TEST(RetConsSitCTe, ProtocolAndVoidingOnlyForTheirStatuses) {
+  const std::string k = test::kChaveCTe;
+  auto resposta = [&](int cStat, const std::string& nProt, const std::string& extra) {
+    return "<retConsSitCTe versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>" + std::to_string(cStat) +
+           "</cStat><xMotivo>x</xMotivo><cUF>35</cUF><protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chCTe>" + k +
+           "</chCTe><nProt>" + nProt + "</nProt><cStat>100</cStat><infFisco><cMsg>7</cMsg><xMsg>aviso</xMsg>"
+           "</infFisco></infProt></protCTe>" + extra + "</retConsSitCTe>";
+  };
+  TRetConsSitCTe r;
+  r.XmlRetorno = resposta(100, "135260000000001", "");
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.protCTe.nProt, "135260000000001");
+  EXPECT_EQ(r.protCTe.cMsg, 7);
+  EXPECT_EQ(r.protCTe.xMsg, "aviso");
+  EXPECT_EQ(r.retCancCTe.cStat, 0);
+  const std::string antes = r.XMLprotCTe;
+
+  // 217: the protocol in the answer is not taken; the earlier one stays.
+  r.XmlRetorno = resposta(217, "135260000000002", "");
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.cStat, 217);
+  EXPECT_EQ(r.protCTe.nProt, "135260000000001");
+  EXPECT_EQ(r.XMLprotCTe, antes);
+
+  const std::string canc = "<infCanc><tpAmb>2</tpAmb><cStat>101</cStat><xMotivo>Cancelado</xMotivo><chCTe>" + k +
+                           "</chCTe><nProt>135260000000009</nProt></infCanc>";
+  r.XmlRetorno = resposta(101, "135260000000003", canc);
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.retCancCTe.cStat, 101);
+  EXPECT_EQ(r.retCancCTe.nProt, "135260000000009");
+  // The same group in an authorised CT-e's answer is not a voiding.
+  r.XmlRetorno = resposta(100, "135260000000003", canc);
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.retCancCTe.cStat, 0);
+}
+
+}  // namespace
+}  // namespace quinvo::cte
