@@ -206,16 +206,6 @@ Conhecimento& TConhecimentos::Items(int i) {
   return *FItems[static_cast<size_t>(i)];
 }
 
-bool TConhecimentos::LoadFromString(const std::string& AXML) {
-  Conhecimento& c = Add();
-  try {
-    return c.LerXML(AXML);
-  } catch (...) {
-    FItems.pop_back();
-    throw;
-  }
-}
-
 void TConhecimentos::GerarCTe() {
   for (auto& c : FItems) c->GerarXML();
 }

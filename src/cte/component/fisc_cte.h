@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cte/codes/cte_conversions.h"
@@ -25,6 +26,10 @@ class EFiscCTeException : public dfe::EFiscDFeException {
 
 class TFiscCTe;
 class Conhecimento;
+
+// Check digit of the first 35 characters of a contingency data key; false
+// for a text of any other length.
+bool DigitoChaveContingencia(std::string_view AChave, int& Digito);
 
 // The DACTE print base. It prints nothing: each operation raises naming
 // itself until a print layout derived from it implements it.
@@ -72,6 +77,9 @@ class Conhecimento {
   std::string CalcularNomeArquivo() const { return NumID() + "-cte.xml"; }
   // Writes XMLOriginal (atomically) into the CT-e folder or the given one.
   bool GravarXML(const std::string& NomeArquivo = {}, const std::string& PathArquivo = {});
+  // Empties the stream and writes the XML into it (generated first when
+  // there is none).
+  bool GravarStream(std::string& AStream);
   std::string NomeArqPDF;
 
  private:
@@ -87,8 +95,17 @@ class TConhecimentos {
   int Count() const { return static_cast<int>(FItems.size()); }
   Conhecimento& Items(int i);
   void Clear() { FItems.clear(); }
-  // Loads a CT-e text as a new item.
-  bool LoadFromString(const std::string& AXML);
+  // Each CT-e of a text (bare or in its processing envelope; the kind of
+  // the first one is taken for all) becomes a new item; true when the list
+  // holds any. The file and stream forms take bytes: UTF-8 when the text
+  // declares it or reads as UTF-8, else the Windows code page. LoadFromFile
+  // sets NomeArq of the items it added.
+  bool LoadFromString(const std::string& AXMLString, bool AGerarCTe = false);
+  bool LoadFromStream(const std::string& AStream, bool AGerarCTe = false);
+  bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe = false);
+  // Writes every item, while the writes succeed, under the name and in the
+  // folder of PathNomeArquivo (each item's own name when it names none).
+  bool GravarXML(const std::string& PathNomeArquivo = {});
   void GerarCTe();
   void Assinar();
   // Raises "Falha na validação dos dados do CTe ..." naming the first failure.
@@ -247,6 +264,12 @@ class TFiscCTe : public dfe::TFiscDFe {
   std::string GetURLQRCode(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, dfe::TFiscTipoEmissao TipoEmissao,
                            const std::string& AChaveCTe, double Versao);
   std::string GetURLQRCode(const TCTe& FCTe);
+  // The 36-character data key printed on a contingency DACTE: taker's
+  // state, emission indicator, taker's document, service value, ICMS
+  // indicators, day of issue and check digit. A taker the CT-e does not
+  // name (none of sender, dispatcher, receiver or recipient, and no other
+  // taker) leaves the key without a check digit: refused.
+  std::string GerarChaveContingencia(const TCTe& FCTe);
 
   bool Enviar(const std::string& ALote, bool Imprimir = false, bool ASincrono = true);
   bool EnviarEvento(int64_t idLote);

@@ -1,5 +1,7 @@
 #include "cte/events/event_cte.h"
+#include "cte/events/event_tables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -96,96 +98,48 @@ const TDescricao* DescricaoDe(TFiscTipoEvento t) {
   return nullptr;
 }
 
-using dfe::tcStr;
-using g::Campo;
+using namespace tabelas_evento;
 using g::TCampo;
 
-// ---- the detail groups, described once ----
-constexpr TCampo kCanc[] = {
-    Campo<&TDetEvento::nProt>(tcStr, "EP03", "nProt", 15, 15, 1, ""),
-    Campo<&TDetEvento::xJust>(tcStr, "EP04", "xJust", 15, 255, 1, ""),
-};
-// The taker, modal and route of the contingency declaration are written by
-// hand after these.
-constexpr TCampo kEPEC[] = {
-    Campo<&TDetEvento::xJust>(tcStr, "EP04", "xJust", 15, 255, 1, ""),
-    Campo<&TDetEvento::vICMS>(dfe::tcDe2, "EP05", "vICMS", 1, 15, 1, "Valor do ICMS"),
-    Campo<&TDetEvento::vICMSST>(dfe::tcDe2, "EP05", "vICMSST", 1, 15, 1, "Valor do ICMS"),
-    Campo<&TDetEvento::vTPrest>(dfe::tcDe2, "EP06", "vTPrest", 1, 15, 1, "Valor total da prestação do serviço"),
-    Campo<&TDetEvento::vCarga>(dfe::tcDe2, "EP07", "vCarga", 1, 15, 1, "Valor total da mercadoria"),
-};
-constexpr TCampo kRegMultimodal[] = {
-    Campo<&TDetEvento::xRegistro>(tcStr, "EP03", "xRegistro", 15, 1000, 1, ""),
-    Campo<&TDetEvento::nDoc>(tcStr, "EP04", "nDoc", 1, 43, 0, ""),
-};
-// indDesacordoOper, fixed "1", is written before xObs by hand.
-constexpr TCampo kPrestDesacordo[] = {
-    Campo<&TDetEvento::xOBS>(tcStr, "EP04", "xObs", 15, 255, 1, ""),
-};
-constexpr TCampo kCancPrestDesacordo[] = {
-    Campo<&TDetEvento::nProt>(tcStr, "EP03", "nProtEvPrestDes", 1, 15, 1, ""),
-};
-constexpr TCampo kCancCE[] = {
-    Campo<&TDetEvento::nProt>(tcStr, "IP03", "nProt", 15, 15, 1, ""),
-    Campo<&TDetEvento::nProtCE>(tcStr, "IP04", "nProtCE", 15, 15, 1, ""),
-};
-constexpr TCampo kCancIE[] = {
-    Campo<&TDetEvento::nProt>(tcStr, "IP03", "nProt", 15, 15, 1, ""),
-    Campo<&TDetEvento::nProtIE>(tcStr, "IP04", "nProtIE", 15, 15, 1, ""),
-};
-constexpr TCampo kProtocolo[] = {
-    Campo<&TDetEvento::nProt>(tcStr, "EP03", "nProt", 15, 15, 1, ""),
-};
-constexpr TCampo kCancVincPgto[] = {
-    Campo<&TDetEvento::nProt>(tcStr, "EP03", "nProt", 15, 15, 1, ""),
-    Campo<&TDetEvento::nProtVincPgto>(tcStr, "EP04", "nProtVincPgto", 15, 15, 1, ""),
-};
-constexpr TCampo kEstornoCredPres[] = {
-    Campo<&TDetEvento::nProt>(tcStr, "EP02", "nProt", 1, 15, 1, ""),
-    Campo<&TDetEvento::nProtApropCredPres>(tcStr, "EP03", "nProtApropCredPres", 1, 15, 1, ""),
-    Campo<&TDetEvento::idEvento>(tcStr, "EP04", "idEvento", 1, 53, 1, ""),
-    Campo<&TDetEvento::vCredPresIBS>(dfe::tcDe2, "EP05", "vCredPresIBS", 1, 15, 1, ""),
-    Campo<&TDetEvento::vCredPresCBS>(dfe::tcDe2, "EP06", "vCredPresCBS", 1, 15, 1, ""),
-};
-constexpr TCampo kCorrecao[] = {
-    Campo<&TInfCorrecaoCollectionItem::grupoAlterado>(tcStr, "EP04", "grupoAlterado", 1, 20, 1, ""),
-    Campo<&TInfCorrecaoCollectionItem::campoAlterado>(tcStr, "EP05", "campoAlterado", 1, 20, 1, ""),
-    Campo<&TInfCorrecaoCollectionItem::valorAlterado>(tcStr, "EP06", "valorAlterado", 1, 500, 1, ""),
-    Campo<&TInfCorrecaoCollectionItem::nroItemAlterado>(dfe::tcInt, "EP07", "nroItemAlterado", 2, 2, 0, ""),
-};
-constexpr TCampo kPgto[] = {
-    Campo<&Tpgto::tpMeioPgto>(tcStr, "#44", "tpMeioPgto", 2, 2, 1, "Meio de pagamento utilizado"),
-    Campo<&Tpgto::CNPJReceb>(tcStr, "#44", "CNPJReceb", 14, 14, 1, "CNPJ do recebedor do pagamento"),
-    Campo<&Tpgto::CNPJBasePSP>(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, "CNPJ base da instituição financeira"),
-};
-
-// Each event type with its group: the element, the ID and size of its
-// descEvento, its plain fields; the correction letter and the payment link
-// add their lists and sub-groups by hand.
+// Each event type with its group: the element, the ID and sizes of its
+// descEvento, its plain fields; lists and sub-groups are added by hand.
+// Groups only the authority files are read, never written.
 struct TGrupoEvento {
   TFiscTipoEvento tipo;
   const char* grupo;
   const char* idDesc;
-  int maxDesc;
+  int minDesc, maxDesc;
   std::span<const TCampo> campos;
+  bool escrito = true;
 };
 const TGrupoEvento kGrupos[] = {
-    {teCCe, "evCCeCTe", "HP19", 60, {}},
-    {teCancelamento, "evCancCTe", "EP02", 60, kCanc},
-    {teEPEC, "evEPECCTe", "EP02", 60, kEPEC},
-    {teMultiModal, "evRegMultimodal", "HP19", 60, kRegMultimodal},
-    {tePrestDesacordo, "evPrestDesacordo", "EP02", 60, kPrestDesacordo},
-    {teCancPrestDesacordo, "evCancPrestDesacordo", "EP02", 60, kCancPrestDesacordo},
-    {teCancComprEntrega, "evCancCECTe", "IP02", 60, kCancCE},
-    {teCancInsucessoEntregaCTe, "evCancIECTe", "IP02", 60, kCancIE},
-    {teVinculoPgto, "evVincPgto", "EP02", 60, kProtocolo},
-    {teCancVinculoPgto, "evCancVincPgto", "EP02", 60, kCancVincPgto},
-    {teSolicEstornoApropCredPres, "evEstornoApropCredPres", "EP01", 44, kEstornoCredPres},
+    {teCCe, "evCCeCTe", "HP19", 4, 60, {}},
+    {teCancelamento, "evCancCTe", "EP02", 4, 60, kCanc},
+    {teEPEC, "evEPECCTe", "EP02", 4, 60, kEPEC},
+    {teMultiModal, "evRegMultimodal", "HP19", 4, 60, kRegMultimodal},
+    {tePrestDesacordo, "evPrestDesacordo", "EP02", 4, 60, kPrestDesacordo},
+    {teGTV, "evGTV", "EP02", 4, 60, {}},
+    {teComprEntrega, "evCECTe", "EP02", 4, 60, kCE},
+    {teCancComprEntrega, "evCancCECTe", "IP02", 4, 60, kCancCE},
+    {teCancPrestDesacordo, "evCancPrestDesacordo", "EP02", 4, 60, kCancPrestDesacordo},
+    {teInsucessoEntregaCTe, "evIECTe", "EP02", 4, 60, kIE},
+    {teCancInsucessoEntregaCTe, "evCancIECTe", "IP02", 4, 60, kCancIE},
+    {teSolicApropCredPres, "evApropriaCredPres", "EP01", 1, 30, kApropriaCredPres},
+    {teVinculoPgto, "evVincPgto", "EP02", 4, 60, kProtocolo},
+    {teCancVinculoPgto, "evCancVincPgto", "EP02", 4, 60, kCancVincPgto},
+    {teSolicEstornoApropCredPres, "evEstornoApropCredPres", "EP01", 1, 44, kEstornoCredPres},
+    {teRegistroPassagem, "evCTeRegPassagem", "", 0, 0, kPassagem, false},
+    {teMDFeAutorizado2, "evCTeAutorizadoMDFe", "", 0, 0, kPassagem, false},
+    {teRegistroPassagemMDFe, "evCTeRegPassagemAutoMDFe", "", 0, 0, kPassagem, false},
 };
 const TGrupoEvento* GrupoDe(TFiscTipoEvento t) {
   for (const auto& gr : kGrupos)
     if (gr.tipo == t) return &gr;
   return nullptr;
+}
+const TGrupoEvento* GrupoEscritoDe(TFiscTipoEvento t) {
+  const TGrupoEvento* gr = GrupoDe(t);
+  return gr && gr->escrito ? gr : nullptr;
 }
 
 }  // namespace
@@ -217,6 +171,162 @@ std::string TInfEvento::DescricaoTipoEvento(TFiscTipoEvento tipo) {
   const TDescricao* d = DescricaoDe(tipo);
   if (!d) return "Não Definido";
   return d->impresso ? d->impresso : d->descEvento;
+}
+
+namespace {
+
+constexpr char kDecPag[] =
+    "Declaro, para fins de apropriacao do credito presumido solicitado, relativo a operacao registrada no documento "
+    "fiscal eletronico a que se refere este evento: I \u2013 ja ter efetuado o pagamento integral do valor da "
+    "prestacao do servico ao transportador, nos termos do art. 126, paragrafo 5o, II, da Lei Complementar no 214, de "
+    "16 de janeiro de 2025; II \u2013 estar ciente de que a prestacao de declaracao falsa sujeita-me as penalidades "
+    "administrativas e sancoes penais previstas na legislacao, sem prejuizo do estorno do credito indevidamente "
+    "apropriado com os acrescimos legais.";
+
+// The fields of a table in order; a date-time is written as text with the
+// UTC offset of the state uf at that moment (an empty date is no value).
+void EscreverDetalhe(TFiscXmlWriter& w, XNode* x, std::span<const TCampo> campos, const void* grupo,
+                     const std::string& uf) {
+  for (const TCampo& c : campos) {
+    if (c.tipo != tcDatHor) {
+      g::EscreverCampos(w, x, {&c, 1}, grupo, 0);
+      continue;
+    }
+    const TDateTime d = c.valor(grupo).AsDateTime();
+    const std::string texto = d == TDateTime{} ? std::string() : DateTimeToISOSemFuso(d) + FusoHorarioDaUF(uf, d);
+    w.EscreverCampo(x, tcStr, c.id, c.tag, c.min, c.max, c.ocorrencias, texto, c.descricao);
+  }
+}
+
+// The state registration of a party: "ISENTO" as typed, else its digits;
+// written only when given, with an alert when the state rejects it.
+void EscreverIE(TFiscXmlWriter& w, XNode* x, const char* id, const std::string& IE, const std::string& UF) {
+  if (IE.empty()) return;
+  const bool isento = text::Trim(IE, " ") == "ISENTO";
+  w.EscreverCampo(x, tcStr, id, "IE", 0, 14, 0, isento ? std::string("ISENTO") : text::OnlyDigits(IE),
+                  "Inscrição Estadual");
+  if (!EhIEValida(IE, UF)) w.wAlerta(id, "IE", "Inscrição Estadual", "Conteúdo inválido");
+}
+
+void EscreverParte(TFiscXmlWriter& w, XNode* pai, const char* tag, const TParte& p, const TInfRemDest& r) {
+  auto n = w.Document().CreateElement(tag);
+  n->AppendChild(w.AddNodeCNPJCPF(p.idCNPJ, p.idCPF, r.CNPJCPF, true, true));
+  EscreverIE(w, n.get(), p.idIE, r.IE, r.UF);
+  g::EscreverCampos(w, n.get(), p.campos, &r, 0);
+  pai->AppendChild(std::move(n));
+}
+
+void AlertaOcorrencias(TFiscXmlWriter& w, int n, int maximo, const char* tag) {
+  if (n > maximo)
+    w.wAlerta("#1", tag, "",
+              "Número de ocorrências maior que o máximo permitido - Máximo " + std::to_string(maximo));
+}
+
+void EscreverEntregas(TFiscXmlWriter& w, XNode* x, const TInfEntregaCollection& lista) {
+  for (const auto& it : lista) {
+    auto n = w.Document().CreateElement("infEntrega");
+    g::Escrever(w, n.get(), kEntrega, it);
+    x->AppendChild(std::move(n));
+  }
+  AlertaOcorrencias(w, lista.Count(), 2000, "infEntrega");
+}
+
+// The children of an event's group, in the published order.
+void EscreverGrupo(TEventoCTe& w, XNode* x, const TGrupoEvento& gr, const TInfEvento& e) {
+  const TDetEvento& d = e.detEvento;
+  w.EscreverCampo(x, tcStr, gr.idDesc, "descEvento", gr.minDesc, gr.maxDesc, 1, e.DescEvento());
+  if (e.tpEvento == tePrestDesacordo) w.EscreverCampo(x, tcStr, "EP03", "indDesacordoOper", 1, 1, 1, "1");
+  EscreverDetalhe(w, x, gr.campos, &d, d.UF);
+  switch (e.tpEvento) {
+    case teCCe:
+      for (const auto& c : d.infCorrecao) {
+        auto ic = w.Document().CreateElement("infCorrecao");
+        g::Escrever(w, ic.get(), kCorrecao, c);
+        x->AppendChild(std::move(ic));
+      }
+      AlertaOcorrencias(w, d.infCorrecao.Count(), 990, "infCorrecao");
+      w.EscreverCampo(x, tcStr, "HP20a", "xCondUso", 1, 5000, 1, d.xCondUso());
+      break;
+    case teEPEC: {
+      auto tm = w.Document().CreateElement(w.VersaoDF == ve200 ? "toma04" : "toma4");
+      XNode* t = tm.get();
+      w.EscreverCampo(t, tcStr, "EP09", "toma", 1, 1, 1, TomadorToStr(d.toma), "Tomador do Serviço");
+      w.EscreverCampo(t, tcStr, "EP10", "UF", 2, 2, 1, d.UF, "Sigla da UF");
+      if (!EhUFValida(d.UF)) w.wAlerta("EP10", "UF", "Sigla da UF", "Conteúdo inválido");
+      t->AppendChild(w.AddNodeCNPJCPF("EP11", "EP12", d.CNPJCPF, true, true));
+      EscreverIE(w, t, "EP13", d.IE, d.UF);
+      x->AppendChild(std::move(tm));
+      w.EscreverCampo(x, tcStr, "EP14", "modal", 2, 2, 1, ModalToStr(d.modal), "Tipo de Modal");
+      w.EscreverCampo(x, tcStr, "EP15", "UFIni", 2, 2, 1, d.UFIni, "Sigla da UF");
+      if (!EhUFValida(d.UFIni)) w.wAlerta("EP15", "UFIni", "Sigla da UF", "Conteúdo inválido");
+      w.EscreverCampo(x, tcStr, "EP16", "UFFim", 2, 2, 1, d.UFFim, "Sigla da UF");
+      if (!EhUFValida(d.UFFim)) w.wAlerta("EP16", "UFFim", "Sigla da UF", "Conteúdo inválido");
+      if (w.VersaoDF != ve200) {
+        w.EscreverCampo(x, tcStr, "EP17", "tpCTe", 1, 1, 1, "0", "Tipo do Conhecimento");
+        w.EscreverCampo(x, tcStr, "EP18", "dhEmi", 25, 25, 1,
+                        DateTimeToISOSemFuso(d.dhEmi) + FusoHorarioDaUF(d.UF, d.dhEmi), "Data de emissão");
+      }
+      break;
+    }
+    case teGTV:
+      for (const auto& gtv : d.infGTV) {
+        auto n = w.Document().CreateElement("infGTV");
+        g::Escrever(w, n.get(), kGTV, gtv);
+        for (const auto& esp : gtv.infEspecie) {
+          auto ne = w.Document().CreateElement("infEspecie");
+          g::Escrever(w, ne.get(), kEspecieGTV, esp);
+          n->AppendChild(std::move(ne));
+        }
+        EscreverParte(w, n.get(), "rem", kParteRem, gtv.rem);
+        EscreverParte(w, n.get(), "dest", kParteDest, gtv.dest);
+        g::Escrever(w, n.get(), kGTVVeiculo, gtv);
+        x->AppendChild(std::move(n));
+      }
+      AlertaOcorrencias(w, d.infGTV.Count(), 990, "infGTV");
+      break;
+    case teComprEntrega:
+      EscreverEntregas(w, x, d.infEntrega);
+      break;
+    case teInsucessoEntregaCTe:
+      if (d.tpMotivo == tmOutro) EscreverDetalhe(w, x, kIEJustificativa, &d, d.UF);
+      EscreverDetalhe(w, x, kIEFim, &d, d.UF);
+      EscreverEntregas(w, x, d.infEntrega);
+      break;
+    case teSolicApropCredPres: {
+      const std::pair<const char*, const TgIBSgCBS_CredPres*> grupos[] = {{"gIBSCredPres", &d.gIBSCredPres},
+                                                                           {"gCBSCredPres", &d.gCBSCredPres}};
+      for (const auto& [tag, cp] : grupos) {
+        if (cp->pCredPres == 0 || cp->vCredPres == 0) continue;
+        auto n = w.Document().CreateElement(tag);
+        g::Escrever(w, n.get(), kCredPres, *cp);
+        x->AppendChild(std::move(n));
+      }
+      if (d.DecPag()) w.EscreverCampo(x, tcStr, "EP04", "xDecPag", 0, 700, 0, d.xDecPag());
+      break;
+    }
+    case teVinculoPgto: {
+      auto p = w.Document().CreateElement("pgto");
+      // The payment's number and transaction are attributes here and in
+      // the answer reader alike.
+      p->SetAttribute("nPag", std::to_string(d.pgto.nPag));
+      p->SetAttribute("idTransacao", d.pgto.idTransacao);
+      Tpgto limpo = d.pgto;
+      limpo.CNPJReceb = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(d.pgto.CNPJReceb));
+      limpo.CNPJBasePSP = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(d.pgto.CNPJBasePSP));
+      g::Escrever(w, p.get(), kPgto, limpo);
+      x->AppendChild(std::move(p));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void TDetEvento::SetDecPag(bool v) {
+  FDecPag = v;
+  FxDecPag = v ? kDecPag : "";
 }
 
 // ---- the request ----
@@ -259,60 +369,9 @@ bool TEventoCTe::GerarXml() {
     EscreverCampo(n, tcInt, "HP15", "nSeqEvento", 1, 2, 1, e.nSeqEvento);
     auto det = Document().CreateElement("detEvento");
     det->SetAttribute("versaoEvento", Versao);
-    if (const TGrupoEvento* gr = GrupoDe(e.tpEvento)) {
-      const TDetEvento& d = e.detEvento;
+    if (const TGrupoEvento* gr = GrupoEscritoDe(e.tpEvento)) {
       auto grupo = Document().CreateElement(gr->grupo);
-      XNode* x = grupo.get();
-      EscreverCampo(x, tcStr, gr->idDesc, "descEvento", 4, gr->maxDesc, 1, e.DescEvento());
-      if (e.tpEvento == tePrestDesacordo) EscreverCampo(x, tcStr, "EP03", "indDesacordoOper", 1, 1, 1, "1");
-      g::EscreverCampos(*this, x, gr->campos, &d, 0);
-      if (e.tpEvento == teCCe) {
-        for (const auto& c : d.infCorrecao) {
-          auto ic = Document().CreateElement("infCorrecao");
-          g::Escrever(*this, ic.get(), kCorrecao, c);
-          x->AppendChild(std::move(ic));
-        }
-        if (d.infCorrecao.Count() > 990)
-          wAlerta("#1", "infCorrecao", "", "Número de ocorrências maior que o máximo permitido - Máximo 990");
-        EscreverCampo(x, tcStr, "HP20a", "xCondUso", 1, 5000, 1, d.xCondUso());
-      }
-      if (e.tpEvento == teEPEC) {
-        auto tm = Document().CreateElement(VersaoDF == ve200 ? "toma04" : "toma4");
-        XNode* t = tm.get();
-        EscreverCampo(t, tcStr, "EP09", "toma", 1, 1, 1, TomadorToStr(d.toma), "Tomador do Serviço");
-        EscreverCampo(t, tcStr, "EP10", "UF", 2, 2, 1, d.UF, "Sigla da UF");
-        if (!EhUFValida(d.UF)) wAlerta("EP10", "UF", "Sigla da UF", "Conteúdo inválido");
-        t->AppendChild(AddNodeCNPJCPF("EP11", "EP12", d.CNPJCPF, true, true));
-        if (!d.IE.empty()) {
-          const bool isento = text::Trim(d.IE, " ") == "ISENTO";
-          EscreverCampo(t, tcStr, "EP13", "IE", 0, 14, 0, isento ? std::string("ISENTO") : text::OnlyDigits(d.IE),
-                        "Inscrição Estadual");
-          if (!EhIEValida(d.IE, d.UF)) wAlerta("EP13", "IE", "Inscrição Estadual", "Conteúdo inválido");
-        }
-        x->AppendChild(std::move(tm));
-        EscreverCampo(x, tcStr, "EP14", "modal", 2, 2, 1, ModalToStr(d.modal), "Tipo de Modal");
-        EscreverCampo(x, tcStr, "EP15", "UFIni", 2, 2, 1, d.UFIni, "Sigla da UF");
-        if (!EhUFValida(d.UFIni)) wAlerta("EP15", "UFIni", "Sigla da UF", "Conteúdo inválido");
-        EscreverCampo(x, tcStr, "EP16", "UFFim", 2, 2, 1, d.UFFim, "Sigla da UF");
-        if (!EhUFValida(d.UFFim)) wAlerta("EP16", "UFFim", "Sigla da UF", "Conteúdo inválido");
-        if (VersaoDF != ve200) {
-          EscreverCampo(x, tcStr, "EP17", "tpCTe", 1, 1, 1, "0", "Tipo do Conhecimento");
-          EscreverCampo(x, tcStr, "EP18", "dhEmi", 25, 25, 1,
-                        DateTimeToISOSemFuso(d.dhEmi) + FusoHorarioDaUF(d.UF, d.dhEmi), "Data de emissão");
-        }
-      }
-      if (e.tpEvento == teVinculoPgto) {
-        auto p = Document().CreateElement("pgto");
-        // The payment's number and transaction are attributes here and in
-        // the answer reader alike.
-        p->SetAttribute("nPag", std::to_string(d.pgto.nPag));
-        p->SetAttribute("idTransacao", d.pgto.idTransacao);
-        Tpgto limpo = d.pgto;
-        limpo.CNPJReceb = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(d.pgto.CNPJReceb));
-        limpo.CNPJBasePSP = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(d.pgto.CNPJBasePSP));
-        g::Escrever(*this, p.get(), kPgto, limpo);
-        x->AppendChild(std::move(p));
-      }
+      EscreverGrupo(*this, grupo.get(), *gr, e);
       det->AppendChild(std::move(grupo));
     }
     inf->AppendChild(std::move(det));
@@ -373,6 +432,13 @@ std::string CNPJCPF(const XNode* n) {
   return s.empty() ? Txt(n, "CPF") : s;
 }
 
+void LerParte(const XNode* n, std::span<const TCampo> campos, TInfRemDest& r) {
+  if (!n) return;
+  r.CNPJCPF = CNPJCPF(n);
+  r.IE = Txt(n, "IE");
+  g::LerCampos(n, campos, &r);
+}
+
 // "1" or "2"; anything else raises, which ends the reading.
 TFiscTipoAmbiente Ambiente(const XNode* n) { return StrToTipoAmbiente(Txt(n, "tpAmb")); }
 
@@ -396,27 +462,62 @@ void LerEvento(const XNode* n, TInfEvento& e) {
   TDetEvento& d = e.detEvento;
   d.descEvento = Txt(x, "descEvento");
   g::LerCampos(x, gr->campos, &d);
-  if (e.tpEvento == teCCe) {
-    for (const XNode* c : x->Childrens().FindAll("infCorrecao")) g::Ler(c, kCorrecao, d.infCorrecao.New());
-    d.SetxCondUso(Txt(x, "xCondUso"));
-  }
-  if (e.tpEvento == teEPEC) {
-    const XNode* tm = Filho(x, "toma4");
-    if (!tm) tm = Filho(x, "toma04");
-    bool ok = false;
-    d.toma = StrToTomador(ok, Txt(tm, "toma"));
-    d.UF = Txt(tm, "UF");
-    d.CNPJCPF = CNPJCPF(tm);
-    d.IE = Txt(tm, "IE");
-    if (Filho(x, "modal")) d.modal = StrToModal(Txt(x, "modal"));
-    d.UFIni = Txt(x, "UFIni");
-    d.UFFim = Txt(x, "UFFim");
-    d.dhEmi = DH(x, "dhEmi");
-  }
-  if (const XNode* p = Filho(x, "pgto")) {
-    d.pgto.nPag = std::atoi(Atributo(p, "nPag").c_str());
-    d.pgto.idTransacao = Atributo(p, "idTransacao");
-    g::Ler(p, kPgto, d.pgto);
+  switch (e.tpEvento) {
+    case teCCe:
+      for (const XNode* c : x->Childrens().FindAll("infCorrecao")) g::Ler(c, kCorrecao, d.infCorrecao.New());
+      d.SetxCondUso(Txt(x, "xCondUso"));
+      break;
+    case teEPEC: {
+      const XNode* tm = Filho(x, "toma4");
+      if (!tm) tm = Filho(x, "toma04");
+      bool ok = false;
+      d.toma = StrToTomador(ok, Txt(tm, "toma"));
+      d.UF = Txt(tm, "UF");
+      d.CNPJCPF = CNPJCPF(tm);
+      d.IE = Txt(tm, "IE");
+      if (Filho(x, "modal")) d.modal = StrToModal(Txt(x, "modal"));
+      d.UFIni = Txt(x, "UFIni");
+      d.UFFim = Txt(x, "UFFim");
+      d.dhEmi = DH(x, "dhEmi");
+      break;
+    }
+    case teGTV:
+      for (const XNode* n : x->Childrens().FindAll("infGTV")) {
+        TInfGTVCollectionItem& gtv = d.infGTV.New();
+        g::Ler(n, kGTV, gtv);
+        g::Ler(n, kGTVVeiculo, gtv);
+        for (const XNode* ne : n->Childrens().FindAll("infEspecie")) g::Ler(ne, kEspecieGTV, gtv.infEspecie.New());
+        LerParte(Filho(n, "rem"), kRem, gtv.rem);
+        LerParte(Filho(n, "dest"), kDest, gtv.dest);
+      }
+      break;
+    case teInsucessoEntregaCTe:
+      g::Ler(x, kIEJustificativa, d);
+      g::Ler(x, kIEFim, d);
+      [[fallthrough]];
+    case teComprEntrega:
+      for (const XNode* n : x->Childrens().FindAll("infEntrega")) g::Ler(n, kEntrega, d.infEntrega.New());
+      break;
+    case teSolicApropCredPres:
+      if (const XNode* n = Filho(x, "gIBSCredPres")) g::Ler(n, kCredPres, d.gIBSCredPres);
+      if (const XNode* n = Filho(x, "gCBSCredPres")) g::Ler(n, kCredPres, d.gCBSCredPres);
+      d.SetDecPag(!Txt(x, "xDecPag").empty());
+      break;
+    case teRegistroPassagem:
+    case teMDFeAutorizado2:
+    case teRegistroPassagemMDFe:
+      if (const XNode* n = Filho(x, "MDFe")) g::Ler(n, kMDFe, d.MDFe);
+      if (const XNode* n = Filho(x, "emit")) LerParte(n, kEmit, d.emit);
+      break;
+    case teVinculoPgto:
+      if (const XNode* p = Filho(x, "pgto")) {
+        d.pgto.nPag = std::atoi(Atributo(p, "nPag").c_str());
+        d.pgto.idTransacao = Atributo(p, "idTransacao");
+        g::Ler(p, kPgto, d.pgto);
+      }
+      break;
+    default:
+      break;
   }
 }
 
@@ -477,8 +578,12 @@ bool TRetConsSitCTe::LerXml() {
     dhRecbto = DH(r, "dhRecbto");
     chCTe = Txt(r, "chCTe");
     nRec = Txt(r, "nRec");
-    XMLprotCTe.clear();
-    if (const XNode* prot = Filho(r, "protCTe")) {
+    // The protocol only of an answer that has one (authorised, voided,
+    // processed); another answer leaves the earlier protocol as it was.
+    constexpr int kComProtocolo[] = {100, 101, 104, 150, 151, 155};
+    const XNode* prot = std::ranges::find(kComProtocolo, cStat) != std::end(kComProtocolo) ? Filho(r, "protCTe")
+                                                                                             : nullptr;
+    if (prot) {
       XMLprotCTe = prot->OuterXml();
       if (const XNode* inf = Filho(prot, "infProt")) {
         protCTe.chDFe = Txt(inf, "chCTe");
@@ -489,12 +594,21 @@ bool TRetConsSitCTe::LerXml() {
         protCTe.digVal = Txt(inf, "digVal");
         protCTe.cStat = Int(inf, "cStat");
         protCTe.xMotivo = Txt(inf, "xMotivo");
+        if (const XNode* fisco = Filho(inf, "infFisco")) {
+          protCTe.cMsg = Int(fisco, "cMsg");
+          protCTe.xMsg = Txt(fisco, "xMsg");
+        }
       }
     }
-    if (const XNode* canc = Filho(r, "retCancCTe")) {
-      retCancCTe.versao = Atributo(canc, "versao");
-      const XNode* inf = Filho(canc, "infCanc");
-      if (!inf) inf = canc;
+    // An old-style voiding result, of a voided CT-e only: infCanc of the
+    // answer or of its retCancCTe.
+    retCancCTe.cStat = 0;
+    const XNode* canc = Filho(r, "retCancCTe");
+    const XNode* infCanc = Filho(r, "infCanc");
+    if (!infCanc) infCanc = Filho(canc, "infCanc");
+    if (infCanc && (cStat == 101 || cStat == 151 || cStat == 155)) {
+      if (canc) retCancCTe.versao = Atributo(canc, "versao");
+      const XNode* inf = infCanc;
       retCancCTe.tpAmb = Ambiente(inf);
       retCancCTe.verAplic = Txt(inf, "verAplic");
       retCancCTe.cStat = Int(inf, "cStat");

@@ -32,6 +32,43 @@ struct TInfEntregaCollectionItem {
 };
 using TInfEntregaCollection = TLista<TInfEntregaCollectionItem>;
 
+// Sender, recipient or issuer named in an event.
+struct TInfRemDest {
+  std::string CNPJCPF, IE, UF, xNome;
+};
+
+struct TInfEspecieCollectionItem {
+  TEspecie tpEspecie = teNumerario;
+  Currency vEspecie;
+};
+using TInfEspecieCollection = TLista<TInfEspecieCollectionItem>;
+
+// One cash-in-transit waybill (GTV) of the GTV information event.
+struct TInfGTVCollectionItem {
+  std::string nDoc, id, serie, subserie;
+  TDateTime dEmi{};
+  int nDV = 0;
+  Currency qCarga;
+  TInfEspecieCollection infEspecie;
+  TInfRemDest rem, dest;
+  std::string placa, UF, RNTRC;
+};
+using TInfGTVCollection = TLista<TInfGTVCollectionItem>;
+
+// The MDF-e that carries the CT-e (events filed by the authority).
+struct TMDFe {
+  std::string chMDFe;
+  dfe::TModal modal{};
+  TDateTime dhEmi{};
+  std::string nProt;
+  TDateTime dhRecbto{};
+};
+
+// Presumed credit of IBS or of CBS: rate and value.
+struct TgIBSgCBS_CredPres {
+  double pCredPres = 0, vCredPres = 0;
+};
+
 struct Tpgto {
   std::string tpMeioPgto, CNPJReceb, CNPJBasePSP;
   int nPag = 0;
@@ -50,6 +87,7 @@ class TDetEvento {
   TDateTime dhEmi{};
   std::string xRegistro, nDoc;
   TInfCorrecaoCollection infCorrecao;
+  TInfGTVCollection infGTV;
   TDateTime dhEntrega{};
   std::string xNome;
   double latitude = 0, longitude = 0;
@@ -63,8 +101,19 @@ class TDetEvento {
   std::string xJustMotivo, hashTentativaEntrega;
   TDateTime dhHashTentativaEntrega{};
   std::string nProtIE;
+  // Passage and MDF-e events filed by the authority (read only).
+  TMDFe MDFe;
+  TInfRemDest emit;
+  int cUFTransito = 0, cUnidFiscal = 0;
+  std::string xUnidFiscal;
+  TDateTime dhPass{};
+  std::string CPFFunc, xFunc, tpTransm, tpSentido, placa, chMDFe, SegCodBarras;
   Tpgto pgto;
   std::string nProtVincPgto;
+  // Presumed-credit claim.
+  double vBCCredPres = 0;
+  dfe::TcCredPres cCredPres = dfe::cpNenhum;
+  TgIBSgCBS_CredPres gIBSCredPres, gCBSCredPres;
   // Reversal of a presumed-credit claim.
   std::string nProtApropCredPres, idEvento;
   double vCredPresIBS = 0, vCredPresCBS = 0;
@@ -73,9 +122,16 @@ class TDetEvento {
   // correction letter.
   const std::string& xCondUso() const { return FxCondUso; }
   void SetxCondUso(const std::string&);
+  // Setting DecPag stores the fixed payment declaration in xDecPag (true)
+  // or empties it (false).
+  bool DecPag() const { return FDecPag; }
+  void SetDecPag(bool v);
+  const std::string& xDecPag() const { return FxDecPag; }
 
  private:
   std::string FxCondUso;
+  bool FDecPag = false;
+  std::string FxDecPag;
 };
 
 class TInfEvento {
@@ -136,6 +192,16 @@ class TEventoCTe : public dfe::TFiscXmlWriter {
   bool GerarXml() override;
   std::string ObterNomeArquivo(dfe::TFiscTipoEvento tpEvento) const;
   using dfe::TFiscXmlWriter::ObterNomeArquivo;
+
+  // Loading of stored events. LerXML appends the event of a file (raising
+  // "Arquivo: <path> não encontrado." when it is missing); LerXMLFromString
+  // appends the event of a request or processed event, and gives false,
+  // after appending what it read, when the text does not read.
+  bool LerXML(const std::string& CaminhoArquivo);
+  bool LerXMLFromString(const std::string& AXML);
+  // Replaces the events by those of an INI text or file (EVENTO, EVENTO001
+  // ... and their detail sections). CCe has no effect.
+  bool LerFromIni(const std::string& AIniString, bool CCe = false);
 };
 
 struct TRetInfEventoCollectionItem {

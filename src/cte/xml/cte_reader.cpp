@@ -456,6 +456,22 @@ void TCTeXmlReader::Ler_docAnt(const XNode* n) {
 
 void TCTeXmlReader::Ler_rodo(const XNode* n, TRodo& rodo) {
   rodo.RNTRC = Texto(n, "RNTRC");
+  g::Ler(n, t::kRodo200, rodo);
+  LerLista(n, "valePed", rodo.valePed, [](const XNode* e, auto& item) { g::Ler(e, t::kValePed, item); });
+  LerLista(n, "veic", rodo.veic, [](const XNode* e, TVeicCollectionItem& v) {
+    g::Ler(e, t::kVeicRodo, v);
+    // The internal code is kept as its number ("0012" is 12, none is 0).
+    v.cInt = std::to_string(ObterConteudoTag(Filho(e, "cInt"), tcInt).AsInteger());
+    if (const XNode* p = Filho(e, "prop")) {
+      v.Prop.CNPJCPF = CNPJCPF(p);
+      v.Prop.RNTRC = Texto(p, "RNTRC");
+      v.Prop.IE = Texto(p, "IE");
+      g::Ler(p, t::kPropRodoNome, v.Prop);
+      g::Ler(p, t::kPropRodoFim, v.Prop);
+    }
+  });
+  LerLista(n, "lacRodo", rodo.lacRodo, [](const XNode* e, auto& item) { g::Ler(e, t::kLacRodo, item); });
+  LerLista(n, "moto", rodo.moto, [](const XNode* e, auto& item) { g::Ler(e, t::kMoto, item); });
   LerLista(n, "occ", rodo.occ, [](const XNode* e, TOccCollectionItem& o) {
     g::Ler(e, t::kOcc, o);
     if (const XNode* em = Filho(e, "emiOcc")) {
@@ -494,8 +510,10 @@ void TCTeXmlReader::Ler_rodoOS(const XNode* n) {
 
 void TCTeXmlReader::Ler_aereo(const XNode* n, TAereo& a) {
   g::Ler(n, t::kAereo, a);
+  g::Ler(n, t::kAereo200, a);
   if (const XNode* nc = Filho(n, "natCarga")) {
     g::Ler(nc, t::kNatCarga, a.natCarga);
+    g::Ler(nc, t::kNatCargaIMP, a.natCarga);
     LerLista(nc, "cInfManu", a.natCarga.cinfManu, [](const XNode* e, TpInfManuCollectionItem& m) {
       // The element holds the short code the writer gives ("1" .. "9", "99").
       bool ok = false;
@@ -512,9 +530,12 @@ void TCTeXmlReader::Ler_aereo(const XNode* n, TAereo& a) {
 
 void TCTeXmlReader::Ler_aquav(const XNode* n, TAquav& a) {
   g::Ler(n, t::kAquav, a);
+  g::Ler(n, t::kAquavBooking200, a);
+  g::Ler(n, t::kAquavNavio, a);
   LerLista(n, "balsa", a.balsa, [](const XNode* e, auto& item) { g::Ler(e, t::kBalsa, item); });
   g::Ler(n, t::kAquavViagem, a);
-  g::Ler(n, t::kAquavNavegacao, a);
+  g::Ler(n, t::kAquavPortos200, a);
+  g::Ler(n, t::kAquavIrin, a);
   LerLista(n, "detCont", a.detCont, [](const XNode* e, TdetContCollectionItem& c) {
     g::Ler(e, t::kDetCont, c);
     LerLista(e, "lacre", c.Lacre, [](const XNode* x, auto& item) { g::Ler(x, t::kLacre, item); });
@@ -532,8 +553,10 @@ void TCTeXmlReader::Ler_ferrov(const XNode* n) {
   TFerrov& f = FCTe->infCTeNorm.ferrov;
   g::Ler(n, t::kFerrov, f);
   g::Ler(n, t::kFerrovFluxo, f);
+  g::Ler(n, t::kFerrov200, f);
   if (const XNode* tm = Filho(n, "trafMut")) {
     g::Ler(tm, t::kTrafMut, f.trafMut);
+    g::Ler(tm, t::kTrafMutFrete, f.trafMut);
     f.trafMut.chCTeFerroOrigem = Texto(tm, "chCTeFerroOrigem");
     LerLista(tm, "ferroEnv", f.ferroEnv, [this](const XNode* e, TFerroEnvCollectionItem& fe) {
       fe.CNPJ = Texto(e, "CNPJ");

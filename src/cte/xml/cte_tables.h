@@ -406,11 +406,72 @@ inline constexpr TCampo kEmiOccUF[] = {
     Campo<&TEmiOCC::UF>(tcStr, "#14", "UF", 2, 2, 1, "Código IBGE da UF"),
 };
 
+// Layout 2.00 of the road modal: delivery forecast, load and CIOT after
+// RNTRC; then the toll vouchers, the vehicles and drivers of a full load,
+// the seals.
+inline constexpr TCampo kRodo200[] = {
+    Campo<&TRodo::dPrev>(tcDat, "#03", "dPrev", 10, 10, 1, "Data prevista de entrega"),
+    CampoCodigo<&TRodo::lota, LotacaoToStr, static_cast<TLotacao (*)(bool&, std::string_view)>(StrToLotacao)>(
+        tcStr, "#04", "lota", 1, 1, 1, "Indicador de lotação"),
+    Campo<&TRodo::CIOT>(tcStr, "#05", "CIOT", 12, 12, 0, "Código Identificador da Operação de Transporte"),
+};
+inline constexpr TCampo kValePed[] = {
+    Campo<&TValePedCollectionItem::CNPJForn>(tcStr, "#17", "CNPJForn", 14, 14, 1, "CNPJ(MF)"),
+    Campo<&TValePedCollectionItem::nCompra>(tcStr, "#18", "nCompra", 1, 20, 1, "Número do Comprovante de Compra"),
+    Campo<&TValePedCollectionItem::CNPJPg>(tcStr, "#19", "CNPJPg", 14, 14, 0, "CNPJ(MF)"),
+    Campo<&TValePedCollectionItem::vValePed>(tcDe2, "#20", "vValePed", 1, 15, 1, "Valor do Vale-Pedagio"),
+};
+inline constexpr TCampo kVeicRodo[] = {
+    Campo<&TVeicCollectionItem::cInt>(tcStr, "#22", "cInt", 1, 10, 0, "Código interno do Veículo"),
+    Campo<&TVeicCollectionItem::RENAVAM>(tcStr, "#23", "RENAVAM", 9, 11, 1, "RENAVAM"),
+    Campo<&TVeicCollectionItem::placa>(tcStr, "#24", "placa", 1, 7, 1, "Placa do Veículo"),
+    Campo<&TVeicCollectionItem::tara>(tcInt, "#25", "tara", 1, 6, 1, "Tara em KG"),
+    Campo<&TVeicCollectionItem::capKG>(tcInt, "#26", "capKG", 1, 6, 1, "Capacidade em KG"),
+    Campo<&TVeicCollectionItem::capM3>(tcInt, "#27", "capM3", 1, 3, 1, "Capacidade em M3"),
+    CampoCodigo<&TVeicCollectionItem::tpProp, TipoPropriedadeToStr,
+                static_cast<TTipoPropriedade (*)(bool&, std::string_view)>(StrToTipoPropriedade)>(
+        tcStr, "#28", "tpProp", 1, 1, 1, "Tipo de Proprietário"),
+    CampoCodigo<&TVeicCollectionItem::tpVeic, TipoVeiculoToStr,
+                static_cast<TTipoVeiculo (*)(bool&, std::string_view)>(StrToTipoVeiculo)>(
+        tcStr, "#29", "tpVeic", 1, 1, 1, "Tipo de Veículo"),
+    CampoCodigo<&TVeicCollectionItem::tpRod, dfe::TipoRodadoToStr,
+                static_cast<dfe::TTipoRodado (*)(std::string_view)>(dfe::StrToTipoRodado)>(
+        tcStr, "#30", "tpRod", 2, 2, 1, "Tipo de Rodado"),
+    CampoCodigo<&TVeicCollectionItem::tpCar, dfe::TipoCarroceriaToStr,
+                static_cast<dfe::TTipoCarroceria (*)(std::string_view)>(dfe::StrToTipoCarroceria)>(
+        tcStr, "#31", "tpCar", 2, 2, 1, "Tipo de Carroceria"),
+    Campo<&TVeicCollectionItem::UF>(tcStr, "#32", "UF", 2, 2, 1, "Código IBGE da UF"),
+};
+// The owner of a vehicle after its document and RNTRC; IE and UF by hand.
+inline constexpr TCampo kPropRodoNome[] = {
+    Campo<&TProp::xNome>(tcStr, "#37", "xNome", 2, 60, 1, "Razão social ou Nome"),
+};
+inline constexpr TCampo kPropRodoFim[] = {
+    Campo<&TProp::UF>(tcStr, "#39", "UF", 2, 2, 1, "Código IBGE da UF"),
+    CampoCodigo<&TProp::tpProp, dfe::tpPropToStr, static_cast<dfe::TtpProp (*)(std::string_view)>(dfe::StrTotpProp)>(
+        tcStr, "#40", "tpProp", 1, 1, 1, "Tipo de Proprietário"),
+};
+inline constexpr TCampo kLacRodo[] = {
+    Campo<&TLacreCollectionItem::nLacre>(tcStr, "#42", "nLacre", 1, 20, 1, "Número dos Lacres"),
+};
+inline constexpr TCampo kMoto[] = {
+    Campo<&TMotoCollectionItem::xNome>(tcStr, "#44", "xNome", 2, 60, 1, "Razão social ou Nome"),
+    Campo<&TMotoCollectionItem::CPF>(tcStr, "#45", "CPF", 11, 11, 1, "CPF"),
+};
+
 // ---- air, waterway, railway, pipeline, multimodal ----
 inline constexpr TCampo kAereo[] = {
     Campo<&TAereo::nMinu>(tcInt, "#02", "nMinu", 9, 9, 0, "Número da Minuta"),
     Campo<&TAereo::nOCA>(tcStr, "#03", "nOCA", 11, 11, 0, "Número Operacional do Conhecimento Aéreo"),
     Campo<&TAereo::dPrevAereo>(tcDat, "#04", "dPrevAereo", 10, 10, 0, "Data prevista de entrega"),
+};
+// Layout 2.00 only.
+inline constexpr TCampo kAereo200[] = {
+    Campo<&TAereo::xLAgEmi>(tcStr, "#05", "xLAgEmi", 1, 20, 0, "Identificação do Emissor"),
+    Campo<&TAereo::IdT>(tcStr, "#06", "IdT", 1, 14, 0, "Identificação Interna do Tomador"),
+};
+inline constexpr TCampo kNatCargaIMP[] = {
+    Campo<&TNatCarga::cIMP>(tcStr, "#14", "cIMP", 3, 3, 1, "Carga Especial"),
 };
 inline constexpr TCampo kNatCarga[] = {
     Campo<&TNatCarga::xDime>(tcStr, "#12", "xDime", 5, 14, 0, "Dimensão"),
@@ -425,6 +486,16 @@ inline constexpr TCampo kPeri[] = {
     Campo<&TPeriCollectionItem::nONU>(tcStr, "#13", "nONU", 1, 4, 1, "Número ONU/UN"),
     Campo<&TPeriCollectionItem::qTotEmb>(tcStr, "#14", "qTotEmb", 1, 20, 1, "Quantidade Total de Embalagens"),
 };
+// Dangerous goods of layout 2.00 (the normal CT-e's own list).
+inline constexpr TCampo kPeri200[] = {
+    Campo<&TPeriCollectionItem::nONU>(tcStr, "#370", "nONU", 1, 4, 1, "Número ONU/UN"),
+    Campo<&TPeriCollectionItem::xNomeAE>(tcStr, "#371", "xNomeAE", 1, 150, 1, "Nome apropriado para embarque do produto"),
+    Campo<&TPeriCollectionItem::xClaRisco>(tcStr, "#372", "xClaRisco", 1, 40, 1, "Classe e Risco secundário"),
+    Campo<&TPeriCollectionItem::grEmb>(tcStr, "#373", "grEmb", 1, 6, 0, "Grupo de Embalagem"),
+    Campo<&TPeriCollectionItem::qTotProd>(tcStr, "#374", "qTotProd", 1, 20, 1, "Quantidade total por produto"),
+    Campo<&TPeriCollectionItem::qVolTipo>(tcStr, "#375", "qVolTipo", 1, 60, 0, "Quantidade e tipo de volumes"),
+    Campo<&TPeriCollectionItem::pontoFulgor>(tcStr, "#376", "pontoFulgor", 1, 6, 0, "Ponto de Fulgor"),
+};
 inline constexpr TCampo kInfTotAP[] = {
     Campo<&TPeriCollectionItem::qTotProd>(tcStr, "#16", "qTotProd", 1, 20, 1, "Quantidade total por produto"),
     CampoCodigo<&TPeriCollectionItem::uniAP, UniMedToStr, static_cast<TpUniMed (*)(bool&, std::string_view)>(StrToUniMed)>(
@@ -433,6 +504,13 @@ inline constexpr TCampo kInfTotAP[] = {
 inline constexpr TCampo kAquav[] = {
     Campo<&TAquav::vPrest>(tcDe2, "#02", "vPrest", 1, 15, 1, "Valor da prestação BC do AFRMM"),
     Campo<&TAquav::vAFRMM>(tcDe2, "#03", "vAFRMM", 1, 15, 1, "Valor da AFRMM"),
+};
+// Layout 2.00 only, between the AFRMM and the ship.
+inline constexpr TCampo kAquavBooking200[] = {
+    Campo<&TAquav::nBooking>(tcStr, "#04", "nBooking", 1, 10, 0, "Número do Booking"),
+    Campo<&TAquav::nCtrl>(tcStr, "#05", "nCtrl", 1, 10, 0, "Número de Controle"),
+};
+inline constexpr TCampo kAquavNavio[] = {
     Campo<&TAquav::xNavio>(tcStr, "#06", "xNavio", 1, 60, 1, "Identificação do Navio"),
 };
 inline constexpr TCampo kBalsa[] = {
@@ -442,6 +520,16 @@ inline constexpr TCampo kAquavViagem[] = {
     Campo<&TAquav::nViag>(tcStr, "#09", "nViag", 1, 10, 0, "Número da Viagem"),
     CampoCodigo<&TAquav::direc, DirecaoToStr, static_cast<TDirecao (*)(bool&, std::string_view)>(StrToDirecao)>(
         tcStr, "#10", "direc", 1, 1, 1, "Direção"),
+};
+// Layout 2.00 only, between the direction and the IRIN.
+inline constexpr TCampo kAquavPortos200[] = {
+    Campo<&TAquav::prtEmb>(tcStr, "#11", "prtEmb", 1, 60, 0, "Porto de Embarque"),
+    Campo<&TAquav::prtTrans>(tcStr, "#12", "prtTrans", 1, 60, 0, "Porto de Transbordo"),
+    Campo<&TAquav::prtDest>(tcStr, "#13", "prtDest", 1, 60, 0, "Porto de Destino"),
+    CampoCodigo<&TAquav::tpNav, dfe::TipoNavegacaoToStr, LerCodigo<dfe::TTipoNavegacao, dfe::TryStrToTipoNavegacao>>(
+        tcStr, "#14", "tpNav", 1, 1, 1, "Tipo de Navegação"),
+};
+inline constexpr TCampo kAquavIrin[] = {
     Campo<&TAquav::irin>(tcStr, "#15", "irin", 1, 10, 1, "Irin do navio sempre deverá ser informado"),
 };
 inline constexpr TCampo kAquavNavegacao[] = {
@@ -471,7 +559,23 @@ inline constexpr TCampo kTrafMut[] = {
         tcStr, "#04", "respFat", 1, 1, 1, "Responsável pelo Faturamento"),
     CampoCodigo<&TTrafMut::ferrEmi, TrafegoMutuoToStr, static_cast<TTrafegoMutuo (*)(bool&, std::string_view)>(StrToTrafegoMutuo)>(
         tcStr, "#05", "ferrEmi", 1, 1, 1, "Ferrovia Emitente do CTe"),
+};
+// From layout 3.00 on the freight value is the mutual traffic's.
+inline constexpr TCampo kTrafMutFrete[] = {
     Campo<&TTrafMut::vFrete>(tcDe2, "#06", "vFrete", 1, 15, 0, "Valor Total do Frete"),
+};
+// Layout 2.00: the train and the freight value follow the flow; the wagons
+// come after the railways involved.
+inline constexpr TCampo kFerrov200[] = {
+    Campo<&TFerrov::idTrem>(tcStr, "#07", "idTrem", 1, 7, 0, "Identificação do Trem"),
+    Campo<&TFerrov::vFrete>(tcDe2, "#08", "vFrete", 1, 15, 0, "Valor Total do Frete"),
+};
+inline constexpr TCampo kDetVag[] = {
+    Campo<&TDetVagCollectionItem::nVag>(tcInt, "#24", "nVag", 8, 8, 1, "Identificação do vagão"),
+    Campo<&TDetVagCollectionItem::cap>(tcDe2, "#25", "cap", 1, 5, 0, "Capacidade em Toneladas"),
+    Campo<&TDetVagCollectionItem::tpVag>(tcStr, "#26", "tpVag", 3, 3, 0, "Tipo de Vagão"),
+    Campo<&TDetVagCollectionItem::pesoR>(tcDe2, "#27", "pesoR", 1, 5, 1, "Peso Real em Toneladas"),
+    Campo<&TDetVagCollectionItem::pesoBC>(tcDe2, "#28", "pesoBC", 1, 5, 1, "Peso Base de Calculo de Frete em Toneladas"),
 };
 inline constexpr TCampo kFerroEnvInterno[] = {
     Campo<&TFerroEnvCollectionItem::cInt>(tcStr, "#11", "cInt", 1, 10, 0, "Código interno da Ferrovia envolvida"),

@@ -906,6 +906,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_rodo(const TRodo& rodo) {
     EscreverCampo(n, tcStr, "#02", "RNTRC", 6, 6, 1, rodo.RNTRC, desc);
   else
     EscreverCampo(n, tcStr, "#02", "RNTRC", 8, 8, 1, Digitos(rodo.RNTRC), desc);
+  if (!V3()) g::Escrever(*this, n, t::kRodo200, rodo);
   for (const auto& o : rodo.occ) {
     auto x = Elemento("occ");
     g::Escrever(*this, x.get(), t::kOcc, o);
@@ -922,7 +923,56 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_rodo(const TRodo& rodo) {
     n->AppendChild(std::move(x));
   }
   AlertaOcorrencias(rodo.occ.Count(), 10, "#06", "occ", "Ordens de Coleta associados");
+  if (!V3()) Gerar_rodo200(n, rodo);
   return e;
+}
+
+// Layout 2.00 of the road modal after the collection orders: the toll
+// vouchers, and for a full load its vehicles and drivers around the seals.
+void TCTeXmlWriter::Gerar_rodo200(XNode* n, const TRodo& rodo) {
+  for (const auto& v : rodo.valePed) {
+    auto x = Elemento("valePed");
+    g::Escrever(*this, x.get(), t::kValePed, v);
+    n->AppendChild(std::move(x));
+  }
+  AlertaOcorrencias(rodo.valePed.Count(), 990, "#16", "valePed", "Valor do Vale-Pedagio");
+  const bool lotacao = rodo.lota == ltSim;
+  if (lotacao) {
+    for (const auto& v : rodo.veic) {
+      auto x = Elemento("veic");
+      XNode* q = x.get();
+      g::Escrever(*this, q, t::kVeicRodo, v);
+      ChecarUF(v.UF, "#32", "UF", "Sigla da UF");
+      const TProp& p = v.Prop;
+      if (!Vazio(p.CNPJCPF) || !Vazio(p.RNTRC) || !Vazio(p.xNome)) {
+        auto pr = Elemento("prop");
+        XNode* w = pr.get();
+        w->AppendChild(AddNodeCNPJCPF("#34", "#35", p.CNPJCPF, true, true));
+        const char* desc = "Registro Nacional de Transportadores Rodoviários de Carga";
+        if (p.RNTRC == "ISENTO")
+          EscreverCampo(w, tcStr, "#36", "RNTRC", 6, 6, 1, p.RNTRC, desc);
+        else
+          EscreverCampo(w, tcStr, "#36", "RNTRC", 8, 8, 1, Digitos(p.RNTRC), desc);
+        g::Escrever(*this, w, t::kPropRodoNome, p);
+        Gerar_IE(w, p.IE, p.UF);
+        g::Escrever(*this, w, t::kPropRodoFim, p);
+        ChecarUF(p.UF, "#39", "UF", "Sigla da UF");
+        q->AppendChild(std::move(pr));
+      }
+      n->AppendChild(std::move(x));
+    }
+    AlertaOcorrencias(rodo.veic.Count(), 4, "#21", "veic", "Veiculos", "4");
+  }
+  Anexar(n, Gerar_Lacres(rodo.lacRodo, "lacRodo", "#42"));
+  AlertaOcorrencias(rodo.lacRodo.Count(), 990, "#41", "lacRodo", "Grupo de lacres");
+  if (lotacao) {
+    for (const auto& m : rodo.moto) {
+      auto x = Elemento("moto");
+      g::Escrever(*this, x.get(), t::kMoto, m);
+      n->AppendChild(std::move(x));
+    }
+    AlertaOcorrencias(rodo.moto.Count(), 990, "#43", "moto", "");
+  }
 }
 
 TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_rodoOS() {
@@ -971,36 +1021,59 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aereo(const TAereo& a) {
   auto e = Elemento("aereo");
   XNode* n = e.get();
   g::Escrever(*this, n, t::kAereo, a);
+  if (!V3()) g::Escrever(*this, n, t::kAereo200, a);
   const TNatCarga& nc = a.natCarga;
-  if (!Vazio(nc.xDime) || !nc.cinfManu.Empty()) {
-    auto x = Elemento("natCarga");
-    g::Escrever(*this, x.get(), t::kNatCarga, nc);
+  XNodePtr natCarga;
+  if (!Vazio(nc.xDime) || !nc.cinfManu.Empty() || (!V3() && !Vazio(nc.cIMP))) {
+    natCarga = Elemento("natCarga");
+    g::Escrever(*this, natCarga.get(), t::kNatCarga, nc);
     for (const auto& m : nc.cinfManu)
       // The published layout has two-digit codes ("08", "10" .. "15" too):
       // the short codes of TpInfManuToStr would not validate.
-      EscreverCampo(x.get(), tcStr, "#13", "cInfManu", 1, 2, 0, kTpInfManuLeitura.ToStr(m.nInfManu),
+      EscreverCampo(natCarga.get(), tcStr, "#13", "cInfManu", 1, 2, 0, kTpInfManuLeitura.ToStr(m.nInfManu),
                     "Informações de Manuseio");
-    n->AppendChild(std::move(x));
+    if (!V3()) g::Escrever(*this, natCarga.get(), t::kNatCargaIMP, nc);
   }
   auto tar = Elemento("tarifa");
   g::Escrever(*this, tar.get(), t::kTarifa, a.tarifa);
-  n->AppendChild(std::move(tar));
-  for (const auto& p : a.peri) {
-    auto x = Elemento("peri");
-    g::Escrever(*this, x.get(), t::kPeri, p);
-    auto tot = Elemento("infTotAP");
-    g::Escrever(*this, tot.get(), t::kInfTotAP, p);
-    x->AppendChild(std::move(tot));
-    n->AppendChild(std::move(x));
+  // Layout 2.00 has the tariff before the nature of the cargo and no
+  // dangerous goods here (they are the normal CT-e's).
+  if (!V3()) {
+    n->AppendChild(std::move(tar));
+    if (natCarga) n->AppendChild(std::move(natCarga));
+    return e;
   }
-  AlertaOcorrencias(a.peri.Count(), 990, "#369", "peri", "Produtos Perigosos");
+  if (natCarga) n->AppendChild(std::move(natCarga));
+  n->AppendChild(std::move(tar));
+  Anexar(n, Gerar_peri(a.peri));
   return e;
+}
+
+// The dangerous goods in the layout of the document.
+TCTeXmlWriter::Nos TCTeXmlWriter::Gerar_peri(const TPeriCollection& lista) {
+  Nos r;
+  for (const auto& p : lista) {
+    auto x = Elemento("peri");
+    if (!V3()) {
+      g::Escrever(*this, x.get(), t::kPeri200, p);
+    } else {
+      g::Escrever(*this, x.get(), t::kPeri, p);
+      auto tot = Elemento("infTotAP");
+      g::Escrever(*this, tot.get(), t::kInfTotAP, p);
+      x->AppendChild(std::move(tot));
+    }
+    r.push_back(std::move(x));
+  }
+  AlertaOcorrencias(lista.Count(), 990, "#369", "peri", "Produtos Perigosos");
+  return r;
 }
 
 TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aquav(const TAquav& a) {
   auto e = Elemento("aquav");
   XNode* n = e.get();
   g::Escrever(*this, n, t::kAquav, a);
+  if (!V3()) g::Escrever(*this, n, t::kAquavBooking200, a);
+  g::Escrever(*this, n, t::kAquavNavio, a);
   for (const auto& b : a.balsa) {
     auto x = Elemento("balsa");
     g::Escrever(*this, x.get(), t::kBalsa, b);
@@ -1008,6 +1081,8 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aquav(const TAquav& a) {
   }
   AlertaOcorrencias(a.balsa.Count(), 3, "#07", "balsa", "Identificador da Balsa");
   g::Escrever(*this, n, t::kAquavViagem, a);
+  if (!V3()) g::Escrever(*this, n, t::kAquavPortos200, a);
+  g::Escrever(*this, n, t::kAquavIrin, a);
   for (const auto& c : a.detCont) {
     auto x = Elemento("detCont");
     g::Escrever(*this, x.get(), t::kDetCont, c);
@@ -1032,7 +1107,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aquav(const TAquav& a) {
     n->AppendChild(std::move(x));
   }
   AlertaOcorrencias(a.detCont.Count(), 999, "#16", "detCont", "Detalhamento dos Containers", "999");
-  g::Escrever(*this, n, t::kAquavNavegacao, a);
+  if (V3()) g::Escrever(*this, n, t::kAquavNavegacao, a);
   return e;
 }
 
@@ -1044,30 +1119,50 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ferrov() {
   if (f.tpTraf == ttMutuo) {
     auto tm = Elemento("trafMut");
     g::Escrever(*this, tm.get(), t::kTrafMut, f.trafMut);
-    const std::string chave = RemoverPrefixoChave(f.trafMut.chCTeFerroOrigem);
-    EscreverCampo(tm.get(), tcStr, "#07", "chCTeFerroOrigem", 44, 44, 0, chave, "Chave do DFe");
-    ChecarChave(chave, "#07", "chCTeFerroOrigem", "Chave do DFe");
-    for (const auto& fe : f.ferroEnv) {
-      if (Vazio(fe.CNPJ) && Vazio(fe.xNome)) continue;
-      auto x = Elemento("ferroEnv");
-      XNode* q = x.get();
-      q->AppendChild(AddNodeCNPJ("#10", fe.CNPJ, 1058, true));
-      g::Escrever(*this, q, t::kFerroEnvInterno, fe);
-      if (!Vazio(fe.IE)) {
-        EscreverCampo(q, tcStr, "#12", "IE", 2, 14, 1, fe.IE, "Inscrição Estadual");
-        if (Opcoes().ValidarInscricoes && !EhIEValida(fe.IE, fe.enderFerro.UF))
-          wAlerta("#12", "IE", "Inscrição Estadual", kInvalido);
-      }
-      g::Escrever(*this, q, t::kFerroEnvNome, fe);
-      auto en = Elemento("enderFerro");
-      EscreverEndereco(en.get(), fe.enderFerro, 1058);
-      q->AppendChild(std::move(en));
-      tm->AppendChild(std::move(x));
+    if (V3()) {
+      g::Escrever(*this, tm.get(), t::kTrafMutFrete, f.trafMut);
+      const std::string chave = RemoverPrefixoChave(f.trafMut.chCTeFerroOrigem);
+      EscreverCampo(tm.get(), tcStr, "#07", "chCTeFerroOrigem", 44, 44, 0, chave, "Chave do DFe");
+      ChecarChave(chave, "#07", "chCTeFerroOrigem", "Chave do DFe");
+      Anexar(tm.get(), Gerar_ferroEnv(f.ferroEnv));
     }
     n->AppendChild(std::move(tm));
   }
   g::Escrever(*this, n, t::kFerrovFluxo, f);
+  // Layout 2.00: the railways involved and the wagons are the modal's own.
+  if (!V3()) {
+    g::Escrever(*this, n, t::kFerrov200, f);
+    Anexar(n, Gerar_ferroEnv(f.ferroEnv));
+    for (const auto& v : f.detVag) {
+      auto x = Elemento("detVag");
+      g::Escrever(*this, x.get(), t::kDetVag, v);
+      n->AppendChild(std::move(x));
+    }
+    AlertaOcorrencias(f.detVag.Count(), 990, "#23", "detVag", "Identificação do vagão");
+  }
   return e;
+}
+
+TCTeXmlWriter::Nos TCTeXmlWriter::Gerar_ferroEnv(const TFerroEnvCollection& lista) {
+  Nos r;
+  for (const auto& fe : lista) {
+    if (Vazio(fe.CNPJ) && Vazio(fe.xNome)) continue;
+    auto x = Elemento("ferroEnv");
+    XNode* q = x.get();
+    q->AppendChild(AddNodeCNPJ("#10", fe.CNPJ, 1058, true));
+    g::Escrever(*this, q, t::kFerroEnvInterno, fe);
+    if (!Vazio(fe.IE)) {
+      EscreverCampo(q, tcStr, "#12", "IE", 2, 14, 1, fe.IE, "Inscrição Estadual");
+      if (Opcoes().ValidarInscricoes && !EhIEValida(fe.IE, fe.enderFerro.UF))
+        wAlerta("#12", "IE", "Inscrição Estadual", kInvalido);
+    }
+    g::Escrever(*this, q, t::kFerroEnvNome, fe);
+    auto en = Elemento("enderFerro");
+    EscreverEndereco(en.get(), fe.enderFerro, 1058);
+    q->AppendChild(std::move(en));
+    r.push_back(std::move(x));
+  }
+  return r;
 }
 
 TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_duto() {
@@ -1212,6 +1307,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_infCTeNorm() {
   if (CTeNormal() || (OS() && ide.modal == mdRodoviario && ide.tpServ != tsTranspValores))
     n->AppendChild(Gerar_infModal(norm.rodo, norm.aereo, norm.aquav));
   if (CTeNormal()) {
+    if (!V3()) Anexar(n, Gerar_peri(norm.peri));
     for (const auto& v : norm.veicNovos) {
       auto x = Elemento("veicNovos");
       g::Escrever(*this, x.get(), t::kVeicNovos, v);

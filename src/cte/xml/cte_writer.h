@@ -125,6 +125,9 @@ class TCTeXmlWriter : public nfe::TDFeRTCXmlWriter {
   XNodePtr Gerar_duto();
   XNodePtr Gerar_multimodal();
   XNodePtr Gerar_rodo(const TRodo& rodo);
+  void Gerar_rodo200(XNode* n, const TRodo& rodo);
+  Nos Gerar_peri(const TPeriCollection& lista);
+  Nos Gerar_ferroEnv(const TFerroEnvCollection& lista);
   XNodePtr Gerar_rodoOS();
   XNodePtr Gerar_cobr(const TCobr& c);
   XNodePtr Gerar_infCteSub(const TInfCteSub& s);

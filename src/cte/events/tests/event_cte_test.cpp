@@ -63,6 +63,45 @@ TEST(EventoCTe, CancellationIdDateOffsetAndSignedRequestValidate) {
   test::Guardar(std::string(test::kChaveCTe) + "-ped-can.xml", assinado);
 }
 
+// SHA-1 in Base64: 28 characters.
+constexpr char kHash[] = "AAECAwQFBgcICQoLDA0ODxAREhM=";
+
+// Delivery data shared by the delivery proof and the failed delivery.
+void Entrega(TDetEvento& d) {
+  d.nProt = "135260000012345";
+  d.UF = "AM";  // the offset of the dates is the state's (-04:00)
+  d.latitude = -3.119028;
+  d.longitude = -60.021731;
+  d.infEntrega.New().chNFe = test::kChaveNFe;
+  d.infEntrega.New().chNFe = "35260311222333000181550010000001241000001248";
+}
+
+// Two waybills, the first with two species; a CPF recipient.
+void GTV(TDetEvento& d) {
+  for (int i = 1; i <= 2; ++i) {
+    auto& g = d.infGTV.New();
+    g.nDoc = std::string(19, '0') + std::to_string(i);
+    g.id = "AIDF0000000000000001";
+    g.serie = "001";
+    g.dEmi = dfe::EncodeDateTime(2026, 3, 9, 0, 0, 0);
+    g.nDV = 7;
+    g.qCarga = 3;
+    auto& e1 = g.infEspecie.New();
+    e1.tpEspecie = teNumerario;
+    e1.vEspecie = 15000;
+    if (i == 1) {
+      auto& e2 = g.infEspecie.New();
+      e2.tpEspecie = teCheque;
+      e2.vEspecie = 2500.5;
+    }
+    g.rem = {"11222333000181", "ISENTO", "SP", "Banco Remetente SA"};
+    g.dest = {"52998224725", "", "RJ", "Jose Destinatario"};
+    g.placa = "ABC1D23";
+    g.UF = "SP";
+    g.RNTRC = "12345678";
+  }
+}
+
 TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
   if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing";
   struct Caso {
@@ -115,6 +154,26 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
          d.nProt = "135260000012345";
          d.nProtIE = "135260000012388";
        }},
+      {dfe::teGTV, "evGTV", "evGTV_v4.00.xsd", GTV},
+      {dfe::teComprEntrega, "evCECTe", "evCECTe_v4.00.xsd",
+       [](TDetEvento& d) {
+         Entrega(d);
+         d.nDoc = "123456789";
+         d.xNome = "Maria Recebedora";
+         d.dhEntrega = dfe::EncodeDateTime(2026, 3, 12, 15, 4, 5);
+         d.hashEntrega = kHash;
+         d.dhHashEntrega = dfe::EncodeDateTime(2026, 3, 12, 15, 5, 0);
+       }},
+      {dfe::teInsucessoEntregaCTe, "evIECTe", "evIECTe_v4.00.xsd",
+       [](TDetEvento& d) {
+         Entrega(d);
+         d.dhTentativaEntrega = dfe::EncodeDateTime(2026, 3, 12, 8, 0, 0);
+         d.nTentativa = 2;
+         d.tpMotivo = tmOutro;
+         d.xJustMotivo = "Portaria fechada no horario combinado";
+         d.hashTentativaEntrega = kHash;
+         d.dhHashTentativaEntrega = dfe::EncodeDateTime(2026, 3, 12, 8, 1, 0);
+       }},
   };
   auto ssl = test::Empresa();
   for (const auto& c : casos) {
@@ -128,6 +187,17 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
     const std::string assinado = ssl->Assinar(lote.XmlEnvio, "eventoCTe", "infEvento");
     EXPECT_EQ(test::Validar(assinado, "eventoCTe_v4.00.xsd"), "");
     EXPECT_EQ(test::Validar(Detalhe(assinado, c.grupo), c.schema), "") << Detalhe(assinado, c.grupo);
+    // Read back and written again: the same request.
+    TRetEventoCTe volta;
+    volta.XmlRetorno = assinado;
+    ASSERT_TRUE(volta.LerXml());
+    TEventoCTe relote;
+    relote.Versao = "4.00";
+    relote.Evento.New().InfEvento = volta.InfEvento;
+    // The state whose offset the delivery dates carry is not in the group.
+    relote.Evento.GetItem(0).InfEvento.detEvento.UF = e.detEvento.UF;
+    relote.GerarXml();
+    EXPECT_EQ(relote.XmlEnvio, lote.XmlEnvio);
     if (c.tipo == dfe::teEPEC) {
       EXPECT_NE(assinado.find("<toma4><toma>0</toma><UF>SP</UF><CNPJ>11222333000181</CNPJ><IE>ISENTO</IE></toma4>"),
                 std::string::npos);
@@ -144,8 +214,143 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
       EXPECT_NE(assinado.find("<nroItemAlterado>03</nroItemAlterado>"), std::string::npos);
       EXPECT_NE(assinado.find("<xCondUso>A Carta de Correcao e disciplinada"), std::string::npos);
     }
+    if (c.tipo == dfe::teGTV) {
+      EXPECT_NE(assinado.find("<infEspecie><tpEspecie>2</tpEspecie><vEspecie>2500.50</vEspecie></infEspecie><rem>"
+                              "<CNPJ>11222333000181</CNPJ><IE>ISENTO</IE><UF>SP</UF>"),
+                std::string::npos);
+      EXPECT_NE(assinado.find("<dest><CPF>52998224725</CPF><UF>RJ</UF>"), std::string::npos);
+      EXPECT_NE(assinado.find("<dEmi>2026-03-09</dEmi><nDV>7</nDV><qCarga>3.0000</qCarga>"), std::string::npos);
+    }
+    if (c.tipo == dfe::teComprEntrega) {
+      EXPECT_NE(assinado.find("<dhEntrega>2026-03-12T15:04:05-04:00</dhEntrega><nDoc>123456789</nDoc><xNome>Maria "
+                              "Recebedora</xNome><latitude>-3.119028</latitude><longitude>-60.021731</longitude>"),
+                std::string::npos);
+    }
+    if (c.tipo == dfe::teInsucessoEntregaCTe) {
+      EXPECT_NE(assinado.find("<nTentativa>002</nTentativa><tpMotivo>4</tpMotivo><xJustMotivo>"), std::string::npos);
+    }
     test::Guardar(std::string(c.grupo) + "-evento.xml", assinado);
   }
+}
+
+// The justification of a failed delivery is written only for the reason
+// "other"; a delivery list over 2000 keys and a GTV list over 990 waybills
+// give one alert each and are still written.
+TEST(EventoCTe, FailedDeliveryJustificationAndListLimits) {
+  TEventoCTe lote;
+  TInfEvento& e = Cancelamento(lote, "4.00");
+  e.tpEvento = dfe::teInsucessoEntregaCTe;
+  e.detEvento = TDetEvento{};
+  Entrega(e.detEvento);
+  e.detEvento.tpMotivo = tmRecusa;
+  e.detEvento.xJustMotivo = "Recusado pelo destinatario na portaria";
+  for (int i = 0; i < 1999; ++i) e.detEvento.infEntrega.New().chNFe = test::kChaveNFe;
+  lote.GerarXml();
+  EXPECT_EQ(lote.XmlEnvio.find("xJustMotivo"), std::string::npos);
+  EXPECT_EQ(lote.XmlEnvio.find("nTentativa"), std::string::npos);  // 0: left out
+  EXPECT_NE(lote.ListaDeAlertas().Text().find("Máximo 2000"), std::string::npos);
+
+  TEventoCTe gtv;
+  TInfEvento& eg = Cancelamento(gtv, "4.00");
+  eg.tpEvento = dfe::teGTV;
+  eg.detEvento = TDetEvento{};
+  for (int i = 0; i < 991; ++i) eg.detEvento.infGTV.New();
+  gtv.GerarXml();
+  EXPECT_NE(gtv.ListaDeAlertas().Text().find("infGTV(") , std::string::npos);
+  EXPECT_NE(gtv.ListaDeAlertas().Text().find("Máximo 990"), std::string::npos);
+  std::size_t n = 0;
+  for (auto p = gtv.XmlEnvio.find("<infGTV>"); p != std::string::npos; p = gtv.XmlEnvio.find("<infGTV>", p + 1)) ++n;
+  EXPECT_EQ(n, 991u);
+}
+
+// The presumed-credit claim has no published detail schema: the envelope
+// validates, each tax's group is written only with both rate and value, and
+// the payment declaration is the fixed text, read back whatever a file holds.
+TEST(EventoCTe, PresumedCreditClaimGroupsAndDeclaration) {
+  TEventoCTe lote;
+  TInfEvento& e = Cancelamento(lote, "4.00");
+  e.tpEvento = dfe::teSolicApropCredPres;
+  e.detEvento = TDetEvento{};
+  TDetEvento& d = e.detEvento;
+  d.vBCCredPres = 1500;
+  d.cCredPres = dfe::cp03;
+  d.gIBSCredPres = {2.5, 37.5};
+  d.gCBSCredPres = {0, 10};
+  lote.GerarXml();
+  EXPECT_NE(lote.XmlEnvio.find("<evApropriaCredPres><descEvento>Apropriacao Credito Presumido</descEvento>"
+                               "<vBCCredPres>1500.00</vBCCredPres><cCredPres>03</cCredPres><gIBSCredPres>"
+                               "<pCredPres>2.5000</pCredPres><vCredPres>37.50</vCredPres></gIBSCredPres>"
+                               "</evApropriaCredPres>"),
+            std::string::npos)
+      << lote.XmlEnvio;
+
+  d.SetDecPag(true);
+  EXPECT_NE(d.xDecPag().find("I \u2013 ja ter efetuado"), std::string::npos);
+  lote.GerarXml();
+  EXPECT_NE(lote.XmlEnvio.find("</gIBSCredPres><xDecPag>Declaro, para fins"), std::string::npos);
+  if (schema_sets::Present()) {
+    const std::string assinado = test::Empresa()->Assinar(lote.XmlEnvio, "eventoCTe", "infEvento");
+    EXPECT_EQ(test::Validar(assinado, "eventoCTe_v4.00.xsd"), "");
+    test::Guardar("evApropriaCredPres-evento.xml", assinado);
+  }
+
+  // Any declaration text in a file reads as the fixed one.
+  std::string xml = lote.XmlEnvio;
+  const auto a = xml.find("<xDecPag>") + 9;
+  xml.replace(a, xml.find("</xDecPag>") - a, "outra coisa");
+  TRetEventoCTe lido;
+  lido.XmlRetorno = xml;
+  ASSERT_TRUE(lido.LerXml());
+  const TDetEvento& l = lido.InfEvento.detEvento;
+  EXPECT_TRUE(l.DecPag());
+  EXPECT_EQ(l.xDecPag(), d.xDecPag());
+  EXPECT_EQ(l.cCredPres, dfe::cp03);
+  EXPECT_DOUBLE_EQ(l.gIBSCredPres.vCredPres, 37.5);
+  EXPECT_DOUBLE_EQ(l.gCBSCredPres.vCredPres, 0.0);
+
+  // A code outside 01..13 ends the reading.
+  xml.replace(xml.find("<cCredPres>03"), 13, "<cCredPres>99");
+  TRetEventoCTe ruim;
+  ruim.XmlRetorno = xml;
+  EXPECT_FALSE(ruim.LerXml());
+  d.SetDecPag(false);
+  EXPECT_EQ(d.xDecPag(), "");
+}
+
+// Groups only the authority files: an MDF-e linked to the CT-e and the
+// passage through a fiscal post are read into the detail.
+TEST(RetEventoCTe, ReadsTheAuthoritysMdfeAndPassageEvents) {
+  const std::string k = test::kChaveCTe;
+  TRetEventoCTe r;
+  r.XmlRetorno =
+      "<eventoCTe versao=\"4.00\"><infEvento Id=\"ID310610" + k + "001\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>"
+      "<CNPJ>11222333000181</CNPJ><chCTe>" + k + "</chCTe><dhEvento>2026-03-11T09:30:00-03:00</dhEvento>"
+      "<tpEvento>310610</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"4.00\">"
+      "<evCTeAutorizadoMDFe><descEvento>MDF-e Autorizado</descEvento><MDFe><chMDFe>35260311222333000181580010000000011000000019"
+      "</chMDFe><modal>01</modal><dhEmi>2026-03-11T08:00:00-03:00</dhEmi><nProt>935260000000001</nProt>"
+      "<dhRecbto>2026-03-11T08:01:00-03:00</dhRecbto></MDFe><emit><CNPJ>11222333000181</CNPJ><IE>123456789</IE>"
+      "<xNome>Transportes Teste</xNome></emit></evCTeAutorizadoMDFe></detEvento></infEvento></eventoCTe>";
+  ASSERT_TRUE(r.LerXml()) ;
+  const TDetEvento& d = r.InfEvento.detEvento;
+  EXPECT_EQ(r.InfEvento.tpEvento, dfe::teMDFeAutorizado2);
+  EXPECT_EQ(d.MDFe.nProt, "935260000000001");
+  EXPECT_EQ(d.MDFe.modal, dfe::mdRodoviario);
+  EXPECT_EQ(d.emit.CNPJCPF, "11222333000181");
+  EXPECT_EQ(d.emit.xNome, "Transportes Teste");
+
+  // Such a type is never written with a group.
+  TEventoCTe lote;
+  lote.Versao = "4.00";
+  lote.Evento.New().InfEvento = r.InfEvento;
+  lote.GerarXml();
+  EXPECT_EQ(lote.XmlEnvio.find("evCTeAutorizadoMDFe"), std::string::npos) << lote.XmlEnvio;
+
+  // The MDF-e's modal is required: without it the reading fails.
+  std::string sem = r.XmlRetorno;
+  sem.erase(sem.find("<modal>01</modal>"), 17);
+  TRetEventoCTe falha;
+  falha.XmlRetorno = sem;
+  EXPECT_FALSE(falha.LerXml());
 }
 
 // No detail schema is published for the reversal of a presumed-credit
@@ -261,6 +466,50 @@ TEST(RetConsSitCTe, ReadsProtocolAndEvents) {
   ASSERT_EQ(r.procEventoCTe.Count(), 1);
   EXPECT_EQ(r.procEventoCTe.GetItem(0).RetEventoCTe.InfEvento.tpEvento, dfe::teCancelamento);
   EXPECT_FALSE(r.procEventoCTe.GetItem(0).RetEventoCTe.XML.empty());
+}
+
+}  // namespace
+}  // namespace quinvo::cte
+
+namespace quinvo::cte {
+namespace {
+
+// The protocol is read only from the answers that carry one; the old-style
+// voiding result only from a voided CT-e's answer.
+TEST(RetConsSitCTe, ProtocolAndVoidingOnlyForTheirStatuses) {
+  const std::string k = test::kChaveCTe;
+  auto resposta = [&](int cStat, const std::string& nProt, const std::string& extra) {
+    return "<retConsSitCTe versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>" + std::to_string(cStat) +
+           "</cStat><xMotivo>x</xMotivo><cUF>35</cUF><protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chCTe>" + k +
+           "</chCTe><nProt>" + nProt + "</nProt><cStat>100</cStat><infFisco><cMsg>7</cMsg><xMsg>aviso</xMsg>"
+           "</infFisco></infProt></protCTe>" + extra + "</retConsSitCTe>";
+  };
+  TRetConsSitCTe r;
+  r.XmlRetorno = resposta(100, "135260000000001", "");
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.protCTe.nProt, "135260000000001");
+  EXPECT_EQ(r.protCTe.cMsg, 7);
+  EXPECT_EQ(r.protCTe.xMsg, "aviso");
+  EXPECT_EQ(r.retCancCTe.cStat, 0);
+  const std::string antes = r.XMLprotCTe;
+
+  // 217: the protocol in the answer is not taken; the earlier one stays.
+  r.XmlRetorno = resposta(217, "135260000000002", "");
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.cStat, 217);
+  EXPECT_EQ(r.protCTe.nProt, "135260000000001");
+  EXPECT_EQ(r.XMLprotCTe, antes);
+
+  const std::string canc = "<infCanc><tpAmb>2</tpAmb><cStat>101</cStat><xMotivo>Cancelado</xMotivo><chCTe>" + k +
+                           "</chCTe><nProt>135260000000009</nProt></infCanc>";
+  r.XmlRetorno = resposta(101, "135260000000003", canc);
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.retCancCTe.cStat, 101);
+  EXPECT_EQ(r.retCancCTe.nProt, "135260000000009");
+  // The same group in an authorised CT-e's answer is not a voiding.
+  r.XmlRetorno = resposta(100, "135260000000003", canc);
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.retCancCTe.cStat, 0);
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cte/component/fisc_cte.h"
+#include "cte/testing/cte_fixture.h"
+#include "cte/xml/cte_writer.h"
+#include "dfe/base/exception.h"
+#include "dfe/text/win1252.h"
+
+namespace quinvo::cte {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Escrever(void (*preencher)(TCTe&), int nCT) {
+  TCTe c;
+  preencher(c);
+  c.ide.nCT = nCT;
+  TCTeXmlWriter w(c);
+  w.GerarXml();
+  return w.Xml();
+}
+
+std::string Processado(const std::string& cte, int cStat) {
+  return "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">" + cte +
+         "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chCTe>" +
+         std::string(test::kChaveCTe) + "</chCTe><dhRecbto>2026-03-10T10:21:05-03:00</dhRecbto><nProt>"
+         "135260000012345</nProt><digVal>AAAA</digVal><cStat>" + std::to_string(cStat) +
+         "</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe></cteProc>";
+}
+
+class ListaCTe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::FusosDosEstados();
+    dir_ = test::PastaSaida() / ("lista-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  TConhecimentos& Lista() { return cte_.Conhecimentos(); }
+  TFiscCTe cte_;
+  fs::path dir_;
+};
+
+// Documents one after the other, with or without blanks between them; a
+// bare CT-e followed by a processed one stays two documents.
+TEST_F(ListaCTe, SplitsTextsIntoTheirDocuments) {
+  const std::string a = Escrever(test::FillCTe, 11), b = Escrever(test::FillCTe, 12);
+  struct {
+    const char* caso;
+    std::string texto;
+    int itens;
+    int confirmados;
+  } casos[] = {
+      {"juntos", a + b, 2, 0},
+      {"com brancos", "  \r\n" + a + "\n\t " + b + "\n", 2, 0},
+      {"puro e processado", a + Processado(b, 100), 2, 1},
+      {"processado e puro", Processado(a, 150) + b, 2, 1},
+      {"dois processados", Processado(a, 100) + Processado(b, 100), 2, 2},
+      {"nenhum", "<outro/>", 0, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Lista().Clear();
+    EXPECT_EQ(Lista().LoadFromString(c.texto), c.itens > 0);
+    ASSERT_EQ(Lista().Count(), c.itens);
+    int confirmados = 0;
+    for (int i = 0; i < Lista().Count(); ++i) {
+      EXPECT_EQ(Lista().Items(i).CTe().ide.nCT, 11 + i);
+      confirmados += Lista().Items(i).Confirmado();
+      // Each item holds its own document, and only it.
+      EXPECT_EQ(Lista().Items(i).XMLOriginal.find("<infCte", Lista().Items(i).XMLOriginal.find("<infCte") + 1),
+                std::string::npos);
+    }
+    EXPECT_EQ(confirmados, c.confirmados);
+  }
+
+  // The kind is the first document's: CT-e OS and GTV-e texts.
+  Lista().Clear();
+  EXPECT_TRUE(Lista().LoadFromString(Escrever(test::FillCTeOS, 5) + Escrever(test::FillCTeOS, 6)));
+  EXPECT_EQ(Lista().Count(), 2);
+  EXPECT_EQ(Lista().Items(1).CTe().ide.modelo, 67);
+  Lista().Clear();
+  EXPECT_TRUE(Lista().LoadFromString(Escrever(test::FillGTVe, 7)));
+  EXPECT_EQ(Lista().Items(0).CTe().ide.modelo, 64);
+
+  // A DOCTYPE is refused before anything is cut out.
+  Lista().Clear();
+  EXPECT_THROW(Lista().LoadFromString("<!DOCTYPE CTe [<!ENTITY x \"y\">]>" + a), EFiscCTeException);
+  EXPECT_EQ(Lista().Count(), 0);
+}
+
+// Files and streams carry bytes: UTF-8 with its mark and declaration keeps
+// its accents, and so does a file in the Windows code page.
+TEST_F(ListaCTe, FilesAndStreamsKeepTheirAccents) {
+  std::string xml = Escrever(test::FillCTe, 21);
+  const std::string de = "Entregar em horario comercial", para = "Entregar em horário comercial";
+  xml.replace(xml.find(de), de.size(), para);
+  const fs::path utf8 = dir_ / "utf8-cte.xml", latin = dir_ / "latin-cte.xml";
+  std::ofstream(utf8, std::ios::binary) << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << xml;
+  std::ofstream(latin, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                         << dfe::texto::Utf8ParaWin1252(xml);
+  for (const fs::path& p : {utf8, latin}) {
+    SCOPED_TRACE(p.filename().string());
+    Lista().Clear();
+    ASSERT_TRUE(Lista().LoadFromFile(p.string()));
+    EXPECT_EQ(Lista().Items(0).CTe().compl_.xObs, para);
+    EXPECT_EQ(Lista().Items(0).NomeArq, p.string());
+  }
+  std::ifstream f(latin, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  Lista().Clear();
+  ASSERT_TRUE(Lista().LoadFromStream(bytes));
+  EXPECT_EQ(Lista().Items(0).CTe().compl_.xObs, para);
+  EXPECT_EQ(Lista().Items(0).NomeArq, "");
+
+  EXPECT_THROW(Lista().LoadFromFile((dir_ / "falta.xml").string()), EFiscCTeException);
+}
+
+// The items go back out: to a stream (the XML generated when there is
+// none) and to files, each item under the name given or its own.
+TEST_F(ListaCTe, ItemsAreWrittenToStreamsAndFiles) {
+  ASSERT_TRUE(Lista().LoadFromString(Escrever(test::FillCTe, 31) + Escrever(test::FillCTe, 32)));
+  std::string stream = "lixo";
+  ASSERT_TRUE(Lista().Items(0).GravarStream(stream));
+  EXPECT_EQ(stream, Lista().Items(0).XMLOriginal);
+  Conhecimento& novo = Lista().Add();
+  test::FillCTe(novo.CTe());
+  ASSERT_TRUE(novo.GravarStream(stream));
+  EXPECT_NE(stream.find("<infCte"), std::string::npos);
+
+  Lista().Clear();
+  ASSERT_TRUE(Lista().LoadFromString(Escrever(test::FillCTe, 31)));
+  ASSERT_TRUE(Lista().GravarXML((dir_ / "saida.xml").string()));
+  std::ifstream f(dir_ / "saida.xml", std::ios::binary);
+  const std::string gravado((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(gravado.find("<nCT>31</nCT>"), std::string::npos);
+}
+
+// The data key of a contingency DACTE.
+TEST(ChaveContingencia, TakerValueIndicatorsDayAndCheckDigit) {
+  TFiscCTe cte;
+  TCTe c;
+  test::FillCTe(c);  // sender takes the service; SP; R$ 1.500,00
+  c.ide.tpEmis = dfe::teFSDA;
+  c.ide.dhEmi = dfe::EncodeDateTime(2026, 3, 7, 10, 0, 0);
+  c.imp.ICMS.ICMS00.vICMS = 180;
+  const std::string k = cte.GerarChaveContingencia(c);
+  ASSERT_EQ(k.size(), 36u);
+  EXPECT_EQ(k.substr(0, 35), "35" "5" "11222333000181" "00000000150000" "1" "2" "07");
+  int digito = -1;
+  ASSERT_TRUE(DigitoChaveContingencia(k.substr(0, 35), digito));
+  EXPECT_EQ(k.substr(35), std::to_string(digito));
+  // The weights by hand: the digit makes the weighted sum a multiple of 11
+  // (or the remainder is 0 or 1 and the digit 0).
+  const std::string pesos = "43298765432987654329876543298765432";
+  int soma = 0;
+  for (int i = 0; i < 35; ++i) soma += (k[i] - '0') * (pesos[i] - '0');
+  EXPECT_EQ(soma % 11 <= 1 ? 0 : 11 - soma % 11, digito);
+  EXPECT_FALSE(DigitoChaveContingencia(k, digito));  // 36 characters
+
+  // The recipient as taker, a normal emission.
+  c.ide.toma03.Toma = tmDestinatario;
+  c.ide.tpEmis = dfe::teNormal;
+  EXPECT_EQ(cte.GerarChaveContingencia(c).substr(0, 17), "33" "0" "00011144477735");
+
+  // A CT-e OS of a foreign taker.
+  TCTe os;
+  test::FillCTeOS(os);
+  os.toma.enderToma.UF = "EX";
+  const std::string ko = cte.GerarChaveContingencia(os);
+  EXPECT_EQ(ko.size(), 36u);
+  EXPECT_EQ(ko.substr(0, 17), "99" "0" "00000000000000");
+
+  // A taker the CT-e does not name: no check digit, refused.
+  c.ide.toma03.Toma = tmOutros;
+  EXPECT_THROW(cte.GerarChaveContingencia(c), EFiscCTeException);
+  // ... unless the other taker is given.
+  c.ide.toma4.CNPJCPF = "52998224725";
+  c.ide.toma4.enderToma.cMun = 4106902;
+  EXPECT_EQ(cte.GerarChaveContingencia(c).substr(0, 17), "41" "0" "00052998224725");
+}
+
+}  // namespace
+}  // namespace quinvo::cte
