@@ -7,6 +7,8 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <set>
 
 #include "core/data/md.h"
@@ -14,6 +16,7 @@
 #include "core/forms/overlay.h"
 #include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
@@ -193,10 +196,26 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
   if (!c) return;
   auto fabrica = core::FabricaDoModulo(c->classe);
   if (!fabrica) return;
+  // "Cadastro de Produtos" holds on to the product being entered: the
+  // product picked into the items page's code box (full or simple group).
+  std::optional<std::pair<std::string, std::string>> mantido;
+  if (nome == "CadastrodeProdutos1" && MD) {
+    ui::TForm* itens = Pagina("TVendasLancProdutosForm1");
+    auto codigo = [itens](const char* caixa) {
+      auto* e = itens ? itens->Find<TEdit>(caixa) : nullptr;
+      return e && !text::Trim(e->Text()).empty();
+    };
+    db::Query& p = *MD->ZQyCadProdutos;
+    if ((codigo("Edit7") || codigo("Edit16")) && p.Active() && !p.IsEmpty())
+      mantido = std::pair{p.FieldByName("CodGrupo")->AsString(), p.FieldByName("CodProduto")->AsString()};
+  }
   try {
     core::ComTransparencia(Cobertura(this), [&] {
       if (nome == "CadastrodeDecretos1") OrigemChamada = "VD";
       std::unique_ptr<ui::TForm> f(fabrica(this));
+      if (nome == "CadastrodeProdutos1")
+        for (const char* painel : {"PanelClose", "PanelSpace", "PanelMinimize"})
+          if (auto* p = f->Find<TPanel>(painel)) p->SetVisible(true);
       if (auto* minimizar = f->Find<TPanel>("PanelMinimize")) {
         const bool esconde = nome == "CadastrodeCFOP1" || nome == "CadastrodeEmail1" || nome == "CadastrodeNCM1" ||
                              nome == "CadastrodeUnidades1";
@@ -219,6 +238,17 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
         }
       }
       if (nome != "CadastrodeICMSporUF1") ReabreCliente();
+      if (nome == "CadastrodeProdutos1" && MD_Tb_Cad && !MD_Tb_Cad->ZTbCadSitTributaria->Active())
+        MD_Tb_Cad->ZTbCadSitTributaria->Open();
+      if (mantido) {
+        db::Query& p = *MD->ZQyCadProdutos;
+        p.Close();
+        p.SQL.Clear();
+        for (const char* l : {"SELECT *", "FROM CadProdutos", "WHERE", "(CodGrupo) = :Par0"}) p.SQL.Add(l);
+        p.ParamByName("Par0")->SetAsString(mantido->first);
+        p.Open();
+        p.Locate("CodGrupo;CodProduto", {db::Value(mantido->first), db::Value(mantido->second)});
+      }
     });
   } catch (const std::exception& e) {
     throw Exception(std::string(c->falha) + e.what());

@@ -13,6 +13,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "core/forms/module_registry.h"
 #include "core/tabledata/table_modules.h"
 #include "sales/common/customization.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
@@ -399,6 +400,85 @@ TEST_F(WizardTest, PortalPagesByTheNFeEnvironment) {
   ASSERT_EQ(abertos.size(), 1u);
   EXPECT_NE(abertos[0].find("/portal/disponibilidade.aspx?versao="), std::string::npos);
   TVendas1Form1::AbreEndereco = nullptr;
+}
+
+TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (1, 'G', 'P1', 'UM')");
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (2, 'G', 'P2', 'DOIS')");
+  const auto anterior = core::FabricaDoModulo("TCadProdutosForm1");
+  core::RegistraModulo("TCadProdutosForm1", [](TComponent* o) { return new ui::TForm(o, "CadProdutosTeste", "x"); });
+  vendas::Slots().CriarPaginaItens = [](TComponent* o) {
+    auto* f = new ui::TForm(o, "PaginaItensTeste", "Itens");
+    new ui::TEdit(f, "Edit7", f);
+    new ui::TEdit(f, "Edit16", f);
+    return f;
+  };
+  delete f_;
+  f_ = new TVendas1Form1(nullptr);
+  VendaAtual.PaginaVenda = 0;
+  f_->Show();
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
+  ui::TForm* itens = f_->Pagina("TVendasLancProdutosForm1");
+  ASSERT_NE(itens, nullptr);
+  for (bool picked : {false, true}) {
+    itens->Find<ui::TEdit>("Edit7")->SetText(picked ? "P2" : "");
+    db::Query& p = *MD->ZQyCadProdutos;
+    p.Close();
+    p.SQL.Clear();
+    p.SQL.Add("SELECT * FROM CadProdutos WHERE CodGrupo = 'G' ORDER BY CodProduto");
+    p.Open();
+    p.Locate("CodProduto", db::Value("P2"));
+    // The registry leaves the shared product query closed.
+    dialogs_.Modal<ui::TForm>([&](ui::TForm& f) {
+      EXPECT_EQ(f.Name(), "CadProdutosTeste");
+      p.Close();
+      f.Close();
+    });
+    Click(f_->ItemMenu("CadastrodeProdutos1"));
+    EXPECT_EQ(p.Active(), picked);
+    if (picked) EXPECT_EQ(p.FieldByName("CodProduto")->AsString(), "P2");
+  }
+  dialogs_.ExpectAllUsed();
+  vendas::Slots().CriarPaginaItens = nullptr;
+  if (anterior)
+    core::RegistraModulo("TCadProdutosForm1", anterior);
+  else
+    core::RemoveRegistroModulo("TCadProdutosForm1");
+}
+
+TEST_F(WizardTest, LeavingTheNFeDetailsPageChecksItsBoxes) {
+  const auto anterior = core::FabricaDoModulo("TVendasDetalhesNFeForm1");
+  core::RegistraModulo("TVendasDetalhesNFeForm1", [](TComponent* o) {
+    auto* f = new ui::TForm(o, "DetalhesNFeTeste", "Detalhes NFe");
+    for (const char* c : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7"})
+      new ui::TComboBox(f, c, f);
+    for (const char* e : {"Edit5", "Edit8", "Edit9", "Edit11", "Edit12"}) new ui::TEdit(f, e, f);
+    return f;
+  });
+  EscolheCliente(NF);
+  VendaAtual.PaginaVenda = 4;
+  VendaAtual.DirecaoNavegacao = "Voltar";
+  f_->Navegar(nullptr);
+  ui::TForm* d = f_->Pagina("TVendasDetalhesNFeForm1");
+  ASSERT_NE(d, nullptr);
+  auto caixa = [d](const char* nome) { return d->Find<ui::TComboBox>(nome); };
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar FRETE POR CONTA");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 4);
+  caixa("ComboBox3")->SetText("0-REMETENTE");
+  caixa("ComboBox4")->SetText("2-OPERAÇÃO NÃO PRESENCIAL, PELA INTERNET");
+  caixa("ComboBox5")->SetText("01-DINHEIRO");
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar IND. DO INTERMEDIADOR!");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 4);
+  caixa("ComboBox7")->SetText("0-OPERAÇÃO SEM INTERMEDIADOR");
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 5);
+  if (anterior)
+    core::RegistraModulo("TVendasDetalhesNFeForm1", anterior);
+  else
+    core::RemoveRegistroModulo("TVendasDetalhesNFeForm1");
 }
 
 }  // namespace
