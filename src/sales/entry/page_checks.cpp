@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -200,6 +201,28 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
     }
   }
   return r;
+}
+
+std::optional<RecusaDetalhesNFe> ChecaDetalhesNFe(const DetalhesNFeChecados& d) {
+  static const std::set<std::string, std::less<>> sem_volumes = {"RETIRA", "NOSSO CARRO", "O PRÓPRIO", "O PROPRIO",
+                                                                  "JADLOG"};
+  auto vazio = [](const std::string& s) { return text::Trim(s).empty(); };
+  if (!vazio(d.transportadora) && !sem_volumes.count(text::Trim(d.transportadora)) &&
+      (vazio(d.quantidade) || vazio(d.peso_bruto) || vazio(d.peso_liquido) || vazio(d.especie)))
+    return RecusaDetalhesNFe{"É necessário preencher os dados para a transportadora, tais como:\r\rQUANTIDADE, "
+                             "ESPÉCIE, MARCA, PESO BRUTO e PESO LÍQUIDO",
+                             ""};
+  if (vazio(d.frete_por_conta)) return RecusaDetalhesNFe{"É necessário selecionar FRETE POR CONTA", "ComboBox3"};
+  if (vazio(d.presenca)) return RecusaDetalhesNFe{"É necessário selecionar IND. PRESENÇA DO COMPRADOR!", "ComboBox4"};
+  const auto codigo = convert::TryParseInteger(text::Trim(d.presenca.substr(0, d.presenca.find('-')))).value_or(0);
+  if ((codigo == 2 || codigo == 3 || codigo == 4 || codigo == 9) && vazio(d.intermediador))
+    return RecusaDetalhesNFe{"É necessário selecionar IND. DO INTERMEDIADOR!", "ComboBox7"};
+  if (vazio(d.forma_pagamento))
+    return RecusaDetalhesNFe{"É necessário selecionar o IND. FORMA DE PAGAMENTO", "ComboBox5"};
+  if (d.importacao_exportacao && (vazio(d.pais) || vazio(d.uf_embarque) || vazio(d.local_embarque)))
+    return RecusaDetalhesNFe{"Para IMPORTAÇÃO/EXPORTAÇÃO, é necessário preencher os DETALHES DA IMPORTAÇÃO/EXPORTAÇÃO",
+                             ""};
+  return std::nullopt;
 }
 
 }  // namespace quinvo::sales::entry

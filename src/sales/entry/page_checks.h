@@ -64,6 +64,24 @@ struct ResultadoItens {
 ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens, const ContextoItens& c,
                                   const FontesItens& f);
 
+// The boxes of the NF-e details page that the check on leaving it reads.
+struct DetalhesNFeChecados {
+  std::string transportadora;                       // ComboBox1
+  std::string quantidade, especie, peso_bruto, peso_liquido;  // Edit5, ComboBox2, Edit8, Edit9
+  std::string frete_por_conta;                      // ComboBox3
+  std::string presenca;                             // ComboBox4
+  std::string intermediador;                        // ComboBox7
+  std::string forma_pagamento;                      // ComboBox5
+  std::string pais, uf_embarque, local_embarque;    // ComboBox6, Edit11, Edit12
+  bool importacao_exportacao = false;               // client page's import/export, or UF_NF "EX"
+};
+struct RecusaDetalhesNFe {
+  std::string mensagem;
+  std::string caixa;  // the box that gets the focus, empty for none
+};
+// The first refusal of the NF-e details page, nullopt when it passes.
+std::optional<RecusaDetalhesNFe> ChecaDetalhesNFe(const DetalhesNFeChecados& d);
+
 // The tax situation lists of the checks.
 bool SemIBPTRegimeNormal(std::string_view cst);      // list A
 bool SemIBPTSimples(std::string_view csosn);         // list B

@@ -113,7 +113,34 @@ void BM_ProductGroupDescription(benchmark::State& state) {
     if (q.IsEmpty()) state.SkipWithError("nothing found");
   }
 }
+// The same group with only the columns the picker's grid shows, to tell
+// what the other columns of the shared query cost.
+void BM_ProductGroupListGridColumns(benchmark::State& state) {
+  db::Query q;
+  q.SetConnection(&BancoProdutos().Conexao());
+  for (auto _ : state) {
+    Grupo(q, "SELECT IdProduto, CodGrupo, CodProduto, Descricao, Unidade, QtdeAtual, ValorBrutoUnit, PrecoAtacado, "
+             "PrecoVarejo FROM CadProdutos WHERE (CodGrupo) = :Par0");
+    if (q.RecordCount() != 20000) state.SkipWithError("wrong group size");
+  }
+}
+// The bare fetch of the group through one prepared statement, without the
+// dataset: what the engine and the driver take.
+void BM_ProductGroupFetchOnly(benchmark::State& state) {
+  db::Connection& c = BancoProdutos().Conexao();
+  auto st = c.Prepare("SELECT * FROM CadProdutos WHERE (CodGrupo) = ? Order By CodProduto");
+  for (auto _ : state) {
+    st->Bind(0, db::Value("01"));
+    st->Execute();
+    std::vector<db::Value> row;
+    int n = 0;
+    while (st->Fetch(row)) ++n;
+    if (n != 20000) state.SkipWithError("wrong group size");
+  }
+}
 BENCHMARK(BM_ProductGroupList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductGroupListGridColumns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductGroupFetchOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductGroupCodePrefix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductGroupDescription)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include "core/company/company_settings.h"
 #include "core/data/md.h"
+#include "core/quelvix/md_qw.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
@@ -25,6 +26,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "registries/common/sql_rows.h"
+#include "sales/entry/data/certificate_rows.h"
 #include "sales/entry/data/item_copy.h"
 #include "sales/entry/data/nfe_xml_aside.h"
 #include "sales/entry/data/stock_return.h"
@@ -106,6 +108,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
+  CriaMenu();
   Panel3 = new TPanel(this, "Panel3", this);
   Panel3->SetAlign(alTop);
   Panel3->SetHeight(24);
@@ -154,6 +157,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     dialogo->OnCancelarOperacao = [this] { SpeedButton1Click(nullptr); };
     dialogo->ShowModal();
   };
+  OnShow = [this](TObject*) { DireitosDosCadastros(); };
   OnCloseQuery = [this](TObject*, bool& pode) {
     if (!Pagina(kPaginaItens) || !TemItens()) return;
     pode = false;
@@ -165,6 +169,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     Panel3->SetCaption("");
+    DireitosDoMenu();
     if (MD) MD->ZQyCadClientes->Close();
     PaginaCliente = new TVendasSelecionaCliForm1(this);
     PaginaCliente->OnVoltaPagina = [] { --VendaAtual.PaginaVenda; };
@@ -323,6 +328,9 @@ void TVendas1Form1::Navegar(TObject*) {
       break;
     case 4:
       if (avancar) ChecaPaginaVencimentos();
+      break;
+    case 5:
+      if (avancar) ChecaPaginaDetalhesNFe();
       break;
     default:
       break;
@@ -565,6 +573,39 @@ void TVendas1Form1::ChecaPaginaVencimentos() {
   if (v->RadioButton7->Checked()) Recusa("É necessário selecionar um banco para enviar para o conta corrente!");
 }
 
+void TVendas1Form1::ChecaPaginaDetalhesNFe() {
+  // The details page belongs to the items module: created through the module
+  // registry and read by the names of its boxes.
+  ui::TForm* p = Pagina("TVendasDetalhesNFeForm1");
+  if (!p) return;
+  auto texto = [p](const char* nome) {
+    TControl* c = p->Find<TControl>(nome);
+    return c ? c->GetText() : std::string();
+  };
+  DetalhesNFeChecados d;
+  d.transportadora = texto("ComboBox1");
+  d.quantidade = texto("Edit5");
+  d.especie = texto("ComboBox2");
+  d.peso_bruto = texto("Edit8");
+  d.peso_liquido = texto("Edit9");
+  d.frete_por_conta = texto("ComboBox3");
+  d.presenca = texto("ComboBox4");
+  d.intermediador = texto("ComboBox7");
+  d.forma_pagamento = texto("ComboBox5");
+  d.pais = texto("ComboBox6");
+  d.uf_embarque = texto("Edit11");
+  d.local_embarque = texto("Edit12");
+  const bool cliente_exterior = MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty() &&
+                                text::Trim(MD->ZQyCadClientes->FieldByName("UF_NF")->AsString()) == "EX";
+  d.importacao_exportacao =
+      PaginaCliente->RadioButton7->Checked() || PaginaCliente->RadioButton8->Checked() || cliente_exterior;
+  const auto r = ChecaDetalhesNFe(d);
+  if (!r) return;
+  if (!r->caixa.empty())
+    if (auto* c = p->Find<TWinControl>(r->caixa); c && c->CanFocus()) c->SetFocus();
+  Recusa(r->mensagem);
+}
+
 // ---- page set-up
 // ----------------------------------------------------------------
 
@@ -795,6 +836,10 @@ void TVendas1Form1::SalvarItenspararesgatar1Click(TObject*) {
     return;
   }
   SalvarItensCopia(*MD_SQLite->FDConnection1);
+  if (vendas::CampoCustomizacao(1) == "Quelvix") {
+    if (!MD_QW) new TMD_QW();
+    SalvarCertificadosCopia(*MD_SQLite->FDConnection1);
+  }
   ShowMessage("Itens salvos com sucesso!");
 }
 
@@ -823,9 +868,16 @@ void TVendas1Form1::ResgatarItenssalvos1Click(TObject* s) {
     todas.push_back(i);
   }
   vendas::GravarItensTMP(local, todas);
+  const bool quelvix = vendas::CampoCustomizacao(1) == "Quelvix";
+  if (quelvix) {
+    if (!MD_QW) new TMD_QW();
+    MD_QW->SQLite_Table1->Close();
+    ResgatarCertificadosCopia(local);
+  }
   trabalho.Commit();
   principal.Commit();
   if (aberta) t->Open();
+  if (quelvix) MD_QW->SQLite_Table1->Open();
 }
 
 void TVendas1Form1::ReutilizarItensdeumaNFouPedidosEmitida1Click(TObject* s) {

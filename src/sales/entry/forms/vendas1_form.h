@@ -3,6 +3,7 @@
 // own shown in Panel1; CANCELAR OPERAÇÃO, EXCLUIR PRODUTO, VOLTAR, AVANÇAR
 // and CONCLUIR move between them. The page index and the values of the
 // sale in progress are vendas::VendaAtual's.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,6 +39,17 @@ class TVendas1Form1 : public ui::TForm {
   void ResgatarItenssalvos1Click(TObject* sender);
   // "Ferramentas": the items of an NF-e or a stored order or quote.
   void ReutilizarItensdeumaNFouPedidosEmitida1Click(TObject* sender);
+  // "Manutenção" > "Customização": the sales settings.
+  void Customizao1Click(TObject* sender);
+  // "Manutenção" > "Consultar NFe" and "Disponibilidade Sefaz".
+  void ConsultarNFe1Click(TObject* sender);
+  void DisponibilidadeSefaz1Click(TObject* sender);
+  // A registry of "Cadastros" by its menu item's name ("CadastrodeNCM1" ...).
+  void CadastroClick(const std::string& item);
+  // The menu item of that name, nullptr when there is none.
+  ui::TMenuItem* ItemMenu(std::string_view nome) const;
+  // Opens a web address (the desktop's browser unless a test sets it).
+  static inline std::function<void(const std::string& url)> AbreEndereco;
 
   // The kind of sale the client page makes.
   TipoVenda Tipo() const;
@@ -53,6 +65,8 @@ class TVendas1Form1 : public ui::TForm {
   ui::TPanel* Panel2;  // the five buttons
   ui::TPanel* Panel3;  // title strip of the sale
   ui::TPanel* PanelBotton;
+  ui::TPanel* PanelToolBar;  // the main menu
+  ui::TMainMenu* MainMenu1;
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5;
   TVendasSelecionaCliForm1* PaginaCliente = nullptr;
   ui::TOpenDialog* OpenDialog1;
@@ -63,6 +77,7 @@ class TVendas1Form1 : public ui::TForm {
   void ChecaPaginaCliente();
   void ChecaPaginaItens();
   void ChecaPaginaVencimentos();
+  void ChecaPaginaDetalhesNFe();
   void Recusa(const std::string& mensagem, const std::string& titulo = "Aviso");
   // Page set-up: shows the page of the index for the kind of sale.
   void MostraPagina(int pagina);
@@ -71,6 +86,11 @@ class TVendas1Form1 : public ui::TForm {
   bool TemItens() const;
   void DevolveEDescartaItens(bool aceita_b);
   void AfastaXMLNFeGerado();
+  void CriaMenu();
+  // Menu rights: "Customização" for administrators (creation), the
+  // registries by the user's module rights (show).
+  void DireitosDoMenu();
+  void DireitosDosCadastros();
   std::map<std::string, ui::TForm*> paginas_;
   ui::TForm* atual_ = nullptr;
 };

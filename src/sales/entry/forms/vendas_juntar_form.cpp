@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/quelvix/md_qw.h"
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -16,6 +17,7 @@
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
+#include "sales/entry/data/certificate_rows.h"
 #include "sales/entry/data/sale_merge.h"
 #include "sales/entry/forms/dialog_frame.h"
 
@@ -214,6 +216,13 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   o.hoje = Date::Today();
   const ResultadoJuncao r = JuntarItens(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, linhas, o);
   if (!r.copiados.empty()) VendaAtual.NumeroVendaJuntada = numero;
+  // The Quelvix edition takes the source sale's certificate rows along.
+  if (vendas::CampoCustomizacao(1) == "Quelvix") {
+    if (!MD_QW) new TMD_QW();
+    MD_QW->SQLite_Table1->Close();
+    CopiarCertificadosDaVenda(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero);
+    MD_QW->SQLite_Table1->Open();
+  }
   for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
     if (t->Active()) t->Refresh();
   MD->ZQyCadProdutos->Close();

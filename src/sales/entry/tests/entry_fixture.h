@@ -25,7 +25,7 @@
       "CadClientesContatosExt", "CadGrupos", "CadProdutosFiscal", "CadProdutosDescrDet", \
       "CadTransportadora", "CadFormaPagto", "CadClientesEnt", "TabelaIVAUF", "TabelaTIPI", \
       "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev", "TabelaCSTIBSCBS", "TabelaClassTrib", \
-      "CadClientesDtCad"
+      "CadClientesDtCad", "ConfigPagarme", "CadSitTributaria"
 
 namespace quinvo::sales::entry::testing {
 

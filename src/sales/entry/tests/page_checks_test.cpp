@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <set>
 
@@ -182,6 +184,60 @@ TEST(ItemChecks, OperationType) {
   EXPECT_EQ(TipoOperacaoVenda("MG", "SP", "SAÍDA"), "SFE");
   EXPECT_EQ(TipoOperacaoVenda("MG", "SP", "ENTRADA"), "E");
   EXPECT_EQ(TipoOperacaoVenda("EX", "SP", "ENTRADA"), "EX");
+}
+
+TEST(NFeDetailsCheck, RefusalsInTheirOrder) {
+  DetalhesNFeChecados ok;
+  ok.transportadora = "TRANSPORTES XYZ";
+  ok.quantidade = "2";
+  ok.especie = "CAIXA";
+  ok.peso_bruto = "10";
+  ok.peso_liquido = "9";
+  ok.frete_por_conta = "0-REMETENTE";
+  ok.presenca = "1-OPERAÇÃO PRESENCIAL";
+  ok.forma_pagamento = "01-DINHEIRO";
+  EXPECT_FALSE(ChecaDetalhesNFe(ok));  // the brand is not required, nor the intermediary for presence 1
+  const std::string volumes =
+      "É necessário preencher os dados para a transportadora, tais como:\r\rQUANTIDADE, ESPÉCIE, MARCA, PESO BRUTO "
+      "e PESO LÍQUIDO";
+  struct Caso {
+    const char* nome;
+    std::function<void(DetalhesNFeChecados&)> muda;
+    std::string mensagem, caixa;
+  } casos[] = {
+      {"carrier without weight", [](auto& d) { d.peso_liquido = ""; }, volumes, ""},
+      {"JADLOG needs no volumes", [](auto& d) { d.transportadora = "JADLOG"; d.quantidade = ""; }, "", ""},
+      {"O PROPRIO needs no volumes", [](auto& d) { d.transportadora = "O PROPRIO"; d.especie = ""; }, "", ""},
+      {"no freight payer", [](auto& d) { d.frete_por_conta = ""; }, "É necessário selecionar FRETE POR CONTA",
+       "ComboBox3"},
+      {"no presence", [](auto& d) { d.presenca = " "; }, "É necessário selecionar IND. PRESENÇA DO COMPRADOR!",
+       "ComboBox4"},
+      {"internet sale without intermediary", [](auto& d) { d.presenca = "2-OPERAÇÃO NÃO PRESENCIAL, PELA INTERNET"; },
+       "É necessário selecionar IND. DO INTERMEDIADOR!", "ComboBox7"},
+      {"presence 9 with intermediary",
+       [](auto& d) {
+         d.presenca = "9-OPERAÇÃO NÃO PRESENCIAL, OUTROS";
+         d.intermediador = "0-OPERAÇÃO SEM INTERMEDIADOR";
+       },
+       "", ""},
+      {"no payment form", [](auto& d) { d.forma_pagamento = ""; }, "É necessário selecionar o IND. FORMA DE PAGAMENTO",
+       "ComboBox5"},
+      {"export without boarding place",
+       [](auto& d) {
+         d.importacao_exportacao = true;
+         d.pais = "ARGENTINA";
+         d.uf_embarque = "SP";
+       },
+       "Para IMPORTAÇÃO/EXPORTAÇÃO, é necessário preencher os DETALHES DA IMPORTAÇÃO/EXPORTAÇÃO", ""},
+      {"the volumes come first", [](auto& d) { d.quantidade = ""; d.frete_por_conta = ""; }, volumes, ""},
+  };
+  for (const Caso& c : casos) {
+    DetalhesNFeChecados d = ok;
+    c.muda(d);
+    const auto r = ChecaDetalhesNFe(d);
+    EXPECT_EQ(r ? r->mensagem : "", c.mensagem) << c.nome;
+    EXPECT_EQ(r ? r->caixa : "", c.caixa) << c.nome;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "core/forms/module_registry.h"
+#include "core/tabledata/table_modules.h"
+#include "sales/common/customization.h"
+#include "sales/entry/forms/vendas_customizacao_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
@@ -313,6 +317,168 @@ TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
   EXPECT_EQ(VendaAtual.PaginaVenda, 0);
   EXPECT_EQ(Estado(), (Botoes{false, false, true, false}));
   dialogs_.ExpectAllUsed();
+}
+
+TEST_F(WizardTest, MenuOrderAndTheRightsOfItsCommands) {
+  ui::TMenuItem* raiz = f_->MainMenu1->Items();
+  std::vector<std::string> topo;
+  for (int k = 0; k < raiz->Count(); ++k) topo.push_back(raiz->Items(k)->Caption());
+  EXPECT_EQ(topo, (std::vector<std::string>{"Arquivo", "Cadastros", "Diversos", "Ferramentas", "Manutenção"}));
+  EXPECT_EQ(raiz->Items(4)->Items(6)->Caption(), "Customização");
+  EXPECT_EQ(raiz->Items(2)->Items(1)->Name(), "ImprimirEtiquetas1");
+  // No user logged in: the settings are open to all.
+  EXPECT_TRUE(f_->ItemMenu("Customizao1")->Enabled());
+
+  Exec("INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('ANA', 's-ana', 'Não')");
+  Exec("INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('BIA', 's-bia', 'Sim')");
+  Exec("INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('s-ana', 'Cadastro de NCM')");
+  struct Caso {
+    const char* usuario;
+    const char* senha;
+    bool customizacao, ncm, cfop;
+  } casos[] = {{"ANA", "s-ana", false, true, false}, {"BIA", "s-bia", true, false, false}};
+  for (const Caso& c : casos) {
+    delete f_;
+    UsuarioLogado = c.usuario;
+    SenhaUsuarioLogado = c.senha;
+    f_ = new TVendas1Form1(nullptr);
+    f_->Show();
+    EXPECT_EQ(f_->ItemMenu("Customizao1")->Enabled(), c.customizacao) << c.usuario;
+    EXPECT_EQ(f_->ItemMenu("CadastrodeNCM1")->Enabled(), c.ncm) << c.usuario;
+    EXPECT_EQ(f_->ItemMenu("CadastrodeCFOP1")->Enabled(), c.cfop) << c.usuario;
+    // Not gated by the rights.
+    EXPECT_TRUE(f_->ItemMenu("CadastrodeDecretos1")->Enabled()) << c.usuario;
+  }
+  UsuarioLogado.clear();
+  SenhaUsuarioLogado.clear();
+}
+
+TEST_F(WizardTest, SettingsCommandReloadsTheSettingsTextAfterTheForm) {
+  Exec("INSERT INTO Customizacao (ExibirModulos, GerarNFAposPedido) VALUES ('JX', 'Sim')");
+  vendas::TextoCustomizacao.clear();
+  dialogs_.Modal<TVendasCustomizacaoForm1>([&](TVendasCustomizacaoForm1& f) {
+    EXPECT_TRUE(MD_Tb->ZTbCustomizacao->Active());
+    f.PageControl1->SetActivePageIndex(1);
+    f.PageControl1Change(nullptr);
+    ui::testing::Pick(static_cast<ui::TComboBox*>(f.Controle("ComboBox19")), "Não");
+    Click(f.SpeedButton1);
+    Click(f.PanelClose);
+  });
+  Click(f_->ItemMenu("Customizao1"));
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(vendas::CampoCustomizacao(1), "JX");
+  EXPECT_EQ(vendas::CampoCustomizacao(30), "Não");
+  EXPECT_FALSE(MD_Tb->ZTbCustomizacao->Active());
+  vendas::TextoCustomizacao.clear();
+}
+
+TEST_F(WizardTest, PortalPagesByTheNFeEnvironment) {
+  std::vector<std::string> abertos;
+  TVendas1Form1::AbreEndereco = [&](const std::string& url) { abertos.push_back(url); };
+  struct Caso {
+    const char* ambiente;
+    const char* caminho;  // empty: nothing opened
+  } casos[] = {{"1 - PRODUÇÃO", "/portal/consultaRecaptcha.aspx?"},
+               {"2 - HOMOLOGAÇÃO", "/ConsultaNFe/consulta/publica/ConsultarNFe.aspx"},
+               {"", "/ConsultaNFe/consulta/publica/ConsultarNFe.aspx"},
+               {"3 - OUTRO", ""}};
+  for (const Caso& c : casos) {
+    std::string empresa;
+    for (int i = 1; i <= 64; ++i) empresa += (i == 33 ? c.ambiente : "") + std::string(i < 64 ? "|" : "");
+    TextoEmpresa = empresa;
+    abertos.clear();
+    Click(f_->ItemMenu("ConsultarNFe1"));
+    if (!*c.caminho) {
+      EXPECT_TRUE(abertos.empty()) << c.ambiente;
+      continue;
+    }
+    ASSERT_EQ(abertos.size(), 1u) << c.ambiente;
+    EXPECT_NE(abertos[0].find(c.caminho), std::string::npos) << abertos[0];
+  }
+  abertos.clear();
+  Click(f_->ItemMenu("DisponibilidadeSefaz1"));
+  ASSERT_EQ(abertos.size(), 1u);
+  EXPECT_NE(abertos[0].find("/portal/disponibilidade.aspx?versao="), std::string::npos);
+  TVendas1Form1::AbreEndereco = nullptr;
+}
+
+TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (1, 'G', 'P1', 'UM')");
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (2, 'G', 'P2', 'DOIS')");
+  const auto anterior = core::FabricaDoModulo("TCadProdutosForm1");
+  core::RegistraModulo("TCadProdutosForm1", [](TComponent* o) { return new ui::TForm(o, "CadProdutosTeste", "x"); });
+  vendas::Slots().CriarPaginaItens = [](TComponent* o) {
+    auto* f = new ui::TForm(o, "PaginaItensTeste", "Itens");
+    new ui::TEdit(f, "Edit7", f);
+    new ui::TEdit(f, "Edit16", f);
+    return f;
+  };
+  delete f_;
+  f_ = new TVendas1Form1(nullptr);
+  VendaAtual.PaginaVenda = 0;
+  f_->Show();
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
+  ui::TForm* itens = f_->Pagina("TVendasLancProdutosForm1");
+  ASSERT_NE(itens, nullptr);
+  for (bool picked : {false, true}) {
+    itens->Find<ui::TEdit>("Edit7")->SetText(picked ? "P2" : "");
+    db::Query& p = *MD->ZQyCadProdutos;
+    p.Close();
+    p.SQL.Clear();
+    p.SQL.Add("SELECT * FROM CadProdutos WHERE CodGrupo = 'G' ORDER BY CodProduto");
+    p.Open();
+    p.Locate("CodProduto", db::Value("P2"));
+    // The registry leaves the shared product query closed.
+    dialogs_.Modal<ui::TForm>([&](ui::TForm& f) {
+      EXPECT_EQ(f.Name(), "CadProdutosTeste");
+      p.Close();
+      f.Close();
+    });
+    Click(f_->ItemMenu("CadastrodeProdutos1"));
+    EXPECT_EQ(p.Active(), picked);
+    if (picked) EXPECT_EQ(p.FieldByName("CodProduto")->AsString(), "P2");
+  }
+  dialogs_.ExpectAllUsed();
+  vendas::Slots().CriarPaginaItens = nullptr;
+  if (anterior)
+    core::RegistraModulo("TCadProdutosForm1", anterior);
+  else
+    core::RemoveRegistroModulo("TCadProdutosForm1");
+}
+
+TEST_F(WizardTest, LeavingTheNFeDetailsPageChecksItsBoxes) {
+  const auto anterior = core::FabricaDoModulo("TVendasDetalhesNFeForm1");
+  core::RegistraModulo("TVendasDetalhesNFeForm1", [](TComponent* o) {
+    auto* f = new ui::TForm(o, "DetalhesNFeTeste", "Detalhes NFe");
+    for (const char* c : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7"})
+      new ui::TComboBox(f, c, f);
+    for (const char* e : {"Edit5", "Edit8", "Edit9", "Edit11", "Edit12"}) new ui::TEdit(f, e, f);
+    return f;
+  });
+  EscolheCliente(NF);
+  VendaAtual.PaginaVenda = 4;
+  VendaAtual.DirecaoNavegacao = "Voltar";
+  f_->Navegar(nullptr);
+  ui::TForm* d = f_->Pagina("TVendasDetalhesNFeForm1");
+  ASSERT_NE(d, nullptr);
+  auto caixa = [d](const char* nome) { return d->Find<ui::TComboBox>(nome); };
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar FRETE POR CONTA");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 4);
+  caixa("ComboBox3")->SetText("0-REMETENTE");
+  caixa("ComboBox4")->SetText("2-OPERAÇÃO NÃO PRESENCIAL, PELA INTERNET");
+  caixa("ComboBox5")->SetText("01-DINHEIRO");
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar IND. DO INTERMEDIADOR!");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 4);
+  caixa("ComboBox7")->SetText("0-OPERAÇÃO SEM INTERMEDIADOR");
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 5);
+  if (anterior)
+    core::RegistraModulo("TVendasDetalhesNFeForm1", anterior);
+  else
+    core::RemoveRegistroModulo("TVendasDetalhesNFeForm1");
 }
 
 }  // namespace

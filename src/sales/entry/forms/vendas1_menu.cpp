@@ -1,0 +1,286 @@
+// The wizard's main menu: its five top menus in their fixed order, the
+// registries of "Cadastros", the look-ups of "Diversos", the item tools of
+// "Ferramentas" and the maintenance commands of "Manutenção".
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <set>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
+#include "core/settings/installation_settings.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/ui/dialogs.h"
+#include "sales/common/customization.h"
+#include "sales/entry/forms/menu_vendas_form.h"
+#include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_ajustar_contador_form.h"
+#include "sales/entry/forms/vendas_customizacao_form.h"
+#include "sales/entry/forms/vendas_inf_comerciais_form.h"
+
+namespace quinvo::sales::entry {
+
+using namespace quinvo::ui;
+
+namespace {
+
+// The registries of "Cadastros", in menu order.
+struct Cadastro {
+  const char* item;
+  const char* legenda;
+  const char* classe;
+  bool por_direito;  // on only with a module right of the same caption
+  const char* falha;
+};
+constexpr Cadastro kCadastros[] = {
+    {"CadastrodeBancos1", "Cadastro de Bancos", "TCadBancosForm1", true, "Falha no módulo Cadastro de Bancos!\r\r"},
+    {"CadastrodeCFOP1", "Cadastro de CFOP", "TCadNatOperacaoForm1", true, "Falha no módulo Cadastro de CFOP!\r\r"},
+    {"CadastrodeDecretos1", "Cadastro de Decretos", "TCadDecretosForm1", false,
+     "Falha no módulo Cadastro de Decretos!\r\r"},
+    {"CadastrodeEmail1", "Cadastro de E-mail", "TCadEmailForm1", true, "Falha no módulo Cadastro de E-Mail!\r\r"},
+    {"CadastrodeICMSporUF1", "Cadastro de ICMS por UF", "TVendasCadICMSUFForm1", false,
+     "Falha no módulo Cadastro de ICMS por UF!\r\r"},
+    {"CadastrodeNCM1", "Cadastro de NCM", "TCadNCMForm1", true, "Falha no módulo Cadastro de NCM!\r\r"},
+    {"CadastrodeProdutos1", "Cadastro de Produtos", "TCadProdutosForm1", true,
+     "Falha no módulo Cadastro de Produtos!\r\r"},
+    {"CadastrodeTransportadoras1", "Cadastro de Transportadoras", "TCadTransportadorasForm1", true,
+     "Falha no módulo Cadastro de Transportadoras!\r\r"},
+    {"CadastrodeUnidades1", "Cadastro de Unidades", "TCadUnidadesForm1", true,
+     "Falha no módulo Cadastro de Unidades!\r\r"},
+};
+
+// The overlay goes over the invoicing hub when it holds the wizard.
+ui::TForm* Cobertura(ui::TForm* assistente) { return MenuVendasForm1 ? MenuVendasForm1 : assistente; }
+
+// The client of the sale read again (its row may have changed in a registry).
+void ReabreCliente() {
+  if (!MD) return;
+  db::Query& q = *MD->ZQyCadClientes;
+  if (!q.Active() || q.IsEmpty()) return;
+  const db::Value codigo = q.FieldByName("CodCliente")->AsVariant();
+  q.Close();
+  q.Open();
+  q.Locate("CodCliente", codigo);
+}
+
+std::string PortalNFe(const char* chave, const char* padrao) { return core::LeConfiguracao(chave, padrao); }
+
+}  // namespace
+
+void TVendas1Form1::CriaMenu() {
+  MainMenu1 = new TMainMenu(this, "MainMenu1");
+  TMenuItem* raiz = MainMenu1->Items();
+  auto item = [this](TMenuItem* pai, const char* nome, const char* legenda, std::function<void()> acao = {}) {
+    auto* m = new TMenuItem(this, nome, pai, legenda);
+    if (acao) m->OnClick = [acao](TObject*) { acao(); };
+    return m;
+  };
+  auto* arquivo = item(raiz, "Arquivo1", "Arquivo");
+  item(arquivo, "Sair1", "Sair", [this] { Close(); });
+
+  auto* cadastros = item(raiz, "Ferramentas1", "Cadastros");
+  for (const Cadastro& c : kCadastros) {
+    auto* m = item(cadastros, c.item, c.legenda, [this, nome = std::string(c.item)] { CadastroClick(nome); });
+    // A registry this program does not have is not offered.
+    m->SetVisible(core::ModuloRegistrado(c.classe));
+  }
+
+  auto* diversos = item(raiz, "Diversos1", "Diversos");
+  item(diversos, "InfComerciasCliente1", "Inf. Comercias Cliente", [this] {
+    core::ComTransparencia(Cobertura(this), [this] {
+      auto f = std::make_unique<TVendasInfComerciaisForm1>(this);
+      f->ShowModal();
+    });
+  });
+  // The label print is not part of this program yet; the item keeps its place.
+  item(diversos, "ImprimirEtiquetas1", "Imprimir Etiquetas")->SetVisible(false);
+  item(diversos, "ComplCadastralCliente1", "Compl. Cadastral Cliente", [this] {
+    core::ComTransparencia(Cobertura(this), [this] {
+      auto f = std::make_unique<TVendasComplCadastralClienteForm1>(this);
+      f->ShowModal();
+    });
+  });
+
+  auto* ferramentas = item(raiz, "Ferramentas2", "Ferramentas");
+  item(ferramentas, "ImportarItensdoXML1", "Importar Itens do XML", [this] { ImportarItensdoXML1Click(this); });
+  item(ferramentas, "ReutilizarItensdeumaNFouPedidosEmitida1", "Reutilizar Itens de uma NF ou Pedido Emitido",
+       [this] { ReutilizarItensdeumaNFouPedidosEmitida1Click(this); });
+  auto* tabela = item(ferramentas, "TabeladeSituaoTributria1", "Tabela de Situação Tributária do ICMS", [this] {
+    auto fabrica = core::FabricaDoModulo("TTabSitTributariaForm1");
+    if (!fabrica) return;
+    core::ComTransparencia(Cobertura(this), [&] {
+      std::unique_ptr<ui::TForm> f(fabrica(this));
+      f->ShowModal();
+    });
+  });
+  tabela->SetVisible(core::ModuloRegistrado("TTabSitTributariaForm1"));
+
+  auto* manutencao = item(raiz, "Manuteno1", "Manutenção");
+  item(manutencao, "ConsultarNFe1", "Consultar NFe", [this] { ConsultarNFe1Click(this); });
+  item(manutencao, "DisponibilidadeSefaz1", "Disponibilidade Sefaz", [this] { DisponibilidadeSefaz1Click(this); });
+  item(manutencao, "N1", "-");
+  item(manutencao, "SalvarItenspararesgatar1", "1 - Salvar Itens para resgatar",
+       [this] { SalvarItenspararesgatar1Click(this); });
+  item(manutencao, "ResgatarItenssalvos1", "2 - Resgatar Itens salvos", [this] { ResgatarItenssalvos1Click(this); });
+  item(manutencao, "AjustarContadorIndependentePedOS1", "Ajustar Contador Indep. p/ Ped/OS",
+       [] { AjustarContadorIndependentePedOS(vendas::CampoCustomizacao(23)); });
+  // The seventh item (index 6, the separator counted).
+  item(manutencao, "Customizao1", "Customização", [this] { Customizao1Click(this); });
+
+  PanelToolBar = new TPanel(this, "PanelToolBar", this);
+  PanelToolBar->SetAlign(alTop);
+  PanelToolBar->SetHeight(25);
+  PanelToolBar->SetBevelOuter(bvNone);
+  if (QWidget* host = PanelToolBar->Container()) {
+    auto* layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QMenuBar* barra = MainMenu1->BuildMenuBar(host);
+    barra->setNativeMenuBar(false);
+    layout->addWidget(barra);
+  }
+}
+
+TMenuItem* TVendas1Form1::ItemMenu(std::string_view nome) const {
+  std::function<TMenuItem*(TMenuItem*)> busca = [&](TMenuItem* m) -> TMenuItem* {
+    if (m->Name() == nome) return m;
+    for (int k = 0; k < m->Count(); ++k)
+      if (TMenuItem* r = busca(m->Items(k))) return r;
+    return nullptr;
+  };
+  return busca(MainMenu1->Items());
+}
+
+void TVendas1Form1::DireitosDoMenu() {
+  TMenuItem* customizacao = ItemMenu("Customizao1");
+  if (UsuarioLogado.empty() || !MD) {
+    customizacao->SetEnabled(true);
+    return;
+  }
+  db::Query q;
+  q.SetConnection(MD->ZConnection1);
+  q.SQL.Add("SELECT Administrador FROM Permissoes WHERE Usuario = :Par0");
+  q.ParamByName("Par0")->SetAsString(UsuarioLogado);
+  q.Open();
+  const bool administrador = !q.IsEmpty() && text::Trim(q.Fields(0)->AsString()) == "Sim";
+  customizacao->SetEnabled(administrador);
+  ItemMenu("ImprimirEtiquetas1")->SetEnabled(administrador);
+}
+
+void TVendas1Form1::DireitosDosCadastros() {
+  if (UsuarioLogado.empty() || !MD) return;
+  db::Query q;
+  q.SetConnection(MD->ZConnection1);
+  q.SQL.Add("SELECT Modulos FROM PermissoesMod WHERE Senha = :Par0 ORDER BY Modulos");
+  q.ParamByName("Par0")->SetAsString(SenhaUsuarioLogado);
+  q.Open();
+  std::set<std::string> modulos;
+  for (q.First(); !q.Eof(); q.Next()) modulos.insert(text::Trim(q.Fields(0)->AsString()));
+  for (const Cadastro& c : kCadastros)
+    if (c.por_direito) ItemMenu(c.item)->SetEnabled(modulos.count(c.legenda) > 0);
+}
+
+void TVendas1Form1::CadastroClick(const std::string& nome) {
+  const Cadastro* c = nullptr;
+  for (const Cadastro& k : kCadastros)
+    if (nome == k.item) c = &k;
+  if (!c) return;
+  auto fabrica = core::FabricaDoModulo(c->classe);
+  if (!fabrica) return;
+  // "Cadastro de Produtos" holds on to the product being entered: the
+  // product picked into the items page's code box (full or simple group).
+  std::optional<std::pair<std::string, std::string>> mantido;
+  if (nome == "CadastrodeProdutos1" && MD) {
+    ui::TForm* itens = Pagina("TVendasLancProdutosForm1");
+    auto codigo = [itens](const char* caixa) {
+      auto* e = itens ? itens->Find<TEdit>(caixa) : nullptr;
+      return e && !text::Trim(e->Text()).empty();
+    };
+    db::Query& p = *MD->ZQyCadProdutos;
+    if ((codigo("Edit7") || codigo("Edit16")) && p.Active() && !p.IsEmpty())
+      mantido = std::pair{p.FieldByName("CodGrupo")->AsString(), p.FieldByName("CodProduto")->AsString()};
+  }
+  try {
+    core::ComTransparencia(Cobertura(this), [&] {
+      if (nome == "CadastrodeDecretos1") OrigemChamada = "VD";
+      std::unique_ptr<ui::TForm> f(fabrica(this));
+      if (nome == "CadastrodeProdutos1")
+        for (const char* painel : {"PanelClose", "PanelSpace", "PanelMinimize"})
+          if (auto* p = f->Find<TPanel>(painel)) p->SetVisible(true);
+      if (auto* minimizar = f->Find<TPanel>("PanelMinimize")) {
+        const bool esconde = nome == "CadastrodeCFOP1" || nome == "CadastrodeEmail1" || nome == "CadastrodeNCM1" ||
+                             nome == "CadastrodeUnidades1";
+        if (esconde) minimizar->SetVisible(false);
+      }
+      f->ShowModal();
+      f.reset();
+      if (nome == "CadastrodeTransportadoras1") {
+        // The NF-e details page's carrier list: the fixed choices, then every carrier.
+        ui::TForm* detalhes = Pagina("TVendasDetalhesNFeForm1");
+        auto* lista = detalhes ? detalhes->Find<TComboBox>("ComboBox1") : nullptr;
+        if (lista && MD) {
+          lista->Items().Clear();
+          for (const char* fixo : {"RETIRA", "O PRÓPRIO", "NOSSO CARRO"}) lista->Items().Add(fixo);
+          db::Query t;
+          t.SetConnection(MD->ZConnection1);
+          t.SQL.Add("SELECT Nome FROM CADTRANSPORTADORA");
+          t.Open();
+          for (t.First(); !t.Eof(); t.Next()) lista->Items().Add(text::TrimRight(t.Fields(0)->AsString()));
+        }
+      }
+      if (nome != "CadastrodeICMSporUF1") ReabreCliente();
+      if (nome == "CadastrodeProdutos1" && MD_Tb_Cad && !MD_Tb_Cad->ZTbCadSitTributaria->Active())
+        MD_Tb_Cad->ZTbCadSitTributaria->Open();
+      if (mantido) {
+        db::Query& p = *MD->ZQyCadProdutos;
+        p.Close();
+        p.SQL.Clear();
+        for (const char* l : {"SELECT *", "FROM CadProdutos", "WHERE", "(CodGrupo) = :Par0"}) p.SQL.Add(l);
+        p.ParamByName("Par0")->SetAsString(mantido->first);
+        p.Open();
+        p.Locate("CodGrupo;CodProduto", {db::Value(mantido->first), db::Value(mantido->second)});
+      }
+    });
+  } catch (const std::exception& e) {
+    throw Exception(std::string(c->falha) + e.what());
+  }
+}
+
+void TVendas1Form1::Customizao1Click(TObject*) { AbrirCustomizacaoVendas(Cobertura(this)); }
+
+namespace {
+void Abre(const std::string& url) {
+  if (TVendas1Form1::AbreEndereco) {
+    TVendas1Form1::AbreEndereco(url);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::TolerantMode));
+}
+}  // namespace
+
+void TVendas1Form1::ConsultarNFe1Click(TObject*) {
+  const std::string ambiente = text::Trim(ExtraiCampo(33, "|", TextoEmpresa));
+  if (!ambiente.empty() && ambiente[0] == '1') {
+    Abre(PortalNFe("EnderecoConsultaNFe",
+                   "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo=7PhJ+gAVw2g="));
+  } else if (ambiente.empty() || ambiente == "2 - HOMOLOGAÇÃO") {
+    Abre(PortalNFe("EnderecoConsultaNFeHomologacao",
+                   "https://homologacao.nfe.fazenda.sp.gov.br/ConsultaNFe/consulta/publica/ConsultarNFe.aspx"));
+  }
+}
+
+void TVendas1Form1::DisponibilidadeSefaz1Click(TObject*) {
+  Abre(PortalNFe("EnderecoDisponibilidadeSefaz",
+                 "https://www.nfe.fazenda.gov.br/portal/disponibilidade.aspx?versao=0.00&tipoConteudo=P2c98tUpxrI="));
+}
+
+}  // namespace quinvo::sales::entry
