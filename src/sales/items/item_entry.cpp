@@ -423,6 +423,15 @@ DialogosEntrada DialogosDaEntrada() {
   q.motivo_desoneracao = &PerguntarMotivoDesoneracao;
   q.cst_ipi = &PerguntarCSTIPI;
   q.modalidades_produto = [] { return PerguntarModalidadesBC(""); };
+  q.calculadora_st = [](vendas::CalculadoraST& c) -> double {
+    const auto& calcular = vendas::Slots().CalcularICMSRetidoAnterior;
+    if (!calcular) return 0;
+    vendas::SlotsVenda::CalculoICMSRetido r{c.ValorCompra, c.AliquotaICMSCompra, c.AliquotaIPICompra,
+                                            c.AliquotaIVACompra, c.FCP, c.Aquisicao};
+    calcular(r);
+    c = {r.PrecoCompra, r.AliquotaICMS, r.AliquotaIPI, r.AliquotaIVA, r.AliquotaICMSFCP, r.Aquisicao};
+    return r.ValorICMSRetidoAnterior;
+  };
   return q;
 }
 

@@ -236,7 +236,30 @@ vendas::SlotsVenda::RespostaDesconto PerguntarDescontoItem(const std::string& co
   return {DescontoTipo, dialogo.Edit2->Text(), dialogo.Edit3->Text(), dialogo.CheckBox1->Checked()};
 }
 
-const bool kRegistrado = (vendas::Slots().PerguntarDescontoItem = PerguntarDescontoItem, true);
+// The item entry and its per-item command ask the retained-ST calculator.
+void CalcularICMSRetidoAnterior(vendas::SlotsVenda::CalculoICMSRetido& c) {
+  ICMSRetidoAnterior = 0;
+  TCalculoSBTributarioForm1 dialogo(nullptr);
+  dialogo.Edit1->SetText(c.PrecoCompra);
+  dialogo.Edit2->SetText(c.AliquotaICMS);
+  dialogo.Edit3->SetText(c.AliquotaIPI);
+  dialogo.Edit4->SetText(c.AliquotaIVA);
+  dialogo.Edit5->SetText(c.AliquotaICMSFCP);
+  dialogo.RadioButton1->SetChecked(c.Aquisicao == "D");
+  dialogo.RadioButton2->SetChecked(c.Aquisicao == "F");
+  dialogo.ShowModal();
+  c.PrecoCompra = dialogo.Edit1->Text();
+  c.AliquotaICMS = dialogo.Edit2->Text();
+  c.AliquotaIPI = dialogo.Edit3->Text();
+  c.AliquotaIVA = dialogo.Edit4->Text();
+  c.AliquotaICMSFCP = dialogo.Edit5->Text();
+  c.Aquisicao = dialogo.RadioButton1->Checked() ? "D" : dialogo.RadioButton2->Checked() ? "F" : "";
+  c.confirmado = vendas::VendaAtual.RetornoDialogo == 1;
+  c.ValorICMSRetidoAnterior = ICMSRetidoAnterior;
+}
+
+const bool kRegistrado = (vendas::Slots().PerguntarDescontoItem = PerguntarDescontoItem,
+                          vendas::Slots().CalcularICMSRetidoAnterior = CalcularICMSRetidoAnterior, true);
 }  // namespace
 
 }  // namespace quinvo::sales::entry

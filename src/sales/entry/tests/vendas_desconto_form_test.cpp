@@ -4,6 +4,7 @@
 
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/tests/entry_fixture.h"
@@ -111,6 +112,42 @@ TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
   EXPECT_FALSE(c.Visible());
   EXPECT_NEAR(ICMSRetidoAnterior, 9.72, 1e-9);
   EXPECT_EQ(vendas::VendaAtual.RetornoDialogo, 1);
+}
+
+TEST_F(DiscountTest, TheCalculatorSlotShowsThePresetAndAnswersWhatClosedIt) {
+  ASSERT_TRUE(vendas::Slots().CalcularICMSRetidoAnterior);
+  vendas::SlotsVenda::CalculoICMSRetido c{"100,0000", "18", "10", "40", "2", "D"};
+  dialogs_.Modal<TCalculoSBTributarioForm1>([](TCalculoSBTributarioForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "100,0000");
+    EXPECT_EQ(f.Edit5->Text(), "2");
+    EXPECT_TRUE(f.RadioButton1->Checked());
+    EXPECT_FALSE(f.RadioButton2->Checked());
+    Click(f.BitBtn1);
+    Tela(&f, "CalculoSBTributarioForm1-Item");
+    Click(f.SpeedButton1);
+  });
+  vendas::Slots().CalcularICMSRetidoAnterior(c);
+  EXPECT_TRUE(c.confirmado);
+  EXPECT_NEAR(c.ValorICMSRetidoAnterior, 9.72, 1e-9);
+  EXPECT_EQ(c.Aquisicao, "D");
+  // Closed by its "X" after a calculation: the boxes as typed, not confirmed.
+  vendas::SlotsVenda::CalculoICMSRetido x{"", "", "", "", "", ""};
+  dialogs_.Modal<TCalculoSBTributarioForm1>([](TCalculoSBTributarioForm1& f) {
+    EXPECT_FALSE(f.RadioButton1->Checked() || f.RadioButton2->Checked());
+    Type(f.Edit1, "100");
+    Type(f.Edit2, "18");
+    Type(f.Edit3, "10");
+    Type(f.Edit4, "40");
+    Click(f.RadioButton2);
+    Click(f.BitBtn1);
+    Click(f.PanelClose);
+  });
+  vendas::Slots().CalcularICMSRetidoAnterior(x);
+  dialogs_.ExpectAllUsed();
+  EXPECT_FALSE(x.confirmado);
+  EXPECT_NEAR(x.ValorICMSRetidoAnterior, 47.52, 1e-9);
+  EXPECT_EQ(x.PrecoCompra, "100");
+  EXPECT_EQ(x.Aquisicao, "F");
 }
 
 }  // namespace

@@ -52,4 +52,47 @@ std::vector<std::string> LeDecretosTodasNF(db::Connection& conn) {
   return r;
 }
 
+std::optional<DadosAdicionaisGravados> LeDadosAdicionais(db::Connection& conn, int numero) {
+  auto l = LinhasConsulta(conn, "SELECT DadosAdicionais, DadosAdicionais1 FROM VendasDadosAdicionais WHERE NumeroVenda = ?",
+                          {db::Value(numero)});
+  if (l.empty()) return std::nullopt;
+  return DadosAdicionaisGravados{Txt(l[0][0]), Txt(l[0][1])};
+}
+
+std::vector<std::string> LeChavesAntecPagto(db::Connection& conn, int numero) {
+  std::vector<std::string> r;
+  for (const auto& l :
+       LinhasConsulta(conn, "SELECT ChaveAcesso FROM VendasNFAntecPagto WHERE NumeroVenda = ?", {db::Value(numero)}))
+    r.push_back(text::Trim(Txt(l[0])));
+  return r;
+}
+
+void GravaNFAntecPagtoTMP(db::Connection& local, const std::vector<std::string>& chaves) {
+  const bool propria = !local.InTransaction();
+  if (propria) local.StartTransaction();
+  try {
+    local.Prepare("DELETE FROM VendasNFAntecPagto")->Execute();
+    auto ins = local.Prepare("INSERT INTO VendasNFAntecPagto (ChaveAcesso) VALUES (?)");
+    for (const std::string& c : chaves) {
+      ins->Bind(0, db::Value(c));
+      ins->Execute();
+    }
+    if (propria) local.Commit();
+  } catch (...) {
+    if (propria && local.InTransaction()) local.Rollback();
+    throw;
+  }
+}
+
+std::optional<int> LeNumeroPedOS(db::Connection& conn, int numero) {
+  auto l = LinhasConsulta(conn, "SELECT NumeroPedOS FROM Vendas WHERE NumeroVenda = ?", {db::Value(numero)});
+  if (l.empty()) return std::nullopt;
+  return l[0][0].IsNull() ? 0 : static_cast<int>(l[0][0].ToInt64());
+}
+
+int LeContadorPedOS(db::Connection& conn) {
+  auto l = LinhasConsulta(conn, "SELECT NumeroPedOS FROM NumeroPedOSVendas");
+  return l.empty() || l[0][0].IsNull() ? 0 : static_cast<int>(l[0][0].ToInt64());
+}
+
 }  // namespace quinvo::sales

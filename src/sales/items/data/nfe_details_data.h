@@ -31,4 +31,22 @@ std::optional<TransporteGravado> LeTransporte(db::Connection& conn, int numero_v
 // The Decreto of every CadDecretos row with ExibirTodasNF.
 std::vector<std::string> LeDecretosTodasNF(db::Connection& conn);
 
+// DadosAdicionais and DadosAdicionais1 of a stored sale (VendasDadosAdicionais).
+struct DadosAdicionaisGravados {
+  std::string DadosAdicionais, DadosAdicionais1;
+};
+std::optional<DadosAdicionaisGravados> LeDadosAdicionais(db::Connection& conn, int numero_venda);
+
+// The access keys of the advance-payment NF-e of a stored sale.
+std::vector<std::string> LeChavesAntecPagto(db::Connection& conn, int numero_venda);
+
+// Replaces the rows of the work table VendasNFAntecPagto with `chaves`, in
+// one transaction of the work database.
+void GravaNFAntecPagtoTMP(db::Connection& local, const std::vector<std::string>& chaves);
+
+// The NumeroPedOS of a stored sale (0 when empty); nullopt without a row.
+std::optional<int> LeNumeroPedOS(db::Connection& conn, int numero_venda);
+// The independent order counter (NumeroPedOSVendas), 0 without a row.
+int LeContadorPedOS(db::Connection& conn);
+
 }  // namespace quinvo::sales

@@ -5,7 +5,9 @@
 
 #include "core/company/company_settings.h"
 #include "core/system/globals.h"
+#include "core/text/number_text.h"
 #include "core/text/text_routines.h"
+#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -305,6 +307,44 @@ void AplicarIVAnoProduto(db::Dataset* itens) {
     itens->Edit();
     itens->FieldByName("AliquotaIVAVenda")->SetAsFloat(N::Parse(iva, "Alíquota de IVA").ToDouble());
     itens->Post();
+  });
+}
+
+void EditarIncluirCalcICMSSTRetAntCompra(db::Dataset* itens) {
+  if (SemItem(itens)) return;
+  Executa("Editar/Incluir Calc. ICMS ST Ret. Ant. Compra", [&] {
+    const auto& calcular = vendas::Slots().CalcularICMSRetidoAnterior;
+    if (!calcular) return;
+    db::Dataset& ds = *itens;
+    auto taxa = [&](const char* coluna) {
+      db::Field* f = ds.FieldByName(coluna);
+      return f->IsNull() ? std::string() : text::NumeroCurto(f->AsFloat());
+    };
+    vendas::SlotsVenda::CalculoICMSRetido c;
+    db::Field* compra = ds.FieldByName("ValorCompra");
+    c.PrecoCompra = compra->IsNull() ? std::string() : number::FixedDecimal(compra->AsFloat(), 4, ',');
+    c.AliquotaICMS = taxa("AliquotaICMSCompra");
+    c.AliquotaIPI = taxa("AliquotaIPICompra");
+    c.AliquotaIVA = taxa("AliquotaIVACompra");
+    c.AliquotaICMSFCP = taxa("AliquotaICMSFCPRetAntComp");
+    const std::string adquirido = text::Trim(ds.FieldByName("ProdutoAdquirido")->AsString());
+    c.Aquisicao = adquirido == "D" || adquirido == "F" ? adquirido : std::string();
+    calcular(c);
+    if (!c.confirmado || c.ValorICMSRetidoAnterior <= 0) return;
+    // Read before the row is touched: a box that is no number leaves the item as it was.
+    const N preco = N::Parse(text::Trim(c.PrecoCompra), "Preço de Compra");
+    const N icms = N::Parse(text::Trim(c.AliquotaICMS), "% ICMS Compra");
+    const N ipi = N::Parse(text::Trim(c.AliquotaIPI), "% IPI Compra");
+    const N iva = N::Parse(text::Trim(c.AliquotaIVA), "% IVA Compra");
+    ds.Edit();
+    ds.FieldByName("ValorCompra")->SetAsFloat(preco.ToDouble());
+    ds.FieldByName("AliquotaICMSCompra")->SetAsFloat(icms.ToDouble());
+    ds.FieldByName("AliquotaIPICompra")->SetAsFloat(ipi.ToDouble());
+    ds.FieldByName("AliquotaIVACompra")->SetAsFloat(iva.ToDouble());
+    Texto(ds, "ProdutoAdquirido", c.Aquisicao);
+    ds.FieldByName("ValorICMSRetAntComp")->SetAsFloat(c.ValorICMSRetidoAnterior);
+    ds.FieldByName("AliquotaICMSFCPRetAntComp")->SetAsFloat(Lido(c.AliquotaICMSFCP).ToDouble());
+    ds.Post();
   });
 }
 

@@ -38,6 +38,11 @@ void EditarIncluirMotDesICMSReducao(db::Dataset* itens);
 void EditarIncluirMotDesICMSST(db::Dataset* itens);
 void EditarIncluirDiferimentoFCPICMS(db::Dataset* itens);
 void AplicarIVAnoProduto(db::Dataset* itens);
+// "Editar/Incluir Calc. ICMS ST Ret. Ant. Compra": the retained-ST calculator
+// (slot CalcularICMSRetidoAnterior) preset from the current item; confirmed
+// with a result above zero, the purchase data, the option and the result are
+// written on the item; anything else leaves it as it was.
+void EditarIncluirCalcICMSSTRetAntCompra(db::Dataset* itens);
 void EditarIncluirDetalhesdoISSQN(db::Dataset* itens);
 
 void EditarIncluirUnidadeTributavelExportacao(db::Dataset* itens);

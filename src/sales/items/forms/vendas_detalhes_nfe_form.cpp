@@ -175,6 +175,9 @@ TVendasDetalhesNFeForm1::TVendasDetalhesNFeForm1(TComponent* owner, db::Connecti
     PreencheDaVenda();
   }
   Indicadores();
+  if (MD_SQLite) {
+    if (db::Table* t = MD_SQLite->Tabela("VendasNFAntecPagto"); t && !t->Active()) t->Open();
+  }
   Created();
 }
 
@@ -210,9 +213,49 @@ void TVendasDetalhesNFeForm1::MostraTransportadora(const std::string& transporte
   }
 }
 
+void TVendasDetalhesNFeForm1::PreencheDaPreNFe() {
+  const int origem = vendas::VendaAtual.NumeroVendaSelecionada;
+  Memo2->Clear();
+  if (auto d = LeDadosAdicionais(*conn_, origem)) Memo2->Lines().Add(d->DadosAdicionais1 + ";");
+  const auto tr = LeTransporte(*conn_, origem);
+  if (!tr) return;
+  Edit2->SetText(tr->UFVeiculo);
+  Edit3->SetText(tr->PlacaVeiculo);
+  Edit4->SetText(tr->ANTT);
+  Edit5->SetText(tr->QuantidadeTransp);
+  ComboBox2->SetText(tr->EspecieTransp);
+  Edit6->SetText(tr->MarcaTransp);
+  Edit7->SetText(tr->Numero);
+  Edit8->SetText(tr->PesoBruto);
+  Edit9->SetText(tr->PesoLiquido);
+  ComboBox3->SetText("");
+  if (auto f = TextoFreteConta(tr->FreteConta)) ComboBox3->SetText(*f);
+  if (PalavraTransporte(tr->Transporte)) Edit1->SetText("");
+  MostraTransportadora(tr->Transporte);
+}
+
+std::optional<std::string> TVendasDetalhesNFeForm1::LinhaNumeroPedido() const {
+  if (vendas::CampoCustomizacao(23) != "0" || !conn_ || !conn_->Connected()) return std::nullopt;
+  try {
+    const vendas::VendaEmCurso& v = vendas::VendaAtual;
+    std::optional<int> numero;
+    if (v.NumeroVendaJuntada > 0) numero = LeNumeroPedOS(*conn_, v.NumeroVendaJuntada);
+    if (v.LancamentoCarregado == 1 && v.NumeroVendaSelecionada > 0) {
+      if (auto aberto = LeNumeroPedOS(*conn_, v.NumeroVendaSelecionada)) numero = aberto;
+    }
+    if (!numero) return std::nullopt;
+    return "Nº PEDIDO " + std::to_string(*numero != 0 ? *numero : LeContadorPedOS(*conn_));
+  } catch (const std::exception&) {
+    return std::nullopt;  // the order number is only a note: a failed read leaves it out
+  }
+}
+
 void TVendasDetalhesNFeForm1::PreencheDaVenda() {
   const vendas::VendaEmCurso& v = vendas::VendaAtual;
-  if (v.SituacaoLancamentoAberto == "PNF") return;  // a pre-NF-e keeps its own stored texts
+  if (v.SituacaoLancamentoAberto == "PNF") {
+    PreencheDaPreNFe();
+    return;
+  }
   const bool complemento = Tela().Cliente.ComplementoICMSIPI;
   if (v.NumeroVendaJuntada > 0 || v.LancamentoCarregado == 1) {
     const int origem = v.LancamentoCarregado == 1 && v.NumeroVendaSelecionada > 0 ? v.NumeroVendaSelecionada
@@ -314,6 +357,20 @@ void TVendasDetalhesNFeForm1::FormShow() {
           !e.Complemento);
     }
     bloco = LinhasBlocoA(e);
+  } else {
+    Memo2->Clear();
+  }
+  if (vendas::VendaAtual.SituacaoLancamentoAberto == "PNF" && conn_ && conn_->Connected()) {
+    // A pre-NF-e taken up again: its stored texts and advance-payment keys.
+    const int origem = vendas::VendaAtual.NumeroVendaSelecionada;
+    if (auto d = LeDadosAdicionais(*conn_, origem)) {
+      if (!d->DadosAdicionais.empty()) bloco.push_back(d->DadosAdicionais);
+      Memo2->SetText(d->DadosAdicionais1);
+    }
+    if (MD_SQLite) {
+      GravaNFAntecPagtoTMP(*MD_SQLite->FDConnection1, LeChavesAntecPagto(*conn_, origem));
+      if (db::Table* t = MD_SQLite->Tabela("VendasNFAntecPagto"); t && t->Active()) t->Refresh();
+    }
   }
   if (conn_ && conn_->Connected()) {
     const std::vector<std::string> decretos = LeDecretosTodasNF(*conn_);
@@ -322,6 +379,7 @@ void TVendasDetalhesNFeForm1::FormShow() {
       bloco.insert(bloco.end(), decretos.begin(), decretos.end());
     }
   }
+  if (auto pedido = LinhaNumeroPedido()) bloco.push_back(*pedido);
   std::string texto;
   for (size_t i = 0; i < bloco.size(); ++i) texto += (i ? "\n" : "") + bloco[i];
   Memo1->SetText(texto);

@@ -5,6 +5,7 @@
 // blocks of additional information. Its controls are what the posting and the
 // NF-e issue read; block (A) is rewritten with the legal notes at each show.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ class TVendasDetalhesNFeForm1 : public ui::TForm {
   ClienteDetalhesNFe Cliente() const;
   void MostraTransportadora(const std::string& transporte);
   void PreencheDaVenda();
+  // The boxes and block (B) of a pre-NF-e taken up again.
+  void PreencheDaPreNFe();
+  // "Nº PEDIDO <n>" of the merged sale or the picked open launch (the
+  // independent counter when it has none) while the sales setting
+  // ContadorIndepPedOS is "0".
+  std::optional<std::string> LinhaNumeroPedido() const;
   void Indicadores();
   db::Connection* conn_;
   std::vector<Transportadora> transportadoras_;

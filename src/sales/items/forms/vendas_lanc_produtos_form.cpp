@@ -422,6 +422,8 @@ void TVendasLancProdutosForm1::CriaMenu() {
          if (work())
            core::ComTransparencia(this, [&] { EditarIncluirCSTIBSCBSISResumido(itens(), *work(), banco()); });
        }},
+      {"EditarIncluirCalcICMSSTRetAntCompra1", "Editar/Incluir Calc. ICMS ST Ret. Ant. Compra",
+       [=] { EditarIncluirCalcICMSSTRetAntCompra(itens()); }},
       {"EditarIncluirCEST1", "Editar/Incluir CEST", [=] { EditarIncluirCEST(itens(), banco()); }},
       {"EditarIncluirCSTIPI1", "Editar/Incluir CST IPI", [=] { EditarIncluirCSTIPI(itens()); }},
       {"EditarIncluirCSTPISeCOFINS1", "Editar/Incluir CST PIS e COFINS", [=] { EditarIncluirCSTPISeCOFINS(itens()); }},

@@ -258,6 +258,85 @@ TEST_F(ItemCommandsTest, IssqnOnlyForServiceCfopAndIvaKeptWhenEmpty) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ItemCommandsTest, RetainedSTPurchaseDataWrittenOnlyForAConfirmedPositiveResult) {
+  ScriptedDialogs s;
+  using Calculo = vendas::SlotsVenda::CalculoICMSRetido;
+  std::vector<Calculo> abertos;
+  Calculo resposta;
+  vendas::Slots().CalcularICMSRetidoAnterior = [&](Calculo& c) {
+    abertos.push_back(c);
+    c = resposta;
+  };
+  EditarIncluirCalcICMSSTRetAntCompra(itens_);
+  EXPECT_TRUE(s.Shown(kSemProduto));
+  EXPECT_TRUE(abertos.empty());
+
+  vendas::ItemVendaTMP i;
+  i.NumeroLanc = 1;
+  i.CodGrupo = "01";
+  i.CodProduto = "P1";
+  i.CodSitTrib = "060";
+  i.ValorCompra = 12.5;
+  i.AliquotaICMSCompra = 18;
+  i.AliquotaIVACompra = 40.5;
+  vendas::AcrescentarItemTMP(*itens_, i);
+
+  struct Caso {
+    const char* nome;
+    Calculo resposta;
+    bool grava;
+  };
+  const Calculo completo{"100", "18", "10", "40", "2,5", "F", true, 47.52};
+  Calculo sem_ok = completo;
+  sem_ok.confirmado = false;
+  Calculo zero = completo;
+  zero.ValorICMSRetidoAnterior = 0;
+  const std::vector<Caso> casos = {
+      {"closed without OK", sem_ok, false},
+      {"a result of zero", zero, false},
+      {"confirmed", completo, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    abertos.clear();
+    resposta = c.resposta;
+    EditarIncluirCalcICMSSTRetAntCompra(itens_);
+    ASSERT_EQ(abertos.size(), 1u);
+    const vendas::ItemVendaTMP l = Linhas().at(0);
+    if (!c.grava) {
+      // The row as it was, and the dialog opened from it.
+      EXPECT_EQ(abertos[0].PrecoCompra, "12,5000");
+      EXPECT_EQ(abertos[0].AliquotaICMS, "18");
+      EXPECT_EQ(abertos[0].AliquotaIVA, "40,5");
+      EXPECT_EQ(abertos[0].Aquisicao, "");
+      EXPECT_DOUBLE_EQ(l.ValorCompra, 12.5);
+      EXPECT_DOUBLE_EQ(l.ValorICMSRetAntComp, 0);
+      EXPECT_EQ(l.ProdutoAdquirido, "");
+      continue;
+    }
+    EXPECT_DOUBLE_EQ(l.ValorCompra, 100);
+    EXPECT_DOUBLE_EQ(l.AliquotaICMSCompra, 18);
+    EXPECT_DOUBLE_EQ(l.AliquotaIPICompra, 10);
+    EXPECT_DOUBLE_EQ(l.AliquotaIVACompra, 40);
+    EXPECT_DOUBLE_EQ(l.AliquotaICMSFCPRetAntComp, 2.5);
+    EXPECT_EQ(l.ProdutoAdquirido, "F");
+    EXPECT_DOUBLE_EQ(l.ValorICMSRetAntComp, 47.52);
+  }
+  // Opened again from what was written; a purchase box that is no number
+  // fails the command and leaves the row.
+  abertos.clear();
+  resposta = completo;
+  resposta.AliquotaIPI = "dez";
+  resposta.ValorICMSRetidoAnterior = 1;
+  EXPECT_THROW(EditarIncluirCalcICMSSTRetAntCompra(itens_), std::exception);
+  ASSERT_EQ(abertos.size(), 1u);
+  EXPECT_EQ(abertos[0].PrecoCompra, "100,0000");
+  EXPECT_EQ(abertos[0].Aquisicao, "F");
+  EXPECT_EQ(abertos[0].AliquotaICMSFCP, "2,5");
+  EXPECT_DOUBLE_EQ(Linhas().at(0).ValorICMSRetAntComp, 47.52);
+  EXPECT_DOUBLE_EQ(Linhas().at(0).AliquotaIPICompra, 10);
+}
+
 TEST_F(ItemCommandsTest, TaxableUnitFollowsTheCommercialOneUnlessKg) {
   Item(1, "000", "7102", 35);
   itens_->Edit();

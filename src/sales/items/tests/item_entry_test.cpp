@@ -9,6 +9,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/customization.h"
@@ -314,6 +315,91 @@ TEST_F(ItemEntryTest, EachItemIsAskedWhatItsCodesCallFor) {
     vendas::VendaAtual.ExigeCodAtividadeSN = false;
     EmpresaPadrao();
   }
+}
+
+TEST_F(ItemEntryTest, TheRetainedSTCalculatorOpensForItsCodesAndFillsTheLineOrTheProduct) {
+  using Calculo = vendas::SlotsVenda::CalculoICMSRetido;
+  std::vector<Calculo> abertos;
+  Calculo resposta{"100", "18", "10", "40", "2", "F", true, 47.52};
+  vendas::Slots().CalcularICMSRetidoAnterior = [&](Calculo& c) {
+    abertos.push_back(c);
+    c = resposta;
+  };
+  DialogosEntrada q = sem_perguntas_;
+  q.calculadora_st = DialogosDaEntrada().calculadora_st;  // the item entry's own hook
+  Executa("UPDATE CadProdutosFiscal SET AliquotaICMSComp = '12', AliquotaIPIComp = '5', AliquotaIVAComp = '30', "
+          "AliquotaICMSFCPRetAntComp = '1', Aquisicao = 'D'");
+  struct Caso {
+    const char* nome;
+    int crt;
+    const char* cst;
+    bool livre;
+    bool abre;
+  };
+  const std::vector<Caso> casos = {
+      {"CRT 3, 060, free item", 3, "060", true, true},   {"CRT 3, 741, free item", 3, "741", true, true},
+      {"CRT 3, 0500", 3, "0500", true, false},           {"CRT 1, 0500, free item", 1, "0500", true, true},
+      {"CRT 1, 060", 1, "060", true, false},             {"CRT 3, 60 without origin", 3, "60", true, false},
+      {"CRT 2, 160, registered product", 2, "160", false, true},
+  };
+  int preco = 10;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    abertos.clear();
+    CRTEmpresa = c.crt;
+    ItemCompletoDigitado e = Completo("1", std::to_string(preco++).c_str(), !c.livre);
+    e.campos.CST = c.cst;
+    if (c.livre) e.campos.CodProduto = std::string("L") + std::to_string(preco);
+    ASSERT_TRUE(LancarItemCompleto(e, destino_, q).lancado);
+    ASSERT_EQ(abertos.size(), c.abre ? 1u : 0u);
+    const ItemVendaTMP l = Linhas().back();
+    if (!c.abre) {
+      EXPECT_DOUBLE_EQ(l.ValorICMSRetAntComp, 0);
+      continue;
+    }
+    EXPECT_DOUBLE_EQ(l.ValorICMSRetAntComp, 47.52);
+    EXPECT_DOUBLE_EQ(l.AliquotaICMSFCPRetAntComp, 2);
+    if (c.livre) {
+      // A free item: the calculator opens empty, the line keeps the purchase data.
+      EXPECT_EQ(abertos[0].PrecoCompra, "");
+      EXPECT_EQ(abertos[0].Aquisicao, "");
+      EXPECT_DOUBLE_EQ(l.ValorCompra, 100);
+      EXPECT_DOUBLE_EQ(l.AliquotaIVACompra, 40);
+      EXPECT_EQ(l.ProdutoAdquirido, "F");
+      continue;
+    }
+    // A registered product: opened from its registry, which gets the answer.
+    EXPECT_EQ(abertos[0].PrecoCompra, "8,0000");
+    EXPECT_EQ(abertos[0].AliquotaICMS, "12");
+    EXPECT_EQ(abertos[0].AliquotaIVA, "30");
+    EXPECT_EQ(abertos[0].AliquotaICMSFCP, "");  // the FCP rate is preset only under CRT 1
+    EXPECT_EQ(abertos[0].Aquisicao, "D");
+    EXPECT_DOUBLE_EQ(l.ValorCompra, 0);
+    EXPECT_EQ(l.ProdutoAdquirido, "");
+    const auto p = LinhasConsulta(banco_->Conexao(),
+                                  "SELECT c.PrecoCompra, f.AliquotaIVAComp, f.Aquisicao, f.ValorICMSRetAntComp FROM "
+                                  "CadProdutos c JOIN CadProdutosFiscal f ON f.CodGrupo = c.CodGrupo AND f.CodProduto "
+                                  "= c.CodProduto WHERE c.CodProduto = 'P1'",
+                                  {});
+    EXPECT_DOUBLE_EQ(p.at(0).at(0).ToDouble(), 100);
+    EXPECT_EQ(text::Trim(p.at(0).at(1).ToText()), "40");
+    EXPECT_EQ(text::Trim(p.at(0).at(2).ToText()), "F");
+    EXPECT_DOUBLE_EQ(p.at(0).at(3).ToDouble(), 47.52);
+  }
+  // A product whose calculation gave nothing keeps its registry.
+  abertos.clear();
+  resposta.ValorICMSRetidoAnterior = 0;
+  CRTEmpresa = 3;
+  ItemCompletoDigitado e = Completo("1", "99");
+  e.campos.CST = "060";
+  resposta.PrecoCompra = "1";
+  ASSERT_TRUE(LancarItemCompleto(e, destino_, q).lancado);
+  ASSERT_EQ(abertos.size(), 1u);
+  EXPECT_DOUBLE_EQ(
+      LinhasConsulta(banco_->Conexao(), "SELECT PrecoCompra FROM CadProdutos WHERE CodProduto = 'P1'", {})[0][0]
+          .ToDouble(),
+      100);
+  EXPECT_DOUBLE_EQ(Linhas().back().ValorICMSRetAntComp, 0);
 }
 
 TEST_F(ItemEntryTest, AnIBSCBSFailureKeepsTheRowAndNamesTheModule) {

@@ -9,6 +9,8 @@
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/db/testing/fb_test_db.h"
+#include "platform/base/text.h"
+#include "sales/items/data/query_rows.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -27,7 +29,8 @@ class DetalhesNFeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     banco_ = new tabledata::BancoTeste(
-        {"CadTransportadora", "VendasComp", "VendasObs", "VendasTransp", "CadDecretos", "CadEmpresasCredSNCFOP"});
+        {"CadTransportadora", "VendasComp", "VendasObs", "VendasTransp", "CadDecretos", "CadEmpresasCredSNCFOP",
+         "Vendas", "VendasDadosAdicionais", "VendasNFAntecPagto", "NumeroPedOSVendas"});
   }
   static void TearDownTestSuite() {
     delete banco_;
@@ -35,7 +38,8 @@ class DetalhesNFeTest : public ::testing::Test {
   }
   void SetUp() override {
     for (const char* t :
-         {"CadTransportadora", "VendasComp", "VendasObs", "VendasTransp", "CadDecretos", "CadEmpresasCredSNCFOP"})
+         {"CadTransportadora", "VendasComp", "VendasObs", "VendasTransp", "CadDecretos", "CadEmpresasCredSNCFOP",
+          "Vendas", "VendasDadosAdicionais", "VendasNFAntecPagto", "NumeroPedOSVendas"})
       banco_->Executa(std::string("DELETE FROM ") + t);
     banco_->Executa(
         "INSERT INTO CadTransportadora (CodTransportadora, Nome, DDD1, Fone1) VALUES (12, 'VELOZ CARGAS', '11', "
@@ -167,6 +171,88 @@ TEST_F(DetalhesNFeTest, BlockAOfASimplesNacionalSellerWithCreditByCfop) {
   cliente_.UF_NF = "EX";
   f->Show();
   EXPECT_TRUE(f->GroupBox2->Enabled());
+}
+
+// The sales settings with field `n` (1-based) set.
+std::string AjusteCampo(int n, const std::string& valor) {
+  std::vector<std::string> campos(vendas::kCamposCustomizacao);
+  campos[static_cast<size_t>(n - 1)] = valor;
+  std::string t;
+  for (size_t i = 0; i < campos.size(); ++i) t += (i ? "|" : "") + campos[i];
+  return t;
+}
+
+TEST_F(DetalhesNFeTest, APreNFeTakenUpAgainShowsItsStoredTextsTransportAndKeys) {
+  CRTEmpresa = 1;  // its notes are not written again over the stored ones
+  banco_->Executa(
+      "INSERT INTO VendasDadosAdicionais (NumeroVenda, DadosAdicionais, DadosAdicionais1) VALUES (70, 'NOTA A', "
+      "'NOTA B')");
+  banco_->Executa(
+      "INSERT INTO VendasTransp (NumeroVenda, Transporte, FreteConta, UFVeiculo, PlacaVeiculo, ANTT, "
+      "QuantidadeTransp, EspecieTransp, MarcaTransp, Numero, PesoBruto, PesoLiquido) VALUES (70, 'RETIRA', 'S', 'SP', "
+      "'ABC1234', '998877', '2', 'CAIXA(S)', 'ACME', '1 A 2', '5,5', '4')");
+  for (const char* v : {"(70, '35260311222333000181550010000001231000001234')",
+                        "(70, '35260311222333000181550010000001241000001240')",
+                        "(71, '35260311222333000181550010000009991000009990')"})
+    banco_->Executa(std::string("INSERT INTO VendasNFAntecPagto (NumeroVenda, ChaveAcesso) VALUES ") + v);
+  md_->FDConnection1->ExecuteDirect("INSERT INTO VendasNFAntecPagto (ChaveAcesso) VALUES ('CHAVE DE OUTRA VENDA')");
+  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS) VALUES (70, 0)");
+  banco_->Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (88)");
+  vendas::TextoCustomizacao = AjusteCampo(23, "0");  // ContadorIndepPedOS
+  vendas::VendaAtual.SituacaoLancamentoAberto = "PNF";
+  vendas::VendaAtual.LancamentoCarregado = 1;
+  vendas::VendaAtual.NumeroVendaSelecionada = 70;
+
+  auto f = Pagina();
+  EXPECT_EQ(Linhas(f->Memo2), std::vector<std::string>{"NOTA B;"});
+  EXPECT_EQ(f->ComboBox1->Text(), "RETIRA");
+  EXPECT_EQ(f->Edit1->Text(), "");
+  EXPECT_EQ(f->ComboBox3->Text(), "9-SEM FRETE");
+  const std::vector<std::string> caixas = {f->Edit2->Text(), f->Edit3->Text(), f->Edit4->Text(),
+                                           f->Edit5->Text(), f->ComboBox2->Text(), f->Edit6->Text(),
+                                           f->Edit7->Text(), f->Edit8->Text(), f->Edit9->Text()};
+  EXPECT_EQ(caixas, (std::vector<std::string>{"SP", "ABC1234", "998877", "2", "CAIXA(S)", "ACME", "1 A 2", "5,5",
+                                               "4"}));
+  f->Show();
+  // Block (A) is the stored one, then the order line from the independent counter (the sale has 0).
+  EXPECT_EQ(Linhas(f->Memo1), (std::vector<std::string>{"NOTA A", "Nº PEDIDO 88"}));
+  EXPECT_EQ(Linhas(f->Memo2), std::vector<std::string>{"NOTA B"});
+  EXPECT_TRUE(ui::testing::Grab(f.get(), Tela("VendasDetalhesNFeForm1-PreNFe")));
+  std::vector<std::string> chaves;
+  for (const auto& l : LinhasConsulta(*md_->FDConnection1, "SELECT ChaveAcesso FROM VendasNFAntecPagto ORDER BY 1"))
+    chaves.push_back(text::Trim(l[0].ToText()));
+  EXPECT_EQ(chaves, (std::vector<std::string>{"35260311222333000181550010000001231000001234",
+                                               "35260311222333000181550010000001241000001240"}));
+}
+
+TEST_F(DetalhesNFeTest, TheOrderNumberLineOfTheMergedSaleOrThePickedLaunch) {
+  CRTEmpresa = 3;
+  Empresa({{"TipoEmpresa", "2 - COMÉRCIO"}});
+  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS) VALUES (45, 120)");
+  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS) VALUES (46, 135)");
+  struct Caso {
+    const char* nome;
+    std::string contador;  // ContadorIndepPedOS
+    int juntada, aberta;
+    std::vector<std::string> esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"merged sale", "0", 45, 0, {"Nº PEDIDO 120"}},
+      {"the picked launch wins", "0", 45, 46, {"Nº PEDIDO 135"}},
+      {"a sale without a row", "0", 99, 0, {}},
+      {"counter kept with the sale", "1", 45, 46, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    vendas::VendaAtual = {};
+    vendas::VendaAtual.NumeroVendaJuntada = c.juntada;
+    vendas::VendaAtual.LancamentoCarregado = c.aberta > 0 ? 1 : 0;
+    vendas::VendaAtual.NumeroVendaSelecionada = c.aberta;
+    vendas::TextoCustomizacao = AjusteCampo(23, c.contador);
+    auto f = Pagina();
+    f->Show();
+    EXPECT_EQ(Linhas(f->Memo1), c.esperado);
+  }
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {
   // The reference tables stay closed while the sale has items.
   Click(f.Comando("abelasCSTIBSCBSeCrdPres1"));
   EXPECT_TRUE(s.Shown(kTabelasComItens));
-  EXPECT_EQ(f.Ferramentas1->Count(), 20);
+  EXPECT_EQ(f.Ferramentas1->Count(), 21);
 }
 
 }  // namespace

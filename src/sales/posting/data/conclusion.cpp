@@ -429,7 +429,19 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
       GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); });
       venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
     }
-    Protegido(a, a.imprimir_nfse, "ao imprimir a NFS-e ou enviar o e-mail");
+    if (a.imprimir_enviar_nfse) {
+      NFSeConcluida n;
+      n.Movimento = t.Cliente.Movimento;
+      n.nacional = nacional;
+      n.NumeroDocumento = venda.NumeroDocumentoVenda;
+      n.Cliente = ctx.cliente.Nome;
+      if (nacional && a.nfse_confirmada) n.ArquivoXML = a.nfse_confirmada().ArquivoXML;
+      n.PastaMunicipal = PastaNFSeMunicipal(PastaXMLNFe, ctx.CodEmpresa);
+      n.PastaNacional = PastaNFSeNacional(PastaXMLNFe, ctx.CodEmpresa);
+      Protegido(a, [&] { a.imprimir_enviar_nfse(n); }, "ao imprimir a NFS-e ou enviar o e-mail");
+    } else {
+      Protegido(a, a.imprimir_nfse, "ao imprimir a NFS-e ou enviar o e-mail");
+    }
     Reinicia(ctx, venda, a, false);
     return;
   }

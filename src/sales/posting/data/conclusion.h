@@ -17,6 +17,7 @@
 #include "sales/posting/data/commission.h"
 #include "sales/posting/data/nfse_pending.h"
 #include "sales/posting/data/sale_storing.h"
+#include "sales/posting/nfse_finishing.h"
 
 namespace quinvo::vendas {
 
@@ -43,6 +44,9 @@ struct AcoesConclusao {
   std::function<bool()> nfse_padrao_nacional;
   std::function<NFSeNacionalConfirmada()> nfse_confirmada;
   std::function<void()> imprimir_nfse;
+  // The DANFSe print, PDF and mail of the stored NFS-e (each step guarded
+  // by itself); used instead of imprimir_nfse when set.
+  std::function<void(const NFSeConcluida&)> imprimir_enviar_nfse;
   // The pending record of the national DPS: its name, its lock, the check
   // that it belongs to this launch and the stored sale that carries the
   // confirmed NFS-e (0: none). Empty members use the posting's own

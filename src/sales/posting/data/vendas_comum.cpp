@@ -19,6 +19,7 @@
 #include "sales/posting/data/icms_lookup.h"
 #include "sales/posting/data/item_removal.h"
 #include "sales/posting/data/number_checks.h"
+#include "sales/posting/data/nfse_outputs.h"
 #include "sales/posting/data/number_menu.h"
 #include "sales/posting/data/seller_clients.h"
 #include "sales/posting/data/sql_rows.h"
@@ -287,7 +288,14 @@ void ConcluirVenda(TObject* sender) {
   a.preparar_quelvix = [] {
     if (!MD_QW) new TMD_QW(nullptr);
   };
-  if (s.ImprimirNFSe) a.imprimir_nfse = [&] { s.ImprimirNFSe(); };
+  a.nfse_padrao_nacional = NFSePadraoNacional;
+  a.imprimir_enviar_nfse = [&s](const NFSeConcluida& n) {
+    SaidasNFSe saidas = SaidasNFSeDoPrograma();
+    // A print routine the NFS-e issue registered takes the printer's place.
+    if (s.ImprimirNFSe) saidas.imprimir = [&s] { s.ImprimirNFSe(); };
+    saidas.email = [](const EmailVenda& e) { MostraEmail(e, "NFSe", quinvo::NumeroVendaAtual); };
+    ImprimirEEnviarNFSe(n, saidas);
+  };
   if (s.BotoesAposFalhaGravar) a.apos_falha_gravar = [&] { s.BotoesAposFalhaGravar(); };
   a.escolher_numero_livre = [](const std::vector<int>&) { return EscolherNumeroLivre(); };
   a.escolher_vendedor = [&ctx](const std::vector<VendedorCliente>& lista) {
@@ -373,6 +381,7 @@ void RegistrarRotinasPostagem() {
                                 {lanc_origem, grupo, produto}, novo_lanc);
   };
   s.AbrirNumeroNotaFiscal = [](TObject* sender) { AbrirNumeroNotaFiscal(sender); };
+  s.LocalizarCliente = [] { LocalizarCliente(); };
   s.LocalizarClientesDoVendedor = [](const std::string& texto) {
     if (!MD) return;
     const std::string m = vendas::LocalizarClientesDoVendedor(*MD->ZConnection1, IDPKUsuarioLogado, texto);

@@ -44,6 +44,12 @@
 #include "sales/common/sale_slots.h"
 #include "sales/entry/forms/vendas_exist_form.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
+#include "sales/entry/forms/vendas_seleciona_cli_form.h"
+#include "sales/entry/forms/vendas_vencimentos_form.h"
+#include "sales/posting/installments.h"
+#include "sales/posting/data/nfse_outputs.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "prints/danfe/other_printers.h"
 
 namespace quinvo::vendas {
 namespace {
@@ -742,6 +748,99 @@ TEST_F(PostingDatabaseTest, TheNumberMenuBringsTheSaleUpToDateWithTheCounters) {
   Slots().MostrarContadoresNF = nullptr;
 }
 
+TEST_F(PostingDatabaseTest, InstallmentsMadeAgainFromTheNFTotalAddUpToIt) {
+  EntradaGradeParcelas base;
+  base.vencimento = Date{2024, 1, 5};
+  base.intervalo_dias = "30";
+  base.numero_documento = "58";
+  base.descontos = "5,00";  // ignored: the NF total is already net
+  struct Caso {
+    const char* nome;
+    const char* total;
+    int n;
+    const char* entrada;
+    std::vector<std::string> valores;
+  };
+  const std::vector<Caso> casos = {
+      {"three of 100", "100,00", 3, "0", {"33,33", "33,33", "33,34"}},
+      {"a residue below zero", "200,00", 3, "0", {"66,67", "66,67", "66,66"}},
+      {"less the down payment", "100,00", 2, "10", {"45,00", "45,00"}},
+      {"thousands", "1.234,57", 2, "", {"617,29", "617,28"}},
+      {"one", "99,99", 1, "0", {"99,99"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EntradaGradeParcelas e = base;
+    e.entrada = c.entrada;
+    const GradeParcelas g = ParcelasDoTotalNF(c.total, c.n, e);
+    std::vector<std::string> valores;
+    for (const ParcelaGrade& p : g.parcelas) valores.push_back(p.Valor);
+    EXPECT_EQ(valores, c.valores);
+    EXPECT_EQ(g.parcelas.front().Numero, "58A");
+    EXPECT_EQ(g.parcelas.front().Vencimento, "05/01/2024");
+  }
+  EXPECT_TRUE(ParcelasDoTotalNF("100,00", 0, base).parcelas.empty());
+  EXPECT_ANY_THROW(ParcelasDoTotalNF("cem", 2, base));
+}
+
+TEST_F(PostingDatabaseTest, AfterTheCounterChangedTheInstallmentsAndTheClientFollow) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 57)");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'JOSÉ DA SILVA LTDA')");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (11, 'MARIA')");
+  db::Query& cliente = *MD->ZQyCadClientes;
+  cliente.Close();
+  cliente.SQL.SetText("select * from CadClientes where CodCliente = 11");  // left by a registry dialog
+  cliente.Open();
+  sales::entry::CodClienteSelecionado = 10;
+  TelaVenda tela;
+  tela.Cliente.LancamentoNotaFiscal = true;
+  tela.CalculoNFe.TotalNota = "100,00";
+  Slots().LerTelaVenda = [&tela] { return tela; };
+  Slots().AvancarAssistente = nullptr;
+  sales::entry::TVendasVencimentosForm1 v(nullptr);
+  v.StringGrid1A->SetRowCount(4);
+  for (int r = 1; r <= 3; ++r) {
+    v.StringGrid1A->SetCells(2, r, "41" + LetraParcela(r));
+    v.StringGrid1A->SetCells(3, r, r == 1 ? "05/02/2024" : "01/01/2000");
+    v.StringGrid1A->SetCells(4, r, "30,00");
+  }
+  v.ComboBox2->SetText("30");
+  VendaAtual.PaginaVenda = 3;
+  VendaAtual.QtdeParcelas = 3;
+  AbrirNumeroNotaFiscal(nullptr);
+  EXPECT_EQ(VendaAtual.NumeroDocumentoVenda, "58");
+  EXPECT_EQ(cliente.FieldByName("CodCliente")->AsInteger(), 10);
+  // The grid's own first due date and interval, the new number, values of the NF total.
+  std::vector<std::string> linhas;
+  for (int r = 1; r < v.StringGrid1A->RowCount(); ++r)
+    linhas.push_back(v.StringGrid1A->Cells(2, r) + " " + v.StringGrid1A->Cells(3, r) + " " +
+                     v.StringGrid1A->Cells(4, r));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"58A 05/02/2024 33,33", "58B 06/03/2024 33,33",
+                                               "58C 05/04/2024 33,34"}));
+  EXPECT_EQ(VendaAtual.QtdeParcelas, 3);
+  EXPECT_EQ(OrigemChamada, "VV");
+
+  // With "Qtde. Parcelas" filled the page's own "Calcular" runs.
+  VendaAtual.PaginaVenda = 3;
+  VendaAtual.ValorFaturarVenda = 90;
+  v.Edit1->SetText("2");
+  v.ComboBox1->SetText("30");
+  Executa("UPDATE NumeroNF SET NumeroNF = 70");
+  AbrirNumeroNotaFiscal(nullptr);
+  ASSERT_EQ(v.StringGrid1A->RowCount(), 3);
+  EXPECT_EQ(v.StringGrid1A->Cells(2, 2), "71B");
+  EXPECT_EQ(v.StringGrid1A->Cells(4, 2), "45,00");
+
+  // Nobody chosen on the client page: the client query stays as it was.
+  sales::entry::CodClienteSelecionado = 0;
+  cliente.Close();
+  cliente.SQL.SetText("select * from CadClientes where CodCliente = 11");
+  cliente.Open();
+  LocalizarCliente();
+  EXPECT_EQ(cliente.FieldByName("CodCliente")->AsInteger(), 11);
+  Slots().LerTelaVenda = nullptr;
+}
+
 TEST_F(PostingDatabaseTest, InvoiceNumbersInUseAndCountersBehind) {
   Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, NumeroNF, Situacao, Status) VALUES (1, 1, 57, 3, 'NF', 1)");
   Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, NumeroNF, Situacao, Status) VALUES (2, 1, 60, 4, 'NF', 1)");
@@ -843,6 +942,38 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
   EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), EAbort);
   EXPECT_EQ(mensagens_.back(), "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
   EXPECT_EQ(Conta("Vendas"), 1);
+}
+
+TEST_F(PostingDatabaseTest, WithoutADANFSeLayoutThePdfAndPrintFailuresAreToldAndTheResetRuns) {
+  Executa("INSERT INTO CadEmpresas (CodEmpresa, NumeroRPS) VALUES (1, 7)");
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe";
+  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "2", "1.000,00", "20,00", "Desenvolvimento"};
+  tela.NFSe = {true, "1-Tributado no município", "55", "9988", "AB12"};
+  VendaAtual.NumeroDocumentoVenda = "31";
+  VendaAtual.PaginaVenda = 4;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<EmailVenda> emails;
+  a.imprimir_enviar_nfse = [&](const NFSeConcluida& n) {
+    SaidasNFSe s = SaidasNFSeDoPrograma();  // the fiscal data module's NFS-e component and DANFSe printer
+    s.mensagem = a.mensagem;
+    s.email = [&](const EmailVenda& e) { emails.push_back(e); };
+    ImprimirEEnviarNFSe(n, s);
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE' AND NumeroNFSe = 31"), 1);
+  EXPECT_EQ(mensagens_, (std::vector<std::string>{
+                            std::string("Não foi possível gerar o PDF da NFS-e.\r\n") + kSemDANFSe +
+                                "\r\nVocê poderá gerar o PDF posteriormente através de NFSaídas.",
+                            std::string("Não foi possível imprimir a NFS-e.\r\n") + kSemDANFSe +
+                                "\r\nVocê poderá imprimir a nota posteriormente através de NFSaídas."}));
+  ASSERT_EQ(emails.size(), 1u);
+  EXPECT_EQ(emails[0].Anexos(), PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.XML;" + PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.pdf");
+  EXPECT_EQ(MD_Comum->FiscNFSeXDANFSeRL1->PathPDFGravado(), PastaXMLNFe + "1_XML_PDF_NFSe\\");
+  EXPECT_EQ(reinicios_, 1);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+  delete MD_Comum;
 }
 
 TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {
