@@ -1,6 +1,7 @@
 // Santander CNAB 400: header, per title a detail "1", a PIX record "8" when
 // the beneficiary has a key and one or two message records "2", the
 // trailer with the line count and the total, and the return reader.
+#include <exception>
 #include <string_view>
 
 #include "boleto/banks/santander.h"
@@ -305,9 +306,10 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
     c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
     try {
       c.SetCNPJCPF(documento);
-    } catch (...) {
+    } catch (const std::exception& e) {
+      // The validator's own message, as the slip layer's error.
       c.TipoInscricao = anterior;
-      throw;
+      throw EFiscBoleto(e.what());
     }
   }
   if (!detalhe.empty()) {

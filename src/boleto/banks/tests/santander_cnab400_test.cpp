@@ -322,8 +322,7 @@ TEST_F(Santander400Return, Refusals) {
   boleto.Cedente.TipoInscricao = TFiscPessoa::pFisica;
   std::string invalid = Detail("02", "", "");
   invalid.replace(3, 14, "11222333000180");
-  EXPECT_FALSE(testing::MessageOf<std::exception>([&] { Layout().LerRetorno400({Header(), invalid, Trailer()}); })
-                   .empty());
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({Header(), invalid, Trailer()}); }).find("CNPJ"), std::string::npos);
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pFisica);
   EXPECT_EQ(boleto.Cedente.Nome, "Empresa Modelo Ltda");
