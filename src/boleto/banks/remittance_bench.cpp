@@ -10,13 +10,13 @@ namespace {
 using namespace quinvo;
 using namespace quinvo::boleto;
 
-// A CNAB 240 remittance of many titles, built in memory (the file write is
-// one atomic write and not what is measured).
-void BM_Remittance240(benchmark::State& state, TFiscTipoCobranca banco) {
+// A remittance of many titles, built in memory (the file write is one
+// atomic write and not what is measured).
+void BM_Remittance(benchmark::State& state, TFiscTipoCobranca banco, TFiscLayoutRemessa layout) {
   InstalarBancos();
   TFiscBoleto boleto;
   boleto.Banco().SetTipoCobranca(banco);
-  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  boleto.LayoutRemessa = layout;
   boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 0, 0); };
   TFiscCedente& c = boleto.Cedente;
   c.Nome = "EMPRESA MODELO LTDA";
@@ -26,6 +26,7 @@ void BM_Remittance240(benchmark::State& state, TFiscTipoCobranca banco) {
   c.Conta = "12345";
   c.ContaDigito = "6";
   c.CodigoCedente = "123456";
+  c.CodigoTransmissao = "12340000123";
   c.Modalidade = "01";
   for (int64_t i = 0; i < state.range(0); ++i) {
     TFiscTitulo& t = boleto.CriarTituloNaLista();
@@ -45,10 +46,13 @@ void BM_Remittance240(benchmark::State& state, TFiscTipoCobranca banco) {
   for (auto _ : state) benchmark::DoNotOptimize(boleto.MontarRemessa(1));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK_CAPTURE(BM_Remittance240, Sicoob, TFiscTipoCobranca::cobBancoSicoob)
+BENCHMARK_CAPTURE(BM_Remittance, Sicoob240, TFiscTipoCobranca::cobBancoSicoob, TFiscLayoutRemessa::c240)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance240, Santander, TFiscTipoCobranca::cobSantander)
+BENCHMARK_CAPTURE(BM_Remittance, Santander240, TFiscTipoCobranca::cobSantander, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Remittance, Santander400, TFiscTipoCobranca::cobSantander, TFiscLayoutRemessa::c400)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
 

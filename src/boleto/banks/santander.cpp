@@ -227,6 +227,17 @@ bool Contem(const Lista& lista, T tipo) {
 
 }  // namespace
 
+std::string SantanderTipoChavePIX(TFiscPIXTipoChave tipo) {
+  switch (tipo) {
+    case TFiscPIXTipoChave::tchEmail: return "4";
+    case TFiscPIXTipoChave::tchCPF: return "1";
+    case TFiscPIXTipoChave::tchCNPJ: return "2";
+    case TFiscPIXTipoChave::tchCelular: return "3";
+    case TFiscPIXTipoChave::tchAleatoria: return "5";
+    default: return "0";
+  }
+}
+
 TFiscBancoSantander::TFiscBancoSantander(TFiscBanco* owner) : TFiscBancoClass(owner) {
   Digito = 7;
   Nome = "BANCO SANTANDER";
@@ -421,13 +432,5 @@ std::string TFiscBancoSantander::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrenci
   }
   return Zeros(std::to_string(motivo), 2) + " - Outros Motivos";
 }
-
-void TFiscBancoSantander::RecusarCNAB400() const {
-  throw EFiscBoleto("Banco " + std::to_string(Numero) + " não suportado nesta versão");
-}
-void TFiscBancoSantander::GerarRegistroHeader400(int, std::vector<std::string>&) { RecusarCNAB400(); }
-void TFiscBancoSantander::GerarRegistroTransacao400(TFiscTitulo&, std::vector<std::string>&) { RecusarCNAB400(); }
-void TFiscBancoSantander::GerarRegistroTrailler400(std::vector<std::string>&) { RecusarCNAB400(); }
-void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>&) { RecusarCNAB400(); }
 
 }  // namespace quinvo::boleto

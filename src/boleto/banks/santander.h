@@ -1,7 +1,7 @@
 #pragma once
 // Santander (033-7): nosso-número digit and display, barcode free field,
-// remittance field values and code tables, and its CNAB 240 files. Its
-// CNAB 400 files are not carried in this version and refuse.
+// remittance field values and code tables, and its CNAB 240 and CNAB 400
+// files.
 #include "boleto/core/banco_class.h"
 #include "boleto/core/cnab_record.h"
 
@@ -48,11 +48,22 @@ class TFiscBancoSantander : public TFiscBancoClass {
  private:
   bool C240() const;
   void DefineOcorrenciaRetorno240(const std::string& codigo, TFiscTitulo& titulo, const std::string& linha);
-  [[noreturn]] void RecusarCNAB400() const;
+  // The one-character carteira code of a CNAB 400 detail.
+  std::string DefineCodigoCarteira(const TFiscTitulo& titulo);
+
+  // Sum of the amounts of the CNAB 400 details since the last header.
+  TFiscMoeda FvTotalTitulos = 0;
 };
+
+// The PIX key kind of both remittance layouts ("0" for none).
+std::string SantanderTipoChavePIX(TFiscPIXTipoChave tipo);
 
 // Field table of a CNAB 240 record: 'A' file header, 'L' batch header,
 // 'P', 'Q', 'R', 'Y', 'S' the segments, '5' batch trailer, '9' file trailer.
 std::span<const TFiscCampoCNAB> SantanderRegistro240(char registro);
+
+// Field table of a CNAB 400 record: '0' header, '1' detail, '8' PIX,
+// '2' messages, '9' trailer.
+std::span<const TFiscCampoCNAB> SantanderRegistro400(char registro);
 
 }  // namespace quinvo::boleto

@@ -105,17 +105,6 @@ std::string TipoSacadoAvalista(TFiscPessoa p) {
   }
 }
 
-std::string TipoChave(TFiscPIXTipoChave tipo) {
-  switch (tipo) {
-    case TFiscPIXTipoChave::tchEmail: return "4";
-    case TFiscPIXTipoChave::tchCPF: return "1";
-    case TFiscPIXTipoChave::tchCNPJ: return "2";
-    case TFiscPIXTipoChave::tchCelular: return "3";
-    case TFiscPIXTipoChave::tchAleatoria: return "5";
-    default: return "0";
-  }
-}
-
 std::string Pad(const std::string& s, size_t n) { return text::PadRight(s, n); }
 
 std::string MensagemSegmentoR(const TFiscTitulo& t) {
@@ -251,7 +240,7 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
                           t.MultaValorFixo ? "1" : "2", t.DataMulta > 0 ? Data(t.DataMulta) : "00000000",
                           Vezes100(t.PercentualMulta), MensagemSegmentoR(t)});
   }
-  if (pix) segmento(kSegmentoY, {TipoChave(c.PIX.TipoChavePIX), c.PIX.Chave, t.QrCode.txId});
+  if (pix) segmento(kSegmentoY, {SantanderTipoChavePIX(c.PIX.TipoChavePIX), c.PIX.Chave, t.QrCode.txId});
   segmento(kSegmentoS, {MensagemSegmentoS(t)});
   return texto;
 }

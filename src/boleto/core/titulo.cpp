@@ -175,6 +175,18 @@ const std::string& TFiscTitulo::LerNossoNumero() {
   return NossoNumero;
 }
 
+const TFiscBoletoPIXQRCode& TFiscTitulo::LerQrCode() {
+  const TFiscBoletoTituloRet& web = RetornoWeb.DadosRet.TituloRet;
+  // A return without a code leaves what the title has (a location and id
+  // read from a return file stay).
+  if (QrCode.emv.empty() && !web.EMV.empty()) {
+    QrCode.emv = web.EMV;
+    QrCode.url = web.UrlPix;
+    QrCode.txId = web.TxId;
+  }
+  return QrCode;
+}
+
 void TFiscTitulo::SetCarteira(const std::string& valor) {
   if (valor == Carteira) return;
   const auto n = Inteiro(valor);

@@ -175,6 +175,7 @@ struct TFiscTitulo {
   std::string Instrucao1;
   std::string Instrucao2;
   std::string LocalPagamento;
+  std::string UsoBanco;
   std::vector<std::string> Mensagem;
   TFiscOcorrenciaRemessa OcorrenciaOriginal;
   TFiscTipoDesconto TipoDesconto = TFiscTipoDesconto::tdNaoConcederDesconto;
@@ -238,6 +239,9 @@ struct TFiscTitulo {
   // The stored number, or the one the bank's web service returned when the
   // stored one is all zeros.
   const std::string& LerNossoNumero();
+  // The PIX data, or those the bank's web service returned when the title
+  // holds no BR Code of its own.
+  const TFiscBoletoPIXQRCode& LerQrCode();
   // A positive integer is zero-padded to the bank's carteira width.
   void SetCarteira(const std::string& valor);
   void SetCodigoMora(const std::string& valor);

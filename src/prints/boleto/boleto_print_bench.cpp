@@ -14,8 +14,8 @@ namespace {
 using namespace quinvo;
 using namespace quinvo::boleto;
 
-// 100 standard slips (one a page) laid out and written as PDF bytes.
-void BM_SlipsToPdf(benchmark::State& state) {
+// 100 slips of a layout laid out and written as PDF bytes.
+void BM_SlipsToPdf(benchmark::State& state, TFiscBolLayOut layout) {
   // Fonts and PDF output need the GUI application (offscreen).
   static int argc = 1;
   static char name[] = "quinvo_prints_boleto_bench";
@@ -44,9 +44,15 @@ void BM_SlipsToPdf(benchmark::State& state) {
   }
   prints::boleto::TFiscBoletoFCFortes fc;
   fc.FiscBoleto = &boleto;
+  fc.LayOut = layout;
   for (auto _ : state) benchmark::DoNotOptimize(report::PdfBytes(fc.MontarDocumento()));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SlipsToPdf)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SlipsToPdf, lPadrao, TFiscBolLayOut::lPadrao)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SlipsToPdf, lReciboTopo, TFiscBolLayOut::lReciboTopo)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SlipsToPdf, lFaturaDetal, TFiscBolLayOut::lFaturaDetal)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SlipsToPdf, lPrestaServicos, TFiscBolLayOut::lPrestaServicos)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "prints/boleto/fisc_boleto_fc_class.h"
 
+#include <QImage>
+
 #include <filesystem>
 
 #include "platform/base/text.h"
@@ -76,6 +78,19 @@ std::string TFiscBoletoFCClass::ArquivoLogo() {
   fs::path bmp = base;
   bmp += ".bmp";
   return bmp.string();
+}
+
+std::shared_ptr<const QImage> TFiscBoletoFCClass::CarregaLogo() {
+  auto logo = std::make_shared<QImage>();
+  if (OnObterLogo) {
+    OnObterLogo(*logo, FiscBoleto ? FiscBoleto->Banco().Numero() : 0);
+  } else {
+    const std::string arquivo = ArquivoLogo();
+    std::error_code ec;
+    if (fs::is_regular_file(arquivo, ec)) logo->load(QString::fromStdString(arquivo));
+  }
+  if (logo->isNull()) return nullptr;
+  return logo;
 }
 
 void TFiscBoletoFCClass::ConferirImpressao() const {

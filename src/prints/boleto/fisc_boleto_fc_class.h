@@ -3,9 +3,13 @@
 // the output file and its naming, logos, margins and the export operations
 // (PDF, HTML, JPEG), which set the output kind and call the layout's
 // Imprimir.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "boleto/core/boleto.h"
+
+class QImage;
 
 namespace quinvo::prints::boleto {
 
@@ -31,6 +35,9 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   std::string TituloPreview;
   double MargemInferior = 0, MargemSuperior = 0, MargemEsquerda = 0, MargemDireita = 0;
   int IndiceImprimirIndividual = -1;
+  // When set, it supplies the bank logo (picture, bank number) instead of
+  // the logo file.
+  std::function<void(QImage& logo, int numeroBanco)> OnObterLogo;
 
   int NumCopias() const { return fNumCopias; }
   void SetNumCopias(int v) { fNumCopias = v < 0 ? 0 : v; }
@@ -45,6 +52,9 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   // The selected bank's logo: <DirLogo>/<bank, 3 digits>.png when it
   // exists, else .bmp.
   std::string ArquivoLogo();
+  // The selected bank's logo from OnObterLogo or its file; null when there
+  // is none (a missing file is no fault).
+  std::shared_ptr<const QImage> CarregaLogo();
 
   // Checks a print needs, then the layout prints.
   void Imprimir() override;

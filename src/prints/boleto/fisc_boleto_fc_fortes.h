@@ -1,10 +1,11 @@
 #pragma once
-// Slips drawn with the band engine of the report layer. This version
-// carries the standard slip report (lPadrao, lFatura, lPadraoEntrega,
-// lPadraoEntrega2, lPadraoPIX: PIX block, payer's receipt and the bank's
-// compensation part with its Interleaved 2 of 5 barcode) and the booklet
-// slips (lCarne, lCarneA5, lTermica80mm: stub and compensation part). The
-// top-receipt, detailed-invoice and service-invoice layouts refuse.
+// Slips drawn with the band engine of the report layer: the standard slip
+// report (lPadrao, lFatura, lPadraoEntrega, lPadraoEntrega2, lPadraoPIX:
+// delivery receipts, PIX block, payer's receipt and the bank's compensation
+// part with its Interleaved 2 of 5 barcode), the booklet slips (lCarne,
+// lCarneA5, lTermica80mm: stub and compensation part), the top receipt
+// (lReciboTopo), the detailed invoice with its mailing cover (lFaturaDetal)
+// and the service invoice (lPrestaServicos).
 #include "platform/report/document.h"
 #include "prints/boleto/fisc_boleto_fc_class.h"
 

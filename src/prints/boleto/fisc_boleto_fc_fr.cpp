@@ -196,7 +196,7 @@ void TFiscBoletoFCFR::CarregarTitulo(size_t indice) {
                               {"Instrucao3", t.Instrucao3},
                               {"TextoLivre", ""},
                               {"Asbace", ""},
-                              {"EMV", t.QrCode.emv},
+                              {"EMV", t.LerQrCode().emv},
                               {"ArquivoLogoEmp", t.ArquivoLogoEmp},
                               {"Sacado_NomeSacado", s.NomeSacado},
                               {"Sacado_CNPJCPF", s.CNPJCPF},

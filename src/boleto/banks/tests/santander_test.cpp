@@ -327,13 +327,6 @@ TEST_F(Santander, SegmentsByMovementFineAndPix) {
   lines = remessa();
   EXPECT_EQ(Segments(lines), "P");
   EXPECT_EQ(At(lines[2], 9, 9), "00001P 02");
-
-  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
-  boleto.DirArqRemessa = OutputDir().string();
-  boleto.NomeArqRemessa = "santander-400.rem";
-  std::filesystem::remove(OutputDir() / "santander-400.rem");
-  EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Banco 33 não suportado nesta versão");
-  EXPECT_FALSE(std::filesystem::exists(OutputDir() / "santander-400.rem"));
 }
 
 class SantanderReturn : public Santander {

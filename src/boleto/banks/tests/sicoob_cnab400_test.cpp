@@ -8,6 +8,7 @@
 #include "boleto/banks/banks.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
 #include "boleto/testing/message.h"
 #include "boleto/testing/output.h"
 #include "platform/base/text.h"
@@ -23,23 +24,13 @@ using testing::OutputDir;
 
 // The lines of a written file, decoded so positions count characters.
 std::vector<std::string> ReadLines(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(bytes.ends_with("\r\n"));
-  std::vector<std::string> out;
-  for (std::string& l : text::Split(text::ReplaceAll(bytes, "\r\n", "\n"), '\n'))
-    if (!l.empty()) out.push_back(codec::Decode(l, codec::CodePage::Win1252));
-  return out;
+  bool crlf = false;
+  std::vector<std::string> lines = testing::ReadCnabLines(name, &crlf);
+  EXPECT_TRUE(crlf);
+  return lines;
 }
 
-// Characters `pos`..`pos+len-1` (1-based) of a UTF-8 line.
-std::string At(const std::string& line, size_t pos, size_t len) {
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < line.size(); ++i)
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) starts.push_back(i);
-  starts.push_back(line.size());
-  return line.substr(starts[pos - 1], starts[pos - 1 + len] - starts[pos - 1]);
-}
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
 
 // A text blank-filled to `n` characters.
 std::string Pad(const std::string& s, size_t n) {
@@ -50,9 +41,7 @@ std::string Pad(const std::string& s, size_t n) {
 
 // A 400-character return line of blanks with texts placed at positions.
 std::string Line(std::initializer_list<std::pair<size_t, std::string>> fields) {
-  std::string l(400, ' ');
-  for (const auto& [pos, value] : fields) l.replace(pos - 1, value.size(), value);
-  return l;
+  return testing::CnabLine(400, fields);
 }
 
 class Sicoob400 : public ::testing::Test {
@@ -218,11 +207,7 @@ class Sicoob400Return : public Sicoob400 {
                  {395, "000002"}});
   }
   std::string Trailer() { return Line({{1, "9"}, {395, "000009"}}); }
-  std::string File(std::initializer_list<std::string> lines) {
-    std::string out;
-    for (const std::string& l : lines) out += codec::Encode(l, codec::CodePage::Win1252) + "\r\n";
-    return out;
-  }
+  std::string File(std::initializer_list<std::string> lines) { return testing::CnabFile(lines); }
 };
 
 TEST_F(Sicoob400Return, ReadsTitlesFromTheFile) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <variant>
 
 #include "boleto/banks/banks.h"
 #include "boleto/core/boleto.h"
@@ -319,10 +321,9 @@ TEST_F(BoletoPrint, MailsThePdfToTheLoopbackServer) {
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
 
   // A print that fails sends nothing; the mail component going away clears the link.
-  fc.LayOut = TFiscBolLayOut::lReciboTopo;
-  EXPECT_EQ(Message([&] { boleto.EnviarEmail("a@x.com", "x", nullptr, true); }),
-            "Layout de boleto não disponível nesta versão");
-  fc.LayOut = TFiscBolLayOut::lPadrao;
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoC6);
+  EXPECT_EQ(Message([&] { boleto.EnviarEmail("a@x.com", "x", nullptr, true); }), "Banco 336 não suportado nesta versão");
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
   EXPECT_EQ(server.Messages().size(), 2u);
   {
     quinvo::dfe::TDIZiRareSMTP breve(nullptr, "DIZiRare2");
@@ -354,14 +355,14 @@ TEST_F(BoletoPrint, OneTitleMailsItsOwnSlip) {
   EXPECT_EQ(msgs[0]["attachments"][0]["name"], "titulo_122.pdf");  // the second title's own file
 
   // A failing print sends nothing and still gives the index back.
-  fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoC6);
   EXPECT_EQ(Message([&] { segundo.EnviarEmail("a@x.com", "x", nullptr, true); }),
-            "Layout de boleto não disponível nesta versão");
+            "Banco 336 não suportado nesta versão");
   EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
   EXPECT_EQ(server.Messages().size(), 1u);
 
   // The title's own print and PDF; an empty list is refused.
-  fc.LayOut = TFiscBolLayOut::lPadrao;
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
   EXPECT_EQ(segundo.GerarPDF(), (dir / "titulo_122.pdf").string());
   TFiscTitulo solto(&boleto);
   boleto.ListadeBoletos().clear();
@@ -387,15 +388,265 @@ TEST_F(BoletoPrint, CarneKeepsTheInstallmentPair) {
 TEST_F(BoletoPrint, Refusals) {
   TFiscBoletoFCFortes alone;
   EXPECT_EQ(Message([&] { alone.Imprimir(); }), "Componente não está associado a FiscBoleto");
-  fc.LayOut = TFiscBolLayOut::lReciboTopo;
-  fc.SetNomeArquivo((dir / "recibo.pdf").string());
-  EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Layout de boleto não disponível nesta versão");
-  fc.LayOut = TFiscBolLayOut::lPadrao;
+  fc.SetNomeArquivo((dir / "recusa.pdf").string());
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoC6);
   EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Banco 336 não suportado nesta versão");
   boleto.ListadeBoletos().clear();
   EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Lista de Boletos está vazia");
   EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum);
+}
+
+
+// Runs of blanks as one (pdftotext keeps no blank runs inside a text).
+std::string UmBranco(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  return out;
+}
+
+// The text of every TextOp of a document, one line each.
+std::vector<const report::TextOp*> Textos(const report::Document& doc) {
+  std::vector<const report::TextOp*> out;
+  for (const auto& page : doc.pages)
+    for (const auto& op : page.ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op)) out.push_back(t);
+  return out;
+}
+const report::TextOp* TextoCom(const report::Document& doc, const std::string& linha) {
+  for (const report::TextOp* t : Textos(doc))
+    for (const std::string& l : t->lines)
+      if (l == linha) return t;
+  return nullptr;
+}
+size_t Imagens(const report::Page& page) {
+  size_t n = 0;
+  for (const auto& op : page.ops) n += std::holds_alternative<report::ImageOp>(op);
+  return n;
+}
+
+class ReceiptLayouts : public BoletoPrint {
+ protected:
+  void SetUp() override {
+    BoletoPrint::SetUp();
+    TFiscCedente& c = boleto.Cedente;
+    c.FantasiaCedente = "MODELO";
+    c.Logradouro = "RUA DAS FLORES";
+    c.NumeroRes = "100";
+    c.Bairro = "CENTRO";
+    c.UF = "SP";
+    c.CEP = "01001-000";
+    c.Telefone = "(11) 3333-4444";
+    for (auto& t : boleto.ListadeBoletos()) {
+      t->Sacado.Pessoa = TFiscPessoa::pFisica;
+      t->Sacado.Logradouro = "AV PAULISTA";
+      t->Sacado.Numero = "900";
+      t->Sacado.Cidade = "SAO PAULO";
+      t->Sacado.UF = "SP";
+      t->Competencia = "03/2025";
+      t->Detalhamento = {"Mensalidade de março", "Taxa de serviço"};
+    }
+  }
+  // Writes <layout>.pdf and .ini; the text pdftotext reads from the PDF;
+  // each title's barcode must decode from the page it is on.
+  std::string Imprimir(const std::string& nome, const std::vector<size_t>& paginasDasBarras) {
+    fc.SetNomeArquivo((dir / nome).string());
+    const std::string pdf = fc.GerarPDF();
+    GravarIni(nome);
+    const report::Document doc = fc.MontarDocumento();
+    for (size_t i = 0; i < paginasDasBarras.size(); ++i) {
+      TFiscTitulo& t = *boleto.ListadeBoletos()[i];
+      const fs::path png = dir / (nome + "-" + std::to_string(i + 1) + ".png");
+      EXPECT_TRUE(report::RenderPage(doc.pages.at(paginasDasBarras[i]), 300).save(QString::fromStdString(png.string())));
+      const std::string lidos = Saida("zbarimg -q --raw -Sdisable -Si25.enable '" + png.string() + "'");
+      EXPECT_NE(lidos.find(boleto.Banco().MontarCodigoBarras(t)), std::string::npos) << nome << " " << i;
+      fs::remove(png);
+    }
+    return UmBranco(Saida("pdftotext -layout '" + pdf + "' -"));
+  }
+  std::string Linha(size_t i) {
+    TFiscTitulo& t = *boleto.ListadeBoletos()[i];
+    return boleto.Banco().MontarLinhaDigitavel(boleto.Banco().MontarCodigoBarras(t), &t);
+  }
+};
+
+TEST_F(ReceiptLayouts, TopReceiptTwoSlipsAPage) {
+  fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  ASSERT_EQ(fc.MontarDocumento().pages.size(), 1u);
+  const std::string texto = Imprimir("lReciboTopo", {0, 0});
+  for (const char* s : {"Recibo do pagador", "Recebemos o Título / Ausente", "[ ] Não existe nº. indicado",
+                        "Para uso do banco", "( + ) Juros / Multa", "Autenticação Mecânica - Ficha de Compensação",
+                        "RUA DAS FLORES 100 CENTRO SAO PAULO SP 01001-000", "AV PAULISTA 900"})
+    EXPECT_NE(texto.find(s), std::string::npos) << s;
+  EXPECT_NE(texto.find(Linha(0)), std::string::npos);
+  EXPECT_NE(texto.find(Linha(1)), std::string::npos);
+  EXPECT_NE(texto.find("30/12/1899"), std::string::npos);  // no processing date: none of today's
+}
+
+TEST_F(ReceiptLayouts, DetailedInvoiceWithMailingCover) {
+  fc.LayOut = TFiscBolLayOut::lFaturaDetal;
+  EXPECT_EQ(fc.MontarDocumento().pages.size(), 2u);  // one page a title
+  boleto.ListadeBoletos()[0]->Verso = true;
+  const report::Document doc = fc.MontarDocumento();
+  ASSERT_EQ(doc.pages.size(), 3u);  // the cover right after the first title's slip
+  const std::string texto = Imprimir("lFaturaDetal", {0, 2});
+  for (const char* s : {"Detalhamento do Boleto:", "Mensalidade de março", "Competência", "03/2025",
+                        "R$ 1.234,56", "Para uso dos Correios", "Reintegrado ao Serviço Postal em:",
+                        "( - ) Outras Deduções", "Agência / Código Cedente"})
+    EXPECT_NE(texto.find(s), std::string::npos) << s;
+  EXPECT_NE(TextoCom(doc, "MODELO  (11) 3333-4444"), nullptr);  // the sender on the mailing cover
+  EXPECT_EQ(texto.find("30/12/1899"), std::string::npos);  // today's date for the processing date
+  EXPECT_NE(texto.find("14/03/2025"), std::string::npos);
+
+  // The receipt's beneficiary address: 9 points up to 73 characters, 8 from 74.
+  TFiscCedente& c = boleto.Cedente;
+  auto endereco = [&] {
+    return c.Logradouro + " " + c.NumeroRes + " " + c.Complemento + "  CEP: " + c.CEP + ",  " + c.Bairro + ", " +
+           c.Cidade + " " + c.UF;
+  };
+  c.Logradouro.clear();
+  const size_t resto = endereco().size();
+  for (const auto& [tamanho, pontos] : {std::pair{73u, 9.0}, std::pair{74u, 8.0}}) {
+    c.Logradouro = std::string(tamanho - resto, 'R');
+    const report::Document recibo = fc.MontarDocumento();
+    const report::TextOp* op = TextoCom(recibo, endereco());
+    ASSERT_NE(op, nullptr) << tamanho;
+    EXPECT_DOUBLE_EQ(op->font.points, pontos) << tamanho;
+  }
+}
+
+TEST_F(ReceiptLayouts, ServiceInvoiceLocaleAmountsAndInstructions) {
+  fc.LayOut = TFiscBolLayOut::lPrestaServicos;
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.Instrucao1 = "INSTRUCAO UM";
+  t.Instrucao3 = "INSTRUCAO TRES";
+  t.DataProcessamento = 0;
+  EXPECT_EQ(fc.MontarDocumento().pages.size(), 2u);
+  const std::string texto = Imprimir("lPrestaServicos", {0, 1});
+  for (const char* s : {"Logo da Empresa", "Linha Digitável", "Taxa de serviço", "Autenticação - Ficha de Compensação"})
+    EXPECT_NE(texto.find(s), std::string::npos) << s;
+  EXPECT_NE(texto.find(Linha(0)), std::string::npos);
+  EXPECT_NE(texto.find("14/03/2025"), std::string::npos);
+
+  // The instructions: the standard lines, then exactly the two codes given.
+  const report::Document doc = fc.MontarDocumento();
+  const report::TextOp* op = TextoCom(doc, "INSTRUCAO UM");
+  ASSERT_NE(op, nullptr);
+  ASSERT_GE(op->lines.size(), 3u);
+  EXPECT_EQ(op->lines.back(), "INSTRUCAO TRES");
+  EXPECT_EQ(op->lines[op->lines.size() - 2], "INSTRUCAO UM");
+  EXPECT_EQ(op->lines[op->lines.size() - 3], "NÃO RECEBER APÓS O VENCIMENTO");
+
+  // Amounts in the machine's separators here, fixed ones elsewhere.
+  const QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  const report::Document servicos = fc.MontarDocumento();
+  fc.LayOut = TFiscBolLayOut::lFaturaDetal;
+  const report::Document fatura = fc.MontarDocumento();
+  QLocale::setDefault(antes);
+  EXPECT_NE(TextoCom(servicos, "1,234.56"), nullptr);
+  EXPECT_EQ(TextoCom(servicos, "1.234,56"), nullptr);
+  EXPECT_NE(TextoCom(fatura, "1.234,56"), nullptr);
+}
+
+TEST_F(ReceiptLayouts, DeliveryReceiptsAndLogos) {
+  // Bank logo from the logo folder, company logo found by a wildcard.
+  const fs::path logos = dir / "logos-recibo";
+  fs::create_directories(logos);
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  ASSERT_TRUE(logo.save(QString::fromStdString((logos / "756.png").string())));
+  ASSERT_TRUE(logo.save(QString::fromStdString((logos / "empresa-1.png").string())));
+  fc.SetDirLogo(logos.string());
+  for (auto& t : boleto.ListadeBoletos()) t->ArquivoLogoEmp = (logos / "empresa-*.png").string();
+
+  const struct {
+    TFiscBolLayOut layout;
+    const char* nome;
+    size_t imagens;  // on the first page: bank logos, and the company's where the layout searches for it
+    const char* proprio;
+  } casos[] = {
+      {TFiscBolLayOut::lPadrao, "lPadrao-logo", 2, nullptr},
+      {TFiscBolLayOut::lPadraoEntrega, "lPadraoEntrega", 4, "Motivo de nao entrega. (Para uso da empresa entregadora)"},
+      {TFiscBolLayOut::lPadraoEntrega2, "lPadraoEntrega2", 2, "( + ) Outros Acrescimos"},
+      {TFiscBolLayOut::lPrestaServicos, "lPrestaServicos-logo", 3, nullptr},
+      {TFiscBolLayOut::lFaturaDetal, "lFaturaDetal-logo", 2, nullptr},  // exact file name only: no company logo
+  };
+  for (const auto& k : casos) {
+    fc.LayOut = k.layout;
+    const report::Document doc = fc.MontarDocumento();
+    EXPECT_EQ(Imagens(doc.pages[0]), k.imagens) << k.nome;
+    if (!k.proprio) continue;
+    fc.SetNomeArquivo((dir / k.nome).string());
+    const std::string texto = UmBranco(Saida("pdftotext -layout '" + fc.GerarPDF() + "' -"));
+    GravarIni(k.nome);
+    EXPECT_NE(texto.find("Comprovante de Entrega"), std::string::npos) << k.nome;
+    EXPECT_NE(texto.find("[ ] Outros (anotar no verso)"), std::string::npos) << k.nome;
+    EXPECT_NE(texto.find(k.proprio), std::string::npos) << k.nome;
+  }
+  fc.LayOut = TFiscBolLayOut::lPadrao;
+  const report::Document padrao = fc.MontarDocumento();
+  EXPECT_EQ(TextoCom(padrao, "Comprovante de Entrega"), nullptr);
+
+  // The logo event replaces the file.
+  int pedido = 0;
+  fc.OnObterLogo = [&](QImage& img, int banco) {
+    pedido = banco;
+    img = QImage(10, 10, QImage::Format_RGB32);
+  };
+  ASSERT_NE(fc.CarregaLogo(), nullptr);
+  EXPECT_EQ(pedido, 756);
+  fc.OnObterLogo = nullptr;
+  fs::remove(logos / "756.png");
+  EXPECT_EQ(fc.CarregaLogo(), nullptr);  // no file: no logo, no fault
+}
+
+TEST_F(ReceiptLayouts, HtmlExportAndPixFromTheWebReturn) {
+  // A title without a BR Code of its own prints the one the bank returned.
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  TFiscTitulo& outro = *boleto.ListadeBoletos()[1];
+  outro.QrCode.PIXQRCodeDinamico("pix.banco.com.br/qr/v2/web", "TXWEB", outro);
+  t.RetornoWeb.DadosRet.TituloRet.EMV = outro.QrCode.emv;
+  t.RetornoWeb.DadosRet.TituloRet.UrlPix = "pix.banco.com.br/qr/v2/web";
+  t.RetornoWeb.DadosRet.TituloRet.TxId = "TXWEB";
+  outro.QrCode = {};
+  fc.IndiceImprimirIndividual = 0;
+  const report::Document doc = fc.MontarDocumento();
+  const fs::path png = dir / "pix-web.png";
+  ASSERT_TRUE(report::RenderPage(doc.pages[0], 300).save(QString::fromStdString(png.string())));
+  EXPECT_EQ(text::Trim(Saida("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + png.string() + "'")),
+            t.RetornoWeb.DadosRet.TituloRet.EMV);
+  fs::remove(png);
+  EXPECT_EQ(t.QrCode.txId, "TXWEB");
+  fc.IndiceImprimirIndividual = -1;
+  const size_t paginas = fc.MontarDocumento().pages.size();
+
+  // HTML: the name takes ".html" and stays; each export writes its own file.
+  boleto.Cedente.Nome = "EMPRESA <MODELO> & CIA";
+  fc.SetNomeArquivo((dir / "html-slip.pdf").string());
+  fc.GerarHTML();
+  EXPECT_EQ(fc.NomeArquivo(), (dir / "html-slip.html").string());
+  EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum);
+  const std::string html = LerArquivo(dir / "html-slip.html");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find(Linha(0)), std::string::npos);
+  EXPECT_NE(html.find("data-value=\"" + boleto.Banco().MontarCodigoBarras(t) + "\""), std::string::npos);
+  EXPECT_NE(html.find("EMPRESA &lt;MODELO&gt; &amp; CIA"), std::string::npos);
+  EXPECT_EQ(html.find("<MODELO>"), std::string::npos);
+  fc.LayOut = TFiscBolLayOut::lCarne;
+  fc.SetNomeArquivo((dir / "html-carne").string());
+  fc.GerarHTML();
+  EXPECT_TRUE(fs::exists(dir / "html-carne.html"));
+  EXPECT_EQ(LerArquivo(dir / "html-slip.html"), html);  // the first file is left alone
+  // The file parses as HTML with one page box per page.
+  const std::string caixas = text::Trim(Saida("/usr/bin/python3 -c \"import html.parser,sys\n"
+                                               "class P(html.parser.HTMLParser):\n"
+                                               " n=0\n"
+                                               " def handle_starttag(s,t,a):\n"
+                                               "  s.n+=t=='div' and ('class','p') in a\n"
+                                               "p=P();p.feed(open(sys.argv[1],encoding='utf-8').read());print(p.n)\" '" +
+                                               (dir / "html-slip.html").string() + "'"));
+  EXPECT_EQ(caixas, std::to_string(paginas));
 }
 
 }  // namespace
