@@ -16,6 +16,10 @@ void WritePdf(const Document& doc, QIODevice& out);
 // Throws std::runtime_error when the file cannot be written.
 void WritePdfFile(const Document& doc, const std::string& path);
 std::string PdfBytes(const Document& doc);
+// A PDF that opens only with `password` (user and owner password alike, AES-256)
+// and allows printing alone. The file is replaced atomically; throws
+// std::runtime_error when it cannot be written or the password is empty.
+void WriteProtectedPdfFile(const Document& doc, const std::string& path, const std::string& password);
 
 // One page as a picture at `dpi` on white.
 QImage RenderPage(const Page& page, double dpi);

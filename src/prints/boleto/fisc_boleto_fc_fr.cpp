@@ -235,10 +235,6 @@ report::Document TFiscBoletoFCFR::PreparedReport() {
 }
 
 void TFiscBoletoFCFR::Imprimir() {
-  // A protected PDF cannot be written here: refusing beats an open file the
-  // user believes protected.
-  if (!PdfSenha.empty() && (Filtro == TFiscBoletoFCFiltro::fiPDF || Filtro == TFiscBoletoFCFiltro::fiNenhum))
-    throw EFiscBoletoFCFR("PDF protegido por senha não disponível nesta versão");
   const report::Document doc = PreparedReport();
   if (Impressora.empty()) {
     DefinirImpressoraPadrao(Report);
@@ -250,7 +246,12 @@ void TFiscBoletoFCFR::Imprimir() {
   Report.PrintOptions.copies = NumCopias();
   switch (Filtro) {
     case TFiscBoletoFCFiltro::fiPDF:
-      report::WritePdfFile(doc, NomeArquivo());
+      // With a password the PDF opens only with it and allows printing alone.
+      if (PdfSenha.empty()) {
+        report::WritePdfFile(doc, NomeArquivo());
+      } else {
+        report::WriteProtectedPdfFile(doc, NomeArquivo(), PdfSenha);
+      }
       break;
     case TFiscBoletoFCFiltro::fiNenhum:
       if (!MostrarPreview || ModoThread) {
@@ -260,6 +261,12 @@ void TFiscBoletoFCFR::Imprimir() {
         if (!TituloPreview.empty()) preview.caption = TituloPreview;
         preview.print = Report.PrintOptions;
         preview.pdfFile = NomeArquivo();
+        if (!PdfSenha.empty()) {
+          const std::string senha = PdfSenha;
+          preview.exportPdf = [doc, senha](const std::string& file) {
+            report::WriteProtectedPdfFile(doc, file, senha);
+          };
+        }
         report::ShowPreview(doc, preview);
       }
       break;

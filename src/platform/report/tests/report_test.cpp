@@ -184,6 +184,21 @@ TEST(PdfSink, WritesToBytesAndRefusesAnUnwritableFile) {
   EXPECT_THROW(WritePdfFile(TwoPages(), "/nonexistent-folder/x/y.pdf"), std::runtime_error);
 }
 
+TEST(PdfSink, ProtectedPdfOpensOnlyWithItsPasswordAndAllowsPrintingAlone) {
+  const std::string pdf = (WorkDir("pdf") / "protegido.pdf").string();
+  WriteProtectedPdfFile(TwoPages(), pdf, "segredo");
+  const std::string info = testing::Run({"pdfinfo", "-upw", "segredo", pdf});
+  EXPECT_EQ(InfoField(info, "Pages"), "2") << info;
+  const std::string enc = InfoField(info, "Encrypted");
+  EXPECT_NE(enc.find("print:yes"), std::string::npos) << enc;
+  for (const char* no : {"copy:no", "change:no", "addNotes:no", "AES-256"})
+    EXPECT_NE(enc.find(no), std::string::npos) << no << " in " << enc;
+  EXPECT_EQ(testing::Run({"pdfinfo", pdf}).find("Pages:"), std::string::npos);  // no password, no content
+  EXPECT_EQ(testing::Run({"pdfinfo", "-upw", "outra", pdf}).find("Pages:"), std::string::npos);
+  EXPECT_THROW(WriteProtectedPdfFile(TwoPages(), pdf, ""), std::runtime_error);
+  EXPECT_THROW(WriteProtectedPdfFile(TwoPages(), "/nonexistent-folder/x/y.pdf", "s"), std::runtime_error);
+}
+
 TEST(ImageSink, DrawsAtTheAskedResolution) {
   Page p;
   p.ops.emplace_back(RectOp{{10, 10, 20, 20}, 0, kBlack, true, kBlack, 0});

@@ -71,6 +71,16 @@ TEST_F(BoletoTemplate, BuiltInSlipOverTheDatasets) {
   EXPECT_EQ(texto.find("PAGADOR 1"), std::string::npos);
 }
 
+TEST_F(BoletoTemplate, PasswordProtectsThePdf) {
+  fc.SetNomeArquivo((dir / "Boleto-fr3-senha.pdf").string());
+  fc.PdfSenha = "segredo";
+  const std::string pdf = fc.GerarPDF();
+  EXPECT_EQ(Saida("pdftotext '" + pdf + "' - 2>/dev/null").find("PAGADOR 1"), std::string::npos);
+  EXPECT_NE(Saida("pdftotext -upw segredo '" + pdf + "' -").find("PAGADOR 1"), std::string::npos);
+  const std::string info = Saida("pdfinfo -upw segredo '" + pdf + "'");
+  EXPECT_NE(info.find("print:yes copy:no change:no addNotes:no"), std::string::npos) << info;
+}
+
 TEST_F(BoletoTemplate, TemplatesThatCannotPrint) {
   const struct {
     std::string modelo;
@@ -93,8 +103,6 @@ TEST_F(BoletoTemplate, TemplatesThatCannotPrint) {
   fc.FastReportFile = outro.string();
   EXPECT_NE(Message([&] { fc.GerarPDF(); }).find("não suportado nesta versão"), std::string::npos);
   fc.FastReportFile = modelo.string();
-  fc.PdfSenha = "segredo";
-  EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "PDF protegido por senha não disponível nesta versão");
   EXPECT_FALSE(fs::exists(dir / "nao-escrito.pdf"));
 
   TFiscRelatorioFR r;

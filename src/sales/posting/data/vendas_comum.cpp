@@ -295,6 +295,8 @@ void ConcluirVenda(TObject* sender) {
     if (s.ImprimirNFSe) saidas.imprimir = [&s] { s.ImprimirNFSe(); };
     saidas.email = [](const EmailVenda& e) { MostraEmail(e, "NFSe", quinvo::NumeroVendaAtual); };
     ImprimirEEnviarNFSe(n, saidas);
+    // The company in use is read again before the wizard starts over.
+    CarregaDadosEmpresa("CodEmpresa");
   };
   if (s.BotoesAposFalhaGravar) a.apos_falha_gravar = [&] { s.BotoesAposFalhaGravar(); };
   a.escolher_numero_livre = [](const std::vector<int>&) { return EscolherNumeroLivre(); };
