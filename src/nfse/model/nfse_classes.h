@@ -77,23 +77,6 @@ class TDocDeducao {
   TInfoPessoa fornec;
 };
 
-class TdFeNacional {
- public:
-  TtipoChaveDFe tipoChaveDFe = tcNFSe;
-  std::string xTipoChaveDFe, ChaveDFe;
-};
-
-class TdocFiscalOutro {
- public:
-  int cMunDocFiscal = 0;
-  std::string nDocFiscal, xDocFiscal;
-};
-
-class TdocOutro {
- public:
-  std::string nDoc, xDoc;
-};
-
 // A document backing an adjustment of the ISSQN base (technical note 009).
 class TdocAjusteBC {
  public:
@@ -306,6 +289,8 @@ class TNFSe {
   TSubstituicao subst;
   TIBSCBSDPS IBSCBS;
   TinfNFSe infNFSe;
+  dfe::TtpNFCredito tpNFCredito = dfe::tcNenhum;
+  dfe::TtpNFDebito tpNFDebito = dfe::tdNenhum;
 
   // Back to a new note's values (owned groups emptied).
   void Clear() { *this = TNFSe(); }

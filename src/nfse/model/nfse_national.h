@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dfe/states/date_time.h"
+#include "nfse/model/nfse_ibscbs.h"
 #include "nfse/model/nfse_types.h"
 #include "nfse/model/object_list.h"
 
@@ -83,6 +84,7 @@ class TtribFed {
   double vBCPisCofins = 0, pAliqPis = 0, pAliqCofins = 0, vPis = 0, vCofins = 0;
   TtpRetPisCofins tpRetPisCofins = trpiscofinscsllNaoRetido;
   double vRetCP = 0, vRetIRRF = 0, vRetCSLL = 0;
+  double vBCPCP = 0, vBCCSLL = 0, vBCPIRRF = 0;
 };
 
 class TtotTrib {
@@ -90,20 +92,6 @@ class TtotTrib {
   double vTotTribFed = 0, vTotTribEst = 0, vTotTribMun = 0, pTotTribFed = 0, pTotTribEst = 0, pTotTribMun = 0;
   TindTotTrib indTotTrib = indSim;
   double pTotTribSN = 0;
-};
-
-// The recipient of the IBS/CBS group.
-class TDestinatarioIBSCBS {
- public:
-  std::string CNPJCPF, NIF, xNome;
-};
-
-class TIBSCBSDPS {
- public:
-  TfinNFSe finNFSe = fnfsRegular;
-  TindFinal indFinal = ifSim;
-  TindDest indDest = idTomadorAdquirenteDestinatarioIguais;
-  TDestinatarioIBSCBS dest;
 };
 
 class TValoresNfseNacional {
@@ -122,6 +110,8 @@ class TinfNFSe {
   int cLocIncid = 0;
   std::string xLocIncid, xTribNac, xTribMun, xNBS, verAplic;
   TambGer ambGer = agPrefeitura;
+  std::string verCalcIBSCBS;
+  TemitRepres emitRepres;
   TtpEmis tpEmis = tePadraoNacional;
   TprocEmi procEmi = peWebService;
   int cStat = 0;
@@ -129,6 +119,8 @@ class TinfNFSe {
   std::string nDFSe;
   TDadosPessoa emit;
   TValoresNfseNacional valores;
+  TIBSCBSNfse IBSCBS;
+  std::string UFLocEmi, UFLocIncid;
 };
 
 }  // namespace quinvo::nfse
