@@ -12,6 +12,29 @@ namespace quinvo::nfse {
 
 using dfe::TDateTime;
 
+// Identification, address and contact of a party.
+class TIdentificacao {
+ public:
+  std::string CpfCnpj, InscricaoMunicipal, InscricaoEstadual, DocEstrangeiro;
+  std::string& Cnpj() { return CpfCnpj; }
+  std::string Nif, CAEPF;
+  TNaoNIF cNaoNIF = tnnNaoInformado;
+};
+
+class TEndereco {
+ public:
+  TnfseSimNaoOpc EnderecoInformado = snoSim;
+  std::string TipoLogradouro, Endereco, Numero, Complemento, TipoBairro, Bairro, CodigoMunicipio, UF, CEP,
+      xMunicipio;
+  int CodigoPais = 0;
+  std::string xPais, PontoReferencia;
+};
+
+class TContato {
+ public:
+  std::string Telefone, Email, DDD, TipoTelefone, xSite;
+};
+
 class TSubstituicao {
  public:
   std::string chSubstda;
@@ -97,11 +120,19 @@ class TtotTrib {
 class TValoresNfseNacional {
  public:
   double vCalcDR = 0, vBC = 0, pAliqAplic = 0, vISSQN = 0, vTotalRet = 0, vLiq = 0;
+  std::string tpBM;  // the benefit kind as the authority wrote it
+  double vCalcBM = 0;
 };
 
+// The issuer of a national NFS-e: the documents as read (CNPJ, CPF, IM,
+// xNome, xFant) and the party in the model's form.
 class TDadosPessoa {
  public:
   std::string CNPJ, CPF, IM, xNome, xFant;
+  TIdentificacao Identificacao;
+  std::string RazaoSocial, NomeFantasia;
+  TEndereco Endereco;
+  TContato Contato;
 };
 
 class TinfNFSe {

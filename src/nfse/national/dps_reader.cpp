@@ -34,7 +34,7 @@ bool TNFSeR_PadraoNacional::LerXml() {
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   // The kind of document by its root: a DPS, or an NFS-e alone or wrapped.
   if (raiz->LocalName() == "DPS") {
-    tpXML = txmlRPS;
+    tpXML = NFSe.tpXML = txmlRPS;
     LerInfDps(raiz);
     return true;
   }
@@ -45,6 +45,7 @@ bool TNFSeR_PadraoNacional::LerXml() {
     tpXML = txmlRPS;
     return false;
   }
+  NFSe.tpXML = txmlNFSe;
   if (raiz->OuterXml().find("<e101101>") != std::string::npos) NFSe.SituacaoNfse = snCancelado;
   if (inf) LerInfNfse(inf);
   return true;
@@ -82,6 +83,22 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
     i.emit.IM = Texto(e, "IM");
     i.emit.xNome = Texto(e, "xNome");
     i.emit.xFant = Texto(e, "xFant");
+    i.emit.Identificacao.CpfCnpj = !i.emit.CNPJ.empty() ? i.emit.CNPJ : i.emit.CPF;
+    i.emit.Identificacao.InscricaoMunicipal = i.emit.IM;
+    i.emit.RazaoSocial = i.emit.xNome;
+    i.emit.NomeFantasia = i.emit.xFant;
+    if (const auto* en = Filho(e, "enderNac")) {
+      auto& d = i.emit.Endereco;
+      d.Endereco = Texto(en, "xLgr");
+      d.Numero = Texto(en, "nro");
+      d.Complemento = Texto(en, "xCpl");
+      d.Bairro = Texto(en, "xBairro");
+      d.CodigoMunicipio = Texto(en, "cMun");
+      d.UF = Texto(en, "UF");
+      d.CEP = Texto(en, "CEP");
+    }
+    i.emit.Contato.Telefone = Texto(e, "fone");
+    i.emit.Contato.Email = Texto(e, "email");
   }
   if (const auto* v = Filho(n, "valores")) {
     i.valores.vCalcDR = Decimal(v, "vCalcDR");
@@ -90,6 +107,8 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
     i.valores.vISSQN = Decimal(v, "vISSQN");
     i.valores.vTotalRet = Decimal(v, "vTotalRet");
     i.valores.vLiq = Decimal(v, "vLiq");
+    i.valores.tpBM = Texto(v, "tpBM");
+    i.valores.vCalcBM = Decimal(v, "vCalcBM");
   }
   NFSe.Numero = i.nNFSe;
   NFSe.CodigoVerificacao = i.ID;

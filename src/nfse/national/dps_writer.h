@@ -34,6 +34,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // Raises EFiscNFSeException on an unsupported technical-note level and
   // on the NT 009 rules, before anything is written.
   bool GerarXml() override;
+  // The note in the INI form of the national standard (the DPS form for an
+  // RPS, else the NFS-e form). Raises nothing.
+  std::string GerarIni() override;
 
   // The 42-character DPS identifier (municipality, inscription type,
   // document, series, number).
@@ -110,8 +113,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g) override;
   dfe::TFiscXmlNodePtr GerarXMLValoresIBSCBS(const Tvalorestrib& v) override;
   dfe::TFiscXmlNodePtr GerarXMLgIBSCBS(const TgIBSCBS& g) override;
-  // Whether infDPS carries the IBS/CBS group.
+  // Whether infDPS carries the IBS/CBS group; whether the INI form does.
   bool PossuiIBSCBS() const;
+  bool PossuiIBSCBSIni() const;
   dfe::TFiscXmlNodePtr GerarImovel(const TDadosimovel& i);
   dfe::TFiscXmlNodePtr GerarLocacao(const TgLocacao& l);
   dfe::TFiscXmlNodePtr GerarUnidadeImobiliaria(const TgUnidImobCollectionItem& u);

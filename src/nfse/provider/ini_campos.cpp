@@ -37,6 +37,16 @@ std::string DataParaTexto(dfe::TDateTime d) {
   return FormatDateTimePattern(d, "dd/mm/yyyy");
 }
 
+std::string DataHoraParaTexto(dfe::TDateTime d) {
+  if (d == dfe::TDateTime{}) return {};
+  return DateOf(d) == d ? FormatDateTimePattern(d, "dd/mm/yyyy") : FormatDateTimePattern(d, "dd/mm/yyyy hh:nn:ss");
+}
+
+std::string DataHoraISOParaTexto(dfe::TDateTime d) {
+  if (d == dfe::TDateTime{}) return {};
+  return FormatDateTimePattern(d, "yyyy-mm-ddThh:nn:ss");
+}
+
 dfe::TDateTime TextoParaData(std::string_view texto) {
   try {
     return dfe::texto::TextoParaDataHora(texto);

@@ -44,6 +44,8 @@ std::string NumeroParaTexto(double v);
 double TextoParaNumero(std::string_view texto);  // "." or ","; unreadable: 0
 std::string DataParaTexto(dfe::TDateTime d);
 dfe::TDateTime TextoParaData(std::string_view texto);  // unreadable: zero
+std::string DataHoraParaTexto(dfe::TDateTime d);       // the time left out at midnight
+std::string DataHoraISOParaTexto(dfe::TDateTime d);
 int TextoParaInteiro(std::string_view texto);          // unreadable: 0
 
 namespace detalhe {
@@ -150,6 +152,21 @@ constexpr TChave Chave(const char* chave, const char* padrao = "", bool somenteN
                 [](const void* g) {
                   return detalhe::NaoPositivo<T>(detalhe::ObterConst<A>(*static_cast<const G*>(g)));
                 }};
+}
+
+// A date-time key written "dd/mm/yyyy hh:nn:ss" (the time left out at
+// midnight), or, with iso, "yyyy-mm-ddThh:nn:ss"; read back tolerantly.
+template <auto A>
+constexpr TChave ChaveDataHora(const char* chave, bool iso = false, const char* padrao = "") {
+  using G = detalhe::ClasseDe<A>;
+  TChave c = Chave<A>(chave, padrao);
+  c.gravar = iso ? +[](const void* g) -> std::string {
+    return DataHoraISOParaTexto(detalhe::ObterConst<A>(*static_cast<const G*>(g)));
+  }
+                 : +[](const void* g) -> std::string {
+                     return DataHoraParaTexto(detalhe::ObterConst<A>(*static_cast<const G*>(g)));
+                   };
+  return c;
 }
 
 // A key holding a code: written by ParaTexto, read by DeTexto (the
