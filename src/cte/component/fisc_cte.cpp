@@ -1,7 +1,5 @@
 #include "cte/component/fisc_cte.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -14,6 +12,7 @@
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/text.h"
+#include "platform/codec/compress.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::cte {
@@ -21,24 +20,6 @@ namespace quinvo::cte {
 using namespace dfe;
 
 namespace {
-
-std::string Gzip(const std::string& in) {
-  z_stream z{};
-  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  std::string out;
-  char buf[16384];
-  int r = Z_OK;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    r = deflate(&z, Z_FINISH);
-    out.append(buf, sizeof buf - z.avail_out);
-  } while (r == Z_OK);
-  deflateEnd(&z);
-  return out;
-}
 
 std::string SemDeclaracao(std::string xml) {
   if (xml.rfind("<?xml", 0) == 0) {
@@ -481,7 +462,7 @@ void TCTeRecepcao::DefinirDadosMsg() {
     const bool comprimir = V4() || FModelo == moGTVe || FModelo == moCTe;
     if (comprimir) {
       MsgUnZip = DadosMsg;
-      DadosMsg = crypto::Base64Encode(Gzip(DadosMsg));
+      DadosMsg = crypto::Base64Encode(codec::GzipCompress(DadosMsg));
     }
   }
   if (DadosMsg.size() > 512000)

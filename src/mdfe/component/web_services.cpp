@@ -10,9 +10,10 @@
 #include "mdfe/component/fisc_mdfe.h"
 #include "nfe/model/proc_dfe.h"
 #include "nfe/services/web_services.h"
-#include "nfse/national/packing.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/codec/compress.h"
+#include "platform/crypto/encoding.h"
 
 namespace quinvo::mdfe {
 
@@ -225,7 +226,7 @@ void TMDFeRecepcao::DefinirDadosMsg() {
     const size_t e = x.find("</MDFe>", b == std::string::npos ? 0 : b);
     if (b != std::string::npos && e != std::string::npos) MsgUnZip = x.substr(b, e + 7 - b);
   }
-  DadosMsg = nfse::CompactarGZipBase64(MsgUnZip);
+  DadosMsg = crypto::Base64Encode(codec::GzipCompress(MsgUnZip));
   if (DadosMsg.size() > 2048u * 1024u) {
     const std::string msg = "Tamanho do XML de Dados superior a 2048 Kbytes. Tamanho atual: " +
                             std::to_string(DadosMsg.size() / 1024) + " Kbytes";

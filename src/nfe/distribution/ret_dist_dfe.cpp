@@ -1,7 +1,5 @@
 #include "nfe/distribution/ret_dist_dfe.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include "dfe/xml/fisc_xml_children.h"
 #include "nfe/codes/conversions.h"
 #include "platform/base/text.h"
+#include "platform/codec/compress.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
@@ -60,33 +59,6 @@ std::string Juntar(const std::string& pasta, const std::string& nome) {
   return pasta + Delimitador(pasta) + nome;
 }
 
-std::string Inflar(const std::string& dados, int janela, size_t limite) {
-  z_stream z{};
-  if (inflateInit2(&z, janela) != Z_OK) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
-  z.avail_in = static_cast<uInt>(dados.size());
-  std::string out;
-  char buf[16384];
-  int r;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    r = inflate(&z, Z_NO_FLUSH);
-    if (r != Z_OK && r != Z_STREAM_END) {
-      inflateEnd(&z);
-      throw EFiscDistribuicaoException("Falha ao descompactar o documento");
-    }
-    if (sizeof buf - z.avail_out > limite - out.size()) {
-      inflateEnd(&z);
-      throw EUnpackedTooLarge("Documento descompactado grande demais");
-    }
-    out.append(buf, sizeof buf - z.avail_out);
-  } while (r != Z_STREAM_END && (z.avail_in > 0 || z.avail_out == 0));
-  inflateEnd(&z);
-  if (r != Z_STREAM_END) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
-  return out;
-}
-
 std::string LerArquivo(const std::string& nome) {
   std::ifstream f(paths::Resolve(nome), std::ios::binary);
   if (!f) throw EFiscDistribuicaoException("Não foi possível abrir o arquivo: " + nome);
@@ -106,25 +78,13 @@ std::string DescompactarDocZip(const std::string& base64, size_t limite) {
   const std::string limpo = text::RemoveChars(base64, text::kSpaceChars);
   auto bytes = crypto::Base64Decode(limpo);
   if (!bytes) throw EFiscDistribuicaoException("Conteúdo Base64 inválido no docZip");
-  const std::string& b = *bytes;
-  if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0x1F && static_cast<unsigned char>(b[1]) == 0x8B)
-    return Inflar(b, 16 + MAX_WBITS, limite);
-  if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0x78) return Inflar(b, MAX_WBITS, limite);
-  if (b.size() >= 30 && b.compare(0, 4, "PK\x03\x04") == 0) {
-    auto u16 = [&](size_t p) { return static_cast<unsigned>(static_cast<unsigned char>(b[p])) |
-                                      static_cast<unsigned>(static_cast<unsigned char>(b[p + 1])) << 8; };
-    auto u32 = [&](size_t p) { return u16(p) | u16(p + 2) << 16; };
-    unsigned metodo = u16(8), tam = u32(18), nome = u16(26), extra = u16(28);
-    size_t ini = 30 + size_t{nome} + extra;
-    if (ini > b.size()) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
-    if (metodo == 0) {
-      if (tam > limite) throw EUnpackedTooLarge("Documento descompactado grande demais");
-      if (ini + tam > b.size()) throw EFiscDistribuicaoException("Falha ao descompactar o documento");
-      return b.substr(ini, tam);
-    }
-    if (metodo == 8) return Inflar(b.substr(ini), -MAX_WBITS, limite);
+  try {
+    return codec::InflateAuto(*bytes, limite);
+  } catch (const codec::CompressTooLarge&) {
+    throw EUnpackedTooLarge("Documento descompactado grande demais");
+  } catch (const codec::CompressError&) {
+    throw EFiscDistribuicaoException("Falha ao descompactar o documento");
   }
-  throw EFiscDistribuicaoException("Falha ao descompactar o documento");
 }
 
 bool NomeArquivoSeguro(const std::string& nome) {

@@ -1,5 +1,3 @@
-#include <zlib.h>
-
 #include <cctype>
 #include <filesystem>
 
@@ -10,6 +8,7 @@
 #include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/text.h"
+#include "platform/codec/compress.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/paths.h"
 
@@ -26,24 +25,6 @@ using dfe::filhos::Filho;
 using dfe::filhos::Int;
 using dfe::filhos::Txt;
 using dfe::filhos::Amb;
-
-std::string Gzip(const std::string& in) {
-  z_stream z{};
-  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  std::string out;
-  char buf[16384];
-  int r;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    r = deflate(&z, Z_FINISH);
-    out.append(buf, sizeof buf - z.avail_out);
-  } while (r != Z_STREAM_END);
-  deflateEnd(&z);
-  return out;
-}
 
 }  // namespace
 
@@ -226,7 +207,7 @@ void TNFeRecepcao::DefinirDadosMsg() {
   DadosMsg = "<enviNFe xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + VersaoServico + "\"><idLote>" + Lote +
              "</idLote>" + ind + docs + "</enviNFe>";
   if (Zipado)
-    DadosMsg = crypto::Base64Encode(Gzip("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + DadosMsg));
+    DadosMsg = crypto::Base64Encode(codec::GzipCompress("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + DadosMsg));
   if (DadosMsg.size() > 512000)
     GerarException("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
                    std::to_string(DadosMsg.size() / 1024) + " Kbytes");

@@ -2,7 +2,6 @@
 // A component wired to the loopback SEFAZ double: test PKI, endpoint table,
 // schema folder, document folders, and helpers to check what was sent.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "nfe/services/web_services.h"
 #include "nfe/testing/mock_sefaz.h"
 #include "nfe/testing/nfe_fixture.h"
+#include "platform/codec/compress.h"
 #include "platform/crypto/encoding.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
@@ -91,19 +91,7 @@ inline std::string ExtrairNFe(const std::string& x) {
 // ---- distribution answers ----
 
 // Base64 of the gzip of a text, as a docZip carries it.
-inline std::string Gzip64(const std::string& in) {
-  z_stream z{};
-  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  std::string out(compressBound(static_cast<uLong>(in.size())) + 64, '\0');
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return crypto::Base64Encode(out);
-}
+inline std::string Gzip64(const std::string& in) { return crypto::Base64Encode(codec::GzipCompress(in)); }
 
 inline const std::string K1 = "35260311222333000181550010000000011000000010";
 inline const std::string K2 = "35260399888777000161550010000000021000000025";

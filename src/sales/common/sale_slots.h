@@ -42,6 +42,9 @@ struct SlotsVenda {
   std::function<void()> ConferirContadorNF;
   // The wizard's menu entry "Número de Nota Fiscal".
   std::function<void(TObject* sender)> AbrirNumeroNotaFiscal;
+  // Reopens the sale's client row in MD's client query (after a registry
+  // dialog of the wizard's menu reused the query); nothing without a client.
+  std::function<void()> LocalizarCliente;
   // Installment grid of the installments page.
   std::function<void()> MontarGradeParcelas;
   // The re-use dialog's "OK": the items of the earlier document (an NF-e
@@ -144,6 +147,23 @@ struct SlotsVenda {
     bool TodosItens = false;
   };
   std::function<RespostaDesconto(const std::string& cod_grupo, const std::string& cod_produto)> PerguntarDescontoItem;
+
+  // ---- filled by the sales entry: the retained-ST purchase calculator
+  // "Cálculo da Tributação Substituto Tributário" (TCalculoSBTributarioForm1)
+  // shown modally with its boxes preset as given; answers the boxes as the
+  // dialog closed, the option chosen, whether its OK closed it and the ICMS
+  // retained earlier by ST that it calculated (ICMSRetidoAnterior).
+  struct CalculoICMSRetido {
+    std::string PrecoCompra;      // Edit1 "Preço de Compra"
+    std::string AliquotaICMS;     // Edit2 "% ICMS Compra"
+    std::string AliquotaIPI;      // Edit3 "% IPI Compra"
+    std::string AliquotaIVA;      // Edit4 "% IVA Compra"
+    std::string AliquotaICMSFCP;  // Edit5 "% ICMS + % FCP"
+    std::string Aquisicao;        // "D" RadioButton1, "F" RadioButton2, empty: neither
+    bool confirmado = false;
+    double ValorICMSRetidoAnterior = 0;
+  };
+  std::function<void(CalculoICMSRetido& calculo)> CalcularICMSRetidoAnterior;
 
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;

@@ -10,7 +10,8 @@
 #include "mdfe/component/fisc_mdfe.h"
 #include "mdfe/component/web_services.h"
 #include "mdfe/testing/mdfe_fixture.h"
-#include "nfse/national/packing.h"
+#include "platform/codec/compress.h"
+#include "platform/crypto/encoding.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/script_server.h"
 
@@ -210,7 +211,7 @@ TEST_F(MDFeSefaz, DistributionFilesTheDocumentsByTheirKey) {
   ASSERT_TRUE(mdfe_.Enviar(1));
   const std::string chave = m.NumID();
   auto doc = [](const std::string& nsu, const std::string& schema, const std::string& xml) {
-    return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + nfse::CompactarGZipBase64(xml) + "</docZip>";
+    return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + crypto::Base64Encode(codec::GzipCompress(xml)) + "</docZip>";
   };
   std::string estranho = m.XMLOriginal();
   estranho.replace(estranho.find("Id=\"MDFe") + 8, 2, "..");  // a key that is no key names nothing

@@ -1,7 +1,6 @@
 #include "sales/entry/data/sale_merge.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
@@ -11,6 +10,7 @@
 #include "platform/report/text_grid.h"
 #include "registries/common/sql_rows.h"
 #include "sales/common/sale_slots.h"
+#include "sales/common/stored_item.h"
 #include "sales/entry/data/product_launch.h"
 #include "sales/entry/sale_math.h"
 
@@ -23,14 +23,6 @@ namespace {
 std::string T(const db::Value& v) { return sql::Text(v); }
 double N(const db::Value& v) { return v.IsNull() ? 0 : v.ToDouble(); }
 Date D(const db::Value& v) { return v.IsNull() ? Date{} : v.ToDate(); }
-
-// Tax situations whose items carry the ICMS retained earlier by ST.
-const std::set<std::string, std::less<>>& SituacoesRetido() {
-  static const std::set<std::string, std::less<>> s = {
-      "060",  "160",  "260",  "360",  "460",  "560",  "660",  "760",  "500",  "900",  "0500", "0900", "1500",
-      "1900", "2500", "2900", "3500", "3900", "4500", "4900", "5500", "5900", "6500", "6900", "7500", "7900"};
-  return s;
-}
 
 // The first work line of the product, when it was taken from `numero_venda`.
 bool LinhaDaVenda(db::Connection& local, int numero_venda, const std::string& grupo, const std::string& produto) {
@@ -90,80 +82,11 @@ Origem LeOrigem(db::Connection& c, int numero_venda, int lanc) {
   o.situacao = text::Trim(T(v[24]));
   i.NumVendaItem = vendas::VinculoItemVenda{numero_venda, lanc, true, {}}.Texto();
 
-  const std::initializer_list<db::Value> chave4 = {numero_venda, lanc, i.CodGrupo, i.CodProduto};
-  if (auto comp = sql::First(c,
-                             "SELECT PrazoEntrega, modBC, modBCST, CSTIPI, cEnqIPI, CSTPISCOFINS, BaixarEstoque "
-                             "FROM VendasItensComp WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? "
-                             "AND CodProduto = ?",
-                             chave4)) {
-    const sql::Row& k = *comp;
-    i.PrazoEntrega = T(k[0]);
-    i.modBC_NFe = T(k[1]);
-    i.modBCST_NFe = T(k[2]);
-    i.CSTIPI_NFe = T(k[3]);
-    i.cEnqIPI_NFe = T(k[4]);
-    i.CSTPISCOFINS_NFe = T(k[5]);
-    o.baixar_fonte = text::Trim(T(k[6]));
-  }
-  if (auto inf = sql::First(c, "SELECT xPed, nItemPed, InfAdProd FROM VendasItensInfAdProd WHERE NumeroVenda = ? "
-                               "AND NumeroLanc = ?",
-                            {numero_venda, lanc})) {
-    i.xPed = T((*inf)[0]);
-    i.nItemPed = T((*inf)[1]);
-    i.infAdProd = T((*inf)[2]);
-  }
-  if (SituacoesRetido().count(text::Trim(i.CodSitTrib))) {
-    if (auto st = sql::First(c,
-                             "SELECT ValorCompra, AliquotaICMSCompra, AliquotaIPICompra, AliquotaIVACompra, "
-                             "ProdutoAdquirido, ValorICMSRetAntComp, AliquotaICMSFCPRetAntComp "
-                             "FROM VendasItensSTRetAntCompra WHERE NumeroVenda = ? AND NumeroLanc = ?",
-                             {numero_venda, lanc})) {
-      const sql::Row& s = *st;
-      i.ValorCompra = N(s[0]);
-      i.AliquotaICMSCompra = N(s[1]);
-      i.AliquotaIPICompra = N(s[2]);
-      i.AliquotaIVACompra = N(s[3]);
-      i.ProdutoAdquirido = T(s[4]);
-      i.ValorICMSRetAntComp = N(s[5]);
-      i.AliquotaICMSFCPRetAntComp = N(s[6]);
-    }
-  }
-  if (auto im = sql::First(c,
-                           "SELECT EXTIPI, NumDocImp, DataDocImp, LocalDesembaraco, UFDesembaraco, DataDesembaraco, "
-                           "ViaTransporte, FormaImportacao, CodExportador, AliquotaPISImp, ValorPISImp, "
-                           "AliquotaCofinsImp, ValorCofinsImp, ValorSiscomex, ValorImpImportacao, ValorTransporte, "
-                           "BaseCalcICMSImp, ValorICMSImp, Indice FROM VendasItensImport WHERE NumeroVenda = ? "
-                           "AND NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?",
-                           chave4)) {
-    const sql::Row& m = *im;
-    i.EXTIPI_Imp = T(m[0]);
-    i.NumDoc_Imp = T(m[1]);
-    i.DataDoc_Imp = D(m[2]);
-    i.LocalDesemb_Imp = T(m[3]);
-    i.UFDesemb_Imp = T(m[4]);
-    i.DataDesemb_Imp = D(m[5]);
-    i.ViaTransporte_Imp = T(m[6]);
-    i.FormaImportacao_Imp = T(m[7]);
-    i.CodExportador_Imp = T(m[8]);
-    i.AliquotaPIS_Imp = N(m[9]);
-    i.ValorPIS_Imp = N(m[10]);
-    i.AliquotaCofins_Imp = N(m[11]);
-    i.ValorCofins_Imp = N(m[12]);
-    i.ValorSiscomex_Imp = N(m[13]);
-    i.ValorII_Imp = N(m[14]);
-    i.ValorTransporte_Imp = N(m[15]);
-    i.BaseCalcICMS_Imp = N(m[16]);
-    i.ValorICMS_Imp = N(m[17]);
-    i.Indice_Imp = N(m[18]);
-  }
-  if (auto es = sql::First(c,
-                           "SELECT indEscala, CNPJFab, cBenef FROM VendasItensIndEscRelev WHERE NumeroVenda = ? "
-                           "AND NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?",
-                           chave4)) {
-    i.indEscala = T((*es)[0]);
-    i.CNPJFab = T((*es)[1]);
-    i.cBenef = T((*es)[2]);
-  }
+  // The detail rows of the source line; the merge takes over neither the
+  // taxable unit nor the markup. The line gets its own number when written.
+  i.NumeroLanc = lanc;
+  o.baixar_fonte = vendas::LerDetalhesItemGuardado(
+      c, numero_venda, i.CodSitTrib, i, {.unidade_trib = false, .markup = false, .escala_relevante = true});
   return o;
 }
 

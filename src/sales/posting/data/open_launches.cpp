@@ -46,75 +46,6 @@ std::vector<LancamentoAberto> LancamentosEmAberto(db::Connection& c, int cod_cli
   return r;
 }
 
-void LerDetalhesItemGuardado(db::Connection& c, int v, std::string_view sit_tributaria, ItemVendaTMP& i) {
-    const sql::Linha por_lanc = {v, i.NumeroLanc};
-    const sql::Linha por_item = {v, i.NumeroLanc, i.CodGrupo, i.CodProduto};
-    const char* k2 = " WHERE NumeroVenda = ? AND NumeroLanc = ?";
-    const char* k4 = " WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?";
-    if (auto u = sql::Primeira(c, std::string("SELECT UnidadeTrib, QuantidadeTrib, ValorUnitItemTrib FROM VendasItensUnidTrib") + k2, por_lanc)) {
-      i.UnidadeTrib = T((*u)[0]);
-      i.QuantidadeTrib = N((*u)[1]);
-      i.ValorUnitItemTrib = N((*u)[2]);
-    }
-    if (auto u = sql::Primeira(c, std::string("SELECT PrazoEntrega, BaixarEstoque, CSTIPI, cEnqIPI, CSTPISCOFINS, modBC, "
-                                              "modBCST, Markup FROM VendasItensComp") + k4, por_item)) {
-      i.PrazoEntrega = T((*u)[0]);
-      i.BaixarEstoque = T((*u)[1]);
-      i.CSTIPI_NFe = T((*u)[2]);
-      i.cEnqIPI_NFe = T((*u)[3]);
-      i.CSTPISCOFINS_NFe = T((*u)[4]);
-      i.modBC_NFe = T((*u)[5]);
-      i.modBCST_NFe = T((*u)[6]);
-      i.Markup = N((*u)[7]);
-    }
-    if (auto u = sql::Primeira(c, std::string("SELECT xPed, nItemPed, infAdProd FROM VendasItensInfAdProd") + k2, por_lanc)) {
-      i.xPed = T((*u)[0]);
-      i.nItemPed = T((*u)[1]);
-      i.infAdProd = T((*u)[2]);
-    }
-    if (SituacaoSTRetidoAnterior(sit_tributaria)) {
-      if (auto u = sql::Primeira(c, std::string("SELECT ValorCompra, AliquotaICMSCompra, AliquotaIPICompra, "
-                                                "AliquotaIVACompra, ProdutoAdquirido, ValorICMSRetAntComp, "
-                                                "AliquotaICMSFCPRetAntComp FROM VendasItensSTRetAntCompra") + k2,
-                                 por_lanc)) {
-        i.ValorCompra = N((*u)[0]);
-        i.AliquotaICMSCompra = N((*u)[1]);
-        i.AliquotaIPICompra = N((*u)[2]);
-        i.AliquotaIVACompra = N((*u)[3]);
-        i.ProdutoAdquirido = T((*u)[4]);
-        i.ValorICMSRetAntComp = N((*u)[5]);
-        i.AliquotaICMSFCPRetAntComp = N((*u)[6]);
-      }
-    }
-    if (auto u = sql::Primeira(c, std::string("SELECT EXTIPI, NumDocImp, DataDocImp, LocalDesembaraco, UFDesembaraco, "
-                                              "DataDesembaraco, ViaTransporte, FormaImportacao, CodExportador, "
-                                              "AliquotaPISImp, ValorPISImp, AliquotaCofinsImp, ValorCofinsImp, "
-                                              "ValorSiscomex, ValorImpImportacao, ValorTransporte, BaseCalcICMSImp, "
-                                              "ValorICMSImp, Indice FROM VendasItensImport") + k4,
-                               por_item)) {
-      const sql::Linha& m = *u;
-      i.EXTIPI_Imp = T(m[0]);
-      i.NumDoc_Imp = T(m[1]);
-      i.DataDoc_Imp = D(m[2]);
-      i.LocalDesemb_Imp = T(m[3]);
-      i.UFDesemb_Imp = T(m[4]);
-      i.DataDesemb_Imp = D(m[5]);
-      i.ViaTransporte_Imp = T(m[6]);
-      i.FormaImportacao_Imp = T(m[7]);
-      i.CodExportador_Imp = T(m[8]);
-      i.AliquotaPIS_Imp = N(m[9]);
-      i.ValorPIS_Imp = N(m[10]);
-      i.AliquotaCofins_Imp = N(m[11]);
-      i.ValorCofins_Imp = N(m[12]);
-      i.ValorSiscomex_Imp = N(m[13]);
-      i.ValorII_Imp = N(m[14]);
-      i.ValorTransporte_Imp = N(m[15]);
-      i.BaseCalcICMS_Imp = N(m[16]);
-      i.ValorICMS_Imp = N(m[17]);
-      i.Indice_Imp = N(m[18]);
-    }
-}
-
 void CarregarLancamento(db::Connection& c, db::Connection& local, const LancamentoAberto& lanc, bool tributos_rt,
                         VendaEmCurso& venda) {
   const int v = lanc.NumeroVenda;
@@ -153,14 +84,7 @@ void CarregarLancamento(db::Connection& c, db::Connection& local, const Lancamen
     i.ValorTotalItem = R(l[18], venda.CasasDecVlTotPDOS);
     i.ValorIPIVenda = R(l[19], 2);
     i.ValorICMSVenda = R(l[20], 2);
-    LerDetalhesItemGuardado(c, v, T(l[9]), i);
-    const sql::Linha por_item = {v, i.NumeroLanc, i.CodGrupo, i.CodProduto};
-    const char* k4 = " WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?";
-    if (auto u = sql::Primeira(c, std::string("SELECT indEscala, CNPJFab, cBenef FROM VendasItensIndEscRelev") + k4, por_item)) {
-      i.indEscala = T((*u)[0]);
-      i.CNPJFab = T((*u)[1]);
-      i.cBenef = T((*u)[2]);
-    }
+    LerDetalhesItemGuardado(c, v, T(l[9]), i, {.escala_relevante = true});
     i.NumVendaItem = VinculoItemVenda{v, i.NumeroLanc, false, lanc.Situacao}.Texto();
     produtos += i.ValorTotalItem;
     itens.push_back(std::move(i));

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "sales/common/sale_screen.h"
 #include "sales/common/sale_state.h"
+#include "sales/common/stored_item.h"
 #include "sales/common/work_item.h"
 
 namespace quinvo::vendas {
@@ -27,12 +28,6 @@ std::vector<std::string> SituacoesEmAberto(const PaginaClienteVenda& cliente, st
 std::vector<LancamentoAberto> LancamentosEmAberto(db::Connection& c, int cod_cliente, int cod_empresa,
                                                   const std::vector<std::string>& situacoes,
                                                   std::string_view contador_indep);
-
-// Reads the details of stored item `i` (its NumeroLanc, CodGrupo and CodProduto
-// set) of sale `v` into the line: taxable unit, complement (stock flag and
-// markup included), additional data, the ST purchase data when the stored
-// `sit_tributaria` asks for it, and the import data. Values as stored.
-void LerDetalhesItemGuardado(db::Connection& principal, int v, std::string_view sit_tributaria, ItemVendaTMP& i);
 
 // Loads the stored lines of `lancamento` into the (empty) work table with
 // their details, marked "<venda>|<lanc>|N|<situacao>"; the sale in progress

@@ -16,10 +16,6 @@ namespace quinvo::vendas {
 
 namespace {
 
-constexpr std::string_view kSTRetido[] = {
-    "060",  "160",  "260",  "360",  "460",  "560",  "660",  "760",  "500",  "900",  "0500", "0900", "1500",
-    "1900", "2500", "2900", "3500", "3900", "4500", "4900", "5500", "5900", "6500", "6900", "7500", "7900",
-};
 constexpr std::string_view kCFOPSemPIS[] = {"5.929", "6.929", "5929", "6929"};
 
 template <size_t N>
@@ -148,7 +144,6 @@ void RetiraDaOrigem(db::Connection& c, const VinculoItemVenda& v, bool tem_osjx)
 
 }  // namespace
 
-bool SituacaoSTRetidoAnterior(std::string_view cod) { return Em(kSTRetido, cod); }
 bool CFOPSemPISCOFINSGravado(std::string_view cfop) { return Em(kCFOPSemPIS, cfop); }
 
 void GravarItensVenda(db::Connection& principal, db::Connection& local, int numero_venda,

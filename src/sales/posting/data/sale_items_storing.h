@@ -8,6 +8,7 @@
 
 #include "platform/base/datetime.h"
 #include "platform/db/connection.h"
+#include "sales/common/stored_item.h"
 #include "sales/common/work_item.h"
 
 namespace quinvo::vendas {
@@ -30,8 +31,6 @@ void GravarItensVenda(db::Connection& principal, db::Connection& local, int nume
 // voucher rows; true when a number changed. Runs in the caller's transaction.
 bool RenumerarItensTMP(db::Connection& local);
 
-// ICMS situations whose line carries earlier-withheld ST data.
-bool SituacaoSTRetidoAnterior(std::string_view cod_sit_trib);
 // CFOPs whose PIS and COFINS are stored as 0.
 bool CFOPSemPISCOFINSGravado(std::string_view cfop);
 
