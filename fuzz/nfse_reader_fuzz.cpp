@@ -1,6 +1,7 @@
 // The NFS-e readers: an authority's answer or a stored file read as an
 // ABRASF 1 or ABRASF 2 RPS/NFS-e, a national DPS/NFS-e, or the NFS-e INI
-// text of the ABRASF 1 reader. The first byte picks the reader.
+// text of the ABRASF 1 reader or of the national one. The first byte picks
+// the reader.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_abrasf quinvo_nfse_national
 // fuzz-seeds: nfse/*.xml nfse/*/*.xml
 #include <cstddef>
@@ -67,13 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TNFSe nfse;
     TtpXML tipo = txmlRPS;
     std::string tratado;
-    switch (data[0] % 4) {
+    // Only INI text: anything else would be taken for a file name.
+    const bool ini = texto.find('[') != std::string::npos && texto.find(']') != std::string::npos &&
+                     texto.find('=') != std::string::npos;
+    switch (data[0] % 5) {
       case 0: leitores.v1->Provider()->LerXML(texto, nfse, tipo, tratado); break;
       case 1:
-        // Only INI text: anything else would be taken for a file name.
-        if (texto.find('[') != std::string::npos && texto.find(']') != std::string::npos &&
-            texto.find('=') != std::string::npos)
-          leitores.v1->Provider()->LerIni(texto, nfse);
+        if (ini) leitores.v1->Provider()->LerIni(texto, nfse);
+        break;
+      case 4:
+        if (ini) leitores.nacional->Provider()->LerIni(texto, nfse);
         break;
       case 2: leitores.v2->Provider()->LerXML(texto, nfse, tipo, tratado); break;
       default: leitores.nacional->Provider()->LerXML(texto, nfse, tipo, tratado); break;

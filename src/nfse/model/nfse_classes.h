@@ -22,28 +22,6 @@ class TIdentificacaoRps {
   TTipoRPS Tipo = trRPS;
 };
 
-class TIdentificacao {
- public:
-  std::string CpfCnpj, InscricaoMunicipal, InscricaoEstadual, DocEstrangeiro;
-  std::string& Cnpj() { return CpfCnpj; }
-  std::string Nif, CAEPF;
-  TNaoNIF cNaoNIF = tnnNaoInformado;
-};
-
-class TEndereco {
- public:
-  TnfseSimNaoOpc EnderecoInformado = snoSim;
-  std::string TipoLogradouro, Endereco, Numero, Complemento, TipoBairro, Bairro, CodigoMunicipio, UF, CEP,
-      xMunicipio;
-  int CodigoPais = 0;
-  std::string xPais, PontoReferencia;
-};
-
-class TContato {
- public:
-  std::string Telefone, Email, DDD, TipoTelefone, xSite;
-};
-
 // A party named inside a document (the supplier of a deduction document).
 class TInfoPessoa {
  public:
@@ -75,23 +53,6 @@ class TDocDeducao {
   TDateTime dtEmiDoc{};
   double vDedutivelRedutivel = 0, vDeducaoReducao = 0;
   TInfoPessoa fornec;
-};
-
-class TdFeNacional {
- public:
-  TtipoChaveDFe tipoChaveDFe = tcNFSe;
-  std::string xTipoChaveDFe, ChaveDFe;
-};
-
-class TdocFiscalOutro {
- public:
-  int cMunDocFiscal = 0;
-  std::string nDocFiscal, xDocFiscal;
-};
-
-class TdocOutro {
- public:
-  std::string nDoc, xDoc;
 };
 
 // A document backing an adjustment of the ISSQN base (technical note 009).
@@ -257,6 +218,8 @@ class TLinkNFSeParam {
 
 class TNFSe {
  public:
+  // What the note holds: an RPS/DPS being prepared or an issued NFS-e.
+  TtpXML tpXML = txmlRPS;
   int Situacao = 0;
   TStatusNFSe SituacaoNfse = snNormal;
   std::string NomeArq;
@@ -285,6 +248,7 @@ class TNFSe {
   TIdentificacaoOrgaoGerador OrgaoGerador;
   TValoresNfse ValoresNfse;
   std::string ChaveAcesso, Link, NumeroLote;
+  std::string cLocEmi;
   TDateTime dhRecebimento{};
   TConfirmacaoCancelamento NfseCancelamento;
   std::string NfseSubstituidora, MotivoCancelamento, CodigoCancelamento;
@@ -306,6 +270,8 @@ class TNFSe {
   TSubstituicao subst;
   TIBSCBSDPS IBSCBS;
   TinfNFSe infNFSe;
+  dfe::TtpNFCredito tpNFCredito = dfe::tcNenhum;
+  dfe::TtpNFDebito tpNFDebito = dfe::tdNenhum;
 
   // Back to a new note's values (owned groups emptied).
   void Clear() { *this = TNFSe(); }

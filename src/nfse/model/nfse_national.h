@@ -4,12 +4,36 @@
 #include <string>
 
 #include "dfe/states/date_time.h"
+#include "nfse/model/nfse_ibscbs.h"
 #include "nfse/model/nfse_types.h"
 #include "nfse/model/object_list.h"
 
 namespace quinvo::nfse {
 
 using dfe::TDateTime;
+
+// Identification, address and contact of a party.
+class TIdentificacao {
+ public:
+  std::string CpfCnpj, InscricaoMunicipal, InscricaoEstadual, DocEstrangeiro;
+  std::string& Cnpj() { return CpfCnpj; }
+  std::string Nif, CAEPF;
+  TNaoNIF cNaoNIF = tnnNaoInformado;
+};
+
+class TEndereco {
+ public:
+  TnfseSimNaoOpc EnderecoInformado = snoSim;
+  std::string TipoLogradouro, Endereco, Numero, Complemento, TipoBairro, Bairro, CodigoMunicipio, UF, CEP,
+      xMunicipio;
+  int CodigoPais = 0;
+  std::string xPais, PontoReferencia;
+};
+
+class TContato {
+ public:
+  std::string Telefone, Email, DDD, TipoTelefone, xSite;
+};
 
 class TSubstituicao {
  public:
@@ -83,6 +107,7 @@ class TtribFed {
   double vBCPisCofins = 0, pAliqPis = 0, pAliqCofins = 0, vPis = 0, vCofins = 0;
   TtpRetPisCofins tpRetPisCofins = trpiscofinscsllNaoRetido;
   double vRetCP = 0, vRetIRRF = 0, vRetCSLL = 0;
+  double vBCPCP = 0, vBCCSLL = 0, vBCPIRRF = 0;
 };
 
 class TtotTrib {
@@ -92,28 +117,22 @@ class TtotTrib {
   double pTotTribSN = 0;
 };
 
-// The recipient of the IBS/CBS group.
-class TDestinatarioIBSCBS {
- public:
-  std::string CNPJCPF, NIF, xNome;
-};
-
-class TIBSCBSDPS {
- public:
-  TfinNFSe finNFSe = fnfsRegular;
-  TindFinal indFinal = ifSim;
-  TindDest indDest = idTomadorAdquirenteDestinatarioIguais;
-  TDestinatarioIBSCBS dest;
-};
-
 class TValoresNfseNacional {
  public:
   double vCalcDR = 0, vBC = 0, pAliqAplic = 0, vISSQN = 0, vTotalRet = 0, vLiq = 0;
+  std::string tpBM;  // the benefit kind as the authority wrote it
+  double vCalcBM = 0;
 };
 
+// The issuer of a national NFS-e: the documents as read (CNPJ, CPF, IM,
+// xNome, xFant) and the party in the model's form.
 class TDadosPessoa {
  public:
   std::string CNPJ, CPF, IM, xNome, xFant;
+  TIdentificacao Identificacao;
+  std::string RazaoSocial, NomeFantasia;
+  TEndereco Endereco;
+  TContato Contato;
 };
 
 class TinfNFSe {
@@ -122,6 +141,8 @@ class TinfNFSe {
   int cLocIncid = 0;
   std::string xLocIncid, xTribNac, xTribMun, xNBS, verAplic;
   TambGer ambGer = agPrefeitura;
+  std::string verCalcIBSCBS;
+  TemitRepres emitRepres;
   TtpEmis tpEmis = tePadraoNacional;
   TprocEmi procEmi = peWebService;
   int cStat = 0;
@@ -129,6 +150,8 @@ class TinfNFSe {
   std::string nDFSe;
   TDadosPessoa emit;
   TValoresNfseNacional valores;
+  TIBSCBSNfse IBSCBS;
+  std::string UFLocEmi, UFLocIncid;
 };
 
 }  // namespace quinvo::nfse

@@ -54,6 +54,13 @@ TVersaoNTPadraoNacional StrToVersaoNTPadraoNacional(bool& ok, std::string_view s
   return kVersaoNTPadraoNacional.StrTo(ok, Trim(s));
 }
 
+TtpAjusteBCLocImoveis StrTotpAjusteBCLocImoveis(std::string_view s) {
+  TtpAjusteBCLocImoveis v{};
+  if (!ktpAjusteBCLocImoveis.TryStrTo(s, v))
+    throw EFiscException("Valor string invalido para TtpAjusteBCLocImoveis: " + std::string(s));
+  return v;
+}
+
 TtpEvento StrTotpEvento(bool& ok, std::string_view s) {
   std::string codigo = "e";
   for (char c : s)

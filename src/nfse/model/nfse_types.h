@@ -306,6 +306,37 @@ enum TindDest : uint8_t { idTomadorAdquirenteDestinatarioIguais, idTomadorAdquir
 inline constexpr auto kindDest = CodigosArray<TindDest>("TindDest", {"0", "1"});
 QUINVO_NFSE_ARRAY(indDest, kindDest)
 
+enum TIdLocalIncidencia : uint8_t {
+  liMunicipio, liMunicipioAdquirente, liLocalEntrega, liLocalPrestacao, liLocalEvento, liLocalImovel,
+  liLocalIncidenciaIBS, liViaExplorada
+};
+inline constexpr auto kIdLocalIncidencia =
+    CodigosArray<TIdLocalIncidencia>("TIdLocalIncidencia", {"0", "1", "2", "3", "4", "5", "6", "7"});
+QUINVO_NFSE_ARRAY(IdLocalIncidencia, kIdLocalIncidencia)
+
+// Kind of a reimbursement, pass-through or apportionment document.
+enum TtpReeRepRes : uint8_t { trrr01, trrr02, trrr03, trrr04, trrr99 };
+inline constexpr auto ktpReeRepRes = CodigosArray<TtpReeRepRes>("TtpReeRepRes", {"01", "02", "03", "04", "99"});
+QUINVO_NFSE_ARRAY(tpReeRepRes, ktpReeRepRes)
+
+// Kind of a base adjustment of a property lease; its error has no accent.
+enum TtpAjusteBCLocImoveis : uint8_t { tabl01, tabl02, tabl03, tabl04, tabl99 };
+inline constexpr auto ktpAjusteBCLocImoveis =
+    CodigosArray<TtpAjusteBCLocImoveis>("TtpAjusteBCLocImoveis", {"01", "02", "03", "04", "99"});
+inline std::string tpAjusteBCLocImoveisToStr(TtpAjusteBCLocImoveis v) { return ktpAjusteBCLocImoveis.ToStr(v); }
+TtpAjusteBCLocImoveis StrTotpAjusteBCLocImoveis(std::string_view s);
+
+// Kind of an operation with a government buyer.
+enum TtpOperGovNFSe : uint8_t {
+  togNenhum, togFornecimento, togRecebimentoPag, togFornecimentoRealizado, togRecebimentoPagPosterior,
+  togFornecimentoRecebimento
+};
+inline constexpr auto ktpOperGovNFSe =
+    CodigosArray<TtpOperGovNFSe>("TtpOperGovNFSe", {"", "1", "2", "3", "4", "5"});
+inline std::string tpOperGovNFSeToStr(TtpOperGovNFSe v) { return ktpOperGovNFSe.ToStr(v); }
+inline bool TryStrTotpOperGovNFSe(std::string_view s, TtpOperGovNFSe& v) { return ktpOperGovNFSe.TryStrTo(s, v); }
+inline TtpOperGovNFSe StrTotpOperGovNFSe(std::string_view s) { return ktpOperGovNFSe.StrTo(s); }
+
 enum TcMotivoEmisTI : uint8_t { meNenhum, meImportacao, meObrigadoEmitir, meEmitidoPorRecusa, meEmitidoPorRejeitar };
 inline constexpr auto kcMotivoEmisTI = CodigosArray<TcMotivoEmisTI>("TcMotivoEmisTI", {"", "1", "2", "3", "4"});
 QUINVO_NFSE_ARRAY(cMotivoEmisTI, kcMotivoEmisTI)

@@ -25,11 +25,16 @@ E Codigo(const dfe::TCodeTable<E, N>& t, const std::string& s) {
 
 bool TNFSeR_PadraoNacional::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  {
+    const auto& ws = FpAOwner.ConfigWebServices();
+    bool ok = false;
+    FpVersaoNT = StrToVersaoNTPadraoNacional(ok, Ambiente == dfe::taProducao ? ws.Producao.VersaoNT : ws.Homologacao.VersaoNT);
+  }
   const TFiscXmlNode* raiz = Carregar();
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   // The kind of document by its root: a DPS, or an NFS-e alone or wrapped.
   if (raiz->LocalName() == "DPS") {
-    tpXML = txmlRPS;
+    tpXML = NFSe.tpXML = txmlRPS;
     LerInfDps(raiz);
     return true;
   }
@@ -40,6 +45,7 @@ bool TNFSeR_PadraoNacional::LerXml() {
     tpXML = txmlRPS;
     return false;
   }
+  NFSe.tpXML = txmlNFSe;
   if (raiz->OuterXml().find("<e101101>") != std::string::npos) NFSe.SituacaoNfse = snCancelado;
   if (inf) LerInfNfse(inf);
   return true;
@@ -64,12 +70,35 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   i.cStat = static_cast<int>(NumeroDoTexto(Texto(n, "cStat")));
   i.dhProc = DataHora(n, "dhProc");
   i.nDFSe = Texto(n, "nDFSe");
+  i.verCalcIBSCBS = Texto(n, "verCalcIBSCBS");
+  if (const auto* r = Filho(n, "emitRepres")) {
+    i.emitRepres.indRepres = Texto(r, "indRepres");
+    i.emitRepres.CNPJ = Texto(r, "CNPJ");
+    i.emitRepres.CPF = Texto(r, "CPF");
+  }
+  LerXMLIBSCBSNfse(Filho(n, "IBSCBS"), i.IBSCBS);
   if (const auto* e = Filho(n, "emit")) {
     i.emit.CNPJ = Texto(e, "CNPJ");
     i.emit.CPF = Texto(e, "CPF");
     i.emit.IM = Texto(e, "IM");
     i.emit.xNome = Texto(e, "xNome");
     i.emit.xFant = Texto(e, "xFant");
+    i.emit.Identificacao.CpfCnpj = !i.emit.CNPJ.empty() ? i.emit.CNPJ : i.emit.CPF;
+    i.emit.Identificacao.InscricaoMunicipal = i.emit.IM;
+    i.emit.RazaoSocial = i.emit.xNome;
+    i.emit.NomeFantasia = i.emit.xFant;
+    if (const auto* en = Filho(e, "enderNac")) {
+      auto& d = i.emit.Endereco;
+      d.Endereco = Texto(en, "xLgr");
+      d.Numero = Texto(en, "nro");
+      d.Complemento = Texto(en, "xCpl");
+      d.Bairro = Texto(en, "xBairro");
+      d.CodigoMunicipio = Texto(en, "cMun");
+      d.UF = Texto(en, "UF");
+      d.CEP = Texto(en, "CEP");
+    }
+    i.emit.Contato.Telefone = Texto(e, "fone");
+    i.emit.Contato.Email = Texto(e, "email");
   }
   if (const auto* v = Filho(n, "valores")) {
     i.valores.vCalcDR = Decimal(v, "vCalcDR");
@@ -78,6 +107,8 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
     i.valores.vISSQN = Decimal(v, "vISSQN");
     i.valores.vTotalRet = Decimal(v, "vTotalRet");
     i.valores.vLiq = Decimal(v, "vLiq");
+    i.valores.tpBM = Texto(v, "tpBM");
+    i.valores.vCalcBM = Decimal(v, "vCalcBM");
   }
   NFSe.Numero = i.nNFSe;
   NFSe.CodigoVerificacao = i.ID;
@@ -129,6 +160,10 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
   NFSe.IdentificacaoRps.Numero = Texto(n, "nDPS");
   NFSe.Competencia = DataHora(n, "dCompet");
   NFSe.tpEmit = Codigo(ktpEmit, Texto(n, "tpEmit"));
+  {
+    const std::string fin = Texto(n, "finNFSe");
+    NFSe.IBSCBS.finNFSe = fin.empty() ? fnfsRegular : StrTofinNFSe(fin);
+  }
   if (const auto* s = Filho(n, "subst")) {
     NFSe.subst.chSubstda = Texto(s, "chSubstda");
     NFSe.subst.cMotivo = Codigo(kcMotivo, Texto(s, "cMotivo"));
@@ -152,6 +187,11 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
     LerEndereco(Filho(t, "end"), NFSe.Tomador.Endereco);
     NFSe.Tomador.Contato.Telefone = Texto(t, "fone");
     NFSe.Tomador.Contato.Email = Texto(t, "email");
+  }
+  {
+    const std::string ind = Texto(n, "indDest");
+    if (!ind.empty()) NFSe.IBSCBS.indDest = StrToindDest(ind);
+    LerXMLDestinatario(Filho(n, "dest"), NFSe.IBSCBS.dest);
   }
   if (const auto* i = Filho(n, "interm")) {
     LerDocumento(i, NFSe.Intermediario.Identificacao);
@@ -183,8 +223,75 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
       val.tribMun.tribISSQN = Codigo(ktribISSQN, Texto(tm, "tribISSQN"));
       val.tribMun.tpRetISSQN = Codigo(ktpRetISSQN, Texto(tm, "tpRetISSQN"));
       val.tribMun.pAliq = Decimal(tm, "pAliq");
+      if (const auto* bm = Filho(tm, "BM")) {
+        val.tribMun.nBM = Texto(bm, "nBM");
+        val.tribMun.vRedBCBM = Decimal(bm, "vRedBCBM");
+        val.tribMun.pRedBCBM = Decimal(bm, "pRedBCBM");
+        // The kind stands only in layout 1.00, in its own codes.
+        const std::string tp = Texto(bm, "tpBM");
+        for (int k = 0; !tp.empty() && k < tbNenhum; ++k)
+          if (tp == grupos_dps::kTpBMLeiaute100[k]) {
+            val.tribMun.tpBM = static_cast<TtpBM>(k);
+            break;
+          }
+      }
     }
   }
+  LerXMLIBSCBS(Filho(n, "IBSCBS"), NFSe.IBSCBS);
+}
+
+void TNFSeR_PadraoNacional::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& ib) {
+  TNFSeRClass::LerXMLIBSCBS(n, ib);
+  if (!n) return;
+  for (auto* c : n->Childrens()) {
+    if (c->NodeType() != dfe::ntElement || c->LocalName() != "bensMoveis") continue;
+    dfe::grupo::Ler(c, grupos_dps::kBensMoveis, ib.bensMoveis.New());
+  }
+  LerCondominios(Filho(n, "condominios"), ib.condominios);
+}
+
+void TNFSeR_PadraoNacional::LerCondominios(const TFiscXmlNode* n, Tcondominios& c) {
+  if (!n) return;
+  c.dVencOrig = DataHora(n, "dVencOrig");
+  for (auto* x : n->Childrens()) {
+    if (x->NodeType() != dfe::ntElement) continue;
+    if (x->LocalName() == "gCobranca") {
+      auto& cob = c.gCobranca.New();
+      dfe::grupo::Ler(x, grupos_dps::kCobranca, cob);
+      for (auto* d : x->Childrens())
+        if (d->NodeType() == dfe::ntElement && d->LocalName() == "gDetCobranca")
+          dfe::grupo::Ler(d, grupos_dps::kDetalheCobranca, cob.gDetCobranca.New());
+    } else if (x->LocalName() == "gDesconto") {
+      dfe::grupo::Ler(x, grupos_dps::kDescontoV101, c.gDesconto.New());
+    }
+  }
+}
+
+void TNFSeR_PadraoNacional::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i) {
+  if (!n) return;
+  if (!Filho(n, "cMun") && !Filho(n, "gLocacao") && !Filho(n, "gUnidImob")) {
+    TNFSeRClass::LerXMLImovel(n, i);
+    return;
+  }
+  i.cMun = static_cast<int>(NumeroDoTexto(Texto(n, "cMun")));
+  if (const auto* l = Filho(n, "gLocacao")) dfe::grupo::Ler(l, grupos_dps::kLocacaoImovel, i.gLocacao);
+  for (auto* u : n->Childrens()) {
+    if (u->NodeType() != dfe::ntElement || u->LocalName() != "gUnidImob") continue;
+    auto& un = i.gUnidImob.New();
+    un.inscImobFisc = Texto(u, "inscImobFisc");
+    un.cCIB = Texto(u, "cCIB");
+    LerXMLEnderecoImovel(Filho(u, "end"), un.ender);
+    for (auto* a : u->Childrens())
+      if (a->NodeType() == dfe::ntElement && a->LocalName() == "gAjusteBCLocImoveis")
+        dfe::grupo::Ler(a, grupos_dps::kAjusteLocImoveis, un.gAjusteBCLocImoveis.New());
+  }
+}
+
+void TNFSeR_PadraoNacional::LerXMLtrib(const TFiscXmlNode* n, Ttrib& t) {
+  TNFSeRClass::LerXMLtrib(n, t);
+  if (!n || !Filho(n, "CST")) return;
+  t.gIBSCBS.CST = dfe::StrToCSTIBSCBS(Texto(n, "CST"));
+  t.gIBSCBS.cClassTrib = Texto(n, "cClassTrib");
 }
 
 void TNFSeR_PadraoNacional::LerEnderecoSimples(const TFiscXmlNode* e, TEndereco& en) {
@@ -218,11 +325,12 @@ void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
   }
   if (const TFiscXmlNode* a = Filho(s, "atvEvento")) {
     auto& e = sv.Evento;
-    e.xNome = Texto(a, "xNome");
+    // Layout 1.00 names them "desc" and "id".
+    e.xNome = Filho(a, "xNome") ? Texto(a, "xNome") : Texto(a, "desc");
     e.dtIni = DataHora(a, "dtIni");
     e.dtFim = DataHora(a, "dtFim");
     e.cMun = static_cast<int>(NumeroDoTexto(Texto(a, "cMun")));
-    e.idAtvEvt = Texto(a, "idAtvEvt");
+    e.idAtvEvt = Filho(a, "idAtvEvt") ? Texto(a, "idAtvEvt") : Texto(a, "id");
     LerEnderecoSimples(Filho(a, "end"), e.Endereco);
   }
   if (const TFiscXmlNode* r = Filho(s, "explRod")) dfe::grupo::Ler(r, d::kExplRod, sv.ExplRod);

@@ -10,6 +10,19 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  // The INI form of the national standard (Arquivo: the text or a file
+  // name); raises on an input that is neither and on codes the raising
+  // converters refuse.
+  bool LerIni() override;
+  // The inherited reading, then the movable goods and condominiums.
+  void LerXMLIBSCBS(const dfe::TFiscXmlNode* n, TIBSCBSDPS& g) override;
+  // The technical-note form (cMun, lease, units), else the inherited one.
+  void LerXMLImovel(const dfe::TFiscXmlNode* n, TDadosimovel& i) override;
+  // The inherited reading, then the CST and class standing in trib itself.
+  void LerXMLtrib(const dfe::TFiscXmlNode* n, Ttrib& t) override;
+  void LerCondominios(const dfe::TFiscXmlNode* n, Tcondominios& c);
+  // The values an NFS-e read from INI derives at its end.
+  void DerivarValoresNFSe();
 
  protected:
   void LerInfNfse(const dfe::TFiscXmlNode* infNFSe);

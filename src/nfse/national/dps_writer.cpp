@@ -1,6 +1,7 @@
 #include "nfse/national/dps_writer.h"
 
 #include <cstdio>
+#include <iterator>
 #include <span>
 
 #include "dfe/states/time_zone.h"
@@ -61,6 +62,9 @@ constexpr g::TCampo kPTotTrib[] = {
 
 // Groups shared with the DPS reader.
 namespace grupos_dps {
+
+const char* const kTpBMLeiaute100[5] = {"3", "2", "2", "1", ""};
+static_assert(std::size(kTpBMLeiaute100) == tbNenhum + 1);
 
 using C = TComExterior;
 const g::TCampo kComExtInicio[] = {
@@ -149,18 +153,17 @@ int TNFSeW_PadraoNacional::ObterCodigoLocalEmissao() const {
   return static_cast<int>(NumeroDoTexto(texto::TrimFisc(*c)));
 }
 
-void TNFSeW_PadraoNacional::Campo(TFiscXmlNode* pai, TFiscTipoCampo tipo, const char* tag, int min, int max,
-                                  int ocorrencias, const TFiscVariant& valor, const char* descricao) {
-  pai->AppendChild(AddNode(tipo, "#1", tag, min, max, ocorrencias, valor, descricao));
-}
-
-bool TNFSeW_PadraoNacional::GerarXml() {
+void TNFSeW_PadraoNacional::DefinirVersaoNT() {
   const std::string nt = Ambiente == taProducao ? FpAOwner.ConfigWebServices().Producao.VersaoNT
                                                 : FpAOwner.ConfigWebServices().Homologacao.VersaoNT;
   bool ok = false;
   FpVersaoNT = StrToVersaoNTPadraoNacional(ok, nt);
-  ListaDeAlertas().Clear();
   if (!ok && !texto::EhBranco(nt)) throw EFiscNFSeException("VersaoNT do Padrao Nacional nao suportada: " + nt);
+}
+
+bool TNFSeW_PadraoNacional::GerarXml() {
+  ListaDeAlertas().Clear();
+  DefinirVersaoNT();
   if (FpVersaoNT != ntPNNenhuma) {
     if (VersaoNFSe != ve101) throw EFiscNFSeException("NT009 exige a versao XML 1.01 da DPS.");
     if (NFSe.IBSCBS.finNFSe != fnfsRegular)
@@ -170,7 +173,8 @@ bool TNFSeW_PadraoNacional::GerarXml() {
         (NFSe.IBSCBS.indDest == idTomadorAdquirenteIguais && !temDest))
       throw EFiscNFSeException("NT009: informe o destinatario conforme indDest.");
     const auto& v = NFSe.Servico.Valores;
-    if ((v.ValorDeducoes != 0 && v.ValorDeducoes != NFSe.infNFSe.valores.vCalcDR) || v.DocDeducao.Count() > 0)
+    if ((v.ValorDeducoes != 0 && v.ValorDeducoes != NFSe.infNFSe.valores.vCalcDR) || v.DocDeducao.Count() > 0 ||
+        !NFSe.IBSCBS.valores.gReeRepRes.documentos.Empty())
       throw EFiscNFSeException(
           "NT009: vDedRed e gReeRepRes nao existem no leiaute NT 009; use vAjusteBCISSQN, pAjusteBCISSQN ou "
           "docAjusteBC.");
@@ -218,12 +222,18 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfDPS() {
   if (!NFSe.Tomador.RazaoSocial.empty())
     n->AppendChild(GerarPessoa("toma", NFSe.Tomador.IdentificacaoTomador, NFSe.Tomador.RazaoSocial,
                                NFSe.Tomador.Endereco, NFSe.Tomador.Contato));
-  if (FpVersaoNT != ntPNNenhuma) Campo(n, tcStr, "indDest", 1, 1, 1, indDestToStr(NFSe.IBSCBS.indDest));
+  if (FpVersaoNT != ntPNNenhuma) {
+    Campo(n, tcStr, "indDest", 1, 1, 1, indDestToStr(NFSe.IBSCBS.indDest));
+    const TDadosdaPessoa& dest = NFSe.IBSCBS.dest;
+    if (!dest.xNome.empty() && GerarDest) n->AppendChild(GerarXMLDestinatario(dest));
+    if (dest.xNome.size() > 150) wAlerta("#1", "xNome", "", "Tamanho maior que o máximo permitido");
+  }
   if (!NFSe.Intermediario.RazaoSocial.empty())
     n->AppendChild(GerarPessoa("interm", NFSe.Intermediario.Identificacao, NFSe.Intermediario.RazaoSocial,
                                NFSe.Intermediario.Endereco, NFSe.Intermediario.Contato));
   n->AppendChild(GerarServico());
   n->AppendChild(GerarValores());
+  if (PossuiIBSCBS()) n->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
   return inf;
 }
 
@@ -355,6 +365,9 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarComercioExterior() {
   auto e = CreateElement("comExt");
   TFiscXmlNode* n = e.get();
   g::Escrever(*this, n, d::kComExtInicio, c);
+  // Layout 1.00 has no code for "no link" (0) nor "unknown" (9).
+  if (VersaoNFSe == ve100 && (c.vincPrest == vpSemVinculo || c.vincPrest == vpDesconhecido))
+    wAlerta("#1", "vincPrest", "", "Conteúdo inválido");
   g::Escrever(*this, n, nt ? std::span<const g::TCampo>(d::kComExtFaturaNT) : std::span<const g::TCampo>(d::kComExtValor), c);
   g::Escrever(*this, n, d::kComExtMecanismos, c);
   g::Escrever(*this, n, nt ? std::span<const g::TCampo>(d::kComExtDeclaracoesNT) : std::span<const g::TCampo>(d::kComExtDeclaracoes), c);
@@ -379,6 +392,17 @@ bool TNFSeW_PadraoNacional::PossuiObra() const {
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarObra() {
   const auto& c = NFSe.ConstrucaoCivil;
   auto e = CreateElement("obra");
+  if (VersaoNFSe == ve100) {
+    // Layout 1.00: one of the work code, the real-estate registration or
+    // the address, and no CIB.
+    if (!c.CodigoObra.empty())
+      Campo(e.get(), tcStr, "cObra", 1, 30, 1, c.CodigoObra);
+    else if (!c.inscImobFisc.empty())
+      Campo(e.get(), tcStr, "inscImobFisc", 1, 30, 1, c.inscImobFisc);
+    else
+      e->AppendChild(GerarEnderecoObra());
+    return e;
+  }
   Campo(e.get(), tcStr, "inscImobFisc", 1, 30, 0, c.inscImobFisc);
   if (!c.CodigoObra.empty())
     Campo(e.get(), tcStr, "cObra", 1, 30, 1, c.CodigoObra);
@@ -422,12 +446,14 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarAtividadeEvento() {
   if (ev.xNome.empty()) return nullptr;
   auto e = CreateElement("atvEvento");
   TFiscXmlNode* n = e.get();
-  Campo(n, tcStr, "xNome", 1, 255, 1, ev.xNome);
+  // Layout 1.00 names the event "desc" and its identification "id".
+  const bool v100 = VersaoNFSe == ve100;
+  Campo(n, tcStr, v100 ? "desc" : "xNome", 1, 255, 1, ev.xNome);
   Campo(n, tcDat, "dtIni", 10, 10, 1, ev.dtIni);
   Campo(n, tcDat, "dtFim", 10, 10, 1, ev.dtFim);
   if (FpVersaoNT != ntPNNenhuma && ev.cMun > 0) Campo(n, tcInt, "cMun", 7, 7, 1, static_cast<long long>(ev.cMun));
   if (!ev.idAtvEvt.empty())
-    Campo(n, tcStr, "idAtvEvt", 1, 30, 1, ev.idAtvEvt);
+    Campo(n, tcStr, v100 ? "id" : "idAtvEvt", 1, 30, 1, ev.idAtvEvt);
   else
     n->AppendChild(GerarEnderecoEvento());
   return e;
@@ -456,8 +482,11 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInformacoesComplementares() {
   auto e = CreateElement("infoCompl");
   Campo(e.get(), tcStr, "idDocTec", 1, 40, 0, i.idDocTec);
   Campo(e.get(), tcStr, "docRef", 1, 255, 0, i.docRef);
-  Campo(e.get(), tcStr, "xPed", 1, 60, 0, i.xPed);
-  e->AppendChild(GerarItensPedido());
+  // Layout 1.00 has no purchase order.
+  if (VersaoNFSe != ve100) {
+    Campo(e.get(), tcStr, "xPed", 1, 60, 0, i.xPed);
+    e->AppendChild(GerarItensPedido());
+  }
   Campo(e.get(), tcStr, "xInfComp", 1, 2000, 0, ComQuebrasDoProvedor(i.xInfComp));
   return e;
 }
@@ -644,9 +673,14 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {
   auto beneficio = [&] {
     if (m.nBM.empty()) return;
     auto b = CreateElement("BM");
+    // Layout 1.00 opens the benefit with its kind, in codes of its own.
+    if (VersaoNFSe == ve100) Campo(b.get(), tcStr, "tpBM", 1, 1, 1, std::string(grupos_dps::kTpBMLeiaute100[m.tpBM]));
     Campo(b.get(), tcStr, "nBM", 14, 14, 1, m.nBM);
-    Campo(b.get(), tcDe2, "vRedBCBM", 1, 15, 0, m.vRedBCBM);
-    Campo(b.get(), tcDe2, "pRedBCBM", 1, 5, 0, m.pRedBCBM);
+    // One of the two: the value when there is one, else the percentage.
+    if (m.vRedBCBM > 0)
+      Campo(b.get(), tcDe2, "vRedBCBM", 1, 15, 1, m.vRedBCBM);
+    else
+      Campo(b.get(), tcDe2, "pRedBCBM", 1, 5, 0, m.pRedBCBM);
     mun->AppendChild(std::move(b));
   };
   auto retencao = [&] { Campo(mun.get(), tcStr, "tpRetISSQN", 1, 1, 1, tpRetISSQNToStr(m.tpRetISSQN)); };

@@ -4,6 +4,7 @@
 // identifier and the NFS-e access key.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/provider/writer_base.h"
@@ -16,6 +17,12 @@ namespace grupos_dps {
 extern const dfe::grupo::TCampo kComExtInicio[3], kComExtFaturaNT[2], kComExtValor[1], kComExtMecanismos[3],
     kComExtDeclaracoesNT[2], kComExtDeclaracoes[2], kComExtMdic[1], kComExtCambioNT[1], kLocacao[4], kExplRod[7],
     kEnderecoExterior[3];
+// The benefit kinds in the codes of layout 1.00 (1 rate, 2 base reduction,
+// 3 exemption), by TtpBM; tbNenhum has none.
+extern const char* const kTpBMLeiaute100[5];
+// The IBS/CBS groups of the technical-note layout.
+extern const dfe::grupo::TCampo kLocacaoImovel[5], kEnderecoUnidade[5], kAjusteLocImoveis[3], kBensMoveis[3],
+    kCobranca[3], kDetalheCobranca[3], kDescontoV101[3], kDescontoV102[3];
 }
 
 class TNFSeW_PadraoNacional : public TNFSeWClass {
@@ -23,11 +30,13 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   using TNFSeWClass::TNFSeWClass;
 
   int TamMinimo = 1;
-  bool GerarDest = true;
 
   // Raises EFiscNFSeException on an unsupported technical-note level and
   // on the NT 009 rules, before anything is written.
   bool GerarXml() override;
+  // The note in the INI form of the national standard (the DPS form for an
+  // RPS, else the NFS-e form). Raises nothing.
+  std::string GerarIni() override;
 
   // The 42-character DPS identifier (municipality, inscription type,
   // document, series, number).
@@ -38,11 +47,27 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
                                     const std::string& numero, const std::string& uf, dfe::TDateTime dhEmi,
                                     int64_t codigo);
   int ObterCodigoLocalEmissao() const;
+
+  // The NFS-e document of the national standard (root NFSe, its infNFSe
+  // with the DPS last), for the providers whose systems issue it; the
+  // caller makes it the root or wraps it. Never raises.
+  dfe::TFiscXmlNodePtr GerarXmlNFSe();
+  // The DPS element alone (the document root untouched).
+  dfe::TFiscXmlNodePtr GerarXmlDPS();
+  // The technical-note level of the environment in use; raises on one the
+  // layout does not know.
+  void DefinirVersaoNT();
   const std::string& Versao() const { return FpVersao; }
   TVersaoNTPadraoNacional VersaoNT() const { return FpVersaoNT; }
 
  protected:
   dfe::TFiscXmlNodePtr GerarInfDPS();
+  dfe::TFiscXmlNodePtr GerarInfNFSe();
+  dfe::TFiscXmlNodePtr GerarEmitente();
+  dfe::TFiscXmlNodePtr GerarEnderecoEmitente();
+  dfe::TFiscXmlNodePtr GerarValoresNFSe();
+  // The incidence municipality of the NFS-e (code and name).
+  std::pair<int, std::string> LocalIncidencia() const;
   dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarPessoa(const char* tag, const TIdentificacao& id, const std::string& nome,
                                    const TEndereco& end, const TContato& contato);
@@ -83,12 +108,28 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // Nothing without a municipality code or a country.
   dfe::TFiscXmlNodePtr GerarEnderecoFornecedor(const TEndereco& e);
   void AlertarOcorrencias(int quantidade, int maximo, const char* tag);
+  // The IBS/CBS group of the technical-note layout; the base layout
+  // without a technical-note level.
+  dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g) override;
+  dfe::TFiscXmlNodePtr GerarXMLValoresIBSCBS(const Tvalorestrib& v) override;
+  dfe::TFiscXmlNodePtr GerarXMLgIBSCBS(const TgIBSCBS& g) override;
+  // Whether infDPS carries the IBS/CBS group; whether the INI form does.
+  bool PossuiIBSCBS() const;
+  bool PossuiIBSCBSIni() const;
+  dfe::TFiscXmlNodePtr GerarImovel(const TDadosimovel& i);
+  dfe::TFiscXmlNodePtr GerarLocacao(const TgLocacao& l);
+  dfe::TFiscXmlNodePtr GerarUnidadeImobiliaria(const TgUnidImobCollectionItem& u);
+  dfe::TFiscXmlNodePtr GerarEnderecoUnidadeImobiliaria(const TenderImovel& e);
+  dfe::TFiscXmlNodePtr GerarAjusteBCLocImoveis(const TgAjusteBCLocImoveisCollectionItem& a);
+  dfe::TFiscXmlNodePtr GerarBensMoveis(const TbensMoveisCollectionItem& b);
+  dfe::TFiscXmlNodePtr GerarCondominios(const Tcondominios& c);
+  dfe::TFiscXmlNodePtr GerarCobranca(const TgCobrancaCollectionItem& c);
+  dfe::TFiscXmlNodePtr GerarDetalheCobranca(const TgDetCobrancaCollectionItem& d);
+  dfe::TFiscXmlNodePtr GerarDesconto(const TgDescontoCollectionItem& d);
+  using TNFSeWClass::AlertarOcorrencias;
   dfe::TFiscXmlNodePtr GerarTributacao();
-  void Campo(dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int ocorrencias,
-             const dfe::TFiscVariant& valor, const char* descricao = "");
 
   std::string FpVersao;
-  TVersaoNTPadraoNacional FpVersaoNT = ntPNNenhuma;
 };
 
 }  // namespace quinvo::nfse

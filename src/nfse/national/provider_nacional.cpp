@@ -153,18 +153,32 @@ std::string TFiscNFSeProviderPadraoNacional::GetSchemaPath() {
   return p + (FAOwner.ConfiguracoesNFSe().WebServices().Ambiente == dfe::taProducao ? "Producao" : "Homologacao");
 }
 
+namespace {
+
+// The special regimes in the one-digit codes of the national layout.
+constexpr dfe::TCodeRow<TnfseRegimeEspecialTributacao> kRegimesNacionais[] = {
+    {retNenhum, "0"},     {retCooperativa, "1"},        {retEstimativa, "2"},
+    {retMicroempresaMunicipal, "3"}, {retNotarioRegistrador, "4"}, {retISSQNAutonomos, "5"},
+    {retSociedadeProfissionais, "6"}, {retOutros, "9"},
+};
+
+}  // namespace
+
 std::string TFiscNFSeProviderPadraoNacional::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
-  switch (v) {
-    case retNenhum: return "0";
-    case retCooperativa: return "1";
-    case retEstimativa: return "2";
-    case retMicroempresaMunicipal: return "3";
-    case retNotarioRegistrador: return "4";
-    case retISSQNAutonomos: return "5";
-    case retSociedadeProfissionais: return "6";
-    case retOutros: return "9";
-    default: return {};
-  }
+  for (const auto& r : kRegimesNacionais)
+    if (r.value == v) return std::string(r.code);
+  return {};
+}
+
+TnfseRegimeEspecialTributacao TFiscNFSeProviderPadraoNacional::StrToRegimeEspecialTributacao(bool& ok,
+                                                                                               std::string_view s) {
+  ok = false;
+  for (const auto& r : kRegimesNacionais)
+    if (r.code == s) {
+      ok = true;
+      return r.value;
+    }
+  return retNenhum;
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderPadraoNacional::CriarGeradorXml(TNFSe& nfse) {

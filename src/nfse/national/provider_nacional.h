@@ -45,6 +45,8 @@ class TFiscNFSeProviderPadraoNacional : public TFiscNFSeProviderProprio {
   void Configuracao() override;
   std::string GetSchemaPath() override;
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
+  // The codes of the line above read back ("" and unknown: retNenhum, ok false).
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
   // The layout version of the current environment ("1.02" under NT 009.1.02).
   std::string VersaoXMLAmbiente();
 

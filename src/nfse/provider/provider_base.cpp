@@ -245,6 +245,7 @@ bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& al
   auto& g = cfg.Geral();
   w->Ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
   w->CodMunEmit = g.CodigoMunicipio();
+  w->IniParams = &g.IniParams();
   w->CNPJPrefeitura = g.CNPJPrefeitura;
   w->CNPJEmitente = g.Emitente.CNPJ;
   w->Usuario = g.Emitente.WSUser;

@@ -42,15 +42,33 @@ bool TNFSeRClass::DefinirTipoXml(std::string_view xml) {
   return false;
 }
 
+void CarregarTabelaServicos(IFiscNFSeXProvider& provedor, std::string& texto, dfe::TMemIniFile& tabela) {
+  if (texto.empty()) {
+    const std::string arq = dfe::texto::TrimFisc(provedor.ConfigGeral().IniTabServicos);
+    std::error_code ec;
+    if (!arq.empty() && std::filesystem::is_regular_file(arq, ec)) texto = LerArquivoTexto(arq);
+  }
+  tabela.SetText(texto);
+}
+
 void TNFSeRClass::CarregarParamsTab() {
   if (FIniTabCarregada) return;
-  if (ParamsTab.empty()) {
-    const std::string arq = dfe::texto::TrimFisc(FpAOwner.ConfigGeral().IniTabServicos);
-    std::error_code ec;
-    if (!arq.empty() && std::filesystem::is_regular_file(arq, ec)) ParamsTab = LerArquivoTexto(arq);
-  }
-  FIniTab.SetText(ParamsTab);
+  CarregarTabelaServicos(FpAOwner, ParamsTab, FIniTab);
   FIniTabCarregada = true;
+}
+
+std::string TNFSeWClass::ObterDescricaoServico(const std::string& codigo) {
+  if (!FIniTabCarregada) {
+    std::string texto;
+    CarregarTabelaServicos(FpAOwner, texto, FIniTab);
+    FIniTabCarregada = true;
+  }
+  const std::string d = dfe::texto::SomenteNumeros(codigo);
+  return d.empty() ? std::string() : FIniTab.ReadString(d, "Descricao", "");
+}
+
+std::string TNFSeWClass::ObterNomeMunicipio(long long codigo) const {
+  return IniParams ? IniParams->ReadString(std::to_string(codigo), "Nome", "") : std::string();
 }
 
 std::string TNFSeRClass::ObterDescricaoServico(const std::string& codigo) {

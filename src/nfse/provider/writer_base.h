@@ -4,10 +4,13 @@
 // Writers never raise for bad data: problems are alerts. Readers find
 // elements by local name whatever their prefix.
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "dfe/codes/conversions.h"
 #include "dfe/config/mem_ini.h"
+#include "dfe/xml/fisc_group_table.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "dfe/xml/fisc_xml_writer.h"
 #include "nfse/core/interfaces.h"
@@ -28,8 +31,80 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   std::string ConteudoTxt;
   virtual std::string GerarIni() { return {}; }
 
+  // Settings of the tax-reform (IBS/CBS) groups: occurrences (1 required,
+  // 0 optional, -1 never written), which groups to write, element names.
+  int NrOcorrfinNFSe = 1, NrOcorrindFinal = 0, NrOcorrcIndOp = 1, NrOcorrtpOper = 0, NrOcorrindDest = 1,
+      NrOcorrCST = 1, NrOcorrcCredPres = 0, NrOcorrCSTReg = 1;
+  bool GerarDest = true, GerarImovel = true, GerargReeRepRes = true, GerarTribRegular = true, GerargDif = true;
+  std::string TagIBSCBS = "IBSCBS", TagCST = "CST", TagCSTReg = "CSTReg";
+  // The INI section being written.
+  std::string LSecao;
+  // The NFS-e number as "0" (-1), required (1); identifiers left empty.
+  int NrOcorrnNFSe = 1;
+  bool IDNFSeVazio = false, IDDPSVazio = false;
+  // The services table (municipality names); not owned, may be null.
+  const dfe::TMemIniFile* IniParams = nullptr;
+  // The name of a municipality by IBGE code ("" when unknown).
+  std::string ObterNomeMunicipio(long long codigo) const;
+  // The description of a service code (its digits) in the provider's
+  // service-description table; "" when none.
+  std::string ObterDescricaoServico(const std::string& codigo);
+
+  // The declaration's IBS/CBS group of the layout without technical note.
+  virtual dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g);
+  virtual dfe::TFiscXmlNodePtr GerarXMLDestinatario(const TDadosdaPessoa& d);
+  // Nothing unless a CIB, a CEP or a foreign postal code is given.
+  virtual dfe::TFiscXmlNodePtr GerarXMLImovel(const TDadosimovel& i);
+  // Nothing unless a CEP or a foreign postal code is given.
+  virtual dfe::TFiscXmlNodePtr GerarXMLEnderecoNacional(const TenderImovel& e);
+  virtual dfe::TFiscXmlNodePtr GerarXMLEnderecoExterior(const TendExt& e);
+  virtual dfe::TFiscXmlNodePtr GerarXMLValoresIBSCBS(const Tvalorestrib& v);
+  // One element per reimbursement document of the note's own group.
+  virtual std::vector<dfe::TFiscXmlNodePtr> GerarXMLDocumentos();
+  virtual dfe::TFiscXmlNodePtr GerarXMLgIBSCBS(const TgIBSCBS& g);
+  virtual dfe::TFiscXmlNodePtr GerarXMLgTribRegular(const TgTribRegular& g);
+  virtual void GerarINIIBSCBSDPS(dfe::TMemIniFile& ini, const TIBSCBSDPS& g);
+  virtual void GerarINIValoresIBSCBS(dfe::TMemIniFile& ini, const Tvalorestrib& v);
+
+  // The IBS/CBS group of the NFS-e (the note's infNFSe).
+  dfe::TFiscXmlNodePtr GerarXMLIBSCBSNfse();
+  // Nothing for an empty list; never prefixed.
+  dfe::TFiscXmlNodePtr GerarXMLgRefNFSe(const TFiscObjectList<TgRefNFSeCollectionItem>& l);
+  // Nothing without a municipality or a country.
+  dfe::TFiscXmlNodePtr GerarXMLEnd(const Tender& e);
+  dfe::TFiscXmlNodePtr GerarXMLdFeNacional(const TdFeNacional& d);
+  dfe::TFiscXmlNodePtr GerarXMLdocFiscalOutro(const TdocFiscalOutro& d);
+  dfe::TFiscXmlNodePtr GerarXMLdocOutro(const TdocOutro& d);
+  dfe::TFiscXmlNodePtr GerarXMLfornec(const Tfornec& f);
+  dfe::TFiscXmlNodePtr GerarXMLtrib(const Ttrib& t);
+  dfe::TFiscXmlNodePtr GerarXMLgDif(const TgDif& g);
+  // Nothing for an empty list.
+  dfe::TFiscXmlNodePtr GerarXMLgPgtoVinc(const TgPgtoVinc& g);
+  void GerarINIIBSCBSNFSe(dfe::TMemIniFile& ini, const TIBSCBSNfse& g);
+
  protected:
+  // The field as an element of pai (field id "#1").
+  void Campo(dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int ocorrencias,
+             const dfe::TFiscVariant& valor, const char* descricao = "");
+  // CNPJ or CPF, else NIF, else cNaoNIF.
+  void GerarDocumentoIBSCBS(dfe::TFiscXmlNode* pai, const std::string& cnpjCpf, const std::string& nif,
+                            TNaoNIF naoNif);
+  // The element tag holding the fields of a group table.
+  template <class G>
+  dfe::TFiscXmlNodePtr GrupoTabela(const char* tag, std::span<const dfe::grupo::TCampo> campos, const G& grupo) {
+    auto e = CreateElement(tag);
+    dfe::grupo::EscreverCampos(*this, e.get(), campos, &grupo, 0);
+    return e;
+  }
+  // gTribRegular and gDif of gIBSCBS, each when it has data and is asked.
+  void GerarRegularEDiferimento(dfe::TFiscXmlNode* e, const TgIBSCBS& gi);
+  // The alert of a list longer than its maximum (written all the same).
+  void AlertarOcorrencias(int quantidade, int maximo, const char* id, const char* tag, const char* descricao = "");
+
   IFiscNFSeXProvider& FpAOwner;
+  TVersaoNTPadraoNacional FpVersaoNT = ntPNNenhuma;
+  dfe::TMemIniFile FIniTab;
+  bool FIniTabCarregada = false;
 };
 
 class TNFSeRClass {
@@ -48,6 +123,32 @@ class TNFSeRClass {
   std::string ParamsTab;
   virtual bool LerXml() = 0;
   virtual bool LerIni() { return false; }
+
+  // The tax-reform (IBS/CBS) groups, from the group element a layout finds
+  // (a null element reads nothing) or from the NFS-e INI text.
+  virtual void LerXMLIBSCBS(const dfe::TFiscXmlNode* n, TIBSCBSDPS& g);
+  virtual void LerXMLRefNFSe(const dfe::TFiscXmlNode* n);
+  virtual void LerXMLDestinatario(const dfe::TFiscXmlNode* n, TDadosdaPessoa& d);
+  virtual void LerXMLEndereco(const dfe::TFiscXmlNode* n, Tender& e);
+  virtual void LerXMLImovel(const dfe::TFiscXmlNode* n, TDadosimovel& i);
+  virtual void LerXMLEnderecoImovel(const dfe::TFiscXmlNode* n, TenderImovel& e);
+  virtual void LerXMLValoresIBSCBS(const dfe::TFiscXmlNode* n, Tvalorestrib& v);
+  virtual void LerXMLgReeRepRes(const dfe::TFiscXmlNode* n, TgReeRepRes& g);
+  virtual void LerXMLdFeNacional(const dfe::TFiscXmlNode* n, TdFeNacional& d);
+  virtual void LerXMLdocFiscalOutro(const dfe::TFiscXmlNode* n, TdocFiscalOutro& d);
+  virtual void LerXMLdocOutro(const dfe::TFiscXmlNode* n, TdocOutro& d);
+  virtual void LerXMLfornec(const dfe::TFiscXmlNode* n, Tfornec& f);
+  virtual void LerXMLtrib(const dfe::TFiscXmlNode* n, Ttrib& t);
+  virtual void LerXMLgIBSCBS(const dfe::TFiscXmlNode* n, TgIBSCBS& g);
+  virtual void LerXMLgTribRegular(const dfe::TFiscXmlNode* n, TgTribRegular& g);
+  virtual void LerXMLgDif(const dfe::TFiscXmlNode* n, TgDif& g);
+  void LerXMLIBSCBSNfse(const dfe::TFiscXmlNode* n, TIBSCBSNfse& g);
+  // Raises when a payment's "nPag" is missing or not a number.
+  void LerXMLgPgtoVinc(const dfe::TFiscXmlNode* n, TgPgtoVinc& g);
+  // Numbered sections stop at the first gap (at most what their width holds).
+  virtual void LerINIIBSCBSDPS(const dfe::TMemIniFile& ini, TIBSCBSDPS& g);
+  virtual void LerINIValoresIBSCBS(const dfe::TMemIniFile& ini, Tvalorestrib& v);
+  void LerINIIBSCBSNFSe(const dfe::TMemIniFile& ini, TIBSCBSNfse& g);
 
   // True when the text is an NFS-e ("/infnfse>" or "/identificacaonfse>"
   // in any letter case, whatever its prefix).
@@ -74,11 +175,18 @@ class TNFSeRClass {
   // provider names).
   void CarregarParamsTab();
   std::string FpQuebradeLinha;
+  TVersaoNTPadraoNacional FpVersaoNT = ntPNNenhuma;
+  // The IBS/CBS group being read (LerXMLRefNFSe appends to it).
+  TIBSCBSDPS* FpIBSCBS = nullptr;
   dfe::TMemIniFile FIniTab;
   bool FIniTabCarregada = false;
   IFiscNFSeXProvider& FpAOwner;
   dfe::TFiscXmlDocument FDocument;
 };
+
+// The service-description table (INI text: [digits] Descricao=...): the
+// given text, else the file the provider names (missing: empty).
+void CarregarTabelaServicos(IFiscNFSeXProvider& provedor, std::string& texto, dfe::TMemIniFile& tabela);
 
 // Child element by local name (letter case counts), or null.
 const dfe::TFiscXmlNode* Filho(const dfe::TFiscXmlNode* n, std::string_view nome);

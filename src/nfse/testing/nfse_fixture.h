@@ -39,6 +39,27 @@ inline std::string Ler(const fs::path& p) {
   return ss.str();
 }
 
+// A DPS of the test company (São Paulo) to a taker, service 01.01.01 of
+// 1000,00 at 2%, issued on 10/03/2026 10:00.
+inline void NotaNacionalBasica(TNFSe& n, const std::string& numero, const std::string& discriminacao) {
+  n.IdentificacaoRps.Numero = numero;
+  n.IdentificacaoRps.Serie = "1";
+  n.DataEmissao = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
+  n.Competencia = dfe::EncodeDateTime(2026, 3, 10);
+  n.verAplic = "Quinvo1.0";
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.Prestador.Endereco.UF = "SP";
+  n.Prestador.Endereco.CodigoMunicipio = "3550308";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
+  n.Tomador.RazaoSocial = "Cliente";
+  n.Servico.CodigoMunicipio = "3550308";
+  n.Servico.ItemListaServico = "010101";
+  n.Servico.CodigoNBS = "115022000";
+  n.Servico.Discriminacao = discriminacao;
+  n.Servico.Valores.ValorServicos = 1000;
+  n.Servico.Valores.tribMun.pAliq = 2;
+}
+
 inline void Gravar(const fs::path& p, const std::string& s) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << s;

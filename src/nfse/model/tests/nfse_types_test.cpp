@@ -41,6 +41,20 @@ TEST(NFSeCodes, ArrayFamilyIsExactAndRaisesNamingTheType) {
   } catch (const EFiscException& e) {
     EXPECT_STREQ(e.what(), "Valor string inválido para TfinNFSe:  1");
   }
+  // The tax-reform kinds: the lease adjustment's error has no accent; the
+  // government operation has a non-raising reading beside the raising one.
+  EXPECT_EQ(StrTotpAjusteBCLocImoveis("99"), tabl99);
+  try {
+    StrTotpAjusteBCLocImoveis("");
+    FAIL() << "no exception";
+  } catch (const EFiscException& e) {
+    EXPECT_STREQ(e.what(), "Valor string invalido para TtpAjusteBCLocImoveis: ");
+  }
+  TtpOperGovNFSe op = togFornecimento;
+  EXPECT_FALSE(TryStrTotpOperGovNFSe("6", op));
+  EXPECT_EQ(op, togFornecimento);
+  EXPECT_EQ(StrTotpOperGovNFSe(""), togNenhum);
+  EXPECT_THROW(StrToIdLocalIncidencia("8"), EFiscException);
 }
 
 TEST(NFSeCodes, NatureOfOperationIsItsNumberWithoutSixteen) {

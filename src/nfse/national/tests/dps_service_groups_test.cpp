@@ -18,22 +18,7 @@ std::string Servicos(const std::string& versao, const std::string& nt) {
 }
 
 void Preencher(TNFSe& n) {
-  n.IdentificacaoRps.Numero = "7";
-  n.IdentificacaoRps.Serie = "1";
-  n.DataEmissao = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
-  n.Competencia = dfe::EncodeDateTime(2026, 3, 10);
-  n.verAplic = "Quinvo1.0";
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
-  n.Prestador.Endereco.UF = "SP";
-  n.Prestador.Endereco.CodigoMunicipio = "3550308";
-  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
-  n.Tomador.RazaoSocial = "Cliente";
-  n.Servico.CodigoMunicipio = "3550308";
-  n.Servico.ItemListaServico = "010101";
-  n.Servico.CodigoNBS = "115022000";
-  n.Servico.Discriminacao = "Linha 1\nLinha 2";
-  n.Servico.Valores.ValorServicos = 1000;
-  n.Servico.Valores.tribMun.pAliq = 2;
+  NotaNacionalBasica(n, "7", "Linha 1\nLinha 2");
   auto& c = n.Servico.comExt;
   c.tpMoeda = 220;
   c.mdPrestacao = mpTransfronteirico;
@@ -197,8 +182,10 @@ TEST_F(NFSeDpsServico, GroupsLeftOutAndAlerts) {
     EXPECT_EQ(Validar(plain, schema_sets::Folder() / "nfse" / "v1_0" / "DPS_v1.00.xsd"), "");
   }
 
-  // Layout 1.00 carries the lease of public ways; a work abroad its foreign address.
+  // Layout 1.00 carries the lease of public ways; a work abroad its foreign
+  // address (the work is one of code, registration or address there).
   Preencher(n);
+  n.ConstrucaoCivil.inscImobFisc.clear();
   n.ConstrucaoCivil.Endereco.CodigoPais = 249;
   n.ConstrucaoCivil.Endereco.xMunicipio = "Miami";
   n.ConstrucaoCivil.Endereco.UF = "FL";
@@ -207,10 +194,55 @@ TEST_F(NFSeDpsServico, GroupsLeftOutAndAlerts) {
                       "</lsadppu>"),
             std::string::npos)
       << v100;
-  EXPECT_NE(v100.find("<obra><inscImobFisc>IMOB1</inscImobFisc><end><endExt><cEndPost>01001-000</cEndPost>"
+  EXPECT_NE(v100.find("<obra><end><endExt><cEndPost>01001-000</cEndPost>"
                       "<xCidade>Miami</xCidade><xEstProvReg>FL</xEstProvReg></endExt><xLgr>"),
             std::string::npos)
       << v100;
+}
+
+// The groups whose structure layout 1.00 has of its own: the work, the
+// event, the municipal benefit and the link codes of foreign trade.
+TEST_F(NFSeDpsServico, Layout100Structures) {
+  TNFSe n;
+  Preencher(n);
+  n.Servico.comExt.vincPrest = vpControlada;
+  n.Servico.Evento.idAtvEvt = "EVT-100";
+  n.Servico.Locacao = TLocacao{};
+  n.ConstrucaoCivil.Cib = "12345678";  // no CIB in 1.00: the registration stands for the work
+  auto& m = n.Servico.Valores.tribMun;
+  m.nBM = "35503080000001";
+  m.tpBM = tbAliquota;
+  m.vRedBCBM = 0;
+  m.pRedBCBM = 1.5;
+  std::string alertas;
+  const std::string x = Gerar(n, "1.00", "", &alertas);
+  Gravar(Saida() / "dps-v100-grupos.xml", x);
+  EXPECT_EQ(Validar(x, schema_sets::Folder() / "nfse" / "v1_0" / "DPS_v1.00.xsd"), "") << x;
+  EXPECT_NE(x.find("<obra><inscImobFisc>IMOB1</inscImobFisc></obra>"), std::string::npos) << x;
+  EXPECT_NE(x.find("<atvEvento><desc>Feira</desc><dtIni>2026-04-01</dtIni><dtFim>2026-04-03</dtFim>"
+                   "<id>EVT-100</id></atvEvento>"),
+            std::string::npos);
+  EXPECT_NE(x.find("<BM><tpBM>1</tpBM><nBM>35503080000001</nBM><pRedBCBM>1.50</pRedBCBM></BM>"), std::string::npos);
+  EXPECT_EQ(alertas.find("vincPrest"), std::string::npos) << alertas;
+
+  TNFSe lida;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(x, lida, tipo, tratado));
+  EXPECT_EQ(lida.Servico.Evento.xNome, "Feira");
+  EXPECT_EQ(lida.Servico.Evento.idAtvEvt, "EVT-100");
+  EXPECT_EQ(lida.Servico.Valores.tribMun.tpBM, tbAliquota);
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.tribMun.pRedBCBM, 1.5);
+  EXPECT_EQ(lida.Servico.comExt.vincPrest, vpControlada);
+
+  // The 1.01 benefit: a value leaves the percentage out, and no kind.
+  m.vRedBCBM = 40;
+  const std::string v101 = Gerar(n, "1.01", "");
+  EXPECT_NE(v101.find("<BM><nBM>35503080000001</nBM><vRedBCBM>40.00</vRedBCBM></BM>"), std::string::npos) << v101;
+  // "No link" has no code in layout 1.00: alerted, written all the same.
+  n.Servico.comExt.vincPrest = vpSemVinculo;
+  Gerar(n, "1.00", "", &alertas);
+  EXPECT_NE(alertas.find("vincPrest"), std::string::npos) << alertas;
 }
 
 TEST_F(NFSeDpsServico, DeductionDocumentsWithoutTechnicalNote) {

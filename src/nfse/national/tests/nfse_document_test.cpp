@@ -1,0 +1,222 @@
+// The NFS-e document of the national standard written by the DPS writer:
+// signed and checked against the published technical-note set, read back
+// by the national reader; the choices of its elements.
+#include <gtest/gtest.h>
+
+#include "nfse/national/dps_reader.h"
+#include "nfse/national/dps_writer.h"
+#include "nfse/testing/nfse_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+
+class Escritor : public TNFSeW_PadraoNacional {
+ public:
+  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
+  using TNFSeW_PadraoNacional::DefinirVersaoNT;
+  // The document as its own root.
+  std::string Documento() {
+    ListaDeAlertas().Clear();
+    DefinirVersaoNT();
+    auto e = GerarXmlNFSe();
+    Document().SetRoot(std::move(e));
+    return Document().Xml();
+  }
+};
+
+void Preencher(TNFSe& n) {
+  n.IdentificacaoRps.Numero = "123";
+  n.IdentificacaoRps.Serie = "1";
+  n.DataEmissaoRps = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
+  n.Competencia = dfe::EncodeDateTime(2026, 3, 10);
+  n.verAplic = "Quinvo1.0";
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "998877";
+  n.Prestador.RazaoSocial = "Prestadora";
+  n.Prestador.Endereco.UF = "SP";
+  n.Prestador.Endereco.CodigoMunicipio = "3550308";
+  n.Prestador.Endereco.Endereco = "Rua P";
+  n.Prestador.Endereco.Numero = "5";
+  n.Prestador.Endereco.Bairro = "Centro";
+  n.Prestador.Endereco.CEP = "01001000";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
+  n.Tomador.RazaoSocial = "Cliente";
+  n.Servico.CodigoMunicipio = "3550308";
+  n.Servico.ItemListaServico = "010101";
+  n.Servico.CodigoNBS = "115022000";
+  n.Servico.Discriminacao = "Consultoria";
+  n.Servico.Valores.ValorServicos = 1000;
+  n.Servico.Valores.BaseCalculo = 1000;
+  n.Servico.Valores.Aliquota = 2;
+  n.Servico.Valores.ValorIss = 20;
+  n.Servico.Valores.ValorLiquidoNfse = 980;
+  n.Servico.Valores.tribMun.pAliq = 2;
+  n.OutrasInformacoes = "Obs";
+  n.IBSCBS.cIndOp = "100301";
+  n.IBSCBS.valores.trib.gIBSCBS.CST = dfe::cst000;
+  n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
+  n.infNFSe.IBSCBS.valores.vBC = 980;
+  n.infNFSe.IBSCBS.valores.uf.pIBSUF = 0.1;
+  n.infNFSe.IBSCBS.valores.uf.pAliqEfetUF = 0.1;
+  n.infNFSe.IBSCBS.valores.mun.pIBSMun = 0;
+  n.infNFSe.IBSCBS.valores.fed.pCBS = 0.9;
+  n.infNFSe.IBSCBS.valores.fed.pAliqEfetCBS = 0.9;
+  n.infNFSe.IBSCBS.totCIBS.vTotNF = 1000;
+  n.infNFSe.IBSCBS.totCIBS.gCBS.vCBS = 8.82;
+}
+
+class NFSeDocumento : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!schema_sets::Present()) GTEST_SKIP() << schema_sets::MissingReason();
+    dir_ = Saida() / "nfse-documento" / std::to_string(::getpid());
+    const fs::path tab = dir_ / "TabServicos.ini";
+    fs::create_directories(dir_);
+    Gravar(tab, "[010101]\nDescricao=Análise e desenvolvimento de sistemas\n");
+    c_ = NovoComponente("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=PadraoNacional\n[3304557]\nNome=Rio de Janeiro\n"
+                        "UF=RJ\n[PadraoNacional]\nVersao=1.01\nHomRecepcionar=https://127.0.0.1:9/\n"
+                        "HomVersaoNT=009.1.01\n",
+                        dir_, Saida() / "ca.pem");
+    c_->Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
+    c_->Configuracoes().Arquivos().SetIniTabServicos(tab.string());
+    c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+    ASSERT_NE(c_->Provider(), nullptr);
+  }
+  std::unique_ptr<Escritor> Novo(TNFSe& n) {
+    auto w = std::make_unique<Escritor>(n, *c_->Provider());
+    w->VersaoNFSe = ve101;
+    w->CodMunEmit = 3550308;
+    w->IniParams = &c_->Configuracoes().Geral().IniParams();
+    w->Opcoes().RetirarAcentos = false;
+    return w;
+  }
+  fs::path dir_;
+  std::unique_ptr<TFiscNFSeX> c_;
+};
+
+TEST_F(NFSeDocumento, SignedDocumentAgainstThePublishedSetAndReadBack) {
+  TNFSe n;
+  Preencher(n);
+  auto w = Novo(n);
+  const std::string xml = w->Documento();
+  // The IBS/CBS result takes the incidence chosen for the note.
+  EXPECT_EQ(n.infNFSe.IBSCBS.cLocalidadeIncid, 3550308);
+  EXPECT_EQ(n.infNFSe.IBSCBS.xLocalidadeIncid, "São Paulo");
+  const std::string assinado = c_->SSL().Assinar(xml, "NFSe", "infNFSe", {}, {}, {}, "Id");
+  Gravar(Saida() / "nfse-documento.xml", assinado);
+  std::string erro;
+  c_->SSL().Validar(assinado, (schema_sets::Folder() / "nfse" / "v1_01_nt009" / "NFSe_v1.01.xsd").string(), erro);
+  EXPECT_EQ(erro, "") << assinado;
+  const std::string chave = TNFSeW_PadraoNacional::GerarChaveNFSe("3550308", "1", "11222333000181", "123", "SP",
+                                                                 n.DataEmissaoRps, 123);
+  EXPECT_NE(xml.find("<infNFSe Id=\"NFS" + chave + "\"><xLocEmi>São Paulo</xLocEmi><xLocPrestacao>São Paulo"
+                     "</xLocPrestacao><nNFSe>123</nNFSe><cLocIncid>3550308</cLocIncid><xLocIncid>São Paulo</xLocIncid>"
+                     "<xTribNac>Análise e desenvolvimento de sistemas</xTribNac>"),
+            std::string::npos)
+      << xml;
+  // The time of the DPS's emission, with its offset.
+  EXPECT_NE(xml.find("<ambGer>1</ambGer><tpEmis>2</tpEmis><cStat>100</cStat><dhProc>2026-03-10T10:00:00"),
+            std::string::npos);
+  EXPECT_NE(xml.find("</dhProc><nDFSe>123</nDFSe><emit><CNPJ>11222333000181</CNPJ><IM>998877</IM>"),
+            std::string::npos);
+  EXPECT_NE(xml.find("<vLiq>980.00</vLiq></valores><xOutInf>Obs</xOutInf><IBSCBS>"), std::string::npos);
+  EXPECT_NE(xml.find("</IBSCBS><DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infDPS"),
+            std::string::npos);
+
+  TNFSe lida;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(assinado, lida, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(lida.infNFSe.nNFSe, "123");
+  EXPECT_EQ(lida.infNFSe.cLocIncid, 3550308);
+  EXPECT_EQ(lida.infNFSe.emit.IM, "998877");
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorLiquidoNfse, 980);
+  EXPECT_DOUBLE_EQ(lida.infNFSe.IBSCBS.totCIBS.gCBS.vCBS, 8.82);
+  EXPECT_EQ(lida.IdentificacaoRps.Numero, "123");
+  EXPECT_EQ(lida.IBSCBS.valores.trib.gIBSCBS.CST, dfe::cst000);
+}
+
+TEST_F(NFSeDocumento, ElementChoices) {
+  struct Caso {
+    const char* nome;
+    void (*preparar)(TNFSe&, Escritor&);
+    std::vector<std::string> presentes, ausentes;
+  } casos[] = {
+      {"empty Id and the number as zero",
+       [](TNFSe&, Escritor& w) {
+         w.IDNFSeVazio = true;
+         w.NrOcorrnNFSe = -1;
+       },
+       {"<infNFSe Id=\"\">", "<nNFSe>0</nNFSe>"},
+       {}},
+      {"incidence given by the user",
+       [](TNFSe& n, Escritor&) { n.Servico.MunicipioIncidencia = 3304557; },
+       {"<cLocIncid>3304557</cLocIncid><xLocIncid>Rio de Janeiro</xLocIncid>"},
+       {}},
+      {"incidence of the national system wins",
+       [](TNFSe& n, Escritor&) {
+         n.Servico.MunicipioIncidencia = 3304557;
+         n.infNFSe.cLocIncid = 3550308;
+         n.infNFSe.xLocIncid = "SP capital";
+       },
+       {"<xLocIncid>SP capital</xLocIncid>"},
+       {}},
+      {"exemption benefit without a computed value",
+       [](TNFSe& n, Escritor&) {
+         n.Servico.Valores.tribMun.tpBM = tbIsencao;
+         n.Servico.Valores.tribMun.pRedBCBM = 9;
+       },
+       {"<tpBM>1</tpBM><vBC>"},
+       {"vCalcBM"}},
+      {"rate benefit writes its percentage",
+       [](TNFSe& n, Escritor&) {
+         n.Servico.Valores.tribMun.tpBM = tbAliquota;
+         n.Servico.Valores.tribMun.pRedBCBM = 1.5;
+       },
+       {"<tpBM>4</tpBM><vCalcBM>1.50</vCalcBM>"},
+       {}},
+      {"national totals preferred; net value required",
+       [](TNFSe& n, Escritor&) {
+         n.Servico.Valores.ValorLiquidoNfse = 0;
+         n.Servico.Valores.ValorIssRetido = 3;
+         n.infNFSe.valores.vTotalRet = 7;
+       },
+       {"<vTotalRet>7.00</vTotalRet><vLiq>0.00</vLiq>"},
+       {}},
+      {"layout 1.00 keeps the free text in the values",
+       [](TNFSe&, Escritor& w) { w.VersaoNFSe = ve100; },
+       {"<xOutInf>Obs</xOutInf></valores>"},
+       {"</valores><xOutInf>"}},
+      {"no tax-reform data, no result group",
+       [](TNFSe& n, Escritor&) { n.IBSCBS.valores.trib.gIBSCBS.CST = dfe::cstNenhum; },
+       {},
+       {"<IBSCBS><cLocalidadeIncid>"}},
+      {"processing time of the national system",
+       [](TNFSe& n, Escritor&) { n.infNFSe.dhProc = dfe::EncodeDateTime(2026, 3, 11, 8, 30, 0); },
+       {"<dhProc>2026-03-11T08:30:00"},
+       {}},
+  };
+  for (const Caso& k : casos) {
+    TNFSe n;
+    Preencher(n);
+    auto w = Novo(n);
+    k.preparar(n, *w);
+    const std::string xml = w->Documento();
+    for (const auto& p : k.presentes) EXPECT_NE(xml.find(p), std::string::npos) << k.nome << ": " << p << "\n" << xml;
+    for (const auto& a : k.ausentes) EXPECT_EQ(xml.find(a), std::string::npos) << k.nome << ": " << a;
+  }
+  // A rate of two integer digits is longer than the layout allows: alerted
+  // and written all the same.
+  TNFSe n;
+  Preencher(n);
+  n.Servico.Valores.Aliquota = 10;
+  auto w = Novo(n);
+  EXPECT_NE(w->Documento().find("<pAliqAplic>10.00</pAliqAplic>"), std::string::npos);
+  EXPECT_NE(w->ListaDeAlertas().Text().find("Tamanho maior que o máximo permitido"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

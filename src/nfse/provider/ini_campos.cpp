@@ -1,0 +1,89 @@
+#include "nfse/provider/ini_campos.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "platform/base/convert.h"
+
+namespace quinvo::nfse::ini {
+
+std::string NumeroParaTexto(double v) { return convert::FormatFloat(v); }
+
+double TextoParaNumero(std::string_view texto) {
+  std::string t = dfe::texto::TrimFisc(std::string(texto));
+  if (t.empty()) return 0;
+  // Either separator stands for the decimal one; only the last counts.
+  const size_t p = t.find_last_of(".,");
+  std::string limpo;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '.' || t[i] == ',') {
+      if (i == p) limpo += '.';
+      continue;
+    }
+    limpo += t[i];
+  }
+  char* fim = nullptr;
+  errno = 0;
+  const double v = std::strtod(limpo.c_str(), &fim);
+  if (fim == limpo.c_str() || *fim != '\0' || errno == ERANGE) return 0;
+  return v;
+}
+
+std::string DataParaTexto(dfe::TDateTime d) {
+  if (d == dfe::TDateTime{}) return {};
+  return FormatDateTimePattern(d, "dd/mm/yyyy");
+}
+
+std::string DataHoraParaTexto(dfe::TDateTime d) {
+  if (d == dfe::TDateTime{}) return {};
+  return DateOf(d) == d ? FormatDateTimePattern(d, "dd/mm/yyyy") : FormatDateTimePattern(d, "dd/mm/yyyy hh:nn:ss");
+}
+
+std::string DataHoraISOParaTexto(dfe::TDateTime d) {
+  if (d == dfe::TDateTime{}) return {};
+  return FormatDateTimePattern(d, "yyyy-mm-ddThh:nn:ss");
+}
+
+dfe::TDateTime TextoParaData(std::string_view texto) {
+  try {
+    return dfe::texto::TextoParaDataHora(texto);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+int TextoParaInteiro(std::string_view texto) {
+  const std::string t = dfe::texto::TrimFisc(std::string(texto));
+  if (t.empty()) return 0;
+  char* fim = nullptr;
+  errno = 0;
+  const long v = std::strtol(t.c_str(), &fim, 10);
+  if (fim == t.c_str() || *fim != '\0' || errno == ERANGE || v > INT_MAX || v < INT_MIN) return 0;
+  return static_cast<int>(v);
+}
+
+void GravarChaves(dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves,
+                  const void* grupo) {
+  for (const TChave& c : chaves) {
+    if (c.somenteNaoZero && c.naoPositivo && c.naoPositivo(grupo)) continue;
+    arquivo.WriteString(secao, c.chave, c.gravar(grupo));
+  }
+}
+
+void LerChaves(const dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves, void* grupo) {
+  for (const TChave& c : chaves) c.ler(grupo, arquivo.ReadString(secao, c.chave, c.padrao));
+}
+
+std::string SecaoNumerada(std::string_view base, int n, int largura) {
+  std::string d = std::to_string(n);
+  if (static_cast<int>(d.size()) < largura)
+    d.insert(0, static_cast<size_t>(largura) - d.size(), '0');
+  else
+    d.resize(static_cast<size_t>(largura));
+  return std::string(base) + d;
+}
+
+}  // namespace quinvo::nfse::ini
