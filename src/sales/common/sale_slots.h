@@ -124,6 +124,10 @@ struct SlotsVenda {
   // The document-kind boxes of the items page ("Gerar Nota Fiscal" ...), for
   // the wizard's LerTelaVenda (all unchecked while the page does not exist).
   std::function<PaginaItensVenda()> LerPaginaItens;
+  // Reloads the lists of the items page (NCMs, CFOPs and units, those it
+  // holds) from their registries; filled while the page exists, called by
+  // the wizard after its registry dialogs.
+  std::function<void()> RecarregarListasItens;
 
   // ---- filled by the sales wizard, called by the items page
   // A document-kind box clicked on the items page checks the matching launch

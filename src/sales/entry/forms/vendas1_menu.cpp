@@ -27,6 +27,7 @@
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
 #include "sales/entry/forms/vendas_inf_comerciais_form.h"
+#include "support/forms/remote_support_form.h"
 
 namespace quinvo::sales::entry {
 
@@ -136,6 +137,7 @@ void TVendas1Form1::CriaMenu() {
        [] { AjustarContadorIndependentePedOS(vendas::CampoCustomizacao(23)); });
   // The seventh item (index 6, the separator counted).
   item(manutencao, "Customizao1", "Customização", [this] { Customizao1Click(this); });
+  item(manutencao, "ConexoRemota1", "Conexão Remota", [] { support::AbrirConexaoRemota(); });
 
   PanelToolBar = new TPanel(this, "PanelToolBar", this);
   PanelToolBar->SetAlign(alTop);

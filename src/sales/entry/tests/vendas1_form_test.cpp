@@ -21,6 +21,7 @@
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/tests/entry_fixture.h"
+#include "support/forms/remote_support_form.h"
 
 namespace quinvo::sales::entry {
 namespace {
@@ -370,6 +371,19 @@ TEST_F(WizardTest, SettingsCommandReloadsTheSettingsTextAfterTheForm) {
   EXPECT_EQ(vendas::CampoCustomizacao(30), "Não");
   EXPECT_FALSE(MD_Tb->ZTbCustomizacao->Active());
   vendas::TextoCustomizacao.clear();
+}
+
+TEST_F(WizardTest, RemoteSupportCommandShowsTheToolChoice) {
+  ASSERT_NE(f_->ItemMenu("ConexoRemota1"), nullptr);
+  // After the settings item, which keeps its place.
+  EXPECT_EQ(f_->MainMenu1->Items()->Items(4)->Items(7)->Name(), "ConexoRemota1");
+  // Closed with no tool chosen: nothing is fetched or started.
+  dialogs_.Modal<support::TMenuConexaoRemotaForm1>([](support::TMenuConexaoRemotaForm1& f) {
+    EXPECT_EQ(f.Caption(), "Conexão Remota");
+    f.Close();
+  });
+  Click(f_->ItemMenu("ConexoRemota1"));
+  dialogs_.ExpectAllUsed();
 }
 
 TEST_F(WizardTest, PortalPagesByTheNFeEnvironment) {
