@@ -1,7 +1,6 @@
 #include "platform/report/sinks.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -93,12 +92,8 @@ void WritePdf(const Document& doc, QIODevice& out) {
 }
 
 void WritePdfFile(const Document& doc, const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw std::runtime_error("Não foi possível gravar o arquivo " + path);
-  WritePdf(doc, f);
-  f.close();
-  if (f.error() != QFile::NoError) throw std::runtime_error("Não foi possível gravar o arquivo " + path);
+  // Built in memory and put in place at once: a failure leaves the old file whole.
+  if (!os::WriteFileAtomic(path, PdfBytes(doc))) throw std::runtime_error("Não foi possível gravar o arquivo " + path);
 }
 
 std::string PdfBytes(const Document& doc) {
