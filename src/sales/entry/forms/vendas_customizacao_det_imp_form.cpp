@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/company/company_logos.h"
+#include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
@@ -96,10 +98,16 @@ PreviaLeiauteNovo MontaPreviaLeiauteNovo(const EntradaPreviaLeiauteNovo& e) {
     std::error_code erro;
     const auto proprio = paths::Resolve(logo);
     const auto fixo = paths::Resolve("C:\\Quinvo\\Imagens\\LogoOrcPed.jpg");
-    if (std::filesystem::exists(proprio, erro))
+    if (std::filesystem::exists(proprio, erro)) {
       p.logo = proprio.string();
-    else if (std::filesystem::exists(fixo, erro))
-      p.logo = fixo.string();
+    } else {
+      try {
+        if (e.gravar_logos) e.gravar_logos();
+      } catch (const std::exception&) {
+        // the preview goes on without the logo
+      }
+      if (std::filesystem::exists(fixo, erro)) p.logo = fixo.string();
+    }
   }
   p.razao_social = Campo(2, emp);
   std::string end = "End.: " + Campo(12, emp) + ", " + Campo(13, emp) + "\n";
@@ -325,6 +333,9 @@ PreviaLeiauteNovo TVendasCustomizacaoDetImpForm1::Previa() const {
   e.textos = {Memo2->Text(), Memo3->Text(), Memo4->Text(), Memo5->Text()};
   e.cor_fundo = ColorBox1->Selected();
   e.cor_letras = ColorBox2->Selected();
+  e.gravar_logos = [] {
+    if (MD) GravarLogosEmpresa(*MD->ZConnection1, CodEmpresaAtual, Campo(25, TextoEmpresa), Campo(26, TextoEmpresa));
+  };
   return MontaPreviaLeiauteNovo(e);
 }
 

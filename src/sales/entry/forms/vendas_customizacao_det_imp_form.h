@@ -5,6 +5,7 @@
 // (ZTbCustomizacao of MD_Tb, opened by the sales settings' opener), with a
 // preview of the layout filled with sample data.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/ui/vcl.h"
@@ -43,6 +44,9 @@ struct EntradaPreviaLeiauteNovo {
   std::string dados_bancarios;
   std::array<std::string, 4> titulos, textos;
   ui::TColor cor_fundo = 0, cor_letras = 0;
+  // Writes the company's stored logos to the fixed image files; called when the
+  // logo file of the settings is missing (a failure leaves the logo empty).
+  std::function<void()> gravar_logos;
 };
 // Throws the conversion error when field 24, 25 or 26 of the sales settings
 // is empty or not a number.

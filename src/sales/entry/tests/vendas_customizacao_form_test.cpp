@@ -2,10 +2,16 @@
 // value, the dependent controls, the print details with the colours and the
 // preview, and the payment gateway's keys kept sealed.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/crypto/secret_box.h"
+#include "platform/os/paths.h"
 #include "platform/report/preview.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/testing/helpers.h"
@@ -208,6 +214,39 @@ TEST(CorTexto, NamesHexAndNumbers) {
   EXPECT_EQ(TextoParaCor("$00C08040"), 0x00C08040u);
   EXPECT_EQ(TextoParaCor("255"), ui::clRed);
   for (const char* ruim : {"", "amarelo", "$XYZ"}) EXPECT_THROW(TextoParaCor(ruim), Exception) << ruim;
+}
+
+TEST(PreviaLeiauteNovo, AMissingLogoFileIsWrittenFromTheCompanyFirst) {
+  const auto raiz = std::filesystem::temp_directory_path() / ("quinvo-previa-logo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(raiz / "Imagens");
+  paths::SetRoot(raiz);
+  const auto fixo = paths::Resolve("C:\\Quinvo\\Imagens\\LogoOrcPed.jpg");
+  std::filesystem::remove(fixo);
+  EntradaPreviaLeiauteNovo e;
+  std::string emp;
+  for (int n = 1; n <= 30; ++n) emp += (n > 1 ? "|" : "") + std::string(n == 26 ? "C:\\Quinvo\\Imagens\\NaoExiste.jpg" : "");
+  e.texto_empresa = emp;
+  std::string cust;
+  for (int n = 1; n <= 54; ++n) cust += (n > 1 ? "|" : "") + std::string(n == 24 ? "3" : n == 25 ? "0" : n == 26 ? "2" : "");
+  e.texto_customizacao = cust;
+  int chamadas = 0;
+  e.gravar_logos = [&] { throw std::runtime_error("sem conexão"); };
+  EXPECT_EQ(MontaPreviaLeiauteNovo(e).logo, "");  // a failed writer leaves the logo empty, the preview goes on
+  e.gravar_logos = [&] {
+    ++chamadas;
+    std::ofstream(fixo) << "jpg";
+  };
+  EXPECT_EQ(MontaPreviaLeiauteNovo(e).logo, fixo.string());
+  EXPECT_EQ(chamadas, 1);
+  const auto proprio = raiz / "Imagens" / "Proprio.jpg";
+  std::ofstream(proprio) << "jpg";
+  emp.clear();
+  for (int n = 1; n <= 30; ++n) emp += (n > 1 ? "|" : "") + std::string(n == 26 ? proprio.string() : "");
+  e.texto_empresa = emp;
+  EXPECT_EQ(MontaPreviaLeiauteNovo(e).logo, proprio.string());
+  EXPECT_EQ(chamadas, 1);  // the settings' own file needs no writing
+  paths::ResetRoot();
+  std::filesystem::remove_all(raiz);
 }
 
 TEST(PreviaLeiauteNovo, FilledFromTheSettingsAndTheDialog) {
