@@ -9,6 +9,7 @@
 #include "cte/component/service_parts.h"
 #include "cte/xml/cte_writer.h"
 #include "dfe/base/access_key.h"
+#include "dfe/component/endpoint_table.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
@@ -616,7 +617,7 @@ void TCTeEnvioWebService::Clear() {
 void TCTeEnvioWebService::DefinirURL() {
   // Only an address of the endpoint table; any other leaves the URL empty
   // and the call stops with "URL não definida para: ...".
-  URL = FOwner.EnderecoDaTabelaDeServicos(FOwner.GetNomeModeloDFe(), URLEnvio) ? text::TrimSpace(URLEnvio) : "";
+  URL = EnderecoDaTabelaDeServicos(FOwner, FOwner.GetNomeModeloDFe(), URLEnvio) ? text::TrimSpace(URLEnvio) : "";
 }
 
 void TCTeEnvioWebService::DefinirServicoEAction() {

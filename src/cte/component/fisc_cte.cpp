@@ -12,6 +12,7 @@
 #include "dfe/dsig/schema_cache.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/text.h"
@@ -181,6 +182,52 @@ bool Conhecimento::Validar() {
   return true;
 }
 
+namespace {
+
+// The key in the Id against the fields it is made of (the check digit is
+// not compared).
+bool ConferirChaveAcesso(const TCTe& c, const std::string& chave) {
+  char b[64];
+  const auto d = DecodeDateTime(c.ide.dhEmi);
+  std::string cnpj = texto::LetrasENumerosMaiusculas(c.emit.CNPJ) + std::string(14, '0');
+  cnpj.resize(14);
+  std::snprintf(b, sizeof b, "%02d%02d%02d", c.ide.cUF, d.year % 100, d.month);
+  std::string esperado = b + cnpj;
+  std::snprintf(b, sizeof b, "%02d%03d%09d", c.ide.modelo, c.ide.serie, c.ide.nCT);
+  esperado += b + TipoEmissaoToStr(c.ide.tpEmis);
+  std::snprintf(b, sizeof b, "%08d", c.ide.cCT);
+  esperado += b;
+  return chave.size() == 44 && chave.compare(0, 43, esperado) == 0;
+}
+
+}  // namespace
+
+bool Conhecimento::ValidarRegrasdeNegocios() {
+  if (XMLOriginal.empty()) GerarXML();
+  auto& cfg = FOwner.Configuracoes();
+  // Code, rule, message: in this order.
+  const struct {
+    bool falha;
+    const char* mensagem;
+  } regras[] = {
+      {!ConferirChaveAcesso(FCTe, NumID()),
+       "502-Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à concatenação dos campos correspondentes"},
+      {!ValidarCodigoDFe(FCTe.ide.cCT, FCTe.ide.nCT, 8), "897-Rejeição: Código numérico em formato inválido "},
+      {FCTe.ide.tpAmb != cfg.WebServices().Ambiente,
+       "252-Rejeição: Ambiente informado diverge do Ambiente de recebimento (Tipo do ambiente do CT-e difere do "
+       "ambiente do Web Service)"},
+      {FCTe.ide.serie > 889, "503-Rejeição: Série utilizada fora da faixa permitida no Web Service (0-889)"},
+      {std::to_string(FCTe.emit.enderEmit.cMun).substr(0, 2) != std::to_string(cfg.WebServices().UFCodigo()),
+       "226-Rejeição: Código da UF do Emitente diverge da UF autorizadora"},
+  };
+  std::string erros;
+  for (const auto& r : regras)
+    if (r.falha) erros += std::string(r.mensagem) + "\r\n";
+  ErroRegrasdeNegocios =
+      erros.empty() ? "" : "Erro(s) nas Regras de negócios do Conhecimento: " + std::to_string(FCTe.ide.nCT) + "\r\n" + erros;
+  return erros.empty();
+}
+
 bool Conhecimento::LerXML(const std::string& AXML) {
   TCTeXmlReader r(&FCTe);
   r.SetArquivo(AXML);
@@ -237,6 +284,16 @@ void TConhecimentos::GerarCTe() {
 
 void TConhecimentos::Assinar() {
   for (auto& c : FItems) c->Assinar();
+}
+
+bool TConhecimentos::ValidarRegrasdeNegocios(std::string& Erros) {
+  bool ok = true;
+  for (auto& c : FItems)
+    if (!c->ValidarRegrasdeNegocios()) {
+      ok = false;
+      Erros += c->ErroRegrasdeNegocios + "\r\n";
+    }
+  return ok;
 }
 
 void TConhecimentos::Validar() {

@@ -77,6 +77,11 @@ class Conhecimento {
   bool Validar();
   // Reads a CT-e text (bare or processed) into the model.
   bool LerXML(const std::string& AXML);
+  // The local rejection rules over the document as written (the key rule
+  // reads the Id, so an unwritten CT-e is written first); the failures in
+  // ErroRegrasdeNegocios.
+  bool ValidarRegrasdeNegocios();
+  std::string ErroRegrasdeNegocios;
   std::string CalcularNomeArquivo() const { return NumID() + "-cte.xml"; }
   // Writes XMLOriginal (atomically) into the CT-e folder or the given one.
   bool GravarXML(const std::string& NomeArquivo = {}, const std::string& PathArquivo = {});
@@ -115,6 +120,8 @@ class TConhecimentos {
   void Assinar();
   // Raises "Falha na validação dos dados do CTe ..." naming the first failure.
   void Validar();
+  // True when every CT-e passes; the failures of each, a line each, in Erros.
+  bool ValidarRegrasdeNegocios(std::string& Erros);
 
  private:
   TFiscCTe& FOwner;

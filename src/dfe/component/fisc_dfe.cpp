@@ -119,23 +119,6 @@ void TFiscDFe::LerServicoChaveDeParams(const std::string& NomeSessao, const std:
   URL = found > 0 ? FIniParams.ReadString(NomeSessao, chave, "") : FIniParams.ReadString(NomeSessao, NomeServico, "");
 }
 
-bool TFiscDFe::EnderecoDaTabelaDeServicos(const std::string& ModeloDFe, const std::string& URL) {
-  const std::string url = text::TrimSpace(URL);
-  if (url.empty() || ModeloDFe.empty()) return false;
-  LerParamsIni(true);
-  const std::string prefixo = Upper(ModeloDFe + "_");
-  for (const std::string& sessao : FIniParams.Sections()) {
-    if (Upper(sessao).rfind(prefixo, 0) != 0) continue;
-    for (const std::string& chave : FIniParams.ReadSection(sessao)) {
-      // consultation pages and the section's own keys are no services
-      const std::string k = Upper(chave);
-      if (k.rfind("URL-", 0) == 0 || k == "USAR" || k == "WSDL" || k == "SOAPACTION") continue;
-      if (text::TrimSpace(FIniParams.ReadString(sessao, chave, "")) == url) return true;
-    }
-  }
-  return false;
-}
-
 void TFiscDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, TFiscTipoAmbiente TipoAmbiente,
                                   const std::string& NomeServico, double& Versao, std::string& URL,
                                   std::string& Servico, std::string& SoapAction) {

@@ -86,10 +86,6 @@ class TFiscDFe : public TComponent, public TDFeConfigOwner {
                           const std::string& NomeServico, double& Versao, std::string& URL);
   void LerServicoChaveDeParams(const std::string& NomeSessao, const std::string& NomeServico, double& Versao,
                                std::string& URL);
-  // True when URL is one of the service addresses of the endpoint table in
-  // the sections of the model ("MDFe_SP_H", "CTe_AN_P" ...): what a request
-  // built by a caller may be sent to.
-  bool EnderecoDaTabelaDeServicos(const std::string& ModeloDFe, const std::string& URL);
   void LerDeParams(const std::string& NomeSessao, const std::string& NomeServico, double& Versao,
                    std::string& Servico) {
     LerServicoChaveDeParams(NomeSessao, NomeServico, Versao, Servico);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dfe/base/access_key.h"
+#include "dfe/component/endpoint_table.h"
 #include "dfe/messages/dfe_messages.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
@@ -780,7 +781,7 @@ void TMDFeEnvioWebService::Clear() {
 void TMDFeEnvioWebService::DefinirURL() {
   // Only an address of the endpoint table; any other leaves the URL empty
   // and the call stops with "URL não definida para: ...".
-  URL = FOwner.EnderecoDaTabelaDeServicos(FOwner.GetNomeModeloDFe(), URLEnvio) ? text::Trim(URLEnvio, " ") : "";
+  URL = EnderecoDaTabelaDeServicos(FOwner, FOwner.GetNomeModeloDFe(), URLEnvio) ? text::Trim(URLEnvio, " ") : "";
 }
 
 void TMDFeEnvioWebService::DefinirServicoEAction() {

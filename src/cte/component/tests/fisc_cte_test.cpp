@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -580,6 +581,48 @@ TEST_F(CTeSefaz, MailCarriesTheCTeThroughTheSmtpServer) {
   ASSERT_EQ(msgs[0]["attachments"].size(), 1u);
   EXPECT_EQ(msgs[0]["attachments"][0]["name"], c.NumID() + "-cte.xml");
   EXPECT_EQ(*crypto::Base64Decode(msgs[0]["attachments"][0]["data"].get<std::string>()), c.XMLOriginal);
+}
+
+TEST(CTeComponente, BusinessRulesRunOverTheWrittenDocument) {
+  test::FusosDosEstados();
+  const struct {
+    const char* caso;
+    std::function<void(Conhecimento&)> mudar;
+    const char* linha;  // nullptr: every rule passes
+  } casos[] = {
+      {"series 889", [](Conhecimento& c) { c.CTe().ide.serie = 889; }, nullptr},
+      {"series 890", [](Conhecimento& c) { c.CTe().ide.serie = 890; }, "503-Rejeição: Série utilizada fora"},
+      {"production", [](Conhecimento& c) { c.CTe().ide.tpAmb = dfe::taProducao; }, "252-Rejeição: Ambiente informado"},
+      {"issuer in RJ", [](Conhecimento& c) { c.CTe().emit.enderEmit.cMun = 3304557; }, "226-Rejeição: Código da UF"},
+      {"code equal to the number", [](Conhecimento& c) { c.CTe().ide.cCT = c.CTe().ide.nCT; }, "897-Rejeição: Código"},
+      {"number changed after writing",
+       [](Conhecimento& c) {
+         c.GerarXML();
+         c.CTe().ide.nCT = 999;
+       },
+       "502-Rejeição: Erro na Chave de Acesso"},
+  };
+  for (const auto& k : casos) {
+    TFiscCTe cte;
+    cte.Configuracoes().WebServices().SetUF("SP");
+    cte.Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
+    Conhecimento& c = cte.Conhecimentos().Add();
+    test::FillCTe(c.CTe());
+    c.CTe().ide.cCT = 40517293;  // the sample's 12345678 is a sequence, which rule 897 refuses
+    k.mudar(c);
+    std::string erros;
+    EXPECT_EQ(cte.Conhecimentos().ValidarRegrasdeNegocios(erros), k.linha == nullptr) << k.caso << ": " << erros;
+    if (k.linha) {
+      EXPECT_EQ(c.ErroRegrasdeNegocios.rfind("Erro(s) nas Regras de negócios do Conhecimento: " +
+                                                 std::to_string(c.CTe().ide.nCT) + "\r\n",
+                                             0),
+                0u)
+          << k.caso;
+      EXPECT_NE(c.ErroRegrasdeNegocios.find(k.linha), std::string::npos) << k.caso << ": " << c.ErroRegrasdeNegocios;
+    } else {
+      EXPECT_EQ(c.ErroRegrasdeNegocios, "") << k.caso;
+    }
+  }
 }
 
 TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {
