@@ -1,7 +1,10 @@
 #include "cte/component/fisc_cte.h"
+#include "cte/component/service_parts.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "cte/xml/cte_reader.h"
 #include "cte/xml/cte_writer.h"
@@ -9,6 +12,7 @@
 #include "dfe/dsig/schema_cache.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/text.h"
@@ -19,52 +23,53 @@ namespace quinvo::cte {
 
 using namespace dfe;
 
-namespace {
-
-std::string SemDeclaracao(std::string xml) {
-  if (xml.rfind("<?xml", 0) == 0) {
-    const auto p = xml.find("?>");
-    if (p != std::string::npos) xml.erase(0, p + 2);
-  }
-  while (!xml.empty() && (xml.front() == '\n' || xml.front() == '\r')) xml.erase(0, 1);
-  return xml;
-}
-
-std::string Versao2(double v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
-}
-
-std::string DataHoraTexto(TDateTime d) {
-  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy hh:nn:ss");
-}
-
-// The document element and the processed wrapper of each model.
-struct TEnvelopeModelo {
-  TModeloCTe modelo;
-  const char* documento;
-  const char* envelope;
-  const char* raizResposta;
-  TSchemaCTe schema;
-};
-constexpr TEnvelopeModelo kModelos[] = {
-    {moCTe, "CTe", "cteProc", "retCTe", schCTe},
-    {moGTVe, "GTVe", "gtveProc", "retGTVe", schGTVe},
-    {moCTeOS, "CTeOS", "cteOSProc", "retCTeOS", schCTeOS},
-    {moCTeSimp, "CTeSimp", "cteSimpProc", "retCTeSimp", schCTeSimp},
-};
-const TEnvelopeModelo& ModeloDe(TModeloCTe m) {
-  for (const auto& e : kModelos)
-    if (e.modelo == m) return e;
-  return kModelos[0];
-}
-
 TModeloCTe ModeloDoCTe(const TCTe& c) {
   if (c.ide.tpCTe == tcCTeSimp || c.ide.tpCTe == tcSubstCTeSimpl) return moCTeSimp;
   bool ok = false;
   return StrToModeloCTe(ok, std::to_string(c.ide.modelo));
 }
+
+Conhecimento* ConhecimentoDaChave(TConhecimentos& lista, const std::string& chave) {
+  const std::string k = RemoverPrefixoChave(chave);
+  for (int i = 0; i < lista.Count(); ++i)
+    if (lista.Items(i).NumID() == k) return &lista.Items(i);
+  return nullptr;
+}
+
+void GravarProcessado(TFiscCTe& owner, Conhecimento& c) {
+  const auto& a = owner.Configuracoes().Arquivos();
+  if (!a.Salvar || (a.SalvarApenasCTeProcessados && !c.Processado())) return;
+  bool regravado = false;
+  if (!c.NomeArq.empty() && std::filesystem::exists(c.NomeArq)) {
+    owner.Gravar(c.NomeArq, c.XMLOriginal);
+    regravado = true;
+  }
+  if (!regravado || c.CalcularNomeArquivoCompleto() != c.NomeArq) c.GravarXML();
+}
+
+void AnexarProtocolo(TFiscCTe& owner, Conhecimento& c, const nfe::TProcDFe& prot, dfe::TFiscTipoAmbiente tpAmb,
+                     const std::string& verAplic, const std::string& versao, const std::string& protXml) {
+  if (owner.Configuracoes().Geral().ValidarDigest && !prot.digVal.empty() &&
+      prot.digVal != c.CTe().signature.DigestValue)
+    throw EFiscCTeException("DigestValue do documento " + c.NumID() + " não confere.");
+  nfe::TProcDFe& p = c.CTe().procCTe;
+  p.cStat = prot.cStat;
+  p.tpAmb = tpAmb;
+  p.verAplic = verAplic;
+  p.chDFe = prot.chDFe;
+  p.dhRecbto = prot.dhRecbto;
+  p.nProt = prot.nProt;
+  p.digVal = prot.digVal;
+  p.xMotivo = prot.xMotivo;
+  const TEnvelopeModelo& m = ModeloDe(owner.Configuracoes().Geral().ModeloDF());
+  nfe::TProcDFe proc(versao, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
+  proc.XML_DFe = SemDeclaracao(c.XMLAssinado.empty() ? c.XMLOriginal : c.XMLAssinado);
+  proc.XML_prot = protXml;
+  c.XMLOriginal = proc.GerarXML();
+  GravarProcessado(owner, c);
+}
+
+namespace {
 
 // The modal schema of a document's modal group (road only: the other modal
 // groups are not written yet).
@@ -177,6 +182,52 @@ bool Conhecimento::Validar() {
   return true;
 }
 
+namespace {
+
+// The key in the Id against the fields it is made of (the check digit is
+// not compared).
+bool ConferirChaveAcesso(const TCTe& c, const std::string& chave) {
+  char b[64];
+  const auto d = DecodeDateTime(c.ide.dhEmi);
+  std::string cnpj = texto::LetrasENumerosMaiusculas(c.emit.CNPJ) + std::string(14, '0');
+  cnpj.resize(14);
+  std::snprintf(b, sizeof b, "%02d%02d%02d", c.ide.cUF, d.year % 100, d.month);
+  std::string esperado = b + cnpj;
+  std::snprintf(b, sizeof b, "%02d%03d%09d", c.ide.modelo, c.ide.serie, c.ide.nCT);
+  esperado += b + TipoEmissaoToStr(c.ide.tpEmis);
+  std::snprintf(b, sizeof b, "%08d", c.ide.cCT);
+  esperado += b;
+  return chave.size() == 44 && chave.compare(0, 43, esperado) == 0;
+}
+
+}  // namespace
+
+bool Conhecimento::ValidarRegrasdeNegocios() {
+  if (XMLOriginal.empty()) GerarXML();
+  auto& cfg = FOwner.Configuracoes();
+  // Code, rule, message: in this order.
+  const struct {
+    bool falha;
+    const char* mensagem;
+  } regras[] = {
+      {!ConferirChaveAcesso(FCTe, NumID()),
+       "502-Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à concatenação dos campos correspondentes"},
+      {!ValidarCodigoDFe(FCTe.ide.cCT, FCTe.ide.nCT, 8), "897-Rejeição: Código numérico em formato inválido "},
+      {FCTe.ide.tpAmb != cfg.WebServices().Ambiente,
+       "252-Rejeição: Ambiente informado diverge do Ambiente de recebimento (Tipo do ambiente do CT-e difere do "
+       "ambiente do Web Service)"},
+      {FCTe.ide.serie > 889, "503-Rejeição: Série utilizada fora da faixa permitida no Web Service (0-889)"},
+      {std::to_string(FCTe.emit.enderEmit.cMun).substr(0, 2) != std::to_string(cfg.WebServices().UFCodigo()),
+       "226-Rejeição: Código da UF do Emitente diverge da UF autorizadora"},
+  };
+  std::string erros;
+  for (const auto& r : regras)
+    if (r.falha) erros += std::string(r.mensagem) + "\r\n";
+  ErroRegrasdeNegocios =
+      erros.empty() ? "" : "Erro(s) nas Regras de negócios do Conhecimento: " + std::to_string(FCTe.ide.nCT) + "\r\n" + erros;
+  return erros.empty();
+}
+
 bool Conhecimento::LerXML(const std::string& AXML) {
   TCTeXmlReader r(&FCTe);
   r.SetArquivo(AXML);
@@ -186,14 +237,25 @@ bool Conhecimento::LerXML(const std::string& AXML) {
   return ok;
 }
 
+std::string Conhecimento::CalcularNomeArquivoCompleto(std::string NomeArquivo, std::string PathArquivo) const {
+  if (NomeArquivo.empty()) {
+    // Only a key of 44 digits names a file ("../x" and the like name none).
+    const std::string id = NumID();
+    if (id.size() != 44 || id.find_first_not_of("0123456789") != std::string::npos)
+      throw EFiscCTeException("ID Inválido. Impossível Salvar XML");
+    NomeArquivo = CalcularNomeArquivo();
+  }
+  if (NomeArquivo.find_first_of("/\\") != std::string::npos) return NomeArquivo;
+  if (PathArquivo.empty())
+    PathArquivo = FOwner.Configuracoes().Arquivos().GetPathCTe(FCTe.ide.dhEmi, FCTe.emit.CNPJ, FCTe.emit.IE,
+                                                                FCTe.ide.modelo);
+  return (std::filesystem::path(PathArquivo) / NomeArquivo).string();
+}
+
 bool Conhecimento::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
   if (XMLOriginal.empty()) GerarXML();
-  NomeArq = NomeArquivo.empty() ? CalcularNomeArquivo() : NomeArquivo;
-  std::string pasta = PathArquivo;
-  if (pasta.empty())
-    pasta = FOwner.Configuracoes().Arquivos().GetPathCTe(FCTe.ide.dhEmi, FCTe.emit.CNPJ, FCTe.emit.IE,
-                                                          FCTe.ide.modelo);
-  return FOwner.Gravar(NomeArq, XMLOriginal, pasta);
+  NomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  return FOwner.Gravar(NomeArq, XMLOriginal);
 }
 
 Conhecimento& TConhecimentos::Add() {
@@ -214,6 +276,16 @@ void TConhecimentos::Assinar() {
   for (auto& c : FItems) c->Assinar();
 }
 
+bool TConhecimentos::ValidarRegrasdeNegocios(std::string& Erros) {
+  bool ok = true;
+  for (auto& c : FItems)
+    if (!c->ValidarRegrasdeNegocios()) {
+      ok = false;
+      Erros += c->ErroRegrasdeNegocios + "\r\n";
+    }
+  return ok;
+}
+
 void TConhecimentos::Validar() {
   for (auto& c : FItems)
     if (!c->Validar())
@@ -229,6 +301,32 @@ TCTeWebService::TCTeWebService(TFiscCTe& AOwner)
 }
 
 bool TCTeWebService::V4() const { return FPConfiguracoesCTe.Geral().VersaoDF == ve400; }
+
+void TCTeWebService::Preparar(TStatusFiscCTe status, TLayOutCTe layout, const char* envio, const char* resposta) {
+  TCTeWebService::Clear();
+  Status = status;
+  Layout = layout;
+  ArqEnv = envio;
+  ArqResp = resposta;
+}
+
+void TCTeWebService::AlvoDaLista(TConhecimentos& lista, TModeloCTe& modelo, std::string& uf, double& versao) {
+  modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+  uf = FPConfiguracoesCTe.WebServices().UF();
+  versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+  if (lista.Count() > 0) {
+    const TCTe& c = lista.Items(0).CTe();
+    modelo = ModeloDoCTe(c);
+    uf = CodigoUFToUF(c.ide.cUF);
+    versao = c.infCTe.versao;
+    if (c.ide.tpAmb != FPConfiguracoesCTe.WebServices().Ambiente)
+      throw EFiscCTeException(
+          "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+  }
+  const auto forma = FPConfiguracoesCTe.Geral().FormaEmissao;
+  if (forma == teSVCRS) uf = "SVC-RS";
+  if (forma == teSVCSP) uf = "SVC-SP";
+}
 
 void TCTeWebService::Clear() {
   TDFeWebService::Clear();
@@ -275,11 +373,7 @@ void TCTeWebService::FinalizarServico() {
 std::string TCTeWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + VersaoServico + "</versaoDados>"; }
 
 void TCTeStatusServico::Clear() {
-  TCTeWebService::Clear();
-  Status = stCTeStatusServico;
-  Layout = LayCTeStatusServico;
-  ArqEnv = "ped-sta";
-  ArqResp = "sta";
+  Preparar(stCTeStatusServico, LayCTeStatusServico, "ped-sta", "sta");
   versao.clear();
   verAplic.clear();
   xMotivo.clear();
@@ -347,11 +441,7 @@ TCTeRecepcao::TCTeRecepcao(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)
     : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {}
 
 void TCTeRecepcao::Clear() {
-  TCTeWebService::Clear();
-  Status = stCTeRecepcao;
-  Layout = LayCTeRecepcao;
-  ArqEnv = "env-lot";
-  ArqResp = "rec";
+  Preparar(stCTeRecepcao, LayCTeRecepcao, "env-lot", "rec");
   versao.clear();
   verAplic.clear();
   xMotivo.clear();
@@ -371,18 +461,9 @@ void TCTeRecepcao::InicializarServico() {
 }
 
 void TCTeRecepcao::DefinirURL() {
-  FModelo = FPConfiguracoesCTe.Geral().ModeloDF();
-  std::string uf = FPConfiguracoesCTe.WebServices().UF();
-  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-  if (FConhecimentos.Count() > 0) {
-    const TCTe& c = FConhecimentos.Items(0).CTe();
-    FModelo = ModeloDoCTe(c);
-    uf = CodigoUFToUF(c.ide.cUF);
-    v = c.infCTe.versao;
-    if (c.ide.tpAmb != FPConfiguracoesCTe.WebServices().Ambiente)
-      throw EFiscCTeException(
-          "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
-  }
+  std::string uf;
+  double v = 0;
+  AlvoDaLista(FConhecimentos, FModelo, uf, v);
   switch (FModelo) {
     case moCTeOS: Layout = LayCTeRecepcaoOS; break;
     case moCTeSimp: Layout = LayCTeRecepcaoSimp; break;
@@ -392,9 +473,6 @@ void TCTeRecepcao::DefinirURL() {
   HeaderElement = V4() || FModelo == moCTeSimp || FModelo == moGTVe || (FModelo == moCTe && Sincrono) ? ""
                                                                                                       : "cteCabecMsg";
   TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-  const auto forma = FPConfiguracoesCTe.Geral().FormaEmissao;
-  if (forma == teSVCRS) uf = "SVC-RS";
-  if (forma == teSVCSP) uf = "SVC-SP";
   VersaoServico.clear();
   URL.clear();
   FOwner.LerServicoDeParams(Layout, uf, FModelo, v, URL);
@@ -509,31 +587,8 @@ bool TCTeRecepcao::TratarResposta() {
   Msg = xMotivo;
   if (cStat != 100 && cStat != 150) return false;
   Protocolo = r.protCTe.nProt;
-  const std::string chave = RemoverPrefixoChave(r.protCTe.chDFe);
-  for (int i = 0; i < FConhecimentos.Count(); ++i) {
-    Conhecimento& c = FConhecimentos.Items(i);
-    if (c.NumID() != chave) continue;
-    if (FPConfiguracoesCTe.Geral().ValidarDigest && !r.protCTe.digVal.empty() &&
-        r.protCTe.digVal != c.CTe().signature.DigestValue)
-      throw EFiscCTeException("DigestValue do documento " + c.NumID() + " não confere.");
-    nfe::TProcDFe& p = c.CTe().procCTe;
-    p.cStat = r.protCTe.cStat;
-    p.tpAmb = r.tpAmb;
-    p.verAplic = r.verAplic;
-    p.chDFe = r.protCTe.chDFe;
-    p.dhRecbto = r.protCTe.dhRecbto;
-    p.nProt = r.protCTe.nProt;
-    p.digVal = r.protCTe.digVal;
-    p.xMotivo = r.protCTe.xMotivo;
-    const TEnvelopeModelo& m = ModeloDe(FModelo);
-    nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
-    proc.XML_DFe = SemDeclaracao(c.XMLAssinado);
-    proc.XML_prot = r.XMLprotCTe;
-    c.XMLOriginal = proc.GerarXML();
-    auto& arq = FPConfiguracoesCTe.Arquivos();
-    if (arq.Salvar && (!arq.SalvarApenasCTeProcessados || c.Confirmado())) c.GravarXML();
-    break;
-  }
+  if (Conhecimento* c = ConhecimentoDaChave(FConhecimentos, r.protCTe.chDFe))
+    AnexarProtocolo(FOwner, *c, r.protCTe, r.tpAmb, r.verAplic, VersaoServico, r.XMLprotCTe);
   return true;
 }
 
@@ -550,11 +605,7 @@ std::string TCTeRecepcao::GerarPrefixoArquivo() {
 TCTeEnvEvento::TCTeEnvEvento(TFiscCTe& AOwner, TEventoCTe& AEvento) : TCTeWebService(AOwner), FEvento(AEvento) {}
 
 void TCTeEnvEvento::Clear() {
-  TCTeWebService::Clear();
-  Status = stCTeEvento;
-  Layout = LayCTeEvento;
-  ArqEnv = "ped-eve";
-  ArqResp = "eve";
+  Preparar(stCTeEvento, LayCTeEvento, "ped-eve", "eve");
   cStat = 0;
   xMotivo.clear();
 }
@@ -619,11 +670,7 @@ std::string TCTeEnvEvento::GerarPrefixoArquivo() { return std::to_string(idLote)
 TDistribuicaoDFe::TDistribuicaoDFe(TFiscCTe& AOwner) : TCTeWebService(AOwner) {}
 
 void TDistribuicaoDFe::Clear() {
-  TCTeWebService::Clear();
-  Status = stCTeDistDFeInt;
-  Layout = LayCTeDistDFeInt;
-  ArqEnv = "con-dist-dfe";
-  ArqResp = "dist-dfe";
+  Preparar(stCTeDistDFeInt, LayCTeDistDFeInt, "con-dist-dfe", "dist-dfe");
   BodyElement = "cteDistDFeInteresse";
   HeaderElement.clear();
   retDistDFeInt = std::make_unique<nfe::TRetDistDFeInt>(&FPConfiguracoesCTe.Arquivos(), "CTe");
@@ -708,12 +755,6 @@ std::string TDistribuicaoDFe::GerarPrefixoArquivo() {
   return d + "-" + text::OnlyDigits(ultNSU);
 }
 
-TWebServices::TWebServices(TFiscCTe& AOwner)
-    : StatusServico(AOwner),
-      Enviar(AOwner, AOwner.Conhecimentos()),
-      EnvEvento(AOwner, AOwner.EventoCTe()),
-      DistribuicaoDFe(AOwner) {}
-
 // ---- the component ----
 
 TFiscCTe::TFiscCTe(TComponent* AOwner)
@@ -776,9 +817,13 @@ std::string TFiscCTe::NomeServicoToNomeSchema(const std::string& NomeServico) {
 
 void TFiscCTe::LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TModeloCTe Modelo, double& Versao,
                                   std::string& URL) {
+  LerServicoDeParams(Layout, UF, Modelo, Versao, URL, Configuracoes().WebServices().Ambiente);
+}
+
+void TFiscCTe::LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TModeloCTe Modelo, double& Versao,
+                                  std::string& URL, dfe::TFiscTipoAmbiente Ambiente) {
   URL.clear();
-  dfe::TFiscDFe::LerServicoDeParams(ModeloCTeToPrefixo(Modelo), UF, Configuracoes().WebServices().Ambiente,
-                                    LayOutToServico(Layout), Versao, URL);
+  dfe::TFiscDFe::LerServicoDeParams(ModeloCTeToPrefixo(Modelo), UF, Ambiente, LayOutToServico(Layout), Versao, URL);
 }
 
 std::string TFiscCTe::ArquivoSchema(TSchemaCTe schema) {
@@ -797,6 +842,7 @@ std::string TFiscCTe::ArquivoSchema(TSchemaCTe schema) {
 bool TFiscCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
   auto& env = WebServices().Enviar;
   env.Clear();
+  WebServices().Retorno.Clear();
   const int n = Conhecimentos().Count();
   if (n == 0) {
     GerarException("ERRO: Nenhum CT-e adicionado ao Lote");
@@ -814,14 +860,103 @@ bool TFiscCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
   }
   Conhecimentos().Assinar();
   Conhecimentos().Validar();
-  env.Lote = text::Trim(ALote, " ");
-  env.Sincrono = ASincrono;
-  const bool ok = env.Executar();
-  if (!ok) GerarException(env.Msg);
+  const std::string lote = text::Trim(ALote, " ");
+  const bool ok = Configuracoes().Geral().ModeloDF() == moCTeOS ? WebServices().EnviaOS(lote)
+                                                                 : WebServices().Envia(lote, ASincrono);
   if (ok && Imprimir && FDACTE)
     for (int i = 0; i < n; ++i)
       if (Conhecimentos().Items(i).Confirmado()) FDACTE->ImprimirDACTe(&Conhecimentos().Items(i));
   return ok;
+}
+
+bool TFiscCTe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+  auto& c = WebServices().Consulta;
+  if (Conhecimentos().Count() == 0 && AChave.empty()) {
+    GerarException("ERRO: Nenhum CT-e ou Chave Informada!");
+    return false;
+  }
+  if (!AChave.empty()) {
+    Conhecimentos().Clear();
+    c.SetCTeChave(AChave);
+    c.ExtrairEventos = AExtrairEventos;
+    c.Executar();
+    return true;
+  }
+  for (int i = 0; i < Conhecimentos().Count(); ++i) {
+    c.SetCTeChave(Conhecimentos().Items(i).NumID());
+    c.ExtrairEventos = AExtrairEventos;
+    c.Executar();
+  }
+  return true;
+}
+
+bool TFiscCTe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
+  if (Conhecimentos().Count() == 0) {
+    GerarException("ERRO: Nenhum CT-e Informado!");
+    return false;
+  }
+  auto& cons = WebServices().Consulta;
+  for (int i = 0; i < Conhecimentos().Count(); ++i) {
+    Conhecimento& c = Conhecimentos().Items(i);
+    cons.SetCTeChave(c.NumID());
+    if (!cons.Executar()) throw quinvo::Exception(cons.Msg);
+    EventoCTe().Evento.Clear();
+    TInfEvento& ev = EventoCTe().Evento.New().InfEvento;
+    ev.CNPJ = c.CTe().emit.CNPJ;
+    const std::string chave = cons.CTeChave();
+    ev.SetcOrgao(chave.size() >= 2 && std::isdigit(static_cast<unsigned char>(chave[0])) &&
+                         std::isdigit(static_cast<unsigned char>(chave[1]))
+                     ? std::stoi(chave.substr(0, 2))
+                     : 0);
+    ev.dhEvento = DataHoraAtualDoFusoDFe(*this);
+    ev.tpEvento = dfe::teCancelamento;
+    ev.chCTe = chave;
+    ev.detEvento.nProt = cons.Protocolo;
+    ev.detEvento.xJust = AJustificativa;
+    try {
+      EnviarEvento(ALote);
+    } catch (const std::exception&) {
+      throw quinvo::Exception(WebServices().EnvEvento.EventoRetorno.xMotivo);
+    }
+  }
+  return true;
+}
+
+void TFiscCTe::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                           const TStrings* sCC, const TStrings* Anexos, std::istream* StreamCTe,
+                           const std::string& NomeArq, const TStrings* sReplyTo, const TStrings* sBCC) {
+  SetStatus(stCTeEmail);
+  struct Ocioso {
+    TFiscCTe& c;
+    ~Ocioso() { c.SetStatus(stCTeIdle); }
+  } ocioso{*this};
+  dfe::TFiscDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamCTe, NomeArq, sReplyTo, sBCC);
+}
+
+void Conhecimento::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                               bool EnviaPDF, const TStrings* sCC, const TStrings* Anexos, const TStrings* sReplyTo,
+                               bool ManterPDFSalvo, const TStrings* sBCC) {
+  if (!FOwner.MAIL()) throw EFiscCTeException("Componente DIZiRare não associado");
+  TStrings anexos;
+  if (Anexos)
+    for (const auto& a : *Anexos) anexos.Add(a);
+  if (XMLOriginal.empty()) GerarXML();
+  std::istringstream xml(XMLOriginal);
+  std::string pdf;
+  struct Limpeza {
+    const std::string& arquivo;
+    bool manter;
+    ~Limpeza() {
+      std::error_code ec;
+      if (!manter && !arquivo.empty()) std::filesystem::remove(arquivo, ec);
+    }
+  } limpeza{pdf, ManterPDFSalvo};
+  if (EnviaPDF && FOwner.DACTE()) {
+    FOwner.DACTE()->ImprimirDACTePDF(this);
+    pdf = FOwner.DACTE()->ArquivoPDF;
+    if (!pdf.empty()) anexos.Add(pdf);
+  }
+  FOwner.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, NumID() + "-cte.xml", sReplyTo, sBCC);
 }
 
 bool TFiscCTe::EnviarEvento(int64_t idLote) {
@@ -837,6 +972,32 @@ bool TFiscCTe::EnviarEvento(int64_t idLote) {
   }
   auto& ev = WebServices().EnvEvento;
   ev.idLote = idLote;
+  for (int i = 0; i < n; ++i) {
+    TInfEvento& e = EventoCTe().Evento.GetItem(i).InfEvento;
+    if (e.nSeqEvento == 0) e.nSeqEvento = 1;
+    e.tpAmb = Configuracoes().WebServices().Ambiente;
+    if (Conhecimentos().Count() == 0) continue;
+    const std::string chave = RemoverPrefixoChave(e.chCTe);
+    Conhecimento* c = chave.empty() ? &Conhecimentos().Items(0) : ConhecimentoDaChave(Conhecimentos(), chave);
+    if (!c) {
+      GerarException("Não existe CTe com a chave [" + chave + "] carregado");
+      return false;
+    }
+    if (text::TrimSpace(e.CNPJ).empty()) e.CNPJ = c->CTe().emit.CNPJ;
+    if (chave.empty()) e.chCTe = c->NumID();
+    if (e.tpEvento == dfe::teCancelamento && text::TrimSpace(e.detEvento.nProt).empty()) {
+      e.detEvento.nProt = c->CTe().procCTe.nProt;
+      if (e.detEvento.nProt.empty()) {
+        auto& cons = WebServices().Consulta;
+        cons.SetCTeChave(e.chCTe);
+        if (!cons.Executar()) {
+          GerarException(cons.Msg);
+          return false;
+        }
+        e.detEvento.nProt = cons.Protocolo;
+      }
+    }
+  }
   const bool ok = ev.Executar();
   if (!ok) GerarException(ev.Msg);
   return ok;
@@ -865,12 +1026,11 @@ bool TFiscCTe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF,
   return ConsultarDistribuicao(*this, AcUFAutor, ACNPJCPF, "", ANSU);
 }
 
-bool TFiscCTe::Inutilizar(const std::string&, const std::string&, int, int, int, int) {
-  // Layout 4.00 has no number-voiding service: nothing is sent.
-  if (Configuracoes().Geral().VersaoDF == ve400)
-    throw EFiscCTeException("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
-  GerarException("ERRO: Inutilização de numeração do CT-e das versões anteriores à 4.00 não disponível");
-  return false;
+bool TFiscCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+  WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                          ANumFinal);
+  return true;
 }
 
 void TFiscCTe::Imprimir() {

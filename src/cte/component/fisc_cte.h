@@ -16,6 +16,8 @@
 #include "dfe/messages/dfe_messages.h"
 #include "dfe/soap/dfe_web_service.h"
 #include "nfe/distribution/ret_dist_dfe.h"
+#include "nfe/services/web_services.h"
+#include "platform/base/text.h"
 
 namespace quinvo::cte {
 
@@ -65,6 +67,12 @@ class Conhecimento {
   std::string NumID() const;
   std::string XMLOriginal, XMLAssinado, NomeArq, Alertas, ErroValidacao;
   bool Confirmado() const { return FCTe.procCTe.cStat == 100 || FCTe.procCTe.cStat == 150; }
+  bool Processado() const { return Confirmado(); }
+  int cStat() const { return FCTe.procCTe.cStat; }
+  const std::string& Msg() const { return FCTe.procCTe.xMotivo; }
+  // The full file name: the given name (its own folder when it has one), in
+  // the given folder or else the settings' CT-e folder.
+  std::string CalcularNomeArquivoCompleto(std::string NomeArquivo = {}, std::string PathArquivo = {}) const;
   // The XML of the model (alerts in Alertas).
   std::string GerarXML();
   // Signs the document and keeps the signature in the model.
@@ -74,6 +82,11 @@ class Conhecimento {
   bool Validar();
   // Reads a CT-e text (bare or processed) into the model.
   bool LerXML(const std::string& AXML);
+  // The local rejection rules over the document as written (the key rule
+  // reads the Id, so an unwritten CT-e is written first); the failures in
+  // ErroRegrasdeNegocios.
+  bool ValidarRegrasdeNegocios();
+  std::string ErroRegrasdeNegocios;
   std::string CalcularNomeArquivo() const { return NumID() + "-cte.xml"; }
   // Writes XMLOriginal (atomically) into the CT-e folder or the given one.
   bool GravarXML(const std::string& NomeArquivo = {}, const std::string& PathArquivo = {});
@@ -81,10 +94,24 @@ class Conhecimento {
   // there is none).
   bool GravarStream(std::string& AStream);
   std::string NomeArqPDF;
+  // The XML as "<key>-cte.xml" and, when asked and a DACTE is linked, its
+  // PDF; the PDF file is deleted afterwards unless ManterPDFSalvo.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                   bool EnviaPDF = true, const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr,
+                   const TStrings* sReplyTo = nullptr, bool ManterPDFSalvo = true, const TStrings* sBCC = nullptr);
 
  private:
   TFiscCTe& FOwner;
   TCTe FCTe;
+};
+
+// consSitCTe: the situation of one CT-e.
+struct TConsSitCTe {
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  std::string chCTe, Versao = "4.00";
+  std::string GerarXML() const;
+  // The key's digits + "-ped-sit.xml".
+  std::string ObterNomeArquivo() const;
 };
 
 class TConhecimentos {
@@ -110,6 +137,8 @@ class TConhecimentos {
   void Assinar();
   // Raises "Falha na validação dos dados do CTe ..." naming the first failure.
   void Validar();
+  // True when every CT-e passes; the failures of each, a line each, in Erros.
+  bool ValidarRegrasdeNegocios(std::string& Erros);
 
  private:
   TFiscCTe& FOwner;
@@ -131,6 +160,14 @@ class TCTeWebService : public dfe::TDFeWebService {
   void FinalizarServico() override;
   std::string GerarVersaoDadosSoap() override;
   bool V4() const;
+  // What each service's Clear begins with: the base clear, then its status,
+  // layout and request and answer file names.
+  void Preparar(TStatusFiscCTe status, TLayOutCTe layout, const char* envio, const char* resposta);
+  // The model, the state part of the endpoint section and the layout
+  // version of a call that carries the listed CT-e (the first one; the
+  // settings when the list is empty). A CT-e of another environment than
+  // the settings' is refused.
+  void AlvoDaLista(TConhecimentos& lista, TModeloCTe& modelo, std::string& uf, double& versao);
   // Reports a refusal through the component and stops the call even when
   // the log handler marks the report handled.
   [[noreturn]] void Recusar(const std::string& msg);
@@ -180,6 +217,180 @@ class TCTeRecepcao : public TCTeWebService {
  private:
   TConhecimentos& FConhecimentos;
   TModeloCTe FModelo = moCTe;
+};
+
+// One consReciCTe query: what the polling service and the single query share.
+class TCTeConsultaReciboBase : public TCTeWebService {
+ public:
+  TCTeConsultaReciboBase(TFiscCTe& AOwner, TConhecimentos& AConhecimentos);
+  std::string Recibo, versao, verAplic, xMotivo, xMsg;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0, cMsg = 0;
+  nfe::TRetConsReciDFe CTeRetorno{"CTe"};
+
+ protected:
+  // The answer fields emptied, a fresh answer reader.
+  void LimparConsulta(TStatusFiscCTe status);
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  void LerResposta();
+  std::string MsgLogBase() const;
+  TConhecimentos& FConhecimentos;
+};
+
+// The receipt query after a batch reception: waits, polls while the batch is
+// in process and puts the protocols into the listed CT-e.
+class TCTeRetRecepcao : public TCTeConsultaReciboBase {
+ public:
+  using TCTeConsultaReciboBase::TCTeConsultaReciboBase;
+  std::string ClassName() const override { return "TCTeRetRecepcao"; }
+  std::string Protocolo, ChaveCTe;
+  bool Executar() override;
+  void Clear() override;
+
+ protected:
+  bool TratarResposta() override;
+  void FinalizarServico() override {}
+  std::string GerarMsgLog() override;
+  std::string GerarPrefixoArquivo() override { return text::Trim(Recibo, " "); }
+
+ private:
+  bool AplicarProtocolos();
+  // Keys of the last answer's protocols that the list did not confirm.
+  std::vector<std::string> FNaoConfirmadas;
+};
+
+// One receipt query on its own: reads the answer, changes no CT-e.
+class TCTeRecibo : public TCTeConsultaReciboBase {
+ public:
+  using TCTeConsultaReciboBase::TCTeConsultaReciboBase;
+  std::string ClassName() const override { return "TCTeRecibo"; }
+  void Clear() override;
+
+ protected:
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+};
+
+// The situation of one CT-e by its key; a listed CT-e with that key gets
+// the protocol, its processed XML and files.
+class TCTeConsulta : public TCTeWebService {
+ public:
+  TCTeConsulta(TFiscCTe& AOwner, TConhecimentos& AConhecimentos);
+  std::string ClassName() const override { return "TCTeConsulta"; }
+  const std::string& CTeChave() const { return FCTeChave; }
+  // The key without its prefix; "Chave \"<value>\" inválida." otherwise.
+  void SetCTeChave(const std::string& v);
+  bool ExtrairEventos = false;
+  std::string Protocolo, XMotivo, versao, verAplic, RetCTeDFe;
+  TDateTime DhRecbto{};
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0;
+  nfe::TProcDFe protCTe;
+  TRetCancCTe retCancCTe;
+  TRetEventoCTeCollection procEventoCTe;
+  void Clear() override;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  std::string GerarUFSoap() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarPrefixoArquivo() override { return FCTeChave; }
+
+ private:
+  void SalvarEventos();
+  TConhecimentos& FConhecimentos;
+  std::string FCTeChave;
+};
+
+// Voiding of a range of numbers (layouts below 4.00).
+class TCTeInutilizacao : public TCTeWebService {
+ public:
+  using TCTeWebService::TCTeWebService;
+  std::string ClassName() const override { return "TCTeInutilizacao"; }
+  std::string ID, Protocolo, CNPJ;
+  int Modelo = 57, Serie = 0, Ano = 0, NumeroInicial = 0, NumeroFinal = 0;
+  const std::string& Justificativa() const { return FJustificativa; }
+  // Trimmed; empty or shorter than 15 characters is refused.
+  void SetJustificativa(const std::string& v);
+  std::string versao, verAplic, xMotivo, XML_procInutCTe, NomeArquivo;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0;
+  TDateTime dhRecbto{};
+  void Clear() override;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+  std::string GerarPrefixoArquivo() override;
+
+ private:
+  std::string FJustificativa;
+};
+
+// A state's taxpayer registry, through the registry service of the CT-e
+// endpoint table.
+class TCTeConsultaCadastro : public TCTeWebService {
+ public:
+  using TCTeWebService::TCTeWebService;
+  std::string ClassName() const override { return "TCTeConsultaCadastro"; }
+  std::string UF;
+  const std::string& IE() const { return FIE; }
+  const std::string& CNPJ() const { return FCNPJ; }
+  const std::string& CPF() const { return FCPF; }
+  // Setting one of the three to a value empties the other two.
+  void SetIE(const std::string& v);
+  void SetCNPJ(const std::string& v);
+  void SetCPF(const std::string& v);
+  std::string versao, verAplic, xMotivo;
+  int cStat = 0, cUF = 0;
+  TDateTime DhCons{};
+  nfe::TRetConsCad RetConsCad;
+  void Clear() override;
+
+ protected:
+  void InicializarServico() override;
+  void FinalizarServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  void DefinirEnvelopeSoap() override;
+  std::string GerarUFSoap() override;
+  bool TratarResposta() override;
+  std::string GerarMsgLog() override;
+
+ private:
+  std::string FIE, FCNPJ, FCPF, FBodyElement;
+};
+
+// A request the caller built, sent only to an address of the CT-e endpoint
+// table (no other host gets the client certificate and the request).
+class TCTeEnvioWebService : public TCTeWebService {
+ public:
+  using TCTeWebService::TCTeWebService;
+  std::string ClassName() const override { return "TCTeEnvioWebService"; }
+  std::string XMLEnvio, URLEnvio, SoapActionEnvio;
+  // Sent in the SOAP header; every Clear empties it.
+  const std::string& Versao() const { return FVersao; }
+  void Clear() override;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + FVersao + "</versaoDados>"; }
+  std::string GerarMsgErro(const std::exception&) override;
+
+ private:
+  std::string FVersao;
 };
 
 // Sends the events of the component's lot, one call each.
@@ -235,8 +446,23 @@ class TWebServices {
   explicit TWebServices(TFiscCTe& AOwner);
   TCTeStatusServico StatusServico;
   TCTeRecepcao Enviar;
+  TCTeRetRecepcao Retorno;
+  TCTeRecibo Recibo;
+  TCTeConsulta Consulta;
+  TCTeInutilizacao Inutilizacao;
+  TCTeConsultaCadastro ConsultaCadastro;
   TCTeEnvEvento EnvEvento;
   TDistribuicaoDFe DistribuicaoDFe;
+  TCTeEnvioWebService EnvioWebService;
+  // The reception and, for a batch answered with a receipt, the receipt
+  // query; a refusal of either is reported through the component.
+  bool Envia(const std::string& ALote, bool ASincrono);
+  bool EnviaOS(const std::string& ALote);
+  void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                 int NumeroInicial, int NumeroFinal);
+
+ private:
+  TFiscCTe& FOwner;
 };
 
 class TFiscCTe : public dfe::TFiscDFe {
@@ -257,6 +483,8 @@ class TFiscCTe : public dfe::TFiscDFe {
   std::string NomeServicoToNomeSchema(const std::string& NomeServico) override;
   void LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TModeloCTe Modelo, double& Versao,
                           std::string& URL);
+  void LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TModeloCTe Modelo, double& Versao,
+                          std::string& URL, dfe::TFiscTipoAmbiente Ambiente);
   // The schema file of a schema kind in the settings' schema folder.
   std::string ArquivoSchema(TSchemaCTe schema);
   // The QR-code text printed on the DACTE: the state's QR-code address with the
@@ -271,8 +499,20 @@ class TFiscCTe : public dfe::TFiscDFe {
   // taker) leaves the key without a check digit: refused.
   std::string GerarChaveContingencia(const TCTe& FCTe);
 
+  static bool cStatConfirmado(int c) { return c == 100 || c == 150; }
+  static bool cStatProcessado(int c) { return c == 100 || c == 150; }
+  static bool cStatCancelado(int c) { return c == 101 || c == 151 || c == 155; }
+
   bool Enviar(const std::string& ALote, bool Imprimir = false, bool ASincrono = true);
+  // The situation of the key (the list emptied first) or of every listed CT-e.
+  bool Consultar(const std::string& AChave = {}, bool AExtrairEventos = false);
+  // Queries each listed CT-e and sends its cancellation with the protocol found.
+  bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
   bool EnviarEvento(int64_t idLote);
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                   const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr, std::istream* StreamCTe = nullptr,
+                   const std::string& NomeArq = {}, const TStrings* sReplyTo = nullptr,
+                   const TStrings* sBCC = nullptr) override;
   bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
   bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
   bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,

@@ -8,7 +8,13 @@ request and from scenario.json in the answers folder (re-read each time):
    "recepcao": "100" | "<rejection>", # synchronous reception (100 when absent)
    "digest": "errado",                # the protocol carries another digest
    "evento": "135" | "<code>",        # every event (135 when absent)
-   "distribuicao": [{"schema": "procCTe_v4.00.xsd", "file": "<name in the answers folder>"}]}
+   "distribuicao": [{"schema": "procCTe_v4.00.xsd", "file": "<name in the answers folder>"}],
+   "retrecepcao": ["105", "104"],     # batch receipt: one status per poll, the last repeats
+   "protocolos": ["100", "204"],      # status of each CT-e of the batch (100 when absent)
+   "consulta": {"<key>": "100" | "101" | "217"},  # else what the reception gave, else 217
+   "consulta_eventos": "<file of procEventoCTe elements in the answers folder>",
+   "inutilizacao": "102" | "682" | "<code>",
+   "cadastro": "111" | "<code>"}
 Prints "PORT <n>" once listening. Each request is logged as one JSON line
 (section, service, SOAPAction, the message and, for a compressed message,
 the message unpacked).
@@ -18,7 +24,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 args = None
 lock = threading.Lock()
-state = {"n": 0}
+state = {"n": 0, "autorizadas": {}, "digest": {}, "lote": [], "polls": 0}
 NS = "http://www.portalfiscal.inf.br/cte"
 
 
@@ -51,6 +57,17 @@ def unpack(msg):
         return ""
 
 
+def prot_cte(key, digest, st, n, versao="4.00"):
+    motivo = "Autorizado o uso do CT-e" if st == "100" else "Rejeicao: Duplicidade de CT-e"
+    p = ('<protCTe versao="%s"><infProt><tpAmb>2</tpAmb><verAplic>MOCK</verAplic><chCTe>%s</chCTe>'
+         '<dhRecbto>%s</dhRecbto>' % (versao, key, now()))
+    if st == "100":
+        p += "<nProt>1352600000%05d</nProt>" % n
+    if digest:
+        p += "<digVal>%s</digVal>" % digest
+    return p + "<cStat>%s</cStat><xMotivo>%s</xMotivo></infProt></protCTe>" % (st, motivo)
+
+
 def answer(service, msg):
     sc = scenario()
     with lock:
@@ -71,17 +88,76 @@ def answer(service, msg):
         if sc.get("digest") == "errado":
             digest = "ZGlmZXJlbnRlZGlmZXJlbnRlZGlmZXI="
         st = sc.get("recepcao", "100")
-        motivo = "Autorizado o uso do CT-e" if st == "100" else "Rejeicao: Duplicidade de CT-e"
-        prot = ('<protCTe versao="4.00"><infProt><tpAmb>2</tpAmb><verAplic>MOCK</verAplic><chCTe>%s</chCTe>'
-                '<dhRecbto>%s</dhRecbto>' % (key, now()))
         if st == "100":
-            prot += "<nProt>1352600000%05d</nProt>" % n
-        if digest:
-            prot += "<digVal>%s</digVal>" % digest
-        prot += "<cStat>%s</cStat><xMotivo>%s</xMotivo></infProt></protCTe>" % (st, motivo)
+            state["autorizadas"][key] = st
+            state["digest"][key] = digest
+            state.setdefault("nprot", {})[key] = n
+        prot = prot_cte(key, digest, st, n)
         return envelope("cteRecepcaoSincResult",
                         '<retCTe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>MOCK</verAplic>'
                         '<cStat>104</cStat><xMotivo>Lote processado</xMotivo>%s</retCTe>' % (NS, prot))
+    if service == "lote":
+        docs = re.findall(r'Id="CTe(\d{44})"', msg)
+        digs = re.findall(r"<DigestValue>([^<]*)</DigestValue>", msg)
+        with lock:
+            state["lote"] = list(zip(docs, digs))
+            state["polls"] = 0
+        return envelope("cteRecepcaoLoteResult",
+                        '<retEnviCte versao="3.00" xmlns="%s"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>MOCK</verAplic>'
+                        '<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><infRec><nRec>351000000000001'
+                        '</nRec><dhRecbto>%s</dhRecbto><tMed>1</tMed></infRec></retEnviCte>' % (NS, now()))
+    if service == "retrecepcao":
+        fila = sc.get("retrecepcao", ["104"])
+        with lock:
+            k = state["polls"]
+            state["polls"] = k + 1
+        st = fila[min(k, len(fila) - 1)]
+        ret = ('<retConsReciCTe versao="3.00" xmlns="%s"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic><nRec>%s</nRec>'
+               '<cStat>%s</cStat><xMotivo>Lote %s</xMotivo><cUF>35</cUF>' % (NS, tag(msg, "nRec"), st, st))
+        if st == "104":
+            sts = sc.get("protocolos", [])
+            for i, (key, dig) in enumerate(state["lote"]):
+                pst = sts[i] if i < len(sts) else "100"
+                if pst == "100":
+                    state["autorizadas"][key] = pst
+                    state.setdefault("nprot", {})[key] = n + i
+                ret += prot_cte(key, dig, pst, n + i, "3.00")
+        return envelope("cteRetRecepcaoResult", ret + "</retConsReciCTe>")
+    if service == "consulta":
+        key = tag(msg, "chCTe")
+        st = sc.get("consulta", {}).get(key, state["autorizadas"].get(key, "217"))
+        motivos = {"100": "Autorizado o uso do CT-e", "101": "Cancelamento de CT-e homologado",
+                   "217": "Rejeicao: CT-e nao consta na base de dados da SEFAZ"}
+        ret = ('<retConsSitCTe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic><cStat>%s</cStat>'
+               '<xMotivo>%s</xMotivo><cUF>35</cUF>' % (NS, st, motivos.get(st, "Rejeicao")))
+        if st in ("100", "101"):
+            ret += prot_cte(key, state["digest"].get(key, ""), "100", state.get("nprot", {}).get(key, n))
+        if sc.get("consulta_eventos"):
+            with open(os.path.join(args.answers, os.path.basename(sc["consulta_eventos"])), encoding="utf-8") as f:
+                ret += f.read()
+        return envelope("cteConsultaCTResult", ret + "</retConsSitCTe>")
+    if service == "inutilizacao":
+        st = sc.get("inutilizacao", "102")
+        inf = tag(msg, "infInut")
+        motivo = "Inutilizacao de numero homologado" if st == "102" else "Rejeicao: Numero ja inutilizado"
+        ret = ('<retInutCTe versao="3.00" xmlns="%s"><infInut><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'
+               '<cStat>%s</cStat><xMotivo>%s</xMotivo><cUF>35</cUF><ano>%s</ano><CNPJ>%s</CNPJ><mod>%s</mod>'
+               '<serie>%s</serie><nCTIni>%s</nCTIni><nCTFin>%s</nCTFin><dhRecbto>%s</dhRecbto>'
+               '<nProt>1352600000%05d</nProt></infInut></retInutCTe>'
+               % (NS, st, motivo, tag(inf, "ano"), tag(inf, "CNPJ"), tag(inf, "mod"), tag(inf, "serie"),
+                  tag(inf, "nCTIni"), tag(inf, "nCTFin"), now(), n))
+        return envelope("cteInutilizacaoCTResult", ret)
+    if service == "cadastro":
+        st = sc.get("cadastro", "111")
+        inf = tag(msg, "infCons")
+        ret = ('<retConsCad xmlns="http://www.portalfiscal.inf.br/nfe" versao="2.00"><infCons><verAplic>MOCK</verAplic>'
+               '<cStat>%s</cStat><xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>%s</UF><CNPJ>%s</CNPJ>'
+               '<dhCons>%s</dhCons><cUF>35</cUF>' % (st, tag(inf, "UF"), tag(inf, "CNPJ"), now()))
+        if st == "111":
+            ret += ('<infCad><IE>110042490114</IE><CNPJ>%s</CNPJ><UF>%s</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>'
+                    '<indCredCTe>4</indCredCTe><xNome>TRANSPORTADORA TESTE LTDA</xNome></infCad>'
+                    % (tag(inf, "CNPJ"), tag(inf, "UF")))
+        return envelope("consultaCadastro4Result", ret + "</infCons></retConsCad>")
     if service == "evento":
         st = sc.get("evento", "135")
         key = tag(msg, "chCTe")

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dfe/base/access_key.h"
+#include "dfe/component/endpoint_table.h"
 #include "dfe/messages/dfe_messages.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
@@ -33,6 +34,32 @@ TManifesto* ManifestoDaChave(TManifestos& lista, const std::string& chave) {
   return nullptr;
 }
 
+bool DeveGravar(TFiscMDFe& owner, const TManifesto& m) {
+  const auto& a = owner.Configuracoes().Arquivos();
+  return a.Salvar && (!a.SalvarApenasMDFeProcessados || m.Processado());
+}
+
+// The processed XML over the file the manifest came from, and under its
+// default name when that is another one.
+void GravarProcessado(TFiscMDFe& owner, TManifesto& m) {
+  bool regravado = false;
+  if (!m.NomeArq.empty() && std::filesystem::exists(m.NomeArq)) {
+    owner.Gravar(m.NomeArq, m.XMLOriginal());
+    regravado = true;
+  }
+  if (!regravado || m.CalcularNomeArquivoCompleto() != m.NomeArq) m.GravarXML();
+}
+
+// The content of the first element `nome` of a text (empty when missing).
+std::string ConteudoElemento(const std::string& x, const std::string& nome) {
+  const size_t b = x.find("<" + nome);
+  if (b == std::string::npos) return {};
+  const size_t i = x.find('>', b);
+  const size_t e = x.find("</" + nome + ">", b);
+  if (i == std::string::npos || e == std::string::npos || e < i) return {};
+  return x.substr(i + 1, e - i - 1);
+}
+
 // Puts an authorisation protocol into its manifest: the protocol fields, the
 // mdfeProc text and, as the settings ask, its file.
 void AnexarProtocolo(TFiscMDFe& owner, TManifesto& m, const nfe::TProcDFe& prot, dfe::TFiscTipoAmbiente tpAmb,
@@ -53,15 +80,7 @@ void AnexarProtocolo(TFiscMDFe& owner, TManifesto& m, const nfe::TProcDFe& prot,
   proc.XML_DFe = SemDeclaracao(m.XMLAssinado());
   proc.XML_prot = protXml;
   m.SetXMLOriginal(proc.GerarXML());
-  auto& a = c.Arquivos();
-  if (a.Salvar && (!a.SalvarApenasMDFeProcessados || m.Processado())) {
-    bool regravado = false;
-    if (!m.NomeArq.empty() && std::filesystem::exists(m.NomeArq)) {
-      owner.Gravar(m.NomeArq, m.XMLOriginal());
-      regravado = true;
-    }
-    if (!regravado || m.CalcularNomeArquivoCompleto() != m.NomeArq) m.GravarXML();
-  }
+  if (DeveGravar(owner, m)) GravarProcessado(owner, m);
 }
 
 }  // namespace
@@ -409,6 +428,7 @@ void TMDFeConsulta::Clear() {
   versao.clear();
   verAplic.clear();
   XMotivo.clear();
+  RetMDFeDFe.clear();
   cStat = cUF = 0;
   DhRecbto = {};
 }
@@ -471,9 +491,14 @@ bool TMDFeConsulta::TratarResposta() {
     Msg = r.protMDFe.xMotivo;
   }
   const bool ok = TFiscMDFe::cStatProcessado(cStat) || TFiscMDFe::cStatCancelado(cStat) || cStat == 132;
-  TManifesto* m = ok ? ManifestoDaChave(FManifestos, MDFeChave) : nullptr;
-  if (ok && ExtrairEventos) SalvarEventos(r);
-  if (!m) return ok;
+  if (!ok) return false;
+  const bool temEventos = RetWS.find("<procEventoMDFe") != std::string::npos;
+  if (FManifestos.Count() == 0) {
+    if (ExtrairEventos && temEventos) SalvarEventos(r);
+    return true;
+  }
+  TManifesto* m = ManifestoDaChave(FManifestos, MDFeChave);
+  if (!m) return true;
   const auto& prot = r.protMDFe;
   const std::string& assinado = m->MDFe().signature.DigestValue;
   if (FOwner.Configuracoes().Geral().ValidarDigest && !prot.digVal.empty() && !assinado.empty() &&
@@ -489,12 +514,28 @@ bool TMDFeConsulta::TratarResposta() {
   p.nProt = Protocolo;
   p.digVal = prot.digVal;
   p.xMotivo = XMotivo;
+  // The wrapper takes the manifest out of the text it has now (bare or
+  // already processed) and puts this protocol beside it.
   nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceMDFe + "\"", "mdfeProc", "MDFe");
-  proc.XML_DFe = SemDeclaracao(m->XMLOriginal().find("<mdfeProc") == std::string::npos ? m->XMLOriginal()
-                                                                                          : m->XMLAssinado());
+  proc.XML_DFe = SemDeclaracao(m->XMLOriginal());
   proc.XML_prot = r.XMLprotMDFe;
-  if (m->XMLOriginal().find("<mdfeProc") == std::string::npos) m->SetXMLOriginal(proc.GerarXML());
-  return ok;
+  m->SetXMLOriginal(proc.GerarXML());
+  if (temEventos) {
+    const size_t b = RetWS.find("<procEventoMDFe");
+    const size_t e = RetWS.find("</retConsSitMDFe", b);
+    const std::string eventos = RetWS.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    RetMDFeDFe = "<MDFeDFe><procMDFe versao=\"" + versao + "\">" + ConteudoElemento(m->XMLOriginal(), "mdfeProc") +
+                 "</procMDFe><procEventoMDFe versao=\"" + versao + "\">" + eventos + "</procEventoMDFe></MDFeDFe>";
+  }
+  if (!DeveGravar(FOwner, *m)) return true;
+  auto& a = FOwner.Configuracoes().Arquivos();
+  const TMDFe& doc = m->MDFe();
+  const std::string pasta =
+      a.GetPathMDFe(doc.emit.CNPJCPF, doc.emit.IE, a.EmissaoPathMDFe ? doc.Ide.dhEmi : DataHoraAtualDoFusoDFe(FOwner));
+  if (!RetMDFeDFe.empty()) FOwner.Gravar(m->NumID() + "-MDFeDFe.xml", RetMDFeDFe, pasta);
+  GravarProcessado(FOwner, *m);
+  if (ExtrairEventos) SalvarEventos(r);
+  return true;
 }
 
 void TMDFeConsulta::SalvarEventos(const TRetConsSitMDFe& r) {
@@ -730,6 +771,37 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
 
 // ---- the set ----
 
+// ---- generic sender ----
+
+void TMDFeEnvioWebService::Clear() {
+  Preparar(stMDFeEnvioWebService, LayMDFeStatusServico, "", "");
+  FVersao.clear();
+}
+
+void TMDFeEnvioWebService::DefinirURL() {
+  // Only an address of the endpoint table; any other leaves the URL empty
+  // and the call stops with "URL não definida para: ...".
+  URL = EnderecoDaTabelaDeServicos(FOwner, FOwner.GetNomeModeloDFe(), URLEnvio) ? text::Trim(URLEnvio, " ") : "";
+}
+
+void TMDFeEnvioWebService::DefinirServicoEAction() {
+  Servico = SoapActionEnvio;
+  SoapAction = SoapActionEnvio;
+}
+
+void TMDFeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
+
+bool TMDFeEnvioWebService::TratarResposta() {
+  RetWS = Resposta({"Body"});
+  return true;
+}
+
+std::string TMDFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
+
+std::string TMDFeEnvioWebService::GerarMsgErro(const std::exception&) {
+  return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 TWebServices::TWebServices(TFiscMDFe& AOwner)
     : StatusServico(AOwner),
       Enviar(AOwner, AOwner.Manifestos()),
@@ -739,6 +811,7 @@ TWebServices::TWebServices(TFiscMDFe& AOwner)
       EnvEvento(AOwner, AOwner.EventoMDFe()),
       ConsMDFeNaoEnc(AOwner),
       DistribuicaoDFe(AOwner),
+      EnvioWebService(AOwner),
       FOwner(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {

@@ -137,6 +137,8 @@ class TMDFeConsulta : public TMDFeWebService {
   TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos);
   std::string ClassName() const override { return "TMDFeConsulta"; }
   std::string MDFeChave, Protocolo, versao, verAplic, XMotivo;
+  // The manifest with its events (MDFeDFe) when the answer brings events.
+  std::string RetMDFeDFe;
   bool ExtrairEventos = false;
   dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
   int cStat = 0, cUF = 0;
@@ -216,6 +218,30 @@ class TDistribuicaoDFe : public TMDFeWebService {
   std::string GerarMsgErro(const std::exception&) override;
 };
 
+// A request the caller built. The address is the caller's choice only among
+// the MDF-e addresses of the component's endpoint table: the client
+// certificate and a signed request go to no host the settings do not name.
+class TMDFeEnvioWebService : public TMDFeWebService {
+ public:
+  using TMDFeWebService::TMDFeWebService;
+  std::string ClassName() const override { return "TMDFeEnvioWebService"; }
+  std::string XMLEnvio, URLEnvio, SoapActionEnvio;
+  // Sent in the SOAP header; every Clear empties it.
+  const std::string& Versao() const { return FVersao; }
+  void Clear() override;
+
+ protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarVersaoDadosSoap() override;
+  std::string GerarMsgErro(const std::exception&) override;
+
+ private:
+  std::string FVersao;
+};
+
 class TWebServices {
  public:
   explicit TWebServices(TFiscMDFe& AOwner);
@@ -227,6 +253,7 @@ class TWebServices {
   TMDFeEnvEvento EnvEvento;
   TMDFeConsultaMDFeNaoEnc ConsMDFeNaoEnc;
   TDistribuicaoDFe DistribuicaoDFe;
+  TMDFeEnvioWebService EnvioWebService;
   // The reception (always synchronous); false when the manifest was not
   // authorised.
   bool Envia(const std::string& ALote, bool ASincrono = true);

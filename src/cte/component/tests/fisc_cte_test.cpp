@@ -4,10 +4,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "cte/testing/cte_fixture.h"
 #include "cte/testing/mock_cte.h"
+#include "dfe/component/dizirare_smtp.h"
+#include "platform/net/testing/mail_servers.h"
 #include "cte/xml/cte_writer.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/crypto.h"
@@ -19,6 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pki_t = crypto::testing;
+
+std::string LerArquivo(const std::string& nome) {
+  std::ifstream f(nome, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
 
 // Every call of the component against the loopback double.
 class CTeSefaz : public ::testing::Test {
@@ -39,7 +49,11 @@ class CTeSefaz : public ::testing::Test {
                                              "[CTe_SP_H]\nURL-QRCode=https://sp.test/cte/qrCode\n"
                                              "CTeStatusServico_4.00=" + base +
                                                  "/status\nCTeRecepcaoSinc_4.00=" + base +
-                                                 "/recepcao\nRecepcaoEvento_4.00=" + base + "/evento\n[CTe_AN_H]\nCTeDistribuicaoDFe_1.00=" +
+                                                 "/recepcao\nRecepcaoEvento_4.00=" + base + "/evento\nCTeConsultaProtocolo_4.00=" +
+                                                 base + "/consulta\nCTeRecepcao_3.00=" + base + "/lote\nCTeRetRecepcao_3.00=" +
+                                                 base + "/retrecepcao\nCTeInutilizacao_3.00=" + base +
+                                                 "/inutilizacao\nCTeConsultaCadastro_4.00=" + base + "/cadastro\n[CTe_MT_H]\n"
+                                                 "CTeConsultaCadastro_4.00=" + mock_->Url("/MT") + "/cadastro\n[CTe_AN_H]\nCTeDistribuicaoDFe_1.00=" +
                                                  mock_->Url("/AN") + "/distribuicao\nRecepcaoEventoAN_4.00=" +
                                                  mock_->Url("/AN") + "/evento\n");
   }
@@ -335,6 +349,280 @@ TEST_F(CTeSefaz, SigningAddsTheQrCodeSignedOnlyInContingencyForms) {
   EXPECT_EQ(cte_.GetURLQRCode(31, dfe::taHomologacao, dfe::teNormal, "CTe" + chave, 4.0), mg);
   EXPECT_TRUE(assinaturaConfere(cte_.GetURLQRCode(31, dfe::taHomologacao, dfe::teContingencia, "CTe" + chave, 3.0),
                                 mg + "&sign=", chave));
+}
+
+TEST_F(CTeSefaz, QueryAttachesTheProtocolAndFilesTheCTeWithItsEvents) {
+  EXPECT_EQ(Erro([&] { cte_.Consultar(); }), "ERRO: Nenhum CT-e ou Chave Informada!");
+  EXPECT_EQ(Erro([&] { cte_.Consultar("CTe" + std::string(43, '3')); }),
+            "Chave \"CTe" + std::string(43, '3') + "\" inválida.");
+  EXPECT_TRUE(Pedidos().empty());
+
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1"));
+  const std::string protocolo = c.CTe().procCTe.nProt;
+  // The answer brings the CT-e's events: the query files the CT-e with them.
+  std::string evento = "<procEventoCTe versao=\"4.00\"><eventoCTe versao=\"4.00\"><infEvento Id=\"ID610110" +
+                       c.NumID() + "001\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chCTe>" +
+                       c.NumID() + "</chCTe><dhEvento>2026-03-11T09:30:00-03:00</dhEvento><tpEvento>610110"
+                       "</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"4.00\"/></infEvento>"
+                       "</eventoCTe><retEventoCTe versao=\"4.00\"><infEvento><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>"
+                       "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo></infEvento>"
+                       "</retEventoCTe></procEventoCTe>";
+  pki_t::WriteFile(*dir_ / "answers" / "eventos.xml", evento);
+  Cenario("{\"consulta_eventos\": \"eventos.xml\"}");
+  c.XMLOriginal = c.XMLAssinado;  // as loaded before its protocol
+  c.CTe().procCTe = nfe::TProcDFe();
+  ASSERT_TRUE(cte_.Consultar());
+  const auto& q = cte_.WebServices().Consulta;
+  EXPECT_EQ(q.cStat, 100);
+  EXPECT_EQ(q.Protocolo, protocolo);
+  EXPECT_EQ(test::Validar(Campo(Pedidos().back(), "message"), "consSitCTe_v4.00.xsd"), "");
+  EXPECT_EQ(c.CTe().procCTe.nProt, protocolo);
+  EXPECT_EQ(test::Validar(c.XMLOriginal, "procCTe_v4.00.xsd"), "");
+  EXPECT_EQ(q.RetCTeDFe.rfind("<CTeDFe><procCTe versao=\"4.00\"><CTe xmlns=", 0), 0u) << q.RetCTeDFe.substr(0, 80);
+  EXPECT_NE(q.RetCTeDFe.find("</protCTe></procCTe><procEventoCTe versao=\"4.00\"><procEventoCTe"), std::string::npos);
+  const fs::path pasta = fs::path(c.NomeArq).parent_path();
+  EXPECT_NE(LerArquivo((pasta / (c.NumID() + "-CTeDFe.xml")).string()).find(q.RetCTeDFe), std::string::npos);
+  EXPECT_EQ(LerArquivo(c.NomeArq), c.XMLOriginal);
+
+  // Unknown to the authority: false inside, the list untouched; a key given
+  // empties the list first.
+  Cenario("{\"consulta\": {\"" + c.NumID() + "\": \"217\"}}");
+  ASSERT_TRUE(cte_.Consultar(c.NumID()));
+  EXPECT_EQ(q.cStat, 217);
+  EXPECT_EQ(cte_.Conhecimentos().Count(), 0);
+}
+
+TEST_F(CTeSefaz, CancellationTakesTheProtocolFromTheQuery) {
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1"));
+  ASSERT_TRUE(cte_.Cancelamento("Conhecimento emitido com erro de valor", 3));
+  const auto pedidos = Pedidos();
+  ASSERT_GE(pedidos.size(), 3u);
+  EXPECT_EQ(Campo(pedidos[pedidos.size() - 2], "service"), "consulta");
+  const std::string msg = Campo(pedidos.back(), "message");
+  EXPECT_EQ(test::Validar(msg, "eventoCTe_v4.00.xsd"), "") << msg;
+  EXPECT_NE(msg.find("<nProt>" + c.CTe().procCTe.nProt + "</nProt>"), std::string::npos) << msg;
+  const auto& ev = cte_.EventoCTe().Evento.GetItem(0);
+  EXPECT_EQ(ev.InfEvento.Id, "ID110111" + c.NumID() + "001");
+  EXPECT_EQ(ev.RetInfEvento.cStat, 135);
+
+  // A CT-e the authority does not know is not cancelled: the query's reason.
+  Cenario("{\"consulta\": {\"" + c.NumID() + "\": \"217\"}}");
+  EXPECT_EQ(Erro([&] { cte_.Cancelamento("Conhecimento emitido com erro de valor"); }),
+            "Rejeicao: CT-e nao consta na base de dados da SEFAZ");
+  cte_.Conhecimentos().Clear();
+  EXPECT_EQ(Erro([&] { cte_.Cancelamento("Conhecimento emitido com erro de valor"); }), "ERRO: Nenhum CT-e Informado!");
+}
+
+TEST_F(CTeSefaz, ABatchBelowFourPollsItsReceiptAndKeepsWhatWasConfirmed) {
+  cte_.Configuracoes().Geral().VersaoDF = ve300;
+  Cenario("{\"retrecepcao\": [\"105\", \"104\"], \"protocolos\": [\"100\", \"204\"]}");
+  std::vector<unsigned> esperas;
+  auto antes = nfe::EsperaConsultaRecibo();
+  nfe::EsperaConsultaRecibo() = [&](unsigned ms) { esperas.push_back(ms); };
+  cte_.Configuracoes().WebServices().SetIntervaloTentativas(500);
+  cte_.Configuracoes().WebServices().AguardarConsultaRet = 0;
+  for (int i = 0; i < 2; ++i) {
+    Conhecimento& c = cte_.Conhecimentos().Add();
+    test::FillCTe(c.CTe());
+    c.CTe().infCTe.versao = 3.0;
+    c.CTe().ide.nCT = 456 + i;
+  }
+  auto& ws = cte_.WebServices();
+  const bool ok = ws.Envia("7", false);
+  nfe::EsperaConsultaRecibo() = antes;
+  ASSERT_TRUE(ok) << ws.Retorno.Msg;
+  const auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);  // the batch, then two polls 1000 ms apart
+  EXPECT_EQ(Campo(pedidos[0], "service"), "lote");
+  EXPECT_EQ(Campo(pedidos[0], "message").rfind(
+                "<enviCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"3.00\"><idLote>7</idLote><CTe", 0),
+            0u);
+  EXPECT_EQ(ws.Enviar.Recibo, "351000000000001");
+  EXPECT_EQ(Campo(pedidos[2], "message"), "<consReciCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"3.00\">"
+                                          "<tpAmb>2</tpAmb><nRec>351000000000001</nRec></consReciCTe>");
+  EXPECT_EQ(esperas, (std::vector<unsigned>{1000}));
+  Conhecimento& aceito = cte_.Conhecimentos().Items(0);
+  Conhecimento& recusado = cte_.Conhecimentos().Items(1);
+  EXPECT_TRUE(aceito.Confirmado());
+  EXPECT_NE(aceito.XMLOriginal.find("<cteProc"), std::string::npos);
+  EXPECT_TRUE(fs::exists(aceito.NomeArq));
+  EXPECT_EQ(recusado.cStat(), 204);
+  EXPECT_EQ(recusado.XMLOriginal.find("<cteProc"), std::string::npos);
+  EXPECT_NE(ws.Retorno.Msg.find("Conhecimento(s) não confirmados:\r\n457->204-Rejeicao: Duplicidade de CT-e\r\n"),
+            std::string::npos)
+      << ws.Retorno.Msg;
+
+  // A checked protocol survives the service's Clear and the next poll; the
+  // refusal of the last answer is withdrawn by the next poll.
+  ws.Retorno.Clear();
+  EXPECT_EQ(aceito.cStat(), 100);
+  EXPECT_EQ(recusado.cStat(), 204);
+  Cenario("{\"retrecepcao\": [\"105\"]}");
+  cte_.Configuracoes().WebServices().SetTentativas(1);
+  nfe::EsperaConsultaRecibo() = [](unsigned) {};
+  EXPECT_FALSE(ws.Retorno.Executar());
+  nfe::EsperaConsultaRecibo() = antes;
+  EXPECT_EQ(aceito.cStat(), 100);
+  EXPECT_FALSE(aceito.CTe().procCTe.nProt.empty());
+  EXPECT_EQ(recusado.cStat(), 0);
+
+  // The receipt on its own reads the answer and changes no CT-e.
+  Cenario("{}");
+  const std::string xml = aceito.XMLOriginal;
+  ws.Recibo.Recibo = "351000000000001";
+  ASSERT_TRUE(ws.Recibo.Executar());
+  EXPECT_EQ(ws.Recibo.cStat, 104);
+  EXPECT_EQ(aceito.XMLOriginal, xml);
+  EXPECT_EQ(recusado.cStat(), 0);
+}
+
+TEST_F(CTeSefaz, VoidingBelowFourOnlyAndItsProcessedDocument) {
+  auto& ws = cte_.WebServices();
+  EXPECT_EQ(Erro([&] { cte_.Inutilizar("11222333000181", "Falha na sequencia de numeracao", 26, 1, 10, 12); }),
+            "A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
+  EXPECT_TRUE(Pedidos().empty());
+  cte_.Configuracoes().Geral().VersaoDF = ve300;
+  const struct {
+    std::string cnpj, justificativa, erro;
+  } recusas[] = {
+      {"11222333000182", "Falha na sequencia de numeracao", "CNPJ: 11222333000182, inválido."},
+      {"11222333000181", "   ", "Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletronico"},
+      {"11.222.333/0001-81", " 14 caracteres ",
+       "A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no minimo 15 caracteres"},
+  };
+  for (const auto& r : recusas)
+    EXPECT_EQ(Erro([&] { cte_.Inutilizar(r.cnpj, r.justificativa, 26, 1, 10, 12); }), r.erro) << r.justificativa;
+  EXPECT_TRUE(Pedidos().empty());
+
+  ASSERT_TRUE(cte_.Inutilizar("11.222.333/0001-81", "Falha na sequencia de numeracao", 26, 1, 10, 12));
+  auto& inu = ws.Inutilizacao;
+  EXPECT_EQ(inu.ID, "ID35261122233300018157001000000010000000012");
+  EXPECT_EQ(test::VerificarComXmlsec(Campo(Pedidos().back(), "message"), "infInut"), "");
+  EXPECT_EQ(inu.XML_procInutCTe.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutCTe versao=\"3.00\" "
+                                      "xmlns=\"http://www.portalfiscal.inf.br/cte\"><inutCTe",
+                                      0),
+            0u);
+  EXPECT_EQ(fs::path(inu.NomeArquivo).filename().string(), "35261122233300018157001000000010000000012-procInutCTe.xml");
+  EXPECT_TRUE(fs::exists(inu.NomeArquivo));
+  // Already voided (682): the document is written, the call still fails.
+  Cenario("{\"inutilizacao\": \"682\"}");
+  fs::remove(inu.NomeArquivo);
+  EXPECT_NE(Erro([&] { cte_.Inutilizar("11222333000181", "Falha na sequencia de numeracao", 26, 1, 10, 12); })
+                .find("Numero ja inutilizado"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(inu.NomeArquivo));
+}
+
+TEST_F(CTeSefaz, RegistryQueryAndItsMatoGrossoForm) {
+  auto& cad = cte_.WebServices().ConsultaCadastro;
+  cad.UF = "SP";
+  cad.SetIE("110042490114");
+  cad.SetCNPJ("11222333000181");
+  EXPECT_TRUE(cad.IE().empty());
+  ASSERT_TRUE(cad.Executar()) << cad.Msg;
+  EXPECT_EQ(cad.cStat, 111);
+  ASSERT_EQ(cad.RetConsCad.InfCad.size(), 1u);
+  EXPECT_EQ(cad.RetConsCad.InfCad[0].xNome, "TRANSPORTADORA TESTE LTDA");
+  EXPECT_EQ(Campo(Pedidos().back(), "section"), "SP");
+  EXPECT_EQ(cad.EnvelopeSoap.find("Header"), std::string::npos);
+
+  cad.UF = "MT";
+  ASSERT_TRUE(cad.Executar()) << cad.Msg;
+  EXPECT_NE(cad.EnvelopeSoap.find("\"><nfeDadosMsg><ConsCad"), std::string::npos) << cad.EnvelopeSoap;
+  EXPECT_EQ(cad.BodyElement, "cteDadosMsg") << "the body element is put back";
+}
+
+TEST_F(CTeSefaz, GenericSenderGoesOnlyToAnAddressOfTheEndpointTable) {
+  auto& s = cte_.WebServices().EnvioWebService;
+  const std::string acao = "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4/cteStatusServicoCT";
+  s.XMLEnvio = "<consStatServCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+               "<cUF>35</cUF><xServ>STATUS</xServ></consStatServCTe>";
+  s.SoapActionEnvio = acao;
+  s.URLEnvio = mock_->Url("/SP") + "/status";
+  ASSERT_TRUE(s.Executar()) << s.Msg;
+  EXPECT_EQ(s.RetWS.rfind("<cteStatusServicoCTResult", 0), 0u) << s.RetWS;
+  EXPECT_NE(s.EnvelopeSoap.find("<cteDadosMsg xmlns=\"" + acao + "\">" + s.XMLEnvio), std::string::npos);
+  EXPECT_EQ(Pedidos().size(), 1u);
+  for (const std::string& url : {mock_->Url("/SP") + "/status/x", std::string("https://127.0.0.2:1/SP/status"),
+                                 std::string("https://sp.test/cte/qrCode")}) {
+    s.URLEnvio = url;
+    EXPECT_NE(Erro([&] { s.Executar(); }).find("URL não definida para: TCTeEnvioWebService"), std::string::npos);
+  }
+  EXPECT_EQ(Pedidos().size(), 1u);
+}
+
+TEST_F(CTeSefaz, MailCarriesTheCTeThroughTheSmtpServer) {
+  net::testing::SmtpTestOptions o;
+  o.mode = "plain";
+  o.require_tls = false;
+  o.out = net::testing::MailOutDir("cte-mail");
+  net::testing::SmtpTestServer servidor(o);
+  dfe::TDIZiRareSMTP mail(nullptr, "DIZiRare1");
+  mail.Host = "127.0.0.1";
+  mail.Port = std::to_string(servidor.port());
+  mail.From = "cte@abc.com.br";
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  c.GerarXML();
+  EXPECT_EQ(Erro([&] { c.EnviarEmail("cliente@x.com", "CT-e 456"); }), "Componente DIZiRare não associado");
+  cte_.SetMAIL(&mail);
+  std::vector<TStatusFiscCTe> estados;
+  cte_.OnStatusChange = [&] { estados.push_back(cte_.Status()); };
+  c.EnviarEmail("cliente@x.com", "CT-e 456");
+  cte_.SetMAIL(nullptr);
+  EXPECT_EQ(estados, (std::vector<TStatusFiscCTe>{stCTeEmail, stCTeIdle}));
+  const auto msgs = servidor.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0]["headers"]["Subject"], "CT-e 456");
+  ASSERT_EQ(msgs[0]["attachments"].size(), 1u);
+  EXPECT_EQ(msgs[0]["attachments"][0]["name"], c.NumID() + "-cte.xml");
+  EXPECT_EQ(*crypto::Base64Decode(msgs[0]["attachments"][0]["data"].get<std::string>()), c.XMLOriginal);
+}
+
+TEST(CTeComponente, BusinessRulesRunOverTheWrittenDocument) {
+  test::FusosDosEstados();
+  const struct {
+    const char* caso;
+    std::function<void(Conhecimento&)> mudar;
+    const char* linha;  // nullptr: every rule passes
+  } casos[] = {
+      {"series 889", [](Conhecimento& c) { c.CTe().ide.serie = 889; }, nullptr},
+      {"series 890", [](Conhecimento& c) { c.CTe().ide.serie = 890; }, "503-Rejeição: Série utilizada fora"},
+      {"production", [](Conhecimento& c) { c.CTe().ide.tpAmb = dfe::taProducao; }, "252-Rejeição: Ambiente informado"},
+      {"issuer in RJ", [](Conhecimento& c) { c.CTe().emit.enderEmit.cMun = 3304557; }, "226-Rejeição: Código da UF"},
+      {"code equal to the number", [](Conhecimento& c) { c.CTe().ide.cCT = c.CTe().ide.nCT; }, "897-Rejeição: Código"},
+      {"number changed after writing",
+       [](Conhecimento& c) {
+         c.GerarXML();
+         c.CTe().ide.nCT = 999;
+       },
+       "502-Rejeição: Erro na Chave de Acesso"},
+  };
+  for (const auto& k : casos) {
+    TFiscCTe cte;
+    cte.Configuracoes().WebServices().SetUF("SP");
+    cte.Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
+    Conhecimento& c = cte.Conhecimentos().Add();
+    test::FillCTe(c.CTe());
+    c.CTe().ide.cCT = 40517293;  // the sample's 12345678 is a sequence, which rule 897 refuses
+    k.mudar(c);
+    std::string erros;
+    EXPECT_EQ(cte.Conhecimentos().ValidarRegrasdeNegocios(erros), k.linha == nullptr) << k.caso << ": " << erros;
+    if (k.linha) {
+      EXPECT_EQ(c.ErroRegrasdeNegocios.rfind("Erro(s) nas Regras de negócios do Conhecimento: " +
+                                                 std::to_string(c.CTe().ide.nCT) + "\r\n",
+                                             0),
+                0u)
+          << k.caso;
+      EXPECT_NE(c.ErroRegrasdeNegocios.find(k.linha), std::string::npos) << k.caso << ": " << c.ErroRegrasdeNegocios;
+    } else {
+      EXPECT_EQ(c.ErroRegrasdeNegocios, "") << k.caso;
+    }
+  }
 }
 
 TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {

@@ -1,6 +1,7 @@
 // The NF-e component's configuration of the fiscal data module.
 #include <filesystem>
 
+#include "cte/component/fisc_cte.h"  // before any Qt header (see md_comum.h)
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "invoicing/comum/forms/company_fields.h"

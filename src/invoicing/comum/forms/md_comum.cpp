@@ -1,3 +1,4 @@
+#include "cte/component/fisc_cte.h"  // before any Qt header (see md_comum.h)
 #include "invoicing/comum/forms/md_comum.h"
 
 #include "invoicing/comum/nfse_report.h"
@@ -34,7 +35,7 @@ TMD_Comum::TMD_Comum(TComponent* owner)
       FiscNFeDANFeFPDF1(new prints::TFiscNFeDANFeFPDF(this)),
       FiscNFeDANFEFR1(new prints::TFiscNFeDANFEFR(this)),
       FiscCTeDACTeRL1(new prints::TFiscCTeDACTeRL(this)),
-      FiscCTe1(std::make_unique<invoicing::TFiscCTe>()),
+      FiscCTe1(new cte::TFiscCTe(this)),
       FiscNFSeXDANFSeRL1(new prints::TFiscNFSeXDANFSeRL(this)),
       FiscMDFeDAMDFeRL1(new prints::TFiscMDFeDAMDFeRL(this)),
       DIZiRare1(new dfe::TDIZiRareSMTP(this, "DIZiRare1")),

@@ -10,13 +10,17 @@
 #include "dfe/component/dizirare_smtp.h"
 #include "dfe/validators/validator.h"
 #include "invoicing/comum/connectivity.h"
-#include "invoicing/comum/cte_component.h"
 #include "platform/base/datetime.h"
 #include "nfse/model/nfse_types.h"
 #include "platform/db/datamodule.h"
 
 namespace quinvo::nfe {
 class TFiscNFe;
+}
+// The CT-e model names a member "emit", which Qt takes for its keyword: the
+// component's header goes before any Qt header of a unit that uses it.
+namespace quinvo::cte {
+class TFiscCTe;
 }
 namespace quinvo::prints {
 class TFiscNFeDANFeRL;
@@ -65,7 +69,7 @@ class TMD_Comum : public db::TDataModule {
   prints::TFiscNFeDANFeFPDF* FiscNFeDANFeFPDF1;
   prints::TFiscNFeDANFEFR* FiscNFeDANFEFR1;
   prints::TFiscCTeDACTeRL* FiscCTeDACTeRL1;
-  std::unique_ptr<invoicing::TFiscCTe> FiscCTe1;
+  cte::TFiscCTe* FiscCTe1;
   prints::TFiscNFSeXDANFSeRL* FiscNFSeXDANFSeRL1;
   prints::TFiscMDFeDAMDFeRL* FiscMDFeDAMDFeRL1;
   // The mail component every e-mail of the program goes through (FiscNFe1

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "cte/component/fisc_cte.h"  // before any Qt header (see md_comum.h)
 #include "core/system/globals.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
@@ -90,7 +91,7 @@ TEST_F(ConfiguraNFe, EmptyFieldsGiveTheDefaultsAndKeepTheEnvironment) {
 }
 
 TEST_F(ConfiguraNFe, TheCTeComponentTakesItsOwnSchemasAndFolder) {
-  m->FiscCTe1->Conhecimentos().Add("<CTe/>");
+  m->FiscCTe1->Conhecimentos().Add();
   Campo(34, "4.0-V400");
   Campo(91, "SIM");
   Campo(33, "1 - PRODUÇÃO");

@@ -299,6 +299,18 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   EXPECT_EQ(mdfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt) << "the closing's protocol";
   ASSERT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
   EXPECT_EQ(Validar(Ler(item.RetInfEvento.NomeArquivo), "procEventoMDFe_v3.00.xsd"), "");
+  // The loaded manifest gets the protocol again and, beside its processed
+  // file, the manifest with its events as "<key>-MDFeDFe.xml".
+  const auto& cons = mdfe_.WebServices().Consulta;
+  EXPECT_EQ(cons.RetMDFeDFe.rfind("<MDFeDFe><procMDFe versao=\"3.00\"><MDFe xmlns=", 0), 0u)
+      << cons.RetMDFeDFe.substr(0, 120);
+  EXPECT_NE(cons.RetMDFeDFe.find("</protMDFe></procMDFe><procEventoMDFe versao=\"3.00\"><procEventoMDFe versao="),
+            std::string::npos);
+  EXPECT_EQ(Validar(m.XMLOriginal(), "procMDFe_v3.00.xsd"), "");
+  const fs::path comEventos = fs::path(m.NomeArq).parent_path() / (m.NumID() + "-MDFeDFe.xml");
+  ASSERT_TRUE(fs::exists(comEventos));
+  EXPECT_NE(Ler(comEventos).find(cons.RetMDFeDFe), std::string::npos);
+  EXPECT_EQ(Ler(m.NomeArq), m.XMLOriginal());
 
   // Cancellation: the protocol comes from the situation query.
   Cenario(R"({"evento": "135", "consulta": {")" + m.NumID() + R"(": "100"}})");
@@ -322,6 +334,47 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   // A rejected event raises with its reason.
   Cenario(R"({"evento": "631"})");
   EXPECT_THROW(mdfe_.EnviarEvento(3), std::exception);
+}
+
+TEST_F(MDFeSefaz, GenericSenderGoesOnlyToAnAddressOfTheEndpointTable) {
+  const std::string base = "https://127.0.0.1:" + std::to_string(servidor_->port()) + "/SP";
+  const std::string pedido =
+      "<consStatServMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><tpAmb>2</tpAmb>"
+      "<xServ>STATUS</xServ></consStatServMDFe>";
+  const std::string acao = "http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeStatusServico/mdfeStatusServicoMDF";
+  auto& s = mdfe_.WebServices().EnvioWebService;
+  s.XMLEnvio = pedido;
+  s.URLEnvio = base + "/status";
+  s.SoapActionEnvio = acao;
+  std::vector<TStatusFiscMDFe> estados;
+  mdfe_.OnStatusChange = [&] { estados.push_back(mdfe_.Status()); };
+  ASSERT_TRUE(s.Executar()) << s.Msg;
+  EXPECT_EQ(estados, (std::vector<TStatusFiscMDFe>{stMDFeEnvioWebService, stMDFeIdle}));
+  EXPECT_EQ(s.RetWS.rfind("<mdfeStatusServicoMDFResult", 0), 0u) << s.RetWS;
+  EXPECT_NE(s.RetWS.find("<cStat>107</cStat>"), std::string::npos);
+  EXPECT_NE(s.EnvelopeSoap.find("<mdfeDadosMsg xmlns=\"" + acao + "\">" + pedido), std::string::npos);
+  EXPECT_NE(s.EnvelopeSoap.find("<versaoDados></versaoDados>"), std::string::npos);
+  EXPECT_FALSE(fs::exists(docs_ / "ws")) << "the sender writes no files";
+
+  // Any address the table does not hold reaches nobody: another path of the
+  // same host, another host, the QR-code page, nothing at all.
+  const auto linhas = [&] {
+    const std::string l = Ler(*dir_ / "log.jsonl");
+    return std::count(l.begin(), l.end(), '\n');
+  };
+  const auto antes = linhas();
+  for (const std::string& url : {base + "/status/x", std::string("https://127.0.0.2:1/SP/status"),
+                                 std::string("https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode"), std::string()}) {
+    s.URLEnvio = url;
+    try {
+      s.Executar();
+      ADD_FAILURE() << "sent to " << url;
+    } catch (const EFiscDFeException& e) {
+      EXPECT_NE(std::string(e.what()).find("URL não definida para: TMDFeEnvioWebService"), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(linhas(), antes);
 }
 
 TEST_F(MDFeSefaz, ListLoadsDocumentsOneAfterTheOther) {

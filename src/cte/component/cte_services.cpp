@@ -1,0 +1,698 @@
+// The CT-e services beyond status, reception, events and distribution: the
+// receipt queries of a batch, the situation query, the number voiding, the
+// registry query, the generic sender and the composite operations of the
+// service set.
+#include <algorithm>
+#include <filesystem>
+
+#include "cte/component/fisc_cte.h"
+#include "cte/component/service_parts.h"
+#include "cte/xml/cte_writer.h"
+#include "dfe/base/access_key.h"
+#include "dfe/component/endpoint_table.h"
+#include "dfe/states/uf_codes.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/validators/validator.h"
+#include "nfe/documents/inut_dfe.h"
+#include "platform/base/text.h"
+
+namespace quinvo::cte {
+
+using namespace dfe;
+
+namespace {
+
+// Characters of a UTF-8 text (a justification is counted in characters).
+size_t Caracteres(const std::string& s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string Linha(const std::string& rotulo, const std::string& valor) { return rotulo + ": " + valor + " \r\n"; }
+
+// The state part of an endpoint section for the emission form in use.
+std::string UFPorForma(TFiscTipoEmissao forma, const std::string& uf) {
+  if (forma == teSVCRS) return "SVC-RS";
+  if (forma == teSVCSP) return "SVC-SP";
+  return uf;
+}
+
+}  // namespace
+
+// ---- situation request ----
+
+std::string TConsSitCTe::GerarXML() const {
+  return std::string("<consSitCTe xmlns=\"") + kNamespaceCTe + "\" versao=\"" + Versao + "\"><tpAmb>" +
+         TipoAmbienteToStr(tpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chCTe>" + RemoverPrefixoChave(chCTe) +
+         "</chCTe></consSitCTe>";
+}
+
+std::string TConsSitCTe::ObterNomeArquivo() const { return text::OnlyDigits(chCTe) + "-ped-sit.xml"; }
+
+// ---- receipt queries ----
+
+TCTeConsultaReciboBase::TCTeConsultaReciboBase(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)
+    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {}
+
+void TCTeConsultaReciboBase::LimparConsulta(TStatusFiscCTe status) {
+  Preparar(status, LayCTeRetRecepcao, "ped-rec", "pro-rec");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  xMsg.clear();
+  cStat = cMsg = 0;
+  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  CTeRetorno = nfe::TRetConsReciDFe("CTe");
+}
+
+void TCTeConsultaReciboBase::DefinirURL() {
+  HeaderElement = V4() ? "" : "cteCabecMsg";
+  Layout = LayCTeRetRecepcao;
+  TModeloCTe modelo = moCTe;
+  std::string uf;
+  double v = 0;
+  AlvoDaLista(FConhecimentos, modelo, uf, v);
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, uf, modelo, v, URL);
+  VersaoServico = Versao2(v);
+}
+
+void TCTeConsultaReciboBase::DefinirServicoEAction() {
+  Servico = GetUrlWsdl() + "CteRetRecepcao";
+  SoapAction = Servico + "/cteRetRecepcao";
+}
+
+void TCTeConsultaReciboBase::DefinirDadosMsg() {
+  nfe::TConsReciDFe c(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", "CTe");
+  c.tpAmb = TpAmb;
+  c.nRec = text::Trim(Recibo, " ");
+  DadosMsg = c.GerarXML();
+}
+
+void TCTeConsultaReciboBase::LerResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteRetRecepcaoResult"});
+  VerificarSemResposta();
+  CTeRetorno = nfe::TRetConsReciDFe("CTe");
+  CTeRetorno.XmlRetorno = texto::DecodificarEntidades(RetWS);
+  CTeRetorno.LerXML();
+  versao = CTeRetorno.versao;
+  TpAmb = CTeRetorno.tpAmb;
+  verAplic = CTeRetorno.verAplic;
+  cStat = CTeRetorno.cStat;
+  cUF = CTeRetorno.cUF;
+  xMotivo = CTeRetorno.xMotivo;
+  cMsg = CTeRetorno.cMsg;
+  xMsg = CTeRetorno.xMsg;
+  Msg = xMotivo;
+}
+
+std::string TCTeConsultaReciboBase::MsgLogBase() const {
+  const auto& r = CTeRetorno;
+  return Linha("Versão Layout", r.versao) + Linha("Ambiente", TipoAmbienteToStr(r.tpAmb)) +
+         Linha("Versão Aplicativo", r.verAplic) + Linha("Recibo", r.nRec) +
+         Linha("Status Código", std::to_string(r.cStat)) + Linha("Status Descrição", r.xMotivo) +
+         Linha("UF", CodigoUFToUF(r.cUF));
+}
+
+void TCTeRetRecepcao::Clear() {
+  // The protocols a previous answer put into the list stay: a CT-e keeps
+  // what the authority confirmed (its processed XML says the same).
+  LimparConsulta(stCTeRetRecepcao);
+}
+
+bool TCTeRetRecepcao::TratarResposta() {
+  LerResposta();
+  return cStat == 105;  // still in process: ask again
+}
+
+bool TCTeRetRecepcao::Executar() {
+  // A new poll withdraws the refusals of the previous answer from the CT-e
+  // it named; confirmed protocols are never withdrawn.
+  for (const std::string& chave : FNaoConfirmadas)
+    if (Conhecimento* c = ConhecimentoDaChave(FConhecimentos, chave); c && !c->Confirmado()) {
+      nfe::TProcDFe& p = c->CTe().procCTe;
+      p.verAplic.clear();
+      p.chDFe.clear();
+      p.dhRecbto = {};
+      p.nProt.clear();
+      p.digVal.clear();
+      p.cStat = 0;
+      p.xMotivo.clear();
+    }
+  FNaoConfirmadas.clear();
+  FOwner.SetStatus(stCTeRetRecepcao);
+  struct Ocioso {
+    TFiscCTe& c;
+    ~Ocioso() { c.SetStatus(stCTeIdle); }
+  } ocioso{FOwner};
+  auto& ws = FPConfiguracoesCTe.WebServices();
+  if (ws.AguardarConsultaRet > 0) nfe::EsperaConsultaRecibo()(ws.AguardarConsultaRet);
+  int repeticoes = 0;
+  while (TCTeWebService::Executar() && repeticoes < ws.Tentativas()) {
+    ++repeticoes;
+    nfe::EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
+  }
+  return cStat == 104 && AplicarProtocolos();
+}
+
+bool TCTeRetRecepcao::AplicarProtocolos() {
+  const auto& prots = CTeRetorno.ProtDFe;
+  if (!prots.empty()) Msg = xMotivo = prots[0].xMotivo;
+  for (const auto& p : prots) {
+    Conhecimento* c = ConhecimentoDaChave(FConhecimentos, p.chDFe);
+    if (!c) continue;
+    nfe::TProcDFe prot;
+    prot.chDFe = p.chDFe;
+    prot.dhRecbto = p.dhRecbto;
+    prot.nProt = p.nProt;
+    prot.digVal = p.digVal;
+    prot.cStat = p.cStat;
+    prot.xMotivo = p.xMotivo;
+    if (TFiscCTe::cStatProcessado(p.cStat)) {
+      AnexarProtocolo(FOwner, *c, prot, p.tpAmb, p.verAplic, VersaoServico, p.XMLprotDFe);
+      continue;
+    }
+    if (FPConfiguracoesCTe.Geral().ValidarDigest && !p.digVal.empty() && p.digVal != c->CTe().signature.DigestValue)
+      throw EFiscCTeException("DigestValue do documento " + c->NumID() + " não confere.");
+    nfe::TProcDFe& d = c->CTe().procCTe;
+    d.tpAmb = p.tpAmb;
+    d.verAplic = p.verAplic;
+    d.chDFe = p.chDFe;
+    d.dhRecbto = p.dhRecbto;
+    d.nProt = p.nProt;
+    d.digVal = p.digVal;
+    d.cStat = p.cStat;
+    d.xMotivo = p.xMotivo;
+    FNaoConfirmadas.push_back(c->NumID());
+  }
+  bool algum = false;
+  std::string naoConfirmados;
+  for (int i = 0; i < FConhecimentos.Count(); ++i) {
+    Conhecimento& c = FConhecimentos.Items(i);
+    if (c.Confirmado())
+      algum = true;
+    else
+      naoConfirmados += std::to_string(c.CTe().ide.nCT) + "->" + std::to_string(c.cStat()) + "-" + c.Msg() + "\r\n";
+  }
+  if (!naoConfirmados.empty()) Msg += "Conhecimento(s) não confirmados:\r\n" + naoConfirmados;
+  if (!prots.empty()) {
+    ChaveCTe = prots[0].chDFe;
+    Protocolo = prots[0].nProt;
+    cStat = prots[0].cStat;
+  }
+  return algum;
+}
+
+std::string TCTeRetRecepcao::GerarMsgLog() {
+  return MsgLogBase() + Linha("cMsg", std::to_string(CTeRetorno.cMsg)) + Linha("xMsg", CTeRetorno.xMsg);
+}
+
+void TCTeRecibo::Clear() { LimparConsulta(stCTeRecibo); }
+
+bool TCTeRecibo::TratarResposta() {
+  LerResposta();
+  return cStat == 104;
+}
+
+std::string TCTeRecibo::GerarMsgLog() { return MsgLogBase(); }
+
+// ---- situation query ----
+
+TCTeConsulta::TCTeConsulta(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)
+    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {}
+
+void TCTeConsulta::SetCTeChave(const std::string& v) {
+  if (v == FCTeChave) return;
+  const std::string chave = RemoverPrefixoChave(v);
+  if (!ValidarChaveAcesso(chave)) throw EFiscCTeException("Chave \"" + v + "\" inválida.");
+  FCTeChave = chave;
+}
+
+void TCTeConsulta::Clear() {
+  Preparar(stCTeConsulta, LayCTeConsulta, "ped-sit", "sit");
+  Protocolo.clear();
+  XMotivo.clear();
+  versao.clear();
+  verAplic.clear();
+  RetCTeDFe.clear();
+  DhRecbto = {};
+  cStat = 0;
+  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  protCTe = nfe::TProcDFe();
+  retCancCTe = TRetCancCTe();
+  procEventoCTe.Clear();
+}
+
+void TCTeConsulta::DefinirURL() {
+  HeaderElement = V4() ? "" : "cteCabecMsg";
+  cUF = ExtrairUFChaveAcesso(FCTeChave);
+  bool ok = false;
+  const TModeloCTe modelo = StrToModeloCTe(ok, FCTeChave.size() >= 22 ? FCTeChave.substr(20, 2) : "57");
+  TpAmb = FConhecimentos.Count() > 0 ? FConhecimentos.Items(0).CTe().ide.tpAmb
+                                     : FPConfiguracoesCTe.WebServices().Ambiente;
+  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, UFPorForma(FPConfiguracoesCTe.Geral().FormaEmissao, CodigoUFToUF(cUF)),
+                            ok ? modelo : moCTe, v, URL, TpAmb);
+  VersaoServico = Versao2(v);
+}
+
+void TCTeConsulta::DefinirServicoEAction() {
+  Servico = GetUrlWsdl() + (V4() ? "CTeConsultaV4" : "CteConsulta");
+  SoapAction = Servico + "/cteConsultaCT";
+}
+
+void TCTeConsulta::DefinirDadosMsg() {
+  TConsSitCTe c;
+  c.tpAmb = TpAmb;
+  c.chCTe = FCTeChave;
+  c.Versao = VersaoServico;
+  DadosMsg = c.GerarXML();
+}
+
+std::string TCTeConsulta::GerarUFSoap() { return "<cUF>" + std::to_string(cUF) + "</cUF>"; }
+
+bool TCTeConsulta::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteConsultaCTResult"});
+  VerificarSemResposta();
+  TRetConsSitCTe r(VersaoServico);
+  r.XmlRetorno = RetWS;
+  r.LerXml();
+  versao = r.versao;
+  TpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  XMotivo = r.xMotivo;
+  cUF = r.cUF;
+  DhRecbto = r.dhRecbto;
+  Msg = XMotivo;
+  bool resolvido = false;
+  if (r.retCancCTe.cStat > 0) {
+    retCancCTe = r.retCancCTe;
+    Protocolo = r.retCancCTe.nProt;
+    DhRecbto = r.retCancCTe.dhRecbto;
+    resolvido = true;
+  }
+  protCTe = r.protCTe;
+  if (FCTeChave.empty()) FCTeChave = RemoverPrefixoChave(r.protCTe.chDFe);
+  if (r.procEventoCTe.Count() > 0) {
+    procEventoCTe = r.procEventoCTe;
+    for (const auto& ev : r.procEventoCTe)
+      for (const auto& ret : ev.RetEventoCTe.retEvento) {
+        const TRetInfEvento& ri = ret.RetInfEvento;
+        if (ri.tpEvento != teCancelamento) continue;
+        Protocolo = ri.nProt;
+        DhRecbto = ri.dhRegEvento;
+        Msg = ri.xMotivo;
+        resolvido = true;
+      }
+  }
+  if (!resolvido && !r.protCTe.nProt.empty()) {
+    Protocolo = r.protCTe.nProt;
+    DhRecbto = r.protCTe.dhRecbto;
+    Msg = r.protCTe.xMotivo;
+  }
+  const bool ok = TFiscCTe::cStatProcessado(cStat) || TFiscCTe::cStatCancelado(cStat);
+  if (!ok) return false;
+  const bool temEventos = RetWS.find("<procEventoCTe") != std::string::npos;
+  if (FConhecimentos.Count() == 0) {
+    if (ExtrairEventos && FPConfiguracoesCTe.Arquivos().SalvarEvento && temEventos) SalvarEventos();
+    return true;
+  }
+  Conhecimento* c = ConhecimentoDaChave(FConhecimentos, FCTeChave);
+  if (!c) return true;
+  const bool completo = (!r.XMLprotCTe.empty() && !TFiscCTe::cStatCancelado(r.protCTe.cStat)) ||
+                        (cUF == 51 && cStat == 101);
+  const std::string& assinado = c->CTe().signature.DigestValue;
+  if (FPConfiguracoesCTe.Geral().ValidarDigest && !r.protCTe.digVal.empty() && !assinado.empty() &&
+      text::UpperAscii(r.protCTe.digVal) != text::UpperAscii(assinado))
+    throw EFiscCTeException("DigestValue do documento " + c->NumID() + " não confere.");
+  nfe::TProcDFe& p = c->CTe().procCTe;
+  p.cStat = r.protCTe.cStat;
+  if (!completo) return true;
+  p.Id = r.protCTe.Id;
+  p.tpAmb = r.tpAmb;
+  p.verAplic = r.verAplic;
+  p.chDFe = r.chCTe.empty() ? r.protCTe.chDFe : r.chCTe;
+  p.dhRecbto = DhRecbto;
+  p.nProt = Protocolo;
+  p.digVal = r.protCTe.digVal;
+  p.xMotivo = r.protCTe.xMotivo;
+  const TModeloCTe modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+  const TEnvelopeModelo& m = ModeloDe(modelo);
+  nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
+  proc.XML_DFe = SemDeclaracao(c->XMLAssinado.empty() ? c->XMLOriginal : c->XMLAssinado);
+  proc.XML_prot = r.XMLprotCTe;
+  c->XMLOriginal = proc.GerarXML();
+  RetCTeDFe.clear();
+  if (temEventos) {
+    const std::string& x = c->XMLOriginal;
+    const std::string env = modelo == moCTeSimp ? "cteSimpProc" : "cteProc";
+    const size_t ab = x.find("<" + env), fe = x.find("</" + env + ">");
+    const size_t i = ab == std::string::npos ? std::string::npos : x.find('>', ab);
+    const std::string conteudo = i == std::string::npos || fe == std::string::npos ? "" : x.substr(i + 1, fe - i - 1);
+    const size_t b = RetWS.find("<procEventoCTe"), e = RetWS.find("</retConsSitCTe", b);
+    RetCTeDFe = "<CTeDFe><procCTe versao=\"" + versao + "\">" + conteudo + "</procCTe><procEventoCTe versao=\"" +
+                versao + "\">" + RetWS.substr(b, e == std::string::npos ? std::string::npos : e - b) +
+                "</procEventoCTe></CTeDFe>";
+  }
+  auto& a = FPConfiguracoesCTe.Arquivos();
+  if (a.Salvar && (!a.SalvarApenasCTeProcessados || c->Processado())) {
+    const TCTe& doc = c->CTe();
+    const std::string pasta = a.GetPathCTe(a.EmissaoPathCTe ? doc.ide.dhEmi : DataHoraAtualDoFusoDFe(FOwner),
+                                           doc.emit.CNPJ, doc.emit.IE, doc.ide.modelo);
+    if (!RetCTeDFe.empty()) FOwner.Gravar(FCTeChave + "-CTeDFe.xml", RetCTeDFe, pasta);
+    GravarProcessado(FOwner, *c);
+    if (ExtrairEventos) SalvarEventos();
+  }
+  return true;
+}
+
+void TCTeConsulta::SalvarEventos() {
+  auto& a = FPConfiguracoesCTe.Arquivos();
+  if (!a.SalvarEvento) return;
+  for (const auto& item : procEventoCTe) {
+    const TRetEventoCTe& ev = item.RetEventoCTe;
+    // Named by the digits of the event Id (code, key, sequence) or not at all.
+    const std::string id = RemoverPrefixoChave(ev.InfEvento.Id);
+    if ((id.size() != 52 && id.size() != 53) || id.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string& x = ev.XML;
+    const size_t b = x.find('>'), e = x.rfind("</");
+    if (b == std::string::npos || e == std::string::npos || e < b) continue;
+    std::string xml = "<procEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNamespaceCTe + "\">" +
+                      x.substr(b + 1, e - b - 1) + "</procEventoCTe>";
+    for (size_t p; (p = xml.find("ds:")) != std::string::npos;) xml.erase(p, 3);
+    const std::string doc = ev.InfEvento.CNPJ;
+    FOwner.Gravar(id + "-procEventoCTe.xml", xml,
+                  a.GetPathEvento(ev.InfEvento.tpEvento, doc, {}, ev.InfEvento.dhEvento));
+  }
+}
+
+std::string TCTeConsulta::GerarMsgLog() {
+  return Linha("Versão Layout", versao) + Linha("Identificador", FCTeChave) +
+         Linha("Ambiente", TipoAmbienteToStr(TpAmb)) + Linha("Versão Aplicativo", verAplic) +
+         Linha("Status Código", std::to_string(cStat)) + Linha("Status Descrição", XMotivo) +
+         Linha("UF", CodigoUFToUF(cUF)) + Linha("Chave Acesso", FCTeChave) +
+         Linha("Recebimento", DataHoraTexto(DhRecbto)) + Linha("Protocolo", Protocolo) +
+         Linha("Digest Value", protCTe.digVal);
+}
+
+// ---- number voiding ----
+
+void TCTeInutilizacao::SetJustificativa(const std::string& v) {
+  const std::string j = text::TrimSpace(v);
+  std::string erro;
+  if (j.empty())
+    erro = "Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletronico";
+  else if (Caracteres(j) < 15)
+    erro = "A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no minimo 15 caracteres";
+  if (erro.empty()) {
+    FJustificativa = j;
+    return;
+  }
+  // Reported, and refused even when the log handler marks it handled.
+  GerarException(erro);
+  throw EFiscCTeException(erro);
+}
+
+void TCTeInutilizacao::Clear() {
+  Preparar(stCTeInutilizacao, LayCTeInutilizacao, "ped-inu", "inu");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  Protocolo.clear();
+  cStat = 0;
+  dhRecbto = {};
+  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+}
+
+void TCTeInutilizacao::DefinirURL() {
+  HeaderElement = V4() ? "" : "cteCabecMsg";
+  static constexpr struct {
+    int codigo;
+    TModeloCTe modelo;
+  } kModelosInut[] = {{57, moCTe}, {64, moGTVe}, {67, moCTeOS}};
+  const auto* m = std::find_if(std::begin(kModelosInut), std::end(kModelosInut),
+                               [&](const auto& k) { return k.codigo == Modelo; });
+  if (m == std::end(kModelosInut)) throw EFiscCTeException("Modelo Inválido: " + std::to_string(Modelo));
+  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, FPConfiguracoesCTe.WebServices().UF(), m->modelo, v, URL);
+  VersaoServico = Versao2(v);
+}
+
+void TCTeInutilizacao::DefinirServicoEAction() {
+  Servico = GetUrlWsdl() + "CteInutilizacao";
+  SoapAction = Servico + "/cteInutilizacaoCT";
+}
+
+void TCTeInutilizacao::DefinirDadosMsg() {
+  if (V4()) throw EFiscCTeException("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
+  nfe::TinutDFe inut(std::string("xmlns=\"") + kNamespaceCTe + "\"", "CTe", "nCTIni", "nCTFin");
+  inut.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  inut.cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  inut.ano = Ano;
+  inut.CNPJ = CNPJ;
+  inut.modelo = Modelo;
+  inut.serie = Serie;
+  inut.nNumIni = NumeroInicial;
+  inut.nNumFin = NumeroFinal;
+  inut.xJust = FJustificativa;
+  inut.Versao = VersaoServico;
+  AssinarXML(inut.GerarXML(), "inutCTe", "infInut", "Falha ao assinar Inutilização de numeração.");
+  ID = inut.ID;
+}
+
+bool TCTeInutilizacao::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteInutilizacaoCTResult"});
+  VerificarSemResposta();
+  nfe::TRetInutDFe r("CTe", "nCTIni", "nCTFin");
+  r.XmlRetorno = RetWS;
+  r.LerXml();
+  versao = r.versao;
+  TpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  cUF = r.cUF;
+  dhRecbto = r.dhRecbto;
+  Protocolo = r.nProt;
+  Msg = xMotivo;
+  if (cStat == 102 || cStat == 682) {
+    XML_procInutCTe = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutCTe versao=\"") +
+                      VersaoServico + "\" xmlns=\"" + kNamespaceCTe + "\">" + SemDeclaracao(DadosMsg) + RetWS +
+                      "</ProcInutCTe>";
+    auto& a = FPConfiguracoesCTe.Arquivos();
+    const std::string pasta = a.GetPathInu(a.SepararPorCNPJ ? CNPJ : std::string());
+    const std::string nome = GerarPrefixoArquivo() + "-procInutCTe.xml";
+    NomeArquivo = (std::filesystem::path(pasta) / nome).string();
+    if (a.Salvar) FOwner.Gravar(nome, XML_procInutCTe, pasta);
+  }
+  return cStat == 102;
+}
+
+std::string TCTeInutilizacao::GerarMsgLog() {
+  return Linha("Versão Layout", versao) + Linha("Ambiente", TipoAmbienteToStr(TpAmb)) +
+         Linha("Versão Aplicativo", verAplic) + Linha("Status Código", std::to_string(cStat)) +
+         Linha("Status Descrição", xMotivo) + Linha("UF", CodigoUFToUF(cUF)) +
+         Linha("Recebimento", DataHoraTexto(dhRecbto));
+}
+
+// Only the digits of the Id go into a file name.
+std::string TCTeInutilizacao::GerarPrefixoArquivo() { return text::OnlyDigits(ID); }
+
+// ---- taxpayer registry ----
+
+void TCTeConsultaCadastro::SetIE(const std::string& v) {
+  FIE = v;
+  if (!v.empty()) FCNPJ.clear(), FCPF.clear();
+}
+void TCTeConsultaCadastro::SetCNPJ(const std::string& v) {
+  FCNPJ = v;
+  if (!v.empty()) FIE.clear(), FCPF.clear();
+}
+void TCTeConsultaCadastro::SetCPF(const std::string& v) {
+  FCPF = v;
+  if (!v.empty()) FIE.clear(), FCNPJ.clear();
+}
+
+void TCTeConsultaCadastro::Clear() {
+  Preparar(stCTeCadastro, LayCTeCadastro, "ped-cad", "cad");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  cStat = 0;
+  DhCons = {};
+  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  RetConsCad = nfe::TRetConsCad();
+}
+
+static bool MatoGrossoAcima200(TConfiguracoesCTe& c, const std::string& uf) {
+  return c.Geral().VersaoDF != ve200 && text::UpperAscii(uf) == "MT";
+}
+
+void TCTeConsultaCadastro::InicializarServico() {
+  TCTeWebService::InicializarServico();
+  FBodyElement = BodyElement;
+  if (MatoGrossoAcima200(FPConfiguracoesCTe, UF)) BodyElement = "consultaCadastro";
+}
+
+void TCTeConsultaCadastro::FinalizarServico() {
+  TCTeWebService::FinalizarServico();
+  if (!FBodyElement.empty()) BodyElement = FBodyElement;
+}
+
+void TCTeConsultaCadastro::DefinirURL() {
+  if (UF.empty()) UF = FPConfiguracoesCTe.WebServices().UF();
+  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  FOwner.TFiscDFe::LerServicoDeParams(FOwner.GetNomeModeloDFe(), UF, FPConfiguracoesCTe.WebServices().Ambiente,
+                                      LayOutToServico(Layout), v, URL, Servico, SoapAction);
+  VersaoServico = Versao2(v);
+}
+
+void TCTeConsultaCadastro::DefinirServicoEAction() {
+  const std::string nfe = "http://www.portalfiscal.inf.br/nfe/wsdl";
+  if (FPConfiguracoesCTe.Geral().VersaoDF == ve200) {
+    Servico = nfe + "/CadConsultaCadastro2";
+    SoapAction = Servico;
+    return;
+  }
+  if (Servico.empty()) Servico = nfe + "/CadConsultaCadastro4";
+  if (SoapAction.empty()) SoapAction = Servico + "/consultaCadastro";
+}
+
+void TCTeConsultaCadastro::DefinirDadosMsg() {
+  DadosMsg = nfe::GerarConsCad(UF, FIE, FCNPJ, FCPF, VersaoServico);
+  if (MatoGrossoAcima200(FPConfiguracoesCTe, UF)) DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
+}
+
+void TCTeConsultaCadastro::DefinirEnvelopeSoap() {
+  EnvelopeSoap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope " + SoapEnvelopeAtributtes +
+                 "><soap12:Body><nfeDadosMsg xmlns=\"" + Servico + "\">" + DadosMsg +
+                 "</nfeDadosMsg></soap12:Body></soap12:Envelope>";
+}
+
+std::string TCTeConsultaCadastro::GerarUFSoap() { return "<cUF>" + std::to_string(UFToCodigoUF(UF)) + "</cUF>"; }
+
+bool TCTeConsultaCadastro::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
+  if (RetWS.empty()) GerarException("Erro ao obter resposta do webservice.");
+  RetConsCad = nfe::TRetConsCad();
+  RetConsCad.XmlRetorno = RetWS;
+  RetConsCad.LerXML();
+  versao = RetConsCad.versao;
+  verAplic = RetConsCad.verAplic;
+  cStat = RetConsCad.cStat;
+  xMotivo = RetConsCad.xMotivo;
+  DhCons = RetConsCad.dhCons;
+  cUF = RetConsCad.cUF;
+  Msg = xMotivo;
+  return cStat == 111 || cStat == 112;
+}
+
+std::string TCTeConsultaCadastro::GerarMsgLog() {
+  return Linha("Versão Layout", versao) + Linha("Versão Aplicativo", verAplic) +
+         Linha("Status Código", std::to_string(cStat)) + Linha("Status Descrição", xMotivo) +
+         Linha("UF", CodigoUFToUF(cUF)) + Linha("Consulta", DataHoraTexto(DhCons));
+}
+
+// ---- generic sender ----
+
+void TCTeEnvioWebService::Clear() {
+  TCTeWebService::Clear();
+  Status = stCTeEnvioWebService;
+  ArqEnv.clear();
+  ArqResp.clear();
+  FVersao.clear();
+}
+
+void TCTeEnvioWebService::DefinirURL() {
+  // Only an address of the endpoint table; any other leaves the URL empty
+  // and the call stops with "URL não definida para: ...".
+  URL = EnderecoDaTabelaDeServicos(FOwner, FOwner.GetNomeModeloDFe(), URLEnvio) ? text::TrimSpace(URLEnvio) : "";
+}
+
+void TCTeEnvioWebService::DefinirServicoEAction() {
+  Servico = SoapActionEnvio;
+  SoapAction = SoapActionEnvio;
+}
+
+void TCTeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
+
+bool TCTeEnvioWebService::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"Body"});
+  return true;
+}
+
+std::string TCTeEnvioWebService::GerarMsgErro(const std::exception&) {
+  return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- the service set ----
+
+TWebServices::TWebServices(TFiscCTe& AOwner)
+    : StatusServico(AOwner),
+      Enviar(AOwner, AOwner.Conhecimentos()),
+      Retorno(AOwner, AOwner.Conhecimentos()),
+      Recibo(AOwner, AOwner.Conhecimentos()),
+      Consulta(AOwner, AOwner.Conhecimentos()),
+      Inutilizacao(AOwner),
+      ConsultaCadastro(AOwner),
+      EnvEvento(AOwner, AOwner.EventoCTe()),
+      DistribuicaoDFe(AOwner),
+      EnvioWebService(AOwner),
+      FOwner(AOwner) {}
+
+bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
+  Enviar.Clear();
+  Retorno.Clear();
+  Enviar.Lote = ALote;
+  Enviar.Sincrono = ASincrono;
+  if (!Enviar.Executar()) {
+    FOwner.GerarException(Enviar.Msg);
+    return false;
+  }
+  // A synchronous call ends here unless it came back with a receipt.
+  if (Enviar.Sincrono && !(Enviar.cStat == 103 && !Enviar.Recibo.empty())) return true;
+  Retorno.Recibo = Enviar.Recibo;
+  if (!Retorno.Executar()) {
+    FOwner.GerarException(Retorno.Msg);
+    return false;
+  }
+  return true;
+}
+
+bool TWebServices::EnviaOS(const std::string& ALote) {
+  Enviar.Clear();
+  Retorno.Clear();
+  Enviar.Lote = ALote;
+  if (!Enviar.Executar()) {
+    FOwner.GerarException(Enviar.Msg);
+    return false;
+  }
+  return true;
+}
+
+void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
+                             int Serie, int NumeroInicial, int NumeroFinal) {
+  const std::string cnpj = texto::LetrasENumerosMaiusculas(ACNPJ);
+  if (!FiscValidador::ValidarCNPJ(cnpj).empty()) throw EFiscCTeException("CNPJ: " + cnpj + ", inválido.");
+  Inutilizacao.CNPJ = cnpj;
+  Inutilizacao.Modelo = Modelo;
+  Inutilizacao.Serie = Serie;
+  Inutilizacao.Ano = Ano;
+  Inutilizacao.NumeroInicial = NumeroInicial;
+  Inutilizacao.NumeroFinal = NumeroFinal;
+  Inutilizacao.SetJustificativa(AJustificativa);
+  if (!Inutilizacao.Executar()) FOwner.GerarException(Inutilizacao.Msg);
+}
+
+}  // namespace quinvo::cte
