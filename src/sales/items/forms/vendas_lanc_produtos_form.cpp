@@ -355,6 +355,19 @@ void TVendasLancProdutosForm1::CriaGrade() {
   if (MD_SQLite)
     DataSource1->SetDataSet(MD_SQLite->TbVendasItensTMP);
   DBGrid1->SetDataSource(DataSource1);
+  // A row that took stock keeps its product and quantity: they are changed
+  // through the entry boxes, which give the stock back and take it again.
+  DataSource1->OnDataChange = [this](TDataSource *ds, db::Field *f) {
+    if (f) return;
+    db::Dataset *t = ds->DataSet();
+    std::string baixar;
+    if (t && t->Active() && !t->IsEmpty())
+      if (db::Field *b = t->FindField("BaixarEstoque"))
+        baixar = text::Trim(b->AsString());
+    const bool estoque = baixar == "S" || baixar == "B";
+    DBGrid1->Columns()[0]->ReadOnly = estoque;
+    DBGrid1->Columns()[12]->ReadOnly = estoque;
+  };
   DBGrid1->OnDrawColumnCell = [this](TObject *, const TRect &r, int col,
                                      TColumn *c, TGridDrawState e) {
     CorLinha(r, col, c, e);

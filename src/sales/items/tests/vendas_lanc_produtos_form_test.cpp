@@ -313,6 +313,34 @@ TEST_F(LancProdutosTest, OnlyTheUsersClickOnADocumentBoxChangesTheLaunch) {
 namespace quinvo::sales {
 namespace {
 
+TEST_F(LancProdutosTest, StockRowsKeepTheirCodeAndQuantityCells) {
+  TVendasLancProdutosForm1& f = Pagina();
+  f.DBGrid1->SetOptions({ui::dgTitles, ui::dgEditing});
+  for (const char* baixar : {"S", "N", "B"}) {
+    vendas::ItemVendaTMP i;
+    i.NumeroLanc = static_cast<int>(md_->TbVendasItensTMP->RecordCount()) + 1;
+    i.CodGrupo = "01";
+    i.CodProduto = "P1";
+    i.Quantidade = 2;
+    i.BaixarEstoque = baixar;
+    vendas::AcrescentarItemTMP(*md_->TbVendasItensTMP, i);
+  }
+  db::Dataset& t = *md_->TbVendasItensTMP;
+  const bool esperado[] = {false, true, false};  // the cells are editable on row 2 only
+  auto coluna = [&](const char* campo) {  // among the columns shown
+    for (int c = 0; c < f.DBGrid1->ColumnCount(); ++c)
+      if (f.DBGrid1->VisibleColumn(c)->FieldName == campo) return c;
+    return -1;
+  };
+  t.First();
+  for (int r = 0; r < 3; ++r, t.Next()) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(f.DBGrid1->CellEditable(r, coluna("CodProduto")), esperado[r]);
+    EXPECT_EQ(f.DBGrid1->CellEditable(r, coluna("Quantidade")), esperado[r]);
+    EXPECT_TRUE(f.DBGrid1->CellEditable(r, coluna("ValorUnitItem")));  // the price stays editable
+  }
+}
+
 TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {
   TVendasLancProdutosForm1& f = Pagina();
   ScriptedDialogs s;
