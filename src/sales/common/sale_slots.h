@@ -169,6 +169,11 @@ struct SlotsVenda {
   };
   std::function<void(CalculoICMSRetido& calculo)> CalcularICMSRetidoAnterior;
 
+  // ---- filled by the sales entry: the installments page
+  // Its CarregaVencimentos: the page reset, and the invoices and billing type
+  // of a stored launch taken up again; nothing while the page does not exist.
+  std::function<void()> CarregaVencimentos;
+
   // ---- filled by the document prints and the billing
   std::function<void()> ImprimirRecibo;
   std::function<void()> ImprimirDocumentoVenda;  // quote, order or voucher print of the stored sale

@@ -351,7 +351,7 @@ bool TDBGrid::CellEditable(int row, int col) const {
   db::Dataset* ds = DataSet();
   TColumn* c = VisibleColumn(col);
   db::Field* f = c ? c->Field() : nullptr;
-  return ds && ds->CanModify() && f && !f->ReadOnly;
+  return ds && ds->CanModify() && f && !f->ReadOnly && !c->ReadOnly;
 }
 
 void TDBGrid::SetCellText(int row, int col, const std::string& text) {

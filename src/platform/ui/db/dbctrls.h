@@ -42,6 +42,9 @@ class TColumn {
   bool Visible = true;
   TAlignment Alignment = taLeftJustify;
   TColor Color = clWindow;
+  // The user may not type into the column's cells (the field may still be
+  // written by code).
+  bool ReadOnly = false;
   // The dataset's field of the column (nullptr when closed or unknown).
   db::Field* Field() const;
   int Index() const { return index_; }

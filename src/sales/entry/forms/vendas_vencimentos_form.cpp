@@ -6,6 +6,13 @@
 #include "platform/base/number.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dialogs.h"
+#include "core/data/md.h"
+#include "core/system/globals.h"
+#include "platform/base/text.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/entry/data/client_search.h"
 #include "sales/entry/sale_math.h"
@@ -97,6 +104,12 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", this);
   SpeedButton3->SetBounds(862, 216, 30, 18);
   SpeedButton3->SetCaption("L");
+  auto* info = new TGroupBox(this, "GroupBox5", this);
+  info->SetBounds(596, 302, 296, 120);
+  info->SetCaption("Informações de PAGAMENTO baseado nas negociações com o Cliente em ORÇAMENTOS/PEDIDOS");
+  RichEdit1 = new TMemo(this, "RichEdit1", info);
+  RichEdit1->SetBounds(8, 20, 280, 92);
+  RichEdit1->SetReadOnly(true);
 
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
   SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
@@ -123,7 +136,10 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   };
   OnShow = [this](TObject*) {
     SetWindowState(wsNormal);
-    if (!Edit1->Text().empty()) BitBtn1Click(this);
+    if (!Edit1->Text().empty())
+      BitBtn1Click(this);
+    else
+      CarregaVencimentos();
   };
   Created();
 }
@@ -138,6 +154,83 @@ void TVendasVencimentosForm1::Titulos(int linhas) {
     if (c > 0) StringGrid1A->SetColWidths(c, 100);
   }
   StringGrid1A->SetColWidths(0, 12);
+}
+
+void TVendasVencimentosForm1::CarregaVencimentos() {
+  Titulos(2);
+  for (int c = 1; c < 6; ++c) StringGrid1A->SetCells(c, 1, "");
+  TRadioButton* tipos[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6};
+  for (auto* r : tipos) r->SetChecked(false);
+  Edit1->SetText("");
+  ComboBox1->SetText("");
+  ComboBox2->SetText("");
+  Edit2->SetText("0");
+  MaskEdit1->SetText(convert::FormatDate(HojeVenda()));
+  MaskEdit2->SetText(vendas::CampoCustomizacao(33) == "Sim" ? convert::FormatDate(HojeVenda()) : "");
+  RadioButton7->SetChecked(false);
+  RadioButton8->SetChecked(false);
+  if (VendaAtual.LancamentoCarregado != 1 || !MD) return;
+  db::Connection& c = *MD->ZConnection1;
+  const int venda = VendaAtual.NumeroVendaSelecionada;
+  if (venda <= 0) return;
+  db::Query fat;
+  fat.SetConnection(&c);
+  fat.SQL.Add(
+      "SELECT NumeroFat, VencimentoFat, ValorFat FROM VendasFatura WHERE NumeroVenda = :Par0 AND ValorFat IS NOT "
+      "NULL ORDER BY NumeroFat");
+  fat.ParamByName("Par0")->SetAsInteger(venda);
+  fat.Open();
+  struct Fatura {
+    std::string numero;
+    std::optional<Date> vencimento;
+    double valor;
+  };
+  std::vector<Fatura> faturas;
+  for (; !fat.Eof(); fat.Next()) {
+    const db::Field* v = fat.Fields(1);
+    faturas.push_back({text::Trim(fat.Fields(0)->AsString()),
+                       v->IsNull() ? std::nullopt : std::optional<Date>(v->AsDate()), fat.Fields(2)->AsFloat()});
+  }
+  fat.Close();
+  Titulos(std::max<int>(2, static_cast<int>(faturas.size()) + 1));
+  auto texto = [&](const char* sql) {
+    db::Query q;
+    q.SetConnection(&c);
+    q.SQL.Add(sql);
+    q.ParamByName("Par0")->SetAsInteger(venda);
+    q.Open();
+    return q.IsEmpty() || q.Fields(0)->IsNull() ? std::string() : text::Trim(q.Fields(0)->AsString());
+  };
+  const std::string forma = texto("SELECT FormaPagto FROM VendasFaturaFormaPagto WHERE NumeroVenda = :Par0");
+  const char* formas[] = {"DUPLICATA", "BOLETO", "A VISTA", "DEPOSITO", "DINHEIRO", "CHEQUE"};
+  for (int i = 0; i < 6; ++i)
+    if (forma == formas[i]) tipos[i]->SetChecked(true);
+  const bool pnf = text::Trim(VendaAtual.SituacaoLancamentoAberto) == "PNF";
+  if (pnf) RichEdit1->SetText(RichEdit1->Text() + texto("SELECT FormaPagto FROM VendasComp WHERE NumeroVenda = :Par0"));
+  const vendas::TelaVenda tela = vendas::Slots().LerTelaVenda ? vendas::Slots().LerTelaVenda() : vendas::TelaVenda{};
+  if (Recibo || tela.Cliente.LancamentoRecibo) return;
+  if (!pnf || !(tela.Cliente.LancamentoNotaFiscal || tela.Itens.GerarNotaFiscal)) return;
+  // The stored invoices of the pending NF-e, numbered with the next NF.
+  db::Query nf;
+  nf.SetConnection(&c);
+  nf.SQL.Add("SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = :Par0");
+  nf.ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
+  nf.Open();
+  const int proximo = (nf.IsEmpty() || nf.Fields(0)->IsNull() ? 0 : nf.Fields(0)->AsInteger()) + 1;
+  std::optional<Date> primeiro, ultimo;
+  for (int r = 1; r <= static_cast<int>(faturas.size()); ++r) {
+    const Fatura& f = faturas[static_cast<std::size_t>(r - 1)];
+    StringGrid1A->SetCells(1, r, std::to_string(r));
+    StringGrid1A->SetCells(2, r, std::to_string(proximo) + LetraParcela(r));
+    StringGrid1A->SetCells(3, r, f.vencimento ? convert::FormatDate(*f.vencimento) : "");
+    StringGrid1A->SetCells(4, r, number::FixedDecimal(f.valor, 2, ','));
+    if (!f.numero.empty() && f.numero != "A VISTA" && f.vencimento)
+      StringGrid1A->SetCells(5, r, NomeDiaSemana(*f.vencimento));
+    if (!f.vencimento) continue;
+    if (!primeiro) primeiro = f.vencimento;
+    if (!ultimo || ultimo->Serial() < f.vencimento->Serial()) ultimo = f.vencimento;
+  }
+  if (primeiro && ultimo) VendaAtual.IntervaloDiasCarregado = static_cast<int>(ultimo->Serial() - primeiro->Serial());
 }
 
 void TVendasVencimentosForm1::BitBtn1Click(TObject*) {
@@ -217,5 +310,13 @@ vendas::PaginaVencimentos TVendasVencimentosForm1::Ler() const {
   v.LancamentoLivre = RadioButton8->Checked();
   return v;
 }
+
+namespace {
+const bool kRegistrado = (vendas::Slots().CarregaVencimentos =
+                              [] {
+                                if (VendasVencimentosForm1) VendasVencimentosForm1->CarregaVencimentos();
+                              },
+                          true);
+}  // namespace
 
 }  // namespace quinvo::sales::entry

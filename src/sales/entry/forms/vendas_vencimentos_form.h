@@ -13,6 +13,10 @@ namespace quinvo::sales::entry {
 class TVendasVencimentosForm1 : public ui::TForm {
  public:
   explicit TVendasVencimentosForm1(TComponent* owner);
+  // Resets the page and, for a stored launch taken up again, shows its
+  // invoices and billing type (the stored invoices of a pending NF-e with
+  // the next NF number).
+  void CarregaVencimentos();
   // "Calcular": the installment grid.
   void BitBtn1Click(TObject* sender);
   // Clears the grid and the four boxes above it.
@@ -33,6 +37,7 @@ class TVendasVencimentosForm1 : public ui::TForm {
   ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5, *RadioButton6;
   ui::TMaskEdit *MaskEdit1, *MaskEdit2;
   ui::TRadioButton *RadioButton7, *RadioButton8;
+  ui::TMemo* RichEdit1;  // payment agreed in the quote or order (read-only)
 
   // The amount to invoice when the page is not a receipt's (the sale's
   // value to invoice) and the receipt total of a receipt launch; the wizard

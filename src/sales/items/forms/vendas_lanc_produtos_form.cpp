@@ -355,6 +355,19 @@ void TVendasLancProdutosForm1::CriaGrade() {
   if (MD_SQLite)
     DataSource1->SetDataSet(MD_SQLite->TbVendasItensTMP);
   DBGrid1->SetDataSource(DataSource1);
+  // A row that took stock keeps its product and quantity: they are changed
+  // through the entry boxes, which give the stock back and take it again.
+  DataSource1->OnDataChange = [this](TDataSource *ds, db::Field *f) {
+    if (f) return;
+    db::Dataset *t = ds->DataSet();
+    std::string baixar;
+    if (t && t->Active() && !t->IsEmpty())
+      if (db::Field *b = t->FindField("BaixarEstoque"))
+        baixar = text::Trim(b->AsString());
+    const bool estoque = baixar == "S" || baixar == "B";
+    DBGrid1->Columns()[0]->ReadOnly = estoque;
+    DBGrid1->Columns()[12]->ReadOnly = estoque;
+  };
   DBGrid1->OnDrawColumnCell = [this](TObject *, const TRect &r, int col,
                                      TColumn *c, TGridDrawState e) {
     CorLinha(r, col, c, e);
@@ -687,7 +700,8 @@ void TVendasLancProdutosForm1::BitBtn1Click(TObject *) {
   g.PrazoEntrega = ComboBox5->Text();
   e.produto = Produto();
   e.SepararMOInsumos = CheckBox6->Checked();
-  const ResultadoEntrada r = LancarItemCompleto(e, Destino(), Perguntas);
+  const ResultadoEntrada r =
+      LancarItemCompleto(e, Destino(), PerguntasComSobreposicao());
   if (!r.lancado)
     return;
   Mostra(r);
@@ -724,7 +738,8 @@ void TVendasLancProdutosForm1::BitBtn2Click(TObject *) {
   e.campos = {Edit16->Text(), Edit17->Text(), ComboBox6->Text(),
               Edit18->Text(), Edit19->Text(), Edit20->Text()};
   e.produto = Produto();
-  const ResultadoEntrada r = LancarItemSimplificado(e, Destino(), Perguntas);
+  const ResultadoEntrada r =
+      LancarItemSimplificado(e, Destino(), PerguntasComSobreposicao());
   if (!r.lancado)
     return;
   Mostra(r);
@@ -761,14 +776,52 @@ void TVendasLancProdutosForm1::BitBtn3Click(TObject *) {
   if ((EmpresaEmitirNFReformaTrib == "SIM" || ReformaTribVigente == "SIM") &&
       Perguntas.ibscbs) {
     try {
-      core::ComTransparencia(dynamic_cast<TForm *>(Owner())
-                                 ? dynamic_cast<TForm *>(Owner())
-                                 : this,
-                             [&] { Perguntas.ibscbs(*d.itens, false); });
+      PerguntasComSobreposicao().ibscbs(*d.itens, false);
     } catch (const std::exception &x) {
       throw Exception(std::string(kFalhaIBSCBS) + x.what());
     }
   }
+}
+
+// ---- the IBS/CBS/IS dialog of a launched row
+// ---------------------------------------------
+
+DialogosEntrada TVendasLancProdutosForm1::PerguntasComSobreposicao() {
+  DialogosEntrada q = Perguntas;
+  if (!q.ibscbs)
+    return q;
+  q.ibscbs = [this, dialogo = Perguntas.ibscbs](db::Dataset &itens,
+                                                bool resumido) {
+    // Over the wizard: the overlay, the launch buttons disabled and the
+    // wizard's bottom buttons hidden; each back as it was on every path.
+    TForm *assistente = dynamic_cast<TForm *>(Owner());
+    std::vector<std::pair<TControl *, bool>> ocultos;
+    if (assistente)
+      for (const char *nome : {"SpeedButton1", "SpeedButton2", "SpeedButton3",
+                               "SpeedButton4", "SpeedButton5"})
+        if (auto *b = assistente->Find<TControl>(nome)) {
+          ocultos.emplace_back(b, b->Visible());
+          b->SetVisible(false);
+        }
+    std::vector<std::pair<TBitBtn *, bool>> lancar;
+    for (TBitBtn *b : {BitBtn1, BitBtn2, BitBtn3}) {
+      lancar.emplace_back(b, b->Enabled());
+      b->SetEnabled(false);
+    }
+    struct Volta {
+      std::vector<std::pair<TControl *, bool>> &ocultos;
+      std::vector<std::pair<TBitBtn *, bool>> &lancar;
+      ~Volta() {
+        for (auto &[b, v] : ocultos)
+          b->SetVisible(v);
+        for (auto &[b, v] : lancar)
+          b->SetEnabled(v);
+      }
+    } volta{ocultos, lancar};
+    core::ComTransparencia(assistente ? assistente : this,
+                           [&] { dialogo(itens, resumido); });
+  };
+  return q;
 }
 
 // ---- header buttons

@@ -41,6 +41,9 @@ public:
 
   // The questions of the entries (the real dialogs unless replaced).
   DialogosEntrada Perguntas;
+  // The same with the IBS/CBS/IS dialog shown over the wizard (overlay, the
+  // launch buttons disabled, the wizard's bottom buttons hidden).
+  DialogosEntrada PerguntasComSobreposicao();
 
   // ---- header "DETALHES PARA OS LANÇAMENTOS"
   ui::TGroupBox *GroupBox1;

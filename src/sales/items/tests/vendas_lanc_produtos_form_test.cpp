@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "core/company/company_settings.h"
+#include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
+#include "platform/base/exception.h"
 #include "platform/db/field.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -312,6 +314,89 @@ TEST_F(LancProdutosTest, OnlyTheUsersClickOnADocumentBoxChangesTheLaunch) {
 
 namespace quinvo::sales {
 namespace {
+
+TEST_F(LancProdutosTest, StockRowsKeepTheirCodeAndQuantityCells) {
+  TVendasLancProdutosForm1& f = Pagina();
+  f.DBGrid1->SetOptions({ui::dgTitles, ui::dgEditing});
+  for (const char* baixar : {"S", "N", "B"}) {
+    vendas::ItemVendaTMP i;
+    i.NumeroLanc = static_cast<int>(md_->TbVendasItensTMP->RecordCount()) + 1;
+    i.CodGrupo = "01";
+    i.CodProduto = "P1";
+    i.Quantidade = 2;
+    i.BaixarEstoque = baixar;
+    vendas::AcrescentarItemTMP(*md_->TbVendasItensTMP, i);
+  }
+  db::Dataset& t = *md_->TbVendasItensTMP;
+  const bool esperado[] = {false, true, false};  // the cells are editable on row 2 only
+  auto coluna = [&](const char* campo) {  // among the columns shown
+    for (int c = 0; c < f.DBGrid1->ColumnCount(); ++c)
+      if (f.DBGrid1->VisibleColumn(c)->FieldName == campo) return c;
+    return -1;
+  };
+  t.First();
+  for (int r = 0; r < 3; ++r, t.Next()) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(f.DBGrid1->CellEditable(r, coluna("CodProduto")), esperado[r]);
+    EXPECT_EQ(f.DBGrid1->CellEditable(r, coluna("Quantidade")), esperado[r]);
+    EXPECT_TRUE(f.DBGrid1->CellEditable(r, coluna("ValorUnitItem")));  // the price stays editable
+  }
+}
+
+TEST_F(LancProdutosTest, TheIBSCBSDialogHidesTheWizardsButtonsUntilItCloses) {
+  EmpresaEmitirNFReformaTrib = "SIM";
+  ui::TForm assistente(nullptr, "Vendas1Form1", "Vendas");
+  std::vector<ui::TSpeedButton *> botoes;
+  for (const char *nome : {"SpeedButton1", "SpeedButton2", "SpeedButton3",
+                           "SpeedButton4", "SpeedButton5"})
+    botoes.push_back(new ui::TSpeedButton(&assistente, nome, &assistente));
+  botoes[1]->SetVisible(false);  // "EXCLUIR PRODUTO" hidden before stays so
+  auto *f = new TVendasLancProdutosForm1(&assistente);
+  f->Perguntas = {};
+  f->Show();
+  std::vector<bool> visiveis;
+  bool lancar_ativo = true, sobreposicao = false;
+  bool falha = false;
+  f->Perguntas.ibscbs = [&](db::Dataset &, bool) {
+    for (auto *b : botoes) visiveis.push_back(b->Visible());
+    lancar_ativo = f->BitBtn1->Enabled();
+    sobreposicao = core::TransparenciaForm1 != nullptr;
+    if (falha) throw Exception("sem tabela");
+  };
+  auto lanca = [&] {
+    Escolhe(*f);
+    f->Edit8->SetText("PARAFUSO");
+    f->ComboBox1->SetText("UN");
+    f->Edit9->SetText("000");
+    f->ComboBox2->SetText("73181500");
+    f->ComboBox4->SetText("5.102");
+    f->Edit13->SetText("1");
+    f->Edit14->SetText(falha ? "3,00" : "2,50");  // a row of its own each time
+    f->Edit15->SetText(falha ? "3,00" : "2,50");
+    f->BitBtn1Click(nullptr);
+  };
+  for (bool com_falha : {false, true}) {
+    SCOPED_TRACE(com_falha);
+    falha = com_falha;
+    visiveis.clear();
+    if (com_falha) {
+      try {
+        lanca();
+        ADD_FAILURE() << "no failure raised";
+      } catch (const std::exception &e) {
+        EXPECT_EQ(std::string(e.what()), "Falha no módulo CST IBS/CBS!\r\rsem tabela");
+      }
+    } else {
+      lanca();
+    }
+    EXPECT_EQ(visiveis, std::vector<bool>(5, false));
+    EXPECT_FALSE(lancar_ativo);
+    EXPECT_TRUE(sobreposicao);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(botoes[static_cast<size_t>(i)]->Visible(), i != 1) << i;
+    EXPECT_TRUE(f->BitBtn1->Enabled());
+    EXPECT_EQ(core::TransparenciaForm1, nullptr);
+  }
+}
 
 TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {
   TVendasLancProdutosForm1& f = Pagina();

@@ -86,8 +86,11 @@ void RefazerParcelas(const TelaVenda& tela) {
     v->BitBtn1Click(nullptr);
     return;
   }
-  // No installments yet: the page has nothing of a stored sale to load again.
-  if (VendaAtual.QtdeParcelas < 1) return;
+  // No installments yet: the page loads again what a stored launch holds.
+  if (VendaAtual.QtdeParcelas < 1) {
+    Chama(Slots().CarregaVencimentos);
+    return;
+  }
   EntradaGradeParcelas e;
   e.vencimento = PrimeiroVencimento(*v);
   e.intervalo_dias = v->ComboBox2->Text();

@@ -831,6 +831,16 @@ TEST_F(PostingDatabaseTest, AfterTheCounterChangedTheInstallmentsAndTheClientFol
   EXPECT_EQ(v.StringGrid1A->Cells(2, 2), "71B");
   EXPECT_EQ(v.StringGrid1A->Cells(4, 2), "45,00");
 
+  // No count and no installments yet: the page loads again what a stored
+  // launch holds (none here, so the grid is only reset).
+  v.Edit1->SetText("");
+  v.Edit2->SetText("5");
+  VendaAtual.QtdeParcelas = 0;
+  AbrirNumeroNotaFiscal(nullptr);
+  EXPECT_EQ(v.StringGrid1A->RowCount(), 2);
+  EXPECT_EQ(v.StringGrid1A->Cells(2, 1), "");
+  EXPECT_EQ(v.Edit2->Text(), "0");
+
   // Nobody chosen on the client page: the client query stays as it was.
   sales::entry::CodClienteSelecionado = 0;
   cliente.Close();

@@ -149,6 +149,27 @@ TEST_F(DbControlsTest, AnEditableGridWritesTheCellAndPostsWhenTheRowChanges) {
   EXPECT_EQ(notas.FieldByName("Cliente")->AsString(), "Mercado Lua Cheia");
 }
 
+TEST_F(DbControlsTest, AReadOnlyColumnRefusesTypingUntilItIsEditableAgain) {
+  grid->SetOptions({dgTitles, dgEditing});
+  for (const char* nome : {"Numero", "Cliente"}) grid->Columns().Add()->FieldName = nome;
+  grid->Reload();
+  TColumn* cliente = grid->Columns()[1];
+  cliente->ReadOnly = true;
+  QAbstractItemModel* m = grid->View()->model();
+  EXPECT_FALSE(grid->CellEditable(1, 1));
+  EXPECT_FALSE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(grid->CellEditable(1, 0));  // only that column
+  m->setData(m->index(1, 1), "Outro", Qt::EditRole);
+  EXPECT_EQ(notas.State(), db::DataSetState::Browse);
+  EXPECT_EQ(grid->CellText(1, 1), "Mercado Lua");
+
+  cliente->ReadOnly = false;
+  EXPECT_TRUE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
+  m->setData(m->index(1, 1), "Outro", Qt::EditRole);
+  notas.Post();
+  EXPECT_EQ(grid->CellText(1, 1), "Outro");
+}
+
 TEST_F(DbControlsTest, TheWheelMovesTheCurrentRow) {
   testing::Wheel(grid, -1);
   EXPECT_EQ(notas.RecNo(), 2);

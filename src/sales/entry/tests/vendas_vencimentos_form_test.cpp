@@ -1,0 +1,132 @@
+#include "sales/entry/forms/vendas_vencimentos_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/system/globals.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/entry/tests/entry_fixture.h"
+
+namespace quinvo::sales::entry {
+namespace {
+
+using vendas::VendaAtual;
+
+class VencimentosTest : public testing::VendasTest {
+ protected:
+  void SetUp() override {
+    VendasTest::SetUp();
+    VendaAtual = {};
+    CodEmpresaAtual = 1;
+    // A launch of sale 500 with its stored invoices, billing type and agreed payment.
+    Exec("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 57)");
+    for (const char* f : {"1, 500, '12A', '2024-03-10', 40", "2, 500, '12B', '2024-04-09', 40",
+                          "3, 500, '12C', '2024-05-09', 20.5"})
+      Exec(std::string("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) "
+                       "VALUES (") + f + ")");
+    Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat) VALUES (4, 500, '12D', "
+         "'2024-06-09')");
+    Exec("INSERT INTO VendasFaturaFormaPagto (NumeroVenda, FormaPagto) VALUES (500, 'BOLETO')");
+    Exec("INSERT INTO VendasComp (NumeroVenda, FormaPagto) VALUES (500, '30/60/90 DIAS')");
+    vendas::Slots().LerTelaVenda = [this] { return tela_; };
+    pagina_ = std::make_unique<TVendasVencimentosForm1>(nullptr);
+  }
+  void TearDown() override {
+    pagina_.reset();
+    vendas::Slots().LerTelaVenda = nullptr;
+    VendaAtual = {};
+    VendasTest::TearDown();
+  }
+  vendas::TelaVenda tela_;
+  std::unique_ptr<TVendasVencimentosForm1> pagina_;
+};
+
+TEST_F(VencimentosTest, StoredLaunchLoadsItsInvoicesOnlyForAPendingNFe) {
+  struct Caso {
+    const char* nome;
+    const char* situacao;
+    bool nota_fiscal, recibo;
+    int linhas;             // grid rows below the titles
+    const char* numero_1;   // "Número" of the first row
+  };
+  const Caso casos[] = {
+      {"pre-NF-e of an NF launch", "PNF", true, false, 3, "58A"},
+      {"order taken up: rows, no numbers", "PD", true, false, 3, ""},
+      {"pre-NF-e of a receipt launch", "PNF", false, true, 3, ""},
+      {"pre-NF-e without an NF launch", "PNF", false, false, 3, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TVendasVencimentosForm1& v = *pagina_;
+    v.Edit1->SetText("3");
+    v.ComboBox1->SetText("30");
+    v.Edit2->SetText("10");
+    v.RichEdit1->SetText("");
+    v.RadioButton4->SetChecked(true);
+    VendaAtual.LancamentoCarregado = 1;
+    VendaAtual.NumeroVendaSelecionada = 500;
+    VendaAtual.SituacaoLancamentoAberto = c.situacao;
+    VendaAtual.IntervaloDiasCarregado = 0;
+    tela_ = {};
+    tela_.Cliente.LancamentoNotaFiscal = c.nota_fiscal;
+    tela_.Cliente.LancamentoRecibo = c.recibo;
+    vendas::Slots().CarregaVencimentos();
+
+    EXPECT_EQ(v.Edit1->Text(), "");
+    EXPECT_EQ(v.ComboBox1->Text(), "");
+    EXPECT_EQ(v.Edit2->Text(), "0");
+    EXPECT_EQ(v.MaskEdit1->Text(), "15/02/2024");
+    EXPECT_TRUE(v.RadioButton2->Checked());
+    EXPECT_FALSE(v.RadioButton4->Checked());
+    EXPECT_EQ(v.RichEdit1->Text(), std::string(c.situacao) == "PNF" ? "30/60/90 DIAS" : "");
+    ASSERT_EQ(v.StringGrid1A->RowCount(), c.linhas + 1);
+    EXPECT_EQ(v.StringGrid1A->Cells(1, 0), "Parcela");
+    EXPECT_EQ(v.StringGrid1A->Cells(2, 1), c.numero_1);
+  }
+  // The last case left the grid empty; the first one's rows in full.
+  VendaAtual.SituacaoLancamentoAberto = "PNF";
+  tela_.Cliente.LancamentoNotaFiscal = true;
+  pagina_->CarregaVencimentos();
+  const char* esperado[][5] = {{"1", "58A", "10/03/2024", "40,00", "DOMINGO"},
+                               {"2", "58B", "09/04/2024", "40,00", "TERÇA"},
+                               {"3", "58C", "09/05/2024", "20,50", "QUINTA"}};
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(pagina_->StringGrid1A->Cells(c, r), esperado[r - 1][c - 1]) << r << "," << c;
+  EXPECT_EQ(VendaAtual.IntervaloDiasCarregado, 60);
+  EXPECT_EQ(pagina_->Ler().Parcelas.size(), 3u);
+  Tela(pagina_.get(), "VendasVencimentosForm1-PreNFe");
+}
+
+TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsTyped) {
+  TVendasVencimentosForm1& v = *pagina_;
+  v.StringGrid1A->SetRowCount(4);
+  v.StringGrid1A->SetCells(2, 3, "9C");
+  v.RadioButton1->SetChecked(true);
+  v.RadioButton7->SetChecked(true);
+  v.Edit1->SetText("3");
+  vendas::Slots().CarregaVencimentos();
+  EXPECT_EQ(v.StringGrid1A->RowCount(), 2);
+  EXPECT_EQ(v.StringGrid1A->Cells(2, 1), "");
+  EXPECT_FALSE(v.RadioButton1->Checked());
+  EXPECT_FALSE(v.RadioButton7->Checked());
+  EXPECT_EQ(v.Edit1->Text(), "");
+  EXPECT_EQ(v.RichEdit1->Text(), "");
+
+  // Shown with no count, a pending NF-e taken up again gets its invoices.
+  VendaAtual.LancamentoCarregado = 1;
+  VendaAtual.NumeroVendaSelecionada = 500;
+  VendaAtual.SituacaoLancamentoAberto = "PNF";
+  tela_.Cliente.LancamentoNotaFiscal = true;
+  v.Show();
+  EXPECT_EQ(v.StringGrid1A->Cells(2, 3), "58C");
+  v.Hide();
+  // With the page gone the slot does nothing.
+  pagina_.reset();
+  EXPECT_EQ(VendasVencimentosForm1, nullptr);
+  vendas::Slots().CarregaVencimentos();
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry
