@@ -2,6 +2,7 @@
 
 #include "core/company/company_settings.h"
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
@@ -293,7 +294,11 @@ void ConcluirVenda(TObject* sender) {
     SaidasNFSe saidas = SaidasNFSeDoPrograma();
     // A print routine the NFS-e issue registered takes the printer's place.
     if (s.ImprimirNFSe) saidas.imprimir = [&s] { s.ImprimirNFSe(); };
-    saidas.email = [](const EmailVenda& e) { MostraEmail(e, "NFSe", quinvo::NumeroVendaAtual); };
+    saidas.email = [](const EmailVenda& e) {
+      // The wait window shows until the e-mail form has loaded its address lists.
+      core::TEsperaScope espera;
+      MostraEmail(e, "NFSe", quinvo::NumeroVendaAtual);
+    };
     ImprimirEEnviarNFSe(n, saidas);
     // The company in use is read again before the wizard starts over.
     CarregaDadosEmpresa("CodEmpresa");
