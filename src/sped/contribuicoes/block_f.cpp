@@ -2,11 +2,6 @@
 
 namespace quinvo::sped::contribuicoes {
 
-void TBloco_F::Refuse(const char* codigo) {
-  throw EFiscSPEDException(std::string("O registro ") + codigo +
-                           " não possui leiaute de linha definido e não pode ser gerado!");
-}
-
 TRegistroF010& TBloco_F::LastF010(const char* codigo) {
   if (f001_.RegistroF010.Empty()) NoParent(codigo, "F010");
   return *f001_.RegistroF010.Last();

@@ -70,9 +70,9 @@ class TBloco_F : public TBlocoSped {
   TRegistroF510* RegistroF510New() { return LastF010("F510").RegistroF510.New(); }
   TRegistroF560* RegistroF560New() { return LastF010("F560").RegistroF560.New(); }
   // No line format exists for these: refused rather than silently dropped.
-  [[noreturn]] void RegistroF509New() const { Refuse("F509"); }
-  [[noreturn]] void RegistroF519New() const { Refuse("F519"); }
-  [[noreturn]] void RegistroF569New() const { Refuse("F569"); }
+  [[noreturn]] void RegistroF509New() const { NoLayout("F509"); }
+  [[noreturn]] void RegistroF519New() const { NoLayout("F519"); }
+  [[noreturn]] void RegistroF569New() const { NoLayout("F569"); }
 
   // Writes the block's lines once per generation; a second call adds nothing.
   void WriteRegistroF001();
@@ -83,7 +83,6 @@ class TBloco_F : public TBlocoSped {
   }
 
  private:
-  [[noreturn]] static void Refuse(const char* codigo);
   TRegistroF010& LastF010(const char* codigo);
 
   TRegistroF001 f001_;

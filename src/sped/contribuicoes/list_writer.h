@@ -37,4 +37,11 @@ void WriteInPasses(TBlocoSped& b, const RegisterList<R>& list, Head head, Childr
                            ", e não existe nenhum " + pai + " pai!");
 }
 
+// The refusal of a register the file has no line layout for (rather than
+// keeping data that would never be written).
+[[noreturn]] inline void NoLayout(const char* codigo) {
+  throw EFiscSPEDException(std::string("O registro ") + codigo +
+                           " não possui leiaute de linha definido e não pode ser gerado!");
+}
+
 }  // namespace quinvo::sped::contribuicoes
