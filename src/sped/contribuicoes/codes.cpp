@@ -43,6 +43,10 @@ constexpr const char* kApropAjuste[] = {"01", "02", "03"};
 constexpr const char* kNaturezaConta[] = {"01", "02", "03", "04", "05", "09"};
 constexpr const char* kIndCTA[] = {"S", "A"};
 constexpr const char* kCodIncidencia[] = {"", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
+constexpr const char* kCodCont[] = {"01", "02", "03", "04", "31", "32", "51", "52", "53", "54", "70", "71", "72", "99"};
+constexpr const char* kIndTipCoop[] = {"01", "02", "03", "04", "05", "06", "99"};
+constexpr const char* kCodAj[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "25"};
+constexpr const char* kNatCredDesc[] = {"01", "02", "03", "04"};
 constexpr const char* kNone[] = {""};
 
 constexpr CodeTable kTables[] = {
@@ -85,6 +89,13 @@ constexpr CodeTable kTables[] = {
     {"CodSitF", kCodSitF, Outside::Raise, "TFiscCodSitF"},
     {"TabCodAjBaseCalcContrib", kTabCodAjBc, Outside::Raise, "TFiscTabCodAjBaseCalcContrib"},
     {"IndicadorApropAjuste", kApropAjuste, Outside::Raise, "TFiscIndicadorApropAjuste"},
+    {"CodCont", kCodCont, Outside::Raise, "TFiscCodCont"},
+    {"IndTipCoop", kIndTipCoop, Outside::Raise, "TFiscIndTipCoop"},
+    {"CodAj", kCodAj, Outside::Raise, "TFiscCodAj"},
+    {"IndAJ", kNone, Outside::Ordinal, nullptr},
+    {"IndCredOri", kZeroOne, Outside::Ordinal, nullptr},
+    {"IndDescCred", kZeroOne, Outside::Ordinal, nullptr},
+    {"NatCredDesc", kNatCredDesc, Outside::Empty, nullptr},
 };
 
 std::string Code(const CodeTable& t, int64_t ordinal) {

@@ -94,6 +94,24 @@ enum class TFiscTabCodAjBaseCalcContrib : uint8_t {
   tcaOutrVlrsSemDecJudicial
 };
 enum class TFiscIndicadorApropAjuste : uint8_t { iaaRefPisCofins, iaaUnicaPISPasep, iaaRefUnicaCofins };
+enum class TFiscIndAJ : uint8_t { indAjReducao, indAjAcressimo };
+enum class TFiscCodAj : uint8_t {
+  codAjAcaoJudicial, codAjProAdministrativo, codAjLegTributaria, codAjEspRTI, codAjOutrasSituacaoes, codAjEstorno,
+  codAjCPRBAdocaoRegCaixa, codAjCPRBDiferValRecPer, codAjCPRBAdicValDifPerAnt, codAjLCP224Isencao,
+  codAjLCP224AliqZero, codAjLCP224ConcesCredTrib, codAjIcmsDestDFCompl
+};
+enum class TFiscIndTipCoop : uint8_t {
+  itcProdAgropecuaria, itcConsumo, itcCredito, itcEletRural, itcTransCargas, itcMedicos, itcOutras
+};
+enum class TFiscCodCont : uint8_t {
+  ccNaoAcumAliqBasica, ccNaoAcumAliqDiferenciada, ccNaoAcumAliqUnidProduto, ccNaoAcumAliqBasicaAtivImobiliaria,
+  ccApuradaPorST, ccApuradaPorSTManaus, ccAcumAliqBasica, ccAcumAliqDiferenciada, ccAcumAliqUnidProduto,
+  ccAcumAliqBasicaAtivImobiliaria, ccApuradaAtivImobiliaria, ccApuradaSCPNaoCumulativa, ccApuradaSCPCumulativa,
+  ccPISPasepSalarios
+};
+enum class TFiscIndCredOri : uint8_t { icoOperProprias, icoEvenFusaoCisao };
+enum class TFiscIndDescCred : uint8_t { idcTotal, idcParcial };
+enum class TFiscNatCredDesc : uint8_t { ncdAliqBasica, ncdAliqDiferenciada, ncdAliqUnidProduto, ncdPresAgroindustria };
 
 // The central conversions: the code text of a member (an empty code is an
 // empty field). CodigoCodVer raises for a value outside its enumeration.

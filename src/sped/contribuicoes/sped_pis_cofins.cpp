@@ -20,6 +20,7 @@ constexpr Date kBlocoPAte{2025, 1, 1};
 TFiscSPEDPisCofins::TFiscSPEDPisCofins() {
   LimpaRegistros();
   Bloco_C.CodVer = &Bloco_0.Registro0000().COD_VER;
+  Bloco_M.Bloco_0 = &Bloco_0;
   SetPath(paths::ExeDir().string());
 }
 
