@@ -79,13 +79,7 @@ void WriteSide(TBlocoSped& b, const Credits& credits, const Contribution& contri
 
   b.WriteReg(contribution, ctx);  // always present: written even when all zero
   b.AddCount(contribution_code, 1);
-  auto detail = [&](const auto& list, auto children) {
-    for (const auto& r : list) {
-      b.WriteReg(*r, ctx);
-      children(*r);
-    }
-    if (!list.Empty()) b.AddCount(std::decay_t<decltype(list)>::value_type::kCodigo, static_cast<int>(list.Count()));
-  };
+  auto detail = [&](const auto& list, auto children) { b.WriteTree(list, ctx, children); };
   if constexpr (requires { contribution.RegistroM205; }) {
     WriteList(b, contribution.RegistroM205, ctx);
     detail(contribution.RegistroM210, [&](const TRegistroM210& r) {

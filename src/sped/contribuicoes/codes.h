@@ -109,6 +109,32 @@ enum class TFiscCodCont : uint8_t {
   ccAcumAliqBasicaAtivImobiliaria, ccApuradaAtivImobiliaria, ccApuradaSCPNaoCumulativa, ccApuradaSCPCumulativa,
   ccPISPasepSalarios
 };
+enum class TFiscIdentBemImob : uint8_t {
+  iocEdificacoesBenfeitorias, iocInstalacoes, iocMaquinas, iocEquipamentos, iocVeiculos, iocOutros
+};
+enum class TFiscIndUtilBemImob : uint8_t {
+  ubiProducaoBensDestinadosVenda, ubiPrestacaoServicos, ubiLocacaoTerceiros, ubiOutros
+};
+enum class TFiscIndNrParc : uint8_t { inrIntegral, inr12Meses, inr24Meses, inr48Meses, inr6Meses, inrOutra };
+enum class TFiscInd_Rec : uint8_t {
+  crCliente, crAdministradora, crTituloDeCredito, crDocumentoFiscal, crItemVendido, crOutros
+};
+enum class TFiscIndNatRetFonte : uint8_t {
+  indRetOrgAutarquiasFundFederais, indRetEntAdmPublicaFederal, indRetPesJuridicasDireitoPri,
+  indRecolhimentoSociedadeCoop, indRetFabricanteMaqVeiculos, indOutrasRetencoes
+};
+enum class TFiscIndOrigemDiversas : uint8_t {
+  indCredPreMed, indCredAdmRegCumulativoBeb, indContribSTZFM, indSTNaoOCFatoGeradorPres, indOutrasDeducoes
+};
+enum class TFiscIndNatDeducao : uint8_t { indNaoAcumulativa, indAcumulativa };
+enum class TFiscCodCred : uint8_t {
+  ccRTMIAliqBasica, ccRTMIAliqDiferenciada, ccRTMIAliqUnidProduto, ccRTMIEstAbertura, ccRTMIAquiEmbalagem,
+  ccRTMIPreAgroindustria, ccRTMIImportacao, ccRTMIAtivImobiliaria, ccRTMIOutros, ccRNTMIAliqBasica,
+  ccRNTMIAliqDiferenciada, ccRNTMIAliqUnidProduto, ccRNTMIEstAbertura, ccRNTMIAquiEmbalagem,
+  ccRNTMIPreAgroindustria, ccRNTMIImportacao, ccRNTMIOutros, ccREAliqBasica, ccREAliqDiferenciada,
+  ccREAliqUnidProduto, ccREEstAbertura, ccREAquiEmbalagem, ccREPreAgroindustria, ccREPreAgroindustriaPCR,
+  ccREImportacao, ccREOutros
+};
 enum class TFiscIndCredOri : uint8_t { icoOperProprias, icoEvenFusaoCisao };
 enum class TFiscIndDescCred : uint8_t { idcTotal, idcParcial };
 enum class TFiscNatCredDesc : uint8_t { ncdAliqBasica, ncdAliqDiferenciada, ncdAliqUnidProduto, ncdPresAgroindustria };

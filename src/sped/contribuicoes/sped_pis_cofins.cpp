@@ -21,6 +21,7 @@ TFiscSPEDPisCofins::TFiscSPEDPisCofins() {
   LimpaRegistros();
   Bloco_C.CodVer = &Bloco_0.Registro0000().COD_VER;
   Bloco_M.Bloco_0 = &Bloco_0;
+  Bloco_F.Bloco_0 = &Bloco_0;
   SetPath(paths::ExeDir().string());
 }
 

@@ -725,6 +725,27 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   spec.Bloco_F.RegistroF500New()->VL_BC_PIS = 10;
   spec.Bloco_F.RegistroF510New();
   spec.Bloco_F.RegistroF560New()->QUANT_BC_PIS = 2;
+  auto* retention = spec.Bloco_F.RegistroF600New();
+  retention->IND_NAT_RET = TFiscIndNatRetFonte::indRetPesJuridicasDireitoPri;
+  retention->DT_RET = Date{2024, 1, 20};
+  retention->VL_BC_RET = 5000;
+  retention->VL_RET = 32.5;
+  retention->COD_REC = "5952";
+  retention->CNPJ = "11444777000161";
+  retention->VL_RET_PIS = 32.5;
+  auto* credit = spec.Bloco_M.RegistroM100New();
+  credit->COD_CRED = "101";
+  credit->VL_BC_PIS = 300.0;
+  credit->ALIQ_PIS = 1.65;
+  credit->VL_CRED = credit->VL_CRED_DISP = 4.95;
+  credit->VL_CRED_DESC = 4.95;
+  auto* base = spec.Bloco_M.RegistroM105New();
+  base->NAT_BC_CRED = TFiscNatBcCred::bccAqBensRevenda;
+  base->VL_BC_PIS_TOT = base->VL_BC_PIS_NC = base->VL_BC_PIS = 300.0;
+  auto* detail = spec.Bloco_M.RegistroM210New();
+  detail->VL_REC_BRT = detail->VL_BC_CONT = detail->VL_BC_CONT_AJUS = 1000;
+  detail->ALIQ_PIS = 1.65;
+  detail->VL_CONT_APUR = detail->VL_CONT_PER = 16.5;
   spec.Bloco_1.Registro1001().IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_1.Registro1010New()->NUM_PROC = "J1";
   spec.Bloco_1.Registro1011New()->VL_OPER = 10;
@@ -749,9 +770,9 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
                                                "A110", "A111", "A120", "A170", "A100", "A990", "C001", "C010", "C100",
                                                "C170", "C100", "C170", "C180", "C181", "C185", "C190",
                                                "C191", "C500", "C501", "C990", "D001", "D990", "F001", "F010",
-                                               "F100", "F111", "F500", "F510", "F560", "F990",
+                                               "F100", "F111", "F500", "F510", "F560", "F600", "F990",
                                                "I001", "I010", "I100", "I199", "I200", "I300", "I399", "I990",
-                                               "M001", "M200", "M600", "M990", "P001", "P010",
+                                               "M001", "M100", "M105", "M200", "M210", "M600", "M990", "P001", "P010",
                                                "P100", "P110", "P199", "P200", "P210", "P210", "P990", "1001",
                                                "1010", "1011", "1900", "1990"};
   for (size_t k = 0; k < want_order.size(); ++k) EXPECT_EQ(Code(lines.at(k)), want_order[k]) << k;
@@ -773,8 +794,8 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   EXPECT_EQ(line_of("F500"), "|F500|0,00|01|0,00|10,00|0,0000|0,00|01|0,00|0,00|0,0000|0,00|||||");
   EXPECT_EQ(line_of("F510"), "|F510|0,00|01|0,00|0,00|0,00|0,00|01|0,00|0,00|0,00|0,00||0000|||");
   EXPECT_EQ(Field(line_of("F560"), 5), "2,000");
-  EXPECT_EQ(line_of("F990"), "|F990|8|");
-  EXPECT_EQ(line_of("M990"), "|M990|4|");
+  EXPECT_EQ(line_of("F990"), "|F990|9|");
+  EXPECT_EQ(line_of("M990"), "|M990|7|");
   EXPECT_EQ(line_of("A100", 0), "|A100|1|0||00|||10||05012024||500,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|");
   EXPECT_EQ(line_of("A100", 1), "|A100|0|0||02|||11|||||||||||||5,00|");  // cancelled
   EXPECT_EQ(Field(line_of("A170"), 11), "1,6500");
@@ -1352,6 +1373,98 @@ TEST(BlockM, PayrollLookUpsAndParents) {
   EXPECT_THROW(b.RegistroM625New(), EFiscSPEDException) << "no M620 under the last M610";
   EXPECT_EQ(m001.RegistroM600.RegistroM610.Last()->RegistroM620.Count(), 0u);
   EXPECT_THROW(b.RegistroM515New(), EFiscSPEDException);
+}
+
+}  // namespace
+}  // namespace quinvo::sped::contribuicoes
+
+namespace quinvo::sped::contribuicoes {
+namespace {
+
+TEST(BlockF, OtherRegistersTheirGatesAndCodes) {
+  struct Case {
+    Date inicio;
+    TFiscCodIncTrib regime;
+    bool caixa, f205;
+  } cases[] = {{Date{2011, 12, 1}, TFiscCodIncTrib::codEscrOpIncCumulativo, false, false},
+               {Date{2024, 1, 1}, TFiscCodIncTrib::codEscrOpIncAmbos, true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.inicio.year);
+    TBloco_0 b0;
+    b0.Registro0110New()->COD_INC_TRIB = k.regime;
+    TBloco_F b;
+    b.Delimitador = "|";
+    b.CurMascara = "#0.00";
+    b.DT_INI = k.inicio;
+    b.Bloco_0 = &b0;
+    b.RegistroF001New()->IND_MOV = TFiscIndMov::imComDados;
+    b.RegistroF010New()->CNPJ = "11222333000181";
+    auto* f120 = b.RegistroF120New();
+    f120->IDENT_BEM_IMOB = TFiscIdentBemImob::iocInstalacoes;
+    f120->IND_ORIG_CRED = TFiscIndOrigCred::opcVazio;
+    b.RegistroF129New()->IND_PROC = TFiscOrigemProcesso::opJusticaFederal;
+    b.RegistroF130New()->IND_NR_PARC = TFiscIndNrParc::inrOutra;
+    b.RegistroF139New();
+    b.RegistroF150New()->NAT_BC_CRED = TFiscNatBcCred::bccEstoqueAberturaBens;
+    b.RegistroF200New()->IND_OPER = "01";
+    b.RegistroF205New()->ALIQ_PIS = 1.65;
+    b.RegistroF210New();
+    b.RegistroF211New();
+    b.RegistroF500New();
+    b.RegistroF510New();
+    b.RegistroF525New()->IND_REC = TFiscInd_Rec::crOutros;
+    b.RegistroF550New()->CFOP = 0;
+    auto* f559 = b.RegistroF559New();
+    f559->NUM_PROC = "123";
+    f559->IND_PROC = TFiscOrigemProcesso::opNenhum;
+    b.RegistroF560New();
+    auto* f600 = b.RegistroF600New();
+    f600->IND_NAT_RET = TFiscIndNatRetFonte::indOutrasRetencoes;
+    f600->IND_NAT_REC = 9;
+    f600->VL_BC_RET = 100;
+    b.RegistroF700New()->IND_NAT_DED = TFiscIndNatDeducao::indAcumulativa;
+    b.RegistroF800New()->COD_CRED = TFiscCodCred::ccREPreAgroindustriaPCR;
+    b.WriteRegistroF001();
+    b.WriteRegistroF990();
+    std::vector<std::string> codes;
+    for (const auto& l : b.Conteudo) codes.push_back(Code(l));
+    std::vector<std::string> want = {"F001", "F010", "F120", "F129", "F130", "F139", "F150", "F200"};
+    if (k.f205) want.push_back("F205");
+    want.insert(want.end(), {"F210", "F211"});
+    if (k.caixa) want.insert(want.end(), {"F500", "F510", "F525", "F550", "F559"});
+    want.insert(want.end(), {"F560", "F600", "F700", "F800", "F990"});
+    EXPECT_EQ(codes, want);
+    auto line = [&](const std::string& code) {
+      for (const auto& l : b.Conteudo)
+        if (Code(l) == code) return l;
+      return std::string();
+    };
+    EXPECT_EQ(line("F120"), "|F120||03||1|0,00|0,00|01|0,00|0,0000|0,00|01|0,00|0,0000|0,00||||")
+        << "no origin, zero share written 0,00";
+    EXPECT_EQ(Field(line("F130"), 8), "") << "a zero share is empty in F130";
+    EXPECT_EQ(Field(line("F130"), 10), "9");
+    EXPECT_EQ(line("F129"), "|F129||1|");
+    EXPECT_EQ(Field(line("F150"), 2), "18");
+    EXPECT_EQ(FieldCount(line("F200")), 21u);
+    if (k.f205) EXPECT_EQ(line("F205"), "|F205|0,00|0,00|0,00|0,00|0,00|01|1,6500|0,00|0,00|0,00|0,00|01|0,0000|0,00|0,00|0,00|0,00|");
+    if (k.caixa) {
+      EXPECT_EQ(line("F559"), "|F559|00000000000000000123|0|") << "no origin written 0";
+      EXPECT_EQ(Field(line("F525"), 3), "99");
+      EXPECT_EQ(Field(line("F550"), 14), "") << "a zero CFOP is empty";
+      EXPECT_EQ(Field(line("F510"), 14), "0000");
+    }
+    EXPECT_EQ(line("F600"), "|F600|99||100,0000|0,00||||0,00|0,00||") << "nature of the revenue 9: empty";
+    EXPECT_EQ(line("F700"), "|F700|01|1|0,00|0,00|0,00|||");
+    EXPECT_EQ(Field(line("F800"), 6), "307");
+    EXPECT_EQ(b.Conteudo.back(), "|F990|" + std::to_string(b.Conteudo.size()) + "|");
+    EXPECT_EQ(b.RegistroCount("F205"), k.f205 ? 1 : 0);
+    EXPECT_EQ(b.RegistroCount("F559"), k.caixa ? 1 : 0);
+    EXPECT_EQ(b.RegistroCount("F129"), 1);
+  }
+  TBloco_F b;
+  b.RegistroF010New();
+  EXPECT_THROW(b.RegistroF205New(), EFiscSPEDException) << "no F200";
+  EXPECT_THROW(b.RegistroF559New(), EFiscSPEDException) << "no F550";
 }
 
 }  // namespace
