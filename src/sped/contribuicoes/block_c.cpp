@@ -56,6 +56,131 @@ void TBloco_C::WriteChildren(TRegistroC010& c010) {
   for (const auto& r : c010.RegistroC100) WriteC100(*r, ctx);
   if (!c010.RegistroC100.Empty()) AddCount("C100", static_cast<int>(c010.RegistroC100.Count()));
   c010.RegistroC100.Clear();  // written documents are freed: the next pass writes only new ones
+  WriteConsolidations(c010, ctx);
+  WriteRetail(c010, ctx);
+  WriteUtilities(c010, ctx);
+}
+
+namespace {
+
+// A list directly under C010: written with its children, counted, then freed.
+template <class R, class Children>
+void WriteAndFree(TBlocoSped& b, RegisterList<R>& list, const LineContext& ctx, Children children) {
+  for (const auto& r : list) {
+    b.WriteReg(*r, ctx);
+    children(*r);
+  }
+  if (!list.Empty()) b.AddCount(R::kCodigo, static_cast<int>(list.Count()));
+  list.Clear();
+}
+
+}  // namespace
+
+void TBloco_C::WriteConsolidations(TRegistroC010& c010, const LineContext& ctx) {
+  WriteAndFree(*this, c010.RegistroC180, ctx, [&](const TRegistroC180& r) {
+    WriteList(*this, r.RegistroC181, ctx);
+    WriteList(*this, r.RegistroC185, ctx);
+    WriteList(*this, r.RegistroC188, ctx);
+  });
+  WriteAndFree(*this, c010.RegistroC190, ctx, [&](const TRegistroC190& r) {
+    WriteList(*this, r.RegistroC191, ctx);
+    WriteList(*this, r.RegistroC195, ctx);
+    WriteList(*this, r.RegistroC198, ctx);
+    WriteList(*this, r.RegistroC199, ctx);
+  });
+}
+
+namespace {
+
+// A value a before-write handler left, read as a number (unassigned is 0).
+double Numero(const FieldValue& v) {
+  if (auto* d = std::get_if<double>(&v)) return *d;
+  if (auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+  if (std::holds_alternative<std::string>(v))
+    throw EFiscTXTClassErro("Parâmetro \"Value\" não possui um valor numérico.");
+  return 0;
+}
+
+}  // namespace
+
+// Without a handler the five values are empty only when unassigned; with
+// one, a value is empty when its flag is set and it is zero. The flags start
+// false once a list and are not reset between its registers.
+template <class View, class R, class Handler>
+void TBloco_C::WriteDetails(const RegisterList<R>& list, const Handler& handler,
+                            const std::array<const char*, 5>& campos, const LineContext& ctx) {
+  if (!handler) {
+    WriteList(*this, list, ctx);
+    return;
+  }
+  const RowTable& rows = View::Rows();
+  bool nulo[5] = {false, false, false, false, false};
+  for (const auto& r : list) {
+    handler(*r, nulo[0], nulo[1], nulo[2], nulo[3], nulo[4]);
+    auto values = View::Values(*r);
+    for (size_t i = 0; i < campos.size(); ++i) {
+      FieldValue& v = values[rows.Index(campos[i])];
+      const double d = Numero(v);
+      v = nulo[i] && d == 0 ? FieldValue{} : FieldValue{d};
+    }
+    WriteLine(rows, values, ctx);
+  }
+  if (!list.Empty()) AddCount(R::kCodigo, static_cast<int>(list.Count()));
+}
+
+void TBloco_C::WriteRetail(TRegistroC010& c010, const LineContext& ctx) {
+  WriteAndFree(*this, c010.RegistroC380, ctx, [&](const TRegistroC380& r) {
+    WriteList(*this, r.RegistroC381, ctx);
+    WriteList(*this, r.RegistroC385, ctx);
+  });
+  WriteAndFree(*this, c010.RegistroC395, ctx, [&](const TRegistroC395& r) { WriteList(*this, r.RegistroC396, ctx); });
+  constexpr std::array<const char*, 5> kPis = {"VL_BC_PIS", "ALIQ_PIS", "QUANT_BC_PIS", "ALIQ_PIS_QUANT", "VL_PIS"};
+  constexpr std::array<const char*, 5> kCofins = {"VL_BC_COFINS", "ALIQ_COFINS", "QUANT_BC_COFINS",
+                                                  "ALIQ_COFINS_QUANT", "VL_COFINS"};
+  WriteAndFree(*this, c010.RegistroC400, ctx, [&](const TRegistroC400& r) {
+    for (const auto& z : r.RegistroC405) {
+      WriteReg(*z, ctx);
+      WriteDetails<TRegistroC481Tratado>(z->RegistroC481, OnBeforeWriteRegistroC481, kPis, ctx);
+      WriteDetails<TRegistroC485Tratado>(z->RegistroC485, OnBeforeWriteRegistroC485, kCofins, ctx);
+    }
+    if (!r.RegistroC405.Empty()) AddCount("C405", static_cast<int>(r.RegistroC405.Count()));
+    WriteList(*this, r.RegistroC489, ctx);
+  });
+  WriteAndFree(*this, c010.RegistroC490, ctx, [&](const TRegistroC490& r) {
+    WriteDetails<TRegistroC491Tratado>(r.RegistroC491, OnBeforeWriteRegistroC491, kPis, ctx);
+    WriteDetails<TRegistroC495Tratado>(r.RegistroC495, OnBeforeWriteRegistroC495, kCofins, ctx);
+    WriteList(*this, r.RegistroC499, ctx);
+  });
+}
+
+void TBloco_C::WriteUtilities(TRegistroC010& c010, const LineContext& ctx) {
+  WriteAndFree(*this, c010.RegistroC500, ctx, [&](const TRegistroC500& r) {
+    WriteList(*this, r.RegistroC501, ctx);
+    WriteList(*this, r.RegistroC505, ctx);
+    WriteList(*this, r.RegistroC509, ctx);
+  });
+  WriteAndFree(*this, c010.RegistroC600, ctx, [&](const TRegistroC600& r) {
+    WriteList(*this, r.RegistroC601, ctx);
+    WriteList(*this, r.RegistroC605, ctx);
+    WriteList(*this, r.RegistroC609, ctx);
+  });
+  // The CF-e SAT summaries exist from May 2015 on.
+  if (DT_INI < Date{2015, 5, 1}) return;
+  const RowTable& rows = TRegistroC870::Rows();
+  WriteAndFree(*this, c010.RegistroC860, ctx, [&](const TRegistroC860& r) {
+    for (const auto& item : r.RegistroC870) {
+      auto values = item->Values();
+      // A zero rate under CST 05 (rate of the tax substitution) is empty.
+      if (item->CST_PIS == TFiscCstPis::stpisValorAliquotaPorST && item->ALIQ_PIS == 0)
+        values[rows.Index("ALIQ_PIS")] = std::monostate{};
+      if (item->CST_COFINS == TFiscCstCofins::stcofinsValorAliquotaPorST && item->ALIQ_COFINS == 0)
+        values[rows.Index("ALIQ_COFINS")] = std::monostate{};
+      WriteLine(rows, values, ctx);
+    }
+    if (!r.RegistroC870.Empty()) AddCount("C870", static_cast<int>(r.RegistroC870.Count()));
+    WriteList(*this, r.RegistroC880, ctx);
+    WriteList(*this, r.RegistroC890, ctx);
+  });
 }
 
 void TBloco_C::WriteC100(const TRegistroC100& r, const LineContext& ctx) {
@@ -84,7 +209,10 @@ void TBloco_C::LimpaRegistros() {
 }
 
 void TBloco_C::AppendChildEntries(std::vector<Entry9900>& out) const {
-  AppendEntries(out, {"C010", "C100", "C110", "C111", "C120", "C170", "C175"});
+  AppendEntries(out, {"C010", "C100", "C110", "C111", "C120", "C170", "C175", "C180", "C181", "C185", "C188", "C190",
+                      "C191", "C195", "C198", "C199", "C380", "C381", "C385", "C395", "C396", "C400", "C405", "C481",
+                      "C485", "C489", "C490", "C491", "C495", "C499", "C500", "C501", "C505", "C509", "C600", "C601",
+                      "C605", "C609", "C860", "C870", "C880", "C890"});
 }
 
 }  // namespace quinvo::sped::contribuicoes

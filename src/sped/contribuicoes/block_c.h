@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <array>
+#include <functional>
+
 #include "sped/contribuicoes/codes.h"
 #include "sped/contribuicoes/list_writer.h"
 
@@ -63,8 +66,17 @@ QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC110List RegistroC11
                      TRegistroC111List RegistroC111; TRegistroC120List RegistroC120;
                      TRegistroC170List RegistroC170; TRegistroC175List RegistroC175;)
 
+}  // namespace quinvo::sped::contribuicoes
+
+#include "sped/contribuicoes/registers_c.h"
+
+namespace quinvo::sped::contribuicoes {
+
 #define RC010(F) F(std::string, CNPJ, "t14") F(TFiscIndEscrituracao, IND_ESCRI, "c:IndEscri")
-QUINVO_SPED_REGISTER(TRegistroC010, "C010", RC010, TRegistroC100List RegistroC100;)
+QUINVO_SPED_REGISTER(TRegistroC010, "C010", RC010, TRegistroC100List RegistroC100; TRegistroC180List RegistroC180;
+                     TRegistroC190List RegistroC190; TRegistroC380List RegistroC380; TRegistroC395List RegistroC395;
+                     TRegistroC400List RegistroC400; TRegistroC490List RegistroC490; TRegistroC500List RegistroC500;
+                     TRegistroC600List RegistroC600; TRegistroC860List RegistroC860;)
 
 #define RC001(F) F(TFiscIndMov, IND_MOV, "n")
 QUINVO_SPED_REGISTER(TRegistroC001, "C001", RC001, TRegistroC010List RegistroC010;)
@@ -86,6 +98,52 @@ class TBloco_C : public TBlocoSped {
   TRegistroC120* RegistroC120New() { return LastC100("C120").RegistroC120.New(); }
   TRegistroC170* RegistroC170New() { return LastC100("C170").RegistroC170.New(); }
   TRegistroC175* RegistroC175New() { return LastC100("C175").RegistroC175.New(); }
+  TRegistroC180* RegistroC180New() { return LastC010("C180").RegistroC180.New(); }
+  TRegistroC181* RegistroC181New() { return LastOf(LastC010("C181").RegistroC180, "C181").RegistroC181.New(); }
+  TRegistroC185* RegistroC185New() { return LastOf(LastC010("C185").RegistroC180, "C185").RegistroC185.New(); }
+  TRegistroC188* RegistroC188New() { return LastOf(LastC010("C188").RegistroC180, "C188").RegistroC188.New(); }
+  TRegistroC190* RegistroC190New() { return LastC010("C190").RegistroC190.New(); }
+  TRegistroC191* RegistroC191New() { return LastOf(LastC010("C191").RegistroC190, "C191").RegistroC191.New(); }
+  TRegistroC195* RegistroC195New() { return LastOf(LastC010("C195").RegistroC190, "C195").RegistroC195.New(); }
+  TRegistroC198* RegistroC198New() { return LastOf(LastC010("C198").RegistroC190, "C198").RegistroC198.New(); }
+  TRegistroC199* RegistroC199New() { return LastOf(LastC010("C199").RegistroC190, "C199").RegistroC199.New(); }
+  TRegistroC380* RegistroC380New() { return LastC010("C380").RegistroC380.New(); }
+  TRegistroC381* RegistroC381New() { return LastOf(LastC010("C381").RegistroC380, "C381").RegistroC381.New(); }
+  TRegistroC385* RegistroC385New() { return LastOf(LastC010("C385").RegistroC380, "C385").RegistroC385.New(); }
+  TRegistroC395* RegistroC395New() { return LastC010("C395").RegistroC395.New(); }
+  TRegistroC396* RegistroC396New() { return LastOf(LastC010("C396").RegistroC395, "C396").RegistroC396.New(); }
+  TRegistroC400* RegistroC400New() { return LastC010("C400").RegistroC400.New(); }
+  TRegistroC405* RegistroC405New() { return LastOf(LastC010("C405").RegistroC400, "C405").RegistroC405.New(); }
+  TRegistroC481* RegistroC481New() { return LastC405("C481").RegistroC481.New(); }
+  TRegistroC485* RegistroC485New() { return LastC405("C485").RegistroC485.New(); }
+  TRegistroC489* RegistroC489New() { return LastOf(LastC010("C489").RegistroC400, "C489").RegistroC489.New(); }
+  TRegistroC490* RegistroC490New() { return LastC010("C490").RegistroC490.New(); }
+  TRegistroC491* RegistroC491New() { return LastOf(LastC010("C491").RegistroC490, "C491").RegistroC491.New(); }
+  TRegistroC495* RegistroC495New() { return LastOf(LastC010("C495").RegistroC490, "C495").RegistroC495.New(); }
+  TRegistroC499* RegistroC499New() { return LastOf(LastC010("C499").RegistroC490, "C499").RegistroC499.New(); }
+  TRegistroC500* RegistroC500New() { return LastC010("C500").RegistroC500.New(); }
+  TRegistroC501* RegistroC501New() { return LastOf(LastC010("C501").RegistroC500, "C501").RegistroC501.New(); }
+  TRegistroC505* RegistroC505New() { return LastOf(LastC010("C505").RegistroC500, "C505").RegistroC505.New(); }
+  TRegistroC509* RegistroC509New() { return LastOf(LastC010("C509").RegistroC500, "C509").RegistroC509.New(); }
+  TRegistroC600* RegistroC600New() { return LastC010("C600").RegistroC600.New(); }
+  TRegistroC601* RegistroC601New() { return LastOf(LastC010("C601").RegistroC600, "C601").RegistroC601.New(); }
+  TRegistroC605* RegistroC605New() { return LastOf(LastC010("C605").RegistroC600, "C605").RegistroC605.New(); }
+  TRegistroC609* RegistroC609New() { return LastOf(LastC010("C609").RegistroC600, "C609").RegistroC609.New(); }
+  TRegistroC860* RegistroC860New() { return LastC010("C860").RegistroC860.New(); }
+  TRegistroC870* RegistroC870New() { return LastOf(LastC010("C870").RegistroC860, "C870").RegistroC870.New(); }
+  TRegistroC880* RegistroC880New() { return LastOf(LastC010("C880").RegistroC860, "C880").RegistroC880.New(); }
+  TRegistroC890* RegistroC890New() { return LastOf(LastC010("C890").RegistroC860, "C890").RegistroC890.New(); }
+  // The CF-e one by one has no line layout in this file: refused.
+  [[noreturn]] void RegistroC800New() const { NoLayout("C800"); }
+  [[noreturn]] void RegistroC810New() const { NoLayout("C810"); }
+  [[noreturn]] void RegistroC820New() const { NoLayout("C820"); }
+  [[noreturn]] void RegistroC830New() const { NoLayout("C830"); }
+
+  // Before-write handlers of C481, C485, C491 and C495 (kept across runs).
+  TWriteRegistroC481Event OnBeforeWriteRegistroC481;
+  TWriteRegistroC485Event OnBeforeWriteRegistroC485;
+  TWriteRegistroC491Event OnBeforeWriteRegistroC491;
+  TWriteRegistroC495Event OnBeforeWriteRegistroC495;
 
   // The C001 line once, then the registers appended since the last call.
   void WriteRegistroC001();
@@ -96,6 +154,15 @@ class TBloco_C : public TBlocoSped {
  private:
   TRegistroC010& LastC010(const char* codigo);
   TRegistroC100& LastC100(const char* codigo);
+  TRegistroC405& LastC405(const char* codigo) {
+    return LastOf(LastOf(LastC010(codigo).RegistroC400, codigo).RegistroC405, codigo);
+  }
+  template <class View, class R, class Handler>
+  void WriteDetails(const RegisterList<R>& list, const Handler& handler, const std::array<const char*, 5>& campos,
+                    const LineContext& ctx);
+  void WriteConsolidations(TRegistroC010& c010, const LineContext& ctx);
+  void WriteRetail(TRegistroC010& c010, const LineContext& ctx);
+  void WriteUtilities(TRegistroC010& c010, const LineContext& ctx);
   LineContext Ctx() const;
   void WriteChildren(TRegistroC010& c010);
   void WriteC100(const TRegistroC100& r, const LineContext& ctx);

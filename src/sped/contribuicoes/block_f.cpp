@@ -2,11 +2,6 @@
 
 namespace quinvo::sped::contribuicoes {
 
-void TBloco_F::Refuse(const char* codigo) {
-  throw EFiscSPEDException(std::string("O registro ") + codigo +
-                           " não possui leiaute de linha definido e não pode ser gerado!");
-}
-
 TRegistroF010& TBloco_F::LastF010(const char* codigo) {
   if (f001_.RegistroF010.Empty()) NoParent(codigo, "F010");
   return *f001_.RegistroF010.Last();
@@ -25,20 +20,45 @@ void TBloco_F::WriteRegistroF001() {
   WriteReg(f001_, ctx);
   if (f001_.IND_MOV != TFiscIndMov::imComDados) return;
   const bool from_2012 = !(DT_INI < Date{2012, 1, 1});
+  // The incurred cost of a real-estate unit has no credit under the
+  // cumulative regime alone.
+  const bool f205 =
+      !Bloco_0 || Bloco_0->Registro0110New()->COD_INC_TRIB != TFiscCodIncTrib::codEscrOpIncCumulativo;
   for (const auto& f010 : f001_.RegistroF010) {
     Check(f010->CNPJ.empty() || SpedValidarCNPJ(f010->CNPJ),
           FormatMsg("(F-010) ESTABELECIMENTO: O CNPJ \"%s\" digitado é inválido!", {f010->CNPJ}));
     WriteReg(*f010, ctx);
-    for (const auto& f100 : f010->RegistroF100) {
-      WriteReg(*f100, ctx);
-      WriteList(*this, f100->RegistroF111, ctx);
-    }
-    if (!f010->RegistroF100.Empty()) AddCount("F100", static_cast<int>(f010->RegistroF100.Count()));
+    WriteTree(f010->RegistroF100, ctx, [&](const TRegistroF100& r) { WriteList(*this, r.RegistroF111, ctx); });
+    WriteTree(f010->RegistroF120, ctx, [&](const TRegistroF120& r) { WriteList(*this, r.RegistroF129, ctx); });
+    WriteTree(f010->RegistroF130, ctx, [&](const TRegistroF130& r) { WriteList(*this, r.RegistroF139, ctx); });
+    WriteList(*this, f010->RegistroF150, ctx);
+    WriteTree(f010->RegistroF200, ctx, [&](const TRegistroF200& r) {
+      if (f205) {
+        WriteReg(r.RegistroF205, ctx);  // written even when all zero
+        AddCount("F205", 1);
+      }
+      WriteList(*this, r.RegistroF210, ctx);
+      WriteList(*this, r.RegistroF211, ctx);
+    });
     if (from_2012) {
       WriteList(*this, f010->RegistroF500, ctx);
       WriteList(*this, f010->RegistroF510, ctx);
+      WriteList(*this, f010->RegistroF525, ctx);
+      WriteTree(f010->RegistroF550, ctx, [&](const TRegistroF550& r) {
+        const RowTable& rows = TRegistroF559::Rows();
+        for (const auto& p : r.RegistroF559) {
+          auto values = p->Values();
+          const std::string proc = CodigoOrigemProcesso(p->IND_PROC);
+          values[rows.Index("IND_PROC")] = proc.empty() ? std::string("0") : proc;
+          WriteLine(rows, values, ctx);
+        }
+        if (!r.RegistroF559.Empty()) AddCount("F559", static_cast<int>(r.RegistroF559.Count()));
+      });
     }
     WriteList(*this, f010->RegistroF560, ctx);
+    WriteList(*this, f010->RegistroF600, ctx);
+    WriteList(*this, f010->RegistroF700, ctx);
+    WriteList(*this, f010->RegistroF800, ctx);
   }
   if (!f001_.RegistroF010.Empty()) AddCount("F010", static_cast<int>(f001_.RegistroF010.Count()));
 }

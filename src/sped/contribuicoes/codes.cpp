@@ -43,6 +43,19 @@ constexpr const char* kApropAjuste[] = {"01", "02", "03"};
 constexpr const char* kNaturezaConta[] = {"01", "02", "03", "04", "05", "09"};
 constexpr const char* kIndCTA[] = {"S", "A"};
 constexpr const char* kCodIncidencia[] = {"", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
+constexpr const char* kCodCont[] = {"01", "02", "03", "04", "31", "32", "51", "52", "53", "54", "70", "71", "72", "99"};
+constexpr const char* kIndTipCoop[] = {"01", "02", "03", "04", "05", "06", "99"};
+constexpr const char* kCodAj[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "25"};
+constexpr const char* kNatCredDesc[] = {"01", "02", "03", "04"};
+constexpr const char* kIdentBemImob[] = {"01", "03", "04", "05", "06", "99"};
+constexpr const char* kIndUtilBemImob[] = {"1", "2", "3", "9"};
+constexpr const char* kIndNrParc[] = {"1", "2", "3", "4", "5", "9"};
+constexpr const char* kIndRecF525[] = {"01", "02", "03", "04", "05", "99"};
+constexpr const char* kIndNatRetFonte[] = {"01", "02", "03", "04", "05", "99"};
+constexpr const char* kIndOrigemDiversas[] = {"01", "02", "03", "04", "99"};
+constexpr const char* kCodCred[] = {"101", "102", "103", "104", "105", "106", "108", "109", "199",
+                                    "201", "202", "203", "204", "205", "206", "208", "299",
+                                    "301", "302", "303", "304", "305", "306", "307", "308", "399"};
 constexpr const char* kNone[] = {""};
 
 constexpr CodeTable kTables[] = {
@@ -85,6 +98,22 @@ constexpr CodeTable kTables[] = {
     {"CodSitF", kCodSitF, Outside::Raise, "TFiscCodSitF"},
     {"TabCodAjBaseCalcContrib", kTabCodAjBc, Outside::Raise, "TFiscTabCodAjBaseCalcContrib"},
     {"IndicadorApropAjuste", kApropAjuste, Outside::Raise, "TFiscIndicadorApropAjuste"},
+    {"CodCont", kCodCont, Outside::Raise, "TFiscCodCont"},
+    {"IdentBemImob", kIdentBemImob, Outside::Empty, nullptr},
+    {"IndUtilBemImob", kIndUtilBemImob, Outside::Empty, nullptr},
+    {"IndNrParc", kIndNrParc, Outside::Empty, nullptr},
+    {"Ind_Rec", kIndRecF525, Outside::Empty, nullptr},
+    {"IndNatRetFonte", kIndNatRetFonte, Outside::Empty, nullptr},
+    {"IndNatRecF600", kZeroOne, Outside::Empty, nullptr},  // 9: none
+    {"IndOrigemDiversas", kIndOrigemDiversas, Outside::Empty, nullptr},
+    {"IndNatDeducao", kZeroOne, Outside::Empty, nullptr},
+    {"CodCred", kCodCred, Outside::Empty, nullptr},
+    {"IndTipCoop", kIndTipCoop, Outside::Raise, "TFiscIndTipCoop"},
+    {"CodAj", kCodAj, Outside::Raise, "TFiscCodAj"},
+    {"IndAJ", kNone, Outside::Ordinal, nullptr},
+    {"IndCredOri", kZeroOne, Outside::Ordinal, nullptr},
+    {"IndDescCred", kZeroOne, Outside::Ordinal, nullptr},
+    {"NatCredDesc", kNatCredDesc, Outside::Empty, nullptr},
 };
 
 std::string Code(const CodeTable& t, int64_t ordinal) {

@@ -94,6 +94,50 @@ enum class TFiscTabCodAjBaseCalcContrib : uint8_t {
   tcaOutrVlrsSemDecJudicial
 };
 enum class TFiscIndicadorApropAjuste : uint8_t { iaaRefPisCofins, iaaUnicaPISPasep, iaaRefUnicaCofins };
+enum class TFiscIndAJ : uint8_t { indAjReducao, indAjAcressimo };
+enum class TFiscCodAj : uint8_t {
+  codAjAcaoJudicial, codAjProAdministrativo, codAjLegTributaria, codAjEspRTI, codAjOutrasSituacaoes, codAjEstorno,
+  codAjCPRBAdocaoRegCaixa, codAjCPRBDiferValRecPer, codAjCPRBAdicValDifPerAnt, codAjLCP224Isencao,
+  codAjLCP224AliqZero, codAjLCP224ConcesCredTrib, codAjIcmsDestDFCompl
+};
+enum class TFiscIndTipCoop : uint8_t {
+  itcProdAgropecuaria, itcConsumo, itcCredito, itcEletRural, itcTransCargas, itcMedicos, itcOutras
+};
+enum class TFiscCodCont : uint8_t {
+  ccNaoAcumAliqBasica, ccNaoAcumAliqDiferenciada, ccNaoAcumAliqUnidProduto, ccNaoAcumAliqBasicaAtivImobiliaria,
+  ccApuradaPorST, ccApuradaPorSTManaus, ccAcumAliqBasica, ccAcumAliqDiferenciada, ccAcumAliqUnidProduto,
+  ccAcumAliqBasicaAtivImobiliaria, ccApuradaAtivImobiliaria, ccApuradaSCPNaoCumulativa, ccApuradaSCPCumulativa,
+  ccPISPasepSalarios
+};
+enum class TFiscIdentBemImob : uint8_t {
+  iocEdificacoesBenfeitorias, iocInstalacoes, iocMaquinas, iocEquipamentos, iocVeiculos, iocOutros
+};
+enum class TFiscIndUtilBemImob : uint8_t {
+  ubiProducaoBensDestinadosVenda, ubiPrestacaoServicos, ubiLocacaoTerceiros, ubiOutros
+};
+enum class TFiscIndNrParc : uint8_t { inrIntegral, inr12Meses, inr24Meses, inr48Meses, inr6Meses, inrOutra };
+enum class TFiscInd_Rec : uint8_t {
+  crCliente, crAdministradora, crTituloDeCredito, crDocumentoFiscal, crItemVendido, crOutros
+};
+enum class TFiscIndNatRetFonte : uint8_t {
+  indRetOrgAutarquiasFundFederais, indRetEntAdmPublicaFederal, indRetPesJuridicasDireitoPri,
+  indRecolhimentoSociedadeCoop, indRetFabricanteMaqVeiculos, indOutrasRetencoes
+};
+enum class TFiscIndOrigemDiversas : uint8_t {
+  indCredPreMed, indCredAdmRegCumulativoBeb, indContribSTZFM, indSTNaoOCFatoGeradorPres, indOutrasDeducoes
+};
+enum class TFiscIndNatDeducao : uint8_t { indNaoAcumulativa, indAcumulativa };
+enum class TFiscCodCred : uint8_t {
+  ccRTMIAliqBasica, ccRTMIAliqDiferenciada, ccRTMIAliqUnidProduto, ccRTMIEstAbertura, ccRTMIAquiEmbalagem,
+  ccRTMIPreAgroindustria, ccRTMIImportacao, ccRTMIAtivImobiliaria, ccRTMIOutros, ccRNTMIAliqBasica,
+  ccRNTMIAliqDiferenciada, ccRNTMIAliqUnidProduto, ccRNTMIEstAbertura, ccRNTMIAquiEmbalagem,
+  ccRNTMIPreAgroindustria, ccRNTMIImportacao, ccRNTMIOutros, ccREAliqBasica, ccREAliqDiferenciada,
+  ccREAliqUnidProduto, ccREEstAbertura, ccREAquiEmbalagem, ccREPreAgroindustria, ccREPreAgroindustriaPCR,
+  ccREImportacao, ccREOutros
+};
+enum class TFiscIndCredOri : uint8_t { icoOperProprias, icoEvenFusaoCisao };
+enum class TFiscIndDescCred : uint8_t { idcTotal, idcParcial };
+enum class TFiscNatCredDesc : uint8_t { ncdAliqBasica, ncdAliqDiferenciada, ncdAliqUnidProduto, ncdPresAgroindustria };
 
 // The central conversions: the code text of a member (an empty code is an
 // empty field). CodigoCodVer raises for a value outside its enumeration.

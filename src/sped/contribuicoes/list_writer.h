@@ -37,4 +37,18 @@ void WriteInPasses(TBlocoSped& b, const RegisterList<R>& list, Head head, Childr
                            ", e não existe nenhum " + pai + " pai!");
 }
 
+// The last register of a parent list, or the refusal naming child and parent.
+template <class List>
+typename List::value_type& LastOf(const List& l, const char* filho) {
+  if (l.Empty()) NoParent(filho, List::value_type::kCodigo);
+  return *l.Last();
+}
+
+// The refusal of a register the file has no line layout for (rather than
+// keeping data that would never be written).
+[[noreturn]] inline void NoLayout(const char* codigo) {
+  throw EFiscSPEDException(std::string("O registro ") + codigo +
+                           " não possui leiaute de linha definido e não pode ser gerado!");
+}
+
 }  // namespace quinvo::sped::contribuicoes

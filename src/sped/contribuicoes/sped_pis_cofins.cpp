@@ -20,6 +20,8 @@ constexpr Date kBlocoPAte{2025, 1, 1};
 TFiscSPEDPisCofins::TFiscSPEDPisCofins() {
   LimpaRegistros();
   Bloco_C.CodVer = &Bloco_0.Registro0000().COD_VER;
+  Bloco_M.Bloco_0 = &Bloco_0;
+  Bloco_F.Bloco_0 = &Bloco_0;
   SetPath(paths::ExeDir().string());
 }
 
@@ -276,6 +278,34 @@ void TFiscSPEDPisCofins::DiscardTemporary() {
   std::error_code ec;
   std::filesystem::remove(temporary_, ec);
   temporary_.clear();
+}
+
+// ---- events of block C ----
+
+TBloco_C& TEventsBloco_C::Bloco() const { return FOwner->Bloco_C; }
+const TWriteRegistroC481Event& TEventsBloco_C::OnBeforeWriteRegistroC481() const {
+  return Bloco().OnBeforeWriteRegistroC481;
+}
+const TWriteRegistroC485Event& TEventsBloco_C::OnBeforeWriteRegistroC485() const {
+  return Bloco().OnBeforeWriteRegistroC485;
+}
+const TWriteRegistroC491Event& TEventsBloco_C::OnBeforeWriteRegistroC491() const {
+  return Bloco().OnBeforeWriteRegistroC491;
+}
+const TWriteRegistroC495Event& TEventsBloco_C::OnBeforeWriteRegistroC495() const {
+  return Bloco().OnBeforeWriteRegistroC495;
+}
+void TEventsBloco_C::SetOnBeforeWriteRegistroC481(TWriteRegistroC481Event e) {
+  Bloco().OnBeforeWriteRegistroC481 = std::move(e);
+}
+void TEventsBloco_C::SetOnBeforeWriteRegistroC485(TWriteRegistroC485Event e) {
+  Bloco().OnBeforeWriteRegistroC485 = std::move(e);
+}
+void TEventsBloco_C::SetOnBeforeWriteRegistroC491(TWriteRegistroC491Event e) {
+  Bloco().OnBeforeWriteRegistroC491 = std::move(e);
+}
+void TEventsBloco_C::SetOnBeforeWriteRegistroC495(TWriteRegistroC495Event e) {
+  Bloco().OnBeforeWriteRegistroC495 = std::move(e);
 }
 
 }  // namespace quinvo::sped::contribuicoes

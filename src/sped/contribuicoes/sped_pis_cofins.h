@@ -19,6 +19,32 @@
 
 namespace quinvo::sped::contribuicoes {
 
+class TFiscSPEDPisCofins;
+
+// The before-write handlers of block C as events of the file component: it
+// keeps nothing itself, each property reads and sets the handler of the
+// owner's Bloco_C.
+class TEventsBloco_C {
+ public:
+  explicit TEventsBloco_C(TFiscSPEDPisCofins* AOwner) : FOwner(AOwner) {}
+  ~TEventsBloco_C() { FOwner = nullptr; }
+  TEventsBloco_C(const TEventsBloco_C&) = delete;
+  TEventsBloco_C& operator=(const TEventsBloco_C&) = delete;
+
+  const TWriteRegistroC481Event& OnBeforeWriteRegistroC481() const;
+  const TWriteRegistroC485Event& OnBeforeWriteRegistroC485() const;
+  const TWriteRegistroC491Event& OnBeforeWriteRegistroC491() const;
+  const TWriteRegistroC495Event& OnBeforeWriteRegistroC495() const;
+  void SetOnBeforeWriteRegistroC481(TWriteRegistroC481Event e);
+  void SetOnBeforeWriteRegistroC485(TWriteRegistroC485Event e);
+  void SetOnBeforeWriteRegistroC491(TWriteRegistroC491Event e);
+  void SetOnBeforeWriteRegistroC495(TWriteRegistroC495Event e);
+
+ private:
+  TBloco_C& Bloco() const;
+  TFiscSPEDPisCofins* FOwner;
+};
+
 class TFiscSPEDPisCofins {
  public:
   TFiscSPEDPisCofins();
@@ -53,6 +79,7 @@ class TFiscSPEDPisCofins {
   TBloco_P Bloco_P;
   TBloco_1 Bloco_1;
   TBloco_9 Bloco_9;
+  TEventsBloco_C EventsBloco_C{this};
 
   void IniciaGeracao();
   void SaveFileTXT();

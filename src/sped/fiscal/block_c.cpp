@@ -4,22 +4,12 @@ namespace quinvo::sped::fiscal {
 
 namespace {
 
-bool Cancelado(TFiscCodSit s) {
-  return s == TFiscCodSit::sdCancelado || s == TFiscCodSit::sdCanceladoExtemp ||
-         s == TFiscCodSit::sdDoctoDenegado || s == TFiscCodSit::sdDoctoNumInutilizada;
-}
-
 // Amounts of C100 written empty when zero on a cancelled document.
 constexpr const char* kC100Amounts[] = {"VL_DOC",     "VL_DESC", "VL_ABAT_NT",    "VL_MERC",    "VL_FRT",
                                         "VL_SEG",     "VL_OUT_DA", "VL_BC_ICMS",  "VL_ICMS",    "VL_BC_ICMS_ST",
                                         "VL_ICMS_ST", "VL_IPI"};
 // Of those, the ones an NFC-e (model 65) writes empty when zero.
 constexpr const char* kC100Amounts65[] = {"VL_BC_ICMS_ST", "VL_ICMS_ST", "VL_IPI"};
-
-void EmptyWhenZero(std::vector<FieldValue>& values, const RowTable& rows, const char* name) {
-  FieldValue& v = values[rows.Index(name)];
-  if (auto* d = std::get_if<double>(&v); d && *d == 0) v = std::monostate{};
-}
 
 }  // namespace
 
@@ -36,6 +26,9 @@ void TBloco_C::WriteRegistroX001() {
   if (QtdLin() == 0) WriteReg(*c001_, ctx);  // one C001 however many slices
   if (c001_->IND_MOV != TFiscIndMov::imComDados) return;
   WriteRegistroC100(ctx);
+  WriteConsumer(ctx);
+  WritePrinters(ctx);
+  WriteUtilities(ctx);
   WriteCFe(ctx);
 }
 
@@ -214,8 +207,10 @@ void TBloco_C::WriteRegistroX990() { WriteClose(TRegistroC990::Rows()); }
 void TBloco_C::Entries(std::vector<Entry9900>& out) const {
   AppendEntries(out, {"C100", "C101", "C105", "C110", "C111", "C112", "C113", "C114", "C115", "C116", "C120", "C130",
                       "C140", "C141", "C160", "C165", "C170", "C171", "C172", "C173", "C174", "C175", "C176", "C177",
-                      "C178", "C179", "C180", "C181", "C185", "C186", "C190", "C191", "C195", "C197", "C700", "C790",
-                      "C791", "C800", "C810"});
+                      "C178", "C179", "C180", "C181", "C185", "C186", "C190", "C191", "C195", "C197", "C300", "C310",
+                      "C320", "C321", "C330", "C350", "C370", "C380", "C390", "C400", "C405", "C410", "C420", "C425",
+                      "C430", "C460", "C465", "C470", "C480", "C490", "C495", "C500", "C510", "C590", "C591", "C595",
+                      "C597", "C600", "C601", "C610", "C690", "C700", "C790", "C791", "C800", "C810"});
   if (int n = RegistroCount("C810"); n > 0) out.emplace_back("C815", n);  // one C815 a C810
   AppendEntries(out, {"C850", "C855", "C857", "C860", "C870"});
   if (int n = RegistroCount("C870"); n > 0) out.emplace_back("C880", n);  // one C880 a C870

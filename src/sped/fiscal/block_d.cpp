@@ -31,6 +31,9 @@ void TBloco_D::WriteRegistroX001() {
   WriteReg(*d001_, ctx);
   if (d001_->IND_MOV != TFiscIndMov::imComDados) return;
   WriteRegistroD100(ctx);
+  WritePassengers(ctx);
+  WriteCommunication(ctx);
+  WriteInvoices(ctx);
 }
 
 void TBloco_D::WriteRegistroD100(const LineContext& ctx) {
@@ -39,12 +42,8 @@ void TBloco_D::WriteRegistroD100(const LineContext& ctx) {
   for (const auto& doc : d001_->RegistroD100) {
     const TRegistroD100& r = *doc;
     auto values = r.Values();
-    const bool cancelado = r.COD_SIT == TFiscCodSit::sdCancelado || r.COD_SIT == TFiscCodSit::sdCanceladoExtemp ||
-                           r.COD_SIT == TFiscCodSit::sdDoctoDenegado ||
-                           r.COD_SIT == TFiscCodSit::sdDoctoNumInutilizada;
-    if (cancelado)
-      for (const char* n : kD100Amounts)
-        if (FieldValue& v = values[rows.Index(n)]; std::get<double>(v) == 0) v = std::monostate{};
+    if (Cancelado(r.COD_SIT))
+      for (const char* n : kD100Amounts) EmptyWhenZero(values, rows, n);
     if (r.COD_SIT == TFiscCodSit::sdDoctoNumInutilizada) values[rows.Index("CHV_CTE")] = std::string();
     std::string line = BuildLine(*this, rows, values, ctx);
     if (EventsD100.OnWrite) EventsD100.OnWrite(line);

@@ -1,5 +1,7 @@
 #include "sped/fiscal/blocks.h"
 
+#include "sped/fiscal/registers.h"
+
 #include <array>
 #include <map>
 
@@ -124,7 +126,38 @@ std::string ConvMotInv(int64_t o, const LineContext&) {
   return o >= 0 && o < 6 ? kMotInv[static_cast<size_t>(o)] : "01";
 }
 
+constexpr std::array<const char*, 4> kFinalidadeDocE = {"", "1", "2", "3"};
+std::string ConvFinalidadeDocE(int64_t o, const LineContext&) {
+  return FromTable(kFinalidadeDocE, o, "TFiscFinalidadeEmissaoDocumentoEletronico");
+}
+std::string ConvFinEmissaoFatura(int64_t o, const LineContext&) {
+  static constexpr std::array<const char*, 4> t = {"", "0", "3", "4"};
+  if (o < 0 || o >= static_cast<int64_t>(t.size()))
+    throw EFiscSPEDFiscalException("TFiscFinEmissaoFaturaEletronica com valor inválido");  // no full stop
+  return t[static_cast<size_t>(o)];
+}
+constexpr std::array<const char*, 7> kIndReceita = {"0", "1", "2", "3", "4", "5", "9"};
+std::string ConvIndReceita(int64_t o, const LineContext&) { return FromTable(kIndReceita, o, "TFiscIndReceita"); }
+constexpr std::array<const char*, 6> kServicoPrestado = {"0", "1", "2", "3", "4", "9"};
+std::string ConvServicoPrestado(int64_t o, const LineContext&) {
+  return FromTable(kServicoPrestado, o, "TFiscServicoPrestado");
+}
+
 }  // namespace
+
+std::string CodSitToStr(TFiscCodSit v) { return std::to_string(100 + static_cast<int>(v)).substr(1); }
+std::string FinalidadeEmissaoDocumentoEletronicoToStr(TFiscFinalidadeEmissaoDocumentoEletronico v) {
+  return ConvFinalidadeDocE(static_cast<int64_t>(v), {});
+}
+int IndicadorDestinatarioAcessanteToInt(TFiscIndicadorDestinatarioAcessante v) {
+  static constexpr std::array<int, 3> t = {1, 2, 9};
+  auto o = static_cast<size_t>(v);
+  if (o >= t.size()) throw EFiscSPEDFiscalException("TFiscIndicadorDestinatarioAcessante com valor inválido.");
+  return t[o];
+}
+std::string FinEmissaoFaturaEletronicaToStr(TFiscFinEmissaoFaturaEletronica v) {
+  return ConvFinEmissaoFatura(static_cast<int64_t>(v), {});
+}
 
 std::string CodVerToStr(TFiscVersaoLeiauteSPEDFiscal v) { return ConvCodVer(static_cast<int64_t>(v), {}); }
 std::string IndPerfilToStr(TFiscIndPerfil v) { return ConvIndPerfil(static_cast<int64_t>(v), {}); }
@@ -159,6 +192,9 @@ Conversion FindConversion(std::string_view name) {
       {"Dispositivo", &ConvDispositivo}, {"IndFrtD", &ConvIndFrtD}, {"FreteRedespacho", &ConvFreteRedespacho},
       {"TipoTitulo", &ConvTipoTitulo}, {"IndVeicOper", &ConvIndVeicOper}, {"CodMotRes", &ConvCodMotRes},
       {"TipoTarifa", &ConvTipoTarifa}, {"TipoTransporte", &ConvTipoTransporte},
+      {"FinalidadeEmissaoDocumentoEletronico", &ConvFinalidadeDocE},
+      {"FinEmissaoFaturaEletronica", &ConvFinEmissaoFatura}, {"IndReceita", &ConvIndReceita},
+      {"ServicoPrestado", &ConvServicoPrestado},
   };
   auto it = table.find(name);
   return it == table.end() ? nullptr : it->second;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sped/txt/registers.h"
 #include "sped/txt/sped_base.h"
@@ -65,6 +66,18 @@ std::string IndPgtoToStr(TFiscIndPgto v, const Date& dt_ini);
 std::string TipoItemToStr(TFiscTipoItem v);
 std::string MotInvToStr(TFiscMotInv v);
 std::string IndBeneficioToStr(TFiscIndBeneficio v);
+
+std::string CodSitToStr(TFiscCodSit v);
+// A cancelled, cancelled late, denied or voided document (codes 02 to 05).
+inline bool Cancelado(TFiscCodSit s) {
+  return s == TFiscCodSit::sdCancelado || s == TFiscCodSit::sdCanceladoExtemp || s == TFiscCodSit::sdDoctoDenegado ||
+         s == TFiscCodSit::sdDoctoNumInutilizada;
+}
+// Turns a zero amount of the named field into an empty one.
+inline void EmptyWhenZero(std::vector<FieldValue>& values, const RowTable& rows, const char* name) {
+  FieldValue& v = values[rows.Index(name)];
+  if (auto* d = std::get_if<double>(&v); d && *d == 0) v = std::monostate{};
+}
 
 // "O registro H010 deve ser filho do registro H005, e não existe nenhum H005 pai!"
 std::string ParentMsg(const std::string& child, const std::string& parent);

@@ -106,7 +106,9 @@ QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 #include "sped/fiscal/registers_1.h"
 #include "sped/fiscal/registers_k.h"
 #include "sped/fiscal/registers_d.h"
+#include "sped/fiscal/registers_d3.h"
 #include "sped/fiscal/registers_c.h"
+#include "sped/fiscal/registers_c3.h"
 #include "sped/fiscal/registers_c8.h"
 
 namespace quinvo::sped::fiscal {
@@ -170,6 +172,8 @@ QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC101List RegistroC10
                      TRegistroC170List RegistroC170; TRegistroC185List RegistroC185; TRegistroC186List RegistroC186;
                      TRegistroC190List RegistroC190; TRegistroC195List RegistroC195;)
 QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;
+                     TRegistroC300List RegistroC300; TRegistroC350List RegistroC350; TRegistroC400List RegistroC400;
+                     TRegistroC495List RegistroC495; TRegistroC500List RegistroC500; TRegistroC600List RegistroC600;
                      TRegistroC700List RegistroC700; TRegistroC800List RegistroC800; TRegistroC860List RegistroC860;)
 QUINVO_SPED_REGISTER(TRegistroC990, "C990", QUINVO_SPED_CLOSE_C)
 

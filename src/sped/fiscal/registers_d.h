@@ -85,7 +85,6 @@ QUINVO_SPED_REGISTER(TRegistroD100, "D100", RD100, TRegistroD101List RegistroD10
                      TRegistroD130List RegistroD130; TRegistroD140List RegistroD140; TRegistroD150List RegistroD150;
                      TRegistroD160List RegistroD160; TRegistroD170List RegistroD170; TRegistroD180List RegistroD180;
                      TRegistroD190List RegistroD190; TRegistroD195List RegistroD195;)
-QUINVO_SPED_REGISTER(TRegistroD001, "D001", QUINVO_SPED_OPEN, TRegistroD100List RegistroD100;)
 QUINVO_SPED_REGISTER(TRegistroD990, "D990", QUINVO_SPED_CLOSE_D)
 
 }  // namespace quinvo::sped::fiscal

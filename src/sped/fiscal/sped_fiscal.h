@@ -173,9 +173,54 @@ class TBloco_C : public TBlocoFiscal {
   TRegistroC897* RegistroC897New() {
     return LastParent(LastParent(c001_->RegistroC860, "C897").RegistroC895, "C897").RegistroC897.New();
   }
-  // Hooks around the C111, C120 and C170 lists, and the check that may
-  // leave a document out (true: skip; the flag is kept between documents).
-  TWriteEvents EventsC111, EventsC120, EventsC170;
+  // Consumer invoices and their summaries, fiscal printers.
+  TRegistroC300* RegistroC300New() { return c001_->RegistroC300.New(); }
+  TRegistroC310* RegistroC310New() { return LastParent(c001_->RegistroC300, "C310").RegistroC310.New(); }
+  TRegistroC320* RegistroC320New() { return LastParent(c001_->RegistroC300, "C320").RegistroC320.New(); }
+  TRegistroC321* RegistroC321New();
+  TRegistroC330* RegistroC330New();
+  TRegistroC350* RegistroC350New() { return c001_->RegistroC350.New(); }
+  TRegistroC370* RegistroC370New() { return LastParent(c001_->RegistroC350, "C370").RegistroC370.New(); }
+  TRegistroC380* RegistroC380New() {
+    return LastParent(LastParent(c001_->RegistroC350, "C380").RegistroC370, "C380").RegistroC380.New();
+  }
+  TRegistroC390* RegistroC390New() { return LastParent(c001_->RegistroC350, "C390").RegistroC390.New(); }
+  TRegistroC400* RegistroC400New() { return c001_->RegistroC400.New(); }
+  TRegistroC405* RegistroC405New() { return LastParent(c001_->RegistroC400, "C405").RegistroC405.New(); }
+  TRegistroC410* RegistroC410New() { return LastC405("C410").RegistroC410.New(); }
+  TRegistroC420* RegistroC420New() { return LastC405("C420").RegistroC420.New(); }
+  TRegistroC425* RegistroC425New() { return LastParent(LastC405("C425").RegistroC420, "C425").RegistroC425.New(); }
+  TRegistroC430* RegistroC430New() {
+    return LastParent(LastParent(LastC405("C430").RegistroC420, "C430").RegistroC425, "C430").RegistroC430.New();
+  }
+  TRegistroC460* RegistroC460New() { return LastC405("C460").RegistroC460.New(); }
+  TRegistroC465* RegistroC465New() { return LastParent(LastC405("C465").RegistroC460, "C465").RegistroC465.New(); }
+  TRegistroC470* registroC470New() { return LastParent(LastC405("C470").RegistroC460, "C470").RegistroC470.New(); }
+  TRegistroC480* registroC480New() {
+    return LastParent(LastParent(LastC405("C480").RegistroC460, "C480").RegistroC470, "C480").RegistroC480.New();
+  }
+  TRegistroC490* RegistroC490New() { return LastC405("C490").RegistroC490.New(); }
+  TRegistroC495* RegistroC495New() { return c001_->RegistroC495.New(); }
+  // Utility bills and their daily consolidation.
+  TRegistroC500* RegistroC500New() { return c001_->RegistroC500.New(); }
+  TRegistroC510* RegistroC510New() { return LastParent(c001_->RegistroC500, "C510").RegistroC510.New(); }
+  TRegistroC590* RegistroC590New() { return LastParent(c001_->RegistroC500, "C590").RegistroC590.New(); }
+  TRegistroC591* RegistroC591New() {
+    return LastParent(LastParent(c001_->RegistroC500, "C591").RegistroC590, "C591").RegistroC591.New();
+  }
+  TRegistroC595* RegistroC595New() { return LastParent(c001_->RegistroC500, "C595").RegistroC595.New(); }
+  TRegistroC597* RegistroC597New() {
+    return LastParent(LastParent(c001_->RegistroC500, "C597").RegistroC595, "C597").RegistroC597.New();
+  }
+  TRegistroC600* RegistroC600New() { return c001_->RegistroC600.New(); }
+  TRegistroC601* RegistroC601New() { return LastParent(c001_->RegistroC600, "C601").RegistroC601.New(); }
+  TRegistroC610* RegistroC610New() { return LastParent(c001_->RegistroC600, "C610").RegistroC610.New(); }
+  TRegistroC690* RegistroC690New() { return LastParent(c001_->RegistroC600, "C690").RegistroC690.New(); }
+  // Hooks around the C111, C120, C170, C465, C470 and C510 lists, on each
+  // C460 line, and the check that may leave a document out (true: skip; the
+  // flag is kept between documents).
+  TWriteEvents EventsC111, EventsC120, EventsC170, EventsC465, EventsC470, EventsC510;
+  TWriteRegistroEvent OnWriteRegistroC460;
   std::function<void(const TRegistroC100& ARegistro, bool& AAbortar)> OnCheckRegistroC100;
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return c001_->IND_MOV; }
@@ -191,6 +236,13 @@ class TBloco_C : public TBlocoFiscal {
   void WriteDocumentChildren(const TRegistroC100& r, const LineContext& ctx);
   void WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx);
   void WriteCFe(const LineContext& ctx);
+  void WriteConsumer(const LineContext& ctx);
+  void WritePrinters(const LineContext& ctx);
+  void WriteUtilities(const LineContext& ctx);
+  TFiscIndPerfil Perfil() const;
+  TRegistroC405& LastC405(const char* child) {
+    return LastParent(LastParent(c001_->RegistroC400, child).RegistroC405, child);
+  }
   std::unique_ptr<TRegistroC001> c001_;
 };
 class TBloco_D : public TBlocoFiscal {
@@ -212,17 +264,66 @@ class TBloco_D : public TBlocoFiscal {
   TRegistroD161* RegistroD161New() { return LastParent(LastParent(d001_->RegistroD100, "D161").RegistroD160, "D161").RegistroD161.New(); }
   TRegistroD162* RegistroD162New() { return LastParent(LastParent(d001_->RegistroD100, "D162").RegistroD160, "D162").RegistroD162.New(); }
   TRegistroD197* RegistroD197New() { return LastParent(LastParent(d001_->RegistroD100, "D197").RegistroD195, "D197").RegistroD197.New(); }
+  TRegistroD300* RegistroD300New() { return d001_->RegistroD300.New(); }
+  TRegistroD301* RegistroD301New() { return LastParent(d001_->RegistroD300, "D301").RegistroD301.New(); }
+  TRegistroD310* RegistroD310New() { return LastParent(d001_->RegistroD300, "D310").RegistroD310.New(); }
+  TRegistroD350* RegistroD350New() { return d001_->RegistroD350.New(); }
+  TRegistroD355* RegistroD355New() { return LastParent(d001_->RegistroD350, "D355").RegistroD355.New(); }
+  TRegistroD360* RegistroD360New() { return LastD355("D360").RegistroD360.New(); }
+  TRegistroD365* RegistroD365New() { return LastD355("D365").RegistroD365.New(); }
+  TRegistroD370* RegistroD370New() { return LastParent(LastD355("D370").RegistroD365, "D370").RegistroD370.New(); }
+  TRegistroD390* RegistroD390New() { return LastD355("D390").RegistroD390.New(); }
+  TRegistroD400* RegistroD400New() { return d001_->RegistroD400.New(); }
+  TRegistroD410* RegistroD410New() { return LastParent(d001_->RegistroD400, "D410").RegistroD410.New(); }
+  TRegistroD411* RegistroD411New() {
+    return LastParent(LastParent(d001_->RegistroD400, "D411").RegistroD410, "D411").RegistroD411.New();
+  }
+  TRegistroD420* RegistroD420New() { return LastParent(d001_->RegistroD400, "D420").RegistroD420.New(); }
+  TRegistroD500* RegistroD500New() { return d001_->RegistroD500.New(); }
+  TRegistroD510* RegistroD510New() { return LastParent(d001_->RegistroD500, "D510").RegistroD510.New(); }
+  TRegistroD530* RegistroD530New() { return LastParent(d001_->RegistroD500, "D530").RegistroD530.New(); }
+  TRegistroD590* RegistroD590New() { return LastParent(d001_->RegistroD500, "D590").RegistroD590.New(); }
+  TRegistroD600* RegistroD600New() { return d001_->RegistroD600.New(); }
+  TRegistroD610* RegistroD610New() { return LastParent(d001_->RegistroD600, "D610").RegistroD610.New(); }
+  TRegistroD690* RegistroD690New() { return LastParent(d001_->RegistroD600, "D690").RegistroD690.New(); }
+  TRegistroD695* RegistroD695New() { return d001_->RegistroD695.New(); }
+  TRegistroD696* RegistroD696New() { return LastParent(d001_->RegistroD695, "D696").RegistroD696.New(); }
+  TRegistroD697* RegistroD697New() {
+    return LastParent(LastParent(d001_->RegistroD695, "D697").RegistroD696, "D697").RegistroD697.New();
+  }
+  TRegistroD700* RegistroD700New() { return d001_->RegistroD700.New(); }
+  TRegistroD730* RegistroD730New() { return LastParent(d001_->RegistroD700, "D730").RegistroD730.New(); }
+  TRegistroD731* RegistroD731New() {
+    return LastParent(LastParent(d001_->RegistroD700, "D731").RegistroD730, "D731").RegistroD731.New();
+  }
+  TRegistroD735* RegistroD735New() { return LastParent(d001_->RegistroD700, "D735").RegistroD735.New(); }
+  TRegistroD737* RegistroD737New() {
+    return LastParent(LastParent(d001_->RegistroD700, "D737").RegistroD735, "D737").RegistroD737.New();
+  }
+  TRegistroD750* RegistroD750New() { return d001_->RegistroD750.New(); }
+  TRegistroD760* RegistroD760New() { return LastParent(d001_->RegistroD750, "D760").RegistroD760.New(); }
+  TRegistroD761* RegistroD761New() {
+    return LastParent(LastParent(d001_->RegistroD750, "D761").RegistroD760, "D761").RegistroD761.New();
+  }
+  const TRegistroD001& RegistroD001() const { return *d001_; }
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return d001_->IND_MOV; }
   void WriteRegistroX001() override;
   void WriteRegistroX990() override { WriteClose(TRegistroD990::Rows()); }
   void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "D"; }
-  // Hooks around the D100 list and around the D110 list of each D100.
-  TWriteEvents EventsD100, EventsD110;
+  // Hooks around the D100 list and around the D110 list of each D100 and the
+  // D510 list of each D500.
+  TWriteEvents EventsD100, EventsD110, EventsD510;
 
  private:
   void WriteRegistroD100(const LineContext& ctx);
+  void WritePassengers(const LineContext& ctx);
+  void WriteCommunication(const LineContext& ctx);
+  void WriteInvoices(const LineContext& ctx);
+  TRegistroD355& LastD355(const char* child) {
+    return LastParent(LastParent(d001_->RegistroD350, child).RegistroD355, child);
+  }
   std::unique_ptr<TRegistroD001> d001_;
 };
 class TBloco_G : public TBlocoFiscal {

@@ -622,6 +622,55 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   FillBlock0();
   spec.Bloco_0.Registro0145New()->COD_INC_TRIB = "1";
   FillBlockC();
+  auto& bc = spec.Bloco_C;
+  auto* nfce = bc.RegistroC180New();
+  nfce->COD_MOD = "65";
+  nfce->DT_DOC_INI = Date{2024, 1, 1};
+  nfce->DT_DOC_FIN = Date{2024, 1, 31};
+  nfce->COD_ITEM = "P1";
+  nfce->COD_NCM = "19059090";
+  nfce->VL_TOT_ITEM = 850;
+  auto* nfce_pis = bc.RegistroC181New();
+  nfce_pis->CFOP = "5102";
+  nfce_pis->VL_ITEM = 850;
+  nfce_pis->VL_BC_PIS = 850.0;
+  nfce_pis->ALIQ_PIS = 1.65;
+  nfce_pis->VL_PIS = 14.03;
+  auto* nfce_cofins = bc.RegistroC185New();
+  nfce_cofins->CST_COFINS = TFiscCstCofins::stcofinsValorAliquotaNormal;
+  nfce_cofins->CFOP = "5102";
+  nfce_cofins->VL_ITEM = 850;
+  nfce_cofins->VL_BC_COFINS = 850.0;
+  nfce_cofins->ALIQ_COFINS = 7.6;
+  nfce_cofins->VL_COFINS = 64.6;
+  auto* bought = bc.RegistroC190New();
+  bought->COD_MOD = "55";
+  bought->DT_REF_INI = Date{2024, 1, 1};
+  bought->DT_REF_FIN = Date{2024, 1, 31};
+  bought->COD_ITEM = "P1";
+  bought->VL_TOT_ITEM = 300;
+  auto* bought_pis = bc.RegistroC191New();
+  bought_pis->CNPJ_CPF_PART = "11444777000161";
+  bought_pis->CST_PIS = TFiscCstPis::stpisValorAliquotaNormal;
+  bought_pis->CFOP = 1102;
+  bought_pis->VL_ITEM = 300;
+  bought_pis->VL_BC_PIS = 300.0;
+  bought_pis->ALIQ_PIS = 1.65;
+  bought_pis->VL_PIS = 4.95;
+  auto* bill = bc.RegistroC500New();
+  bill->COD_PART = "C1";
+  bill->COD_MOD = "06";
+  bill->NUM_DOC = 4471;
+  bill->DT_DOC = Date{2024, 1, 8};
+  bill->DT_ENT = Date{2024, 1, 12};
+  bill->VL_DOC = 350;
+  bill->VL_PIS = 5.78;
+  bill->VL_COFINS = 26.6;
+  auto* bill_pis = bc.RegistroC501New();
+  bill_pis->VL_ITEM = bill_pis->VL_BC_PIS = 350;
+  bill_pis->NAT_BC_CRED = TFiscNatBcCred::bccEnergiaEletricaTermica;
+  bill_pis->ALIQ_PIS = 1.65;
+  bill_pis->VL_PIS = 5.78;
   auto* m = spec.Bloco_M.RegistroM001New();
   m->IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_M.RegistroM200New()->VL_TOT_CONT_REC = 16.5;
@@ -676,6 +725,27 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   spec.Bloco_F.RegistroF500New()->VL_BC_PIS = 10;
   spec.Bloco_F.RegistroF510New();
   spec.Bloco_F.RegistroF560New()->QUANT_BC_PIS = 2;
+  auto* retention = spec.Bloco_F.RegistroF600New();
+  retention->IND_NAT_RET = TFiscIndNatRetFonte::indRetPesJuridicasDireitoPri;
+  retention->DT_RET = Date{2024, 1, 20};
+  retention->VL_BC_RET = 5000;
+  retention->VL_RET = 32.5;
+  retention->COD_REC = "5952";
+  retention->CNPJ = "11444777000161";
+  retention->VL_RET_PIS = 32.5;
+  auto* credit = spec.Bloco_M.RegistroM100New();
+  credit->COD_CRED = "101";
+  credit->VL_BC_PIS = 300.0;
+  credit->ALIQ_PIS = 1.65;
+  credit->VL_CRED = credit->VL_CRED_DISP = 4.95;
+  credit->VL_CRED_DESC = 4.95;
+  auto* base = spec.Bloco_M.RegistroM105New();
+  base->NAT_BC_CRED = TFiscNatBcCred::bccAqBensRevenda;
+  base->VL_BC_PIS_TOT = base->VL_BC_PIS_NC = base->VL_BC_PIS = 300.0;
+  auto* detail = spec.Bloco_M.RegistroM210New();
+  detail->VL_REC_BRT = detail->VL_BC_CONT = detail->VL_BC_CONT_AJUS = 1000;
+  detail->ALIQ_PIS = 1.65;
+  detail->VL_CONT_APUR = detail->VL_CONT_PER = 16.5;
   spec.Bloco_1.Registro1001().IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_1.Registro1010New()->NUM_PROC = "J1";
   spec.Bloco_1.Registro1011New()->VL_OPER = 10;
@@ -698,10 +768,11 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   const std::vector<std::string> want_order = {"0000", "0001", "0100", "0110", "0140", "0145", "0150", "0150",
                                                "0190", "0200", "0990", "A001", "A010", "A100",
                                                "A110", "A111", "A120", "A170", "A100", "A990", "C001", "C010", "C100",
-                                               "C170", "C100", "C170", "C990", "D001", "D990", "F001", "F010",
-                                               "F100", "F111", "F500", "F510", "F560", "F990",
+                                               "C170", "C100", "C170", "C180", "C181", "C185", "C190",
+                                               "C191", "C500", "C501", "C990", "D001", "D990", "F001", "F010",
+                                               "F100", "F111", "F500", "F510", "F560", "F600", "F990",
                                                "I001", "I010", "I100", "I199", "I200", "I300", "I399", "I990",
-                                               "M001", "M200", "M600", "M990", "P001", "P010",
+                                               "M001", "M100", "M105", "M200", "M210", "M600", "M990", "P001", "P010",
                                                "P100", "P110", "P199", "P200", "P210", "P210", "P990", "1001",
                                                "1010", "1011", "1900", "1990"};
   for (size_t k = 0; k < want_order.size(); ++k) EXPECT_EQ(Code(lines.at(k)), want_order[k]) << k;
@@ -723,8 +794,8 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   EXPECT_EQ(line_of("F500"), "|F500|0,00|01|0,00|10,00|0,0000|0,00|01|0,00|0,00|0,0000|0,00|||||");
   EXPECT_EQ(line_of("F510"), "|F510|0,00|01|0,00|0,00|0,00|0,00|01|0,00|0,00|0,00|0,00||0000|||");
   EXPECT_EQ(Field(line_of("F560"), 5), "2,000");
-  EXPECT_EQ(line_of("F990"), "|F990|8|");
-  EXPECT_EQ(line_of("M990"), "|M990|4|");
+  EXPECT_EQ(line_of("F990"), "|F990|9|");
+  EXPECT_EQ(line_of("M990"), "|M990|7|");
   EXPECT_EQ(line_of("A100", 0), "|A100|1|0||00|||10||05012024||500,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|");
   EXPECT_EQ(line_of("A100", 1), "|A100|0|0||02|||11|||||||||||||5,00|");  // cancelled
   EXPECT_EQ(Field(line_of("A170"), 11), "1,6500");
@@ -737,7 +808,7 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   EXPECT_EQ(line_of("1900"), "|1900|11222333000181|55|||00|1500,00|3|01|01|5102|||");
   EXPECT_EQ(line_of("1990"), "|1990|5|");
   EXPECT_EQ(line_of("9001"), "|9001|0|");
-  EXPECT_EQ(line_of("C990"), "|C990|7|");
+  EXPECT_EQ(line_of("C990"), "|C990|14|");
   EXPECT_EQ(line_of("0990"), "|0990|11|");
   EXPECT_TRUE(errors.empty()) << errors.front();
   // the run leaves the component cleared and closed
@@ -913,6 +984,487 @@ TEST_F(Fixture, StartChecks) {
                         "CHECAGEM INICIAL: A data final deve se maior que a data inicial!",
                         "CHECAGEM INICIAL: A data final deve corresponder ao último dia do mês informado!"}));
   spec.CancelaGeracao();
+}
+
+}  // namespace
+}  // namespace quinvo::sped::contribuicoes
+
+namespace quinvo::sped::contribuicoes {
+namespace {
+
+TBloco_C NewBlockC(const Date& inicio, TFiscCodVer* ver = nullptr) {
+  TBloco_C b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = inicio;
+  b.DT_FIN = inicio;
+  b.CodVer = ver;
+  b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  b.RegistroC010New()->CNPJ = "11222333000181";
+  return b;
+}
+
+std::vector<std::string> LinesOf(const TBloco_C& b, const std::string& code) {
+  std::vector<std::string> out;
+  for (const auto& l : b.Conteudo)
+    if (Code(l) == code) out.push_back(l);
+  return out;
+}
+
+TEST(BlockC, ConsolidationsAndTheirDetails) {
+  TBloco_C b = NewBlockC(Date{2024, 1, 1});
+  auto* c180 = b.RegistroC180New();
+  c180->COD_MOD = "65";
+  c180->DT_DOC_INI = Date{2024, 1, 1};
+  c180->COD_ITEM = "P1";
+  c180->VL_TOT_ITEM = 10;
+  auto* c181 = b.RegistroC181New();
+  c181->CFOP = "5102";
+  c181->QUANT_BC_PIS = 12.346;
+  b.RegistroC185New()->VL_COFINS = 0.0;
+  b.RegistroC188New()->IND_PROC = TFiscOrigemProcesso::opSecexRFB;
+  b.RegistroC190New();  // no model, no dates
+  for (int cfop : {1102, 0}) {
+    auto* c191 = b.RegistroC191New();
+    c191->CFOP = cfop;
+    if (cfop) c191->VL_BC_PIS = 0.0, c191->ALIQ_PIS = 1.65;
+  }
+  b.RegistroC195New();
+  b.RegistroC198New()->NUM_PROC = "P9";
+  auto* imp = b.RegistroC199New();
+  imp->COD_DOC_IMP = TFiscDoctoImporta::diSimplificadaImport;
+  imp->VL_PIS_IMP = 1.5;
+  b.WriteRegistroC001();
+  EXPECT_EQ(LinesOf(b, "C180").at(0), "|C180|65|01012024||P1|||10,00|");
+  EXPECT_EQ(LinesOf(b, "C181").at(0), "|C181|01|5102|0,00||||12,35||||");
+  EXPECT_EQ(LinesOf(b, "C185").at(0), "|C185|01|0000|0,00||||||0,00||");
+  EXPECT_EQ(LinesOf(b, "C188").at(0), "|C188||3|");
+  EXPECT_EQ(LinesOf(b, "C190").at(0), "|C190|00||||||0,00|");
+  auto c191 = LinesOf(b, "C191");
+  ASSERT_EQ(c191.size(), 2u);
+  EXPECT_EQ(c191[0], "|C191||01|1102|0,00||0,00|1,6500|||||");
+  EXPECT_EQ(c191[1], "|C191||01|0000|0,00||||||||") << "unassigned values are empty fields";
+  EXPECT_EQ(LinesOf(b, "C195").at(0), "|C195||01|0000|0,00||||||0,00||") << "VL_COFINS is never empty";
+  EXPECT_EQ(LinesOf(b, "C199").at(0), "|C199|1||1,50|0,00||");
+  const std::pair<const char*, int> counts[] = {{"C180", 1}, {"C181", 1}, {"C185", 1}, {"C188", 1}, {"C190", 1},
+                                                {"C191", 2}, {"C195", 1}, {"C198", 1}, {"C199", 1}};
+  for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+  EXPECT_EQ(b.RegistroC001().RegistroC010.Last()->RegistroC190.Count(), 0u) << "written consolidations are freed";
+
+  // A second pass writes only the consolidations appended since.
+  b.Conteudo.clear();
+  b.RegistroC190New()->COD_MOD = "55";
+  b.RegistroC191New()->VL_PIS = std::string("x");
+  EXPECT_THROW(b.WriteRegistroC001(), EFiscTXTClassErro) << "text in an optional amount";
+  b.RegistroC001().RegistroC010.Last()->RegistroC190.Last()->RegistroC191.Last()->VL_PIS = 2.0;
+  b.Conteudo.clear();
+  b.WriteRegistroC001();
+  EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|C190|55||||||0,00|", "|C191||01|0000|0,00||||||2,00||"}));
+  EXPECT_EQ(b.RegistroCount("C190"), 2);
+  try {
+    NewBlockC(Date{2024, 1, 1}).RegistroC181New();
+    ADD_FAILURE();
+  } catch (const EFiscSPEDException& e) {
+    EXPECT_STREQ(e.what(), "O registro C181 deve ser filho do registro C180, e não existe nenhum C180 pai!");
+  }
+}
+
+TEST(BlockC, ConsumerSalesAndFiscalPrinters) {
+  TBloco_C b = NewBlockC(Date{2024, 1, 1});
+  for (int num : {0, 123, 1234567}) b.RegistroC380New()->NUM_DOC_INI = num;
+  b.RegistroC381New()->ALIQ_PIS = 0.65;
+  b.RegistroC385New();
+  b.RegistroC395New()->COD_MOD = "02";
+  auto* first = b.RegistroC396New();
+  first->NAT_BC_CRED = TFiscNatBcCred::bccAqBensRevenda;
+  first->ALIQ_PIS = 1.65;
+  b.RegistroC396New();
+  auto* ecf = b.RegistroC400New();
+  ecf->ECF_FAB = "BE1";
+  ecf->ECF_CX = 2;
+  for (int cro : {7, 8}) {
+    auto* z = b.RegistroC405New();
+    z->CRO = cro;
+    z->CRZ = 15;
+    auto* pis = b.RegistroC481New();
+    pis->VL_BC_PIS = 0.0;
+    pis->ALIQ_PIS = 0.65;
+    b.RegistroC485New();
+  }
+  b.RegistroC489New()->NUM_PROC = "P1";
+  b.RegistroC490New()->COD_MOD = "2D";
+  for (int cfop : {5102, 0}) b.RegistroC491New()->CFOP = cfop;
+  b.RegistroC495New();
+  b.RegistroC499New();
+  b.WriteRegistroC001();
+  auto c380 = LinesOf(b, "C380");
+  ASSERT_EQ(c380.size(), 3u);
+  EXPECT_EQ(Field(c380[0], 5), "");
+  EXPECT_EQ(Field(c380[1], 5), "000123");
+  EXPECT_EQ(Field(c380[2], 5), "123456");
+  EXPECT_EQ(LinesOf(b, "C381").at(0), "|C381|01||0,00||0,6500|||||");
+  auto c396 = LinesOf(b, "C396");
+  EXPECT_EQ(c396[0], "|C396||0,00|0,00|01|01|0,00|1,6500|0,00|01|0,00|0,0000|0,00||");
+  EXPECT_EQ(Field(c396[1], 5), "") << "no credit nature after one that had it";
+  EXPECT_EQ(Field(c396[1], 8), "0,0000");
+  std::vector<std::string> order;
+  for (const auto& l : b.Conteudo)
+    if (l[1] == 'C' && l[2] == '4') order.push_back(Code(l));
+  EXPECT_EQ(order, (std::vector<std::string>{"C400", "C405", "C481", "C485", "C405", "C481", "C485", "C489", "C490",
+                                             "C491", "C491", "C495", "C499"}));
+  EXPECT_EQ(LinesOf(b, "C400").at(0), "|C400|||BE1|002|");
+  EXPECT_EQ(LinesOf(b, "C405").at(0), "|C405||007|000015|000000|0,00|0,00|");
+  EXPECT_EQ(LinesOf(b, "C481").at(0), "|C481|01|0,00|0,00|0,6500||||||") << "no handler: only unassigned is empty";
+  EXPECT_EQ(Field(LinesOf(b, "C491").at(0), 4), "5102");
+  EXPECT_EQ(Field(LinesOf(b, "C491").at(1), 4), "0000");
+  const std::pair<const char*, int> counts[] = {{"C380", 3}, {"C381", 1}, {"C395", 1}, {"C396", 2}, {"C400", 1},
+                                                {"C405", 2}, {"C481", 2}, {"C485", 2}, {"C489", 1}, {"C490", 1},
+                                                {"C491", 2}, {"C495", 1}, {"C499", 1}};
+  for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+}
+
+TEST(BlockC, BeforeWriteHandlersOfThePrinterDetails) {
+  TBloco_C b = NewBlockC(Date{2024, 1, 1});
+  b.RegistroC400New();
+  b.RegistroC405New();
+  for (int i = 0; i < 3; ++i) b.RegistroC481New();  // every value unassigned
+  b.RegistroC490New();
+  b.RegistroC495New()->VL_COFINS = 0.0;
+  int calls = 0;
+  b.OnBeforeWriteRegistroC481 = [&](TRegistroC481& r, bool&, bool& aliq, bool&, bool&, bool& vl) {
+    ++calls;
+    if (calls == 1) r.COD_ITEM = "CHANGED";
+    if (calls == 2) aliq = vl = true;  // still set for the third
+  };
+  b.OnBeforeWriteRegistroC495 = [](TRegistroC495&, bool&, bool&, bool&, bool&, bool& vl) { vl = true; };
+  b.WriteRegistroC001();
+  auto c481 = LinesOf(b, "C481");
+  ASSERT_EQ(c481.size(), 3u);
+  EXPECT_EQ(c481[0], "|C481|01|0,00|0,00|0,0000|0,000|0,0000|0,00|CHANGED||") << "no flag: zeros are written";
+  EXPECT_EQ(c481[1], "|C481|01|0,00|0,00||0,000|0,0000||||");
+  EXPECT_EQ(c481[2], c481[1]) << "the flags are kept for the next register";
+  EXPECT_EQ(Field(LinesOf(b, "C495").at(0), 10), "");
+}
+
+TEST(BlockC, UtilityBillsAndSatSummaries) {
+  struct Case {
+    TFiscCodVer ver;
+    Date inicio;
+    size_t c500_fields;
+    bool c860;
+  } cases[] = {{TFiscCodVer::vlVersao310, Date{2015, 4, 1}, 13, false},
+               {TFiscCodVer::vlVersao320, Date{2015, 5, 1}, 14, true}};
+  for (auto k : cases) {
+    SCOPED_TRACE(k.inicio.month);
+    TBloco_C b = NewBlockC(k.inicio, &k.ver);
+    auto* bill = b.RegistroC500New();
+    bill->COD_MOD = "6";
+    bill->NUM_DOC = 123;
+    bill->CHV_DOCe = "K";
+    auto* c501 = b.RegistroC501New();
+    c501->NAT_BC_CRED = TFiscNatBcCred::bccEnergiaEletricaTermica;
+    c501->ALIQ_PIS = 1.65;
+    b.RegistroC501New();
+    b.RegistroC505New();
+    b.RegistroC509New();
+    auto* c600 = b.RegistroC600New();
+    c600->SER = "1";
+    c600->COD_MUN = 3550308;
+    c600->COD_CONS = 1;
+    b.RegistroC601New();
+    b.RegistroC605New();
+    b.RegistroC609New();
+    b.RegistroC860New()->NR_SAT = 900001;
+    for (auto cst : {TFiscCstPis::stpisValorAliquotaPorST, TFiscCstPis::stpisValorAliquotaNormal})
+      b.RegistroC870New()->CST_PIS = cst;
+    b.RegistroC880New()->QUANT_BC_PIS = 12.346;
+    b.RegistroC890New();
+    b.WriteRegistroC001();
+    auto c500 = LinesOf(b, "C500").at(0);
+    EXPECT_EQ(FieldCount(c500), k.c500_fields);
+    EXPECT_EQ(c500.substr(0, 30), "|C500||06|00||000|000000123|||");
+    if (k.c860) EXPECT_TRUE(c500.ends_with("|K|"));
+    auto c501_lines = LinesOf(b, "C501");
+    EXPECT_EQ(c501_lines[0], "|C501|01|0,00|04|0,00|1,6500|0,00||");
+    EXPECT_EQ(Field(c501_lines[1], 4), "");
+    EXPECT_EQ(LinesOf(b, "C600").at(0).substr(0, 32), "|C600|00|3550308|0001|000|01|0|0");
+    EXPECT_EQ(LinesOf(b, "C860").empty(), !k.c860);
+    EXPECT_EQ(b.RegistroCount("C870"), k.c860 ? 2 : 0);
+    if (k.c860) {
+      auto c870 = LinesOf(b, "C870");
+      EXPECT_EQ(c870[0], "|C870||0000|0,00|0,00|05|0,00||0,00|01|0,00|0,0000|0,00||") << "CST 05, rate 0: empty";
+      EXPECT_EQ(Field(c870[1], 8), "0,0000");
+      EXPECT_EQ(LinesOf(b, "C880").at(0), "|C880||0000|0,00|01|12,35|0,00|0,00|01|0,00|0,00|0,00||");
+      EXPECT_EQ(LinesOf(b, "C860").at(0), "|C860|00|000900001||000000|000000|");
+    }
+    EXPECT_EQ(b.RegistroC001().RegistroC010.Last()->RegistroC860.Count(), k.c860 ? 0u : 1u);
+  }
+  TBloco_C b = NewBlockC(Date{2024, 1, 1});
+  for (const auto& refuse : std::initializer_list<std::function<void()>>{
+           [&] { b.RegistroC800New(); }, [&] { b.RegistroC810New(); }, [&] { b.RegistroC820New(); },
+           [&] { b.RegistroC830New(); }}) {
+    try {
+      refuse();
+      ADD_FAILURE();
+    } catch (const EFiscSPEDException& e) {
+      EXPECT_TRUE(std::string(e.what()).ends_with("não possui leiaute de linha definido e não pode ser gerado!"))
+          << e.what();
+    }
+  }
+}
+
+TEST_F(Fixture, BlockCEventsReachTheBlockHandlers) {
+  int calls = 0;
+  spec.EventsBloco_C.SetOnBeforeWriteRegistroC491(
+      [&](TRegistroC491&, bool& bc, bool&, bool&, bool&, bool&) { bc = ++calls > 0; });
+  EXPECT_TRUE(static_cast<bool>(spec.Bloco_C.OnBeforeWriteRegistroC491)) << "one handler, set through either";
+  for (int run = 0; run < 2; ++run) {
+    FillBlock0();
+    spec.Bloco_C.RegistroC001().IND_MOV = TFiscIndMov::imComDados;
+    spec.Bloco_C.RegistroC010New()->CNPJ = "11222333000181";
+    spec.Bloco_C.RegistroC490New();
+    spec.Bloco_C.RegistroC491New()->VL_PIS = 0.0;
+    spec.SaveFileTXT();
+    auto lines = Lines(Target());
+    ExpectBlock9Consistent(lines);
+    std::string c491;
+    for (const auto& l : lines)
+      if (Code(l) == "C491") c491 = l;
+    EXPECT_EQ(c491, "|C491||01|0000|0,00||0,0000|0,000|0,0000|0,00||") << "the handler's layout";
+  }
+  EXPECT_EQ(calls, 2) << "kept across generations";
+  spec.Bloco_C.OnBeforeWriteRegistroC491 = nullptr;
+  EXPECT_FALSE(static_cast<bool>(spec.EventsBloco_C.OnBeforeWriteRegistroC491()));
+}
+
+}  // namespace
+}  // namespace quinvo::sped::contribuicoes
+
+namespace quinvo::sped::contribuicoes {
+namespace {
+
+struct BlockMCase {
+  TFiscCodVer ver;
+  TFiscIndNatPJ nat;
+  size_t m210_fields;
+  bool m211;
+};
+
+TEST(BlockM, TreeLayoutsAndConditions) {
+  const BlockMCase cases[] = {
+      {TFiscCodVer::vlVersao202, TFiscIndNatPJ::indNatPJSocCooperativa, 12, true},
+      {TFiscCodVer::vlVersao310, TFiscIndNatPJ::indNatPJSocCooperativaSCP, 15, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.ver));
+    TBloco_0 b0;
+    b0.Registro0000().COD_VER = k.ver;
+    b0.Registro0000().IND_NAT_PJ = k.nat;
+    TBloco_M b;
+    b.Delimitador = "|";
+    b.CurMascara = "#0.00";
+    b.Bloco_0 = &b0;
+    b.RegistroM001New()->IND_MOV = TFiscIndMov::imComDados;
+    auto* m100 = b.RegistroM100New();
+    m100->COD_CRED = "101";
+    m100->IND_CRED_ORI = TFiscIndCredOri::icoEvenFusaoCisao;
+    m100->QUANT_BC_PIS = 10.0;
+    m100->IND_DESC_CRED = TFiscIndDescCred::idcParcial;
+    for (auto nat : {TFiscNatBcCred::bccAqBensRevenda, TFiscNatBcCred::bccVazio}) {
+      auto* m105 = b.RegistroM105New();
+      m105->NAT_BC_CRED = nat;
+      m105->QUANT_BC_PIS = 10.0;
+    }
+    auto* m110 = b.RegistroM110New();
+    m110->IND_AJ = TFiscIndAJ::indAjAcressimo;
+    m110->COD_AJ = TFiscCodAj::codAjIcmsDestDFCompl;
+    b.RegistroM115New();
+    b.RegistroM205New()->COD_REC = "6912";
+    auto* m210 = b.RegistroM210New();
+    m210->COD_CONT = TFiscCodCont::ccPISPasepSalarios;
+    m210->ALIQ_PIS = 1.65;
+    b.RegistroM211New()->IND_TIP_COOP = TFiscIndTipCoop::itcOutras;
+    auto* m215 = b.RegistroM215New();
+    m215->COD_AJ_BC = TFiscTabCodAjBaseCalcContrib::tcaICMSaRecolher;
+    m215->CNPJ = "123";
+    b.RegistroM220New();
+    b.RegistroM225New();
+    b.RegistroM230New();
+    b.RegistroM300New()->NAT_CRED_DESC = TFiscNatCredDesc::ncdPresAgroindustria;
+    b.RegistroM350New()->VL_TOT_FOL = 0;  // no payroll: no M350
+    b.RegistroM400New()->COD_CTA = "3.1";
+    b.RegistroM410New()->NAT_REC = "101";
+    b.RegistroM500New();
+    b.RegistroM610New();
+    b.RegistroM611New();
+    b.RegistroM800New();
+    b.RegistroM810New();
+    b.WriteRegistroM001();
+    b.WriteRegistroM001();  // a second call adds nothing
+    b.WriteRegistroM990();
+    std::vector<std::string> codes;
+    for (const auto& l : b.Conteudo) codes.push_back(Code(l));
+    std::vector<std::string> want = {"M001", "M100", "M105", "M105", "M110", "M115", "M200", "M205", "M210"};
+    if (k.m211) want.push_back("M211");
+    for (const char* c : {"M215", "M220", "M225", "M230", "M300", "M400", "M410", "M500", "M600", "M610"})
+      want.push_back(c);
+    if (k.m211) want.push_back("M611");
+    for (const char* c : {"M800", "M810", "M990"}) want.push_back(c);
+    EXPECT_EQ(codes, want);
+    auto line = [&](const std::string& code, int nth = 0) {
+      for (const auto& l : b.Conteudo)
+        if (Code(l) == code && nth-- == 0) return l;
+      return std::string();
+    };
+    EXPECT_EQ(line("M100"), "|M100|101|1|||10,00||0,00|0,00|0,00|0,00|0,00|1||0,00|")
+        << "unassigned optionals empty; the quantity with two decimals";
+    EXPECT_EQ(Field(line("M105"), 2), "01");
+    EXPECT_EQ(Field(line("M105", 1), 2), "") << "no nature after one that had it";
+    EXPECT_EQ(Field(line("M105"), 9), "10,000");
+    EXPECT_EQ(line("M110"), "|M110|1|0,00|25||||");
+    EXPECT_EQ(line("M115"), "|M115|0,00|01|0,000|0,0000|||||") << "fixed decimals, never empty";
+    EXPECT_EQ(line("M205"), "|M205|00|006912|0,00|");
+    const std::string m210_line = line("M210");
+    EXPECT_EQ(FieldCount(m210_line), k.m210_fields);
+    EXPECT_TRUE(m210_line.starts_with("|M210|99|0,00|0,00|")) << m210_line;
+    EXPECT_NE(m210_line.find("|1,6500|||0,00|0,00|0,00|||0,00|"), std::string::npos) << m210_line;
+    EXPECT_EQ(line("M215"), "|M215|0|0,00|21|||||123||") << "CNPJ not padded";
+    EXPECT_EQ(line("M300"), "|M300|01|0,00|04|0,00|0,00|||");
+    if (k.m211) EXPECT_EQ(line("M211"), "|M211|99|0,00|0,00|0,00|0,00|");
+    EXPECT_EQ(b.RegistroCount("M350"), 0);
+    EXPECT_EQ(b.RegistroCount("M200"), 1);
+    EXPECT_EQ(b.RegistroCount("M105"), 2);
+    EXPECT_EQ(b.RegistroCount("M211"), k.m211 ? 1 : 0);
+    EXPECT_EQ(b.Conteudo.back(), "|M990|" + std::to_string(b.Conteudo.size()) + "|");
+  }
+}
+
+TEST(BlockM, PayrollLookUpsAndParents) {
+  TBloco_M b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.RegistroM001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* folha = b.RegistroM350New();
+  folha->VL_TOT_FOL = 1000;
+  folha->ALIQ_PIS_FOL = 1;
+  for (const char* desc : {"Vendas", "Vendas", "vendas"}) {
+    auto* m400 = b.RegistroM400New();
+    m400->CST_PIS = TFiscCstPis::stpisAliquotaZero;
+    m400->COD_CTA = "3.1";
+    m400->DESC_COMPL = desc;
+  }
+  auto& m001 = b.RegistroM001();
+  EXPECT_EQ(m001.LocalizaRegistroM400(TFiscCstPis::stpisAliquotaZero, "3.1", "Vendas"), m001.RegistroM400.Items(0));
+  EXPECT_EQ(m001.LocalizaRegistroM400(TFiscCstPis::stpisAliquotaZero, "3.1", "VENDAS"), nullptr);
+  EXPECT_EQ(m001.LocalizaRegistroM800(TFiscCstCofins::stcofinsAliquotaZero, "3.1", "Vendas"), nullptr);
+  b.RegistroM410New()->NAT_REC = "301";
+  EXPECT_NE(m001.RegistroM400.Last()->LocalizaRegistroM410("301", "", ""), nullptr);
+  b.WriteRegistroM001();
+  EXPECT_EQ(b.Conteudo.at(2), "|M350|1000,00|0,00|0,00|1,00|0,00|") << "the rate too with two decimals";
+  EXPECT_EQ(b.RegistroCount("M350"), 1);
+  try {
+    b.RegistroM225New();
+    ADD_FAILURE();
+  } catch (const EFiscSPEDException& e) {
+    EXPECT_STREQ(e.what(), "O registro M225 deve ser filho do registro M210, e não existe nenhum M210 pai!");
+  }
+  b.RegistroM610New();
+  EXPECT_THROW(b.RegistroM625New(), EFiscSPEDException) << "no M620 under the last M610";
+  EXPECT_EQ(m001.RegistroM600.RegistroM610.Last()->RegistroM620.Count(), 0u);
+  EXPECT_THROW(b.RegistroM515New(), EFiscSPEDException);
+}
+
+}  // namespace
+}  // namespace quinvo::sped::contribuicoes
+
+namespace quinvo::sped::contribuicoes {
+namespace {
+
+TEST(BlockF, OtherRegistersTheirGatesAndCodes) {
+  struct Case {
+    Date inicio;
+    TFiscCodIncTrib regime;
+    bool caixa, f205;
+  } cases[] = {{Date{2011, 12, 1}, TFiscCodIncTrib::codEscrOpIncCumulativo, false, false},
+               {Date{2024, 1, 1}, TFiscCodIncTrib::codEscrOpIncAmbos, true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.inicio.year);
+    TBloco_0 b0;
+    b0.Registro0110New()->COD_INC_TRIB = k.regime;
+    TBloco_F b;
+    b.Delimitador = "|";
+    b.CurMascara = "#0.00";
+    b.DT_INI = k.inicio;
+    b.Bloco_0 = &b0;
+    b.RegistroF001New()->IND_MOV = TFiscIndMov::imComDados;
+    b.RegistroF010New()->CNPJ = "11222333000181";
+    auto* f120 = b.RegistroF120New();
+    f120->IDENT_BEM_IMOB = TFiscIdentBemImob::iocInstalacoes;
+    f120->IND_ORIG_CRED = TFiscIndOrigCred::opcVazio;
+    b.RegistroF129New()->IND_PROC = TFiscOrigemProcesso::opJusticaFederal;
+    b.RegistroF130New()->IND_NR_PARC = TFiscIndNrParc::inrOutra;
+    b.RegistroF139New();
+    b.RegistroF150New()->NAT_BC_CRED = TFiscNatBcCred::bccEstoqueAberturaBens;
+    b.RegistroF200New()->IND_OPER = "01";
+    b.RegistroF205New()->ALIQ_PIS = 1.65;
+    b.RegistroF210New();
+    b.RegistroF211New();
+    b.RegistroF500New();
+    b.RegistroF510New();
+    b.RegistroF525New()->IND_REC = TFiscInd_Rec::crOutros;
+    b.RegistroF550New()->CFOP = 0;
+    auto* f559 = b.RegistroF559New();
+    f559->NUM_PROC = "123";
+    f559->IND_PROC = TFiscOrigemProcesso::opNenhum;
+    b.RegistroF560New();
+    auto* f600 = b.RegistroF600New();
+    f600->IND_NAT_RET = TFiscIndNatRetFonte::indOutrasRetencoes;
+    f600->IND_NAT_REC = 9;
+    f600->VL_BC_RET = 100;
+    b.RegistroF700New()->IND_NAT_DED = TFiscIndNatDeducao::indAcumulativa;
+    b.RegistroF800New()->COD_CRED = TFiscCodCred::ccREPreAgroindustriaPCR;
+    b.WriteRegistroF001();
+    b.WriteRegistroF990();
+    std::vector<std::string> codes;
+    for (const auto& l : b.Conteudo) codes.push_back(Code(l));
+    std::vector<std::string> want = {"F001", "F010", "F120", "F129", "F130", "F139", "F150", "F200"};
+    if (k.f205) want.push_back("F205");
+    want.insert(want.end(), {"F210", "F211"});
+    if (k.caixa) want.insert(want.end(), {"F500", "F510", "F525", "F550", "F559"});
+    want.insert(want.end(), {"F560", "F600", "F700", "F800", "F990"});
+    EXPECT_EQ(codes, want);
+    auto line = [&](const std::string& code) {
+      for (const auto& l : b.Conteudo)
+        if (Code(l) == code) return l;
+      return std::string();
+    };
+    EXPECT_EQ(line("F120"), "|F120||03||1|0,00|0,00|01|0,00|0,0000|0,00|01|0,00|0,0000|0,00||||")
+        << "no origin, zero share written 0,00";
+    EXPECT_EQ(Field(line("F130"), 8), "") << "a zero share is empty in F130";
+    EXPECT_EQ(Field(line("F130"), 10), "9");
+    EXPECT_EQ(line("F129"), "|F129||1|");
+    EXPECT_EQ(Field(line("F150"), 2), "18");
+    EXPECT_EQ(FieldCount(line("F200")), 21u);
+    if (k.f205) EXPECT_EQ(line("F205"), "|F205|0,00|0,00|0,00|0,00|0,00|01|1,6500|0,00|0,00|0,00|0,00|01|0,0000|0,00|0,00|0,00|0,00|");
+    if (k.caixa) {
+      EXPECT_EQ(line("F559"), "|F559|00000000000000000123|0|") << "no origin written 0";
+      EXPECT_EQ(Field(line("F525"), 3), "99");
+      EXPECT_EQ(Field(line("F550"), 14), "") << "a zero CFOP is empty";
+      EXPECT_EQ(Field(line("F510"), 14), "0000");
+    }
+    EXPECT_EQ(line("F600"), "|F600|99||100,0000|0,00||||0,00|0,00||") << "nature of the revenue 9: empty";
+    EXPECT_EQ(line("F700"), "|F700|01|1|0,00|0,00|0,00|||");
+    EXPECT_EQ(Field(line("F800"), 6), "307");
+    EXPECT_EQ(b.Conteudo.back(), "|F990|" + std::to_string(b.Conteudo.size()) + "|");
+    EXPECT_EQ(b.RegistroCount("F205"), k.f205 ? 1 : 0);
+    EXPECT_EQ(b.RegistroCount("F559"), k.caixa ? 1 : 0);
+    EXPECT_EQ(b.RegistroCount("F129"), 1);
+  }
+  TBloco_F b;
+  b.RegistroF010New();
+  EXPECT_THROW(b.RegistroF205New(), EFiscSPEDException) << "no F200";
+  EXPECT_THROW(b.RegistroF559New(), EFiscSPEDException) << "no F550";
 }
 
 }  // namespace

@@ -363,8 +363,12 @@ TEST_F(SpedFiscalTest, BlockCInSlices) {
   sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
   AddDocument(sped_, "1", 2);
   sped_.WriteBloco_C(false);
+  sped_.Bloco_C.RegistroC400New()->ECF_FAB = "BE0001";
+  sped_.Bloco_C.RegistroC405New()->CRZ = 1;
   AddDocument(sped_, "2", 3);
   sped_.WriteBloco_C(false);
+  sped_.Bloco_C.RegistroC400New()->ECF_FAB = "BE0001";  // the same printer, written again with its new day
+  sped_.Bloco_C.RegistroC405New()->CRZ = 2;
   sped_.WriteBloco_C(true);
   sped_.SaveFileTXT();
   auto lines = Lines();
@@ -374,7 +378,9 @@ TEST_F(SpedFiscalTest, BlockCInSlices) {
   EXPECT_EQ(codes["C990"], 1);
   EXPECT_EQ(codes["C100"], 2);
   EXPECT_EQ(codes["C170"], 5);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "|C990|11|"), lines.end());
+  EXPECT_EQ(codes["C400"], 2);
+  EXPECT_EQ(codes["C405"], 2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|C990|15|"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C170|5|"), lines.end());
   ExpectBlock9Consistent(lines);
 }
@@ -438,6 +444,46 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
 
   sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
   AddDocument(sped_, "1001", 2);
+  auto& bc = sped_.Bloco_C;
+  auto* ecf = bc.RegistroC400New();
+  ecf->COD_MOD = "2D";
+  ecf->ECF_MOD = "ECF-IF";
+  ecf->ECF_FAB = "BE091910100011223344";
+  ecf->ECF_CX = "1";
+  auto* z = bc.RegistroC405New();
+  z->DT_DOC = Date{2024, 1, 15};
+  z->CRO = 3;
+  z->CRZ = 412;
+  z->NUM_COO_FIN = 20931;
+  z->GT_FIN = 912345.67;
+  z->VL_BRT = 1520.4;
+  auto* tot = bc.RegistroC420New();
+  tot->COD_TOT_PAR = "T20,00";
+  tot->VLR_ACUM_TOT = 1520.4;
+  tot->NR_TOT = 1;
+  auto* sum = bc.RegistroC490New();
+  sum->CST_ICMS = "000";
+  sum->CFOP = "5102";
+  sum->ALIQ_ICMS = 20;
+  sum->VL_OPR = sum->VL_BC_ICMS = 1520.4;
+  sum->VL_ICMS = 304.08;
+  auto* bill = bc.RegistroC500New();
+  bill->COD_PART = "C1";
+  bill->COD_MOD = "06";
+  bill->COD_CONS = "02";
+  bill->NUM_DOC = "4471";
+  bill->DT_DOC = Date{2024, 1, 8};
+  bill->DT_E_S = Date{2024, 1, 12};
+  bill->VL_DOC = bill->VL_FORN = bill->VL_BC_ICMS = 350;
+  bill->VL_ICMS = 73.5;
+  bill->TP_LIGACAO = TFiscTpLigacao::tlTrifasico;
+  bill->COD_GRUPO_TENSAO = TFiscGrupoTensao::gtB3;
+  auto* bill_total = bc.RegistroC590New();
+  bill_total->CST_ICMS = "000";
+  bill_total->CFOP = "1253";
+  bill_total->ALIQ_ICMS = 21;
+  bill_total->VL_OPR = bill_total->VL_BC_ICMS = 350;
+  bill_total->VL_ICMS = 73.5;
 
   sped_.Bloco_E.RegistroE001New()->IND_MOV = TFiscIndMov::imComDados;
   auto* e100 = sped_.Bloco_E.RegistroE100New();
@@ -488,6 +534,32 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   d190->CST_ICMS = "090";
   d190->CFOP = "1.353";
   d190->VL_OPR = 80;
+  auto* phone = d.RegistroD500New();
+  phone->IND_EMIT = TFiscIndEmit::edTerceiros;
+  phone->COD_PART = "C1";
+  phone->COD_MOD = "22";
+  phone->NUM_DOC = "88812";
+  phone->DT_DOC = phone->DT_A_P = Date{2024, 1, 20};
+  phone->VL_DOC = phone->VL_SERV = 129.9;
+  phone->TP_ASSINANTE = TFiscTpAssinante::assComercialIndustrial;
+  auto* phone_total = d.RegistroD590New();
+  phone_total->CST_ICMS = "090";
+  phone_total->CFOP = "1303";
+  phone_total->VL_OPR = 129.9;
+  auto* nfcom = d.RegistroD700New();
+  nfcom->IND_EMIT = TFiscIndEmit::edTerceiros;
+  nfcom->COD_PART = "C1";
+  nfcom->COD_MOD = "62";
+  nfcom->SER = "1";
+  nfcom->NUM_DOC = "3120";
+  nfcom->DT_DOC = nfcom->DT_E_S = Date{2024, 1, 22};
+  nfcom->VL_DOC = nfcom->VL_SERV = 99.9;
+  nfcom->CHV_DOCe = "53240111444777000161620010000031201000031205";
+  nfcom->FIN_DOCe = TFiscFinEmissaoFaturaEletronica::ffcNormal;
+  auto* nfcom_total = d.RegistroD730New();
+  nfcom_total->CST_ICMS = "090";
+  nfcom_total->CFOP = "1303";
+  nfcom_total->VL_OPR = 99.9;
 
   auto& g = sped_.Bloco_G;
   g.RegistroG001New()->IND_MOV = TFiscIndMov::imComDados;
@@ -556,6 +628,9 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   EXPECT_TRUE(msgs.empty()) << msgs.front();
   EXPECT_TRUE(has("|B025|100,00|100,00|2,00|2,00|0,00|1401|"));
   EXPECT_TRUE(has("|D190|090|1353|0,00|80,00|0,00|0,00|0,00||"));
+  EXPECT_TRUE(has("|C405|15012024|003|000412|000020931|912345,67|1520,40|"));
+  EXPECT_TRUE(has("|C490|000|5102|20,00|1520,40|1520,40|304,08||"));
+  EXPECT_TRUE(has("|D590|090|1303|0,00|129,90|0,00|0,00|0,00|0,00|0,00||"));
   EXPECT_TRUE(has("|G125|FORNO1|15012024|IM|480,00|0,00|0,00|0,00|001|10,00|"));
   EXPECT_TRUE(has("|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"));
   EXPECT_TRUE(has("|K010|1|"));
@@ -1224,6 +1299,451 @@ TEST_F(SpedFiscalTest, BlockCCFeAndConsolidations) {
     EXPECT_EQ(Find(lines, "C855").empty(), ver == V::vlVersao115);
     EXPECT_EQ(Find(lines, "C857").empty(), ver == V::vlVersao115);
   }
+}
+
+}  // namespace
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal {
+namespace {
+
+// Field number `no` of a line, REG being field 1.
+std::string Field(const std::string& line, int no) {
+  size_t b = 0;
+  for (int i = 0; i < no; ++i) b = line.find('|', b) + 1;
+  return line.substr(b, line.find('|', b) - b);
+}
+
+std::vector<std::string> Codes(const std::vector<std::string>& lines, char letter) {
+  std::vector<std::string> out;
+  for (const auto& l : Block(lines, letter)) out.push_back(Code(l));
+  return out;
+}
+
+std::vector<std::string> All(const std::vector<std::string>& lines, const std::string& code) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (Code(l) == code) out.push_back(l);
+  return out;
+}
+
+TEST_F(SpedFiscalTest, BlockCConsumerInvoicesAndFiscalPrinters) {
+  struct Case {
+    Date ini, fin;
+    TFiscIndPerfil perfil;
+    std::string uf, c405, c460;
+    std::vector<std::string> msgs;
+  } cases[] = {
+      {{2013, 9, 1}, {2013, 9, 30}, TFiscIndPerfil::pfPerfilA, "SP", "|C405|05092013|001|000012|000123|0,00|0,00|",
+       "|C460|2D|00|123456|05092013|10,00|||52998224725||",
+       {"O RegistroC300, não deve ser gerado em movimentações de saída, no PerfilA, conforme ATO COTEPE 09/08",
+        "O RegistroC310, não deve ser gerado em movimentações de saída, no PerfilA, conforme ATO COTEPE 09/08",
+        "O RegistroC320, não deve ser gerado em movimentações de saída, no PerfilA, conforme ATO COTEPE 09/08",
+        "O RegistroC321, não deve ser gerado em movimentações de saída, no PerfilA, conforme ATO COTEPE 09/08",
+        "O RegistroC425, não é obrigatório no PerfilA.",
+        "(C-C425) ITENS: O código do item \"X9\" não existe no registro 0200!"}},
+      {{2014, 1, 1}, {2014, 1, 31}, TFiscIndPerfil::pfPerfilB, "BA",
+       "|C405|05012014|001|000012|000000123|0,00|0,00|", "|C460|2D|00|123456789|05012014|10,00|||52998224725||",
+       {"O RegistroC350, não deve ser gerado em movimentações de saída, no PerfilB, conforme ATO COTEPE 09/08",
+        "O RegistroC370, não deve ser gerado em movimentações de saída, no PerfilB, conforme ATO COTEPE 09/08",
+        "O RegistroC390, não deve ser gerado em movimentações de saída, no PerfilB, conforme ATO COTEPE 09/08",
+        "(C-C425) ITENS: O código do item \"X9\" não existe no registro 0200!",
+        "O RegistroC460, não deve ser gerado em movimentações de saída, no PerfilB, conforme ATO COTEPE 09/08",
+        "O RegistroC470, não deve ser gerado em movimentações de saída, no PerfilB, conforme ATO COTEPE 09/08",
+        "O RegistroC465, não deve ser gerado em movimentações de saída, no PerfilB, conforme ATO COTEPE 09/08",
+        "A partir de 01/01/2014, os contribuintes situados na Bahia obrigados a este registro devem apresentar o "
+        "registro C425."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini.year);
+    Period(c.ini, c.fin, V::vlVersao106);
+    std::vector<std::string> msgs;
+    sped_.SetOnError([&](const std::string& m) {
+      if (!m.starts_with("(0-")) msgs.push_back(m);  // block 0 is left incomplete here
+    });
+    auto* r0 = sped_.Bloco_0.Registro0000New();
+    r0->IND_PERFIL = c.perfil;
+    r0->UF = c.uf;
+    sped_.Bloco_0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+    sped_.Bloco_0.Registro0200New()->COD_ITEM = "P1";
+    auto& b = sped_.Bloco_C;
+    b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+    auto day = Date{c.ini.year, c.ini.month, 5};
+    for (int i = 0; i < 2; ++i) {  // two summaries: the profile messages come once a list
+      auto* c300 = b.RegistroC300New();
+      c300->COD_MOD = "2";
+      c300->DT_DOC = day;
+      if (i == 1) continue;
+      b.RegistroC310New()->NUM_DOC_CANC = "9";
+      b.RegistroC320New()->CST_ICMS = "0";
+      auto* c321 = b.RegistroC321New();
+      c321->COD_ITEM = "P1";
+      c321->QTD = 1.5;
+      b.RegistroC330New()->VL_UNIT_ICMS_ST_CONV_REST = 0.0;
+    }
+    b.RegistroC350New()->NUM_DOC = "7";
+    b.RegistroC370New()->NUM_ITEM = "1";
+    b.RegistroC380New()->CFOP = "5102";
+    b.RegistroC390New()->CFOP = "5102";
+    auto* ecf = b.RegistroC400New();
+    ecf->COD_MOD = "2D";
+    ecf->ECF_FAB = "BE0001";
+    auto* z = b.RegistroC405New();
+    z->DT_DOC = day;
+    z->CRO = 1;
+    z->CRZ = 12;
+    z->NUM_COO_FIN = 123;
+    b.RegistroC410New();
+    b.RegistroC420New()->COD_TOT_PAR = "T18,00";
+    b.RegistroC425New()->COD_ITEM = "P1";
+    b.RegistroC425New()->COD_ITEM = "X9";
+    b.RegistroC430New();
+    auto* cupom = b.RegistroC460New();
+    cupom->COD_MOD = "2D";
+    cupom->NUM_DOC = "12345678901";
+    cupom->DT_DOC = day;
+    cupom->VL_DOC = 10;
+    cupom->CPF_CNPJ = "52998224725";
+    b.RegistroC465New()->CHV_CFE = "CFE1";  // references are filled first, written after the items
+    b.registroC470New()->COD_ITEM = "P1";
+    b.registroC480New()->CFOP = "5102";
+    b.RegistroC490New()->CST_ICMS = "60";
+    b.RegistroC495New()->COD_ITEM = "P1";
+    EXPECT_TRUE(LocalizaRegistro(b.RegistroC001New()->RegistroC400, "BE0001"));
+    EXPECT_FALSE(LocalizaRegistro(b.RegistroC001New()->RegistroC400, "be0001"));
+    EXPECT_FALSE(LocalizaRegistro(b.RegistroC001New()->RegistroC400, "BE000"));
+    int c460_lines = 0;
+    b.OnWriteRegistroC460 = [&](std::string&) { ++c460_lines; };
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    EXPECT_EQ(msgs, c.msgs);
+    EXPECT_EQ(c460_lines, 1);
+    EXPECT_EQ(Codes(lines, 'C'),
+              (std::vector<std::string>{"C001", "C300", "C310", "C320", "C321", "C330", "C300", "C350", "C370", "C380",
+                                        "C390", "C400", "C405", "C410", "C420", "C425", "C425", "C430", "C460", "C470",
+                                        "C480", "C465", "C490", "C495", "C990"}));
+    EXPECT_EQ(Find(lines, "C405"), c.c405);
+    EXPECT_EQ(Find(lines, "C460"), c.c460);
+    EXPECT_EQ(Find(lines, "C321"), "|C321|P1|1,500||0,00|0,00|0,00|0,00|0,00|0,00|");
+    EXPECT_EQ(Find(lines, "C330"), "|C330||0,00||0,00|0,00|0,00|0,00|0,00|0,00|0,000000||||");
+    EXPECT_EQ(Find(lines, "C370"), "|C370|001||0,000||0,00|0,00|");
+    EXPECT_EQ(Find(lines, "C420"), "|C420|T18,00|0,00|||") << "NR_TOT 0 is empty";
+    EXPECT_EQ(Find(lines, "C490"), "|C490|060|0000|0,00|0,00|0,00|0,00||");
+    b.OnWriteRegistroC460 = nullptr;
+  }
+}
+
+TEST_F(SpedFiscalTest, BlockCConsumerParentRules) {
+  auto& b = sped_.Bloco_C;
+  auto raises = [](const std::function<void()>& f) -> std::string {
+    try {
+      f();
+    } catch (const Exception& e) {
+      return e.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(raises([&] { b.RegistroC310New(); }),
+            "O registro C310 deve ser filho do registro C300, e não existe nenhum C300 pai!");
+  EXPECT_EQ(raises([&] { b.RegistroC321New(); }),
+            "O registro C321 deve ser filho de um registro C320 filho de um registro C300, e não existe nenhum C300 "
+            "pai!");
+  EXPECT_EQ(raises([&] { b.RegistroC330New(); }),
+            "O registro C330 deve ser filho de um registro C321 filho de um registro C320 filho de um registro C300, e "
+            "não existe nenhum C300 pai!");
+  b.RegistroC300New();
+  EXPECT_EQ(raises([&] { b.RegistroC321New(); }),
+            "O registro C321 deve ser filho do registro C320, e não existe nenhum C320 pai!");
+  EXPECT_EQ(raises([&] { b.RegistroC330New(); }),
+            "O registro C330 deve ser filho do registro C321 filho de um registro C320, e não existe nenhum C320 pai!");
+  b.RegistroC320New();
+  EXPECT_EQ(raises([&] { b.RegistroC330New(); }),
+            "O registro C330 deve ser filho do registro C321, e não existe nenhum C321 pai!");
+  EXPECT_EQ(raises([&] { b.registroC480New(); }),
+            "O registro C480 deve ser filho do registro C400, e não existe nenhum C400 pai!");
+  EXPECT_EQ(b.RegistroC001New()->RegistroC300.Last()->RegistroC320.Last()->RegistroC321.Count(), 0u)
+      << "a refused New adds nothing";
+}
+
+TEST_F(SpedFiscalTest, BlockCUtilityBills) {
+  using G = TFiscGrupoTensao;
+  struct Case {
+    V ver;
+    int fields;
+  } layouts[] = {{V::vlVersao112, 26}, {V::vlVersao113, 32}, {V::vlVersao115, 39}};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(CodVerToStr(l.ver));
+    Period(Date{2024, 1, 1}, Date{2024, 1, 31}, l.ver);
+    std::vector<std::string> msgs;
+    sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+    auto& b = sped_.Bloco_C;
+    b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+    struct Bill {
+      std::string mod, cons;
+      TFiscIndOper oper;
+      bool bad_cons;
+    } bills[] = {
+        {"06", "09", TFiscIndOper::tpSaidaPrestacao, true},   {"29", "10", TFiscIndOper::tpEntradaAquisicao, true},
+        {"29", "21", TFiscIndOper::tpSaidaPrestacao, false},  {"66", "99", TFiscIndOper::tpSaidaPrestacao, false},
+        {"55", "01", TFiscIndOper::tpSaidaPrestacao, false},
+    };
+    for (const auto& bill : bills) {
+      auto* r = b.RegistroC500New();
+      r->IND_OPER = bill.oper;
+      r->COD_MOD = bill.mod;
+      r->COD_CONS = bill.cons;
+      r->IND_DEST = TFiscIndicadorDestinatarioAcessante::iedaNaoContribuinte;
+      r->FIN_DOCe = TFiscFinalidadeEmissaoDocumentoEletronico::fedcSubstituicao;
+      r->COD_GRUPO_TENSAO = bill.mod == "06" ? G::gtB2Rural : G::gtNenhum;
+      r->TP_LIGACAO = bill.mod == "06" ? TFiscTpLigacao::tlTrifasico : TFiscTpLigacao::tlNenhum;
+      if (bill.mod == "66") r->ENER_INJET = 0.0;
+    }
+    int before = 0, after = 0;
+    b.EventsC510.OnBefore = [&](std::string&) { ++before; };
+    b.EventsC510.OnAfter = [&](std::string&) { ++after; };
+    b.RegistroC510New()->CST_ICMS = "0";
+    b.RegistroC590New();
+    b.RegistroC591New()->VL_FCP_OP = 1;
+    b.RegistroC595New();
+    b.RegistroC597New();
+    auto* c600 = b.RegistroC600New();
+    c600->COD_MUN = "1234";
+    c600->SER = "A";
+    b.RegistroC601New();
+    b.RegistroC610New()->QTD = 2.5;
+    b.RegistroC690New();
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    auto c500 = All(lines, "C500");
+    ASSERT_EQ(c500.size(), 5u);
+    for (const auto& line : c500) EXPECT_EQ(Fields(line), l.fields) << line;
+    const std::string cons_msg =
+        "Registro C500 : Se o modelo for 06 (energia elétrica) ou 28 (gás canalizado), os valores válidos são \"[01, "
+        "02, 03, 04, 05, 06, 07, 08]\". Se o modelo for 29 (água canalizada), o valor deve constar da Tabela 4.4.2 do "
+        "Ato COTEPE/ICMS nº 09, de 18 de abril de 2008. !";
+    EXPECT_EQ(msgs, (std::vector<std::string>{
+                        cons_msg, cons_msg,
+                        "Registro C500 : O código do modelo \"55\" não está na lista de valores válidos \"[06, 28, "
+                        "29, 66, 76]\" !",
+                        "O RegistroC600, não deve ser gerado em movimentações de entrada nem saída, no PerfilA , "
+                        "conforme ATO COTEPE 09/08",
+                        "O RegistroC601, não deve ser gerado em movimentações de entrada nem saída, no PerfilA , "
+                        "conforme ATO COTEPE 09/08",
+                        "O RegistroC610, não deve ser gerado em movimentações de entrada nem saída, no PerfilA , "
+                        "conforme ATO COTEPE 09/08",
+                        "O RegistroC690, não deve ser gerado em movimentações de entrada nem saída, no PerfilA , "
+                        "conforme ATO COTEPE 09/08"}));
+    EXPECT_EQ(before, 5) << "once a bill, with or without items";
+    EXPECT_EQ(after, 5);
+    const std::string head = "|C500|1|0||06|00|||09|000000000|||0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00||||3|10";
+    EXPECT_EQ(c500[0].substr(0, head.size()), head) << "three-phase, group B2 rural";
+    // Fields by number, REG being 1: 26 TP_LIGACAO, 27 COD_GRUPO_TENSAO,
+    // 29 FIN_DOCe, 31 IND_DEST, 39 ENER_INJET, 40 OUTRAS_DED.
+    EXPECT_EQ(Field(c500[1], 26), "") << "no connection type";
+    EXPECT_EQ(Field(c500[1], 27), "") << "no voltage group";
+    if (l.ver >= V::vlVersao113) {
+      EXPECT_EQ(Field(c500[0], 29), "") << "FIN_DOCe only on models 66 and 76";
+      EXPECT_EQ(Field(c500[3], 29), "2");
+      EXPECT_EQ(Field(c500[0], 31), "9") << "an exit names its addressee";
+      EXPECT_EQ(Field(c500[1], 31), "") << "an entry does not";
+    }
+    if (l.ver == V::vlVersao115) {
+      EXPECT_EQ(Field(c500[3], 39), "0,00") << "ENER_INJET 0 prints";
+      EXPECT_EQ(Field(c500[3], 40), "") << "unassigned OUTRAS_DED is empty";
+      EXPECT_EQ(Field(c500[0], 39), "");
+    }
+    EXPECT_EQ(Find(lines, "C510"), "|C510|000||0000|0,000||0,00|0,00|000|0000|0,00|0,00|0,00|0,00|0,00|0,00|0||0,00|0,00||");
+    EXPECT_EQ(Find(lines, "C591"), "|C591|1,00|0,00|");
+    EXPECT_EQ(Fields(Find(lines, "C597")), 7);
+    EXPECT_EQ(Find(lines, "C600").substr(0, 24), "|C600|00|0001234|000A|00");
+    EXPECT_EQ(Find(lines, "C610"), "|C610|0000||2,50||0,00|0,00|000|0000|0,00|0,00|0,00|0,00|0,00|0,00|0,00||");
+    b.EventsC510 = {};
+  }
+}
+
+TEST_F(SpedFiscalTest, BlockCUtilityBillCodeOutsideItsListStopsTheFile) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao115);
+  sped_.IniciaGeracao();
+  auto& b = sped_.Bloco_C;
+  b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* r = b.RegistroC500New();
+  r->COD_MOD = "66";
+  r->FIN_DOCe = static_cast<TFiscFinalidadeEmissaoDocumentoEletronico>(7);
+  try {
+    sped_.WriteBloco_C(true);
+    ADD_FAILURE();
+  } catch (const EFiscSPEDFiscalException& e) {
+    EXPECT_STREQ(e.what(), "TFiscFinalidadeEmissaoDocumentoEletronico com valor inválido.");
+  }
+  EXPECT_EQ(b.RegistroC001New()->RegistroC500.Count(), 1u) << "the list is kept";
+  r->FIN_DOCe = TFiscFinalidadeEmissaoDocumentoEletronico::fedcNormal;
+  r->ENER_INJET = std::string("abc");
+  EXPECT_THROW(sped_.WriteBloco_C(true), EFiscTXTClassErro);
+  sped_.CancelaGeracao();
+  EXPECT_FALSE(fs::exists(dir_ / "efd.txt"));
+  EXPECT_EQ(Temporaries(), 0);
+}
+
+TEST_F(SpedFiscalTest, BlockDPassengerAndCommunicationDocuments) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao117);
+  sped_.Bloco_0.Registro0000New()->IND_PERFIL = TFiscIndPerfil::pfPerfilB;
+  auto& d = sped_.Bloco_D;
+  d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+  d.RegistroD300New()->COD_MOD = "13";
+  d.RegistroD301New()->NUM_DOC_CANC = "5";
+  d.RegistroD310New()->VL_SERV = 3;
+  d.RegistroD350New()->ECF_FAB = "BE2";
+  auto* z = d.RegistroD355New();
+  z->CRO = 1;
+  z->CRZ = 12;
+  d.RegistroD360New();
+  d.RegistroD365New();
+  d.RegistroD370New()->QTD_BILH = 4;
+  d.RegistroD390New();
+  auto* d400 = d.RegistroD400New();
+  d400->COD_SIT = TFiscCodSit::sdExtempReducaoValores;
+  d.RegistroD410New();
+  d.RegistroD411New();
+  d.RegistroD420New();
+  for (auto sit : {TFiscCodSit::sdRegular, TFiscCodSit::sdCancelado}) {
+    auto* r = d.RegistroD500New();
+    r->COD_MOD = "22";
+    r->COD_SIT = sit;
+    r->TP_ASSINANTE = sit == TFiscCodSit::sdRegular ? TFiscTpAssinante::assResidencial : TFiscTpAssinante::assNenhum;
+    if (sit == TFiscCodSit::sdRegular) {
+      auto* item = d.RegistroD510New();
+      item->CST_ICMS = "90";
+      item->CFOP = "53531";
+      item->IND_REC = TFiscIndReceita::recTerceiroOutras;
+      d.RegistroD530New()->IND_SERV = TFiscServicoPrestado::spOutros;
+      d.RegistroD590New();
+    }
+  }
+  auto* d600 = d.RegistroD600New();
+  d600->SER = "1";
+  d600->SUB = 2;
+  d600->COD_CONS = 1;
+  d.RegistroD610New();
+  d.RegistroD690New();
+  d.RegistroD695New()->NRO_ORD_INI = 5;
+  d.RegistroD696New();
+  d.RegistroD697New()->UF = "DF";
+  int before = 0, after = 0, on = 0;
+  d.EventsD510 = {[&](std::string&) { ++before; }, [&](std::string&) { ++on; }, [&](std::string&) { ++after; }};
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  ExpectBlock9Consistent(lines);
+  EXPECT_EQ(Codes(lines, 'D'),
+            (std::vector<std::string>{"D001", "D300", "D301", "D310", "D350", "D355", "D360", "D365", "D370", "D390",
+                                      "D400", "D410", "D411", "D420", "D500", "D510", "D530", "D590", "D500", "D600",
+                                      "D610", "D690", "D695", "D696", "D697", "D990"}));
+  auto d500 = All(lines, "D500");
+  EXPECT_EQ(d500[0], "|D500|0|0||22|00||||||0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||3|");
+  EXPECT_EQ(d500[1], "|D500|0|0||22|02" + std::string(18, '|') + "|") << "zero amounts and no subscriber type: empty";
+  EXPECT_EQ(Fields(d500[1]), 23);
+  EXPECT_EQ(Find(lines, "D510"), "|D510||||0,00||0,00|0,00|090|5353|0,00|0,00|0,00|0,00|0,00|9||0,00|0,00||");
+  EXPECT_EQ(Find(lines, "D530"), "|D530|9||||||");
+  EXPECT_EQ(Find(lines, "D400").substr(0, 13), "|D400|||10|||");
+  EXPECT_EQ(Find(lines, "D355"), "|D355||001|000012|000000|0,00|0,00|");
+  EXPECT_EQ(Find(lines, "D600").substr(0, 29), "|D600||0000000|0001|002|01|0|");
+  EXPECT_EQ(Find(lines, "D695").substr(0, 26), "|D695|||000000005|00000000");
+  EXPECT_EQ(Find(lines, "D697"), "|D697|DF|0,00|0,00|");
+  EXPECT_EQ(before, 2) << "once a D500, with or without D510";
+  EXPECT_EQ(after, 2);
+  EXPECT_EQ(on, 1);
+}
+
+TEST_F(SpedFiscalTest, BlockDConsolidationsRefusedInProfileA) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao117);
+  sped_.IniciaGeracao();
+  auto& d = sped_.Bloco_D;
+  d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+  d.RegistroD500New()->COD_MOD = "22";
+  d.RegistroD600New();
+  try {
+    sped_.WriteBloco_D();
+    ADD_FAILURE();
+  } catch (const EFiscSPEDFiscalException& e) {
+    EXPECT_STREQ(e.what(), "O RegistroD600, não deve ser gerado em movimentações de entrada nem saída, no PerfilA");
+  }
+  sped_.CancelaGeracao();
+  EXPECT_FALSE(fs::exists(dir_ / "efd.txt"));
+  EXPECT_EQ(Temporaries(), 0);
+}
+
+TEST_F(SpedFiscalTest, BlockDElectronicCommunicationInvoices) {
+  struct Case {
+    V ver;
+    int d700, d750, d737;
+    std::string fin, vl_pis;
+  } cases[] = {
+      // Fields after the code: the layout's 31/32 and 16/17 count REG too.
+      {V::vlVersao116, 30, 15, 7, "", "0,00"},
+      {V::vlVersao118, 31, 16, 7, "0", ""},
+      {V::vlVersao120, 31, 16, 8, "0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CodVerToStr(c.ver));
+    Period(Date{2024, 1, 1}, Date{2024, 1, 31}, c.ver);
+    std::vector<std::string> msgs;
+    sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+    auto& d = sped_.Bloco_D;
+    d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+    auto* ok = d.RegistroD700New();
+    ok->COD_MOD = "6";  // reported as "6", written 06
+    ok->NUM_DOC = "123";
+    ok->COD_SIT = TFiscCodSit::sdRegimeEspecNEsp;
+    d.RegistroD730New()->CFOP = "5301";
+    d.RegistroD731New()->VL_FCP_OP = 1;
+    d.RegistroD735New()->COD_OBS = "O1";
+    d.RegistroD737New()->IND_BENEFICIO = TFiscIndBeneficio::ibCompoeNaoPrev;
+    auto* cancelled = d.RegistroD700New();
+    cancelled->COD_MOD = "62";
+    cancelled->COD_SIT = TFiscCodSit::sdCancelado;
+    cancelled->FIN_DOCe = TFiscFinEmissaoFaturaEletronica::ffcSubstituicao;
+    cancelled->TIP_FAT = TFiscTipoFaturamentoDocumentoEletronico::tfdeCofaturamento;
+    d.RegistroD750New()->COD_MOD = "62";
+    d.RegistroD760New();
+    d.RegistroD761New();
+    sped_.SaveFileTXT();
+    auto lines = Lines();
+    ExpectBlock9Consistent(lines);
+    EXPECT_EQ(msgs, (std::vector<std::string>{
+                        "Registro D700: O código do modelo \"6\" não está na lista de valores válidos \"[62]\"!",
+                        "Registro D700: O código da situação do documento fiscal \"02\" não está na lista de valores "
+                        "válidos \"[00, 08]\"!"}));
+    auto d700 = All(lines, "D700");
+    ASSERT_EQ(d700.size(), 2u);
+    EXPECT_EQ(Fields(d700[0]), c.d700);
+    EXPECT_EQ(d700[0].substr(0, 30), "|D700|0|0||06|08||000000123|||");
+    EXPECT_EQ(Field(d700[0], 20), "") << "a zero VL_PIS is empty in every layout";
+    EXPECT_EQ(Field(d700[0], 23), c.fin) << "undefined purpose";
+    EXPECT_EQ(Field(d700[0], 24), "0");
+    EXPECT_EQ(Field(d700[1], 23), "3") << "substitution";
+    EXPECT_EQ(Field(d700[1], 24), "2") << "co-billing";
+    auto d750 = Find(lines, "D750");
+    EXPECT_EQ(Fields(d750), c.d750);
+    EXPECT_EQ(Field(d750, 15), c.vl_pis);
+    EXPECT_EQ(Field(d750, 16), c.vl_pis);
+    EXPECT_EQ(Fields(Find(lines, "D737")), c.d737);
+    EXPECT_EQ(Find(lines, "D731"), "|D731|1,00|");
+    EXPECT_EQ(Find(lines, "D761"), "|D761|0,00|");
+  }
+  // Before layout 017 nothing of it is written and the lists are kept.
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao115);
+  sped_.IniciaGeracao();
+  auto& d = sped_.Bloco_D;
+  d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+  d.RegistroD700New()->COD_MOD = "62";
+  d.RegistroD750New()->COD_MOD = "62";
+  sped_.WriteBloco_D();
+  EXPECT_EQ(d.RegistroD001().RegistroD700.Count(), 1u);
+  EXPECT_EQ(d.RegistroD001().RegistroD750.Count(), 1u);
+  EXPECT_EQ(d.RegistroCount("D700"), 0);
+  EXPECT_EQ(d.QtdLin(), 2) << "D001 and D990";
+  sped_.CancelaGeracao();
 }
 
 }  // namespace
