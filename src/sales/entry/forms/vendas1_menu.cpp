@@ -22,6 +22,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
 #include "sales/entry/forms/menu_vendas_form.h"
 #include "sales/entry/forms/vendas1_form.h"
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
@@ -238,6 +239,12 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
           t.Open();
           for (t.First(); !t.Eof(); t.Next()) lista->Items().Add(text::TrimRight(t.Fields(0)->AsString()));
         }
+      }
+      // The items page's lists follow the registries they come from.
+      if ((nome == "CadastrodeCFOP1" || nome == "CadastrodeNCM1" || nome == "CadastrodeUnidades1") &&
+          Pagina("TVendasLancProdutosForm1")) {
+        if (nome != "CadastrodeCFOP1") OrigemChamada = "VLP";
+        vendas::Chama(vendas::Slots().RecarregarListasItens);
       }
       if (nome != "CadastrodeICMSporUF1") ReabreCliente();
       if (nome == "CadastrodeProdutos1" && MD_Tb_Cad && !MD_Tb_Cad->ZTbCadSitTributaria->Active())

@@ -461,6 +461,62 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
     core::RemoveRegistroModulo("TCadProdutosForm1");
 }
 
+TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
+  struct Caso {
+    const char* item;
+    const char* classe;
+    bool recarrega;      // the items page's lists reloaded
+    const char* origem;  // OrigemChamada afterwards
+  } casos[] = {{"CadastrodeCFOP1", "TCadNatOperacaoForm1", true, "X"},
+               {"CadastrodeNCM1", "TCadNCMForm1", true, "VLP"},
+               {"CadastrodeUnidades1", "TCadUnidadesForm1", true, "VLP"},
+               {"CadastrodeEmail1", "TCadEmailForm1", false, "X"}};
+  const vendas::SlotsVenda guardados = vendas::Slots();
+  std::vector<std::pair<std::string, core::FabricaModulo>> anteriores;
+  for (const Caso& c : casos) {
+    anteriores.emplace_back(c.classe, core::FabricaDoModulo(c.classe));
+    core::RegistraModulo(c.classe, [](TComponent* o) { return new ui::TForm(o, "CadastroTeste", "x"); });
+  }
+  int recargas = 0;
+  vendas::Slots().RecarregarListasItens = [&] { ++recargas; };
+  vendas::Slots().CriarPaginaItens = [](TComponent* o) { return new ui::TForm(o, "PaginaItensTeste", "Itens"); };
+  delete f_;
+  f_ = new TVendas1Form1(nullptr);
+  VendaAtual.PaginaVenda = 0;
+  f_->Show();
+  auto roda = [&](const Caso& c) {
+    OrigemChamada = "X";
+    recargas = 0;
+    dialogs_.Modal<ui::TForm>([](ui::TForm& f) { f.Close(); });
+    Click(f_->ItemMenu(c.item));
+  };
+  // No items page yet: nothing to reload.
+  for (const Caso& c : casos) {
+    roda(c);
+    EXPECT_EQ(recargas, 0) << c.item;
+    EXPECT_EQ(OrigemChamada, "X") << c.item;
+  }
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
+  ASSERT_NE(f_->Pagina("TVendasLancProdutosForm1"), nullptr);
+  for (const Caso& c : casos) {
+    roda(c);
+    EXPECT_EQ(recargas, c.recarrega ? 1 : 0) << c.item;
+    EXPECT_EQ(OrigemChamada, c.origem) << c.item;
+  }
+  dialogs_.ExpectAllUsed();
+  delete f_;
+  f_ = nullptr;
+  vendas::Slots() = guardados;
+  for (auto& [classe, fabrica] : anteriores)
+    if (fabrica)
+      core::RegistraModulo(classe, fabrica);
+    else
+      core::RemoveRegistroModulo(classe);
+  OrigemChamada.clear();
+  f_ = new TVendas1Form1(nullptr);
+}
+
 TEST_F(WizardTest, LeavingTheNFeDetailsPageChecksItsBoxes) {
   const auto anterior = core::FabricaDoModulo("TVendasDetalhesNFeForm1");
   core::RegistraModulo("TVendasDetalhesNFeForm1", [](TComponent* o) {

@@ -125,6 +125,7 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   simplificado_ = false;
   AjustarForm();
   vendas::Slots().LerPaginaItens = [this] { return Documento(); };
+  vendas::Slots().RecarregarListasItens = [this] { CarregaListas(); };
   OnShow = [this](TObject *) { Mostrar(); };
 }
 
@@ -132,6 +133,7 @@ TVendasLancProdutosForm1::~TVendasLancProdutosForm1() {
   if (VendasLancProdutosForm1 == this)
     VendasLancProdutosForm1 = nullptr;
   vendas::Slots().LerPaginaItens = nullptr;
+  vendas::Slots().RecarregarListasItens = nullptr;
 }
 
 // ---- the controls -----------------------------------------------------------
