@@ -15,6 +15,7 @@
 #include "dfe/base/exception.h"
 #include "dfe/dsig/schema_cache.h"
 #include "dfe/dsig/signature_template.h"
+#include "dfe/xml/fisc_xml_document.h"
 #include "dfe/ssl/dfe_ssl.h"
 #include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
@@ -285,7 +286,23 @@ xmlNodePtr InserirTemplateAssinatura(xmlDocPtr doc, const std::string& templ, co
   return last;
 }
 
+std::string SerializarLibXml2(xmlDocPtr doc, bool com_declaracao);
+
+// The signed text: written directly when the tree allows it (see
+// SerializarDireto), with the declaration libxml2 would write.
 std::string Serializar(xmlDocPtr doc, bool com_declaracao) {
+  const bool declaracaoSimples =
+      !com_declaracao || ((!doc->version || xmlStrEqual(doc->version, BAD_CAST "1.0")) && doc->standalone < 0);
+  std::string out;
+  if (declaracaoSimples) {
+    if (com_declaracao) out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    if (SerializarDireto(doc, true, out)) return out;
+    out.clear();
+  }
+  return SerializarLibXml2(doc, com_declaracao);
+}
+
+std::string SerializarLibXml2(xmlDocPtr doc, bool com_declaracao) {
   std::string out;
   int opts = XML_SAVE_NO_EMPTY | (com_declaracao ? 0 : XML_SAVE_NO_DECL);
   xmlSaveCtxtPtr ctx = xmlSaveToIO(&WriteToString, nullptr, &out, "UTF-8", opts);

@@ -14,6 +14,12 @@ std::string FormatarDecimal(double valor, int casas, char separador) {
   return number::FixedDecimal(valor, casas, separador);
 }
 
+std::string FormatarDecimalContando(double valor, int casas, char separador, int& casasOrigem) {
+  number::FixedDecimalText t = number::FixedDecimalWithCount(valor, casas, separador);
+  casasOrigem = t.source_decimals;
+  return std::move(t.text);
+}
+
 bool LerNumero(std::string_view texto, double& valor) {
   std::string s = TrimFisc(texto);
   std::string_view v = s;

@@ -8,6 +8,9 @@ namespace quinvo::dfe::texto {
 // Fixed decimals, half away from zero on the value's shortest decimal form,
 // no thousands separator, "-" for negatives ("0.50", "-1234.57").
 std::string FormatarDecimal(double valor, int casas, char separador = '.');
+// The same, with the decimals of the value's shortest fixed form in
+// casasOrigem (more than casas: the text dropped some).
+std::string FormatarDecimalContando(double valor, int casas, char separador, int& casasOrigem);
 // Shortest text that reads back as the same value ("1234.5").
 std::string NumeroCurto(double valor);
 // Plain reading with the decimal point; false when the text is no number.

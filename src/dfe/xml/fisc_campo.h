@@ -22,6 +22,7 @@ struct TCampoFormatado {
   bool numero = false;           // decimal kind whose value reads as a number
   double valorDecimal = 0;       // that value (0 when it does not read)
   int casas = 0;                 // decimal places of the kind
+  int casasOrigem = 0;           // decimals of the value's shortest fixed form
 };
 
 // A decimal kind widens min and max by one for the point, unless
@@ -91,7 +92,7 @@ struct TCampoFormatado {
         v = 0;
       }
       f.valorDecimal = v;
-      texto = texto::FormatarDecimal(v, f.casas, DecimalChar);
+      texto = texto::FormatarDecimalContando(v, f.casas, DecimalChar, f.casasOrigem);
       if (SuprimirDecimais && v == static_cast<double>(static_cast<long long>(v)))
         texto = std::to_string(static_cast<long long>(v));
       comZeros(texto);

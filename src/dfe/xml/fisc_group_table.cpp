@@ -8,6 +8,7 @@
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_campo.h"
 #include "dfe/xml/fisc_xml_writer.h"
 
 namespace quinvo::dfe::grupo {
@@ -25,6 +26,8 @@ long long Inteiro(std::string_view texto) {
   if (!texto::LerInteiro(texto, v)) v = 0;
   return v;
 }
+
+bool InteiroValido(std::string_view texto, long long& x) { return !texto.empty() && texto::LerInteiro(texto, x); }
 
 TDateTime DataHora(std::string_view s, TFiscTipoCampo tipo) {
   switch (tipo) {
@@ -71,6 +74,42 @@ std::string_view Texto(const xmlNode* e, std::string& buffer) {
   return s;
 }
 
+// An attribute field: formatted by its kind and set on pai, unless it is an
+// optional one with nothing to write.
+void EscreverAtributo(TFiscXmlWriter& w, TFiscXmlNode* pai, const TCampo& c, const void* grupo) {
+  if (w.Opcoes().SomenteValidar || !pai || c.ocorrencias < 0) return;
+  int min = c.min, max = c.max;
+  campo::TCampoFormatado f = campo::Formatar(c.tipo, c.valor(grupo), min, max, c.ocorrencias, w.Opcoes().DecimalChar,
+                                             w.Opcoes().SuprimirDecimais);
+  if (f.vazio && c.ocorrencias != 1) return;
+  pai->SetAttribute(c.tag, f.vazio ? std::string_view() : std::string_view(f.texto));
+}
+
+// The attribute fields of a table from the element's attributes; the text
+// trimmed, except for the kind that keeps its text as it stands.
+void LerAtributos(const xmlNode* e, std::span<const TCampo> campos, void* grupo) {
+  std::string buffer;
+  for (const TCampo& c : campos) {
+    if (!c.atributo) continue;
+    const xmlAttr* a = e->properties;
+    while (a && std::strcmp(reinterpret_cast<const char*>(a->name), c.tag) != 0) a = a->next;
+    if (!a) {
+      if (!c.ausenteMantem) c.ler(grupo, {}, c.tipo);
+      continue;
+    }
+    xmlChar* v = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a));
+    buffer = v ? reinterpret_cast<const char*>(v) : "";
+    xmlFree(v);
+    if (!texto::Utf8Valido(buffer)) buffer = texto::Win1252ParaUtf8(buffer);
+    std::string_view s = buffer;
+    if (c.tipo != tcStrOrig) {
+      while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+      while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    }
+    c.ler(grupo, s, c.tipo);
+  }
+}
+
 }  // namespace
 
 void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const void* grupo,
@@ -78,6 +117,10 @@ void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo
   // Leaf fields go straight into the tree, without an element handed out.
   for (const TCampo& c : campos) {
     if (!DaVersao(c, versao)) continue;
+    if (c.atributo) {
+      EscreverAtributo(w, pai, c, grupo);
+      continue;
+    }
     const bool daTaxa = c.taxa && taxa;
     w.EscreverCampo(pai, daTaxa ? taxa->tipo : c.tipo, c.id, c.tag, c.min, daTaxa ? taxa->max : c.max,
                     c.ocorrencias, c.valor(grupo), c.descricao);
@@ -89,7 +132,7 @@ void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const vo
   const bool antes = w.Opcoes().SomenteValidar;
   w.Opcoes().SomenteValidar = true;
   for (const TCampo& c : campos)
-    if (DaVersao(c, versao)) Campo(w, c, grupo, taxa);
+    if (DaVersao(c, versao) && !c.atributo) Campo(w, c, grupo, taxa);
   w.Opcoes().SomenteValidar = antes;
 }
 
@@ -107,6 +150,13 @@ void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grup
     if (total > kPilha) heap[i] = 1;
     else pilha[i] = true;
   };
+  // Attribute fields are never matched by a child element.
+  bool atributos = false;
+  for (std::size_t i = 0; i < total; ++i)
+    if (campos[i].atributo) {
+      marcar(i);
+      atributos = true;
+    }
   std::string buffer;
   std::size_t inicio = 0;
   for (const xmlNode* e = n->XmlNode()->children; e && total; e = e->next) {
@@ -125,7 +175,8 @@ void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grup
     }
   }
   for (std::size_t i = 0; i < total; ++i)
-    if (!visto(i)) campos[i].ler(grupo, {}, campos[i].tipo);
+    if (!visto(i) && !campos[i].ausenteMantem) campos[i].ler(grupo, {}, campos[i].tipo);
+  if (atributos) LerAtributos(n->XmlNode(), campos, grupo);
 }
 
 }  // namespace quinvo::dfe::grupo

@@ -50,6 +50,13 @@ struct TCampo {
   // A rate whose kind and largest length the writing document chooses (see
   // TTaxa); tipo and max then hold the kind used when none is given.
   bool taxa = false;
+  // An attribute of the group's element instead of a child element. It is
+  // written formatted by its kind (no field checks: an attribute of a list
+  // item is no field of the layout's tables) and read from the attribute.
+  bool atributo = false;
+  // A missing element or attribute leaves the member as it is, instead of
+  // giving the member's empty value.
+  bool ausenteMantem = false;
 };
 
 // The kind and largest length of the rate fields of one writing (the NF-e
@@ -71,6 +78,8 @@ struct Membro<T C::*> {
 
 double Numero(std::string_view texto);
 long long Inteiro(std::string_view texto);
+// Whether the text is a whole integer; its value in x.
+bool InteiroValido(std::string_view texto, long long& x);
 TDateTime DataHora(std::string_view texto, TFiscTipoCampo tipo);
 
 template <class T>
@@ -132,24 +141,94 @@ constexpr TCampo CampoTaxa(const char* id, const char* tag, int min, int ocorren
   return c;
 }
 
+namespace detalhe {
+// A code field of member M written as ParaTexto gives it and read by
+// Ler(member, text).
+template <auto M, auto ParaTexto, auto Ler>
+constexpr TCampo Codigo(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorrencias,
+                        const char* descricao, double desdeVersao) {
+  using G = typename Membro<decltype(M)>::Classe;
+  return Montar(
+      tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao,
+      [](const void* g) { return TFiscVariant(std::string(ParaTexto(static_cast<const G*>(g)->*M))); },
+      [](void* g, std::string_view texto, TFiscTipoCampo) { Ler(static_cast<G*>(g)->*M, texto); });
+}
+}  // namespace detalhe
+
 // The field of member M holding a code of an enumeration: written as
 // ParaTexto gives it, read back through DeTexto (either E(text) or
 // E(bool& ok, text), whose fallback stands for an unknown text).
 template <auto M, auto ParaTexto, auto DeTexto>
 constexpr TCampo CampoCodigo(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
                              int ocorrencias, const char* descricao, double desdeVersao = 0) {
+  return detalhe::Codigo<M, ParaTexto, [](auto& v, std::string_view texto) {
+    if constexpr (std::is_invocable_v<decltype(DeTexto), bool&, std::string_view>) {
+      bool ok = false;
+      v = DeTexto(ok, texto);
+    } else {
+      v = DeTexto(texto);
+    }
+  }>(tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao);
+}
+
+// The field c as an attribute of the group's element (see TCampo::atributo).
+constexpr TCampo ComoAtributo(TCampo c) {
+  c.atributo = true;
+  return c;
+}
+// The field c read only when its element (or attribute) is there.
+constexpr TCampo SePresente(TCampo c) {
+  c.ausenteMantem = true;
+  return c;
+}
+
+// A field of member M that a text it cannot take leaves as it is: a number
+// member keeps its value unless the text is a whole number it can hold, a
+// text member unless the text is not blank; a missing element keeps it too.
+// (An item number falls back to the item's position this way.)
+template <auto M>
+constexpr TCampo CampoSeValido(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
+                               int ocorrencias, const char* descricao, double desdeVersao = 0) {
   using G = typename detalhe::Membro<decltype(M)>::Classe;
-  return detalhe::Montar(
+  using T = typename detalhe::Membro<decltype(M)>::Tipo;
+  TCampo c = detalhe::Montar(
       tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao,
-      [](const void* g) { return TFiscVariant(std::string(ParaTexto(static_cast<const G*>(g)->*M))); },
-      [](void* g, std::string_view texto, TFiscTipoCampo) {
-        if constexpr (std::is_invocable_v<decltype(DeTexto), bool&, std::string_view>) {
-          bool ok = false;
-          static_cast<G*>(g)->*M = DeTexto(ok, texto);
+      [](const void* g) { return detalhe::ParaVariante<T>(static_cast<const G*>(g)->*M); },
+      [](void* g, std::string_view texto, TFiscTipoCampo t) {
+        T& v = static_cast<G*>(g)->*M;
+        if constexpr (std::is_integral_v<T> && !std::same_as<T, bool>) {
+          long long x = 0;
+          if (detalhe::InteiroValido(texto, x) && std::in_range<T>(x)) v = static_cast<T>(x);
         } else {
-          static_cast<G*>(g)->*M = DeTexto(texto);
+          if (!texto.empty()) detalhe::DeTexto<T>(v, texto, t);
         }
       });
+  c.ausenteMantem = true;
+  return c;
+}
+
+// The code field of member M whose unknown code leaves the member as it is
+// (DeTexto is the E(bool& ok, text) form).
+template <auto M, auto ParaTexto, auto DeTexto>
+constexpr TCampo CampoCodigoConhecido(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
+                                      int ocorrencias, const char* descricao, double desdeVersao = 0) {
+  return detalhe::Codigo<M, ParaTexto, [](auto& v, std::string_view texto) {
+    bool ok = false;
+    auto lido = DeTexto(ok, texto);
+    if (ok) v = lido;
+  }>(tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao);
+}
+
+// The code field of member M whose unknown code, missing element included,
+// reads as Padrao (DeTexto is the E(bool& ok, text) form).
+template <auto M, auto ParaTexto, auto DeTexto, auto Padrao>
+constexpr TCampo CampoCodigoOuPadrao(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
+                                     int ocorrencias, const char* descricao, double desdeVersao = 0) {
+  return detalhe::Codigo<M, ParaTexto, [](auto& v, std::string_view texto) {
+    bool ok = false;
+    auto lido = DeTexto(ok, texto);
+    v = ok ? lido : Padrao;
+  }>(tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao);
 }
 
 // Appends to pai, in table order, each field of the layout version (those
@@ -160,8 +239,9 @@ void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo
 // The alerts of the fields, nothing written.
 void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const void* grupo, double versao,
                      const TTaxa* taxa = nullptr);
-// Every field of the table from the children of n, whatever the version: a
-// missing element gives the member's empty value.
+// Every field of the table from the children (and, for attribute fields,
+// the attributes) of n, whatever the version: a missing element gives the
+// member's empty value, unless the field keeps the member (SePresente).
 void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo);
 
 template <class G>

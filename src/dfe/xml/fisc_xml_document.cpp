@@ -846,7 +846,158 @@ std::string TFiscXmlDocument::Name() const {
   return xmlDocInternal && xmlDocInternal->name ? std::string(xmlDocInternal->name) : std::string();
 }
 
+namespace {
+
+// A direct serialiser for the trees the writers build: elements, texts,
+// CDATA sections, comments, attributes holding plain text and namespace
+// declarations, written as libxml2 writes them without indentation and
+// without a declaration. Anything else (entities, processing instructions,
+// a DTD, a text not to be escaped, non-ASCII attribute values, "]]>" in a
+// CDATA section) makes it give up, and libxml2 writes the document. It
+// spares libxml2's output buffers, which take each piece of a tag apart.
+class TEscritaDireta {
+ public:
+  TEscritaDireta(std::string& out, bool semVazios) : out_(out), semVazios_(semVazios) {}
+
+  bool Documento(xmlDocPtr doc) {
+    const xmlNode* raiz = nullptr;
+    for (const xmlNode* c = doc->children; c; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE || raiz) return false;
+      raiz = c;
+    }
+    if (!raiz || doc->intSubset || doc->extSubset) return false;
+    return Elemento(raiz);
+  }
+
+ private:
+  static const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+  void Nome(const xmlNs* ns, const xmlChar* nome) {
+    if (ns && ns->prefix) {
+      out_ += C(ns->prefix);
+      out_ += ':';
+    }
+    out_ += C(nome);
+  }
+
+  // Text content: &, < and > as entities, a carriage return as &#13;. An
+  // attribute value also has its quotes, line feeds and tabs as references
+  // and must be ASCII (false otherwise).
+  bool Escapado(const char* s, bool atributo) {
+    const char* ini = s;
+    for (; *s; ++s) {
+      const char* troca = nullptr;
+      switch (*s) {
+        case '<': troca = "&lt;"; break;
+        case '>': troca = "&gt;"; break;
+        case '&': troca = "&amp;"; break;
+        case '\r': troca = "&#13;"; break;
+        case '"': if (atributo) troca = "&quot;"; break;
+        case '\n': if (atributo) troca = "&#10;"; break;
+        case '\t': if (atributo) troca = "&#9;"; break;
+        default:
+          if (atributo && static_cast<unsigned char>(*s) >= 0x80) return false;
+          break;
+      }
+      if (!troca) continue;
+      out_.append(ini, static_cast<std::size_t>(s - ini));
+      out_ += troca;
+      ini = s + 1;
+    }
+    out_.append(ini, static_cast<std::size_t>(s - ini));
+    return true;
+  }
+  bool ValorAtributo(const char* s) { return Escapado(s, true); }
+
+  bool Elemento(const xmlNode* e) {
+    out_ += '<';
+    Nome(e->ns, e->name);
+    for (const xmlNs* ns = e->nsDef; ns; ns = ns->next) {
+      if (ns->type != XML_NAMESPACE_DECL || !ns->href) return false;
+      out_ += " xmlns";
+      if (ns->prefix) {
+        out_ += ':';
+        out_ += C(ns->prefix);
+      }
+      out_ += "=\"";
+      if (!ValorAtributo(C(ns->href))) return false;
+      out_ += '"';
+    }
+    for (const xmlAttr* a = e->properties; a; a = a->next) {
+      out_ += ' ';
+      Nome(a->ns, a->name);
+      out_ += "=\"";
+      for (const xmlNode* t = a->children; t; t = t->next) {
+        if (t->type != XML_TEXT_NODE || !t->content || !ValorAtributo(C(t->content))) return false;
+      }
+      out_ += '"';
+    }
+    if (!e->children) {
+      if (semVazios_) {
+        out_ += "></";
+        Nome(e->ns, e->name);
+        out_ += '>';
+      } else {
+        out_ += "/>";
+      }
+      return true;
+    }
+    out_ += '>';
+    for (const xmlNode* c = e->children; c; c = c->next) {
+      switch (c->type) {
+        case XML_ELEMENT_NODE:
+          if (!Elemento(c)) return false;
+          break;
+        case XML_TEXT_NODE:
+          if (c->name == xmlStringTextNoenc) return false;
+          if (c->content) Escapado(C(c->content), false);
+          break;
+        case XML_CDATA_SECTION_NODE:
+          if (c->content && std::strstr(C(c->content), "]]>")) return false;
+          out_ += "<![CDATA[";
+          if (c->content) out_ += C(c->content);
+          out_ += "]]>";
+          break;
+        case XML_COMMENT_NODE:
+          out_ += "<!--";
+          if (c->content) out_ += C(c->content);
+          out_ += "-->";
+          break;
+        default:
+          return false;
+      }
+    }
+    out_ += "</";
+    Nome(e->ns, e->name);
+    out_ += '>';
+    return true;
+  }
+
+  std::string& out_;
+  bool semVazios_;
+};
+
+}  // namespace
+
+bool SerializarDireto(_xmlDoc* doc, bool semVazios, std::string& out) {
+  return doc && TEscritaDireta(out, semVazios).Documento(doc);
+}
+
 std::string TFiscXmlDocument::Xml() const {
+  // The writers' form: no declaration, no indentation.
+  if (FSaveOptions.Contains(TSaveOptions::kNoDecl) && !FSaveOptions.Contains(TSaveOptions::kFormat) &&
+      xmlDocInternal) {
+    std::string out;
+    out.reserve(FUltimoTamanho);
+    if (TEscritaDireta(out, FSaveOptions.Contains(TSaveOptions::kNoEmpty)).Documento(xmlDocInternal)) {
+      FUltimoTamanho = out.size();
+      return out;
+    }
+  }
+  return XmlLibXml2();
+}
+
+std::string TFiscXmlDocument::XmlLibXml2() const {
   xmlBufferPtr buf = xmlBufferCreate();
   xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", FSaveOptions.Number());
   if (!ctx) {

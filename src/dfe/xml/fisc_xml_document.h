@@ -380,6 +380,8 @@ class TFiscXmlDocument {
 
   // Serialised as UTF-8 with the save options.
   std::string Xml() const;
+  // The same through libxml2's writer, whatever the tree holds.
+  std::string XmlLibXml2() const;
   const TSaveOptions& SaveOptions() const { return FSaveOptions; }
   void SetSaveOptions(const TSaveOptions& o) { FSaveOptions = o; }
   void SaveToFile(const std::string& filename) const;
@@ -403,7 +405,15 @@ class TFiscXmlDocument {
   TFiscXmlNode* FDetached = nullptr;  // head of the list of detached elements
   TFiscXmlNodePtr xmlRootElement;
   TSaveOptions FSaveOptions{TSaveOptions::kFormat, TSaveOptions::kAsXml};
+  // Size of the last text written directly (room reserved for the next).
+  mutable std::size_t FUltimoTamanho = 0;
 };
+
+// The text of a document holding only elements, texts, CDATA sections,
+// comments, ASCII attribute values and namespace declarations, as libxml2
+// writes it without declaration nor indentation (semVazios: <a></a> for an
+// empty element); false, with out unspecified, for any other tree.
+bool SerializarDireto(_xmlDoc* doc, bool semVazios, std::string& out);
 
 // libxml2 initialised once per process (also used by the signer).
 void FiscXmlInit();

@@ -80,24 +80,12 @@ bool TFiscXmlWriter::PrepararCampo(TFiscTipoCampo Tipo, std::string_view ID, std
   std::string& texto = f.texto;
   const bool vazio = f.vazio;
   if (f.naoNumerico) wAlerta(ID, TAG, Descricao, "Conteúdo inválido");
-  // An integer below 1e7 prints without a decimal point: no excess to report.
-  if (f.numero && !(std::fabs(f.valorDecimal) < 1e7 && f.valorDecimal == std::trunc(f.valorDecimal))) {
-    const std::size_t n = static_cast<std::size_t>(f.casas);
-    // The shortest text of the value, on the stack: only its digits past the
-    // allowed places matter.
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f.valorDecimal);
-    std::string_view bruto(buf, static_cast<std::size_t>(r.ptr - buf));
-    if (auto p = bruto.find('.'); p != std::string_view::npos) {
-      std::string_view excesso = bruto.substr(p + 1);
-      excesso = excesso.size() > n ? excesso.substr(n, 10) : std::string_view();
-      long long e = 0;
-      if (!excesso.empty() && texto::LerInteiro(excesso, e) && e > 0) {
-        std::string msg = "Numero máximo de casas decimais permitidas " + std::to_string(f.casas);
-        if (!vazio) msg += " [" + valor.AsString() + "]";
-        wAlerta(ID, TAG, Descricao, msg);
-      }
-    }
+  // More decimals in the value than the field holds: the formatting counted
+  // them (the shortest fixed form has no trailing zeros).
+  if (f.numero && f.casasOrigem > f.casas) {
+    std::string msg = "Numero máximo de casas decimais permitidas " + std::to_string(f.casas);
+    if (!vazio) msg += " [" + valor.AsString() + "]";
+    wAlerta(ID, TAG, Descricao, msg);
   }
 
   std::string msg;

@@ -15,33 +15,28 @@ using filhos::Txt;
 int Int(const TFiscXmlNode* n, const char* tag) { return ObterConteudoTag(n ? n->Childrens().FindAnyNs(tag) : nullptr, tcInt).AsInteger(); }
 std::string Attr(const TFiscXmlNode* n, const char* a) { return n ? ObterConteudoAtributo(n->Attributes().Items(a)) : ""; }
 
-// Integer attribute; `senao` when missing or not a number.
-int AttrInt(const TFiscXmlNode* g, const char* a, int senao = 0) {
-  std::string n = Attr(g, a);
-  try {
-    size_t fim = 0;
-    int v = std::stoi(n, &fim);
-    return fim == n.size() ? v : senao;
-  } catch (...) {
-    return senao;
+// The items of a list: each starts with its position (from 1) as its number,
+// which the table's nItem attribute replaces when it holds one; then its
+// table, then what `resto` reads by hand.
+template <class Lista, class Resto>
+void LerLista(const TFiscXmlNode* det, const char* elemento, eventos::Campos campos, Lista& lista, Resto resto) {
+  int pos = 0;
+  for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs(elemento)) {
+    auto& c = lista.New();
+    c.nItem = ++pos;
+    grupo::Ler(g, campos, c);
+    resto(g, c);
   }
 }
 
-// nItem of an item element; its position (from 1) when missing or not a number.
-int NumItem(const TFiscXmlNode* g, int pos) { return AttrInt(g, "nItem", pos); }
-
-// The items of a list of the tax-reform events: nItem, the value fields and
-// the stock group from the list's tables, then what `resto` reads by hand.
+// The items of a list of the tax-reform events: the value fields (with the
+// number) and the stock group from the list's tables, then `resto`.
 template <class Lista, class Resto>
 void LerItens(const TFiscXmlNode* det, const eventos::TListaItens& l, Lista& lista, Resto resto) {
-  int pos = 0;
-  for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs(l.elemento)) {
-    auto& c = lista.New();
-    c.nItem = NumItem(g, ++pos);
-    grupo::Ler(g, l.valores, c);
+  LerLista(det, l.elemento, l.valores, lista, [&](const TFiscXmlNode* g, auto& c) {
     if (const TFiscXmlNode* e = g->Childrens().FindAnyNs("gControleEstoque")) grupo::Ler(e, l.estoque, c.gControleEstoque);
     resto(g, c);
-  }
+  });
 }
 template <class Lista>
 void LerItens(const TFiscXmlNode* det, const eventos::TListaItens& l, Lista& lista) {
@@ -60,20 +55,6 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
   d.versao = Attr(det, "versao");
   grupo::Ler(det, eventos::LeituraDetEvento(), d);
   d.SetxCondUso(Txt(det, "xCondUso"));
-  if (det->Childrens().FindAnyNs("tpAutor")) {
-    bool ok = false;
-    d.tpAutor = StrToTipoAutor(ok, Txt(det, "tpAutor"));
-  }
-  if (det->Childrens().FindAnyNs("tpNF")) d.tpNF = StrToTipoNFe(Txt(det, "tpNF"));
-  {
-    bool ok = false;
-    d.tpMotivo = StrTotpMotivo(ok, Txt(det, "tpMotivo"));
-    if (!ok) d.tpMotivo = TtpMotivo::tmNaoEncontrado;
-  }
-  if (det->Childrens().FindAnyNs("tpAutorizacao")) {
-    bool ok = false;
-    d.tpAutorizacao = StrToAutorizacao(ok, Txt(det, "tpAutorizacao"));
-  }
   if (const TFiscXmlNode* dest = det->Childrens().FindAnyNs("dest")) {
     d.dest.UF = Txt(dest, "UF");
     d.dest.CNPJCPF = ObterCNPJCPF(dest);
@@ -93,43 +74,23 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
     d.vST = total("vST");
   }
   if (const TFiscXmlNode* a = det->Childrens().FindAnyNs("autXML")) d.autXML.New().CNPJCPF = ObterCNPJCPF(a);
-  for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("itemPedido")) {
-    auto& it = d.itemPedido.New();
-    // The writer puts numItem in an attribute; an element is accepted too.
-    it.numItem = g->Attributes().Items("numItem") ? AttrInt(g, "numItem") : Int(g, "numItem");
-    grupo::Ler(g, eventos::CamposItemPedido(), it);
-  }
+  for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("itemPedido"))
+    grupo::Ler(g, eventos::CamposItemPedido(), d.itemPedido.New());
   for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("detPag")) {
     auto& p = d.detPag.New();
-    p.indPag = StrToIndicadorPagamento(Txt(g, "indPag"));
-    if (g->Childrens().FindAnyNs("tPag")) {
-      bool ok = false;
-      TTipoPagamento t = StrToTipoPagamento(ok, Txt(g, "tPag"));
-      if (ok) p.tPag = t;
-    }
     grupo::Ler(g, eventos::CamposDetPag(), p);
     grupo::Ler(g, eventos::CamposDetPagTransacao(), p);
     grupo::Ler(g, eventos::CamposDetPagRecebedor(), p);
-    if (g->Childrens().FindAnyNs("tBand")) {
-      bool ok = false;
-      TBandeiraCartao b = StrToBandeiraCartao(ok, Txt(g, "tBand"));
-      if (ok) p.tBand = b;
-    }
   }
   switch (ev.tpEvento) {
     case teCancSubst: d.chNFeRef = Txt(det, "chNFeRef"); break;
     case teCancGenerico: d.tpEventoAut = Txt(det, "tpEventoAut"); break;
     case teAceiteDebitoApuracaoNotaCredito: case teManifPedTransfCredIBSSucessao:
     case teManifPedTransfCredCBSSucessao:
-      d.indAceitacao = StrToIndAceitacao(Txt(det, "indAceitacao"));
+      grupo::Ler(det, eventos::DetalheDoEvento(ev.tpEvento).campos, d);
       break;
     case teVinculoPgto:
-      if (const TFiscXmlNode* g = det->Childrens().FindAnyNs("gPgto")) {
-        d.pgto.tpMeioPgto = Txt(g, "tpMeioPgto");
-        d.pgto.CNPJReceb = Txt(g, "CNPJReceb");
-        d.pgto.CNPJBasePSP = Txt(g, "CNPJBasePSP");
-        if (g->Attributes().Count() > 0) d.pgto.idTransacao = Attr(g, "idTransacao");
-      }
+      if (const TFiscXmlNode* g = det->Childrens().FindAnyNs("gPgto")) grupo::Ler(g, eventos::CamposPgto(), d.pgto);
       break;
     case teAtualizacaoDataPrevisaoEntrega:
       d.dPrevEntrega = ObterConteudoTag(det->Childrens().FindAnyNs("dPrevEntrega"), tcDat).AsDateTime();
@@ -148,27 +109,17 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
           grupo::Ler(r, eventos::CamposDFeReferenciado(), c.DFeReferenciado);
       });
       break;
-    case teSolicApropCredPres: {
-      int pos = 0;
-      for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("gCredPresOper")) {
-        auto& c = d.gCredPres.New();
-        c.nItem = NumItem(g, ++pos);
-        grupo::Ler(g, eventos::CamposCredPresOper(), c);
-        c.cCredPres = StrTocCredPres(Txt(g, "cCredPres"));
-        for (auto [nome, v] : {std::pair{"gIBSCredPres", &c.gIBSCredPres}, std::pair{"gCBSCredPres", &c.gCBSCredPres}})
-          if (const TFiscXmlNode* t = g->Childrens().FindAnyNs(nome)) grupo::Ler(t, eventos::CamposCredPres(), *v);
-      }
+    case teSolicApropCredPres:
+      LerLista(det, "gCredPresOper", eventos::CamposCredPresOper(), d.gCredPres,
+               [](const TFiscXmlNode* g, TgCredPresCollectionItem& c) {
+                 for (auto [nome, v] :
+                      {std::pair{"gIBSCredPres", &c.gIBSCredPres}, std::pair{"gCBSCredPres", &c.gCBSCredPres}})
+                   if (const TFiscXmlNode* t = g->Childrens().FindAnyNs(nome)) grupo::Ler(t, eventos::CamposCredPres(), *v);
+               });
       break;
-    }
-    case teSolicApropCredBensServicos: {
-      int pos = 0;
-      for (const TFiscXmlNode* g : det->Childrens().FindAllAnyNs("gCredito")) {
-        auto& c = d.gCredito.New();
-        c.nItem = NumItem(g, ++pos);
-        grupo::Ler(g, eventos::CamposCredito(), c);
-      }
+    case teSolicApropCredBensServicos:
+      LerLista(det, "gCredito", eventos::CamposCredito(), d.gCredito, [](const TFiscXmlNode*, auto&) {});
       break;
-    }
     default:
       break;
   }

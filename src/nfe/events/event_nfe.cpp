@@ -162,9 +162,8 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
       Gerar_DestEPEC(det.get(), ev);
       break;
     case tePedProrrog1: case tePedProrrog2:
-      Itens(det.get(), d.itemPedido, "itemPedido", "numItem", [&](TFiscXmlNode* g, const auto& it) {
+      Itens(det.get(), d.itemPedido, "itemPedido", [&](TFiscXmlNode* g, const auto& it) {
         grupo::Escrever(*this, g, eventos::CamposItemPedido(), it);
-        return it.numItem;
       });
       break;
     case teConcFinanceira:
@@ -174,15 +173,16 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
       break;
     case teVinculoPgto: {
       auto g = CreateElement("gPgto");
-      g->SetAttribute("idTransacao", d.pgto.idTransacao);
-      grupo::Escrever(*this, g.get(), eventos::CamposPgto(), d.pgto);
+      Tpgto limpo = d.pgto;
+      limpo.CNPJReceb = dfe::texto::LetrasENumerosMaiusculas(d.pgto.CNPJReceb);
+      limpo.CNPJBasePSP = dfe::texto::LetrasENumerosMaiusculas(d.pgto.CNPJBasePSP);
+      grupo::Escrever(*this, g.get(), eventos::CamposPgto(), limpo);
       det->AppendChild(std::move(g));
       break;
     }
     case teSolicApropCredBensServicos:
-      Itens(det.get(), d.gCredito, "gCredito", "nItem", [&](TFiscXmlNode* g, const auto& c) {
+      Itens(det.get(), d.gCredito, "gCredito", [&](TFiscXmlNode* g, const auto& c) {
         grupo::Escrever(*this, g, eventos::CamposCredito(), c);
-        return c.nItem;
       });
       break;
     case teImporALCZFM: ItensEstoque(det.get(), d.gConsumoZFM, eventos::ListaConsumoZFM()); break;
@@ -203,14 +203,13 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
       });
       break;
     case teSolicApropCredPres:
-      Itens(det.get(), d.gCredPres, "gCredPresOper", "nItem", [&](TFiscXmlNode* g, const auto& c) {
+      Itens(det.get(), d.gCredPres, "gCredPresOper", [&](TFiscXmlNode* g, const auto& c) {
         grupo::Escrever(*this, g, eventos::CamposCredPresOper(), c);
         for (auto [nome, v] : {std::pair{"gIBSCredPres", &c.gIBSCredPres}, std::pair{"gCBSCredPres", &c.gCBSCredPres}}) {
           auto t = CreateElement(nome);
           grupo::Escrever(*this, t.get(), eventos::CamposCredPres(), *v);
           g->AppendChild(std::move(t));
         }
-        return c.nItem;
       }, "gCredPres");
       break;
     default:

@@ -39,15 +39,15 @@ class TEventoNFe : public dfe::TFiscXmlWriter {
   dfe::TFiscXmlNodePtr Gerar_DetPag(const TdetPagCollectionItem& p);
   std::string Stamp(TDateTime d, int cUF) const;
   void AlertaMaximo(int n, const char* lista);
-  // One element per item of lista, its number (what preencher gives after
-  // writing the item's fields) in the attribute; the alert past 990 items
+  // One element per item of lista, filled by preencher (the item's table
+  // writes its number attribute with its fields); the alert past 990 items
   // names alerta.
   template <class Lista, class Preencher>
-  void Itens(dfe::TFiscXmlNode* det, const Lista& lista, const char* elemento, const char* atributo,
-             Preencher preencher, const char* alerta = nullptr) {
+  void Itens(dfe::TFiscXmlNode* det, const Lista& lista, const char* elemento, Preencher preencher,
+             const char* alerta = nullptr) {
     for (int i = 0; i < lista.Count(); ++i) {
       auto g = CreateElement(elemento);
-      g->SetAttribute(atributo, std::to_string(preencher(g.get(), lista.Items(i))));
+      preencher(g.get(), lista.Items(i));
       det->AppendChild(std::move(g));
     }
     AlertaMaximo(lista.Count(), alerta ? alerta : elemento);
@@ -60,13 +60,12 @@ class TEventoNFe : public dfe::TFiscXmlWriter {
   // what mais adds.
   template <class Lista, class Mais = SemMais>
   void ItensEstoque(dfe::TFiscXmlNode* det, const Lista& lista, const eventos::TListaItens& t, Mais mais = {}) {
-    Itens(det, lista, t.elemento, "nItem", [&](dfe::TFiscXmlNode* g, const auto& c) {
+    Itens(det, lista, t.elemento, [&](dfe::TFiscXmlNode* g, const auto& c) {
       dfe::grupo::Escrever(*this, g, t.valores, c);
       auto est = CreateElement("gControleEstoque");
       dfe::grupo::Escrever(*this, est.get(), t.estoque, c.gControleEstoque);
       g->AppendChild(std::move(est));
       mais(g, c);
-      return c.nItem;
     });
   }
 };

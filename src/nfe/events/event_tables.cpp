@@ -75,7 +75,6 @@ std::string XJustMotivo(const D& d) { return d.tpMotivo == TtpMotivo::tmOutro ? 
 std::string DhHashTentativa(const D& d) {
   return d.dhHashTentativaEntrega != TDateTime{} ? CarimboUF(d.dhHashTentativaEntrega, d.UF) : std::string();
 }
-std::string IndAceitacao(const D& d) { return std::string(IndAceitacaoToStr(d.indAceitacao)); }
 
 // Author fields.
 constexpr TCampo kCOrgaoAutor = Campo<&D::cOrgaoAutor>(tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, "");
@@ -150,7 +149,10 @@ constexpr TCampo kCancGenerico[] = {
 };
 constexpr TCampo kPagIntegLibCredPres[] = {Calculado<D, Um>(tcStr, "P23", "indQuitacao", 1, 1, 1)};
 constexpr TCampo kAtualizacaoPrevisao[] = {Campo<&D::dPrevEntrega>(tcDat, "P23", "dPrevEntrega", 10, 10, 1, "")};
-constexpr TCampo kAceitacao[] = {Calculado<D, IndAceitacao>(tcStr, "P23", "indAceitacao", 1, 1, 1)};
+// An unknown acceptance code fails the reading.
+constexpr TCampo kAceitacao[] = {
+    grupo::CampoCodigo<&D::indAceitacao, &IndAceitacaoToStr, &StrToIndAceitacao>(tcStr, "P23", "indAceitacao", 1, 1, 1,
+                                                                                 "")};
 
 struct TLinha {
   TFiscTipoEvento tipo;
@@ -193,17 +195,59 @@ const TLinha kDetalhes[] = {
     {teSolicApropCredPres, {kAutorRTC, kNenhum}},
 };
 
-// Repeated groups.
-constexpr TCampo kItemPedido[] = {
-    Campo<&TitemPedidoCollectionItem::qtdeItem>(tcDe2, "HP22", "qtdeItem", 1, 15, 1, "")};
+// Readers of the fields as the answers are read: free texts cut to their
+// published maximum, integers from their digits, dates and times.
+template <std::size_t Max>
+std::string Texto(std::string_view t) {
+  std::string s = ConverterConteudo(t, tcStr).AsString();
+  if (Max && s.size() > Max) s.resize(texto::FirstChars(s, Max).size());
+  return s;
+}
+int Inteiro(std::string_view t) { return ConverterConteudo(t, tcInt).AsInteger(); }
+int64_t Inteiro64(std::string_view t) { return ConverterConteudo(t, tcInt64).AsInt64(); }
+TDateTime DataHora(std::string_view t) { return ConverterConteudo(t, tcDatHor).AsDateTime(); }
+double Decimal6(std::string_view t) { return ConverterConteudo(t, tcDe6).AsDouble(); }
+TFiscTipoAmbiente Ambiente(std::string_view t) { return StrToTipoAmbiente(Texto<0>(t)); }
+TFiscTipoEvento TipoEvento(std::string_view t) {
+  bool ok = false;
+  TFiscTipoEvento e = StrToTipoEvento(ok, Texto<0>(t));
+  return ok ? e : teNaoMapeado;
+}
 
+// A field only read: member M from the element's text through Ler.
+template <auto M, auto Ler>
+constexpr TCampo Lido(const char* tag) {
+  using G = typename grupo::detalhe::Membro<decltype(M)>::Classe;
+  return grupo::detalhe::Montar(
+      tcStr, "", tag, 0, 0, 0, "", 0, [](const void*) { return TFiscVariant(std::string()); },
+      [](void* g, std::string_view t, TFiscTipoCampo) { static_cast<G*>(g)->*M = Ler(t); });
+}
+// A field of a writing table that is only read: never written nor checked.
+constexpr TCampo SomenteLido(TCampo c) {
+  c.ocorrencias = -1;
+  return c;
+}
+
+// Repeated groups. Each item's number is an attribute of its element; a
+// missing or malformed nItem leaves the item's position, set by the reader.
+template <class Item>
+constexpr TCampo kNumeroItem = grupo::ComoAtributo(grupo::CampoSeValido<&Item::nItem>(tcInt, "", "nItem", 1, 3, 1, ""));
+// numItem is written as an attribute; an element (read only, as a number
+// from its digits) is accepted too, the attribute winning when both are there.
+using IP = TitemPedidoCollectionItem;
+constexpr TCampo kItemPedido[] = {
+    SomenteLido(Lido<&IP::numItem, Inteiro>("numItem")),
+    grupo::SePresente(grupo::ComoAtributo(Campo<&IP::numItem>(tcInt, "", "numItem", 1, 3, 1, ""))),
+    Campo<&IP::qtdeItem>(tcDe2, "HP22", "qtdeItem", 1, 15, 1, "")};
+
+// Codes: indPag raises on an unknown code; tPag and tBand are read only
+// when present and known.
 using P = TdetPagCollectionItem;
-std::string IndPag(const P& p) { return std::string(IndicadorPagamentoToStr(p.indPag)); }
-std::string TPag(const P& p) { return std::string(TipoPagamentoToStr(p.tPag)); }
-std::string TBand(const P& p) { return std::string(BandeiraCartaoToStr(p.tBand)); }
 constexpr TCampo kDetPag[] = {
-    Calculado<P, IndPag>(tcStr, "P22", "indPag", 1, 1, 0, "Indicador da forma de pagamento"),
-    Calculado<P, TPag>(tcStr, "P23", "tPag", 2, 2, 1, "Forma de Pagamento"),
+    grupo::CampoCodigo<&P::indPag, &IndicadorPagamentoToStr, &StrToIndicadorPagamento>(
+        tcStr, "P22", "indPag", 1, 1, 0, "Indicador da forma de pagamento"),
+    grupo::SePresente(grupo::CampoCodigoConhecido<&P::tPag, &TipoPagamentoToStr, &StrToTipoPagamento>(
+        tcStr, "P23", "tPag", 2, 2, 1, "Forma de Pagamento")),
     Campo<&P::xPag>(tcStr, "P24", "xPag", 2, 60, 0, "Descrição da forma de Pagamento"),
     Campo<&P::vPag>(tcDe2, "P25", "vPag", 1, 15, 1, "Valor do Pagamento"),
     Campo<&P::dPag>(tcDat, "P26", "dPag", 10, 10, 1, "Data de pagamento do Documento de Arrecadação"),
@@ -214,7 +258,8 @@ constexpr TCampo kDetPagTransacao[] = {
                      "UF do CNPJ do estabelecimento onde o pagamento foi processado/transacionado/recebido"),
     Campo<&P::CNPJIF>(tcStr, "P30", "CNPJIF", 14, 14, 0,
                       "CNPJ da instituição financeira, de pagamento, adquirente ou subadquirente."),
-    Calculado<P, TBand>(tcStr, "P31", "tBand", 2, 2, 0, "Bandeira da Operadora de Cartão"),
+    grupo::SePresente(grupo::CampoCodigoConhecido<&P::tBand, &BandeiraCartaoToStr, &StrToBandeiraCartao>(
+        tcStr, "P31", "tBand", 2, 2, 0, "Bandeira da Operadora de Cartão")),
     Campo<&P::cAut>(tcStr, "P32", "cAut", 1, 128, 0, "Número da Autorização"),
 };
 constexpr TCampo kDetPagRecebedor[] = {
@@ -222,22 +267,26 @@ constexpr TCampo kDetPagRecebedor[] = {
     Campo<&P::UFReceb>(tcStr, "P29", "UFReceb", 2, 2, 1, "UF do CNPJ do estabelecimento beneficiário do pagamento."),
 };
 
-std::string CNPJReceb(const Tpgto& p) { return texto::LetrasENumerosMaiusculas(p.CNPJReceb); }
-std::string CNPJBasePSP(const Tpgto& p) { return texto::LetrasENumerosMaiusculas(p.CNPJBasePSP); }
+// The writer hands the group with its CNPJs cleaned; idTransacao is an
+// attribute, written as it stands (also empty) and read when present.
 constexpr TCampo kPgto[] = {
+    grupo::SePresente(grupo::ComoAtributo(Campo<&Tpgto::idTransacao>(tcStrOrig, "", "idTransacao", 0, 0, 1, ""))),
     Campo<&Tpgto::tpMeioPgto>(tcStr, "#44", "tpMeioPgto", 2, 2, 1, "Meio de pagamento utilizado"),
-    Calculado<Tpgto, CNPJReceb>(tcStr, "#44", "CNPJReceb", 14, 14, 1, "CNPJ do beneficiário do pagamento"),
-    Calculado<Tpgto, CNPJBasePSP>(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, "CNPJ base da instituição financeira"),
+    Campo<&Tpgto::CNPJReceb>(tcStr, "#44", "CNPJReceb", 14, 14, 1, "CNPJ do beneficiário do pagamento"),
+    Campo<&Tpgto::CNPJBasePSP>(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, "CNPJ base da instituição financeira"),
 };
 
 constexpr TCampo kCredito[] = {
+    kNumeroItem<TgCreditoCollectionItem>,
     Campo<&TgCreditoCollectionItem::vCredIBS>(tcDe2, "HP25", "vCredIBS", 1, 15, 1, ""),
     Campo<&TgCreditoCollectionItem::vCredCBS>(tcDe2, "HP26", "vCredCBS", 1, 15, 1, ""),
 };
-std::string CCredPres(const TgCredPresCollectionItem& c) { return std::string(cCredPresToStr(c.cCredPres)); }
+// An unknown cCredPres fails the reading.
 constexpr TCampo kCredPresOper[] = {
+    kNumeroItem<TgCredPresCollectionItem>,
     Campo<&TgCredPresCollectionItem::vBCCredPres>(tcDe2, "HP22", "vBCCredPres", 1, 15, 1, ""),
-    Calculado<TgCredPresCollectionItem, CCredPres>(tcStr, "P25a", "cCredPres", 1, 2, 1),
+    grupo::CampoCodigo<&TgCredPresCollectionItem::cCredPres, &cCredPresToStr, &StrTocCredPres>(tcStr, "P25a",
+                                                                                              "cCredPres", 1, 2, 1, ""),
 };
 constexpr TCampo kCredPres[] = {
     Campo<&TgIBSgCBS_CredPres::pCredPres>(tcDe2, "HP28", "pCredPres", 1, 7, 1, ""),
@@ -256,15 +305,18 @@ constexpr TCampo kDFeReferenciado[] = {
 // vIBS and vCBS of an item, under the ids of its list.
 template <class Item>
 constexpr TCampo kValoresHP[] = {
+    kNumeroItem<Item>,
     Campo<&Item::vIBS>(tcDe2, "HP25", "vIBS", 1, 15, 1, ""),
     Campo<&Item::vCBS>(tcDe2, "HP26", "vCBS", 1, 15, 1, ""),
 };
 template <class Item>
 constexpr TCampo kValoresP25[] = {
+    kNumeroItem<Item>,
     Campo<&Item::vIBS>(tcDe2, "P25", "vIBS", 1, 15, 1, ""),
     Campo<&Item::vCBS>(tcDe2, "P26", "vCBS", 1, 15, 1, ""),
 };
 constexpr TCampo kValoresNaoFornecido[] = {
+    kNumeroItem<TgItemNaoFornecidoCollectionItem>,
     Campo<&TgItemNaoFornecidoCollectionItem::vIBS>(tcDe2, "P24", "vIBS", 1, 15, 1, ""),
     Campo<&TgItemNaoFornecidoCollectionItem::vCBS>(tcDe2, "P25", "vCBS", 1, 15, 1, ""),
 };
@@ -301,34 +353,6 @@ constexpr TCampo kEstoqueComb[] = {
 };
 
 
-// Readers of the fields as the answers are read: free texts cut to their
-// published maximum, integers from their digits, dates and times.
-template <std::size_t Max>
-std::string Texto(std::string_view t) {
-  std::string s = ConverterConteudo(t, tcStr).AsString();
-  if (Max && s.size() > Max) s.resize(texto::FirstChars(s, Max).size());
-  return s;
-}
-int Inteiro(std::string_view t) { return ConverterConteudo(t, tcInt).AsInteger(); }
-int64_t Inteiro64(std::string_view t) { return ConverterConteudo(t, tcInt64).AsInt64(); }
-TDateTime DataHora(std::string_view t) { return ConverterConteudo(t, tcDatHor).AsDateTime(); }
-double Decimal6(std::string_view t) { return ConverterConteudo(t, tcDe6).AsDouble(); }
-TFiscTipoAmbiente Ambiente(std::string_view t) { return StrToTipoAmbiente(Texto<0>(t)); }
-TFiscTipoEvento TipoEvento(std::string_view t) {
-  bool ok = false;
-  TFiscTipoEvento e = StrToTipoEvento(ok, Texto<0>(t));
-  return ok ? e : teNaoMapeado;
-}
-
-// A field only read: member M from the element's text through Ler.
-template <auto M, auto Ler>
-constexpr TCampo Lido(const char* tag) {
-  using G = typename grupo::detalhe::Membro<decltype(M)>::Classe;
-  return grupo::detalhe::Montar(
-      tcStr, "", tag, 0, 0, 0, "", 0, [](const void*) { return TFiscVariant(std::string()); },
-      [](void* g, std::string_view t, TFiscTipoCampo) { static_cast<G*>(g)->*M = Ler(t); });
-}
-
 constexpr TCampo kLeituraInfEvento[] = {
     Lido<&TInfEvento::tpAmb, Ambiente>("tpAmb"),
     Lido<&TInfEvento::chNFe, Texto<0>>("chNFe"),
@@ -360,6 +384,17 @@ constexpr TCampo kLeituraDetEvento[] = {
     Lido<&D::xJustMotivo, Texto<0>>("xJustMotivo"),
     Lido<&D::hashTentativaEntrega, Texto<0>>("hashTentativaEntrega"),
     Lido<&D::dhHashTentativaEntrega, DataHora>("dhHashTentativaEntrega"),
+    // Codes: the author, the kind of note and the authorisation only when
+    // present (an unknown author or authorisation reads as the first code,
+    // an unknown kind of note fails the reading); the failed delivery's
+    // reason always, "not found" when missing or unknown.
+    grupo::SePresente(grupo::CampoCodigo<&D::tpAutor, &TipoAutorToStr, &StrToTipoAutor>(tcStr, "", "tpAutor", 0, 0,
+                                                                                       0, "")),
+    grupo::SePresente(grupo::CampoCodigo<&D::tpNF, &TipoNFeToStr, &StrToTipoNFe>(tcStr, "", "tpNF", 0, 0, 0, "")),
+    grupo::SePresente(grupo::CampoCodigo<&D::tpAutorizacao, &AutorizacaoToStr, &StrToAutorizacao>(
+        tcStr, "", "tpAutorizacao", 0, 0, 0, "")),
+    grupo::CampoCodigoOuPadrao<&D::tpMotivo, &tpMotivoToStr, &StrTotpMotivo, TtpMotivo::tmNaoEncontrado>(
+        tcStr, "", "tpMotivo", 0, 0, 0, ""),
 };
 constexpr TCampo kLeituraRetEnvEvento[] = {
     Lido<&TRetEventoNFe::idLote, Inteiro64>("idLote"),

@@ -85,109 +85,55 @@ void LerCompet(const XNode* n, TDateTime& d) {
 
 void TDFeRTCXmlReader::Ler_IBSCBS(const XNode* n, TIBSCBS& m) {
   if (!n) return;
-  m.CST = StrToCSTIBSCBS(Str(n, "CST"));
-  m.cClassTrib = Str(n, "cClassTrib");
-  m.indDoacao = StrToIndicadorEx(Str(n, "indDoacao"));
+  grupo::Ler(n, tables::kIBSCBSCabeca, m);
   Ler_gIBSCBS(n->Childrens().Find("gIBSCBS"), m.gIBSCBS);
   if (const XNode* g = n->Childrens().Find("gTribSN")) {
-    if (const XNode* s = g->Childrens().Find("gIBSSN")) {
-      m.gTribSN.gIBSSN.pIBSSN = Dec(s, "pIBSSN");
-      m.gTribSN.gIBSSN.vIBSSN = Dec(s, "vIBSSN");
-    }
-    if (const XNode* s = g->Childrens().Find("gCBSSN")) {
-      m.gTribSN.gCBSSN.pCBSSN = Dec(s, "pCBSSN");
-      m.gTribSN.gCBSSN.vCBSSN = Dec(s, "vCBSSN");
-    }
+    if (const XNode* s = g->Childrens().Find("gIBSSN")) grupo::Ler(s, tables::kgIBSSN, m.gTribSN.gIBSSN);
+    if (const XNode* s = g->Childrens().Find("gCBSSN")) grupo::Ler(s, tables::kgCBSSN, m.gTribSN.gCBSSN);
   }
   Ler_gIBSCBSMono(n->Childrens().Find("gIBSCBSMono"), m.gIBSCBSMono);
   if (const XNode* g = n->Childrens().Find("gTransfCred")) {
     LerCompet(g, m.gTransfCred.competApur);
-    m.gTransfCred.vIBS = Dec(g, "vIBS");
-    m.gTransfCred.vCBS = Dec(g, "vCBS");
+    grupo::Ler(g, tables::kgTransfCred, m.gTransfCred);
   }
   if (const XNode* g = n->Childrens().Find("gAjusteCompet")) {
     LerCompet(g, m.gAjusteCompet.competApur);
-    m.gAjusteCompet.vIBS = Dec(g, "vIBS");
-    m.gAjusteCompet.vCBS = Dec(g, "vCBS");
+    grupo::Ler(g, tables::kgAjusteCompet, m.gAjusteCompet);
   }
   Ler_gEstornoCred(n->Childrens().Find("gEstornoCred"), m.gEstornoCred, true);
   if (const XNode* g = n->Childrens().Find("gCredPresOper")) {
     auto& c = m.gCredPresOper;
-    c.vBCCredPres = Dec(g, "vBCCredPres");
-    c.cCredPres = StrTocCredPres(Str(g, "cCredPres"));
+    grupo::Ler(g, tables::kgCredPresOper, c);
     if (const XNode* x = g->Childrens().Find("xDecPag")) c.xDecPag = x->Content();
     else c.xDecPag.clear();
-    auto cred = [&](const XNode* p, TgIBSCBSCredPres& t) {
-      if (!p) return;
-      t.pCredPres = Dec(p, "pCredPres");
-      t.vCredPres = Dec(p, "vCredPres");
-      t.vCredPresCondSus = Dec(p, "vCredPresCondSus");
-    };
-    cred(g->Childrens().Find("gIBSCredPres"), c.gIBSCredPres);
-    cred(g->Childrens().Find("gCBSCredPres"), c.gCBSCredPres);
+    if (const XNode* p = g->Childrens().Find("gIBSCredPres")) grupo::Ler(p, tables::kgIBSCBSCredPres, c.gIBSCredPres);
+    if (const XNode* p = g->Childrens().Find("gCBSCredPres")) grupo::Ler(p, tables::kgIBSCBSCredPres, c.gCBSCredPres);
   }
   if (const XNode* g = n->Childrens().Find("gCredPresIBSZFM")) {
     LerCompet(g, m.gCredPresIBSZFM.competApur);
-    m.gCredPresIBSZFM.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(Str(g, "tpCredPresIBSZFM"));
-    m.gCredPresIBSZFM.vCredPresIBSZFM = Dec(g, "vCredPresIBSZFM");
+    grupo::Ler(g, tables::kgCredPresIBSZFM, m.gCredPresIBSZFM);
   }
 }
 
 void TDFeRTCXmlReader::Ler_gIBSCBS(const XNode* n, TgIBSCBS& m) {
   if (!n) return;
-  m.vOperacIndiv = Dec(n, "vOperacIndiv");
-  m.vTornaIndiv = Dec(n, "vTornaIndiv");
-  m.vRedAjusteIndiv = Dec(n, "vRedAjusteIndiv");
-  m.vRedSocialIndiv = Dec(n, "vRedSocialIndiv");
-  m.vBC = Dec(n, "vBC");
-  m.vIBS = Dec(n, "vIBS");
+  grupo::Ler(n, tables::kgIBSCBSValores, m);
   if (const XNode* g = n->Childrens().Find("gIBSUF")) {
-    m.gIBSUF.pIBSUF = Dec(g, "pIBSUF");
+    grupo::Ler(g, tables::kgIBSUF, m.gIBSUF);
     Ler_Shares(g, m.gIBSUF.gDif, m.gIBSUF.gDevTrib, m.gIBSUF.gRed);
-    m.gIBSUF.vIBSUF = Dec(g, "vIBSUF");
   }
   if (const XNode* g = n->Childrens().Find("gIBSMun")) {
-    m.gIBSMun.pIBSMun = Dec(g, "pIBSMun");
+    grupo::Ler(g, tables::kgIBSMun, m.gIBSMun);
     Ler_Shares(g, m.gIBSMun.gDif, m.gIBSMun.gDevTrib, m.gIBSMun.gRed);
-    m.gIBSMun.vIBSMun = Dec(g, "vIBSMun");
   }
   if (const XNode* g = n->Childrens().Find("gCBS")) {
-    m.gCBS.pCBS = Dec(g, "pCBS");
-    m.gCBS.indTransicao408 = StrToIndicadorEx(Str(g, "indTransicao408"));
+    grupo::Ler(g, tables::kgCBS, m.gCBS);
     Ler_Shares(g, m.gCBS.gDif, m.gCBS.gDevTrib, m.gCBS.gRed);
-    if (const XNode* z = g->Childrens().Find("gALCZFMCBS")) {
-      std::string tp = Str(z, "tpALCZFMCBS");
-      if (!tp.empty()) m.gCBS.gALCZFMCBS.tpALCZFMCBS = StrTotpALCZFMCBS(tp);
-      m.gCBS.gALCZFMCBS.nProcSuframa = Str(z, "nProcSuframa");
-      m.gCBS.gALCZFMCBS.pAliqEfetRegCBS = Dec(z, "pAliqEfetRegCBS");
-      m.gCBS.gALCZFMCBS.vTribRegCBS = Dec(z, "vTribRegCBS");
-    }
-    m.gCBS.vCBS = Dec(g, "vCBS");
+    if (const XNode* z = g->Childrens().Find("gALCZFMCBS")) grupo::Ler(z, tables::kgALCZFMCBS, m.gCBS.gALCZFMCBS);
   }
-  if (const XNode* g = n->Childrens().Find("gTribRegular")) {
-    auto& t = m.gTribRegular;
-    t.CSTReg = StrToCSTIBSCBS(Str(g, "CSTReg"));
-    t.cClassTribReg = Str(g, "cClassTribReg");
-    t.pAliqEfetRegIBSUF = Dec(g, "pAliqEfetRegIBSUF");
-    t.vTribRegIBSUF = Dec(g, "vTribRegIBSUF");
-    t.pAliqEfetRegIBSMun = Dec(g, "pAliqEfetRegIBSMun");
-    t.vTribRegIBSMun = Dec(g, "vTribRegIBSMun");
-    t.pAliqEfetRegCBS = Dec(g, "pAliqEfetRegCBS");
-    t.vTribRegCBS = Dec(g, "vTribRegCBS");
-  }
-  if (const XNode* g = n->Childrens().Find("gTribCompraGov")) {
-    auto& t = m.gTribCompraGov;
-    t.pAliqIBSUF = Dec(g, "pAliqIBSUF");
-    t.vTribIBSUF = Dec(g, "vTribIBSUF");
-    t.pAliqIBSMun = Dec(g, "pAliqIBSMun");
-    t.vTribIBSMun = Dec(g, "vTribIBSMun");
-    t.pAliqCBS = Dec(g, "pAliqCBS");
-    t.vTribCBS = Dec(g, "vTribCBS");
-  }
-  if (const XNode* g = n->Childrens().Find("gRedBC")) {
-    m.gRedBC.vRedBCIBS = Dec(g, "vRedBCIBS");
-    m.gRedBC.vRedBCCBS = Dec(g, "vRedBCCBS");
-  }
+  if (const XNode* g = n->Childrens().Find("gTribRegular")) grupo::Ler(g, tables::kgTribRegular, m.gTribRegular);
+  if (const XNode* g = n->Childrens().Find("gTribCompraGov")) grupo::Ler(g, tables::kgTribCompraGov, m.gTribCompraGov);
+  if (const XNode* g = n->Childrens().Find("gRedBC")) grupo::Ler(g, tables::kgRedBC, m.gRedBC);
 }
 
 void TDFeRTCXmlReader::Ler_Shares(const XNode* n, TgDif& dif, TgDevTrib& dev, TgRed& red) {
@@ -244,15 +190,12 @@ void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {
     LerGrupo(g, "gpBioDiferenca", {{"qBCBioComb", &t.gpBioDiferenca.qBCBioComb},
                                    {"vCBSDiferenca", &t.gpBioDiferenca.vCBSDiferenca}});
   }
-  m.vTotIBSMonoItem = Dec(n, "vTotIBSMonoItem");
-  m.vTotCBSMonoItem = Dec(n, "vTotCBSMonoItem");
+  grupo::Ler(n, tables::kgIBSCBSMonoTotais, m);
 }
 
 void TDFeRTCXmlReader::Ler_gEstornoCred(const XNode* n, TgEstornoCred& m, bool item) {
   if (!n) return;
-  m.vIBSEstCred = Dec(n, "vIBSEstCred");
-  m.vCBSEstCred = Dec(n, "vCBSEstCred");
-  if (item) m.dPerda = Dat(n, "dPerda");
+  grupo::Ler(n, item ? tables::kgEstornoCred : tables::kgEstornoCred.first(2), m);
 }
 
 void TDFeRTCXmlReader::Ler_ISel(const XNode* n, TgIS& m) {
@@ -265,20 +208,16 @@ void TDFeRTCXmlReader::Ler_ISel(const XNode* n, TgIS& m) {
 
 void TDFeRTCXmlReader::Ler_IBSCBSTot(const XNode* n, TIBSCBSTot& m) {
   if (!n) return;
-  m.vBCIBSCBS = Dec(n, "vBCIBSCBS");
+  grupo::Ler(n, tables::kIBSCBSTotBase, m);
   if (const XNode* g = n->Childrens().Find("gIBS")) {
     if (const XNode* u = g->Childrens().Find("gIBSUF")) grupo::Ler(u, tables::kgIBSUFTot, m.gIBS.gIBSUFTot);
     if (const XNode* u = g->Childrens().Find("gIBSMun")) grupo::Ler(u, tables::kgIBSMunTot, m.gIBS.gIBSMunTot);
-    m.gIBS.vIBS = Dec(g, "vIBS");
-    m.gIBS.vCredPres = Dec(g, "vCredPres");
-    m.gIBS.vCredPresCondSus = Dec(g, "vCredPresCondSus");
+    grupo::Ler(g, tables::kgIBSTotValor, m.gIBS);
+    grupo::Ler(g, tables::kgIBSCredPresTot, m.gIBS);
   }
   if (const XNode* g = n->Childrens().Find("gCBS")) {
-    m.gCBS.vDif = Dec(g, "vDif");
-    m.gCBS.vDevTrib = Dec(g, "vDevTrib");
-    m.gCBS.vCBS = Dec(g, "vCBS");
-    m.gCBS.vCredPres = Dec(g, "vCredPres");
-    m.gCBS.vCredPresCondSus = Dec(g, "vCredPresCondSus");
+    grupo::Ler(g, tables::kgCBSTot, m.gCBS);
+    grupo::Ler(g, tables::kgCBSCredPresTot, m.gCBS);
   }
   if (const XNode* g = n->Childrens().Find("gTribSN")) grupo::Ler(g, tables::kgTribSNTot, m.gTribSN);
   if (const XNode* g = n->Childrens().Find("gMono")) grupo::Ler(g, tables::kgMonoTot, m.gMono);
@@ -326,9 +265,8 @@ void TDFeRTCXmlReader::Ler_pgtoVinc(const XNode* n, TpgtoVinc& m) {
 void TDFeRTCXmlReader::Ler_DFeReferenciadoLista(const XNode* n, TDFeReferenciadoCollection& m) {
   if (!n) return;
   auto& item = m.New();
-  item.chaveAcesso = Str(n, "chaveAcesso");
-  item.nItem = Int(n, "nItem");
-  item.indRefPerda = StrToindRefPerda(Str(n, "indRefPerda"));
+  grupo::Ler(n, tables::kDFeReferenciadoChave, item);
+  grupo::Ler(n, tables::kDFeReferenciadoItem, item);
 }
 
 }  // namespace quinvo::nfe

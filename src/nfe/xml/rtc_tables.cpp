@@ -7,6 +7,8 @@ namespace quinvo::nfe::tables {
 
 using dfe::tcDe2;
 using dfe::tcDe4;
+using dfe::tcDat;
+using dfe::tcInt;
 using dfe::tcStr;
 using dfe::grupo::CampoCodigo;
 using dfe::grupo::Campo;
@@ -109,6 +111,180 @@ constexpr TCampo kPgtoCampos[] = {
     Campo<&P::CNPJBasePSP>(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, "CNPJ base da instituição financeira"),
 };
 
+
+// IBSCBS of an item: the situation and class, the donation flag (written
+// only for a donation), then the groups.
+constexpr TCampo kIBSCBSCabecaCampos[] = {
+    CampoCodigo<&TIBSCBS::CST, &dfe::CSTIBSCBSToStr, &dfe::StrToCSTIBSCBS>(tcStr, "#1", "CST", 3, 3, 1,
+                                                                         "Código da situação tributária "),
+    Campo<&TIBSCBS::cClassTrib>(tcStr, "#2", "cClassTrib", 6, 6, 1, "Código de Classificação Tributária do IBS e CBS"),
+    CampoCodigo<&TIBSCBS::indDoacao, &dfe::IndicadorExToStr, &dfe::StrToIndicadorEx>(tcStr, "#3", "indDoacao", 1, 1, 0,
+                                                                                   "Informar quando doação"),
+};
+
+// The amounts of gIBSCBS: the individual amounts of the real-estate form,
+// the basis, and the IBS total (each form writes those it has).
+constexpr const char* kBaseIBSCBS = "Valor da Base de Calculo IBS/CBS";
+constexpr TCampo kgIBSCBSValoresCampos[] = {
+    Campo<&TgIBSCBS::vOperacIndiv>(tcDe2, "#4", "vOperacIndiv", 1, 15, 1, kBaseIBSCBS),
+    Campo<&TgIBSCBS::vTornaIndiv>(tcDe2, "#4", "vTornaIndiv", 1, 15, 0, kBaseIBSCBS),
+    Campo<&TgIBSCBS::vRedAjusteIndiv>(tcDe2, "#4", "vRedAjusteIndiv", 1, 15, 0, kBaseIBSCBS),
+    Campo<&TgIBSCBS::vRedSocialIndiv>(tcDe2, "#4", "vRedSocialIndiv", 1, 15, 0, kBaseIBSCBS),
+    Campo<&TgIBSCBS::vBC>(tcDe2, "#4", "vBC", 1, 15, 1, kBaseIBSCBS),
+    Campo<&TgIBSCBS::vIBS>(tcDe2, "#26a", "vIBS", 1, 15, 1, "Valor da IBS"),
+};
+
+constexpr TCampo kgRedBCCampos[] = {
+    Campo<&TgRedBC::vRedBCIBS>(tcDe2, "#4", "vRedBCIBS", 1, 15, 0, "Valor da Redução da base de cálculo do IBS"),
+    Campo<&TgRedBC::vRedBCCBS>(tcDe2, "#4", "vRedBCCBS", 1, 15, 0, "Valor da Redução da base de cálculo do CBS"),
+};
+
+// The rate and the amount around the shares of gIBSUF, gIBSMun and gCBS
+// (gCBS has the transition flag after its rate).
+constexpr TCampo kgIBSUFCampos[] = {
+    Campo<&TgIBSUFValores::pIBSUF>(tcDe4, "#6", "pIBSUF", 1, 7, 1, "Alíquota do IBS de competência das UF"),
+    Campo<&TgIBSUFValores::vIBSUF>(tcDe2, "#23", "vIBSUF", 1, 15, 1, "Valor do IBS de competência da UF"),
+};
+constexpr TCampo kgIBSMunCampos[] = {
+    Campo<&TgIBSMunValores::pIBSMun>(tcDe4, "#6", "pIBSMun", 1, 7, 1, "Alíquota do IBS de competência do Município"),
+    Campo<&TgIBSMunValores::vIBSMun>(tcDe2, "#23", "vIBSMun", 1, 15, 1, "Valor do IBS de competência do Município"),
+};
+constexpr TCampo kgCBSCampos[] = {
+    Campo<&TgCBSValores::pCBS>(tcDe4, "#44", "pCBS", 1, 7, 1, "Alíquota da CBS"),
+    CampoCodigo<&TgCBSValores::indTransicao408, &dfe::IndicadorExToStr, &dfe::StrToIndicadorEx>(
+        tcStr, "#56a", "indTransicao408", 1, 1, 0,
+        "Indicador de que o fornecimento se enquadra na situação do Artigo 408 da LC 214/25"),
+    Campo<&TgCBSValores::vCBS>(tcDe2, "#61", "vCBS", 1, 15, 1, "Valor da CBS"),
+};
+
+// gALCZFMCBS: the kind and process only in the NF-e models; an empty kind
+// keeps what the group holds.
+void LerTpALCZFMCBS(TtpALCZFMCBS& v, std::string_view texto) {
+  if (!texto.empty()) v = dfe::StrTotpALCZFMCBS(texto);
+}
+constexpr TCampo kgALCZFMCBSCampos[] = {
+    dfe::grupo::detalhe::Codigo<&TgALCZFMCBS::tpALCZFMCBS, &dfe::tpALCZFMCBSToStr, &LerTpALCZFMCBS>(
+        tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1, "Tipo de aplicação da alíquota zero da CBS", 0),
+    Campo<&TgALCZFMCBS::nProcSuframa>(tcStr, "UB66c", "nProcSuframa", 8, 12, 0,
+                                      "Número do processo na Suframa para o item comercializado"),
+    Campo<&TgALCZFMCBS::pAliqEfetRegCBS>(tcDe4, "UB66d", "pAliqEfetRegCBS", 1, 7, 1, "Percentual efetivo sem a redução"),
+    Campo<&TgALCZFMCBS::vTribRegCBS>(tcDe2, "UB66e", "vTribRegCBS", 1, 15, 1, "Valor efetivo sem a redução"),
+};
+
+using TR = TgTribRegular;
+constexpr TCampo kgTribRegularCampos[] = {
+    CampoCodigo<&TR::CSTReg, &dfe::CSTIBSCBSToStr, &dfe::StrToCSTIBSCBS>(tcStr, "#56", "CSTReg", 3, 3, 1,
+                                                                       "Código da situação tributária "),
+    Campo<&TR::cClassTribReg>(tcStr, "#57", "cClassTribReg", 6, 6, 1, "Código de Classificação Tributária do IBS e CBS"),
+    Campo<&TR::pAliqEfetRegIBSUF>(tcDe4, "#58", "pAliqEfetRegIBSUF", 1, 7, 1, "Valor da alíquota"),
+    Campo<&TR::vTribRegIBSUF>(tcDe2, "#59", "vTribRegIBSUF", 1, 15, 1, "Valor do Tributo"),
+    Campo<&TR::pAliqEfetRegIBSMun>(tcDe4, "#60", "pAliqEfetRegIBSMun", 1, 7, 1, "Valor da alíquota"),
+    Campo<&TR::vTribRegIBSMun>(tcDe2, "#61", "vTribRegIBSMun", 1, 15, 1, "Valor do Tributo"),
+    Campo<&TR::pAliqEfetRegCBS>(tcDe4, "#62", "pAliqEfetRegCBS", 1, 7, 1, "Valor da alíquota"),
+    Campo<&TR::vTribRegCBS>(tcDe2, "#63", "vTribRegCBS", 1, 15, 1, "Valor do Tributo"),
+};
+
+using TG = TgTribCompraGov;
+constexpr TCampo kgTribCompraGovCampos[] = {
+    Campo<&TG::pAliqIBSUF>(tcDe4, "#1", "pAliqIBSUF", 1, 7, 1, "Aliquota do IBS UF"),
+    Campo<&TG::vTribIBSUF>(tcDe2, "#1", "vTribIBSUF", 1, 15, 1, "Valor da Tributação do IBS UF"),
+    Campo<&TG::pAliqIBSMun>(tcDe4, "#1", "pAliqIBSMun", 1, 7, 1, "Aliquota do IBS Municipal"),
+    Campo<&TG::vTribIBSMun>(tcDe2, "#1", "vTribIBSMun", 1, 15, 1, "Valor da Tributação do IBS Municipal"),
+    Campo<&TG::pAliqCBS>(tcDe4, "#1", "pAliqCBS", 1, 7, 1, "Aliquota do CBS"),
+    Campo<&TG::vTribCBS>(tcDe2, "#1", "vTribCBS", 1, 15, 1, "Valor da Tributação do CBS"),
+};
+
+constexpr TCampo kgIBSSNCampos[] = {
+    Campo<&TgIBSSN::pIBSSN>(tcDe4, "#4", "pIBSSN", 1, 15, 1, "Aliquota do IBS SN"),
+    Campo<&TgIBSSN::vIBSSN>(tcDe2, "#4", "vIBSSN", 1, 15, 1, "Valor total de IBS SN"),
+};
+constexpr TCampo kgCBSSNCampos[] = {
+    Campo<&TgCBSSN::pCBSSN>(tcDe4, "#4", "pCBSSN", 1, 15, 1, "Aliquota do CBS SN"),
+    Campo<&TgCBSSN::vCBSSN>(tcDe2, "#4", "vCBSSN", 1, 15, 1, "Valor total da CBS SN"),
+};
+
+// gEstornoCred; an item's group of the NF-e adds the date of the loss.
+constexpr TCampo kgEstornoCredCampos[] = {
+    Campo<&TgEstornoCred::vIBSEstCred>(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, "Valor do IBS a ser estornado"),
+    Campo<&TgEstornoCred::vCBSEstCred>(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, "Valor do CBS a ser estornado"),
+    Campo<&TgEstornoCred::dPerda>(tcDat, "#1", "dPerda", 10, 10, 0,
+                                  "Data da ocorrência do perecimento, perda, roubo ou furto"),
+};
+
+// The item's monophase totals closing gIBSCBSMono.
+constexpr TCampo kgIBSCBSMonoTotaisCampos[] = {
+    Campo<&TgIBSCBSMono::vTotIBSMonoItem>(tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, "Total de IBS Monofásico."),
+    Campo<&TgIBSCBSMono::vTotCBSMonoItem>(tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, "Total da CBS Monofásica"),
+};
+
+// The amounts of gTransfCred and gAjusteCompet (their period stays by hand).
+constexpr TCampo kgTransfCredCampos[] = {
+    Campo<&TgTransfCred::vIBS>(tcDe2, "UB85", "vIBS", 1, 15, 1, "Valor da IBS"),
+    Campo<&TgTransfCred::vCBS>(tcDe2, "UB86", "vCBS", 1, 15, 1, "Valor da CBS"),
+};
+constexpr TCampo kgAjusteCompetCampos[] = {
+    Campo<&TgAjusteCompet::vIBS>(tcDe2, "UB113", "vIBS", 1, 15, 1, "Valor da IBS"),
+    Campo<&TgAjusteCompet::vCBS>(tcDe2, "UB114", "vCBS", 1, 15, 1, "Valor da CBS"),
+};
+
+// gCredPresOper's basis and code (the declaration stays by hand), and the
+// rate and one amount of gIBSCredPres / gCBSCredPres: the suspended one when
+// there is one, else the plain one.
+constexpr TCampo kgCredPresOperCampos[] = {
+    Campo<&TgCredPresOper::vBCCredPres>(tcDe2, "#1", "vBCCredPres", 1, 15, 1,
+                                        "Valor da Base de Cálculo do Crédito Presumido da Operação "),
+    CampoCodigo<&TgCredPresOper::cCredPres, &dfe::cCredPresToStr, &dfe::StrTocCredPres>(tcStr, "#1", "cCredPres", 2, 2,
+                                                                                       1, "Código do Crédito Presumido"),
+};
+using CP = TgIBSCBSCredPres;
+constexpr TCampo kgIBSCBSCredPresCampos[] = {
+    Campo<&CP::pCredPres>(tcDe4, "UB57", "pCredPres", 1, 7, 1, "Percentual do Crédito Presumido"),
+    Campo<&CP::vCredPresCondSus>(tcDe2, "UB59", "vCredPresCondSus", 1, 15, 1,
+                                 "Valor do Crédito Presumido em condição suspensiva."),
+    Campo<&CP::vCredPres>(tcDe2, "UB58", "vCredPres", 1, 15, 1, "Valor do Crédito Presumido"),
+};
+
+// gCredPresIBSZFM after its period.
+constexpr TCampo kgCredPresIBSZFMCampos[] = {
+    CampoCodigo<&TCredPresIBSZFM::tpCredPresIBSZFM, &dfe::TpCredPresIBSZFMToStr, &dfe::StrToTpCredPresIBSZFM>(
+        tcStr, "UB133", "tpCredPresIBSZFM", 1, 15, 1,
+        "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito presumido na ZFM"),
+    Campo<&TCredPresIBSZFM::vCredPresIBSZFM>(tcDe2, "UB134", "vCredPresIBSZFM", 1, 15, 1,
+                                             "Valor do crédito presumido calculado sobre o saldo devedor apurado"),
+};
+
+// The totals: the basis, gIBS's total, gCBS's amounts, and the presumed
+// credit of both (NF-e and NFC-e only).
+constexpr TCampo kIBSCBSTotBaseCampos[] = {
+    Campo<&TIBSCBSTot::vBCIBSCBS>(tcDe2, "#1", "vBCIBSCBS", 1, 15, 1, "Total da Base de cálculo do IBS/CBS"),
+};
+constexpr TCampo kgIBSTotValorCampos[] = {
+    Campo<&TgIBS::vIBS>(tcDe2, "#15", "vIBS", 1, 15, 1, "Total do IBS (IBS UF + IBS Mun)"),
+};
+constexpr TCampo kgCBSTotCampos[] = {
+    Campo<&TgCBS::vDif>(tcDe2, "#17", "vDif", 1, 15, 1, "Valor do Diferimento"),
+    Campo<&TgCBS::vDevTrib>(tcDe2, "#18", "vDevTrib", 1, 15, 1, "Valor do tributo devolvido"),
+    Campo<&TgCBS::vCBS>(tcDe2, "#21", "vCBS", 1, 15, 1, "Valor da CBS"),
+};
+template <class G>
+constexpr TCampo kCredPresTotCampos[] = {
+    Campo<&G::vCredPres>(tcDe2, "#15", "vCredPres", 1, 15, 1, "Valor do Crédito Presumido"),
+    Campo<&G::vCredPresCondSus>(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1,
+                                "Valor do Crédito Presumido em condição suspensiva."),
+};
+
+// A referenced document of an item: the key (its check stays in the
+// writer), then the item and the indicator.
+using DR = TDFeReferenciadoCollectionItem;
+constexpr TCampo kDFeReferenciadoChaveCampos[] = {
+    Campo<&DR::chaveAcesso>(tcStr, "VC02", "chaveAcesso", 44, 44, 1, "Chave de acesso do DF-e referenciado"),
+};
+constexpr TCampo kDFeReferenciadoItemCampos[] = {
+    Campo<&DR::nItem>(tcInt, "VC03", "nItem", 1, 3, 0, "Numero do item"),
+    CampoCodigo<&DR::indRefPerda, &dfe::indRefPerdaToStr, &dfe::StrToindRefPerda>(
+        tcStr, "VC04", "indRefPerda", 1, 1, 0, "Indicador do tributo a ser estornado do DF-e referenciado"),
+};
+
 }  // namespace
 
 const std::span<const TCampo> kgCompraGov{kgCompraGovCampos};
@@ -122,6 +298,32 @@ const std::span<const TCampo> kgIBSMunTot{kgIBSMunTotCampos};
 const std::span<const TCampo> kgMonoTot{kgMonoTotCampos};
 const std::span<const TCampo> kgTribSNTot{kgTribSNTotCampos};
 const std::span<const TCampo> kISTot{kISTotCampos};
+
+const std::span<const TCampo> kIBSCBSCabeca{kIBSCBSCabecaCampos};
+const std::span<const TCampo> kgIBSCBSValores{kgIBSCBSValoresCampos};
+const std::span<const TCampo> kgRedBC{kgRedBCCampos};
+const std::span<const TCampo> kgIBSUF{kgIBSUFCampos};
+const std::span<const TCampo> kgIBSMun{kgIBSMunCampos};
+const std::span<const TCampo> kgCBS{kgCBSCampos};
+const std::span<const TCampo> kgALCZFMCBS{kgALCZFMCBSCampos};
+const std::span<const TCampo> kgTribRegular{kgTribRegularCampos};
+const std::span<const TCampo> kgTribCompraGov{kgTribCompraGovCampos};
+const std::span<const TCampo> kgIBSSN{kgIBSSNCampos};
+const std::span<const TCampo> kgCBSSN{kgCBSSNCampos};
+const std::span<const TCampo> kgEstornoCred{kgEstornoCredCampos};
+const std::span<const TCampo> kgIBSCBSMonoTotais{kgIBSCBSMonoTotaisCampos};
+const std::span<const TCampo> kgTransfCred{kgTransfCredCampos};
+const std::span<const TCampo> kgAjusteCompet{kgAjusteCompetCampos};
+const std::span<const TCampo> kgCredPresOper{kgCredPresOperCampos};
+const std::span<const TCampo> kgIBSCBSCredPres{kgIBSCBSCredPresCampos};
+const std::span<const TCampo> kgCredPresIBSZFM{kgCredPresIBSZFMCampos};
+const std::span<const TCampo> kIBSCBSTotBase{kIBSCBSTotBaseCampos};
+const std::span<const TCampo> kgIBSTotValor{kgIBSTotValorCampos};
+const std::span<const TCampo> kgCBSTot{kgCBSTotCampos};
+const std::span<const TCampo> kgIBSCredPresTot{kCredPresTotCampos<TgIBS>};
+const std::span<const TCampo> kgCBSCredPresTot{kCredPresTotCampos<TgCBS>};
+const std::span<const TCampo> kDFeReferenciadoChave{kDFeReferenciadoChaveCampos};
+const std::span<const TCampo> kDFeReferenciadoItem{kDFeReferenciadoItemCampos};
 
 const std::span<const TCampo> kISCabeca = kISCabecaCampos;
 const std::span<const TCampo> kISAliquotas = kISAliquotasCampos;

@@ -32,4 +32,34 @@ extern const std::span<const dfe::grupo::TCampo> kISAliquotas;
 extern const std::span<const dfe::grupo::TCampo> kISUnidade;
 extern const std::span<const dfe::grupo::TCampo> kISValor;
 
+// The item's IBSCBS and its groups (see the tables for the runs each
+// writer takes; the readers read each table whole).
+extern const std::span<const dfe::grupo::TCampo> kIBSCBSCabeca;     // CST, cClassTrib, indDoacao
+extern const std::span<const dfe::grupo::TCampo> kgIBSCBSValores;   // 4 real-estate amounts, vBC, vIBS
+extern const std::span<const dfe::grupo::TCampo> kgRedBC;
+extern const std::span<const dfe::grupo::TCampo> kgIBSUF;           // pIBSUF, vIBSUF
+extern const std::span<const dfe::grupo::TCampo> kgIBSMun;          // pIBSMun, vIBSMun
+extern const std::span<const dfe::grupo::TCampo> kgCBS;             // pCBS, indTransicao408, vCBS
+extern const std::span<const dfe::grupo::TCampo> kgALCZFMCBS;       // tpALCZFMCBS, nProcSuframa, then the rest
+extern const std::span<const dfe::grupo::TCampo> kgTribRegular;
+extern const std::span<const dfe::grupo::TCampo> kgTribCompraGov;
+extern const std::span<const dfe::grupo::TCampo> kgIBSSN;
+extern const std::span<const dfe::grupo::TCampo> kgCBSSN;
+extern const std::span<const dfe::grupo::TCampo> kgEstornoCred;     // the two amounts, dPerda
+extern const std::span<const dfe::grupo::TCampo> kgIBSCBSMonoTotais;  // vTotIBSMonoItem, vTotCBSMonoItem
+extern const std::span<const dfe::grupo::TCampo> kgTransfCred;      // after competApur
+extern const std::span<const dfe::grupo::TCampo> kgAjusteCompet;    // after competApur
+extern const std::span<const dfe::grupo::TCampo> kgCredPresOper;    // vBCCredPres, cCredPres
+extern const std::span<const dfe::grupo::TCampo> kgIBSCBSCredPres;  // pCredPres, vCredPresCondSus, vCredPres
+extern const std::span<const dfe::grupo::TCampo> kgCredPresIBSZFM;  // after competApur
+// The totals.
+extern const std::span<const dfe::grupo::TCampo> kIBSCBSTotBase;
+extern const std::span<const dfe::grupo::TCampo> kgIBSTotValor;
+extern const std::span<const dfe::grupo::TCampo> kgCBSTot;
+extern const std::span<const dfe::grupo::TCampo> kgIBSCredPresTot;
+extern const std::span<const dfe::grupo::TCampo> kgCBSCredPresTot;
+// A referenced document of an item: the key, then nItem and indRefPerda.
+extern const std::span<const dfe::grupo::TCampo> kDFeReferenciadoChave;
+extern const std::span<const dfe::grupo::TCampo> kDFeReferenciadoItem;
+
 }  // namespace quinvo::nfe::tables

@@ -73,16 +73,8 @@ void AddGrupo(TDFeRTCXmlWriter& w, XNode* pai, const char* nome, std::initialize
 // gEstornoCred of an item or of the totals: the amounts to reverse.
 XNodePtr EstornoCred(TDFeRTCXmlWriter& w, const TgEstornoCred& g) {
   auto e = w.CreateElement("gEstornoCred");
-  e->AppendChild(w.AddNode(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, g.vIBSEstCred, "Valor do IBS a ser estornado"));
-  e->AppendChild(w.AddNode(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred, "Valor do CBS a ser estornado"));
+  grupo::Escrever(w, e.get(), tables::kgEstornoCred.first(2), g);
   return e;
-}
-
-// The presumed credit amounts closing gIBS and gCBS of the totals.
-void AddCredPresTot(TDFeRTCXmlWriter& w, XNode* g, double vCredPres, double vCredPresCondSus) {
-  g->AppendChild(w.AddNode(tcDe2, "#15", "vCredPres", 1, 15, 1, vCredPres, "Valor do Crédito Presumido"));
-  g->AppendChild(w.AddNode(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, vCredPresCondSus,
-                           "Valor do Crédito Presumido em condição suspensiva."));
 }
 
 }  // namespace
@@ -91,11 +83,9 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBS(TIBSCBS& IBSCBS) {
   if (IBSCBS.CST == cstNenhum || IBSCBS.cClassTrib.empty()) return nullptr;
   pGerarGrupoIBSCBSTot = true;
   auto e = CreateElement("IBSCBS");
-  e->AppendChild(AddNode(tcStr, "#1", "CST", 3, 3, 1, CSTIBSCBSToStr(IBSCBS.CST), "Código da situação tributária "));
-  e->AppendChild(AddNode(tcStr, "#2", "cClassTrib", 6, 6, 1, IBSCBS.cClassTrib,
-                    "Código de Classificação Tributária do IBS e CBS"));
+  grupo::Escrever(*this, e.get(), tables::kIBSCBSCabeca.first(2), IBSCBS);
   if (IBSCBS.indDoacao == tieSim && ModelosDFe != mdfNFeABI)
-    e->AppendChild(AddNode(tcStr, "#3", "indDoacao", 1, 1, 0, "1", "Informar quando doação"));
+    grupo::Escrever(*this, e.get(), tables::kIBSCBSCabeca.subspan(2, 1), IBSCBS);
   if (ModelosDFe == mdfNFe || ModelosDFe == mdfNFCe) e->AppendChild(Gerar_IBSCBSNFe(IBSCBS));
   else if (ModelosDFe == mdfNFeABI) {
     switch (IBSCBS.CST) {
@@ -139,11 +129,11 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFe(const TIBSCBS& IBSCBS) {
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBS(const TgIBSCBS& g) {
   if (!GerargIBSCBS) return nullptr;
   auto e = CreateElement("gIBSCBS");
-  e->AppendChild(AddNode(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, "Valor da Base de Calculo IBS/CBS"));
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSValores.subspan(4, 1), g);
   if (IsNFeOrNFCe()) e->AppendChild(Gerar_gRedBC(g.gRedBC));
   e->AppendChild(Gerar_gIBSUF(g.gIBSUF));
   e->AppendChild(Gerar_gIBSMun(g.gIBSMun));
-  e->AppendChild(AddNode(tcDe2, "#26a", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSValores.subspan(5, 1), g);
   e->AppendChild(Gerar_gCBS(g.gCBS));
   if (g.gTribRegular.CSTReg != cstNenhum) e->AppendChild(Gerar_gTribRegular(g.gTribRegular));
   if (pRedutor > 0 && tpEnteGov != tcgNenhum) e->AppendChild(Gerar_gTribCompraGov(g.gTribCompraGov));
@@ -152,12 +142,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBS(const TgIBSCBS& g) {
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSNFeABI(const TgIBSCBS& g) {
   auto e = CreateElement("gIBSCBS");
-  const char* d = "Valor da Base de Calculo IBS/CBS";
-  e->AppendChild(AddNode(tcDe2, "#4", "vOperacIndiv", 1, 15, 1, g.vOperacIndiv, d));
-  e->AppendChild(AddNode(tcDe2, "#4", "vTornaIndiv", 1, 15, 0, g.vTornaIndiv, d));
-  e->AppendChild(AddNode(tcDe2, "#4", "vRedAjusteIndiv", 1, 15, 0, g.vRedAjusteIndiv, d));
-  e->AppendChild(AddNode(tcDe2, "#4", "vRedSocialIndiv", 1, 15, 0, g.vRedSocialIndiv, d));
-  e->AppendChild(AddNode(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, d));
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSValores.first(5), g);
   e->AppendChild(Gerar_gIBSUF(g.gIBSUF));
   e->AppendChild(Gerar_gIBSMun(g.gIBSMun));
   e->AppendChild(Gerar_gCBS(g.gCBS));
@@ -168,8 +153,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSNFeABI(const TgIBSCBS& g) {
 XNodePtr TDFeRTCXmlWriter::Gerar_gRedBC(const TgRedBC& g) {
   if (!(g.vRedBCIBS > 0 || g.vRedBCCBS > 0)) return nullptr;
   auto e = CreateElement("gRedBC");
-  e->AppendChild(AddNode(tcDe2, "#4", "vRedBCIBS", 1, 15, 0, g.vRedBCIBS, "Valor da Redução da base de cálculo do IBS"));
-  e->AppendChild(AddNode(tcDe2, "#4", "vRedBCCBS", 1, 15, 0, g.vRedBCCBS, "Valor da Redução da base de cálculo do CBS"));
+  grupo::Escrever(*this, e.get(), tables::kgRedBC, g);
   return e;
 }
 
@@ -184,67 +168,47 @@ void TDFeRTCXmlWriter::AddShareGroups(XNode* e, const TgDif& dif, const TgDevTri
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSUF(const TgIBSUFValores& g) {
   auto e = CreateElement("gIBSUF");
-  e->AppendChild(AddNode(tcDe4, "#6", "pIBSUF", 1, 7, 1, g.pIBSUF, "Alíquota do IBS de competência das UF"));
+  grupo::Escrever(*this, e.get(), tables::kgIBSUF.first(1), g);
   AddShareGroups(e.get(), g.gDif, g.gDevTrib, g.gRed);
-  e->AppendChild(AddNode(tcDe2, "#23", "vIBSUF", 1, 15, 1, g.vIBSUF, "Valor do IBS de competência da UF"));
+  grupo::Escrever(*this, e.get(), tables::kgIBSUF.subspan(1), g);
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSMun(const TgIBSMunValores& g) {
   auto e = CreateElement("gIBSMun");
-  e->AppendChild(AddNode(tcDe4, "#6", "pIBSMun", 1, 7, 1, g.pIBSMun, "Alíquota do IBS de competência do Município"));
+  grupo::Escrever(*this, e.get(), tables::kgIBSMun.first(1), g);
   AddShareGroups(e.get(), g.gDif, g.gDevTrib, g.gRed);
-  e->AppendChild(AddNode(tcDe2, "#23", "vIBSMun", 1, 15, 1, g.vIBSMun, "Valor do IBS de competência do Município"));
+  grupo::Escrever(*this, e.get(), tables::kgIBSMun.subspan(1), g);
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gCBS(const TgCBSValores& g) {
   auto e = CreateElement("gCBS");
-  e->AppendChild(AddNode(tcDe4, "#44", "pCBS", 1, 7, 1, g.pCBS, "Alíquota da CBS"));
-  if (IsNFe() && g.indTransicao408 == tieSim)
-    e->AppendChild(AddNode(tcStr, "#56a", "indTransicao408", 1, 1, 0, IndicadorExToStr(g.indTransicao408),
-                      "Indicador de que o fornecimento se enquadra na situação do Artigo 408 da LC 214/25"));
+  grupo::Escrever(*this, e.get(), tables::kgCBS.first(1), g);
+  if (IsNFe() && g.indTransicao408 == tieSim) grupo::Escrever(*this, e.get(), tables::kgCBS.subspan(1, 1), g);
   AddShareGroups(e.get(), g.gDif, g.gDevTrib, g.gRed);
   if (g.gALCZFMCBS.pAliqEfetRegCBS > 0 || g.gALCZFMCBS.vTribRegCBS > 0) e->AppendChild(Gerar_gALCZFMCBS(g.gALCZFMCBS));
-  e->AppendChild(AddNode(tcDe2, "#61", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  grupo::Escrever(*this, e.get(), tables::kgCBS.subspan(2), g);
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gALCZFMCBS(const TgALCZFMCBS& g) {
   auto e = NewElement("gALCZFMCBS");
-  if (ModelosDFe == mdfNFe || ModelosDFe == mdfNFeABI || ModelosDFe == mdfNFCe) {
-    e->AppendChild(AddNode(tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1, tpALCZFMCBSToStr(g.tpALCZFMCBS),
-                      "Tipo de aplicação da alíquota zero da CBS"));
-    e->AppendChild(AddNode(tcStr, "UB66c", "nProcSuframa", 8, 12, 0, g.nProcSuframa,
-                      "Número do processo na Suframa para o item comercializado"));
-  }
-  e->AppendChild(AddNode(tcDe4, "UB66d", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS, "Percentual efetivo sem a redução"));
-  e->AppendChild(AddNode(tcDe2, "UB66e", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS, "Valor efetivo sem a redução"));
+  if (ModelosDFe == mdfNFe || ModelosDFe == mdfNFeABI || ModelosDFe == mdfNFCe)
+    grupo::Escrever(*this, e.get(), tables::kgALCZFMCBS.first(2), g);
+  grupo::Escrever(*this, e.get(), tables::kgALCZFMCBS.subspan(2), g);
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gTribRegular(const TgTribRegular& g) {
   auto e = CreateElement("gTribRegular");
-  e->AppendChild(AddNode(tcStr, "#56", "CSTReg", 3, 3, 1, CSTIBSCBSToStr(g.CSTReg), "Código da situação tributária "));
-  e->AppendChild(AddNode(tcStr, "#57", "cClassTribReg", 6, 6, 1, g.cClassTribReg,
-                    "Código de Classificação Tributária do IBS e CBS"));
-  e->AppendChild(AddNode(tcDe4, "#58", "pAliqEfetRegIBSUF", 1, 7, 1, g.pAliqEfetRegIBSUF, "Valor da alíquota"));
-  e->AppendChild(AddNode(tcDe2, "#59", "vTribRegIBSUF", 1, 15, 1, g.vTribRegIBSUF, "Valor do Tributo"));
-  e->AppendChild(AddNode(tcDe4, "#60", "pAliqEfetRegIBSMun", 1, 7, 1, g.pAliqEfetRegIBSMun, "Valor da alíquota"));
-  e->AppendChild(AddNode(tcDe2, "#61", "vTribRegIBSMun", 1, 15, 1, g.vTribRegIBSMun, "Valor do Tributo"));
-  e->AppendChild(AddNode(tcDe4, "#62", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS, "Valor da alíquota"));
-  e->AppendChild(AddNode(tcDe2, "#63", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS, "Valor do Tributo"));
+  grupo::Escrever(*this, e.get(), tables::kgTribRegular, g);
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gTribCompraGov(const TgTribCompraGov& g) {
   auto e = CreateElement("gTribCompraGov");
-  e->AppendChild(AddNode(tcDe4, "#1", "pAliqIBSUF", 1, 7, 1, g.pAliqIBSUF, "Aliquota do IBS UF"));
-  e->AppendChild(AddNode(tcDe2, "#1", "vTribIBSUF", 1, 15, 1, g.vTribIBSUF, "Valor da Tributação do IBS UF"));
-  e->AppendChild(AddNode(tcDe4, "#1", "pAliqIBSMun", 1, 7, 1, g.pAliqIBSMun, "Aliquota do IBS Municipal"));
-  e->AppendChild(AddNode(tcDe2, "#1", "vTribIBSMun", 1, 15, 1, g.vTribIBSMun, "Valor da Tributação do IBS Municipal"));
-  e->AppendChild(AddNode(tcDe4, "#1", "pAliqCBS", 1, 7, 1, g.pAliqCBS, "Aliquota do CBS"));
-  e->AppendChild(AddNode(tcDe2, "#1", "vTribCBS", 1, 15, 1, g.vTribCBS, "Valor da Tributação do CBS"));
+  grupo::Escrever(*this, e.get(), tables::kgTribCompraGov, g);
   return e;
 }
 
@@ -253,14 +217,12 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gTribSN(const TTribSN& g) {
   auto e = CreateElement("gTribSN");
   if (GerargIBSSN) {
     auto s = CreateElement("gIBSSN");
-    s->AppendChild(AddNode(tcDe4, "#4", "pIBSSN", 1, 15, 1, g.gIBSSN.pIBSSN, "Aliquota do IBS SN"));
-    s->AppendChild(AddNode(tcDe2, "#4", "vIBSSN", 1, 15, 1, g.gIBSSN.vIBSSN, "Valor total de IBS SN"));
+    grupo::Escrever(*this, s.get(), tables::kgIBSSN, g.gIBSSN);
     e->AppendChild(std::move(s));
   }
   if (GerargCBSSN) {
     auto s = CreateElement("gCBSSN");
-    s->AppendChild(AddNode(tcDe4, "#4", "pCBSSN", 1, 15, 1, g.gCBSSN.pCBSSN, "Aliquota do CBS SN"));
-    s->AppendChild(AddNode(tcDe2, "#4", "vCBSSN", 1, 15, 1, g.gCBSSN.vCBSSN, "Valor total da CBS SN"));
+    grupo::Escrever(*this, s.get(), tables::kgCBSSN, g.gCBSSN);
     e->AppendChild(std::move(s));
   }
   return e;
@@ -268,9 +230,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gTribSN(const TTribSN& g) {
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gEstornoCred(const TgEstornoCred& g) {
   auto e = EstornoCred(*this, g);
-  if (IsNFe())
-    e->AppendChild(AddNode(tcDat, "#1", "dPerda", 10, 10, 0, g.dPerda,
-                      "Data da ocorrência do perecimento, perda, roubo ou furto"));
+  if (IsNFe()) grupo::Escrever(*this, e.get(), tables::kgEstornoCred.subspan(2), g);
   return e;
 }
 
@@ -370,8 +330,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
     addBio(m, cv.gpBioDiferenca.qBCBioComb, cv.gpBioDiferenca.vCBSDiferenca, "vCBSDiferenca",
            "Valor da CBS correspondente a diferença em relação ao pBioObrigatorio");
   }
-  e->AppendChild(AddNode(tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, g.vTotIBSMonoItem, "Total de IBS Monofásico."));
-  e->AppendChild(AddNode(tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, g.vTotCBSMonoItem, "Total da CBS Monofásica"));
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSMonoTotais, g);
   return e;
 }
 
@@ -379,24 +338,20 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gTransfCred(const TgTransfCred& g) {
   auto e = NewElement("gTransfCred");
   if (IsNFe())
     e->AppendChild(AddNode(tcStr, "UB106a", "competApur", 7, 7, 1, AnoMes(g.competApur), "AAAA-MM"));
-  e->AppendChild(AddNode(tcDe2, "UB85", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
-  e->AppendChild(AddNode(tcDe2, "UB86", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  grupo::Escrever(*this, e.get(), tables::kgTransfCred, g);
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gAjusteCompet(const TgAjusteCompet& g) {
   auto e = NewElement("gAjusteCompet");
   e->AppendChild(AddNode(tcStr, "UB112", "competApur", 7, 7, 1, AnoMes(g.competApur), ""));
-  e->AppendChild(AddNode(tcDe2, "UB113", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
-  e->AppendChild(AddNode(tcDe2, "UB114", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  grupo::Escrever(*this, e.get(), tables::kgAjusteCompet, g);
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gCredPresOper(TgCredPresOper& g) {
   auto e = NewElement("gCredPresOper");
-  e->AppendChild(AddNode(tcDe2, "#1", "vBCCredPres", 1, 15, 1, g.vBCCredPres,
-                    "Valor da Base de Cálculo do Crédito Presumido da Operação "));
-  e->AppendChild(AddNode(tcStr, "#1", "cCredPres", 2, 2, 1, cCredPresToStr(g.cCredPres), "Código do Crédito Presumido"));
+  grupo::Escrever(*this, e.get(), tables::kgCredPresOper, g);
   if (IsNFe() && (g.cCredPres == cp01 || g.cCredPres == cp02 || g.cCredPres == cp03 || g.cCredPres == cp04)) {
     if (g.xDecPag.empty()) g.xDecPag = kDeclaracaoCredPres;
     e->AppendChild(AddNode(tcStr, "#1", "xDecPag", 521, 529, 0, g.xDecPag, ""));
@@ -408,23 +363,16 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gCredPresOper(TgCredPresOper& g) {
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g, std::string_view grupo) {
   auto e = NewElement(std::string(grupo));
-  e->AppendChild(AddNode(tcDe4, "UB57", "pCredPres", 1, 7, 1, g.pCredPres, "Percentual do Crédito Presumido"));
-  if (g.vCredPresCondSus > 0)
-    e->AppendChild(AddNode(tcDe2, "UB59", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
-                      "Valor do Crédito Presumido em condição suspensiva."));
-  else
-    e->AppendChild(AddNode(tcDe2, "UB58", "vCredPres", 1, 15, 1, g.vCredPres, "Valor do Crédito Presumido"));
+  // The rate, then the suspended amount when there is one, else the plain one.
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSCredPres.first(1), g);
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSCredPres.subspan(g.vCredPresCondSus > 0 ? 1 : 2, 1), g);
   return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gCredPresIBSZFM(const TCredPresIBSZFM& g) {
   auto e = NewElement("gCredPresIBSZFM");
   e->AppendChild(AddNode(tcStr, "UB132", "competApur", 7, 7, 1, AnoMes(g.competApur), "AAAA-MM"));
-  e->AppendChild(AddNode(tcStr, "UB133", "tpCredPresIBSZFM", 1, 15, 1, TpCredPresIBSZFMToStr(g.tpCredPresIBSZFM),
-                    "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito presumido "
-                    "na ZFM"));
-  e->AppendChild(AddNode(tcDe2, "UB134", "vCredPresIBSZFM", 1, 15, 1, g.vCredPresIBSZFM,
-                    "Valor do crédito presumido calculado sobre o saldo devedor apurado"));
+  grupo::Escrever(*this, e.get(), tables::kgCredPresIBSZFM, g);
   return e;
 }
 
@@ -441,7 +389,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_ISel(const TgIS& s) {
 XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
   if (!pGerarGrupoIBSCBSTot) return nullptr;
   auto e = CreateElement("IBSCBSTot");
-  e->AppendChild(AddNode(tcDe2, "#1", "vBCIBSCBS", 1, 15, 1, t.vBCIBSCBS, "Total da Base de cálculo do IBS/CBS"));
+  grupo::Escrever(*this, e.get(), tables::kIBSCBSTotBase, t);
   const auto& gi = t.gIBS;
   bool ibs = gi.vIBS > 0 || gi.gIBSUFTot.vDif > 0 || gi.gIBSMunTot.vDif > 0 || gi.gIBSUFTot.vDevTrib > 0 ||
              gi.gIBSMunTot.vDevTrib > 0 || gi.vCredPres > 0 || gi.vCredPresCondSus > 0;
@@ -449,18 +397,16 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
     auto g = CreateElement("gIBS");
     grupo::Escrever(*this, g->AppendChild(CreateElement("gIBSUF")), tables::kgIBSUFTot, gi.gIBSUFTot);
     grupo::Escrever(*this, g->AppendChild(CreateElement("gIBSMun")), tables::kgIBSMunTot, gi.gIBSMunTot);
-    g->AppendChild(AddNode(tcDe2, "#15", "vIBS", 1, 15, 1, gi.vIBS, "Total do IBS (IBS UF + IBS Mun)"));
-    if (IsNFeOrNFCe()) AddCredPresTot(*this, g.get(), gi.vCredPres, gi.vCredPresCondSus);
+    grupo::Escrever(*this, g.get(), tables::kgIBSTotValor, gi);
+    if (IsNFeOrNFCe()) grupo::Escrever(*this, g.get(), tables::kgIBSCredPresTot, gi);
     e->AppendChild(std::move(g));
   }
   const auto& gc = t.gCBS;
   bool cbs = gc.vCBS > 0 || gc.vDif > 0 || gc.vDevTrib > 0 || gc.vCredPres > 0 || gc.vCredPresCondSus > 0;
   if (NrOcorrgCBSTot == 1 || (NrOcorrgCBSTot == 0 && cbs)) {
     auto g = CreateElement("gCBS");
-    g->AppendChild(AddNode(tcDe2, "#17", "vDif", 1, 15, 1, gc.vDif, "Valor do Diferimento"));
-    g->AppendChild(AddNode(tcDe2, "#18", "vDevTrib", 1, 15, 1, gc.vDevTrib, "Valor do tributo devolvido"));
-    g->AppendChild(AddNode(tcDe2, "#21", "vCBS", 1, 15, 1, gc.vCBS, "Valor da CBS"));
-    if (IsNFeOrNFCe()) AddCredPresTot(*this, g.get(), gc.vCredPres, gc.vCredPresCondSus);
+    grupo::Escrever(*this, g.get(), tables::kgCBSTot, gc);
+    if (IsNFeOrNFCe()) grupo::Escrever(*this, g.get(), tables::kgCBSCredPresTot, gc);
     e->AppendChild(std::move(g));
   }
   auto tribSN = [&]() -> XNodePtr {
@@ -550,13 +496,10 @@ std::vector<XNodePtr> TDFeRTCXmlWriter::Gerar_DFeReferenciadoLista(const TDFeRef
   std::vector<XNodePtr> r;
   for (const auto& item : l) {
     auto e = NewElement("DFeReferenciado");
-    e->AppendChild(AddNode(tcStr, "VC02", "chaveAcesso", 44, 44, 1, item.chaveAcesso,
-                      "Chave de acesso do DF-e referenciado"));
+    grupo::Escrever(*this, e.get(), tables::kDFeReferenciadoChave, item);
     if (!ValidarChaveAcesso(item.chaveAcesso))
       wAlerta("VC02", "chaveAcesso", "Chave de acesso do DF-e referenciado", "Conteúdo inválido");
-    e->AppendChild(AddNode(tcInt, "VC03", "nItem", 1, 3, 0, item.nItem, "Numero do item"));
-    e->AppendChild(AddNode(tcStr, "VC04", "indRefPerda", 1, 1, 0, indRefPerdaToStr(item.indRefPerda),
-                      "Indicador do tributo a ser estornado do DF-e referenciado"));
+    grupo::Escrever(*this, e.get(), tables::kDFeReferenciadoItem, item);
     r.push_back(std::move(e));
   }
   return r;

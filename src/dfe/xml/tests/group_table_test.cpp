@@ -152,4 +152,68 @@ TEST(FiscGroupTable, CodesGoThroughTheirConversions) {
   }
 }
 
+// An item of a list: its number an attribute that keeps the position when it
+// holds no number, codes read only when present or only when known, or
+// falling back to a given value.
+struct TItem {
+  int nItem = 0;
+  std::string id;
+  TCor cor = TCor::Azul;
+  TCor tom = TCor::Azul;
+  TCor fundo = TCor::Azul;
+};
+
+constexpr grupo::TCampo kItem[] = {
+    grupo::ComoAtributo(grupo::CampoSeValido<&TItem::nItem>(tcInt, "", "nItem", 1, 3, 1, "")),
+    grupo::SePresente(grupo::ComoAtributo(grupo::Campo<&TItem::id>(tcStrOrig, "", "id", 0, 0, 1, ""))),
+    grupo::SePresente(grupo::CampoCodigoConhecido<&TItem::cor, &CorParaTexto, &TextoParaCor>(tcStr, "C01", "cor", 1,
+                                                                                              1, 1, "Cor")),
+    grupo::CampoCodigoOuPadrao<&TItem::tom, &CorParaTexto, &TextoParaCor, TCor::Verde>(tcStr, "C02", "tom", 1, 1, 0,
+                                                                                       "Tom"),
+    grupo::SePresente(grupo::CampoCodigo<&TItem::fundo, &CorParaTexto, &TextoParaCor>(tcStr, "C03", "fundo", 1, 1, 0,
+                                                                                      "Fundo")),
+};
+
+TEST(FiscGroupTable, AttributesAndCodesReadWhenPresentOrKnown) {
+  {
+    TWriter w;
+    auto raiz = w.Document().CreateElement("item");
+    TItem item{12, "", TCor::Verde, TCor::Azul, TCor::Verde};
+    grupo::Escrever(w, raiz.get(), kItem, item);
+    w.Document().SetRoot(std::move(raiz));
+    // The required attribute is written even empty; attributes go through no field check.
+    EXPECT_EQ(w.Document().Xml(), "<item nItem=\"12\" id=\"\"><cor>2</cor><tom>1</tom><fundo>2</fundo></item>");
+    EXPECT_EQ(w.ListaDeAlertas().Count(), 0);
+  }
+  struct {
+    const char* xml;
+    int nItem;
+    const char* id;
+    TCor cor, tom, fundo;
+  } casos[] = {
+      {"<item nItem=\"7\" id=\" a \"><cor>1</cor><tom>1</tom><fundo>1</fundo></item>", 7, " a ", TCor::Azul,
+       TCor::Azul, TCor::Azul},
+      // Missing: the number keeps the position, the id and the present-only
+      // codes keep what the item had, the code with a fallback takes it.
+      {"<item/>", 5, "antes", TCor::Verde, TCor::Verde, TCor::Verde},
+      // Malformed number and unknown codes: position, member kept, fallback,
+      // and the plain code's own reading of an unknown one.
+      {"<item nItem=\"x9\"><cor>9</cor><tom>9</tom><fundo>9</fundo></item>", 5, "antes", TCor::Verde, TCor::Verde,
+       TCor::Azul},
+      // A child element does not stand for an attribute field.
+      {"<item><nItem>3</nItem><id>b</id></item>", 5, "antes", TCor::Verde, TCor::Verde, TCor::Verde},
+  };
+  for (const auto& c : casos) {
+    TFiscXmlDocument d;
+    d.LoadFromXml(c.xml);
+    TItem item{5, "antes", TCor::Verde, TCor::Azul, TCor::Verde};
+    grupo::Ler(d.Root(), kItem, item);
+    EXPECT_EQ(item.nItem, c.nItem) << c.xml;
+    EXPECT_EQ(item.id, c.id) << c.xml;
+    EXPECT_EQ(item.cor, c.cor) << c.xml;
+    EXPECT_EQ(item.tom, c.tom) << c.xml;
+    EXPECT_EQ(item.fundo, c.fundo) << c.xml;
+  }
+}
+
 }  // namespace

@@ -621,3 +621,38 @@ TEST(FiscXmlDocument, ElementMadeBeforeALoadSurvivesIt) {
   largado.reset();
   EXPECT_EQ(doc.Xml(), "<novo><a></a><anexado><f>x</f></anexado></novo>");
 }
+
+// The writers' form is written directly; for every kind of tree it takes it
+// gives libxml2's text, and for the rest it hands over to libxml2.
+TEST(FiscXmlDocument, DirectWritingGivesLibxml2sText) {
+  const char* casos[] = {
+      "<a xmlns=\"urn:x\" xmlns:p=\"urn:p\"><p:b p:c=\"1\" d=\"x&quot;y&lt;&gt;&amp;&#10;&#9;&#13;z\">t</p:b></a>",
+      "<a><b>A &amp; B &lt;C&gt; &#13; \"aspas\" 'apóstrofo' ação</b><c/><d></d></a>",
+      "<a><b><![CDATA[<x>&amp;</x>]]></b><!-- nota --><c>1</c>texto solto</a>",
+      "<a v=\"ação\"><b/></a>",              // non-ASCII attribute: libxml2 writes it
+      "<a><?pi dados?><b/></a>",             // processing instruction: libxml2 writes it
+      "<a><b xmlns=\"urn:y\"><c xmlns=\"\">x</c></b></a>",
+  };
+  for (bool semVazios : {true, false}) {
+    for (const char* xml : casos) {
+      TFiscXmlDocument doc;
+      doc.LoadFromXml(xml);
+      TSaveOptions opcoes{TSaveOptions::kNoDecl};
+      if (semVazios) opcoes.Include(TSaveOptions::kNoEmpty);
+      doc.SetSaveOptions(opcoes);
+      EXPECT_EQ(doc.Xml(), doc.XmlLibXml2()) << xml << " " << semVazios;
+    }
+  }
+  // A tree built by the writers, with a text element appended straight.
+  TFiscXmlDocument doc("NFe", "http://www.portalfiscal.inf.br/nfe");
+  doc.SetSaveOptions(WriterOptions());
+  TFiscXmlNode* inf = doc.Root()->AddChild("infNFe");
+  inf->SetAttribute("Id", "NFe1");
+  inf->AppendTextElement("xNome", "Razão & Cia <Ltda>");
+  inf->AppendTextElement("vazio", "", false);
+  inf->AddChild("qr")->SetContent("<![CDATA[https://x?p=1&q=2]]>");
+  EXPECT_EQ(doc.Xml(), doc.XmlLibXml2());
+  EXPECT_EQ(doc.Xml(),
+            "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\"><xNome>Razão &amp; Cia &lt;Ltda&gt;"
+            "</xNome><vazio></vazio><qr><![CDATA[https://x?p=1&q=2]]></qr></infNFe></NFe>");
+}

@@ -66,6 +66,11 @@ TEST(FiscXmlWriter, AddNodeTable) {
       {tcDe4, 1, 15, 1, -0.5, "<t>-0.5000</t>", ""},
       {tcDe10, 1, 21, 1, "2.5", "<t>2.5000000000</t>", ""},
       {tcDe1, 1, 5, 1, 2.25, "<t>2.3</t>", "Numero máximo de casas decimais permitidas 1 [2.25]"},
+      // Whole amounts past ten million have no decimals to drop; a value too
+      // small for the places is reported, as it is written as zero.
+      {tcDe2, 1, 15, 1, 25000000.0, "<t>25000000.00</t>", ""},
+      {tcDe2, 1, 15, 1, 123456789.5, "<t>123456789.50</t>", ""},
+      {tcDe2, 1, 15, 1, 0.000001, "<t>0.00</t>", "Numero máximo de casas decimais permitidas 2 [1e-06]"},
       {tcDat, 10, 10, 0, texto::DataZero(), "(nada)", ""},
       {tcDat, 10, 10, 0, TDateTime{}, "(nada)", ""},
       {tcDat, 10, 10, 1, texto::CriarDataHora(2024, 3, 5), "<t>2024-03-05</t>", ""},
