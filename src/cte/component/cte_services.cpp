@@ -614,28 +614,6 @@ void TCTeEnvioWebService::Clear() {
   FVersao.clear();
 }
 
-void TCTeEnvioWebService::DefinirURL() {
-  // Only an address of the endpoint table; any other leaves the URL empty
-  // and the call stops with "URL não definida para: ...".
-  URL = EnderecoDaTabelaDeServicos(FOwner, FOwner.GetNomeModeloDFe(), URLEnvio) ? text::TrimSpace(URLEnvio) : "";
-}
-
-void TCTeEnvioWebService::DefinirServicoEAction() {
-  Servico = SoapActionEnvio;
-  SoapAction = SoapActionEnvio;
-}
-
-void TCTeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
-
-bool TCTeEnvioWebService::TratarResposta() {
-  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"Body"});
-  return true;
-}
-
-std::string TCTeEnvioWebService::GerarMsgErro(const std::exception&) {
-  return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
-}
-
 // ---- the service set ----
 
 TWebServices::TWebServices(TFiscCTe& AOwner)

@@ -15,6 +15,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/messages/dfe_messages.h"
 #include "dfe/soap/dfe_web_service.h"
+#include "dfe/soap/family_services.h"
 #include "nfe/distribution/ret_dist_dfe.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/text.h"
@@ -371,23 +372,17 @@ class TCTeConsultaCadastro : public TCTeWebService {
 };
 
 // A request the caller built, sent only to an address of the CT-e endpoint
-// table (no other host gets the client certificate and the request).
-class TCTeEnvioWebService : public TCTeWebService {
+// table.
+class TCTeEnvioWebService : public dfe::TEnvioWebServiceDFe<TCTeWebService> {
  public:
-  using TCTeWebService::TCTeWebService;
+  using TEnvioWebServiceDFe::TEnvioWebServiceDFe;
   std::string ClassName() const override { return "TCTeEnvioWebService"; }
-  std::string XMLEnvio, URLEnvio, SoapActionEnvio;
   // Sent in the SOAP header; every Clear empties it.
   const std::string& Versao() const { return FVersao; }
   void Clear() override;
 
  protected:
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  bool TratarResposta() override;
-  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + FVersao + "</versaoDados>"; }
-  std::string GerarMsgErro(const std::exception&) override;
+  const std::string& VersaoEnvio() const override { return FVersao; }
 
  private:
   std::string FVersao;

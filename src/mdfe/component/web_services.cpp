@@ -769,8 +769,6 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
   return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
-// ---- the set ----
-
 // ---- generic sender ----
 
 void TMDFeEnvioWebService::Clear() {
@@ -778,29 +776,7 @@ void TMDFeEnvioWebService::Clear() {
   FVersao.clear();
 }
 
-void TMDFeEnvioWebService::DefinirURL() {
-  // Only an address of the endpoint table; any other leaves the URL empty
-  // and the call stops with "URL não definida para: ...".
-  URL = EnderecoDaTabelaDeServicos(FOwner, FOwner.GetNomeModeloDFe(), URLEnvio) ? text::Trim(URLEnvio, " ") : "";
-}
-
-void TMDFeEnvioWebService::DefinirServicoEAction() {
-  Servico = SoapActionEnvio;
-  SoapAction = SoapActionEnvio;
-}
-
-void TMDFeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
-
-bool TMDFeEnvioWebService::TratarResposta() {
-  RetWS = Resposta({"Body"});
-  return true;
-}
-
-std::string TMDFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
-
-std::string TMDFeEnvioWebService::GerarMsgErro(const std::exception&) {
-  return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
-}
+// ---- the set ----
 
 TWebServices::TWebServices(TFiscMDFe& AOwner)
     : StatusServico(AOwner),

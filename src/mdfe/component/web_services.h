@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dfe/soap/dfe_web_service.h"
+#include "dfe/soap/family_services.h"
 #include "mdfe/answers/ret_cons_sit.h"
 #include "mdfe/codes/conversions.h"
 #include "mdfe/events/event_mdfe.h"
@@ -218,25 +219,18 @@ class TDistribuicaoDFe : public TMDFeWebService {
   std::string GerarMsgErro(const std::exception&) override;
 };
 
-// A request the caller built. The address is the caller's choice only among
-// the MDF-e addresses of the component's endpoint table: the client
-// certificate and a signed request go to no host the settings do not name.
-class TMDFeEnvioWebService : public TMDFeWebService {
+// A request the caller built, sent only to an address of the MDF-e endpoint
+// table.
+class TMDFeEnvioWebService : public dfe::TEnvioWebServiceDFe<TMDFeWebService> {
  public:
-  using TMDFeWebService::TMDFeWebService;
+  using TEnvioWebServiceDFe::TEnvioWebServiceDFe;
   std::string ClassName() const override { return "TMDFeEnvioWebService"; }
-  std::string XMLEnvio, URLEnvio, SoapActionEnvio;
   // Sent in the SOAP header; every Clear empties it.
   const std::string& Versao() const { return FVersao; }
   void Clear() override;
 
  protected:
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  bool TratarResposta() override;
-  std::string GerarVersaoDadosSoap() override;
-  std::string GerarMsgErro(const std::exception&) override;
+  const std::string& VersaoEnvio() const override { return FVersao; }
 
  private:
   std::string FVersao;

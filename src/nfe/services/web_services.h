@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dfe/soap/dfe_web_service.h"
+#include "dfe/soap/family_services.h"
 #include "nfe/documents/configuracoes_nfe.h"
 #include "nfe/documents/fisc_nfe_owner.h"
 #include "nfe/documents/inut_dfe.h"
@@ -382,23 +383,20 @@ class TDistribuicaoDFe : public TNFeWebService {
 };
 
 // ---- generic sender ----
-// Sends XMLEnvio to URLEnvio with SoapActionEnvio; the answer (RetWS) is the
-// content of the SOAP body.
-class TNFeEnvioWebService : public TNFeWebService {
+// Sends XMLEnvio to URLEnvio, as the caller gives it, with SoapActionEnvio;
+// the answer (RetWS) is the content of the SOAP body.
+class TNFeEnvioWebService : public dfe::TEnvioWebServiceDFe<TNFeWebService> {
  public:
-  using TNFeWebService::TNFeWebService;
+  using TEnvioWebServiceDFe::TEnvioWebServiceDFe;
   std::string ClassName() const override { return "TNFeEnvioWebService"; }
-  std::string XMLEnvio, URLEnvio, Versao, SoapActionEnvio;
+  std::string Versao;
   void Clear() override;
 
  protected:
   void InicializarServico() override;
   void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarVersaoDadosSoap() override;
-  std::string GerarMsgErro(const std::exception&) override;
+  const std::string& VersaoEnvio() const override { return Versao; }
 };
 
 class TWebServices {
@@ -432,11 +430,7 @@ inline constexpr int kMaxAnswerWaitSeconds = 60;
 // Milliseconds to wait for an answer's average time tMed: 0 for none or a
 // negative one, never over kMaxAnswerWaitSeconds.
 unsigned WaitFromAverageTime(int tMed);
-// The trimmed content of the first non-empty element, of the names in that
-// order, in a SOAP answer (names compared without case, any prefix); "" when
-// none. One pass over the answer per name. An answer holding a DOCTYPE
-// raises EFiscNFeException.
-std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::string>& nomes);
+using dfe::ExtrairElementoSoap;
 // The loaded document of a key (with or without its prefix), or none.
 NotaFiscal* DocumentoDaChave(TNotasFiscais& notas, const std::string& chave);
 // Stores the nfeProc wrapper of a document as its XML and files it.
