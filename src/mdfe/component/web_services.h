@@ -44,22 +44,16 @@ class TMDFeWebService : public dfe::TDFeWebService {
 };
 
 // Service status of the configured state's authority.
-class TMDFeStatusServico : public TMDFeWebService {
+class TMDFeStatusServico : public dfe::TStatusServicoDFe<TMDFeWebService> {
  public:
-  using TMDFeWebService::TMDFeWebService;
+  using TStatusServicoDFe::TStatusServicoDFe;
   std::string ClassName() const override { return "TMDFeStatusServico"; }
-  std::string versao, verAplic, xMotivo, xObs;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, TMed = 0;
-  TDateTime dhRecbto{}, dhRetorno{};
   void Clear() override;
 
  protected:
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarMsgLog() override;
-  std::string GerarMsgErro(const std::exception&) override;
 };
 
 // Reception of one signed manifest, compressed and encoded; the answer is a

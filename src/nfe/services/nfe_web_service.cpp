@@ -101,14 +101,7 @@ void TNFeStatusServico::Clear() {
   Layout = TLayOut::LayNfeStatusServico;
   ArqEnv = "ped-sta";
   ArqResp = "sta";
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xObs.clear();
-  cStat = TMed = 0;
-  dhRecbto = dhRetorno = TDateTime{};
-  tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+  LimparStatus(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
 }
 
 bool TNFeWebService::ServicoAntigoBA(TModeloDF modelo) const {
@@ -131,11 +124,7 @@ void TNFeStatusServico::DefinirServicoEAction() {
   }
 }
 
-void TNFeStatusServico::DefinirDadosMsg() {
-  DadosMsg = "<consStatServ xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
-             TipoAmbienteToStr(FPConfiguracoesNFe.WebServices().Ambiente) + "</tpAmb><cUF>" +
-             std::to_string(FPConfiguracoesNFe.WebServices().UFCodigo()) + "</cUF><xServ>STATUS</xServ></consStatServ>";
-}
+void TNFeStatusServico::DefinirDadosMsg() { PedidoStatus(true, "", kNFeNameSpace); }
 
 bool TNFeStatusServico::TratarResposta() {
   RetWS = ExtrairResposta({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
@@ -170,13 +159,6 @@ bool TNFeStatusServico::TratarResposta() {
   if (FPConfiguracoesNFe.WebServices().AjustaAguardaConsultaRet)
     FPConfiguracoesNFe.WebServices().AguardarConsultaRet = WaitFromAverageTime(TMed);
   return cStat == 107;
-}
-
-std::string TNFeStatusServico::GerarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + "\r\nVersão Aplicativo: " +
-         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
-         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + FormatarDataHora(dhRecbto) + "\r\nTempo Médio: " +
-         std::to_string(TMed) + "\r\nRetorno: " + FormatarDataHora(dhRetorno) + "\r\nObservação: " + xObs;
 }
 
 std::string TNFeStatusServico::GerarMsgErro(const std::exception&) {

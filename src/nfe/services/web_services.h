@@ -50,21 +50,17 @@ class TNFeWebService : public dfe::TDFeWebService {
 };
 
 // ---- status ----
-class TNFeStatusServico : public TNFeWebService {
+class TNFeStatusServico : public dfe::TStatusServicoDFe<TNFeWebService> {
  public:
-  using TNFeWebService::TNFeWebService;
+  using TStatusServicoDFe::TStatusServicoDFe;
   std::string ClassName() const override { return "TNFeStatusServico"; }
-  std::string versao, verAplic, xMotivo, xObs;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, TMed = 0;
-  TDateTime dhRecbto{}, dhRetorno{};
   void Clear() override;
 
  protected:
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarMsgLog() override;
+  std::string GerarMsgLog() override { return TextoStatus(); }
   std::string GerarMsgErro(const std::exception&) override;
 };
 
@@ -303,54 +299,21 @@ class TNFeEnvEvento : public TNFeWebService {
 };
 
 // ---- taxpayer registry ----
-struct TInfCadCollectionItem {
-  std::string IE, CNPJ, CPF, UF, xNome, xFant, xRegApur, IEUnica, IEAtual, xLgr, nro, xCpl, xBairro, xMun, CEP;
-  int cSit = 0, indCredNFe = 0, indCredCTe = 0, CNAE = 0, cMun = 0;
-  TDateTime dIniAtiv{}, dUltSit{}, dBaixa{};
-};
+using dfe::GerarConsCad;
+using dfe::TInfCadCollectionItem;
+using dfe::TRetConsCad;
 
-class TRetConsCad {
+class TNFeConsultaCadastro : public dfe::TConsultaCadastroDFe<TNFeWebService> {
  public:
-  std::string XmlRetorno;
-  std::string versao, verAplic, xMotivo, UF, IE, CNPJ, CPF;
-  int cStat = 0, cUF = 0;
-  TDateTime dhCons{};
-  std::vector<TInfCadCollectionItem> InfCad;
-  bool LerXML();
-};
-
-std::string GerarConsCad(const std::string& UF, const std::string& IE, const std::string& CNPJ,
-                         const std::string& CPF, const std::string& Versao);
-
-class TNFeConsultaCadastro : public TNFeWebService {
- public:
-  using TNFeWebService::TNFeWebService;
+  using TConsultaCadastroDFe::TConsultaCadastroDFe;
   std::string ClassName() const override { return "TNFeConsultaCadastro"; }
-  std::string UF;
-  const std::string& IE() const { return FIE; }
-  const std::string& CNPJ() const { return FCNPJ; }
-  const std::string& CPF() const { return FCPF; }
-  void SetIE(const std::string& v);
-  void SetCNPJ(const std::string& v);
-  void SetCPF(const std::string& v);
-  std::string versao, verAplic, xMotivo;
-  int cStat = 0, cUF = 0;
-  TDateTime DhCons{};
-  TRetConsCad RetConsCad;
   void Clear() override;
 
  protected:
-  void InicializarServico() override;
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  bool TratarResposta() override;
-  void FinalizarServico() override;
-  std::string GerarMsgLog() override;
-  std::string GerarUFSoap() override;
-
- private:
-  std::string FIE, FCNPJ, FCPF, FOldBody;
+  bool CadastroAntigo() const override;
+  double VersaoCadastro() const override;
+  std::string ServicoCadastro() const override { return "NfeConsultaCadastro"; }
+  void ConferirPedidoCadastro() override;
 };
 
 // ---- distribution ----
