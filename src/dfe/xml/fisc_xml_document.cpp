@@ -832,6 +832,14 @@ TFiscXmlNodePtr TFiscXmlDocument::CreateCDATA(std::string_view content) {
 
 void TFiscXmlDocument::Clear() { xmlRootElement.reset(); }
 
+void TFiscXmlDocument::SoltarInvolucros() {
+  if (!xmlRootElement) return;
+  xmlNodePtr root = xmlRootElement->FXmlNode;
+  xmlRootElement->FFreeOnDestroy = false;
+  xmlRootElement.reset();
+  if (root) xmlRootElement = std::make_unique<TFiscXmlNode>(this, root);
+}
+
 void TFiscXmlDocument::SetRoot(TFiscXmlNodePtr root) {
   xmlRootElement.reset();
   if (!root || !root->FXmlNode) return;

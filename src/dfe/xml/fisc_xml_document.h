@@ -396,6 +396,13 @@ class TFiscXmlDocument {
 
   _xmlDoc* XmlDoc() const { return xmlDocInternal; }
 
+  // Lets go of every wrapper of the tree, leaving the libxml2 tree as it is,
+  // and wraps the root again, as a load does: for code that goes on to
+  // change the libxml2 tree itself (the signer). Wrappers taken from the
+  // tree before no longer stand for anything; elements handed out and not
+  // appended stay as they are.
+  void SoltarInvolucros();
+
  private:
   friend class TFiscXmlNode;
   void ReplaceDoc(_xmlDoc* doc);
