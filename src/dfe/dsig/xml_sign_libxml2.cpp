@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dfe/base/exception.h"
+#include "dfe/dsig/canonical_text.h"
 #include "dfe/dsig/schema_cache.h"
 #include "dfe/dsig/signature_template.h"
 #include "dfe/xml/fisc_xml_document.h"
@@ -177,99 +178,9 @@ void AcharPorId(xmlNodePtr node, const std::string& attr, const std::string& val
   }
 }
 
-struct C14NNodes {
-  xmlNodePtr apex;     // null: the whole document
-  xmlNodePtr exclude;  // the signature (enveloped-signature transform)
-  // Answers already given, by element: the canonicaliser asks for every
-  // node, attribute and namespace in scope, in document order, so an
-  // element's own answer or its parent's is nearly always known.
-  struct Answer {
-    xmlNodePtr node = nullptr;
-    int visible = 0;
-  };
-  static constexpr size_t kSlots = 256;
-  Answer answers[kSlots];
-  static size_t Slot(xmlNodePtr n) { return (reinterpret_cast<uintptr_t>(n) >> 4) % kSlots; }
-  const Answer* Known(xmlNodePtr n) const {
-    const Answer& a = answers[Slot(n)];
-    return a.node == n ? &a : nullptr;
-  }
-  int Remember(xmlNodePtr n, int visible) {
-    answers[Slot(n)] = {n, visible};
-    return visible;
-  }
-};
-
-// Visible: the node lies under the apex and not under the excluded node.
-int Visivel(void* user, xmlNodePtr node, xmlNodePtr parent) {
-  auto* c = static_cast<C14NNodes*>(user);
-  xmlNodePtr owner = node;
-  if (node->type == XML_NAMESPACE_DECL) owner = parent;
-  else if (node->type == XML_ATTRIBUTE_NODE) owner = node->parent;
-  if (!owner) return c->apex == nullptr ? 1 : 0;
-  if (const C14NNodes::Answer* a = c->Known(owner)) return a->visible;
-  if (owner == c->exclude) return c->Remember(owner, 0);
-  // Below the parent, the answer only changes at the apex or the excluded node.
-  if (owner != c->apex && owner->parent)
-    if (const C14NNodes::Answer* a = c->Known(owner->parent)) return c->Remember(owner, a->visible);
-  bool dentro = c->apex == nullptr;
-  for (xmlNodePtr p = owner; p; p = p->parent) {
-    if (c->exclude && p == c->exclude) return c->Remember(owner, 0);
-    if (p == c->apex) dentro = true;
-    if (p->type == XML_DOCUMENT_NODE) break;
-  }
-  return c->Remember(owner, dentro ? 1 : 0);
-}
-
 int WriteToString(void* ctx, const char* buf, int len) {
   static_cast<std::string*>(ctx)->append(buf, static_cast<size_t>(len));
   return len;
-}
-
-// While a subset is canonicalised, every ancestor of its apex keeps only the
-// child on the path to it, so the canonicaliser walks the subset and its
-// ancestors instead of the whole document (the Signature's SignedInfo would
-// otherwise cost a walk over every node of the NF-e). Namespaces and xml:
-// attributes come from the ancestors themselves, which stay; the lists are
-// put back exactly as they were.
-class SoCaminhoDoApice {
- public:
-  explicit SoCaminhoDoApice(xmlNodePtr apex) {
-    for (xmlNodePtr n = apex; n && n->type != XML_DOCUMENT_NODE && n->parent; n = n->parent) {
-      xmlNodePtr parent = n->parent;
-      saved_.push_back({parent, parent->children, parent->last, n, n->prev, n->next});
-      parent->children = parent->last = n;
-      n->prev = n->next = nullptr;
-    }
-  }
-  ~SoCaminhoDoApice() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      it->parent->children = it->children;
-      it->parent->last = it->last;
-      it->node->prev = it->prev;
-      it->node->next = it->next;
-    }
-  }
-  SoCaminhoDoApice(const SoCaminhoDoApice&) = delete;
-  SoCaminhoDoApice& operator=(const SoCaminhoDoApice&) = delete;
-
- private:
-  struct Ligacoes {
-    xmlNodePtr parent, children, last, node, prev, next;
-  };
-  std::vector<Ligacoes> saved_;
-};
-
-std::string Canonicalizar(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr exclude, bool exclusivo) {
-  SoCaminhoDoApice caminho(apex);
-  std::string out;
-  xmlOutputBufferPtr buf = xmlOutputBufferCreateIO(&WriteToString, nullptr, &out, nullptr);
-  if (!buf) throw EFiscDFeException("Erro ao aplicar transformação C14N");
-  C14NNodes nodes{apex, exclude};
-  int rc = xmlC14NExecute(doc, &Visivel, &nodes, exclusivo ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0, nullptr, 0, buf);
-  xmlOutputBufferClose(buf);
-  if (rc < 0 || out.empty()) throw EFiscDFeException("Erro ao aplicar transformação C14N");
-  return out;
 }
 
 xmlNodePtr InserirTemplateAssinatura(xmlDocPtr doc, const std::string& templ, const std::string& elemento) {
