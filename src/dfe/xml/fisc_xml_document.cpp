@@ -55,7 +55,7 @@ std::string LastErrorMessage(xmlParserCtxtPtr ctxt) {
 // Outside input: no DTD loading, no entity substitution, no network. The
 // options are set explicitly on the context, so process-wide defaults changed
 // by other users of libxml2 do not reach these parses.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOERROR |
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR |
                               XML_PARSE_NOWARNING;
 
 // Never hands anything to the parser: external entities and DTDs stay unread.
@@ -146,6 +146,42 @@ void ClearNsRefsTree(xmlNodePtr node, xmlNsPtr ns) {
 }
 
 std::string Trimmed(std::string_view s) { return texto::TrimFisc(s); }
+
+// A string of the subtree owned by the dictionary it is leaving: the new
+// document's dictionary copy, or a plain copy when it has none.
+const xmlChar* CopiaPara(const xmlChar* s, xmlDictPtr de, xmlDictPtr para) {
+  if (!s || !xmlDictOwns(de, s)) return s;
+  return para ? xmlDictLookup(para, s, -1) : xmlStrdup(s);
+}
+
+void LevarNomesDe(xmlNodePtr n, xmlDictPtr de, xmlDictPtr para) {
+  for (; n; n = n->next) {
+    n->name = CopiaPara(n->name, de, para);
+    if (n->content && n->content != reinterpret_cast<xmlChar*>(&n->properties) && xmlDictOwns(de, n->content))
+      n->content = xmlStrdup(n->content);
+    if (n->type == XML_ELEMENT_NODE) {
+      for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        a->name = CopiaPara(a->name, de, para);
+        LevarNomesDe(a->children, de, para);
+      }
+    }
+    if (n->type != XML_ENTITY_REF_NODE) LevarNomesDe(n->children, de, para);
+  }
+}
+
+// Before a subtree joins another libxml2 document: the strings its old
+// document's dictionary owns are replaced by copies the new one owns, so
+// no document ever frees, or outlives, a string of another's dictionary.
+void LevarNomes(xmlNodePtr tree, xmlDocPtr destino) {
+  if (!tree || tree->doc == destino || !tree->doc || !tree->doc->dict) return;
+  xmlDictPtr de = tree->doc->dict;
+  xmlDictPtr para = destino ? destino->dict : nullptr;
+  // The subtree itself, not its siblings.
+  xmlNodePtr proximo = tree->next;
+  tree->next = nullptr;
+  LevarNomesDe(tree, de, para);
+  tree->next = proximo;
+}
 
 }  // namespace
 
@@ -589,6 +625,7 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   // a list not read yet keeps it, in document order, for when it is.
   if (node->FXmlDoc && node->FDetachedRegistered) node->FXmlDoc->ForgetDetached(node.get());
   xmlNodePtr n = node->FXmlNode;
+  LevarNomes(n, FXmlNode->doc);
   xmlNodePtr r = xmlAddChild(FXmlNode, n);
   if (!r) return nullptr;  // libxml2 refused: the wrapper releases the node
   if (r != n) {
@@ -624,7 +661,7 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
     longo.assign(name);
     nome = X(longo);
   }
-  xmlNodePtr node = xmlNewDocNode(FXmlDoc ? FXmlDoc->xmlDocInternal : nullptr, nullptr, nome, nullptr);
+  xmlNodePtr node = xmlNewDocNode(FXmlNode->doc, nullptr, nome, nullptr);
   if (!node) throw EFiscXmlException("Erro ao criar o nó " + std::string(name));
   if (hasContent) {
     constexpr std::string_view kAbre = "<![CDATA[";
@@ -763,6 +800,10 @@ TFiscXmlNodeType TFiscXmlNode::NodeType() const { return FXmlNode ? MapType(FXml
 TFiscXmlDocument::TFiscXmlDocument(std::string_view name, std::string_view ns, std::string_view prefix) {
   FiscXmlInit();
   xmlDocInternal = xmlNewDoc(BAD_CAST "1.0");
+  // Element and attribute names come from the document's own dictionary
+  // (one copy per name, not one per node); nodes leaving for another
+  // document take copies of theirs along (LevarNomes).
+  if (xmlDocInternal) xmlDocInternal->dict = xmlDictCreate();
   if (!name.empty()) {
     std::string n(name);
     xmlNodePtr node = xmlNewDocNode(xmlDocInternal, nullptr, X(n), nullptr);
@@ -844,6 +885,7 @@ void TFiscXmlDocument::SetRoot(TFiscXmlNodePtr root) {
   xmlRootElement.reset();
   if (!root || !root->FXmlNode) return;
   if (root->FXmlDoc && root->FDetachedRegistered) root->FXmlDoc->ForgetDetached(root.get());
+  LevarNomes(root->FXmlNode, xmlDocInternal);
   xmlDocSetRootElement(xmlDocInternal, root->FXmlNode);
   root->SetDocRecursive(this);
   root->FFreeOnDestroy = true;
@@ -1043,7 +1085,10 @@ void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
   // Elements handed out and not yet appended move to the new libxml2
   // document: they must not point at the one about to be freed.
   for (TFiscXmlNode* w = FDetached; w; w = w->FDetachedNext)
-    if (w->FXmlNode) xmlSetTreeDoc(w->FXmlNode, doc);
+    if (w->FXmlNode) {
+      LevarNomes(w->FXmlNode, doc);
+      xmlSetTreeDoc(w->FXmlNode, doc);
+    }
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
   xmlDocInternal = doc;
   xmlNodePtr root = xmlDocGetRootElement(doc);
