@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <type_traits>
 
 #include "dfe/base/exception.h"
 #include "dfe/text/date_time_text.h"
@@ -292,6 +293,7 @@ void FillList(std::vector<std::unique_ptr<W>>& out, size_t count, Make&& make, L
 }  // namespace
 
 void TFiscXMLNodeList::Load() const {
+  Esquecer();
   xmlNodePtr node = FParent ? FParent->FXmlNode : nullptr;
   // Children of an entity reference belong to the entity declaration.
   if (node && node->type != XML_ENTITY_REF_NODE && node->children) {
@@ -362,9 +364,41 @@ void TFiscXMLNamespaceList::Load() const {
   FLoaded = true;
 }
 
+namespace {
+
+// One of 64 bits per name, from its length and its first and last characters.
+std::uint64_t BitDoNome(std::string_view n) {
+  if (n.empty()) return 1;
+  const unsigned h = static_cast<unsigned>(n.size()) * 7u + static_cast<unsigned char>(n.front()) * 3u +
+                     static_cast<unsigned char>(n.back());
+  return std::uint64_t{1} << (h & 63u);
+}
+
+}  // namespace
+
 TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
-  for (const auto& n : Loaded())
-    if (SameName(n->FXmlNode ? n->FXmlNode->name : nullptr, name)) return n.get();
+  const Items_t& items = Loaded();
+  const std::size_t n = items.size();
+  std::size_t inicio = FProcura;
+  if (inicio > n || FFiltroAte > n) {
+    Esquecer();
+    inicio = 0;
+  }
+  if (inicio > 0) {
+    // The first child of that name lies after the start unless the filter
+    // of the children before it says it may not.
+    for (; FFiltroAte < inicio; ++FFiltroAte) {
+      const TFiscXmlNode* c = items[FFiltroAte].get();
+      FFiltro |= BitDoNome(View(c->FXmlNode ? c->FXmlNode->name : nullptr));
+    }
+    if (FFiltro & BitDoNome(name)) inicio = 0;
+  }
+  for (std::size_t i = inicio; i < n; ++i) {
+    if (SameName(items[i]->FXmlNode ? items[i]->FXmlNode->name : nullptr, name)) {
+      FProcura = static_cast<std::uint32_t>(i + 1);
+      return items[i].get();
+    }
+  }
   return nullptr;
 }
 
@@ -395,6 +429,7 @@ void TFiscXMLWrapperList<List, T>::Remove(T* item) {
   if (it == items.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
   std::unique_ptr<T> dead = std::move(*it);
   items.erase(it);
+  if constexpr (std::is_same_v<List, TFiscXMLNodeList>) static_cast<const List*>(this)->Esquecer();
   dead.reset();
 }
 
@@ -511,6 +546,7 @@ void TFiscXmlNode::ReleaseWrappersOnly() {
   for (auto& a : FAttributeList.FItems) a->FFreeOnDestroy = false;
   for (auto& n : FNamespaceList.FItems) n->FFreeOnDestroy = false;
   FNodeList.FItems.clear();
+  FNodeList.Esquecer();
   FAttributeList.FItems.clear();
   FNamespaceList.FItems.clear();
 }
@@ -703,6 +739,7 @@ void TFiscXmlNode::SyncChildren() {
       w->DropXmlNodes();
     }
   FNodeList.FItems = std::move(novo);
+  FNodeList.Esquecer();
 }
 
 void TFiscXmlNode::SyncAttributes() {

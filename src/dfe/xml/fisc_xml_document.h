@@ -182,6 +182,17 @@ class TFiscXMLNodeList : public TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNo
   friend class TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNode>;
   void Load() const;  // from the parent's libxml2 children
   static void LetGoStale(std::unique_ptr<TFiscXmlNode>& w);
+  // Find's memory: readers ask for a group's children in document order,
+  // so the search starts after the last child found. The filter holds one
+  // bit per name hash of the children before FFiltroAte, to know that the
+  // first child of a name cannot lie before the start. Forgotten whenever
+  // the list changes but for an append.
+  void Esquecer() const {
+    FProcura = FFiltroAte = 0;
+    FFiltro = 0;
+  }
+  mutable std::uint32_t FProcura = 0, FFiltroAte = 0;
+  mutable std::uint64_t FFiltro = 0;
 };
 
 class TFiscXMLAttributeList : public TFiscXMLWrapperList<TFiscXMLAttributeList, TFiscXmlAttribute> {
