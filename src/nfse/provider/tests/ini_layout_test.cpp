@@ -458,6 +458,80 @@ TEST_F(NFSeIniLayout, IssuedNoteOrderAndTheTechnicalNoteLevel) {
   EXPECT_EQ(Ler(nt).IBSCBS.finNFSe, fnfsDebito);
 }
 
+TEST_F(NFSeIniLayout, TaxReformBlockReadsBack) {
+  TNFSe n;
+  n.Servico.ItemServico.New().Descricao = "x";
+  auto& g = n.IBSCBS;
+  g.finNFSe = fnfsCredito;
+  g.indFinal = ifNao;
+  g.cIndOp = "100301";
+  g.OperExterior = dfe::tiNao;
+  g.OperUF = "MG";
+  g.gRefNFSe.New().refNFSe = std::string(50, '1');
+  g.gRefNFSe.New().refNFSe = std::string(50, '2');
+  g.dest.CNPJCPF = "99888777000161";
+  g.dest.xNome = "Destinatário";
+  g.dest.ender.endNac.cMun = 3106200;
+  g.imovel.cCIB = "CIB1";
+  g.imovel.ender.CEP = "30100000";
+  auto& doc = g.valores.gReeRepRes.documentos.New();
+  doc.dFeNacional.ChaveDFe = std::string(44, '3');
+  doc.dtEmiDoc = dfe::EncodeDateTime(2026, 2, 1);
+  doc.tpReeRepRes = trrr04;
+  doc.vlrReeRepRes = 12.34;
+  auto& gi = g.valores.trib.gIBSCBS;
+  gi.CST = dfe::cst200;
+  gi.DescricaoCST = "Alíquota reduzida";
+  gi.cClassTrib = "200001";
+  gi.gTribRegular.CSTReg = dfe::cst000;
+  gi.gDif.pDifUF = 1.5;
+  auto& nf = n.infNFSe.IBSCBS;
+  nf.cLocalidadeIncid = 3106200;
+  nf.valores.vBC = 100;
+  nf.totCIBS.vTotNF = 110;
+  nf.totCIBS.gIBS.vIBSTot = 7;
+  nf.totCIBS.gCBS.vCBS = 3;
+  const std::string t = Gravar(n, true);
+  EXPECT_EQ(Secao(t, "gIBSCBS").rfind("CST=200\r\nDescricaoCST=Alíquota reduzida\r\ncClassTrib=200001\r\n", 0), 0u)
+      << Secao(t, "gIBSCBS");
+  EXPECT_NE(Secao(t, "gRefNFSe01").find("; O Indice varia de 01 até 99, deve ser informado com 2 digito(s)."),
+            std::string::npos);
+  EXPECT_NE(Secao(t, "Destinatario").find("; Seção Opcional que contem dados do Destinatário."), std::string::npos);
+  const TNFSe r = Ler(t);
+  const TIBSCBSDPS& b = r.IBSCBS;
+  EXPECT_EQ(b.finNFSe, fnfsCredito);
+  EXPECT_EQ(b.indFinal, ifNao);
+  EXPECT_EQ(b.cIndOp, "100301");
+  EXPECT_EQ(b.OperExterior, dfe::tiNao);
+  EXPECT_EQ(b.OperUF, "MG");
+  ASSERT_EQ(b.gRefNFSe.Count(), 2);
+  EXPECT_EQ(b.gRefNFSe[1].refNFSe, std::string(50, '2'));
+  EXPECT_EQ(b.dest.xNome, "Destinatário");
+  EXPECT_EQ(b.dest.ender.endNac.cMun, 3106200);
+  EXPECT_EQ(b.imovel.cCIB, "CIB1");
+  EXPECT_EQ(b.imovel.ender.CEP, "30100000");
+  ASSERT_EQ(b.valores.gReeRepRes.documentos.Count(), 1);
+  const auto& d = b.valores.gReeRepRes.documentos[0];
+  EXPECT_EQ(d.dFeNacional.ChaveDFe, std::string(44, '3'));
+  EXPECT_EQ(d.dtEmiDoc, dfe::EncodeDateTime(2026, 2, 1));
+  EXPECT_EQ(d.tpReeRepRes, trrr04);
+  EXPECT_DOUBLE_EQ(d.vlrReeRepRes, 12.34);
+  EXPECT_EQ(b.valores.trib.gIBSCBS.CST, dfe::cst200);
+  EXPECT_EQ(b.valores.trib.gIBSCBS.DescricaoCST, "");  // not read
+  EXPECT_EQ(b.valores.trib.gIBSCBS.gTribRegular.CSTReg, dfe::cst000);
+  EXPECT_DOUBLE_EQ(b.valores.trib.gIBSCBS.gDif.pDifUF, 1.5);
+  const TIBSCBSNfse& c = r.infNFSe.IBSCBS;
+  EXPECT_EQ(c.cLocalidadeIncid, 3106200);
+  EXPECT_DOUBLE_EQ(c.valores.vBC, 100);
+  EXPECT_DOUBLE_EQ(c.totCIBS.vTotNF, 110);
+  EXPECT_DOUBLE_EQ(c.totCIBS.gIBS.vIBSTot, 7);
+  EXPECT_DOUBLE_EQ(c.totCIBS.gCBS.vCBS, 3);
+  // Without IBS/CBS data none of the block is written.
+  TNFSe vazio;
+  vazio.Servico.ItemServico.New().Descricao = "x";
+  EXPECT_EQ(Gravar(vazio).find("IBSCBS"), std::string::npos);
+}
+
 TEST_F(NFSeIniLayout, ReaderDefaultsFallbacksAndStops) {
   const TNFSe r = Ler(
       "[prestador]\r\nrazaosocial=P\r\n"
@@ -534,6 +608,14 @@ TEST_F(NFSeIniLayout, ProviderGerarIniGivesTheGeneralLayout) {
   n.Servico.ItemServico.New().Descricao = "x";
   const std::string t = P().GerarIni(n);
   EXPECT_EQ(t.rfind("[IdentificacaoNFSe]\r\nTipoXML=RPS\r\n\r\n[IdentificacaoRps]\r\nNumero=5\r\n", 0), 0u) << t;
+  // A code the provider's converter refuses ends the writing: no text.
+  n.Servico.ItemServico[0].ResponsavelRetencao = rtPrestador;
+  try {
+    P().GerarIni(n);
+    ADD_FAILURE() << "written";
+  } catch (const EFiscException& e) {
+    EXPECT_STREQ(e.what(), "Valor inválido para TnfseResponsavelRetencao: rtPrestador");
+  }
 }
 
 }  // namespace
