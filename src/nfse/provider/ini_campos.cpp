@@ -1,5 +1,6 @@
 #include "nfse/provider/ini_campos.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -58,10 +59,14 @@ dfe::TDateTime TextoParaData(std::string_view texto) {
 int TextoParaInteiro(std::string_view texto) {
   const std::string t = dfe::texto::TrimFisc(std::string(texto));
   if (t.empty()) return 0;
+  // "0x" followed by hexadecimal digits, as the INI facility reads integers.
+  const bool hexa = t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+  const char* inicio = t.c_str() + (hexa ? 2 : 0);
+  if (hexa && !std::isxdigit(static_cast<unsigned char>(*inicio))) return 0;
   char* fim = nullptr;
   errno = 0;
-  const long v = std::strtol(t.c_str(), &fim, 10);
-  if (fim == t.c_str() || *fim != '\0' || errno == ERANGE || v > INT_MAX || v < INT_MIN) return 0;
+  const long v = std::strtol(inicio, &fim, hexa ? 16 : 10);
+  if (fim == inicio || *fim != '\0' || errno == ERANGE || v > INT_MAX || v < INT_MIN) return 0;
   return static_cast<int>(v);
 }
 

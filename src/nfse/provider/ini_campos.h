@@ -93,7 +93,7 @@ std::string DataParaTexto(dfe::TDateTime d);
 dfe::TDateTime TextoParaData(std::string_view texto);  // unreadable: zero
 std::string DataHoraParaTexto(dfe::TDateTime d);       // the time left out at midnight
 std::string DataHoraISOParaTexto(dfe::TDateTime d);
-int TextoParaInteiro(std::string_view texto);          // unreadable: 0
+int TextoParaInteiro(std::string_view texto);          // decimal or "0x" hexadecimal; unreadable: 0
 // CR LF (or a lone CR or LF) of a text as the mark, and back.
 std::string TrocarQuebra(const std::string& texto, const std::string& quebra);
 std::string VoltarQuebra(const std::string& texto, const std::string& quebra);

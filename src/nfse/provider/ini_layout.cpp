@@ -17,11 +17,11 @@ bool Preenchido(const std::string& s) { return !texto::TrimFisc(s).empty(); }
 
 }  // namespace
 
-TVersaoNTPadraoNacional VersaoNTDoAmbiente(IFiscNFSeXProvider& p) {
+TVersaoNTPadraoNacional VersaoNTDoAmbiente(IFiscNFSeXProvider& p, dfe::TFiscTipoAmbiente ambiente) {
   const auto& ws = p.ConfigWebServices();
   bool ok = false;
-  return StrToVersaoNTPadraoNacional(
-      ok, p.ConfigGeral().Ambiente == dfe::taProducao ? ws.Producao.VersaoNT : ws.Homologacao.VersaoNT);
+  return StrToVersaoNTPadraoNacional(ok,
+                                     ambiente == dfe::taProducao ? ws.Producao.VersaoNT : ws.Homologacao.VersaoNT);
 }
 
 std::string FinalizarTextoIni(const std::string& entrada) {
@@ -65,7 +65,7 @@ std::string FinalizarTextoIni(const std::string& entrada) {
 
 std::string TNFSeWClass::GerarIni() {
   TNFSeIniWriter w(NFSe, FpAOwner);
-  w.DefinirVersaoNT(VersaoNTDoAmbiente(FpAOwner));
+  w.DefinirVersaoNT(VersaoNTDoAmbiente(FpAOwner, Ambiente));
   w.IniParams = IniParams;
   w.GerarSecaoOpcional = GerarTodasSecoes;
   w.Documentar = Documentar;

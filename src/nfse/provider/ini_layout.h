@@ -62,8 +62,8 @@ class TNFSeIniWriter : public TNFSeWClass {
   ini::TContexto FCtx;
 };
 
-// The technical-note level of the provider's settings for its environment.
-TVersaoNTPadraoNacional VersaoNTDoAmbiente(IFiscNFSeXProvider& p);
+// The technical-note level of the provider's settings for the environment.
+TVersaoNTPadraoNacional VersaoNTDoAmbiente(IFiscNFSeXProvider& p, dfe::TFiscTipoAmbiente ambiente);
 
 // The text with the layout's marker keys turned into comments and the
 // INI object's extra empty lines removed.

@@ -24,7 +24,7 @@ dfe::TDateTime DataOuHoje(const std::string& texto) {
 }  // namespace
 
 bool TNFSeRClass::LerIni() {
-  FpVersaoNT = VersaoNTDoAmbiente(FpAOwner);
+  FpVersaoNT = VersaoNTDoAmbiente(FpAOwner, FpAOwner.ConfigGeral().Ambiente);
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   const TMemIniFile ini = CarregarIni(Arquivo);
   const std::string tipo = ini.ReadString("IdentificacaoNFSe", "TipoXML", "");

@@ -52,7 +52,7 @@ class NFSeIniLayout : public ::testing::Test {
   IFiscNFSeXProvider& P() { return *c_->Provider(); }
   std::string Gravar(TNFSe& n, bool documentar = false, bool todas = false) {
     TNFSeIniWriter w(n, P());
-    w.DefinirVersaoNT(VersaoNTDoAmbiente(P()));
+    w.DefinirVersaoNT(VersaoNTDoAmbiente(P(), P().ConfigGeral().Ambiente));
     w.Documentar = documentar;
     w.GerarSecaoOpcional = todas;
     return w.GerarArquivoIni();
@@ -543,7 +543,8 @@ TEST_F(NFSeIniLayout, ReaderDefaultsFallbacksAndStops) {
       "[Itens003]\r\nDescricao=never read\r\n"
       "[Genericos1]\r\n[Genericos2]\r\n[Genericos3]\r\n[Genericos4]\r\n[Genericos5]\r\n[Genericos6]\r\n"
       "[Genericos7]\r\n[Genericos8]\r\n[Genericos9]\r\nTitulo=9\r\n[Genericos10]\r\nTitulo=10\r\n"
-      "[Parcelas01]\r\nParcela=\r\n[Parcelas03]\r\nParcela=3\r\n");
+      "[Parcelas01]\r\nParcela=\r\n[Parcelas03]\r\nParcela=3\r\n"
+      "[Impostos001]\r\nValor=1\r\nCodigo=0x1A\r\n[Impostos002]\r\nValor=2\r\nCodigo=12abc\r\n");
   EXPECT_EQ(r.Prestador.RazaoSocial, "P");
   EXPECT_EQ(r.Prestador.cUF, 35);
   EXPECT_EQ(r.Prestador.Endereco.UF, "");
@@ -569,6 +570,10 @@ TEST_F(NFSeIniLayout, ReaderDefaultsFallbacksAndStops) {
   // A present, empty stop key still adds an instalment; the gap at 02 ends it.
   ASSERT_EQ(r.CondicaoPagamento.Parcelas.Count(), 1);
   EXPECT_EQ(r.IdentificacaoRps.Numero, "");  // no [IdentificacaoRps]: untouched
+  // Integers in decimal or "0x" hexadecimal; anything else 0.
+  ASSERT_EQ(r.Servico.Imposto.Count(), 2);
+  EXPECT_EQ(r.Servico.Imposto[0].Codigo, 26);
+  EXPECT_EQ(r.Servico.Imposto[1].Codigo, 0);
   // Reading the same text twice only adds items.
   TNFSe d;
   TLeitorBase leitor(d, P());
@@ -608,6 +613,11 @@ TEST_F(NFSeIniLayout, ProviderGerarIniGivesTheGeneralLayout) {
   n.Servico.ItemServico.New().Descricao = "x";
   const std::string t = P().GerarIni(n);
   EXPECT_EQ(t.rfind("[IdentificacaoNFSe]\r\nTipoXML=RPS\r\n\r\n[IdentificacaoRps]\r\nNumero=5\r\n", 0), 0u) << t;
+  // The settings' switches reach the writer.
+  c_->Configuracoes().Geral().Documentar = true;
+  c_->Configuracoes().Geral().GerarTodasSecoes = true;
+  const std::string d = P().GerarIni(n);
+  EXPECT_NE(d.find("[Tomador]\r\n; Seção Opcional que contem dados do Tomador.\r\n; 1=PF"), std::string::npos) << d;
   // A code the provider's converter refuses ends the writing: no text.
   n.Servico.ItemServico[0].ResponsavelRetencao = rtPrestador;
   try {
