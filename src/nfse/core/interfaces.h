@@ -80,12 +80,34 @@ class IFiscNFSeXProvider {
   }
   virtual std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return nfse::SituacaoLoteRpsToDescr(v); }
   virtual std::string tpDedRedToStr(TtpDedRed v) { return nfse::tpDedRedToStr(v); }
+  virtual TtpDedRed StrTotpDedRed(bool& ok, std::string_view s) { return nfse::StrTotpDedRed(ok, s); }
   virtual TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) {
     return nfse::StrToResponsavelRetencao(ok, s);
   }
   virtual TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, std::string_view s) {
     return nfse::StrToExigibilidadeISS(ok, s);
   }
+  // The codes the provider writes (and the rest of the ones it reads).
+#define QUINVO_NFSE_CONVERSOR(T, Stem)                                                            \
+  virtual std::string Stem##ToStr(T v) { return nfse::Stem##ToStr(v); }                           \
+  virtual T StrTo##Stem(bool& ok, std::string_view s) { return nfse::StrTo##Stem(ok, s); }
+  virtual std::string SimNaoToStr(TnfseSimNao v) { return nfse::SimNaoToStr(v); }
+  virtual std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) { return nfse::SituacaoTributariaToStr(v); }
+  virtual std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) {
+    return nfse::ResponsavelRetencaoToStr(v);
+  }
+  virtual std::string ExigibilidadeISSToStr(TnfseExigibilidadeISS v) { return nfse::ExigibilidadeISSToStr(v); }
+  virtual std::string TipoRPSToStr(TTipoRPS v) { return nfse::TipoRPSToStr(v); }
+  virtual std::string StatusRPSToStr(TStatusRPS v) { return nfse::StatusRPSToStr(v); }
+  QUINVO_NFSE_CONVERSOR(TnfseSimNaoOpc, SimNaoOpc)
+  QUINVO_NFSE_CONVERSOR(TTipoPessoa, TipoPessoa)
+  QUINVO_NFSE_CONVERSOR(TSituacaoTrib, SituacaoTrib)
+  QUINVO_NFSE_CONVERSOR(TTipoTributacaoRPS, TipoTributacaoRPS)
+  QUINVO_NFSE_CONVERSOR(TTributacao, Tributacao)
+  QUINVO_NFSE_CONVERSOR(TTipoDeducao, TipoDeducao)
+  QUINVO_NFSE_CONVERSOR(TDeducaoPor, DeducaoPor)
+  QUINVO_NFSE_CONVERSOR(TnfseCondicaoPagamento, CondicaoPag)
+#undef QUINVO_NFSE_CONVERSOR
 };
 
 using IFiscNFSeXProviderPtr = std::shared_ptr<IFiscNFSeXProvider>;

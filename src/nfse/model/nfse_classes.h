@@ -92,6 +92,11 @@ class TValores {
   double ValorRecebido = 0;
   TtpRetPisCofins tpRetPisCofins = trpcNaoRetido;
   double BaseCalculoPisCofins = 0;
+  double valorOutrasRetencoes = 0;
+  std::string DescricaoOutrasRetencoes;
+  double ValorRepasse = 0, ValorInicialCobrado = 0, ValorFinalCobrado = 0, ValorIPI = 0, totalAproxTrib = 0;
+  std::string dsImpostos;
+  TCSTPis CSTPis = cstPisVazio;
 };
 
 // An event where the service happens.
@@ -105,10 +110,128 @@ class TEvento {
   int cMun = 0;
 };
 
+// The deduction a service item carries.
+class TDadosDeducao {
+ public:
+  TTipoDeducao TipoDeducao = tdNenhum;
+  std::string CpfCnpj, NumeroNotaFiscalReferencia;
+  double ValorTotalNotaFiscal = 0, PercentualADeduzir = 0, ValorADeduzir = 0;
+};
+
 class TItemServicoCollectionItem {
  public:
   std::string CodServ, CodLCServ, ItemListaServico, xItemListaServico, Descricao, Discriminacao;
   double Quantidade = 0, ValorUnitario = 0, ValorTotal = 0, Aliquota = 0, ValorISS = 0, BaseCalculo = 0;
+  // The item's own codes, taxes and withholdings (own-layout providers).
+  std::string idCnae, CodigoCnae, Unidade, xJustDeducao;
+  TUnidade TipoUnidade = tuQtde;
+  double QtdeDiaria = 0, ValorTaxaTurismo = 0, AliqDeducoes = 0, ValorDeducoes = 0, AliqReducao = 0,
+         ValorReducao = 0, AliqISSST = 0, ValorISSST = 0;
+  double ValorBCCSLL = 0, AliqRetCSLL = 0, ValorCSLL = 0, ValorBCPIS = 0, AliqRetPIS = 0, ValorPIS = 0,
+         ValorBCCOFINS = 0, AliqRetCOFINS = 0, ValorCOFINS = 0, ValorBCINSS = 0, AliqRetINSS = 0, ValorINSS = 0,
+         ValorBCRetIRRF = 0, AliqRetIRRF = 0, ValorIRRF = 0, ValorBCCPP = 0, AliqRetCPP = 0, ValorCPP = 0;
+  TnfseSimNao RetidoCSLL = snNao, RetidoPIS = snNao, RetidoCOFINS = snNao, RetidoINSS = snNao, RetidoIRRF = snNao,
+              RetidoCPP = snNao;
+  double ValorRecebido = 0;
+  TnfseSimNao Tributavel = snSim;
+  std::string CodMunPrestacao;
+  int CodigoMunicipio = 0, CodigoPais = 0;
+  std::string CodigoTributacaoMunicipio, CodigoNBS, xNBS, CodigoInterContr;
+  TnfseResponsavelRetencao ResponsavelRetencao = rtTomador;
+  TnfseExigibilidadeISS ExigibilidadeISS = exiExigivel;
+  int MunicipioIncidencia = 0;
+  std::string xMunicipioIncidencia, NumeroProcesso, InfAdicional, CodigoServicoNacional, CodigoTributacaoNacional;
+  TnfseSimNao TribMunPrestador = snSim;
+  int SituacaoTributaria = 0;
+  double ValorISSRetido = 0, ValorTributavel = 0;
+  std::string CodCNO;
+  double totalAproxTribServ = 0;
+  std::string xCodigoTributacaoMunicipio, IdentifNaoExigibilidade;
+  TTipoLancamento TipoLancamento = tlDevidoNoMunicPrestador;
+  TOperacao Operacao = toSemDeducao;
+  TTributacao Tributacao = ttIsentaISS;
+  std::string CFPS;
+  double ValorCargaTributaria = 0, PercentualCargaTributaria = 0;
+  std::string FonteCargaTributaria;
+  bool PrestadoEmViasPublicas = false;
+  TLocalPrestacao LocalPrestacao = lpMunicipio;
+  std::string xFormaPagamento, cClassTrib, INDOP;
+  TnfseSituacaoTributaria IssRetido = stNormal;
+  double OutrasRetencoes = 0;
+  std::string DescricaoOutrasRetencoes;
+  double OutrosDescontos = 0, ValorRepasse = 0, AliquotaSN = 0, ValorLiquidoNfse = 0, IrrfIndenizacao = 0,
+         RetencoesFederais = 0, ValorIPI = 0, ValorInicialCobrado = 0, ValorFinalCobrado = 0,
+         DescontoIncondicionado = 0, DescontoCondicionado = 0, AliqIBS = 0, AliqCBS = 0;
+  TEndereco Endereco;
+  TDadosDeducao DadosDeducao;
+};
+
+// A deduction of the service as a whole.
+class TDeducaoCollectionItem {
+ public:
+  TDeducaoPor DeducaoPor = dpNenhum;
+  TTipoDeducao TipoDeducao = tdNenhum;
+  std::string CpfCnpjReferencia, NumeroNFReferencia;
+  double ValorTotalReferencia = 0, PercentualDeduzir = 0, ValorDeduzir = 0;
+};
+
+class TImpostoCollectionItem {
+ public:
+  int Codigo = 0;
+  std::string Descricao;
+  double Aliquota = 0, Valor = 0;
+};
+
+class TQuartoCollectionItem {
+ public:
+  int CodigoInternoQuarto = 0, QtdHospedes = 0, QtdDiarias = 0;
+  TDateTime CheckIn{};
+  double ValorDiaria = 0;
+};
+
+class TDespesaCollectionItem {
+ public:
+  std::string nItemDesp, xDesp;
+  TDateTime dDesp{};
+  double vDesp = 0;
+};
+
+class TGenericosCollectionItem {
+ public:
+  std::string Titulo, Descricao;
+};
+
+class TEmailCollectionItem {
+ public:
+  std::string emailCC;
+};
+
+class TDadosTransportadora {
+ public:
+  std::string xNomeTrans, xCpfCnpjTrans, xInscEstTrans, xPlacaTrans, xEndTrans;
+  int cMunTrans = 0;
+  std::string xMunTrans, xUFTrans, xPaisTrans;
+  int cPaisTrans = 0;
+  TnfseFrete vTipoFreteTrans = tfPrestador;
+};
+
+class TParcelasCollectionItem {
+ public:
+  std::string Parcela;
+  TDateTime DataVencimento{};
+  double Valor = 0;
+  TnfseCondicaoPagamento Condicao = cpAVista;
+};
+
+class TCondicaoPagamento {
+ public:
+  int QtdParcela = 0;
+  TnfseCondicaoPagamento Condicao = cpAVista;
+  TDateTime DataVencimento{};
+  std::string InstrucaoPagamento;
+  int CodigoVencimento = 0;
+  TDateTime DataCriacao{};
+  TFiscObjectList<TParcelasCollectionItem> Parcelas;
 };
 
 class TDadosServico {
@@ -137,6 +260,14 @@ class TDadosServico {
   double ValorTotalRecebido = 0;
   int CodigoMunicipioLocalPrestacao = 0;
   std::string CodigoTributacaoNacional;
+  TFiscObjectList<TDeducaoCollectionItem> Deducao;
+  TFiscObjectList<TImpostoCollectionItem> Imposto;
+  TTributacao Tributacao = ttIsentaISS;
+  TOperacao Operacao = toSemDeducao;
+  TTipoLancamento TipoLancamento = tlDevidoNoMunicPrestador;
+  std::string CFPS, FonteCargaTributaria, xFormaPagamento, CodigoNCM, IdentifNaoExigibilidade;
+  double ValorCargaTributaria = 0, PercentualCargaTributaria = 0;
+  bool PrestadoEmViasPublicas = false;
 };
 
 class TDadosPrestador {
@@ -146,6 +277,9 @@ class TDadosPrestador {
   TEndereco Endereco;
   TContato Contato;
   int cUF = 0;
+  std::string crc, crc_estado, Anexo;
+  double ValorReceitaBruta = 0;
+  TDateTime DataInicioAtividade{};
 };
 
 class TDadosTomador {
@@ -174,6 +308,8 @@ class TDadosConstrucaoCivil {
   std::string CodigoObra, Art;
   TEndereco Endereco;
   std::string nCei, nProj, nMatri, inscImobFisc, Cib;
+  int Tipo = 0, infobrasopcao = 0;
+  std::string nNumeroEncapsulamento;
 };
 
 class TIdentificacaoOrgaoGerador {
@@ -272,6 +408,25 @@ class TNFSe {
   TinfNFSe infNFSe;
   dfe::TtpNFCredito tpNFCredito = dfe::tcNenhum;
   dfe::TtpNFDebito tpNFDebito = dfe::tdNenhum;
+
+  // Members of the own-layout providers.
+  TSituacaoTrib SituacaoTrib = tsTributadaNoPrestador;
+  TTipoTributacaoRPS TipoTributacaoRPS = ttTribnoMun;
+  std::string IdentificacaoRemessa, EqptoRecibo, ModeloNFSe, Assinatura, refNF,
+      DescricaoCodigoTributacaoMunicipio, JustificativaCancelamento;
+  TDateTime Vencimento{}, DataOptanteSimplesNacional{}, DataFatoGerador{};
+  TRegRec RegRec = regNenhum;
+  TFrmRec FrmRec = frmNenhum;
+  int id_sis_legado = 0, cNFSe = 0;
+  TnfseSimNao DeducaoMateriais = snNao, Transacao = snSim;
+  TnfseCanhoto Canhoto = tcNenhum;
+  TEmpreitadaGlobal EmpreitadaGlobal = EgOutros;
+  TFiscObjectList<TQuartoCollectionItem> Quartos;
+  TFiscObjectList<TDespesaCollectionItem> Despesa;
+  TFiscObjectList<TGenericosCollectionItem> Genericos;
+  TFiscObjectList<TEmailCollectionItem> email;
+  TDadosTransportadora Transportadora;
+  TCondicaoPagamento CondicaoPagamento;
 
   // Back to a new note's values (owned groups emptied).
   void Clear() { *this = TNFSe(); }

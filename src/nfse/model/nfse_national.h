@@ -19,6 +19,7 @@ class TIdentificacao {
   std::string& Cnpj() { return CpfCnpj; }
   std::string Nif, CAEPF;
   TNaoNIF cNaoNIF = tnnNaoInformado;
+  TTipoPessoa Tipo = tpPFNaoIdentificada;
 };
 
 class TEndereco {

@@ -142,4 +142,12 @@ std::string VersaoDPSPorNT(TVersaoNTPadraoNacional nt, std::string_view versao) 
   return nt == ntPN009v102 ? std::string("1.02") : std::string(versao);
 }
 
+std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) {
+  static constexpr std::string_view kNomes[] = {"rtTomador", "rtPrestador", "rtIntermediario", "rtNenhum"};
+  if (v == rtPrestador || v > rtNenhum)
+    throw EFiscException("Valor inválido para TnfseResponsavelRetencao: " +
+                         std::string(v <= rtNenhum ? kNomes[v] : std::string_view("?")));
+  return kResponsavelRetencao.ToStr(v);
+}
+
 }  // namespace quinvo::nfse

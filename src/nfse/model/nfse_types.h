@@ -422,6 +422,116 @@ inline TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, std::string_view s)
   return kExigibilidadeISS.StrTo(ok, s);
 }
 
+
+// The codes of the general INI layout and of the own-layout providers.
+enum TEmpreitadaGlobal : uint8_t { EgConstrucaoCivil, EgOutros };
+inline constexpr auto kEmpreitadaGlobal = CodigosTabela<TEmpreitadaGlobal>({"1", "2"});
+QUINVO_NFSE_TABELA(EmpreitadaGlobal, kEmpreitadaGlobal)
+
+enum TnfseFrete : uint8_t { tfPrestador, tfTomador };
+inline constexpr auto knfseFrete = CodigosTabela<TnfseFrete>({"0", "1"});
+QUINVO_NFSE_TABELA(nfseFrete, knfseFrete)
+
+enum TnfseCanhoto : uint8_t { tcNenhum, tcCabecalho, tcRodape };
+inline constexpr auto knfseCanhoto = CodigosTabela<TnfseCanhoto>({"0", "1", "2"});
+QUINVO_NFSE_TABELA(nfseCanhoto, knfseCanhoto)
+
+enum TRegRec : uint8_t {
+  regNenhum, regMovimento, regCancelado, regIsento, regImune, regNaoIncidencia, regEstimativa, regSocLiberal,
+  regSimplesNacional, regMEI
+};
+inline constexpr auto kRegRec =
+    CodigosTabela<TRegRec>({"", "00", "02", "03", "04", "07", "08", "09", "11", "12"});
+QUINVO_NFSE_TABELA(RegRec, kRegRec)
+
+enum TFrmRec : uint8_t {
+  frmNenhum, frmNormal, frmRetidoNaFonte, frmSimplesNacional, frmFixoAnual, frmSemRecolhimento,
+  frmDevidoOutroMunicipio, frmFixoMensal
+};
+inline constexpr auto kFrmRec = CodigosTabela<TFrmRec>({"", "00", "01", "03", "04", "05", "06", "07"});
+QUINVO_NFSE_TABELA(FrmRec, kFrmRec)
+
+enum TOperacao : uint8_t { toSemDeducao, toComDeducaoMateriais, toImuneIsenta, toDevolucaoSimplesRemessa, toIntermediacao };
+inline constexpr auto kOperacao = CodigosTabela<TOperacao>({"A", "B", "C", "D", "J"});
+QUINVO_NFSE_TABELA(Operacao, kOperacao)
+
+enum TUnidade : uint8_t { tuHora, tuQtde, tuMetroQuadrado, tuMetro, tuUnidadeMigrada5, tuMetroCubico, tuQuilo };
+inline constexpr auto kUnidade = CodigosTabela<TUnidade>({"1", "2", "3", "4", "5", "6", "7"});
+QUINVO_NFSE_TABELA(Unidade, kUnidade)
+
+enum TTipoLancamento : uint8_t {
+  tlDevidoNoMunicPrestador, tlDevidoNoMunicTomador, tlSimplesNacional, tlIsentoImune, tlCancelado
+};
+inline constexpr auto kTipoLancamento = CodigosTabela<TTipoLancamento>({"N", "T", "P", "R", "C"});
+QUINVO_NFSE_TABELA(TipoLancamento, kTipoLancamento)
+
+// The PIS/COFINS situation of the values block: the codes of TCST.
+enum TCSTPis : uint8_t {
+  cstPisVazio, cstPis00, cstPis01, cstPis02, cstPis03, cstPis04, cstPis05, cstPis06, cstPis07, cstPis08, cstPis09,
+  cstPis49, cstPis50, cstPis51, cstPis52, cstPis53, cstPis54, cstPis55, cstPis56, cstPis60, cstPis61, cstPis62,
+  cstPis63, cstPis64, cstPis65, cstPis66, cstPis67, cstPis70, cstPis71, cstPis72, cstPis73, cstPis74, cstPis75,
+  cstPis98, cstPis99
+};
+inline constexpr auto kCSTPis = CodigosTabela<TCSTPis>(
+    {"", "00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54", "55",
+     "56", "60", "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74", "75", "98", "99"});
+QUINVO_NFSE_TABELA(CSTPis, kCSTPis)
+
+enum TTipoPessoa : uint8_t { tpPFNaoIdentificada, tpPF, tpPJdoMunicipio, tpPJforaMunicipio, tpPJforaPais };
+inline constexpr auto kTipoPessoa = CodigosTabela<TTipoPessoa>({"1", "2", "3", "4", "5"});
+QUINVO_NFSE_TABELA(TipoPessoa, kTipoPessoa)
+
+enum TSituacaoTrib : uint8_t {
+  tsTributadaNoPrestador, tsTibutadaNoTomador, tsIsenta, tsImune, tsNaoTributada, tsFixo, tsOutroMunicipio
+};
+QUINVO_CODE_PAIRS(kSituacaoTrib, TSituacaoTrib,
+                  {{tsTributadaNoPrestador, "tp"}, {tsTibutadaNoTomador, "tt"}, {tsIsenta, "is"}, {tsImune, "im"},
+                   {tsNaoTributada, "nt"}});
+QUINVO_NFSE_TABELA(SituacaoTrib, kSituacaoTrib)
+
+enum TTributacao : uint8_t {
+  ttIsentaISS, ttNaoIncidencianoMunic, ttImune, ttExigibilidadeSusp, ttNaoTributavel, ttTributavel,
+  ttTributavelFixo, ttTributavelSN, ttMEI
+};
+inline constexpr auto kTributacao = CodigosTabela<TTributacao>({"C", "E", "F", "K", "N", "T", "G", "H", "M"});
+QUINVO_NFSE_TABELA(Tributacao, kTributacao)
+
+enum TTipoDeducao : uint8_t {
+  tdNenhum, tdMateriais, tdSubEmpreitada, tdValor, tdVeiculacao, tdPercentual, tdPercMateriais, tdIntermediacao,
+  tdEquipamento, tdServicos, tdConstrucaoCivil, tdMercadorias, tdDeducaoVal, tdDecisJudicial,
+  tdDeducaoIncentivoFiscal
+};
+QUINVO_CODE_PAIRS(kTipoDeducao, TTipoDeducao,
+                  {{tdNenhum, "1"}, {tdMateriais, "2"}, {tdPercentual, "3"}, {tdValor, "4"}, {tdPercMateriais, "5"},
+                   {tdVeiculacao, "6"}, {tdIntermediacao, "7"}});
+QUINVO_NFSE_TABELA(TipoDeducao, kTipoDeducao)
+
+enum TDeducaoPor : uint8_t { dpNenhum, dpPercentual, dpValor };
+inline constexpr auto kDeducaoPor = CodigosTabela<TDeducaoPor>({"", "Percentual", "Valor"});
+QUINVO_NFSE_TABELA(DeducaoPor, kDeducaoPor)
+
+enum TTipoTributacaoRPS : uint8_t {
+  ttTribnoMun, ttTribforaMun, ttTribnoMunIsento, ttTribforaMunIsento, ttTribnoMunImune, ttTribforaMunImune,
+  ttTribnoMunSuspensa, ttTribforaMunSuspensa, ttExpServicos, ttSimplesNacional, ttRetidonoMun
+};
+inline constexpr auto kTipoTributacaoRPS =
+    CodigosTabela<TTipoTributacaoRPS>({"T", "F", "A", "B", "M", "N", "X", "V", "P"});
+QUINVO_NFSE_TABELA(TipoTributacaoRPS, kTipoTributacaoRPS)
+
+enum TnfseCondicaoPagamento : uint8_t {
+  cpAVista, cpNaApresentacao, cpAPrazo, cpCartaoCredito, cpCartaoDebito, cpDeposito, cpCheque, cpPIX
+};
+QUINVO_CODE_PAIRS(kCondicaoPag, TnfseCondicaoPagamento,
+                  {{cpAVista, "1"}, {cpNaApresentacao, "2"}, {cpAPrazo, "3"}, {cpCartaoDebito, "4"},
+                   {cpCartaoCredito, "5"}});
+QUINVO_NFSE_TABELA(CondicaoPag, kCondicaoPag)
+
+inline constexpr auto kSimNaoOpc = CodigosTabela<TnfseSimNaoOpc>({"1", "2", ""});
+QUINVO_NFSE_TABELA(SimNaoOpc, kSimNaoOpc)
+// Raises EFiscException for a value with no code (rtPrestador).
+std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao v);
+inline std::string ExigibilidadeISSToStr(TnfseExigibilidadeISS v) { return kExigibilidadeISS.ToStr(v); }
+
 // ---- settings and switches -------------------------------------------------
 
 enum TStatusFiscNFSe : uint8_t {

@@ -1,5 +1,6 @@
 #include "nfse/provider/ini_campos.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -58,23 +59,70 @@ dfe::TDateTime TextoParaData(std::string_view texto) {
 int TextoParaInteiro(std::string_view texto) {
   const std::string t = dfe::texto::TrimFisc(std::string(texto));
   if (t.empty()) return 0;
+  // "0x" followed by hexadecimal digits, as the INI facility reads integers.
+  const bool hexa = t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+  const char* inicio = t.c_str() + (hexa ? 2 : 0);
+  if (hexa && !std::isxdigit(static_cast<unsigned char>(*inicio))) return 0;
   char* fim = nullptr;
   errno = 0;
-  const long v = std::strtol(t.c_str(), &fim, 10);
-  if (fim == t.c_str() || *fim != '\0' || errno == ERANGE || v > INT_MAX || v < INT_MIN) return 0;
+  const long v = std::strtol(inicio, &fim, hexa ? 16 : 10);
+  if (fim == inicio || *fim != '\0' || errno == ERANGE || v > INT_MAX || v < INT_MIN) return 0;
   return static_cast<int>(v);
 }
 
+std::string TrocarQuebra(const std::string& texto, const std::string& quebra) {
+  return texto.find_first_of("\r\n") == std::string::npos ? texto : dfe::texto::TrocarQuebraDeLinha(texto, quebra);
+}
+
+std::string VoltarQuebra(const std::string& texto, const std::string& quebra) {
+  if (quebra.empty() || texto.find(quebra) == std::string::npos) return texto;
+  std::string r;
+  for (size_t i = 0; i < texto.size();) {
+    if (texto.compare(i, quebra.size(), quebra) == 0) {
+      r += "\r\n";
+      i += quebra.size();
+    } else {
+      r += texto[i++];
+    }
+  }
+  return r;
+}
+
+namespace {
+const TContexto& Contexto(const TContexto* ctx) {
+  static const TContexto kPadrao;
+  return ctx ? *ctx : kPadrao;
+}
+}  // namespace
+
 void GravarChaves(dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves,
-                  const void* grupo) {
+                  const void* grupo, const TContexto* ctx, bool comentarios) {
+  int n = 0;
   for (const TChave& c : chaves) {
+    if (!c.gravada) continue;
     if (c.somenteNaoZero && c.naoPositivo && c.naoPositivo(grupo)) continue;
-    arquivo.WriteString(secao, c.chave, c.gravar(grupo));
+    if (comentarios && c.comentario)
+      arquivo.WriteString(secao, "FiscDocF" + std::to_string(++n), c.comentario);
+    if (c.fixa)
+      arquivo.WriteString(secao, c.chave, c.padrao);
+    else if (c.gravarCtx)
+      arquivo.WriteString(secao, c.chave, c.gravarCtx(grupo, Contexto(ctx)));
+    else if (c.gravar)
+      arquivo.WriteString(secao, c.chave, c.gravar(grupo));
   }
 }
 
-void LerChaves(const dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves, void* grupo) {
-  for (const TChave& c : chaves) c.ler(grupo, arquivo.ReadString(secao, c.chave, c.padrao));
+void LerChaves(const dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves, void* grupo,
+               const TContexto* ctx) {
+  for (const TChave& c : chaves) {
+    const char* nome = c.leitura ? c.leitura : c.chave;
+    if (!*nome) continue;
+    const std::string texto = arquivo.ReadString(secao, nome, c.padrao);
+    if (c.lerCtx)
+      c.lerCtx(grupo, texto, Contexto(ctx));
+    else if (c.ler)
+      c.ler(grupo, texto);
+  }
 }
 
 std::string SecaoNumerada(std::string_view base, int n, int largura) {

@@ -16,6 +16,7 @@
 // "." and "," both read back); dates dd/mm/yyyy (the zero date as empty
 // text); codes through the enumeration's converters.
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,7 +24,18 @@
 #include "dfe/config/mem_ini.h"
 #include "dfe/states/date_time.h"
 
+namespace quinvo::nfse {
+class IFiscNFSeXProvider;
+}
+
 namespace quinvo::nfse::ini {
+
+// What a key needs beyond its group: the provider whose text codes it
+// uses and the provider's line-break mark of free text.
+struct TContexto {
+  IFiscNFSeXProvider* provedor = nullptr;
+  std::string quebra = ";";
+};
 
 enum TTipoChave : uint8_t { tkTexto, tkInteiro, tkNumero, tkData, tkCodigo };
 
@@ -37,7 +49,42 @@ struct TChave {
   void (*ler)(void* grupo, const std::string& texto);
   // True when the value is not above zero (empty for a text).
   bool (*naoPositivo)(const void* grupo) = nullptr;
+  // Keys whose text depends on the provider or its line-break mark.
+  std::string (*gravarCtx)(const void* grupo, const TContexto& ctx) = nullptr;
+  void (*lerCtx)(void* grupo, const std::string& texto, const TContexto& ctx) = nullptr;
+  // The name read back when it differs from the written one; "" reads nothing.
+  const char* leitura = nullptr;
+  // Written only by the writer (false: a key only the readers know).
+  bool gravada = true;
+  // The documentation comment written just before the key.
+  const char* comentario = nullptr;
+  // Always written as padrao, whatever the group holds; never read.
+  bool fixa = false;
 };
+
+// Variants of a key for the tables.
+constexpr TChave LidaComo(TChave c, const char* nome, const char* padrao = nullptr) {
+  c.leitura = nome;
+  if (padrao) c.padrao = padrao;
+  return c;
+}
+constexpr TChave NaoLida(TChave c) { return LidaComo(c, ""); }
+constexpr TChave NaoGravada(TChave c) {
+  c.gravada = false;
+  return c;
+}
+constexpr TChave Padrao(TChave c, const char* padrao) {
+  c.padrao = padrao;
+  return c;
+}
+constexpr TChave SomenteComValor(TChave c) {
+  c.somenteNaoZero = true;
+  return c;
+}
+constexpr TChave Comentada(TChave c, const char* comentario) {
+  c.comentario = comentario;
+  return c;
+}
 
 // Texts of the layout's kinds.
 std::string NumeroParaTexto(double v);
@@ -46,7 +93,10 @@ std::string DataParaTexto(dfe::TDateTime d);
 dfe::TDateTime TextoParaData(std::string_view texto);  // unreadable: zero
 std::string DataHoraParaTexto(dfe::TDateTime d);       // the time left out at midnight
 std::string DataHoraISOParaTexto(dfe::TDateTime d);
-int TextoParaInteiro(std::string_view texto);          // unreadable: 0
+int TextoParaInteiro(std::string_view texto);          // decimal or "0x" hexadecimal; unreadable: 0
+// CR LF (or a lone CR or LF) of a text as the mark, and back.
+std::string TrocarQuebra(const std::string& texto, const std::string& quebra);
+std::string VoltarQuebra(const std::string& texto, const std::string& quebra);
 
 namespace detalhe {
 
@@ -189,19 +239,97 @@ constexpr TChave ChaveCodigo(const char* chave, const char* padrao = "") {
                 }};
 }
 
-// The keys of the table into the section, in table order.
+// A text key whose line breaks travel as the provider's mark (CR LF on
+// reading).
+template <auto A>
+constexpr TChave ChaveQuebra(const char* chave, const char* padrao = "") {
+  using G = detalhe::ClasseDe<A>;
+  TChave c = Chave<A>(chave, padrao);
+  c.gravarCtx = [](const void* g, const TContexto& ctx) -> std::string {
+    return TrocarQuebra(detalhe::ObterConst<A>(*static_cast<const G*>(g)), ctx.quebra);
+  };
+  c.lerCtx = [](void* g, const std::string& t, const TContexto& ctx) {
+    detalhe::Obter<A>(*static_cast<G*>(g)) = VoltarQuebra(t, ctx.quebra);
+  };
+  return c;
+}
+
+// A date (or, with hora, a date-time) written as today (now) when it is
+// zero or less.
+template <auto A>
+constexpr TChave ChaveDataHoje(const char* chave, bool hora = false) {
+  using G = detalhe::ClasseDe<A>;
+  TChave c = hora ? ChaveDataHora<A>(chave) : Chave<A>(chave);
+  c.gravar = hora ? +[](const void* g) -> std::string {
+    const dfe::TDateTime d = detalhe::ObterConst<A>(*static_cast<const G*>(g));
+    return DataHoraParaTexto(d > dfe::TDateTime{} ? d : dfe::NowLocal());
+  }
+                  : +[](const void* g) -> std::string {
+                      const dfe::TDateTime d = detalhe::ObterConst<A>(*static_cast<const G*>(g));
+                      return DataParaTexto(d > dfe::TDateTime{} ? d : DateOf(dfe::NowLocal()));
+                    };
+  return c;
+}
+
+// A key written from a value worked out of the group (F: const G& -> T);
+// nothing read. SomenteComValor leaves it out when the value is not above
+// zero (empty for a text).
+template <auto F>
+constexpr TChave ChaveValor(const char* chave) {
+  using L = detalhe::Lambda<decltype(&decltype(F)::operator())>;
+  using G = std::remove_const_t<typename L::Classe>;
+  using T = std::remove_cvref_t<typename L::Tipo>;
+  TChave c{chave, detalhe::TipoDe<T>(), "", false,
+           [](const void* g) -> std::string { return detalhe::ParaTexto<T>(F(*static_cast<const G*>(g))); },
+           nullptr,
+           [](const void* g) { return detalhe::NaoPositivo<T>(F(*static_cast<const G*>(g))); }};
+  c.leitura = "";
+  return c;
+}
+
+// A key always written with the same text; nothing read.
+constexpr TChave ChaveFixa(const char* chave, const char* texto) {
+  TChave c{chave, tkTexto, texto, false, nullptr, nullptr};
+  c.leitura = "";
+  c.fixa = true;
+  return c;
+}
+
+// A key holding a code of the provider's own: Para and De are members of
+// the provider interface (De(ok, text) never raises).
+template <auto A, auto Para, auto De>
+constexpr TChave ChaveProv(const char* chave, const char* padrao = "") {
+  using G = detalhe::ClasseDe<A>;
+  TChave c{chave, tkCodigo, padrao, false, nullptr, nullptr};
+  c.gravarCtx = [](const void* g, const TContexto& ctx) -> std::string {
+    if (!ctx.provedor) throw std::logic_error("INI key of a provider code without a provider");
+    return std::string((ctx.provedor->*Para)(detalhe::ObterConst<A>(*static_cast<const G*>(g))));
+  };
+  c.lerCtx = [](void* g, const std::string& t, const TContexto& ctx) {
+    if (!ctx.provedor) throw std::logic_error("INI key of a provider code without a provider");
+    bool ok = false;
+    detalhe::Obter<A>(*static_cast<G*>(g)) = (ctx.provedor->*De)(ok, t);
+  };
+  return c;
+}
+
+// The keys of the table into the section, in table order (a key's comment
+// first when ctx asks for comments).
 void GravarChaves(dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves,
-                  const void* grupo);
+                  const void* grupo, const TContexto* ctx = nullptr, bool comentarios = false);
 // Every key of the table from the section (the key's default when missing).
-void LerChaves(const dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves, void* grupo);
+void LerChaves(const dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves, void* grupo,
+               const TContexto* ctx = nullptr);
 
 template <class G>
-void Gravar(dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves, const G& grupo) {
-  GravarChaves(arquivo, secao, chaves, &grupo);
+void Gravar(dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves, const G& grupo,
+            const TContexto* ctx = nullptr, bool comentarios = false) {
+  GravarChaves(arquivo, secao, chaves, &grupo, ctx, comentarios);
 }
 template <class G>
-void Ler(const dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves, G& grupo) {
-  LerChaves(arquivo, secao, chaves, &grupo);
+void Ler(const dfe::TMemIniFile& arquivo, std::string_view secao, std::span<const TChave> chaves, G& grupo,
+         const TContexto* ctx = nullptr) {
+  LerChaves(arquivo, secao, chaves, &grupo, ctx);
 }
 
 // "Base" followed by n left-padded with zeros to the width (a longer number

@@ -281,7 +281,15 @@ bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tip
   return ok;
 }
 
-std::string TFiscNFSeXProvider::GerarIni(TNFSe& nfse) { return CriarGeradorXml(nfse)->GerarIni(); }
+std::string TFiscNFSeXProvider::GerarIni(TNFSe& nfse) {
+  auto w = CriarGeradorXml(nfse);
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  w->Ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  w->IniParams = &cfg.Geral().IniParams();
+  w->GerarTodasSecoes = cfg.Geral().GerarTodasSecoes;
+  w->Documentar = cfg.Geral().Documentar;
+  return w->GerarIni();
+}
 
 bool TFiscNFSeXProvider::LerIni(const std::string& ini, TNFSe& nfse) {
   auto r = CriarLeitorXml(nfse);

@@ -29,7 +29,10 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   TFormatoDiscriminacao FormatoDiscriminacao = fdNenhum;
   // A writer whose layout is not XML leaves its text here.
   std::string ConteudoTxt;
-  virtual std::string GerarIni() { return {}; }
+  // The document in the general NFS-e INI layout (ini_layout.h).
+  virtual std::string GerarIni();
+  // Of the INI text: every optional section written; comments written.
+  bool GerarTodasSecoes = false, Documentar = false;
 
   // Settings of the tax-reform (IBS/CBS) groups: occurrences (1 required,
   // 0 optional, -1 never written), which groups to write, element names.
@@ -122,7 +125,8 @@ class TNFSeRClass {
   // a caller may fill it before reading, else the provider's file is used.
   std::string ParamsTab;
   virtual bool LerXml() = 0;
-  virtual bool LerIni() { return false; }
+  // The general NFS-e INI text (or the file it names) into the note; true.
+  virtual bool LerIni();
 
   // The tax-reform (IBS/CBS) groups, from the group element a layout finds
   // (a null element reads nothing) or from the NFS-e INI text.
@@ -149,6 +153,10 @@ class TNFSeRClass {
   virtual void LerINIIBSCBSDPS(const dfe::TMemIniFile& ini, TIBSCBSDPS& g);
   virtual void LerINIValoresIBSCBS(const dfe::TMemIniFile& ini, Tvalorestrib& v);
   void LerINIIBSCBSNFSe(const dfe::TMemIniFile& ini, TIBSCBSNfse& g);
+  // The general INI layout of a note being prepared; true.
+  virtual bool LerINIRps(const dfe::TMemIniFile& ini);
+  // Of an issued note: the base reads nothing and gives false.
+  virtual bool LerININFSe(const dfe::TMemIniFile&) { return false; }
 
   // True when the text is an NFS-e ("/infnfse>" or "/identificacaonfse>"
   // in any letter case, whatever its prefix).

@@ -77,6 +77,14 @@ inline void Gravar(const fs::path& p, const std::string& s) {
   std::ofstream(p, std::ios::binary) << s;
 }
 
+// The section names of an INI text, in order.
+inline std::vector<std::string> SecoesIni(const std::string& t) {
+  std::vector<std::string> r;
+  for (size_t p = 0; (p = t.find('[', p)) != std::string::npos; ++p)
+    if (p == 0 || t[p - 1] == '\n') r.push_back(t.substr(p + 1, t.find(']', p) - p - 1));
+  return r;
+}
+
 inline std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
 // xmlsec1 checks the signatures of a document against the test CA.

@@ -29,14 +29,6 @@ class NFSeIniNacional : public ::testing::Test {
   std::unique_ptr<TFiscNFSeX> c_;
 };
 
-// The section names of a text, in order.
-std::vector<std::string> Secoes(const std::string& t) {
-  std::vector<std::string> r;
-  for (size_t p = 0; (p = t.find('[', p)) != std::string::npos; ++p)
-    if (p == 0 || t[p - 1] == '\n') r.push_back(t.substr(p + 1, t.find(']', p) - p - 1));
-  return r;
-}
-
 TEST_F(NFSeIniNacional, DpsFormRoundTrip) {
   Componente();
   TNFSe n;
@@ -78,7 +70,7 @@ TEST_F(NFSeIniNacional, DpsFormRoundTrip) {
   EXPECT_NE(t.find("DataEmissaoRPS=10/03/2026 14:05:09\r\n"), std::string::npos);
   EXPECT_NE(t.find("Discriminacao=Linha 1\\nLinha 2\r\n"), std::string::npos);
   EXPECT_NE(t.find("vServMoeda=12,5\r\n"), std::string::npos);
-  const std::vector<std::string> s = Secoes(t);
+  const std::vector<std::string> s = SecoesIni(t);
   const std::vector<std::string> esperadas = {
       "IdentificacaoNFSe", "IdentificacaoRps", "NFSeSubstituicao", "Prestador", "Tomador", "Intermediario",
       "Servico", "ComercioExterior", "LocacaoSubLocacao", "ConstrucaoCivil", "Evento", "Rodoviaria",
@@ -135,7 +127,7 @@ TEST_F(NFSeIniNacional, NFSeFormRoundTripAndTechnicalNoteLevel) {
   n.infNFSe.IBSCBS.cLocalidadeIncid = 3550308;
   n.IBSCBS.finNFSe = fnfsCredito;
   const std::string t = c_->Provider()->GerarIni(n);
-  const std::vector<std::string> s = Secoes(t);
+  const std::vector<std::string> s = SecoesIni(t);
   ASSERT_GE(s.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(s.begin(), s.begin() + 4),
             (std::vector<std::string>{"IdentificacaoNFSe", "Emitente", "ValoresNFSe", "IdentificacaoRps"}));

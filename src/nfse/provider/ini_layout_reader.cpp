@@ -1,0 +1,161 @@
+// The reader base's reading of the general NFS-e INI layout. Most sections
+// are their key tables; what is code here is the reading order, the numbered
+// sections (each stops at its first gap and at the largest index its width
+// holds) and the keys read with fallbacks of their own.
+#include "dfe/base/access_key.h"
+#include "dfe/states/uf_codes.h"
+#include "dfe/text/fiscal_text.h"
+#include "nfse/model/nfse_params.h"
+#include "nfse/provider/ini_layout.h"
+#include "nfse/provider/ini_layout_tables.h"
+
+namespace quinvo::nfse {
+
+namespace t = layout_ini;
+using dfe::TMemIniFile;
+
+namespace {
+
+dfe::TDateTime DataOuHoje(const std::string& texto) {
+  const dfe::TDateTime d = ini::TextoParaData(texto);
+  return d > dfe::TDateTime{} ? d : DateOf(dfe::NowLocal());
+}
+
+}  // namespace
+
+bool TNFSeRClass::LerIni() {
+  FpVersaoNT = VersaoNTDoAmbiente(FpAOwner, FpAOwner.ConfigGeral().Ambiente);
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  const TMemIniFile ini = CarregarIni(Arquivo);
+  const std::string tipo = ini.ReadString("IdentificacaoNFSe", "TipoXML", "");
+  if (tipo.empty() || tipo == "RPS")
+    LerINIRps(ini);
+  else
+    LerININFSe(ini);
+  return true;
+}
+
+bool TNFSeRClass::LerINIRps(const TMemIniFile& ini) {
+  const ini::TContexto ctx{&FpAOwner, FpQuebradeLinha};
+  TNFSe& n = NFSe;
+  auto secao = [&](const char* nome, t::Tabela tabela, void* grupo) {
+    if (!ini.SectionExists(nome)) return false;
+    ini::LerChaves(ini, nome, tabela, grupo, &ctx);
+    return true;
+  };
+  auto texto = [&](std::string_view s, std::string_view k, std::string_view padrao = {}) {
+    return ini.ReadString(s, k, padrao);
+  };
+
+  if (secao("IdentificacaoNFSe", t::IdentificacaoNFSe(), &n))
+    n.cNFSe = dfe::GerarCodigoDFe(ini::TextoParaInteiro(n.Numero), 8);
+
+  if (secao("IdentificacaoRps", t::IdentificacaoRps(), &n)) {
+    const char* s = "IdentificacaoRps";
+    bool ok = false;
+    if (ini.ValueExists(s, "TipoTributacaoRPS"))
+      n.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, texto(s, "TipoTributacaoRPS"));
+    // Dates only when given.
+    const std::pair<const char*, dfe::TDateTime*> datas[] = {
+        {"DataEmissao", &n.DataEmissao},     {"Competencia", &n.Competencia},
+        {"DataEmissaoRps", &n.DataEmissaoRps}, {"Vencimento", &n.Vencimento},
+        {"DataPagamento", &n.DataPagamento}, {"dhRecebimento", &n.dhRecebimento},
+        {"DataFatoGerador", &n.DataFatoGerador},
+    };
+    for (const auto& [chave, membro] : datas)
+      if (const std::string v = texto(s, chave); !v.empty()) *membro = ini::TextoParaData(v);
+    if (texto(s, "DataEmissaoRps").empty()) n.DataEmissaoRps = n.DataEmissao;
+    if (FpVersaoNT != ntPNNenhuma) ini::LerChaves(ini, s, t::FinNFSe(), &n, &ctx);
+  }
+
+  secao("RpsSubstituido", t::RpsSubstituido(), &n.RpsSubstituido);
+  secao("NFSeCancelamento", t::NFSeCancelamento(), &n);
+
+  if (secao("Prestador", t::Prestador(), &n)) {
+    n.Prestador.cUF = dfe::UFToCodigoUF(texto("Prestador", "UF", "SP"));
+    if (const std::string v = texto("Prestador", "RegimeApuracaoSN"); !v.empty()) {
+      bool ok = false;
+      n.RegimeApuracaoSN = StrToRegimeApuracaoSN(ok, v);
+    }
+  }
+  secao("Tomador", t::Tomador(), &n.Tomador);
+  secao("Intermediario", t::Intermediario(), &n.Intermediario);
+  secao("Transportadora", t::Transportadora(), &n.Transportadora);
+  if (secao("ConstrucaoCivil", t::ConstrucaoCivil(), &n.ConstrucaoCivil))
+    ini::LerChaves(ini, "ConstrucaoCivil", t::EnderecoObra(), &n.ConstrucaoCivil.Endereco, &ctx);
+
+  if (secao("Servico", t::Servico(), &n))
+    FpAOwner.ConfigGeral().ImprimirLocalPrestServ = !dfe::texto::TrimFisc(n.Servico.MunicipioPrestacaoServico).empty();
+
+  for (int i = 1; i <= 999; ++i) {
+    const std::string s = ini::SecaoNumerada("Deducoes", i, 3);
+    const std::string v = texto(s, "ValorDeduzir", "FIM");
+    if (v.empty() || v == "FIM") break;
+    ini::LerChaves(ini, s, t::Deducao(), &n.Servico.Deducao.New(), &ctx);
+  }
+  // A numbered family read while its stop key has a value.
+  auto familia = [&](const char* base, int largura, int maximo, const char* parada, t::Tabela tabela, auto& lista) {
+    for (int i = 1; i <= maximo; ++i) {
+      const std::string s = ini::SecaoNumerada(base, i, largura);
+      if (parada ? texto(s, parada).empty() : !ini.SectionExists(s)) break;
+      ini::LerChaves(ini, s, tabela, &lista.New(), &ctx);
+    }
+  };
+  familia("Impostos", 3, 999, "Valor", t::Imposto(), n.Servico.Imposto);
+  familia("Despesas", 3, 999, "vDesp", t::Despesa(), n.Despesa);
+  familia("Genericos", 1, 9, nullptr, t::Generico(), n.Genericos);
+  familia("Quartos", 3, 999, "CodigoInternoQuarto", t::Quarto(), n.Quartos);
+
+  for (int i = 1; i <= 999; ++i) {
+    const std::string s = ini::SecaoNumerada("Itens", i, 3);
+    if (!ini.ValueExists(s, "Descricao")) break;
+    auto& it = n.Servico.ItemServico.New();
+    ini::LerChaves(ini, s, t::Item(), &it, &ctx);
+    it.idCnae = texto(s, "idCnae");
+    it.CodigoCnae = it.idCnae = texto(s, "CodigoCnae", it.idCnae);
+    it.ValorRecebido = ini::TextoParaNumero(texto(s, "ValorRecebido", texto(s, "ValorTotalRecebido")));
+    it.ValorTotal = ini::TextoParaNumero(texto(s, "ValorTotal", texto(s, "ValorServicos")));
+    it.CodMunPrestacao = texto(s, "CodigoMunicipio", texto(s, "CodMunPrestacao"));
+    it.CodigoMunicipio = ini::TextoParaInteiro(it.CodMunPrestacao);
+    it.OutrasRetencoes = ini::TextoParaNumero(texto(s, "OutrasRetencoes", texto(s, "ValorOutrasRetencoes")));
+    if (const std::string d = ini::SecaoNumerada("Deducoes", i, 3); ini.SectionExists(d))
+      ini::LerChaves(ini, d, t::DadosDeducao(), &it.DadosDeducao, &ctx);
+  }
+
+  if (secao("Valores", t::Valores(), &n.Servico.Valores)) {
+    TValores& v = n.Servico.Valores;
+    if (v.ValorTotalNotaFiscal == 0)
+      v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  }
+  secao("ValoresNFSe", t::ValoresNFSe(), &n);
+  if (secao("CondicaoPagamento", t::CondicaoPagamento(), &n.CondicaoPagamento)) {
+    ini::LerChaves(ini, "CondicaoPagamento", t::Vencimento(), &n.CondicaoPagamento, &ctx);
+    n.CondicaoPagamento.DataVencimento = DataOuHoje(texto("CondicaoPagamento", "DataVencimento"));
+  }
+  secao("OrgaoGerador", t::OrgaoGerador(), &n.OrgaoGerador);
+  for (int i = 1; i <= 99; ++i) {
+    const std::string s = ini::SecaoNumerada("Parcelas", i, 2);
+    if (!ini.ValueExists(s, "Parcela")) break;
+    auto& p = n.CondicaoPagamento.Parcelas.New();
+    ini::LerChaves(ini, s, t::Parcela(), &p, &ctx);
+    p.DataVencimento = DataOuHoje(texto(s, "DataVencimento"));
+  }
+  secao("ComercioExterior", t::ComercioExterior(), &n.Servico.comExt);
+  secao("Evento", t::Evento(), &n.Servico.Evento);
+  if (secao("tribFederal", t::TribFederal(), &n.Servico.Valores.tribFed)) {
+    TValores& v = n.Servico.Valores;
+    bool ok = false;
+    v.CSTPis = StrToCSTPis(ok, texto("tribFederal", "CST"));
+    v.BaseCalculo = v.tribFed.vBCPisCofins;
+    v.AliquotaPis = v.tribFed.pAliqPis;
+    v.AliquotaCofins = v.tribFed.pAliqCofins;
+    v.tpRetPisCofins = v.tribFed.tpRetPisCofins;
+  }
+  secao("totTrib", t::TotTrib(), &n.Servico.Valores.totTrib);
+
+  LerINIIBSCBSDPS(ini, n.IBSCBS);
+  LerINIIBSCBSNFSe(ini, n.infNFSe.IBSCBS);
+  return true;
+}
+
+}  // namespace quinvo::nfse

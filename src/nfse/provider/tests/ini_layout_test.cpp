@@ -1,0 +1,632 @@
+// The general NFS-e INI layout: a full note written and read back to the
+// same model, the section order and its comments, the optional sections,
+// the numbered families and their bounds, the reader's defaults, aliases and
+// fallbacks, and the refusals.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/component/provider_manager.h"
+#include "nfse/provider/ini_layout.h"
+#include "nfse/testing/nfse_fixture.h"
+#include "platform/base/clock.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+
+class TProvedorIni : public TFiscNFSeProviderABRASFv2 {
+ public:
+  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderGiss204"; }
+
+ protected:
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
+};
+
+// The reader base with its own INI reading (the one own-layout readers keep).
+class TLeitorBase : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override { return false; }
+};
+
+class NFSeIniLayout : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204",
+                                                &TFiscNFSeXProvider::Criar<TProvedorIni>);
+  }
+  static void TearDownTestSuite() { TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr); }
+  void Componente(const std::string& versaoNT = "") {
+    // The technical-note level is a setting of the municipality.
+    c_ = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\nHomVersaoNT=" +
+                            versaoNT + "\n[Giss]\nVersao=2.04\n",
+                        Saida() / "ini-geral" / std::to_string(::getpid()), Saida() / "ca.pem");
+    c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    ASSERT_NE(c_->Provider(), nullptr);
+  }
+  void SetUp() override { Componente(); }
+  IFiscNFSeXProvider& P() { return *c_->Provider(); }
+  std::string Gravar(TNFSe& n, bool documentar = false, bool todas = false) {
+    TNFSeIniWriter w(n, P());
+    w.DefinirVersaoNT(VersaoNTDoAmbiente(P(), P().ConfigGeral().Ambiente));
+    w.Documentar = documentar;
+    w.GerarSecaoOpcional = todas;
+    return w.GerarArquivoIni();
+  }
+  TNFSe Ler(const std::string& texto) {
+    TNFSe n;
+    TLeitorBase r(n, P());
+    r.Arquivo = texto;
+    EXPECT_TRUE(r.LerIni());
+    return n;
+  }
+  std::unique_ptr<TFiscNFSeX> c_;
+};
+
+// The lines of a section, header excluded, up to the next header.
+std::string Secao(const std::string& t, const std::string& nome) {
+  const size_t p = t.find("[" + nome + "]\r\n");
+  if (p == std::string::npos) return "<absent>";
+  const size_t ini = p + nome.size() + 4;
+  const size_t fim = t.find("\r\n[", ini);
+  return t.substr(ini, fim == std::string::npos ? std::string::npos : fim + 2 - ini);
+}
+
+void NotaCompleta(TNFSe& n) {
+  n.IdentificacaoRps.Numero = "42";
+  n.IdentificacaoRps.Serie = "A1";
+  n.IdentificacaoRps.Tipo = trCupom;
+  n.DataEmissaoRps = dfe::EncodeDateTime(2026, 3, 10, 14, 5, 9);
+  n.Competencia = dfe::EncodeDateTime(2026, 3, 1);
+  n.Vencimento = dfe::EncodeDateTime(2026, 4, 10);
+  n.DataPagamento = dfe::EncodeDateTime(2026, 4, 11);
+  n.dhRecebimento = dfe::EncodeDateTime(2026, 3, 11, 8, 30, 0);
+  n.verAplic = "Quinvo1.0";
+  n.SituacaoTrib = tsImune;
+  n.TipoTributacaoRPS = ttExpServicos;
+  n.Producao = snNao;
+  n.StatusRps = srCancelado;
+  n.OutrasInformacoes = "Linha 1\r\nLinha 2";
+  n.NaturezaOperacao = no2;
+  n.PercentualCargaTributariaMunicipal = 1.5;
+  n.ValorCargaTributariaEstadual = 2.25;
+  n.RegRec = regSimplesNacional;
+  n.FrmRec = frmFixoMensal;
+  n.InformacoesComplementares = "Obs";
+  n.Situacao = 3;
+  n.TipoNota = 4;
+  n.id_sis_legado = 77;
+  n.DeducaoMateriais = snSim;
+  n.chNFSeRej = "CH";
+  n.RpsSubstituido.Numero = "41";
+  n.RpsSubstituido.Serie = "A0";
+  n.RpsSubstituido.Tipo = trNFConjugada;
+  auto& pr = n.Prestador;
+  pr.IdentificacaoPrestador.Tipo = tpPJforaMunicipio;
+  pr.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  pr.IdentificacaoPrestador.cNaoNIF = tnnDispensado;
+  pr.RazaoSocial = "Prestadora";
+  pr.Endereco.UF = "MG";
+  pr.Endereco.CodigoPais = 1058;
+  pr.Endereco.Endereco = "Rua A";
+  pr.Contato.Email = "p@x.com";
+  pr.crc = "CRC1";
+  pr.Anexo = "III";
+  pr.ValorReceitaBruta = 1234.5;
+  pr.DataInicioAtividade = dfe::EncodeDateTime(2020, 1, 2);
+  n.OptanteSN = osnOptanteMEEPP;
+  n.OptanteSimplesNacional = snSim;
+  n.OptanteMEISimei = snSim;
+  n.IncentivadorCultural = snNao;
+  n.DataOptanteSimplesNacional = dfe::EncodeDateTime(2019, 5, 6);
+  auto& to = n.Tomador;
+  to.IdentificacaoTomador.CpfCnpj = "99888777000161";
+  to.IdentificacaoTomador.DocEstrangeiro = "P123";
+  to.RazaoSocial = "Cliente";
+  to.Endereco.EnderecoInformado = snoNao;
+  to.Endereco.PontoReferencia = "Praça";
+  to.Contato.TipoTelefone = "CE";
+  to.AtualizaTomador = snNao;
+  to.TomadorExterior = snSim;
+  n.Intermediario.Identificacao.CpfCnpj = "52998224725";
+  n.Intermediario.RazaoSocial = "Inter";
+  n.Intermediario.IssRetido = stSubstituicao;
+  auto& it = n.Servico.ItemServico.New();
+  it.Descricao = "Serviço\r\nsegunda linha";
+  it.ItemListaServico = "01.01";
+  it.CodigoCnae = "6201501";
+  it.TipoUnidade = tuHora;
+  it.Quantidade = 2.5;
+  it.ValorUnitario = 100;
+  it.ValorTotal = 250;
+  it.ValorRecebido = 240;
+  it.CodMunPrestacao = "3106200";
+  it.RetidoIRRF = snSim;
+  it.ValorIRRF = 3.75;
+  it.Tributavel = snNao;
+  it.ResponsavelRetencao = rtIntermediario;
+  it.ExigibilidadeISS = exiImunidade;
+  it.TipoLancamento = tlCancelado;
+  it.Operacao = toIntermediacao;
+  it.Tributacao = ttMEI;
+  it.PrestadoEmViasPublicas = true;
+  it.LocalPrestacao = lpForaMunicipio;
+  it.IssRetido = stRetencao;
+  it.OutrasRetencoes = 1.25;
+  it.ValorFinalCobrado = 9.5;
+  n.Servico.ItemServico.New().Descricao = "";
+  auto& d = n.Servico.Deducao.New();
+  d.TipoDeducao = tdPercMateriais;
+  d.NumeroNFReferencia = "N1";
+  d.ValorDeduzir = 10;
+  d.DeducaoPor = dpValor;
+  auto& im = n.Servico.Imposto.New();
+  im.Codigo = 7;
+  im.Descricao = "Taxa";
+  im.Valor = 2;
+  n.Transportadora.xCpfCnpjTrans = "11222333000181";
+  n.Transportadora.cMunTrans = 3106200;
+  n.Transportadora.vTipoFreteTrans = tfTomador;
+  n.ConstrucaoCivil.CodigoObra = "OB1";
+  n.ConstrucaoCivil.nNumeroEncapsulamento = "E9";
+  n.ConstrucaoCivil.Endereco.CEP = "30100000";
+  n.ConstrucaoCivil.Endereco.Endereco = "Obra";
+  auto& de = n.Despesa.New();
+  de.nItemDesp = "1";
+  de.dDesp = dfe::EncodeDateTime(2026, 3, 2, 10, 0, 0);
+  de.vDesp = 5.5;
+  n.Genericos.New().Titulo = "T1";
+  auto& q = n.Quartos.New();
+  q.CodigoInternoQuarto = 12;
+  q.CheckIn = dfe::EncodeDateTime(2026, 3, 3, 12, 0, 0);
+  q.ValorDiaria = 300;
+  n.CondicaoPagamento.QtdParcela = 2;
+  n.CondicaoPagamento.Condicao = cpAPrazo;
+  n.CondicaoPagamento.DataVencimento = dfe::EncodeDateTime(2026, 5, 1);
+  n.CondicaoPagamento.InstrucaoPagamento = "Boleto";
+  for (int i = 0; i < 2; ++i) {
+    auto& pa = n.CondicaoPagamento.Parcelas.New();
+    pa.Parcela = std::to_string(i + 1);
+    pa.DataVencimento = dfe::EncodeDateTime(2026, 5 + i, 1);
+    pa.Valor = 125;
+    pa.Condicao = cpCartaoCredito;
+  }
+  n.Servico.comExt.tpMoeda = 220;
+  n.Servico.comExt.vServMoeda = 12.5;
+  n.Servico.comExt.mecAFComexT = matsZPE;
+  n.Servico.Evento.xNome = "Feira";
+  n.Servico.Evento.dtIni = dfe::EncodeDateTime(2026, 4, 1);
+  n.Servico.Evento.Endereco.Numero = "10";
+  n.Servico.Valores.tribFed.CST = cst06;
+  n.Servico.Valores.tribFed.pAliqPis = 0.65;
+  n.Servico.Valores.tribFed.vBCPisCofins = 250;
+  n.Servico.Valores.tribFed.tpRetPisCofins = trpcRetido;
+  n.Servico.Valores.totTrib.vTotTribFed = 4.5;
+  n.Servico.Valores.totTrib.pTotTribMun = 2;
+}
+
+// A member of the note as text, for the comparison table.
+struct TCaso {
+  const char* membro;
+  std::function<std::string(const TNFSe&)> valor;
+};
+#define CASO(expr) TCaso{#expr, [](const TNFSe& n) { return Texto(n.expr); }}
+std::string Texto(const std::string& s) { return s; }
+std::string Texto(dfe::TDateTime d) { return ini::DataHoraParaTexto(d); }
+template <class T>
+std::string Texto(T v) {
+  return std::to_string(static_cast<double>(v));
+}
+
+TEST_F(NFSeIniLayout, FullNoteReadsBackToTheSameModel) {
+  TNFSe n;
+  NotaCompleta(n);
+  const std::string texto = Gravar(n);
+  testing::Gravar(Saida() / "ini-geral-rps.ini", texto);
+  const TNFSe r = Ler(texto);
+  const TCaso casos[] = {
+      // identification
+      CASO(IdentificacaoRps.Numero), CASO(IdentificacaoRps.Serie), CASO(IdentificacaoRps.Tipo),
+      CASO(DataEmissaoRps), CASO(Competencia), CASO(Vencimento), CASO(DataPagamento), CASO(dhRecebimento),
+      CASO(verAplic), CASO(SituacaoTrib), CASO(TipoTributacaoRPS), CASO(Producao), CASO(StatusRps), CASO(OutrasInformacoes),
+      CASO(NaturezaOperacao), CASO(PercentualCargaTributariaMunicipal), CASO(ValorCargaTributariaEstadual),
+      CASO(RegRec), CASO(FrmRec), CASO(InformacoesComplementares), CASO(Situacao), CASO(TipoNota),
+      CASO(id_sis_legado), CASO(DeducaoMateriais), CASO(chNFSeRej),
+      // replaced RPS
+      CASO(RpsSubstituido.Numero), CASO(RpsSubstituido.Serie), CASO(RpsSubstituido.Tipo),
+      // provider
+      CASO(Prestador.IdentificacaoPrestador.Tipo), CASO(Prestador.IdentificacaoPrestador.InscricaoMunicipal),
+      CASO(Prestador.IdentificacaoPrestador.cNaoNIF), CASO(Prestador.RazaoSocial), CASO(Prestador.Endereco.UF),
+      CASO(Prestador.Endereco.CodigoPais), CASO(Prestador.Endereco.Endereco), CASO(Prestador.Contato.Email),
+      CASO(Prestador.crc), CASO(Prestador.Anexo), CASO(Prestador.ValorReceitaBruta),
+      CASO(Prestador.DataInicioAtividade), CASO(OptanteSN), CASO(OptanteSimplesNacional), CASO(OptanteMEISimei),
+      CASO(IncentivadorCultural), CASO(DataOptanteSimplesNacional),
+      // taker and intermediary
+      CASO(Tomador.IdentificacaoTomador.CpfCnpj), CASO(Tomador.IdentificacaoTomador.DocEstrangeiro),
+      CASO(Tomador.RazaoSocial), CASO(Tomador.Endereco.EnderecoInformado), CASO(Tomador.Endereco.PontoReferencia),
+      CASO(Tomador.Contato.TipoTelefone), CASO(Tomador.AtualizaTomador), CASO(Tomador.TomadorExterior),
+      CASO(Intermediario.Identificacao.CpfCnpj), CASO(Intermediario.RazaoSocial), CASO(Intermediario.IssRetido),
+      // items
+      CASO(Servico.ItemServico.Count()), CASO(Servico.ItemServico[0].Descricao),
+      CASO(Servico.ItemServico[0].ItemListaServico), CASO(Servico.ItemServico[0].CodigoCnae),
+      CASO(Servico.ItemServico[0].TipoUnidade), CASO(Servico.ItemServico[0].Quantidade),
+      CASO(Servico.ItemServico[0].ValorUnitario), CASO(Servico.ItemServico[0].ValorTotal),
+      CASO(Servico.ItemServico[0].ValorRecebido), CASO(Servico.ItemServico[0].CodMunPrestacao),
+      CASO(Servico.ItemServico[0].RetidoIRRF), CASO(Servico.ItemServico[0].ValorIRRF),
+      CASO(Servico.ItemServico[0].Tributavel), CASO(Servico.ItemServico[0].ResponsavelRetencao),
+      CASO(Servico.ItemServico[0].ExigibilidadeISS), CASO(Servico.ItemServico[0].TipoLancamento),
+      CASO(Servico.ItemServico[0].Operacao), CASO(Servico.ItemServico[0].Tributacao),
+      CASO(Servico.ItemServico[0].PrestadoEmViasPublicas), CASO(Servico.ItemServico[0].LocalPrestacao),
+      CASO(Servico.ItemServico[0].IssRetido), CASO(Servico.ItemServico[0].OutrasRetencoes),
+      CASO(Servico.ItemServico[0].ValorFinalCobrado), CASO(Servico.ItemServico[1].Descricao),
+      // numbered families
+      CASO(Servico.Deducao.Count()), CASO(Servico.Deducao[0].TipoDeducao), CASO(Servico.Deducao[0].NumeroNFReferencia),
+      CASO(Servico.Deducao[0].ValorDeduzir), CASO(Servico.Deducao[0].DeducaoPor), CASO(Servico.Imposto.Count()),
+      CASO(Servico.Imposto[0].Codigo), CASO(Servico.Imposto[0].Descricao), CASO(Servico.Imposto[0].Valor),
+      CASO(Despesa.Count()), CASO(Despesa[0].nItemDesp), CASO(Despesa[0].dDesp), CASO(Despesa[0].vDesp),
+      CASO(Genericos.Count()), CASO(Genericos[0].Titulo), CASO(Quartos.Count()),
+      CASO(Quartos[0].CodigoInternoQuarto), CASO(Quartos[0].CheckIn), CASO(Quartos[0].ValorDiaria),
+      CASO(CondicaoPagamento.Parcelas.Count()), CASO(CondicaoPagamento.Parcelas[1].Parcela),
+      CASO(CondicaoPagamento.Parcelas[1].DataVencimento), CASO(CondicaoPagamento.Parcelas[1].Valor),
+      CASO(CondicaoPagamento.Parcelas[1].Condicao),
+      // the other groups
+      CASO(Transportadora.xCpfCnpjTrans), CASO(Transportadora.cMunTrans), CASO(Transportadora.vTipoFreteTrans),
+      CASO(ConstrucaoCivil.CodigoObra), CASO(ConstrucaoCivil.nNumeroEncapsulamento),
+      CASO(ConstrucaoCivil.Endereco.CEP), CASO(ConstrucaoCivil.Endereco.Endereco), CASO(CondicaoPagamento.QtdParcela),
+      CASO(CondicaoPagamento.Condicao), CASO(CondicaoPagamento.DataVencimento),
+      CASO(CondicaoPagamento.InstrucaoPagamento), CASO(Servico.comExt.tpMoeda), CASO(Servico.comExt.vServMoeda),
+      CASO(Servico.comExt.mecAFComexT), CASO(Servico.Evento.xNome), CASO(Servico.Evento.dtIni),
+      CASO(Servico.Evento.Endereco.Numero), CASO(Servico.Valores.tribFed.CST), CASO(Servico.Valores.tribFed.pAliqPis),
+      CASO(Servico.Valores.tribFed.tpRetPisCofins), CASO(Servico.Valores.totTrib.vTotTribFed),
+      CASO(Servico.Valores.totTrib.pTotTribMun),
+  };
+  for (const TCaso& c : casos) EXPECT_EQ(c.valor(r), c.valor(n)) << c.membro << "\n" << texto;
+  // What the values block takes from the federal taxes.
+  EXPECT_EQ(r.Servico.Valores.CSTPis, cstPis06);
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.AliquotaPis, 0.65);
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.BaseCalculo, 250);
+}
+
+TEST_F(NFSeIniLayout, KeysTheReaderTakesUnderAnotherNameGetTheirDefaults) {
+  TNFSe n;
+  NotaCompleta(n);
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.RegimeEspecialTributacao = retCooperativa;
+  n.Tomador.IdentificacaoTomador.Tipo = tpPJforaPais;
+  n.Servico.Deducao[0].CpfCnpjReferencia = "52998224725";
+  const TNFSe r = Ler(Gravar(n));
+  EXPECT_EQ(r.Prestador.IdentificacaoPrestador.CpfCnpj, "");
+  EXPECT_EQ(r.RegimeEspecialTributacao, retNenhum);
+  EXPECT_EQ(r.Tomador.IdentificacaoTomador.Tipo, tpPFNaoIdentificada);
+  EXPECT_EQ(r.Servico.Deducao[0].CpfCnpjReferencia, "");
+  // The aliases the reader does take.
+  const TNFSe a = Ler("[Prestador]\r\nCNPJ=11222333000181\r\nRegime=4\r\n[Tomador]\r\nTipo=5\r\n");
+  EXPECT_EQ(a.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+  EXPECT_EQ(a.RegimeEspecialTributacao, retCooperativa);
+  EXPECT_EQ(a.Tomador.IdentificacaoTomador.Tipo, tpPJforaPais);
+}
+
+TEST_F(NFSeIniLayout, MinimalRpsHasOnlyItsSectionsEachFollowedByOneEmptyLine) {
+  TNFSe n;
+  n.Prestador.RazaoSocial = "P";
+  n.Servico.ItemServico.New().Descricao = "x";
+  const std::string t = Gravar(n);
+  EXPECT_EQ(SecoesIni(t), (std::vector<std::string>{"IdentificacaoNFSe", "IdentificacaoRps", "Prestador", "Itens001",
+                                                 "totTrib"}));
+  EXPECT_EQ(t.rfind("[IdentificacaoNFSe]\r\nTipoXML=RPS\r\n\r\n[IdentificacaoRps]\r\nNumero=\r\n", 0), 0u) << t;
+  EXPECT_EQ(t.substr(t.size() - 4), "\r\n\r\n");
+  EXPECT_EQ(t.find("\r\n\r\n\r\n"), std::string::npos);
+  for (const std::string& s : SecoesIni(t)) {
+    const std::string corpo = Secao(t, s);
+    EXPECT_EQ(corpo.substr(corpo.size() - 4), "\r\n\r\n") << s;
+  }
+}
+
+TEST_F(NFSeIniLayout, DocumentationCommentsAndForcedOptionalSections) {
+  TNFSe n;
+  n.Servico.ItemServico.New().Descricao = "x";
+  const std::string d = Gravar(n, true);
+  EXPECT_NE(d.find("[Tomador]\r\n; Seção Opcional que contem dados do Tomador.\r\n[Intermediario]\r\n"),
+            std::string::npos)
+      << d;
+  EXPECT_NE(d.find("[IdentificacaoNFSe]\r\n; RPS ou DPS = Recibo ou Declaração; NFSE = Nota Fiscal\r\nTipoXML=RPS"),
+            std::string::npos);
+  EXPECT_NE(d.find("[Itens001]\r\n; O Indice varia de 001 até 999, deve ser informado com 3 digito(s).\r\nDescricao=x"),
+            std::string::npos);
+  EXPECT_NE(d.find("[Prestador]\r\n; 1=PF Nao Identificada; 2=PF; 3=PJ do Municipio; 4=PJ fora Municipio; 5=PJ fora "
+                   "Pais\r\nTipoPessoa=1\r\n"),
+            std::string::npos);
+  EXPECT_NE(d.find("[DocumentosDeducaoReducao0001]\r\n; O Indice varia de 0001 até 1000, deve ser informado com 4 "
+                   "digito(s).\r\n[tribMun]"),
+            std::string::npos);
+  EXPECT_NE(d.find("[Genericos1]\r\n; O Indice varia de 1 até 9, deve ser informado com 1 digito(s).\r\n; Seção "
+                   "Opcional que contem dados dos Genericos - Provedor IPM (layout próprio)\r\n"),
+            std::string::npos);
+  EXPECT_EQ(d.find("FiscDoc"), std::string::npos);
+  EXPECT_EQ(d.find("FiscPularLinha"), std::string::npos);
+
+  // Every optional section with all its keys, an empty value ending in "=".
+  const std::string t = Gravar(n, false, true);
+  for (const char* s : {"NFSeSubstituicao", "RpsSubstituido", "Tomador", "Intermediario", "EnderecoServico001",
+                        "tribMun", "tribFederal", "LocacaoSubLocacao", "Rodoviaria", "ComercioExterior",
+                        "ConstrucaoCivil", "Evento", "InformacoesComplementares", "Transportadora",
+                        "CondicaoPagamento"})
+    EXPECT_NE(Secao(t, s), "<absent>") << s;
+  EXPECT_NE(Secao(t, "Tomador").find("CNPJCPF=\r\n"), std::string::npos);
+  EXPECT_NE(Secao(t, "ConstrucaoCivil").find("Logradouro=\r\n"), std::string::npos);
+  EXPECT_NE(Secao(t, "CondicaoPagamento").find("InstrucaoPagamento=\r\n"), std::string::npos);
+  EXPECT_EQ(Secao(t, "OrgaoGerador"), "<absent>");  // of an NFS-e only
+}
+
+TEST_F(NFSeIniLayout, DocumentWithoutItemsWritesTheServiceAsOneItem) {
+  TNFSe n;
+  n.Servico.Discriminacao = "Parte 1\r\nParte 2";
+  n.Servico.ItemListaServico = "07.02";
+  n.Servico.Valores.ValorServicos = 500;
+  n.Servico.Valores.ValorTotalRecebido = 480;
+  n.Servico.CodigoMunicipio = "3106200";
+  n.Servico.Valores.OutrasRetencoes = 3;
+  n.Servico.Valores.ValorTotalNotaFiscal = 497;
+  n.InformacoesComplementares = "a\r\nb";
+  P().ConfigGeral().QuebradeLinha = "|";
+  const std::string t = Gravar(n);
+  const std::string i = Secao(t, "Itens001");
+  for (const char* linha : {"Descricao=Parte 1|Parte 2\r\n", "TipoUnidade=2\r\n", "Quantidade=0\r\n",
+                            "Tributavel=1\r\n", "ValorTotal=500\r\n", "ValorRecebido=480\r\n",
+                            "CodMunPrestacao=3106200\r\n", "OutrasRetencoes=3\r\n", "ValorLiquidoNfse=497\r\n",
+                            "CodServico=\r\n", "TribMunPrestador=1\r\n"})
+    EXPECT_NE(i.find(linha), std::string::npos) << linha << "\n" << i;
+  EXPECT_EQ(n.Servico.ItemServico.Count(), 1);
+  EXPECT_EQ(Secao(t, "EnderecoServico001"), "<absent>");
+  // Only the free texts of the layout's list travel with the mark; another
+  // text keeps its break (escaped by the INI object, so still one line).
+  EXPECT_EQ(Secao(t, "IdentificacaoRps").find("InformacoesComplementares=a|b"), std::string::npos);
+  const TNFSe r = Ler(t);
+  EXPECT_EQ(r.InformacoesComplementares, "a\r\nb");
+  ASSERT_EQ(r.Servico.ItemServico.Count(), 1);
+  EXPECT_EQ(r.Servico.ItemServico[0].Descricao, "Parte 1\r\nParte 2");
+  EXPECT_DOUBLE_EQ(r.Servico.ItemServico[0].ValorTotal, 500);
+  EXPECT_DOUBLE_EQ(r.Servico.ItemServico[0].ValorRecebido, 480);
+  EXPECT_EQ(r.Servico.ItemServico[0].CodigoMunicipio, 3106200);
+  EXPECT_EQ(r.Servico.Discriminacao, "");  // the service as a whole is not read back
+}
+
+TEST_F(NFSeIniLayout, ZeroDatesAreWrittenAsToday) {
+  const ScopedClock relogio(dfe::EncodeDateTime(2026, 7, 8, 9, 10, 11));
+  TNFSe n;
+  n.CondicaoPagamento.QtdParcela = 1;
+  n.CondicaoPagamento.DataVencimento = dfe::EncodeDateTime(2026, 8, 1);
+  const std::string t = Gravar(n);
+  const std::string rps = Secao(t, "IdentificacaoRps");
+  EXPECT_NE(rps.find("Vencimento=08/07/2026\r\n"), std::string::npos) << rps;
+  EXPECT_NE(rps.find("DataPagamento=08/07/2026\r\n"), std::string::npos);
+  EXPECT_NE(rps.find("dhRecebimento=08/07/2026 09:10:11\r\n"), std::string::npos);
+  EXPECT_NE(Secao(t, "CondicaoPagamento").find("DataCriacao=08/07/2026\r\n"), std::string::npos);
+  const TNFSe r = Ler(t);
+  EXPECT_EQ(r.Vencimento, dfe::EncodeDateTime(2026, 7, 8));
+  EXPECT_EQ(r.dhRecebimento, dfe::EncodeDateTime(2026, 7, 8, 9, 10, 11));
+}
+
+TEST_F(NFSeIniLayout, NumberedSectionsBeyondTheirWidthNameAnEarlierOne) {
+  TNFSe n;
+  for (int i = 1; i <= 100; ++i) n.Servico.infoCompl.gItemPed.New().xItemPed = "P" + std::to_string(i);
+  const std::string t = Gravar(n);
+  EXPECT_EQ(Secao(t, "gItemPed10"), "xItemPed=P100\r\n\r\n");
+  EXPECT_EQ(Secao(t, "gItemPed99"), "xItemPed=P99\r\n\r\n");
+  EXPECT_EQ(Secao(t, "gItemPed100"), "<absent>");
+}
+
+TEST_F(NFSeIniLayout, IssuedNoteOrderAndTheTechnicalNoteLevel) {
+  TNFSe n;
+  n.tpXML = txmlEspelho;
+  n.Numero = "900";
+  n.infNFSe.emit.RazaoSocial = "Emitente";
+  n.OrgaoGerador.Uf = "MG";
+  n.Servico.ItemServico.New().Descricao = "x";
+  n.IBSCBS.finNFSe = fnfsDebito;
+  n.IBSCBS.dest.xNome = "Destinatário";
+  n.IBSCBS.dest.CNPJCPF = "99888777000161";
+  const std::string t = Gravar(n);
+  const auto s = SecoesIni(t);
+  const std::vector<std::string> inicio = {"IdentificacaoNFSe", "Emitente", "ValoresNFSe", "IdentificacaoRps",
+                                           "Prestador", "Itens001", "OrgaoGerador", "totTrib", "IBSCBSDPS",
+                                           "Destinatario", "gIBSCBS", "gTribRegular", "gDif", "IBSCBSNFSE"};
+  ASSERT_GE(s.size(), inicio.size());
+  EXPECT_EQ(std::vector<std::string>(s.begin(), s.begin() + inicio.size()), inicio) << t;
+  EXPECT_EQ(Secao(t, "IdentificacaoNFSe").rfind("TipoXML=NFSE\r\nNumero=900\r\n", 0), 0u);
+  // No technical note: finNFSe in [IBSCBSDPS] only.
+  EXPECT_EQ(Secao(t, "IBSCBSDPS").rfind("finNFSe=2\r\nindFinal=", 0), 0u) << Secao(t, "IBSCBSDPS");
+  EXPECT_EQ(Secao(t, "IdentificacaoRps").find("finNFSe"), std::string::npos);
+  // An issued note's text is not read by the base: the note stays as it was.
+  TNFSe r;
+  r.Numero = "keep";
+  TLeitorBase leitor(r, P());
+  leitor.Arquivo = t;
+  EXPECT_TRUE(leitor.LerIni());
+  EXPECT_EQ(r.Numero, "keep");
+  EXPECT_TRUE(r.Servico.ItemServico.Empty());
+
+  Componente("009.1.01");
+  n.tpXML = txmlRPS;
+  const std::string nt = Gravar(n);
+  EXPECT_NE(Secao(nt, "IdentificacaoRps").find("finNFSe=2\r\n"), std::string::npos);
+  EXPECT_EQ(Secao(nt, "IBSCBSDPS").find("finNFSe"), std::string::npos);
+  EXPECT_EQ(Ler(nt).IBSCBS.finNFSe, fnfsDebito);
+}
+
+TEST_F(NFSeIniLayout, TaxReformBlockReadsBack) {
+  TNFSe n;
+  n.Servico.ItemServico.New().Descricao = "x";
+  auto& g = n.IBSCBS;
+  g.finNFSe = fnfsCredito;
+  g.indFinal = ifNao;
+  g.cIndOp = "100301";
+  g.OperExterior = dfe::tiNao;
+  g.OperUF = "MG";
+  g.gRefNFSe.New().refNFSe = std::string(50, '1');
+  g.gRefNFSe.New().refNFSe = std::string(50, '2');
+  g.dest.CNPJCPF = "99888777000161";
+  g.dest.xNome = "Destinatário";
+  g.dest.ender.endNac.cMun = 3106200;
+  g.imovel.cCIB = "CIB1";
+  g.imovel.ender.CEP = "30100000";
+  auto& doc = g.valores.gReeRepRes.documentos.New();
+  doc.dFeNacional.ChaveDFe = std::string(44, '3');
+  doc.dtEmiDoc = dfe::EncodeDateTime(2026, 2, 1);
+  doc.tpReeRepRes = trrr04;
+  doc.vlrReeRepRes = 12.34;
+  auto& gi = g.valores.trib.gIBSCBS;
+  gi.CST = dfe::cst200;
+  gi.DescricaoCST = "Alíquota reduzida";
+  gi.cClassTrib = "200001";
+  gi.gTribRegular.CSTReg = dfe::cst000;
+  gi.gDif.pDifUF = 1.5;
+  auto& nf = n.infNFSe.IBSCBS;
+  nf.cLocalidadeIncid = 3106200;
+  nf.valores.vBC = 100;
+  nf.totCIBS.vTotNF = 110;
+  nf.totCIBS.gIBS.vIBSTot = 7;
+  nf.totCIBS.gCBS.vCBS = 3;
+  const std::string t = Gravar(n, true);
+  EXPECT_EQ(Secao(t, "gIBSCBS").rfind("CST=200\r\nDescricaoCST=Alíquota reduzida\r\ncClassTrib=200001\r\n", 0), 0u)
+      << Secao(t, "gIBSCBS");
+  EXPECT_NE(Secao(t, "gRefNFSe01").find("; O Indice varia de 01 até 99, deve ser informado com 2 digito(s)."),
+            std::string::npos);
+  EXPECT_NE(Secao(t, "Destinatario").find("; Seção Opcional que contem dados do Destinatário."), std::string::npos);
+  const TNFSe r = Ler(t);
+  const TIBSCBSDPS& b = r.IBSCBS;
+  EXPECT_EQ(b.finNFSe, fnfsCredito);
+  EXPECT_EQ(b.indFinal, ifNao);
+  EXPECT_EQ(b.cIndOp, "100301");
+  EXPECT_EQ(b.OperExterior, dfe::tiNao);
+  EXPECT_EQ(b.OperUF, "MG");
+  ASSERT_EQ(b.gRefNFSe.Count(), 2);
+  EXPECT_EQ(b.gRefNFSe[1].refNFSe, std::string(50, '2'));
+  EXPECT_EQ(b.dest.xNome, "Destinatário");
+  EXPECT_EQ(b.dest.ender.endNac.cMun, 3106200);
+  EXPECT_EQ(b.imovel.cCIB, "CIB1");
+  EXPECT_EQ(b.imovel.ender.CEP, "30100000");
+  ASSERT_EQ(b.valores.gReeRepRes.documentos.Count(), 1);
+  const auto& d = b.valores.gReeRepRes.documentos[0];
+  EXPECT_EQ(d.dFeNacional.ChaveDFe, std::string(44, '3'));
+  EXPECT_EQ(d.dtEmiDoc, dfe::EncodeDateTime(2026, 2, 1));
+  EXPECT_EQ(d.tpReeRepRes, trrr04);
+  EXPECT_DOUBLE_EQ(d.vlrReeRepRes, 12.34);
+  EXPECT_EQ(b.valores.trib.gIBSCBS.CST, dfe::cst200);
+  EXPECT_EQ(b.valores.trib.gIBSCBS.DescricaoCST, "");  // not read
+  EXPECT_EQ(b.valores.trib.gIBSCBS.gTribRegular.CSTReg, dfe::cst000);
+  EXPECT_DOUBLE_EQ(b.valores.trib.gIBSCBS.gDif.pDifUF, 1.5);
+  const TIBSCBSNfse& c = r.infNFSe.IBSCBS;
+  EXPECT_EQ(c.cLocalidadeIncid, 3106200);
+  EXPECT_DOUBLE_EQ(c.valores.vBC, 100);
+  EXPECT_DOUBLE_EQ(c.totCIBS.vTotNF, 110);
+  EXPECT_DOUBLE_EQ(c.totCIBS.gIBS.vIBSTot, 7);
+  EXPECT_DOUBLE_EQ(c.totCIBS.gCBS.vCBS, 3);
+  // Without IBS/CBS data none of the block is written.
+  TNFSe vazio;
+  vazio.Servico.ItemServico.New().Descricao = "x";
+  EXPECT_EQ(Gravar(vazio).find("IBSCBS"), std::string::npos);
+}
+
+TEST_F(NFSeIniLayout, ReaderDefaultsFallbacksAndStops) {
+  const TNFSe r = Ler(
+      "[prestador]\r\nrazaosocial=P\r\n"
+      "[Servico]\r\nMunicipioPrestacaoServico= \r\nDiscriminacao=a;b\r\n"
+      "[Valores]\r\nValorServicos=100\r\nDescontoCondicionado=10\r\nDescontoIncondicionado=5\r\n"
+      "[Deducoes001]\r\nValorDeduzir=\r\nTipoDeducao=4\r\nValorADeduzir=7,5\r\n"
+      "[Itens001]\r\nDescricao=\r\nidCnae=6201501\r\nValorServicos=1.234,56\r\n"
+      "[Itens002]\r\nItemListaServico=01.01\r\n"
+      "[Itens003]\r\nDescricao=never read\r\n"
+      "[Genericos1]\r\n[Genericos2]\r\n[Genericos3]\r\n[Genericos4]\r\n[Genericos5]\r\n[Genericos6]\r\n"
+      "[Genericos7]\r\n[Genericos8]\r\n[Genericos9]\r\nTitulo=9\r\n[Genericos10]\r\nTitulo=10\r\n"
+      "[Parcelas01]\r\nParcela=\r\n[Parcelas03]\r\nParcela=3\r\n"
+      "[Impostos001]\r\nValor=1\r\nCodigo=0x1A\r\n[Impostos002]\r\nValor=2\r\nCodigo=12abc\r\n");
+  EXPECT_EQ(r.Prestador.RazaoSocial, "P");
+  EXPECT_EQ(r.Prestador.cUF, 35);
+  EXPECT_EQ(r.Prestador.Endereco.UF, "");
+  EXPECT_EQ(r.OptanteSN, osnOptanteMEI);
+  EXPECT_EQ(r.OptanteSimplesNacional, snSim);
+  EXPECT_EQ(r.Servico.Discriminacao, "a\r\nb");
+  EXPECT_FALSE(P().ConfigGeral().ImprimirLocalPrestServ);
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorTotalNotaFiscal, 85);
+  EXPECT_TRUE(r.Servico.Deducao.Empty());
+  ASSERT_EQ(r.Servico.ItemServico.Count(), 1);
+  const auto& it = r.Servico.ItemServico[0];
+  EXPECT_EQ(it.CodigoCnae, "6201501");
+  EXPECT_EQ(it.idCnae, "6201501");
+  EXPECT_DOUBLE_EQ(it.ValorTotal, 1234.56);
+  EXPECT_EQ(it.DadosDeducao.TipoDeducao, tdValor);
+  EXPECT_DOUBLE_EQ(it.DadosDeducao.ValorADeduzir, 7.5);
+  EXPECT_EQ(it.TipoUnidade, tuQtde);
+  EXPECT_EQ(it.TipoLancamento, tlDevidoNoMunicPrestador);
+  EXPECT_EQ(it.Operacao, toSemDeducao);
+  EXPECT_FALSE(it.PrestadoEmViasPublicas);
+  ASSERT_EQ(r.Genericos.Count(), 9);
+  EXPECT_EQ(r.Genericos[8].Titulo, "9");
+  // A present, empty stop key still adds an instalment; the gap at 02 ends it.
+  ASSERT_EQ(r.CondicaoPagamento.Parcelas.Count(), 1);
+  EXPECT_EQ(r.IdentificacaoRps.Numero, "");  // no [IdentificacaoRps]: untouched
+  // Integers in decimal or "0x" hexadecimal; anything else 0.
+  ASSERT_EQ(r.Servico.Imposto.Count(), 2);
+  EXPECT_EQ(r.Servico.Imposto[0].Codigo, 26);
+  EXPECT_EQ(r.Servico.Imposto[1].Codigo, 0);
+  // Reading the same text twice only adds items.
+  TNFSe d;
+  TLeitorBase leitor(d, P());
+  leitor.Arquivo = "[Impostos001]\r\nValor=1\r\n[Impostos002]\r\nValor=\r\n";
+  leitor.LerIni();
+  leitor.LerIni();
+  EXPECT_EQ(d.Servico.Imposto.Count(), 2);
+}
+
+TEST_F(NFSeIniLayout, Refusals) {
+  const struct {
+    std::string texto, mensagem;
+  } casos[] = {
+      {"", "String INI informada não é válida."},
+      {"<a>x</a>", "String INI informada não é válida."},
+      {"/tmp/nao-existe-" + std::to_string(::getpid()) + ".ini",
+       "Arquivo: /tmp/nao-existe-" + std::to_string(::getpid()) + ".ini não encontrado."},
+      {"[IdentificacaoRps]\r\nNaturezaOperacao=x\r\n", "Valor string inválido para TnfseNaturezaOperacao: x"},
+      {"[IBSCBSDPS]\r\nOperExterior=\r\n", "TIndicador"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    TLeitorBase r(n, P());
+    r.Arquivo = c.texto;
+    try {
+      r.LerIni();
+      ADD_FAILURE() << "accepted: " << c.texto;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mensagem), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(NFSeIniLayout, ProviderGerarIniGivesTheGeneralLayout) {
+  TNFSe n;
+  n.IdentificacaoRps.Numero = "5";
+  n.Servico.ItemServico.New().Descricao = "x";
+  const std::string t = P().GerarIni(n);
+  EXPECT_EQ(t.rfind("[IdentificacaoNFSe]\r\nTipoXML=RPS\r\n\r\n[IdentificacaoRps]\r\nNumero=5\r\n", 0), 0u) << t;
+  // The settings' switches reach the writer.
+  c_->Configuracoes().Geral().Documentar = true;
+  c_->Configuracoes().Geral().GerarTodasSecoes = true;
+  const std::string d = P().GerarIni(n);
+  EXPECT_NE(d.find("[Tomador]\r\n; Seção Opcional que contem dados do Tomador.\r\n; 1=PF"), std::string::npos) << d;
+  // A code the provider's converter refuses ends the writing: no text.
+  n.Servico.ItemServico[0].ResponsavelRetencao = rtPrestador;
+  try {
+    P().GerarIni(n);
+    ADD_FAILURE() << "written";
+  } catch (const EFiscException& e) {
+    EXPECT_STREQ(e.what(), "Valor inválido para TnfseResponsavelRetencao: rtPrestador");
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
