@@ -1,7 +1,5 @@
 #include "cte/testing/mock_cte.h"
 
-#include <fstream>
-
 namespace quinvo::cte::test {
 
 MockCTe::MockCTe(const std::string& cert, const std::string& key, const std::string& ca, const std::string& answers,
@@ -18,11 +16,6 @@ std::string MockCTe::Url(const std::string& path) const {
   return "https://127.0.0.1:" + std::to_string(server_->port()) + path;
 }
 
-std::vector<std::string> MockCTe::Linhas() const {
-  std::vector<std::string> out;
-  std::ifstream f(log_);
-  for (std::string l; std::getline(f, l);) out.push_back(l);
-  return out;
-}
+std::vector<std::string> MockCTe::Linhas() const { return net::testing::LogFileLines(log_); }
 
 }  // namespace quinvo::cte::test

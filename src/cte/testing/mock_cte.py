@@ -15,46 +15,25 @@ request and from scenario.json in the answers folder (re-read each time):
    "consulta_eventos": "<file of procEventoCTe elements in the answers folder>",
    "inutilizacao": "102" | "682" | "<code>",
    "cadastro": "111" | "<code>"}
-Prints "PORT <n>" once listening. Each request is logged as one JSON line
-(section, service, SOAPAction, the message and, for a compressed message,
-the message unpacked).
+Each request is logged as one JSON line (section, service, SOAPAction,
+content type, the message and, for a compressed message, the message
+unpacked). The server, the ready signal and the log are the loopback
+plumbing's (platform/net/testing/loopback.py).
 """
-import argparse, base64, gzip, json, os, re, ssl, sys, threading, time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+import re, threading, time
+
+import loopback
+from loopback import envelope as _envelope, now, tag, unpack
 
 args = None
 lock = threading.Lock()
-state = {"n": 0, "autorizadas": {}, "digest": {}, "lote": [], "polls": 0}
+state = {"autorizadas": {}, "digest": {}, "lote": [], "polls": 0}
 NS = "http://www.portalfiscal.inf.br/cte"
-
-
-def scenario():
-    try:
-        with open(os.path.join(args.answers, "scenario.json"), encoding="utf-8") as f:
-            return json.load(f)
-    except Exception:
-        return {}
-
-
-def tag(xml, name):
-    m = re.search(r"<(?:\w+:)?%s(?:\s[^>]*)?>(.*?)</(?:\w+:)?%s>" % (name, name), xml, re.S)
-    return m.group(1) if m else ""
+LOG_FIELDS = ("section", "service", "soapaction", "content_type", "message", "unpacked")
 
 
 def envelope(result, inner):
-    return ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope">'
-            '<soap:Body><%s xmlns="%s/wsdl/x">%s</%s></soap:Body></soap:Envelope>' % (result, NS, inner, result))
-
-
-def now():
-    return time.strftime("%Y-%m-%dT%H:%M:%S-03:00")
-
-
-def unpack(msg):
-    try:
-        return gzip.decompress(base64.b64decode(msg.strip())).decode("utf-8")
-    except Exception:
-        return ""
+    return _envelope(NS, result, inner)
 
 
 def prot_cte(key, digest, st, n, versao="4.00"):
@@ -68,11 +47,9 @@ def prot_cte(key, digest, st, n, versao="4.00"):
     return p + "<cStat>%s</cStat><xMotivo>%s</xMotivo></infProt></protCTe>" % (st, motivo)
 
 
-def answer(service, msg):
-    sc = scenario()
-    with lock:
-        state["n"] += 1
-        n = state["n"]
+def answer(req):
+    service, msg, n = req.service, req.message, req.seq
+    sc = loopback.scenario(args)
     if service == "status":
         st = sc.get("status", "107")
         motivo = "Servico em Operacao" if st == "107" else "Servico Paralisado Momentaneamente"
@@ -133,8 +110,7 @@ def answer(service, msg):
         if st in ("100", "101"):
             ret += prot_cte(key, state["digest"].get(key, ""), "100", state.get("nprot", {}).get(key, n))
         if sc.get("consulta_eventos"):
-            with open(os.path.join(args.answers, os.path.basename(sc["consulta_eventos"])), encoding="utf-8") as f:
-                ret += f.read()
+            ret += loopback.answer_file(args, sc["consulta_eventos"])
         return envelope("cteConsultaCTResult", ret + "</retConsSitCTe>")
     if service == "inutilizacao":
         st = sc.get("inutilizacao", "102")
@@ -175,9 +151,7 @@ def answer(service, msg):
         docs = sc.get("distribuicao", [])
         lote = ""
         for i, d in enumerate(docs, 1):
-            with open(os.path.join(args.answers, os.path.basename(d["file"])), encoding="utf-8") as f:
-                xml = f.read()
-            z = base64.b64encode(gzip.compress(xml.encode("utf-8"))).decode()
+            z = loopback.pack(loopback.answer_file(args, d["file"]))
             lote += '<docZip NSU="%015d" schema="%s">%s</docZip>' % (i, d["schema"], z)
         st, motivo = ("138", "Documento(s) localizado(s)") if docs else ("137", "Nenhum documento localizado")
         return envelope("cteDistDFeInteresseResult",
@@ -189,59 +163,10 @@ def answer(service, msg):
     return None
 
 
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, fmt, *a):
-        pass
-
-    def do_POST(self):
-        n = int(self.headers.get("Content-Length") or 0)
-        body = self.rfile.read(n).decode("utf-8", "replace") if n else ""
-        parts = [p for p in self.path.split("/") if p]
-        section, service = (parts + ["", ""])[:2]
-        m = re.search(r"<(?:\w+:)?Body>\s*<(\w+)[^>]*>(.*)</\1>\s*</(?:\w+:)?Body>", body, re.S)
-        msg = m.group(2) if m else ""
-        if args.log:
-            with lock, open(args.log, "a", encoding="utf-8") as f:
-                f.write(json.dumps({"section": section, "service": service, "soapaction": self.headers.get("SOAPAction", ""),
-                                    "content_type": self.headers.get("Content-Type", ""),
-                                    "message": msg, "unpacked": unpack(msg)}) + "\n")
-        try:
-            out = answer(service, msg)
-        except Exception as e:
-            out = None
-            sys.stderr.write("mock error: %r\n" % e)
-        data = (out or "<html>not found</html>").encode("utf-8")
-        self.send_response(200 if out else 404)
-        self.send_header("Content-Type", "application/soap+xml; charset=utf-8")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
-
-
 def main():
     global args
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--cert", required=True)
-    ap.add_argument("--key", required=True)
-    ap.add_argument("--ca", required=True)
-    ap.add_argument("--answers", required=True)
-    ap.add_argument("--log")
-    args = ap.parse_args()
-    srv = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    srv.daemon_threads = True
-    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    ctx.minimum_version = ssl.TLSVersion.TLSv1_2
-    ctx.load_cert_chain(args.cert, args.key)
-    ctx.verify_mode = ssl.CERT_REQUIRED
-    ctx.load_verify_locations(args.ca)
-    srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
-    srv.handle_error = lambda request, address: None
-    sys.stdout.write("PORT %d\n" % srv.server_address[1])
-    sys.stdout.flush()
-    threading.Timer(600, lambda: os._exit(0)).start()
-    srv.serve_forever()
+    args = loopback.options(__doc__)
+    loopback.serve(args, loopback.soap(args, answer, LOG_FIELDS))
 
 
 if __name__ == "__main__":

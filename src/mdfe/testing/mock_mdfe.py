@@ -11,33 +11,27 @@ request itself and from the scenario file (JSON, re-read at each request):
    "evento": "135" | "136" | "<rejection>",
    "distribuicao": "<file name in the answers folder>"}
 The reception's body is Base64 of GZip: it is unpacked, and the manifest is
-copied (one file per request, to --copy) as it arrived. The server, its log
-and its arguments are those of the NF-e double (mock_sefaz.py).
+copied (one file per request, to --copy) as it arrived. Each request is
+logged and its message copied as the NF-e double does (mock_sefaz.py); the
+server, the ready signal and the log are the loopback plumbing's
+(platform/net/testing/loopback.py).
 """
-import base64, gzip, importlib.util, json, os, re, time
+import re
 
-base = None
+import loopback
+from loopback import envelope as _envelope, now, tag
+
+args = None
 state = {"autorizadas": {}}
 NS = "http://www.portalfiscal.inf.br/mdfe"
+LOG_FIELDS = ("section", "service", "action", "message", "soapaction")
 MOTIVOS = {"100": "Autorizado o uso do MDF-e", "110": "Uso Denegado", "217": "Rejeicao: MDF-e nao consta na base",
            "132": "Encerramento de MDF-e homologado", "135": "Evento registrado e vinculado a MDF-e",
            "136": "Evento registrado, mas nao vinculado a MDF-e", "539": "Rejeicao: Duplicidade de MDF-e"}
 
 
-def scenario():
-    return base.scenario()
-
-
-def tag(xml, name):
-    return base.tag(xml, name)
-
-
 def envelope(result, inner):
-    return base.envelope(result, inner)
-
-
-def now():
-    return base.now()
+    return _envelope(NS, result, inner)
 
 
 def prot(key, digest, cstat, n):
@@ -50,8 +44,9 @@ def prot(key, digest, cstat, n):
     return p
 
 
-def answer(section, service, msg, seq):
-    sc = scenario()
+def answer(req):
+    service, msg, seq = req.service, req.message.strip(), req.seq
+    sc = loopback.scenario(args)
     if service == "status":
         cstat = sc.get("status", "107")
         ret = ('<retConsStatServMDFe xmlns="%s" versao="3.00"><tpAmb>2</tpAmb><verAplic>MOCK_1.0</verAplic>'
@@ -70,8 +65,7 @@ def answer(section, service, msg, seq):
             ret += "".join(prot(k, state.get("digest", {}).get(k, ""), v, seq) for k, v in state["autorizadas"].items())
         return envelope("mdfeRetRecepcaoResult", ret + "</retConsReciMDFe>")
     if service == "distribuicao" and sc.get("distribuicao"):
-        with open(os.path.join(base.args.answers, sc["distribuicao"]), encoding="utf-8") as f:
-            return envelope("mdfeDistDFeInteresseResult", f.read())
+        return envelope("mdfeDistDFeInteresseResult", loopback.answer_file(args, sc["distribuicao"]))
     if service == "naoenc":
         ret = ('<retConsMDFeNaoEnc xmlns="%s" versao="3.00"><tpAmb>2</tpAmb><verAplic>MOCK_1.0</verAplic>'
                % NS)
@@ -83,12 +77,10 @@ def answer(section, service, msg, seq):
             ret += "<cStat>112</cStat><xMotivo>Consulta nao encerrados nao localizou MDF-e</xMotivo><cUF>35</cUF>"
         return envelope("mdfeConsNaoEncResult", ret + "</retConsMDFeNaoEnc>")
     if service == "recepcao":
-        doc = gzip.decompress(base64.b64decode(msg)).decode("utf-8")
-        if base.args.copy:
-            os.makedirs(base.args.copy, exist_ok=True)
-            name = "%s-%04d-MDFe.xml" % (base.args.tag or "mdfe", seq)
-            with open(os.path.join(base.args.copy, name), "w", encoding="utf-8") as f:
-                f.write(doc)
+        doc = loopback.unpack(msg)
+        if not doc:
+            raise ValueError("the reception is not Base64 of GZip")
+        loopback.copy(args, "%s-%04d-MDFe.xml" % (args.tag or "mdfe", seq), doc)
         key = re.search(r'Id="MDFe(\d{44})"', doc)
         key = key.group(1) if key else ""
         digest = tag(doc, "DigestValue")
@@ -111,8 +103,7 @@ def answer(section, service, msg, seq):
         if cstat in ("100", "132"):
             ret += prot(key, "", "100", 1)
         if sc.get("consulta_eventos"):
-            with open(os.path.join(base.args.answers, sc["consulta_eventos"]), encoding="utf-8") as f:
-                ret += f.read()
+            ret += loopback.answer_file(args, sc["consulta_eventos"])
         return envelope("mdfeConsultaMDFResult", ret + "</retConsSitMDFe>")
     if service == "evento":
         cstat = sc.get("evento", "135")
@@ -129,15 +120,9 @@ def answer(section, service, msg, seq):
 
 
 def main():
-    # The HTTPS server, the request log and the copies are the NF-e double's;
-    # only the answers are the manifest's.
-    global base
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "nfe", "testing", "mock_sefaz.py")
-    spec = importlib.util.spec_from_file_location("mock_sefaz", path)
-    base = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(base)
-    base.answer = lambda section, service, msg: answer(section, service, msg.strip(), base.state.get("seq", 0))
-    base.main()
+    global args
+    args = loopback.options(__doc__, extra=("copy", "tag"))
+    loopback.serve(args, loopback.soap(args, answer, LOG_FIELDS, copy_tag="mdfe"))
 
 
 if __name__ == "__main__":

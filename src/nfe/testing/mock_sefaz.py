@@ -14,40 +14,25 @@ request itself and from the scenario file (JSON, re-read at each request):
    "inutilizacao": "102" | "563", "cadastro": "111",
    "status": "107" | "108",                # service status (107 when absent)
    "distribuicao": "<file name in the answers folder>"}
-Prints "PORT <n>" once listening. Each request is logged (one JSON line,
-with its section, service, content type, SOAPAction header and message)
-and its message (the content of the SOAP body element) is copied, one file
-each, to --copy.
+Each request is logged (one JSON line: section, service, content type,
+message, SOAPAction header) and its message (the content of the SOAP body
+element) is copied, one file each, to --copy. The server, the ready signal
+and the log are the loopback plumbing's (platform/net/testing/loopback.py).
 """
-import argparse, json, os, re, ssl, sys, threading, time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+import re, threading
+
+import loopback
+from loopback import envelope as _envelope, now, tag
 
 args = None
 lock = threading.Lock()
-state = {"n": 0, "recibos": {}, "polls": {}, "autorizadas": {}, "eventos": {}}
+state = {"recibos": {}, "polls": {}, "autorizadas": {}, "eventos": {}}
 NS = "http://www.portalfiscal.inf.br/nfe"
-
-
-def scenario():
-    try:
-        with open(os.path.join(args.answers, "scenario.json"), encoding="utf-8") as f:
-            return json.load(f)
-    except Exception:
-        return {}
-
-
-def tag(xml, name):
-    m = re.search(r"<(?:\w+:)?%s(?:\s[^>]*)?>(.*?)</(?:\w+:)?%s>" % (name, name), xml, re.S)
-    return m.group(1) if m else ""
+LOG_FIELDS = ("section", "service", "action", "message", "soapaction")
 
 
 def envelope(result, inner):
-    return ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope">'
-            '<soap:Body><%s xmlns="%s/wsdl/x">%s</%s></soap:Body></soap:Envelope>' % (result, NS, inner, result))
-
-
-def now():
-    return time.strftime("%Y-%m-%dT%H:%M:%S-03:00")
+    return _envelope(NS, result, inner)
 
 
 def prot(key, digest, cstat, motivo, n, nprot=None):
@@ -78,11 +63,9 @@ def notas(msg):
     return out
 
 
-def answer(section, service, msg):
-    sc = scenario()
-    with lock:
-        state["n"] += 1
-        n = state["n"]
+def answer(req):
+    service, msg, n = req.service, req.message, req.seq
+    sc = loopback.scenario(args)
     if service == "status":
         st = sc.get("status", "107")
         motivo = "Servico em Operacao" if st == "107" else "Servico Paralisado Momentaneamente"
@@ -195,76 +178,14 @@ def answer(section, service, msg):
                         '<cMun>3550308</cMun><xMun>SAO PAULO</xMun></ender></infCad></infCons></retConsCad>'
                         % (NS, st, tag(msg, "CNPJ"), now(), tag(msg, "CNPJ")))
     if service == "distribuicao":
-        name = os.path.basename(sc.get("distribuicao", "dist.xml"))
-        with open(os.path.join(args.answers, name), encoding="utf-8") as f:
-            return envelope("nfeDistDFeInteresseResult", f.read())
+        return envelope("nfeDistDFeInteresseResult", loopback.answer_file(args, sc.get("distribuicao", "dist.xml")))
     return None
-
-
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, fmt, *a):
-        pass
-
-    def do_POST(self):
-        n = int(self.headers.get("Content-Length") or 0)
-        body = self.rfile.read(n).decode("utf-8", "replace") if n else ""
-        parts = [p for p in self.path.split("/") if p]
-        section, service = (parts + ["", ""])[:2]
-        m = re.search(r"<(?:\w+:)?Body>\s*<(\w+)[^>]*>(.*)</\1>\s*</(?:\w+:)?Body>", body, re.S)
-        msg = m.group(2) if m else ""
-        with lock:
-            state.setdefault("seq", 0)
-            state["seq"] += 1
-            seq = state["seq"]
-        if args.copy and msg:
-            os.makedirs(args.copy, exist_ok=True)
-            inner = re.match(r"\s*<(\w+)", msg)
-            name = "%s-%04d-%s-%s.xml" % (args.tag or "sefaz", seq, section, inner.group(1) if inner else service)
-            with open(os.path.join(args.copy, name), "w", encoding="utf-8") as f:
-                f.write(msg)
-        if args.log:
-            with lock, open(args.log, "a", encoding="utf-8") as f:
-                f.write(json.dumps({"section": section, "service": service, "action": self.headers.get("Content-Type", ""),
-                                    "message": msg, "soapaction": self.headers.get("SOAPAction", "")}) + "\n")
-        try:
-            out = answer(section, service, msg)
-        except Exception as e:  # a broken scenario answers 500
-            out = None
-            sys.stderr.write("mock error: %r\n" % e)
-        data = (out or "<html>not found</html>").encode("utf-8")
-        self.send_response(200 if out else 404)
-        self.send_header("Content-Type", "application/soap+xml; charset=utf-8")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
 
 
 def main():
     global args
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--cert", required=True)
-    ap.add_argument("--key", required=True)
-    ap.add_argument("--ca", required=True)
-    ap.add_argument("--answers", required=True)
-    ap.add_argument("--log")
-    ap.add_argument("--copy")
-    ap.add_argument("--tag")
-    args = ap.parse_args()
-    srv = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    srv.daemon_threads = True
-    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    ctx.minimum_version = ssl.TLSVersion.TLSv1_2
-    ctx.load_cert_chain(args.cert, args.key)
-    ctx.verify_mode = ssl.CERT_REQUIRED
-    ctx.load_verify_locations(args.ca)
-    srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
-    srv.handle_error = lambda request, address: None
-    sys.stdout.write("PORT %d\n" % srv.server_address[1])
-    sys.stdout.flush()
-    threading.Timer(600, lambda: os._exit(0)).start()
-    srv.serve_forever()
+    args = loopback.options(__doc__, extra=("copy", "tag"))
+    loopback.serve(args, loopback.soap(args, answer, LOG_FIELDS))
 
 
 if __name__ == "__main__":

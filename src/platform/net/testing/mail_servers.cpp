@@ -71,11 +71,6 @@ FtpTestServer::FtpTestServer(const FtpTestOptions& o) : log_(o.log) {
   server_ = std::make_unique<ScriptServer>(args, "the FTP test server");
 }
 
-std::vector<std::string> FtpTestServer::LogLines() const {
-  std::vector<std::string> out;
-  std::ifstream f(log_);
-  for (std::string l; std::getline(f, l);) out.push_back(l);
-  return out;
-}
+std::vector<std::string> FtpTestServer::LogLines() const { return LogFileLines(log_.string()); }
 
 }  // namespace quinvo::net::testing

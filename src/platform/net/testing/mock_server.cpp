@@ -1,7 +1,5 @@
 #include "platform/net/testing/mock_server.h"
 
-#include <fstream>
-
 namespace quinvo::net::testing {
 
 namespace {
@@ -12,17 +10,11 @@ std::string ScriptPath() {
 
 MockServer::MockServer(const MockOptions& o) : tls_(!o.cert_file.empty()), log_file_(o.log_file) {
   std::vector<std::string> args = {ScriptPath()};
-  auto opt = [&](const char* name, const std::string& v) {
-    if (!v.empty()) {
-      args.push_back(name);
-      args.push_back(v);
-    }
-  };
-  opt("--cert", o.cert_file);
-  opt("--key", o.key_file);
-  opt("--ca", o.client_ca);
-  opt("--log", o.log_file);
-  opt("--answers", o.answers_dir);
+  AddOption(args, "--cert", o.cert_file);
+  AddOption(args, "--key", o.key_file);
+  AddOption(args, "--ca", o.client_ca);
+  AddOption(args, "--log", o.log_file);
+  AddOption(args, "--answers", o.answers_dir);
   server_ = std::make_unique<ScriptServer>(args, "the mock server");
 }
 
@@ -34,11 +26,6 @@ std::string MockServer::Url(const std::string& path) const {
   return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port()) + path;
 }
 
-std::vector<std::string> MockServer::LogLines() const {
-  std::vector<std::string> out;
-  std::ifstream f(log_file_);
-  for (std::string l; std::getline(f, l);) out.push_back(l);
-  return out;
-}
+std::vector<std::string> MockServer::LogLines() const { return LogFileLines(log_file_); }
 
 }  // namespace quinvo::net::testing

@@ -9,6 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <thread>
 
 namespace quinvo::net::testing {
@@ -54,6 +58,33 @@ TEST(ScriptServer, StopsWhenDestroyedAndWhenItsParentDies) {
     if (vivo) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_FALSE(vivo);
+}
+
+// A double outside this folder imports the shared plumbing, and a PYTHONPATH
+// of the test run stays after it.
+TEST(ScriptServer, ScriptsAnywhereFindTheSharedPlumbing) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("quinvo-script-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path script = dir / "probe.py";
+  std::ofstream(script) << "import os, sys, loopback\n"
+                           "ok = os.environ['PYTHONPATH'].endswith(':/elsewhere') and hasattr(loopback, 'serve')\n"
+                           "print('PORT 1' if ok else 'no', flush=True)\n"
+                           "sys.stdin.read()\n";
+  const char* saved = std::getenv("PYTHONPATH");
+  const std::string before = saved ? saved : "";
+  setenv("PYTHONPATH", "/elsewhere", 1);
+  int porta = 0;
+  try {
+    ScriptServer s({script.string()}, "the probe");
+    porta = s.port();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  if (saved) setenv("PYTHONPATH", before.c_str(), 1);
+  else unsetenv("PYTHONPATH");
+  EXPECT_EQ(porta, 1);
+  fs::remove_all(dir);
 }
 
 }  // namespace
