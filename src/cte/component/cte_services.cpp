@@ -508,100 +508,15 @@ std::string TCTeInutilizacao::GerarPrefixoArquivo() { return text::OnlyDigits(ID
 
 // ---- taxpayer registry ----
 
-void TCTeConsultaCadastro::SetIE(const std::string& v) {
-  FIE = v;
-  if (!v.empty()) FCNPJ.clear(), FCPF.clear();
-}
-void TCTeConsultaCadastro::SetCNPJ(const std::string& v) {
-  FCNPJ = v;
-  if (!v.empty()) FIE.clear(), FCPF.clear();
-}
-void TCTeConsultaCadastro::SetCPF(const std::string& v) {
-  FCPF = v;
-  if (!v.empty()) FIE.clear(), FCNPJ.clear();
-}
-
 void TCTeConsultaCadastro::Clear() {
   Preparar(stCTeCadastro, LayCTeCadastro, "ped-cad", "cad");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  cStat = 0;
-  DhCons = {};
-  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
-  RetConsCad = nfe::TRetConsCad();
-}
-
-static bool MatoGrossoAcima200(TConfiguracoesCTe& c, const std::string& uf) {
-  return c.Geral().VersaoDF != ve200 && text::UpperAscii(uf) == "MT";
-}
-
-void TCTeConsultaCadastro::InicializarServico() {
-  TCTeWebService::InicializarServico();
-  FBodyElement = BodyElement;
-  if (MatoGrossoAcima200(FPConfiguracoesCTe, UF)) BodyElement = "consultaCadastro";
-}
-
-void TCTeConsultaCadastro::FinalizarServico() {
-  TCTeWebService::FinalizarServico();
-  if (!FBodyElement.empty()) BodyElement = FBodyElement;
-}
-
-void TCTeConsultaCadastro::DefinirURL() {
-  if (UF.empty()) UF = FPConfiguracoesCTe.WebServices().UF();
-  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-  URL.clear();
-  Servico.clear();
-  SoapAction.clear();
-  FOwner.TFiscDFe::LerServicoDeParams(FOwner.GetNomeModeloDFe(), UF, FPConfiguracoesCTe.WebServices().Ambiente,
-                                      LayOutToServico(Layout), v, URL, Servico, SoapAction);
-  VersaoServico = Versao2(v);
-}
-
-void TCTeConsultaCadastro::DefinirServicoEAction() {
-  const std::string nfe = "http://www.portalfiscal.inf.br/nfe/wsdl";
-  if (FPConfiguracoesCTe.Geral().VersaoDF == ve200) {
-    Servico = nfe + "/CadConsultaCadastro2";
-    SoapAction = Servico;
-    return;
-  }
-  if (Servico.empty()) Servico = nfe + "/CadConsultaCadastro4";
-  if (SoapAction.empty()) SoapAction = Servico + "/consultaCadastro";
-}
-
-void TCTeConsultaCadastro::DefinirDadosMsg() {
-  DadosMsg = nfe::GerarConsCad(UF, FIE, FCNPJ, FCPF, VersaoServico);
-  if (MatoGrossoAcima200(FPConfiguracoesCTe, UF)) DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
+  LimparCadastro();
 }
 
 void TCTeConsultaCadastro::DefinirEnvelopeSoap() {
   EnvelopeSoap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope " + SoapEnvelopeAtributtes +
                  "><soap12:Body><nfeDadosMsg xmlns=\"" + Servico + "\">" + DadosMsg +
                  "</nfeDadosMsg></soap12:Body></soap12:Envelope>";
-}
-
-std::string TCTeConsultaCadastro::GerarUFSoap() { return "<cUF>" + std::to_string(UFToCodigoUF(UF)) + "</cUF>"; }
-
-bool TCTeConsultaCadastro::TratarResposta() {
-  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
-  if (RetWS.empty()) GerarException("Erro ao obter resposta do webservice.");
-  RetConsCad = nfe::TRetConsCad();
-  RetConsCad.XmlRetorno = RetWS;
-  RetConsCad.LerXML();
-  versao = RetConsCad.versao;
-  verAplic = RetConsCad.verAplic;
-  cStat = RetConsCad.cStat;
-  xMotivo = RetConsCad.xMotivo;
-  DhCons = RetConsCad.dhCons;
-  cUF = RetConsCad.cUF;
-  Msg = xMotivo;
-  return cStat == 111 || cStat == 112;
-}
-
-std::string TCTeConsultaCadastro::GerarMsgLog() {
-  return Linha("Versão Layout", versao) + Linha("Versão Aplicativo", verAplic) +
-         Linha("Status Código", std::to_string(cStat)) + Linha("Status Descrição", xMotivo) +
-         Linha("UF", CodigoUFToUF(cUF)) + Linha("Consulta", DataHoraTexto(DhCons));
 }
 
 // ---- generic sender ----
@@ -612,28 +527,6 @@ void TCTeEnvioWebService::Clear() {
   ArqEnv.clear();
   ArqResp.clear();
   FVersao.clear();
-}
-
-void TCTeEnvioWebService::DefinirURL() {
-  // Only an address of the endpoint table; any other leaves the URL empty
-  // and the call stops with "URL não definida para: ...".
-  URL = EnderecoDaTabelaDeServicos(FOwner, FOwner.GetNomeModeloDFe(), URLEnvio) ? text::TrimSpace(URLEnvio) : "";
-}
-
-void TCTeEnvioWebService::DefinirServicoEAction() {
-  Servico = SoapActionEnvio;
-  SoapAction = SoapActionEnvio;
-}
-
-void TCTeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
-
-bool TCTeEnvioWebService::TratarResposta() {
-  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"Body"});
-  return true;
-}
-
-std::string TCTeEnvioWebService::GerarMsgErro(const std::exception&) {
-  return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- the service set ----

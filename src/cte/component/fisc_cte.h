@@ -15,6 +15,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/messages/dfe_messages.h"
 #include "dfe/soap/dfe_web_service.h"
+#include "dfe/soap/family_services.h"
 #include "nfe/distribution/ret_dist_dfe.h"
 #include "nfe/documents/inut_dfe.h"
 #include "nfe/services/web_services.h"
@@ -176,14 +177,10 @@ class TCTeWebService : public dfe::TDFeWebService {
   TConfiguracoesCTe& FPConfiguracoesCTe;
 };
 
-class TCTeStatusServico : public TCTeWebService {
+class TCTeStatusServico : public dfe::TStatusServicoDFe<TCTeWebService> {
  public:
-  using TCTeWebService::TCTeWebService;
+  using TStatusServicoDFe::TStatusServicoDFe;
   std::string ClassName() const override { return "TCTeStatusServico"; }
-  std::string versao, verAplic, xMotivo, xObs;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, TMed = 0;
-  TDateTime dhRecbto{}, dhRetorno{};
   void Clear() override;
 
  protected:
@@ -191,8 +188,6 @@ class TCTeStatusServico : public TCTeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarMsgLog() override;
-  std::string GerarMsgErro(const std::exception&) override;
 };
 
 class TCTeRecepcao : public TCTeWebService {
@@ -338,59 +333,33 @@ class TCTeInutilizacao : public TCTeWebService {
 
 // A state's taxpayer registry, through the registry service of the CT-e
 // endpoint table.
-class TCTeConsultaCadastro : public TCTeWebService {
+class TCTeConsultaCadastro : public dfe::TConsultaCadastroDFe<TCTeWebService> {
  public:
-  using TCTeWebService::TCTeWebService;
+  using TConsultaCadastroDFe::TConsultaCadastroDFe;
   std::string ClassName() const override { return "TCTeConsultaCadastro"; }
-  std::string UF;
-  const std::string& IE() const { return FIE; }
-  const std::string& CNPJ() const { return FCNPJ; }
-  const std::string& CPF() const { return FCPF; }
-  // Setting one of the three to a value empties the other two.
-  void SetIE(const std::string& v);
-  void SetCNPJ(const std::string& v);
-  void SetCPF(const std::string& v);
-  std::string versao, verAplic, xMotivo;
-  int cStat = 0, cUF = 0;
-  TDateTime DhCons{};
-  nfe::TRetConsCad RetConsCad;
   void Clear() override;
 
  protected:
-  void InicializarServico() override;
-  void FinalizarServico() override;
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
+  bool CadastroAntigo() const override { return FPConfiguracoesCTe.Geral().VersaoDF == ve200; }
+  double VersaoCadastro() const override { return VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF); }
+  std::string ServicoCadastro() const override { return LayOutToServico(LayCTeCadastro); }
   void DefinirEnvelopeSoap() override;
   // An integrator gets the service version and the registry method's name.
   void DefinirParamsIntegrador() override;
-  std::string GerarUFSoap() override;
-  bool TratarResposta() override;
-  std::string GerarMsgLog() override;
-
- private:
-  std::string FIE, FCNPJ, FCPF, FBodyElement;
 };
 
 // A request the caller built, sent only to an address of the CT-e endpoint
-// table (no other host gets the client certificate and the request).
-class TCTeEnvioWebService : public TCTeWebService {
+// table.
+class TCTeEnvioWebService : public dfe::TEnvioWebServiceDFe<TCTeWebService> {
  public:
-  using TCTeWebService::TCTeWebService;
+  using TEnvioWebServiceDFe::TEnvioWebServiceDFe;
   std::string ClassName() const override { return "TCTeEnvioWebService"; }
-  std::string XMLEnvio, URLEnvio, SoapActionEnvio;
   // Sent in the SOAP header; every Clear empties it.
   const std::string& Versao() const { return FVersao; }
   void Clear() override;
 
  protected:
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  bool TratarResposta() override;
-  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + FVersao + "</versaoDados>"; }
-  std::string GerarMsgErro(const std::exception&) override;
+  const std::string& VersaoEnvio() const override { return FVersao; }
 
  private:
   std::string FVersao;

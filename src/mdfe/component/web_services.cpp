@@ -142,53 +142,17 @@ std::string TMDFeWebService::Resposta(const std::vector<std::string>& nomes) con
 
 void TMDFeStatusServico::Clear() {
   Preparar(stMDFeStatusServico, LayMDFeStatusServico, "ped-sta", "sta");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xObs.clear();
-  cStat = cUF = TMed = 0;
-  dhRecbto = dhRetorno = {};
+  LimparStatus(tpAmb, 0);
 }
 
 void TMDFeStatusServico::DefinirServicoEAction() { DefinirNomes("MDFeStatusServico", "/mdfeStatusServicoMDF"); }
 
-void TMDFeStatusServico::DefinirDadosMsg() {
-  TConsStatServ c(VersaoServico, false, "MDFe", std::string("xmlns=\"") + kNamespaceMDFe + "\"");
-  c.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
-  DadosMsg = c.GerarXML();
-}
+void TMDFeStatusServico::DefinirDadosMsg() { PedidoStatus(false, "MDFe", kNamespaceMDFe); }
 
 bool TMDFeStatusServico::TratarResposta() {
   RetWS = Resposta({"mdfeStatusServicoMDFResult"});
-  TRetConsStatServ r("MDFe");
-  r.XmlRetorno = RetWS;
-  r.LerXml();
-  versao = r.versao;
-  tpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
-  dhRecbto = r.dhRecbto;
-  TMed = r.tMed;
-  dhRetorno = r.dhRetorno;
-  xObs = r.xObs;
-  Msg = xMotivo + "\r\n" + xObs;
-  auto& ws = FOwner.Configuracoes().WebServices();
-  if (ws.AjustaAguardaConsultaRet) ws.AguardarConsultaRet = static_cast<unsigned>(std::max(0, TMed)) * 1000u;
+  LerStatus("MDFe");
   return cStat == 107;
-}
-
-std::string TMDFeStatusServico::GerarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + "\r\nVersão Aplicativo: " +
-         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
-         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + nfe::FormatarDataHora(dhRecbto) +
-         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + nfe::FormatarDataHora(dhRetorno) +
-         "\r\nObservação: " + xObs + "\r\n";
-}
-
-std::string TMDFeStatusServico::GerarMsgErro(const std::exception&) {
-  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- reception ----
@@ -769,8 +733,6 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
   return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
-// ---- the set ----
-
 // ---- generic sender ----
 
 void TMDFeEnvioWebService::Clear() {
@@ -778,29 +740,7 @@ void TMDFeEnvioWebService::Clear() {
   FVersao.clear();
 }
 
-void TMDFeEnvioWebService::DefinirURL() {
-  // Only an address of the endpoint table; any other leaves the URL empty
-  // and the call stops with "URL não definida para: ...".
-  URL = EnderecoDaTabelaDeServicos(FOwner, FOwner.GetNomeModeloDFe(), URLEnvio) ? text::Trim(URLEnvio, " ") : "";
-}
-
-void TMDFeEnvioWebService::DefinirServicoEAction() {
-  Servico = SoapActionEnvio;
-  SoapAction = SoapActionEnvio;
-}
-
-void TMDFeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
-
-bool TMDFeEnvioWebService::TratarResposta() {
-  RetWS = Resposta({"Body"});
-  return true;
-}
-
-std::string TMDFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
-
-std::string TMDFeEnvioWebService::GerarMsgErro(const std::exception&) {
-  return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
-}
+// ---- the set ----
 
 TWebServices::TWebServices(TFiscMDFe& AOwner)
     : StatusServico(AOwner),

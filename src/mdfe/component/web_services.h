@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dfe/soap/dfe_web_service.h"
+#include "dfe/soap/family_services.h"
 #include "mdfe/answers/ret_cons_sit.h"
 #include "mdfe/codes/conversions.h"
 #include "mdfe/events/event_mdfe.h"
@@ -43,22 +44,16 @@ class TMDFeWebService : public dfe::TDFeWebService {
 };
 
 // Service status of the configured state's authority.
-class TMDFeStatusServico : public TMDFeWebService {
+class TMDFeStatusServico : public dfe::TStatusServicoDFe<TMDFeWebService> {
  public:
-  using TMDFeWebService::TMDFeWebService;
+  using TStatusServicoDFe::TStatusServicoDFe;
   std::string ClassName() const override { return "TMDFeStatusServico"; }
-  std::string versao, verAplic, xMotivo, xObs;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, TMed = 0;
-  TDateTime dhRecbto{}, dhRetorno{};
   void Clear() override;
 
  protected:
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarMsgLog() override;
-  std::string GerarMsgErro(const std::exception&) override;
 };
 
 // Reception of one signed manifest, compressed and encoded; the answer is a
@@ -218,25 +213,18 @@ class TDistribuicaoDFe : public TMDFeWebService {
   std::string GerarMsgErro(const std::exception&) override;
 };
 
-// A request the caller built. The address is the caller's choice only among
-// the MDF-e addresses of the component's endpoint table: the client
-// certificate and a signed request go to no host the settings do not name.
-class TMDFeEnvioWebService : public TMDFeWebService {
+// A request the caller built, sent only to an address of the MDF-e endpoint
+// table.
+class TMDFeEnvioWebService : public dfe::TEnvioWebServiceDFe<TMDFeWebService> {
  public:
-  using TMDFeWebService::TMDFeWebService;
+  using TEnvioWebServiceDFe::TEnvioWebServiceDFe;
   std::string ClassName() const override { return "TMDFeEnvioWebService"; }
-  std::string XMLEnvio, URLEnvio, SoapActionEnvio;
   // Sent in the SOAP header; every Clear empties it.
   const std::string& Versao() const { return FVersao; }
   void Clear() override;
 
  protected:
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  bool TratarResposta() override;
-  std::string GerarVersaoDadosSoap() override;
-  std::string GerarMsgErro(const std::exception&) override;
+  const std::string& VersaoEnvio() const override { return FVersao; }
 
  private:
   std::string FVersao;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dfe/soap/dfe_web_service.h"
+#include "dfe/soap/family_services.h"
 #include "nfe/documents/configuracoes_nfe.h"
 #include "nfe/documents/fisc_nfe_owner.h"
 #include "nfe/documents/inut_dfe.h"
@@ -49,21 +50,17 @@ class TNFeWebService : public dfe::TDFeWebService {
 };
 
 // ---- status ----
-class TNFeStatusServico : public TNFeWebService {
+class TNFeStatusServico : public dfe::TStatusServicoDFe<TNFeWebService> {
  public:
-  using TNFeWebService::TNFeWebService;
+  using TStatusServicoDFe::TStatusServicoDFe;
   std::string ClassName() const override { return "TNFeStatusServico"; }
-  std::string versao, verAplic, xMotivo, xObs;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, TMed = 0;
-  TDateTime dhRecbto{}, dhRetorno{};
   void Clear() override;
 
  protected:
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarMsgLog() override;
+  std::string GerarMsgLog() override { return TextoStatus(); }
   std::string GerarMsgErro(const std::exception&) override;
 };
 
@@ -302,54 +299,21 @@ class TNFeEnvEvento : public TNFeWebService {
 };
 
 // ---- taxpayer registry ----
-struct TInfCadCollectionItem {
-  std::string IE, CNPJ, CPF, UF, xNome, xFant, xRegApur, IEUnica, IEAtual, xLgr, nro, xCpl, xBairro, xMun, CEP;
-  int cSit = 0, indCredNFe = 0, indCredCTe = 0, CNAE = 0, cMun = 0;
-  TDateTime dIniAtiv{}, dUltSit{}, dBaixa{};
-};
+using dfe::GerarConsCad;
+using dfe::TInfCadCollectionItem;
+using dfe::TRetConsCad;
 
-class TRetConsCad {
+class TNFeConsultaCadastro : public dfe::TConsultaCadastroDFe<TNFeWebService> {
  public:
-  std::string XmlRetorno;
-  std::string versao, verAplic, xMotivo, UF, IE, CNPJ, CPF;
-  int cStat = 0, cUF = 0;
-  TDateTime dhCons{};
-  std::vector<TInfCadCollectionItem> InfCad;
-  bool LerXML();
-};
-
-std::string GerarConsCad(const std::string& UF, const std::string& IE, const std::string& CNPJ,
-                         const std::string& CPF, const std::string& Versao);
-
-class TNFeConsultaCadastro : public TNFeWebService {
- public:
-  using TNFeWebService::TNFeWebService;
+  using TConsultaCadastroDFe::TConsultaCadastroDFe;
   std::string ClassName() const override { return "TNFeConsultaCadastro"; }
-  std::string UF;
-  const std::string& IE() const { return FIE; }
-  const std::string& CNPJ() const { return FCNPJ; }
-  const std::string& CPF() const { return FCPF; }
-  void SetIE(const std::string& v);
-  void SetCNPJ(const std::string& v);
-  void SetCPF(const std::string& v);
-  std::string versao, verAplic, xMotivo;
-  int cStat = 0, cUF = 0;
-  TDateTime DhCons{};
-  TRetConsCad RetConsCad;
   void Clear() override;
 
  protected:
-  void InicializarServico() override;
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  bool TratarResposta() override;
-  void FinalizarServico() override;
-  std::string GerarMsgLog() override;
-  std::string GerarUFSoap() override;
-
- private:
-  std::string FIE, FCNPJ, FCPF, FOldBody;
+  bool CadastroAntigo() const override;
+  double VersaoCadastro() const override;
+  std::string ServicoCadastro() const override { return "NfeConsultaCadastro"; }
+  void ConferirPedidoCadastro() override;
 };
 
 // ---- distribution ----
@@ -382,23 +346,20 @@ class TDistribuicaoDFe : public TNFeWebService {
 };
 
 // ---- generic sender ----
-// Sends XMLEnvio to URLEnvio with SoapActionEnvio; the answer (RetWS) is the
-// content of the SOAP body.
-class TNFeEnvioWebService : public TNFeWebService {
+// Sends XMLEnvio to URLEnvio, as the caller gives it, with SoapActionEnvio;
+// the answer (RetWS) is the content of the SOAP body.
+class TNFeEnvioWebService : public dfe::TEnvioWebServiceDFe<TNFeWebService> {
  public:
-  using TNFeWebService::TNFeWebService;
+  using TEnvioWebServiceDFe::TEnvioWebServiceDFe;
   std::string ClassName() const override { return "TNFeEnvioWebService"; }
-  std::string XMLEnvio, URLEnvio, Versao, SoapActionEnvio;
+  std::string Versao;
   void Clear() override;
 
  protected:
   void InicializarServico() override;
   void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarVersaoDadosSoap() override;
-  std::string GerarMsgErro(const std::exception&) override;
+  const std::string& VersaoEnvio() const override { return Versao; }
 };
 
 class TWebServices {
@@ -432,11 +393,7 @@ inline constexpr int kMaxAnswerWaitSeconds = 60;
 // Milliseconds to wait for an answer's average time tMed: 0 for none or a
 // negative one, never over kMaxAnswerWaitSeconds.
 unsigned WaitFromAverageTime(int tMed);
-// The trimmed content of the first non-empty element, of the names in that
-// order, in a SOAP answer (names compared without case, any prefix); "" when
-// none. One pass over the answer per name. An answer holding a DOCTYPE
-// raises EFiscNFeException.
-std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::string>& nomes);
+using dfe::ExtrairElementoSoap;
 // The loaded document of a key (with or without its prefix), or none.
 NotaFiscal* DocumentoDaChave(TNotasFiscais& notas, const std::string& chave);
 // Stores the nfeProc wrapper of a document as its XML and files it.

@@ -1,0 +1,247 @@
+#pragma once
+// What the SEFAZ services of the document families (NF-e, CT-e, MDF-e)
+// share. Each shape is a template over the family's own service base, which
+// brings the owner, the status and the endpoint lookup; the family's class
+// keeps its own name and adds only what is its own.
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dfe/messages/cons_cad.h"
+#include "dfe/messages/dfe_messages.h"
+#include "dfe/soap/dfe_web_service.h"
+#include "dfe/states/uf_codes.h"
+#include "platform/base/text.h"
+
+namespace quinvo::dfe {
+
+// The trimmed content of the first non-empty element, of the names in that
+// order, in a SOAP answer (names compared without case, any prefix); "" when
+// none. One pass over the answer per name. An answer holding a DOCTYPE
+// raises EFiscNFeException.
+std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::string>& nomes);
+
+// URL when it is one of the service addresses of the owner's endpoint table
+// for its model, trimmed; "" otherwise.
+std::string EnderecoDaTabela(TFiscDFe& AOwner, const std::string& URL);
+
+// A date-time of a log text: day/month/year hours:minutes:seconds, "" when zero.
+std::string DataHoraLog(TDateTime d);
+// A service version as the endpoint table and the messages write it: two
+// decimals and a point.
+std::string VersaoDoisDecimais(double v);
+// The status log lines, CR LF between them.
+std::string TextoStatusServico(const std::string& versao, TFiscTipoAmbiente tpAmb, const std::string& verAplic,
+                               int cStat, const std::string& xMotivo, int cUF, TDateTime dhRecbto, int TMed,
+                               TDateTime dhRetorno, const std::string& xObs);
+
+// ---- generic sender ----
+// Sends XMLEnvio with SoapActionEnvio; the answer (RetWS) is the content of
+// the SOAP body. The address is URLEnvio only when the endpoint table holds
+// it: any other leaves the URL empty and the call stops with "URL não
+// definida para: ..." before anything is sent (no other host gets the client
+// certificate and the request).
+template <class TBase>
+class TEnvioWebServiceDFe : public TBase {
+ public:
+  using TBase::TBase;
+  std::string XMLEnvio, URLEnvio, SoapActionEnvio;
+
+ protected:
+  // The version written in the SOAP header.
+  virtual const std::string& VersaoEnvio() const = 0;
+
+  void DefinirURL() override { this->URL = EnderecoDaTabela(this->FPDFeOwner, URLEnvio); }
+  void DefinirServicoEAction() override {
+    this->Servico = SoapActionEnvio;
+    this->SoapAction = SoapActionEnvio;
+  }
+  void DefinirDadosMsg() override { this->DadosMsg = XMLEnvio; }
+  bool TratarResposta() override {
+    this->RetWS = ExtrairElementoSoap(this->RetornoWS, {"Body"});
+    return true;
+  }
+  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + VersaoEnvio() + "</versaoDados>"; }
+  std::string GerarMsgErro(const std::exception&) override {
+    return "WebService: " + this->Servico + "\r\n- Inativo ou Inoperante tente novamente.";
+  }
+};
+
+// ---- service status ----
+// consStatServ and its answer; the family gives the endpoint, the SOAP names
+// and the reading of its answer (LerStatus for the shared answer form).
+template <class TBase>
+class TStatusServicoDFe : public TBase {
+ public:
+  using TBase::TBase;
+  std::string versao, verAplic, xMotivo, xObs;
+  TFiscTipoAmbiente tpAmb = taHomologacao;
+  int cStat = 0, cUF = 0, TMed = 0;
+  TDateTime dhRecbto{}, dhRetorno{};
+
+ protected:
+  // The answer fields emptied; the environment and state given.
+  void LimparStatus(TFiscTipoAmbiente amb, int uf) {
+    versao.clear();
+    verAplic.clear();
+    xMotivo.clear();
+    xObs.clear();
+    cStat = TMed = 0;
+    dhRecbto = dhRetorno = TDateTime{};
+    tpAmb = amb;
+    cUF = uf;
+  }
+  // The request of the settings' environment (and state, when asked).
+  void PedidoStatus(bool AGerarcUF, const std::string& AtagGrupoMsg, const std::string& ANameSpace) {
+    TConsStatServ c(this->VersaoServico, AGerarcUF, AtagGrupoMsg, "xmlns=\"" + ANameSpace + "\"");
+    c.tpAmb = this->FPConfiguracoes.WebServices().Ambiente;
+    c.cUF = this->FPConfiguracoes.WebServices().UFCodigo();
+    this->DadosMsg = c.GerarXML();
+  }
+  // Reads RetWS as retConsStatServ<group>: the fields, Msg and, when the
+  // settings ask, the wait before a receipt query from the average time.
+  void LerStatus(const std::string& AtagGrupoMsg) {
+    TRetConsStatServ r(AtagGrupoMsg);
+    r.XmlRetorno = this->RetWS;
+    r.LerXml();
+    versao = r.versao;
+    tpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    xMotivo = r.xMotivo;
+    cUF = r.cUF;
+    dhRecbto = r.dhRecbto;
+    TMed = r.tMed;
+    dhRetorno = r.dhRetorno;
+    xObs = r.xObs;
+    this->Msg = xMotivo + "\r\n" + xObs;
+    auto& ws = this->FPConfiguracoes.WebServices();
+    if (ws.AjustaAguardaConsultaRet) ws.AguardarConsultaRet = static_cast<unsigned>(std::max(0, TMed)) * 1000u;
+  }
+  // The log lines, CR LF between them.
+  std::string TextoStatus() const {
+    return TextoStatusServico(versao, tpAmb, verAplic, cStat, xMotivo, cUF, dhRecbto, TMed, dhRetorno, xObs);
+  }
+  std::string GerarMsgLog() override { return TextoStatus() + "\r\n"; }
+  std::string GerarMsgErro(const std::exception&) override {
+    return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
+  }
+};
+
+// ---- taxpayer registry ----
+// ConsCad of a state's registry by IE, CNPJ or CPF. The family gives the
+// layout version, the endpoint table's service name and whether its layout
+// is the old one (the "2" services, no Mato Grosso wrapping).
+template <class TBase>
+class TConsultaCadastroDFe : public TBase {
+ public:
+  using TBase::TBase;
+  std::string UF;
+  const std::string& IE() const { return FIE; }
+  const std::string& CNPJ() const { return FCNPJ; }
+  const std::string& CPF() const { return FCPF; }
+  // Setting one of the three to a value empties the other two.
+  void SetIE(const std::string& v) {
+    FIE = v;
+    if (!v.empty()) FCNPJ.clear(), FCPF.clear();
+  }
+  void SetCNPJ(const std::string& v) {
+    FCNPJ = v;
+    if (!v.empty()) FIE.clear(), FCPF.clear();
+  }
+  void SetCPF(const std::string& v) {
+    FCPF = v;
+    if (!v.empty()) FIE.clear(), FCNPJ.clear();
+  }
+  std::string versao, verAplic, xMotivo;
+  int cStat = 0, cUF = 0;
+  TDateTime DhCons{};
+  TRetConsCad RetConsCad;
+
+ protected:
+  virtual bool CadastroAntigo() const = 0;
+  virtual double VersaoCadastro() const = 0;
+  virtual std::string ServicoCadastro() const = 0;
+  // The request's values checked before it is written (nothing by default).
+  virtual void ConferirPedidoCadastro() {}
+
+  // The answer fields emptied; the state code of the settings.
+  void LimparCadastro() {
+    versao.clear();
+    verAplic.clear();
+    xMotivo.clear();
+    cStat = 0;
+    DhCons = TDateTime{};
+    cUF = this->FPConfiguracoes.WebServices().UFCodigo();
+    RetConsCad = TRetConsCad();
+  }
+  // Mato Grosso above the old layout takes the request in its own body element.
+  bool CorpoMatoGrosso() const { return !CadastroAntigo() && text::UpperAscii(UF) == "MT"; }
+
+  void InicializarServico() override {
+    TBase::InicializarServico();
+    FCorpoAnterior = this->BodyElement;
+    if (CorpoMatoGrosso()) this->BodyElement = "consultaCadastro";
+  }
+  void FinalizarServico() override {
+    TBase::FinalizarServico();
+    if (!FCorpoAnterior.empty()) this->BodyElement = FCorpoAnterior;
+  }
+  void DefinirURL() override {
+    if (UF.empty()) UF = this->FPConfiguracoes.WebServices().UF();
+    double v = VersaoCadastro();
+    this->VersaoServico.clear();
+    this->URL.clear();
+    this->Servico.clear();
+    this->SoapAction.clear();
+    this->FPDFeOwner.LerServicoDeParams(this->FPDFeOwner.GetNomeModeloDFe(), UF,
+                                        this->FPConfiguracoes.WebServices().Ambiente, ServicoCadastro(), v,
+                                        this->URL, this->Servico, this->SoapAction);
+    this->VersaoServico = VersaoDoisDecimais(v);
+  }
+  // The registry is an NF-e service whatever the family.
+  void DefinirServicoEAction() override {
+    const std::string w = std::string(kNameSpaceCadastro) + "/wsdl/";
+    if (CadastroAntigo()) {
+      this->Servico = w + "CadConsultaCadastro2";
+      this->SoapAction = this->Servico;
+      return;
+    }
+    if (this->Servico.empty()) this->Servico = w + "CadConsultaCadastro4";
+    if (this->SoapAction.empty()) this->SoapAction = this->Servico + "/consultaCadastro";
+  }
+  void DefinirDadosMsg() override {
+    ConferirPedidoCadastro();
+    this->DadosMsg = GerarConsCad(UF, FIE, FCNPJ, FCPF, this->VersaoServico);
+    if (CorpoMatoGrosso()) this->DadosMsg = "<nfeDadosMsg>" + this->DadosMsg + "</nfeDadosMsg>";
+  }
+  std::string GerarUFSoap() override { return "<cUF>" + std::to_string(UFToCodigoUF(UF)) + "</cUF>"; }
+  bool TratarResposta() override {
+    this->RetWS = ExtrairElementoSoap(
+        this->RetornoWS, {"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
+    this->VerificarSemResposta();
+    RetConsCad = TRetConsCad();
+    RetConsCad.XmlRetorno = this->RetWS;
+    RetConsCad.LerXML();
+    versao = RetConsCad.versao;
+    verAplic = RetConsCad.verAplic;
+    cStat = RetConsCad.cStat;
+    xMotivo = RetConsCad.xMotivo;
+    DhCons = RetConsCad.dhCons;
+    cUF = RetConsCad.cUF;
+    this->Msg = xMotivo;
+    return cStat == 111 || cStat == 112;
+  }
+  std::string GerarMsgLog() override {
+    return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
+           std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) +
+           " \r\nConsulta: " + DataHoraLog(DhCons) + " \r\n";
+  }
+
+ private:
+  std::string FIE, FCNPJ, FCPF, FCorpoAnterior;
+};
+
+}  // namespace quinvo::dfe
