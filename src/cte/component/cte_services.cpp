@@ -51,17 +51,11 @@ std::string TConsSitCTe::ObterNomeArquivo() const { return text::OnlyDigits(chCT
 // ---- receipt queries ----
 
 TCTeConsultaReciboBase::TCTeConsultaReciboBase(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)
-    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {}
+    : TConsultaReciboDFe(AOwner), FConhecimentos(AConhecimentos) {}
 
 void TCTeConsultaReciboBase::LimparConsulta(TStatusFiscCTe status) {
   Preparar(status, LayCTeRetRecepcao, "ped-rec", "pro-rec");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xMsg.clear();
-  cStat = cMsg = 0;
-  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  LimparRecibo(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
   CTeRetorno = nfe::TRetConsReciDFe("CTe");
 }
 
@@ -84,10 +78,7 @@ void TCTeConsultaReciboBase::DefinirServicoEAction() {
 }
 
 void TCTeConsultaReciboBase::DefinirDadosMsg() {
-  nfe::TConsReciDFe c(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", "CTe");
-  c.tpAmb = TpAmb;
-  c.nRec = text::Trim(Recibo, " ");
-  DadosMsg = c.GerarXML();
+  PedidoRecibo(kNamespaceCTe, "CTe", TpAmb, text::Trim(Recibo, " "));
 }
 
 void TCTeConsultaReciboBase::LerResposta() {
@@ -96,15 +87,7 @@ void TCTeConsultaReciboBase::LerResposta() {
   CTeRetorno = nfe::TRetConsReciDFe("CTe");
   CTeRetorno.XmlRetorno = texto::DecodificarEntidades(RetWS);
   CTeRetorno.LerXML();
-  versao = CTeRetorno.versao;
-  TpAmb = CTeRetorno.tpAmb;
-  verAplic = CTeRetorno.verAplic;
-  cStat = CTeRetorno.cStat;
-  cUF = CTeRetorno.cUF;
-  xMotivo = CTeRetorno.xMotivo;
-  cMsg = CTeRetorno.cMsg;
-  xMsg = CTeRetorno.xMsg;
-  Msg = xMotivo;
+  CopiarRecibo(CTeRetorno);
 }
 
 std::string TCTeConsultaReciboBase::MsgLogBase() const {
@@ -146,13 +129,7 @@ bool TCTeRetRecepcao::Executar() {
     TFiscCTe& c;
     ~Ocioso() { c.SetStatus(stCTeIdle); }
   } ocioso{FOwner};
-  auto& ws = FPConfiguracoesCTe.WebServices();
-  if (ws.AguardarConsultaRet > 0) nfe::EsperaConsultaRecibo()(ws.AguardarConsultaRet);
-  int repeticoes = 0;
-  while (TCTeWebService::Executar() && repeticoes < ws.Tentativas()) {
-    ++repeticoes;
-    nfe::EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
-  }
+  ConsultarEnquantoProcessa(false);
   return cStat == 104 && AplicarProtocolos();
 }
 

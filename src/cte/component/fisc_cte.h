@@ -216,12 +216,9 @@ class TCTeRecepcao : public TCTeWebService {
 };
 
 // One consReciCTe query: what the polling service and the single query share.
-class TCTeConsultaReciboBase : public TCTeWebService {
+class TCTeConsultaReciboBase : public dfe::TConsultaReciboDFe<TCTeWebService> {
  public:
   TCTeConsultaReciboBase(TFiscCTe& AOwner, TConhecimentos& AConhecimentos);
-  std::string Recibo, versao, verAplic, xMotivo, xMsg;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, cMsg = 0;
   nfe::TRetConsReciDFe CTeRetorno{"CTe"};
 
  protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dfe/messages/cons_cad.h"
+#include "dfe/messages/cons_reci.h"
 #include "dfe/messages/dfe_messages.h"
 #include "dfe/soap/dfe_web_service.h"
 #include "dfe/states/uf_codes.h"
@@ -127,6 +128,61 @@ class TStatusServicoDFe : public TBase {
   std::string GerarMsgLog() override { return TextoStatus() + "\r\n"; }
   std::string GerarMsgErro(const std::exception&) override {
     return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
+  }
+};
+
+// ---- receipt query ----
+// consReci<group> of a batch's receipt and the fields of its answer; the
+// family gives the endpoint, the SOAP names and what the protocols do.
+template <class TBase>
+class TConsultaReciboDFe : public TBase {
+ public:
+  using TBase::TBase;
+  std::string Recibo, versao, verAplic, xMotivo, xMsg;
+  TFiscTipoAmbiente TpAmb = taHomologacao;
+  int cStat = 0, cUF = 0, cMsg = 0;
+
+ protected:
+  // The answer fields emptied; the environment and state given.
+  void LimparRecibo(TFiscTipoAmbiente amb, int uf) {
+    versao.clear();
+    verAplic.clear();
+    xMotivo.clear();
+    xMsg.clear();
+    cStat = cMsg = 0;
+    TpAmb = amb;
+    cUF = uf;
+  }
+  void PedidoRecibo(const std::string& ANameSpace, const std::string& AtagGrupoMsg, TFiscTipoAmbiente amb,
+                    const std::string& nRec) {
+    TConsReciDFe c(this->VersaoServico, "xmlns=\"" + ANameSpace + "\"", AtagGrupoMsg);
+    c.tpAmb = amb;
+    c.nRec = nRec;
+    this->DadosMsg = c.GerarXML();
+  }
+  void CopiarRecibo(const TRetConsReciDFe& r) {
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    cUF = r.cUF;
+    xMotivo = r.xMotivo;
+    cMsg = r.cMsg;
+    xMsg = r.xMsg;
+    this->Msg = xMotivo;
+  }
+  // Waits AguardarConsultaRet, then queries while the answer says the batch
+  // is in process (TratarResposta true), IntervaloTentativas (at least
+  // 1000 ms) apart, up to Tentativas further queries (Tentativas in all
+  // when APrimeiraConta).
+  void ConsultarEnquantoProcessa(bool APrimeiraConta) {
+    auto& ws = this->FPConfiguracoes.WebServices();
+    if (ws.AguardarConsultaRet > 0) EsperaConsultaRecibo()(ws.AguardarConsultaRet);
+    int consultas = APrimeiraConta ? 1 : 0;
+    while (TBase::Executar() && consultas < ws.Tentativas()) {
+      ++consultas;
+      EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
+    }
   }
 };
 

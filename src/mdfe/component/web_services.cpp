@@ -259,24 +259,18 @@ std::string TMDFeRecepcao::GerarMsgLog() {
 // ---- receipt query ----
 
 TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos)
-    : TMDFeWebService(AOwner), FManifestos(AManifestos) {}
+    : TConsultaReciboDFe(AOwner), FManifestos(AManifestos) {}
 
 void TMDFeRetRecepcao::Clear() {
   Preparar(stMDFeRetRecepcao, LayMDFeRetRecepcao, "ped-rec", "pro-rec");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xMsg.clear();
-  cStat = cUF = cMsg = cStatLote = 0;
+  LimparRecibo(TpAmb, 0);
+  cStatLote = 0;
 }
 
 void TMDFeRetRecepcao::DefinirServicoEAction() { DefinirNomes("MDFeRetRecepcao", "/mdfeRetRecepcao"); }
 
 void TMDFeRetRecepcao::DefinirDadosMsg() {
-  nfe::TConsReciDFe c(VersaoServico, std::string("xmlns=\"") + kNamespaceMDFe + "\"", "MDFe");
-  c.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
-  c.nRec = Recibo;
-  DadosMsg = c.GerarXML();
+  PedidoRecibo(kNamespaceMDFe, "MDFe", FOwner.Configuracoes().WebServices().Ambiente, Recibo);
 }
 
 bool TMDFeRetRecepcao::TratarResposta() {
@@ -284,15 +278,8 @@ bool TMDFeRetRecepcao::TratarResposta() {
   nfe::TRetConsReciDFe r("MDFe");
   r.XmlRetorno = RetWS;
   r.LerXML();
-  versao = r.versao;
-  TpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStatLote = cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
-  cMsg = r.cMsg;
-  xMsg = r.xMsg;
-  Msg = xMotivo;
+  CopiarRecibo(r);
+  cStatLote = cStat;
   FProtocolos = r.ProtDFe;
   // True while another query is wanted: the batch is still in process.
   return cStat == 105;
@@ -318,13 +305,7 @@ bool TMDFeRetRecepcao::Executar() {
     TFiscMDFe& c;
     ~Ocioso() { c.SetStatus(stMDFeIdle); }
   } ocioso{FOwner};
-  auto& ws = FOwner.Configuracoes().WebServices();
-  if (ws.AguardarConsultaRet > 0) nfe::EsperaConsultaRecibo()(ws.AguardarConsultaRet);
-  int tentativas = 1;
-  while (TMDFeWebService::Executar() && tentativas < ws.Tentativas()) {
-    ++tentativas;
-    nfe::EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
-  }
+  ConsultarEnquantoProcessa(true);
   return cStatLote == 104 && TratarProtocolos();
 }
 

@@ -87,13 +87,11 @@ class TMDFeRecepcao : public TMDFeWebService {
 // Receipt query of an asynchronous sending: waits, polls while the batch is
 // in process (up to Tentativas calls) and puts the protocols into the
 // loaded manifests.
-class TMDFeRetRecepcao : public TMDFeWebService {
+class TMDFeRetRecepcao : public dfe::TConsultaReciboDFe<TMDFeWebService> {
  public:
   TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos);
   std::string ClassName() const override { return "TMDFeRetRecepcao"; }
-  std::string Recibo, Protocolo, ChaveMDFe, versao, verAplic, xMotivo, xMsg;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, cMsg = 0;
+  std::string Protocolo, ChaveMDFe;
   // The answer of the last poll (cStat 105: still in process).
   int cStatLote = 0;
   bool Executar() override;

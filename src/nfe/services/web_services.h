@@ -114,56 +114,17 @@ class TNFeRecepcao : public TNFeWebService {
 };
 
 // ---- receipt query ----
-// consReci request; the tag suffix ("NFe") names the message of each model.
-class TConsReciDFe {
- public:
-  TConsReciDFe(std::string AVersao, std::string ANameSpace, std::string AtagGrupoMsg);
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  std::string nRec;
-  std::string GerarXML() const;
-  // Receipt digits + "-ped-rec.xml".
-  std::string ObterNomeArquivo() const;
-
- private:
-  std::string FVersao, FNameSpace, FtagGrupoMsg;
-};
-
-// The digits of a receipt number (what may go into a file name).
-std::string DigitosRecibo(const std::string& recibo);
-
-struct TProtDFeItem {
-  std::string XMLprotDFe, Id, verAplic, chDFe, nProt, digVal, xMotivo, xMsg;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  TDateTime dhRecbto{};
-  int cStat = 0, cMsg = 0;
-};
-using TProtDFeCollectionItem = TProtDFeItem;
-
-// retConsReci answer with its protocol list.
-class TRetConsReciDFe {
- public:
-  explicit TRetConsReciDFe(std::string AtagGrupoMsg = "NFe") : FtagGrupoMsg(std::move(AtagGrupoMsg)) {}
-  std::string XmlRetorno;
-  std::string versao, verAplic, nRec, xMotivo, xMsg;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, cMsg = 0;
-  std::vector<TProtDFeItem> ProtDFe;
-  bool LerXML();
-
- private:
-  std::string FtagGrupoMsg;
-};
-
-// Waits between receipt queries; tests put a recorder in its place.
-std::function<void(unsigned ms)>& EsperaConsultaRecibo();
+using dfe::DigitosRecibo;
+using dfe::EsperaConsultaRecibo;
+using dfe::TConsReciDFe;
+using dfe::TProtDFeCollectionItem;
+using dfe::TProtDFeItem;
+using dfe::TRetConsReciDFe;
 
 // One consReciNFe query: what the polling service and the single query share.
-class TNFeConsultaReciboBase : public TNFeWebService {
+class TNFeConsultaReciboBase : public dfe::TConsultaReciboDFe<TNFeWebService> {
  public:
   TNFeConsultaReciboBase(IFiscNFe& AOwner, TNotasFiscais& ANotas);
-  std::string Recibo, versao, verAplic, xMotivo, xMsg;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, cMsg = 0;
   TRetConsReciDFe NFeRetorno;
 
  protected:

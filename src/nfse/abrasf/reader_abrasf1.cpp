@@ -1,7 +1,5 @@
 #include "nfse/abrasf/reader_abrasf1.h"
 
-#include "nfse/abrasf/ini_sections.h"
-
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
@@ -45,10 +43,6 @@ std::string TNFSeR_ABRASFv1::AjustarCpfCnpj(std::string doc) {
   return std::string(14 - doc.size(), '0') + doc;
 }
 
-std::string TNFSeR_ABRASFv1::ComQuebras(const std::string& s) const {
-  return FpQuebradeLinha.empty() ? s : texto::Substituir(s, FpQuebradeLinha, "\r\n");
-}
-
 TnfseSimNao TNFSeR_ABRASFv1::SimNao(No n, std::string_view nome) {
   bool ok = false;
   return FpAOwner.StrToSimNao(ok, Texto(n, nome));
@@ -68,12 +62,10 @@ void TNFSeR_ABRASFv1::NomeMunicipio(const std::string& codigo, std::string& nome
 // ---- documents ----------------------------------------------------------------
 
 bool TNFSeR_ABRASFv1::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  IniciarLeitura();
   CarregarParamsTab();
   tpXML = DefinirTipoXml(Arquivo) ? txmlNFSe : txmlRPS;
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  No raiz = CarregarRaiz();
   NFSe.Clear();
   const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
@@ -291,12 +283,7 @@ void TNFSeR_ABRASFv1::LerEnderecoPrestador(No n, std::string_view nome) {
   if (No e = Filho(n, nome)) LerEndereco(e, NFSe.Prestador.Endereco, true);
 }
 
-void TNFSeR_ABRASFv1::LerContatoPrestador(No n) {
-  if (No c = Filho(n, "Contato")) {
-    NFSe.Prestador.Contato.Telefone = Texto(c, "Telefone");
-    NFSe.Prestador.Contato.Email = Texto(c, "Email");
-  }
-}
+void TNFSeR_ABRASFv1::LerContatoPrestador(No n) { LerContato(n, NFSe.Prestador.Contato); }
 
 void TNFSeR_ABRASFv1::LerTomador(No n) {
   No t = FilhoDe(n, {"TomadorServico", "Tomador"});
@@ -321,12 +308,7 @@ void TNFSeR_ABRASFv1::LerEnderecoTomador(No n) {
   if (No e = Filho(n, "Endereco")) LerEndereco(e, NFSe.Tomador.Endereco, false);
 }
 
-void TNFSeR_ABRASFv1::LerContatoTomador(No n) {
-  if (No c = Filho(n, "Contato")) {
-    NFSe.Tomador.Contato.Telefone = Texto(c, "Telefone");
-    NFSe.Tomador.Contato.Email = Texto(c, "Email");
-  }
-}
+void TNFSeR_ABRASFv1::LerContatoTomador(No n) { LerContato(n, NFSe.Tomador.Contato); }
 
 void TNFSeR_ABRASFv1::LerIntermediarioServico(No n) {
   No i = Filho(n, "IntermediarioServico");
@@ -399,32 +381,13 @@ namespace quinvo::nfse {
 
 namespace {
 
-std::string Chave(const dfe::TMemIniFile& ini, std::string_view s, std::string_view k, std::string_view def = {}) {
-  return ini.ReadString(s, k, def);
+std::string Chave(const dfe::TMemIniFile& ini, std::string_view s, std::string_view k) {
+  return ini.ReadString(s, k, "");
 }
 
 }  // namespace
 
-std::string TNFSeR_ABRASFv1::DobrarQuebras(const std::string& s) const {
-  return secoes_ini::DobrarQuebras(s, FpQuebradeLinha);
-}
-
-bool TNFSeR_ABRASFv1::LerIni() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  const dfe::TMemIniFile ini = CarregarIni(Arquivo);
-  LerINIIdentificacaoNFSe(ini);
-  LerINIIdentificacaoRps(ini);
-  LerINIRpsSubstituido(ini);
-  LerINIReservado1(ini);
-  LerININFSeCancelamento(ini);
-  LerINIPrestador(ini);
-  LerINITomador(ini);
-  LerINIIntermediario(ini);
-  LerINIReservado2(ini);
-  LerINIConstrucaoCivil(ini);
-  LerINIServico(ini);
-  LerINIReservado3(ini);
-  LerINIReservado4(ini);
+void TNFSeR_ABRASFv1::LerINIDemaisSecoes(const Ini& ini) {
   LerINIReservado5(ini);
   LerINIReservado6(ini);
   LerINIReservado7(ini);
@@ -439,69 +402,22 @@ bool TNFSeR_ABRASFv1::LerIni() {
   LerINICondicaoPagamento(ini);
   LerINIOrgaoGerador(ini);
   LerINIParcelas(ini);
-  return true;
 }
-
-void TNFSeR_ABRASFv1::LerINIIdentificacaoNFSe(const Ini& ini) { secoes_ini::IdentificacaoNFSe(ini, NFSe, tpXML); }
 
 void TNFSeR_ABRASFv1::LerINIIdentificacaoRps(const Ini& ini) {
-  const char* s = "IdentificacaoRps";
-  bool ok = false;
-  NFSe.IdentificacaoRps.Numero = Chave(ini, s, "Numero");
-  NFSe.IdentificacaoRps.Serie = Chave(ini, s, "Serie");
-  NFSe.IdentificacaoRps.Tipo = FpAOwner.StrToTipoRPS(ok, Chave(ini, s, "Tipo"));
-  NFSe.DataEmissao = IniDataHora(ini, s, "DataEmissao");
-  NFSe.DataEmissaoRps = IniDataHora(ini, s, "DataEmissaoRps");
-  NFSe.NaturezaOperacao = StrToNaturezaOperacao(Chave(ini, s, "NaturezaOperacao"));
-  NFSe.StatusRps = FpAOwner.StrToStatusRPS(ok, Chave(ini, s, "Status"));
-  NFSe.OutrasInformacoes = ComQuebras(Chave(ini, s, "OutrasInformacoes"));
-  NFSe.TipoRecolhimento = Chave(ini, s, "TipoRecolhimento");
-  NFSe.Competencia = IniDataHora(ini, s, "Competencia");
-  NFSe.InformacoesComplementares = Chave(ini, s, "InformacoesComplementares");
+  TNFSeR_ABRASF::LerINIIdentificacaoRps(ini);
+  NFSe.TipoRecolhimento = Chave(ini, "IdentificacaoRps", "TipoRecolhimento");
 }
 
-void TNFSeR_ABRASFv1::LerINIRpsSubstituido(const Ini& ini) { secoes_ini::RpsSubstituido(ini, NFSe, FpAOwner); }
-
-void TNFSeR_ABRASFv1::LerININFSeCancelamento(const Ini& ini) { secoes_ini::NFSeCancelamento(ini, NFSe); }
-
 void TNFSeR_ABRASFv1::LerINIPrestador(const Ini& ini) {
+  TNFSeR_ABRASF::LerINIPrestador(ini);
   const char* s = "Prestador";
   if (!ini.SectionExists(s)) return;
   bool ok = false;
-  NFSe.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Chave(ini, s, "Regime"));
-  NFSe.OptanteSimplesNacional = FpAOwner.StrToSimNao(ok, Chave(ini, s, "OptanteSN"));
-  NFSe.IncentivadorCultural = FpAOwner.StrToSimNao(ok, Chave(ini, s, "IncentivadorCultural"));
   if (const std::string v = Chave(ini, s, "RegimeApuracaoSN"); !v.empty())
     NFSe.RegimeApuracaoSN = StrToRegimeApuracaoSN(ok, v);
   if (const std::string v = Chave(ini, s, "opSimpNac"); !v.empty()) NFSe.OptanteSN = StrToOptanteSN(ok, v);
-  NFSe.Prestador.IdentificacaoPrestador.CpfCnpj = Chave(ini, s, "CNPJ");
-  NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Chave(ini, s, "InscricaoMunicipal");
 }
-
-void TNFSeR_ABRASFv1::LerINITomador(const Ini& ini) {
-  const char* s = "Tomador";
-  if (!ini.SectionExists(s)) return;
-  auto& t = NFSe.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = Chave(ini, s, "CNPJCPF");
-  t.IdentificacaoTomador.InscricaoMunicipal = Chave(ini, s, "InscricaoMunicipal");
-  t.IdentificacaoTomador.InscricaoEstadual = Chave(ini, s, "InscricaoEstadual");
-  t.RazaoSocial = Chave(ini, s, "RazaoSocial");
-  auto& e = t.Endereco;
-  secoes_ini::Endereco(ini, s, e);
-  t.Contato.Telefone = Chave(ini, s, "Telefone");
-  t.Contato.Email = Chave(ini, s, "Email");
-}
-
-void TNFSeR_ABRASFv1::LerINIIntermediario(const Ini& ini) {
-  const char* s = "Intermediario";
-  if (!ini.SectionExists(s)) return;
-  auto& i = NFSe.Intermediario;
-  i.Identificacao.CpfCnpj = Chave(ini, s, "CNPJCPF");
-  i.Identificacao.InscricaoMunicipal = Chave(ini, s, "InscricaoMunicipal");
-  i.RazaoSocial = Chave(ini, s, "RazaoSocial");
-}
-
-void TNFSeR_ABRASFv1::LerINIConstrucaoCivil(const Ini& ini) { secoes_ini::ConstrucaoCivil(ini, NFSe); }
 
 void TNFSeR_ABRASFv1::LerINIServico(const Ini& ini) {
   const char* s = "Servico";
@@ -519,42 +435,32 @@ void TNFSeR_ABRASFv1::LerINIServico(const Ini& ini) {
   sv.INDOP = Chave(ini, s, "INDOP");
 }
 
-void TNFSeR_ABRASFv1::LerINIItens(const Ini& ini) {
-  char secao[16];
-  for (int i = 1; i <= 999; ++i) {
-    std::snprintf(secao, sizeof secao, "Itens%03d", i);
-    if (!ini.SectionExists(secao)) break;
-    secoes_ini::Item(ini, secao, NFSe.Servico.ItemServico.New(), FpQuebradeLinha);
-    LerINIItemReservado1(ini, i - 1);
-    LerINIItemReservado2(ini, i - 1);
-  }
+void TNFSeR_ABRASFv1::LerINIDepoisDoItem(const Ini& ini, TItemServicoCollectionItem&, int indice) {
+  LerINIItemReservado1(ini, indice);
+  LerINIItemReservado2(ini, indice);
 }
 
-void TNFSeR_ABRASFv1::LerINIValores(const Ini& ini) {
-  const char* s = "Valores";
-  if (!ini.SectionExists(s)) return;
-  auto& v = NFSe.Servico.Valores;
-  bool ok = false;
-  v.ValorServicos = IniDecimal(ini, s, "ValorServicos");
-  v.ValorDeducoes = IniDecimal(ini, s, "ValorDeducoes");
-  v.ValorTotalRecebido = IniDecimal(ini, s, "ValorTotalRecebido");
-  v.ValorPis = IniDecimal(ini, s, "ValorPis");
-  v.ValorCofins = IniDecimal(ini, s, "ValorCofins");
-  v.ValorInss = IniDecimal(ini, s, "ValorInss");
-  v.ValorIr = IniDecimal(ini, s, "ValorIr");
-  v.ValorCsll = IniDecimal(ini, s, "ValorCsll");
-  v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Chave(ini, s, "ISSRetido"));
-  v.ValorIss = IniDecimal(ini, s, "ValorIss");
-  v.ValorIssRetido = IniDecimal(ini, s, "ValorIssRetido");
-  v.OutrasRetencoes = IniDecimal(ini, s, "OutrasRetencoes");
-  v.BaseCalculo = IniDecimal(ini, s, "BaseCalculo");
-  // As stored: this path does not normalise the rate.
-  v.Aliquota = IniDecimal(ini, s, "Aliquota");
-  v.ValorLiquidoNfse = IniDecimal(ini, s, "ValorLiquidoNfse");
-  v.DescontoIncondicionado = IniDecimal(ini, s, "DescontoIncondicionado");
-  v.DescontoCondicionado = IniDecimal(ini, s, "DescontoCondicionado");
+std::span<const TNFSeR_ABRASF::TChaveValor> TNFSeR_ABRASFv1::ChavesValores() const {
+  using V = TValores;
+  static constexpr TChaveValor kChaves[] = {
+      {"ValorServicos", &V::ValorServicos},
+      {"ValorDeducoes", &V::ValorDeducoes},
+      {"ValorTotalRecebido", &V::ValorTotalRecebido},
+      {"ValorPis", &V::ValorPis},
+      {"ValorCofins", &V::ValorCofins},
+      {"ValorInss", &V::ValorInss},
+      {"ValorIr", &V::ValorIr},
+      {"ValorCsll", &V::ValorCsll},
+      {"ValorIss", &V::ValorIss},
+      {"ValorIssRetido", &V::ValorIssRetido},
+      {"OutrasRetencoes", &V::OutrasRetencoes},
+      {"BaseCalculo", &V::BaseCalculo},
+      {"Aliquota", &V::Aliquota},
+      {"ValorLiquidoNfse", &V::ValorLiquidoNfse},
+      {"DescontoIncondicionado", &V::DescontoIncondicionado},
+      {"DescontoCondicionado", &V::DescontoCondicionado},
+  };
+  return kChaves;
 }
-
-void TNFSeR_ABRASFv1::LerINIOrgaoGerador(const Ini& ini) { secoes_ini::OrgaoGerador(ini, NFSe); }
 
 }  // namespace quinvo::nfse

@@ -5,22 +5,18 @@
 // read as empty, several alternative names accepted; the net value and the
 // retained ISS are derived from what the document holds. Every group has an
 // operation of its own so a municipal reader can change one of them.
-#include "nfse/provider/writer_base.h"
+#include "nfse/abrasf/reader_abrasf.h"
 
 namespace quinvo::nfse {
 
-class TNFSeR_ABRASFv1 : public TNFSeRClass {
+class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
  public:
-  using TNFSeRClass::TNFSeRClass;
+  using TNFSeR_ABRASF::TNFSeR_ABRASF;
   bool LerXml() override;
-  // The NFS-e INI text (or the file it names) into the note, which is not
-  // cleared first.
-  bool LerIni() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   virtual bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 
  protected:
-  using No = const dfe::TFiscXmlNode*;
   virtual TDateTime LerDataHoraCancelamento(No n);
   virtual TDateTime LerDataHora(No n);
   virtual TDateTime LerDataEmissao(No n);
@@ -37,39 +33,19 @@ class TNFSeR_ABRASFv1 : public TNFSeRClass {
   virtual void LerDestinatario(No) {}
   virtual void LerRpsReservado(No) {}
 
-  // The INI sections, in the order they are read; the hooks do nothing here.
-  using Ini = dfe::TMemIniFile;
-  virtual void LerINIIdentificacaoNFSe(const Ini& ini);
-  virtual void LerINIIdentificacaoRps(const Ini& ini);
-  virtual void LerINIRpsSubstituido(const Ini& ini);
-  virtual void LerINIReservado1(const Ini&) {}
-  virtual void LerININFSeCancelamento(const Ini& ini);
-  virtual void LerINIPrestador(const Ini& ini);
-  virtual void LerINITomador(const Ini& ini);
-  virtual void LerINIIntermediario(const Ini& ini);
-  virtual void LerINIReservado2(const Ini&) {}
-  virtual void LerINIConstrucaoCivil(const Ini& ini);
-  virtual void LerINIServico(const Ini& ini);
-  virtual void LerINIReservado3(const Ini&) {}
-  virtual void LerINIReservado4(const Ini&) {}
-  virtual void LerINIReservado5(const Ini&) {}
-  virtual void LerINIReservado6(const Ini&) {}
-  virtual void LerINIReservado7(const Ini&) {}
-  virtual void LerINIItens(const Ini& ini);
+  // The INI sections of this layout after the shared ones, in its order;
+  // the hooks do nothing here.
+  void LerINIDemaisSecoes(const Ini& ini) override;
+  void LerINIIdentificacaoRps(const Ini& ini) override;
+  void LerINIPrestador(const Ini& ini) override;
+  void LerINIServico(const Ini& ini) override;
+  // The item's two hooks.
+  void LerINIDepoisDoItem(const Ini& ini, TItemServicoCollectionItem& item, int indice) override;
   virtual void LerINIItemReservado1(const Ini&, int) {}
   virtual void LerINIItemReservado2(const Ini&, int) {}
-  virtual void LerINIReservado8(const Ini&) {}
-  virtual void LerINIReservado9(const Ini&) {}
-  virtual void LerINIReservado10(const Ini&) {}
-  virtual void LerINIReservado11(const Ini&) {}
-  virtual void LerINIReservado12(const Ini&) {}
-  virtual void LerINIValores(const Ini& ini);
-  virtual void LerINIReservado13(const Ini&) {}
   virtual void LerINICondicaoPagamento(const Ini&) {}
-  virtual void LerINIOrgaoGerador(const Ini& ini);
   virtual void LerINIParcelas(const Ini&) {}
-  // Free text of an INI value with its line breaks as the provider's marker.
-  std::string DobrarQuebras(const std::string& s) const;
+  std::span<const TChaveValor> ChavesValores() const override;
 
   void LerIdentificacaoRps(No n);
   void LerRpsSubstituido(No n);
@@ -96,7 +72,6 @@ class TNFSeR_ABRASFv1 : public TNFSeRClass {
   void LerGruposNfse(No n);
   // A party's CPF (11 characters or fewer, as read) or CNPJ (zero-filled to 14).
   static std::string AjustarCpfCnpj(std::string doc);
-  std::string ComQuebras(const std::string& s) const;
   TnfseSimNao SimNao(No n, std::string_view nome);
   TnfseNaturezaOperacao Natureza(No n, std::string_view nome);
   // Name and state of a municipality code into the given fields.

@@ -1,7 +1,5 @@
 #include "nfse/abrasf/reader_abrasf2.h"
 
-#include "nfse/abrasf/ini_sections.h"
-
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
@@ -19,9 +17,8 @@ std::string TNFSeR_ABRASFv2::LerCpfCnpj(const TFiscXmlNode* n) {
 }
 
 bool TNFSeR_ABRASFv2::LerXml() {
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  IniciarLeitura();
+  No raiz = CarregarRaiz();
   const std::string nome = raiz->LocalName();
   if (nome == "Rps") {
     tpXML = txmlRPS;
@@ -49,7 +46,7 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   NFSe.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
   NFSe.DataEmissao = DataHora(inf, "DataEmissao");
   NFSe.NfseSubstituida = Texto(inf, "NfseSubstituida");
-  NFSe.OutrasInformacoes = texto::Substituir(Texto(inf, "OutrasInformacoes"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
+  NFSe.OutrasInformacoes = ComQuebras(Texto(inf, "OutrasInformacoes"));
   NFSe.ValorCredito = Decimal(inf, "ValorCredito");
   NFSe.ChaveAcesso = Texto(inf, "ChaveAcesso");
   if (const TFiscXmlNode* v = Filho(inf, "ValoresNfse")) {
@@ -112,7 +109,7 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
     sv.ItemListaServico = Texto(s, "ItemListaServico");
     sv.CodigoCnae = Texto(s, "CodigoCnae");
     sv.CodigoTributacaoMunicipio = Texto(s, "CodigoTributacaoMunicipio");
-    sv.Discriminacao = texto::Substituir(Texto(s, "Discriminacao"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
+    sv.Discriminacao = ComQuebras(Texto(s, "Discriminacao"));
     sv.CodigoMunicipio = Texto(s, "CodigoMunicipio");
     sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
   }
@@ -137,10 +134,7 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
       en.UF = Texto(e, "Uf");
       en.CEP = Texto(e, "Cep");
     }
-    if (const TFiscXmlNode* c = Filho(t, "Contato")) {
-      NFSe.Tomador.Contato.Telefone = Texto(c, "Telefone");
-      NFSe.Tomador.Contato.Email = Texto(c, "Email");
-    }
+    LerContato(t, NFSe.Tomador.Contato);
   }
   const std::string sn = Texto(d, "OptanteSimplesNacional");
   NFSe.OptanteSimplesNacional = sn == "1" ? snSim : snNao;
@@ -157,21 +151,7 @@ std::string Chave(const dfe::TMemIniFile& ini, std::string_view s, std::string_v
 
 }  // namespace
 
-bool TNFSeR_ABRASFv2::LerIni() {
-  const dfe::TMemIniFile ini = CarregarIni(Arquivo);
-  LerINIIdentificacaoNFSe(ini);
-  LerINIIdentificacaoRps(ini);
-  LerINIRpsSubstituido(ini);
-  LerINIReservado1(ini);
-  LerININFSeCancelamento(ini);
-  LerINIPrestador(ini);
-  LerINITomador(ini);
-  LerINIIntermediario(ini);
-  LerINIReservado2(ini);
-  LerINIConstrucaoCivil(ini);
-  LerINIServico(ini);
-  LerINIReservado3(ini);
-  LerINIReservado4(ini);
+void TNFSeR_ABRASFv2::LerINIDemaisSecoes(const Ini& ini) {
   LerINIQuartos(ini);
   LerINIReservado5(ini);
   LerINIReservado6(ini);
@@ -190,32 +170,17 @@ bool TNFSeR_ABRASFv2::LerIni() {
   LerINIReservado14(ini);
   LerINItribFederal(ini);
   LerINItribMun(ini);
-  return true;
 }
 
-void TNFSeR_ABRASFv2::LerINIIdentificacaoNFSe(const Ini& ini) { secoes_ini::IdentificacaoNFSe(ini, NFSe, tpXML); }
-
 void TNFSeR_ABRASFv2::LerINIIdentificacaoRps(const Ini& ini) {
+  TNFSeR_ABRASF::LerINIIdentificacaoRps(ini);
   const char* s = "IdentificacaoRps";
-  const std::string& quebra = FpAOwner.ConfigGeral().QuebradeLinha;
-  bool ok = false;
-  NFSe.IdentificacaoRps.Numero = Chave(ini, s, "Numero");
-  NFSe.IdentificacaoRps.Serie = Chave(ini, s, "Serie");
-  NFSe.IdentificacaoRps.Tipo = FpAOwner.StrToTipoRPS(ok, Chave(ini, s, "Tipo"));
-  NFSe.DataEmissao = IniDataHora(ini, s, "DataEmissao");
-  NFSe.DataEmissaoRps = IniDataHora(ini, s, "DataEmissaoRps");
-  NFSe.StatusRps = FpAOwner.StrToStatusRPS(ok, Chave(ini, s, "Status"));
-  NFSe.Competencia = IniDataHora(ini, s, "Competencia");
-  NFSe.NaturezaOperacao = StrToNaturezaOperacao(Chave(ini, s, "NaturezaOperacao"));
   NFSe.PercentualCargaTributaria = IniDecimal(ini, s, "PercentualCargaTributaria");
   NFSe.ValorCargaTributaria = IniDecimal(ini, s, "ValorCargaTributaria");
   NFSe.PercentualCargaTributariaMunicipal = IniDecimal(ini, s, "PercentualCargaTributariaMunicipal");
   NFSe.ValorCargaTributariaMunicipal = IniDecimal(ini, s, "ValorCargaTributariaMunicipal");
   NFSe.PercentualCargaTributariaEstadual = IniDecimal(ini, s, "PercentualCargaTributariaEstadual");
   NFSe.ValorCargaTributariaEstadual = IniDecimal(ini, s, "ValorCargaTributariaEstadual");
-  const std::string outras = Chave(ini, s, "OutrasInformacoes");
-  NFSe.OutrasInformacoes = quebra.empty() ? outras : texto::Substituir(outras, quebra, "\r\n");
-  NFSe.InformacoesComplementares = Chave(ini, s, "InformacoesComplementares");
   NFSe.TipoNota = IniInteiro(ini, s, "TipoNota");
   NFSe.SiglaUF = Chave(ini, s, "SiglaUF");
   NFSe.EspecieDocumento = IniInteiro(ini, s, "EspecieDocumento");
@@ -225,62 +190,37 @@ void TNFSeR_ABRASFv2::LerINIIdentificacaoRps(const Ini& ini) {
   if (!Chave(ini, s, "DataPagamento").empty()) NFSe.DataPagamento = IniDataHora(ini, s, "DataPagamento");
 }
 
-void TNFSeR_ABRASFv2::LerINIRpsSubstituido(const Ini& ini) { secoes_ini::RpsSubstituido(ini, NFSe, FpAOwner); }
-
-void TNFSeR_ABRASFv2::LerININFSeCancelamento(const Ini& ini) { secoes_ini::NFSeCancelamento(ini, NFSe); }
-
 void TNFSeR_ABRASFv2::LerINIPrestador(const Ini& ini) {
-  const char* s = "Prestador";
-  if (!ini.SectionExists(s)) return;
-  bool ok = false;
-  NFSe.Prestador.IdentificacaoPrestador.CpfCnpj = Chave(ini, s, "CNPJ");
-  NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Chave(ini, s, "InscricaoMunicipal");
-  NFSe.Prestador.RazaoSocial = Chave(ini, s, "RazaoSocial");
-  NFSe.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Chave(ini, s, "Regime"));
-  NFSe.OptanteSimplesNacional = FpAOwner.StrToSimNao(ok, Chave(ini, s, "OptanteSN"));
-  NFSe.IncentivadorCultural = FpAOwner.StrToSimNao(ok, Chave(ini, s, "IncentivadorCultural"));
+  TNFSeR_ABRASF::LerINIPrestador(ini);
+  if (ini.SectionExists("Prestador")) NFSe.Prestador.RazaoSocial = Chave(ini, "Prestador", "RazaoSocial");
 }
 
 void TNFSeR_ABRASFv2::LerINITomador(const Ini& ini) {
+  TNFSeR_ABRASF::LerINITomador(ini);
   const char* s = "Tomador";
   if (!ini.SectionExists(s)) return;
   bool ok = false;
   auto& t = NFSe.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = Chave(ini, s, "CNPJCPF");
-  t.IdentificacaoTomador.InscricaoMunicipal = Chave(ini, s, "InscricaoMunicipal");
-  t.IdentificacaoTomador.InscricaoEstadual = Chave(ini, s, "InscricaoEstadual");
   t.IdentificacaoTomador.Nif = Chave(ini, s, "NIF");
-  t.RazaoSocial = Chave(ini, s, "RazaoSocial");
-  auto& e = t.Endereco;
-  e.TipoLogradouro = Chave(ini, s, "TipoLogradouro");
-  secoes_ini::Endereco(ini, s, e);
+  t.Endereco.TipoLogradouro = Chave(ini, s, "TipoLogradouro");
   t.Contato.DDD = Chave(ini, s, "DDD");
   t.Contato.TipoTelefone = Chave(ini, s, "TipoTelefone");
-  t.Contato.Telefone = Chave(ini, s, "Telefone");
-  t.Contato.Email = Chave(ini, s, "Email");
   t.AtualizaTomador = FpAOwner.StrToSimNao(ok, Chave(ini, s, "AtualizaTomador", "1"));
   t.TomadorExterior = FpAOwner.StrToSimNao(ok, Chave(ini, s, "TomadorExterior", "2"));
   t.TomadorSubstitutoTributario = FpAOwner.StrToSimNao(ok, Chave(ini, s, "TomadorSubstitutoTributario", "2"));
 }
 
 void TNFSeR_ABRASFv2::LerINIIntermediario(const Ini& ini) {
-  const char* s = "Intermediario";
-  if (!ini.SectionExists(s)) return;
-  auto& i = NFSe.Intermediario;
-  i.Identificacao.CpfCnpj = Chave(ini, s, "CNPJCPF");
-  i.Identificacao.InscricaoMunicipal = Chave(ini, s, "InscricaoMunicipal");
-  i.RazaoSocial = Chave(ini, s, "RazaoSocial");
-  i.CodigoMunicipio = Chave(ini, s, "CodigoMunicipio");
+  TNFSeR_ABRASF::LerINIIntermediario(ini);
+  if (ini.SectionExists("Intermediario"))
+    NFSe.Intermediario.CodigoMunicipio = Chave(ini, "Intermediario", "CodigoMunicipio");
 }
-
-void TNFSeR_ABRASFv2::LerINIConstrucaoCivil(const Ini& ini) { secoes_ini::ConstrucaoCivil(ini, NFSe); }
 
 void TNFSeR_ABRASFv2::LerINIServico(const Ini& ini) {
   const char* s = "Servico";
   if (!ini.SectionExists(s)) return;
   bool ok = false;
   auto& sv = NFSe.Servico;
-  const std::string& quebra = FpAOwner.ConfigGeral().QuebradeLinha;
   sv.ResponsavelRetencao = FpAOwner.StrToResponsavelRetencao(ok, Chave(ini, s, "ResponsavelRetencao"));
   sv.ItemListaServico = Chave(ini, s, "ItemListaServico");
   sv.xItemListaServico = Chave(ini, s, "xItemListaServico");
@@ -288,7 +228,7 @@ void TNFSeR_ABRASFv2::LerINIServico(const Ini& ini) {
   sv.CodigoTributacaoMunicipio = Chave(ini, s, "CodigoTributacaoMunicipio");
   sv.CodigoServicoNacional = Chave(ini, s, "CodigoServicoNacional");
   sv.CodigoTributacaoNacional = Chave(ini, s, "CodigoTributacaoNacional");
-  sv.Discriminacao = secoes_ini::DobrarQuebras(Chave(ini, s, "Discriminacao"), quebra);
+  sv.Discriminacao = DobrarQuebras(Chave(ini, s, "Discriminacao"));
   sv.CodigoMunicipio = Chave(ini, s, "CodigoMunicipio");
   sv.CodigoNBS = Chave(ini, s, "CodigoNBS");
   sv.CodigoPais = IniInteiro(ini, s, "CodigoPais");
@@ -304,60 +244,59 @@ void TNFSeR_ABRASFv2::LerINIServico(const Ini& ini) {
   sv.INDOP = Chave(ini, s, "CIndOp");
 }
 
-void TNFSeR_ABRASFv2::LerINIItens(const Ini& ini) {
-  const std::string& quebra = FpAOwner.ConfigGeral().QuebradeLinha;
-  char secao[16];
-  for (int i = 1; i <= 999; ++i) {
-    std::snprintf(secao, sizeof secao, "Itens%03d", i);
-    if (!ini.SectionExists(secao)) break;
-    auto& it = NFSe.Servico.ItemServico.New();
-    secoes_ini::Item(ini, secao, it, quebra);
-    LerINIDadosDeducao(ini, it, i - 1);
-    LerINIItemReservado(ini, i - 1);
-  }
+void TNFSeR_ABRASFv2::LerINIDepoisDoItem(const Ini& ini, TItemServicoCollectionItem& item, int indice) {
+  LerINIDadosDeducao(ini, item, indice);
+  LerINIItemReservado(ini, indice);
+}
+
+std::span<const TNFSeR_ABRASF::TChaveValor> TNFSeR_ABRASFv2::ChavesValores() const {
+  using V = TValores;
+  static constexpr TChaveValor kChaves[] = {
+      {"BaseCalculo", &V::BaseCalculo},
+      {"IrrfIndenizacao", &V::IrrfIndenizacao},
+      {"ValorServicos", &V::ValorServicos},
+      {"ValorDeducoes", &V::ValorDeducoes},
+      {"AliquotaPis", &V::AliquotaPis},
+      {"ValorPis", &V::ValorPis},
+      {"AliquotaCofins", &V::AliquotaCofins},
+      {"ValorCofins", &V::ValorCofins},
+      {"AliquotaInss", &V::AliquotaInss},
+      {"ValorInss", &V::ValorInss},
+      {"AliquotaIr", &V::AliquotaIr},
+      {"ValorIr", &V::ValorIr},
+      {"AliquotaCsll", &V::AliquotaCsll},
+      {"ValorCsll", &V::ValorCsll},
+      {"AliquotaCpp", &V::AliquotaCpp},
+      {"ValorCpp", &V::ValorCpp},
+      {"OutrasRetencoes", &V::OutrasRetencoes},
+      {"ValorTotalTributos", &V::ValorTotalTributos},
+      {"ValorIss", &V::ValorIss},
+      {"ValorTaxaTurismo", &V::ValorTaxaTurismo},
+      {"QtdeDiaria", &V::QtdeDiaria},
+      {"Aliquota", &V::Aliquota},
+      {"DescontoIncondicionado", &V::DescontoIncondicionado},
+      {"DescontoCondicionado", &V::DescontoCondicionado},
+  };
+  return kChaves;
 }
 
 void TNFSeR_ABRASFv2::LerINIValores(const Ini& ini) {
+  TNFSeR_ABRASF::LerINIValores(ini);
   const char* s = "Valores";
   if (!ini.SectionExists(s)) return;
   auto& v = NFSe.Servico.Valores;
+  struct TRetido {
+    const char* chave;
+    TnfseSimNao TValores::*campo;
+  };
+  static constexpr TRetido kRetidos[] = {
+      {"RetidoPis", &TValores::RetidoPis},   {"RetidoCofins", &TValores::RetidoCofins},
+      {"RetidoInss", &TValores::RetidoInss}, {"RetidoIr", &TValores::RetidoIr},
+      {"RetidoCsll", &TValores::RetidoCsll}, {"RetidoCpp", &TValores::RetidoCpp},
+  };
   bool ok = false;
-  auto retido = [&](const char* k) { return FpAOwner.StrToSimNao(ok, Chave(ini, s, k)); };
-  v.BaseCalculo = IniDecimal(ini, s, "BaseCalculo");
-  v.IrrfIndenizacao = IniDecimal(ini, s, "IrrfIndenizacao");
-  v.ValorServicos = IniDecimal(ini, s, "ValorServicos");
-  v.ValorDeducoes = IniDecimal(ini, s, "ValorDeducoes");
-  v.AliquotaPis = IniDecimal(ini, s, "AliquotaPis");
-  v.RetidoPis = retido("RetidoPis");
-  v.ValorPis = IniDecimal(ini, s, "ValorPis");
-  v.AliquotaCofins = IniDecimal(ini, s, "AliquotaCofins");
-  v.RetidoCofins = retido("RetidoCofins");
-  v.ValorCofins = IniDecimal(ini, s, "ValorCofins");
-  v.AliquotaInss = IniDecimal(ini, s, "AliquotaInss");
-  v.RetidoInss = retido("RetidoInss");
-  v.ValorInss = IniDecimal(ini, s, "ValorInss");
-  v.AliquotaIr = IniDecimal(ini, s, "AliquotaIr");
-  v.RetidoIr = retido("RetidoIr");
-  v.ValorIr = IniDecimal(ini, s, "ValorIr");
-  v.AliquotaCsll = IniDecimal(ini, s, "AliquotaCsll");
-  v.RetidoCsll = retido("RetidoCsll");
-  v.ValorCsll = IniDecimal(ini, s, "ValorCsll");
-  v.AliquotaCpp = IniDecimal(ini, s, "AliquotaCpp");
-  v.RetidoCpp = retido("RetidoCpp");
-  v.ValorCpp = IniDecimal(ini, s, "ValorCpp");
-  v.OutrasRetencoes = IniDecimal(ini, s, "OutrasRetencoes");
-  v.ValorTotalTributos = IniDecimal(ini, s, "ValorTotalTributos");
-  v.ValorIss = IniDecimal(ini, s, "ValorIss");
-  v.ValorTaxaTurismo = IniDecimal(ini, s, "ValorTaxaTurismo");
-  v.QtdeDiaria = IniDecimal(ini, s, "QtdeDiaria");
-  // As stored: this path does not normalise the rate.
-  v.Aliquota = IniDecimal(ini, s, "Aliquota");
-  v.DescontoIncondicionado = IniDecimal(ini, s, "DescontoIncondicionado");
-  v.DescontoCondicionado = IniDecimal(ini, s, "DescontoCondicionado");
-  v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Chave(ini, s, "ISSRetido"));
+  for (const TRetido& r : kRetidos) v.*r.campo = FpAOwner.StrToSimNao(ok, Chave(ini, s, r.chave));
 }
-
-void TNFSeR_ABRASFv2::LerINIOrgaoGerador(const Ini& ini) { secoes_ini::OrgaoGerador(ini, NFSe); }
 
 void TNFSeR_ABRASFv2::LerINItribFederal(const Ini& ini) {
   const char* s = "tribFederal";

@@ -1,56 +1,39 @@
 #pragma once
 // TNFSeR_ABRASFv2: an ABRASF 2.0x CompNfse (or Nfse, or a bare Rps) into the
 // model. The authority's own values (ValoresNfse) are kept as it gave them.
-#include "nfse/provider/writer_base.h"
+#include "nfse/abrasf/reader_abrasf.h"
 
 namespace quinvo::nfse {
 
-class TNFSeR_ABRASFv2 : public TNFSeRClass {
+class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
  public:
-  using TNFSeRClass::TNFSeRClass;
+  using TNFSeR_ABRASF::TNFSeR_ABRASF;
   bool LerXml() override;
-  // The NFS-e INI text (or the file it names) into the note, which is not
-  // cleared first.
-  bool LerIni() override;
 
  protected:
-  void LerInfNfse(const dfe::TFiscXmlNode* inf);
-  void LerDeclaracao(const dfe::TFiscXmlNode* dec);
-  static std::string LerCpfCnpj(const dfe::TFiscXmlNode* n);
+  void LerInfNfse(No inf);
+  void LerDeclaracao(No dec);
+  static std::string LerCpfCnpj(No n);
 
-  // The INI sections, in the order they are read; the hooks do nothing here.
-  using Ini = dfe::TMemIniFile;
-  virtual void LerINIIdentificacaoNFSe(const Ini& ini);
-  virtual void LerINIIdentificacaoRps(const Ini& ini);
-  virtual void LerINIRpsSubstituido(const Ini& ini);
-  virtual void LerINIReservado1(const Ini&) {}
-  virtual void LerININFSeCancelamento(const Ini& ini);
-  virtual void LerINIPrestador(const Ini& ini);
-  virtual void LerINITomador(const Ini& ini);
-  virtual void LerINIIntermediario(const Ini& ini);
-  virtual void LerINIReservado2(const Ini&) {}
-  virtual void LerINIConstrucaoCivil(const Ini& ini);
-  virtual void LerINIServico(const Ini& ini);
-  virtual void LerINIReservado3(const Ini&) {}
-  virtual void LerINIReservado4(const Ini&) {}
+  // The INI sections of this layout after the shared ones, in its order;
+  // the hooks do nothing here.
+  void LerINIDemaisSecoes(const Ini& ini) override;
+  void LerINIIdentificacaoRps(const Ini& ini) override;
+  void LerINIPrestador(const Ini& ini) override;
+  void LerINITomador(const Ini& ini) override;
+  void LerINIIntermediario(const Ini& ini) override;
+  void LerINIServico(const Ini& ini) override;
   virtual void LerINIQuartos(const Ini&) {}
-  virtual void LerINIReservado5(const Ini&) {}
-  virtual void LerINIReservado6(const Ini&) {}
-  virtual void LerINIReservado7(const Ini&) {}
-  virtual void LerINIItens(const Ini& ini);
-  virtual void LerINIReservado8(const Ini&) {}
+  // The item's deduction data, then its own hook.
+  void LerINIDepoisDoItem(const Ini& ini, TItemServicoCollectionItem& item, int indice) override;
   virtual void LerINIDadosDeducao(const Ini&, TItemServicoCollectionItem&, int) {}
   virtual void LerINIItemReservado(const Ini&, int) {}
   virtual void LerINIComercioExterior(const Ini&) {}
-  virtual void LerINIReservado9(const Ini&) {}
   virtual void LerINIEvento(const Ini&) {}
-  virtual void LerINIReservado10(const Ini&) {}
-  virtual void LerINIReservado11(const Ini&) {}
-  virtual void LerINIValores(const Ini& ini);
-  virtual void LerINIReservado12(const Ini&) {}
-  virtual void LerINIReservado13(const Ini&) {}
-  virtual void LerINIOrgaoGerador(const Ini& ini);
+  // The shared keys, then the rate and the retained flag of each tax.
+  void LerINIValores(const Ini& ini) override;
   virtual void LerINIReservado14(const Ini&) {}
+  std::span<const TChaveValor> ChavesValores() const override;
   void LerINItribFederal(const Ini& ini);
   void LerINItribMun(const Ini& ini);
 };

@@ -17,10 +17,8 @@ namespace quinvo::nfse {
 class IFiscNFSeX;
 class TConfiguracoesNFSe;
 
-class EFiscNFSeException : public dfe::EFiscException {
- public:
-  using dfe::EFiscException::EFiscException;
-};
+// The NFS-e family's exception is the one of the DF-e layer.
+using dfe::EFiscNFSeException;
 
 struct TAutenticacao {
   bool RequerCertificado = false, RequerLogin = false, RequerChaveAcesso = false, RequerChaveAutorizacao = false,

@@ -96,6 +96,9 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
       d.CodigoMunicipio = Texto(en, "cMun");
       d.UF = Texto(en, "UF");
       d.CEP = Texto(en, "CEP");
+      std::string uf;
+      d.xMunicipio = ObterNomeMunicipio(NumeroDoTexto(d.CodigoMunicipio), uf);
+      if (d.UF.empty()) d.UF = uf;
     }
     i.emit.Contato.Telefone = Texto(e, "fone");
     i.emit.Contato.Email = Texto(e, "email");
@@ -114,45 +117,74 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   NFSe.CodigoVerificacao = i.ID;
   NFSe.ChaveAcesso = i.ID;
   NFSe.DataEmissao = i.dhProc;
+  // The emitter goes into the provider whole, empty values included; the
+  // DPS's prest only fills what this leaves empty.
+  {
+    const auto& em = i.emit;
+    auto& pr = NFSe.Prestador;
+    pr.IdentificacaoPrestador.CpfCnpj = em.Identificacao.CpfCnpj;
+    pr.IdentificacaoPrestador.InscricaoMunicipal = em.Identificacao.InscricaoMunicipal;
+    pr.RazaoSocial = em.RazaoSocial;
+    pr.NomeFantasia = em.NomeFantasia;
+    auto& d = pr.Endereco;
+    d.Endereco = em.Endereco.Endereco;
+    d.Numero = em.Endereco.Numero;
+    d.Complemento = em.Endereco.Complemento;
+    d.Bairro = em.Endereco.Bairro;
+    d.UF = em.Endereco.UF;
+    d.CEP = em.Endereco.CEP;
+    d.CodigoMunicipio = em.Endereco.CodigoMunicipio;
+    d.xMunicipio = em.Endereco.xMunicipio;
+    pr.Contato.Telefone = em.Contato.Telefone;
+    pr.Contato.Email = em.Contato.Email;
+  }
   if (const auto* dps = Filho(n, "DPS")) LerInfDps(dps);
   // The net value is the authority's, whatever the DPS says.
   NFSe.Servico.Valores.ValorLiquidoNfse = i.valores.vLiq;
   NFSe.Servico.Valores.BaseCalculo = i.valores.vBC;
   NFSe.Servico.Valores.ValorIss = i.valores.vISSQN;
-  if (NFSe.Prestador.RazaoSocial.empty()) NFSe.Prestador.RazaoSocial = i.emit.xNome;
-  if (NFSe.Prestador.IdentificacaoPrestador.CpfCnpj.empty())
-    NFSe.Prestador.IdentificacaoPrestador.CpfCnpj = !i.emit.CNPJ.empty() ? i.emit.CNPJ : i.emit.CPF;
 }
 
 void TNFSeR_PadraoNacional::LerDocumento(const TFiscXmlNode* n, TIdentificacao& id) {
   id.CpfCnpj = Texto(n, "CNPJ");
   if (id.CpfCnpj.empty()) id.CpfCnpj = Texto(n, "CPF");
-  id.Nif = Texto(n, "NIF");
+  // A foreign party has a NIF, or the reason it has none.
+  if (id.CpfCnpj.empty()) id.Nif = Texto(n, "NIF");
+  if (id.Nif.empty()) id.cNaoNIF = Codigo(kNaoNIF, Texto(n, "cNaoNIF"));
   id.CAEPF = Texto(n, "CAEPF");
   id.InscricaoMunicipal = Texto(n, "IM");
 }
 
-void TNFSeR_PadraoNacional::LerEndereco(const TFiscXmlNode* n, TEndereco& e) {
+void TNFSeR_PadraoNacional::LerEndereco(const TFiscXmlNode* n, TEndereco& e, bool soVazios) {
   if (!n) return;
+  auto campo = [soVazios](std::string& alvo, std::string valor) {
+    if (!soVazios || alvo.empty()) alvo = std::move(valor);
+  };
   if (const auto* nac = Filho(n, "endNac")) {
-    e.CodigoMunicipio = Texto(nac, "cMun");
-    e.CEP = Texto(nac, "CEP");
+    campo(e.CodigoMunicipio, Texto(nac, "cMun"));
+    campo(e.CEP, Texto(nac, "CEP"));
+    std::string uf;
+    e.xMunicipio = ObterNomeMunicipio(NumeroDoTexto(e.CodigoMunicipio), uf);
+    if (e.UF.empty()) e.UF = uf;
   }
   if (const auto* ext = Filho(n, "endExt")) {
-    e.CEP = Texto(ext, "cEndPost");
-    e.xMunicipio = Texto(ext, "xCidade");
-    e.UF = Texto(ext, "xEstProvReg");
+    // The country comes as its ISO code, for which no table is kept here:
+    // CodigoPais keeps what it held.
+    campo(e.CEP, Texto(ext, "cEndPost"));
+    campo(e.xMunicipio, Texto(ext, "xCidade"));
+    campo(e.UF, Texto(ext, "xEstProvReg"));
   }
-  e.Endereco = Texto(n, "xLgr");
-  e.Numero = Texto(n, "nro");
-  e.Complemento = Texto(n, "xCpl");
-  e.Bairro = Texto(n, "xBairro");
+  campo(e.Endereco, Texto(n, "xLgr"));
+  campo(e.Numero, Texto(n, "nro"));
+  campo(e.Complemento, Texto(n, "xCpl"));
+  campo(e.Bairro, Texto(n, "xBairro"));
 }
 
 void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
   const TFiscXmlNode* n = Filho(dps, "infDPS");
   if (!n) return;
-  NFSe.InfID.ID = Atributo(n, "Id");
+  NFSe.InfID.ID = RemoverPrefixoChave(Atributo(n, "Id"));
+  if (NFSe.InfID.ID.empty()) NFSe.InfID.ID = RemoverPrefixoChave(Atributo(n, "id"));
   NFSe.DataEmissaoRps = DataHora(n, "dhEmi");
   if (NFSe.DataEmissao == dfe::TDateTime{}) NFSe.DataEmissao = NFSe.DataEmissaoRps;
   NFSe.verAplic = Texto(n, "verAplic");
@@ -160,51 +192,47 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
   NFSe.IdentificacaoRps.Numero = Texto(n, "nDPS");
   NFSe.Competencia = DataHora(n, "dCompet");
   NFSe.tpEmit = Codigo(ktpEmit, Texto(n, "tpEmit"));
+  NFSe.cMotivoEmisTI = StrTocMotivoEmisTI(Texto(n, "cMotivoEmisTI"));
+  NFSe.cLocEmi = Texto(n, "cLocEmi");
   {
     const std::string fin = Texto(n, "finNFSe");
     NFSe.IBSCBS.finNFSe = fin.empty() ? fnfsRegular : StrTofinNFSe(fin);
   }
+  NFSe.chNFSeRej = Texto(n, "chNFSeRej");
+  NFSe.Producao = Texto(n, "tpAmb") == "2" ? snNao : snSim;
   if (const auto* s = Filho(n, "subst")) {
     NFSe.subst.chSubstda = Texto(s, "chSubstda");
     NFSe.subst.cMotivo = Codigo(kcMotivo, Texto(s, "cMotivo"));
     NFSe.subst.xMotivo = Texto(s, "xMotivo");
+    // The number of the replaced NFS-e inside its access key.
+    NFSe.NfseSubstituida = NFSe.subst.chSubstda.size() > 23 ? NFSe.subst.chSubstda.substr(23, 13) : std::string();
+    NFSe.OutrasInformacoes += "\r\nChave da NFSe Substituida: " + NFSe.subst.chSubstda;
   }
-  if (const auto* p = Filho(n, "prest")) {
-    LerDocumento(p, NFSe.Prestador.IdentificacaoPrestador);
-    const std::string nome = Texto(p, "xNome");
-    if (!nome.empty()) NFSe.Prestador.RazaoSocial = nome;
-    LerEndereco(Filho(p, "end"), NFSe.Prestador.Endereco);
-    NFSe.Prestador.Contato.Telefone = Texto(p, "fone");
-    NFSe.Prestador.Contato.Email = Texto(p, "email");
-    if (const auto* r = Filho(p, "regTrib")) {
-      NFSe.OptanteSN = Codigo(kOptanteSN, Texto(r, "opSimpNac"));
-      NFSe.RegimeApuracaoSN = Codigo(kRegimeApuracaoSN, Texto(r, "regApTribSN"));
-    }
-  }
-  if (const auto* t = Filho(n, "toma")) {
-    LerDocumento(t, NFSe.Tomador.IdentificacaoTomador);
-    NFSe.Tomador.RazaoSocial = Texto(t, "xNome");
-    LerEndereco(Filho(t, "end"), NFSe.Tomador.Endereco);
-    NFSe.Tomador.Contato.Telefone = Texto(t, "fone");
-    NFSe.Tomador.Contato.Email = Texto(t, "email");
-  }
+  LerPrestador(Filho(n, "prest"));
+  if (const auto* t = Filho(n, "toma")) LerPessoa(t, NFSe.Tomador.IdentificacaoTomador, NFSe.Tomador);
   {
     const std::string ind = Texto(n, "indDest");
     if (!ind.empty()) NFSe.IBSCBS.indDest = StrToindDest(ind);
     LerXMLDestinatario(Filho(n, "dest"), NFSe.IBSCBS.dest);
   }
-  if (const auto* i = Filho(n, "interm")) {
-    LerDocumento(i, NFSe.Intermediario.Identificacao);
-    NFSe.Intermediario.RazaoSocial = Texto(i, "xNome");
-  }
+  if (const auto* i = Filho(n, "interm")) LerPessoa(i, NFSe.Intermediario.Identificacao, NFSe.Intermediario);
   if (const auto* s = Filho(n, "serv")) {
-    if (const auto* l = Filho(s, "locPrest")) NFSe.Servico.CodigoMunicipio = Texto(l, "cLocPrestacao");
+    auto& sv = NFSe.Servico;
+    if (const auto* l = Filho(s, "locPrest")) {
+      sv.CodigoMunicipio = Texto(l, "cLocPrestacao");
+      std::string uf;
+      const std::string nome =
+          sv.CodigoMunicipio.empty() ? std::string() : ObterNomeMunicipio(NumeroDoTexto(sv.CodigoMunicipio), uf);
+      sv.MunicipioPrestacaoServico = nome + "/" + uf;
+    }
     if (const auto* c = Filho(s, "cServ")) {
-      NFSe.Servico.ItemListaServico = Texto(c, "cTribNac");
-      NFSe.Servico.CodigoTributacaoMunicipio = Texto(c, "cTribMun");
-      NFSe.Servico.Discriminacao = texto::Substituir(Texto(c, "xDescServ"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
-      NFSe.Servico.CodigoNBS = Texto(c, "cNBS");
-      NFSe.Servico.CodigoInterContr = Texto(c, "cIntContrib");
+      sv.ItemListaServico = Texto(c, "cTribNac");
+      sv.xItemListaServico =
+          !NFSe.infNFSe.xTribNac.empty() ? NFSe.infNFSe.xTribNac : ObterDescricaoServico(sv.ItemListaServico);
+      sv.CodigoTributacaoMunicipio = Texto(c, "cTribMun");
+      sv.Discriminacao = texto::Substituir(Texto(c, "xDescServ"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
+      sv.CodigoNBS = Texto(c, "cNBS");
+      sv.CodigoInterContr = Texto(c, "cIntContrib");
     }
     LerGruposServico(s);
   }
@@ -219,25 +247,95 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
       val.DescontoCondicionado = Decimal(d, "vDescCond");
     }
     LerDeducoes(v);
-    if (const auto* tm = Descendente(v, "tribMun")) {
-      val.tribMun.tribISSQN = Codigo(ktribISSQN, Texto(tm, "tribISSQN"));
-      val.tribMun.tpRetISSQN = Codigo(ktpRetISSQN, Texto(tm, "tpRetISSQN"));
-      val.tribMun.pAliq = Decimal(tm, "pAliq");
-      if (const auto* bm = Filho(tm, "BM")) {
-        val.tribMun.nBM = Texto(bm, "nBM");
-        val.tribMun.vRedBCBM = Decimal(bm, "vRedBCBM");
-        val.tribMun.pRedBCBM = Decimal(bm, "pRedBCBM");
-        // The kind stands only in layout 1.00, in its own codes.
-        const std::string tp = Texto(bm, "tpBM");
-        for (int k = 0; !tp.empty() && k < tbNenhum; ++k)
-          if (tp == grupos_dps::kTpBMLeiaute100[k]) {
-            val.tribMun.tpBM = static_cast<TtpBM>(k);
-            break;
-          }
-      }
-    }
+    LerTributacao(Filho(v, "trib"));
   }
   LerXMLIBSCBS(Filho(n, "IBSCBS"), NFSe.IBSCBS);
+}
+
+void TNFSeR_PadraoNacional::LerPrestador(const TFiscXmlNode* p) {
+  if (!p) return;
+  // The emitter of an authorised NFS-e was copied in first and wins: the
+  // DPS fills only what is still empty.
+  auto& pr = NFSe.Prestador;
+  auto& id = pr.IdentificacaoPrestador;
+  auto vazio = [](std::string& alvo, std::string valor) {
+    if (alvo.empty()) alvo = std::move(valor);
+  };
+  if (id.CpfCnpj.empty()) {
+    id.CpfCnpj = Texto(p, "CNPJ");
+    if (id.CpfCnpj.empty()) id.CpfCnpj = Texto(p, "CPF");
+  }
+  if (id.CpfCnpj.empty()) id.Nif = Texto(p, "NIF");
+  if (id.Nif.empty()) id.cNaoNIF = Codigo(kNaoNIF, Texto(p, "cNaoNIF"));
+  id.CAEPF = Texto(p, "CAEPF");
+  vazio(id.InscricaoMunicipal, Texto(p, "IM"));
+  vazio(pr.RazaoSocial, Texto(p, "xNome"));
+  LerEndereco(Filho(p, "end"), pr.Endereco, true);
+  vazio(pr.Contato.Telefone, Texto(p, "fone"));
+  vazio(pr.Contato.Email, Texto(p, "email"));
+  if (const auto* r = Filho(p, "regTrib")) {
+    NFSe.OptanteSN = Codigo(kOptanteSN, Texto(r, "opSimpNac"));
+    NFSe.RegimeApuracaoSN = Codigo(kRegimeApuracaoSN, Texto(r, "regApTribSN"));
+    bool ok = false;
+    NFSe.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Texto(r, "regEspTrib"));
+  }
+}
+
+void TNFSeR_PadraoNacional::LerTributacao(const TFiscXmlNode* trib) {
+  if (!trib) return;
+  auto& val = NFSe.Servico.Valores;
+  if (const auto* tm = Filho(trib, "tribMun")) {
+    auto& m = val.tribMun;
+    m.tribISSQN = Codigo(ktribISSQN, Texto(tm, "tribISSQN"));
+    if (const auto* bm = Filho(tm, "BM")) {
+      m.nBM = Texto(bm, "nBM");
+      m.vRedBCBM = Decimal(bm, "vRedBCBM");
+      m.pRedBCBM = Decimal(bm, "pRedBCBM");
+      // The kind stands only in layout 1.00, in its own codes.
+      const std::string tp = Texto(bm, "tpBM");
+      for (int k = 0; !tp.empty() && k < tbNenhum; ++k)
+        if (tp == grupos_dps::kTpBMLeiaute100[k]) {
+          m.tpBM = static_cast<TtpBM>(k);
+          break;
+        }
+    }
+    if (const auto* s = Filho(tm, "exigSusp")) {
+      m.tpSusp = Codigo(ktpSusp, Texto(s, "tpSusp"));
+      m.nProcesso = Texto(s, "nProcesso");
+    }
+    m.tpImunidade = Codigo(ktpImunidade, Texto(tm, "tpImunidade"));
+    m.tpRetISSQN = Codigo(ktpRetISSQN, Texto(tm, "tpRetISSQN"));
+    m.pAliq = Decimal(tm, "pAliq");
+    if (m.tpRetISSQN == trNaoRetido) {
+      val.IssRetido = stNormal;
+      val.ValorIssRetido = 0;
+    } else {
+      val.IssRetido = stRetencao;
+      val.ValorIssRetido = NFSe.infNFSe.valores.vISSQN;
+    }
+  }
+  if (const auto* tf = Filho(trib, "tribFed")) {
+    auto& f = val.tribFed;
+    if (const auto* pc = Filho(tf, "piscofins")) {
+      f.CST = Codigo(kCST, Texto(pc, "CST"));
+      dfe::grupo::Ler(pc, grupos_dps::kPisCofinsValores, f);
+      f.tpRetPisCofins = Codigo(ktpRetPisCofins, Texto(pc, "tpRetPisCofins"));
+      val.ValorPis = f.vPis;
+      val.ValorCofins = f.vCofins;
+    }
+    dfe::grupo::Ler(tf, grupos_dps::kRetencoes, f);
+    val.ValorIr = f.vRetIRRF;
+    val.ValorCsll = f.vRetCSLL;
+    val.ValorInss = f.vRetCP;
+  }
+  if (const auto* tt = Filho(trib, "totTrib")) {
+    auto& t = val.totTrib;
+    if (const auto* v = Filho(tt, "vTotTrib")) dfe::grupo::Ler(v, grupos_dps::kVTotTrib, t);
+    if (const auto* p = Filho(tt, "pTotTrib")) dfe::grupo::Ler(p, grupos_dps::kPTotTrib, t);
+    const std::string ind = Texto(tt, "indTotTrib");
+    t.indTotTrib = Codigo(kindTotTrib, ind.empty() ? std::string("1") : ind);
+    t.pTotTribSN = Decimal(tt, "pTotTribSN");
+  }
 }
 
 void TNFSeR_PadraoNacional::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& ib) {
@@ -348,13 +446,12 @@ void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
   }
 }
 
-void TNFSeR_PadraoNacional::LerPessoa(const TFiscXmlNode* f, TInfoPessoa& p) {
+template <class P>
+void TNFSeR_PadraoNacional::LerPessoa(const TFiscXmlNode* f, TIdentificacao& id, P& p) {
   if (!f) return;
-  LerDocumento(f, p.Identificacao);
-  p.Identificacao.CAEPF = Texto(f, "CAEPF");
-  p.Identificacao.InscricaoMunicipal = Texto(f, "IM");
+  LerDocumento(f, id);
   p.RazaoSocial = Texto(f, "xNome");
-  LerEndereco(Filho(f, "end"), p.Endereco);
+  LerEndereco(Filho(f, "end"), p.Endereco, false);
   p.Contato.Telefone = Texto(f, "fone");
   p.Contato.Email = Texto(f, "email");
 }
@@ -396,7 +493,7 @@ void TNFSeR_PadraoNacional::LerDeducoes(const TFiscXmlNode* valores) {
       doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
       doc.vDedutivelRedutivel = Decimal(e, "vDedutivelRedutivel");
       doc.vDeducaoReducao = Decimal(e, "vDeducaoReducao");
-      LerPessoa(Filho(e, "fornec"), doc.fornec);
+      LerPessoa(Filho(e, "fornec"), doc.fornec.Identificacao, doc.fornec);
     }
   }
   if (const TFiscXmlNode* a = Filho(valores, "vAjusteBC")) {
@@ -426,7 +523,7 @@ void TNFSeR_PadraoNacional::LerDeducoes(const TFiscXmlNode* valores) {
         doc.docOutro.nDoc = Texto(r, "nDoc");
         doc.docOutro.xDoc = Texto(r, "xDoc");
       }
-      LerPessoa(Filho(e, "fornec"), doc.fornec);
+      LerPessoa(Filho(e, "fornec"), doc.fornec.Identificacao, doc.fornec);
     }
   }
 }

@@ -27,13 +27,22 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
  protected:
   void LerInfNfse(const dfe::TFiscXmlNode* infNFSe);
   void LerInfDps(const dfe::TFiscXmlNode* dps);
+  // CNPJ or CPF, else NIF, else the reason for none; CAEPF and IM.
   static void LerDocumento(const dfe::TFiscXmlNode* n, TIdentificacao& id);
-  static void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e);
+  // A party's end (national or foreign); soVazios: only the empty fields
+  // are filled (the provider of an authorised NFS-e).
+  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e, bool soVazios);
+  // prest and its regTrib; fills only what the NFS-e's emitter left empty.
+  void LerPrestador(const dfe::TFiscXmlNode* prest);
+  // tribMun, tribFed and totTrib of trib, with their copies into the values.
+  void LerTributacao(const dfe::TFiscXmlNode* trib);
   // comExt, lsadppu, obra, atvEvento, explRod and infoCompl of serv.
   void LerGruposServico(const dfe::TFiscXmlNode* serv);
   // vDedRed and vAjusteBC of valores, with their documents.
   void LerDeducoes(const dfe::TFiscXmlNode* valores);
-  void LerPessoa(const dfe::TFiscXmlNode* fornec, TInfoPessoa& p);
+  // toma, interm or a supplier.
+  template <class P>
+  void LerPessoa(const dfe::TFiscXmlNode* n, TIdentificacao& id, P& p);
   // The address of a work or an event (CEP or endExt, then the street).
   static void LerEnderecoSimples(const dfe::TFiscXmlNode* end, TEndereco& e);
 };

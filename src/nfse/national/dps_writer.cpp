@@ -35,33 +35,34 @@ constexpr g::TCampo kDescontos[] = {
     g::Campo<&TValores::DescontoIncondicionado>(tcDe2, "#1", "vDescIncond", 1, 15, 0, ""),
     g::Campo<&TValores::DescontoCondicionado>(tcDe2, "#1", "vDescCond", 1, 15, 0, ""),
 };
-constexpr g::TCampo kPisCofinsValores[] = {
+
+}  // namespace
+
+// Groups shared with the DPS reader.
+namespace grupos_dps {
+
+const g::TCampo kPisCofinsValores[] = {
     g::Campo<&TtribFed::vBCPisCofins>(tcDe2, "#1", "vBCPisCofins", 1, 15, 1, ""),
     g::Campo<&TtribFed::pAliqPis>(tcDe2, "#1", "pAliqPis", 1, 5, 1, ""),
     g::Campo<&TtribFed::pAliqCofins>(tcDe2, "#1", "pAliqCofins", 1, 5, 1, ""),
     g::Campo<&TtribFed::vPis>(tcDe2, "#1", "vPis", 1, 15, 0, ""),
     g::Campo<&TtribFed::vCofins>(tcDe2, "#1", "vCofins", 1, 15, 0, ""),
 };
-constexpr g::TCampo kRetencoes[] = {
+const g::TCampo kRetencoes[] = {
     g::Campo<&TtribFed::vRetCP>(tcDe2, "#1", "vRetCP", 1, 15, 0, ""),
     g::Campo<&TtribFed::vRetIRRF>(tcDe2, "#1", "vRetIRRF", 1, 15, 0, ""),
     g::Campo<&TtribFed::vRetCSLL>(tcDe2, "#1", "vRetCSLL", 1, 15, 0, ""),
 };
-constexpr g::TCampo kVTotTrib[] = {
+const g::TCampo kVTotTrib[] = {
     g::Campo<&TtotTrib::vTotTribFed>(tcDe2, "#1", "vTotTribFed", 1, 15, 1, ""),
     g::Campo<&TtotTrib::vTotTribEst>(tcDe2, "#1", "vTotTribEst", 1, 15, 1, ""),
     g::Campo<&TtotTrib::vTotTribMun>(tcDe2, "#1", "vTotTribMun", 1, 15, 1, ""),
 };
-constexpr g::TCampo kPTotTrib[] = {
+const g::TCampo kPTotTrib[] = {
     g::Campo<&TtotTrib::pTotTribFed>(tcDe2, "#1", "pTotTribFed", 1, 5, 1, ""),
     g::Campo<&TtotTrib::pTotTribEst>(tcDe2, "#1", "pTotTribEst", 1, 5, 1, ""),
     g::Campo<&TtotTrib::pTotTribMun>(tcDe2, "#1", "pTotTribMun", 1, 5, 1, ""),
 };
-
-}  // namespace
-
-// Groups shared with the DPS reader.
-namespace grupos_dps {
 
 const char* const kTpBMLeiaute100[5] = {"3", "2", "2", "1", ""};
 static_assert(std::size(kTpBMLeiaute100) == tbNenhum + 1);
@@ -147,6 +148,9 @@ std::string TNFSeW_PadraoNacional::GerarChaveNFSe(const std::string& codMun, con
 }
 
 int TNFSeW_PadraoNacional::ObterCodigoLocalEmissao() const {
+  // The note's own emission municipality first, else the issuing party's.
+  if (const long long explicito = NumeroDoTexto(texto::TrimFisc(NFSe.cLocEmi)); explicito > 0)
+    return static_cast<int>(explicito);
   const std::string* c = &NFSe.Prestador.Endereco.CodigoMunicipio;
   if (NFSe.tpEmit == teTomador) c = &NFSe.Tomador.Endereco.CodigoMunicipio;
   if (NFSe.tpEmit == teIntermediario) c = &NFSe.Intermediario.Endereco.CodigoMunicipio;
@@ -709,11 +713,11 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {
     if (f.CST != cstVazio) {
       auto pc = CreateElement("piscofins");
       Campo(pc.get(), tcStr, "CST", 2, 2, 1, CSTToStr(f.CST));
-      if (f.CST != cst00 && f.CST != cst08 && f.CST != cst09) g::Escrever(*this, pc.get(), kPisCofinsValores, f);
+      if (f.CST != cst00 && f.CST != cst08 && f.CST != cst09) g::Escrever(*this, pc.get(), grupos_dps::kPisCofinsValores, f);
       Campo(pc.get(), tcStr, "tpRetPisCofins", 1, 1, 0, tpRetPisCofinsToStr(f.tpRetPisCofins));
       fed->AppendChild(std::move(pc));
     }
-    g::Escrever(*this, fed.get(), kRetencoes, f);
+    g::Escrever(*this, fed.get(), grupos_dps::kRetencoes, f);
     trib->AppendChild(std::move(fed));
   }
 
@@ -722,11 +726,11 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {
   auto montantes = [&] {
     if (t.pTotTribFed > 0 || t.pTotTribEst > 0 || t.pTotTribMun > 0) {
       auto p = CreateElement("pTotTrib");
-      g::Escrever(*this, p.get(), kPTotTrib, t);
+      g::Escrever(*this, p.get(), grupos_dps::kPTotTrib, t);
       tot->AppendChild(std::move(p));
     } else {
       auto vt = CreateElement("vTotTrib");
-      g::Escrever(*this, vt.get(), kVTotTrib, t);
+      g::Escrever(*this, vt.get(), grupos_dps::kVTotTrib, t);
       tot->AppendChild(std::move(vt));
     }
   };

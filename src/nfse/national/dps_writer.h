@@ -17,6 +17,9 @@ namespace grupos_dps {
 extern const dfe::grupo::TCampo kComExtInicio[3], kComExtFaturaNT[2], kComExtValor[1], kComExtMecanismos[3],
     kComExtDeclaracoesNT[2], kComExtDeclaracoes[2], kComExtMdic[1], kComExtCambioNT[1], kLocacao[4], kExplRod[7],
     kEnderecoExterior[3];
+// The amounts of piscofins, the federal withholdings, and the tax totals as
+// values or as percentages.
+extern const dfe::grupo::TCampo kPisCofinsValores[5], kRetencoes[3], kVTotTrib[3], kPTotTrib[3];
 // The benefit kinds in the codes of layout 1.00 (1 rate, 2 base reduction,
 // 3 exemption), by TtpBM; tbNenhum has none.
 extern const char* const kTpBMLeiaute100[5];

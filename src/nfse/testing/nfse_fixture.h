@@ -60,6 +60,18 @@ inline void NotaNacionalBasica(TNFSe& n, const std::string& numero, const std::s
   n.Servico.Valores.tribMun.pAliq = 2;
 }
 
+// A DPS read back and written again is the same text: the reader keeps
+// every member the writer puts out.
+inline void EsperarMesmaDpsAoReescrever(IFiscNFSeXProvider& provedor, const std::string& dps) {
+  TNFSe lida;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado, outra, alertas;
+  ASSERT_TRUE(provedor.LerXML(dps, lida, tipo, tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  ASSERT_TRUE(provedor.GerarXml(lida, outra, alertas));
+  EXPECT_EQ(outra, dps);
+}
+
 inline void Gravar(const fs::path& p, const std::string& s) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << s;

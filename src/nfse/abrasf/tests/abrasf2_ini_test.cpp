@@ -99,6 +99,15 @@ TEST_F(NFSeIniABRASF2, SectionsDefaultsAndUntouchedFields) {
   ASSERT_TRUE(c_->Provider()->LerIni("[Servico]\ncClassTrib=000001\n", m));
   EXPECT_EQ(m.Servico.cClassTrib, "000001");
   EXPECT_THROW(c_->Provider()->LerIni("<xml/>", m), EFiscException);
+
+  // The IBS/CBS sections close the reading, the declaration's and the NFS-e's.
+  TNFSe r;
+  ASSERT_TRUE(c_->Provider()->LerIni("[IBSCBSDPS]\ncIndOp=100301\n[gRefNFSe01]\nrefNFSe=" + std::string(50, '1') +
+                                         "\n[IBSCBSNFSE]\ncLocalidadeIncid=3550308\n",
+                                     r));
+  EXPECT_EQ(r.IBSCBS.cIndOp, "100301");
+  ASSERT_EQ(r.IBSCBS.gRefNFSe.Count(), 1);
+  EXPECT_EQ(r.infNFSe.IBSCBS.cLocalidadeIncid, 3550308);
 }
 
 }  // namespace

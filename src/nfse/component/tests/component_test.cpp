@@ -38,6 +38,8 @@ TEST_F(NFSeComponent, WithoutAProviderEveryOperationRaises) {
   TInfCancelamento i;
   EXPECT_THROW(c.CancelarNFSe(i), EFiscNFSeException);
   EXPECT_THROW(c.NotasFiscais().LoadFromString("<a/>"), EFiscNFSeException);
+  // A caller of the DF-e layer catches the family's set-up faults as its own.
+  EXPECT_THROW(c.ConsultarEvento("1"), dfe::EFiscDFeException);
 }
 
 TEST_F(NFSeComponent, AsynchronousIssuePollsTheSituationWithInjectedWaits) {

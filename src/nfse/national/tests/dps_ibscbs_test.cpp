@@ -48,6 +48,8 @@ class NFSeIbsCbs : public ::testing::Test {
     std::string xml, a;
     EXPECT_TRUE(c_->Provider()->GerarXml(n, xml, a));
     if (alertas) *alertas = a;
+    // Read back and written again, each DPS is the same text.
+    EsperarMesmaDpsAoReescrever(*c_->Provider(), xml);
     return xml;
   }
   TNFSe Ler(const std::string& xml) {

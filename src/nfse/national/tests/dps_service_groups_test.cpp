@@ -65,7 +65,10 @@ class NFSeDpsServico : public ::testing::Test {
     dir_ = Saida() / "dps-servico" / std::to_string(::getpid());
   }
   // The DPS of the note at a layout version and technical-note level.
-  std::string Gerar(const TNFSe& nota, const std::string& versao, const std::string& nt, std::string* alertas = nullptr) {
+  // Each DPS is also read back and written again to the same text, unless
+  // it holds what the reader cannot bring back (reescrever false).
+  std::string Gerar(const TNFSe& nota, const std::string& versao, const std::string& nt, std::string* alertas = nullptr,
+                    bool reescrever = true) {
     c_ = NovoComponente(Servicos(versao, nt), dir_, Saida() / "ca.pem");
     c_->Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
     c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
@@ -74,6 +77,7 @@ class NFSeDpsServico : public ::testing::Test {
     std::string xml, a;
     EXPECT_TRUE(c_->Provider()->GerarXml(n, xml, a));
     if (alertas) *alertas = a;
+    if (reescrever) EsperarMesmaDpsAoReescrever(*c_->Provider(), xml);
     return xml;
   }
   std::string Validar(const std::string& xml, const fs::path& xsd) {
@@ -189,7 +193,8 @@ TEST_F(NFSeDpsServico, GroupsLeftOutAndAlerts) {
   n.ConstrucaoCivil.Endereco.CodigoPais = 249;
   n.ConstrucaoCivil.Endereco.xMunicipio = "Miami";
   n.ConstrucaoCivil.Endereco.UF = "FL";
-  const std::string v100 = Gerar(n, "1.00", "");
+  // The work's endExt carries no country, so a reading cannot tell it abroad.
+  const std::string v100 = Gerar(n, "1.00", "", nullptr, false);
   EXPECT_NE(v100.find("<lsadppu><categ>5</categ><objeto>1</objeto><extensao>12</extensao><nPostes>4</nPostes>"
                       "</lsadppu>"),
             std::string::npos)
@@ -215,7 +220,9 @@ TEST_F(NFSeDpsServico, Layout100Structures) {
   m.vRedBCBM = 0;
   m.pRedBCBM = 1.5;
   std::string alertas;
-  const std::string x = Gerar(n, "1.00", "", &alertas);
+  // The CIB that brought the work in is not in 1.00: read back, the
+  // registration alone does not make a work.
+  const std::string x = Gerar(n, "1.00", "", &alertas, false);
   Gravar(Saida() / "dps-v100-grupos.xml", x);
   EXPECT_EQ(Validar(x, schema_sets::Folder() / "nfse" / "v1_0" / "DPS_v1.00.xsd"), "") << x;
   EXPECT_NE(x.find("<obra><inscImobFisc>IMOB1</inscImobFisc></obra>"), std::string::npos) << x;
@@ -241,7 +248,7 @@ TEST_F(NFSeDpsServico, Layout100Structures) {
   EXPECT_NE(v101.find("<BM><nBM>35503080000001</nBM><vRedBCBM>40.00</vRedBCBM></BM>"), std::string::npos) << v101;
   // "No link" has no code in layout 1.00: alerted, written all the same.
   n.Servico.comExt.vincPrest = vpSemVinculo;
-  Gerar(n, "1.00", "", &alertas);
+  Gerar(n, "1.00", "", &alertas, false);
   EXPECT_NE(alertas.find("vincPrest"), std::string::npos) << alertas;
 }
 
@@ -365,6 +372,109 @@ TEST_F(NFSeDpsServico, BaseAdjustmentOfTechnicalNote009) {
   EXPECT_EQ(lida.Servico.Valores.docAjusteBC[0].dFeNacional.ChaveDFe, std::string(44, '5'));
   EXPECT_EQ(lida.Servico.Valores.docAjusteBC[1].docOutro.xDoc, "Recibo");
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.vAjusteBCIBSCBSComExt, -10);
+}
+
+// The provider's regime, the parties, the replaced NFS-e and the taxes come
+// back from the DPS into the model (and the DPS written again is the same).
+TEST_F(NFSeDpsServico, RegimePartiesAndTaxesReadBack) {
+  TNFSe n;
+  Preencher(n);
+  n.Servico.comExt = TComExterior{};
+  n.Servico.Locacao = TLocacao{};
+  n.OptanteSN = osnOptanteMEEPP;
+  n.RegimeApuracaoSN = raFederaisSN;
+  n.RegimeEspecialTributacao = retSociedadeProfissionais;
+  n.Prestador.Contato.Telefone = "(11) 3333-4444";
+  n.Prestador.Contato.Email = "prest@exemplo.com";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  n.subst.chSubstda = "35503081211222333000181000000000012326030000001235";
+  n.subst.cMotivo = cmOutros;
+  n.subst.xMotivo = "Corrige o valor do servico";
+  n.Tomador.IdentificacaoTomador.CpfCnpj.clear();
+  n.Tomador.IdentificacaoTomador.Nif = "NIF-77";
+  n.Intermediario.RazaoSocial = "Intermediario";
+  n.Intermediario.Identificacao.CpfCnpj.clear();
+  n.Intermediario.Identificacao.cNaoNIF = tnnDispensado;
+  n.Intermediario.Endereco.CodigoMunicipio = "3550308";
+  n.Intermediario.Endereco.CEP = "01002000";
+  n.Intermediario.Endereco.Endereco = "Rua I";
+  n.Intermediario.Endereco.Numero = "7";
+  n.Intermediario.Endereco.Bairro = "Se";
+  n.Intermediario.Contato.Email = "interm@exemplo.com";
+  auto& m = n.Servico.Valores.tribMun;
+  m.tribISSQN = tiImunidade;
+  m.tpImunidade = timTemplos;
+  m.tpSusp = tsProcessoAdm;
+  m.nProcesso = std::string(30, '9');
+  m.tpRetISSQN = trRetidoPeloTomador;
+  auto& f = n.Servico.Valores.tribFed;
+  f.CST = cst01;
+  f.vBCPisCofins = 1000;
+  f.pAliqPis = 0.65;
+  f.pAliqCofins = 3;
+  f.vPis = 6.5;
+  f.vCofins = 30;
+  f.tpRetPisCofins = trpcRetido;
+  f.vRetCP = 11;
+  f.vRetIRRF = 15;
+  f.vRetCSLL = 10;
+  n.Servico.Valores.totTrib.pTotTribSN = 6;
+
+  const std::string x = Gerar(n, "1.01", "");
+  Gravar(Saida() / "dps-regime-tributos.xml", x);
+  const fs::path schemas = PastaSchemasNacional(dir_ / "schemas");
+  EXPECT_EQ(Validar(x, schemas / "PadraoNacional" / "1.01" / "Homologacao" / "DPS_v1.01.xsd"), "");
+  EXPECT_NE(x.find("<regTrib><opSimpNac>3</opSimpNac><regApTribSN>2</regApTribSN><regEspTrib>6</regEspTrib>"
+                   "</regTrib>"),
+            std::string::npos)
+      << x;
+
+  TNFSe l;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(x, l, tipo, tratado));
+  EXPECT_EQ(l.RegimeEspecialTributacao, retSociedadeProfissionais);
+  EXPECT_EQ(l.OptanteSN, osnOptanteMEEPP);
+  EXPECT_EQ(l.RegimeApuracaoSN, raFederaisSN);
+  EXPECT_EQ(l.Prestador.Contato.Telefone, "1133334444");
+  EXPECT_EQ(l.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "12345");
+  EXPECT_EQ(l.InfID.ID.substr(0, 7), "3550308");
+  EXPECT_EQ(l.cLocEmi, "3550308");
+  EXPECT_EQ(l.Producao, snNao);  // a test environment's DPS
+  // The number of the replaced NFS-e is the 13 digits from position 24 of its key.
+  EXPECT_EQ(l.NfseSubstituida, "0000000000123");
+  EXPECT_EQ(l.OutrasInformacoes, "\r\nChave da NFSe Substituida: " + n.subst.chSubstda + "\r\nObs\r\nfinal");
+  EXPECT_EQ(l.subst.cMotivo, cmOutros);
+  EXPECT_EQ(l.Tomador.IdentificacaoTomador.Nif, "NIF-77");
+  EXPECT_EQ(l.Intermediario.Identificacao.cNaoNIF, tnnDispensado);
+  EXPECT_EQ(l.Intermediario.Endereco.CEP, "01002000");
+  EXPECT_EQ(l.Intermediario.Endereco.xMunicipio, "São Paulo");
+  EXPECT_EQ(l.Intermediario.Contato.Email, "interm@exemplo.com");
+  const auto& v = l.Servico.Valores;
+  EXPECT_EQ(v.tribMun.tpImunidade, timTemplos);
+  EXPECT_EQ(v.tribMun.tpSusp, tsProcessoAdm);
+  EXPECT_EQ(v.tribMun.nProcesso, std::string(30, '9'));
+  EXPECT_EQ(v.IssRetido, stRetencao);
+  EXPECT_EQ(v.tribFed.CST, cst01);
+  EXPECT_EQ(v.tribFed.tpRetPisCofins, trpcRetido);
+  EXPECT_DOUBLE_EQ(v.ValorPis, 6.5);
+  EXPECT_DOUBLE_EQ(v.ValorCofins, 30);
+  EXPECT_DOUBLE_EQ(v.ValorInss, 11);
+  EXPECT_DOUBLE_EQ(v.ValorIr, 15);
+  EXPECT_DOUBLE_EQ(v.ValorCsll, 10);
+  EXPECT_DOUBLE_EQ(v.totTrib.pTotTribSN, 6);
+
+  // A DPS without indTotTrib reads as "1"; a not retained ISS is not retained.
+  n.OptanteSN = osnNaoOptante;
+  m.tpRetISSQN = trNaoRetido;
+  const std::string y = Gerar(n, "1.01", "");
+  TNFSe l2;
+  l2.Servico.Valores.ValorIssRetido = 9;
+  ASSERT_TRUE(c_->Provider()->LerXML(y, l2, tipo, tratado));
+  EXPECT_EQ(y.find("indTotTrib"), std::string::npos);
+  EXPECT_EQ(l2.Servico.Valores.totTrib.indTotTrib, indSim);
+  EXPECT_EQ(l2.Servico.Valores.IssRetido, stNormal);
+  EXPECT_DOUBLE_EQ(l2.Servico.Valores.ValorIssRetido, 0);
 }
 
 }  // namespace
