@@ -51,11 +51,11 @@ std::string TConsSitCTe::ObterNomeArquivo() const { return text::OnlyDigits(chCT
 // ---- receipt queries ----
 
 TCTeConsultaReciboBase::TCTeConsultaReciboBase(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)
-    : TConsultaReciboDFe(AOwner), FConhecimentos(AConhecimentos) {}
+    : TReceiptQueryBase(AOwner), FConhecimentos(AConhecimentos) {}
 
 void TCTeConsultaReciboBase::LimparConsulta(TStatusFiscCTe status) {
   Preparar(status, LayCTeRetRecepcao, "ped-rec", "pro-rec");
-  LimparRecibo(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
+  ClearReceiptFields(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
   CTeRetorno = nfe::TRetConsReciDFe("CTe");
 }
 
@@ -78,7 +78,7 @@ void TCTeConsultaReciboBase::DefinirServicoEAction() {
 }
 
 void TCTeConsultaReciboBase::DefinirDadosMsg() {
-  PedidoRecibo(kNamespaceCTe, "CTe", TpAmb, text::Trim(Recibo, " "));
+  WriteReceiptRequest(kNamespaceCTe, "CTe", TpAmb, text::Trim(Recibo, " "));
 }
 
 void TCTeConsultaReciboBase::LerResposta() {
@@ -87,7 +87,7 @@ void TCTeConsultaReciboBase::LerResposta() {
   CTeRetorno = nfe::TRetConsReciDFe("CTe");
   CTeRetorno.XmlRetorno = texto::DecodificarEntidades(RetWS);
   CTeRetorno.LerXML();
-  CopiarRecibo(CTeRetorno);
+  CopyReceiptAnswer(CTeRetorno);
 }
 
 std::string TCTeConsultaReciboBase::MsgLogBase() const {
@@ -129,7 +129,7 @@ bool TCTeRetRecepcao::Executar() {
     TFiscCTe& c;
     ~Ocioso() { c.SetStatus(stCTeIdle); }
   } ocioso{FOwner};
-  ConsultarEnquantoProcessa(false);
+  PollWhileInProcess(false);
   return cStat == 104 && AplicarProtocolos();
 }
 
@@ -487,7 +487,7 @@ std::string TCTeInutilizacao::GerarPrefixoArquivo() { return text::OnlyDigits(ID
 
 void TCTeConsultaCadastro::Clear() {
   Preparar(stCTeCadastro, LayCTeCadastro, "ped-cad", "cad");
-  LimparCadastro();
+  ClearRegistryFields();
 }
 
 void TCTeConsultaCadastro::DefinirEnvelopeSoap() {
@@ -509,16 +509,9 @@ void TCTeEnvioWebService::Clear() {
 // ---- the service set ----
 
 TWebServices::TWebServices(TFiscCTe& AOwner)
-    : StatusServico(AOwner),
-      Enviar(AOwner, AOwner.Conhecimentos()),
-      Retorno(AOwner, AOwner.Conhecimentos()),
-      Recibo(AOwner, AOwner.Conhecimentos()),
-      Consulta(AOwner, AOwner.Conhecimentos()),
+    : TServiceSetBase(AOwner, AOwner.Conhecimentos(), AOwner.EventoCTe()),
       Inutilizacao(AOwner),
       ConsultaCadastro(AOwner),
-      EnvEvento(AOwner, AOwner.EventoCTe()),
-      DistribuicaoDFe(AOwner),
-      EnvioWebService(AOwner),
       FOwner(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {

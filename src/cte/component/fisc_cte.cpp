@@ -381,7 +381,7 @@ std::string TCTeWebService::GerarVersaoDadosSoap() {
 
 void TCTeStatusServico::Clear() {
   Preparar(stCTeStatusServico, LayCTeStatusServico, "ped-sta", "sta");
-  LimparStatus(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
+  ClearStatusFields(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
 }
 
 void TCTeStatusServico::DefinirURL() {
@@ -394,14 +394,14 @@ void TCTeStatusServico::DefinirServicoEAction() {
   SoapAction = Servico + "/cteStatusServicoCT";
 }
 
-void TCTeStatusServico::DefinirDadosMsg() { PedidoStatus(V4(), V4() ? "CTe" : "Cte", kNamespaceCTe); }
+void TCTeStatusServico::DefinirDadosMsg() { WriteStatusRequest(V4(), V4() ? "CTe" : "Cte", kNamespaceCTe); }
 
 bool TCTeStatusServico::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteStatusServicoCTResult"});
   VerificarSemResposta();
   for (std::string::size_type p; (p = RetWS.find("retConsStatServCte")) != std::string::npos;)
     RetWS.replace(p, 18, "retConsStatServCTe");
-  LerStatus("CTe");
+  ReadStatusAnswer("CTe");
   return cStat == 107 || cStat == 113;
 }
 

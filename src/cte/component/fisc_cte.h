@@ -177,9 +177,9 @@ class TCTeWebService : public dfe::TDFeWebService {
   TConfiguracoesCTe& FPConfiguracoesCTe;
 };
 
-class TCTeStatusServico : public dfe::TStatusServicoDFe<TCTeWebService> {
+class TCTeStatusServico : public dfe::TServiceStatusBase<TCTeWebService> {
  public:
-  using TStatusServicoDFe::TStatusServicoDFe;
+  using TServiceStatusBase::TServiceStatusBase;
   std::string ClassName() const override { return "TCTeStatusServico"; }
   void Clear() override;
 
@@ -216,7 +216,7 @@ class TCTeRecepcao : public TCTeWebService {
 };
 
 // One consReciCTe query: what the polling service and the single query share.
-class TCTeConsultaReciboBase : public dfe::TConsultaReciboDFe<TCTeWebService> {
+class TCTeConsultaReciboBase : public dfe::TReceiptQueryBase<TCTeWebService> {
  public:
   TCTeConsultaReciboBase(TFiscCTe& AOwner, TConhecimentos& AConhecimentos);
   nfe::TRetConsReciDFe CTeRetorno{"CTe"};
@@ -330,16 +330,16 @@ class TCTeInutilizacao : public TCTeWebService {
 
 // A state's taxpayer registry, through the registry service of the CT-e
 // endpoint table.
-class TCTeConsultaCadastro : public dfe::TConsultaCadastroDFe<TCTeWebService> {
+class TCTeConsultaCadastro : public dfe::TRegistryQueryBase<TCTeWebService> {
  public:
-  using TConsultaCadastroDFe::TConsultaCadastroDFe;
+  using TRegistryQueryBase::TRegistryQueryBase;
   std::string ClassName() const override { return "TCTeConsultaCadastro"; }
   void Clear() override;
 
  protected:
-  bool CadastroAntigo() const override { return FPConfiguracoesCTe.Geral().VersaoDF == ve200; }
-  double VersaoCadastro() const override { return VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF); }
-  std::string ServicoCadastro() const override { return LayOutToServico(LayCTeCadastro); }
+  bool OldRegistryLayout() const override { return FPConfiguracoesCTe.Geral().VersaoDF == ve200; }
+  double RegistryLayoutVersion() const override { return VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF); }
+  std::string RegistryServiceName() const override { return LayOutToServico(LayCTeCadastro); }
   void DefinirEnvelopeSoap() override;
   // An integrator gets the service version and the registry method's name.
   void DefinirParamsIntegrador() override;
@@ -347,16 +347,16 @@ class TCTeConsultaCadastro : public dfe::TConsultaCadastroDFe<TCTeWebService> {
 
 // A request the caller built, sent only to an address of the CT-e endpoint
 // table.
-class TCTeEnvioWebService : public dfe::TEnvioWebServiceDFe<TCTeWebService> {
+class TCTeEnvioWebService : public dfe::TGenericSenderBase<TCTeWebService> {
  public:
-  using TEnvioWebServiceDFe::TEnvioWebServiceDFe;
+  using TGenericSenderBase::TGenericSenderBase;
   std::string ClassName() const override { return "TCTeEnvioWebService"; }
   // Sent in the SOAP header; every Clear empties it.
   const std::string& Versao() const { return FVersao; }
   void Clear() override;
 
  protected:
-  const std::string& VersaoEnvio() const override { return FVersao; }
+  const std::string& SenderVersion() const override { return FVersao; }
 
  private:
   std::string FVersao;
@@ -410,19 +410,26 @@ class TDistribuicaoDFe : public TCTeWebService {
   std::string GerarPrefixoArquivo() override;
 };
 
-class TWebServices {
+// The CT-e classes of the service set.
+struct TCTeServices {
+  using Owner = TFiscCTe;
+  using List = TConhecimentos;
+  using Events = TEventoCTe;
+  using Status = TCTeStatusServico;
+  using Reception = TCTeRecepcao;
+  using ReceiptPolling = TCTeRetRecepcao;
+  using Receipt = TCTeRecibo;
+  using Query = TCTeConsulta;
+  using Event = TCTeEnvEvento;
+  using Distribution = TDistribuicaoDFe;
+  using Sender = TCTeEnvioWebService;
+};
+
+class TWebServices : public dfe::TServiceSetBase<TCTeServices> {
  public:
   explicit TWebServices(TFiscCTe& AOwner);
-  TCTeStatusServico StatusServico;
-  TCTeRecepcao Enviar;
-  TCTeRetRecepcao Retorno;
-  TCTeRecibo Recibo;
-  TCTeConsulta Consulta;
   TCTeInutilizacao Inutilizacao;
   TCTeConsultaCadastro ConsultaCadastro;
-  TCTeEnvEvento EnvEvento;
-  TDistribuicaoDFe DistribuicaoDFe;
-  TCTeEnvioWebService EnvioWebService;
   // The reception and, for a batch answered with a receipt, the receipt
   // query; a refusal of either is reported through the component.
   bool Envia(const std::string& ALote, bool ASincrono);

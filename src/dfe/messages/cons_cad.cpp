@@ -21,7 +21,7 @@ std::string GerarConsCad(const std::string& UF, const std::string& IE, const std
   std::string id = !IE.empty()     ? "<IE>" + EscaparXml(IE) + "</IE>"
                    : !CNPJ.empty() ? "<CNPJ>" + EscaparXml(CNPJ) + "</CNPJ>"
                                    : "<CPF>" + EscaparXml(CPF) + "</CPF>";
-  return "<ConsCad xmlns=\"" + std::string(kNameSpaceCadastro) + "\" versao=\"" + Versao +
+  return "<ConsCad xmlns=\"" + std::string(kRegistryNameSpace) + "\" versao=\"" + Versao +
          "\"><infCons><xServ>CONS-CAD</xServ><UF>" + EscaparXml(UF) + "</UF>" + id + "</infCons></ConsCad>";
 }
 

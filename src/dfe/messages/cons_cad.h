@@ -9,7 +9,7 @@
 namespace quinvo::dfe {
 
 // The registry's namespace and WSDL base, whatever the family asking.
-inline constexpr const char* kNameSpaceCadastro = "http://www.portalfiscal.inf.br/nfe";
+inline constexpr const char* kRegistryNameSpace = "http://www.portalfiscal.inf.br/nfe";
 
 struct TInfCadCollectionItem {
   std::string IE, CNPJ, CPF, UF, xNome, xFant, xRegApur, IEUnica, IEAtual, xLgr, nro, xCpl, xBairro, xMun, CEP;

@@ -43,23 +43,23 @@ std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::st
   return {};
 }
 
-std::string EnderecoDaTabela(TFiscDFe& AOwner, const std::string& URL) {
+std::string AddressFromEndpointTable(TFiscDFe& AOwner, const std::string& URL) {
   return EnderecoDaTabelaDeServicos(AOwner, AOwner.GetNomeModeloDFe(), URL) ? text::TrimSpace(URL) : std::string();
 }
 
-std::string DataHoraLog(TDateTime d) {
+std::string LogDateTime(TDateTime d) {
   return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy hh:nn:ss");
 }
 
-std::string VersaoDoisDecimais(double v) { return number::FixedBinary(v, 2); }
+std::string TwoDecimalVersion(double v) { return number::FixedBinary(v, 2); }
 
-std::string TextoStatusServico(const std::string& versao, TFiscTipoAmbiente tpAmb, const std::string& verAplic,
+std::string ServiceStatusLogText(const std::string& versao, TFiscTipoAmbiente tpAmb, const std::string& verAplic,
                                int cStat, const std::string& xMotivo, int cUF, TDateTime dhRecbto, int TMed,
                                TDateTime dhRetorno, const std::string& xObs) {
   return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + "\r\nVersão Aplicativo: " +
          verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
-         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + DataHoraLog(dhRecbto) + "\r\nTempo Médio: " +
-         std::to_string(TMed) + "\r\nRetorno: " + DataHoraLog(dhRetorno) + "\r\nObservação: " + xObs;
+         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + LogDateTime(dhRecbto) + "\r\nTempo Médio: " +
+         std::to_string(TMed) + "\r\nRetorno: " + LogDateTime(dhRetorno) + "\r\nObservação: " + xObs;
 }
 
 }  // namespace quinvo::dfe

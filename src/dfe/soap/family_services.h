@@ -26,15 +26,15 @@ std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::st
 
 // URL when it is one of the service addresses of the owner's endpoint table
 // for its model, trimmed; "" otherwise.
-std::string EnderecoDaTabela(TFiscDFe& AOwner, const std::string& URL);
+std::string AddressFromEndpointTable(TFiscDFe& AOwner, const std::string& URL);
 
 // A date-time of a log text: day/month/year hours:minutes:seconds, "" when zero.
-std::string DataHoraLog(TDateTime d);
+std::string LogDateTime(TDateTime d);
 // A service version as the endpoint table and the messages write it: two
 // decimals and a point.
-std::string VersaoDoisDecimais(double v);
+std::string TwoDecimalVersion(double v);
 // The status log lines, CR LF between them.
-std::string TextoStatusServico(const std::string& versao, TFiscTipoAmbiente tpAmb, const std::string& verAplic,
+std::string ServiceStatusLogText(const std::string& versao, TFiscTipoAmbiente tpAmb, const std::string& verAplic,
                                int cStat, const std::string& xMotivo, int cUF, TDateTime dhRecbto, int TMed,
                                TDateTime dhRetorno, const std::string& xObs);
 
@@ -45,16 +45,16 @@ std::string TextoStatusServico(const std::string& versao, TFiscTipoAmbiente tpAm
 // definida para: ..." before anything is sent (no other host gets the client
 // certificate and the request).
 template <class TBase>
-class TEnvioWebServiceDFe : public TBase {
+class TGenericSenderBase : public TBase {
  public:
   using TBase::TBase;
   std::string XMLEnvio, URLEnvio, SoapActionEnvio;
 
  protected:
   // The version written in the SOAP header.
-  virtual const std::string& VersaoEnvio() const = 0;
+  virtual const std::string& SenderVersion() const = 0;
 
-  void DefinirURL() override { this->URL = EnderecoDaTabela(this->FPDFeOwner, URLEnvio); }
+  void DefinirURL() override { this->URL = AddressFromEndpointTable(this->FPDFeOwner, URLEnvio); }
   void DefinirServicoEAction() override {
     this->Servico = SoapActionEnvio;
     this->SoapAction = SoapActionEnvio;
@@ -64,7 +64,7 @@ class TEnvioWebServiceDFe : public TBase {
     this->RetWS = ExtrairElementoSoap(this->RetornoWS, {"Body"});
     return true;
   }
-  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + VersaoEnvio() + "</versaoDados>"; }
+  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + SenderVersion() + "</versaoDados>"; }
   std::string GerarMsgErro(const std::exception&) override {
     return "WebService: " + this->Servico + "\r\n- Inativo ou Inoperante tente novamente.";
   }
@@ -72,9 +72,9 @@ class TEnvioWebServiceDFe : public TBase {
 
 // ---- service status ----
 // consStatServ and its answer; the family gives the endpoint, the SOAP names
-// and the reading of its answer (LerStatus for the shared answer form).
+// and the reading of its answer (ReadStatusAnswer for the shared answer form).
 template <class TBase>
-class TStatusServicoDFe : public TBase {
+class TServiceStatusBase : public TBase {
  public:
   using TBase::TBase;
   std::string versao, verAplic, xMotivo, xObs;
@@ -84,7 +84,7 @@ class TStatusServicoDFe : public TBase {
 
  protected:
   // The answer fields emptied; the environment and state given.
-  void LimparStatus(TFiscTipoAmbiente amb, int uf) {
+  void ClearStatusFields(TFiscTipoAmbiente amb, int uf) {
     versao.clear();
     verAplic.clear();
     xMotivo.clear();
@@ -95,7 +95,7 @@ class TStatusServicoDFe : public TBase {
     cUF = uf;
   }
   // The request of the settings' environment (and state, when asked).
-  void PedidoStatus(bool AGerarcUF, const std::string& AtagGrupoMsg, const std::string& ANameSpace) {
+  void WriteStatusRequest(bool AGerarcUF, const std::string& AtagGrupoMsg, const std::string& ANameSpace) {
     TConsStatServ c(this->VersaoServico, AGerarcUF, AtagGrupoMsg, "xmlns=\"" + ANameSpace + "\"");
     c.tpAmb = this->FPConfiguracoes.WebServices().Ambiente;
     c.cUF = this->FPConfiguracoes.WebServices().UFCodigo();
@@ -103,7 +103,7 @@ class TStatusServicoDFe : public TBase {
   }
   // Reads RetWS as retConsStatServ<group>: the fields, Msg and, when the
   // settings ask, the wait before a receipt query from the average time.
-  void LerStatus(const std::string& AtagGrupoMsg) {
+  void ReadStatusAnswer(const std::string& AtagGrupoMsg) {
     TRetConsStatServ r(AtagGrupoMsg);
     r.XmlRetorno = this->RetWS;
     r.LerXml();
@@ -122,10 +122,10 @@ class TStatusServicoDFe : public TBase {
     if (ws.AjustaAguardaConsultaRet) ws.AguardarConsultaRet = static_cast<unsigned>(std::max(0, TMed)) * 1000u;
   }
   // The log lines, CR LF between them.
-  std::string TextoStatus() const {
-    return TextoStatusServico(versao, tpAmb, verAplic, cStat, xMotivo, cUF, dhRecbto, TMed, dhRetorno, xObs);
+  std::string StatusLogText() const {
+    return ServiceStatusLogText(versao, tpAmb, verAplic, cStat, xMotivo, cUF, dhRecbto, TMed, dhRetorno, xObs);
   }
-  std::string GerarMsgLog() override { return TextoStatus() + "\r\n"; }
+  std::string GerarMsgLog() override { return StatusLogText() + "\r\n"; }
   std::string GerarMsgErro(const std::exception&) override {
     return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
   }
@@ -135,7 +135,7 @@ class TStatusServicoDFe : public TBase {
 // consReci<group> of a batch's receipt and the fields of its answer; the
 // family gives the endpoint, the SOAP names and what the protocols do.
 template <class TBase>
-class TConsultaReciboDFe : public TBase {
+class TReceiptQueryBase : public TBase {
  public:
   using TBase::TBase;
   std::string Recibo, versao, verAplic, xMotivo, xMsg;
@@ -144,7 +144,7 @@ class TConsultaReciboDFe : public TBase {
 
  protected:
   // The answer fields emptied; the environment and state given.
-  void LimparRecibo(TFiscTipoAmbiente amb, int uf) {
+  void ClearReceiptFields(TFiscTipoAmbiente amb, int uf) {
     versao.clear();
     verAplic.clear();
     xMotivo.clear();
@@ -153,14 +153,14 @@ class TConsultaReciboDFe : public TBase {
     TpAmb = amb;
     cUF = uf;
   }
-  void PedidoRecibo(const std::string& ANameSpace, const std::string& AtagGrupoMsg, TFiscTipoAmbiente amb,
+  void WriteReceiptRequest(const std::string& ANameSpace, const std::string& AtagGrupoMsg, TFiscTipoAmbiente amb,
                     const std::string& nRec) {
     TConsReciDFe c(this->VersaoServico, "xmlns=\"" + ANameSpace + "\"", AtagGrupoMsg);
     c.tpAmb = amb;
     c.nRec = nRec;
     this->DadosMsg = c.GerarXML();
   }
-  void CopiarRecibo(const TRetConsReciDFe& r) {
+  void CopyReceiptAnswer(const TRetConsReciDFe& r) {
     versao = r.versao;
     TpAmb = r.tpAmb;
     verAplic = r.verAplic;
@@ -174,11 +174,11 @@ class TConsultaReciboDFe : public TBase {
   // Waits AguardarConsultaRet, then queries while the answer says the batch
   // is in process (TratarResposta true), IntervaloTentativas (at least
   // 1000 ms) apart, up to Tentativas further queries (Tentativas in all
-  // when APrimeiraConta).
-  void ConsultarEnquantoProcessa(bool APrimeiraConta) {
+  // when AFirstCounts).
+  void PollWhileInProcess(bool AFirstCounts) {
     auto& ws = this->FPConfiguracoes.WebServices();
     if (ws.AguardarConsultaRet > 0) EsperaConsultaRecibo()(ws.AguardarConsultaRet);
-    int consultas = APrimeiraConta ? 1 : 0;
+    int consultas = AFirstCounts ? 1 : 0;
     while (TBase::Executar() && consultas < ws.Tentativas()) {
       ++consultas;
       EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
@@ -191,7 +191,7 @@ class TConsultaReciboDFe : public TBase {
 // layout version, the endpoint table's service name and whether its layout
 // is the old one (the "2" services, no Mato Grosso wrapping).
 template <class TBase>
-class TConsultaCadastroDFe : public TBase {
+class TRegistryQueryBase : public TBase {
  public:
   using TBase::TBase;
   std::string UF;
@@ -217,14 +217,14 @@ class TConsultaCadastroDFe : public TBase {
   TRetConsCad RetConsCad;
 
  protected:
-  virtual bool CadastroAntigo() const = 0;
-  virtual double VersaoCadastro() const = 0;
-  virtual std::string ServicoCadastro() const = 0;
+  virtual bool OldRegistryLayout() const = 0;
+  virtual double RegistryLayoutVersion() const = 0;
+  virtual std::string RegistryServiceName() const = 0;
   // The request's values checked before it is written (nothing by default).
-  virtual void ConferirPedidoCadastro() {}
+  virtual void CheckRegistryRequest() {}
 
   // The answer fields emptied; the state code of the settings.
-  void LimparCadastro() {
+  void ClearRegistryFields() {
     versao.clear();
     verAplic.clear();
     xMotivo.clear();
@@ -234,33 +234,33 @@ class TConsultaCadastroDFe : public TBase {
     RetConsCad = TRetConsCad();
   }
   // Mato Grosso above the old layout takes the request in its own body element.
-  bool CorpoMatoGrosso() const { return !CadastroAntigo() && text::UpperAscii(UF) == "MT"; }
+  bool MatoGrossoBody() const { return !OldRegistryLayout() && text::UpperAscii(UF) == "MT"; }
 
   void InicializarServico() override {
     TBase::InicializarServico();
-    FCorpoAnterior = this->BodyElement;
-    if (CorpoMatoGrosso()) this->BodyElement = "consultaCadastro";
+    FPreviousBody = this->BodyElement;
+    if (MatoGrossoBody()) this->BodyElement = "consultaCadastro";
   }
   void FinalizarServico() override {
     TBase::FinalizarServico();
-    if (!FCorpoAnterior.empty()) this->BodyElement = FCorpoAnterior;
+    if (!FPreviousBody.empty()) this->BodyElement = FPreviousBody;
   }
   void DefinirURL() override {
     if (UF.empty()) UF = this->FPConfiguracoes.WebServices().UF();
-    double v = VersaoCadastro();
+    double v = RegistryLayoutVersion();
     this->VersaoServico.clear();
     this->URL.clear();
     this->Servico.clear();
     this->SoapAction.clear();
     this->FPDFeOwner.LerServicoDeParams(this->FPDFeOwner.GetNomeModeloDFe(), UF,
-                                        this->FPConfiguracoes.WebServices().Ambiente, ServicoCadastro(), v,
+                                        this->FPConfiguracoes.WebServices().Ambiente, RegistryServiceName(), v,
                                         this->URL, this->Servico, this->SoapAction);
-    this->VersaoServico = VersaoDoisDecimais(v);
+    this->VersaoServico = TwoDecimalVersion(v);
   }
   // The registry is an NF-e service whatever the family.
   void DefinirServicoEAction() override {
-    const std::string w = std::string(kNameSpaceCadastro) + "/wsdl/";
-    if (CadastroAntigo()) {
+    const std::string w = std::string(kRegistryNameSpace) + "/wsdl/";
+    if (OldRegistryLayout()) {
       this->Servico = w + "CadConsultaCadastro2";
       this->SoapAction = this->Servico;
       return;
@@ -269,9 +269,9 @@ class TConsultaCadastroDFe : public TBase {
     if (this->SoapAction.empty()) this->SoapAction = this->Servico + "/consultaCadastro";
   }
   void DefinirDadosMsg() override {
-    ConferirPedidoCadastro();
+    CheckRegistryRequest();
     this->DadosMsg = GerarConsCad(UF, FIE, FCNPJ, FCPF, this->VersaoServico);
-    if (CorpoMatoGrosso()) this->DadosMsg = "<nfeDadosMsg>" + this->DadosMsg + "</nfeDadosMsg>";
+    if (MatoGrossoBody()) this->DadosMsg = "<nfeDadosMsg>" + this->DadosMsg + "</nfeDadosMsg>";
   }
   std::string GerarUFSoap() override { return "<cUF>" + std::to_string(UFToCodigoUF(UF)) + "</cUF>"; }
   bool TratarResposta() override {
@@ -293,11 +293,40 @@ class TConsultaCadastroDFe : public TBase {
   std::string GerarMsgLog() override {
     return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
            std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) +
-           " \r\nConsulta: " + DataHoraLog(DhCons) + " \r\n";
+           " \r\nConsulta: " + LogDateTime(DhCons) + " \r\n";
   }
 
  private:
-  std::string FIE, FCNPJ, FCPF, FCorpoAnterior;
+  std::string FIE, FCNPJ, FCPF, FPreviousBody;
+};
+
+// ---- the service set ----
+// The services every family's set holds. TServices names the family's
+// types: Owner, its document List and its Events lot, and the classes
+// Status, Reception, ReceiptPolling, Receipt, Query, Event, Distribution and
+// Sender. The reception, receipt and query services get the owner's
+// document list, the event service its event lot, the others the owner.
+template <class TServices>
+class TServiceSetBase {
+ public:
+  TServiceSetBase(typename TServices::Owner& AOwner, typename TServices::List& AList,
+                  typename TServices::Events& AEvents)
+      : StatusServico(AOwner),
+        Enviar(AOwner, AList),
+        Retorno(AOwner, AList),
+        Recibo(AOwner, AList),
+        Consulta(AOwner, AList),
+        EnvEvento(AOwner, AEvents),
+        DistribuicaoDFe(AOwner),
+        EnvioWebService(AOwner) {}
+  typename TServices::Status StatusServico;
+  typename TServices::Reception Enviar;
+  typename TServices::ReceiptPolling Retorno;
+  typename TServices::Receipt Recibo;
+  typename TServices::Query Consulta;
+  typename TServices::Event EnvEvento;
+  typename TServices::Distribution DistribuicaoDFe;
+  typename TServices::Sender EnvioWebService;
 };
 
 }  // namespace quinvo::dfe

@@ -142,16 +142,16 @@ std::string TMDFeWebService::Resposta(const std::vector<std::string>& nomes) con
 
 void TMDFeStatusServico::Clear() {
   Preparar(stMDFeStatusServico, LayMDFeStatusServico, "ped-sta", "sta");
-  LimparStatus(tpAmb, 0);
+  ClearStatusFields(tpAmb, 0);
 }
 
 void TMDFeStatusServico::DefinirServicoEAction() { DefinirNomes("MDFeStatusServico", "/mdfeStatusServicoMDF"); }
 
-void TMDFeStatusServico::DefinirDadosMsg() { PedidoStatus(false, "MDFe", kNamespaceMDFe); }
+void TMDFeStatusServico::DefinirDadosMsg() { WriteStatusRequest(false, "MDFe", kNamespaceMDFe); }
 
 bool TMDFeStatusServico::TratarResposta() {
   RetWS = Resposta({"mdfeStatusServicoMDFResult"});
-  LerStatus("MDFe");
+  ReadStatusAnswer("MDFe");
   return cStat == 107;
 }
 
@@ -259,18 +259,18 @@ std::string TMDFeRecepcao::GerarMsgLog() {
 // ---- receipt query ----
 
 TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos)
-    : TConsultaReciboDFe(AOwner), FManifestos(AManifestos) {}
+    : TReceiptQueryBase(AOwner), FManifestos(AManifestos) {}
 
 void TMDFeRetRecepcao::Clear() {
   Preparar(stMDFeRetRecepcao, LayMDFeRetRecepcao, "ped-rec", "pro-rec");
-  LimparRecibo(TpAmb, 0);
+  ClearReceiptFields(TpAmb, 0);
   cStatLote = 0;
 }
 
 void TMDFeRetRecepcao::DefinirServicoEAction() { DefinirNomes("MDFeRetRecepcao", "/mdfeRetRecepcao"); }
 
 void TMDFeRetRecepcao::DefinirDadosMsg() {
-  PedidoRecibo(kNamespaceMDFe, "MDFe", FOwner.Configuracoes().WebServices().Ambiente, Recibo);
+  WriteReceiptRequest(kNamespaceMDFe, "MDFe", FOwner.Configuracoes().WebServices().Ambiente, Recibo);
 }
 
 bool TMDFeRetRecepcao::TratarResposta() {
@@ -278,7 +278,7 @@ bool TMDFeRetRecepcao::TratarResposta() {
   nfe::TRetConsReciDFe r("MDFe");
   r.XmlRetorno = RetWS;
   r.LerXML();
-  CopiarRecibo(r);
+  CopyReceiptAnswer(r);
   cStatLote = cStat;
   FProtocolos = r.ProtDFe;
   // True while another query is wanted: the batch is still in process.
@@ -305,7 +305,7 @@ bool TMDFeRetRecepcao::Executar() {
     TFiscMDFe& c;
     ~Ocioso() { c.SetStatus(stMDFeIdle); }
   } ocioso{FOwner};
-  ConsultarEnquantoProcessa(true);
+  PollWhileInProcess(true);
   return cStatLote == 104 && TratarProtocolos();
 }
 
@@ -724,16 +724,7 @@ void TMDFeEnvioWebService::Clear() {
 // ---- the set ----
 
 TWebServices::TWebServices(TFiscMDFe& AOwner)
-    : StatusServico(AOwner),
-      Enviar(AOwner, AOwner.Manifestos()),
-      Retorno(AOwner, AOwner.Manifestos()),
-      Recibo(AOwner, AOwner.Manifestos()),
-      Consulta(AOwner, AOwner.Manifestos()),
-      EnvEvento(AOwner, AOwner.EventoMDFe()),
-      ConsMDFeNaoEnc(AOwner),
-      DistribuicaoDFe(AOwner),
-      EnvioWebService(AOwner),
-      FOwner(AOwner) {}
+    : TServiceSetBase(AOwner, AOwner.Manifestos(), AOwner.EventoMDFe()), ConsMDFeNaoEnc(AOwner), FOwner(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
   Enviar.Lote = tx::TrimFisc(ALote);

@@ -44,9 +44,9 @@ class TMDFeWebService : public dfe::TDFeWebService {
 };
 
 // Service status of the configured state's authority.
-class TMDFeStatusServico : public dfe::TStatusServicoDFe<TMDFeWebService> {
+class TMDFeStatusServico : public dfe::TServiceStatusBase<TMDFeWebService> {
  public:
-  using TStatusServicoDFe::TStatusServicoDFe;
+  using TServiceStatusBase::TServiceStatusBase;
   std::string ClassName() const override { return "TMDFeStatusServico"; }
   void Clear() override;
 
@@ -87,7 +87,7 @@ class TMDFeRecepcao : public TMDFeWebService {
 // Receipt query of an asynchronous sending: waits, polls while the batch is
 // in process (up to Tentativas calls) and puts the protocols into the
 // loaded manifests.
-class TMDFeRetRecepcao : public dfe::TConsultaReciboDFe<TMDFeWebService> {
+class TMDFeRetRecepcao : public dfe::TReceiptQueryBase<TMDFeWebService> {
  public:
   TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos);
   std::string ClassName() const override { return "TMDFeRetRecepcao"; }
@@ -213,33 +213,40 @@ class TDistribuicaoDFe : public TMDFeWebService {
 
 // A request the caller built, sent only to an address of the MDF-e endpoint
 // table.
-class TMDFeEnvioWebService : public dfe::TEnvioWebServiceDFe<TMDFeWebService> {
+class TMDFeEnvioWebService : public dfe::TGenericSenderBase<TMDFeWebService> {
  public:
-  using TEnvioWebServiceDFe::TEnvioWebServiceDFe;
+  using TGenericSenderBase::TGenericSenderBase;
   std::string ClassName() const override { return "TMDFeEnvioWebService"; }
   // Sent in the SOAP header; every Clear empties it.
   const std::string& Versao() const { return FVersao; }
   void Clear() override;
 
  protected:
-  const std::string& VersaoEnvio() const override { return FVersao; }
+  const std::string& SenderVersion() const override { return FVersao; }
 
  private:
   std::string FVersao;
 };
 
-class TWebServices {
+// The MDF-e classes of the service set.
+struct TMDFeServices {
+  using Owner = TFiscMDFe;
+  using List = TManifestos;
+  using Events = TEventoMDFe;
+  using Status = TMDFeStatusServico;
+  using Reception = TMDFeRecepcao;
+  using ReceiptPolling = TMDFeRetRecepcao;
+  using Receipt = TMDFeRecibo;
+  using Query = TMDFeConsulta;
+  using Event = TMDFeEnvEvento;
+  using Distribution = TDistribuicaoDFe;
+  using Sender = TMDFeEnvioWebService;
+};
+
+class TWebServices : public dfe::TServiceSetBase<TMDFeServices> {
  public:
   explicit TWebServices(TFiscMDFe& AOwner);
-  TMDFeStatusServico StatusServico;
-  TMDFeRecepcao Enviar;
-  TMDFeRetRecepcao Retorno;
-  TMDFeRecibo Recibo;
-  TMDFeConsulta Consulta;
-  TMDFeEnvEvento EnvEvento;
   TMDFeConsultaMDFeNaoEnc ConsMDFeNaoEnc;
-  TDistribuicaoDFe DistribuicaoDFe;
-  TMDFeEnvioWebService EnvioWebService;
   // The reception (always synchronous); false when the manifest was not
   // authorised.
   bool Envia(const std::string& ALote, bool ASincrono = true);

@@ -101,7 +101,7 @@ void TNFeStatusServico::Clear() {
   Layout = TLayOut::LayNfeStatusServico;
   ArqEnv = "ped-sta";
   ArqResp = "sta";
-  LimparStatus(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
+  ClearStatusFields(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
 }
 
 bool TNFeWebService::ServicoAntigoBA(TModeloDF modelo) const {
@@ -124,7 +124,7 @@ void TNFeStatusServico::DefinirServicoEAction() {
   }
 }
 
-void TNFeStatusServico::DefinirDadosMsg() { PedidoStatus(true, "", kNFeNameSpace); }
+void TNFeStatusServico::DefinirDadosMsg() { WriteStatusRequest(true, "", kNFeNameSpace); }
 
 bool TNFeStatusServico::TratarResposta() {
   RetWS = ExtrairResposta({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
@@ -168,17 +168,10 @@ std::string TNFeStatusServico::GerarMsgErro(const std::exception&) {
 // ---- set ----
 
 TWebServices::TWebServices(IFiscNFe& AOwner)
-    : FiscNFe(AOwner),
-      StatusServico(AOwner),
-      Enviar(AOwner, AOwner.NotasFiscais()),
-      Retorno(AOwner, AOwner.NotasFiscais()),
-      Recibo(AOwner, AOwner.NotasFiscais()),
-      Consulta(AOwner, AOwner.NotasFiscais()),
+    : TServiceSetBase(AOwner, AOwner.NotasFiscais(), AOwner.EventoNFe()),
+      FiscNFe(AOwner),
       Inutilizacao(AOwner),
-      ConsultaCadastro(AOwner),
-      EnvEvento(AOwner, AOwner.EventoNFe()),
-      DistribuicaoDFe(AOwner),
-      EnvioWebService(AOwner) {}
+      ConsultaCadastro(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado) {
   Enviar.Clear();

@@ -148,14 +148,14 @@ void TNFeConsultaCadastro::Clear() {
   Layout = TLayOut::LayNfeCadastro;
   ArqEnv = "ped-cad";
   ArqResp = "cad";
-  LimparCadastro();
+  ClearRegistryFields();
 }
 
-bool TNFeConsultaCadastro::CadastroAntigo() const { return FPConfiguracoesNFe.Geral().VersaoDF < TVersaoDF::ve400; }
+bool TNFeConsultaCadastro::OldRegistryLayout() const { return FPConfiguracoesNFe.Geral().VersaoDF < TVersaoDF::ve400; }
 
-double TNFeConsultaCadastro::VersaoCadastro() const { return VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF); }
+double TNFeConsultaCadastro::RegistryLayoutVersion() const { return VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF); }
 
-void TNFeConsultaCadastro::ConferirPedidoCadastro() {
+void TNFeConsultaCadastro::CheckRegistryRequest() {
   if (!IE().empty())
     CheckRequestValue(TRequestValue::IE, IE());
   else if (!CNPJ().empty())

@@ -31,13 +31,13 @@ std::string Aparar(const std::string& s) { return text::Trim(s, " \t\r\n"); }
 // ---- one query ----
 
 TNFeConsultaReciboBase::TNFeConsultaReciboBase(IFiscNFe& AOwner, TNotasFiscais& ANotas)
-    : TConsultaReciboDFe(AOwner), FNotasFiscais(ANotas) {}
+    : TReceiptQueryBase(AOwner), FNotasFiscais(ANotas) {}
 
 void TNFeConsultaReciboBase::LimparConsulta() {
   Layout = TLayOut::LayNfeRetRecepcao;
   ArqEnv = "ped-rec";
   ArqResp = "pro-rec";
-  LimparRecibo(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
+  ClearReceiptFields(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
   NFeRetorno = TRetConsReciDFe("NFe");
 }
 
@@ -94,7 +94,7 @@ void TNFeConsultaReciboBase::DefinirServicoEAction() {
 void TNFeConsultaReciboBase::DefinirDadosMsg() {
   const std::string nRec = ReciboAparado();
   CheckRequestValue(TRequestValue::Recibo, nRec);
-  PedidoRecibo(kNFeNameSpace, "NFe", TpAmb, nRec);
+  WriteReceiptRequest(kNFeNameSpace, "NFe", TpAmb, nRec);
 }
 
 void TNFeConsultaReciboBase::LerResposta() {
@@ -104,7 +104,7 @@ void TNFeConsultaReciboBase::LerResposta() {
   NFeRetorno = TRetConsReciDFe("NFe");
   NFeRetorno.XmlRetorno = RetWS;
   NFeRetorno.LerXML();
-  CopiarRecibo(NFeRetorno);
+  CopyReceiptAnswer(NFeRetorno);
 }
 
 // ---- polling ----
@@ -140,7 +140,7 @@ bool TNFeRetRecepcao::Executar() {
     IFiscNFe& o;
     ~Ocioso() { o.SetStatus(TStatusFiscNFe::stIdle); }
   } ocioso{FOwner};
-  ConsultarEnquantoProcessa(false);
+  PollWhileInProcess(false);
   if (NFeRetorno.cStat == 104) return TratarRespostaFinal();
   return false;
 }

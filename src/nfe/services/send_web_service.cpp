@@ -19,7 +19,7 @@ void TNFeEnvioWebService::InicializarServico() {
 void TNFeEnvioWebService::DefinirURL() { URL = URLEnvio; }
 
 bool TNFeEnvioWebService::TratarResposta() {
-  TEnvioWebServiceDFe::TratarResposta();
+  TGenericSenderBase::TratarResposta();
   VerificarSemResposta();
   return true;
 }

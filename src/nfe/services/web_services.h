@@ -50,9 +50,9 @@ class TNFeWebService : public dfe::TDFeWebService {
 };
 
 // ---- status ----
-class TNFeStatusServico : public dfe::TStatusServicoDFe<TNFeWebService> {
+class TNFeStatusServico : public dfe::TServiceStatusBase<TNFeWebService> {
  public:
-  using TStatusServicoDFe::TStatusServicoDFe;
+  using TServiceStatusBase::TServiceStatusBase;
   std::string ClassName() const override { return "TNFeStatusServico"; }
   void Clear() override;
 
@@ -60,7 +60,7 @@ class TNFeStatusServico : public dfe::TStatusServicoDFe<TNFeWebService> {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarMsgLog() override { return TextoStatus(); }
+  std::string GerarMsgLog() override { return StatusLogText(); }
   std::string GerarMsgErro(const std::exception&) override;
 };
 
@@ -122,7 +122,7 @@ using dfe::TProtDFeItem;
 using dfe::TRetConsReciDFe;
 
 // One consReciNFe query: what the polling service and the single query share.
-class TNFeConsultaReciboBase : public dfe::TConsultaReciboDFe<TNFeWebService> {
+class TNFeConsultaReciboBase : public dfe::TReceiptQueryBase<TNFeWebService> {
  public:
   TNFeConsultaReciboBase(IFiscNFe& AOwner, TNotasFiscais& ANotas);
   TRetConsReciDFe NFeRetorno;
@@ -264,17 +264,17 @@ using dfe::GerarConsCad;
 using dfe::TInfCadCollectionItem;
 using dfe::TRetConsCad;
 
-class TNFeConsultaCadastro : public dfe::TConsultaCadastroDFe<TNFeWebService> {
+class TNFeConsultaCadastro : public dfe::TRegistryQueryBase<TNFeWebService> {
  public:
-  using TConsultaCadastroDFe::TConsultaCadastroDFe;
+  using TRegistryQueryBase::TRegistryQueryBase;
   std::string ClassName() const override { return "TNFeConsultaCadastro"; }
   void Clear() override;
 
  protected:
-  bool CadastroAntigo() const override;
-  double VersaoCadastro() const override;
-  std::string ServicoCadastro() const override { return "NfeConsultaCadastro"; }
-  void ConferirPedidoCadastro() override;
+  bool OldRegistryLayout() const override;
+  double RegistryLayoutVersion() const override;
+  std::string RegistryServiceName() const override { return "NfeConsultaCadastro"; }
+  void CheckRegistryRequest() override;
 };
 
 // ---- distribution ----
@@ -309,9 +309,9 @@ class TDistribuicaoDFe : public TNFeWebService {
 // ---- generic sender ----
 // Sends XMLEnvio to URLEnvio, as the caller gives it, with SoapActionEnvio;
 // the answer (RetWS) is the content of the SOAP body.
-class TNFeEnvioWebService : public dfe::TEnvioWebServiceDFe<TNFeWebService> {
+class TNFeEnvioWebService : public dfe::TGenericSenderBase<TNFeWebService> {
  public:
-  using TEnvioWebServiceDFe::TEnvioWebServiceDFe;
+  using TGenericSenderBase::TGenericSenderBase;
   std::string ClassName() const override { return "TNFeEnvioWebService"; }
   std::string Versao;
   void Clear() override;
@@ -320,23 +320,30 @@ class TNFeEnvioWebService : public dfe::TEnvioWebServiceDFe<TNFeWebService> {
   void InicializarServico() override;
   void DefinirURL() override;
   bool TratarResposta() override;
-  const std::string& VersaoEnvio() const override { return Versao; }
+  const std::string& SenderVersion() const override { return Versao; }
 };
 
-class TWebServices {
+// The NF-e classes of the service set.
+struct TNFeServices {
+  using Owner = IFiscNFe;
+  using List = TNotasFiscais;
+  using Events = TEventoNFe;
+  using Status = TNFeStatusServico;
+  using Reception = TNFeRecepcao;
+  using ReceiptPolling = TNFeRetRecepcao;
+  using Receipt = TNFeRecibo;
+  using Query = TNFeConsulta;
+  using Event = TNFeEnvEvento;
+  using Distribution = TDistribuicaoDFe;
+  using Sender = TNFeEnvioWebService;
+};
+
+class TWebServices : public dfe::TServiceSetBase<TNFeServices> {
  public:
   explicit TWebServices(IFiscNFe& AOwner);
   IFiscNFe& FiscNFe;
-  TNFeStatusServico StatusServico;
-  TNFeRecepcao Enviar;
-  TNFeRetRecepcao Retorno;
-  TNFeRecibo Recibo;
-  TNFeConsulta Consulta;
   TNFeInutilizacao Inutilizacao;
   TNFeConsultaCadastro ConsultaCadastro;
-  TNFeEnvEvento EnvEvento;
-  TDistribuicaoDFe DistribuicaoDFe;
-  TNFeEnvioWebService EnvioWebService;
 
   bool Envia(const std::string& ALote, bool ASincrono, bool AZipado);
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
