@@ -1,6 +1,7 @@
 #include "cte/component/fisc_cte.h"
 #include "cte/component/service_parts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "cte/xml/cte_writer.h"
 #include "dfe/base/access_key.h"
 #include "dfe/dsig/schema_cache.h"
+#include "dfe/services/integrador.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -71,11 +73,14 @@ void AnexarProtocolo(TFiscCTe& owner, Conhecimento& c, const nfe::TProcDFe& prot
 
 namespace {
 
-// The modal schema of a document's modal group (road only: the other modal
-// groups are not written yet).
-TSchemaCTe SchemaModal(const TCTe& c) {
-  if (c.ide.modal != mdRodoviario) return schErro;
-  return ModeloDoCTe(c) == moCTeOS ? schcteModalRodoviarioOS : schcteModalRodoviario;
+// Whether the modal group is checked against its own schema: the CT-e and
+// the simplified CT-e (normal or substitute), and the road CT-e OS other
+// than a transport of valuables.
+bool ValidaModal(const TCTe& c) {
+  constexpr TTipoCTe kTipos[] = {tcNormal, tcSubstituto, tcCTeSimp, tcSubstCTeSimpl};
+  if (std::find(std::begin(kTipos), std::end(kTipos), c.ide.tpCTe) == std::end(kTipos)) return false;
+  if (c.ide.modelo == 57) return true;
+  return c.ide.modelo == 67 && c.ide.modal == mdRodoviario && c.ide.tpServ != tsTranspValores;
 }
 
 }  // namespace
@@ -172,9 +177,9 @@ bool Conhecimento::Validar() {
     ErroValidacao = erro;
     return false;
   }
-  if (const TSchemaCTe modal = SchemaModal(FCTe); modal != schErro) {
+  if (ValidaModal(FCTe) && FOwner.IdentificaSchemaModal(XMLAssinado) != schErro) {
     const std::string grupo = ExtrairGrupoModal(XMLAssinado);
-    if (!ValidarXmlComSchema(grupo, FOwner.ArquivoSchema(modal), erro)) {
+    if (!ValidarXmlComSchema(grupo, FOwner.GerarNomeArqSchemaModal(XMLAssinado, FCTe.infCTe.versao), erro)) {
       ErroValidacao = erro;
       return false;
     }
@@ -357,11 +362,10 @@ void TCTeWebService::InicializarServico() {
 }
 
 void TCTeWebService::DefinirURL() {
-  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+  double v = 0;
   VersaoServico.clear();
   URL.clear();
-  FOwner.LerServicoDeParams(Layout, FPConfiguracoesCTe.WebServices().UF(), FPConfiguracoesCTe.Geral().ModeloDF(), v,
-                            URL);
+  FOwner.LerServicoDeParams(Layout, v, URL);
   VersaoServico = Versao2(v);
 }
 
@@ -370,7 +374,10 @@ void TCTeWebService::FinalizarServico() {
   FOwner.SetStatus(stCTeIdle);
 }
 
-std::string TCTeWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + VersaoServico + "</versaoDados>"; }
+std::string TCTeWebService::GerarVersaoDadosSoap() {
+  if (VersaoServico.empty()) VersaoServico = FOwner.LerVersaoDeParams(Layout);
+  return "<versaoDados>" + VersaoServico + "</versaoDados>";
+}
 
 void TCTeStatusServico::Clear() {
   Preparar(stCTeStatusServico, LayCTeStatusServico, "ped-sta", "sta");
@@ -561,6 +568,14 @@ std::string TCTeRecepcao::GerarPrefixoArquivo() {
   }
   ArqResp = "pro-lot";
   return Lote;
+}
+
+void TCTeConsultaCadastro::DefinirParamsIntegrador() {
+  auto* i = dynamic_cast<TFiscIntegrador*>(FOwner.Integrador());
+  if (!i) return;
+  i->Clear();
+  i->Parametros.SetValue("versaoDados", VersaoServico);
+  i->NomeMetodo = "CadConsultaCadastro2Soap12";
 }
 
 TCTeEnvEvento::TCTeEnvEvento(TFiscCTe& AOwner, TEventoCTe& AEvento) : TCTeWebService(AOwner), FEvento(AEvento) {}
@@ -776,6 +791,54 @@ std::string TFiscCTe::NomeServicoToNomeSchema(const std::string& NomeServico) {
   return ok ? SchemaCTeToStr(LayOutToSchema(l)) : std::string();
 }
 
+namespace {
+
+// Contingency authorities of the emission forms that name one.
+constexpr struct {
+  dfe::TFiscTipoEmissao forma;
+  const char* secao;
+} kSecoesContingencia[] = {{dfe::teSVCAN, "SVC-AN"}, {dfe::teSVCRS, "SVC-RS"}, {dfe::teSVCSP, "SVC-SP"}};
+
+// The contingency authority of the issuer's state under the DPEC form; the
+// first range holding the state code wins.
+constexpr struct {
+  int de, ate;
+  const char* secao;
+} kSecoesDPEC[] = {{26, 26, "SVC-RS"}, {35, 35, "SVC-RS"}, {50, 51, "SVC-RS"}, {11, 17, "SVC-SP"},
+                   {21, 29, "SVC-SP"}, {31, 33, "SVC-SP"}, {41, 43, "SVC-SP"}, {52, 53, "SVC-SP"}};
+
+}  // namespace
+
+std::string TFiscCTe::UFDoServico() {
+  const auto forma = Configuracoes().Geral().FormaEmissao;
+  for (const auto& k : kSecoesContingencia)
+    if (k.forma == forma) return k.secao;
+  if (forma != dfe::teDPEC) return Configuracoes().WebServices().UF();
+  const int codigo = Configuracoes().WebServices().UFCodigo();
+  for (const auto& k : kSecoesDPEC)
+    if (codigo >= k.de && codigo <= k.ate) return k.secao;
+  return {};
+}
+
+void TFiscCTe::LerServicoDeParams(TLayOutCTe LayOutServico, double& Versao, std::string& URL) {
+  Versao = VersaoCTeToDbl(Configuracoes().Geral().VersaoDF);
+  URL.clear();
+  dfe::TFiscDFe::LerServicoDeParams(GetNomeModeloDFe(), UFDoServico(), Configuracoes().WebServices().Ambiente,
+                                    LayOutToServico(LayOutServico), Versao, URL);
+}
+
+std::string TFiscCTe::LerVersaoDeParams(TLayOutCTe LayOutServico) {
+  const double v = dfe::TFiscDFe::LerVersaoDeParams(GetNomeModeloDFe(), Configuracoes().WebServices().UF(),
+                                                    Configuracoes().WebServices().Ambiente,
+                                                    LayOutToServico(LayOutServico),
+                                                    VersaoCTeToDbl(Configuracoes().Geral().VersaoDF));
+  return Versao2(v);
+}
+
+std::string TFiscCTe::GetURLConsulta(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, double) {
+  return LerURLDeParams("CTe", dfe::CodigoUFToUF(CUF), TipoAmbiente, "URL-ConsultaCTe", 0);
+}
+
 void TFiscCTe::LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TModeloCTe Modelo, double& Versao,
                                   std::string& URL) {
   LerServicoDeParams(Layout, UF, Modelo, Versao, URL, Configuracoes().WebServices().Ambiente);
@@ -824,7 +887,8 @@ bool TFiscCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
   const std::string lote = text::Trim(ALote, " ");
   const bool ok = Configuracoes().Geral().ModeloDF() == moCTeOS ? WebServices().EnviaOS(lote)
                                                                  : WebServices().Envia(lote, ASincrono);
-  if (ok && Imprimir && FDACTE)
+  // A batch may confirm some CT-e though the call as a whole failed.
+  if (Imprimir && FDACTE)
     for (int i = 0; i < n; ++i)
       if (Conhecimentos().Items(i).Confirmado()) FDACTE->ImprimirDACTe(&Conhecimentos().Items(i));
   return ok;
@@ -987,6 +1051,20 @@ bool TFiscCTe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF,
   return ConsultarDistribuicao(*this, AcUFAutor, ACNPJCPF, "", ANSU);
 }
 
+bool TFiscCTe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchNFe) {
+  if (!AchNFe.empty()) {
+    GerarException("Aguardando a SEFAZ implementar consulta pela chave, já existente para a NF-e.");
+    return false;
+  }
+  return ConsultarDistribuicao(*this, AcUFAutor, ACNPJCPF, AultNSU, ANSU);
+}
+
+bool TFiscCTe::DistribuicaoDFePorChaveCTe(int, const std::string&, const std::string&) {
+  GerarException("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
+  return false;
+}
+
 bool TFiscCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                           int ANumInicial, int ANumFinal) {
   WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
@@ -994,14 +1072,42 @@ bool TFiscCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustific
   return true;
 }
 
-void TFiscCTe::Imprimir() {
+void TFiscCTe::Imprimir() { DACTEAssociado().ImprimirDACTe(nullptr); }
+
+TFiscCTeDACTEClass& TFiscCTe::DACTEAssociado() {
   if (!FDACTE) throw EFiscCTeException("Componente DACTE não associado.");
-  FDACTE->ImprimirDACTe(nullptr);
+  return *FDACTE;
 }
 
-void TFiscCTe::ImprimirEvento() {
-  if (!FDACTE) throw EFiscCTeException("Componente DACTE não associado.");
-  FDACTE->ImprimirEVENTO(nullptr);
+void TFiscCTe::ImprimirEvento() { DACTEAssociado().ImprimirEVENTO(nullptr); }
+void TFiscCTe::ImprimirEventoPDF() { DACTEAssociado().ImprimirEVENTOPDF(nullptr); }
+void TFiscCTe::ImprimirInutilizacao() { DACTEAssociado().ImprimirINUTILIZACAO(nullptr); }
+void TFiscCTe::ImprimirInutilizacaoPDF() { DACTEAssociado().ImprimirINUTILIZACAOPDF(nullptr); }
+
+bool TFiscCTe::GravarStream(std::string& AStream) {
+  if (EventoCTe().XmlEnvio.empty()) {
+    // A lot no service has sent carries the settings' layout version.
+    if (EventoCTe().Versao.empty()) EventoCTe().Versao = VersaoCTeToStr(Configuracoes().Geral().VersaoDF);
+    EventoCTe().GerarXml();
+  }
+  AStream = EventoCTe().XmlEnvio;
+  return true;
+}
+
+void TFiscCTe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                                 const TStrings* sCC, const TStrings* Anexos, const TStrings* sReplyTo) {
+  TStrings anexos;
+  if (Anexos)
+    for (const auto& a : *Anexos) anexos.Add(a);
+  std::string xml;
+  GravarStream(xml);
+  TFiscCTeDACTEClass& dacte = DACTEAssociado();
+  dacte.ImprimirEVENTOPDF(nullptr);
+  if (!dacte.ArquivoPDF.empty()) anexos.Add(dacte.ArquivoPDF);
+  const std::string id =
+      EventoCTe().Evento.Count() > 0 ? RemoverPrefixoChave(EventoCTe().Evento.GetItem(0).InfEvento.Id) : std::string();
+  std::istringstream stream(xml);
+  EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream, id + "-procEventoCTe.xml", sReplyTo, nullptr);
 }
 
 }  // namespace quinvo::cte

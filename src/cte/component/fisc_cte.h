@@ -17,6 +17,7 @@
 #include "dfe/soap/dfe_web_service.h"
 #include "dfe/soap/family_services.h"
 #include "nfe/distribution/ret_dist_dfe.h"
+#include "nfe/documents/inut_dfe.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/text.h"
 
@@ -340,6 +341,8 @@ class TCTeConsultaCadastro : public dfe::TRegistryQueryBase<TCTeWebService> {
   double RegistryLayoutVersion() const override { return VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF); }
   std::string RegistryServiceName() const override { return LayOutToServico(LayCTeCadastro); }
   void DefinirEnvelopeSoap() override;
+  // An integrator gets the service version and the registry method's name.
+  void DefinirParamsIntegrador() override;
 };
 
 // A request the caller built, sent only to an address of the CT-e endpoint
@@ -445,6 +448,9 @@ class TFiscCTe : public dfe::TFiscDFe {
   TConfiguracoesCTe& Configuracoes() { return static_cast<TConfiguracoesCTe&>(dfe::TFiscDFe::Configuracoes()); }
   TConhecimentos& Conhecimentos() { return FConhecimentos; }
   TEventoCTe& EventoCTe() { return FEventoCTe; }
+  // A voiding request offered to callers (the component's own voiding does
+  // not use it).
+  nfe::TinutDFe& InutCTe() { return FInutCTe; }
   TWebServices& WebServices() { return *FWebServices; }
   TStatusFiscCTe Status() const { return FStatus; }
   void SetStatus(TStatusFiscCTe s);
@@ -454,17 +460,43 @@ class TFiscCTe : public dfe::TFiscDFe {
   std::string GetNomeModeloDFe() override { return ModeloCTeToPrefixo(Configuracoes().Geral().ModeloDF()); }
   std::string GetNameSpaceURI() override;
   std::string NomeServicoToNomeSchema(const std::string& NomeServico) override;
+  // The endpoint of a service for the settings' model, environment and the
+  // state part of the emission form (UFDoServico).
+  void LerServicoDeParams(TLayOutCTe LayOutServico, double& Versao, std::string& URL);
+  // The version of a service the endpoint table holds for the settings'
+  // model, state and environment, as "0.00".
+  std::string LerVersaoDeParams(TLayOutCTe LayOutServico);
+  // The state part of an endpoint section for the settings' emission form:
+  // a contingency authority, or the settings' state.
+  std::string UFDoServico();
   void LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TModeloCTe Modelo, double& Versao,
                           std::string& URL);
   void LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TModeloCTe Modelo, double& Versao,
                           std::string& URL, dfe::TFiscTipoAmbiente Ambiente);
   // The schema file of a schema kind in the settings' schema folder.
   std::string ArquivoSchema(TSchemaCTe schema);
+  // The schema of a document, voiding or event text (by the settings'
+  // model and the event's type); schErro for anything else.
+  TSchemaCTe IdentificaSchema(const std::string& AXML);
+  // The schema of the modal group inside infModal; schErro when none.
+  TSchemaCTe IdentificaSchemaModal(const std::string& AXML);
+  // Event details carry no schema of their own here: always schErro.
+  TSchemaCTe IdentificaSchemaEvento(const std::string& AXML);
+  // The schema file of a service's request: the exact version in the schema
+  // folder or the highest below it; empty for a layout with no schema.
+  std::string GerarNomeArqSchema(TLayOutCTe ALayOut, double VersaoServico);
+  // The schema folder + name + "_v" + version ("0.00") + ".xsd"; empty for
+  // version 0.
+  std::string GerarNomeArqSchemaModal(const std::string& AXML, double VersaoServico);
+  std::string GerarNomeArqSchemaEvento(TSchemaCTe ASchemaEventoCTe, double VersaoServico);
   // The QR-code text printed on the DACTE: the state's QR-code address with the
   // key and the environment, signed with the certificate in contingency forms.
   std::string GetURLQRCode(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, dfe::TFiscTipoEmissao TipoEmissao,
                            const std::string& AChaveCTe, double Versao);
   std::string GetURLQRCode(const TCTe& FCTe);
+  // The state's CT-e consultation page ("URL-ConsultaCTe" of the endpoint
+  // table); Versao is not used.
+  std::string GetURLConsulta(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, double Versao = 0);
   // The 36-character data key printed on a contingency DACTE: taker's
   // state, emission indicator, taker's document, service value, ICMS
   // indicators, day of issue and check digit. A taker the CT-e does not
@@ -477,6 +509,9 @@ class TFiscCTe : public dfe::TFiscDFe {
   static bool cStatCancelado(int c) { return c == 101 || c == 151 || c == 155; }
 
   bool Enviar(const std::string& ALote, bool Imprimir = false, bool ASincrono = true);
+  bool Enviar(int64_t ALote, bool Imprimir = false, bool ASincrono = true) {
+    return Enviar(std::to_string(ALote), Imprimir, ASincrono);
+  }
   // The situation of the key (the list emptied first) or of every listed CT-e.
   bool Consultar(const std::string& AChave = {}, bool AExtrairEventos = false);
   // Queries each listed CT-e and sends its cancellation with the protocol found.
@@ -488,16 +523,36 @@ class TFiscCTe : public dfe::TFiscDFe {
                    const TStrings* sBCC = nullptr) override;
   bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
   bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+  // Both NSU forms at once; a key is not asked by the authority yet: reported
+  // and false.
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                       const std::string& ANSU, const std::string& AchNFe = {});
+  bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchCTe);
   bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                   int ANumInicial, int ANumFinal);
+  // Mails the event lot's XML as "<event Id>-procEventoCTe.xml" with the
+  // event's PDF from the DACTE (required) among the attachments.
+  void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                         const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr,
+                         const TStrings* sReplyTo = nullptr);
+  // Empties the stream and writes the event lot's XML into it (generated
+  // first when there is none).
+  bool GravarStream(std::string& AStream);
   void Imprimir();
+  // The DACTE's event and voiding prints, with no CT-e given; without a
+  // DACTE: "Componente DACTE não associado.".
   void ImprimirEvento();
+  void ImprimirEventoPDF();
+  void ImprimirInutilizacao();
+  void ImprimirInutilizacaoPDF();
 
  private:
   TConhecimentos FConhecimentos;
   TEventoCTe FEventoCTe;
+  nfe::TinutDFe FInutCTe;
   std::unique_ptr<TWebServices> FWebServices;
   TStatusFiscCTe FStatus = stCTeIdle;
+  TFiscCTeDACTEClass& DACTEAssociado();
   TFiscCTeDACTEClass* FDACTE = nullptr;
   int FFreeNotice = 0;
 };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 
 #include "cte/testing/cte_fixture.h"
@@ -18,6 +19,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 #include "platform/crypto/testing/test_pki.h"
+#include "dfe/services/integrador.h"
 
 namespace quinvo::cte {
 namespace {
@@ -47,6 +49,7 @@ class CTeSefaz : public ::testing::Test {
     const std::string base = mock_->Url("/SP");
     pki_t::WriteFile(*dir_ / "servicos.ini", "[CTe_MG_H]\nURL-QRCode=https://mg.test/cte/qrCode?\n"
                                              "[CTe_SP_H]\nURL-QRCode=https://sp.test/cte/qrCode\n"
+                                             "URL-ConsultaCTe=https://sp.test/cte/consulta\n"
                                              "CTeStatusServico_4.00=" + base +
                                                  "/status\nCTeRecepcaoSinc_4.00=" + base +
                                                  "/recepcao\nRecepcaoEvento_4.00=" + base + "/evento\nCTeConsultaProtocolo_4.00=" +
@@ -55,7 +58,9 @@ class CTeSefaz : public ::testing::Test {
                                                  "/inutilizacao\nCTeConsultaCadastro_4.00=" + base + "/cadastro\n[CTe_MT_H]\n"
                                                  "CTeConsultaCadastro_4.00=" + mock_->Url("/MT") + "/cadastro\n[CTe_AN_H]\nCTeDistribuicaoDFe_1.00=" +
                                                  mock_->Url("/AN") + "/distribuicao\nRecepcaoEventoAN_4.00=" +
-                                                 mock_->Url("/AN") + "/evento\n");
+                                                 mock_->Url("/AN") + "/evento\n[CTe_SVC-AN_H]\nCTeStatusServico_4.00=" + mock_->Url("/SVC-AN") +
+                                                 "/status\n[CTe_SVC-RS_H]\nCTeStatusServico_4.00=" +
+                                                 mock_->Url("/SVC-RS") + "/status\n");
   }
   static void TearDownTestSuite() {
     delete mock_;
@@ -147,6 +152,48 @@ TEST_F(CTeSefaz, StatusInOperationAndStopped) {
   EXPECT_FALSE(st.Executar());
   EXPECT_EQ(st.cStat, 108);
   EXPECT_EQ(st.Msg, "Servico Paralisado Momentaneamente\r\n");
+}
+
+TEST_F(CTeSefaz, ContingencyFormsLookServicesUpUnderTheirAuthority) {
+  const struct {
+    dfe::TFiscTipoEmissao forma;
+    const char* uf;
+    const char* secao;
+  } casos[] = {
+      {dfe::teNormal, "SP", "SP"},    {dfe::teContingencia, "MG", "MG"}, {dfe::teSVCAN, "SP", "SVC-AN"},
+      {dfe::teSVCRS, "MG", "SVC-RS"}, {dfe::teSVCSP, "RS", "SVC-SP"},    {dfe::teDPEC, "SP", "SVC-RS"},
+      {dfe::teDPEC, "PE", "SVC-RS"},  {dfe::teDPEC, "MS", "SVC-RS"},     {dfe::teDPEC, "MT", "SVC-RS"},
+      {dfe::teDPEC, "MG", "SVC-SP"},  {dfe::teDPEC, "PB", "SVC-SP"},     {dfe::teDPEC, "RS", "SVC-SP"},
+      {dfe::teDPEC, "RO", "SVC-SP"},  {dfe::teDPEC, "DF", "SVC-SP"},
+  };
+  auto& ws = cte_.Configuracoes().WebServices();
+  for (const auto& k : casos) {
+    ws.SetUF(k.uf);
+    cte_.Configuracoes().Geral().FormaEmissao = k.forma;
+    EXPECT_EQ(cte_.UFDoServico(), k.secao) << k.uf << " form " << static_cast<int>(k.forma);
+  }
+  // The status service asks the authority of the form in use.
+  ws.SetUF("SP");
+  const std::pair<dfe::TFiscTipoEmissao, const char*> chamadas[] = {
+      {dfe::teSVCAN, "SVC-AN"}, {dfe::teDPEC, "SVC-RS"}, {dfe::teNormal, "SP"}};
+  for (const auto& [forma, secao] : chamadas) {
+    cte_.Configuracoes().Geral().FormaEmissao = forma;
+    ASSERT_TRUE(cte_.WebServices().StatusServico.Executar()) << secao << ": " << cte_.WebServices().StatusServico.Msg;
+    EXPECT_EQ(Campo(Pedidos().back(), "section"), secao);
+  }
+}
+
+TEST_F(CTeSefaz, VersionsAndTheConsultationPageComeFromTheEndpointTable) {
+  EXPECT_EQ(cte_.LerVersaoDeParams(LayCTeStatusServico), "4.00");
+  cte_.Configuracoes().Geral().VersaoDF = ve300;
+  EXPECT_EQ(cte_.LerVersaoDeParams(LayCTeInutilizacao), "3.00");
+  EXPECT_EQ(cte_.LerVersaoDeParams(LayCTeRetRecepcao), "3.00");
+  // The page is found by the state's code whatever the version asked.
+  EXPECT_EQ(cte_.GetURLConsulta(35, dfe::taHomologacao, 4.0), "https://sp.test/cte/consulta");
+  EXPECT_EQ(cte_.GetURLConsulta(35, dfe::taHomologacao, 0), "https://sp.test/cte/consulta");
+  const std::string erro = Erro([&] { cte_.GetURLConsulta(31, dfe::taHomologacao, 4.0); });
+  EXPECT_NE(erro.find("\"URL-ConsultaCTe\" não encontrada na sessão \"CTe_MG_H\""), std::string::npos) << erro;
+  EXPECT_TRUE(Pedidos().empty());
 }
 
 TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
@@ -299,6 +346,37 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
     it.procEvento.Id = k.id;
     EXPECT_EQ(TDistribuicaoDFe::NomeDocumento(it), k.nome) << k.chave << k.id;
   }
+}
+
+TEST_F(CTeSefaz, DistributionByKeyIsRefusedBeforeSending) {
+  const struct {
+    const char* caso;
+    std::function<bool()> chamar;
+    const char* erro;
+  } casos[] = {
+      {"both NSU forms with a key",
+       [&] { return cte_.DistribuicaoDFe(35, "11222333000181", "0", "", test::kChaveCTe); },
+       "Aguardando a SEFAZ implementar consulta pela chave, já existente para a NF-e."},
+      {"by CT-e key", [&] { return cte_.DistribuicaoDFePorChaveCTe(35, "11222333000181", test::kChaveCTe); },
+       "Aguardando a SEFAZ implementar esse recurso já existente para a NF-e."},
+  };
+  for (const auto& k : casos) {
+    marcarTratado_ = false;
+    EXPECT_EQ(Erro([&] { k.chamar(); }), k.erro) << k.caso;
+    marcarTratado_ = true;
+    EXPECT_FALSE(k.chamar()) << k.caso;
+    EXPECT_EQ(log_.back(), std::string("ERRO: ") + k.erro);
+  }
+  EXPECT_TRUE(Pedidos().empty());
+
+  // Without a key both numbers go as given.
+  marcarTratado_ = false;
+  Cenario("{\"distribuicao\": []}");
+  cte_.Configuracoes().Arquivos().DownloadDFe.PathDownload = (docs_ / "down").string();
+  ASSERT_TRUE(cte_.DistribuicaoDFe(35, "11222333000181", "", "7", "")) << cte_.WebServices().DistribuicaoDFe.Msg;
+  const std::string msg = Campo(Pedidos().back(), "message");
+  EXPECT_NE(msg.find("<consNSU><NSU>000000000000007</NSU></consNSU>"), std::string::npos) << msg;
+  EXPECT_EQ(cte_.WebServices().DistribuicaoDFe.chCTe, "");
 }
 
 // The QR code goes into the signed document beside infCte; only the
@@ -555,16 +633,28 @@ TEST_F(CTeSefaz, GenericSenderGoesOnlyToAnAddressOfTheEndpointTable) {
   EXPECT_EQ(Pedidos().size(), 1u);
 }
 
+// A plain SMTP server on loopback and a mail component pointed at it.
+struct Correio {
+  explicit Correio(const char* pasta) : servidor(Opcoes(pasta)), mail(nullptr, "DIZiRare1") {
+    mail.Host = "127.0.0.1";
+    mail.Port = std::to_string(servidor.port());
+    mail.From = "cte@abc.com.br";
+  }
+  static net::testing::SmtpTestOptions Opcoes(const char* pasta) {
+    net::testing::SmtpTestOptions o;
+    o.mode = "plain";
+    o.require_tls = false;
+    o.out = net::testing::MailOutDir(pasta);
+    return o;
+  }
+  net::testing::SmtpTestServer servidor;
+  dfe::TDIZiRareSMTP mail;
+};
+
 TEST_F(CTeSefaz, MailCarriesTheCTeThroughTheSmtpServer) {
-  net::testing::SmtpTestOptions o;
-  o.mode = "plain";
-  o.require_tls = false;
-  o.out = net::testing::MailOutDir("cte-mail");
-  net::testing::SmtpTestServer servidor(o);
-  dfe::TDIZiRareSMTP mail(nullptr, "DIZiRare1");
-  mail.Host = "127.0.0.1";
-  mail.Port = std::to_string(servidor.port());
-  mail.From = "cte@abc.com.br";
+  Correio correio("cte-mail");
+  auto& servidor = correio.servidor;
+  auto& mail = correio.mail;
   Conhecimento& c = cte_.Conhecimentos().Add();
   test::FillCTe(c.CTe());
   c.GerarXML();
@@ -583,6 +673,143 @@ TEST_F(CTeSefaz, MailCarriesTheCTeThroughTheSmtpServer) {
   EXPECT_EQ(*crypto::Base64Decode(msgs[0]["attachments"][0]["data"].get<std::string>()), c.XMLOriginal);
 }
 
+// A print that writes the event's PDF where a layout would.
+class DactePdf : public TFiscCTeDACTEClass {
+ public:
+  explicit DactePdf(fs::path pasta) : FPasta(std::move(pasta)) {}
+  void ImprimirEVENTOPDF(Conhecimento*) override {
+    ArquivoPDF = (FPasta / "evento.pdf").string();
+    pki_t::WriteFile(ArquivoPDF, "%PDF-1.4 evento");
+  }
+
+ private:
+  fs::path FPasta;
+};
+
+TEST_F(CTeSefaz, EventMailCarriesTheLotXmlAndTheEventPdf) {
+  auto& e = cte_.EventoCTe().Evento.New().InfEvento;
+  e.tpEvento = dfe::tePrestDesacordo;
+  e.chCTe = test::kChaveCTe;
+  e.CNPJ = "11222333000181";
+  e.SetcOrgao(35);
+  e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  e.nSeqEvento = 1;
+  e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+
+  // The stream is emptied and gets the lot, generated when there is none.
+  std::string stream = "antes";
+  ASSERT_TRUE(cte_.GravarStream(stream));
+  EXPECT_EQ(stream, cte_.EventoCTe().XmlEnvio);
+  EXPECT_NE(stream.find("<infEvento Id=\"ID610110" + std::string(test::kChaveCTe) + "001\""), std::string::npos)
+      << stream;
+  cte_.EventoCTe().XmlEnvio = "<eventoCTe/>";
+  ASSERT_TRUE(cte_.GravarStream(stream));
+  EXPECT_EQ(stream, "<eventoCTe/>");
+  cte_.EventoCTe().XmlEnvio.clear();
+
+  Correio correio("cte-event-mail");
+  auto& servidor = correio.servidor;
+  auto& mail = correio.mail;
+  cte_.SetMAIL(&mail);
+  EXPECT_EQ(Erro([&] { cte_.EnviarEmailEvento("cliente@x.com", "Evento"); }), "Componente DACTE não associado.");
+  EXPECT_TRUE(servidor.Messages().empty());
+
+  fs::create_directories(docs_);
+  DactePdf dacte(docs_);
+  cte_.SetDACTE(&dacte);
+  pki_t::WriteFile(docs_ / "nota.txt", "anexo do cliente");
+  TStrings anexos;
+  anexos.Add((docs_ / "nota.txt").string());
+  cte_.EnviarEmailEvento("cliente@x.com", "Evento", nullptr, nullptr, &anexos);
+  cte_.SetMAIL(nullptr);
+  cte_.SetDACTE(nullptr);
+  EXPECT_EQ(anexos.Count(), 1) << "the caller's list is not changed";
+  const auto msgs = servidor.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  std::map<std::string, std::string> recebidos;
+  for (const auto& a : msgs[0]["attachments"])
+    recebidos[a["name"].get<std::string>()] = *crypto::Base64Decode(a["data"].get<std::string>());
+  const std::string xml = "610110" + std::string(test::kChaveCTe) + "001-procEventoCTe.xml";
+  ASSERT_EQ(recebidos.size(), 3u);
+  EXPECT_EQ(recebidos[xml], cte_.EventoCTe().XmlEnvio);
+  EXPECT_EQ(recebidos["evento.pdf"], "%PDF-1.4 evento");
+  EXPECT_EQ(recebidos["nota.txt"], "anexo do cliente");
+}
+
+TEST(CTeComponente, SchemaOfATextAndTheSchemaFiles) {
+  if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing";
+  TFiscCTe cte;
+  cte.Configuracoes().Arquivos().SetPathSchemas(schema_sets::File("cte/v4_0"));
+  const struct {
+    TModeloCTe modelo;
+    const char* xml;
+    TSchemaCTe schema;
+  } casos[] = {
+      {moCTe, "<CTe><infCte Id=\"CTe1\">", schCTe},
+      {moCTeOS, "<CTeOS><infCte>", schCTeOS},
+      {moGTVe, "<GTVe><infCte>", schGTVe},
+      {moCTeSimp, "<CTeSimp><infCte>", schCTeSimp},
+      {moCTe, "<inutCTe><infInut Id=\"ID1\">", schInutCTe},
+      {moCTe, "<eventoCTe><infEvento><tpEvento> 110111 </tpEvento>", schEventoCTe},
+      {moCTe, "<infEvento><tpEvento>211111</tpEvento>", schEventoCTe},
+      {moCTe, "<infEvento><tpEvento>110190</tpEvento>", schErro},  // failed delivery: not in the list
+      {moCTe, "<infEvento><tpEvento>110112</tpEvento>", schErro},  // no CT-e event
+      {moCTe, "<infEvento>", schErro},
+      {moCTe, "<consSitCTe>", schErro},
+  };
+  for (const auto& k : casos) {
+    cte.Configuracoes().Geral().SetModeloDF(k.modelo);
+    EXPECT_EQ(cte.IdentificaSchema(k.xml), k.schema) << k.xml;
+  }
+  const struct {
+    const char* xml;
+    TSchemaCTe schema;
+  } modais[] = {
+      {"<infModal versaoModal=\"4.00\"><rodo><RNTRC>1</RNTRC></rodo></infModal>", schcteModalRodoviario},
+      {"<infModal versaoModal=\"4.00\"><rodoOS><TAF>1</TAF></rodoOS></infModal>", schcteModalRodoviarioOS},
+      {"<infModal><aquav></aquav></infModal>", schcteModalAquaviario},
+      {"<infModal><multimodal></multimodal></infModal>", schcteMultiModal},
+      {"<rodo></rodo>", schErro},  // outside the modal group
+      {"<infModal><trem/></infModal>", schErro},
+  };
+  for (const auto& k : modais) EXPECT_EQ(cte.IdentificaSchemaModal(k.xml), k.schema) << k.xml;
+  EXPECT_EQ(cte.IdentificaSchemaEvento("<infEvento><tpEvento>110111</tpEvento>"), schErro);
+
+  std::string pasta = cte.Configuracoes().Arquivos().PathSchemas();
+  if (pasta.back() != '/') pasta += '/';
+  EXPECT_EQ(cte.GerarNomeArqSchemaModal(modais[0].xml, 4.0), pasta + "cteModalRodoviario_v4.00.xsd");
+  EXPECT_EQ(cte.GerarNomeArqSchemaModal(modais[0].xml, 0), "");
+  EXPECT_EQ(cte.GerarNomeArqSchemaEvento(schevPrestDesacordo, 4.0), pasta + "evPrestDesacordo_v4.00.xsd");
+  EXPECT_EQ(cte.GerarNomeArqSchemaEvento(schevPrestDesacordo, 0), "");
+  // The request schema: the published file of that version, or the highest below.
+  const std::string status = cte.GerarNomeArqSchema(LayCTeStatusServico, 4.0);
+  EXPECT_EQ(fs::path(status).filename().string(), "consStatServCTe_v4.00.xsd");
+  EXPECT_TRUE(fs::exists(status)) << status;
+  EXPECT_EQ(fs::path(cte.GerarNomeArqSchema(LayCTeStatusServico, 4.5)).filename().string(),
+            "consStatServCTe_v4.00.xsd");
+  EXPECT_EQ(cte.GerarNomeArqSchema(LayCTeURLQRCode, 4.0), "");
+}
+
+TEST(CTeComponente, RegistryQueryHandsItsVersionAndMethodToAnIntegrator) {
+  struct Cadastro : TCTeConsultaCadastro {
+    using TCTeConsultaCadastro::DefinirParamsIntegrador;
+    using TCTeConsultaCadastro::TCTeConsultaCadastro;
+  };
+  dfe::TFiscIntegrador integrador;
+  TFiscCTe cte;
+  Cadastro cad(cte);
+  cad.VersaoServico = "4.00";
+  integrador.Parametros.SetValue("dados", "anterior");
+  cad.DefinirParamsIntegrador();  // none linked: nothing to hand over
+  EXPECT_EQ(integrador.NomeMetodo, "");
+  cte.SetIntegrador(&integrador);
+  cad.DefinirParamsIntegrador();
+  EXPECT_EQ(integrador.NomeMetodo, "CadConsultaCadastro2Soap12");
+  EXPECT_EQ(integrador.Parametros.Count(), 1);
+  EXPECT_EQ(integrador.Parametros.Values("versaoDados"), "4.00");
+  cte.SetIntegrador(nullptr);
+}
+
 TEST(CTeComponente, BusinessRulesRunOverTheWrittenDocument) {
   test::FusosDosEstados();
   const struct {
@@ -595,6 +822,21 @@ TEST(CTeComponente, BusinessRulesRunOverTheWrittenDocument) {
       {"production", [](Conhecimento& c) { c.CTe().ide.tpAmb = dfe::taProducao; }, "252-Rejeição: Ambiente informado"},
       {"issuer in RJ", [](Conhecimento& c) { c.CTe().emit.enderEmit.cMun = 3304557; }, "226-Rejeição: Código da UF"},
       {"code equal to the number", [](Conhecimento& c) { c.CTe().ide.cCT = c.CTe().ide.nCT; }, "897-Rejeição: Código"},
+      // Code 0 is drawn when the document is written, by the rules or before them.
+      {"code 0 drawn by the rules", [](Conhecimento& c) { c.CTe().ide.cCT = 0; }, nullptr},
+      {"code 0 drawn when written",
+       [](Conhecimento& c) {
+         c.CTe().ide.cCT = 0;
+         c.GerarXML();
+       },
+       nullptr},
+      // The rules read the model: one changed after writing is not redrawn.
+      {"code set to 0 after writing",
+       [](Conhecimento& c) {
+         c.GerarXML();
+         c.CTe().ide.cCT = 0;
+       },
+       "897-Rejeição: Código"},
       {"number changed after writing",
        [](Conhecimento& c) {
          c.GerarXML();
@@ -623,26 +865,48 @@ TEST(CTeComponente, BusinessRulesRunOverTheWrittenDocument) {
       EXPECT_EQ(c.ErroRegrasdeNegocios, "") << k.caso;
     }
   }
+
+  // A drawn code travels with the document: read back, the rules pass too.
+  TFiscCTe emissor, leitor;
+  for (TFiscCTe* cte : {&emissor, &leitor}) {
+    cte->Configuracoes().WebServices().SetUF("SP");
+    cte->Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
+  }
+  Conhecimento& c = emissor.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  c.CTe().ide.cCT = 0;
+  c.GerarXML();
+  ASSERT_NE(c.CTe().ide.cCT, 0);
+  ASSERT_TRUE(leitor.Conhecimentos().LoadFromString(c.XMLOriginal));
+  std::string erros;
+  EXPECT_TRUE(leitor.Conhecimentos().ValidarRegrasdeNegocios(erros)) << erros;
+  EXPECT_EQ(leitor.Conhecimentos().Items(0).CTe().ide.cCT, c.CTe().ide.cCT);
 }
 
 TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {
   TFiscCTe cte;
-  try {
-    cte.Imprimir();
-    ADD_FAILURE();
-  } catch (const EFiscCTeException& e) {
-    EXPECT_STREQ(e.what(), "Componente DACTE não associado.");
-  }
+  const struct {
+    void (TFiscCTe::*imprimir)();
+    const char* operacao;
+  } impressoes[] = {{&TFiscCTe::Imprimir, "ImprimirDACTe"},
+                    {&TFiscCTe::ImprimirEvento, "ImprimirEVENTO"},
+                    {&TFiscCTe::ImprimirEventoPDF, "ImprimirEVENTOPDF"},
+                    {&TFiscCTe::ImprimirInutilizacao, "ImprimirINUTILIZACAO"},
+                    {&TFiscCTe::ImprimirInutilizacaoPDF, "ImprimirINUTILIZACAOPDF"}};
+  auto erro = [&](void (TFiscCTe::*imprimir)()) -> std::string {
+    try {
+      (cte.*imprimir)();
+    } catch (const EFiscCTeException& e) {
+      return e.what();
+    }
+    return "(no error)";
+  };
+  for (const auto& k : impressoes) EXPECT_EQ(erro(k.imprimir), "Componente DACTE não associado.") << k.operacao;
   {
     TFiscCTeDACTEClass dacte;
     cte.SetDACTE(&dacte);
     EXPECT_EQ(dacte.FiscCTE(), &cte);
-    try {
-      cte.Imprimir();
-      ADD_FAILURE();
-    } catch (const EFiscCTeException& e) {
-      EXPECT_STREQ(e.what(), "ImprimirDACTe não implementado");
-    }
+    for (const auto& k : impressoes) EXPECT_EQ(erro(k.imprimir), std::string(k.operacao) + " não implementado");
     TComponent outro;
     EXPECT_THROW(dacte.SetFiscCTE(&outro), EFiscCTeException);
   }
