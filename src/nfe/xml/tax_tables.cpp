@@ -51,6 +51,32 @@ constexpr TCampo kGCredCampos[] = {
     Campo<&C::vCredPresumido>(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, "Valor do Crédito Presumido"),
 };
 
+constexpr TCampo kIPIClEnqCampos[] = {
+    Campo<&TIPI::clEnq>(tcStr, "O02", "clEnq", 1, 5, 0, "Classe de enquadramento do IPI para Cigarros e Bebidas"),
+};
+constexpr TCampo kIPICEnqCampos[] = {
+    Campo<&TIPI::cEnq>(tcStr, "O06", "cEnq", 3, 3, 1, "Código de Enquadramento Legal do IPI"),
+};
+
+// The item's ISSQN up to cMunFG (checked after it; vAliq a rate of the
+// writing), the service code in its two forms, and cSitTrib of layout 2.00.
+constexpr TCampo kISSQNValoresCampos[] = {
+    Campo<&TISSQN::vBC>(tcDe2, "U02", "vBC", 1, 15, 1, "Valor da Base de Cálculo do ISSQN"),
+    CampoTaxa<&TISSQN::vAliq>("U03", "vAliq", 1, 1, "Alíquota"),
+    Campo<&TISSQN::vISSQN>(tcDe2, "U04", "vISSQN", 1, 15, 1, "Valor do Imposto sobre Serviço de Qualquer Natureza"),
+    Campo<&TISSQN::cMunFG>(tcInt, "U05", "cMunFG", 7, 7, 1, "Código do Município FG"),
+};
+constexpr TCampo kISSQNListaServCampos[] = {
+    Campo<&TISSQN::cListServ>(tcStr, "U06", "cListServ", 5, 5, 1, "Lista Prestação de Serviços"),
+};
+constexpr TCampo kISSQNListaServAnteriorCampos[] = {
+    Campo<&TISSQN::cListServ>(tcStr, "U06", "cListServ", 3, 4, 1, "Lista Prestação de Serviços"),
+};
+constexpr TCampo kISSQNSitTribCampos[] = {
+    CampoCodigo<&TISSQN::cSitTrib, &ISSQNcSitTribToStr, &StrToISSQNcSitTrib>(tcStr, "U07", "cSitTrib", 1, 1, 1,
+                                                                             "Código de Tributação do ISSQN"),
+};
+
 constexpr TCampo kIPISeloCampos[] = {
     Campo<&TIPI::CNPJProd>(tcStr, "O03", "CNPJProd", 14, 14, 0,
                            "CNPJ do produtor da mercadoria, quando diferente do emitente"),
@@ -142,6 +168,12 @@ const std::span<const TCampo> kICMSUFDest{kICMSUFDestCampos};
 const std::span<const TCampo> kImpostoDevol{kImpostoDevolCampos};
 const std::span<const TCampo> kImpostoDevolIPI{kImpostoDevolIPICampos};
 const std::span<const TCampo> kGCred{kGCredCampos};
+const std::span<const TCampo> kIPIClEnq{kIPIClEnqCampos};
+const std::span<const TCampo> kIPICEnq{kIPICEnqCampos};
+const std::span<const TCampo> kISSQNValores{kISSQNValoresCampos};
+const std::span<const TCampo> kISSQNListaServ{kISSQNListaServCampos};
+const std::span<const TCampo> kISSQNListaServAnterior{kISSQNListaServAnteriorCampos};
+const std::span<const TCampo> kISSQNSitTrib{kISSQNSitTribCampos};
 const std::span<const TCampo> kIPISelo{kIPISeloCampos};
 const std::span<const TCampo> kIPICST{kIPICSTCampos};
 const std::span<const TCampo> kIPIUnidade{kIPIUnidadeCampos};
