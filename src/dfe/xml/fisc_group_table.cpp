@@ -7,6 +7,7 @@
 
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/decimal_text.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_campo.h"
 #include "dfe/xml/fisc_xml_writer.h"
@@ -112,11 +113,37 @@ void LerAtributos(const xmlNode* e, std::span<const TCampo> campos, void* grupo)
 
 }  // namespace
 
+bool GrupoPresente(const TCampo& c, const void* grupo) {
+  if (!c.subgrupo || c.subgrupo->total == 0) return false;
+  const TCampo& primeiro = c.subgrupo->campos[0];
+  const TFiscVariant v = primeiro.valor(c.subgrupo->membro(grupo));
+  switch (v.Tipo()) {
+    case TFiscVariant::vtVazio: return false;
+    case TFiscVariant::vtTexto: return !texto::EhBranco(v.AsString());
+    case TFiscVariant::vtBoolean: return v.AsBoolean();
+    default: return v.AsDouble() > 0;
+  }
+}
+
+void EscreverSubgrupo(TFiscXmlWriter& w, TFiscXmlNode* pai, const TCampo& c, const void* grupo, double versao,
+                      const TTaxa* taxa) {
+  const void* membro = c.subgrupo->membro(grupo);
+  if (w.Opcoes().SomenteValidar || !pai) {
+    VerificarCampos(w, c.subgrupo->Campos(), membro, versao, taxa);
+    return;
+  }
+  EscreverCampos(w, pai->AddChild(c.tag), c.subgrupo->Campos(), membro, versao, taxa);
+}
+
 void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const void* grupo,
                     double versao, const TTaxa* taxa) {
   // Leaf fields go straight into the tree, without an element handed out.
   for (const TCampo& c : campos) {
     if (!DaVersao(c, versao)) continue;
+    if (c.subgrupo) {
+      if (GrupoPresente(c, grupo)) EscreverSubgrupo(w, pai, c, grupo, versao, taxa);
+      continue;
+    }
     if (c.atributo) {
       EscreverAtributo(w, pai, c, grupo);
       continue;
@@ -131,12 +158,17 @@ void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const vo
                      const TTaxa* taxa) {
   const bool antes = w.Opcoes().SomenteValidar;
   w.Opcoes().SomenteValidar = true;
-  for (const TCampo& c : campos)
-    if (DaVersao(c, versao) && !c.atributo) Campo(w, c, grupo, taxa);
+  for (const TCampo& c : campos) {
+    if (!DaVersao(c, versao) || c.atributo) continue;
+    if (!c.subgrupo) Campo(w, c, grupo, taxa);
+    else if (GrupoPresente(c, grupo)) VerificarCampos(w, c.subgrupo->Campos(), c.subgrupo->membro(grupo), versao, taxa);
+  }
   w.Opcoes().SomenteValidar = antes;
 }
 
-void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo) {
+namespace {
+
+void LerElemento(const xmlNode* elemento, std::span<const TCampo> campos, void* grupo) {
   // One pass over the children: each field takes the first element of its
   // tag, as a search by name would. Children come in table order, so the
   // search for a child's field starts after the field of the one before.
@@ -159,7 +191,7 @@ void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grup
     }
   std::string buffer;
   std::size_t inicio = 0;
-  for (const xmlNode* e = n->XmlNode()->children; e && total; e = e->next) {
+  for (const xmlNode* e = elemento->children; e && total; e = e->next) {
     if (e->type != XML_ELEMENT_NODE) continue;
     const char* nome = reinterpret_cast<const char*>(e->name);
     // The first field not yet read with this tag: at or after the cursor,
@@ -169,14 +201,21 @@ void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grup
       const std::size_t i = (inicio + k) % total;
       if (visto(i) || std::strcmp(campos[i].tag, nome) != 0) continue;
       marcar(i);
-      campos[i].ler(grupo, Texto(e, buffer), campos[i].tipo);
+      if (const TSubgrupo* sub = campos[i].subgrupo) LerElemento(e, sub->Campos(), sub->membroMutavel(grupo));
+      else campos[i].ler(grupo, Texto(e, buffer), campos[i].tipo);
       inicio = i + 1;
       break;
     }
   }
   for (std::size_t i = 0; i < total; ++i)
     if (!visto(i) && !campos[i].ausenteMantem) campos[i].ler(grupo, {}, campos[i].tipo);
-  if (atributos) LerAtributos(n->XmlNode(), campos, grupo);
+  if (atributos) LerAtributos(elemento, campos, grupo);
+}
+
+}  // namespace
+
+void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo) {
+  LerElemento(n->XmlNode(), campos, grupo);
 }
 
 }  // namespace quinvo::dfe::grupo

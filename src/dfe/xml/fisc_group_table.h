@@ -15,7 +15,9 @@
 // Rules a table cannot say (choices, version switches inside a field,
 // computed values) stay in the group writers around these calls.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +34,8 @@ class TFiscXmlWriter;
 }
 
 namespace quinvo::dfe::grupo {
+
+struct TSubgrupo;
 
 struct TCampo {
   TFiscTipoCampo tipo;
@@ -57,6 +61,18 @@ struct TCampo {
   // A missing element or attribute leaves the member as it is, instead of
   // giving the member's empty value.
   bool ausenteMantem = false;
+  // A child group (see CampoGrupo): its own table over a member of the
+  // group; tag is the group's element.
+  const TSubgrupo* subgrupo = nullptr;
+};
+
+// The table of a child group and the member of the parent it describes.
+struct TSubgrupo {
+  const TCampo* campos;
+  std::size_t total;
+  const void* (*membro)(const void* pai);
+  void* (*membroMutavel)(void* pai);
+  std::span<const TCampo> Campos() const { return {campos, total}; }
 };
 
 // The kind and largest length of the rate fields of one writing (the NF-e
@@ -171,6 +187,33 @@ constexpr TCampo CampoCodigo(TFiscTipoCampo tipo, const char* id, const char* ta
   }>(tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao);
 }
 
+namespace detalhe {
+template <auto M, const auto& Campos>
+inline constexpr TSubgrupo kSubgrupo{
+    std::data(Campos), std::size(Campos),
+    [](const void* g) -> const void* {
+      return &(static_cast<const typename Membro<decltype(M)>::Classe*>(g)->*M);
+    },
+    [](void* g) -> void* { return &(static_cast<typename Membro<decltype(M)>::Classe*>(g)->*M); }};
+}  // namespace detalhe
+
+// The child group of member M, element tag, described by the table Campos
+// (a constant array of fields of the member's class). It is written (an
+// element never prefixed) when the first field of its table is above zero
+// (a text: not blank), with its fields in table order; it is read when its
+// element is there, and a missing element leaves the member as it is.
+template <auto M, const auto& Campos>
+constexpr TCampo CampoGrupo(const char* tag) {
+  TCampo c{};
+  c.tipo = tcStr;
+  c.id = "";
+  c.tag = tag;
+  c.descricao = "";
+  c.ausenteMantem = true;
+  c.subgrupo = &detalhe::kSubgrupo<M, Campos>;
+  return c;
+}
+
 // The field c as an attribute of the group's element (see TCampo::atributo).
 constexpr TCampo ComoAtributo(TCampo c) {
   c.atributo = true;
@@ -230,6 +273,14 @@ constexpr TCampo CampoCodigoOuPadrao(TFiscTipoCampo tipo, const char* id, const 
     v = ok ? lido : Padrao;
   }>(tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao);
 }
+
+// Whether the child group field c of grupo is to be written (its first
+// field above zero or not blank).
+bool GrupoPresente(const TCampo& c, const void* grupo);
+// The child group field c of grupo appended to pai whatever its first
+// field holds (the checks only, when the writer only validates).
+void EscreverSubgrupo(TFiscXmlWriter& w, TFiscXmlNode* pai, const TCampo& c, const void* grupo, double versao = 0,
+                      const TTaxa* taxa = nullptr);
 
 // Appends to pai, in table order, each field of the layout version (those
 // of every version when versao is 0); optional empty fields are left out.

@@ -151,7 +151,7 @@ void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
       if (d.autXML.Count() > 1)
         wAlerta("#1", "autXML", "", "Número de ocorrências maior que o máximo permitido - Máximo 1");
       if (d.tpAutorizacao != TAutorizacao::taNaoInformar)
-        det->AppendChild(AddNode(tcStr, "HP27", "tpAutorizacao", 1, 1, 0, AutorizacaoToStr(d.tpAutorizacao)));
+        grupo::Escrever(*this, det.get(), eventos::CamposAutorizacao(), d);
       if (d.tpAutorizacao == TAutorizacao::taPermite)
         det->AppendChild(AddNode(tcStr, "HP28", "xCondUso", 1, 255, 1,
                                  "O emitente ou destinatário da NF-e, declara que permite o transportador declarado "
@@ -225,9 +225,9 @@ void TEventoNFe::Gerar_DestEPEC(TFiscXmlNode* det, const TInfEvento& ev) {
   std::string chave = RemoverPrefixoChave(ev.chNFe);
   bool nfe = chave.size() >= 22 && chave.substr(20, 2) == "55";
   auto identificacao = [&](TFiscXmlNode* g) {
-    g->AppendChild(AddNode(tcStr, "HP27", "UF", 2, 2, 1, d.dest.UF));
+    grupo::Escrever(*this, g, eventos::CamposDestEPECUF(), d.dest);
     if (!d.dest.idEstrangeiro.empty() || d.dest.UF == "EX") {
-      g->AppendChild(AddNode(tcStr, "HP30", "idEstrangeiro", 5, 20, 1, d.dest.idEstrangeiro));
+      grupo::Escrever(*this, g, eventos::CamposDestEPECEstrangeiro(), d.dest);
       return;
     }
     std::string doc = dfe::texto::LetrasENumerosMaiusculas(d.dest.CNPJCPF);
@@ -245,7 +245,7 @@ void TEventoNFe::Gerar_DestEPEC(TFiscXmlNode* det, const TInfEvento& ev) {
   if (nfe) {
     auto dest = CreateElement("dest");
     identificacao(dest.get());
-    dest->AppendChild(AddNode(tcStr, "HP31", "IE", 2, 14, 0, d.dest.IE));
+    grupo::Escrever(*this, dest.get(), eventos::CamposDestEPECIE(), d.dest);
     totais(dest.get(), true);
     det->AppendChild(std::move(dest));
     return;

@@ -297,6 +297,21 @@ constexpr TCampo kTotaisEPEC[] = {
     Campo<&D::vICMS>(tcDe2, "HP33", "vICMS", 1, 15, 1, "Valor do ICMS"),
     Campo<&D::vST>(tcDe2, "HP34", "vST", 1, 15, 1, "Valor TOTAL Icms substituição Tributária"),
 };
+// The EPEC recipient's UF, its foreign id (when foreign), its IE; the
+// interested party's authorisation kind.
+constexpr TCampo kDestEPECUF[] = {
+    Campo<&TDestinatario::UF>(tcStr, "HP27", "UF", 2, 2, 1, ""),
+};
+constexpr TCampo kDestEPECEstrangeiro[] = {
+    Campo<&TDestinatario::idEstrangeiro>(tcStr, "HP30", "idEstrangeiro", 5, 20, 1, ""),
+};
+constexpr TCampo kDestEPECIE[] = {
+    Campo<&TDestinatario::IE>(tcStr, "HP31", "IE", 2, 14, 0, ""),
+};
+constexpr TCampo kAutorizacao[] = {
+    grupo::CampoCodigo<&D::tpAutorizacao, &AutorizacaoToStr, &StrToAutorizacao>(tcStr, "HP27", "tpAutorizacao", 1, 1,
+                                                                                0, ""),
+};
 constexpr TCampo kDFeReferenciado[] = {
     Campo<&TDFeReferenciado::chaveAcesso>(tcStr, "HP31", "chaveAcesso", 1, 44, 1, ""),
     Campo<&TDFeReferenciado::nItem>(tcInt, "HP32", "nItem", 1, 3, 1, ""),
@@ -441,6 +456,10 @@ Campos CamposCredPresOper() { return kCredPresOper; }
 Campos CamposCredPres() { return kCredPres; }
 Campos CamposDFeReferenciado() { return kDFeReferenciado; }
 Campos CamposTotaisEPEC(bool comST) { return Campos(kTotaisEPEC).first(comST ? 3 : 2); }
+Campos CamposDestEPECUF() { return kDestEPECUF; }
+Campos CamposDestEPECEstrangeiro() { return kDestEPECEstrangeiro; }
+Campos CamposDestEPECIE() { return kDestEPECIE; }
+Campos CamposAutorizacao() { return kAutorizacao; }
 
 Campos LeituraInfEvento() { return kLeituraInfEvento; }
 Campos LeituraDetEvento() { return kLeituraDetEvento; }

@@ -39,8 +39,15 @@ Campos CamposCredito();
 Campos CamposCredPresOper();
 Campos CamposCredPres();  // gIBSCredPres and gCBSCredPres
 Campos CamposDFeReferenciado();
-// vNF and vICMS of an EPEC, with vST when comST.
+// vNF and vICMS of an EPEC, with vST when comST; its recipient's UF, the
+// foreign id (a foreign recipient has it instead of a CNPJ or CPF) and the
+// IE (an NF-e's recipient only).
 Campos CamposTotaisEPEC(bool comST);
+Campos CamposDestEPECUF();
+Campos CamposDestEPECEstrangeiro();
+Campos CamposDestEPECIE();
+// The interested party's authorisation kind, when one is given.
+Campos CamposAutorizacao();
 
 // An item list of the tax-reform events: the element of each item, its value
 // fields and the fields of its gControleEstoque.

@@ -28,10 +28,19 @@ constexpr TCampo kIdeCodigoCampos[] = {
     Campo<&I::cNF>(tcInt, "B03", "cNF", 8, 8, 1, "Código do Documento Fiscal"),
     Campo<&I::natOp>(tcStr, "B04", "natOp", 1, 60, 1, "Descrição da Natureza da Operação"),
 };
+constexpr TCampo kIdeIndPagCampos[] = {
+    CampoCodigo<&I::indPag, &IndicadorPagamentoToStr, &StrToIndicadorPagamento>(tcStr, "B05", "indPag", 1, 1, 1,
+                                                                                 "Indicador da forma de pagamento"),
+};
 constexpr TCampo kIdeNumeroCampos[] = {
     Campo<&I::modelo>(tcInt, "B06", "mod", 2, 2, 1, "Modelo do Documento Fiscal"),
     Campo<&I::serie>(tcInt, "B07", "serie", 1, 3, 1, "Série do Documento Fiscal"),
     Campo<&I::nNF>(tcInt, "B08", "nNF", 1, 9, 1, "Numero do Documento Fiscal"),
+};
+constexpr TCampo kIdeDatasAnterioresCampos[] = {
+    Campo<&I::dEmi>(tcDat, "B09", "dEmi", 10, 10, 1, "Data de emissão"),
+    Campo<&I::dSaiEnt>(tcDat, "B10", "dSaiEnt", 10, 10, 0, "Data de saída ou entrada da mercadoria/produto"),
+    Campo<&I::hSaiEnt>(dfe::tcHor, "B10a", "hSaiEnt", 8, 8, 0, "Hora de saída ou entrada da mercadoria/produto"),
 };
 constexpr TCampo kIdeTipoCampos[] = {
     Campo<&I::dPrevEntrega>(tcDat, "B09", "dPrevEntrega", 10, 10, 0, "Data de previsão de entrega"),
@@ -40,6 +49,9 @@ constexpr TCampo kIdeTipoCampos[] = {
     CampoCodigo<&I::idDest, &DestinoOperacaoToStr, &StrToDestinoOperacao>(tcStr, "B11a", "idDest", 1, 1, 1,
                                                                           "Destino da Operação", v300),
     Campo<&I::cMunFG>(tcInt, "B12", "cMunFG", 7, 7, 1, "Código do Município FG"),
+};
+constexpr TCampo kIdeMunicipioIBSCampos[] = {
+    Campo<&I::cMunFGIBS>(tcInt, "B12a", "cMunFGIBS", 7, 7, 0, "Código do Município de consumo, fato gerador do IBS / CBS"),
 };
 constexpr TCampo kIdeEmissaoCampos[] = {
     CampoCodigo<&I::tpImp, &dfe::TipoImpressaoToStr, &dfe::StrToTipoImpressao>(
@@ -51,6 +63,14 @@ constexpr TCampo kIdeEmissaoCampos[] = {
                                                                              "Identificação do Ambiente"),
     CampoCodigo<&I::finNFe, &FinalidadeNFeToStr, &StrToFinalidadeNFe>(tcStr, "B25", "finNFe", 1, 1, 1,
                                                                       "Finalidade de emissão da NFe"),
+};
+constexpr TCampo kIdeNotaDebitoCampos[] = {
+    CampoCodigo<&I::tpNFDebito, &dfe::tpNFDebitoToStr, &dfe::StrTotpNFDebito>(tcStr, "B25a", "tpNFDebito", 2, 2, 0,
+                                                                              "Tipo de Nota de Débito"),
+};
+constexpr TCampo kIdeNotaCreditoCampos[] = {
+    CampoCodigo<&I::tpNFCredito, &dfe::tpNFCreditoToStr, &dfe::StrTotpNFCredito>(tcStr, "B25b", "tpNFCredito", 2, 2,
+                                                                                 0, "Tipo de Nota de Crédito"),
 };
 constexpr TCampo kIdeConsumidorCampos[] = {
     CampoCodigo<&I::indFinal, &ConsumidorFinalToStr, &StrToConsumidorFinal>(
@@ -68,6 +88,10 @@ constexpr TCampo kIdeProcessoCampos[] = {
     Campo<&I::verProc>(tcStr, "B27", "verProc", 1, 20, 1, "Versão do processo de emissão"),
 };
 
+constexpr TCampo kIdeJustificativaCampos[] = {
+    Campo<&I::xJust>(tcStr, "B29", "xJust", 1, 256, 1, "Justificativa da entrada em contingência"),
+};
+
 using EM = TEmit;
 constexpr TCampo kEmitNomeCampos[] = {
     Campo<&EM::xNome>(tcStr, "C03", "xNome", 2, 60, 1, "Razão social ou Nome"),
@@ -77,13 +101,25 @@ constexpr TCampo kEmitInscricoesCampos[] = {
     Campo<&EM::IEST>(tcStr, "C18", "IEST", 2, 14, 0, "Inscrição Estadual do Substituto tributário"),
     Campo<&EM::IM>(tcStr, "C19", "IM", 1, 15, 0, "Inscrição Municipal"),
 };
+constexpr TCampo kEmitCNAECampos[] = {
+    Campo<&EM::CNAE>(tcStr, "C20", "CNAE", 7, 7, 0, "Classificação Nacional de Atividades Econômicas"),
+};
+constexpr TCampo kContranotaPRCampos[] = {
+    CampoCodigo<&TgContranotaPR::cIndOpCN, &cIndOpCNToStr, &StrTocIndOpCN>(
+        tcStr, "C27", "cIndOpCN", 1, 1, 1, "Código do tipo de operação da contranota de produtor rural"),
+};
 constexpr TCampo kEmitRegimeCampos[] = {
     CampoCodigo<&EM::CRT, &CRTToStr, &StrToCRT>(tcStr, "C21", "CRT", 1, 1, 1, "Código de Regime Tributário", 2.00),
     CampoCodigo<&EM::tpRegimeIBSCBS, &dfe::tpRegimeIBSCBSToStr, &dfe::StrTotpRegimeIBSCBS>(
         tcStr, "#104", "tpRegimeIBSCBS", 1, 1, 0, "Tipo de Regime de Apuração do IBS e da CBS"),
     Campo<&EM::ISUFEmit>(tcStr, "C22", "ISUFEmit", 8, 9, 0, "Inscrição do emitente da Suframa"),
 };
+constexpr TCampo kDestIndIEDestCampos[] = {
+    CampoCodigo<&TDest::indIEDest, &dfe::indIEDestToStr, &dfe::StrToindIEDest>(tcStr, "E16a", "indIEDest", 1, 1, 1,
+                                                                               "Indicador da IE do Destinatário"),
+};
 constexpr TCampo kDestContatoCampos[] = {
+    Campo<&TDest::ISUF>(tcStr, "E18", "ISUF", 8, 9, 0, "Inscrição na SUFRAMA"),
     Campo<&TDest::IM>(tcStr, "E18a", "IM", 1, 15, 0, "Inscrição Municipal", v300),
     Campo<&TDest::Email>(tcStr, "E19", "email", 1, 60, 0, "Endereço de E-mail"),
     Campo<&TDest::cCIBObra>(tcStr, "E20", "cCIBObra", 12, 12, 0, "Código do CIB-Obras"),
@@ -117,11 +153,16 @@ constexpr TCampo kLocalCampos[] = {
     Campo<&L::IE>(tcStr, I::i15, "IE", 2, 14, 0, "Inscrição Estadual"),
 };
 
-constexpr TCampo kRefNFNumeroCampos[] = {
+constexpr TCampo kRefNFCampos[] = {
+    Campo<&TRefNF::cUF>(tcInt, "B15", "cUF", 2, 2, 1, "Código IBGE da UF"),
+    Campo<&TRefNF::AAMM>(dfe::tcEsp, "B16", "AAMM", 4, 4, 1, "Ano e Mês"),
+    Campo<&TRefNF::modelo>(tcInt, "B18", "mod", 2, 2, 1, "Modelo do Documento Fiscal"),
     Campo<&TRefNF::serie>(tcInt, "B19", "serie", 1, 3, 1, "Série do Documento Fiscal"),
     Campo<&TRefNF::nNF>(tcInt, "B20", "nNF", 1, 9, 1, "Numero do Documento Fiscal"),
 };
 constexpr TCampo kRefNFPCampos[] = {
+    Campo<&TRefNFP::cUF>(tcInt, "B20b", "cUF", 2, 2, 1, "Código IBGE da UF"),
+    Campo<&TRefNFP::AAMM>(dfe::tcEsp, "B20c", "AAMM", 4, 4, 1, "Ano e Mês"),
     Campo<&TRefNFP::IE>(tcStr, "B20f", "IE", 1, 14, 1, "Inscrição Estadual"),
     Campo<&TRefNFP::modelo>(tcInt, "B20f", "mod", 2, 2, 1, "Modelo do Documento Fiscal"),
     Campo<&TRefNFP::serie>(tcInt, "B20g", "serie", 1, 3, 1, "Série do Documento Fiscal"),
@@ -188,6 +229,23 @@ constexpr TCampo kReboqueCampos[] = {
     Campo<&RB::placa>(tcStr, "X23", "placa", 6, 7, 1, "Placa do Veículo"),
     Campo<&RB::UF>(tcStr, "X24", "UF", 2, 2, 0, "Sigla da UF"),
     Campo<&RB::RNTC>(tcStr, "X25", "RNTC", 1, 20, 0, kRNTC),
+};
+
+constexpr TCampo kTranspModFreteCampos[] = {
+    CampoCodigo<&TTransp::modFrete, &ModalidadeFreteToStr, &StrToModalidadeFrete>(tcStr, "X02", "modFrete", 1, 1, 1,
+                                                                                  "Modalidade do Frete"),
+};
+using TT = TTransporta;
+constexpr TCampo kTransportaCampos[] = {
+    Campo<&TT::xNome>(tcStr, "X06", "xNome", 1, 60, 0, "Razão social ou Nome"),
+    Campo<&TT::IE>(tcStr, "X07", "IE", 2, 14, 0, "Inscrição Estadual"),
+    Campo<&TT::xEnder>(tcStr, "X08", "xEnder", 1, 60, 0, "Endereço Completo"),
+    Campo<&TT::xMun>(tcStr, "X09", "xMun", 1, 60, 0, "Nome do município"),
+    Campo<&TT::UF>(tcStr, "X10", "UF", 1, 2, 0, "Sigla da UF"),
+};
+constexpr TCampo kTranspVagaoBalsaCampos[] = {
+    Campo<&TTransp::vagao>(tcStr, "X25a", "vagao", 1, 20, 0, "Identificação do vagão"),
+    Campo<&TTransp::balsa>(tcStr, "X25b", "balsa", 1, 20, 0, "Identificação da balsa"),
 };
 
 using RT = TretTransp;
@@ -262,6 +320,10 @@ constexpr TCampo kCardCampos[] = {
     Campo<&P::idTermPag>(tcStr, "YA07b", "idTermPag", 0, 40, 0, "Identificador do terminal de pagamento"),
 };
 
+constexpr TCampo kPagTrocoCampos[] = {
+    Campo<&TpagCollection::vTroco>(tcDe2, "YA09", "vTroco", 1, 15, 0, "Valor do Pagamento"),
+};
+
 constexpr TCampo kInfAdicCampos[] = {
     Campo<&TInfAdic::infAdFisco>(tcStr, "Z02", "infAdFisco", 1, 2000, 0, "Informações adicionais de interesse do Fisco"),
     Campo<&TInfAdic::infCpl>(tcStr, "Z03", "infCpl", 1, 5000, 0,
@@ -295,9 +357,33 @@ constexpr TCampo kRespTecContatoCampos[] = {
     Campo<&TinfRespTec::fone>(tcStr, "#085", "fone", 7, 12, 1, "Telefone"),
 };
 
+using DF = TdefensivoCollectionItem;
+constexpr TCampo kDefensivoCampos[] = {
+    Campo<&DF::nReceituario>(tcStr, "ZF03", "nReceituario", 1, 30, 1, ""),
+    Campo<&DF::CPFRespTec>(tcStr, "ZF03a", "CPFRespTec", 1, 11, 1, ""),
+};
+using GT = TguiaTransito;
+constexpr TCampo kGuiaTransitoCampos[] = {
+    CampoCodigo<&GT::tpGuia, &tpGuiaToStr, &StrTotpGuia>(tcStr, "ZF06", "tpGuia", 0, 1, 1, ""),
+    Campo<&GT::UFGuia>(tcStr, "ZF05", "UFGuia", 0, 2, 1, ""),
+    Campo<&GT::serieGuia>(tcStr, "ZF07", "serieGuia", 1, 9, 0, ""),
+    Campo<&GT::nGuia>(tcStr, "ZF08", "nGuia", 1, 9, 1, ""),
+};
+
 }  // namespace
 
 const Tabela kIdeUF{kIdeUFCampos};
+const Tabela kIdeIndPag{kIdeIndPagCampos};
+const Tabela kIdeDatasAnteriores{kIdeDatasAnterioresCampos};
+const Tabela kIdeMunicipioIBS{kIdeMunicipioIBSCampos};
+const Tabela kIdeNotaDebito{kIdeNotaDebitoCampos};
+const Tabela kIdeNotaCredito{kIdeNotaCreditoCampos};
+const Tabela kIdeJustificativa{kIdeJustificativaCampos};
+const Tabela kEmitCNAE{kEmitCNAECampos};
+const Tabela kContranotaPR{kContranotaPRCampos};
+const Tabela kDestIndIEDest{kDestIndIEDestCampos};
+const Tabela kDefensivo{kDefensivoCampos};
+const Tabela kGuiaTransito{kGuiaTransitoCampos};
 const Tabela kIdeCodigo{kIdeCodigoCampos};
 const Tabela kIdeNumero{kIdeNumeroCampos};
 const Tabela kIdeTipo{kIdeTipoCampos};
@@ -310,12 +396,16 @@ const Tabela kEmitRegime{kEmitRegimeCampos};
 const Tabela kDestContato{kDestContatoCampos};
 const Tabela kRetirada{kLocalCampos<'F'>};
 const Tabela kEntrega{kLocalCampos<'G'>};
-const Tabela kRefNFNumero{kRefNFNumeroCampos};
+const Tabela kRefNF{kRefNFCampos};
 const Tabela kRefNFP{kRefNFPCampos};
 const Tabela kRefECF{kRefECFCampos};
 const Tabela kAvulsa{kAvulsaCampos};
 const Tabela kEnderEmit{kEnderEmitCampos};
 const Tabela kEnderDest{kEnderDestCampos};
+const Tabela kTranspModFrete{kTranspModFreteCampos};
+const Tabela kTransporta{kTransportaCampos};
+const Tabela kTranspVagaoBalsa{kTranspVagaoBalsaCampos};
+const Tabela kPagTroco{kPagTrocoCampos};
 const Tabela kVeicTransp{kVeicTranspCampos};
 const Tabela kReboque{kReboqueCampos};
 const Tabela kRetTransp{kRetTranspCampos};

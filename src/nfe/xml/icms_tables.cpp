@@ -40,6 +40,9 @@ constexpr TCampo kMonoOpCampos[] = {
     Campo<&I::adRemICMS>(tcDe4, "N15", "adRemICMS", 1, 7, 0, "Alíquota ad rem do imposto"),
     Campo<&I::vICMSMonoOp>(tcDe2, "N15", "vICMSMonoOp", 1, 15, 0, "Valor do ICMS da operação"),
 };
+constexpr TCampo kMonoPDifCampos[] = {
+    CampoTaxa<&I::pDif>("N15", "pDif", 1, 0, "Percentual do diferimento"),
+};
 constexpr TCampo kMonoDifCampos[] = {
     Campo<&I::vICMSMonoDif>(tcDe2, "N43", "vICMSMonoDif", 1, 15, 0, "Valor do ICMS diferido"),
     Campo<&I::vICMSMono>(tcDe2, "N39", "vICMSMono", 1, 15, 0, "Valor do ICMS próprio"),
@@ -335,6 +338,7 @@ const std::span<const TCampo> kICMSMono02 = kMono02Campos;
 const std::span<const TCampo> kICMSMonoReten = kMonoRetenCampos;
 const std::span<const TCampo> kICMSMonoRedAdRem = kMonoRedAdRemCampos;
 const std::span<const TCampo> kICMSMonoOp = kMonoOpCampos;
+const std::span<const TCampo> kICMSMonoPDif = kMonoPDifCampos;
 const std::span<const TCampo> kICMSMonoDif = kMonoDifCampos;
 const std::span<const TCampo> kICMSMonoRet = kMonoRetCampos;
 const std::span<const TCampo> kICMSST = kSTCampos;

@@ -18,8 +18,10 @@ extern const std::span<const dfe::grupo::TCampo> kICMSMono02;
 // the ad rem reduction.
 extern const std::span<const dfe::grupo::TCampo> kICMSMonoReten;
 extern const std::span<const dfe::grupo::TCampo> kICMSMonoRedAdRem;
-// ICMS53 around pDif, whose decimals follow its value.
+// ICMS53: the operation's run, pDif (a rate whose decimals follow its
+// value: two for 100, else four), then the deferred run.
 extern const std::span<const dfe::grupo::TCampo> kICMSMonoOp;
+extern const std::span<const dfe::grupo::TCampo> kICMSMonoPDif;
 extern const std::span<const dfe::grupo::TCampo> kICMSMonoDif;
 extern const std::span<const dfe::grupo::TCampo> kICMSMonoRet;
 

@@ -298,8 +298,91 @@ constexpr TCampo kICMSConsValoresCampos[] = {
                                    "Valor do ICMS Substituição Tributaria da UF de Consumo"),
 };
 
+// det's texts and value around obsItem, and a prepaid note's key.
+constexpr TCampo kDetInfAdProdCampos[] = {
+    Campo<&TDetCollectionItem::infAdProd>(tcStr, "V01", "infAdProd", 1, 500, 0, "Informações adicionais do Produto"),
+};
+constexpr TCampo kDetVItemCampos[] = {
+    Campo<&TDetCollectionItem::vItem>(tcDe2, "V01", "vItem", 1, 15, 0, "Valor total do Item"),
+};
+constexpr TCampo kGRefNFeCampos[] = {
+    Campo<&TgRefNFeCollectionItem::refNFe>(tcStr, "VD03", "refNFe", 44, 44, 1, ""),
+};
+constexpr TCampo kNVECampos[] = {
+    Campo<&TNVECollectionItem::NVE>(tcStr, "I05a", "NVE", 6, 6, 0, "Nomenclatura de Valor Aduaneiro e Estatística"),
+};
+
+// The DI fields of layout 3.00 around their rules: the route, then (after
+// vAFRMM, required by sea) the form of import, then (after the CNPJ or
+// CPF) the third party's UF.
+using DI = TDICollectionItem;
+constexpr TCampo kDIViaCampos[] = {
+    CampoCodigo<&DI::tpViaTransp, &TipoViaTranspToStr, &StrToTipoViaTransp>(tcStr, "I23a", "tpViaTransp", 2, 2, 1,
+                                                                            "Via de Transporte Internacional"),
+};
+constexpr TCampo kDIIntermedioCampos[] = {
+    CampoCodigo<&DI::tpIntermedio, &TipoIntermedioToStr, &StrToTipoIntermedio>(tcStr, "I23c", "tpIntermedio", 1, 1, 1,
+                                                                                "Forma de Importação"),
+};
+constexpr TCampo kDITerceiroCampos[] = {
+    Campo<&DI::UFTerceiro>(tcStr, "I23e", "UFTerceiro", 2, 2, 0, "Sigla da UF"),
+};
+using DE = TdetExportCollectionItem;
+constexpr TCampo kDetExportDrawCampos[] = {
+    Campo<&DE::nDraw>(tcStr, "I51", "nDraw", 9, 20, 0, "Número do Drawback"),
+};
+constexpr TCampo kExportIndRECampos[] = {
+    Campo<&DE::nRE>(tcStr, "I53", "nRE", 0, 12, 1, "Número do Registro de Exportação"),
+};
+
+// The UF of consumption of the fuel (and of its ICMSCons), and pBio.
+constexpr TCampo kCombUFConsCampos[] = {
+    Campo<&TComb::UFcons>(tcStr, "L120", "UFCons", 2, 2, 1, "Sigla da UF de consumo"),
+};
+constexpr TCampo kICMSConsUFCampos[] = {
+    Campo<&TICMSCons::UFcons>(tcStr, "L120", "UFCons", 2, 2, 1, "Sigla da UF de consumo"),
+};
+constexpr TCampo kCombBioCampos[] = {
+    Campo<&TComb::pBio>(tcDe4, "LA17", "pBio", 1, 7, 0, "Percentual do índice de mistura do Biodiesel"),
+};
+
+// identProd: its kind, each code of the list, and the vehicle flag.
+using IP = TidentProd;
+constexpr TCampo kIdentProdTipoCampos[] = {
+    CampoCodigo<&IP::tpIdentProd, &tpIdentProdToStr, &StrTotpIdentProd>(tcStr, "LC02", "tpIdentProd", 2, 2, 0,
+                                                                         "Tipo da Identificação do Produto"),
+};
+constexpr TCampo kCIdentProdCampos[] = {
+    Campo<&TcIdentProdCollectionItem::cIdentProd>(tcStr, "LC03", "cIdentProd", 2, 50, 0,
+                                                  "Código de Identificação do Produto"),
+};
+constexpr TCampo kIdentProdAutomotorCampos[] = {
+    CampoCodigo<&IP::indAutomotor, &dfe::IndicadorExToStr, &dfe::StrToIndicadorEx>(
+        tcStr, "LC04", "indAutomotor", 1, 1, 0, "Identificador de Veículo Automotor"),
+};
+
+constexpr TCampo kImpostoTotTribCampos[] = {
+    Campo<&TImposto::vTotTrib>(tcDe2, "M02", "vTotTrib", 1, 15, 0, "Valor Aproximado Total de Tributos"),
+};
+
 }  // namespace
 
+const std::span<const TCampo> kDetInfAdProd{kDetInfAdProdCampos};
+const std::span<const TCampo> kDetVItem{kDetVItemCampos};
+const std::span<const TCampo> kGRefNFe{kGRefNFeCampos};
+const std::span<const TCampo> kNVE{kNVECampos};
+const std::span<const TCampo> kDIVia{kDIViaCampos};
+const std::span<const TCampo> kDIIntermedio{kDIIntermedioCampos};
+const std::span<const TCampo> kDITerceiro{kDITerceiroCampos};
+const std::span<const TCampo> kDetExportDraw{kDetExportDrawCampos};
+const std::span<const TCampo> kExportIndRE{kExportIndRECampos};
+const std::span<const TCampo> kCombUFCons{kCombUFConsCampos};
+const std::span<const TCampo> kICMSConsUF{kICMSConsUFCampos};
+const std::span<const TCampo> kCombBio{kCombBioCampos};
+const std::span<const TCampo> kIdentProdTipo{kIdentProdTipoCampos};
+const std::span<const TCampo> kCIdentProd{kCIdentProdCampos};
+const std::span<const TCampo> kIdentProdAutomotor{kIdentProdAutomotorCampos};
+const std::span<const TCampo> kImpostoTotTrib{kImpostoTotTribCampos};
 const std::span<const TCampo> kDIDesembaraco{kDIDesembaracoCampos};
 const std::span<const TCampo> kDIExportador{kDIExportadorCampos};
 const std::span<const TCampo> kAdi{kAdiCampos};

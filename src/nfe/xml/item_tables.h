@@ -11,6 +11,32 @@
 
 namespace quinvo::nfe::tables {
 
+// det: infAdProd before obsItem, vItem after it; one key of the prepaid
+// notes (gRefNFe); one NVE of prod (each checked after it).
+extern const std::span<const dfe::grupo::TCampo> kDetInfAdProd;
+extern const std::span<const dfe::grupo::TCampo> kDetVItem;
+extern const std::span<const dfe::grupo::TCampo> kGRefNFe;
+extern const std::span<const dfe::grupo::TCampo> kNVE;
+// The DI fields of layout 3.00: tpViaTransp (before vAFRMM, required by
+// sea), tpIntermedio (before the CNPJ or CPF) and UFTerceiro (checked).
+extern const std::span<const dfe::grupo::TCampo> kDIVia;
+extern const std::span<const dfe::grupo::TCampo> kDIIntermedio;
+extern const std::span<const dfe::grupo::TCampo> kDITerceiro;
+// detExport's nDraw, and exportInd's nRE (the key follows by hand).
+extern const std::span<const dfe::grupo::TCampo> kDetExportDraw;
+extern const std::span<const dfe::grupo::TCampo> kExportIndRE;
+// The fuel's UFCons (and that of its ICMSCons), each checked after it, and
+// its pBio.
+extern const std::span<const dfe::grupo::TCampo> kCombUFCons;
+extern const std::span<const dfe::grupo::TCampo> kICMSConsUF;
+extern const std::span<const dfe::grupo::TCampo> kCombBio;
+// identProd: the kind, one code of the list, the vehicle flag.
+extern const std::span<const dfe::grupo::TCampo> kIdentProdTipo;
+extern const std::span<const dfe::grupo::TCampo> kCIdentProd;
+extern const std::span<const dfe::grupo::TCampo> kIdentProdAutomotor;
+// imposto's approximate total of taxes.
+extern const std::span<const dfe::grupo::TCampo> kImpostoTotTrib;
+
 // DI up to dDesemb, and its closing cExportador (the 3.00 fields between
 // them carry rules of their own).
 extern const std::span<const dfe::grupo::TCampo> kDIDesembaraco;

@@ -104,11 +104,10 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   if (!n) return;
   auto& ide = FNFe->Ide;
   bool v3 = Versao() >= 3, v4 = Versao() >= 4;
-  ide.cUF = Int(n, "cUF");
-  ide.cNF = Int(n, "cNF");
+  grupo::Ler(n, tables::kIdeUF, ide);
+  grupo::Ler(n, tables::kIdeCodigo, ide);
   if (ide.cNF == 0) ide.cNF = -2;  // keeps the code 00000000 when written again
-  ide.natOp = Str(n, "natOp");
-  ide.indPag = StrToIndicadorPagamento(Str(n, "indPag"));
+  grupo::Ler(n, tables::kIdeIndPag, ide);
   grupo::Ler(n, tables::kIdeNumero, ide);
   if (v3) {
     ide.dEmi = DatHor(n, "dhEmi");
@@ -116,19 +115,19 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
     ide.dhEmiFuso = OffsetOf(Str(n, "dhEmi"));
     ide.dhSaiEntFuso = OffsetOf(Str(n, "dhSaiEnt"));
   } else {
-    ide.dEmi = Dat(n, "dEmi");
-    ide.dSaiEnt = Dat(n, "dSaiEnt");
-    ide.hSaiEnt = Hor(n, "hSaiEnt");
+    grupo::Ler(n, tables::kIdeDatasAnteriores, ide);
   }
-  ide.dPrevEntrega = Dat(n, "dPrevEntrega");
-  ide.tpNF = StrToTipoNFe(Str(n, "tpNF"));
-  if (v3) ide.idDest = Pair(StrToDestinoOperacao, Str(n, "idDest"));
-  ide.cMunFG = Int(n, "cMunFG");
-  ide.cMunFGIBS = Int(n, "cMunFGIBS");
+  // dPrevEntrega and tpNF, idDest (read only from layout 3.00 on: an older
+  // document keeps the model's), cMunFG.
+  const auto tipo = tables::kIdeTipo;
+  grupo::Ler(n, tipo.first(2), ide);
+  if (v3) grupo::Ler(n, tipo.subspan(2, 1), ide);
+  grupo::Ler(n, tipo.subspan(3), ide);
+  grupo::Ler(n, tables::kIdeMunicipioIBS, ide);
   grupo::Ler(n, tables::kIdeEmissao, ide);
   if (v4) {
-    ide.tpNFDebito = StrTotpNFDebito(Str(n, "tpNFDebito"));
-    ide.tpNFCredito = StrTotpNFCredito(Str(n, "tpNFCredito"));
+    grupo::Ler(n, tables::kIdeNotaDebito, ide);
+    grupo::Ler(n, tables::kIdeNotaCredito, ide);
   }
   if (v3) {
     ide.indFinal = Pair(StrToConsumidorFinal, Str(n, "indFinal"));
@@ -136,8 +135,8 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   }
   if (v4) ide.indIntermed = Pair(StrToindIntermed, Str(n, "indIntermed"));
   grupo::Ler(n, tables::kIdeProcesso, ide);
-  ide.xJust = Str(n, "xJust");
-  ide.cIndOp = Str(n, "cIndOp");
+  grupo::Ler(n, tables::kIdeJustificativa, ide);
+  grupo::Ler(n, tables::kIdeConsumidor.subspan(3), ide);  // cIndOp
   ide.dhCont = DatHor(n, "dhCont");
   ide.dhContFuso = OffsetOf(Str(n, "dhCont"));
   for (const XNode* r : n->Childrens().FindAll("NFref")) Ler_NFref(r);
@@ -152,20 +151,16 @@ void TNFeXmlReader::Ler_NFref(const XNode* n) {
   r.refNFeSig = Str(n, "refNFeSig");
   r.refCTe = Str(n, "refCTe");
   if (const XNode* g = n->Childrens().Find("refNF")) {
-    r.RefNF.cUF = Int(g, "cUF");
-    r.RefNF.AAMM = Str(g, "AAMM");
+    grupo::Ler(g, tables::kRefNF, r.RefNF);
     r.RefNF.CNPJ = Str(g, "CNPJ");
-    r.RefNF.modelo = Int(g, "mod");
-    grupo::Ler(g, tables::kRefNFNumero, r.RefNF);
   }
   if (const XNode* g = n->Childrens().Find("refNFP")) {
-    r.RefNFP.cUF = Int(g, "cUF");
-    r.RefNFP.AAMM = Str(g, "AAMM");
+    // The model is kept as the number it is ("04" reads "4").
+    const auto t = tables::kRefNFP;
+    grupo::Ler(g, t.first(3), r.RefNFP);
     r.RefNFP.CNPJCPF = ObterCNPJCPF(g);
-    r.RefNFP.IE = Str(g, "IE");
     r.RefNFP.modelo = std::to_string(Int(g, "mod"));
-    r.RefNFP.serie = Int(g, "serie");
-    r.RefNFP.nNF = Int(g, "nNF");
+    grupo::Ler(g, t.subspan(4), r.RefNFP);
   }
   if (const XNode* g = n->Childrens().Find("refECF")) {
     grupo::Ler(g, tables::kRefECF, r.RefECF);
@@ -193,11 +188,11 @@ void TNFeXmlReader::Ler_Emit(const XNode* n) {
   grupo::Ler(n, tables::kEmitNome, e);
   e.IE = Str(n, "IE");
   grupo::Ler(n, tables::kEmitInscricoes, e);
-  e.CNAE = Str(n, "CNAE");
+  grupo::Ler(n, tables::kEmitCNAE, e);
   grupo::Ler(n, tables::kEmitRegime, e);
   Ler_Endereco(n->Childrens().Find("enderEmit"), e.EnderEmit, true);
   Ler_gIdentificacaoAdicional(n->Childrens().Find("gIdentificacaoAdicional"), e.gIdentificacaoAdicional);
-  if (const XNode* g = n->Childrens().Find("gContranotaPR")) e.gContranotaPR.cIndOpCN = StrTocIndOpCN(Str(g, "cIndOpCN"));
+  if (const XNode* g = n->Childrens().Find("gContranotaPR")) grupo::Ler(g, tables::kContranotaPR, e.gContranotaPR);
 }
 
 void TNFeXmlReader::Ler_Avulsa(const XNode* n) {
@@ -215,13 +210,14 @@ void TNFeXmlReader::Ler_Dest(const XNode* n) {
   d.CNPJCPF = ObterCNPJCPF(n);
   if (v3) d.idEstrangeiro = Str(n, "idEstrangeiro");
   d.xNome = tx::DecodificarEntidades(Str(n, "xNome"));
-  if (v3) d.indIEDest = StrToindIEDest(Str(n, "indIEDest"));
+  if (v3) grupo::Ler(n, tables::kDestIndIEDest, d);
   d.IE = Str(n, "IE");
-  d.ISUF = Str(n, "ISUF");
-  if (v3) d.IM = Str(n, "IM");
-  d.Email = Str(n, "email");
+  // ISUF, IM (a field of layout 3.00 on), email and cCIBObra.
+  const auto contato = tables::kDestContato;
+  grupo::Ler(n, contato.first(1), d);
+  if (v3) grupo::Ler(n, contato.subspan(1, 1), d);
+  grupo::Ler(n, contato.subspan(2), d);
   Ler_Endereco(n->Childrens().Find("enderDest"), d.EnderDest, true);
-  d.cCIBObra = Str(n, "cCIBObra");
   Ler_gIdentificacaoAdicional(n->Childrens().Find("gIdentificacaoAdicional"), d.gIdentificacaoAdicional);
 }
 
@@ -234,17 +230,8 @@ void TNFeXmlReader::Ler_Local(const XNode* n, TLocal& l) {
 void TNFeXmlReader::Ler_Agropecuario(const XNode* n) {
   if (!n) return;
   auto& a = FNFe->agropecuario;
-  for (const XNode* d : n->Childrens().FindAllAnyNs("defensivo")) {
-    auto& item = a.defensivo.New();
-    item.nReceituario = Str(d, "nReceituario");
-    item.CPFRespTec = Str(d, "CPFRespTec");
-  }
-  if (const XNode* g = n->Childrens().FindAnyNs("guiaTransito")) {
-    a.guiaTransito.UFGuia = Str(g, "UFGuia");
-    a.guiaTransito.tpGuia = StrTotpGuia(Str(g, "tpGuia"));
-    a.guiaTransito.serieGuia = Str(g, "serieGuia");
-    a.guiaTransito.nGuia = Str(g, "nGuia");
-  }
+  for (const XNode* d : n->Childrens().FindAllAnyNs("defensivo")) grupo::Ler(d, tables::kDefensivo, a.defensivo.New());
+  if (const XNode* g = n->Childrens().FindAnyNs("guiaTransito")) grupo::Ler(g, tables::kGuiaTransito, a.guiaTransito);
 }
 
 void TNFeXmlReader::Ler_InfNFeSupl(const XNode* n) {

@@ -54,7 +54,7 @@ void LerContribST(const XNode* g, G& p, const tables::TTabelasContribuicao& t) {
 void TNFeXmlReader::Ler_Det(const XNode* n) {
   auto& item = FNFe->Det.New();
   item.Prod.nItem = FNFe->Det.Count();
-  item.infAdProd = Str(n, "infAdProd");
+  grupo::Ler(n, tables::kDetInfAdProd, item);
   if (const XNode* p = n->Childrens().Find("prod")) Ler_Prod(p, item.Prod);
   if (const XNode* i = n->Childrens().Find("imposto")) Ler_Imposto(i, item.Imposto);
   if (const XNode* d = n->Childrens().Find("impostoDevol")) {
@@ -70,11 +70,11 @@ void TNFeXmlReader::Ler_Det(const XNode* n) {
     obs(o->Childrens().Find("obsCont"), item.obsCont);
     obs(o->Childrens().Find("obsFisco"), item.obsFisco);
   }
-  item.vItem = Dec(n, "vItem");
+  grupo::Ler(n, tables::kDetVItem, item);
   for (const XNode* r : n->Childrens().FindAll("DFeReferenciado")) Ler_DFeReferenciadoLista(r, item.DFeReferenciado);
   if (const XNode* g = n->Childrens().Find("gPagAntecipado")) {
     item.gPagAntecipado.gRefNFe.Clear();
-    for (const XNode* r : g->Childrens().FindAll("gRefNFe")) item.gPagAntecipado.gRefNFe.New().refNFe = Str(r, "refNFe");
+    for (const XNode* r : g->Childrens().FindAll("gRefNFe")) grupo::Ler(r, tables::kGRefNFe, item.gPagAntecipado.gRefNFe.New());
   }
 }
 
@@ -94,7 +94,7 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     di.vAFRMM = Dec(x, "vAFRMM");
     di.tpIntermedio = Pair(StrToTipoIntermedio, std::to_string(Int(x, "tpIntermedio")));
     di.CNPJ = ObterCNPJCPF(x);
-    di.UFTerceiro = Str(x, "UFTerceiro");
+    grupo::Ler(x, tables::kDITerceiro, di);
     grupo::Ler(x, tables::kDIExportador, di);
     di.adi.Clear();
     for (const XNode* a : x->Childrens().FindAll("adi")) grupo::Ler(a, tables::kAdi, di.adi.New());
@@ -102,9 +102,9 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
   p.detExport.Clear();
   for (const XNode* x : n->Childrens().FindAll("detExport")) {
     auto& d = p.detExport.New();
-    d.nDraw = Str(x, "nDraw");
+    grupo::Ler(x, tables::kDetExportDraw, d);
     if (const XNode* e = x->Childrens().Find("exportInd")) {
-      d.nRE = Str(e, "nRE");
+      grupo::Ler(e, tables::kExportIndRE, d);
       d.chNFe = Str(e, "chNFe");
       grupo::Ler(e, tables::kExportIndQtde, d);
     }
@@ -127,25 +127,25 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
   if (const XNode* x = n->Childrens().Find("comb")) Ler_Comb(x, p.comb);
   if (const XNode* x = n->Childrens().Find("identProd")) {
     auto& ip = p.identProd;
-    ip.tpIdentProd = StrTotpIdentProd(Str(x, "tpIdentProd"));
+    grupo::Ler(x, tables::kIdentProdTipo, ip);
     ip.cIdentProdLista.Clear();
     for (const XNode* c : x->Childrens().FindAllAnyNs("cIdentProd")) ip.cIdentProdLista.New().cIdentProd = tx::TrimFisc(c->Content());
-    ip.indAutomotor = StrToIndicadorEx(Str(x, "indAutomotor"));
+    grupo::Ler(x, tables::kIdentProdAutomotor, ip);
   }
 }
 
 void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
   grupo::Ler(n, tables::kCombLeitura, c);
-  c.UFcons = Str(n, "UFCons");
+  grupo::Ler(n, tables::kCombUFCons, c);
   if (const XNode* g = n->Childrens().Find("CIDE")) grupo::Ler(g, tables::kCIDE, c.CIDE);
   if (const XNode* g = n->Childrens().Find("encerrante")) grupo::Ler(g, tables::kEncerrante, c.encerrante);
-  c.pBio = Dec(n, "pBio");
+  grupo::Ler(n, tables::kCombBio, c);
   for (const XNode* g : n->Childrens().FindAll("origComb")) grupo::Ler(g, tables::kOrigComb, c.origComb.New());
   if (const XNode* g = n->Childrens().Find("ICMSComb")) grupo::Ler(g, tables::kICMSComb, c.ICMS);
   if (const XNode* g = n->Childrens().Find("ICMSInter")) grupo::Ler(g, tables::kICMSInter, c.ICMSInter);
   if (const XNode* g = n->Childrens().Find("ICMSCons")) {
     grupo::Ler(g, tables::kICMSConsValores, c.ICMSCons);
-    c.ICMSCons.UFcons = Str(g, "UFCons");
+    grupo::Ler(g, tables::kICMSConsUF, c.ICMSCons);
   }
 }
 
@@ -155,7 +155,7 @@ void TNFeXmlReader::Ler_GrupoICMS(const XNode* g, TICMS& c) {
 }
 
 void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
-  imp.vTotTrib = Dec(n, "vTotTrib");
+  grupo::Ler(n, tables::kImpostoTotTrib, imp);
   if (const XNode* icms = n->Childrens().Find("ICMS")) {
     static const char* const kGroups[] = {"ICMS00",    "ICMS02",    "ICMS10",    "ICMS15",    "ICMS20",    "ICMS30",
                                           "ICMS40",    "ICMS51",    "ICMS53",    "ICMS60",    "ICMS61",    "ICMS70",
@@ -177,9 +177,7 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
   if (const XNode* g = n->Childrens().Find("ICMSUFDest")) grupo::Ler(g, tables::kICMSUFDest, imp.ICMSUFDest);
   if (const XNode* g = n->Childrens().Find("IPI")) {
     auto& ipi = imp.IPI;
-    ipi.clEnq = Str(g, "clEnq");
-    grupo::Ler(g, tables::kIPISelo, ipi);
-    ipi.cEnq = Str(g, "cEnq");
+    for (auto campos : {tables::kIPIClEnq, tables::kIPISelo, tables::kIPICEnq}) grupo::Ler(g, campos, ipi);
     ipi.CST = FNFe->Ide.tpNF == tnEntrada ? TCstIpi::ipi53 : TCstIpi::ipi03;
     if (const XNode* t = g->Childrens().Find("IPITrib"))
       for (auto campos : {tables::kIPICST, tables::kIPIUnidade, tables::kIPIAliquota, tables::kIPIValor})
@@ -201,13 +199,8 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
   }
   if (const XNode* g = n->Childrens().Find("ISSQN")) {
     auto& s = imp.ISSQN;
-    s.vBC = Dec(g, "vBC");
-    s.vAliq = Dec(g, "vAliq");
-    s.vISSQN = Dec(g, "vISSQN");
-    s.cMunFG = Int(g, "cMunFG");
-    s.cListServ = Str(g, "cListServ");
-    s.cSitTrib = Pair(StrToISSQNcSitTrib, Str(g, "cSitTrib"));
-    grupo::Ler(g, tables::kISSQNItem, s);
+    for (auto campos : {tables::kISSQNValores, tables::kISSQNListaServ, tables::kISSQNSitTrib, tables::kISSQNItem})
+      grupo::Ler(g, campos, s);
   }
   Ler_ISel(n->Childrens().Find("IS"), imp.ISel);
   Ler_IBSCBS(n->Childrens().Find("IBSCBS"), imp.IBSCBS);
@@ -228,23 +221,19 @@ void TNFeXmlReader::Ler_Total(const XNode* n) {
   if (const XNode* g = n->Childrens().Find("retTrib")) grupo::Ler(g, tables::kRetTrib, t.retTrib);
   Ler_ISTot(n->Childrens().Find("ISTot"), t.ISTot);
   Ler_IBSCBSTot(n->Childrens().Find("IBSCBSTot"), t.IBSCBSTot);
-  t.vProdLiqTot = Dec(n, "vProdLiqTot");
-  t.vNFTot = Dec(n, "vNFTot");
+  grupo::Ler(n, tables::kTotalLiquido, t);
+  grupo::Ler(n, tables::kTotalNF, t);
 }
 
 void TNFeXmlReader::Ler_Transp(const XNode* n) {
   if (!n) return;
   auto& t = FNFe->Transp;
-  t.modFrete = Pair(StrToModalidadeFrete, Str(n, "modFrete"));
-  t.vagao = Str(n, "vagao");
-  t.balsa = Str(n, "balsa");
+  grupo::Ler(n, tables::kTranspModFrete, t);
+  grupo::Ler(n, tables::kTranspVagaoBalsa, t);
   if (const XNode* g = n->Childrens().Find("transporta")) {
     t.Transporta.CNPJCPF = ObterCNPJCPF(g);
-    t.Transporta.xNome = tx::DecodificarEntidades(Str(g, "xNome"));
-    t.Transporta.IE = Str(g, "IE");
-    t.Transporta.xEnder = Str(g, "xEnder");
-    t.Transporta.xMun = Str(g, "xMun");
-    t.Transporta.UF = Str(g, "UF");
+    grupo::Ler(g, tables::kTransporta, t.Transporta);
+    t.Transporta.xNome = tx::DecodificarEntidades(t.Transporta.xNome);
   }
   if (const XNode* g = n->Childrens().Find("retTransp")) {
     grupo::Ler(g, tables::kRetTransp, t.retTransp);
@@ -280,7 +269,7 @@ void TNFeXmlReader::Ler_CobrPag(const XNode* inf) {
   if (Versao() >= 4) {
     FNFe->pag.Clear();
     if (const XNode* pag = inf->Childrens().FindAnyNs("pag")) {
-      FNFe->pag.vTroco = Dec(pag, "vTroco");
+      grupo::Ler(pag, tables::kPagTroco, FNFe->pag);
       for (const XNode* d : pag->Childrens().FindAllAnyNs("detPag")) lerPag(d);
     }
   } else if (Versao() >= 3) {
@@ -321,7 +310,7 @@ void TNFeXmlReader::Ler_Cana(const XNode* n) {
     if (!dia || !tx::LerInteiro(*dia, v))
       throw EConvertError("'" + (dia ? *dia : std::string()) + "' is not a valid integer value");
     item.dia = static_cast<int>(v);
-    item.qtde = Dec(f, "qtde");
+    grupo::Ler(f, tables::kForDia, item);
   }
   c.deduc.Clear();
   for (const XNode* d : n->Childrens().FindAll("deduc")) grupo::Ler(d, tables::kDeduc, c.deduc.New());

@@ -136,8 +136,30 @@ constexpr TCampo kInfIntermedCampos[] = {
                                        "Nome do usuário ou identificação do perfil do vendedor no site do intermediador"),
 };
 
+// The totals' liquid value of the products before ICMSTot, and the total
+// with the taxes charged apart closing total.
+constexpr TCampo kTotalLiquidoCampos[] = {
+    Campo<&TTotal::vProdLiqTot>(tcDe2, "W60", "vProdLiqTot", 1, 15, 0,
+                                "Valor Total Líquido dos Produtos ou Serviços (sem tributos)"),
+};
+constexpr TCampo kTotalNFCampos[] = {
+    Campo<&TTotal::vNFTot>(tcDe2, "W60", "vNFTot", 1, 15, 0,
+                           "Valor Total da NF considerando os impostos por fora IBS, CBS e IS"),
+};
+constexpr TCampo kISSQNtotRegimeCampos[] = {
+    CampoCodigo<&TISSQNtot::cRegTrib, &dfe::RegTribISSQNToStr, &dfe::StrToRegTribISSQN>(
+        tcStr, "W22g", "cRegTrib", 1, 1, 0, "Código do Regime Especial de Tributação"),
+};
+constexpr TCampo kForDiaCampos[] = {
+    Campo<&TForDiaCollectionItem::qtde>(tcDe10, "ZC06", "qtde", 11, 21, 1, "Quantidade"),
+};
+
 }  // namespace
 
+const std::span<const TCampo> kTotalLiquido{kTotalLiquidoCampos};
+const std::span<const TCampo> kTotalNF{kTotalNFCampos};
+const std::span<const TCampo> kISSQNtotRegime{kISSQNtotRegimeCampos};
+const std::span<const TCampo> kForDia{kForDiaCampos};
 const std::span<const TCampo> kICMSTot{kICMSTotCampos};
 const std::span<const TCampo> kISSQNtot{kISSQNtotCampos};
 const std::span<const TCampo> kRetTrib{kRetTribCampos};

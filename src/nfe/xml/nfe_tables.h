@@ -10,9 +10,14 @@
 
 namespace quinvo::nfe::tables {
 
+// total: vProdLiqTot first, vNFTot last.
+extern const std::span<const dfe::grupo::TCampo> kTotalLiquido;
+extern const std::span<const dfe::grupo::TCampo> kTotalNF;
 extern const std::span<const dfe::grupo::TCampo> kICMSTot;
-// ISSQNtot up to vISSRet; cRegTrib is written only when informed.
+// ISSQNtot up to vISSRet; cRegTrib (kISSQNtotRegime) is written only when
+// informed, from layout 3.10 on.
 extern const std::span<const dfe::grupo::TCampo> kISSQNtot;
+extern const std::span<const dfe::grupo::TCampo> kISSQNtotRegime;
 extern const std::span<const dfe::grupo::TCampo> kRetTrib;
 extern const std::span<const dfe::grupo::TCampo> kII;
 // The item's ISSQN from vDeducao on (the fields of layout 3.10 and later).
@@ -24,6 +29,8 @@ extern const std::span<const dfe::grupo::TCampo> kCanaSafra;
 extern const std::span<const dfe::grupo::TCampo> kCanaQuantidades;
 extern const std::span<const dfe::grupo::TCampo> kCanaValores;
 extern const std::span<const dfe::grupo::TCampo> kDeduc;
+// One day's supply of cane, after its day (an attribute set by hand).
+extern const std::span<const dfe::grupo::TCampo> kForDia;
 extern const std::span<const dfe::grupo::TCampo> kInfIntermed;
 
 }  // namespace quinvo::nfe::tables

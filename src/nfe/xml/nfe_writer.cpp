@@ -168,9 +168,7 @@ XNodePtr TNFeXmlWriter::Gerar_Ide() {
   if (!ValidarCodigoUF(ide.cUF)) wAlerta("B02", "cUF", "Código IBGE da UF", "Conteúdo inválido");
   grupo::Escrever(*this, e.get(), tables::kIdeCodigo, ide);
   // The payment indicator moved to the payments in layout 4.00.
-  if (Versao() < 4)
-    e->AppendChild(AddNode(tcStr, "B05", "indPag", 1, 1, 1, IndicadorPagamentoToStr(ide.indPag),
-                      "Indicador da forma de pagamento"));
+  if (Versao() < 4) grupo::Escrever(*this, e.get(), tables::kIdeIndPag, ide);
   grupo::Escrever(*this, e.get(), tables::kIdeNumero, ide);
   if (Versao() >= 3) {
     e->AppendChild(AddNode(tcStr, "B09", "dhEmi", 25, 25, 1,
@@ -181,16 +179,14 @@ XNodePtr TNFeXmlWriter::Gerar_Ide() {
                         DateTimeWithOffset(ide.dSaiEnt, ide.dhSaiEntFuso, ide.cUF),
                         "Data de saída ou entrada da mercadoria/produto"));
   } else {
-    e->AppendChild(AddNode(tcDat, "B09", "dEmi", 10, 10, 1, ide.dEmi, "Data de emissão"));
-    e->AppendChild(AddNode(tcDat, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt, "Data de saída ou entrada da mercadoria/produto"));
-    if (!IsZeroDate(ide.dSaiEnt))
-      e->AppendChild(AddNode(tcHor, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt, "Hora de saída ou entrada da mercadoria/produto"));
+    const auto datas = tables::kIdeDatasAnteriores;
+    grupo::Escrever(*this, e.get(), datas.first(2), ide);
+    if (!IsZeroDate(ide.dSaiEnt)) grupo::Escrever(*this, e.get(), datas.subspan(2), ide);
   }
   grupo::Escrever(*this, e.get(), tables::kIdeTipo, ide, Versao());
   if (!ValidarCodigoMunicipio(ide.cMunFG)) wAlerta("B12", "cMunFG", "Código do Município FG", "Conteúdo inválido");
   if (ide.cMunFGIBS > 0) {
-    e->AppendChild(AddNode(tcInt, "B12a", "cMunFGIBS", 7, 7, 0, ide.cMunFGIBS,
-                      "Código do Município de consumo, fato gerador do IBS / CBS"));
+    grupo::Escrever(*this, e.get(), tables::kIdeMunicipioIBS, ide);
     if (!ValidarCodigoMunicipio(ide.cMunFGIBS))
       wAlerta("B12", "cMunFGIBS", "Código do Município de consumo, fato gerador do IBS / CBS", "Conteúdo inválido");
   }
@@ -198,10 +194,9 @@ XNodePtr TNFeXmlWriter::Gerar_Ide() {
     for (const auto& r : ide.NFref) e->AppendChild(Gerar_NFref(r));
   grupo::Escrever(*this, e.get(), tables::kIdeEmissao, ide);
   if (Versao() >= 4 && ide.finNFe == TFinalidadeNFe::fnDebito)
-    e->AppendChild(AddNode(tcStr, "B25a", "tpNFDebito", 2, 2, 0, tpNFDebitoToStr(ide.tpNFDebito), "Tipo de Nota de Débito"));
+    grupo::Escrever(*this, e.get(), tables::kIdeNotaDebito, ide);
   if (Versao() >= 4 && ide.finNFe == TFinalidadeNFe::fnCredito)
-    e->AppendChild(AddNode(tcStr, "B25b", "tpNFCredito", 2, 2, 0, tpNFCreditoToStr(ide.tpNFCredito),
-                      "Tipo de Nota de Crédito"));
+    grupo::Escrever(*this, e.get(), tables::kIdeNotaCredito, ide);
   grupo::Escrever(*this, e.get(), tables::kIdeConsumidor, ide, Versao());
   grupo::Escrever(*this, e.get(), tables::kIdeProcesso, ide);
   if (!IsZeroDate(ide.dhCont) || !ide.xJust.empty()) {
@@ -213,7 +208,7 @@ XNodePtr TNFeXmlWriter::Gerar_Ide() {
     else
       e->AppendChild(AddNode(tcStr, "B28", "dhCont", 19, 19, 1, FormatDateTime(ide.dhCont),
                         "Data e Hora da entrada em contingência"));
-    e->AppendChild(AddNode(tcStr, "B29", "xJust", 1, 256, 1, ide.xJust, "Justificativa da entrada em contingência"));
+    grupo::Escrever(*this, e.get(), tables::kIdeJustificativa, ide);
   }
   if (Versao() >= 3)
     for (const auto& r : ide.NFref) e->AppendChild(Gerar_NFref(r));
@@ -235,24 +230,26 @@ XNodePtr TNFeXmlWriter::Gerar_NFref(const TNFrefCollectionItem& r) {
   }
   if (r.RefNF.nNF > 0) {
     auto* g = e->AppendChild(NewElement("refNF"));
-    g->AppendChild(AddNode(tcInt, "B15", "cUF", 2, 2, 1, r.RefNF.cUF, "Código IBGE da UF"));
+    const auto t = tables::kRefNF;
+    grupo::Escrever(*this, g, t.first(1), r.RefNF);
     if (!ValidarCodigoUF(r.RefNF.cUF)) wAlerta("B15", "cUF", "Código IBGE da UF", "Conteúdo inválido");
-    g->AppendChild(AddNode(tcEsp, "B16", "AAMM", 4, 4, 1, r.RefNF.AAMM, "Ano e Mês"));
+    grupo::Escrever(*this, g, t.subspan(1, 1), r.RefNF);
     if (!ValidarAnoMesChave(r.RefNF.AAMM)) wAlerta("B16", "AAMM", "Ano e Mês", "Periodo inválido");
     g->AppendChild(AddNodeCNPJ("B17", r.RefNF.CNPJ, 1058, true));
-    g->AppendChild(AddNode(tcInt, "B18", "mod", 2, 2, 1, r.RefNF.modelo, "Modelo do Documento Fiscal"));
+    grupo::Escrever(*this, g, t.subspan(2, 1), r.RefNF);
     if (!ValidarModeloNFReferenciada(r.RefNF.modelo, Versao()))
       wAlerta("B18", "mod", "Modelo do Documento Fiscal", "Modelo de documento inválido");
-    grupo::Escrever(*this, g, tables::kRefNFNumero, r.RefNF);
+    grupo::Escrever(*this, g, t.subspan(3), r.RefNF);
   }
   if (r.RefNFP.nNF > 0) {
     auto* g = e->AppendChild(NewElement("refNFP"));
-    g->AppendChild(AddNode(tcInt, "B20b", "cUF", 2, 2, 1, r.RefNFP.cUF, "Código IBGE da UF"));
+    const auto t = tables::kRefNFP;
+    grupo::Escrever(*this, g, t.first(1), r.RefNFP);
     if (!ValidarCodigoUF(r.RefNFP.cUF)) wAlerta("B20b", "cUF", "Código IBGE da UF", "Conteúdo inválido");
-    g->AppendChild(AddNode(tcEsp, "B20c", "AAMM", 4, 4, 1, r.RefNFP.AAMM, "Ano e Mês"));
+    grupo::Escrever(*this, g, t.subspan(1, 1), r.RefNFP);
     if (!ValidarAnoMesChave(r.RefNFP.AAMM)) wAlerta("B20c", "AAMM", "Ano e Mês", "Periodo inválido");
     g->AppendChild(AddNodeCNPJCPF("B20d", "B20e", r.RefNFP.CNPJCPF));
-    grupo::Escrever(*this, g, tables::kRefNFP, r.RefNFP);
+    grupo::Escrever(*this, g, t.subspan(2), r.RefNFP);
   }
   if (!r.refCTe.empty()) {
     e->AppendChild(AddNode(tcStr, "B20i", "refCTe", 44, 44, 1, RemoverPrefixoChave(r.refCTe),
@@ -317,15 +314,11 @@ XNodePtr TNFeXmlWriter::Gerar_Emit() {
       wAlerta("C17", "IE", "Inscrição Estadual", "Conteúdo inválido");
   }
   grupo::Escrever(*this, e.get(), tables::kEmitInscricoes, emit);
-  if (!emit.IM.empty())
-    e->AppendChild(AddNode(tcStr, "C20", "CNAE", 7, 7, 0, emit.CNAE, "Classificação Nacional de Atividades Econômicas"));
+  if (!emit.IM.empty()) grupo::Escrever(*this, e.get(), tables::kEmitCNAE, emit);
   grupo::Escrever(*this, e.get(), tables::kEmitRegime, emit, Versao());
   e->AppendChild(Gerar_gIdentificacaoAdicional(emit.gIdentificacaoAdicional));
-  if (ModeloDF == TModeloDF::moNFe && emit.gContranotaPR.cIndOpCN != TcIndOpCN::iocnNenhum) {
-    auto* g = e->AppendChild(NewElement("gContranotaPR"));
-    g->AppendChild(AddNode(tcStr, "C27", "cIndOpCN", 1, 1, 1, cIndOpCNToStr(emit.gContranotaPR.cIndOpCN),
-                      "Código do tipo de operação da contranota de produtor rural"));
-  }
+  if (ModeloDF == TModeloDF::moNFe && emit.gContranotaPR.cIndOpCN != TcIndOpCN::iocnNenhum)
+    grupo::Escrever(*this, e->AppendChild(NewElement("gContranotaPR")), tables::kContranotaPR, emit.gContranotaPR);
   return e;
 }
 
@@ -381,8 +374,7 @@ XNodePtr TNFeXmlWriter::Gerar_Dest() {
   std::string uf;
   if (m55 || !d.EnderDest.xLgr.empty()) e->AppendChild(Gerar_EnderDest(uf));
   if (Versao() >= 3.10 - 1e-9)
-    e->AppendChild(AddNode(tcStr, "E16a", "indIEDest", 1, 1, 1, indIEDestToStr(d.indIEDest),
-                      "Indicador da IE do Destinatário"));
+    grupo::Escrever(*this, e.get(), tables::kDestIndIEDest, d);
   else
     d.indIEDest = inContribuinte;
   if (d.indIEDest != inIsento && (!d.IE.empty() || Versao() < 3)) {
@@ -398,10 +390,10 @@ XNodePtr TNFeXmlWriter::Gerar_Dest() {
     if (Opcoes().ValidarInscricoes && !d.IE.empty() && d.IE != "ISENTO" && !EhIEValida(d.IE, uf))
       wAlerta("E17", "IE", "Inscrição Estadual", "Conteúdo inválido");
   }
-  e->AppendChild(AddNode(tcStr, "E18", "ISUF", 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA"));
+  grupo::Escrever(*this, e.get(), tables::kDestContato.first(1), d);
   if (Opcoes().ValidarInscricoes && !d.ISUF.empty() && !ValidarInscricaoSuframa(d.ISUF))
     wAlerta("E18", "ISUF", "Inscrição na SUFRAMA", "Conteúdo inválido");
-  grupo::Escrever(*this, e.get(), tables::kDestContato, d, Versao());
+  grupo::Escrever(*this, e.get(), tables::kDestContato.subspan(1), d, Versao());
   e->AppendChild(Gerar_gIdentificacaoAdicional(d.gIdentificacaoAdicional));
   return e;
 }
@@ -436,21 +428,13 @@ XNodePtr TNFeXmlWriter::Gerar_agropecuario() {
   const auto& ag = FNFe.agropecuario;
   if (!ag.defensivo.Empty()) {
     auto e = NewElement("agropecuario");
-    for (const auto& d : ag.defensivo) {
-      auto* g = e->AddChild("defensivo");
-      g->AppendChild(AddNode(tcStr, "ZF03", "nReceituario", 1, 30, 1, d.nReceituario));
-      g->AppendChild(AddNode(tcStr, "ZF03a", "CPFRespTec", 1, 11, 1, d.CPFRespTec));
-    }
+    for (const auto& d : ag.defensivo) grupo::Escrever(*this, e->AddChild("defensivo"), tables::kDefensivo, d);
     if (ag.defensivo.Count() > 20) wAlerta("ZF02", "defensivo", "", std::string(kMaxOcorr) + "20");
     return e;
   }
   if (ag.guiaTransito.tpGuia == TtpGuia::tpgNenhum) return nullptr;
   auto e = NewElement("agropecuario");
-  auto* g = e->AddChild("guiaTransito");
-  g->AppendChild(AddNode(tcStr, "ZF06", "tpGuia", 0, 1, 1, tpGuiaToStr(ag.guiaTransito.tpGuia)));
-  g->AppendChild(AddNode(tcStr, "ZF05", "UFGuia", 0, 2, 1, ag.guiaTransito.UFGuia));
-  g->AppendChild(AddNode(tcStr, "ZF07", "serieGuia", 1, 9, 0, ag.guiaTransito.serieGuia));
-  g->AppendChild(AddNode(tcStr, "ZF08", "nGuia", 1, 9, 1, ag.guiaTransito.nGuia));
+  grupo::Escrever(*this, e->AddChild("guiaTransito"), tables::kGuiaTransito, ag.guiaTransito);
   return e;
 }
 

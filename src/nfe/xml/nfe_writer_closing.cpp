@@ -37,16 +37,13 @@ std::string HashCSRT(const std::string& csrt, const std::string& chave) {
 XNodePtr TNFeXmlWriter::Gerar_total() {
   const auto& t = FNFe.Total;
   auto e = NewElement("total");
-  e->AppendChild(AddNode(tcDe2, "W60", "vProdLiqTot", 1, 15, 0, t.vProdLiqTot,
-                    "Valor Total Líquido dos Produtos ou Serviços (sem tributos)"));
+  grupo::Escrever(*this, e.get(), tables::kTotalLiquido, t);
   grupo::Escrever(*this, e->AddChild("ICMSTot"), tables::kICMSTot, t.ICMSTot, Versao());
   const auto& s = t.ISSQNtot;
   if (s.vServ > 0 || s.vBC > 0 || s.vISS > 0 || s.vPIS > 0 || s.vCOFINS > 0) {
     auto* q = e->AddChild("ISSQNtot");
     grupo::Escrever(*this, q, tables::kISSQNtot, s, Versao());
-    if (Versao() >= 3.10 - 1e-9 && s.cRegTrib != RTISSNenhum)
-      q->AppendChild(AddNode(tcStr, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib),
-                             "Código do Regime Especial de Tributação"));
+    if (Versao() >= 3.10 - 1e-9 && s.cRegTrib != RTISSNenhum) grupo::Escrever(*this, q, tables::kISSQNtotRegime, s);
   }
   const auto& r = t.retTrib;
   if (r.vRetPIS > 0 || r.vRetCOFINS > 0 || r.vRetCSLL > 0 || r.vBCIRRF > 0 || r.vIRRF > 0 || r.vBCRetPrev > 0 ||
@@ -54,32 +51,31 @@ XNodePtr TNFeXmlWriter::Gerar_total() {
     grupo::Escrever(*this, e->AddChild("retTrib"), tables::kRetTrib, r);
   e->AppendChild(Gerar_ISTot(t.ISTot));
   e->AppendChild(Gerar_IBSCBSTot(t.IBSCBSTot));
-  e->AppendChild(AddNode(tcDe2, "W60", "vNFTot", 1, 15, 0, t.vNFTot,
-                    "Valor Total da NF considerando os impostos por fora IBS, CBS e IS"));
+  grupo::Escrever(*this, e.get(), tables::kTotalNF, t);
   return e;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_transp() {
   const auto& t = FNFe.Transp;
   auto e = NewElement("transp");
-  e->AppendChild(AddNode(tcStr, "X02", "modFrete", 1, 1, 1, ModalidadeFreteToStr(t.modFrete), "Modalidade do Frete"));
+  grupo::Escrever(*this, e.get(), tables::kTranspModFrete, t);
   const auto& tr = t.Transporta;
   if (!(tx::EhBranco(tr.CNPJCPF) && tx::EhBranco(tr.xNome) && tx::EhBranco(tr.IE) && tx::EhBranco(tr.xEnder) &&
         tx::EhBranco(tr.xMun) && tx::EhBranco(tr.UF))) {
     auto* g = e->AddChild("transporta");
     if (!tr.CNPJCPF.empty()) g->AppendChild(AddNodeCNPJCPF("X04", "X05", tr.CNPJCPF, true, true));
-    g->AppendChild(AddNode(tcStr, "X06", "xNome", 1, 60, 0, tr.xNome, "Razão social ou Nome"));
-    if (tx::TrimFisc(tr.IE) != "ISENTO") {
-      g->AppendChild(AddNode(tcStr, "X07", "IE", 2, 14, 0, tx::SomenteNumeros(tr.IE), "Inscrição Estadual"));
-      if (Opcoes().ValidarInscricoes && !tr.IE.empty() && !EhIEValida(tr.IE, tr.UF))
-        wAlerta("X07", "IE", "Inscrição Estadual", "Conteúdo inválido");
-    } else {
-      g->AppendChild(AddNode(tcStr, "X07", "IE", 2, 14, 0, tr.IE, "Inscrição Estadual"));
-    }
-    g->AppendChild(AddNode(tcStr, "X08", "xEnder", 1, 60, 0, tr.xEnder, "Endereço Completo"));
-    g->AppendChild(AddNode(tcStr, "X09", "xMun", 1, 60, 0, tr.xMun, "Nome do município"));
+    // An IE other than "ISENTO" is written by its digits and checked.
+    const bool isento = tx::TrimFisc(tr.IE) == "ISENTO";
+    TTransporta v = tr;
+    if (!isento) v.IE = tx::SomenteNumeros(tr.IE);
+    const auto campos = tables::kTransporta;
+    grupo::Escrever(*this, g, campos.first(tables::kTransportaAteIE), v);
+    if (!isento && Opcoes().ValidarInscricoes && !tr.IE.empty() && !EhIEValida(tr.IE, tr.UF))
+      wAlerta("X07", "IE", "Inscrição Estadual", "Conteúdo inválido");
+    grupo::Escrever(*this, g, campos.subspan(tables::kTransportaAteIE, tables::kTransportaAteUF - tables::kTransportaAteIE),
+                    v);
     if (!tx::EhBranco(tr.UF)) {
-      g->AppendChild(AddNode(tcStr, "X10", "UF", 1, 2, 0, tr.UF, "Sigla da UF"));
+      grupo::Escrever(*this, g, campos.subspan(tables::kTransportaAteUF), v);
       if (!EhUFValida(tr.UF)) wAlerta("X10", "UF", "Sigla da UF", "Conteúdo inválido");
     }
   }
@@ -105,8 +101,7 @@ XNodePtr TNFeXmlWriter::Gerar_transp() {
     veiculo("veicTransp", tables::kVeicTransp, v, "X20");
   if (t.Reboque.Count() > 5) wAlerta("X22", "reboque", "Reboque", std::string(kMaxOcorr) + "5");
   for (const auto& r : t.Reboque) veiculo("reboque", tables::kReboque, r, "X24");
-  e->AppendChild(AddNode(tcStr, "X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão"));
-  e->AppendChild(AddNode(tcStr, "X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa"));
+  grupo::Escrever(*this, e.get(), tables::kTranspVagaoBalsa, t);
   for (const auto& vol : t.Vol) {
     auto* g = e->AddChild("vol");
     grupo::Escrever(*this, g, tables::kVol, vol);
@@ -151,7 +146,7 @@ std::vector<XNodePtr> TNFeXmlWriter::Gerar_pag() {
       r.push_back(std::move(e));
   }
   if (v4) {
-    pag->AppendChild(AddNode(tcDe2, "YA09", "vTroco", 1, 15, 0, FNFe.pag.vTroco, "Valor do Pagamento"));
+    grupo::Escrever(*this, pag.get(), tables::kPagTroco, FNFe.pag);
     r.push_back(std::move(pag));
   }
   if (FNFe.pag.Count() > 100) wAlerta("YA01", "pag", "", std::string(kMaxOcorr) + "100");
@@ -222,7 +217,7 @@ XNodePtr TNFeXmlWriter::Gerar_cana() {
   for (const auto& f : c.fordia) {
     auto* g = e->AddChild("forDia");
     g->SetAttribute("dia", std::to_string(f.dia));
-    g->AppendChild(AddNode(tcDe10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade"));
+    grupo::Escrever(*this, g, tables::kForDia, f);
   }
   grupo::Escrever(*this, e.get(), tables::kCanaQuantidades, c);
   if (c.deduc.Count() > 10)

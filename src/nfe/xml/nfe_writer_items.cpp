@@ -23,14 +23,14 @@ XNodePtr TNFeXmlWriter::Gerar_Det(int i) {
   e->AppendChild(Gerar_Prod(i));
   e->AppendChild(Gerar_Imposto(i));
   if (item.pDevol > 0) e->AppendChild(Gerar_impostoDevol(i));
-  e->AppendChild(AddNode(tcStr, "V01", "infAdProd", 1, 500, 0, item.infAdProd, "Informações adicionais do Produto"));
+  grupo::Escrever(*this, e.get(), tables::kDetInfAdProd, item);
   e->AppendChild(Gerar_obsItem(i));
-  e->AppendChild(AddNode(tcDe2, "V01", "vItem", 1, 15, 0, item.vItem, "Valor total do Item"));
+  grupo::Escrever(*this, e.get(), tables::kDetVItem, item);
   for (auto& ref : Gerar_DFeReferenciadoLista(item.DFeReferenciado)) e->AppendChild(std::move(ref));
   const auto& refs = item.gPagAntecipado.gRefNFe;
   if (!refs.Empty()) {
     auto* g = e->AddChild("gPagAntecipado");
-    for (const auto& r : refs) g->AddChild("gRefNFe")->AppendChild(AddNode(tcStr, "VD03", "refNFe", 44, 44, 1, r.refNFe));
+    for (const auto& r : refs) grupo::Escrever(*this, g->AddChild("gRefNFe"), tables::kGRefNFe, r);
     if (refs.Count() >= 100) wAlerta("VD02", "gRefNFe", "", std::string(kMaxOcorr) + "99");
   }
   return e;
@@ -53,15 +53,17 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
   const double versao = Versao();
   const grupo::TTaxa unitario{FormatoValor10ou4, 21};
   auto e = NewElement("prod");
-  auto run = [&](std::span<const grupo::TCampo> campos) { grupo::Escrever(*this, e.get(), campos, p, versao); };
-  run(tables::kProdIdent);
+  auto run = [&](std::span<const grupo::TCampo> campos, const auto& g) {
+    grupo::Escrever(*this, e.get(), campos, g, versao);
+  };
+  run(tables::kProdIdent, p);
   if (!p.cEAN.empty() && p.cEAN != "SEM GTIN") {
     std::string m = FiscValidador::ValidarGTIN(p.cEAN);
     if (!m.empty()) wAlerta("I03", "cEAN", "Código de Barra do Item", m);
   }
-  run(versao >= 2 ? tables::kProdDescricao : tables::kProdDescricaoAntiga);
+  run(versao >= 2 ? tables::kProdDescricao : tables::kProdDescricaoAntiga, p);
   for (const auto& n : p.NVE) {
-    e->AppendChild(AddNode(tcStr, "I05a", "NVE", 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística"));
+    run(tables::kNVE, n);
     if (!ValidarNVE(n.NVE))
       wAlerta("I05a", "NVE", "Nomenclatura de Valor Aduaneiro e Estatística", "Conteúdo inválido");
   }
@@ -69,15 +71,15 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
   std::string cest = tx::SomenteNumeros(p.CEST);
   if (v4 && !cest.empty()) {
     e->AppendChild(AddNode(tcStr, "I05c", "CEST", 7, 7, 1, cest, "Código Identificador da Substitução Tributária"));
-    run(tables::kProdEscala);
+    run(tables::kProdEscala, p);
   }
   if (v4) {
-    run(tables::kProdBenef);
+    run(tables::kProdBenef, p);
     for (auto& g : Gerar_gCred(i)) e->AppendChild(std::move(g));
   } else {
     e->AppendChild(AddNode(tcStr, "I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária"));
   }
-  run(tables::kProdCodigos);
+  run(tables::kProdCodigos, p);
   e->AppendChild(AddNode(tcEsp, "I08", "CFOP", 4, 4, 1, tx::SomenteNumeros(p.CFOP), "CFOP"));
   grupo::Escrever(*this, e.get(), tables::kProdComercial, p, versao, &unitario);
   if (!p.cEANTrib.empty() && p.cEANTrib != "SEM GTIN") {
@@ -85,16 +87,16 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
     if (!m.empty()) wAlerta("I12", "cEANTrib", "Código de Barra do Item Tributação", m);
   }
   grupo::Escrever(*this, e.get(), tables::kProdTributavel, p, versao, &unitario);
-  if (v4 && p.indBemMovelUsado != TindBemMovelUsado::ibmuNenhum) run(tables::kProdBemMovel);
-  run(tables::kProdAtivSN);
+  if (v4 && p.indBemMovelUsado != TindBemMovelUsado::ibmuNenhum) run(tables::kProdBemMovel, p);
+  run(tables::kProdAtivSN, p);
   for (const auto& di : p.DI) e->AppendChild(Gerar_DI(di));
   if (p.DI.Count() > 100) wAlerta("I18", "DI", "Numero do item", std::string(kMaxOcorr) + "100");
   for (const auto& d : p.detExport) e->AppendChild(Gerar_detExport(d));
   if (p.detExport.Count() > 500) wAlerta("I50", "detExport", "Numero do item", std::string(kMaxOcorr) + "500");
-  run(tables::kProdPedido);
+  run(tables::kProdPedido, p);
   e->AppendChild(AddNode(tcStr, "I31", "nItemPed", 1, 6, 0, tx::SomenteNumeros(p.nItemPed),
                     "Item do Pedido de Compra da DI – adição"));
-  run(tables::kProdFCI);
+  run(tables::kProdFCI, p);
   if (v4) {
     for (const auto& r : p.rastro) e->AppendChild(Gerar_rastro(r));
     if (p.rastro.Count() > 500) wAlerta("I80", "rastro", "Numero do item", std::string(kMaxOcorr) + "500");
@@ -106,7 +108,7 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
   for (const auto& a : p.arma) e->AppendChild(Gerar_arma(a));
   if (p.arma.Count() > 500) wAlerta("L01", "arma", "Numero do item", std::string(kMaxOcorr) + "500");
   if (p.comb.cProdANP >= 1) e->AppendChild(Gerar_comb(p.comb));
-  run(tables::kProdRECOPI);
+  run(tables::kProdRECOPI, p);
   if (!tx::TrimFisc(p.nRECOPI).empty() && !ValidarNumeroRECOPI(p.nRECOPI))
     wAlerta("L109", "nRECOPI", "Número do RECOPI", "Conteúdo inválido");
   e->AppendChild(Gerar_identProd(p.identProd));
@@ -119,14 +121,12 @@ XNodePtr TNFeXmlWriter::Gerar_DI(const TDICollectionItem& di) {
   if (!EhUFValida(di.UFDesemb))
     wAlerta("I22", "UFDesemb", "Sigla da UF onde ocorreu o Desembaraço Aduaneiro", "Conteúdo inválido");
   if (Versao() >= 3) {
-    e->AppendChild(AddNode(tcStr, "I23a", "tpViaTransp", 2, 2, 1, TipoViaTranspToStr(di.tpViaTransp),
-                      "Via de Transporte Internacional"));
+    grupo::Escrever(*this, e.get(), tables::kDIVia, di);
     e->AppendChild(AddNode(tcDe2, "I23b", "vAFRMM", 0, 15, di.tpViaTransp == TTipoViaTransp::tvMaritima ? 1 : 0, di.vAFRMM,
                       "Valor da AFRMM"));
-    e->AppendChild(AddNode(tcStr, "I23c", "tpIntermedio", 1, 1, 1, TipoIntermedioToStr(di.tpIntermedio),
-                      "Forma de Importação"));
+    grupo::Escrever(*this, e.get(), tables::kDIIntermedio, di);
     e->AppendChild(AddNodeCNPJCPF("I23d", "I23d1", di.CNPJ, false, true));
-    e->AppendChild(AddNode(tcStr, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF"));
+    grupo::Escrever(*this, e.get(), tables::kDITerceiro, di);
     if (!di.UFTerceiro.empty() && !EhUFValida(di.UFTerceiro))
       wAlerta("I23e", "UFTerceiro", "Sigla da UF", "Conteúdo inválido");
   }
@@ -142,12 +142,12 @@ XNodePtr TNFeXmlWriter::Gerar_DI(const TDICollectionItem& di) {
 
 XNodePtr TNFeXmlWriter::Gerar_detExport(const TdetExportCollectionItem& d) {
   auto e = NewElement("detExport");
-  e->AppendChild(AddNode(tcStr, "I51", "nDraw", 9, 20, 0, d.nDraw, "Número do Drawback"));
+  grupo::Escrever(*this, e.get(), tables::kDetExportDraw, d);
   if (!tx::TrimFisc(d.nDraw).empty() && !ValidarNumeroDrawback(d.nDraw))
     wAlerta("I51", "nDraw", "Número do Drawback", "Conteúdo inválido");
   if (!d.nRE.empty() || !d.chNFe.empty()) {
     auto* g = e->AddChild("exportInd");
-    g->AppendChild(AddNode(tcStr, "I53", "nRE", 0, 12, 1, d.nRE, "Número do Registro de Exportação"));
+    grupo::Escrever(*this, g, tables::kExportIndRE, d);
     if (!ValidarNumeroRE(d.nRE)) wAlerta("I53", "nRE", "Número do Registro de Exportação", "Conteúdo inválido");
     g->AppendChild(AddNode(tcStr, "I54", "chNFe", 44, 44, 1, RemoverPrefixoChave(d.chNFe),
                       "Chave de acesso das NF-e referenciadas"));
@@ -216,13 +216,13 @@ XNodePtr TNFeXmlWriter::Gerar_comb(const TComb& c) {
     grupo::Escrever(*this, e->AddChild("CIDE"), tables::kCIDE, c.CIDE);
   };
   if (Versao() >= 2 || icmsZero) {
-    e->AppendChild(AddNode(tcStr, "L120", "UFCons", 2, 2, 1, c.UFcons, "Sigla da UF de consumo"));
+    grupo::Escrever(*this, e.get(), tables::kCombUFCons, c);
     if (!EhUFValida(c.UFcons)) wAlerta("L120", "UFCons", "Sigla da UF de consumo", "Conteúdo inválido");
     cide();
     if (c.encerrante.nBico > 0) {
       grupo::Escrever(*this, e->AddChild("encerrante"), tables::kEncerrante, c.encerrante);
     }
-    e->AppendChild(AddNode(tcDe4, "LA17", "pBio", 1, 7, 0, c.pBio, "Percentual do índice de mistura do Biodiesel"));
+    grupo::Escrever(*this, e.get(), tables::kCombBio, c);
     for (const auto& o : c.origComb) grupo::Escrever(*this, e->AddChild("origComb"), tables::kOrigComb, o);
     if (c.origComb.Count() > 30) wAlerta("LA18", "origComb", "", std::string(kMaxOcorr) + "30");
   } else {
@@ -234,7 +234,7 @@ XNodePtr TNFeXmlWriter::Gerar_comb(const TComb& c) {
     if (c.ICMSCons.vBCICMSSTCons > 0 || c.ICMSCons.vICMSSTCons > 0 || !tx::TrimFisc(c.ICMSCons.UFcons).empty()) {
       auto* h = e->AddChild("ICMSCons");
       grupo::Escrever(*this, h, tables::kICMSConsValores, c.ICMSCons);
-      h->AppendChild(AddNode(tcStr, "L120", "UFCons", 2, 2, 1, c.ICMSCons.UFcons, "Sigla da UF de consumo"));
+      grupo::Escrever(*this, h, tables::kICMSConsUF, c.ICMSCons);
       if (!EhUFValida(c.ICMSCons.UFcons)) wAlerta("L120", "UFCons", "Sigla da UF de consumo", "Conteúdo inválido");
     }
   }
@@ -245,12 +245,9 @@ XNodePtr TNFeXmlWriter::Gerar_identProd(const TidentProd& p) {
   if (p.tpIdentProd == TtpIdentProd::tipNenhum && p.cIdentProdLista.Empty() && p.indAutomotor == tieNenhum)
     return nullptr;
   auto e = NewElement("identProd");
-  e->AppendChild(AddNode(tcStr, "LC02", "tpIdentProd", 2, 2, 0, tpIdentProdToStr(p.tpIdentProd),
-                    "Tipo da Identificação do Produto"));
-  for (const auto& c : p.cIdentProdLista)
-    e->AppendChild(AddNode(tcStr, "LC03", "cIdentProd", 2, 50, 0, c.cIdentProd, "Código de Identificação do Produto"));
-  e->AppendChild(AddNode(tcStr, "LC04", "indAutomotor", 1, 1, 0, IndicadorExToStr(p.indAutomotor),
-                    "Identificador de Veículo Automotor"));
+  grupo::Escrever(*this, e.get(), tables::kIdentProdTipo, p);
+  for (const auto& c : p.cIdentProdLista) grupo::Escrever(*this, e.get(), tables::kCIdentProd, c);
+  grupo::Escrever(*this, e.get(), tables::kIdentProdAutomotor, p);
   return e;
 }
 
@@ -259,7 +256,7 @@ XNodePtr TNFeXmlWriter::Gerar_Imposto(int i) {
   auto& imp = item.Imposto;
   const auto& ide = FNFe.Ide;
   auto e = NewElement("imposto");
-  e->AppendChild(AddNode(tcDe2, "M02", "vTotTrib", 1, 15, 0, imp.vTotTrib, "Valor Aproximado Total de Tributos"));
+  grupo::Escrever(*this, e.get(), tables::kImpostoTotTrib, imp);
   bool creditoDebito = ide.finNFe == TFinalidadeNFe::fnCredito || ide.finNFe == TFinalidadeNFe::fnDebito;
   bool recebimento = ide.gCompraGov.tpOperGov == togRecebimentoPag;
   bool a = !creditoDebito && !recebimento;

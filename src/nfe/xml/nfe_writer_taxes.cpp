@@ -57,7 +57,10 @@ void TNFeXmlWriter::Gerar_ICMSMono(XNode* g, const TICMS& c) {
     case cst53:
       grupo::Escrever(*this, g, tables::kICMSMonoOp, c);
       FormatoAliq4ou2 = double(c.pDif) == 100 ? tcDe2 : tcDe4;
-      g->AppendChild(AddNode(FormatoAliq4ou2, "N15", "pDif", 1, 7, 0, c.pDif, "Percentual do diferimento"));
+      {
+        const grupo::TTaxa taxa{FormatoAliq4ou2, 7};
+        grupo::Escrever(*this, g, tables::kICMSMonoPDif, c, 0, &taxa);
+      }
       grupo::Escrever(*this, g, tables::kICMSMonoDif, c);
       break;
     case cst61: grupo::Escrever(*this, g, tables::kICMSMonoRet, c); break;
@@ -224,11 +227,10 @@ XNodePtr TNFeXmlWriter::Gerar_IPI(int i) {
       ipi.pIPI == 0 && ipi.vIPI == 0)
     return nullptr;
   auto e = NewElement("IPI");
-  if (Versao() < 4)
-    e->AppendChild(AddNode(tcStr, "O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas"));
+  if (Versao() < 4) grupo::Escrever(*this, e.get(), tables::kIPIClEnq, ipi);
   grupo::Escrever(*this, e.get(), tables::kIPISelo, ipi);
   if (ipi.cEnq.empty()) ipi.cEnq = "999";
-  e->AppendChild(AddNode(tcStr, "O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI"));
+  grupo::Escrever(*this, e.get(), tables::kIPICEnq, ipi);
   if (naoTrib) {
     grupo::Escrever(*this, e->AddChild("IPINT"), tables::kIPICST, ipi);
     return e;
@@ -260,17 +262,15 @@ XNodePtr TNFeXmlWriter::Gerar_ISSQN(int i) {
   if (!(s.vBC > 0 || s.vAliq > 0 || s.vISSQN > 0 || s.cMunFG >= 1 || !s.cListServ.empty())) return nullptr;
   bool v31 = Versao() >= 3.10 - 1e-9;
   auto e = NewElement("ISSQN");
-  e->AppendChild(AddNode(tcDe2, "U02", "vBC", 1, 15, 1, s.vBC, "Valor da Base de Cálculo do ISSQN"));
-  e->AppendChild(AddNode(FormatoValor4ou2, "U03", "vAliq", 1, PMax(), 1, s.vAliq, "Alíquota"));
-  e->AppendChild(AddNode(tcDe2, "U04", "vISSQN", 1, 15, 1, s.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza"));
-  e->AppendChild(AddNode(tcInt, "U05", "cMunFG", 7, 7, 1, s.cMunFG, "Código do Município FG"));
+  const grupo::TTaxa taxa{FormatoValor4ou2, PMax()};
+  grupo::Escrever(*this, e.get(), tables::kISSQNValores, s, 0, &taxa);
   if (!ValidarCodigoMunicipio(s.cMunFG)) wAlerta("U05", "cMunFG", "Código do Município FG", "Conteúdo inválido");
+  // The service code: "nn.nn" from layout 3.10 on, its digits before.
+  grupo::Escrever(*this, e.get(), v31 ? tables::kISSQNListaServ : tables::kISSQNListaServAnterior, s);
   std::string numero;
   if (v31) {
-    e->AppendChild(AddNode(tcStr, "U06", "cListServ", 5, 5, 1, s.cListServ, "Lista Prestação de Serviços"));
     if (s.cListServ.size() >= 5) numero = s.cListServ.substr(0, 2) + s.cListServ.substr(3, 2);
   } else {
-    e->AppendChild(AddNode(tcStr, "U06", "cListServ", 3, 4, 1, s.cListServ, "Lista Prestação de Serviços"));
     numero = s.cListServ;
   }
   if (Opcoes().ValidarListaServicos && !s.cListServ.empty()) {
@@ -283,8 +283,7 @@ XNodePtr TNFeXmlWriter::Gerar_ISSQN(int i) {
     if (!ValidarCodigoListaServico(n))
       wAlerta("U06", "cListServ", "Lista Prestação de Serviços", "Conteúdo inválido");
   }
-  if (Versao() >= 2 && Versao() < 3)
-    e->AppendChild(AddNode(tcStr, "U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN"));
+  if (Versao() >= 2 && Versao() < 3) grupo::Escrever(*this, e.get(), tables::kISSQNSitTrib, s);
   if (!v31) return e;
   grupo::Escrever(*this, e.get(), tables::kISSQNItem, s);
   return e;

@@ -33,12 +33,4 @@ void LerDecimaisDe(const XNode* n, std::initializer_list<TDecimal<T>> campos) {
 inline void LerDecimais(const XNode* n, std::initializer_list<TDecimal<Currency>> campos) { LerDecimaisDe(n, campos); }
 inline void LerDecimais(const XNode* n, std::initializer_list<TDecimal<double>> campos) { LerDecimaisDe(n, campos); }
 
-// The same inside the child group `grupo` of n; nothing changes when it is absent.
-inline void LerGrupo(const XNode* n, std::string_view grupo, std::initializer_list<TDecimal<Currency>> campos) {
-  if (const XNode* g = n->Childrens().Find(grupo)) LerDecimaisDe(g, campos);
-}
-inline void LerGrupo(const XNode* n, std::string_view grupo, std::initializer_list<TDecimal<double>> campos) {
-  if (const XNode* g = n->Childrens().Find(grupo)) LerDecimaisDe(g, campos);
-}
-
 }  // namespace quinvo::nfe::reader_parts

@@ -15,7 +15,6 @@ namespace quinvo::nfe {
 
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
-using reader_parts::LerGrupo;
 
 std::string TDFeRTCXmlReader::Str(const XNode* n, std::string_view name) {
   const XNode* c = n ? n->Childrens().Find(name) : nullptr;
@@ -143,54 +142,7 @@ void TDFeRTCXmlReader::Ler_Shares(const XNode* n, TgDif& dif, TgDevTrib& dev, Tg
 }
 
 void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {
-  if (!n) return;
-  if (const XNode* g = n->Childrens().Find("gIBSMonoAdRem")) {
-    auto& t = m.gIBSMonoAdRem;
-    LerGrupo(g, "gMonoPadrao", {{"qBCMono", &t.gMonoPadrao.qBCMono}, {"adRemIBS", &t.gMonoPadrao.adRemIBS},
-                                {"vIBSMono", &t.gMonoPadrao.vIBSMono}});
-    LerGrupo(g, "gMonoReten", {{"qBCMonoReten", &t.gMonoReten.qBCMonoReten},
-                               {"adRemIBSReten", &t.gMonoReten.adRemIBSReten},
-                               {"vIBSMonoReten", &t.gMonoReten.vIBSMonoReten}});
-    LerGrupo(g, "gMonoRet", {{"vIBSMonoRet", &t.gMonoRet.vIBSMonoRet}});
-    LerGrupo(g, "gpBioDiferenca", {{"qBCBioComb", &t.gpBioDiferenca.qBCBioComb},
-                                   {"vIBSDiferenca", &t.gpBioDiferenca.vIBSDiferenca}});
-  }
-  if (const XNode* g = n->Childrens().Find("gIBSMonoAdValorem")) {
-    auto& t = m.gIBSMonoAdValorem;
-    LerGrupo(g, "gMonoPadrao", {{"vBCMono", &t.gMonoPadrao.vBCMono}, {"pAliqMonoUF", &t.gMonoPadrao.pAliqMonoUF},
-                                {"vIBSMonoUF", &t.gMonoPadrao.vIBSMonoUF},
-                                {"pAliqMonoMun", &t.gMonoPadrao.pAliqMonoMun},
-                                {"vIBSMonoMun", &t.gMonoPadrao.vIBSMonoMun}, {"vIBSMono", &t.gMonoPadrao.vIBSMono}});
-    LerGrupo(g, "gMonoReten", {{"vBCMonoReten", &t.gMonoReten.vBCMonoReten},
-                               {"pAliqMonoReten", &t.gMonoReten.pAliqMonoReten},
-                               {"vIBSMonoReten", &t.gMonoReten.vIBSMonoReten}});
-    LerGrupo(g, "gMonoRet", {{"vIBSMonoRet", &t.gMonoRet.vIBSMonoRet}});
-    LerGrupo(g, "gpBioDiferenca", {{"qBCBioComb", &t.gpBioDiferenca.qBCBioComb},
-                                   {"vIBSDiferenca", &t.gpBioDiferenca.vIBSDiferenca}});
-  }
-  if (const XNode* g = n->Childrens().Find("gCBSMonoAdRem")) {
-    auto& t = m.gCBSMonoAdRem;
-    LerGrupo(g, "gMonoPadrao", {{"qBCMono", &t.gMonoPadrao.qBCMono}, {"adRemCBS", &t.gMonoPadrao.adRemCBS},
-                                {"vCBSMono", &t.gMonoPadrao.vCBSMono}});
-    LerGrupo(g, "gMonoReten", {{"qBCMonoReten", &t.gMonoReten.qBCMonoReten},
-                               {"adRemCBSReten", &t.gMonoReten.adRemCBSReten},
-                               {"vCBSMonoReten", &t.gMonoReten.vCBSMonoReten}});
-    LerGrupo(g, "gMonoRet", {{"vCBSMonoRet", &t.gMonoRet.vCBSMonoRet}});
-    LerGrupo(g, "gpBioDiferenca", {{"qBCBioComb", &t.gpBioDiferenca.qBCBioComb},
-                                   {"vCBSDiferenca", &t.gpBioDiferenca.vCBSDiferenca}});
-  }
-  if (const XNode* g = n->Childrens().Find("gCBSMonoAdValorem")) {
-    auto& t = m.gCBSMonoAdValorem;
-    LerGrupo(g, "gMonoPadrao", {{"vBCMono", &t.gMonoPadrao.vBCMono}, {"pAliqMonoCBS", &t.gMonoPadrao.pAliqMonoCBS},
-                                {"vCBSMono", &t.gMonoPadrao.vCBSMono}});
-    LerGrupo(g, "gMonoReten", {{"vBCMonoReten", &t.gMonoReten.vBCMonoReten},
-                               {"pAliqMonoReten", &t.gMonoReten.pAliqMonoReten},
-                               {"vCBSMonoReten", &t.gMonoReten.vCBSMonoReten}});
-    LerGrupo(g, "gMonoRet", {{"vCBSMonoRet", &t.gMonoRet.vCBSMonoRet}});
-    LerGrupo(g, "gpBioDiferenca", {{"qBCBioComb", &t.gpBioDiferenca.qBCBioComb},
-                                   {"vCBSDiferenca", &t.gpBioDiferenca.vCBSDiferenca}});
-  }
-  grupo::Ler(n, tables::kgIBSCBSMonoTotais, m);
+  if (n) grupo::Ler(n, tables::kgIBSCBSMono, m);
 }
 
 void TDFeRTCXmlReader::Ler_gEstornoCred(const XNode* n, TgEstornoCred& m, bool item) {

@@ -12,6 +12,7 @@ using dfe::tcInt;
 using dfe::tcStr;
 using dfe::grupo::CampoCodigo;
 using dfe::grupo::Campo;
+using dfe::grupo::CampoGrupo;
 using dfe::grupo::TCampo;
 
 namespace {
@@ -211,10 +212,117 @@ constexpr TCampo kgEstornoCredCampos[] = {
                                   "Data da ocorrência do perecimento, perda, roubo ou furto"),
 };
 
-// The item's monophase totals closing gIBSCBSMono.
-constexpr TCampo kgIBSCBSMonoTotaisCampos[] = {
-    Campo<&TgIBSCBSMono::vTotIBSMonoItem>(tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, "Total de IBS Monofásico."),
-    Campo<&TgIBSCBSMono::vTotCBSMonoItem>(tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, "Total da CBS Monofásica"),
+// gIBSCBSMono: the four middle groups (per quantity and per value of each
+// tax), each with its standard, retention, retained-before and biofuel
+// groups (each written when its first amount is above zero), then the
+// item's monophase totals. The choice of the middle groups is the writer's.
+constexpr const char* kDescQBCMono = "Quantidade tributada";
+constexpr const char* kDescQBCMonoReten = "Quantidade tributada sujeita a retenção";
+constexpr const char* kDescVBCMono = "Valor tributado na monofasia";
+constexpr const char* kDescVBCMonoReten = "Valor tributado sujeito à retenção na monofasia";
+constexpr const char* kDescQBCBioComb = "Quantidade de Biocombustível (EAC) a recolher ou a ressarcir";
+
+constexpr TCampo kgMonoPadraoIBSQtdeCampos[] = {
+    Campo<&TgMonoPadraoIBSQtde::qBCMono>(tcDe4, "UB85", "qBCMono", 1, 15, 0, kDescQBCMono),
+    Campo<&TgMonoPadraoIBSQtde::adRemIBS>(tcDe4, "UB86", "adRemIBS", 1, 7, 1, "Alíquota ad rem do IBS"),
+    Campo<&TgMonoPadraoIBSQtde::vIBSMono>(tcDe2, "UB88", "vIBSMono", 1, 15, 1, "Valor do IBS monofásico"),
+};
+constexpr TCampo kgMonoRetenIBSQtdeCampos[] = {
+    Campo<&TgMonoRetenIBSQtde::qBCMonoReten>(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, kDescQBCMonoReten),
+    Campo<&TgMonoRetenIBSQtde::adRemIBSReten>(tcDe4, "UB92", "adRemIBSReten", 1, 7, 1,
+                                              "Alíquota ad rem do imposto sujeito a retenção"),
+    Campo<&TgMonoRetenIBSQtde::vIBSMonoReten>(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1,
+                                              "Valor do IBS monofásico sujeito a retenção"),
+};
+constexpr TCampo kgMonoPadraoIBSAliqCampos[] = {
+    Campo<&TgMonoPadraoIBSAliq::vBCMono>(tcDe2, "UB85", "vBCMono", 1, 15, 0, kDescVBCMono),
+    Campo<&TgMonoPadraoIBSAliq::pAliqMonoUF>(tcDe4, "UB86", "pAliqMonoUF", 1, 7, 1, "Alíquota ad valorem do IBS Estadual"),
+    Campo<&TgMonoPadraoIBSAliq::vIBSMonoUF>(tcDe2, "UB88", "vIBSMonoUF", 1, 15, 1, "Valor do IBS monofásico Estadual"),
+    Campo<&TgMonoPadraoIBSAliq::pAliqMonoMun>(tcDe4, "UB88", "pAliqMonoMun", 1, 15, 1,
+                                              "Alíquota ad valorem do IBS Municipal"),
+    Campo<&TgMonoPadraoIBSAliq::vIBSMonoMun>(tcDe2, "UB88", "vIBSMonoMun", 1, 15, 1,
+                                             "Valor do IBS monofásico do Municipal"),
+    Campo<&TgMonoPadraoIBSAliq::vIBSMono>(tcDe2, "UB88", "vIBSMono", 1, 15, 1, "Valor do IBS monofásico"),
+};
+constexpr TCampo kgMonoRetenIBSAliqCampos[] = {
+    Campo<&TgMonoRetenIBSAliq::vBCMonoReten>(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, kDescVBCMonoReten),
+    Campo<&TgMonoRetenIBSAliq::pAliqMonoReten>(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1,
+                                               "Alíquota ad valorem do IBS sujeito à retenção"),
+    Campo<&TgMonoRetenIBSAliq::vIBSMonoReten>(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1,
+                                              "Valor do IBS monofásico sujeito a retenção"),
+};
+constexpr TCampo kgMonoRetIBSCampos[] = {
+    Campo<&TgMonoRetIBS::vIBSMonoRet>(tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1,
+                                      "Valor do IBS monofásico retido anteriormente"),
+};
+constexpr TCampo kgpBioDiferencaIBSCampos[] = {
+    Campo<&TgpBioDiferencaIBS::qBCBioComb>(tcDe4, "UB93", "qBCBioComb", 1, 15, 1, kDescQBCBioComb),
+    Campo<&TgpBioDiferencaIBS::vIBSDiferenca>(tcDe2, "UB93", "vIBSDiferenca", 1, 15, 1,
+                                              "Valor do IBS correspondente a diferença em relação ao pBioObrigatorio"),
+};
+constexpr TCampo kgMonoPadraoCBSQtdeCampos[] = {
+    Campo<&TgMonoPadraoCBSQtde::qBCMono>(tcDe4, "UB85", "qBCMono", 1, 15, 0, kDescQBCMono),
+    Campo<&TgMonoPadraoCBSQtde::adRemCBS>(tcDe4, "UB86", "adRemCBS", 1, 7, 1, "Alíqutoa ad rem da CBS"),
+    Campo<&TgMonoPadraoCBSQtde::vCBSMono>(tcDe2, "UB88", "vCBSMono", 1, 15, 1, "Valor da CBS monofásica"),
+};
+constexpr TCampo kgMonoRetenCBSQtdeCampos[] = {
+    Campo<&TgMonoRetenCBSQtde::qBCMonoReten>(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, kDescQBCMonoReten),
+    Campo<&TgMonoRetenCBSQtde::adRemCBSReten>(tcDe4, "UB92", "adRemCBSReten", 1, 7, 1,
+                                              "Alíquota ad rem da CBS sujeita à retenção"),
+    Campo<&TgMonoRetenCBSQtde::vCBSMonoReten>(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1,
+                                              "Valor total da CBS monofásica sujeita a retenção"),
+};
+constexpr TCampo kgMonoPadraoCBSAliqCampos[] = {
+    Campo<&TgMonoPadraoCBSAliq::vBCMono>(tcDe2, "UB85", "vBCMono", 1, 15, 0, kDescVBCMono),
+    Campo<&TgMonoPadraoCBSAliq::pAliqMonoCBS>(tcDe4, "UB86", "pAliqMonoCBS", 1, 7, 1, "Alíquota ad valorem da CBS"),
+    Campo<&TgMonoPadraoCBSAliq::vCBSMono>(tcDe2, "UB88", "vCBSMono", 1, 15, 1, "Valor da CBS monofásica"),
+};
+constexpr TCampo kgMonoRetenCBSAliqCampos[] = {
+    Campo<&TgMonoRetenCBSAliq::vBCMonoReten>(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, kDescVBCMonoReten),
+    Campo<&TgMonoRetenCBSAliq::pAliqMonoReten>(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1,
+                                               "Alíquota ad valorem da CBS sujeita à retenção"),
+    Campo<&TgMonoRetenCBSAliq::vCBSMonoReten>(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1,
+                                              "Valor total da CBS monofásica sujeita a retenção"),
+};
+constexpr TCampo kgMonoRetCBSCampos[] = {
+    Campo<&TgMonoRetCBS::vCBSMonoRet>(tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1,
+                                      "Valor da CBS monofásica retida anteriormente"),
+};
+constexpr TCampo kgpBioDiferencaCBSCampos[] = {
+    Campo<&TgpBioDiferencaCBS::qBCBioComb>(tcDe4, "UB93", "qBCBioComb", 1, 15, 1, kDescQBCBioComb),
+    Campo<&TgpBioDiferencaCBS::vCBSDiferenca>(tcDe2, "UB93", "vCBSDiferenca", 1, 15, 1,
+                                              "Valor da CBS correspondente a diferença em relação ao pBioObrigatorio"),
+};
+
+// A middle group's four child groups, in their order.
+template <class G, const auto& Padrao, const auto& Reten, const auto& Ret, const auto& Bio>
+constexpr TCampo kMonoFormaCampos[] = {
+    CampoGrupo<&G::gMonoPadrao, Padrao>("gMonoPadrao"),
+    CampoGrupo<&G::gMonoReten, Reten>("gMonoReten"),
+    CampoGrupo<&G::gMonoRet, Ret>("gMonoRet"),
+    CampoGrupo<&G::gpBioDiferenca, Bio>("gpBioDiferenca"),
+};
+constexpr const auto& kgIBSMonoAdRemCampos = kMonoFormaCampos<TgIBSMonoAdRem, kgMonoPadraoIBSQtdeCampos,
+                                                              kgMonoRetenIBSQtdeCampos, kgMonoRetIBSCampos,
+                                                              kgpBioDiferencaIBSCampos>;
+constexpr const auto& kgIBSMonoAdValoremCampos = kMonoFormaCampos<TgIBSMonoAdValorem, kgMonoPadraoIBSAliqCampos,
+                                                                  kgMonoRetenIBSAliqCampos, kgMonoRetIBSCampos,
+                                                                  kgpBioDiferencaIBSCampos>;
+constexpr const auto& kgCBSMonoAdRemCampos = kMonoFormaCampos<TgCBSMonoAdRem, kgMonoPadraoCBSQtdeCampos,
+                                                              kgMonoRetenCBSQtdeCampos, kgMonoRetCBSCampos,
+                                                              kgpBioDiferencaCBSCampos>;
+constexpr const auto& kgCBSMonoAdValoremCampos = kMonoFormaCampos<TgCBSMonoAdValorem, kgMonoPadraoCBSAliqCampos,
+                                                                  kgMonoRetenCBSAliqCampos, kgMonoRetCBSCampos,
+                                                                  kgpBioDiferencaCBSCampos>;
+
+using MO = TgIBSCBSMono;
+constexpr TCampo kgIBSCBSMonoCampos[] = {
+    CampoGrupo<&MO::gIBSMonoAdRem, kgIBSMonoAdRemCampos>("gIBSMonoAdRem"),
+    CampoGrupo<&MO::gIBSMonoAdValorem, kgIBSMonoAdValoremCampos>("gIBSMonoAdValorem"),
+    CampoGrupo<&MO::gCBSMonoAdRem, kgCBSMonoAdRemCampos>("gCBSMonoAdRem"),
+    CampoGrupo<&MO::gCBSMonoAdValorem, kgCBSMonoAdValoremCampos>("gCBSMonoAdValorem"),
+    Campo<&MO::vTotIBSMonoItem>(tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, "Total de IBS Monofásico."),
+    Campo<&MO::vTotCBSMonoItem>(tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, "Total da CBS Monofásica"),
 };
 
 // The amounts of gTransfCred and gAjusteCompet (their period stays by hand).
@@ -311,7 +419,7 @@ const std::span<const TCampo> kgTribCompraGov{kgTribCompraGovCampos};
 const std::span<const TCampo> kgIBSSN{kgIBSSNCampos};
 const std::span<const TCampo> kgCBSSN{kgCBSSNCampos};
 const std::span<const TCampo> kgEstornoCred{kgEstornoCredCampos};
-const std::span<const TCampo> kgIBSCBSMonoTotais{kgIBSCBSMonoTotaisCampos};
+const std::span<const TCampo> kgIBSCBSMono{kgIBSCBSMonoCampos};
 const std::span<const TCampo> kgTransfCred{kgTransfCredCampos};
 const std::span<const TCampo> kgAjusteCompet{kgAjusteCompetCampos};
 const std::span<const TCampo> kgCredPresOper{kgCredPresOperCampos};

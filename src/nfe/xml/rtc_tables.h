@@ -46,7 +46,9 @@ extern const std::span<const dfe::grupo::TCampo> kgTribCompraGov;
 extern const std::span<const dfe::grupo::TCampo> kgIBSSN;
 extern const std::span<const dfe::grupo::TCampo> kgCBSSN;
 extern const std::span<const dfe::grupo::TCampo> kgEstornoCred;     // the two amounts, dPerda
-extern const std::span<const dfe::grupo::TCampo> kgIBSCBSMonoTotais;  // vTotIBSMonoItem, vTotCBSMonoItem
+// The four middle groups (each a child group of four), then
+// vTotIBSMonoItem and vTotCBSMonoItem.
+extern const std::span<const dfe::grupo::TCampo> kgIBSCBSMono;
 extern const std::span<const dfe::grupo::TCampo> kgTransfCred;      // after competApur
 extern const std::span<const dfe::grupo::TCampo> kgAjusteCompet;    // after competApur
 extern const std::span<const dfe::grupo::TCampo> kgCredPresOper;    // vBCCredPres, cCredPres

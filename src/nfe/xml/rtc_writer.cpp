@@ -1,6 +1,8 @@
 #include "nfe/xml/rtc_writer.h"
 #include "nfe/xml/rtc_tables.h"
 
+#include <algorithm>
+
 #include "dfe/base/access_key.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -52,22 +54,13 @@ const char kDeclaracaoCredPres[] =
 // Year and month of an assessment period: "2026-03".
 std::string AnoMes(TDateTime d) { return IsZeroDate(d) ? "" : texto::FormatarDataHora(d, "yyyy-mm"); }
 
-// One amount of a group, as the field writer takes it (minimum size 1).
-struct TValorGrupo {
-  TFiscTipoCampo tipo;
-  const char* id;
-  const char* tag;
-  int max;
-  int ocorrencias;
-  double valor;
-  const char* descricao;
-};
-
-// The group `nome` (never prefixed) appended to pai with its amounts in order.
-void AddGrupo(TDFeRTCXmlWriter& w, XNode* pai, const char* nome, std::initializer_list<TValorGrupo> valores) {
-  XNode* g = pai->AppendChild(w.NewElement(nome));
-  for (const TValorGrupo& v : valores)
-    g->AppendChild(w.AddNode(v.tipo, v.id, v.tag, 1, v.max, v.ocorrencias, v.valor, v.descricao));
+// Whether a middle group of gIBSCBSMono (a child group field of the table)
+// taxes: its standard, retention or retained-before group is there; the
+// biofuel group does not count.
+bool Tributa(const grupo::TCampo& forma, const TgIBSCBSMono& g) {
+  const void* m = forma.subgrupo->membro(&g);
+  return std::ranges::any_of(forma.subgrupo->Campos().first(3),
+                             [m](const grupo::TCampo& c) { return grupo::GrupoPresente(c, m); });
 }
 
 // gEstornoCred of an item or of the totals: the amounts to reverse.
@@ -235,102 +228,14 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gEstornoCred(const TgEstornoCred& g) {
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
-  const auto& ir = g.gIBSMonoAdRem;
-  const auto& iv = g.gIBSMonoAdValorem;
-  const auto& cr = g.gCBSMonoAdRem;
-  const auto& cv = g.gCBSMonoAdValorem;
-  bool ibsQ = ir.gMonoPadrao.qBCMono > 0 || ir.gMonoReten.qBCMonoReten > 0 || ir.gMonoRet.vIBSMonoRet > 0;
-  bool ibsV = iv.gMonoPadrao.vBCMono > 0 || iv.gMonoReten.vBCMonoReten > 0 || iv.gMonoRet.vIBSMonoRet > 0;
-  bool cbsQ = cr.gMonoPadrao.qBCMono > 0 || cr.gMonoReten.qBCMonoReten > 0 || cr.gMonoRet.vCBSMonoRet > 0;
-  bool cbsV = cv.gMonoPadrao.vBCMono > 0 || cv.gMonoReten.vBCMonoReten > 0 || cv.gMonoRet.vCBSMonoRet > 0;
+  const auto t = tables::kgIBSCBSMono;
+  const bool ibsQ = Tributa(t[0], g), ibsV = Tributa(t[1], g), cbsQ = Tributa(t[2], g), cbsV = Tributa(t[3], g);
   if (!ibsQ && !ibsV && !cbsQ && !cbsV) return nullptr;
   auto e = NewElement("gIBSCBSMono");
-  auto addBio = [&](XNode* m, double q, double v, const char* vName, const char* vDesc) {
-    if (q <= 0) return;
-    AddGrupo(*this, m, "gpBioDiferenca",
-               {{tcDe4, "UB93", "qBCBioComb", 15, 1, q, "Quantidade de Biocombustível (EAC) a recolher ou a ressarcir"},
-              {tcDe2, "UB93", vName, 15, 1, v, vDesc}});
-  };
-  // gMonoRet: the tax retained before.
-  auto addRet = [&](XNode* m, double v, const char* vName, const char* vDesc) {
-    if (v > 0) AddGrupo(*this, m, "gMonoRet", {{tcDe2, "UB93", vName, 15, 1, v, vDesc}});
-  };
-  if (ibsQ) {
-    auto* m = e->AppendChild(NewElement("gIBSMonoAdRem"));
-    const auto& p = ir.gMonoPadrao;
-    const auto& r = ir.gMonoReten;
-    if (p.qBCMono > 0)
-      AddGrupo(*this, m, "gMonoPadrao",
-               {{tcDe4, "UB85", "qBCMono", 15, 0, p.qBCMono, "Quantidade tributada"},
-                {tcDe4, "UB86", "adRemIBS", 7, 1, p.adRemIBS, "Alíquota ad rem do IBS"},
-                {tcDe2, "UB88", "vIBSMono", 15, 1, p.vIBSMono, "Valor do IBS monofásico"}});
-    if (r.qBCMonoReten > 0)
-      AddGrupo(*this, m, "gMonoReten",
-               {{tcDe4, "UB91", "qBCMonoReten", 15, 0, r.qBCMonoReten, "Quantidade tributada sujeita a retenção"},
-                {tcDe4, "UB92", "adRemIBSReten", 7, 1, r.adRemIBSReten, "Alíquota ad rem do imposto sujeito a retenção"},
-                {tcDe2, "UB93", "vIBSMonoReten", 15, 1, r.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção"}});
-    addRet(m, ir.gMonoRet.vIBSMonoRet, "vIBSMonoRet", "Valor do IBS monofásico retido anteriormente");
-    addBio(m, ir.gpBioDiferenca.qBCBioComb, ir.gpBioDiferenca.vIBSDiferenca, "vIBSDiferenca",
-           "Valor do IBS correspondente a diferença em relação ao pBioObrigatorio");
-  } else if (ibsV) {
-    auto* m = e->AppendChild(NewElement("gIBSMonoAdValorem"));
-    const auto& p = iv.gMonoPadrao;
-    const auto& r = iv.gMonoReten;
-    if (p.vBCMono > 0)
-      AddGrupo(*this, m, "gMonoPadrao",
-               {{tcDe2, "UB85", "vBCMono", 15, 0, p.vBCMono, "Valor tributado na monofasia"},
-                {tcDe4, "UB86", "pAliqMonoUF", 7, 1, p.pAliqMonoUF, "Alíquota ad valorem do IBS Estadual"},
-                {tcDe2, "UB88", "vIBSMonoUF", 15, 1, p.vIBSMonoUF, "Valor do IBS monofásico Estadual"},
-                {tcDe4, "UB88", "pAliqMonoMun", 15, 1, p.pAliqMonoMun, "Alíquota ad valorem do IBS Municipal"},
-                {tcDe2, "UB88", "vIBSMonoMun", 15, 1, p.vIBSMonoMun, "Valor do IBS monofásico do Municipal"},
-                {tcDe2, "UB88", "vIBSMono", 15, 1, p.vIBSMono, "Valor do IBS monofásico"}});
-    if (r.vBCMonoReten > 0)
-      AddGrupo(*this, m, "gMonoReten",
-               {{tcDe2, "UB91", "vBCMonoReten", 15, 0, r.vBCMonoReten, "Valor tributado sujeito à retenção na monofasia"},
-                {tcDe4, "UB92", "pAliqMonoReten", 7, 1, r.pAliqMonoReten, "Alíquota ad valorem do IBS sujeito à retenção"},
-                {tcDe2, "UB93", "vIBSMonoReten", 15, 1, r.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção"}});
-    addRet(m, iv.gMonoRet.vIBSMonoRet, "vIBSMonoRet", "Valor do IBS monofásico retido anteriormente");
-    addBio(m, iv.gpBioDiferenca.qBCBioComb, iv.gpBioDiferenca.vIBSDiferenca, "vIBSDiferenca",
-           "Valor do IBS correspondente a diferença em relação ao pBioObrigatorio");
-  }
-  if (cbsQ) {
-    auto* m = e->AppendChild(NewElement("gCBSMonoAdRem"));
-    const auto& p = cr.gMonoPadrao;
-    const auto& r = cr.gMonoReten;
-    if (p.qBCMono > 0)
-      AddGrupo(*this, m, "gMonoPadrao",
-               {{tcDe4, "UB85", "qBCMono", 15, 0, p.qBCMono, "Quantidade tributada"},
-                {tcDe4, "UB86", "adRemCBS", 7, 1, p.adRemCBS, "Alíqutoa ad rem da CBS"},
-                {tcDe2, "UB88", "vCBSMono", 15, 1, p.vCBSMono, "Valor da CBS monofásica"}});
-    if (r.qBCMonoReten > 0)
-      AddGrupo(*this, m, "gMonoReten",
-               {{tcDe4, "UB91", "qBCMonoReten", 15, 0, r.qBCMonoReten, "Quantidade tributada sujeita a retenção"},
-                {tcDe4, "UB92", "adRemCBSReten", 7, 1, r.adRemCBSReten, "Alíquota ad rem da CBS sujeita à retenção"},
-                {tcDe2, "UB93", "vCBSMonoReten", 15, 1, r.vCBSMonoReten,
-                 "Valor total da CBS monofásica sujeita a retenção"}});
-    addRet(m, cr.gMonoRet.vCBSMonoRet, "vCBSMonoRet", "Valor da CBS monofásica retida anteriormente");
-    addBio(m, cr.gpBioDiferenca.qBCBioComb, cr.gpBioDiferenca.vCBSDiferenca, "vCBSDiferenca",
-           "Valor da CBS correspondente a diferença em relação ao pBioObrigatorio");
-  } else if (cbsV) {
-    auto* m = e->AppendChild(NewElement("gCBSMonoAdValorem"));
-    const auto& p = cv.gMonoPadrao;
-    const auto& r = cv.gMonoReten;
-    if (p.vBCMono > 0)
-      AddGrupo(*this, m, "gMonoPadrao",
-               {{tcDe2, "UB85", "vBCMono", 15, 0, p.vBCMono, "Valor tributado na monofasia"},
-                {tcDe4, "UB86", "pAliqMonoCBS", 7, 1, p.pAliqMonoCBS, "Alíquota ad valorem da CBS"},
-                {tcDe2, "UB88", "vCBSMono", 15, 1, p.vCBSMono, "Valor da CBS monofásica"}});
-    if (r.vBCMonoReten > 0)
-      AddGrupo(*this, m, "gMonoReten",
-               {{tcDe2, "UB91", "vBCMonoReten", 15, 0, r.vBCMonoReten, "Valor tributado sujeito à retenção na monofasia"},
-                {tcDe4, "UB92", "pAliqMonoReten", 7, 1, r.pAliqMonoReten, "Alíquota ad valorem da CBS sujeita à retenção"},
-                {tcDe2, "UB93", "vCBSMonoReten", 15, 1, r.vCBSMonoReten,
-                 "Valor total da CBS monofásica sujeita a retenção"}});
-    addRet(m, cv.gMonoRet.vCBSMonoRet, "vCBSMonoRet", "Valor da CBS monofásica retida anteriormente");
-    addBio(m, cv.gpBioDiferenca.qBCBioComb, cv.gpBioDiferenca.vCBSDiferenca, "vCBSDiferenca",
-           "Valor da CBS correspondente a diferença em relação ao pBioObrigatorio");
-  }
-  grupo::Escrever(*this, e.get(), tables::kgIBSCBSMonoTotais, g);
+  // One form of each tax: per quantity, else per value.
+  if (ibsQ || ibsV) grupo::EscreverSubgrupo(*this, e.get(), t[ibsQ ? 0 : 1], &g);
+  if (cbsQ || cbsV) grupo::EscreverSubgrupo(*this, e.get(), t[cbsQ ? 2 : 3], &g);
+  grupo::Escrever(*this, e.get(), t.subspan(4), g);
   return e;
 }
 

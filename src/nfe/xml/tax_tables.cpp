@@ -51,6 +51,32 @@ constexpr TCampo kGCredCampos[] = {
     Campo<&C::vCredPresumido>(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, "Valor do Crédito Presumido"),
 };
 
+constexpr TCampo kIPIClEnqCampos[] = {
+    Campo<&TIPI::clEnq>(tcStr, "O02", "clEnq", 1, 5, 0, "Classe de enquadramento do IPI para Cigarros e Bebidas"),
+};
+constexpr TCampo kIPICEnqCampos[] = {
+    Campo<&TIPI::cEnq>(tcStr, "O06", "cEnq", 3, 3, 1, "Código de Enquadramento Legal do IPI"),
+};
+
+// The item's ISSQN up to cMunFG (checked after it; vAliq a rate of the
+// writing), the service code in its two forms, and cSitTrib of layout 2.00.
+constexpr TCampo kISSQNValoresCampos[] = {
+    Campo<&TISSQN::vBC>(tcDe2, "U02", "vBC", 1, 15, 1, "Valor da Base de Cálculo do ISSQN"),
+    CampoTaxa<&TISSQN::vAliq>("U03", "vAliq", 1, 1, "Alíquota"),
+    Campo<&TISSQN::vISSQN>(tcDe2, "U04", "vISSQN", 1, 15, 1, "Valor do Imposto sobre Serviço de Qualquer Natureza"),
+    Campo<&TISSQN::cMunFG>(tcInt, "U05", "cMunFG", 7, 7, 1, "Código do Município FG"),
+};
+constexpr TCampo kISSQNListaServCampos[] = {
+    Campo<&TISSQN::cListServ>(tcStr, "U06", "cListServ", 5, 5, 1, "Lista Prestação de Serviços"),
+};
+constexpr TCampo kISSQNListaServAnteriorCampos[] = {
+    Campo<&TISSQN::cListServ>(tcStr, "U06", "cListServ", 3, 4, 1, "Lista Prestação de Serviços"),
+};
+constexpr TCampo kISSQNSitTribCampos[] = {
+    CampoCodigo<&TISSQN::cSitTrib, &ISSQNcSitTribToStr, &StrToISSQNcSitTrib>(tcStr, "U07", "cSitTrib", 1, 1, 1,
+                                                                             "Código de Tributação do ISSQN"),
+};
+
 constexpr TCampo kIPISeloCampos[] = {
     Campo<&TIPI::CNPJProd>(tcStr, "O03", "CNPJProd", 14, 14, 0,
                            "CNPJ do produtor da mercadoria, quando diferente do emitente"),
@@ -79,69 +105,66 @@ constexpr TCampo kPISCSTCampos[] = {
     CampoCodigo<&TPIS::CST, &dfe::CSTPISToStr, &dfe::StrToCSTPIS>(tcStr, "Q06", "CST", 2, 2, 1,
                                                                  "Código da situação tributária "),
 };
-constexpr TCampo kPISAliquotaCampos[] = {
-    Campo<&TPIS::vBC>(tcDe2, "Q07", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
-    CampoTaxa<&TPIS::pPIS>("Q08", "pPIS", 1, 1, "Alíquota do PIS (em percentual)"),
-};
-constexpr TCampo kPISQuantidadeCampos[] = {
-    Campo<&TPIS::qBCProd>(tcDe4, "Q10", "qBCProd", 1, 16, 1, "BC da CIDE"),
-    Campo<&TPIS::vAliqProd>(tcDe4, "Q11", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
-};
-constexpr TCampo kPISValorCampos[] = {
-    Campo<&TPIS::vPIS>(tcDe2, "Q09", "vPIS", 1, 15, 1, "Valor do PIS"),
-};
-
 constexpr TCampo kCOFINSCSTCampos[] = {
     CampoCodigo<&TCOFINS::CST, &dfe::CSTCOFINSToStr, &dfe::StrToCSTCOFINS>(tcStr, "S06", "CST", 2, 2, 1,
                                                                           "Código da situação tributária "),
 };
-constexpr TCampo kCOFINSAliquotaCampos[] = {
-    Campo<&TCOFINS::vBC>(tcDe2, "S07", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
-    CampoTaxa<&TCOFINS::pCOFINS>("S08", "pCOFINS", 1, 1, "Alíquota da COFINS (em percentual)"),
+
+// The runs of PIS, COFINS, PISST and COFINSST share their shapes: the
+// amount basis and rate, the quantity basis and rate per unit, and the
+// value; what differs is in the ids below.
+struct TIdsContribuicao {
+  const char *vBC, *aliq, *tagAliq, *descAliq, *qBCProd, *vAliqProd, *valor, *tagValor, *descValor;
 };
-constexpr TCampo kCOFINSQuantidadeCampos[] = {
-    Campo<&TCOFINS::qBCProd>(tcDe4, "S09", "qBCProd", 1, 16, 1, "BC da CIDE"),
-    Campo<&TCOFINS::vAliqProd>(tcDe4, "S10", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
-};
-constexpr TCampo kCOFINSValorCampos[] = {
-    Campo<&TCOFINS::vCOFINS>(tcDe2, "S11", "vCOFINS", 1, 15, 1, "Valor do COFINS"),
+template <auto VBC, auto Aliq, auto QBCProd, auto VAliqProd, auto Valor, const TIdsContribuicao& I>
+struct TRunsContribuicao {
+  static constexpr TCampo aliquota[] = {
+      Campo<VBC>(tcDe2, I.vBC, "vBC", 1, 15, 1, "Valor da BC do ICMS"),
+      CampoTaxa<Aliq>(I.aliq, I.tagAliq, 1, 1, I.descAliq),
+  };
+  static constexpr TCampo quantidade[] = {
+      Campo<QBCProd>(tcDe4, I.qBCProd, "qBCProd", 1, 16, 1, "BC da CIDE"),
+      Campo<VAliqProd>(tcDe4, I.vAliqProd, "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
+  };
+  static constexpr TCampo valor[] = {
+      Campo<Valor>(tcDe2, I.valor, I.tagValor, 1, 15, 1, I.descValor),
+  };
+  static constexpr TTabelasContribuicao Tabelas(std::span<const TCampo> cst) { return {cst, aliquota, quantidade, valor}; }
 };
 
-constexpr TCampo kPISSTAliquotaCampos[] = {
-    Campo<&TPISST::vBc>(tcDe2, "R02", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
-    CampoTaxa<&TPISST::pPis>("R03", "pPIS", 1, 1, "Alíquota do PIS (em percentual)"),
-};
-constexpr TCampo kPISSTQuantidadeCampos[] = {
-    Campo<&TPISST::qBCProd>(tcDe4, "R04", "qBCProd", 1, 16, 1, "BC da CIDE"),
-    Campo<&TPISST::vAliqProd>(tcDe4, "R05", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
-};
-constexpr TCampo kPISSTValorCampos[] = {
-    Campo<&TPISST::vPIS>(tcDe2, "R06", "vPIS", 1, 15, 1, "Valor do PIS"),
-};
+constexpr const char kAliqPIS[] = "Alíquota do PIS (em percentual)";
+constexpr const char kAliqCOFINS[] = "Alíquota da COFINS (em percentual)";
+constexpr TIdsContribuicao kIdsPIS{"Q07", "Q08", "pPIS", kAliqPIS, "Q10", "Q11", "Q09", "vPIS", "Valor do PIS"};
+constexpr TIdsContribuicao kIdsCOFINS{"S07", "S08", "pCOFINS", kAliqCOFINS, "S09", "S10", "S11", "vCOFINS",
+                                      "Valor do COFINS"};
+constexpr TIdsContribuicao kIdsPISST{"R02", "R03", "pPIS", kAliqPIS, "R04", "R05", "R06", "vPIS", "Valor do PIS"};
+constexpr TIdsContribuicao kIdsCOFINSST{"T02", "T03", "pCOFINS", kAliqCOFINS, "T04", "T05", "T06", "vCOFINS",
+                                        "Valor do COFINS"};
 
-constexpr TCampo kCOFINSSTAliquotaCampos[] = {
-    Campo<&TCOFINSST::vBC>(tcDe2, "T02", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
-    CampoTaxa<&TCOFINSST::pCOFINS>("T03", "pCOFINS", 1, 1, "Alíquota da COFINS (em percentual)"),
-};
-constexpr TCampo kCOFINSSTQuantidadeCampos[] = {
-    Campo<&TCOFINSST::qBCProd>(tcDe4, "T04", "qBCProd", 1, 16, 1, "BC da CIDE"),
-    Campo<&TCOFINSST::vAliqProd>(tcDe4, "T05", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)"),
-};
-constexpr TCampo kCOFINSSTValorCampos[] = {
-    Campo<&TCOFINSST::vCOFINS>(tcDe2, "T06", "vCOFINS", 1, 15, 1, "Valor do COFINS"),
-};
+using RunsPIS = TRunsContribuicao<&TPIS::vBC, &TPIS::pPIS, &TPIS::qBCProd, &TPIS::vAliqProd, &TPIS::vPIS, kIdsPIS>;
+using RunsCOFINS = TRunsContribuicao<&TCOFINS::vBC, &TCOFINS::pCOFINS, &TCOFINS::qBCProd, &TCOFINS::vAliqProd,
+                                     &TCOFINS::vCOFINS, kIdsCOFINS>;
+using RunsPISST = TRunsContribuicao<&TPISST::vBc, &TPISST::pPis, &TPISST::qBCProd, &TPISST::vAliqProd, &TPISST::vPIS,
+                                    kIdsPISST>;
+using RunsCOFINSST = TRunsContribuicao<&TCOFINSST::vBC, &TCOFINSST::pCOFINS, &TCOFINSST::qBCProd,
+                                       &TCOFINSST::vAliqProd, &TCOFINSST::vCOFINS, kIdsCOFINSST>;
 
 }  // namespace
 
-const TTabelasContribuicao kPISST{{}, kPISSTAliquotaCampos, kPISSTQuantidadeCampos, kPISSTValorCampos};
-const TTabelasContribuicao kCOFINSST{{}, kCOFINSSTAliquotaCampos, kCOFINSSTQuantidadeCampos, kCOFINSSTValorCampos};
-const TTabelasContribuicao kPIS{kPISCSTCampos, kPISAliquotaCampos, kPISQuantidadeCampos, kPISValorCampos};
-const TTabelasContribuicao kCOFINS{kCOFINSCSTCampos, kCOFINSAliquotaCampos, kCOFINSQuantidadeCampos,
-                                   kCOFINSValorCampos};
+const TTabelasContribuicao kPISST = RunsPISST::Tabelas({});
+const TTabelasContribuicao kCOFINSST = RunsCOFINSST::Tabelas({});
+const TTabelasContribuicao kPIS = RunsPIS::Tabelas(kPISCSTCampos);
+const TTabelasContribuicao kCOFINS = RunsCOFINS::Tabelas(kCOFINSCSTCampos);
 const std::span<const TCampo> kICMSUFDest{kICMSUFDestCampos};
 const std::span<const TCampo> kImpostoDevol{kImpostoDevolCampos};
 const std::span<const TCampo> kImpostoDevolIPI{kImpostoDevolIPICampos};
 const std::span<const TCampo> kGCred{kGCredCampos};
+const std::span<const TCampo> kIPIClEnq{kIPIClEnqCampos};
+const std::span<const TCampo> kIPICEnq{kIPICEnqCampos};
+const std::span<const TCampo> kISSQNValores{kISSQNValoresCampos};
+const std::span<const TCampo> kISSQNListaServ{kISSQNListaServCampos};
+const std::span<const TCampo> kISSQNListaServAnterior{kISSQNListaServAnteriorCampos};
+const std::span<const TCampo> kISSQNSitTrib{kISSQNSitTribCampos};
 const std::span<const TCampo> kIPISelo{kIPISeloCampos};
 const std::span<const TCampo> kIPICST{kIPICSTCampos};
 const std::span<const TCampo> kIPIUnidade{kIPIUnidadeCampos};

@@ -15,14 +15,24 @@ extern const std::span<const dfe::grupo::TCampo> kICMSUFDest;
 extern const std::span<const dfe::grupo::TCampo> kImpostoDevol;
 extern const std::span<const dfe::grupo::TCampo> kImpostoDevolIPI;
 extern const std::span<const dfe::grupo::TCampo> kGCred;
-// IPI: the seal run after clEnq (cEnq, which has a default, follows it),
-// the CST of IPITrib and IPINT, the unit and the rate runs of IPITrib and
-// its closing vIPI.
+// IPI: clEnq (before layout 4.00), the seal run, cEnq (given its default
+// by the writer), the CST of IPITrib and IPINT, the unit and the rate runs
+// of IPITrib and its closing vIPI.
+extern const std::span<const dfe::grupo::TCampo> kIPIClEnq;
 extern const std::span<const dfe::grupo::TCampo> kIPISelo;
+extern const std::span<const dfe::grupo::TCampo> kIPICEnq;
 extern const std::span<const dfe::grupo::TCampo> kIPICST;
 extern const std::span<const dfe::grupo::TCampo> kIPIUnidade;
 extern const std::span<const dfe::grupo::TCampo> kIPIAliquota;
 extern const std::span<const dfe::grupo::TCampo> kIPIValor;
+
+// The item's ISSQN up to cMunFG (checked after it; vAliq takes the rate
+// kind of the writing), cListServ from layout 3.10 on and before it, and
+// cSitTrib (layout 2.00 only). The rest is in kISSQNItem.
+extern const std::span<const dfe::grupo::TCampo> kISSQNValores;
+extern const std::span<const dfe::grupo::TCampo> kISSQNListaServ;
+extern const std::span<const dfe::grupo::TCampo> kISSQNListaServAnterior;
+extern const std::span<const dfe::grupo::TCampo> kISSQNSitTrib;
 
 // PIS and COFINS in runs their groups put together: the CST, the amount
 // basis and rate, the quantity basis and rate per unit, and the value

@@ -216,4 +216,82 @@ TEST(FiscGroupTable, AttributesAndCodesReadWhenPresentOrKnown) {
   }
 }
 
+// Child groups: each its own table over a member, written when its first
+// field is above zero (a text: not blank), read when its element is there.
+struct TFilho {
+  double quantidade = 0, valor = 0;
+};
+struct TRotulo {
+  std::string texto;
+};
+struct TPai {
+  TFilho primeiro, segundo;
+  TRotulo rotulo;
+  double total = 0;
+};
+constexpr grupo::TCampo kFilho[] = {
+    grupo::Campo<&TFilho::quantidade>(tcDe4, "F01", "qtd", 1, 15, 0, "Quantidade"),
+    grupo::Campo<&TFilho::valor>(tcDe2, "F02", "valor", 1, 5, 1, "Valor"),
+};
+constexpr grupo::TCampo kRotulo[] = {
+    grupo::Campo<&TRotulo::texto>(tcStr, "R01", "texto", 1, 10, 1, "Texto"),
+};
+constexpr grupo::TCampo kPai[] = {
+    grupo::CampoGrupo<&TPai::primeiro, kFilho>("primeiro"),
+    grupo::CampoGrupo<&TPai::segundo, kFilho>("segundo"),
+    grupo::CampoGrupo<&TPai::rotulo, kRotulo>("rotulo"),
+    grupo::Campo<&TPai::total>(tcDe2, "P01", "total", 1, 15, 1, "Total"),
+};
+
+TEST(FiscGroupTable, ChildGroupsByTheirFirstFieldAndReadWhenPresent) {
+  struct {
+    const char* nome;
+    TPai pai;
+    const char* xml;
+  } casos[] = {
+      {"both children and the label", {{2, 1.5}, {1, 3}, {"a"}, 4.5},
+       "<g><primeiro><qtd>2.0000</qtd><valor>1.50</valor></primeiro><segundo><qtd>1.0000</qtd><valor>3.00</valor>"
+       "</segundo><rotulo><texto>a</texto></rotulo><total>4.50</total></g>"},
+      {"a zero, a negative first field and a blank label leave theirs out", {{0, 9}, {-1, 2}, {"  "}, 0},
+       "<g><total>0.00</total></g>"},
+  };
+  for (const auto& c : casos) {
+    TWriter w;
+    auto raiz = w.Document().CreateElement("g");
+    grupo::Escrever(w, raiz.get(), kPai, c.pai);
+    w.Document().SetRoot(std::move(raiz));
+    EXPECT_EQ(w.Document().Xml(), c.xml) << c.nome;
+    EXPECT_EQ(w.ListaDeAlertas().Count(), 0) << c.nome;
+  }
+
+  // A child group's fields are checked like any other, also without writing.
+  TPai longo{{1, 123456.5}, {}, {"texto longo demais"}, 0};
+  TWriter v;
+  grupo::Verificar(v, kPai, longo);
+  auto alertas = v.ListaDeAlertas().Lines();
+  ASSERT_EQ(alertas.size(), 2u);
+  EXPECT_NE(alertas[0].find("ID:F02/valor(Valor) - Tamanho maior que o máximo permitido"), std::string::npos);
+  EXPECT_NE(alertas[1].find("ID:R01/texto(Texto)"), std::string::npos);
+
+  // The writer may put a child group down whatever its first field holds.
+  TWriter s;
+  auto raiz = s.Document().CreateElement("g");
+  grupo::EscreverSubgrupo(s, raiz.get(), kPai[1], &longo);
+  s.Document().SetRoot(std::move(raiz));
+  EXPECT_EQ(s.Document().Xml(), "<g><segundo><valor>0.00</valor></segundo></g>");
+
+  // Read: a child present fills its member (its missing fields empty), a
+  // missing one leaves it as it was.
+  TFiscXmlDocument d;
+  d.LoadFromXml("<g><segundo><valor>7.25</valor></segundo><total>1</total></g>");
+  TPai lido{{5, 6}, {8, 9}, {"antes"}, 0};
+  grupo::Ler(d.Root(), kPai, lido);
+  EXPECT_EQ(lido.primeiro.quantidade, 5);
+  EXPECT_EQ(lido.primeiro.valor, 6);
+  EXPECT_EQ(lido.segundo.quantidade, 0);
+  EXPECT_DOUBLE_EQ(lido.segundo.valor, 7.25);
+  EXPECT_EQ(lido.rotulo.texto, "antes");
+  EXPECT_EQ(lido.total, 1);
+}
+
 }  // namespace

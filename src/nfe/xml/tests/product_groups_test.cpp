@@ -165,14 +165,16 @@ TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
   EXPECT_EQ(Write(back), xml);
 }
 
-// The product groups outside the fixtures: the medicine batch and the old
-// vehicle tags of the 3.10 layout, the indirect export and the fuel origins
-// of 4.00. Each written as laid out, read back and written again the same.
+// The product groups outside the fixtures: the medicine batch, the old
+// vehicle tags and the fuel's natural-gas share (pMixGN, gone in 4.00) of
+// the 3.10 layout, the indirect export and the fuel origins of 4.00. Each
+// written as laid out, read back and written again the same.
 TEST(NFeProductGroups, LayoutVariantsOfTheProductGroupsReadBackTheSame) {
   struct Case {
     double versao;
     std::function<void(TProd&)> fill;
     std::vector<std::string> fragments;
+    std::vector<std::string> absent = {};
   };
   const std::vector<Case> cases = {
       {3.10,
@@ -187,10 +189,14 @@ TEST(NFeProductGroups, LayoutVariantsOfTheProductGroupsReadBackTheSame) {
          p.veicProd.Cilin = "1600";
          p.veicProd.CMT = "1.7500";
          p.veicProd.lota = 5;
+         p.comb.cProdANP = 220101004;
+         p.comb.pMixGN = 12.5;
+         p.comb.UFcons = "SP";
        },
        {"<med><nLote>L1</nLote><qLote>2.500</qLote><dFab>2026-01-02</dFab><dVal>2027-01-02</dVal>"
         "<vPMC>9.90</vPMC></med>",
-        "<cilin>1600</cilin>", "<CMT>1.7500</CMT>", "<lota>5</lota>"}},
+        "<cilin>1600</cilin>", "<CMT>1.7500</CMT>", "<lota>5</lota>",
+        "<comb><cProdANP>220101004</cProdANP><pMixGN>12.5000</pMixGN><UFCons>SP</UFCons></comb>"}},
       {4.00,
        [](TProd& p) {
          auto& ex = p.detExport.New();
@@ -208,11 +214,13 @@ TEST(NFeProductGroups, LayoutVariantsOfTheProductGroupsReadBackTheSame) {
          o.indImport = TindImport::iiImportado;
          o.cUFOrig = 35;
          o.pOrig = 100;
+         p.comb.pMixGN = 12.5;
        },
        {"<exportInd><nRE>123456789012</nRE><chNFe>35260112345678000195550010000000011000000019</chNFe>"
         "<qExport>3.0000</qExport></exportInd>",
         "<CIDE><qBCProd>10.0000</qBCProd><vAliqProd>0.1000</vAliqProd><vCIDE>1.00</vCIDE></CIDE>",
-        "<origComb><indImport>1</indImport><cUFOrig>35</cUFOrig><pOrig>100.0000</pOrig></origComb>"}},
+        "<origComb><indImport>1</indImport><cUFOrig>35</cUFOrig><pOrig>100.0000</pOrig></origComb>"},
+       {"pMixGN"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.versao);
@@ -223,6 +231,7 @@ TEST(NFeProductGroups, LayoutVariantsOfTheProductGroupsReadBackTheSame) {
     c.fill(nfe.Det[0].Prod);
     std::string xml = Write(nfe);
     for (const auto& f : c.fragments) EXPECT_NE(xml.find(f), std::string::npos) << f;
+    for (const auto& f : c.absent) EXPECT_EQ(xml.find(f), std::string::npos) << f;
     TNFe back;
     TNFeXmlReader r(&back);
     r.SetArquivo(xml);

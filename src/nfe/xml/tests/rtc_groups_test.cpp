@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "dfe/xml/fisc_xml_document.h"
 #include "nfe/xml/nfe_writer.h"
+#include "nfe/xml/rtc_reader.h"
 #include "nfe/testing/nfe_fixture.h"
 
 namespace quinvo::nfe {
@@ -113,6 +115,115 @@ TEST(NFeRtcWriter, ItemGroupRules) {
   is.CSTIS = "000";
   is.cClassTribIS = "000001";
   EXPECT_EQ(w.Gerar_ISel(is)->OuterXml(), "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS></IS>");
+}
+
+// The tax-reform reader on its own.
+class TGroupReader : public TDFeRTCXmlReader {
+ public:
+  bool LerXml() override { return true; }
+};
+
+// Single-phase taxation: one form of each tax (per quantity before per
+// value), each child group when its first amount is above zero, the
+// biofuel group never enough on its own; read back, the groups write the
+// same text again.
+TEST(NFeRtcWriter, SinglePhaseGroupsAndTheirReading) {
+  auto ibsQtde = [](TgIBSCBSMono& g) {
+    auto& f = g.gIBSMonoAdRem;
+    f.gMonoPadrao = {100, 0.1, 10};
+    f.gMonoReten = {20, 0.2, 4};
+    f.gMonoRet.vIBSMonoRet = 3;
+    f.gpBioDiferenca = {5, 0.5};
+  };
+  auto cbsValor = [](TgIBSCBSMono& g) {
+    auto& f = g.gCBSMonoAdValorem;
+    f.gMonoPadrao = {1000, 1.5, 15};
+    f.gMonoReten = {200, 2.5, 5};
+    f.gMonoRet.vCBSMonoRet = 2;
+    f.gpBioDiferenca = {7, 0.7};
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TgIBSCBSMono&)> setup;
+    const char* xml;  // nullptr: no group
+  } cases[] = {
+      {"every child group of IBS per quantity and CBS per value",
+       [&](TgIBSCBSMono& g) {
+         ibsQtde(g);
+         cbsValor(g);
+         g.vTotIBSMonoItem = 17;
+         g.vTotCBSMonoItem = 22;
+       },
+       "<gIBSCBSMono><gIBSMonoAdRem>"
+       "<gMonoPadrao><qBCMono>100.0000</qBCMono><adRemIBS>0.1000</adRemIBS><vIBSMono>10.00</vIBSMono></gMonoPadrao>"
+       "<gMonoReten><qBCMonoReten>20.0000</qBCMonoReten><adRemIBSReten>0.2000</adRemIBSReten><vIBSMonoReten>4.00</vIBSMonoReten></gMonoReten>"
+       "<gMonoRet><vIBSMonoRet>3.00</vIBSMonoRet></gMonoRet>"
+       "<gpBioDiferenca><qBCBioComb>5.0000</qBCBioComb><vIBSDiferenca>0.50</vIBSDiferenca></gpBioDiferenca></gIBSMonoAdRem>"
+       "<gCBSMonoAdValorem>"
+       "<gMonoPadrao><vBCMono>1000.00</vBCMono><pAliqMonoCBS>1.5000</pAliqMonoCBS><vCBSMono>15.00</vCBSMono></gMonoPadrao>"
+       "<gMonoReten><vBCMonoReten>200.00</vBCMonoReten><pAliqMonoReten>2.5000</pAliqMonoReten><vCBSMonoReten>5.00</vCBSMonoReten></gMonoReten>"
+       "<gMonoRet><vCBSMonoRet>2.00</vCBSMonoRet></gMonoRet>"
+       "<gpBioDiferenca><qBCBioComb>7.0000</qBCBioComb><vCBSDiferenca>0.70</vCBSDiferenca></gpBioDiferenca></gCBSMonoAdValorem>"
+       "<vTotIBSMonoItem>17.00</vTotIBSMonoItem><vTotCBSMonoItem>22.00</vTotCBSMonoItem></gIBSCBSMono>"},
+      {"per quantity wins; retained-before alone is enough; IBS per value with its six amounts",
+       [&](TgIBSCBSMono& g) {
+         g.gIBSMonoAdValorem.gMonoPadrao = {300, 1, 3, 2, 6, 9};
+         g.gCBSMonoAdRem.gMonoRet.vCBSMonoRet = 4;
+         g.gCBSMonoAdValorem.gMonoPadrao.vBCMono = 50;
+         g.gIBSMonoAdValorem.gMonoReten.vBCMonoReten = -1;  // not above zero
+       },
+       "<gIBSCBSMono><gIBSMonoAdValorem>"
+       "<gMonoPadrao><vBCMono>300.00</vBCMono><pAliqMonoUF>1.0000</pAliqMonoUF><vIBSMonoUF>3.00</vIBSMonoUF><pAliqMonoMun>2.0000</pAliqMonoMun><vIBSMonoMun>6.00</vIBSMonoMun><vIBSMono>9.00</vIBSMono></gMonoPadrao></gIBSMonoAdValorem>"
+       "<gCBSMonoAdRem>"
+       "<gMonoRet><vCBSMonoRet>4.00</vCBSMonoRet></gMonoRet></gCBSMonoAdRem>"
+       "<vTotIBSMonoItem>0.00</vTotIBSMonoItem><vTotCBSMonoItem>0.00</vTotCBSMonoItem></gIBSCBSMono>"},
+      {"per quantity of both taxes, retention only",
+       [](TgIBSCBSMono& g) {
+         g.gIBSMonoAdRem.gMonoReten = {8, 0.25, 2};
+         g.gCBSMonoAdRem.gMonoReten = {8, 0.5, 4};
+         g.gCBSMonoAdRem.gpBioDiferenca = {1, 0.1};
+       },
+       "<gIBSCBSMono><gIBSMonoAdRem>"
+       "<gMonoReten><qBCMonoReten>8.0000</qBCMonoReten><adRemIBSReten>0.2500</adRemIBSReten><vIBSMonoReten>2.00</vIBSMonoReten></gMonoReten></gIBSMonoAdRem>"
+       "<gCBSMonoAdRem>"
+       "<gMonoReten><qBCMonoReten>8.0000</qBCMonoReten><adRemCBSReten>0.5000</adRemCBSReten><vCBSMonoReten>4.00</vCBSMonoReten></gMonoReten>"
+       "<gpBioDiferenca><qBCBioComb>1.0000</qBCBioComb><vCBSDiferenca>0.10</vCBSDiferenca></gpBioDiferenca></gCBSMonoAdRem>"
+       "<vTotIBSMonoItem>0.00</vTotIBSMonoItem><vTotCBSMonoItem>0.00</vTotCBSMonoItem></gIBSCBSMono>"},
+      {"biofuel alone: no group",
+       [](TgIBSCBSMono& g) {
+         g.gIBSMonoAdRem.gpBioDiferenca = {5, 0.5};
+         g.gCBSMonoAdValorem.gpBioDiferenca = {7, 0.7};
+         g.vTotIBSMonoItem = 1;
+       },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    TNFe nfe;
+    TNFeXmlWriter w(nfe);
+    w.ModelosDFe = dfe::mdfNFe;
+    TgIBSCBSMono g;
+    c.setup(g);
+    auto node = w.Gerar_gIBSCBSMono(g);
+    if (!c.xml) {
+      EXPECT_EQ(node, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(node, nullptr) << c.name;
+    const std::string xml = node->OuterXml();
+    EXPECT_EQ(xml, c.xml) << c.name;
+    EXPECT_EQ(w.ListaDeAlertas().Count(), 0) << c.name << "\n" << w.ListaDeAlertas().Text();
+
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml("<IBSCBS>" + xml + "</IBSCBS>");
+    TIBSCBS lido;
+    TGroupReader().Ler_IBSCBS(d.Root(), lido);
+    TNFe outra;
+    TNFeXmlWriter w2(outra);
+    w2.ModelosDFe = dfe::mdfNFe;
+    auto again = w2.Gerar_gIBSCBSMono(lido.gIBSCBSMono);
+    ASSERT_NE(again, nullptr) << c.name;
+    EXPECT_EQ(again->OuterXml(), xml) << c.name;
+  }
 }
 
 }  // namespace
