@@ -51,17 +51,11 @@ std::string TConsSitCTe::ObterNomeArquivo() const { return text::OnlyDigits(chCT
 // ---- receipt queries ----
 
 TCTeConsultaReciboBase::TCTeConsultaReciboBase(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)
-    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {}
+    : TReceiptQueryBase(AOwner), FConhecimentos(AConhecimentos) {}
 
 void TCTeConsultaReciboBase::LimparConsulta(TStatusFiscCTe status) {
   Preparar(status, LayCTeRetRecepcao, "ped-rec", "pro-rec");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xMsg.clear();
-  cStat = cMsg = 0;
-  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  ClearReceiptFields(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
   CTeRetorno = nfe::TRetConsReciDFe("CTe");
 }
 
@@ -84,10 +78,7 @@ void TCTeConsultaReciboBase::DefinirServicoEAction() {
 }
 
 void TCTeConsultaReciboBase::DefinirDadosMsg() {
-  nfe::TConsReciDFe c(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", "CTe");
-  c.tpAmb = TpAmb;
-  c.nRec = text::Trim(Recibo, " ");
-  DadosMsg = c.GerarXML();
+  WriteReceiptRequest(kNamespaceCTe, "CTe", TpAmb, text::Trim(Recibo, " "));
 }
 
 void TCTeConsultaReciboBase::LerResposta() {
@@ -96,15 +87,7 @@ void TCTeConsultaReciboBase::LerResposta() {
   CTeRetorno = nfe::TRetConsReciDFe("CTe");
   CTeRetorno.XmlRetorno = texto::DecodificarEntidades(RetWS);
   CTeRetorno.LerXML();
-  versao = CTeRetorno.versao;
-  TpAmb = CTeRetorno.tpAmb;
-  verAplic = CTeRetorno.verAplic;
-  cStat = CTeRetorno.cStat;
-  cUF = CTeRetorno.cUF;
-  xMotivo = CTeRetorno.xMotivo;
-  cMsg = CTeRetorno.cMsg;
-  xMsg = CTeRetorno.xMsg;
-  Msg = xMotivo;
+  CopyReceiptAnswer(CTeRetorno);
 }
 
 std::string TCTeConsultaReciboBase::MsgLogBase() const {
@@ -146,13 +129,7 @@ bool TCTeRetRecepcao::Executar() {
     TFiscCTe& c;
     ~Ocioso() { c.SetStatus(stCTeIdle); }
   } ocioso{FOwner};
-  auto& ws = FPConfiguracoesCTe.WebServices();
-  if (ws.AguardarConsultaRet > 0) nfe::EsperaConsultaRecibo()(ws.AguardarConsultaRet);
-  int repeticoes = 0;
-  while (TCTeWebService::Executar() && repeticoes < ws.Tentativas()) {
-    ++repeticoes;
-    nfe::EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
-  }
+  PollWhileInProcess(false);
   return cStat == 104 && AplicarProtocolos();
 }
 
@@ -508,100 +485,15 @@ std::string TCTeInutilizacao::GerarPrefixoArquivo() { return text::OnlyDigits(ID
 
 // ---- taxpayer registry ----
 
-void TCTeConsultaCadastro::SetIE(const std::string& v) {
-  FIE = v;
-  if (!v.empty()) FCNPJ.clear(), FCPF.clear();
-}
-void TCTeConsultaCadastro::SetCNPJ(const std::string& v) {
-  FCNPJ = v;
-  if (!v.empty()) FIE.clear(), FCPF.clear();
-}
-void TCTeConsultaCadastro::SetCPF(const std::string& v) {
-  FCPF = v;
-  if (!v.empty()) FIE.clear(), FCNPJ.clear();
-}
-
 void TCTeConsultaCadastro::Clear() {
   Preparar(stCTeCadastro, LayCTeCadastro, "ped-cad", "cad");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  cStat = 0;
-  DhCons = {};
-  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
-  RetConsCad = nfe::TRetConsCad();
-}
-
-static bool MatoGrossoAcima200(TConfiguracoesCTe& c, const std::string& uf) {
-  return c.Geral().VersaoDF != ve200 && text::UpperAscii(uf) == "MT";
-}
-
-void TCTeConsultaCadastro::InicializarServico() {
-  TCTeWebService::InicializarServico();
-  FBodyElement = BodyElement;
-  if (MatoGrossoAcima200(FPConfiguracoesCTe, UF)) BodyElement = "consultaCadastro";
-}
-
-void TCTeConsultaCadastro::FinalizarServico() {
-  TCTeWebService::FinalizarServico();
-  if (!FBodyElement.empty()) BodyElement = FBodyElement;
-}
-
-void TCTeConsultaCadastro::DefinirURL() {
-  if (UF.empty()) UF = FPConfiguracoesCTe.WebServices().UF();
-  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-  URL.clear();
-  Servico.clear();
-  SoapAction.clear();
-  FOwner.TFiscDFe::LerServicoDeParams(FOwner.GetNomeModeloDFe(), UF, FPConfiguracoesCTe.WebServices().Ambiente,
-                                      LayOutToServico(Layout), v, URL, Servico, SoapAction);
-  VersaoServico = Versao2(v);
-}
-
-void TCTeConsultaCadastro::DefinirServicoEAction() {
-  const std::string nfe = "http://www.portalfiscal.inf.br/nfe/wsdl";
-  if (FPConfiguracoesCTe.Geral().VersaoDF == ve200) {
-    Servico = nfe + "/CadConsultaCadastro2";
-    SoapAction = Servico;
-    return;
-  }
-  if (Servico.empty()) Servico = nfe + "/CadConsultaCadastro4";
-  if (SoapAction.empty()) SoapAction = Servico + "/consultaCadastro";
-}
-
-void TCTeConsultaCadastro::DefinirDadosMsg() {
-  DadosMsg = nfe::GerarConsCad(UF, FIE, FCNPJ, FCPF, VersaoServico);
-  if (MatoGrossoAcima200(FPConfiguracoesCTe, UF)) DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
+  ClearRegistryFields();
 }
 
 void TCTeConsultaCadastro::DefinirEnvelopeSoap() {
   EnvelopeSoap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope " + SoapEnvelopeAtributtes +
                  "><soap12:Body><nfeDadosMsg xmlns=\"" + Servico + "\">" + DadosMsg +
                  "</nfeDadosMsg></soap12:Body></soap12:Envelope>";
-}
-
-std::string TCTeConsultaCadastro::GerarUFSoap() { return "<cUF>" + std::to_string(UFToCodigoUF(UF)) + "</cUF>"; }
-
-bool TCTeConsultaCadastro::TratarResposta() {
-  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
-  if (RetWS.empty()) GerarException("Erro ao obter resposta do webservice.");
-  RetConsCad = nfe::TRetConsCad();
-  RetConsCad.XmlRetorno = RetWS;
-  RetConsCad.LerXML();
-  versao = RetConsCad.versao;
-  verAplic = RetConsCad.verAplic;
-  cStat = RetConsCad.cStat;
-  xMotivo = RetConsCad.xMotivo;
-  DhCons = RetConsCad.dhCons;
-  cUF = RetConsCad.cUF;
-  Msg = xMotivo;
-  return cStat == 111 || cStat == 112;
-}
-
-std::string TCTeConsultaCadastro::GerarMsgLog() {
-  return Linha("Versão Layout", versao) + Linha("Versão Aplicativo", verAplic) +
-         Linha("Status Código", std::to_string(cStat)) + Linha("Status Descrição", xMotivo) +
-         Linha("UF", CodigoUFToUF(cUF)) + Linha("Consulta", DataHoraTexto(DhCons));
 }
 
 // ---- generic sender ----
@@ -614,41 +506,12 @@ void TCTeEnvioWebService::Clear() {
   FVersao.clear();
 }
 
-void TCTeEnvioWebService::DefinirURL() {
-  // Only an address of the endpoint table; any other leaves the URL empty
-  // and the call stops with "URL não definida para: ...".
-  URL = EnderecoDaTabelaDeServicos(FOwner, FOwner.GetNomeModeloDFe(), URLEnvio) ? text::TrimSpace(URLEnvio) : "";
-}
-
-void TCTeEnvioWebService::DefinirServicoEAction() {
-  Servico = SoapActionEnvio;
-  SoapAction = SoapActionEnvio;
-}
-
-void TCTeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
-
-bool TCTeEnvioWebService::TratarResposta() {
-  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"Body"});
-  return true;
-}
-
-std::string TCTeEnvioWebService::GerarMsgErro(const std::exception&) {
-  return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
-}
-
 // ---- the service set ----
 
 TWebServices::TWebServices(TFiscCTe& AOwner)
-    : StatusServico(AOwner),
-      Enviar(AOwner, AOwner.Conhecimentos()),
-      Retorno(AOwner, AOwner.Conhecimentos()),
-      Recibo(AOwner, AOwner.Conhecimentos()),
-      Consulta(AOwner, AOwner.Conhecimentos()),
+    : TServiceSetBase(AOwner, AOwner.Conhecimentos(), AOwner.EventoCTe()),
       Inutilizacao(AOwner),
       ConsultaCadastro(AOwner),
-      EnvEvento(AOwner, AOwner.EventoCTe()),
-      DistribuicaoDFe(AOwner),
-      EnvioWebService(AOwner),
       FOwner(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {

@@ -374,14 +374,7 @@ std::string TCTeWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + Ve
 
 void TCTeStatusServico::Clear() {
   Preparar(stCTeStatusServico, LayCTeStatusServico, "ped-sta", "sta");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xObs.clear();
-  cStat = TMed = 0;
-  dhRecbto = dhRetorno = {};
-  tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  ClearStatusFields(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
 }
 
 void TCTeStatusServico::DefinirURL() {
@@ -394,47 +387,15 @@ void TCTeStatusServico::DefinirServicoEAction() {
   SoapAction = Servico + "/cteStatusServicoCT";
 }
 
-void TCTeStatusServico::DefinirDadosMsg() {
-  TConsStatServ c(VersaoServico, V4(), V4() ? "CTe" : "Cte", std::string("xmlns=\"") + kNamespaceCTe + "\"");
-  c.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-  c.cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
-  DadosMsg = c.GerarXML();
-}
+void TCTeStatusServico::DefinirDadosMsg() { WriteStatusRequest(V4(), V4() ? "CTe" : "Cte", kNamespaceCTe); }
 
 bool TCTeStatusServico::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteStatusServicoCTResult"});
   VerificarSemResposta();
   for (std::string::size_type p; (p = RetWS.find("retConsStatServCte")) != std::string::npos;)
     RetWS.replace(p, 18, "retConsStatServCTe");
-  TRetConsStatServ r("CTe");
-  r.XmlRetorno = RetWS;
-  r.LerXml();
-  versao = r.versao;
-  tpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
-  dhRecbto = r.dhRecbto;
-  TMed = r.tMed;
-  dhRetorno = r.dhRetorno;
-  xObs = r.xObs;
-  Msg = xMotivo + "\r\n" + xObs;
-  if (FPConfiguracoesCTe.WebServices().AjustaAguardaConsultaRet)
-    FPConfiguracoesCTe.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
+  ReadStatusAnswer("CTe");
   return cStat == 107 || cStat == 113;
-}
-
-std::string TCTeStatusServico::GerarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + "\r\nVersão Aplicativo: " +
-         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
-         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + DataHoraTexto(dhRecbto) +
-         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + DataHoraTexto(dhRetorno) +
-         "\r\nObservação: " + xObs + "\r\n";
-}
-
-std::string TCTeStatusServico::GerarMsgErro(const std::exception&) {
-  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 TCTeRecepcao::TCTeRecepcao(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)

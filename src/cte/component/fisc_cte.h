@@ -15,6 +15,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/messages/dfe_messages.h"
 #include "dfe/soap/dfe_web_service.h"
+#include "dfe/soap/family_services.h"
 #include "nfe/distribution/ret_dist_dfe.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/text.h"
@@ -175,14 +176,10 @@ class TCTeWebService : public dfe::TDFeWebService {
   TConfiguracoesCTe& FPConfiguracoesCTe;
 };
 
-class TCTeStatusServico : public TCTeWebService {
+class TCTeStatusServico : public dfe::TServiceStatusBase<TCTeWebService> {
  public:
-  using TCTeWebService::TCTeWebService;
+  using TServiceStatusBase::TServiceStatusBase;
   std::string ClassName() const override { return "TCTeStatusServico"; }
-  std::string versao, verAplic, xMotivo, xObs;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, TMed = 0;
-  TDateTime dhRecbto{}, dhRetorno{};
   void Clear() override;
 
  protected:
@@ -190,8 +187,6 @@ class TCTeStatusServico : public TCTeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarMsgLog() override;
-  std::string GerarMsgErro(const std::exception&) override;
 };
 
 class TCTeRecepcao : public TCTeWebService {
@@ -220,12 +215,9 @@ class TCTeRecepcao : public TCTeWebService {
 };
 
 // One consReciCTe query: what the polling service and the single query share.
-class TCTeConsultaReciboBase : public TCTeWebService {
+class TCTeConsultaReciboBase : public dfe::TReceiptQueryBase<TCTeWebService> {
  public:
   TCTeConsultaReciboBase(TFiscCTe& AOwner, TConhecimentos& AConhecimentos);
-  std::string Recibo, versao, verAplic, xMotivo, xMsg;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, cMsg = 0;
   nfe::TRetConsReciDFe CTeRetorno{"CTe"};
 
  protected:
@@ -337,57 +329,31 @@ class TCTeInutilizacao : public TCTeWebService {
 
 // A state's taxpayer registry, through the registry service of the CT-e
 // endpoint table.
-class TCTeConsultaCadastro : public TCTeWebService {
+class TCTeConsultaCadastro : public dfe::TRegistryQueryBase<TCTeWebService> {
  public:
-  using TCTeWebService::TCTeWebService;
+  using TRegistryQueryBase::TRegistryQueryBase;
   std::string ClassName() const override { return "TCTeConsultaCadastro"; }
-  std::string UF;
-  const std::string& IE() const { return FIE; }
-  const std::string& CNPJ() const { return FCNPJ; }
-  const std::string& CPF() const { return FCPF; }
-  // Setting one of the three to a value empties the other two.
-  void SetIE(const std::string& v);
-  void SetCNPJ(const std::string& v);
-  void SetCPF(const std::string& v);
-  std::string versao, verAplic, xMotivo;
-  int cStat = 0, cUF = 0;
-  TDateTime DhCons{};
-  nfe::TRetConsCad RetConsCad;
   void Clear() override;
 
  protected:
-  void InicializarServico() override;
-  void FinalizarServico() override;
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
+  bool OldRegistryLayout() const override { return FPConfiguracoesCTe.Geral().VersaoDF == ve200; }
+  double RegistryLayoutVersion() const override { return VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF); }
+  std::string RegistryServiceName() const override { return LayOutToServico(LayCTeCadastro); }
   void DefinirEnvelopeSoap() override;
-  std::string GerarUFSoap() override;
-  bool TratarResposta() override;
-  std::string GerarMsgLog() override;
-
- private:
-  std::string FIE, FCNPJ, FCPF, FBodyElement;
 };
 
 // A request the caller built, sent only to an address of the CT-e endpoint
-// table (no other host gets the client certificate and the request).
-class TCTeEnvioWebService : public TCTeWebService {
+// table.
+class TCTeEnvioWebService : public dfe::TGenericSenderBase<TCTeWebService> {
  public:
-  using TCTeWebService::TCTeWebService;
+  using TGenericSenderBase::TGenericSenderBase;
   std::string ClassName() const override { return "TCTeEnvioWebService"; }
-  std::string XMLEnvio, URLEnvio, SoapActionEnvio;
   // Sent in the SOAP header; every Clear empties it.
   const std::string& Versao() const { return FVersao; }
   void Clear() override;
 
  protected:
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  bool TratarResposta() override;
-  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + FVersao + "</versaoDados>"; }
-  std::string GerarMsgErro(const std::exception&) override;
+  const std::string& SenderVersion() const override { return FVersao; }
 
  private:
   std::string FVersao;
@@ -441,19 +407,26 @@ class TDistribuicaoDFe : public TCTeWebService {
   std::string GerarPrefixoArquivo() override;
 };
 
-class TWebServices {
+// The CT-e classes of the service set.
+struct TCTeServices {
+  using Owner = TFiscCTe;
+  using List = TConhecimentos;
+  using Events = TEventoCTe;
+  using Status = TCTeStatusServico;
+  using Reception = TCTeRecepcao;
+  using ReceiptPolling = TCTeRetRecepcao;
+  using Receipt = TCTeRecibo;
+  using Query = TCTeConsulta;
+  using Event = TCTeEnvEvento;
+  using Distribution = TDistribuicaoDFe;
+  using Sender = TCTeEnvioWebService;
+};
+
+class TWebServices : public dfe::TServiceSetBase<TCTeServices> {
  public:
   explicit TWebServices(TFiscCTe& AOwner);
-  TCTeStatusServico StatusServico;
-  TCTeRecepcao Enviar;
-  TCTeRetRecepcao Retorno;
-  TCTeRecibo Recibo;
-  TCTeConsulta Consulta;
   TCTeInutilizacao Inutilizacao;
   TCTeConsultaCadastro ConsultaCadastro;
-  TCTeEnvEvento EnvEvento;
-  TDistribuicaoDFe DistribuicaoDFe;
-  TCTeEnvioWebService EnvioWebService;
   // The reception and, for a batch answered with a receipt, the receipt
   // query; a refusal of either is reported through the component.
   bool Envia(const std::string& ALote, bool ASincrono);

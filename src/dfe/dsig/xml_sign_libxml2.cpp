@@ -2,6 +2,7 @@
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -9,14 +10,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "dfe/base/exception.h"
+#include "dfe/dsig/canonical_text.h"
 #include "dfe/dsig/schema_cache.h"
 #include "dfe/dsig/signature_template.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "dfe/ssl/dfe_ssl.h"
+#include "dfe/text/win1252.h"
 #include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
 
@@ -174,99 +178,9 @@ void AcharPorId(xmlNodePtr node, const std::string& attr, const std::string& val
   }
 }
 
-struct C14NNodes {
-  xmlNodePtr apex;     // null: the whole document
-  xmlNodePtr exclude;  // the signature (enveloped-signature transform)
-  // Answers already given, by element: the canonicaliser asks for every
-  // node, attribute and namespace in scope, in document order, so an
-  // element's own answer or its parent's is nearly always known.
-  struct Answer {
-    xmlNodePtr node = nullptr;
-    int visible = 0;
-  };
-  static constexpr size_t kSlots = 256;
-  Answer answers[kSlots];
-  static size_t Slot(xmlNodePtr n) { return (reinterpret_cast<uintptr_t>(n) >> 4) % kSlots; }
-  const Answer* Known(xmlNodePtr n) const {
-    const Answer& a = answers[Slot(n)];
-    return a.node == n ? &a : nullptr;
-  }
-  int Remember(xmlNodePtr n, int visible) {
-    answers[Slot(n)] = {n, visible};
-    return visible;
-  }
-};
-
-// Visible: the node lies under the apex and not under the excluded node.
-int Visivel(void* user, xmlNodePtr node, xmlNodePtr parent) {
-  auto* c = static_cast<C14NNodes*>(user);
-  xmlNodePtr owner = node;
-  if (node->type == XML_NAMESPACE_DECL) owner = parent;
-  else if (node->type == XML_ATTRIBUTE_NODE) owner = node->parent;
-  if (!owner) return c->apex == nullptr ? 1 : 0;
-  if (const C14NNodes::Answer* a = c->Known(owner)) return a->visible;
-  if (owner == c->exclude) return c->Remember(owner, 0);
-  // Below the parent, the answer only changes at the apex or the excluded node.
-  if (owner != c->apex && owner->parent)
-    if (const C14NNodes::Answer* a = c->Known(owner->parent)) return c->Remember(owner, a->visible);
-  bool dentro = c->apex == nullptr;
-  for (xmlNodePtr p = owner; p; p = p->parent) {
-    if (c->exclude && p == c->exclude) return c->Remember(owner, 0);
-    if (p == c->apex) dentro = true;
-    if (p->type == XML_DOCUMENT_NODE) break;
-  }
-  return c->Remember(owner, dentro ? 1 : 0);
-}
-
 int WriteToString(void* ctx, const char* buf, int len) {
   static_cast<std::string*>(ctx)->append(buf, static_cast<size_t>(len));
   return len;
-}
-
-// While a subset is canonicalised, every ancestor of its apex keeps only the
-// child on the path to it, so the canonicaliser walks the subset and its
-// ancestors instead of the whole document (the Signature's SignedInfo would
-// otherwise cost a walk over every node of the NF-e). Namespaces and xml:
-// attributes come from the ancestors themselves, which stay; the lists are
-// put back exactly as they were.
-class SoCaminhoDoApice {
- public:
-  explicit SoCaminhoDoApice(xmlNodePtr apex) {
-    for (xmlNodePtr n = apex; n && n->type != XML_DOCUMENT_NODE && n->parent; n = n->parent) {
-      xmlNodePtr parent = n->parent;
-      saved_.push_back({parent, parent->children, parent->last, n, n->prev, n->next});
-      parent->children = parent->last = n;
-      n->prev = n->next = nullptr;
-    }
-  }
-  ~SoCaminhoDoApice() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      it->parent->children = it->children;
-      it->parent->last = it->last;
-      it->node->prev = it->prev;
-      it->node->next = it->next;
-    }
-  }
-  SoCaminhoDoApice(const SoCaminhoDoApice&) = delete;
-  SoCaminhoDoApice& operator=(const SoCaminhoDoApice&) = delete;
-
- private:
-  struct Ligacoes {
-    xmlNodePtr parent, children, last, node, prev, next;
-  };
-  std::vector<Ligacoes> saved_;
-};
-
-std::string Canonicalizar(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr exclude, bool exclusivo) {
-  SoCaminhoDoApice caminho(apex);
-  std::string out;
-  xmlOutputBufferPtr buf = xmlOutputBufferCreateIO(&WriteToString, nullptr, &out, nullptr);
-  if (!buf) throw EFiscDFeException("Erro ao aplicar transformação C14N");
-  C14NNodes nodes{apex, exclude};
-  int rc = xmlC14NExecute(doc, &Visivel, &nodes, exclusivo ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0, nullptr, 0, buf);
-  xmlOutputBufferClose(buf);
-  if (rc < 0 || out.empty()) throw EFiscDFeException("Erro ao aplicar transformação C14N");
-  return out;
 }
 
 xmlNodePtr InserirTemplateAssinatura(xmlDocPtr doc, const std::string& templ, const std::string& elemento) {
@@ -350,6 +264,249 @@ TSSLDgst DigestDoMetodo(const std::string& alg, TSSLDgst padrao) {
   return padrao;
 }
 
+// The writer's tree against the tree the signer parses from the writer's
+// text (with CDATA as text, line breaks between tags dropped): Examinar
+// says whether they agree once Aplicar has made the few changes the parse
+// makes (CDATA sections become texts; every element gets the namespace of
+// its prefix, or the default one in scope, and its local name). Anything the
+// text would not give back as it stands (other node kinds, names or texts a
+// parse refuses, blank texts holding line breaks, CDATA sections the text
+// rules could cut) makes Examinar give false, and the text is signed.
+class TArvoreDoTexto {
+ public:
+  bool Examinar(xmlDocPtr doc) {
+    if (doc->intSubset || doc->extSubset) return false;
+    xmlNodePtr raiz = nullptr;
+    for (xmlNodePtr c = doc->children; c; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE || raiz) return false;
+      raiz = c;
+    }
+    return raiz && Elemento(doc, raiz);
+  }
+
+  void Aplicar(xmlDocPtr doc) {
+    for (xmlNodePtr c : cdata_) {
+      c->type = XML_TEXT_NODE;
+      c->name = xmlStringText;
+    }
+    for (const auto& [e, ns, local] : nomes_) {
+      // libxml2 frees the old name before copying the new one: copy it first.
+      if (local) xmlNodeSetName(e, BAD_CAST std::string(reinterpret_cast<const char*>(local)).c_str());
+      e->ns = ns;
+    }
+    if (!doc->encoding) doc->encoding = xmlStrdup(BAD_CAST "UTF-8");
+  }
+
+ private:
+  static bool Letra(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+  static bool Digito(unsigned char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+  // A plain ASCII name, with at most one ':' inside; its position or 0.
+  static bool Nome(const xmlChar* n, std::size_t& doisPontos) {
+    doisPontos = 0;
+    if (!n || !Letra(n[0])) return false;
+    std::size_t i = 1;
+    for (; n[i]; ++i) {
+      if (n[i] == ':') {
+        if (doisPontos || !Letra(n[i + 1])) return false;
+        doisPontos = i;
+      } else if (!Letra(n[i]) && !Digito(n[i])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Characters a parse takes back: no control characters but tab, line feed
+  // and carriage return; valid UTF-8 without U+FFFE and U+FFFF.
+  static bool TextoValido(const xmlChar* s) {
+    if (!s) return true;
+    bool alto = false;
+    const xmlChar* p = s;
+    for (; *p; ++p) {
+      if (*p < 0x20 && *p != '\t' && *p != '\n' && *p != '\r') return false;
+      if (*p >= 0x80) alto = true;
+    }
+    if (!alto) return true;
+    std::string_view v(reinterpret_cast<const char*>(s), static_cast<std::size_t>(p - s));
+    return texto::Utf8Valido(v) && v.find("\xEF\xBF\xBE") == std::string_view::npos &&
+           v.find("\xEF\xBF\xBF") == std::string_view::npos;
+  }
+
+  // Blanks only, holding a line feed: the text rules drop it between tags.
+  static bool BrancoComQuebra(const xmlChar* s) {
+    bool quebra = false;
+    for (; s && *s; ++s) {
+      if (*s == '\n') quebra = true;
+      else if (*s != ' ' && *s != '\t' && *s != '\r') return false;
+    }
+    return quebra;
+  }
+
+  bool Elemento(xmlDocPtr doc, xmlNodePtr e) {
+    (void)doc;
+    std::size_t dp = 0;
+    if (!Nome(e->name, dp)) return false;
+    for (xmlNsPtr d = e->nsDef; d; d = d->next) {
+      if (d->type != XML_NAMESPACE_DECL || !d->href || !*d->href || !TextoValido(d->href)) return false;
+      std::size_t x = 0;
+      if (d->prefix && (!Nome(d->prefix, x) || x || xmlStrEqual(d->prefix, BAD_CAST "xml") ||
+                        xmlStrEqual(d->prefix, BAD_CAST "xmlns")))
+        return false;
+      for (xmlNsPtr o = d->next; o; o = o->next)
+        if (xmlStrEqual(o->prefix, d->prefix)) return false;
+    }
+    // The element's declarations join the scope until its end tag.
+    const std::size_t escopoAntes = escopo_.size();
+    for (xmlNsPtr d = e->nsDef; d; d = d->next) escopo_.push_back(d);
+    if (e->ns) {
+      // Already bound: the binding must be the one in scope for its prefix.
+      if (dp || NoEscopo(e->ns->prefix, std::strlen(C(e->ns->prefix))) != e->ns) return false;
+    } else if (dp) {
+      xmlNsPtr ns = NoEscopo(e->name, dp);
+      if (!ns) return false;
+      nomes_.push_back({e, ns, e->name + dp + 1});
+    } else if (xmlNsPtr ns = NoEscopo(nullptr, 0)) {
+      nomes_.push_back({e, ns, nullptr});
+    }
+    for (xmlAttrPtr a = e->properties; a; a = a->next) {
+      std::size_t adp = 0;
+      if (!Nome(a->name, adp) || adp || xmlStrncmp(a->name, BAD_CAST "xmlns", 5) == 0) return false;
+      if (a->ns && (!a->ns->prefix || NoEscopo(a->ns->prefix, std::strlen(C(a->ns->prefix))) != a->ns)) return false;
+      for (xmlNodePtr t = a->children; t; t = t->next)
+        if (t->type != XML_TEXT_NODE || !TextoValido(t->content)) return false;
+    }
+    for (xmlNodePtr c = e->children; c; c = c->next) {
+      switch (c->type) {
+        case XML_ELEMENT_NODE:
+          if (!Elemento(doc, c)) return false;
+          break;
+        case XML_TEXT_NODE:
+          if (c->name == xmlStringTextNoenc || !TextoValido(c->content) || BrancoComQuebra(c->content)) return false;
+          break;
+        case XML_CDATA_SECTION_NODE:
+          if (!TextoValido(c->content) || BrancoComQuebra(c->content)) return false;
+          if (c->content && (xmlStrstr(c->content, BAD_CAST "]]>") ||
+                             (xmlStrchr(c->content, '>') && xmlStrchr(c->content, '\n'))))
+            return false;
+          cdata_.push_back(c);
+          break;
+        default:
+          return false;
+      }
+    }
+    escopo_.resize(escopoAntes);
+    return true;
+  }
+
+  static const char* C(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
+
+  // The nearest declaration of the prefix (the first n characters of
+  // prefixo; none for the default namespace), as a parse binds it; "xml"
+  // is never declared here, so it is not found.
+  xmlNsPtr NoEscopo(const xmlChar* prefixo, std::size_t n) const {
+    for (auto it = escopo_.rbegin(); it != escopo_.rend(); ++it) {
+      const xmlChar* p = (*it)->prefix;
+      if (n == 0 ? (!p || !*p) : (p && std::strncmp(C(p), C(prefixo), n) == 0 && p[n] == 0)) return *it;
+    }
+    return nullptr;
+  }
+
+  std::vector<xmlNsPtr> escopo_;
+
+  struct Nomeacao {
+    xmlNodePtr elemento;
+    xmlNsPtr ns;
+    const xmlChar* local;  // the name after the prefix, or null to keep it
+  };
+  std::vector<xmlNodePtr> cdata_;
+  std::vector<Nomeacao> nomes_;
+};
+
+// The URI the text rule (ExtrairURI over the writer's text) would find: the
+// first attribute written as '<attr>="' after the start tag of the document
+// element. False when the tree holds something the text rule could read
+// differently (the name or the attribute text inside a text, a value with
+// characters written escaped), and the text is signed instead.
+class TUriDaArvore {
+ public:
+  TUriDaArvore(const std::string& elemento, const std::string& attr)
+      : elemento_(elemento), chave_(attr + "="), attr_(attr), achado_(elemento.empty()) {}
+
+  // 1 found, 0 not in this subtree, -1 give up.
+  int Buscar(xmlNodePtr e) {
+    std::string qnome = QNome(e->ns, e->name);
+    if (!achado_ && qnome.compare(0, elemento_.size(), elemento_) == 0) achado_ = true;
+    if (achado_) {
+      for (xmlNsPtr d = e->nsDef; d; d = d->next) {
+        std::string decl = d->prefix ? "xmlns:" + std::string(reinterpret_cast<const char*>(d->prefix)) : "xmlns";
+        if (Termina(decl) || Contem(d->href)) return -1;
+      }
+      for (xmlAttrPtr a = e->properties; a; a = a->next) {
+        xmlChar* v = xmlNodeListGetString(e->doc, a->children, 1);
+        std::string valor = v ? reinterpret_cast<const char*>(v) : "";
+        xmlFree(v);
+        if (Termina(QNome(a->ns, a->name))) {
+          if (valor.find_first_of("&<>\"\r\n\t") != std::string::npos ||
+              std::any_of(valor.begin(), valor.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }))
+            return -1;
+          uri_ = valor;
+          return 1;
+        }
+        if (valor.find(chave_) != std::string::npos) return -1;
+      }
+    }
+    bool textoAntes = false;
+    for (xmlNodePtr c = e->children; c; c = c->next) {
+      if (c->type == XML_ELEMENT_NODE) {
+        textoAntes = false;
+        if (int r = Buscar(c)) return r;
+        continue;
+      }
+      // Texts side by side could hold the name across their border; the
+      // raw text of a CDATA section could hold a start tag.
+      if (textoAntes) return -1;
+      textoAntes = true;
+      if (c->content && (Contem(c->content) || (c->type == XML_CDATA_SECTION_NODE && !achado_ &&
+                                                xmlStrchr(c->content, '<'))))
+        return -1;
+    }
+    return 0;
+  }
+  const std::string& Uri() const { return uri_; }
+
+ private:
+  static std::string QNome(xmlNsPtr ns, const xmlChar* nome) {
+    std::string r;
+    if (ns && ns->prefix) r = std::string(reinterpret_cast<const char*>(ns->prefix)) + ":";
+    return r + reinterpret_cast<const char*>(nome);
+  }
+  bool Termina(const std::string& nome) const {
+    return nome.size() >= attr_.size() && nome.compare(nome.size() - attr_.size(), attr_.size(), attr_) == 0;
+  }
+  bool Contem(const xmlChar* s) const {
+    return achado_ && s && std::strstr(reinterpret_cast<const char*>(s), chave_.c_str());
+  }
+
+  std::string elemento_, chave_, attr_, uri_;
+  bool achado_;
+};
+
+bool NomeSimples(const std::string& s) {
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' && c != ':') return false;
+  return true;
+}
+
+bool UriDaArvore(xmlDocPtr doc, const std::string& docElement, const std::string& attr, std::string& uri) {
+  if (!NomeSimples(docElement) || attr.empty() || !NomeSimples(attr)) return false;
+  TUriDaArvore busca(docElement, attr);
+  int r = busca.Buscar(xmlDocGetRootElement(doc));
+  if (r < 0) return false;
+  uri = busca.Uri();
+  return true;
+}
+
 }  // namespace
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL* ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
@@ -381,10 +538,40 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   Doc doc = Parse(texto, doctype);
   if (doctype) throw EFiscDFeException(kDoctypeRefused);
   if (!doc) throw EFiscDFeException(TextoErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
-  xmlNodePtr root = xmlDocGetRootElement(doc.get());
+  return AssinarArvore(doc.get(), uri, utf8, infElement, docElement, IdSignature, attr, IdSignatureValue);
+}
+
+std::string TDFeSSLXmlSignLibXml2::AssinarDocumento(TFiscXmlDocument& Documento, const std::string& Declaracao,
+                                                    const std::string& docElement, const std::string& infElement,
+                                                    const std::string& SignatureNode,
+                                                    const std::string& SelectionNamespaces,
+                                                    const std::string& IdSignature, const std::string& IdAttr,
+                                                    const std::string& IdSignatureValue) {
+  InicializarLibXml2();
+  const std::string attr = IdAttr.empty() ? "Id" : IdAttr;
+  xmlDocPtr doc = Documento.XmlDoc();
+  TArvoreDoTexto ajuste;
+  std::string uri;
+  if (!doc || !ajuste.Examinar(doc) || !UriDaArvore(doc, docElement, attr, uri))
+    return Assinar(Declaracao + Documento.Xml(), docElement, infElement, SignatureNode, SelectionNamespaces,
+                   IdSignature, IdAttr, IdSignatureValue);
+  ErrorScope errors;
+  // From here on the tree is the signer's: no wrapper may stand for a node
+  // it frees or changes.
+  Documento.SoltarInvolucros();
+  ajuste.Aplicar(doc);
+  return AssinarArvore(doc, uri, DeclaraUTF8(Declaracao), infElement, docElement, IdSignature, attr,
+                       IdSignatureValue);
+}
+
+std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDocPtr doc, const std::string& uri, bool utf8,
+                                                 const std::string& infElement, const std::string& docElement,
+                                                 const std::string& IdSignature, const std::string& attr,
+                                                 const std::string& IdSignatureValue) {
+  xmlNodePtr root = xmlDocGetRootElement(doc);
   if (!root) throw EFiscDFeException("Erro: Falha ao localizar o nó Raiz");
 
-  if (xmlNodePtr old = LocalizarNoAssinatura(doc.get(), infElement)) {
+  if (xmlNodePtr old = LocalizarNoAssinatura(doc, infElement)) {
     xmlUnlinkNode(old);
     xmlFreeNode(old);
   }
@@ -405,9 +592,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
   const bool exclusivo = FpDFeSSL->SSLC14NMode == cmC14N_EXCLUSIVE;
   std::string templ = GerarTemplateAssinatura(uri, true, IdSignature, FpDFeSSL->SSLDgst, IdSignatureValue, exclusivo);
-  xmlNodePtr sig = InserirTemplateAssinatura(doc.get(), templ, docElement);
+  xmlNodePtr sig = InserirTemplateAssinatura(doc, templ, docElement);
 
-  std::string referencia = Canonicalizar(doc.get(), apex, sig, exclusivo);
+  std::string referencia = Canonicalizar(doc, apex, sig, exclusivo);
   xmlNodePtr digest = LocalizarNo(sig, "DigestValue", "");
   if (!digest) throw EFiscDFeException("Node DigestValue não encontrado");
   std::string digest_b64 = FpDFeSSL->CalcHash(referencia, FpDFeSSL->SSLDgst, outBase64, false);
@@ -415,7 +602,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
   xmlNodePtr signed_info = LocalizarNo(sig, "SignedInfo", "");
   if (!signed_info) throw EFiscDFeException("Node SignedInfo não encontrado");
-  std::string si = Canonicalizar(doc.get(), signed_info, nullptr, exclusivo);
+  std::string si = Canonicalizar(doc, signed_info, nullptr, exclusivo);
   xmlNodePtr sigval = LocalizarNo(sig, "SignatureValue", "");
   if (!sigval) throw EFiscDFeException("Node SignatureValue não encontrado");
   std::string sig_b64 = FpDFeSSL->CalcHash(si, FpDFeSSL->SSLDgst, outBase64, true);
@@ -426,7 +613,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   std::string der = FpDFeSSL->DadosCertificado().DERBase64;
   xmlNodeSetContent(x509, reinterpret_cast<const xmlChar*>(der.c_str()));
 
-  return Serializar(doc.get(), utf8);
+  return Serializar(doc, utf8);
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,

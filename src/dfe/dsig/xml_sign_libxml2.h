@@ -5,6 +5,8 @@
 
 #include "dfe/ssl/xml_sign_class.h"
 
+struct _xmlDoc;
+
 namespace quinvo::dfe {
 
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
@@ -16,6 +18,15 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                       const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
                       const std::string& IdSignature = {}, const std::string& IdAttr = {},
                       const std::string& IdSignatureValue = {}) override;
+  // The writer's tree signed in place (see the facade's AssinarDocumento):
+  // the same text Assinar gives for Declaracao + the tree's text, without
+  // parsing that text again. A tree the text would not give back as it
+  // stands is signed through its text.
+  std::string AssinarDocumento(TFiscXmlDocument& Documento, const std::string& Declaracao,
+                               const std::string& docElement, const std::string& infElement,
+                               const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
+                               const std::string& IdSignature = {}, const std::string& IdAttr = {},
+                               const std::string& IdSignatureValue = {}) override;
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = {},
                            const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
@@ -25,6 +36,10 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 
  private:
   void InicializarLibXml2();
+  // Both entries' common part, over the tree the signature goes into.
+  std::string AssinarArvore(_xmlDoc* doc, const std::string& uri, bool utf8, const std::string& infElement,
+                            const std::string& docElement, const std::string& IdSignature, const std::string& attr,
+                            const std::string& IdSignatureValue);
   bool FLibXml2Inicializada = false;
 };
 

@@ -11,6 +11,7 @@
 #include "dfe/base/exception.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
+#include "dfe/xml/fisc_xml_document.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
@@ -225,6 +226,22 @@ TListaCertificados& TDFeSSL::ListaCertificados() { return FSSLCryptClass->ListaC
 
 // ---- signing ----
 
+namespace {
+// The signed text starts with the declaration the input had, when that one
+// declared UTF-8.
+std::string ComDeclaracaoDaEntrada(std::string result, const std::string& declaracao) {
+  if (declaracao.empty()) return result;
+  std::string atual = Declaracao(result);
+  bool tem = result.rfind("<?", 0) == 0 && !atual.empty();
+  if (!tem) {
+    result = declaracao + result;
+  } else if (atual != declaracao) {
+    result = declaracao + result.substr(atual.size());
+  }
+  return result;
+}
+}  // namespace
+
 std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& docElement,
                              const std::string& infElement, const std::string& SignatureNode,
                              const std::string& SelectionNamespaces, const std::string& IdSignature,
@@ -236,18 +253,27 @@ std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& 
     AntesDeAssinar(copia, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
     if (copia != ConteudoXML) return copia;
   }
-  std::string result = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
-                                                 SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue);
-  if (!declaracao.empty()) {
-    std::string atual = Declaracao(result);
-    bool tem = result.rfind("<?", 0) == 0 && !atual.empty();
-    if (!tem) {
-      result = declaracao + result;
-    } else if (atual != declaracao) {
-      result = declaracao + result.substr(atual.size());
-    }
-  }
-  return result;
+  return ComDeclaracaoDaEntrada(FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
+                                                          SelectionNamespaces, IdSignature, IdAttr,
+                                                          IdSignatureValue),
+                                declaracao);
+}
+
+std::string TDFeSSL::AssinarDocumento(TFiscXmlDocument& Documento, const std::string& Declaracao_,
+                                      const std::string& docElement, const std::string& infElement,
+                                      const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                                      const std::string& IdSignature, const std::string& IdAttr,
+                                      const std::string& IdSignatureValue) {
+  // The hook works on the text: the text is signed.
+  if (AntesDeAssinar)
+    return Assinar(Declaracao_ + Documento.Xml(), docElement, infElement, SignatureNode, SelectionNamespaces,
+                   IdSignature, IdAttr, IdSignatureValue);
+  std::string declaracao;
+  if (DeclaraUTF8(Declaracao_)) declaracao = Declaracao(Declaracao_);
+  return ComDeclaracaoDaEntrada(
+      FSSLXmlSignClass->AssinarDocumento(Documento, Declaracao_, docElement, infElement, SignatureNode,
+                                         SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue),
+      declaracao);
 }
 
 bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) {

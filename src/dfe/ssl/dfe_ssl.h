@@ -98,6 +98,17 @@ class TDFeSSL {
                       const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
                       const std::string& IdSignature = {}, const std::string& IdAttr = {},
                       const std::string& IdSignatureValue = {});
+  // The writer's document signed without its text parsed again: the same
+  // text as Assinar(Declaracao + the document's text, ...), Declaracao being
+  // the XML declaration the text would start with (empty for none). The
+  // document is the signer's to change: afterwards it holds the signed tree
+  // or, when it was signed through its text, its own tree; its wrappers
+  // taken before no longer stand for the tree (as after a load).
+  std::string AssinarDocumento(TFiscXmlDocument& Documento, const std::string& Declaracao,
+                               const std::string& docElement, const std::string& infElement,
+                               const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
+                               const std::string& IdSignature = {}, const std::string& IdAttr = {},
+                               const std::string& IdSignatureValue = {});
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = {},
                            const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "dfe/base/exception.h"
+#include "dfe/xml/fisc_xml_document.h"
 #include "platform/base/text.h"
 
 namespace quinvo::dfe {
@@ -26,6 +27,16 @@ std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&,
                                          const std::string&, const std::string&, const std::string&,
                                          const std::string&, const std::string&) {
   throw EFiscDFeException(ClassName() + ".Assinar, não implementado");
+}
+
+std::string TDFeSSLXmlSignClass::AssinarDocumento(TFiscXmlDocument& Documento, const std::string& Declaracao,
+                                                   const std::string& docElement, const std::string& infElement,
+                                                   const std::string& SignatureNode,
+                                                   const std::string& SelectionNamespaces,
+                                                   const std::string& IdSignature, const std::string& IdAttr,
+                                                   const std::string& IdSignatureValue) {
+  return Assinar(Declaracao + Documento.Xml(), docElement, infElement, SignatureNode, SelectionNamespaces,
+                 IdSignature, IdAttr, IdSignatureValue);
 }
 
 bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::string& MsgErro) {

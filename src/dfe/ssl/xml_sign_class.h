@@ -11,6 +11,7 @@
 namespace quinvo::dfe {
 
 class TDFeSSL;
+class TFiscXmlDocument;
 
 class TDFeSSLXmlSignClass {
  public:
@@ -22,6 +23,15 @@ class TDFeSSLXmlSignClass {
                               const std::string& infElement, const std::string& SignatureNode = {},
                               const std::string& SelectionNamespaces = {}, const std::string& IdSignature = {},
                               const std::string& IdAttr = {}, const std::string& IdSignatureValue = {});
+  // Signs a document tree (the writer's), which the driver may change; the
+  // result is what Assinar gives for Declaracao + the tree's text. This one
+  // signs that text.
+  virtual std::string AssinarDocumento(TFiscXmlDocument& Documento, const std::string& Declaracao,
+                                       const std::string& docElement, const std::string& infElement,
+                                       const std::string& SignatureNode = {},
+                                       const std::string& SelectionNamespaces = {},
+                                       const std::string& IdSignature = {}, const std::string& IdAttr = {},
+                                       const std::string& IdSignatureValue = {});
   virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                                    const std::string& infElement = {}, const std::string& SignatureNode = {},

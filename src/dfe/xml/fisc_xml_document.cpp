@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <type_traits>
 
 #include "dfe/base/exception.h"
 #include "dfe/text/date_time_text.h"
@@ -55,7 +56,7 @@ std::string LastErrorMessage(xmlParserCtxtPtr ctxt) {
 // Outside input: no DTD loading, no entity substitution, no network. The
 // options are set explicitly on the context, so process-wide defaults changed
 // by other users of libxml2 do not reach these parses.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOERROR |
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR |
                               XML_PARSE_NOWARNING;
 
 // Never hands anything to the parser: external entities and DTDs stay unread.
@@ -146,6 +147,42 @@ void ClearNsRefsTree(xmlNodePtr node, xmlNsPtr ns) {
 }
 
 std::string Trimmed(std::string_view s) { return texto::TrimFisc(s); }
+
+// A string of the subtree owned by the dictionary it is leaving: the new
+// document's dictionary copy, or a plain copy when it has none.
+const xmlChar* CopiaPara(const xmlChar* s, xmlDictPtr de, xmlDictPtr para) {
+  if (!s || !xmlDictOwns(de, s)) return s;
+  return para ? xmlDictLookup(para, s, -1) : xmlStrdup(s);
+}
+
+void LevarNomesDe(xmlNodePtr n, xmlDictPtr de, xmlDictPtr para) {
+  for (; n; n = n->next) {
+    n->name = CopiaPara(n->name, de, para);
+    if (n->content && n->content != reinterpret_cast<xmlChar*>(&n->properties) && xmlDictOwns(de, n->content))
+      n->content = xmlStrdup(n->content);
+    if (n->type == XML_ELEMENT_NODE) {
+      for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        a->name = CopiaPara(a->name, de, para);
+        LevarNomesDe(a->children, de, para);
+      }
+    }
+    if (n->type != XML_ENTITY_REF_NODE) LevarNomesDe(n->children, de, para);
+  }
+}
+
+// Before a subtree joins another libxml2 document: the strings its old
+// document's dictionary owns are replaced by copies the new one owns, so
+// no document ever frees, or outlives, a string of another's dictionary.
+void LevarNomes(xmlNodePtr tree, xmlDocPtr destino) {
+  if (!tree || tree->doc == destino || !tree->doc || !tree->doc->dict) return;
+  xmlDictPtr de = tree->doc->dict;
+  xmlDictPtr para = destino ? destino->dict : nullptr;
+  // The subtree itself, not its siblings.
+  xmlNodePtr proximo = tree->next;
+  tree->next = nullptr;
+  LevarNomesDe(tree, de, para);
+  tree->next = proximo;
+}
 
 }  // namespace
 
@@ -256,6 +293,7 @@ void FillList(std::vector<std::unique_ptr<W>>& out, size_t count, Make&& make, L
 }  // namespace
 
 void TFiscXMLNodeList::Load() const {
+  Esquecer();
   xmlNodePtr node = FParent ? FParent->FXmlNode : nullptr;
   // Children of an entity reference belong to the entity declaration.
   if (node && node->type != XML_ENTITY_REF_NODE && node->children) {
@@ -326,9 +364,41 @@ void TFiscXMLNamespaceList::Load() const {
   FLoaded = true;
 }
 
+namespace {
+
+// One of 64 bits per name, from its length and its first and last characters.
+std::uint64_t BitDoNome(std::string_view n) {
+  if (n.empty()) return 1;
+  const unsigned h = static_cast<unsigned>(n.size()) * 7u + static_cast<unsigned char>(n.front()) * 3u +
+                     static_cast<unsigned char>(n.back());
+  return std::uint64_t{1} << (h & 63u);
+}
+
+}  // namespace
+
 TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
-  for (const auto& n : Loaded())
-    if (SameName(n->FXmlNode ? n->FXmlNode->name : nullptr, name)) return n.get();
+  const Items_t& items = Loaded();
+  const std::size_t n = items.size();
+  std::size_t inicio = FProcura;
+  if (inicio > n || FFiltroAte > n) {
+    Esquecer();
+    inicio = 0;
+  }
+  if (inicio > 0) {
+    // The first child of that name lies after the start unless the filter
+    // of the children before it says it may not.
+    for (; FFiltroAte < inicio; ++FFiltroAte) {
+      const TFiscXmlNode* c = items[FFiltroAte].get();
+      FFiltro |= BitDoNome(View(c->FXmlNode ? c->FXmlNode->name : nullptr));
+    }
+    if (FFiltro & BitDoNome(name)) inicio = 0;
+  }
+  for (std::size_t i = inicio; i < n; ++i) {
+    if (SameName(items[i]->FXmlNode ? items[i]->FXmlNode->name : nullptr, name)) {
+      FProcura = static_cast<std::uint32_t>(i + 1);
+      return items[i].get();
+    }
+  }
   return nullptr;
 }
 
@@ -359,6 +429,7 @@ void TFiscXMLWrapperList<List, T>::Remove(T* item) {
   if (it == items.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
   std::unique_ptr<T> dead = std::move(*it);
   items.erase(it);
+  if constexpr (std::is_same_v<List, TFiscXMLNodeList>) static_cast<const List*>(this)->Esquecer();
   dead.reset();
 }
 
@@ -475,6 +546,7 @@ void TFiscXmlNode::ReleaseWrappersOnly() {
   for (auto& a : FAttributeList.FItems) a->FFreeOnDestroy = false;
   for (auto& n : FNamespaceList.FItems) n->FFreeOnDestroy = false;
   FNodeList.FItems.clear();
+  FNodeList.Esquecer();
   FAttributeList.FItems.clear();
   FNamespaceList.FItems.clear();
 }
@@ -589,6 +661,7 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   // a list not read yet keeps it, in document order, for when it is.
   if (node->FXmlDoc && node->FDetachedRegistered) node->FXmlDoc->ForgetDetached(node.get());
   xmlNodePtr n = node->FXmlNode;
+  LevarNomes(n, FXmlNode->doc);
   xmlNodePtr r = xmlAddChild(FXmlNode, n);
   if (!r) return nullptr;  // libxml2 refused: the wrapper releases the node
   if (r != n) {
@@ -624,7 +697,7 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
     longo.assign(name);
     nome = X(longo);
   }
-  xmlNodePtr node = xmlNewDocNode(FXmlDoc ? FXmlDoc->xmlDocInternal : nullptr, nullptr, nome, nullptr);
+  xmlNodePtr node = xmlNewDocNode(FXmlNode->doc, nullptr, nome, nullptr);
   if (!node) throw EFiscXmlException("Erro ao criar o nó " + std::string(name));
   if (hasContent) {
     constexpr std::string_view kAbre = "<![CDATA[";
@@ -666,6 +739,7 @@ void TFiscXmlNode::SyncChildren() {
       w->DropXmlNodes();
     }
   FNodeList.FItems = std::move(novo);
+  FNodeList.Esquecer();
 }
 
 void TFiscXmlNode::SyncAttributes() {
@@ -763,6 +837,10 @@ TFiscXmlNodeType TFiscXmlNode::NodeType() const { return FXmlNode ? MapType(FXml
 TFiscXmlDocument::TFiscXmlDocument(std::string_view name, std::string_view ns, std::string_view prefix) {
   FiscXmlInit();
   xmlDocInternal = xmlNewDoc(BAD_CAST "1.0");
+  // Element and attribute names come from the document's own dictionary
+  // (one copy per name, not one per node); nodes leaving for another
+  // document take copies of theirs along (LevarNomes).
+  if (xmlDocInternal) xmlDocInternal->dict = xmlDictCreate();
   if (!name.empty()) {
     std::string n(name);
     xmlNodePtr node = xmlNewDocNode(xmlDocInternal, nullptr, X(n), nullptr);
@@ -832,10 +910,19 @@ TFiscXmlNodePtr TFiscXmlDocument::CreateCDATA(std::string_view content) {
 
 void TFiscXmlDocument::Clear() { xmlRootElement.reset(); }
 
+void TFiscXmlDocument::SoltarInvolucros() {
+  if (!xmlRootElement) return;
+  xmlNodePtr root = xmlRootElement->FXmlNode;
+  xmlRootElement->FFreeOnDestroy = false;
+  xmlRootElement.reset();
+  if (root) xmlRootElement = std::make_unique<TFiscXmlNode>(this, root);
+}
+
 void TFiscXmlDocument::SetRoot(TFiscXmlNodePtr root) {
   xmlRootElement.reset();
   if (!root || !root->FXmlNode) return;
   if (root->FXmlDoc && root->FDetachedRegistered) root->FXmlDoc->ForgetDetached(root.get());
+  LevarNomes(root->FXmlNode, xmlDocInternal);
   xmlDocSetRootElement(xmlDocInternal, root->FXmlNode);
   root->SetDocRecursive(this);
   root->FFreeOnDestroy = true;
@@ -1035,7 +1122,10 @@ void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
   // Elements handed out and not yet appended move to the new libxml2
   // document: they must not point at the one about to be freed.
   for (TFiscXmlNode* w = FDetached; w; w = w->FDetachedNext)
-    if (w->FXmlNode) xmlSetTreeDoc(w->FXmlNode, doc);
+    if (w->FXmlNode) {
+      LevarNomes(w->FXmlNode, doc);
+      xmlSetTreeDoc(w->FXmlNode, doc);
+    }
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
   xmlDocInternal = doc;
   xmlNodePtr root = xmlDocGetRootElement(doc);

@@ -182,6 +182,17 @@ class TFiscXMLNodeList : public TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNo
   friend class TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNode>;
   void Load() const;  // from the parent's libxml2 children
   static void LetGoStale(std::unique_ptr<TFiscXmlNode>& w);
+  // Find's memory: readers ask for a group's children in document order,
+  // so the search starts after the last child found. The filter holds one
+  // bit per name hash of the children before FFiltroAte, to know that the
+  // first child of a name cannot lie before the start. Forgotten whenever
+  // the list changes but for an append.
+  void Esquecer() const {
+    FProcura = FFiltroAte = 0;
+    FFiltro = 0;
+  }
+  mutable std::uint32_t FProcura = 0, FFiltroAte = 0;
+  mutable std::uint64_t FFiltro = 0;
 };
 
 class TFiscXMLAttributeList : public TFiscXMLWrapperList<TFiscXMLAttributeList, TFiscXmlAttribute> {
@@ -395,6 +406,13 @@ class TFiscXmlDocument {
   void LoadFromStream(std::istream& stream);
 
   _xmlDoc* XmlDoc() const { return xmlDocInternal; }
+
+  // Lets go of every wrapper of the tree, leaving the libxml2 tree as it is,
+  // and wraps the root again, as a load does: for code that goes on to
+  // change the libxml2 tree itself (the signer). Wrappers taken from the
+  // tree before no longer stand for anything; elements handed out and not
+  // appended stay as they are.
+  void SoltarInvolucros();
 
  private:
   friend class TFiscXmlNode;

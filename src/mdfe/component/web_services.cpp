@@ -142,53 +142,17 @@ std::string TMDFeWebService::Resposta(const std::vector<std::string>& nomes) con
 
 void TMDFeStatusServico::Clear() {
   Preparar(stMDFeStatusServico, LayMDFeStatusServico, "ped-sta", "sta");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xObs.clear();
-  cStat = cUF = TMed = 0;
-  dhRecbto = dhRetorno = {};
+  ClearStatusFields(tpAmb, 0);
 }
 
 void TMDFeStatusServico::DefinirServicoEAction() { DefinirNomes("MDFeStatusServico", "/mdfeStatusServicoMDF"); }
 
-void TMDFeStatusServico::DefinirDadosMsg() {
-  TConsStatServ c(VersaoServico, false, "MDFe", std::string("xmlns=\"") + kNamespaceMDFe + "\"");
-  c.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
-  DadosMsg = c.GerarXML();
-}
+void TMDFeStatusServico::DefinirDadosMsg() { WriteStatusRequest(false, "MDFe", kNamespaceMDFe); }
 
 bool TMDFeStatusServico::TratarResposta() {
   RetWS = Resposta({"mdfeStatusServicoMDFResult"});
-  TRetConsStatServ r("MDFe");
-  r.XmlRetorno = RetWS;
-  r.LerXml();
-  versao = r.versao;
-  tpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
-  dhRecbto = r.dhRecbto;
-  TMed = r.tMed;
-  dhRetorno = r.dhRetorno;
-  xObs = r.xObs;
-  Msg = xMotivo + "\r\n" + xObs;
-  auto& ws = FOwner.Configuracoes().WebServices();
-  if (ws.AjustaAguardaConsultaRet) ws.AguardarConsultaRet = static_cast<unsigned>(std::max(0, TMed)) * 1000u;
+  ReadStatusAnswer("MDFe");
   return cStat == 107;
-}
-
-std::string TMDFeStatusServico::GerarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + "\r\nVersão Aplicativo: " +
-         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
-         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + nfe::FormatarDataHora(dhRecbto) +
-         "\r\nTempo Médio: " + std::to_string(TMed) + "\r\nRetorno: " + nfe::FormatarDataHora(dhRetorno) +
-         "\r\nObservação: " + xObs + "\r\n";
-}
-
-std::string TMDFeStatusServico::GerarMsgErro(const std::exception&) {
-  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- reception ----
@@ -295,24 +259,18 @@ std::string TMDFeRecepcao::GerarMsgLog() {
 // ---- receipt query ----
 
 TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos)
-    : TMDFeWebService(AOwner), FManifestos(AManifestos) {}
+    : TReceiptQueryBase(AOwner), FManifestos(AManifestos) {}
 
 void TMDFeRetRecepcao::Clear() {
   Preparar(stMDFeRetRecepcao, LayMDFeRetRecepcao, "ped-rec", "pro-rec");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xMsg.clear();
-  cStat = cUF = cMsg = cStatLote = 0;
+  ClearReceiptFields(TpAmb, 0);
+  cStatLote = 0;
 }
 
 void TMDFeRetRecepcao::DefinirServicoEAction() { DefinirNomes("MDFeRetRecepcao", "/mdfeRetRecepcao"); }
 
 void TMDFeRetRecepcao::DefinirDadosMsg() {
-  nfe::TConsReciDFe c(VersaoServico, std::string("xmlns=\"") + kNamespaceMDFe + "\"", "MDFe");
-  c.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
-  c.nRec = Recibo;
-  DadosMsg = c.GerarXML();
+  WriteReceiptRequest(kNamespaceMDFe, "MDFe", FOwner.Configuracoes().WebServices().Ambiente, Recibo);
 }
 
 bool TMDFeRetRecepcao::TratarResposta() {
@@ -320,15 +278,8 @@ bool TMDFeRetRecepcao::TratarResposta() {
   nfe::TRetConsReciDFe r("MDFe");
   r.XmlRetorno = RetWS;
   r.LerXML();
-  versao = r.versao;
-  TpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStatLote = cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
-  cMsg = r.cMsg;
-  xMsg = r.xMsg;
-  Msg = xMotivo;
+  CopyReceiptAnswer(r);
+  cStatLote = cStat;
   FProtocolos = r.ProtDFe;
   // True while another query is wanted: the batch is still in process.
   return cStat == 105;
@@ -354,13 +305,7 @@ bool TMDFeRetRecepcao::Executar() {
     TFiscMDFe& c;
     ~Ocioso() { c.SetStatus(stMDFeIdle); }
   } ocioso{FOwner};
-  auto& ws = FOwner.Configuracoes().WebServices();
-  if (ws.AguardarConsultaRet > 0) nfe::EsperaConsultaRecibo()(ws.AguardarConsultaRet);
-  int tentativas = 1;
-  while (TMDFeWebService::Executar() && tentativas < ws.Tentativas()) {
-    ++tentativas;
-    nfe::EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
-  }
+  PollWhileInProcess(true);
   return cStatLote == 104 && TratarProtocolos();
 }
 
@@ -769,8 +714,6 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
   return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
-// ---- the set ----
-
 // ---- generic sender ----
 
 void TMDFeEnvioWebService::Clear() {
@@ -778,41 +721,10 @@ void TMDFeEnvioWebService::Clear() {
   FVersao.clear();
 }
 
-void TMDFeEnvioWebService::DefinirURL() {
-  // Only an address of the endpoint table; any other leaves the URL empty
-  // and the call stops with "URL não definida para: ...".
-  URL = EnderecoDaTabelaDeServicos(FOwner, FOwner.GetNomeModeloDFe(), URLEnvio) ? text::Trim(URLEnvio, " ") : "";
-}
-
-void TMDFeEnvioWebService::DefinirServicoEAction() {
-  Servico = SoapActionEnvio;
-  SoapAction = SoapActionEnvio;
-}
-
-void TMDFeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
-
-bool TMDFeEnvioWebService::TratarResposta() {
-  RetWS = Resposta({"Body"});
-  return true;
-}
-
-std::string TMDFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
-
-std::string TMDFeEnvioWebService::GerarMsgErro(const std::exception&) {
-  return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
-}
+// ---- the set ----
 
 TWebServices::TWebServices(TFiscMDFe& AOwner)
-    : StatusServico(AOwner),
-      Enviar(AOwner, AOwner.Manifestos()),
-      Retorno(AOwner, AOwner.Manifestos()),
-      Recibo(AOwner, AOwner.Manifestos()),
-      Consulta(AOwner, AOwner.Manifestos()),
-      EnvEvento(AOwner, AOwner.EventoMDFe()),
-      ConsMDFeNaoEnc(AOwner),
-      DistribuicaoDFe(AOwner),
-      EnvioWebService(AOwner),
-      FOwner(AOwner) {}
+    : TServiceSetBase(AOwner, AOwner.Manifestos(), AOwner.EventoMDFe()), ConsMDFeNaoEnc(AOwner), FOwner(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
   Enviar.Lote = tx::TrimFisc(ALote);

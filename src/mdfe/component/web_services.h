@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dfe/soap/dfe_web_service.h"
+#include "dfe/soap/family_services.h"
 #include "mdfe/answers/ret_cons_sit.h"
 #include "mdfe/codes/conversions.h"
 #include "mdfe/events/event_mdfe.h"
@@ -43,22 +44,16 @@ class TMDFeWebService : public dfe::TDFeWebService {
 };
 
 // Service status of the configured state's authority.
-class TMDFeStatusServico : public TMDFeWebService {
+class TMDFeStatusServico : public dfe::TServiceStatusBase<TMDFeWebService> {
  public:
-  using TMDFeWebService::TMDFeWebService;
+  using TServiceStatusBase::TServiceStatusBase;
   std::string ClassName() const override { return "TMDFeStatusServico"; }
-  std::string versao, verAplic, xMotivo, xObs;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, TMed = 0;
-  TDateTime dhRecbto{}, dhRetorno{};
   void Clear() override;
 
  protected:
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarMsgLog() override;
-  std::string GerarMsgErro(const std::exception&) override;
 };
 
 // Reception of one signed manifest, compressed and encoded; the answer is a
@@ -92,13 +87,11 @@ class TMDFeRecepcao : public TMDFeWebService {
 // Receipt query of an asynchronous sending: waits, polls while the batch is
 // in process (up to Tentativas calls) and puts the protocols into the
 // loaded manifests.
-class TMDFeRetRecepcao : public TMDFeWebService {
+class TMDFeRetRecepcao : public dfe::TReceiptQueryBase<TMDFeWebService> {
  public:
   TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos);
   std::string ClassName() const override { return "TMDFeRetRecepcao"; }
-  std::string Recibo, Protocolo, ChaveMDFe, versao, verAplic, xMotivo, xMsg;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, cMsg = 0;
+  std::string Protocolo, ChaveMDFe;
   // The answer of the last poll (cStat 105: still in process).
   int cStatLote = 0;
   bool Executar() override;
@@ -218,42 +211,42 @@ class TDistribuicaoDFe : public TMDFeWebService {
   std::string GerarMsgErro(const std::exception&) override;
 };
 
-// A request the caller built. The address is the caller's choice only among
-// the MDF-e addresses of the component's endpoint table: the client
-// certificate and a signed request go to no host the settings do not name.
-class TMDFeEnvioWebService : public TMDFeWebService {
+// A request the caller built, sent only to an address of the MDF-e endpoint
+// table.
+class TMDFeEnvioWebService : public dfe::TGenericSenderBase<TMDFeWebService> {
  public:
-  using TMDFeWebService::TMDFeWebService;
+  using TGenericSenderBase::TGenericSenderBase;
   std::string ClassName() const override { return "TMDFeEnvioWebService"; }
-  std::string XMLEnvio, URLEnvio, SoapActionEnvio;
   // Sent in the SOAP header; every Clear empties it.
   const std::string& Versao() const { return FVersao; }
   void Clear() override;
 
  protected:
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  bool TratarResposta() override;
-  std::string GerarVersaoDadosSoap() override;
-  std::string GerarMsgErro(const std::exception&) override;
+  const std::string& SenderVersion() const override { return FVersao; }
 
  private:
   std::string FVersao;
 };
 
-class TWebServices {
+// The MDF-e classes of the service set.
+struct TMDFeServices {
+  using Owner = TFiscMDFe;
+  using List = TManifestos;
+  using Events = TEventoMDFe;
+  using Status = TMDFeStatusServico;
+  using Reception = TMDFeRecepcao;
+  using ReceiptPolling = TMDFeRetRecepcao;
+  using Receipt = TMDFeRecibo;
+  using Query = TMDFeConsulta;
+  using Event = TMDFeEnvEvento;
+  using Distribution = TDistribuicaoDFe;
+  using Sender = TMDFeEnvioWebService;
+};
+
+class TWebServices : public dfe::TServiceSetBase<TMDFeServices> {
  public:
   explicit TWebServices(TFiscMDFe& AOwner);
-  TMDFeStatusServico StatusServico;
-  TMDFeRecepcao Enviar;
-  TMDFeRetRecepcao Retorno;
-  TMDFeRecibo Recibo;
-  TMDFeConsulta Consulta;
-  TMDFeEnvEvento EnvEvento;
   TMDFeConsultaMDFeNaoEnc ConsMDFeNaoEnc;
-  TDistribuicaoDFe DistribuicaoDFe;
-  TMDFeEnvioWebService EnvioWebService;
   // The reception (always synchronous); false when the manifest was not
   // authorised.
   bool Envia(const std::string& ALote, bool ASincrono = true);

@@ -97,9 +97,16 @@ bool NotaFiscal::Cancelada() const { return IFiscNFe::CstatCancelada(FNFe.procNF
 std::string NotaFiscal::NumID() const { return dfe::RemoverPrefixoChave(FNFe.infNFe.ID); }
 
 std::string NotaFiscal::GerarXML() {
+  bool paraAssinar = false;
+  Escrever(paraAssinar);
+  return FXMLOriginal;
+}
+
+std::unique_ptr<TNFeXmlWriter> NotaFiscal::Escrever(bool& paraAssinar) {
   std::string idAntes = FNFe.infNFe.ID;
   auto& c = FOwner.Configuracoes();
-  TNFeXmlWriter w(FNFe);
+  auto escritor = std::make_unique<TNFeXmlWriter>(FNFe);
+  TNFeXmlWriter& w = *escritor;
   auto& o = w.Opcoes();
   o.FormatoAlerta = c.Geral().FormatoAlerta();
   o.RetirarAcentos = c.Geral().RetirarAcentos;
@@ -120,19 +127,27 @@ std::string NotaFiscal::GerarXML() {
   w.IdCSRT = c.RespTec().IdCSRT;
   w.CSRT = c.RespTec().CSRT;
   w.GerarXml();
-  SetXMLOriginal(static_cast<const TNFeXmlWriter&>(w).Document());
+  const std::string texto = static_cast<const TNFeXmlWriter&>(w).Document();
+  SetXMLOriginal(texto);
+  // Text of another code page is converted: then only the text is signed.
+  paraAssinar = FXMLOriginal.size() == kDecl.size() + texto.size() && FXMLOriginal.rfind(kDecl, 0) == 0 &&
+                FXMLOriginal.compare(kDecl.size(), std::string::npos, texto) == 0;
   if (!NomeArq.empty() && FNFe.infNFe.ID != idAntes)
     NomeArq = CalcularNomeArquivoCompleto("", paths::Resolve(NomeArq).parent_path().string());
   FAlertas.clear();
   for (int i = 0; i < w.ListaDeAlertas().Count(); ++i) FAlertas += w.ListaDeAlertas()[i] + "\n";
-  return FXMLOriginal;
+  return escritor;
 }
 
 void NotaFiscal::Assinar() {
   auto& ssl = FOwner.DFe().SSL();
   if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FNFe.Emit.CNPJCPF);
-  std::string xml = GerarXML();
-  std::string assinado = ssl.Assinar(xml, "NFe", "infNFe");
+  bool paraAssinar = false;
+  std::unique_ptr<TNFeXmlWriter> escritor = Escrever(paraAssinar);
+  // The writer's tree is signed as it stands, without its text parsed again.
+  std::string assinado = paraAssinar ? ssl.AssinarDocumento(escritor->XmlDocument(), kDecl, "NFe", "infNFe")
+                                     : ssl.Assinar(FXMLOriginal, "NFe", "infNFe");
+  escritor.reset();
   SetXMLOriginal(assinado);
   FXMLAssinado = FXMLOriginal;
   try {

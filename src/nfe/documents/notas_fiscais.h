@@ -13,6 +13,7 @@ namespace quinvo::nfe {
 
 class IFiscNFe;
 class TConfiguracoesNFe;
+class TNFeXmlWriter;
 
 class NotaFiscal {
  public:
@@ -59,6 +60,10 @@ class NotaFiscal {
 
  private:
   void ExigirDANFE() const;
+  // Writes the model (XMLOriginal, alerts, file name as GerarXML sets them)
+  // and gives the writer, holding the tree; paraAssinar tells whether that
+  // tree is the text now in XMLOriginal, so it can be signed as it stands.
+  std::unique_ptr<TNFeXmlWriter> Escrever(bool& paraAssinar);
 
   IFiscNFe& FOwner;
   TNFe FNFe;

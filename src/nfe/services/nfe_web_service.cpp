@@ -89,40 +89,6 @@ TModeloDF TNFeWebService::ModeloDFDaChave(const std::string& chave) const {
   return FPConfiguracoesNFe.Geral().ModeloDF();
 }
 
-std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::string>& nomes) {
-  std::string baixo = text::LowerAscii(soap);
-  if (baixo.find("<!doctype") != std::string::npos) throw EFiscNFeException(kDoctypeRefused);
-  for (const std::string& n0 : nomes) {
-    std::string n = text::LowerAscii(n0);
-    if (n.empty()) continue;
-    // One pass over the answer: the last '<' seen before each occurrence is
-    // carried along, never searched for backwards.
-    size_t lt = std::string::npos, visto = 0, p = 0;
-    while ((p = baixo.find(n, p)) != std::string::npos) {
-      for (; visto < p; ++visto)
-        if (baixo[visto] == '<') lt = visto;
-      size_t depois = p + n.size();
-      bool inicio = p > 0 && (baixo[p - 1] == '<' || baixo[p - 1] == ':');
-      bool fim = depois < baixo.size() && (baixo[depois] == '>' || baixo[depois] == ' ' || baixo[depois] == '/');
-      std::string_view prefixo =
-          lt == std::string::npos ? std::string_view() : std::string_view(baixo).substr(lt + 1, p - lt - 1);
-      if (!inicio || !fim || lt == std::string::npos || prefixo.find_first_of("/<> \t\r\n\"'=") != std::string::npos) {
-        p = depois;
-        continue;
-      }
-      size_t gt = baixo.find('>', depois);
-      if (gt == std::string::npos || baixo[gt - 1] == '/') break;
-      std::string fecha = "</" + std::string(prefixo) + n + ">";
-      size_t e = baixo.find(fecha, gt);
-      if (e == std::string::npos) break;
-      const std::string_view aparado = text::TrimView(soap.substr(gt + 1, e - gt - 1), " \t\r\n");
-      if (aparado.empty()) break;
-      return std::string(aparado);
-    }
-  }
-  return {};
-}
-
 std::string TNFeWebService::ExtrairResposta(const std::vector<std::string>& nomes) const {
   return ExtrairElementoSoap(RetornoWS, nomes);
 }
@@ -135,14 +101,7 @@ void TNFeStatusServico::Clear() {
   Layout = TLayOut::LayNfeStatusServico;
   ArqEnv = "ped-sta";
   ArqResp = "sta";
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xObs.clear();
-  cStat = TMed = 0;
-  dhRecbto = dhRetorno = TDateTime{};
-  tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+  ClearStatusFields(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
 }
 
 bool TNFeWebService::ServicoAntigoBA(TModeloDF modelo) const {
@@ -165,11 +124,7 @@ void TNFeStatusServico::DefinirServicoEAction() {
   }
 }
 
-void TNFeStatusServico::DefinirDadosMsg() {
-  DadosMsg = "<consStatServ xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
-             TipoAmbienteToStr(FPConfiguracoesNFe.WebServices().Ambiente) + "</tpAmb><cUF>" +
-             std::to_string(FPConfiguracoesNFe.WebServices().UFCodigo()) + "</cUF><xServ>STATUS</xServ></consStatServ>";
-}
+void TNFeStatusServico::DefinirDadosMsg() { WriteStatusRequest(true, "", kNFeNameSpace); }
 
 bool TNFeStatusServico::TratarResposta() {
   RetWS = ExtrairResposta({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
@@ -206,13 +161,6 @@ bool TNFeStatusServico::TratarResposta() {
   return cStat == 107;
 }
 
-std::string TNFeStatusServico::GerarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + "\r\nVersão Aplicativo: " +
-         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo +
-         "\r\nUF: " + CodigoUFToUF(cUF) + "\r\nRecebimento: " + FormatarDataHora(dhRecbto) + "\r\nTempo Médio: " +
-         std::to_string(TMed) + "\r\nRetorno: " + FormatarDataHora(dhRetorno) + "\r\nObservação: " + xObs;
-}
-
 std::string TNFeStatusServico::GerarMsgErro(const std::exception&) {
   return "WebService Consulta Status serviço:\n- Inativo ou Inoperante tente novamente.";
 }
@@ -220,17 +168,10 @@ std::string TNFeStatusServico::GerarMsgErro(const std::exception&) {
 // ---- set ----
 
 TWebServices::TWebServices(IFiscNFe& AOwner)
-    : FiscNFe(AOwner),
-      StatusServico(AOwner),
-      Enviar(AOwner, AOwner.NotasFiscais()),
-      Retorno(AOwner, AOwner.NotasFiscais()),
-      Recibo(AOwner, AOwner.NotasFiscais()),
-      Consulta(AOwner, AOwner.NotasFiscais()),
+    : TServiceSetBase(AOwner, AOwner.NotasFiscais(), AOwner.EventoNFe()),
+      FiscNFe(AOwner),
       Inutilizacao(AOwner),
-      ConsultaCadastro(AOwner),
-      EnvEvento(AOwner, AOwner.EventoNFe()),
-      DistribuicaoDFe(AOwner),
-      EnvioWebService(AOwner) {}
+      ConsultaCadastro(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado) {
   Enviar.Clear();

@@ -142,163 +142,26 @@ std::string TNFeInutilizacao::GerarPrefixoArquivo() { return RemoverPrefixoChave
 
 // ---- taxpayer registry ----
 
-std::string GerarConsCad(const std::string& UF, const std::string& IE, const std::string& CNPJ,
-                         const std::string& CPF, const std::string& Versao) {
-  using dfe::texto::EscaparXml;
-  std::string id = !IE.empty()     ? "<IE>" + EscaparXml(IE) + "</IE>"
-                   : !CNPJ.empty() ? "<CNPJ>" + EscaparXml(CNPJ) + "</CNPJ>"
-                                   : "<CPF>" + EscaparXml(CPF) + "</CPF>";
-  return "<ConsCad xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + Versao +
-         "\"><infCons><xServ>CONS-CAD</xServ><UF>" + EscaparXml(UF) + "</UF>" + id + "</infCons></ConsCad>";
-}
-
-bool TRetConsCad::LerXML() {
-  return dfe::filhos::LerResposta(XmlRetorno, [&](const TFiscXmlNode* r) {
-    versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
-    const TFiscXmlNode* inf = Filho(r, "infCons");
-    if (!inf) return true;
-    auto cnpj = [](std::string s) { return s.empty() ? s : Pad(s, 14); };
-    auto cpf = [](std::string s) { return s.empty() ? s : Pad(s, 11); };
-    CNPJ = cnpj(Txt(inf, "CNPJ"));
-    CPF = cpf(Txt(inf, "CPF"));
-    verAplic = Txt(inf, "verAplic");
-    cStat = Int(inf, "cStat");
-    xMotivo = Txt(inf, "xMotivo");
-    UF = Txt(inf, "UF");
-    IE = Txt(inf, "IE");
-    dhCons = DH(inf, "dhCons");
-    cUF = Int(inf, "cUF");
-    InfCad.clear();
-    for (const TFiscXmlNode* c : inf->Childrens().FindAllAnyNs("infCad")) {
-      TInfCadCollectionItem it;
-      it.IE = Txt(c, "IE");
-      it.CNPJ = cnpj(Txt(c, "CNPJ"));
-      it.CPF = cpf(Txt(c, "CPF"));
-      it.UF = Txt(c, "UF");
-      it.cSit = Int(c, "cSit");
-      it.indCredNFe = Int(c, "indCredNFe");
-      it.indCredCTe = Int(c, "indCredCTe");
-      it.xNome = Txt(c, "xNome");
-      it.xFant = Txt(c, "xFant");
-      it.xRegApur = Txt(c, "xRegApur");
-      it.CNAE = Int(c, "CNAE");
-      it.dIniAtiv = ObterConteudoTag(Filho(c, "dIniAtiv"), tcDat).AsDateTime();
-      it.dUltSit = ObterConteudoTag(Filho(c, "dUltSit"), tcDat).AsDateTime();
-      it.dBaixa = ObterConteudoTag(Filho(c, "dBaixa"), tcDat).AsDateTime();
-      it.IEUnica = Txt(c, "IEUnica");
-      it.IEAtual = Txt(c, "IEAtual");
-      if (const TFiscXmlNode* e = Filho(c, "ender")) {
-        it.xLgr = Txt(e, "xLgr");
-        it.nro = Txt(e, "nro");
-        it.xCpl = Txt(e, "xCpl");
-        it.xBairro = Txt(e, "xBairro");
-        it.cMun = Int(e, "cMun");
-        it.xMun = Txt(e, "xMun");
-        it.CEP = Txt(e, "CEP");
-      }
-      InfCad.push_back(it);
-    }
-    return true;
-  });
-}
-
-void TNFeConsultaCadastro::SetIE(const std::string& v) {
-  FIE = v;
-  if (!v.empty()) FCNPJ.clear(), FCPF.clear();
-}
-void TNFeConsultaCadastro::SetCNPJ(const std::string& v) {
-  FCNPJ = v;
-  if (!v.empty()) FIE.clear(), FCPF.clear();
-}
-void TNFeConsultaCadastro::SetCPF(const std::string& v) {
-  FCPF = v;
-  if (!v.empty()) FIE.clear(), FCNPJ.clear();
-}
-
 void TNFeConsultaCadastro::Clear() {
   TNFeWebService::Clear();
   Status = TStatusFiscNFe::stNFeCadastro;
   Layout = TLayOut::LayNfeCadastro;
   ArqEnv = "ped-cad";
   ArqResp = "cad";
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  versao.clear();
-  DhCons = TDateTime{};
-  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-  RetConsCad = TRetConsCad();
+  ClearRegistryFields();
 }
 
-void TNFeConsultaCadastro::InicializarServico() {
-  TNFeWebService::InicializarServico();
-  FOldBody = BodyElement;
-  std::string uf = text::UpperAscii(UF);
-  if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400 && uf == "MT") BodyElement = "consultaCadastro";
-}
+bool TNFeConsultaCadastro::OldRegistryLayout() const { return FPConfiguracoesNFe.Geral().VersaoDF < TVersaoDF::ve400; }
 
-void TNFeConsultaCadastro::FinalizarServico() {
-  TNFeWebService::FinalizarServico();
-  if (!FOldBody.empty()) BodyElement = FOldBody;
-}
+double TNFeConsultaCadastro::RegistryLayoutVersion() const { return VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF); }
 
-void TNFeConsultaCadastro::DefinirURL() {
-  VersaoServico.clear();
-  URL.clear();
-  double ver = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
-  if (UF.empty()) UF = FPConfiguracoesNFe.WebServices().UF();
-  Servico.clear();
-  SoapAction.clear();
-  FOwner.DFe().LerServicoDeParams(FOwner.DFe().GetNomeModeloDFe(), UF, FPConfiguracoesNFe.WebServices().Ambiente,
-                            "NfeConsultaCadastro", ver, URL, Servico, SoapAction);
-  VersaoServico = Versao2(ver);
-}
-
-void TNFeConsultaCadastro::DefinirServicoEAction() {
-  std::string w = GetUrlWsdl();
-  if (FPConfiguracoesNFe.Geral().VersaoDF < TVersaoDF::ve400) {
-    Servico = w + "CadConsultaCadastro2";
-    SoapAction = Servico;
-  } else {
-    if (Servico.empty()) Servico = w + "CadConsultaCadastro4";
-    if (SoapAction.empty()) SoapAction = Servico + "/consultaCadastro";
-  }
-}
-
-void TNFeConsultaCadastro::DefinirDadosMsg() {
-  if (!FIE.empty())
-    CheckRequestValue(TRequestValue::IE, FIE);
-  else if (!FCNPJ.empty())
-    CheckRequestValue(TRequestValue::CNPJ, FCNPJ);
+void TNFeConsultaCadastro::CheckRegistryRequest() {
+  if (!IE().empty())
+    CheckRequestValue(TRequestValue::IE, IE());
+  else if (!CNPJ().empty())
+    CheckRequestValue(TRequestValue::CNPJ, CNPJ());
   else
-    CheckRequestValue(TRequestValue::CPF, FCPF);
-  DadosMsg = GerarConsCad(UF, FIE, FCNPJ, FCPF, VersaoServico);
-  std::string uf = text::UpperAscii(UF);
-  if (FPConfiguracoesNFe.Geral().VersaoDF >= TVersaoDF::ve400 && uf == "MT")
-    DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
-}
-
-std::string TNFeConsultaCadastro::GerarUFSoap() { return "<cUF>" + std::to_string(UFToCodigoUF(UF)) + "</cUF>"; }
-
-bool TNFeConsultaCadastro::TratarResposta() {
-  RetWS = ExtrairResposta({"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
-  VerificarSemResposta();
-  RetConsCad.XmlRetorno = RetWS;
-  RetConsCad.LerXML();
-  versao = RetConsCad.versao;
-  verAplic = RetConsCad.verAplic;
-  cStat = RetConsCad.cStat;
-  xMotivo = RetConsCad.xMotivo;
-  DhCons = RetConsCad.dhCons;
-  cUF = RetConsCad.cUF;
-  Msg = xMotivo;
-  return cStat == 111 || cStat == 112;
-}
-
-std::string TNFeConsultaCadastro::GerarMsgLog() {
-  return "Versão Layout: " + versao + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
-         std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) +
-         " \r\nConsulta: " + FormatarDataHora(DhCons) + " \r\n";
+    CheckRequestValue(TRequestValue::CPF, CPF());
 }
 
 // ---- distribution ----

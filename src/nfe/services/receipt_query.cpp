@@ -28,75 +28,16 @@ std::string Aparar(const std::string& s) { return text::Trim(s, " \t\r\n"); }
 
 }  // namespace
 
-// ---- request ----
-
-TConsReciDFe::TConsReciDFe(std::string AVersao, std::string ANameSpace, std::string AtagGrupoMsg)
-    : FVersao(std::move(AVersao)), FNameSpace(std::move(ANameSpace)), FtagGrupoMsg(std::move(AtagGrupoMsg)) {}
-
-std::string TConsReciDFe::GerarXML() const {
-  std::string raiz = "consReci" + FtagGrupoMsg;
-  std::string attrs = FNameSpace.empty() ? std::string() : " " + FNameSpace;
-  return "<" + raiz + attrs + " versao=\"" + FVersao + "\"><tpAmb>" + TipoAmbienteToStr(tpAmb) + "</tpAmb><nRec>" +
-         nRec + "</nRec></" + raiz + ">";
-}
-
-std::string TConsReciDFe::ObterNomeArquivo() const { return DigitosRecibo(nRec) + "-ped-rec.xml"; }
-
-std::string DigitosRecibo(const std::string& recibo) { return text::OnlyDigits(recibo); }
-
-// ---- answer ----
-
-bool TRetConsReciDFe::LerXML() {
-  if (XmlRetorno.empty()) return true;
-  return dfe::filhos::LerResposta(XmlRetorno, [&](const TFiscXmlNode* r) {
-    versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
-    tpAmb = Amb(r);
-    verAplic = Txt(r, "verAplic");
-    nRec = Txt(r, "nRec");
-    cStat = Int(r, "cStat");
-    xMotivo = Txt(r, "xMotivo");
-    cUF = Int(r, "cUF");
-    cMsg = Int(r, "cMsg");
-    xMsg = Txt(r, "xMsg");
-    ProtDFe.clear();
-    for (const TFiscXmlNode* p : r->Childrens().FindAllAnyNs("prot" + FtagGrupoMsg)) {
-      TProtDFeItem it;
-      it.XMLprotDFe = p->OuterXml();
-      if (const TFiscXmlNode* inf = Filho(p, "infProt")) {
-        it.Id = ObterConteudoAtributo(inf->Attributes().Items("Id"));
-        it.tpAmb = Amb(inf);
-        it.verAplic = Txt(inf, "verAplic");
-        it.chDFe = Txt(inf, "ch" + FtagGrupoMsg);
-        it.dhRecbto = DH(inf, "dhRecbto");
-        it.nProt = Txt(inf, "nProt");
-        it.digVal = Txt(inf, "digVal");
-        it.cStat = Int(inf, "cStat");
-        it.xMotivo = Txt(inf, "xMotivo");
-        it.cMsg = Int(inf, "cMsg");
-        it.xMsg = Txt(inf, "xMsg");
-      }
-      ProtDFe.push_back(it);
-    }
-    return true;
-  });
-}
-
 // ---- one query ----
 
 TNFeConsultaReciboBase::TNFeConsultaReciboBase(IFiscNFe& AOwner, TNotasFiscais& ANotas)
-    : TNFeWebService(AOwner), FNotasFiscais(ANotas) {}
+    : TReceiptQueryBase(AOwner), FNotasFiscais(ANotas) {}
 
 void TNFeConsultaReciboBase::LimparConsulta() {
   Layout = TLayOut::LayNfeRetRecepcao;
   ArqEnv = "ped-rec";
   ArqResp = "pro-rec";
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xMsg.clear();
-  cStat = cMsg = 0;
-  TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+  ClearReceiptFields(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
   NFeRetorno = TRetConsReciDFe("NFe");
 }
 
@@ -151,11 +92,9 @@ void TNFeConsultaReciboBase::DefinirServicoEAction() {
 }
 
 void TNFeConsultaReciboBase::DefinirDadosMsg() {
-  TConsReciDFe cons(VersaoServico, "xmlns=\"" + std::string(kNFeNameSpace) + "\"", "NFe");
-  cons.tpAmb = TpAmb;
-  cons.nRec = ReciboAparado();
-  CheckRequestValue(TRequestValue::Recibo, cons.nRec);
-  DadosMsg = cons.GerarXML();
+  const std::string nRec = ReciboAparado();
+  CheckRequestValue(TRequestValue::Recibo, nRec);
+  WriteReceiptRequest(kNFeNameSpace, "NFe", TpAmb, nRec);
 }
 
 void TNFeConsultaReciboBase::LerResposta() {
@@ -165,25 +104,10 @@ void TNFeConsultaReciboBase::LerResposta() {
   NFeRetorno = TRetConsReciDFe("NFe");
   NFeRetorno.XmlRetorno = RetWS;
   NFeRetorno.LerXML();
-  versao = NFeRetorno.versao;
-  TpAmb = NFeRetorno.tpAmb;
-  verAplic = NFeRetorno.verAplic;
-  cStat = NFeRetorno.cStat;
-  cUF = NFeRetorno.cUF;
-  xMotivo = NFeRetorno.xMotivo;
-  Msg = xMotivo;
-  cMsg = NFeRetorno.cMsg;
-  xMsg = NFeRetorno.xMsg;
+  CopyReceiptAnswer(NFeRetorno);
 }
 
 // ---- polling ----
-
-std::function<void(unsigned)>& EsperaConsultaRecibo() {
-  static std::function<void(unsigned)> f = [](unsigned ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  };
-  return f;
-}
 
 void TNFeRetRecepcao::Clear() {
   TNFeWebService::Clear();
@@ -216,15 +140,7 @@ bool TNFeRetRecepcao::Executar() {
     IFiscNFe& o;
     ~Ocioso() { o.SetStatus(TStatusFiscNFe::stIdle); }
   } ocioso{FOwner};
-  auto& ws = FPConfiguracoesNFe.WebServices();
-  if (ws.AguardarConsultaRet > 0) EsperaConsultaRecibo()(ws.AguardarConsultaRet);
-  int tentativas = 0;
-  bool emProcessamento = TDFeWebService::Executar();
-  while (emProcessamento && tentativas < ws.Tentativas()) {
-    ++tentativas;
-    EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
-    emProcessamento = TDFeWebService::Executar();
-  }
+  PollWhileInProcess(false);
   if (NFeRetorno.cStat == 104) return TratarRespostaFinal();
   return false;
 }

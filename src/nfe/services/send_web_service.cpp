@@ -18,23 +18,10 @@ void TNFeEnvioWebService::InicializarServico() {
 
 void TNFeEnvioWebService::DefinirURL() { URL = URLEnvio; }
 
-void TNFeEnvioWebService::DefinirServicoEAction() {
-  Servico = SoapActionEnvio;
-  SoapAction = Servico;
-}
-
-void TNFeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
-
 bool TNFeEnvioWebService::TratarResposta() {
-  RetWS = ExtrairResposta({"Body"});
+  TGenericSenderBase::TratarResposta();
   VerificarSemResposta();
   return true;
-}
-
-std::string TNFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + Versao + "</versaoDados>"; }
-
-std::string TNFeEnvioWebService::GerarMsgErro(const std::exception&) {
-  return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 }  // namespace quinvo::nfe

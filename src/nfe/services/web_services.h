@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dfe/soap/dfe_web_service.h"
+#include "dfe/soap/family_services.h"
 #include "nfe/documents/configuracoes_nfe.h"
 #include "nfe/documents/fisc_nfe_owner.h"
 #include "nfe/documents/inut_dfe.h"
@@ -49,21 +50,17 @@ class TNFeWebService : public dfe::TDFeWebService {
 };
 
 // ---- status ----
-class TNFeStatusServico : public TNFeWebService {
+class TNFeStatusServico : public dfe::TServiceStatusBase<TNFeWebService> {
  public:
-  using TNFeWebService::TNFeWebService;
+  using TServiceStatusBase::TServiceStatusBase;
   std::string ClassName() const override { return "TNFeStatusServico"; }
-  std::string versao, verAplic, xMotivo, xObs;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, TMed = 0;
-  TDateTime dhRecbto{}, dhRetorno{};
   void Clear() override;
 
  protected:
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarMsgLog() override;
+  std::string GerarMsgLog() override { return StatusLogText(); }
   std::string GerarMsgErro(const std::exception&) override;
 };
 
@@ -117,56 +114,17 @@ class TNFeRecepcao : public TNFeWebService {
 };
 
 // ---- receipt query ----
-// consReci request; the tag suffix ("NFe") names the message of each model.
-class TConsReciDFe {
- public:
-  TConsReciDFe(std::string AVersao, std::string ANameSpace, std::string AtagGrupoMsg);
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  std::string nRec;
-  std::string GerarXML() const;
-  // Receipt digits + "-ped-rec.xml".
-  std::string ObterNomeArquivo() const;
-
- private:
-  std::string FVersao, FNameSpace, FtagGrupoMsg;
-};
-
-// The digits of a receipt number (what may go into a file name).
-std::string DigitosRecibo(const std::string& recibo);
-
-struct TProtDFeItem {
-  std::string XMLprotDFe, Id, verAplic, chDFe, nProt, digVal, xMotivo, xMsg;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  TDateTime dhRecbto{};
-  int cStat = 0, cMsg = 0;
-};
-using TProtDFeCollectionItem = TProtDFeItem;
-
-// retConsReci answer with its protocol list.
-class TRetConsReciDFe {
- public:
-  explicit TRetConsReciDFe(std::string AtagGrupoMsg = "NFe") : FtagGrupoMsg(std::move(AtagGrupoMsg)) {}
-  std::string XmlRetorno;
-  std::string versao, verAplic, nRec, xMotivo, xMsg;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, cMsg = 0;
-  std::vector<TProtDFeItem> ProtDFe;
-  bool LerXML();
-
- private:
-  std::string FtagGrupoMsg;
-};
-
-// Waits between receipt queries; tests put a recorder in its place.
-std::function<void(unsigned ms)>& EsperaConsultaRecibo();
+using dfe::DigitosRecibo;
+using dfe::EsperaConsultaRecibo;
+using dfe::TConsReciDFe;
+using dfe::TProtDFeCollectionItem;
+using dfe::TProtDFeItem;
+using dfe::TRetConsReciDFe;
 
 // One consReciNFe query: what the polling service and the single query share.
-class TNFeConsultaReciboBase : public TNFeWebService {
+class TNFeConsultaReciboBase : public dfe::TReceiptQueryBase<TNFeWebService> {
  public:
   TNFeConsultaReciboBase(IFiscNFe& AOwner, TNotasFiscais& ANotas);
-  std::string Recibo, versao, verAplic, xMotivo, xMsg;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, cMsg = 0;
   TRetConsReciDFe NFeRetorno;
 
  protected:
@@ -302,54 +260,21 @@ class TNFeEnvEvento : public TNFeWebService {
 };
 
 // ---- taxpayer registry ----
-struct TInfCadCollectionItem {
-  std::string IE, CNPJ, CPF, UF, xNome, xFant, xRegApur, IEUnica, IEAtual, xLgr, nro, xCpl, xBairro, xMun, CEP;
-  int cSit = 0, indCredNFe = 0, indCredCTe = 0, CNAE = 0, cMun = 0;
-  TDateTime dIniAtiv{}, dUltSit{}, dBaixa{};
-};
+using dfe::GerarConsCad;
+using dfe::TInfCadCollectionItem;
+using dfe::TRetConsCad;
 
-class TRetConsCad {
+class TNFeConsultaCadastro : public dfe::TRegistryQueryBase<TNFeWebService> {
  public:
-  std::string XmlRetorno;
-  std::string versao, verAplic, xMotivo, UF, IE, CNPJ, CPF;
-  int cStat = 0, cUF = 0;
-  TDateTime dhCons{};
-  std::vector<TInfCadCollectionItem> InfCad;
-  bool LerXML();
-};
-
-std::string GerarConsCad(const std::string& UF, const std::string& IE, const std::string& CNPJ,
-                         const std::string& CPF, const std::string& Versao);
-
-class TNFeConsultaCadastro : public TNFeWebService {
- public:
-  using TNFeWebService::TNFeWebService;
+  using TRegistryQueryBase::TRegistryQueryBase;
   std::string ClassName() const override { return "TNFeConsultaCadastro"; }
-  std::string UF;
-  const std::string& IE() const { return FIE; }
-  const std::string& CNPJ() const { return FCNPJ; }
-  const std::string& CPF() const { return FCPF; }
-  void SetIE(const std::string& v);
-  void SetCNPJ(const std::string& v);
-  void SetCPF(const std::string& v);
-  std::string versao, verAplic, xMotivo;
-  int cStat = 0, cUF = 0;
-  TDateTime DhCons{};
-  TRetConsCad RetConsCad;
   void Clear() override;
 
  protected:
-  void InicializarServico() override;
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  bool TratarResposta() override;
-  void FinalizarServico() override;
-  std::string GerarMsgLog() override;
-  std::string GerarUFSoap() override;
-
- private:
-  std::string FIE, FCNPJ, FCPF, FOldBody;
+  bool OldRegistryLayout() const override;
+  double RegistryLayoutVersion() const override;
+  std::string RegistryServiceName() const override { return "NfeConsultaCadastro"; }
+  void CheckRegistryRequest() override;
 };
 
 // ---- distribution ----
@@ -382,39 +307,43 @@ class TDistribuicaoDFe : public TNFeWebService {
 };
 
 // ---- generic sender ----
-// Sends XMLEnvio to URLEnvio with SoapActionEnvio; the answer (RetWS) is the
-// content of the SOAP body.
-class TNFeEnvioWebService : public TNFeWebService {
+// Sends XMLEnvio to URLEnvio, as the caller gives it, with SoapActionEnvio;
+// the answer (RetWS) is the content of the SOAP body.
+class TNFeEnvioWebService : public dfe::TGenericSenderBase<TNFeWebService> {
  public:
-  using TNFeWebService::TNFeWebService;
+  using TGenericSenderBase::TGenericSenderBase;
   std::string ClassName() const override { return "TNFeEnvioWebService"; }
-  std::string XMLEnvio, URLEnvio, Versao, SoapActionEnvio;
+  std::string Versao;
   void Clear() override;
 
  protected:
   void InicializarServico() override;
   void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarVersaoDadosSoap() override;
-  std::string GerarMsgErro(const std::exception&) override;
+  const std::string& SenderVersion() const override { return Versao; }
 };
 
-class TWebServices {
+// The NF-e classes of the service set.
+struct TNFeServices {
+  using Owner = IFiscNFe;
+  using List = TNotasFiscais;
+  using Events = TEventoNFe;
+  using Status = TNFeStatusServico;
+  using Reception = TNFeRecepcao;
+  using ReceiptPolling = TNFeRetRecepcao;
+  using Receipt = TNFeRecibo;
+  using Query = TNFeConsulta;
+  using Event = TNFeEnvEvento;
+  using Distribution = TDistribuicaoDFe;
+  using Sender = TNFeEnvioWebService;
+};
+
+class TWebServices : public dfe::TServiceSetBase<TNFeServices> {
  public:
   explicit TWebServices(IFiscNFe& AOwner);
   IFiscNFe& FiscNFe;
-  TNFeStatusServico StatusServico;
-  TNFeRecepcao Enviar;
-  TNFeRetRecepcao Retorno;
-  TNFeRecibo Recibo;
-  TNFeConsulta Consulta;
   TNFeInutilizacao Inutilizacao;
   TNFeConsultaCadastro ConsultaCadastro;
-  TNFeEnvEvento EnvEvento;
-  TDistribuicaoDFe DistribuicaoDFe;
-  TNFeEnvioWebService EnvioWebService;
 
   bool Envia(const std::string& ALote, bool ASincrono, bool AZipado);
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
@@ -432,11 +361,7 @@ inline constexpr int kMaxAnswerWaitSeconds = 60;
 // Milliseconds to wait for an answer's average time tMed: 0 for none or a
 // negative one, never over kMaxAnswerWaitSeconds.
 unsigned WaitFromAverageTime(int tMed);
-// The trimmed content of the first non-empty element, of the names in that
-// order, in a SOAP answer (names compared without case, any prefix); "" when
-// none. One pass over the answer per name. An answer holding a DOCTYPE
-// raises EFiscNFeException.
-std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::string>& nomes);
+using dfe::ExtrairElementoSoap;
 // The loaded document of a key (with or without its prefix), or none.
 NotaFiscal* DocumentoDaChave(TNotasFiscais& notas, const std::string& chave);
 // Stores the nfeProc wrapper of a document as its XML and files it.

@@ -2,6 +2,8 @@
 // the certificate loaded once and the schema parsed once.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "nfe/signing_tests/signing_fixture.h"
 #include "platform/base/testing/schema_sets.h"
 #include "nfe/xml/bench_document.h"
@@ -45,6 +47,26 @@ void BM_Sign100Items(benchmark::State& state) {
 }
 BENCHMARK(BM_Sign100Items)->Unit(benchmark::kMillisecond);
 
+// The writer's tree signed in place (the component's way): each round gets
+// a freshly written tree, outside the timing; freeing it counts, as the
+// text path frees the tree it parsed.
+void BM_SignTree100Items(benchmark::State& state) {
+  Bench& b = Shared();
+  nfe::TNFe doc;
+  FillNFeWithItems(doc, 100);
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
+    w->GerarXml();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(b.ssl->AssinarDocumento(w->XmlDocument(), decl, "NFe", "infNFe"));
+    w.reset();
+  }
+  state.counters["bytes"] = static_cast<double>(b.xml.size());
+}
+BENCHMARK(BM_SignTree100Items)->Unit(benchmark::kMillisecond);
+
 void BM_Validate100Items(benchmark::State& state) {
   if (SemSchemas(state)) return;
   Bench& b = Shared();
@@ -64,6 +86,25 @@ void BM_SignAndValidate100Items(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SignAndValidate100Items)->Unit(benchmark::kMillisecond);
+
+void BM_SignTreeAndValidate100Items(benchmark::State& state) {
+  if (SemSchemas(state)) return;
+  Bench& b = Shared();
+  nfe::TNFe doc;
+  FillNFeWithItems(doc, 100);
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  std::string msg;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
+    w->GerarXml();
+    state.ResumeTiming();
+    std::string s = b.ssl->AssinarDocumento(w->XmlDocument(), decl, "NFe", "infNFe");
+    w.reset();
+    if (!b.ssl->Validar(s, b.schema, msg)) state.SkipWithError(msg.c_str());
+  }
+}
+BENCHMARK(BM_SignTreeAndValidate100Items)->Unit(benchmark::kMillisecond);
 
 // Verification loads the public certificate from the document each time.
 void BM_Verify100Items(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -620,6 +621,112 @@ TEST(FiscXmlDocument, ElementMadeBeforeALoadSurvivesIt) {
   EXPECT_EQ(doc.Xml(), "<novo><a></a><anexado><f>x</f></anexado></novo>");
   largado.reset();
   EXPECT_EQ(doc.Xml(), "<novo><a></a><anexado><f>x</f></anexado></novo>");
+}
+
+// Names live in each built document's dictionary: nodes moved to another
+// document (built, loaded, or loaded over) take copies along, so whichever
+// document goes first, no name is freed twice or read after its dictionary
+// is gone (the sanitizer build checks both).
+TEST(FiscXmlDocument, NodesMovedBetweenDocumentsFreedInEveryOrder) {
+  enum Move { AppendBuilt, AppendLoaded, AppendFromLoaded, MadeRootOfOther, SurvivesALoad };
+  struct Case {
+    const char* name;
+    Move move;
+  } cases[] = {{"built to built", AppendBuilt},
+               {"built to loaded", AppendLoaded},
+               {"loaded to built", AppendFromLoaded},
+               {"built made the root of another", MadeRootOfOther},
+               {"built, then its document loaded over", SurvivesALoad}};
+  for (const auto& c : cases) {
+    for (bool origemPrimeiro : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (origemPrimeiro ? ", source freed first" : ", target freed first"));
+      auto origem = std::make_unique<TFiscXmlDocument>("origem");
+      auto destino = std::make_unique<TFiscXmlDocument>("destino");
+      origem->SetSaveOptions(WriterOptions());
+      destino->SetSaveOptions(WriterOptions());
+      if (c.move == AppendLoaded) destino->LoadFromXml("<destino/>");
+      if (c.move == AppendFromLoaded) origem->LoadFromXml("<origem/>");
+      TFiscXmlNodePtr el = origem->CreateElement("grupo");
+      el->SetAttribute("atributo", "v");
+      el->AppendTextElement("campo", "1");
+      el->AddChild("sub")->SetAttribute("outro", "w");
+      std::string esperado = "<grupo atributo=\"v\"><campo>1</campo><sub outro=\"w\"></sub></grupo>";
+      TFiscXmlDocument* dono = destino.get();
+      switch (c.move) {
+        case AppendBuilt:
+        case AppendLoaded:
+        case AppendFromLoaded:
+          destino->Root()->AppendChild(std::move(el));
+          esperado = "<destino>" + esperado + "</destino>";
+          break;
+        case MadeRootOfOther:
+          destino->SetRoot(std::move(el));
+          break;
+        case SurvivesALoad:
+          origem->LoadFromXml("<carregado/>");
+          origem->Root()->AppendChild(std::move(el));
+          esperado = "<carregado>" + esperado + "</carregado>";
+          dono = origem.get();
+          break;
+      }
+      EXPECT_EQ(dono->Xml(), esperado);
+      // Changed after the move: names and attributes given again.
+      TFiscXmlNode* g = c.move == MadeRootOfOther ? dono->Root() : dono->Root()->Childrens().Find("grupo");
+      ASSERT_NE(g, nullptr);
+      g->SetAttribute("atributo", "x");
+      g->Childrens().Find("sub")->SetName("renomeado");
+      // One document freed, the other read and freed after it.
+      if (origemPrimeiro) {
+        origem.reset();
+      } else {
+        destino.reset();
+      }
+      TFiscXmlDocument* resta = origemPrimeiro ? destino.get() : origem.get();
+      EXPECT_EQ(resta->Xml().find("<renomeado outro=\"w\">") != std::string::npos, resta == dono);
+      origem.reset();
+      destino.reset();
+    }
+  }
+}
+
+// Find gives the first child of a name whatever was asked before (it
+// starts after the last child found), also after the list changed.
+TEST(FiscXmlDocument, FindGivesTheFirstChildInAnyOrderOfQuestions) {
+  TFiscXmlDocument doc;
+  doc.LoadFromXml("<g><a>1</a><b>2</b><c>3</c><a>4</a><d>5</d><b>6</b></g>");
+  TFiscXMLNodeList& l = doc.Root()->Childrens();
+  struct Q {
+    const char* name;
+    const char* content;  // null: none
+  } perguntas[] = {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "5"}, {"a", "1"}, {"d", "5"}, {"b", "2"},
+                   {"x", nullptr}, {"c", "3"}, {"b", "2"}, {"a", "1"}, {"", nullptr}};
+  for (const auto& q : perguntas) {
+    SCOPED_TRACE(q.name);
+    TFiscXmlNode* n = l.Find(q.name);
+    if (!q.content) {
+      EXPECT_EQ(n, nullptr);
+    } else {
+      ASSERT_NE(n, nullptr);
+      EXPECT_EQ(n->Content(), q.content);
+    }
+  }
+  // The first "a" removed: the next one is the first now; an appended "e"
+  // and a text element appended without a wrapper are found.
+  l.Find("d");
+  l.Remove(l.Find("a"));
+  EXPECT_EQ(l.Find("a")->Content(), "4");
+  EXPECT_EQ(l.Find("b")->Content(), "2");
+  doc.Root()->AddChild("e")->SetContent("7");
+  EXPECT_EQ(l.Find("e")->Content(), "7");
+  EXPECT_EQ(l.Find("c")->Content(), "3");
+  doc.Root()->AppendTextElement("f", "8");
+  EXPECT_EQ(l.Find("f")->Content(), "8");
+  EXPECT_EQ(l.Find("a")->Content(), "4");
+  // Names sharing length and first and last letters.
+  doc.LoadFromXml("<g><vBC>1</vBC><vIC>2</vIC><vBC>3</vBC></g>");
+  TFiscXMLNodeList& m = doc.Root()->Childrens();
+  EXPECT_EQ(m.Find("vIC")->Content(), "2");
+  EXPECT_EQ(m.Find("vBC")->Content(), "1");
 }
 
 // The writers' form is written directly; for every kind of tree it takes it

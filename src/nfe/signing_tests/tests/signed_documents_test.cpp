@@ -196,6 +196,50 @@ TEST(SignedNFe, InheritedNamespacesUnderEveryCanonicalForm) {
   }
 }
 
+// The writer's tree signed in place gives the very text its written text
+// gives once signed (the NFC-e's QR code is a CDATA section in the tree and
+// escaped text once parsed; a document signed before carries its old
+// signature), under both canonical forms and with or without declaration.
+TEST(SignedNFe, WriterTreeSignedAsItsText) {
+  struct Case {
+    const char* name;
+    void (*fill)(nfe::TNFe&);
+    std::string qrCode;
+    TSSLC14NMode mode;
+    std::string declaration;
+  } cases[] = {
+      {"NF-e", [](nfe::TNFe& d) { FillNFeWithItems(d, 100); }, "", cmC14N_1_0,
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+      {"NFC-e, QR code in CDATA", nfe::test::FillNFCe, "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode|35&x>1",
+       cmC14N_1_0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+      {"NFC-e, exclusive, no declaration", nfe::test::FillNFCe, "", cmC14N_EXCLUSIVE, ""},
+      {"signed before", [](nfe::TNFe& d) {
+         nfe::test::FillNFe(d);
+         nfe::test::FillDummySignature(d);
+       }, "", cmC14N_1_0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+  };
+  auto ssl = CompanyFacade();
+  ssl->CarregarCertificado();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ssl->SSLC14NMode = c.mode;
+    nfe::TNFe doc;
+    c.fill(doc);
+    if (!c.qrCode.empty()) doc.infNFeSupl.qrCode = c.qrCode;
+    nfe::TNFeXmlWriter w(doc);
+    w.ModeloDF = doc.Ide.modelo == 65 ? nfe::TModeloDF::moNFCe : nfe::TModeloDF::moNFe;
+    w.GerarXml();
+    const std::string texto = w.Document();
+    if (!c.qrCode.empty()) {
+      EXPECT_NE(texto.find("<qrCode><![CDATA["), std::string::npos);
+    }
+    const std::string esperado = ssl->Assinar(c.declaration + texto, "NFe", "infNFe");
+    EXPECT_EQ(ssl->AssinarDocumento(w.XmlDocument(), c.declaration, "NFe", "infNFe"), esperado);
+    EXPECT_EQ(esperado.find("<![CDATA["), std::string::npos);
+    EXPECT_EQ(esperado.find("<Signature ", esperado.find("<Signature ") + 1), std::string::npos);
+  }
+}
+
 std::string Key(int number) {
   return GerarChaveAcesso(35, "11222333000181", 1, EncodeDateTime(2026, 3, 10), number, 1, 12345678, 55);
 }
