@@ -90,11 +90,8 @@ bool TNFSeR_ABRASFv1::LerXmlRps(No raiz) {
   if (!inf) return true;
   LerIdentificacaoRps(inf);
   NFSe.DataEmissao = LerDataEmissao(inf);
-  NFSe.NaturezaOperacao = Natureza(inf, "NaturezaOperacao");
+  LerRegimes(inf);
   bool ok = false;
-  NFSe.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Texto(inf, "RegimeEspecialTributacao"));
-  NFSe.OptanteSimplesNacional = SimNao(inf, "OptanteSimplesNacional");
-  NFSe.IncentivadorCultural = SimNao(inf, "IncentivadorCultural");
   NFSe.StatusRps = FpAOwner.StrToStatusRPS(ok, Texto(inf, "Status"));
   LerRpsSubstituido(inf);
   LerServico(inf);
@@ -144,11 +141,7 @@ void TNFSeR_ABRASFv1::LerInfNfse(No n) {
 
 void TNFSeR_ABRASFv1::LerGruposNfse(No n) {
   NFSe.DataEmissaoRps = LerDataEmissaoRps(n);
-  NFSe.NaturezaOperacao = Natureza(n, "NaturezaOperacao");
-  bool ok = false;
-  NFSe.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Texto(n, "RegimeEspecialTributacao"));
-  NFSe.OptanteSimplesNacional = SimNao(n, "OptanteSimplesNacional");
-  NFSe.IncentivadorCultural = SimNao(n, "IncentivadorCultural");
+  LerRegimes(n);
   NFSe.Competencia = LerCompetencia(n);
   NFSe.NfseSubstituida = Texto(n, "NfseSubstituida");
   NFSe.OutrasInformacoes = ComQuebras(Texto(n, "OutrasInformacoes"));
@@ -159,6 +152,14 @@ void TNFSeR_ABRASFv1::LerGruposNfse(No n) {
   LerIntermediarioServico(n);
   LerOrgaoGerador(n);
   LerConstrucaoCivil(n);
+}
+
+void TNFSeR_ABRASFv1::LerRegimes(No n) {
+  NFSe.NaturezaOperacao = Natureza(n, "NaturezaOperacao");
+  bool ok = false;
+  NFSe.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Texto(n, "RegimeEspecialTributacao"));
+  NFSe.OptanteSimplesNacional = SimNao(n, "OptanteSimplesNacional");
+  NFSe.IncentivadorCultural = SimNao(n, "IncentivadorCultural");
 }
 
 void TNFSeR_ABRASFv1::LerIdentificacaoRps(No n) { LerIdRps(Filho(n, "IdentificacaoRps"), NFSe.IdentificacaoRps); }

@@ -47,6 +47,9 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   virtual void LerINIParcelas(const Ini&) {}
   std::span<const TChaveValor> ChavesValores() const override;
 
+  // The nature of the operation, the special regime and the two flags an
+  // RPS and an NFS-e carry alike.
+  void LerRegimes(No n);
   void LerIdentificacaoRps(No n);
   void LerRpsSubstituido(No n);
   void LerIdRps(No id, TIdentificacaoRps& rps);

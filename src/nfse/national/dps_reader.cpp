@@ -76,7 +76,10 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
     i.emitRepres.CNPJ = Texto(r, "CNPJ");
     i.emitRepres.CPF = Texto(r, "CPF");
   }
-  LerXMLIBSCBSNfse(Filho(n, "IBSCBS"), i.IBSCBS);
+  NFSe.Servico.MunicipioIncidencia = i.cLocIncid;
+  NFSe.Servico.xMunicipioIncidencia = i.xLocIncid;
+  NFSe.DataEmissao = i.dhProc;
+  if (i.UFLocIncid.empty()) ObterNomeMunicipio(i.cLocIncid, i.UFLocIncid);
   if (const auto* e = Filho(n, "emit")) {
     i.emit.CNPJ = Texto(e, "CNPJ");
     i.emit.CPF = Texto(e, "CPF");
@@ -103,20 +106,8 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
     i.emit.Contato.Telefone = Texto(e, "fone");
     i.emit.Contato.Email = Texto(e, "email");
   }
-  if (const auto* v = Filho(n, "valores")) {
-    i.valores.vCalcDR = Decimal(v, "vCalcDR");
-    i.valores.vBC = Decimal(v, "vBC");
-    i.valores.pAliqAplic = Decimal(v, "pAliqAplic");
-    i.valores.vISSQN = Decimal(v, "vISSQN");
-    i.valores.vTotalRet = Decimal(v, "vTotalRet");
-    i.valores.vLiq = Decimal(v, "vLiq");
-    i.valores.tpBM = Texto(v, "tpBM");
-    i.valores.vCalcBM = Decimal(v, "vCalcBM");
-  }
-  NFSe.Numero = i.nNFSe;
-  NFSe.CodigoVerificacao = i.ID;
+  LerValoresNfse(n);
   NFSe.ChaveAcesso = i.ID;
-  NFSe.DataEmissao = i.dhProc;
   // The emitter goes into the provider whole, empty values included; the
   // DPS's prest only fills what this leaves empty.
   {
@@ -139,10 +130,90 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
     pr.Contato.Email = em.Contato.Email;
   }
   if (const auto* dps = Filho(n, "DPS")) LerInfDps(dps);
-  // The net value is the authority's, whatever the DPS says.
-  NFSe.Servico.Valores.ValorLiquidoNfse = i.valores.vLiq;
-  NFSe.Servico.Valores.BaseCalculo = i.valores.vBC;
-  NFSe.Servico.Valores.ValorIss = i.valores.vISSQN;
+  DerivarValoresLidos();
+  LerXMLIBSCBSNfse(Filho(n, "IBSCBS"), i.IBSCBS);
+  if (i.IBSCBS.cLocalidadeIncid == 0) {
+    i.IBSCBS.cLocalidadeIncid = i.cLocIncid;
+    i.IBSCBS.xLocalidadeIncid = i.xLocIncid;
+    i.IBSCBS.UFLocalidadeIncid = i.UFLocIncid;
+  }
+  // The state of the place of issue: of the party whose municipality bears
+  // its name (the last one that matches), else of the DPS's municipality code.
+  for (const TEndereco* e : {&NFSe.Prestador.Endereco, &NFSe.Tomador.Endereco, &NFSe.Intermediario.Endereco})
+    if (i.xLocEmi == e->xMunicipio) i.UFLocEmi = e->UF;
+  if (i.UFLocEmi.empty()) ObterNomeMunicipio(NumeroDoTexto(NFSe.cLocEmi), i.UFLocEmi);
+}
+
+void TNFSeR_PadraoNacional::LerValoresNfse(const TFiscXmlNode* inf) {
+  auto& nv = NFSe.infNFSe.valores;
+  if (const auto* v = Filho(inf, "valores")) {
+    nv.vCalcDR = Decimal(v, "vCalcDR");
+    if (nv.vCalcDR == 0) nv.vCalcDR = Decimal(v, "vCalcAjusteBCISSQN");
+    nv.tpBM = Texto(v, "tpBM");
+    nv.vCalcBM = Decimal(v, "vCalcBM");
+    nv.vBC = Decimal(v, "vBC");
+    nv.pAliqAplic = Decimal(v, "pAliqAplic");
+    nv.vISSQN = Decimal(v, "vISSQN");
+    nv.vTotalRet = Decimal(v, "vTotalRet");
+    nv.vLiq = Decimal(v, "vLiq");
+    NFSe.OutrasInformacoes = texto::Substituir(Texto(v, "xOutInf"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
+    auto& val = NFSe.Servico.Valores;
+    val.BaseCalculo = nv.vBC;
+    val.Aliquota = nv.pAliqAplic;
+    val.ValorIss = nv.vISSQN;
+    val.ValorIssRetido = nv.vISSQN;  // the DPS's tribMun sets it again
+    val.RetencoesFederais = nv.vTotalRet;
+    val.ValorLiquidoNfse = nv.vLiq;
+  }
+  // Layout 1.00 writes the free text in valores, 1.01 in infNFSe itself.
+  if (NFSe.OutrasInformacoes.empty()) NFSe.OutrasInformacoes = Texto(inf, "xOutInf");
+}
+
+namespace {
+
+// The federal withholdings summed when the authority left their total out:
+// INSS and IR always, the contributions by the withholding code.
+struct RetencaoPorTipo {
+  TtpRetPisCofins tipo;
+  bool pis, cofins, csll;
+};
+constexpr RetencaoPorTipo kRetencoes[] = {
+    {trpiscofinscsllNaoRetido, false, false, false},     {trpiscofinscsllRetido, true, true, true},
+    {trpiscofinsRetidocsllNaoRetido, true, true, false}, {trPisRetidoCofinsCsllNaoRetido, true, false, false},
+    {trCofinsRetidoPisCsllNaoRetido, false, true, false}, {trCofinsCsllRetidoPisNaoRetido, false, true, true},
+    {trCsllRetidoPisCofinsNaoRetido, false, false, true}, {trPisCsllRetidoCofinsNaoRetido, true, false, true},
+};
+
+double SomaRetencoes(const TValores& v) {
+  RetencaoPorTipo r{v.tribFed.tpRetPisCofins, true, true, true};  // trpcRetido, trpcNaoRetido, trVazio
+  for (const auto& t : kRetencoes)
+    if (t.tipo == r.tipo) r = t;
+  double soma = v.ValorInss + v.ValorIr;
+  if (r.pis) soma += v.ValorPis;
+  if (r.cofins) soma += v.ValorCofins;
+  if (r.csll) soma += v.ValorCsll;
+  return soma;
+}
+
+}  // namespace
+
+void TNFSeR_PadraoNacional::DerivarValoresLidos() {
+  auto& nv = NFSe.infNFSe.valores;
+  auto& v = NFSe.Servico.Valores;
+  if (nv.vCalcDR == 0 && v.vAjusteBCISSQN > 0) {
+    nv.vCalcDR = v.vAjusteBCISSQN;
+    v.ValorDeducoes = v.vAjusteBCISSQN;
+  }
+  NFSe.Numero = NFSe.infNFSe.nNFSe;
+  NFSe.CodigoVerificacao = NFSe.infNFSe.ID;
+  if (v.BaseCalculo == 0) v.BaseCalculo = nv.vBC;
+  if (v.RetencoesFederais == 0) v.RetencoesFederais = SomaRetencoes(v);
+  if (v.ValorLiquidoNfse == 0)
+    v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
+                         v.DescontoIncondicionado - v.DescontoCondicionado;
+  if (v.ValorTotalNotaFiscal == 0)
+    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  v.RetencoesFederais -= v.ValorIssRetido;
 }
 
 void TNFSeR_PadraoNacional::LerDocumento(const TFiscXmlNode* n, TIdentificacao& id) {

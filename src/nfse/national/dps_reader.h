@@ -27,6 +27,9 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
  protected:
   void LerInfNfse(const dfe::TFiscXmlNode* infNFSe);
   void LerInfDps(const dfe::TFiscXmlNode* dps);
+  void LerValoresNfse(const dfe::TFiscXmlNode* infNFSe);
+  // The summary values the NFS-e leaves to be worked out once its DPS is read.
+  void DerivarValoresLidos();
   // CNPJ or CPF, else NIF, else the reason for none; CAEPF and IM.
   static void LerDocumento(const dfe::TFiscXmlNode* n, TIdentificacao& id);
   // A party's end (national or foreign); soVazios: only the empty fields

@@ -218,5 +218,67 @@ TEST_F(NFSeDocumento, ElementChoices) {
   EXPECT_NE(w->ListaDeAlertas().Text().find("Tamanho maior que o máximo permitido"), std::string::npos);
 }
 
+// The summary values an authorised NFS-e leaves to be worked out from its
+// DPS, the state of its place of issue and the IBS/CBS place of incidence.
+TEST_F(NFSeDocumento, DerivedValuesOfAReadNote) {
+  struct Caso {
+    const char* nome;
+    std::string valores, foraDeValores, tribMun, tpRetPisCofins, ajusteBC, xLocEmi, ibscbs;
+    double retencoes, issRetido, liquido, vCalcDR, deducoes;
+    std::string outras, ufLocEmi;
+    int localIncidIbsCbs;
+    std::string ufIncidIbsCbs;
+  };
+  const Caso casos[] = {
+      {"no total withheld: INSS, IR, PIS and COFINS by code 4; free text of valores with its line breaks",
+       "<vBC>1000.00</vBC><xOutInf>Linha 1\\nLinha 2</xOutInf>", "", "<tpRetISSQN>1</tpRetISSQN>", "4", "",
+       "Rio de Janeiro", "", 18, 0, 982, 0, 0, "Linha 1\r\nLinha 2", "RJ", 3304557, "RJ"},
+      {"the authority's total and net value, less the withheld ISS; the free text of infNFSe as it stands",
+       "<vCalcDR>0.00</vCalcDR><vCalcAjusteBCISSQN>150.00</vCalcAjusteBCISSQN><vISSQN>7.00</vISSQN>"
+       "<vTotalRet>25.00</vTotalRet><vLiq>900.00</vLiq>",
+       "<xOutInf>a\\nb</xOutInf>", "<tpRetISSQN>2</tpRetISSQN>", "4", "", "Lugar nenhum",
+       "<IBSCBS><cLocalidadeIncid>3550308</cLocalidadeIncid><xLocalidadeIncid>São Paulo</xLocalidadeIncid></IBSCBS>",
+       18, 7, 900, 150, 0, "a\\nb", "SP", 3550308, "SP"},
+      {"nothing withheld but INSS and IR; net value worked out before the withheld ISS leaves the total",
+       "<vISSQN>7.00</vISSQN>", "", "<tpRetISSQN>2</tpRetISSQN>", "0",
+       "<vAjusteBC><vAjusteBCISSQN>150.00</vAjusteBCISSQN></vAjusteBC>", "São Paulo", "", 8, 7, 978, 150, 150, "",
+       "SP", 3304557, "RJ"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string xml =
+        "<NFSe versao=\"1.01\"><infNFSe Id=\"NFS35503082112223330001810000000000000072603000000001\">"
+        "<xLocEmi>" + c.xLocEmi + "</xLocEmi><nNFSe>7</nNFSe><cLocIncid>3304557</cLocIncid>"
+        "<xLocIncid>Rio de Janeiro</xLocIncid><emit><CNPJ>11222333000181</CNPJ><enderNac><cMun>3550308</cMun>"
+        "</enderNac></emit><valores>" + c.valores + "</valores>" + c.foraDeValores + c.ibscbs +
+        "<DPS><infDPS Id=\"DPS355030821122233300018100001000000000000007\"><cLocEmi>3550308</cLocEmi>"
+        "<toma><CNPJ>33444555000190</CNPJ><xNome>Tomador</xNome><end><endNac><cMun>3304557</cMun></endNac>"
+        "<xLgr>Rua</xLgr></end></toma><valores><vServPrest><vServ>1000.00</vServ></vServPrest>" + c.ajusteBC +
+        "<trib><tribMun><tribISSQN>1</tribISSQN>" + c.tribMun + "</tribMun><tribFed><piscofins><CST>01</CST>"
+        "<vPis>1.00</vPis><vCofins>2.00</vCofins><tpRetPisCofins>" + c.tpRetPisCofins + "</tpRetPisCofins>"
+        "</piscofins><vRetCP>10.00</vRetCP><vRetIRRF>5.00</vRetIRRF><vRetCSLL>3.00</vRetCSLL></tribFed></trib>"
+        "</valores></infDPS></DPS></infNFSe></NFSe>";
+    TNFSe lida;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(xml, lida, tipo, tratado));
+    const TValores& v = lida.Servico.Valores;
+    EXPECT_DOUBLE_EQ(v.RetencoesFederais, c.retencoes);
+    EXPECT_DOUBLE_EQ(v.ValorIssRetido, c.issRetido);
+    EXPECT_EQ(v.IssRetido, c.issRetido > 0 ? stRetencao : stNormal);
+    EXPECT_DOUBLE_EQ(v.ValorLiquidoNfse, c.liquido);
+    EXPECT_DOUBLE_EQ(v.ValorTotalNotaFiscal, 1000);
+    EXPECT_DOUBLE_EQ(lida.infNFSe.valores.vCalcDR, c.vCalcDR);
+    EXPECT_DOUBLE_EQ(v.ValorDeducoes, c.deducoes);
+    EXPECT_EQ(lida.OutrasInformacoes, c.outras);
+    EXPECT_EQ(lida.infNFSe.UFLocEmi, c.ufLocEmi);
+    EXPECT_EQ(lida.infNFSe.UFLocIncid, "RJ");
+    EXPECT_EQ(lida.infNFSe.IBSCBS.cLocalidadeIncid, c.localIncidIbsCbs);
+    EXPECT_EQ(lida.infNFSe.IBSCBS.UFLocalidadeIncid, c.ufIncidIbsCbs);
+    EXPECT_EQ(lida.Servico.MunicipioIncidencia, 3304557);
+    EXPECT_EQ(lida.Numero, "7");
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
