@@ -74,8 +74,14 @@ endfunction()
 # that register themselves (core/forms/module_registry.h) are all there even
 # when no code names them.
 function(quinvo_link_whole program)
+  # One option for all of them: CMake folds repeated link options into one,
+  # which would leave every library but the first linked as a plain archive.
+  set(files)
   foreach(lib IN LISTS ARGN)
-    target_link_options(${program} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    list(APPEND files "$<TARGET_FILE:${lib}>")
     add_dependencies(${program} ${lib})
   endforeach()
+  list(JOIN files " " files)
+  target_link_options(${program} PRIVATE "SHELL:-Wl,--whole-archive ${files} -Wl,--no-whole-archive")
+  target_link_libraries(${program} PRIVATE ${ARGN})
 endfunction()
