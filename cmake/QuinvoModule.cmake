@@ -52,7 +52,19 @@ function(quinvo_module name)
     # environment goes through "cmake -E env" in front of every run instead,
     # and the module's labels are one text.
     set_target_properties(${name}_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
-    string(REPLACE ";" "," labels "${name};${M_LABELS}")
+    # Tests that read the published schema sets or the reference tables
+    # (directly or through a family's testing library) carry the label
+    # "outside_sets": the test command runs them once more without those
+    # folders, where they must skip, not fail.
+    set(labels_list ${name} ${M_LABELS})
+    foreach(t IN LISTS tests)
+      file(STRINGS ${t} uses_sets REGEX "schema_sets\\.h|reference_data\\.h|(nfe|cte|mdfe|nfse)/testing/")
+      if(uses_sets)
+        list(APPEND labels_list outside_sets)
+        break()
+      endif()
+    endforeach()
+    string(REPLACE ";" "," labels "${labels_list}")
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}

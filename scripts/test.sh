@@ -3,13 +3,19 @@
 # with a Firebird server started on loopback for the server tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# The published XSD sets: $QUINVO_SCHEMAS, else shared/schemas beside the
-# checkout. Without them the tests that need them are skipped (and say why).
+# The published XSD sets and the public reference tables: $QUINVO_SCHEMAS and
+# $QUINVO_DATA, else shared/schemas and shared/data beside the checkout.
+# Without them the tests that need them are skipped (and say why).
 export QUINVO_SCHEMAS=${QUINVO_SCHEMAS:-$(dirname "$root")/shared/schemas}
-if [[ -d "$QUINVO_SCHEMAS" && -n "$(ls -A "$QUINVO_SCHEMAS" 2>/dev/null)" ]]; then
-  echo "Schema sets: $QUINVO_SCHEMAS"
+export QUINVO_DATA=${QUINVO_DATA:-$(dirname "$root")/shared/data}
+missing=()
+for d in "$QUINVO_SCHEMAS" "$QUINVO_DATA"; do
+  [[ -d "$d" && -n "$(ls -A "$d" 2>/dev/null)" ]] || missing+=("$d")
+done
+if [[ ${#missing[@]} -eq 0 ]]; then
+  echo "Schema sets: $QUINVO_SCHEMAS; reference tables: $QUINVO_DATA"
 else
-  echo "Schema sets not found in $QUINVO_SCHEMAS: the tests that need them are skipped (set QUINVO_SCHEMAS to their folder)."
+  echo "Not found: ${missing[*]}: the tests that need them are skipped (QUINVO_SCHEMAS and QUINVO_DATA name the folders)."
 fi
 "$root/scripts/install-deps.sh" --test
 # The layer order of src/ (cmake/layers.txt) before anything is built.
@@ -29,6 +35,17 @@ fi
 
 cd "$build"
 ctest --output-on-failure -j"${QUINVO_JOBS:-$(nproc)}" --timeout 600 "$@"
+
+# The tests that read the schema sets or the reference tables once more with
+# both folders empty: each must skip, none may fail.
+if [[ $# -eq 0 ]]; then
+  empty=$(mktemp -d)
+  echo "Tests of the outside sets, without them (QUINVO_SCHEMAS and QUINVO_DATA empty):"
+  QUINVO_SCHEMAS=$empty QUINVO_DATA=$empty ctest -L outside_sets -j"${QUINVO_JOBS:-$(nproc)}" --timeout 600 \
+    --output-on-failure || { rmdir "$empty"; echo "Tests of the outside sets failed without them."; exit 1; }
+  rmdir "$empty"
+  echo "Tests of the outside sets: they pass or skip without them."
+fi
 
 # The fuzz harnesses, seeded from what the tests left in test-output/ (when clang is there).
 "$root/scripts/fuzz.sh"

@@ -123,4 +123,11 @@ fs::path Ensure(const fs::path& folder) {
   return folder;
 }
 
+fs::path ReferenceData() {
+  if (const char* env = std::getenv("QUINVO_DATA"); env && *env) return fs::path(env).lexically_normal();
+  return Sub("Dados");
+}
+
+fs::path ReferenceTable(std::string_view file) { return ReferenceData() / std::string(file); }
+
 }  // namespace quinvo::paths

@@ -41,4 +41,12 @@ std::string ToWindows(const fs::path& native);
 // Creates the folder (and parents) when missing; returns it.
 fs::path Ensure(const fs::path& folder);
 
+// The folder of the public reference tables (municipalities, countries,
+// currencies, service lists): QUINVO_DATA, else the root's "Dados" folder
+// (scripts/run.sh fills it from the tables beside the checkout). The tables
+// are read where they are; a reader that does not find its table says so.
+fs::path ReferenceData();
+// One table of that folder ("municipios-ibge.tsv").
+fs::path ReferenceTable(std::string_view file);
+
 }  // namespace quinvo::paths

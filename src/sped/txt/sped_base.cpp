@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "dfe/validators/validator.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::sped {
 
@@ -63,12 +64,7 @@ const MunicipalityList& Municipalities() {
 
 }  // namespace
 
-std::string MunicipalityListPath() {
-  if (const char* env = std::getenv("QUINVO_IBGE_MUNICIPIOS"); env && *env) return env;
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (exe.parent_path() / "data" / "ibge-municipios.txt").string();
-}
+std::string MunicipalityListPath() { return paths::ReferenceTable("ibge-municipios.txt").string(); }
 
 bool SpedValidarUF(std::string_view UF) { return Accepts(TFiscValTipoDocto::docUF, UF); }
 bool SpedValidarCEP(std::string_view CEP, std::string_view UF) { return Accepts(TFiscValTipoDocto::docCEP, CEP, UF); }

@@ -32,8 +32,8 @@ bool SpedValidarCodGenero(std::string_view COD_GEN);
 bool SpedValidarClasseConsumo(std::string_view COD_MOD, std::string_view COD_CONS);
 std::string SpedPreencherZeros(std::string_view Texto, int Tamanho);
 
-// Where the municipality list is read from: QUINVO_IBGE_MUNICIPIOS, else
-// data/ibge-municipios.txt beside the program (one seven-digit code a line).
+// Where the municipality list is read from: ibge-municipios.txt of the
+// reference tables' folder (paths::ReferenceData; one seven-digit code a line).
 std::string MunicipalityListPath();
 
 }  // namespace quinvo::sped

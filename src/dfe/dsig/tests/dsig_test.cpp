@@ -294,6 +294,7 @@ TEST(Schemas, SignedRequestValidatesAndErrorsAreReported) {
 }
 
 TEST(Schemas, SignerVerifierAndValidatorRefuseAnyDoctype) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   Facade f;
   std::string big = "<!DOCTYPE consStatServ [<!ENTITY big \"" + std::string(20000, 'x') + "\">]>";
   std::string refs;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/testing/schema_sets.h"
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe/testing/nfe_fixture.h"
@@ -52,6 +53,7 @@ struct Case {
 };
 
 TEST(NFeForeignDocuments, RewriteIsValidAndKeepsWhatWasRead) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   ASSERT_EQ(test::UnsignedSchemas().error, "");
   const std::vector<Case> cases = {
       {"rate per unit of the selective tax, published spelling",
