@@ -14,6 +14,11 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ not found, harnesses skipped"
   exit 0
 fi
+# The test tree holds the harnesses when it was built for them (the test
+# command builds it so); otherwise they get a tree of their own.
+if [[ -z "${QUINVO_FUZZ_BUILD:-}" ]] && grep -qs '^QUINVO_FUZZ:BOOL=ON' "$root/build/test/CMakeCache.txt"; then
+  QUINVO_FUZZ_BUILD=$root/build/test
+fi
 build=${QUINVO_FUZZ_BUILD:-$root/build/fuzz}
 seconds=${QUINVO_FUZZ_SECONDS:-20}
 seeds_from=${QUINVO_FUZZ_SEEDS_FROM:-$root/build/test/test-output}
@@ -22,8 +27,10 @@ jobs=${QUINVO_JOBS:-$(nproc)}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/quinvo-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 mkdir -p "$CCACHE_DIR"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUINVO_FUZZ=ON -DQUINVO_BUILD_TESTS=OFF -DQUINVO_BUILD_BENCHMARKS=OFF >/dev/null
+if ! grep -qs '^QUINVO_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUINVO_FUZZ=ON -DQUINVO_BUILD_TESTS=OFF -DQUINVO_BUILD_BENCHMARKS=OFF >/dev/null
+fi
 cmake --build "$build" --target quinvo_fuzz -- -j"$jobs"
 
 names=("$@")

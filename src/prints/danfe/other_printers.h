@@ -31,6 +31,16 @@ class TFiscNFSeXDANFSeRL : public TFiscDFeReport {
   using TFiscDFeReport::TFiscDFeReport;
   std::string ClassName() const override { return "TFiscNFSeXDANFSeRL"; }
 };
+// The template printer of the NFS-e: its template is a file of the
+// installation.
+class TFiscNFSeXDANFSeFR : public TFiscDFeReport {
+ public:
+  using TFiscDFeReport::TFiscDFeReport;
+  std::string ClassName() const override { return "TFiscNFSeXDANFSeFR"; }
+  std::string FastFile;
+  int TamanhoFonte = 6;
+  bool FormatarNumeroDocumentoNFSe = true;
+};
 class TFiscMDFeDAMDFeRL : public TFiscDFeReport {
  public:
   using TFiscDFeReport::TFiscDFeReport;

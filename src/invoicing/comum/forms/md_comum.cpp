@@ -1,4 +1,5 @@
 #include "cte/component/fisc_cte.h"  // before any Qt header (see md_comum.h)
+#include "mdfe/component/fisc_mdfe.h"
 #include "invoicing/comum/forms/md_comum.h"
 
 #include "invoicing/comum/nfse_report.h"
@@ -15,6 +16,10 @@
 #include "platform/report/label_printer.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
+#include "boleto/core/boleto.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "platform/os/paths.h"
+#include "prints/boleto/fisc_boleto_fc_fr.h"
 
 namespace quinvo {
 
@@ -38,6 +43,13 @@ TMD_Comum::TMD_Comum(TComponent* owner)
       FiscCTe1(new cte::TFiscCTe(this)),
       FiscNFSeXDANFSeRL1(new prints::TFiscNFSeXDANFSeRL(this)),
       FiscMDFeDAMDFeRL1(new prints::TFiscMDFeDAMDFeRL(this)),
+      FiscMDFe1(new mdfe::TFiscMDFe(this)),
+      FiscNFSeXDANFSeFR1(new prints::TFiscNFSeXDANFSeFR(this)),
+      FiscBoleto1(std::make_unique<boleto::TFiscBoleto>()),
+      FiscBoletoFCFR1(std::make_unique<prints::boleto::TFiscBoletoFCFR>()),
+      XMLDocument1(std::make_unique<dfe::TFiscXmlDocument>()),
+      OpenDialog1(new ui::TOpenDialog(this, "OpenDialog1")),
+      PrintDialog1(new ui::TPrintDialog(this, "PrintDialog1")),
       DIZiRare1(new dfe::TDIZiRareSMTP(this, "DIZiRare1")),
       FiscValidador1(new dfe::TFiscValidador(this)),
       RDprint1(new report::TRDprint(this, "RDprint1")),
@@ -50,6 +62,12 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscNFe1->SetMAIL(DIZiRare1);
   FiscValidador1->SetName("FiscValidador1");
   FiscNFSeX1 = std::make_unique<nfse::TFiscNFSeX>();
+  FiscNFSeXDANFSeFR1->FastFile = paths::Resolve("C:\\Quinvo\\NFSe\\DANFSE.fr3").string();
+  FiscBoleto1->RemoveAcentosArqRemessa = true;
+  FiscBoleto1->Configuracoes.WebService.Ambiente = boleto::TTipoAmbienteWS::tawsHomologacao;
+  FiscBoletoFCFR1->FastReportFile = paths::Resolve("C:\\Quinvo\\Boleto.fr3").string();
+  FiscBoleto1->SetFiscBoletoFC(FiscBoletoFCFR1.get());
+  FiscMDFe1->SetMAIL(DIZiRare1);
 }
 
 TMD_Comum::~TMD_Comum() {

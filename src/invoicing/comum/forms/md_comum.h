@@ -1,8 +1,7 @@
 #pragma once
 // The fiscal data module: the home of the fiscal components (NF-e, CT-e,
 // MDF-e, NFS-e, bank slips, mail, labels and prints) that the whole program
-// shares. For now it holds the connectivity check only; its components join
-// it as their subsystems are built.
+// shares, with the routines that configure them before each use.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -22,7 +21,20 @@ class TFiscNFe;
 namespace quinvo::cte {
 class TFiscCTe;
 }
+namespace quinvo::mdfe {
+class TFiscMDFe;
+}
+namespace quinvo::boleto {
+class TFiscBoleto;
+}
+namespace quinvo::prints::boleto {
+class TFiscBoletoFCFR;
+}
+namespace quinvo::dfe {
+class TFiscXmlDocument;
+}
 namespace quinvo::prints {
+class TFiscNFSeXDANFSeFR;
 class TFiscNFeDANFeRL;
 class TFiscNFeDANFeFPDF;
 class TFiscNFeDANFEFR;
@@ -36,6 +48,8 @@ class TFiscNFSeX;
 namespace quinvo::ui {
 class TMemo;
 class TEdit;
+class TOpenDialog;
+class TPrintDialog;
 }
 namespace quinvo::report {
 class TRDprint;
@@ -72,6 +86,19 @@ class TMD_Comum : public db::TDataModule {
   cte::TFiscCTe* FiscCTe1;
   prints::TFiscNFSeXDANFSeRL* FiscNFSeXDANFSeRL1;
   prints::TFiscMDFeDAMDFeRL* FiscMDFeDAMDFeRL1;
+  mdfe::TFiscMDFe* FiscMDFe1;
+  // The template printer of the NFS-e (font size 6, numbers formatted,
+  // template "C:\Quinvo\NFSe\DANFSE.fr3").
+  prints::TFiscNFSeXDANFSeFR* FiscNFSeXDANFSeFR1;
+  // The bank-slip component and its template printer, linked both ways
+  // (remittances without accents, template "C:\Quinvo\Boleto.fr3", the bank
+  // web service in homologation until configured).
+  std::unique_ptr<boleto::TFiscBoleto> FiscBoleto1;
+  std::unique_ptr<prints::boleto::TFiscBoletoFCFR> FiscBoletoFCFR1;
+  // The shared XML parser and the file-open and print dialogs.
+  std::unique_ptr<dfe::TFiscXmlDocument> XMLDocument1;
+  ui::TOpenDialog* OpenDialog1;
+  ui::TPrintDialog* PrintDialog1;
   // The mail component every e-mail of the program goes through (FiscNFe1
   // mails with it too) and the validator of the send form.
   dfe::TDIZiRareSMTP* DIZiRare1;

@@ -9,8 +9,13 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "mdfe/component/fisc_mdfe.h"  // before any Qt header
+#include "boleto/core/boleto.h"
 #include "core/ktw/md_ktw.h"
 #include "invoicing/comum/forms/md_comum.h"
+#include "platform/ui/dialogs.h"
+#include "prints/boleto/fisc_boleto_fc_fr.h"
+#include "prints/danfe/other_printers.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -47,6 +52,26 @@ TEST_F(Comum, CreatedOnceAndFreedAsAWhole) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(CriaMD_Comum(nullptr), m);
   EXPECT_EQ(m->Name(), "MD_Comum");
+  delete m;
+  EXPECT_EQ(MD_Comum, nullptr);
+}
+
+TEST_F(Comum, TheSharedComponentsStartWithTheirDesignValues) {
+  TMD_Comum* m = CriaMD_Comum(nullptr);
+  ASSERT_NE(m->FiscMDFe1, nullptr);
+  EXPECT_EQ(m->FiscMDFe1->MAIL(), m->DIZiRare1);
+  EXPECT_EQ(m->FiscBoleto1->FiscBoletoFC(), m->FiscBoletoFCFR1.get());
+  EXPECT_EQ(m->FiscBoletoFCFR1->FiscBoleto, m->FiscBoleto1.get());
+  EXPECT_TRUE(m->FiscBoleto1->RemoveAcentosArqRemessa);
+  EXPECT_EQ(m->FiscBoleto1->Configuracoes.WebService.Ambiente, boleto::TTipoAmbienteWS::tawsHomologacao);
+  EXPECT_EQ(m->FiscBoletoFCFR1->FastReportFile, (raiz.Path() / "Boleto.fr3").string());
+  EXPECT_EQ(m->FiscNFSeXDANFSeFR1->FastFile, (raiz.Path() / "NFSe" / "DANFSE.fr3").string());
+  EXPECT_EQ(m->FiscNFSeXDANFSeFR1->TamanhoFonte, 6);
+  EXPECT_NE(m->XMLDocument1, nullptr);
+  EXPECT_EQ(m->FindComponent("OpenDialog1"), m->OpenDialog1);
+  EXPECT_EQ(m->FindComponent("PrintDialog1"), m->PrintDialog1);
+  // Freeing the module frees the print component first: the slip component
+  // is not left pointing at it.
   delete m;
   EXPECT_EQ(MD_Comum, nullptr);
 }

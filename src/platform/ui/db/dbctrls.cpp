@@ -651,4 +651,18 @@ void TDBLookupComboBox::UserSelect(int index) {
   });
 }
 
+void PaintLookupGrid(TDBGrid* grid, TColor background) {
+  grid->OnDrawColumnCell = [grid, background](TObject*, const TRect& r, int col, TColumn* column, TGridDrawState state) {
+    TCanvas* canvas = grid->Canvas();
+    canvas->Brush.Color = background;
+    canvas->FillRect(r);
+    if (state.count(gdSelected)) {
+      canvas->Font.SetStyle({fsBold});
+      canvas->Font.SetSize(8);
+      canvas->Font.SetColor(clBlack);
+    }
+    grid->DefaultDrawColumnCell(r, col, column, state);
+  };
+}
+
 }  // namespace quinvo::ui

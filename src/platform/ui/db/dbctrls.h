@@ -231,4 +231,8 @@ class TDBLookupComboBox : public TComboBox {
   bool loading_ = false;
 };
 
+// The painting of the lookup dialogs' grids: every cell on `background`,
+// the selected row in bold at size 8, then the value drawn as usual.
+void PaintLookupGrid(TDBGrid* grid, TColor background);
+
 }  // namespace quinvo::ui

@@ -45,6 +45,7 @@ TLocalizarClientesForm1::TLocalizarClientesForm1(TComponent* owner)
   DBGrid1 = new TDBGrid(this, "DBGrid1", Panel1);
   DBGrid1->SetBounds(8, 78, 742, 290);
   DBGrid1->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  ui::PaintLookupGrid(DBGrid1, core::AjustaCorTema(16382190));
   BitBtn2 = new TButton(this, "BitBtn2", Panel1);
   BitBtn2->SetBounds(660, 376, 90, 28);
   BitBtn2->SetCaption("OK");

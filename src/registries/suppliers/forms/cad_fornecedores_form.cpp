@@ -436,6 +436,7 @@ TLocalizarFornecedoresForm1::TLocalizarFornecedoresForm1(TComponent* owner)
     c->Title.Caption = titulo;
     c->Width = campo[0] == 'N' ? 300 : 110;
   }
+  ui::PaintLookupGrid(DBGrid1, core::AjustaCorTema(RGB(238, 248, 249)));
   BitBtn2 = new TBitBtn(this, "BitBtn2", Panel1);
   BitBtn2->SetBounds(458, 314, 90, 28);
   BitBtn2->SetCaption("OK");

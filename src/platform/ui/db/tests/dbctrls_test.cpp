@@ -133,6 +133,21 @@ TEST_F(DbControlsTest, OwnerDrawingColoursRowsByTheirOwnValues) {
   EXPECT_EQ(notas.RecNo(), 1);  // drawing never moved the cursor
 }
 
+TEST_F(DbControlsTest, LookupGridPaintsEveryCellOnItsBackground) {
+  PaintLookupGrid(grid, RGB(238, 248, 249));
+  testing::SelectRow(grid, 1);
+  testing::Drain();
+  QImage shot = grid->View()->viewport()->grab().toImage();
+  QTableView* v = grid->View();
+  auto pixel = [&](int row, int col) {
+    QRect r = v->visualRect(v->model()->index(row, col));
+    return shot.pixelColor(r.right() - 3, r.center().y());
+  };
+  for (int row : {0, 2, 3})
+    for (int col = 0; col < grid->ColumnCount(); ++col) EXPECT_EQ(pixel(row, col), QColor(238, 248, 249)) << row << "," << col;
+  EXPECT_EQ(notas.RecNo(), 2);
+}
+
 TEST_F(DbControlsTest, AnEditableGridWritesTheCellAndPostsWhenTheRowChanges) {
   EXPECT_FALSE(grid->CellEditable(1, 1));
   grid->SetOptions({dgTitles, dgEditing});
