@@ -28,4 +28,10 @@ FabricaModulo FabricaDoModulo(std::string_view classe) {
   return it != Registro().end() ? it->second : FabricaModulo{};
 }
 
+std::vector<std::string> ModulosRegistrados() {
+  std::vector<std::string> out;
+  for (const auto& [classe, fabrica] : Registro()) out.push_back(classe);
+  return out;
+}
+
 }  // namespace quinvo::core
