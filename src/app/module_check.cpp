@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/forms/module_registry.h"
+#include "core/forms/module_catalog.h"
 #include "core/shortcuts/shortcuts.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"

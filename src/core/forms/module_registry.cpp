@@ -1,4 +1,5 @@
 #include "core/forms/module_registry.h"
+#include "core/forms/module_catalog.h"
 
 #include <map>
 #include <utility>

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/ui/vcl.h"
 
@@ -25,8 +24,6 @@ void RemoveRegistroModulo(std::string_view classe);
 bool ModuloRegistrado(std::string_view classe);
 // The factory of `classe`, or an empty one.
 FabricaModulo FabricaDoModulo(std::string_view classe);
-// Every registered class, in name order.
-std::vector<std::string> ModulosRegistrados();
 
 // Registers a factory when the program starts (a namespace-scope constant of
 // the form's source file).

@@ -1,4 +1,5 @@
 #include "core/system/machine.h"
+#include "core/system/child_processes.h"
 
 #include <signal.h>
 #include <sys/stat.h>

@@ -41,9 +41,6 @@ void DefineNomeComputador(std::string nome);
 // whole) that are this process or its children. True when the last one was
 // ended; false when none matched or ending failed.
 bool FinalizaProcesso(std::string_view nome_executavel);
-// The process id of a running child of this process named `nome_executavel`
-// (compared as FinalizaProcesso does); 0 when there is none.
-long ProcessoFilho(std::string_view nome_executavel);
 
 // "1.0.0.0": major, minor, release and build of the program.
 std::string VersaoPrograma();

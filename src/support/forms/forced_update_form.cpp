@@ -10,6 +10,7 @@
 #include "core/settings/connection_settings.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/installation_settings.h"
+#include "core/system/child_processes.h"
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
