@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/tests/program_process.h"
+#include "platform/db/fb_connection.h"
 
 namespace {
 
@@ -67,11 +68,20 @@ std::string Campo(const Linha& l, std::size_t i) { return i < l.size() ? l[i] : 
 class ProgramScreens : public ::testing::Test {
  protected:
   TempDir t;
-  // The first start makes the database; the checks then run on it.
+  // The first start makes the database; with a default company in it the
+  // start-up then runs its whole way before each check.
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
     const Result r = RunProgram(kProgram, Env(t), t.path);
     ASSERT_EQ(r.code, 0) << r.err;
+    quinvo::db::FbConnection c;
+    c.Database = (t.path / "root" / "Dados" / "DADOS_Quinvo.FDB").string();
+    c.Password = "masterkey";
+    c.Connect();
+    c.ExecuteDirect(
+        "insert into CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia, CNPJ, UF, RegimeTributario, Padrao) "
+        "values (1, 'EMPRESA TESTE', 'FANTASIA', '11.222.333/0001-81', 'SP', '3 - REGIME NORMAL', 'S')");
+    c.Disconnect();
   }
   Result Run(std::vector<std::string> extra) {
     std::vector<std::string> env = Env(t);
