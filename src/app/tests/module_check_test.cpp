@@ -23,8 +23,8 @@ using namespace quinvo::app::testing;
 // in this version" placeholder. Shorten this list as they come; a class
 // here that the program registers fails the test.
 const std::set<std::string> kAguardando = {
-    // Registries of other subsystems: employees, the MDF-e carrier menu.
-    "TCadFuncionarios1Form1", "TMenuCadTransportadorasForm1",
+    // Employees.
+    "TCadFuncionarios1Form1",
     // Billing: duplicates, bank slips, the current account.
     "TCobDuplicataForm1", "TCobBoletoMenuForm1", "TCobBoletoForm1", "TContaCorrenteForm1",
     // Incoming invoices.
@@ -103,8 +103,8 @@ TEST_F(ProgramScreens, EveryItemOfABuiltSubsystemOpensARegisteredForm) {
     if (l[0] == "modulo") registrados.insert(Campo(l, 1));
   // A sample of every kind of library the program links whole.
   for (const char* c : {"TSobreForm1", "TCadClientesForm1", "TCadFornecedoresForm1", "TCadTransportadorasForm1",
-                        "TCadEmpresasForm1", "TCadNCMForm1", "TCadVendedoresForm1", "TMenuCadProdutosForm1",
-                        "TLocalizarGruposForm1", "TUsuarioForm1", "TBackupForm1", "TCustomizacaoForm1",
+                        "TMenuCadTransportadorasForm1", "TCadEmpresasForm1", "TCadNCMForm1", "TCadVendedoresForm1",
+                        "TMenuCadProdutosForm1", "TLocalizarGruposForm1", "TUsuarioForm1", "TBackupForm1", "TCustomizacaoForm1",
                         "TMenuVendasForm1", "TVendas1Form1", "TVendasCalcularNFeForm1", "TMenuEmpresaForm1"})
     EXPECT_TRUE(registrados.count(c)) << c;
 
@@ -179,12 +179,12 @@ TEST_F(ProgramScreens, EveryRegisteredFormOpensAndClosesWithoutAnErrorOrACrash) 
   EXPECT_GE(abertos.size(), 30u);
   for (const std::string& q : quebras) ADD_FAILURE() << "crashed while opening " << q;
   for (const std::string& e : erros) ADD_FAILURE() << "error box: " << e;
-  for (const std::string& c : abertos)
-    if (!ok.count(c)) EXPECT_TRUE(std::any_of(erros.begin(), erros.end(), [&](const std::string& e) {
-                        return e.rfind(c + ": ", 0) == 0;
-                      }) || std::any_of(quebras.begin(), quebras.end(), [&](const std::string& q) {
-                        return q.rfind(c + " ", 0) == 0;
-                      })) << c << " has no outcome";
+  // Every class opened has its outcome: ok, an error box or the crash.
+  std::set<std::string> com_resultado = ok;
+  for (const Linha& l : linhas)
+    if (l[0] == "erro") com_resultado.insert(Campo(l, 1));
+  for (const std::string& q : quebras) com_resultado.insert(q.substr(0, q.find(' ')));
+  for (const std::string& c : abertos) EXPECT_TRUE(com_resultado.count(c)) << c << " has no outcome";
 }
 
 }  // namespace
