@@ -12,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "sales/common/sale_slots.h"
 #include "sales/entry/forms/menu_vendas_form.h"
 #include "shell/main/menu_handlers.h"
 #include "shell/main/menu_principal_form.h"
@@ -163,6 +164,11 @@ bool ListaModulos(const fs::path& arquivo) {
   for (const sales::entry::BotaoHub& b : sales::entry::BotoesHub())
     r.Linha({"hub", std::to_string(b.numero), b.legenda, b.classe});
   r.Linha({"hub", "14", "Conexão Remota", sales::entry::kClasseConexaoRemota});
+  // The wizard's pages that other libraries hand in: there when those
+  // libraries are linked.
+  const vendas::SlotsVenda& slots = vendas::Slots();
+  r.Linha({"pagina", "TVendasLancProdutosForm1", slots.CriarPaginaItens ? "sim" : "nao"});
+  r.Linha({"pagina", "TVendasWebServiceNFeForm1", slots.CriarPaginaNFe ? "sim" : "nao"});
   r.Linha({"fim"});
   return true;
 }

@@ -6,7 +6,8 @@
 //   QUINVO_LISTAR_MODULOS=<file>  writes what the program can open: the
 //     registered form classes, every main-menu leaf with the class it opens,
 //     the shortcut buttons' names with the menu item and class behind them,
-//     and the invoicing hub's buttons with their classes.
+//     the invoicing hub's buttons with their classes, and whether the sales
+//     wizard has the pages other libraries hand in.
 //   QUINVO_ABRIR_MODULOS=<file>   opens every registered class once through
 //     the main menu's opening path, answers every dialog and modal form on
 //     the way (nothing waits for a user), closes it and writes the outcome
@@ -18,6 +19,8 @@
 //   menu    <item name>  <menu path>  <class>  form|rotina
 //   atalho  <shortcut name>  <handler>  <item name>  <class>  form|rotina
 //   hub     <button number>  <caption>  <class>
+//   pagina  <class>  sim|nao          (a page of the sales wizard handed in
+//                                     by another library, there or not)
 //   abrindo <class>                   (written before a class is opened)
 //   ok      <class>
 //   erro    <class>  <text of the error box>

@@ -115,7 +115,7 @@ TEST_F(ProgramScreens, EveryItemOfABuiltSubsystemOpensARegisteredForm) {
     if (kAguardando.count(classe)) return;
     EXPECT_TRUE(registrados.count(classe)) << onde << " opens " << classe << ", which nobody registered";
   };
-  int menus = 0, atalhos = 0, hub = 0;
+  int menus = 0, atalhos = 0, hub = 0, paginas = 0;
   for (const Linha& l : linhas) {
     if (l[0] == "menu") {
       ++menus;
@@ -131,11 +131,15 @@ TEST_F(ProgramScreens, EveryItemOfABuiltSubsystemOpensARegisteredForm) {
     } else if (l[0] == "hub") {
       ++hub;
       confere("hub button \"" + Campo(l, 2) + "\"", Campo(l, 3));
+    } else if (l[0] == "pagina") {
+      ++paginas;
+      EXPECT_EQ(Campo(l, 2), "sim") << "the sales wizard lacks its page " << Campo(l, 1);
     }
   }
   EXPECT_GE(menus, 50);
   EXPECT_GE(atalhos, 50);
   EXPECT_EQ(hub, 13);
+  EXPECT_EQ(paginas, 2);
   // The list only holds what is still missing and still reachable.
   for (const std::string& c : kAguardando) {
     EXPECT_FALSE(registrados.count(c)) << c << " is built now: take it off the waiting list";
