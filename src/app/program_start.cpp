@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/module_check.h"
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/maintenance/maintenance_ui.h"
@@ -172,12 +173,14 @@ int ExecutaPrograma(int argc, char** argv) {
   // A main window that refused to open (the screen check) ended the
   // application on purpose.
   if (!principal) return app->Terminated() ? 0 : 1;
-  if (std::getenv("QUINVO_SAIR_APOS_INICIO")) {
+  const bool verificacao = quinvo::app::VerificacaoModulosPedida();
+  if (std::getenv("QUINVO_SAIR_APOS_INICIO") || verificacao) {
     // Start-up check of installers and tests: the main window is shown (which
-    // runs the start-up routine) and the program ends without a loop.
+    // runs the start-up routine) and the program ends without a loop, after
+    // the check of its screens when one was asked for.
     ui::Dispatch([&] { principal->Show(); });
     app->ProcessMessages();
-    return 0;
+    return verificacao ? quinvo::app::ExecutaVerificacaoModulos() : 0;
   }
   app->Run();
   return 0;

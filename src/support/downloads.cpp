@@ -14,6 +14,7 @@
 #include "platform/net/http_client.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
+#include "platform/ui/dialogs.h"
 
 namespace quinvo::support {
 
@@ -70,10 +71,30 @@ bool Termina(const std::string& s, const std::string& fim) {
 
 }  // namespace
 
-std::string UrlRepositorio(const std::string& caminho) {
-  std::string base = core::LeConfiguracao("EnderecoRepositorio");
+ERepositorioNaoDefinido::ERepositorioNaoDefinido()
+    : Exception("O endereço do repositório de arquivos (EnderecoRepositorio) não está configurado.") {}
+
+namespace {
+
+std::string BaseRepositorio() {
+  std::string base = text::TrimSpace(core::LeConfiguracao("EnderecoRepositorio"));
   while (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+
+}  // namespace
+
+bool RepositorioDefinido() { return !BaseRepositorio().empty(); }
+
+std::string UrlRepositorio(const std::string& caminho) {
+  const std::string base = BaseRepositorio();
+  if (base.empty()) throw ERepositorioNaoDefinido();
   return base + caminho;
+}
+
+void AvisaFalhaDownload(const std::exception& erro, const std::string& mensagem) {
+  if (dynamic_cast<const ERepositorioNaoDefinido*>(&erro)) return;
+  ui::ShowMessage(mensagem);
 }
 
 bool ExigeChecagem(const std::string& nome) {
@@ -88,6 +109,11 @@ bool ExigeChecagem(const std::string& nome) {
 bool ChecagemExecutavel(const fs::path& arquivo) {
   const std::string esperado = DigestoListado(arquivo.filename().string());
   return !esperado.empty() && Sha256Arquivo(arquivo) == esperado;
+}
+
+bool ConteudoConfere(const std::string& nome, const std::string& conteudo) {
+  const std::string esperado = DigestoListado(nome);
+  return !esperado.empty() && Sha256Texto(conteudo) == esperado;
 }
 
 std::string NomeSimples(const std::string& nome) {
@@ -148,8 +174,7 @@ void BaixaAplicativo(const std::string& nome) {
   }
   if (rs.body.empty()) throw Exception("O arquivo recebido esta vazio: " + simples);
   // Always checked: a program without its listed digest never lands.
-  const std::string esperado = DigestoListado(simples);
-  if (esperado.empty() || Sha256Texto(rs.body) != esperado)
+  if (!ConteudoConfere(simples, rs.body))
     throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + simples);
   if (!os::WriteFileAtomic(arquivo, rs.body)) throw Exception(std::strerror(errno));
 }

@@ -4,10 +4,31 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/exception.h"
+
 namespace quinvo::support {
 
-// The file store's address of a path ("/Complementos/...").
+// The installation has no file store (EnderecoRepositorio is empty): there
+// is nothing to fetch from, and the downloads the program makes on its own
+// (start-up support files, schemas, pictures, templates) are left out
+// without a word.
+class ERepositorioNaoDefinido : public Exception {
+ public:
+  ERepositorioNaoDefinido();
+};
+
+// Whether the setting EnderecoRepositorio holds the file store's address.
+bool RepositorioDefinido();
+
+// The file store's address of a path ("/Complementos/..."). Raises
+// ERepositorioNaoDefinido when the address is not set, before anything is
+// asked of the network.
 std::string UrlRepositorio(const std::string& caminho);
+
+// The box of a failed download the program made on its own: `mensagem`,
+// unless the download failed only because the installation has no file
+// store.
+void AvisaFalhaDownload(const std::exception& erro, const std::string& mensagem);
 
 // Downloads url into arquivo (folders created). A target is replaced only by
 // a complete download that passed its checks; nothing partial is left.
@@ -26,6 +47,9 @@ void BaixaAplicativo(const std::string& nome);
 // True when the SHA-256 of the file equals the digest listed for its file
 // name in DigestosEsperados ("name=hex;name=hex", names case-insensitive).
 bool ChecagemExecutavel(const std::filesystem::path& arquivo);
+// The same check of bytes not yet written, against the digest listed for
+// `nome`.
+bool ConteudoConfere(const std::string& nome, const std::string& conteudo);
 // Whether a file of this name must pass ChecagemExecutavel.
 bool ExigeChecagem(const std::string& nome);
 

@@ -122,11 +122,13 @@ void BaixaSchemasNFe() {
   const fs::path pasta = Instalacao("Schemas\\" + versao);
   if (!fs::is_directory(pasta) || Existe(pasta / nome)) return;
   try {
+    // The address first: without a file store the schemas in place stay.
+    const std::string url = UrlRepositorio("/Complementos/Schemas/" + nome);
     EsvaziaPasta(pasta);
-    BaixaArquivo(UrlRepositorio("/Complementos/Schemas/" + nome), pasta / nome);
+    BaixaArquivo(url, pasta / nome);
     os::ZipReader(pasta / nome).ExtractAll(pasta);
-  } catch (const std::exception&) {
-    ui::ShowMessage("Falha ao baixar pacote Schemas: " + nome);
+  } catch (const std::exception& e) {
+    AvisaFalhaDownload(e, "Falha ao baixar pacote Schemas: " + nome);
   }
 }
 

@@ -121,14 +121,16 @@ void EsquemasMDFe() {
   std::error_code ec;
   if (!fs::is_directory(pasta, ec) || fs::exists(pasta / "SchemasMDFev301.zip", ec)) return;
   try {
+    // The address first: without a file store the schemas in place stay.
+    const std::string url = UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip");
     for (const auto& e : fs::directory_iterator(pasta)) {
       if (e.is_regular_file() || e.is_symlink()) fs::remove(e.path());
       ui::Application->ProcessMessages();
     }
     fs::remove(pasta / "SchemasMDSet300.zip");
-    BaixaArquivo(UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip"), pasta / "SchemasMDFev301.zip");
-  } catch (const std::exception&) {
-    ui::ShowMessage("Falha ao baixar SchemasMDFev301.zip");
+    BaixaArquivo(url, pasta / "SchemasMDFev301.zip");
+  } catch (const std::exception& e) {
+    AvisaFalhaDownload(e, "Falha ao baixar SchemasMDFev301.zip");
     return;
   }
   try {
@@ -165,7 +167,7 @@ void BaixaArquivosSuporte(bool bibliotecas_windows) {
     try {
       BaixaArquivo(UrlRepositorio(caminho), alvo, l.configuracao != nullptr);
     } catch (const std::exception& e) {
-      ui::ShowMessage(l.com_erro ? std::string(l.falha) + "\r\r" + e.what() : std::string(l.falha));
+      AvisaFalhaDownload(e, l.com_erro ? std::string(l.falha) + "\r\r" + e.what() : std::string(l.falha));
       continue;
     }
     if (l.extrai_em.empty()) continue;

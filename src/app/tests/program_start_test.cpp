@@ -1,94 +1,23 @@
 // The program as a process: one copy per user session, whatever its file
 // name, and the connection message when there is no database.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/tests/program_process.h"
 #include "platform/db/fb_connection.h"
 #include "platform/db/query.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kProgram = fs::path(QUINVO_BINARY_DIR) / "bin" / "quinvo";
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/quinvo-start-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
-struct Result {
-  int code = -1;
-  std::string err;
-};
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
-            const fs::path& err_file) {
-  // The extra variables replace those of this process (getenv takes the
-  // first of two): a session's XDG_RUNTIME_DIR would otherwise make every
-  // test share one session lock.
-  std::vector<std::string> env;
-  auto nome = [](const std::string& e) { return e.substr(0, e.find('=')); };
-  for (char** e = environ; *e; ++e) {
-    bool trocada = false;
-    for (const auto& x : extra_env) trocada = trocada || nome(x) == nome(*e);
-    if (!trocada) env.emplace_back(*e);
-  }
-  for (const auto& e : extra_env) env.push_back(e);
-  std::vector<char*> envp, argv;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> a = args;
-  for (auto& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0) << args[0];
-  posix_spawn_file_actions_destroy(&fa);
-  return pid;
-}
-
-Result RunProgram(const fs::path& program, const std::vector<std::string>& env, const fs::path& dir) {
-  fs::path err = dir / "stderr.txt";
-  pid_t pid = Spawn({program.string()}, env, err);
-  Result r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err);
-  std::stringstream s;
-  s << in.rdbuf();
-  r.err = s.str();
-  return r;
-}
-
-std::vector<std::string> Env(const TempDir& t) {
-  // The session lock's folder, private as the session's own is.
-  fs::create_directories(t.path / "run");
-  fs::permissions(t.path / "run", fs::perms::owner_all);
-  return {"QUINVO_ROOT=" + (t.path / "root").string(), "XDG_RUNTIME_DIR=" + (t.path / "run").string(),
-          "QT_QPA_PLATFORM=offscreen", "QUINVO_DIALOGOS=console", "QUINVO_SAIR_APOS_INICIO=1"};
-}
+using namespace quinvo::app::testing;
 
 TEST(ProgramStart, SecondCopyShowsTheMessageAndEndsWithZero) {
   ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
@@ -212,6 +141,8 @@ TEST(ProgramStart, FirstStartOnANewRootMakesTheDatabaseAndKeepsItPrivate) {
   Result r = RunProgram(kProgram, Env(t), t.path);
   EXPECT_EQ(r.code, 0) << r.err;
   EsperaPrimeiroInicio(t, r);
+  // No file store is set: the support files are left out without a box.
+  EXPECT_EQ(r.err.find("Falha ao baixar"), std::string::npos) << r.err;
 }
 
 TEST(ProgramStart, AFirstStartStoppedMidwayIsCompletedByTheNext) {

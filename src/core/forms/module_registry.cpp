@@ -1,4 +1,5 @@
 #include "core/forms/module_registry.h"
+#include "core/forms/module_catalog.h"
 
 #include <map>
 #include <utility>
@@ -26,6 +27,12 @@ bool ModuloRegistrado(std::string_view classe) { return Registro().find(classe) 
 FabricaModulo FabricaDoModulo(std::string_view classe) {
   auto it = Registro().find(classe);
   return it != Registro().end() ? it->second : FabricaModulo{};
+}
+
+std::vector<std::string> ModulosRegistrados() {
+  std::vector<std::string> out;
+  for (const auto& [classe, fabrica] : Registro()) out.push_back(classe);
+  return out;
 }
 
 }  // namespace quinvo::core

@@ -1,4 +1,5 @@
 #include "core/system/machine.h"
+#include "core/system/child_processes.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -47,6 +48,7 @@ std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
 struct ProcInfo {
   pid_t pid = 0;
   pid_t ppid = 0;
+  char state = 0;
   std::string name;  // executable file name
   std::string path;  // executable path when readable
 };
@@ -67,8 +69,7 @@ std::vector<ProcInfo> Snapshot() {
     if (close == std::string::npos || open == std::string::npos) continue;
     p.name = line.substr(open + 1, close - open - 1);
     std::istringstream rest(line.substr(close + 2));
-    char state;
-    rest >> state >> p.ppid;
+    rest >> p.state >> p.ppid;
     std::error_code e2;
     fs::path exe = fs::read_symlink(it->path() / "exe", e2);
     if (!e2) {
@@ -162,6 +163,13 @@ bool FinalizaProcesso(std::string_view nome_executavel) {
   }
   if (self_matches) std::_Exit(0);  // the program ends itself, as a hard stop
   return result;
+}
+
+long ProcessoFilho(std::string_view nome_executavel) {
+  const pid_t self = ::getpid();
+  for (const ProcInfo& p : Snapshot())
+    if (p.ppid == self && p.state != 'Z' && NameMatches(p, nome_executavel)) return static_cast<long>(p.pid);
+  return 0;
 }
 
 std::string VersaoPrograma() {

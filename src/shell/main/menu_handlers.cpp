@@ -82,37 +82,54 @@ void TMenuPrincipalForm1::CriaMenu() {
   for (const ItemMenu& top : ArvoreMenuPrincipal()) b.Add(top, MainMenu1->Items());
 }
 
+namespace {
+
+// The items that print a report on their own routine instead of a form.
+struct RelatorioMenu {
+  std::string_view nome;
+  void (*imprime)(TMenuPrincipalForm1& f);
+};
+const RelatorioMenu kRelatoriosMenu[] = {
+    {"ApenasNFCanceladas1",
+     [](TMenuPrincipalForm1& f) {
+       system_tools::RelatorioNFCanceladas(*MD->ZConnection1, CodEmpresaAtual, f.Label2->Caption(),
+                                           *CriaMD_Comum(Application)->RDprint2);
+     }},
+    {"ApenasNInutilizadas1",
+     [](TMenuPrincipalForm1& f) {
+       system_tools::RelatorioNumerosInutilizados(*MD->ZConnection1, f.Label2->Caption(),
+                                                  *CriaMD_Comum(Application)->RDprint2);
+     }},
+    {"ProdutosPendente1",
+     [](TMenuPrincipalForm1& f) { system_tools::RelatorioProdutosPendentes(*MD->ZConnection1, f.Label2->Caption()); }},
+    {"Inventrio1",
+     [](TMenuPrincipalForm1& f) {
+       system_tools::RelatorioInventario(*MD->ZConnection1, f.Label2->Caption(), *CriaMD_Comum(Application)->RDprint1);
+     }},
+    {"ProdutosemQuantidadeMnima1",
+     [](TMenuPrincipalForm1& f) { system_tools::RelatorioProdutosQtdeMinima(*MD->ZConnection1, f.Label2->Caption()); }},
+};
+
+const RelatorioMenu* RelatorioDoItem(std::string_view nome) {
+  for (const RelatorioMenu& r : kRelatoriosMenu)
+    if (r.nome == nome) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ItemRodaRotina(const ItemMenu& item) {
+  if (RelatorioDoItem(item.nome)) return true;
+  const std::string_view nome = item.nome;
+  if (nome == "BaixarTabelaIBPT1") return static_cast<bool>(Etapas().AtualizaTabelaIBPT);
+  return nome == "Sair1" || nome == "ConsultarNFe1" || nome == "Contbil1" || nome == "FCont1";
+}
+
 TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
   const std::string classe(item.classe), titulo(item.titulo), modulo(item.modulo);
-  // The invoice reports print on the shared text engine instead of a form.
-  if (item.nome == std::string_view("ApenasNFCanceladas1"))
-    return [this, modulo](TObject*) {
-      AbreComPadrao(modulo, [&] {
-        system_tools::RelatorioNFCanceladas(*MD->ZConnection1, CodEmpresaAtual, Label2->Caption(),
-                                            *CriaMD_Comum(Application)->RDprint2);
-      });
-    };
-  if (item.nome == std::string_view("ApenasNInutilizadas1"))
-    return [this, modulo](TObject*) {
-      AbreComPadrao(modulo, [&] {
-        system_tools::RelatorioNumerosInutilizados(*MD->ZConnection1, Label2->Caption(),
-                                                   *CriaMD_Comum(Application)->RDprint2);
-      });
-    };
-  if (item.nome == std::string_view("ProdutosPendente1"))
-    return [this, modulo](TObject*) {
-      AbreComPadrao(modulo, [&] { system_tools::RelatorioProdutosPendentes(*MD->ZConnection1, Label2->Caption()); });
-    };
-  if (item.nome == std::string_view("Inventrio1"))
-    return [this, modulo](TObject*) {
-      AbreComPadrao(modulo, [&] {
-        system_tools::RelatorioInventario(*MD->ZConnection1, Label2->Caption(), *CriaMD_Comum(Application)->RDprint1);
-      });
-    };
-  if (item.nome == std::string_view("ProdutosemQuantidadeMnima1"))
-    return [this, modulo](TObject*) {
-      AbreComPadrao(modulo, [&] { system_tools::RelatorioProdutosQtdeMinima(*MD->ZConnection1, Label2->Caption()); });
-    };
+  // The invoice and stock reports print on the shared text engine.
+  if (const RelatorioMenu* r = RelatorioDoItem(item.nome))
+    return [this, modulo, r](TObject*) { AbreComPadrao(modulo, [&] { r->imprime(*this); }); };
   switch (item.tipo) {
     case TipoItem::Padrao:
       return [this, classe, titulo, modulo](TObject*) {

@@ -7,6 +7,13 @@
 
 namespace quinvo::shell {
 
+struct ItemMenu;
+
+// Whether a leaf of the main menu runs a routine of its own (a report, the
+// IBPT reload, the web browser, a notice, closing the program) rather than
+// opening the form of its class through CriaModulo.
+bool ItemRodaRotina(const ItemMenu& item);
+
 // First and last day of the month of `d`, as "dd/mm/yyyy".
 std::pair<std::string, std::string> PeriodoDoMes(const Date& d);
 

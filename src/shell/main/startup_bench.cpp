@@ -25,6 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quinvo;
 
+// The start-up's internet check asks loopback only.
+void ChecagemLocal() { ::setenv("QUINVO_CFG_VERIFICARINTERNETEM", "http://127.0.0.1:9/", 0); }
+
 // What a start made, freed for the next round.
 void Libera(shell::TMenuPrincipalForm1* f, TMD* md) {
   delete f;
@@ -36,6 +39,7 @@ void Libera(shell::TMenuPrincipalForm1* f, TMD* md) {
 }
 
 void BM_InicioAteJanelaPrincipal(benchmark::State& state) {
+  ChecagemLocal();
   db::testing::TempFolder raiz("quinvo-bench-raiz");
   paths::SetRoot(raiz.Path());
   db::testing::FbTestDatabase banco;
@@ -74,6 +78,7 @@ BENCHMARK(BM_InicioAteJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iteration
 // (forced writes off until it is complete), then the main window created
 // and shown. The folder sits on the disk of the temporary folder.
 void BM_PrimeiroInicio(benchmark::State& state) {
+  ChecagemLocal();
   ui::Screen->SetGeometryOverride(ui::TRect{0, 0, 1280, 1024}, ui::TRect{0, 0, 1280, 984});
   shell::TerminaAplicacao = [] {};
   for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "support/forms/forced_update_form.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "core/data/md.h"
@@ -9,11 +10,14 @@
 #include "core/settings/connection_settings.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/installation_settings.h"
+#include "core/system/child_processes.h"
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/exception.h"
+#include "platform/net/http_client.h"
+#include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/ui/dialogs.h"
@@ -72,12 +76,38 @@ int MarcaCliente(const std::string& cnpj) {
 
 void BaixaArquivoAtualizacao(const std::string& url, const std::string& arquivo) {
   const fs::path alvo = arquivo;
-  BaixaArquivo(url, alvo);
-  if (!ChecagemExecutavel(alvo)) {
-    std::error_code ec;
-    fs::remove(alvo, ec);
-    throw Exception("Arquivo sem resumo SHA-256 conhecido: " + alvo.filename().string());
+  std::error_code ec;
+  if (!alvo.parent_path().empty()) fs::create_directories(alvo.parent_path(), ec);
+  // An older temporary file of this target goes first.
+  fs::path temporario = alvo;
+  temporario += ".download";
+  fs::remove(temporario, ec);
+  net::HttpRequest rq;
+  rq.url = url;
+  rq.connect_timeout_ms = 15000;
+  rq.timeout_ms = 120000;
+  rq.ca_file = core::LeConfiguracao("CARepositorio");
+  net::HttpClient client;
+  const net::HttpResponse rs = client.Perform(rq);
+  if (!rs.ok()) throw Exception("Falha ao baixar " + url + ": " + rs.error_text);
+  if (rs.status < 200 || rs.status > 299) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Falha HTTP %d ao baixar ", rs.status);
+    throw Exception(buf + url);
   }
+  if (rs.body.empty()) throw Exception("Arquivo recebido está vazio: " + url);
+  // A program without its listed digest is never written.
+  const std::string nome = alvo.filename().string();
+  if (!ConteudoConfere(nome, rs.body)) throw Exception("Arquivo sem resumo SHA-256 conhecido: " + nome);
+  if (!os::WriteFileAtomic(alvo, rs.body)) throw Exception("Não foi possível gravar " + alvo.string());
+}
+
+std::intptr_t ProcuraJanelaAtualizadorFTP() {
+  if (ProcuraJanela) return ProcuraJanela(kClasseJanelaAtualizador, kTituloJanelaAtualizador);
+  // No desktop to ask on this platform: the updater started by this program
+  // and still running stands for its window.
+  const std::string nome = NomeSimples(core::LeConfiguracao("ProgramaFTPQuinvo", "FTPQuinvo.exe"));
+  return nome.empty() ? 0 : static_cast<std::intptr_t>(ProcessoFilho(nome));
 }
 
 TForcarAtualizacaoForm1::TForcarAtualizacaoForm1(TComponent* owner)
@@ -198,7 +228,9 @@ void TForcarAtualizacaoForm1::SpeedButton1Click() {
     // Checked right before it starts.
     const bool valido = ChecagemExecutavel(atualizador);
     if (valido) fs::permissions(atualizador, fs::perms::owner_exec, fs::perm_options::add, ec);
-    if (!valido || !os::StartProgram({atualizador.string()})) {
+    JanelaAtualizadorFTP = 0;
+    if (valido && os::StartProgram({atualizador.string()})) JanelaAtualizadorFTP = ProcuraJanelaAtualizadorFTP();
+    if (JanelaAtualizadorFTP == 0) {
       Application->MessageBox(
           "A T E N Ç Ã O!\r\rO processo de atualização do Sistema QUINV foi interrompido.\r\rPara que o processo de "
           "atualização seja concluído, desative MOMENTÂNEAMENTE seu anti-virus e tente atualizar novamente.",

@@ -4,6 +4,7 @@
 // computer (standard way), or the new program is downloaded, checked and
 // renamed over the installed one, which is then started again (contingency
 // way).
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,8 +35,20 @@ inline TForcarAtualizacaoForm1* ForcarAtualizacaoForm1 = nullptr;
 // program.
 inline bool AtualizadorIniciado = false;
 
-// Downloads url into arquivo; the file must pass ChecagemExecutavel (else
-// it is deleted and an error raised). Raises on any failure.
+// The updater's window, found once right after the standard way started it;
+// 0 when it was not found (the program then keeps running and says why).
+inline std::intptr_t JanelaAtualizadorFTP = 0;
+inline constexpr const char* kClasseJanelaAtualizador = "TApplication";
+inline constexpr const char* kTituloJanelaAtualizador = "FTP Quinvo";
+// Looks for a top-level window by class and title (tests replace it); unset,
+// the updater's process started by this program stands for its window.
+inline std::function<std::intptr_t(const std::string& classe, const std::string& titulo)> ProcuraJanela;
+std::intptr_t ProcuraJanelaAtualizadorFTP();
+
+// Downloads url into arquivo: an answer of 200 to 299 with a body that
+// carries the digest listed for the file's name replaces the target in one
+// move; otherwise "Falha HTTP <n> ao baixar <url>", "Arquivo recebido está
+// vazio: <url>", or the reason, raised, and the target left as it was.
 void BaixaArquivoAtualizacao(const std::string& url, const std::string& arquivo);
 
 }  // namespace quinvo::support

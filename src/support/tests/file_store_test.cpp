@@ -453,12 +453,20 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("ftpquinvo.sh=" + Sha256(script)).c_str(), 1);
   Publica("Aplicativos_ftpquinvo.sh", script);
   AtualizadorIniciado = false;
+  // The updater's window shows: its handle is kept and the menu ends the program.
+  std::vector<std::string> procuradas;
+  ProcuraJanela = [&](const std::string& classe, const std::string& titulo) -> std::intptr_t {
+    procuradas.push_back(classe + "|" + titulo);
+    return 42;
+  };
   auto* f = new TForcarAtualizacaoForm1(nullptr);
   f->Show();
   f->Edit1->SetText("SISTEMA TRAVANDO NA VENDA");
   f->RadioButton1->SetChecked(true);
   ui::testing::Click(f->SpeedButton1);
   EXPECT_TRUE(AtualizadorIniciado) << s.LastText();
+  EXPECT_EQ(JanelaAtualizadorFTP, 42);
+  EXPECT_EQ(procuradas, (std::vector<std::string>{"TApplication|FTP Quinvo"}));
   for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(fs::exists(marca));
   db::Query q;
@@ -474,11 +482,72 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   const std::string ini = Read(paths::Resolve("C:\\Quinvo\\TMP\\QuinvLocalHost.ini"));
   EXPECT_NE(ini.find("pc=CAIXA01"), std::string::npos) << ini;
   EXPECT_NE(ini.find("atualizar_quinv=S"), std::string::npos) << ini;
-  DefineNomeComputador("");
-  unsetenv("QUINVO_CFG_PROGRAMAFTPQUINVO");
-  AtualizadorIniciado = false;
   ui::testing::Drain();
   delete ForcarAtualizacaoForm1;
+
+  // An updater whose window does not show: the warning, and the program goes on.
+  AtualizadorIniciado = false;
+  ProcuraJanela = [](const std::string&, const std::string&) -> std::intptr_t { return 0; };
+  f = new TForcarAtualizacaoForm1(nullptr);
+  f->Show();
+  f->Edit1->SetText("SISTEMA TRAVANDO NA VENDA");
+  f->RadioButton1->SetChecked(true);
+  s.ClearLog();
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_FALSE(AtualizadorIniciado);
+  EXPECT_EQ(JanelaAtualizadorFTP, 0);
+  EXPECT_EQ(s.LastText().rfind("A T E N Ç Ã O!\r\rO processo de atualização do Sistema QUINV foi interrompido.", 0),
+            0u)
+      << s.LastText();
+  EXPECT_TRUE(f->Visible());
+  ProcuraJanela = nullptr;
+  DefineNomeComputador("");
+  unsetenv("QUINVO_CFG_PROGRAMAFTPQUINVO");
+  ui::testing::Drain();
+  delete ForcarAtualizacaoForm1;
+}
+
+TEST_F(Repositorio, UpdateDownloadRaisesItsOwnMessagesAndLeavesTheTarget) {
+  const fs::path alvo = paths::Resolve("C:\\Quinvo\\ftp-quinvo");
+  fs::create_directories(alvo.parent_path());
+  std::ofstream(alvo) << "velho";
+  const std::string url = UrlRepositorio("/Complementos/Aplicativos/ftp-quinvo");
+  EXPECT_EQ(Erro([&] { BaixaArquivoAtualizacao(url, alvo.string()); }), "Falha HTTP 404 ao baixar " + url);
+  Publica("Aplicativos_ftp-quinvo", "");
+  EXPECT_EQ(Erro([&] { BaixaArquivoAtualizacao(url, alvo.string()); }), "Arquivo recebido está vazio: " + url);
+  Publica("Aplicativos_ftp-quinvo", "novo");
+  EXPECT_EQ(Erro([&] { BaixaArquivoAtualizacao(url, alvo.string()); }),
+            "Arquivo sem resumo SHA-256 conhecido: ftp-quinvo");
+  EXPECT_EQ(Read(alvo), "velho");
+  // An old temporary file of the target goes; the checked download replaces it.
+  std::ofstream(alvo.string() + ".download") << "resto";
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("ftp-quinvo=" + Sha256("novo")).c_str(), 1);
+  BaixaArquivoAtualizacao(url, alvo.string());
+  EXPECT_EQ(Read(alvo), "novo");
+  EXPECT_FALSE(fs::exists(alvo.string() + ".download"));
+}
+
+TEST_F(Repositorio, WithoutAFileStoreAddressTheDownloadsOfTheStartUpStayQuiet) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  unsetenv("QUINVO_CFG_ENDERECOREPOSITORIO");
+  EXPECT_FALSE(RepositorioDefinido());
+  EXPECT_THROW(UrlRepositorio("/Complementos/x"), ERepositorioNaoDefinido);
+  // MDF-e schemas already in place stay when there is nothing to fetch.
+  fs::create_directories(q("Schemas\\MDFe\\v300"));
+  std::ofstream(q("Schemas\\MDFe\\v300\\mdfe_v3.00.xsd")) << "<xs:schema/>";
+  BaixaArquivosSuporte(false);
+  BaixaImagens();
+  BaixaModelosFastReport();
+  EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.LastText();
+  EXPECT_EQ(Pedidos(), 0u);
+  EXPECT_TRUE(fs::exists(q("Schemas\\MDFe\\v300\\mdfe_v3.00.xsd")));
+  EXPECT_NE(MD_Comum, nullptr);
+  // A store that does not answer is still reported.
+  setenv("QUINVO_CFG_ENDERECOREPOSITORIO", store->Url("/path").c_str(), 1);
+  BaixaArquivosSuporte(false);
+  EXPECT_TRUE(dialogs.Shown("Falha ao baixar ImagensBoletosBMP.zip"));
+  delete MD_Comum;
 }
 
 

@@ -28,7 +28,10 @@ namespace {
 constexpr const char* kCPFVazio = "___.___.___-__";
 constexpr const char* kCNPJVazio = "__.___.___/____-__";
 
-TCadFornecedoresForm1& F() { return *CadFornecedoresForm1; }
+TCadFornecedoresForm1& F() {
+  if (!CadFornecedoresForm1) throw Exception("O cadastro de fornecedores não está aberto.");
+  return *CadFornecedoresForm1;
+}
 db::Query& Tabela() { return *F().ZTbCadFornecedores; }
 
 std::unique_ptr<db::Query> Consulta(const std::string& sql) {

@@ -41,6 +41,7 @@ bool EntradasLiberadas() {
 
 TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
     : TForm(owner, "CadFornecedoresForm1", "Cadastro de Fornecedores") {
+  CadFornecedoresForm1 = this;
   SetGlobal(CadFornecedoresForm1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/data/testing/md_test_database.h"
 #include "platform/base/text.h"
 #include "platform/office/spreadsheet.h"
@@ -41,9 +42,13 @@ class Fornecedores : public md_testing::BancoDoModulo {
     Executa("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('1.1', 'CAIXA', 'C')");
   }
   void TearDown() override { delete CadFornecedoresForm1; }
+  // As the main menu opens it: through the module registry, which leaves
+  // the form's global to the form itself.
   TCadFornecedoresForm1* Abre() {
-    auto* f = new TCadFornecedoresForm1(nullptr);
-    CadFornecedoresForm1 = f;
+    core::FabricaModulo fabrica = core::FabricaDoModulo("TCadFornecedoresForm1");
+    EXPECT_TRUE(fabrica);
+    auto* f = dynamic_cast<TCadFornecedoresForm1*>(fabrica(nullptr));
+    EXPECT_EQ(CadFornecedoresForm1, f);
     f->Show();
     return f;
   }

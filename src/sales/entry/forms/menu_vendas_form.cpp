@@ -26,15 +26,6 @@ using namespace quinvo::ui;
 
 namespace {
 
-struct BotaoHub {
-  int numero;
-  const char* legenda;
-  const char* classe;
-  const char* modulo;  // the right the user needs
-  bool esconde_botton;
-  bool esconde_fechar;
-};
-
 // The buttons, their forms, their rights and the parts hidden on the form.
 constexpr BotaoHub kBotoes[] = {
     {1, "Lançamento para Vendas", "TVendas1Form1", "Lançamento para Vendas", true, true},
@@ -55,15 +46,15 @@ const char* kPendentes =
     "Antes de fechar este formulário, é necessário dar um "
     "destino aos produtos que foram lançados na grade!";
 
-// A form of a module not in this version yet.
+// A form of a module not in this version yet, captioned as its button.
 class TModuloAusente : public ui::TForm {
  public:
-  TModuloAusente(TComponent* owner, const std::string& classe) : ui::TForm(owner, "", classe) {
+  TModuloAusente(TComponent* owner, const std::string& legenda) : ui::TForm(owner, "ModuloAusente", legenda) {
     SetBorderStyle(bsNone);
     SetClientSize(800, 500);
     auto* l = new TLabel(this, "Label1", this);
     l->SetBounds(20, 20, 700, 20);
-    l->SetCaption(classe + ": módulo não disponível nesta versão.");
+    l->SetCaption(legenda + ": módulo ainda não disponível nesta versão.");
     Created();
   }
 };
@@ -73,6 +64,8 @@ void Esconde(ui::TForm* f, const char* nome) {
 }
 
 }  // namespace
+
+std::span<const BotaoHub> BotoesHub() { return kBotoes; }
 
 TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
     : ui::TForm(owner, "MenuVendasForm1", "Menu Acesso Rápido Faturamentos") {
@@ -112,7 +105,7 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
   SpeedButton[14]->SetBounds(6, top + 12, 188, 36);
   SpeedButton[14]->SetCaption("Conexão Remota");
   SpeedButton[14]->OnClick = [](TObject*) {
-    if (auto fabrica = core::FabricaDoModulo("AbrirConexaoRemota")) {
+    if (auto fabrica = core::FabricaDoModulo(kClasseConexaoRemota)) {
       std::unique_ptr<ui::TForm> f(fabrica(nullptr));
       f->ShowModal();
     }
@@ -208,7 +201,7 @@ void TMenuVendasForm1::Embute(int botao) {
   }
   ui::TForm* f = nullptr;
   if (auto fabrica = core::FabricaDoModulo(classe)) f = fabrica(this);
-  if (!f) f = new TModuloAusente(this, classe);
+  if (!f) f = new TModuloAusente(this, b->legenda);
   if (botao == 1) vendas::VendaAtual.PaginaVenda = 0;
   if (botao == 11) {
     core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();

@@ -3,11 +3,27 @@
 // each embed one invoicing form in Panel1 (the sales wizard first); a
 // thirteenth starts the remote-support tool.
 #include <array>
+#include <span>
 #include <string>
 
 #include "platform/ui/vcl.h"
 
 namespace quinvo::sales::entry {
+
+// One side button of the hub: its caption, the form class it embeds, the
+// right the user needs and the parts of the form it hides.
+struct BotaoHub {
+  int numero;
+  const char* legenda;
+  const char* classe;
+  const char* modulo;
+  bool esconde_botton;
+  bool esconde_fechar;
+};
+// Buttons 1 to 12, in order.
+std::span<const BotaoHub> BotoesHub();
+// The class of the thirteenth button, the remote-support tool.
+inline constexpr const char* kClasseConexaoRemota = "AbrirConexaoRemota";
 
 class TMenuVendasForm1 : public ui::TForm {
  public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/periodo_form.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -100,6 +101,20 @@ TEST_F(HubTest, RightsGateTheButtons) {
     if (hub->SpeedButton[static_cast<std::size_t>(n)]->Enabled()) ligados.push_back(n);
   EXPECT_EQ(ligados, (std::vector<int>{8, 9, 10}));
   EXPECT_TRUE(hub->SpeedButton[14]->Enabled());
+}
+
+TEST_F(HubTest, AButtonWhoseFormIsNotInThisVersionShowsItsOwnCaption) {
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  for (const BotaoHub& b : BotoesHub()) {
+    if (core::ModuloRegistrado(b.classe)) continue;
+    ASSERT_TRUE(Click(hub->SpeedButton[static_cast<std::size_t>(b.numero)])) << b.legenda;
+    ASSERT_NE(hub->Embutido(), nullptr) << b.legenda;
+    EXPECT_EQ(hub->Embutido()->Caption(), b.legenda);
+    auto* l = hub->Embutido()->Find<ui::TLabel>("Label1");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->Caption().find(b.classe), std::string::npos) << l->Caption();
+  }
 }
 
 }  // namespace
