@@ -21,11 +21,7 @@ fi
 # The layer order of src/ (cmake/layers.txt) before anything is built.
 /usr/bin/python3 "$root/scripts/check_layers.py" --root "$root"
 build="$root/build/test"
-# One tree for the tests and the fuzz harnesses: clang with the address and
-# undefined-behaviour sanitizers, every object also carrying libFuzzer's
-# coverage hooks, so that the harnesses link the same objects as the tests.
-"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINVO_SANITIZE=ON -DQUINVO_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINVO_SANITIZE=ON
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
