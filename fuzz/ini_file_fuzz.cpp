@@ -15,8 +15,18 @@
 #include "platform/base/exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // In memory where the system has it: every write is synced.
   static const std::filesystem::path arquivo =
-      std::filesystem::temp_directory_path() / ("quinvo-ini-fuzz-" + std::to_string(::getpid()) + ".ini");
+      (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                 : std::filesystem::temp_directory_path()) /
+      ("quinvo-ini-fuzz-" + std::to_string(::getpid()) + ".ini");
+  static const struct Limpeza {
+    ~Limpeza() {
+      std::error_code ec;
+      std::filesystem::remove(arquivo, ec);
+    }
+  } limpeza;
+  (void)limpeza;
   {
     std::ofstream o(arquivo, std::ios::binary | std::ios::trunc);
     o.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -17,8 +17,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
   using namespace quinvo::os;
+  // In memory where the system has it: every file written is synced.
   static const fs::path base =
-      fs::temp_directory_path() / ("quinvo-zip-fuzz-" + std::to_string(::getpid()));
+      (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+      ("quinvo-zip-fuzz-" + std::to_string(::getpid()));
   const fs::path destino = base / "saida";
   std::error_code ec;
   fs::remove_all(base, ec);
