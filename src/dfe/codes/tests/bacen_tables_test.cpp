@@ -30,7 +30,7 @@ TEST(PaisesBacen, TheTablesRowsWithTheirIsoCodes) {
   }
 }
 
-TEST(MoedasBacen, OneRowABacenCodeAndNoIsoCodeLeftEmpty) {
+TEST(MoedasBacen, OneRowABacenCodeEachWithItsIsoCode) {
   QUINVO_SKIP_WITHOUT_DATA("moedas-bacen.tsv");
   const auto moedas = MoedasBacen();
   ASSERT_EQ(moedas->size(), 154u);
@@ -39,8 +39,10 @@ TEST(MoedasBacen, OneRowABacenCodeAndNoIsoCodeLeftEmpty) {
   EXPECT_EQ(real->simbolo, "BRL");
   EXPECT_EQ(real->iso_numerico, 986);
   EXPECT_EQ(real->pais_iso, "Brasil");
-  // Eight current BACEN codes have no ISO code: their numeric code is 0.
-  EXPECT_EQ(std::count_if(moedas->begin(), moedas->end(), [](const auto& m) { return m.iso_numerico == 0; }), 8);
+  // The BACEN codes without a current ISO code are not in the table.
+  EXPECT_EQ(std::count_if(moedas->begin(), moedas->end(), [](const auto& m) { return m.iso_numerico == 0; }), 0);
+  EXPECT_EQ(std::find_if(moedas->begin(), moedas->end(), [](const auto& m) { return m.simbolo == "VEF"; }),
+            moedas->end());
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(RegistrosClassTrib, AQuoteLeftOpenJoinsTheRestOnce) {
   std::istringstream in(texto);
   auto r = RegistrosComAspas(in);
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(r[0].substr(0, 16), "linha|0\r\nlinha|");
+  EXPECT_EQ(r[0].substr(0, 16), "linha|0\r\nlinha|1");
   EXPECT_EQ(r[0].substr(r[0].size() - 12), "linha|199999");
 }
 
