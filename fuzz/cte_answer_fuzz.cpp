@@ -2,7 +2,7 @@
 // protocol, voiding and events), event answers, receipt queries, service
 // status and batch reception. The first byte picks the reader.
 // fuzz-link: quinvo_cte_events quinvo_dfe_messages
-// fuzz-seeds: cte_sefaz/*/*.xml cte_sefaz/*/*/*.xml cte/*-procEventoCTe.xml
+// fuzz-seeds: cte/sefaz/*/answers/*.xml cte/sefaz/*/*/ws/*.xml
 #include <cstddef>
 #include <cstdint>
 #include <exception>

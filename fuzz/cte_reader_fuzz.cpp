@@ -2,7 +2,7 @@
 // processed wrapper, as a carrier or the distribution hands it in; whatever
 // reads is written again.
 // fuzz-link: quinvo_cte_xml
-// fuzz-seeds: cte/*.xml cte_*/*.xml
+// fuzz-seeds: cte/*.xml
 #include <cstddef>
 #include <cstdint>
 #include <exception>

@@ -2,7 +2,7 @@
 // synchronous reception's answer), manifests not closed, event answers. The
 // first byte picks the reader.
 // fuzz-link: quinvo_mdfe_answers quinvo_mdfe_events
-// fuzz-seeds: mdfe_sefaz/*/*.xml mdfe_sefaz/*/*/*.xml mdfe/*-procEventoMDFe.xml
+// fuzz-seeds: mdfe-answers/*.xml mdfe/*-procMDFe.xml
 #include <cstddef>
 #include <cstdint>
 #include <exception>

@@ -1,7 +1,7 @@
 // The MDF-e reader: a bare MDFe or its mdfeProc wrapper; whatever reads is
 // written again.
 // fuzz-link: quinvo_mdfe_xml
-// fuzz-seeds: mdfe/*.xml mdfe_*/*.xml
+// fuzz-seeds: mdfe/*.xml
 #include <cstddef>
 #include <cstdint>
 #include <exception>

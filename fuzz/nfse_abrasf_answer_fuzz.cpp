@@ -3,7 +3,7 @@
 // the service's response, its errors and its notes, or refused with the
 // component's error. The first byte picks the layout and the service.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_abrasf
-// fuzz-seeds: nfse/*.xml nfse/*/*.xml nfse_*/*.xml
+// fuzz-seeds: nfse/abrasf1/*/*/ws/*.xml nfse/abrasf2/*/*/ws/*.xml
 #include <cstddef>
 #include <cstdint>
 #include <memory>

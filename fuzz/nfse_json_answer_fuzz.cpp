@@ -4,7 +4,7 @@
 // read into the service's response or refused with the component's error.
 // The first byte picks the service.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_national
-// fuzz-seeds: nfse/*.json nfse/*/*.json nfse_*/*.json nfse-*/*/*.json
+// fuzz-seeds: nfse/national/*/*/ws/*.json nfse/national/*/*/notas/*.json
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // the paths the providers use, through each transport; or are refused with
 // the component's error. The first byte picks the transport and the path.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_provider
-// fuzz-seeds: nfse/*.xml nfse/*/*.xml nfse_*/*.xml
+// fuzz-seeds: nfse/abrasf1/*/*/ws/*-soap.xml nfse/abrasf2/*/*/ws/*-soap.xml
 #include <cstddef>
 #include <cstdint>
 #include <memory>
