@@ -1,6 +1,7 @@
 // The CEP providers' answers (JSON, XML, SOAP, text and CSV): any bytes as
 // the answer of every provider to a lookup by CEP and by street fill
-// addresses or raise; the first byte picks the provider.
+// addresses or raise; the length of the input picks the provider (the seeds
+// stay whole).
 // fuzz-link: quinvo_dfe_services
 // fuzz-seeds: dfe_services-*/lookups/answers/*
 #include <cstddef>
@@ -16,10 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       wsBuscarCep, wsCepLivre, wsRepublicaVirtual, wsBases4you, wsRNSolucoes, wsKingHost, wsByJG,
       wsCorreios,  wsDevMedia, wsViaCep,          wsCorreiosSIGEP, wsCepAberto, wsWSCep, wsOpenCep,
       wsBrasilAPI, wsCepAwesomeAPI};
-  if (size == 0) return 0;
-  const std::string corpo(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string corpo(reinterpret_cast<const char*>(data), size);
   TFiscCEP cep;
-  cep.SetWebService(kProvedores[data[0] % (sizeof kProvedores / sizeof kProvedores[0])]);
+  cep.SetWebService(kProvedores[size % (sizeof kProvedores / sizeof kProvedores[0])]);
   cep.ChaveAcesso = "K1";
   cep.Usuario = "u";
   cep.Senha = "s";

@@ -1,6 +1,7 @@
 // The SEFAZ answers of the CT-e services: situation of a CT-e (with its
 // protocol, voiding and events), event answers, receipt queries, service
-// status and batch reception. The first byte picks the reader.
+// status and batch reception. The length of the input picks the reader (the
+// seeds stay whole).
 // fuzz-link: quinvo_cte_events quinvo_dfe_messages
 // fuzz-seeds: cte/sefaz/*/answers/*.xml cte/sefaz/*/*/ws/*.xml
 #include <cstddef>
@@ -24,10 +25,9 @@ void Read(Reader r, const std::string& answer, Ler ler) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quinvo;
-  if (size == 0) return 0;
-  const std::string answer(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string answer(reinterpret_cast<const char*>(data), size);
   try {
-    switch (data[0] % 6) {
+    switch (size % 6) {
       case 0: Read(cte::TRetConsSitCTe("4.00"), answer, &cte::TRetConsSitCTe::LerXml); break;
       case 1: Read(cte::TRetConsSitCTe("3.00"), answer, &cte::TRetConsSitCTe::LerXml); break;
       case 2: Read(cte::TRetEventoCTe(), answer, &cte::TRetEventoCTe::LerXml); break;

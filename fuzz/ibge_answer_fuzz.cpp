@@ -1,6 +1,7 @@
 // The IBGE localities service: any bytes as an answer (packed or not) read
 // as the list of states, of municipalities and as their figures, and as a
-// line of the cache file. The first byte picks the reader.
+// line of the cache file. The length of the input picks the reader (the
+// seeds stay whole).
 // fuzz-link: quinvo_dfe_states
 // fuzz-seeds: ibge/answers/*.json
 #include <cstddef>
@@ -12,12 +13,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quinvo::dfe;
-  if (size == 0) return 0;
-  const std::string corpo(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string corpo(reinterpret_cast<const char*>(data), size);
   try {
     const std::string texto = TFiscIBGE::LerRespostaTexto({200, corpo, "application/json"});
     TFiscIBGE ibge;
-    switch (data[0] % 4) {
+    switch (size % 4) {
       case 0:
         ibge.ListaUFs().AddFromJSonStr(texto);
         ibge.ListaUFs().ParseJSonStat(texto);

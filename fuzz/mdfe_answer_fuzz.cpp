@@ -1,6 +1,6 @@
 // The SEFAZ answers of the MDF-e services: situation of a manifest (also the
 // synchronous reception's answer), manifests not closed, event answers. The
-// first byte picks the reader.
+// length of the input picks the reader (the seeds stay whole).
 // fuzz-link: quinvo_mdfe_answers quinvo_mdfe_events
 // fuzz-seeds: mdfe-answers/*.xml mdfe/*-procMDFe.xml
 #include <cstddef>
@@ -13,10 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quinvo::mdfe;
-  if (size == 0) return 0;
-  const std::string answer(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string answer(reinterpret_cast<const char*>(data), size);
   try {
-    switch (data[0] % 3) {
+    switch (size % 3) {
       case 0: {
         TRetConsSitMDFe r;
         r.XmlRetorno = answer;

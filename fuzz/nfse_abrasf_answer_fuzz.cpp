@@ -1,7 +1,8 @@
 // The answers of the ABRASF 1 and ABRASF 2 authorities (the XML the SOAP
 // envelope carries): any bytes as the answer of every service are read into
 // the service's response, its errors and its notes, or refused with the
-// component's error. The first byte picks the layout and the service.
+// component's error. The length of the input picks the layout and the
+// service (the seeds stay whole).
 // fuzz-link: quinvo_nfse_component quinvo_nfse_abrasf
 // fuzz-seeds: nfse/abrasf1/*/*/ws/*.xml nfse/abrasf2/*/*/ws/*.xml
 #include <cstddef>
@@ -87,11 +88,10 @@ void Tratar(TFiscNFSeX& c, TServicoNFSe s, const std::string& resposta) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TLeitores leitores;
-  if (size < 1) return 0;
-  const std::string resposta(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const TServicoNFSe s = kServicos[(data[0] >> 1) % kQuantos];
+  const std::string resposta(reinterpret_cast<const char*>(data), size);
+  const TServicoNFSe s = kServicos[(size / 2) % kQuantos];
   try {
-    if (data[0] & 1) {
+    if (size & 1) {
       Tratar<TLeitorV2>(*leitores.v2, s, resposta);
     } else {
       Tratar<TLeitorV1>(*leitores.v1, s, resposta);

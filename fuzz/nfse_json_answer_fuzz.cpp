@@ -2,7 +2,7 @@
 // REST transport's answer handling (a PDF or JSON passes, anything else
 // becomes the API's error), then as the JSON answer of every service, are
 // read into the service's response or refused with the component's error.
-// The first byte picks the service.
+// The length of the input picks the service (the seeds stay whole).
 // fuzz-link: quinvo_nfse_component quinvo_nfse_national
 // fuzz-seeds: nfse/national/*/*/ws/*.json nfse/national/*/*/notas/*.json
 #include <cstddef>
@@ -59,11 +59,10 @@ constexpr TServicoNFSe kServicos[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TLeitor leitor;
-  if (size < 1) return 0;
-  const std::string bruto(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string bruto(reinterpret_cast<const char*>(data), size);
   auto* p = dynamic_cast<TLeitorNacional*>(leitor.c->Provider());
   if (!p) return 0;
-  const TServicoNFSe s = kServicos[data[0] % (sizeof kServicos / sizeof kServicos[0])];
+  const TServicoNFSe s = kServicos[size % (sizeof kServicos / sizeof kServicos[0])];
   try {
     const std::string resposta = leitor.transporte->Tratar(bruto);
     TNFSeWebserviceResponse& r = p->Resposta(s);

@@ -1,7 +1,8 @@
 // The SOAP and plain answers of the NFS-e web services: any bytes have their
 // SOAP fault raised, their body cut out and the answer element found along
 // the paths the providers use, through each transport; or are refused with
-// the component's error. The first byte picks the transport and the path.
+// the component's error. The length of the input picks the transport and
+// the path (the seeds stay whole).
 // fuzz-link: quinvo_nfse_component quinvo_nfse_provider
 // fuzz-seeds: nfse/abrasf1/*/*/ws/*-soap.xml nfse/abrasf2/*/*/ws/*-soap.xml
 #include <cstddef>
@@ -42,12 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto* soap11 = new TTransporte<TFiscNFSeXWebserviceSoap11>(*componente, tmRecepcionar, "https://a.invalid");
   static auto* soap12 = new TTransporte<TFiscNFSeXWebserviceSoap12>(*componente, tmRecepcionar, "https://a.invalid");
   static auto* plano = new TTransporte<TFiscNFSeXWebserviceNoSoap>(*componente, tmRecepcionar, "https://a.invalid");
-  if (size < 1) return 0;
-  const std::string resposta(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const auto& caminho = kCaminhos[(data[0] >> 2) % (sizeof kCaminhos / sizeof kCaminhos[0])];
-  const bool externo = (data[0] >> 5) & 1;
+  const std::string resposta(reinterpret_cast<const char*>(data), size);
+  const auto& caminho = kCaminhos[(size / 4) % (sizeof kCaminhos / sizeof kCaminhos[0])];
+  const bool externo = (size / 20) & 1;
   try {
-    switch (data[0] % 4) {
+    switch (size % 4) {
       case 0: (void)soap11->Tratar(resposta, caminho, externo); break;
       case 1: (void)soap12->Tratar(resposta, caminho, externo); break;
       case 2: (void)plano->Tratar(resposta, caminho, externo); break;
