@@ -12,7 +12,6 @@
 #include "core/ktw/md_ktw.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
-#include "platform/codec/codec.h"
 #include "platform/db/generator.h"
 #include "platform/db/query.h"
 #include "platform/os/paths.h"
@@ -98,22 +97,6 @@ constexpr TabelaVersionada kTabClassTrib{"VersaoTabelaClassTrib", "TabelaClassTr
 constexpr TabelaVersionada kTabCredPres{"VersaoTabelaCredPres", "TabelaCredPres", "gen_versaotabelacredpres_id",
                                         "IDVersaoTabelaCredPres", kCredPres};
 
-std::string SemAspas(std::string s) {
-  s.erase(std::remove(s.begin(), s.end(), '"'), s.end());
-  return s;
-}
-
-// The file's text in UTF-8 (the files are written in the Windows code page).
-std::string Utf8(const std::string& linha) {
-  if (codec::IsValidUtf8(linha)) return linha;
-  return codec::Decode(linha, codec::CodePage::Win1252);
-}
-
-std::string SemCR(std::string s) {
-  if (!s.empty() && s.back() == '\r') s.pop_back();
-  return s;
-}
-
 // "4.2", "4,2" -> 4.2; 0 when not a number.
 double Numero(const std::string& texto) {
   std::string t = text::TrimSpace(texto);
@@ -175,25 +158,6 @@ std::string Insert(const char* tabela, std::span<const Campo> campos, const char
   return std::string("insert into ") + tabela + " (" + cols + ") values (" + vals + ")";
 }
 
-// The fields of a record whose quotes are already gone: a plain split at the
-// (ASCII) separator; missing fields are empty.
-std::vector<std::string> Divide(const std::string& registro, char separador, size_t quantos) {
-  std::vector<std::string> out;
-  out.reserve(quantos);
-  size_t inicio = 0;
-  while (out.size() < quantos) {
-    size_t fim = registro.find(separador, inicio);
-    if (fim == std::string::npos) {
-      out.push_back(inicio <= registro.size() ? registro.substr(inicio) : std::string());
-      inicio = registro.size() + 1;
-    } else {
-      out.push_back(registro.substr(inicio, fim - inicio));
-      inicio = fim + 1;
-    }
-  }
-  return out;
-}
-
 // The insert's parameters p0..pN-1, looked up once.
 std::vector<db::Param*> Parametros(db::Query& q, size_t n) {
   std::vector<db::Param*> out;
@@ -203,7 +167,7 @@ std::vector<db::Param*> Parametros(db::Query& q, size_t n) {
 
 void InsereRegistro(db::Query& q, const std::vector<db::Param*>& params, std::span<const Campo> campos,
                     const std::string& registro, char separador) {
-  auto valores = Divide(registro, separador, campos.size());
+  auto valores = CamposDoRegistro(registro, separador, campos.size());
   for (size_t i = 0; i < campos.size(); ++i) Atribui(params[i], campos[i], valores[i]);
   q.ExecSQL();
 }
@@ -320,20 +284,6 @@ bool EmTransacao(F&& carga) {
 
 }  // namespace
 
-std::vector<std::string> RegistrosComAspas(std::istream& in) {
-  std::vector<std::string> out;
-  std::string linha, registro;
-  bool aberto = false;
-  while (std::getline(in, linha)) {
-    linha = SemCR(linha);
-    registro = aberto ? registro + "\r\n" + linha : linha;
-    aberto = std::count(registro.begin(), registro.end(), '"') % 2 == 1;
-    if (!aberto) out.push_back(SemAspas(Utf8(registro)));
-  }
-  if (aberto) out.push_back(SemAspas(Utf8(registro)));
-  return out;
-}
-
 namespace {
 
 // One version of a listed table, inside the caller's transaction.
@@ -355,6 +305,7 @@ void CarregaVersao(const TabelaVersionada& t, const fs::path& arquivo, const std
   ins.SQL.Add(Insert(t.tabela, t.campos, t.coluna_versao));
   const auto params = Parametros(ins, t.campos.size());
   db::Param* extra = ins.ParamByName("ExtraVersao");
+  VerificaTamanhoTabelaFiscal(arquivo);
   std::ifstream in(arquivo, std::ios::binary);
   if (!in) throw std::runtime_error("arquivo ausente");
   for (const std::string& r : RegistrosComAspas(in)) {
@@ -477,13 +428,10 @@ void AtualizaTabelaCSTIBSCBS() {
     ins.SetConnection(&c);
     ins.SQL.Add(Insert("TabelaCSTIBSCBS", kCSTIBSCBS, nullptr));
     const auto params = Parametros(ins, std::size(kCSTIBSCBS));
+    VerificaTamanhoTabelaFiscal(arquivo);
     std::ifstream in(arquivo, std::ios::binary);
     if (!in) throw std::runtime_error("arquivo ausente");
-    for (std::string linha; std::getline(in, linha);) {
-      linha = SemAspas(Utf8(SemCR(linha)));
-      if (linha.empty()) continue;
-      InsereRegistro(ins, params, kCSTIBSCBS, linha, '|');
-    }
+    for (const std::string& r : RegistrosPorLinha(in)) InsereRegistro(ins, params, kCSTIBSCBS, r, '|');
   });
 }
 
@@ -501,18 +449,14 @@ bool CarregaArquivoIBPT(const fs::path& arquivo, const std::string& versao) {
     ins.SetConnection(&c);
     ins.SQL.Add(Insert("TabelaIBPT", kIBPT, nullptr));
     const auto params = Parametros(ins, std::size(kIBPT));
+    VerificaTamanhoTabelaFiscal(arquivo);
     std::ifstream in(arquivo, std::ios::binary);
     if (!in) throw std::runtime_error("arquivo ausente");
-    int linhas = 0;
-    for (std::string linha; std::getline(in, linha);) ++linhas;
-    in.clear();
-    in.seekg(0);
-    ProgressoIBPT progresso(linhas);
-    for (std::string linha; std::getline(in, linha);) {
+    const std::vector<std::string> registros = RegistrosPorLinha(in);
+    ProgressoIBPT progresso(static_cast<int>(registros.size()));
+    for (const std::string& r : registros) {
       progresso.Passo();
-      linha = SemAspas(Utf8(SemCR(linha)));
-      if (linha.empty()) continue;
-      InsereRegistro(ins, params, kIBPT, linha, ';');
+      InsereRegistro(ins, params, kIBPT, r, ';');
     }
   });
 }

@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace quinvo::support {
+#include "support/tables/tax_table_records.h"
 
-// The records of a ClassTrib-style file: lines joined with CR LF while the
-// joined text holds an odd number of double quotes, then every quote removed.
-std::vector<std::string> RegistrosComAspas(std::istream& in);
+namespace quinvo::support {
 
 // The busy screen shown while a ClassTrib, CST or presumed-credit table
 // loads and freed before the IBPT progress form: the start-up splash, which

@@ -1,5 +1,6 @@
 #include "core/settings/ini_file.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -57,6 +58,11 @@ TIniFile::TIniFile(fs::path file) : file_(std::move(file)) {}
 
 void TIniFile::Load(std::vector<std::string>& lines) const {
   lines.clear();
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file_, ec);
+  if (!ec && size > kMaxIniBytes)
+    throw Exception("O arquivo " + file_.string() + " excede o limite de " + std::to_string(kMaxIniBytes >> 20) +
+                    " MB.");
   std::ifstream in(file_, std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {

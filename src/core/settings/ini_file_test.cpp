@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -69,6 +70,40 @@ TEST_F(IniFileTest, WritesKeepPermissionsAndReplaceALinkInsteadOfFollowingIt) {
   size_t entries = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator(dir_)) ++entries;
   EXPECT_EQ(entries, 3u);  // no temporary left
+}
+
+// A file above the cap is refused with its name, for reads and writes, and
+// stays as it was.
+TEST_F(IniFileTest, AFileAboveTheCapIsRefusedAndKept) {
+  const fs::path f = dir_ / "Grande.ini";
+  {
+    std::ofstream o(f, std::ios::binary);
+    o << "[Zeos]\r\nHostName=servidor\r\n";
+    o.seekp(static_cast<std::streamoff>(kMaxIniBytes));
+    o << "\r\n";
+  }
+  TIniFile ini(f);
+  try {
+    (void)ini.ReadString("Zeos", "HostName");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "O arquivo " + f.string() + " excede o limite de 4 MB.");
+  }
+  EXPECT_THROW(ini.WriteString("Zeos", "HostName", "outro"), Exception);
+  EXPECT_EQ(fs::file_size(f), kMaxIniBytes + 2);
+
+  // A settings file of the usual size, left for the reader's fuzz harness.
+  if (const char* out = std::getenv("QUINVO_TEST_OUTPUT")) {
+    const fs::path seed = fs::path(out) / "settings" / "ConfiguracoesQuinvo.ini";
+    fs::create_directories(seed.parent_path());
+    fs::remove(seed);
+    TIniFile cfg(seed);
+    cfg.WriteString("Zeos", "HostName", "localhost");
+    cfg.WriteString("Zeos", "Database", "C:\\Quinvo\\DB\\QUINVO.FDB");
+    cfg.WriteInteger("WebService", "Ambiente", 2);
+    cfg.WriteString("Geral", "Observacao", "linha 1\r\nlinha 2");
+    EXPECT_EQ(cfg.ReadInteger("WebService", "Ambiente"), 2);
+  }
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ net::HttpResponse Executar(const TFiscCEP& owner, net::HttpRequest rq) {
   rq.connect_timeout_ms = owner.TimeOut;
   rq.timeout_ms = owner.TimeOut;
   rq.proxy = owner.Proxy;
+  if (owner.Transporte) return owner.Transporte(rq);
   net::HttpClient client;
   return client.Perform(rq);
 }

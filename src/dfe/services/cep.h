@@ -77,6 +77,9 @@ class TFiscCEP {
   std::function<void(TFiscCEPWSClass&)> OnBuscaEfetuada;
   net::Proxy Proxy;
   long TimeOut = 15000;  // ms
+  // The transport of the lookups; empty: the program's HTTP client (whose
+  // cap bounds every answer).
+  std::function<net::HttpResponse(const net::HttpRequest&)> Transporte;
 
   int BuscarPorCEP(const std::string& ACEP);
   int BuscarPorLogradouro(const std::string& ACidade, const std::string& ATipo_Logradouro,

@@ -7,6 +7,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/model/code_tables.h"
 
 namespace quinvo::nfse {
 
@@ -239,8 +240,8 @@ void TNFSeR_PadraoNacional::LerEndereco(const TFiscXmlNode* n, TEndereco& e, boo
     if (e.UF.empty()) e.UF = uf;
   }
   if (const auto* ext = Filho(n, "endExt")) {
-    // The country comes as its ISO code, for which no table is kept here:
-    // CodigoPais keeps what it held.
+    // The country comes as its ISO code (0 when the country table lacks it).
+    if (!soVazios || e.CodigoPais == 0) e.CodigoPais = SiglaISOToCodigoPais(Texto(ext, "cPais"));
     campo(e.CEP, Texto(ext, "cEndPost"));
     campo(e.xMunicipio, Texto(ext, "xCidade"));
     campo(e.UF, Texto(ext, "xEstProvReg"));
@@ -291,6 +292,8 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
     auto& sv = NFSe.Servico;
     if (const auto* l = Filho(s, "locPrest")) {
       sv.CodigoMunicipio = Texto(l, "cLocPrestacao");
+      // A foreign place: the country of its ISO code.
+      if (sv.CodigoMunicipio.empty()) sv.CodigoPais = SiglaISOToCodigoPais(Texto(l, "cPaisPrestacao"));
       std::string uf;
       const std::string nome =
           sv.CodigoMunicipio.empty() ? std::string() : ObterNomeMunicipio(NumeroDoTexto(sv.CodigoMunicipio), uf);
@@ -358,6 +361,7 @@ void TNFSeR_PadraoNacional::LerTributacao(const TFiscXmlNode* trib) {
   if (const auto* tm = Filho(trib, "tribMun")) {
     auto& m = val.tribMun;
     m.tribISSQN = Codigo(ktribISSQN, Texto(tm, "tribISSQN"));
+    m.cPaisResult = SiglaISOToCodigoPais(Texto(tm, "cPaisResult"));
     if (const auto* bm = Filho(tm, "BM")) {
       m.nBM = Texto(bm, "nBM");
       m.vRedBCBM = Decimal(bm, "vRedBCBM");

@@ -8,6 +8,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/model/code_tables.h"
 
 namespace quinvo::nfse {
 
@@ -261,9 +262,9 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEndereco(const TEndereco& e, bool pr
     }
   } else {
     auto ext = CreateElement("endExt");
-    // The ISO code of the BACEN country code is not kept here: the element
-    // goes out empty and the alert tells it.
-    Campo(ext.get(), tcStr, "cPais", 2, 2, 1, std::string());
+    // The ISO code of the BACEN code; a code the country table lacks goes
+    // out empty and its alert tells it.
+    Campo(ext.get(), tcStr, "cPais", 2, 2, 1, CodigoPaisToSiglaISO(e.CodigoPais));
     Campo(ext.get(), tcStr, "cEndPost", 1, 11, 1, e.CEP);
     Campo(ext.get(), tcStr, "xCidade", 1, 60, 1, e.xMunicipio);
     Campo(ext.get(), tcStr, "xEstProvReg", 1, 60, 1, e.UF);
@@ -340,9 +341,8 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarLocalPrestacao() {
   if (!s.CodigoMunicipio.empty())
     Campo(loc.get(), tcStr, "cLocPrestacao", 7, 7, 1, s.CodigoMunicipio);
   else
-    // The ISO code of the BACEN country code is not kept here: the element
-    // goes out empty and the alert tells it.
-    Campo(loc.get(), tcStr, "cPaisPrestacao", 2, 2, 1, std::string());
+    // A code the country table lacks goes out empty and its alert tells it.
+    Campo(loc.get(), tcStr, "cPaisPrestacao", 2, 2, 1, CodigoPaisToSiglaISO(s.CodigoPais));
   return loc;
 }
 
@@ -690,6 +690,8 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {
   auto retencao = [&] { Campo(mun.get(), tcStr, "tpRetISSQN", 1, 1, 1, tpRetISSQNToStr(m.tpRetISSQN)); };
   auto aliquota = [&] { Campo(mun.get(), tcDe2, "pAliq", 1, 5, 0, m.pAliq); };
   Campo(mun.get(), tcStr, "tribISSQN", 1, 1, 1, tribISSQNToStr(m.tribISSQN));
+  // The country of the result, when given and known to the country table.
+  if (m.cPaisResult > 0) Campo(mun.get(), tcStr, "cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(m.cPaisResult));
   if (VersaoNFSe == ve100) {
     // Layout 1.00 keeps its own order (benefit first, the withholding last),
     // as its published set requires.

@@ -429,8 +429,10 @@ void TFiscNFSeProviderPadraoNacional::LerMensagensJson(const json& j, TNFSeWebse
 void TFiscNFSeProviderPadraoNacional::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s == TServicoNFSe::ObterDANFSE) return TratarRetornoObterDANFSE(FAOwner.WebService().ObterDANFSE);
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-  const json j = json::parse(r.ArquivoRetorno);
-  if (!j.is_object()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
+  // A text that is no JSON at all is refused the same way as one that is
+  // no object (the parser's own error type never leaves the component).
+  const json j = json::parse(r.ArquivoRetorno, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
   try {
     LerMensagensJson(j, r);
     r.Sucesso = r.Erros().Count() == 0;

@@ -7,6 +7,7 @@
 #include "nfse/provider/ibscbs_tables.h"
 #include "nfse/provider/ini_campos.h"
 #include "nfse/provider/writer_base.h"
+#include "nfse/model/code_tables.h"
 
 namespace quinvo::nfse {
 
@@ -102,9 +103,9 @@ void TNFSeRClass::LerXMLEndereco(const TFiscXmlNode* n, Tender& e) {
     e.endNac.CEP = Texto(nac, "CEP");
   }
   if (const auto* ext = Filho(n, "endExt")) {
-    // The two-letter ISO code has no BACEN code here (no country table
-    // ships); the rest of the foreign address is kept.
-    e.endExt.cPais = 0;
+    // The two-letter ISO code as its BACEN code (0 when the country table
+    // lacks it).
+    e.endExt.cPais = SiglaISOToCodigoPais(Texto(ext, "cPais"));
     g::LerCampos(ext, t::EndExtImovel(), &e.endExt);
   }
   e.xLgr = Texto(n, "xLgr");

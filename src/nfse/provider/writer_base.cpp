@@ -13,6 +13,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/model/code_tables.h"
 #include "nfse/provider/provider_base.h"
 
 namespace quinvo::nfse {
@@ -42,6 +43,19 @@ bool TNFSeRClass::DefinirTipoXml(std::string_view xml) {
   return false;
 }
 
+namespace {
+
+// The description of a code from the loaded table; without one (no table
+// file and none handed in) from the reference service lists.
+std::string DescricaoServicoDaTabela(const dfe::TMemIniFile& tabela, const std::string& codigo) {
+  const std::string d = dfe::texto::SomenteNumeros(codigo);
+  if (d.empty()) return {};
+  if (tabela.Sections().empty()) return DescricaoServicoReferencia(d);
+  return tabela.ReadString(d, "Descricao", "");
+}
+
+}  // namespace
+
 void CarregarTabelaServicos(IFiscNFSeXProvider& provedor, std::string& texto, dfe::TMemIniFile& tabela) {
   if (texto.empty()) {
     const std::string arq = dfe::texto::TrimFisc(provedor.ConfigGeral().IniTabServicos);
@@ -63,8 +77,7 @@ std::string TNFSeWClass::ObterDescricaoServico(const std::string& codigo) {
     CarregarTabelaServicos(FpAOwner, texto, FIniTab);
     FIniTabCarregada = true;
   }
-  const std::string d = dfe::texto::SomenteNumeros(codigo);
-  return d.empty() ? std::string() : FIniTab.ReadString(d, "Descricao", "");
+  return DescricaoServicoDaTabela(FIniTab, codigo);
 }
 
 std::string TNFSeWClass::ObterNomeMunicipio(long long codigo) const {
@@ -73,8 +86,7 @@ std::string TNFSeWClass::ObterNomeMunicipio(long long codigo) const {
 
 std::string TNFSeRClass::ObterDescricaoServico(const std::string& codigo) {
   CarregarParamsTab();
-  const std::string d = dfe::texto::SomenteNumeros(codigo);
-  return d.empty() ? std::string() : FIniTab.ReadString(d, "Descricao", "");
+  return DescricaoServicoDaTabela(FIniTab, codigo);
 }
 
 std::string TNFSeRClass::NormatizarItemListaServico(const std::string& codigo) {

@@ -10,6 +10,7 @@
 #include "nfse/provider/ibscbs_tables.h"
 #include "nfse/provider/ini_campos.h"
 #include "nfse/provider/writer_base.h"
+#include "nfse/model/code_tables.h"
 
 namespace quinvo::nfse {
 
@@ -365,9 +366,9 @@ TFiscXmlNodePtr TNFSeWClass::GerarXMLEnd(const Tender& en) {
     }
   } else {
     auto ext = CreateElement("endExt");
-    // No BACEN-to-ISO country table ships: the element goes out empty and
-    // its alert tells it.
-    Campo(ext.get(), tcStr, "cPais", 2, 2, 1, std::string());
+    // The ISO code of the BACEN code; a code the country table lacks goes
+    // out empty and its alert tells it.
+    Campo(ext.get(), tcStr, "cPais", 2, 2, 1, CodigoPaisToSiglaISO(en.endExt.cPais));
     g::Escrever(*this, ext.get(), kEndExtImovel, en.endExt);
     e->AppendChild(std::move(ext));
   }

@@ -397,6 +397,7 @@ bool PrivateKey::Matches(const Certificate& cert) const {
 // ---- PKCS#12 ----
 
 bool IsPfx(std::string_view data) {
+  if (data.size() > kMaxPfxBytes) return false;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data());
   PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(data.size()));
   ERR_clear_error();
@@ -408,9 +409,24 @@ bool IsPfx(std::string_view data) {
 PfxContents OpenPfx(std::string_view data, const std::string& password) {
   EnsureProviders();
   ERR_clear_error();
+  if (data.size() > kMaxPfxBytes)
+    throw PfxError(PfxFailure::NotPfx, "Dados PFX inválidos: o arquivo excede " +
+                                           std::to_string(kMaxPfxBytes >> 20) + " MB.");
   const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data());
   PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(data.size()));
   if (!p12) throw PfxError(PfxFailure::NotPfx, "Dados PFX inválidos. " + LastOpenSslError());
+  // The MAC's rounds, read before any of them is run.
+  const ASN1_INTEGER* iter = nullptr;
+  PKCS12_get0_mac(nullptr, nullptr, nullptr, &iter, p12);
+  if (iter) {
+    int64_t rounds = 0;
+    if (ASN1_INTEGER_get_int64(&rounds, iter) != 1 || rounds > kMaxPfxMacIterations) {
+      PKCS12_free(p12);
+      ERR_clear_error();
+      throw PfxError(PfxFailure::NotPfx, "Dados PFX inválidos: a verificação pede mais de " +
+                                             std::to_string(kMaxPfxMacIterations) + " iterações.");
+    }
+  }
   // A missing password may have been exported either as "" or as none.
   bool mac_ok = PKCS12_verify_mac(p12, password.c_str(), -1) == 1 ||
                 (password.empty() && PKCS12_verify_mac(p12, nullptr, 0) == 1);

@@ -127,7 +127,14 @@ struct PfxContents {
   std::vector<Certificate> chain;  // the other certificates of the file
 };
 
-// Opens PKCS#12 bytes. Throws PfxError.
+// The largest PKCS#12 file opened (a certificate with its chain is a few KB)
+// and the most key-derivation rounds its MAC may ask for: every round is
+// work done before the password is known to be right.
+inline constexpr size_t kMaxPfxBytes = size_t{1} << 20;
+inline constexpr long kMaxPfxMacIterations = 1000000;
+
+// Opens PKCS#12 bytes. Throws PfxError (NotPfx for bytes above the cap or a
+// MAC that asks for more rounds than the cap).
 PfxContents OpenPfx(std::string_view pfx, const std::string& password);
 bool IsPfx(std::string_view data);
 // PKCS#12 of cert, key and chain, with current algorithms.

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <openssl/pkcs12.h>
 
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/encoding.h"
@@ -153,6 +156,50 @@ TEST(Pfx, OpensModernAndLegacyAndReportsFailures) {
   PfxContents c = OpenPfx(PfxOf(pki.company(), ""), "");
   PfxContents again = OpenPfx(MakePfx(c, "nova"), "nova");
   EXPECT_EQ(again.cert.ThumbprintSha1(), c.cert.ThumbprintSha1());
+}
+
+// A file that asks for more MAC rounds than the cap is refused before one
+// round runs, and a file above the size cap before it is parsed.
+TEST(Pfx, RefusesFilesAboveTheRoundAndSizeCaps) {
+  const TestPki& pki = TestPki::Shared();
+  PfxContents c = OpenPfx(PfxOf(pki.company(), "1234"), "1234");
+  PKCS12* p12 = PKCS12_create("1234", nullptr, c.key.get(), c.cert.get(), nullptr, 0, 0, 0, 0x10000, 0);
+  ASSERT_NE(p12, nullptr);
+  unsigned char* der = nullptr;
+  const int n = i2d_PKCS12(p12, &der);
+  PKCS12_free(p12);
+  ASSERT_GT(n, 0);
+  std::string bytes(reinterpret_cast<char*>(der), static_cast<size_t>(n));
+  OPENSSL_free(der);
+  EXPECT_EQ(OpenPfx(bytes, "1234").cert.SerialHex(), "009A123456789ABC");
+  // The rounds are the file's last INTEGER: 65536 becomes 8388607.
+  const std::string rounds("\x02\x03\x01\x00\x00", 5);
+  ASSERT_EQ(bytes.rfind(rounds), bytes.size() - rounds.size());
+  bytes.replace(bytes.size() - 3, 3, "\x7f\xff\xff");
+  try {
+    OpenPfx(bytes, "1234");
+    ADD_FAILURE() << "no error";
+  } catch (const PfxError& e) {
+    EXPECT_EQ(e.kind(), PfxFailure::NotPfx);
+    EXPECT_STREQ(e.what(), "Dados PFX inválidos: a verificação pede mais de 1000000 iterações.");
+  }
+  try {
+    OpenPfx(std::string(kMaxPfxBytes + 1, '\x30'), "");
+    ADD_FAILURE() << "no error";
+  } catch (const PfxError& e) {
+    EXPECT_EQ(e.kind(), PfxFailure::NotPfx);
+    EXPECT_STREQ(e.what(), "Dados PFX inválidos: o arquivo excede 1 MB.");
+  }
+  EXPECT_FALSE(IsPfx(std::string(kMaxPfxBytes + 1, '\x30')));
+  // Small files for the reader's fuzz harness.
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  if (out) {
+    const fs::path dir = fs::path(out) / "crypto-pfx";
+    fs::create_directories(dir);
+    std::ofstream(dir / "empresa.pfx", std::ios::binary) << PfxOf(pki.company(), "1234");
+    std::ofstream(dir / "empresa-legado.pfx", std::ios::binary) << PfxOf(pki.company(), "1234", true);
+    std::ofstream(dir / "sem-senha.pfx", std::ios::binary) << PfxOf(pki.company(), "");
+  }
 }
 
 TEST(Signatures, RsaSignVerifyAndDetachedCms) {

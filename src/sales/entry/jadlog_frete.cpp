@@ -4,6 +4,7 @@
 
 #include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
+#include "sales/entry/freight/freight_answer.h"
 
 namespace quinvo::sales::entry {
 
@@ -55,28 +56,12 @@ bool TJadLogFrete::ConsultarFrete(const std::string& CepOrigem, const std::strin
   rq.headers = {"Accept: application/json", "Authorization: Bearer " + token_};
   rq.connect_timeout_ms = 10000;
   rq.timeout_ms = 30000;
-  rq.max_body_bytes = size_t{1} << 20;
+  rq.max_body_bytes = kTamanhoMaximoRespostaFrete;
   rq.ca_pem = ca_pem;
   const net::HttpResponse r = http_.Perform(rq);
   if (!r.ok()) throw Exception("Falha na consulta de frete: " + r.error_text);
   if (r.status != 200) return false;
-  nlohmann::json answer;
-  try {
-    answer = nlohmann::json::parse(r.body);
-  } catch (const nlohmann::json::exception&) {
-    throw Exception("Resposta da consulta de frete inválida.");
-  }
-  if (!answer.is_object() || !answer.contains("frete") || !answer["frete"].is_array())
-    throw Exception("Resposta da consulta de frete inválida.");
-  const auto& lista = answer["frete"];
-  if (lista.empty() || !lista[0].is_object()) return false;
-  const auto& primeiro = lista[0];
-  if (!primeiro.contains("vltotal") || !primeiro["vltotal"].is_number() || !primeiro.contains("prazo") ||
-      !primeiro["prazo"].is_number_integer())
-    throw Exception("Resposta da consulta de frete inválida.");
-  ValorFrete = primeiro["vltotal"].get<double>();
-  PrazoEntrega = primeiro["prazo"].get<int>();
-  return true;
+  return LerRespostaFreteJadLog(r.body, ValorFrete, PrazoEntrega);
 }
 
 }  // namespace quinvo::sales::entry

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "dfe/codes/bacen_tables.h"
 #include "platform/base/text.h"
 
 namespace quinvo::sales {
@@ -274,6 +275,18 @@ bool CFOPServicoISSQN(std::string_view cfop) { return text::OnlyDigits(cfop) == 
 ValoresISSQN CalculaISSQN(const DecimalNumber& total, std::string_view iss, std::string_view pis,
                           std::string_view cofins) {
   return {Pct(total, Leniente(iss)), Pct(total, Leniente(pis)), Pct(total, Leniente(cofins))};
+}
+
+ListaCodigos ListaPaisesBacen() {
+  ListaCodigos l;
+  const auto paises = dfe::PaisesBacen();
+  l.reserve(paises->size());
+  for (const auto& p : *paises) {
+    char codigo[16];
+    std::snprintf(codigo, sizeof codigo, "%05d", p.codigo);
+    l.push_back(std::string(codigo) + " " + p.nome);
+  }
+  return l;
 }
 
 }  // namespace quinvo::sales

@@ -30,6 +30,11 @@ const ListaCodigos& ListaServicosISSQN();  // "1", "1.01", …, "40.01"
 const ListaCodigos& ListaCodServicoISS();
 const ListaCodigos& ListaIndExigISS();
 
+// The countries of the NF-e details page: each row of the BACEN country
+// table as its code in five digits, a blank and its name ("01058 BRASIL"),
+// in the table's order; empty without the table.
+ListaCodigos ListaPaisesBacen();
+
 // The CST list of the IPI for the sale's movement ("ENTRADA", "SAÍDA";
 // any other movement has none).
 const ListaCodigos& ListaCSTIPI(std::string_view movimento);

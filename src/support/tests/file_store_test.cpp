@@ -124,17 +124,6 @@ TEST_F(Repositorio, DownloadsReplaceTheTargetOnlyWhenCompleteAndChecked) {
   EXPECT_EQ(NomeSimples(" ibpt_24.csv "), "ibpt_24.csv");
 }
 
-TEST(RegistrosClassTrib, QuotedLineBreaksMakeOneRecordWithCrLf) {
-  std::istringstream in("000|\"Tributação\nintegral\"|000001\r\n010|simples|010001\n\"aberto|x\n");
-  auto r = RegistrosComAspas(in);
-  ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[0], "000|Tributação\r\nintegral|000001");
-  EXPECT_EQ(r[1], "010|simples|010001");
-  EXPECT_EQ(r[2], "aberto|x");
-  std::istringstream cp1252(std::string("200|Redu\xe7\xe3o|1\n"));
-  EXPECT_EQ(RegistrosComAspas(cp1252)[0], "200|Redução|1");
-}
-
 struct Tabelas : Repositorio {
   db::testing::FbTestDatabase central;
   std::unique_ptr<tabledata::BancoTeste> banco;

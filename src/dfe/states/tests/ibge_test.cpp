@@ -67,6 +67,19 @@ Json MunicipiosRS() {
 
 Json MunicipiosRJ() { return Json::array({Municipio(3304557, "Rio de Janeiro", 33, "RJ")}); }
 
+// Every answer given is also left in test-output/ibge/answers/ (the fuzz
+// harness of the readers starts from them).
+void GuardaResposta(const std::string& path, const std::string& corpo) {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  if (out == nullptr) return;
+  std::string nome = path;
+  for (char& c : nome)
+    if (c == '/' || c == '?' || c == '&' || c == '|' || c == '=') c = '_';
+  const fs::path dir = fs::path(out) / "ibge" / "answers";
+  fs::create_directories(dir);
+  std::ofstream(dir / (nome + ".json"), std::ios::binary) << corpo;
+}
+
 // Canned answers by path; records every URL asked.
 class FakeIBGE {
  public:
@@ -92,6 +105,7 @@ class FakeIBGE {
       lastHeaders = headers;
       auto it = routes.find(path);
       if (it == routes.end()) return TFiscIBGEResposta{404, "not found", "text/html"};
+      GuardaResposta(path, it->second);
       return TFiscIBGEResposta{200, it->second, "application/json;charset=UTF-8"};
     };
   }

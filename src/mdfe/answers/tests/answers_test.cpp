@@ -2,8 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace quinvo::mdfe {
 namespace {
+
+// The answers read here, left in test-output/mdfe-answers/ for the readers'
+// fuzz harness to start from.
+void Guarda(const std::string& nome, const std::string& xml) {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  if (out == nullptr) return;
+  const std::filesystem::path dir = std::filesystem::path(out) / "mdfe-answers";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / nome, std::ios::binary) << xml;
+}
 
 std::string Situacao(int cStat, const std::string& extra = {}, const std::string& tpAmb = "2") {
   return "<retConsSitMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><tpAmb>" + tpAmb +
@@ -34,6 +48,8 @@ TEST(MDFeAnswers, SituationReadsTheProtocolOnlyForTheStatesThatCarryIt) {
     EXPECT_EQ(r.procEventoMDFe[1].RetEventoMDFe.InfEvento.tpEvento, dfe::teEncerramento);
     EXPECT_EQ(r.procEventoMDFe[1].RetEventoMDFe.cStat, 135);
   }
+  Guarda("retConsSitMDFe-100.xml", Situacao(100, kEvento + kEvento));
+  Guarda("procEventoMDFe.xml", kEvento);
   TRetConsSitMDFe r;
   r.XmlRetorno = Situacao(217);
   ASSERT_TRUE(r.LerXml());
@@ -60,6 +76,7 @@ TEST(MDFeAnswers, NotClosedListsTheUnprefixedManifests) {
       "mdfe\" versao=\"3.00\"><tpAmb>2</tpAmb><verAplic>SVRS</verAplic><cStat>111</cStat><xMotivo>Consulta "
       "realizada</xMotivo><cUF>3a5</cUF><infMDFe><chMDFe>K1</chMDFe><nProt>P1</nProt></infMDFe><m:infMDFe>"
       "<chMDFe>K2</chMDFe></m:infMDFe><infMDFe><chMDFe>K3</chMDFe><nProt>P3</nProt></infMDFe></retConsMDFeNaoEnc>";
+  Guarda("retConsMDFeNaoEnc.xml", r.XmlRetorno);
   ASSERT_TRUE(r.LerXml());
   EXPECT_EQ(r.cStat, 111);
   EXPECT_EQ(r.cUF, 35) << "an integer keeps its digits only";

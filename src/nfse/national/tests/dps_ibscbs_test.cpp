@@ -7,6 +7,7 @@
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/base/testing/reference_data.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -490,6 +491,56 @@ TEST_F(NFSeIbsCbs, IniSectionsRoundTripAndGaps) {
   } catch (const dfe::EFiscException& e) {
     EXPECT_STREQ(e.what(), "Valor string inválido para TindFinal: 7");
   }
+}
+
+// The BACEN country codes go out as their ISO codes and come back: the
+// taker's foreign address, the place of a service abroad, the country of the
+// result and the IBS/CBS addressee's foreign address. A code the country
+// table lacks goes out empty, with its alert, and reads back as 0.
+TEST_F(NFSeIbsCbs, CountryCodesTravelAsTheirIsoCodes) {
+  QUINVO_SKIP_WITHOUT_DATA("paises-bacen.tsv");
+  TNFSe n;
+  Preencher(n);
+  auto& t = n.Tomador.Endereco;
+  t.CodigoMunicipio.clear();
+  t.CodigoPais = 2496;
+  t.CEP = "33101";
+  t.xMunicipio = "Miami";
+  t.UF = "FL";
+  t.Endereco = "Ocean Drive";
+  t.Numero = "1";
+  t.Bairro = "South Beach";
+  n.Servico.CodigoMunicipio.clear();
+  n.Servico.CodigoPais = 6076;
+  n.Servico.Valores.tribMun.cPaisResult = 2496;
+  auto& d = n.IBSCBS.dest;
+  d.xNome = "Destino";
+  d.ender.endExt.cPais = 6076;
+  d.ender.endExt.cEndPost = "1000-001";
+  d.ender.endExt.xCidade = "Lisboa";
+  d.ender.endExt.xEstProvReg = "Lisboa";
+  d.ender.xLgr = "Rua Augusta";
+  d.ender.nro = "10";
+  d.ender.xBairro = "Baixa";
+  std::string alertas;
+  const std::string xml = Gerar(n, "", &alertas);
+  EXPECT_NE(xml.find("<endExt><cPais>US</cPais><cEndPost>33101</cEndPost>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<cPaisPrestacao>PT</cPaisPrestacao>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<cPaisResult>US</cPaisResult>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<endExt><cPais>PT</cPais><cEndPost>1000-001</cEndPost>"), std::string::npos) << xml;
+  EXPECT_EQ(alertas.find("País"), std::string::npos) << alertas;
+  const TNFSe l = Ler(xml);
+  EXPECT_EQ(l.Tomador.Endereco.CodigoPais, 2496);
+  EXPECT_EQ(l.Servico.CodigoPais, 6076);
+  EXPECT_EQ(l.Servico.Valores.tribMun.cPaisResult, 2496);
+  EXPECT_EQ(l.IBSCBS.dest.ender.endExt.cPais, 6076);
+
+  n.Servico.CodigoPais = 9999;
+  n.Servico.Valores.tribMun.cPaisResult = 9999;
+  const std::string sem = Gerar(n, "", &alertas);
+  EXPECT_EQ(sem.find("<cPaisResult>"), std::string::npos) << sem;
+  EXPECT_FALSE(alertas.empty());
+  EXPECT_EQ(Ler(sem).Servico.CodigoPais, 0);
 }
 
 }  // namespace

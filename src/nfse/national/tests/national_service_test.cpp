@@ -169,6 +169,20 @@ TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
     EXPECT_EQ(c_->Status(), stNFSeIdle);
   }
 
+  // An answer between braces that is no JSON is refused as one that is no
+  // object: the component's own error, not the parser's.
+  for (const char* corpo : {"{quebrado}", "[1]"}) {
+    c_->NotasFiscais().Clear();
+    PreencherDPS(c_->NotasFiscais().New().NFSe());
+    mock_->Cenario({{"POST /nfse", Resposta(corpo)}});
+    try {
+      c_->Emitir("1", meAutomatico, false);
+      ADD_FAILURE() << corpo;
+    } catch (const EFiscNFSeException& e) {
+      EXPECT_STREQ(e.what(), "Retorno não é um objeto JSON.") << corpo;
+    }
+  }
+
   // Two notes: refused before anything is signed or sent.
   const size_t n = mock_->Pedidos().size();
   c_->NotasFiscais().Clear();

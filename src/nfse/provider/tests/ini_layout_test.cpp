@@ -11,6 +11,7 @@
 #include "nfse/provider/ini_layout.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/clock.h"
+#include "platform/base/testing/reference_data.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -626,6 +627,24 @@ TEST_F(NFSeIniLayout, ProviderGerarIniGivesTheGeneralLayout) {
   } catch (const EFiscException& e) {
     EXPECT_STREQ(e.what(), "Valor inválido para TnfseResponsavelRetencao: rtPrestador");
   }
+}
+
+// Without a table file the descriptions come from the reference service
+// lists, so a five-digit item takes the national code it names; a table
+// handed in takes the lists' place.
+TEST_F(NFSeIniLayout, ServiceDescriptionsFromTheReferenceLists) {
+  QUINVO_SKIP_WITHOUT_DATA("servicos-lc116.tsv");
+  QUINVO_SKIP_WITHOUT_DATA("servicos-nacional.tsv");
+  TNFSe n;
+  TLeitorBase r(n, P());
+  EXPECT_EQ(r.ObterDescricaoServico("01.01"), "Análise e desenvolvimento de sistemas.");
+  EXPECT_EQ(r.ObterDescricaoServico("01.01.01"), "Análise e desenvolvimento de sistemas.");
+  EXPECT_EQ(r.NormatizarItemListaServico("10101"), "01.01.01");
+  EXPECT_EQ(r.NormatizarItemListaServico("0702"), "07.02");
+  TLeitorBase t(n, P());
+  t.ParamsTab = "[0101]\nDescricao=Própria\n";
+  EXPECT_EQ(t.ObterDescricaoServico("0101"), "Própria");
+  EXPECT_EQ(t.ObterDescricaoServico("0102"), "");
 }
 
 }  // namespace

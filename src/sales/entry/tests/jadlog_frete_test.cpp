@@ -10,6 +10,7 @@
 #include "platform/base/exception.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mock_server.h"
+#include "sales/entry/freight/freight_answer.h"
 
 namespace quinvo::sales::entry {
 namespace {
@@ -108,6 +109,37 @@ TEST_F(FreteTest, QuoteIsReadAndEveryOtherAnswerTold) {
 TEST(FreteConfiguracao, TokenDefaultsToTheInstallationValue) {
   EXPECT_EQ(TokenFreteJadLog().size(), 121u);
   EXPECT_NE(URLFreteJadLog().find("/embarcador/api"), std::string::npos);
+}
+
+
+TEST(FreteResposta, QuoteNoQuoteOrTheAnswersError) {
+  struct Caso {
+    std::string corpo;
+    int resultado;  // 1 quote, 0 none, -1 raises
+  };
+  const Caso casos[] = {
+      {R"({"frete":[{"vltotal":23.45,"prazo":4}]})", 1},
+      {R"({"frete":[]})", 0},
+      {R"({"frete":[3]})", 0},
+      {"not json", -1},
+      {R"({"frete":{}})", -1},
+      {R"({"frete":[{"vltotal":"23","prazo":4}]})", -1},
+      {R"({"frete":[{"vltotal":23,"prazo":4.5}]})", -1},
+      // A delivery time outside the integers is no delivery time.
+      {R"({"frete":[{"vltotal":23,"prazo":3000000000}]})", -1},
+      {R"({"frete":[{"vltotal":23,"prazo":-3000000000}]})", -1},
+      {std::string(kTamanhoMaximoRespostaFrete + 1, ' '), -1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.corpo.substr(0, 60));
+    double valor = -1;
+    int prazo = -1;
+    if (c.resultado < 0) {
+      EXPECT_THROW(LerRespostaFreteJadLog(c.corpo, valor, prazo), quinvo::Exception);
+    } else {
+      EXPECT_EQ(LerRespostaFreteJadLog(c.corpo, valor, prazo), c.resultado == 1);
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/items/item_codes.h"
 #include "sales/items/data/calc_page_data.h"
 #include "sales/items/forms/item_commands.h"
 #include "sales/items/forms/item_dialog.h"
@@ -139,7 +140,7 @@ TVendasDetalhesNFeForm1::TVendasDetalhesNFeForm1(TComponent* owner, db::Connecti
   GroupBox2->SetBounds(12, 220, 1236, 72);
   GroupBox2->SetCaption("DETALHES PARA NF DE IMPORTAÇÃO/EXPORTAÇÃO");
   GroupBox2->SetEnabled(false);
-  ComboBox6 = lista(GroupBox2, "ComboBox6", "Código e país - Tabela Bacen", 10, 16, 360, {}, false);
+  ComboBox6 = lista(GroupBox2, "ComboBox6", "Código e país - Tabela Bacen", 10, 16, 360, ListaPaisesBacen(), false);
   Edit11 = caixa(GroupBox2, "Edit11", "UF Embarque", 380, 16, 100, 0);
   Edit12 = caixa(GroupBox2, "Edit12", "Local Embarque", 490, 16, 300, 0);
   Edit13 = caixa(GroupBox2, "Edit13", "Ident. Comp. Est. - Inf. Doc. Legal", 800, 16, 300, 0);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/base/testing/reference_data.h"
+
 namespace quinvo::sales {
 namespace {
 
@@ -24,6 +28,18 @@ TEST(ItemCodesTest, ListsHaveTheirEntriesInOrder) {
   EXPECT_EQ(ListaCSTIPI("ENTRADA").back(), "49-OUTRAS ENTRADAS");
   EXPECT_EQ(ListaCSTIPI("SAÍDA").front(), "50-SAÍDA TRIBUTADA");
   EXPECT_TRUE(ListaCSTIPI("NFSe").empty());
+}
+
+// The country list of the NF-e details page: every row of the BACEN table,
+// its code in five digits before the name, which the issue splits off.
+TEST(ItemCodesTest, CountriesOfTheBacenTableWithFiveDigitCodes) {
+  QUINVO_SKIP_WITHOUT_DATA("paises-bacen.tsv");
+  const ListaCodigos paises = ListaPaisesBacen();
+  ASSERT_EQ(paises.size(), 259u);
+  EXPECT_EQ(paises.front(), "00132 AFEGANISTAO");
+  EXPECT_EQ(paises.back(), "08907 ZAMBIA");
+  EXPECT_NE(std::find(paises.begin(), paises.end(), "01058 BRASIL"), paises.end());
+  EXPECT_NE(std::find(paises.begin(), paises.end(), "00175 ALBANIA, REPUBLICA DA"), paises.end());
 }
 
 TEST(ItemCodesTest, StoredCodesFindTheirEntryByNumber) {
