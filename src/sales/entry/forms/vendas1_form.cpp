@@ -504,6 +504,7 @@ void TVendas1Form1::ChecaPaginaItens() {
                        : std::optional<std::vector<std::string>>(
                              {q.Fields(0)->AsString(), q.FieldCount() > 1 ? q.Fields(1)->AsString() : std::string()});
   };
+  ctx.tabela_ibpt_vazia = !existe("SELECT FIRST 1 Codigo FROM TabelaIBPT", {}).has_value();
   f.ibpt = [&](const std::string& codigo) {
     return existe("SELECT Codigo FROM TabelaIBPT WHERE Codigo = :Par0", {codigo}).has_value();
   };
