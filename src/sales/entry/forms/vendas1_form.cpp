@@ -1,5 +1,6 @@
 #include "sales/entry/forms/vendas1_form.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core/quelvix/md_qw.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
+#include "core/forms/scroll_host.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/settings/installation_settings.h"
@@ -124,6 +126,9 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   Panel1->SetAlign(alClient);
   Panel1->SetBevelOuter(bvNone);
   Panel1->SetColor(RGB(249, 249, 249));
+  // The pages keep the size their controls need; a smaller screen scrolls.
+  ScrollBox1 = new core::TScrollHost(this, "ScrollBox1", Panel1);
+  ScrollBox1->SetAlign(alClient);
   int x = 8;
   auto botao = [&](const char* nome, const char* texto) {
     auto* b = new TSpeedButton(this, nome, Panel2);
@@ -173,8 +178,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     if (MD) MD->ZQyCadClientes->Close();
     PaginaCliente = new TVendasSelecionaCliForm1(this);
     PaginaCliente->OnVoltaPagina = [] { --VendaAtual.PaginaVenda; };
-    PaginaCliente->SetParent(Panel1);
-    PaginaCliente->SetAlign(alClient);
+    AcomodaPagina(PaginaCliente);
     PaginaCliente->Show();
     atual_ = PaginaCliente;
     VendaAtual.PaginaVenda = 0;
@@ -629,10 +633,30 @@ ui::TForm* TVendas1Form1::CriaPagina(const std::string& classe) {
     f = fabrica(this);
   if (!f) f = new TPaginaAusente(this, classe);
   f->SetBorderStyle(bsNone);
-  f->SetParent(Panel1);
-  f->SetAlign(alClient);
+  AcomodaPagina(f);
   paginas_[classe] = f;
   return f;
+}
+
+void TVendas1Form1::AcomodaPagina(ui::TForm* f) {
+  // What the page's controls reach, taken before the page fills the host.
+  const ui::TRect r = core::ExtensaoDosControles(f);
+  extensoes_[f] = {r.Right, r.Bottom};
+  f->SetParent(ScrollBox1);
+  f->SetAlign(alClient);
+}
+
+void TVendas1Form1::AjustaRolagem(ui::TForm* f) {
+  auto it = extensoes_.find(f);
+  int largura = it == extensoes_.end() ? 0 : it->second.first;
+  int altura = it == extensoes_.end() ? 0 : it->second.second;
+  // Controls the page shows later (the other entry groups) count too.
+  if (f) {
+    const ui::TRect r = core::ExtensaoDosControles(f);
+    largura = std::max(largura, r.Right);
+    altura = std::max(altura, r.Bottom);
+  }
+  ScrollBox1->SetContentSize(largura, altura);
 }
 
 void TVendas1Form1::TituloVenda(const std::string& numero_rotulo) {
@@ -656,6 +680,7 @@ void TVendas1Form1::MostraPagina(int pagina) {
     if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos))) v->TotalRecibo = r->Edit1->Text();
   }
   if (atual_ && atual_ != nova) atual_->Hide();
+  AjustaRolagem(nova);
   nova->Show();
   atual_ = nova;
   const bool ultima = pagina == UltimaPagina(tipo);
