@@ -23,6 +23,9 @@ QWidget* TScrollHost::Container() const { return inner_ ? inner_ : widget_.data(
 void TScrollHost::SetContentSize(int width, int height) {
   if (!inner_) return;
   inner_->setMinimumSize(std::max(0, width), std::max(0, height));
+  // At once, not at the next layout pass: the pages are laid out on it now.
+  const QSize vista = area_->viewport()->size();
+  inner_->resize(std::max(vista.width(), width), std::max(vista.height(), height));
   Realign();
 }
 

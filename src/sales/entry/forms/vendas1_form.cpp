@@ -946,6 +946,7 @@ void TVendas1Form1::LimparForm(TObject* s) {
     auto it = paginas_.find(destruida);
     if (it == paginas_.end()) continue;
     if (atual_ == it->second) atual_ = nullptr;
+    extensoes_.erase(it->second);
     delete it->second;
     paginas_.erase(it);
   }
@@ -958,7 +959,10 @@ void TVendas1Form1::LimparForm(TObject* s) {
 }
 
 void TVendas1Form1::FecharForm(TObject*) {
-  for (auto& [classe, f] : paginas_) delete f;
+  for (auto& [classe, f] : paginas_) {
+    extensoes_.erase(f);
+    delete f;
+  }
   paginas_.clear();
   atual_ = PaginaCliente;
 }
