@@ -163,6 +163,21 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     return q.IsEmpty() ? db::Value() : q.Fields(0)->AsVariant();
   }
 
+  // The shop's mail account on the loopback SMTP server.
+  void RegistraContaEmail() {
+    db::Table& t = *MD_Tb_Cad->ZTbCadEmail;
+    t.Open();
+    t.Append();
+    t.FieldByName("Usuario")->SetAsString(kContaLoja);
+    t.FieldByName("Senha")->SetAsString(support::GuardaSenha(kSenhaSmtp));
+    t.FieldByName("Email")->SetAsString(kContaLoja);
+    t.FieldByName("SMTP")->SetAsString("127.0.0.1");
+    t.FieldByName("PortaSMTP")->SetAsString(std::to_string(smtp_->port()));
+    t.FieldByName("Autenticacao")->SetAsString("TLS");
+    t.Post();
+    t.Close();
+  }
+
   // The client through the client registry's store, with its mail contact.
   int RegistraCliente() {
     registries::DadosCliente d;
@@ -244,19 +259,7 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
 
   // Registries: the mail account of the shop, the client, the product.
-  {
-    db::Table& t = *MD_Tb_Cad->ZTbCadEmail;
-    t.Open();
-    t.Append();
-    t.FieldByName("Usuario")->SetAsString(kContaLoja);
-    t.FieldByName("Senha")->SetAsString(support::GuardaSenha(kSenhaSmtp));
-    t.FieldByName("Email")->SetAsString(kContaLoja);
-    t.FieldByName("SMTP")->SetAsString("127.0.0.1");
-    t.FieldByName("PortaSMTP")->SetAsString(std::to_string(smtp_->port()));
-    t.FieldByName("Autenticacao")->SetAsString("TLS");
-    t.Post();
-    t.Close();
-  }
+  RegistraContaEmail();
   const int cliente = RegistraCliente();
   RegistraProduto();
   ASSERT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos WHERE CodProduto = 'P1'").ToInt64(), 1) << s.LastText();
@@ -394,19 +397,7 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   // The schema set where the program keeps it (the start-up download's place).
   fs::create_directories(raiz_.Path() / "Schemas");
   fs::create_directory_symlink(Schemas(), raiz_.Path() / "Schemas" / "V400");
-  {
-    db::Table& t = *MD_Tb_Cad->ZTbCadEmail;
-    t.Open();
-    t.Append();
-    t.FieldByName("Usuario")->SetAsString(kContaLoja);
-    t.FieldByName("Senha")->SetAsString(support::GuardaSenha(kSenhaSmtp));
-    t.FieldByName("Email")->SetAsString(kContaLoja);
-    t.FieldByName("SMTP")->SetAsString("127.0.0.1");
-    t.FieldByName("PortaSMTP")->SetAsString(std::to_string(smtp_->port()));
-    t.FieldByName("Autenticacao")->SetAsString("TLS");
-    t.Post();
-    t.Close();
-  }
+  RegistraContaEmail();
   const int cliente = RegistraCliente();
   banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA DE MERCADORIA', "
                   "'5.102', 'SDE')");
@@ -452,9 +443,9 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   EXPECT_LE(hub->Width(), 1366);
   EXPECT_LE(hub->Height(), 768);
 
-  // The client page: the client found by its name, an NF launch.
+  // The client page: the client found by its code, an NF launch.
   auto* cli = w->PaginaCliente;
-  ui::testing::Type(cli->Edit1, "CLIENTE EXEMPLO");
+  ui::testing::Type(cli->Edit1, std::to_string(cliente));
   ui::testing::Fire(cli->ThrottleTimer);
   ASSERT_TRUE(MD->ZQyCadClientes->Active());
   ASSERT_EQ(MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger(), cliente);
