@@ -473,8 +473,18 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   ui::testing::Type(itens->ComboBox4, "5.102");
   ui::testing::Type(itens->Edit13, "2");
   ui::testing::Type(itens->Edit14, "100");
+  ASSERT_TRUE(ui::testing::FocusTo(itens->BitBtn1));  // leaving the price works the total out
+  EXPECT_EQ(itens->Edit15->Text(), "200,00");
+  // The entry asks the ICMS base modality of the item's CST.
+  s.Modal("VendasModBCForm1", [](ui::TForm& f) {
+    auto* modbc = f.Find<ui::TComboBox>("ComboBox1");
+    ASSERT_NE(modbc, nullptr);
+    ASSERT_TRUE(Pick(modbc, "3-VALOR DA OPERAÇÃO"));
+    ASSERT_TRUE(Click(f.Find<ui::TBitBtn>("BitBtn1")));
+  });
   ASSERT_TRUE(Click(itens->BitBtn1)) << s.LastText();
   ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
+  EXPECT_EQ(vendas::LerItensTMP(Local())[0].modBC_NFe, "3");
 
   // The item's IBS/CBS from the page's tools, from the published codes.
   s.Modal<sales::TVendasCSTIBSCBSISResumidoForm1>([](sales::TVendasCSTIBSCBSISResumidoForm1& f) {
@@ -497,11 +507,15 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   auto* calculo = dynamic_cast<sales::TVendasCalcularNFeForm1*>(w->Pagina("TVendasCalcularNFeForm1"));
   ASSERT_NE(calculo, nullptr) << s.LastText();
   EXPECT_TRUE(calculo->Visible());
-  for (ui::TControl* c : std::initializer_list<ui::TControl*>{calculo->SpeedButton3, calculo->RadioButton1})
-    EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
 
   // "Cálcular" for a resale; AVANÇAR to the installments (a cash sale).
+  ASSERT_TRUE(Alcancavel(*w, calculo->RadioButton4));
+  ASSERT_TRUE(ui::testing::FocusTo(calculo->RadioButton4));  // the click of the mouse focuses it first
   ASSERT_TRUE(Click(calculo->RadioButton4));
+  ASSERT_TRUE(Alcancavel(*w, calculo->SpeedButton3))
+      << ui::testing::CanInteract(calculo->SpeedButton3) << " " << w->ScrollBox1->ContentWidth() << "x"
+      << w->ScrollBox1->ContentHeight() << " page " << calculo->Width() << "x" << calculo->Height() << " panel2 "
+      << calculo->Panel2->Top() << "," << calculo->Panel2->Height();
   ASSERT_TRUE(Click(calculo->SpeedButton3)) << s.LastText();
   ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
   ASSERT_NE(w->Pagina("TVendasVencimentosForm1"), nullptr) << s.LastText();
@@ -521,7 +535,9 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
 
   // The NF-e issue page: the real page, wired to the wizard's buttons.
   auto* emissao = dynamic_cast<invoicing::TVendasWebServiceNFeForm1*>(w->Pagina("TVendasWebServiceNFeForm1"));
-  ASSERT_NE(emissao, nullptr) << s.LastText();
+  ASSERT_NE(emissao, nullptr) << s.LastText() << " página " << vendas::VendaAtual.PaginaVenda << " "
+                              << (w->Pagina("TVendasWebServiceNFeForm1") ? w->Pagina("TVendasWebServiceNFeForm1")->Name()
+                                                                         : std::string("nenhuma"));
   ASSERT_TRUE(emissao->Visible());
   EXPECT_EQ(emissao->assistente.Concluir, w->SpeedButton5);
   EXPECT_FALSE(w->SpeedButton4->Enabled());

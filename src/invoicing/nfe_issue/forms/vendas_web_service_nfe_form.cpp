@@ -69,6 +69,8 @@ void Aviso(const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_O
 
 TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
     : TForm(owner, "VendasWebServiceNFeForm1", "Detalhes NFe") {
+  // The global instance the wizard's slot hands out (cleared when the page goes).
+  VendasWebServiceNFeForm1 = this;
   SetGlobal(VendasWebServiceNFeForm1);
   SetBorderStyle(bsNone);
   SetClientSize(1275, 650);

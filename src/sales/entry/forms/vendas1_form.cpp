@@ -639,9 +639,10 @@ ui::TForm* TVendas1Form1::CriaPagina(const std::string& classe) {
 }
 
 void TVendas1Form1::AcomodaPagina(ui::TForm* f) {
-  // What the page's controls reach, taken before the page fills the host.
+  // The page's own size and what its controls reach, taken before the page
+  // fills the host (pages of aligned panels have only their size to tell).
   const ui::TRect r = core::ExtensaoDosControles(f);
-  extensoes_[f] = {r.Right, r.Bottom};
+  extensoes_[f] = {std::max(r.Right, f->ClientWidth()), std::max(r.Bottom, f->ClientHeight())};
   f->SetParent(ScrollBox1);
   f->SetAlign(alClient);
 }
