@@ -571,7 +571,11 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
 
   // The stored sale, the authorised XML and the DANFE, as the headless road checks them.
   const int venda = NumeroVendaAtual;
-  ASSERT_GT(venda, 0);
+  ASSERT_GT(venda, 0) << [&s] {
+    std::string t;
+    for (const auto& e : s.Log()) t += e.kind + ": " + e.title + ": " + e.text + "\n";
+    return t;
+  }();
   const std::string onde = " WHERE NumeroVenda = " + std::to_string(venda);
   EXPECT_EQ(Valor("SELECT Situacao FROM Vendas" + onde).ToText(), "NF");
   EXPECT_EQ(Valor("SELECT NumeroNFe FROM Vendas" + onde).ToInt64(), 1234);

@@ -291,6 +291,62 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
     t.Itens.GerarPedido = marcada("CheckBox4");
     t.Itens.GerarVale = marcada("CheckBox5");
   }
+  // The pages of the invoicing modules, by the names of their boxes.
+  auto texto = [](const ui::TForm* p, const char* nome) {
+    const auto* c = p->Find<TControl>(nome);
+    return c ? c->GetText() : std::string();
+  };
+  auto marcado = [](const ui::TForm* p, const char* nome) {
+    if (const auto* c = p->Find<TCheckBox>(nome)) return c->Checked();
+    if (const auto* r = p->Find<TRadioButton>(nome)) return r->Checked();
+    return false;
+  };
+  if (const ui::TForm* p = Pagina("TVendasCalcularNFeForm1")) {
+    vendas::PaginaCalculoNFe& k = t.CalculoNFe;
+    k.existe = true;
+    k.BaseICMS = texto(p, "Edit7");
+    k.ValorICMS = texto(p, "Edit8");
+    k.BaseICMSST = texto(p, "Edit9");
+    k.ValorICMSST = texto(p, "Edit10");
+    k.TotalProdutos = texto(p, "Edit11");
+    k.ValorFrete = texto(p, "Edit13");
+    k.ValorSeguro = texto(p, "Edit14");
+    k.Descontos = texto(p, "Edit15");
+    k.Despesas = texto(p, "Edit16");
+    k.ValorIPI = texto(p, "Edit17");
+    k.TotalNota = texto(p, "Edit19");
+    k.UsarFreteProduto = marcado(p, "CheckBox1");
+    k.FreteDespesasNoPISCOFINS = marcado(p, "CheckBox6");
+    k.ConsumidorFinal = marcado(p, "RadioButton1");
+    k.DifalComBeneficio = marcado(p, "RadioButton2");
+    k.DifalSemBeneficio = marcado(p, "RadioButton3");
+  }
+  if (const ui::TForm* p = Pagina("TVendasDetalhesNFeForm1")) {
+    vendas::PaginaDetalhesNFe& d = t.DetalhesNFe;
+    d.existe = true;
+    const std::pair<std::string*, const char*> caixas[] = {
+        {&d.Transportadora, "ComboBox1"},  {&d.UFVeiculo, "Edit2"},
+        {&d.PlacaVeiculo, "Edit3"},        {&d.ANTT, "Edit4"},
+        {&d.Quantidade, "Edit5"},          {&d.Especie, "ComboBox2"},
+        {&d.Marca, "Edit6"},               {&d.Numeracao, "Edit7"},
+        {&d.PesoBruto, "Edit8"},           {&d.PesoLiquido, "Edit9"},
+        {&d.FretePorConta, "ComboBox3"},   {&d.FoneTransportadora, "Edit1"},
+        {&d.IndPresenca, "ComboBox4"},     {&d.IndIntermediador, "ComboBox7"},
+        {&d.FormaPagamento, "ComboBox5"},  {&d.tpEnteGov, "ComboBox_tpEnteGov"},
+        {&d.perRedAliqGov, "Edit_perRedAliqGov"}, {&d.tpOpEnteGov, "ComboBox_tpOpEnteGov"},
+        {&d.Pais, "ComboBox6"},            {&d.UFEmbarque, "Edit11"},
+        {&d.LocalEmbarque, "Edit12"},      {&d.IdEstrangeiro, "Edit13"},
+        {&d.DadosAdicionaisA, "Memo1"},    {&d.DadosAdicionaisB, "Memo2"}};
+    for (const auto& [campo, nome] : caixas) *campo = texto(p, nome);
+  }
+  if (const ui::TForm* p = Pagina(kPaginaEmissaoNFe)) {
+    vendas::PaginaEmissaoNFe& e = t.EmissaoNFe;
+    e.existe = true;
+    e.Finalidade = texto(p, "ComboBox1");
+    e.ChaveAcesso = texto(p, "Edit3");
+    e.Protocolo = texto(p, "Edit4");
+    e.NaoTributarDifal = marcado(p, "CheckBox2");
+  }
   if (auto* s = dynamic_cast<TVendasLancServicosForm1*>(Pagina(kPaginaServicos))) {
     t.Servicos.existe = true;
     t.Servicos.CNAE = s->ComboBox1->Text();
