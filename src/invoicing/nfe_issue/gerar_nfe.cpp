@@ -1,6 +1,7 @@
 // The NF-e build: its start, the identification and references, the parties
 // and the preparation of the items.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -153,11 +154,15 @@ void Construcao::Identificacao() {
   if (!Emp(32).empty()) ide.serie = static_cast<int>(Int(Emp(32)));
   ide.nNF = static_cast<int>(Int(v.NumeroDocumentoVenda));
   Time agora = TimePart(v.Agora);
-  if (v.DataEmissao != "__/__/____")
+  // A date box left empty shows its mask only ("__/__/____" or blanks).
+  auto preenchida = [](const std::string& d) {
+    return std::any_of(d.begin(), d.end(), [](unsigned char c) { return std::isdigit(c); });
+  };
+  if (preenchida(v.DataEmissao))
     ide.dEmi = MakeDateTime(convert::ParseDate(v.DataEmissao, "Data Emissão"), agora);
   else
     ide.dEmi = v.Agora;
-  if (v.DataSaida != "__/__/____") {
+  if (preenchida(v.DataSaida)) {
     ide.dSaiEnt = MakeDateTime(convert::ParseDate(v.DataSaida, "Data Saída"), agora);
     ide.hSaiEnt = ide.dSaiEnt;
   }

@@ -231,7 +231,8 @@ void PrepararForm() {
     f.RadioButton1->SetEnabled(true);
     f.RadioButton1->SetChecked(true);
     f.RadioButton2->SetChecked(false);
-  } else if (grupos->IsEmpty()) {
+  } else {
+    // No group yet, or an open group without products: only a new product.
     CodProdutoAtual.clear();
     f.RadioButton1->SetEnabled(false);
     f.RadioButton2->SetChecked(true);

@@ -528,8 +528,11 @@ void TCadProdutosForm1::SaiCodigoGrupo() {
 
 void TCadProdutosForm1::EditarProduto() {
   db::Query& p = *MD->ZQyCadProdutos;
-  if (!p.Active() || p.IsEmpty()) return;
-  CodProdutoAtual = Trim(p.FieldByName("CodProduto")->AsString());
+  // An open group without products still opens the form: its first product
+  // is entered there in new mode.
+  const bool tem_produto = p.Active() && !p.IsEmpty();
+  if (!tem_produto && Trim(Edit1->Text()).empty()) return;
+  CodProdutoAtual = tem_produto ? Trim(p.FieldByName("CodProduto")->AsString()) : std::string();
   // The edit form runs as a window of its own over the list; the list is
   // filled again on the edited product when it closes.
   {

@@ -100,7 +100,7 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
                      "\r\r" +
                      "É necessário atualize sua tabela IBPT. Consulte o "
                      "suporte técnico do Sistema QUINV.";
-      if (!c.aviso_ibpt_sem_bloqueio) return Recusa(r, r.aviso_ibpt);
+      if (!c.aviso_ibpt_sem_bloqueio && !c.tabela_ibpt_vazia) return Recusa(r, r.aviso_ibpt);
     }
   }
 

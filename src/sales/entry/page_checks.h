@@ -32,6 +32,9 @@ struct ContextoItens {
   bool industria = false;  // company settings field 42 "1 - INDÚSTRIA"
   bool simples_modalidade_d = false;
   bool aviso_ibpt_sem_bloqueio = false;
+  // TabelaIBPT holds no row yet (never downloaded): the missing NCMs only
+  // warn, or no invoice could be issued before the first download.
+  bool tabela_ibpt_vazia = false;
 };
 
 struct FontesItens {

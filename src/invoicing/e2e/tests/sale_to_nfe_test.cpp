@@ -41,6 +41,17 @@
 #include "sales/posting/data/vendas_comum.h"
 #include "sales/items/item_entry.h"
 #include "support/forms/enviar_email_form.h"
+#include "core/forms/scroll_host.h"
+#include "products/forms/cad_produtos_form.h"
+#include "sales/entry/forms/menu_vendas_form.h"
+#include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_produtos_form.h"
+#include "sales/entry/forms/vendas_seleciona_cli_form.h"
+#include "sales/items/forms/ibscbs_short_form.h"
+#include "sales/items/forms/vendas_calcular_nfe_form.h"
+#include "sales/items/forms/vendas_lanc_produtos_form.h"
+
+#include <QWidget>
 #include "support/mail_accounts.h"
 
 namespace quinvo {
@@ -63,6 +74,22 @@ std::string Ler(const fs::path& p) {
 fs::path Saida() {
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
   return fs::path(out ? out : "/tmp/quinvo-test-output") / "e2e";
+}
+
+// The control can be used where it is: every widget on the way up to the
+// wizard's scrolled area holds it whole, so it shows there or a scroll away.
+bool Alcancavel(sales::entry::TVendas1Form1& w, ui::TControl* c) {
+  if (!c || !ui::testing::CanInteract(c)) return false;
+  QWidget* area = w.ScrollBox1->Container();
+  QWidget* x = c->Handle();
+  QRect r = x->geometry();
+  while (x->parentWidget() && x->parentWidget() != area) {
+    QWidget* pai = x->parentWidget();
+    if (!QRect(0, 0, pai->width(), pai->height()).contains(r)) return false;
+    r.translate(pai->pos());
+    x = pai;
+  }
+  return x->parentWidget() == area && QRect(0, 0, area->width(), area->height()).contains(r);
 }
 
 class CaminhoPrincipal : public nfe::test::SefazBase {
@@ -134,6 +161,21 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     q.SQL.SetText(sql);
     q.Open();
     return q.IsEmpty() ? db::Value() : q.Fields(0)->AsVariant();
+  }
+
+  // The shop's mail account on the loopback SMTP server.
+  void RegistraContaEmail() {
+    db::Table& t = *MD_Tb_Cad->ZTbCadEmail;
+    t.Open();
+    t.Append();
+    t.FieldByName("Usuario")->SetAsString(kContaLoja);
+    t.FieldByName("Senha")->SetAsString(support::GuardaSenha(kSenhaSmtp));
+    t.FieldByName("Email")->SetAsString(kContaLoja);
+    t.FieldByName("SMTP")->SetAsString("127.0.0.1");
+    t.FieldByName("PortaSMTP")->SetAsString(std::to_string(smtp_->port()));
+    t.FieldByName("Autenticacao")->SetAsString("TLS");
+    t.Post();
+    t.Close();
   }
 
   // The client through the client registry's store, with its mail contact.
@@ -217,19 +259,7 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
 
   // Registries: the mail account of the shop, the client, the product.
-  {
-    db::Table& t = *MD_Tb_Cad->ZTbCadEmail;
-    t.Open();
-    t.Append();
-    t.FieldByName("Usuario")->SetAsString(kContaLoja);
-    t.FieldByName("Senha")->SetAsString(support::GuardaSenha(kSenhaSmtp));
-    t.FieldByName("Email")->SetAsString(kContaLoja);
-    t.FieldByName("SMTP")->SetAsString("127.0.0.1");
-    t.FieldByName("PortaSMTP")->SetAsString(std::to_string(smtp_->port()));
-    t.FieldByName("Autenticacao")->SetAsString("TLS");
-    t.Post();
-    t.Close();
-  }
+  RegistraContaEmail();
   const int cliente = RegistraCliente();
   RegistraProduto();
   ASSERT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos WHERE CodProduto = 'P1'").ToInt64(), 1) << s.LastText();
@@ -354,6 +384,223 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   MD->ZConnection1->Disconnect();
   banco_->Banco().CopyTo(Saida() / "quinvo.fdb");
   MD->ZConnection1->Connect();
+}
+
+// The main road by hand, with the settings of a new installation: the
+// first product entered on its own form from an empty group, then the
+// invoicing hub, the wizard and its pages as the user goes through them.
+TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  vendas::TextoCustomizacao.clear();  // no sales customization saved
+  // The schema set where the program keeps it (the start-up download's place).
+  fs::create_directories(raiz_.Path() / "Schemas");
+  fs::create_directory_symlink(Schemas(), raiz_.Path() / "Schemas" / "V400");
+  RegistraContaEmail();
+  const int cliente = RegistraCliente();
+  banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA DE MERCADORIA', "
+                  "'5.102', 'SDE')");
+  banco_->Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 1233)");
+
+  // The product list on a group without products: "Manut. Produtos" opens
+  // the edit form for the group's first product.
+  banco_->Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('1', 'PARAFUSOS')");
+  {
+    auto lista = std::make_unique<products::TCadProdutosForm1>(nullptr);
+    lista->Show();
+    ASSERT_EQ(lista->Edit1->Text(), "1");
+    bool aberta = false;
+    s.Modal<products::TCadProdutosManutForm1>([&aberta](products::TCadProdutosManutForm1& f) {
+      aberta = true;
+      EXPECT_TRUE(f.RadioButton2->Checked());
+      EXPECT_FALSE(f.RadioButton1->Enabled());
+      ASSERT_TRUE(Click(f.RadioButton2));
+      f.Edit1->SetText("P1");
+      f.Edit2->SetText("7891234567895");
+      f.Edit3->SetText("PARAFUSO SEXTAVADO M8");
+      f.ComboBox1->SetText("UN");
+      f.ComboBox2->SetText("000");
+      f.ComboBox5->SetText("73181500");
+      f.Edit6->SetText("10");
+      f.Edit19->SetText("50");
+      f.CheckBox2->SetChecked(true);
+      EXPECT_TRUE(Click(f.BitBtn1));
+      f.Close();
+    });
+    ASSERT_TRUE(Click(lista->SpeedButton3));
+    ASSERT_TRUE(aberta) << s.LastText();
+    lista->Close();
+  }
+  ASSERT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos WHERE CodProduto = 'P1'").ToInt64(), 1) << s.LastText();
+
+  // The invoicing hub opens the wizard and fits a 1366 x 768 screen.
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  hub->Show();
+  ASSERT_TRUE(ui::testing::Fire(hub->Timer1));
+  sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
+  ASSERT_NE(w, nullptr);
+  EXPECT_LE(hub->Width(), 1366);
+  EXPECT_LE(hub->Height(), 768);
+
+  // The client page: the client found by its code, an NF launch.
+  auto* cli = w->PaginaCliente;
+  ui::testing::Type(cli->Edit1, std::to_string(cliente));
+  ui::testing::Fire(cli->ThrottleTimer);
+  ASSERT_TRUE(MD->ZQyCadClientes->Active());
+  ASSERT_EQ(MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger(), cliente);
+  ASSERT_TRUE(Click(cli->RadioButton1));
+  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+
+  // The items page: every entry box and "Lançar" in reach.
+  auto* itens = dynamic_cast<sales::TVendasLancProdutosForm1*>(w->Pagina("TVendasLancProdutosForm1"));
+  ASSERT_NE(itens, nullptr) << s.LastText();
+  ASSERT_TRUE(itens->Visible());
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{itens->Edit7, itens->Edit8, itens->ComboBox2,
+                                                              itens->ComboBox4, itens->Edit13, itens->Edit14,
+                                                              itens->BitBtn1, itens->DBGrid1})
+    EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
+  // The product picker with the default prices: the retail price applied.
+  s.Modal<sales::entry::TVendasProdutosForm1>([](sales::entry::TVendasProdutosForm1& f) {
+    for (ui::TRadioButton* r : {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4})
+      EXPECT_TRUE(r->Enabled()) << r->Name();
+    ASSERT_TRUE(Pick(f.DBLookupComboBox1, "1"));
+    ASSERT_TRUE(Click(f.RadioButton4));  // the price typed on the items page
+    ASSERT_TRUE(Click(f.BitBtn1));
+  });
+  ASSERT_TRUE(Click(itens->SpeedButton2));
+  EXPECT_EQ(itens->Edit7->Text(), "P1");
+  ui::testing::Type(itens->ComboBox4, "5.102");
+  ui::testing::Type(itens->Edit13, "2");
+  ui::testing::Type(itens->Edit14, "100");
+  ASSERT_TRUE(ui::testing::FocusTo(itens->BitBtn1));  // leaving the price works the total out
+  EXPECT_EQ(itens->Edit15->Text(), "200,00");
+  // The entry asks the ICMS base modality of the item's CST.
+  s.Modal("VendasModBCForm1", [](ui::TForm& f) {
+    auto* modbc = f.Find<ui::TComboBox>("ComboBox1");
+    ASSERT_NE(modbc, nullptr);
+    ASSERT_TRUE(Pick(modbc, "3-VALOR DA OPERAÇÃO"));
+    ASSERT_TRUE(Click(f.Find<ui::TBitBtn>("BitBtn1")));
+  });
+  ASSERT_TRUE(Click(itens->BitBtn1)) << s.LastText();
+  ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
+  EXPECT_EQ(vendas::LerItensTMP(Local())[0].modBC_NFe, "3");
+
+  // The item's IBS/CBS from the page's tools, from the published codes.
+  s.Modal<sales::TVendasCSTIBSCBSISResumidoForm1>([](sales::TVendasCSTIBSCBSISResumidoForm1& f) {
+    ASSERT_TRUE(Pick(f.DBLookupComboBox_CTSIBSCBS, "000 - Tributação integral"));
+    ASSERT_TRUE(Pick(f.DBLookupComboBox_CSTcClassTrib, 0));
+    ASSERT_TRUE(Click(f.SpeedButton_CalcIBSMun));
+    ASSERT_TRUE(Click(f.BitBtn_OK));
+  });
+  ui::TMenuItem* ibscbs = itens->Find<ui::TMenuItem>("EditarIncluirCSTIBSCBSISResumido1");
+  ASSERT_NE(ibscbs, nullptr);
+  ASSERT_TRUE(Click(ibscbs));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos").ToInt64(), 1);
+
+  // AVANÇAR: the IBPT table was never downloaded, the warning lets the sale on.
+  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+  bool aviso_ibpt = false;
+  for (const auto& e : s.Log())
+    aviso_ibpt |= e.title == "Aviso" && e.text.find("73181500 não consta(m) na tabela do IBPT") != std::string::npos;
+  EXPECT_TRUE(aviso_ibpt) << s.LastText();
+  auto* calculo = dynamic_cast<sales::TVendasCalcularNFeForm1*>(w->Pagina("TVendasCalcularNFeForm1"));
+  ASSERT_NE(calculo, nullptr) << s.LastText();
+  EXPECT_TRUE(calculo->Visible());
+
+  // "Cálcular" for a resale; AVANÇAR to the installments (a cash sale).
+  ASSERT_TRUE(Alcancavel(*w, calculo->RadioButton4));
+  ASSERT_TRUE(ui::testing::FocusTo(calculo->RadioButton4));  // the click of the mouse focuses it first
+  ASSERT_TRUE(Click(calculo->RadioButton4));
+  ASSERT_TRUE(Alcancavel(*w, calculo->SpeedButton3))
+      << ui::testing::CanInteract(calculo->SpeedButton3) << " " << w->ScrollBox1->ContentWidth() << "x"
+      << w->ScrollBox1->ContentHeight() << " page " << calculo->Width() << "x" << calculo->Height() << " panel2 "
+      << calculo->Panel2->Top() << "," << calculo->Panel2->Height();
+  ASSERT_TRUE(Click(calculo->SpeedButton3)) << s.LastText();
+  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+  ASSERT_NE(w->Pagina("TVendasVencimentosForm1"), nullptr) << s.LastText();
+  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+
+  // The NF-e details page: freight, presence and payment chosen.
+  ui::TForm* detalhes = w->Pagina("TVendasDetalhesNFeForm1");
+  ASSERT_NE(detalhes, nullptr) << s.LastText();
+  ASSERT_TRUE(detalhes->Visible());
+  for (const auto& [caixa, escolha] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"ComboBox3", "9-SEM FRETE"}, {"ComboBox4", "1-OPERAÇÃO PRESENCIAL"}, {"ComboBox5", "01-DINHEIRO"}}) {
+    auto* c = detalhes->Find<ui::TComboBox>(caixa);
+    ASSERT_TRUE(Alcancavel(*w, c)) << caixa;
+    ASSERT_TRUE(Pick(c, escolha)) << caixa;
+  }
+  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+
+  // The NF-e issue page: the real page, wired to the wizard's buttons.
+  auto* emissao = dynamic_cast<invoicing::TVendasWebServiceNFeForm1*>(w->Pagina("TVendasWebServiceNFeForm1"));
+  ASSERT_NE(emissao, nullptr) << s.LastText() << " página " << vendas::VendaAtual.PaginaVenda << " "
+                              << (w->Pagina("TVendasWebServiceNFeForm1") ? w->Pagina("TVendasWebServiceNFeForm1")->Name()
+                                                                         : std::string("nenhuma"));
+  ASSERT_TRUE(emissao->Visible());
+  EXPECT_EQ(emissao->assistente.Concluir, w->SpeedButton5);
+  EXPECT_FALSE(w->SpeedButton4->Enabled());
+  EXPECT_FALSE(w->SpeedButton5->Enabled());
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{emissao->ComboBox1, emissao->Edit3, emissao->Edit4,
+                                                              emissao->MemoResp})
+    EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
+  ASSERT_TRUE(Pick(emissao->ComboBox1, "1-NFE NORMAL"));
+  ASSERT_TRUE(Alcancavel(*w, emissao->SpeedButton1));
+  ASSERT_TRUE(Click(emissao->SpeedButton1)) << s.LastText();
+  ASSERT_EQ(emissao->Edit3->Text().size(), 44u) << s.LastText();
+  ASSERT_TRUE(Alcancavel(*w, emissao->SpeedButton3));
+  ASSERT_TRUE(Click(emissao->SpeedButton3)) << s.LastText();
+  ASSERT_EQ(emissao->StatusRetornoNFe, 100) << s.LastText();
+  ASSERT_TRUE(w->SpeedButton5->Enabled()) << s.LastText();
+  EXPECT_FALSE(w->SpeedButton1->Enabled());
+  EXPECT_FALSE(w->SpeedButton3->Enabled());
+  const std::string chave = emissao->Edit3->Text();
+  const std::string protocolo = emissao->Edit4->Text();
+
+  // CONCLUIR: the service-order menu left, the DANFE preview closed, the mail sent.
+  s.Modal("MenuVendasOrdemServicoForm1", [](ui::TForm& f) { f.Close(); });
+  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
+  s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& f) {
+    EXPECT_EQ(f.ComboBox2->Text(), kEmailCliente);
+    Click(f.BitBtn1);
+  });
+  ASSERT_TRUE(Click(w->SpeedButton5)) << s.LastText();
+  ui::testing::Drain();
+  s.ExpectAllUsed();
+
+  // The stored sale, the authorised XML and the DANFE, as the headless road checks them.
+  const int venda = NumeroVendaAtual;
+  ASSERT_GT(venda, 0) << [&s] {
+    std::string t;
+    for (const auto& e : s.Log()) t += e.kind + ": " + e.title + ": " + e.text + "\n";
+    return t;
+  }();
+  const std::string onde = " WHERE NumeroVenda = " + std::to_string(venda);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas" + onde).ToText(), "NF");
+  EXPECT_EQ(Valor("SELECT NumeroNFe FROM Vendas" + onde).ToInt64(), 1234);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM VendasChaveProtNFe WHERE ChaveAcesso = '" + chave + "'").ToInt64(), 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM VendasItens" + onde).ToInt64(), 1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'").ToDouble(), 8);
+  EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+  const fs::path pasta = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\3");
+  const std::string xml = Ler(pasta / (chave + "-nfe.xml"));
+  EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
+  EXPECT_NE(xml.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
+  EXPECT_NE(xml.find("<cProd>P1</cProd>"), std::string::npos);
+  EXPECT_NE(xml.find("<CFOP>5102</CFOP>"), std::string::npos);
+  const std::string pdf = Ler(pasta / "NFe1234.pdf");
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  const auto msgs = smtp_->Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0]["attachments"].size(), 2u);
+  const fs::path saida = Saida().parent_path() / "e2e_road";
+  fs::remove_all(saida);
+  fs::create_directories(saida);
+  std::ofstream(saida / (chave + "-nfe.xml"), std::ios::binary) << xml;
+  std::ofstream(saida / (chave + "-nfe.pdf"), std::ios::binary) << pdf;
+
+  hub.reset();
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ void Aviso(const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_O
 
 TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
     : TForm(owner, "VendasWebServiceNFeForm1", "Detalhes NFe") {
+  // The global instance the wizard's slot hands out (cleared when the page goes).
+  VendasWebServiceNFeForm1 = this;
   SetGlobal(VendasWebServiceNFeForm1);
   SetBorderStyle(bsNone);
   SetClientSize(1275, 650);
@@ -226,7 +228,30 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   };
   OnShow = [this](TObject*) { FormShowPagina(); };
   OnClose = [this](TObject*, TCloseAction&) { NFRef.clear(); };
+  LigaAoAssistente(owner);
   Created();
+}
+
+// The wizard that owns the page: its buttons and its "Cadastros" and
+// "Diversos" menus, found by their names. Without them CONCLUIR would never
+// be switched on after an authorisation.
+void TVendasWebServiceNFeForm1::LigaAoAssistente(TComponent* dono) {
+  if (!dono) return;
+  auto botao = [dono](TControl*& c, const char* nome) {
+    if (!c) c = dono->Find<TControl>(nome);
+  };
+  botao(assistente.Cancelar, "SpeedButton1");
+  botao(assistente.Voltar, "SpeedButton3");
+  botao(assistente.Avancar, "SpeedButton4");
+  botao(assistente.Concluir, "SpeedButton5");
+  if (assistente.Menus) return;
+  auto* cadastros = dono->Find<TMenuItem>("Ferramentas1");
+  auto* diversos = dono->Find<TMenuItem>("Diversos1");
+  if (!cadastros && !diversos) return;
+  assistente.Menus = [cadastros, diversos](bool liberado) {
+    for (TMenuItem* m : {cadastros, diversos})
+      if (m) m->SetEnabled(liberado);
+  };
 }
 
 nfe::TFiscNFe& TVendasWebServiceNFeForm1::Comp() {

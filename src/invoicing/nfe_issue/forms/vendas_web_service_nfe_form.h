@@ -85,6 +85,7 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   void ConsultarProtocolo();
 
  private:
+  void LigaAoAssistente(TComponent* dono);
   nfe::TFiscNFe& Comp();
   void Habilita(ui::TControl* c, bool v);
   void BotoesAcao(bool gerar, bool danfe, bool enviar);

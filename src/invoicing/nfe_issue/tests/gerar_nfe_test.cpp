@@ -173,6 +173,18 @@ TEST_F(Build, Identification) {
          EXPECT_EQ(i.dEmi, EncodeDateTime(2026, 3, 9, 10, 20, 30));
          EXPECT_EQ(i.dSaiEnt, EncodeDateTime(2026, 3, 11, 10, 20, 30));
        }},
+      // Date boxes left empty show their mask, with blanks or with underscores.
+      {"datas em branco", [](VendaNFe& v, Empresa&) {
+         v.DataEmissao = "  /  /    ";
+         v.DataSaida = "  /  /    ";
+       }, [](const nfe::TIde& i) {
+         EXPECT_EQ(i.dEmi, EncodeDateTime(2026, 3, 10, 10, 20, 30));
+         EXPECT_EQ(i.dSaiEnt, DateTime{});
+       }},
+      {"datas com a máscara", [](VendaNFe& v, Empresa&) {
+         v.DataEmissao = "__/__/____";
+         v.DataSaida = "__/__/____";
+       }, [](const nfe::TIde& i) { EXPECT_EQ(i.dSaiEnt, DateTime{}); }},
       {"complemento", [](VendaNFe& v, Empresa&) {
          v.Complemento = true;
          v.LancamentoNF = false;

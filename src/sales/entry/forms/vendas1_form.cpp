@@ -1,5 +1,6 @@
 #include "sales/entry/forms/vendas1_form.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core/quelvix/md_qw.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
+#include "core/forms/scroll_host.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/settings/installation_settings.h"
@@ -124,6 +126,9 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   Panel1->SetAlign(alClient);
   Panel1->SetBevelOuter(bvNone);
   Panel1->SetColor(RGB(249, 249, 249));
+  // The pages keep the size their controls need; a smaller screen scrolls.
+  ScrollBox1 = new core::TScrollHost(this, "ScrollBox1", Panel1);
+  ScrollBox1->SetAlign(alClient);
   int x = 8;
   auto botao = [&](const char* nome, const char* texto) {
     auto* b = new TSpeedButton(this, nome, Panel2);
@@ -173,8 +178,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     if (MD) MD->ZQyCadClientes->Close();
     PaginaCliente = new TVendasSelecionaCliForm1(this);
     PaginaCliente->OnVoltaPagina = [] { --VendaAtual.PaginaVenda; };
-    PaginaCliente->SetParent(Panel1);
-    PaginaCliente->SetAlign(alClient);
+    AcomodaPagina(PaginaCliente);
     PaginaCliente->Show();
     atual_ = PaginaCliente;
     VendaAtual.PaginaVenda = 0;
@@ -286,6 +290,62 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
     t.Itens.GerarOrcamento = marcada("CheckBox3");
     t.Itens.GerarPedido = marcada("CheckBox4");
     t.Itens.GerarVale = marcada("CheckBox5");
+  }
+  // The pages of the invoicing modules, by the names of their boxes.
+  auto texto = [](const ui::TForm* p, const char* nome) {
+    const auto* c = p->Find<TControl>(nome);
+    return c ? c->GetText() : std::string();
+  };
+  auto marcado = [](const ui::TForm* p, const char* nome) {
+    if (const auto* c = p->Find<TCheckBox>(nome)) return c->Checked();
+    if (const auto* r = p->Find<TRadioButton>(nome)) return r->Checked();
+    return false;
+  };
+  if (const ui::TForm* p = Pagina("TVendasCalcularNFeForm1")) {
+    vendas::PaginaCalculoNFe& k = t.CalculoNFe;
+    k.existe = true;
+    k.BaseICMS = texto(p, "Edit7");
+    k.ValorICMS = texto(p, "Edit8");
+    k.BaseICMSST = texto(p, "Edit9");
+    k.ValorICMSST = texto(p, "Edit10");
+    k.TotalProdutos = texto(p, "Edit11");
+    k.ValorFrete = texto(p, "Edit13");
+    k.ValorSeguro = texto(p, "Edit14");
+    k.Descontos = texto(p, "Edit15");
+    k.Despesas = texto(p, "Edit16");
+    k.ValorIPI = texto(p, "Edit17");
+    k.TotalNota = texto(p, "Edit19");
+    k.UsarFreteProduto = marcado(p, "CheckBox1");
+    k.FreteDespesasNoPISCOFINS = marcado(p, "CheckBox6");
+    k.ConsumidorFinal = marcado(p, "RadioButton1");
+    k.DifalComBeneficio = marcado(p, "RadioButton2");
+    k.DifalSemBeneficio = marcado(p, "RadioButton3");
+  }
+  if (const ui::TForm* p = Pagina("TVendasDetalhesNFeForm1")) {
+    vendas::PaginaDetalhesNFe& d = t.DetalhesNFe;
+    d.existe = true;
+    const std::pair<std::string*, const char*> caixas[] = {
+        {&d.Transportadora, "ComboBox1"},  {&d.UFVeiculo, "Edit2"},
+        {&d.PlacaVeiculo, "Edit3"},        {&d.ANTT, "Edit4"},
+        {&d.Quantidade, "Edit5"},          {&d.Especie, "ComboBox2"},
+        {&d.Marca, "Edit6"},               {&d.Numeracao, "Edit7"},
+        {&d.PesoBruto, "Edit8"},           {&d.PesoLiquido, "Edit9"},
+        {&d.FretePorConta, "ComboBox3"},   {&d.FoneTransportadora, "Edit1"},
+        {&d.IndPresenca, "ComboBox4"},     {&d.IndIntermediador, "ComboBox7"},
+        {&d.FormaPagamento, "ComboBox5"},  {&d.tpEnteGov, "ComboBox_tpEnteGov"},
+        {&d.perRedAliqGov, "Edit_perRedAliqGov"}, {&d.tpOpEnteGov, "ComboBox_tpOpEnteGov"},
+        {&d.Pais, "ComboBox6"},            {&d.UFEmbarque, "Edit11"},
+        {&d.LocalEmbarque, "Edit12"},      {&d.IdEstrangeiro, "Edit13"},
+        {&d.DadosAdicionaisA, "Memo1"},    {&d.DadosAdicionaisB, "Memo2"}};
+    for (const auto& [campo, nome] : caixas) *campo = texto(p, nome);
+  }
+  if (const ui::TForm* p = Pagina(kPaginaEmissaoNFe)) {
+    vendas::PaginaEmissaoNFe& e = t.EmissaoNFe;
+    e.existe = true;
+    e.Finalidade = texto(p, "ComboBox1");
+    e.ChaveAcesso = texto(p, "Edit3");
+    e.Protocolo = texto(p, "Edit4");
+    e.NaoTributarDifal = marcado(p, "CheckBox2");
   }
   if (auto* s = dynamic_cast<TVendasLancServicosForm1*>(Pagina(kPaginaServicos))) {
     t.Servicos.existe = true;
@@ -504,6 +564,7 @@ void TVendas1Form1::ChecaPaginaItens() {
                        : std::optional<std::vector<std::string>>(
                              {q.Fields(0)->AsString(), q.FieldCount() > 1 ? q.Fields(1)->AsString() : std::string()});
   };
+  ctx.tabela_ibpt_vazia = !existe("SELECT FIRST 1 Codigo FROM TabelaIBPT", {}).has_value();
   f.ibpt = [&](const std::string& codigo) {
     return existe("SELECT Codigo FROM TabelaIBPT WHERE Codigo = :Par0", {codigo}).has_value();
   };
@@ -628,10 +689,31 @@ ui::TForm* TVendas1Form1::CriaPagina(const std::string& classe) {
     f = fabrica(this);
   if (!f) f = new TPaginaAusente(this, classe);
   f->SetBorderStyle(bsNone);
-  f->SetParent(Panel1);
-  f->SetAlign(alClient);
+  AcomodaPagina(f);
   paginas_[classe] = f;
   return f;
+}
+
+void TVendas1Form1::AcomodaPagina(ui::TForm* f) {
+  // The page's own size and what its controls reach, taken before the page
+  // fills the host (pages of aligned panels have only their size to tell).
+  const ui::TRect r = core::ExtensaoDosControles(f);
+  extensoes_[f] = {std::max(r.Right, f->ClientWidth()), std::max(r.Bottom, f->ClientHeight())};
+  f->SetParent(ScrollBox1);
+  f->SetAlign(alClient);
+}
+
+void TVendas1Form1::AjustaRolagem(ui::TForm* f) {
+  auto it = extensoes_.find(f);
+  int largura = it == extensoes_.end() ? 0 : it->second.first;
+  int altura = it == extensoes_.end() ? 0 : it->second.second;
+  // Controls the page shows later (the other entry groups) count too.
+  if (f) {
+    const ui::TRect r = core::ExtensaoDosControles(f);
+    largura = std::max(largura, r.Right);
+    altura = std::max(altura, r.Bottom);
+  }
+  ScrollBox1->SetContentSize(largura, altura);
 }
 
 void TVendas1Form1::TituloVenda(const std::string& numero_rotulo) {
@@ -655,6 +737,7 @@ void TVendas1Form1::MostraPagina(int pagina) {
     if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos))) v->TotalRecibo = r->Edit1->Text();
   }
   if (atual_ && atual_ != nova) atual_->Hide();
+  AjustaRolagem(nova);
   nova->Show();
   atual_ = nova;
   const bool ultima = pagina == UltimaPagina(tipo);
@@ -920,6 +1003,7 @@ void TVendas1Form1::LimparForm(TObject* s) {
     auto it = paginas_.find(destruida);
     if (it == paginas_.end()) continue;
     if (atual_ == it->second) atual_ = nullptr;
+    extensoes_.erase(it->second);
     delete it->second;
     paginas_.erase(it);
   }
@@ -932,7 +1016,10 @@ void TVendas1Form1::LimparForm(TObject* s) {
 }
 
 void TVendas1Form1::FecharForm(TObject*) {
-  for (auto& [classe, f] : paginas_) delete f;
+  for (auto& [classe, f] : paginas_) {
+    extensoes_.erase(f);
+    delete f;
+  }
   paginas_.clear();
   atual_ = PaginaCliente;
 }

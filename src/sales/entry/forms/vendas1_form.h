@@ -11,6 +11,10 @@
 #include "sales/common/sale_screen.h"
 #include "sales/entry/wizard_steps.h"
 
+namespace quinvo::core {
+class TScrollHost;
+}
+
 namespace quinvo::sales::entry {
 
 class TVendasSelecionaCliForm1;
@@ -62,6 +66,7 @@ class TVendas1Form1 : public ui::TForm {
   ui::TPanel* PanelClose;
   ui::TPanel* PanelMinimize;
   ui::TPanel* Panel1;  // host of the pages
+  core::TScrollHost* ScrollBox1;  // inside Panel1: scrolls a page larger than the screen
   ui::TPanel* Panel2;  // the five buttons
   ui::TPanel* Panel3;  // title strip of the sale
   ui::TPanel* PanelBotton;
@@ -91,7 +96,11 @@ class TVendas1Form1 : public ui::TForm {
   // registries by the user's module rights (show).
   void DireitosDoMenu();
   void DireitosDosCadastros();
+  // Parents a page into the host; its controls' reach sets the scrolled size.
+  void AcomodaPagina(ui::TForm* f);
+  void AjustaRolagem(ui::TForm* f);
   std::map<std::string, ui::TForm*> paginas_;
+  std::map<ui::TForm*, std::pair<int, int>> extensoes_;
   ui::TForm* atual_ = nullptr;
 };
 inline TVendas1Form1* Vendas1Form1 = nullptr;

@@ -250,7 +250,10 @@ void TVendasProdutosForm1::FormShow() {
 }
 
 void TVendasProdutosForm1::AplicaModoPrecos() {
-  const std::string modo = vendas::CampoCustomizacao(17);
+  // A customization never saved leaves the mode empty: every price is
+  // offered then, as the customization's first choice.
+  std::string modo = text::Trim(vendas::CampoCustomizacao(17));
+  if (modo.empty()) modo = kModosPrecos[0].nome;
   for (const ModoPrecos& m : kModosPrecos) {
     if (modo != m.nome) continue;
     RadioButton1->SetEnabled(m.bruto);

@@ -9,6 +9,45 @@ namespace {
 std::string T(const db::Value& v) { return v.IsNull() ? std::string() : text::Trim(v.ToText()); }
 int I(const db::Value& v) { return v.IsNull() ? 0 : static_cast<int>(v.ToDouble()); }
 
+// The published IBS/CBS situation codes, offered until the first download
+// of TabelaCSTIBSCBS (a new installation without a connection yet).
+struct CSTPublicado {
+  const char* codigo;
+  const char* descricao;
+};
+constexpr CSTPublicado kCSTPublicados[] = {
+    {"000", "Tributação integral"},
+    {"010", "Tributação com alíquotas uniformes"},
+    {"011", "Tributação com alíquotas uniformes reduzidas"},
+    {"200", "Alíquota reduzida"},
+    {"210", "Redução de alíquota com redutor de base de cálculo"},
+    {"220", "Alíquota fixa"},
+    {"221", "Alíquota fixa proporcional"},
+    {"222", "Redução de base de cálculo"},
+    {"400", "Isenção"},
+    {"410", "Imunidade e não incidência"},
+    {"510", "Diferimento"},
+    {"515", "Diferimento com redução de alíquota"},
+    {"550", "Suspensão"},
+    {"620", "Tributação monofásica"},
+    {"800", "Transferência de crédito"},
+    {"810", "Ajuste de IBS na ZFM"},
+    {"811", "Ajustes"},
+    {"820", "Tributação em declaração de regime específico"},
+    {"830", "Exclusão de base de cálculo"},
+};
+
+// The general classification, offered until a classification table is in
+// force: the operation taxed in full.
+struct ClassTribPublicada {
+  const char* codigo;
+  const char* cst;
+  const char* nome;
+};
+constexpr ClassTribPublicada kClassTribPublicadas[] = {
+    {"000001", "Tributação integral", "Situações tributadas integralmente pelo IBS e CBS."},
+};
+
 }  // namespace
 
 std::vector<OpcaoCSTIBSCBS> LeListaCSTIBSCBS(db::Connection& banco) {
@@ -16,6 +55,8 @@ std::vector<OpcaoCSTIBSCBS> LeListaCSTIBSCBS(db::Connection& banco) {
   for (const auto& l : LinhasConsulta(banco, "SELECT ID, CSTIBSCBS, DescricaoCSTIBSCBS FROM TabelaCSTIBSCBS ORDER BY CSTIBSCBS")) {
     r.push_back({I(l[0]), T(l[1]), T(l[1]) + " - " + T(l[2])});
   }
+  if (r.empty())
+    for (const auto& c : kCSTPublicados) r.push_back({0, c.codigo, std::string(c.codigo) + " - " + c.descricao});
   return r;
 }
 
@@ -27,6 +68,9 @@ std::vector<OpcaoClassTrib> LeListaClassTrib(db::Connection& banco) {
                               "WHERE V.TabVigente = 'S' AND C.indNFe = '1' ORDER BY C.cClassTrib")) {
     r.push_back({I(l[0]), T(l[1]), T(l[2]), T(l[1]) + " - " + T(l[3]) + " - " + T(l[4]), T(l[5]), T(l[6])});
   }
+  if (r.empty())
+    for (const auto& c : kClassTribPublicadas)
+      r.push_back({0, c.codigo, "", std::string(c.codigo) + " - " + c.cst + " - " + c.nome, "", ""});
   return r;
 }
 

@@ -15,6 +15,7 @@ struct OpcaoCSTIBSCBS {
   std::string CST;
   std::string texto;  // "code - description"
 };
+// Before the first download (no row) the published codes, with ID 0.
 std::vector<OpcaoCSTIBSCBS> LeListaCSTIBSCBS(db::Connection& banco);
 
 struct OpcaoClassTrib {
@@ -24,6 +25,8 @@ struct OpcaoClassTrib {
   std::string texto;  // "code - CST description - name"
   std::string pRedIBS, pRedCBS;  // the reductions of the classification, as stored
 };
+// With no version in force (or no row of it) the general classification
+// "000001", with ID 0.
 std::vector<OpcaoClassTrib> LeListaClassTrib(db::Connection& banco);
 
 struct PadraoIBSCBSNCM {

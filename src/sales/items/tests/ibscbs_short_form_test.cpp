@@ -183,6 +183,27 @@ TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
   s.ExpectAllUsed();
 }
 
+TEST_F(IBSCBSResumidoTest, TablesNeverDownloadedOfferThePublishedCodes) {
+  // A new installation without a connection: no CST row, no version in force.
+  banco_.ExecuteDirect("DELETE FROM TabelaCSTIBSCBS");
+  banco_.ExecuteDirect("UPDATE VersaoTabelaClassTrib SET TabVigente = 'N'");
+  Abre(
+      [](TVendasCSTIBSCBSISResumidoForm1& f) {
+        EXPECT_EQ(f.DBLookupComboBox_CTSIBSCBS->Items().Count(), 19);
+        ASSERT_TRUE(ui::testing::Pick(f.DBLookupComboBox_CTSIBSCBS, "000 - Tributação integral"));
+        ASSERT_EQ(f.DBLookupComboBox_CSTcClassTrib->Items().Count(), 1);
+        ASSERT_TRUE(ui::testing::Pick(f.DBLookupComboBox_CSTcClassTrib,
+                                      "000001 - Tributação integral - Situações tributadas integralmente pelo IBS e "
+                                      "CBS."));
+        Click(f.SpeedButton_CalcIBSMun);
+        ASSERT_TRUE(f.BitBtn_OK->Enabled());
+        Click(f.BitBtn_OK);
+      },
+      Dia(2026, 12, 31));
+  // The codes the NF-e carries are written; the list ids are none.
+  EXPECT_EQ(Linha("ID_CST, CST, ID_cClassTrib, cClassTrib"), (std::vector<std::string>{"0", "000", "0", "000001"}));
+}
+
 TEST_F(IBSCBSResumidoTest, TheCommandNeedsAnItemAndOpensOnIt) {
   ScriptedDialogs s;
   db::Table* itens = md_->TbVendasItensTMP;
