@@ -7,6 +7,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
+#include "platform/report/text_engine.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -541,6 +542,52 @@ TEST(Tela, VisualizacaoDoDANFe) {
   ASSERT_TRUE(ui::testing::Grab(&form, png.string()));
   EXPECT_GT(fs::file_size(png), 10000u);
   form.Close();
+}
+
+// The text-fitting routines of the report utilities: a memo's font shrinks
+// until its text fits (not below the minimum); a text spreads over a width
+// through its separators.
+TEST(ReportFortes, TextFitting) {
+  report::Font f;
+  f.points = 12;
+  const std::vector<std::string> linhas{"DOCUMENTO AUXILIAR DA NOTA ", "FISCAL ELETRÔNICA"};
+  const double largura = report::TextEngine::Width("DOCUMENTO AUXILIAR DA NOTA FISCAL ELETRÔNICA", f) * 0.7;
+  report::Font menor = f;
+  TDFeReportFortes::DiminuirFonteSeNecessario(menor, linhas, largura, 1);
+  EXPECT_LT(menor.points, 12);
+  EXPECT_LE(report::TextEngine::Width(linhas[0] + linhas[1], menor), largura);
+  report::Font antes = menor;
+  antes.points += 1;
+  EXPECT_GT(report::TextEngine::Width(linhas[0] + linhas[1], antes), largura);
+  report::Font limitada = f;
+  TDFeReportFortes::DiminuirFonteSeNecessario(limitada, linhas, 1, 10);
+  EXPECT_EQ(limitada.points, 10);
+  report::Font cabe = f;
+  TDFeReportFortes::DiminuirFonteSeNecessario(cabe, linhas, 1000, 1);
+  EXPECT_EQ(cabe.points, 12);
+
+  EXPECT_EQ(TDFeReportFortes::EspacejarTextoGrafico("A|B|C", 0, f), "A B C");
+  EXPECT_EQ(TDFeReportFortes::EspacejarTextoGrafico("ABC", 0, f), "ABC");
+  const double alvo = report::TextEngine::Width("A          B          C", f);
+  const std::string t = TDFeReportFortes::EspacejarTextoGrafico("A|B|C", alvo, f);
+  EXPECT_LT(report::TextEngine::Width(t, f), alvo);
+  EXPECT_GE(report::TextEngine::Width(t + " ", f), alvo - 0.01);
+  // The blanks shared evenly, the extra one to the right-most separator.
+  const size_t b = t.find('B');
+  ASSERT_NE(b, std::string::npos);
+  const size_t antesB = b - 1, depoisB = t.size() - 1 - (b + 1);
+  EXPECT_TRUE(depoisB == antesB || depoisB == antesB + 1) << "[" << t << "]";
+  EXPECT_EQ(t.front(), 'A');
+  EXPECT_EQ(t.back(), 'C');
+  const std::string d = TDFeReportFortes::EspacejarTextoGrafico("Ação", alvo, f);
+  EXPECT_EQ(d.rfind("Ação", 0), 0u);
+  EXPECT_EQ(d.find_first_not_of(' ', 6), std::string::npos);
+
+  TFiscDFeReport config;
+  config.MostraStatus = false;
+  EXPECT_FALSE(TDFeReportFortes::AjustarFiltroStream(config));
+  config.MostraStatus = true;
+  EXPECT_TRUE(TDFeReportFortes::AjustarFiltroStream(config));
 }
 
 }  // namespace
