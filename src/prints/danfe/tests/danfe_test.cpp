@@ -250,9 +250,14 @@ TEST(RetratoPDF, PaginaA4ComTitulosNumeroChaveECodigoDeBarras) {
   std::string chave = dfe::RemoverPrefixoChave(n.NFe().infNFe.ID);
   for (std::string s : {std::string("Nº 000.000.123"), std::string("SÉRIE 001"), std::string("fl. 1/1"),
                         dfe::FormatarChaveAcesso(chave), std::string("DESTINATÁRIO / REMETENTE"),
-                        std::string("Parafuso sextavado aço 10mm"), std::string("CÁLCULO DO IMPOSTO"),
+                        // printed as the XML has it (the writer takes the accents out)
+                        std::string("Parafuso sextavado aco 10mm"), std::string("CÁLCULO DO IMPOSTO"),
+                        std::string("VALOR DO PIS"), std::string("VALOR DA COFINS"), std::string("1,82"),
                         std::string("135260000012345 10/03/2026 10:21:00"), std::string("DADOS ADICIONAIS")})
     EXPECT_NE(texto.find(s), std::string::npos) << s;
+  // The model still holds the accented text; the DANFE shows the document's.
+  EXPECT_EQ(n.NFe().Det.Items(0).Prod.xProd, "Parafuso sextavado aço 10mm");
+  EXPECT_EQ(texto.find("sextavado aço"), std::string::npos);
   auto simbolos = rt::DecodeSymbols(pdf, 1, 300, Temp("zbar"));
   EXPECT_EQ(simbolos, std::vector<std::string>{"CODE-128:" + chave});
   auto fontes = rt::PdfFonts(pdf);
@@ -304,9 +309,9 @@ TEST(RetratoPDF, SegundaPaginaContinuaItensEInformacoes) {
     EXPECT_EQ(p2.find(ausente), std::string::npos) << ausente;
   std::string tudo = rt::PdfText(pdf);
   EXPECT_NE(tudo.find("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), std::string::npos);
-  EXPECT_NE(tudo.find("Item de teste número 70"), std::string::npos);
+  EXPECT_NE(tudo.find("Item de teste numero 70"), std::string::npos);
   // The last words of the long text reach the continuation box.
-  EXPECT_NE(tudo.find("número 59 da nota."), std::string::npos);
+  EXPECT_NE(tudo.find("numero 59 da nota."), std::string::npos);
 }
 
 TEST(RetratoPDF, TextoSemBrancosVaiTodoParaAContinuacao) {
