@@ -558,6 +558,10 @@ report::Document TfrlDANFeRLRetrato::Montar() {
     if (aprox) l1.push_back({"VALOR APROX. DOS TRIBUTOS", tot.vTotTrib});
     if (pisCofins) l1.push_back({"VALOR DO PIS", tot.vPIS});
     l1.push_back({"VALOR TOTAL DOS PRODUTOS", tot.vProd});
+    if (l1.size() > 7) {  // eight columns: the captions of the published layout, shorter
+      l1[0].first = "BASE DE CÁLC. DO ICMS";
+      l1[4].first = "V. TOT. TRIB.";
+    }
     std::vector<std::pair<const char*, double>> l2 = {{"VALOR DO FRETE", tot.vFrete},   {"VALOR DO SEGURO", tot.vSeg},
                                                       {"DESCONTO", tot.vDesc},          {"OUTRAS DESP. ACESS.", tot.vOutro},
                                                       {"VALOR DO IPI", tot.vIPI}};
