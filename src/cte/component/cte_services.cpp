@@ -361,7 +361,12 @@ void TCTeConsulta::SalvarEventos() {
     if (b == std::string::npos || e == std::string::npos || e < b) continue;
     std::string xml = "<procEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNamespaceCTe + "\">" +
                       x.substr(b + 1, e - b - 1) + "</procEventoCTe>";
-    for (size_t p; (p = xml.find("ds:")) != std::string::npos;) xml.erase(p, 3);
+    // The signature loses its "ds:" prefix but stays in the signature
+    // namespace (an unprefixed Signature in the CT-e namespace is none).
+    for (const auto& [de, para] : {std::pair<std::string, std::string>{"<ds:", "<"}, {"</ds:", "</"},
+                                   {" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"",
+                                    " xmlns=\"http://www.w3.org/2000/09/xmldsig#\""}})
+      for (size_t p = 0; (p = xml.find(de, p)) != std::string::npos; p += para.size()) xml.replace(p, de.size(), para);
     const std::string doc = ev.InfEvento.CNPJ;
     FOwner.Gravar(id + "-procEventoCTe.xml", xml,
                   a.GetPathEvento(ev.InfEvento.tpEvento, doc, {}, ev.InfEvento.dhEvento));

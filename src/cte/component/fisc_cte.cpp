@@ -1084,6 +1084,21 @@ void TFiscCTe::ImprimirEventoPDF() { DACTEAssociado().ImprimirEVENTOPDF(nullptr)
 void TFiscCTe::ImprimirInutilizacao() { DACTEAssociado().ImprimirINUTILIZACAO(nullptr); }
 void TFiscCTe::ImprimirInutilizacaoPDF() { DACTEAssociado().ImprimirINUTILIZACAOPDF(nullptr); }
 
+std::string TFiscCTe::ProcEventoCTe(const TInfEventoCollectionItem& item) {
+  std::string evento = item.XML;
+  if (evento.rfind("<?xml", 0) == 0) {
+    const size_t fim = evento.find("?>");
+    evento.erase(0, fim == std::string::npos ? evento.size() : fim + 2);
+  }
+  if (evento.find("<eventoCTe") == std::string::npos || evento.find("Signature") == std::string::npos) return {};
+  std::string versao = EventoCTe().Versao;
+  if (versao.empty()) versao = VersaoCTeToStr(Configuracoes().Geral().VersaoDF);
+  std::string xml = "<procEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNamespaceCTe + "\">" + evento;
+  if (!item.RetInfEvento.XML.empty())
+    xml += "<retEventoCTe versao=\"" + versao + "\">" + item.RetInfEvento.XML + "</retEventoCTe>";
+  return xml + "</procEventoCTe>";
+}
+
 bool TFiscCTe::GravarStream(std::string& AStream) {
   if (EventoCTe().XmlEnvio.empty()) {
     // A lot no service has sent carries the settings' layout version.
@@ -1099,8 +1114,10 @@ void TFiscCTe::EnviarEmailEvento(const std::string& sPara, const std::string& sA
   TStrings anexos;
   if (Anexos)
     for (const auto& a : *Anexos) anexos.Add(a);
-  std::string xml;
-  GravarStream(xml);
+  // A sent event goes as filed: the signed event with its answer; one not
+  // sent yet, as the lot's request.
+  std::string xml = EventoCTe().Evento.Count() > 0 ? ProcEventoCTe(EventoCTe().Evento.GetItem(0)) : std::string();
+  if (xml.empty()) GravarStream(xml);
   TFiscCTeDACTEClass& dacte = DACTEAssociado();
   dacte.ImprimirEVENTOPDF(nullptr);
   if (!dacte.ArquivoPDF.empty()) anexos.Add(dacte.ArquivoPDF);

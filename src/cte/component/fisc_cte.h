@@ -535,6 +535,10 @@ class TFiscCTe : public dfe::TFiscDFe {
   void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
                          const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr,
                          const TStrings* sReplyTo = nullptr);
+  // The processed event as filed: the signed event the service sent (with
+  // its answer when one came back) inside procEventoCTe; empty for an event
+  // not signed yet.
+  std::string ProcEventoCTe(const TInfEventoCollectionItem& item);
   // Empties the stream and writes the event lot's XML into it (generated
   // first when there is none).
   bool GravarStream(std::string& AStream);

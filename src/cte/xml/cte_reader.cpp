@@ -2,6 +2,7 @@
 
 #include "cte/xml/cte_tables.h"
 #include "dfe/base/exception.h"
+#include "dfe/states/time_zone.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "platform/base/text.h"
@@ -29,6 +30,11 @@ std::string CNPJCPF(const XNode* n) {
 }
 TDateTime DataHora(const XNode* n, std::string_view nome) {
   return ObterConteudoTag(Filho(n, nome), tcDatHor).AsDateTime();
+}
+// The UTC offset the date-time was written with.
+std::string Fuso(const XNode* n, std::string_view nome) {
+  const XNode* c = Filho(n, nome);
+  return c ? FiscUtil::DateTime::FusoDoTexto(c->Content()) : std::string();
 }
 TDateTime Hora(const XNode* n, std::string_view nome) { return ObterConteudoTag(Filho(n, nome), tcHor).AsDateTime(); }
 std::string Atributo(const XNode* n, std::string_view nome) {
@@ -172,6 +178,7 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   g::Ler(n, t::kIdeInicio, ide);
   g::Ler(n, t::kIdeNumero, ide);
   ide.dhEmi = DataHora(n, "dhEmi");
+  ide.dhEmiFuso = Fuso(n, "dhEmi");
   g::Ler(n, t::kIdeEmissao, ide);
   g::Ler(n, t::kIdeProcEmi, ide);
   g::Ler(n, t::kIdeVerProc, ide);
@@ -184,7 +191,9 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   g::Ler(n, t::kIdeRetira, ide);
   g::Ler(n, t::kIdeIEToma, ide);
   ide.dhSaidaOrig = DataHora(n, "dhSaidaOrig");
+  ide.dhSaidaOrigFuso = Fuso(n, "dhSaidaOrig");
   ide.dhChegadaDest = DataHora(n, "dhChegadaDest");
+  ide.dhChegadaDestFuso = Fuso(n, "dhChegadaDest");
   for (const char* nome : {"toma03", "toma3", "toma"})
     if (const XNode* tm = Filho(n, nome)) {
       g::Ler(tm, t::kToma3, ide.toma03);
@@ -206,6 +215,7 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   }
   LerLista(n, "infPercurso", ide.infPercurso, [](const XNode* e, auto& item) { g::Ler(e, t::kInfPercurso, item); });
   ide.dhCont = DataHora(n, "dhCont");
+  ide.dhContFuso = Fuso(n, "dhCont");
   g::Ler(n, t::kIdeContingencia, ide);
   Ler_gCompraGovReduzido(Filho(n, "gCompraGov"), ide.gCompraGov);
   if (const std::string s = Texto(n, "tpPagAnt"); !s.empty()) ide.tpPagAnt = StrTotpPagAnt(s);
@@ -505,6 +515,7 @@ void TCTeXmlReader::Ler_rodoOS(const XNode* n) {
   if (const XNode* f = Filho(n, "infFretamento")) {
     g::Ler(f, t::kInfFretamento, r.infFretamento);
     r.infFretamento.dhViagem = DataHora(f, "dhViagem");
+    r.infFretamento.dhViagemFuso = Fuso(f, "dhViagem");
   }
 }
 

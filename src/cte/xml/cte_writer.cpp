@@ -1,5 +1,7 @@
 #include "cte/xml/cte_writer.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "cte/xml/cte_tables.h"
@@ -92,6 +94,14 @@ void TCTeXmlWriter::ChecarChave(const std::string& chave, const char* id, const 
   if (!chave.empty() && !ValidarChaveAcesso(chave)) wAlerta(id, tag, descricao, kInvalido);
 }
 
+void TCTeXmlWriter::ChecarConteiner(const std::string& valor, const char* id, const char* tag, const char* descricao) {
+  // Container and cargo-unit numbers: capital letters and digits only.
+  const bool valido = !valor.empty() && std::all_of(valor.begin(), valor.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+  if (!valido) wAlerta(id, tag, descricao, kInvalido);
+}
+
 void TCTeXmlWriter::ChecarUF(const std::string& uf, const char* id, const char* tag, const char* descricao) {
   if (!EhUFValida(uf)) wAlerta(id, tag, descricao, kInvalido);
 }
@@ -103,8 +113,8 @@ void TCTeXmlWriter::EscreverChave(XNode* pai, const std::string& valor, const ch
   ChecarChave(chave, id, tag, descricaoCheck);
 }
 
-std::string TCTeXmlWriter::DataHoraComFuso(TDateTime d) const {
-  return DateTimeToISOSemFuso(d) + FusoHorarioDaUF(CodigoUFToUF(CTe.ide.cUF), d);
+std::string TCTeXmlWriter::DataHoraComFuso(TDateTime d, const std::string& fusoLido) const {
+  return DateTimeToISOComFusoLidoCUF(d, fusoLido, CTe.ide.cUF);
 }
 
 // ---- frame ----
@@ -264,7 +274,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ide() {
                            "Indicador da forma de pagamento");
   g::Escrever(*this, n, t::kIdeNumero, ide);
   if (V3())
-    EscreverCampo(n, tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraComFuso(ide.dhEmi), "Data de emissão");
+    EscreverCampo(n, tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraComFuso(ide.dhEmi, ide.dhEmiFuso), "Data de emissão");
   else
     EscreverCampo(n, tcDatHor, "#013", "dhEmi", 19, 19, 1, ide.dhEmi, "Data de emissão");
   g::Escrever(*this, n, t::kIdeEmissao, ide);
@@ -308,10 +318,10 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ide() {
     EscreverCampo(n, tcStr, "#036", "indIEToma", 1, 1, 1, indIEDestToStr(ide.indIEToma),
                   "Indicador de I.E. do tomador");
   if (GTVe()) {
-    EscreverCampo(n, tcStr, "#037", "dhSaidaOrig", 25, 25, 1, DateTimeToISOComFusoCUF(ide.dhSaidaOrig, ide.cUF),
+    EscreverCampo(n, tcStr, "#037", "dhSaidaOrig", 25, 25, 1, DataHoraComFuso(ide.dhSaidaOrig, ide.dhSaidaOrigFuso),
                   "Data de emissão");
     EscreverCampo(n, tcStr, "#038", "dhChegadaDest", 25, 25, 1,
-                  DateTimeToISOComFusoCUF(ide.dhChegadaDest, ide.cUF), "Data de emissão");
+                  DataHoraComFuso(ide.dhChegadaDest, ide.dhChegadaDestFuso), "Data de emissão");
   }
   if (CTeNormal() || GTVe()) {
     n->AppendChild(Gerar_toma3());
@@ -327,7 +337,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ide() {
   }
   if (ide.tpEmis == teContingencia || ide.tpEmis == teFSDA) {
     if (V3())
-      EscreverCampo(n, tcStr, "#057", "dhCont", 25, 25, 1, DataHoraComFuso(ide.dhCont),
+      EscreverCampo(n, tcStr, "#057", "dhCont", 25, 25, 1, DataHoraComFuso(ide.dhCont, ide.dhContFuso),
                     "Data e Hora da entrada em contingência");
     else
       EscreverCampo(n, tcDatHor, "#057", "dhCont", 19, 19, 1, ide.dhCont, "Data e Hora da entrada em contingência");
@@ -785,6 +795,8 @@ TCTeXmlWriter::Nos TCTeXmlWriter::Gerar_infUnidCarga(const TinfUnidCargaCollecti
   for (const auto& u : lista) {
     auto e = Elemento("infUnidCarga");
     g::Escrever(*this, e.get(), t::kInfUnidCarga, u);
+    if (!u.idUnidCarga.empty())
+      ChecarConteiner(u.idUnidCarga, "#293", "idUnidCarga", "Identificação da Unidade de Carga");
     Anexar(e.get(), Gerar_Lacres(u.lacUnidCarga, "lacUnidCarga", "#295"));
     EscreverCampo(e.get(), TipoCampoQtdRat(), "#296", "qtdRat", 1, 5, 0, u.qtdRat, "Quantidade Rateada");
     r.push_back(std::move(e));
@@ -797,6 +809,8 @@ TCTeXmlWriter::Nos TCTeXmlWriter::Gerar_infUnidTransp(const TinfUnidTranspCollec
   for (const auto& u : lista) {
     auto e = Elemento("infUnidTransp");
     g::Escrever(*this, e.get(), t::kInfUnidTransp, u);
+    if (!u.idUnidTransp.empty())
+      ChecarConteiner(u.idUnidTransp, "#281", "idUnidTransp", "Identificação da Unidade de Transporte");
     Anexar(e.get(), Gerar_Lacres(u.lacUnidTransp, "lacUnidTransp", "#283"));
     Anexar(e.get(), Gerar_infUnidCarga(u.infUnidCarga));
     EscreverCampo(e.get(), TipoCampoQtdRat(), "#296", "qtdRat", 1, 5, 0, u.qtdRat, "Quantidade Rateada");
@@ -1011,7 +1025,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_rodoOS() {
     g::Escrever(*this, f.get(), t::kInfFretamento, r.infFretamento);
     if (r.infFretamento.tpFretamento == tfEventual && !texto::EhDataZero(r.infFretamento.dhViagem))
       EscreverCampo(f.get(), tcStr, "#19", "dhViagem", 25, 25, 0,
-                    DateTimeToISOComFusoCUF(r.infFretamento.dhViagem, CTe.ide.cUF), "Data / Hora da Viagem");
+                    DataHoraComFuso(r.infFretamento.dhViagem, r.infFretamento.dhViagemFuso), "Data / Hora da Viagem");
     n->AppendChild(std::move(f));
   }
   return e;
@@ -1086,6 +1100,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aquav(const TAquav& a) {
   for (const auto& c : a.detCont) {
     auto x = Elemento("detCont");
     g::Escrever(*this, x.get(), t::kDetCont, c);
+    if (!c.nCont.empty()) ChecarConteiner(c.nCont, "#17", "nCont", "Identificação do Container");
     Anexar(x.get(), Gerar_Lacres(c.Lacre, "lacre", "#19"));
     AlertaOcorrencias(c.Lacre.Count(), 3, "#18", "lacre", "Número dos Lacres");
     if (!c.infDoc.infNF.Empty() || !c.infDoc.infNFe.Empty()) {

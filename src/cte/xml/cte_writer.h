@@ -76,7 +76,10 @@ class TCTeXmlWriter : public nfe::TDFeRTCXmlWriter {
                          const char* maximoTexto = nullptr);
   void ChecarChave(const std::string& chave, const char* id, const char* tag, const char* descricao);
   void ChecarUF(const std::string& uf, const char* id, const char* tag, const char* descricao);
-  std::string DataHoraComFuso(TDateTime d) const;
+  // With the offset read with the value, else the state's.
+  // Alert "Conteúdo inválido" unless the number holds only [A-Z0-9].
+  void ChecarConteiner(const std::string& valor, const char* id, const char* tag, const char* descricao);
+  std::string DataHoraComFuso(TDateTime d, const std::string& fusoLido) const;
   void EscreverChave(XNode* pai, const std::string& valor, const char* id, const char* tag, const char* descricao,
                      const char* descricaoCheck);
 

@@ -616,6 +616,75 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDocPtr doc, const std::strin
   return Serializar(doc, utf8);
 }
 
+namespace {
+
+// The XML-DSig signatures of a tree in document order.
+void AcharAssinaturas(xmlNodePtr n, std::vector<xmlNodePtr>& out) {
+  for (; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    if (NoCorresponde(n, "Signature", kDSigNamespace)) {
+      out.push_back(n);
+      continue;
+    }
+    AcharAssinaturas(n->children, out);
+  }
+}
+
+}  // namespace
+
+std::string TDFeSSLXmlSignLibXml2::ReassinarNoLugar(const std::string& ConteudoXML) {
+  InicializarLibXml2();
+  ErrorScope errors;
+  const bool declarado = ConteudoXML.rfind("<?xml", 0) == 0;
+  bool doctype = false;
+  Doc doc = Parse(ConteudoXML, doctype);
+  if (doctype) throw EFiscDFeException(kDoctypeRefused);
+  if (!doc) throw EFiscDFeException(TextoErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+  xmlNodePtr root = xmlDocGetRootElement(doc.get());
+  std::vector<xmlNodePtr> assinaturas;
+  AcharAssinaturas(root, assinaturas);
+  if (assinaturas.empty()) return ConteudoXML;
+  const std::string der = FpDFeSSL->DadosCertificado().DERBase64;
+  // Inner signatures come first in document order: each outer one is made
+  // over the inner ones already made again.
+  for (xmlNodePtr sig : assinaturas) {
+    xmlNodePtr signed_info = LocalizarNo(sig, "SignedInfo", kDSigNamespace);
+    xmlNodePtr reference = LocalizarNo(sig, "Reference", kDSigNamespace);
+    xmlNodePtr digest_node = LocalizarNo(sig, "DigestValue", kDSigNamespace);
+    xmlNodePtr sigval_node = LocalizarNo(sig, "SignatureValue", kDSigNamespace);
+    if (!signed_info || !reference || !digest_node || !sigval_node)
+      throw EFiscDFeException("Erro: Falha ao localizar o nó de Assinatura");
+    const TSSLDgst dgst = ObterDigestAssinatura(NodeText(doc.get(), sig));
+    const TSSLDgst ref_dgst =
+        DigestDoMetodo(Atributo(LocalizarNo(reference, "DigestMethod", kDSigNamespace), "Algorithm"), dgst);
+    bool ref_exclusivo = false;
+    if (xmlNodePtr tr = LocalizarNo(reference, "Transforms", kDSigNamespace))
+      for (xmlNodePtr t = tr->children; t; t = t->next)
+        if (NoCorresponde(t, "Transform", kDSigNamespace) && Atributo(t, "Algorithm") == kExcC14N) ref_exclusivo = true;
+    const bool si_exclusivo =
+        Atributo(LocalizarNo(signed_info, "CanonicalizationMethod", kDSigNamespace), "Algorithm") == kExcC14N;
+    const std::string uri = Atributo(reference, "URI");
+    xmlNodePtr apex = root;
+    if (!uri.empty()) {
+      if (uri[0] != '#') throw EFiscDFeException("Erro: Referência da assinatura inválida: \"" + uri + "\"");
+      std::vector<xmlNodePtr> found;
+      for (const char* attr : {"Id", "id", "ID"}) AcharPorId(root, attr, uri.substr(1), found);
+      if (found.size() != 1)
+        throw EFiscDFeException("Erro: Referência da assinatura \"" + uri + "\" não corresponde ao elemento assinado");
+      apex = found[0];
+    }
+    const std::string referencia = Canonicalizar(doc.get(), apex, sig, ref_exclusivo);
+    const std::string digest_b64 = FpDFeSSL->CalcHash(referencia, ref_dgst, outBase64, false);
+    xmlNodeSetContent(digest_node, reinterpret_cast<const xmlChar*>(digest_b64.c_str()));
+    const std::string si = Canonicalizar(doc.get(), signed_info, nullptr, si_exclusivo);
+    const std::string sig_b64 = FpDFeSSL->CalcHash(si, dgst, outBase64, true);
+    xmlNodeSetContent(sigval_node, reinterpret_cast<const xmlChar*>(sig_b64.c_str()));
+    if (xmlNodePtr x509 = LocalizarNo(sig, "X509Certificate", kDSigNamespace))
+      xmlNodeSetContent(x509, reinterpret_cast<const xmlChar*>(der.c_str()));
+  }
+  return Serializar(doc.get(), declarado);
+}
+
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
   InicializarLibXml2();

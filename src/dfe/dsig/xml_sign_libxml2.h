@@ -27,6 +27,7 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                                const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
                                const std::string& IdSignature = {}, const std::string& IdAttr = {},
                                const std::string& IdSignatureValue = {}) override;
+  std::string ReassinarNoLugar(const std::string& ConteudoXML) override;
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = {},
                            const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},

@@ -276,6 +276,10 @@ std::string TDFeSSL::AssinarDocumento(TFiscXmlDocument& Documento, const std::st
       declaracao);
 }
 
+std::string TDFeSSL::ReassinarNoLugar(const std::string& ConteudoXML) {
+  return FSSLXmlSignClass->ReassinarNoLugar(ConteudoXML);
+}
+
 bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) {
   MsgErro.clear();
   if (ArqSchema.empty()) throw EFiscDFeException("Arquivo de Schema não especificado");

@@ -109,6 +109,8 @@ class TDFeSSL {
                                const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
                                const std::string& IdSignature = {}, const std::string& IdAttr = {},
                                const std::string& IdSignatureValue = {});
+  // Every signature of the text made again in place (see the driver's).
+  std::string ReassinarNoLugar(const std::string& ConteudoXML);
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = {},
                            const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},

@@ -32,6 +32,11 @@ class TDFeSSLXmlSignClass {
                                        const std::string& SelectionNamespaces = {},
                                        const std::string& IdSignature = {}, const std::string& IdAttr = {},
                                        const std::string& IdSignatureValue = {});
+  // Every signature of the text made again where it stands (the same
+  // algorithms, the same references), for a signed message carried inside
+  // another document: the namespaces in scope there take part in an
+  // inclusive canonical form. A text without signatures comes back as it is.
+  virtual std::string ReassinarNoLugar(const std::string& ConteudoXML);
   virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                                    const std::string& infElement = {}, const std::string& SignatureNode = {},

@@ -123,6 +123,35 @@ std::string DateTimeToISOComFusoCUF(TDateTime ADataHora, int ACUF) {
   return DateTimeToISOComFusoUF(ADataHora, CodigoUFToUF(ACUF));
 }
 
+namespace {
+
+// [+-]hh:mm with hours up to 14 and minutes up to 59.
+bool EhFuso(std::string_view s) {
+  auto digito = [&](std::size_t i) { return s[i] >= '0' && s[i] <= '9'; };
+  if (s.size() != 6 || (s[0] != '-' && s[0] != '+') || s[3] != ':') return false;
+  if (!digito(1) || !digito(2) || !digito(4) || !digito(5)) return false;
+  const int h = (s[1] - '0') * 10 + (s[2] - '0'), m = (s[4] - '0') * 10 + (s[5] - '0');
+  return h <= 14 && m <= 59;
+}
+
+}  // namespace
+
+std::string FusoDoTexto(std::string_view ADataHora) {
+  while (!ADataHora.empty() && static_cast<unsigned char>(ADataHora.back()) <= ' ') ADataHora.remove_suffix(1);
+  if (ADataHora.size() < 6 || ADataHora.find('T') == std::string_view::npos) return {};
+  const std::string_view fim = ADataHora.substr(ADataHora.size() - 6);
+  return EhFuso(fim) ? std::string(fim) : std::string();
+}
+
+std::string DateTimeToISOComFusoLidoUF(TDateTime ADataHora, std::string_view AFusoLido, std::string_view AUF) {
+  if (EhFuso(AFusoLido)) return DateTimeToISOComFuso(ADataHora, AFusoLido);
+  return DateTimeToISOComFusoUF(ADataHora, AUF);
+}
+
+std::string DateTimeToISOComFusoLidoCUF(TDateTime ADataHora, std::string_view AFusoLido, int ACUF) {
+  return DateTimeToISOComFusoLidoUF(ADataHora, AFusoLido, CodigoUFToUF(ACUF));
+}
+
 TDateTime DataHoraDoFusoUF(std::string_view AUF, TDateTime ADataHora) {
   std::string fuso;
   return ObterFusoEDataHoraUF(AUF, fuso, ADataHora);

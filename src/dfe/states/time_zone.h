@@ -49,6 +49,13 @@ std::string DateTimeToISOComFuso(TDateTime ADataHora, std::string_view AFuso);
 TDateTime ObterFusoEDataHoraUF(std::string_view AUF, std::string& AFuso, TDateTime ADataHora);
 std::string DateTimeToISOComFusoUF(TDateTime ADataHora, std::string_view AUF);
 std::string DateTimeToISOComFusoCUF(TDateTime ADataHora, int ACUF);
+// The UTC offset that ends an ISO date-time ("2026-03-10T10:20:30-02:00"
+// gives "-02:00"); empty when the text ends in none.
+std::string FusoDoTexto(std::string_view ADataHora);
+// A date-time read from a document goes back with the offset it was read
+// with; one without (a new document, or no valid offset) takes the state's.
+std::string DateTimeToISOComFusoLidoUF(TDateTime ADataHora, std::string_view AFusoLido, std::string_view AUF);
+std::string DateTimeToISOComFusoLidoCUF(TDateTime ADataHora, std::string_view AFusoLido, int ACUF);
 TDateTime DataHoraDoFusoUF(std::string_view AUF, TDateTime ADataHora);
 TDateTime DataHoraDoFusoCUF(int ACUF, TDateTime ADataHora);
 

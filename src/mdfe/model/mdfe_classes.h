@@ -56,6 +56,9 @@ struct TIde {
   TDateTime dhIniViagem{};
   dfe::TIndicador indCanalVerde = dfe::tiNao;
   dfe::TIndicador indCarregaPosterior = dfe::tiNao;
+  // UTC offsets ("-03:00") read with dhEmi and dhIniViagem; written back as
+  // read (empty: the state's offset).
+  std::string dhEmiFuso, dhIniViagemFuso;
 };
 
 struct TenderEmit {
@@ -211,6 +214,7 @@ struct TvagCollectionItem {
 struct Tferrov {
   std::string xPref;
   TDateTime dhTrem{};
+  std::string dhTremFuso;  // as read; empty: the state's offset
   std::string xOri, xDest;
   int qVag = 0;
   TFiscObjectList<TvagCollectionItem> vag;

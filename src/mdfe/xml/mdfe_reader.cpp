@@ -4,6 +4,7 @@
 
 #include "dfe/base/exception.h"
 #include "dfe/codes/conversions.h"
+#include "dfe/states/time_zone.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "mdfe/xml/mdfe_tables.h"
@@ -23,6 +24,11 @@ std::string Str(const XNode* n, std::string_view tag) { return ObterConteudoTag(
 int Int(const XNode* n, std::string_view tag) { return ObterConteudoTag(Filho(n, tag), tcInt).AsInteger(); }
 TDateTime DataHora(const XNode* n, std::string_view tag) {
   return ObterConteudoTag(Filho(n, tag), tcDatHor).AsDateTime();
+}
+// The UTC offset the date-time was written with.
+std::string Fuso(const XNode* n, std::string_view tag) {
+  const XNode* c = Filho(n, tag);
+  return c ? FiscUtil::DateTime::FusoDoTexto(c->Content()) : std::string();
 }
 
 // Names of the frame are matched as written: an element carrying a
@@ -142,7 +148,9 @@ void TMDFeXmlReader::Ler_ide(const XNode* n) {
   ide.tpTransp = StrToTransportadorMDFe(ok, Str(n, "tpTransp"));
   ide.modelo = std::to_string(Int(n, "mod"));
   ide.dhEmi = DataHora(n, "dhEmi");
+  ide.dhEmiFuso = Fuso(n, "dhEmi");
   ide.dhIniViagem = DataHora(n, "dhIniViagem");
+  ide.dhIniViagemFuso = Fuso(n, "dhIniViagem");
   if (FMDFe->infMDFe.versao >= 3) {
     ide.indCanalVerde = Str(n, "indCanalVerde") == "1" ? tiSim : tiNao;
     ide.indCarregaPosterior = Str(n, "indCarregaPosterior") == "1" ? tiSim : tiNao;
@@ -248,6 +256,7 @@ void TMDFeXmlReader::Ler_ferrov(const XNode* n) {
   if (const XNode* t = Filho(n, "trem")) {
     grupo::Ler(t, tb::kTremPrefixo, f);
     f.dhTrem = DataHora(t, "dhTrem");
+    f.dhTremFuso = Fuso(t, "dhTrem");
     grupo::Ler(t, tb::kTremOrigem, f);
   }
   ListaTabela(n, "vag", f.vag, tb::kVag);

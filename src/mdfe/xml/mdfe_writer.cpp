@@ -34,8 +34,8 @@ TMDFeXmlWriter::TMDFeXmlWriter(TMDFe& mdfe) : TFiscXmlWriter(std::make_unique<TM
 
 std::string TMDFeXmlWriter::ObterNomeArquivo() { return RemoverPrefixoChave(FMDFe.infMDFe.Id) + "-MDFe.xml"; }
 
-std::string TMDFeXmlWriter::DataHoraUF(TDateTime d) const {
-  return FiscUtil::DateTime::DateTimeToISOComFusoCUF(d, FMDFe.Ide.cUF);
+std::string TMDFeXmlWriter::DataHoraUF(TDateTime d, const std::string& fusoLido) const {
+  return FiscUtil::DateTime::DateTimeToISOComFusoLidoCUF(d, fusoLido, FMDFe.Ide.cUF);
 }
 
 void TMDFeXmlWriter::AlertaOcorrencias(int count, int max, const char* id, const char* tag) {
@@ -135,7 +135,7 @@ dfe::TFiscXmlNodePtr TMDFeXmlWriter::Gerar_ide() {
   e->AppendChild(AddNode(tcInt, "#7", "mod", 2, 2, 1, modelo, "Modelo do Documento Fiscal"));
   grupo::Escrever(*this, e.get(), Trecho(tb::kIde, tb::kIdeAteTpEmit, tb::kIdeAteModal), ide);
   if (V3())
-    e->AppendChild(AddNode(tcStr, "#13", "dhEmi", 25, 25, 1, DataHoraUF(ide.dhEmi), "Data de emissão"));
+    e->AppendChild(AddNode(tcStr, "#13", "dhEmi", 25, 25, 1, DataHoraUF(ide.dhEmi, ide.dhEmiFuso), "Data de emissão"));
   else
     e->AppendChild(AddNode(tcStr, "#13", "dhEmi", 19, 19, 1, SemFuso(ide.dhEmi), "Data de emissão"));
   grupo::Escrever(*this, e.get(), tb::kIde.subspan(tb::kIdeAteModal), ide);
@@ -155,7 +155,7 @@ dfe::TFiscXmlNodePtr TMDFeXmlWriter::Gerar_ide() {
   AlertaOcorrencias(ide.infPercurso.Count(), 25, "#24", "infPercurso");
   if (!tx::EhDataZero(ide.dhIniViagem)) {
     if (V3())
-      e->AppendChild(AddNode(tcStr, "#024a", "dhIniViagem", 25, 25, 1, DataHoraUF(ide.dhIniViagem),
+      e->AppendChild(AddNode(tcStr, "#024a", "dhIniViagem", 25, 25, 1, DataHoraUF(ide.dhIniViagem, ide.dhIniViagemFuso),
                              "Data e Hora previstas de Inicio da Viagem"));
     else
       e->AppendChild(AddNode(tcStr, "#024a", "dhIniViagem", 19, 19, 1, SemFuso(ide.dhIniViagem),
@@ -430,7 +430,7 @@ dfe::TFiscXmlNodePtr TMDFeXmlWriter::Gerar_ferrov() {
   auto trem = CreateElement("trem");
   grupo::Escrever(*this, trem.get(), tb::kTremPrefixo, f);
   if (V3())
-    trem->AppendChild(AddNode(tcStr, "#04", "dhTrem", 25, 25, 0, DataHoraUF(f.dhTrem),
+    trem->AppendChild(AddNode(tcStr, "#04", "dhTrem", 25, 25, 0, DataHoraUF(f.dhTrem, f.dhTremFuso),
                               "Data e Hora de liberação do Trem na origem"));
   else if (!tx::EhDataZero(f.dhTrem))
     trem->AppendChild(AddNode(tcStr, "#04", "dhTrem", 19, 19, 0, SemFuso(f.dhTrem),

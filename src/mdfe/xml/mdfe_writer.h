@@ -46,7 +46,8 @@ class TMDFeXmlWriter : public dfe::TFiscXmlWriter {
   using XNode = dfe::TFiscXmlNode;
   bool V3() const { return VersaoDF == ve300; }
   double VersaoTabela() const { return VersaoMDFeToDbl(VersaoDF); }
-  std::string DataHoraUF(TDateTime d) const;
+  // With the offset read with the value (empty: the state's).
+  std::string DataHoraUF(TDateTime d, const std::string& fusoLido = {}) const;
   void AlertaOcorrencias(int count, int max, const char* id, const char* tag);
 
   XNodePtr Gerar_infMDFe();

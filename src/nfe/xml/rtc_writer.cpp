@@ -372,6 +372,24 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gPagAntecipadoIde(const TgPagAntecipado& g) {
   return e;
 }
 
+XNodePtr TDFeRTCXmlWriter::Gerar_gPagAntecipado(const TgPagAntecipado& g) {
+  if (g.refNFe.Empty()) return nullptr;
+  auto e = NewElement("gPagAntecipado");
+  for (const auto& ref : g.refNFe)
+    e->AppendChild(AddNode(tcStr, "BC02", "refNFe", 44, 44, 1, ref.refDFEChave, "NFe Referenciada"));
+  if (g.refNFe.Count() >= 100) wAlerta("BB02", "refNFe", "NFe Referenciada", std::string(kMaxOcorr) + "99");
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gPagAntecipadoProd(const TgPagAntecipadoProd& g) {
+  auto e = NewElement("gPagAntecipado");
+  e->AppendChild(AddNode(tcStr, "#171", "chDFePagAnt", 44, 44, 1, g.chDFePagAnt,
+                         "Chave de acesso do DF-e de antecipação de pagamento"));
+  e->AppendChild(AddNode(tcInt, "#172", "nItemPagAnt", 1, 3, 0, g.nItemPagAnt,
+                         "Nùmero do item do DF-e de antecipação para refência direta a um item"));
+  return e;
+}
+
 XNodePtr TDFeRTCXmlWriter::Gerar_pgtoVinc(const TpgtoVinc& p, std::string_view aTagV, std::string_view aTag) {
   if (p.pgto.Empty()) return nullptr;
   auto e = CreateElement(aTagV);
@@ -408,6 +426,25 @@ std::vector<XNodePtr> TDFeRTCXmlWriter::Gerar_DFeReferenciadoLista(const TDFeRef
     r.push_back(std::move(e));
   }
   return r;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_DFeReferenciado(const TDFeReferenciado& d) {
+  if (d.chaveAcesso.find_first_not_of(" \t\r\n") == std::string::npos) return nullptr;
+  auto e = NewElement("DFeReferenciado");
+  e->AppendChild(AddNode(tcStr, "VB02", "chaveAcesso", 44, 44, 1, d.chaveAcesso, "Chave de acesso do DF-e referenciado"));
+  if (!ValidarChaveAcesso(d.chaveAcesso))
+    wAlerta("VB02", "chaveAcesso", "Chave de acesso do DF-e referenciado", "Conteúdo inválido");
+  e->AppendChild(AddNode(tcInt, "VB03", "nItem", 1, 3, 0, d.nItem, "Numero do item"));
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSSemProcJur(const TgIBSCBSSemProcJud& g) {
+  auto e = CreateElement("gIBSCBS");
+  e->AppendChild(AddNode(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, "Valor da Base de Calculo IBS/CBS"));
+  e->AppendChild(AddNode(tcDe2, "#4", "vIBSUF", 1, 15, 1, g.vIBSUF, "Valor do IBS de competência da UF"));
+  e->AppendChild(AddNode(tcDe2, "#4", "vIBSMun", 1, 15, 1, g.vIBSMun, "Valor do IBS de competência do Município"));
+  e->AppendChild(AddNode(tcDe2, "#4", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  return e;
 }
 
 }  // namespace quinvo::nfe

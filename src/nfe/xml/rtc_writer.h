@@ -65,9 +65,13 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
   XNodePtr Gerar_gCompraGov(const TgCompraGov& g);
   XNodePtr Gerar_gCompraGovReduzido(const TgCompraGovReduzido& g);
   XNodePtr Gerar_gPagAntecipadoIde(const TgPagAntecipado& g);
+  XNodePtr Gerar_gPagAntecipado(const TgPagAntecipado& g);
+  XNodePtr Gerar_gPagAntecipadoProd(const TgPagAntecipadoProd& g);
   XNodePtr Gerar_pgtoVinc(const TpgtoVinc& p, std::string_view aTagV, std::string_view aTag);
   std::vector<XNodePtr> Gerar_pgto(const TpgtoCollection& p, std::string_view aTag);
   std::vector<XNodePtr> Gerar_DFeReferenciadoLista(const TDFeReferenciadoCollection& l);
+  XNodePtr Gerar_DFeReferenciado(const TDFeReferenciado& d);
+  XNodePtr Gerar_gIBSCBSSemProcJur(const TgIBSCBSSemProcJud& g);
 
  protected:
   bool IsNFe() const { return ModelosDFe == dfe::mdfNFe; }

@@ -79,6 +79,17 @@ class IFiscNFSeXProvider {
     return nfse::StrToSituacaoLoteRps(ok, s);
   }
   virtual std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return nfse::SituacaoLoteRpsToDescr(v); }
+  // The captions of the printed forms.
+  virtual std::string SimNaoDescricao(TnfseSimNao v) { return nfse::SimNaoDescricao(v); }
+  virtual std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao v) {
+    return nfse::ResponsavelRetencaoDescricao(v);
+  }
+  virtual std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) {
+    return nfse::RegimeEspecialTributacaoDescricao(v);
+  }
+  virtual std::string ExigibilidadeISSDescricao(TnfseExigibilidadeISS v) { return nfse::ExigibilidadeISSDescricao(v); }
+  virtual std::string TributacaoDescricao(TTributacao v) { return nfse::TributacaoDescricao(v); }
+  virtual std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao v) { return nfse::NaturezaOperacaoDescricao(v); }
   virtual std::string tpDedRedToStr(TtpDedRed v) { return nfse::tpDedRedToStr(v); }
   virtual TtpDedRed StrTotpDedRed(bool& ok, std::string_view s) { return nfse::StrTotpDedRed(ok, s); }
   virtual TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) {

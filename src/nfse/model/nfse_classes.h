@@ -367,6 +367,9 @@ class TNFSe {
   TnfseSimNao OptanteSimplesNacional = snNao;
   TnfseSimNao OptanteMEISimei = snNao;
   TDateTime DataEmissaoRps{};
+  // The UTC offset read with the DPS's dhEmi ("-03:00"); written back as
+  // read (empty: the provider's state offset).
+  std::string DataEmissaoRpsFuso;
   TnfseSimNao IncentivadorCultural = snNao;
   TnfseSimNao Producao = snSim;
   TStatusRPS StatusRps = srNormal;

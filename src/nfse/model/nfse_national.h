@@ -148,6 +148,7 @@ class TinfNFSe {
   TprocEmi procEmi = peWebService;
   int cStat = 0;
   TDateTime dhProc{};
+  std::string dhProcFuso;  // as read; empty: the provider's state offset
   std::string nDFSe;
   TDadosPessoa emit;
   TValoresNfseNacional valores;

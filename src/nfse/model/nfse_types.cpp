@@ -128,6 +128,138 @@ std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) {
   return i < std::size(kTextos) ? std::string(kTextos[i]) : std::string();
 }
 
+namespace {
+
+// The caption of position v of a list (empty past its end).
+template <size_t N>
+std::string Legenda(const std::string_view (&textos)[N], size_t i) {
+  return i < N ? std::string(textos[i]) : std::string();
+}
+
+struct TLegendaNatureza {
+  TnfseNaturezaOperacao valor;
+  std::string_view texto;
+};
+
+constexpr TLegendaNatureza kLegendasNatureza[] = {
+    {no1, "1 - Tributação no município"},
+    {no2, "2 - Tributação fora do município"},
+    {no3, "3 - Isenção"},
+    {no4, "4 - Imune"},
+    {no5, "5 - Exigibilidade susp. por decisão judicial"},
+    {no6, "6 - Exigibilidade susp. por proced. adm."},
+    {no51, "5.1 - Tributacao No Municipio com retenção de ISS"},
+    {no52, "9 - Tributacao No Municipio Sem Retenção de ISS"},
+    {no58, "5.8 - Não tributável"},
+    {no59, "7 - Simples Nacional (Dentro Estado)"},
+    {no61, "6.1 - Tributacao No Municipio Com Retenção de ISS"},
+    {no62, "6.2 - Tributacao No Municipio Sem Retenção de ISS"},
+    {no63, "6.3 - Tributação fora do municipio com retenção de ISS"},
+    {no64, "6.4 - Tributacao fora do municipio sem retenção de ISS"},
+    {no68, "6.8 - Não tributável"},
+    {no69, "8 - Simples Nacional (Fora Estado)"},
+    {no78, "7.8 - Não tributável"},
+    {no79, "7.9 - Imposto recolhido pelo regime único de arrecadação"},
+    {no101, "101 - ISS devido no município do prestador"},
+    {no103, "103 - ISENTO"},
+    {no106, "106 - ISS FIXO"},
+    {no107, "107 - ISS devido no município do prestador com retenção"},
+    {no108, "108 - ISS devido no município do tomador com retenção"},
+    {no110, "110 - ISS devido no município de execução do serviço"},
+    {no111, "111 - ISS devido no município de execução com retenção"},
+    {no112, "112 - Não incidência"},
+    {no113, "113 - Imunidade"},
+    {no114, "104 - ISS devido para origem prestado outro Município"},
+    {no115, "115 - Exportação de serviço"},
+    {no121, "121 - ISS fixo (sociedade de profissionais)"},
+    {no201, "201 - ISS retido pelo tomador ou intermediário"},
+    {no301, "301 - Operação imune, isenta ou não tributada"},
+    {no305, "305 - Não tributável no município"},
+    {no501, "501 - ISS devido ao município (Simples Nacional)"},
+    {no511, "511 - Prestação de serviço no município com ISS mensal sem retenção na fonte"},
+    {no512, "512 - Prestação de serviço no município com ISS mensal com retenção na fonte"},
+    {no515, "515 - Prestação de serviço no município com ISS mensal sem retenção (Simples Nacional)"},
+    {no521, "521 - Prestação de serviço fora do município com ISS mensal sem retenção na fonte"},
+    {no522, "522 - Prestação de serviço fora do município com ISS mensal com retenção na fonte"},
+    {no539, "539 - Prestação de serviço com ISS exigibilidade suspensa"},
+    {no541, "541 - MEI (Simples Nacional)"},
+    {no549, "549 - Prestação de serviço isenta ou imune"},
+    {no601, "601 - Prestação de serviço no município com ISS retido"},
+    {no611, "611 - Prestação de serviço no município com ISS retido pelo tomador"},
+    {no612, "612 - Prestação de serviço no município com ISS retido pelo intermediário"},
+    {no613, "613 - Prestação de serviço no município com ISS retido (Simples Nacional)"},
+    {no615, "615 - Prestação de serviço no município com ISS retido por substituição"},
+    {no621, "621 - Prestação de serviço fora do município com ISS retido pelo tomador"},
+    {no622, "622 - Prestação de serviço fora do município com ISS retido pelo intermediário"},
+    {no701, "701 - Operação imune, isenta ou não tributada pelo ISS"},
+    {no711, "711 - Prestação de serviço no município isenta ou imune"},
+    {no712, "712 - Prestação de serviço fora do município isenta ou imune"},
+    {no901, "901 - Prestação de serviço sem incidência de ISS"},
+    {no902, "902 - Prestação de serviço com ISS devido a outro município"},
+    {no911, "911 - Prestação de serviço não enquadrada nas situações anteriores"},
+    {no912, "912 - Prestação de serviço com ISS recolhido por estimativa"},
+    {no921, "921 - Prestação de serviço com ISS fixo"},
+    {no931, "931 - Prestação de serviço com exigibilidade suspensa por decisão judicial"},
+    {no951, "951 - Prestação de serviço com ISS devido no município (regime especial)"},
+    {no952, "952 - Prestação de serviço com ISS devido fora do município (regime especial)"},
+    {no971, "971 - Exportação de serviço"},
+    {no981, "981 - Prestação de serviço para órgão público"},
+    {no991, "991 - Nota Fiscal de Serviços Avulsa (ISS pago antecipadamente pelo prestador)"},
+};
+
+}  // namespace
+
+std::string SimNaoDescricao(TnfseSimNao v) { return v == snSim ? "Sim" : "Não"; }
+
+std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao v) {
+  switch (v) {
+    case rtTomador: return "1 - Tomador";
+    case rtIntermediario: return "2 - Intermediário";
+    default: return {};
+  }
+}
+
+std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) {
+  static constexpr std::string_view kTextos[] = {
+      "",
+      "1 - Microempresa municipal",
+      "2 - Estimativa",
+      "3 - Sociedade de profissionais",
+      "4 - Cooperativa",
+      "5 - Microempresário Individual (MEI)",
+      "6 - Microempresário e Empresa de Pequeno Porte (ME EPP)",
+      "7 - Lucro Real",
+      "8 - Lucro Presumido",
+      "9 - Simples Nacional",
+      "10 - Imune",
+      "11 - Empresa Individual de Resp. Limitada (EIRELI)",
+      "12 - Empresa de Pequeno Porte (EPP)",
+      "13 - Microempresário",
+      "14 - Outros/Sem Vinculo"};
+  return Legenda(kTextos, static_cast<size_t>(v));
+}
+
+std::string ExigibilidadeISSDescricao(TnfseExigibilidadeISS v) {
+  static constexpr std::string_view kTextos[] = {
+      "1 - Exigível", "2 - Não Incidência", "3 - Isenção", "4 - Exportação", "5 - Imunidade",
+      "6 - Suspensa Decisao Judicial", "7 - Suspensa Processo Administrativo", "8 - ISS Fixo"};
+  return Legenda(kTextos, static_cast<size_t>(v));
+}
+
+std::string TributacaoDescricao(TTributacao v) {
+  static constexpr std::string_view kTextos[] = {
+      "C - Isenta de ISS", "E - Não Incidência no Município", "F - Imune", "K - Exigibilidade Susp.Dec.J/Proc.A",
+      "N - Não Tributável", "T - Tributável", "G - Tributável Fixo", "H - Tributável S.N.",
+      "M - Micro Empreendedor Individual(MEI)"};
+  return Legenda(kTextos, static_cast<size_t>(v));
+}
+
+std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao v) {
+  for (const auto& l : kLegendasNatureza)
+    if (l.valor == v) return std::string(l.texto);
+  return {};
+}
+
 std::string cStatToDesc(int cStat) {
   switch (cStat) {
     case 100: return "NFS-e Gerada";

@@ -496,6 +496,15 @@ enum TTributacao : uint8_t {
 inline constexpr auto kTributacao = CodigosTabela<TTributacao>({"C", "E", "F", "K", "N", "T", "G", "H", "M"});
 QUINVO_NFSE_TABELA(Tributacao, kTributacao)
 
+// The captions the printed forms show for a code (empty for a value without
+// one). Yes/no: "Sim" for snSim, "Não" for every other value.
+std::string SimNaoDescricao(TnfseSimNao v);
+std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao v);
+std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v);
+std::string ExigibilidadeISSDescricao(TnfseExigibilidadeISS v);
+std::string TributacaoDescricao(TTributacao v);
+std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao v);
+
 enum TTipoDeducao : uint8_t {
   tdNenhum, tdMateriais, tdSubEmpreitada, tdValor, tdVeiculacao, tdPercentual, tdPercMateriais, tdIntermediacao,
   tdEquipamento, tdServicos, tdConstrucaoCivil, tdMercadorias, tdDeducaoVal, tdDecisJudicial,

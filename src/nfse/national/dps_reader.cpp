@@ -5,6 +5,7 @@
 
 #include "nfse/national/dps_writer.h"
 
+#include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
@@ -70,6 +71,7 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   i.procEmi = Codigo(kprocEmi, Texto(n, "procEmi"));
   i.cStat = static_cast<int>(NumeroDoTexto(Texto(n, "cStat")));
   i.dhProc = DataHora(n, "dhProc");
+  i.dhProcFuso = dfe::FiscUtil::DateTime::FusoDoTexto(Texto(n, "dhProc"));
   i.nDFSe = Texto(n, "nDFSe");
   i.verCalcIBSCBS = Texto(n, "verCalcIBSCBS");
   if (const auto* r = Filho(n, "emitRepres")) {
@@ -258,6 +260,7 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
   NFSe.InfID.ID = RemoverPrefixoChave(Atributo(n, "Id"));
   if (NFSe.InfID.ID.empty()) NFSe.InfID.ID = RemoverPrefixoChave(Atributo(n, "id"));
   NFSe.DataEmissaoRps = DataHora(n, "dhEmi");
+  NFSe.DataEmissaoRpsFuso = dfe::FiscUtil::DateTime::FusoDoTexto(Texto(n, "dhEmi"));
   if (NFSe.DataEmissao == dfe::TDateTime{}) NFSe.DataEmissao = NFSe.DataEmissaoRps;
   NFSe.verAplic = Texto(n, "verAplic");
   NFSe.IdentificacaoRps.Serie = Texto(n, "serie");

@@ -206,7 +206,11 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfDPS() {
   Campo(n, tcStr, "tpAmb", 1, 1, 1, std::string(Ambiente == taProducao ? "1" : "2"));
   const TDateTime dh = NFSe.DataEmissaoRps != TDateTime{} ? NFSe.DataEmissaoRps : NFSe.DataEmissao;
   Campo(n, tcStr, "dhEmi", 25, 25, 1,
-        dh == TDateTime{} ? std::string() : dfe::FiscUtil::DateTime::DateTimeToISOComFusoUF(dh, NFSe.Prestador.Endereco.UF), "Data de emissão");
+        dh == TDateTime{} ? std::string()
+                          : dfe::FiscUtil::DateTime::DateTimeToISOComFusoLidoUF(
+                                dh, NFSe.DataEmissaoRps != TDateTime{} ? NFSe.DataEmissaoRpsFuso : NFSe.infNFSe.dhProcFuso,
+                                NFSe.Prestador.Endereco.UF),
+        "Data de emissão");
   Campo(n, tcStr, "verAplic", 1, 20, 1, NFSe.verAplic);
   Campo(n, tcInt, "serie", TamMinimo, 5, 1, static_cast<long long>(NumeroDoTexto(texto::TrimFisc(NFSe.IdentificacaoRps.Serie))));
   Campo(n, tcStr, "nDPS", 1, 15, 1, NFSe.IdentificacaoRps.Numero);

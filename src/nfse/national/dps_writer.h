@@ -28,6 +28,11 @@ extern const dfe::grupo::TCampo kLocacaoImovel[5], kEnderecoUnidade[5], kAjusteL
     kCobranca[3], kDetalheCobranca[3], kDescontoV101[3], kDescontoV102[3];
 }
 
+// The description of a national taxation code ("010101" or "01.01.01")
+// from the national list among the reference tables; empty when the code or
+// the table is missing.
+std::string DescricaoTributacaoNacional(const std::string& codigo);
+
 class TNFSeW_PadraoNacional : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;

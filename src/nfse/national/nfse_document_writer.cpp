@@ -2,11 +2,16 @@
 // issued note, its emitter and values, the IBS/CBS result and, last, the
 // DPS. Written for the providers whose own systems issue the NFS-e; the
 // national reader reads the same layout back.
+#include <fstream>
+#include <mutex>
+#include <unordered_map>
+
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/dps_writer.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::nfse {
 
@@ -52,6 +57,32 @@ Emitente EmitenteDe(const TNFSe& n) {
 }
 
 }  // namespace
+
+std::string DescricaoTributacaoNacional(const std::string& codigo) {
+  // The national list of taxation codes ("010101<TAB>description", UTF-8),
+  // read once per place it is found at; a missing table leaves every
+  // description empty.
+  static std::mutex trava;
+  static std::string lidoDe;
+  static std::unordered_map<std::string, std::string> tabela;
+  const std::string caminho = paths::ReferenceTable("servicos-nacional.tsv").string();
+  std::lock_guard<std::mutex> guarda(trava);
+  if (caminho != lidoDe) {
+    lidoDe = caminho;
+    tabela.clear();
+    std::ifstream f(caminho, std::ios::binary);
+    std::string linha;
+    for (int n = 0; n < 10000 && std::getline(f, linha) && linha.size() < 4096; ++n) {
+      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+      const size_t tab = linha.find('\t');
+      if (tab == std::string::npos) continue;
+      const std::string chave = texto::SomenteNumeros(linha.substr(0, tab));
+      if (!chave.empty()) tabela.emplace(chave, texto::TrimFisc(linha.substr(tab + 1)));
+    }
+  }
+  const auto it = tabela.find(texto::SomenteNumeros(codigo));
+  return it == tabela.end() ? std::string() : it->second;
+}
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarXmlDPS() {
   const int mun = CodMunEmit != 0 ? CodMunEmit : ObterCodigoLocalEmissao();
@@ -115,21 +146,32 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfNFSe() {
   }
   Campo(n, tcStr, "xLocEmi", 1, 150, 1, ObterNomeMunicipio(ObterCodigoLocalEmissao()));
   Campo(n, tcStr, "xLocPrestacao", 1, 150, 1, ObterNomeMunicipio(Inteiro(NFSe.Servico.CodigoMunicipio)));
-  Campo(n, tcStr, "nNFSe", 1, 13, 1, NrOcorrnNFSe == -1 ? std::string("0") : NFSe.IdentificacaoRps.Numero);
+  // A document read keeps what it held; a new one takes the values of an
+  // NFS-e issued by the municipality's own system.
+  const bool lido = !i.nNFSe.empty();
+  Campo(n, tcStr, "nNFSe", 1, 13, 1,
+        NrOcorrnNFSe == -1 ? std::string("0") : lido ? i.nNFSe : NFSe.IdentificacaoRps.Numero);
   const auto [cInc, xInc] = LocalIncidencia();
   Campo(n, tcStr, "cLocIncid", 7, 7, 0, std::to_string(cInc));
   Campo(n, tcStr, "xLocIncid", 1, 150, 0, xInc);
-  Campo(n, tcStr, "xTribNac", 1, 600, 1, ObterDescricaoServico(NFSe.Servico.ItemListaServico));
+  std::string xTribNac = i.xTribNac;
+  if (xTribNac.empty()) xTribNac = ObterDescricaoServico(NFSe.Servico.ItemListaServico);
+  if (xTribNac.empty()) xTribNac = DescricaoTributacaoNacional(NFSe.Servico.ItemListaServico);
+  Campo(n, tcStr, "xTribNac", 1, 600, 1, xTribNac);
+  Campo(n, tcStr, "xTribMun", 1, 600, 0, i.xTribMun);
   Campo(n, tcStr, "xNBS", 1, 600, 0, i.xNBS);
   Campo(n, tcStr, "verAplic", 1, 20, 1, NFSe.verAplic);
-  Campo(n, tcStr, "ambGer", 1, 1, 1, std::string("1"));
+  Campo(n, tcStr, "ambGer", 1, 1, 1, lido ? ambGerToStr(i.ambGer) : std::string("1"));
   Campo(n, tcStr, "verCalcIBSCBS", 1, 20, 0, i.verCalcIBSCBS);
-  Campo(n, tcStr, "tpEmis", 1, 1, 1, std::string("2"));
-  Campo(n, tcInt, "cStat", 1, 3, 1, 100LL);
+  Campo(n, tcStr, "tpEmis", 1, 1, 1, lido ? tpEmisToStr(i.tpEmis) : std::string("2"));
+  if (lido) Campo(n, tcStr, "procEmi", 1, 1, 0, procEmiToStr(i.procEmi));
+  Campo(n, tcInt, "cStat", 1, 3, 1, lido && i.cStat > 0 ? static_cast<long long>(i.cStat) : 100LL);
   const TDateTime dh = i.dhProc > TDateTime{} ? i.dhProc : NFSe.DataEmissaoRps;
   Campo(n, tcStr, "dhProc", 25, 25, 1,
         dh == TDateTime{} ? std::string()
-                          : dfe::FiscUtil::DateTime::DateTimeToISOComFusoUF(dh, NFSe.Prestador.Endereco.UF));
+                          : dfe::FiscUtil::DateTime::DateTimeToISOComFusoLidoUF(
+                                dh, i.dhProc > TDateTime{} ? i.dhProcFuso : NFSe.DataEmissaoRpsFuso,
+                                NFSe.Prestador.Endereco.UF));
   Campo(n, tcStr, "nDFSe", 1, 9, 1, !i.nDFSe.empty() ? i.nDFSe : NFSe.IdentificacaoRps.Numero);
   n->AppendChild(GerarEmitente());
   n->AppendChild(GerarValoresNFSe());

@@ -1,10 +1,13 @@
 #include "nfse/provider/provider_base.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "dfe/component/fisc_dfe.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
@@ -53,6 +56,26 @@ constexpr TDadosServico kServicos[] = {
 };
 
 const TDadosServico& Dados(TServicoNFSe s) { return kServicos[static_cast<int>(s)]; }
+
+}  // namespace
+
+// The copies of a query are named after its period (both dates set) or its
+// range of numbers and page.
+std::string PrefixoConsultaNFSe(const TInfConsultaNFSe& i) {
+  auto posterior = [](TDateTime d) { return !dfe::texto::EhDataZero(d) && d > dfe::EncodeDateTime(1899, 12, 30); };
+  if (posterior(i.DataInicial) && posterior(i.DataFinal))
+    return FormatDateTimePattern(i.DataInicial, "yyyymmdd") + FormatDateTimePattern(i.DataFinal, "yyyymmdd");
+  auto numero = [](const std::string& t) -> long long {
+    if (t.empty() || t.size() > 15 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoll(t);
+  };
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%015lld%015lld%06d", numero(i.NumeroIniNFSe), numero(i.NumeroFinNFSe),
+                std::max(0, std::min(i.Pagina, 999999)));
+  return buf;
+}
+
+namespace {
 
 }  // namespace
 
@@ -325,6 +348,7 @@ TNFSeWebserviceResponse& TFiscNFSeXProvider::Resposta(TServicoNFSe s) {
 
 TMetodo TFiscNFSeXProvider::MetodoDe(TServicoNFSe s) {
   if (s == TServicoNFSe::ConsultaNFSe) return FAOwner.WebService().ConsultaNFSe.Metodo;
+  if (s == TServicoNFSe::ConsultaLinkNFSe) return FAOwner.WebService().ConsultaLinkNFSe.Metodo;
   if (s == TServicoNFSe::Emitir) {
     switch (FAOwner.WebService().Emite.ModoEnvio) {
       case meLoteAssincrono: return tmRecepcionar;
@@ -362,12 +386,15 @@ std::string TFiscNFSeXProvider::Chamar(TServicoNFSe s, TFiscNFSeXWebservice& ws,
         case tmConsultarNFSeServicoTomado: return ws.ConsultarNFSeServicoTomado(cab, m);
         default: return ws.ConsultarNFSe(cab, m);
       }
+    case TServicoNFSe::ConsultaLinkNFSe: return ws.ConsultarLinkNFSe(cab, m);
     case TServicoNFSe::CancelaNFSe: return ws.Cancelar(cab, m);
     case TServicoNFSe::SubstituiNFSe: return ws.SubstituirNFSe(cab, m);
+    case TServicoNFSe::GerarToken: return ws.GerarToken(cab, m);
     case TServicoNFSe::EnviarEvento: return ws.EnviarEvento(cab, m);
     case TServicoNFSe::ConsultarEvento: return ws.ConsultarEvento(cab, m);
     case TServicoNFSe::ConsultarDFe: return ws.ConsultarDFe(cab, m);
     case TServicoNFSe::ConsultarParam: return ws.ConsultarParam(cab, m);
+    case TServicoNFSe::ConsultarSeqRps: return ws.ConsultarSeqRps(cab, m);
     case TServicoNFSe::ObterDANFSE: return ws.ObterDANFSE(cab, m);
     default: throw dfe::EFiscDFeException("Serviço não implementado para este provedor.");
   }
@@ -519,6 +546,7 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
       case TServicoNFSe::ConsultaLoteRps:
       case TServicoNFSe::ConsultaLinkNFSe: ws->Prefixo = r.Protocolo; break;
       case TServicoNFSe::ConsultaNFSeporRps: ws->Prefixo = r.NumeroRps + r.SerieRps; break;
+      case TServicoNFSe::ConsultaNFSe: ws->Prefixo = PrefixoConsultaNFSe(FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe()); break;
       case TServicoNFSe::CancelaNFSe: {
         const auto& i = FAOwner.WebService().CancelaNFSe.InfCancelamento();
         ws->Prefixo = i.NumeroNFSe.empty() ? i.ChaveNFSe : i.NumeroNFSe;

@@ -125,6 +125,9 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
 };
 
 std::string LerArquivoTexto(const std::string& caminho);
+// The name the copies of an NFS-e query take: "yyyymmdd" twice for a
+// period, else the first and last numbers in 15 digits and the page in 6.
+std::string PrefixoConsultaNFSe(const TInfConsultaNFSe& i);
 // <prefixo nome atributos>conteudo</prefixo nome>.
 std::string Tag(const std::string& prefixo, const std::string& nome, const std::string& conteudo,
                 const std::string& atributos = {});

@@ -126,6 +126,9 @@ std::string TFiscNFSeXWebservice::ConsultarNFSeServicoPrestado(const std::string
 std::string TFiscNFSeXWebservice::ConsultarNFSeServicoTomado(const std::string&, const std::string&) {
   NaoImplementado("Consultar Serviço Tomado NFSe");
 }
+std::string TFiscNFSeXWebservice::ConsultarLinkNFSe(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Link NFSe");
+}
 std::string TFiscNFSeXWebservice::Cancelar(const std::string&, const std::string&) { NaoImplementado("Cancelar"); }
 std::string TFiscNFSeXWebservice::GerarNFSe(const std::string&, const std::string&) { NaoImplementado("Gerar NFSe"); }
 std::string TFiscNFSeXWebservice::RecepcionarSincrono(const std::string&, const std::string&) {
@@ -134,6 +137,7 @@ std::string TFiscNFSeXWebservice::RecepcionarSincrono(const std::string&, const 
 std::string TFiscNFSeXWebservice::SubstituirNFSe(const std::string&, const std::string&) {
   NaoImplementado("Substituir NFSe");
 }
+std::string TFiscNFSeXWebservice::GerarToken(const std::string&, const std::string&) { NaoImplementado("Gerar Token"); }
 std::string TFiscNFSeXWebservice::TesteEnvio(const std::string&, const std::string&) { NaoImplementado("Teste Envio"); }
 std::string TFiscNFSeXWebservice::EnviarEvento(const std::string&, const std::string&) { NaoImplementado("Enviar Evento"); }
 std::string TFiscNFSeXWebservice::ConsultarEvento(const std::string&, const std::string&) {
@@ -142,6 +146,9 @@ std::string TFiscNFSeXWebservice::ConsultarEvento(const std::string&, const std:
 std::string TFiscNFSeXWebservice::ConsultarDFe(const std::string&, const std::string&) { NaoImplementado("Consultar DFe"); }
 std::string TFiscNFSeXWebservice::ConsultarParam(const std::string&, const std::string&) {
   NaoImplementado("Consultar Parâmetro");
+}
+std::string TFiscNFSeXWebservice::ConsultarSeqRps(const std::string&, const std::string&) {
+  NaoImplementado("Consultar Sequencial RPS");
 }
 std::string TFiscNFSeXWebservice::ObterDANFSE(const std::string&, const std::string&) { NaoImplementado("Obter DANFSE"); }
 
@@ -306,17 +313,24 @@ std::string Envelope(const char* ns, const std::string& Message, const std::stri
 
 }  // namespace
 
+std::string TFiscNFSeXWebservice::AssinadoNoEnvelope(const std::string& envelope, const std::string& Message) {
+  if (Message.find("http://www.w3.org/2000/09/xmldsig#") == std::string::npos) return envelope;
+  return FOwner.DFe().SSL().ReassinarNoLugar(envelope);
+}
+
 std::string TFiscNFSeXWebserviceSoap11::DefinirMsgEnvio(const std::string& Message, const std::string&,
                                                         const std::string& SoapHeader,
                                                         const std::vector<std::string>& namespaces) {
-  return Envelope("http://schemas.xmlsoap.org/soap/envelope/", Message, SoapHeader, namespaces);
+  return AssinadoNoEnvelope(Envelope("http://schemas.xmlsoap.org/soap/envelope/", Message, SoapHeader, namespaces),
+                            Message);
 }
 
 std::string TFiscNFSeXWebserviceSoap12::DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                                                         const std::string& SoapHeader,
                                                         const std::vector<std::string>& namespaces) {
   FMimeType += ";action=\"" + SoapAction + "\"";
-  return Envelope("http://www.w3.org/2003/05/soap-envelope", Message, SoapHeader, namespaces);
+  return AssinadoNoEnvelope(Envelope("http://www.w3.org/2003/05/soap-envelope", Message, SoapHeader, namespaces),
+                            Message);
 }
 
 std::string TFiscNFSeXWebserviceNoSoap::DefinirMsgEnvio(const std::string& Message, const std::string&,

@@ -48,15 +48,18 @@ class TFiscNFSeXWebservice {
   virtual std::string ConsultarNFSePorFaixa(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string ConsultarNFSeServicoPrestado(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string ConsultarNFSeServicoTomado(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarLinkNFSe(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string Cancelar(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string GerarNFSe(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string RecepcionarSincrono(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string SubstituirNFSe(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string GerarToken(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string TesteEnvio(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string EnviarEvento(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string ConsultarEvento(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string ConsultarDFe(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string ConsultarParam(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string ConsultarSeqRps(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string ObterDANFSE(const std::string& ACabecalho, const std::string& AMSG);
 
   // One exchange: the body, the copies, the send, the answer.
@@ -79,6 +82,10 @@ class TFiscNFSeXWebservice {
   virtual bool EnviaSoapAction() const { return true; }
   std::string ExtrairRetorno(const std::string& resposta, const std::vector<std::string>& responsePath);
   [[noreturn]] void NaoImplementado(const char* nome);
+  // A signed message carried raw inside an envelope is signed again where it
+  // stands, so its signatures verify in place: the envelope's namespaces are
+  // in scope there and take part in the inclusive canonical form.
+  std::string AssinadoNoEnvelope(const std::string& envelope, const std::string& Message);
   std::string GerarPrefixoArquivo();
   void SalvarCopia(const std::string& conteudo, const std::string& stem, bool soap, bool habilitado,
                    TFormatoArq formato);

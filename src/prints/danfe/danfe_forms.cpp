@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
+#include "platform/report/text_engine.h"
 #include "prints/danfe/danfe_paisagem.h"
 #include "prints/danfe/danfe_retrato.h"
 #include "prints/danfe/danfe_retrato_rtc.h"
@@ -79,6 +81,72 @@ std::string TDFeReportFortes::AjustarFiltroPDF(const std::string& AFile) {
   if (!fs::is_directory(alvo.parent_path()))
     throw std::runtime_error("Erro ao gerar PDF. Diretório: " + pasta + " não pode ser criado");
   return alvo.string();
+}
+
+bool TDFeReportFortes::AjustarFiltroStream(const TFiscDFeReport& AConfig) { return AConfig.MostraStatus; }
+
+void TDFeReportFortes::DiminuirFonteSeNecessario(report::Font& fonte, const std::vector<std::string>& linhas,
+                                                 double larguraMm, int TamanhoMinimo) {
+  std::string texto;
+  for (const auto& l : linhas) texto += l;
+  const double minimo = std::max(1, TamanhoMinimo);
+  report::Font rascunho = fonte;
+  while (rascunho.points > minimo && report::TextEngine::Width(texto, rascunho) > larguraMm) rascunho.points -= 1;
+  fonte.points = rascunho.points;
+}
+
+namespace {
+
+// The characters of a UTF-8 text (a broken sequence counts byte by byte).
+std::vector<std::string> Caracteres(const std::string& s) {
+  std::vector<std::string> r;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + n > s.size()) n = 1;
+    r.push_back(s.substr(i, n));
+    i += n;
+  }
+  return r;
+}
+
+// The text of n characters: the "|" of the first n characters turned into
+// blanks filling it up, or blanks on the right.
+std::string Espacejado(const std::vector<std::string>& cs, size_t n) {
+  const std::vector<std::string> corte(cs.begin(), cs.begin() + std::min(n, cs.size()));
+  size_t separadores = 0;
+  for (const auto& c : corte) separadores += c == "|";
+  const size_t letras = corte.size() - separadores;
+  std::string r;
+  if (separadores == 0) {
+    for (const auto& c : corte) r += c;
+    return r + std::string(n > letras ? n - letras : 0, ' ');
+  }
+  const size_t brancos = n > letras ? n - letras : 0;
+  const size_t cada = brancos / separadores, sobra = brancos % separadores;
+  size_t k = 0;
+  for (const auto& c : corte) {
+    if (c != "|") {
+      r += c;
+      continue;
+    }
+    // The last `sobra` separators take one more.
+    r += std::string(cada + (k >= separadores - sobra ? 1 : 0), ' ');
+    ++k;
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string TDFeReportFortes::EspacejarTextoGrafico(const std::string& AText, double AWidth,
+                                                    const report::Font& fonte) {
+  const std::vector<std::string> cs = Caracteres(AText);
+  size_t n = cs.size();
+  if (AWidth <= 0) return Espacejado(cs, n);
+  constexpr size_t kLimite = 4096;  // a line never holds more
+  while (n < kLimite && report::TextEngine::Width(Espacejado(cs, n), fonte) < AWidth) ++n;
+  return Espacejado(cs, n == 0 ? 0 : n - 1);
 }
 
 bool TDFeReportFortes::CarregarLogo(QImage& image, const std::string& ALogo) {

@@ -25,6 +25,18 @@ class TDFeReportFortes {
   // empty name; a bare name goes into the root's "PDF" folder; the folder is
   // created ("Erro ao gerar PDF. Diretório: <folder> não pode ser criado").
   static std::string AjustarFiltroPDF(const std::string& AFile);
+  // Whether a PDF written to a stream shows its progress (MostraStatus).
+  static bool AjustarFiltroStream(const TFiscDFeReport& AConfig);
+  // The memo's font made smaller, a point at a time down to TamanhoMinimo
+  // (at least 1), while its whole text (the lines joined) is wider than the
+  // memo's client width (mm).
+  static void DiminuirFonteSeNecessario(report::Font& fonte, const std::vector<std::string>& linhas,
+                                        double larguraMm, int TamanhoMinimo);
+  // The text spread to just under AWidth (mm) with the font: each "|"
+  // becomes blanks shared as evenly as possible (the extra ones to the
+  // right-most separators); a text without "|" is padded on the right.
+  // AWidth 0 or less: the text with its separators as single blanks.
+  static std::string EspacejarTextoGrafico(const std::string& AText, double AWidth, const report::Font& fonte);
   // A file name, or the picture bytes themselves (read only by Qt's image
   // readers, at most kLimiteLogo bytes and 4000 x 4000 pixels). Never raises.
   static bool CarregarLogo(QImage& image, const std::string& ALogo);

@@ -377,13 +377,17 @@ report::Document TfrlDANFeRLPaisagem::Montar() {
     titulo(b, x0, 0, 2 * H + 1, "CÁLCULO", "DO IMPOSTO");
     b.HLine(U(x0 + kFaixa), U(H), U(L - kFaixa));
     const bool aprox = double(tot.vTotTrib) > 0 && d.ImprimeTributos == trbNormal;
-    const double s = aprox ? 151 : 189;
+    // The PIS and COFINS totals of the document, when it has them.
+    const bool pisCofins = double(tot.vPIS) > 0 || double(tot.vCOFINS) > 0;
     std::vector<Celula> l1 = {{"BASE DE CÁLCULO DO ICMS", TextoMoeda(tot.vBC), 0, Align::Right},
                               {"VALOR DO ICMS", TextoMoeda(tot.vICMS), 0, Align::Right},
                               {"BASE CÁLC. ICMS SUBSTITUIÇÃO", TextoMoeda(tot.vBCST), 0, Align::Right},
                               {"VALOR DO ICMS SUBSTITUIÇÃO", TextoMoeda(tot.vST), 0, Align::Right}};
     if (aprox) l1.push_back({"VALOR APROXIMADO DOS TRIBUTOS", TextoMoeda(tot.vTotTrib), 0, Align::Right});
+    if (pisCofins) l1.push_back({"VALOR DO PIS", TextoMoeda(tot.vPIS), 0, Align::Right});
     l1.push_back({"VALOR TOTAL DOS PRODUTOS", TextoMoeda(tot.vProd), 0, Align::Right});
+    // Equal steps over the 757 of the row (189 for five cells, 151 for six).
+    const double s = std::floor((789 - kFaixa) / static_cast<double>(l1.size() - 1));
     // The first cell takes what the steps leave; the last one reaches the edge.
     l1[0].largura = 789 - kFaixa - s * (l1.size() - 2);
     for (size_t i = 1; i + 1 < l1.size(); ++i) l1[i].largura = s;
@@ -392,8 +396,12 @@ report::Document TfrlDANFeRLPaisagem::Montar() {
                               {"VALOR DO SEGURO", TextoMoeda(tot.vSeg), 152, Align::Right},
                               {"DESCONTO", TextoMoeda(tot.vDesc), 151, Align::Right},
                               {"OUTRAS DESPESAS ACESSÓRIAS", TextoMoeda(tot.vOutro), 152, Align::Right},
-                              {"VALOR DO IPI", TextoMoeda(tot.vIPI), 151, Align::Right},
-                              {"VALOR TOTAL DA NOTA", TextoMoeda(tot.vNF), 0, Align::Right}};
+                              {"VALOR DO IPI", TextoMoeda(tot.vIPI), 151, Align::Right}};
+    if (pisCofins) {
+      for (auto& c2 : l2) c2.largura = 126;
+      l2.push_back({"VALOR DA COFINS", TextoMoeda(tot.vCOFINS), 127, Align::Right});
+    }
+    l2.push_back({"VALOR TOTAL DA NOTA", TextoMoeda(tot.vNF), 0, Align::Right});
     linha(b, x0 + kFaixa, H, x0 + L, H + 1, l2);
   });
 

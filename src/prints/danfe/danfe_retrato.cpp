@@ -548,24 +548,42 @@ report::Document TfrlDANFeRLRetrato::Montar() {
     caixa(b, 0, t, 740, 2 * H + 1);
     hdiv(b, 0, t + H, 740);
     bool aprox = double(tot.vTotTrib) > 0 && d.ImprimeTributos == trbNormal;
-    std::vector<double> xs = aprox ? std::vector<double>{0, 112, 228, 344, 460, 573, 740}
-                                   : std::vector<double>{0, 141, 285, 429, 573, 740};
+    // The PIS and COFINS totals of the document, when it has them: one more
+    // column in each row.
+    const bool pisCofins = double(tot.vPIS) > 0 || double(tot.vCOFINS) > 0;
     std::vector<std::pair<const char*, double>> l1 = {{"BASE DE CÁLCULO DO ICMS", tot.vBC},
                                                       {"VALOR DO ICMS", tot.vICMS},
                                                       {"BASE CÁLC. ICMS SUBST.", tot.vBCST},
                                                       {"VALOR DO ICMS SUBST.", tot.vST}};
     if (aprox) l1.push_back({"VALOR APROX. DOS TRIBUTOS", tot.vTotTrib});
+    if (pisCofins) l1.push_back({"VALOR DO PIS", tot.vPIS});
     l1.push_back({"VALOR TOTAL DOS PRODUTOS", tot.vProd});
+    if (l1.size() > 7) {  // eight columns: the captions of the published layout, shorter
+      l1[0].first = "BASE DE CÁLC. DO ICMS";
+      l1[4].first = "V. TOT. TRIB.";
+    }
+    std::vector<std::pair<const char*, double>> l2 = {{"VALOR DO FRETE", tot.vFrete},   {"VALOR DO SEGURO", tot.vSeg},
+                                                      {"DESCONTO", tot.vDesc},          {"OUTRAS DESP. ACESS.", tot.vOutro},
+                                                      {"VALOR DO IPI", tot.vIPI}};
+    if (pisCofins) l2.push_back({"VALOR DA COFINS", tot.vCOFINS});
+    l2.push_back({"VALOR TOTAL DA NOTA", tot.vNF});
+    // The dividers of each row: the usual ones, or evenly spaced with the
+    // extra columns (the total of the note keeps the last 167).
+    auto divisores = [&](size_t n) -> std::vector<double> {
+      if (n == 5) return {0, 141, 285, 429, 573, 740};
+      if (n == 6) return {0, 112, 228, 344, 460, 573, 740};
+      std::vector<double> x;
+      for (size_t i = 0; i < n; ++i) x.push_back(573.0 * static_cast<double>(i) / static_cast<double>(n - 1));
+      x.push_back(740);
+      return x;
+    };
+    const std::vector<double> xs = divisores(l1.size()), x2 = divisores(l2.size());
     for (size_t i = 0; i < l1.size(); ++i) {
       if (i > 0) vdiv(b, xs[i], t, H);
       celula(b, xs[i], t, xs[i + 1] - xs[i], H, l1[i].first, Moeda(l1[i].second), Align::Right);
     }
-    double x2[] = {0, 112, 228, 344, 460, 573, 740};
-    std::pair<const char*, double> l2[] = {{"VALOR DO FRETE", tot.vFrete},    {"VALOR DO SEGURO", tot.vSeg},
-                                           {"DESCONTO", tot.vDesc},           {"OUTRAS DESP. ACESS.", tot.vOutro},
-                                           {"VALOR DO IPI", tot.vIPI},        {"VALOR TOTAL DA NOTA", tot.vNF}};
     b.Fill(R(574, t + H + 1, 165, H - 1), kCinza);
-    for (int i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < l2.size(); ++i) {
       if (i > 0) vdiv(b, x2[i], t + H, H + 1);
       celula(b, x2[i], t + H, x2[i + 1] - x2[i], H + 1, l2[i].first, Moeda(l2[i].second), Align::Right);
     }

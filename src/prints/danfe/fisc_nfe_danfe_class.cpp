@@ -4,6 +4,7 @@
 #include "dfe/states/uf_codes.h"
 #include "dfe/validators/formatters.h"
 #include "nfe/codes/conversions.h"
+#include "nfe/xml/nfe_reader.h"
 #include "prints/report_base/number_format.h"
 #include "prints/report_base/path_text.h"
 
@@ -301,12 +302,49 @@ std::string TFiscNFeDANFEClass::ManterInformacoesDadosAdicionais(const nfe::TNFe
   return Replace(r, CaractereQuebraDeLinha(), "\r\n");
 }
 
-std::vector<nfe::TNFe*> NotasDaChamada(nfe::TFiscNFe* AComponente, nfe::TNFe* ANFe) {
-  std::vector<nfe::TNFe*> out;
+namespace {
+
+// The note as its XML says, or null when it has none or it cannot be read.
+std::unique_ptr<nfe::TNFe> LidaDoXml(nfe::NotaFiscal& nota) {
+  const std::string& xml = nota.XMLOriginal();
+  if (xml.empty()) return nullptr;
+  auto lida = std::make_unique<nfe::TNFe>();
+  try {
+    nfe::TNFeXmlReader r(lida.get());
+    r.SetArquivo(xml);
+    r.LerXml();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  const nfe::TNFe& modelo = nota.NFe();
+  if (lida->infNFe.ID != modelo.infNFe.ID) return nullptr;  // not this note's XML
+  if (lida->procNFe.nProt.empty()) lida->procNFe = modelo.procNFe;
+  return lida;
+}
+
+}  // namespace
+
+TNotasImpressas NotasDaChamada(nfe::TFiscNFe* AComponente, nfe::TNFe* ANFe) {
+  TNotasImpressas out;
+  auto incluir = [&](nfe::NotaFiscal* nota, nfe::TNFe* n) {
+    if (nota) {
+      if (auto lida = LidaDoXml(*nota)) {
+        out.push_back(lida.get());
+        out.lidas.push_back(std::move(lida));
+        return;
+      }
+    }
+    out.push_back(n);
+  };
   if (ANFe) {
-    out.push_back(ANFe);
+    nfe::NotaFiscal* dona = nullptr;
+    if (AComponente)
+      for (int i = 0; i < AComponente->NotasFiscais().Count() && !dona; ++i)
+        if (&AComponente->NotasFiscais().Items(i).NFe() == ANFe) dona = &AComponente->NotasFiscais().Items(i);
+    incluir(dona, ANFe);
   } else if (AComponente) {
-    for (int i = 0; i < AComponente->NotasFiscais().Count(); ++i) out.push_back(&AComponente->NotasFiscais().Items(i).NFe());
+    for (int i = 0; i < AComponente->NotasFiscais().Count(); ++i)
+      incluir(&AComponente->NotasFiscais().Items(i), &AComponente->NotasFiscais().Items(i).NFe());
   }
   return out;
 }

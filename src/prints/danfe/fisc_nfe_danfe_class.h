@@ -3,6 +3,7 @@
 // shares, and the builders of the item details and of the additional
 // information text.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,14 @@ class TFiscNFeDANFEClass : public TFiscDFeDANFeReport {
 };
 
 // The notes one print call outputs: the given note only, else every note
-// loaded in the component.
-std::vector<nfe::TNFe*> NotasDaChamada(nfe::TFiscNFe* AComponente, nfe::TNFe* ANFe);
+// loaded in the component. A note of the component that has its XML is
+// printed from that XML read again (what is printed is what the document
+// says: the texts as written, the totals the writer worked out), keeping
+// the protocol the component holds when the XML has none.
+struct TNotasImpressas : std::vector<nfe::TNFe*> {
+  std::vector<std::unique_ptr<nfe::TNFe>> lidas;
+};
+TNotasImpressas NotasDaChamada(nfe::TFiscNFe* AComponente, nfe::TNFe* ANFe);
 
 // PDF file names of the DANFE printers. The output path for a default
 // name: the printer's NomeDocumento (its folder, else PathPDF as read) or

@@ -78,8 +78,8 @@ void TFiscNFeDANFeRL::ImprimirDANFEPDF(nfe::TNFe* ANFe) {
   ExigirFormImplementado("ImprimirDANFEPDF");
   auto form = ClasseForm(FormEscolhido());
   if (ANFe) {
-    std::string nome = NomeArquivo(NomePadraoDANFE(*ANFe));
-    TfrlDANFeRL::SalvarPDF(form, *this, *ANFe, nome);
+    std::string nome = NomeArquivo(NomePadraoDANFE(*notas[0]));
+    TfrlDANFeRL::SalvarPDF(form, *this, *notas[0], nome);
     SetArquivoPDF(nome);
     return;
   }

@@ -734,6 +734,26 @@ TEST_F(CTeSefaz, EventMailCarriesTheLotXmlAndTheEventPdf) {
   EXPECT_EQ(recebidos[xml], cte_.EventoCTe().XmlEnvio);
   EXPECT_EQ(recebidos["evento.pdf"], "%PDF-1.4 evento");
   EXPECT_EQ(recebidos["nota.txt"], "anexo do cliente");
+
+  // Once sent, the file is the processed event: the signed event the
+  // service sent, with its answer.
+  ASSERT_TRUE(cte_.EnviarEvento(1)) << cte_.WebServices().EnvEvento.Msg;
+  cte_.SetMAIL(&mail);
+  cte_.SetDACTE(&dacte);
+  cte_.EnviarEmailEvento("cliente@x.com", "Evento");
+  cte_.SetMAIL(nullptr);
+  cte_.SetDACTE(nullptr);
+  const auto depois = servidor.Messages();
+  ASSERT_EQ(depois.size(), 2u);
+  std::string proc;
+  for (const auto& a : depois[1]["attachments"])
+    if (a["name"].get<std::string>() == xml) proc = *crypto::Base64Decode(a["data"].get<std::string>());
+  ASSERT_EQ(proc.rfind("<procEventoCTe", 0), 0u) << proc;
+  EXPECT_NE(proc.find("<Signature"), std::string::npos) << proc;
+  EXPECT_NE(proc.find("<retEventoCTe"), std::string::npos) << proc;
+  test::Guardar(std::string(test::kChaveCTe) + "-procEventoCTe.xml", proc);
+  EXPECT_EQ(test::Validar(proc, "procEventoCTe_v4.00.xsd"), "");
+  EXPECT_EQ(test::VerificarComXmlsec(proc, "infEvento"), "");
 }
 
 TEST(CTeComponente, SchemaOfATextAndTheSchemaFiles) {

@@ -4,6 +4,7 @@
 
 #include "cte/testing/cte_fixture.h"
 #include "cte/xml/cte_writer.h"
+#include "dfe/states/time_zone.h"
 
 namespace quinvo::cte {
 namespace {
@@ -58,7 +59,7 @@ void Enriquecer(TCTe& c) {
   ut.tpUnidTransp = dfe::utRodoReboque;
   ut.idUnidTransp = "ABC1234";
   ut.lacUnidTransp.New().nLacre = "L-1";
-  ut.infUnidCarga.New().idUnidCarga = "CX-9";
+  ut.infUnidCarga.New().idUnidCarga = "CX9";
   ut.qtdRat = 1.5;
   auto& em = norm.docAnt.emiDocAnt.New();
   em.CNPJCPF = "11222333000181";
@@ -126,6 +127,60 @@ TEST(CTeReader, WriterReaderWriterGivesTheSameTextBareAndProcessed) {
         EXPECT_EQ(b.procCTe.nProt, "");
       }
     }
+  }
+}
+
+// The text of element tag with its last six characters (the offset)
+// replaced.
+std::string ComFuso(std::string xml, const std::string& tag, const std::string& fuso) {
+  const size_t fim = xml.find("</" + tag + ">");
+  if (fim != std::string::npos && fim >= 6) xml.replace(fim - 6, 6, fuso);
+  return xml;
+}
+
+// A CT-e read and written back keeps the offsets it was written with,
+// whatever the machine's zone; a new one takes the state's.
+TEST(CTeReader, DateTimesKeepTheOffsetTheyWereReadWith) {
+  TCTe a;
+  test::FillCTe(a);
+  a.ide.dhCont = dfe::EncodeDateTime(2026, 3, 10, 9, 0, 0);
+  a.ide.xJust = "Falha de comunicacao com a SEFAZ de origem";
+  a.ide.tpEmis = dfe::teFSDA;
+  std::string xml = Escrever(a);
+  xml = ComFuso(ComFuso(xml, "dhEmi", "-02:00"), "dhCont", "-05:00");
+  TCTe b;
+  Ler(b, xml);
+  EXPECT_EQ(b.ide.dhEmiFuso, "-02:00");
+  EXPECT_EQ(b.ide.dhContFuso, "-05:00");
+  const std::string outra = Escrever(b);
+  EXPECT_NE(outra.find("T10:20:30-02:00</dhEmi>"), std::string::npos) << outra;
+  EXPECT_NE(outra.find("T09:00:00-05:00</dhCont>"), std::string::npos) << outra;
+
+  // The offset of the writer's settings for a document that has none.
+  dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzManual);
+  dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetTimeZoneStr("-03:00");
+  const std::string nova = Escrever(a);
+  dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzSistema);
+  EXPECT_NE(nova.find("-03:00</dhEmi>"), std::string::npos) << nova;
+}
+
+// Container and cargo-unit numbers hold capital letters and digits only:
+// another character is written and alerted.
+TEST(CTeWriter, CargoUnitNumbersFollowTheirPattern) {
+  for (const auto& [id, alerta] : {std::pair<const char*, bool>{"CX9", false}, {"CX-9", true}, {"cx9", true}}) {
+    TCTe c;
+    test::FillCTe(c);
+    auto& nf = c.infCTeNorm.infDoc.infNF.New();
+    nf.serie = "1";
+    nf.nDoc = "123";
+    nf.dEmi = dfe::EncodeDateTime(2026, 3, 1);
+    nf.nCFOP = 5102;
+    nf.infUnidCarga.New().idUnidCarga = id;
+    TCTeXmlWriter w(c);
+    w.GerarXml();
+    const std::string alertas = w.ListaDeAlertas().Text();
+    EXPECT_EQ(alertas.find("idUnidCarga") != std::string::npos, alerta) << id << ": " << alertas;
+    EXPECT_NE(w.Xml().find(std::string("<idUnidCarga>") + id + "</idUnidCarga>"), std::string::npos) << id;
   }
 }
 

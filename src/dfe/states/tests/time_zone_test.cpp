@@ -238,3 +238,32 @@ TEST(TTimeZoneConf, Setters) {
 
 }  // namespace
 }  // namespace quinvo::dfe
+
+namespace quinvo::dfe {
+namespace {
+
+using namespace FiscUtil::DateTime;
+
+// The offset read with a date-time goes back with it; without one (or with
+// a text that is no offset) the state's by the settings.
+TEST(TimeZone, OffsetReadIsKept) {
+  struct {
+    const char* texto;
+    const char* fuso;
+  } lidos[] = {
+      {"2026-03-10T10:20:30-02:00", "-02:00"}, {"2026-03-10T10:20:30+05:30 ", "+05:30"},
+      {"2026-03-10T10:20:30", ""},             {"2026-03-10", ""},
+      {"2026-03-10T10:20:30-15:00", ""},       {"2026-03-10T10:20:30Z", ""},
+  };
+  for (const auto& l : lidos) EXPECT_EQ(FusoDoTexto(l.texto), l.fuso) << l.texto;
+
+  ModoGlobal manual(TTimeZoneModoDeteccao::tzManual);
+  TimeZoneConfGlobal().SetTimeZoneStr("-03:00");
+  const TDateTime d = EncodeDateTime(2026, 3, 10, 10, 20, 30);
+  EXPECT_EQ(DateTimeToISOComFusoLidoUF(d, "-04:00", "SP"), "2026-03-10T10:20:30-04:00");
+  EXPECT_EQ(DateTimeToISOComFusoLidoUF(d, "", "SP"), "2026-03-10T10:20:30-03:00");
+  EXPECT_EQ(DateTimeToISOComFusoLidoCUF(d, "0400", 35), "2026-03-10T10:20:30-03:00");
+}
+
+}  // namespace
+}  // namespace quinvo::dfe

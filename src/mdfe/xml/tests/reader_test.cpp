@@ -182,3 +182,30 @@ TEST(MDFeReader, VersionAndListRules) {
 
 }  // namespace
 }  // namespace quinvo::mdfe
+
+namespace quinvo::mdfe {
+namespace {
+
+using namespace quinvo::mdfe::test;
+
+// A manifest read and written back keeps the offsets it was written with,
+// whatever the machine's zone.
+TEST(MDFeReader, DateTimesKeepTheOffsetTheyWereReadWith) {
+  TMDFe m;
+  PreencherRodoviario(m);
+  std::string xml = Escrever(m);
+  const size_t fim = xml.find("</dhEmi>");
+  ASSERT_NE(fim, std::string::npos);
+  const std::string antes = xml.substr(fim - 25, 19);
+  xml.replace(fim - 6, 6, "-04:00");
+  TMDFe lido;
+  TMDFeXmlReader r(&lido);
+  r.SetArquivo(xml);
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(lido.Ide.dhEmiFuso, "-04:00");
+  const std::string outra = Escrever(lido);
+  EXPECT_NE(outra.find("<dhEmi>" + antes + "-04:00</dhEmi>"), std::string::npos) << outra;
+}
+
+}  // namespace
+}  // namespace quinvo::mdfe

@@ -228,3 +228,60 @@ TEST(NFeRtcWriter, SinglePhaseGroupsAndTheirReading) {
 
 }  // namespace
 }  // namespace quinvo::nfe
+
+namespace quinvo::nfe {
+namespace {
+
+// The document groups nobody in the program calls yet: advance payments in
+// their two shapes, a single referenced document and the group of values
+// without a court process.
+TEST(NFeRtcWriter, VocabularyGroups) {
+  const std::string key(44, '1');
+  TNFe nfe;
+  TNFeXmlWriter w(nfe);
+  w.ModelosDFe = dfe::mdfNFe;
+
+  TgPagAntecipado none;
+  EXPECT_EQ(w.Gerar_gPagAntecipado(none), nullptr);
+  TgPagAntecipado many;
+  for (int i = 0; i < 100; ++i) many.refNFe.New().refDFEChave = key;
+  auto adv = w.Gerar_gPagAntecipado(many);
+  ASSERT_NE(adv, nullptr);
+  const std::string advXml = adv->OuterXml();
+  int count = 0;
+  for (auto p = advXml.find("<refNFe>"); p != std::string::npos; p = advXml.find("<refNFe>", p + 1)) ++count;
+  EXPECT_EQ(count, 100);
+  EXPECT_EQ(advXml.find("chDFePagAnt"), std::string::npos);
+  const std::string alerts = w.ListaDeAlertas().Text();
+  EXPECT_NE(alerts.find("refNFe"), std::string::npos) << alerts;
+  EXPECT_NE(alerts.find("Máximo 99"), std::string::npos) << alerts;
+
+  TgPagAntecipadoProd prod;
+  prod.chDFePagAnt = key;
+  EXPECT_EQ(w.Gerar_gPagAntecipadoProd(prod)->OuterXml(),
+            "<gPagAntecipado><chDFePagAnt>" + key + "</chDFePagAnt></gPagAntecipado>");
+  prod.nItemPagAnt = 7;
+  EXPECT_EQ(w.Gerar_gPagAntecipadoProd(prod)->OuterXml(),
+            "<gPagAntecipado><chDFePagAnt>" + key + "</chDFePagAnt><nItemPagAnt>7</nItemPagAnt></gPagAntecipado>");
+
+  TDFeReferenciado ref;
+  ref.chaveAcesso = "   ";
+  EXPECT_EQ(w.Gerar_DFeReferenciado(ref), nullptr);
+  w.ListaDeAlertas().Clear();
+  ref.chaveAcesso = std::string(43, '3');
+  ref.nItem = 2;
+  EXPECT_EQ(w.Gerar_DFeReferenciado(ref)->OuterXml(),
+            "<DFeReferenciado><chaveAcesso>" + ref.chaveAcesso + "</chaveAcesso><nItem>2</nItem></DFeReferenciado>");
+  const std::string refAlerts = w.ListaDeAlertas().Text();
+  EXPECT_NE(refAlerts.find("VB02"), std::string::npos) << refAlerts;
+  EXPECT_NE(refAlerts.find("Conteúdo inválido"), std::string::npos) << refAlerts;
+
+  TgIBSCBSSemProcJud g;
+  g.vBC = 100;
+  g.vCBS = 0.9;
+  EXPECT_EQ(w.Gerar_gIBSCBSSemProcJur(g)->OuterXml(),
+            "<gIBSCBS><vBC>100.00</vBC><vIBSUF>0.00</vIBSUF><vIBSMun>0.00</vIBSMun><vCBS>0.90</vCBS></gIBSCBS>");
+}
+
+}  // namespace
+}  // namespace quinvo::nfe

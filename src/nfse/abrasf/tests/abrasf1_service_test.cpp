@@ -157,7 +157,9 @@ TEST_F(NFSeABRASF1, AsynchronousBatchCarriesTheSignedRpsAndReturnsItsProtocol) {
             std::string::npos)
       << lote;
   EXPECT_EQ(lote.find("versao="), std::string::npos);
-  EXPECT_EQ(VerificarAssinatura(lote, "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd:InfRps", mock_->Ca()), "");
+  // Verified in place, in the envelope as sent.
+  Gravar(Saida() / "abrasf1-envelope-assincrono.xml", corpo);
+  EXPECT_EQ(VerificarAssinatura(corpo, "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd:InfRps", mock_->Ca()), "");
 }
 
 TEST_F(NFSeABRASF1, BatchChecksComeBeforeAnythingIsSent) {

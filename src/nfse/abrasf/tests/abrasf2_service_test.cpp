@@ -2,6 +2,8 @@
 // the messages inside the body) against the loopback double.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/testing/nfse_fixture.h"
@@ -39,6 +41,15 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/SubstituirNfse", m, {"SubstituirNfseResposta"}, {});
   }
+  std::string GerarToken(const std::string&, const std::string& m) override {
+    return Executar("urn:GerarToken", m, {}, {});
+  }
+  std::string ConsultarSeqRps(const std::string&, const std::string& m) override {
+    return Executar("urn:ConsultarSeqRps", m, {}, {});
+  }
+  std::string ConsultarLinkNFSe(const std::string&, const std::string& m) override {
+    return Executar("urn:ConsultarLinkNFSe", m, {}, {});
+  }
 };
 
 class TProvedorTeste : public TFiscNFSeProviderABRASFv2 {
@@ -54,6 +65,15 @@ class TProvedorTeste : public TFiscNFSeProviderABRASFv2 {
   }
 
  protected:
+  // Token, RPS sequence and link: services of some municipal layouts; here
+  // a fixed request, enough to follow the base's workflow.
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    if (s == TServicoNFSe::GerarToken || s == TServicoNFSe::ConsultarSeqRps || s == TServicoNFSe::ConsultaLinkNFSe) {
+      r.ArquivoEnvio = "<Pedido/>";
+      return;
+    }
+    TFiscNFSeProviderABRASFv2::Preparar(s, r);
+  }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
     return std::make_unique<TWebserviceTeste>(FAOwner, m, GetWebServiceURL(m));
   }
@@ -154,7 +174,13 @@ TEST_F(NFSeABRASF2, SynchronousBatchIsSignedOnTheDeclarationAndItsNFSeFiled) {
   Gravar(Saida() / "abrasf2-lote-sincrono.xml", lote);
   EXPECT_NE(lote.find("<QuantidadeRps>1</QuantidadeRps>"), std::string::npos);
   EXPECT_NE(lote.find("Id=\"Dec_15A\""), std::string::npos);
-  EXPECT_EQ(VerificarAssinatura(lote, "http://www.abrasf.org.br/nfse.xsd:InfDeclaracaoPrestacaoServico", mock_->Ca()), "");
+  // The signature verifies where it is received: in place, inside the
+  // envelope as sent (whose namespaces take part in its canonical form).
+  Gravar(Saida() / "abrasf2-envelope-sincrono.xml", corpo);
+  EXPECT_EQ(VerificarAssinatura(corpo, "http://www.abrasf.org.br/nfse.xsd:InfDeclaracaoPrestacaoServico", mock_->Ca()),
+            "");
+  std::string erro;
+  EXPECT_TRUE(c_->SSL().VerificarAssinatura(corpo, erro, "InfDeclaracaoPrestacaoServico")) << erro;
 }
 
 TEST_F(NFSeABRASF2, LimitsFaultsAndRefusals) {
@@ -228,7 +254,8 @@ TEST_F(NFSeABRASF2, SubstitutionSendsTheSignedCancellationWithTheNewRps) {
   const std::string env = corpo.substr(a, corpo.find("</SubstituirNfseEnvio>") + 22 - a);
   Gravar(Saida() / "abrasf2-lote-substituicao.xml", env);
   EXPECT_NE(env.find("Id=\"Canc_1122233300018112345900\""), std::string::npos);
-  EXPECT_EQ(VerificarAssinatura(env, "http://www.abrasf.org.br/nfse.xsd:InfPedidoCancelamento", mock_->Ca()), "");
+  Gravar(Saida() / "abrasf2-envelope-substituicao.xml", corpo);
+  EXPECT_EQ(VerificarAssinatura(corpo, "http://www.abrasf.org.br/nfse.xsd:InfPedidoCancelamento", mock_->Ca()), "");
 }
 
 TEST_F(NFSeABRASF2, QueryByRpsLoadsTheNote) {
@@ -355,6 +382,40 @@ TEST_F(NFSeABRASF2, RenderedAndTakenServiceQueries) {
   c_->ConsultarNFSeGenerico(i);
   ASSERT_EQ(r.Erros().Count(), 1);
   EXPECT_EQ(r.Erros()[0].Codigo, "X001");
+}
+
+// The token, the RPS sequence and the link of a note reach their own
+// web-service operations; a query by range names its copies after the
+// numbers and the page.
+TEST_F(NFSeABRASF2, TokenSequenceAndLinkReachTheirOperations) {
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<Resposta>ok</Resposta>"), 200, "text/xml")}});
+  struct Caso {
+    const char* acao;
+    std::function<void()> chamar;
+    std::function<const TNFSeWebserviceResponse&()> resposta;
+  } casos[] = {
+      {"urn:GerarToken", [&] { c_->GerarToken(); }, [&]() -> const TNFSeWebserviceResponse& { return c_->WebService().GerarToken; }},
+      {"urn:ConsultarSeqRps", [&] { c_->ConsultarSeqRps(); },
+       [&]() -> const TNFSeWebserviceResponse& { return c_->WebService().ConsultarSeqRps; }},
+      {"urn:ConsultarLinkNFSe", [&] { c_->ConsultarLinkNFSe(TInfConsultaLinkNFSe{}); },
+       [&]() -> const TNFSeWebserviceResponse& { return c_->WebService().ConsultaLinkNFSe; }},
+  };
+  for (const auto& caso : casos) {
+    caso.chamar();
+    const auto& r = caso.resposta();
+    EXPECT_TRUE(r.Sucesso) << caso.acao << ": " << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+    ASSERT_FALSE(mock_->Pedidos().empty());
+    EXPECT_NE(mock_->Pedidos().back()["soap_action"].get<std::string>().find(caso.acao), std::string::npos) << caso.acao;
+    EXPECT_NE(r.EnvelopeEnvio.find("<Pedido/>"), std::string::npos) << caso.acao;
+  }
+
+  TInfConsultaNFSe i;
+  i.NumeroIniNFSe = "12";
+  i.Pagina = 1;
+  EXPECT_EQ(PrefixoConsultaNFSe(i), "000000000000012" + std::string(15, '0') + "000001");
+  i.DataInicial = dfe::EncodeDateTime(2026, 3, 1);
+  i.DataFinal = dfe::EncodeDateTime(2026, 3, 31);
+  EXPECT_EQ(PrefixoConsultaNFSe(i), "2026030120260331");
 }
 
 }  // namespace

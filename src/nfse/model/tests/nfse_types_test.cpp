@@ -106,3 +106,33 @@ TEST(NFSeCodes, ProvidersCaptionsAndDescriptions) {
 
 }  // namespace
 }  // namespace quinvo::nfse
+
+namespace quinvo::nfse {
+namespace {
+
+// The captions of the printed forms: the listed values only, the rest empty.
+TEST(NFSeCodes, PrintedCaptions) {
+  EXPECT_EQ(SimNaoDescricao(snSim), "Sim");
+  EXPECT_EQ(SimNaoDescricao(snNao), "Não");
+  EXPECT_EQ(ResponsavelRetencaoDescricao(rtIntermediario), "2 - Intermediário");
+  EXPECT_EQ(ResponsavelRetencaoDescricao(rtPrestador), "");
+  EXPECT_EQ(RegimeEspecialTributacaoDescricao(retNenhum), "");
+  EXPECT_EQ(RegimeEspecialTributacaoDescricao(retSimplesNacional), "9 - Simples Nacional");
+  EXPECT_EQ(RegimeEspecialTributacaoDescricao(retOutros), "14 - Outros/Sem Vinculo");
+  EXPECT_EQ(RegimeEspecialTributacaoDescricao(retMovimentoMensal), "");
+  EXPECT_EQ(ExigibilidadeISSDescricao(exiISSFixo), "8 - ISS Fixo");
+  EXPECT_EQ(TributacaoDescricao(ttIsentaISS), "C - Isenta de ISS");
+  EXPECT_EQ(TributacaoDescricao(ttMEI), "M - Micro Empreendedor Individual(MEI)");
+  EXPECT_EQ(NaturezaOperacaoDescricao(no1), "1 - Tributação no município");
+  EXPECT_EQ(NaturezaOperacaoDescricao(no52), "9 - Tributacao No Municipio Sem Retenção de ISS");
+  EXPECT_EQ(NaturezaOperacaoDescricao(no114), "104 - ISS devido para origem prestado outro Município");
+  EXPECT_EQ(NaturezaOperacaoDescricao(no7), "");
+  EXPECT_EQ(NaturezaOperacaoDescricao(noNenhum), "");
+  int comLegenda = 0;
+  for (int v = no0; v <= noNenhum; ++v)
+    if (!NaturezaOperacaoDescricao(static_cast<TnfseNaturezaOperacao>(v)).empty()) ++comLegenda;
+  EXPECT_EQ(comLegenda, 63);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

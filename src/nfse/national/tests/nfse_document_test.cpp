@@ -6,6 +6,7 @@
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/base/testing/reference_data.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -278,6 +279,68 @@ TEST_F(NFSeDocumento, DerivedValuesOfAReadNote) {
     EXPECT_EQ(lida.Servico.MunicipioIncidencia, 3304557);
     EXPECT_EQ(lida.Numero, "7");
   }
+}
+
+// The text with the content of the first element tag replaced.
+std::string Trocar(std::string xml, const std::string& tag, const std::string& valor) {
+  const size_t a = xml.find("<" + tag + ">"), b = xml.find("</" + tag + ">");
+  if (a != std::string::npos && b != std::string::npos) xml.replace(a + tag.size() + 2, b - a - tag.size() - 2, valor);
+  return xml;
+}
+
+// An NFS-e issued elsewhere, read and written again, keeps what it held:
+// its own number (not the DPS's), how and where it was generated, and the
+// offsets of its times; the result still passes the published set.
+TEST_F(NFSeDocumento, ReadDocumentWrittenBackKeepsWhatItRead) {
+  TNFSe n;
+  Preencher(n);
+  n.IdentificacaoRps.Numero = "3";
+  auto w = Novo(n);
+  std::string xml = w->Documento();
+  xml = Trocar(xml, "nNFSe", "2");
+  xml = Trocar(xml, "ambGer", "2");
+  xml = Trocar(xml, "tpEmis", "1");
+  xml = Trocar(xml, "dhProc", "2026-03-10T11:05:00-02:00");
+  xml = Trocar(xml, "dhEmi", "2026-03-10T10:00:00-02:00");
+  const size_t p = xml.find("</tpEmis>");
+  ASSERT_NE(p, std::string::npos);
+  xml.insert(p + 9, "<procEmi>2</procEmi>");
+
+  TNFSe lida;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(xml, lida, tipo, tratado));
+  auto w2 = Novo(lida);
+  const std::string outra = w2->Documento();
+  for (const char* esperado :
+       {"<nNFSe>2</nNFSe>", "<ambGer>2</ambGer>", "<tpEmis>1</tpEmis><procEmi>2</procEmi><cStat>100</cStat>",
+        "<dhProc>2026-03-10T11:05:00-02:00</dhProc><nDFSe>3</nDFSe>", "<dhEmi>2026-03-10T10:00:00-02:00</dhEmi>",
+        "<nDPS>3</nDPS>"})
+    EXPECT_NE(outra.find(esperado), std::string::npos) << esperado << "\n" << outra;
+  const std::string assinado = c_->SSL().Assinar(outra, "NFSe", "infNFSe", {}, {}, {}, "Id");
+  Gravar(Saida() / "nfse-documento-relido.xml", assinado);
+  std::string erro;
+  c_->SSL().Validar(assinado, (schema_sets::Folder() / "nfse" / "v1_01_nt009" / "NFSe_v1.01.xsd").string(), erro);
+  EXPECT_EQ(erro, "") << assinado;
+}
+
+// Without a description in the provider's service table the taxation code
+// is described by the national list, so the required xTribNac is there.
+TEST_F(NFSeDocumento, TaxationDescriptionFromTheNationalList) {
+  QUINVO_SKIP_WITHOUT_DATA("servicos-nacional.tsv");
+  EXPECT_EQ(DescricaoTributacaoNacional("01.02.01"), "Programação.");
+  EXPECT_EQ(DescricaoTributacaoNacional("999999"), "");
+  TNFSe n;
+  Preencher(n);
+  n.Servico.ItemListaServico = "010201";
+  auto w = Novo(n);
+  const std::string xml = w->Documento();
+  EXPECT_NE(xml.find("<xTribNac>Programação.</xTribNac>"), std::string::npos) << xml;
+  const std::string assinado = c_->SSL().Assinar(xml, "NFSe", "infNFSe", {}, {}, {}, "Id");
+  Gravar(Saida() / "nfse-documento-tributacao-nacional.xml", assinado);
+  std::string erro;
+  c_->SSL().Validar(assinado, (schema_sets::Folder() / "nfse" / "v1_01_nt009" / "NFSe_v1.01.xsd").string(), erro);
+  EXPECT_EQ(erro, "") << assinado;
 }
 
 }  // namespace

@@ -294,9 +294,14 @@ TEST(DANFeFPDFRetrato, PaginasContadasCanhotoSoNaPrimeiraESemLinhaPartida) {
   EXPECT_FALSE(Contem(TextosDaPagina(doc.pages[0]), "FALTA PROTOCOLO"));
 
   // Three pages number 1/3, 2/3, 3/3 in the PDF too.
+  // A note of the component prints as its XML says, where a description's
+  // lines are joined: the layout's page count is seen on a note of its own.
   Itens(n, 10, 9);
-  nota.GerarXML();
-  std::string pdf = Saida(a, nota, "pdf-retrato-tres-paginas");
+  nfe::TNFe solta = n;
+  const std::string pdf = (rt::TestOutput("danfe") / "pdf-retrato-tres-paginas.pdf").string();
+  a.danfe->SetNomeDocumento(pdf);
+  a.danfe->ImprimirDANFEPDF(&solta);
+  a.danfe->SetNomeDocumento("");
   ASSERT_EQ(rt::InfoField(rt::PdfInfo(pdf), "Pages"), "3");
   for (int k = 1; k <= 3; ++k) {
     std::string t = rt::PdfText(pdf, k);
@@ -831,6 +836,7 @@ TEST(DANFeFPDFRTC, SoRetratoOuPaisagemUsamOLeiauteDaReforma) {
                {dfe::tiRetrato, true, false}};
   for (const auto& c : casos) {
     n.NFe().Ide.tpImp = c.tpImp;
+    n.GerarXML();  // the print follows the document
     a.danfe->Etiqueta = c.etiqueta;
     EXPECT_EQ(a.danfe->UsaLeiauteRTC(n.NFe()), c.rtc);
     std::string stream;

@@ -205,8 +205,8 @@ TEST(RetratoRTCPDF, ItensContinuamSemCanhotoNemQRCode) {
     EXPECT_EQ(p2.find(ausente), std::string::npos) << ausente;
   std::string tudo = rt::PdfText(pdf);
   EXPECT_NE(tudo.find("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), std::string::npos);
-  EXPECT_NE(tudo.find("número 59 da nota."), std::string::npos);
-  EXPECT_NE(tudo.find("Item de teste número 70"), std::string::npos);
+  EXPECT_NE(tudo.find("numero 59 da nota."), std::string::npos);
+  EXPECT_NE(tudo.find("Item de teste numero 70"), std::string::npos);
 }
 
 TEST(RetratoRTC, CanceladaFaturaEPontosDosTributos) {

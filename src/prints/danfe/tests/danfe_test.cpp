@@ -7,6 +7,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
+#include "platform/report/text_engine.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -249,9 +250,14 @@ TEST(RetratoPDF, PaginaA4ComTitulosNumeroChaveECodigoDeBarras) {
   std::string chave = dfe::RemoverPrefixoChave(n.NFe().infNFe.ID);
   for (std::string s : {std::string("Nº 000.000.123"), std::string("SÉRIE 001"), std::string("fl. 1/1"),
                         dfe::FormatarChaveAcesso(chave), std::string("DESTINATÁRIO / REMETENTE"),
-                        std::string("Parafuso sextavado aço 10mm"), std::string("CÁLCULO DO IMPOSTO"),
+                        // printed as the XML has it (the writer takes the accents out)
+                        std::string("Parafuso sextavado aco 10mm"), std::string("CÁLCULO DO IMPOSTO"),
+                        std::string("VALOR DO PIS"), std::string("VALOR DA COFINS"), std::string("1,82"),
                         std::string("135260000012345 10/03/2026 10:21:00"), std::string("DADOS ADICIONAIS")})
     EXPECT_NE(texto.find(s), std::string::npos) << s;
+  // The model still holds the accented text; the DANFE shows the document's.
+  EXPECT_EQ(n.NFe().Det.Items(0).Prod.xProd, "Parafuso sextavado aço 10mm");
+  EXPECT_EQ(texto.find("sextavado aço"), std::string::npos);
   auto simbolos = rt::DecodeSymbols(pdf, 1, 300, Temp("zbar"));
   EXPECT_EQ(simbolos, std::vector<std::string>{"CODE-128:" + chave});
   auto fontes = rt::PdfFonts(pdf);
@@ -303,9 +309,9 @@ TEST(RetratoPDF, SegundaPaginaContinuaItensEInformacoes) {
     EXPECT_EQ(p2.find(ausente), std::string::npos) << ausente;
   std::string tudo = rt::PdfText(pdf);
   EXPECT_NE(tudo.find("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), std::string::npos);
-  EXPECT_NE(tudo.find("Item de teste número 70"), std::string::npos);
+  EXPECT_NE(tudo.find("Item de teste numero 70"), std::string::npos);
   // The last words of the long text reach the continuation box.
-  EXPECT_NE(tudo.find("número 59 da nota."), std::string::npos);
+  EXPECT_NE(tudo.find("numero 59 da nota."), std::string::npos);
 }
 
 TEST(RetratoPDF, TextoSemBrancosVaiTodoParaAContinuacao) {
@@ -541,6 +547,52 @@ TEST(Tela, VisualizacaoDoDANFe) {
   ASSERT_TRUE(ui::testing::Grab(&form, png.string()));
   EXPECT_GT(fs::file_size(png), 10000u);
   form.Close();
+}
+
+// The text-fitting routines of the report utilities: a memo's font shrinks
+// until its text fits (not below the minimum); a text spreads over a width
+// through its separators.
+TEST(ReportFortes, TextFitting) {
+  report::Font f;
+  f.points = 12;
+  const std::vector<std::string> linhas{"DOCUMENTO AUXILIAR DA NOTA ", "FISCAL ELETRÔNICA"};
+  const double largura = report::TextEngine::Width("DOCUMENTO AUXILIAR DA NOTA FISCAL ELETRÔNICA", f) * 0.7;
+  report::Font menor = f;
+  TDFeReportFortes::DiminuirFonteSeNecessario(menor, linhas, largura, 1);
+  EXPECT_LT(menor.points, 12);
+  EXPECT_LE(report::TextEngine::Width(linhas[0] + linhas[1], menor), largura);
+  report::Font antes = menor;
+  antes.points += 1;
+  EXPECT_GT(report::TextEngine::Width(linhas[0] + linhas[1], antes), largura);
+  report::Font limitada = f;
+  TDFeReportFortes::DiminuirFonteSeNecessario(limitada, linhas, 1, 10);
+  EXPECT_EQ(limitada.points, 10);
+  report::Font cabe = f;
+  TDFeReportFortes::DiminuirFonteSeNecessario(cabe, linhas, 1000, 1);
+  EXPECT_EQ(cabe.points, 12);
+
+  EXPECT_EQ(TDFeReportFortes::EspacejarTextoGrafico("A|B|C", 0, f), "A B C");
+  EXPECT_EQ(TDFeReportFortes::EspacejarTextoGrafico("ABC", 0, f), "ABC");
+  const double alvo = report::TextEngine::Width("A          B          C", f);
+  const std::string t = TDFeReportFortes::EspacejarTextoGrafico("A|B|C", alvo, f);
+  EXPECT_LT(report::TextEngine::Width(t, f), alvo);
+  EXPECT_GE(report::TextEngine::Width(t + " ", f), alvo - 0.01);
+  // The blanks shared evenly, the extra one to the right-most separator.
+  const size_t b = t.find('B');
+  ASSERT_NE(b, std::string::npos);
+  const size_t antesB = b - 1, depoisB = t.size() - 1 - (b + 1);
+  EXPECT_TRUE(depoisB == antesB || depoisB == antesB + 1) << "[" << t << "]";
+  EXPECT_EQ(t.front(), 'A');
+  EXPECT_EQ(t.back(), 'C');
+  const std::string d = TDFeReportFortes::EspacejarTextoGrafico("Ação", alvo, f);
+  EXPECT_EQ(d.rfind("Ação", 0), 0u);
+  EXPECT_EQ(d.find_first_not_of(' ', 6), std::string::npos);
+
+  TFiscDFeReport config;
+  config.MostraStatus = false;
+  EXPECT_FALSE(TDFeReportFortes::AjustarFiltroStream(config));
+  config.MostraStatus = true;
+  EXPECT_TRUE(TDFeReportFortes::AjustarFiltroStream(config));
 }
 
 }  // namespace
