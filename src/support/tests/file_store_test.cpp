@@ -178,7 +178,7 @@ struct Tabelas : Repositorio {
     for (const char* t : {"VersaoTabelaClassTrib", "VersaoTabelaCredPres", "VersaoTabelaCSTIBSCBS"})
       central.Connection().ExecuteDirect(std::string("create table ") + t +
                                          " (Versao varchar(32), NomeTabela varchar(80))");
-    setenv("QUINVO_CFG_BANCOCENTRAL", central.DatabasePath());
+    setenv("QUINVO_CFG_BANCOCENTRAL", central.DatabasePath().c_str(), 1);
     CriaMD_KTW(nullptr);
   }
   void TearDown() override {
@@ -608,6 +608,8 @@ TEST_F(Tabelas, SchemaPackageInstallsOnceIntoItsExistingVersionFolder) {
   EXPECT_EQ(Pedidos(), pedidos);
   EXPECT_TRUE(fs::exists(q("Schemas\\v400\\local.xsd")));
   // A package missing in the store is reported with its name.
+  listados["PL_011.zip"] = Sha256("listado");
+  AplicaDigestos();
   Central("update VersaoSchemasNFe set NomeTabela = 'PL_011.zip'");
   BaixaSchemasNFe();
   EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_011.zip"}));
