@@ -1,5 +1,6 @@
 #include "support/backup_job.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <system_error>
@@ -258,11 +259,13 @@ std::string ConfereBackup(const fs::path& arquivo) {
   std::error_code ec;
   if (!fs::is_regular_file(arquivo, ec)) return "Arquivo de backup não encontrado: " + nome;
   std::ifstream f(ArquivoResumo(arquivo), std::ios::binary);
-  std::string linha;
-  if (!f || !std::getline(f, linha)) return "Resumo SHA-256 do backup não encontrado: " + nome + ".sha256";
+  std::string linha(256, '\0');  // "<64 hex>  <name>": only its start is read
+  if (f) f.read(linha.data(), static_cast<std::streamsize>(linha.size()));
+  linha.resize(f ? linha.size() : static_cast<size_t>(std::max<std::streamsize>(f.gcount(), 0)));
+  if (linha.empty()) return "Resumo SHA-256 do backup não encontrado: " + nome + ".sha256";
   std::string listado;
   for (char c : linha) {
-    if (c == ' ' || c == '\t' || c == '\r') break;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
     listado += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   if (listado.size() != 64 || Sha256DoArquivo(arquivo) != listado)
