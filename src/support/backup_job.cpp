@@ -1,9 +1,13 @@
 #include "support/backup_job.h"
 
+#include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <system_error>
 
+#include "platform/crypto/crypto.h"
 #include "platform/db/fb_connection.h"
+#include "platform/db/query.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/process.h"
 #include "platform/os/zip_archive.h"
@@ -48,7 +52,85 @@ void Copia(const fs::path& de, const fs::path& para) {
   if (ec) throw Falha{"Falha ao copiar " + de.string() + ": " + ec.message()};
 }
 
+std::string Hex(const std::string& raw) {
+  static const char* d = "0123456789abcdef";
+  std::string s;
+  for (unsigned char c : raw) {
+    s += d[c >> 4];
+    s += d[c & 15];
+  }
+  return s;
+}
+
+// Opens a database file on its own (the embedded engine) and reads from it:
+// a copy that does not open as a database is no backup.
+void ConfereBanco(const fs::path& arquivo, const ConexaoBackup& c) {
+  try {
+    db::FbConnection conn;
+    conn.Database = arquivo.string();
+    conn.User = c.user;
+    conn.Password = c.password;
+    conn.Connect();
+    {
+      db::Query q;
+      q.SetConnection(&conn);
+      q.SQL.Add("select count(*) from rdb$relations");
+      q.Open();
+      if (q.Fields(0)->AsInteger() <= 0) throw Falha{"A cópia do banco de dados está vazia."};
+      q.Close();
+    }
+    conn.Disconnect();
+  } catch (const Falha&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw Falha{std::string("A cópia do banco de dados não abre: ") + e.what()};
+  }
+}
+
+// Removes a folder and what is in it, quietly.
+void Remove(const fs::path& p) {
+  std::error_code ec;
+  fs::remove_all(p, ec);
+}
+
+// The inner database of a backup archive, unpacked to `destino` (libzip
+// checks each entry's CRC as it reads it).
+// A database may be large: the archive's cap is well above the default.
+os::ZipLimits LimitesBackup() {
+  os::ZipLimits l;
+  l.max_total_bytes = std::uint64_t{256} << 30;
+  l.max_entries = 1;
+  return l;
+}
+
+void ExtraiBanco(const fs::path& arquivo, const fs::path& trabalho, const fs::path& destino) {
+  os::ZipReader externo(arquivo, LimitesBackup());
+  if (externo.Entries().size() != 1 || !externo.Has("DADOS.zip"))
+    throw Falha{"O arquivo não é um backup do Sistema QUINV: " + arquivo.filename().string()};
+  const fs::path interno = trabalho / "DADOS.zip";
+  externo.ExtractTo("DADOS.zip", interno);
+  os::ZipReader dados(interno, LimitesBackup());
+  if (dados.Entries().size() != 1 || !dados.Has("DADOS_Quinvo.FDB"))
+    throw Falha{"O arquivo não é um backup do Sistema QUINV: " + arquivo.filename().string()};
+  dados.ExtractTo("DADOS_Quinvo.FDB", destino);
+  std::error_code ec;
+  fs::remove(interno, ec);
+}
+
 }  // namespace
+
+fs::path ArquivoResumo(const fs::path& arquivo) { return fs::path(arquivo.string() + ".sha256"); }
+
+std::string Sha256DoArquivo(const fs::path& arquivo) {
+  std::ifstream f(arquivo, std::ios::binary);
+  if (!f) return {};
+  crypto::DigestContext ctx(crypto::DigestAlg::SHA256);
+  std::string buf(1 << 16, '\0');
+  while (f.read(buf.data(), static_cast<std::streamsize>(buf.size())) || f.gcount() > 0)
+    ctx.Update(std::string_view(buf.data(), static_cast<size_t>(f.gcount())));
+  if (f.bad()) return {};
+  return Hex(ctx.Final());
+}
 
 std::string NomeArquivoBackup(const std::string& data, const std::string& razao_social) {
   std::string d;
@@ -64,14 +146,17 @@ std::string NomeArquivoBackup(const std::string& data, const std::string& razao_
 ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
   ResultadoBackup r;
   const fs::path pasta = t.pasta_backup;
-  const fs::path fdb = pasta / "DADOS_Quinvo.FDB";
-  const fs::path interno = pasta / "DADOS.zip";
+  // The work folder: everything of the new backup is made here first.
+  const fs::path trabalho = pasta / ".backup-em-andamento";
+  const fs::path fdb = trabalho / "DADOS_Quinvo.FDB";
+  const fs::path interno = trabalho / "DADOS.zip";
   try {
     std::error_code ec;
+    if (!fs::is_regular_file(t.banco, ec)) throw Falha{"Banco de dados não encontrado: " + t.banco.string()};
     fs::create_directories(pasta, ec);
-    for (const auto& e : fs::directory_iterator(pasta, ec))
-      if (e.is_regular_file() || e.is_symlink()) fs::remove(e.path(), ec);
-    if (!fs::is_regular_file(t.banco)) throw Falha{"Banco de dados não encontrado: " + t.banco.string()};
+    Remove(trabalho);  // left by a backup that was cut off
+    fs::create_directories(trabalho, ec);
+    if (ec) throw Falha{"Não foi possível criar a pasta de trabalho do backup: " + ec.message()};
 
     {
       TravaBackup trava(t.conexao);
@@ -79,6 +164,9 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
     }
     auto fix = os::RunProgram({t.programa_fixup, "-F", fdb.string()});
     if (!fix.started || fix.exit_code != 0) throw Falha{"Falha ao preparar a cópia do banco: " + fix.output};
+    ConfereBanco(fdb, t.conexao);
+    const std::string resumo_banco = Sha256DoArquivo(fdb);
+    if (resumo_banco.empty()) throw Falha{"Falha ao ler a cópia do banco de dados."};
 
     {
       os::ZipWriter z(interno);
@@ -86,12 +174,53 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
       z.Close();
     }
     fs::remove(fdb, ec);
-    r.arquivo = pasta / NomeArquivoBackup(t.data, t.razao_social);
+    const std::string nome = NomeArquivoBackup(t.data, t.razao_social);
+    const fs::path novo = trabalho / nome;
     {
-      os::ZipWriter z(r.arquivo);
+      os::ZipWriter z(novo);
       z.AddFile("DADOS.zip", interno);
       z.Close();
     }
+    fs::remove(interno, ec);
+
+    // Read back: the archive's database is the copy, byte for byte.
+    const fs::path lido = trabalho / "verificacao.fdb";
+    ExtraiBanco(novo, trabalho, lido);
+    if (Sha256DoArquivo(lido) != resumo_banco) throw Falha{"O backup gravado não confere com a cópia do banco."};
+    fs::remove(lido, ec);
+    const std::string resumo = Sha256DoArquivo(novo);
+    if (resumo.empty()) throw Falha{"Falha ao ler o backup gravado."};
+    const std::string linha = resumo + "  " + nome + "\n";
+
+    // The copy in the XML folder, with its digest, replacing the day's one.
+    fs::create_directories(t.pasta_xml, ec);
+    const fs::path copia = t.pasta_xml / nome;
+    fs::path tmp = os::CreateTemporaryBeside(copia);
+    if (tmp.empty()) throw Falha{"Não foi possível gravar " + copia.string()};
+    fs::copy_file(novo, tmp, fs::copy_options::overwrite_existing, ec);
+    if (ec || !os::ReplaceWithTemporary(tmp, copia)) {
+      fs::remove(tmp, ec);
+      throw Falha{"Não foi possível gravar " + copia.string()};
+    }
+    if (!os::WriteFileAtomic(ArquivoResumo(copia), linha))
+      throw Falha{"Não foi possível gravar " + ArquivoResumo(copia).string()};
+
+    // The swap: the new backup and its digest take the folder; then what was
+    // there before (earlier backups, their digests, work files) goes.
+    r.arquivo = pasta / nome;
+    if (!os::WriteFileAtomic(trabalho / (nome + ".sha256"), linha))
+      throw Falha{"Não foi possível gravar o resumo SHA-256 do backup."};
+    fs::rename(novo, r.arquivo, ec);
+    if (ec) throw Falha{"Não foi possível gravar " + r.arquivo.string() + ": " + ec.message()};
+    fs::rename(trabalho / (nome + ".sha256"), ArquivoResumo(r.arquivo), ec);
+    if (ec) throw Falha{"Não foi possível gravar " + ArquivoResumo(r.arquivo).string() + ": " + ec.message()};
+    for (const auto& e : fs::directory_iterator(pasta, ec)) {
+      const fs::path p = e.path();
+      if (p == r.arquivo || p == ArquivoResumo(r.arquivo) || p == trabalho) continue;
+      if (e.is_regular_file() || e.is_symlink()) fs::remove(p, ec);
+    }
+    Remove(trabalho);
+    r.ok = true;
 
     if (t.enviar_suporte) {
       net::FtpResult up = net::FtpUpload(t.ftp, "/BancoDados/" + r.arquivo.filename().string(), r.arquivo);
@@ -113,23 +242,83 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
         }
       }
     }
+  } catch (const Falha& f) {
+    r.erro = f.texto;
+  } catch (const std::exception& e) {
+    r.erro = e.what();
+  }
+  if (!r.ok) {
+    Remove(trabalho);
+    r.arquivo.clear();
+  }
+  return r;
+}
 
-    fs::create_directories(t.pasta_xml, ec);
-    const fs::path copia = t.pasta_xml / r.arquivo.filename();
-    fs::path tmp = os::CreateTemporaryBeside(copia);
-    if (tmp.empty()) throw Falha{"Não foi possível gravar " + copia.string()};
-    fs::copy_file(r.arquivo, tmp, fs::copy_options::overwrite_existing, ec);
-    if (ec || !os::ReplaceWithTemporary(tmp, copia)) {
-      fs::remove(tmp, ec);
-      throw Falha{"Não foi possível gravar " + copia.string()};
+std::string ConfereBackup(const fs::path& arquivo) {
+  const std::string nome = arquivo.filename().string();
+  std::error_code ec;
+  if (!fs::is_regular_file(arquivo, ec)) return "Arquivo de backup não encontrado: " + nome;
+  std::ifstream f(ArquivoResumo(arquivo), std::ios::binary);
+  std::string linha(256, '\0');  // "<64 hex>  <name>": only its start is read
+  if (f) f.read(linha.data(), static_cast<std::streamsize>(linha.size()));
+  linha.resize(f ? linha.size() : static_cast<size_t>(std::max<std::streamsize>(f.gcount(), 0)));
+  if (linha.empty()) return "Resumo SHA-256 do backup não encontrado: " + nome + ".sha256";
+  std::string listado;
+  for (char c : linha) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
+    listado += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (listado.size() != 64 || Sha256DoArquivo(arquivo) != listado)
+    return "O arquivo de backup não confere com o seu resumo SHA-256: " + nome;
+  try {
+    os::ZipReader externo(arquivo, LimitesBackup());
+    if (externo.Entries().size() != 1 || !externo.Has("DADOS.zip"))
+      return "O arquivo não é um backup do Sistema QUINV: " + nome;
+  } catch (const std::exception&) {
+    return "O arquivo não é um backup do Sistema QUINV: " + nome;
+  }
+  return {};
+}
+
+ResultadoRestauracao RestauraBackup(const fs::path& arquivo, const fs::path& banco, const ConexaoBackup& conexao) {
+  ResultadoRestauracao r;
+  if (std::string why = ConfereBackup(arquivo); !why.empty()) {
+    r.erro = why;
+    return r;
+  }
+  const fs::path pasta = banco.parent_path();
+  const fs::path trabalho = pasta / ".restauracao-em-andamento";
+  try {
+    std::error_code ec;
+    Remove(trabalho);
+    fs::create_directories(trabalho, ec);
+    if (ec) throw Falha{"Não foi possível criar a pasta de trabalho da restauração: " + ec.message()};
+    const fs::path restaurado = trabalho / banco.filename();
+    ExtraiBanco(arquivo, trabalho, restaurado);
+    ConfereBanco(restaurado, conexao);
+    if (fs::exists(banco, ec)) {
+      // An earlier kept database is never overwritten.
+      r.anterior = pasta / (banco.stem().string() + "_AntesRestauracao" + banco.extension().string());
+      for (int n = 2; fs::exists(r.anterior, ec); ++n)
+        r.anterior = pasta / (banco.stem().string() + "_AntesRestauracao_" + std::to_string(n) +
+                              banco.extension().string());
+      fs::rename(banco, r.anterior, ec);
+      if (ec) throw Falha{"Não foi possível guardar o banco de dados atual: " + ec.message()};
     }
-    fs::remove(interno, ec);
+    fs::rename(restaurado, banco, ec);
+    if (ec) {
+      std::error_code volta;
+      if (!r.anterior.empty()) fs::rename(r.anterior, banco, volta);
+      throw Falha{"Não foi possível colocar o banco restaurado no lugar: " + ec.message()};
+    }
     r.ok = true;
   } catch (const Falha& f) {
     r.erro = f.texto;
   } catch (const std::exception& e) {
     r.erro = e.what();
   }
+  Remove(trabalho);
+  if (!r.ok) r.anterior.clear();
   return r;
 }
 

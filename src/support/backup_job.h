@@ -7,6 +7,14 @@
 // BEGIN BACKUP ... END BACKUP, through a connection of the job's own): a
 // plain copy of a database in use can be corrupt. The copy is then fixed up
 // (nbackup -F) so that it opens as a database of its own.
+//
+// Nothing of the previous backup is touched until the new one is whole: the
+// work files and the new archive are made in a work folder inside the backup
+// folder, the copy is opened as a database, the archive is read back and its
+// inner database compared byte for byte with the copy, and its SHA-256 goes
+// beside it ("<archive>.sha256", as sha256sum writes it). Only then does the
+// archive replace the folder's previous backup. A failure at any step leaves
+// the backup folder as it was (the work folder removed) and says why.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,6 +47,11 @@ struct TrabalhoBackup {
   std::string programa_fixup = "nbackup";
 };
 
+// Name of the digest file beside an archive: "<archive>.sha256".
+std::filesystem::path ArquivoResumo(const std::filesystem::path& arquivo);
+// Lower-case hex SHA-256 of a file; empty when it cannot be read.
+std::string Sha256DoArquivo(const std::filesystem::path& arquivo);
+
 struct ResultadoBackup {
   bool ok = false;
   bool enviado = false;            // uploaded (and the notice sent)
@@ -53,5 +66,25 @@ struct ResultadoBackup {
 std::string NomeArquivoBackup(const std::string& data, const std::string& razao_social);
 
 ResultadoBackup ExecutaBackup(const TrabalhoBackup& trabalho);
+
+// Restoring a backup over the database file.
+struct ResultadoRestauracao {
+  bool ok = false;
+  std::string erro;                    // why it was refused or failed
+  std::filesystem::path anterior;      // where the replaced database was kept
+};
+
+// Empty when `arquivo` is a backup that may be restored: its digest file is
+// there and matches, and it holds "DADOS.zip" holding "DADOS_Quinvo.FDB".
+// Otherwise why not.
+std::string ConfereBackup(const std::filesystem::path& arquivo);
+
+// Checks the backup again (ConfereBackup), unpacks its database beside
+// `banco`, opens it as a database (with the login of `conexao`), keeps the
+// current file as "<name>_AntesRestauracao<ext>" in its folder and puts the
+// restored one in its place. The database must not be in use. A failure
+// before the swap leaves `banco` as it was.
+ResultadoRestauracao RestauraBackup(const std::filesystem::path& arquivo, const std::filesystem::path& banco,
+                                    const ConexaoBackup& conexao);
 
 }  // namespace quinvo::support

@@ -65,6 +65,16 @@ std::string DigestoListado(const std::string& nome) {
   return {};
 }
 
+// Files come from the store over HTTPS only; plain HTTP only when the
+// installation allows it (PermiteHTTPRepositorio "S", a store on a private
+// network without TLS).
+void ConfereEndereco(const std::string& url) {
+  const std::string u = text::LowerAscii(text::TrimSpace(url));
+  if (u.rfind("https://", 0) == 0) return;
+  if (u.rfind("http://", 0) == 0 && core::LeConfiguracao("PermiteHTTPRepositorio") == "S") return;
+  throw Exception("Endereço sem HTTPS recusado: " + url);
+}
+
 bool Termina(const std::string& s, const std::string& fim) {
   return s.size() >= fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
 }
@@ -136,13 +146,18 @@ void BaixaArquivo(const std::string& url, const fs::path& arquivo, bool programa
   o.timeout_ms = 120000;
   o.ca_file = core::LeConfiguracao("CARepositorio");
   const std::string nome = arquivo.filename().string();
-  if (programa || ExigeChecagem(nome)) {
-    o.expected_sha256 = DigestoListado(nome);
-    if (o.expected_sha256.empty()) throw Exception("Arquivo sem resumo SHA-256 conhecido: " + nome);
-  }
+  // Every file of the store carries the digest listed for its name, programs
+  // and data archives (schemas, tax tables, pictures, templates) alike: it is
+  // checked before the file lands, so nothing unchecked is ever unpacked.
+  (void)programa;
+  ConfereEndereco(url);
+  o.expected_sha256 = DigestoListado(nome);
+  if (o.expected_sha256.empty()) throw Exception("Arquivo sem resumo SHA-256 conhecido: " + nome);
   net::HttpClient client;
   net::DownloadResult r = net::Download(client, url, arquivo, o);
   if (r.ok) return;
+  if (r.status == 200 && r.error.find("SHA-256") != std::string::npos)
+    throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + nome);
   if (r.status != 0 && r.status != 200) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "HTTP %d ao baixar ", r.status);
@@ -159,6 +174,7 @@ void BaixaAplicativo(const std::string& nome) {
   std::error_code ec;
   fs::create_directories(arquivo.parent_path(), ec);
   const std::string url = UrlRepositorio("/Complementos/Aplicativos/" + simples);
+  ConfereEndereco(url);
   net::HttpRequest rq;
   rq.url = url;
   rq.connect_timeout_ms = 15000;

@@ -32,15 +32,19 @@ void AvisaFalhaDownload(const std::exception& erro, const std::string& mensagem)
 
 // Downloads url into arquivo (folders created). A target is replaced only by
 // a complete download that passed its checks; nothing partial is left.
-// Programs, libraries and packages of them must carry the digest listed for
-// their name in DigestosEsperados. Raises Exception on any failure:
-// "HTTP <n> ao baixar <url>", "Download vazio: <url>", ...
-// `programa` demands the digest check whatever the file's name.
+// Every file must carry the digest listed for its name in DigestosEsperados
+// (programs, libraries and data archives alike), and the address must be
+// HTTPS (plain HTTP only with PermiteHTTPRepositorio "S"). Raises Exception
+// on any failure: "HTTP <n> ao baixar <url>", "Download vazio: <url>",
+// "Arquivo sem resumo SHA-256 conhecido: <name>", "Arquivo baixado não
+// confere com o resumo SHA-256 esperado: <name>", "Endereço sem HTTPS
+// recusado: <url>". `programa` is kept for callers; every file is checked.
 void BaixaArquivo(const std::string& url, const std::filesystem::path& arquivo, bool programa = false);
 
 // Fetches a support program from "/Complementos/Aplicativos/<nome>" into the
 // install folder. It must carry the digest listed for its name; the target is
-// replaced only by a complete, checked download. Raises on any failure:
+// replaced only by a complete, checked download, from an HTTPS address (as
+// BaixaArquivo). Raises on any failure:
 // "HTTP <n> - <reason>", "O arquivo recebido esta vazio: <nome>", ...
 void BaixaAplicativo(const std::string& nome);
 

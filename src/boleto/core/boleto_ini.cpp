@@ -11,6 +11,7 @@
 #include "boleto/core/cnab_fields.h"
 #include "dfe/config/mem_ini.h"
 #include "platform/base/text.h"
+#include "platform/crypto/secret_box.h"
 #include "platform/os/atomic_file.h"
 
 namespace quinvo::boleto {
@@ -19,6 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using dfe::TMemIniFile;
+
+// The bank's user key is a credential: written sealed in the secret box; a
+// clear key (older files, or INI text handed in) is read as it is, and a
+// sealed one that does not open reads empty.
+std::string SelaChave(const std::string& chave) {
+  return chave.empty() ? std::string() : crypto::SecretBox::Default().Seal(chave);
+}
+std::string AbreChave(const std::string& guardada) {
+  if (!crypto::SecretBox::IsSealed(guardada)) return guardada;
+  return crypto::SecretBox::Default().Open(guardada).value_or(std::string());
+}
 
 std::string Linhas(const std::vector<std::string>& v) {
   std::string s;
@@ -343,7 +355,7 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     TFiscConfigWebService& w = Configuracoes.WebService;
     ws.ClientID = l.Texto("ClientID", ws.ClientID);
     ws.ClientSecret = l.Texto("ClientSecret", ws.ClientSecret);
-    ws.KeyUser = l.Texto("KeyUser", ws.KeyUser);
+    if (l.Tem("KeyUser")) ws.KeyUser = AbreChave(l.Texto("KeyUser", ""));
     ws.IndicadorPix = l.Logico("IndicadorPix", ws.IndicadorPix);
     ws.Scope = l.Texto("Scope", ws.Scope);
     w.UseCertificateHTTP = l.Logico("UseCertificateHTTP", w.UseCertificateHTTP);
@@ -484,10 +496,10 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
   ini.WriteString("ARQUIVOS", "NomeArquivoLog", Configuracoes.Arquivos.NomeArquivoLog);
 
   // The client secret and the certificate password are secrets: they stay
-  // out of the file.
+  // out of the file. The user key goes sealed.
   const TFiscConfigWebService& w = Configuracoes.WebService;
   ini.WriteString("WEBSERVICE", "ClientID", c.CedenteWS.ClientID);
-  ini.WriteString("WEBSERVICE", "KeyUser", c.CedenteWS.KeyUser);
+  ini.WriteString("WEBSERVICE", "KeyUser", SelaChave(c.CedenteWS.KeyUser));
   ini.WriteBool("WEBSERVICE", "IndicadorPix", c.CedenteWS.IndicadorPix);
   ini.WriteString("WEBSERVICE", "Scope", c.CedenteWS.Scope);
   ini.WriteInteger("WEBSERVICE", "Ambiente", static_cast<int>(w.Ambiente));

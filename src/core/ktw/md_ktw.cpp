@@ -39,7 +39,8 @@ ConfigCentral LeConfigCentral() {
     c.port = static_cast<int>(*p);
   c.database = core::LeConfiguracao("BancoCentral");
   if (std::string u = core::LeConfiguracao("UsuarioBancoCentral"); !u.empty()) c.user = u;
-  c.password = core::LeConfiguracao("SenhaBancoCentral");
+  // Sealed in the secret box; a clear value of an older file is sealed on this read.
+  c.password = core::LeConfiguracaoSecreta("SenhaBancoCentral");
   return c;
 }
 

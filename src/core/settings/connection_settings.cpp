@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/settings/ini_file.h"
+#include "core/settings/sealed_value.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::core {
@@ -70,7 +71,8 @@ ConfigConexao LeConfigConexao() {
   c.user = ini.ReadString(kSection, "User");
   if (c.user.empty()) c.user = Env("QUINVO_DB_USER");
   if (c.user.empty()) c.user = kUsuarioPadrao;
-  c.password = ini.ReadString(kSection, "Password");
+  // Sealed in the secret box; a clear password of an older file is sealed now.
+  c.password = LeValorSelado(ini, kSection, "Password");
   if (c.password.empty()) c.password = Env("QUINVO_DB_PASSWORD");
   if (c.password.empty()) c.password = kSenhaPadrao;
   return c;

@@ -33,7 +33,9 @@ struct ConfigConexao {
 
 // Reads Database, HostName and the client library location (the fixed
 // Firebird 5.0 client path wins when that file exists). The login comes from
-// the installation settings: "User"/"Password" of the same section, else
+// the installation settings: "User"/"Password" of the same section (the
+// password sealed in the secret box; a clear one is read and sealed in the
+// file), else
 // the environment QUINVO_DB_USER/QUINVO_DB_PASSWORD, else the defaults.
 ConfigConexao LeConfigConexao();
 

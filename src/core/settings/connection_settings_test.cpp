@@ -4,9 +4,12 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/settings/ini_file.h"
+#include "core/settings/installation_settings.h"
+#include "platform/crypto/secret_box.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::core {
@@ -83,6 +86,48 @@ TEST_F(SettingsTest, OnlyHostNameChoosesTheServerAndLoginIsASetting) {
   EXPECT_FALSE(c.Embedded());
   EXPECT_EQ(c.host_name, "192.168.0.10");
   EXPECT_EQ(c.password, "segredo-ini");
+}
+
+// The database and central passwords live sealed in their files; the clear
+// values of older files are read once and sealed in place.
+TEST_F(SettingsTest, PasswordsAreSealedAndOlderClearValuesAreReadAndSealed) {
+  const fs::path cfg = root_ / "ConfiguracoesQuinvo.ini";
+  unsetenv("QUINVO_CFG_SENHABANCOCENTRAL");
+  struct Case {
+    const char* what;
+    fs::path file;
+    const char* section;
+    const char* key;
+    std::function<std::string()> read;
+  };
+  const std::vector<Case> cases = {
+      {"database", ArquivoConexao(), "Zeos", "Password", [] { return LeConfigConexao().password; }},
+      {"central", cfg, "Configuracoes", "SenhaBancoCentral",
+       [] { return LeConfiguracaoSecreta("SenhaBancoCentral"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TIniFile ini(c.file);
+    ini.WriteString(c.section, c.key, "antiga-em-claro");
+    EXPECT_EQ(c.read(), "antiga-em-claro");
+    const std::string stored = ini.ReadString(c.section, c.key);
+    EXPECT_TRUE(crypto::SecretBox::IsSealed(stored)) << stored;
+    EXPECT_EQ(Read(c.file).find("antiga-em-claro"), std::string::npos);
+    EXPECT_EQ(c.read(), "antiga-em-claro");                 // the sealed value opens
+    EXPECT_EQ(ini.ReadString(c.section, c.key), stored);  // and is not sealed again
+    // Sealed by another installation's key: nothing opens.
+    ini.WriteString(c.section, c.key, crypto::SecretBox(root_ / "outra.key").Seal("de-outro"));
+    EXPECT_NE(c.read(), "de-outro");
+  }
+  GravaConfiguracaoSecreta("SenhaBancoCentral", "nova-senha");
+  EXPECT_TRUE(crypto::SecretBox::IsSealed(TIniFile(cfg).ReadString("Configuracoes", "SenhaBancoCentral")));
+  EXPECT_EQ(LeConfiguracaoSecreta("SenhaBancoCentral"), "nova-senha");
+  // A value from the environment is taken as it is and written nowhere.
+  setenv("QUINVO_CFG_SENHABANCOCENTRAL", "do-ambiente", 1);
+  EXPECT_EQ(LeConfiguracaoSecreta("SenhaBancoCentral"), "do-ambiente");
+  unsetenv("QUINVO_CFG_SENHABANCOCENTRAL");
+  EXPECT_EQ(Read(cfg).find("do-ambiente"), std::string::npos);
+  EXPECT_EQ(fs::status(cfg).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SettingsTest, IniFileKeepsOtherLinesAndIgnoresCase) {

@@ -76,8 +76,11 @@ void TIniFile::Save(const std::vector<std::string>& lines) const {
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
   std::string text;
   for (const auto& l : lines) text.append(l).append("\r\n");
-  // A new file keeps the permissions of the one it replaces.
-  if (!os::WriteFileAtomic(file_, text)) throw Exception("Não foi possível gravar o arquivo " + file_.string());
+  // A file keeps the permissions of the one it replaces; a new one is its
+  // owner's alone (settings files may hold logins).
+  os::AtomicWrite how;
+  if (!fs::is_regular_file(fs::symlink_status(file_, ec))) how.mode = 0600;
+  if (!os::WriteFileAtomic(file_, text, how)) throw Exception("Não foi possível gravar o arquivo " + file_.string());
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {

@@ -2,7 +2,7 @@
 // Settings files of "[Section]" and "Key=Value" lines. Section and key names
 // compare without regard to case. Every write reaches the file at once; the
 // file is replaced atomically through the platform writer and keeps its
-// permissions. Values holding line breaks are written escaped, names holding
+// permissions; a new file is created 0600. Values holding line breaks are written escaped, names holding
 // them are refused (platform/base/ini_text.h).
 #include <cstdint>
 #include <filesystem>

@@ -59,6 +59,17 @@ TEST_F(IniFileTest, WritesKeepPermissionsAndReplaceALinkInsteadOfFollowingIt) {
   ASSERT_EQ(::stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 
+  // A new file is its owner's alone; an existing file keeps what it had.
+  fs::path nova = dir_ / "nova.ini";
+  TIniFile(nova).WriteString("A", "k", "1");
+  ASSERT_EQ(::stat(nova.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ::chmod(nova.c_str(), 0644);
+  TIniFile(nova).WriteString("A", "k", "2");
+  ASSERT_EQ(::stat(nova.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  fs::remove(nova);
+
   fs::path elsewhere = dir_ / "elsewhere.txt";
   std::ofstream(elsewhere) << "untouched";
   fs::path link = dir_ / "link.ini";

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/settings/ini_file.h"
+#include "core/settings/sealed_value.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 
@@ -29,6 +30,19 @@ std::string LeConfiguracao(std::string_view nome, std::string_view padrao) {
 void GravaConfiguracao(std::string_view nome, std::string_view valor) {
   TIniFile f = File();
   f.WriteString(kSection, nome, valor);
+}
+
+std::string LeConfiguracaoSecreta(std::string_view nome) {
+  std::string env = "QUINVO_CFG_";
+  for (char c : nome) env += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (const char* v = std::getenv(env.c_str())) return AbreValorSelado(v);
+  TIniFile f = File();
+  return LeValorSelado(f, kSection, nome);
+}
+
+void GravaConfiguracaoSecreta(std::string_view nome, std::string_view valor) {
+  TIniFile f = File();
+  f.WriteString(kSection, nome, SelaValor(valor));
 }
 
 std::vector<std::string> LeListaConfiguracao(std::string_view nome) {

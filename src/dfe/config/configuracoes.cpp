@@ -292,9 +292,8 @@ void TWebServicesConf::GravarIni(TMemIniFile& ini) const {
   ini.WriteString("Proxy", "Servidor", FProxyHost);
   ini.WriteString("Proxy", "Porta", FProxyPort);
   ini.WriteString("Proxy", "Usuario", FProxyUser);
-  // Never in the clear: sealed in the secret box when an INI key is set, else left empty.
-  std::string chave = Trim(fpConfiguracoes->ChaveCryptINI);
-  ini.WriteString("Proxy", "Senha", chave.empty() ? "" : GuardarSegredo(FProxyPass));
+  // Never in the clear: sealed in the secret box, with or without an INI key.
+  ini.WriteString("Proxy", "Senha", FProxyPass.empty() ? "" : GuardarSegredo(FProxyPass));
   const std::string& s = fpConfiguracoes->SessaoIni();
   if (s.empty()) return;
   ini.WriteInteger(s, "Ambiente", Ambiente);
@@ -406,8 +405,9 @@ void TCertificadosConf::GravarIni(TMemIniFile& ini) const {
   ini.WriteString("DFe", "ArquivoPFX", FArquivoPFX);
   // The PFX holds the private key: sealed in the secret box, like the password.
   ini.WriteString("DFe", "DadosPFX", FDadosPFX.empty() ? "" : GuardarSegredo(FDadosPFX));
-  std::string chave = Trim(fpConfiguracoes->ChaveCryptINI);
-  ini.WriteString("DFe", "Senha", chave.empty() ? "" : GuardarSegredo(Senha()));
+  // Sealed whether or not an INI key is set: an empty key no longer loses it.
+  const std::string senha = Senha();
+  ini.WriteString("DFe", "Senha", senha.empty() ? "" : GuardarSegredo(senha));
   ini.WriteString("DFe", "NumeroSerie", FNumeroSerie);
   ini.WriteBool("DFe", "VerificarValidade", VerificarValidade);
 }

@@ -93,7 +93,10 @@ bool TMemIniFile::LoadFromFile(const std::filesystem::path& file) {
 void TMemIniFile::SaveToFile(const std::filesystem::path& file) const {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (!os::WriteFileAtomic(file, Text())) throw Exception("Não foi possível gravar o arquivo " + file.string());
+  // A new file is its owner's alone: settings may hold logins.
+  os::AtomicWrite how;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) how.mode = 0600;
+  if (!os::WriteFileAtomic(file, Text(), how)) throw Exception("Não foi possível gravar o arquivo " + file.string());
 }
 
 bool TMemIniFile::SectionExists(std::string_view section) const { return Find(section) != nullptr; }

@@ -3,7 +3,8 @@
 // compared without regard to case, ";" comment lines. Sections and keys keep
 // their order and are indexed by name. Values holding line breaks are
 // written escaped; names holding them are refused (platform/base/ini_text.h).
-// Saving replaces the file atomically and keeps its permissions.
+// Saving replaces the file atomically and keeps its permissions; a new file
+// is created 0600.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 #include <libxml/xmlreader.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -560,6 +561,23 @@ Sheet ReadXlsInThisProcess(const std::filesystem::path& file, const ReadLimits& 
   return sheet;
 }
 
+// ---- the compound-file check -----------------------------------------------
+
+std::uint32_t U32At(std::string_view b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+  return v;
+}
+
+std::uint16_t U16At(std::string_view b, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                    (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+
+constexpr std::uint32_t kMaxRegSect = 0xFFFFFFFA;  // above: marks
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kFreeSect = 0xFFFFFFFF;
+
 // ---- .xls in a child process -----------------------------------------------
 //
 // The .xls library has memory faults on some malformed workbooks (found by
@@ -597,7 +615,11 @@ void WriteAll(int fd, std::string_view data) {
   }
 }
 
-Sheet ReadXlsFile(const std::filesystem::path& file, const ReadLimits& limits) {
+// Refuses, before the library sees it, a workbook whose container is not
+// sound; the library then runs in a child process bounded in CPU time.
+Sheet ReadXlsFile(const std::filesystem::path& file, std::string_view bytes, const ReadLimits& limits) {
+  if (std::string why = CompoundFileProblem(bytes); !why.empty())
+    Fail("O arquivo não é uma planilha .xls válida: " + why + ".");
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) Fail("A planilha não pôde ser lida.");
   pid_t child = fork();
@@ -608,6 +630,9 @@ Sheet ReadXlsFile(const std::filesystem::path& file, const ReadLimits& limits) {
   }
   if (child == 0) {
     close(fds[0]);
+    struct rlimit cpu{};
+    cpu.rlim_cur = cpu.rlim_max = 120;  // seconds: a workbook that makes the library spin ends the child
+    setrlimit(RLIMIT_CPU, &cpu);
     std::string out;
     try {
       Sheet sheet = ReadXlsInThisProcess(file, limits);
@@ -711,6 +736,61 @@ constexpr std::string_view kCompoundMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)
 
 }  // namespace
 
+std::string CompoundFileProblem(std::string_view b) {
+  constexpr std::size_t kHeader = 512;
+  if (b.size() < kHeader) return "cabeçalho truncado";
+  if (!StartsWith(b, kCompoundMagic)) return "assinatura de arquivo composto ausente";
+  if (U16At(b, 0x1C) != 0xFFFE) return "ordem de bytes inválida";
+  const std::uint16_t major = U16At(b, 0x1A), shift = U16At(b, 0x1E);
+  if (major != 3 && major != 4) return "versão de arquivo composto desconhecida";
+  if ((major == 3 && shift != 9) || (major == 4 && shift != 12)) return "tamanho de setor inválido";
+  if (U16At(b, 0x20) != 6) return "tamanho de minissetor inválido";
+  const std::size_t ss = std::size_t{1} << shift;
+  if (b.size() < 2 * ss) return "cabeçalho truncado";
+  // Sectors of the file; a last partial sector counts, its bytes read as far as they go.
+  const std::uint64_t sectors = (b.size() - ss + ss - 1) / ss;
+  auto inside = [&](std::uint32_t s) { return s <= kMaxRegSect && s < sectors; };
+  auto whole = [&](std::uint32_t s) { return inside(s) && (static_cast<std::uint64_t>(s) + 2) * ss <= b.size(); };
+  const std::uint32_t nfat = U32At(b, 0x2C), dir = U32At(b, 0x30), minifat = U32At(b, 0x3C),
+                      nminifat = U32At(b, 0x40), difat = U32At(b, 0x44), ndifat = U32At(b, 0x48);
+  if (nfat == 0 || nfat > sectors) return "número de setores da FAT fora do arquivo";
+  if (!inside(dir)) return "diretório fora do arquivo";
+  if (nminifat > sectors || (minifat != kEndOfChain && !inside(minifat))) return "mini-FAT fora do arquivo";
+  if (ndifat > sectors || (difat != kEndOfChain && difat != kFreeSect && !inside(difat)))
+    return "DIFAT fora do arquivo";
+  // The FAT sectors: up to 109 in the header, the rest along the DIFAT chain.
+  std::vector<std::uint32_t> fat;
+  fat.reserve(nfat);
+  for (std::size_t i = 0; i < 109 && fat.size() < nfat; ++i) fat.push_back(U32At(b, 0x4C + 4 * i));
+  const std::size_t per = ss / 4;
+  std::uint32_t next = difat;
+  for (std::uint32_t step = 0; fat.size() < nfat; ++step) {
+    if (step >= ndifat || !whole(next)) return "FAT incompleta";
+    const std::size_t at = (static_cast<std::size_t>(next) + 1) * ss;
+    for (std::size_t i = 0; i + 1 < per && fat.size() < nfat; ++i) fat.push_back(U32At(b, at + 4 * i));
+    next = U32At(b, at + 4 * (per - 1));
+  }
+  for (std::uint32_t s : fat)
+    if (!whole(s)) return "setor da FAT fora do arquivo";
+  // Every entry: a sector of the file or a mark.
+  auto entry = [&](std::uint64_t i) {
+    return U32At(b, (static_cast<std::size_t>(fat[i / per]) + 1) * ss + 4 * (i % per));
+  };
+  const std::uint64_t entries = static_cast<std::uint64_t>(nfat) * per;
+  for (std::uint64_t i = 0; i < entries; ++i) {
+    const std::uint32_t v = entry(i);
+    if (v <= kMaxRegSect && v >= sectors) return "FAT aponta para fora do arquivo";
+  }
+  // The directory chain ends, inside the file, without coming back on itself.
+  std::uint32_t s = dir;
+  for (std::uint64_t steps = 0; s != kEndOfChain; ++steps) {
+    if (!inside(s) || s >= entries) return "cadeia do diretório fora do arquivo";
+    if (steps >= sectors) return "cadeia do diretório em laço";
+    s = entry(s);
+  }
+  return {};
+}
+
 Sheet ReadXlsxBytes(std::string_view bytes, const ReadLimits& limits) {
   if (bytes.size() > limits.max_file_bytes) Fail("A planilha é grande demais.");
   Zip zip(bytes, limits);
@@ -751,7 +831,7 @@ Sheet ReadXlsBytes(std::string_view bytes, const ReadLimits& limits) {
     }
   } remove{temporary};
   if (!written) Fail("A planilha não pôde ser lida.");
-  return ReadXlsFile(temporary, limits);
+  return ReadXlsFile(temporary, bytes, limits);
 }
 
 Sheet ReadDelimitedBytes(std::string_view bytes, char delimiter, const ReadLimits& limits) {
@@ -791,7 +871,7 @@ Sheet ReadDelimited(const std::filesystem::path& file, char delimiter, const Rea
 Sheet ReadSpreadsheet(const std::filesystem::path& file, const ReadLimits& limits) {
   std::string bytes = ReadWholeFile(file, limits);
   if (StartsWith(bytes, kZipMagic)) return ReadXlsxBytes(bytes, limits);
-  if (StartsWith(bytes, kCompoundMagic)) return ReadXlsFile(file, limits);
+  if (StartsWith(bytes, kCompoundMagic)) return ReadXlsFile(file, bytes, limits);
   std::string ext = text::LowerAscii(file.extension().string());
   if (ext == ".csv" || ext == ".txt") return ReadDelimitedBytes(bytes, ';', limits);
   Fail("O arquivo " + file.filename().string() + " não é uma planilha .xlsx, .xls ou .csv.");

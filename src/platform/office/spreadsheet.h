@@ -79,6 +79,15 @@ Sheet ReadXlsxBytes(std::string_view bytes, const ReadLimits& limits = {});
 Sheet ReadXlsBytes(std::string_view bytes, const ReadLimits& limits = {});
 Sheet ReadDelimitedBytes(std::string_view bytes, char delimiter = ';', const ReadLimits& limits = {});
 
+// The .xls library is handed only files that pass this check of their
+// compound-file container: the header whole, its signature, byte order,
+// version and sector sizes, every sector the header names inside the file,
+// the FAT sectors (through the header and the DIFAT chain) inside the file
+// and every FAT entry either a sector of the file or a mark, and the
+// directory chain ending without a loop. Empty when the container is sound,
+// otherwise why not (Portuguese). It reads nothing outside `bytes`.
+std::string CompoundFileProblem(std::string_view bytes);
+
 class SpreadsheetWriter {
  public:
   explicit SpreadsheetWriter(std::string sheet_name = "Planilha1") : sheet_name_(std::move(sheet_name)) {}

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <zip.h>
 
 #include <cstdlib>
@@ -201,7 +203,8 @@ TEST(XlsxReader, ExpandsNoEntityAndRefusesBrokenOrOversizedContainers) {
   EXPECT_THROW(ReadSpreadsheet(OutputDir() / "missing.xlsx"), SpreadsheetError);
 }
 
-TEST(XlsReader, ReadsTextsNumbersAndDatesOfTheFirstSheet) {
+// A small workbook written by xlwt: two sheets, texts, a number, a date.
+fs::path MakeLegacyXls() {
   fs::path file = OutputDir() / "legacy.xls";
   fs::remove(file);
   std::string script =
@@ -215,7 +218,13 @@ TEST(XlsReader, ReadsTextsNumbersAndDatesOfTheFirstSheet) {
       "wb.save(sys.argv[1])\n";
   fs::path py = OutputDir() / "make_xls.py";
   Spit(py, script);
-  ASSERT_EQ(std::system(("/usr/bin/python3 " + py.string() + " " + file.string()).c_str()), 0);
+  EXPECT_EQ(std::system(("/usr/bin/python3 " + py.string() + " " + file.string()).c_str()), 0);
+  return file;
+}
+
+TEST(XlsReader, ReadsTextsNumbersAndDatesOfTheFirstSheet) {
+  fs::path file = MakeLegacyXls();
+  ASSERT_TRUE(fs::exists(file));
 
   Sheet s = ReadSpreadsheet(file);
   EXPECT_EQ(s.Cell(1, 1), "Nome");
@@ -241,6 +250,62 @@ TEST(XlsReader, AWorkbookThatFaultsTheLibraryIsRefusedAndThisProcessGoesOn) {
   ASSERT_TRUE(fs::exists(file));
   EXPECT_THROW(ReadSpreadsheet(file), SpreadsheetError);
   EXPECT_THROW(ReadXlsBytes(Slurp(file)), SpreadsheetError);
+}
+
+// Crafted containers are refused by the check before the .xls library is
+// handed them: the refusal names the check's reason, which the library's own
+// failures never carry.
+TEST(XlsReader, CraftedContainersAreRefusedBeforeTheLibrary) {
+  const std::string good = Slurp(MakeLegacyXls());
+  ASSERT_GE(good.size(), 1536u);
+  EXPECT_EQ(CompoundFileProblem(good), "");
+  auto put32 = [](std::string& b, size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto u32 = [](const std::string& b, size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+    return v;
+  };
+  const std::uint32_t first_fat = u32(good, 0x4C);
+  const std::uint32_t dir = u32(good, 0x30);
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"truncated header", [&] { return good.substr(0, 300); }, "cabeçalho truncado"},
+      {"header without sectors", [&] { return good.substr(0, 512); }, "cabeçalho truncado"},
+      {"bad sector shift", [&] { std::string b = good; b[0x1E] = 0x10; return b; }, "tamanho de setor"},
+      {"shift of the other version", [&] { std::string b = good; b[0x1E] = 12; return b; }, "tamanho de setor"},
+      {"bad mini sector shift", [&] { std::string b = good; b[0x20] = 9; return b; }, "minissetor"},
+      {"bad byte order", [&] { std::string b = good; b[0x1C] = 0; return b; }, "ordem de bytes"},
+      {"FAT sector out of range", [&] { std::string b = good; put32(b, 0x4C, 0x00100000); return b; }, "FAT"},
+      {"FAT count beyond the file", [&] { std::string b = good; put32(b, 0x2C, 0x7FFFFFF0); return b; }, "FAT"},
+      {"more FAT sectors than listed", [&] { std::string b = good; put32(b, 0x2C, 2); return b; }, "FAT"},
+      {"FAT entry out of range",
+       [&] { std::string b = good; put32(b, (first_fat + 1) * 512 + 4 * dir, 0x00200000); return b; }, "FAT"},
+      {"directory loop",
+       [&] { std::string b = good; put32(b, (first_fat + 1) * 512 + 4 * dir, dir); return b; }, "laço"},
+      {"directory beyond the file", [&] { std::string b = good; put32(b, 0x30, 0x00300000); return b; }, "diretório"},
+      {"mini FAT beyond the file", [&] { std::string b = good; put32(b, 0x3C, 0x00300000); return b; }, "mini-FAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = c.make();
+    const std::string why = CompoundFileProblem(bytes);
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    try {
+      ReadXlsBytes(bytes);
+      ADD_FAILURE() << "read";
+    } catch (const SpreadsheetError& e) {
+      EXPECT_EQ(std::string(e.what()), "O arquivo não é uma planilha .xls válida: " + why + ".");
+    }
+    fs::path file = OutputDir() / "crafted.xls";
+    Spit(file, bytes);
+    EXPECT_THROW(ReadSpreadsheet(file), SpreadsheetError);
+  }
 }
 
 TEST(DelimitedReader, DecodesWindows1252SplitsLinesAndRefusesNul) {

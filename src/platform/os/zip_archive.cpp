@@ -1,7 +1,11 @@
 #include "platform/os/zip_archive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <list>
@@ -31,6 +35,88 @@ std::string LibError(int code) {
 struct FileCloser {
   void operator()(FILE* f) const { if (f) std::fclose(f); }
 };
+
+// An open folder descriptor, closed on scope exit.
+struct Fd {
+  int fd = -1;
+  Fd() = default;
+  explicit Fd(int f) : fd(f) {}
+  Fd(Fd&& o) noexcept : fd(o.fd) { o.fd = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      if (fd >= 0) ::close(fd);
+      fd = o.fd;
+      o.fd = -1;
+    }
+    return *this;
+  }
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The folders of an entry name (every part but the last) and its last part;
+// empty and "." parts dropped.
+std::vector<std::string> Parts(const std::string& name) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string seg = name.substr(start, end - start);
+    if (!seg.empty() && seg != ".") parts.push_back(seg);
+    start = end + 1;
+  }
+  return parts;
+}
+
+ZipError LinkRefused(const std::string& entry) {
+  return ZipError("Arquivo ZIP recusado, entrada \"" + entry + "\": o destino contém um link");
+}
+
+// Looks, without following anything, at what the destination already holds
+// on the way of an entry: every folder on it must be a real folder (or
+// missing), and a file entry may only replace a regular file. Throws.
+void CheckWay(int root, const std::string& entry, bool directory) {
+  const std::vector<std::string> parts = Parts(entry);
+  Fd dir;
+  int at = root;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    struct stat st{};
+    if (::fstatat(at, parts[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) return;  // nothing further exists: nothing to follow
+      throw ZipError("Arquivo ZIP recusado, entrada \"" + entry + "\": destino inacessível");
+    }
+    if (S_ISLNK(st.st_mode)) throw LinkRefused(entry);
+    if (last && !directory) {
+      if (!S_ISREG(st.st_mode))
+        throw ZipError("Arquivo ZIP recusado, entrada \"" + entry + "\": o destino não é um arquivo comum");
+      return;
+    }
+    if (!S_ISDIR(st.st_mode))
+      throw ZipError("Arquivo ZIP recusado, entrada \"" + entry + "\": o destino não é uma pasta");
+    Fd next(::openat(at, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (next.fd < 0) throw LinkRefused(entry);
+    dir = std::move(next);
+    at = dir.fd;
+  }
+}
+
+// Opens (creating when missing) the folder of `parts` below root, one part at
+// a time with O_NOFOLLOW: a link put on the way meanwhile fails the open.
+Fd OpenFolder(int root, const std::vector<std::string>& parts, size_t count, const std::string& entry) {
+  Fd dir(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+  if (dir.fd < 0) throw ZipError("Não foi possível abrir o destino da extração.");
+  for (size_t i = 0; i < count; ++i) {
+    if (::mkdirat(dir.fd, parts[i].c_str(), 0755) != 0 && errno != EEXIST)
+      throw ZipError("Não foi possível criar a pasta de \"" + entry + "\"");
+    Fd next(::openat(dir.fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (next.fd < 0) throw LinkRefused(entry);
+    dir = std::move(next);
+  }
+  return dir;
+}
 
 }  // namespace
 
@@ -141,6 +227,55 @@ struct ZipReader::Impl {
     }
     if (!ReplaceWithTemporary(tmp, target)) throw ZipError("Não foi possível gravar " + target.string());
   }
+
+  // Streams one entry into a new file of the open folder `dir` and renames
+  // it over `name` there; nothing on the way is looked up by path.
+  void ExtractAt(size_t i, int dir, const std::string& name) const {
+    const mode_t mode = entries[i].executable ? 0755 : 0644;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      tmp = "." + name + ".zip-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+      fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) throw ZipError("Não foi possível gravar \"" + entries[i].name + "\"");
+    bool ok = false;
+    zip_file_t* zf = zip_fopen_index(za, index[i], 0);
+    if (zf) {
+      char buf[1 << 16];
+      std::uint64_t left = entries[i].size + 1;  // never more than the entry claims
+      ok = true;
+      for (;;) {
+        zip_int64_t got = zip_fread(zf, buf, sizeof buf);
+        if (got < 0) { ok = false; break; }
+        if (got == 0) break;
+        if (static_cast<std::uint64_t>(got) >= left) { ok = false; break; }
+        left -= static_cast<std::uint64_t>(got);
+        const char* p = buf;
+        size_t n = static_cast<size_t>(got);
+        while (n > 0) {
+          ssize_t w = ::write(fd, p, n);
+          if (w < 0 && errno == EINTR) continue;
+          if (w <= 0) { ok = false; break; }
+          p += w;
+          n -= static_cast<size_t>(w);
+        }
+        if (!ok) break;
+      }
+      zip_fclose(zf);
+    }
+    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+      ::unlinkat(dir, tmp.c_str(), 0);
+      throw ZipError("Falha ao extrair \"" + entries[i].name + "\" do arquivo ZIP.");
+    }
+    if (::renameat(dir, tmp.c_str(), dir, name.c_str()) != 0) {
+      ::unlinkat(dir, tmp.c_str(), 0);
+      throw ZipError("Não foi possível gravar \"" + entries[i].name + "\"");
+    }
+  }
 };
 
 ZipReader::ZipReader() : impl_(std::make_unique<Impl>()) {}
@@ -204,16 +339,26 @@ std::string ZipReader::Read(std::string_view name, std::uint64_t max_bytes) cons
 std::vector<fs::path> ZipReader::ExtractAll(const fs::path& dest) const {
   std::vector<fs::path> written;
   fs::create_directories(dest);
+  Fd root(::open(dest.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (root.fd < 0) throw ZipError("Não foi possível abrir o destino da extração: " + dest.string());
+  // Links already in the destination are never followed: the whole archive
+  // is refused before anything is written.
+  for (const ZipEntry& e : impl_->entries) CheckWay(root.fd, e.name, e.directory);
   for (size_t i = 0; i < impl_->entries.size(); ++i) {
     const ZipEntry& e = impl_->entries[i];
-    fs::path target = dest / fs::path(e.name).relative_path();
-    if (e.directory) {
-      fs::create_directories(target);
+    const std::vector<std::string> parts = Parts(e.name);
+    if (e.directory || parts.empty()) {
+      OpenFolder(root.fd, parts, parts.size(), e.name);
       continue;
     }
-    fs::create_directories(target.parent_path());
-    impl_->Extract(i, target);
-    written.push_back(target);
+    Fd dir = OpenFolder(root.fd, parts, parts.size() - 1, e.name);
+    struct stat st{};
+    if (::fstatat(dir.fd, parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+      throw S_ISLNK(st.st_mode) ? LinkRefused(e.name)
+                                : ZipError("Arquivo ZIP recusado, entrada \"" + e.name +
+                                           "\": o destino não é um arquivo comum");
+    impl_->ExtractAt(i, dir.fd, parts.back());
+    written.push_back(dest / fs::path(e.name).relative_path());
   }
   return written;
 }

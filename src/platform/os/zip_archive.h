@@ -5,8 +5,11 @@
 // an archive with an entry that climbs out of its folder (".."), an absolute
 // name ("/x", "\\x", "C:x") or a link entry is refused as a whole, so such an
 // archive writes nothing. Backslashes count as folder separators. Extraction
-// is capped in total size and entry count, and each file lands through the
-// atomic writer.
+// never follows a symbolic link already in the destination: a link on the way
+// of any entry (a folder or the file itself) refuses the whole archive before
+// anything is written, and the folders are then walked one by one with
+// O_NOFOLLOW. Extraction is capped in total size and entry count, and each
+// file lands through a temporary file renamed over its target.
 //
 // Writing: entries go to a new archive that replaces the target only when
 // Close() succeeds (libzip writes a temporary file beside it and renames it).

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace quinvo::os;
@@ -110,6 +111,67 @@ TEST(Zip, ArchivesWithUnsafeEntriesAreRefusedWhole) {
   EXPECT_FALSE(fs::exists(d / "out"));
   EXPECT_FALSE(fs::exists(d.parent_path() / "x"));
   EXPECT_THROW(ZipWriter(d / "w.zip").AddData("../fora.txt", "x"), ZipError);
+}
+
+// A destination that already holds a link (to a folder or in place of a
+// file) is never written through: the archive is refused before any entry
+// lands, and what the link points at stays as it was.
+TEST(Zip, LinksPlantedInTheDestinationAreNeverFollowed) {
+  fs::path d = Dir("planted");
+  fs::path fora = d / "fora";
+  fs::create_directories(fora);
+  { std::ofstream(fora / "alvo.txt") << "original"; }
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    std::vector<RawEntry> entries;
+  };
+  const std::vector<Case> cases = {
+      {"folder link", [&](const fs::path& dest) { fs::create_directory_symlink(fora, dest / "Schemas"); },
+       {{"primeiro.txt", "a"}, {"Schemas/alvo.txt", "trocado"}}},
+      {"deeper folder link",
+       [&](const fs::path& dest) {
+         fs::create_directories(dest / "a");
+         fs::create_directory_symlink(fora, dest / "a" / "b");
+       },
+       {{"primeiro.txt", "a"}, {"a/b/c/novo.txt", "x"}}},
+      {"folder entry through a link", [&](const fs::path& dest) { fs::create_directory_symlink(fora, dest / "p"); },
+       {{"primeiro.txt", "a"}, {"p/", ""}}},
+      {"file link", [&](const fs::path& dest) { fs::create_symlink(fora / "alvo.txt", dest / "alvo.txt"); },
+       {{"primeiro.txt", "a"}, {"alvo.txt", "trocado"}}},
+      {"backslash names", [&](const fs::path& dest) { fs::create_directory_symlink(fora, dest / "Schemas"); },
+       {{"primeiro.txt", "a"}, {"Schemas\\alvo.txt", "trocado"}}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    fs::path dest = d / ("dest" + std::to_string(i));
+    fs::create_directories(dest);
+    cases[i].plant(dest);
+    fs::path z = d / ("p" + std::to_string(i) + ".zip");
+    WriteRaw(z, cases[i].entries);
+    ZipReader r(z);
+    try {
+      r.ExtractAll(dest);
+      ADD_FAILURE() << "extracted";
+    } catch (const ZipError& e) {
+      EXPECT_NE(std::string(e.what()).find("link"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dest / "primeiro.txt"));  // nothing unpacked
+    EXPECT_EQ(Read(fora / "alvo.txt"), "original");
+    size_t em_fora = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fora)) em_fora += e.path().filename() != "alvo.txt";
+    EXPECT_EQ(em_fora, 0u);
+  }
+  // A destination without links takes the same archive; a real file there is replaced.
+  fs::path limpo = d / "limpo";
+  fs::create_directories(limpo / "Schemas");
+  { std::ofstream(limpo / "Schemas" / "alvo.txt") << "velho"; }
+  ZipReader(d / "p0.zip").ExtractAll(limpo);
+  EXPECT_EQ(Read(limpo / "Schemas" / "alvo.txt"), "trocado");
+  EXPECT_EQ(Read(limpo / "primeiro.txt"), "a");
+  size_t restos = 0;
+  for (const auto& e : fs::directory_iterator(limpo / "Schemas")) restos += e.path().filename() != "alvo.txt";
+  EXPECT_EQ(restos, 0u);
 }
 
 TEST(Zip, LimitsAndBadFilesFailCleanly) {

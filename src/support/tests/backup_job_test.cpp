@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/db/fb_connection.h"
@@ -98,9 +100,14 @@ TEST_F(Backup, ArchiveInArchiveOpensWithTheRowsAndReachesSupport) {
   EXPECT_TRUE(r.enviado);
   EXPECT_EQ(r.aviso, "");
   EXPECT_EQ(r.arquivo, t.pasta_backup / "BACKUP_QUINVO_20122026_ABCComercioLtda.zip");
-  size_t files = 0;
-  for (const auto& e : fs::directory_iterator(t.pasta_backup)) files += e.is_regular_file();
-  EXPECT_EQ(files, 1u);
+  // The folder holds the backup and its digest, as sha256sum writes it; the work files are gone.
+  std::set<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(t.pasta_backup)) nomes.insert(e.path().filename().string());
+  EXPECT_EQ(nomes, (std::set<std::string>{"BACKUP_QUINVO_20122026_ABCComercioLtda.zip",
+                                         "BACKUP_QUINVO_20122026_ABCComercioLtda.zip.sha256"}));
+  EXPECT_EQ(Read(ArquivoResumo(r.arquivo)), Sha256DoArquivo(r.arquivo) + "  " + r.arquivo.filename().string() + "\n");
+  EXPECT_EQ(Read(ArquivoResumo(t.pasta_xml / r.arquivo.filename())), Read(ArquivoResumo(r.arquivo)));
+  EXPECT_EQ(ConfereBackup(r.arquivo), "");
 
   os::ZipReader externo(r.arquivo);
   ASSERT_EQ(externo.Entries().size(), 1u);
@@ -138,6 +145,137 @@ TEST_F(Backup, ArchiveInArchiveOpensWithTheRowsAndReachesSupport) {
             "Usuário: ABC Comercio Ltda\n\nO banco de dados deste usuário já está disponível para download\n\n");
 }
 
+// A backup that fails, whatever the step, leaves the previous backup and its
+// digest as they were, byte for byte, and nothing of its own.
+TEST_F(Backup, AFailedBackupLeavesThePreviousOneUntouched) {
+  t.data = "19/12/2026";
+  ResultadoBackup anterior = ExecutaBackup(t);
+  ASSERT_TRUE(anterior.ok) << anterior.erro;
+  const std::string bytes = Read(anterior.arquivo), resumo = Read(ArquivoResumo(anterior.arquivo));
+  ASSERT_FALSE(resumo.empty());
+  auto folder = [&] {
+    std::set<std::string> n;
+    for (const auto& e : fs::directory_iterator(t.pasta_backup)) n.insert(e.path().filename().string());
+    return n;
+  };
+  const auto antes = folder();
+
+  struct Case {
+    const char* what;
+    std::function<void(TrabalhoBackup&)> spoil;
+    const char* erro;
+  };
+  const std::vector<Case> cases = {
+      {"missing database", [&](TrabalhoBackup& j) { j.banco = raiz.Path() / "nao-existe.fdb"; },
+       "Banco de dados não encontrado: "},
+      {"fix-up fails", [](TrabalhoBackup& j) { j.programa_fixup = "false"; }, "Falha ao preparar a cópia do banco"},
+      {"copy is no database",
+       [&](TrabalhoBackup& j) {
+         j.programa_fixup = "true";
+         fs::path falso = raiz.Path() / "falso.fdb";
+         std::ofstream(falso, std::ios::binary) << std::string(8192, 'x');
+         j.banco = falso;
+       },
+       "A cópia do banco de dados não abre"},
+      {"XML folder is a file",
+       [&](TrabalhoBackup& j) {
+         j.pasta_xml = raiz.Path() / "arquivo-no-lugar";
+         std::ofstream(j.pasta_xml) << "x";
+       },
+       "Não foi possível gravar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrabalhoBackup j = t;
+    j.data = "20/12/2026";
+    c.spoil(j);
+    ResultadoBackup r = ExecutaBackup(j);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.erro.find(c.erro), std::string::npos) << r.erro;
+    EXPECT_EQ(folder(), antes);
+    EXPECT_EQ(Read(anterior.arquivo), bytes);
+    EXPECT_EQ(Read(ArquivoResumo(anterior.arquivo)), resumo);
+  }
+  // The next good backup takes the folder: the previous one and its digest go.
+  TrabalhoBackup hoje = t;
+  hoje.data = "20/12/2026";
+  ResultadoBackup novo = ExecutaBackup(hoje);
+  ASSERT_TRUE(novo.ok) << novo.erro;
+  EXPECT_EQ(folder(), (std::set<std::string>{"BACKUP_QUINVO_20122026_ABCComercioLtda.zip",
+                                            "BACKUP_QUINVO_20122026_ABCComercioLtda.zip.sha256"}));
+}
+
+// Only a backup that matches its digest is restored; the database it
+// replaces is kept beside it.
+TEST_F(Backup, RestoreRefusesATamperedBackupAndKeepsTheReplacedDatabase) {
+  ResultadoBackup b = ExecutaBackup(t);
+  ASSERT_TRUE(b.ok) << b.erro;
+  const fs::path destino = raiz.Path() / "Dados" / "DADOS_Quinvo.FDB";
+  fs::create_directories(destino.parent_path());
+  std::ofstream(destino, std::ios::binary) << "banco atual";
+
+  // Tampered: one byte added, or one changed inside; no digest file; not a backup at all.
+  const fs::path alterado = raiz.Path() / "alterado" / b.arquivo.filename();
+  fs::create_directories(alterado.parent_path());
+  fs::copy_file(b.arquivo, alterado);
+  fs::copy_file(ArquivoResumo(b.arquivo), ArquivoResumo(alterado));
+  {
+    std::string bytes = Read(alterado);
+    bytes[bytes.size() / 2] ^= 0x01;
+    std::ofstream(alterado, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  const fs::path sem_resumo = raiz.Path() / "sem" / b.arquivo.filename();
+  fs::create_directories(sem_resumo.parent_path());
+  fs::copy_file(b.arquivo, sem_resumo);
+  const fs::path outro = raiz.Path() / "outro.zip";
+  {
+    os::ZipWriter w(outro);
+    w.AddData("leia.txt", "x");
+    w.Close();
+  }
+  std::ofstream(ArquivoResumo(outro)) << Sha256DoArquivo(outro) << "  outro.zip\n";
+  struct Case {
+    fs::path arquivo;
+    std::string erro;
+  };
+  for (const Case& c : {Case{alterado, "O arquivo de backup não confere com o seu resumo SHA-256: "},
+                        Case{sem_resumo, "Resumo SHA-256 do backup não encontrado: "},
+                        Case{outro, "O arquivo não é um backup do Sistema QUINV: "}}) {
+    SCOPED_TRACE(c.arquivo.string());
+    EXPECT_EQ(ConfereBackup(c.arquivo), c.erro + c.arquivo.filename().string() +
+                                            (c.arquivo == sem_resumo ? ".sha256" : ""));
+    ResultadoRestauracao r = RestauraBackup(c.arquivo, destino, t.conexao);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.erro, ConfereBackup(c.arquivo));
+    EXPECT_EQ(Read(destino), "banco atual");
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(destino.parent_path())) ++n;
+    EXPECT_EQ(n, 1u);
+  }
+
+  // The good one: the database opens with its rows; the replaced file is kept, never overwritten.
+  ResultadoRestauracao r = RestauraBackup(b.arquivo, destino, t.conexao);
+  ASSERT_TRUE(r.ok) << r.erro;
+  EXPECT_EQ(r.anterior, destino.parent_path() / "DADOS_Quinvo_AntesRestauracao.FDB");
+  EXPECT_EQ(Read(r.anterior), "banco atual");
+  {
+    db::FbConnection c;
+    c.Database = destino.string();
+    c.Connect();
+    db::Query q;
+    q.SetConnection(&c);
+    q.SQL.Add("select count(*) from Clientes");
+    q.Open();
+    EXPECT_EQ(q.Fields(0)->AsInteger(), 50);
+    q.Close();
+    c.Disconnect();
+  }
+  ResultadoRestauracao de_novo = RestauraBackup(b.arquivo, destino, t.conexao);
+  ASSERT_TRUE(de_novo.ok) << de_novo.erro;
+  EXPECT_EQ(de_novo.anterior, destino.parent_path() / "DADOS_Quinvo_AntesRestauracao_2.FDB");
+  EXPECT_EQ(Read(r.anterior), "banco atual");
+}
+
 TEST_F(Backup, FtpDownStillBacksUpWithoutNoticeAndFailuresAreReported) {
   net::testing::SmtpTestOptions so;
   so.out = net::testing::MailOutDir("backup-ftp-down");
@@ -158,7 +296,7 @@ TEST_F(Backup, FtpDownStillBacksUpWithoutNoticeAndFailuresAreReported) {
   sem.banco = raiz.Path() / "nao-existe.fdb";
   r = ExecutaBackup(sem);
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.erro, "");
+  EXPECT_EQ(r.erro, "Banco de dados não encontrado: " + sem.banco.string());
 }
 
 }  // namespace

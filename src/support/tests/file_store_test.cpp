@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -45,6 +46,18 @@ std::string Read(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+std::string Sha256(const std::string& s) {
+  unsigned char md[32];
+  unsigned n = 0;
+  EVP_Digest(s.data(), s.size(), md, &n, EVP_sha256(), nullptr);
+  std::string out;
+  for (unsigned i = 0; i < n; ++i) {
+    char b[3];
+    std::snprintf(b, sizeof b, "%02x", md[i]);
+    out += b;
+  }
+  return out;
+}
 struct Repositorio : ::testing::Test {
   db::testing::TempFolder raiz{"quinvo-repositorio"};
   std::unique_ptr<net::testing::MockServer> store;
@@ -75,9 +88,27 @@ struct Repositorio : ::testing::Test {
       unsetenv(n);
     paths::ResetRoot();
   }
-  void Publica(const std::string& nome, const std::string& conteudo) {
+  // Puts a file in the store; with `alvo`, its digest is listed under the
+  // name it lands as (every file of the store must carry one).
+  void Publica(const std::string& nome, const std::string& conteudo, const std::string& alvo = {}) {
     std::ofstream(respostas / ("Complementos_" + nome), std::ios::binary) << conteudo;
+    if (!alvo.empty()) {
+      listados[alvo] = Sha256(conteudo);
+      AplicaDigestos();
+    }
   }
+  // The digests a test lists by hand (programs), beside those of Publica.
+  void Digestos(const std::string& lista) {
+    manuais = lista;
+    AplicaDigestos();
+  }
+  void AplicaDigestos() {
+    std::string v = manuais;
+    for (const auto& [n, d] : listados) v += ";" + n + "=" + d;
+    setenv("QUINVO_CFG_DIGESTOSESPERADOS", v.c_str(), 1);
+  }
+  std::map<std::string, std::string> listados;
+  std::string manuais;
   size_t Pedidos() { return store->LogLines().size(); }
   static std::string Erro(const std::function<void()>& f) {
     try {
@@ -91,7 +122,7 @@ struct Repositorio : ::testing::Test {
 
 TEST_F(Repositorio, DownloadsReplaceTheTargetOnlyWhenCompleteAndChecked) {
   fs::path alvo = raiz.Path() / "Quinvo" / "SQLite" / "sqlite3.def";
-  Publica("sqlite3.def", "EXPORTS");
+  Publica("sqlite3.def", "EXPORTS", "sqlite3.def");
   BaixaArquivo(UrlRepositorio("/Complementos/sqlite3.def"), alvo);
   EXPECT_EQ(Read(alvo), "EXPORTS");
 
@@ -106,11 +137,11 @@ TEST_F(Repositorio, DownloadsReplaceTheTargetOnlyWhenCompleteAndChecked) {
   Publica("FTPQuinvo.exe", "programa");
   fs::path exe = raiz.Path() / "Quinvo" / "FTPQuinvo.exe";
   EXPECT_NE(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/FTPQuinvo.exe"), exe); }), "");
-  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("FTPQuinvo.exe=" + std::string(64, '0')).c_str(), 1);
+  Digestos(("FTPQuinvo.exe=" + std::string(64, '0')));
   EXPECT_NE(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/FTPQuinvo.exe"), exe); }), "");
   EXPECT_FALSE(fs::exists(exe));
   // SHA-256("programa"), listed in upper case under a lower-case name.
-  setenv("QUINVO_CFG_DIGESTOSESPERADOS", "outro.dll=00;ftpquinvo.exe=A1192B1ADAD4950D8AD8F0CA85B00F087A983A29BD21FF8C19EF2A8630A1D851", 1);
+  Digestos("outro.dll=00;ftpquinvo.exe=A1192B1ADAD4950D8AD8F0CA85B00F087A983A29BD21FF8C19EF2A8630A1D851");
   BaixaArquivo(UrlRepositorio("/Complementos/FTPQuinvo.exe"), exe);
   EXPECT_EQ(Read(exe), "programa");
   EXPECT_TRUE(ChecagemExecutavel(exe));
@@ -161,7 +192,7 @@ struct Tabelas : Repositorio {
 };
 
 TEST_F(Tabelas, IbptLoadsRatesWithTheDecimalCommaAndAFailedDownloadChangesNothing) {
-  Publica("ibpt_24.csv", "01012100;SP;;0;4.2;5.5;18;0\n\"22021000\";SP;01;0;13,45;15.1;18;0\n");
+  Publica("ibpt_24.csv", "01012100;SP;;0;4.2;5.5;18;0\n\"22021000\";SP;01;0;13,45;15.1;18;0\n", "ibpt_24.csv");
   Central("insert into VersaoTabelaIBPT values ('24.1.A', 'ibpt_24.csv')");
   AtualizaTabelaIBPT();
   auto rows = Linhas("select Codigo, UF, Ex, AliqNac, AliqImp, AliqEst from TabelaIBPT order by Codigo");
@@ -181,6 +212,17 @@ TEST_F(Tabelas, IbptLoadsRatesWithTheDecimalCommaAndAFailedDownloadChangesNothin
   AtualizaTabelaIBPT();
   EXPECT_EQ(Linhas("select Versao from VersaoTabelaIBPT"), (std::vector<std::vector<std::string>>{{"24.1.A"}}));
   EXPECT_EQ(Linhas("select Codigo from TabelaIBPT").size(), 2u);
+
+  // A new version whose file differs from its listed digest: refused, the
+  // table and version as they were, no file left in the work folder.
+  Publica("ibpt_25.csv", "01012100;SP;;0;99;99;99;0\n");
+  listados["ibpt_25.csv"] = Sha256("01012100;SP;;0;4.2;5.5;18;0\n");
+  AplicaDigestos();
+  AtualizaTabelaIBPT();
+  EXPECT_EQ(Linhas("select Versao from VersaoTabelaIBPT"), (std::vector<std::vector<std::string>>{{"24.1.A"}}));
+  EXPECT_EQ(Linhas("select AliqNac from TabelaIBPT where Codigo = '01012100'"),
+            (std::vector<std::vector<std::string>>{{"4,2"}}));
+  EXPECT_FALSE(fs::exists(paths::Resolve("C:\\Quinvo\\TMP\\ibpt_25.csv")));
 
   // A file name with folders is no file of the store.
   Central("update VersaoTabelaIBPT set NomeTabela = '../../segredo.csv'");
@@ -202,7 +244,8 @@ TEST_F(Tabelas, ClassTribKeepsQuotedLineBreaksAndMarksTheCurrentVersion) {
           "000|Tributação integral|000001|Nome|\"Descrição com\nquebra\"|LC|art. 1|RegC|RegI|Padrão|x|12,5" +
               campos + "|01/01/2026|30/12/1899||1\n" +
               "200|Alíquota reduzida|200001|Outro|Curta|LC|art. 2|RegC|RegI|Reduzida|60|60" + campos +
-              "|01/01/2026|31/12/2032|15/10/2025|0\n");
+              "|01/01/2026|31/12/2032|15/10/2025|0\n",
+          "classtrib_1.csv");
   Central("insert into VersaoTabelaClassTrib values ('1.0.0', 'classtrib_1.csv')");
   AtualizaTabelaClassTrib();
   auto rows = Linhas(
@@ -232,7 +275,7 @@ TEST_F(Tabelas, ClassTribKeepsQuotedLineBreaksAndMarksTheCurrentVersion) {
 TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
   int mostradas = 0, liberadas = 0;
   DefineTelaOcupada({[&] { ++mostradas; }, [&] { ++liberadas; }});
-  Publica("classtrib_2.csv", "000|Tributação integral|000001\n");
+  Publica("classtrib_2.csv", "000|Tributação integral|000001\n", "classtrib_2.csv");
   Central("insert into VersaoTabelaClassTrib values ('2.0.0', 'classtrib_2.csv')");
   AtualizaTabelaClassTrib();
   EXPECT_EQ(mostradas, 1);
@@ -240,7 +283,8 @@ TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
   AtualizaTabelaClassTrib();  // version at hand: no screen
   EXPECT_EQ(mostradas, 1);
 
-  Publica("ibpt_26.csv", "01012100;SP;;0;4.2;5.5;18;0\n01012200;SP;;0;4.2;5.5;18;0\n01012300;SP;;0;1;1;1;0\n");
+  Publica("ibpt_26.csv", "01012100;SP;;0;4.2;5.5;18;0\n01012200;SP;;0;4.2;5.5;18;0\n01012300;SP;;0;1;1;1;0\n",
+          "ibpt_26.csv");
   Central("insert into VersaoTabelaIBPT values ('26.1.A', 'ibpt_26.csv')");
   std::string rotulo;
   int maximo = -1;
@@ -267,11 +311,11 @@ TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
 TEST_F(Tabelas, PresumedCreditsLoadAllOrNothingAndCstsAsRead) {
   Central("insert into VersaoTabelaCredPres values ('1', 'credpres_1.csv')");
   Central("insert into VersaoTabelaCredPres values ('2', 'credpres_2.csv')");
-  Publica("credpres_1.csv", "1|Antigo|art|1|0|0|1|1|0,1|0,2|a|b|c|d\n");
+  Publica("credpres_1.csv", "1|Antigo|art|1|0|0|1|1|0,1|0,2|a|b|c|d\n", "credpres_1.csv");
   AtualizaTabelaCredPres();  // the second file is missing: nothing at all
   EXPECT_TRUE(Linhas("select cCredPres from TabelaCredPres").empty());
   EXPECT_TRUE(Linhas("select Versao from VersaoTabelaCredPres").empty());
-  Publica("credpres_2.csv", "01|\"Crédito\npresumido\"|art. 447|x|1|0|1|1|0,5|0,5|a|b|c|d\n");
+  Publica("credpres_2.csv", "01|\"Crédito\npresumido\"|art. 447|x|1|0|1|1|0,5|0,5|a|b|c|d\n", "credpres_2.csv");
   AtualizaTabelaCredPres();
   auto rows = Linhas("select cCredPres, Descricao, ApropriaViaNF, ApropriaViaEvento from TabelaCredPres");
   ASSERT_EQ(rows.size(), 1u);
@@ -279,7 +323,7 @@ TEST_F(Tabelas, PresumedCreditsLoadAllOrNothingAndCstsAsRead) {
   EXPECT_EQ(Linhas("select Versao, TabVigente from VersaoTabelaCredPres"),
             (std::vector<std::vector<std::string>>{{"2", "S"}}));
 
-  Publica("cst.csv", "\"000\"|Tributação integral|1|0|0|0|0|0|0|0\n200|Alíquota reduzida|1|0|1||0|0|0|1\n");
+  Publica("cst.csv", "\"000\"|Tributação integral|1|0|0|0|0|0|0|0\n200|Alíquota reduzida|1|0|1||0|0|0|1\n", "cst.csv");
   Central("insert into VersaoTabelaCSTIBSCBS values ('2025.1', 'cst.csv')");
   AtualizaTabelaCSTIBSCBS();
   auto cst = Linhas("select CSTIBSCBS, DescricaoCSTIBSCBS, ind_gRed, ind_gDif, ind_RedutorBC from TabelaCSTIBSCBS "
@@ -294,25 +338,13 @@ TEST_F(Tabelas, PresumedCreditsLoadAllOrNothingAndCstsAsRead) {
   EXPECT_EQ(Pedidos(), pedidos);
 }
 
-std::string Sha256(const std::string& s) {
-  unsigned char md[32];
-  unsigned n = 0;
-  EVP_Digest(s.data(), s.size(), md, &n, EVP_sha256(), nullptr);
-  std::string out;
-  for (unsigned i = 0; i < n; ++i) {
-    char b[3];
-    std::snprintf(b, sizeof b, "%02x", md[i]);
-    out += b;
-  }
-  return out;
-}
 
 TEST_F(Repositorio, RemoteToolStartsWhenValidAndIsFetchedWhenEmpty) {
   ui::testing::ScriptedDialogs s;
   const fs::path marca = raiz.Path() / "iniciou";
   const std::string script = "#!/bin/sh\ntouch '" + marca.string() + "'\n";
   setenv("QUINVO_CFG_PROGRAMARUSTDESK", "rustdesk.sh", 1);
-  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("rustdesk.sh=" + Sha256(script)).c_str(), 1);
+  Digestos(("rustdesk.sh=" + Sha256(script)));
   auto espera = [&] {
     for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return fs::exists(marca);
@@ -418,7 +450,7 @@ TEST_F(Atualizacao, JustificationWayAndTheCheckedProgramOfTheContingencyWay) {
   EXPECT_EQ(encerrou, 0);
 
   // Listed: renamed over the installed program, started, and the program ends.
-  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("quinvo-novo.sh=" + Sha256(novo)).c_str(), 1);
+  Digestos(("quinvo-novo.sh=" + Sha256(novo)));
   ui::testing::Click(f->SpeedButton1);
   EXPECT_EQ(Read(paths::ExeDir() / "quinvo.sh"), novo);
   EXPECT_FALSE(fs::exists(paths::ExeDir() / "quinvo-novo.sh"));
@@ -439,7 +471,7 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   const fs::path marca = raiz.Path() / "atualizador";
   const std::string script = "#!/bin/sh\ntouch '" + marca.string() + "'\n";
   setenv("QUINVO_CFG_PROGRAMAFTPQUINVO", "ftpquinvo.sh", 1);
-  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("ftpquinvo.sh=" + Sha256(script)).c_str(), 1);
+  Digestos(("ftpquinvo.sh=" + Sha256(script)));
   Publica("Aplicativos_ftpquinvo.sh", script);
   AtualizadorIniciado = false;
   // The updater's window shows: its handle is kept and the menu ends the program.
@@ -543,8 +575,8 @@ TEST_F(Repositorio, WithoutAFileStoreAddressTheDownloadsOfTheStartUpStayQuiet) {
 TEST_F(Repositorio, TemplatesAndPicturesFetchOnlyWhatIsMissingAndOldFilesGo) {
   auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
   ui::testing::ScriptedDialogs dialogs;
-  Publica("FastReport_DANFeRetrato_Basic.fr3", "modelo novo");
-  Publica("FastReport_Boleto.fr3", "boleto");
+  Publica("FastReport_DANFeRetrato_Basic.fr3", "modelo novo", "DANFeRetrato_Basic.fr3");
+  Publica("FastReport_Boleto.fr3", "boleto", "Boleto.fr3");
   fs::create_directories(q("NFSe"));
   std::ofstream(q("NFSe\\DANFSE.fr3")) << "modelo local";
   BaixaModelosFastReport();
@@ -566,7 +598,7 @@ TEST_F(Repositorio, TemplatesAndPicturesFetchOnlyWhatIsMissingAndOldFilesGo) {
   for (const char* n : {"InicioQuinv2.jpg", "MenuQuinv1.jpg", "MenuQuinv2.png", "MenuQuinvNatal.jpg",
                         "MenuQuinvoNatal_1.jpg", "MenuQuinvoVerao_1.jpg"})
     std::ofstream(q(std::string("Imagens\\") + n)) << "x";
-  Publica("InicioQuinv3.png", "png");
+  Publica("InicioQuinv3.png", "png", "InicioQuinv3.png");
   BaixaImagens();
   EXPECT_EQ(Read(q("Imagens\\InicioQuinv3.png")), "png");
   EXPECT_FALSE(fs::exists(q("Imagens\\InicioQuinv2.jpg")));
@@ -599,7 +631,7 @@ TEST_F(Repositorio, BackupProgramStartsOnlyWhenItPassesTheCheck) {
   const std::string script = "#!/bin/sh\ntouch '" + marca.string() + "'\n";
   std::ofstream(programa, std::ios::binary) << script;
   EXPECT_FALSE(IniciaProgramaBackup());  // no digest listed
-  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("BackupQuinvo.exe=" + Sha256(script)).c_str(), 1);
+  Digestos(("BackupQuinvo.exe=" + Sha256(script)));
   EXPECT_FALSE(fs::exists(marca));
   ASSERT_TRUE(IniciaProgramaBackup());
   for (int i = 0; i < 200 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -617,7 +649,7 @@ TEST_F(Tabelas, SchemaPackageInstallsOnceIntoItsExistingVersionFolder) {
     w.AddData("nfe_v4.00.xsd", "<xs:schema/>");
     w.Close();
   }
-  Publica("Schemas_PL_010.zip", Read(zip));
+  Publica("Schemas_PL_010.zip", Read(zip), "PL_010.zip");
   BaixaSchemasNFe();  // no Schemas folder: nothing
   EXPECT_FALSE(fs::exists(q("Schemas")));
   fs::create_directories(q("Schemas\\v400\\sub"));
@@ -634,6 +666,8 @@ TEST_F(Tabelas, SchemaPackageInstallsOnceIntoItsExistingVersionFolder) {
   EXPECT_EQ(Pedidos(), pedidos);
   EXPECT_TRUE(fs::exists(q("Schemas\\v400\\local.xsd")));
   // A package missing in the store is reported with its name.
+  listados["PL_011.zip"] = Sha256("listado");
+  AplicaDigestos();
   Central("update VersaoSchemasNFe set NomeTabela = 'PL_011.zip'");
   BaixaSchemasNFe();
   EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_011.zip"}));
@@ -641,6 +675,60 @@ TEST_F(Tabelas, SchemaPackageInstallsOnceIntoItsExistingVersionFolder) {
   Central("update VersaoSchemasNFe set Versao = '..', NomeTabela = 'PL_010.zip'");
   BaixaSchemasNFe();
   EXPECT_EQ(Pedidos(), pedidos + 1);
+}
+
+// A data archive is checked against its listed digest before it lands: a
+// changed package is refused by name and nothing of it is unpacked; the
+// store is reached over HTTPS only.
+TEST_F(Tabelas, ADataArchiveWhoseDigestDiffersIsRefusedAndNothingIsUnpacked) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  Central("create table VersaoSchemasNFe (Versao varchar(32), NomeTabela varchar(80))");
+  Central("insert into VersaoSchemasNFe values ('v400', 'PL_010.zip')");
+  auto pacote = [&](const std::string& xsd) {
+    fs::path zip = raiz.Path() / "pacote.zip";
+    os::ZipWriter w(zip);
+    w.AddData("nfe_v4.00.xsd", xsd);
+    w.Close();
+    return Read(zip);
+  };
+  const std::string listado = pacote("<xs:schema/>");
+  Publica("Schemas_PL_010.zip", pacote("<xs:schema>alterado</xs:schema>"));
+  listados["PL_010.zip"] = Sha256(listado);
+  AplicaDigestos();
+  fs::create_directories(q("Schemas\\v400"));
+  BaixaSchemasNFe();
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_010.zip"}));
+  EXPECT_TRUE(fs::is_empty(q("Schemas\\v400")));
+  // BaixaArquivo names the file it refused.
+  const fs::path alvo = q("Schemas\\v400\\PL_010.zip");
+  EXPECT_EQ(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/Schemas/PL_010.zip"), alvo); }),
+            "Arquivo baixado não confere com o resumo SHA-256 esperado: PL_010.zip");
+  EXPECT_FALSE(fs::exists(alvo));
+  // A file without a listed digest is not even asked for.
+  const size_t pedidos = Pedidos();
+  EXPECT_EQ(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/Schemas/PL_011.zip"), q("PL_011.zip")); }),
+            "Arquivo sem resumo SHA-256 conhecido: PL_011.zip");
+  EXPECT_EQ(Pedidos(), pedidos);
+
+  // The listed package installs.
+  Publica("Schemas_PL_010.zip", listado, "PL_010.zip");
+  BaixaSchemasNFe();
+  EXPECT_EQ(Read(q("Schemas\\v400\\nfe_v4.00.xsd")), "<xs:schema/>");
+
+  // Plain HTTP is refused unless the installation allows it; nothing is asked.
+  std::string http = store->Url("/path");
+  http.replace(0, http.find("://"), "http");
+  setenv("QUINVO_CFG_ENDERECOREPOSITORIO", http.c_str(), 1);
+  const std::string url = UrlRepositorio("/Complementos/Schemas/PL_010.zip");
+  const size_t antes = Pedidos();
+  EXPECT_EQ(Erro([&] { BaixaArquivo(url, q("PL_010.zip")); }), "Endereço sem HTTPS recusado: " + url);
+  EXPECT_EQ(Erro([&] { BaixaAplicativo("atualizador"); }),
+            "Endereço sem HTTPS recusado: " + UrlRepositorio("/Complementos/Aplicativos/atualizador"));
+  EXPECT_EQ(Pedidos(), antes);
+  setenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO", "S", 1);
+  EXPECT_NE(Erro([&] { BaixaArquivo(url, q("PL_010.zip")); }), "Endereço sem HTTPS recusado: " + url);
+  unsetenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO");
 }
 
 // Requests the store got for paths holding `trecho`.
@@ -663,16 +751,14 @@ TEST_F(Repositorio, SupportFilesFetchWhatIsMissingAndOnlyCheckedPrograms) {
     w.AddData("001.bmp", "BM1");
     w.Close();
   }
-  Publica("ImagensBoletosBMP.zip", Read(zip));
+  Publica("ImagensBoletosBMP.zip", Read(zip), "ImagensBoletosBMP.zip");
   Publica("Aplicativos_backup-quinvo", "backup");
   Publica("Aplicativos_ftp-quinvo", "ftp adulterado");
   Publica("Aplicativos_rustdesk", "rustdesk");
   // Programs are checked whatever their names; the FTP program's digest is
   // another file's, so it must not land.
-  setenv("QUINVO_CFG_DIGESTOSESPERADOS",
-         ("backup-quinvo=" + Sha256("backup") + ";ftp-quinvo=" + Sha256("ftp") + ";rustdesk=" + Sha256("rustdesk"))
-             .c_str(),
-         1);
+  Digestos(("backup-quinvo=" + Sha256("backup") + ";ftp-quinvo=" + Sha256("ftp") + ";rustdesk=" + Sha256("rustdesk"))
+             );
   fs::create_directories(q("EXE"));
   std::ofstream(q("EXE\\rustdesk")).close();  // empty: fetched again
   std::ofstream(q("EXE\\supremo")) << "instalado";  // present: kept
@@ -728,11 +814,9 @@ TEST_F(Repositorio, WindowsLibrariesFollowTheirSizeAndTheOpenSslGroup) {
   Publica("DLL_libeay32.dll", "eay");
   Publica("DLL_ssleay32.dll", "ssl");
   Publica("DLL_libxslt.dll", "xslt");
-  setenv("QUINVO_CFG_DIGESTOSESPERADOS",
-         ("msvcr120.dll=" + Sha256("crt") + ";libeay32.dll=" + Sha256("eay") + ";ssleay32.dll=" + Sha256("ssl") +
+  Digestos(("msvcr120.dll=" + Sha256("crt") + ";libeay32.dll=" + Sha256("eay") + ";ssleay32.dll=" + Sha256("ssl") +
           ";libxslt.dll=" + Sha256("xslt") + ";libiconv.dll=" + Sha256("iconv"))
-             .c_str(),
-         1);
+             );
   BaixaArquivosSuporte(true);
   EXPECT_EQ(Read(q("msvcr120.dll")), "crt");
   EXPECT_EQ(Read(q("libeay32.dll")), "eay");
@@ -760,7 +844,7 @@ TEST_F(Repositorio, MdfeSchemasInstallOnlyIntoTheirExistingFolder) {
     w.AddData("mdfe_v3.00.xsd", "<xs:schema/>");
     w.Close();
   }
-  Publica("SchemasMDFe_SchemasMDFev301.zip", Read(zip));
+  Publica("SchemasMDFe_SchemasMDFev301.zip", Read(zip), "SchemasMDFev301.zip");
   BaixaArquivosSuporte(false);
   EXPECT_EQ(PedidosDe(*store, "SchemasMDFe"), 0u);
   fs::create_directories(q("Schemas\\MDFe\\v300\\sub"));
@@ -797,7 +881,7 @@ TEST_F(Repositorio, ApplicationDownloadRaisesItsOwnMessagesAndAlwaysChecks) {
   std::ofstream(alvo) << "velho";
   EXPECT_NE(Erro([] { BaixaAplicativo("atualizador"); }), "");
   EXPECT_EQ(Read(alvo), "velho");
-  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("atualizador=" + Sha256("novo")).c_str(), 1);
+  Digestos(("atualizador=" + Sha256("novo")));
   BaixaAplicativo("atualizador");
   EXPECT_EQ(Read(alvo), "novo");
   EXPECT_NE(Erro([] { BaixaAplicativo("../atualizador"); }), "");

@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "boleto/banks/banks.h"
 #include "boleto/core/boleto.h"
 #include "boleto/testing/message.h"
 #include "boleto/testing/output.h"
+#include "platform/crypto/secret_box.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -163,8 +166,10 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   TFiscTitulo& t = *boleto.ListadeBoletos()[0];
   t.DescricaoMotivoRejeicaoComando = {"Um", "Dois", "Tres"};
   t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRetornoLiquidado;
+  boleto.Cedente.CedenteWS.KeyUser = "chave-do-usuario-do-banco";
 
   const fs::path dir = testing::OutputDir("boleto/ini");
+  paths::SetRoot(dir / "root");  // the secret box's key goes there
   {
     std::ofstream existing(dir / "Retorno.ini");
     existing << "[Proprio]\nChave=valor\n[CEDENTE]\nNome=ANTIGO\n";
@@ -173,7 +178,7 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   EXPECT_NE(text.find("[Proprio]"), std::string::npos);  // based on the existing file
   EXPECT_NE(text.find("Nome=EMPRESA MODELO"), std::string::npos);
   EXPECT_EQ(text.find("ANTIGO"), std::string::npos);
-  for (const char* secret : {"segredo", "senha-do-certificado", "ClientSecret", "Senha"})
+  for (const char* secret : {"segredo", "senha-do-certificado", "ClientSecret", "Senha", "chave-do-usuario"})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
   for (const char* line : {"MotivoRejeicao1=Um", "MotivoRejeicao3=Tres", "CodTipoOcorrencia=toRetornoLiquidado",
                            "ValorDocumento=1234,56", "DataCredito=30/12/1899"})
@@ -182,7 +187,23 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   // The settings read back give the same settings.
   TFiscBoleto other;
   ASSERT_TRUE(other.LerArqIni(text));
-  EXPECT_EQ(other.GravarArqIni("", "nenhum.ini", true), boleto.GravarArqIni("", "nenhum.ini", true));
+  EXPECT_EQ(other.Cedente.CedenteWS.KeyUser, "chave-do-usuario-do-banco");
+  // Sealing draws a new nonce each time: the texts match but for the sealed key.
+  auto sem_chave = [](std::string t) {
+    const size_t at = t.find("KeyUser=qsb1:");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) t.erase(at, t.find('\n', at) - at);
+    return t;
+  };
+  EXPECT_EQ(sem_chave(other.GravarArqIni("", "nenhum.ini", true)), sem_chave(boleto.GravarArqIni("", "nenhum.ini", true)));
+  // A clear key of an older file is still read; one sealed by another installation reads empty.
+  TFiscBoleto antigo;
+  ASSERT_TRUE(antigo.LerArqIni("[WebService]\nKeyUser=chave-em-claro\n"));
+  EXPECT_EQ(antigo.Cedente.CedenteWS.KeyUser, "chave-em-claro");
+  EXPECT_NE(antigo.GravarArqIni("", "nenhum.ini", true).find("KeyUser=qsb1:"), std::string::npos);
+  const std::string alheia = crypto::SecretBox(dir / "outra.key").Seal("de-outro");
+  ASSERT_TRUE(antigo.LerArqIni("[WebService]\nKeyUser=" + alheia + "\n"));
+  EXPECT_EQ(antigo.Cedente.CedenteWS.KeyUser, "");
   EXPECT_EQ(other.Cedente.TipoDocumento, 1);
   EXPECT_EQ(other.Cedente.ResponEmissao, TFiscResponEmissao::tbBancoEmite);
 
@@ -192,6 +213,11 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(Message([&] { boleto.GravarConfiguracao(dir.string(), "../config.ini"); }),
             "Caminho inválido: ../config.ini");
+  std::ifstream gravado(dir / "config.ini", std::ios::binary);
+  const std::string conteudo{std::istreambuf_iterator<char>(gravado), {}};
+  EXPECT_NE(conteudo.find("KeyUser=qsb1:"), std::string::npos);
+  EXPECT_EQ(conteudo.find("chave-do-usuario"), std::string::npos);
+  paths::ResetRoot();
 }
 
 }  // namespace

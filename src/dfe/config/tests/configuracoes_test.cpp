@@ -211,11 +211,15 @@ TEST(Configuracoes, IniRoundTripWithoutClearPasswords) {
   EXPECT_EQ(d.WebServices().Ambiente, taProducao);
   EXPECT_EQ(o2.ssl.TimeOut, 12000);
   EXPECT_EQ(d.Certificados().NumeroSerie(), "ABCD");
-  EXPECT_EQ(d.Certificados().Senha(), "");  // not stored without an INI key
+  // Without an INI key the passwords are still kept, sealed in the secret box.
+  EXPECT_TRUE(quinvo::crypto::SecretBox::IsSealed(ini.ReadString("DFe", "Senha")));
+  EXPECT_TRUE(quinvo::crypto::SecretBox::IsSealed(ini.ReadString("Proxy", "Senha")));
+  EXPECT_EQ(d.Certificados().Senha(), "1234");
+  EXPECT_EQ(d.WebServices().ProxyPass(), "p@ss");
   EXPECT_TRUE(d.Arquivos().SepararPorMes());
   EXPECT_EQ(d.RespTec().IdCSRT, 7);
 
-  // With an INI key the passwords travel scrambled and come back.
+  // With an INI key the same.
   c.ChaveCryptINI = "chave";
   TMemIniFile ini2;
   c.GravarIni(ini2);

@@ -89,12 +89,14 @@ TEST(MemIniFile, SaveKeepsThePermissionsOfTheFileItReplaces) {
   TMemIniFile ini;
   ini.WriteString("A", "k", "1");
   ini.SaveToFile(f);
-  ::chmod(f.c_str(), 0600);
-  ini.WriteString("A", "k", "2");
-  ini.SaveToFile(f);
   struct stat st{};
   ASSERT_EQ(::stat(f.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);  // a new file is its owner's alone
+  ::chmod(f.c_str(), 0640);
+  ini.WriteString("A", "k", "2");
+  ini.SaveToFile(f);
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(Read(f), "[A]\r\nk=2\r\n\r\n");
   EXPECT_THROW(ini.SaveToFile(f / "not-a-folder" / "x.ini"), quinvo::Exception);
 }
