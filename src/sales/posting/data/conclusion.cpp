@@ -14,6 +14,7 @@
 #include "platform/base/text.h"
 #include "sales/common/status_codes.h"
 #include "sales/common/work_item.h"
+#include "sales/posting/data/document_counters.h"
 #include "sales/posting/data/edition_steps.h"
 #include "sales/posting/data/pending_postings.h"
 #include "sales/posting/data/receivables.h"
@@ -133,8 +134,9 @@ void NumeraDocumento(ContextoVenda& ctx, const VendaEmCurso& venda, std::optiona
   if (livre && sql::ApagaLinhas(c, "NumeroPedOSVendasDisp", {{"NumeroPedOS", *livre}}) > 0) {
     dado = *livre;
   } else {
-    const auto l = sql::Primeira(c, "UPDATE NumeroPedOSVendas SET NumeroPedOS = COALESCE(NumeroPedOS, 0) + 1 "
-                                    "RETURNING NumeroPedOS");
+    // Taken by a locked update, so two stations never number alike.
+    const auto l = AtualizaComEspera(c, "UPDATE NumeroPedOSVendas SET NumeroPedOS = COALESCE(NumeroPedOS, 0) + 1 "
+                                        "RETURNING NumeroPedOS");
     if (l && !(*l)[0].IsNull()) {
       dado = static_cast<int>((*l)[0].ToInt64());
     } else {

@@ -1,9 +1,12 @@
 #include "sales/posting/data/document_counters.h"
 
+#include <chrono>
+
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
+#include "platform/db/fb_connection.h"
 #include "sales/posting/data/sql_rows.h"
 
 namespace quinvo::vendas {
@@ -69,14 +72,19 @@ int AtualizaContador(db::Connection& c, int cod_empresa, const std::string& sql,
 
 std::optional<std::vector<db::Value>> AtualizaComEspera(db::Connection& c, std::string_view sql,
                                                         const std::vector<db::Value>& valores) {
+  // The server reports a wait that ran out as the same conflict: a
+  // statement that waited about the whole lock wait is not run again (the
+  // other station holds the row for longer than the setting allows).
+  const auto* fb = dynamic_cast<const db::FbConnection*>(&c);
+  const auto espera = std::chrono::milliseconds(fb ? fb->LockTimeout * 900 : 0);
   for (int i = 1;; ++i) {
+    const auto inicio = std::chrono::steady_clock::now();
     try {
       return sql::Primeira(c, sql, valores);
     } catch (const db::DbError& e) {
-      // A wait that ran out is reported at once: the other station holds
-      // the row for longer than the setting allows.
-      if (!e.IsLockConflict() || e.HasGds(kEsperaEsgotada) || i >= kRepeticoesConflito || !c.InTransaction())
-        throw;
+      const bool esgotada = e.HasGds(kEsperaEsgotada) ||
+                            (espera.count() > 0 && std::chrono::steady_clock::now() - inicio >= espera);
+      if (!e.IsLockConflict() || esgotada || i >= kRepeticoesConflito || !c.InTransaction()) throw;
     }
   }
 }
@@ -141,7 +149,7 @@ NumeroReservado ReservarNumeroNFe(db::Connection& c, int cod_empresa, std::strin
 std::string AvisoNumeroTrocado(std::string_view documento, std::string_view previsto, int numero) {
   const auto mostrado = convert::TryParseInteger(text::Trim(previsto));
   if (!mostrado || *mostrado == numero) return {};
-  return std::string(documento) + " foi gravado(a) com o número " + std::to_string(numero) + ": o número " +
+  return std::string(documento) + " recebeu o número " + std::to_string(numero) + ": o número " +
          std::to_string(*mostrado) + ", mostrado no lançamento, já foi usado por outra estação.";
 }
 

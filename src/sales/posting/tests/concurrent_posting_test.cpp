@@ -354,7 +354,8 @@ TEST_F(CounterPostingTest, ALockHeldPastTheWaitIsReportedNamingTheSaleAndNothing
   outra->Rollback();
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 0);
   EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
-  EXPECT_EQ(Inteiro(Local(), "SELECT COUNT(*) FROM VendasGravacaoPendente"), 0);
+  EXPECT_FALSE(sql::ExisteTabela(Local(), "VendasGravacaoPendente") &&
+               Inteiro(Local(), "SELECT COUNT(*) FROM VendasGravacaoPendente") > 0);
 }
 
 TEST_F(CounterPostingTest, StoppedAfterTheMainCommitTheNextStartClearsTheWorkOfTheStoredSale) {

@@ -38,7 +38,7 @@
 namespace quinvo::vendas::testing {
 
 // Tables a posting of these workers touches.
-inline constexpr std::initializer_list<std::string_view> kTabelasPostagem = {
+inline const std::initializer_list<std::string_view> kTabelasPostagem = {
     "Vendas", "VendasHistorico", "VendasChaveProtNFe", "VendasXMLNFe", "VendasCodFiscalOP", "VendasDadosAdicionais",
     "VendasTransp", "VendasFatura", "VendasFaturaFormaPagto", "VendasNFAntecPagto", "VendasItens", "VendasItensComp",
     "VendasItensUnidTrib", "VendasItensInfAdProd", "VendasItensImport", "VendasItensSTRetAntCompra",
