@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "core/settings/ini_file.h"
 #include "platform/os/paths.h"
@@ -83,6 +85,16 @@ TEST_F(SettingsTest, OnlyHostNameChoosesTheServerAndLoginIsASetting) {
   EXPECT_FALSE(c.Embedded());
   EXPECT_EQ(c.host_name, "192.168.0.10");
   EXPECT_EQ(c.password, "segredo-ini");
+}
+
+TEST_F(SettingsTest, TheLockWaitIsASettingOfAFewSeconds) {
+  TIniFile ini(ArquivoConexao());
+  EXPECT_EQ(LeConfigConexao().lock_timeout, 5);
+  for (const auto& [texto, segundos] : std::vector<std::pair<const char*, int>>{
+           {"12", 12}, {" 3 ", 3}, {"0", 1}, {"900", 60}, {"muito", 5}}) {
+    ini.WriteString("Zeos", "LockTimeout", texto);
+    EXPECT_EQ(LeConfigConexao().lock_timeout, segundos) << texto;
+  }
 }
 
 TEST_F(SettingsTest, IniFileKeepsOtherLinesAndIgnoresCase) {
