@@ -92,6 +92,8 @@ void BM_ConcluirNFe200Itens(benchmark::State& state) {
     ctx.principal = &banco.Conexao();
     ctx.local = local.FDConnection1;
     ctx.tela = tela;
+    // Each NF-e carries its own number in its key.
+    ctx.tela.EmissaoNFe.ChaveAcesso = quinvo::vendas::testing::ChaveComNumero(numero);
     ctx.cliente = {10, "CLIENTE", "", "SP", "", "", ""};
     ctx.CodEmpresa = 1;
     ctx.TextoEmpresa = TextoEmpresa;
