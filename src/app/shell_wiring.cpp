@@ -16,6 +16,8 @@
 #include "registries/clients/forms/cad_clientes_form.h"
 #include "registries/companies/forms/xml_archive_form.h"
 #include "registries/consultation/forms/consulta_cpf_cnpj_form.h"
+#include "platform/ui/dialogs.h"
+#include "sales/posting/data/pending_postings.h"
 #include "shell/login/login.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/menu_principal_form.h"
@@ -93,6 +95,16 @@ void RegistraInicioShell() {
   inicio.modulos_apos_form_principal = {
       [](TComponent* owner) {
         if (!MD_SQLite) new TMD_SQLite(owner);
+        // A posting stopped between its two commits: the work lines of a
+        // sale already stored go, so that it is not offered again.
+        if (MD && MD->ZConnection1->Connected()) {
+          try {
+            vendas::ConcluirGravacoesPendentes(*MD->ZConnection1, *MD_SQLite->FDConnection1);
+          } catch (const std::exception& e) {
+            ui::ShowMessage("Não foi possível concluir a gravação interrompida de uma venda:\r\r" +
+                            std::string(e.what()));
+          }
+        }
       },
       // Last: the central customer database; unreachable or not configured
       // it stays disconnected without a word.

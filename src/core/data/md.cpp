@@ -142,6 +142,7 @@ void TMD::Conecta() {
     }
     ZConnection1->User = cfg.user;
     ZConnection1->Password = cfg.password;
+    ZConnection1->LockTimeout = cfg.lock_timeout;
     if (cfg.Embedded()) {
       fs::path file = cfg.DatabaseFile();
       ZConnection1->Database = file.string();

@@ -1,9 +1,12 @@
 #include "core/settings/connection_settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/settings/ini_file.h"
 #include "core/settings/sealed_value.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::core {
@@ -75,6 +78,8 @@ ConfigConexao LeConfigConexao() {
   c.password = LeValorSelado(ini, kSection, "Password");
   if (c.password.empty()) c.password = Env("QUINVO_DB_PASSWORD");
   if (c.password.empty()) c.password = kSenhaPadrao;
+  if (const auto espera = convert::TryParseInteger(text::Trim(ini.ReadString(kSection, "LockTimeout"))))
+    c.lock_timeout = static_cast<int>(std::clamp<int64_t>(*espera, 1, 60));
   return c;
 }
 

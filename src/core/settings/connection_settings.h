@@ -26,6 +26,9 @@ struct ConfigConexao {
   std::string library_location;  // client library named by the settings
   std::string user;
   std::string password;
+  // Seconds a business transaction waits for rows another station holds
+  // (key "LockTimeout" of the same section; 5 when absent, 1 to 60).
+  int lock_timeout = 5;
   bool Embedded() const { return host_name.empty(); }
   // The file the embedded engine opens (Windows paths mapped below the root).
   std::filesystem::path DatabaseFile() const;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "core/settings/ini_file.h"
 #include "core/settings/installation_settings.h"
@@ -128,6 +130,15 @@ TEST_F(SettingsTest, PasswordsAreSealedAndOlderClearValuesAreReadAndSealed) {
   unsetenv("QUINVO_CFG_SENHABANCOCENTRAL");
   EXPECT_EQ(Read(cfg).find("do-ambiente"), std::string::npos);
   EXPECT_EQ(fs::status(cfg).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+TEST_F(SettingsTest, TheLockWaitIsASettingOfAFewSeconds) {
+  TIniFile ini(ArquivoConexao());
+  EXPECT_EQ(LeConfigConexao().lock_timeout, 5);
+  for (const auto& [texto, segundos] : std::vector<std::pair<const char*, int>>{
+           {"12", 12}, {" 3 ", 3}, {"0", 1}, {"900", 60}, {"muito", 5}}) {
+    ini.WriteString("Zeos", "LockTimeout", texto);
+    EXPECT_EQ(LeConfigConexao().lock_timeout, segundos) << texto;
+  }
 }
 
 TEST_F(SettingsTest, IniFileKeepsOtherLinesAndIgnoresCase) {

@@ -26,7 +26,26 @@ constexpr long kLostCodes[] = {
     335544856L,  // att_shutdown
     335544528L,  // shutdown
 };
+// Status codes of a conflict with another transaction's locks.
+constexpr long kLockCodes[] = {
+    335544336L,  // deadlock
+    335544345L,  // lock_conflict: lock conflict on no wait transaction
+    335544451L,  // update_conflict: update conflicts with concurrent update
+    335544510L,  // lock_timeout: lock time-out on wait transaction
+    335544878L,  // concurrent transaction number is ...
+};
 }  // namespace
+
+bool DbError::IsLockConflict() const {
+  for (long c : kLockCodes)
+    if (HasGds(c)) return true;
+  return false;
+}
+
+bool IsLockConflict(const std::exception& e) {
+  const auto* d = dynamic_cast<const DbError*>(&e);
+  return d && d->IsLockConflict();
+}
 
 bool IsConnectionLostText(const std::string& message) {
   static const char* texts[] = {"unable to complete network request",

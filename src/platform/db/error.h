@@ -24,6 +24,10 @@ class DbError : public Exception {
   // attachment killed): reconnecting may help.
   bool isConnectionLost() const;
   bool IsConnectionLost() const { return isConnectionLost(); }
+  // Another transaction holds what this one wanted to change (deadlock,
+  // lock conflict, update conflict, the lock wait ran out): running the
+  // work again may succeed.
+  bool IsLockConflict() const;
 
  private:
   int sqlcode_;
@@ -34,5 +38,8 @@ class DbError : public Exception {
 // True when the text names a lost connection (the messages the reconnection
 // manager looks for), ignoring case.
 bool IsConnectionLostText(const std::string& message);
+
+// True when `e` is a DbError that IsLockConflict.
+bool IsLockConflict(const std::exception& e);
 
 }  // namespace quinvo::db

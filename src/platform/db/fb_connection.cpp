@@ -3,6 +3,7 @@
 #include <ibase.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -738,6 +739,8 @@ codec::CodePage FbConnection::CodePage() const {
 
 bool FbConnection::Connected() const { return impl_->db != 0; }
 
+int FbConnection::ExplicitLockTimeout() const { return std::clamp(LockTimeout, 0, 3600); }
+
 void FbConnection::Attach(bool create, int page_size, std::string_view charset) {
   if (Connected()) return;
   if (BeforeConnect) BeforeConnect(this);
@@ -753,6 +756,12 @@ void FbConnection::Attach(bool create, int page_size, std::string_view charset) 
     if (name.empty()) continue;
     if (SameText(name, "codepage") || SameText(name, "lc_ctype")) {
       lc = value;
+      continue;
+    }
+    if (SameText(name, "isc_tpb_lock_timeout")) {
+      auto n = cv::TryParseInteger(value);
+      if (!n || *n < 0 || *n > 3600) throw DbError("connection property " + name + " needs seconds (0 to 3600): " + value);
+      LockTimeout = static_cast<int>(*n);
       continue;
     }
     if (name.size() < 8 || !SameText(name.substr(0, 8), "isc_dpb_")) continue;
@@ -849,7 +858,7 @@ bool FbConnection::Ping() {
 void FbConnection::StartTransaction() {
   if (!Connected()) throw DbError("Not connected to the database");
   if (impl_->depth == 0) {
-    impl_->tr = impl_->StartTr(false);
+    impl_->tr = impl_->StartTr(false, ExplicitLockTimeout());
   } else {
     impl_->ExecOn(&impl_->tr, "SAVEPOINT QSP" + std::to_string(impl_->depth));
   }

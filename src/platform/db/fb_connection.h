@@ -33,6 +33,10 @@ class FbConnection : public Connection {
   TStrings Properties;
   // Read committed is the only isolation used; kept as a setting.
   bool ReadCommitted = true;
+  // Seconds an explicit (business) transaction waits for a row another
+  // attachment holds before the server reports a lock conflict; 0 fails at
+  // once. The property "isc_tpb_lock_timeout=N" overrides it.
+  int LockTimeout = 5;
 
   void Connect() override;
   void Disconnect() override;
@@ -71,6 +75,7 @@ class FbConnection : public Connection {
 
  private:
   void Attach(bool create, int page_size, std::string_view charset);
+  int ExplicitLockTimeout() const;
   std::shared_ptr<Impl> impl_;
 };
 

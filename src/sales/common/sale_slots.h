@@ -37,6 +37,10 @@ struct SlotsVenda {
   std::function<void()> AliquotaICMSPorUFCliente;
   std::function<void()> AliquotaICMSInternaUFCliente;
   std::function<void()> CalcularAliquotaICMSInterestadual;
+  // The NF-e number of the sale in progress taken from the counter as its
+  // XML is built (argument: the number the wizard previewed; result: the
+  // number the document gets, kept by the sale for a rebuild).
+  std::function<std::string(const std::string& previsto)> ReservarNumeroNFe;
   // Invoice-number checks of the NF-e builders.
   std::function<void()> VerificarNumeroNFeEmUso;
   std::function<void()> ConferirContadorNF;

@@ -58,6 +58,9 @@ struct VendaEmCurso {
   int PaginaVenda = 0;                 // 0 is the client page
   std::string DirecaoNavegacao;        // "Avançar" or "Voltar"
   std::string NumeroDocumentoVenda;    // NF-e, NFS-e or receipt number being issued
+  // The NF-e number taken from the counter when this sale's XML was built
+  // (0: none yet); the wizard's number before that is only a preview.
+  int NumeroNFeReservado = 0;
   int StatusRetornoNFe = -1;           // cStat of the last NF-e answer; -1 none
   bool VendaDePedido = false;          // the invoice comes from an order ("NFPD"/"PNFPD")
   int ProdutoSelecionado = 0;          // 1 after a product was picked in the product list

@@ -1,6 +1,7 @@
 // Concluding an authorised NF-e of 200 lines (each taking stock and carrying
 // an IBS/CBS row) on the embedded database: recalculation, storing in one
-// transaction and the emptying of the work tables.
+// transaction and the emptying of the work tables. And 40 NF-e postings by
+// four stations (processes) at once on the loopback server.
 #include <benchmark/benchmark.h>
 
 #include "core/company/company_settings.h"
@@ -12,6 +13,11 @@
 #include "sales/posting/data/conclusion.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/vendas_comum.h"
+#include "sales/posting/tests/posting_worker.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -86,6 +92,8 @@ void BM_ConcluirNFe200Itens(benchmark::State& state) {
     ctx.principal = &banco.Conexao();
     ctx.local = local.FDConnection1;
     ctx.tela = tela;
+    // Each NF-e carries its own number in its key.
+    ctx.tela.EmissaoNFe.ChaveAcesso = quinvo::vendas::testing::ChaveComNumero(numero);
     ctx.cliente = {10, "CLIENTE", "", "SP", "", "", ""};
     ctx.CodEmpresa = 1;
     ctx.TextoEmpresa = TextoEmpresa;
@@ -101,5 +109,72 @@ void BM_ConcluirNFe200Itens(benchmark::State& state) {
   paths::ResetRoot();
 }
 BENCHMARK(BM_ConcluirNFe200Itens)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+// ---- stations posting at once on the loopback server
+
+namespace {
+
+// The worker process of BM_Postagens40Concorrentes (this program run again).
+void BM_TrabalhadorPostagem(benchmark::State& state) {
+  if (!quinvo::vendas::testing::EhTrabalhador()) {
+    state.SkipWithError("the worker process of BM_Postagens40Concorrentes");
+    return;
+  }
+  const int codigo = quinvo::vendas::testing::ExecutaTrabalhador();
+  std::fflush(stdout);
+  std::_Exit(codigo);
+}
+BENCHMARK(BM_TrabalhadorPostagem)->Iterations(1);
+
+// 40 NF-e postings by 4 stations at once (10 each), every one of them to
+// succeed: from the start of the stations to the last sale stored.
+void BM_Postagens40Concorrentes(benchmark::State& state) {
+  if (!db::testing::ServerFromEnv()) {
+    state.SkipWithError("no Firebird server (QUINVO_TEST_FB_HOST unset)");
+    return;
+  }
+  constexpr int kEstacoes = 4, kPorEstacao = 10;
+  const std::string programa = std::filesystem::read_symlink("/proc/self/exe").string();
+  for (auto _ : state) {
+    state.PauseTiming();
+    db::testing::TempFolder pasta("quinvo-posting-bench40");
+    auto banco = std::make_unique<tabledata::BancoTeste>(quinvo::vendas::testing::kTabelasPostagem, db::testing::FbMode::Server);
+    quinvo::vendas::testing::PreparaBancoPostagem(banco->Conexao());
+    state.ResumeTiming();
+    std::vector<FILE*> estacoes;
+    for (int e = 0; e < kEstacoes; ++e) {
+      ::setenv("QUINVO_POSTING_WORKER", "1", 1);
+      ::setenv("QUINVO_POSTING_DB", banco->Banco().DatabasePath().c_str(), 1);
+      ::setenv("QUINVO_POSTING_LOCAL", (pasta.Path() / ("estacao" + std::to_string(e) + ".db")).c_str(), 1);
+      ::setenv("QUINVO_POSTING_KIND", "nfe", 1);
+      ::setenv("QUINVO_POSTING_COUNT", std::to_string(kPorEstacao).c_str(), 1);
+      ::setenv("QUINVO_POSTING_CLIENT", std::to_string(10 + e).c_str(), 1);
+      const std::string comando = "'" + programa + "' --benchmark_filter=BM_TrabalhadorPostagem 2>/dev/null";
+      estacoes.push_back(::popen(comando.c_str(), "r"));
+    }
+    ::unsetenv("QUINVO_POSTING_WORKER");
+    int ok = 0;
+    std::string erros;
+    for (FILE* f : estacoes) {
+      if (!f) continue;
+      char linha[4096];
+      while (std::fgets(linha, sizeof linha, f)) {
+        if (std::strncmp(linha, "OK ", 3) == 0) ++ok;
+        if (std::strncmp(linha, "ERRO ", 5) == 0) erros += linha;
+      }
+      ::pclose(f);
+    }
+    state.PauseTiming();
+    banco.reset();
+    state.ResumeTiming();
+    if (ok != kEstacoes * kPorEstacao) {
+      state.SkipWithError(("postings failed: " + std::to_string(kEstacoes * kPorEstacao - ok) + "\n" + erros).c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_Postagens40Concorrentes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 namespace quinvo::tabledata {
 
-BancoTeste::BancoTeste(std::initializer_list<std::string_view> tabelas) {
+BancoTeste::BancoTeste(std::initializer_list<std::string_view> tabelas, db::testing::FbMode modo) {
   if (MD || MD_Tb || MD_Tb_Cad || MD_Tb_Vend) throw Exception("Módulos de dados de outro teste ainda existem.");
-  db_ = std::make_unique<db::testing::FbTestDatabase>();
+  db_ = std::make_unique<db::testing::FbTestDatabase>(modo);
   md_ = std::make_unique<TMD>(nullptr, false);
   db_->Configure(*md_->ZConnection1);
   md_->ZConnection1->Connect();

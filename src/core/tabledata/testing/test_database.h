@@ -16,7 +16,9 @@ namespace quinvo::tabledata {
 class BancoTeste {
  public:
   // Empty list: the whole data model (slow; share it between tests).
-  explicit BancoTeste(std::initializer_list<std::string_view> tabelas = {});
+  // Server: on the loopback server of the tests (FbTestDatabase).
+  explicit BancoTeste(std::initializer_list<std::string_view> tabelas = {},
+                      db::testing::FbMode modo = db::testing::FbMode::Embedded);
   ~BancoTeste();
   BancoTeste(const BancoTeste&) = delete;
   BancoTeste& operator=(const BancoTeste&) = delete;

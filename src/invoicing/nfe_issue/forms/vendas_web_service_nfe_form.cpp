@@ -435,6 +435,16 @@ void TVendasWebServiceNFeForm1::GerarXML() {
   v.NFAntecPagto = NFAntecPagto;
   if (v.Agora == DateTime{}) v.Agora = NowLocal();
   bool pre = v.Finalidade == kPreNFe;
+  // The number is taken from the counter now that the document gets it
+  // (the wizard showed a preview); a document built again keeps it.
+  if (!pre && vendas::Slots().ReservarNumeroNFe) {
+    try {
+      v.NumeroDocumentoVenda = vendas::Slots().ReservarNumeroNFe(v.NumeroDocumentoVenda);
+    } catch (const std::exception& e) {
+      ShowMessage(e.what());
+      return;
+    }
+  }
   auto& comp = Comp();
   std::function<void()> configurar = Configurar;
   if (!configurar && !componente) configurar = [] { MD_Comum->ConfiguraGeralFiscNFe(); };

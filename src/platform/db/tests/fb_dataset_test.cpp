@@ -2,6 +2,9 @@
 // and again on the loopback server when QUINVO_TEST_FB_HOST is set.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/base/exception.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/fb_connection.h"
@@ -335,6 +338,45 @@ TEST_P(FbDatasetTest, AutoCommitSeenFromSecondAttachmentAndRollbackUndoes) {
   Conn().Commit();
   EXPECT_EQ(Count(*other, "CadClientes"), 3);
   EXPECT_THROW(Conn().Commit(), DbError);
+}
+
+TEST_P(FbDatasetTest, AnExplicitTransactionWaitsForARowAnotherHoldsAndWithoutWaitReportsTheConflict) {
+  Conn().ExecuteDirect("insert into CadClientes (Nome, Limite) values ('Um', 1)");
+  auto other = Db().Attach();
+  other->StartTransaction();
+  other->ExecuteDirect("update CadClientes set Limite = 2");  // holds the row
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other->Rollback();
+  });
+  // The default wait outlasts the other's work: the update goes through.
+  Conn().StartTransaction();
+  EXPECT_NO_THROW(Conn().ExecuteDirect("update CadClientes set Limite = 3"));
+  Conn().Commit();
+  release.join();
+
+  // No wait at all (the property names the seconds): the conflict at once.
+  Conn().Disconnect();
+  Conn().Properties.SetValue("isc_tpb_lock_timeout", "0");
+  Conn().Connect();
+  EXPECT_EQ(Conn().LockTimeout, 0);
+  other->StartTransaction();
+  other->ExecuteDirect("update CadClientes set Limite = 4");
+  Conn().StartTransaction();
+  try {
+    Conn().ExecuteDirect("update CadClientes set Limite = 5");
+    ADD_FAILURE() << "no conflict";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.IsLockConflict()) << e.what();
+    EXPECT_TRUE(IsLockConflict(e));
+  }
+  Conn().Rollback();
+  other->Rollback();
+  Conn().Properties.SetValue("isc_tpb_lock_timeout", "x");
+  Conn().Disconnect();
+  EXPECT_THROW(Conn().Connect(), DbError);
+  Conn().Properties.SetValue("isc_tpb_lock_timeout", "5");
+  Conn().Connect();
 }
 
 TEST_P(FbDatasetTest, UpdateAndDeleteWithoutPrimaryKeyUseTheWholeRow) {

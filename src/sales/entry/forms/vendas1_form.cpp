@@ -776,7 +776,11 @@ void TVendas1Form1::MostraPagina(int pagina) {
           d->PreparaNovoLancamento();
       }
       if (tipo == TipoVenda::kNotaFiscal) {
-        VendaAtual.NumeroDocumentoVenda = NumeroDaEmpresa("NumeroNF", false);
+        // A preview: the number is taken from the counter when the XML is
+        // built (and kept by the sale from then on).
+        VendaAtual.NumeroDocumentoVenda = VendaAtual.NumeroNFeReservado > 0
+                                              ? std::to_string(VendaAtual.NumeroNFeReservado)
+                                              : NumeroDaEmpresa("NumeroNF", false);
         TituloVenda(" | N° NF: " + VendaAtual.NumeroDocumentoVenda);
       }
       break;

@@ -14,7 +14,9 @@
 #include "platform/base/text.h"
 #include "sales/common/status_codes.h"
 #include "sales/common/work_item.h"
+#include "sales/posting/data/document_counters.h"
 #include "sales/posting/data/edition_steps.h"
+#include "sales/posting/data/pending_postings.h"
 #include "sales/posting/data/receivables.h"
 #include "sales/posting/data/sale_items_storing.h"
 #include "sales/posting/data/sql_rows.h"
@@ -132,8 +134,9 @@ void NumeraDocumento(ContextoVenda& ctx, const VendaEmCurso& venda, std::optiona
   if (livre && sql::ApagaLinhas(c, "NumeroPedOSVendasDisp", {{"NumeroPedOS", *livre}}) > 0) {
     dado = *livre;
   } else {
-    const auto l = sql::Primeira(c, "UPDATE NumeroPedOSVendas SET NumeroPedOS = COALESCE(NumeroPedOS, 0) + 1 "
-                                    "RETURNING NumeroPedOS");
+    // Taken by a locked update, so two stations never number alike.
+    const auto l = AtualizaComEspera(c, "UPDATE NumeroPedOSVendas SET NumeroPedOS = COALESCE(NumeroPedOS, 0) + 1 "
+                                        "RETURNING NumeroPedOS");
     if (l && !(*l)[0].IsNull()) {
       dado = static_cast<int>((*l)[0].ToInt64());
     } else {
@@ -191,7 +194,7 @@ bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConcl
       else ConferirLancamentoNacional(arquivo, ctx.cliente.CodCliente, venda.NumeroVendaEmAberto);
       venda.NumeroDocumentoVenda = nota.NumeroNFSe;
       ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
-      GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); });
+      GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); }, &venda);
       if (em_transacao()) {
         Mostra(a, "A gravação ainda não foi finalizada. A pendência foi mantida. Verifique a situação da venda antes "
                   "de concluir novamente.");
@@ -223,16 +226,17 @@ bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConcl
 }
 
 void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal) {
+  // The number the document got instead of the one shown, last.
+  if (!ctx.aviso_numero.empty()) Mostra(a, "A venda foi gravada.\r\r" + ctx.aviso_numero);
   bool limpo = true;
-  if (principal) {
-    try {
-      Etapa("limpeza");
-      LimparItensTMP(*ctx.local);
-      LimparTributosRTTMP(*ctx.local);
-    } catch (const std::exception& e) {
-      limpo = false;
-      Mostra(a, "A venda foi gravada, mas os itens em edição não puderam ser limpos:\r\r" + std::string(e.what()));
-    }
+  // The work of the stored sale goes, and with it the mark of the posting;
+  // a failure here leaves the mark, and the next start completes it.
+  try {
+    Etapa("limpeza");
+    LimparTrabalhoDaVendaGravada(*ctx.local, principal, ctx.gravou_nf);
+  } catch (const std::exception& e) {
+    limpo = !principal;
+    Mostra(a, "A venda foi gravada, mas os itens em edição não puderam ser limpos:\r\r" + std::string(e.what()));
   }
   // With the work lines gone the next sale starts new; when they are still
   // there a second CONCLUIR updates the sale just stored.
@@ -241,6 +245,7 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
     venda.LancamentoCarregado = 0;
     venda.NumeroVendaSelecionada = 0;
     venda.SituacaoLancamentoAberto.clear();
+    venda.NumeroNFeReservado = 0;
   }
   venda.PaginaVenda = 0;
   if (principal) venda.StatusRetornoNFe = -1;
@@ -348,6 +353,7 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
     const bool pre_nfe = finalidade == FinalidadeNFe::PreNFe;
     const int status = venda.StatusRetornoNFe;
     const bool denegada = t.Itens.GerarNotaFiscal && (status == 110 || status == 301 || status == 302);
+    ctx.itens_da_venda = true;
     try {
       GravarNasTransacoes(ctx, [&] {
         const std::vector<ItemVendaTMP> itens = LerItensTMP(*ctx.local);
@@ -370,15 +376,9 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
         // The independent number of the document
         NumeraDocumento(ctx, venda, numero_livre);
         Etapa("numero-documento");
-        // 9: the invoice counter
-        if (t.Itens.GerarNotaFiscal && !pre_nfe) {
-          if (!sql::Primeira(*ctx.principal, "SELECT 1 FROM NumeroNF WHERE CodEmpresa = ?", {ctx.CodEmpresa}))
-            sql::Executa(*ctx.principal, "INSERT INTO NumeroNF (CodEmpresa) VALUES (?)", {ctx.CodEmpresa});
-          sql::Executa(*ctx.principal, "UPDATE NumeroNF SET NumeroNF = ? WHERE CodEmpresa = ?",
-                       {static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NF-e")),
-                        ctx.CodEmpresa});
-          Etapa("contador");
-        }
+        // 9: the invoice counter was taken with the header, under its lock
+        // (sale_storing.cpp), so that the number and the counter agree.
+        if (t.Itens.GerarNotaFiscal && !pre_nfe) Etapa("contador");
         // 11: the stock of a denied NF-e comes back
         if (denegada) {
           DevolveEstoque(*ctx.principal, itens);
@@ -387,7 +387,7 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
         // 12: the launches merged into this sale
         FechaLancamentosJuntados(*ctx.principal, itens, quinvo::NumeroVendaAtual);
         Etapa("juntados");
-      });
+      }, &venda);
     } catch (const Exception&) {
       Protegido(a, a.apos_falha_gravar, "ao preparar uma nova tentativa");
       if (t.Itens.GerarDocumento()) Protegido(a, a.erro_gravar_documento, "ao mostrar o aviso de falha");
@@ -426,7 +426,7 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
       if (!GravaNFSeNacional(ctx, venda, a)) return;
     } else {
       ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
-      GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); });
+      GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); }, &venda);
       venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
     }
     if (a.imprimir_enviar_nfse) {
@@ -451,7 +451,7 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
     GravarNasTransacoes(ctx, [&] {
       GravarVendaDocumentoNaTransacao(ctx, venda);
       if (venda.QtdeParcelas > 0) GravarParcelasRecibo(ctx, venda);
-    });
+    }, &venda);
     venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
     Protegido(a, a.imprimir_recibo, "ao imprimir o recibo ou enviar o e-mail");
     Reinicia(ctx, venda, a, false);

@@ -3,8 +3,12 @@
 // first; then everything the conclusion writes to the main database (the
 // sale with its details, items, stock, tax-reform rows, installments,
 // receivables and current account, counters, the stock given back for a
-// denied NF-e) in one transaction, with one local transaction beside it;
-// the work tables are emptied after both commit. Prints, PDF and mail follow,
+// denied NF-e) in one transaction, with one local transaction beside it
+// that commits first with the mark of the posting; the work tables are
+// emptied (and the mark removed) once the sale is stored, or by the next
+// start when the program stopped in between (pending_postings.h). Document
+// numbers are taken under the counter's lock inside the transaction; one
+// that differs from the wizard's preview is told at the end. Prints, PDF and mail follow,
 // each guarded: a failure is reported and the reset of the wizard still runs.
 #include <functional>
 #include <memory>

@@ -152,6 +152,8 @@ void AbrirNumeroNotaFiscal(TObject* sender) {
   if (VendaAtual.PaginaVenda >= 3 && proximo) {
     VendaAtual.PaginaVenda = 2;
     VendaAtual.NumeroDocumentoVenda = std::to_string(*proximo);
+    // The counters were set by hand: the next build takes its number anew.
+    VendaAtual.NumeroNFeReservado = 0;
     Chama(s.AvancarAssistente, sender);
   }
   if (!tela.Cliente.TextoBusca.empty() && proximo) {

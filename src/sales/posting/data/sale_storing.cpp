@@ -8,10 +8,13 @@
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
+#include "platform/db/error.h"
 #include "platform/db/generator.h"
 #include "platform/os/paths.h"
 #include "sales/common/status_codes.h"
 #include "sales/common/work_item.h"
+#include "sales/posting/data/document_counters.h"
+#include "sales/posting/data/pending_postings.h"
 #include "sales/posting/data/receivables.h"
 #include "sales/posting/data/sale_items_storing.h"
 #include "sales/posting/data/sql_rows.h"
@@ -190,6 +193,35 @@ std::vector<ItemVendaTMP> ItensDaVenda(ContextoVenda& ctx) {
   return itens;
 }
 
+// The NF-e number the sale is stored under. An NF-e whose XML was built
+// carries its number in its access key, and the number reserved for it
+// when the XML was built: that number stays (the document, signed and
+// perhaps authorised, cannot change), the counter only comes up to it, and
+// another stored sale holding it stops the posting. Without an XML the
+// wizard's number was a preview: the counter gives the next free number.
+int NumeroNFeDaGravacao(ContextoVenda& ctx, const VendaEmCurso& venda, int numero_venda) {
+  db::Connection& c = *ctx.principal;
+  const auto previsto = convert::TryParseInteger(text::Trim(venda.NumeroDocumentoVenda));
+  std::optional<int> fixo = NumeroDaChaveNFe(text::Trim(ctx.tela.EmissaoNFe.ChaveAcesso));
+  if (!fixo && venda.NumeroNFeReservado > 0 && previsto && *previsto == venda.NumeroNFeReservado)
+    fixo = venda.NumeroNFeReservado;
+  if (fixo) {
+    AvancarContadorAte(c, ContadorDocumento::NFe, ctx.CodEmpresa, *fixo);
+    if (const auto outra = VendaComNumero(c, ContadorDocumento::NFe, ctx.CodEmpresa, *fixo, numero_venda))
+      throw Exception("A NF-e nº " + std::to_string(*fixo) + " já está gravada na venda " + std::to_string(*outra) +
+                      " desta empresa. A venda não foi gravada para que o número não se repita: verifique a NF-e "
+                      "emitida e o contador no menu Número de Nota Fiscal.");
+    return *fixo;
+  }
+  // A sale taken up again that already holds its number keeps it.
+  if (const auto ja = sql::Primeira(c, "SELECT NumeroNFe FROM Vendas WHERE NumeroVenda = ?", {numero_venda});
+      ja && !(*ja)[0].IsNull() && previsto && (*ja)[0].ToInt64() == *previsto)
+    return *previsto;
+  const int n = TomarNumeroDocumento(c, ContadorDocumento::NFe, ctx.CodEmpresa);
+  ctx.aviso_numero = AvisoNumeroTrocado("A NF-e", venda.NumeroDocumentoVenda, n);
+  return n;
+}
+
 }  // namespace
 
 void Etapa(std::string_view nome) {
@@ -198,18 +230,62 @@ void Etapa(std::string_view nome) {
 
 std::string MensagemErroGravar(const std::string& causa) { return "Erro ao gravar: \r\r" + causa; }
 
-void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar) {
-  ctx.local->StartTransaction();
-  try {
-    ctx.principal->StartTransaction();
-    gravar();
-    Etapa("confirmacao");
-    ctx.principal->Commit();
-    ctx.local->Commit();
-  } catch (const std::exception& e) {
-    if (ctx.principal->InTransaction()) ctx.principal->Rollback();
-    if (ctx.local->InTransaction()) ctx.local->Rollback();
-    throw Exception(MensagemErroGravar(e.what()));
+std::string DescricaoVenda(const ContextoVenda& ctx, const VendaEmCurso* venda) {
+  std::string d = "Venda do cliente " + std::to_string(ctx.cliente.CodCliente);
+  if (!ctx.cliente.Nome.empty()) d += " - " + ctx.cliente.Nome;
+  if (venda && !venda->NumeroDocumentoVenda.empty()) d += ", documento nº " + venda->NumeroDocumentoVenda;
+  if (venda && venda->NumeroVendaEmAberto > 0) d += ", lançamento " + std::to_string(venda->NumeroVendaEmAberto);
+  return d;
+}
+
+void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar, VendaEmCurso* venda) {
+  // What a second run starts from.
+  const std::optional<VendaEmCurso> antes = venda ? std::optional<VendaEmCurso>(*venda) : std::nullopt;
+  const int numero_antes = quinvo::NumeroVendaAtual;
+  const std::string aviso_antes = ctx.aviso_numero;
+  const bool nf_antes = ctx.gravou_nf;
+  for (int tentativa = 1;; ++tentativa) {
+    bool local_confirmada = false;
+    try {
+      ctx.local->StartTransaction();
+      ctx.principal->StartTransaction();
+      gravar();
+      Etapa("confirmacao");
+      // The mark goes to the work database with its changes, before the
+      // main commit.
+      MarcarGravacao(*ctx.local, {quinvo::NumeroVendaAtual, TransacaoAtual(*ctx.principal), ctx.itens_da_venda, ctx.gravou_nf});
+      ctx.local->Commit();
+      local_confirmada = true;
+      Etapa("marca-gravada");
+      ctx.principal->Commit();
+    } catch (const std::exception& e) {
+      if (ctx.principal->InTransaction()) ctx.principal->Rollback();
+      if (ctx.local->InTransaction()) ctx.local->Rollback();
+      if (local_confirmada) {
+        // The main commit failed: nothing was stored, the mark goes.
+        try {
+          RemoverMarcasGravacao(*ctx.local);
+        } catch (const std::exception&) {
+          // settled at the next start
+        }
+      }
+      if (db::IsLockConflict(e) && tentativa == 1) {
+        if (venda) *venda = *antes;
+        quinvo::NumeroVendaAtual = numero_antes;
+        ctx.aviso_numero = aviso_antes;
+        ctx.gravou_nf = nf_antes;
+        continue;
+      }
+      if (db::IsLockConflict(e))
+        throw Exception(MensagemErroGravar(DescricaoVenda(ctx, venda) +
+                                           ": outra estação está gravando os mesmos registros e a espera se esgotou "
+                                           "(tentado duas vezes). Tente concluir novamente.\r\r" + e.what()));
+      throw Exception(MensagemErroGravar(e.what()));
+    }
+    // Stored. A stop from here on is finished by the next start (the test
+    // hook stands for it).
+    Etapa("principal-gravada");
+    return;
   }
 }
 
@@ -244,6 +320,8 @@ void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
   // 3 and 4: header
   const int numero = CabecalhoVenda(ctx, venda, false);
   quinvo::NumeroVendaAtual = numero;
+  ctx.gravou_nf = true;
+  if (nfe && !pre_nfe) venda.NumeroDocumentoVenda = std::to_string(NumeroNFeDaGravacao(ctx, venda, numero));
   sql::Campos h;
   if (nfe && !pre_nfe) h.emplace_back("NumeroNFe", static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NF-e")));
   if (nfse) h.emplace_back("NumeroNFSe", static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NFS-e")));
@@ -357,8 +435,12 @@ void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
            {"CodVerificacaoRPS", Txt(t.NFSe.CodVerificacao)}};
       if (!t.NFSe.Tributacao.empty()) s.emplace_back("TributacaoRPS", t.NFSe.Tributacao.substr(0, 1));
     } else {
-      const auto dps = sql::Primeira(c, "SELECT NumeroDPS FROM CadEmpresasNFSeNacional WHERE CodEmpresa = ?", {ctx.CodEmpresa});
-      s = {{"NumeroDPSNacional", (dps && !(*dps)[0].IsNull() ? static_cast<int>((*dps)[0].ToInt64()) : 0) + 1},
+      // The company's DPS counter taken by a locked update (never read and
+      // written back, so two stations never store the same DPS).
+      const auto dps = AtualizaComEspera(c, "UPDATE CadEmpresasNFSeNacional SET NumeroDPS = COALESCE(NumeroDPS, 0) + 1 "
+                                            "WHERE CodEmpresa = ? RETURNING NumeroDPS",
+                                         {ctx.CodEmpresa});
+      s = {{"NumeroDPSNacional", dps && !(*dps)[0].IsNull() ? static_cast<int>((*dps)[0].ToInt64()) : 1},
            {"ProtocoloNacional", Txt(t.NFSeNacional.Lote)},
            {"CodVerificacaoNacional", Txt(t.NFSeNacional.Protocolo)},
            {"ChaveAcessoNacional", Txt(t.NFSeNacional.CodVerificacao)}};
@@ -411,7 +493,7 @@ void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
   sql::ApagaLinhas(c, "VendasNFAntecPagto", {{"NumeroVenda", numero}});
   for (const sql::Linha& l : sql::Consulta(*ctx.local, "SELECT ChaveAcesso FROM VendasNFAntecPagto"))
     sql::Executa(c, "INSERT INTO VendasNFAntecPagto (NumeroVenda, ChaveAcesso) VALUES (?, ?)", {numero, l[0]});
-  sql::Executa(*ctx.local, "DELETE FROM VendasNFAntecPagto");
+  // The work rows go with the work lines once the sale is stored.
 
   // 15: items
   if (nfe) {
@@ -432,24 +514,23 @@ void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
 
   // 16: NFS-e counters
   if (nfse) {
-    if (!sql::Primeira(c, "SELECT 1 FROM NumeroNF WHERE CodEmpresa = ?", {ctx.CodEmpresa}))
-      sql::Executa(c, "INSERT INTO NumeroNF (CodEmpresa) VALUES (?)", {ctx.CodEmpresa});
+    // The number of the NFS-e already issued: the counter comes up to it
+    // under its lock, never down.
     const int n = static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NFS-e"));
     if (mov == "NFSe") {
-      sql::Executa(c, "UPDATE NumeroNF SET NumeroNFSe = ? WHERE CodEmpresa = ?", {n, ctx.CodEmpresa});
-      sql::Executa(c, "UPDATE CadEmpresas SET NumeroRPS = COALESCE(NumeroRPS, 0) + 1 WHERE CodEmpresa = ?",
-                   {ctx.CodEmpresa});
+      AvancarContadorAte(c, ContadorDocumento::NFSe, ctx.CodEmpresa, n);
+      AtualizaComEspera(c, "UPDATE CadEmpresas SET NumeroRPS = COALESCE(NumeroRPS, 0) + 1 WHERE CodEmpresa = ? "
+                           "RETURNING NumeroRPS",
+                        {ctx.CodEmpresa});
     } else {
-      sql::Executa(c, "UPDATE NumeroNF SET NumeroNFSeNacional = ? WHERE CodEmpresa = ?", {n, ctx.CodEmpresa});
-      sql::Executa(c, "UPDATE CadEmpresasNFSeNacional SET NumeroDPS = COALESCE(NumeroDPS, 0) + 1 WHERE CodEmpresa = ?",
-                   {ctx.CodEmpresa});
+      AvancarContadorAte(c, ContadorDocumento::NFSeNacional, ctx.CodEmpresa, n);
     }
   }
 }
 
 
 void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda) {
-  GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); });
+  GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); }, &venda);
 }
 
 void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
@@ -486,15 +567,10 @@ void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
     if (ja && !(*ja)[0].IsNull() && !(*ja)[1].IsNull() && text::TrimRight((*ja)[1].ToText()) == kSituacaoRecibo) {
       numero_rec = static_cast<int>((*ja)[0].ToInt64());
     } else {
-      auto l = sql::Primeira(c, "UPDATE NumeroNF SET NumeroRec = COALESCE(NumeroRec, 0) + 1 WHERE CodEmpresa = ? "
-                                "RETURNING NumeroRec",
-                             {ctx.CodEmpresa});
-      if (!l || (*l)[0].IsNull()) {
-        sql::Executa(c, "INSERT INTO NumeroNF (CodEmpresa, NumeroRec) VALUES (?, 1)", {ctx.CodEmpresa});
-        numero_rec = 1;
-      } else {
-        numero_rec = static_cast<int>((*l)[0].ToInt64());
-      }
+      numero_rec = TomarNumeroDocumento(c, ContadorDocumento::Recibo, ctx.CodEmpresa);
+      if (const std::string aviso = AvisoNumeroTrocado("O recibo", venda.NumeroDocumentoVenda, numero_rec);
+          !aviso.empty())
+        ctx.aviso_numero = aviso;
     }
     venda.NumeroDocumentoVenda = std::to_string(numero_rec);
     h.emplace_back("NumeroNF", numero_rec);
@@ -630,7 +706,7 @@ void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
 }
 
 void GravarVendaDocumento(ContextoVenda& ctx, VendaEmCurso& venda) {
-  GravarNasTransacoes(ctx, [&] { GravarVendaDocumentoNaTransacao(ctx, venda); });
+  GravarNasTransacoes(ctx, [&] { GravarVendaDocumentoNaTransacao(ctx, venda); }, &venda);
 }
 
 void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda) {

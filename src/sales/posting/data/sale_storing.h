@@ -49,6 +49,15 @@ struct ContextoVenda {
   std::vector<std::string> dados_pagamento;
   // Called once per work line while storing (keeps the window alive).
   std::function<void()> processa_mensagens;
+  // Set by the storing: the sentence telling that the document got another
+  // number than the one the wizard showed (another station took that one).
+  std::string aviso_numero;
+  // The storing went through the invoice routine (its advance-payment keys
+  // go with the work lines).
+  bool gravou_nf = false;
+  // The work lines are the sale's (NF-e, quote, order, voucher): they go
+  // once it is stored. Receipts and NFS-e leave them.
+  bool itens_da_venda = false;
 };
 
 // A test hook: runs at each storing step with the step's name; throwing
@@ -57,9 +66,18 @@ inline std::function<void(std::string_view)> EtapaGravacao;
 void Etapa(std::string_view nome);
 
 // Runs `gravar` in one transaction on each database (the local one started
-// first, the main one committed first); on a failure both roll back and the
-// error becomes "Erro ao gravar: \r\r<cause>".
-void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar);
+// first). Before the main commit the local one commits with the mark of the
+// sale (pending_postings.h), so that a stop after the main commit is
+// finished at the next start. On a failure both roll back and the error
+// becomes "Erro ao gravar: \r\r<cause>". A conflict with another station's
+// locks (after the wait of the connection) rolls both back and runs
+// `gravar` once more, `venda` as it was before; a second conflict is
+// reported naming the sale.
+void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar, VendaEmCurso* venda = nullptr);
+
+// The sale as a user recognises it in a message: client, document number
+// and launch.
+std::string DescricaoVenda(const ContextoVenda& ctx, const VendaEmCurso* venda);
 
 // "Erro ao gravar: " and two carriage returns before the cause.
 std::string MensagemErroGravar(const std::string& causa);

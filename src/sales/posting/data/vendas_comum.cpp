@@ -19,6 +19,7 @@
 #include "sales/posting/data/conclusion.h"
 #include "sales/posting/data/icms_lookup.h"
 #include "sales/posting/data/item_removal.h"
+#include "sales/posting/data/document_counters.h"
 #include "sales/posting/data/number_checks.h"
 #include "sales/posting/data/nfse_outputs.h"
 #include "sales/posting/data/number_menu.h"
@@ -400,6 +401,15 @@ void RegistrarRotinasPostagem() {
       ui::Dialogs().MessageBox(*m, "Informação", ui::MB_OK | ui::MB_ICONINFORMATION);
       Abort();
     }
+  };
+  s.ReservarNumeroNFe = [](const std::string& previsto) -> std::string {
+    if (!MD) return previsto;
+    const NumeroReservado r =
+        vendas::ReservarNumeroNFe(*MD->ZConnection1, CodEmpresaAtual, previsto, VendaAtual.NumeroNFeReservado);
+    VendaAtual.NumeroNFeReservado = r.numero;
+    VendaAtual.NumeroDocumentoVenda = std::to_string(r.numero);
+    if (!r.aviso.empty()) ui::Dialogs().MessageBox(r.aviso, "Informação", ui::MB_OK | ui::MB_ICONINFORMATION);
+    return VendaAtual.NumeroDocumentoVenda;
   };
   s.ConferirContadorNF = [] {
     if (!MD || (OrigemChamada != "V1" && OrigemChamada != "VWS")) return;

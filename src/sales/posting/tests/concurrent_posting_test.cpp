@@ -1,0 +1,397 @@
+// Stations posting at once, and a posting stopped between its two commits.
+// The server cases run worker processes of this same program (see
+// posting_worker.h) on the loopback server and skip without it; the
+// embedded cases run two attachments of one process.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
+#include "sales/common/work_item.h"
+#include "sales/posting/data/conclusion.h"
+#include "sales/posting/data/document_counters.h"
+#include "sales/posting/data/pending_postings.h"
+#include "sales/posting/data/sale_storing.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/posting/data/vendas_comum.h"
+#include "sales/posting/tests/posting_worker.h"
+
+namespace quinvo::vendas {
+namespace {
+
+namespace fs = std::filesystem;
+using db::testing::FbMode;
+
+// The worker's entry: this program run again by the server cases.
+TEST(PostingWorker, Run) {
+  if (!testing::EhTrabalhador()) GTEST_SKIP() << "the worker process of the concurrent posting cases";
+  const int codigo = testing::ExecutaTrabalhador();
+  std::fflush(stdout);
+  std::_Exit(codigo);
+}
+
+struct Resultado {
+  int codigo = -1;
+  std::vector<std::string> ok, erros;
+};
+
+// Starts a worker of this program with its settings.
+std::unique_ptr<QProcess> IniciaTrabalhador(const std::string& banco, const fs::path& local, const std::string& tipo,
+                                            int quantas, int cliente, const std::string& parada = {}) {
+  auto p = std::make_unique<QProcess>();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QUINVO_POSTING_WORKER", "1");
+  env.insert("QUINVO_POSTING_DB", QString::fromStdString(banco));
+  env.insert("QUINVO_POSTING_LOCAL", QString::fromStdString(local.string()));
+  env.insert("QUINVO_POSTING_KIND", QString::fromStdString(tipo));
+  env.insert("QUINVO_POSTING_COUNT", QString::number(quantas));
+  env.insert("QUINVO_POSTING_CLIENT", QString::number(cliente));
+  env.insert("QUINVO_POSTING_STOP", QString::fromStdString(parada));
+  p->setProcessEnvironment(env);
+  p->setProcessChannelMode(QProcess::SeparateChannels);
+  p->start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()),
+           QStringList{"--gtest_filter=PostingWorker.Run"});
+  return p;
+}
+
+Resultado Espera(QProcess& p) {
+  Resultado r;
+  if (!p.waitForFinished(240000)) {
+    p.kill();
+    p.waitForFinished();
+    r.erros.push_back("o trabalhador não terminou");
+    return r;
+  }
+  r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  std::istringstream linhas(p.readAllStandardOutput().toStdString());
+  for (std::string l; std::getline(linhas, l);) {
+    if (l.rfind("OK ", 0) == 0) r.ok.push_back(l.substr(3));
+    if (l.rfind("ERRO ", 0) == 0) r.erros.push_back(l.substr(5));
+  }
+  if (r.codigo != 0 && r.codigo != 7) r.erros.push_back(p.readAllStandardError().toStdString());
+  return r;
+}
+
+bool SemServidor() {
+  if (db::testing::ServerFromEnv()) return false;
+  if (db::testing::ServerRequired()) ADD_FAILURE() << "QUINVO_TEST_FB_REQUIRED=1 but QUINVO_TEST_FB_HOST is not set";
+  return true;
+}
+
+int64_t Inteiro(db::Connection& c, const std::string& sql) {
+  const auto l = sql::Primeira(c, sql);
+  return l && !(*l)[0].IsNull() ? (*l)[0].ToInt64() : 0;
+}
+
+struct CasoConcorrente {
+  const char* nome;
+  const char* tipo;
+  const char* numeros;  // the document numbers of the stored sales
+  const char* contador;
+};
+
+class ConcurrentPostingTest : public ::testing::TestWithParam<CasoConcorrente> {};
+
+TEST_P(ConcurrentPostingTest, TwoStationsPostingTwentySalesEachStoreFortyDistinctNumbers) {
+  if (SemServidor()) GTEST_SKIP() << "no Firebird server (QUINVO_TEST_FB_HOST unset)";
+  const CasoConcorrente caso = GetParam();
+  db::testing::TempFolder pasta("quinvo-posting-concurrent");
+  tabledata::BancoTeste banco(testing::kTabelasPostagem, FbMode::Server);
+  testing::PreparaBancoPostagem(banco.Conexao());
+  const std::string caminho = banco.Banco().DatabasePath();
+  auto a = IniciaTrabalhador(caminho, pasta.Path() / "estacao1.db", caso.tipo, 20, 10);
+  auto b = IniciaTrabalhador(caminho, pasta.Path() / "estacao2.db", caso.tipo, 20, 11);
+  const Resultado ra = Espera(*a), rb = Espera(*b);
+  for (const Resultado* r : {&ra, &rb}) {
+    EXPECT_EQ(r->codigo, 0);
+    EXPECT_EQ(r->ok.size(), 20u);
+    for (const std::string& e : r->erros) ADD_FAILURE() << "a posting failed: " << e;
+  }
+  db::Connection& c = banco.Conexao();
+  EXPECT_EQ(Inteiro(c, "SELECT COUNT(*) FROM Vendas"), 40);
+  std::set<int64_t> numeros;
+  for (const sql::Linha& l : sql::Consulta(c, caso.numeros)) numeros.insert(l[0].ToInt64());
+  EXPECT_EQ(numeros.size(), 40u) << "the same number was stored twice";
+  // The counter stands on the last number given.
+  ASSERT_FALSE(numeros.empty());
+  EXPECT_EQ(Inteiro(c, caso.contador), *numeros.rbegin());
+  // An NF-e whose XML was built is stored under the number of its key.
+  for (const sql::Linha& l : sql::Consulta(c, "SELECT v.NumeroNFe, k.ChaveAcesso FROM Vendas v JOIN "
+                                              "VendasChaveProtNFe k ON k.NumeroVenda = v.NumeroVenda WHERE "
+                                              "k.ChaveAcesso IS NOT NULL"))
+    EXPECT_EQ(NumeroDaChaveNFe(text::Trim(l[1].ToText())), static_cast<int>(l[0].ToInt64()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ConcurrentPostingTest,
+    ::testing::Values(CasoConcorrente{"NFe", "nfe", "SELECT NumeroNFe FROM Vendas WHERE NumeroNFe IS NOT NULL",
+                                      "SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = 1"},
+                      CasoConcorrente{"Recibo", "recibo", "SELECT NumeroNF FROM Vendas WHERE Situacao = 'RC'",
+                                      "SELECT NumeroRec FROM NumeroNF WHERE CodEmpresa = 1"}),
+    [](const ::testing::TestParamInfo<CasoConcorrente>& i) { return std::string(i.param.nome); });
+
+struct CasoParada {
+  const char* etapa;
+  int64_t vendas;        // stored by the stopped posting
+  size_t linhas;         // work lines once the next start ran
+  int concluidas;        // sales the next start finished
+};
+
+class StoppedPostingTest : public ::testing::TestWithParam<CasoParada> {};
+
+TEST_P(StoppedPostingTest, TheNextStartStoresNothingTwiceAndSettlesTheWorkLines) {
+  if (SemServidor()) GTEST_SKIP() << "no Firebird server (QUINVO_TEST_FB_HOST unset)";
+  const CasoParada caso = GetParam();
+  db::testing::TempFolder pasta("quinvo-posting-stopped");
+  tabledata::BancoTeste banco(testing::kTabelasPostagem, FbMode::Server);
+  testing::PreparaBancoPostagem(banco.Conexao());
+  const fs::path arquivo = pasta.Path() / "estacao.db";
+  auto p = IniciaTrabalhador(banco.Banco().DatabasePath(), arquivo, "nfe", 1, 10, caso.etapa);
+  const Resultado r = Espera(*p);
+  ASSERT_EQ(r.codigo, 7) << "the worker was to stop at " << caso.etapa;
+  db::Connection& c = banco.Conexao();
+  EXPECT_EQ(Inteiro(c, "SELECT COUNT(*) FROM Vendas"), caso.vendas);
+  // The next start of that station.
+  TMD_SQLite local(nullptr, arquivo.string());
+  EXPECT_EQ(LerItensTMP(*local.FDConnection1).size(), 3u) << "the stop left the work lines";
+  EXPECT_EQ(ConcluirGravacoesPendentes(c, *local.FDConnection1), caso.concluidas);
+  EXPECT_EQ(LerItensTMP(*local.FDConnection1).size(), caso.linhas);
+  EXPECT_EQ(Inteiro(*local.FDConnection1, "SELECT COUNT(*) FROM VendasGravacaoPendente"), 0);
+  EXPECT_EQ(ConcluirGravacoesPendentes(c, *local.FDConnection1), 0) << "a second start finds nothing to do";
+  EXPECT_EQ(Inteiro(c, "SELECT COUNT(*) FROM Vendas"), caso.vendas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StoppedPostingTest,
+    ::testing::Values(CasoParada{"principal-gravada", 1, 0, 1},  // after the server's commit
+                      CasoParada{"marca-gravada", 0, 3, 0}),      // after the work file's, before the server's
+    [](const ::testing::TestParamInfo<CasoParada>& i) {
+      std::string n = i.param.etapa;
+      std::erase(n, '-');
+      return n;
+    });
+
+// ---- one process, two attachments of an embedded database
+
+class CounterPostingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paths::SetRoot(pasta_.Path());
+    fs::create_directories(pasta_.Path() / "TMP");
+    local_ = std::make_unique<TMD_SQLite>();
+    banco_ = std::make_unique<tabledata::BancoTeste>(testing::kTabelasPostagem);
+    testing::DefineGlobaisPostagem();
+    testing::PreparaBancoPostagem(banco_->Conexao());
+    VendaAtual = {};
+    EtapaGravacao = nullptr;
+    GravarItensTMP(Local(), testing::ItensPostagem());
+  }
+  void TearDown() override {
+    EtapaGravacao = nullptr;
+    banco_.reset();
+    local_.reset();
+    paths::ResetRoot();
+    VendaAtual = {};
+  }
+  db::Connection& Local() { return *local_->FDConnection1; }
+  db::FbConnection& Principal() { return banco_->Conexao(); }
+
+  ContextoVenda Contexto(const TelaVenda& tela) {
+    ContextoVenda ctx;
+    ctx.principal = &Principal();
+    ctx.local = &Local();
+    ctx.tela = tela;
+    ctx.cliente = {10, "CLIENTE 10", "", "SP", "", "", ""};
+    ctx.CodEmpresa = 1;
+    ctx.TextoEmpresa = TextoEmpresa;
+    ctx.TextoCustomizacao = TextoCustomizacao;
+    ctx.hoje = {2026, 3, 5};
+    ctx.agora = {10, 30, 0, 0};
+    return ctx;
+  }
+  AcoesConclusao Acoes(ContextoVenda& ctx) {
+    AcoesConclusao a;
+    a.mensagem = [this](const std::string& t) { mensagens_.push_back(t); };
+    a.recalcular = [this, &ctx] {
+      RecalcularValoresItemNaBase(Local(), OpcoesDaVenda(ctx.tela, ctx.cliente, VendaAtual), VendaAtual);
+    };
+    return a;
+  }
+  void Conclui(const TelaVenda& tela) {
+    ContextoVenda ctx = Contexto(tela);
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  }
+  // Another station takes the next NF-e number and commits.
+  void OutraEstacaoTomaNumero() {
+    auto outra = banco_->Banco().Attach();
+    outra->StartTransaction();
+    TomarNumeroDocumento(*outra, ContadorDocumento::NFe, 1);
+    outra->Commit();
+  }
+  int64_t Numero(const std::string& sql) { return Inteiro(*banco_->Banco().Attach(), sql); }
+
+  db::testing::TempFolder pasta_{"quinvo-posting-counters"};
+  std::unique_ptr<TMD_SQLite> local_;
+  std::unique_ptr<tabledata::BancoTeste> banco_;
+  std::vector<std::string> mensagens_;
+};
+
+TEST_F(CounterPostingTest, APreviewTakenByAnotherStationPostsUnderTheNextFreeNumberAndSaysSo) {
+  VendaAtual.NumeroDocumentoVenda = "1001";  // the wizard's preview
+  VendaAtual.StatusRetornoNFe = 100;
+  OutraEstacaoTomaNumero();                   // 1001 is gone
+  Conclui(testing::TelaPostagem(false));
+  EXPECT_EQ(Numero("SELECT NumeroNFe FROM Vendas"), 1002);
+  EXPECT_EQ(Numero("SELECT NumeroNF FROM NumeroNF"), 1002);
+  ASSERT_FALSE(mensagens_.empty());
+  EXPECT_NE(mensagens_.back().find("número 1002"), std::string::npos) << mensagens_.back();
+  EXPECT_NE(mensagens_.back().find("1001"), std::string::npos);
+}
+
+TEST_F(CounterPostingTest, AStoredNumberIsPassedOverAndAFreePreviewIsKeptSilently) {
+  sql::Executa(Principal(), "INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (900, 1, 1001)");
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.StatusRetornoNFe = 100;
+  Conclui(testing::TelaPostagem(false));
+  EXPECT_EQ(Numero("SELECT NumeroNFe FROM Vendas WHERE NumeroVenda <> 900"), 1002);
+  // The next sale's preview is free: no message.
+  mensagens_.clear();
+  GravarItensTMP(Local(), testing::ItensPostagem());
+  VendaAtual = {};
+  VendaAtual.NumeroDocumentoVenda = "1003";
+  VendaAtual.StatusRetornoNFe = 100;
+  Conclui(testing::TelaPostagem(false));
+  EXPECT_EQ(Numero("SELECT MAX(NumeroNFe) FROM Vendas"), 1003);
+  EXPECT_TRUE(mensagens_.empty());
+}
+
+TEST_F(CounterPostingTest, AnNFeWhoseXMLWasBuiltKeepsTheNumberOfItsKey) {
+  // Built with the number reserved then; the counter moved on since.
+  const NumeroReservado r = ReservarNumeroNFe(Principal(), 1, "1001", 0);
+  ASSERT_EQ(r.numero, 1001);
+  EXPECT_TRUE(r.aviso.empty());
+  OutraEstacaoTomaNumero();
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.NumeroNFeReservado = 1001;
+  VendaAtual.StatusRetornoNFe = 100;
+  TelaVenda tela = testing::TelaPostagem(false);
+  tela.EmissaoNFe.ChaveAcesso = testing::ChaveComNumero(1001);
+  Conclui(tela);
+  EXPECT_EQ(Numero("SELECT NumeroNFe FROM Vendas"), 1001);
+  EXPECT_EQ(Numero("SELECT NumeroNF FROM NumeroNF"), 1002) << "the counter is never set back";
+  EXPECT_TRUE(mensagens_.empty());
+}
+
+TEST_F(CounterPostingTest, AnNFeWhoseNumberAnotherSaleStoredIsRefusedAndNothingIsStored) {
+  sql::Executa(Principal(), "INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (900, 1, 1001)");
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.StatusRetornoNFe = 100;
+  TelaVenda tela = testing::TelaPostagem(false);
+  tela.EmissaoNFe.ChaveAcesso = testing::ChaveComNumero(1001);
+  try {
+    Conclui(tela);
+    ADD_FAILURE() << "stored a second sale with NF-e 1001";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("A NF-e nº 1001 já está gravada na venda 900"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 1);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+}
+
+TEST_F(CounterPostingTest, TheReservationOfARebuiltNFeKeepsItsNumberUnlessAnotherSaleStoredIt) {
+  EXPECT_EQ(ReservarNumeroNFe(Principal(), 1, "1001", 0).numero, 1001);
+  EXPECT_EQ(ReservarNumeroNFe(Principal(), 1, "1001", 1001).numero, 1001) << "a rebuild keeps its number";
+  sql::Executa(Principal(), "INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (900, 1, 1001)");
+  const NumeroReservado r = ReservarNumeroNFe(Principal(), 1, "1001", 1001);
+  EXPECT_EQ(r.numero, 1002);
+  EXPECT_NE(r.aviso.find("número 1002"), std::string::npos) << r.aviso;
+}
+
+TEST_F(CounterPostingTest, APostingWaitsForTheCounterAnotherStationHoldsAndTakesTheNextNumber) {
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.StatusRetornoNFe = 100;
+  auto outra = banco_->Banco().Attach();
+  outra->StartTransaction();
+  TomarNumeroDocumento(*outra, ContadorDocumento::NFe, 1);  // holds the row
+  std::thread estacao([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    outra->Commit();
+  });
+  Conclui(testing::TelaPostagem(false));
+  estacao.join();
+  EXPECT_EQ(Numero("SELECT NumeroNFe FROM Vendas"), 1002);
+}
+
+TEST_F(CounterPostingTest, ALockHeldPastTheWaitIsReportedNamingTheSaleAndNothingIsStored) {
+  Principal().LockTimeout = 1;
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.StatusRetornoNFe = 100;
+  auto outra = banco_->Banco().Attach();
+  outra->StartTransaction();
+  TomarNumeroDocumento(*outra, ContadorDocumento::NFe, 1);
+  try {
+    Conclui(testing::TelaPostagem(false));
+    ADD_FAILURE() << "stored while the counter was held";
+  } catch (const Exception& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind("Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10, documento nº 1001", 0), 0u) << m;
+    EXPECT_NE(m.find("tentado duas vezes"), std::string::npos) << m;
+  }
+  outra->Rollback();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 0);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+  EXPECT_FALSE(sql::ExisteTabela(Local(), "VendasGravacaoPendente") &&
+               Inteiro(Local(), "SELECT COUNT(*) FROM VendasGravacaoPendente") > 0);
+}
+
+TEST_F(CounterPostingTest, StoppedAfterTheMainCommitTheNextStartClearsTheWorkOfTheStoredSale) {
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.StatusRetornoNFe = 100;
+  sql::Executa(Local(), "INSERT INTO VendasNFAntecPagto (ChaveAcesso) VALUES ('35260112345678000195550010000000011000000011')");
+  EtapaGravacao = [](std::string_view e) {
+    if (e == "principal-gravada") throw Exception("programa interrompido");
+  };
+  EXPECT_THROW(Conclui(testing::TelaPostagem(false)), Exception);
+  EtapaGravacao = nullptr;
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM VendasNFAntecPagto"), 1);
+  ASSERT_EQ(LerItensTMP(Local()).size(), 3u);
+  EXPECT_EQ(ConcluirGravacoesPendentes(Principal(), Local()), 1);
+  EXPECT_TRUE(LerItensTMP(Local()).empty());
+  EXPECT_EQ(Inteiro(Local(), "SELECT COUNT(*) FROM VendasNFAntecPagto"), 0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 1);
+}
+
+TEST_F(CounterPostingTest, AMainCommitThatNeverCameLeavesTheWorkLinesToConcludeOnce) {
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.StatusRetornoNFe = 100;
+  EtapaGravacao = [](std::string_view e) {
+    if (e == "marca-gravada") throw Exception("programa interrompido");
+  };
+  EXPECT_THROW(Conclui(testing::TelaPostagem(false)), Exception);
+  EtapaGravacao = nullptr;
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 0);
+  EXPECT_EQ(ConcluirGravacoesPendentes(Principal(), Local()), 0);
+  ASSERT_EQ(LerItensTMP(Local()).size(), 3u);
+  VendaAtual.StatusRetornoNFe = 100;
+  Conclui(testing::TelaPostagem(false));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 1);
+  EXPECT_TRUE(LerItensTMP(Local()).empty());
+}
+
+}  // namespace
+}  // namespace quinvo::vendas
