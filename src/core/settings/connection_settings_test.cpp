@@ -130,6 +130,7 @@ TEST_F(SettingsTest, PasswordsAreSealedAndOlderClearValuesAreReadAndSealed) {
   unsetenv("QUINVO_CFG_SENHABANCOCENTRAL");
   EXPECT_EQ(Read(cfg).find("do-ambiente"), std::string::npos);
   EXPECT_EQ(fs::status(cfg).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
 
 TEST_F(SettingsTest, TheLockWaitIsASettingOfAFewSeconds) {
   TIniFile ini(ArquivoConexao());
