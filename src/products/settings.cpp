@@ -32,7 +32,7 @@ void ProporProximoCodigo(ui::TEdit* edit) {
   lista.Last();
   const std::string codigo = lista.FieldByName("CodProduto")->AsString();
   const std::string digitos = ApenasNumeros(codigo);
-  if (digitos.empty()) throw ConversionError("'" + codigo + "' is not a valid integer value");
+  if (digitos.empty()) throw ConversionError(convert::InvalidValueMessage(codigo, convert::Expected::Integer));
   edit->SetText(std::to_string(convert::ParseInteger(digitos, "CodProduto") + 1));
 }
 

@@ -1,3 +1,4 @@
+#include "platform/base/convert.h"
 #include "cte/xml/cte_reader.h"
 
 #include "cte/xml/cte_tables.h"
@@ -81,7 +82,7 @@ bool TCTeXmlReader::LerXml() {
   double v = 0;
   const std::string textoVersao = ObterConteudoAtributo(versao);
   if (!texto::LerNumeroFlexivel(text::Trim(textoVersao, " "), v))
-    throw EConvertError("'" + textoVersao + "' is not a valid floating point value");
+    throw EConvertError(convert::InvalidValueMessage(textoVersao, convert::Expected::Number));
   c.infCTe.versao = v;
 
   Ler_ide(Filho(infCte, "ide"));

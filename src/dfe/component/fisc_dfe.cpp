@@ -271,9 +271,10 @@ bool TFiscDFe::Gravar(const std::string& NomeArquivo, const std::string& Conteud
       if (!texto::Utf8Valido(conteudo)) conteudo = texto::Win1252ParaUtf8(conteudo);
       conteudo = decl + conteudo;
     }
+    // Fiscal documents carry the parties' data: readable by this user only.
     fs::path dir = paths::Resolve(pasta);
-    fs::create_directories(dir);
-    crypto::WriteFileAtomic(dir / nome, conteudo, false);
+    paths::EnsurePrivate(dir);
+    crypto::WriteFileAtomic(dir / nome, conteudo, true);
     return true;
   } catch (const EFiscDFeException& e) {
     bool tratado = false;

@@ -1,6 +1,7 @@
 // Reading of the items, their taxes and the groups after the items.
 #include <array>
 
+#include "platform/base/convert.h"
 #include "dfe/codes/conversions.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -308,7 +309,7 @@ void TNFeXmlReader::Ler_Cana(const XNode* n) {
     auto dia = Attr(f, "dia");
     long long v = 0;
     if (!dia || !tx::LerInteiro(*dia, v))
-      throw EConvertError("'" + (dia ? *dia : std::string()) + "' is not a valid integer value");
+      throw EConvertError(convert::InvalidValueMessage((dia ? *dia : std::string()), convert::Expected::Integer));
     item.dia = static_cast<int>(v);
     grupo::Ler(f, tables::kForDia, item);
   }

@@ -381,7 +381,7 @@ void TCadProdutosManutForm1::SomaItens(bool limpa) {
   CalculaPrecoCompra();
   sql::Executa("UPDATE CadProdutos SET ValorBrutoUnit = :Par0, PrecoCompra = :Par1 WHERE IdProduto = :Par2 and "
           "CodGrupo = :Par3 and CodProduto = :Par4",
-          {convert::TryParseFloat(Trim(Edit7->Text())).value_or(0), convert::TryParseFloat(Trim(Edit11->Text())).value_or(0),
+          {ui::NumberOrZero(Edit7), ui::NumberOrZero(Edit11),
            IdProduto(), Texto(*MD->ZQyCadProdutos, "CodGrupo"), Texto(*MD->ZQyCadProdutos, "CodProduto")});
 }
 
