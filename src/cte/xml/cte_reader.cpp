@@ -1,4 +1,5 @@
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "cte/xml/cte_reader.h"
 
 #include "cte/xml/cte_tables.h"

@@ -14,6 +14,7 @@
 #include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/os/paths.h"
+#include "platform/os/private_folder.h"
 
 namespace quinvo::dfe {
 

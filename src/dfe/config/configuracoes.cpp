@@ -19,6 +19,7 @@
 #include "platform/crypto/encoding.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/os/paths.h"
+#include "platform/os/private_folder.h"
 
 namespace quinvo::dfe {
 

@@ -1,5 +1,6 @@
 // Reading of the NF-e XML back into the model.
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "nfe/xml/nfe_reader.h"
 
 #include "dfe/codes/conversions.h"

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "dfe/codes/conversions.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"

@@ -50,19 +50,6 @@ Time ParseTime(std::string_view text, std::string_view what = {});
 DateTime ParseDateTime(std::string_view text, std::string_view what = {});
 bool ParseBool(std::string_view text, std::string_view what = {});  // True/False/Sim/Não/S/N/1/0
 
-// What a text was expected to be, for the one wording of a refused value.
-enum class Expected { Integer, Number, Date, Time, DateTime, Bool };
-// The message every refused value shows, in Portuguese: "\"abc\" não é um
-// número válido para Preço", "\"31/02/2025\" não é uma data (dd/mm/aaaa)
-// válida"; an empty (or blank) text: "É necessário informar um número
-// inteiro em Prazo". `what` names the box or field and may be empty.
-std::string InvalidValueMessage(std::string_view text, Expected kind, std::string_view what = {});
-// Raises ConversionError with that message.
-[[noreturn]] void FailInvalid(std::string_view text, Expected kind, std::string_view what = {});
-// The number of a box that may be left empty: 0 when empty or blank; any
-// other text that is not a number raises ConversionError (never a silent 0).
-double ParseFloatOrZero(std::string_view text, std::string_view what = {});
-
 // Shortest text that reads back the same value: 10.5 -> "10,5", 3.0 -> "3".
 // No thousands separators (as the regional FloatToStr).
 std::string FormatFloat(double value);

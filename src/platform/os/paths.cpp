@@ -1,4 +1,5 @@
 #include "platform/os/paths.h"
+#include "platform/os/private_folder.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -40,9 +40,5 @@ std::string ToWindows(const fs::path& native);
 
 // Creates the folder (and parents) when missing; returns it.
 fs::path Ensure(const fs::path& folder);
-// As Ensure, but every folder it creates is readable by its user only
-// (0700), whatever the process's umask; folders already there keep their
-// mode. Throws std::filesystem::filesystem_error when one cannot be made.
-fs::path EnsurePrivate(const fs::path& folder);
 
 }  // namespace quinvo::paths

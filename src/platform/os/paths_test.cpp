@@ -1,4 +1,5 @@
 #include "platform/os/paths.h"
+#include "platform/os/private_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

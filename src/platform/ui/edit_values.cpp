@@ -1,3 +1,4 @@
+#include "platform/base/refused_value.h"
 #include "platform/ui/edit_values.h"
 
 #include <climits>

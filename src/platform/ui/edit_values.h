@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/ui/control.h"
 
 namespace quinvo::ui {

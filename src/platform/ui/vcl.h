@@ -4,7 +4,6 @@
 #include "platform/ui/comctrls.h"
 #include "platform/ui/control.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/edit_values.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/form.h"

@@ -16,6 +16,7 @@
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/price_rules.h"
 #include "products/settings.h"
+#include "platform/ui/edit_values.h"
 
 namespace quinvo::products {
 

@@ -15,6 +15,7 @@
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_manut_form.h"
+#include "platform/ui/edit_values.h"
 
 namespace quinvo::products {
 

@@ -17,6 +17,7 @@
 #include "products/forms/localizar_produtos_form.h"
 #include "products/price_rules.h"
 #include "products/settings.h"
+#include "platform/ui/edit_values.h"
 
 namespace quinvo::products {
 

@@ -2,6 +2,7 @@
 
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "sales/posting/item_recalculation.h"

@@ -1,4 +1,5 @@
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "sales/posting/item_launch.h"
 
 #include <algorithm>

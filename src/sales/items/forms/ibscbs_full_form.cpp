@@ -1,4 +1,5 @@
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "sales/items/forms/ibscbs_full_form.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "sales/posting/data/icms_lookup.h"
 
 #include "platform/base/exception.h"
