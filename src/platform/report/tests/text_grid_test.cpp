@@ -62,7 +62,8 @@ TEST(TextGrid, AccentsFollowTheSettingAndMasksFormatNumbers) {
   // The drawn pages (preview, printer, PDF) print every letter as written:
   // only a character printer's plain grid loses the accents.
   std::string desenhado;
-  for (const auto& op : r.Documento().pages.at(0).ops)
+  const Document doc = r.Documento();
+  for (const auto& op : doc.pages.at(0).ops)
     if (const auto* t = std::get_if<TextOp>(&op))
       for (const auto& l : t->lines) desenhado += l + "\n";
   EXPECT_NE(desenhado.find("Descrição Nº°"), std::string::npos) << desenhado;

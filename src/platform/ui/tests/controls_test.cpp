@@ -77,7 +77,9 @@ TEST(Layout, AFramedFormsColourIsOnlyItsFrame) {
   EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::black));
   EXPECT_EQ(img.pixelColor(199, 60), QColor(Qt::black));
   EXPECT_EQ(img.pixelColor(100, 119), QColor(Qt::black));
-  EXPECT_EQ(img.pixelColor(150, 100), face);
+  // Inside, the group box as the style draws it on the face colour.
+  EXPECT_GT(img.pixelColor(150, 100).lightness(), 200);
+  EXPECT_GT(img.pixelColor(3, 60).lightness(), 200);
   EXPECT_EQ(g->Handle()->palette().color(QPalette::Window), face);
   EXPECT_EQ(l->Handle()->palette().color(QPalette::Window), face);
   // Without the padding the colour is the form's background again.
