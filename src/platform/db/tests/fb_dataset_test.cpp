@@ -315,15 +315,12 @@ TEST_P(FbDatasetTest, FailedWriteKeepsInsertWithServerError) {
   q->Append();
   q->FieldByName("ID")->SetAsInteger(1);
   q->FieldByName("Nome")->SetAsString("longo demais");
+  // Too long for the column: refused before the server, in Portuguese.
   try {
     q->Post();
     ADD_FAILURE() << "truncation accepted";
-  } catch (const DbError& e) {
-    EXPECT_NE(std::string(e.what()).find("truncation"), std::string::npos) << e.what();
-    EXPECT_FALSE(e.isConnectionLost());
-    EXPECT_FALSE(e.GdsCodes().empty());
-    EXPECT_LT(e.SqlCode(), 0);
-    EXPECT_EQ(e.SqlState(), "22001");
+  } catch (const ConversionError& e) {
+    EXPECT_NE(std::string(e.what()).find("o limite para"), std::string::npos) << e.what();
   }
   EXPECT_EQ(q->State(), DataSetState::Insert);
   q->FieldByName("Nome")->SetAsString("ok");
@@ -332,7 +329,15 @@ TEST_P(FbDatasetTest, FailedWriteKeepsInsertWithServerError) {
   // a duplicate key: the server's error, still in Insert, nothing written
   q->Append();
   q->FieldByName("ID")->SetAsInteger(1);
-  EXPECT_THROW(q->Post(), DbError);
+  try {
+    q->Post();
+    ADD_FAILURE() << "duplicate accepted";
+  } catch (const DbError& e) {
+    EXPECT_FALSE(e.isConnectionLost());
+    EXPECT_FALSE(e.GdsCodes().empty());
+    EXPECT_LT(e.SqlCode(), 0);
+    EXPECT_EQ(e.SqlState(), "23000");
+  }
   EXPECT_EQ(q->State(), DataSetState::Insert);
   q->Cancel();
   EXPECT_EQ(Count(Conn(), "Curto"), 1);
