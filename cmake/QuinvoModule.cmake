@@ -46,7 +46,11 @@ function(quinvo_module name)
     target_compile_definitions(${name}_tests PRIVATE
       QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    set(env QUINVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output ${M_TEST_ENV})
+    # Every test has its own program root below the test output, so nothing
+    # falls back to the user's own folder tree (~/.local/share/Quinvo); a
+    # module's TEST_ENV may name another.
+    set(env QUINVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output
+            QUINVO_ROOT=${PROJECT_BINARY_DIR}/test-output/root/${name} ${M_TEST_ENV})
     # The discovered tests take their properties as one flat list, so a list
     # value (several variables, several labels) would come apart there: the
     # environment goes through "cmake -E env" in front of every run instead,

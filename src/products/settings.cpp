@@ -5,6 +5,7 @@
 #include "core/data/md.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 
@@ -32,7 +33,7 @@ void ProporProximoCodigo(ui::TEdit* edit) {
   lista.Last();
   const std::string codigo = lista.FieldByName("CodProduto")->AsString();
   const std::string digitos = ApenasNumeros(codigo);
-  if (digitos.empty()) throw ConversionError("'" + codigo + "' is not a valid integer value");
+  if (digitos.empty()) throw ConversionError(convert::InvalidValueMessage(codigo, convert::Expected::Integer));
   edit->SetText(std::to_string(convert::ParseInteger(digitos, "CodProduto") + 1));
 }
 

@@ -1,3 +1,5 @@
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "cte/xml/cte_reader.h"
 
 #include "cte/xml/cte_tables.h"
@@ -87,7 +89,7 @@ bool TCTeXmlReader::LerXml() {
   double v = 0;
   const std::string textoVersao = ObterConteudoAtributo(versao);
   if (!texto::LerNumeroFlexivel(text::Trim(textoVersao, " "), v))
-    throw EConvertError("'" + textoVersao + "' is not a valid floating point value");
+    throw EConvertError(convert::InvalidValueMessage(textoVersao, convert::Expected::Number));
   c.infCTe.versao = v;
 
   Ler_ide(Filho(infCte, "ide"));

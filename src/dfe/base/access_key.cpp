@@ -1,3 +1,5 @@
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "dfe/base/access_key.h"
 
 #include <algorithm>
@@ -158,7 +160,7 @@ int ExtrairCodigoChaveAcesso(std::string_view AChave) {
   const std::string chave = RemoverPrefixoChave(AChave);
   const std::string textoModelo = Copy(chave, 21, 2);
   const long long modelo = ToIntDef(textoModelo, -1);
-  if (modelo < 0) throw EConvertError("'" + textoModelo + "' is not a valid integer value");
+  if (modelo < 0) throw EConvertError(convert::InvalidValueMessage(textoModelo, convert::Expected::Integer));
   std::string codigo;
   switch (modelo) {
     case 62:

@@ -14,6 +14,7 @@
 #include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/os/paths.h"
+#include "platform/os/private_folder.h"
 
 namespace quinvo::dfe {
 
@@ -271,9 +272,10 @@ bool TFiscDFe::Gravar(const std::string& NomeArquivo, const std::string& Conteud
       if (!texto::Utf8Valido(conteudo)) conteudo = texto::Win1252ParaUtf8(conteudo);
       conteudo = decl + conteudo;
     }
+    // Fiscal documents carry the parties' data: readable by this user only.
     fs::path dir = paths::Resolve(pasta);
-    fs::create_directories(dir);
-    crypto::WriteFileAtomic(dir / nome, conteudo, false);
+    paths::EnsurePrivate(dir);
+    crypto::WriteFileAtomic(dir / nome, conteudo, true);
     return true;
   } catch (const EFiscDFeException& e) {
     bool tratado = false;

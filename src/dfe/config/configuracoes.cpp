@@ -19,6 +19,7 @@
 #include "platform/crypto/encoding.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/os/paths.h"
+#include "platform/os/private_folder.h"
 
 namespace quinvo::dfe {
 
@@ -457,6 +458,17 @@ TOrdenacaoPathItem& TOrdenacaoPath::Add() {
 
 // ---- TArquivosConf ----
 
+namespace {
+// The document folders hold the parties' data: created for this user only.
+// A folder that cannot be made is reported by the writer that needs it.
+void CriaPastaPrivada(const std::string& dir) {
+  try {
+    paths::EnsurePrivate(paths::Resolve(dir));
+  } catch (const std::exception&) {
+  }
+}
+}  // namespace
+
 TArquivosConf::TArquivosConf(TConfiguracoes* c) : fpConfiguracoes(c) {}
 
 std::string TArquivosConf::DefaultPath(std::string& stored, const std::string& sub) {
@@ -603,8 +615,7 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
     }
   }
   if (!dir.empty()) {
-    std::error_code ec;
-    fs::create_directories(paths::Resolve(dir), ec);
+    CriaPastaPrivada(dir);
   }
   return dir;
 }
@@ -637,8 +648,7 @@ std::string TArquivosConf::GetPathDownloadEvento(TFiscTipoEvento tipoEvento, con
     Acrescentar(dir, FiscConversao::TipoEventoToNome(tipoEvento));
     if (!TerminaComDelimitador(dir)) dir += Delimitador(dir);
   }
-  std::error_code ec;
-  fs::create_directories(paths::Resolve(dir), ec);
+  CriaPastaPrivada(dir);
   return dir;
 }
 

@@ -1,3 +1,5 @@
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "mdfe/xml/mdfe_reader.h"
 
 #include <libxml/tree.h>
@@ -82,7 +84,7 @@ bool TMDFeXmlReader::LerXml() {
   for (char& c : v)
     if (c == ',') c = '.';
   double numero = 0;
-  if (!tx::LerNumero(v, numero)) throw EConvertError("'" + versao + "' is not a valid floating point value");
+  if (!tx::LerNumero(v, numero)) throw EConvertError(convert::InvalidValueMessage(versao, convert::Expected::Number));
   FMDFe->infMDFe.versao = numero;
 
   if (const XNode* n = Filho(inf, "ide")) Ler_ide(n);
@@ -305,7 +307,7 @@ void TMDFeXmlReader::Ler_infDoc(const XNode* n) {
       const std::string nNF = Str(c, "nNF");
       long long numero = 0;
       if (!nNF.empty() && !tx::LerInteiro(nNF, numero))
-        throw EConvertError("'" + nNF + "' is not a valid integer value");
+        throw EConvertError(convert::InvalidValueMessage(nNF, convert::Expected::Integer));
       i.nNF = static_cast<int>(numero);
       Ler_unidades(c, i.infUnidTransp);
     });

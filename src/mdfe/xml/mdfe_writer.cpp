@@ -1,3 +1,5 @@
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "mdfe/xml/mdfe_writer.h"
 
 #include "dfe/base/access_key.h"
@@ -58,7 +60,7 @@ bool TMDFeXmlWriter::GerarXml() {
   auto& ide = FMDFe.Ide;
   long long modelo = 0;
   if (!tx::LerInteiro(tx::TrimFisc(ide.modelo), modelo))
-    throw EConvertError("'" + ide.modelo + "' is not a valid integer value");
+    throw EConvertError(convert::InvalidValueMessage(ide.modelo, convert::Expected::Integer));
   FChave = GerarChaveAcesso(ide.cUF, FMDFe.emit.CNPJCPF, ide.serie, ide.dhEmi, ide.nMDF,
                             std::stoi(TipoEmissaoToStr(ide.tpEmis)), ide.cMDF, static_cast<int>(modelo));
   FMDFe.infMDFe.Id = "MDFe" + FChave;

@@ -1,4 +1,6 @@
 // Reading of the NF-e XML back into the model.
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "nfe/xml/nfe_reader.h"
 
 #include "dfe/codes/conversions.h"
@@ -39,7 +41,7 @@ bool TNFeXmlReader::LerXml() {
   auto versao = Attr(inf, "versao");
   if (!versao) throw Exception("Não encontrei o atributo: versao");
   double v = 0;
-  if (!tx::LerNumero(tx::TrimFisc(*versao), v)) throw EConvertError("'" + *versao + "' is not a valid floating point value");
+  if (!tx::LerNumero(tx::TrimFisc(*versao), v)) throw EConvertError(convert::InvalidValueMessage(*versao, convert::Expected::Number));
   FNFe->infNFe.Versao = v;
   Ler_InfNFe(inf);
   Ler_InfNFeSupl(doc->Childrens().Find("infNFeSupl"));

@@ -1,6 +1,8 @@
 // Reading of the items, their taxes and the groups after the items.
 #include <array>
 
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "dfe/codes/conversions.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -308,7 +310,7 @@ void TNFeXmlReader::Ler_Cana(const XNode* n) {
     auto dia = Attr(f, "dia");
     long long v = 0;
     if (!dia || !tx::LerInteiro(*dia, v))
-      throw EConvertError("'" + (dia ? *dia : std::string()) + "' is not a valid integer value");
+      throw EConvertError(convert::InvalidValueMessage((dia ? *dia : std::string()), convert::Expected::Integer));
     item.dia = static_cast<int>(v);
     grupo::Ler(f, tables::kForDia, item);
   }

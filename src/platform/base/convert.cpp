@@ -1,4 +1,5 @@
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 
 #include <cmath>
 #include <cstdio>
@@ -80,10 +81,20 @@ bool SplitNumber(std::string_view s, NumberParts& out) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-[[noreturn]] void Fail(std::string_view text, std::string_view what, const char* kind) {
-  std::string msg = Quoted(text) + " não é " + kind + " válido";
-  if (!what.empty()) msg += " para " + std::string(what);
-  throw ConversionError(msg);
+const char* KindText(convert::Expected kind) {
+  switch (kind) {
+    case convert::Expected::Integer: return "um número inteiro";
+    case convert::Expected::Number: return "um número";
+    case convert::Expected::Date: return "uma data (dd/mm/aaaa)";
+    case convert::Expected::Time: return "uma hora (hh:mm:ss)";
+    case convert::Expected::DateTime: return "uma data e hora (dd/mm/aaaa hh:mm:ss)";
+    case convert::Expected::Bool: return "um valor lógico";
+  }
+  return "um valor";
+}
+
+[[noreturn]] void Fail(std::string_view text, std::string_view what, convert::Expected kind) {
+  throw ConversionError(convert::InvalidValueMessage(text, kind, what));
 }
 
 bool ReadInt(std::string_view s, size_t& i, size_t min_digits, size_t max_digits, int& out) {
@@ -213,7 +224,7 @@ std::optional<Time> WholeTime(std::string_view s) {
 
 // The parsed value, or the conversion error naming what was expected.
 template <class T>
-T OrFail(const std::optional<T>& v, std::string_view text, std::string_view what, const char* kind) {
+T OrFail(const std::optional<T>& v, std::string_view text, std::string_view what, convert::Expected kind) {
   if (!v) Fail(text, what, kind);
   return *v;
 }
@@ -237,22 +248,42 @@ std::optional<DateTime> TryParseDateTime(std::string_view text) {
 }
 
 Decimal ParseDecimal(std::string_view text, std::string_view what) {
-  return OrFail(TryParseDecimal(text), text, what, "um número");
+  return OrFail(TryParseDecimal(text), text, what, Expected::Number);
 }
 double ParseFloat(std::string_view text, std::string_view what) {
-  return OrFail(TryParseFloat(text), text, what, "um número");
+  return OrFail(TryParseFloat(text), text, what, Expected::Number);
 }
 int64_t ParseInteger(std::string_view text, std::string_view what) {
-  return OrFail(TryParseInteger(text), text, what, "um número inteiro");
+  return OrFail(TryParseInteger(text), text, what, Expected::Integer);
 }
 Date ParseDate(std::string_view text, std::string_view what) {
-  return OrFail(TryParseDate(text), text, what, "uma data (dd/mm/aaaa)");
+  return OrFail(TryParseDate(text), text, what, Expected::Date);
 }
 Time ParseTime(std::string_view text, std::string_view what) {
-  return OrFail(TryParseTime(text), text, what, "uma hora (hh:mm:ss)");
+  return OrFail(TryParseTime(text), text, what, Expected::Time);
 }
 DateTime ParseDateTime(std::string_view text, std::string_view what) {
-  return OrFail(TryParseDateTime(text), text, what, "uma data e hora (dd/mm/aaaa hh:mm:ss)");
+  return OrFail(TryParseDateTime(text), text, what, Expected::DateTime);
+}
+
+std::string InvalidValueMessage(std::string_view text, Expected kind, std::string_view what) {
+  // The blanks a box was left with are no value at all.
+  if (Trim(text).empty()) {
+    std::string msg = std::string("É necessário informar ") + KindText(kind);
+    if (!what.empty()) msg += " em " + std::string(what);
+    return msg;
+  }
+  std::string msg = Quoted(text) + " não é " + KindText(kind) + " válido";
+  if (kind == Expected::Date || kind == Expected::Time || kind == Expected::DateTime) msg.back() = 'a';
+  if (!what.empty()) msg += " para " + std::string(what);
+  return msg;
+}
+
+[[noreturn]] void FailInvalid(std::string_view text, Expected kind, std::string_view what) { Fail(text, what, kind); }
+
+double ParseFloatOrZero(std::string_view text, std::string_view what) {
+  if (Trim(text).empty()) return 0;
+  return ParseFloat(text, what);
 }
 
 bool ParseBool(std::string_view text, std::string_view what) {
@@ -261,7 +292,7 @@ bool ParseBool(std::string_view text, std::string_view what) {
   if (s == "TRUE" || s == "SIM" || s == "S" || s == "1" || s == "T" || s == "Y") return true;
   if (s == "FALSE" || s == "NÃO" || s == "NãO" || s == "NAO" || s == "N" || s == "0" || s == "F")
     return false;
-  Fail(text, what, "um valor lógico");
+  Fail(text, what, Expected::Bool);
 }
 
 std::string FormatFloat(double v) {

@@ -1,4 +1,5 @@
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,33 @@ TEST(ConvertTest, MalformedNumbersRejectedNamingTheField) {
       EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
     }
   }
+}
+
+// The one wording of a refused value, whatever reads it: the text, what it
+// should have been and the box it came from; an empty box says so.
+TEST(ConvertTest, RefusedValuesSpeakPortuguese) {
+  struct Caso {
+    std::string texto;
+    Expected tipo;
+    std::string campo, mensagem;
+  } casos[] = {
+      {"abc", Expected::Number, "\"Preço Varejo\"", "\"abc\" não é um número válido para \"Preço Varejo\""},
+      {"", Expected::Integer, "\"Gateway\"", "É necessário informar um número inteiro em \"Gateway\""},
+      {"  ", Expected::Integer, "", "É necessário informar um número inteiro"},
+      {"31/02/2025", Expected::Date, "", "\"31/02/2025\" não é uma data (dd/mm/aaaa) válida"},
+      {"25:00", Expected::Time, "", "\"25:00\" não é uma hora (hh:mm:ss) válida"},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(InvalidValueMessage(c.texto, c.tipo, c.campo), c.mensagem);
+    try {
+      FailInvalid(c.texto, c.tipo, c.campo);
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), c.mensagem);
+    }
+  }
+  EXPECT_EQ(ParseFloatOrZero("  "), 0);
+  EXPECT_EQ(ParseFloatOrZero("1.234,5"), 1234.5);
+  EXPECT_THROW(ParseFloatOrZero("dez reais"), ConversionError);
 }
 
 TEST(ConvertTest, EmptyTextIsNoValue) {

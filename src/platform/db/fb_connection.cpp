@@ -344,6 +344,34 @@ class FbStatement : public Statement {
     v.sqlscale = scale;
     in_ind_[static_cast<size_t>(i)] = 0;
   }
+  // A text wider than the column (or the parameter the server described)
+  // never reaches the server, whose truncation error is English: a search
+  // pattern of a query ("%" at an end) is cut to the width, wildcards kept,
+  // which only widens what it finds; any other text is refused in
+  // Portuguese. Blanks at the end do not count: the server drops them.
+  std::string FitTextWidth(const std::string& text, const XSQLVAR& o, std::string_view what) const {
+    const int bpc = std::max(1, c_->bytes_per_char);
+    const size_t largura = static_cast<size_t>(std::max<short>(o.sqllen, 0)) / static_cast<size_t>(bpc);
+    if (largura == 0) return text;
+    const size_t fim = text.find_last_not_of(' ');
+    const std::string t = fim == std::string::npos ? std::string() : text.substr(0, fim + 1);
+    // Offsets of the characters (UTF-8 sequences) of t.
+    std::vector<size_t> inicio;
+    for (size_t k = 0; k < t.size(); ++k)
+      if ((static_cast<unsigned char>(t[k]) & 0xC0) != 0x80) inicio.push_back(k);
+    const size_t n = inicio.size();
+    if (n <= largura) return text;
+    const bool padrao = IsSelect() && (t.front() == '%' || t.back() == '%');
+    if (padrao) {
+      const bool final = t.back() == '%';
+      const size_t manter = final ? largura - 1 : largura;  // characters before the final wildcard
+      std::string cortado = t.substr(0, inicio[manter]);
+      if (final) cortado += '%';
+      return cortado;
+    }
+    throw ConversionError("o texto informado tem " + std::to_string(n) + " caracteres; o limite para " +
+                          std::string(what) + " é de " + std::to_string(largura) + " caracteres");
+  }
   void BindText(int i, const std::string& text, std::string_view what) {
     std::string enc;
     size_t bad = 0;
@@ -399,7 +427,11 @@ void FbStatement::Bind(int i, const Value& v, std::string_view what) {
   switch (base) {
     case SQL_TEXT:
     case SQL_VARYING:
-      BindText(i, v.kind() == Value::Kind::Bytes ? v.GetBytes().data : v.ToText(), w);
+      if (v.kind() == Value::Kind::Bytes) {
+        BindText(i, v.GetBytes().data, w);
+      } else {
+        BindText(i, FitTextWidth(v.ToText(), o, w), w);
+      }
       return;
     case SQL_SHORT:
     case SQL_LONG:

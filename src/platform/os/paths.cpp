@@ -1,4 +1,5 @@
 #include "platform/os/paths.h"
+#include "platform/os/private_folder.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -129,5 +130,17 @@ fs::path ReferenceData() {
 }
 
 fs::path ReferenceTable(std::string_view file) { return ReferenceData() / std::string(file); }
+
+fs::path EnsurePrivate(const fs::path& folder) {
+  std::error_code ec;
+  if (folder.empty() || fs::is_directory(folder, ec)) return folder;
+  if (folder.has_parent_path() && folder.parent_path() != folder) EnsurePrivate(folder.parent_path());
+  if (!fs::create_directory(folder, ec) && !fs::is_directory(folder)) {
+    if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+    throw fs::filesystem_error("Não foi possível criar a pasta", folder, ec);
+  }
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  return folder;
+}
 
 }  // namespace quinvo::paths

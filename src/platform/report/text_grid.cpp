@@ -55,12 +55,8 @@ GridPage& TRDprint::Current() {
   return pages_.back();
 }
 
-std::string TRDprint::Prepare(const std::string& texto) const {
-  return Acentuacao == TAcentuacao::SemAcento ? StripAccents(texto) : texto;
-}
-
 void TRDprint::ImpF(int linha, int coluna, const std::string& texto, TFonte fonte) {
-  Current().itens.push_back({linha, coluna, Prepare(texto), fonte, false});
+  Current().itens.push_back({linha, coluna, texto, fonte, false, Acentuacao == TAcentuacao::SemAcento});
 }
 
 void TRDprint::ImpC(int linha, int coluna, const std::string& texto, TFonte fonte) {
@@ -118,7 +114,7 @@ void TRDprint::RDprintErro(const std::string& mensagem) {
   if (OnErro) OnErro(mensagem);
 }
 
-std::vector<std::vector<GridCell>> TRDprint::Grade(int pagina) const {
+std::vector<std::vector<GridCell>> TRDprint::Grade(int pagina, bool plano) const {
   std::vector<std::vector<GridCell>> grid(static_cast<size_t>(std::max(TamanhoQteLinhas, 0)),
                                           std::vector<GridCell>(static_cast<size_t>(std::max(TamanhoQteColunas, 0))));
   if (pagina < 0 || pagina >= PaginaAtual()) return grid;
@@ -126,7 +122,7 @@ std::vector<std::vector<GridCell>> TRDprint::Grade(int pagina) const {
     if (it.linha < 1 || it.linha > TamanhoQteLinhas) continue;
     auto& row = grid[static_cast<size_t>(it.linha - 1)];
     int col = it.coluna;
-    for (const std::string& ch : Chars(it.texto)) {
+    for (const std::string& ch : Chars(plano && it.sem_acento ? StripAccents(it.texto) : it.texto)) {
       if (col >= 1 && col <= TamanhoQteColunas) row[static_cast<size_t>(col - 1)] = {ch, it.fonte, it.regua};
       ++col;
     }
@@ -138,7 +134,7 @@ std::string TRDprint::TextoPlano() const {
   std::string out;
   for (int p = 0; p < PaginaAtual(); ++p) {
     if (p > 0) out += '\f';
-    auto grid = Grade(p);
+    auto grid = Grade(p, true);
     std::vector<std::string> lines;
     for (const auto& row : grid) {
       std::string line;

@@ -61,9 +61,13 @@ struct TOpcoesPreview {
 // One written item. A rule (LinhaH) takes its columns like a text of dashes.
 struct GridItem {
   int linha = 1, coluna = 1;
-  std::string texto;  // UTF-8, one cell per character
+  std::string texto;  // UTF-8, one cell per character, as written
   TFonte fonte;
   bool regua = false;
+  // Written under SemAcento: the plain text grid (a character printer's
+  // page, gerarTXT) prints it without accents; the drawn pages (preview,
+  // printer, PDF) always print the letters as written.
+  bool sem_acento = false;
 };
 
 struct GridPage {
@@ -129,8 +133,10 @@ class TRDprint : public TComponent {
   int PaginaAtual() const { return static_cast<int>(pages_.size()); }
   const std::vector<GridPage>& Paginas() const { return pages_; }
 
-  // The finished grid of a page (0-based), items applied in order.
-  std::vector<std::vector<GridCell>> Grade(int pagina) const;
+  // The finished grid of a page (0-based), items applied in order; `plano`
+  // gives the cells of the plain text grid (accents dropped where the
+  // setting asked), otherwise the letters as written.
+  std::vector<std::vector<GridCell>> Grade(int pagina, bool plano = false) const;
   // The plain text of the pages: each page's lines up to its last written
   // line, blanks at the ends of lines cut, "\n" line ends, a form feed
   // between pages.
@@ -156,7 +162,6 @@ class TRDprint : public TComponent {
 
  private:
   GridPage& Current();
-  std::string Prepare(const std::string& texto) const;
   std::vector<GridPage> pages_;
   bool aberto_ = false;
   std::string printer_;

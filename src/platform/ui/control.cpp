@@ -1,5 +1,7 @@
 #include "platform/ui/control.h"
 
+#include <QLabel>
+
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
@@ -224,6 +226,18 @@ void TControl::SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
 void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (!widget_) return;
+  // A label that sizes itself never cuts its caption: bounds narrower or
+  // lower than its text grow to it, the edge its alignment holds kept in
+  // place (the fonts here are wider than the ones the forms were drawn for).
+  if (auto* l = qobject_cast<QLabel*>(widget_.data()); l && auto_size_ && !l->wordWrap()) {
+    const QSize hint = l->sizeHint();
+    if (hint.width() > width) {
+      if (l->alignment() & Qt::AlignRight) left -= hint.width() - width;
+      else if (l->alignment() & Qt::AlignHCenter) left -= (hint.width() - width) / 2;
+      width = hint.width();
+    }
+    height = std::max(height, hint.height());
+  }
   widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
   if (parent_ && align_ != alNone) parent_->Realign();
   if (auto* w = dynamic_cast<TWinControl*>(this)) w->Realign();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "platform/ui/application.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_util.h"
 
@@ -106,10 +107,17 @@ bool QtDialogService::InputQuery(const std::string& caption, const std::string& 
 }
 
 bool QtDialogService::OpenFile(TOpenDialog& dialog) {
-  QString dir = Q(dialog.InitialDir);
-  QString file = QFileDialog::getOpenFileName(ActiveWindow(), Q(dialog.Title), dir, Q(QtFileFilter(dialog.Filter)));
-  if (file.isEmpty()) return false;
-  dialog.FileName = S(file);
+  QFileDialog d(ActiveWindow(), Q(dialog.Title.empty() ? std::string("Abrir") : dialog.Title), Q(dialog.InitialDir));
+  PrepareFileDialog(d, FileDialogMode::Open);
+  const QStringList filtros = Q(QtFileFilter(dialog.Filter)).split(";;", Qt::SkipEmptyParts);
+  if (!filtros.isEmpty()) {
+    d.setNameFilters(filtros);
+    const int i = dialog.FilterIndex - 1;
+    if (i >= 0 && i < filtros.size()) d.selectNameFilter(filtros[i]);
+  }
+  if (!dialog.DefaultExt.empty()) d.setDefaultSuffix(Q(dialog.DefaultExt));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+  dialog.FileName = S(d.selectedFiles().front());
   return true;
 }
 

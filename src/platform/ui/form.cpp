@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -18,12 +20,54 @@ namespace quinvo::ui {
 
 namespace {
 
+// A form whose colour shows only as a frame: a padding all round, inside
+// which its controls lie ("black, with a 1-pixel padding that shows as a
+// frame"). Its colour is the frame's, not the background its controls
+// stand on.
+bool ColourIsAFrame(const TForm& f) {
+  const TPadding& p = f.Padding();
+  return p.Left > 0 && p.Top > 0 && p.Right > 0 && p.Bottom > 0 && f.Color() != clBtnFace &&
+         !(f.Parent() && f.AlphaBlend());
+}
+
+// The palette a form's controls inherit. Qt hands a parent's background
+// colour down to every control that has none of its own (group boxes,
+// labels, check boxes), so a frame colour must not be it: those controls
+// would stand on black, their black captions lost on it.
+void ApplyFormBackground(TForm& f, QWidget* w, bool alpha) {
+  QPalette p = w->palette();
+  QColor c = ToQColor(ColourIsAFrame(f) ? TColor(clBtnFace) : f.Color());
+  if (alpha) c.setAlpha(f.AlphaBlendValue());
+  p.setColor(QPalette::Window, c);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
 class FormWidget : public QWidget {
  public:
   FormWidget() : QWidget(nullptr) { setProperty("quinvo_form", true); }
   TForm* form = nullptr;
 
  protected:
+  bool event(QEvent* e) override {
+    // The padding is often set after the colour: the frame is settled
+    // before the form is first shown and whenever it is laid out again.
+    if (form && (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest || e->type() == QEvent::Polish))
+      ApplyFormBackground(*form, this, form->Parent() && form->AlphaBlend());
+    return QWidget::event(e);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    QWidget::paintEvent(e);
+    if (!form || !ColourIsAFrame(*form)) return;
+    const TPadding& pad = form->Padding();
+    const QColor c = ToQColor(form->Color());
+    QPainter p(this);
+    const int w = width(), h = height();
+    p.fillRect(0, 0, w, pad.Top, c);
+    p.fillRect(0, h - pad.Bottom, w, pad.Bottom, c);
+    p.fillRect(0, 0, pad.Left, h, c);
+    p.fillRect(w - pad.Right, 0, pad.Right, h, c);
+  }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     if (form) form->QtCloseRequested();
@@ -163,12 +207,8 @@ void TForm::SetWindowState(TWindowState s) {
 
 void TForm::ApplyColor() {
   if (!widget_) return;
-  QPalette p = widget_->palette();
-  QColor c = ToQColor(color_);
-  if (parent_ && alpha_blend_) c.setAlpha(alpha_value_);
-  p.setColor(QPalette::Window, c);
-  widget_->setPalette(p);
-  widget_->setAutoFillBackground(true);
+  ApplyFormBackground(*this, widget_.data(), parent_ && alpha_blend_);
+  widget_->update();
 }
 
 void TForm::SetParent(TWinControl* parent) {

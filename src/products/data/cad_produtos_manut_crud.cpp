@@ -16,6 +16,7 @@
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/price_rules.h"
 #include "products/settings.h"
+#include "platform/ui/edit_values.h"
 
 namespace quinvo::products {
 
@@ -49,12 +50,12 @@ std::unique_ptr<db::Query> PorPar(const char* tabela, const std::string& grupo, 
 // A number box handed over as text: empty is null, anything else must be a
 // number (the conversion error stops the storing).
 db::Value Texto(const TEdit* e) {
-  const std::string t = Trim(e->Text());
-  if (t.empty()) return {};
-  return convert::ParseFloat(t);
+  const auto v = ui::NumberOrEmpty(e);
+  return v ? db::Value(*v) : db::Value();
 }
-// A number box converted with a default of 0.
-double OuZero(const TEdit* e) { return convert::TryParseFloat(Trim(e->Text())).value_or(0); }
+// A number box converted with a default of 0 when left empty; text that is
+// not a number is refused with the box's name, never stored as 0.
+double OuZero(const TEdit* e) { return ui::NumberOrZero(e); }
 
 db::Value PrimeiroCaractere(const TComboBox* c) {
   if (c->ItemIndex() < 0 || c->Text().empty()) return {};

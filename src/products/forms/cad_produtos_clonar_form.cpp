@@ -14,6 +14,7 @@
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_manut_form.h"
+#include "platform/ui/edit_values.h"
 
 namespace quinvo::products {
 
@@ -25,7 +26,7 @@ namespace {
 constexpr TColor kAzul = RGB(52, 135, 255);
 
 // A box's number with the locale; a text that is not a number is 0.
-double Numero(const TEdit* e) { return convert::TryParseFloat(Trim(e->Text())).value_or(0); }
+double Numero(const TEdit* e) { return ui::NumberOrZero(e); }
 double Taxa(const TEdit* e) { return number::RoundAbnt(Numero(e), 2); }
 
 }  // namespace

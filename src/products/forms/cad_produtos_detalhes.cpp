@@ -15,6 +15,7 @@
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_manut_form.h"
+#include "platform/ui/edit_values.h"
 
 namespace quinvo::products {
 
@@ -381,7 +382,7 @@ void TCadProdutosManutForm1::SomaItens(bool limpa) {
   CalculaPrecoCompra();
   sql::Executa("UPDATE CadProdutos SET ValorBrutoUnit = :Par0, PrecoCompra = :Par1 WHERE IdProduto = :Par2 and "
           "CodGrupo = :Par3 and CodProduto = :Par4",
-          {convert::TryParseFloat(Trim(Edit7->Text())).value_or(0), convert::TryParseFloat(Trim(Edit11->Text())).value_or(0),
+          {ui::NumberOrZero(Edit7), ui::NumberOrZero(Edit11),
            IdProduto(), Texto(*MD->ZQyCadProdutos, "CodGrupo"), Texto(*MD->ZQyCadProdutos, "CodProduto")});
 }
 

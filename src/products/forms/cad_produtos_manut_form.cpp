@@ -17,6 +17,7 @@
 #include "products/forms/localizar_produtos_form.h"
 #include "products/price_rules.h"
 #include "products/settings.h"
+#include "platform/ui/edit_values.h"
 
 namespace quinvo::products {
 
@@ -35,9 +36,9 @@ bool Vazio(const TEdit* e) { return Trim(e->Text()).empty(); }
 
 // A box read with the plain conversion: a text that is not a number stops
 // the step with the conversion error.
-double Numero(const TEdit* e) { return convert::ParseFloat(Trim(e->Text())); }
-// A box read as 0 when it is not a number.
-double NumeroOuZero(const TEdit* e) { return convert::TryParseFloat(Trim(e->Text())).value_or(0); }
+double Numero(const TEdit* e) { return ui::RequiredNumber(e); }
+// A box read as 0 when it is empty; text that is not a number is refused.
+double NumeroOuZero(const TEdit* e) { return ui::NumberOrZero(e); }
 
 std::string Preco(double v) { return number::FixedDecimal(v, 4, ','); }
 

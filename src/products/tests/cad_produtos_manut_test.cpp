@@ -169,6 +169,26 @@ TEST_F(Produtos, AFailedStoringRollsEverythingBackAndWritesNoAudit) {
   EXPECT_TRUE(f->PanelBlue->Enabled());
 }
 
+// Letters in a price of a new product were stored as 0 without a word: the
+// value is refused with the box's name and nothing of the product stays.
+TEST_F(Produtos, LettersInANewProductsPriceAreRefusedByName) {
+  ScriptedDialogs s;
+  TCadProdutosManutForm1* f = Abre();
+  Novo(f, "C1");
+  f->Edit19->SetText("dez reais");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_FALSE(s.Shown("Gravação realizada com sucesso!"));
+  EXPECT_NE(s.LastText().find("\"dez reais\" não é um número válido para \"Preço Varejo\""), std::string::npos)
+      << s.LastText();
+  EXPECT_EQ(Conta("CadProdutos"), 0);
+  EXPECT_EQ(Conta("TabOpSistemaProd"), 0);
+  // Left empty it is still 0, as before.
+  f->Edit19->Clear();
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_TRUE(s.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(Le("SELECT PrecoVarejo FROM CadProdutos WHERE CodProduto = 'C1'")->Fields(0)->AsFloat(), 0.0);
+}
+
 TEST_F(Produtos, AProductDeletedMeanwhileComesBackWithANewKeyAuditedAsAChange) {
   ScriptedDialogs s;
   Produto("C1");

@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 using namespace quinvo::ui;
 using ui::testing::ScriptedDialogs;
 
-// The text of line `l` (1-based) of page `p` (0-based).
-std::string Linha(const report::TRDprint& rd, int p, int l) {
-  const auto grade = rd.Grade(p);
+// The text of line `l` (1-based) of page `p` (0-based), as a character
+// printer's plain grid holds it (`desenhado`: as the drawn pages print it).
+std::string Linha(const report::TRDprint& rd, int p, int l, bool desenhado = false) {
+  const auto grade = rd.Grade(p, !desenhado);
   std::string out;
   for (const auto& cel : grade.at(static_cast<size_t>(l - 1))) out += cel.ch.empty() ? " " : cel.ch;
   while (!out.empty() && out.back() == ' ') out.pop_back();
@@ -59,7 +60,8 @@ TEST_F(Listagem, ValuesSitInTheirColumnsAndLongDescriptionsTakeTwoLines) {
   MontaListagemProdutos(rd, {EscopoListagem::GrupoSelecionado, 0, "G1", "GRUPO UM"});
   EXPECT_EQ(Linha(rd, 0, 1), "GRUPO: G1 - GRUPO UM");
   const std::string titulos = Linha(rd, 0, 3);
-  EXPECT_EQ(titulos.substr(1, 17), "CODIGO DO PRODUTO");  // printed without accents
+  EXPECT_EQ(titulos.substr(1, 17), "CODIGO DO PRODUTO");  // the plain grid without accents
+  EXPECT_NE(Linha(rd, 0, 3, true).find("CÓDIGO DO PRODUTO"), std::string::npos);  // the pages print them
   EXPECT_EQ(titulos[19], '|');
   const std::string p1 = Linha(rd, 0, 5);
   EXPECT_EQ(p1.substr(0, 4), "P001");

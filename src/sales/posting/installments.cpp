@@ -2,6 +2,7 @@
 
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "sales/posting/item_recalculation.h"
@@ -86,7 +87,7 @@ GradeParcelas MontarGradeParcelas(const EntradaGradeParcelas& e) {
     int intervalo = e.intervalo_carregado;
     if (!e.intervalo_dias.empty()) {
       const auto i = convert::TryParseInteger(e.intervalo_dias);
-      if (!i) throw Exception("'" + e.intervalo_dias + "' is not a valid integer value");
+      if (!i) throw Exception(convert::InvalidValueMessage(e.intervalo_dias, convert::Expected::Integer));
       intervalo = static_cast<int>(*i);
     }
     g.vencimento = SomaDias(g.vencimento, intervalo);

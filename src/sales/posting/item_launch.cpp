@@ -1,3 +1,5 @@
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "sales/posting/item_launch.h"
 
 #include <algorithm>
@@ -45,7 +47,7 @@ double Coluna(const std::string& texto) { return texto.empty() ? 0 : text::Numer
 int Casas(const std::string& campo) {
   double n = 0;
   if (!text::ParseNumero(campo, n) || n != static_cast<int>(n) || campo.find(',') != std::string::npos)
-    throw Exception("'" + campo + "' is not a valid integer value");
+    throw Exception(convert::InvalidValueMessage(campo, convert::Expected::Integer));
   return static_cast<int>(n);
 }
 

@@ -139,24 +139,47 @@ void PassosDoBanco(TMenuPrincipalForm1* f) {
   FinalizaProcesso("BackupQuinvo.exe");
 }
 
-// Steps 18 to 25: an error ends the block quietly.
+// Menu rights of a start: nobody is logged in afterwards, so with users
+// registered the gated items are locked until a login; with none every item
+// is open and the shortcut buttons show the most used modules. They are set
+// on every start, also one that ends block C early (a database without a
+// default company): a restart must never leave the items of a registered
+// user's rights open to whoever sits at the computer. Users that cannot be
+// read count as registered.
+void DireitosDoMenu(TMenuPrincipalForm1* f) {
+  bool sem_usuarios = false;
+  try {
+    if (!MD_Tb) throw Exception("Módulos de tabelas não criados.");
+    db::Table& permissoes = *MD_Tb->ZTbPermissoes;
+    permissoes.Open();
+    sem_usuarios = permissoes.IsEmpty();
+    permissoes.Close();
+  } catch (...) {
+    sem_usuarios = false;
+  }
+  if (sem_usuarios) {
+    try {
+      f->AtualizaAtalhos();
+    } catch (...) {
+    }
+    if (Etapas().LiberaTodosMenus) Etapas().LiberaTodosMenus();
+  } else if (Etapas().BloqueiaMenus) {
+    Etapas().BloqueiaMenus();
+  }
+}
+
+// Steps 18 to 25: an error ends the block quietly (the menu rights are set
+// all the same).
 void BlocoC(TMenuPrincipalForm1* f) {
+  bool direitos = false;
   try {
     CodEmpresaAtual = static_cast<int>(convert::ParseInteger(ExtraiCampo(1, "|", TextoEmpresa), "CodEmpresa"));
     CRTEmpresa = CRTDoRegime(ExtraiCampo(41, "|", TextoEmpresa));
     f->Label2->SetCaption(ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa));
 
     if (!MD_Tb) throw Exception("Módulos de tabelas não criados.");
-    db::Table& permissoes = *MD_Tb->ZTbPermissoes;
-    permissoes.Open();
-    bool sem_usuarios = permissoes.IsEmpty();
-    if (sem_usuarios) {
-      f->AtualizaAtalhos();
-      if (Etapas().LiberaTodosMenus) Etapas().LiberaTodosMenus();
-    } else if (Etapas().BloqueiaMenus) {
-      Etapas().BloqueiaMenus();
-    }
-    permissoes.Close();
+    direitos = true;
+    DireitosDoMenu(f);
     MD->ZQuery1->Close();
 
     if (Etapas().ConfiguraBotaoEdicao)
@@ -171,6 +194,7 @@ void BlocoC(TMenuPrincipalForm1* f) {
     f->Timer3->SetEnabled(true);
   } catch (...) {
   }
+  if (!direitos) DireitosDoMenu(f);
 }
 
 // The central database's request for an upgrade of this client, answered.

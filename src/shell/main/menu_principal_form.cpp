@@ -176,6 +176,7 @@ TMenuPrincipalForm1::~TMenuPrincipalForm1() {
   system_tools::TCustomizacaoForm1::FechaAcesso = nullptr;
   system_tools::TCustomizacaoForm1::ReexecutaInicio = nullptr;
   Etapas().ConfiguraBotaoEdicao = nullptr;
+  if (MenuPrincipalForm1 == this) MenuPrincipalForm1 = nullptr;
 }
 
 void TMenuPrincipalForm1::CriaControles() {

@@ -127,6 +127,47 @@ TEST_P(FbDatasetTest, TextParamsConvertedOnTheClient) {
   EXPECT_EQ(Count(Conn(), "CadClientes"), 1);
 }
 
+// A text wider than its column never reaches the server (whose error is
+// English): a search pattern is cut to the narrowest column it meets, any
+// other text is refused in Portuguese and nothing is written.
+TEST_P(FbDatasetTest, TextsWiderThanTheirColumnAreCutOrRefusedInPortuguese) {
+  Exec({"insert into CadClientes (Nome, Cidade) values ('Ana Maria', 'Curitiba')"});
+  const std::string longo(10000, 'a');
+  struct Caso {
+    std::string padrao;
+    int achados;
+  } casos[] = {
+      {"%" + longo + "%", 0},  // cut to "%aaa…%": searched, nothing found
+      {"Ana" + longo + "%", 0},
+      {"%Maria%", 1},
+      {"Ana%", 1},
+  };
+  for (const Caso& c : casos) {
+    Query* q = NewQuery("select * from CadClientes where Nome like :p or Cidade like :p");
+    q->ParamByName("p")->SetAsString(c.padrao);
+    ASSERT_NO_THROW(q->Open()) << c.padrao.substr(0, 20);
+    EXPECT_EQ(q->RecordCount(), c.achados) << c.padrao.substr(0, 20);
+  }
+  // An exact value longer than the column: refused with the limit named.
+  Query* busca = NewQuery("select * from CadClientes where Nome = :nome");
+  busca->ParamByName("nome")->SetAsString(longo);
+  try {
+    busca->Open();
+    ADD_FAILURE() << "no error";
+  } catch (const ConversionError& e) {
+    EXPECT_EQ(std::string(e.what()), "o texto informado tem 10000 caracteres; o limite para o parâmetro nome é de 20 caracteres");
+  }
+  Query* ins = NewQuery("insert into CadClientes (Nome, Cidade) values (:n, :c)");
+  ins->ParamByName("n")->SetAsString("Bia");
+  ins->ParamByName("c")->SetAsString("%" + std::string(40, 'x') + "%");  // a written value is never cut
+  EXPECT_THROW(ins->ExecSQL(), ConversionError);
+  // Blanks at the end do not count; accented letters are one character each.
+  ins->ParamByName("n")->SetAsString("Bia" + std::string(30, ' '));
+  ins->ParamByName("c")->SetAsString("São João dos Pinhais do Sul-PR");
+  EXPECT_NO_THROW(ins->ExecSQL());
+  EXPECT_EQ(Count(Conn(), "CadClientes"), 2);
+}
+
 TEST_P(FbDatasetTest, RepeatedParamBindsEveryPlace) {
   Exec({"insert into CadClientes (Nome, Cidade) values ('A', 'X')",
         "insert into CadClientes (Nome, Cidade) values ('X', 'B')",
@@ -277,15 +318,12 @@ TEST_P(FbDatasetTest, FailedWriteKeepsInsertWithServerError) {
   q->Append();
   q->FieldByName("ID")->SetAsInteger(1);
   q->FieldByName("Nome")->SetAsString("longo demais");
+  // Too long for the column: refused before the server, in Portuguese.
   try {
     q->Post();
     ADD_FAILURE() << "truncation accepted";
-  } catch (const DbError& e) {
-    EXPECT_NE(std::string(e.what()).find("truncation"), std::string::npos) << e.what();
-    EXPECT_FALSE(e.isConnectionLost());
-    EXPECT_FALSE(e.GdsCodes().empty());
-    EXPECT_LT(e.SqlCode(), 0);
-    EXPECT_EQ(e.SqlState(), "22001");
+  } catch (const ConversionError& e) {
+    EXPECT_NE(std::string(e.what()).find("o limite para"), std::string::npos) << e.what();
   }
   EXPECT_EQ(q->State(), DataSetState::Insert);
   q->FieldByName("Nome")->SetAsString("ok");
@@ -294,7 +332,15 @@ TEST_P(FbDatasetTest, FailedWriteKeepsInsertWithServerError) {
   // a duplicate key: the server's error, still in Insert, nothing written
   q->Append();
   q->FieldByName("ID")->SetAsInteger(1);
-  EXPECT_THROW(q->Post(), DbError);
+  try {
+    q->Post();
+    ADD_FAILURE() << "duplicate accepted";
+  } catch (const DbError& e) {
+    EXPECT_FALSE(e.isConnectionLost());
+    EXPECT_FALSE(e.GdsCodes().empty());
+    EXPECT_LT(e.SqlCode(), 0);
+    EXPECT_EQ(e.SqlState(), "23000");
+  }
   EXPECT_EQ(q->State(), DataSetState::Insert);
   q->Cancel();
   EXPECT_EQ(Count(Conn(), "Curto"), 1);

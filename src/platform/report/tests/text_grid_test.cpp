@@ -59,6 +59,15 @@ TEST(TextGrid, AccentsFollowTheSettingAndMasksFormatNumbers) {
   r.Imp(2, 1, "Descrição");
   r.Fechar();
   EXPECT_EQ(r.TextoPlano(), "Descricao Nº°\nDescrição\n");
+  // The drawn pages (preview, printer, PDF) print every letter as written:
+  // only a character printer's plain grid loses the accents.
+  std::string desenhado;
+  const Document doc = r.Documento();
+  for (const auto& op : doc.pages.at(0).ops)
+    if (const auto* t = std::get_if<TextOp>(&op))
+      for (const auto& l : t->lines) desenhado += l + "\n";
+  EXPECT_NE(desenhado.find("Descrição Nº°"), std::string::npos) << desenhado;
+  EXPECT_EQ(desenhado.find("Descricao"), std::string::npos) << desenhado;
   struct Case {
     const char* mask;
     double v;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "platform/ui/qt_util.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/ui/vcl.h"
@@ -51,6 +53,42 @@ TEST(Layout, AlignedChildrenFillTheirParentInVclOrder) {
   EXPECT_EQ(client->Width(), 398);
   top->SetVisible(false);
   EXPECT_EQ(left->Top(), 1);
+}
+
+// A form coloured black with a padding all round shows its colour as a
+// frame only: the group box, labels and check boxes on it, which have no
+// colour of their own, stand on the face colour, never on black.
+TEST(Layout, AFramedFormsColourIsOnlyItsFrame) {
+  TForm f(nullptr, "CadGruposForm1");
+  f.SetBorderStyle(bsNone);
+  f.SetClientSize(200, 120);
+  f.SetColor(clBlack);
+  f.SetPadding(1);
+  auto* g = new TGroupBox(&f, "GroupBox1", &f);
+  g->SetAlign(alClient);
+  g->SetCaption("LANÇAR NOVO REGISTRO");
+  auto* l = new TLabel(&f, "Label1", g);
+  l->SetCaption("Código do Grupo");
+  l->SetBounds(10, 30, 120, 16);
+  Dispatch([&] { f.Show(); });
+  testing::Drain();
+  const QImage img = f.Handle()->grab().toImage();
+  const QColor face = ToQColor(clBtnFace);
+  EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(199, 60), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(100, 119), QColor(Qt::black));
+  // Inside, the group box as the style draws it on the face colour.
+  EXPECT_GT(img.pixelColor(150, 100).lightness(), 200);
+  EXPECT_GT(img.pixelColor(3, 60).lightness(), 200);
+  EXPECT_EQ(g->Handle()->palette().color(QPalette::Window), face);
+  EXPECT_EQ(l->Handle()->palette().color(QPalette::Window), face);
+  // Without the padding the colour is the form's background again.
+  TForm h(nullptr, "Overlay");
+  h.SetClientSize(50, 50);
+  h.SetColor(clBlack);
+  Dispatch([&] { h.Show(); });
+  testing::Drain();
+  EXPECT_EQ(h.Handle()->grab().toImage().pixelColor(25, 25), QColor(Qt::black));
 }
 
 TEST(Pages, TabsShowHideAndChangeOnlyByTheUserFiresOnChange) {

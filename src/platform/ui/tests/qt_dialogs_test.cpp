@@ -8,7 +8,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
 
+#include <cstdlib>
+
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::ui {
@@ -95,6 +104,64 @@ TEST_F(QtDialogs, InputBoxMasksPasswordsAndGivesTheDefaultOnCancel) {
   EXPECT_EQ(value, "segredo");
   WhenOpen([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
   EXPECT_EQ(InputBox("Quantidade", "Informe", "1"), "1");
+}
+
+TEST_F(QtDialogs, TheOpenFileDialogIsOursAndSpeaksPortuguese) {
+  const std::string dir = std::string(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") +
+                          "/ui/file_dialog";
+  QDir().mkpath(QString::fromStdString(dir));
+  QFile f(QString::fromStdString(dir + "/nota.xml"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<a/>");
+  f.close();
+
+  bool nativo = true;
+  QStringList botoes, rotulos, filtros, colunas;
+  WhenOpen([&](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    nativo = !d->testOption(QFileDialog::DontUseNativeDialog);
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+      if (qobject_cast<QPushButton*>(b) && b->isVisible()) botoes << b->text();
+    for (QLabel* l : d->findChildren<QLabel*>())
+      if (l->isVisible() && !l->text().isEmpty()) rotulos << l->text();
+    filtros = d->nameFilters();
+    if (auto* v = d->findChild<QTreeView*>("treeView"))
+      for (int c = 0; c < v->model()->columnCount(); ++c) colunas << v->model()->headerData(c, Qt::Horizontal).toString();
+    d->selectFile(QString::fromStdString(dir + "/nota.xml"));
+    static_cast<QDialog*>(d)->accept();
+  });
+  TOpenDialog o;
+  o.Title = "Selecionar XML";
+  o.InitialDir = dir;
+  o.Filter = "Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
+  ASSERT_TRUE(o.Execute());
+  EXPECT_EQ(o.FileName, dir + "/nota.xml");
+  EXPECT_FALSE(nativo);
+  EXPECT_TRUE(botoes.contains("Abrir")) << botoes.join(",").toStdString();
+  EXPECT_TRUE(botoes.contains("Cancelar")) << botoes.join(",").toStdString();
+  EXPECT_TRUE(rotulos.contains("Examinar:")) << rotulos.join(",").toStdString();
+  EXPECT_TRUE(rotulos.contains("Nome do arquivo:")) << rotulos.join(",").toStdString();
+  EXPECT_TRUE(rotulos.contains("Arquivos do tipo:")) << rotulos.join(",").toStdString();
+  EXPECT_EQ(filtros, (QStringList{"Arquivos XML (*.xml)", "Todos os Arquivos (*.*)"}));
+  EXPECT_EQ(colunas, (QStringList{"Nome", "Tamanho", "Tipo", "Data de modificação"}));
+
+  WhenOpen([](QWidget* w) { static_cast<QDialog*>(qobject_cast<QFileDialog*>(w))->reject(); });
+  EXPECT_FALSE(o.Execute());
+}
+
+TEST_F(QtDialogs, SaveAndFolderDialogsSpeakPortugueseToo) {
+  for (auto [modo, aceitar] : {std::pair{FileDialogMode::Save, "Salvar"}, std::pair{FileDialogMode::Folder, "Selecionar"}}) {
+    QFileDialog d;
+    PrepareFileDialog(d, modo);
+    EXPECT_TRUE(d.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(d.labelText(QFileDialog::Accept), aceitar);
+    EXPECT_EQ(d.labelText(QFileDialog::Reject), "Cancelar");
+    EXPECT_EQ(d.labelText(QFileDialog::LookIn), "Examinar:");
+  }
+  // The texts Qt itself asks for, through the translation installed.
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "New Folder"), "Nova pasta");
+  EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Date Modified"), QString::fromUtf8("Data de modificação"));
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
+#include <filesystem>
+
 #include "core/system/globals.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
@@ -74,6 +79,8 @@ TEST_F(ClientPrintTest, TheMenuChoosesClientsPeriodAndOrder) {
     EXPECT_ANY_THROW(m->Escolhidos()) << deixado;
   }
   EXPECT_EQ(Conta("CadClientes"), 3);
+  std::filesystem::create_directories(Output().parent_path() / "screens");
+  EXPECT_TRUE(ui::testing::Grab(m, (Output().parent_path() / "screens" / "CadClientesMenuImpForm1.png").string()));
   ui::testing::CloseForm(m);
   ui::testing::Drain();
 }
@@ -88,6 +95,10 @@ TEST_F(ClientPrintTest, TheReportPrintsEachClientsThreeAddresses) {
   dialogs.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) {
     EXPECT_GE(p.PageCount(), 1);
     report::WritePdfFile(p.Doc(), pdf);
+    // The report's first page, as the preview shows it.
+    std::filesystem::create_directories(Output().parent_path() / "screens");
+    EXPECT_TRUE(report::RenderPage(p.Doc().pages.at(0), 96)
+                    .save(QString::fromStdString((Output().parent_path() / "screens" / "RelatClientesForm1.png").string())));
     p.SetModalResult(ui::mrCancel);
   });
   Click(m->SpeedButton1);

@@ -99,6 +99,9 @@ TEST_F(ConsultaFormTest, AnUnknownClientIsCreatedWithItsDocument) {
   f->Show();
   Click(f->SpeedButton1);
   Click(f->SpeedButton2);
+  std::filesystem::create_directories(nfe::test::SaidaTestes() / "screens");
+  EXPECT_TRUE(ui::testing::Grab(
+      f, (nfe::test::SaidaTestes() / "screens" / "CadClientesConsultaCPFCNPJForm1.png").string()));
   int cod = f->CodigoAtualizado();
   EXPECT_GT(cod, 0);
   EXPECT_EQ(Valor("SELECT Nome || '|' || Tipo || '|' || CPF_CNPJ || '|' || CodMunicipio_NF FROM CadClientes WHERE "

@@ -136,7 +136,11 @@ TCadFornecedoresMenuImpForm1::TCadFornecedoresMenuImpForm1(TComponent* owner)
     RadioButton4->SetChecked(false);
   };
   SpeedButton1->OnClick = [this](TObject*) {
-    if (OrdemRelatFornecedores.empty()) OrdemRelatFornecedores = "Nome";
+    // The order column is written into the query: only a column of the
+    // menu's own list, whatever else was left in the shared setting.
+    bool conhecida = false;
+    for (const auto& [texto, coluna] : kOrdens) conhecida = conhecida || OrdemRelatFornecedores == coluna;
+    if (!conhecida) OrdemRelatFornecedores = "Nome";
     if (!RadioButton1->Checked() && !RadioButton2->Checked()) RadioButton2->SetChecked(true);
     db::Query& q = *MD->ZQuery1;
     q.Close();

@@ -3,6 +3,9 @@
 // query against the loopback SEFAZ double.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -112,6 +115,25 @@ TEST_F(ListaFornecedores, TheMenuChoosesSuppliersAndOrderAndResetsAfterEachRun) 
   EXPECT_FALSE(MD->ZQuery1->Active());  // closing the menu closes the result
 }
 
+// The order column is written into the query: only a column of the menu's
+// own list gets there, whatever was left in the shared setting.
+TEST_F(ListaFornecedores, OnlyTheMenusOwnColumnsOrderTheList) {
+  ScriptedDialogs s;
+  TCadFornecedoresForm1* f = Abre();
+  s.Modal<TCadFornecedoresMenuImpForm1>([&](TCadFornecedoresMenuImpForm1& m) {
+    for (const char* deixado : {"Nome; DELETE FROM CadFornecedores", "Fone1", "1"}) {
+      OrdemRelatFornecedores = deixado;
+      testing::Click(m.RadioButton1);
+      EXPECT_TRUE(testing::Pick(m.ComboBox1, "RAZÃO SOCIAL"));
+      OrdemRelatFornecedores = deixado;
+      EXPECT_EQ(Imprime(m), (std::vector<std::string>{"ALFA JOSE", "BETA LTDA", "GAMA SA"})) << deixado;
+    }
+    m.Close();
+  });
+  EXPECT_TRUE(testing::Click(f->SpeedButton3));
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM CadFornecedores")->Fields(0)->AsInteger(), 3);
+}
+
 TEST_F(ListaFornecedores, TheReportShowsEveryPairAndRunsOntoMorePages) {
   auto q = Le("SELECT * FROM CadFornecedores ORDER BY Nome");
   std::vector<LinhaRelatFornecedor> linhas;
@@ -137,6 +159,10 @@ TEST_F(ListaFornecedores, TheReportShowsEveryPairAndRunsOntoMorePages) {
     EXPECT_NE(textos.find(t), std::string::npos) << t;
   // An empty list still prints (one empty page).
   EXPECT_EQ(TRelatFornecedoresForm1::Monta({}).pages.size(), 1u);
+  // The report's first page as the preview shows it.
+  std::filesystem::create_directories(std::filesystem::path(TestOutput()) / "screens");
+  EXPECT_TRUE(report::RenderPage(d.pages[0], 96).save(
+      QString::fromStdString(TestOutput() + "/screens/RelatFornecedoresForm1.png")));
 }
 
 TEST_F(ListaFornecedores, CepSearchFillsTheAddressOnTheFirstTabOnly) {

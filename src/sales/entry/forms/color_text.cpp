@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 
@@ -102,7 +103,7 @@ TColor TextoParaCor(std::string_view texto) {
     v = hex(std::string_view(t).substr(2));
   else if (auto n = convert::TryParseInteger(t); n && *n >= INT32_MIN && *n <= 0xFFFFFFFFLL)
     v = static_cast<TColor>(*n);
-  if (!v) throw Exception("'" + t + "' is not a valid integer value");
+  if (!v) throw Exception(convert::InvalidValueMessage(t, convert::Expected::Integer));
   return *v;
 }
 

@@ -19,7 +19,7 @@ struct CorNomeada {
 const std::vector<CorNomeada>& CoresNomeadas();
 
 std::string CorParaTexto(ui::TColor cor);
-// Throws Exception("'<texto>' is not a valid integer value") for an empty
+// Throws the conversion error of a refused value (convert::InvalidValueMessage) for an empty
 // text or one that is neither a colour name nor a number.
 ui::TColor TextoParaCor(std::string_view texto);
 

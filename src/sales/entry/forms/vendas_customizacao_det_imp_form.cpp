@@ -16,6 +16,7 @@
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/field.h"
@@ -74,7 +75,7 @@ std::string Campo(int n, const std::string& texto) { return ExtraiCampo(n, "|", 
 
 std::string Mascara(const std::string& campo) {
   const auto n = convert::TryParseInteger(text::Trim(campo));
-  if (!n) throw Exception("'" + campo + "' is not a valid integer value");
+  if (!n) throw Exception(convert::InvalidValueMessage(campo, convert::Expected::Integer));
   return "###,##0." + std::string(static_cast<size_t>(*n < 1 ? 1 : *n), '0');
 }
 

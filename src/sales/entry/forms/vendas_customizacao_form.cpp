@@ -9,6 +9,7 @@
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/field.h"
@@ -138,6 +139,13 @@ void PoeTexto(TWinControl* w, const std::string& s) {
   static_cast<TEdit*>(w)->SetText(s);
 }
 
+// The caption of a box as the user reads it, for the messages that name it.
+std::string RotuloDoCampo(const CampoCustomizacaoForm& c) {
+  std::string r = c.rotulo ? c.rotulo : "";
+  while (!r.empty() && (r.back() == ':' || r.back() == ' ')) r.pop_back();
+  return r.empty() ? std::string() : "\"" + r + "\"";
+}
+
 // The value a control stores, or nothing when its column stays as it is.
 // Throws the conversion error of a code or gateway box without a digit.
 std::optional<db::Value> ValorParaGravar(const CampoCustomizacaoForm& c, TWinControl* w) {
@@ -147,7 +155,7 @@ std::optional<db::Value> ValorParaGravar(const CampoCustomizacaoForm& c, TWinCon
       return db::Value(s);
     case T::Codigo: {
       const auto n = Digitos(s);
-      if (!n) throw Exception("'" + s + "' is not a valid integer value");
+      if (!n) throw Exception(convert::InvalidValueMessage(s, convert::Expected::Integer, RotuloDoCampo(c)));
       if (*n >= 0 && *n <= 2) return db::Value(std::to_string(*n));
       return std::nullopt;
     }
@@ -161,7 +169,7 @@ std::optional<db::Value> ValorParaGravar(const CampoCustomizacaoForm& c, TWinCon
       return db::Value(static_cast<int64_t>(convert::TryParseInteger(text::Trim(s)).value_or(4)));
     case T::Gateway: {
       const auto n = Digitos(s);
-      if (!n) throw Exception("'" + s + "' is not a valid integer value");
+      if (!n) throw Exception(convert::InvalidValueMessage(s, convert::Expected::Integer, RotuloDoCampo(c)));
       if (*n == 0 || *n == 1) return db::Value(static_cast<int64_t>(*n));
       return std::nullopt;
     }

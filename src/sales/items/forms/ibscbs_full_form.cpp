@@ -1,3 +1,5 @@
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "sales/items/forms/ibscbs_full_form.h"
 
 #include <algorithm>
@@ -296,7 +298,7 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
     const std::string t = text::Trim(Edit[23]->Text());
     if (t.empty()) return;
     const auto p = N::TryParse(t);
-    if (!p) throw Exception("'" + t + "' is not a valid floating point value");
+    if (!p) throw Exception(convert::InvalidValueMessage(t, convert::Expected::Number));
     if (*p > N()) Edit[24]->SetText(N::Divide(Valor(Edit_vlBCIBSCBS->Text()) * *p, N(100)).Format(2));
   };
   SpeedButton_CalcIBSUF->OnClick = [this](TObject*) { Calcula(8, 14, 10, 12, false, &CalculaValorIBSUF); };
@@ -625,7 +627,7 @@ void TVendasCSTIBSCBSISForm1::Grava() {
     // Every field of the group must read as a number (the groups above stay written).
     for (const Campo& c : kCompraGov) {
       const std::string t = text::Trim(Edit[c.edit]->Text());
-      if (!N::TryParse(t)) throw Exception("'" + t + "' is not a valid floating point value");
+      if (!N::TryParse(t)) throw Exception(convert::InvalidValueMessage(t, convert::Expected::Number));
     }
     CamposRT v;
     for (const Campo& c : kCompraGov) v.emplace_back(c.coluna, NumeroRT(Edit[c.edit]->Text()));
@@ -639,7 +641,7 @@ void TVendasCSTIBSCBSISForm1::Grava() {
     if (!m.empty() && m != "____-__" && m != "    -  ") {
       int ano = 0, mm = 0;
       if (std::sscanf(m.c_str(), "%4d-%2d", &ano, &mm) != 2 || mm < 1 || mm > 12)
-        throw Exception("'" + m + "' is not a valid date");
+        throw Exception(convert::InvalidValueMessage(m, convert::Expected::Date));
       mes = db::Value(Date{ano, mm, 1});
     }
     const std::string tipo = text::Trim(ComboBox3->Text());

@@ -1,3 +1,5 @@
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "sales/posting/data/icms_lookup.h"
 
 #include "platform/base/exception.h"
@@ -41,7 +43,7 @@ void CalcularAliquotaICMSInterestadual(db::Connection& c, const ClienteVenda& cl
   a.AliquotaICMSTabela = AliquotaICMSUFDestino(c, cliente, uf_empresa, ajuste);
   a.AliquotaICMSDestino = a.AliquotaICMSTabela;
   if (a.CodSitTribItem.empty() || a.CodSitTribItem[0] < '0' || a.CodSitTribItem[0] > '9')
-    throw Exception("'" + a.CodSitTribItem.substr(0, 1) + "' is not a valid integer value");
+    throw Exception(convert::InvalidValueMessage(a.CodSitTribItem.substr(0, 1), convert::Expected::Integer));
   a.OrigemItem = a.CodSitTribItem[0] - '0';
   a.IndiceUFCliente = IndiceUF(cliente.UF_NF);
   a.AliquotaICMSInterestadual = AliquotaInterestadual(a.OrigemItem, uf_empresa, cliente.UF_NF);

@@ -1,3 +1,5 @@
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "sales/posting/data/item_reuse.h"
 
 #include <algorithm>
@@ -25,7 +27,7 @@ int Inteiro(const std::string& texto) {
   int n = 0;
   const char* fim = s.data() + s.size();
   const auto [p, ec] = std::from_chars(s.data() + (!s.empty() && s[0] == '+' ? 1 : 0), fim, n);
-  if (s.empty() || ec != std::errc() || p != fim) throw Exception("'" + texto + "' is not a valid integer value");
+  if (s.empty() || ec != std::errc() || p != fim) throw Exception(convert::InvalidValueMessage(texto, convert::Expected::Integer));
   return n;
 }
 

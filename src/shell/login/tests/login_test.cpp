@@ -130,6 +130,40 @@ TEST_F(Login, RightsEnableExactlyTheirItems) {
   s.ExpectAllUsed();
 }
 
+// The program restarted over a database with users: nobody is logged in and
+// every gated item stays locked, whether or not a default company exists;
+// the administrator, like any user, gets the items of its module rights.
+TEST_F(Login, ARestartWithUsersLocksTheMenuUntilALogin) {
+  for (bool com_empresa : {true, false}) {
+    SCOPED_TRACE(com_empresa ? "with a company" : "without a default company");
+    if (!com_empresa) Executa("update CadEmpresas set Padrao = 'N'");
+    Executa("delete from Permissoes");
+    Executa("delete from PermissoesMod");
+    const std::string v = access::GeraHashSenha("adm1");
+    Executa("insert into Permissoes (Usuario, Senha, Administrador) values ('Admin', '" + v + "', 'Sim')");
+    Executa("insert into PermissoesMod (Senha, Modulos) values ('" + v + "', 'Customização')");
+    ScriptedDialogs s;
+    TMenuPrincipalForm1* f = CriaEMostra();
+    EXPECT_TRUE(Habilitados().empty());
+    EXPECT_TRUE(UsuarioLogado.empty());
+    EXPECT_EQ(f->Label3->Caption(), "");
+    // The menu bar the user clicks shows the same state.
+    int ligados = 0;
+    for (const ItemGated& g : kItensGated) ligados += ItemNaPosicao(g.posicao)->Action()->isEnabled() ? 1 : 0;
+    EXPECT_EQ(ligados, 0);
+
+    Responde(s, "Admin", "adm1");
+    ui::testing::Key(f, VK_F3);
+    EXPECT_EQ(UsuarioLogado, "Admin");
+    EXPECT_EQ(Habilitados(), std::vector<std::string>{"Custumizao1"});
+    ui::testing::Key(f, VK_F4);
+    EXPECT_TRUE(Habilitados().empty());
+    s.ExpectAllUsed();
+    delete MenuPrincipalForm1;
+    ui::testing::Drain();
+  }
+}
+
 TEST_F(Login, NameMustMatchExactlyAndEachUserOfOneNameHasItsOwnRights) {
   const std::string v1 = Usuario("Ana", "um", {"Backup"});
   const std::string v2 = Usuario("Ana", "dois", {"Customização"});

@@ -97,21 +97,30 @@ TEST_F(Startup, TaxRegimeCode) {
 }
 
 TEST_F(Startup, WithoutADefaultCompanyTheLaterStepsWaitForTheNextRun) {
-  int liberados = 0;
+  int liberados = 0, bloqueados = 0;
   Etapas().LiberaTodosMenus = [&] { ++liberados; };
+  Etapas().BloqueiaMenus = [&] { ++bloqueados; };
   TMenuPrincipalForm1* f = CriaEMostra();
   EXPECT_EQ(f->Label2->Caption(), "");
   EXPECT_FALSE(f->Timer1->Enabled());
   EXPECT_FALSE(f->Timer3->Enabled());
-  EXPECT_EQ(liberados, 0);
   EXPECT_NE(MD_Tb, nullptr);  // the modules are there all the same
+  // The menu rights never wait: nobody registered, every item open.
+  EXPECT_EQ(liberados, 1);
+  EXPECT_EQ(bloqueados, 0);
+  // Users registered: locked until a login, company or not.
+  Executa("insert into Permissoes (Usuario, Senha) values ('Ana', 'x')");
+  InicializaSistema(f);
+  EXPECT_EQ(bloqueados, 1);
+  EXPECT_EQ(liberados, 1);
+  Executa("delete from Permissoes");
 
-  // Once a company is registered the next run sets them up.
+  // Once a company is registered the next run sets the rest up.
   CriaEmpresa(1, "EMPRESA NOVA", "NOVA");
   InicializaSistema(f);
   EXPECT_EQ(f->Label2->Caption(), "EMPRESA NOVA | NOVA");
   EXPECT_TRUE(f->Timer1->Enabled());
-  EXPECT_EQ(liberados, 1);
+  EXPECT_EQ(liberados, 2);
 }
 
 TEST_F(Startup, MenuRightsAndShortcutsFollowTheRegisteredUsers) {
