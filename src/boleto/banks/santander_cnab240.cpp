@@ -28,7 +28,7 @@ std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyyyy"); }
 const Campos kHeaderArquivo = {
     {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"},
     {9, 8, P::Texto, ""}, {17, 1, P::Numerico, nullptr, "TipoInscricao"}, {18, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {33, 15, P::TextoDireita, nullptr, "CodigoTransmissao"}, {48, 25, P::Texto, ""},
+    {33, 15, P::Numerico, nullptr, "CodigoTransmissao"}, {48, 25, P::Texto, ""},
     {73, 30, P::Texto, nullptr, "Cedente"}, {103, 30, P::Texto, nullptr, "NomeBanco"}, {133, 10, P::Texto, ""},
     {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Texto, ""},
     {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, nullptr, "VersaoArquivo"},
@@ -39,7 +39,7 @@ const Campos kHeaderLote = {
     {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
     {14, 3, P::Numerico, nullptr, "VersaoLote"}, {17, 1, P::Texto, ""},
     {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"}, {34, 20, P::Texto, ""},
-    {54, 15, P::TextoDireita, nullptr, "CodigoTransmissao"}, {69, 5, P::Texto, ""},
+    {54, 15, P::Numerico, nullptr, "CodigoTransmissao"}, {69, 5, P::Texto, ""},
     {74, 30, P::Texto, nullptr, "Cedente"}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
     {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"}, {200, 41, P::Texto, ""},
 };
@@ -78,7 +78,7 @@ const Campos kSegmentoR = cnab::Segmento240(
           {180, 61, P::Texto, ""}});
 const Campos kSegmentoY = cnab::Segmento240(
     "Y", {{18, 2, P::Numerico, "03"}, {20, 61, P::Texto, ""}, {81, 1, P::Numerico, nullptr, "TipoChave"},
-          {82, 77, P::Texto, nullptr, "Chave"}, {159, 35, P::Texto, nullptr, "TxId"}, {194, 47, P::Texto, ""}});
+          {82, 77, P::TextoLiteral, nullptr, "Chave"}, {159, 35, P::TextoLiteral, nullptr, "TxId"}, {194, 47, P::Texto, ""}});
 const Campos kSegmentoS = cnab::Segmento240(
     "S", {{18, 1, P::Numerico, "2"}, {19, 200, P::Texto, nullptr, "Mensagem"}, {219, 22, P::Texto, ""}});
 const Campos kTraillerLote = {

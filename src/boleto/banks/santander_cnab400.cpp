@@ -67,7 +67,7 @@ const TFiscCampoCNAB kDetalhe[] = {
     {127, 13, P::Numerico, nullptr, "ValorDocumento"},
     {140, 3, P::Numerico, "033"},
     {143, 5, P::Numerico, nullptr, "AgenciaCobradora"},
-    {148, 2, P::TextoDireita, nullptr, "Especie"},
+    {148, 2, P::Numerico, nullptr, "Especie"},
     {150, 1, P::Texto, "N"},
     {151, 6, P::Numerico, nullptr, "DataDocumento"},
     {157, 2, P::Numerico, nullptr, "Instrucao1"},
@@ -88,7 +88,7 @@ const TFiscCampoCNAB kDetalhe[] = {
     {352, 30, P::Texto, ""},
     {382, 2, P::Texto, " I"},
     {384, 1, P::Texto, nullptr, "Conta"},
-    {385, 1, P::TextoDireita, nullptr, "ContaDigito"},
+    {385, 1, P::Texto, nullptr, "ContaDigito"},
     {386, 6, P::Texto, ""},
     {392, 2, P::Numerico, nullptr, "DiasProtesto"},
     {394, 1, P::Texto, ""},
@@ -105,8 +105,8 @@ const TFiscCampoCNAB kPix[] = {
     {25, 13, P::Numerico, nullptr, "ValorMinimo"},
     {38, 5, P::Numerico, "00000"},
     {43, 1, P::Numerico, nullptr, "TipoChave"},
-    {44, 77, P::Texto, nullptr, "Chave"},
-    {121, 35, P::Texto, nullptr, "TxId"},
+    {44, 77, P::TextoLiteral, nullptr, "Chave"},
+    {121, 35, P::TextoLiteral, nullptr, "TxId"},
     {156, 239, P::Texto, ""},
     {395, 6, P::Numerico, nullptr, "Sequencia"},
 };
@@ -152,7 +152,7 @@ std::string Sequencia(const std::vector<std::string>& remessa) { return Num(stat
 
 void Acrescentar(std::vector<std::string>& remessa, std::span<const TFiscCampoCNAB> campos,
                  std::span<const std::string> valores) {
-  remessa.push_back(text::UpperAscii(MontarRegistroCNAB(400, campos, valores)));
+  remessa.push_back(MontarRegistroCNAB(400, campos, valores));
 }
 
 }  // namespace

@@ -266,21 +266,13 @@ std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
          DataOuZeros(t.DataMulta, multa && t.DataMulta > 0), multa ? Vezes100(t.PercentualMulta) : "0",
          DataOuZeros(t.DataLimitePagto, t.DataLimitePagto > 0)});
 
-  std::string mensagem;
-  for (const std::string& linha : t.Mensagem) mensagem += linha;
-  std::erase(mensagem, '\r');
-  std::erase(mensagem, '\n');
-  // Pieces of 40 characters (UTF-8 aware: the file holds one byte a character).
+  // One line of Mensagem in each 40-position field (the record layer cuts
+  // and fills it); line breaks inside a line are dropped.
   std::string pecas[5];
-  size_t i = 0;
-  for (std::string& peca : pecas) {
-    size_t n = 0;
-    const size_t inicio = i;
-    while (i < mensagem.size() && (n < 40 || (static_cast<unsigned char>(mensagem[i]) & 0xC0) == 0x80)) {
-      if ((static_cast<unsigned char>(mensagem[i]) & 0xC0) != 0x80) ++n;
-      ++i;
-    }
-    peca = mensagem.substr(inicio, i - inicio);
+  for (size_t i = 0; i < 5 && i < t.Mensagem.size(); ++i) {
+    pecas[i] = t.Mensagem[i];
+    std::erase(pecas[i], '\r');
+    std::erase(pecas[i], '\n');
   }
   comum(texto, kSegmentoS, {pecas[0], pecas[1], pecas[2], pecas[3], pecas[4]});
 

@@ -32,11 +32,11 @@ const TFiscCampoCNAB kHeader[] = {
     {1, 11, P::Texto, "01REMESSA01"},
     {12, 8, P::Texto, "COBRANÇA"},
     {20, 7, P::Texto, ""},
-    {27, 4, P::TextoDireita, nullptr, "Agencia"},
-    {31, 1, P::TextoDireita, nullptr, "AgenciaDigito"},
+    {27, 4, P::Numerico, nullptr, "Agencia"},
+    {31, 1, P::Texto, nullptr, "AgenciaDigito"},
     {32, 9, P::Numerico, nullptr, "CodigoCedente"},
     {41, 6, P::Texto, ""},
-    {47, 30, P::TextoDireita, nullptr, "Cedente"},
+    {47, 30, P::Texto, nullptr, "Cedente"},
     {77, 18, P::Texto, "756BANCOOBCED"},
     {95, 6, P::Numerico, nullptr, "Data"},
     {101, 7, P::Numerico, nullptr, "NumeroRemessa"},
@@ -47,7 +47,7 @@ const TFiscCampoCNAB kHeader[] = {
 const TFiscCampoCNAB kDetalhe[] = {
     {1, 1, P::Numerico, "1"},
     {2, 2, P::Numerico, nullptr, "TipoInscricao"},
-    {4, 14, P::TextoDireita, nullptr, "CNPJCPF"},
+    {4, 14, P::Numerico, nullptr, "CNPJCPF"},
     {18, 4, P::Numerico, nullptr, "Agencia"},
     {22, 1, P::Numerico, nullptr, "AgenciaDigito"},
     {23, 8, P::Numerico, nullptr, "Conta"},
@@ -72,7 +72,7 @@ const TFiscCampoCNAB kDetalhe[] = {
     {127, 13, P::Numerico, nullptr, "ValorDocumento"},
     {140, 3, P::Numerico, nullptr, "Banco"},
     {143, 4, P::Numerico, nullptr, "AgenciaCobradora"},
-    {147, 1, P::TextoDireita, nullptr, "AgenciaCobradoraDigito"},
+    {147, 1, P::Texto, nullptr, "AgenciaCobradoraDigito"},
     {148, 2, P::Texto, nullptr, "Especie"},
     {150, 1, P::Numerico, nullptr, "Aceite"},
     {151, 6, P::Numerico, nullptr, "DataDocumento"},
@@ -140,7 +140,7 @@ void TFiscBancoSicoob::GerarRegistroHeader400(int numeroRemessa, std::vector<std
   const TFiscCedente& c = b.Cedente;
   const std::string valores[] = {text::OnlyDigits(c.Agencia), c.AgenciaDigito, text::Trim(c.CodigoCedente), c.Nome,
                                  FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)};
-  remessa.push_back(text::UpperAscii(MontarRegistroCNAB(400, kHeader, valores)));
+  remessa.push_back(MontarRegistroCNAB(400, kHeader, valores));
 }
 
 void TFiscBancoSicoob::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -148,8 +148,15 @@ void TFiscBancoSicoob::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
   const TFiscCedente& c = Boleto().Cedente;
   const std::string digito = CalcularDigitoVerificador(t);
 
+  // The layout has one 40-position message field: the lines go in it one
+  // after another, a blank between them, and the field keeps what fits.
   std::string mensagem;
-  for (const std::string& linha : t.Mensagem) mensagem += text::Trim(linha);
+  for (const std::string& linha : t.Mensagem) {
+    const std::string l = text::Trim(linha);
+    if (l.empty()) continue;
+    if (!mensagem.empty()) mensagem += ' ';
+    mensagem += l;
+  }
   mensagem = text::Trim(PrimeirosCaracteres(mensagem, 40));
 
   const TFiscSacado& s = t.Sacado;
@@ -194,7 +201,7 @@ void TFiscBancoSicoob::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
       Num(t.DiasDeProtesto),
       Num(static_cast<int64_t>(remessa.size()) + 1),
   };
-  remessa.push_back(text::UpperAscii(MontarRegistroCNAB(400, kDetalhe, valores)));
+  remessa.push_back(MontarRegistroCNAB(400, kDetalhe, valores));
 }
 
 void TFiscBancoSicoob::LerRetorno400(const std::vector<std::string>& retorno) {

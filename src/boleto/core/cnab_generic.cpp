@@ -27,7 +27,7 @@ const TFiscCampoCNAB kHeader400[] = {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},   {27, 20, P::Numerico, nullptr, "CodigoCedente"},
     {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, nullptr, "Banco"}, {80, 15, P::Texto, nullptr, "NomeBanco"},
     {95, 6, P::Numerico, nullptr, "DataArquivo"}, {101, 7, P::Texto, ""},
-    {108, 3, P::TextoDireita, nullptr, "CodParametroMovimento"}, {111, 7, P::Numerico, nullptr, "NumeroRemessa"},
+    {108, 3, P::Texto, nullptr, "CodParametroMovimento"}, {111, 7, P::Numerico, nullptr, "NumeroRemessa"},
     {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "1"},
 };
 const TFiscCampoCNAB kTrailler400[] = {
@@ -101,7 +101,7 @@ void TFiscBancoClass::GerarRegistroHeader400(int numeroRemessa, std::vector<std:
       b.DataArquivo > 0 ? FormatarDataBoleto(b.DataArquivo, "ddmmyy") : DataAtual(b, "ddmmyy");
   const std::string valores[] = {b.Cedente.CodigoCedente, b.Cedente.Nome, Num(Numero), Nome, data,
                                  CodParametroMovimento,   Num(numeroRemessa)};
-  remessa.push_back(text::UpperAscii(MontarRegistroCNAB(400, kHeader400, valores)));
+  remessa.push_back(MontarRegistroCNAB(400, kHeader400, valores));
 }
 
 void TFiscBancoClass::GerarRegistroTrailler400(std::vector<std::string>& remessa) {

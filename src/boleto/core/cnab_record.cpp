@@ -1,6 +1,9 @@
 #include "boleto/core/cnab_record.h"
 
+#include <algorithm>
+
 #include "boleto/core/titulo.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -23,11 +26,30 @@ std::string_view PrimeirosCaracteres(std::string_view s, size_t n) {
   return s.substr(0, i);
 }
 
+bool Pontuacao(char c) { return c == '.' || c == '-' || c == '/' || c == ' '; }
+
+// The fill rules of the FEBRABAN layouts. Numeric fields: digits only (a
+// document keyed with its dots, dashes and slashes goes out as its digits),
+// right-aligned, zeros on the left; anything else in them is refused.
+// Alphanumeric fields: accents folded, upper case, left-aligned, blanks on
+// the right.
 std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
   const auto n = static_cast<size_t>(campo.Tamanho);
-  const std::string_view v = PrimeirosCaracteres(valor, n);
-  const std::string fill(n - Caracteres(v), campo.Picture == TFiscPictureCNAB::Numerico ? '0' : ' ');
-  return campo.Picture == TFiscPictureCNAB::Texto ? std::string(v) + fill : fill + std::string(v);
+  if (campo.Picture == TFiscPictureCNAB::Numerico) {
+    std::string v;
+    for (char c : valor)
+      if (!Pontuacao(c)) v += c;
+    if (!text::AllDigits(v) && !v.empty())
+      throw EFiscBoleto("Campo numérico " + std::string(campo.Nome) + " (posição " + std::to_string(campo.Inicio) +
+                        ", " + std::to_string(campo.Tamanho) + " posições) com valor não numérico: \"" +
+                        std::string(valor) + "\"");
+    if (v.size() > n) v.resize(n);
+    return std::string(n - v.size(), '0') + v;
+  }
+  std::string v = dfe::texto::RetirarAcentos(valor);
+  if (campo.Picture != TFiscPictureCNAB::TextoLiteral) v = text::UpperAscii(v);
+  if (v.size() > n) v.resize(n);
+  return v + std::string(n - v.size(), ' ');
 }
 
 }  // namespace
@@ -81,6 +103,9 @@ std::vector<std::string> ConferirRegistroCNAB(std::string_view linha, int tamanh
       faltas.push_back(onde + " deveria ser \"" + campo.Fixo + "\": \"" + std::string(v) + "\"");
     else if (campo.Picture == TFiscPictureCNAB::Numerico && !text::AllDigits(v))
       faltas.push_back(onde + " (" + campo.Nome + ") não numérico: \"" + std::string(v) + "\"");
+    else if (campo.Picture == TFiscPictureCNAB::Texto &&
+             std::any_of(v.begin(), v.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c & 0x80); }))
+      faltas.push_back(onde + " (" + campo.Nome + ") com minúsculas ou acentos: \"" + std::string(v) + "\"");
   }
   if (esperado != tamanho + 1) faltas.push_back("campos cobrem até " + std::to_string(esperado - 1));
   return faltas;

@@ -10,10 +10,13 @@
 
 namespace quinvo::boleto {
 
+// The two pictures of the FEBRABAN layouts.
 enum class TFiscPictureCNAB : char {
-  Numerico = '9',  // right-aligned, "0" on the left
-  Texto = 'X',     // left-aligned, blanks on the right
-  TextoDireita = 'R',  // right-aligned, blanks on the left
+  Numerico = '9',  // digits only, right-aligned, "0" on the left
+  Texto = 'X',     // upper case without accents, left-aligned, blanks on the right
+  // Alphanumeric whose case is its meaning (a PIX key, a TxId): left-aligned,
+  // blanks on the right, accents folded, case kept.
+  TextoLiteral = 'L',
 };
 
 struct TFiscCampoCNAB {
@@ -24,8 +27,10 @@ struct TFiscCampoCNAB {
   const char* Nome = "";
 };
 
-// One value per field without a fixed text, in table order. A value longer
-// than its field keeps its leftmost characters. The fields must cover the
+// One value per field without a fixed text, in table order, filled by the
+// field's picture. A value longer than its field keeps its leftmost
+// characters; a numeric field given anything but digits (and the dots,
+// dashes, slashes and blanks of a keyed document) raises EFiscBoleto. The fields must cover the
 // record from 1 to `tamanho` without gaps.
 std::string MontarRegistroCNAB(int tamanho, std::span<const TFiscCampoCNAB> campos,
                                std::span<const std::string> valores);
@@ -33,8 +38,8 @@ std::string MontarRegistroCNAB(int tamanho, std::span<const TFiscCampoCNAB> camp
 // The faults of a line against its table, positions counted in characters
 // (the line as written, one byte a character, or decoded to UTF-8): wrong
 // length, a numeric field
-// holding anything but digits, a fixed field with other text, fields that
-// leave gaps. Empty when the line is sound.
+// holding anything but digits, an alphanumeric field with lower case or
+// accented letters, a fixed field with other text, fields that leave gaps. Empty when the line is sound.
 std::vector<std::string> ConferirRegistroCNAB(std::string_view linha, int tamanho,
                                               std::span<const TFiscCampoCNAB> campos);
 

@@ -228,7 +228,11 @@ void TFiscBRCode::SetArbitraryInformation(std::string_view value) {
   fUnreservedTemplates.SetValueID(1, text::Trim(value));
 }
 
-void TFiscBRCode::ValidateTxID(std::string_view /*aTxID*/) {}
+// The static code carries at most 25 letters or digits (or "***").
+void TFiscBRCode::ValidateTxID(std::string_view aTxID) {
+  const std::string erro = ConferirTxId(aTxID, 25, 1);
+  if (!erro.empty()) TratarErro(erro);
+}
 
 void TFiscBRCode::SetAsString(std::string_view value) {
   TFiscEMVList::SetAsString(value);
@@ -254,6 +258,15 @@ std::string TFiscBRCode::AsString() {
                                Obrigatorio{MerchantName().empty(), "MerchantName"},
                                Obrigatorio{MerchantCity().empty(), "MerchantCity"}}) {
     if (o.falta) TratarErro(std::string(kCampoObrigatorio) + o.nome);
+  }
+  // Without a merchant account (a key or a URL), a name or a city the text
+  // is no payable code, whatever IgnoreErrors says: the build refuses it.
+  const bool conta = !PixKey().empty() || !URL().empty() || fMerchantAccountOtherInformation.Count() > 0 ||
+                     !MerchantAccountInformationCards().empty();
+  for (const Obrigatorio& o : {Obrigatorio{!conta, "MerchantAccountInformation"},
+                               Obrigatorio{MerchantName().empty(), "MerchantName"},
+                               Obrigatorio{MerchantCity().empty(), "MerchantCity"}}) {
+    if (o.falta) throw EFiscPixException(std::string(kCampoObrigatorio) + o.nome);
   }
 
   if (fMerchantAccountInformation.Count() > 0) {

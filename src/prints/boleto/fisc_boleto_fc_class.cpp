@@ -100,6 +100,30 @@ void TFiscBoletoFCClass::ConferirImpressao() const {
 
 void TFiscBoletoFCClass::Imprimir() { ConferirImpressao(); }
 
+void TFiscBoletoFCClass::Imprimir(std::ostream* AStream) {
+  if (!FiscBoleto) throw EFiscBoleto("Componente não está associado a FiscBoleto");
+  if (!AStream) throw EFiscBoleto("Stream não pode ser nulo");
+  if (FiscBoleto->ListadeBoletos().empty()) throw EFiscBoleto("Lista de Boletos está vazia");
+}
+
+void TFiscBoletoFCClass::GerarPDF(std::ostream* AStream) {
+  if (!FiscBoleto) throw EFiscBoleto("Componente não está associado a FiscBoleto");
+  Restaurar restaurar{*this};
+  Exportar(*this, TFiscBoletoFCFiltro::fiPDF);
+  Imprimir(AStream);
+}
+
+void TFiscBoletoFCClass::GerarPDF(int aIndex, std::ostream* AStream) {
+  const int anterior = IndiceImprimirIndividual;
+  struct Voltar {
+    int& i;
+    int v;
+    ~Voltar() { i = v; }
+  } voltar{IndiceImprimirIndividual, anterior};
+  IndiceImprimirIndividual = aIndex;
+  GerarPDF(AStream);
+}
+
 std::string TFiscBoletoFCClass::GerarPDF() {
   if (NomeArquivo().empty()) throw EFiscBoleto("NomeArquivo não especificado");
   if (!FiscBoleto) throw EFiscBoleto("Componente não está associado a FiscBoleto");

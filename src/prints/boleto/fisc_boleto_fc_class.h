@@ -4,6 +4,7 @@
 // (PDF, HTML, JPEG), which set the output kind and call the layout's
 // Imprimir.
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -58,8 +59,15 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
 
   // Checks a print needs, then the layout prints.
   void Imprimir() override;
+  // The same checks for a print into a stream (an absent one is refused);
+  // the layout then writes the PDF into it.
+  virtual void Imprimir(std::ostream* AStream);
   std::string GerarPDF() override;
   std::string GerarPDF(int aIndex) override;
+  // The PDF into the stream (no file, no preview, no dialog); the settings
+  // come back however it ends.
+  void GerarPDF(std::ostream* AStream);
+  void GerarPDF(int aIndex, std::ostream* AStream);
   void GerarHTML() override;
   void GerarJPG() override;
   int& IndiceImpressaoIndividual() override { return IndiceImprimirIndividual; }

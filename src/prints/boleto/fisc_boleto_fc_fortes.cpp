@@ -140,13 +140,35 @@ TFiscData Hoje(TFiscBoleto& b) {
   return DataBoleto(d.year, d.month, d.day);
 }
 
-// A labelled box: caption on top, value below.
+// Height of a line of text in millimetres for a font size in points.
+constexpr double kMmPorPonto = 25.4 / 72 * 1.15;
+
+// A labelled box: caption on top, value below. The value's font gives way
+// to the room the box leaves it (the thermal slip's low boxes), so the
+// box's lines never cross a value.
 void Caixa(BandPainter& p, const RectMm& r, const std::string& rotulo, const std::string& valor,
            Align a = Align::Left, const Font& f = kCampo) {
   p.Box(r, 0.15);
-  p.Text({r.x + 0.8, r.y + 0.3, r.w - 1.6, 2.6}, kRotulo, rotulo);
-  p.Text({r.x + 0.8, r.y + 2.9, r.w - 1.6, r.h - 3.1}, f, valor, a);
+  const bool baixa = r.h < 7;
+  const double topoValor = baixa ? 2.3 : 2.9;
+  p.Text({r.x + 0.8, r.y + (baixa ? 0.2 : 0.3), r.w - 1.6, baixa ? 2.2 : 2.6}, kRotulo, rotulo);
+  const double espaco = r.h - topoValor - 0.2;
+  Font fonte = f;
+  fonte.points = std::max(4.0, std::min(f.points, espaco / kMmPorPonto));
+  p.Text({r.x + 0.8, r.y + topoValor, r.w - 1.6, espaco}, fonte, valor, a);
 }
+
+// The CIP field: on the standard, top-receipt, detailed-invoice and carnê
+// slips of the Bradesco layouts, always on the A5 carnê, never on the
+// thermal slip.
+bool ComCIP(TFiscBoleto& b, TFiscBolLayOut layout) {
+  if (layout == TFiscBolLayOut::lCarneA5) return true;
+  if (layout == TFiscBolLayOut::lTermica80mm || layout == TFiscBolLayOut::lPrestaServicos) return false;
+  const auto tipo = b.Banco().TipoCobranca();
+  return tipo == quinvo::boleto::TFiscTipoCobranca::cobBradesco ||
+         tipo == quinvo::boleto::TFiscTipoCobranca::cobBradescoSICOOB;
+}
+std::string ValorCIP(TFiscBoleto& b) { return b.Banco().BancoClass().CIP.substr(0, 3); }
 
 // Sizes of a slip body: box rows, instructions and payer boxes (mm).
 struct TFiscMedidas {
@@ -181,7 +203,12 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
         Data(t.DataProcessamento != 0 ? t.DataProcessamento : Hoje(b)));
   Caixa(p, {X(esq), y, dir, h}, "Nosso Número", f.nossoNumero, Align::Right);
   y += h;
-  Caixa(p, {X(0), y, c5, h}, "Uso do Banco", "");
+  if (ComCIP(b, fc.LayOut)) {
+    Caixa(p, {X(0), y, c5 * 0.6, h}, "Uso do Banco", "");
+    Caixa(p, {X(c5 * 0.6), y, c5 * 0.4, h}, "CIP", ValorCIP(b));
+  } else {
+    Caixa(p, {X(0), y, c5, h}, "Uso do Banco", "");
+  }
   Caixa(p, {X(c5), y, c5, h}, "Carteira", f.carteira);
   Caixa(p, {X(2 * c5), y, c5, h}, "Espécie Moeda", f.especieMod);
   Caixa(p, {X(3 * c5), y, c5, h}, "Quantidade", "");
@@ -410,9 +437,14 @@ double FichaCompensacao(BandPainter& p, TFiscBoleto& b, const TFiscTitulo& t, co
                          {c5, "Espécie Doc.", t.EspecieDoc}, {c5, "Aceite", fc.AceiteToStr(t)},
                          {c5, "Data do Processamento", d.dataProcessamento},
                          {dir, "Nosso Número", f.nossoNumero, Align::Right}});
-  y = Linha(p, 0, y, h, {{c5, "Uso do Banco", t.UsoBanco}, {c5, "Carteira", d.carteira}, {c5, d.rotuloEspecie, f.especieMod},
-                         {c5, "Quantidade", ""}, {c5, "Valor", ""},
-                         {dir, "( = ) Valor do Documento", d.valorDocumento, Align::Right, &kCampoNegrito}});
+  if (ComCIP(b, fc.LayOut)) {
+    Linha(p, 0, y, h, {{c5 * 0.6, "Uso do Banco", t.UsoBanco}, {c5 * 0.4, "CIP", ValorCIP(b)}});
+  } else {
+    Linha(p, 0, y, h, {{c5, "Uso do Banco", t.UsoBanco}});
+  }
+  y = Linha(p, c5, y, h, {{c5, "Carteira", d.carteira}, {c5, d.rotuloEspecie, f.especieMod},
+                          {c5, "Quantidade", ""}, {c5, "Valor", ""},
+                          {dir, "( = ) Valor do Documento", d.valorDocumento, Align::Right, &kCampoNegrito}});
   const double hi = 30;
   p.Box({0, y, esq, hi}, 0.15);
   p.Text({0.8, y + 0.3, esq - 1.6, 2.6}, kRotulo, d.rotuloInstrucoes);
@@ -446,10 +478,13 @@ double FichaCompensacao(BandPainter& p, TFiscBoleto& b, const TFiscTitulo& t, co
   return y + 13;
 }
 
-// Amounts in the machine's own separators (the service invoice).
+// Amounts of the service invoice: Brazilian separators ("1.234,56") on any
+// machine, as the slip's other layouts print them.
 std::string ValorLocal(TFiscMoeda v, bool quandoPositivo = true) {
   if (quandoPositivo && v <= 0) return {};
-  return QLocale().toString(static_cast<double>(v) / kMoedaUnidade, 'f', 2).toStdString();
+  return QLocale(QLocale::Portuguese, QLocale::Brazil)
+      .toString(static_cast<double>(v) / kMoedaUnidade, 'f', 2)
+      .toStdString();
 }
 
 std::string Juntar(std::initializer_list<std::string> partes, const std::string& sep) {
@@ -681,6 +716,38 @@ std::function<double(report::BandCtx&)> NoRodape(double altura, double abaixo, d
   };
 }
 
+// Margins of each layout's design (top, bottom, left, right, millimetres):
+// a side the component leaves at 0 takes the design's, so no layout prints
+// its borders and right-hand values to the edge of the sheet, where
+// printers clip.
+struct TFiscMargensLeiaute {
+  TFiscBolLayOut layout;
+  report::Margins margens;
+};
+constexpr TFiscMargensLeiaute kMargensLeiaute[] = {
+    {TFiscBolLayOut::lPadrao, {5, 5, 4, 3}},         {TFiscBolLayOut::lFatura, {5, 5, 4, 3}},
+    {TFiscBolLayOut::lPadraoEntrega, {5, 5, 4, 3}},  {TFiscBolLayOut::lPadraoEntrega2, {5, 5, 4, 3}},
+    {TFiscBolLayOut::lPadraoPIX, {5, 5, 4, 3}},      {TFiscBolLayOut::lCarne, {2, 0, 5, 5}},
+    {TFiscBolLayOut::lCarneA5, {5, 5, 4, 3}},        {TFiscBolLayOut::lTermica80mm, {2, 0, 2, 2}},
+    {TFiscBolLayOut::lReciboTopo, {5, 5, 4, 3}},     {TFiscBolLayOut::lFaturaDetal, {5, 5, 4, 3}},
+    {TFiscBolLayOut::lPrestaServicos, {5, 5, 4, 3}},
+};
+
+// The sides left and right always; top and bottom on the booklet slips (one
+// band a slip, fitted to the sheet below), while the A4 layouts keep the
+// vertical room their slips per page are drawn for.
+report::Margins MargensDoLeiaute(TFiscBolLayOut layout, report::Margins dadas, bool carne) {
+  report::Margins m = dadas;
+  for (const auto& l : kMargensLeiaute) {
+    if (l.layout != layout) continue;
+    if (carne && m.top <= 0) m.top = l.margens.top;
+    if (carne && m.bottom <= 0) m.bottom = l.margens.bottom;
+    if (m.left <= 0) m.left = l.margens.left;
+    if (m.right <= 0) m.right = l.margens.right;
+  }
+  return m;
+}
+
 }  // namespace
 
 report::Document TFiscBoletoFCFortes::MontarDocumento() {
@@ -703,7 +770,9 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
   }
 
   report::BandReport r;
-  r.margins = {MargemSuperior, MargemInferior, MargemEsquerda, MargemDireita};
+  const bool carne = LayOut == TFiscBolLayOut::lCarne || LayOut == TFiscBolLayOut::lCarneA5 ||
+                     LayOut == TFiscBolLayOut::lTermica80mm;
+  r.margins = MargensDoLeiaute(LayOut, {MargemSuperior, MargemInferior, MargemEsquerda, MargemDireita}, carne);
   r.info.title = TituloRelatorio();
   r.info.creator = SoftwareHouse;
   r.rows = static_cast<int>(titulos.size());
@@ -719,6 +788,10 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
     if (LayOut != layout) continue;
     r.pageWidth = formato.largura;
     r.pageHeight = formato.altura;
+    // A slip is one band that does not grow: the top and bottom margins
+    // give way (half each) rather than push it over the sheet's edge.
+    const double sobra = r.pageHeight - formato.banda;
+    if (r.margins.top + r.margins.bottom > sobra) r.margins.top = r.margins.bottom = std::max(0.0, sobra / 2);
     const TFiscFormatoCarne fm = formato;
     r.Add(BandKind::Detail, "RLBand3", fm.banda, [&, titulos, campos, fm](BandPainter& p, report::BandCtx& ctx) {
       TFiscTitulo& t = *titulos[static_cast<size_t>(ctx.row)];
@@ -844,6 +917,14 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
     if (!pix && !text::Trim(t.QrCode.emv).empty()) p.Qr({p.Width() - 30, 94, 28, 28}, t.QrCode.emv);
   });
   return r.Build();
+}
+
+void TFiscBoletoFCFortes::Imprimir(std::ostream* AStream) {
+  TFiscBoletoFCClass::Imprimir(AStream);
+  if (Filtro != TFiscBoletoFCFiltro::fiPDF) throw Exception("Impressão por Stream apenas para o Filtro PDF.");
+  const std::string pdf = report::PdfBytes(MontarDocumento());
+  AStream->write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+  if (!*AStream) throw EFiscBoleto("Não foi possível gravar o PDF do boleto no Stream");
 }
 
 void TFiscBoletoFCFortes::Imprimir() {

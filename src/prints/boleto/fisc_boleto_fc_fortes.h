@@ -14,6 +14,8 @@ namespace quinvo::prints::boleto {
 class TFiscBoletoFCFortes : public TFiscBoletoFCClass {
  public:
   void Imprimir() override;
+  // The PDF of the titles into the stream; only the PDF filter prints so.
+  void Imprimir(std::ostream* AStream) override;
   // The document of the titles to print (one slip per title), as every
   // output of Imprimir draws it.
   report::Document MontarDocumento();

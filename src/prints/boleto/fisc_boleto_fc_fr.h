@@ -51,6 +51,7 @@ class TFiscBoletoFCFR : public TFiscBoletoFCClass {
   bool CarregaFastReportFile();
   // The checks, the datasets filled and the template run over them.
   report::Document PreparedReport();
+  using TFiscBoletoFCClass::Imprimir;
   void Imprimir() override;
 
  private:

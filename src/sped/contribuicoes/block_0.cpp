@@ -65,7 +65,17 @@ void TBloco_0::WriteRegistro0001() {
                     {nome, std::to_string(r->COD_MUN)}));
     Check(!nome.empty(), "(0-0100) CONTADOR: O nome do contabilista/escritório é obrigatório!");
   }
-  WriteList(*this, r0001_.Registro0100, ctx);
+  // The CEP goes out as its eight digits: a typed "70000-000" must not be
+  // cut to "70000-00".
+  for (const auto& r : r0001_.Registro0100) {
+    auto values = r->Values();
+    std::string cep;
+    for (char c : r->CEP)
+      if (c >= '0' && c <= '9') cep += c;
+    Put<TRegistro0100>(values, "CEP", cep);
+    WriteLine(TRegistro0100::Rows(), values, ctx);
+  }
+  if (!r0001_.Registro0100.Empty()) AddCount("0100", static_cast<int>(r0001_.Registro0100.Count()));
   Write0110();
   WriteList(*this, r0001_.Registro0120, ctx);
   for (const auto& r : r0001_.Registro0140) Write0140(*r);

@@ -7,6 +7,7 @@
 #include "platform/base/convert.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
+#include "sped/contribuicoes/file_rules.h"
 
 namespace quinvo::sped::contribuicoes {
 
@@ -191,6 +192,9 @@ void TFiscSPEDPisCofins::WriteBloco_I() {
 void TFiscSPEDPisCofins::WriteBloco_M() {
   if (Bloco_M.Gravado) return;
   if (!Bloco_F.Gravado) WriteBloco_F();
+  // The layout has block I in every file from 2014 on: without data it is
+  // its opening line with IND_MOV 1 and its closing line.
+  if (!Bloco_I.Gravado) WriteBloco_I();
   WriteBlock(Bloco_M, "M", Bloco_M.RegistroM001().IND_MOV == TFiscIndMov::imComDados, &TBloco_M::WriteRegistroM001,
              &TBloco_M::WriteRegistroM990);
 }
@@ -228,6 +232,13 @@ void TFiscSPEDPisCofins::WriteBloco_9() {
   Bloco_9.WriteRegistro9999();
   Flush(Bloco_9);
   Bloco_9.Gravado = true;
+  // The finished lines keep the layout's rules before the file is done: a
+  // handler hears each failure; without one the target is left as it was.
+  const auto issues = CheckContribuicoesFile(ReadSpedFile(temporary_));
+  if (OnError)
+    for (const auto& i : issues) OnError(i.Texto());
+  else if (!issues.empty())
+    throw EFiscSPEDException(FileIssuesMessage(issues));
   const std::filesystem::path target = path_ + arquivo_;
   if (!os::ReplaceWithTemporary(temporary_, target)) {
     temporary_.clear();

@@ -121,7 +121,7 @@ TEST_F(Santander400, RemittanceOfOneTitle) {
       {174, 6, "000000"},
       {180, 39, "0000000000500" "0000000000000" "0000000000002"},
       {219, 16, "0100012345678909"},
-      {235, 40, "JOSé DA SILVA" + std::string(27, ' ')},  // only a to z are upper-cased
+      {235, 40, "JOSE DA SILVA" + std::string(27, ' ')},  // accents folded, upper case
       {275, 40, text::PadRight("RUA A 10", 40)},
       {315, 12, text::PadRight("CENTRO", 12)},
       {327, 25, "01001000" + text::PadRight("SAO PAULO", 15) + "SP"},
@@ -160,8 +160,9 @@ TEST_F(Santander400, PixRecordMessagesAndTotals) {
 
   const std::string& pix = lines[2];
   EXPECT_EQ(CharsAt(pix, 1, 43), "801002" "0000000123456" "00000" "0000000123456" "00000" "4");
-  EXPECT_EQ(CharsAt(pix, 44, 77), text::PadRight("PIX@EMPRESA.COM.BR", 77));  // the line is upper-cased whole
-  EXPECT_EQ(CharsAt(pix, 121, 35), text::PadRight("TX123", 35));
+  // The key and the TxId keep their case: it is part of what they are.
+  EXPECT_EQ(CharsAt(pix, 44, 77), text::PadRight("pix@empresa.com.br", 77));
+  EXPECT_EQ(CharsAt(pix, 121, 35), text::PadRight("tx123", 35));
   EXPECT_EQ(CharsAt(lines[3], 50, 50), text::PadRight("NAO RECEBER APOS", 50));
   EXPECT_EQ(CharsAt(lines[3], 154, 50), text::PadRight("TRES", 50));
   EXPECT_EQ(CharsAt(lines[4], 50, 50), std::string(50, ' '));

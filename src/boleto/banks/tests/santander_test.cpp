@@ -259,16 +259,13 @@ TEST_F(Santander, Remittance240Segments) {
   std::ifstream in(boleto.GerarRemessa(3), std::ios::binary);
   const auto lines = Lines(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
   ASSERT_EQ(lines.size(), 10u);
-  // The guarantor's document goes as stored: the checker shows the field.
+  // Every record keeps its table, the guarantor's punctuated CNPJ included.
   std::string letters;
   for (size_t i = 0; i < lines.size(); ++i) {
     const char kind = i == 0 ? 'A' : i == 1 ? 'L' : i == 8 ? '5' : i == 9 ? '9' : lines[i][13];
     if (i >= 2 && i < 8) letters += kind;
     const auto faults = ConferirRegistroCNAB(lines[i], 240, SantanderRegistro240(kind));
-    if (i == 3)
-      EXPECT_TRUE(faults.size() == 1 && faults[0].starts_with("155-169")) << (faults.empty() ? "" : faults[0]);
-    else
-      EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
   }
   EXPECT_EQ(letters, "PQSPQS");
 
@@ -292,7 +289,7 @@ TEST_F(Santander, Remittance240Segments) {
   EXPECT_EQ(At(p, 221, 9), "0002" "0" "00" "00");
   EXPECT_EQ(At(lines[3], 18, 16), "1000012345678909");
   EXPECT_EQ(At(lines[3], 129, 8), "01001000");
-  EXPECT_EQ(At(lines[3], 154, 16), "211.222.333/0001");
+  EXPECT_EQ(At(lines[3], 154, 16), "2011222333000181");  // digits only, whole
   EXPECT_EQ(At(lines[5], 9, 5), "00004");  // the second title numbers from 4
   EXPECT_EQ(At(lines[5], 226, 2), "15");   // write-off 15 days after the due date
   EXPECT_EQ(At(lines[7], 9, 5), "00006");

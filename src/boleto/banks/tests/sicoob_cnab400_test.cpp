@@ -116,9 +116,9 @@ TEST_F(Sicoob400, RemittanceRecords) {
   ExpectSound(lines);
 
   const std::string& h = lines[0];
-  EXPECT_EQ(At(h, 1, 19), "01REMESSA01COBRANÇA");
+  EXPECT_EQ(At(h, 1, 19), "01REMESSA01COBRANCA");
   EXPECT_EQ(At(h, 27, 14), "30695000123456");
-  EXPECT_EQ(At(h, 47, 30), std::string(22, ' ') + "ANA LIMA");  // blanks on the left
+  EXPECT_EQ(At(h, 47, 30), "ANA LIMA" + std::string(22, ' '));  // left-aligned
   EXPECT_EQ(At(h, 95, 13), "0503240000012");
 
   const std::string& d = lines[1];
@@ -126,7 +126,7 @@ TEST_F(Sicoob400, RemittanceRecords) {
     size_t pos, len;
     std::string want;
   } detail[] = {
-      {2, 16, "01   12345678909"},  // a CPF gets blanks before it, not zeros
+      {2, 16, "0100012345678909"},  // numeric: a CPF zero-filled
       {18, 14, "30695345678901"},   // the last 8 digits of a longer account
       {38, 25, Pad("SEU2", 25)},
       {63, 14, "000000000027" "01"},
@@ -143,12 +143,12 @@ TEST_F(Sicoob400, RemittanceRecords) {
       {174, 19, "000000" "0000000000000"},  // no discount
       {193, 1, "9"},
       {219, 16, "0211222333000181"},
-      {235, 40, Pad("JOSé DA SILVA", 40)},  // only a to z change
+      {235, 40, Pad("JOSE DA SILVA", 40)},  // accents folded, upper case
       {275, 37, Pad("RUA A 10", 37)},
       {312, 15, Pad("CENTRO", 15)},
       {327, 8, "01001000"},
-      {335, 17, Pad("SãO PAULO", 15) + "SP"},
-      {352, 40, "PAGAR ATÉ O VENCIMENTONÃO RECEBER APÓS 3"},
+      {335, 17, Pad("SAO PAULO", 15) + "SP"},
+      {352, 40, "PAGAR ATE O VENCIMENTO NAO RECEBER APOS "},  // the lines a blank apart
       {392, 9, "05 000002"},
   };
   for (const auto& f : detail) EXPECT_EQ(At(d, f.pos, f.len), f.want) << "at " << f.pos;

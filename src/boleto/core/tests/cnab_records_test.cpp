@@ -90,21 +90,59 @@ TEST(CnabRecord, TableAndChecker) {
   using P = TFiscPictureCNAB;
   const TFiscCampoCNAB table[] = {
       {1, 2, P::Texto, "AB"}, {3, 4, P::Numerico, nullptr, "n"}, {7, 3, P::Texto, nullptr, "t"},
-      {10, 3, P::TextoDireita, nullptr, "r"}};
+      {10, 3, P::Texto, nullptr, "r"}};
   const std::string values[] = {"12345", "xy", "z"};
   const std::string line = MontarRegistroCNAB(12, table, values);
-  EXPECT_EQ(line, "AB1234xy   z");
+  EXPECT_EQ(line, "AB1234XY Z  ");
   EXPECT_TRUE(ConferirRegistroCNAB(line, 12, table).empty());
-  EXPECT_EQ(ConferirRegistroCNAB("AB12a4xy   z", 12, table).size(), 1u);
-  EXPECT_EQ(ConferirRegistroCNAB("XB1234xy   z", 12, table).size(), 1u);
-  EXPECT_FALSE(ConferirRegistroCNAB("AB1234xy", 12, table).empty());
-  // Widths count characters: an accented letter is one position.
+  EXPECT_EQ(ConferirRegistroCNAB("AB12a4XY Z  ", 12, table).size(), 1u);
+  EXPECT_EQ(ConferirRegistroCNAB("XB1234XY Z  ", 12, table).size(), 1u);
+  EXPECT_EQ(ConferirRegistroCNAB("AB1234xY Z  ", 12, table).size(), 1u);  // lower case in an alphanumeric field
+  EXPECT_FALSE(ConferirRegistroCNAB("AB1234XY", 12, table).empty());
+  // Widths count characters: an accented letter is one position, folded.
   const std::string accented[] = {"1", "ação", "é"};
-  EXPECT_EQ(MontarRegistroCNAB(12, table, accented), "AB0001açã  é");
+  EXPECT_EQ(MontarRegistroCNAB(12, table, accented), "AB0001ACAE  ");
   const std::string fewer[] = {"1"};
   EXPECT_NE(Message([&] { MontarRegistroCNAB(12, table, fewer); }), "");
   const TFiscCampoCNAB gap[] = {{1, 2, P::Texto, "AB"}, {4, 2, P::Texto, ""}};
   EXPECT_NE(Message([&] { MontarRegistroCNAB(5, gap, {}); }), "");
+}
+
+// The fill rules of the FEBRABAN layouts, one field at a time.
+TEST(CnabRecord, FillRulesOfThePictures) {
+  using P = TFiscPictureCNAB;
+  struct Case {
+    P picture;
+    int width;
+    std::string value, want;  // want empty: refused
+  } cases[] = {
+      {P::Texto, 10, "JOSé", "JOSE      "},
+      {P::Texto, 10, "SãO PAULO", "SAO PAULO "},
+      {P::Texto, 12, "Conceição", "CONCEICAO   "},
+      {P::Texto, 8, "ÁÉÍÓÚÂÊÔÀÜÑ", "AEIOUAEO"},
+      {P::Texto, 4, "abcdef", "ABCD"},
+      {P::Texto, 3, "", "   "},
+      {P::Numerico, 5, "42", "00042"},
+      {P::Numerico, 11, "529.982.247-25", "52998224725"},
+      {P::Numerico, 15, "11.222.333/0001-81", "011222333000181"},
+      {P::Numerico, 14, "52998224725", "00052998224725"},
+      {P::Numerico, 3, "", "000"},
+      {P::Numerico, 4, " 7 ", "0007"},
+      {P::Numerico, 2, "X", ""},
+      {P::Numerico, 2, "X ", ""},
+      {P::Numerico, 6, "1,50", ""},
+  };
+  for (const auto& c : cases) {
+    const TFiscCampoCNAB table[] = {{1, c.width, c.picture, nullptr, "Campo"}};
+    const std::string values[] = {c.value};
+    if (c.want.empty()) {
+      EXPECT_EQ(Message([&] { MontarRegistroCNAB(c.width, table, values); }),
+                "Campo numérico Campo (posição 1, " + std::to_string(c.width) +
+                    " posições) com valor não numérico: \"" + c.value + "\"");
+    } else {
+      EXPECT_EQ(MontarRegistroCNAB(c.width, table, values), c.want) << c.value;
+    }
+  }
 }
 
 }  // namespace

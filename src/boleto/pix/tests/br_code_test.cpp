@@ -62,14 +62,56 @@ TEST(PixAmount, TwoDecimalsHalfToEven) {
 
 TEST(BRCode, FreshCodeSerialisesDefaults) {
   TFiscBRCode code;
-  code.SetIgnoreErrors(true);
+  code.SetPixKey("fulano@example.com");
+  code.SetMerchantName("Loja");
+  code.SetMerchantCity("Brasilia");
   const std::string s = code.AsString();
-  EXPECT_EQ(s.substr(0, s.size() - 4), "000201520400005303986" "5802BR" "62070503***" "6304");
+  EXPECT_EQ(s.substr(0, s.size() - 4), "000201" "26400014br.gov.bcb.pix0118fulano@example.com" "52040000" "5303986"
+                                       "5802BR" "5904Loja" "6008Brasilia" "62070503***" "6304");
   EXPECT_EQ(s.substr(s.size() - 4), CalcularCRC16Pix(s.substr(0, s.size() - 4)));
   SaveOutput("static-defaults", s);
 
   TFiscBRCode strict;
   EXPECT_EQ(Message([&] { strict.AsString(); }), "Campo obrigatório, não informado: MerchantName");
+}
+
+// A code without merchant account, name or city is no payable code: the
+// build refuses it even when the other checks are silenced.
+TEST(BRCode, StaticCodeWithoutItsRequiredItemsIsRefused) {
+  struct Case {
+    bool key, name, city;
+    const char* missing;
+  } cases[] = {
+      {false, true, true, "MerchantAccountInformation"},
+      {true, false, true, "MerchantName"},
+      {true, true, false, "MerchantCity"},
+      {false, false, false, "MerchantAccountInformation"},
+  };
+  for (const auto& c : cases) {
+    TFiscBRCode code;
+    code.SetIgnoreErrors(true);
+    if (c.key) code.SetPixKey("fulano@example.com");
+    if (c.name) code.SetMerchantName("Loja");
+    if (c.city) code.SetMerchantCity("Brasilia");
+    EXPECT_EQ(Message([&] { code.AsString(); }), std::string("Campo obrigatório, não informado: ") + c.missing);
+  }
+}
+
+TEST(BRCode, StaticTxIdTakesLettersAndDigitsOnly) {
+  struct Case {
+    const char* txid;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {"PEDIDO42", ""},
+      {"***", ""},
+      {"PEDIDO_42", "Caracteres inválidos no TxId"},
+      {"PEDIDO 42", "Caracteres inválidos no TxId"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "Chave TxId excede 25 Caracteres"},
+  };
+  for (const auto& c : cases) {
+    TFiscBRCode code;
+    EXPECT_EQ(Message([&] { code.SetTxId(c.txid); }), c.message) << c.txid;
+  }
 }
 
 TEST(BRCode, StaticCodeRoundTrip) {
@@ -79,7 +121,7 @@ TEST(BRCode, StaticCodeRoundTrip) {
   code.SetMerchantCity("São José dos Campos");
   code.SetPostalCode("12.245-000");
   code.SetTransactionAmount(100000);
-  code.SetTxId("PEDIDO_42");  // the static code takes any id
+  code.SetTxId("PEDIDO42");
   code.SetMerchantCategoryCode(100);
   EXPECT_EQ(code.MerchantName(), "Jose da Conceicao Acougue");
   EXPECT_EQ(code.MerchantCity(), "Sao Jose dos Ca");
@@ -95,7 +137,7 @@ TEST(BRCode, StaticCodeRoundTrip) {
   EXPECT_EQ(back.PixKey(), "fulano@example.com");
   EXPECT_EQ(back.PixKeyType(), TFiscPIXTipoChave::tchEmail);
   EXPECT_EQ(back.TransactionAmount(), 100000);
-  EXPECT_EQ(back.TxId(), "PEDIDO_42");
+  EXPECT_EQ(back.TxId(), "PEDIDO42");
   EXPECT_EQ(back.AsString(), s);
 
   code.SetTransactionAmount(0);

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QLocale>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -537,15 +539,16 @@ TEST_F(ReceiptLayouts, ServiceInvoiceLocaleAmountsAndInstructions) {
   EXPECT_EQ(op->lines[op->lines.size() - 2], "INSTRUCAO UM");
   EXPECT_EQ(op->lines[op->lines.size() - 3], "NÃO RECEBER APÓS O VENCIMENTO");
 
-  // Amounts in the machine's separators here, fixed ones elsewhere.
+  // Amounts with fixed Brazilian separators in every layout.
   const QLocale antes;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   const report::Document servicos = fc.MontarDocumento();
   fc.LayOut = TFiscBolLayOut::lFaturaDetal;
   const report::Document fatura = fc.MontarDocumento();
   QLocale::setDefault(antes);
-  EXPECT_NE(TextoCom(servicos, "1,234.56"), nullptr);
-  EXPECT_EQ(TextoCom(servicos, "1.234,56"), nullptr);
+  // Brazilian separators whatever the machine's locale.
+  EXPECT_EQ(TextoCom(servicos, "1,234.56"), nullptr);
+  EXPECT_NE(TextoCom(servicos, "1.234,56"), nullptr);
   EXPECT_NE(TextoCom(fatura, "1.234,56"), nullptr);
 }
 
@@ -647,6 +650,148 @@ TEST_F(ReceiptLayouts, HtmlExportAndPixFromTheWebReturn) {
                                                "p=P();p.feed(open(sys.argv[1],encoding='utf-8').read());print(p.n)\" '" +
                                                (dir / "html-slip.html").string() + "'"));
   EXPECT_EQ(caixas, std::to_string(paginas));
+}
+
+// The outline of everything a page draws.
+report::RectMm Extensao(const report::Page& page) {
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+  auto junta = [&](const report::RectMm& r) {
+    x0 = std::min(x0, r.x), y0 = std::min(y0, r.y), x1 = std::max(x1, r.Right()), y1 = std::max(y1, r.Bottom());
+  };
+  for (const auto& op : page.ops) {
+    if (const auto* t = std::get_if<report::TextOp>(&op); t && !t->lines.empty()) junta(t->rect);
+    if (const auto* l = std::get_if<report::LineOp>(&op))
+      junta({std::min(l->x1, l->x2), std::min(l->y1, l->y2), std::fabs(l->x2 - l->x1), std::fabs(l->y2 - l->y1)});
+    if (const auto* r = std::get_if<report::RectOp>(&op)) junta(r->rect);
+    if (const auto* i = std::get_if<report::ImageOp>(&op)) junta(i->rect);
+    if (const auto* y = std::get_if<report::SymbolOp>(&op)) junta(y->rect);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Every banded layout keeps off the sheet's edges (a printer clips there):
+// with the component's margins at 0 each takes its design's margins.
+TEST_F(BoletoPrint, EveryLayoutKeepsItsMargins) {
+  const struct {
+    TFiscBolLayOut layout;
+    const char* name;
+    double left, right;
+  } layouts[] = {
+      {TFiscBolLayOut::lPadrao, "lPadrao", 4, 3},           {TFiscBolLayOut::lFatura, "lFatura", 4, 3},
+      {TFiscBolLayOut::lPadraoEntrega, "lPadraoEntrega", 4, 3}, {TFiscBolLayOut::lPadraoEntrega2, "lPadraoEntrega2", 4, 3},
+      {TFiscBolLayOut::lPadraoPIX, "lPadraoPIX", 4, 3},     {TFiscBolLayOut::lCarne, "lCarne", 5, 5},
+      {TFiscBolLayOut::lCarneA5, "lCarneA5", 4, 3},         {TFiscBolLayOut::lTermica80mm, "lTermica80mm", 2, 2},
+      {TFiscBolLayOut::lReciboTopo, "lReciboTopo", 4, 3},   {TFiscBolLayOut::lFaturaDetal, "lFaturaDetal", 4, 3},
+      {TFiscBolLayOut::lPrestaServicos, "lPrestaServicos", 4, 3},
+  };
+  for (const auto& l : layouts) {
+    fc.LayOut = l.layout;
+    const report::Document doc = fc.MontarDocumento();
+    for (const report::Page& page : doc.pages) {
+      const report::RectMm e = Extensao(page);
+      EXPECT_GE(e.x, l.left - 0.01) << l.name;
+      EXPECT_LE(e.Right(), page.width - l.right + 0.01) << l.name;
+      EXPECT_LT(e.Bottom(), page.height) << l.name;
+    }
+  }
+  // A margin the component sets wins over the design's.
+  fc.LayOut = TFiscBolLayOut::lPadrao;
+  fc.MargemEsquerda = 12;
+  EXPECT_GE(Extensao(fc.MontarDocumento().pages[0]).x, 12 - 0.01);
+  fc.MargemEsquerda = 0;
+}
+
+// The PDF the standard slip writes, read back: its text starts after the
+// left margin and its typed line is whole.
+TEST_F(BoletoPrint, PrintedSlipKeepsOffTheEdges) {
+  fc.LayOut = TFiscBolLayOut::lTermica80mm;
+  fc.SetNomeArquivo((dir / "margens-termica.pdf").string());
+  const std::string pdf = fc.GerarPDF();
+  const std::string bbox = Saida("pdftotext -bbox '" + pdf + "' -");
+  double menor = 1e9, maior = 0, largura = 0;
+  for (size_t pos = 0; (pos = bbox.find("xMin=\"", pos)) != std::string::npos; pos += 6) {
+    menor = std::min(menor, std::stod(bbox.substr(pos + 6)));
+    const size_t xmax = bbox.find("xMax=\"", pos);
+    maior = std::max(maior, std::stod(bbox.substr(xmax + 6)));
+  }
+  const size_t w = bbox.find("<page width=\"");
+  ASSERT_NE(w, std::string::npos);
+  largura = std::stod(bbox.substr(w + 13));
+  EXPECT_GT(menor, 2 * 72 / 25.4 - 1) << "points from the left edge";
+  EXPECT_LT(maior, largura - 2 * 72 / 25.4 + 1) << "points from the right edge";
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  const std::string linha = boleto.Banco().MontarLinhaDigitavel(boleto.Banco().MontarCodigoBarras(t), &t);
+  EXPECT_NE(Saida("pdftotext -layout '" + pdf + "' -").find(linha), std::string::npos);
+}
+
+// The thermal slip's low boxes: each value stays inside its box.
+TEST_F(BoletoPrint, ThermalBoxesHoldTheirValues) {
+  fc.LayOut = TFiscBolLayOut::lTermica80mm;
+  const report::Document doc = fc.MontarDocumento();
+  std::vector<report::RectMm> caixas;
+  for (const auto& op : doc.pages[0].ops)
+    if (const auto* r = std::get_if<report::RectOp>(&op)) caixas.push_back(r->rect);
+  int conferidos = 0;
+  for (const report::TextOp* t : Textos(doc)) {
+    if (t->lines.empty()) continue;
+    for (const report::RectMm& c : caixas) {
+      // A value: a text starting in the lower part of a box.
+      if (t->rect.x < c.x || t->rect.Right() > c.Right() + 0.01 || t->rect.y < c.y + 2 || t->rect.y > c.Bottom())
+        continue;
+      const double altura = static_cast<double>(t->lines.size()) * t->lineHeight;
+      EXPECT_LE(t->rect.y + altura, c.Bottom() + 0.05) << t->lines[0];
+      ++conferidos;
+    }
+  }
+  EXPECT_GT(conferidos, 10);
+}
+
+TEST_F(BoletoPrint, StreamPrintsOnlyThroughThePdfFilter) {
+  std::ostringstream out;
+  fc.Filtro = TFiscBoletoFCFiltro::fiNenhum;
+  try {
+    fc.Imprimir(&out);
+    ADD_FAILURE() << "printed";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Impressão por Stream apenas para o Filtro PDF.");
+  }
+  EXPECT_EQ(quinvo::boleto::testing::MessageOf<Exception>([&] { fc.Imprimir(nullptr); }), "Stream não pode ser nulo");
+  fc.GerarPDF(&out);
+  EXPECT_TRUE(out.str().starts_with("%PDF"));
+  EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum) << "the filter comes back";
+  std::ostringstream um;
+  fc.GerarPDF(1, &um);
+  EXPECT_TRUE(um.str().starts_with("%PDF"));
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
+  TFiscBoletoFCFortes solto;
+  EXPECT_EQ(quinvo::boleto::testing::MessageOf<Exception>([&] { solto.Imprimir(&out); }),
+            "Componente não está associado a FiscBoleto");
+}
+
+// The CIP field: Bradesco's layouts, the A5 carnê always, never the thermal
+// slip.
+TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
+  const struct {
+    TFiscTipoCobranca banco;
+    TFiscBolLayOut layout;
+    bool cip;
+  } casos[] = {
+      // (the Bradesco layouts, which show it on the other slips, are not in
+      // this version)
+      {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lPadrao, false},
+      {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lReciboTopo, false},
+      {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lCarne, false},
+      {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lCarneA5, true},
+      {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lTermica80mm, false},
+  };
+  for (const auto& c : casos) {
+    boleto.Banco().SetTipoCobranca(c.banco);
+    boleto.Banco().BancoClass().CIP = "0001";
+    fc.LayOut = c.layout;
+    const report::Document doc = fc.MontarDocumento();
+    EXPECT_EQ(TextoCom(doc, "CIP") != nullptr, c.cip) << static_cast<int>(c.layout);
+    if (c.cip) EXPECT_NE(TextoCom(doc, "000"), nullptr) << "the first three characters";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,21 @@ std::vector<std::string> Lines(const fs::path& p) {
 }
 
 std::string Code(const std::string& line) { return line.substr(1, 4); }
+
+// An access key of the Federal District for January 2024 with its modulo-11
+// check digit, repeating the document's model, series and number.
+std::string ValidKey(const std::string& model, int series, int number, const std::string& cnpj = "11222333000181") {
+  char body[64];
+  std::snprintf(body, sizeof body, "532401%s%s%03d%09d1%08d", cnpj.c_str(), model.c_str(), series, number,
+                (number * 7 + 13) % 100000000);
+  int sum = 0, weight = 2;
+  for (int i = 42; i >= 0; --i) {
+    sum += (body[i] - '0') * weight;
+    weight = weight == 9 ? 2 : weight + 1;
+  }
+  const int digit = 11 - sum % 11;
+  return std::string(body) + std::to_string(digit >= 10 ? 0 : digit);
+}
 
 int CountOf(const std::vector<std::string>& lines, const std::string& code) {
   int n = 0;
@@ -126,7 +142,9 @@ struct Fixture : ::testing::Test {
     f->NOME = "Foreign";
     f->COD_PAIS = "05860";
     f->COD_MUN = 5300108;
-    spec.Bloco_0.Registro0190New()->UNID = "UN";
+    auto* unit = spec.Bloco_0.Registro0190New();
+    unit->UNID = "UN";
+    unit->DESCR = "Unidade";
     auto* i = spec.Bloco_0.Registro0200New();
     i->COD_ITEM = "P1";
     i->DESCR_ITEM = "Produto";
@@ -140,6 +158,7 @@ struct Fixture : ::testing::Test {
     d->COD_MOD = "55";
     d->SER = "1";
     d->NUM_DOC = num;
+    d->CHV_NFE = ValidKey("55", 1, std::stoi(num));
     d->DT_DOC = Date{2024, 1, 10};
     d->VL_DOC = 100;
     auto* item = spec.Bloco_C.RegistroC170New();
@@ -715,6 +734,34 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   spec.Bloco_P.RegistroP200New()->PER_REF = "012024";
   spec.Bloco_P.RegistroP210New()->VL_AJ = 1;
   spec.Bloco_P.RegistroP210New()->DT_REF = Date{2024, 1, 31};
+  // Freight bought on a purchase, with its PIS and COFINS credit.
+  spec.Bloco_D.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_D.RegistroD010New()->CNPJ = "11222333000181";
+  auto* cte = spec.Bloco_D.RegistroD100New();
+  cte->IND_OPER = "0";
+  cte->IND_EMIT = TFiscIndEmit::iedfTerceiro;
+  cte->COD_PART = "C1";
+  cte->COD_MOD = "57";
+  cte->SER = "1";
+  cte->NUM_DOC = "555";
+  cte->CHV_CTE = ValidKey("57", 1, 555, "11444777000161");
+  cte->DT_DOC = cte->DT_A_P = Date{2024, 1, 9};
+  cte->VL_DOC = cte->VL_SERV = 80;
+  cte->IND_FRT = TFiscIndFrt::tfPorContaDestinatario;
+  auto* cte_pis = spec.Bloco_D.RegistroD101New();
+  cte_pis->IND_NAT_FRT = TFiscNaturezaFrtContratado::nfcCompraGeraCred;
+  cte_pis->VL_ITEM = cte_pis->VL_BC_PIS = 80;
+  cte_pis->CST_PIS = TFiscCstPis::stpisOperCredExcRecTribMercInt;
+  cte_pis->NAT_BC_CRED = TFiscNatBcCred::bccAqServUtiComoInsumo;
+  cte_pis->ALIQ_PIS = 1.65;
+  cte_pis->VL_PIS = 1.32;
+  auto* cte_cofins = spec.Bloco_D.RegistroD105New();
+  cte_cofins->IND_NAT_FRT = TFiscNaturezaFrtContratado::nfcCompraGeraCred;
+  cte_cofins->VL_ITEM = cte_cofins->VL_BC_COFINS = 80;
+  cte_cofins->CST_COFINS = TFiscCstCofins::stcofinsOperCredExcRecTribMercInt;
+  cte_cofins->NAT_BC_CRED = TFiscNatBcCred::bccAqServUtiComoInsumo;
+  cte_cofins->ALIQ_COFINS = 7.6;
+  cte_cofins->VL_COFINS = 6.08;
   spec.Bloco_F.RegistroF001().IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_F.RegistroF010New()->CNPJ = "11222333000181";
   auto* f100 = spec.Bloco_F.RegistroF100New();
@@ -769,7 +816,7 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
                                                "0190", "0200", "0990", "A001", "A010", "A100",
                                                "A110", "A111", "A120", "A170", "A100", "A990", "C001", "C010", "C100",
                                                "C170", "C100", "C170", "C180", "C181", "C185", "C190",
-                                               "C191", "C500", "C501", "C990", "D001", "D990", "F001", "F010",
+                                               "C191", "C500", "C501", "C990", "D001", "D010", "D100", "D101", "D105", "D990", "F001", "F010",
                                                "F100", "F111", "F500", "F510", "F560", "F600", "F990",
                                                "I001", "I010", "I100", "I199", "I200", "I300", "I399", "I990",
                                                "M001", "M100", "M105", "M200", "M210", "M600", "M990", "P001", "P010",
@@ -781,8 +828,8 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
       if (Code(l) == code && nth-- == 0) return l;
     return std::string();
   };
-  // CEP cut to 8, FONE to 10, an empty FAX stays empty
-  EXPECT_EQ(line_of("0100"), "|0100|Contador|52998224725|DF012345||70000-00|||||6199999888|||5300108|");
+  // CEP as its eight digits, FONE cut to 10, an empty FAX stays empty
+  EXPECT_EQ(line_of("0100"), "|0100|Contador|52998224725|DF012345||70000000|||||6199999888|||5300108|");
   EXPECT_EQ(Field(line_of("0150", 0), 8), "5300108");
   EXPECT_EQ(Field(line_of("0150", 1), 8), "");  // abroad: no municipality
   EXPECT_EQ(Field(line_of("0200"), 12), "18,00");
@@ -800,8 +847,9 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   EXPECT_EQ(line_of("A100", 1), "|A100|0|0||02|||11|||||||||||||5,00|");  // cancelled
   EXPECT_EQ(Field(line_of("A170"), 11), "1,6500");
   EXPECT_EQ(line_of("A990"), "|A990|9|");
-  EXPECT_EQ(line_of("D001"), "|D001|1|");
-  EXPECT_EQ(line_of("D990"), "|D990|2|");
+  EXPECT_EQ(line_of("D001"), "|D001|0|");
+  EXPECT_EQ(line_of("D101"), "|D101|2|80,00|50|03|80,00|1,6500|1,32||");
+  EXPECT_EQ(line_of("D990"), "|D990|6|");
   EXPECT_EQ(line_of("P100"), "|P100|01012024||0,00||0,00|0,00|0,00|1,50|0,00|||");
   EXPECT_EQ(line_of("P210", 0), "|P210||1,00|||||");  // a zero DT_REF is an empty field
   EXPECT_EQ(line_of("P990"), "|P990|9|");
@@ -810,7 +858,7 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   EXPECT_EQ(line_of("9001"), "|9001|0|");
   EXPECT_EQ(line_of("C990"), "|C990|14|");
   EXPECT_EQ(line_of("0990"), "|0990|11|");
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  for (const auto& e : errors) ADD_FAILURE() << e;
   // the run leaves the component cleared and closed
   EXPECT_EQ(spec.Bloco_C.RegistroC001().IND_MOV, TFiscIndMov::imSemDados);
   EXPECT_FALSE(spec.Bloco_0.Registro0000().DT_INI.Valid());
@@ -821,9 +869,11 @@ TEST_F(Fixture, OnlyBlockZeroGivesTheEmptyChain) {
   spec.SaveFileTXT();
   auto lines = Lines(Target());
   ExpectBlock9Consistent(lines);
-  EXPECT_EQ(lines.size(), 41u);  // 3 + 7 blocks of 2 + 24
-  EXPECT_EQ(CountOf(lines, "9900"), 21);
-  EXPECT_EQ(CountOf(lines, "I001"), 0);
+  EXPECT_EQ(lines.size(), 45u);  // 3 + 8 blocks of 2 + 26
+  EXPECT_EQ(CountOf(lines, "9900"), 23);
+  // Block I is in every file from 2014 on, without data as its two lines.
+  EXPECT_EQ(CountOf(lines, "I001"), 1);
+  EXPECT_EQ(CountOf(lines, "I990"), 1);
 }
 
 TEST_F(Fixture, PeriodGatesOfBlocksIAndP) {

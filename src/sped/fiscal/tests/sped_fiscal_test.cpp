@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "platform/codec/codec.h"
+#include "sped/fiscal/file_rules.h"
 #include "sped/fiscal/sped_fiscal.h"
 
 namespace quinvo::sped::fiscal {
@@ -32,6 +34,21 @@ std::vector<std::string> ReadLines(const fs::path& p, std::string* raw = nullptr
 }
 
 std::string Code(const std::string& line) { return line.substr(1, 4); }
+
+// An access key of the Federal District for January 2024 with its modulo-11
+// check digit, repeating the document's model, series and number.
+std::string ValidKey(const std::string& model, int series, int number, const std::string& cnpj = "11222333000181") {
+  char body[64];
+  std::snprintf(body, sizeof body, "532401%s%s%03d%09d1%08d", cnpj.c_str(), model.c_str(), series, number,
+                (number * 7 + 13) % 100000000);
+  int sum = 0, weight = 2;
+  for (int i = 42; i >= 0; --i) {
+    sum += (body[i] - '0') * weight;
+    weight = weight == 9 ? 2 : weight + 1;
+  }
+  const int digit = 11 - sum % 11;
+  return std::string(body) + std::to_string(digit >= 10 ? 0 : digit);
+}
 
 // Fields after the register code.
 int Fields(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), '|')) - 2; }
@@ -99,6 +116,16 @@ class SpedFiscalTest : public ::testing::Test {
     r->IND_ATIV = TFiscIndAtiv::atOutros;
   }
   std::vector<std::string> Lines() { return ReadLines(dir_ / "efd.txt"); }
+  // Layout tests pair a version with any period on purpose: the rule that
+  // the version follows the period has its own test. Every other failure of
+  // the finished file fails the test; the writers' checks go to msgs.
+  void AnyVersionForThePeriod(std::vector<std::string>* msgs = nullptr) {
+    sped_.SetOnError([msgs](const std::string& m) {
+      if (m.find(", campo COD_VER: ") != std::string::npos) return;
+      if (m.starts_with("Registro ") && m.find(", linha ") != std::string::npos) ADD_FAILURE() << m;
+      else if (msgs) msgs->push_back(m);
+    });
+  }
   int Temporaries() {
     int n = 0;
     for (const auto& e : fs::directory_iterator(dir_))
@@ -162,6 +189,7 @@ TEST_F(SpedFiscalTest, DateGatesOfBlocksBGK) {
   };
   for (const auto& c : cases) {
     Period(c.ini, c.fin, V::vlVersao112);
+    AnyVersionForThePeriod();
     sped_.SaveFileTXT();
     auto lines = Lines();
     std::map<std::string, int> codes;
@@ -191,6 +219,7 @@ TEST_F(SpedFiscalTest, BlockHAndItsLayouts) {
   };
   for (const auto& c : cases) {
     Period(Date{2024, 1, 1}, Date{2024, 1, 31}, c.ver);
+    AnyVersionForThePeriod();
     FillInventory();
     sped_.SaveFileTXT();
     auto lines = Lines();
@@ -315,7 +344,7 @@ TRegistroC100* AddDocument(TFiscSPEDFiscal& s, const std::string& num, int items
   c->COD_MOD = "55";
   c->SER = "1";
   c->NUM_DOC = num;
-  c->CHV_NFE = "53240111222333000181550010000001231000001234";
+  c->CHV_NFE = ValidKey("55", 1, std::stoi(num));
   c->DT_DOC = c->DT_E_S = Date{2024, 1, 10};
   c->VL_DOC = c->VL_MERC = 10.0 * items;
   c->IND_FRT = TFiscIndFrt::tfProprioPorContaRemetente;
@@ -348,10 +377,10 @@ TEST_F(SpedFiscalTest, BlockCDocumentsAndCancelledOnes) {
   sped_.SaveFileTXT();
   auto lines = Lines();
   auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
-  EXPECT_TRUE(has("|C100|1|0|C1|55|00|1|122|53240111222333000181550010000001231000001234|10012024|10012024|10,00|0|"
+  EXPECT_TRUE(has("|C100|1|0|C1|55|00|1|122|" + ValidKey("55", 1, 122) + "|10012024|10012024|10,00|0|"
                   "0,00|0,00|10,00|3|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||"));
   // Cancelled: no dates, payment or freight, amounts empty when zero.
-  EXPECT_TRUE(has("|C100|1|0|C1|55|02|1|123|53240111222333000181550010000001231000001234|||||||||||||||||||||"));
+  EXPECT_TRUE(has("|C100|1|0|C1|55|02|1|123|" + ValidKey("55", 1, 123) + "|||||||||||||||||||||"));
   EXPECT_TRUE(has("|C170|1|P1||1,00000|UN|10,00|0,00|0|000|5102||0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|0,00"
                   "|||1,6500||||||||||||"));
   ExpectBlock9Consistent(lines);
@@ -405,7 +434,7 @@ namespace {
 // A Federal District taxpayer with every block this writer fills, left in
 // test-output/sped/efd-icms-ipi.txt for inspection.
 TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
-  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao118);
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao117);
   std::vector<std::string> msgs;
   sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
   auto& b0 = sped_.Bloco_0;
@@ -428,8 +457,9 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   p->CNPJ = "11444777000161";
   p->COD_MUN = 5300108;
   p->ENDERECO = "SHCES Quadra 1103";
-  b0.Registro0190New()->UNID = "UN";
-  b0.Registro0190New()->DESCR = "Unidade";
+  auto* unit = b0.Registro0190New();
+  unit->UNID = "UN";
+  unit->DESCR = "Unidade";
   for (const char* code : {"P1", "P2"}) {
     auto* item = b0.Registro0200New();
     item->COD_ITEM = code;
@@ -439,8 +469,12 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
     item->COD_NCM = "19059090";
     item->ALIQ_ICMS = 20.0;
   }
-  b0.Registro0400New()->COD_NAT = "5102";
-  b0.Registro0450New()->COD_INF = "1";
+  auto* nature = b0.Registro0400New();
+  nature->COD_NAT = "5102";
+  nature->DESCR_NAT = "Venda de mercadoria adquirida de terceiros";
+  auto* info = b0.Registro0450New();
+  info->COD_INF = "1";
+  info->TXT = "Documento emitido por ME ou EPP optante pelo Simples Nacional";
 
   sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
   AddDocument(sped_, "1001", 2);
@@ -489,12 +523,15 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   auto* e100 = sped_.Bloco_E.RegistroE100New();
   e100->DT_INI = Date{2024, 1, 1};
   e100->DT_FIN = Date{2024, 1, 31};
+  // Debits: the output ICMS of the Z reduction (C490); credits: the
+  // electricity bill (C590).
   auto* e110 = sped_.Bloco_E.RegistroE110New();
-  e110->VL_TOT_DEBITOS = 4.0;
-  e110->VL_ICMS_RECOLHER = 4.0;
+  e110->VL_TOT_DEBITOS = 304.08;
+  e110->VL_TOT_CREDITOS = 73.5;
+  ApuraE110(*e110);
   auto* e116 = sped_.Bloco_E.RegistroE116New();
   e116->COD_OR = "000";
-  e116->VL_OR = 4.0;
+  e116->VL_OR = e110->VL_ICMS_RECOLHER;
   e116->DT_VCTO = Date{2024, 2, 10};
   e116->COD_REC = "1317";
   e116->IND_PROC = TFiscOrigemProcesso::opNenhum;
@@ -525,8 +562,9 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   d100->IND_EMIT = TFiscIndEmit::edTerceiros;
   d100->COD_PART = "C1";
   d100->COD_MOD = "57";
+  d100->SER = "1";
   d100->NUM_DOC = "555";
-  d100->CHV_CTE = "53240111444777000161570010000005551000005551";
+  d100->CHV_CTE = ValidKey("57", 1, 555, "11444777000161");
   d100->DT_DOC = d100->DT_A_P = Date{2024, 1, 9};
   d100->VL_DOC = d100->VL_SERV = 80;
   d100->IND_FRT = TFiscIndFrt::tfPorContaDestinatario;
@@ -554,7 +592,7 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   nfcom->NUM_DOC = "3120";
   nfcom->DT_DOC = nfcom->DT_E_S = Date{2024, 1, 22};
   nfcom->VL_DOC = nfcom->VL_SERV = 99.9;
-  nfcom->CHV_DOCe = "53240111444777000161620010000031201000031205";
+  nfcom->CHV_DOCe = ValidKey("62", 1, 3120, "11444777000161");
   nfcom->FIN_DOCe = TFiscFinEmissaoFaturaEletronica::ffcNormal;
   auto* nfcom_total = d.RegistroD730New();
   nfcom_total->CST_ICMS = "090";
@@ -635,7 +673,8 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   EXPECT_TRUE(has("|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"));
   EXPECT_TRUE(has("|K010|1|"));
   EXPECT_TRUE(has("|K235|02012024|FARINHA|25,500000||"));
-  EXPECT_TRUE(has("|E116|000|4,00|10022024|1317|||||012024|"));
+  EXPECT_TRUE(has("|E110|304,08|0,00|0,00|0,00|73,50|0,00|0,00|0,00|0,00|230,58|0,00|230,58|0,00|0,00|"));
+  EXPECT_TRUE(has("|E116|000|230,58|10022024|1317|||||012024|"));
   EXPECT_TRUE(has(codec::Encode("|0200|P1|Pão P1|||UN|04|19059090||||20,00||", codec::CodePage::Win1252)));
 
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
@@ -668,10 +707,10 @@ TEST_F(SpedFiscalTest, BlockELayoutsByVersionAndPeriod) {
   for (const auto& c : cases) {
     SCOPED_TRACE(CodVerToStr(c.ver) + " " + std::to_string(c.ini.year));
     Period(c.ini, c.fin, c.ver);
+    AnyVersionForThePeriod();
     auto& e = sped_.Bloco_E;
     e.RegistroE001New()->IND_MOV = TFiscIndMov::imComDados;
     e.RegistroE100New()->DT_INI = c.ini;
-    e.RegistroE110New()->VL_TOT_DEBITOS = 4;
     e.RegistroE111New()->COD_AJ_APUR = "DF020001";
     auto* e113 = e.RegistroE113New();
     e113->DT_DOC = Date{2016, 12, 5};
@@ -731,6 +770,7 @@ TEST_F(SpedFiscalTest, BlockEParentRulesCountsAndClosingHooks) {
   // The program's fill, with a rewritten closing line and lines around it
   // that nothing counts.
   Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao103);
+  AnyVersionForThePeriod();
   e.RegistroE001New()->IND_MOV = TFiscIndMov::imComDados;
   e.RegistroE100New();
   e.RegistroE110New();
@@ -766,7 +806,7 @@ TEST_F(SpedFiscalTest, BlockGLayouts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(CodVerToStr(c.ver));
     std::vector<std::string> msgs;
-    sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+    AnyVersionForThePeriod(&msgs);
     Period(Date{2024, 1, 1}, Date{2024, 1, 31}, c.ver);
     auto& g = sped_.Bloco_G;
     EXPECT_THROW(g.RegistroG140New(), Exception);
@@ -856,7 +896,7 @@ TEST_F(SpedFiscalTest, BlockOneLayoutsGatesAndChecks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(CodVerToStr(c.ver));
     std::vector<std::string> msgs;
-    sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+    AnyVersionForThePeriod(&msgs);
     Date fin = c.ini;
     fin.day = 31;
     Period(c.ini, fin, c.ver);
@@ -926,6 +966,7 @@ class BlockKTest : public SpedFiscalTest {
 
 TEST_F(BlockKTest, LayoutsVersionsAndTheRestrictedSet) {
   Open(V::vlVersao116, {2024, 1, 1}, {2024, 1, 31});
+  AnyVersionForThePeriod();
   sped_.SaveFileTXT();
   EXPECT_EQ(K(), (std::vector<std::string>{"|K001|0|", "|K010|0|", "|K100|01012024|31012024|", "|K990|4|"}));
 
@@ -955,6 +996,7 @@ TEST_F(BlockKTest, LayoutsVersionsAndTheRestrictedSet) {
   for (const auto& c : cases) {
     SCOPED_TRACE(CodVerToStr(c.ver));
     Open(c.ver, c.ini, c.fin);
+    AnyVersionForThePeriod();
     auto& k = sped_.Bloco_K;
     k.RegistroK010New()->IND_TIPO_LEIAUTE = c.leiaute;
     auto* k200 = k.RegistroK200New();
@@ -1057,6 +1099,7 @@ namespace quinvo::sped::fiscal {
 namespace {
 
 TEST_F(SpedFiscalTest, BlockDTransportDocuments) {
+  const std::string k = ValidKey("57", 0, 0);
   struct Case {
     Date ini, fin;
     V ver;
@@ -1064,18 +1107,19 @@ TEST_F(SpedFiscalTest, BlockDTransportDocuments) {
     int d197;
   } cases[] = {
       {{2012, 6, 1}, {2012, 6, 30}, V::vlVersao105,
-       "|D100|0|1|T1|57|00|||||||||0,00|0,00|1|0,00|0,00|0,00|0,00|||",
-       "|D100|0|1|T1|57|02||||K|||||||1|||||||", "|D100|0|1|T1|57|05|||||||||||1|||||||", 7},
+       "|D100|0|1|T1|57|00||||" + k + "|||||0,00|0,00|1|0,00|0,00|0,00|0,00|||",
+       "|D100|0|1|T1|57|02||||" + k + "|||||||1|||||||", "|D100|0|1|T1|57|05|||||||||||1|||||||", 7},
       {{2017, 12, 1}, {2017, 12, 31}, V::vlVersao111,
-       "|D100|0|1|T1|57|00|||||||||0,00|0,00|0|0,00|0,00|0,00|0,00|||",
-       "|D100|0|1|T1|57|02||||K|||||||0|||||||", "|D100|0|1|T1|57|05|||||||||||0|||||||", 7},
+       "|D100|0|1|T1|57|00||||" + k + "|||||0,00|0,00|0|0,00|0,00|0,00|0,00|||",
+       "|D100|0|1|T1|57|02||||" + k + "|||||||0|||||||", "|D100|0|1|T1|57|05|||||||||||0|||||||", 7},
       {{2024, 1, 1}, {2024, 1, 31}, V::vlVersao120,
-       "|D100|0|1|T1|57|00|||||||||0,00|0,00|0|0,00|0,00|0,00|0,00|||||",
-       "|D100|0|1|T1|57|02||||K|||||||0|||||||||", "|D100|0|1|T1|57|05|||||||||||0|||||||||", 8},
+       "|D100|0|1|T1|57|00||||" + k + "|||||0,00|0,00|0|0,00|0,00|0,00|0,00|||||",
+       "|D100|0|1|T1|57|02||||" + k + "|||||||0|||||||||", "|D100|0|1|T1|57|05|||||||||||0|||||||||", 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini.year);
     Period(c.ini, c.fin, c.ver);
+    AnyVersionForThePeriod();
     auto& d = sped_.Bloco_D;
     int before = 0, after = 0, after110 = 0;
     d.EventsD100.OnBefore = [&](std::string&) { ++before; };
@@ -1089,7 +1133,7 @@ TEST_F(SpedFiscalTest, BlockDTransportDocuments) {
       r->COD_PART = "T1";
       r->COD_MOD = "57";
       r->COD_SIT = sit;
-      r->CHV_CTE = sit == TFiscCodSit::sdRegular ? "" : "K";
+      r->CHV_CTE = sit == TFiscCodSit::sdDoctoNumInutilizada ? "" : k;
       r->IND_FRT = TFiscIndFrt::tfPorContaEmitente;
     }
     d.RegistroD110New()->NUN_ITEM = 7;
@@ -1186,6 +1230,7 @@ TEST_F(SpedFiscalTest, BlockCDocumentChildrenByLayout) {
 
 TEST_F(SpedFiscalTest, BlockCCheckSkipsDocumentsAndHooksRewriteLines) {
   Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  AnyVersionForThePeriod();
   auto& b = sped_.Bloco_C;
   b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
   for (const char* n : {"1", "2", "3"}) {
@@ -1218,6 +1263,7 @@ namespace {
 
 TEST_F(SpedFiscalTest, BlockZeroHooks) {
   Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  AnyVersionForThePeriod();
   auto& b0 = sped_.Bloco_0;
   b0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
   b0.Registro0150New()->ENDERECO = "Rua A";
@@ -1260,6 +1306,7 @@ TEST_F(SpedFiscalTest, BlockCCFeAndConsolidations) {
   for (V ver : {V::vlVersao115, V::vlVersao116}) {
     SCOPED_TRACE(CodVerToStr(ver));
     Period(Date{2024, 1, 1}, Date{2024, 1, 31}, ver);
+    AnyVersionForThePeriod();
     auto& b = sped_.Bloco_C;
     b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
     auto* regular = b.RegistroC800New();
@@ -1359,7 +1406,7 @@ TEST_F(SpedFiscalTest, BlockCConsumerInvoicesAndFiscalPrinters) {
     Period(c.ini, c.fin, V::vlVersao106);
     std::vector<std::string> msgs;
     sped_.SetOnError([&](const std::string& m) {
-      if (!m.starts_with("(0-")) msgs.push_back(m);  // block 0 is left incomplete here
+      if (m.find(", campo COD_VER: ") == std::string::npos && !m.starts_with("(0-")) msgs.push_back(m);  // block 0 is left incomplete here
     });
     auto* r0 = sped_.Bloco_0.Registro0000New();
     r0->IND_PERFIL = c.perfil;
@@ -1476,7 +1523,7 @@ TEST_F(SpedFiscalTest, BlockCUtilityBills) {
     SCOPED_TRACE(CodVerToStr(l.ver));
     Period(Date{2024, 1, 1}, Date{2024, 1, 31}, l.ver);
     std::vector<std::string> msgs;
-    sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+    AnyVersionForThePeriod(&msgs);
     auto& b = sped_.Bloco_C;
     b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
     struct Bill {
@@ -1688,7 +1735,7 @@ TEST_F(SpedFiscalTest, BlockDElectronicCommunicationInvoices) {
     SCOPED_TRACE(CodVerToStr(c.ver));
     Period(Date{2024, 1, 1}, Date{2024, 1, 31}, c.ver);
     std::vector<std::string> msgs;
-    sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+    AnyVersionForThePeriod(&msgs);
     auto& d = sped_.Bloco_D;
     d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
     auto* ok = d.RegistroD700New();
@@ -1702,6 +1749,7 @@ TEST_F(SpedFiscalTest, BlockDElectronicCommunicationInvoices) {
     auto* cancelled = d.RegistroD700New();
     cancelled->COD_MOD = "62";
     cancelled->COD_SIT = TFiscCodSit::sdCancelado;
+    cancelled->CHV_DOCe = ValidKey("62", 0, 0);  // a cancelled document keeps its key
     cancelled->FIN_DOCe = TFiscFinEmissaoFaturaEletronica::ffcSubstituicao;
     cancelled->TIP_FAT = TFiscTipoFaturamentoDocumentoEletronico::tfdeCofaturamento;
     d.RegistroD750New()->COD_MOD = "62";
