@@ -139,9 +139,10 @@ TEST_F(DbControlsTest, LookupGridPaintsEveryCellOnItsBackground) {
   testing::Drain();
   QImage shot = grid->View()->viewport()->grab().toImage();
   QTableView* v = grid->View();
+  // Left of where the text starts, so no glyph is sampled.
   auto pixel = [&](int row, int col) {
     QRect r = v->visualRect(v->model()->index(row, col));
-    return shot.pixelColor(r.right() - 3, r.center().y());
+    return shot.pixelColor(r.left() + 1, r.center().y());
   };
   for (int row : {0, 2, 3})
     for (int col = 0; col < grid->ColumnCount(); ++col) EXPECT_EQ(pixel(row, col), QColor(238, 248, 249)) << row << "," << col;
