@@ -10,55 +10,20 @@
 #include <memory>
 #include <string>
 
-#include "nfse/abrasf/provider_abrasf1.h"
-#include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/component/fisc_nfsex.h"
-#include "nfse/component/provider_manager.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse_fuzz_providers.h"
 
 namespace {
 
 using namespace quinvo::nfse;
-
-class TLeitorV1 : public TFiscNFSeProviderABRASFv1 {
- public:
-  using TFiscNFSeProviderABRASFv1::TFiscNFSeProviderABRASFv1;
-  using TFiscNFSeProviderABRASFv1::TratarRetorno;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderGinfes"; }
-
- protected:
-  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
-};
-
-class TLeitorV2 : public TFiscNFSeProviderABRASFv2 {
- public:
-  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
-  using TFiscNFSeProviderABRASFv2::TratarRetorno;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderGiss204"; }
-
- protected:
-  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
-};
-
-std::unique_ptr<TFiscNFSeX> Componente(int municipio) {
-  auto c = std::make_unique<TFiscNFSeX>();
-  c->Configuracoes().WebServices().Params.SetText(
-      "[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Ginfes\nVersao=1.00\n[Ginfes]\nVersao=1.00\n"
-      "[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\n[Giss]\nVersao=2.04\n");
-  c->Configuracoes().Geral().SetCodigoMunicipio(municipio);
-  // Nothing of an answer is written anywhere.
-  c->Configuracoes().Arquivos().Salvar = false;
-  c->Configuracoes().Geral().Salvar = false;
-  c->Configuracoes().WebServices().Salvar = false;
-  return c;
-}
+using namespace quinvo::nfse::fuzzing;
 
 struct TLeitores {
   TLeitores() {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TFiscNFSeXProvider::Criar<TLeitorV1>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TLeitorV2>);
-    v1 = Componente(3550308);
-    v2 = Componente(3106200);
+    RegistraLeitores();
+    v1 = Componente(kMunicipioV1);
+    v2 = Componente(kMunicipioV2);
   }
   std::unique_ptr<TFiscNFSeX> v1, v2;
 };

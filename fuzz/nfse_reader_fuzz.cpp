@@ -10,25 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "nfse/abrasf/provider_abrasf1.h"
-#include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/component/fisc_nfsex.h"
-#include "nfse/component/provider_manager.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse_fuzz_providers.h"
 #include "nfse/provider/ini_layout.h"
 
 namespace {
 
 using namespace quinvo::nfse;
-
-class TLeitorV1 : public TFiscNFSeProviderABRASFv1 {
- public:
-  using TFiscNFSeProviderABRASFv1::TFiscNFSeProviderABRASFv1;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderGinfes"; }
-
- protected:
-  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
-};
+using namespace quinvo::nfse::fuzzing;
 
 // The reader base's own INI reading.
 class TLeitorBase : public TNFSeRClass {
@@ -37,32 +27,12 @@ class TLeitorBase : public TNFSeRClass {
   bool LerXml() override { return false; }
 };
 
-class TLeitorV2 : public TFiscNFSeProviderABRASFv2 {
- public:
-  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderGiss204"; }
-
- protected:
-  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
-};
-
-std::unique_ptr<TFiscNFSeX> Componente(int municipio) {
-  auto c = std::make_unique<TFiscNFSeX>();
-  c->Configuracoes().WebServices().Params.SetText(
-      "[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Ginfes\nVersao=1.00\n[Ginfes]\nVersao=1.00\n"
-      "[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\n[Giss]\nVersao=2.04\n"
-      "[4106902]\nNome=Curitiba\nUF=PR\nProvedor=PadraoNacional\n[PadraoNacional]\nVersao=1.01\n");
-  c->Configuracoes().Geral().SetCodigoMunicipio(municipio);
-  return c;
-}
-
 struct TLeitores {
   TLeitores() {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TFiscNFSeXProvider::Criar<TLeitorV1>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TLeitorV2>);
-    v1 = Componente(3550308);
-    v2 = Componente(3106200);
-    nacional = Componente(4106902);
+    RegistraLeitores();
+    v1 = Componente(kMunicipioV1);
+    v2 = Componente(kMunicipioV2);
+    nacional = Componente(kMunicipioNacional);
   }
   std::unique_ptr<TFiscNFSeX> v1, v2, nacional;
 };
