@@ -26,9 +26,28 @@ function(quinvo_module name)
   endif()
   list(APPEND srcs ${M_EXTRA_SOURCES})
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    # The sanitizer tree builds its libraries shared (QUINVO_SHARED_MODULES):
+    # each library's code is then on disk once instead of once in every one of
+    # the ~140 programs that link it, and a test program links in a moment.
+    # The test-support libraries stay static: they carry GoogleTest, which
+    # must be in the program once.
+    if(QUINVO_SHARED_MODULES AND NOT name MATCHES "_testing$")
+      add_library(${name} SHARED ${srcs})
+      # The same compile line as the static library's, so the compiler cache
+      # serves both trees alike.
+      set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+    else()
+      add_library(${name} STATIC ${srcs})
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+    if(QUINVO_SHARED_MODULES)
+      # Whoever links a shared library also links its private dependencies
+      # (as a static one's do): its tests and programs may call them too.
+      foreach(dep IN LISTS M_PRIVATE_DEPS)
+        target_link_libraries(${name} INTERFACE "$<LINK_ONLY:${dep}>")
+      endforeach()
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
