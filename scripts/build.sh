@@ -7,5 +7,11 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/quinvo-ccache}
 mkdir -p "$CCACHE_DIR"
 # Paths below the checkout are hashed relative to it, so clones share the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+# Every tree is built with clang when it is there (the tests, their fuzz
+# harnesses and the program alike); CC and CXX choose another compiler.
+compiler=()
+if [[ -z "${CXX:-}" ]] && command -v clang++ >/dev/null 2>&1; then
+  compiler=(-DCMAKE_C_COMPILER="$(command -v clang)" -DCMAKE_CXX_COMPILER="$(command -v clang++)")
+fi
+cmake -S "$root" -B "$dir" -G Ninja "${compiler[@]}" "$@" >/dev/null
 cmake --build "$dir" -- -j"${QUINVO_JOBS:-$(nproc)}"

@@ -21,7 +21,9 @@ fi
 # The layer order of src/ (cmake/layers.txt) before anything is built.
 /usr/bin/python3 "$root/scripts/check_layers.py" --root "$root"
 build="$root/build/test"
-"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINVO_SANITIZE=ON
+# One tree for the tests and the fuzz harnesses: every library carries the
+# fuzzer's coverage hooks as well as the sanitizers.
+"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINVO_SANITIZE=ON -DQUINVO_FUZZ=ON
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -99,11 +99,16 @@ std::string TrimSpaces(std::string s) { return text::Trim(s, std::string_view(" 
 
 }  // namespace
 
+// The providers stay loaded for the life of the process; their handles are
+// kept here, so they stay reachable after the library's own clean-up at exit.
+OSSL_PROVIDER* g_default_provider = nullptr;
+OSSL_PROVIDER* g_legacy_provider = nullptr;
+
 void EnsureProviders() {
   static std::once_flag once;
   std::call_once(once, [] {
-    OSSL_PROVIDER_load(nullptr, "default");
-    OSSL_PROVIDER_load(nullptr, "legacy");  // may be absent; PFX of current form still opens
+    g_default_provider = OSSL_PROVIDER_load(nullptr, "default");
+    g_legacy_provider = OSSL_PROVIDER_load(nullptr, "legacy");  // may be absent; PFX of current form still opens
     ERR_clear_error();
   });
 }

@@ -11,12 +11,10 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include "platform/os/atomic_file.h"
 #include "platform/report/canvas.h"
+#include "platform/report/pdf_encrypt.h"
 
 namespace quinvo::report {
 
@@ -108,21 +106,7 @@ std::string PdfBytes(const Document& doc) {
 void WriteProtectedPdfFile(const Document& doc, const std::string& path, const std::string& password) {
   if (password.empty()) throw std::runtime_error("Senha do PDF não informada");
   const std::string plain = PdfBytes(doc);
-  std::string protegido;
-  try {
-    QPDF pdf;
-    pdf.processMemoryFile("documento.pdf", plain.data(), plain.size());
-    QPDFWriter w(pdf);
-    w.setOutputMemory();
-    // Printing only: no extraction, assembly, notes, forms or changes.
-    w.setR6EncryptionParameters(password.c_str(), password.c_str(), false, false, false, false, false, false,
-                                qpdf_r3p_full, true);
-    w.write();
-    std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
-    protegido.assign(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
-  } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("Não foi possível proteger o PDF: ") + e.what());
-  }
+  const std::string protegido = EncryptPdfPrintOnly(plain, password);
   if (!os::WriteFileAtomic(path, protegido)) throw std::runtime_error("Não foi possível gravar o arquivo " + path);
 }
 

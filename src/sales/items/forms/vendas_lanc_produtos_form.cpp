@@ -465,7 +465,7 @@ void TVendasLancProdutosForm1::CriaMenu() {
   };
   for (const auto& [nome, legenda, acao] : comandos) {
     auto* m = new TMenuItem(this, nome, Ferramentas1, legenda);
-    m->OnClick = [acao](TObject*) { acao(); };
+    m->OnClick = [f = acao](TObject*) { f(); };
   }
   auto* tabelas = new TMenuItem(this, "abelasCSTIBSCBSeCrdPres1", Manutencao1, "Tabelas CST, IBS, CBS e Créd. Pres.");
   tabelas->OnClick = [this, itens](TObject*) {
