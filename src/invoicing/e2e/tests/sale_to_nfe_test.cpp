@@ -47,6 +47,7 @@
 #include "sales/common/work_item.h"
 #include "sales/posting/data/vendas_comum.h"
 #include "sales/items/item_entry.h"
+#include "support/forms/cad_email_form.h"
 #include "support/forms/enviar_email_form.h"
 #include "core/forms/scroll_host.h"
 #include "products/forms/cad_produtos_form.h"
@@ -261,6 +262,20 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     Escreve(f->Edit2, "Venda de mercadoria");
     Aperta(f->BitBtn1);
     EXPECT_EQ(Valor("SELECT TipoOperacao FROM NatOperacao WHERE CodFiscalOP = '5.102'").ToText(), "SDE");
+    ui::testing::CloseForm(f.get());
+  }
+
+  // The shop's mail account on "Cadastro de E-mail", on the loopback SMTP server.
+  void ContaEmailPeloFormulario() {
+    auto f = std::make_unique<support::TCadEmailForm1>(nullptr);
+    f->Show();
+    Escreve(f->Edit1, kContaLoja);
+    Escreve(f->Edit2, kSenhaSmtp);
+    Escreve(f->Edit3, kContaLoja);
+    Escreve(f->Edit4, "127.0.0.1");
+    Escreve(f->Edit5, std::to_string(smtp_->port()));
+    Escolhe(f->ComboBox1, "TLS");
+    Aperta(f->SpeedButton1);
     ui::testing::CloseForm(f.get());
   }
 
@@ -553,7 +568,7 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   const int cliente = ClientePeloFormulario(s);
   if (HasFatalFailure()) return;
   ASSERT_GT(cliente, 0);
-  RegistraContaEmail();
+  ContaEmailPeloFormulario();
 
   // The product list on a group without products: "Manut. Produtos" opens
   // the edit form for the group's first product.
