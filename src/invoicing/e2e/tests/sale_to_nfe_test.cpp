@@ -5,6 +5,10 @@
 // storing it, the DANFE written as PDF and the mail to the client reaching
 // the loopback SMTP server with the XML and the PDF. Output in
 // test-output/e2e/: quinvo.fdb, <key>-nfe.xml (nfeProc) and <key>-nfe.pdf.
+// The same road by hand, from an empty root folder, every record entered on
+// its own form (company and certificate, first NF-e number, nature of
+// operation, mail account, client, product) and the sale through the hub and
+// the wizard: test-output/e2e_road/.
 // The NF-e helpers come before the window toolkit, whose "emit" keyword would
 // hide a field of theirs.
 #include "nfe/testing/sefaz_fixture.h"
