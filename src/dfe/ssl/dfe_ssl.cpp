@@ -202,11 +202,15 @@ void TDFeSSL::SetSenha(const std::string& v) {
   if (CertificadoLido()) DescarregarCertificado();
 }
 
+std::filesystem::path PastaStoreCertificados(TSSLStoreLocation local, const std::string& nome) {
+  std::filesystem::path base = paths::Sub("Certificados");
+  if (local == slLocalMachine) base /= "LocalMachine";
+  return base / (nome.empty() ? "My" : nome);
+}
+
 std::string TDFeSSL::PastaDoStore() const {
   if (!PastaStore.empty()) return paths::Resolve(PastaStore).string();
-  std::filesystem::path base = paths::Sub("Certificados");
-  if (StoreLocation == slLocalMachine) base /= "LocalMachine";
-  return (base / (StoreName.empty() ? "My" : StoreName)).string();
+  return PastaStoreCertificados(StoreLocation, StoreName).string();
 }
 
 // ---- certificate readers ----

@@ -2,6 +2,7 @@
 // TDFeSSL: the one object through which a fiscal component reaches
 // certificates, digests, XML signatures, schema validation and HTTPS. It
 // keeps the settings and delegates to three drivers.
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -24,6 +25,10 @@ using TDFeSSLAntesDeAssinar =
                        const std::string& IdSignature)>;
 // Shows the store's list and returns the chosen serial ("" when cancelled).
 using TDFeSSLSelecionarCertificado = std::function<std::string(const TListaCertificados& lista)>;
+
+// The folder of the certificate store: <root>/Certificados/<nome>, or
+// <root>/Certificados/LocalMachine/<nome> for slLocalMachine.
+std::filesystem::path PastaStoreCertificados(TSSLStoreLocation local = slCurrentUser, const std::string& nome = "My");
 
 class TDFeSSL {
  public:

@@ -556,7 +556,17 @@ TRadioButton::TRadioButton(TComponent* owner, std::string_view name, TWinControl
     : TButtonControl(owner, name, parent, new QRadioButton()) {
   Box()->setText(Q(caption_));
   QObject::connect(Box(), &QRadioButton::toggled, widget_.data(), [this](bool on) {
-    if (on && !in_code_) Dispatch([this] { Click(); });
+    if (!on || in_code_) return;
+    Dispatch([this] {
+      // The user's click focuses the button before its handler runs, as on
+      // Windows: a handler that acts only on a focused button (a user click,
+      // not a checking by code) sees it focused at the first click.
+      if (TForm* f = Form(); f && CanFocus()) {
+        Screen->SetActiveForm(f);
+        if (f->ActiveControl() != this) SetFocus();
+      }
+      Click();
+    });
   });
   ApplyFont();
 }

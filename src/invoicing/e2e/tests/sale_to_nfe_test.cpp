@@ -5,6 +5,10 @@
 // storing it, the DANFE written as PDF and the mail to the client reaching
 // the loopback SMTP server with the XML and the PDF. Output in
 // test-output/e2e/: quinvo.fdb, <key>-nfe.xml (nfeProc) and <key>-nfe.pdf.
+// The same road by hand, from an empty root folder, every record entered on
+// its own form (company and certificate, first NF-e number, nature of
+// operation, mail account, client, product) and the sale through the hub and
+// the wizard: test-output/e2e_road/.
 // The NF-e helpers come before the window toolkit, whose "emit" keyword would
 // hide a field of theirs.
 #include "nfe/testing/sefaz_fixture.h"
@@ -26,12 +30,19 @@
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "platform/base/clock.h"
 #include "platform/crypto/encoding.h"
+#include "platform/crypto/testing/test_pki.h"
 #include "platform/db/query.h"
 #include "platform/net/testing/mail_servers.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "core/company/company_settings.h"
+#include "core/text/text_routines.h"
 #include "products/data/cad_produtos_manut_crud.h"
+#include "registries/clients/forms/cad_clientes_form.h"
+#include "registries/companies/forms/cad_empresas_form.h"
+#include "registries/fiscal/forms/cad_nat_operacao_form.h"
+#include "sales/items/forms/numero_nf_form.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "registries/clients/data/client_store.h"
 #include "sales/common/customization.h"
@@ -40,6 +51,7 @@
 #include "sales/common/work_item.h"
 #include "sales/posting/data/vendas_comum.h"
 #include "sales/items/item_entry.h"
+#include "support/forms/cad_email_form.h"
 #include "support/forms/enviar_email_form.h"
 #include "core/forms/scroll_host.h"
 #include "products/forms/cad_produtos_form.h"
@@ -47,6 +59,7 @@
 #include "sales/entry/forms/vendas1_form.h"
 #include "sales/entry/forms/vendas_produtos_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
+#include "sales/items/forms/ibscbs_full_form.h"
 #include "sales/items/forms/ibscbs_short_form.h"
 #include "sales/items/forms/vendas_calcular_nfe_form.h"
 #include "sales/items/forms/vendas_lanc_produtos_form.h"
@@ -112,17 +125,10 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     local_ = std::make_unique<TMD_SQLite>();
     CriaMD_Comum(nullptr);
     MD_Comum->DIZiRare1->CAPem = net::testing::SmtpTestServer::CaPem();
-    PreparaComponente(*MD_Comum->FiscNFe1);
-
-    invoicing::test::Empresa e;
-    e.Campo(91, "SIM");
-    TextoEmpresa = e.Texto();
+    LigaAoDuble(*MD_Comum->FiscNFe1);
     TextoCustomizacaoMenu = "||||||";
     vendas::TextoCustomizacao = std::string(53, '|');
-    CodEmpresaAtual = 1;
-    CRTEmpresa = 3;
     vendas::VendaAtual = {};
-
   }
 
   void TearDown() override {
@@ -134,6 +140,10 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     banco_.reset();
     unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
     TextoEmpresa.clear();
+    CodEmpresaAtual = 0;
+    CRTEmpresa = 0;
+    EmpresaEmitirNFReformaTrib.clear();
+    ReformaTribVigente.clear();
     TextoCustomizacaoMenu.clear();
     vendas::TextoCustomizacao.clear();
     vendas::VendaAtual = {};
@@ -142,12 +152,164 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     SefazBase::TearDown();
   }
 
-  // The fiscal data module's component wired to the loopback SEFAZ, its
-  // certificate from the store of the root folder as the company names it.
-  void PreparaComponente(nfe::TFiscNFe& c) {
-    LigaAoDuble(c);
-    invoicing::test::PreparaCertificado(c);
-    c.Configuracoes().Certificados().SetDadosPFX("");
+  // The company given as its settings text, its certificate put into the
+  // store of the root folder, as the company names it.
+  void EmpresaDada() {
+    invoicing::test::PreparaCertificado(*MD_Comum->FiscNFe1);
+    invoicing::test::Empresa e;
+    e.Campo(91, "SIM");
+    TextoEmpresa = e.Texto();
+    CodEmpresaAtual = 1;
+    CRTEmpresa = 3;
+  }
+
+  // A control the user reaches: the whole of it on a 1366 x 768 screen.
+  static bool NaTela(ui::TControl* c) { return ui::testing::CanInteract(c) && ui::testing::WholeOnScreen(c); }
+  static void Escreve(ui::TControl* c, const std::string& texto) {
+    ASSERT_TRUE(NaTela(c)) << c->Name();
+    ui::testing::Type(c, texto);
+  }
+  static void Escolhe(ui::TComboBox* c, const std::string& item) {
+    ASSERT_TRUE(NaTela(c)) << c->Name();
+    ASSERT_TRUE(Pick(c, item)) << c->Name();
+  }
+  static void Aperta(ui::TControl* c) {
+    ASSERT_TRUE(NaTela(c)) << c->Name();
+    ASSERT_TRUE(Click(c)) << c->Name();
+  }
+  // A tab chosen as the user clicks its caption.
+  static void Aba(ui::TPageControl* pc, ui::TTabSheet* aba) {
+    ASSERT_TRUE(NaTela(pc)) << pc->Name();
+    pc->SetActivePage(aba);
+    if (pc->OnChange) pc->OnChange(pc);
+  }
+
+  // The issuing company on its form (F6) of an empty database, its A1
+  // certificate chosen from the file the certifier gave; then what F6 does
+  // when the form closes: the default company becomes the one in use.
+  void EmpresaPeloFormulario(ScriptedDialogs& s) {
+    const auto& pki = crypto::testing::TestPki::Shared();
+    const auto pfx = pki.Pfx(pki.company(), invoicing::test::kSenhaCertificado);
+    const fs::path arquivo = pfx_.Path() / "certificado-empresa.pfx";
+    std::ofstream(arquivo, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pfx.data()), static_cast<std::streamsize>(pfx.size()));
+    auto f = std::make_unique<registries::TCadEmpresasForm1>(nullptr);
+    f->Show();
+    EXPECT_LE(f->Width(), 1366);
+    EXPECT_LE(f->Height(), 768);
+    Escreve(f->Edit(1), "Comercio de Pecas Exemplo Ltda");
+    Escreve(f->Edit(2), "Pecas Exemplo");
+    Escreve(f->Edit(3), "11222333000181");
+    Escreve(f->Edit(4), "110042490114");
+    Escreve(f->Edit(7), "SP");
+    Escreve(f->Edit(9), "SAO PAULO");
+    Escreve(f->Edit(11), "Rua das Flores");  // leaving "Município" gives its code
+    EXPECT_EQ(f->Edit(8)->Text(), "35");
+    EXPECT_EQ(f->Edit(10)->Text(), "3550308");
+    Escreve(f->Edit(12), "100");
+    Escreve(f->Edit(14), "Centro");
+    Escreve(f->Edit(15), "01001000");
+    Escreve(f->Edit(16), "11");
+    Escreve(f->Edit(17), "3333-4444");
+    ASSERT_TRUE(NaTela(f->CheckBox1));
+    ASSERT_TRUE(ui::testing::Tick(f->CheckBox1));  // "Emitente Padrão"
+    Aba(f->PageControl1, f->TabWebServiceSefaz);
+    Aba(f->PageControl2, f->TabConfigAmbiente);
+    Escolhe(f->Combo(1), "1");
+    Escolhe(f->Combo(2), "2 - HOMOLOGAÇÃO");
+    Escolhe(f->Combo(18), "4.0-V400");
+    Escreve(f->Edit(30), "1,65");
+    Escreve(f->Edit(31), "7,60");
+    Escolhe(f->Combo(3), "3 - REGIME NORMAL");
+    Aba(f->PageControl2, f->TabConfigNFe);
+    Escolhe(f->Combo(10), "Retrato");
+    Aba(f->PageControl2, f->TabConfigDetalhes);
+    Escolhe(f->Combo(23), "SIM");
+    s.OpenFile(arquivo.string());
+    s.Input("Certificado Digital").Return(invoicing::test::kSenhaCertificado);
+    Aperta(f->SpeedButtonCertificado);
+    ASSERT_EQ(s.LastText().rfind("Certificado selecionado: ", 0), 0u) << s.LastText();
+    EXPECT_EQ(f->Combo(22)->Text(), "1-SELEÇÃO AUTOMÁTICA");
+    EXPECT_FALSE(f->Edit(56)->Text().empty());
+    EXPECT_TRUE(NaTela(f->Edit(56)));
+    EXPECT_TRUE(NaTela(f->Edit(57)));
+    Aperta(f->BtnGravar);
+    ASSERT_TRUE(s.Shown("Gravação realizada com sucesso!")) << s.LastText();
+    ui::testing::CloseForm(f.get());
+    f.reset();
+    ui::testing::Drain();
+    const db::Value cod = Valor("SELECT CodEmpresa FROM CadEmpresas WHERE Padrao = 'S'");
+    ASSERT_FALSE(cod.IsNull());
+    CodEmpresaAtual = static_cast<int>(cod.ToInt64());
+    CRTEmpresa = CRTDoRegime(Valor("SELECT RegimeTributario FROM CadEmpresas WHERE Padrao = 'S'").ToText());
+    CarregaDadosEmpresa("Padrao");
+    ASSERT_EQ(ExtraiCampo(4, "|", TextoEmpresa), "11222333000181");
+  }
+
+  // The first NF-e number on "Número da Nota Fiscal": the counter holds the
+  // last number used.
+  void ContadorPeloFormulario() {
+    auto f = std::make_unique<sales::TNumeroNFForm1>(nullptr);
+    f->Show();
+    EXPECT_EQ(f->Label1->Caption(), "0");  // the new company's row, no number used yet
+    Escreve(f->Edit1, "1233");
+    Aperta(f->SpeedButton1);
+    EXPECT_EQ(f->Label1->Caption(), "1233");
+    ui::testing::CloseForm(f.get());
+  }
+
+  // The nature of operation of the sale on "Cadastro de CFOP".
+  void NaturezaPeloFormulario() {
+    auto f = std::make_unique<registries::TCadNatOperacaoForm1>(nullptr);
+    f->Show();
+    Escreve(f->Edit1, "5.102");
+    Escreve(f->Edit2, "Venda de mercadoria");
+    Aperta(f->BitBtn1);
+    EXPECT_EQ(Valor("SELECT TipoOperacao FROM NatOperacao WHERE CodFiscalOP = '5.102'").ToText(), "SDE");
+    ui::testing::CloseForm(f.get());
+  }
+
+  // The shop's mail account on "Cadastro de E-mail", on the loopback SMTP server.
+  void ContaEmailPeloFormulario() {
+    auto f = std::make_unique<support::TCadEmailForm1>(nullptr);
+    f->Show();
+    Escreve(f->Edit1, kContaLoja);
+    Escreve(f->Edit2, kSenhaSmtp);
+    Escreve(f->Edit3, kContaLoja);
+    Escreve(f->Edit4, "127.0.0.1");
+    Escreve(f->Edit5, std::to_string(smtp_->port()));
+    Escolhe(f->ComboBox1, "TLS");
+    Aperta(f->SpeedButton1);
+    ui::testing::CloseForm(f.get());
+  }
+
+  // The client on "Cadastro de Clientes": "Novo", the invoice address,
+  // "Gravar", then its mail contact on "Complemento Cadastral".
+  int ClientePeloFormulario(ScriptedDialogs& s) {
+    auto f = std::make_unique<registries::TCadClientesForm1>(nullptr);
+    f->Show();
+    int cod = 0;
+    [&] {
+      Aperta(f->SpeedButton1);
+      Escreve(f->Edit1, "Cliente Exemplo Ltda");
+      Escreve(f->MaskEdit3, "99888777000100");
+      Escreve(f->MaskEdit1, "110.042.490.114");
+      Escolhe(f->ComboBox1, "1-CONTRIBUINTE DE ICMS");
+      Escolhe(f->ComboBox4, "ATIVO");
+      const char* endereco[] = {"SP", "01310100", "Avenida Paulista", "1000", "", "Bela Vista", "Sao Paulo", "3550308"};
+      for (size_t i = 0; i < std::size(endereco); ++i)
+        if (*endereco[i]) Escreve(f->EditsNF.at(i), endereco[i]);
+      Aperta(f->SpeedButton2);
+      ASSERT_TRUE(s.Shown("Gravação realizada com sucesso!")) << s.LastText();
+      cod = f->CodClienteAtual();
+      Aba(f->PageControl1, f->TabComplemento);
+      Aba(f->PageControl3, f->TabContatos);
+      Escreve(f->Edit54, "Compras");
+      Escreve(f->Edit59, kEmailCliente);
+      Aperta(f->BitBtn1);
+    }();
+    ui::testing::CloseForm(f.get());
+    return cod;
   }
 
   db::Connection& Banco() { return banco_->Conexao(); }
@@ -248,6 +410,7 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
   }
 
   db::testing::TempFolder raiz_{"quinvo-e2e"};
+  db::testing::TempFolder pfx_{"quinvo-e2e-certificado"};  // the user's own files
   std::unique_ptr<tabledata::BancoTeste> banco_;
   std::unique_ptr<TMD_SQLite> local_;
   std::unique_ptr<net::testing::SmtpTestServer> smtp_;
@@ -258,7 +421,8 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   ScriptedDialogs s;
   s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
 
-  // Registries: the mail account of the shop, the client, the product.
+  // Registries: the company, the mail account of the shop, the client, the product.
+  EmpresaDada();
   RegistraContaEmail();
   const int cliente = RegistraCliente();
   RegistraProduto();
@@ -386,9 +550,11 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   MD->ZConnection1->Connect();
 }
 
-// The main road by hand, with the settings of a new installation: the
-// first product entered on its own form from an empty group, then the
-// invoicing hub, the wizard and its pages as the user goes through them.
+// The main road by hand, with the settings of a new installation on an
+// empty root folder: the company with its certificate, the first NF-e
+// number, the nature of operation, the client and the first product, each
+// on its own form, then the invoicing hub, the wizard and its pages as the
+// user goes through them.
 TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
@@ -397,11 +563,16 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   // The schema set where the program keeps it (the start-up download's place).
   fs::create_directories(raiz_.Path() / "Schemas");
   fs::create_directory_symlink(Schemas(), raiz_.Path() / "Schemas" / "V400");
-  RegistraContaEmail();
-  const int cliente = RegistraCliente();
-  banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA DE MERCADORIA', "
-                  "'5.102', 'SDE')");
-  banco_->Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 1233)");
+  ASSERT_TRUE(TextoEmpresa.empty());
+  ASSERT_FALSE(fs::exists(paths::Sub("Certificados")));
+  EmpresaPeloFormulario(s);
+  if (HasFatalFailure()) return;
+  ContadorPeloFormulario();
+  NaturezaPeloFormulario();
+  const int cliente = ClientePeloFormulario(s);
+  if (HasFatalFailure()) return;
+  ASSERT_GT(cliente, 0);
+  ContaEmailPeloFormulario();
 
   // The product list on a group without products: "Manut. Produtos" opens
   // the edit form for the group's first product.
@@ -482,6 +653,16 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
     ASSERT_TRUE(Pick(modbc, "3-VALOR DA OPERAÇÃO"));
     ASSERT_TRUE(Click(f.Find<ui::TBitBtn>("BitBtn1")));
   });
+  // A company of the normal regime emits with the tax-reform groups: the
+  // item's IBS/CBS/IS steps follow its launch.
+  s.Modal<sales::TVendasCSTIBSCBSISForm1>([](sales::TVendasCSTIBSCBSISForm1& f) {
+    EXPECT_TRUE(ui::testing::WholeOnScreen(f.BitBtn_OK));
+    Escolhe(f.DBLookupComboBox_CTSIBSCBS, "000 - Tributação integral");
+    ASSERT_TRUE(NaTela(f.DBLookupComboBox_CSTcClassTrib));
+    ASSERT_TRUE(Pick(f.DBLookupComboBox_CSTcClassTrib, 0));
+    while (f.SpeedButton_Avancar->Enabled()) Aperta(f.SpeedButton_Avancar);
+    Aperta(f.BitBtn_OK);
+  });
   ASSERT_TRUE(Click(itens->BitBtn1)) << s.LastText();
   ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
   EXPECT_EQ(vendas::LerItensTMP(Local())[0].modBC_NFe, "3");
@@ -510,7 +691,6 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
 
   // "Cálcular" for a resale; AVANÇAR to the installments (a cash sale).
   ASSERT_TRUE(Alcancavel(*w, calculo->RadioButton4));
-  ASSERT_TRUE(ui::testing::FocusTo(calculo->RadioButton4));  // the click of the mouse focuses it first
   ASSERT_TRUE(Click(calculo->RadioButton4));
   ASSERT_TRUE(Alcancavel(*w, calculo->SpeedButton3))
       << ui::testing::CanInteract(calculo->SpeedButton3) << " " << w->ScrollBox1->ContentWidth() << "x"
@@ -583,7 +763,8 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM VendasItens" + onde).ToInt64(), 1);
   EXPECT_DOUBLE_EQ(Valor("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'").ToDouble(), 8);
   EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
-  const fs::path pasta = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\3");
+  const fs::path pasta =
+      paths::Resolve("C:\\Quinvo\\XMLNFe\\" + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFe\\2026\\3");
   const std::string xml = Ler(pasta / (chave + "-nfe.xml"));
   EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
   EXPECT_NE(xml.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);

@@ -22,6 +22,8 @@
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/ui/edit_values.h"
 #include "platform/os/paths.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
@@ -402,8 +404,10 @@ void TVendasWebServiceNFeForm1::ComboBox2Escolha() {
 
 void TVendasWebServiceNFeForm1::Edit1Saida() {
   Edit2->SetText("");
-  auto n = convert::TryParseInteger(Edit1->Text());
-  if (n && ChaveDaNFe) Edit2->SetText(ChaveDaNFe(static_cast<int>(*n)));
+  if (text::Trim(Edit1->Text()).empty()) return;
+  // A number that is not one is refused with the box named.
+  const int64_t n = ui::RequiredInteger(Edit1);
+  if (ChaveDaNFe) Edit2->SetText(ChaveDaNFe(static_cast<int>(n)));
 }
 
 void TVendasWebServiceNFeForm1::Lancar() {
@@ -411,7 +415,7 @@ void TVendasWebServiceNFeForm1::Lancar() {
     ShowMessage("É necessário preencher todos os campos!");
     return;
   }
-  NFRef.emplace_back(static_cast<int>(convert::TryParseInteger(Edit1->Text()).value_or(0)), Edit2->Text());
+  NFRef.emplace_back(static_cast<int>(ui::RequiredInteger(Edit1)), Edit2->Text());
   GuardaNFRef();
   Edit1->SetText("");
   Edit2->SetText("");

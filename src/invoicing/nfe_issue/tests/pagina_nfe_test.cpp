@@ -15,6 +15,7 @@
 #include "invoicing/nfe_issue/data/documentos_referenciados.h"
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
+#include "platform/base/refused_value.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -118,6 +119,32 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
 
   fs::create_directories(md_screens());
   EXPECT_TRUE(ui::testing::Grab(p.f, (md_screens() / "TVendasWebServiceNFeForm1.png").string()));
+}
+
+// A referenced NF number that is not a whole number is refused, naming the
+// box, on leaving it and on "Lançar"; nothing is listed.
+TEST_F(PaginaNFe, ALetteredReferencedNumberIsRefusedAndNothingListed) {
+  ScriptedDialogs s;
+  Pagina p;
+  Liga(p);
+  p.f->Show();
+  Pick(p.f->ComboBox1, "1-NFE NORMAL");
+  for (const char* ruim : {"abc", "12a", "1,5", "-"}) {
+    SCOPED_TRACE(ruim);
+    const std::string esperado =
+        convert::InvalidValueMessage(ruim, convert::Expected::Integer, "\"Nº NF Ref.\"");
+    s.ClearLog();
+    ui::testing::FocusTo(p.f->Edit1);
+    ui::testing::Type(p.f->Edit1, ruim);
+    ui::testing::FocusTo(p.f->Edit2);
+    EXPECT_EQ(s.LastText(), esperado);
+    p.f->Edit2->SetText("35260311222333000181550010000000121000000010");
+    s.ClearLog();
+    Click(p.f->BitBtn1);
+    EXPECT_EQ(s.LastText(), esperado);
+    EXPECT_TRUE(p.f->NFRef.empty());
+    p.f->Edit1->SetText("");
+  }
 }
 
 TEST_F(PaginaNFe, ComplementAndAutomaticPreNFe) {

@@ -50,6 +50,18 @@ bool CanInteract(const TControl* c) {
   return true;
 }
 
+bool WholeOnScreen(const TControl* c, int screen_width, int screen_height) {
+  const QWidget* x = c ? c->Handle() : nullptr;
+  if (!x) return false;
+  QRect r = x->geometry();
+  for (; !x->isWindow() && x->parentWidget(); x = x->parentWidget()) {
+    const QWidget* pai = x->parentWidget();
+    if (x->isHidden() || !QRect(0, 0, pai->width(), pai->height()).contains(r)) return false;
+    r.translate(pai->pos());
+  }
+  return x->width() <= screen_width && x->height() <= screen_height;
+}
+
 bool FocusTo(TControl* c) {
   if (!CanInteract(c)) {
     ADD_FAILURE() << "cannot focus " << NameOf(c) << ": hidden or disabled";

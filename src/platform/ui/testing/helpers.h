@@ -11,6 +11,12 @@ namespace quinvo::ui::testing {
 // The control and every parent are visible and enabled.
 bool CanInteract(const TControl* c);
 
+// The control shows whole on a screen of the given size: no widget on the
+// way up to its window is hidden, each holds it whole, and the window fits
+// the screen. (A control inside a scrolled area shows only a scroll away:
+// this says false for it.)
+bool WholeOnScreen(const TControl* c, int screen_width = 1366, int screen_height = 768);
+
 // Focus as the user moves it: OnExit of the active control, then OnEnter.
 bool FocusTo(TControl* c);
 // Types the characters into the control (focusing it first), key by key:

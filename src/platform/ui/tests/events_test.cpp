@@ -275,6 +275,31 @@ TEST(Events, ChangesByCodeFireTheVclEvents) {
   EXPECT_EQ(combo->Text(), "Cheque");
 }
 
+// A user's click on a radio button focuses it before its handler runs (the
+// previous control is left first), so a handler that acts only on a focused
+// button works at the first click; a checking by code moves no focus.
+TEST(Events, AUserClickOnARadioButtonFocusesItBeforeItsHandler) {
+  ScriptedDialogs s;
+  TForm form(nullptr, "F");
+  auto* edit = new TEdit(&form, "Edit1");
+  auto* radio1 = new TRadioButton(&form, "RadioButton1");
+  auto* radio2 = new TRadioButton(&form, "RadioButton2");
+  radio2->SetTop(30);
+  std::vector<std::string> log;
+  edit->OnExit = [&](TObject*) { log.push_back("edit exit"); };
+  for (TRadioButton* r : {radio1, radio2})
+    r->OnClick = [&, r](TObject*) { log.push_back(r->Name() + (r->Focused() ? " focused" : " not focused")); };
+  form.Show();
+  ASSERT_TRUE(testing::FocusTo(edit));
+  radio2->SetChecked(true);
+  EXPECT_TRUE(edit->Focused());
+  ASSERT_TRUE(testing::Click(radio1));
+  EXPECT_TRUE(radio1->Checked());
+  EXPECT_FALSE(radio2->Checked());
+  EXPECT_EQ(Screen->ActiveControl(), radio1);
+  EXPECT_EQ(log, (std::vector<std::string>{"RadioButton2 not focused", "edit exit", "RadioButton1 focused"}));
+}
+
 TEST(Events, AnErrorInAChangeFiredByCodeReachesTheCode) {
   TForm form(nullptr, "F");
   auto* edit = new TEdit(&form, "Edit1");

@@ -19,6 +19,7 @@
 #include "registries/common/form_boxes.h"
 #include "registries/common/registry_window.h"
 #include "registries/common/sql_rows.h"
+#include "registries/companies/data/company_certificate.h"
 #include "registries/companies/data/company_store.h"
 #include "registries/companies/data/monthly_filing.h"
 
@@ -262,7 +263,7 @@ TCadEmpresasForm1::TCadEmpresasForm1(TComponent* owner, db::Connection* conn)
       conn_(conn ? conn : (MD ? static_cast<db::Connection*>(MD->ZConnection1) : nullptr)) {
   CadEmpresasForm1 = this;
   SetGlobal(CadEmpresasForm1);
-  core::TitleBar bar = JanelaRegistro(this, 975, 850, "   Cadastro da Emitente", true);
+  core::TitleBar bar = JanelaRegistro(this, 975, 710, "   Cadastro da Emitente", true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
@@ -280,7 +281,8 @@ TCadEmpresasForm1::TCadEmpresasForm1(TComponent* owner, db::Connection* conn)
     return t;
   };
   PageControl1 = new TPageControl(this, "PageControl1", corpo);
-  PageControl1->SetBounds(8, 56, 957, 720);
+  // Sized for a 1366 x 768 screen: the tallest tab is the XML archive.
+  PageControl1->SetBounds(8, 56, 957, 560);
   TabEmitente = aba(PageControl1, "TabSheet1", "Emitente");
   TabWebServiceSefaz = aba(PageControl1, "TabSheet2", "Web Service Sefaz");
   TabPrefeitura = aba(PageControl1, "TabSheet3", "Web Service Prefeitura");
@@ -308,7 +310,7 @@ TCadEmpresasForm1::TCadEmpresasForm1(TComponent* owner, db::Connection* conn)
   CriaCaixas();
 
   auto* bottom = new TPanel(this, "Panel2", corpo);
-  bottom->SetBounds(8, 782, 957, 50);
+  bottom->SetBounds(8, 622, 957, 50);
   CaixasFormulario b(this, "LabelBotao");
   BtnVoltar = b.Botao("SpeedButton2", bottom, "Voltar", 8, 8);
   BtnAvancar = b.Botao("SpeedButton3", bottom, "Avançar", 114, 8);
@@ -399,6 +401,11 @@ void TCadEmpresasForm1::CriaCaixas() {
       SpeedButton1 = caixas.Botao("SpeedButton1", parent, "Ajustar XML nas pastas", x + c.largura + 10, y + 10, 180);
       SpeedButton1->OnClick = [this](TObject*) { AjustaXML(); };
       lugar(c.aba, 190);
+    } else if (col == "NumSerieCert") {
+      SpeedButtonCertificado = caixas.Botao("SpeedButton12", parent, "...", x + c.largura + 2, y + 14, 34);
+      SpeedButtonCertificado->SetHint("Selecionar o arquivo do certificado digital A1 (PFX)");
+      SpeedButtonCertificado->OnClick = [this](TObject*) { EscolheCertificado(); };
+      lugar(c.aba, 40);
     } else if (col == "CaminhoLogoDanfe" || col == "CaminhoLogoOrcPed" || col == "CaminhoLogoPref") {
       auto* btn = caixas.Botao(col == "CaminhoLogoDanfe"   ? "SpeedButton6"
                                : col == "CaminhoLogoOrcPed" ? "SpeedButton7"
@@ -789,6 +796,33 @@ void TCadEmpresasForm1::EscolheLogo(TEdit* destino) {
   dialogo.Filter = "Arquivos JPEG (*.jpg)|*.jpg|Todos os Arquivos (*.*)|*.*";
   dialogo.InitialDir = paths::Resolve("C:\\Quinvo\\Imagens").string();
   if (dialogo.Execute()) destino->SetText(dialogo.FileName);
+}
+
+// The A1 certificate chosen by its file: opened with its password, put into
+// the certificate store and named by its serial, with automatic selection.
+// The company keeps it once stored ("Gravar").
+void TCadEmpresasForm1::EscolheCertificado() {
+  TOpenDialog dialogo(this);
+  dialogo.Title = "Selecione o Certificado Digital A1";
+  dialogo.DefaultExt = "*.pfx";
+  dialogo.Filter = "Certificado Digital A1 (*.pfx;*.p12)|*.pfx;*.p12|Todos os Arquivos (*.*)|*.*";
+  if (!dialogo.Execute()) return;
+  std::string senha = Edit(57)->Text();
+  if (!InputQueryPassword("Certificado Digital", "Senha do certificado:", senha)) return;
+  CertificadoInstalado c;
+  try {
+    core::TEsperaScope espera;
+    c = InstalaCertificadoPFX(dialogo.FileName, senha);
+  } catch (const CertificadoRecusado& e) {
+    ShowMessage(e.Message());
+    return;
+  }
+  if (Combo(22)->Text().rfind("1", 0) != 0) Combo(22)->SetText("1-SELEÇÃO AUTOMÁTICA");
+  MudouCertificado();
+  Edit(56)->SetText(c.NumeroSerie);
+  Edit(57)->SetText(senha);
+  ShowMessage("Certificado selecionado: " + c.Titular + "\rVálido até " + convert::FormatDate(c.Validade) +
+              ".\r\rGrave o cadastro para guardar a escolha.");
 }
 
 void TCadEmpresasForm1::CSTAutomaticaClick() {

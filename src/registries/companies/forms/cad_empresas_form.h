@@ -59,6 +59,7 @@ class TCadEmpresasForm1 : public ui::TForm {
   ui::TButton* SpeedButtonLogoDanfe;
   ui::TButton* SpeedButtonLogoOrcPed;
   ui::TButton* SpeedButtonLogoPref;
+  ui::TButton* SpeedButtonCertificado;  // the A1 certificate from its file
   ui::TButton* BtnVoltar;
   ui::TButton* BtnAvancar;
   ui::TButton* BtnGravar;
@@ -86,6 +87,7 @@ class TCadEmpresasForm1 : public ui::TForm {
   void ConsultaCEP();
   void SaiuMunicipio();
   void EscolheLogo(ui::TEdit* destino);
+  void EscolheCertificado();
   void CSTAutomaticaClick();
   void CredSNClick();
   void AjustaXML();

@@ -88,7 +88,7 @@ TCadEmpresasNFSeNacionalForm1::TCadEmpresasNFSeNacionalForm1(TComponent* owner, 
   CadEmpresasNFSeNacionalForm1 = this;
   SetGlobal(CadEmpresasNFSeNacionalForm1);
   SetBorderStyle(bsNone);
-  SetClientSize(950, 660);
+  SetClientSize(950, 350);
   CaixasFormulario c(this, "LabelNac");
   ComboBox1 = c.Combo("ComboBox1", this, "Ambiente NFSe", 10, 10, 220, {"1 - PRODUÇÃO", "2 - HOMOLOGAÇÃO"});
   ComboBox2 = c.Combo("ComboBox2", this, "Versão NFSe", 240, 10, 140, {"1.00-V100", "1.01-V101"});

@@ -76,7 +76,7 @@ TDiretorioVirtualForm::TDiretorioVirtualForm(TComponent* owner, std::string_view
                                              const std::string& baixar)
     : TForm(owner, nome, titulo) {
   SetBorderStyle(bsNone);
-  SetClientSize(768, 625);
+  SetClientSize(768, 490);
   CaixasFormulario c(this, "LabelFTP");
   c.Rotulo(this, titulo, 10, 6, 400);
   BtnExibir = c.Botao("SpeedButton1", this, "Exibir Conteúdo", 10, 28, 150);
@@ -85,10 +85,10 @@ TDiretorioVirtualForm::TDiretorioVirtualForm(TComponent* owner, std::string_view
   CheckBox1->SetBounds(10, 66, 740, 20);
   CheckBox1->SetCaption(kCaptionTick);
   Memo1 = new TMemo(this, "Memo1", this);
-  Memo1->SetBounds(10, 90, 748, 496);
+  Memo1->SetBounds(10, 90, 748, 360);
   Memo1->SetReadOnly(true);
   PanelStatusBar = new TPanel(this, "PanelStatusBar", this);
-  PanelStatusBar->SetBounds(10, 592, 748, 24);
+  PanelStatusBar->SetBounds(10, 456, 748, 24);
   // The line under the caret after a click on the list.
   Memo1->OnClick = [this](TObject*) { ClicaLinha(Memo1->TextEdit()->textCursor().blockNumber()); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };

@@ -2,6 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include "core/company/company_settings.h"
+#include "platform/crypto/cert_store.h"
+#include "platform/crypto/testing/test_pki.h"
 
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
@@ -69,7 +74,7 @@ struct CompanyFormTest : testing::RegistryTest<CompanyFormTest> {
   }
   static void Aba(ui::TPageControl* pc, ui::TTabSheet* t) {
     pc->SetActivePage(t);
-    pc->OnChange(pc);
+    if (pc->OnChange) pc->OnChange(pc);
   }
   static void Shot(ui::TForm* f, const std::string& nome) {
     std::filesystem::create_directories(Output().parent_path() / "screens");
@@ -428,6 +433,115 @@ TEST_F(CompanyFormTest, TheCepButtonFillsTheAddressOrSaysWhy) {
   EXPECT_EQ(f->Edit(11)->Text(), "Praça da Sé");
   EXPECT_EQ(f->Edit(10)->Text(), "3550308");
   EXPECT_EQ(f->Edit(8)->Text(), "35");
+  Fecha(f);
+}
+
+// Each tab as the user opens it: every box of the company, the buttons and
+// the certificate's button show whole on a 1366 x 768 screen.
+TEST_F(CompanyFormTest, EveryBoxOfEveryTabShowsWholeOnA1366By768Screen) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  EXPECT_LE(f->Width(), 1366);
+  EXPECT_LE(f->Height(), 768);
+  std::vector<ui::TWinControl*> caixas;
+  for (int n = 1; n <= 80; ++n) {
+    if (f->Edit(n)) caixas.push_back(f->Edit(n));
+    if (f->Combo(n) && n != 15) caixas.push_back(f->Combo(n));  // 15 stays hidden
+  }
+  caixas.push_back(f->SpeedButtonCertificado);
+  std::set<ui::TWinControl*> vistas;
+  const std::vector<std::vector<std::pair<ui::TPageControl*, ui::TTabSheet*>>> abas = {
+      {{f->PageControl1, f->TabEmitente}, {f->PageControl3, f->TabDadosCadastrais}},
+      {{f->PageControl1, f->TabWebServiceSefaz}, {f->PageControl2, f->TabConfigAmbiente}},
+      {{f->PageControl1, f->TabWebServiceSefaz}, {f->PageControl2, f->TabReformaTributaria}},
+      {{f->PageControl1, f->TabWebServiceSefaz}, {f->PageControl2, f->TabConfigNFe}},
+      {{f->PageControl1, f->TabWebServiceSefaz}, {f->PageControl2, f->TabConfigDetalhes}},
+      {{f->PageControl1, f->TabPrefeitura}},
+  };
+  for (const auto& caminho : abas) {
+    SCOPED_TRACE(caminho.back().second->Caption());
+    for (const auto& [pc, aba] : caminho) Aba(pc, aba);
+    for (ui::TWinControl* c : caixas)
+      if (ui::testing::WholeOnScreen(c)) vistas.insert(c);
+    for (ui::TControl* b : std::initializer_list<ui::TControl*>{f->BtnVoltar, f->BtnAvancar, f->BtnGravar, f->BtnNovo})
+      EXPECT_TRUE(ui::testing::WholeOnScreen(b)) << b->Name();
+  }
+  for (ui::TWinControl* c : caixas) EXPECT_TRUE(vistas.count(c)) << c->Name() << " never shows whole";
+  // The embedded forms of the other tabs.
+  Aba(f->PageControl1, f->TabNFSeNacional);
+  ASSERT_NE(CadEmpresasNFSeNacionalForm1, nullptr);
+  for (ui::TEdit* e : CadEmpresasNFSeNacionalForm1->Edits) EXPECT_TRUE(ui::testing::WholeOnScreen(e)) << e->Name();
+  Aba(f->PageControl1, f->TabFTP);
+  Aba(f->PageControl4, f->TabXMLNFe);
+  ASSERT_NE(CadEmpresasDirVirtualForm1, nullptr);
+  EXPECT_TRUE(ui::testing::WholeOnScreen(CadEmpresasDirVirtualForm1->Memo1));
+  EXPECT_TRUE(ui::testing::WholeOnScreen(CadEmpresasDirVirtualForm1->PanelStatusBar));
+  Fecha(f);
+}
+
+// The certificate chosen by its file: opened with its password into the
+// store of the root folder, its serial in the box, automatic selection; a
+// wrong password, a file that is no certificate and a cancelled choice
+// change nothing. "Gravar" keeps serial and password (sealed).
+TEST_F(CompanyFormTest, TheCertificateIsChosenFromItsFileIntoTheStore) {
+  const auto& pki = crypto::testing::TestPki::Shared();
+  const std::string senha = "sénha-do-A1";
+  const auto pfx = pki.Pfx(pki.company(), senha);
+  const std::filesystem::path arquivo = root_->Path() / "empresa.pfx";
+  std::ofstream(arquivo, std::ios::binary).write(reinterpret_cast<const char*>(pfx.data()),
+                                                  static_cast<std::streamsize>(pfx.size()));
+  const std::filesystem::path lixo = root_->Path() / "notas.pfx";
+  std::ofstream(lixo) << "não é um certificado";
+  int a = Empresa("ALFA LTDA", {{"CertificadoDigital", "2-SELEÇÃO NÃO AUTOMÁTICA"}});
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Aba(f->PageControl1, f->TabWebServiceSefaz);
+  Aba(f->PageControl2, f->TabConfigDetalhes);
+  EXPECT_FALSE(f->Edit(56)->Enabled());
+
+  struct Caso {
+    const char* nome;
+    std::filesystem::path arquivo;
+    const char* senha;
+    const char* mensagem;
+  };
+  const Caso recusas[] = {
+      {"wrong password", arquivo, "errada", "A senha do certificado está incorreta!"},
+      {"not a certificate", lixo, "x", "O arquivo informado não é um certificado digital A1 (PFX) válido!"},
+      {"no such file", root_->Path() / "sumiu.pfx", "x", nullptr},
+  };
+  for (const Caso& c : recusas) {
+    SCOPED_TRACE(c.nome);
+    dialogs.OpenFile(c.arquivo.string());
+    dialogs.Input("Certificado Digital").Return(c.senha);
+    ASSERT_TRUE(Click(f->SpeedButtonCertificado));
+    if (c.mensagem) EXPECT_EQ(dialogs.LastText(), c.mensagem);
+    else EXPECT_EQ(dialogs.LastText().rfind("Não foi possível ler o arquivo do certificado", 0), 0u);
+    EXPECT_EQ(f->Combo(22)->Text(), "2-SELEÇÃO NÃO AUTOMÁTICA");
+    EXPECT_TRUE(f->Edit(56)->Text().empty());
+  }
+  dialogs.OpenFileCancel();
+  ASSERT_TRUE(Click(f->SpeedButtonCertificado));
+  EXPECT_FALSE(std::filesystem::exists(paths::Sub("Certificados") / "My"));
+
+  dialogs.OpenFile(arquivo.string());
+  dialogs.Input("Certificado Digital").Return(senha);
+  ASSERT_TRUE(Click(f->SpeedButtonCertificado));
+  EXPECT_EQ(dialogs.LastText().rfind("Certificado selecionado: ", 0), 0u) << dialogs.LastText();
+  EXPECT_EQ(f->Combo(22)->Text(), "1-SELEÇÃO AUTOMÁTICA");
+  EXPECT_TRUE(f->Edit(56)->Enabled());
+  const std::string serie = f->Edit(56)->Text();
+  crypto::PfxFolderStore loja(paths::Sub("Certificados") / "My");
+  ASSERT_TRUE(loja.FindBySerial(serie)) << serie;
+  EXPECT_EQ(loja.FindBySerial(serie)->cert.Der(),
+            std::string(pki.company().cert_der.begin(), pki.company().cert_der.end()));
+  EXPECT_EQ(f->Edit(57)->Text(), senha);
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "NumSerieCert"), serie);
+  EXPECT_EQ(Of(a, "CertificadoDigital"), "1");
+  EXPECT_NE(Of(a, "SenhaCert"), senha);  // sealed
+  EXPECT_EQ(AbreSenhaEmpresa(Of(a, "SenhaCert")), senha);
+  dialogs.ExpectAllUsed();
   Fecha(f);
 }
 

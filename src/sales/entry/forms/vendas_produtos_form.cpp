@@ -13,6 +13,7 @@
 #include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/edit_values.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
@@ -480,8 +481,8 @@ void TVendasProdutosForm1::LancaParaGrade() {
     {
       auto d = std::make_unique<TVendasProdutosQtdeGradeForm1>(this);
       d->Label1->SetCaption("Cód. Produto: " + codigo);
-      d->ShowModal();
-      quantidade = convert::TryParseFloat(d->Edit1->Text()).value_or(0);
+      // Only a quantity confirmed with OK (a number) is launched.
+      if (d->ShowModal() == mrOk) quantidade = ui::NumberOrZero(d->Edit1);
     }
     if (quantidade <= 0) continue;
     const bool controlado = EstoqueControlado(*MD->ZConnection1, grupo, codigo);
@@ -630,12 +631,15 @@ TVendasProdutosQtdeGradeForm1::TVendasProdutosQtdeGradeForm1(TComponent* owner)
     if (key != L'\b' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   };
   BitBtn1->OnClick = [this](TObject*) {
-    SetModalResult(mrOk);
-    Close();
+    // A text that is not a number is refused with the box named; the
+    // dialog stays open.
+    ui::NumberOrZero(Edit1);
+    SetModalResult(mrOk);  // ends the dialog with its quantity
   };
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
+    SetModalResult(mrNone);
     Edit1->SetText("");
     if (Edit1->CanFocus()) Edit1->SetFocus();
   };

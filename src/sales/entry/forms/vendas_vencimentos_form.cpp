@@ -4,6 +4,8 @@
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
+#include "platform/base/refused_value.h"
+#include "platform/ui/edit_values.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dialogs.h"
 #include "core/data/md.h"
@@ -24,7 +26,9 @@ using vendas::VendaAtual;
 
 namespace {
 
-double NumeroOuZero(const std::string& t) { return convert::TryParseFloat(t).value_or(0); }
+// The money amount of a text the page keeps (the receipt total): 0 when
+// empty, refused when it is not a number.
+double NumeroOuZero(const std::string& t) { return convert::ParseFloatOrZero(t); }
 
 Date SomaDias(const Date& d, int dias) { return Date::FromSerial(d.Serial() + dias); }
 
@@ -238,8 +242,14 @@ void TVendasVencimentosForm1::BitBtn1Click(TObject*) {
     ShowMessage("É necessário preencher a quantidade de parcelas e o vencimento da primeira parcela!");
     return;
   }
-  const int n = static_cast<int>(convert::TryParseInteger(Edit1->Text()).value_or(0));
-  const double entrada = NumeroOuZero(Edit2->Text());
+  // Every box is read before anything changes: a text that is not a number
+  // stops here with the box named, the grid and the sale as they were.
+  const int n = static_cast<int>(ui::RequiredInteger(Edit1));
+  const double entrada = ui::NumberOrZero(Edit2);
+  const int primeiro = static_cast<int>(ui::RequiredInteger(ComboBox1));
+  const int intervalo = static_cast<int>(ui::RequiredInteger(ComboBox2));
+  // A date that is not one stops here with the converter's error.
+  const Date emissao = convert::ParseDate(MaskEdit1->Text(), "Data Emissão");
   double faturar = VendaAtual.ValorFaturarVenda;
   double desconto = Desconto;
   if (Recibo) {
@@ -252,10 +262,6 @@ void TVendasVencimentosForm1::BitBtn1Click(TObject*) {
   const Parcelas p = CalculaParcelas(faturar, entrada, n, desconto);
   VendaAtual.ValorParcela = p.valor_parcela;
   VendaAtual.DiferencaParcelas = p.diferenca;
-  // A date that is not one stops here with the converter's error.
-  const Date emissao = convert::ParseDate(MaskEdit1->Text(), "Data Emissão");
-  const int primeiro = static_cast<int>(convert::TryParseInteger(ComboBox1->Text()).value_or(0));
-  const int intervalo = static_cast<int>(convert::TryParseInteger(ComboBox2->Text()).value_or(0));
   Titulos(std::max(2, n + 1));
   for (int i = 0; i < n; ++i) {
     const Date vencimento = SomaDias(emissao, primeiro + i * intervalo);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/refused_value.h"
+
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/sqlite/md_sqlite.h"
@@ -128,6 +130,7 @@ class Picker : public testing::VendasTrabalhoTest {
       dialogs_.Modal<TVendasProdutosQtdeGradeForm1>([q](TVendasProdutosQtdeGradeForm1& d) {
         Type(d.Edit1, q);
         Click(d.BitBtn1);
+        if (d.ModalResult() == ui::mrNone) d.Close();  // refused: the user gives up
       });
   }
 
@@ -450,6 +453,8 @@ TEST_F(Picker, StockCheckOfTheLaunchWithQuantity) {
   Seleciona({1, 2});
   Quantidades({"2", "abc"});
   Click(f_->BitBtn1);
+  EXPECT_EQ(dialogs_.Texts("error"),
+            (std::vector<std::string>{"\"abc\" não é um número válido para \"Quantidade\""}));
   EXPECT_DOUBLE_EQ(Estoque("A2"), -0.5);
   EXPECT_EQ(Itens().size(), 2u);
 }
@@ -516,6 +521,21 @@ TEST_F(Picker, QuantityDialog) {
   EXPECT_EQ(dialogs_.LastText(), "Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   d.Label1->SetCaption("Cód. Produto: A1");
   Tela(&d, "VendasProdutosQtdeGradeForm1");
+  // OK refuses what is not a number, naming the box, and stays open.
+  for (const char* ruim : {"1,5x", "abc", "1,2,3", "- 2"}) {
+    SCOPED_TRACE(ruim);
+    d.Edit1->SetText(ruim);
+    dialogs_.ClearLog();
+    Click(d.BitBtn1);
+    EXPECT_EQ(dialogs_.Texts("error"),
+              (std::vector<std::string>{convert::InvalidValueMessage(ruim, convert::Expected::Number,
+                                                                     "\"Quantidade\"")}));
+    EXPECT_EQ(d.ModalResult(), ui::mrNone);
+    EXPECT_TRUE(d.Visible());
+  }
+  d.Edit1->SetText("");
+  Click(d.BitBtn1);  // empty: no quantity, the product is left out
+  EXPECT_EQ(d.ModalResult(), ui::mrOk);
 }
 
 TEST_F(Picker, TheItemsPageOpensThePickerThroughItsSlot) {

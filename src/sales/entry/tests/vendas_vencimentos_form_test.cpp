@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "core/system/globals.h"
+#include "platform/base/refused_value.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/entry/tests/entry_fixture.h"
@@ -126,6 +129,64 @@ TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsT
   pagina_.reset();
   EXPECT_EQ(VendasVencimentosForm1, nullptr);
   vendas::Slots().CarregaVencimentos();
+}
+
+// Puts a text into an edit or a combo box as a paste does.
+void Cola(ui::TControl* caixa, const std::string& texto) {
+  if (auto* e = dynamic_cast<ui::TEdit*>(caixa)) e->SetText(texto);
+  if (auto* c = dynamic_cast<ui::TComboBox*>(caixa)) c->SetText(texto);
+}
+
+// "Calcular" refuses a box that is not the number it should be, naming the
+// box by its caption: the grid and the sale keep what they had.
+TEST_F(VencimentosTest, CalcularRefusesLettersInItsNumberBoxesAndKeepsTheGrid) {
+  ui::testing::ScriptedDialogs s;
+  TVendasVencimentosForm1& v = *pagina_;
+  VendaAtual.ValorFaturarVenda = 90;
+  VendaAtual.NumeroDocumentoVenda = "12";
+  v.Show();
+  struct Caso {
+    ui::TControl* caixa;
+    const char* texto;
+    convert::Expected tipo;
+    const char* legenda;
+  };
+  const Caso casos[] = {
+      {v.Edit1, "abc", convert::Expected::Integer, "Qtde. Parcelas"},
+      {v.Edit1, "2,5", convert::Expected::Integer, "Qtde. Parcelas"},
+      {v.ComboBox1, "trinta", convert::Expected::Integer, "1° Vencimento"},
+      {v.ComboBox2, "7 dias", convert::Expected::Integer, "Intervalo de Dias"},
+      {v.Edit2, "dez", convert::Expected::Number, "Entrada em R$"},
+      {v.Edit2, "1,2,3", convert::Expected::Number, "Entrada em R$"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.legenda) + ": " + c.texto);
+    v.Edit1->SetText("3");
+    v.ComboBox1->SetText("30");
+    v.ComboBox2->SetText("30");
+    v.Edit2->SetText("0");
+    v.StringGrid1A->SetCells(2, 1, "9A");
+    VendaAtual.QtdeParcelas = 7;
+    Cola(c.caixa, c.texto);  // pasted: the box's own key filter never saw it
+    s.ClearLog();
+    ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
+    EXPECT_EQ(s.Texts("error"), (std::vector<std::string>{convert::InvalidValueMessage(
+                                    c.texto, c.tipo, std::string("\"") + c.legenda + "\"")}));
+    EXPECT_EQ(v.StringGrid1A->Cells(2, 1), "9A");
+    EXPECT_EQ(VendaAtual.QtdeParcelas, 7);
+  }
+  // Letters typed in "Entrada em R$" are kept out by the box itself.
+  v.Edit2->SetText("");
+  s.ClearLog();
+  ui::testing::Type(v.Edit2, "1x");
+  EXPECT_EQ(v.Edit2->Text(), "");
+  EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+  // The same boxes with numbers compute the installments.
+  v.Edit2->SetText("0");
+  ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
+  EXPECT_EQ(VendaAtual.QtdeParcelas, 3);
+  EXPECT_EQ(v.StringGrid1A->Cells(2, 1), "12A");
+  EXPECT_EQ(v.StringGrid1A->Cells(4, 3), "30,00");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/forms/module_registry.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
+#include "platform/ui/edit_values.h"
 
 namespace quinvo::sales {
 
@@ -123,7 +124,8 @@ void TNumeroNFForm1::CarregaContadores() {
 void TNumeroNFForm1::Grava(const Aba& aba) {
   const std::string texto = aba.desejado->Text();
   if (!texto.empty() && conn_) {
-    const int64_t numero = std::stoll(texto);
+    // A pasted text that is not a whole number is refused with the box named.
+    const int64_t numero = ui::RequiredInteger(aba.desejado);
     const int64_t gravado =
         GravaContadorNF(*conn_, CodEmpresaAtual, aba.contador, numero, UsuarioLogado, NomeComputador());
     aba.desejado->Clear();

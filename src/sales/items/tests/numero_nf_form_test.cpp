@@ -8,6 +8,7 @@
 #include "core/forms/module_registry.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
+#include "platform/base/refused_value.h"
 #include "platform/ui/testing/helpers.h"
 #include "sales/common/sale_slots.h"
 #include "sales/items/tests/test_output.h"
@@ -105,6 +106,25 @@ TEST_F(NumeroNFFormTest, ACompanyWithoutRowGetsOneAndEveryChangeIsAudited) {
             (std::vector<std::vector<std::string>>{{"Alteração do número: 1500 para 1499"}}));
   s.ExpectAllUsed();
   EXPECT_TRUE(core::ModuloRegistrado("TNumeroNFForm1"));  // the main menu opens it
+}
+
+// A pasted text that is not a whole number is refused, naming the box;
+// nothing is written.
+TEST_F(NumeroNFFormTest, APastedTextThatIsNoWholeNumberIsRefused) {
+  ScriptedDialogs s;
+  TNumeroNFForm1 f(nullptr, &banco_->Conexao());
+  f.Show();
+  for (const char* ruim : {"15a00", "1,5", "1 500", "99999999999999999999"}) {
+    SCOPED_TRACE(ruim);
+    f.Edit1->SetText(ruim);
+    s.ClearLog();
+    Click(f.SpeedButton1);
+    EXPECT_EQ(s.Texts("error"), (std::vector<std::string>{convert::InvalidValueMessage(
+                                    ruim, convert::Expected::Integer, "\"NÚMERO DESEJADO\"")}));
+    EXPECT_EQ(f.Label1->Caption(), "");
+  }
+  EXPECT_TRUE(Linhas("SELECT * FROM NumeroNF").empty());
+  EXPECT_TRUE(Linhas("SELECT * FROM TabOpSistema").empty());
 }
 
 TEST(VendasNumeroNFFormTest, AlwaysOpensEmpty) {

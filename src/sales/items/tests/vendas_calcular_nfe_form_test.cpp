@@ -103,11 +103,8 @@ class CalcularNFePageTest : public ::testing::Test {
     std::filesystem::remove(arquivo);
     md_->FDConnection1->ExecuteDirect("VACUUM INTO '" + arquivo.string() + "'");
   }
-  // A user click: the button takes the focus first.
-  void Usuario(TRadioButton* r) {
-    ui::testing::FocusTo(r);
-    Click(r);
-  }
+  // A user click, with the focus wherever it was.
+  void Usuario(TRadioButton* r) { Click(r); }
 
   db::testing::TempFolder pasta_{"quinvo-calc-page"};
   std::unique_ptr<TMD_SQLite> md_;
@@ -203,6 +200,28 @@ TEST_F(CalcularNFePageTest, SubstitutionBuildsItsRowsAndNeedsADestination) {
   EXPECT_TRUE(avancar_);
   GuardaBase("st-ordinaria");
   EXPECT_TRUE(ui::testing::Grab(f_, Tela("VendasCalcularNFeForm1")));
+}
+
+// Each option acts at the first click, the focus being on another box; a
+// checking by code does nothing.
+TEST_F(CalcularNFePageTest, EachOptionActsAtTheFirstClickAndNotWhenCheckedByCode) {
+  Item(1, "84716052", "010", 1000, 12);
+  ScriptedDialogs s;
+  for (TRadioButton* r : {f_->RadioButton1, f_->RadioButton4, f_->RadioButton6, f_->RadioButton5}) {
+    SCOPED_TRACE(r->Name());
+    f_->SpeedButton1Click();
+    ASSERT_TRUE(ui::testing::FocusTo(f_->Edit15));
+    const int antes = recalculos_;
+    r->SetChecked(true);
+    EXPECT_EQ(recalculos_, antes);
+    EXPECT_FALSE(f_->SpeedButton3->Enabled());
+    f_->SpeedButton1Click();
+    ASSERT_TRUE(ui::testing::FocusTo(f_->Edit15));
+    ASSERT_TRUE(Click(r));
+    EXPECT_TRUE(r->Checked());
+    EXPECT_EQ(recalculos_, antes + 1);
+    EXPECT_TRUE(f_->SpeedButton3->Enabled());
+  }
 }
 
 TEST_F(CalcularNFePageTest, NoStItemResetsThePage) {

@@ -21,6 +21,7 @@
 #include "platform/base/number.h"
 #include "platform/db/field.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/edit_values.h"
 
 namespace quinvo::vendas {
 
@@ -69,13 +70,19 @@ namespace {
 
 using sales::entry::TVendasVencimentosForm1;
 
+// A count of days of the installments page: 0 when the box is empty; a text
+// that is not a whole number is refused with the box named.
+int DiasOuZero(const ui::TControl* caixa) {
+  return text::Trim(caixa->GetText()).empty() ? 0 : static_cast<int>(ui::RequiredInteger(caixa));
+}
+
 // The first due date the grid shows; without one, the issue date (today
 // when it is not filled) plus the days of "1° Vencimento".
 Date PrimeiroVencimento(const TVendasVencimentosForm1& v) {
   if (v.StringGrid1A->RowCount() > 1)
     if (auto d = convert::TryParseDate(v.StringGrid1A->Cells(3, 1))) return *d;
   const Date emissao = convert::TryParseDate(v.MaskEdit1->Text()).value_or(Date::Today());
-  return SomaDias(emissao, static_cast<int>(convert::TryParseInteger(v.ComboBox1->Text()).value_or(0)));
+  return SomaDias(emissao, DiasOuZero(v.ComboBox1));
 }
 
 // Steps after the counters changed, on the installments page when it exists.
@@ -91,6 +98,9 @@ void RefazerParcelas(const TelaVenda& tela) {
     Chama(Slots().CarregaVencimentos);
     return;
   }
+  // The boxes first: a text that is not a number stops here, the grid as it was.
+  ui::NumberOrZero(v->Edit2);
+  DiasOuZero(v->ComboBox2);
   EntradaGradeParcelas e;
   e.vencimento = PrimeiroVencimento(*v);
   e.intervalo_dias = v->ComboBox2->Text();

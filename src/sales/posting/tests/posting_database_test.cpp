@@ -14,6 +14,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
+#include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/db/generator.h"
 #include "platform/os/paths.h"
@@ -848,6 +849,54 @@ TEST_F(PostingDatabaseTest, AfterTheCounterChangedTheInstallmentsAndTheClientFol
   cliente.Open();
   LocalizarCliente();
   EXPECT_EQ(cliente.FieldByName("CodCliente")->AsInteger(), 11);
+  Slots().LerTelaVenda = nullptr;
+}
+
+// Puts a text into an edit or a combo box as a paste does.
+void Cola(ui::TControl* caixa, const std::string& texto) {
+  if (auto* e = dynamic_cast<ui::TEdit*>(caixa)) e->SetText(texto);
+  if (auto* c = dynamic_cast<ui::TComboBox*>(caixa)) c->SetText(texto);
+}
+
+// After the counter changed, an installments page whose boxes hold letters
+// is refused with the box named, its grid left as it was.
+TEST_F(PostingDatabaseTest, AfterTheCounterChangedLettersInTheInstallmentBoxesAreRefused) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 57)");
+  TelaVenda tela;
+  tela.Cliente.LancamentoNotaFiscal = true;
+  tela.CalculoNFe.TotalNota = "100,00";
+  Slots().LerTelaVenda = [&tela] { return tela; };
+  Slots().AvancarAssistente = nullptr;
+  sales::entry::TVendasVencimentosForm1 v(nullptr);
+  struct Caso {
+    ui::TControl* caixa;
+    const char* texto;
+    const char* legenda;
+  };
+  const Caso casos[] = {{v.Edit2, "dez", "\"Entrada em R$\""},
+                        {v.ComboBox1, "30d", "\"1° Vencimento\""},
+                        {v.ComboBox2, "mês", "\"Intervalo de Dias\""}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    v.StringGrid1A->SetRowCount(2);
+    v.StringGrid1A->SetCells(2, 1, "41A");
+    v.StringGrid1A->SetCells(3, 1, "");
+    v.ComboBox1->SetText("30");
+    v.ComboBox2->SetText("30");
+    v.Edit2->SetText("0");
+    Cola(c.caixa, c.texto);
+    VendaAtual.PaginaVenda = 3;
+    VendaAtual.QtdeParcelas = 1;
+    try {
+      AbrirNumeroNotaFiscal(nullptr);
+      ADD_FAILURE() << "accepted";
+    } catch (const ConversionError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.texto + "\" não é"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.legenda), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(v.StringGrid1A->Cells(2, 1), "41A");
+    EXPECT_EQ(VendaAtual.QtdeParcelas, 1);
+  }
   Slots().LerTelaVenda = nullptr;
 }
 
