@@ -1,5 +1,7 @@
 #include "finance/ledger/data/ledger_store.h"
 
+#include "finance/ledger/data/ledger_sql.h"
+
 #include "core/audit/audit_log.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
@@ -11,24 +13,8 @@ namespace sql = registries::sql;
 
 namespace {
 
-using Valores = std::vector<db::Value>;
-
-std::unique_ptr<db::Statement> Roda(db::Connection& c, std::string_view texto, const Valores& v) {
-  auto st = c.Prepare(texto);
-  for (size_t i = 0; i < v.size(); ++i) st->Bind(static_cast<int>(i), v[i]);
-  st->Execute();
-  return st;
-}
-
-std::vector<sql::Row> Linhas(db::Connection& c, std::string_view texto, const Valores& v) {
-  auto st = Roda(c, texto, v);
-  std::vector<sql::Row> out;
-  sql::Row r;
-  while (st->Fetch(r)) out.push_back(r);
-  return out;
-}
-
-db::Value Opcional(const std::optional<int>& v) { return v ? db::Value(*v) : db::Value(); }
+using sqlx::Linhas;
+using sqlx::Opcional;
 
 // The month row's closing balance, nullopt when there is none.
 std::optional<double> SaldoDoMes(db::Connection& c, int empresa, int num_banco, MesAno m) {
