@@ -715,30 +715,37 @@ void TContaCorrenteForm1::MudaModo() {
   if (PageControl1->ActivePage() == TabNovos) CarregaPlanoNovos();
 }
 
+CoresCelula CorCelulaConta(const std::string& alterar_cor, const std::string& cor_fundo, double saldo,
+                           bool selecionada) {
+  CoresCelula out{core::AjustaCorTema(RGB(238, 248, 249)), std::nullopt, false, selecionada};
+  const bool negativo = saldo < 0;
+  const bool fonte = alterar_cor == "Da Fonte", fundo = alterar_cor == "Fundo da Grade";
+  const bool escura = cor_fundo == "Cor Escura", clara = cor_fundo == "Cor Clara";
+  if (!(fonte || fundo) || !(escura || clara)) return out;
+  const TColor cor = escura ? (negativo ? clRed : kVerdeEscuro)
+                            : core::AjustaCorTemaPastel(negativo ? clRed : kVerdeDinheiro);
+  if (fonte) {
+    out.fonte = cor;
+    if (selecionada) out.fundo = cor;
+  } else {
+    out.fundo = cor;
+  }
+  out.negrito = selecionada;
+  return out;
+}
+
 void TContaCorrenteForm1::PintaCelula(const TRect& r, int col, TColumn* c, TGridDrawState st) {
   TCanvas* cv = DBGridConsolidado->Canvas();
-  cv->Brush.Color = core::AjustaCorTema(RGB(238, 248, 249));
   const db::Value saldo = DBGridConsolidado->DrawingValue("Saldo");
-  const bool negativo = !saldo.IsNull() && saldo.ToDouble() < 0;
-  const bool fonte = alterar_cor_ == "Da Fonte", fundo = alterar_cor_ == "Fundo da Grade";
-  const bool escura = cor_fundo_ == "Cor Escura", clara = cor_fundo_ == "Cor Clara";
-  const TColor forte = negativo ? clRed : kVerdeEscuro;
-  const TColor pastel = negativo ? core::AjustaCorTemaPastel(clRed) : core::AjustaCorTemaPastel(kVerdeDinheiro);
-  const bool selecionada = st.count(TGridDrawFlag::gdSelected) > 0;
-  if ((fonte || fundo) && (escura || clara)) {
-    const TColor cor = escura ? forte : pastel;
-    if (fonte) {
-      cv->Font.SetColor(cor);
-      if (selecionada) cv->Brush.Color = cor;
-    } else {
-      cv->Brush.Color = cor;
-    }
-    if (selecionada) {
-      cv->Font.SetStyle({fsBold});
-      cv->Font.SetSize(8);
-    }
+  const CoresCelula cores = CorCelulaConta(alterar_cor_, cor_fundo_, saldo.IsNull() ? 0.0 : saldo.ToDouble(),
+                                           st.count(TGridDrawFlag::gdSelected) > 0);
+  cv->Brush.Color = cores.fundo;
+  if (cores.fonte) cv->Font.SetColor(*cores.fonte);
+  if (cores.negrito) {
+    cv->Font.SetStyle({fsBold});
+    cv->Font.SetSize(8);
   }
-  if (selecionada) cv->FillRect(r);
+  if (cores.preenche) cv->FillRect(r);
   DBGridConsolidado->DefaultDrawColumnCell(r, col, c, st);
 }
 

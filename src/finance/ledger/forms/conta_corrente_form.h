@@ -16,6 +16,16 @@
 
 namespace quinvo::finance {
 
+// The colours of a cell of the consolidated grid by the settings AlterarCor
+// and CorFundoGridCC and the row's balance.
+struct CoresCelula {
+  ui::TColor fundo;
+  std::optional<ui::TColor> fonte;  // the grid's own colour when empty
+  bool negrito = false;             // bold, size 8
+  bool preenche = false;            // the background is filled first
+};
+CoresCelula CorCelulaConta(const std::string& alterar_cor, const std::string& cor_fundo, double saldo, bool selecionada);
+
 class TContaCorrenteFuturosForm1;
 class TContaCorrenteQtdeMesesForm1;
 
