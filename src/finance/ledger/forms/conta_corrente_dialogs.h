@@ -10,6 +10,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
+#include "platform/report/text_grid.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::finance {
@@ -230,6 +231,27 @@ class TContaCorrenteSelectReceitasForm1 : public TContaCorrenteSelectNomeForm1 {
   explicit TContaCorrenteSelectReceitasForm1(TComponent* owner)
       : TContaCorrenteSelectNomeForm1(owner, "ContaCorrenteSelectReceitasForm1", "Selecionar Receitas",
                                       "Nome da Receitas") {}
+};
+
+// "Menu Relat. Plano de Contas": the three chart-of-accounts reports.
+class TContaCorrenteMenuImpPCForm1 : public DialogoConta {
+ public:
+  explicit TContaCorrenteMenuImpPCForm1(TComponent* owner);
+  ui::TMaskEdit *MaskEdit1, *MaskEdit2;
+  ui::TCheckBox *CheckBoxDataPagto, *CheckBoxTodosLanc, *CheckBoxSimples;
+  ui::TRadioButton *RadioButtonDebitos, *RadioButtonCreditos, *RadioButtonTodosMov, *RadioButtonSelecionado;
+  ui::TDBLookupComboBox* DBLookupComboBox1;
+  ui::TRadioButton *RadioButtonTipoMov, *RadioButtonPorDia, *RadioButtonSemanal;
+  ui::TRadioButton *RadioButtonPagos, *RadioButtonNaoPagos, *RadioButtonTodosPag;
+  ui::TButton* ButtonOk;
+  db::Query* ZQyPlano;
+  db::DataSource* DataSourcePlano;
+  // Where the reports go (tests keep them); empty: the preview.
+  std::function<void(const report::TRDprint&)> Saida;
+  void Ok();
+
+ private:
+  void CarregaLista();
 };
 
 // The report menus of the options menu (choices 8 and 9).
