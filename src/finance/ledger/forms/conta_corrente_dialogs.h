@@ -254,6 +254,27 @@ class TContaCorrenteMenuImpPCForm1 : public DialogoConta {
   void CarregaLista();
 };
 
+// "Menu Relatório de Conta Corrente": the simple, detailed and consolidated reports.
+class TContaCorrenteMenuImpForm1 : public DialogoConta {
+ public:
+  explicit TContaCorrenteMenuImpForm1(TComponent* owner);
+  ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton6;
+  ui::TDBLookupComboBox* DBLookupComboBox1;
+  ui::TMaskEdit *MaskEdit1, *MaskEdit2;
+  ui::TRadioButton *RadioButton8, *RadioButton9;
+  ui::TComboBox* ComboBox1;
+  ui::TRadioButton *RadioButton12, *RadioButton13, *RadioButton14;
+  ui::TRadioButton *RadioButton15, *RadioButton16, *RadioButton17;
+  ui::TCheckBox* CheckBox3;
+  ui::TButton* SpeedButton1;
+  db::DataSource* DataSourceBancos;
+  // Where the reports go (tests keep them); empty: the preview.
+  std::function<void(const report::TRDprint&)> Saida;
+  // The text file written by the last report ("" when none).
+  std::string UltimoTXT;
+  void Ok();
+};
+
 // The report menus of the options menu (choices 8 and 9).
 ui::TForm* CriaMenuRelatorios(TComponent* owner);
 ui::TForm* CriaMenuRelatoriosPlano(TComponent* owner);

@@ -2,11 +2,17 @@
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
+#include "finance/ledger/account_reports.h"
 #include "finance/ledger/chart_reports.h"
+#include "finance/ledger/data/account_report_data.h"
 #include "finance/ledger/data/chart_report_data.h"
 #include "finance/ledger/forms/conta_corrente_dialogs.h"
 #include "finance/ledger/forms/conta_corrente_form.h"
+#include "core/tabledata/table_modules.h"
+#include "finance/ledger/ledger_rules.h"
+#include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
+#include "registries/common/sql_rows.h"
 
 namespace quinvo::finance {
 
@@ -182,10 +188,197 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
   }
 }
 
-ui::TForm* CriaMenuRelatorios(TComponent* owner) {
-  return new DialogoConta(owner, "ContaCorrenteMenuImpForm1", "Menu Relatório de Conta Corrente",
-                          "   Relatório de Conta Corrente", 400, 200);
+TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
+    : DialogoConta(owner, "ContaCorrenteMenuImpForm1", "Menu Relatório de Conta Corrente",
+                   "   Relatório de Conta Corrente", 500, 440) {
+  auto* g1 = Grupo(this, Panel1, "TIPO DE LANÇAMENTO", 6, 96);
+  RadioButton1 = Opcao(this, g1, "RadioButton1", "Lançamento por Banco", 10, 18, 200);
+  DataSourceBancos = new db::DataSource(this, "DataSourceBancos");
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", g1);
+  DBLookupComboBox1->SetBounds(220, 16, 250, 24);
+  DBLookupComboBox1->SetListSource(DataSourceBancos);
+  DBLookupComboBox1->SetKeyField("NumBanco");
+  DBLookupComboBox1->SetListField("Banco");
+  RadioButton2 = Opcao(this, g1, "RadioButton2", "Todos os Bancos", 10, 42, 200);
+  RadioButton3 = Opcao(this, g1, "RadioButton3", "Lançamento Livre", 10, 66, 200);
+  RadioButton6 = Opcao(this, g1, "RadioButton6", "Consolidado", 220, 66, 200);
+  auto* g2 = Grupo(this, Panel1, "PERÍODO", 106, 56);
+  auto rotulo = [this](TWinControl* pai, const char* texto, int x, int y) {
+    auto* l = new TLabel(this, "", pai);
+    l->SetBounds(x, y, 80, 16);
+    l->SetCaption(texto);
+  };
+  rotulo(g2, "Período de", 10, 22);
+  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", g2);
+  MaskEdit1->SetEditMask("!99/99/0000;1;_");
+  MaskEdit1->SetBounds(90, 20, 100, 24);
+  rotulo(g2, "até", 210, 22);
+  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", g2);
+  MaskEdit2->SetEditMask("!99/99/0000;1;_");
+  MaskEdit2->SetBounds(250, 20, 100, 24);
+  auto* g3 = Grupo(this, Panel1, "DETALHE DO RELATÓRIO", 166, 46);
+  RadioButton8 = Opcao(this, g3, "RadioButton8", "Relatório Simples", 10, 18, 200);
+  RadioButton9 = Opcao(this, g3, "RadioButton9", "Relatório Detalhado", 220, 18, 200);
+  auto* g4 = Grupo(this, Panel1, "ORDENAR POR", 216, 50);
+  ComboBox1 = new TComboBox(this, "ComboBox1", g4);
+  ComboBox1->SetBounds(10, 18, 300, 24);
+  for (auto item : kItensOrdem) ComboBox1->Items().Add(std::string(item));
+  auto* g5 = Grupo(this, Panel1, "HISTÓRICO", 270, 46);
+  RadioButton12 = Opcao(this, g5, "RadioButton12", "Pagos", 10, 18, 100);
+  RadioButton13 = Opcao(this, g5, "RadioButton13", "Não Pagos", 120, 18, 120);
+  RadioButton14 = Opcao(this, g5, "RadioButton14", "Todos", 250, 18, 100);
+  auto* g6 = Grupo(this, Panel1, "TIPO", 320, 46);
+  RadioButton15 = Opcao(this, g6, "RadioButton15", "Débitos", 10, 18, 100);
+  RadioButton16 = Opcao(this, g6, "RadioButton16", "Créditos", 120, 18, 120);
+  RadioButton17 = Opcao(this, g6, "RadioButton17", "Todos", 250, 18, 100);
+  SpeedButton1 = new TButton(this, "SpeedButton1", Panel1);
+  SpeedButton1->SetCaption("OK");
+  SpeedButton1->SetBounds(390, 376, 100, 30);
+  CheckBox3 = new TCheckBox(this, "CheckBox3", Panel1);
+  CheckBox3->SetCaption("Criar arquivo TXT do Relatório");
+  CheckBox3->SetBounds(10, 382, 300, 20);
+
+  auto niveis = [this](bool ativos) {
+    for (TRadioButton* r : {RadioButton8, RadioButton9}) {
+      if (!ativos) r->SetChecked(false);
+      r->SetEnabled(ativos);
+    }
+  };
+  RadioButton1->OnClick = [this, niveis](TObject*) {
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Open();
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    niveis(true);
+  };
+  RadioButton2->OnClick = [this, niveis](TObject*) {
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Open();
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    niveis(true);
+  };
+  RadioButton3->OnClick = [this, niveis](TObject*) {
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    niveis(true);
+  };
+  RadioButton6->OnClick = [this, niveis](TObject*) {
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    niveis(false);
+  };
+  SpeedButton1->OnClick = [this](TObject*) { Ok(); };
+  OnShow = [this](TObject*) {
+    if (MD_Tb_Cad) DataSourceBancos->SetDataSet(MD_Tb_Cad->ZTbCadBancos);
+    MaskEdit1->SetText("");
+    MaskEdit2->SetText("");
+    ComboBox1->SetText("");
+    CheckBox3->SetChecked(false);
+    for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton6, RadioButton8, RadioButton9,
+                            RadioButton12, RadioButton13, RadioButton14, RadioButton15, RadioButton16, RadioButton17})
+      r->SetChecked(false);
+    DBLookupComboBox1->SetKeyValue(db::Value());
+  };
+  Created();
 }
+
+void TContaCorrenteMenuImpForm1::Ok() {
+  if (DataEmBranco(MaskEdit1->EditText()) || DataEmBranco(MaskEdit2->EditText())) {
+    ShowMessage("É necessário preencher o período!");
+    return;
+  }
+  const int ordem = ComboBox1->ItemIndex();
+  const bool tem_ordem = !ComboBox1->Text().empty();
+  const bool tem_lado = RadioButton15->Checked() || RadioButton16->Checked() || RadioButton17->Checked();
+  const bool tem_pago = RadioButton12->Checked() || RadioButton13->Checked() || RadioButton14->Checked();
+  if (!tem_ordem || !tem_lado || !tem_pago || !MD) return;
+  const auto de = DataDigitada(MaskEdit1->Text()), ate = DataDigitada(MaskEdit2->Text());
+  if (!de || !ate) {
+    ShowMessage("Período inválido! Verifique e tente novamente.");
+    return;
+  }
+  OpcoesRelConta o;
+  o.empresa = ExtraiCampo(2, "|", TextoEmpresa);
+  o.de = MaskEdit1->Text();
+  o.ate = MaskEdit2->Text();
+  o.pago = RadioButton12->Checked() ? EstadoPago::Pagos : RadioButton13->Checked() ? EstadoPago::NaoPagos
+                                                                                  : EstadoPago::Todos;
+  o.lado = RadioButton15->Checked() ? LadoRelatorio::Debitos : RadioButton16->Checked() ? LadoRelatorio::Creditos
+                                                                                       : LadoRelatorio::Todos;
+  o.ordem = ordem;
+  db::Connection& c = *MD->ZConnection1;
+  SelecaoConta s;
+  s.empresa = CodEmpresaAtual;
+  s.de = *de;
+  s.ate = *ate;
+  s.pago = o.pago;
+  s.lado = o.lado;
+  s.ordem = ordem;
+  const bool simples = RadioButton8->Checked(), detalhado = RadioButton9->Checked();
+  report::TRDprint rd(nullptr);
+  rd.Titulo = "Relatório de Conta Corrente";
+  std::string base;
+  auto bloco_banco = [&](const Razao& r, bool futuro_por_banco) {
+    BlocoBanco b{r.CodBanco, r.Banco, {}, {}};
+    s.num_banco = r.NumBanco;
+    b.linhas = SelecionaLancamentos(c, s);
+    if (!b.linhas.empty())
+      b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, futuro_por_banco ? r.NumBanco : BANCO_LANCAMENTO_FUTURO, *de,
+                                   *ate, !futuro_por_banco);
+    return b;
+  };
+  auto todos_bancos = [&](bool futuro_por_banco) {
+    std::vector<BlocoBanco> blocos;
+    for (const auto& row : registries::sql::All(c, "SELECT NumBanco, CodBanco, Banco FROM CadBancos ORDER BY NumBanco"))
+      blocos.push_back(bloco_banco(
+          Razao{registries::sql::Int(row[0]), registries::sql::Text(row[1]), registries::sql::Text(row[2])},
+          futuro_por_banco));
+    return blocos;
+  };
+  core::TEsperaScope espera;
+  if (RadioButton6->Checked()) {
+    BlocoBanco tudo;
+    s.num_banco.reset();
+    tudo.linhas = SelecionaLancamentos(c, s);
+    tudo.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, *de, *ate, false);
+    RelatConsolidado(rd, o, tudo);
+    base = "RelatContaCorrenteConsolidado";
+  } else if (RadioButton3->Checked() && (simples || detalhado)) {
+    BlocoBanco b;
+    s.num_banco = BANCO_LANCAMENTO_LIVRE;
+    b.linhas = SelecionaLancamentos(c, s);
+    if (!b.linhas.empty()) b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, BANCO_LANCAMENTO_FUTURO, *de, *ate, false);
+    if (simples) {
+      RelatSimplesLivre(rd, o, b);
+      base = "RelatLancLivreAnalitico";
+    } else {
+      RelatDetalhadoLivre(rd, o, b);
+      base = "RelatLancLivreSintetico";
+    }
+  } else if ((RadioButton1->Checked() && !DBLookupComboBox1->KeyValue().IsNull()) || RadioButton2->Checked()) {
+    if (!simples && !detalhado) return;
+    const bool todos = RadioButton2->Checked();
+    std::vector<BlocoBanco> blocos;
+    if (todos) {
+      blocos = todos_bancos(detalhado);
+    } else if (auto r = BancoCadastrado(c, static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64()))) {
+      blocos.push_back(bloco_banco(*r, detalhado));
+    }
+    if (simples) {
+      RelatSimplesBanco(rd, o, todos, DBLookupComboBox1->Text(), blocos);
+      base = "RelatBancoAnalitico";
+    } else {
+      RelatDetalhadoBanco(rd, o, todos, blocos);
+      base = "RelatBancoSintetico";
+    }
+  } else {
+    return;
+  }
+  UltimoTXT.clear();
+  if (CheckBox3->Checked()) {
+    UltimoTXT = (paths::Ensure(paths::Sub("Conta Corrente")) / NomeArquivoRelatorio(base, NowLocal())).string();
+    rd.gerarTXT(UltimoTXT);
+  }
+  if (Saida) rd.Saida = Saida;
+  rd.Fechar();
+}
+
+ui::TForm* CriaMenuRelatorios(TComponent* owner) { return new TContaCorrenteMenuImpForm1(owner); }
 
 ui::TForm* CriaMenuRelatoriosPlano(TComponent* owner) { return new TContaCorrenteMenuImpPCForm1(owner); }
 
