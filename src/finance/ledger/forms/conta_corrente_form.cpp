@@ -21,6 +21,7 @@
 #include "platform/base/convert.h"
 #include "platform/os/paths.h"
 #include "platform/base/text.h"
+#include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
 
@@ -551,7 +552,12 @@ void TContaCorrenteForm1::AoMostrar() {
 
 void TContaCorrenteForm1::AbrirTabelasConta() {
   if (!MD) return;
-  GaranteChaveSaldo(*MD->ZConnection1);
+  // The key keeps two stations from each creating a month's row; a database
+  // busy with other users gets it at a later opening.
+  try {
+    GaranteChaveSaldo(*MD->ZConnection1);
+  } catch (const db::DbError&) {
+  }
   ZQuery1->Close();
   MD->ZQuery6->Close();
   MD->ZQuery6->SQL = "SELECT CodCliente, Nome FROM CadClientes ORDER BY Nome";

@@ -14,6 +14,7 @@
 #include "finance/ledger/forms/ledger_registries.h"
 #include "finance/ledger/tests/ledger_fixture.h"
 #include "platform/base/clock.h"
+#include "platform/os/paths.h"
 #include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -550,6 +551,26 @@ TEST_F(ContaCorrenteFormTest, ObservationsKeepOneRowPerEntry) {
   t::Key(f, VK_F3);
   t::Key(f, VK_F3);
   EXPECT_EQ(Column("SELECT Observacoes FROM ContaCorrenteObs"), (std::vector<std::string>{"segunda"}));
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, F9ExportsTheChosenFile) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 10}, 5, 0);
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteMenuExpForm1>([&](TContaCorrenteMenuExpForm1& d) {
+    Screen(&d, "ContaCorrenteMenuExpForm1");
+    t::CloseForm(&d);  // "X" with nothing chosen: no export
+  });
+  t::Key(f, VK_F9);
+  s.Modal<TContaCorrenteMenuExpForm1>([&](TContaCorrenteMenuExpForm1& d) {
+    t::Click(d.Opcoes[1]);
+    t::Click(d.BitBtn1);
+  });
+  t::Key(f, VK_F9);
+  EXPECT_EQ(s.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\Conta Corrente");
+  EXPECT_TRUE(std::filesystem::exists(paths::Sub("Conta Corrente") / "ConciliacaoBancariaContimatic_3_2025.csv"));
   s.ExpectAllUsed();
 }
 
