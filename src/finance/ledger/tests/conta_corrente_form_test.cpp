@@ -205,6 +205,35 @@ TEST_F(ContaCorrenteFormTest, NewEntryTabChecksAndPosts) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, PickingAnExpenseFillsDocumentAndDescription) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (12, 'ALUGUEL')");
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (13, 'AGUA')");
+  Abre();
+  EscolheBanco5();
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  s.Modal<TContaCorrenteMenuSelectDespRecForm1>([&](TContaCorrenteMenuSelectDespRecForm1& d) {
+    Screen(&d, "ContaCorrenteMenuSelectDespRecForm1");
+    t::CloseForm(&d);  // nothing chosen: the fields stay
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButtonDespRec));
+  EXPECT_EQ(f->EditDocumento->Text(), "");
+  s.Modal<TContaCorrenteMenuSelectDespRecForm1>([&](TContaCorrenteMenuSelectDespRecForm1& d) {
+    t::Click(d.RadioButtonDespesas);
+    t::Click(d.BitBtn1);
+  });
+  s.Modal<TContaCorrenteSelectDespesasForm1>([&](TContaCorrenteSelectDespesasForm1& d) {
+    EXPECT_EQ(d.ComboBox1->Items().Count(), 2);
+    t::Pick(d.ComboBox1, "ALUGUEL");
+    Screen(&d, "ContaCorrenteSelectDespesasForm1");
+    t::Click(d.BitBtn1);
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButtonDespRec));
+  EXPECT_EQ(f->EditDocumento->Text(), "12");
+  EXPECT_EQ(f->EditDescricao->Text(), "ALUGUEL");
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, DeleteAsksAndDropsTheMonthRow) {
   ScriptedDialogs s;
   Lanca({2025, 3, 10}, 5, 0);
