@@ -893,17 +893,7 @@ void TContaCorrenteBalancoForm1::Carrega() {
   if (tipo != TipoAcumulado::Credito) Edit1->SetText(FormataValor(a.total_debitos));
 }
 
-void TContaCorrenteBalancoForm1::Imprimir(const std::string& pdf) {
-  if (tipo_ < 0) return;
-  const bool saldo = CheckBoxSaldo->Checked();
-  std::string periodo = "Despesas e Receitas baseada no período de ";
-  if (core::PeriodoForm1)
-    periodo += core::PeriodoForm1->MaskEdit1->Text() + " até " + core::PeriodoForm1->MaskEdit2->Text();
-  const char* kTipos[] = {"Lançamentos de Crédito", "Lançamentos de Débito", "Todos os Lançamentos"};
-  const std::string tipo = kTipos[tipo_];
-  const std::string cabecalho = Label1->Caption();
-  const std::string total_debitos = Edit1->Text(), total_creditos = Edit2->Text();
-  const auto linhas = linhas_;
+report::Document TRelatBalancoLancForm1::Documento() const {
   std::vector<double> saldos;
   for (const auto& l : linhas)
     if (l.size() > 3) saldos.push_back(convert::TryParseFloat(l[3]).value_or(0));
@@ -942,7 +932,22 @@ void TContaCorrenteBalancoForm1::Imprimir(const std::string& pdf) {
     p.Text({largura, 3, largura - 2, 5}, negrito, total_debitos, report::Align::Right);
     p.Text({2 * largura, 3, largura - 2, 5}, negrito, total_creditos, report::Align::Right);
   });
-  const report::Document doc = r.Build();
+  return r.Build();
+}
+
+void TContaCorrenteBalancoForm1::Imprimir(const std::string& pdf) {
+  if (tipo_ < 0) return;
+  const bool saldo = CheckBoxSaldo->Checked();
+  std::string periodo = "Despesas e Receitas baseada no período de ";
+  if (core::PeriodoForm1)
+    periodo += core::PeriodoForm1->MaskEdit1->Text() + " até " + core::PeriodoForm1->MaskEdit2->Text();
+  const char* kTipos[] = {"Lançamentos de Crédito", "Lançamentos de Débito", "Todos os Lançamentos"};
+  const std::string tipo = kTipos[tipo_];
+  const std::string cabecalho = Label1->Caption();
+  const std::string total_debitos = Edit1->Text(), total_creditos = Edit2->Text();
+  const auto linhas = linhas_;
+  TRelatBalancoLancForm1 rel{saldo, periodo, tipo, cabecalho, total_debitos, total_creditos, linhas};
+  const report::Document doc = rel.Documento();
   if (!pdf.empty()) {
     report::WritePdfFile(doc, pdf);
     return;

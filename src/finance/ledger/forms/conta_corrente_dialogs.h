@@ -10,6 +10,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
+#include "platform/report/document.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/vcl.h"
 
@@ -178,6 +179,15 @@ class TContaCorrenteBalancoForm1 : public DialogoConta {
   void Carrega();
   std::vector<std::vector<std::string>> linhas_;
   int tipo_ = -1;
+};
+
+// "Relatório de Lançamentos Acumulados": the layout with the balance (its
+// colours: black at 0, red below 0, green above 1) or without it.
+struct TRelatBalancoLancForm1 {
+  bool saldo = false;
+  std::string periodo, tipo, cabecalho, total_debitos, total_creditos;
+  std::vector<std::vector<std::string>> linhas;  // date, debit, credit[, balance]
+  report::Document Documento() const;
 };
 
 // "Localizar Conta Corrente".
