@@ -9,6 +9,7 @@
 #include "platform/base/clock.h"
 #include "platform/db/error.h"
 #include "platform/db/fb_connection.h"
+#include "sales/posting/data/receivables.h"
 
 namespace quinvo::finance {
 namespace {
@@ -203,6 +204,25 @@ TEST_F(LedgerStore, BatchPaymentFollowsTheReceivables) {
                   "NumDocumento = '77-1'"),
             "N||NÃO PAGO");
   EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento"), "N");
+}
+
+TEST_F(LedgerStore, EntriesOfSalePostingJoinTheMonthAtTheRecomputation) {
+  GravarLancamentoConta(Conn(), Entrada(Banco5(), {2025, 3, 2}, 0, 100));
+  vendas::ContextoFaturamento ctx;
+  ctx.NumeroVenda = 77;
+  ctx.NumeroCli = 3;
+  ctx.CodEmpresa = 1;
+  ctx.Emissao = {2025, 3, 1};
+  ctx.Nome = "MARIA";
+  ctx.LancamentoPorBanco = true;
+  ctx.Banco = vendas::BancoContaCorrente{5, "001", "BANCO DO BRASIL"};
+  ASSERT_TRUE(vendas::LancarContaCorrente(Conn(), ctx, {"77-1", "20/03/2025", "1.234,56"}, ""));
+  // The sale's entry carries Saldo 0 and leaves the month row alone.
+  EXPECT_EQ(Number("SELECT Saldo FROM Saldo"), 100.0);
+  const auto r = CarregarLancamentosConta(Conn(), 1, Banco5(), {3, 2025}, -1);
+  EXPECT_EQ(r.lancamentos, 2);
+  EXPECT_DOUBLE_EQ(r.saldo_final, 1334.56);
+  EXPECT_EQ(Value("SELECT Saldo FROM ContaCorrente WHERE Codigo = 'NF SAIDA'"), "1334,56");
 }
 
 TEST_F(LedgerStore, TwoStationsPostingTheFirstEntryOfAMonthLeaveOneRow) {
