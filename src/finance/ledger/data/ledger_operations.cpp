@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/text/utf8.h"
 #include "core/audit/audit_log.h"
 #include "finance/ledger/data/ledger_sql.h"
 #include "platform/base/convert.h"
@@ -210,9 +211,9 @@ bool CorrigirLancamento(db::Connection& c, const Correcao& k) {
   if (credito) receber("NumeroFat", sql::Text((*atual)[2]), false);
   sql::Columns cols = {{"DataLanc", k.DataLanc},
                        {"DataVencto", k.DataVencto},
-                       {"NumDocumento", k.NumDocumento},
-                       {"Descricao", k.Descricao},
-                       {"Historico", k.Historico.substr(0, 24)},
+                       {"NumDocumento", utf8::Left(k.NumDocumento, 54)},
+                       {"Descricao", utf8::Left(k.Descricao, 120)},
+                       {"Historico", utf8::Left(k.Historico, 24)},
                        {"DataPagto", pagto},
                        {"ValorPagto", k.ValorPagto},
                        {"Acrescimos", k.Acrescimos},

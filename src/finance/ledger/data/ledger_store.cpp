@@ -1,5 +1,6 @@
 #include "finance/ledger/data/ledger_store.h"
 
+#include "core/text/utf8.h"
 #include "finance/ledger/data/ledger_sql.h"
 
 #include "core/audit/audit_log.h"
@@ -41,10 +42,10 @@ int InsereLancamento(db::Connection& c, const NovoLancamento& l, const Date& ven
                       {"DataLanc", l.DataLanc},
                       {"DataVencto", vencimento},
                       {"DataPagto", l.Pago ? db::Value(vencimento) : db::Value()},
-                      {"NumDocumento", l.NumDocumento},
-                      {"Codigo", l.Codigo},
+                      {"NumDocumento", utf8::Left(l.NumDocumento, 54)},
+                      {"Codigo", utf8::Left(l.Codigo, 54)},
                       {"Descricao", descricao},
-                      {"Historico", l.Historico},
+                      {"Historico", utf8::Left(l.Historico, 24)},
                       {"Debito", l.Debito},
                       {"Credito", l.Credito},
                       {"ValorPagto", valor_pagto},
@@ -65,9 +66,9 @@ int InsereFuturo(db::Connection& c, const NovoLancamento& l, const Date& vencime
                       {"CodEmpresa", l.CodEmpresa},
                       {"DataLanc", l.DataLanc},
                       {"DataVencto", vencimento},
-                      {"NumDocumento", l.NumDocumento},
-                      {"Codigo", l.Codigo},
-                      {"Descricao", l.Descricao},
+                      {"NumDocumento", utf8::Left(l.NumDocumento, 54)},
+                      {"Codigo", utf8::Left(l.Codigo, 54)},
+                      {"Descricao", utf8::Left(l.Descricao, 120)},
                       {"Debito", l.Debito},
                       {"Credito", l.Credito},
                       {"Saldo", 0.0},
@@ -90,14 +91,6 @@ std::string CondicaoModo(ModoExibicao m) {
   return {};
 }
 
-// The 120 characters of the description column (UTF-8 characters).
-std::string Descricao120(const std::string& s) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == 120) return s.substr(0, i);
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -137,7 +130,7 @@ Gravacao GravarLancamentoConta(db::Connection& c, const NovoLancamento& l) {
       const double saldo_mes = GaranteSaldoMes(c, l.CodEmpresa, l.razao, m);
       const double saldo = AplicaLancamento(saldo_mes, l.Debito, l.Credito);
       const std::string descricao =
-          Descricao120(l.Repetir ? l.Descricao + SufixoParcela(parcela, text::TrimView(l.QtdeTexto)) : l.Descricao);
+          utf8::Left(l.Repetir ? l.Descricao + SufixoParcela(parcela, text::TrimView(l.QtdeTexto)) : l.Descricao, 120);
       g.numeros.push_back(InsereLancamento(c, l, vencimento, descricao, saldo));
       GravaSaldoDoMes(c, l.CodEmpresa, l.razao.NumBanco, m, saldo);
     }
@@ -179,7 +172,7 @@ int AlterarPagamentoLote(db::Connection& c, const OperacaoLote& op) {
                    "ValorPagto = CASE WHEN Credito > 0.001 THEN Credito WHEN Debito > 0.001 THEN Debito "
                    "ELSE ValorPagto END, Acrescimos = 0, Confirmado = 'S', Pago = 'S' "
                    "WHERE NumLancamento = ? AND CodEmpresa = ?",
-                   {op.historico.substr(0, 24), num, op.empresa})
+                   {utf8::Left(op.historico, 24), num, op.empresa})
               ->RowsAffected();
     } else {
       n = sql::Run(c,

@@ -1,5 +1,6 @@
 #include "finance/ledger/forms/ledger_registries.h"
 
+#include "core/text/utf8.h"
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -200,7 +201,7 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
       }
       sql::Transaction tr(c);
       sql::Run(c, "INSERT INTO CadCodPlanoContas (CodReduzido, DescCodReduzido, Tipo) VALUES (?, ?, ?)",
-               {static_cast<int64_t>(*numero), descricao.substr(0, 54), tipo_});
+               {static_cast<int64_t>(*numero), utf8::Left(descricao, 54), tipo_});
       tr.Commit();
     } else {
       if (sql::First(c, "SELECT 1 FROM CadCodPlanoContas WHERE Codigo = ? AND Tipo = ?", {codigo, tipo_})) {
@@ -209,7 +210,7 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
       }
       sql::Transaction tr(c);
       sql::Run(c, "INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES (?, ?, ?)",
-               {codigo.substr(0, 24), descricao.substr(0, 24), tipo_});
+               {utf8::Left(codigo, 24), utf8::Left(descricao, 24), tipo_});
       tr.Commit();
     }
     Edit1->Clear();
@@ -263,7 +264,7 @@ void MontaNomes(RegistroSimples* f, TEdit* edit, const Nomes& n, const std::stri
     }
     sql::Transaction tr(*MD->ZConnection1);
     sql::Run(*MD->ZConnection1, std::string("INSERT INTO ") + n.tabela + " (" + n.coluna + ") VALUES (?)",
-             {nome.substr(0, 54)});
+             {utf8::Left(nome, 54)});
     tr.Commit();
     edit->Clear();
     f->ZQuery1->Close();

@@ -91,6 +91,17 @@ TEST_F(LedgerStore, FutureEntriesWaitWithoutAMonthRow) {
             (std::vector<std::string>{"121721|ALUGUEL|0", "121721|ALUGUEL|0"}));
 }
 
+TEST_F(LedgerStore, LongTextsAreCutToTheirColumns) {
+  auto l = Entrada(Razao::Livre(), {2025, 4, 1}, 1, 0);
+  l.Historico = "PAGAMENTO EFETUADO NO CARTÓRIO CENTRAL";  // 24 characters end inside the word
+  l.Descricao = std::string(118, 'X');
+  l.Repetir = true;
+  l.QtdeTexto = "2";
+  GravarLancamentoConta(Conn(), l);
+  EXPECT_EQ(Value("SELECT Historico FROM ContaCorrente ROWS 1"), "PAGAMENTO EFETUADO NO CA");
+  EXPECT_EQ(Value("SELECT CHAR_LENGTH(TRIM(Descricao)) FROM ContaCorrente ROWS 1"), "120");
+}
+
 TEST_F(LedgerStore, NothingIsPostedForACountOfZero) {
   auto l = Entrada(Banco5(), {2025, 4, 1}, 1, 0);
   l.Repetir = true;
