@@ -843,6 +843,15 @@ void TContaCorrenteForm1::Recolhe() {
   }
   recolhido_ = !recolhido_;
   AjustarForm();
+  // Embedded in the invoicing hub: the hub follows the form's width and
+  // centres itself on the work area again.
+  if (auto* hub = Embutido() ? dynamic_cast<TForm*>(Owner()) : nullptr) {
+    if (auto* menu = hub->Find<TPanel>("PanelMenu")) {
+      hub->SetClientWidth(menu->Width() + Width() + 10);
+      hub->SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - hub->Width()) / 2);
+      hub->SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - hub->Height()) / 2 - 14);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- new entry

@@ -130,6 +130,27 @@ TEST_F(ContaCorrenteFormTest, OrderByComesFromTheItemPosition) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, CollapsingTheSidePanelNarrowsTheHubToo) {
+  ScriptedDialogs s;
+  auto* hub = new TForm(nullptr, "MenuVendasForm1", "Hub");
+  auto* menu = new TPanel(hub, "PanelMenu", hub);
+  menu->SetWidth(200);
+  auto* painel = new TPanel(hub, "Panel1", hub);
+  f = new TContaCorrenteForm1(hub);
+  f->SetParent(painel);
+  f->Show();
+  const int largura = f->Width();
+  ASSERT_TRUE(t::Click(f->SpeedButtonRecolher));
+  EXPECT_EQ(f->Width(), largura - 280);
+  EXPECT_EQ(f->SpeedButtonRecolher->Caption(), ">>");
+  EXPECT_EQ(hub->ClientWidth(), 200 + f->Width() + 10);
+  ASSERT_TRUE(t::Click(f->SpeedButtonRecolher));
+  EXPECT_EQ(f->Width(), largura);
+  t::CloseForm(f);
+  f = nullptr;
+  delete hub;
+}
+
 TEST_F(ContaCorrenteFormTest, GridColoursFollowTheSettings) {
   const TColor verde = RGB(0, 128, 0);
   struct Caso {
