@@ -76,7 +76,8 @@ RegistroSimples::RegistroSimples(TComponent* owner, const std::string& nome, con
   DataSource1->SetDataSet(ZQuery1);
   DBGrid1 = new TDBGrid(this, "DBGrid1", Panel1);
   DBGrid1->SetBounds(10, 62, 500, 330);
-  DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  // A cell typed over is written to its row, as in every data grid.
+  DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgEditing, dgAlwaysShowSelection});
   DBGrid1->SetDataSource(DataSource1);
   ButtonExcluir = new TButton(this, "ButtonExcluir", Panel1);
   ButtonExcluir->SetCaption("Excluir");
@@ -116,7 +117,7 @@ TCadBancosForm1::TCadBancosForm1(TComponent* owner) : RegistroSimples(owner, "Ca
     c->Width = std::string(campo) == "Banco" ? 360 : 90;
     if (std::string(campo) == "CodBanco") c->Alignment = taCenter;
   }
-  sql_lista_ = "SELECT NumBanco, CodBanco, Banco FROM CadBancos ORDER BY NumBanco";
+  sql_lista_ = "SELECT IDPK, NumBanco, CodBanco, Banco FROM CadBancos ORDER BY NumBanco";
   ButtonGravar->OnClick = [this](TObject*) {
     const std::string codigo = text::Trim(Edit1->Text()), nome = text::Trim(Edit2->Text());
     if (codigo.empty() || nome.empty()) {
@@ -297,7 +298,7 @@ TCadDespesasForm1::TCadDespesasForm1(TComponent* owner)
     : RegistroSimples(owner, "CadDespesasForm1", "Cadastro de Despesas") {
   Edit1 = Caixa("Edit1", "Nome da Despesa", 10, 390);
   MontaNomes(this, Edit1, {"CadDespesas", "CodDespesa", "Despesa", "Despesa"},
-             "SELECT CodDespesa, Despesa FROM CadDespesas ORDER BY Despesa, CodDespesa", "");
+             "SELECT IDPK, CodDespesa, Despesa FROM CadDespesas ORDER BY Despesa, CodDespesa", "");
   Created();
 }
 
@@ -305,7 +306,7 @@ TCadReceitasForm1::TCadReceitasForm1(TComponent* owner)
     : RegistroSimples(owner, "CadReceitasForm1", "Cadastro de Receitas") {
   Edit1 = Caixa("Edit1", "Nome da Receita", 10, 390);
   MontaNomes(this, Edit1, {"CadReceitas", "CodReceita", "Receita", " Receita "},
-             "SELECT CodReceita, Receita FROM CadReceitas ORDER BY Receita, CodReceita", "");
+             "SELECT IDPK, CodReceita, Receita FROM CadReceitas ORDER BY Receita, CodReceita", "");
   Created();
 }
 

@@ -558,6 +558,11 @@ TEST_F(ContaCorrenteFormTest, RegistryDeletionsAreConfirmedAndRefusedWhileInUse)
   s.Question("Confirma a exclusão do banco selecionado?");
   t::Click(d->ButtonExcluir);
   EXPECT_EQ(Column("SELECT NumBanco FROM CadBancos"), (std::vector<std::string>{"5"}));
+  // A cell typed over is written to its row.
+  d->ZQuery1->First();
+  d->DBGrid1->SetCellText(0, 1, "BANCO DO BRASIL SA");
+  d->ZQuery1->CheckBrowseMode();
+  EXPECT_EQ(Value("SELECT Banco FROM CadBancos"), "BANCO DO BRASIL SA");
   t::CloseForm(d);
   delete d;
 
