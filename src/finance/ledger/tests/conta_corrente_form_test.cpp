@@ -542,6 +542,19 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   });
   ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
   EXPECT_EQ(Value("SELECT Codigo, Descricao, Tipo FROM CadCodPlanoContas"), "2.1.01|ALUGUEL|D");
+
+  // The report menu leaves the chosen bank chosen.
+  EscolheBanco5();
+  s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[7]); });
+  s.Modal<TContaCorrenteMenuImpForm1>([&](TContaCorrenteMenuImpForm1& d) {
+    t::Click(d.RadioButton3);
+    t::CloseForm(&d);
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
+  EXPECT_EQ(f->DBLookupComboBoxBanco->KeyValue().ToInt64(), 5);
+  s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[8]); });
+  s.Modal<TContaCorrenteMenuImpPCForm1>([&](TContaCorrenteMenuImpPCForm1& d) { t::CloseForm(&d); });
+  ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
   s.ExpectAllUsed();
 }
 
