@@ -325,6 +325,40 @@ TEST_F(ContaCorrenteFormTest, F7PaysThePeriodAndShowsItsWholeMonth) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, F7ChangesTheDueDatesOfTheChosenEntries) {
+  ScriptedDialogs s;
+  for (int d = 1; d <= 5; ++d) Lanca({2025, 3, d}, 1, 0, 5, "N", ("V" + std::to_string(d)).c_str());
+  Lanca({2025, 3, 6}, 1, 0, 121128, "N", "LIVRE");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
+    t::Click(d.RadioButton3);
+    t::Click(d.BitBtn1);
+  });
+  s.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& d) {
+    t::Type(d.MaskEdit1, "01032025");
+    t::Type(d.MaskEdit2, "31032025");
+    d.SetModalResult(mrOk);
+  });
+  s.Modal<TContaCorrenteAlterDataVencForm1>([&](TContaCorrenteAlterDataVencForm1& d) {
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 5);  // bank 5 only
+    t::Click(d.BitBtn1);
+    EXPECT_EQ(s.LastText(), "É necessário preencher a nova data de vencimento!");
+    t::SelectRows(d.DBGrid1, {0, 1, 2, 3});
+    t::Type(d.MaskEdit1, "31022026");
+    t::Click(d.BitBtn1);
+    EXPECT_EQ(s.LastText(), "Data de vencimento inválida! Verifique e tente novamente.");
+    d.MaskEdit1->SetText("10/08/2026");
+    Screen(&d, "ContaCorrenteAlterDataVencForm1");
+    t::Click(d.BitBtn1);
+  });
+  t::Key(f, VK_F7);
+  EXPECT_EQ(Count("ContaCorrente", "DataVencto = '2026-08-10'"), 4);
+  EXPECT_EQ(Value("SELECT DataVencto FROM ContaCorrente WHERE NumDocumento = 'V5'"), "05/03/2025");
+  EXPECT_EQ(Value("SELECT SaldoInicial, Saldo FROM Saldo WHERE Mes = 3"), "0|-1");
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, KeysNeedALedgerAndTheListingTab) {
   ScriptedDialogs s;
   Abre();
@@ -590,6 +624,15 @@ TEST_F(ContaCorrenteFormTest, RegistryDeletionsAreConfirmedAndRefusedWhileInUse)
   Screen(desp, "CadDespesasForm1");
   t::CloseForm(desp);
   delete desp;
+
+  auto* rec = new TCadReceitasForm1(nullptr);
+  rec->Show();
+  t::Type(rec->Edit1, "servicos");
+  t::Click(rec->ButtonGravar);
+  EXPECT_EQ(Value("SELECT Receita FROM CadReceitas"), "SERVICOS");
+  Screen(rec, "CadReceitasForm1");
+  t::CloseForm(rec);
+  delete rec;
 
   auto* dep = new TCadDepartamentosForm1(nullptr);
   dep->Show();
