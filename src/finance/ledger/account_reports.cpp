@@ -1,0 +1,653 @@
+#include "finance/ledger/account_reports.h"
+
+#include "core/text/utf8.h"
+#include "finance/ledger/ledger_rules.h"
+#include "platform/base/convert.h"
+
+namespace quinvo::finance {
+
+using report::TFonte;
+using report::TRDprint;
+namespace fonte = report::fonte;
+
+namespace {
+
+constexpr TFonte kNegritoItalico = fonte::Negrito | fonte::Italico;
+
+std::string Curta(const Date& d) {
+  auto dois = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return dois(d.day) + "/" + dois(d.month) + "/" + dois(d.year % 100);
+}
+std::string Longa(const Date& d) { return convert::FormatDate(d); }
+std::string Corta(const std::string& s, size_t n) { return utf8::Left(s, n); }
+double Soma(double a, double b) { return DeDezMilesimos(SomaMoeda(DezMilesimos(a), DezMilesimos(b))); }
+int Mes(const Date& d) { return d.year * 100 + d.month; }
+
+// The month a row is grouped by: the launch date for "Data Lançamento", the
+// payment date for "Data Pagamento" (ledger rows that have one), otherwise
+// the due date.
+int MesGrupo(const LinhaRelatorio& l, int ordem, bool futuro) {
+  if (ordem == 1) return Mes(l.DataLanc);
+  if (ordem == 3 && !futuro && l.DataPagto) return Mes(*l.DataPagto);
+  return Mes(l.DataVencto);
+}
+
+struct Totais {
+  double debito = 0, credito = 0, saldo = 0, pago = 0, juros = 0;
+  void Soma(const LinhaRelatorio& l) {
+    debito = finance::Soma(debito, l.Debito);
+    credito = finance::Soma(credito, l.Credito);
+    saldo = finance::Soma(saldo, l.Saldo);
+    pago = finance::Soma(pago, l.ValorPagto);
+    juros = finance::Soma(juros, l.Acrescimos);
+  }
+};
+
+void Prepara(TRDprint& rd, int linhas, int colunas) {
+  rd.TamanhoQteLinhas = linhas;
+  rd.TamanhoQteColunas = colunas;
+  rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
+  rd.UsaGerenciadorImpr = true;
+  rd.OpcoesPreview = {true, false, false};
+  rd.Impressora = report::TModeloImpressora::Grafico;
+  rd.Abrir();
+}
+
+// A run of one report: the component, the current line and the totals.
+struct Corrida {
+  TRDprint& rd;
+  const OpcoesRelConta& o;
+  int linha = 1;
+  Totais geral, mes;
+  int mes_grupo = 0;
+
+  void Esq(int l, int c, const std::string& t, TFonte f = fonte::Normal) { rd.ImpF(l, c, t, f); }
+  void Dir(int l, int c, const std::string& t, TFonte f = fonte::Normal) { rd.ImpD(l, c + 1, t, f); }
+  void Valor(int l, int c, double v) { rd.ImpF(l, c, FormataValor(v), fonte::Comp20); }
+  void ValorFim(int l, int c, double v) { Dir(l, c, FormataValor(v), fonte::Comp20); }
+  void Soma(const LinhaRelatorio& l) {
+    geral.Soma(l);
+    mes.Soma(l);
+  }
+};
+
+// ---------------------------------------------------------------- simple
+
+void TitulosSimples(Corrida& r, int l) {
+  const std::pair<int, const char*> t[] = {{3, "VENCTO"}, {11, "|"},       {14, "N° DOC"}, {22, "|"},       {38, "DESCRICAO"},
+                                           {61, "|"},     {63, "DEBITOS"}, {72, "|"},      {74, "CREDITOS"}};
+  for (const auto& [c, s] : t) r.Esq(l, c, s);
+}
+
+void LinhaSimples(Corrida& r, const LinhaRelatorio& l, bool banco, bool futuro) {
+  const TFonte f = banco ? fonte::Comp17 : fonte::Normal;
+  r.Esq(r.linha, 1, Longa(l.DataVencto), f);
+  r.Esq(r.linha, 11, "|");
+  r.Esq(r.linha, 12, Corta(l.NumDocumento, 10), f);
+  r.Esq(r.linha, 22, "|");
+  r.Esq(r.linha, 23, Corta(l.Descricao, 29), f);
+  r.Esq(r.linha, banco && futuro ? 62 : 61, "|");
+  r.Valor(r.linha, banco ? 63 : 62, l.Debito);
+  r.Esq(r.linha, banco && futuro ? 73 : 72, "|");
+  r.Valor(r.linha, banco ? 74 : 73, l.Credito);
+}
+
+void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
+  const int inicio = banco ? 8 : 5;
+  if (r.linha == inicio) {
+    r.geral = {};
+    r.mes = {};
+    if (banco) r.Dir(7, 84, "BANCO " + b.CodBanco + " " + b.Banco);
+    r.rd.LinhaH(r.linha, 1, 84);
+    TitulosSimples(r, r.linha + 1);
+    r.rd.LinhaH(r.linha + 2, 1, 84);
+    r.linha += 3;
+  }
+  auto quebra = [&](bool futuro) {
+    if (r.linha < 71) return;
+    r.rd.Novapagina();
+    if (futuro) {
+      r.Esq(1, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
+      TitulosSimples(r, 2);
+      r.rd.LinhaH(3, 1, 84);
+      r.linha = 4;
+    } else {
+      TitulosSimples(r, 1);
+      r.rd.LinhaH(2, 1, 84);
+      r.linha = 3;
+    }
+  };
+  r.mes_grupo = MesGrupo(b.linhas.front(), r.o.ordem, false);
+  for (const auto& l : b.linhas) {
+    if (const int m = MesGrupo(l, r.o.ordem, false); m != r.mes_grupo) {
+      r.mes_grupo = m;
+      r.mes = {};
+    }
+    LinhaSimples(r, l, banco, false);
+    ++r.linha;
+    r.Soma(l);
+    quebra(false);
+  }
+  r.mes = {};
+  if (b.futuros.empty()) return;
+  r.rd.Novapagina();
+  if (!banco) {
+    r.Esq(1, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
+    TitulosSimples(r, 2);
+    r.rd.LinhaH(3, 1, 84);
+    r.linha = 4;
+  } else {
+    TitulosSimples(r, 1);
+    r.rd.LinhaH(2, 1, 84);
+    r.linha = 3;
+  }
+  for (const auto& l : b.futuros) {
+    if (const int m = MesGrupo(l, r.o.ordem, true); m != r.mes_grupo) {
+      if (!banco) {
+        r.Esq(r.linha, 1, std::string(51, ' ') + std::string(33, '-'));
+        ++r.linha;
+        r.Valor(r.linha, 53, r.mes.debito);
+        r.Valor(r.linha, 64, r.mes.credito);
+        if (r.o.lado == LadoRelatorio::Todos) r.Valor(r.linha, 75, r.mes.saldo);
+        ++r.linha;
+        r.rd.LinhaH(r.linha, 1, 84);
+        ++r.linha;
+      } else {
+        r.rd.LinhaH(r.linha, 61, 84);
+        ++r.linha;
+        r.Valor(r.linha, 64, r.mes.debito);
+        r.Valor(r.linha, 74, r.mes.credito);
+        ++r.linha;
+        r.rd.LinhaH(r.linha, 1, 84);
+        ++r.linha;
+        TitulosSimples(r, r.linha);
+        ++r.linha;
+      }
+      r.mes = {};
+      r.mes_grupo = m;
+      quebra(true);
+    }
+    LinhaSimples(r, l, banco, true);
+    ++r.linha;
+    r.Soma(l);
+    quebra(true);
+  }
+}
+
+// ---------------------------------------------------------------- detailed
+
+struct Coluna {
+  int col;
+  const char* texto;
+};
+
+void TitulosDetalhado(Corrida& r, int l, bool banco) {
+  static const Coluna livre[] = {{2, "LANCTO"},    {9, "|"},       {11, "VENCTO"},   {18, "|"},  {20, "PAGTO"},
+                                 {27, "|"},        {28, "N° DOCTO"}, {36, "|"},      {44, "DESCRICAO"}, {60, "|"},
+                                 {63, "DEBITOS"},  {73, "|"},      {76, "CREDITOS"}, {86, "|"},  {90, "SALDO"},
+                                 {99, "|"},        {102, "VL PAGO"}, {112, "|"},     {114, "JUROS"}};
+  static const Coluna bancos[] = {{1, "DT LANC."}, {9, "|"},        {10, "DT VENCTO"}, {19, "|"},  {20, "DT PAGTO"},
+                                  {28, "|"},       {29, "N° DOCTO"}, {37, "|"},        {53, "DESCRICAO"}, {75, "|"},
+                                  {77, "DEBITOS"}, {85, "|"},       {86, "CREDITOS"},  {95, "|"},  {98, "SALDO"},
+                                  {105, "|"},      {107, "VL PAGO"}};
+  if (banco)
+    for (const auto& c : bancos) r.Esq(l, c.col, c.texto, std::string(c.texto) == "|" ? fonte::Normal : fonte::Comp17);
+  else
+    for (const auto& c : livre) r.Esq(l, c.col, c.texto, std::string(c.texto) == "|" ? fonte::Normal : fonte::Comp17);
+}
+
+void LinhaDetalhada(Corrida& r, const LinhaRelatorio& l, bool banco, bool futuro) {
+  const int y = r.linha;
+  const TFonte t = fonte::Comp17;
+  auto data = [&](const Date& d) { return futuro && banco ? Longa(d) : Curta(d); };
+  if (!banco) {
+    r.Esq(y, 1, data(l.DataLanc), t);
+    r.Esq(y, 9, "|");
+    r.Esq(y, 10, data(l.DataVencto), t);
+    r.Esq(y, 18, "|");
+    if (!futuro && l.DataPagto) r.Esq(y, 19, Curta(*l.DataPagto), t);
+    r.Esq(y, 27, "|");
+    r.Esq(y, 28, Corta(l.NumDocumento, 8), t);
+    r.Esq(y, 36, "|");
+    r.Esq(y, 37, Corta(l.Descricao, 23), t);
+    for (int c : {60, 73, 86, 99, 112}) r.Esq(y, c, "|");
+    r.ValorFim(y, 68, l.Debito);
+    r.ValorFim(y, 81, l.Credito);
+    r.ValorFim(y, 94, l.Saldo);
+    if (!futuro) {
+      r.ValorFim(y, 107, l.ValorPagto);
+      r.ValorFim(y, 116, l.Acrescimos);
+    }
+  } else {
+    r.Esq(y, 1, data(l.DataLanc), t);
+    r.Esq(y, 9, "|");
+    r.Esq(y, 10, data(l.DataVencto), t);
+    r.Esq(y, 19, "|");
+    if (futuro)
+      r.Esq(y, 20, std::string(8, ' '));
+    else if (l.DataPagto)
+      r.Esq(y, 20, Curta(*l.DataPagto), t);
+    r.Esq(y, 28, "|");
+    r.Esq(y, 29, Corta(l.NumDocumento, 8), t);
+    r.Esq(y, 37, "|");
+    r.Esq(y, 38, Corta(l.Descricao, 37), t);
+    for (int c : {75, 85, 95, 105}) r.Esq(y, c, "|");
+    r.Valor(y, 77, l.Debito);
+    r.Valor(y, 86, l.Credito);
+    r.Valor(y, 96, l.Saldo);
+    if (!futuro) r.Valor(y, 107, l.ValorPagto);
+  }
+}
+
+void SubtotalDetalhado(Corrida& r, bool banco, int y) {
+  if (!banco) {
+    for (int c : {73, 86, 99, 112}) r.Esq(y, c, "|");
+    r.ValorFim(y, 68, r.mes.debito);
+    r.ValorFim(y, 81, r.mes.credito);
+    r.ValorFim(y, 94, r.mes.saldo);
+    r.ValorFim(y, 107, r.mes.pago);
+    r.ValorFim(y, 116, r.mes.juros);
+  } else {
+    for (int c : {85, 95, 105}) r.Esq(y, c, "|");
+    r.Valor(y, 77, r.mes.debito);
+    r.Valor(y, 86, r.mes.credito);
+    r.Valor(y, 95, r.mes.saldo);
+    r.Valor(y, 109, r.mes.pago);
+  }
+}
+
+void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
+  const int largura = banco ? 119 : 120;
+  const int inicio = banco ? 7 : 5;
+  auto nova_pagina = [&] {
+    r.rd.Novapagina();
+    TitulosDetalhado(r, 1, banco);
+    r.rd.LinhaH(2, 1, largura);
+    r.linha = 3;
+  };
+  if (r.linha == inicio) {
+    r.geral = {};
+    r.mes = {};
+    if (banco) {
+      r.Dir(7, 119, "BANCO " + b.CodBanco + " " + b.Banco);
+      r.linha = 8;
+    }
+    r.rd.LinhaH(r.linha, 1, largura);
+    TitulosDetalhado(r, r.linha + 1, banco);
+    r.rd.LinhaH(r.linha + 2, 1, largura);
+    r.linha += 3;
+  }
+  r.mes_grupo = MesGrupo(b.linhas.front(), r.o.ordem, false);
+  for (const auto& l : b.linhas) {
+    if (const int m = MesGrupo(l, r.o.ordem, false); m != r.mes_grupo) {
+      r.rd.LinhaH(r.linha, banco ? 75 : 70, largura);
+      ++r.linha;
+      SubtotalDetalhado(r, banco, r.linha);
+      ++r.linha;
+      r.rd.LinhaH(r.linha, 1, largura);
+      ++r.linha;
+      if (r.linha > 49) nova_pagina();
+      r.mes = {};
+      r.mes_grupo = m;
+    }
+    if (r.linha >= 50) nova_pagina();
+    LinhaDetalhada(r, l, banco, false);
+    ++r.linha;
+    r.Soma(l);
+  }
+  // The last month.
+  if (r.linha > 49) {
+    r.rd.Novapagina();
+    r.rd.LinhaH(1, banco ? 75 : 70, largura);
+    SubtotalDetalhado(r, banco, 2);
+    r.rd.LinhaH(3, 1, largura);
+    r.linha = 4;
+  } else {
+    r.rd.LinhaH(r.linha, banco ? 75 : 70, largura);
+    ++r.linha;
+    SubtotalDetalhado(r, banco, r.linha);
+    ++r.linha;
+    if (r.linha <= 49) {
+      r.rd.LinhaH(r.linha, 1, largura);
+      ++r.linha;
+    }
+    if (r.linha == 50 || (banco && r.linha == 47)) {
+      r.rd.Novapagina();
+      r.linha = 1;
+    }
+  }
+  r.mes = {};
+  if (b.futuros.empty()) return;
+  if (!banco) {
+    if (r.linha >= 50) nova_pagina();
+    r.Esq(r.linha, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
+    r.linha += 2;
+    r.Esq(r.linha, 1, "LANCAMENTO LIVRE");
+    r.linha += 2;
+    TitulosDetalhado(r, r.linha, banco);
+    ++r.linha;
+    r.rd.LinhaH(r.linha, 1, largura);
+    ++r.linha;
+  } else {
+    r.rd.Novapagina();
+    r.Esq(1, 1, "LANCAMENTOS FUTUROS");
+    r.Esq(3, 1, todos ? "TODOS OS BANCO" : "BANCO " + b.CodBanco + " " + b.Banco);
+    TitulosDetalhado(r, 5, banco);
+    r.rd.LinhaH(6, 1, largura);
+    r.linha = 7;
+  }
+  // The free layout keeps the section's first month for orders by
+  // number, document or description: no month breaks there.
+  const bool por_data = r.o.ordem == 1 || r.o.ordem == 2 || r.o.ordem == 3 || r.o.ordem < 0;
+  for (const auto& l : b.futuros) {
+    const int m = (!banco && !por_data) ? r.mes_grupo : MesGrupo(l, r.o.ordem, true);
+    if (m != r.mes_grupo) {
+      if (r.linha > 49) {
+        r.rd.Novapagina();
+        if (banco) {
+          r.Valor(1, 70, r.mes.debito);
+          r.Valor(1, 80, r.mes.credito);
+          r.Valor(1, 90, r.mes.saldo);
+        } else {
+          r.ValorFim(1, 68, r.mes.debito);
+          r.ValorFim(1, 81, r.mes.credito);
+          r.ValorFim(1, 94, r.mes.saldo);
+        }
+        r.rd.LinhaH(2, 1, largura);
+        r.linha = 3;
+      } else {
+        r.rd.LinhaH(r.linha, banco ? 75 : 70, largura);
+        ++r.linha;
+        if (banco) {
+          r.Valor(r.linha, 77, r.mes.debito);
+          r.Valor(r.linha, 86, r.mes.credito);
+          r.Valor(r.linha, 95, r.mes.saldo);
+          r.Valor(r.linha, 109, r.mes.pago);
+        } else {
+          r.ValorFim(r.linha, 68, r.mes.debito);
+          r.ValorFim(r.linha, 81, r.mes.credito);
+          r.ValorFim(r.linha, 94, r.mes.saldo);
+        }
+        ++r.linha;
+        if (r.linha > 49) {
+          r.rd.Novapagina();
+          r.linha = 1;
+        } else {
+          r.rd.LinhaH(r.linha, 1, largura);
+          ++r.linha;
+        }
+      }
+      r.mes = {};
+      r.mes_grupo = m;
+    }
+    LinhaDetalhada(r, l, banco, true);
+    ++r.linha;
+    r.Soma(l);
+    if (r.linha >= 50) nova_pagina();
+  }
+  r.Esq(r.linha, 1, "FIM DOS LANCAMENTOS FUTUROS", banco ? fonte::Normal : kNegritoItalico);
+  ++r.linha;
+  r.rd.LinhaH(r.linha, 1, largura);
+  ++r.linha;
+}
+
+// ---------------------------------------------------------------- consolidated
+
+void TitulosConsolidado(Corrida& r, int l) {
+  static const Coluna t[] = {{1, "DT LANC."}, {9, "|"},         {10, "DT VENCTO"}, {19, "|"},  {20, "DT PAGTO"},
+                             {28, "|"},       {29, "N° DOCTO"}, {37, "|"},         {54, "DESCRICAO"}, {79, "|"},
+                             {82, "DEBITOS"}, {90, "|"},        {92, "CREDITOS"},  {101, "|"}, {103, "VL PAGO"},
+                             {111, "|"},      {113, "JUROS"}};
+  for (const auto& c : t) r.Esq(l, c.col, c.texto, std::string(c.texto) == "|" ? fonte::Normal : fonte::Comp17);
+}
+
+void SubtotalConsolidado(Corrida& r, int y) {
+  r.Valor(y, 82, r.mes.debito);
+  r.Esq(y, 90, "|");
+  r.Valor(y, 93, r.mes.credito);
+  r.Esq(y, 101, "|");
+  r.Valor(y, 103, r.mes.pago);
+  r.Esq(y, 111, "|");
+  r.Valor(y, 110, r.mes.juros);
+}
+
+}  // namespace
+
+std::string TextoPago(EstadoPago e) {
+  switch (e) {
+    case EstadoPago::Pagos:
+      return "CONTAS PAGAS";
+    case EstadoPago::NaoPagos:
+      return "CONTAS NAO PAGAS";
+    case EstadoPago::Todos:
+      break;
+  }
+  return "TODAS AS CONTAS";
+}
+
+std::string TextoLado(LadoRelatorio l) {
+  switch (l) {
+    case LadoRelatorio::Debitos:
+      return "RELAT. DE DEBITO";
+    case LadoRelatorio::Creditos:
+      return "RELAT. DE CREDITO";
+    case LadoRelatorio::Todos:
+      break;
+  }
+  return "RELAT. DE DEBITO E CREDITO";
+}
+
+std::string NomeArquivoRelatorio(const std::string& base, const DateTime& agora) {
+  return base + FormatDateTimePattern(agora, "ddmmyyyy") + FormatDateTimePattern(agora, "hhnnss") + ".TXT";
+}
+
+void RelatSimplesLivre(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco) {
+  Prepara(rd, 70, 84);
+  Corrida r{rd, o};
+  rd.Imp(1, 1, "EMPRESA: " + o.empresa);
+  rd.Imp(2, 1, "BALANCETE FINANCEIRO - LANÇAMENTO LIVRE");
+  rd.Imp(3, 1, TextoPago(o.pago));
+  r.Dir(3, 84, TextoLado(o.lado));
+  rd.Imp(4, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
+  r.linha = 5;
+  if (!bloco.linhas.empty()) ImprimeSimples(r, bloco, false);
+  rd.LinhaH(r.linha, 62, 84);
+  r.Valor(r.linha + 1, 62, r.geral.debito);
+  r.Valor(r.linha + 1, 73, r.geral.credito);
+}
+
+void RelatSimplesBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
+                       const std::vector<BlocoBanco>& blocos) {
+  Prepara(rd, 70, 84);
+  Corrida r{rd, o};
+  rd.Imp(1, 1, "EMPRESA: " + o.empresa);
+  rd.Imp(3, 1, todos ? std::string("BALANCETE FINANCEIRO - TODOS OS BANCO")
+                     : "BALANCETE FINANCEIRO - BANCO SELECIONADO - " + titulo_banco);
+  rd.LinhaH(4, 1, 84);
+  rd.Imp(5, 1, TextoPago(o.pago));
+  r.Dir(5, 84, TextoLado(o.lado));
+  rd.Imp(7, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
+  r.linha = 8;
+  if (!todos) {
+    if (!blocos.empty() && !blocos.front().linhas.empty()) ImprimeSimples(r, blocos.front(), true);
+    rd.LinhaH(r.linha, 61, 84);
+    r.Valor(r.linha + 1, 64, r.geral.debito);
+    r.Valor(r.linha + 1, 74, r.geral.credito);
+  } else {
+    for (const auto& b : blocos) {
+      if (b.linhas.empty()) continue;
+      ImprimeSimples(r, b, true);
+      rd.LinhaH(r.linha, 61, 84);
+      r.Valor(r.linha + 1, 64, r.geral.debito);
+      r.Valor(r.linha + 1, 74, r.geral.credito);
+      rd.Novapagina();
+      TitulosSimples(r, 1);
+      rd.LinhaH(2, 1, 84);
+      r.linha = 3;
+      r.geral = {};
+      r.mes = {};
+    }
+  }
+}
+
+void RelatDetalhadoLivre(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco) {
+  Prepara(rd, 50, 120);
+  Corrida r{rd, o};
+  rd.Imp(1, 1, "EMPRESA: " + o.empresa);
+  rd.Imp(2, 1, "BALANCETE FINANCEIRO - LANÇAMENTO LIVRE");
+  rd.Imp(3, 1, TextoPago(o.pago));
+  rd.Imp(4, 1, TextoLado(o.lado));
+  r.linha = 5;
+  if (!bloco.linhas.empty()) ImprimeDetalhado(r, bloco, false, false);
+}
+
+void RelatDetalhadoBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos) {
+  Prepara(rd, 50, 119);
+  Corrida r{rd, o};
+  rd.Imp(1, 1, "EMPRESA: " + o.empresa);
+  rd.Imp(3, 1, todos || blocos.empty() ? std::string("BALANCETE FINANCEIRO - TODOS OS BANCO")
+                                       : "BALANCETE FINANCEIRO - BANCO SELECIONADO - " + blocos.front().Banco);
+  rd.LinhaH(4, 1, 119);
+  rd.Imp(5, 1, TextoPago(o.pago));
+  r.Dir(5, 119, TextoLado(o.lado));
+  rd.Imp(7, 1, "Referente ao periodo de : " + o.de + " até " + o.ate);
+  r.linha = 7;
+  for (const auto& b : blocos) {
+    if (b.linhas.empty()) continue;
+    ImprimeDetalhado(r, b, true, todos);
+    if (todos) {
+      rd.Novapagina();
+      r.linha = 1;
+    }
+  }
+}
+
+void RelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo) {
+  Prepara(rd, 50, 119);
+  Corrida r{rd, o};
+  rd.Imp(1, 1, "EMPRESA: " + o.empresa);
+  rd.ImpF(2, 1, "RELATORIO CONSOLIDADO", kNegritoItalico);
+  rd.Imp(3, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
+  r.linha = 4;
+  auto nova_pagina = [&] {
+    rd.Novapagina();
+    TitulosConsolidado(r, 1);
+    rd.LinhaH(2, 1, 119);
+    r.linha = 3;
+  };
+  const TFonte t = fonte::Comp17;
+  if (!tudo.linhas.empty()) {
+    rd.LinhaH(4, 1, 119);
+    TitulosConsolidado(r, 5);
+    rd.LinhaH(6, 1, 119);
+    r.linha = 7;
+    r.mes_grupo = MesGrupo(tudo.linhas.front(), o.ordem, false);
+    for (const auto& l : tudo.linhas) {
+      if (const int m = MesGrupo(l, o.ordem, false); m != r.mes_grupo) {
+        rd.LinhaH(r.linha, 79, 119);
+        ++r.linha;
+        SubtotalConsolidado(r, r.linha);
+        ++r.linha;
+        rd.LinhaH(r.linha, 1, 119);
+        ++r.linha;
+        r.mes = {};
+        r.mes_grupo = m;
+      }
+      if (r.linha >= 50) nova_pagina();
+      const int y = r.linha;
+      r.Esq(y, 1, Curta(l.DataLanc), t);
+      r.Esq(y, 9, "|");
+      r.Esq(y, 10, Curta(l.DataVencto), t);
+      r.Esq(y, 19, "|");
+      if (l.DataPagto) r.Esq(y, 20, Curta(*l.DataPagto), t);
+      r.Esq(y, 28, "|");
+      r.Esq(y, 29, Corta(l.NumDocumento, 8), t);
+      r.Esq(y, 37, "|");
+      r.Esq(y, 38, Corta(l.Descricao, 41), t);
+      r.Esq(y, 79, "|");
+      r.Valor(y, 82, l.Debito);
+      r.Esq(y, 90, "|");
+      r.Valor(y, 93, l.Credito);
+      r.Esq(y, 101, "|");
+      r.Valor(y, 103, l.ValorPagto);
+      r.Esq(y, 111, "|");
+      r.Valor(y, 110, l.Acrescimos);
+      ++r.linha;
+      r.Soma(l);
+      if (r.linha >= 50) nova_pagina();
+    }
+  }
+  // The last month, also for an empty period.
+  if (r.linha > 49) {
+    rd.Novapagina();
+    rd.LinhaH(1, 79, 119);
+    SubtotalConsolidado(r, 2);
+    rd.LinhaH(3, 1, 119);
+    r.linha = 4;
+  } else {
+    rd.LinhaH(r.linha, 79, 119);
+    ++r.linha;
+    SubtotalConsolidado(r, r.linha);
+    ++r.linha;
+    if (r.linha <= 49) {
+      rd.LinhaH(r.linha, 1, 119);
+      ++r.linha;
+    }
+    if (r.linha == 50) {
+      rd.Novapagina();
+      r.linha = 1;
+    }
+  }
+  r.mes = {};
+  if (!tudo.futuros.empty()) {
+    rd.Novapagina();
+    rd.ImpF(1, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
+    rd.ImpF(3, 1, "RELATORIO CONSOLIDADO", kNegritoItalico);
+    TitulosConsolidado(r, 5);
+    rd.LinhaH(6, 1, 119);
+    r.linha = 7;
+    for (const auto& l : tudo.futuros) {
+      if (const int m = MesGrupo(l, o.ordem, true); m != r.mes_grupo) {
+        if (r.linha > 49) {
+          rd.Novapagina();
+          r.Valor(1, 82, r.mes.debito);
+          r.Valor(1, 93, r.mes.credito);
+          rd.LinhaH(2, 1, 119);
+          r.linha = 3;
+        } else {
+          rd.LinhaH(r.linha, 79, 119);
+          ++r.linha;
+          r.Valor(r.linha, 82, r.mes.debito);
+          r.Esq(r.linha, 90, "|");
+          r.Valor(r.linha, 93, r.mes.credito);
+          ++r.linha;
+          if (r.linha > 49) {
+            rd.Novapagina();
+            r.linha = 1;
+          } else {
+            rd.LinhaH(r.linha, 1, 119);
+            ++r.linha;
+          }
+        }
+        r.mes = {};
+        r.mes_grupo = m;
+      }
+      const int y = r.linha;
+      r.Esq(y, 1, Longa(l.DataLanc), t);
+      r.Esq(y, 10, Longa(l.DataVencto), t);
+      for (int c : {9, 19, 28, 37, 79, 90, 101}) r.Esq(y, c, "|");
+      r.Esq(y, 20, std::string(8, ' '));
+      r.Esq(y, 29, Corta(l.NumDocumento, 8), t);
+      r.Esq(y, 38, Corta(l.Descricao, 41), t);
+      r.Valor(y, 82, l.Debito);
+      r.Valor(y, 93, l.Credito);
+      ++r.linha;
+      r.Soma(l);
+      if (r.linha >= 50) nova_pagina();
+    }
+    rd.ImpF(r.linha, 1, "FIM DOS LANCAMENTOS FUTUROS", kNegritoItalico);
+    rd.LinhaH(r.linha + 1, 1, 119);
+  }
+}
+
+}  // namespace quinvo::finance

@@ -1,0 +1,60 @@
+#pragma once
+// The text reports of the current account (simple, detailed and
+// consolidated), printed on a text-report component from rows already
+// selected: one block of ledger rows per bank (or the free ledger) and the
+// period's future entries.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "finance/ledger/chart_reports.h"
+#include "platform/base/datetime.h"
+#include "platform/report/text_grid.h"
+
+namespace quinvo::finance {
+
+struct LinhaRelatorio {
+  Date DataLanc, DataVencto;
+  std::optional<Date> DataPagto;
+  std::string NumDocumento, Descricao;
+  double Debito = 0, Credito = 0, Saldo = 0, ValorPagto = 0, Acrescimos = 0;
+};
+
+enum class LadoRelatorio { Debitos, Creditos, Todos };
+
+struct OpcoesRelConta {
+  std::string empresa;
+  std::string de, ate;  // the period as typed
+  EstadoPago pago = EstadoPago::Todos;
+  LadoRelatorio lado = LadoRelatorio::Todos;
+  int ordem = -1;  // position in the order list
+};
+
+struct BlocoBanco {
+  std::string CodBanco, Banco;
+  std::vector<LinhaRelatorio> linhas;
+  std::vector<LinhaRelatorio> futuros;  // printed only after ledger rows
+};
+
+// The texts of the headers.
+std::string TextoPago(EstadoPago e);       // "CONTAS PAGAS", "CONTAS NAO PAGAS", "TODAS AS CONTAS"
+std::string TextoLado(LadoRelatorio l);    // "RELAT. DE DEBITO", ...
+
+// "RelatBancoAnalitico" + 28122026 + 004500 + ".TXT".
+std::string NomeArquivoRelatorio(const std::string& base, const DateTime& agora);
+
+// Each report sets the component's page, opens it and prints; the caller
+// writes the text file when asked and closes it (the preview).
+// Simple layout (84 columns, 70 lines). `titulo_banco` is the bank lookup's
+// text for one bank; `todos` for every bank (one block per bank with rows).
+void RelatSimplesLivre(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco);
+void RelatSimplesBanco(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
+                       const std::vector<BlocoBanco>& blocos);
+// Detailed layout (50 lines; 120 columns free, 119 banks).
+void RelatDetalhadoLivre(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco);
+void RelatDetalhadoBanco(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos);
+// Consolidated (119 columns, 50 lines): every ledger row of the company and
+// every future entry.
+void RelatConsolidado(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo);
+
+}  // namespace quinvo::finance

@@ -1,0 +1,337 @@
+#include "finance/ledger/chart_reports.h"
+
+#include <cmath>
+#include <map>
+
+#include "core/text/utf8.h"
+#include "finance/ledger/ledger_rules.h"
+#include "platform/base/convert.h"
+
+namespace quinvo::finance {
+
+using report::TRDprint;
+namespace fonte = report::fonte;
+
+namespace {
+
+// Right-aligned so that the text ends in column `coluna`.
+void Direita(TRDprint& rd, int linha, int coluna, const std::string& texto, report::TFonte f = fonte::Normal) {
+  rd.ImpD(linha, coluna + 1, texto, f);
+}
+
+std::string Curta(const Date& d) {
+  auto dois = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return dois(d.day) + "/" + dois(d.month) + "/" + dois(d.year % 100);
+}
+std::string Curta(const std::optional<Date>& d) { return d ? Curta(*d) : std::string(); }
+
+std::string Corta(const std::string& s, size_t n) { return utf8::Left(s, n); }
+
+void Prepara(TRDprint& rd, int colunas) {
+  rd.TamanhoQteLinhas = 70;
+  rd.TamanhoQteColunas = colunas;
+  rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
+  rd.UsaGerenciadorImpr = true;
+  rd.OpcoesPreview = {true, false, false};
+  rd.Abrir();
+}
+
+double Soma(double a, double b) { return DeDezMilesimos(SomaMoeda(DezMilesimos(a), DezMilesimos(b))); }
+
+std::optional<Date> DataBase(const OpcoesRelPlano& o, const LancamentoPlano& l) {
+  if (o.data_pagto) return l.DataPagto;
+  return l.DataVencto;
+}
+
+}  // namespace
+
+std::string SufixoPago(EstadoPago e) {
+  switch (e) {
+    case EstadoPago::Pagos:
+      return " - PAGOS";
+    case EstadoPago::NaoPagos:
+      return " - NÃO PAGOS";
+    case EstadoPago::Todos:
+      break;
+  }
+  return " - PAGOS E NÃO PAGOS";
+}
+
+std::string ChecaPeriodoMesmoMes(const Date& de, const Date& ate) {
+  if (de.month != ate.month || de.year != ate.year)
+    return "Para o RESUMO SEMANAL, não digite um período que compõe meses diferentes!";
+  return {};
+}
+
+int SemanaIso(const Date& d) {
+  // Days since 1899-12-30 (a Saturday): Monday = 0 ... Sunday = 6.
+  auto dia_semana = [](const Date& x) { return static_cast<int>(((x.Serial() % 7) + 7 + 5) % 7); };
+  const int64_t quinta = d.Serial() - dia_semana(d) + 3;  // the Thursday of the week
+  const Date q = Date::FromSerial(quinta);
+  const int64_t primeiro = Date{q.year, 1, 1}.Serial();
+  return static_cast<int>((quinta - primeiro) / 7) + 1;
+}
+
+std::string DataPorExtenso(const Date& d) {
+  static const char* kDias[] = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
+                                "quinta-feira", "sexta-feira", "sábado"};
+  static const char* kMeses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                 "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+  const int semana = DayOfWeek(MakeDateTime(d));
+  return std::string(kDias[semana]) + ", " + std::to_string(d.day) + " de " + kMeses[d.month - 1] + " de " +
+         std::to_string(d.year);
+}
+
+void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
+  Prepara(rd, 84);
+  const std::string titulo = std::string(o.debitos ? "Contas a Pagar - " : "Contas a Receber - ") +
+                             (o.todos_movimentos ? "Todos os Movimento" : "Tipo de Movimento") + SufixoPago(o.pago);
+  auto cabecalho = [&] {
+    rd.Imp(1, 1, "EMPRESA: " + o.empresa);
+    rd.Imp(3, 1, titulo);
+    rd.LinhaH(4, 1, 84);
+  };
+  cabecalho();
+  int linha = 5;
+  double total = 0;
+  for (const auto& t : tipos) {
+    if (t.lancamentos.empty()) continue;
+    auto titulo_tipo = [&] {
+      rd.Imp(linha, 1, "TIPO MOVIMENTO " + t.Descricao);
+      rd.Imp(linha, 66, "A PAGAR");
+      rd.Imp(linha, 80, "PAGO");
+      ++linha;
+    };
+    titulo_tipo();
+    double aberto = 0, pago = 0;
+    for (const auto& l : t.lancamentos) {
+      if (linha > 70) {
+        rd.Novapagina();
+        cabecalho();
+        linha = 5;
+        titulo_tipo();
+      }
+      const double valor = o.debitos ? l.Debito : l.Credito;
+      const bool foi_pago = l.Pago == "S";
+      if (!o.simples) {
+        rd.Imp(linha, 1, Curta(DataBase(o, l)));
+        rd.Imp(linha, 18, Corta(l.Descricao, 40));
+        Direita(rd, linha, 73, foi_pago ? "0,00" : FormataValor(valor));
+        Direita(rd, linha, 84, foi_pago ? FormataValor(valor) : "0,00");
+        ++linha;
+      }
+      (foi_pago ? pago : aberto) = Soma(foi_pago ? pago : aberto, valor);
+      total = Soma(total, valor);
+    }
+    ++linha;
+    if (linha > 68) {
+      rd.Novapagina();
+      linha = 1;
+    }
+    rd.Imp(linha, 1, "SOMA");
+    Direita(rd, linha, 73, FormataValor(aberto));
+    Direita(rd, linha, 84, FormataValor(pago));
+    ++linha;
+    rd.LinhaH(linha, 1, 84);
+    ++linha;
+  }
+  if (linha > 68) {
+    rd.Novapagina();
+    linha = 1;
+  }
+  rd.Imp(linha, 1, "Total mês: " + FormataValor(total));
+  rd.Fechar();
+}
+
+bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
+  struct LinhaDia {
+    const LancamentoPlano* l;
+    const TipoMovimentoRel* t;
+    double valor, original;
+  };
+  std::vector<LinhaDia> linhas;
+  double total = 0;
+  for (const auto& t : tipos)
+    for (const auto& l : t.lancamentos) {
+      const double valor = l.Debito > 0 ? l.Debito : l.Credito;
+      const double original = l.Pago != "S" ? valor : (l.ValorPagto > 0 ? l.ValorPagto : l.Debito);
+      linhas.push_back({&l, &t, valor, original});
+      if (l.Debito > 0 || l.Credito > 0) total = Soma(total, valor);
+    }
+  if (linhas.empty()) return false;
+  Prepara(rd, 102);
+  const report::TFonte c12 = fonte::Comp12;
+  auto titulos = [&](int linha) {
+    const std::pair<int, const char*> t[] = {{1, "Movimento"},  {11, "Documento"},    {21, "Descrição do Movimento"},
+                                             {52, "Valor"},     {58, "TP Movimento"}, {71, "DT Movimento"},
+                                             {84, "VL Baixado"}, {95, "DT Baixa"}};
+    for (const auto& [coluna, texto] : t) rd.ImpF(linha, coluna, texto, c12);
+  };
+  rd.Imp(1, 1, "EMPRESA: " + o.empresa);
+  rd.Imp(3, 1, std::string(o.debitos ? "Contas a Pagar - Por Dia" : "Contas a Receber - Por Dia") + SufixoPago(o.pago));
+  rd.LinhaH(4, 1, 102);
+  titulos(5);
+  rd.LinhaH(6, 1, 102);
+  int linha = 7;
+  for (int dia = 1; dia <= 31; ++dia) {
+    std::vector<const LinhaDia*> do_dia;
+    for (const auto& x : linhas) {
+      const auto d = DataBase(o, *x.l);
+      if (d && d->day == dia) do_dia.push_back(&x);
+    }
+    if (do_dia.empty()) continue;
+    double aberto = 0, pago = 0;
+    for (const LinhaDia* x : do_dia) {
+      const LancamentoPlano& l = *x->l;
+      rd.ImpF(linha, 1, std::to_string(l.NumLancamento), c12);
+      rd.ImpF(linha, 11, Corta(l.NumDocumento, 11), c12);
+      rd.ImpF(linha, 21, Corta(l.Descricao, 22), c12);
+      Direita(rd, linha, 55, l.Pago == "N" ? FormataValor(x->original) : "0,00", c12);
+      rd.ImpF(linha, 58, Corta(x->t->Descricao, 12), c12);
+      rd.ImpF(linha, 71, Curta(l.DataVencto), c12);
+      if (l.Pago == "S") {
+        Direita(rd, linha, 91, FormataValor(x->valor), c12);
+        rd.ImpF(linha, 95, Curta(l.DataPagto), c12);
+        pago = Soma(pago, x->valor);
+      } else {
+        Direita(rd, linha, 91, "0,00", c12);
+        aberto = Soma(aberto, x->valor);
+      }
+      ++linha;
+      if (linha > 70) {
+        rd.Novapagina();
+        titulos(1);
+        rd.LinhaH(2, 1, 102);
+        linha = 3;
+      }
+    }
+    ++linha;
+    if (linha > 70) {
+      rd.Novapagina();
+      linha = 1;
+    }
+    const Date data = *DataBase(o, *do_dia.front()->l);
+    rd.ImpF(linha, 1, "Resumo: " + Curta(data) + " (" + std::to_string(do_dia.size()) + ")", c12);
+    Direita(rd, linha, 55, FormataValor(aberto), c12);
+    Direita(rd, linha, 91, FormataValor(pago), c12);
+    ++linha;
+    rd.LinhaH(linha, 1, 102);
+    ++linha;
+  }
+  if (linha > 70) {
+    rd.Novapagina();
+    linha = 1;
+  }
+  rd.ImpF(linha, 1, "Total mês = " + FormataValor(total), c12);
+  rd.Fechar();
+  return true;
+}
+
+bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
+  struct Dia {
+    Date data;
+    int semana = 0;
+    double debito = 0, credito = 0, baixado = 0;
+  };
+  std::map<Date, Dia> dias;
+  bool algum = false;
+  for (const auto& t : tipos)
+    for (const auto& l : t.lancamentos) {
+      const auto d = DataBase(o, l);
+      if (!d) continue;
+      algum = true;
+      Dia& x = dias[*d];
+      x.data = *d;
+      x.semana = SemanaIso(*d);
+      x.debito = Soma(x.debito, l.Debito);
+      x.credito = Soma(x.credito, l.Credito);
+      x.baixado = Soma(x.baixado, l.Pago == "S" ? l.ValorPagto : 0.0);
+    }
+  if (!algum) return false;
+  Prepara(rd, 90);
+  const std::string titulo = "Resumo Semanal - Contas a Receber" + SufixoPago(o.pago);
+  auto topo = [&] {
+    rd.Imp(1, 1, "EMPRESA: " + o.empresa);
+    rd.Imp(3, 1, titulo);
+    rd.LinhaH(4, 1, 90);
+  };
+  auto colunas = [&](int linha) {
+    Direita(rd, linha, 55, "Valor por Dia");
+    Direita(rd, linha, 71, "Valor Pago");
+    Direita(rd, linha, 88, "Valor a Pagar");
+  };
+  auto cabecalho = [&] {
+    topo();
+    rd.Imp(5, 1, "Data do Movimento");
+    colunas(5);
+  };
+  auto valor = [&](const Dia& d) { return o.debitos ? d.debito : d.credito; };
+  cabecalho();
+  int linha = 7;
+  double D = 0, C = 0, S = 0;
+  int semana = dias.begin()->second.semana;
+  auto linha_dia = [&](const Dia& d) {
+    rd.Imp(linha, 1, DataPorExtenso(d.data));
+    Direita(rd, linha, 55, FormataValor(valor(d)));
+    Direita(rd, linha, 71, FormataValor(d.baixado));
+    Direita(rd, linha, 88, FormataValor(std::fabs(valor(d) - d.baixado)));
+  };
+  auto fecha_semana = [&] {
+    const double X = o.debitos ? D : C;
+    rd.LinhaH(linha, 45, 55);
+    rd.LinhaH(linha, 61, 71);
+    rd.LinhaH(linha, 78, 88);
+    ++linha;
+    Direita(rd, linha, 55, FormataValor(std::fabs(X - S)));
+    Direita(rd, linha, 71, FormataValor(S));
+    Direita(rd, linha, 88, FormataValor(std::fabs(X - S)));
+    linha += 2;
+    rd.Imp(linha, 1, "Total Semana");
+    Direita(rd, linha, 55, FormataValor(X));
+    ++linha;
+    rd.LinhaH(linha, 1, 90);
+    ++linha;
+  };
+  double total = 0;
+  for (const auto& [data, d] : dias) {
+    total = Soma(total, valor(d));
+    if (linha > 68) {
+      rd.Novapagina();
+      cabecalho();
+      linha = 7;
+    }
+    if (d.semana == semana) {
+      S = Soma(S, d.baixado);
+      C = Soma(C, d.credito);
+      D = Soma(D, d.debito);
+    } else {
+      fecha_semana();
+      semana = d.semana;
+      if (linha < 67) {
+        colunas(linha);
+        linha += 2;
+      } else {
+        rd.Novapagina();
+        topo();
+        rd.Imp(5, 1, "Data do Movimento");
+        rd.Imp(5, 50, "Valor por Dia");
+        rd.Imp(5, 58, "Valor Pago");
+        rd.Imp(5, 83, "Valor a Pagar");
+        linha = 7;
+      }
+      S = d.baixado;
+      C = d.credito;
+      D = d.debito;
+    }
+    linha_dia(d);
+    ++linha;
+  }
+  if (D > 0 || C > 0 || S > 0) {
+    fecha_semana();
+    rd.Imp(linha, 1, "Total Final Mês: " + FormataValor(total));
+  }
+  rd.Fechar();
+  return true;
+}
+
+}  // namespace quinvo::finance

@@ -1,0 +1,55 @@
+#pragma once
+// The chart-of-accounts text reports of the current account: by movement
+// type, by day and the weekly summary, printed on a text-report component
+// from rows already read (one list of entries per movement type).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/datetime.h"
+#include "platform/report/text_grid.h"
+
+namespace quinvo::finance {
+
+enum class EstadoPago { Pagos, NaoPagos, Todos };
+// " - PAGOS", " - NÃO PAGOS", " - PAGOS E NÃO PAGOS".
+std::string SufixoPago(EstadoPago e);
+
+// The single-month check of the menu: "" or the refusal.
+std::string ChecaPeriodoMesmoMes(const Date& de, const Date& ate);
+
+struct LancamentoPlano {
+  int NumLancamento = 0;
+  Date DataVencto;
+  std::optional<Date> DataPagto;
+  std::string NumDocumento, Descricao, Pago;
+  double Debito = 0, Credito = 0, ValorPagto = 0;
+};
+struct TipoMovimentoRel {
+  int IdPC = 0;
+  std::string Codigo, Descricao;
+  std::vector<LancamentoPlano> lancamentos;  // in the order of the date basis
+};
+
+struct OpcoesRelPlano {
+  std::string empresa;        // the company's name
+  bool debitos = true;        // "Débitos" or "Créditos"
+  bool data_pagto = false;    // "Utilizar Data Pagto"
+  bool todos_movimentos = true;  // "Todos" or "Selecionado"
+  bool simples = false;       // "Exibir relatório simples"
+  EstadoPago pago = EstadoPago::Todos;
+};
+
+// Each report sets the component's page, opens it, prints and closes it.
+void RelatTipoMovimento(report::TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos);
+// False when no entry was found (nothing printed: "Não existem dados no período informado!").
+bool RelatPorDia(report::TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos);
+// False when no entry was found (nothing printed, no message).
+bool RelatResumoSemanal(report::TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos);
+
+// ISO 8601 week of a date (weeks begin on Monday; week 1 holds the first Thursday).
+int SemanaIso(const Date& d);
+// "sábado, 1 de março de 2025".
+std::string DataPorExtenso(const Date& d);
+
+}  // namespace quinvo::finance

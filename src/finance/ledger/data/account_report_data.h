@@ -1,0 +1,28 @@
+#pragma once
+// The rows of the current-account reports: the ledger entries of a bank (or
+// the free ledger, or the whole company) in the period by the menu's paid
+// state, side and order, and the period's future entries.
+#include <optional>
+#include <vector>
+
+#include "finance/ledger/account_reports.h"
+#include "platform/db/connection.h"
+
+namespace quinvo::finance {
+
+struct SelecaoConta {
+  int empresa = 0;
+  std::optional<int> num_banco;  // none: every ledger of the company
+  Date de, ate;
+  EstadoPago pago = EstadoPago::Todos;
+  LadoRelatorio lado = LadoRelatorio::Todos;
+  int ordem = -1;
+};
+std::vector<LinhaRelatorio> SelecionaLancamentos(db::Connection& c, const SelecaoConta& s);
+
+// Future entries of the company, of one bank number or of any, whose due
+// date (or launch date) lies in the period, by due date.
+std::vector<LinhaRelatorio> FuturosDoPeriodo(db::Connection& c, int empresa, std::optional<int> num_banco,
+                                             const Date& de, const Date& ate, bool por_lancamento);
+
+}  // namespace quinvo::finance

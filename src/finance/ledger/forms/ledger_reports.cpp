@@ -1,0 +1,385 @@
+#include "core/data/md.h"
+#include "core/forms/overlay.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "finance/ledger/account_reports.h"
+#include "finance/ledger/chart_reports.h"
+#include "finance/ledger/data/account_report_data.h"
+#include "finance/ledger/data/chart_report_data.h"
+#include "finance/ledger/forms/conta_corrente_dialogs.h"
+#include "finance/ledger/forms/conta_corrente_form.h"
+#include "core/tabledata/table_modules.h"
+#include "finance/ledger/ledger_rules.h"
+#include "platform/os/paths.h"
+#include "platform/ui/dialogs.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::finance {
+
+using namespace quinvo::ui;
+
+namespace {
+
+TRadioButton* Opcao(TComponent* dono, TWinControl* pai, const char* nome, const char* texto, int x, int y, int w) {
+  auto* r = new TRadioButton(dono, nome, pai);
+  r->SetCaption(texto);
+  r->SetBounds(x, y, w, 20);
+  return r;
+}
+
+TGroupBox* Grupo(TComponent* dono, TWinControl* pai, const char* texto, int y, int h) {
+  auto* g = new TGroupBox(dono, "", pai);
+  g->SetCaption(texto);
+  g->SetBounds(10, y, 480, h);
+  return g;
+}
+
+}  // namespace
+
+TContaCorrenteMenuImpPCForm1::TContaCorrenteMenuImpPCForm1(TComponent* owner)
+    : DialogoConta(owner, "ContaCorrenteMenuImpPCForm1", "Menu Relat. Plano de Contas",
+                   "   Relatório de Plano de Contas", 500, 430) {
+  auto* periodo = Grupo(this, Panel1, "PERÍODO", 6, 70);
+  auto rotulo = [this](TWinControl* pai, const char* texto, int x, int y) {
+    auto* l = new TLabel(this, "", pai);
+    l->SetBounds(x, y, 100, 16);
+    l->SetCaption(texto);
+  };
+  rotulo(periodo, "Período de", 10, 16);
+  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", periodo);
+  MaskEdit1->SetEditMask("!99/99/0000;1;_");
+  MaskEdit1->SetBounds(10, 34, 100, 24);
+  rotulo(periodo, "até", 120, 16);
+  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", periodo);
+  MaskEdit2->SetEditMask("!99/99/0000;1;_");
+  MaskEdit2->SetBounds(120, 34, 100, 24);
+  CheckBoxDataPagto = new TCheckBox(this, "CheckBoxDataPagto", periodo);
+  CheckBoxDataPagto->SetCaption("Utilizar Data Pagto");
+  CheckBoxDataPagto->SetBounds(240, 36, 200, 20);
+  auto* tipo = Grupo(this, Panel1, "TIPO DE LANÇAMENTO", 80, 46);
+  RadioButtonDebitos = Opcao(this, tipo, "RadioButtonDebitos", "Débitos", 10, 18, 100);
+  RadioButtonCreditos = Opcao(this, tipo, "RadioButtonCreditos", "Créditos", 120, 18, 100);
+  CheckBoxTodosLanc = new TCheckBox(this, "CheckBoxTodosLanc", tipo);
+  CheckBoxTodosLanc->SetCaption("Todos os lançamentos");
+  CheckBoxTodosLanc->SetBounds(240, 18, 220, 20);
+  auto* mov = Grupo(this, Panel1, "TIPO DE MOVIMENTO", 130, 76);
+  RadioButtonTodosMov = Opcao(this, mov, "RadioButtonTodosMov", "Todos", 10, 18, 100);
+  RadioButtonSelecionado = Opcao(this, mov, "RadioButtonSelecionado", "Selecionado", 120, 18, 120);
+  ZQyPlano = new db::Query(this, "ZQyPlano");
+  DataSourcePlano = new db::DataSource(this, "DataSourcePlano");
+  DataSourcePlano->SetDataSet(ZQyPlano);
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", mov);
+  DBLookupComboBox1->SetBounds(10, 44, 460, 24);
+  DBLookupComboBox1->SetListSource(DataSourcePlano);
+  DBLookupComboBox1->SetKeyField("IdPC");
+  DBLookupComboBox1->SetListField("Descricao");
+  auto* rel = Grupo(this, Panel1, "TIPO DE RELATÓRIO", 210, 46);
+  RadioButtonTipoMov = Opcao(this, rel, "RadioButtonTipoMov", "Por Tipo de Movimento", 10, 18, 170);
+  RadioButtonPorDia = Opcao(this, rel, "RadioButtonPorDia", "Por Dia", 190, 18, 100);
+  RadioButtonSemanal = Opcao(this, rel, "RadioButtonSemanal", "Resumo Semanal", 300, 18, 160);
+  auto* hist = Grupo(this, Panel1, "HISTÓRICO", 260, 46);
+  RadioButtonPagos = Opcao(this, hist, "RadioButtonPagos", "Pagos", 10, 18, 100);
+  RadioButtonNaoPagos = Opcao(this, hist, "RadioButtonNaoPagos", "Não Pagos", 120, 18, 120);
+  RadioButtonTodosPag = Opcao(this, hist, "RadioButtonTodosPag", "Todos", 250, 18, 100);
+  ButtonOk = new TButton(this, "ButtonOk", Panel1);
+  ButtonOk->SetCaption("OK");
+  ButtonOk->SetBounds(390, 316, 100, 30);
+  CheckBoxSimples = new TCheckBox(this, "CheckBoxSimples", Panel1);
+  CheckBoxSimples->SetCaption("Exibir relatório simples");
+  CheckBoxSimples->SetBounds(10, 320, 250, 20);
+  CheckBoxSimples->SetEnabled(false);
+
+  for (TRadioButton* r : {RadioButtonSelecionado, RadioButtonTodosMov, RadioButtonDebitos, RadioButtonCreditos})
+    r->OnClick = [this](TObject*) { CarregaLista(); };
+  for (TRadioButton* r : {RadioButtonTipoMov, RadioButtonPorDia, RadioButtonSemanal})
+    r->OnClick = [this](TObject*) { CheckBoxSimples->SetEnabled(RadioButtonTipoMov->Checked()); };
+  ButtonOk->OnClick = [this](TObject*) { Ok(); };
+  OnClose = [this](TObject*, TCloseAction&) { ZQyPlano->Close(); };
+  Created();
+}
+
+void TContaCorrenteMenuImpPCForm1::CarregaLista() {
+  if (!MD) return;
+  ZQyPlano->Close();
+  DBLookupComboBox1->SetKeyValue(db::Value());
+  if (!RadioButtonSelecionado->Checked() || (!RadioButtonDebitos->Checked() && !RadioButtonCreditos->Checked()))
+    return;
+  ZQyPlano->SetConnection(MD->ZConnection1);
+  ZQyPlano->SQL = std::string("SELECT IdPC, Codigo, Descricao FROM CadCodPlanoContas WHERE Tipo = '") +
+                  (RadioButtonDebitos->Checked() ? "D" : "C") + "' ORDER BY Codigo";
+  ZQyPlano->Open();
+}
+
+void TContaCorrenteMenuImpPCForm1::Ok() {
+  if (!RadioButtonDebitos->Checked() && !RadioButtonCreditos->Checked()) return;
+  if (!RadioButtonTodosMov->Checked() && !RadioButtonSelecionado->Checked()) {
+    ShowMessage("É necessário selecionar um movimento!");
+    return;
+  }
+  if (RadioButtonSelecionado->Checked() && DBLookupComboBox1->KeyValue().IsNull()) {
+    ShowMessage("É necessário selecionar o tipo de movimento!");
+    return;
+  }
+  if (!RadioButtonTipoMov->Checked() && !RadioButtonPorDia->Checked() && !RadioButtonSemanal->Checked()) {
+    ShowMessage("É necessário selecionar o tipo de relatório!");
+    return;
+  }
+  if (!RadioButtonPagos->Checked() && !RadioButtonNaoPagos->Checked() && !RadioButtonTodosPag->Checked()) {
+    ShowMessage("É necessário selecionar o histórico!");
+    return;
+  }
+  TContaCorrenteForm1* cc = ContaCorrenteForm1;
+  const auto razao = cc ? cc->RazaoEscolhida() : std::nullopt;
+  if (!CheckBoxTodosLanc->Checked() && !razao) {
+    ShowMessage("Na tela anterior, é necessário selecionar o tipo de lançamento!");
+    return;
+  }
+  const auto de = DataDigitada(MaskEdit1->Text()), ate = DataDigitada(MaskEdit2->Text());
+  if (!de || !ate) {
+    ShowMessage("Período inválido! Verifique e tente novamente.");
+    return;
+  }
+  if (const std::string erro = ChecaPeriodoMesmoMes(*de, *ate); !erro.empty()) {
+    ShowMessage(erro);
+    return;
+  }
+  SelecaoPlano s;
+  s.empresa = CodEmpresaAtual;
+  s.debitos = RadioButtonDebitos->Checked();
+  s.todos_lancamentos = CheckBoxTodosLanc->Checked();
+  s.num_banco = razao ? razao->NumBanco : 0;
+  s.de = *de;
+  s.ate = *ate;
+  s.data_pagto = CheckBoxDataPagto->Checked();
+  s.pago = RadioButtonPagos->Checked()    ? EstadoPago::Pagos
+           : RadioButtonNaoPagos->Checked() ? EstadoPago::NaoPagos
+                                            : EstadoPago::Todos;
+  if (RadioButtonSelecionado->Checked()) s.idpc = static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64());
+  const auto tipos = CarregaTiposMovimento(*MD->ZConnection1, s);
+  if (tipos.empty()) {
+    ShowMessage("Não existem dados no período informado!");
+    return;
+  }
+  OpcoesRelPlano o;
+  o.empresa = ExtraiCampo(2, "|", TextoEmpresa);
+  o.debitos = s.debitos;
+  o.data_pagto = s.data_pagto;
+  o.todos_movimentos = RadioButtonTodosMov->Checked();
+  o.simples = CheckBoxSimples->Checked();
+  o.pago = s.pago;
+  report::TRDprint rd(nullptr);
+  rd.Titulo = "Relatório de Plano de Contas";
+  if (Saida) rd.Saida = Saida;
+  try {
+    core::TEsperaScope espera;
+    if (RadioButtonTipoMov->Checked()) {
+      RelatTipoMovimento(rd, o, tipos);
+    } else if (RadioButtonPorDia->Checked()) {
+      if (!RelatPorDia(rd, o, tipos)) {
+        ShowMessage("Não existem dados no período informado!");
+        return;
+      }
+    } else {
+      RelatResumoSemanal(rd, o, tipos);
+    }
+  } catch (const std::exception&) {
+    rd.Abortar();
+    ShowMessage("Não foi possível gerar o relatório!");
+  }
+}
+
+TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
+    : DialogoConta(owner, "ContaCorrenteMenuImpForm1", "Menu Relatório de Conta Corrente",
+                   "   Relatório de Conta Corrente", 500, 440) {
+  auto* g1 = Grupo(this, Panel1, "TIPO DE LANÇAMENTO", 6, 96);
+  RadioButton1 = Opcao(this, g1, "RadioButton1", "Lançamento por Banco", 10, 18, 200);
+  DataSourceBancos = new db::DataSource(this, "DataSourceBancos");
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", g1);
+  DBLookupComboBox1->SetBounds(220, 16, 250, 24);
+  DBLookupComboBox1->SetListSource(DataSourceBancos);
+  DBLookupComboBox1->SetKeyField("NumBanco");
+  DBLookupComboBox1->SetListField("Banco");
+  RadioButton2 = Opcao(this, g1, "RadioButton2", "Todos os Bancos", 10, 42, 200);
+  RadioButton3 = Opcao(this, g1, "RadioButton3", "Lançamento Livre", 10, 66, 200);
+  RadioButton6 = Opcao(this, g1, "RadioButton6", "Consolidado", 220, 66, 200);
+  auto* g2 = Grupo(this, Panel1, "PERÍODO", 106, 56);
+  auto rotulo = [this](TWinControl* pai, const char* texto, int x, int y) {
+    auto* l = new TLabel(this, "", pai);
+    l->SetBounds(x, y, 80, 16);
+    l->SetCaption(texto);
+  };
+  rotulo(g2, "Período de", 10, 22);
+  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", g2);
+  MaskEdit1->SetEditMask("!99/99/0000;1;_");
+  MaskEdit1->SetBounds(90, 20, 100, 24);
+  rotulo(g2, "até", 210, 22);
+  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", g2);
+  MaskEdit2->SetEditMask("!99/99/0000;1;_");
+  MaskEdit2->SetBounds(250, 20, 100, 24);
+  auto* g3 = Grupo(this, Panel1, "DETALHE DO RELATÓRIO", 166, 46);
+  RadioButton8 = Opcao(this, g3, "RadioButton8", "Relatório Simples", 10, 18, 200);
+  RadioButton9 = Opcao(this, g3, "RadioButton9", "Relatório Detalhado", 220, 18, 200);
+  auto* g4 = Grupo(this, Panel1, "ORDENAR POR", 216, 50);
+  ComboBox1 = new TComboBox(this, "ComboBox1", g4);
+  ComboBox1->SetBounds(10, 18, 300, 24);
+  for (auto item : kItensOrdem) ComboBox1->Items().Add(std::string(item));
+  auto* g5 = Grupo(this, Panel1, "HISTÓRICO", 270, 46);
+  RadioButton12 = Opcao(this, g5, "RadioButton12", "Pagos", 10, 18, 100);
+  RadioButton13 = Opcao(this, g5, "RadioButton13", "Não Pagos", 120, 18, 120);
+  RadioButton14 = Opcao(this, g5, "RadioButton14", "Todos", 250, 18, 100);
+  auto* g6 = Grupo(this, Panel1, "TIPO", 320, 46);
+  RadioButton15 = Opcao(this, g6, "RadioButton15", "Débitos", 10, 18, 100);
+  RadioButton16 = Opcao(this, g6, "RadioButton16", "Créditos", 120, 18, 120);
+  RadioButton17 = Opcao(this, g6, "RadioButton17", "Todos", 250, 18, 100);
+  SpeedButton1 = new TButton(this, "SpeedButton1", Panel1);
+  SpeedButton1->SetCaption("OK");
+  SpeedButton1->SetBounds(390, 376, 100, 30);
+  CheckBox3 = new TCheckBox(this, "CheckBox3", Panel1);
+  CheckBox3->SetCaption("Criar arquivo TXT do Relatório");
+  CheckBox3->SetBounds(10, 382, 300, 20);
+
+  auto niveis = [this](bool ativos) {
+    for (TRadioButton* r : {RadioButton8, RadioButton9}) {
+      if (!ativos) r->SetChecked(false);
+      r->SetEnabled(ativos);
+    }
+  };
+  RadioButton1->OnClick = [this, niveis](TObject*) {
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Open();
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    niveis(true);
+  };
+  RadioButton2->OnClick = [this, niveis](TObject*) {
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Open();
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    niveis(true);
+  };
+  RadioButton3->OnClick = [this, niveis](TObject*) {
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    niveis(true);
+  };
+  RadioButton6->OnClick = [this, niveis](TObject*) {
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    niveis(false);
+  };
+  SpeedButton1->OnClick = [this](TObject*) { Ok(); };
+  OnShow = [this](TObject*) {
+    if (MD_Tb_Cad) DataSourceBancos->SetDataSet(MD_Tb_Cad->ZTbCadBancos);
+    MaskEdit1->SetText("");
+    MaskEdit2->SetText("");
+    ComboBox1->SetText("");
+    CheckBox3->SetChecked(false);
+    for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton6, RadioButton8, RadioButton9,
+                            RadioButton12, RadioButton13, RadioButton14, RadioButton15, RadioButton16, RadioButton17})
+      r->SetChecked(false);
+    DBLookupComboBox1->SetKeyValue(db::Value());
+  };
+  Created();
+}
+
+void TContaCorrenteMenuImpForm1::Ok() {
+  if (DataEmBranco(MaskEdit1->EditText()) || DataEmBranco(MaskEdit2->EditText())) {
+    ShowMessage("É necessário preencher o período!");
+    return;
+  }
+  const int ordem = ComboBox1->ItemIndex();
+  const bool tem_ordem = !ComboBox1->Text().empty();
+  const bool tem_lado = RadioButton15->Checked() || RadioButton16->Checked() || RadioButton17->Checked();
+  const bool tem_pago = RadioButton12->Checked() || RadioButton13->Checked() || RadioButton14->Checked();
+  if (!tem_ordem || !tem_lado || !tem_pago || !MD) return;
+  const auto de = DataDigitada(MaskEdit1->Text()), ate = DataDigitada(MaskEdit2->Text());
+  if (!de || !ate) {
+    ShowMessage("Período inválido! Verifique e tente novamente.");
+    return;
+  }
+  OpcoesRelConta o;
+  o.empresa = ExtraiCampo(2, "|", TextoEmpresa);
+  o.de = MaskEdit1->Text();
+  o.ate = MaskEdit2->Text();
+  o.pago = RadioButton12->Checked() ? EstadoPago::Pagos : RadioButton13->Checked() ? EstadoPago::NaoPagos
+                                                                                  : EstadoPago::Todos;
+  o.lado = RadioButton15->Checked() ? LadoRelatorio::Debitos : RadioButton16->Checked() ? LadoRelatorio::Creditos
+                                                                                       : LadoRelatorio::Todos;
+  o.ordem = ordem;
+  db::Connection& c = *MD->ZConnection1;
+  SelecaoConta s;
+  s.empresa = CodEmpresaAtual;
+  s.de = *de;
+  s.ate = *ate;
+  s.pago = o.pago;
+  s.lado = o.lado;
+  s.ordem = ordem;
+  const bool simples = RadioButton8->Checked(), detalhado = RadioButton9->Checked();
+  report::TRDprint rd(nullptr);
+  rd.Titulo = "Relatório de Conta Corrente";
+  std::string base;
+  auto bloco_banco = [&](const Razao& r, bool futuro_por_banco) {
+    BlocoBanco b{r.CodBanco, r.Banco, {}, {}};
+    s.num_banco = r.NumBanco;
+    b.linhas = SelecionaLancamentos(c, s);
+    if (!b.linhas.empty())
+      b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, futuro_por_banco ? r.NumBanco : BANCO_LANCAMENTO_FUTURO, *de,
+                                   *ate, !futuro_por_banco);
+    return b;
+  };
+  auto todos_bancos = [&](bool futuro_por_banco) {
+    std::vector<BlocoBanco> blocos;
+    for (const auto& row : registries::sql::All(c, "SELECT NumBanco, CodBanco, Banco FROM CadBancos ORDER BY NumBanco"))
+      blocos.push_back(bloco_banco(
+          Razao{registries::sql::Int(row[0]), registries::sql::Text(row[1]), registries::sql::Text(row[2])},
+          futuro_por_banco));
+    return blocos;
+  };
+  core::TEsperaScope espera;
+  if (RadioButton6->Checked()) {
+    BlocoBanco tudo;
+    s.num_banco.reset();
+    tudo.linhas = SelecionaLancamentos(c, s);
+    tudo.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, *de, *ate, false);
+    RelatConsolidado(rd, o, tudo);
+    base = "RelatContaCorrenteConsolidado";
+  } else if (RadioButton3->Checked() && (simples || detalhado)) {
+    BlocoBanco b;
+    s.num_banco = BANCO_LANCAMENTO_LIVRE;
+    b.linhas = SelecionaLancamentos(c, s);
+    if (!b.linhas.empty()) b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, BANCO_LANCAMENTO_FUTURO, *de, *ate, false);
+    if (simples) {
+      RelatSimplesLivre(rd, o, b);
+      base = "RelatLancLivreAnalitico";
+    } else {
+      RelatDetalhadoLivre(rd, o, b);
+      base = "RelatLancLivreSintetico";
+    }
+  } else if ((RadioButton1->Checked() && !DBLookupComboBox1->KeyValue().IsNull()) || RadioButton2->Checked()) {
+    if (!simples && !detalhado) return;
+    const bool todos = RadioButton2->Checked();
+    std::vector<BlocoBanco> blocos;
+    if (todos) {
+      blocos = todos_bancos(detalhado);
+    } else if (auto r = BancoCadastrado(c, static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64()))) {
+      blocos.push_back(bloco_banco(*r, detalhado));
+    }
+    if (simples) {
+      RelatSimplesBanco(rd, o, todos, DBLookupComboBox1->Text(), blocos);
+      base = "RelatBancoAnalitico";
+    } else {
+      RelatDetalhadoBanco(rd, o, todos, blocos);
+      base = "RelatBancoSintetico";
+    }
+  } else {
+    return;
+  }
+  UltimoTXT.clear();
+  if (CheckBox3->Checked()) {
+    UltimoTXT = (paths::Ensure(paths::Sub("Conta Corrente")) / NomeArquivoRelatorio(base, NowLocal())).string();
+    rd.gerarTXT(UltimoTXT);
+  }
+  if (Saida) rd.Saida = Saida;
+  rd.Fechar();
+}
+
+ui::TForm* CriaMenuRelatorios(TComponent* owner) { return new TContaCorrenteMenuImpForm1(owner); }
+
+ui::TForm* CriaMenuRelatoriosPlano(TComponent* owner) { return new TContaCorrenteMenuImpPCForm1(owner); }
+
+}  // namespace quinvo::finance

@@ -1,0 +1,258 @@
+// The current-account text reports against grids written by hand from their
+// layouts, and the report menu on a test database.
+#include "finance/ledger/account_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/forms/periodo_form.h"
+#include "finance/ledger/data/account_report_data.h"
+#include "finance/ledger/forms/conta_corrente_dialogs.h"
+#include "finance/ledger/tests/ledger_fixture.h"
+#include "finance/ledger/tests/text_lines.h"
+#include "platform/base/clock.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::finance {
+namespace {
+
+namespace fs = std::filesystem;
+namespace t = ui::testing;
+using testing::L;
+using testing::Pos;
+
+std::string R(int de, int ate) { return L({{de, testing::Regua(de, ate)}}); }
+std::string Pagina(const std::vector<std::string>& linhas) {
+  std::string s;
+  for (const auto& l : linhas) s += report::StripAccents(l) + "\n";
+  return s;
+}
+const std::initializer_list<Pos> kTitulosSimples = {{3, "VENCTO"}, {11, "|"},       {14, "N° DOC"}, {22, "|"},
+                                                    {38, "DESCRICAO"}, {61, "|"}, {63, "DEBITOS"}, {72, "|"},
+                                                    {74, "CREDITOS"}};
+
+LinhaRelatorio Linha(Date lanc, Date venc, const char* doc, const char* desc, double deb, double cred, double saldo,
+                     std::optional<Date> pagto = {}, double pago = 0) {
+  LinhaRelatorio l;
+  l.DataLanc = lanc;
+  l.DataVencto = venc;
+  l.DataPagto = pagto;
+  l.NumDocumento = doc;
+  l.Descricao = desc;
+  l.Debito = deb;
+  l.Credito = cred;
+  l.Saldo = saldo;
+  l.ValorPagto = pago;
+  return l;
+}
+
+OpcoesRelConta Opcoes() {
+  OpcoesRelConta o;
+  o.empresa = "EMPRESA TESTE LTDA";
+  o.de = "01/03/2025";
+  o.ate = "31/03/2025";
+  o.ordem = 2;
+  return o;
+}
+
+fs::path Saida() {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  auto dir = fs::path(base ? base : "test-output") / "ledger";
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Closes the report as the menu does, keeping it, and writes its text file.
+std::string Fecha(report::TRDprint& rd, const std::string& base) {
+  const DateTime agora = EncodeDateTime(2025, 3, 31, 18, 5, 9);
+  const fs::path arquivo = Saida() / NomeArquivoRelatorio(base, agora);
+  rd.gerarTXT(arquivo.string());
+  rd.Saida = [](const report::TRDprint&) {};
+  rd.Fechar();
+  std::ifstream in(arquivo, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), rd.TextoPlano()) << "the text file is the report's grid";
+  return rd.TextoPlano();
+}
+
+TEST(AccountReports, FileNamesCarryDateAndTime) {
+  EXPECT_EQ(NomeArquivoRelatorio("RelatBancoAnalitico", EncodeDateTime(2025, 3, 31, 18, 5, 9)),
+            "RelatBancoAnalitico31032025180509.TXT");
+}
+
+TEST(AccountReports, SimpleFreeLedger) {
+  BlocoBanco b;
+  b.linhas = {Linha({2025, 3, 1}, {2025, 3, 5}, "123", "ALUGUEL", 150, 0, -150),
+              Linha({2025, 3, 1}, {2025, 3, 10}, "9", "VENDA", 0, 200, 50)};
+  b.futuros = {Linha({2025, 3, 1}, {2025, 4, 20}, "F1", "FUTURO", 30, 0, 0)};
+  report::TRDprint rd;
+  RelatSimplesLivre(rd, Opcoes(), b);
+  EXPECT_EQ(rd.TamanhoQteColunas, 84);
+  EXPECT_EQ(Fecha(rd, "RelatLancLivreAnalitico"),
+            Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), L({{1, "BALANCETE FINANCEIRO - LANÇAMENTO LIVRE"}}),
+                    L({{1, "TODAS AS CONTAS"}, {59, "RELAT. DE DEBITO E CREDITO"}}),
+                    L({{1, "Referente ao periodo de: 01/03/2025 até 31/03/2025"}}), R(1, 84), L(kTitulosSimples),
+                    R(1, 84),
+                    L({{1, "05/03/2025"}, {11, "|"}, {12, "123"}, {22, "|"}, {23, "ALUGUEL"}, {61, "|"}, {62, "150,00"},
+                       {72, "|"}, {73, "0,00"}}),
+                    L({{1, "10/03/2025"}, {11, "|"}, {12, "9"}, {22, "|"}, {23, "VENDA"}, {61, "|"}, {62, "0,00"},
+                       {72, "|"}, {73, "200,00"}})}) +
+                "\f" +
+                Pagina({L({{1, "LANCAMENTOS FUTUROS"}}), L(kTitulosSimples), R(1, 84), L({{52, std::string(33, '-')}}),
+                        L({{53, "0,00"}, {64, "0,00"}, {75, "0,00"}}), R(1, 84),
+                        L({{1, "20/04/2025"}, {11, "|"}, {12, "F1"}, {22, "|"}, {23, "FUTURO"}, {61, "|"},
+                           {62, "30,00"}, {72, "|"}, {73, "0,00"}}),
+                        R(62, 84), L({{62, "180,00"}, {73, "200,00"}})}));
+}
+
+TEST(AccountReports, SimpleBankWithoutRowsKeepsHeaderAndTotals) {
+  report::TRDprint rd;
+  auto o = Opcoes();
+  o.pago = EstadoPago::NaoPagos;
+  o.lado = LadoRelatorio::Debitos;
+  RelatSimplesBanco(rd, o, false, "BANCO DO BRASIL", {BlocoBanco{"001", "BANCO DO BRASIL", {}, {}}});
+  EXPECT_EQ(Fecha(rd, "RelatBancoAnalitico"),
+            Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), "",
+                    L({{1, "BALANCETE FINANCEIRO - BANCO SELECIONADO - BANCO DO BRASIL"}}), R(1, 84),
+                    L({{1, "CONTAS NAO PAGAS"}, {69, "RELAT. DE DEBITO"}}), "",
+                    L({{1, "Referente ao periodo de: 01/03/2025 até 31/03/2025"}}), R(61, 84),
+                    L({{64, "0,00"}, {74, "0,00"}})}));
+}
+
+TEST(AccountReports, EveryBankKeepsTheOldTitle) {
+  BlocoBanco a{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
+  BlocoBanco vazio{"033", "SANTANDER", {}, {}};
+  BlocoBanco c{"237", "BRADESCO", {Linha({2025, 3, 1}, {2025, 3, 6}, "2", "B", 0, 5, 5)}, {}};
+  report::TRDprint rd;
+  RelatSimplesBanco(rd, Opcoes(), true, "", {a, vazio, c});
+  const std::string txt = Fecha(rd, "RelatBancoAnalitico");
+  EXPECT_NE(txt.find("BALANCETE FINANCEIRO - TODOS OS BANCO\n"), std::string::npos);
+  EXPECT_EQ(rd.PaginaAtual(), 3);  // one page a bank with rows, and the last with the titles only
+  const size_t fim = txt.find("BANCO 001 BANCO DO BRASIL\n");  // ends at column 84 of line 7
+  ASSERT_NE(fim, std::string::npos) << txt;
+  EXPECT_EQ(fim - txt.rfind('\n', fim) - 1, 59u);
+  EXPECT_EQ(txt.find("SANTANDER"), std::string::npos);
+}
+
+TEST(AccountReports, Consolidated) {
+  BlocoBanco tudo;
+  tudo.linhas = {Linha({2025, 3, 1}, {2025, 3, 5}, "123", "ALUGUEL", 150, 0, 0, Date{2025, 3, 5}, 150),
+                 Linha({2025, 3, 2}, {2025, 4, 2}, "9", "VENDA", 0, 200, 0)};
+  report::TRDprint rd;
+  auto o = Opcoes();
+  o.ordem = 2;
+  RelatConsolidado(rd, o, tudo);
+  const std::initializer_list<Pos> titulos = {
+      {1, "DT LANC."},  {9, "|"},         {10, "DT VENCTO"}, {19, "|"},         {20, "DT PAGTO"}, {28, "|"},
+      {29, "N° DOCTO"}, {37, "|"},        {54, "DESCRICAO"}, {79, "|"},         {82, "DEBITOS"},  {90, "|"},
+      {92, "CREDITOS"}, {101, "|"},       {103, "VL PAGO"},  {111, "|"},        {113, "JUROS"}};
+  EXPECT_EQ(rd.TamanhoQteColunas, 119);
+  EXPECT_EQ(rd.TamanhoQteLinhas, 50);
+  EXPECT_EQ(Fecha(rd, "RelatContaCorrenteConsolidado"),
+            Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), L({{1, "RELATORIO CONSOLIDADO"}}),
+                    L({{1, "Referente ao periodo de: 01/03/2025 até 31/03/2025"}}), R(1, 119), L(titulos), R(1, 119),
+                    L({{1, "01/03/25"}, {9, "|"}, {10, "05/03/25"}, {19, "|"}, {20, "05/03/25"}, {28, "|"},
+                       {29, "123"}, {37, "|"}, {38, "ALUGUEL"}, {79, "|"}, {82, "150,00"}, {90, "|"}, {93, "0,00"},
+                       {101, "|"}, {103, "150,00"}, {110, "0,00"}}),
+                    R(79, 119),
+                    L({{82, "150,00"}, {90, "|"}, {93, "0,00"}, {101, "|"}, {103, "150,00"}, {110, "0,00"}}),
+                    R(1, 119),
+                    L({{1, "02/03/25"}, {9, "|"}, {10, "02/04/25"}, {19, "|"}, {28, "|"}, {29, "9"}, {37, "|"},
+                       {38, "VENDA"}, {79, "|"}, {82, "0,00"}, {90, "|"}, {93, "200,00"}, {101, "|"}, {103, "0,00"},
+                       {110, "0,00"}}),
+                    R(79, 119),
+                    L({{82, "0,00"}, {90, "|"}, {93, "200,00"}, {101, "|"}, {103, "0,00"}, {110, "0,00"}}),
+                    R(1, 119)}));
+  // An empty period still closes with one subtotal of zeros.
+  RelatConsolidado(rd, o, BlocoBanco{});
+  const std::string vazio = Fecha(rd, "RelatContaCorrenteConsolidado");
+  EXPECT_NE(vazio.find(R(79, 119) + "\n" + L({{82, "0,00"}, {90, "|"}, {93, "0,00"}, {101, "|"}, {103, "0,00"},
+                                              {110, "0,00"}})),
+            std::string::npos);
+}
+
+TEST(AccountReports, DetailedFreeLedgerMonthSubtotals) {
+  BlocoBanco b;
+  b.linhas = {Linha({2025, 3, 1}, {2025, 3, 5}, "123", "ALUGUEL", 150, 0, -150),
+              Linha({2025, 3, 1}, {2025, 4, 5}, "124", "ALUGUEL ABRIL", 150, 0, -150)};
+  report::TRDprint rd;
+  RelatDetalhadoLivre(rd, Opcoes(), b);
+  EXPECT_EQ(rd.TamanhoQteColunas, 120);
+  const std::string txt = Fecha(rd, "RelatLancLivreSintetico");
+  // Each month ends with its subtotal, the last one too.
+  const std::string sub = L({{63, "150,00"}, {73, "|"}, {78, "0,00"}, {86, "|"}, {88, "-150,00"}, {99, "|"},
+                             {104, "0,00"}, {112, "|"}, {113, "0,00"}});
+  size_t primeiro = txt.find(sub);
+  ASSERT_NE(primeiro, std::string::npos) << txt;
+  EXPECT_NE(txt.find(sub, primeiro + 1), std::string::npos);
+  EXPECT_NE(txt.find(L({{1, "01/03/25"}, {9, "|"}, {10, "05/03/25"}, {18, "|"}, {27, "|"}, {28, "123"}, {36, "|"},
+                        {37, "ALUGUEL"}, {60, "|"}, {63, "150,00"}, {73, "|"}, {78, "0,00"}, {86, "|"},
+                        {88, "-150,00"}, {99, "|"}, {104, "0,00"}, {112, "|"}, {113, "0,00"}})),
+            std::string::npos)
+      << txt;
+}
+
+TEST(AccountReports, DetailedBankHeader) {
+  BlocoBanco b{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
+  report::TRDprint rd;
+  RelatDetalhadoBanco(rd, Opcoes(), false, {b});
+  const std::string txt = Fecha(rd, "RelatBancoSintetico");
+  EXPECT_NE(txt.find("Referente ao periodo de : 01/03/2025 ate 31/03/2025"), std::string::npos);
+  // The bank's title ends at column 119 of line 7.
+  const size_t fim = txt.find("BANCO 001 BANCO DO BRASIL\n");
+  ASSERT_NE(fim, std::string::npos) << txt;
+  EXPECT_EQ(fim - txt.rfind('\n', fim) - 1, 94u);
+}
+
+class AccountReportMenu : public testing::LedgerDb {};
+
+TEST_F(AccountReportMenu, SelectionAndTheMenu) {
+  for (const char* v : {"(5, 1, '2025-03-05', 10, 0, 'N')", "(5, 1, '2025-03-06', 0, 20, 'S')",
+                        "(5, 2, '2025-03-07', 30, 0, 'N')", "(121128, 1, '2025-03-08', 40, 0, 'N')",
+                        "(5, 1, '2025-03-09', 5, 6, 'N')"})
+    Exec(std::string("INSERT INTO ContaCorrente (NumBanco, CodEmpresa, DataVencto, Debito, Credito, Pago) VALUES ") + v);
+  SelecaoConta s;
+  s.empresa = 1;
+  s.num_banco = 5;
+  s.de = {2025, 3, 1};
+  s.ate = {2025, 3, 31};
+  s.pago = EstadoPago::NaoPagos;
+  EXPECT_EQ(SelecionaLancamentos(Conn(), s).size(), 2u);  // unpaid of either side
+  s.pago = EstadoPago::Todos;
+  s.lado = LadoRelatorio::Creditos;
+  EXPECT_EQ(SelecionaLancamentos(Conn(), s).size(), 2u);  // both sides count as a credit
+  s.num_banco.reset();
+  s.lado = LadoRelatorio::Todos;
+  EXPECT_EQ(SelecionaLancamentos(Conn(), s).size(), 4u);  // every ledger of the company
+
+  ui::testing::ScriptedDialogs d;
+  auto* m = new TContaCorrenteMenuImpForm1(nullptr);
+  m->Show();
+  m->Saida = [](const report::TRDprint&) {};
+  t::Click(m->RadioButton6);
+  EXPECT_FALSE(m->RadioButton8->Enabled());
+  t::Click(m->SpeedButton1);
+  EXPECT_EQ(d.LastText(), "É necessário preencher o período!");
+  t::Type(m->MaskEdit1, "01032025");
+  t::Type(m->MaskEdit2, "31032025");
+  t::Click(m->SpeedButton1);  // no order: nothing
+  EXPECT_TRUE(m->UltimoTXT.empty());
+  t::Pick(m->ComboBox1, "Data Vencimento");
+  t::Click(m->RadioButton14);
+  t::Click(m->RadioButton17);
+  t::Tick(m->CheckBox3);
+  t::Click(m->SpeedButton1);
+  ASSERT_FALSE(m->UltimoTXT.empty());
+  EXPECT_EQ(fs::path(m->UltimoTXT).filename().string().rfind("RelatContaCorrenteConsolidado", 0), 0u);
+  EXPECT_TRUE(fs::exists(m->UltimoTXT));
+  EXPECT_TRUE(t::Grab(m, (Output("screens") / "ContaCorrenteMenuImpForm1.png").string()));
+  t::CloseForm(m);
+  delete m;
+}
+
+}  // namespace
+}  // namespace quinvo::finance

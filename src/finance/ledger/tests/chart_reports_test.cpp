@@ -1,0 +1,211 @@
+// The chart-of-accounts reports against grids written by hand from their
+// layouts (texts placed at the columns the layouts give).
+#include "finance/ledger/chart_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "finance/ledger/data/chart_report_data.h"
+#include "finance/ledger/forms/conta_corrente_dialogs.h"
+#include "finance/ledger/tests/ledger_fixture.h"
+#include "finance/ledger/tests/text_lines.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::finance {
+namespace {
+
+using testing::L;
+using testing::Pos;
+using testing::Regua;
+
+std::string Texto(const std::vector<std::string>& linhas) {
+  std::string s;
+  for (const auto& l : linhas) s += report::StripAccents(l) + "\n";
+  return s;
+}
+
+std::string Saida(const report::TRDprint& rd, const std::string& nome) {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  const auto dir = std::filesystem::path(base ? base : "test-output") / "ledger";
+  std::filesystem::create_directories(dir);
+  rd.gerarTXT((dir / nome).string());
+  std::string s = rd.TextoPlano();
+  if (!s.empty() && s.back() != '\n') s += '\n';
+  return s;
+}
+
+LancamentoPlano Lanc(int n, Date venc, const char* doc, const char* desc, double debito, double credito,
+                     const char* pago, std::optional<Date> pagto = {}, double valor_pagto = 0) {
+  LancamentoPlano l;
+  l.NumLancamento = n;
+  l.DataVencto = venc;
+  l.DataPagto = pagto;
+  l.NumDocumento = doc;
+  l.Descricao = desc;
+  l.Debito = debito;
+  l.Credito = credito;
+  l.Pago = pago;
+  l.ValorPagto = valor_pagto;
+  return l;
+}
+
+OpcoesRelPlano Opcoes(bool debitos) {
+  OpcoesRelPlano o;
+  o.empresa = "EMPRESA TESTE LTDA";
+  o.debitos = debitos;
+  return o;
+}
+
+TEST(ChartReports, ByMovementType) {
+  std::vector<TipoMovimentoRel> tipos(2);
+  tipos[0].Descricao = "ALUGUEL";
+  tipos[0].lancamentos = {Lanc(11, {2025, 3, 5}, "D11", "ALUGUEL MARCO", 150, 0, "N"),
+                          Lanc(12, {2025, 3, 10}, "D12", "LUZ", 80.5, 0, "S", Date{2025, 3, 10}, 80.5)};
+  tipos[1].Descricao = "SEM LANCAMENTOS";
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  RelatTipoMovimento(rd, Opcoes(true), tipos);
+  EXPECT_EQ(rd.TamanhoQteColunas, 84);
+  EXPECT_EQ(Saida(rd, "TipoMovimento.txt"),
+            Texto({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), "",
+                   L({{1, "Contas a Pagar - Todos os Movimento - PAGOS E NÃO PAGOS"}}), Regua(1, 84),
+                   L({{1, "TIPO MOVIMENTO ALUGUEL"}, {66, "A PAGAR"}, {80, "PAGO"}}),
+                   L({{1, "05/03/25"}, {18, "ALUGUEL MARCO"}, {68, "150,00"}, {81, "0,00"}}),
+                   L({{1, "10/03/25"}, {18, "LUZ"}, {70, "0,00"}, {80, "80,50"}}), "",
+                   L({{1, "SOMA"}, {68, "150,00"}, {80, "80,50"}}), Regua(1, 84),
+                   L({{1, "Total mês: 230,50"}})}));
+
+  // Simple: headings and sums only; credits sum the credit column.
+  tipos[0].lancamentos = {Lanc(13, {2025, 3, 5}, "C1", "VENDA", 0, 40, ""), Lanc(14, {2025, 3, 6}, "C2", "X", 9, 60, "S")};
+  auto o = Opcoes(false);
+  o.simples = true;
+  o.todos_movimentos = false;
+  o.pago = EstadoPago::Pagos;
+  RelatTipoMovimento(rd, o, tipos);
+  EXPECT_EQ(rd.TextoPlano() + (rd.TextoPlano().back() == '\n' ? "" : "\n"),
+            Texto({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), "", L({{1, "Contas a Receber - Tipo de Movimento - PAGOS"}}),
+                   Regua(1, 84), L({{1, "TIPO MOVIMENTO ALUGUEL"}, {66, "A PAGAR"}, {80, "PAGO"}}), "",
+                   L({{1, "SOMA"}, {69, "40,00"}, {80, "60,00"}}), Regua(1, 84), L({{1, "Total mês: 100,00"}})}));
+}
+
+TEST(ChartReports, ByDay) {
+  std::vector<TipoMovimentoRel> tipos(1);
+  tipos[0].Descricao = "ALUGUEL";
+  tipos[0].lancamentos = {Lanc(11, {2025, 3, 5}, "D11", "ALUGUEL", 150, 0, "N"),
+                          Lanc(12, {2025, 3, 10}, "D12", "LUZ", 80.5, 0, "S", Date{2025, 3, 10}, 80.5)};
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  ASSERT_TRUE(RelatPorDia(rd, Opcoes(true), tipos));
+  EXPECT_EQ(Saida(rd, "PorDia.txt"),
+            Texto({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), "",
+                   L({{1, "Contas a Pagar - Por Dia - PAGOS E NÃO PAGOS"}}), Regua(1, 102),
+                   L({{1, "Movimento"},
+                      {11, "Documento"},
+                      {21, "Descrição do Movimento"},
+                      {52, "Valor"},
+                      {58, "TP Movimento"},
+                      {71, "DT Movimento"},
+                      {84, "VL Baixado"},
+                      {95, "DT Baixa"}}),
+                   Regua(1, 102),
+                   L({{1, "11"}, {11, "D11"}, {21, "ALUGUEL"}, {50, "150,00"}, {58, "ALUGUEL"}, {71, "05/03/25"},
+                      {88, "0,00"}}),
+                   "", L({{1, "Resumo: 05/03/25 (1)"}, {50, "150,00"}, {88, "0,00"}}), Regua(1, 102),
+                   L({{1, "12"}, {11, "D12"}, {21, "LUZ"}, {52, "0,00"}, {58, "ALUGUEL"}, {71, "10/03/25"},
+                      {87, "80,50"}, {95, "10/03/25"}}),
+                   "", L({{1, "Resumo: 10/03/25 (1)"}, {52, "0,00"}, {87, "80,50"}}), Regua(1, 102),
+                   L({{1, "Total mês = 230,50"}})}));
+  tipos[0].lancamentos.clear();
+  EXPECT_FALSE(RelatPorDia(rd, Opcoes(true), tipos));
+}
+
+TEST(ChartReports, WeeklySummaryStartsAWeekOnMonday) {
+  EXPECT_EQ(SemanaIso({2025, 6, 1}), 22);  // a Sunday closes the week of Monday 26/05
+  EXPECT_EQ(SemanaIso({2025, 6, 2}), 23);
+  EXPECT_EQ(SemanaIso({2021, 1, 3}), 53);
+  EXPECT_EQ(SemanaIso({2024, 12, 30}), 1);
+  EXPECT_EQ(DataPorExtenso({2025, 3, 1}), "sábado, 1 de março de 2025");
+  std::vector<TipoMovimentoRel> tipos(1);
+  tipos[0].lancamentos = {Lanc(1, {2025, 6, 1}, "R1", "A", 0, 100, "S", Date{2025, 6, 1}, 100),
+                          Lanc(2, {2025, 6, 2}, "R2", "B", 0, 50, "N")};
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  ASSERT_TRUE(RelatResumoSemanal(rd, Opcoes(false), tipos));
+  EXPECT_EQ(Saida(rd, "ResumoSemanal.txt"),
+            Texto({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), "",
+                   L({{1, "Resumo Semanal - Contas a Receber - PAGOS E NÃO PAGOS"}}), Regua(1, 90),
+                   L({{1, "Data do Movimento"}, {43, "Valor por Dia"}, {62, "Valor Pago"}, {76, "Valor a Pagar"}}), "",
+                   L({{1, "domingo, 1 de junho de 2025"}, {50, "100,00"}, {66, "100,00"}, {85, "0,00"}}),
+                   L({{45, Regua(45, 55)}, {61, Regua(61, 71)}, {78, Regua(78, 88)}}),
+                   L({{52, "0,00"}, {66, "100,00"}, {85, "0,00"}}), "", L({{1, "Total Semana"}, {50, "100,00"}}),
+                   Regua(1, 90), L({{43, "Valor por Dia"}, {62, "Valor Pago"}, {76, "Valor a Pagar"}}), "",
+                   L({{1, "segunda-feira, 2 de junho de 2025"}, {51, "50,00"}, {68, "0,00"}, {84, "50,00"}}),
+                   L({{45, Regua(45, 55)}, {61, Regua(61, 71)}, {78, Regua(78, 88)}}),
+                   L({{51, "50,00"}, {68, "0,00"}, {84, "50,00"}}), "", L({{1, "Total Semana"}, {51, "50,00"}}),
+                   Regua(1, 90), L({{1, "Total Final Mês: 150,00"}})}));
+  tipos[0].lancamentos.clear();
+  EXPECT_FALSE(RelatResumoSemanal(rd, Opcoes(false), tipos));
+}
+
+TEST(ChartReports, PeriodMustStayInOneMonth) {
+  const std::string msg = "Para o RESUMO SEMANAL, não digite um período que compõe meses diferentes!";
+  EXPECT_EQ(ChecaPeriodoMesmoMes({2024, 1, 25}, {2024, 2, 5}), msg);
+  EXPECT_EQ(ChecaPeriodoMesmoMes({2024, 1, 10}, {2025, 1, 5}), msg);
+  EXPECT_EQ(ChecaPeriodoMesmoMes({2024, 1, 1}, {2024, 1, 31}), "");
+}
+
+class ChartReportData : public testing::LedgerDb {};
+
+TEST_F(ChartReportData, SelectionByTypeLedgerCompanyAndPaidState) {
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (1, '2.1', 'ALUGUEL', 'D')");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (2, '1.1', 'VENDAS', 'C')");
+  for (const char* v : {"(5, 1, '2025-03-05', 10, 0, 'N', 1)", "(121128, 1, '2025-03-06', 20, 0, 'S', 1)",
+                        "(5, 2, '2025-03-07', 30, 0, 'N', 1)", "(5, 1, '2025-04-01', 40, 0, 'N', 1)",
+                        "(5, 1, '2025-03-08', 0, 50, 'N', 2)"})
+    Exec(std::string("INSERT INTO ContaCorrente (NumBanco, CodEmpresa, DataVencto, Debito, Credito, Pago, IdPC) "
+                     "VALUES ") +
+         v);
+  SelecaoPlano s;
+  s.empresa = 1;
+  s.num_banco = 121128;
+  s.de = {2025, 3, 1};
+  s.ate = {2025, 3, 31};
+  auto tipos = CarregaTiposMovimento(Conn(), s);
+  ASSERT_EQ(tipos.size(), 1u);
+  ASSERT_EQ(tipos[0].lancamentos.size(), 1u);  // only the free ledger
+  EXPECT_EQ(tipos[0].lancamentos[0].Debito, 20);
+  s.todos_lancamentos = true;
+  s.pago = EstadoPago::NaoPagos;
+  tipos = CarregaTiposMovimento(Conn(), s);
+  ASSERT_EQ(tipos[0].lancamentos.size(), 1u);  // the other company's entry stays out
+  EXPECT_EQ(tipos[0].lancamentos[0].Debito, 10);
+}
+
+TEST_F(ChartReportData, MenuChecksItsChoices) {
+  ui::testing::ScriptedDialogs s;
+  auto* m = new TContaCorrenteMenuImpPCForm1(nullptr);
+  m->Show();
+  ui::testing::Click(m->ButtonOk);  // no kind: nothing
+  EXPECT_TRUE(s.Log().empty());
+  ui::testing::Click(m->RadioButtonCreditos);
+  ui::testing::Click(m->ButtonOk);
+  EXPECT_EQ(s.LastText(), "É necessário selecionar um movimento!");
+  ui::testing::Click(m->RadioButtonTodosMov);
+  ui::testing::Click(m->RadioButtonSemanal);
+  EXPECT_FALSE(m->CheckBoxSimples->Enabled());
+  ui::testing::Click(m->RadioButtonTodosPag);
+  ui::testing::Tick(m->CheckBoxTodosLanc);
+  ui::testing::Type(m->MaskEdit1, "25012024");
+  ui::testing::Type(m->MaskEdit2, "05022024");
+  ui::testing::Click(m->ButtonOk);
+  EXPECT_EQ(s.LastText(), "Para o RESUMO SEMANAL, não digite um período que compõe meses diferentes!");
+  const auto dir = Output("screens");
+  EXPECT_TRUE(ui::testing::Grab(m, (dir / "ContaCorrenteMenuImpPCForm1.png").string()));
+  ui::testing::CloseForm(m);
+  delete m;
+}
+
+}  // namespace
+}  // namespace quinvo::finance

@@ -1,0 +1,712 @@
+// The current-account window as the user drives it, on a test database with
+// the clock on 15/03/2025.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <fstream>
+
+#include "core/forms/periodo_form.h"
+#include "core/forms/theme.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "finance/ledger/forms/conta_corrente_dialogs.h"
+#include "finance/ledger/forms/conta_corrente_form.h"
+#include "finance/ledger/forms/ledger_registries.h"
+#include "finance/ledger/tests/ledger_fixture.h"
+#include "platform/base/clock.h"
+#include "platform/os/paths.h"
+#include "platform/ui/db/testing/db_helpers.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::finance {
+namespace {
+
+using namespace quinvo::ui;
+using testing::LedgerDb;
+using ui::testing::ScriptedDialogs;
+namespace t = ui::testing;
+
+class ContaCorrenteFormTest : public LedgerDb {
+ protected:
+  void SetUp() override {
+    LedgerDb::SetUp();
+    UsuarioLogado = "ANA";
+    core::CriaPeriodoForm1()->PreencheMes(QDate(2025, 3, 15));
+  }
+  void TearDown() override {
+    if (f) {
+      t::CloseForm(f);
+      delete f;
+      f = nullptr;
+    }
+    core::LiberaPeriodoForm1();
+    core::PeriodoForm1 = nullptr;
+    t::Drain();
+  }
+  void Abre() {
+    f = new TContaCorrenteForm1(nullptr);
+    f->Show();
+  }
+  void EscolheBanco5() {
+    ASSERT_TRUE(t::Click(f->RadioButtonBanco));
+    f->DBLookupComboBoxBanco->UserSelect(0);
+  }
+  void Screen(TForm* form, const std::string& nome) {
+    const auto dir = Output("screens");
+    EXPECT_TRUE(t::Grab(form, (dir / (nome + ".png")).string()));
+  }
+  void Lanca(Date venc, double debito, double credito, int banco = 5, const char* pago = "N",
+             const char* doc = "", const char* descricao = "X") {
+    Exec("INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, NumDocumento, "
+         "Descricao, Debito, Credito, Pago, Transferido, Saldo) VALUES (" +
+         std::to_string(banco) + ", '001', 'BANCO DO BRASIL', 1, '2025-03-01', '" + std::to_string(venc.year) + "-" +
+         std::to_string(venc.month) + "-" + std::to_string(venc.day) + "', '" + doc + "', '" + descricao + "', " +
+         std::to_string(debito) + ", " + std::to_string(credito) + ", '" + pago + "', 'N', 0)");
+  }
+
+  ScopedClock relogio{EncodeDateTime(2025, 3, 15, 10)};
+  TContaCorrenteForm1* f = nullptr;
+};
+
+TEST_F(ContaCorrenteFormTest, OpensOnTheMonthWithNothingListed) {
+  ScriptedDialogs s;
+  Abre();
+  EXPECT_EQ(f->LabelTitulo->Caption(), "RECEITAS E DESPESAS BASEADO NA VIGÊNCIA 3/2025");
+  EXPECT_FALSE(f->ZQuery1->Active());
+  EXPECT_TRUE(f->RadioButtonConsolidados->Checked());
+  EXPECT_EQ(f->EditDebito->Text(), "0,00");
+  EXPECT_EQ(f->MaskEditDataVencto->Text(), "15/03/2025");
+  // F2 and F9 without a ledger button do nothing and say nothing.
+  t::Key(f, VK_F2);
+  t::Key(f, VK_F9);
+  // The month rows get their unique key when the window opens.
+  EXPECT_EQ(Count("RDB$INDICES", "RDB$INDEX_NAME = 'SALDO_UK'"), 1);
+  Screen(f, "ContaCorrenteForm1");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, ChoosingABankListsItsMonthWithNoticesAndTotals) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 2}, 100, 0, 5, "S");
+  Lanca({2025, 3, 15}, 0, 40, 5, "");
+  Lanca({2025, 3, 20}, 0, 60, 5, "N");
+  Lanca({2025, 4, 1}, 0, 999, 5, "N");
+  Lanca({2025, 3, 20}, 0, 7, 121128, "N");
+  Exec("INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, SaldoInicial, Saldo) VALUES (1, 5, 3, 2025, 1000, 0)");
+  Abre();
+  EscolheBanco5();
+  ASSERT_TRUE(f->ZQuery1->Active());
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 3);
+  EXPECT_EQ(f->LabelSaldo->Caption(), "Saldo Inicial = R$ 1.000,00");
+  EXPECT_EQ(f->LabelDebPagos->Caption(), "100,00");
+  EXPECT_EQ(f->LabelCredNaoPagos->Caption(), "100,00");  // empty Pago counts as unpaid
+  EXPECT_EQ(f->LabelCredPagos->Caption(), "0,00");
+  // The cursor stands on the row due today.
+  EXPECT_EQ(f->ZQuery1->FieldByName("DataVencto")->AsString(), "15/03/2025");
+  // The free ledger has no month row.
+  ASSERT_TRUE(t::Click(f->RadioButtonLivre));
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 1);
+  EXPECT_EQ(f->LabelSaldo->Caption(), "Não existe saldo para este banco");
+  // Receitas: the debit column and field go.
+  ASSERT_TRUE(t::Click(f->RadioButtonReceitas));
+  EXPECT_FALSE(f->DBGridConsolidado->Visible());
+  EXPECT_TRUE(f->DBGridReceitas->Visible());
+  EXPECT_FALSE(f->EditDebito->Enabled());
+  EXPECT_FALSE(f->PanelDebPagos->Enabled());
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, OrderByComesFromTheItemPosition) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 1}, 1, 0, 5, "N", "", "ZULU");
+  Lanca({2025, 3, 9}, 1, 0, 5, "N", "", "ALFA");
+  Abre();
+  EscolheBanco5();
+  ASSERT_TRUE(t::Pick(f->ComboBoxOrdem, "Descrição"));
+  f->ZQuery1->First();
+  EXPECT_EQ(f->ZQuery1->FieldByName("Descricao")->AsString(), "ALFA");
+  EXPECT_NE(f->ZQuery1->SQL.Text().find("ORDER BY Descricao"), std::string::npos);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, CollapsingTheSidePanelNarrowsTheHubToo) {
+  ScriptedDialogs s;
+  auto* hub = new TForm(nullptr, "MenuVendasForm1", "Hub");
+  auto* menu = new TPanel(hub, "PanelMenu", hub);
+  menu->SetWidth(200);
+  auto* painel = new TPanel(hub, "Panel1", hub);
+  f = new TContaCorrenteForm1(hub);
+  f->SetParent(painel);
+  f->Show();
+  const int largura = f->Width();
+  ASSERT_TRUE(t::Click(f->SpeedButtonRecolher));
+  EXPECT_EQ(f->Width(), largura - 280);
+  EXPECT_EQ(f->SpeedButtonRecolher->Caption(), ">>");
+  EXPECT_EQ(hub->ClientWidth(), 200 + f->Width() + 10);
+  ASSERT_TRUE(t::Click(f->SpeedButtonRecolher));
+  EXPECT_EQ(f->Width(), largura);
+  t::CloseForm(f);
+  f = nullptr;
+  delete hub;
+}
+
+TEST_F(ContaCorrenteFormTest, GridColoursFollowTheSettings) {
+  const TColor verde = RGB(0, 128, 0);
+  struct Caso {
+    const char* alterar;
+    const char* cor;
+    double saldo;
+    bool selecionada;
+    TColor fundo;
+    std::optional<TColor> fonte;
+  };
+  const TColor base = core::AjustaCorTema(RGB(238, 248, 249));
+  const Caso casos[] = {
+      {"Fundo da Grade", "Cor Escura", -0.01, false, clRed, std::nullopt},
+      {"Fundo da Grade", "Cor Escura", 0, false, verde, std::nullopt},
+      {"Da Fonte", "Cor Escura", -5, false, base, clRed},
+      {"Da Fonte", "Cor Escura", 5, true, verde, verde},
+      {"Da Fonte", "Cor Clara", -5, false, base, core::AjustaCorTemaPastel(clRed)},
+      {"", "Cor Escura", -5, false, base, std::nullopt},
+  };
+  for (const auto& c : casos) {
+    const CoresCelula r = CorCelulaConta(c.alterar, c.cor, c.saldo, c.selecionada);
+    EXPECT_EQ(r.fundo, c.fundo) << c.alterar << " " << c.saldo;
+    EXPECT_EQ(r.fonte, c.fonte) << c.alterar << " " << c.saldo;
+    EXPECT_EQ(r.negrito, c.selecionada && *c.alterar);
+  }
+}
+
+TEST_F(ContaCorrenteFormTest, NewEntryTabChecksAndPosts) {
+  ScriptedDialogs s;
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  EXPECT_EQ(s.LastText(), "É necessário selecionar o tipo de lançamento!");
+  EscolheBanco5();
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  EXPECT_EQ(f->PageControl1->ActivePage(), f->TabNovos);
+  ASSERT_TRUE(t::Click(f->ButtonLancar));
+  EXPECT_EQ(s.LastText(), "É necessário ser um lançamento de débito ou crédito!");
+  EXPECT_EQ(Count("ContaCorrente"), 0);
+  t::Type(f->EditCredito, "1");
+  EXPECT_EQ(f->EditCredito->Text(), "0,01");
+  t::Type(f->EditDebito, "15000");
+  EXPECT_EQ(f->EditDebito->Text(), "150,00");
+  EXPECT_EQ(f->EditCredito->Text(), "0,00");
+  t::Type(f->EditDescricao, "aluguel");
+  f->MaskEditDataVencto->SetText("31/02/2025");
+  ASSERT_TRUE(t::Click(f->ButtonLancar));
+  EXPECT_EQ(s.LastText(), "Data de vencimento inválida! Verifique e tente novamente.");
+  f->MaskEditDataVencto->SetText("10/01/2025");
+  // Leaving the history with "PAGO À VISTA" ticks paid.
+  t::FocusTo(f->ComboBoxHistorico);
+  f->ComboBoxHistorico->SetText("PAGO À VISTA");
+  t::FocusTo(f->EditDocumento);
+  EXPECT_TRUE(f->CheckBoxPago->Checked());
+  t::Tick(f->CheckBoxRepetir);
+  s.Modal<TContaCorrenteQtdeMesesForm1>([&](TContaCorrenteQtdeMesesForm1& d) {
+    t::Type(d.Edit1, "3");
+    t::Type(d.Edit2, "15");
+    Screen(&d, "ContaCorrenteQtdeMesesForm1");
+    t::Click(d.BitBtn1);
+  });
+  Screen(f, "ContaCorrenteForm1_NovosLancamentos");
+  ASSERT_TRUE(t::Click(f->ButtonLancar));
+  EXPECT_EQ(Column("SELECT Descricao, DataVencto, Pago, DataPagto, Debito, Historico FROM ContaCorrente ORDER BY "
+                   "NumLancamento"),
+            (std::vector<std::string>{"ALUGUEL - PARC 1/3|10/01/2025|S|10/01/2025|150|PAGO À VISTA",
+                                      "ALUGUEL - PARC 2/3|25/01/2025|S|25/01/2025|150|PAGO À VISTA",
+                                      "ALUGUEL - PARC 3/3|09/02/2025|S|09/02/2025|150|PAGO À VISTA"}));
+  // The tab is reset; the working month is today's again.
+  EXPECT_EQ(f->EditDescricao->Text(), "");
+  EXPECT_EQ(f->EditDebito->Text(), "0,00");
+  EXPECT_FALSE(f->CheckBoxRepetir->Checked());
+  EXPECT_EQ(f->MesTrabalho(), (MesAno{3, 2025}));
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, PickingAnExpenseFillsDocumentAndDescription) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (12, 'ALUGUEL')");
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (13, 'AGUA')");
+  Abre();
+  EscolheBanco5();
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  s.Modal<TContaCorrenteMenuSelectDespRecForm1>([&](TContaCorrenteMenuSelectDespRecForm1& d) {
+    Screen(&d, "ContaCorrenteMenuSelectDespRecForm1");
+    t::CloseForm(&d);  // nothing chosen: the fields stay
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButtonDespRec));
+  EXPECT_EQ(f->EditDocumento->Text(), "");
+  s.Modal<TContaCorrenteMenuSelectDespRecForm1>([&](TContaCorrenteMenuSelectDespRecForm1& d) {
+    t::Click(d.RadioButtonDespesas);
+    t::Click(d.BitBtn1);
+  });
+  s.Modal<TContaCorrenteSelectDespesasForm1>([&](TContaCorrenteSelectDespesasForm1& d) {
+    EXPECT_EQ(d.ComboBox1->Items().Count(), 2);
+    t::Pick(d.ComboBox1, "ALUGUEL");
+    Screen(&d, "ContaCorrenteSelectDespesasForm1");
+    t::Click(d.BitBtn1);
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButtonDespRec));
+  EXPECT_EQ(f->EditDocumento->Text(), "12");
+  EXPECT_EQ(f->EditDescricao->Text(), "ALUGUEL");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, DeleteAsksAndDropsTheMonthRow) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 10}, 5, 0);
+  Exec("INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, SaldoInicial, Saldo) VALUES (1, 5, 3, 2025, 0, -5)");
+  Abre();
+  EscolheBanco5();
+  s.Question("Confirma a exclusão do lançamento selecionado?").Answer(IDCANCEL);
+  ASSERT_TRUE(t::Click(f->ButtonExcluir));
+  EXPECT_EQ(Count("ContaCorrente"), 1);
+  s.Question("Confirma a exclusão do lançamento selecionado?");
+  ASSERT_TRUE(t::Click(f->ButtonExcluir));
+  EXPECT_EQ(Count("ContaCorrente"), 0);
+  EXPECT_EQ(Count("Saldo"), 0);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, F2RecomputesTheMonthAndKeepsTheEntry) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 10}, 0, 100);
+  Lanca({2025, 3, 12}, 30, 0);
+  Abre();
+  EscolheBanco5();
+  f->ZQuery1->First();
+  const int n = f->LancamentoSelecionado();
+  t::Key(f, VK_F2, {ssCtrl});
+  EXPECT_EQ(Value("SELECT SaldoInicial, Saldo FROM Saldo"), "0|70");
+  EXPECT_EQ(f->LancamentoSelecionado(), n);
+  EXPECT_EQ(f->LabelSaldo->Caption(), "Saldo Inicial = R$ 0,00");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, F7PaysThePeriodAndShowsItsWholeMonth) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 20}, 0, 80, 5, "N", "77-1");
+  Lanca({2025, 4, 11}, 0, 80, 5, "N", "77-2");
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroFat, Pago) VALUES (1, '77-1', 'N')");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
+    EXPECT_EQ(d.ComboBox1->Text(), "PAGTO EM LOTE");
+    t::Click(d.RadioButton1);
+    Screen(&d, "ContaCorrenteLoteForm1");
+    t::Click(d.BitBtn1);
+  });
+  s.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& d) {
+    t::Type(d.MaskEdit1, "15032025");
+    t::Type(d.MaskEdit2, "10042025");
+    d.SetModalResult(mrOk);
+  });
+  t::Key(f, VK_F7);
+  EXPECT_EQ(Value("SELECT Pago FROM ContaCorrente WHERE NumDocumento = '77-1'"), "S");
+  EXPECT_EQ(Value("SELECT Pago FROM ContaCorrente WHERE NumDocumento = '77-2'"), "N");
+  EXPECT_EQ(Value("SELECT Pago, ValorPagto FROM CtrlFaturamento"), "S|80");
+  EXPECT_EQ(Count("TabOpSistema", "Operacao STARTING WITH 'MUDOU P/ PAGO '"), 1);
+  EXPECT_EQ(core::PeriodoForm1->MaskEdit1->Text(), "01/03/2025");
+  EXPECT_EQ(core::PeriodoForm1->MaskEdit2->Text(), "31/03/2025");
+  EXPECT_EQ(f->LabelTitulo->Caption(), "RECEITAS E DESPESAS BASEADO NO PERÍODO DE 01/03/2025 À 31/03/2025");
+
+  // F8 refuses a day that does not exist and keeps the title.
+  s.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& d) {
+    t::Type(d.MaskEdit1, "01022025");
+    t::Type(d.MaskEdit2, "31022025");
+    d.SetModalResult(mrOk);
+  });
+  t::Key(f, VK_F8);
+  EXPECT_EQ(s.LastText(), "Data fim inválida! Verifique e tente novamente.");
+  EXPECT_EQ(f->LabelTitulo->Caption(), "RECEITAS E DESPESAS BASEADO NO PERÍODO DE 01/03/2025 À 31/03/2025");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, F7ChangesTheDueDatesOfTheChosenEntries) {
+  ScriptedDialogs s;
+  for (int d = 1; d <= 5; ++d) Lanca({2025, 3, d}, 1, 0, 5, "N", ("V" + std::to_string(d)).c_str());
+  Lanca({2025, 3, 6}, 1, 0, 121128, "N", "LIVRE");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
+    t::Click(d.RadioButton3);
+    t::Click(d.BitBtn1);
+  });
+  s.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& d) {
+    t::Type(d.MaskEdit1, "01032025");
+    t::Type(d.MaskEdit2, "31032025");
+    d.SetModalResult(mrOk);
+  });
+  s.Modal<TContaCorrenteAlterDataVencForm1>([&](TContaCorrenteAlterDataVencForm1& d) {
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 5);  // bank 5 only
+    t::Click(d.BitBtn1);
+    EXPECT_EQ(s.LastText(), "É necessário preencher a nova data de vencimento!");
+    t::SelectRows(d.DBGrid1, {0, 1, 2, 3});
+    t::Type(d.MaskEdit1, "31022026");
+    t::Click(d.BitBtn1);
+    EXPECT_EQ(s.LastText(), "Data de vencimento inválida! Verifique e tente novamente.");
+    d.MaskEdit1->SetText("10/08/2026");
+    Screen(&d, "ContaCorrenteAlterDataVencForm1");
+    t::Click(d.BitBtn1);
+  });
+  t::Key(f, VK_F7);
+  EXPECT_EQ(Count("ContaCorrente", "DataVencto = '2026-08-10'"), 4);
+  EXPECT_EQ(Value("SELECT DataVencto FROM ContaCorrente WHERE NumDocumento = 'V5'"), "05/03/2025");
+  EXPECT_EQ(Value("SELECT SaldoInicial, Saldo FROM Saldo WHERE Mes = 3"), "0|-1");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, KeysNeedALedgerAndTheListingTab) {
+  ScriptedDialogs s;
+  Abre();
+  t::Key(f, VK_F3, {ssCtrl});
+  EXPECT_EQ(s.LastText(), "É necessário selecionar um tipo de lançamento!");
+  ASSERT_TRUE(t::Click(f->RadioButtonLivre));
+  t::Key(f, VK_F5);
+  EXPECT_EQ(s.LastText(), "Não existe lançamentos e nem saldo para transferência!");
+  s.ClearLog();
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  t::Key(f, VK_F3);
+  EXPECT_TRUE(s.Log().empty());
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, F4RedeemsFutureEntriesIntoTheBank) {
+  ScriptedDialogs s;
+  for (int i = 1; i <= 3; ++i) {
+    Exec("INSERT INTO ContaCorrenteFut (NumBanco, CodEmpresa, DataLanc, DataVencto, NumDocumento, Descricao, Debito, "
+         "Credito, Transferido) VALUES (121721, 1, '2025-03-01', '2025-03-2" +
+         std::to_string(i) + "', 'F" + std::to_string(i) + "', 'FUTURO', 10, 0, 'N')");
+    Exec("INSERT INTO ContaCorrenteDocFut (NumLancamento, CodEmpresa, DataVencto, NumDocumento) SELECT NumLancamento, "
+         "1, DataVencto, NumDocumento FROM ContaCorrenteFut WHERE NumDocumento = 'F" +
+         std::to_string(i) + "'");
+  }
+  // A ledger entry that happens to carry the number of a future one.
+  Exec("INSERT INTO ContaCorrente (NumLancamento, NumBanco, CodEmpresa, DataVencto, Debito) SELECT MIN(NumLancamento), "
+       "5, 1, '2025-03-05', 1 FROM ContaCorrenteFut");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteFuturosForm1>([&](TContaCorrenteFuturosForm1& d) {
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 3);
+    t::SelectRows(d.DBGrid1, {0, 1, 2});
+    Screen(&d, "ContaCorrenteFuturosForm1");
+    t::Click(d.ButtonResgatar);
+  });
+  t::Key(f, VK_F4);
+  EXPECT_EQ(Count("ContaCorrenteFut"), 0);
+  EXPECT_EQ(Count("ContaCorrenteDocFut"), 0);
+  EXPECT_EQ(Count("ContaCorrenteDoc"), 3);
+  EXPECT_EQ(Column("SELECT NumBanco, CodBanco, Pago FROM ContaCorrente WHERE Descricao = 'FUTURO'"),
+            (std::vector<std::string>{"5|001|N", "5|001|N", "5|001|N"}));
+  EXPECT_EQ(Count("ContaCorrenteDoc d JOIN ContaCorrente c ON c.NumLancamento = d.NumLancamento",
+                  "c.Descricao = 'FUTURO'"),
+            3);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, PostponingAFutureEntryRefusesTodayOrEarlier) {
+  ScriptedDialogs s;
+  auto* d = new TContaCorrenteProrrogarVenctosForm1(nullptr);
+  d->Show();
+  t::Type(d->MaskEdit1, "15032025");
+  t::Click(d->BitBtn1);
+  EXPECT_EQ(s.LastText(), "A data do vencimento deverá ser maior que a data atual!");
+  EXPECT_EQ(d->Resultado, 0);
+  Screen(d, "ContaCorrenteProrrogarVenctosForm1");
+  t::CloseForm(d);
+  delete d;
+}
+
+TEST_F(ContaCorrenteFormTest, F6MaintenancePaidOnTheDueDate) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 10}, 0, 120, 5, "N", "90-1");
+  Exec("UPDATE ContaCorrente SET Acrescimos = 5");
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroFat, Pago) VALUES (1, '90-1', 'N')");
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroFat, Pago) VALUES (2, '90-1', 'N')");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
+    EXPECT_EQ(d.Edit3->Text(), "120,00");
+    EXPECT_EQ(d.Edit5->Text(), "5,00");
+    t::FocusTo(d.ComboBox1);
+    d.ComboBox1->SetText("PAGO NO VENCTO");
+    t::FocusTo(d.Edit1);
+    EXPECT_EQ(d.MaskEdit3->Text(), "10/03/2025");
+    EXPECT_EQ(d.Edit4->Text(), "5,00");
+    EXPECT_EQ(d.Edit5->Text(), "0,00");
+    EXPECT_TRUE(d.CheckBox2->Checked());
+    Screen(&d, "ContaCorrenteManutForm1");
+    t::Click(d.BitBtn1);
+  });
+  t::Key(f, VK_F6);
+  EXPECT_EQ(Value("SELECT Pago, DataPagto, ValorPagto, Acrescimos, Historico, Credito FROM ContaCorrente"),
+            "S|10/03/2025|5|0|PAGO NO VENCTO|120");
+  EXPECT_EQ(Column("SELECT CodEmpresa, Pago, ValorPagto FROM CtrlFaturamento ORDER BY CodEmpresa"),
+            (std::vector<std::string>{"1|S|120", "2|N|"}));
+  EXPECT_EQ(Count("TabOpSistema", "Modulo = 'CONTA CORRENTE - MANUTENÇÃO (F6)'"), 1);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, F5TransfersWithAnAnticipationFee) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 15}, 0, 1000, 5, "N", "A1");
+  Lanca({2025, 3, 16}, 0, 500, 5, "N", "A2");
+  Lanca({2025, 3, 17}, 40, 0, 5, "N", "A3");
+  Exec("INSERT INTO ContaCorrenteDoc (NumLancamento, CodEmpresa, DataVencto, NumDocumento) SELECT NumLancamento, 1, "
+       "DataVencto, NumDocumento FROM ContaCorrente WHERE NumDocumento = 'A1'");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteTransfLancForm1>([&](TContaCorrenteTransfLancForm1& d) {
+    EXPECT_EQ(d.Label3->Caption(), "Total de Créditos R$ 1.500,00");
+    t::SelectRows(d.DBGrid1, {0, 1, 2});
+    t::Click(d.RadioButtonBanco);
+    d.DBLookupComboBox1->UserSelect(0);
+    d.ComboBoxMes->SetText("05");
+    d.ComboBoxAno->SetText("2026");
+    t::Type(d.EditPercentual, "2");
+    Screen(&d, "ContaCorrenteTransfLancForm1");
+    t::Click(d.BitBtn1);
+    // The moved entries left the list; the fee, due today, is listed.
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 1);
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F5);
+  EXPECT_EQ(Column("SELECT DataVencto, DataLanc, Historico, Transferido, NumBanco FROM ContaCorrente ORDER BY "
+                   "NumDocumento"),
+            (std::vector<std::string>{"15/05/2026|15/03/2025|ANTEC. CREDITO|N|5",
+                                      "16/05/2026|15/03/2025|ANTEC. CREDITO|N|5", "17/05/2026|15/03/2025||N|5",
+                                      "15/03/2025|15/03/2025|ANTEC. CREDITO|N|5"}));
+  EXPECT_EQ(Value("SELECT Debito, Descricao FROM ContaCorrente WHERE NumDocumento = 'ANTEC. CREDITO'"),
+            "30|ANTECIPAÇÃO DE CRÉDITO COBRADO PELO BANCO");
+  // The document row went with its entry.
+  EXPECT_EQ(Value("SELECT d.DataVencto FROM ContaCorrenteDoc d JOIN ContaCorrente c ON c.NumLancamento = "
+                  "d.NumLancamento"),
+            "15/05/2026");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, AccumulatedByDayAndItsPrint) {
+  ScriptedDialogs s;
+  for (int i = 0; i < 3; ++i) Lanca({2025, 3, 10}, 0, 100);
+  Lanca({2025, 3, 11}, 25, 0);
+  Abre();
+  EscolheBanco5();
+  t::Key(f, VK_F2);
+  s.Modal<TContaCorrenteBalancoForm1>([&](TContaCorrenteBalancoForm1& d) {
+    t::Click(d.RadioButtonCredito);
+    EXPECT_EQ(d.Linhas(), (std::vector<std::vector<std::string>>{{"10/03/2025", "0,00", "300,00"},
+                                                                  {"11/03/2025", "0,00", "0,00"}}));
+    EXPECT_EQ(d.Edit2->Text(), "300,00");
+    t::Tick(d.CheckBoxSaldo);
+    EXPECT_EQ(d.Label1->Caption(), "Vigência 3/2025 - Saldo Inicial = R$ 0,00");
+    EXPECT_EQ(d.Linhas()[1][3], "275,00");
+    Screen(&d, "ContaCorrenteBalancoForm1");
+    d.Imprimir((Output() / "Acumulado.pdf").string());
+    t::CloseForm(&d);
+  });
+  ASSERT_TRUE(t::Click(f->ButtonAcumulado));
+  EXPECT_TRUE(std::filesystem::file_size(Output() / "Acumulado.pdf") > 500);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, LocateByDebitAmountAcrossLedgers) {
+  ScriptedDialogs s;
+  Lanca({2025, 7, 20}, 100, 0, 121128, "N", "", "L1");
+  Lanca({2025, 3, 1}, 150, 0, 5, "N", "", "L2");
+  Lanca({2025, 3, 2}, 150.01, 0, 5, "N", "", "L3");
+  Lanca({2025, 3, 3}, 99.99, 0, 5, "N", "", "L4");
+  Abre();
+  s.Modal<TContaCorrenteLocalizarForm1>([&](TContaCorrenteLocalizarForm1& d) {
+    t::Click(d.RadioButtonDespesa);
+    t::Type(d.Edit1, "1a00");
+    EXPECT_EQ(s.LastText(), "Digite apenas números!");
+    EXPECT_EQ(d.Edit1->Text(), "100");
+    t::Click(d.ButtonPesquisar);
+    ASSERT_EQ(d.ZQuery1->RecordCount(), 2);
+    d.ZQuery1->Last();
+    EXPECT_EQ(d.ZQuery1->FieldByName("Descricao")->AsString(), "L1");
+    Screen(&d, "ContaCorrenteLocalizarForm1");
+    t::Click(d.BitBtn1);
+  });
+  ASSERT_TRUE(t::Click(f->ButtonLocalizar));
+  EXPECT_TRUE(f->RadioButtonLivre->Checked());
+  EXPECT_EQ(core::PeriodoForm1->MaskEdit1->Text(), "01/07/2025");
+  EXPECT_EQ(core::PeriodoForm1->MaskEdit2->Text(), "31/07/2025");
+  EXPECT_EQ(f->ZQuery1->FieldByName("Descricao")->AsString(), "L1");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
+  ScriptedDialogs s;
+  Abre();
+  s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) {
+    Screen(&d, "ContaCorrenteMenuForm1");
+    t::CloseForm(&d);
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButtonMenu));  // closed with "X": nothing opens
+  s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[0]); });
+  s.Modal<TCadBancosForm1>([&](TCadBancosForm1& d) {
+    t::Click(d.ButtonGravar);
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+    t::Type(d.Edit1, "237");
+    t::Type(d.Edit2, "bradesco");
+    t::Click(d.ButtonGravar);
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 2);
+    Screen(&d, "CadBancosForm1");
+    t::CloseForm(&d);
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
+  EXPECT_EQ(Value("SELECT CodBanco, Banco FROM CadBancos WHERE CodBanco = '237'"), "237|BRADESCO");
+  s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[5]); });
+  s.Modal<TCadCreditoDebitoHistoricoForm1>([&](TCadCreditoDebitoHistoricoForm1& d) {
+    EXPECT_EQ(d.Tipo(), "D");
+    EXPECT_EQ(d.PanelBlue->Caption(), "   Cadastro de Débito");
+    t::Type(d.Edit1, "2.1.01");
+    t::Type(d.Edit2, "aluguel");
+    t::Click(d.ButtonGravar);
+    t::Type(d.Edit1, "2.1.01");
+    t::Type(d.Edit2, "outro");
+    t::Click(d.ButtonGravar);
+    EXPECT_EQ(s.LastText(), "Código já existente!");
+    Screen(&d, "CadCreditoDebitoHistoricoForm1");
+    t::CloseForm(&d);
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
+  EXPECT_EQ(Value("SELECT Codigo, Descricao, Tipo FROM CadCodPlanoContas"), "2.1.01|ALUGUEL|D");
+
+  // The report menu leaves the chosen bank chosen.
+  EscolheBanco5();
+  s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[7]); });
+  s.Modal<TContaCorrenteMenuImpForm1>([&](TContaCorrenteMenuImpForm1& d) {
+    t::Click(d.RadioButton3);
+    t::CloseForm(&d);
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
+  EXPECT_EQ(f->DBLookupComboBoxBanco->KeyValue().ToInt64(), 5);
+  s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[8]); });
+  s.Modal<TContaCorrenteMenuImpPCForm1>([&](TContaCorrenteMenuImpPCForm1& d) { t::CloseForm(&d); });
+  ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, RegistryDeletionsAreConfirmedAndRefusedWhileInUse) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (6, '001', 'BANCO DO BRASIL')");
+  Lanca({2025, 3, 1}, 1, 0, 5);
+  auto* d = new TCadBancosForm1(nullptr);
+  d->Show();
+  d->ZQuery1->First();  // bank 5, with an entry
+  t::Click(d->ButtonExcluir);
+  EXPECT_EQ(s.LastText(), "Este banco possui lançamentos em conta corrente e não pode ser excluído!");
+  d->ZQuery1->Last();  // bank 6: same code and name, no entries
+  s.Question("Confirma a exclusão do banco selecionado?");
+  t::Click(d->ButtonExcluir);
+  EXPECT_EQ(Column("SELECT NumBanco FROM CadBancos"), (std::vector<std::string>{"5"}));
+  // A cell typed over is written to its row.
+  d->ZQuery1->First();
+  d->DBGrid1->SetCellText(0, 1, "BANCO DO BRASIL SA");
+  d->ZQuery1->CheckBrowseMode();
+  EXPECT_EQ(Value("SELECT Banco FROM CadBancos"), "BANCO DO BRASIL SA");
+  t::CloseForm(d);
+  delete d;
+
+  Exec("INSERT INTO CadDespesas (Despesa) VALUES ('LUZ')");
+  Exec("INSERT INTO CadDespesas (Despesa) VALUES ('LUZ')");
+  auto* desp = new TCadDespesasForm1(nullptr);
+  desp->Show();
+  t::Click(desp->ButtonGravar);  // empty: nothing, no message
+  s.Question("Confirma a exclusão do registro selecionado?");
+  t::Click(desp->ButtonExcluir);
+  EXPECT_EQ(Count("CadDespesas"), 1);
+  Screen(desp, "CadDespesasForm1");
+  t::CloseForm(desp);
+  delete desp;
+
+  auto* rec = new TCadReceitasForm1(nullptr);
+  rec->Show();
+  t::Type(rec->Edit1, "servicos");
+  t::Click(rec->ButtonGravar);
+  EXPECT_EQ(Value("SELECT Receita FROM CadReceitas"), "SERVICOS");
+  Screen(rec, "CadReceitasForm1");
+  t::CloseForm(rec);
+  delete rec;
+
+  auto* dep = new TCadDepartamentosForm1(nullptr);
+  dep->Show();
+  t::Click(dep->ButtonGravar);
+  EXPECT_EQ(s.LastText(), "É necessário preencher o departamento!");
+  t::Type(dep->Edit1, "vendas");
+  t::Click(dep->ButtonGravar);
+  EXPECT_EQ(Value("SELECT Departamento FROM CadDepartamentos"), "VENDAS");
+  Screen(dep, "CadDepartamentosForm1");
+  t::CloseForm(dep);
+  delete dep;
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, ObservationsKeepOneRowPerEntry) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 15}, 1, 0);
+  Abre();
+  EscolheBanco5();
+  for (const char* texto : {"primeira", "segunda"})
+    s.Modal<TContaCorrenteObsForm1>([&, texto](TContaCorrenteObsForm1& d) {
+      d.Edit1->SetText(texto);
+      t::Click(d.BitBtn1);
+      Screen(&d, "ContaCorrenteObsForm1");
+      t::CloseForm(&d);
+    });
+  t::Key(f, VK_F3);
+  t::Key(f, VK_F3);
+  EXPECT_EQ(Column("SELECT Observacoes FROM ContaCorrenteObs"), (std::vector<std::string>{"segunda"}));
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, F9ExportsTheChosenFile) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 10}, 5, 0);
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteMenuExpForm1>([&](TContaCorrenteMenuExpForm1& d) {
+    Screen(&d, "ContaCorrenteMenuExpForm1");
+    t::CloseForm(&d);  // "X" with nothing chosen: no export
+  });
+  t::Key(f, VK_F9);
+  s.Modal<TContaCorrenteMenuExpForm1>([&](TContaCorrenteMenuExpForm1& d) {
+    t::Click(d.Opcoes[1]);
+    t::Click(d.BitBtn1);
+  });
+  t::Key(f, VK_F9);
+  EXPECT_EQ(s.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\Conta Corrente");
+  EXPECT_TRUE(std::filesystem::exists(paths::Sub("Conta Corrente") / "ConciliacaoBancariaContimatic_3_2025.csv"));
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, SettingsAreRecordedAndShownAgain) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO Customizacao (CorFundoGridCC) VALUES ('Cor Clara')");
+  for (int vez = 0; vez < 2; ++vez) {
+    auto* d = new TContaCorrenteCustomizacaoForm1(nullptr);
+    d->Show();
+    if (vez == 0) {
+      EXPECT_EQ(d->ComboBoxCorFundo->Text(), "Cor Clara");
+      d->ComboBoxCorFundo->SetText("Cor Escura");
+      d->ComboBoxAlterarCor->SetText("Fundo da Grade");
+      d->ComboBoxExibirPlano->SetItemIndex(1);
+      t::Click(d->ButtonGravar);
+      Screen(d, "ContaCorrenteCustomizacaoForm1");
+    } else {
+      EXPECT_EQ(d->ComboBoxCorFundo->Text(), "Cor Escura");
+      EXPECT_EQ(d->ComboBoxExibirPlano->ItemIndex(), 1);
+    }
+    t::CloseForm(d);
+    delete d;
+  }
+  EXPECT_EQ(Value("SELECT AlterarCor, ExibirPlanoContasPor FROM Customizacao"), "Fundo da Grade|1");
+}
+
+}  // namespace
+}  // namespace quinvo::finance

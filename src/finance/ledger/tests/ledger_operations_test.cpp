@@ -1,0 +1,81 @@
+#include "finance/ledger/data/ledger_operations.h"
+
+#include <gtest/gtest.h>
+
+#include "finance/ledger/tests/ledger_fixture.h"
+#include "platform/base/exception.h"
+
+namespace quinvo::finance {
+namespace {
+
+class LedgerOperations : public testing::LedgerDb {
+ protected:
+  int Lanca(const char* venc, double debito, double credito, const char* doc) {
+    Exec(std::string("INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataVencto, NumDocumento, "
+                     "Debito, Credito, Transferido, Pago, NumeroVenda) VALUES (5, '001', 'BANCO DO BRASIL', 1, '") +
+         venc + "', '" + doc + "', " + std::to_string(debito) + ", " + std::to_string(credito) + ", 'N', 'N', 9)");
+    return static_cast<int>(Number(std::string("SELECT NumLancamento FROM ContaCorrente WHERE NumDocumento = '") +
+                                   doc + "'"));
+  }
+};
+
+TEST_F(LedgerOperations, NewDueDatesRecomputeBothMonths) {
+  const int a = Lanca("2025-03-05", 10, 0, "A");
+  const int b = Lanca("2025-03-06", 0, 50, "B");
+  Lanca("2025-03-07", 5, 0, "C");
+  CarregarLancamentosConta(Conn(), 1, Banco5(), {3, 2025}, -1);
+  AlterarVencimentos(Conn(), 1, {a, b}, {2025, 4, 10}, -1);
+  EXPECT_EQ(Column("SELECT NumDocumento, DataVencto FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"A|10/04/2025", "B|10/04/2025", "C|07/03/2025"}));
+  // March keeps C alone; April opens from March and takes A and B.
+  EXPECT_EQ(Column("SELECT Mes, SaldoInicial, Saldo FROM Saldo ORDER BY Mes"),
+            (std::vector<std::string>{"3|0|-5", "4|-5|35"}));
+}
+
+TEST_F(LedgerOperations, TransferCarriesTheEntryAndRefusesADayTheMonthLacks) {
+  const int a = Lanca("2025-03-15", 0, 10, "A");
+  Exec("UPDATE ContaCorrente SET Codigo = 'NF SAIDA', QtdeParcelas = 3, Acrescimos = 1.5");
+  Exec("INSERT INTO ContaCorrenteDoc (NumLancamento, CodEmpresa, DataVencto, NumDocumento) VALUES (" +
+       std::to_string(a) + ", 1, '2025-03-15', 'A')");
+  const int b = Lanca("2025-03-31", 7, 0, "B");
+  Transferencia t;
+  t.empresa = 1;
+  t.destino = Razao::Livre();
+  t.mes = 2;
+  t.ano = 2026;
+  t.hoje = {2025, 3, 20};
+  // 31 does not exist in February: nothing moves.
+  EXPECT_THROW(TransferirLancamentos(Conn(), t, {a, b}), Exception);
+  EXPECT_EQ(Count("ContaCorrente", "NumBanco = 5"), 2);
+  const auto r = TransferirLancamentos(Conn(), t, {a});
+  EXPECT_EQ(r.movidos, 1);
+  EXPECT_EQ(Value("SELECT NumBanco, CodBanco, Banco, DataVencto, Codigo, QtdeParcelas, Acrescimos, NumeroVenda FROM "
+                  "ContaCorrente WHERE NumDocumento = 'A'"),
+            "121128||LANCAMENTO LIVRE|15/02/2026|NF SAIDA|3|1,5|9");
+  EXPECT_EQ(Value("SELECT d.DataVencto FROM ContaCorrenteDoc d JOIN ContaCorrente c ON c.NumLancamento = "
+                  "d.NumLancamento WHERE c.NumDocumento = 'A'"),
+            "15/02/2026");
+  EXPECT_EQ(Count("ContaCorrenteDoc"), 1);
+}
+
+TEST_F(LedgerOperations, FutureRedemptionSkipsAnEntryAnotherStationTook) {
+  Exec("INSERT INTO ContaCorrenteFut (NumLancamento, NumBanco, CodEmpresa, DataVencto, Descricao, Debito) VALUES "
+       "(900, 121721, 1, '2025-03-10', 'F', 5)");
+  EXPECT_EQ(ResgatarFuturos(Conn(), 1, Banco5(), {900, 901}).size(), 1u);
+  EXPECT_TRUE(ResgatarFuturos(Conn(), 1, Banco5(), {900}).empty());
+  EXPECT_EQ(Count("ContaCorrente"), 1);
+}
+
+TEST_F(LedgerOperations, CorrectionOfAMissingEntryWritesNothing) {
+  Correcao k;
+  k.empresa = 1;
+  k.num_lancamento = 12345;
+  k.DataLanc = k.DataVencto = {2025, 3, 1};
+  k.Descricao = "X";
+  k.Valor = 1;
+  EXPECT_FALSE(CorrigirLancamento(Conn(), k));
+  EXPECT_EQ(Count("TabOpSistema"), 0);
+}
+
+}  // namespace
+}  // namespace quinvo::finance
