@@ -16,12 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool instalado = (InstalarBancos(), true);
   (void)instalado;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  for (TFiscTipoCobranca banco : {TFiscTipoCobranca::cobBancoSicoob, TFiscTipoCobranca::cobSantander}) {
+  for (TFiscTipoCobranca banco : {TFiscTipoCobranca::cobBancoSicoob, TFiscTipoCobranca::cobSantander,
+                                  TFiscTipoCobranca::cobBancoDoBrasil, TFiscTipoCobranca::cobPenseBankAPI}) {
     for (bool leCedente : {false, true}) {
       TFiscBoleto boleto;
       boleto.Banco().SetTipoCobranca(banco);
       boleto.LeCedenteRetorno = leCedente;
       boleto.Cedente.CNPJCPF = "11222333000181";
+      boleto.Cedente.Convenio = "1234";
       try {
         boleto.LerRetorno(&text);
       } catch (const EFiscBoleto&) {

@@ -1,5 +1,6 @@
 #include "boleto/banks/banks.h"
 
+#include "boleto/banks/banco_brasil.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/banco.h"
@@ -13,6 +14,12 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoob:
     case TFiscTipoCobranca::cobBancoSicoob:
       return std::make_unique<TFiscBancoSicoob>(owner);
+    case TFiscTipoCobranca::cobBancoDoBrasil:
+    case TFiscTipoCobranca::cobBancoDoBrasilAPI:
+    case TFiscTipoCobranca::cobBancoDoBrasilWS:
+      return std::make_unique<TFiscBancoBrasil>(owner);
+    case TFiscTipoCobranca::cobPenseBankAPI:
+      return std::make_unique<TFiscBancoPenseBank>(owner);
     case TFiscTipoCobranca::cobSantander:
       return std::make_unique<TFiscBancoSantander>(owner);
     default:
