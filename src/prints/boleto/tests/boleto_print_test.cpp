@@ -796,3 +796,58 @@ TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
 
 }  // namespace
 }  // namespace quinvo::prints::boleto
+
+namespace quinvo::prints::boleto {
+namespace {
+
+// One PDF of two titles per bank layout: each barcode decodes to the digits
+// the layout built, the typed line and printed nosso número are on the page.
+TEST_F(BoletoPrint, SlipPdfPerBank) {
+  const struct {
+    TFiscTipoCobranca banco;
+    const char* arquivo;
+    const char* convenio;
+    const char* carteira;
+  } casos[] = {
+      {TFiscTipoCobranca::cobBancoDoBrasil, "bancodobrasil", "1234", "17"},
+      {TFiscTipoCobranca::cobPenseBankAPI, "pensebank", "1234567", "17"},
+  };
+  for (const auto& c : casos) {
+    boleto.Banco().SetTipoCobranca(c.banco);
+    boleto.Cedente.Convenio = c.convenio;
+    boleto.Cedente.SetConta("12345");
+    for (size_t i = 0; i < boleto.ListadeBoletos().size(); ++i) {
+      TFiscTitulo& t = *boleto.ListadeBoletos()[i];
+      t.Carteira.clear();
+      t.NossoNumero.clear();
+      t.SetCarteira(c.carteira);
+      t.SetNossoNumero(std::to_string(i + 2));
+    }
+    const fs::path pdf = dir / (std::string(c.arquivo) + ".pdf");
+    fc.SetNomeArquivo(pdf.string());
+    ASSERT_EQ(fc.GerarPDF(), pdf.string());
+    const std::string texto = Saida("pdftotext -layout '" + pdf.string() + "' -");
+    const report::Document doc = fc.MontarDocumento();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      TFiscTitulo& t = *boleto.ListadeBoletos()[i];
+      const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+      EXPECT_EQ(barras.substr(0, 3), "001") << c.arquivo;
+      EXPECT_NE(texto.find(boleto.Banco().MontarLinhaDigitavel(barras, &t)), std::string::npos) << c.arquivo;
+      EXPECT_NE(texto.find(boleto.Banco().BancoClass().MontarCampoNossoNumero(t)), std::string::npos) << c.arquivo;
+      const fs::path png = dir / (std::string(c.arquivo) + "-" + std::to_string(i + 1) + ".png");
+      ASSERT_TRUE(report::RenderPage(doc.pages[i], 300).save(QString::fromStdString(png.string())));
+      EXPECT_EQ(text::Trim(Saida("zbarimg -q --raw -Sdisable -Si25.enable '" + png.string() + "'")), barras)
+          << c.arquivo << " " << i;
+    }
+  }
+  // The digits themselves, apart from the layout: agreement 1234, number 2.
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasil);
+  boleto.Cedente.Convenio = "1234";
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.NossoNumero = "0000002";
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19), "12340000002" "3069" "00012345" "17");
+}
+
+}  // namespace
+}  // namespace quinvo::prints::boleto
