@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)instalado;
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (TFiscTipoCobranca banco : {TFiscTipoCobranca::cobBancoSicoob, TFiscTipoCobranca::cobSantander,
-                                  TFiscTipoCobranca::cobBancoDoBrasil, TFiscTipoCobranca::cobPenseBankAPI}) {
+                                  TFiscTipoCobranca::cobBancoDoBrasil, TFiscTipoCobranca::cobPenseBankAPI,
+                                  TFiscTipoCobranca::cobCaixaEconomica}) {
     for (bool leCedente : {false, true}) {
       TFiscBoleto boleto;
       boleto.Banco().SetTipoCobranca(banco);

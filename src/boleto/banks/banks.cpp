@@ -1,6 +1,7 @@
 #include "boleto/banks/banks.h"
 
 #include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/caixa.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/banco.h"
@@ -20,6 +21,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoBrasil>(owner);
     case TFiscTipoCobranca::cobPenseBankAPI:
       return std::make_unique<TFiscBancoPenseBank>(owner);
+    case TFiscTipoCobranca::cobCaixaEconomica:
+      return std::make_unique<TFiscCaixaEconomica>(owner);
     case TFiscTipoCobranca::cobSantander:
       return std::make_unique<TFiscBancoSantander>(owner);
     default:

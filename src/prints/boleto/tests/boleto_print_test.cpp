@@ -811,6 +811,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
   } casos[] = {
       {TFiscTipoCobranca::cobBancoDoBrasil, "bancodobrasil", "1234", "17"},
       {TFiscTipoCobranca::cobPenseBankAPI, "pensebank", "1234567", "17"},
+      {TFiscTipoCobranca::cobCaixaEconomica, "caixa", "", "RG"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
@@ -832,7 +833,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
     for (size_t i = 0; i < 2; ++i) {
       TFiscTitulo& t = *boleto.ListadeBoletos()[i];
       const std::string barras = boleto.Banco().MontarCodigoBarras(t);
-      EXPECT_EQ(barras.substr(0, 3), "001") << c.arquivo;
+      EXPECT_EQ(barras.substr(0, 3), c.banco == TFiscTipoCobranca::cobCaixaEconomica ? "104" : "001") << c.arquivo;
       EXPECT_NE(texto.find(boleto.Banco().MontarLinhaDigitavel(barras, &t)), std::string::npos) << c.arquivo;
       EXPECT_NE(texto.find(boleto.Banco().BancoClass().MontarCampoNossoNumero(t)), std::string::npos) << c.arquivo;
       const fs::path png = dir / (std::string(c.arquivo) + "-" + std::to_string(i + 1) + ".png");
@@ -845,6 +846,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasil);
   boleto.Cedente.Convenio = "1234";
   TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.Carteira = "17";
   t.NossoNumero = "0000002";
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19), "12340000002" "3069" "00012345" "17");
 }
