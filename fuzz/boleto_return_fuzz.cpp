@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (TFiscTipoCobranca banco : {TFiscTipoCobranca::cobBancoSicoob, TFiscTipoCobranca::cobSantander,
                                   TFiscTipoCobranca::cobBancoDoBrasil, TFiscTipoCobranca::cobPenseBankAPI,
-                                  TFiscTipoCobranca::cobCaixaEconomica}) {
+                                  TFiscTipoCobranca::cobCaixaEconomica, TFiscTipoCobranca::cobBradesco}) {
     for (bool leCedente : {false, true}) {
       TFiscBoleto boleto;
       boleto.Banco().SetTipoCobranca(banco);

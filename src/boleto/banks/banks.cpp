@@ -1,6 +1,7 @@
 #include "boleto/banks/banks.h"
 
 #include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
@@ -21,6 +22,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoBrasil>(owner);
     case TFiscTipoCobranca::cobPenseBankAPI:
       return std::make_unique<TFiscBancoPenseBank>(owner);
+    case TFiscTipoCobranca::cobBradesco:
+      return std::make_unique<TFiscBancoBradesco>(owner);
     case TFiscTipoCobranca::cobCaixaEconomica:
       return std::make_unique<TFiscCaixaEconomica>(owner);
     case TFiscTipoCobranca::cobSantander:

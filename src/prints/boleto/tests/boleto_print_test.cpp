@@ -776,8 +776,9 @@ TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
     TFiscBolLayOut layout;
     bool cip;
   } casos[] = {
-      // (the Bradesco layouts, which show it on the other slips, are not in
-      // this version)
+      {TFiscTipoCobranca::cobBradesco, TFiscBolLayOut::lPadrao, true},
+      {TFiscTipoCobranca::cobBradesco, TFiscBolLayOut::lReciboTopo, true},
+      {TFiscTipoCobranca::cobBradesco, TFiscBolLayOut::lTermica80mm, false},
       {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lPadrao, false},
       {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lReciboTopo, false},
       {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lCarne, false},
@@ -787,6 +788,12 @@ TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
     boleto.Banco().BancoClass().CIP = "0001";
+    const bool bradesco = c.banco == TFiscTipoCobranca::cobBradesco;
+    for (auto& t : boleto.ListadeBoletos()) {  // the widths of the layout chosen
+      const std::string n(text::TrimLeftView(t->NossoNumero, "0"));
+      t->Carteira = bradesco ? "09" : "1";
+      t->NossoNumero = bradesco ? text::PadLeft(n, 11, '0') : n;
+    }
     fc.LayOut = c.layout;
     const report::Document doc = fc.MontarDocumento();
     EXPECT_EQ(TextoCom(doc, "CIP") != nullptr, c.cip) << static_cast<int>(c.layout);
@@ -812,6 +819,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBancoDoBrasil, "bancodobrasil", "1234", "17"},
       {TFiscTipoCobranca::cobPenseBankAPI, "pensebank", "1234567", "17"},
       {TFiscTipoCobranca::cobCaixaEconomica, "caixa", "", "RG"},
+      {TFiscTipoCobranca::cobBradesco, "bradesco", "", "9"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
@@ -833,7 +841,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
     for (size_t i = 0; i < 2; ++i) {
       TFiscTitulo& t = *boleto.ListadeBoletos()[i];
       const std::string barras = boleto.Banco().MontarCodigoBarras(t);
-      EXPECT_EQ(barras.substr(0, 3), c.banco == TFiscTipoCobranca::cobCaixaEconomica ? "104" : "001") << c.arquivo;
+      EXPECT_EQ(barras.substr(0, 3), text::PadLeft(std::to_string(boleto.Banco().Numero()), 3, '0')) << c.arquivo;
       EXPECT_NE(texto.find(boleto.Banco().MontarLinhaDigitavel(barras, &t)), std::string::npos) << c.arquivo;
       EXPECT_NE(texto.find(boleto.Banco().BancoClass().MontarCampoNossoNumero(t)), std::string::npos) << c.arquivo;
       const fs::path png = dir / (std::string(c.arquivo) + "-" + std::to_string(i + 1) + ".png");
