@@ -3,6 +3,7 @@
 #include "boleto/banks/banco_brasil.h"
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
+#include "boleto/banks/itau.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/banco.h"
@@ -24,6 +25,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoPenseBank>(owner);
     case TFiscTipoCobranca::cobBradesco:
       return std::make_unique<TFiscBancoBradesco>(owner);
+    case TFiscTipoCobranca::cobItau:
+      return std::make_unique<TFiscBancoItau>(owner);
     case TFiscTipoCobranca::cobCaixaEconomica:
       return std::make_unique<TFiscCaixaEconomica>(owner);
     case TFiscTipoCobranca::cobSantander:

@@ -226,6 +226,16 @@ TEST_F(Bradesco, Return400) {
   EXPECT_EQ(a.NossoNumero, "00000000001");
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando.front(), "P3-Chave Pix Inválida");
   EXPECT_TRUE(a.QrCode.url.empty()) << "one PIX field alone changes nothing";
+  std::string pix = r4;
+  pix.replace(105, 5, "TXID1");
+  boleto.Cedente.Cidade = "SAO PAULO";
+  Read(OutputDir() / "bradesco-400.ret", CnabFile({header, d1, pix, d2, trailer}));
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->QrCode.txId, "TXID1");
+  EXPECT_FALSE(boleto.ListadeBoletos()[0]->QrCode.emv.empty());
+  boleto.Cedente.Cidade.clear();
+  Read(std::filesystem::path(::testing::TempDir()) / "bradesco-400-pix.ret", CnabFile({header, d1, pix, d2, trailer}));
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->QrCode.url, "pix.bradesco.com.br/qr/abc") << "kept without a city";
+  Read(OutputDir() / "bradesco-400.ret", CnabFile({header, d1, r4, d2, trailer}));
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoBaixadoInstAgencia);
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando.front(), "14-Título protestado");

@@ -820,6 +820,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobPenseBankAPI, "pensebank", "1234567", "17"},
       {TFiscTipoCobranca::cobCaixaEconomica, "caixa", "", "RG"},
       {TFiscTipoCobranca::cobBradesco, "bradesco", "", "9"},
+      {TFiscTipoCobranca::cobItau, "itau", "", "109"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
