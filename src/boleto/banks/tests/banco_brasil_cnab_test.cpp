@@ -18,6 +18,7 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 using testing::CnabFile;
+using testing::SequencedCnabFile;
 using testing::CnabLine;
 using testing::OutputDir;
 
@@ -358,7 +359,7 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   const std::string d2 = CnabLine(400, {{1, "1"}, {63, "12340000003X"}, {81, "  "}, {107, "1706"},
                                         {153, "0000000015000"}, {254, "0000000015000"}, {267, "0000000000050"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read("bancodobrasil-400.ret", CnabFile({header, d1, d2, trailer}));
+  Read("bancodobrasil-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoComandoRecusado);
@@ -375,7 +376,7 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
 
   std::string ruim = d1;
   ruim.replace(80, 2, "X9");
-  EXPECT_EQ(Message([&] { Read("bancodobrasil-400-bad.ret", CnabFile({header, ruim, trailer})); }),
+  EXPECT_EQ(Message([&] { Read("bancodobrasil-400-bad.ret", SequencedCnabFile({header, ruim, trailer})); }),
             "Linha 2: motivo \"X9\" não numérico");
 
   // The seven-digit reader: the agreement from 150-156 when 41-46 hold zeros.
@@ -385,14 +386,14 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   h7.replace(149, 7, "1234567");
   const std::string d7 = CnabLine(400, {{1, "7"}, {39, "SEU9"}, {71, "0000000009"}, {87, "  "}, {107, "1706"},
                                         {153, "0000000020000"}});
-  Read("bancodobrasil-400-7.ret", CnabFile({h7, d7, trailer}));
+  Read("bancodobrasil-400-7.ret", SequencedCnabFile({h7, d7, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.Cedente.Convenio, "1234567");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "0000000009");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->CodigoLiquidacao, "06");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->SeuNumero.substr(0, 4), "SEU9");
 
-  EXPECT_EQ(Message([&] { Read("bancodobrasil-400-cut.ret", CnabFile({h7, d7})); }),
+  EXPECT_EQ(Message([&] { Read("bancodobrasil-400-cut.ret", SequencedCnabFile({h7, d7})); }),
             (Dir("x") / "bancodobrasil-400-cut.ret").string() +
                 ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 }
@@ -417,7 +418,7 @@ TEST_F(BancoBrasilCnab, PenseBankFiles) {
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "30691000123456001234"},
                                             {77, "001PENSEBANK"}});
   const std::string d = CnabLine(400, {{1, "1"}, {63, "12340000002X"}, {107, "1702"}, {153, "0000000015000"}});
-  Read("pensebank-400.ret", CnabFile({header, d, CnabLine(400, {{1, "9"}})}));
+  Read("pensebank-400.ret", SequencedCnabFile({header, d, CnabLine(400, {{1, "9"}})}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "0000002");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->OcorrenciaOriginal.Tipo, T::toRetornoRegistroConfirmado);

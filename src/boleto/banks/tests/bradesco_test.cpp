@@ -18,6 +18,7 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 using testing::CnabFile;
+using testing::SequencedCnabFile;
 using testing::CnabLine;
 using testing::OutputDir;
 
@@ -219,7 +220,7 @@ TEST_F(Bradesco, Return400) {
   const std::string r4 = CnabLine(400, {{1, "4"}, {29, "pix.bradesco.com.br/qr/abc"}});
   const std::string d2 = CnabLine(400, {{1, "1"}, {71, "000000000022"}, {109, "10"}, {319, "14"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read(OutputDir() / "bradesco-400.ret", CnabFile({header, d1, r4, d2, trailer}));
+  Read(OutputDir() / "bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoRegistroConfirmado);
@@ -229,19 +230,19 @@ TEST_F(Bradesco, Return400) {
   std::string pix = r4;
   pix.replace(105, 5, "TXID1");
   boleto.Cedente.Cidade = "SAO PAULO";
-  Read(OutputDir() / "bradesco-400.ret", CnabFile({header, d1, pix, d2, trailer}));
+  Read(OutputDir() / "bradesco-400.ret", SequencedCnabFile({header, d1, pix, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->QrCode.txId, "TXID1");
   EXPECT_FALSE(boleto.ListadeBoletos()[0]->QrCode.emv.empty());
   boleto.Cedente.Cidade.clear();
-  Read(std::filesystem::path(::testing::TempDir()) / "bradesco-400-pix.ret", CnabFile({header, d1, pix, d2, trailer}));
+  Read(std::filesystem::path(::testing::TempDir()) / "bradesco-400-pix.ret", SequencedCnabFile({header, d1, pix, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->QrCode.url, "pix.bradesco.com.br/qr/abc") << "kept without a city";
-  Read(OutputDir() / "bradesco-400.ret", CnabFile({header, d1, r4, d2, trailer}));
+  Read(OutputDir() / "bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoBaixadoInstAgencia);
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando.front(), "14-Título protestado");
 
   boleto.LerNossoNumeroCompleto = true;
-  Read(OutputDir() / "bradesco-400.ret", CnabFile({header, d1, r4, d2, trailer}));
+  Read(OutputDir() / "bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "000000000011");
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11);
   std::string outro = header;

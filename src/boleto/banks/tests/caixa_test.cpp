@@ -18,6 +18,7 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 using testing::CnabFile;
+using testing::SequencedCnabFile;
 using testing::CnabLine;
 using testing::OutputDir;
 
@@ -321,7 +322,7 @@ TEST_F(Caixa, Return400) {
                                         {109, "99"}, {147, "100425"}, {153, "0000000015000"}, {294, "170425"}});
   const std::string d2 = CnabLine(400, {{1, "1"}, {57, "00"}, {109, "21"}, {254, "0000000015000"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read(OutputDir() / "caixa-400.ret", CnabFile({header, d1, d2, trailer}));
+  Read(OutputDir() / "caixa-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];

@@ -18,6 +18,7 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 using testing::CnabFile;
+using testing::SequencedCnabFile;
 using testing::CnabLine;
 using testing::OutputDir;
 
@@ -186,7 +187,7 @@ TEST_F(Itau, Return400) {
   const std::string d2 = CnabLine(400, {{1, "1"}, {83, "109"}, {86, "00000022"}, {109, "25"}, {174, "18"},
                                         {302, "1313"}, {166, "abc"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read(OutputDir() / "itau-400.ret", CnabFile({header, d1, r3, d2, trailer}));
+  Read(OutputDir() / "itau-400.ret", SequencedCnabFile({header, d1, r3, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2025, 3, 16));
@@ -208,7 +209,7 @@ TEST_F(Itau, Return400) {
   EXPECT_EQ(b.Liquidacao.Banco, -1);
 
   boleto.LerNossoNumeroCompleto = true;
-  Read(OutputDir() / "itau-400.ret", CnabFile({header, d1, r3, d2, trailer}));
+  Read(OutputDir() / "itau-400.ret", SequencedCnabFile({header, d1, r3, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "000000111");
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "the next titles are numbered at 8 digits again";
 
