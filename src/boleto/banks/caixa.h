@@ -25,7 +25,7 @@ class TFiscCaixaEconomica : public TFiscBancoClass {
   std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
   std::string CalcularDVCedente(const TFiscTitulo& titulo);
   // "A" or "N" on the slip.
-  std::string DefineAceiteImpressao(const TFiscTitulo& titulo);
+  std::string DefineAceiteImpressao(const TFiscTitulo& titulo) override;
 
   TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
   std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;

@@ -114,6 +114,8 @@ TEST_F(Caixa, NossoNumeroModalityAndDigits) {
   EXPECT_EQ(Layout().CalcularDVCedente(t), "0");  // 123456: 154 mod 11 = 0
   EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "1234/123456-0");
   EXPECT_EQ(Layout().DefineAceiteImpressao(t), "N");
+  t.Aceite = TFiscAceiteTitulo::atSim;
+  EXPECT_EQ(Layout().DefineAceiteImpressao(t), "A");  // the base prints "S"
   EXPECT_EQ(Layout().LocalPagamento, "Preferencialmente nas Casas Lotéricas até o valor limite");
   ASSERT_EQ(Layout().OrientacoesBanco.size(), 1u);
   EXPECT_TRUE(Layout().OrientacoesBanco[0].ends_with("Ouvidoria: 0800 725 7474 - www.caixa.gov.br"));

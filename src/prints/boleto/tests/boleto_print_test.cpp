@@ -851,6 +851,9 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
           << c.arquivo << " " << i;
     }
   }
+  // Caixa's own place of payment reaches its slip.
+  const std::string caixa = Saida("pdftotext -layout '" + (dir / "caixa.pdf").string() + "' -");
+  EXPECT_NE(caixa.find("Preferencialmente nas Casas Lotéricas até o valor limite"), std::string::npos);
   // The digits themselves, apart from the layout: agreement 1234, number 2.
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasil);
   boleto.Cedente.Convenio = "1234";
