@@ -271,7 +271,7 @@ std::string TFiscBancoBrasil::GerarRegistroTransacao240(TFiscTitulo& t) {
 
   segmento(kSegmentoP,
            {c.Agencia, OuZero(c.AgenciaDigito), c.Conta, OuZero(c.ContaDigito), nosso,
-            CodigoCarteira(c.CaracTitulo, carteira), c.TipoDocumento == 2 ? "2" : "1", EmissaoDistribuicao(c.ResponEmissao, email),
+            CodigoCarteira(t.CaracTitulo, carteira), c.TipoDocumento == 2 ? "2" : "1", EmissaoDistribuicao(c.ResponEmissao, email),
             t.NumeroDocumento, Data(t.Vencimento), Centavos(t.ValorDocumento), t.EspecieDoc,
             t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", Data(t.DataDocumento), text::Trim(t.CodigoMora),
             t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? Data(t.DataMoraJuros) : "00000000",

@@ -411,8 +411,19 @@ void TFiscBancoBrasil::LerRetorno400Comum(const std::vector<std::string>& retorn
     const std::string codigoTexto(Campo(l, 109, 2));
     const int codigo = Inteiro(codigoTexto);
     t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
-    if ((codigo >= 5 && codigo <= 8) || codigo == 15 || codigo == 46)
+    if ((codigo >= 5 && codigo <= 8) || codigo == 15 || codigo == 46) {
       t.CodigoLiquidacao = sete ? codigoTexto : Num(codigo);
+      t.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
+    }
+    if (sete && l.starts_with("7")) {
+      static constexpr std::pair<char, TFiscCaracTitulo> kCarac[] = {{'2', TFiscCaracTitulo::tcVinculada},
+                                                                      {'4', TFiscCaracTitulo::tcDescontada},
+                                                                      {'7', TFiscCaracTitulo::tcDiretaEspecial},
+                                                                      {'8', TFiscCaracTitulo::tcVendor}};
+      t.CaracTitulo = TFiscCaracTitulo::tcSimples;
+      for (const auto& [k, carac] : kCarac)
+        if (l.size() > 80 && l[80] == k) t.CaracTitulo = carac;
+    }
     const bool comMotivo = (codigo >= 2 && codigo <= 10) || (sete ? codigo == 85 || codigo == 86 : codigo >= 85);
     if (comMotivo) {
       const std::string motivo(Campo(l, sete ? 87 : 81, 2));

@@ -181,14 +181,15 @@ std::string TFiscBancoBradesco::MontarRegistroTransacao400(TFiscTitulo& t, const
                                      : 0),
                              ComoNumero(c.Agencia), ComoNumero(c.Conta), contaDigito.empty() ? "0" : contaDigito.substr(0, 1),
                              t.SeuNumero, t.PercentualMulta > 0 ? "2" : "0", Vezes100(CalcularPercentualMulta(t)), nosso,
-                             digito, "0", regras::TipoDistribuicao(t), comando, t.NumeroDocumento,
+                             digito, Centavos(t.ValorDescontoAntDia), regras::TipoDistribuicao(t), comando,
+                             t.NumeroDocumento,
                              regras::Data(t.Vencimento, "ddmmyy"), Centavos(t.ValorDocumento), DefineEspecieDoc(t),
                              regras::Data(t.DataDocumento, "ddmmyy"), regras::InstrucoesProtestoBaixa(t, comando),
                              Vezes100(CalcularValorMoraDia(t)),
                              t.DataDesconto >= DataBoleto(2000, 1, 1) ? regras::Data(t.DataDesconto, "ddmmyy") : "000000",
                              Centavos(t.ValorDesconto), Centavos(t.ValorIOF), Centavos(t.ValorAbatimento),
                              regras::TipoSacado(t), Doc(s.CNPJCPF), s.NomeSacado,
-                             Juntar({s.Logradouro, s.Numero, s.Complemento, s.Bairro}), "",
+                             Juntar({s.Logradouro, s.Numero, s.Complemento, s.Bairro}), s.Mensagem,
                              text::OnlyDigits(s.CEP), avalista, Num(static_cast<int64_t>(remessa.size()) + 1)};
   if (nfe) v.push_back(t.ListaDadosNFe.front().ChaveNFe);
   return MontarRegistroCNAB(nfe ? 444 : 400, nfe ? kDetalheNFe : kDetalhe, v);

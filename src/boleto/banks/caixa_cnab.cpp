@@ -371,6 +371,7 @@ void TFiscCaixaEconomica::LerRetorno240(const std::vector<std::string>& retorno)
       t.Carteira = CarteiraDaModalidade(Campo(l, 40, 2), n);
       if (movimento == "06" || movimento == "09" || movimento == "17") {
         t.CodigoLiquidacao = std::string(Campo(l, 214, 2));
+        t.CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(static_cast<int>(InteiroOuZero(t.CodigoLiquidacao)));
         const int64_t forma = InteiroOuZero(Campo(l, 216, 2));
         t.Liquidacao.FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
       }

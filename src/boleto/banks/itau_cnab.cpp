@@ -345,6 +345,7 @@ void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
     t.NossoNumero = text::PadLeft(nosso, static_cast<size_t>(TamanhoMaximoNossoNum), '0');
     t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
     t.CodigoLiquidacao = std::string(Campo(l, 393, 2));
+    t.CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(t.CodigoLiquidacao);
     const std::string bancoLiq = text::Trim(Campo(l, 166, 3));
     t.Liquidacao.Banco = !bancoLiq.empty() && text::AllDigits(bancoLiq) ? std::stoi(bancoLiq) : -1;
     t.Liquidacao.Agencia = std::string(Campo(l, 169, 4));

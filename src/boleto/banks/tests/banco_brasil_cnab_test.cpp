@@ -370,6 +370,7 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   EXPECT_EQ(a.ValorDespesaCobranca, 25000);
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(b.CodigoLiquidacao, "6");
+  EXPECT_EQ(b.CodigoLiquidacaoDescricao, "06-Liquidação Normal");
   EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "a blank reason reads 00";
   EXPECT_DOUBLE_EQ(b.ValorMoraJuros, 0.5);
   EXPECT_EQ(boleto.Banco().BancoClass().TamanhoMaximoNossoNum, 0);
@@ -384,13 +385,14 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   std::string h7 = header;
   h7.replace(40, 6, "000000");
   h7.replace(149, 7, "1234567");
-  const std::string d7 = CnabLine(400, {{1, "7"}, {39, "SEU9"}, {71, "0000000009"}, {87, "  "}, {107, "1706"},
+  const std::string d7 = CnabLine(400, {{1, "7"}, {39, "SEU9"}, {71, "0000000009"}, {81, "4"}, {87, "  "}, {107, "1706"},
                                         {153, "0000000020000"}});
   Read("bancodobrasil-400-7.ret", SequencedCnabFile({h7, d7, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.Cedente.Convenio, "1234567");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "0000000009");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->CodigoLiquidacao, "06");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->CaracTitulo, TFiscCaracTitulo::tcDescontada);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->SeuNumero.substr(0, 4), "SEU9");
 
   EXPECT_EQ(Message([&] { Read("bancodobrasil-400-cut.ret", SequencedCnabFile({h7, d7})); }),

@@ -125,6 +125,8 @@ TEST_F(Bradesco, Remittance400Records) {
   a.PercentualMulta = 5;  // R$ 5,00 on R$ 200,00
   a.DataDesconto = DataBoleto(1999, 12, 31);
   a.ValorDesconto = 1000;
+  a.ValorDescontoAntDia = 1500;  // R$ 0,15 a day
+  a.Sacado.Mensagem = "Aos cuidados";
   a.Mensagem = {"Primeira linha", "Não receber após", "Terceira"};
   a.Sacado.SacadoAvalista.NomeAvalista = "Avalista Exemplo";
   a.Sacado.SacadoAvalista.Logradouro = "Rua B";
@@ -157,6 +159,8 @@ TEST_F(Bradesco, Remittance400Records) {
   EXPECT_EQ(At(d, 22, 16), "0090306912345678");
   EXPECT_EQ(At(d, 66, 5), "20250");
   EXPECT_EQ(At(d, 71, 12), "000000000011");
+  EXPECT_EQ(At(d, 83, 10), "0000000015");
+  EXPECT_EQ(At(d, 315, 12), "AOS CUIDADOS");
   EXPECT_EQ(At(d, 174, 6), "000000");
   EXPECT_EQ(At(d, 335, 14), "PRIMEIRA LINHA");
   EXPECT_EQ(At(lines[2], 2, 80), text::PadRight("NAO RECEBER APOS", 80));

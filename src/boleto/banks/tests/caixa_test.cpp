@@ -242,6 +242,7 @@ TEST_F(Caixa, Return240) {
   EXPECT_EQ(a.Carteira, "RG");
   EXPECT_EQ(a.NossoNumero, "000000000000001");
   EXPECT_EQ(a.CodigoLiquidacao, "03");
+  EXPECT_EQ(a.CodigoLiquidacaoDescricao, "Agências CAIXA");
   EXPECT_EQ(a.Liquidacao.FormaPagto, "Cheque");
   EXPECT_EQ(a.Liquidacao.Banco, 104);
   EXPECT_EQ(a.Sacado.Pessoa, TFiscPessoa::pFisica);

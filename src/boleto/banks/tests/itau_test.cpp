@@ -200,6 +200,7 @@ TEST_F(Itau, Return400) {
             std::vector<std::string>{"DATA VENCIMENTO -PRAZO DA OPERAÇÃO MENOR QUE PRAZO MÍNIMO OU MAIOR QUE O MÁXIMO"});
   EXPECT_EQ(a.EspecieDoc, "DM");
   EXPECT_EQ(a.CodigoLiquidacao, "BL");
+  EXPECT_EQ(a.CodigoLiquidacaoDescricao, "ITAÚ BANKLINE");
   EXPECT_EQ(a.QrCode.emv, "00020101021226EMV");
   EXPECT_EQ(a.DataBaixa, DataBoleto(2025, 4, 15));
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
