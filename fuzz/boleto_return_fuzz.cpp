@@ -16,12 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool instalado = (InstalarBancos(), true);
   (void)instalado;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  for (TFiscTipoCobranca banco : {TFiscTipoCobranca::cobBancoSicoob, TFiscTipoCobranca::cobSantander}) {
-    for (bool leCedente : {false, true}) {
+  for (TFiscTipoCobranca banco : {TFiscTipoCobranca::cobBancoSicoob, TFiscTipoCobranca::cobSantander,
+                                  TFiscTipoCobranca::cobBancoDoBrasil, TFiscTipoCobranca::cobPenseBankAPI,
+                                  TFiscTipoCobranca::cobCaixaEconomica, TFiscTipoCobranca::cobBradesco,
+                                  TFiscTipoCobranca::cobItau}) {
+    // Each bank with and without the beneficiary taken from the file, and
+    // with and without the full nosso número.
+    for (int modo = 0; modo < 4; ++modo) {
       TFiscBoleto boleto;
       boleto.Banco().SetTipoCobranca(banco);
-      boleto.LeCedenteRetorno = leCedente;
+      boleto.LeCedenteRetorno = (modo & 1) != 0;
+      boleto.LerNossoNumeroCompleto = (modo & 2) != 0;
       boleto.Cedente.CNPJCPF = "11222333000181";
+      boleto.Cedente.Convenio = "1234";
       try {
         boleto.LerRetorno(&text);
       } catch (const EFiscBoleto&) {

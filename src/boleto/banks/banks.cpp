@@ -1,5 +1,9 @@
 #include "boleto/banks/banks.h"
 
+#include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/bradesco.h"
+#include "boleto/banks/caixa.h"
+#include "boleto/banks/itau.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/banco.h"
@@ -13,6 +17,18 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoob:
     case TFiscTipoCobranca::cobBancoSicoob:
       return std::make_unique<TFiscBancoSicoob>(owner);
+    case TFiscTipoCobranca::cobBancoDoBrasil:
+    case TFiscTipoCobranca::cobBancoDoBrasilAPI:
+    case TFiscTipoCobranca::cobBancoDoBrasilWS:
+      return std::make_unique<TFiscBancoBrasil>(owner);
+    case TFiscTipoCobranca::cobPenseBankAPI:
+      return std::make_unique<TFiscBancoPenseBank>(owner);
+    case TFiscTipoCobranca::cobBradesco:
+      return std::make_unique<TFiscBancoBradesco>(owner);
+    case TFiscTipoCobranca::cobItau:
+      return std::make_unique<TFiscBancoItau>(owner);
+    case TFiscTipoCobranca::cobCaixaEconomica:
+      return std::make_unique<TFiscCaixaEconomica>(owner);
     case TFiscTipoCobranca::cobSantander:
       return std::make_unique<TFiscBancoSantander>(owner);
     default:

@@ -4,6 +4,7 @@
 
 #include "boleto/banks/banks.h"
 #include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
 
 namespace {
 
@@ -12,6 +13,17 @@ using namespace quinvo::boleto;
 
 // A remittance of many titles, built in memory (the file write is one
 // atomic write and not what is measured).
+// The carteira each bank's titles are filed under.
+const char* Carteira(TFiscTipoCobranca banco) {
+  switch (banco) {
+    case TFiscTipoCobranca::cobBancoDoBrasil: return "17";
+    case TFiscTipoCobranca::cobBradesco: return "09";
+    case TFiscTipoCobranca::cobItau: return "109";
+    case TFiscTipoCobranca::cobCaixaEconomica: return "RG";
+    default: return "1";
+  }
+}
+
 void BM_Remittance(benchmark::State& state, TFiscTipoCobranca banco, TFiscLayoutRemessa layout) {
   InstalarBancos();
   TFiscBoleto boleto;
@@ -28,10 +40,11 @@ void BM_Remittance(benchmark::State& state, TFiscTipoCobranca banco, TFiscLayout
   c.CodigoCedente = "123456";
   c.CodigoTransmissao = "12340000123";
   c.Modalidade = "01";
+  c.Convenio = "1234";
   for (int64_t i = 0; i < state.range(0); ++i) {
     TFiscTitulo& t = boleto.CriarTituloNaLista();
     t.NumeroDocumento = "NF" + std::to_string(i);
-    t.Carteira = "1";
+    t.Carteira = Carteira(banco);
     t.NossoNumero = std::to_string(i + 1);
     t.Vencimento = DataBoleto(2025, 4, 10);
     t.DataDocumento = DataBoleto(2025, 3, 14);
@@ -52,8 +65,50 @@ BENCHMARK_CAPTURE(BM_Remittance, Sicoob240, TFiscTipoCobranca::cobBancoSicoob, T
 BENCHMARK_CAPTURE(BM_Remittance, Santander240, TFiscTipoCobranca::cobSantander, TFiscLayoutRemessa::c240)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Remittance, BancoDoBrasil240, TFiscTipoCobranca::cobBancoDoBrasil, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Remittance, Bradesco240, TFiscTipoCobranca::cobBradesco, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Remittance, Itau240, TFiscTipoCobranca::cobItau, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Remittance, Caixa240, TFiscTipoCobranca::cobCaixaEconomica, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Remittance, Santander400, TFiscTipoCobranca::cobSantander, TFiscLayoutRemessa::c400)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
+
+// A CNAB 400 return of many titles read into the title list.
+void BM_Return400(benchmark::State& state, TFiscTipoCobranca banco) {
+  using testing::CnabLine;
+  InstalarBancos();
+  TFiscBoleto boleto;
+  boleto.Banco().SetTipoCobranca(banco);
+  boleto.LeCedenteRetorno = true;
+  boleto.Cedente.Convenio = "1234";
+  const int numero = boleto.Banco().Numero();
+  const std::string banco3 = std::string(3 - std::to_string(numero).size(), '0') + std::to_string(numero);
+  std::vector<std::string> linhas{
+      CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "30690012345"}, {41, "001234"}, {77, banco3}})};
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    const std::string n = std::to_string(100000 + i);
+    linhas.push_back(CnabLine(400, {{1, "1"}, {2, "02"}, {4, "11222333000181"}, {57, "14000000000"}, {63, "0000000"},
+                                    {71, "0000" + n}, {86, "00" + n}, {107, "17"}, {109, "06"}, {111, "150425"},
+                                    {147, "100425"}, {153, "0000000015000"}, {254, "0000000015000"}}));
+  }
+  linhas.push_back(CnabLine(400, {{1, "9"}}));
+  for (auto _ : state) {
+    boleto.Banco().BancoClass().LerRetorno400(linhas);
+    benchmark::DoNotOptimize(boleto.ListadeBoletos().size());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_Return400, BancoDoBrasil, TFiscTipoCobranca::cobBancoDoBrasil)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Return400, Bradesco, TFiscTipoCobranca::cobBradesco)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Return400, Itau, TFiscTipoCobranca::cobItau)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Return400, Caixa, TFiscTipoCobranca::cobCaixaEconomica)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -112,6 +112,12 @@ std::string TFiscBancoClass::MontarCampoCodigoCedente(const TFiscTitulo& /*titul
   return c.Agencia + "-" + c.AgenciaDigito + "/" + c.Conta + "-" + c.ContaDigito;
 }
 std::string TFiscBancoClass::MontarCampoCarteira(const TFiscTitulo& titulo) { return titulo.Carteira; }
+std::string TFiscBancoClass::GetLocalPagamento() {
+  return LocalPagamento.empty() ? "Pagar preferencialmente nas agencias do " + Nome : LocalPagamento;
+}
+std::string TFiscBancoClass::DefineAceiteImpressao(const TFiscTitulo& titulo) {
+  return titulo.Aceite == TFiscAceiteTitulo::atSim ? "S" : "N";
+}
 
 std::string TFiscBancoClass::DefineDigitoVerificadorFinal() {
   const int r = Modulo.ModuloFinal();

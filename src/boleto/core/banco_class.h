@@ -59,6 +59,9 @@ class TFiscBancoClass {
   virtual std::string MontarCampoNossoNumero(const TFiscTitulo& titulo);
   virtual std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo);
   virtual std::string MontarCampoCarteira(const TFiscTitulo& titulo);
+  // The place of payment and the acceptance letter printed on the slip.
+  virtual std::string GetLocalPagamento();
+  virtual std::string DefineAceiteImpressao(const TFiscTitulo& titulo);
   virtual std::string DefineDigitoVerificadorFinal();
   virtual std::string CalcularDigitoVerificador(const TFiscTitulo& titulo);
   virtual std::string DefineEspecieDoc(const TFiscTitulo& titulo);

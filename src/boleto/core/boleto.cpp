@@ -33,6 +33,7 @@ TFiscBoleto::~TFiscBoleto() {
 
 TFiscTitulo& TFiscBoleto::CriarTituloNaLista() {
   fTitulos.push_back(std::make_unique<TFiscTitulo>(this));
+  fTitulos.back()->CaracTitulo = Cedente.CaracTitulo;
   return *fTitulos.back();
 }
 

@@ -100,7 +100,7 @@ void TFiscBancoClass::GerarRegistroHeader400(int numeroRemessa, std::vector<std:
   const std::string data =
       b.DataArquivo > 0 ? FormatarDataBoleto(b.DataArquivo, "ddmmyy") : DataAtual(b, "ddmmyy");
   const std::string valores[] = {b.Cedente.CodigoCedente, b.Cedente.Nome, Num(Numero), Nome, data,
-                                 CodParametroMovimento,   Num(numeroRemessa)};
+                                 text::PadLeft(CodParametroMovimento, 3, ' '), Num(numeroRemessa)};
   remessa.push_back(MontarRegistroCNAB(400, kHeader400, valores));
 }
 

@@ -189,6 +189,8 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
   if (retorno.size() < 2 || Campo(retorno.back(), 8, 1) != "9")
     throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 
+  // The layout's return positions and code tables are those of CNAB 240.
+  b.LayoutRemessa = TFiscLayoutRemessa::c240;
   b.DataArquivo = Data8(header, 144);
   b.NumeroArquivo = InteiroOuZero(Campo(header, 158, 6));
   ValidarDadosRetorno({}, {}, text::OnlyDigits(Campo(header, 19, 14)), false);
@@ -211,10 +213,11 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
     const size_t n = i + 1;
     if (Campo(l, 14, 1) == "T") {
       titulo = &b.CriarTituloNaLista();
-      titulo->NossoNumero = text::Trim(Campo(l, 46, static_cast<size_t>(TamanhoMaximoNossoNum)));
+      titulo->NossoNumero = text::Trim(DefineNossoNumeroRetorno(l));
       titulo->SeuNumero = text::Trim(Campo(l, 106, 25));
       titulo->NumeroDocumento = text::Trim(Campo(l, 59, static_cast<size_t>(TamanhoNumeroDocumento)));
-      titulo->Carteira = text::Trim(Campo(l, 39, static_cast<size_t>(TamanhoCarteira)));
+      titulo->Carteira = text::Trim(
+          Campo(l, static_cast<size_t>(DefinePosicaoCarteiraRetorno()), static_cast<size_t>(TamanhoCarteira)));
       titulo->Vencimento = Data8(l, 74);
       titulo->ValorDocumento = Valor(l, 82, 15, n);
       titulo->ValorDespesaCobranca = Valor(l, 199, 15, n);

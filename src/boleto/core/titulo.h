@@ -105,6 +105,8 @@ struct TFiscSacado {
   std::string UF;
   std::string CEP;
   std::string Email;
+  std::string Fone;
+  std::string Mensagem;
   TFiscSacadoAvalista SacadoAvalista;
 };
 
@@ -193,6 +195,11 @@ struct TFiscTitulo {
   int DiasDeNegativacao = 0;
   TFiscCarteiraEnvio CarteiraEnvio = TFiscCarteiraEnvio::tceCedente;
   std::string CodigoLiquidacao;
+  std::string CodigoLiquidacaoDescricao;
+  // Discount per day of early payment.
+  TFiscMoeda ValorDescontoAntDia = 0;
+  // The beneficiary's characteristic when the title was created.
+  TFiscCaracTitulo CaracTitulo = TFiscCaracTitulo::tcSimples;
   // Rejection reasons of a return and their texts, index-aligned.
   std::vector<std::string> MotivoRejeicaoComando;
   std::vector<std::string> DescricaoMotivoRejeicaoComando;

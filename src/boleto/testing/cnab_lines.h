@@ -48,4 +48,20 @@ inline std::string CnabFile(std::initializer_list<std::string> lines) {
   return out;
 }
 
+// The same for a CNAB 400 return: each line's 395-400 carry its number in
+// the file, as the banks write them.
+inline std::string SequencedCnabFile(std::initializer_list<std::string> lines) {
+  std::string out;
+  size_t n = 0;
+  for (std::string l : lines) {
+    ++n;
+    if (l.size() == 400) {
+      const std::string seq = std::to_string(n);
+      l.replace(394, 6, std::string(6 - seq.size(), '0') + seq);
+    }
+    out += codec::Encode(l, codec::CodePage::Win1252) + "\r\n";
+  }
+  return out;
+}
+
 }  // namespace quinvo::boleto::testing

@@ -176,6 +176,7 @@ void TFiscBoletoFCClass::GerarJPG() {
 }
 
 std::string TFiscBoletoFCClass::AceiteToStr(const TFiscTitulo& titulo) const {
+  if (FiscBoleto) return FiscBoleto->Banco().BancoClass().DefineAceiteImpressao(titulo);
   return titulo.Aceite == quinvo::boleto::TFiscAceiteTitulo::atSim ? "S" : "N";
 }
 

@@ -116,8 +116,7 @@ TFiscCamposBoleto Campos(TFiscBoleto& b, TFiscTitulo& t) {
   f.carteira = layout.MontarCampoCarteira(t);
   f.codigoBarras = banco.MontarCodigoBarras(t);
   f.linhaDigitavel = banco.MontarLinhaDigitavel(f.codigoBarras, &t);
-  f.localPagamento = t.LocalPagamento.empty() ? "Pagar preferencialmente nas agencias do " + banco.Nome()
-                                              : t.LocalPagamento;
+  f.localPagamento = t.LocalPagamento.empty() ? layout.GetLocalPagamento() : t.LocalPagamento;
   const TFiscSacado& s = t.Sacado;
   f.pagador = s.NomeSacado;
   f.enderecoPagador = s.Logradouro + " " + s.Numero + " " + s.Complemento + " - " + s.Bairro + ", " + s.Cidade +

@@ -178,9 +178,8 @@ void TFiscBoletoFCFR::CarregarTitulo(size_t indice) {
                               {"NossoNumero", t.NossoNumero},
                               {"Carteira", layout.MontarCampoCarteira(t)},
                               {"ValorDocumento", Moeda(t.ValorDocumento)},
-                              {"LocalPagamento", t.LocalPagamento.empty()
-                                                     ? "Pagar preferencialmente nas agencias do " + layout.Nome
-                                                     : t.LocalPagamento},
+                              {"LocalPagamento", t.LocalPagamento.empty() ? layout.GetLocalPagamento()
+                                                                           : t.LocalPagamento},
                               {"ValorMoraJuros", FormatarComMascara(t.ValorMoraJuros, ",0.00##")},
                               {"ValorDesconto", Moeda(t.ValorDesconto)},
                               {"ValorAbatimento", Moeda(t.ValorAbatimento)},

@@ -776,8 +776,9 @@ TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
     TFiscBolLayOut layout;
     bool cip;
   } casos[] = {
-      // (the Bradesco layouts, which show it on the other slips, are not in
-      // this version)
+      {TFiscTipoCobranca::cobBradesco, TFiscBolLayOut::lPadrao, true},
+      {TFiscTipoCobranca::cobBradesco, TFiscBolLayOut::lReciboTopo, true},
+      {TFiscTipoCobranca::cobBradesco, TFiscBolLayOut::lTermica80mm, false},
       {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lPadrao, false},
       {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lReciboTopo, false},
       {TFiscTipoCobranca::cobBancoSicoob, TFiscBolLayOut::lCarne, false},
@@ -787,11 +788,79 @@ TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
     boleto.Banco().BancoClass().CIP = "0001";
+    const bool bradesco = c.banco == TFiscTipoCobranca::cobBradesco;
+    for (auto& t : boleto.ListadeBoletos()) {  // the widths of the layout chosen
+      const std::string n(text::TrimLeftView(t->NossoNumero, "0"));
+      t->Carteira = bradesco ? "09" : "1";
+      t->NossoNumero = bradesco ? text::PadLeft(n, 11, '0') : n;
+    }
     fc.LayOut = c.layout;
     const report::Document doc = fc.MontarDocumento();
     EXPECT_EQ(TextoCom(doc, "CIP") != nullptr, c.cip) << static_cast<int>(c.layout);
     if (c.cip) EXPECT_NE(TextoCom(doc, "000"), nullptr) << "the first three characters";
   }
+}
+
+}  // namespace
+}  // namespace quinvo::prints::boleto
+
+namespace quinvo::prints::boleto {
+namespace {
+
+// One PDF of two titles per bank layout: each barcode decodes to the digits
+// the layout built, the typed line and printed nosso número are on the page.
+TEST_F(BoletoPrint, SlipPdfPerBank) {
+  const struct {
+    TFiscTipoCobranca banco;
+    const char* arquivo;
+    const char* convenio;
+    const char* carteira;
+  } casos[] = {
+      {TFiscTipoCobranca::cobBancoDoBrasil, "bancodobrasil", "1234", "17"},
+      {TFiscTipoCobranca::cobPenseBankAPI, "pensebank", "1234567", "17"},
+      {TFiscTipoCobranca::cobCaixaEconomica, "caixa", "", "RG"},
+      {TFiscTipoCobranca::cobBradesco, "bradesco", "", "9"},
+      {TFiscTipoCobranca::cobItau, "itau", "", "109"},
+  };
+  for (const auto& c : casos) {
+    boleto.Banco().SetTipoCobranca(c.banco);
+    boleto.Cedente.Convenio = c.convenio;
+    boleto.Cedente.SetConta("12345");
+    for (size_t i = 0; i < boleto.ListadeBoletos().size(); ++i) {
+      TFiscTitulo& t = *boleto.ListadeBoletos()[i];
+      t.Carteira.clear();
+      t.NossoNumero.clear();
+      t.SetCarteira(c.carteira);
+      t.SetNossoNumero(std::to_string(i + 2));
+    }
+    const fs::path pdf = dir / (std::string(c.arquivo) + ".pdf");
+    fc.SetNomeArquivo(pdf.string());
+    ASSERT_EQ(fc.GerarPDF(), pdf.string());
+    const std::string texto = Saida("pdftotext -layout '" + pdf.string() + "' -");
+    const report::Document doc = fc.MontarDocumento();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      TFiscTitulo& t = *boleto.ListadeBoletos()[i];
+      const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+      EXPECT_EQ(barras.substr(0, 3), text::PadLeft(std::to_string(boleto.Banco().Numero()), 3, '0')) << c.arquivo;
+      EXPECT_NE(texto.find(boleto.Banco().MontarLinhaDigitavel(barras, &t)), std::string::npos) << c.arquivo;
+      EXPECT_NE(texto.find(boleto.Banco().BancoClass().MontarCampoNossoNumero(t)), std::string::npos) << c.arquivo;
+      const fs::path png = dir / (std::string(c.arquivo) + "-" + std::to_string(i + 1) + ".png");
+      ASSERT_TRUE(report::RenderPage(doc.pages[i], 300).save(QString::fromStdString(png.string())));
+      EXPECT_EQ(text::Trim(Saida("zbarimg -q --raw -Sdisable -Si25.enable '" + png.string() + "'")), barras)
+          << c.arquivo << " " << i;
+    }
+  }
+  // Caixa's own place of payment reaches its slip.
+  const std::string caixa = Saida("pdftotext -layout '" + (dir / "caixa.pdf").string() + "' -");
+  EXPECT_NE(caixa.find("Preferencialmente nas Casas Lotéricas até o valor limite"), std::string::npos);
+  // The digits themselves, apart from the layout: agreement 1234, number 2.
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasil);
+  boleto.Cedente.Convenio = "1234";
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.Carteira = "17";
+  t.NossoNumero = "0000002";
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19), "12340000002" "3069" "00012345" "17");
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// Banco do Brasil (001-9): the agreement-size rule of the nosso número, its
+// digit, the barcode, the printed fields, the CNAB 240 and CNAB 400 files
+// both ways and the code tables; PenseBank rides on it.
+#include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
+
+namespace quinvo::boleto {
+
+class TFiscBancoBrasil : public TFiscBancoClass {
+ public:
+  explicit TFiscBancoBrasil(TFiscBanco* owner);
+
+  // Segment "S" records of the CNAB 240 batch being written.
+  int QtMsg = 0;
+
+  int CalcularTamMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
+                                   const std::string& convenio) override;
+  std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
+  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCarteira(const TFiscTitulo& titulo) override;
+
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
+
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  void LerRetorno240(const std::vector<std::string>& retorno) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
+
+  // The nosso número joined with the agreement (PenseBank puts "000" first).
+  virtual std::string FormataNossoNumero(const TFiscTitulo& titulo);
+
+ protected:
+  // The printed nosso número and barcode of Banco do Brasil itself.
+  std::string CampoNossoNumeroBrasil(const TFiscTitulo& titulo);
+  std::string CodigoBarrasBrasil(const TFiscTitulo& titulo, const std::string& formatado);
+  std::string FormataNossoNumeroBrasil(const TFiscTitulo& titulo);
+  // Whether the printed number and the remittance go without a check digit.
+  bool SemDigito(const TFiscTitulo& titulo);
+
+ private:
+  bool C240() const;
+  bool API() const;
+  std::string LerNossoNumeroRetorno240(const std::string& convenio, const std::string& linha);
+  void LerRetorno400Convenio6(const std::vector<std::string>& retorno);
+  void LerRetorno400Convenio7(const std::vector<std::string>& retorno);
+  void LerRetorno400Comum(const std::vector<std::string>& retorno, bool convenio7);
+  // Sequence of the next CNAB 240 segment in the batch.
+  int64_t fSequencia240 = 0;
+};
+
+class TFiscBancoPenseBank : public TFiscBancoBrasil {
+ public:
+  explicit TFiscBancoPenseBank(TFiscBanco* owner);
+
+  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCarteira(const TFiscTitulo& titulo) override;
+  std::string FormataNossoNumero(const TFiscTitulo& titulo) override;
+};
+
+// Field table of a CNAB 240 record: 'A' file header, 'L' batch header,
+// 'P', 'Q', 'R', 'S' the segments, '5' batch trailer, '9' file trailer.
+std::span<const TFiscCampoCNAB> BancoBrasilRegistro240(char registro);
+
+// Field table of a CNAB 400 record: '0' header, '1' detail of agreements up
+// to 6 digits, '7' detail of 7-digit ones, 'M' fine "599", 'N'
+// negativation "508", 'E' e-mail "501", '9' trailer.
+std::span<const TFiscCampoCNAB> BancoBrasilRegistro400(char registro);
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,68 @@
+#pragma once
+// Caixa Econômica Federal (104-0), registered collection with a 17-digit
+// nosso número: modality, check digits, barcode, printed fields, CNAB 240
+// and CNAB 400 both ways and the code tables.
+#include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
+
+namespace quinvo::boleto {
+
+class TFiscCaixaEconomica : public TFiscBancoClass {
+ public:
+  explicit TFiscCaixaEconomica(TFiscBanco* owner);
+
+  // Sum and count of the CNAB 240 batch being written.
+  double ValorTotalDocs = 0;
+  int QtRegLote = 0;
+
+  // The bank's web address closing the guidance text (a setting).
+  void DefinirEnderecoWeb(const std::string& endereco);
+
+  void EhObrigatorioAgenciaDV() override {}
+  std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
+  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  std::string CalcularDVCedente(const TFiscTitulo& titulo);
+  // "A" or "N" on the slip.
+  std::string DefineAceiteImpressao(const TFiscTitulo& titulo) override;
+
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
+  static std::string CodigoLiquidacao_Descricao(int codigo);
+
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  void LerRetorno240(const std::vector<std::string>& retorno) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
+
+  // "11", "14", "21" or "24"; raises for a carteira other than "RG" / "SR".
+  std::string RetornaModalidade(const TFiscTitulo& titulo) const;
+  static std::string ModalidadeToCarteira(int modalidade);
+  // The beneficiary code at its width (7 or 6 characters).
+  std::string RetornaCodigoCedente() const;
+  std::string MontarNossoNumeroCompleto(const TFiscTitulo& titulo) const;
+
+ private:
+  bool Codigo7() const;
+  std::string DigitoModulo11(const std::string& docto);
+  std::string MontarMensagensSegmentoR(const TFiscTitulo& titulo) const;
+  std::string MontarMensagensSegmentoS(const TFiscTitulo& titulo) const;
+};
+
+// Field table of a CNAB 240 record: 'A', 'L', 'P', 'Q', 'R', 'S', '5', '9'.
+std::span<const TFiscCampoCNAB> CaixaRegistro240(char registro);
+// Field table of a CNAB 400 record: '0', '1', '2' messages, '3' e-mail, '9'.
+std::span<const TFiscCampoCNAB> CaixaRegistro400(char registro);
+
+}  // namespace quinvo::boleto

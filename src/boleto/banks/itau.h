@@ -1,0 +1,68 @@
+#pragma once
+// Itaú (341-7): modulo-10 nosso-número digit, free field, printed fields,
+// protest and negativation data, CNAB 400 records "1"/"2"/"3"/"5" and
+// "61"/"62" with their reader, CNAB 240 segments P, Q, R and the code
+// tables; the CNAB 240 return is read by the generic reader.
+#include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
+
+namespace quinvo::boleto {
+
+class TFiscBancoItau : public TFiscBancoClass {
+ public:
+  explicit TFiscBancoItau(TFiscBanco* owner);
+
+  std::string TipoOcorrenciaRemessa = "01";
+  TFiscData DataProtestoNegativacao = 0;
+  std::string DiasProtestoNegativacao;
+
+  std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) override;
+  std::string DefineDigitoVerificadorFinal() override;
+  std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) override;
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  std::string DefineEspecieDoc(const TFiscTitulo& titulo) override;
+  std::string DefineTipoSacado(const TFiscTitulo& titulo);
+  // The protest / negativation instruction; sets an empty Instrucao1.
+  std::string DefineInstrucoesProtestoBaixa(TFiscTitulo& titulo);
+  void DefineDataProtestoNegativacao(const TFiscTitulo& titulo);
+  std::string DefineNossoNumeroRetorno(const std::string& linha) override;
+  int DefinePosicaoNossoNumeroRetorno() override;
+  int DefinePosicaoCarteiraRetorno() override;
+  std::string DefineCodigoConvenio(int tamanho) override;
+  std::string DefineDigitoAgencia() override;
+  std::string DefineDigitoConta() override;
+  std::string DefineDigitoAgenciaConta() override;
+  std::string DefineUsoReservadoHeader240() override;
+  void EhObrigatorioAgenciaDV() override {}
+
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
+  static std::string CodigoLiquidacao_Descricao(const std::string& codigo);
+  static std::string CodigoEspecieToEspecieDoc(int codigo);
+
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  std::string MontaInstrucoesCNAB400(const TFiscTitulo& titulo, int registros);
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  void LerRetorno240(const std::vector<std::string>& retorno) override;
+
+ private:
+  bool C240() const;
+  std::string DefineCodigoInscricao(const TFiscTitulo& titulo);
+  std::string DiasProtesto(const TFiscTitulo& titulo) const;
+};
+
+// Field table of a record: CNAB 400 '0' header, '1' detail, '2' fine,
+// '3' PIX, '5' e-mail and guarantor, 'S' detail "61", 'M' messages "62";
+// CNAB 240 'P', 'Q', 'R'.
+std::span<const TFiscCampoCNAB> ItauRegistro(char registro);
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,105 @@
+#pragma once
+// The field rules the FEBRABAN layouts share (the layout base's defaults
+// for interest, discount, fine, protest and party codes), for the bank
+// layouts that write them as they stand.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "boleto/core/boleto.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto::regras {
+
+inline std::string Data(TFiscData d, std::string_view formato) {
+  return d > 0 ? FormatarDataBoleto(d, formato) : std::string(formato.size(), '0');
+}
+inline int64_t Dias(TFiscData de, TFiscData ate) {
+  return static_cast<int64_t>(std::trunc(ate)) - static_cast<int64_t>(std::trunc(de));
+}
+inline std::string Pad2(const std::string& s) { return text::FitLeft(text::Trim(s), 2, '0'); }
+
+inline std::string TipoSacado(const TFiscTitulo& t) {
+  return t.Sacado.Pessoa == TFiscPessoa::pFisica ? "01" : t.Sacado.Pessoa == TFiscPessoa::pJuridica ? "02" : "99";
+}
+inline std::string TipoSacadoAvalista(const TFiscTitulo& t) {
+  switch (t.Sacado.SacadoAvalista.Pessoa) {
+    case TFiscPessoa::pFisica: return "1";
+    case TFiscPessoa::pJuridica: return "2";
+    case TFiscPessoa::pOutras: return "9";
+    default: return "0";
+  }
+}
+inline std::string TipoDistribuicao(const TFiscTitulo& t) {
+  return t.CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1";
+}
+inline std::string CaracTitulo(const TFiscCedente& c) {
+  switch (c.CaracTitulo) {
+    case TFiscCaracTitulo::tcVinculada: return "2";
+    case TFiscCaracTitulo::tcCaucionada: return "3";
+    case TFiscCaracTitulo::tcDescontada: return "4";
+    case TFiscCaracTitulo::tcVendor: return "5";
+    default: return "1";
+  }
+}
+inline std::string CodigoProtesto(const TFiscTitulo& t) {
+  switch (t.CodigoNegativacao) {
+    case TFiscCodigoNegativacao::cnProtestarCorrido: return "1";
+    case TFiscCodigoNegativacao::cnProtestarUteis: return "2";
+    case TFiscCodigoNegativacao::cnNaoProtestar: return "3";
+    case TFiscCodigoNegativacao::cnNegativar: return "7";
+    case TFiscCodigoNegativacao::cnNaoNegativar: return "8";
+    default: return "0";
+  }
+}
+inline std::string TipoDiasProtesto(const TFiscTitulo& t) {
+  return t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis ? "2" : "1";
+}
+inline std::string AceiteRemessa(const TFiscTitulo& t) { return t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N"; }
+inline std::string CodigoMoraJuros(const TFiscTitulo& t) {
+  if (!t.CodigoMora.empty()) return t.CodigoMora;
+  if (t.ValorMoraJuros > 0)
+    return t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal || t.CodigoMoraJuros == TFiscCodigoJuros::cjValorMensal
+               ? "2"
+               : "1";
+  return "3";
+}
+inline std::string DataMoraJuros(const TFiscTitulo& t, std::string_view formato) {
+  return t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? Data(t.DataMoraJuros, formato) : std::string(formato.size(), '0');
+}
+inline std::string CodigoDesconto(const TFiscTitulo& t) {
+  if (t.ValorDesconto <= 0) return "0";
+  return t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada ? "2" : "1";
+}
+inline std::string DataDesconto(const TFiscTitulo& t, std::string_view formato) {
+  return t.ValorDesconto > 0 && t.DataDesconto > 0 ? Data(t.DataDesconto, formato) : std::string(formato.size(), '0');
+}
+inline std::string CodigoMulta(const TFiscTitulo& t) { return t.PercentualMulta > 0 ? "2" : "0"; }
+inline std::string DataMulta(const TFiscTitulo& t, std::string_view formato) {
+  if (t.PercentualMulta <= 0) return std::string(formato.size(), '0');
+  return Data(t.DataMulta > 0 ? t.DataMulta : t.Vencimento + 1, formato);
+}
+inline std::string ResponEmissao(const TFiscCedente& c) {
+  switch (c.ResponEmissao) {
+    case TFiscResponEmissao::tbBancoEmite: return "1";
+    case TFiscResponEmissao::tbBancoReemite: return "4";
+    case TFiscResponEmissao::tbBancoNaoReemite: return "5";
+    default: return "2";
+  }
+}
+inline std::string TipoDescontoToString(TFiscTipoDesconto d) { return std::to_string(static_cast<int>(d)); }
+
+// The 4-character instruction area with protest or write-off days;
+// `comando` is the title's remittance command code.
+inline std::string InstrucoesProtestoBaixa(const TFiscTitulo& t, const std::string& comando) {
+  const std::string i1 = Pad2(t.Instrucao1);
+  const std::string i2 = Pad2(t.Instrucao2);
+  auto dias = [](int64_t n) { return text::FitLeft(std::to_string(n), 2, '0'); };
+  if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
+    return (i1 == "00" ? std::string("06") : i1) + dias(Dias(t.Vencimento, t.DataProtesto));
+  if (comando == "31") return "9999";
+  if (t.DataBaixa > 0 && t.DataBaixa > t.Vencimento) return i2 + dias(Dias(t.Vencimento, t.DataBaixa));
+  return i1 + i2;
+}
+
+}  // namespace quinvo::boleto::regras

@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/core/cnab_generic.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabFile;
+using testing::SequencedCnabFile;
+using testing::CnabLine;
+using testing::OutputDir;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class BancoBrasilCnab : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    Usar(TFiscTipoCobranca::cobBancoDoBrasil);
+  }
+  void Usar(TFiscTipoCobranca tipo) {
+    boleto.Banco().SetTipoCobranca(tipo);
+    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.CNPJCPF = "11.222.333/0001-81";
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.Agencia = "3069";
+    c.AgenciaDigito = "1";
+    c.SetConta("12345");
+    c.ContaDigito = "6";
+    c.Convenio = "1234";
+    c.Modalidade = "19";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "17") {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetCarteira(carteira);
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2025, 4, 10);
+    t.DataDocumento = DataBoleto(2025, 3, 14);
+    t.ValorDocumento = 1500000;
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.Bairro = "Centro";
+    t.Sacado.CEP = "01001-000";
+    t.Sacado.Cidade = "São Paulo";
+    t.Sacado.UF = "SP";
+    return t;
+  }
+  // Files the outside checks read go to test-output/boleto; the others to
+  // the test's own temporary folder.
+  static std::filesystem::path Dir(const std::string& name) {
+    static const char* const kConferidos[] = {"bancodobrasil-240.rem", "bancodobrasil-400.rem",
+                                              "bancodobrasil-400-7.rem", "pensebank-240.rem", "pensebank-400.rem",
+                                              "bancodobrasil-240.ret", "bancodobrasil-400.ret",
+                                              "bancodobrasil-400-7.ret", "pensebank-400.ret"};
+    for (const char* c : kConferidos)
+      if (name == c) return OutputDir();
+    return ::testing::TempDir();
+  }
+  std::vector<std::string> Write(const std::string& name, int numero = 7) {
+    boleto.DirArqRemessa = Dir(name).string();
+    boleto.NomeArqRemessa = name;
+    bool crlf = false;
+    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(numero), &crlf);
+    EXPECT_TRUE(crlf) << name;
+    return lines;
+  }
+  // Each 240 line against its table: headers, the segments by letter, trailers.
+  static void Sound240(const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& l = lines[i];
+      const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
+      const auto faults = ConferirRegistroCNAB(l, 240, BancoBrasilRegistro240(kind));
+      EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    }
+  }
+  static void Sound400(const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& l = lines[i];
+      const char kind = i == 0                  ? '0'
+                        : l.starts_with("599") ? 'M'
+                        : l.starts_with("508") ? 'N'
+                        : l.starts_with("501") ? 'E'
+                                               : l[0];
+      const auto faults = ConferirRegistroCNAB(l, 400, BancoBrasilRegistro400(kind));
+      EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+      if (kind != 'N') EXPECT_EQ(At(l, 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0')) << i + 1;
+    }
+  }
+  void Read(const std::string& name, const std::string& bytes) {
+    const auto path = Dir(name) / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    boleto.NomeArqRetorno = path.string();
+    boleto.LerRetorno();
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(BancoBrasilCnab, Remittance240RecordsAndCounts) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& a = Title("2");
+  a.CarteiraEnvio = TFiscCarteiraEnvio::tceBancoEmail;
+  a.Sacado.Email = "Jose@Exemplo.com.br";
+  a.PercentualMulta = 2;  // without a date
+  a.Mensagem = {"Não receber após o vencimento"};
+  a.CodigoNegativacao = TFiscCodigoNegativacao::cnNegativar;
+  a.DataBaixa = DataBoleto(2025, 4, 20);
+  TFiscTitulo& b = Title("3", "11");
+  b.OcorrenciaOriginal.Tipo = T::toRemessaDispensarJuros;
+  b.ValorMoraJuros = 0.5;
+  b.EspecieDoc = "NP";
+  b.ValorDesconto = 10000;
+  b.DiasDeProtesto = 5;
+  b.TipoDiasProtesto = TFiscTipoDiasIntrucao::diCorridos;
+
+  const auto lines = Write("bancodobrasil-240.rem");
+  ASSERT_EQ(lines.size(), 11u);
+  Sound240(lines);
+  std::string letras;
+  for (size_t i = 2; i < 9; ++i) letras += lines[i].substr(13, 1) + lines[i].substr(8, 5);
+  EXPECT_EQ(letras, "P00001Q00002R00003S00004P00005Q00006R00007");
+  const std::string& h = lines[0];
+  EXPECT_EQ(At(h, 1, 3), "001");
+  EXPECT_EQ(At(h, 33, 20), "000001234001417019  ");
+  EXPECT_EQ(At(h, 103, 30), text::PadRight("BANCO DO BRASIL", 30));
+  EXPECT_EQ(At(h, 152, 6), "093015");
+  EXPECT_EQ(At(h, 158, 9), "000007030");
+  EXPECT_EQ(At(h, 223, 6), "CSP000");
+  EXPECT_EQ(At(lines[1], 14, 3), "020");
+
+  const std::string& p = lines[2];
+  EXPECT_EQ(At(p, 38, 20), text::PadRight("12340000002X", 20));
+  EXPECT_EQ(At(p, 58, 1), "7");   // carteira 17 with a simple title
+  EXPECT_EQ(At(p, 61, 2), "22");  // the beneficiary issues
+  EXPECT_EQ(At(p, 107, 2), "02");
+  EXPECT_EQ(a.EspecieDoc, "02");  // the title takes the code
+  EXPECT_EQ(At(p, 118, 1), "3");
+  EXPECT_EQ(a.CodigoMora, "3");
+  EXPECT_EQ(At(p, 221, 3), "300");  // negativation without days
+  EXPECT_EQ(At(p, 225, 3), "010");
+  EXPECT_EQ(At(lines[4], 66, 24), "200000000000000000000200");
+  EXPECT_EQ(At(lines[4], 67, 8), "00000000");  // a fine without a date: no date, never 1899
+  EXPECT_EQ(At(lines[4], 100, 40), text::PadRight("NAO RECEBER APOS O VENCIMENTO", 40));
+  EXPECT_EQ(At(lines[5], 18, 3), "800");
+  EXPECT_EQ(At(lines[5], 21, 19), "Jose@Exemplo.com.br");
+
+  const std::string& p2 = lines[6];
+  EXPECT_EQ(At(p2, 16, 2), "31");
+  EXPECT_EQ(At(p2, 58, 1), "1");  // carteira 11 keeps it
+  EXPECT_EQ(At(p2, 107, 2), "12");
+  EXPECT_EQ(At(p2, 118, 1), "1");
+  EXPECT_EQ(At(p2, 127, 16), "0000000000000503");  // interest 0.50 and a discount without a date
+  EXPECT_EQ(At(p2, 221, 3), "105");
+  EXPECT_EQ(At(p2, 225, 3), "   ");  // only registrations carry write-off days
+  EXPECT_EQ(At(lines[9], 18, 6), "000009");
+  EXPECT_EQ(At(lines[10], 24, 6), "000011");
+}
+
+TEST_F(BancoBrasilCnab, Remittance240VersionsAndASecondFile) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  Title("2");
+  auto& layout = dynamic_cast<TFiscBancoBrasil&>(boleto.Banco().BancoClass());
+  layout.LayoutVersaoArquivo = 84;
+  auto lines = Write("bancodobrasil-240-v84.rem");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(At(lines[0], 164, 3), "084");
+  EXPECT_EQ(At(lines[0], 223, 6), "      ");
+  EXPECT_EQ(At(lines[1], 14, 3), "043");
+  EXPECT_EQ(At(lines[5], 18, 6), "000005");
+  EXPECT_EQ(At(lines[6], 24, 6), "000007");
+  boleto.Homologacao = true;
+  lines = Write("bancodobrasil-240-v84.rem");
+  EXPECT_EQ(At(lines[2], 9, 5), "00001");  // a second file starts again
+  EXPECT_EQ(At(lines[1], 52, 2), "TS");
+  EXPECT_EQ(At(lines[5], 18, 6), "000005");
+}
+
+TEST_F(BancoBrasilCnab, Return240) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  const std::string header = CnabLine(240, {{1, "00100000"}, {18, "2"}, {19, "11222333000181"}, {33, "000001234"},
+                                            {53, "03069"}, {58, "1"}, {59, "000000012345"}, {71, "6"},
+                                            {73, "EMPRESA MODELO"}, {143, "2"}, {144, "15032025"}, {158, "000042"}});
+  const std::string t1 = CnabLine(240, {{1, "00100013"}, {9, "00001"}, {14, "T"}, {16, "03"}, {38, "12340000002X"},
+                                        {58, "7"}, {59, "NF-2"}, {74, "10042025"}, {82, "000000000015000"},
+                                        {106, "SEU2"}, {199, "000000000000250"}, {214, "A508  "}});
+  const std::string u1 = CnabLine(240, {{1, "00100013"}, {9, "00002"}, {14, "U"}, {16, "06"}, {18, "000000000000050"},
+                                        {78, "000000000015050"}, {138, "1604202517042025"}});
+  const std::string uSolto = CnabLine(240, {{1, "00100013"}, {14, "U"}, {78, "000000000099999"}});
+  const std::string trailer = CnabLine(240, {{1, "00199999"}});
+  Read("bancodobrasil-240.ret", CnabFile({header, uSolto, t1, u1, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(boleto.NumeroArquivo, 42);
+  EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 15));
+  EXPECT_EQ(t.OcorrenciaOriginal.Tipo, T::toRetornoRegistroRecusado);
+  EXPECT_EQ(t.NossoNumero, "0000002");
+  EXPECT_EQ(t.Carteira, "07");
+  EXPECT_EQ(t.ValorDocumento, 1500000);
+  EXPECT_EQ(t.ValorDespesaCobranca, 25000);
+  EXPECT_EQ(t.MotivoRejeicaoComando, (std::vector<std::string>{"A5", "08"}));
+  EXPECT_EQ(t.DescricaoMotivoRejeicaoComando,
+            (std::vector<std::string>{"Registro Rejeitado – Título já Liquidado", "08-Nosso numero invalido"}));
+  EXPECT_EQ(t.CodigoLiquidacao, "06");
+  EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
+  EXPECT_EQ(t.ValorPago, 1505000);
+  EXPECT_EQ(t.DataCredito, DataBoleto(2025, 4, 17));
+  EXPECT_EQ(boleto.Banco().BancoClass().TamanhoMaximoNossoNum, 0) << "the reading width is given back";
+
+  // A six-digit agreement's free 17-digit number is stored as sent.
+  boleto.Cedente.Convenio = "123456";
+  std::string h6 = header;
+  h6.replace(32, 9, "000123456");
+  const std::string t17 = CnabLine(240, {{1, "00100013"}, {14, "T"}, {16, "06"}, {38, "00000012345678901"}, {58, "8"}});
+  Read("bancodobrasil-240-17.ret", CnabFile({h6, t17, trailer}));
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "00000012345678901");
+
+  EXPECT_EQ(Message([&] { Read("bancodobrasil-240-cut.ret", CnabFile({header, t1, u1})); }),
+            (Dir("x") / "bancodobrasil-240-cut.ret").string() +
+                ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  std::string outro = header;
+  outro.replace(0, 3, "237");
+  boleto.LeCedenteRetorno = true;
+  boleto.ListadeBoletos().clear();
+  EXPECT_NE(Message([&] { boleto.Banco().BancoClass().LerRetorno240({outro, t1, trailer}); }).find(
+                "não é um arquivo de retorno do Banco do Brasil"),
+            std::string::npos);
+  EXPECT_TRUE(boleto.ListadeBoletos().empty());
+}
+
+TEST_F(BancoBrasilCnab, Remittance400AgreementUpToSixDigits) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("2");
+  a.Instrucao1 = "06";
+  a.TipoDiasProtesto = TFiscTipoDiasIntrucao::diCorridos;
+  a.DataProtesto = a.Vencimento + 10;
+  a.Sacado.Email = "jose@exemplo.com.br";
+  TFiscTitulo& b = Title("3");
+  b.Instrucao2 = "88";
+  b.OrgaoNegativador = "1";
+  b.ValorDesconto = 5000;
+  b.DataDesconto = DataBoleto(1999, 12, 31);
+  b.PercentualMulta = 2;
+  b.MultaValorFixo = true;
+  b.DataMulta = DataBoleto(2025, 4, 11);
+
+  const auto lines = Write("bancodobrasil-400.rem");
+  ASSERT_EQ(lines.size(), 8u);  // header, 1 599 501, 1 599 508, trailer
+  Sound400(lines);
+  const std::string& h = lines[0];
+  EXPECT_EQ(At(h, 27, 20), "30691000123456001234");
+  EXPECT_EQ(At(h, 77, 18), "001BANCODOBRASIL  ");
+  EXPECT_EQ(At(h, 95, 13), "1403250000007");
+  const std::string& d = lines[1];
+  EXPECT_EQ(At(d, 32, 6), "001234");
+  EXPECT_EQ(At(d, 63, 12), "12340000002X");
+  EXPECT_EQ(At(d, 107, 4), "1701");
+  EXPECT_EQ(At(d, 148, 2), "01");
+  EXPECT_EQ(At(d, 157, 4), "0600");
+  EXPECT_EQ(At(d, 392, 2), "10");
+  EXPECT_EQ(At(lines[2], 1, 25), "5999000000000000000000   ");  // no fine still gets its record
+  EXPECT_EQ(At(lines[3], 1, 22), "501JOSE@EXEMPLO.COM.BR");
+  const std::string& d2 = lines[4];
+  EXPECT_EQ(At(d2, 157, 4), "0088");
+  EXPECT_EQ(At(d2, 174, 6), "777777");
+  EXPECT_EQ(At(d2, 392, 2), "00");
+  EXPECT_EQ(At(lines[5], 1, 22), "5991110425000000000200");
+  EXPECT_EQ(At(lines[6], 1, 5), "50801");
+  EXPECT_EQ(lines[7].substr(0, 1), "9");
+
+  boleto.ListadeBoletos().clear();
+  TFiscTitulo& c = Title("4");
+  c.Instrucao1 = "09";
+  c.Instrucao2 = "09";
+  EXPECT_EQ(Message([&] { boleto.MontarRemessa(8); }), "A Instrução1 não pode ser igual a Instrução2.");
+  c.Instrucao2.clear();
+  EXPECT_EQ(At(boleto.MontarRemessa(8).Conteudo.substr(402, 400), 157, 4), "0900");
+  EXPECT_EQ(At(boleto.MontarRemessa(8).Conteudo.substr(402, 400), 392, 2), "  ");
+  c.OcorrenciaOriginal.Tipo = T::toRemessaBaixar;
+  EXPECT_EQ(At(boleto.MontarRemessa(8).Conteudo.substr(402, 400), 392, 2), "00");
+
+  boleto.Cedente.Convenio = "12345";
+  boleto.ListadeBoletos().clear();
+  Title("5");
+  EXPECT_EQ(At(boleto.MontarRemessa(8).Conteudo.substr(402, 400), 32, 6), " 12345");
+}
+
+TEST_F(BancoBrasilCnab, ProtestDaysInTheInstructions) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  const struct {
+    const char* i1;
+    TFiscTipoDiasIntrucao tipo;
+    int dias;
+    const char* campo;
+    const char* prazo;
+  } casos[] = {
+      {"", TFiscTipoDiasIntrucao::diCorridos, 4, "0400", "  "},
+      {"06", TFiscTipoDiasIntrucao::diCorridos, 4, "0604", "  "},
+      {"06", TFiscTipoDiasIntrucao::diCorridos, 10, "0600", "10"},
+      // 2025-04-10 is a Thursday: Friday, Monday and Tuesday are 3 working days
+      {"", TFiscTipoDiasIntrucao::diUteis, 5, "0300", "  "},
+  };
+  for (const auto& c : casos) {
+    boleto.ListadeBoletos().clear();
+    TFiscTitulo& t = Title("2");
+    t.Instrucao1 = c.i1;
+    t.TipoDiasProtesto = c.tipo;
+    t.DataProtesto = t.Vencimento + c.dias;
+    const std::string d = boleto.MontarRemessa(1).Conteudo.substr(402, 400);
+    EXPECT_EQ(At(d, 157, 4), c.campo) << c.i1 << "/" << c.dias;
+    EXPECT_EQ(At(d, 392, 2), c.prazo) << c.i1 << "/" << c.dias;
+  }
+}
+
+TEST_F(BancoBrasilCnab, Remittance400SevenDigitAgreement) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  boleto.Cedente.Convenio = "1234567";
+  Title("1");
+  TFiscTitulo& b = Title("2");
+  b.TipoPagamento = TTipo_Pagamento::tpAceita_Qualquer_Valor;
+  const auto lines = Write("bancodobrasil-400-7.rem");
+  ASSERT_EQ(lines.size(), 6u);
+  Sound400(lines);
+  EXPECT_EQ(At(lines[0], 41, 6), "000000");
+  EXPECT_EQ(At(lines[0], 130, 7), "1234567");
+  EXPECT_EQ(At(lines[1], 1, 1), "7");
+  EXPECT_EQ(At(lines[1], 32, 7), "1234567");
+  EXPECT_EQ(At(lines[1], 64, 17), "12345670000000001");
+  EXPECT_EQ(At(lines[1], 394, 1), "N");
+  EXPECT_EQ(At(lines[3], 394, 1), "S");
+}
+
+TEST_F(BancoBrasilCnab, Return400BothReaders) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "30691000123456001234"},
+                                            {47, "EMPRESA MODELO"}, {77, "001BANCODOBRASIL"},
+                                            {95, "150325"}, {101, "0000042"}});
+  const std::string d1 = CnabLine(400, {{1, "1"}, {38, "SEU2"}, {63, "12340000002X"}, {81, "39"}, {107, "1703"},
+                                        {111, "160425"}, {117, "NF-2"}, {147, "100425"}, {153, "0000000015000"},
+                                        {176, "170425"}, {182, "0000250"}});
+  const std::string d2 = CnabLine(400, {{1, "1"}, {63, "12340000003X"}, {81, "  "}, {107, "1706"},
+                                        {153, "0000000015000"}, {254, "0000000015000"}, {267, "0000000000050"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  Read("bancodobrasil-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoComandoRecusado);
+  EXPECT_EQ(a.NossoNumero, "0000002");
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"39"});
+  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"39-Comando de alteração indevido para a carteira"});
+  EXPECT_EQ(a.DataCredito, DataBoleto(2025, 4, 17));
+  EXPECT_EQ(a.ValorDespesaCobranca, 25000);
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.CodigoLiquidacao, "6");
+  EXPECT_EQ(b.CodigoLiquidacaoDescricao, "06-Liquidação Normal");
+  EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "a blank reason reads 00";
+  EXPECT_DOUBLE_EQ(b.ValorMoraJuros, 0.5);
+  EXPECT_EQ(boleto.Banco().BancoClass().TamanhoMaximoNossoNum, 0);
+
+  std::string ruim = d1;
+  ruim.replace(80, 2, "X9");
+  EXPECT_EQ(Message([&] { Read("bancodobrasil-400-bad.ret", SequencedCnabFile({header, ruim, trailer})); }),
+            "Linha 2: motivo \"X9\" não numérico");
+
+  // The seven-digit reader: the agreement from 150-156 when 41-46 hold zeros.
+  boleto.LeCedenteRetorno = true;
+  std::string h7 = header;
+  h7.replace(40, 6, "000000");
+  h7.replace(149, 7, "1234567");
+  const std::string d7 = CnabLine(400, {{1, "7"}, {39, "SEU9"}, {71, "0000000009"}, {81, "4"}, {87, "  "}, {107, "1706"},
+                                        {153, "0000000020000"}});
+  Read("bancodobrasil-400-7.ret", SequencedCnabFile({h7, d7, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.Cedente.Convenio, "1234567");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "0000000009");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->CodigoLiquidacao, "06");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->CaracTitulo, TFiscCaracTitulo::tcDescontada);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->SeuNumero.substr(0, 4), "SEU9");
+
+  EXPECT_EQ(Message([&] { Read("bancodobrasil-400-cut.ret", SequencedCnabFile({h7, d7})); }),
+            (Dir("x") / "bancodobrasil-400-cut.ret").string() +
+                ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+}
+
+TEST_F(BancoBrasilCnab, PenseBankFiles) {
+  Usar(TFiscTipoCobranca::cobPenseBankAPI);
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& t = Title("2");
+  t.SetCodigoMora("0");
+  auto lines = Write("pensebank-240.rem");
+  ASSERT_EQ(lines.size(), 7u);
+  Sound240(lines);
+  EXPECT_EQ(At(lines[0], 103, 30), text::PadRight("PENSE BANK", 30));
+  EXPECT_EQ(At(lines[2], 38, 20), text::PadRight("00012340000002X", 20));
+  EXPECT_EQ(At(lines[2], 118, 1), "0");
+
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  lines = Write("pensebank-400.rem");
+  Sound400(lines);
+  EXPECT_EQ(At(lines[0], 77, 18), "001PENSEBANK      ");
+
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "30691000123456001234"},
+                                            {77, "001PENSEBANK"}});
+  const std::string d = CnabLine(400, {{1, "1"}, {63, "12340000002X"}, {107, "1702"}, {153, "0000000015000"}});
+  Read("pensebank-400.ret", SequencedCnabFile({header, d, CnabLine(400, {{1, "9"}})}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "0000002");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->OcorrenciaOriginal.Tipo, T::toRetornoRegistroConfirmado);
+
+  std::string outro = header;
+  outro.replace(76, 3, "341");
+  boleto.ListadeBoletos().clear();
+  EXPECT_EQ(Message([&] { boleto.Banco().BancoClass().LerRetorno400({outro, d, CnabLine(400, {{1, "9"}})}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Pense Bank");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
