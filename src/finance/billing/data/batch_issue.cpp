@@ -7,6 +7,7 @@
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/sql_record.h"
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "prints/boleto/fisc_boleto_fc_class.h"
 
@@ -24,10 +25,16 @@ std::string CodigoCobranca(ListaBoletos lista, bool servico) {
 std::string CodigoEmitido(bool servico) { return servico ? "BESE" : "BE"; }
 
 std::string PastaRemessa(const ContaBoleto& conta) {
+  const std::string t = text::Trim(conta.CaminhoRemessa);
+  const std::string u = text::UpperAscii(t);
+  // Only the program's own tree: "C:\Quinvo\..." or a path relative to it,
+  // with no step out of it.
+  const bool outro_disco = t.size() >= 2 && t[1] == ':' && u.rfind("C:\\QUINVO", 0) != 0;
+  const bool sai = t.find("..") != std::string::npos;
   const fs::path raiz = fs::weakly_canonical(paths::Root());
-  const fs::path pasta = fs::weakly_canonical(paths::Resolve(conta.CaminhoRemessa));
+  const fs::path pasta = fs::weakly_canonical(paths::Resolve(t));
   const auto fim = std::mismatch(raiz.begin(), raiz.end(), pasta.begin(), pasta.end());
-  if (conta.CaminhoRemessa.empty() || fim.first != raiz.end())
+  if (t.empty() || outro_disco || sai || fim.first != raiz.end())
     throw AvisoCobranca("O caminho da remessa \"" + conta.CaminhoRemessa +
                         "\" está fora da pasta do sistema. Corrija-o em Configurar Conta Corrente.");
   return pasta.string();
