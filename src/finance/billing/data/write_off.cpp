@@ -114,7 +114,8 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
 
 void CabecalhoRetorno(report::TRDprint& rd, const std::string& nome_empresa) {
   std::string nome = nome_empresa;
-  if (nome.rfind("Empresa padrão ", 0) == 0) nome.erase(0, 15);
+  const std::string padrao = "Empresa padrão ";
+  if (nome.rfind(padrao, 0) == 0) nome.erase(0, padrao.size());
   rd.Imp(1, 1, "Empresa: " + nome);
   rd.Imp(2, 1, "Relatório de Retorno de Boletos");
   rd.LinhaH(3, 1, 83);
