@@ -10,6 +10,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
+#include "finance/billing/data/api_registration.h"
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/receivable_search.h"
@@ -394,7 +395,32 @@ void TCobBoletoForm1::GerarBoleto() {
   FormShow();
 }
 
-void TCobBoletoForm1::GerarBoletoLoteAPIWS() {}
+void TCobBoletoForm1::GerarBoletoLoteAPIWS() {
+  auto conta = ContaEscolhida();
+  db::Table* t = Boletos();
+  if (!conta || !t) return;
+  std::vector<LinhaBoleto> linhas;
+  for (t->First(); !t->Eof(); t->Next()) linhas.push_back(LinhaDaTabela(*t));
+  PedidoLoteAPI p;
+  p.CodEmpresa = CodEmpresaAtual;
+  p.Lista = RadioButton1->Checked()   ? ListaBoletos::NaoEmitidos
+            : RadioButton2->Checked() ? ListaBoletos::Emitidos
+                                      : ListaBoletos::Pagos;
+  p.TipoNF = ComboBox1->Text();
+  p.Taxa = TaxaMensal(Edit3->Text());
+  p.Hoje = Date::Today();
+  CriaMD_Comum(nullptr);
+  ResumoLoteAPI r;
+  try {
+    core::TEsperaScope espera;
+    r = billing::GerarBoletoLoteAPIWS(*MD->ZConnection1, *conta, linhas, p, MD_Comum->FiscBoletoFCFR1.get());
+  } catch (const std::exception& e) {
+    r.Linhas.push_back(e.what());
+    ++r.Falhas;
+  }
+  ShowMessage(r.Mensagem());
+  FormShow();
+}
 
 void TCobBoletoForm1::FormKeyDown(WORD& key) {
   db::Table* t = Boletos();
