@@ -14,6 +14,7 @@
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/single_slip.h"
+#include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/convert.h"
@@ -316,8 +317,13 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
         return;
       }
     } else if (registrado) {
-      GerarBoletoAvulso(*MD->ZConnection1, *conta, p, *MD_Comum->FiscBoleto1, MD_Comum->FiscBoletoFCFR1.get(),
-                        *MD_Comum->RDprint1);
+      const auto r = GerarBoletoAvulso(*MD->ZConnection1, *conta, p, *MD_Comum->FiscBoleto1,
+                                       MD_Comum->FiscBoletoFCFR1.get(), *MD_Comum->RDprint1);
+      if (!DBLookupComboBox3->Text().empty() && Cliente && !r.PDF.empty()) {
+        const std::string falha = EnviarBoletoAvulso(*MD->ZConnection1, *Cliente, p.NumeroDocumento, r.PDF, *conta,
+                                                     *Emails, *MD_Comum->DIZiRare1, TextoEmpresa);
+        if (!falha.empty()) ShowMessage("O boleto foi gerado, mas não foi possível enviá-lo por e-mail:\r\r" + falha);
+      }
     } else if (RadioButton4->Checked()) {
       Transacao tr(*MD->ZConnection1);
       LancarBoletoAvulso(*MD->ZConnection1, p);

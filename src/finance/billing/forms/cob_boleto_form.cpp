@@ -14,8 +14,10 @@
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/receivable_search.h"
+#include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/forms/billing_dialogs.h"
+#include "finance/billing/forms/cob_boleto_reemissao_form.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
@@ -386,7 +388,15 @@ void TCobBoletoForm1::GerarBoleto() {
       CriaMD_Comum(nullptr);
       const ResultadoEmissaoLote r = GerarBoletoLote(*MD->ZConnection1, *conta, linhas, *MD_Comum->FiscBoleto1,
                                                      MD_Comum->FiscBoletoFCFR1.get(), *MD_Comum->RDprint1, p);
-      (void)r;
+      if (p.ComEmail && Emails->Active() && !Emails->IsEmpty()) {
+        try {
+          EnviarBoletosLote(*MD->ZConnection1, r.VendasEmail, *conta, *Emails, Edit4->Text(), *MD_Comum->DIZiRare1,
+                            TextoEmpresa);
+        } catch (const std::exception& e) {
+          FormShow();
+          throw Exception(std::string("Não foi possível enviar o boleto por e-mail!\r\r") + e.what());
+        }
+      }
     }
   } catch (const AvisoCobranca& a) {
     ShowMessage(a.what());
@@ -439,10 +449,11 @@ void TCobBoletoForm1::FormKeyDown(WORD& key) {
     }
     Totaliza("Total de boletos R$ ");
   } else if (key == VK_F3) {
-
+    RelatoriosBoletos(this, Label3);
   } else if (key == VK_F4) {
     FormShow();
-
+    std::unique_ptr<TCobBoletoReemissaoCNABForm1> f(new TCobBoletoReemissaoCNABForm1(nullptr));
+    f->ShowModal();
   } else if (key == VK_F5 && MD) {
     {
       core::TEsperaScope espera;

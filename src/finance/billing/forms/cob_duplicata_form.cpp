@@ -8,6 +8,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "finance/billing/data/sql_record.h"
+#include "finance/billing/forms/cob_boleto_reemissao_form.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
 #include "platform/ui/dialogs.h"
@@ -240,6 +241,8 @@ void TCobDuplicataForm1::FormKeyDown(WORD& key) {
     }
     Totaliza();
     t->First();
+  } else if (key == VK_F3) {
+    RelatorioDuplicatasF3(this, Label3);
   } else if (key == VK_F4 && MD) {
     {
       core::TEsperaScope espera;
