@@ -51,6 +51,31 @@ TCobBoletoImpForm1::TCobBoletoImpForm1(TComponent* owner)
   Created();
 }
 
+TCobDuplicataImpForm1::TCobDuplicataImpForm1(TComponent* owner) : TForm(owner, "CobDuplicataImpForm1", "Menu Impressão") {
+  const core::TitleBar bar = Moldura(this, "   Imprimir", 330, 160);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  GroupBox1 = new TGroupBox(this, "GroupBox1", this);
+  GroupBox1->SetBounds(10, 34, 310, 76);
+  GroupBox1->SetCaption("SELECIONE UMA OPÇÃO");
+  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
+  RadioButton1->SetBounds(12, 20, 280, 20);
+  RadioButton1->SetCaption("Folha Pré-impresso");
+  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
+  RadioButton2->SetBounds(12, 46, 280, 20);
+  RadioButton2->SetCaption("Impressão Completa");
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", this);
+  SpeedButton1->SetBounds(220, 118, 100, 32);
+  SpeedButton1->SetCaption("OK");
+  SpeedButton1->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    RadioButton1->SetChecked(false);
+    RadioButton2->SetChecked(false);
+  };
+  Created();
+}
+
 TCobBoletoPreImpDetForm1::TCobBoletoPreImpDetForm1(TComponent* owner)
     : TForm(owner, "CobBoletoPreImpDetForm1", "Detalhes para o Boleto Pré-Impresso") {
   const core::TitleBar bar = Moldura(this, "   Detalhes para o Boleto Pré-Impresso", 560, 420);

@@ -51,4 +51,15 @@ class TCobBoletoRecusadoForm1 : public ui::TForm {
   ui::TBitBtn* BitBtn1;
 };
 
+// "Menu Impressão" of the duplicates: "Folha Pré-impresso" or "Impressão
+// Completa", read after it closes.
+class TCobDuplicataImpForm1 : public ui::TForm {
+ public:
+  explicit TCobDuplicataImpForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose;
+  ui::TGroupBox* GroupBox1;
+  ui::TRadioButton *RadioButton1, *RadioButton2;
+  ui::TSpeedButton* SpeedButton1;
+};
+
 }  // namespace quinvo::billing

@@ -13,6 +13,7 @@
 #include "finance/billing/data/api_registration.h"
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/preprinted.h"
 #include "finance/billing/data/receivable_search.h"
 #include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
@@ -384,6 +385,20 @@ void TCobBoletoForm1::GerarBoleto() {
   p.Agora = NowLocal();
   try {
     if (RadioButton5->Checked()) {
+      auto detalhes = std::make_unique<TCobBoletoPreImpDetForm1>(nullptr);
+      detalhes->ShowModal();
+      const DetalhesPreImpresso d = detalhes->Detalhes();
+      detalhes.reset();
+      PedidoPreImpresso pp;
+      pp.CodEmpresa = CodEmpresaAtual;
+      pp.Servico = servico();
+      pp.Taxa = p.Taxa;
+      pp.Textos = {d.LocalPagto, d.Cedente,      d.Agencia_CodCedente, d.EspecieDoc,   d.Aceite,
+                   d.Cip,        d.Cense,        d.Carteira,           d.EspecieMoeda, d.Instrucoes,
+                   d.ContraApresentacao};
+      pp.Hoje = p.Hoje;
+      CriaMD_Comum(nullptr);
+      ImprimirBoletosPreImpresso(*MD->ZConnection1, linhas, pp, *MD_Comum->RDprint1);
     } else {
       CriaMD_Comum(nullptr);
       const ResultadoEmissaoLote r = GerarBoletoLote(*MD->ZConnection1, *conta, linhas, *MD_Comum->FiscBoleto1,

@@ -1,5 +1,7 @@
 #include "finance/billing/forms/cob_duplicata_form.h"
 
+#include <memory>
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
@@ -7,7 +9,11 @@
 #include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "finance/billing/data/batch_issue.h"
+#include "finance/billing/data/preprinted.h"
 #include "finance/billing/data/sql_record.h"
+#include "finance/billing/forms/billing_dialogs.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "finance/billing/forms/cob_boleto_reemissao_form.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
@@ -218,8 +224,42 @@ void TCobDuplicataForm1::BitBtn1Click() {
 
 void TCobDuplicataForm1::SpeedButton1Click() {
   db::Table* t = Duplicatas();
-  if (!t || !t->Active() || t->IsEmpty()) return;
+  if (!t || !t->Active() || t->IsEmpty() || !MD) return;
+  auto escolha = std::make_unique<TCobDuplicataImpForm1>(nullptr);
+  escolha->ShowModal();
+  const bool pre = escolha->RadioButton1->Checked();
+  const bool completa = escolha->RadioButton2->Checked();
+  escolha.reset();
+  PedidoDuplicatas p;
+  p.CodEmpresa = CodEmpresaAtual;
+  p.Servico = servico();
+  p.DataEmissaoNF = CheckBox1->Checked();
+  p.CamposEmpresa = TextoEmpresa;
+  p.Agora = NowLocal();
+  const auto linhas = Linhas();
+  try {
+    if (completa) {
+      for (const std::string& pdf : ImprimirDuplicatasA4(*MD->ZConnection1, linhas, p)) (void)pdf;
+    } else if (pre) {
+      CriaMD_Comum(nullptr);
+      ImprimirDuplicatasPreImpresso(*MD->ZConnection1, linhas, p, *MD_Comum->RDprint1);
+    } else {
+      Totaliza();
+      return;
+    }
+  } catch (const AvisoCobranca& a) {
+    ShowMessage(a.what());
+    return;
+  }
+  // The printed rows leave the list; the unselected stay.
+  for (t->First(); !t->Eof();) {
+    if (LinhaDaTabela(*t).Imprimir == "S")
+      t->Delete();
+    else
+      t->Next();
+  }
   Totaliza();
+  if (t->IsEmpty()) Reinicia();
 }
 
 void TCobDuplicataForm1::FormKeyDown(WORD& key) {
