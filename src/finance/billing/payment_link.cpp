@@ -108,10 +108,14 @@ std::string TPagarMeIntegration::CreateLink(const std::string& descricao, double
   return json{{"id", l.id}, {"url", l.url}}.dump();
 }
 
-bool TPagarMeIntegration::CheckPaymentStatus(const std::string& link_id, const std::string& charges_url) {
+bool TPagarMeIntegration::CheckPaymentStatus(const std::string& link_id) {
   try {
     net::HttpRequest req;
-    req.url = charges_url + text::LettersAndDigits(link_id);
+    std::string base = FBaseUrl;
+    if (!base.empty() && base.back() != '/') base += '/';
+    req.url = base + "charges/" + text::Trim(link_id, " \t");
+    for (char ch : link_id)
+      if (!text::IsAsciiAlnum(ch) && ch != '_' && ch != '-') throw std::runtime_error("Identificador de link inválido.");
     req.headers = Cabecalhos();
     req.timeout_ms = 30000;
     req.max_body_bytes = kMaxResposta;

@@ -32,9 +32,9 @@ class TPagarMeIntegration {
   // answers {"id", "url"} as JSON text, or raises "Erro ao criar link: <body>
   // (Status Code: <n>)".
   std::string CreateLink(const std::string& descricao, double valor, int pedido);
-  // True when the charge's first transaction is paid; `charges_url` is the
-  // gateway's charges resource (a setting).
-  bool CheckPaymentStatus(const std::string& link_id, const std::string& charges_url);
+  // True when the charge's first transaction is paid, asked at the gateway
+  // (and environment) where the link was made: <base>charges/<id>.
+  bool CheckPaymentStatus(const std::string& link_id);
   const std::string& BaseUrl() const { return FBaseUrl; }
   // The header lines of a request (the key in Basic authentication).
   std::vector<std::string> Cabecalhos() const;

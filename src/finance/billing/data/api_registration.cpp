@@ -289,7 +289,8 @@ ResumoLoteAPI GerarBoletoLoteAPIWS(db::Connection& c, const ContaBoleto& conta, 
         GravarRetornoBoletoAPIWS(c, 0, conta.IDPK, "LOTE", resp, l.VencimentoFat);
         continue;
       }
-      if (conta.AssociarNNNF == "N") ++proximo;
+      // An AssociarNNNF other than "S" counts as "N": the number is used and advanced.
+      if (conta.AssociarNNNF != "S") ++proximo;
       std::error_code ec;
       if (fs::exists(q.DestinoPDF, ec)) resp.PDFFileName = q.DestinoPDF;
       Transacao tr(c);

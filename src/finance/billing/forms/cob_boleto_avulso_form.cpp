@@ -13,9 +13,11 @@
 #include "finance/billing/data/api_registration.h"
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/preprinted.h"
 #include "finance/billing/data/single_slip.h"
 #include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
+#include "finance/billing/forms/billing_dialogs.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
@@ -325,6 +327,24 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
         if (!falha.empty()) ShowMessage("O boleto foi gerado, mas não foi possível enviá-lo por e-mail:\r\r" + falha);
       }
     } else if (RadioButton4->Checked()) {
+      auto detalhes = std::make_unique<TCobBoletoPreImpDetForm1>(nullptr);
+      detalhes->ShowModal();
+      const DetalhesPreImpresso d = detalhes->Detalhes();
+      detalhes.reset();
+      PedidoPreImpresso pp;
+      pp.CodEmpresa = CodEmpresaAtual;
+      pp.Taxa = p.Taxa;
+      pp.Textos = {p.LocalPagamento, d.Cedente, d.Agencia_CodCedente, d.EspecieDoc,   d.Aceite,
+                   d.Cip,            d.Cense,   d.Carteira,           d.EspecieMoeda, d.Instrucoes,
+                   d.ContraApresentacao};
+      pp.Hoje = p.Hoje;
+      // The slip of no receivable: its row marks nothing.
+      LinhaBoleto l;
+      l.NumeroCli = Cliente ? Cliente->CodCliente : 0;
+      l.NumeroFat = p.NumeroDocumento;
+      l.VencimentoFat = p.Vencimento;
+      l.ValorFat = p.Valor;
+      ImprimirBoletosPreImpresso(*MD->ZConnection1, {l}, pp, *MD_Comum->RDprint1);
       Transacao tr(*MD->ZConnection1);
       LancarBoletoAvulso(*MD->ZConnection1, p);
       tr.Commit();

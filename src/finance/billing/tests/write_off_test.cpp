@@ -67,6 +67,21 @@ TEST_F(BaixaTest, PaymentMarksEntryAndReceivable) {
   EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '1234B'"), "51");
 }
 
+TEST_F(BaixaTest, TheVQEditionMirrorsThePaymentOfItsSale) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1234, 1, {100.0});
+  std::vector<int> espelhadas;
+  DefinirEspelhoVQ([&](int venda, double, DateTime) { espelhadas.push_back(venda); });
+  TPagamentoBoletoResultado r;
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234A", r, 100.0, EncodeDateTime(2025, 4, 10)));
+  EXPECT_TRUE(espelhadas.empty());  // another edition: no mirror
+  TextoCustomizacaoMenu = "Velquor|";
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234A", r, 100.0, EncodeDateTime(2025, 4, 10)));
+  TextoCustomizacaoMenu.clear();
+  DefinirEspelhoVQ({});
+  EXPECT_EQ(espelhadas, std::vector<int>{1});
+}
+
 TEST_F(BaixaTest, NothingIsWrittenWithoutTheReceivableOrWithBadInput) {
   Lancamento("999", Date{2025, 4, 10}, 10.0);
   TPagamentoBoletoResultado r;
