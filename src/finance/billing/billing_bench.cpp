@@ -2,6 +2,9 @@
 // return of 10,000 paid titles written off, on the embedded database.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +37,12 @@ int Conta(db::Connection& c, const std::string& agrupar) {
 }
 
 void BM_Lote500BoletosRemessaEPDF(benchmark::State& state) {
+  // Fonts and PDF output need the GUI application (offscreen).
+  static int argc = 1;
+  static char name[] = "quinvo_finance_billing_bench";
+  static char* argv[] = {name, nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QGuiApplication app(argc, argv);
   db::testing::TempFolder pasta("quinvo-billing-bench");
   paths::SetRoot(pasta.Path());
   boleto::InstalarBancos();

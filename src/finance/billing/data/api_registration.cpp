@@ -347,7 +347,9 @@ ResultadoAvulsoAPI GerarBoletoAPIWS(db::Connection& c, const ContaBoleto& conta,
   const int cod = p.Cliente ? p.Cliente->CodCliente : 0;
   if (p.Cliente) Endereco(q, *p.Cliente, false);
   const std::string pasta = PastaRemessa(conta);
-  q.DestinoPDF = ComBarra(pasta) + "BLAV_API_" + std::to_string(cod) + "_" + text::Trim(p.NumeroDocumento) + ".pdf";
+  // The file is named from the letters and digits of the document only: a
+  // typed "/" or ".." cannot lead it out of the remittance folder.
+  q.DestinoPDF = ComBarra(pasta) + "BLAV_API_" + std::to_string(cod) + "_" + text::LettersAndDigits(p.NumeroDocumento) + ".pdf";
   out.DestinoPDF = q.DestinoPDF;
   if (!EmitirBoletoAPIWS(c, q, out.Resposta, fc)) return out;
   fs::create_directories(pasta);

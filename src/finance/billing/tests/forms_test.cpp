@@ -11,6 +11,7 @@
 #include "finance/billing/forms/cob_boleto_config_cc_form.h"
 #include "finance/billing/forms/cob_boleto_form.h"
 #include "finance/billing/forms/cob_boleto_menu_form.h"
+#include "finance/billing/forms/cob_boleto_reemissao_form.h"
 #include "finance/billing/forms/cob_duplicata_form.h"
 #include "finance/billing/forms/cob_retorno_cnab_form.h"
 #include "finance/billing/tests/billing_fixture.h"
@@ -208,6 +209,15 @@ TEST_F(FormsTest, OtherBillingScreens) {
   rec.ImprimirRecusas(rd);
   EXPECT_NE(rd.TextoPlano().find("Fatura 1001A"), std::string::npos);
   Tela(&rec, "CobBoletoRecusadoForm1");
+  TCobDuplicataImpForm1 dup(nullptr);
+  dup.Show();
+  EXPECT_FALSE(dup.RadioButton1->Checked());
+  Tela(&dup, "CobDuplicataImpForm1");
+  TCobBoletoReemissaoCNABForm1 ree(nullptr);
+  ree.Show();
+  EXPECT_TRUE(t::Click(ree.BitBtn1));
+  EXPECT_TRUE(d.Shown("É necessário digitar o número da remessa e selecionar um banco!"));
+  Tela(&ree, "CobBoletoReemissaoCNABForm1");
 }
 
 }  // namespace
