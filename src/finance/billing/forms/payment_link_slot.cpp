@@ -1,6 +1,8 @@
 // The sales slot that makes a sale's payment link: the link of the sale the
 // sales query stands on, put into the send form's box; after a failure its
 // message is shown and the send form freed.
+#include "finance/billing/forms/payment_link_slot.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
@@ -163,11 +165,15 @@ void GerarLinkPagamentoVenda() {
   }
 }
 
+}  // namespace
+
+void InstalaLinkPagamento() { vendas::Slots().GerarLinkPagamentoVenda = GerarLinkPagamentoVenda; }
+
+namespace {
 const bool kLigado = [] {
-  vendas::Slots().GerarLinkPagamentoVenda = GerarLinkPagamentoVenda;
+  InstalaLinkPagamento();
   return true;
 }();
-
 }  // namespace
 
 }  // namespace quinvo::billing

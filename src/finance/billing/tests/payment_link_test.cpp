@@ -4,10 +4,17 @@
 
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/sale_payment_link.h"
+#include "finance/billing/forms/payment_link_slot.h"
 #include "finance/billing/payment_link.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "finance/billing/tests/billing_mock.h"
+#include "core/tabledata/table_modules.h"
+#include "platform/db/query.h"
 #include "platform/os/atomic_file.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/sale_slots.h"
+#include "sales/posting/forms/document_options_forms.h"
 
 namespace quinvo::billing {
 namespace {
@@ -100,6 +107,49 @@ TEST_F(LinkTest, WhatsAppSendsTheNormalisedNumber) {
   TBootCompWhatsApp morto("T", "http://127.0.0.1:1");
   EXPECT_FALSE(morto.EnviarMensagemTexto("1", "x", retorno));
   EXPECT_EQ(retorno.rfind("Erro: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace quinvo::billing
+
+namespace quinvo::billing {
+namespace {
+
+// The sales slot: the link of the sale the sales query stands on, sent from
+// the send form by WhatsApp.
+TEST_F(LinkTest, TheSlotFillsTheSendFormAndWhatsAppSendsTheMessage) {
+  Gateway();
+  Cliente(1, "CLIENTE UM");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Nome, Situacao, TotalGeral) VALUES (88, 1, 1, 'JOSÉ', 'OS', 10)");
+  mock.Cenario({{"POST /core/v5/paymentlinks", {{"status", 201}, {"body", {{"id", "pl_9"}, {"url", "https://pay/pl_9"}}}}},
+                {"POST /sendmsg/", {{"status", 200}, {"body", "enviado"}}}});
+  setenv("QUINVO_CFG_URLBOTWHATSAPP", mock.Url().c_str(), 1);
+  setenv("QUINVO_CFG_TOKENBOTWHATSAPP", "ABCDE-12345-67890-11111", 1);
+  db::Query* vendas = MD_Tb_Vend->ZQyVendas;
+  vendas->Close();
+  vendas->SQL.Clear();
+  vendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 88");
+  vendas->Open();
+  ui::testing::ScriptedDialogs d;
+  auto* f = new vendas::TVendasEnviarLinkPagtoForm1(nullptr);
+  InstalaLinkPagamento();
+  ASSERT_TRUE(vendas::Chama(vendas::Slots().GerarLinkPagamentoVenda));
+  ASSERT_EQ(vendas::VendasEnviarLinkPagtoForm1, f);
+  EXPECT_EQ(f->Edit1->Text(), "https://pay/pl_9");
+  EXPECT_EQ(f->Mensagem[2], "Segue o link para pagamento referente ao Orçamento Nº 88");
+  f->Show();
+  EXPECT_TRUE(ui::testing::Click(f->BitBtn2));
+  EXPECT_TRUE(f->SpeedButton2->Enabled());
+  ui::testing::Type(f->MaskEdit1, "11987654321");
+  EXPECT_TRUE(ui::testing::Click(f->SpeedButton2));
+  const auto pedidos = mock.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  const json corpo = json::parse(pedidos[1]["body"].get<std::string>());
+  EXPECT_EQ(corpo["numero"], "5511987654321");
+  EXPECT_NE(corpo["text"].get<std::string>().find("https://pay/pl_9"), std::string::npos);
+  unsetenv("QUINVO_CFG_URLBOTWHATSAPP");
+  unsetenv("QUINVO_CFG_TOKENBOTWHATSAPP");
+  delete vendas::VendasEnviarLinkPagtoForm1;
 }
 
 }  // namespace
