@@ -282,4 +282,47 @@ void PreencherTituloLote(TFiscTitulo& t, const LinhaBoleto& linha, const Pagador
   t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaRegistrar;
 }
 
+void TBoletoService::ConfigurarBancoCedente(const TBoletoParams& p) {
+  if (!p.FiscBoleto || !p.ConfigBoletos) return;
+  billing::ConfigurarBancoCedente(*p.FiscBoleto, *p.ConfigBoletos, p.CamposEmpresa, FormaConfiguracao::Servico);
+}
+
+int TBoletoService::CriarTitulosNaLista(const std::vector<TBoletoParams>& lista, TModoBoleto modo, const Date& hoje) {
+  if (lista.empty() || !lista.front().ConfigBoletos) return 0;
+  const ContaBoleto& conta0 = *lista.front().ConfigBoletos;
+  int proximo = static_cast<int>(convert::TryParseInteger(text::Trim(conta0.NossoNumeroProximo)).value_or(1));
+  for (const TBoletoParams& p : lista) {
+    if (!p.FiscBoleto || !p.ConfigBoletos) continue;
+    const ContaBoleto& conta = *p.ConfigBoletos;
+    TFiscTitulo& t = p.FiscBoleto->CriarTituloNaLista();
+    t.SetVencimento(DiaBoleto(p.Vencimento));
+    t.SetValorDocumento(Moeda(p.ValorDocumento));
+    t.NumeroDocumento = p.NumeroDocumento;
+    t.SetCarteira(conta.Carteira);
+    t.EspecieDoc = "DM";
+    t.DataDocumento = t.DataProcessamento = DiaBoleto(hoje);
+    t.LocalPagamento = "PAGÁVEL EM QUALQUER BANCO";
+    t.Aceite = AceiteDoTexto(conta.Aceite);
+    if (modo == TModoBoleto::mbLote && conta.AssociarNNNF == "S") {
+      t.SetNossoNumero(p.NumeroFatura + "01");
+    } else {
+      t.SetNossoNumero(std::to_string(proximo));
+      ++proximo;
+    }
+    t.Sacado.NomeSacado.clear();
+    t.Sacado.CNPJCPF.clear();
+    t.Mensagem = LinhasInstrucoes(p.Instrucoes, 0);
+    t.PercentualMulta = conta.PercentualMulta;
+    if (conta.PercentualMulta > 0) {
+      t.CodigoMulta = TFiscCodigoMulta::cmPercentual;
+      t.DataMulta = t.DataMoraJuros = DiaBoleto(p.Vencimento);
+      t.ValorMoraJuros = number::RoundHalfAway(conta.PercentualMulta * p.ValorDocumento / 100.0 / 30.0, 5);
+    }
+    t.CodigoMoraJuros = CodigoMoraJurosDoTexto(conta.CodigoMoraJuros).value_or(TFiscCodigoJuros::cjIsento);
+    if (conta.DiasProtesto > 0) t.SetDataProtesto(DiaBoleto(p.Vencimento) + conta.DiasProtesto);
+    t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaRegistrar;
+  }
+  return proximo;
+}
+
 }  // namespace quinvo::billing

@@ -144,4 +144,28 @@ void PreencherTituloLote(boleto::TFiscTitulo& t, const LinhaBoleto& linha, const
 // invoice address; the person kind by the digits of the CPF/CNPJ.
 void PreencherSacado(boleto::TFiscTitulo& t, const Pagador& pagador, bool so_com_endereco);
 
+// The parameter block of the slip service (one title of an account).
+enum class TModoBoleto { mbAvulso, mbLote, mbNFe, mbNFSe };
+struct TBoletoParams {
+  int CodEmpresa = 0;
+  std::string BancoNumero, Layout;
+  boleto::TFiscBoleto* FiscBoleto = nullptr;
+  const ContaBoleto* ConfigBoletos = nullptr;
+  std::string CamposEmpresa;
+  Date Vencimento;
+  double ValorDocumento = 0;
+  std::string NumeroDocumento, NumeroFatura, Instrucoes, NossoNumero;
+  int NumeroVenda = 0;
+};
+
+// The slip service: the set-up of the component from the account (the
+// service form of the rules) and the titles of a list of parameter blocks,
+// numbered from the account's next nosso número. The number to store next
+// in NossoNumeroProximo is answered (the caller stores it).
+class TBoletoService {
+ public:
+  static void ConfigurarBancoCedente(const TBoletoParams& params);
+  static int CriarTitulosNaLista(const std::vector<TBoletoParams>& lista, TModoBoleto modo, const Date& hoje);
+};
+
 }  // namespace quinvo::billing
