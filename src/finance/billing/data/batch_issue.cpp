@@ -152,6 +152,8 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
   rd.TamanhoQteLinhas = 70;
   rd.TamanhoQteColunas = 83;
   rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
+  rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = false;
   rd.Abrir();
   CabecalhoListagem(rd, p.NomeEmpresa, p.Agora);
   int linha_rel = 6;

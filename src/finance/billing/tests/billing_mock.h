@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "platform/net/testing/script_server.h"
 
@@ -16,7 +17,9 @@ namespace quinvo::billing::testing {
 
 class MockCobranca {
  public:
-  explicit MockCobranca(const std::filesystem::path& pasta) : pasta_(pasta) {
+  // A folder of its own below `pasta` (tests of one suite run as separate
+  // processes at once).
+  explicit MockCobranca(const std::filesystem::path& pasta) : pasta_(pasta / std::to_string(::getpid())) {
     std::filesystem::create_directories(pasta_);
     std::filesystem::remove(pasta_ / "requests.log");
     Cenario(nlohmann::json::object());

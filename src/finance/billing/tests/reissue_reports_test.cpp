@@ -103,7 +103,8 @@ TEST_F(ReemissaoTest, SlipPositionReportLeavesOutTheOtherChargesAndKeepsItsFile)
 TEST_F(ReemissaoTest, PositionReportBreaksItsPageAtTheSeventyFirstLine) {
   Cliente(1, "CLIENTE UM");
   for (int i = 0; i < 33; ++i) Venda(1 + i, 1001 + i, 1, {10.0, 20.0}, "BE");
-  RelatorioDeBoletos(Conn(), 1, RelatorioBoletos::Posicao, "01/03/2025", "31/03/2025", "E", rd);
+  // A period of its own: its text file is not the one another test reads.
+  RelatorioDeBoletos(Conn(), 1, RelatorioBoletos::Posicao, "02/03/2025", "31/03/2025", "E", rd);
   const auto paginas = Linhas(rd.TextoPlano(), "\f");
   ASSERT_EQ(paginas.size(), 2u);
   EXPECT_EQ(Linhas(paginas[1], "\n").size(), 3u);  // heads, rule and the 66th row on line 3

@@ -93,11 +93,15 @@ class EmailTest : public AvulsoTest {
  protected:
   void SetUp() override {
     AvulsoTest::SetUp();
-    fs::remove_all(Saida("mail"));
+    // The batch's messages in mail/, the single slip's in mail-avulso/ (the
+    // tests run as separate processes at once).
+    const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    pasta_mail = Saida(nome.find("OneMessage") != std::string::npos ? "mail" : "mail-avulso");
+    fs::remove_all(pasta_mail);
     net::testing::SmtpTestOptions o;
     o.mode = "plain";
     o.require_tls = false;
-    o.out = Saida("mail");
+    o.out = pasta_mail;
     smtp = std::make_unique<net::testing::SmtpTestServer>(o);
     registries::sql::Insert(Conn(), "CadEmail",
                             {{"Email", "cobranca@empresa.com.br"},
@@ -110,6 +114,7 @@ class EmailTest : public AvulsoTest {
     contas.SQL.Add("SELECT * FROM CadEmail");
     contas.Open();
   }
+  fs::path pasta_mail;
   std::unique_ptr<net::testing::SmtpTestServer> smtp;
   db::Query contas;
   dfe::TDIZiRareSMTP mail;
@@ -141,7 +146,7 @@ TEST_F(EmailTest, OneMessagePerSaleWithEveryPdfToTheBillingContacts) {
   EXPECT_EQ(EnviarBoletosLote(Conn(), r.VendasEmail, *conta, contas, "", mail, Empresa()), 1);
   const auto msgs = smtp->Messages();
   ASSERT_EQ(msgs.size(), 1u);
-  const std::string eml = Ler(Saida("mail") / "1.eml");
+  const std::string eml = Ler(pasta_mail / "1.eml");
   EXPECT_NE(eml.find("financeiro@cliente.com.br"), std::string::npos);
   EXPECT_NE(eml.find("11_1001.pdf"), std::string::npos);
   EXPECT_NE(eml.find("12_1001.pdf"), std::string::npos);
@@ -158,7 +163,7 @@ TEST_F(EmailTest, SingleSlipMailAndAFailureThatIsReported) {
   // The single slip asks for STARTTLS: a plain server refuses it, and the failure is answered.
   EXPECT_NE(EnviarBoletoAvulso(Conn(), *LerPagador(Conn(), 1), "AV-77", r.PDF, *conta, contas, mail, Empresa()), "");
   net::testing::SmtpTestOptions o;
-  o.out = Saida("mail") / "starttls";
+  o.out = pasta_mail / "starttls";
   net::testing::SmtpTestServer seguro(o);
   Exec("UPDATE CadEmail SET PortaSMTP = '" + std::to_string(seguro.port()) + "'");
   contas.Close();
