@@ -317,6 +317,7 @@ void TCobBoletoForm1::BitBtn1Click() {
     t->Post();
   }
   DataSource1->SetDataSet(t);
+  t->FieldByName("ValorFat")->DisplayFormat = "###,##0.00";
   Edit3->SetText("0");
   Totaliza("");
 }

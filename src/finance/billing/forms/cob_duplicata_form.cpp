@@ -218,6 +218,7 @@ void TCobDuplicataForm1::BitBtn1Click() {
     t->Post();
   }
   DataSource1->SetDataSet(t);
+  t->FieldByName("ValorFat")->DisplayFormat = "###,##0.00";
   Totaliza();
   t->First();
 }
