@@ -25,8 +25,6 @@ using namespace quinvo::app::testing;
 const std::set<std::string> kAguardando = {
     // Employees.
     "TCadFuncionarios1Form1",
-    // Billing: duplicates, bank slips.
-    "TCobDuplicataForm1", "TCobBoletoMenuForm1", "TCobBoletoForm1",
     // Incoming invoices.
     "TNFEntradaForm1",
     // Invoice maintenance: cancel, void numbers, resend, correction letter,

@@ -52,22 +52,75 @@ TMenuVendasORVLPDForm1::TMenuVendasORVLPDForm1(TComponent* owner, bool com_link)
 }
 
 TVendasEnviarLinkPagtoForm1::TVendasEnviarLinkPagtoForm1(TComponent* owner)
-    : TForm(owner, "VendasEnviarLinkPagtoForm1", "Link de Pagamento") {
+    : TForm(owner, "VendasEnviarLinkPagtoForm1", "Enviar E-mail") {
   VendasEnviarLinkPagtoForm1 = this;
   SetGlobal(VendasEnviarLinkPagtoForm1);
-  const auto moldura = MontaDialogo(this, "Link de Pagamento", 520, 130);
+  const auto moldura = MontaDialogo(this, "   Enviar Link Pagto", 520, 330);
   PanelBlue = moldura.PanelBlue;
   PanelClose = moldura.PanelClose;
+  AlturaProjetada = Height();
   Edit1 = new TEdit(this, "Edit1", moldura.Corpo);
-  Edit1->SetBounds(8, 12, 504, 24);
+  Edit1->SetBounds(8, 12, 470, 24);
   Edit1->SetReadOnly(true);
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", moldura.Corpo);
+  SpeedButton1->SetBounds(482, 12, 30, 24);
+  SpeedButton1->SetHint("Copiar o link");
   BitBtn1 = new TBitBtn(this, "BitBtn1", moldura.Corpo);
-  BitBtn1->SetBounds(412, 48, 100, 28);
-  BitBtn1->SetCaption("Fechar");
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  BitBtn1->SetBounds(8, 44, 250, 28);
+  BitBtn1->SetCaption("Enviar por E-mail");
+  BitBtn2 = new TBitBtn(this, "BitBtn2", moldura.Corpo);
+  BitBtn2->SetBounds(262, 44, 250, 28);
+  BitBtn2->SetCaption("Enviar por WhatsApp");
+  PageControl1 = new TPageControl(this, "PageControl1", moldura.Corpo);
+  PageControl1->SetBounds(8, 80, 504, 160);
+  TabSheet1 = new TTabSheet(this, "TabSheet1", PageControl1);
+  TabSheet1->SetCaption("Enviar por E-mail");
+  TabSheet2 = new TTabSheet(this, "TabSheet2", PageControl1);
+  TabSheet2->SetCaption("Enviar por WhatsApp");
+  auto lista = [&](const char* nome, const char* rotulo, int y) {
+    auto* l = new TLabel(this, std::string("Label") + nome, TabSheet1);
+    l->SetBounds(8, y + 4, 110, 16);
+    l->SetCaption(rotulo);
+    auto* c = new TComboBox(this, nome, TabSheet1);
+    c->SetBounds(120, y, 370, 22);
+    return c;
+  };
+  ComboBox1 = lista("ComboBox1", "De", 8);
+  ComboBox2 = lista("ComboBox2", "Para", 40);
+  ComboBox3 = lista("ComboBox3", "Com cópia para", 72);
+  auto* l = new TLabel(this, "LabelFone", TabSheet2);
+  l->SetBounds(8, 12, 200, 16);
+  l->SetCaption("Telefone Celular com DDD");
+  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", TabSheet2);
+  MaskEdit1->SetBounds(8, 30, 160, 22);
+  MaskEdit1->SetEditMask("!\\(99\\)00000-0000;1;_");
+  SpeedButton2 = new TSpeedButton(this, "SpeedButton2", moldura.Corpo);
+  SpeedButton2->SetBounds(412, 246, 100, 30);
+  SpeedButton2->SetCaption("Enviar");
+  SpeedButton2->SetEnabled(false);
+  BitBtn1->OnClick = [this](TObject*) { MostraPagina(TabSheet1); };
+  BitBtn2->OnClick = [this](TObject*) { MostraPagina(TabSheet2); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    // Only the link and the two channel buttons until a channel is chosen.
+    TabSheet1->SetTabVisible(false);
+    TabSheet2->SetTabVisible(false);
+    PageControl1->SetVisible(false);
+    SetHeight(AlturaProjetada - 180);
+  };
   Created();
+}
+
+void TVendasEnviarLinkPagtoForm1::MostraPagina(ui::TTabSheet* pagina) {
+  if (PageControl1->Visible() && PageControl1->ActivePage() == pagina) return;
+  SetHeight(AlturaProjetada + 1);
+  PageControl1->SetVisible(true);
+  TabSheet1->SetTabVisible(pagina == TabSheet1);
+  TabSheet2->SetTabVisible(pagina == TabSheet2);
+  PageControl1->SetActivePage(pagina);
+  SpeedButton2->SetEnabled(true);
+  if (pagina == TabSheet2 && MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
 }
 
 TVendasEnviarLinkPagtoForm1::~TVendasEnviarLinkPagtoForm1() = default;

@@ -1,0 +1,218 @@
+#include "finance/billing/data/batch_issue.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/text/text_routines.h"
+#include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/sql_record.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
+#include "prints/boleto/fisc_boleto_fc_class.h"
+
+namespace quinvo::billing {
+
+namespace fs = std::filesystem;
+using namespace quinvo::boleto;
+using report::fonte::Normal;
+
+std::string CodigoCobranca(ListaBoletos lista, bool servico) {
+  const char* base = lista == ListaBoletos::NaoEmitidos ? "B" : lista == ListaBoletos::Emitidos ? "BE" : "BP";
+  return std::string(base) + (servico ? "SE" : "");
+}
+
+std::string CodigoEmitido(bool servico) { return servico ? "BESE" : "BE"; }
+
+std::string PastaRemessa(const ContaBoleto& conta) {
+  const std::string t = text::Trim(conta.CaminhoRemessa);
+  const std::string u = text::UpperAscii(t);
+  // Only the program's own tree: "C:\Quinvo\..." or a path relative to it,
+  // with no step out of it.
+  const bool outro_disco = t.size() >= 2 && t[1] == ':' && u.rfind("C:\\QUINVO", 0) != 0;
+  const bool sai = t.find("..") != std::string::npos;
+  const fs::path raiz = fs::weakly_canonical(paths::Root());
+  const fs::path pasta = fs::weakly_canonical(paths::Resolve(t));
+  const auto fim = std::mismatch(raiz.begin(), raiz.end(), pasta.begin(), pasta.end());
+  if (t.empty() || outro_disco || sai || fim.first != raiz.end())
+    throw AvisoCobranca("O caminho da remessa \"" + conta.CaminhoRemessa +
+                        "\" está fora da pasta do sistema. Corrija-o em Configurar Conta Corrente.");
+  return pasta.string();
+}
+
+void CabecalhoListagem(report::TRDprint& rd, const std::string& nome_empresa, DateTime agora) {
+  rd.Imp(1, 1, "Empresa: " + nome_empresa);
+  rd.Imp(2, 1, "Listagem dos Boletos emitidos no dia: " + convert::FormatDateTime(agora));
+  rd.LinhaH(3, 1, 83);
+  const std::pair<int, const char*> cab[] = {{14, "Cliente"}, {33, "|"},      {35, "N° NF"}, {41, "|"},
+                                             {44, "Emissão"}, {52, "|"},      {55, "Vencto"}, {63, "|"},
+                                             {66, "Valor"},   {73, "|"},      {75, "Nosso N°"}};
+  for (const auto& [col, t] : cab) rd.Imp(4, col, t);
+  rd.LinhaH(5, 1, 83);
+}
+
+namespace {
+
+void CabecalhoPagina(report::TRDprint& rd) {
+  const std::pair<int, const char*> cab[] = {{14, "Cliente"}, {33, "|"}, {35, "N° NF"}, {41, "|"},  {44, "Emissão"}, {52, "|"},
+                                             {55, "Vencto"},  {63, "|"}, {66, "Valor"}, {73, "|"}, {75, "Nosso N°"}};
+  for (const auto& [col, t] : cab) rd.Imp(1, col, t);
+  rd.LinhaH(2, 1, 83);
+}
+
+// What the transaction reserved for one selected row.
+struct Reserva {
+  const LinhaBoleto* linha;
+  int remessa;
+  std::optional<std::string> nosso;  // nullopt: no nosso número
+  std::string nosso_listagem;        // the receivable's, for the listing
+};
+
+}  // namespace
+
+ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta, const std::vector<LinhaBoleto>& linhas,
+                                     TFiscBoleto& boleto, prints::boleto::TFiscBoletoFCClass* impressao,
+                                     report::TRDprint& rd, const PedidoEmissaoLote& p) {
+  if (conta.Agencia.empty() || conta.ContaCorrente.empty() || conta.DigitoCC.empty() || conta.CodigoCedente.empty() ||
+      conta.NossoNumeroInicio.empty() || conta.NossoNumeroFim.empty() || conta.NossoNumeroProximo.empty())
+    throw AvisoCobranca(
+        "É necessário preencher todos os dados da conta corrente! Opção encontrada no MENU PRINCIPAL em Manutenção, "
+        "Configuração de Impressão e depois em CONFIGURAR BOLETOS.");
+  const std::string pasta = PastaRemessa(conta);
+  std::vector<const LinhaBoleto*> selecionadas;
+  for (const LinhaBoleto& l : linhas)
+    if (l.Imprimir == "S") selecionadas.push_back(&l);
+
+  // Conversion errors and the bank and beneficiary checks come before any write.
+  const InicioNossoNumero inicio =
+      PrepararNossoNumeroLote(conta.NossoNumeroProximo, conta.NossoNumeroFim, static_cast<int>(selecionadas.size()));
+  ConfigurarBancoCedente(boleto, conta, p.CamposEmpresa, FormaConfiguracao::Lote);
+  ConfigurarLayoutRemessa(boleto, conta);
+
+  // An AssociarNNNF that is neither "S" nor "N" counts as "N".
+  const std::string associar = conta.AssociarNNNF == "S" ? "S" : "N";
+  ResultadoEmissaoLote r;
+  std::vector<Reserva> reservas;
+  int proximo = inicio.proximo;
+  int remessa = conta.NumRemessa + 1;
+  {
+    Transacao tr(c);
+    for (const LinhaBoleto* l : selecionadas) {
+      Reserva res{l, remessa, std::nullopt, {}};
+      auto fat = p.Lista == ListaBoletos::Pagos ? std::nullopt : RecebivelDaVenda(c, l->NumeroVenda, p.CodEmpresa, l->NumeroFat);
+      if (p.Lista == ListaBoletos::NaoEmitidos) {
+        res.nosso = NossoNumeroLote(associar, proximo, l->NumeroNF, l->Parcela);
+        if (fat) {
+          Executa(c,
+                  "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ?, NumRemessa = ?, NossoNumero = ?, "
+                  "RemessaGerada = 'S', Pago = 'N', Instrucoes = ? "
+                  "WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
+                  {CodigoEmitido(p.Servico), p.Hoje, remessa, *res.nosso, l->Instrucoes.substr(0, 120), l->NumeroVenda,
+                   p.CodEmpresa, l->NumeroFat});
+          res.nosso_listagem = *res.nosso;
+        }
+      } else if (p.Lista == ListaBoletos::Emitidos && fat) {
+        res.nosso = fat->NossoNumero;
+        res.nosso_listagem = fat->NossoNumero;
+        Executa(c,
+                "UPDATE CtrlFaturamento SET RemessaGerada = 'S', Instrucoes = ? "
+                "WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
+                {l->Instrucoes.substr(0, 120), l->NumeroVenda, p.CodEmpresa, l->NumeroFat});
+      }
+      reservas.push_back(res);
+      ++remessa;
+      ++proximo;
+    }
+    r.NumRemessa = remessa - 1;
+    r.NossoNumeroProximo = proximo;
+    GravarContadores(c, conta.IDPK, r.NumRemessa, std::to_string(proximo));
+    tr.Commit();
+  }
+
+  // The slips, from the reserved numbers.
+  if (impressao) {
+    impressao->SetDirLogo(paths::Resolve("C:\\Quinvo\\Imagens Boletos").string());
+    const EscalaImpressao e = EscalaDaEmpresa(p.CamposEmpresa, p.DpiTela);
+    (void)e;  // the built-in slip print keeps its own scale
+  }
+  // An empty AgruparRemessa counts as "Não".
+  const bool agrupar = conta.AgruparRemessa == "Sim";
+  const bool por_titulo = conta.AgruparRemessa == "Não" || conta.AgruparRemessa.empty();
+  boleto.DirArqRemessa = pasta;
+  int pdf = conta.NumRemessa + 1;
+  auto gerar_pdfs = [&] {
+    if (!impressao) return;
+    for (auto& t : boleto.ListadeBoletos()) {
+      impressao->SetNomeArquivo((fs::path(pasta) / (std::to_string(pdf) + ".pdf")).string());
+      r.PDFs.push_back(t->GerarPDF());
+      ++pdf;
+    }
+  };
+
+  rd.TamanhoQteLinhas = 70;
+  rd.TamanhoQteColunas = 83;
+  rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
+  rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = false;
+  rd.Abrir();
+  CabecalhoListagem(rd, p.NomeEmpresa, p.Agora);
+  int linha_rel = 6;
+  for (const Reserva& res : reservas) {
+    const LinhaBoleto& l = *res.linha;
+    const auto pagador = LerPagador(c, l.NumeroCli).value_or(Pagador{});
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    PreencherTituloLote(t, l, pagador, conta, p.Taxa, p.Hoje);
+    if (res.nosso) t.SetNossoNumero(*res.nosso);
+    ++r.Titulos;
+    if (linha_rel <= 70) {
+      rd.Imp(linha_rel, 1, l.Nome.substr(0, 32));
+      rd.Imp(linha_rel, 33, "|");
+      rd.ImpD(linha_rel, 41, l.NumeroFat);
+      rd.Imp(linha_rel, 41, "|");
+      rd.Imp(linha_rel, 42, convert::FormatDate(p.Hoje));
+      rd.Imp(linha_rel, 52, "|");
+      rd.Imp(linha_rel, 53, convert::FormatDate(l.VencimentoFat));
+      rd.Imp(linha_rel, 63, "|");
+      rd.ImpVal(linha_rel, 73, "###,##0.00", l.ValorFat);
+      rd.Imp(linha_rel, 73, "|");
+      rd.ImpD(linha_rel, 84, res.nosso_listagem);
+      ++linha_rel;
+      if (linha_rel > 70) {
+        rd.Novapagina();
+        CabecalhoPagina(rd);
+        linha_rel = 3;
+      }
+    }
+    boleto.NomeArqRemessa = std::to_string(res.remessa) + ".txt";
+    if (p.ComEmail) {
+      const std::pair<int, int> venda{pagador.CodCliente, l.NumeroVenda};
+      if (std::find(r.VendasEmail.begin(), r.VendasEmail.end(), venda) == r.VendasEmail.end())
+        r.VendasEmail.push_back(venda);
+    }
+    if (por_titulo) {
+      // Each file's header carries its own remittance number.
+      r.Remessas.push_back(boleto.GerarRemessa(res.remessa));
+      if (p.ImprimirComPreview) boleto.ListadeBoletos().front()->Imprimir();
+      gerar_pdfs();
+      boleto.ListadeBoletos().clear();
+    }
+  }
+  if (agrupar && !boleto.ListadeBoletos().empty()) {
+    r.Remessas.push_back(boleto.GerarRemessa(reservas.back().remessa));
+    if (p.ImprimirComPreview) boleto.Imprimir();
+    gerar_pdfs();
+  }
+  boleto.ListadeBoletos().clear();
+
+  const std::string nome = "C:\\Quinvo\\Comprovante Boletos\\" + p.NumBancoCaixa + "_" +
+                           FormatDateTimePattern(p.Agora, "ddmmyyyy") + "_" + FormatDateTimePattern(p.Agora, "hhnnss") +
+                           ".txt";
+  const fs::path arquivo = paths::Resolve(nome);
+  fs::create_directories(arquivo.parent_path());
+  rd.gerarTXT(arquivo.string());
+  r.Listagem = arquivo.string();
+  rd.Fechar();
+  return r;
+}
+
+}  // namespace quinvo::billing

@@ -1,0 +1,75 @@
+#pragma once
+// The batch slip issue over CNAB: the selected receivables of one account
+// become titles of the shared slip component, a remittance file per slip or
+// per batch, one PDF per slip and the day's listing; the receivables are
+// marked issued and the account's counters advanced.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boleto/core/boleto.h"
+#include "finance/billing/slip_setup.h"
+#include "platform/db/connection.h"
+#include "platform/report/text_grid.h"
+
+namespace quinvo::prints::boleto {
+class TFiscBoletoFCClass;
+}
+
+namespace quinvo::billing {
+
+// A check that stops an action with a fixed message (shown in a box).
+class AvisoCobranca : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class ListaBoletos { NaoEmitidos, Emitidos, Pagos };
+
+// The codes of a receivable by list and invoice kind ("SAÍDA" / "SERVIÇO").
+std::string CodigoCobranca(ListaBoletos lista, bool servico);
+std::string CodigoEmitido(bool servico);  // "BE" / "BESE"
+
+// The remittance folder of an account, resolved below the program's root; a
+// folder outside it is refused ("CaminhoRemessa" must stay inside the root).
+std::string PastaRemessa(const ContaBoleto& conta);
+
+struct PedidoEmissaoLote {
+  int CodEmpresa = 0;
+  ListaBoletos Lista = ListaBoletos::NaoEmitidos;
+  bool Servico = false;
+  std::optional<double> Taxa;
+  std::string NumBancoCaixa;  // the text of the account box
+  std::string NomeEmpresa;    // the main form's company caption
+  std::string CamposEmpresa;  // the company settings string
+  bool ComEmail = false;      // a sender account is chosen
+  bool ImprimirComPreview = false;
+  int DpiTela = 96;
+  Date Hoje;
+  DateTime Agora;
+};
+
+struct ResultadoEmissaoLote {
+  std::vector<std::string> Remessas;  // files written, in order
+  std::vector<std::string> PDFs;
+  std::string Listagem;               // the day's listing text file
+  std::vector<std::pair<int, int>> VendasEmail;  // (client, sale), each once
+  int NumRemessa = 0;                 // stored in the account
+  int NossoNumeroProximo = 0;
+  int Titulos = 0;
+};
+
+// The issue (entry check, numbers reserved with the receivables marked in
+// one transaction, then the titles, files and listing). An AvisoCobranca for
+// missing account data; conversion and component errors propagate, with the
+// numbers already reserved so none is handed out twice.
+ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta, const std::vector<LinhaBoleto>& linhas,
+                                     boleto::TFiscBoleto& boleto, prints::boleto::TFiscBoletoFCClass* impressao,
+                                     report::TRDprint& rd, const PedidoEmissaoLote& pedido);
+
+// The header lines of the day's listing (lines 1 to 5, 83 columns).
+void CabecalhoListagem(report::TRDprint& rd, const std::string& nome_empresa, DateTime agora);
+
+}  // namespace quinvo::billing

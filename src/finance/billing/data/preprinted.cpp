@@ -1,0 +1,299 @@
+#include "finance/billing/data/preprinted.h"
+
+#include <filesystem>
+
+#include "core/text/text_routines.h"
+#include "finance/billing/data/batch_issue.h"
+#include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/sql_record.h"
+#include "platform/base/convert.h"
+#include "platform/base/number.h"
+#include "platform/os/paths.h"
+#include "platform/report/sinks.h"
+
+namespace quinvo::billing {
+
+namespace fs = std::filesystem;
+using report::fonte::Comp17;
+using report::fonte::Negrito;
+
+namespace {
+
+const CampoPreImpresso* Acha(const std::vector<CampoPreImpresso>& campos, const std::string& nome) {
+  for (const auto& c : campos)
+    if (c.Campo == nome) return &c;
+  return nullptr;
+}
+
+std::string Cortado(const std::string& s, int n) {
+  if (n <= 0) return {};
+  // Characters, not bytes: a cut never splits a letter.
+  size_t i = 0;
+  int k = 0;
+  while (i < s.size() && k < n) {
+    const unsigned char ch = static_cast<unsigned char>(s[i]);
+    i += ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
+    ++k;
+  }
+  return s.substr(0, std::min(i, s.size()));
+}
+
+void Pagina(report::TRDprint& rd, const PaginaPreImpressa& pg, report::TTamanhoFonte padrao) {
+  rd.TamanhoQteLinhas = pg.Linhas;
+  rd.TamanhoQteColunas = pg.Colunas;
+  rd.FonteTamanhoPadrao = padrao;
+  rd.Acentuacao = pg.Acentuacao == "Transliterate" ? report::TAcentuacao::Transliterate : report::TAcentuacao::SemAcento;
+  rd.UsaGerenciadorImpr = true;
+}
+
+}  // namespace
+
+std::optional<PaginaPreImpressa> PaginaPreImpresso(db::Connection& c, const std::string& tabela, int cod) {
+  const auto r = tabela == "ConfigPaginaDP"
+                     ? PrimeiroRegistro(c, "SELECT * FROM ConfigPaginaDP WHERE CodEmpresa = ?", {cod})
+                     : PrimeiroRegistro(c, "SELECT * FROM ConfigPaginaBLPI");
+  if (!r) return std::nullopt;
+  return PaginaPreImpressa{r->Int("LINHAS"), r->Int("COLUNAS"), r->Text("ACENTUACAO")};
+}
+
+void ImprimirCampo(report::TRDprint& rd, const std::vector<CampoPreImpresso>& campos, const std::string& nome,
+                   const std::string& texto, bool cortar, int mais) {
+  const CampoPreImpresso* c = Acha(campos, nome);
+  if (!c) return;
+  const auto fonte = FonteDetalhe(c->Detalhe);
+  if (!fonte) return;
+  rd.ImpF(c->Linha + mais, c->Coluna, cortar ? Cortado(texto, c->Tamanho) : texto, *fonte);
+}
+
+int ImprimirBoletosPreImpresso(db::Connection& c, const std::vector<LinhaBoleto>& linhas, const PedidoPreImpresso& p,
+                               report::TRDprint& rd) {
+  const auto pagina = PaginaPreImpresso(c, "ConfigPaginaBLPI", p.CodEmpresa);
+  if (!pagina) throw AvisoCobranca("É necessário configurar o tamanho e as posições para o boleto pré-impresso!");
+  const auto campos = CamposPreImpressos(c, "ConfigCorpoBLPI", p.CodEmpresa);
+  Pagina(rd, *pagina, report::TTamanhoFonte::S12cpp);
+  rd.OpcoesPreview.Preview = false;
+  const TextosPreImpresso& x = p.Textos;
+  const std::string hoje = convert::FormatDate(p.Hoje);
+  int n = 0;
+  for (const LinhaBoleto& l : linhas) {
+    if (l.Imprimir != "S") continue;
+    rd.Abrir();
+    ImprimirCampo(rd, campos, "LOCAL DE PAGAMENTO", x.LocalPagto, true);
+    if (x.ContraApresentacao == "S")
+      ImprimirCampo(rd, campos, "VENCIMENTO", "CONTRA APRESENTAÇÃO", false);
+    else
+      ImprimirCampo(rd, campos, "VENCIMENTO", convert::FormatDate(l.VencimentoFat), true);
+    ImprimirCampo(rd, campos, Acha(campos, "CEDENTE") ? "CEDENTE" : "BENEFICIÁRIO", x.Cedente, true);
+    ImprimirCampo(rd, campos, "AGÊNCIA/CÓD. CEDENTE", x.Agencia_CodCedente, true);
+    ImprimirCampo(rd, campos, "DATA DOCUMENTO", hoje, true);
+    ImprimirCampo(rd, campos, "NÚMERO DOCUMENTO", std::to_string(p.CodEmpresa) + "/" + l.NumeroFat, true);
+    ImprimirCampo(rd, campos, "ESPÉCIE DOC.", x.EspecieDoc, true);
+    ImprimirCampo(rd, campos, "ACEITE", x.Aceite, true);
+    ImprimirCampo(rd, campos, "DATA PROCESSAMENTO", hoje, true);
+    ImprimirCampo(rd, campos, "CIP", x.Cip, true);
+    ImprimirCampo(rd, campos, "CENSE", x.Cense, true);
+    ImprimirCampo(rd, campos, "CARTEIRA", x.Carteira, true);
+    ImprimirCampo(rd, campos, "ESP. MOEDA", x.EspecieMoeda, true);
+    ImprimirCampo(rd, campos, "VALOR DOCUMENTO", convert::FormatMoney(l.ValorFat), true);
+    if (p.Taxa) {
+      const double dia = *p.Taxa * l.ValorFat / 100.0 / 30.0;
+      const std::string d = number::FixedDecimal(dia, 2, ',');
+      if (const CampoPreImpresso* perm = Acha(campos, "COM PERMANÊNCIA POR DIA")) {
+        if (auto f = FonteDetalhe(perm->Detalhe)) rd.ImpF(perm->Linha, perm->Coluna, "R$ " + Cortado(d, perm->Tamanho), *f);
+      } else if (const CampoPreImpresso* ins = Acha(campos, "INSTRUÇÕES")) {
+        rd.ImpF(ins->Linha - 1, 35, "PERMANENCIA DE R$ " + d + " AO DIA", Comp17 | Negrito);
+      }
+    }
+    if (const CampoPreImpresso* ins = Acha(campos, "INSTRUÇÕES")) {
+      const auto linhas_instr = text::Split(text::ReplaceAll(x.Instrucoes, "\r\n", "\n"), '\n');
+      for (size_t k = 0; k < linhas_instr.size(); ++k)
+        if (!linhas_instr[k].empty()) ImprimirCampo(rd, campos, "INSTRUÇÕES", linhas_instr[k], false, static_cast<int>(k));
+      (void)ins;
+    }
+    if (Acha(campos, "SACADO")) {
+      const auto cli = LerPagador(c, l.NumeroCli).value_or(Pagador{});
+      const EnderecoPagador& e = cli.Cobranca ? *cli.Cobranca : cli.NF;
+      const CampoPreImpresso* s = Acha(campos, "SACADO");
+      std::string nome = Cortado(cli.Nome + " - " + e.UF, s->Tamanho);
+      if (cli.Tipo == "F") nome += " -  CPF: " + cli.CPF_CNPJ;
+      if (cli.Tipo == "J") nome += " -  CNPJ: " + cli.CPF_CNPJ;
+      ImprimirCampo(rd, campos, "SACADO", nome, false);
+      ImprimirCampo(rd, campos, "SACADO", e.Endereco + ", " + e.Numero + " " + e.Complemento, false, 1);
+      ImprimirCampo(rd, campos, "SACADO", "CEP " + e.Cep + "     " + e.Bairro + "     " + e.Cidade + "/" + e.UF, false, 2);
+    }
+    rd.Fechar();
+    Executa(c,
+            "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ?, RemessaGerada = 'N', Pago = 'N', Instrucoes = ? "
+            "WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
+            {CodigoEmitido(p.Servico), p.Hoje, l.Instrucoes.substr(0, 120), l.NumeroVenda, p.CodEmpresa, l.NumeroFat});
+    ++n;
+  }
+  return n;
+}
+
+namespace {
+
+report::TextOp Texto(double x, double y, double w, const std::string& t, double pontos = 8, bool negrito = false,
+                     bool italico = false, report::Align a = report::Align::Left) {
+  report::TextOp op;
+  op.rect = {x, y, w, 5};
+  op.font.points = pontos;
+  op.font.bold = negrito;
+  op.font.italic = italico;
+  op.align = a;
+  op.lines = {t};
+  op.lineHeight = 4;
+  return op;
+}
+
+std::string Campo(const std::string& campos, int n) { return ExtraiCampo(n, "|", campos); }
+
+// The data of a duplicate: the invoice, the client and the payer's address.
+struct Fatura {
+  std::string DataEmissao, HoraSaida;
+  double Desconto = 0;
+};
+Fatura LerFatura(db::Connection& c, int cod, const LinhaDuplicata& l, bool servico) {
+  Fatura f;
+  const auto r = PrimeiroRegistro(c,
+                                  servico ? "SELECT * FROM Vendas WHERE CodEmpresa = ? AND NumeroCli = ? AND NumeroNFSe = ?"
+                                          : "SELECT * FROM Vendas WHERE CodEmpresa = ? AND NumeroCli = ? AND NumeroNFe = ?",
+                                  {cod, l.NumeroCli, l.NumeroNF});
+  if (r) {
+    f.DataEmissao = r->Data("DATAEMISSAO").Valid() ? convert::FormatDate(r->Data("DATAEMISSAO")) : "";
+    f.HoraSaida = r->Text("HORASAIDA");
+    f.Desconto = r->Double("DESCONTO");
+  }
+  return f;
+}
+
+void Marcar(db::Connection& c, int cod, const LinhaDuplicata& l, bool servico, bool por_venda, const Date& hoje) {
+  const std::string codigo = servico ? "DESE" : "DE";
+  if (por_venda)
+    Executa(c, "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ? WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
+            {codigo, hoje, l.NumeroVenda, cod, l.NumeroFat});
+  else
+    Executa(c, "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ? WHERE CodEmpresa = ? AND NumeroFat = ?",
+            {codigo, hoje, cod, l.NumeroFat});
+}
+
+}  // namespace
+
+report::Document DuplicataA4(const DadosDuplicata& d, const std::string& campos) {
+  report::Document doc;
+  report::Page pg;
+  const bool unica = d.Linha.UmaVia == "S";
+  const EnderecoPagador& e = d.Cliente.Cobranca ? *d.Cliente.Cobranca : d.Cliente.NF;
+  const std::string extenso = ValorPorExtenso(d.Linha.ValorFat);
+  for (int via = 0; via < (unica ? 1 : 2); ++via) {
+    const double y0 = 10 + via * 137;
+    const bool italico = via == 1;
+    auto t = [&](double x, double y, double w, const std::string& s, double pts = 8, bool b = false,
+                 report::Align a = report::Align::Left) { pg.ops.push_back(Texto(x, y0 + y, w, s, pts, b, italico, a)); };
+    pg.ops.push_back(report::RectOp{{10, y0, 190, 127}});
+    t(12, 2, 60, unica ? "VIA ÚNICA" : (via == 0 ? "1ª VIA" : "2ª VIA"), 9, true);
+    t(50, 2, 110, Campo(campos, 2), 10, true, report::Align::Center);
+    t(50, 7, 110, "CNPJ: " + Campo(campos, 4) + " - Insc. Estadual: " + Campo(campos, 5), 8, false, report::Align::Center);
+    std::string fone = Campo(campos, 18).empty() ? "" : " - FONE: (" + Campo(campos, 17) + ") " + Campo(campos, 18);
+    t(50, 12, 110, Campo(campos, 12) + ", " + Campo(campos, 13) + " " + Campo(campos, 14), 8, false, report::Align::Center);
+    t(50, 17, 110, Campo(campos, 15) + " - " + Campo(campos, 10) + " - " + Campo(campos, 8) + " CEP: " + Campo(campos, 16) + fone,
+      8, false, report::Align::Center);
+    t(140, 24, 58, "Data da Emissão: " + d.DataEmissao, 8, false, report::Align::Right);
+    const char* cab[] = {"N° da Fatura", "Valor R$", "N° de Ordem", "Vencimento", "Para uso da Inst. Financeira"};
+    for (int i = 0; i < 5; ++i) t(12 + i * 37, 32, 36, cab[i], 8, true);
+    t(12, 38, 36, std::to_string(d.Linha.NumeroNF));
+    t(49, 38, 36, number::FixedDecimal(d.Linha.ValorFat, 2, '.'));
+    t(86, 38, 36, d.Linha.NumeroFat);
+    t(123, 38, 36, d.Linha.VencimentoFat.Valid() ? convert::FormatDate(d.Linha.VencimentoFat) : "");
+    t(12, 48, 180, "NOME DO SACADO: " + d.Linha.Nome);
+    t(12, 53, 180, "ENDEREÇO: " + e.Endereco + ", " + e.Numero + "                    BAIRRO: " + e.Bairro);
+    t(12, 58, 180, "MUNICÍPIO: " + e.Cidade + "                    UF: " + e.UF + "                    CEP: " + e.Cep);
+    t(12, 63, 180, "PRAÇA DE COBRANÇA: " + e.Cidade);
+    if (d.Cliente.Tipo == "J")
+      t(12, 68, 180, "CNPJ (MF): " + d.Cliente.CPF_CNPJ +
+                         (d.Cliente.InscEstadual.empty() ? "" : "                    IE: " + d.Cliente.InscEstadual));
+    if (d.Cliente.Tipo == "F") t(12, 68, 180, "CPF (MF): " + d.Cliente.CPF_CNPJ);
+    t(12, 73, 180, "FONE: ( " + d.Cliente.DDD1_NF + ") " + d.Cliente.Fone1_NF +
+                       (d.Cliente.Fone2_NF.empty() ? "" : "      ( " + d.Cliente.DDD2_NF + ") " + d.Cliente.Fone2_NF));
+    pg.ops.push_back(report::LineOp{12, y0 + 79, 198, y0 + 79});
+    t(12, 80, 180, extenso, 8, true);
+    pg.ops.push_back(report::LineOp{12, y0 + 86, 198, y0 + 86});
+    t(12, 89, 180, "RECONHEÇO(CEMOS) A EXATIDÃO DESTA DUPLICATA DE VENDA MERCANTIL NA IMPORTÂNCIA ACIMA QUE");
+    t(12, 94, 40, "PAGAREI(EMOS) À");
+    t(40, 94, 150, Campo(campos, 2), 8, true);
+    t(12, 99, 180, "OU A SUA ORDEM NA PRAÇA E VENCIMENTOS ACIMA INDICADOS.");
+    t(12, 106, 90, "DATA DO CIENTE: ___/___/______");
+    t(12, 114, 85, "____________________________________");
+    t(110, 114, 85, "____________________________________");
+    t(12, 119, 85, "ASSINATURA DO SACADO");
+    t(110, 119, 85, "ASSINATURA DO EMITENTE");
+  }
+  doc.pages.push_back(std::move(pg));
+  doc.info.title = "Relatório de Duplicatas";
+  return doc;
+}
+
+std::vector<std::string> ImprimirDuplicatasA4(db::Connection& c, const std::vector<LinhaDuplicata>& linhas,
+                                              const PedidoDuplicatas& p) {
+  std::vector<std::string> out;
+  const fs::path pasta = paths::Resolve("C:\\Quinvo");
+  fs::create_directories(pasta);
+  for (const LinhaDuplicata& l : linhas) {
+    if (l.Imprimir != "S") continue;
+    Marcar(c, p.CodEmpresa, l, p.Servico, true, DatePart(p.Agora));
+    DadosDuplicata d;
+    d.Linha = l;
+    const auto venda = PrimeiroRegistro(c, "SELECT NumeroCli FROM Vendas WHERE NumeroVenda = ?", {l.NumeroVenda});
+    d.Cliente = LerPagador(c, venda ? venda->Int("NUMEROCLI") : l.NumeroCli).value_or(Pagador{});
+    const Fatura f = LerFatura(c, p.CodEmpresa, l, p.Servico);
+    d.DataEmissao = p.DataEmissaoNF ? f.DataEmissao + " " + f.HoraSaida : convert::FormatDateTime(p.Agora);
+    const std::string nome = (pasta / ("Duplicata_" + text::LettersAndDigits(l.NumeroFat) + ".pdf")).string();
+    report::WritePdfFile(DuplicataA4(d, p.CamposEmpresa), nome);
+    out.push_back(nome);
+  }
+  return out;
+}
+
+int ImprimirDuplicatasPreImpresso(db::Connection& c, const std::vector<LinhaDuplicata>& linhas, const PedidoDuplicatas& p,
+                                  report::TRDprint& rd) {
+  const auto pagina = PaginaPreImpresso(c, "ConfigPaginaDP", p.CodEmpresa);
+  if (!pagina) throw AvisoCobranca("É necessário configurar o tamanho e as posições para a duplicata pré-impressa!");
+  const auto campos = CamposPreImpressos(c, "ConfigCorpoDP", p.CodEmpresa);
+  Pagina(rd, *pagina, report::TTamanhoFonte::S10cpp);
+  rd.OpcoesPreview.Preview = true;
+  rd.Abrir();
+  int n = 0;
+  for (const LinhaDuplicata& l : linhas) {
+    if (l.Imprimir != "S") continue;
+    if (n > 0) rd.Novapagina();
+    const auto cli = LerPagador(c, l.NumeroCli).value_or(Pagador{});
+    const EnderecoPagador& e = cli.Cobranca ? *cli.Cobranca : cli.NF;
+    const Fatura f = LerFatura(c, p.CodEmpresa, l, p.Servico);
+    ImprimirCampo(rd, campos, "EMISSÃO", p.DataEmissaoNF ? f.DataEmissao + " " + f.HoraSaida : convert::FormatDateTime(p.Agora),
+                  true);
+    if (l.ValorFat >= 0.0001) ImprimirCampo(rd, campos, "VALOR", convert::FormatMoney(l.ValorFat), false);
+    ImprimirCampo(rd, campos, "NÚMERO DUPLICATA", l.NumeroFat, true);
+    ImprimirCampo(rd, campos, "NÚMERO DE ORDEM", std::to_string(l.NumeroNF), true);
+    ImprimirCampo(rd, campos, "VENCIMENTO", l.VencimentoFat.Valid() ? convert::FormatDate(l.VencimentoFat) : "", true);
+    ImprimirCampo(rd, campos, "DESCONTOS", convert::FormatFloat(f.Desconto), true);
+    ImprimirCampo(rd, campos, "R$", convert::FormatFloat(l.ValorFat), true);
+    ImprimirCampo(rd, campos, "ATÉ", std::to_string(l.NumeroNF), true);
+    ImprimirCampo(rd, campos, "NOME DO SACADO", cli.Nome, true);
+    if (const CampoPreImpresso* en = Acha(campos, "ENDEREÇO"))
+      ImprimirCampo(rd, campos, "ENDEREÇO", Cortado(e.Endereco, en->Tamanho) + "," + e.Numero, false);
+    ImprimirCampo(rd, campos, "CIDADE", e.Cidade, true);
+    ImprimirCampo(rd, campos, "PRAÇA", e.Cidade, true);
+    ImprimirCampo(rd, campos, "ESTADO", e.UF, true);
+    ImprimirCampo(rd, campos, "CEP", e.Cep, true);
+    if (cli.Tipo == "F" || cli.Tipo == "J") ImprimirCampo(rd, campos, "CPF/CNPJ", cli.CPF_CNPJ, true);
+    if (cli.Tipo == "J" && Acha(campos, "CPF/CNPJ")) ImprimirCampo(rd, campos, "INSCRIÇÃO ESTADUAL", cli.InscEstadual, true);
+    ImprimirCampo(rd, campos, "TELEFONE", "(" + cli.DDD1_NF + ") " + cli.Fone1_NF, true);
+    ImprimirCampo(rd, campos, "VALOR POR EXTENSO", ValorPorExtenso(l.ValorFat), true);
+    Marcar(c, p.CodEmpresa, l, p.Servico, false, DatePart(p.Agora));
+    ++n;
+  }
+  rd.Fechar();
+  return n;
+}
+
+}  // namespace quinvo::billing

@@ -1,0 +1,116 @@
+#include "finance/billing/data/reissue.h"
+
+#include <filesystem>
+
+#include "finance/billing/data/batch_issue.h"
+#include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/sql_record.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
+#include "prints/boleto/fisc_boleto_fc_class.h"
+
+namespace quinvo::billing {
+
+namespace fs = std::filesystem;
+using namespace quinvo::boleto;
+
+namespace {
+
+std::vector<Registro> Remessas(db::Connection& c, int cod, const Date& hoje) {
+  return Registros(c,
+                   "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND Emissao >= ? AND RemessaGerada = 'S' AND "
+                   "Pago = 'N' AND NumRemessa > 0 ORDER BY NumRemessa, NumeroFat",
+                   {cod, Date::FromSerial(hoje.Serial() - 90)});
+}
+
+}  // namespace
+
+std::vector<std::string> ListaRemessas(db::Connection& c, int cod, const Date& hoje) {
+  std::vector<std::string> out;
+  for (const Registro& r : Remessas(c, cod, hoje)) {
+    out.push_back("REMESSA N°: " + std::to_string(r.Int("NUMREMESSA")) + " | Nº FAT: " + r.Text("NUMEROFAT") +
+                  " | DATA EMISSÃO: " + convert::FormatDate(r.Data("EMISSAO")));
+    out.emplace_back();
+  }
+  return out;
+}
+
+ResultadoReemissao Reemitir(db::Connection& c, const ContaBoleto& conta, const PedidoReemissao& p, TFiscBoleto& boleto,
+                            prints::boleto::TFiscBoletoFCClass* impressao) {
+  const auto n = convert::TryParseInteger(text::Trim(p.NumeroRemessa));
+  bool existe = false;
+  if (n)
+    for (const Registro& r : Remessas(c, p.CodEmpresa, p.Hoje)) existe = existe || r.Int("NUMREMESSA") == *n;
+  if (!existe) throw AvisoCobranca("Não existe nenhuma remessa igual ao número digitado!");
+  const int numero = static_cast<int>(*n);
+  std::error_code ec;
+  fs::create_directories(paths::Resolve("C:\\Quinvo\\Remessa" + p.NumBancoCaixa), ec);
+  const std::string pasta = PastaRemessa(conta);
+  fs::create_directories(pasta);
+  boleto.ListadeBoletos().clear();
+  ConfigurarBancoCedente(boleto, conta, p.CamposEmpresa, FormaConfiguracao::Lote, false);
+  ConfigurarLayoutRemessa(boleto, conta);
+  if (impressao) impressao->SetDirLogo(paths::Resolve("C:\\Quinvo\\Imagens Boletos").string());
+  boleto.DirArqRemessa = pasta;
+  ResultadoReemissao r;
+  int k = numero;
+  auto saida = [&](const std::string& nome_remessa, int cabecalho) {
+    if (p.ImprimirComPreview) boleto.Imprimir();
+    boleto.NomeArqRemessa = nome_remessa;
+    r.Remessas.push_back(boleto.GerarRemessa(cabecalho));
+  };
+  const auto linhas = Registros(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumRemessa = ? ORDER BY NumRemessa",
+                                {p.CodEmpresa, numero});
+  for (const Registro& f : linhas) {
+    const auto cliente = LerPagador(c, f.Int("NUMEROCLI")).value_or(Pagador{});
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    const Date venc = f.Data("VENCIMENTOFAT");
+    const double valor = f.Double("VALORFAT");
+    t.LocalPagamento = "PAGÁVEL EM QUALQUER BANCO";
+    t.SetVencimento(DiaBoleto(venc));
+    t.DataDocumento = t.DataProcessamento = DiaBoleto(p.Hoje);
+    t.NumeroDocumento = f.Text("NUMEROFAT");
+    t.EspecieDoc = "DM";
+    t.Aceite = AceiteDoTexto(conta.Aceite);
+    t.SetCarteira(conta.Carteira);
+    t.SetNossoNumero(f.Text("NOSSONUMERO"));
+    t.SetValorDocumento(Moeda(valor));
+    PreencherSacado(t, cliente, false);
+    if (auto av = PessoaAvalistaDoTexto(conta.SacadoAvalista)) t.Sacado.SacadoAvalista.Pessoa = *av;
+    t.DataLimitePagto = DiaBoleto(venc) + 60;
+    t.Mensagem.clear();
+    if (p.Taxa) {
+      t.ValorMoraJuros = JurosPorDia(*p.Taxa, valor, 5, false);
+      t.DataMulta = t.DataMoraJuros = DiaBoleto(venc) + (p.NumBancoCaixa == "001" ? 1 : 0);
+      if (conta.DiasProtesto > 0) t.SetDataProtesto(DiaBoleto(venc) + conta.DiasProtesto);
+      t.PercentualMulta = conta.PercentualMulta;
+      t.CodigoMulta = TFiscCodigoMulta::cmPercentual;
+    }
+    if (auto j = CodigoMoraJurosDoTexto(conta.CodigoMoraJuros)) t.CodigoMoraJuros = *j;
+    t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaRegistrar;
+    if (conta.AgruparRemessa == "Não") {
+      // Each slip's files get a number of their own, so none replaces another.
+      if (impressao) {
+        impressao->SetNomeArquivo((fs::path(pasta) / (std::to_string(k) + ".pdf")).string());
+        r.PDFs.push_back(boleto.ListadeBoletos().front()->GerarPDF());
+      }
+      saida(std::to_string(k) + ".txt", k);
+      ++k;
+      boleto.ListadeBoletos().clear();
+    }
+  }
+  if (conta.AgruparRemessa == "Sim" && !boleto.ListadeBoletos().empty()) {
+    saida(text::Trim(p.NumeroRemessa) + ".txt", numero);
+    for (auto& t : boleto.ListadeBoletos()) {
+      if (!impressao) break;
+      impressao->SetNomeArquivo((fs::path(pasta) / (std::to_string(k) + ".pdf")).string());
+      r.PDFs.push_back(t->GerarPDF());
+      ++k;
+    }
+  }
+  boleto.ListadeBoletos().clear();
+  return r;
+}
+
+}  // namespace quinvo::billing

@@ -1,0 +1,30 @@
+#include "finance/billing/data/sale_payment_link.h"
+
+#include <nlohmann/json.hpp>
+
+#include "finance/billing/data/batch_issue.h"
+#include "finance/billing/data/sql_record.h"
+#include "finance/billing/payment_link.h"
+#include "platform/base/number.h"
+#include "sales/entry/forms/vendas_configurar_pagarme_form.h"
+
+namespace quinvo::billing {
+
+LinkGerado GerarLinkVenda(db::Connection& c, int cod_empresa, const VendaLink& v) {
+  const auto gateway = sales::entry::LerGatewayPagamento(c, cod_empresa);
+  if (!gateway) throw AvisoCobranca("É necessário configurar a conta do Pagar.me nas customizações!");
+  TPagarMeIntegration cliente(gateway->api_key, gateway->url);
+  const std::string descricao = v.Situacao + " Numero: " + std::to_string(v.NumeroVenda);
+  const auto j = nlohmann::json::parse(cliente.CreateLink(descricao, number::RoundHalfEven(v.TotalGeral, 4), v.NumeroVenda));
+  LinkGerado l;
+  l.id = j["id"].get<std::string>();
+  l.url = j["url"].get<std::string>();
+  Transacao tr(c);
+  Executa(c, "INSERT INTO VendasURLPagto (NumeroVenda, URL, IDURL, Enviado, Pago) VALUES (?, ?, ?, 'N', 'N')",
+          {v.NumeroVenda, l.url.substr(0, 500), l.id.substr(0, 200)});
+  tr.Commit();
+  l.mensagem = MensagemLink(v.Nome, v.Situacao, v.NumeroVenda, l.url);
+  return l;
+}
+
+}  // namespace quinvo::billing

@@ -1,0 +1,28 @@
+#pragma once
+// The payment link of a stored quote or order: created at the company's
+// gateway, recorded in VendasURLPagto and its message prepared.
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace quinvo::billing {
+
+struct VendaLink {
+  int NumeroVenda = 0;
+  int NumeroCli = 0;
+  std::string Nome, Situacao;
+  double TotalGeral = 0;
+};
+
+struct LinkGerado {
+  std::string id, url;
+  std::vector<std::string> mensagem;
+};
+
+// Raises AvisoCobranca "É necessário configurar a conta do Pagar.me nas
+// customizações!" without a gateway row; any failure of the gateway or of
+// the recording raises and records nothing.
+LinkGerado GerarLinkVenda(db::Connection& c, int cod_empresa, const VendaLink& venda);
+
+}  // namespace quinvo::billing

@@ -1,0 +1,227 @@
+#include "finance/billing/data/write_off.h"
+
+#include <filesystem>
+
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/sql_record.h"
+#include "platform/base/convert.h"
+
+namespace quinvo::billing {
+
+namespace fs = std::filesystem;
+using report::fonte::Comp17;
+
+namespace {
+
+EspelhoPagamentoVQ& Espelho() {
+  static EspelhoPagamentoVQ e;
+  return e;
+}
+
+bool EdicaoVQ() { return ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Velquor"; }
+
+}  // namespace
+
+void DefinirEspelhoVQ(EspelhoPagamentoVQ espelho) { Espelho() = std::move(espelho); }
+
+std::string HistoricoPagamento(DateTime pagamento, const Date& vencimento) {
+  const Date dia = DatePart(pagamento);
+  if (dia == vencimento) return "PAGO NO VENCTO";
+  return dia < vencimento ? "PAGTO ANTECIPADO" : "PAGO ATRASADO";
+}
+
+int NumeroDaFatura(const std::string& documento) {
+  std::string s;
+  for (char ch : text::Trim(documento)) {
+    const char u = text::UpperAscii(ch);
+    if (u >= 'A' && u <= 'J') continue;
+    s += ch;
+  }
+  const std::string d = ApenasNumeros(s);
+  return d.empty() ? 0 : static_cast<int>(std::stoll(d.substr(0, 9)));
+}
+
+bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::string& nosso_numero,
+                              const std::string& documento, TPagamentoBoletoResultado& r, double valor, DateTime data) {
+  r = TPagamentoBoletoResultado{};
+  r.DataPagamento = data;
+  r.ValorPago = valor;
+  if (cod_empresa <= 0) {
+    r.Mensagem = "Código da empresa não informado.";
+    return false;
+  }
+  if (text::Trim(documento).empty()) {
+    r.Mensagem = "Número do documento não informado.";
+    return false;
+  }
+  if (data.time_since_epoch().count() <= 0 || !DatePart(data).Valid() || DatePart(data).year < 1900) {
+    r.Mensagem = "Data do pagamento não informada.";
+    return false;
+  }
+  if (valor <= 0) {
+    r.Mensagem = "Valor pago inválido.";
+    return false;
+  }
+  try {
+    const std::string limpo = RemoveCaracteresEspeciais(documento);
+    Transacao tr(c);
+    auto fat = PrimeiroRegistro(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
+                                {cod_empresa, limpo});
+    if (!fat) {
+      r.Mensagem = "Fatura não localizada: " + documento;
+      return false;
+    }
+    // The ledger entry: by the nosso número read as an integer, else by the document.
+    const auto nn = convert::TryParseInteger(text::Trim(nosso_numero));
+    auto entrada = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
+                                    {cod_empresa, std::to_string(nn.value_or(0))});
+    if (!entrada)
+      entrada = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
+                                 {cod_empresa, limpo});
+    if (entrada && entrada->Text("PAGO") == "N")
+      Executa(c,
+              "UPDATE ContaCorrente SET Historico = ?, DataPagto = ?, Credito = ?, Pago = 'S', Confirmado = 'S' "
+              "WHERE NumLancamento = ?",
+              {HistoricoPagamento(data, entrada->Data("DATAVENCTO")), DatePart(data), valor,
+               entrada->Int("NUMLANCAMENTO")});
+    if (fat->Text("PAGO") != "S")
+      Executa(c,
+              "UPDATE CtrlFaturamento SET Cobranca = 'BP', DataPagto = ?, ValorPagto = ?, Pago = 'S' "
+              "WHERE CodEmpresa = ? AND NumeroFat = ?",
+              {DatePart(data), valor, cod_empresa, limpo});
+    tr.Commit();
+    r.NumeroFat = fat->Text("NUMEROFAT");
+    r.Vencimento = fat->Data("VENCIMENTOFAT");
+    if (auto venda = PrimeiroRegistro(c,
+                                      "SELECT NumeroVenda, CodEmpresa, NumeroNFe, NumeroNFSe, Nome FROM Vendas "
+                                      "WHERE CodEmpresa = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)",
+                                      {cod_empresa, NumeroDaFatura(documento), NumeroDaFatura(documento)})) {
+      r.NumeroVenda = venda->Int("NUMEROVENDA");
+      r.NomeCliente = venda->Text("NOME");
+    }
+    if (EdicaoVQ() && r.NumeroVenda > 0 && Espelho()) Espelho()(r.NumeroVenda, valor, data);
+    r.Processado = true;
+    r.Mensagem = "Pagamento processado com sucesso.";
+    return true;
+  } catch (const std::exception& e) {
+    r.Processado = false;
+    r.Mensagem = e.what();
+    return false;
+  }
+}
+
+void CabecalhoRetorno(report::TRDprint& rd, const std::string& nome_empresa) {
+  std::string nome = nome_empresa;
+  const std::string padrao = "Empresa padrão ";
+  if (nome.rfind(padrao, 0) == 0) nome.erase(0, padrao.size());
+  rd.Imp(1, 1, "Empresa: " + nome);
+  rd.Imp(2, 1, "Relatório de Retorno de Boletos");
+  rd.LinhaH(3, 1, 83);
+  const std::pair<int, const char*> cab[] = {{16, "Cliente"},    {31, "|"},  {32, "Nota Fiscal"}, {43, "|"},
+                                             {44, "Vencimento"}, {54, "|"},  {55, "Dt Credito"},  {65, "|"},
+                                             {67, "R$ Pago"},    {75, "|"},  {76, "Situação"}};
+  for (const auto& [col, t] : cab) rd.ImpF(4, col, t, Comp17);
+  rd.LinhaH(5, 1, 83);
+}
+
+ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& conta, const std::string& arquivo,
+                                      boleto::TFiscBoleto& boleto, report::TRDprint& rd, int cod_empresa,
+                                      const std::string& nome_empresa, const std::string& campos_empresa) {
+  ResultadoRetorno r;
+  boleto.ListadeBoletos().clear();
+  ConfigurarBancoCedente(boleto, conta, campos_empresa, FormaConfiguracao::Lote, false);
+  ConfigurarLayoutRemessa(boleto, conta);
+  const fs::path p(arquivo);
+  boleto.DirArqRetorno = p.parent_path().string();
+  boleto.NomeArqRetorno = p.filename().string();
+  boleto.LerRetorno();
+  r.Titulos = static_cast<int>(boleto.ListadeBoletos().size());
+
+  rd.TamanhoQteLinhas = 70;
+  rd.TamanhoQteColunas = 83;
+  rd.FonteTamanhoPadrao = report::TTamanhoFonte::S10cpp;
+  rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = false;
+  rd.Abrir();
+  CabecalhoRetorno(rd, nome_empresa);
+  int linha = 6;
+  for (const auto& t : boleto.ListadeBoletos()) {
+    if (t->ValorRecebido <= 0) continue;
+    TPagamentoBoletoResultado res;
+    const Date credito = DataDoBoleto(t->DataCredito);
+    const DateTime data = credito.Valid() ? MakeDateTime(credito) : DateTime{};
+    if (!ProcessarPagamentoBoleto(c, cod_empresa, t->NossoNumero, t->NumeroDocumento, res, DeMoeda(t->ValorRecebido),
+                                  data)) {
+      r.Falhas.push_back((t->NumeroDocumento.empty() ? t->NossoNumero : t->NumeroDocumento) + ": " + res.Mensagem);
+      continue;
+    }
+    r.Total += res.ValorPago;
+    auto fonte = report::fonte::Normal;
+    if (linha > 70) {
+      rd.Novapagina();
+      const std::pair<int, const char*> cab[] = {{16, "Cliente"},    {31, "|"}, {32, "Nota Fiscal"}, {43, "|"},
+                                                 {44, "Vencimento"}, {54, "|"}, {55, "Dt Credito"},  {65, "|"},
+                                                 {67, "R$ Pago"},    {75, "|"}, {76, "Situação"}};
+      for (const auto& [col, txt] : cab) rd.ImpF(1, col, txt, Comp17);
+      rd.LinhaH(2, 1, 83);
+      linha = 3;
+      fonte = Comp17;
+    }
+    rd.ImpF(linha, 1, res.NomeCliente.substr(0, 30), fonte);
+    rd.Imp(linha, 31, "|");
+    rd.ImpF(linha, 32, res.NumeroFat, fonte);
+    rd.Imp(linha, 43, "|");
+    rd.ImpF(linha, 44, res.Vencimento.Valid() ? convert::FormatDate(res.Vencimento) : "", fonte);
+    rd.Imp(linha, 54, "|");
+    rd.ImpF(linha, 55, convert::FormatDate(DatePart(res.DataPagamento)), fonte);
+    rd.Imp(linha, 65, "|");
+    rd.ImpVal(linha, 75, "###,##0.00", res.ValorPago, fonte);
+    rd.Imp(linha, 75, "|");
+    rd.ImpF(linha, 76, "  PAGO", fonte);
+    ++linha;
+    r.Baixados.push_back(res);
+  }
+  rd.LinhaH(linha, 65, 83);
+  rd.ImpVal(linha + 1, 75, "###,##0.00", r.Total);
+  if (r.Total > 0) {
+    rd.Fechar();
+    r.Mensagem = "Retorno recebido com sucesso!";
+  } else {
+    rd.Abortar();
+    r.Mensagem = "NENHUM boleto foi pago!";
+  }
+  return r;
+}
+
+int TornarPagoPeriodo(db::Connection& c, int cod_empresa, const Date& de, const Date& ate) {
+  int n = 0;
+  Transacao tr(c);
+  const auto recebiveis = Registros(c,
+                                    "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND VencimentoFat >= ? AND "
+                                    "VencimentoFat <= ? AND Cobranca IN ('B', 'BE', 'BSE', 'BESE') "
+                                    "AND (Pago IS NULL OR Pago <> 'S') ORDER BY NumeroFat",
+                                    {cod_empresa, de, ate});
+  for (const Registro& f : recebiveis) {
+    const std::string fat = f.Text("NUMEROFAT");
+    const Date venc = f.Data("VENCIMENTOFAT");
+    const double valor = f.Double("VALORFAT");
+    Executa(c,
+            "UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = 'S' WHERE CodEmpresa = ? AND NumeroFat = ?",
+            {venc, valor, cod_empresa, fat});
+    if (auto e = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
+                                  {cod_empresa, fat});
+        e && e->Text("PAGO") != "S") {
+      Executa(c,
+              "UPDATE ContaCorrente SET DataVencto = ?, Debito = CASE WHEN Debito > 0 THEN ? ELSE Debito END, "
+              "Credito = CASE WHEN Credito > 0 THEN ? ELSE Credito END, Pago = 'S' WHERE NumLancamento = ?",
+              {venc, valor, valor, e->Int("NUMLANCAMENTO")});
+    }
+    ++n;
+  }
+  tr.Commit();
+  return n;
+}
+
+}  // namespace quinvo::billing

@@ -1,0 +1,74 @@
+#pragma once
+// The one write-off of a slip payment (from a CNAB return or a bank-API
+// query): the slip's ledger entry marked paid with the amount credited and
+// a history of on time, early or late, and the receivable marked paid by
+// slip ("BP"); the sale behind it found and, in the VQ edition, the payment
+// mirrored into that edition's database.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "finance/billing/data/batch_issue.h"
+#include "platform/base/datetime.h"
+#include "platform/db/connection.h"
+
+namespace quinvo::billing {
+
+struct TPagamentoBoletoResultado {
+  bool Processado = false;
+  int NumeroVenda = 0;
+  std::string NumeroFat;
+  std::string NomeCliente;
+  Date Vencimento;
+  DateTime DataPagamento{};
+  double ValorPago = 0;
+  std::string Mensagem;
+};
+
+// "PAGO NO VENCTO", "PAGTO ANTECIPADO" or "PAGO ATRASADO" by the day of the
+// payment against the due date.
+std::string HistoricoPagamento(DateTime pagamento, const Date& vencimento);
+
+// The sale number of a document: the letters A to J dropped, the digits
+// read as an integer ("1234B" -> 1234; 0 when none).
+int NumeroDaFatura(const std::string& documento);
+
+// The VQ edition's mirror of a payment (sale, amount, date): set by the
+// program while that edition is on; tests put a fake here.
+using EspelhoPagamentoVQ = std::function<void(int numero_venda, double valor, DateTime data)>;
+void DefinirEspelhoVQ(EspelhoPagamentoVQ espelho);
+
+// Writes one payment off. Checks first (company, document, date, amount);
+// then, in one transaction, the receivable (by company and the document
+// without separators) and the ledger entry (by the nosso número read as an
+// integer, else the document): nothing is written when the receivable is
+// not found. Never raises: the answer's Mensagem tells.
+bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::string& nosso_numero,
+                              const std::string& documento, TPagamentoBoletoResultado& r, double valor_pago,
+                              DateTime data_pagamento);
+
+// The write-off report of a CNAB return (70 x 83, 10 cpi).
+void CabecalhoRetorno(report::TRDprint& rd, const std::string& nome_empresa);
+
+struct ResultadoRetorno {
+  std::vector<TPagamentoBoletoResultado> Baixados;
+  std::vector<std::string> Falhas;  // "<document>: <message>"
+  double Total = 0;
+  int Titulos = 0;                  // titles read from the file
+  std::string Mensagem;             // "Retorno recebido com sucesso!" or "NENHUM boleto foi pago!"
+};
+
+// Reads a CNAB return of the account's bank through the slip component
+// (the reader bounds the file and names a bad line; nothing is written
+// then) and writes off every title with an amount received, printing the
+// report on `rd`. Failed write-offs are listed.
+ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& conta, const std::string& arquivo,
+                                      boleto::TFiscBoleto& boleto, report::TRDprint& rd, int cod_empresa,
+                                      const std::string& nome_empresa, const std::string& campos_empresa);
+
+// F2 "Tornar PAGO à partir de": every unpaid slip receivable of the company
+// due in the period is paid at its due date and amount, with its ledger
+// entry; the number of receivables paid.
+int TornarPagoPeriodo(db::Connection& c, int cod_empresa, const Date& de, const Date& ate);
+
+}  // namespace quinvo::billing

@@ -1,0 +1,201 @@
+#include "finance/billing/forms/cob_retorno_cnab_form.h"
+
+#include <QDate>
+#include <filesystem>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
+#include "core/forms/periodo_form.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "finance/billing/data/api_registration.h"
+#include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/sql_record.h"
+#include "finance/billing/data/write_off.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "platform/db/field.h"
+#include "platform/os/paths.h"
+#include "platform/ui/dialogs.h"
+
+namespace quinvo::billing {
+
+using namespace quinvo::ui;
+
+TCobRetornoCNABForm1::TCobRetornoCNABForm1(TComponent* owner)
+    : TForm(owner, "CobRetornoCNABForm1", "Baixar Pagamentos Manual ou por CNAB") {
+  CobRetornoCNABForm1 = this;
+  SetGlobal(CobRetornoCNABForm1);
+  SetBorderStyle(bsNone);
+  SetClientSize(880, 560);
+  SetKeyPreview(true);
+  const core::TitleBar bar = core::CriaBarraTitulo(this, this, " Baixar Boletos", 25, RGB(52, 135, 255));
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  PanelClose->OnClick = [this](TObject*) { Close(); };
+  PanelBotton = new TPanel(this, "PanelBotton", this);
+  PanelBotton->SetAlign(alBottom);
+  PanelBotton->SetHeight(22);
+  PanelBotton->SetCaption("   F2 = Tornar PAGO à partir de   |   F7 = Limpar Formulário   |");
+  auto* corpo = new TPanel(this, "Panel1", this);
+  corpo->SetAlign(alClient);
+  corpo->SetBevelOuter(bvNone);
+  GroupBox2 = new TGroupBox(this, "GroupBox2", corpo);
+  GroupBox2->SetBounds(10, 8, 860, 80);
+  GroupBox2->SetCaption("BAIXA DE BOLETOS");
+  auto rotulo = [&](int x, const char* t) {
+    auto* l = new TLabel(this, {}, GroupBox2);
+    l->SetBounds(x, 18, 150, 16);
+    l->SetCaption(t);
+  };
+  rotulo(10, "Banco");
+  ZQuery3 = new db::Query(this, "ZQuery3");
+  if (MD) ZQuery3->SetConnection(MD->ZConnection1);
+  DataSource1 = new db::DataSource(this, "DataSource1");
+  DataSource1->SetDataSet(ZQuery3);
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", GroupBox2);
+  DBLookupComboBox1->SetBounds(10, 36, 110, 22);
+  DBLookupComboBox1->SetKeyField("NUMBANCO");
+  DBLookupComboBox1->SetListField("NUMBANCO");
+  DBLookupComboBox1->SetListSource(DataSource1);
+  DBLookupComboBox1->OnClick = [this](TObject*) { DBLookupComboBox1Click(); };
+  rotulo(130, "Conta Corrente");
+  ComboBox2 = new TComboBox(this, "ComboBox2", GroupBox2);
+  ComboBox2->SetBounds(130, 36, 150, 22);
+  ComboBox2->SetStyle(csDropDownList);
+  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox2);
+  RadioButton1->SetBounds(300, 38, 150, 18);
+  RadioButton1->SetCaption("Baixar por CNAB");
+  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox2);
+  RadioButton2->SetBounds(460, 38, 150, 18);
+  RadioButton2->SetCaption("Baixar por API/WS");
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", GroupBox2);
+  SpeedButton1->SetBounds(740, 30, 110, 34);
+  SpeedButton1->SetCaption("Baixar");
+  SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
+  DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
+  DBGrid1->SetBounds(10, 96, 860, 300);
+  Label6 = new TLabel(this, "Label6", corpo);
+  Label6->SetBounds(10, 402, 300, 16);
+  Label7 = new TLabel(this, "Label7", corpo);
+  Label7->SetBounds(320, 402, 300, 16);
+  auto* l = new TLabel(this, "Label8", corpo);
+  l->SetBounds(10, 424, 400, 16);
+  l->SetCaption("Baixas não realizadas");
+  Memo1 = new TMemo(this, "Memo1", corpo);
+  Memo1->SetBounds(10, 440, 620, 80);
+  Memo1->SetReadOnly(true);
+  SpeedButton2 = new TSpeedButton(this, "SpeedButton2", corpo);
+  SpeedButton2->SetBounds(650, 470, 100, 34);
+  SpeedButton2->SetCaption("Gravar");
+  SpeedButton3 = new TSpeedButton(this, "SpeedButton3", corpo);
+  SpeedButton3->SetBounds(760, 470, 100, 34);
+  SpeedButton3->SetCaption("Imprimir");
+  EscolherArquivo = [] {
+    TOpenDialog d(nullptr);
+    d.Filter = "*.txt;*.ret;*rst";
+    d.InitialDir = paths::Resolve("C:\\Quinvo").string();
+    return d.Execute() ? d.FileName : std::string();
+  };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    SetWindowState(wsNormal);
+  };
+  OnShow = [this](TObject*) { FormShow(); };
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key == VK_F2) TornarPago();
+    if (key == VK_F7) FormShow();
+  };
+  OnClose = [this](TObject*, TCloseAction&) { ZQuery3->Close(); };
+  Created();
+}
+
+void TCobRetornoCNABForm1::FormShow() {
+  if (MD) {
+    ZQuery3->Close();
+    ZQuery3->SQL.Clear();
+    ZQuery3->SQL.Add("SELECT * FROM ConfigBoletos WHERE CodEmpresa = :Par0");
+    ZQuery3->ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
+    ZQuery3->Open();
+  }
+  DBLookupComboBox1->ReloadList();
+  std::error_code ec;
+  std::filesystem::remove(paths::Resolve("C:\\Quinvo\\TMP\\Pagamentos.tmp"), ec);
+  Label6->SetCaption("Total Recebido: R$ 0,00");
+  Label7->SetCaption("Total à Receber: R$ 0,00");
+  Memo1->Clear();
+  DBLookupComboBox1->SetKeyValue(db::Value());
+  ComboBox2->Items().Clear();
+}
+
+void TCobRetornoCNABForm1::DBLookupComboBox1Click() {
+  if (DBLookupComboBox1->Text().empty() || !MD) return;
+  ComboBox2->Items().Clear();
+  for (const Registro& r : Registros(*MD->ZConnection1, "SELECT ContaCorrente FROM ConfigBoletos WHERE NumBanco = ? ORDER BY IDPK",
+                                     {DBLookupComboBox1->Text()})) {
+    const std::string c = r.Text("CONTACORRENTE");
+    if (ComboBox2->Items().IndexOf(c) < 0) ComboBox2->Items().Add(c);
+  }
+}
+
+void TCobRetornoCNABForm1::SpeedButton1Click() {
+  if (DBLookupComboBox1->Text().empty() || ComboBox2->Text().empty()) {
+    ShowMessage("É necessário selecionar o banco e a conta corrente!");
+    return;
+  }
+  auto conta = ContaPorBanco(*MD->ZConnection1, DBLookupComboBox1->Text(), ComboBox2->Text());
+  if (!conta || conta->CodEmpresa != CodEmpresaAtual) {
+    ShowMessage("Banco e conta corrente não cadastrados!");
+    return;
+  }
+  if (RadioButton1->Checked()) {
+    const std::string arquivo = EscolherArquivo ? EscolherArquivo() : std::string();
+    if (arquivo.empty()) return;
+    CriaMD_Comum(nullptr);
+    ResultadoRetorno r;
+    {
+      core::TEsperaScope espera;
+      r = ProcessarRetornoCNAB(*MD->ZConnection1, *conta, arquivo, *MD_Comum->FiscBoleto1, *MD_Comum->RDprint1,
+                               CodEmpresaAtual, ExtraiCampo(2, "|", TextoEmpresa), TextoEmpresa);
+    }
+    Memo1->Clear();
+    for (const auto& f : r.Falhas) Memo1->Lines().Add(f);
+    ShowMessage(r.Mensagem);
+  } else if (RadioButton2->Checked()) {
+    TConsultaPagamentoAPIWSResultado r;
+    {
+      core::TEsperaScope espera;
+      ConsultarPagamentosBoletoAPIWS(*MD->ZConnection1, CodEmpresaAtual, r);
+    }
+    ShowMessage(r.TotalErros > 0 ? "A consulta foi concluída com ocorrências.\n" + r.Mensagem : r.Mensagem);
+  }
+}
+
+void TCobRetornoCNABForm1::TornarPago() {
+  core::TPeriodoForm1* p = core::CriaPeriodoForm1();
+  p->ShowModal();
+  const core::PeriodoLido lido = core::LePeriodo(*p);
+  core::LiberaPeriodoForm1();
+  if (!lido.erro.empty()) {
+    ShowMessage(lido.erro);
+    return;
+  }
+  if (!lido.informado || !MD) return;
+  if (Dialogs().MessageBox("Confirma tornar PAGOS os boletos não pagos com vencimento no período?", "Confirmação",
+                           MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
+  {
+    core::TEsperaScope espera;
+    TornarPagoPeriodo(*MD->ZConnection1, CodEmpresaAtual, Date{lido.inicio.year(), lido.inicio.month(), lido.inicio.day()},
+                      Date{lido.fim.year(), lido.fim.month(), lido.fim.day()});
+  }
+  FormShow();
+}
+
+namespace {
+const core::ModuleRegistration kRegistro{"TCobRetornoCNABForm1", [](TComponent* o) { return new TCobRetornoCNABForm1(o); }};
+}  // namespace
+
+}  // namespace quinvo::billing

@@ -1,0 +1,179 @@
+// The sales slot that makes a sale's payment link: the link of the sale the
+// sales query stands on, put into the send form's box; after a failure its
+// message is shown and the send form freed.
+#include "finance/billing/forms/payment_link_slot.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QString>
+#include <algorithm>
+
+#include "core/data/md.h"
+#include "core/settings/installation_settings.h"
+#include "core/text/text_routines.h"
+#include "dfe/component/dizirare_smtp.h"
+#include "finance/billing/data/sql_record.h"
+#include "finance/billing/payment_link.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "platform/db/query.h"
+#include "support/mail_accounts.h"
+#include "core/forms/overlay.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "finance/billing/data/batch_issue.h"
+#include "finance/billing/data/sale_payment_link.h"
+#include "platform/db/field.h"
+#include "platform/ui/dialogs.h"
+#include "sales/common/sale_slots.h"
+#include "sales/posting/forms/document_options_forms.h"
+
+namespace quinvo::billing {
+
+namespace {
+
+constexpr const char* kSeparador = "------------------------------------------------------------------";
+
+// The send form's lists: the sender accounts, the client's contacts and the
+// typed addresses.
+void PreencheEnderecos(vendas::TVendasEnviarLinkPagtoForm1& f, int numero_cli) {
+  db::Connection& c = *MD->ZConnection1;
+  std::vector<std::string> de;
+  for (const Registro& r : Registros(c, "SELECT Email FROM CadEmail ORDER BY Email")) {
+    const std::string e = r.Text("EMAIL");
+    if (!e.empty() && std::find(de.begin(), de.end(), e) == de.end()) de.push_back(e);
+  }
+  for (const auto& e : de) f.ComboBox1->Items().Add(e);
+  if (de.size() == 1) f.ComboBox1->SetText(de[0]);
+  std::vector<std::string> para;
+  for (const Registro& r : Registros(c, "SELECT Email FROM CadClientesContatosExt WHERE CodCliente = ? ORDER BY CodCliente",
+                                     {numero_cli})) {
+    const std::string e = text::Trim(r.Text("EMAIL"));
+    if (!e.empty() && std::find(para.begin(), para.end(), e) == para.end()) para.push_back(e);
+  }
+  if (!para.empty()) f.ComboBox2->SetText(para[0]);
+  for (const auto& e : para) f.ComboBox2->Items().Add(e);
+  const auto digitados = Registros(c, "SELECT Email FROM CadEmailDig");
+  if (!digitados.empty()) f.ComboBox2->Items().Add(kSeparador);
+  for (const Registro& r : digitados) {
+    const std::string e = text::Trim(r.Text("EMAIL"));
+    if (e.empty()) continue;
+    if (std::find(para.begin(), para.end(), e) == para.end()) f.ComboBox2->Items().Add(e);
+    f.ComboBox3->Items().Add(e);
+  }
+}
+
+void Enviar(vendas::TVendasEnviarLinkPagtoForm1& f) {
+  std::string texto;
+  for (const auto& l : f.Mensagem) texto += l + "\r\n";
+  if (f.TabSheet2->TabVisible()) {
+    if (f.MaskEdit1->Text() == "(__)_____-____") {
+      ui::ShowMessage("É necessário preencher o campo de telefone celular com DDD!");
+      return;
+    }
+    TBootCompWhatsApp bot(core::LeConfiguracaoSecreta("TokenBotWhatsApp"), core::LeConfiguracao("URLBotWhatsApp"));
+    std::string retorno;
+    if (bot.EnviarMensagemTexto(f.MaskEdit1->Text(), texto, retorno))
+      f.Close();
+    else
+      ui::ShowMessage("Falha no envio: " + retorno);
+    return;
+  }
+  const std::string para = text::Trim(f.ComboBox2->Text());
+  if (para.empty() || para == kSeparador) {
+    ui::ShowMessage("É necessário ter um e-mail válido para o destinatário!");
+    f.ComboBox2->SetText("");
+    return;
+  }
+  CriaMD_Comum(nullptr);
+  if (!MD_Comum->verificarinternet()) {
+    ui::ShowMessage("Sem conexão com a internet!");
+    return;
+  }
+  db::Query contas;
+  contas.SetConnection(MD->ZConnection1);
+  contas.SQL.Add("SELECT * FROM CadEmail");
+  contas.Open();
+  if (f.ComboBox1->Text().empty() || contas.IsEmpty() ||
+      !contas.Locate("Email", db::Value(text::Trim(f.ComboBox1->Text())))) {
+    ui::ShowMessage("É necessário preencher o endereço de e-mail do emitente e destinatário!");
+    return;
+  }
+  const auto cfg = support::ConfiguracaoEmail::Le();
+  const std::string senha = support::SenhaDeLogin(contas, cfg);
+  if (senha.empty() && !support::ContaRelay(contas, cfg)) {
+    ui::ShowMessage("É necessário cadastrar a Senha App Yahoo!\r\rPressione F5 e cadastre a nova senha!");
+    return;
+  }
+  dfe::TDIZiRareSMTP& mail = *MD_Comum->DIZiRare1;
+  support::ConfiguraConta(mail, contas, cfg, senha, ExtraiCampo(2, "|", TextoEmpresa));
+  mail.Priority = dfe::TMailPriority::MP_high;
+  mail.ReadingConfirmation = false;
+  mail.IsHTML = false;
+  const std::string primeiro = ExtraiCampo(1, ";", para), segundo = ExtraiCampo(2, ";", para);
+  mail.AddAddress(text::Trim(segundo.empty() ? para : primeiro));
+  if (!segundo.empty()) mail.AddCC(text::Trim(segundo));
+  for (int i = 1; i <= 5; ++i) {
+    const std::string cc = text::Trim(ExtraiCampo(i, ";", f.ComboBox3->Text()));
+    if (!cc.empty()) mail.AddCC(cc);
+  }
+  mail.SetSubject("Link de Pagamento");
+  std::string assinatura = text::Trim(contas.FieldByName("Assinatura")->AsString());
+  if (assinatura.empty())
+    assinatura = ExtraiCampo(2, "|", TextoEmpresa) + " - (0xx" + ExtraiCampo(17, "|", TextoEmpresa) + ") " +
+                 ExtraiCampo(18, "|", TextoEmpresa);
+  mail.SetAltBody(texto + assinatura + "\r\n\r\n\r\n\r\n\r\nDesenvolvida por KTW System\r\n" + cfg.EnderecoWebRodape);
+  mail.Send();
+  f.Close();
+}
+
+void LigaEnvio(vendas::TVendasEnviarLinkPagtoForm1& f, int numero_cli) {
+  PreencheEnderecos(f, numero_cli);
+  f.SpeedButton1->OnClick = [&f](TObject*) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(f.Edit1->Text()));
+    ui::ShowMessage("Link copiada para a área de transferência!");
+  };
+  f.SpeedButton2->OnClick = [&f](TObject*) { Enviar(f); };
+}
+
+void GerarLinkPagamentoVenda() {
+  auto* form = vendas::VendasEnviarLinkPagtoForm1;
+  if (!form || !MD || !MD_Tb_Vend) return;
+  db::Dataset* q = MD_Tb_Vend->ZQyVendas;
+  VendaLink v;
+  if (q->Active() && !q->IsEmpty()) {
+    v.NumeroVenda = q->FieldByName("NumeroVenda")->AsInteger();
+    v.NumeroCli = q->FieldByName("NumeroCli")->IsNull() ? 0 : q->FieldByName("NumeroCli")->AsInteger();
+    v.Nome = std::string(db::TrimRight(q->FieldByName("Nome")->AsString()));
+    v.Situacao = std::string(db::TrimRight(q->FieldByName("Situacao")->AsString()));
+    v.TotalGeral = q->FieldByName("TotalGeral")->AsFloat();
+  }
+  try {
+    LinkGerado l;
+    {
+      core::TEsperaScope espera;
+      l = GerarLinkVenda(*MD->ZConnection1, CodEmpresaAtual, v);
+    }
+    form->Edit1->SetText(l.url);
+    form->Mensagem = l.mensagem;
+    LigaEnvio(*form, v.NumeroCli);
+  } catch (const AvisoCobranca& a) {
+    ui::ShowMessage(a.what());
+    delete form;
+  } catch (const std::exception& e) {
+    ui::ShowMessage(std::string("Falha ao gerar o link de pagamento:\r\r") + e.what());
+    delete form;
+  }
+}
+
+}  // namespace
+
+void InstalaLinkPagamento() { vendas::Slots().GerarLinkPagamentoVenda = GerarLinkPagamentoVenda; }
+
+namespace {
+const bool kLigado = [] {
+  InstalaLinkPagamento();
+  return true;
+}();
+}  // namespace
+
+}  // namespace quinvo::billing

@@ -1,0 +1,186 @@
+#include "finance/billing/payment_link.h"
+
+#include <cmath>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/crypto/encoding.h"
+#include "platform/net/http_client.h"
+
+namespace quinvo::billing {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr size_t kMaxResposta = 64u * 1024;
+
+std::string Cabecalho(const std::string& nome, const std::string& valor) {
+  if (valor.find_first_of("\r\n") != std::string::npos)
+    throw std::runtime_error("Cabeçalho \"" + nome + "\" com quebra de linha recusado.");
+  return nome + ": " + valor;
+}
+
+std::string Texto(const json& j, const char* n) {
+  if (!j.contains(n) || !j[n].is_string()) throw std::runtime_error(std::string("Resposta sem \"") + n + "\".");
+  return j[n].get<std::string>();
+}
+
+}  // namespace
+
+LinkPagamento LerRespostaLink(std::string_view corpo) {
+  if (corpo.size() > kMaxResposta)
+    throw std::runtime_error("Resposta do gateway excede " + std::to_string(kMaxResposta) + " bytes.");
+  const json j = json::parse(corpo, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw std::runtime_error("Resposta do gateway não é um objeto JSON.");
+  return {Texto(j, "id"), Texto(j, "url")};
+}
+
+long long Centavos(double valor) { return std::llround(number::RoundHalfAway(valor, 2) * 100.0); }
+
+std::string InstanteUTC(DateTime local) {
+  const DateTimeParts p = DecodeDateTime(local);
+  std::tm tm{};
+  tm.tm_year = p.year - 1900;
+  tm.tm_mon = p.month - 1;
+  tm.tm_mday = p.day;
+  tm.tm_hour = p.hour;
+  tm.tm_min = p.minute;
+  tm.tm_sec = p.second;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  DateTimeParts u{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, p.msec};
+  return FormatDateTimePattern(u, "yyyy-mm-ddThh:nn:ss.zzzZ");
+}
+
+TPagarMeIntegration::TPagarMeIntegration(std::string api_key, std::string base_url)
+    : FApiKey(std::move(api_key)), FBaseUrl(std::move(base_url)) {
+  constexpr std::string_view kFim = "/paymentlinks";
+  if (FBaseUrl.size() >= kFim.size() && FBaseUrl.compare(FBaseUrl.size() - kFim.size(), kFim.size(), kFim) == 0)
+    FBaseUrl.erase(FBaseUrl.size() - 12);
+}
+
+std::vector<std::string> TPagarMeIntegration::Cabecalhos() const {
+  return {"Accept: application/json", Cabecalho("Authorization", "Basic " + crypto::Base64Encode(FApiKey + ":"))};
+}
+
+std::string TPagarMeIntegration::CorpoLink(const std::string& descricao, double valor, int pedido,
+                                           DateTime agora) const {
+  const long long cents = Centavos(valor);
+  json j = json::object();
+  j["is_building"] = false;
+  j["type"] = "order";
+  j["expires_at"] = InstanteUTC(agora + std::chrono::hours(24));
+  j["payment_settings"] = {
+      {"accepted_payment_methods", {"CREDIT_CARD", "PIX"}},
+      {"credit_card_settings", {{"operation_type", "auth_and_capture"}, {"installments", {{{"number", 1}, {"total", cents}}}}}},
+      {"pix_settings", {{"expires_in", 1440}}}};
+  j["cart_settings"] = {
+      {"items", {{{"name", std::to_string(pedido)}, {"description", descricao}, {"amount", cents}, {"default_quantity", 1}}}}};
+  // Characters outside printable ASCII as \u escapes.
+  return j.dump(-1, ' ', true, json::error_handler_t::replace);
+}
+
+std::string TPagarMeIntegration::CreateLink(const std::string& descricao, double valor, int pedido) {
+  net::HttpRequest req;
+  req.method = "POST";
+  std::string base = FBaseUrl;
+  if (!base.empty() && base.back() != '/') base += '/';
+  req.url = base + "paymentlinks";
+  req.body = CorpoLink(descricao, valor, pedido, NowLocal());
+  req.content_type = "application/json";
+  req.headers = Cabecalhos();
+  req.timeout_ms = 30000;
+  req.connect_timeout_ms = 10000;
+  req.max_body_bytes = kMaxResposta;
+  net::HttpClient http;
+  const net::HttpResponse resp = http.Perform(req);
+  if (!resp.ok()) throw std::runtime_error("Erro ao criar link: " + resp.error_text + " (Status Code: 0)");
+  if (resp.status != 201)
+    throw std::runtime_error("Erro ao criar link: " + resp.body.substr(0, 500) + " (Status Code: " +
+                             std::to_string(resp.status) + ")");
+  const LinkPagamento l = LerRespostaLink(resp.body);
+  return json{{"id", l.id}, {"url", l.url}}.dump();
+}
+
+bool TPagarMeIntegration::CheckPaymentStatus(const std::string& link_id) {
+  try {
+    net::HttpRequest req;
+    std::string base = FBaseUrl;
+    if (!base.empty() && base.back() != '/') base += '/';
+    req.url = base + "charges/" + text::Trim(link_id, " \t");
+    for (char ch : link_id)
+      if (!text::IsAsciiAlnum(ch) && ch != '_' && ch != '-') throw std::runtime_error("Identificador de link inválido.");
+    req.headers = Cabecalhos();
+    req.timeout_ms = 30000;
+    req.max_body_bytes = kMaxResposta;
+    net::HttpClient http;
+    const net::HttpResponse resp = http.Perform(req);
+    if (resp.status != 200)
+      throw std::runtime_error("Erro ao verificar transações: " + resp.body.substr(0, 500) + " (Status Code: " +
+                               std::to_string(resp.status) + ")");
+    const json j = json::parse(resp.body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return false;
+    if (!j.contains("transactions") || !j["transactions"].is_array() || j["transactions"].empty()) return false;
+    const json& t = j["transactions"][0];
+    return t.is_object() && t.contains("status") && t["status"].is_string() &&
+           text::LowerAscii(t["status"].get<std::string>()) == "paid";
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("Falha ao consultar status do pagamento: ") + e.what());
+  }
+}
+
+std::vector<std::string> MensagemLink(const std::string& nome, const std::string& situacao, int numero,
+                                      const std::string& url) {
+  std::vector<std::string> l = {"Prezado cliente " + nome + ",", ""};
+  if (situacao == "PD") l.push_back("Segue o link para pagamento referente ao Pedido Nº " + std::to_string(numero));
+  if (situacao == "OS") l.push_back("Segue o link para pagamento referente ao Orçamento Nº " + std::to_string(numero));
+  for (const char* s : {"", "Clique no link abaixo ou copie e cole no seu navegador preferido:", ""}) l.push_back(s);
+  l.push_back(url);
+  for (const char* s : {"", "", "A T E N Ç Ã O", "", "Este link de pagamento ficará disponível por 24h.",
+                        "Caso não faça o pagamento dentro deste período, a reserva do seu produto será "
+                        "automaticamente cancelada."})
+    l.push_back(s);
+  return l;
+}
+
+TBootCompWhatsApp::TBootCompWhatsApp(std::string token, std::string base_url)
+    : FToken(std::move(token)), FBaseUrl(std::move(base_url)) {}
+
+std::string TBootCompWhatsApp::NormalizarNumero(std::string_view numero) {
+  std::string d = text::OnlyDigits(numero);
+  if (d.size() >= 10 && d.rfind("55", 0) != 0) d = "55" + d;
+  return d;
+}
+
+bool TBootCompWhatsApp::EnviarMensagemTexto(const std::string& numero, const std::string& mensagem, std::string& retorno) {
+  retorno.clear();
+  try {
+    const json j = {{"type", "0"}, {"token", FToken}, {"numero", NormalizarNumero(numero)}, {"text", mensagem}};
+    std::string base = FBaseUrl;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    net::HttpRequest req;
+    req.method = "POST";
+    req.url = base + "/sendmsg/";
+    req.body = j.dump(-1, ' ', true, json::error_handler_t::replace);
+    req.content_type = "application/json";
+    req.headers = {"Accept: application/json"};
+    req.timeout_ms = 30000;
+    req.max_body_bytes = kMaxResposta;
+    net::HttpClient http;
+    const net::HttpResponse resp = http.Perform(req);
+    if (!resp.ok()) throw std::runtime_error(resp.error_text);
+    retorno = resp.body;
+    return resp.status >= 200 && resp.status <= 299;
+  } catch (const std::exception& e) {
+    retorno = std::string("Erro: ") + e.what();
+    return false;
+  }
+}
+
+}  // namespace quinvo::billing

@@ -1,0 +1,70 @@
+#pragma once
+// Payment links of a sale at the payment-link gateway (credit card in one
+// installment and PIX, 24 hours) and the WhatsApp bot that sends the
+// message. The API key and the bot token are never logged or shown.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/datetime.h"
+
+namespace quinvo::billing {
+
+enum class TPagarMeEnvironment { peTest, peProduction };
+
+// What CreateLink reads of the gateway's answer (outside input, at most
+// 64 KiB): the link id and address; a missing one raises.
+struct LinkPagamento {
+  std::string id;
+  std::string url;
+};
+LinkPagamento LerRespostaLink(std::string_view corpo);
+
+class TPagarMeIntegration {
+ public:
+  // `base_url`: the active environment's address; a final "/paymentlinks"
+  // loses "paymentlinks" (the slash stays).
+  TPagarMeIntegration(std::string api_key, std::string base_url);
+  // The request body of a link (pairs in the gateway's order); the amount
+  // rounded to centavos first.
+  std::string CorpoLink(const std::string& descricao, double valor, int pedido, DateTime agora_local) const;
+  // POSTs it to <base>paymentlinks with Basic authentication of "<key>:";
+  // answers {"id", "url"} as JSON text, or raises "Erro ao criar link: <body>
+  // (Status Code: <n>)".
+  std::string CreateLink(const std::string& descricao, double valor, int pedido);
+  // True when the charge's first transaction is paid, asked at the gateway
+  // (and environment) where the link was made: <base>charges/<id>.
+  bool CheckPaymentStatus(const std::string& link_id);
+  const std::string& BaseUrl() const { return FBaseUrl; }
+  // The header lines of a request (the key in Basic authentication).
+  std::vector<std::string> Cabecalhos() const;
+
+ private:
+  std::string FApiKey;
+  std::string FBaseUrl;
+};
+
+// The amount in centavos: rounded to the centavo first (10.999 -> 1100).
+long long Centavos(double valor);
+// "yyyy-mm-ddThh:nn:ss.zzzZ" of a local time taken to UTC.
+std::string InstanteUTC(DateTime local);
+
+// The message of a link: greeting, the order or quote line, the link and
+// the 24-hour warning.
+std::vector<std::string> MensagemLink(const std::string& nome, const std::string& situacao, int numero_venda,
+                                      const std::string& url);
+
+class TBootCompWhatsApp {
+ public:
+  // `base_url`: the bot service's address (a setting).
+  TBootCompWhatsApp(std::string token, std::string base_url);
+  // Digits only; 55 before 10 or more digits that do not start with it.
+  static std::string NormalizarNumero(std::string_view numero);
+  bool EnviarMensagemTexto(const std::string& numero, const std::string& mensagem, std::string& retorno);
+
+ private:
+  std::string FToken;
+  std::string FBaseUrl;
+};
+
+}  // namespace quinvo::billing

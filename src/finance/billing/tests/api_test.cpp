@@ -1,0 +1,184 @@
+// Slips through the bank APIs over the generic web-service flow against a
+// loopback double: the bank mapping, the request checks, the batch and
+// single registrations, the stored outcomes and the payment poll.
+#include <gtest/gtest.h>
+
+#include "finance/billing/data/api_registration.h"
+#include "finance/billing/tests/billing_fixture.h"
+#include "finance/billing/tests/billing_mock.h"
+#include "platform/crypto/secret_box.h"
+
+namespace quinvo::billing {
+namespace {
+
+using nlohmann::json;
+using testing::Saida;
+
+TEST(BankApi, BankNumbersMapOrAreRefused) {
+  EXPECT_EQ(MapearBancoID("341"), TBancoID::Itau);
+  EXPECT_EQ(MapearBancoID(" 756 "), TBancoID::Sicoob);
+  EXPECT_EQ(MapearBancoID("001"), TBancoID::BancoDoBrasil);
+  EXPECT_EQ(MapearBancoID("077"), TBancoID::BancoInter);
+  for (const char* n : {"341-7", "237", "1"}) {
+    try {
+      MapearBancoID(n);
+      ADD_FAILURE() << n;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Banco não mapeado para API/WS: ") + n);
+    }
+  }
+}
+
+TEST(BankApi, AnswerReaderBoundsItsInput) {
+  EXPECT_THROW(LerRespostaBanco("[1, 2]"), std::exception);
+  EXPECT_THROW(LerRespostaBanco(std::string((1u << 20) + 1, ' ')), std::exception);
+  const auto r = LerRespostaBanco(R"({"nossoNumero": "77", "valorPago": 10.5, "dataPagamento": "2025-04-10"})");
+  EXPECT_EQ(r.NossoNumero, "77");
+  EXPECT_DOUBLE_EQ(r.ValorPago, 10.5);
+  EXPECT_EQ(r.DataPagamento, (Date{2025, 4, 10}));
+}
+
+class ApiTest : public testing::CobrancaTest {
+ protected:
+  // A Sicoob account using the API, its set-up and credentials (the secret
+  // stored in clear, as an older version did).
+  int ContaAPI() {
+    const int id = Conta("77777", "Não", 0, "240", "756", "1", "999999", "N", "S");
+    const int api = registries::sql::Insert(Conn(), "ConfigBoletosAPIWS",
+                                            {{"IDConfigBoleto", id}, {"Ambiente", 0}, {"ModoGateway", 0}, {"Ativo", true}},
+                                            "ID");
+    registries::sql::Insert(Conn(), "ConfigBoletosAPICred",
+                            {{"IDConfigBoletosAPIWS", api}, {"ClientID", "cliente"}, {"ClientSecret", "segredo"}});
+    registries::sql::Insert(Conn(), "ConfigBoletosWSCred", {{"IDConfigBoletosAPIWS", api}, {"WSUrl", mock.Url("/api")}});
+    return id;
+  }
+  testing::MockCobranca mock{Saida("api-mock")};
+};
+
+TEST_F(ApiTest, AZeroAmountIsRefusedBeforeTheBank) {
+  TEmitirBoletoRequest q;
+  q.IdConfigBoleto = ContaAPI();
+  q.NumeroDocumento = "1001A";
+  q.DataVencimento = Date{2025, 4, 10};
+  q.SacadoNome = "X";
+  q.SacadoDocumento = "1";
+  TEmitirBoletoResponse r;
+  EXPECT_FALSE(EmitirBoletoAPIWS(Conn(), q, r, nullptr));
+  EXPECT_EQ(r.Mensagem, "Valor do boleto inválido.");
+  EXPECT_TRUE(mock.Pedidos().empty());
+}
+
+TEST_F(ApiTest, BatchRegistersEachRowAndListsTheFailures) {
+  const int id = ContaAPI();
+  mock.Cenario({{"POST /api/boletos", {{"status", 201}, {"body", {{"nossoNumeroCorrespondente", "BANCO-1"}, {"emv", "000201"}}}}}});
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  Venda(2, 1002, 9, {50.0});  // client 9 does not exist
+  Venda(3, 1003, 1, {25.0});
+  std::vector<LinhaBoleto> linhas;
+  for (const auto& [venda, fat, cli] : {std::tuple{1, "1001A", 1}, {2, "1002A", 9}, {3, "1003A", 1}}) {
+    LinhaBoleto l;
+    l.NumeroVenda = venda;
+    l.NumeroFat = fat;
+    l.NumeroCli = cli;
+    l.ValorFat = 100;
+    l.VencimentoFat = Date{2025, 4, 10};
+    linhas.push_back(l);
+  }
+  PedidoLoteAPI p;
+  p.CodEmpresa = 1;
+  p.TipoNF = "SAÍDA";
+  p.Hoje = Date{2025, 3, 14};
+  p.Taxa = 2;
+  const auto r = GerarBoletoLoteAPIWS(Conn(), *ContaPorId(Conn(), id), linhas, p, nullptr);
+  EXPECT_EQ(r.Emitidos, 2);
+  EXPECT_EQ(r.Falhas, 1);
+  EXPECT_EQ(r.Mensagem(),
+            "2 boleto(s) emitido(s) com sucesso.\n1 boleto(s) apresentaram erro.\n\nCliente não encontrado. Fatura: 1002A");
+  EXPECT_EQ(Count("BOLETOSAPIWS", "STATUS = 'REGISTRADO' AND ORIGEM = 'LOTE' AND PIXEMV = '000201'"), 2);
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'BE' AND RemessaGerada = 'S'"), 2);
+  EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "3");
+  const auto pedidos = mock.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Basic Y2xpZW50ZTpzZWdyZWRv");  // cliente:segredo
+  const json corpo = json::parse(pedidos[0]["body"].get<std::string>());
+  EXPECT_EQ(corpo["mensagens"][0], "Cobrar juros de R$ 0,07 por dia de atraso para pagamento.");
+  // The secret read in clear is stored sealed now.
+  EXPECT_TRUE(crypto::SecretBox::IsSealed(Value("SELECT ClientSecret FROM ConfigBoletosAPICred")));
+}
+
+TEST_F(ApiTest, ABankRefusalIsStoredAsAnErrorAndALongMessageCut) {
+  const int id = ContaAPI();
+  TEmitirBoletoResponse resp;
+  resp.Mensagem = std::string(600, 'x');
+  resp.CodigoHTTP = 500;
+  GravarRetornoBoletoAPIWS(Conn(), 0, id, " lote ", resp, Date{});
+  EXPECT_EQ(Value("SELECT ORIGEM FROM BOLETOSAPIWS"), "LOTE");
+  EXPECT_EQ(Value("SELECT STATUS FROM BOLETOSAPIWS"), "ERRO");
+  EXPECT_EQ(Value("SELECT CHAR_LENGTH(MENSAGEM) FROM BOLETOSAPIWS"), "500");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM BOLETOSAPIWS WHERE IDCONTACORRENTE IS NULL AND DATAVENCIMENTO IS NULL"), "1");
+}
+
+TEST_F(ApiTest, SingleSlipWithAFreeLedgerEntry) {
+  const int id = ContaAPI();
+  Exec("UPDATE ConfigBoletos SET NossoNumeroProximo = '999', NossoNumeroFim = '1000'");
+  mock.Cenario({{"POST /api/boletos", {{"status", 200}, {"body", json::object()}}}});
+  Cliente(1, "CLIENTE UM");
+  PedidoAvulsoAPI p;
+  p.CodEmpresa = 1;
+  p.NumeroDocumento = "AV-1";
+  p.Valor = 80;
+  p.Vencimento = Date{2025, 4, 10};
+  p.NomeSacado = "CLIENTE UM";
+  p.DocumentoSacado = "123.456.789-09";
+  p.Cliente = LerPagador(Conn(), 1);
+  p.TipoLancamento = PedidoAvulsoAPI::Lancamento::Livre;
+  p.Hoje = Date{2025, 3, 14};
+  const auto r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), id), p, nullptr);
+  ASSERT_TRUE(r.Resposta.Sucesso) << r.Resposta.Mensagem;
+  EXPECT_EQ(r.Resposta.NossoNumero, "0000001");
+  EXPECT_EQ(Count("ContaCorrente", "NumBanco = 121128 AND Banco = 'LANCAMENTO LIVRE' AND Codigo = 'BOLETO AVULSO'"), 1);
+  EXPECT_EQ(Count("BOLETOSAPIWS", "ORIGEM = 'AVULSO' AND IDCONTACORRENTE IS NOT NULL"), 1);
+  EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "2");
+}
+
+TEST_F(ApiTest, PollAsksTheDueSlipsAtMostEveryHalfHourAndWritesOffThePaid) {
+  const int id = ContaAPI();
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  const DateTime agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+  auto registro = [&](const std::string& doc, const std::string& nosso, int dias, int minutos) {
+    registries::sql::Insert(
+        Conn(), "BOLETOSAPIWS",
+        {{"IDCONFIGBOLETO", id},
+         {"ORIGEM", "LOTE"},
+         {"NUMERODOCUMENTO", doc},
+         {"NOSSONUMERO", nosso},
+         {"SUCESSO", "S"},
+         {"STATUS", "REGISTRADO"},
+         {"ATIVO", "S"},
+         {"DATAVENCIMENTO", Date::FromSerial(Date{2025, 3, 14}.Serial() + dias)},
+         {"DATACONSULTA", minutos ? db::Value(agora - std::chrono::minutes(minutos)) : db::Value()}});
+  };
+  registro("1001A", "11", 5, 0);    // due in 5 days: asked, paid
+  registro("X6", "12", 6, 0);       // due in 6 days: skipped
+  registro("X40", "13", -40, 31);   // 40 days ago, asked 31 minutes ago: asked, open
+  registro("X29", "14", -1, 29);    // asked 29 minutes ago: skipped
+  mock.Cenario({{"GET /api/boletos/0000011",
+                 {{"status", 200}, {"body", {{"valorPago", 100.0}, {"dataPagamento", "2025-03-13"}}}}},
+                {"GET /api/boletos/0000013", {{"status", 200}, {"body", json::object()}}}});
+  TConsultaPagamentoAPIWSResultado r;
+  EXPECT_TRUE(ConsultarPagamentosBoletoAPIWS(Conn(), 1, r)) << r.Mensagem;
+  EXPECT_EQ(r.Mensagem, "Consultados: 2 | Pagos: 1 | Baixados: 1 | Erros: 0");
+  EXPECT_EQ(Value("SELECT STATUS FROM BOLETOSAPIWS WHERE NOSSONUMERO = '11'"), "PAGO");
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1001A'"), "BP");
+  const auto pedidos = mock.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0]["path"], "/api/boletos/0000013");  // the earliest due first
+  // At once again: both were asked now.
+  EXPECT_TRUE(ConsultarPagamentosBoletoAPIWS(Conn(), 1, r));
+  EXPECT_EQ(r.TotalConsultados, 0);
+}
+
+}  // namespace
+}  // namespace quinvo::billing

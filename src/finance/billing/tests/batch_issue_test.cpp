@@ -1,0 +1,160 @@
+// The batch slip issue over CNAB: remittance files, PDFs, the receivables
+// marked, the counters stored and the day's listing.
+#include <gtest/gtest.h>
+
+#include "finance/billing/data/batch_issue.h"
+#include "platform/base/convert.h"
+#include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/receivable_search.h"
+#include "finance/billing/tests/billing_fixture.h"
+#include "platform/base/text.h"
+#include "prints/boleto/fisc_boleto_fc_fr.h"
+
+namespace quinvo::billing {
+namespace {
+
+using testing::Ler;
+using testing::Linhas;
+using testing::Saida;
+namespace fs = std::filesystem;
+
+class LoteTest : public testing::CobrancaTest {
+ protected:
+  void SetUp() override {
+    CobrancaTest::SetUp();
+    boleto.SetFiscBoletoFC(&fc);
+    // The program's slip template is built in; its file only has to be there.
+    const fs::path modelo = paths::Resolve("C:\\Quinvo\\Boleto.fr3");
+    if (!fs::exists(modelo)) std::ofstream(modelo) << "built-in";
+    fc.FastReportFile = modelo.string();
+    rd.Saida = [](const report::TRDprint&) {};
+  }
+  std::vector<LinhaBoleto> Busca(const std::optional<ContaBoleto>& conta, const std::string& cobranca = "B") {
+    BuscaRecebiveis b;
+    b.CodEmpresa = 1;
+    b.DoNumero = "1000";
+    b.AteNumero = "1999";
+    b.Cobranca = cobranca;
+    b.Conta = conta;
+    return BuscarBoletos(Conn(), b);
+  }
+  PedidoEmissaoLote Pedido() {
+    PedidoEmissaoLote p;
+    p.CodEmpresa = 1;
+    p.NumBancoCaixa = "756";
+    p.NomeEmpresa = "EMPRESA MODELO LTDA";
+    p.CamposEmpresa = Empresa();
+    p.Hoje = Date{2025, 3, 14};
+    p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+    p.ComEmail = true;
+    return p;
+  }
+  void Limpa(const std::string& conta) { fs::remove_all(Saida("remessa") / conta); }
+  boleto::TFiscBoleto boleto;
+  prints::boleto::TFiscBoletoFCFR fc;
+  report::TRDprint rd;
+};
+
+TEST_F(LoteTest, OneRemittancePerSlipNumberedFromTheAccount) {
+  Limpa("12345");
+  const int id = Conta("12345", "Não", 10);
+  Cliente(1, "CLIENTE UM");
+  Cliente(2, "CLIENTE DOIS", "12.345.678/0001-95");
+  Venda(1, 1001, 1, {100.0, 50.5});
+  Venda(2, 1002, 2, {75.25});
+  const auto conta = ContaPorId(Conn(), id);
+  const auto linhas = Busca(conta);
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_EQ(linhas[1].Parcela, 2);  // the installment's ordinal
+  const auto r = GerarBoletoLote(Conn(), *conta, linhas, boleto, &fc, rd, Pedido());
+  const fs::path pasta = Saida("remessa") / "12345";
+  ASSERT_EQ(r.Remessas.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const fs::path arquivo = pasta / (std::to_string(11 + i) + ".txt");
+    EXPECT_EQ(r.Remessas[static_cast<size_t>(i)], arquivo.string());
+    const auto linhas_cnab = Linhas(Ler(arquivo));
+    ASSERT_FALSE(linhas_cnab.empty());
+    // Each file's header carries its own remittance number.
+    EXPECT_EQ(linhas_cnab[0].substr(157, 6), text::PadLeft(std::to_string(11 + i), 6, '0'));
+  }
+  ASSERT_EQ(r.PDFs.size(), 3u);
+  EXPECT_EQ(r.PDFs[0], (pasta / "11_1001.pdf").string());
+  EXPECT_EQ(r.PDFs[2], (pasta / "13_1002.pdf").string());
+  for (const auto& pdf : r.PDFs) EXPECT_TRUE(fs::exists(pdf)) << pdf;
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'BE' AND RemessaGerada = 'S' AND Pago = 'N'"), 3);
+  EXPECT_EQ(Value("SELECT NumRemessa FROM CtrlFaturamento WHERE NumeroFat = '1001B'"), "12");
+  EXPECT_EQ(Value("SELECT NossoNumero FROM CtrlFaturamento WHERE NumeroFat = '1002A'"), "3");
+  EXPECT_EQ(Value("SELECT NumRemessa FROM ConfigBoletos"), "13");
+  EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "4");
+  EXPECT_EQ(r.VendasEmail.size(), 2u);  // two installments of sale 1 count once
+  EXPECT_TRUE(fs::exists(r.Listagem));
+  EXPECT_NE(Ler(r.Listagem).find("Listagem dos Boletos emitidos no dia: 14/03/2025 09:30"), std::string::npos);
+  // An issued receivable is not among "Não Emitidos" any more.
+  EXPECT_TRUE(Busca(conta).empty());
+  EXPECT_EQ(Busca(conta, "BE").size(), 3u);
+}
+
+TEST_F(LoteTest, GroupedRemittanceHoldsEveryTitleOnce) {
+  Limpa("22222");
+  const int id = Conta("22222", "Sim", 10, "400");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 50.5, 20.0});
+  const auto conta = ContaPorId(Conn(), id);
+  const auto r = GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido());
+  ASSERT_EQ(r.Remessas.size(), 1u);
+  EXPECT_EQ(fs::path(r.Remessas[0]).filename(), "13.txt");
+  const auto linhas = Linhas(Ler(r.Remessas[0]));
+  // Header, three titles, trailer in CNAB 400; each nosso número once.
+  ASSERT_EQ(linhas.size(), 5u);
+  EXPECT_EQ(r.PDFs.size(), 3u);
+  EXPECT_EQ(fs::path(r.PDFs[1]).filename(), "12_1001.pdf");
+}
+
+TEST_F(LoteTest, AnEmptyGroupingCountsAsOneFilePerSlip) {
+  Limpa("33333");
+  const int id = Conta("33333", "", 0);
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  const auto conta = ContaPorId(Conn(), id);
+  const auto r = GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido());
+  EXPECT_EQ(r.Remessas.size(), 1u);
+}
+
+TEST_F(LoteTest, MissingAccountDataOrAFolderOutsideTheRootWritesNothing) {
+  int id = Conta("44444");
+  Exec("UPDATE ConfigBoletos SET DigitoCC = NULL");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  auto conta = ContaPorId(Conn(), id);
+  EXPECT_THROW(GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido()), AvisoCobranca);
+  Exec("UPDATE ConfigBoletos SET DigitoCC = '6', CaminhoRemessa = 'D:\\Outro'");
+  conta = ContaPorId(Conn(), id);
+  EXPECT_THROW(GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido()), AvisoCobranca);
+  Exec("UPDATE ConfigBoletos SET CaminhoRemessa = 'C:\\Quinvo\\remessa\\44444', NossoNumeroFim = 'X'");
+  conta = ContaPorId(Conn(), id);
+  EXPECT_THROW(GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido()), ConversionError);
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B'"), 1);
+  EXPECT_EQ(Value("SELECT NumRemessa FROM ConfigBoletos"), "10");
+}
+
+TEST_F(LoteTest, TheListingBreaksItsPageAfterLineSeventy) {
+  Limpa("55555");
+  const int id = Conta("55555", "Sim", 0, "240");
+  Cliente(1, "CLIENTE UM");
+  for (int i = 0; i < 33; ++i) Venda(1 + i, 1001 + i, 1, {10.0, 20.0});
+  const auto conta = ContaPorId(Conn(), id);
+  const auto linhas = Busca(conta);
+  ASSERT_EQ(linhas.size(), 66u);
+  const auto r = GerarBoletoLote(Conn(), *conta, linhas, boleto, nullptr, rd, Pedido());
+  ASSERT_EQ(rd.PaginaAtual(), 2);
+  const auto paginas = Linhas(rd.TextoPlano(), "\f");
+  ASSERT_EQ(paginas.size(), 2u);
+  const auto segunda = Linhas(paginas[1], "\n");
+  ASSERT_GE(segunda.size(), 3u);
+  EXPECT_NE(segunda[2].find("1033B"), std::string::npos);  // the 66th row on line 3
+  EXPECT_NE(segunda[0].find("Cliente"), std::string::npos);
+  EXPECT_EQ(r.Titulos, 66);
+}
+
+}  // namespace
+}  // namespace quinvo::billing

@@ -1,0 +1,180 @@
+#pragma once
+// One database for the billing suites with the tables billing reads and
+// writes, emptied before each test; the program's root below
+// test-output/billing (where the remittances, listings and reports land),
+// the banks installed and small writers of accounts, sales and clients.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "boleto/banks/banks.h"
+#include "core/system/globals.h"
+#include "finance/billing/data/sql_record.h"
+#include "finance/billing/slip_setup.h"
+#include "platform/base/clock.h"
+#include "platform/os/paths.h"
+#include "registries/testing/registry_test.h"
+
+#define QUINVO_TABELAS_COBRANCA_TESTE                                                                            \
+  "ConfigBoletos", "CtrlFaturamento", "Vendas", "VendasFatura", "CadClientes", "CadClientesCob", "ContaCorrente", \
+      "BOLETOSAPIWS", "ConfigBoletosAPIWS", "ConfigBoletosAPICred", "ConfigBoletosWSCred", "CadClientesContatosExt", \
+      "VendasURLPagto", "ConfigPagarme", "CadEmail", "CadBancos", "PermissoesMod", "CadAtalhos", "Permissoes",     \
+      "ConfigPaginaBLPI", "ConfigCorpoBLPI", "ConfigContaBLPI", "ConfigPaginaDP", "ConfigCorpoDP", "CadEmailDig"
+
+namespace quinvo::billing::testing {
+
+namespace fs = std::filesystem;
+
+inline fs::path Saida(const std::string& sub = {}) {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(base ? base : "test-output") / "billing";
+  if (!sub.empty()) dir /= sub;
+  fs::create_directories(dir);
+  return dir;
+}
+
+inline std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+inline std::vector<std::string> Linhas(const std::string& texto, const std::string& fim = "\r\n") {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < texto.size()) {
+    size_t j = texto.find(fim, i);
+    if (j == std::string::npos) j = texto.size();
+    out.push_back(texto.substr(i, j - i));
+    i = j + fim.size();
+  }
+  return out;
+}
+
+class CobrancaTest : public registries::testing::RegistryTest<CobrancaTest> {
+ public:
+  static tabledata::BancoTeste* Create() { return new tabledata::BancoTeste({QUINVO_TABELAS_COBRANCA_TESTE}); }
+  static std::vector<std::string> Tables() { return {QUINVO_TABELAS_COBRANCA_TESTE}; }
+
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    boleto::InstalarBancos();
+    paths::SetRoot(Saida());
+    CodEmpresaAtual = 1;
+    TextoEmpresa = Empresa();
+  }
+  void TearDown() override {
+    paths::ResetRoot();
+    TextoEmpresa.clear();
+  }
+
+  // The company settings string: name, CNPJ, state, city, street, number,
+  // district, CEP and the phone fields.
+  static std::string Empresa() {
+    std::vector<std::string> f(120);
+    f[0] = "1";
+    f[1] = "EMPRESA MODELO LTDA";
+    f[3] = "12345678000195";
+    f[7] = "SP";
+    f[9] = "SAO PAULO";
+    f[11] = "RUA DAS FLORES";
+    f[12] = "100";
+    f[14] = "CENTRO";
+    f[15] = "01001000";
+    f[16] = "11";
+    f[17] = "3333-4444";
+    f[18] = "11";
+    f[19] = "3333-4444";
+    std::string s;
+    for (size_t i = 0; i < f.size(); ++i) s += (i ? "|" : "") + f[i];
+    return s;
+  }
+
+  // A Sicoob account of company 1 with remittances below remessa/<conta>.
+  int Conta(const std::string& conta = "12345", const std::string& agrupar = "Não", int num_remessa = 10,
+            const std::string& layout = "240", const std::string& banco = "756", const std::string& proximo = "1",
+            const std::string& fim = "999999", const std::string& associar = "N", const std::string& api = "N") {
+    return registries::sql::Insert(
+        Conn(), "ConfigBoletos",
+        {{"CodEmpresa", 1},
+         {"NumBanco", banco},
+         {"Agencia", "3069"},
+         {"DigitoAg", "0"},
+         {"ContaCorrente", conta},
+         {"DigitoCC", "6"},
+         {"CodigoCedente", "123456"},
+         {"Convenio", "123456"},
+         {"Modalidade", "01"},
+         {"Aceite", "NÃO"},
+         {"Carteira", "1"},
+         {"Cedente", "EMPRESA MODELO LTDA"},
+         {"CPF_CNPJ", "12.345.678/0001-95"},
+         {"AssociarNNNF", associar},
+         {"NossoNumeroInicio", "1"},
+         {"NossoNumeroFim", fim},
+         {"NossoNumeroProximo", proximo},
+         {"Layout", layout},
+         {"NumRemessa", num_remessa},
+         {"TipoCarteira", "COM REGISTRO"},
+         {"CaminhoRemessa", "C:\\Quinvo\\remessa\\" + conta},
+         {"AgruparRemessa", agrupar},
+         {"UsarAPIWS", api},
+         {"CodigoMoraJuros", "Isento"},
+         {"PercentualMulta", 2.0},
+         {"LayoutVersaoArquivo", 0}},
+        "IDPK");
+  }
+
+  void Cliente(int cod, const std::string& nome, const std::string& doc = "123.456.789-09") {
+    registries::sql::Insert(Conn(), "CadClientes",
+                            {{"CodCliente", cod},
+                             {"Nome", nome},
+                             {"Tipo", doc.size() > 14 ? "J" : "F"},
+                             {"CPF_CNPJ", doc},
+                             {"Endereco_NF", "RUA A"},
+                             {"Numero_NF", "10"},
+                             {"Bairro_NF", "CENTRO"},
+                             {"Cidade_NF", "SAO PAULO"},
+                             {"UF_NF", "SP"},
+                             {"Cep_NF", "01001000"},
+                             {"CadastroDDA", "N"}});
+  }
+
+  // A stored NF-e sale with its installments and their slip receivables.
+  void Venda(int numero, int nfe, int cliente, const std::vector<double>& parcelas, const std::string& cobranca = "B") {
+    registries::sql::Insert(Conn(), "Vendas",
+                            {{"NumeroVenda", numero},
+                             {"CodEmpresa", 1},
+                             {"NumeroCli", cliente},
+                             {"Nome", "CLIENTE " + std::to_string(cliente)},
+                             {"NumeroNFe", nfe},
+                             {"Situacao", "NF"},
+                             {"TotalGeral", 0.0}});
+    for (size_t i = 0; i < parcelas.size(); ++i) {
+      const std::string fat = std::to_string(nfe) + static_cast<char>('A' + i);
+      const Date venc{2025, 4, static_cast<int>(10 + i)};
+      registries::sql::Insert(Conn(), "VendasFatura",
+                              {{"NumeroVenda", numero}, {"NumeroFat", fat}, {"VencimentoFat", venc}, {"ValorFat", parcelas[i]}});
+      registries::sql::Insert(Conn(), "CtrlFaturamento",
+                              {{"NumeroVenda", numero},
+                               {"NumeroCli", cliente},
+                               {"CodEmpresa", 1},
+                               {"Cobranca", cobranca},
+                               {"Emissao", Date{2025, 3, 14}},
+                               {"NumeroFat", fat},
+                               {"VencimentoFat", venc},
+                               {"ValorFat", parcelas[i]},
+                               {"Pago", "N"}});
+    }
+  }
+
+  ScopedClock relogio_{EncodeDateTime(2025, 3, 14, 9, 30, 0)};
+};
+
+}  // namespace quinvo::billing::testing

@@ -1,0 +1,224 @@
+// The billing forms: each opens, shows what its Part lists and refuses
+// what it must; a screenshot of each.
+#include <gtest/gtest.h>
+
+#include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
+#include "finance/billing/data/account_settings.h"
+#include "finance/billing/forms/billing_dialogs.h"
+#include "finance/billing/forms/cob_boleto_avulso_form.h"
+#include "finance/billing/forms/cob_boleto_config_apiws_form.h"
+#include "finance/billing/forms/cob_boleto_config_cc_form.h"
+#include "finance/billing/forms/cob_boleto_form.h"
+#include "finance/billing/forms/cob_boleto_menu_form.h"
+#include "finance/billing/forms/cob_boleto_reemissao_form.h"
+#include "finance/billing/forms/cob_duplicata_form.h"
+#include "finance/billing/forms/cob_retorno_cnab_form.h"
+#include "finance/billing/tests/billing_fixture.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::billing {
+namespace {
+
+namespace t = ui::testing;
+namespace fs = std::filesystem;
+
+class FormsTest : public testing::CobrancaTest {
+ protected:
+  void SetUp() override {
+    CobrancaTest::SetUp();
+    fs::create_directories(pasta_.Path() / "TMP");
+    paths::SetRoot(pasta_.Path());
+    sqlite_ = std::make_unique<TMD_SQLite>();
+  }
+  void TearDown() override {
+    sqlite_.reset();
+    CobrancaTest::TearDown();
+  }
+  static void Tela(ui::TForm* f, const std::string& nome) {
+    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+    auto dir = fs::path(base ? base : "test-output") / "screens";
+    fs::create_directories(dir);
+    EXPECT_TRUE(t::Grab(f, (dir / (nome + ".png")).string()));
+  }
+  db::testing::TempFolder pasta_{"quinvo-billing-forms"};
+  std::unique_ptr<TMD_SQLite> sqlite_;
+};
+
+TEST_F(FormsTest, MenuEmbedsTheBatchFormAndSwitchesModules) {
+  t::ScriptedDialogs d;
+  d.OnUnexpected = [](const std::string& w) { ADD_FAILURE() << w; };
+  TCobBoletoMenuForm1 menu(nullptr);
+  menu.Show();
+  ASSERT_NE(menu.Modulo(), nullptr);
+  EXPECT_NE(dynamic_cast<TCobBoletoForm1*>(menu.Modulo()), nullptr);
+  Tela(&menu, "CobBoletoMenuForm1");
+  for (int b = 2; b <= 6; ++b) {
+    EXPECT_TRUE(t::Click(menu.SpeedButton[b])) << b;
+    ASSERT_NE(menu.Modulo(), nullptr);
+    EXPECT_NE(menu.Modulo()->Name(), "ModuloAusente") << b;
+  }
+  EXPECT_TRUE(t::Click(menu.SpeedButton[3]));
+  auto* g = menu.Modulo()->Find<ui::TGroupBox>("GroupBox2");
+  ASSERT_NE(g, nullptr);
+  EXPECT_FALSE(g->Visible());  // "Baixar Boletos Manualmente" hides the CNAB group
+  t::CloseForm(&menu);
+}
+
+TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
+  Conta("12345");
+  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 f(nullptr);
+  f.Show();
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(d.Shown("É necessário selecionar o banco e a conta corrente!"));
+  f.Edit1->SetText("1000");
+  f.Edit2->SetText("1999");
+  EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
+  EXPECT_TRUE(t::Click(f.RadioButton1));
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  EXPECT_NE(f.Label3->Caption().find("Qtde de Boletos: 1"), std::string::npos) << f.Label3->Caption();
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_EQ(f.Label15->Caption(), "12345");
+  EXPECT_TRUE(f.GroupBox4->Visible());
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(d.Shown("É necessário selecionar o tipo de impressão!"));
+  Tela(&f, "CobBoletoForm1");
+  // An account of another company.
+  Exec("UPDATE ConfigBoletos SET CodEmpresa = 2");
+  EXPECT_TRUE(t::Click(f.RadioButton4));
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(d.Shown("Não será possível gerar o boleto. O código do emitente não confere!"));
+  // F2 moves the listed receivables to duplicates.
+  t::Key(&f, ui::VK_F2);
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "D");
+}
+
+TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1234, 1, {100.0, 50.0}, "D");
+  t::ScriptedDialogs d;
+  TCobDuplicataForm1 f(nullptr);
+  f.Show();
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  EXPECT_TRUE(d.Shown("É necessário preencher o intervalo, tipo de nota fiscal e se deseja imprimir uma duplicata emitida "
+                      "ou não emitida!"));
+  f.Edit1->SetText("1000");
+  f.Edit2->SetText("2000");
+  EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
+  EXPECT_TRUE(t::Click(f.RadioButton1));
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  const auto linhas = f.Linhas();
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(linhas[1].NumeroNF, 1234);  // "1234B"
+  EXPECT_EQ(f.Label3->Caption(), "Total de duplicatas R$ 150,00");
+  Tela(&f, "CobDuplicataForm1");
+  t::Key(&f, ui::VK_F2);
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B'"), 2);
+  EXPECT_TRUE(f.Linhas().empty());
+}
+
+TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
+  t::ScriptedDialogs d;
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  f.Edit1->SetText("001");
+  f.Edit4->SetText("12345");
+  f.Edit16->SetText("C:\\QUINVO");
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_EQ(Value("SELECT CaminhoRemessa FROM ConfigBoletos"), "C:\\QUINVO\\Remessa001\\12345");
+  EXPECT_TRUE(fs::is_directory(paths::Resolve("C:\\QUINVO\\Remessa001\\12345")));
+  f.Edit1->SetText("001");
+  f.Edit4->SetText("12345");
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_TRUE(d.Shown("Já existe uma banco cadastrado com este número e com esta licença!"));
+  EXPECT_EQ(Count("ConfigBoletos"), 1);
+  CodEmpresaAtual = 2;  // another company may hold the same pair
+  GravarNovaConta(Conn(), 2, f.Controles());
+  EXPECT_EQ(Count("ConfigBoletos"), 2);
+  CodEmpresaAtual = 1;
+  Tela(&f, "CobBoletoConfigCCForm1");
+}
+
+TEST_F(FormsTest, CredentialsOpenOnlyForAnAdministrator) {
+  const int id = Conta("12345");
+  Exec("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('ANA', 'Não')");
+  t::ScriptedDialogs d;
+  TCobBoletoConfigAPIWSForm1 f(nullptr);
+  f.Show();
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  f.Edit1->SetText("Sicoob produção");
+  f.Edit5->SetText("senha-do-certificado");
+  EXPECT_TRUE(t::Pick(f.ComboBox2, "0-API"));
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_EQ(Count("ConfigBoletosAPIWS", "IDConfigBoleto = " + std::to_string(id) + " AND Ambiente = -1"), 1);
+  EXPECT_NE(Value("SELECT CertPassword FROM ConfigBoletosAPIWS"), "senha-do-certificado");  // sealed
+  EXPECT_EQ(f.Edit5->Text(), "senha-do-certificado");
+  Tela(&f, "CobBoletoConfigAPIWSForm1");
+  UsuarioLogado = "ANA";
+  EXPECT_TRUE(t::Click(f.SpeedButton6));
+  EXPECT_TRUE(d.Shown("Acesso permitido apenas pelo administrador do sistema!"));
+  UsuarioLogado.clear();
+  d.Modal<TCobBoletoAPICredForm1>([this](TCobBoletoAPICredForm1& c) {
+    c.Edit1->SetText("cliente");
+    c.Edit2->SetText("segredo");
+    EXPECT_TRUE(t::Click(c.SpeedButton1));
+    Tela(&c, "CobBoletoAPICredForm1");
+    c.Close();
+  });
+  EXPECT_TRUE(t::Click(f.SpeedButton6));
+  EXPECT_EQ(Count("ConfigBoletosAPICred", "ClientID = 'cliente' AND ClientSecret <> 'segredo'"), 1);
+  TCobBoletoWSCredForm1 ws(nullptr, f.IdAtual());
+  ws.Show();
+  Tela(&ws, "CobBoletoWSCredForm1");
+}
+
+TEST_F(FormsTest, OtherBillingScreens) {
+  t::ScriptedDialogs d;
+  TCobRetornoCNABForm1 r(nullptr);
+  r.Show();
+  EXPECT_EQ(r.Label6->Caption(), "Total Recebido: R$ 0,00");
+  EXPECT_TRUE(t::Click(r.SpeedButton1));
+  EXPECT_TRUE(d.Shown("É necessário selecionar o banco e a conta corrente!"));
+  Tela(&r, "CobRetornoCNABForm1");
+  TCobBoletoAvulsoForm1 a(nullptr);
+  a.Show();
+  EXPECT_EQ(a.Edit1->Text(), "PAGÁVEL EM QUALQUER BANCO");
+  EXPECT_EQ(a.Edit4->Text(), "0,00");
+  EXPECT_TRUE(t::Click(a.RadioButton3));
+  EXPECT_TRUE(t::Click(a.SpeedButton1));
+  EXPECT_TRUE(d.Shown("É necessário selecionar o banco e a conta corrente!"));
+  Tela(&a, "CobBoletoAvulsoForm1");
+  TCobBoletoImpForm1 imp(nullptr);
+  imp.Show();
+  Tela(&imp, "CobBoletoImpForm1");
+  TCobBoletoPreImpDetForm1 det(nullptr);
+  det.Show();
+  Tela(&det, "CobBoletoPreImpDetForm1");
+  TCobBoletoRecusadoForm1 rec(nullptr);
+  rec.Show();
+  rec.Memo1->Lines().Add("Fatura 1001A: sem e-mail");
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  rec.ImprimirRecusas(rd);
+  EXPECT_NE(rd.TextoPlano().find("Fatura 1001A"), std::string::npos);
+  Tela(&rec, "CobBoletoRecusadoForm1");
+  TCobDuplicataImpForm1 dup(nullptr);
+  dup.Show();
+  EXPECT_FALSE(dup.RadioButton1->Checked());
+  Tela(&dup, "CobDuplicataImpForm1");
+  TCobBoletoReemissaoCNABForm1 ree(nullptr);
+  ree.Show();
+  EXPECT_TRUE(t::Click(ree.BitBtn1));
+  EXPECT_TRUE(d.Shown("É necessário digitar o número da remessa e selecionar um banco!"));
+  Tela(&ree, "CobBoletoReemissaoCNABForm1");
+}
+
+}  // namespace
+}  // namespace quinvo::billing

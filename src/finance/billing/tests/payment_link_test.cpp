@@ -1,0 +1,156 @@
+// Payment links: the request to the gateway, the recording of the link,
+// the refusals, and the WhatsApp numbers and message.
+#include <gtest/gtest.h>
+
+#include "finance/billing/data/batch_issue.h"
+#include "finance/billing/data/sale_payment_link.h"
+#include "finance/billing/forms/payment_link_slot.h"
+#include "finance/billing/payment_link.h"
+#include "finance/billing/tests/billing_fixture.h"
+#include "finance/billing/tests/billing_mock.h"
+#include "core/tabledata/table_modules.h"
+#include "platform/db/query.h"
+#include "platform/os/atomic_file.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/sale_slots.h"
+#include "sales/posting/forms/document_options_forms.h"
+
+namespace quinvo::billing {
+namespace {
+
+using nlohmann::json;
+using testing::Saida;
+
+TEST(PaymentLink, AmountsNumbersAndMessage) {
+  EXPECT_EQ(Centavos(10.00), 1000);
+  EXPECT_EQ(Centavos(10.999), 1100);  // rounded to centavos first
+  EXPECT_EQ(Centavos(0.005), 1);
+  EXPECT_EQ(TBootCompWhatsApp::NormalizarNumero("(11) 98765-4321"), "5511987654321");
+  EXPECT_EQ(TBootCompWhatsApp::NormalizarNumero("5511987654321"), "5511987654321");
+  EXPECT_EQ(TBootCompWhatsApp::NormalizarNumero("98765-4321"), "987654321");
+  const auto m = MensagemLink("JOSÉ", "PD", 123, "https://l/1");
+  EXPECT_EQ(m[0], "Prezado cliente JOSÉ,");
+  EXPECT_EQ(m[2], "Segue o link para pagamento referente ao Pedido Nº 123");
+  EXPECT_EQ(MensagemLink("A", "NF", 1, "u").size(), m.size() - 1);  // no order or quote line
+  EXPECT_THROW(LerRespostaLink(R"({"id": "x"})"), std::exception);
+  EXPECT_THROW(LerRespostaLink(std::string(70000, ' ')), std::exception);
+}
+
+TEST(PaymentLink, RequestBodyInTheGatewaysOrder) {
+  TPagarMeIntegration p("chave", "https://api/core/v5/paymentlinks");
+  EXPECT_EQ(p.BaseUrl(), "https://api/core/v5/");
+  const json j = json::parse(p.CorpoLink("PD Numero: 123", 10.00, 123, EncodeDateTime(2025, 3, 14, 9, 30, 0)));
+  EXPECT_EQ(j["payment_settings"]["pix_settings"]["expires_in"], 1440);
+  EXPECT_EQ(j["payment_settings"]["credit_card_settings"]["installments"][0]["total"], 1000);
+  EXPECT_EQ(j["cart_settings"]["items"][0]["name"], "123");
+  EXPECT_EQ(j["expires_at"], InstanteUTC(EncodeDateTime(2025, 3, 15, 9, 30, 0)));
+  EXPECT_EQ(j["expires_at"].get<std::string>().size(), 24u);
+  EXPECT_EQ(p.Cabecalhos()[1], "Authorization: Basic Y2hhdmU6");  // base64("chave:")
+}
+
+class LinkTest : public testing::CobrancaTest {
+ protected:
+  void Gateway() {
+    registries::sql::Insert(Conn(), "ConfigPagarme",
+                            {{"CodEmpresa", 1},
+                             {"URLHomolog", mock.Url("/core/v5/paymentlinks")},
+                             {"APIKeyHomolog", "sk_test_123"},
+                             {"AmbienteAtivo", 0}});
+  }
+  VendaLink Venda() { return {77, 1, "JOSÉ DA SILVA", "PD", 10.999}; }
+  testing::MockCobranca mock{Saida("paymentlink-mock")};
+};
+
+TEST_F(LinkTest, CreatesTheLinkAndRecordsIt) {
+  Gateway();
+  mock.Cenario({{"POST /core/v5/paymentlinks", {{"status", 201}, {"body", {{"id", "pl_1"}, {"url", "https://pay/pl_1"}}}}}});
+  const LinkGerado l = GerarLinkVenda(Conn(), 1, Venda());
+  EXPECT_EQ(l.url, "https://pay/pl_1");
+  EXPECT_EQ(Count("VendasURLPagto", "NumeroVenda = 77 AND IDURL = 'pl_1' AND Enviado = 'N' AND Pago = 'N'"), 1);
+  const auto pedidos = mock.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Basic c2tfdGVzdF8xMjM6");
+  const json corpo = json::parse(pedidos[0]["body"].get<std::string>());
+  EXPECT_EQ(corpo["cart_settings"]["items"][0]["amount"], 1100);
+  EXPECT_EQ(corpo["cart_settings"]["items"][0]["description"], "PD Numero: 77");
+  const auto pasta = Saida("paymentlink");
+  os::WriteFileAtomic(pasta / "request.json", corpo.dump(2));
+  os::WriteFileAtomic(pasta / "headers.json", pedidos[0]["headers"].dump(2));
+}
+
+TEST_F(LinkTest, AnAnswerWithoutUrlOrAnErrorRecordsNothing) {
+  Gateway();
+  mock.Cenario({{"POST /core/v5/paymentlinks", {{"status", 201}, {"body", {{"id", "pl_1"}}}}}});
+  EXPECT_THROW(GerarLinkVenda(Conn(), 1, Venda()), std::exception);
+  mock.Cenario({{"POST /core/v5/paymentlinks", {{"status", 401}, {"body", "negado"}}}});
+  try {
+    GerarLinkVenda(Conn(), 1, Venda());
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Erro ao criar link: negado (Status Code: 401)");
+  }
+  EXPECT_EQ(Count("VendasURLPagto"), 0);
+  Exec("DELETE FROM ConfigPagarme");
+  EXPECT_THROW(GerarLinkVenda(Conn(), 1, Venda()), AvisoCobranca);
+}
+
+TEST_F(LinkTest, WhatsAppSendsTheNormalisedNumber) {
+  mock.Cenario({{"POST /sendmsg/", {{"status", 200}, {"body", "ok"}}}});
+  TBootCompWhatsApp bot("ABCDE-12345-67890-11111", mock.Url());
+  std::string retorno;
+  EXPECT_TRUE(bot.EnviarMensagemTexto("(11) 98765-4321", "Olá", retorno));
+  EXPECT_EQ(retorno, "ok");
+  const json corpo = json::parse(mock.Pedidos().at(0)["body"].get<std::string>());
+  EXPECT_EQ(corpo["numero"], "5511987654321");
+  EXPECT_EQ(corpo["type"], "0");
+  TBootCompWhatsApp morto("T", "http://127.0.0.1:1");
+  EXPECT_FALSE(morto.EnviarMensagemTexto("1", "x", retorno));
+  EXPECT_EQ(retorno.rfind("Erro: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace quinvo::billing
+
+namespace quinvo::billing {
+namespace {
+
+// The sales slot: the link of the sale the sales query stands on, sent from
+// the send form by WhatsApp.
+TEST_F(LinkTest, TheSlotFillsTheSendFormAndWhatsAppSendsTheMessage) {
+  Gateway();
+  Cliente(1, "CLIENTE UM");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Nome, Situacao, TotalGeral) VALUES (88, 1, 1, 'JOSÉ', 'OS', 10)");
+  mock.Cenario({{"POST /core/v5/paymentlinks", {{"status", 201}, {"body", {{"id", "pl_9"}, {"url", "https://pay/pl_9"}}}}},
+                {"POST /sendmsg/", {{"status", 200}, {"body", "enviado"}}}});
+  setenv("QUINVO_CFG_URLBOTWHATSAPP", mock.Url().c_str(), 1);
+  setenv("QUINVO_CFG_TOKENBOTWHATSAPP", "ABCDE-12345-67890-11111", 1);
+  db::Query* vendas = MD_Tb_Vend->ZQyVendas;
+  vendas->Close();
+  vendas->SQL.Clear();
+  vendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 88");
+  vendas->Open();
+  ui::testing::ScriptedDialogs d;
+  auto* f = new vendas::TVendasEnviarLinkPagtoForm1(nullptr);
+  InstalaLinkPagamento();
+  ASSERT_TRUE(vendas::Chama(vendas::Slots().GerarLinkPagamentoVenda));
+  ASSERT_EQ(vendas::VendasEnviarLinkPagtoForm1, f);
+  EXPECT_EQ(f->Edit1->Text(), "https://pay/pl_9");
+  EXPECT_EQ(f->Mensagem[2], "Segue o link para pagamento referente ao Orçamento Nº 88");
+  f->Show();
+  EXPECT_TRUE(ui::testing::Click(f->BitBtn2));
+  EXPECT_TRUE(f->SpeedButton2->Enabled());
+  ui::testing::Type(f->MaskEdit1, "11987654321");
+  EXPECT_TRUE(ui::testing::Click(f->SpeedButton2));
+  const auto pedidos = mock.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  const json corpo = json::parse(pedidos[1]["body"].get<std::string>());
+  EXPECT_EQ(corpo["numero"], "5511987654321");
+  EXPECT_NE(corpo["text"].get<std::string>().find("https://pay/pl_9"), std::string::npos);
+  unsetenv("QUINVO_CFG_URLBOTWHATSAPP");
+  unsetenv("QUINVO_CFG_TOKENBOTWHATSAPP");
+  delete vendas::VendasEnviarLinkPagtoForm1;
+}
+
+}  // namespace
+}  // namespace quinvo::billing

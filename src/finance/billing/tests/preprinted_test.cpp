@@ -1,0 +1,117 @@
+// Pre-printed slips and duplicates, and the A4 duplicate.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "finance/billing/data/batch_issue.h"
+#include "finance/billing/data/preprinted.h"
+#include "finance/billing/data/receivable_search.h"
+#include "finance/billing/tests/billing_fixture.h"
+
+namespace quinvo::billing {
+namespace {
+
+using testing::Linhas;
+using testing::Saida;
+namespace fs = std::filesystem;
+
+std::string PdfTexto(const std::string& pdf) {
+  std::string out;
+  FILE* p = popen(("/usr/bin/pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+class PreImpressoTest : public testing::CobrancaTest {
+ protected:
+  void Campo(const std::string& tabela, const std::string& campo, int linha, int coluna, int tamanho,
+             const std::string& detalhe = "NORMAL") {
+    registries::sql::Insert(Conn(), tabela,
+                            {{"CodEmpresa", 1}, {"Campo", campo}, {"Linha", linha}, {"Coluna", coluna}, {"Tamanho", tamanho},
+                             {"Detalhe", detalhe}});
+  }
+  std::vector<std::string> jobs;
+  report::TRDprint rd;
+  void SetUp() override {
+    CobrancaTest::SetUp();
+    rd.Saida = [this](const report::TRDprint& r) { jobs.push_back(r.TextoPlano()); };
+  }
+};
+
+TEST_F(PreImpressoTest, SlipFieldsAtTheirPlacesCutToTheirWidth) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 50.0});
+  std::vector<LinhaBoleto> linhas;
+  BuscaRecebiveis b;
+  b.CodEmpresa = 1;
+  b.DoNumero = "1";
+  b.AteNumero = "9999";
+  b.Cobranca = "B";
+  linhas = BuscarBoletos(Conn(), b);
+  PedidoPreImpresso p;
+  p.CodEmpresa = 1;
+  p.Hoje = Date{2025, 3, 14};
+  p.Textos.LocalPagto = "PAGAVEL EM QUALQUER BANCO ATE O VENCIMENTO";
+  p.Textos.Instrucoes = "LINHA UM\nLINHA DOIS\nLINHA TRES";
+  p.Textos.ContraApresentacao = "N";
+  EXPECT_THROW(ImprimirBoletosPreImpresso(Conn(), linhas, p, rd), AvisoCobranca);
+  Exec("INSERT INTO ConfigPaginaBLPI (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 30, 80, 'Transliterate')");
+  Campo("ConfigCorpoBLPI", "LOCAL DE PAGAMENTO", 2, 5, 10);
+  Campo("ConfigCorpoBLPI", "INSTRUÇÕES", 20, 3, 40);
+  Campo("ConfigCorpoBLPI", "VALOR DOCUMENTO", 4, 60, 12, "COMP17 + NEGRITO");
+  Campo("ConfigCorpoBLPI", "CIP", 5, 5, 3, "DESCONHECIDO");
+  p.Taxa = 3;
+  EXPECT_EQ(ImprimirBoletosPreImpresso(Conn(), linhas, p, rd), 2);
+  ASSERT_EQ(jobs.size(), 2u);  // one job per slip
+  const auto l = Linhas(jobs[0], "\n");
+  ASSERT_GE(l.size(), 22u);
+  EXPECT_EQ(text::Trim(l[1]), "PAGAVEL EM");  // cut to 10
+  EXPECT_NE(l[18].find("PERMANENCIA DE R$ 0,10 AO DIA"), std::string::npos);  // no "COM PERMANÊNCIA" row
+  EXPECT_EQ(text::Trim(l[19]), "LINHA UM");
+  EXPECT_EQ(text::Trim(l[21]), "LINHA TRES");
+  EXPECT_NE(l[3].find("100,00"), std::string::npos);
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'BE' AND RemessaGerada = 'N'"), 2);
+}
+
+TEST_F(PreImpressoTest, DuplicatesOnTheWholePageAndOnTheSheet) {
+  Cliente(1, "CLIENTE UM", "12.345.678/0001-95");
+  Venda(1, 1234, 1, {1234.56, 10.0}, "D");
+  BuscaRecebiveis b;
+  b.CodEmpresa = 1;
+  b.DoNumero = "1";
+  b.AteNumero = "9999";
+  b.Cobranca = "D";
+  auto linhas = BuscarDuplicatas(Conn(), b);
+  ASSERT_EQ(linhas.size(), 2u);
+  linhas[0].UmaVia = "S";
+  linhas[1].Imprimir = "N";
+  PedidoDuplicatas p;
+  p.CodEmpresa = 1;
+  p.CamposEmpresa = Empresa();
+  p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+  const auto pdfs = ImprimirDuplicatasA4(Conn(), linhas, p);
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(fs::path(pdfs[0]), Saida() / "Duplicata_1234A.pdf");
+  const std::string texto = PdfTexto(pdfs[0]);
+  EXPECT_NE(texto.find("VIA ÚNICA"), std::string::npos);
+  EXPECT_EQ(texto.find("2ª VIA"), std::string::npos);
+  EXPECT_NE(texto.find("Um Mil e Duzentos e Trinta e Quatro Reais e Cinquenta e Seis Centavos."), std::string::npos) << texto;
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "DE");
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234B'"), "D");
+  Exec("INSERT INTO ConfigPaginaDP (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 20, 80, 'X')");
+  Campo("ConfigCorpoDP", "VALOR", 3, 10, 4);
+  Campo("ConfigCorpoDP", "ENDEREÇO", 5, 10, 3);
+  linhas[1].Imprimir = "S";
+  linhas[0].Imprimir = "N";
+  EXPECT_EQ(ImprimirDuplicatasPreImpresso(Conn(), linhas, p, rd), 1);
+  const auto l = Linhas(jobs.back(), "\n");
+  EXPECT_EQ(text::Trim(l[2]), "10,00");  // "VALOR" is not cut
+  EXPECT_EQ(text::Trim(l[4]), "RUA,10");  // the street cut, the number whole
+}
+
+}  // namespace
+}  // namespace quinvo::billing

@@ -1,0 +1,125 @@
+// The reissue of a remittance and the slip and duplicate reports.
+#include <gtest/gtest.h>
+
+#include "finance/billing/data/batch_issue.h"
+#include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/reissue.h"
+#include "finance/billing/data/slip_reports.h"
+#include "platform/base/convert.h"
+#include "finance/billing/tests/billing_fixture.h"
+#include "prints/boleto/fisc_boleto_fc_fr.h"
+
+namespace quinvo::billing {
+namespace {
+
+using testing::Ler;
+using testing::Linhas;
+using testing::Saida;
+namespace fs = std::filesystem;
+
+class ReemissaoTest : public testing::CobrancaTest {
+ protected:
+  void SetUp() override {
+    CobrancaTest::SetUp();
+    const fs::path modelo = paths::Resolve("C:\\Quinvo\\Boleto.fr3");
+    if (!fs::exists(modelo)) std::ofstream(modelo) << "built-in";
+    fc.FastReportFile = modelo.string();
+    boleto.SetFiscBoletoFC(&fc);
+    rd.Saida = [](const report::TRDprint&) {};
+  }
+  // Three installments issued in remittance 57, the first already paid.
+  int Emitida(const std::string& conta, const std::string& agrupar, const Date& emissao) {
+    const int id = Conta(conta, agrupar, 57);
+    Exec("UPDATE ConfigBoletos SET CaminhoRemessa = 'C:\\Quinvo\\reissue\\" + conta + "'");
+    Cliente(1, "CLIENTE UM");
+    Venda(1, 1001, 1, {100.0, 50.0, 25.0}, "BE");
+    Exec("UPDATE CtrlFaturamento SET NumRemessa = 57, RemessaGerada = 'S', NossoNumero = '1' || SUBSTRING(NumeroFat FROM 5 FOR 1)");
+    Exec("UPDATE CtrlFaturamento SET Emissao = '" + convert::IsoDate(emissao) + "'");
+    Exec("UPDATE CtrlFaturamento SET Pago = 'S' WHERE NumeroFat = '1001A'");
+    return id;
+  }
+  PedidoReemissao Pedido(const std::string& numero) {
+    PedidoReemissao p;
+    p.CodEmpresa = 1;
+    p.NumeroRemessa = numero;
+    p.NumBancoCaixa = "756";
+    p.CamposEmpresa = Empresa();
+    p.Hoje = Date{2025, 3, 14};
+    return p;
+  }
+  boleto::TFiscBoleto boleto;
+  prints::boleto::TFiscBoletoFCFR fc;
+  report::TRDprint rd;
+};
+
+TEST_F(ReemissaoTest, GroupedRemittanceKeepsTheTypedNameAndNumbersThePDFs) {
+  fs::remove_all(Saida("reissue") / "88888");
+  const int id = Emitida("88888", "Sim", Date{2025, 3, 1});
+  const auto lista = ListaRemessas(Conn(), 1, Date{2025, 3, 14});
+  ASSERT_EQ(lista.size(), 4u);  // the two unpaid installments, each with an empty line
+  EXPECT_EQ(lista[0], "REMESSA N°: 57 | Nº FAT: 1001B | DATA EMISSÃO: 01/03/2025");
+  const auto r = Reemitir(Conn(), *ContaPorId(Conn(), id), Pedido("057"), boleto, &fc);
+  ASSERT_EQ(r.Remessas.size(), 1u);
+  EXPECT_EQ(fs::path(r.Remessas[0]).filename(), "057.txt");
+  EXPECT_EQ(Linhas(Ler(r.Remessas[0])).size(), 2u + 4 * 3 + 2);  // every installment (P, Q, R, S), paid ones too
+  ASSERT_EQ(r.PDFs.size(), 3u);
+  EXPECT_EQ(fs::path(r.PDFs[0]).filename(), "57_1001.pdf");
+  EXPECT_EQ(fs::path(r.PDFs[1]).filename(), "58_1001.pdf");
+  EXPECT_EQ(Count("CtrlFaturamento", "NumRemessa = 57"), 3);  // nothing written
+}
+
+TEST_F(ReemissaoTest, OneFilePerSlipIsNumberedAndOldRemittancesAreRefused) {
+  fs::remove_all(Saida("reissue") / "99999");
+  const int id = Emitida("99999", "Não", Date{2025, 3, 1});
+  const auto r = Reemitir(Conn(), *ContaPorId(Conn(), id), Pedido("57"), boleto, &fc);
+  ASSERT_EQ(r.Remessas.size(), 3u);
+  EXPECT_EQ(fs::path(r.Remessas[2]).filename(), "59.txt");
+  Exec("UPDATE CtrlFaturamento SET Emissao = '2024-12-01'");  // older than 90 days
+  EXPECT_THROW(Reemitir(Conn(), *ContaPorId(Conn(), id), Pedido("57"), boleto, &fc), AvisoCobranca);
+  EXPECT_THROW(Reemitir(Conn(), *ContaPorId(Conn(), id), Pedido("5x"), boleto, &fc), AvisoCobranca);
+}
+
+TEST_F(ReemissaoTest, SlipPositionReportLeavesOutTheOtherChargesAndKeepsItsFile) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 50.0}, "BE");
+  Venda(2, 1002, 1, {30.0}, "D");
+  Exec("UPDATE CtrlFaturamento SET Cobranca = 'BP' WHERE NumeroFat = '1001B'");
+  const auto r = RelatorioDeBoletos(Conn(), 1, RelatorioBoletos::Posicao, "01/03/2025", "31/03/2025",
+                                    "Empresa padrão EMPRESA MODELO LTDA", rd);
+  EXPECT_EQ(r.Linhas, 2);
+  EXPECT_DOUBLE_EQ(r.Total, 150);
+  EXPECT_EQ(fs::path(r.Arquivo).filename(), "RelatBoletos_01032025_31032025.TXT");
+  EXPECT_EQ(fs::path(r.Arquivo).parent_path(), Saida("TXT"));
+  const std::string texto = Ler(r.Arquivo);
+  EXPECT_NE(texto.find("N.PAGO"), std::string::npos);
+  EXPECT_NE(texto.find("PAGO"), std::string::npos);
+  EXPECT_EQ(texto.find("1002A"), std::string::npos);
+  const auto emitidos = RelatorioDeBoletos(Conn(), 1, RelatorioBoletos::Emitidos, "01/03/2025", "31/03/2025", "E", rd);
+  EXPECT_EQ(emitidos.Linhas, 3);  // every receivable of the period, duplicates too
+  const auto vazio = RelatorioDeBoletos(Conn(), 1, RelatorioBoletos::Posicao, "01/01/2020", "02/01/2020", "E", rd);
+  EXPECT_EQ(vazio.Mensagem, "Não existe boletos para exibição neste período!");
+}
+
+TEST_F(ReemissaoTest, PositionReportBreaksItsPageAtTheSeventyFirstLine) {
+  Cliente(1, "CLIENTE UM");
+  for (int i = 0; i < 33; ++i) Venda(1 + i, 1001 + i, 1, {10.0, 20.0}, "BE");
+  // A period of its own: its text file is not the one another test reads.
+  RelatorioDeBoletos(Conn(), 1, RelatorioBoletos::Posicao, "02/03/2025", "31/03/2025", "E", rd);
+  const auto paginas = Linhas(rd.TextoPlano(), "\f");
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(Linhas(paginas[1], "\n").size(), 3u);  // heads, rule and the 66th row on line 3
+}
+
+TEST_F(ReemissaoTest, DuplicateDueDateReport) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0}, "DE");
+  Venda(2, 1002, 1, {40.0}, "DP");
+  Venda(3, 1003, 1, {30.0}, "BE");
+  const auto r = RelatorioDeDuplicatas(Conn(), 1, "01/04/2025", "30/04/2025", "EMPRESA", rd);
+  EXPECT_EQ(r.Linhas, 2);
+  EXPECT_EQ(fs::path(r.Arquivo).filename(), "RelatDuplicatas_01042025_30042025.TXT");
+  EXPECT_NE(Ler(r.Arquivo).find("140,00"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::billing

@@ -1,0 +1,182 @@
+// The single slip (its numbers, files and ledger entry) and the slip
+// e-mails to the payer's billing contacts, sent to the loopback SMTP double.
+#include <gtest/gtest.h>
+
+#include "dfe/component/dizirare_smtp.h"
+#include "finance/billing/data/batch_issue.h"
+#include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/receivable_search.h"
+#include "finance/billing/data/single_slip.h"
+#include "finance/billing/data/slip_mail.h"
+#include "finance/billing/tests/billing_fixture.h"
+#include "platform/db/query.h"
+#include "platform/net/testing/mail_servers.h"
+#include "prints/boleto/fisc_boleto_fc_fr.h"
+
+namespace quinvo::billing {
+namespace {
+
+using testing::Ler;
+using testing::Saida;
+namespace fs = std::filesystem;
+
+class AvulsoTest : public testing::CobrancaTest {
+ protected:
+  void SetUp() override {
+    CobrancaTest::SetUp();
+    const fs::path modelo = paths::Resolve("C:\\Quinvo\\Boleto.fr3");
+    if (!fs::exists(modelo)) std::ofstream(modelo) << "built-in";
+    fc.FastReportFile = modelo.string();
+    boleto.SetFiscBoletoFC(&fc);
+    rd.Saida = [](const report::TRDprint&) {};
+  }
+  PedidoAvulso Pedido() {
+    PedidoAvulso p;
+    p.CodEmpresa = 1;
+    p.NumBancoCaixa = "756";
+    p.Vencimento = Date{2025, 4, 10};
+    p.NumeroDocumento = "AV-77";
+    p.Valor = 80;
+    p.Cliente = LerPagador(Conn(), 1);
+    p.NomeSacado = "CLIENTE UM";
+    p.CamposEmpresa = Empresa();
+    p.NomeEmpresa = "EMPRESA MODELO LTDA";
+    p.Hoje = Date{2025, 3, 14};
+    p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+    return p;
+  }
+  boleto::TFiscBoleto boleto;
+  prints::boleto::TFiscBoletoFCFR fc;
+  report::TRDprint rd;
+};
+
+TEST_F(AvulsoTest, RegisteredSlipRestartsTheRangeAndBooksAFreeEntry) {
+  fs::remove_all(Saida("remessa") / "66666");
+  const int id = Conta("66666", "Não", 4, "240", "756", "999", "1000");
+  Cliente(1, "CLIENTE UM");
+  PedidoAvulso p = Pedido();
+  p.Lancamento.Livre = true;
+  p.Lancamento.PorBanco = true;
+  p.Lancamento.NumBanco = 1;
+  p.Lancamento.Banco = "BANCO DO BRASIL";  // the free entry wins
+  const auto r = GerarBoletoAvulso(Conn(), *ContaPorId(Conn(), id), p, boleto, &fc, rd);
+  EXPECT_EQ(r.NossoNumero, "0000001");
+  EXPECT_EQ(fs::path(r.ArquivoRemessa).filename(), "BLAV5.txt");
+  EXPECT_EQ(fs::path(r.PDF).filename(), "BLAV5.pdf");
+  EXPECT_TRUE(fs::exists(r.PDF));
+  EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "2");
+  EXPECT_EQ(Value("SELECT NumRemessa FROM ConfigBoletos"), "5");
+  EXPECT_EQ(Count("ContaCorrente", "NumBanco = 121128 AND Banco = 'LANCAMENTO LIVRE' AND Codigo = 'BOLETO AVULSO' AND "
+                                   "Credito = 80 AND NumDocumento = 'AV-77'"),
+            1);
+  EXPECT_EQ(Count("CtrlFaturamento"), 0);
+  EXPECT_NE(Ler(r.Listagem).find("N° Remessa: 5"), std::string::npos);
+}
+
+TEST_F(AvulsoTest, AUsedUpRangeOrAZeroAmountIsRefused) {
+  const int id = Conta("66666", "Não", 4, "240", "756", "1000", "1000");
+  Cliente(1, "CLIENTE UM");
+  try {
+    GerarBoletoAvulso(Conn(), *ContaPorId(Conn(), id), Pedido(), boleto, &fc, rd);
+    ADD_FAILURE();
+  } catch (const AvisoCobranca& a) {
+    EXPECT_EQ(std::string(a.what()), "Não existe \"nosso número\" suficiente para gerar todos os boletos selecionados!");
+  }
+  EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "1");  // the next attempt issues 1
+  PedidoAvulso zero = Pedido();
+  zero.Valor = 0;
+  EXPECT_THROW(GerarBoletoAvulso(Conn(), *ContaPorId(Conn(), id), zero, boleto, &fc, rd), AvisoCobranca);
+  EXPECT_EQ(Count("ContaCorrente"), 0);
+}
+
+class EmailTest : public AvulsoTest {
+ protected:
+  void SetUp() override {
+    AvulsoTest::SetUp();
+    // The batch's messages in mail/, the single slip's in mail-avulso/ (the
+    // tests run as separate processes at once).
+    const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    pasta_mail = Saida(nome.find("OneMessage") != std::string::npos ? "mail" : "mail-avulso");
+    fs::remove_all(pasta_mail);
+    net::testing::SmtpTestOptions o;
+    o.mode = "plain";
+    o.require_tls = false;
+    o.out = pasta_mail;
+    smtp = std::make_unique<net::testing::SmtpTestServer>(o);
+    registries::sql::Insert(Conn(), "CadEmail",
+                            {{"Email", "cobranca@empresa.com.br"},
+                             {"SMTP", "127.0.0.1"},
+                             {"PortaSMTP", std::to_string(smtp->port())},
+                             {"Autenticacao", "None"},
+                             {"Usuario", "cobranca"},
+                             {"Senha", "segredo"}});
+    contas.SetConnection(&Conn());
+    contas.SQL.Add("SELECT * FROM CadEmail");
+    contas.Open();
+  }
+  fs::path pasta_mail;
+  std::unique_ptr<net::testing::SmtpTestServer> smtp;
+  db::Query contas;
+  dfe::TDIZiRareSMTP mail;
+};
+
+TEST_F(EmailTest, OneMessagePerSaleWithEveryPdfToTheBillingContacts) {
+  fs::remove_all(Saida("remessa") / "12121");
+  const int id = Conta("12121", "Não", 10);
+  Cliente(1, "CLIENTE UM");
+  Cliente(2, "CLIENTE DOIS");
+  Venda(1, 1001, 1, {100.0, 50.0});
+  Venda(2, 1002, 2, {30.0});
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'financeiro@cliente.com.br', 'S')");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (2, 'outro@cliente.com.br', 'N')");
+  const auto conta = ContaPorId(Conn(), id);
+  BuscaRecebiveis b;
+  b.CodEmpresa = 1;
+  b.DoNumero = "1000";
+  b.AteNumero = "1999";
+  b.Cobranca = "B";
+  PedidoEmissaoLote p;
+  p.CodEmpresa = 1;
+  p.NumBancoCaixa = "756";
+  p.CamposEmpresa = Empresa();
+  p.Hoje = Date{2025, 3, 14};
+  p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+  p.ComEmail = true;
+  const auto r = GerarBoletoLote(Conn(), *conta, BuscarBoletos(Conn(), b), boleto, &fc, rd, p);
+  EXPECT_EQ(EnviarBoletosLote(Conn(), r.VendasEmail, *conta, contas, "", mail, Empresa()), 1);
+  const auto msgs = smtp->Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  const std::string eml = Ler(pasta_mail / "1.eml");
+  EXPECT_NE(eml.find("financeiro@cliente.com.br"), std::string::npos);
+  EXPECT_NE(eml.find("11_1001.pdf"), std::string::npos);
+  EXPECT_NE(eml.find("12_1001.pdf"), std::string::npos);
+  EXPECT_EQ(eml.find("AUTH"), std::string::npos);
+  EXPECT_NE(msgs[0].dump().find("Fatura n"), std::string::npos) << msgs[0].dump();
+}
+
+TEST_F(EmailTest, SingleSlipMailAndAFailureThatIsReported) {
+  const int id = Conta("13131", "Não", 0);
+  Cliente(1, "CLIENTE UM");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'a@cliente.com.br', 'S')");
+  const auto conta = ContaPorId(Conn(), id);
+  const auto r = GerarBoletoAvulso(Conn(), *conta, Pedido(), boleto, &fc, rd);
+  // The single slip asks for STARTTLS: a plain server refuses it, and the failure is answered.
+  EXPECT_NE(EnviarBoletoAvulso(Conn(), *LerPagador(Conn(), 1), "AV-77", r.PDF, *conta, contas, mail, Empresa()), "");
+  net::testing::SmtpTestOptions o;
+  o.out = pasta_mail / "starttls";
+  net::testing::SmtpTestServer seguro(o);
+  Exec("UPDATE CadEmail SET PortaSMTP = '" + std::to_string(seguro.port()) + "'");
+  contas.Close();
+  contas.Open();
+  mail.CAPem = net::testing::SmtpTestServer::CaPem();
+  EXPECT_EQ(EnviarBoletoAvulso(Conn(), *LerPagador(Conn(), 1), "AV-77", r.PDF, *conta, contas, mail, Empresa()), "");
+  ASSERT_EQ(seguro.Messages().size(), 1u);
+  EXPECT_NE(EnviarBoletoAvulso(Conn(), *LerPagador(Conn(), 1), "AV-77", "/nao/existe.pdf", *conta, contas, mail, Empresa()),
+            "");
+  const auto corpo = CorpoEmailBoleto(*LerPagador(Conn(), 1), "AV-77", "EMPRESA", Empresa(), true);
+  EXPECT_EQ(corpo.front(), "CLIENTE UM - CNPJ 123.456.789-09");  // " - CNPJ " before a CPF too
+  EXPECT_EQ(corpo.back(), "1133334444");
+}
+
+}  // namespace
+}  // namespace quinvo::billing

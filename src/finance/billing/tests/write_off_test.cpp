@@ -1,0 +1,201 @@
+// The write-off of slip payments: one payment, a CNAB return of the
+// account's bank and the "Tornar PAGO" of a period.
+#include <gtest/gtest.h>
+
+#include "boleto/testing/cnab_lines.h"
+#include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/write_off.h"
+#include "finance/billing/tests/billing_fixture.h"
+#include "platform/os/atomic_file.h"
+
+namespace quinvo::billing {
+namespace {
+
+using boleto::testing::CnabFile;
+using boleto::testing::CnabLine;
+using testing::Saida;
+namespace fs = std::filesystem;
+
+TEST(WriteOffRules, HistoryAndSaleNumber) {
+  const Date venc{2025, 4, 10};
+  EXPECT_EQ(HistoricoPagamento(EncodeDateTime(2025, 4, 10, 15, 0), venc), "PAGO NO VENCTO");
+  EXPECT_EQ(HistoricoPagamento(EncodeDateTime(2025, 4, 9), venc), "PAGTO ANTECIPADO");
+  EXPECT_EQ(HistoricoPagamento(EncodeDateTime(2025, 4, 11), venc), "PAGO ATRASADO");
+  EXPECT_EQ(NumeroDaFatura("1234B"), 1234);
+  EXPECT_EQ(NumeroDaFatura(" 77j "), 77);
+  EXPECT_EQ(NumeroDaFatura("ABC"), 0);
+}
+
+class BaixaTest : public testing::CobrancaTest {
+ protected:
+  void Lancamento(const std::string& documento, const Date& venc, double valor) {
+    LancamentoLedger l;
+    l.NumBanco = 756;
+    l.Banco = "SICOOB";
+    l.CodEmpresa = 1;
+    l.DataLanc = Date{2025, 3, 14};
+    l.DataVencto = venc;
+    l.NumDocumento = documento;
+    l.Codigo = "NF SAIDA";
+    l.Descricao = "CLIENTE";
+    l.Credito = valor;
+    Transacao tr(Conn());
+    LancarLedger(Conn(), l);
+    tr.Commit();
+    Exec("UPDATE ContaCorrente SET Pago = 'N' WHERE Pago IS NULL");
+  }
+};
+
+TEST_F(BaixaTest, PaymentMarksEntryAndReceivable) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1234, 1, {100.0, 50.0});
+  Lancamento("123", Date{2025, 4, 10}, 100.0);  // found by the nosso número 000123
+  Lancamento("1234B", Date{2025, 4, 11}, 50.0);  // found by the document
+  TPagamentoBoletoResultado r;
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "000123", "1234A", r, 100.0, EncodeDateTime(2025, 4, 9)));
+  EXPECT_EQ(r.Mensagem, "Pagamento processado com sucesso.");
+  EXPECT_EQ(r.NumeroVenda, 1);
+  EXPECT_EQ(r.NomeCliente, "CLIENTE 1");
+  EXPECT_EQ(r.Vencimento, (Date{2025, 4, 10}));
+  EXPECT_EQ(Value("SELECT Historico FROM ContaCorrente WHERE NumDocumento = '123'"), "PAGTO ANTECIPADO");
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "BP");
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "ABC", "1234-B", r, 51.0, EncodeDateTime(2025, 4, 12)));
+  EXPECT_EQ(Value("SELECT Historico FROM ContaCorrente WHERE NumDocumento = '1234B'"), "PAGO ATRASADO");
+  EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente WHERE NumDocumento = '1234B'"), "51");
+  // Written off twice: nothing changes further.
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "ABC", "1234B", r, 99.0, EncodeDateTime(2025, 4, 20)));
+  EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '1234B'"), "51");
+}
+
+TEST_F(BaixaTest, TheVQEditionMirrorsThePaymentOfItsSale) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1234, 1, {100.0});
+  std::vector<int> espelhadas;
+  DefinirEspelhoVQ([&](int venda, double, DateTime) { espelhadas.push_back(venda); });
+  TPagamentoBoletoResultado r;
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234A", r, 100.0, EncodeDateTime(2025, 4, 10)));
+  EXPECT_TRUE(espelhadas.empty());  // another edition: no mirror
+  TextoCustomizacaoMenu = "Velquor|";
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234A", r, 100.0, EncodeDateTime(2025, 4, 10)));
+  TextoCustomizacaoMenu.clear();
+  DefinirEspelhoVQ({});
+  EXPECT_EQ(espelhadas, std::vector<int>{1});
+}
+
+TEST_F(BaixaTest, NothingIsWrittenWithoutTheReceivableOrWithBadInput) {
+  Lancamento("999", Date{2025, 4, 10}, 10.0);
+  TPagamentoBoletoResultado r;
+  EXPECT_FALSE(ProcessarPagamentoBoleto(Conn(), 1, "999", "999A", r, 10.0, EncodeDateTime(2025, 4, 10)));
+  EXPECT_EQ(r.Mensagem, "Fatura não localizada: 999A");
+  EXPECT_EQ(Count("ContaCorrente", "Pago = 'S'"), 0);
+  struct Caso {
+    int empresa;
+    const char* doc;
+    double valor;
+    DateTime data;
+    const char* mensagem;
+  } casos[] = {
+      {0, "1", 1, EncodeDateTime(2025, 1, 1), "Código da empresa não informado."},
+      {1, " ", 1, EncodeDateTime(2025, 1, 1), "Número do documento não informado."},
+      {1, "1", 1, DateTime{}, "Data do pagamento não informada."},
+      {1, "1", 0, EncodeDateTime(2025, 1, 1), "Valor pago inválido."},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_FALSE(ProcessarPagamentoBoleto(Conn(), c.empresa, "", c.doc, r, c.valor, c.data));
+    EXPECT_EQ(r.Mensagem, c.mensagem);
+  }
+}
+
+// A Sicoob CNAB 240 return of the test account: one T and U pair per title.
+std::string Retorno(const std::vector<std::tuple<std::string, std::string, std::string>>& titulos) {
+  std::vector<std::string> linhas;
+  linhas.push_back(CnabLine(240, {{1, "7560000"}, {8, "0"}, {18, "2"}, {19, "12345678000195"}, {53, "03069"},
+                                  {59, "000000012345"}, {71, "6"}, {73, "EMPRESA MODELO LTDA"}, {143, "2"},
+                                  {144, "14032025"}, {158, "000001"}}));
+  linhas.push_back(CnabLine(240, {{1, "7560001"}, {8, "1"}, {9, "T"}, {18, "2"}, {19, "012345678000195"}}));
+  int n = 1;
+  for (const auto& [nosso, doc, valor] : titulos) {
+    linhas.push_back(CnabLine(240, {{1, "7560001"}, {8, "3"}, {9, std::to_string(100000 + n).substr(1)}, {14, "T"},
+                                    {16, "06"}, {40, nosso}, {58, "1"}, {59, doc}, {74, "10042025"},
+                                    {82, "000000000010000"}, {133, "1"}, {138, "12345678909"}}));
+    linhas.push_back(CnabLine(240, {{1, "7560001"}, {8, "3"}, {14, "U"}, {16, "06"}, {18, std::string(15, '0')},
+                                    {33, std::string(15, '0')}, {48, std::string(15, '0')}, {63, std::string(15, '0')},
+                                    {78, valor}, {93, valor}, {108, std::string(15, '0')}, {123, std::string(15, '0')},
+                                    {138, "10042025"}, {146, "11042025"}}));
+    ++n;
+  }
+  linhas.push_back(CnabLine(240, {{1, "7560001"}, {8, "5"}}));
+  linhas.push_back(CnabLine(240, {{1, "7569999"}, {8, "9"}}));
+  std::string out;
+  for (const auto& l : linhas) out += l + "\r\n";
+  return out;
+}
+
+TEST_F(BaixaTest, CnabReturnWritesOffThePaidTitlesAndPrintsThem) {
+  const int id = Conta("12345");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 100.0, 100.0});
+  const fs::path arquivo = Saida("retorno") / "SICOOB240.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(arquivo, Retorno({{"0000001", "1001A", "000000000010000"},
+                                                    {"0000002", "1001B", "000000000010000"},
+                                                    {"0000003", "1001C", "000000000010050"}})));
+  boleto::TFiscBoleto boleto;
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  const auto conta = ContaPorId(Conn(), id);
+  const auto r = ProcessarRetornoCNAB(Conn(), *conta, arquivo.string(), boleto, rd, 1, "Empresa padrão EMPRESA MODELO",
+                                      Empresa());
+  EXPECT_EQ(r.Baixados.size(), 3u);
+  EXPECT_EQ(r.Mensagem, "Retorno recebido com sucesso!");
+  EXPECT_DOUBLE_EQ(r.Total, 300.5);
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'BP' AND Pago = 'S'"), 3);
+  rd.gerarTXT((Saida("retorno") / "Retorno.txt").string());
+  const std::string texto = rd.TextoPlano();
+  EXPECT_NE(texto.find("Empresa: EMPRESA MODELO"), std::string::npos);
+  EXPECT_NE(texto.find("1001C"), std::string::npos);
+  EXPECT_NE(texto.find("300,50"), std::string::npos);
+}
+
+TEST_F(BaixaTest, AReturnWithoutPaymentsOrADamagedLineWritesNothing) {
+  const int id = Conta("12345");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  const auto conta = ContaPorId(Conn(), id);
+  boleto::TFiscBoleto boleto;
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  const fs::path zero = Saida("retorno") / "zerado.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(zero, Retorno({{"0000001", "1001A", "000000000000000"}})));
+  auto r = ProcessarRetornoCNAB(Conn(), *conta, zero.string(), boleto, rd, 1, "EMPRESA", Empresa());
+  EXPECT_EQ(r.Mensagem, "NENHUM boleto foi pago!");
+  EXPECT_TRUE(r.Baixados.empty());
+  // An amount with letters: the reader names the line and nothing is written.
+  const fs::path ruim = Saida("retorno") / "danificado.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(ruim, Retorno({{"0000001", "1001A", "00000000001X000"}})));
+  try {
+    ProcessarRetornoCNAB(Conn(), *conta, ruim.string(), boleto, rd, 1, "EMPRESA", Empresa());
+    ADD_FAILURE() << "a damaged return was read";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("4"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 0);
+  // A return of another beneficiary is refused.
+  Exec("UPDATE ConfigBoletos SET CPF_CNPJ = '11.222.333/0001-81'");
+  EXPECT_THROW(ProcessarRetornoCNAB(Conn(), *ContaPorId(Conn(), id), zero.string(), boleto, rd, 1, "E", Empresa()),
+               std::exception);
+}
+
+TEST_F(BaixaTest, TornarPagoTakesTheUnpaidSlipReceivablesOfThePeriod) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 50.0});
+  Venda(2, 1002, 1, {30.0}, "D");
+  Lancamento("1001A", Date{2025, 4, 10}, 100.0);
+  EXPECT_EQ(TornarPagoPeriodo(Conn(), 1, Date{2025, 4, 1}, Date{2025, 4, 30}), 2);
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 2);
+  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1002A'"), "N");  // a duplicate stays
+  EXPECT_EQ(Value("SELECT Pago FROM ContaCorrente WHERE NumDocumento = '1001A'"), "S");
+  EXPECT_EQ(TornarPagoPeriodo(Conn(), 1, Date{2025, 4, 30}, Date{2025, 4, 1}), 0);
+}
+
+}  // namespace
+}  // namespace quinvo::billing
