@@ -1,0 +1,88 @@
+#pragma once
+// The outgoing-invoice register "Nota Fiscal de Saída": the filters, the
+// listing of the period into the work table NFSaida, its totals on four
+// tabs, the two grids coloured by kind, the blink of the row count, the
+// portal query, the CC-e import and the function keys.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "invoicing/register/data/cancel_files.h"
+#include "invoicing/register/listing_rules.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/db/dbctrls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/vcl.h"
+
+namespace quinvo::invoicing::registro {
+
+class TNFSaidaForm1 : public ui::TForm {
+ public:
+  explicit TNFSaidaForm1(TComponent* owner);
+
+  ui::TPanel *PanelBlue, *PanelClose, *PanelSpace, *PanelMinimize, *PanelBotton, *PanelStatusBar, *PanelToolBar;
+  ui::TMainMenu* MainMenu1;
+  ui::TMenuItem *Ferramentas1, *ImportarXML1, *ImportarXMLCCe1, *HistricoatserNF1;
+  ui::TGroupBox* GroupBox1;
+  ui::TComboBox *ComboBox1, *ComboBox2;
+  ui::TDateTimePicker *DateTimePicker1, *DateTimePicker2;
+  ui::TBitBtn* BitBtn1;
+  ui::TCheckBox* CheckBox1;
+  ui::TPageControl* PageControl1;
+  ui::TTabSheet *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4;
+  ui::TGroupBox* GroupBox5;
+  // Values: "Total Recebido", "Total à Receber", "Total Movimentações";
+  // ICMS, ICMS ST, IPI, PIS, COFINS of the NF-e tab; "Total Negociado",
+  // ISS, PIS, COFINS of the NFS-e tab.
+  ui::TLabel *LabelRecebido, *LabelAReceber, *LabelMovimentacoes, *LabelICMS, *LabelICMSST, *LabelIPI, *LabelPIS,
+      *LabelCOFINS, *LabelNegociado, *LabelISS, *LabelPIS2, *LabelCOFINS2;
+  // The ten kinds of the last tab, in the order of TotaisPorTipo().
+  std::array<ui::TLabel*, 10> LabelTipo{}, ValorTipo{};
+  ui::TDBGrid *DBGrid1, *DBGrid2;
+  db::DataSource* DataSource1;
+  ui::TSpeedButton *SpeedButton1_1, *SpeedButton6;
+  ui::TPanel* Panel11;
+  ui::TBevel* Bevel1;
+  ui::TTimer* Timer1;
+  ui::TPrintDialog* PrintDialog1;
+
+  // Empties the work table and closes both lists.
+  void LimparTBNFSaida();
+  // The initial state: current month, "N° NOTA FISCAL", "SAÍDA", zeros.
+  void InicializarNFSaida();
+  // "Localizar" (errors shown as "Erro ao gerar a listagem: ...").
+  void BitBtn1Click();
+  // The listing itself (raises on database errors).
+  void ListarNFSaida();
+  // F7.
+  void LimparFormulario();
+  void FormKeyDown(ui::WORD& key, ui::TShiftState shift);
+  void ImportarXMLCCe1Click();
+  void SpeedButton6Click();
+
+  // The list of the current kind (TbNFSaida or TbNFSaida2), open or not.
+  db::Dataset* ListaAtual() const;
+  bool TemLinhas() const;
+
+  // How the form reaches the outside; tests replace them.
+  static inline std::function<void(const std::string& url)> AbreEndereco;
+  static inline ConsultaSituacaoNFe ConsultaSEFAZ;
+
+ private:
+  void MostraTotais();
+  void AplicaVisibilidadeMovimentacoes();
+  void LabelsZero(const std::string& texto, bool tudo);
+  TipoListagem Tipo() const;
+  Date Data(const ui::TDateTimePicker* p) const;
+};
+inline TNFSaidaForm1* NFSaidaForm1 = nullptr;
+
+// The kind's colour of a row (before the theme), and whether a selected
+// row of it is drawn in a white regular font.
+ui::TColor CorDoTipo(std::string_view tipo);
+bool FonteBrancaSelecionada(std::string_view tipo);
+
+}  // namespace quinvo::invoicing::registro
