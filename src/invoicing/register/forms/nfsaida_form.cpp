@@ -228,7 +228,7 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
 
   DataSource1 = new db::DataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
-  DBGrid1->SetBounds(8, 142, 1298, 560);
+  DBGrid1->SetBounds(8, 142, 1298, 508);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   const std::tuple<const char*, const char*, int> colunas1[] = {
       {"DataEmissao", "Dt Emissão", 80}, {"DataSaida", "Dt Saída", 75},   {"NumeroNF", "Número NF", 75},
@@ -244,7 +244,7 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
   }
   DBGrid1->SetDataSource(DataSource1);
   DBGrid2 = new TDBGrid(this, "DBGrid2", corpo);
-  DBGrid2->SetBounds(8, 142, 1298, 560);
+  DBGrid2->SetBounds(8, 142, 1298, 508);
   DBGrid2->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   const std::tuple<const char*, const char*, int> colunas2[] = {
       {"DataEmissao", "Data Emissão", 100}, {"NumeroNF", "Número NF", 100}, {"Nome", "Nome", 634},
@@ -262,16 +262,16 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
   DBGrid2->SetVisible(false);
 
   SpeedButton1_1 = new TSpeedButton(this, "SpeedButton1_1", corpo);
-  SpeedButton1_1->SetBounds(8, 712, 160, 30);
+  SpeedButton1_1->SetBounds(8, 660, 160, 30);
   SpeedButton1_1->SetCaption("Visualizar NF");
   SpeedButton6 = new TSpeedButton(this, "SpeedButton6", corpo);
-  SpeedButton6->SetBounds(176, 712, 200, 30);
+  SpeedButton6->SetBounds(176, 660, 200, 30);
   SpeedButton6->SetCaption("Consultar NFe na Sefaz");
   Bevel1 = new TBevel(this, "Bevel1", corpo);
-  Bevel1->SetBounds(1080, 708, 226, 38);
+  Bevel1->SetBounds(1080, 656, 226, 38);
   Bevel1->SetShape(TBevelShape::bsFrame);
   Panel11 = new TPanel(this, "Panel11", corpo);
-  Panel11->SetBounds(1084, 712, 218, 30);
+  Panel11->SetBounds(1084, 660, 218, 30);
   Panel11->SetBevelOuter(bvNone);
   Panel11->Font().SetStyle({fsBold});
   Panel11->Font().SetSize(11);

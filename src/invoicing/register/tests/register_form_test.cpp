@@ -1,0 +1,267 @@
+// The register form on a database: its opening state, the listing of a
+// period into NFSaida with its totals, the cancellation event files of the
+// listed NF-e, its keys, and the company-type prompt.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "invoicing/register/cancel_event.h"
+#include "invoicing/register/data/cancel_files.h"
+#include "invoicing/register/data/register_listing.h"
+#include "invoicing/register/forms/nfsaida_form.h"
+#include "invoicing/register/forms/tipo_empresa_form.h"
+#include "invoicing/register/tests/register_samples.h"
+#include "platform/base/clock.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/testing/registry_test.h"
+
+#define QUINVO_TABELAS_REGISTRO                                                                                    \
+  "Vendas", "CtrlFaturamento", "VendasCodFiscalOP", "VendasFaturaFormaPagto", "VendasItens", "Customizacao",       \
+      "Permissoes", "VendasChaveProtNFe", "VendasXMLNFeCan", "VendasCCe", "VendasXMLNFeCCe", "CadEmpresas"
+
+namespace quinvo::invoicing::registro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EventoCancelamento;
+using testing::kChave;
+using ui::testing::ScriptedDialogs;
+
+class RegistroTest : public registries::testing::RegistryTest<RegistroTest> {
+ public:
+  static tabledata::BancoTeste* Create() { return new tabledata::BancoTeste({QUINVO_TABELAS_REGISTRO}); }
+  static std::vector<std::string> Tables() { return {QUINVO_TABELAS_REGISTRO}; }
+
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    paths::SetRoot(pasta_.Path());
+    fs::create_directories(pasta_.Path() / "TMP");
+    sqlite_ = std::make_unique<TMD_SQLite>();
+    MD_SQLite = sqlite_.get();
+    CodEmpresaAtual = 1;
+    // Field 41 the regime, field 91 the monthly folders.
+    std::string empresa;
+    for (int i = 1; i <= 95; ++i) empresa += (i == 1 ? "1" : i == 41 ? "3" : i == 91 ? "SIM" : "") + std::string("|");
+    TextoEmpresa = empresa;
+    UsuarioLogado.clear();
+    Exec("INSERT INTO Customizacao (ExibirModulos, ExibirTotTodasNFs, ExibirTotReceitas) VALUES ('', 'Não', 'Sim')");
+    ConsultasFalhas().clear();
+    TNFSaidaForm1::ConsultaSEFAZ = {};
+  }
+  void TearDown() override {
+    TNFSaidaForm1::ConsultaSEFAZ = {};
+    MD_SQLite = nullptr;
+    sqlite_.reset();
+    paths::ResetRoot();
+  }
+
+  void Venda(int n, const std::string& situacao, const std::string& cfop, double total, const std::string& dia,
+             const std::string& extra_cols = "", const std::string& extra_vals = "") {
+    Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFe, DataEmissao, DataSaida, Situacao, "
+         "TipoNF, TotalGeral, TotalProd, TotalICMS, TotalIPI" + extra_cols + ") VALUES (" + std::to_string(n) +
+         ", 5, 1, 'CLIENTE " + std::to_string(n) + "', " + std::to_string(100 + n) + ", '" + dia + "', '1899-12-30', '" +
+         situacao + "', 'S', " + std::to_string(total) + ", " + std::to_string(total) + ", 10, 0" + extra_vals + ")");
+    Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (" + std::to_string(n) + ", '" + cfop + "')");
+  }
+
+  static void Tela(ui::TForm* f, const std::string& nome) {
+    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+    auto dir = fs::path(base ? base : "test-output") / "screens";
+    fs::create_directories(dir);
+    EXPECT_TRUE(ui::testing::Grab(f, (dir / (nome + ".png")).string()));
+  }
+
+  fs::path PastaEmpresa(const std::string& sub) { return pasta_.Path() / "XMLNFe" / "1_XML_PDF_NFe" / sub; }
+
+  db::testing::TempFolder pasta_{"quinvo-register"};
+  std::unique_ptr<TMD_SQLite> sqlite_;
+  ScopedClock relogio_{EncodeDateTime(2024, 2, 15, 9)};
+};
+
+TEST_F(RegistroTest, OpensOnTheCurrentMonthAndRefusesEmptyFilters) {
+  ScriptedDialogs dialogs;
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.DateTimePicker1->Text(), "01/02/2024");
+  EXPECT_EQ(f.DateTimePicker2->Text(), "29/02/2024");
+  EXPECT_EQ(f.ComboBox1->Text(), "N° NOTA FISCAL");
+  EXPECT_EQ(f.ComboBox2->Text(), "SAÍDA");
+  for (ui::TLabel* l : {f.LabelRecebido, f.LabelAReceber, f.LabelMovimentacoes, f.LabelICMS, f.LabelISS, f.ValorTipo[0]})
+    EXPECT_EQ(l->Caption(), "0,00");
+  EXPECT_TRUE(f.GroupBox5->Visible());  // nobody logged in, ExibirTotReceitas "Sim"
+  EXPECT_EQ(f.PanelStatusBar->Caption().find("F9"), std::string::npos);
+  Tela(&f, "NFSaidaForm1");
+
+  f.ComboBox2->SetText("");
+  f.BitBtn1Click();
+  EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos!");
+  f.ComboBox2->SetText("SAÍDA");
+  f.BitBtn1Click();
+  EXPECT_EQ(dialogs.LastText(),
+            "Não existe nenhuma NF emitida neste período ou não existe dados suficiente para a pesquisa!");
+
+  // The keys on an empty register.
+  struct Caso {
+    ui::WORD tecla;
+    const char* tipo;
+    const char* mensagem;
+    bool consumida;
+  };
+  const Caso casos[] = {{ui::VK_F2, "ENTRADA", "Função válida apenas paras os lançamentos de saída!", false},
+                        {ui::VK_F2, "", "Função válida apenas paras os lançamentos de saída!", false},
+                        {ui::VK_F3, "SAÍDA", "É necessário preencher um período!", false},
+                        {ui::VK_F5, "SAÍDA", "Não existem registros para fazer a exclusão!", false},
+                        {ui::VK_F6, "SAÍDA", "Não existe registros para fazer a exportação!", true},
+                        {ui::VK_F4, "SAÍDA", "", false},
+                        {ui::VK_F9, "SAÍDA", "", false}};
+  for (const Caso& k : casos) {
+    dialogs.ClearLog();
+    f.ComboBox2->SetText(k.tipo);
+    ui::WORD tecla = k.tecla;
+    f.FormKeyDown(tecla, {});
+    EXPECT_EQ(dialogs.LastText(), k.mensagem) << k.tecla;
+    EXPECT_EQ(tecla == 0, k.consumida) << k.tecla;
+  }
+}
+
+TEST_F(RegistroTest, ListsThePeriodWithKindsTotalsAndTheRepairedICMS) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5.915", 100, "2024-02-01");
+  Venda(2, "NF", "3102", 200, "2024-02-02");
+  Venda(3, "NFD", "5102", 300, "2024-02-03");
+  Venda(4, "NF", "5102", 400, "2024-02-04", ", BaseCalcICMS", ", 100");
+  Exec("UPDATE Vendas SET TotalICMS = 0 WHERE NumeroVenda = 4");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, ValorICMS, ValorTotalItem) VALUES (4, 1, 7, 200)");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, ValorICMS, ValorTotalItem) VALUES (4, 2, 11, 200)");
+  Venda(5, "NF", "5102", 999, "2024-03-01");  // outside the period
+  // The same NF-e number twice: one row.
+  Venda(6, "NF", "5102", 50, "2024-02-05");
+  Exec("UPDATE Vendas SET NumeroNFe = 104 WHERE NumeroVenda = 6");
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli, VencimentoFat, Pago, ValorPagto, ValorFat) "
+       "VALUES (1, 4, 5, '2024-03-10', 'S', 150, 160)");
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli, VencimentoFat, Pago, ValorFat) "
+       "VALUES (1, 4, 5, '2024-02-20', 'N', 240)");
+
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 4");
+  EXPECT_TRUE(f.Timer1->Enabled());
+  std::map<int, LinhaNFSaida> linhas;
+  for (const auto& l : LeNFSaida(*sqlite_->FDConnection1)) linhas[l.NumeroVenda] = l;
+  ASSERT_EQ(linhas.size(), 4u);
+  EXPECT_EQ(linhas[1].TipoNF, "REMESSA");
+  EXPECT_EQ(linhas[1].CFOP, "5915");
+  EXPECT_EQ(linhas[2].TipoNF, "IMPORTAÇÃO");
+  EXPECT_DOUBLE_EQ(*linhas[2].ValorTotal, 210);
+  EXPECT_EQ(linhas[3].TipoNF, "DENEGADA");
+  EXPECT_DOUBLE_EQ(*linhas[4].ValorICMS, 18);
+  EXPECT_FALSE(linhas[1].DataSaida);  // the zero date stays empty
+  EXPECT_EQ(Value("SELECT TotalICMS FROM Vendas WHERE NumeroVenda = 4"), "18");
+  // Movements: 100 + 300 + 400 (the import stays out); ICMS 10 + 10 + 18.
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "800,00");
+  EXPECT_EQ(f.LabelICMS->Caption(), "38,00");
+  EXPECT_EQ(f.LabelRecebido->Caption(), "150,00");
+  EXPECT_EQ(f.LabelAReceber->Caption(), "240,00");
+  EXPECT_EQ(f.ValorTipo[1]->Caption(), "100,00");  // REMESSA
+  EXPECT_EQ(f.ValorTipo[4]->Caption(), "210,00");  // IMPORTAÇÃO
+  EXPECT_EQ(f.ValorTipo[7]->Caption(), "300,00");  // DENEGADA
+  // The blink switches the frame on each tick.
+  const bool antes = f.Bevel1->Visible();
+  ui::testing::Fire(f.Timer1);
+  EXPECT_NE(f.Bevel1->Visible(), antes);
+  Tela(&f, "NFSaidaForm1-listagem");
+
+  // F7: the totals read "R$ 0,00", PIS, COFINS and the kinds stay.
+  ui::WORD f7 = ui::VK_F7;
+  f.FormKeyDown(f7, {});
+  EXPECT_EQ(f7, 0);
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "R$ 0,00");
+  EXPECT_EQ(f.ValorTipo[1]->Caption(), "100,00");
+  EXPECT_FALSE(f.TemLinhas());
+  f.Close();
+  EXPECT_TRUE(LeNFSaida(*sqlite_->FDConnection1).empty());
+}
+
+TEST_F(RegistroTest, CancelledNFeGetItsEventFileFromTheDatabaseTheTemporaryFolderOrSEFAZ) {
+  ScriptedDialogs dialogs;
+  auto chave_de = [](int n) {
+    std::string k = kChave;
+    k.replace(40, 3, std::to_string(100 + n));
+    return k;
+  };
+  // 1: stored in the database, file missing; 2: in the temporary folder;
+  // 3: only SEFAZ knows it (its answer without the namespace); 4: a key of
+  // model 65, left alone; 5: SEFAZ fails.
+  for (int n = 1; n <= 5; ++n) {
+    Venda(n, "CPD", "5102", 10, "2024-02-0" + std::to_string(n));
+    std::string k = chave_de(n);
+    if (n == 4) k.replace(20, 2, "65");
+    Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (" + std::to_string(n) + ", '" + k + "')");
+  }
+  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (1, '" + EventoCancelamento(chave_de(1)) + "')");
+  std::ofstream(pasta_.Path() / "TMP" / ("110111" + chave_de(2) + "01-procEventoNFe.xml"), std::ios::binary)
+      << EventoCancelamento(chave_de(2));
+  int consultas = 0;
+  TNFSaidaForm1::ConsultaSEFAZ = [&](const std::string& chave) -> std::optional<std::string> {
+    ++consultas;
+    if (chave != chave_de(3)) return std::nullopt;
+    std::string e = EventoCancelamento(chave);
+    const std::string ns = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+    e.erase(e.find(ns), ns.size());
+    return "<retConsSitNFe><cStat>101</cStat>" + e + "</retConsSitNFe>";
+  };
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 5");
+  const fs::path pasta = PastaEmpresa("2024/2");
+  for (int n : {1, 2, 3}) {
+    std::string lido;
+    ASSERT_TRUE(LeTextoLimitado(pasta / (chave_de(n) + "-can.xml"), lido)) << n;
+    EXPECT_TRUE(ValidarEventoCancelamentoNFe(lido, chave_de(n))) << n;
+    EXPECT_EQ(Count("VendasXMLNFeCan", "NumeroVenda = " + std::to_string(n)), 1) << n;
+  }
+  EXPECT_FALSE(fs::exists(pasta / (chave_de(5) + "-can.xml")));
+  EXPECT_EQ(Count("VendasXMLNFeCan"), 3);
+  EXPECT_EQ(consultas, 2);  // keys 3 and 5; never the NFC-e
+  // A second listing finds 1 to 3 in place and does not ask again for 5.
+  f.BitBtn1Click();
+  EXPECT_EQ(consultas, 2);
+  std::map<int, LinhaNFSaida> linhas;
+  for (const auto& l : LeNFSaida(*sqlite_->FDConnection1)) linhas[l.NumeroVenda] = l;
+  EXPECT_EQ(linhas[1].TipoNF, "CANCELADA");
+  EXPECT_EQ(linhas[1].Situacao, "C");
+  EXPECT_EQ(f.ValorTipo[0]->Caption(), "50,00");
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "0,00");
+}
+
+TEST_F(RegistroTest, TheCompanyTypeIsChosenBeforeLeavingAndStoredForTheCurrentCompanyOnly) {
+  ScriptedDialogs dialogs;
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (1, 'ACME LTDA')");
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (2, 'OUTRA')");
+  TTipoEmpresaForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.Label1->Caption(),
+            " No campo abaixo, selecione o tipo de empresa para\r\r ACME LTDA\r\r na qual ela realiza suas operações");
+  Tela(&f, "TipoEmpresaForm1");
+  ui::testing::CloseForm(&f);
+  EXPECT_TRUE(f.Visible());
+  EXPECT_EQ(dialogs.LastText(), "É necessário selecionar o tipo de empresa!");
+  f.BitBtn1Click();
+  EXPECT_TRUE(f.Visible());
+  ui::testing::Pick(f.ComboBox1, "2 - COMÉRCIO");
+  f.BitBtn1Click();
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(Value("SELECT TipoEmpresa FROM CadEmpresas WHERE CodEmpresa = 1"), "2 - COMÉRCIO");
+  EXPECT_EQ(Value("SELECT TipoEmpresa FROM CadEmpresas WHERE CodEmpresa = 2"), "");
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::registro
