@@ -60,6 +60,10 @@ class TNFSaidaForm1 : public ui::TForm {
   // F7.
   void LimparFormulario();
   void FormKeyDown(ui::WORD& key, ui::TShiftState shift);
+  // The operations of F5, F4 and F6 (their menu over the overlay first).
+  void F5Exclusao();
+  void F4Relatorios();
+  void F6Exportacoes();
   void ImportarXMLCCe1Click();
   void SpeedButton6Click();
 

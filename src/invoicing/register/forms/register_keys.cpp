@@ -1,6 +1,10 @@
 // The register's function keys: F2 to F9 tested one after the other, each
 // operation consuming the key so that at most one runs per press.
+#include "core/data/md.h"
 #include "core/forms/overlay.h"
+#include "core/system/globals.h"
+#include "invoicing/register/data/invoice_removal.h"
+#include "invoicing/register/forms/register_dialogs.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/text/text_routines.h"
 #include "invoicing/register/forms/nfsaida_form.h"
@@ -15,6 +19,14 @@ namespace {
 
 // The operations of the keys that this version does not carry yet.
 void Indisponivel() { ShowMessage("Função não disponível nesta versão."); }
+
+// The situations of an NF-e that SEFAZ authorised (or denied): deleting
+// such a sale asks first and leaves an audit row.
+bool NFeAutorizada(const std::string& situacao) {
+  for (const char* s : {"NF", "NFPD", "NFD", "NFC", "NFIFE", "NFIFD", "NFCR", "NFDB"})
+    if (situacao == s) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -37,20 +49,19 @@ void TNFSaidaForm1::FormKeyDown(WORD& key, TShiftState) {
     }
   }
   if (key == VK_F4 && TemLinhas()) {
-    Indisponivel();
+    F4Relatorios();
     key = 0;
   }
   if (key == VK_F5) {
     if (TemLinhas()) {
-      Indisponivel();
+      F5Exclusao();
       key = 0;
     } else {
       ShowMessage("Não existem registros para fazer a exclusão!");
     }
   }
   if (key == VK_F6) {
-    if (TemLinhas()) Indisponivel();
-    else Application->MessageBox("Não existe registros para fazer a exportação!", "Informação", MB_OK | MB_ICONINFORMATION);
+    F6Exportacoes();
     key = 0;
   }
   if (key == VK_F7) {
@@ -65,6 +76,64 @@ void TNFSaidaForm1::FormKeyDown(WORD& key, TShiftState) {
     }
   }
   if (key == VK_F9 && ExtraiCampo(1, "|", vendas::TextoCustomizacao) == "JX") Indisponivel();
+}
+
+}  // namespace quinvo::invoicing::registro
+
+namespace quinvo::invoicing::registro {
+
+using namespace quinvo::ui;
+
+void TNFSaidaForm1::F5Exclusao() {
+  OpcaoExclusao opcao = OpcaoExclusao::Nenhuma;
+  core::ComTransparencia(this, [&] {
+    TNFSaidaMenuOpForm1 menu(this);
+    menu.ShowModal();
+    opcao = menu.Escolha() == 1 ? OpcaoExclusao::ExcluirNF
+            : menu.Escolha() == 2 ? OpcaoExclusao::GerarOS
+                                  : OpcaoExclusao::Nenhuma;
+  });
+  const std::string tipo = ComboBox2->Text();
+  db::Dataset* lista = tipo == "SERVIÇO" ? static_cast<db::Dataset*>(MD_SQLite->TbNFSaida2) : MD_SQLite->TbNFSaida;
+  if (opcao != OpcaoExclusao::Nenhuma && tipo != "RECIBO" && lista->Active() && !lista->IsEmpty() && MD) {
+    const int venda = lista->FieldByName("NumeroVenda")->AsInteger();
+    const VendaExcluida v = SituacaoDaVenda(*MD->ZConnection1, CodEmpresaAtual, venda);
+    std::string auditoria;
+    if (v.achada && opcao == OpcaoExclusao::ExcluirNF && NFeAutorizada(v.situacao)) {
+      const std::string numero = lista->FieldByName("NumeroNF")->AsString();
+      if (!Confirmacao("A NF-e N° " + numero + " foi autorizada pela SEFAZ. Confirma a exclusão de todos os seus "
+                       "registros?"))
+        opcao = OpcaoExclusao::Nenhuma;
+      auditoria = "EXCLUIU NF-e AUTORIZADA N° " + numero + " (VENDA " + std::to_string(venda) + ")";
+    }
+    ExcluirNotaFiscal(*MD->ZConnection1, opcao, CodEmpresaAtual, venda, ExtraiCampo(1, "|", vendas::TextoCustomizacao),
+                      auditoria);
+  }
+  BitBtn1Click();
+}
+
+void TNFSaidaForm1::F4Relatorios() {
+  int escolha = 0;
+  core::ComTransparencia(this, [&] {
+    TNFSaidaMenuRelatForm1 menu(this);
+    menu.ShowModal();
+    escolha = menu.Escolha();
+  });
+  if (escolha != 0) Indisponivel();
+}
+
+void TNFSaidaForm1::F6Exportacoes() {
+  int escolha = 0;
+  core::ComTransparencia(this, [&] {
+    TNFSaidaExportarForm1 menu(this);
+    menu.ShowModal();
+    escolha = menu.Escolha();
+  });
+  if (!TemLinhas()) {
+    Application->MessageBox("Não existe registros para fazer a exportação!", "Informação", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (escolha != 0) Indisponivel();
 }
 
 }  // namespace quinvo::invoicing::registro

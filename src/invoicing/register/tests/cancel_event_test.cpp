@@ -45,7 +45,7 @@ TEST(CancelEvent, TheEventOfAStatusAnswerGetsTheNamespaceWhenItHasNone) {
   const std::string resposta = "<retConsSitNFe><cStat>101</cStat>" + sem + "</retConsSitNFe>";
   const std::string tirado = EventoDaResposta(resposta);
   // Inserted just before the opening tag's ">".
-  EXPECT_EQ(tirado.substr(0, 69), "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
+  EXPECT_EQ(tirado.rfind("<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">", 0), 0u);
   EXPECT_EQ(tirado.size(), evento.size());
   EXPECT_TRUE(ValidarEventoCancelamentoNFe(tirado, kChave));
   EXPECT_EQ(EventoDaResposta("<a>" + evento + "</a>"), evento);  // declared: unchanged

@@ -12,6 +12,8 @@
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/data/register_listing.h"
 #include "invoicing/register/forms/nfsaida_form.h"
+#include "invoicing/register/forms/register_dialogs.h"
+#include "invoicing/register/data/invoice_removal.h"
 #include "invoicing/register/forms/tipo_empresa_form.h"
 #include "invoicing/register/tests/register_samples.h"
 #include "platform/base/clock.h"
@@ -22,7 +24,11 @@
 
 #define QUINVO_TABELAS_REGISTRO                                                                                    \
   "Vendas", "CtrlFaturamento", "VendasCodFiscalOP", "VendasFaturaFormaPagto", "VendasItens", "Customizacao",       \
-      "Permissoes", "VendasChaveProtNFe", "VendasXMLNFeCan", "VendasCCe", "VendasXMLNFeCCe", "CadEmpresas"
+      "Permissoes", "VendasChaveProtNFe", "VendasXMLNFeCan", "VendasCCe", "VendasXMLNFeCCe", "CadEmpresas",           \
+      "VendasComp", "VendasDadosAdicionais", "VendasFatura", "VendasHistorico", "VendasItensComp",                  \
+      "VendasItensFiscal", "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec",                       \
+      "VendasItensSTRetAntCompra", "VendasItensTrib", "VendasItensUnidTrib", "VendasNFSe", "VendasOBS",             \
+      "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -124,6 +130,11 @@ TEST_F(RegistroTest, OpensOnTheCurrentMonthAndRefusesEmptyFilters) {
     dialogs.ClearLog();
     f.ComboBox2->SetText(k.tipo);
     ui::WORD tecla = k.tecla;
+    // F6 shows its menu even on an empty register.
+    if (k.tecla == ui::VK_F6) dialogs.Modal<TNFSaidaExportarForm1>([](TNFSaidaExportarForm1& m) {
+        m.Escolhe(1);
+        ui::testing::Click(m.BitBtn1);
+      });
     f.FormKeyDown(tecla, {});
     EXPECT_EQ(dialogs.LastText(), k.mensagem) << k.tecla;
     EXPECT_EQ(tecla == 0, k.consumida) << k.tecla;
@@ -261,6 +272,101 @@ TEST_F(RegistroTest, TheCompanyTypeIsChosenBeforeLeavingAndStoredForTheCurrentCo
   EXPECT_FALSE(f.Visible());
   EXPECT_EQ(Value("SELECT TipoEmpresa FROM CadEmpresas WHERE CodEmpresa = 1"), "2 - COMÉRCIO");
   EXPECT_EQ(Value("SELECT TipoEmpresa FROM CadEmpresas WHERE CodEmpresa = 2"), "");
+}
+
+TEST_F(RegistroTest, DeletionClearsTheSaleInEveryTableOrTurnsItBackIntoAQuote) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Venda(2, "NFSE", "5102", 50, "2024-02-02");
+  Exec("UPDATE Vendas SET NumeroNFe = NULL, NumeroNFSe = 77 WHERE NumeroVenda = 2");
+  for (int n : {1, 2}) {
+    for (const std::string& t : TabelasDaVenda(""))
+      if (t != "VendasCodFiscalOP") Exec("INSERT INTO " + t + " (NumeroVenda) VALUES (" + std::to_string(n) + ")");
+    Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli) VALUES (1, " + std::to_string(n) + ", 5)");
+  }
+  // Another client's receivable under the same sale number stays.
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli) VALUES (1, 1, 6)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 1");
+
+  // No choice: nothing changes, the listing is rebuilt.
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    Tela(&m, "NFSaidaMenuOpForm1");
+    ui::testing::Click(m.BitBtn1);
+  });
+  ui::WORD f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(f5, 0);
+  EXPECT_EQ(Count("Vendas"), 2);
+  // An authorised NF-e asks first: refused, nothing deleted.
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    m.Escolhe(1);
+    ui::testing::Click(m.BitBtn1);
+  });
+  dialogs.Question().Answer(ui::IDCANCEL);
+  f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(Count("Vendas"), 2);
+  EXPECT_EQ(Count("TabOpSistema"), 0);
+  // Confirmed: every table of the sale in one go, with the audit row.
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    m.Escolhe(1);
+    ui::testing::Click(m.BitBtn1);
+  });
+  dialogs.Question();
+  f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(Count("Vendas"), 1);
+  for (const std::string& t : TabelasDaVenda("")) {
+    EXPECT_EQ(Count(t, "NumeroVenda = 1"), 0) << t;
+    EXPECT_EQ(Count(t, "NumeroVenda = 2"), 1) << t;
+  }
+  EXPECT_EQ(Count("CtrlFaturamento"), 2);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 1 AND NumeroCli = 6"), 1);
+  EXPECT_EQ(Count("TabOpSistema"), 1);
+
+  // The service turned back into a quote keeps its rows.
+  f.ComboBox2->SetText("SERVIÇO");
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 1");
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    m.Escolhe(2);
+    ui::testing::Click(m.BitBtn1);
+  });
+  f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(Value("SELECT Situacao FROM Vendas WHERE NumeroVenda = 2"), "OS");
+  EXPECT_EQ(Value("SELECT NumeroNFSe FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Count("VendasChaveProtNFe", "NumeroVenda = 2"), 0);
+  EXPECT_EQ(Count("VendasItens", "NumeroVenda = 2"), 1);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 2"), 1);
+  EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 0");  // a quote again: no longer listed
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {
+  TNFSaidaMenuRelatForm1 m(nullptr);
+  m.Show();
+  EXPECT_EQ(m.Escolha(), 0);
+  EXPECT_FALSE(m.CheckBox1->Enabled());
+  m.Escolhe(1);
+  EXPECT_TRUE(m.CheckBox1->Enabled());
+  m.CheckBox1->SetChecked(true);
+  m.Escolhe(2);
+  EXPECT_FALSE(m.CheckBox1->Enabled());
+  EXPECT_FALSE(m.CheckBox1->Checked());
+  EXPECT_EQ(m.Escolha(), 2);
+  Tela(&m, "NFSaidaMenuRelatForm1");
+  TNFSaidaExportarForm1 e(nullptr);
+  e.Show();
+  EXPECT_EQ(e.Opcoes.size(), 5u);
+  Tela(&e, "NFSaidaExportarForm1");
+  TNFSaidaSelecGruposCFOPForm1 g(nullptr);
+  g.Show();
+  EXPECT_EQ(g.Edit1->Text(), "");
+  Tela(&g, "NFSaidaSelecGruposCFOPForm1");
 }
 
 }  // namespace
