@@ -61,6 +61,7 @@ class TNFSaidaForm1 : public ui::TForm {
   void LimparFormulario();
   void FormKeyDown(ui::WORD& key, ui::TShiftState shift);
   // The operations of F5, F4 and F6 (their menu over the overlay first).
+  void F3Correcao();
   void F5Exclusao();
   void F4Relatorios();
   void F6Exportacoes();

@@ -4,6 +4,7 @@
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
 #include "invoicing/register/data/invoice_removal.h"
+#include "invoicing/register/forms/nfsaida_correcao_form.h"
 #include "invoicing/register/forms/register_dialogs.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/text/text_routines.h"
@@ -42,7 +43,7 @@ void TNFSaidaForm1::FormKeyDown(WORD& key, TShiftState) {
   }
   if (key == VK_F3) {
     if (TemLinhas()) {
-      Indisponivel();
+      F3Correcao();
       key = 0;
     } else {
       ShowMessage("É necessário preencher um período!");
@@ -110,6 +111,22 @@ void TNFSaidaForm1::F5Exclusao() {
                       auditoria);
   }
   BitBtn1Click();
+}
+
+void TNFSaidaForm1::F3Correcao() {
+  const std::string tipo = ComboBox2->Text();
+  core::ComTransparencia(this, [&] {
+    TNFSaidaCorrecaoForm1 correcao(this, tipo);
+    OperacaoConfirmada = 0;
+    correcao.ShowModal();
+  });
+  if (OperacaoConfirmada != 1) return;
+  db::Dataset* lista = nullptr;
+  if (tipo == "SAÍDA" || tipo.empty()) lista = MD_SQLite->TbNFSaida;
+  if (tipo == "SERVIÇO") lista = MD_SQLite->TbNFSaida2;
+  const int64_t numero = lista && lista->Active() && !lista->IsEmpty() ? lista->FieldByName("NumeroNF")->AsInteger() : 0;
+  BitBtn1Click();
+  if (lista && lista->Active() && !lista->IsEmpty() && !lista->Locate("NumeroNF", db::Value(numero))) lista->First();
 }
 
 void TNFSaidaForm1::F4Relatorios() {

@@ -267,3 +267,34 @@ TEST(RegisterRules, MovementsBoxByRightsAndSetting) {
 
 }  // namespace
 }  // namespace quinvo::invoicing::registro
+
+#include "invoicing/register/correction_rules.h"
+
+namespace quinvo::invoicing::registro {
+namespace {
+
+TEST(CorrectionRules, AmountsWithTheThousandsDotAndTheDecimalComma) {
+  struct Caso {
+    const char* texto;
+    bool valido;
+    std::optional<double> valor;
+  };
+  const Caso casos[] = {{"1.234,56", true, 1234.56}, {"1234,56", true, 1234.56}, {"", true, std::nullopt},
+                        {"  ", true, std::nullopt},    {"1.234.567,8", true, 1234567.8}, {"1234.56", false, {}},
+                        {"12.34,5", false, {}},        {".123,4", false, {}},     {"1,2.3", false, {}},
+                        {"abc", false, {}},            {"0", true, 0.0}};
+  for (const Caso& k : casos) {
+    const ValorDigitado v = ValorCorrecao(k.texto);
+    EXPECT_EQ(v.valido, k.valido) << k.texto;
+    if (k.valido) EXPECT_EQ(v.valor, k.valor) << k.texto;
+  }
+  EXPECT_EQ(DataCorrecao("05/03/2024"), (Date{2024, 3, 5}));
+  EXPECT_FALSE(DataCorrecao("31/02/2024"));
+  EXPECT_FALSE(DataCorrecao("  /  /    "));
+  EXPECT_EQ(NumeroDoTipo(""), NumeroCorrigido::NFe);
+  EXPECT_EQ(NumeroDoTipo("SERVIÇO"), NumeroCorrigido::NFSe);
+  EXPECT_EQ(NumeroDoTipo("CTE"), NumeroCorrigido::Nenhum);
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::registro

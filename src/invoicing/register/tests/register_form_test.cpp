@@ -11,7 +11,9 @@
 #include "invoicing/register/cancel_event.h"
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/data/register_listing.h"
+#include "invoicing/register/forms/nfsaida_correcao_form.h"
 #include "invoicing/register/forms/nfsaida_form.h"
+#include "invoicing/register/data/correction.h"
 #include "invoicing/register/forms/register_dialogs.h"
 #include "invoicing/register/data/invoice_removal.h"
 #include "invoicing/register/forms/tipo_empresa_form.h"
@@ -28,7 +30,8 @@
       "VendasComp", "VendasDadosAdicionais", "VendasFatura", "VendasHistorico", "VendasItensComp",                  \
       "VendasItensFiscal", "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec",                       \
       "VendasItensSTRetAntCompra", "VendasItensTrib", "VendasItensUnidTrib", "VendasNFSe", "VendasOBS",             \
-      "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos"
+      "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos", "ComissaoVend", "CadVendedores",       \
+      "CadClientesVendedores"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -344,6 +347,74 @@ TEST_F(RegistroTest, DeletionClearsTheSaleInEveryTableOrTurnsItBackIntoAQuote) {
   EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 2"), 1);
   EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 0");  // a quote again: no longer listed
   dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, CorrectionRewritesTheInvoiceInOneGoAndTheRegisterKeepsTheRow) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Venda(2, "NF", "5102", 200, "2024-02-02");
+  Exec("UPDATE Vendas SET NumeroNFe = 1500 WHERE NumeroVenda = 2");
+  Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, ValorFat) VALUES (1, 2, '1500/1', 200)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  ASSERT_TRUE(MD_SQLite->TbNFSaida->Locate("NumeroNF", db::Value(1500)));
+  // A refused amount writes nothing and keeps the form open.
+  dialogs.Modal<TNFSaidaCorrecaoForm1>([&](TNFSaidaCorrecaoForm1& c) {
+    EXPECT_EQ(c.Edit1->Text(), "1500");
+    EXPECT_EQ(c.Edit17->Text(), "200,00");
+    EXPECT_EQ(c.MaskEdit1->Text(), "02/02/2024");
+    EXPECT_EQ(c.QyFatura->RecordCount(), 1);
+    Tela(&c, "NFSaidaCorrecaoForm1");
+    c.Edit17->SetText("1234.56");
+    c.BitBtn1Click();
+    EXPECT_TRUE(c.Visible());
+    c.Edit1->SetText("1501");
+    c.Edit17->SetText("1.234,56");
+    c.Edit16->SetText("");
+    c.Edit19->SetText("135240000000009");
+    c.Edit20->SetText(kChave);
+    c.BitBtn1Click();
+  });
+  ui::WORD f3 = ui::VK_F3;
+  f.FormKeyDown(f3, {});
+  EXPECT_EQ(f3, 0);
+  EXPECT_EQ(Value("SELECT TotalGeral FROM Vendas WHERE NumeroVenda = 2"), "1234,56");
+  EXPECT_EQ(Value("SELECT NumeroNFe FROM Vendas WHERE NumeroVenda = 2"), "1501");
+  EXPECT_EQ(Value("SELECT TotalICMS FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Value("SELECT NumeroNF FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Value("SELECT Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = 2"), "135240000000009");
+  EXPECT_EQ(Count("VendasTransp", "NumeroVenda = 2"), 1);
+  EXPECT_EQ(Count("Vendas"), 2);
+  // The listing was rebuilt and keeps the corrected invoice current.
+  EXPECT_EQ(MD_SQLite->TbNFSaida->FieldByName("NumeroNF")->AsInteger(), 1501);
+  EXPECT_EQ(MD_SQLite->TbNFSaida->FieldByName("NumeroVenda")->AsInteger(), 2);
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, TheCommissionMovesToAnotherSalespersonOnlyOnItsFirstRow) {
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Exec("UPDATE Vendas SET TotalProd = 80 WHERE NumeroVenda = 1");
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (7, 'ANA')");
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (8, 'BIA')");
+  Exec("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Comissao) VALUES (5, 8, 5)");
+  VendaCorrigida v = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101);
+  ASSERT_TRUE(v.achada);
+  EXPECT_EQ(v.Vendedor, "");
+  TrocaVendedor(Conn(), v, 7);
+  EXPECT_EQ(Value("SELECT ValorComissao FROM ComissaoVend WHERE NumeroVenda = 1"), "4");
+  v = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101);
+  EXPECT_EQ(v.Vendedor, "ANA");
+  TrocaVendedor(Conn(), v, 8);
+  EXPECT_EQ(Count("ComissaoVend"), 1);
+  EXPECT_EQ(Value("SELECT CodVendedor FROM ComissaoVend WHERE NumeroVenda = 1"), "8");
+  Exec("UPDATE ComissaoVend SET Pago = 'S'");
+  EXPECT_TRUE(CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101).comissao_paga);
+  // No sale for the number: nothing to correct, nothing made.
+  const VendaCorrigida nada = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 999);
+  EXPECT_FALSE(nada.achada);
+  GravaCorrecao(Conn(), nada, NumeroCorrigido::NFe, Correcao{});
+  EXPECT_EQ(Count("Vendas"), 1);
 }
 
 TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {
