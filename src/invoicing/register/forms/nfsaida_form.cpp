@@ -401,7 +401,10 @@ Date TNFSaidaForm1::Data(const TDateTimePicker* p) const {
               static_cast<int>(static_cast<unsigned>(d.day()))};
 }
 
-void TNFSaidaForm1::AplicaVisibilidadeMovimentacoes() {
+namespace {
+
+// The user's Administrador and the setting ExibirTotReceitas.
+std::pair<std::string, std::string> DireitosReceitas() {
   std::string administrador, receitas;
   try {
     if (MD && MD->ZConnection1) {
@@ -423,7 +426,19 @@ void TNFSaidaForm1::AplicaVisibilidadeMovimentacoes() {
     }
   } catch (const std::exception&) {
   }
+  return {administrador, receitas};
+}
+
+}  // namespace
+
+void TNFSaidaForm1::AplicaVisibilidadeMovimentacoes() {
+  const auto [administrador, receitas] = DireitosReceitas();
   GroupBox5->SetVisible(ExibeMovimentacoes(!UsuarioLogado.empty(), administrador, receitas, GroupBox5->Visible()));
+}
+
+bool TNFSaidaForm1::ReceitasVisiveisAgora() const {
+  const auto [administrador, receitas] = DireitosReceitas();
+  return ReceitasVisiveis(!UsuarioLogado.empty(), administrador, receitas);
 }
 
 void TNFSaidaForm1::InicializarNFSaida() {

@@ -9,6 +9,7 @@
 
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/listing_rules.h"
+#include "invoicing/register/spreadsheet_export.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/db/dbctrls.h"
@@ -62,6 +63,10 @@ class TNFSaidaForm1 : public ui::TForm {
   void FormKeyDown(ui::WORD& key, ui::TShiftState shift);
   // The operations of F5, F4 and F6 (their menu over the overlay first).
   void F3Correcao();
+  // "Exportar NF para Excel".
+  void ExportarNFExcel();
+  RotulosRegistro Rotulos() const;
+  bool ReceitasVisiveisAgora() const;
   void F5Exclusao();
   void F4Relatorios();
   void F6Exportacoes();
@@ -81,6 +86,8 @@ class TNFSaidaForm1 : public ui::TForm {
   void AplicaVisibilidadeMovimentacoes();
   void LabelsZero(const std::string& texto, bool tudo);
   TipoListagem Tipo() const;
+
+ public:
   Date Data(const ui::TDateTimePicker* p) const;
 };
 inline TNFSaidaForm1* NFSaidaForm1 = nullptr;

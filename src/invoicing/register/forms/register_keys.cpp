@@ -7,6 +7,12 @@
 #include "invoicing/register/forms/nfsaida_correcao_form.h"
 #include "invoicing/register/forms/register_dialogs.h"
 #include "core/sqlite/md_sqlite.h"
+#include "invoicing/register/data/export_rows.h"
+#include "invoicing/register/data/register_listing.h"
+#include "platform/base/exception.h"
+#include "platform/office/spreadsheet.h"
+#include "platform/os/atomic_file.h"
+#include "platform/os/paths.h"
 #include "core/text/text_routines.h"
 #include "invoicing/register/forms/nfsaida_form.h"
 #include "platform/ui/dialogs.h"
@@ -84,6 +90,7 @@ void TNFSaidaForm1::FormKeyDown(WORD& key, TShiftState) {
 namespace quinvo::invoicing::registro {
 
 using namespace quinvo::ui;
+namespace fs = std::filesystem;
 
 void TNFSaidaForm1::F5Exclusao() {
   OpcaoExclusao opcao = OpcaoExclusao::Nenhuma;
@@ -150,7 +157,62 @@ void TNFSaidaForm1::F6Exportacoes() {
     Application->MessageBox("Não existe registros para fazer a exportação!", "Informação", MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (escolha != 0) Indisponivel();
+  if (escolha == 1) ExportarNFExcel();
+  else if (escolha != 0) Indisponivel();
+}
+
+RotulosRegistro TNFSaidaForm1::Rotulos() const {
+  RotulosRegistro r;
+  r.icms = LabelICMS->Caption();
+  r.icmsst = LabelICMSST->Caption();
+  r.ipi = LabelIPI->Caption();
+  r.movimentacoes = LabelMovimentacoes->Caption();
+  r.pis = LabelPIS->Caption();
+  r.cofins = LabelCOFINS->Caption();
+  r.negociado = LabelNegociado->Caption();
+  r.iss = LabelISS->Caption();
+  r.pis_nfse = LabelPIS2->Caption();
+  r.cofins_nfse = LabelCOFINS2->Caption();
+  for (std::size_t i = 0; i < LabelTipo.size(); ++i) r.por_tipo.emplace_back(LabelTipo[i]->Caption(), ValorTipo[i]->Caption());
+  return r;
+}
+
+void TNFSaidaForm1::ExportarNFExcel() {
+  const std::string tipo = ComboBox2->Text();
+  const bool servicos = tipo == "SERVIÇO";
+  if (tipo != "SAÍDA" && tipo != "ENTRADA" && !servicos) return;
+  ExportacaoNF e;
+  e.de = Data(DateTimePicker1);
+  e.ate = Data(DateTimePicker2);
+  e.receitas_visiveis = ReceitasVisiveisAgora();
+  e.rotulos = Rotulos();
+  {
+    core::TEsperaScope espera;
+    Application->ProcessMessages();
+    e.linhas = LinhasComItens(*MD->ZConnection1, LeNFSaida(*MD_SQLite->FDConnection1));
+  }
+  const fs::path pasta = paths::Ensure(paths::Resolve("C:\\Quinvo\\XLS"));
+  const std::string base = (servicos ? "NFServicos_" : tipo == "ENTRADA" ? "NFEntradas_" : "NFSaidas_") +
+                           CarimboPeriodo(e.de, e.ate);
+  auto grava = [](const std::vector<std::vector<std::string>>& celulas, const fs::path& alvo) {
+    office::SpreadsheetWriter w;
+    for (std::size_t r = 0; r < celulas.size(); ++r)
+      for (std::size_t c = 0; c < celulas[r].size(); ++c)
+        if (!celulas[r][c].empty()) w.Text(r + 1, c + 1, celulas[r][c]);
+    w.Save(alvo);
+  };
+  if (servicos) {
+    grava(PlanilhaServicos(e), pasta / (base + ".xlsx"));
+    ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+    return;
+  }
+  try {
+    grava(PlanilhaNF(e), pasta / (base + ".xlsx"));
+  } catch (const std::exception&) {
+    const fs::path csv = pasta / (base + ".csv");
+    if (!os::WriteFileAtomic(csv, ArquivoCSVNF(e))) throw Exception("Não foi possível gravar " + csv.string());
+    ShowMessage("Arquivo CSV gerado com sucesso em: C:\\Quinvo\\XLS\\" + base + ".csv");
+  }
 }
 
 }  // namespace quinvo::invoicing::registro

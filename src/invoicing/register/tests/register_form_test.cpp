@@ -19,6 +19,7 @@
 #include "invoicing/register/forms/tipo_empresa_form.h"
 #include "invoicing/register/tests/register_samples.h"
 #include "platform/base/clock.h"
+#include "platform/office/spreadsheet.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -415,6 +416,62 @@ TEST_F(RegistroTest, TheCommissionMovesToAnotherSalespersonOnlyOnItsFirstRow) {
   EXPECT_FALSE(nada.achada);
   GravaCorrecao(Conn(), nada, NumeroCorrigido::NFe, Correcao{});
   EXPECT_EQ(Count("Vendas"), 1);
+}
+
+fs::path SaidaRegistro() {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  auto dir = fs::path(base ? base : "test-output") / "register";
+  fs::create_directories(dir);
+  return dir;
+}
+
+TEST_F(RegistroTest, ExportsTheListingToAWorkbookOrItsTextFallback) {
+  ScriptedDialogs dialogs;
+  Exec("UPDATE Customizacao SET ExibirTotReceitas = 'Não'");
+  UsuarioLogado = "ANA";
+  Exec("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('ANA', 'Não')");
+  Venda(1, "NF", "5102", 1234.56, "2024-02-01");
+  Venda(2, "NF", "5915", 10, "2024-02-02");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, CFOP, Quantidade, "
+       "ValorUnitItem, ValorTotalItem) VALUES (1, 1, 'G1', 'P1', 'PARAFUSO', '5102', 2, 617.28, 1234.56)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  f.ExportarNFExcel();
+  const fs::path xlsx = pasta_.Path() / "XLS" / "NFSaidas_022024_022024.xlsx";
+  ASSERT_TRUE(fs::exists(xlsx));
+  EXPECT_TRUE(dialogs.Texts().empty() || dialogs.LastText().find("CSV") == std::string::npos);
+  const office::Sheet p = office::ReadSpreadsheet(xlsx);
+  EXPECT_EQ(p.Cell(1, 1), "Nota Fiscal de Saída do período de: 01/02/2024 até 29/02/2024");
+  EXPECT_EQ(p.Cell(2, 17), "Vlr Total Item");
+  EXPECT_EQ(p.Cell(3, 1), "CLIENTE 1");
+  EXPECT_EQ(p.Cell(3, 4), "30/12/1899");  // no exit date
+  EXPECT_EQ(p.Cell(3, 10), "0,00");       // revenue hidden from this user
+  EXPECT_EQ(p.Cell(4, 13), "PARAFUSO");
+  EXPECT_EQ(p.Cell(4, 15), "2,000000");
+  EXPECT_EQ(p.Cell(4, 17), "1234,56");
+  EXPECT_EQ(p.Cell(5, 1), "CLIENTE 2");  // a sale without items: its row alone
+  EXPECT_EQ(p.Cell(7, 7), "20,00");      // "Total de ICMS" as the register shows it
+  EXPECT_EQ(p.Cell(7, 10), "0,00");
+  EXPECT_EQ(p.Cell(13, 1), "CANCELADA: 0,00");
+  EXPECT_EQ(p.Cell(14, 1), "REMESSA: 10,00");
+  fs::copy_file(xlsx, SaidaRegistro() / xlsx.filename(), fs::copy_options::overwrite_existing);
+
+  // The workbook cannot be written: the text file, and its message.
+  fs::remove(xlsx);
+  fs::create_directories(xlsx);
+  f.ExportarNFExcel();
+  const fs::path csv = pasta_.Path() / "XLS" / "NFSaidas_022024_022024.csv";
+  EXPECT_EQ(dialogs.LastText(), "Arquivo CSV gerado com sucesso em: C:\\Quinvo\\XLS\\NFSaidas_022024_022024.csv");
+  std::ifstream in(csv, std::ios::binary);
+  const std::string texto((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(texto.rfind("\xEF\xBB\xBFNota Fiscal de Saída do período de: 01/02/2024 até 29/02/2024\r\n", 0), 0u);
+  EXPECT_NE(texto.find("\r\nCLIENTE 1|101|01/02/2024|30/12/1899|VENDAS||10,00|0,00|0,00|0,00|G1|P1|5102|617,28|1234,56\r\n"),
+            std::string::npos);
+  EXPECT_EQ(texto.find("CLIENTE 2"), std::string::npos);  // no items, no line
+  EXPECT_NE(texto.find("\r\n|||||Totais|20,00|0,00|0,00|0,00\r\n"), std::string::npos);
+  fs::copy_file(csv, SaidaRegistro() / csv.filename(), fs::copy_options::overwrite_existing);
+  UsuarioLogado.clear();
 }
 
 TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {
