@@ -62,6 +62,7 @@ class TNFSaidaForm1 : public ui::TForm {
   void LimparFormulario();
   void FormKeyDown(ui::WORD& key, ui::TShiftState shift);
   // The operations of F5, F4 and F6 (their menu over the overlay first).
+  void EnviarFaturamento();
   void F3Correcao();
   // "Exportar NF para Excel".
   void ExportarNFExcel();

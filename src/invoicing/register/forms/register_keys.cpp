@@ -5,6 +5,8 @@
 #include "core/system/globals.h"
 #include "invoicing/register/data/invoice_removal.h"
 #include "invoicing/register/forms/nfsaida_correcao_form.h"
+#include "invoicing/register/forms/nfsaida_fat_form.h"
+#include "invoicing/register/data/billing.h"
 #include "invoicing/register/forms/register_dialogs.h"
 #include "core/sqlite/md_sqlite.h"
 #include "invoicing/register/data/export_rows.h"
@@ -41,7 +43,7 @@ void TNFSaidaForm1::FormKeyDown(WORD& key, TShiftState) {
   const std::string tipo = ComboBox2->Text();
   if (key == VK_F2) {
     if (tipo == "SAÍDA" || tipo == "SERVIÇO" || tipo == "CTE") {
-      Indisponivel();
+      EnviarFaturamento();
       key = 0;
     } else {
       ShowMessage("Função válida apenas paras os lançamentos de saída!");
@@ -118,6 +120,43 @@ void TNFSaidaForm1::F5Exclusao() {
                       auditoria);
   }
   BitBtn1Click();
+}
+
+void TNFSaidaForm1::EnviarFaturamento() {
+  const std::string tipo = ComboBox2->Text();
+  EscolhaFaturamento e;
+  bool todas = false;
+  {
+    TNFSaidaFatForm1 dialogo(this);
+    dialogo.ShowModal();
+    e = dialogo.Escolha();
+    todas = dialogo.Todas();
+  }
+  // Nothing chosen: nothing written and no success told.
+  if (e.cobranca == TipoCobranca::Nenhum || !MD) return;
+  const bool servico = tipo == "SERVIÇO";
+  db::Dataset* lista = servico ? static_cast<db::Dataset*>(MD_SQLite->TbNFSaida2) : MD_SQLite->TbNFSaida;
+  if (!lista->Active() || lista->IsEmpty()) return;
+  const char* campo = tipo == "CTE" ? "NumeroCT" : "NumeroNF";
+  std::vector<VendaFaturada> vendas;
+  auto inclui = [&] {
+    if (lista->FieldByName(campo)->IsNull()) return;
+    if (auto v = VendaDoDocumento(*MD->ZConnection1, CodEmpresaAtual, tipo, lista->FieldByName(campo)->AsInteger()))
+      vendas.push_back(*v);
+  };
+  if (todas) {
+    const db::Bookmark marca = lista->GetBookmark();
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+      Application->ProcessMessages();
+      inclui();
+    }
+    if (lista->BookmarkValid(marca)) lista->GotoBookmark(marca);
+  } else {
+    inclui();
+  }
+  LancarFaturas(*MD->ZConnection1, CodEmpresaAtual, vendas, e, servico);
+  if (!todas) ShowMessage("Fatura(s) enviada(s) para a cobrança com sucesso!");
+  ShowMessage("Operação realizada com sucesso!");
 }
 
 void TNFSaidaForm1::F3Correcao() {

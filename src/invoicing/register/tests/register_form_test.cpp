@@ -12,7 +12,9 @@
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/data/register_listing.h"
 #include "invoicing/register/forms/nfsaida_correcao_form.h"
+#include "invoicing/register/forms/nfsaida_fat_form.h"
 #include "invoicing/register/forms/nfsaida_form.h"
+#include "invoicing/register/data/billing.h"
 #include "invoicing/register/data/correction.h"
 #include "invoicing/register/forms/register_dialogs.h"
 #include "invoicing/register/data/invoice_removal.h"
@@ -32,7 +34,7 @@
       "VendasItensFiscal", "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec",                       \
       "VendasItensSTRetAntCompra", "VendasItensTrib", "VendasItensUnidTrib", "VendasNFSe", "VendasOBS",             \
       "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos", "ComissaoVend", "CadVendedores",       \
-      "CadClientesVendedores"
+      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -472,6 +474,73 @@ TEST_F(RegistroTest, ExportsTheListingToAWorkbookOrItsTextFallback) {
   EXPECT_NE(texto.find("\r\n|||||Totais|20,00|0,00|0,00|0,00\r\n"), std::string::npos);
   fs::copy_file(csv, SaidaRegistro() / csv.filename(), fs::copy_options::overwrite_existing);
   UsuarioLogado.clear();
+}
+
+TEST_F(RegistroTest, BillingTurnsInstallmentsIntoReceivablesAndCurrentAccountEntriesOnce) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 300, "2024-02-01");
+  Exec("UPDATE Vendas SET Nome = 'ACME' WHERE NumeroVenda = 1");
+  Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (1, 1, '', "
+       "'2024-03-01', 100)");
+  Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (2, 1, "
+       "'101/2', '2024-04-01', 100)");
+  Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (3, 1, "
+       "'101/3', '2024-05-01', 100)");
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (3, '001', 'BANCO UM')");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (9, '1.1', 'VENDAS', 'C')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  auto envia = [&](std::function<void(TNFSaidaFatForm1&)> escolhe) {
+    dialogs.Modal<TNFSaidaFatForm1>([escolhe](TNFSaidaFatForm1& d) {
+      escolhe(d);
+      ui::testing::Click(d.BitBtn1);
+    });
+    ui::WORD f2 = ui::VK_F2;
+    f.FormKeyDown(f2, {});
+    EXPECT_EQ(f2, 0);
+  };
+  // A current-account kind without a billing kind: nothing, and no success.
+  dialogs.ClearLog();
+  envia([](TNFSaidaFatForm1& d) { d.RadioButton4->SetChecked(true); });
+  EXPECT_EQ(Count("CtrlFaturamento"), 0);
+  EXPECT_FALSE(dialogs.Shown("Operação realizada com sucesso!"));
+  // Duplicate, by bank: two receivables, two entries, the empty number counted.
+  envia([](TNFSaidaFatForm1& d) {
+    Tela(&d, "NFSaidaFatForm1");
+    d.RadioButton1->SetChecked(true);
+    d.RadioButton3->SetChecked(true);
+    // By bank without a bank: refused until one is chosen.
+    d.SetModalResult(ui::mrOk);
+    EXPECT_FALSE(d.CloseModal());
+    d.SetModalResult(ui::mrNone);
+    d.DBLookupComboBox1->SetKeyValue(db::Value(3));
+    d.DBLookupComboBox2->SetKeyValue(db::Value(9));
+  });
+  EXPECT_TRUE(dialogs.Shown("É necessário selecionar um banco!"));
+  EXPECT_TRUE(dialogs.Shown("Fatura(s) enviada(s) para a cobrança com sucesso!"));
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'D' AND Pago = 'N'"), 2);
+  EXPECT_EQ(Count("ContaCorrente", "NumBanco = 3 AND Codigo = 'NF SAIDA' AND IdPC = 9"), 2);
+  EXPECT_EQ(Value("SELECT Descricao FROM ContaCorrente WHERE NumDocumento = '101/2'"), "ACME - PARC 2/3");
+  EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente WHERE NumDocumento = '101/3'"), "100");
+  // Again as slips and as free entries: codes switch, the bank entries stay single.
+  Exec("UPDATE CtrlFaturamento SET Pago = 'S' WHERE NumeroFat = '101/2'");
+  envia([](TNFSaidaFatForm1& d) {
+    d.RadioButton2->SetChecked(true);
+    d.RadioButton4->SetChecked(true);
+  });
+  EXPECT_EQ(Count("CtrlFaturamento"), 2);
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B'"), 2);
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 1);
+  EXPECT_EQ(Count("ContaCorrente", "NumBanco = 121128 AND Banco = 'LANCAMENTO LIVRE'"), 2);
+  envia([](TNFSaidaFatForm1& d) {
+    d.RadioButton2->SetChecked(true);
+    d.RadioButton4->SetChecked(true);
+    d.CheckBox1->SetChecked(true);
+  });
+  EXPECT_EQ(Count("ContaCorrente"), 4);
+  EXPECT_EQ(CodigoCobranca(TipoCobranca::Duplicata, true), "DSE");
+  dialogs.ExpectAllUsed();
 }
 
 TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {
