@@ -26,4 +26,65 @@ std::vector<LinhaExportada> LinhasComItens(db::Connection& fb, const std::vector
   return out;
 }
 
+namespace {
+
+std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : text::Trim(v.ToText()); }
+std::optional<double> Real(const db::Value& v) {
+  if (v.IsNull()) return std::nullopt;
+  return v.ToDouble();
+}
+
+}  // namespace
+
+std::vector<ItemCFOP> ItensCFOP(db::Connection& fb, int numero_venda, const std::string& grupo, const std::string& cfop) {
+  std::string sql =
+      "SELECT CFOP, CodGrupo, CodProduto, ValorPIS, ValorCOFINS, ValorPISST, ValorCOFINSST, ValorUnitItem, "
+      "ValorTotalItem FROM VendasItens WHERE NumeroVenda = ?";
+  if (!grupo.empty()) sql += " AND CodGrupo = ? AND CFOP = ?";
+  auto st = fb.Prepare(sql + " ORDER BY NumeroLanc");
+  st->Bind(0, numero_venda);
+  if (!grupo.empty()) {
+    st->Bind(1, grupo);
+    st->Bind(2, cfop);
+  }
+  st->Execute();
+  std::vector<ItemCFOP> out;
+  std::vector<db::Value> l;
+  while (st->Fetch(l))
+    out.push_back({Texto(l[0]), Texto(l[1]), Texto(l[2]), Real(l[3]), Real(l[4]), Real(l[5]), Real(l[6]), Real(l[7]),
+                   Real(l[8])});
+  return out;
+}
+
+std::vector<std::string> CFOPsDeSaida(db::Connection& fb) {
+  auto st = fb.Prepare("SELECT CodFiscalOP FROM NatOperacao WHERE TipoOperacao IN ('SDE', 'SFE')");
+  st->Execute();
+  std::vector<std::string> out;
+  std::vector<db::Value> l;
+  while (st->Fetch(l)) out.push_back(Texto(l[0]));
+  return out;
+}
+
+std::vector<HistoricoVenda> HistoricoDaVenda(db::Connection& fb, int numero_venda) {
+  auto st = fb.Prepare("SELECT Data, Situacao FROM VendasHistorico WHERE NumeroVenda = ? ORDER BY Data");
+  st->Bind(0, numero_venda);
+  st->Execute();
+  std::vector<HistoricoVenda> out;
+  std::vector<db::Value> l;
+  while (st->Fetch(l)) out.push_back({l[0].IsNull() ? Date{1899, 12, 30} : l[0].ToDate(), Texto(l[1])});
+  return out;
+}
+
+std::string LegendaEmpresa(db::Connection& fb, int cod_empresa) {
+  auto st = fb.Prepare("SELECT RazaoSocial, NomeFantasia FROM CadEmpresas WHERE CodEmpresa = ?");
+  st->Bind(0, cod_empresa);
+  st->Execute();
+  std::vector<db::Value> l;
+  std::string out;
+  if (st->Fetch(l)) out = Texto(l[0]) + " | " + Texto(l[1]);
+  while (st->Fetch(l)) {
+  }
+  return out;
+}
+
 }  // namespace quinvo::invoicing::registro

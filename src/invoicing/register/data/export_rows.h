@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "invoicing/register/spreadsheet_export.h"
+#include "invoicing/register/text_reports.h"
 #include "platform/db/connection.h"
 
 namespace quinvo::invoicing::registro {
@@ -13,5 +14,16 @@ std::vector<ItemExportado> ItensDaVenda(db::Connection& fb, int numero_venda);
 
 // The listed rows with their items.
 std::vector<LinhaExportada> LinhasComItens(db::Connection& fb, const std::vector<LinhaNFSaida>& linhas);
+
+// The items of a sale with their PIS/COFINS values; with a group and a CFOP
+// only those items (the CFOP compared as typed).
+std::vector<ItemCFOP> ItensCFOP(db::Connection& fb, int numero_venda, const std::string& grupo = {},
+                                const std::string& cfop = {});
+// CodFiscalOP of the operation natures of type "SDE" or "SFE", in table order.
+std::vector<std::string> CFOPsDeSaida(db::Connection& fb);
+// The sale's VendasHistorico by date.
+std::vector<HistoricoVenda> HistoricoDaVenda(db::Connection& fb, int numero_venda);
+// "RazaoSocial | NomeFantasia" of the company.
+std::string LegendaEmpresa(db::Connection& fb, int cod_empresa);
 
 }  // namespace quinvo::invoicing::registro

@@ -315,6 +315,7 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
   Timer1->OnTimer = [this](TObject*) { Bevel1->SetVisible(!Bevel1->Visible()); };
   SpeedButton6->OnClick = [this](TObject*) { SpeedButton6Click(); };
   ImportarXMLCCe1->OnClick = [this](TObject*) { ImportarXMLCCe1Click(); };
+  HistricoatserNF1->OnClick = [this](TObject*) { HistricoatserNF1Click(); };
   ComboBox1->OnExit = [this](TObject*) {
     if (ComboBox1->Text().empty()) return;
     LabelsZero("R$ 0,00", false);
@@ -435,6 +436,8 @@ void TNFSaidaForm1::AplicaVisibilidadeMovimentacoes() {
   const auto [administrador, receitas] = DireitosReceitas();
   GroupBox5->SetVisible(ExibeMovimentacoes(!UsuarioLogado.empty(), administrador, receitas, GroupBox5->Visible()));
 }
+
+std::pair<std::string, std::string> TNFSaidaForm1::DireitosReceitasAgora() const { return DireitosReceitas(); }
 
 bool TNFSaidaForm1::ReceitasVisiveisAgora() const {
   const auto [administrador, receitas] = DireitosReceitas();

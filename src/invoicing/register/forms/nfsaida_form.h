@@ -8,6 +8,7 @@
 #include <string>
 
 #include "invoicing/register/data/cancel_files.h"
+#include "invoicing/register/listing_report.h"
 #include "invoicing/register/listing_rules.h"
 #include "invoicing/register/spreadsheet_export.h"
 #include "platform/db/datasource.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/menus.h"
+#include "platform/report/text_grid.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::invoicing::registro {
@@ -63,6 +65,16 @@ class TNFSaidaForm1 : public ui::TForm {
   void FormKeyDown(ui::WORD& key, ui::TShiftState shift);
   // The operations of F5, F4 and F6 (their menu over the overlay first).
   void EnviarFaturamento();
+  // F4's reports and the history print.
+  void ImprimirListagemNF(bool apenas_vendas);
+  void ImprimirTotalPISCOFINSPorCFOP();
+  void ImprimirTotalGruposPorCFOP();
+  void HistricoatserNF1Click();
+  TRelatListagemNFSaidaForm1 MontaListagem(bool apenas_vendas) const;
+  // The text engine of the fiscal data module (one of its own without it).
+  report::TRDprint& Relatorio();
+  std::string Periodo() const;
+  std::pair<std::string, std::string> DireitosReceitasAgora() const;
   void F3Correcao();
   // "Exportar NF para Excel".
   void ExportarNFExcel();
@@ -90,6 +102,9 @@ class TNFSaidaForm1 : public ui::TForm {
 
  public:
   Date Data(const ui::TDateTimePicker* p) const;
+
+ private:
+  report::TRDprint* rdprint_ = nullptr;
 };
 inline TNFSaidaForm1* NFSaidaForm1 = nullptr;
 

@@ -9,6 +9,14 @@
 #include "invoicing/register/data/billing.h"
 #include "invoicing/register/forms/register_dialogs.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/table_modules.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "invoicing/register/listing_report.h"
+#include "invoicing/register/text_reports.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/report/preview.h"
+#include "platform/report/text_grid.h"
 #include "invoicing/register/data/export_rows.h"
 #include "invoicing/register/data/register_listing.h"
 #include "platform/base/exception.h"
@@ -176,13 +184,128 @@ void TNFSaidaForm1::F3Correcao() {
 }
 
 void TNFSaidaForm1::F4Relatorios() {
-  int escolha = 0;
   core::ComTransparencia(this, [&] {
     TNFSaidaMenuRelatForm1 menu(this);
     menu.ShowModal();
-    escolha = menu.Escolha();
+    switch (menu.Escolha()) {
+      case 1: ImprimirListagemNF(menu.CheckBox1->Checked()); break;
+      case 2: ImprimirTotalPISCOFINSPorCFOP(); break;
+      case 3: ImprimirTotalGruposPorCFOP(); break;
+      default: break;
+    }
   });
-  if (escolha != 0) Indisponivel();
+}
+
+report::TRDprint& TNFSaidaForm1::Relatorio() {
+  if (MD_Comum && MD_Comum->RDprint1) return *MD_Comum->RDprint1;
+  if (!rdprint_) rdprint_ = new report::TRDprint(this, "RDprint1");
+  return *rdprint_;
+}
+
+std::string TNFSaidaForm1::Periodo() const {
+  return convert::FormatDate(Data(DateTimePicker1)) + " à " + convert::FormatDate(Data(DateTimePicker2));
+}
+
+TRelatListagemNFSaidaForm1 TNFSaidaForm1::MontaListagem(bool apenas_vendas) const {
+  TRelatListagemNFSaidaForm1 r;
+  r.ApenasVendas = apenas_vendas;
+  const std::string tipo = ComboBox2->Text();
+  for (LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1))
+    if (!apenas_vendas || l.TipoNF == "VENDAS") r.Linhas.push_back(std::move(l));
+  const bool receitas = ReceitasVisiveisAgora();
+  if (tipo == "CTE" || tipo == "SAÍDA" || tipo == "ENTRADA" || tipo.empty()) {
+    r.QRLabel1 = "Relatório NF Saída     -     Período de: " + Periodo();
+    r.QRLabel26 = TresCasas(Totais.TotICMS);
+    r.QRLabel18 = TresCasas(Totais.TotICMSST);
+    r.QRLabel20 = TresCasas(Totais.TotIPIReceitas);
+    r.QRLabel28 = TresCasas(Totais.TotFrete);
+    if (receitas) {
+      r.QRLabel16 = TresCasas(Totais.TotReceitas);
+      r.QRLabel13 = "Total Recebido " + LabelRecebido->Caption();
+      r.QRLabel14 = "Total à Receber " + LabelAReceber->Caption();
+    }
+  } else if (tipo == "SERVIÇO") {
+    r.QRLabel1 = "Relatório NF de Serviços     -     Período de: " + Periodo();
+    r.FreteMostraISS = true;
+    r.TituloFrete = "Total ISS";
+    r.TituloTotalGeral = "Total em Serviços";
+    r.QRLabel16 = LabelNegociado->Caption();
+    r.TituloTotalICMSST = "Total de ISS";
+    r.QRLabel18 = LabelISS->Caption();
+    r.TituloTotalIPI.clear();
+    r.QRLabel20.clear();
+    // Blanked only for a non-administrator when the setting is exactly "Não".
+    const auto [administrador, exibir] = DireitosReceitasAgora();
+    if ((UsuarioLogado.empty() || administrador == "Não") && exibir == "Não") {
+      r.TituloTotalGeral.clear();
+      r.QRLabel16.clear();
+    }
+  }
+  return r;
+}
+
+void TNFSaidaForm1::ImprimirListagemNF(bool apenas_vendas) {
+  const TRelatListagemNFSaidaForm1 r = MontaListagem(apenas_vendas);
+  report::PreviewOptions o;
+  o.caption = "Relatório da Listagem das NF Série 2";
+  o.pdfFile = "Listagem.pdf";
+  report::ShowPreview(r.Prepara(), o);
+}
+
+void TNFSaidaForm1::ImprimirTotalPISCOFINSPorCFOP() {
+  std::vector<ItemCFOP> itens;
+  for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+    if (l.TipoNF == "CANCELADA") continue;
+    for (ItemCFOP& i : ItensCFOP(*MD->ZConnection1, l.NumeroVenda)) itens.push_back(std::move(i));
+  }
+  report::TRDprint& rd = Relatorio();
+  PreparaRelatorioTexto(rd, 84);
+  ImprimirTotalPISCOFINS(rd, LegendaEmpresa(*MD->ZConnection1, CodEmpresaAtual), Periodo(),
+                         SomaPorCFOP(CFOPsDeSaida(*MD->ZConnection1), itens));
+  rd.Fechar();
+}
+
+void TNFSaidaForm1::ImprimirTotalGruposPorCFOP() {
+  std::string grupo, cfop;
+  if (MD_Tb_Cad && MD_Tb_Cad->ZTbCadGrupos) MD_Tb_Cad->ZTbCadGrupos->Open();
+  {
+    TNFSaidaSelecGruposCFOPForm1 dialogo(this);
+    dialogo.ShowModal();
+    grupo = dialogo.DBLookupComboBox1->KeyValue().IsNull() ? "" : text::Trim(dialogo.DBLookupComboBox1->KeyValue().ToText());
+    cfop = dialogo.Edit1->Text();
+  }
+  if (grupo.empty() || cfop.empty()) {
+    ShowMessage("É necessário selecionar um grupo e uma CFOP!");
+  } else {
+    std::vector<ItemCFOP> itens;
+    for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+      if (l.TipoNF == "CANCELADA") continue;
+      for (ItemCFOP& i : ItensCFOP(*MD->ZConnection1, l.NumeroVenda, grupo, cfop)) itens.push_back(std::move(i));
+    }
+    report::TRDprint& rd = Relatorio();
+    PreparaRelatorioTexto(rd, 83);
+    ImprimirTotalGrupos(rd, LegendaEmpresa(*MD->ZConnection1, CodEmpresaAtual), Periodo(), grupo, cfop,
+                        SomaPorProduto(itens));
+    rd.Fechar();
+  }
+  if (MD_Tb_Cad && MD_Tb_Cad->ZTbCadGrupos) MD_Tb_Cad->ZTbCadGrupos->Close();
+}
+
+void TNFSaidaForm1::HistricoatserNF1Click() {
+  db::Table* t = MD_SQLite ? MD_SQLite->TbNFSaida : nullptr;
+  if (!t || !t->Active() || t->RecordCount() == 0 || !MD) return;
+  report::TRDprint& rd = Relatorio();
+  PreparaRelatorioTexto(rd, 84);
+  int linha = 0;
+  CabecalhoHistorico(rd, LegendaEmpresa(*MD->ZConnection1, CodEmpresaAtual), linha);
+  for (t->First(); !t->Eof(); t->Next()) {
+    Application->ProcessMessages();
+    const int venda = t->FieldByName("NumeroVenda")->AsInteger();
+    ImprimirHistoricoVenda(rd, linha, t->FieldByName("Nome")->AsString(), venda, t->FieldByName("NumeroNF")->AsString(),
+                           HistoricoDaVenda(*MD->ZConnection1, venda));
+    ++linha;
+  }
+  rd.Fechar();
 }
 
 void TNFSaidaForm1::F6Exportacoes() {

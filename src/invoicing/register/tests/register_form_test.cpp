@@ -17,6 +17,7 @@
 #include "invoicing/register/data/billing.h"
 #include "invoicing/register/data/correction.h"
 #include "invoicing/register/forms/register_dialogs.h"
+#include "invoicing/register/listing_report.h"
 #include "invoicing/register/data/invoice_removal.h"
 #include "invoicing/register/forms/tipo_empresa_form.h"
 #include "invoicing/register/tests/register_samples.h"
@@ -34,7 +35,7 @@
       "VendasItensFiscal", "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec",                       \
       "VendasItensSTRetAntCompra", "VendasItensTrib", "VendasItensUnidTrib", "VendasNFSe", "VendasOBS",             \
       "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos", "ComissaoVend", "CadVendedores",       \
-      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente"
+      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -541,6 +542,42 @@ TEST_F(RegistroTest, BillingTurnsInstallmentsIntoReceivablesAndCurrentAccountEnt
   EXPECT_EQ(Count("ContaCorrente"), 4);
   EXPECT_EQ(CodigoCobranca(TipoCobranca::Duplicata, true), "DSE");
   dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, ReportsOfTheListedPeriodFollowTheRevenueRights) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 1234.56, "2024-02-01");
+  Venda(2, "NF", "5915", 10, "2024-02-02");
+  Exec("INSERT INTO VendasHistorico (NumeroVenda, Data, Situacao) VALUES (1, '2024-01-20', 'PD')");
+  Exec("INSERT INTO VendasHistorico (NumeroVenda, Data, Situacao) VALUES (1, '2024-02-01', 'NF')");
+  Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5102', 'SDE')");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CFOP, ValorPIS, ValorTotalItem) VALUES (1, 1, '5102', 3, 1234.56)");
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'ACME LTDA', 'ACME')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  TRelatListagemNFSaidaForm1 r = f.MontaListagem(false);
+  EXPECT_EQ(r.QRLabel1, "Relatório NF Saída     -     Período de: 01/02/2024 à 29/02/2024");
+  EXPECT_EQ(r.QRLabel16, "1.234,560");  // the remessa is no revenue; nobody logged in, ExibirTotReceitas "Sim"
+  EXPECT_EQ(r.Linhas.size(), 2u);
+  EXPECT_EQ(f.MontaListagem(true).Linhas.size(), 1u);  // only VENDAS
+  Exec("UPDATE Customizacao SET ExibirTotReceitas = 'Não'");
+  r = f.MontaListagem(false);
+  EXPECT_EQ(r.QRLabel16, "");
+  EXPECT_EQ(r.QRLabel13, "");
+  EXPECT_EQ(r.QRLabel26, "20,000");
+
+  std::string texto;
+  f.Relatorio().Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  f.Relatorio().Acentuacao = report::TAcentuacao::Transliterate;
+  f.HistricoatserNF1Click();
+  EXPECT_NE(texto.find("Empresa: ACME LTDA | ACME\nHistórico de Vendas até se tornar NF"), std::string::npos);
+  EXPECT_NE(texto.find("Data: 01/02/2024 - Situação: NF - N° NF: 101"), std::string::npos);
+  f.ImprimirTotalPISCOFINSPorCFOP();
+  EXPECT_NE(texto.find("CFOP: 5102\nTotal PIS: R$ 3,000"), std::string::npos);
+  dialogs.Modal<TNFSaidaSelecGruposCFOPForm1>([](TNFSaidaSelecGruposCFOPForm1& g) { ui::testing::Click(g.BitBtn1); });
+  f.ImprimirTotalGruposPorCFOP();
+  EXPECT_EQ(dialogs.LastText(), "É necessário selecionar um grupo e uma CFOP!");
 }
 
 TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {
