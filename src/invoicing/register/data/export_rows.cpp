@@ -56,6 +56,71 @@ std::vector<ItemCFOP> ItensCFOP(db::Connection& fb, int numero_venda, const std:
   return out;
 }
 
+namespace {
+
+constexpr const char* kColunasTexto =
+    "I.CodGrupo, I.CodProduto, I.Descricao, I.SitTributaria, I.ClasFiscal, I.Unidade, I.CFOP, I.Quantidade, "
+    "I.ValorUnitItem, I.ValorICMS, I.ValorIPI, I.ValorPIS, I.ValorCOFINS, I.ValorTotalItem";
+
+std::vector<ItemTexto> LeItensTexto(db::Statement& st) {
+  std::vector<ItemTexto> out;
+  std::vector<db::Value> l;
+  while (st.Fetch(l))
+    out.push_back({Texto(l[0]), Texto(l[1]), Texto(l[2]), Texto(l[3]), Texto(l[4]), Texto(l[5]), Texto(l[6]),
+                   Real(l[7]), Real(l[8]), Real(l[9]), Real(l[10]), Real(l[11]), Real(l[12]), Real(l[13]), {}, {}});
+  return out;
+}
+
+}  // namespace
+
+std::vector<ItemTexto> ItensDaNFe(db::Connection& fb, int cod_empresa, long long numero_nfe, const std::string& ncm,
+                                  bool todas_as_vendas) {
+  std::vector<int> vendas;
+  {
+    auto st = fb.Prepare("SELECT NumeroVenda FROM Vendas WHERE CodEmpresa = ? AND NumeroNFe = ? ORDER BY NumeroVenda");
+    st->Bind(0, cod_empresa);
+    st->Bind(1, numero_nfe);
+    st->Execute();
+    std::vector<db::Value> l;
+    while (st->Fetch(l)) vendas.push_back(static_cast<int>(l[0].ToInt64()));
+  }
+  if (!todas_as_vendas && vendas.size() > 1) vendas.resize(1);
+  std::vector<ItemTexto> out;
+  for (int v : vendas) {
+    auto st = fb.Prepare(std::string("SELECT ") + kColunasTexto + " FROM VendasItens I WHERE I.NumeroVenda = ?" +
+                         (ncm.empty() ? "" : " AND I.ClasFiscal = ?") + " ORDER BY I.NumeroLanc");
+    st->Bind(0, v);
+    if (!ncm.empty()) st->Bind(1, ncm);
+    st->Execute();
+    for (ItemTexto& i : LeItensTexto(*st)) out.push_back(std::move(i));
+  }
+  return out;
+}
+
+std::vector<ItemTexto> ItensTextoDaVenda(db::Connection& fb, int numero_venda) {
+  auto st = fb.Prepare(std::string("SELECT ") + kColunasTexto +
+                       " FROM VendasItens I WHERE I.NumeroVenda = ? ORDER BY I.NumeroLanc");
+  st->Bind(0, numero_venda);
+  st->Execute();
+  return LeItensTexto(*st);
+}
+
+void ProdutosDosItens(db::Connection& fb, std::vector<ItemTexto>& itens) {
+  auto st = fb.Prepare("SELECT Unidade, CodGrupo FROM CadProdutos WHERE CodGrupo = ? AND CodProduto = ?");
+  for (ItemTexto& i : itens) {
+    st->Bind(0, i.CodGrupo);
+    st->Bind(1, i.CodProduto);
+    st->Execute();
+    std::vector<db::Value> l;
+    if (st->Fetch(l)) {
+      i.UnidadeProduto = Texto(l[0]);
+      i.GrupoProduto = Texto(l[1]);
+    }
+    while (st->Fetch(l)) {
+    }
+  }
+}
+
 std::vector<std::string> CFOPsDeSaida(db::Connection& fb) {
   auto st = fb.Prepare("SELECT CodFiscalOP FROM NatOperacao WHERE TipoOperacao IN ('SDE', 'SFE')");
   st->Execute();

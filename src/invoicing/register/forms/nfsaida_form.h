@@ -78,6 +78,9 @@ class TNFSaidaForm1 : public ui::TForm {
   void F3Correcao();
   // "Exportar NF para Excel".
   void ExportarNFExcel();
+  void ExportarNCMCSV();
+  void GerarListaBalanco();
+  void ExportarCFOPAcumulada();
   RotulosRegistro Rotulos() const;
   bool ReceitasVisiveisAgora() const;
   void F5Exclusao();

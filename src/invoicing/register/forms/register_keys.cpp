@@ -1,5 +1,7 @@
 // The register's function keys: F2 to F9 tested one after the other, each
 // operation consuming the key so that at most one runs per press.
+#include <cctype>
+
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
@@ -291,6 +293,70 @@ void TNFSaidaForm1::ImprimirTotalGruposPorCFOP() {
   if (MD_Tb_Cad && MD_Tb_Cad->ZTbCadGrupos) MD_Tb_Cad->ZTbCadGrupos->Close();
 }
 
+namespace {
+
+void GravaTexto(const fs::path& alvo, const std::string& conteudo) {
+  paths::Ensure(alvo.parent_path());
+  if (!os::WriteFileAtomic(alvo, EmANSI(conteudo))) throw Exception("Não foi possível gravar " + alvo.string());
+}
+
+}  // namespace
+
+void TNFSaidaForm1::ExportarNCMCSV() {
+  std::string ncm;
+  if (!InputQuery("Informe a NCM para pesquisa", "NCM: ", ncm) || text::Trim(ncm).empty()) {
+    ShowMessage("Não foi informado nenhuma NCM válida!");
+    return;
+  }
+  std::vector<ItemTexto> itens;
+  db::Table* t = MD_SQLite->TbNFSaida;
+  if (t->Active())
+    for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1))
+      if (l.TipoNF == "VENDAS" && l.NumeroNF)
+        for (ItemTexto& i : ItensDaNFe(*MD->ZConnection1, CodEmpresaAtual, *l.NumeroNF, ncm, false))
+          itens.push_back(std::move(i));
+  std::string digitos;
+  for (char c : RemoveCaracteresEspeciais(ncm))
+    if (std::isalnum(static_cast<unsigned char>(c))) digitos += c;
+  const std::string nome = "NCM_" + digitos + "_" +
+                           CarimboPeriodo(Data(DateTimePicker1), Data(DateTimePicker2)) + "_Saida.csv";
+  // The NCM names a file: only its digits and letters go into the name.
+  GravaTexto(paths::Resolve("C:\\Quinvo\\TXT") / nome, ArquivoNCM(itens));
+  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\TXT");
+}
+
+void TNFSaidaForm1::GerarListaBalanco() {
+  std::vector<ItemTexto> itens;
+  for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+    Application->ProcessMessages();
+    if (!l.NumeroNF) continue;
+    for (ItemTexto& i : ItensDaNFe(*MD->ZConnection1, CodEmpresaAtual, *l.NumeroNF, {}, true)) itens.push_back(std::move(i));
+  }
+  ProdutosDosItens(*MD->ZConnection1, itens);
+  GravaTexto(paths::Resolve("C:\\Quinvo\\TXT\\ListaBalanco_NF_Contimatic.txt"),
+             ListaBalancoContimatic(itens, Date::Today()));
+  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\TXT!");
+}
+
+void TNFSaidaForm1::ExportarCFOPAcumulada() {
+  std::vector<AcumuladoCFOP> acumulado;
+  {
+    core::TEsperaScope espera;
+    for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+      Application->ProcessMessages();
+      AcumulaCFOP(acumulado, l.NumeroNF.value_or(0), ItensTextoDaVenda(*MD->ZConnection1, l.NumeroVenda));
+    }
+  }
+  if (acumulado.empty()) {
+    ShowMessage("Não existem dados para o período informado!");
+    return;
+  }
+  GravaTexto(paths::Resolve("C:\\Quinvo\\XLS") /
+                 ("CFOPAcumulada__" + CarimboPeriodo(Data(DateTimePicker1), Data(DateTimePicker2)) + "_Saida.xls"),
+             ArquivoCFOPAcumulada(std::move(acumulado)));
+  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+}
+
 void TNFSaidaForm1::HistricoatserNF1Click() {
   db::Table* t = MD_SQLite ? MD_SQLite->TbNFSaida : nullptr;
   if (!t || !t->Active() || t->RecordCount() == 0 || !MD) return;
@@ -319,8 +385,14 @@ void TNFSaidaForm1::F6Exportacoes() {
     Application->MessageBox("Não existe registros para fazer a exportação!", "Informação", MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (escolha == 1) ExportarNFExcel();
-  else if (escolha != 0) Indisponivel();
+  switch (escolha) {
+    case 1: ExportarNFExcel(); break;
+    case 2: ExportarNCMCSV(); break;
+    case 3: GerarListaBalanco(); break;
+    case 4: ExportarCFOPAcumulada(); break;
+    case 5: Indisponivel(); break;
+    default: break;
+  }
 }
 
 RotulosRegistro TNFSaidaForm1::Rotulos() const {

@@ -35,7 +35,7 @@
       "VendasItensFiscal", "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec",                       \
       "VendasItensSTRetAntCompra", "VendasItensTrib", "VendasItensUnidTrib", "VendasNFSe", "VendasOBS",             \
       "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos", "ComissaoVend", "CadVendedores",       \
-      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao"
+      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao", "CadProdutos"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -578,6 +578,61 @@ TEST_F(RegistroTest, ReportsOfTheListedPeriodFollowTheRevenueRights) {
   dialogs.Modal<TNFSaidaSelecGruposCFOPForm1>([](TNFSaidaSelecGruposCFOPForm1& g) { ui::testing::Click(g.BitBtn1); });
   f.ImprimirTotalGruposPorCFOP();
   EXPECT_EQ(dialogs.LastText(), "É necessário selecionar um grupo e uma CFOP!");
+}
+
+TEST_F(RegistroTest, TextExportsByNCMForTheInventoryListAndByCFOP) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Venda(2, "NF", "5915", 10, "2024-02-02");
+  auto item = [&](int venda, int lanc, const char* produto, const char* ncm, const char* cfop, const char* un, double q) {
+    Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, SitTributaria, "
+         "ClasFiscal, Unidade, CFOP, Quantidade, ValorUnitItem, ValorICMS, ValorTotalItem) VALUES (" +
+         std::to_string(venda) + ", " + std::to_string(lanc) + ", 'G', '" + produto + "', 'PARAFUSO AÇO', '0102', '" +
+         ncm + "', '" + un + "', '" + cfop + "', " + std::to_string(q) + ", 2.5, 1.5, 10)");
+  };
+  item(1, 1, "P1", "7318.15.00", "5102 ", "UN", 2);
+  item(1, 2, "P2", "73181500", "5102", "UN", 3);
+  item(2, 1, "P1", "7318.15.00", "5915", "UN", 1);
+  Exec("INSERT INTO CadProdutos (CodGrupo, CodProduto, Unidade) VALUES ('G', 'P1', 'CX')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+
+  dialogs.Input("Informe a NCM para pesquisa").Return("7318.15.00");
+  f.ExportarNCMCSV();
+  EXPECT_EQ(dialogs.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\TXT");
+  std::string texto;
+  ASSERT_TRUE(LeTextoLimitado(pasta_.Path() / "TXT" / "NCM_73181500_022024_022024_Saida.csv", texto));
+  // Only the VENDAS row and only the NCM as stored with its dots.
+  EXPECT_EQ(texto, "NCM|Total ICMS|Total IPI|Total PIS|Total COFINS|Total Prod\r\n7318.15.00|1,5||||10\r\n");
+  dialogs.Input("Informe a NCM para pesquisa").Cancel();
+  f.ExportarNCMCSV();
+  EXPECT_EQ(dialogs.LastText(), "Não foi informado nenhuma NCM válida!");
+
+  f.GerarListaBalanco();
+  const fs::path lista = pasta_.Path() / "TXT" / "ListaBalanco_NF_Contimatic.txt";
+  ASSERT_TRUE(LeTextoLimitado(lista, texto));
+  std::vector<std::string> linhas;
+  for (std::size_t p = 0, q; (q = texto.find("\r\n", p)) != std::string::npos; p = q + 2)
+    linhas.push_back(texto.substr(p, q - p));
+  ASSERT_EQ(linhas.size(), 4u);
+  int campos = 1;
+  for (char c : linhas[1]) campos += c == '|';
+  EXPECT_EQ(campos, 27);
+  // Today's year and month; the registered product's unit and group.
+  EXPECT_EQ(linhas[1], "2024|2|P1|PARAFUSO ACO|73.18.1500|2,0000|CX|2,5000|0102" + std::string(18, '|') + "G");
+  EXPECT_NE(linhas[2].find("|UN|"), std::string::npos);  // P2 is not registered: the item's own unit
+  fs::copy_file(lista, SaidaRegistro() / lista.filename(), fs::copy_options::overwrite_existing);
+
+  f.ExportarCFOPAcumulada();
+  const fs::path cfop = pasta_.Path() / "XLS" / "CFOPAcumulada__022024_022024_Saida.xls";
+  ASSERT_TRUE(LeTextoLimitado(cfop, texto));
+  EXPECT_EQ(texto, "NumeroNF|CFOP|Unidade|Quantidade\r\n101|5102|UN|5,0000\r\n102|5915|UN|1,0000\r\n");
+  fs::copy_file(cfop, SaidaRegistro() / cfop.filename(), fs::copy_options::overwrite_existing);
+  Exec("DELETE FROM VendasItens");
+  f.ExportarCFOPAcumulada();
+  EXPECT_EQ(dialogs.LastText(), "Não existem dados para o período informado!");
+  dialogs.ExpectAllUsed();
 }
 
 TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {
