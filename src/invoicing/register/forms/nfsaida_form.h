@@ -4,6 +4,7 @@
 // tabs, the two grids coloured by kind, the blink of the row count, the
 // portal query, the CC-e import and the function keys.
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -93,6 +94,19 @@ class TNFSaidaForm1 : public ui::TForm {
   db::Dataset* ListaAtual() const;
   bool TemLinhas() const;
 
+  // The files of the listed NF-e: the DANFE PDF rebuilt as "NFe<n>.pdf" for
+  // the current row, and the accountant's package.
+  void RegerarPDFNFe();
+  void EnviarArquivosContabilidade();
+  std::filesystem::path PastaNFeDaLinha(const Date& emissao) const;
+  // The PDF makers (the fiscal data module's printers unless replaced).
+  static inline std::function<bool(const std::filesystem::path& xml, const std::string& tipo,
+                                   const std::filesystem::path& pdf)>
+      GeraDANFEPDF;
+  static inline std::function<bool(const std::string& xml_cce, const std::filesystem::path& pasta,
+                                   const std::string& chave, const std::string& seq, const std::filesystem::path& pdf)>
+      GeraCCePDF;
+
   // How the form reaches the outside; tests replace them.
   static inline std::function<void(const std::string& url)> AbreEndereco;
   static inline ConsultaSituacaoNFe ConsultaSEFAZ;
@@ -110,6 +124,13 @@ class TNFSaidaForm1 : public ui::TForm {
   report::TRDprint* rdprint_ = nullptr;
 };
 inline TNFSaidaForm1* NFSaidaForm1 = nullptr;
+
+// The folder of the document at hand, with its closing separator (Windows spelling).
+inline std::string PastaXMLAtual;
+
+// A client's name as a file-name tag: without blanks, its first ten
+// characters, without special characters.
+std::string EtiquetaNome(const std::string& nome);
 
 // The kind's colour of a row (before the theme), and whether a selected
 // row of it is drawn in a white regular font.

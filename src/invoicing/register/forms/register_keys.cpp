@@ -177,6 +177,7 @@ void TNFSaidaForm1::F3Correcao() {
     correcao.ShowModal();
   });
   if (OperacaoConfirmada != 1) return;
+  if (tipo == "SAÍDA" || tipo.empty()) RegerarPDFNFe();
   db::Dataset* lista = nullptr;
   if (tipo == "SAÍDA" || tipo.empty()) lista = MD_SQLite->TbNFSaida;
   if (tipo == "SERVIÇO") lista = MD_SQLite->TbNFSaida2;
@@ -390,7 +391,7 @@ void TNFSaidaForm1::F6Exportacoes() {
     case 2: ExportarNCMCSV(); break;
     case 3: GerarListaBalanco(); break;
     case 4: ExportarCFOPAcumulada(); break;
-    case 5: Indisponivel(); break;
+    case 5: EnviarArquivosContabilidade(); break;
     default: break;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -23,6 +24,9 @@
 #include "invoicing/register/tests/register_samples.h"
 #include "platform/base/clock.h"
 #include "platform/office/spreadsheet.h"
+#include "platform/os/zip_archive.h"
+#include "support/forms/enviar_email_form.h"
+#include "invoicing/register/data/stored_files.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -35,7 +39,7 @@
       "VendasItensFiscal", "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec",                       \
       "VendasItensSTRetAntCompra", "VendasItensTrib", "VendasItensUnidTrib", "VendasNFSe", "VendasOBS",             \
       "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos", "ComissaoVend", "CadVendedores",       \
-      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao", "CadProdutos"
+      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao", "CadProdutos", "NumeroInutil", "CadEmail", "CadEmailDig", "CadClientes", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -633,6 +637,112 @@ TEST_F(RegistroTest, TextExportsByNCMForTheInventoryListAndByCFOP) {
   f.ExportarCFOPAcumulada();
   EXPECT_EQ(dialogs.LastText(), "Não existem dados para o período informado!");
   dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGoneAfterTheMail) {
+  ScriptedDialogs dialogs;
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'ACME LTDA', 'ACME')");
+  auto chave_de = [](int n) {
+    std::string k = kChave;
+    k.replace(40, 3, std::to_string(100 + n));
+    return k;
+  };
+  // 120 authorised in March with a correction letter; 135 cancelled in April.
+  Venda(1, "NF", "5102", 100, "2024-03-05");
+  Exec("UPDATE Vendas SET NumeroNFe = 120 WHERE NumeroVenda = 1");
+  Venda(2, "C", "5102", 50, "2024-04-02");
+  Exec("UPDATE Vendas SET NumeroNFe = 135 WHERE NumeroVenda = 2");
+  // A stored NF-e keeps its exact bytes (its signature covers them).
+  const std::string nfe1 = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">\n  <NFe>1</NFe></nfeProc>";
+  for (int n : {1, 2}) {
+    Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (" + std::to_string(n) + ", '" + chave_de(n) +
+         "')");
+    Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (" + std::to_string(n) + ", '" + nfe1 + "')");
+  }
+  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (2, '" + EventoCancelamento(chave_de(2)) + "')");
+  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, '<procEventoNFe/>')");
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (1, 1)");
+  Exec("INSERT INTO NumeroInutil (NumeroDe, NumeroAte, Protocolo, DataInutil) VALUES (130, 131, '135240000000077', "
+       "'2024-03-20')");
+  std::vector<std::string> danfes, cces;
+  TNFSaidaForm1::GeraDANFEPDF = [&](const fs::path& xml, const std::string&, const fs::path& pdf) {
+    danfes.push_back(xml.parent_path().filename().string() + "/" + pdf.filename().string());
+    std::ofstream(pdf) << "%PDF-1.4";
+    return true;
+  };
+  TNFSaidaForm1::GeraCCePDF = [&](const std::string&, const fs::path&, const std::string&, const std::string& seq,
+                                  const fs::path& pdf) {
+    cces.push_back(seq);
+    std::ofstream(pdf) << "%PDF-1.4";
+    return true;
+  };
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.DateTimePicker1->SetDate(std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{1}});
+  f.DateTimePicker2->SetDate(std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{4}, std::chrono::day{30}});
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 2");
+  const fs::path zip = pasta_.Path() / "TMP" / "XML_PDF_01032024_30042024.zip";
+  dialogs.Modal<TNFSaidaExportarForm1>([](TNFSaidaExportarForm1& m) {
+    m.Escolhe(5);
+    ui::testing::Click(m.BitBtn1);
+  });
+  dialogs.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+    EXPECT_EQ(m.Edit1->Text(), "XML e PDF");
+    EXPECT_EQ(m.Edit2->Text(), "C:\\Quinvo\\TMP\\XML_PDF_01032024_30042024.zip");
+    const std::string corpo = m.Memo1->Text();
+    EXPECT_NE(corpo.find("da empresa ACME LTDA emitidas no período de 01/03/2024 até 30/04/2024"), std::string::npos);
+    EXPECT_EQ(corpo.find("ACME LTDA | ACME"), std::string::npos);
+    EXPECT_NE(corpo.find("Relação da(s) NFe(s) cancelada(s): 135|"), std::string::npos);
+    EXPECT_NE(corpo.find("N° de: 130 Até: 131|Protocolo: 135240000000077|Data: 20/03/2024"), std::string::npos);
+    ASSERT_TRUE(fs::exists(zip));
+    const os::ZipReader r(zip);
+    std::set<std::string> nomes;
+    for (const auto& e : r.Entries()) nomes.insert(e.name);
+    const std::set<std::string> esperados = {chave_de(1) + "-nfe.xml", chave_de(1) + "-cce.xml", "NFe120.pdf",
+                                             "CCe120.pdf", chave_de(2) + "-nfe.xml", chave_de(2) + "-can.xml",
+                                             "NFe135.pdf"};
+    EXPECT_EQ(nomes, esperados);
+    EXPECT_EQ(r.Read(chave_de(1) + "-nfe.xml"), nfe1);
+    fs::copy_file(zip, SaidaRegistro() / zip.filename(), fs::copy_options::overwrite_existing);
+    ui::testing::CloseForm(&m);
+  });
+  ui::WORD f6 = ui::VK_F6;
+  f.FormKeyDown(f6, {});
+  EXPECT_FALSE(fs::exists(zip));  // gone once the mail form closed
+  // Each row in the folder of its own month.
+  EXPECT_EQ(danfes, (std::vector<std::string>{"3/NFe120.pdf", "4/NFe135.pdf"}));
+  EXPECT_EQ(cces, (std::vector<std::string>{"1"}));
+  EXPECT_TRUE(fs::exists(PastaEmpresa("2024/4") / (chave_de(2) + "-can.xml")));
+  dialogs.ExpectAllUsed();
+  TNFSaidaForm1::GeraDANFEPDF = {};
+  TNFSaidaForm1::GeraCCePDF = {};
+}
+
+TEST_F(RegistroTest, StoredXMLIsRestoredOnlyWhenTheNFeFileIsMissingAndOnlyAsStored) {
+  const std::string k = kChave;
+  const fs::path pasta = pasta_.Path() / "x";
+  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (1, '<a> 1 </a>')");
+  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (1, '<b/>')");
+  RestaurarArquivosXMLNFe(Conn(), 1, k, pasta);
+  std::string t;
+  ASSERT_TRUE(LeTextoLimitado(pasta / (k + "-nfe.xml"), t));
+  EXPECT_EQ(t, "<a> 1 </a>");
+  EXPECT_TRUE(fs::exists(pasta / (k + "-can.xml")));
+  EXPECT_FALSE(fs::exists(pasta / (k + "-cce.xml")));
+  // The NF-e in place (any case): a missing event file is not restored.
+  fs::remove(pasta / (k + "-can.xml"));
+  fs::rename(pasta / (k + "-nfe.xml"), pasta / (k + "-NFe.XML"));
+  RestaurarArquivosXMLNFe(Conn(), 1, k, pasta);
+  EXPECT_FALSE(fs::exists(pasta / (k + "-can.xml")));
+  EXPECT_TRUE(AchaArquivo(pasta, k + "-nfe.xml"));
+  // A stored text that does not parse writes nothing; a key that is not 44 digits names no file.
+  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (2, '<a>')");
+  const std::string outra = std::string(43, '1') + "2";
+  EXPECT_THROW(RestaurarArquivosXMLNFe(Conn(), 2, outra, pasta), std::exception);
+  EXPECT_FALSE(fs::exists(pasta / (outra + "-nfe.xml")));
+  RestaurarArquivosXMLNFe(Conn(), 1, "../../x", pasta);
+  EXPECT_FALSE(fs::exists(pasta_.Path() / "x-nfe.xml"));
 }
 
 TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {

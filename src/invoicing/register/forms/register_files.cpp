@@ -1,0 +1,218 @@
+// The register's work on the files of the listed NF-e: the DANFE PDF
+// rebuilt under its number, and the period package for the accountant.
+#include "nfe/component/fisc_nfe.h"
+// (the NF-e headers go before any Qt header)
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/data/md.h"
+#include "core/forms/overlay.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "invoicing/register/accountant_package.h"
+#include "invoicing/register/data/cancel_files.h"
+#include "invoicing/register/data/export_rows.h"
+#include "invoicing/register/data/register_listing.h"
+#include "invoicing/register/data/stored_files.h"
+#include "invoicing/register/forms/nfsaida_form.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
+#include "platform/os/zip_archive.h"
+#include "platform/ui/dialogs.h"
+#include "support/forms/enviar_email_form.h"
+
+namespace quinvo::invoicing::registro {
+
+using namespace quinvo::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Copies `origem` over `destino` and removes `origem`.
+bool Move(const fs::path& origem, const fs::path& destino) {
+  std::error_code ec;
+  fs::copy_file(origem, destino, fs::copy_options::overwrite_existing, ec);
+  if (ec) return false;
+  fs::remove(origem, ec);
+  return true;
+}
+
+}  // namespace
+
+bool DANFEPDFPadrao(const fs::path& xml, const std::string& tipo, const fs::path& destino) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.NotasFiscais().Clear();
+  comp.Configuracoes().Arquivos().SetPathSalvar(xml.parent_path().string());
+  if (!comp.NotasFiscais().LoadFromFile(xml.string()) || comp.NotasFiscais().Count() == 0) return false;
+  m.ConfiguraDanfe(tipo);
+  m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+  comp.DANFE()->ImprimirDANFEPDF(&comp.NotasFiscais().Items(0).NFe());
+  const fs::path pdf = paths::Resolve(comp.DANFE()->ArquivoPDF());
+  std::error_code ec;
+  return fs::exists(pdf, ec) && Move(pdf, destino);
+}
+
+bool CCePDFPadrao(const std::string& xml_cce, const fs::path& pasta, const std::string& chave, const std::string& seq,
+                  const fs::path& destino) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.EventoNFe().Evento.Clear();
+  if (!comp.EventoNFe().LerXMLFromString(xml_cce)) return false;
+  comp.ImprimirEventoPDF();
+  for (const std::string& nome : {"110110" + chave + seq + "-procEventoNFe.pdf", "110110" + chave + "0" + seq +
+                                                                                     "-procEventoNFe.pdf"})
+    if (auto achado = AchaArquivo(pasta, nome)) return Move(*achado, destino);
+  return false;
+}
+
+fs::path TNFSaidaForm1::PastaNFeDaLinha(const Date& emissao) const {
+  const PastaEmpresaNFe p{PastaXMLNFe, CodEmpresaAtual, ExtraiCampo(91, "|", TextoEmpresa)};
+  return paths::Ensure(paths::Resolve(PastaXMLEmpresa(p, emissao)));
+}
+
+void TNFSaidaForm1::RegerarPDFNFe() {
+  db::Table* t = MD_SQLite->TbNFSaida;
+  if (!t->Active() || t->IsEmpty() || !MD) return;
+  core::TEsperaScope espera;
+  const int venda = t->FieldByName("NumeroVenda")->AsInteger();
+  const std::string numero = t->FieldByName("NumeroNF")->AsString();
+  const fs::path pasta = PastaNFeDaLinha(t->FieldByName("DataEmissao")->AsVariant().ToDate());
+  PastaXMLAtual = paths::ToWindows(pasta) + "\\";
+  const std::string chave = ChaveDaVenda(*MD->ZConnection1, venda);
+  if (chave.empty()) return;
+  std::error_code ec;
+  fs::remove(pasta / ("NFe" + numero + ".pdf"), ec);
+  if (auto xml = AchaArquivo(pasta, chave + "-nfe.xml")) {
+    auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEPDFPadrao;
+    gera(*xml, t->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
+  }
+}
+
+void TNFSaidaForm1::EnviarArquivosContabilidade() {
+  const std::string tipo = ComboBox2->Text();
+  const Date de = Data(DateTimePicker1), ate = Data(DateTimePicker2);
+  const fs::path tmp = paths::Ensure(paths::Resolve("C:\\Quinvo\\TMP"));
+  const fs::path pacotes[] = {tmp / ArquivoPacote("XML_PDF_", de, ate), tmp / ArquivoPacote("XML_PDF_Serv", de, ate),
+                              tmp / ArquivoPacote("PDF_Recibos_", de, ate)};
+  std::string assunto, origem;
+  fs::path anexo;
+  std::vector<std::string> carta;
+  {
+    core::TEsperaScope espera;
+    Application->ProcessMessages();
+    if (tipo == "SAÍDA" || tipo == "ENTRADA" || tipo.empty()) {
+      anexo = pacotes[0];
+      os::ZipWriter zip(anexo);
+      std::string canceladas;
+      for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+        Application->ProcessMessages();
+        const std::string numero = l.NumeroNF ? std::to_string(*l.NumeroNF) : std::string();
+        if (l.TipoNF == "CANCELADA") canceladas += numero + "|";
+        // Each row's files live in the folder of its own month.
+        const fs::path pasta = PastaNFeDaLinha(l.DataEmissao);
+        PastaXMLAtual = paths::ToWindows(pasta) + "\\";
+        const std::string chave = ChaveDaVenda(*MD->ZConnection1, l.NumeroVenda);
+        if (!chave.empty()) {
+          RestaurarArquivosXMLNFe(*MD->ZConnection1, l.NumeroVenda, chave, pasta);
+          if (auto xml = AchaArquivo(pasta, chave + "-nfe.xml")) {
+            auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEPDFPadrao;
+            gera(*xml, l.TipoNF, pasta / ("NFe" + numero + ".pdf"));
+            auto st = MD->ZConnection1->Prepare("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?");
+            st->Bind(0, l.NumeroVenda);
+            st->Execute();
+            std::vector<db::Value> r;
+            std::string cce;
+            if (st->Fetch(r) && !r[0].IsNull()) cce = r[0].ToText();
+            while (st->Fetch(r)) {
+            }
+            if (!cce.empty()) {
+              auto sq = MD->ZConnection1->Prepare("SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? ORDER BY SeqEvento");
+              sq->Bind(0, l.NumeroVenda);
+              sq->Execute();
+              std::string seq;
+              while (sq->Fetch(r))
+                if (!r[0].IsNull()) seq = r[0].ToText();
+              auto gera_cce = GeraCCePDF ? GeraCCePDF : CCePDFPadrao;
+              gera_cce(cce, pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
+            }
+          }
+        }
+        for (const std::string& nome : ArquivosDaNFe(chave, numero))
+          if (auto f = AchaArquivo(pasta, nome)) zip.AddFile(nome, *f);
+      }
+      zip.Close();
+      std::vector<Inutilizacao> inutilizadas;
+      auto st = MD->ZConnection1->Prepare(
+          "SELECT NumeroDe, NumeroAte, Protocolo, DataInutil FROM NumeroInutil WHERE DataInutil >= ? AND DataInutil <= ? "
+          "ORDER BY DataInutil");
+      st->Bind(0, de);
+      st->Bind(1, ate);
+      st->Execute();
+      std::vector<db::Value> r;
+      while (st->Fetch(r))
+        inutilizadas.push_back({r[0].IsNull() ? 0 : r[0].ToInt64(), r[1].IsNull() ? 0 : r[1].ToInt64(),
+                                r[2].IsNull() ? "" : text::Trim(r[2].ToText()), r[3].ToDate()});
+      const std::string legenda = LegendaEmpresa(*MD->ZConnection1, CodEmpresaAtual);
+      carta = CartaContadorNFe(legenda.substr(0, legenda.find(" | ")), de, ate, canceladas, inutilizadas);
+      assunto = "XML e PDF";
+      origem = "XML";
+    } else if (tipo == "SERVIÇO" || tipo == "RECIBO") {
+      const bool servicos = tipo == "SERVIÇO";
+      anexo = servicos ? pacotes[1] : pacotes[2];
+      os::ZipWriter zip(anexo);
+      const fs::path pasta = servicos ? paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFSe")
+                                      : paths::Resolve("C:\\Quinvo\\PDF\\Recibo");
+      for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+        Application->ProcessMessages();
+        const std::string s = l.NumeroNF ? std::to_string(*l.NumeroNF) : std::string();
+        if (s.empty()) continue;
+        std::vector<std::string> nomes;
+        if (servicos) nomes = {s + "-nfse.xml", s + "1-nfse.pdf"};
+        else nomes = {"Recibo_" + EtiquetaNome(l.Nome) + "_" + s + ".pdf"};
+        for (const std::string& nome : nomes)
+          if (auto f = AchaArquivo(pasta, nome)) zip.AddFile(nome, *f);
+      }
+      zip.Close();
+      carta = servicos ? CartaContadorNFSe(de, ate) : CartaContadorRecibos(de, ate);
+      assunto = servicos ? "XML e PDF de Serviços" : "PDF de Recibos";
+      origem = servicos ? "XML" : "PDF";
+    }
+  }
+  if (!anexo.empty()) {
+    Origem = origem;
+    support::TEnviarEmailForm1 email(this);
+    email.Edit1->SetText(assunto);
+    email.Edit2->SetText(paths::ToWindows(anexo));
+    email.Memo1->Lines().Clear();
+    for (const std::string& l : carta) email.Memo1->Lines().Add(l);
+    email.ShowModal();
+  }
+  std::error_code ec;
+  for (const fs::path& p : pacotes) fs::remove(p, ec);
+}
+
+std::string EtiquetaNome(const std::string& nome) {
+  std::string sem_brancos;
+  for (char c : nome)
+    if (c != ' ') sem_brancos += c;
+  std::string dez;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < sem_brancos.size() && n < 10; ++n) {
+    const unsigned char c = static_cast<unsigned char>(sem_brancos[i]);
+    const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    dez += sem_brancos.substr(i, len);
+    i += len;
+  }
+  std::string seguro;
+  for (char c : RemoveCaracteresEspeciais(dez))
+    if (c != '/' && c != '\\' && c != ':' && c != '*' && c != '?' && c != '"' && c != '<' && c != '>' && c != '|')
+      seguro += c;
+  return seguro;
+}
+
+}  // namespace quinvo::invoicing::registro
