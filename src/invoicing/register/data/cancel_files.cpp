@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "invoicing/register/cancel_event.h"
+#include "invoicing/register/events/cancel_event.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 

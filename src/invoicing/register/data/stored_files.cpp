@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dfe/xml/fisc_xml_document.h"
-#include "invoicing/register/cancel_event.h"
+#include "invoicing/register/events/cancel_event.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/os/atomic_file.h"

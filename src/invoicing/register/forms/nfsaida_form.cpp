@@ -20,7 +20,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
-#include "invoicing/register/cancel_event.h"
+#include "invoicing/register/events/cancel_event.h"
 #include "invoicing/register/data/register_listing.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"

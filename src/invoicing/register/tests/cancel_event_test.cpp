@@ -1,7 +1,8 @@
-#include "invoicing/register/cancel_event.h"
+#include "invoicing/register/events/cancel_event.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "invoicing/register/tests/register_samples.h"
@@ -71,6 +72,11 @@ TEST(CancelEvent, TheFileIsWrittenWithAMarkOrCopiedFromAValidSource) {
   std::ifstream in(destino, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(bytes, "\xEF\xBB\xBF" + evento);
+  // The file for outside checks (and the seed of the event check's fuzz target).
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  const fs::path saida = fs::path(base ? base : "test-output") / "register" / "cancel";
+  fs::create_directories(saida);
+  fs::copy_file(destino, saida / destino.filename(), fs::copy_options::overwrite_existing);
 
   // An invalid text falls back on the source; an invalid source is refused.
   const fs::path origem = pasta.Path() / "origem.xml";

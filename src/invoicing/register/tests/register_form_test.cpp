@@ -9,7 +9,7 @@
 
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
-#include "invoicing/register/cancel_event.h"
+#include "invoicing/register/events/cancel_event.h"
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/data/register_listing.h"
 #include "invoicing/register/forms/nfsaida_correcao_form.h"

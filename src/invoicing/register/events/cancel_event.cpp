@@ -1,4 +1,4 @@
-#include "invoicing/register/cancel_event.h"
+#include "invoicing/register/events/cancel_event.h"
 
 #include <algorithm>
 #include <fstream>
