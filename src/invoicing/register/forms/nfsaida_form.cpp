@@ -314,6 +314,7 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   Timer1->OnTimer = [this](TObject*) { Bevel1->SetVisible(!Bevel1->Visible()); };
   SpeedButton6->OnClick = [this](TObject*) { SpeedButton6Click(); };
+  SpeedButton1_1->OnClick = [this](TObject*) { SpeedButton1_1Click(); };
   ImportarXMLCCe1->OnClick = [this](TObject*) { ImportarXMLCCe1Click(); };
   HistricoatserNF1->OnClick = [this](TObject*) { HistricoatserNF1Click(); };
   ComboBox1->OnExit = [this](TObject*) {

@@ -97,6 +97,8 @@ class TNFSaidaForm1 : public ui::TForm {
   // The files of the listed NF-e: the DANFE PDF rebuilt as "NFe<n>.pdf" for
   // the current row, and the accountant's package.
   void RegerarPDFNFe();
+  // "Visualizar NF".
+  void SpeedButton1_1Click();
   void EnviarArquivosContabilidade();
   std::filesystem::path PastaNFeDaLinha(const Date& emissao) const;
   // The PDF makers (the fiscal data module's printers unless replaced).
@@ -127,6 +129,10 @@ inline TNFSaidaForm1* NFSaidaForm1 = nullptr;
 
 // The folder of the document at hand, with its closing separator (Windows spelling).
 inline std::string PastaXMLAtual;
+
+// The municipal NFS-e print page of São Paulo with its values percent-encoded.
+std::string EnderecoNotaPaulistana(const std::string& base, const std::string& inscricao, const std::string& nf,
+                                   const std::string& verificacao);
 
 // A client's name as a file-name tag: without blanks, its first ten
 // characters, without special characters.

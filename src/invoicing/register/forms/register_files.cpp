@@ -24,6 +24,13 @@
 #include "platform/os/zip_archive.h"
 #include "platform/ui/dialogs.h"
 #include "support/forms/enviar_email_form.h"
+#include "core/settings/installation_settings.h"
+#include "invoicing/register/events/cancel_event.h"
+#include "sales/common/sale_slots.h"
+#include <QByteArray>
+#include <QDesktopServices>
+#include <QUrl>
+#include <cctype>
 
 namespace quinvo::invoicing::registro {
 
@@ -68,6 +75,19 @@ bool CCePDFPadrao(const std::string& xml_cce, const fs::path& pasta, const std::
                                                                                      "-procEventoNFe.pdf"})
     if (auto achado = AchaArquivo(pasta, nome)) return Move(*achado, destino);
   return false;
+}
+
+// The view shows the DANFE before it writes its PDF.
+bool DANFEVisualizacao(const fs::path& xml, const std::string& tipo, const fs::path& destino) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.NotasFiscais().Clear();
+  comp.Configuracoes().Arquivos().SetPathSalvar(xml.parent_path().string());
+  if (!comp.NotasFiscais().LoadFromFile(xml.string()) || comp.NotasFiscais().Count() == 0) return false;
+  m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+  m.ConfiguraDanfe(tipo);
+  comp.DANFE()->ImprimirDANFE(&comp.NotasFiscais().Items(0).NFe());
+  return DANFEPDFPadrao(xml, tipo, destino);
 }
 
 fs::path TNFSaidaForm1::PastaNFeDaLinha(const Date& emissao) const {
@@ -194,6 +214,105 @@ void TNFSaidaForm1::EnviarArquivosContabilidade() {
   }
   std::error_code ec;
   for (const fs::path& p : pacotes) fs::remove(p, ec);
+}
+
+std::string EnderecoNotaPaulistana(const std::string& base, const std::string& inscricao, const std::string& nf,
+                                   const std::string& verificacao) {
+  auto codifica = [](const std::string& v) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : v) {
+      if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        out += static_cast<char>(c);
+      } else {
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+      }
+    }
+    return out;
+  };
+  return base + "/contribuinte/notaprint.aspx?inscricao=" + codifica(inscricao) + "&nf=" + codifica(nf) +
+         "&verificacao=" + codifica(verificacao);
+}
+
+void TNFSaidaForm1::SpeedButton1_1Click() {
+  if (!MD || !MD_SQLite) return;
+  const std::string tipo = ComboBox2->Text();
+  db::Table* servicos = MD_SQLite->TbNFSaida2;
+  db::Table* mercadorias = MD_SQLite->TbNFSaida;
+  db::Connection& fb = *MD->ZConnection1;
+  auto uma = [&](const std::string& sql, int venda) {
+    auto st = fb.Prepare(sql);
+    st->Bind(0, venda);
+    st->Execute();
+    std::vector<db::Value> l;
+    std::vector<db::Value> out;
+    if (st->Fetch(l)) out = l;
+    while (st->Fetch(l)) {
+    }
+    return out;
+  };
+  auto texto = [](const std::vector<db::Value>& l, std::size_t i) {
+    return i < l.size() && !l[i].IsNull() ? text::Trim(l[i].ToText()) : std::string();
+  };
+  if (tipo == "RECIBO") {
+    if (servicos->Active() && !servicos->IsEmpty() && vendas::Slots().ImprimirRecibo) {
+      Origem = "V";
+      vendas::Slots().ImprimirRecibo();
+    }
+    return;
+  }
+  if (tipo == "SERVIÇO") {
+    if (!servicos->Active() || servicos->IsEmpty()) return;
+    const int venda = servicos->FieldByName("NumeroVenda")->AsInteger();
+    const auto v = uma("SELECT Situacao, NumeroNFSe FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = " +
+                           std::to_string(CodEmpresaAtual),
+                       venda);
+    const std::string situacao = texto(v, 0);
+    if (situacao != "NFSE" && situacao != "CNFSEPRF" && situacao != "CNFSE") return;
+    const auto nfse = uma("SELECT CodVerificacaoRPS FROM VendasNFSe WHERE NumeroVenda = ?", venda);
+    if (nfse.empty()) return;
+    if (ExtraiCampo(11, "|", TextoEmpresa) == "3550308") {
+      const std::string url = EnderecoNotaPaulistana(
+          core::LeConfiguracao("EnderecoNFSeSaoPaulo", "https://nfe.prefeitura.sp.gov.br"),
+          ExtraiCampo(6, "|", TextoEmpresa), texto(v, 1), texto(nfse, 0));
+      if (AbreEndereco) AbreEndereco(url);
+      else QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::TolerantMode));
+    }
+    return;
+  }
+  if (!mercadorias->Active() || mercadorias->IsEmpty()) return;
+  const int venda = mercadorias->FieldByName("NumeroVenda")->AsInteger();
+  const std::string numero = mercadorias->FieldByName("NumeroNF")->AsString();
+  const fs::path pasta = PastaNFeDaLinha(mercadorias->FieldByName("DataEmissao")->AsVariant().ToDate());
+  PastaXMLAtual = paths::ToWindows(pasta) + "\\";
+  const auto k = uma("SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?", venda);
+  const std::string chave = texto(k, 0);
+  if (k.empty() || texto(k, 1).empty() || !ChaveArquivo(chave)) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  RestaurarArquivosXMLNFe(fb, venda, chave, pasta);
+  const auto xml = AchaArquivo(pasta, chave + "-nfe.xml");
+  if (!xml) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEVisualizacao;
+  gera(*xml, mercadorias->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
+  const auto cce = uma("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", venda);
+  if (!cce.empty() && !cce[0].IsNull()) {
+    auto sq = fb.Prepare("SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? ORDER BY SeqEvento");
+    sq->Bind(0, venda);
+    sq->Execute();
+    std::vector<db::Value> r;
+    std::string seq;
+    while (sq->Fetch(r))
+      if (!r[0].IsNull()) seq = r[0].ToText();
+    auto gera_cce = GeraCCePDF ? GeraCCePDF : CCePDFPadrao;
+    gera_cce(cce[0].ToText(), pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
+  }
 }
 
 std::string EtiquetaNome(const std::string& nome) {

@@ -719,6 +719,56 @@ TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGon
   TNFSaidaForm1::GeraCCePDF = {};
 }
 
+TEST_F(RegistroTest, ViewingShowsTheNFeWithItsLetterOrTheMunicipalPage) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-05");
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, '" + std::string(kChave) +
+       "', '')");
+  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (1, '<nfeProc/>')");
+  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, '<procEventoNFe/>')");
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (1, 1)");
+  std::vector<std::string> pdfs;
+  TNFSaidaForm1::GeraDANFEPDF = [&](const fs::path&, const std::string&, const fs::path& pdf) {
+    pdfs.push_back(pdf.filename().string());
+    return true;
+  };
+  TNFSaidaForm1::GeraCCePDF = [&](const std::string&, const fs::path&, const std::string&, const std::string& seq,
+                                  const fs::path& pdf) {
+    pdfs.push_back(pdf.filename().string() + "/" + seq);
+    return true;
+  };
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  // No protocol: nothing shown even with the XML stored.
+  f.SpeedButton1_1Click();
+  EXPECT_EQ(dialogs.LastText(), "XML não encontrado!");
+  EXPECT_TRUE(pdfs.empty());
+  Exec("UPDATE VendasChaveProtNFe SET Protocolo = '135240000000001'");
+  f.SpeedButton1_1Click();
+  EXPECT_EQ(pdfs, (std::vector<std::string>{"NFe101.pdf", "CCe101.pdf/1"}));
+  EXPECT_TRUE(fs::exists(PastaEmpresa("2024/2") / (std::string(kChave) + "-nfe.xml")));
+  TNFSaidaForm1::GeraDANFEPDF = {};
+  TNFSaidaForm1::GeraCCePDF = {};
+
+  // A service of São Paulo: the municipal page, its values encoded, no file.
+  std::string empresa;
+  for (int i = 1; i <= 95; ++i)
+    empresa += (i == 1 ? "1" : i == 6 ? "1234 5&6" : i == 11 ? "3550308" : i == 41 ? "3" : "") + std::string("|");
+  TextoEmpresa = empresa;
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFSe, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (9, 5, 1, 'X', 77, '2024-02-06', 'NFSE', 'S', 10)");
+  Exec("INSERT INTO VendasNFSe (NumeroVenda, CodVerificacaoRPS) VALUES (9, 'AB/C')");
+  std::string url;
+  TNFSaidaForm1::AbreEndereco = [&](const std::string& u) { url = u; };
+  f.ComboBox2->SetText("SERVIÇO");
+  f.BitBtn1Click();
+  f.SpeedButton1_1Click();
+  EXPECT_EQ(url, "https://nfe.prefeitura.sp.gov.br/contribuinte/notaprint.aspx?inscricao=1234%205%266&nf=77&"
+                 "verificacao=AB%2FC");
+  TNFSaidaForm1::AbreEndereco = {};
+}
+
 TEST_F(RegistroTest, StoredXMLIsRestoredOnlyWhenTheNFeFileIsMissingAndOnlyAsStored) {
   const std::string k = kChave;
   const fs::path pasta = pasta_.Path() / "x";
