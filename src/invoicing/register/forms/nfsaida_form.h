@@ -6,6 +6,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "invoicing/register/data/cancel_files.h"
@@ -99,6 +101,13 @@ class TNFSaidaForm1 : public ui::TForm {
   void RegerarPDFNFe();
   // "Visualizar NF".
   void SpeedButton1_1Click();
+  // F8: the DANFE of every listed NF-e with a protocol (and its letter), on
+  // one printer; true when the print ran to the end.
+  bool ImprimirDanfesListados();
+  static inline std::function<bool(const std::filesystem::path& xml, const std::string& tipo,
+                                   const std::string& impressora, const std::optional<std::filesystem::path>& cce)>
+      ImprimeDANFE;
+  static inline std::function<std::vector<std::string>()> Impressoras;
   void EnviarArquivosContabilidade();
   std::filesystem::path PastaNFeDaLinha(const Date& emissao) const;
   // The PDF makers (the fiscal data module's printers unless replaced).

@@ -1,6 +1,7 @@
 // The register's work on the files of the listed NF-e: the DANFE PDF
 // rebuilt under its number, and the period package for the accountant.
 #include "nfe/component/fisc_nfe.h"
+#include "prints/danfe/fisc_nfe_danfe_rl.h"
 // (the NF-e headers go before any Qt header)
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <cctype>
+#include <optional>
 
 namespace quinvo::invoicing::registro {
 
@@ -88,6 +90,65 @@ bool DANFEVisualizacao(const fs::path& xml, const std::string& tipo, const fs::p
   m.ConfiguraDanfe(tipo);
   comp.DANFE()->ImprimirDANFE(&comp.NotasFiscais().Items(0).NFe());
   return DANFEPDFPadrao(xml, tipo, destino);
+}
+
+// One DANFE (and its letter) on the printer, without preview.
+bool ImprimeDANFEPadrao(const fs::path& xml, const std::string& tipo, const std::string& impressora,
+                        const std::optional<fs::path>& cce) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.NotasFiscais().Clear();
+  if (!comp.NotasFiscais().LoadFromFile(xml.string()) || comp.NotasFiscais().Count() == 0) return false;
+  m.ConfiguraDanfe(tipo);
+  m.FiscNFeDANFeRL1->MostraPreview = false;
+  m.FiscNFeDANFeRL1->Impressora = impressora;
+  m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+  comp.NotasFiscais().Imprimir();
+  if (cce) {
+    comp.EventoNFe().Evento.Clear();
+    if (comp.EventoNFe().LerXML(cce->string())) comp.ImprimirEvento();
+  }
+  return true;
+}
+
+bool TNFSaidaForm1::ImprimirDanfesListados() {
+  db::Table* t = MD_SQLite->TbNFSaida;
+  if (!t->Active() || t->RecordCount() == 0 || !MD) return false;
+  if (Application->MessageBox("Confirma a impressão dos Danfes listados?", "Confirmação",
+                              MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return false;
+  PrintDialog1->Execute();
+  const std::vector<std::string> nomes = Impressoras ? Impressoras() : PrinterNames();
+  std::string impressora = PrintDialog1->PrinterName;
+  if (impressora.empty() && PrintDialog1->PrinterIndex >= 0 &&
+      PrintDialog1->PrinterIndex < static_cast<int>(nomes.size()))
+    impressora = nomes[static_cast<std::size_t>(PrintDialog1->PrinterIndex)];
+  if (impressora.empty()) {
+    ShowMessage("É necessário selecionar uma impressora!");
+    return false;
+  }
+  auto imprime = ImprimeDANFE ? ImprimeDANFE : ImprimeDANFEPadrao;
+  for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+    Application->ProcessMessages();
+    auto st = MD->ZConnection1->Prepare("SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?");
+    st->Bind(0, l.NumeroVenda);
+    st->Execute();
+    std::vector<db::Value> r;
+    if (!st->Fetch(r)) continue;
+    const std::string chave = r[0].IsNull() ? "" : text::Trim(r[0].ToText());
+    const std::string protocolo = r[1].IsNull() ? "" : text::Trim(r[1].ToText());
+    while (st->Fetch(r)) {
+    }
+    if (!ChaveArquivo(chave)) continue;
+    // Each row's files live in the folder of its own month.
+    const fs::path pasta = PastaNFeDaLinha(l.DataEmissao);
+    PastaXMLAtual = paths::ToWindows(pasta) + "\\";
+    RestaurarArquivosXMLNFe(*MD->ZConnection1, l.NumeroVenda, chave, pasta);
+    const auto xml = AchaArquivo(pasta, chave + "-nfe.xml");
+    if (protocolo.empty() || !xml) continue;
+    imprime(*xml, l.TipoNF, impressora, AchaArquivo(pasta, chave + "-cce.xml"));
+  }
+  return true;
 }
 
 fs::path TNFSaidaForm1::PastaNFeDaLinha(const Date& emissao) const {

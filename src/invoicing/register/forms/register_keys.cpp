@@ -89,10 +89,7 @@ void TNFSaidaForm1::FormKeyDown(WORD& key, TShiftState) {
   }
   if (key == VK_F8) {
     db::Table* t = MD_SQLite ? MD_SQLite->TbNFSaida : nullptr;
-    if (t && t->Active() && t->RecordCount() > 0) {
-      Indisponivel();
-      key = 0;
-    }
+    if (t && t->Active() && t->RecordCount() > 0 && ImprimirDanfesListados()) key = 0;
   }
   if (key == VK_F9 && ExtraiCampo(1, "|", vendas::TextoCustomizacao) == "JX") Indisponivel();
 }

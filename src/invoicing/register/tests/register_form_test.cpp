@@ -769,6 +769,47 @@ TEST_F(RegistroTest, ViewingShowsTheNFeWithItsLetterOrTheMunicipalPage) {
   TNFSaidaForm1::AbreEndereco = {};
 }
 
+TEST_F(RegistroTest, BatchPrintOfTheListedDANFEsSkipsThoseWithoutProtocol) {
+  ScriptedDialogs dialogs;
+  auto chave_de = [](int n) {
+    std::string k = kChave;
+    k.replace(40, 3, std::to_string(100 + n));
+    return k;
+  };
+  for (int n = 1; n <= 3; ++n) {
+    Venda(n, n == 2 ? "C" : "NF", "5102", 10, "2024-02-0" + std::to_string(n));
+    Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (" + std::to_string(n) + ", '" +
+         chave_de(n) + "', '" + (n == 3 ? "" : "13524000000000" + std::to_string(n)) + "')");
+    Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (" + std::to_string(n) + ", '<nfeProc/>')");
+  }
+  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, '<procEventoNFe/>')");
+  std::vector<std::string> trabalhos;
+  TNFSaidaForm1::Impressoras = [] { return std::vector<std::string>{"Laser"}; };
+  TNFSaidaForm1::ImprimeDANFE = [&](const fs::path& xml, const std::string& tipo, const std::string& impressora,
+                                    const std::optional<fs::path>& cce) {
+    trabalhos.push_back(xml.filename().string().substr(40, 3) + " " + tipo + " " + impressora);
+    if (cce) trabalhos.push_back("CC-e " + cce->filename().string().substr(40, 3));
+    return true;
+  };
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  // Refused: nothing, the key stays.
+  dialogs.Question("Confirma a impressão dos Danfes listados?").Answer(ui::IDCANCEL);
+  ui::WORD f8 = ui::VK_F8;
+  f.FormKeyDown(f8, {});
+  EXPECT_NE(f8, 0);
+  dialogs.Question("Confirma a impressão dos Danfes listados?");
+  dialogs.PrintDialog().Select(0);
+  f8 = ui::VK_F8;
+  f.FormKeyDown(f8, {});
+  EXPECT_EQ(f8, 0);
+  EXPECT_EQ(trabalhos, (std::vector<std::string>{"101 VENDAS Laser", "CC-e 101", "102 CANCELADA Laser"}));
+  dialogs.ExpectAllUsed();
+  TNFSaidaForm1::Impressoras = {};
+  TNFSaidaForm1::ImprimeDANFE = {};
+}
+
 TEST_F(RegistroTest, StoredXMLIsRestoredOnlyWhenTheNFeFileIsMissingAndOnlyAsStored) {
   const std::string k = kChave;
   const fs::path pasta = pasta_.Path() / "x";
