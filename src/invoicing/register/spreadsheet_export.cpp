@@ -121,4 +121,55 @@ std::vector<std::vector<std::string>> PlanilhaServicos(const ExportacaoNF& e) {
   return p;
 }
 
+namespace {
+
+const std::vector<std::string>& TitulosPlanejamento() {
+  static const std::vector<std::string> t = {"DATA",           "CLIENTE",         "N° NF",       "N° OS",      "TRATAMENTO",
+                                             "PRAZO DE ENTREGA", "DATA DA ENTREGA", "RESPONSÁVEL", "OBSERVAÇÕES"};
+  return t;
+}
+
+std::string Tratamento(const ItemOSJX& i) {
+  bool branco = true;
+  for (char c : i.Processo)
+    if (c != ' ') branco = false;
+  return branco ? i.Tratamento : i.Tratamento + " - " + i.Processo;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> PlanilhaPlanejamento(const Date& de, const Date& ate,
+                                                           const std::vector<LinhaPlanejamento>& linhas) {
+  std::vector<std::vector<std::string>> p;
+  p.push_back({"Planejamento e Controle de Produção do período de: " + convert::FormatDate(de) + " até " +
+               convert::FormatDate(ate)});
+  p.push_back(TitulosPlanejamento());
+  for (const LinhaPlanejamento& l : linhas) {
+    for (const ItemOSJX& i : l.itens) p.push_back({convert::FormatDate(l.DataEmissao), l.Nome, "", i.NumeroOS, Tratamento(i)});
+    p.emplace_back();
+  }
+  return p;
+}
+
+std::string ArquivoCSVPlanejamento(const Date& de, const Date& ate, const std::vector<LinhaPlanejamento>& linhas) {
+  auto campo = [](const std::string& v) {
+    std::string s = "\"";
+    for (char c : v) s += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return s + "\"";
+  };
+  auto linha = [&](const std::vector<std::string>& campos) {
+    std::string s;
+    for (std::size_t i = 0; i < campos.size(); ++i) s += (i ? ";" : "") + campo(campos[i]);
+    return s + "\r\n";
+  };
+  std::string s = "\xEF\xBB\xBF";
+  s += linha({"Planejamento e Controle de Produção do período de: " + convert::FormatDate(de) + " até " +
+              convert::FormatDate(ate)});
+  s += linha(TitulosPlanejamento());
+  for (const LinhaPlanejamento& l : linhas)
+    for (const ItemOSJX& i : l.itens)
+      s += linha({convert::FormatDate(l.DataEmissao), l.Nome, "", i.NumeroOS, Tratamento(i), "", "", "", ""});
+  return s;
+}
+
 }  // namespace quinvo::invoicing::registro

@@ -48,6 +48,22 @@ std::string ArquivoCSVNF(const ExportacaoNF& e);
 // The services sheet.
 std::vector<std::vector<std::string>> PlanilhaServicos(const ExportacaoNF& e);
 
+// The JX edition's production planning sheet: per listed sale its
+// service-order items (order number, treatment and process).
+struct ItemOSJX {
+  std::string NumeroOS, Tratamento, Processo;
+};
+struct LinhaPlanejamento {
+  Date DataEmissao;
+  std::string Nome;
+  std::vector<ItemOSJX> itens;
+};
+// The workbook cells (an empty row after each sale's items) and the
+// quoted ";" text of the fallback.
+std::vector<std::vector<std::string>> PlanilhaPlanejamento(const Date& de, const Date& ate,
+                                                           const std::vector<LinhaPlanejamento>& linhas);
+std::string ArquivoCSVPlanejamento(const Date& de, const Date& ate, const std::vector<LinhaPlanejamento>& linhas);
+
 // "0.00" with the decimal comma; "0.000000" for quantities; "dd/mm/yyyy"
 // with the zero date for an empty date.
 std::string Dinheiro(double v);

@@ -84,6 +84,8 @@ class TNFSaidaForm1 : public ui::TForm {
   void ExportarNCMCSV();
   void GerarListaBalanco();
   void ExportarCFOPAcumulada();
+  // F9 of the JX edition.
+  void ExportarPlanejamentoProducao();
   RotulosRegistro Rotulos() const;
   bool ReceitasVisiveisAgora() const;
   void F5Exclusao();

@@ -91,7 +91,7 @@ void TNFSaidaForm1::FormKeyDown(WORD& key, TShiftState) {
     db::Table* t = MD_SQLite ? MD_SQLite->TbNFSaida : nullptr;
     if (t && t->Active() && t->RecordCount() > 0 && ImprimirDanfesListados()) key = 0;
   }
-  if (key == VK_F9 && ExtraiCampo(1, "|", vendas::TextoCustomizacao) == "JX") Indisponivel();
+  if (key == VK_F9 && ExtraiCampo(1, "|", vendas::TextoCustomizacao) == "JX") ExportarPlanejamentoProducao();
 }
 
 }  // namespace quinvo::invoicing::registro
@@ -352,6 +352,44 @@ void TNFSaidaForm1::ExportarCFOPAcumulada() {
   GravaTexto(paths::Resolve("C:\\Quinvo\\XLS") /
                  ("CFOPAcumulada__" + CarimboPeriodo(Data(DateTimePicker1), Data(DateTimePicker2)) + "_Saida.xls"),
              ArquivoCFOPAcumulada(std::move(acumulado)));
+  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+}
+
+void TNFSaidaForm1::ExportarPlanejamentoProducao() {
+  db::Table* t = MD_SQLite ? MD_SQLite->TbNFSaida : nullptr;
+  if (!t || !t->Active() || !MD) return;
+  std::vector<LinhaPlanejamento> linhas;
+  bool tem_tabela = false;
+  for (const std::string& n : MD->ZConnection1->GetTableNames())
+    if (text::Trim(n) == "VENDASITENSOSJX" || text::Trim(n) == "VendasItensOSJX") tem_tabela = true;
+  for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+    Application->ProcessMessages();
+    LinhaPlanejamento p{l.DataEmissao, l.Nome, {}};
+    if (tem_tabela) {
+      auto st = MD->ZConnection1->Prepare(
+          "SELECT NumeroOS, Tratamento, Processo FROM VendasItensOSJX WHERE NumeroVenda = ? ORDER BY NumeroLanc");
+      st->Bind(0, l.NumeroVenda);
+      st->Execute();
+      std::vector<db::Value> r;
+      auto tx = [](const db::Value& v) { return v.IsNull() ? std::string() : db::TrimRight(v.ToText()).data(); };
+      while (st->Fetch(r)) p.itens.push_back({text::Trim(tx(r[0])), text::Trim(tx(r[1])), std::string(tx(r[2]))});
+    }
+    linhas.push_back(std::move(p));
+  }
+  const Date de = Data(DateTimePicker1), ate = Data(DateTimePicker2);
+  const fs::path pasta = paths::Ensure(paths::Resolve("C:\\Quinvo\\XLS"));
+  const std::string base = "Planejamento_NF_" + CarimboPeriodo(de, ate);
+  try {
+    office::SpreadsheetWriter w;
+    const auto celulas = PlanilhaPlanejamento(de, ate, linhas);
+    for (std::size_t r = 0; r < celulas.size(); ++r)
+      for (std::size_t c = 0; c < celulas[r].size(); ++c)
+        if (!celulas[r][c].empty()) w.Text(r + 1, c + 1, celulas[r][c]);
+    w.Save(pasta / (base + ".xlsx"));
+  } catch (const std::exception&) {
+    if (!os::WriteFileAtomic(pasta / (base + ".csv"), ArquivoCSVPlanejamento(de, ate, linhas)))
+      throw Exception("Não foi possível gravar " + (pasta / (base + ".csv")).string());
+  }
   ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
 }
 

@@ -298,3 +298,30 @@ TEST(CorrectionRules, AmountsWithTheThousandsDotAndTheDecimalComma) {
 
 }  // namespace
 }  // namespace quinvo::invoicing::registro
+
+#include "invoicing/register/spreadsheet_export.h"
+
+namespace quinvo::invoicing::registro {
+namespace {
+
+TEST(PlanningSheet, OneRowPerItemAnEmptyRowAfterEachSaleAndQuotesDoubledInTheText) {
+  const std::vector<LinhaPlanejamento> linhas = {
+      {{2024, 3, 1}, "ACME \"FILIAL\"", {{"10", "NIQUEL", "FOSCO"}, {"11", "NIQUEL", "   "}}},
+      {{2024, 3, 2}, "BETA", {{"12", "CROMO", ""}}}};
+  const auto p = PlanilhaPlanejamento({2024, 3, 1}, {2024, 3, 31}, linhas);
+  ASSERT_EQ(p.size(), 7u);
+  EXPECT_EQ(p[0][0], "Planejamento e Controle de Produção do período de: 01/03/2024 até 31/03/2024");
+  EXPECT_EQ(p[1].size(), 9u);
+  EXPECT_EQ(p[2][4], "NIQUEL - FOSCO");
+  EXPECT_EQ(p[3][4], "NIQUEL");
+  EXPECT_TRUE(p[4].empty());
+  EXPECT_EQ(p[5][3], "12");
+  const std::string csv = ArquivoCSVPlanejamento({2024, 3, 1}, {2024, 3, 31}, linhas);
+  EXPECT_NE(csv.find("\r\n\"01/03/2024\";\"ACME \"\"FILIAL\"\"\";\"\";\"10\";\"NIQUEL - FOSCO\";\"\";\"\";\"\";\"\"\r\n"),
+            std::string::npos);
+  EXPECT_EQ(csv.find("\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(CarimboPeriodo({2024, 3, 1}, {2024, 4, 30}), "032024_042024");
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::registro
