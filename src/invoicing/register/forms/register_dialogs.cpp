@@ -1,6 +1,8 @@
 #include "invoicing/register/forms/register_dialogs.h"
 
+#include "core/data/md.h"
 #include "core/forms/theme.h"
+#include "platform/ui/dialogs.h"
 #include "core/forms/title_bar.h"
 #include "core/tabledata/table_modules.h"
 
@@ -135,6 +137,60 @@ TNFSaidaSelecGruposCFOPForm1::TNFSaidaSelecGruposCFOPForm1(TComponent* owner)
     if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
   };
   Created();
+}
+
+TNFSaidaContaCorrenteForm1::TNFSaidaContaCorrenteForm1(TComponent* owner)
+    : TForm(owner, "NFSaidaContaCorrenteForm1", "Conta Corrente") {
+  TPanel* corpo = Moldura(this, "Conta Corrente", 400, 150, &PanelBlue, &PanelClose);
+  GroupBox1 = new TGroupBox(this, "GroupBox1", corpo);
+  GroupBox1->SetBounds(8, 6, 384, 100);
+  GroupBox1->SetCaption("CONTA CORRENTE");
+  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
+  RadioButton1->SetBounds(10, 20, 180, 20);
+  RadioButton1->SetCaption("Lançamento por Banco");
+  QyBancos = new db::Query(this, "QyBancos");
+  if (MD) QyBancos->SetConnection(MD->ZConnection1);
+  QyBancos->SQL.Add("SELECT NumBanco, CodBanco, Banco FROM CadBancos ORDER BY Banco");
+  DsBancos = new db::DataSource(this, "DsBancos");
+  DsBancos->SetDataSet(QyBancos);
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", GroupBox1);
+  DBLookupComboBox1->SetBounds(10, 44, 364, 24);
+  DBLookupComboBox1->SetKeyField("NumBanco");
+  DBLookupComboBox1->SetListField("Banco");
+  DBLookupComboBox1->SetListSource(DsBancos);
+  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
+  RadioButton2->SetBounds(10, 74, 180, 20);
+  RadioButton2->SetCaption("Lançamento Livre");
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", GroupBox1);
+  SpeedButton1->SetBounds(350, 12, 26, 22);
+  SpeedButton1->SetCaption("L");
+  SpeedButton1->OnClick = [this](TObject*) { Reinicia(); };
+  BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
+  BitBtn1->SetBounds(282, 112, 110, 28);
+  BitBtn1->SetCaption("OK");
+  BitBtn1->OnClick = [this](TObject*) {
+    SetModalResult(mrOk);
+    Close();
+  };
+  OnShow = [this](TObject*) { Reinicia(); };
+  OnCloseQuery = [this](TObject*, bool& pode) {
+    if (RadioButton1->Checked() && DBLookupComboBox1->KeyValue().IsNull()) {
+      pode = false;
+      ShowMessage("É necessário selecionar um banco!");
+    }
+  };
+  Created();
+}
+
+void TNFSaidaContaCorrenteForm1::Reinicia() {
+  if (MD) {
+    QyBancos->Close();
+    QyBancos->Open();
+  }
+  DBLookupComboBox1->ReloadList();
+  RadioButton1->SetChecked(false);
+  RadioButton2->SetChecked(false);
+  DBLookupComboBox1->SetKeyValue(db::Value());
 }
 
 }  // namespace quinvo::invoicing::registro

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/datasource.h"
+#include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
 
@@ -55,6 +56,22 @@ class TNFSaidaSelecGruposCFOPForm1 : public ui::TForm {
   ui::TEdit* Edit1;
   db::DataSource* DataSource1;
   ui::TBitBtn* BitBtn1;
+};
+
+// Where imported installments go in the current account: by bank (a row
+// of CADBANCOS) or free. It cannot be closed by bank without a bank.
+class TNFSaidaContaCorrenteForm1 : public ui::TForm {
+ public:
+  explicit TNFSaidaContaCorrenteForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose;
+  ui::TGroupBox* GroupBox1;
+  ui::TRadioButton *RadioButton1, *RadioButton2;  // "Lançamento por Banco", "Lançamento Livre"
+  ui::TDBLookupComboBox* DBLookupComboBox1;
+  ui::TSpeedButton* SpeedButton1;  // resets the dialog
+  ui::TBitBtn* BitBtn1;
+  db::Query* QyBancos;
+  db::DataSource* DsBancos;
+  void Reinicia();
 };
 
 }  // namespace quinvo::invoicing::registro

@@ -810,6 +810,49 @@ TEST_F(RegistroTest, BatchPrintOfTheListedDANFEsSkipsThoseWithoutProtocol) {
   TNFSaidaForm1::ImprimeDANFE = {};
 }
 
+std::string CartaCorrecao(const std::string& chave, int seq, const std::string& texto) {
+  return "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+         "<infEvento Id=\"ID110110" + chave + "0" + std::to_string(seq) + "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>"
+         "<CNPJ>12345678000190</CNPJ><chNFe>" + chave + "</chNFe><dhEvento>2024-03-06T10:00:00-03:00</dhEvento>"
+         "<tpEvento>110110</tpEvento><nSeqEvento>" + std::to_string(seq) + "</nSeqEvento><verEvento>1.00</verEvento>"
+         "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>" + texto +
+         "</xCorrecao></detEvento></infEvento></evento></procEventoNFe>";
+}
+
+TEST_F(RegistroTest, ACorrectionLetterFileIsStoredUnderTheSaleOfItsOwnKeyOnly) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-05");
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (1, '" + std::string(kChave) + "')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  const fs::path cce = pasta_.Path() / "cce.xml";
+  std::ofstream(cce, std::ios::binary) << CartaCorrecao(kChave, 1, "Peso bruto 10 kg");
+  dialogs.OpenFile(cce.string());
+  f.ImportarXMLCCe1Click();
+  EXPECT_EQ(dialogs.LastText(), "Importação realizada com sucesso!");
+  std::ofstream(cce, std::ios::binary | std::ios::trunc) << CartaCorrecao(kChave, 1, "Peso bruto 12 kg");
+  dialogs.OpenFile(cce.string());
+  f.ImportarXMLCCe1Click();
+  EXPECT_EQ(Count("VendasCCe"), 1);
+  EXPECT_EQ(Value("SELECT Correcao FROM VendasCCe WHERE SeqEvento = 1"), "Peso bruto 12 kg");
+  EXPECT_EQ(Count("VendasXMLNFeCCe"), 1);
+  // A letter of another NF-e is refused, naming both keys.
+  const std::string outra = std::string(43, '3') + "5";
+  std::ofstream(cce, std::ios::binary | std::ios::trunc) << CartaCorrecao(outra, 2, "Outra");
+  dialogs.OpenFile(cce.string());
+  f.ImportarXMLCCe1Click();
+  EXPECT_NE(dialogs.LastText().find(outra), std::string::npos);
+  EXPECT_NE(dialogs.LastText().find(kChave), std::string::npos);
+  EXPECT_EQ(Count("VendasCCe"), 1);
+  // A file that is no event: the failure, nothing written.
+  std::ofstream(cce, std::ios::binary | std::ios::trunc) << "<!DOCTYPE a [<!ENTITY x \"y\">]><a>&x;</a>";
+  dialogs.OpenFile(cce.string());
+  f.ImportarXMLCCe1Click();
+  EXPECT_EQ(dialogs.LastText(), "Falha na importação!");
+  dialogs.ExpectAllUsed();
+}
+
 TEST_F(RegistroTest, StoredXMLIsRestoredOnlyWhenTheNFeFileIsMissingAndOnlyAsStored) {
   const std::string k = kChave;
   const fs::path pasta = pasta_.Path() / "x";
@@ -853,6 +896,21 @@ TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {
   e.Show();
   EXPECT_EQ(e.Opcoes.size(), 5u);
   Tela(&e, "NFSaidaExportarForm1");
+  // The account dialog: by bank without a bank it stays; free it closes.
+  {
+    ScriptedDialogs dialogs;
+    Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (3, '001', 'BANCO UM')");
+    TNFSaidaContaCorrenteForm1 c(nullptr);
+    c.Show();
+    c.RadioButton1->SetChecked(true);
+    ui::testing::CloseForm(&c);
+    EXPECT_TRUE(c.Visible());
+    EXPECT_EQ(dialogs.LastText(), "É necessário selecionar um banco!");
+    Tela(&c, "NFSaidaContaCorrenteForm1");
+    c.RadioButton2->SetChecked(true);
+    ui::testing::CloseForm(&c);
+    EXPECT_FALSE(c.Visible());
+  }
   TNFSaidaSelecGruposCFOPForm1 g(nullptr);
   g.Show();
   EXPECT_EQ(g.Edit1->Text(), "");
