@@ -317,6 +317,8 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
   SpeedButton1_1->OnClick = [this](TObject*) { SpeedButton1_1Click(); };
   ImportarXMLCCe1->OnClick = [this](TObject*) { ImportarXMLCCe1Click(); };
   HistricoatserNF1->OnClick = [this](TObject*) { HistricoatserNF1Click(); };
+  // The import of issued XML files as sales is not in this version.
+  ImportarXML1->OnClick = [](TObject*) { ShowMessage("Função não disponível nesta versão."); };
   ComboBox1->OnExit = [this](TObject*) {
     if (ComboBox1->Text().empty()) return;
     LabelsZero("R$ 0,00", false);
@@ -536,7 +538,8 @@ void TNFSaidaForm1::ListarNFSaida() {
   PastaEmpresaNFe pasta{PastaXMLNFe, CodEmpresaAtual, ExtraiCampo(91, "|", TextoEmpresa)};
   GanchosListagem g;
   g.mensagens = [] { Application->ProcessMessages(); };
-  g.cancelada = [&](const VendaListada& v) { VerificarCancelamentoNFe(*MD->ZConnection1, v, pasta, ConsultaSEFAZ); };
+  const ConsultaSituacaoNFe consulta = ConsultaSEFAZ ? ConsultaSEFAZ : ConsultaSituacaoPadrao;
+  g.cancelada = [&](const VendaListada& v) { VerificarCancelamentoNFe(*MD->ZConnection1, v, pasta, consulta); };
   DBGrid1->Columns()[2]->FieldName = *tipo == TipoListagem::CTE ? "NumeroCT" : "NumeroNF";
   DBGrid1->Columns()[2]->Title.Caption = *tipo == TipoListagem::CTE ? "Número CT" : "Número NF";
   CarregarNFSaida(*MD->ZConnection1, *MD_SQLite->FDConnection1, c, vendas, Totais, g);

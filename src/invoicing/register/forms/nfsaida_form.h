@@ -141,6 +141,11 @@ inline TNFSaidaForm1* NFSaidaForm1 = nullptr;
 // The folder of the document at hand, with its closing separator (Windows spelling).
 inline std::string PastaXMLAtual;
 
+// The status query of an NF-e at SEFAZ through the fiscal data module, with
+// the company's certificate (its password opened from the secret box);
+// nothing without a configured certificate, connectivity or an answer.
+std::optional<std::string> ConsultaSituacaoPadrao(const std::string& chave);
+
 // The municipal NFS-e print page of São Paulo with its values percent-encoded.
 std::string EnderecoNotaPaulistana(const std::string& base, const std::string& inscricao, const std::string& nf,
                                    const std::string& verificacao);

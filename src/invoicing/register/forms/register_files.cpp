@@ -2,6 +2,7 @@
 // rebuilt under its number, and the period package for the accountant.
 #include "nfe/component/fisc_nfe.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "nfe/services/web_services.h"
 // (the NF-e headers go before any Qt header)
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
+#include "core/company/company_settings.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/register/accountant_package.h"
 #include "invoicing/register/data/cancel_files.h"
@@ -149,6 +151,30 @@ bool TNFSaidaForm1::ImprimirDanfesListados() {
     imprime(*xml, l.TipoNF, impressora, AchaArquivo(pasta, chave + "-cce.xml"));
   }
   return true;
+}
+
+std::optional<std::string> ConsultaSituacaoPadrao(const std::string& chave) {
+  try {
+    // A listing never stops to ask for a certificate of the store: without
+    // a configured one the query is not made.
+    const std::string tipo_certificado = ExtraiCampo(87, "|", TextoEmpresa);
+    if (tipo_certificado.empty() || tipo_certificado == "2") return std::nullopt;
+    TMD_Comum& m = *CriaMD_Comum(nullptr);
+    if (!m.verificarinternet()) return std::nullopt;
+    m.ConfiguraGeralFiscNFe();
+    nfe::TFiscNFe& comp = *m.FiscNFe1;
+    comp.Configuracoes().Geral().Salvar = true;
+    comp.Configuracoes().Arquivos().Salvar = true;
+    comp.Configuracoes().Arquivos().SalvarEvento = true;
+    comp.Configuracoes().Arquivos().PathEvento = paths::Resolve("C:\\Quinvo\\TMP").string();
+    comp.Configuracoes().Certificados().SetSenha(AbreSenhaEmpresa(ExtraiCampo(88, "|", TextoEmpresa)));
+    comp.Configuracoes().Certificados().SetNumeroSerie(ExtraiCampo(89, "|", TextoEmpresa));
+    comp.NotasFiscais().Clear();
+    comp.Consultar(chave);
+    return comp.WebServices().Consulta.RetWS;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 fs::path TNFSaidaForm1::PastaNFeDaLinha(const Date& emissao) const {
