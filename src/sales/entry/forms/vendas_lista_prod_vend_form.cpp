@@ -1,6 +1,7 @@
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
@@ -18,6 +19,11 @@ using namespace quinvo::ui;
 using vendas::VendaAtual;
 
 namespace {
+
+// The outgoing-invoice register's correction opens the seller picker by its
+// class name.
+const core::ModuleRegistration kRegistroVendedor{
+    "TVendasSelecionarVendedor1Form1", [](TComponent* o) { return new TVendasSelecionarVendedor1Form1(o); }};
 
 TSpeedButton* Botao(TForm* f, const char* nome, TWinControl* pai, int left, int top, const char* texto) {
   auto* b = new TSpeedButton(f, nome, pai);

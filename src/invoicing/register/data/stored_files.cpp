@@ -1,0 +1,86 @@
+#include "invoicing/register/data/stored_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <vector>
+
+#include "dfe/xml/fisc_xml_document.h"
+#include "invoicing/register/events/cancel_event.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/os/atomic_file.h"
+
+namespace quinvo::invoicing::registro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Minusculas(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+std::optional<std::string> Primeiro(db::Connection& fb, const char* sql, int venda) {
+  auto st = fb.Prepare(sql);
+  st->Bind(0, venda);
+  st->Execute();
+  std::vector<db::Value> l;
+  std::optional<std::string> out;
+  if (st->Fetch(l) && !l[0].IsNull()) out = l[0].ToText();
+  while (st->Fetch(l)) {
+  }
+  return out;
+}
+
+// The stored text checked to parse (no DOCTYPE, within the size bound).
+void ConfereXML(const std::string& xml, const std::string& nome) {
+  if (xml.size() > kLimiteEvento) throw Exception("XML gravado de " + nome + " maior que 8 MiB.");
+  dfe::TFiscXmlDocument doc;
+  try {
+    doc.LoadFromXml(xml);
+  } catch (const std::exception& e) {
+    throw Exception("XML gravado de " + nome + " inválido: " + e.what());
+  }
+}
+
+}  // namespace
+
+std::optional<fs::path> AchaArquivo(const fs::path& pasta, const std::string& nome) {
+  std::error_code ec;
+  const fs::path exato = pasta / nome;
+  if (fs::is_regular_file(exato, ec)) return exato;
+  const std::string alvo = Minusculas(nome);
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec))
+    if (it->is_regular_file(ec) && Minusculas(it->path().filename().string()) == alvo) return it->path();
+  return std::nullopt;
+}
+
+std::string ChaveDaVenda(db::Connection& fb, int numero_venda) {
+  const auto k = Primeiro(fb, "SELECT ChaveAcesso FROM VendasChaveProtNFe WHERE NumeroVenda = ?", numero_venda);
+  const std::string chave = k ? text::Trim(*k) : std::string();
+  return ChaveArquivo(chave) ? chave : std::string();
+}
+
+void RestaurarArquivosXMLNFe(db::Connection& fb, int numero_venda, const std::string& chave, const fs::path& pasta) {
+  if (!ChaveArquivo(chave)) return;
+  fs::create_directories(pasta);
+  if (AchaArquivo(pasta, chave + "-nfe.xml")) return;
+  const auto nfe = Primeiro(fb, "SELECT XML FROM VendasXMLNFe WHERE NumeroVenda = ?", numero_venda);
+  if (!nfe) return;
+  const auto can = Primeiro(fb, "SELECT XML FROM VendasXMLNFeCan WHERE NumeroVenda = ?", numero_venda);
+  const auto cce = Primeiro(fb, "SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", numero_venda);
+  ConfereXML(*nfe, chave + "-nfe.xml");
+  if (can) ConfereXML(*can, chave + "-can.xml");
+  if (cce) ConfereXML(*cce, chave + "-cce.xml");
+  // The signed documents keep their bytes: a rewritten document would no
+  // longer match its signature.
+  const std::pair<const std::optional<std::string>*, const char*> arquivos[] = {
+      {&nfe, "-nfe.xml"}, {&can, "-can.xml"}, {&cce, "-cce.xml"}};
+  for (const auto& [texto, sufixo] : arquivos)
+    if (*texto && !os::WriteFileAtomic(pasta / (chave + sufixo), **texto))
+      throw Exception("Não foi possível gravar " + (pasta / (chave + sufixo)).string());
+}
+
+}  // namespace quinvo::invoicing::registro

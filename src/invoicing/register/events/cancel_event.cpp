@@ -1,0 +1,142 @@
+#include "invoicing/register/events/cancel_event.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "dfe/xml/fisc_xml_document.h"
+#include "platform/base/text.h"
+#include "platform/codec/codec.h"
+#include "platform/os/atomic_file.h"
+
+namespace quinvo::invoicing::registro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBOM = "\xEF\xBB\xBF";
+constexpr std::string_view kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
+
+const dfe::TFiscXmlNode* Filho(const dfe::TFiscXmlNode* n, std::string_view nome) {
+  return n ? n->Childrens().FindAnyNs(nome) : nullptr;
+}
+
+std::string TextoDe(const dfe::TFiscXmlNode* n, std::string_view nome) {
+  const dfe::TFiscXmlNode* f = Filho(n, nome);
+  return f ? f->Content() : std::string();
+}
+
+bool MesmoNome(const fs::path& a, const fs::path& b) {
+  const std::string x = a.lexically_normal().string(), y = b.lexically_normal().string();
+  return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](unsigned char p, unsigned char q) {
+           return std::tolower(p) == std::tolower(q);
+         });
+}
+
+}  // namespace
+
+bool ValidarEventoCancelamentoNFe(std::string_view texto, std::string_view chave) {
+  try {
+    if (texto.size() > kLimiteEvento) return false;
+    if (text::Trim(std::string(texto)).empty()) return false;
+    dfe::TFiscXmlDocument doc;
+    doc.LoadFromXml(texto);
+    const dfe::TFiscXmlNode* raiz = doc.Root();
+    if (!raiz || raiz->LocalName() != "procEventoNFe") return false;
+    const dfe::TFiscXmlNode* pedido = Filho(Filho(raiz, "evento"), "infEvento");
+    const dfe::TFiscXmlNode* resposta = Filho(Filho(raiz, "retEvento"), "infEvento");
+    if (!pedido || !resposta) return false;
+    for (const dfe::TFiscXmlNode* n : {pedido, resposta}) {
+      if (!Filho(n, "chNFe") || !Filho(n, "tpEvento")) return false;
+      if (text::Trim(TextoDe(n, "chNFe")) != chave) return false;
+      if (text::Trim(TextoDe(n, "tpEvento")) != "110111") return false;
+    }
+    if (!Filho(resposta, "nProt") || !Filho(resposta, "cStat")) return false;
+    if (text::Trim(TextoDe(resposta, "nProt")).size() != 15) return false;
+    const std::string cstat = text::Trim(TextoDe(resposta, "cStat"));
+    return cstat == "135" || cstat == "155";
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ChaveArquivo(std::string_view chave) {
+  return chave.size() == 44 && std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool ChaveModeloNFe(std::string_view chave) { return ChaveArquivo(chave) && chave.substr(20, 2) == "55"; }
+
+std::string EventoDaResposta(std::string_view resposta) {
+  if (resposta.size() > kLimiteEvento) return {};
+  const std::string_view abre = "<procEventoNFe", fecha = "</procEventoNFe>";
+  const std::size_t ini = resposta.find(abre);
+  const std::size_t fim = resposta.find(fecha);
+  if (ini == std::string_view::npos || fim == std::string_view::npos || ini >= fim) return {};
+  std::string evento(resposta.substr(ini, fim + fecha.size() - ini));
+  const std::size_t gt = evento.find('>');
+  if (gt == std::string::npos) return {};
+  if (evento.substr(0, gt).find("xmlns=") == std::string::npos)
+    evento.insert(gt, " xmlns=\"" + std::string(kNamespaceNFe) + "\"");
+  return evento;
+}
+
+bool LeTextoLimitado(const fs::path& arquivo, std::string& texto, std::size_t limite) {
+  std::error_code ec;
+  if (!fs::is_regular_file(arquivo, ec)) return false;
+  const auto tamanho = fs::file_size(arquivo, ec);
+  if (ec || tamanho > limite) return false;
+  std::ifstream in(arquivo, std::ios::binary);
+  if (!in) return false;
+  std::string s(static_cast<std::size_t>(tamanho), '\0');
+  in.read(s.data(), static_cast<std::streamsize>(s.size()));
+  s.resize(static_cast<std::size_t>(in.gcount()));
+  if (s.rfind(kBOM, 0) == 0)
+    s.erase(0, kBOM.size());
+  else if (!codec::IsValidUtf8(s))
+    s = codec::Decode(s, codec::CodePage::Win1252);
+  texto = std::move(s);
+  return true;
+}
+
+namespace {
+
+bool ArquivoValido(const fs::path& arquivo, std::string_view chave) {
+  std::string lido;
+  return LeTextoLimitado(arquivo, lido) && ValidarEventoCancelamentoNFe(lido, chave);
+}
+
+}  // namespace
+
+bool GarantirArquivoCancelamentoNFe(std::string_view chave, std::string_view texto, const fs::path& destino,
+                                    const fs::path& origem) {
+  try {
+    if (ValidarEventoCancelamentoNFe(texto, chave)) {
+      std::string conteudo(kBOM);
+      conteudo += texto;
+      if (os::WriteFileAtomic(destino, conteudo) && ArquivoValido(destino, chave)) return true;
+    }
+    std::error_code ec;
+    if (!origem.empty() && fs::is_regular_file(origem, ec) && ArquivoValido(origem, chave)) {
+      if (!MesmoNome(origem, destino)) {
+        std::string bytes;
+        std::ifstream in(origem, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        if (!os::WriteFileAtomic(destino, bytes)) return false;
+      }
+      return ArquivoValido(destino, chave);
+    }
+  } catch (...) {
+  }
+  return false;
+}
+
+std::string ArquivoEventoTemporario(std::string_view chave) {
+  return "C:\\Quinvo\\TMP\\110111" + std::string(chave) + "01-procEventoNFe.xml";
+}
+std::string ArquivoRespostaSituacao(std::string_view chave) { return "C:\\Quinvo\\TMP\\" + std::string(chave) + "-sit.xml"; }
+std::string ArquivoPedidoSituacao(std::string_view chave) {
+  return "C:\\Quinvo\\TMP\\" + std::string(chave) + "-ped-sit.xml";
+}
+
+}  // namespace quinvo::invoicing::registro

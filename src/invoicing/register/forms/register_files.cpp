@@ -1,0 +1,424 @@
+// The register's work on the files of the listed NF-e: the DANFE PDF
+// rebuilt under its number, and the period package for the accountant.
+#include "nfe/component/fisc_nfe.h"
+#include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "nfe/services/web_services.h"
+// (the NF-e headers go before any Qt header)
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/data/md.h"
+#include "core/forms/overlay.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "core/company/company_settings.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "invoicing/register/accountant_package.h"
+#include "invoicing/register/data/cancel_files.h"
+#include "invoicing/register/data/export_rows.h"
+#include "invoicing/register/data/register_listing.h"
+#include "invoicing/register/data/stored_files.h"
+#include "invoicing/register/forms/nfsaida_form.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
+#include "platform/os/zip_archive.h"
+#include "platform/ui/dialogs.h"
+#include "support/forms/enviar_email_form.h"
+#include "core/settings/installation_settings.h"
+#include "invoicing/register/events/cancel_event.h"
+#include "sales/common/sale_slots.h"
+#include <QByteArray>
+#include <QDesktopServices>
+#include <QUrl>
+#include <cctype>
+#include <optional>
+
+namespace quinvo::invoicing::registro {
+
+using namespace quinvo::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Copies `origem` over `destino` and removes `origem`.
+bool Move(const fs::path& origem, const fs::path& destino) {
+  std::error_code ec;
+  fs::copy_file(origem, destino, fs::copy_options::overwrite_existing, ec);
+  if (ec) return false;
+  fs::remove(origem, ec);
+  return true;
+}
+
+}  // namespace
+
+bool DANFEPDFPadrao(const fs::path& xml, const std::string& tipo, const fs::path& destino) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.NotasFiscais().Clear();
+  comp.Configuracoes().Arquivos().SetPathSalvar(xml.parent_path().string());
+  if (!comp.NotasFiscais().LoadFromFile(xml.string()) || comp.NotasFiscais().Count() == 0) return false;
+  m.ConfiguraDanfe(tipo);
+  m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+  comp.DANFE()->ImprimirDANFEPDF(&comp.NotasFiscais().Items(0).NFe());
+  const fs::path pdf = paths::Resolve(comp.DANFE()->ArquivoPDF());
+  std::error_code ec;
+  return fs::exists(pdf, ec) && Move(pdf, destino);
+}
+
+bool CCePDFPadrao(const std::string& xml_cce, const fs::path& pasta, const std::string& chave, const std::string& seq,
+                  const fs::path& destino) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.EventoNFe().Evento.Clear();
+  if (!comp.EventoNFe().LerXMLFromString(xml_cce)) return false;
+  comp.ImprimirEventoPDF();
+  for (const std::string& nome : {"110110" + chave + seq + "-procEventoNFe.pdf", "110110" + chave + "0" + seq +
+                                                                                     "-procEventoNFe.pdf"})
+    if (auto achado = AchaArquivo(pasta, nome)) return Move(*achado, destino);
+  return false;
+}
+
+// The view shows the DANFE before it writes its PDF.
+bool DANFEVisualizacao(const fs::path& xml, const std::string& tipo, const fs::path& destino) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.NotasFiscais().Clear();
+  comp.Configuracoes().Arquivos().SetPathSalvar(xml.parent_path().string());
+  if (!comp.NotasFiscais().LoadFromFile(xml.string()) || comp.NotasFiscais().Count() == 0) return false;
+  m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+  m.ConfiguraDanfe(tipo);
+  comp.DANFE()->ImprimirDANFE(&comp.NotasFiscais().Items(0).NFe());
+  return DANFEPDFPadrao(xml, tipo, destino);
+}
+
+// One DANFE (and its letter) on the printer, without preview.
+bool ImprimeDANFEPadrao(const fs::path& xml, const std::string& tipo, const std::string& impressora,
+                        const std::optional<fs::path>& cce) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.NotasFiscais().Clear();
+  if (!comp.NotasFiscais().LoadFromFile(xml.string()) || comp.NotasFiscais().Count() == 0) return false;
+  m.ConfiguraDanfe(tipo);
+  m.FiscNFeDANFeRL1->MostraPreview = false;
+  m.FiscNFeDANFeRL1->Impressora = impressora;
+  m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+  comp.NotasFiscais().Imprimir();
+  if (cce) {
+    comp.EventoNFe().Evento.Clear();
+    if (comp.EventoNFe().LerXML(cce->string())) comp.ImprimirEvento();
+  }
+  return true;
+}
+
+bool TNFSaidaForm1::ImprimirDanfesListados() {
+  db::Table* t = MD_SQLite->TbNFSaida;
+  if (!t->Active() || t->RecordCount() == 0 || !MD) return false;
+  if (Application->MessageBox("Confirma a impressão dos Danfes listados?", "Confirmação",
+                              MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return false;
+  PrintDialog1->Execute();
+  const std::vector<std::string> nomes = Impressoras ? Impressoras() : PrinterNames();
+  std::string impressora = PrintDialog1->PrinterName;
+  if (impressora.empty() && PrintDialog1->PrinterIndex >= 0 &&
+      PrintDialog1->PrinterIndex < static_cast<int>(nomes.size()))
+    impressora = nomes[static_cast<std::size_t>(PrintDialog1->PrinterIndex)];
+  if (impressora.empty()) {
+    ShowMessage("É necessário selecionar uma impressora!");
+    return false;
+  }
+  auto imprime = ImprimeDANFE ? ImprimeDANFE : ImprimeDANFEPadrao;
+  for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+    Application->ProcessMessages();
+    auto st = MD->ZConnection1->Prepare("SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?");
+    st->Bind(0, l.NumeroVenda);
+    st->Execute();
+    std::vector<db::Value> r;
+    if (!st->Fetch(r)) continue;
+    const std::string chave = r[0].IsNull() ? "" : text::Trim(r[0].ToText());
+    const std::string protocolo = r[1].IsNull() ? "" : text::Trim(r[1].ToText());
+    while (st->Fetch(r)) {
+    }
+    if (!ChaveArquivo(chave)) continue;
+    // Each row's files live in the folder of its own month.
+    const fs::path pasta = PastaNFeDaLinha(l.DataEmissao);
+    PastaXMLAtual = paths::ToWindows(pasta) + "\\";
+    RestaurarArquivosXMLNFe(*MD->ZConnection1, l.NumeroVenda, chave, pasta);
+    const auto xml = AchaArquivo(pasta, chave + "-nfe.xml");
+    if (protocolo.empty() || !xml) continue;
+    imprime(*xml, l.TipoNF, impressora, AchaArquivo(pasta, chave + "-cce.xml"));
+  }
+  return true;
+}
+
+std::optional<std::string> ConsultaSituacaoPadrao(const std::string& chave) {
+  try {
+    // A listing never stops to ask for a certificate of the store: without
+    // a configured one the query is not made.
+    const std::string tipo_certificado = ExtraiCampo(87, "|", TextoEmpresa);
+    if (tipo_certificado.empty() || tipo_certificado == "2") return std::nullopt;
+    TMD_Comum& m = *CriaMD_Comum(nullptr);
+    if (!m.verificarinternet()) return std::nullopt;
+    m.ConfiguraGeralFiscNFe();
+    nfe::TFiscNFe& comp = *m.FiscNFe1;
+    comp.Configuracoes().Geral().Salvar = true;
+    comp.Configuracoes().Arquivos().Salvar = true;
+    comp.Configuracoes().Arquivos().SalvarEvento = true;
+    comp.Configuracoes().Arquivos().PathEvento = paths::Resolve("C:\\Quinvo\\TMP").string();
+    comp.Configuracoes().Certificados().SetSenha(AbreSenhaEmpresa(ExtraiCampo(88, "|", TextoEmpresa)));
+    comp.Configuracoes().Certificados().SetNumeroSerie(ExtraiCampo(89, "|", TextoEmpresa));
+    comp.NotasFiscais().Clear();
+    comp.Consultar(chave);
+    return comp.WebServices().Consulta.RetWS;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+fs::path TNFSaidaForm1::PastaNFeDaLinha(const Date& emissao) const {
+  const PastaEmpresaNFe p{PastaXMLNFe, CodEmpresaAtual, ExtraiCampo(91, "|", TextoEmpresa)};
+  return paths::Ensure(paths::Resolve(PastaXMLEmpresa(p, emissao)));
+}
+
+void TNFSaidaForm1::RegerarPDFNFe() {
+  db::Table* t = MD_SQLite->TbNFSaida;
+  if (!t->Active() || t->IsEmpty() || !MD) return;
+  core::TEsperaScope espera;
+  const int venda = t->FieldByName("NumeroVenda")->AsInteger();
+  const std::string numero = t->FieldByName("NumeroNF")->AsString();
+  const fs::path pasta = PastaNFeDaLinha(t->FieldByName("DataEmissao")->AsVariant().ToDate());
+  PastaXMLAtual = paths::ToWindows(pasta) + "\\";
+  const std::string chave = ChaveDaVenda(*MD->ZConnection1, venda);
+  if (chave.empty()) return;
+  std::error_code ec;
+  fs::remove(pasta / ("NFe" + numero + ".pdf"), ec);
+  if (auto xml = AchaArquivo(pasta, chave + "-nfe.xml")) {
+    auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEPDFPadrao;
+    gera(*xml, t->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
+  }
+}
+
+void TNFSaidaForm1::EnviarArquivosContabilidade() {
+  const std::string tipo = ComboBox2->Text();
+  const Date de = Data(DateTimePicker1), ate = Data(DateTimePicker2);
+  const fs::path tmp = paths::Ensure(paths::Resolve("C:\\Quinvo\\TMP"));
+  const fs::path pacotes[] = {tmp / ArquivoPacote("XML_PDF_", de, ate), tmp / ArquivoPacote("XML_PDF_Serv", de, ate),
+                              tmp / ArquivoPacote("PDF_Recibos_", de, ate)};
+  std::string assunto, origem;
+  fs::path anexo;
+  std::vector<std::string> carta;
+  {
+    core::TEsperaScope espera;
+    Application->ProcessMessages();
+    if (tipo == "SAÍDA" || tipo == "ENTRADA" || tipo.empty()) {
+      anexo = pacotes[0];
+      os::ZipWriter zip(anexo);
+      std::string canceladas;
+      for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+        Application->ProcessMessages();
+        const std::string numero = l.NumeroNF ? std::to_string(*l.NumeroNF) : std::string();
+        if (l.TipoNF == "CANCELADA") canceladas += numero + "|";
+        // Each row's files live in the folder of its own month.
+        const fs::path pasta = PastaNFeDaLinha(l.DataEmissao);
+        PastaXMLAtual = paths::ToWindows(pasta) + "\\";
+        const std::string chave = ChaveDaVenda(*MD->ZConnection1, l.NumeroVenda);
+        if (!chave.empty()) {
+          RestaurarArquivosXMLNFe(*MD->ZConnection1, l.NumeroVenda, chave, pasta);
+          if (auto xml = AchaArquivo(pasta, chave + "-nfe.xml")) {
+            auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEPDFPadrao;
+            gera(*xml, l.TipoNF, pasta / ("NFe" + numero + ".pdf"));
+            auto st = MD->ZConnection1->Prepare("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?");
+            st->Bind(0, l.NumeroVenda);
+            st->Execute();
+            std::vector<db::Value> r;
+            std::string cce;
+            if (st->Fetch(r) && !r[0].IsNull()) cce = r[0].ToText();
+            while (st->Fetch(r)) {
+            }
+            if (!cce.empty()) {
+              auto sq = MD->ZConnection1->Prepare("SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? ORDER BY SeqEvento");
+              sq->Bind(0, l.NumeroVenda);
+              sq->Execute();
+              std::string seq;
+              while (sq->Fetch(r))
+                if (!r[0].IsNull()) seq = r[0].ToText();
+              auto gera_cce = GeraCCePDF ? GeraCCePDF : CCePDFPadrao;
+              gera_cce(cce, pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
+            }
+          }
+        }
+        for (const std::string& nome : ArquivosDaNFe(chave, numero))
+          if (auto f = AchaArquivo(pasta, nome)) zip.AddFile(nome, *f);
+      }
+      zip.Close();
+      std::vector<Inutilizacao> inutilizadas;
+      auto st = MD->ZConnection1->Prepare(
+          "SELECT NumeroDe, NumeroAte, Protocolo, DataInutil FROM NumeroInutil WHERE DataInutil >= ? AND DataInutil <= ? "
+          "ORDER BY DataInutil");
+      st->Bind(0, de);
+      st->Bind(1, ate);
+      st->Execute();
+      std::vector<db::Value> r;
+      while (st->Fetch(r))
+        inutilizadas.push_back({r[0].IsNull() ? 0 : r[0].ToInt64(), r[1].IsNull() ? 0 : r[1].ToInt64(),
+                                r[2].IsNull() ? "" : text::Trim(r[2].ToText()), r[3].ToDate()});
+      const std::string legenda = LegendaEmpresa(*MD->ZConnection1, CodEmpresaAtual);
+      carta = CartaContadorNFe(legenda.substr(0, legenda.find(" | ")), de, ate, canceladas, inutilizadas);
+      assunto = "XML e PDF";
+      origem = "XML";
+    } else if (tipo == "SERVIÇO" || tipo == "RECIBO") {
+      const bool servicos = tipo == "SERVIÇO";
+      anexo = servicos ? pacotes[1] : pacotes[2];
+      os::ZipWriter zip(anexo);
+      const fs::path pasta = servicos ? paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFSe")
+                                      : paths::Resolve("C:\\Quinvo\\PDF\\Recibo");
+      for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+        Application->ProcessMessages();
+        const std::string s = l.NumeroNF ? std::to_string(*l.NumeroNF) : std::string();
+        if (s.empty()) continue;
+        std::vector<std::string> nomes;
+        if (servicos) nomes = {s + "-nfse.xml", s + "1-nfse.pdf"};
+        else nomes = {"Recibo_" + EtiquetaNome(l.Nome) + "_" + s + ".pdf"};
+        for (const std::string& nome : nomes)
+          if (auto f = AchaArquivo(pasta, nome)) zip.AddFile(nome, *f);
+      }
+      zip.Close();
+      carta = servicos ? CartaContadorNFSe(de, ate) : CartaContadorRecibos(de, ate);
+      assunto = servicos ? "XML e PDF de Serviços" : "PDF de Recibos";
+      origem = servicos ? "XML" : "PDF";
+    }
+  }
+  if (!anexo.empty()) {
+    Origem = origem;
+    support::TEnviarEmailForm1 email(this);
+    email.Edit1->SetText(assunto);
+    email.Edit2->SetText(paths::ToWindows(anexo));
+    email.Memo1->Lines().Clear();
+    for (const std::string& l : carta) email.Memo1->Lines().Add(l);
+    email.ShowModal();
+  }
+  std::error_code ec;
+  for (const fs::path& p : pacotes) fs::remove(p, ec);
+}
+
+std::string EnderecoNotaPaulistana(const std::string& base, const std::string& inscricao, const std::string& nf,
+                                   const std::string& verificacao) {
+  auto codifica = [](const std::string& v) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : v) {
+      if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        out += static_cast<char>(c);
+      } else {
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+      }
+    }
+    return out;
+  };
+  return base + "/contribuinte/notaprint.aspx?inscricao=" + codifica(inscricao) + "&nf=" + codifica(nf) +
+         "&verificacao=" + codifica(verificacao);
+}
+
+void TNFSaidaForm1::SpeedButton1_1Click() {
+  if (!MD || !MD_SQLite) return;
+  const std::string tipo = ComboBox2->Text();
+  db::Table* servicos = MD_SQLite->TbNFSaida2;
+  db::Table* mercadorias = MD_SQLite->TbNFSaida;
+  db::Connection& fb = *MD->ZConnection1;
+  auto uma = [&](const std::string& sql, int venda) {
+    auto st = fb.Prepare(sql);
+    st->Bind(0, venda);
+    st->Execute();
+    std::vector<db::Value> l;
+    std::vector<db::Value> out;
+    if (st->Fetch(l)) out = l;
+    while (st->Fetch(l)) {
+    }
+    return out;
+  };
+  auto texto = [](const std::vector<db::Value>& l, std::size_t i) {
+    return i < l.size() && !l[i].IsNull() ? text::Trim(l[i].ToText()) : std::string();
+  };
+  if (tipo == "RECIBO") {
+    if (servicos->Active() && !servicos->IsEmpty() && vendas::Slots().ImprimirRecibo) {
+      Origem = "V";
+      vendas::Slots().ImprimirRecibo();
+    }
+    return;
+  }
+  if (tipo == "SERVIÇO") {
+    if (!servicos->Active() || servicos->IsEmpty()) return;
+    const int venda = servicos->FieldByName("NumeroVenda")->AsInteger();
+    const auto v = uma("SELECT Situacao, NumeroNFSe FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = " +
+                           std::to_string(CodEmpresaAtual),
+                       venda);
+    const std::string situacao = texto(v, 0);
+    if (situacao != "NFSE" && situacao != "CNFSEPRF" && situacao != "CNFSE") return;
+    const auto nfse = uma("SELECT CodVerificacaoRPS FROM VendasNFSe WHERE NumeroVenda = ?", venda);
+    if (nfse.empty()) return;
+    if (ExtraiCampo(11, "|", TextoEmpresa) == "3550308") {
+      const std::string url = EnderecoNotaPaulistana(
+          core::LeConfiguracao("EnderecoNFSeSaoPaulo", "https://nfe.prefeitura.sp.gov.br"),
+          ExtraiCampo(6, "|", TextoEmpresa), texto(v, 1), texto(nfse, 0));
+      if (AbreEndereco) AbreEndereco(url);
+      else QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::TolerantMode));
+    }
+    return;
+  }
+  if (!mercadorias->Active() || mercadorias->IsEmpty()) return;
+  const int venda = mercadorias->FieldByName("NumeroVenda")->AsInteger();
+  const std::string numero = mercadorias->FieldByName("NumeroNF")->AsString();
+  const fs::path pasta = PastaNFeDaLinha(mercadorias->FieldByName("DataEmissao")->AsVariant().ToDate());
+  PastaXMLAtual = paths::ToWindows(pasta) + "\\";
+  const auto k = uma("SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?", venda);
+  const std::string chave = texto(k, 0);
+  if (k.empty() || texto(k, 1).empty() || !ChaveArquivo(chave)) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  RestaurarArquivosXMLNFe(fb, venda, chave, pasta);
+  const auto xml = AchaArquivo(pasta, chave + "-nfe.xml");
+  if (!xml) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEVisualizacao;
+  gera(*xml, mercadorias->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
+  const auto cce = uma("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", venda);
+  if (!cce.empty() && !cce[0].IsNull()) {
+    auto sq = fb.Prepare("SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? ORDER BY SeqEvento");
+    sq->Bind(0, venda);
+    sq->Execute();
+    std::vector<db::Value> r;
+    std::string seq;
+    while (sq->Fetch(r))
+      if (!r[0].IsNull()) seq = r[0].ToText();
+    auto gera_cce = GeraCCePDF ? GeraCCePDF : CCePDFPadrao;
+    gera_cce(cce[0].ToText(), pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
+  }
+}
+
+std::string EtiquetaNome(const std::string& nome) {
+  std::string sem_brancos;
+  for (char c : nome)
+    if (c != ' ') sem_brancos += c;
+  std::string dez;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < sem_brancos.size() && n < 10; ++n) {
+    const unsigned char c = static_cast<unsigned char>(sem_brancos[i]);
+    const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    dez += sem_brancos.substr(i, len);
+    i += len;
+  }
+  std::string seguro;
+  for (char c : RemoveCaracteresEspeciais(dez))
+    if (c != '/' && c != '\\' && c != ':' && c != '*' && c != '?' && c != '"' && c != '<' && c != '>' && c != '|')
+      seguro += c;
+  return seguro;
+}
+
+}  // namespace quinvo::invoicing::registro

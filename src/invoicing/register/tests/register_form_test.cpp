@@ -1,0 +1,921 @@
+// The register form on a database: its opening state, the listing of a
+// period into NFSaida with its totals, the cancellation event files of the
+// listed NF-e, its keys, and the company-type prompt.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "invoicing/register/events/cancel_event.h"
+#include "invoicing/register/data/cancel_files.h"
+#include "invoicing/register/data/register_listing.h"
+#include "invoicing/register/forms/nfsaida_correcao_form.h"
+#include "invoicing/register/forms/nfsaida_fat_form.h"
+#include "invoicing/register/forms/nfsaida_form.h"
+#include "invoicing/register/data/billing.h"
+#include "invoicing/register/data/correction.h"
+#include "invoicing/register/forms/register_dialogs.h"
+#include "invoicing/register/listing_report.h"
+#include "invoicing/register/data/invoice_removal.h"
+#include "invoicing/register/forms/tipo_empresa_form.h"
+#include "invoicing/register/tests/register_samples.h"
+#include "platform/base/clock.h"
+#include "platform/office/spreadsheet.h"
+#include "platform/os/zip_archive.h"
+#include "support/forms/enviar_email_form.h"
+#include "invoicing/register/data/stored_files.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/testing/registry_test.h"
+
+#define QUINVO_TABELAS_REGISTRO                                                                                    \
+  "Vendas", "CtrlFaturamento", "VendasCodFiscalOP", "VendasFaturaFormaPagto", "VendasItens", "Customizacao",       \
+      "Permissoes", "VendasChaveProtNFe", "VendasXMLNFeCan", "VendasCCe", "VendasXMLNFeCCe", "CadEmpresas",           \
+      "VendasComp", "VendasDadosAdicionais", "VendasFatura", "VendasHistorico", "VendasItensComp",                  \
+      "VendasItensFiscal", "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec",                       \
+      "VendasItensSTRetAntCompra", "VendasItensTrib", "VendasItensUnidTrib", "VendasNFSe", "VendasOBS",             \
+      "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos", "ComissaoVend", "CadVendedores",       \
+      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao", "CadProdutos", "NumeroInutil", "CadEmail", "CadEmailDig", "CadClientes", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt"
+
+namespace quinvo::invoicing::registro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EventoCancelamento;
+using testing::kChave;
+using ui::testing::ScriptedDialogs;
+
+class RegistroTest : public registries::testing::RegistryTest<RegistroTest> {
+ public:
+  static tabledata::BancoTeste* Create() { return new tabledata::BancoTeste({QUINVO_TABELAS_REGISTRO}); }
+  static std::vector<std::string> Tables() { return {QUINVO_TABELAS_REGISTRO}; }
+
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    paths::SetRoot(pasta_.Path());
+    fs::create_directories(pasta_.Path() / "TMP");
+    sqlite_ = std::make_unique<TMD_SQLite>();
+    MD_SQLite = sqlite_.get();
+    CodEmpresaAtual = 1;
+    // Field 41 the regime, field 91 the monthly folders.
+    std::string empresa;
+    for (int i = 1; i <= 95; ++i) empresa += (i == 1 ? "1" : i == 41 ? "3" : i == 91 ? "SIM" : "") + std::string("|");
+    TextoEmpresa = empresa;
+    UsuarioLogado.clear();
+    Exec("INSERT INTO Customizacao (ExibirModulos, ExibirTotTodasNFs, ExibirTotReceitas) VALUES ('', 'Não', 'Sim')");
+    ConsultasFalhas().clear();
+    TNFSaidaForm1::ConsultaSEFAZ = {};
+  }
+  void TearDown() override {
+    TNFSaidaForm1::ConsultaSEFAZ = {};
+    MD_SQLite = nullptr;
+    sqlite_.reset();
+    paths::ResetRoot();
+  }
+
+  void Venda(int n, const std::string& situacao, const std::string& cfop, double total, const std::string& dia,
+             const std::string& extra_cols = "", const std::string& extra_vals = "") {
+    Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFe, DataEmissao, DataSaida, Situacao, "
+         "TipoNF, TotalGeral, TotalProd, TotalICMS, TotalIPI" + extra_cols + ") VALUES (" + std::to_string(n) +
+         ", 5, 1, 'CLIENTE " + std::to_string(n) + "', " + std::to_string(100 + n) + ", '" + dia + "', '1899-12-30', '" +
+         situacao + "', 'S', " + std::to_string(total) + ", " + std::to_string(total) + ", 10, 0" + extra_vals + ")");
+    Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (" + std::to_string(n) + ", '" + cfop + "')");
+  }
+
+  static void Tela(ui::TForm* f, const std::string& nome) {
+    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+    auto dir = fs::path(base ? base : "test-output") / "screens";
+    fs::create_directories(dir);
+    EXPECT_TRUE(ui::testing::Grab(f, (dir / (nome + ".png")).string()));
+  }
+
+  fs::path PastaEmpresa(const std::string& sub) { return pasta_.Path() / "XMLNFe" / "1_XML_PDF_NFe" / sub; }
+
+  db::testing::TempFolder pasta_{"quinvo-register"};
+  std::unique_ptr<TMD_SQLite> sqlite_;
+  ScopedClock relogio_{EncodeDateTime(2024, 2, 15, 9)};
+};
+
+TEST_F(RegistroTest, OpensOnTheCurrentMonthAndRefusesEmptyFilters) {
+  ScriptedDialogs dialogs;
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.DateTimePicker1->Text(), "01/02/2024");
+  EXPECT_EQ(f.DateTimePicker2->Text(), "29/02/2024");
+  EXPECT_EQ(f.ComboBox1->Text(), "N° NOTA FISCAL");
+  EXPECT_EQ(f.ComboBox2->Text(), "SAÍDA");
+  for (ui::TLabel* l : {f.LabelRecebido, f.LabelAReceber, f.LabelMovimentacoes, f.LabelICMS, f.LabelISS, f.ValorTipo[0]})
+    EXPECT_EQ(l->Caption(), "0,00");
+  EXPECT_TRUE(f.GroupBox5->Visible());  // nobody logged in, ExibirTotReceitas "Sim"
+  EXPECT_EQ(f.PanelStatusBar->Caption().find("F9"), std::string::npos);
+  Tela(&f, "NFSaidaForm1");
+
+  f.ComboBox2->SetText("");
+  f.BitBtn1Click();
+  EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos!");
+  f.ComboBox2->SetText("SAÍDA");
+  f.BitBtn1Click();
+  EXPECT_EQ(dialogs.LastText(),
+            "Não existe nenhuma NF emitida neste período ou não existe dados suficiente para a pesquisa!");
+
+  // The keys on an empty register.
+  struct Caso {
+    ui::WORD tecla;
+    const char* tipo;
+    const char* mensagem;
+    bool consumida;
+  };
+  const Caso casos[] = {{ui::VK_F2, "ENTRADA", "Função válida apenas paras os lançamentos de saída!", false},
+                        {ui::VK_F2, "", "Função válida apenas paras os lançamentos de saída!", false},
+                        {ui::VK_F3, "SAÍDA", "É necessário preencher um período!", false},
+                        {ui::VK_F5, "SAÍDA", "Não existem registros para fazer a exclusão!", false},
+                        {ui::VK_F6, "SAÍDA", "Não existe registros para fazer a exportação!", true},
+                        {ui::VK_F4, "SAÍDA", "", false},
+                        {ui::VK_F9, "SAÍDA", "", false}};
+  for (const Caso& k : casos) {
+    dialogs.ClearLog();
+    f.ComboBox2->SetText(k.tipo);
+    ui::WORD tecla = k.tecla;
+    // F6 shows its menu even on an empty register.
+    if (k.tecla == ui::VK_F6) dialogs.Modal<TNFSaidaExportarForm1>([](TNFSaidaExportarForm1& m) {
+        m.Escolhe(1);
+        ui::testing::Click(m.BitBtn1);
+      });
+    f.FormKeyDown(tecla, {});
+    EXPECT_EQ(dialogs.LastText(), k.mensagem) << k.tecla;
+    EXPECT_EQ(tecla == 0, k.consumida) << k.tecla;
+  }
+}
+
+TEST_F(RegistroTest, ListsThePeriodWithKindsTotalsAndTheRepairedICMS) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5.915", 100, "2024-02-01");
+  Venda(2, "NF", "3102", 200, "2024-02-02");
+  Venda(3, "NFD", "5102", 300, "2024-02-03");
+  Venda(4, "NF", "5102", 400, "2024-02-04", ", BaseCalcICMS", ", 100");
+  Exec("UPDATE Vendas SET TotalICMS = 0 WHERE NumeroVenda = 4");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, ValorICMS, ValorTotalItem) VALUES (4, 1, 7, 200)");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, ValorICMS, ValorTotalItem) VALUES (4, 2, 11, 200)");
+  Venda(5, "NF", "5102", 999, "2024-03-01");  // outside the period
+  // The same NF-e number twice: one row.
+  Venda(6, "NF", "5102", 50, "2024-02-05");
+  Exec("UPDATE Vendas SET NumeroNFe = 104 WHERE NumeroVenda = 6");
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli, VencimentoFat, Pago, ValorPagto, ValorFat) "
+       "VALUES (1, 4, 5, '2024-03-10', 'S', 150, 160)");
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli, VencimentoFat, Pago, ValorFat) "
+       "VALUES (1, 4, 5, '2024-02-20', 'N', 240)");
+
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 4");
+  EXPECT_TRUE(f.Timer1->Enabled());
+  std::map<int, LinhaNFSaida> linhas;
+  for (const auto& l : LeNFSaida(*sqlite_->FDConnection1)) linhas[l.NumeroVenda] = l;
+  ASSERT_EQ(linhas.size(), 4u);
+  EXPECT_EQ(linhas[1].TipoNF, "REMESSA");
+  EXPECT_EQ(linhas[1].CFOP, "5915");
+  EXPECT_EQ(linhas[2].TipoNF, "IMPORTAÇÃO");
+  EXPECT_DOUBLE_EQ(*linhas[2].ValorTotal, 210);
+  EXPECT_EQ(linhas[3].TipoNF, "DENEGADA");
+  EXPECT_DOUBLE_EQ(*linhas[4].ValorICMS, 18);
+  EXPECT_FALSE(linhas[1].DataSaida);  // the zero date stays empty
+  EXPECT_EQ(Value("SELECT TotalICMS FROM Vendas WHERE NumeroVenda = 4"), "18");
+  // Movements: 100 + 300 + 400 (the import stays out); ICMS 10 + 10 + 18.
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "800,00");
+  EXPECT_EQ(f.LabelICMS->Caption(), "38,00");
+  EXPECT_EQ(f.LabelRecebido->Caption(), "150,00");
+  EXPECT_EQ(f.LabelAReceber->Caption(), "240,00");
+  EXPECT_EQ(f.ValorTipo[1]->Caption(), "100,00");  // REMESSA
+  EXPECT_EQ(f.ValorTipo[4]->Caption(), "210,00");  // IMPORTAÇÃO
+  EXPECT_EQ(f.ValorTipo[7]->Caption(), "300,00");  // DENEGADA
+  // The blink switches the frame on each tick.
+  const bool antes = f.Bevel1->Visible();
+  ui::testing::Fire(f.Timer1);
+  EXPECT_NE(f.Bevel1->Visible(), antes);
+  Tela(&f, "NFSaidaForm1-listagem");
+
+  // F7: the totals read "R$ 0,00", PIS, COFINS and the kinds stay.
+  ui::WORD f7 = ui::VK_F7;
+  f.FormKeyDown(f7, {});
+  EXPECT_EQ(f7, 0);
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "R$ 0,00");
+  EXPECT_EQ(f.ValorTipo[1]->Caption(), "100,00");
+  EXPECT_FALSE(f.TemLinhas());
+  f.Close();
+  EXPECT_TRUE(LeNFSaida(*sqlite_->FDConnection1).empty());
+}
+
+TEST_F(RegistroTest, CancelledNFeGetItsEventFileFromTheDatabaseTheTemporaryFolderOrSEFAZ) {
+  ScriptedDialogs dialogs;
+  auto chave_de = [](int n) {
+    std::string k = kChave;
+    k.replace(40, 3, std::to_string(100 + n));
+    return k;
+  };
+  // 1: stored in the database, file missing; 2: in the temporary folder;
+  // 3: only SEFAZ knows it (its answer without the namespace); 4: a key of
+  // model 65, left alone; 5: SEFAZ fails.
+  for (int n = 1; n <= 5; ++n) {
+    Venda(n, "CPD", "5102", 10, "2024-02-0" + std::to_string(n));
+    std::string k = chave_de(n);
+    if (n == 4) k.replace(20, 2, "65");
+    Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (" + std::to_string(n) + ", '" + k + "')");
+  }
+  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (1, '" + EventoCancelamento(chave_de(1)) + "')");
+  std::ofstream(pasta_.Path() / "TMP" / ("110111" + chave_de(2) + "01-procEventoNFe.xml"), std::ios::binary)
+      << EventoCancelamento(chave_de(2));
+  int consultas = 0;
+  TNFSaidaForm1::ConsultaSEFAZ = [&](const std::string& chave) -> std::optional<std::string> {
+    ++consultas;
+    if (chave != chave_de(3)) return std::nullopt;
+    std::string e = EventoCancelamento(chave);
+    const std::string ns = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+    e.erase(e.find(ns), ns.size());
+    return "<retConsSitNFe><cStat>101</cStat>" + e + "</retConsSitNFe>";
+  };
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 5");
+  const fs::path pasta = PastaEmpresa("2024/2");
+  for (int n : {1, 2, 3}) {
+    std::string lido;
+    ASSERT_TRUE(LeTextoLimitado(pasta / (chave_de(n) + "-can.xml"), lido)) << n;
+    EXPECT_TRUE(ValidarEventoCancelamentoNFe(lido, chave_de(n))) << n;
+    EXPECT_EQ(Count("VendasXMLNFeCan", "NumeroVenda = " + std::to_string(n)), 1) << n;
+  }
+  EXPECT_FALSE(fs::exists(pasta / (chave_de(5) + "-can.xml")));
+  EXPECT_EQ(Count("VendasXMLNFeCan"), 3);
+  EXPECT_EQ(consultas, 2);  // keys 3 and 5; never the NFC-e
+  // A second listing finds 1 to 3 in place and does not ask again for 5.
+  f.BitBtn1Click();
+  EXPECT_EQ(consultas, 2);
+  std::map<int, LinhaNFSaida> linhas;
+  for (const auto& l : LeNFSaida(*sqlite_->FDConnection1)) linhas[l.NumeroVenda] = l;
+  EXPECT_EQ(linhas[1].TipoNF, "CANCELADA");
+  EXPECT_EQ(linhas[1].Situacao, "C");
+  EXPECT_EQ(f.ValorTipo[0]->Caption(), "50,00");
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "0,00");
+}
+
+TEST_F(RegistroTest, TheCompanyTypeIsChosenBeforeLeavingAndStoredForTheCurrentCompanyOnly) {
+  ScriptedDialogs dialogs;
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (1, 'ACME LTDA')");
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (2, 'OUTRA')");
+  TTipoEmpresaForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.Label1->Caption(),
+            " No campo abaixo, selecione o tipo de empresa para\r\r ACME LTDA\r\r na qual ela realiza suas operações");
+  Tela(&f, "TipoEmpresaForm1");
+  ui::testing::CloseForm(&f);
+  EXPECT_TRUE(f.Visible());
+  EXPECT_EQ(dialogs.LastText(), "É necessário selecionar o tipo de empresa!");
+  f.BitBtn1Click();
+  EXPECT_TRUE(f.Visible());
+  ui::testing::Pick(f.ComboBox1, "2 - COMÉRCIO");
+  f.BitBtn1Click();
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(Value("SELECT TipoEmpresa FROM CadEmpresas WHERE CodEmpresa = 1"), "2 - COMÉRCIO");
+  EXPECT_EQ(Value("SELECT TipoEmpresa FROM CadEmpresas WHERE CodEmpresa = 2"), "");
+}
+
+TEST_F(RegistroTest, DeletionClearsTheSaleInEveryTableOrTurnsItBackIntoAQuote) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Venda(2, "NFSE", "5102", 50, "2024-02-02");
+  Exec("UPDATE Vendas SET NumeroNFe = NULL, NumeroNFSe = 77 WHERE NumeroVenda = 2");
+  for (int n : {1, 2}) {
+    for (const std::string& t : TabelasDaVenda(""))
+      if (t != "VendasCodFiscalOP") Exec("INSERT INTO " + t + " (NumeroVenda) VALUES (" + std::to_string(n) + ")");
+    Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli) VALUES (1, " + std::to_string(n) + ", 5)");
+  }
+  // Another client's receivable under the same sale number stays.
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli) VALUES (1, 1, 6)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 1");
+
+  // No choice: nothing changes, the listing is rebuilt.
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    Tela(&m, "NFSaidaMenuOpForm1");
+    ui::testing::Click(m.BitBtn1);
+  });
+  ui::WORD f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(f5, 0);
+  EXPECT_EQ(Count("Vendas"), 2);
+  // An authorised NF-e asks first: refused, nothing deleted.
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    m.Escolhe(1);
+    ui::testing::Click(m.BitBtn1);
+  });
+  dialogs.Question().Answer(ui::IDCANCEL);
+  f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(Count("Vendas"), 2);
+  EXPECT_EQ(Count("TabOpSistema"), 0);
+  // Confirmed: every table of the sale in one go, with the audit row.
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    m.Escolhe(1);
+    ui::testing::Click(m.BitBtn1);
+  });
+  dialogs.Question();
+  f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(Count("Vendas"), 1);
+  for (const std::string& t : TabelasDaVenda("")) {
+    EXPECT_EQ(Count(t, "NumeroVenda = 1"), 0) << t;
+    EXPECT_EQ(Count(t, "NumeroVenda = 2"), 1) << t;
+  }
+  EXPECT_EQ(Count("CtrlFaturamento"), 2);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 1 AND NumeroCli = 6"), 1);
+  EXPECT_EQ(Count("TabOpSistema"), 1);
+
+  // The service turned back into a quote keeps its rows.
+  f.ComboBox2->SetText("SERVIÇO");
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 1");
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    m.Escolhe(2);
+    ui::testing::Click(m.BitBtn1);
+  });
+  f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(Value("SELECT Situacao FROM Vendas WHERE NumeroVenda = 2"), "OS");
+  EXPECT_EQ(Value("SELECT NumeroNFSe FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Count("VendasChaveProtNFe", "NumeroVenda = 2"), 0);
+  EXPECT_EQ(Count("VendasItens", "NumeroVenda = 2"), 1);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 2"), 1);
+  EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 0");  // a quote again: no longer listed
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, CorrectionRewritesTheInvoiceInOneGoAndTheRegisterKeepsTheRow) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Venda(2, "NF", "5102", 200, "2024-02-02");
+  Exec("UPDATE Vendas SET NumeroNFe = 1500 WHERE NumeroVenda = 2");
+  Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, ValorFat) VALUES (1, 2, '1500/1', 200)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  ASSERT_TRUE(MD_SQLite->TbNFSaida->Locate("NumeroNF", db::Value(1500)));
+  // A refused amount writes nothing and keeps the form open.
+  dialogs.Modal<TNFSaidaCorrecaoForm1>([&](TNFSaidaCorrecaoForm1& c) {
+    EXPECT_EQ(c.Edit1->Text(), "1500");
+    EXPECT_EQ(c.Edit17->Text(), "200,00");
+    EXPECT_EQ(c.MaskEdit1->Text(), "02/02/2024");
+    EXPECT_EQ(c.QyFatura->RecordCount(), 1);
+    Tela(&c, "NFSaidaCorrecaoForm1");
+    c.Edit17->SetText("1234.56");
+    c.BitBtn1Click();
+    EXPECT_TRUE(c.Visible());
+    c.Edit1->SetText("1501");
+    c.Edit17->SetText("1.234,56");
+    c.Edit16->SetText("");
+    c.Edit19->SetText("135240000000009");
+    c.Edit20->SetText(kChave);
+    c.BitBtn1Click();
+  });
+  ui::WORD f3 = ui::VK_F3;
+  f.FormKeyDown(f3, {});
+  EXPECT_EQ(f3, 0);
+  EXPECT_EQ(Value("SELECT TotalGeral FROM Vendas WHERE NumeroVenda = 2"), "1234,56");
+  EXPECT_EQ(Value("SELECT NumeroNFe FROM Vendas WHERE NumeroVenda = 2"), "1501");
+  EXPECT_EQ(Value("SELECT TotalICMS FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Value("SELECT NumeroNF FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Value("SELECT Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = 2"), "135240000000009");
+  EXPECT_EQ(Count("VendasTransp", "NumeroVenda = 2"), 1);
+  EXPECT_EQ(Count("Vendas"), 2);
+  // The listing was rebuilt and keeps the corrected invoice current.
+  EXPECT_EQ(MD_SQLite->TbNFSaida->FieldByName("NumeroNF")->AsInteger(), 1501);
+  EXPECT_EQ(MD_SQLite->TbNFSaida->FieldByName("NumeroVenda")->AsInteger(), 2);
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, TheCommissionMovesToAnotherSalespersonOnlyOnItsFirstRow) {
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Exec("UPDATE Vendas SET TotalProd = 80 WHERE NumeroVenda = 1");
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (7, 'ANA')");
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (8, 'BIA')");
+  Exec("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Comissao) VALUES (5, 8, 5)");
+  VendaCorrigida v = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101);
+  ASSERT_TRUE(v.achada);
+  EXPECT_EQ(v.Vendedor, "");
+  TrocaVendedor(Conn(), v, 7);
+  EXPECT_EQ(Value("SELECT ValorComissao FROM ComissaoVend WHERE NumeroVenda = 1"), "4");
+  v = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101);
+  EXPECT_EQ(v.Vendedor, "ANA");
+  TrocaVendedor(Conn(), v, 8);
+  EXPECT_EQ(Count("ComissaoVend"), 1);
+  EXPECT_EQ(Value("SELECT CodVendedor FROM ComissaoVend WHERE NumeroVenda = 1"), "8");
+  Exec("UPDATE ComissaoVend SET Pago = 'S'");
+  EXPECT_TRUE(CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101).comissao_paga);
+  // No sale for the number: nothing to correct, nothing made.
+  const VendaCorrigida nada = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 999);
+  EXPECT_FALSE(nada.achada);
+  GravaCorrecao(Conn(), nada, NumeroCorrigido::NFe, Correcao{});
+  EXPECT_EQ(Count("Vendas"), 1);
+}
+
+fs::path SaidaRegistro() {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  auto dir = fs::path(base ? base : "test-output") / "register";
+  fs::create_directories(dir);
+  return dir;
+}
+
+TEST_F(RegistroTest, ExportsTheListingToAWorkbookOrItsTextFallback) {
+  ScriptedDialogs dialogs;
+  Exec("UPDATE Customizacao SET ExibirTotReceitas = 'Não'");
+  UsuarioLogado = "ANA";
+  Exec("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('ANA', 'Não')");
+  Venda(1, "NF", "5102", 1234.56, "2024-02-01");
+  Venda(2, "NF", "5915", 10, "2024-02-02");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, CFOP, Quantidade, "
+       "ValorUnitItem, ValorTotalItem) VALUES (1, 1, 'G1', 'P1', 'PARAFUSO', '5102', 2, 617.28, 1234.56)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  f.ExportarNFExcel();
+  const fs::path xlsx = pasta_.Path() / "XLS" / "NFSaidas_022024_022024.xlsx";
+  ASSERT_TRUE(fs::exists(xlsx));
+  EXPECT_TRUE(dialogs.Texts().empty() || dialogs.LastText().find("CSV") == std::string::npos);
+  const office::Sheet p = office::ReadSpreadsheet(xlsx);
+  EXPECT_EQ(p.Cell(1, 1), "Nota Fiscal de Saída do período de: 01/02/2024 até 29/02/2024");
+  EXPECT_EQ(p.Cell(2, 17), "Vlr Total Item");
+  EXPECT_EQ(p.Cell(3, 1), "CLIENTE 1");
+  EXPECT_EQ(p.Cell(3, 4), "30/12/1899");  // no exit date
+  EXPECT_EQ(p.Cell(3, 10), "0,00");       // revenue hidden from this user
+  EXPECT_EQ(p.Cell(4, 13), "PARAFUSO");
+  EXPECT_EQ(p.Cell(4, 15), "2,000000");
+  EXPECT_EQ(p.Cell(4, 17), "1234,56");
+  EXPECT_EQ(p.Cell(5, 1), "CLIENTE 2");  // a sale without items: its row alone
+  EXPECT_EQ(p.Cell(7, 7), "20,00");      // "Total de ICMS" as the register shows it
+  EXPECT_EQ(p.Cell(7, 10), "0,00");
+  EXPECT_EQ(p.Cell(13, 1), "CANCELADA: 0,00");
+  EXPECT_EQ(p.Cell(14, 1), "REMESSA: 10,00");
+  fs::copy_file(xlsx, SaidaRegistro() / xlsx.filename(), fs::copy_options::overwrite_existing);
+
+  // The workbook cannot be written: the text file, and its message.
+  fs::remove(xlsx);
+  fs::create_directories(xlsx);
+  f.ExportarNFExcel();
+  const fs::path csv = pasta_.Path() / "XLS" / "NFSaidas_022024_022024.csv";
+  EXPECT_EQ(dialogs.LastText(), "Arquivo CSV gerado com sucesso em: C:\\Quinvo\\XLS\\NFSaidas_022024_022024.csv");
+  std::ifstream in(csv, std::ios::binary);
+  const std::string texto((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(texto.rfind("\xEF\xBB\xBFNota Fiscal de Saída do período de: 01/02/2024 até 29/02/2024\r\n", 0), 0u);
+  EXPECT_NE(texto.find("\r\nCLIENTE 1|101|01/02/2024|30/12/1899|VENDAS||10,00|0,00|0,00|0,00|G1|P1|5102|617,28|1234,56\r\n"),
+            std::string::npos);
+  EXPECT_EQ(texto.find("CLIENTE 2"), std::string::npos);  // no items, no line
+  EXPECT_NE(texto.find("\r\n|||||Totais|20,00|0,00|0,00|0,00\r\n"), std::string::npos);
+  fs::copy_file(csv, SaidaRegistro() / csv.filename(), fs::copy_options::overwrite_existing);
+  UsuarioLogado.clear();
+}
+
+TEST_F(RegistroTest, BillingTurnsInstallmentsIntoReceivablesAndCurrentAccountEntriesOnce) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 300, "2024-02-01");
+  Exec("UPDATE Vendas SET Nome = 'ACME' WHERE NumeroVenda = 1");
+  Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (1, 1, '', "
+       "'2024-03-01', 100)");
+  Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (2, 1, "
+       "'101/2', '2024-04-01', 100)");
+  Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (3, 1, "
+       "'101/3', '2024-05-01', 100)");
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (3, '001', 'BANCO UM')");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (9, '1.1', 'VENDAS', 'C')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  auto envia = [&](std::function<void(TNFSaidaFatForm1&)> escolhe) {
+    dialogs.Modal<TNFSaidaFatForm1>([escolhe](TNFSaidaFatForm1& d) {
+      escolhe(d);
+      ui::testing::Click(d.BitBtn1);
+    });
+    ui::WORD f2 = ui::VK_F2;
+    f.FormKeyDown(f2, {});
+    EXPECT_EQ(f2, 0);
+  };
+  // A current-account kind without a billing kind: nothing, and no success.
+  dialogs.ClearLog();
+  envia([](TNFSaidaFatForm1& d) { d.RadioButton4->SetChecked(true); });
+  EXPECT_EQ(Count("CtrlFaturamento"), 0);
+  EXPECT_FALSE(dialogs.Shown("Operação realizada com sucesso!"));
+  // Duplicate, by bank: two receivables, two entries, the empty number counted.
+  envia([](TNFSaidaFatForm1& d) {
+    Tela(&d, "NFSaidaFatForm1");
+    d.RadioButton1->SetChecked(true);
+    d.RadioButton3->SetChecked(true);
+    // By bank without a bank: refused until one is chosen.
+    d.SetModalResult(ui::mrOk);
+    EXPECT_FALSE(d.CloseModal());
+    d.SetModalResult(ui::mrNone);
+    d.DBLookupComboBox1->SetKeyValue(db::Value(3));
+    d.DBLookupComboBox2->SetKeyValue(db::Value(9));
+  });
+  EXPECT_TRUE(dialogs.Shown("É necessário selecionar um banco!"));
+  EXPECT_TRUE(dialogs.Shown("Fatura(s) enviada(s) para a cobrança com sucesso!"));
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'D' AND Pago = 'N'"), 2);
+  EXPECT_EQ(Count("ContaCorrente", "NumBanco = 3 AND Codigo = 'NF SAIDA' AND IdPC = 9"), 2);
+  EXPECT_EQ(Value("SELECT Descricao FROM ContaCorrente WHERE NumDocumento = '101/2'"), "ACME - PARC 2/3");
+  EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente WHERE NumDocumento = '101/3'"), "100");
+  // Again as slips and as free entries: codes switch, the bank entries stay single.
+  Exec("UPDATE CtrlFaturamento SET Pago = 'S' WHERE NumeroFat = '101/2'");
+  envia([](TNFSaidaFatForm1& d) {
+    d.RadioButton2->SetChecked(true);
+    d.RadioButton4->SetChecked(true);
+  });
+  EXPECT_EQ(Count("CtrlFaturamento"), 2);
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B'"), 2);
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 1);
+  EXPECT_EQ(Count("ContaCorrente", "NumBanco = 121128 AND Banco = 'LANCAMENTO LIVRE'"), 2);
+  envia([](TNFSaidaFatForm1& d) {
+    d.RadioButton2->SetChecked(true);
+    d.RadioButton4->SetChecked(true);
+    d.CheckBox1->SetChecked(true);
+  });
+  EXPECT_EQ(Count("ContaCorrente"), 4);
+  EXPECT_EQ(CodigoCobranca(TipoCobranca::Duplicata, true), "DSE");
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, ReportsOfTheListedPeriodFollowTheRevenueRights) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 1234.56, "2024-02-01");
+  Venda(2, "NF", "5915", 10, "2024-02-02");
+  Exec("INSERT INTO VendasHistorico (NumeroVenda, Data, Situacao) VALUES (1, '2024-01-20', 'PD')");
+  Exec("INSERT INTO VendasHistorico (NumeroVenda, Data, Situacao) VALUES (1, '2024-02-01', 'NF')");
+  Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5102', 'SDE')");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CFOP, ValorPIS, ValorTotalItem) VALUES (1, 1, '5102', 3, 1234.56)");
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'ACME LTDA', 'ACME')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  TRelatListagemNFSaidaForm1 r = f.MontaListagem(false);
+  EXPECT_EQ(r.QRLabel1, "Relatório NF Saída     -     Período de: 01/02/2024 à 29/02/2024");
+  EXPECT_EQ(r.QRLabel16, "1.234,560");  // the remessa is no revenue; nobody logged in, ExibirTotReceitas "Sim"
+  EXPECT_EQ(r.Linhas.size(), 2u);
+  EXPECT_EQ(f.MontaListagem(true).Linhas.size(), 1u);  // only VENDAS
+  Exec("UPDATE Customizacao SET ExibirTotReceitas = 'Não'");
+  r = f.MontaListagem(false);
+  EXPECT_EQ(r.QRLabel16, "");
+  EXPECT_EQ(r.QRLabel13, "");
+  EXPECT_EQ(r.QRLabel26, "20,000");
+
+  std::string texto;
+  f.Relatorio().Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  f.Relatorio().Acentuacao = report::TAcentuacao::Transliterate;
+  f.HistricoatserNF1Click();
+  EXPECT_NE(texto.find("Empresa: ACME LTDA | ACME\nHistórico de Vendas até se tornar NF"), std::string::npos);
+  EXPECT_NE(texto.find("Data: 01/02/2024 - Situação: NF - N° NF: 101"), std::string::npos);
+  f.ImprimirTotalPISCOFINSPorCFOP();
+  EXPECT_NE(texto.find("CFOP: 5102\nTotal PIS: R$ 3,000"), std::string::npos);
+  dialogs.Modal<TNFSaidaSelecGruposCFOPForm1>([](TNFSaidaSelecGruposCFOPForm1& g) { ui::testing::Click(g.BitBtn1); });
+  f.ImprimirTotalGruposPorCFOP();
+  EXPECT_EQ(dialogs.LastText(), "É necessário selecionar um grupo e uma CFOP!");
+}
+
+TEST_F(RegistroTest, TextExportsByNCMForTheInventoryListAndByCFOP) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Venda(2, "NF", "5915", 10, "2024-02-02");
+  auto item = [&](int venda, int lanc, const char* produto, const char* ncm, const char* cfop, const char* un, double q) {
+    Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, SitTributaria, "
+         "ClasFiscal, Unidade, CFOP, Quantidade, ValorUnitItem, ValorICMS, ValorTotalItem) VALUES (" +
+         std::to_string(venda) + ", " + std::to_string(lanc) + ", 'G', '" + produto + "', 'PARAFUSO AÇO', '0102', '" +
+         ncm + "', '" + un + "', '" + cfop + "', " + std::to_string(q) + ", 2.5, 1.5, 10)");
+  };
+  item(1, 1, "P1", "7318.15.00", "5102 ", "UN", 2);
+  item(1, 2, "P2", "73181500", "5102", "UN", 3);
+  item(2, 1, "P1", "7318.15.00", "5915", "UN", 1);
+  Exec("INSERT INTO CadProdutos (CodGrupo, CodProduto, Unidade) VALUES ('G', 'P1', 'CX')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+
+  dialogs.Input("Informe a NCM para pesquisa").Return("7318.15.00");
+  f.ExportarNCMCSV();
+  EXPECT_EQ(dialogs.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\TXT");
+  std::string texto;
+  ASSERT_TRUE(LeTextoLimitado(pasta_.Path() / "TXT" / "NCM_73181500_022024_022024_Saida.csv", texto));
+  // Only the VENDAS row and only the NCM as stored with its dots.
+  EXPECT_EQ(texto, "NCM|Total ICMS|Total IPI|Total PIS|Total COFINS|Total Prod\r\n7318.15.00|1,5||||10\r\n");
+  dialogs.Input("Informe a NCM para pesquisa").Cancel();
+  f.ExportarNCMCSV();
+  EXPECT_EQ(dialogs.LastText(), "Não foi informado nenhuma NCM válida!");
+
+  f.GerarListaBalanco();
+  const fs::path lista = pasta_.Path() / "TXT" / "ListaBalanco_NF_Contimatic.txt";
+  ASSERT_TRUE(LeTextoLimitado(lista, texto));
+  std::vector<std::string> linhas;
+  for (std::size_t p = 0, q; (q = texto.find("\r\n", p)) != std::string::npos; p = q + 2)
+    linhas.push_back(texto.substr(p, q - p));
+  ASSERT_EQ(linhas.size(), 4u);
+  int campos = 1;
+  for (char c : linhas[1]) campos += c == '|';
+  EXPECT_EQ(campos, 27);
+  // Today's year and month; the registered product's unit and group.
+  EXPECT_EQ(linhas[1], "2024|2|P1|PARAFUSO ACO|73.18.1500|2,0000|CX|2,5000|0102" + std::string(18, '|') + "G");
+  EXPECT_NE(linhas[2].find("|UN|"), std::string::npos);  // P2 is not registered: the item's own unit
+  fs::copy_file(lista, SaidaRegistro() / lista.filename(), fs::copy_options::overwrite_existing);
+
+  f.ExportarCFOPAcumulada();
+  const fs::path cfop = pasta_.Path() / "XLS" / "CFOPAcumulada__022024_022024_Saida.xls";
+  ASSERT_TRUE(LeTextoLimitado(cfop, texto));
+  EXPECT_EQ(texto, "NumeroNF|CFOP|Unidade|Quantidade\r\n101|5102|UN|5,0000\r\n102|5915|UN|1,0000\r\n");
+  fs::copy_file(cfop, SaidaRegistro() / cfop.filename(), fs::copy_options::overwrite_existing);
+  Exec("DELETE FROM VendasItens");
+  f.ExportarCFOPAcumulada();
+  EXPECT_EQ(dialogs.LastText(), "Não existem dados para o período informado!");
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGoneAfterTheMail) {
+  ScriptedDialogs dialogs;
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'ACME LTDA', 'ACME')");
+  auto chave_de = [](int n) {
+    std::string k = kChave;
+    k.replace(40, 3, std::to_string(100 + n));
+    return k;
+  };
+  // 120 authorised in March with a correction letter; 135 cancelled in April.
+  Venda(1, "NF", "5102", 100, "2024-03-05");
+  Exec("UPDATE Vendas SET NumeroNFe = 120 WHERE NumeroVenda = 1");
+  Venda(2, "C", "5102", 50, "2024-04-02");
+  Exec("UPDATE Vendas SET NumeroNFe = 135 WHERE NumeroVenda = 2");
+  // A stored NF-e keeps its exact bytes (its signature covers them).
+  const std::string nfe1 = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">\n  <NFe>1</NFe></nfeProc>";
+  for (int n : {1, 2}) {
+    Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (" + std::to_string(n) + ", '" + chave_de(n) +
+         "')");
+    Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (" + std::to_string(n) + ", '" + nfe1 + "')");
+  }
+  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (2, '" + EventoCancelamento(chave_de(2)) + "')");
+  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, '<procEventoNFe/>')");
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (1, 1)");
+  Exec("INSERT INTO NumeroInutil (NumeroDe, NumeroAte, Protocolo, DataInutil) VALUES (130, 131, '135240000000077', "
+       "'2024-03-20')");
+  std::vector<std::string> danfes, cces;
+  TNFSaidaForm1::GeraDANFEPDF = [&](const fs::path& xml, const std::string&, const fs::path& pdf) {
+    danfes.push_back(xml.parent_path().filename().string() + "/" + pdf.filename().string());
+    std::ofstream(pdf) << "%PDF-1.4";
+    return true;
+  };
+  TNFSaidaForm1::GeraCCePDF = [&](const std::string&, const fs::path&, const std::string&, const std::string& seq,
+                                  const fs::path& pdf) {
+    cces.push_back(seq);
+    std::ofstream(pdf) << "%PDF-1.4";
+    return true;
+  };
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.DateTimePicker1->SetDate(std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{1}});
+  f.DateTimePicker2->SetDate(std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{4}, std::chrono::day{30}});
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 2");
+  const fs::path zip = pasta_.Path() / "TMP" / "XML_PDF_01032024_30042024.zip";
+  dialogs.Modal<TNFSaidaExportarForm1>([](TNFSaidaExportarForm1& m) {
+    m.Escolhe(5);
+    ui::testing::Click(m.BitBtn1);
+  });
+  dialogs.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+    EXPECT_EQ(m.Edit1->Text(), "XML e PDF");
+    EXPECT_EQ(m.Edit2->Text(), "C:\\Quinvo\\TMP\\XML_PDF_01032024_30042024.zip");
+    const std::string corpo = m.Memo1->Text();
+    EXPECT_NE(corpo.find("da empresa ACME LTDA emitidas no período de 01/03/2024 até 30/04/2024"), std::string::npos);
+    EXPECT_EQ(corpo.find("ACME LTDA | ACME"), std::string::npos);
+    EXPECT_NE(corpo.find("Relação da(s) NFe(s) cancelada(s): 135|"), std::string::npos);
+    EXPECT_NE(corpo.find("N° de: 130 Até: 131|Protocolo: 135240000000077|Data: 20/03/2024"), std::string::npos);
+    ASSERT_TRUE(fs::exists(zip));
+    const os::ZipReader r(zip);
+    std::set<std::string> nomes;
+    for (const auto& e : r.Entries()) nomes.insert(e.name);
+    const std::set<std::string> esperados = {chave_de(1) + "-nfe.xml", chave_de(1) + "-cce.xml", "NFe120.pdf",
+                                             "CCe120.pdf", chave_de(2) + "-nfe.xml", chave_de(2) + "-can.xml",
+                                             "NFe135.pdf"};
+    EXPECT_EQ(nomes, esperados);
+    EXPECT_EQ(r.Read(chave_de(1) + "-nfe.xml"), nfe1);
+    fs::copy_file(zip, SaidaRegistro() / zip.filename(), fs::copy_options::overwrite_existing);
+    ui::testing::CloseForm(&m);
+  });
+  ui::WORD f6 = ui::VK_F6;
+  f.FormKeyDown(f6, {});
+  EXPECT_FALSE(fs::exists(zip));  // gone once the mail form closed
+  // Each row in the folder of its own month.
+  EXPECT_EQ(danfes, (std::vector<std::string>{"3/NFe120.pdf", "4/NFe135.pdf"}));
+  EXPECT_EQ(cces, (std::vector<std::string>{"1"}));
+  EXPECT_TRUE(fs::exists(PastaEmpresa("2024/4") / (chave_de(2) + "-can.xml")));
+  dialogs.ExpectAllUsed();
+  TNFSaidaForm1::GeraDANFEPDF = {};
+  TNFSaidaForm1::GeraCCePDF = {};
+}
+
+TEST_F(RegistroTest, ViewingShowsTheNFeWithItsLetterOrTheMunicipalPage) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-05");
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, '" + std::string(kChave) +
+       "', '')");
+  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (1, '<nfeProc/>')");
+  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, '<procEventoNFe/>')");
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (1, 1)");
+  std::vector<std::string> pdfs;
+  TNFSaidaForm1::GeraDANFEPDF = [&](const fs::path&, const std::string&, const fs::path& pdf) {
+    pdfs.push_back(pdf.filename().string());
+    return true;
+  };
+  TNFSaidaForm1::GeraCCePDF = [&](const std::string&, const fs::path&, const std::string&, const std::string& seq,
+                                  const fs::path& pdf) {
+    pdfs.push_back(pdf.filename().string() + "/" + seq);
+    return true;
+  };
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  // No protocol: nothing shown even with the XML stored.
+  f.SpeedButton1_1Click();
+  EXPECT_EQ(dialogs.LastText(), "XML não encontrado!");
+  EXPECT_TRUE(pdfs.empty());
+  Exec("UPDATE VendasChaveProtNFe SET Protocolo = '135240000000001'");
+  f.SpeedButton1_1Click();
+  EXPECT_EQ(pdfs, (std::vector<std::string>{"NFe101.pdf", "CCe101.pdf/1"}));
+  EXPECT_TRUE(fs::exists(PastaEmpresa("2024/2") / (std::string(kChave) + "-nfe.xml")));
+  TNFSaidaForm1::GeraDANFEPDF = {};
+  TNFSaidaForm1::GeraCCePDF = {};
+
+  // A service of São Paulo: the municipal page, its values encoded, no file.
+  std::string empresa;
+  for (int i = 1; i <= 95; ++i)
+    empresa += (i == 1 ? "1" : i == 6 ? "1234 5&6" : i == 11 ? "3550308" : i == 41 ? "3" : "") + std::string("|");
+  TextoEmpresa = empresa;
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFSe, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (9, 5, 1, 'X', 77, '2024-02-06', 'NFSE', 'S', 10)");
+  Exec("INSERT INTO VendasNFSe (NumeroVenda, CodVerificacaoRPS) VALUES (9, 'AB/C')");
+  std::string url;
+  TNFSaidaForm1::AbreEndereco = [&](const std::string& u) { url = u; };
+  f.ComboBox2->SetText("SERVIÇO");
+  f.BitBtn1Click();
+  f.SpeedButton1_1Click();
+  EXPECT_EQ(url, "https://nfe.prefeitura.sp.gov.br/contribuinte/notaprint.aspx?inscricao=1234%205%266&nf=77&"
+                 "verificacao=AB%2FC");
+  TNFSaidaForm1::AbreEndereco = {};
+}
+
+TEST_F(RegistroTest, BatchPrintOfTheListedDANFEsSkipsThoseWithoutProtocol) {
+  ScriptedDialogs dialogs;
+  auto chave_de = [](int n) {
+    std::string k = kChave;
+    k.replace(40, 3, std::to_string(100 + n));
+    return k;
+  };
+  for (int n = 1; n <= 3; ++n) {
+    Venda(n, n == 2 ? "C" : "NF", "5102", 10, "2024-02-0" + std::to_string(n));
+    Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (" + std::to_string(n) + ", '" +
+         chave_de(n) + "', '" + (n == 3 ? "" : "13524000000000" + std::to_string(n)) + "')");
+    Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (" + std::to_string(n) + ", '<nfeProc/>')");
+  }
+  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, '<procEventoNFe/>')");
+  std::vector<std::string> trabalhos;
+  TNFSaidaForm1::Impressoras = [] { return std::vector<std::string>{"Laser"}; };
+  TNFSaidaForm1::ImprimeDANFE = [&](const fs::path& xml, const std::string& tipo, const std::string& impressora,
+                                    const std::optional<fs::path>& cce) {
+    trabalhos.push_back(xml.filename().string().substr(40, 3) + " " + tipo + " " + impressora);
+    if (cce) trabalhos.push_back("CC-e " + cce->filename().string().substr(40, 3));
+    return true;
+  };
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  // Refused: nothing, the key stays.
+  dialogs.Question("Confirma a impressão dos Danfes listados?").Answer(ui::IDCANCEL);
+  ui::WORD f8 = ui::VK_F8;
+  f.FormKeyDown(f8, {});
+  EXPECT_NE(f8, 0);
+  dialogs.Question("Confirma a impressão dos Danfes listados?");
+  dialogs.PrintDialog().Select(0);
+  f8 = ui::VK_F8;
+  f.FormKeyDown(f8, {});
+  EXPECT_EQ(f8, 0);
+  EXPECT_EQ(trabalhos, (std::vector<std::string>{"101 VENDAS Laser", "CC-e 101", "102 CANCELADA Laser"}));
+  dialogs.ExpectAllUsed();
+  TNFSaidaForm1::Impressoras = {};
+  TNFSaidaForm1::ImprimeDANFE = {};
+}
+
+std::string CartaCorrecao(const std::string& chave, int seq, const std::string& texto) {
+  return "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+         "<infEvento Id=\"ID110110" + chave + "0" + std::to_string(seq) + "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>"
+         "<CNPJ>12345678000190</CNPJ><chNFe>" + chave + "</chNFe><dhEvento>2024-03-06T10:00:00-03:00</dhEvento>"
+         "<tpEvento>110110</tpEvento><nSeqEvento>" + std::to_string(seq) + "</nSeqEvento><verEvento>1.00</verEvento>"
+         "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>" + texto +
+         "</xCorrecao></detEvento></infEvento></evento></procEventoNFe>";
+}
+
+TEST_F(RegistroTest, ACorrectionLetterFileIsStoredUnderTheSaleOfItsOwnKeyOnly) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-05");
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (1, '" + std::string(kChave) + "')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  const fs::path cce = pasta_.Path() / "cce.xml";
+  std::ofstream(cce, std::ios::binary) << CartaCorrecao(kChave, 1, "Peso bruto 10 kg");
+  dialogs.OpenFile(cce.string());
+  f.ImportarXMLCCe1Click();
+  EXPECT_EQ(dialogs.LastText(), "Importação realizada com sucesso!");
+  std::ofstream(cce, std::ios::binary | std::ios::trunc) << CartaCorrecao(kChave, 1, "Peso bruto 12 kg");
+  dialogs.OpenFile(cce.string());
+  f.ImportarXMLCCe1Click();
+  EXPECT_EQ(Count("VendasCCe"), 1);
+  EXPECT_EQ(Value("SELECT Correcao FROM VendasCCe WHERE SeqEvento = 1"), "Peso bruto 12 kg");
+  EXPECT_EQ(Count("VendasXMLNFeCCe"), 1);
+  // A letter of another NF-e is refused, naming both keys.
+  const std::string outra = std::string(43, '3') + "5";
+  std::ofstream(cce, std::ios::binary | std::ios::trunc) << CartaCorrecao(outra, 2, "Outra");
+  dialogs.OpenFile(cce.string());
+  f.ImportarXMLCCe1Click();
+  EXPECT_NE(dialogs.LastText().find(outra), std::string::npos);
+  EXPECT_NE(dialogs.LastText().find(kChave), std::string::npos);
+  EXPECT_EQ(Count("VendasCCe"), 1);
+  // A file that is no event: the failure, nothing written.
+  std::ofstream(cce, std::ios::binary | std::ios::trunc) << "<!DOCTYPE a [<!ENTITY x \"y\">]><a>&x;</a>";
+  dialogs.OpenFile(cce.string());
+  f.ImportarXMLCCe1Click();
+  EXPECT_EQ(dialogs.LastText(), "Falha na importação!");
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, StoredXMLIsRestoredOnlyWhenTheNFeFileIsMissingAndOnlyAsStored) {
+  const std::string k = kChave;
+  const fs::path pasta = pasta_.Path() / "x";
+  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (1, '<a> 1 </a>')");
+  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (1, '<b/>')");
+  RestaurarArquivosXMLNFe(Conn(), 1, k, pasta);
+  std::string t;
+  ASSERT_TRUE(LeTextoLimitado(pasta / (k + "-nfe.xml"), t));
+  EXPECT_EQ(t, "<a> 1 </a>");
+  EXPECT_TRUE(fs::exists(pasta / (k + "-can.xml")));
+  EXPECT_FALSE(fs::exists(pasta / (k + "-cce.xml")));
+  // The NF-e in place (any case): a missing event file is not restored.
+  fs::remove(pasta / (k + "-can.xml"));
+  fs::rename(pasta / (k + "-nfe.xml"), pasta / (k + "-NFe.XML"));
+  RestaurarArquivosXMLNFe(Conn(), 1, k, pasta);
+  EXPECT_FALSE(fs::exists(pasta / (k + "-can.xml")));
+  EXPECT_TRUE(AchaArquivo(pasta, k + "-nfe.xml"));
+  // A stored text that does not parse writes nothing; a key that is not 44 digits names no file.
+  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (2, '<a>')");
+  const std::string outra = std::string(43, '1') + "2";
+  EXPECT_THROW(RestaurarArquivosXMLNFe(Conn(), 2, outra, pasta), std::exception);
+  EXPECT_FALSE(fs::exists(pasta / (outra + "-nfe.xml")));
+  RestaurarArquivosXMLNFe(Conn(), 1, "../../x", pasta);
+  EXPECT_FALSE(fs::exists(pasta_.Path() / "x-nfe.xml"));
+}
+
+TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {
+  TNFSaidaMenuRelatForm1 m(nullptr);
+  m.Show();
+  EXPECT_EQ(m.Escolha(), 0);
+  EXPECT_FALSE(m.CheckBox1->Enabled());
+  m.Escolhe(1);
+  EXPECT_TRUE(m.CheckBox1->Enabled());
+  m.CheckBox1->SetChecked(true);
+  m.Escolhe(2);
+  EXPECT_FALSE(m.CheckBox1->Enabled());
+  EXPECT_FALSE(m.CheckBox1->Checked());
+  EXPECT_EQ(m.Escolha(), 2);
+  Tela(&m, "NFSaidaMenuRelatForm1");
+  TNFSaidaExportarForm1 e(nullptr);
+  e.Show();
+  EXPECT_EQ(e.Opcoes.size(), 5u);
+  Tela(&e, "NFSaidaExportarForm1");
+  // The account dialog: by bank without a bank it stays; free it closes.
+  {
+    ScriptedDialogs dialogs;
+    Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (3, '001', 'BANCO UM')");
+    TNFSaidaContaCorrenteForm1 c(nullptr);
+    c.Show();
+    c.RadioButton1->SetChecked(true);
+    ui::testing::CloseForm(&c);
+    EXPECT_TRUE(c.Visible());
+    EXPECT_EQ(dialogs.LastText(), "É necessário selecionar um banco!");
+    Tela(&c, "NFSaidaContaCorrenteForm1");
+    c.RadioButton2->SetChecked(true);
+    ui::testing::CloseForm(&c);
+    EXPECT_FALSE(c.Visible());
+  }
+  TNFSaidaSelecGruposCFOPForm1 g(nullptr);
+  g.Show();
+  EXPECT_EQ(g.Edit1->Text(), "");
+  Tela(&g, "NFSaidaSelecGruposCFOPForm1");
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::registro
