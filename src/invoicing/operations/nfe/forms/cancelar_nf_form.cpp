@@ -95,7 +95,7 @@ void TCancelarNFForm1::FormShow() {
   consultada_ = false;
   venda_.reset();
   chave_.reset();
-  if (Visible()) Edit1->SetFocus();
+  Foca(Edit1);
 }
 
 void TCancelarNFForm1::Edit1Exit() {
@@ -115,7 +115,7 @@ void TCancelarNFForm1::Edit1Exit() {
   if (const std::string recusa = RecusaCancelamento(situacao, numero); !recusa.empty()) {
     Informacao(recusa);
     Edit1->SetText("");
-    Edit1->SetFocus();
+    Foca(Edit1);
     return;
   }
   pasta_ = PastaXMLNFeDoc(CodEmpresaAtual, CampoEmpresa(91), venda_ ? venda_->emissao : Date::Today(), true);
@@ -131,7 +131,7 @@ void TCancelarNFForm1::Edit1Exit() {
     if (ForaDoPrazo24h(MakeDateTime(venda_->emissao), Date::Today()) &&
         Dialogs().MessageBox(PerguntaForaDoPrazo(numero), "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
       Edit1->SetText("");
-      Edit1->SetFocus();
+      Foca(Edit1);
       return;
     }
     Edit3->SetText(chave_->chave);
@@ -149,7 +149,7 @@ void TCancelarNFForm1::BitBtn1Click() {
   if (!consultada_) return;
   if (const std::string m = ConfereCamposCancelamento(Edit1->Text(), Edit2->Text(), Edit3->Text()); !m.empty()) {
     ShowMessage(m);
-    if (m == kMotivoCurto) Edit2->SetFocus();
+    if (m == kMotivoCurto) Foca(Edit2);
     return;
   }
   if (!MD_Comum->verificarinternet()) {

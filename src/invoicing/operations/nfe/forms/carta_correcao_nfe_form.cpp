@@ -93,7 +93,7 @@ void TCartaCorrecaoNFeForm1::FormShow() {
   Memo1->SetText("");
   CheckBox1->SetChecked(false);
   SpeedButton3->SetEnabled(true);
-  if (Visible()) Edit1->SetFocus();
+  Foca(Edit1);
   SetWindowState(wsNormal);
 }
 
@@ -103,14 +103,14 @@ bool TCartaCorrecaoNFeForm1::Edit1Exit() {
   if (venda_) return true;
   Edit1->SetText("");
   ShowMessage("Não existe nenhuma NFe com este número!");
-  Edit1->SetFocus();
+  Foca(Edit1);
   return false;
 }
 
 bool TCartaCorrecaoNFeForm1::GerarCCe() {
   if (const std::string m = ConfereCCe(Edit1->Text(), Memo1->Text()); !m.empty()) {
     ShowMessage(m);
-    if (!Memo1->Text().empty()) Memo1->SetFocus();
+    if (!Memo1->Text().empty()) Foca(Memo1);
     return false;
   }
   if (!venda_ && !Edit1Exit()) return false;
@@ -276,7 +276,7 @@ void TCartaCorrecaoNFeAltNumEventoForm1::FormShow() {
   const auto atual = NumeroCCAtual(conn_, numero_venda_);
   Edit1->SetText(atual ? std::to_string(*atual) : std::string());
   Edit2->SetText("");
-  if (Visible()) Edit2->SetFocus();
+  Foca(Edit2);
 }
 
 void TCartaCorrecaoNFeAltNumEventoForm1::BitBtn1Click() {

@@ -100,7 +100,7 @@ void TInutilizarNumeroForm1::FormShow() {
   MemoResp->SetText("");
   WBResposta->SetText("");
   BitBtn1->SetEnabled(true);
-  if (Visible()) RadioButton1->SetFocus();
+  Foca(RadioButton1);
 }
 
 void TInutilizarNumeroForm1::BitBtn1Click() {

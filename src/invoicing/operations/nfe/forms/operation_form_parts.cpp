@@ -141,3 +141,9 @@ TForm* PaginaDoModulo(TComponent* owner, const std::string& classe, const std::s
 }
 
 }  // namespace quinvo::invoicing::operations
+
+namespace quinvo::invoicing::operations {
+void Foca(ui::TWinControl* c) {
+  if (c && c->CanFocus()) c->SetFocus();
+}
+}  // namespace quinvo::invoicing::operations

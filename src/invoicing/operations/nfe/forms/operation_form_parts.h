@@ -70,3 +70,9 @@ void MarcaBotao(const std::vector<ui::TSpeedButton*>& botoes, ui::TSpeedButton* 
 ui::TForm* PaginaDoModulo(TComponent* owner, const std::string& classe, const std::string& legenda);
 
 }  // namespace quinvo::invoicing::operations
+
+namespace quinvo::invoicing::operations {
+// Moves the focus to the control when it can take it (a page not shown yet
+// cannot).
+void Foca(ui::TWinControl* c);
+}  // namespace quinvo::invoicing::operations
