@@ -40,6 +40,7 @@ dfe::TSSLType TipoSSL(const std::string& campo) {
 
 TManifestoDesacordoCTeForm1::TManifestoDesacordoCTeForm1(TComponent* owner)
     : TForm(owner, "ManifestoDesacordoCTeForm1", "Manifesto de Desacordo de CTe") {
+  ManifestoDesacordoCTeForm1 = this;
   SetGlobal(ManifestoDesacordoCTeForm1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);

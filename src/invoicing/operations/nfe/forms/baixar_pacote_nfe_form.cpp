@@ -19,6 +19,7 @@ const core::ModuleRegistration kRegistro{"TBaixarPacoteNFeForm1",
 
 TBaixarPacoteNFeForm1::TBaixarPacoteNFeForm1(TComponent* owner)
     : TForm(owner, "BaixarPacoteNFeForm1", "Baixar Pacote NFe") {
+  BaixarPacoteNFeForm1 = this;
   SetGlobal(BaixarPacoteNFeForm1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);

@@ -44,6 +44,7 @@ std::string EnderecoConsultaNFe() { return core::LeConfiguracao("EnderecoConsult
 
 TCancelarNFForm1::TCancelarNFForm1(TComponent* owner, db::Connection* conn)
     : TForm(owner, "CancelarNFForm1", "Cancelar Nota Fiscal da Sefaz"), conn_(conn) {
+  CancelarNFForm1 = this;
   SetGlobal(CancelarNFForm1);
   SetBorderStyle(bsNone);
   SetClientSize(640, 560);

@@ -38,6 +38,7 @@ nfe::TFiscNFe& Comp() { return *MD_Comum->FiscNFe1; }
 
 TCartaCorrecaoNFeForm1::TCartaCorrecaoNFeForm1(TComponent* owner, db::Connection* conn)
     : TForm(owner, "CartaCorrecaoNFeForm1", "Carta de Correção Eletrônica"), conn_(conn) {
+  CartaCorrecaoNFeForm1 = this;
   SetGlobal(CartaCorrecaoNFeForm1);
   SetBorderStyle(bsNone);
   SetClientSize(640, 420);
@@ -249,6 +250,7 @@ TCartaCorrecaoNFeAltNumEventoForm1::TCartaCorrecaoNFeAltNumEventoForm1(TComponen
     : TForm(owner, "CartaCorrecaoNFeAltNumEventoForm1", "Altera N° do Evento"),
       conn_(conn),
       numero_venda_(numero_venda) {
+  CartaCorrecaoNFeAltNumEventoForm1 = this;
   SetGlobal(CartaCorrecaoNFeAltNumEventoForm1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);

@@ -46,6 +46,7 @@ const char* kRegras =
 
 TInutilizarNumeroForm1::TInutilizarNumeroForm1(TComponent* owner, db::Connection* conn)
     : TForm(owner, "InutilizarNumeroForm1", "Inutilizar Número"), conn_(conn) {
+  InutilizarNumeroForm1 = this;
   SetGlobal(InutilizarNumeroForm1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);

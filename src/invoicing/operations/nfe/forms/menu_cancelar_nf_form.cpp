@@ -17,6 +17,7 @@ constexpr int kLarguraMenu = 190;
 }  // namespace
 
 TMenuCancelarNFForm1::TMenuCancelarNFForm1(TComponent* owner) : TForm(owner, "MenuCancelarNFForm1", "Menu Cancelar NF") {
+  MenuCancelarNFForm1 = this;
   SetGlobal(MenuCancelarNFForm1);
   SetBorderStyle(bsNone);
   SetClientSize(kLarguraMenu + 650, kTitulo + 570);

@@ -37,6 +37,7 @@ const char* kPortalPadrao =
 
 TMenuCartaCorrecaoForm1::TMenuCartaCorrecaoForm1(TComponent* owner)
     : TForm(owner, "MenuCartaCorrecaoForm1", "Menu Carta de Correção") {
+  MenuCartaCorrecaoForm1 = this;
   SetGlobal(MenuCartaCorrecaoForm1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
@@ -93,6 +94,7 @@ void TMenuCartaCorrecaoForm1::SpeedButton3Click() {
 
 TCartaCorrecaoCondicoesUsoForm1::TCartaCorrecaoCondicoesUsoForm1(TComponent* owner)
     : TForm(owner, "CartaCorrecaoCondicoesUsoForm1", "Condições de Uso") {
+  CartaCorrecaoCondicoesUsoForm1 = this;
   SetGlobal(CartaCorrecaoCondicoesUsoForm1);
   SetBorderStyle(bsNone);
   SetClientSize(640, 420);
@@ -109,6 +111,7 @@ TCartaCorrecaoCondicoesUsoForm1::TCartaCorrecaoCondicoesUsoForm1(TComponent* own
 
 TCartaCorrecaoReenviarForm1::TCartaCorrecaoReenviarForm1(TComponent* owner, db::Connection* conn)
     : TForm(owner, "CartaCorrecaoReenviarForm1", "Reenviar CCe"), conn_(conn) {
+  CartaCorrecaoReenviarForm1 = this;
   SetGlobal(CartaCorrecaoReenviarForm1);
   SetBorderStyle(bsNone);
   SetClientSize(420, 160);

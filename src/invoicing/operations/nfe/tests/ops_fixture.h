@@ -31,9 +31,12 @@ inline fs::path Saida(const std::string& area) {
       "VendasXMLNFeCCe", "VendasCCe", "NumeroCC", "NumeroInutil", "VendasTransp", "CadClientes", "CadEmail",        \
       "CadEmailDig", "CadTransportadora", "CadTransportadorasContatosExt", "CadClientesContatosExt", "Customizacao"
 
-class BancoOperacoes : public ::testing::Test {
+template <class Base>
+class BancoOperacoesT : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
+    if (this->IsSkipped()) return;
     raiz_ = Saida("root") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(raiz_);
     fs::create_directories(raiz_ / "TMP");
@@ -45,6 +48,7 @@ class BancoOperacoes : public ::testing::Test {
     banco_.reset();
     paths::ResetRoot();
     CodEmpresaAtual = 0;
+    Base::TearDown();
   }
   db::Connection& Conn() { return banco_->Conexao(); }
   void Exec(const std::string& sql, std::initializer_list<db::Value> v = {}) { registries::sql::Run(Conn(), sql, v); }
@@ -119,5 +123,6 @@ class BancoOperacoes : public ::testing::Test {
   fs::path raiz_;
   std::unique_ptr<tabledata::BancoTeste> banco_;
 };
+using BancoOperacoes = BancoOperacoesT<::testing::Test>;
 
 }  // namespace quinvo::invoicing::operations::test
