@@ -102,8 +102,7 @@ TCartaCorrecaoCondicoesUsoForm1::TCartaCorrecaoCondicoesUsoForm1(TComponent* own
   Memo1 = new TMemo(this, "Memo1", this);
   Memo1->SetBounds(8, 33, 624, 380);
   Memo1->SetReadOnly(true);
-  for (const std::string& l : CondicoesUsoCCe(core::LeConfiguracao("EnderecoPortalNFe", kPortalPadrao)))
-    Memo1->Lines().Add(l);
+  Memo1->SetText(JuntaLinhas(CondicoesUsoCCe(core::LeConfiguracao("EnderecoPortalNFe", kPortalPadrao))));
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { SetWindowState(wsNormal); };
   Created();

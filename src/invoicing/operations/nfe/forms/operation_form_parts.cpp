@@ -68,6 +68,12 @@ void MostrarXMLResposta(TMemo* memo, TMemo* vista, const std::string& arquivo) {
   vista->SetText(LeTexto(arquivo));
 }
 
+std::string JuntaLinhas(const std::vector<std::string>& linhas) {
+  std::string t;
+  for (std::size_t i = 0; i < linhas.size(); ++i) t += (i ? "\r\n" : "") + linhas[i];
+  return t;
+}
+
 void MostraEmailCliente(int numero_venda, const std::string& origem, const std::string& assunto,
                         std::vector<std::string> corpo, const std::vector<std::string>& anexos,
                         const std::string* transporte) {
@@ -88,8 +94,8 @@ void MostraEmailCliente(int numero_venda, const std::string& origem, const std::
   std::string lista;
   for (const std::string& x : a.existentes) lista += (lista.empty() ? "" : ";") + x;
   f->Edit2->SetText(lista);
-  f->Memo1->Clear();
-  for (const std::string& l : corpo) f->Memo1->Lines().Add(l);
+  // The body as one text: blank lines added one by one would not stay.
+  f->Memo1->SetText(JuntaLinhas(corpo));
   f->ShowModal();
 }
 

@@ -37,6 +37,9 @@ AbasResposta CriaAbasResposta(ui::TForm* form, ui::TWinControl* pai, int x, int 
 // failure empties the memo.
 void MostrarXMLResposta(ui::TMemo* memo, ui::TMemo* vista, const std::string& arquivo = "C:\\Quinvo\\TMP\\XMLTemp.xml");
 
+// Lines joined by CR LF, blank ones kept.
+std::string JuntaLinhas(const std::vector<std::string>& linhas);
+
 // The mail offered to the client: the sale made the current row of the
 // sales query, the origin tag and the transport text set, the attachments
 // that exist listed and the missing ones named in the body.
