@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "invoicing/operations/nfe/packages.h"
+#include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
 #include "platform/net/http_client.h"
 #include "platform/os/zip_archive.h"
@@ -47,6 +48,7 @@ void BaixarSchemasCTe(const std::string& url, const fs::path& pasta) {
   pedido.url = url;
   pedido.connect_timeout_ms = 15000;
   pedido.timeout_ms = 120000;
+  pedido.ca_file = core::LeConfiguracao("CARepositorio");
   const net::HttpResponse r = cliente.Perform(pedido);
   if (!r.ok()) throw Exception(r.error_text);
   if (r.status != 200) {

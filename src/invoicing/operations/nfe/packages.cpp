@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
 #include "platform/net/http_client.h"
 #include "platform/os/paths.h"
@@ -51,6 +52,7 @@ void exec_download(const std::string& url, const fs::path& zip) {
   pedido.url = url;
   pedido.connect_timeout_ms = 15000;
   pedido.timeout_ms = 120000;
+  pedido.ca_file = core::LeConfiguracao("CARepositorio");
   const net::HttpResponse resposta = cliente.Perform(pedido);
   if (!resposta.ok()) throw Exception(resposta.error_text);
   if (resposta.status != 200) {
