@@ -31,7 +31,7 @@ const std::set<std::string> kAguardando = {
     "TNFEntradaForm1",
     // Invoice maintenance: cancel, void numbers, resend, correction letter,
     // cargo manifest (MDF-e), CT-e disagreement, the outgoing invoice list.
-    "TReemissaoNFForm1", "TMenuManifestoCargaForm1", "TManifestoCargaForm1", "TNFSaidaForm1",
+    "TMenuManifestoCargaForm1", "TManifestoCargaForm1", "TNFSaidaForm1",
     // SPED and the tax assessments.
     "TGerarSpedFiscalMenuForm1", "TGerarSpedPISCOFINSMenuForm1", "TApuracoesForm1",
     // Reports.

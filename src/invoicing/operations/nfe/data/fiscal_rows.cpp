@@ -16,11 +16,12 @@ namespace {
 std::string Blob(const db::Value& v) { return v.IsNull() ? std::string() : v.ToText(); }
 }  // namespace
 
-std::optional<VendaNFe> VendaPorNFe(db::Connection& c, int cod_empresa, int numero_nfe) {
-  auto r = First(c,
-                 "SELECT NumeroVenda, NumeroCli, NumeroPedOS, Situacao, Nome, TipoNF, DataEmissao, TotalGeral, NumeroNFe "
-                 "FROM Vendas WHERE CodEmpresa = ? AND NumeroNFe = ? ORDER BY NumeroVenda",
-                 {cod_empresa, numero_nfe});
+namespace {
+constexpr const char* kColunasVenda =
+    "SELECT NumeroVenda, NumeroCli, NumeroPedOS, Situacao, Nome, TipoNF, DataEmissao, TotalGeral, NumeroNFe, "
+    "NumeroNF, NumeroNFSe FROM Vendas ";
+
+std::optional<VendaNFe> LeVenda(const std::optional<registries::sql::Row>& r) {
   if (!r) return std::nullopt;
   VendaNFe v;
   v.numero_venda = Int((*r)[0]);
@@ -32,7 +33,38 @@ std::optional<VendaNFe> VendaPorNFe(db::Connection& c, int cod_empresa, int nume
   if (!(*r)[6].IsNull()) v.emissao = (*r)[6].ToDate();
   v.total = (*r)[7].IsNull() ? 0 : (*r)[7].ToDouble();
   v.numero_nfe = Int((*r)[8]);
+  v.numero_nf = Int((*r)[9]);
+  v.numero_nfse = Int((*r)[10]);
   return v;
+}
+}  // namespace
+
+std::optional<VendaNFe> VendaPorNFe(db::Connection& c, int cod_empresa, int numero_nfe) {
+  return LeVenda(First(c, std::string(kColunasVenda) + "WHERE CodEmpresa = ? AND NumeroNFe = ? ORDER BY NumeroVenda",
+                       {cod_empresa, numero_nfe}));
+}
+
+std::optional<VendaNFe> ProcuraDocumento(db::Connection& c, int cod_empresa, TipoDocumento tipo, int numero,
+                                         bool reenvio) {
+  struct Tentativa {
+    const char* coluna;
+    const char* situacao;
+  };
+  const char* coluna = tipo == TipoDocumento::kNFe ? "NumeroNFe" : tipo == TipoDocumento::kNFSe ? "NumeroNFSe" : "NumeroNF";
+  const char* propria = tipo == TipoDocumento::kNFe ? "NF" : tipo == TipoDocumento::kNFSe ? "NFSE" : "RC";
+  const char* cancelada = tipo == TipoDocumento::kNFe ? "C" : tipo == TipoDocumento::kNFSe ? "CNFSE" : "CRC";
+  std::vector<Tentativa> tentativas = {{coluna, propria}};
+  // The re-send looks for a complementary NF-e right after an authorised one.
+  if (reenvio && tipo == TipoDocumento::kNFe) tentativas.push_back({"NumeroNFe", "NFC"});
+  tentativas.push_back({coluna, cancelada});
+  for (const char* s : {"NFC", "NFIFD", "NFIFE"}) tentativas.push_back({"NumeroNFe", s});
+  for (const Tentativa& t : tentativas)
+    if (auto v = LeVenda(First(c,
+                               std::string(kColunasVenda) + "WHERE CodEmpresa = ? AND " + t.coluna +
+                                   " = ? AND Situacao = ? ORDER BY NumeroVenda",
+                               {cod_empresa, numero, std::string(t.situacao)})))
+      return v;
+  return std::nullopt;
 }
 
 std::optional<ChaveNFe> ChaveDaVenda(db::Connection& c, int numero_venda) {

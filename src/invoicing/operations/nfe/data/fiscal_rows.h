@@ -12,13 +12,19 @@
 namespace quinvo::invoicing::operations {
 
 struct VendaNFe {
-  int numero_venda = 0, numero_cli = 0, numero_pedos = 0, numero_nfe = 0;
+  int numero_venda = 0, numero_cli = 0, numero_pedos = 0, numero_nfe = 0, numero_nf = 0, numero_nfse = 0;
   std::string situacao, nome, tipo_nf;
   Date emissao;
   double total = 0;
 };
 // The first sale of the company with this NF-e number (any state).
 std::optional<VendaNFe> VendaPorNFe(db::Connection& c, int cod_empresa, int numero_nfe);
+
+// The issued document of a number, by its kind, trying the states in the
+// order of the view ("Visualizar") or of the re-send ("Reenviar").
+enum class TipoDocumento { kNFe, kNFSe, kRecibo };
+std::optional<VendaNFe> ProcuraDocumento(db::Connection& c, int cod_empresa, TipoDocumento tipo, int numero,
+                                         bool reenvio);
 
 struct ChaveNFe {
   std::string chave, protocolo;
