@@ -97,14 +97,15 @@ bool ValidarXMLCancelamento(std::string_view xml, std::string_view chave, std::s
 bool RestaurarXMLCancelamento(std::string_view chave, std::string_view protocolo, std::string_view xml,
                               const std::string& destino, const std::string& origem) {
   try {
+    auto le = [](const std::string& nome) { return LeTextoAte(nome, kMaxXMLCancelamento).value_or(""); };
     if (ValidarXMLCancelamento(xml, chave, protocolo) && GravaTexto(destino, xml) &&
-        ValidarXMLCancelamento(LeTexto(destino), chave, protocolo))
+        ValidarXMLCancelamento(le(destino), chave, protocolo))
       return true;
     if (origem.empty() || !Existe(origem)) return false;
-    const std::string texto = LeTexto(origem);
+    const std::string texto = le(origem);
     if (!ValidarXMLCancelamento(texto, chave, protocolo)) return false;
     if (Localiza(origem) != Localiza(destino) && !GravaTexto(destino, texto)) return false;
-    return ValidarXMLCancelamento(LeTexto(destino), chave, protocolo);
+    return ValidarXMLCancelamento(le(destino), chave, protocolo);
   } catch (const std::exception&) {
     return false;
   }

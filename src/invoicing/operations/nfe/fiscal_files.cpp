@@ -35,6 +35,17 @@ std::string LeTexto(std::string_view nome) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+std::optional<std::string> LeTextoAte(std::string_view nome, std::size_t max) {
+  std::ifstream f(Localiza(nome), std::ios::binary);
+  if (!f) return std::nullopt;
+  std::string t(max + 1, '\0');
+  f.read(t.data(), static_cast<std::streamsize>(t.size()));
+  const auto lidos = static_cast<std::size_t>(f.gcount());
+  if (lidos > max) return std::nullopt;
+  t.resize(lidos);
+  return t;
+}
+
 bool GravaTexto(std::string_view nome, std::string_view texto) {
   const fs::path p = Localiza(nome);
   std::error_code ec;

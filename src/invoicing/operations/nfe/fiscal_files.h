@@ -3,6 +3,7 @@
 // compared without regard to letter case, as the program's installations
 // share them.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ bool Existe(std::string_view nome);
 bool MoveSobre(std::string_view origem, std::string_view destino);
 // The whole text of a file ("" when it cannot be read).
 std::string LeTexto(std::string_view nome);
+// At most `max` bytes of a file; nullopt when it is larger or unreadable.
+std::optional<std::string> LeTextoAte(std::string_view nome, std::size_t max);
 // Writes the text through a temporary file renamed over the target (the
 // folder made when missing); false on failure.
 bool GravaTexto(std::string_view nome, std::string_view texto);

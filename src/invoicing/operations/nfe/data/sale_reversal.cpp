@@ -214,7 +214,10 @@ std::vector<EstornoVenda> EstornosPendentes(int cod_empresa) {
   std::error_code ec;
   for (fs::directory_iterator it(PastaMarcas(cod_empresa), ec), fim; !ec && it != fim; it.increment(ec)) {
     if (it->path().extension() != ".txt") continue;
-    const std::string t = text::TrimSpace(LeTexto(it->path().string()).substr(0, 64));
+    // A mark is one short line; anything longer is no mark.
+    const auto lido = LeTextoAte(it->path().string(), 64);
+    if (!lido) continue;
+    const std::string t = text::TrimSpace(*lido);
     const auto sep = t.find('|');
     if (sep == std::string::npos) continue;
     const auto venda = convert::TryParseInteger(t.substr(0, sep));
