@@ -1,6 +1,7 @@
 #include "invoicing/operations/nfe/data/sale_reversal.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "core/system/globals.h"
@@ -49,20 +50,50 @@ struct Extra {
   double qtde_baixar = 0, atual = 0;
 };
 
-int64_t NovoMovimento(db::Connection& c, const Item& it) {
-  auto r = First(c,
-                 "INSERT INTO MovEstoque (CodGrupo, CodProduto, Descricao, Tipo, Observacao) "
-                 "VALUES (?, ?, ?, 'E', 'CANCELAMENTO DE NFE') RETURNING CodMovimento",
-                 {it.grupo, it.produto, Prefixo(text::TrimSpace(it.descricao), 54)});
-  return r ? (*r)[0].ToInt64() : 0;
+// The statements of the stock step, prepared once for all the items.
+class Comando {
+ public:
+  Comando(db::Connection& c, std::string_view sql) : st_(c.Prepare(sql)) {}
+  std::vector<registries::sql::Row> Executa(std::initializer_list<db::Value> valores) {
+    int i = 0;
+    for (const auto& v : valores) st_->Bind(i++, v);
+    st_->Execute();
+    std::vector<registries::sql::Row> linhas;
+    registries::sql::Row r;
+    if (st_->IsSelect() || st_->ColumnCount() > 0)
+      while (st_->Fetch(r)) linhas.push_back(r);
+    return linhas;
+  }
+
+ private:
+  std::unique_ptr<db::Statement> st_;
+};
+
+struct ComandosEstoque {
+  explicit ComandosEstoque(db::Connection& c)
+      : devolve(c, "UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) + ? WHERE CodGrupo = ? AND "
+                   "CodProduto = ? RETURNING QtdeAtual"),
+        extras(c, "SELECT B.CodGrupoExtra, B.CodProdutoExtra, B.QtdeBaixar, P.QtdeAtual FROM CadProdutosBaixaExtra B "
+                  "JOIN CadProdutos P ON P.CodGrupo = B.CodGrupoExtra AND P.CodProduto = B.CodProdutoExtra WHERE "
+                  "B.CodGrupo = ? AND B.CodProduto = ?"),
+        cabecalho(c, "SELECT FIRST 1 CodMovimento FROM MovEstoque WHERE CodGrupo = ? AND CodProduto = ? AND Tipo = 'E' "
+                     "ORDER BY CodMovimento"),
+        novo(c, "INSERT INTO MovEstoque (CodGrupo, CodProduto, Descricao, Tipo, Observacao) VALUES (?, ?, ?, 'E', "
+                "'CANCELAMENTO DE NFE') RETURNING CodMovimento"),
+        linha(c, "INSERT INTO MovEstoqueItens (CodMovimento, DataMov, QtdeMov, QtdeAtual, ValorUnitItem, "
+                 "ValorTotalItem, Observacao) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        extra(c, "UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) + ? WHERE CodGrupo = ? AND CodProduto = ?") {}
+  Comando devolve, extras, cabecalho, novo, linha, extra;
+};
+
+int64_t NovoMovimento(ComandosEstoque& k, const Item& it) {
+  const auto r = k.novo.Executa({it.grupo, it.produto, Prefixo(text::TrimSpace(it.descricao), 54)});
+  return r.empty() ? 0 : r[0][0].ToInt64();
 }
 
-void LinhaMovimento(db::Connection& c, int64_t movimento, const Item& it, double atual, const EstornoVenda& e) {
-  Run(c,
-      "INSERT INTO MovEstoqueItens (CodMovimento, DataMov, QtdeMov, QtdeAtual, ValorUnitItem, ValorTotalItem, "
-      "Observacao) VALUES (?, ?, ?, ?, ?, ?, ?)",
-      {movimento, e.hoje, R6(it.quantidade), R6(atual), it.unitario, it.total,
-       Prefixo("DEVOLVIDO EST - CANCEL. NFE Nº " + e.numero_nfe, 54)});
+void LinhaMovimento(ComandosEstoque& k, int64_t movimento, const Item& it, double atual, const EstornoVenda& e) {
+  k.linha.Executa({movimento, e.hoje, R6(it.quantidade), R6(atual), it.unitario, it.total,
+                   Prefixo("DEVOLVIDO EST - CANCEL. NFE Nº " + e.numero_nfe, 54)});
 }
 
 void Etapa(const EstornoVenda& e, int n) {
@@ -114,34 +145,23 @@ bool EstornaVendaCancelada(db::Connection& c, const EstornoVenda& e) {
                            "P.Baixar = 'S') ORDER BY VI.NumeroLanc",
                            {e.numero_venda}))
     itens.push_back({Text(r[0]), Text(r[1]), Text(r[2]), Num(r[3]), Num(r[4]), Num(r[5])});
+  ComandosEstoque k(c);
   for (const Item& it : itens) {
-    auto atual = First(c,
-                       "UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) + ? WHERE CodGrupo = ? AND "
-                       "CodProduto = ? RETURNING QtdeAtual",
-                       {R6(it.quantidade), it.grupo, it.produto});
-    const double novo = atual && !(*atual)[0].IsNull() ? Num((*atual)[0]) : 0.0;
+    const auto atual = k.devolve.Executa({R6(it.quantidade), it.grupo, it.produto});
+    const double novo = !atual.empty() && !atual[0][0].IsNull() ? Num(atual[0][0]) : 0.0;
     std::vector<Extra> extras;
-    for (const auto& r : All(c,
-                             "SELECT B.CodGrupoExtra, B.CodProdutoExtra, B.QtdeBaixar, P.QtdeAtual FROM "
-                             "CadProdutosBaixaExtra B JOIN CadProdutos P ON P.CodGrupo = B.CodGrupoExtra AND "
-                             "P.CodProduto = B.CodProdutoExtra WHERE B.CodGrupo = ? AND B.CodProduto = ?",
-                             {it.grupo, it.produto}))
+    for (const auto& r : k.extras.Executa({it.grupo, it.produto}))
       extras.push_back({Text(r[0]), Text(r[1]), Num(r[2]), Num(r[3])});
-    auto cabecalho = First(c,
-                           "SELECT FIRST 1 CodMovimento FROM MovEstoque WHERE CodGrupo = ? AND CodProduto = ? AND "
-                           "Tipo = 'E' ORDER BY CodMovimento",
-                           {it.grupo, it.produto});
-    if (cabecalho) {
-      const int64_t mov = (*cabecalho)[0].ToInt64();
-      LinhaMovimento(c, mov, it, novo, e);
-      for (const Extra& x : extras) LinhaMovimento(c, mov, it, x.atual, e);
+    const auto cabecalho = k.cabecalho.Executa({it.grupo, it.produto});
+    if (!cabecalho.empty()) {
+      const int64_t mov = cabecalho[0][0].ToInt64();
+      LinhaMovimento(k, mov, it, novo, e);
+      for (const Extra& x : extras) LinhaMovimento(k, mov, it, x.atual, e);
     } else {
-      LinhaMovimento(c, NovoMovimento(c, it), it, novo, e);
-      for (const Extra& x : extras) LinhaMovimento(c, NovoMovimento(c, it), it, x.atual, e);
+      LinhaMovimento(k, NovoMovimento(k, it), it, novo, e);
+      for (const Extra& x : extras) LinhaMovimento(k, NovoMovimento(k, it), it, x.atual, e);
     }
-    for (const Extra& x : extras)
-      Run(c, "UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) + ? WHERE CodGrupo = ? AND CodProduto = ?",
-          {R6(it.quantidade * x.qtde_baixar), x.grupo, x.produto});
+    for (const Extra& x : extras) k.extra.Executa({R6(it.quantidade * x.qtde_baixar), x.grupo, x.produto});
     Etapa(e, 50);
   }
 

@@ -178,7 +178,9 @@ void TCancelarNFForm1::BitBtn1Click() {
   ev.dhEvento = NowLocal();
   ev.tpEvento = dfe::teCancelamento;
   ev.detEvento.xJust = Edit2->Text();
-  if (!venda_) {
+  // Without a loaded NF-e (no sale, or a sale without its key) the event
+  // carries the typed key and protocol.
+  if (comp.NotasFiscais().Count() == 0) {
     ev.chNFe = Edit3->Text();
     ev.CNPJ = ApenasNumeros(CampoEmpresa(4));
     ev.detEvento.nProt = Edit4->Text();

@@ -50,6 +50,10 @@ TEST_F(Reemissao, StatesOutsideTheLookupAreNotFound) {
   // An empty number does nothing; no kind chosen is said.
   s.ClearLog();
   auto f = Tela("", &TReemissaoNFForm1::RadioButton2);
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
+  fs::create_directories(telas);
+  EXPECT_TRUE(ui::testing::Grab(f.get(), (telas / "ReemissaoNFForm1.png").string()));
   f->BitBtn1Click();
   EXPECT_TRUE(s.Log().empty());
   f->Edit1->SetText("301");
