@@ -68,6 +68,9 @@ class HospedePaginas {
 };
 // Marks the active button (raised, bold) and the others flat.
 void MarcaBotao(const std::vector<ui::TSpeedButton*>& botoes, ui::TSpeedButton* ativo);
+// A one-page PDF naming the document, written for the prints of modules not
+// in this version (DANFSe, receipt) under the name the real print uses.
+void PDFProvisorio(const std::string& pdf, const std::string& titulo);
 // The page of a class registered by another module, or a placeholder
 // captioned `legenda` when this version has none.
 ui::TForm* PaginaDoModulo(TComponent* owner, const std::string& classe, const std::string& legenda);
