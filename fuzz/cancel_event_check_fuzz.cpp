@@ -2,7 +2,7 @@
 // work folder or a file of the fiscal folder): any bytes must give a plain
 // yes or no, never a crash, an exception or an entity expanded.
 // fuzz-link: quinvo_invoicing_operations_nfe
-// fuzz-seeds: fiscal-ops/nfe/*-can.xml
+// fuzz-seeds: fiscal-ops/nfe/*-can.xml fiscal-ops/nfe/*-procEventoNFe.xml
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -107,11 +107,18 @@ TEST_F(CancelamentoNFe, ARegisteredCancellationKeepsTheEventReversesTheSaleAndMa
   EXPECT_TRUE(ValidarXMLCancelamento(can, chave, ""));
   EXPECT_EQ(nfe::test::ValidateAgainst(can, (Schemas() / "procEventoNFe_v1.00.xsd").string()), "");
   EXPECT_EQ(nfe::test::VerificarComXmlsec(can, "infEvento", *dir_ / "ca.pem"), "");
-  Guarda(chave + "-can.xml", can);
+  Guarda("cancelamento-can.xml", can);
   std::ofstream(Saida("nfe") / "ca.pem") << LeTexto((*dir_ / "ca.pem").string());
   const std::string pdf = LeTexto(Pasta() + "NFe123.pdf");
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   std::ofstream(Saida("nfe") / "NFe123.pdf", std::ios::binary) << pdf;
+  // The DANFE kept under the short name is the one marked cancelled.
+  if (fs::exists("/usr/bin/pdftotext")) {
+    const fs::path txt = Saida("nfe") / "NFe123.txt";
+    const std::string cmd = "/usr/bin/pdftotext '" + (Saida("nfe") / "NFe123.pdf").string() + "' '" + txt.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_NE(LeTexto(txt.string()).find("CANCELADA"), std::string::npos);
+  }
   EXPECT_FALSE(Existe(Pasta() + chave + "-nfe.pdf"));
 
   // The database: reversed in one go, the event stored.

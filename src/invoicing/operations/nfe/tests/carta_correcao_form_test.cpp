@@ -83,7 +83,7 @@ TEST_F(CartaCorrecao, AnAcceptedLetterIsRecordedFiledAndMailedAndTheNextOneConso
   const std::string proc = LeTexto(arquivado);
   EXPECT_EQ(nfe::test::ValidateAgainst(proc, (Schemas() / "procEventoNFe_v1.00.xsd").string()), "");
   EXPECT_EQ(Texto("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", {venda_}), proc);
-  Guarda(chave_ + "1101101-procEventoNFe.xml", proc);
+  Guarda("cce-1-procEventoNFe.xml", proc);
   EXPECT_TRUE(Existe(Pasta() + "CCe123.pdf"));
   ASSERT_EQ(anexos.size(), 1u);
   EXPECT_EQ(anexos[0], Pasta() + chave_ + "1101101-procEventoNFe.XML;" + Pasta() + "CCe123.pdf");
