@@ -245,6 +245,20 @@ bool TCancelarNFForm1::GuardaXML(const std::string& xml, const std::string& orig
 void TCancelarNFForm1::Registrada(int status, const std::string& xml_evento, const std::string& arquivo_evento) {
   auto& comp = Comp();
   const std::string numero = Edit1->Text(), chave = Edit3->Text();
+  // SEFAZ holds the NF-e cancelled from here on: the mark goes first, so that
+  // a failure of the files or prints below still leaves the reversal to the
+  // next opening.
+  EstornoVenda e;
+  if (venda_) {
+    e.cod_empresa = CodEmpresaAtual;
+    e.numero_venda = venda_->numero_venda;
+    e.numero_nfe = numero;
+    e.hoje = Date::Today();
+    e.antes_da_etapa = [](int) {
+      if (Bombeia) Bombeia();
+    };
+    MarcaEstornoPendente(e);
+  }
   MoveSobre(pasta_ + chave + "-nfe.pdf", pasta_ + "NFe" + numero + ".pdf");
   if (status == 155) Informacao("ATENÇÃO!\r\r\rO CANCELAMENTO FOI HOMOLOGADO FORA DO PRAZO DE 24H");
   const bool guardado = GuardaXML(xml_evento, arquivo_evento, true);
@@ -267,15 +281,6 @@ void TCancelarNFForm1::Registrada(int status, const std::string& xml_evento, con
   if (!venda_) {
     GravaCancelamentoSemVenda(Conn(), {CodEmpresaAtual, numero, chave, Edit4->Text(), Date::Today()});
   } else {
-    EstornoVenda e;
-    e.cod_empresa = CodEmpresaAtual;
-    e.numero_venda = venda_->numero_venda;
-    e.numero_nfe = numero;
-    e.hoje = Date::Today();
-    e.antes_da_etapa = [](int) {
-      if (Bombeia) Bombeia();
-    };
-    MarcaEstornoPendente(e);
     try {
       EstornaVendaCancelada(Conn(), e);
       LimpaEstornoPendente(e);

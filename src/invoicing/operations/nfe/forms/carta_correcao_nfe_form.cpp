@@ -213,8 +213,9 @@ void TCartaCorrecaoNFeForm1::EnviarSefaz() {
   const bool tem_resposta = Existe(resposta);
   const std::string xml = tem_resposta ? LeTexto(resposta) : std::string();
   if (tem_resposta) comp.EventoNFe().LerXML(Localiza(resposta).string());
-  comp.ImprimirEventoPDF();
+  // Recorded before anything is printed: SEFAZ holds the letter already.
   GravaCCeAceita(Conn(), venda_->numero_venda, sequencia_, Memo1->Text(), xml);
+  comp.ImprimirEventoPDF();
   const std::string arquivado = ArquivoCCe(pasta_, chave, sequencia_);
   if (tem_resposta) MoveSobre(resposta, arquivado);
   const std::string pdf_cce = pasta_ + "CCe" + Edit1->Text() + ".pdf";

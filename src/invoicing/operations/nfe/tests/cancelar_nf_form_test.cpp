@@ -10,6 +10,8 @@
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/cancelar_nf_form.h"
 #include "invoicing/operations/nfe/forms/menu_cancelar_nf_form.h"
+#include <stdexcept>
+
 #include "platform/crypto/encoding.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -234,6 +236,37 @@ TEST_F(CancelamentoNFe, FoundCancelledAtSefazTheSaleOnlyMovesToCancelled) {
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM ContaCorrente"), "5");
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM NumeroPedOSVendasDisp"), "0");
   EXPECT_EQ(corpo.find("Protocolo de cancelamento"), std::string::npos);
+}
+
+TEST_F(CancelamentoNFe, AReversalInterruptedIsFinishedWhenTheFormOpensAgain) {
+  const int venda = VendaPostada("NF");
+  NFeAutorizada(venda);
+  const std::string antes = Retrato();
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 15, 0, 0));
+  {
+    ScriptedDialogs s;
+    s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) { m.Close(); });
+    int passos = 0;
+    TCancelarNFForm1::Bombeia = [&passos] {
+      if (++passos == 3) throw std::runtime_error("conexão perdida");
+    };
+    auto f = Tela();
+    Sai(*f, "123");
+    f->Edit2->SetText("CLIENTE DESISTIU DA COMPRA");
+    f->BitBtn1Click();
+    TCancelarNFForm1::Bombeia = nullptr;
+    EXPECT_TRUE(s.Shown("O cancelamento foi homologado pela Sefaz, mas a baixa da venda não foi concluída:\r\r"
+                        "conexão perdida\r\rEla será concluída na próxima abertura do cancelamento."))
+        << s.LastText();
+    EXPECT_EQ(Texto("SELECT Situacao FROM Vendas WHERE NumeroVenda = ?", {venda}), "NF");
+    EXPECT_EQ(EstornosPendentes(1).size(), 1u);
+  }
+  ScriptedDialogs s;
+  auto f = Tela();
+  EXPECT_TRUE(s.Shown("A baixa da venda da NFe N° 123 cancelada foi concluída.")) << s.LastText();
+  EXPECT_EQ(Texto("SELECT Situacao FROM Vendas WHERE NumeroVenda = ?", {venda}), "C");
+  EXPECT_NE(Retrato(), antes);
+  EXPECT_TRUE(EstornosPendentes(1).empty());
 }
 
 TEST_F(CancelamentoNFe, TheMenuHostsOneCancellationAtATime) {
