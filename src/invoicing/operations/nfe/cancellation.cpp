@@ -51,6 +51,9 @@ std::string RecusaCancelamento(std::string_view situacao, std::string_view numer
 std::string ConfereCamposCancelamento(std::string_view numero, std::string_view motivo, std::string_view chave) {
   if (numero.empty() || motivo.empty() || chave.empty()) return "É necessário preencher todos os campos!";
   if (Caracteres(motivo) < 15) return kMotivoCurto;
+  // The key names the files of the cancellation: digits only.
+  for (char c : chave)
+    if (c < '0' || c > '9') return "A chave de acesso deve conter apenas números!";
   return {};
 }
 

@@ -53,6 +53,7 @@ TCancelarNFForm1::TCancelarNFForm1(TComponent* owner, db::Connection* conn)
   Edit2 = CaixaRotulada(this, this, "Edit2", "Motivo do Cancelamento", 180, 12, 444);
   Edit2->SetMaxLength(255);
   Edit3 = CaixaRotulada(this, this, "Edit3", "Chave de Acesso", 16, 62, 400);
+  Edit3->SetMaxLength(44);
   Edit4 = CaixaRotulada(this, this, "Edit4", "Protocolo de Autorização", 430, 62, 194);
   Edit5 = CaixaRotulada(this, this, "Edit5", "Protocolo de Cancelamento", 16, 112, 250);
   Edit5->SetReadOnly(true);

@@ -58,6 +58,8 @@ TEST(CancellationRules, TheReasonNeedsFifteenCharactersBlanksCounting) {
   for (auto [n, m, k] : {std::tuple{"", "MOTIVO SUFICIENTE", kChave.c_str()},
                          std::tuple{"123", "", kChave.c_str()}, std::tuple{"123", "MOTIVO SUFICIENTE", ""}})
     EXPECT_EQ(ConfereCamposCancelamento(n, m, k), "É necessário preencher todos os campos!");
+  EXPECT_EQ(ConfereCamposCancelamento("123", "MOTIVO SUFICIENTE", "..\\..\\TMP\\X"),
+            "A chave de acesso deve conter apenas números!");
 }
 
 TEST(CancellationRules, TheQuestionComesOnlyPastTwentyFourHours) {
