@@ -29,9 +29,7 @@ const std::set<std::string> kAguardando = {
     "TNFEntradaForm1",
     // Invoice maintenance: cancel, void numbers, resend, correction letter,
     // cargo manifest (MDF-e), CT-e disagreement, the outgoing invoice list.
-    "TMenuCancelarNFForm1", "TCancelarNFForm1", "TInutilizarNumeroForm1", "TReemissaoNFForm1",
-    "TMenuCartaCorrecaoForm1", "TCartaCorrecaoNFeForm1", "TMenuManifestoCargaForm1", "TManifestoCargaForm1",
-    "TManifestoDesacordoCTeForm1", "TBaixarPacoteNFeForm1",
+    "TMenuManifestoCargaForm1", "TManifestoCargaForm1",
     // SPED and the tax assessments.
     "TGerarSpedFiscalMenuForm1", "TGerarSpedPISCOFINSMenuForm1", "TApuracoesForm1",
     // Reports.

@@ -12,6 +12,7 @@ request itself and from the scenario file (JSON, re-read at each request):
    "consulta": {"<key>": "100" | "101"},    # unknown keys answer 217
    "evento": {"<tpEvento>": "135" | "573"}, "lote_evento": "128",
    "inutilizacao": "102" | "563", "cadastro": "111",
+   "inutilizacao_por_numero": {"<first number>": "563"},  # overrides "inutilizacao"
    "status": "107" | "108",                # service status (107 when absent)
    "distribuicao": "<file name in the answers folder>"}
 Each request is logged (one JSON line: section, service, content type,
@@ -151,9 +152,9 @@ def answer(req):
                        '<dhRegEvento>%s</dhRegEvento>%s</infEvento></retEvento>'
                        % (tag(e, "cOrgao"), st, "Evento registrado e vinculado a NF-e" if st == "135" else "Rejeicao",
                           tag(e, "chNFe"), tp, tag(e, "nSeqEvento"), now(),
-                          ("<nProt>1352600000%05d</nProt>" % n) if st == "135" else ""))
+                          ("<nProt>1352600000%05d</nProt>" % n) if st in ("135", "155") else ""))
                 rets += ret
-                if st == "135":
+                if st in ("135", "155"):
                     # Registered events come back in later protocol queries of the key.
                     proc = '<procEventoNFe versao="1.00" xmlns="%s">%s%s</procEventoNFe>' % (
                         NS, re.sub(r"^<evento[^>]*>", '<evento versao="1.00">', e), ret)
@@ -164,7 +165,8 @@ def answer(req):
                         '</retEnvEvento>' % (NS, tag(msg, "idLote"), lote_st,
                                               "Lote de evento processado" if lote_st == "128" else "Rejeicao", rets))
     if service == "inutilizacao":
-        st = sc.get("inutilizacao", "102")
+        st = sc.get("inutilizacao_por_numero", {}).get(str(int(tag(msg, "nNFIni") or 0)),
+                                                      sc.get("inutilizacao", "102"))
         return envelope("nfeResultMsg", '<retInutNFe versao="4.00" xmlns="%s"><infInut><tpAmb>2</tpAmb>'
                         '<verAplic>MOCK</verAplic><cStat>%s</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo>'
                         '<cUF>35</cUF><dhRecbto>%s</dhRecbto><nProt>1352600000%05d</nProt></infInut></retInutNFe>'

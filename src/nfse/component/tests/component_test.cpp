@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_provider.h"
+#include "nfse/testing/fake_provider.h"
 
 namespace quinvo::nfse {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "fake_provider.h"
+#include "nfse/testing/fake_provider.h"
 #include "platform/crypto/secret_box.h"
 
 namespace quinvo::nfse {

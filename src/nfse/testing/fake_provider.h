@@ -13,7 +13,7 @@ class TProvedorFalso : public IFiscNFSeXProvider {
  public:
   explicit TProvedorFalso(IFiscNFSeX& o) : owner(o) {}
   static inline std::vector<std::string> chamadas;
-  static inline std::function<void(IFiscNFSeX&)> aoEmitir, aoConsultarSituacao;
+  static inline std::function<void(IFiscNFSeX&)> aoEmitir, aoConsultarSituacao, aoCancelar;
   static inline bool consultaSitLote = false, consultaLote = false, leituraOk = true;
 
   std::string NomeClasse() const override { return "falso"; }
@@ -42,7 +42,10 @@ class TProvedorFalso : public IFiscNFSeXProvider {
   void ConsultaNFSeporRps() override { chamadas.push_back("ConsultaNFSeporRps"); }
   void ConsultaNFSe() override { chamadas.push_back("ConsultaNFSe"); }
   void ConsultaLinkNFSe() override {}
-  void CancelaNFSe() override { chamadas.push_back("CancelaNFSe"); }
+  void CancelaNFSe() override {
+    chamadas.push_back("CancelaNFSe");
+    if (aoCancelar) aoCancelar(owner);
+  }
   void SubstituiNFSe() override { chamadas.push_back("SubstituiNFSe"); }
   void GerarToken() override {}
   void EnviarEvento() override { chamadas.push_back("EnviarEvento"); }
@@ -70,6 +73,7 @@ class TProvedorFalso : public IFiscNFSeXProvider {
     chamadas.clear();
     aoEmitir = nullptr;
     aoConsultarSituacao = nullptr;
+    aoCancelar = nullptr;
     consultaSitLote = consultaLote = false;
     leituraOk = true;
   }

@@ -1,0 +1,101 @@
+#include "invoicing/operations/cte/schemas_download.h"
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "invoicing/operations/nfe/packages.h"
+#include "core/settings/installation_settings.h"
+#include "platform/base/exception.h"
+#include "platform/net/http_client.h"
+#include "platform/os/zip_archive.h"
+#include "support/downloads.h"
+
+namespace quinvo::invoicing::operations {
+
+namespace fs = std::filesystem;
+
+std::string UFDoCodigo(int codigo) {
+  struct UF {
+    int codigo;
+    const char* sigla;
+  };
+  static constexpr UF kUFs[] = {{11, "RO"}, {12, "AC"}, {13, "AM"}, {14, "RR"}, {15, "PA"}, {16, "AP"}, {17, "TO"},
+                                {21, "MA"}, {22, "PI"}, {23, "CE"}, {24, "RN"}, {25, "PB"}, {26, "PE"}, {27, "AL"},
+                                {28, "SE"}, {29, "BA"}, {31, "MG"}, {32, "ES"}, {33, "RJ"}, {35, "SP"}, {41, "PR"},
+                                {42, "SC"}, {43, "RS"}, {50, "MS"}, {51, "MT"}, {52, "GO"}, {53, "DF"}};
+  for (const UF& u : kUFs)
+    if (u.codigo == codigo) return u.sigla;
+  return {};
+}
+
+void BaixarSchemasCTe(const std::string& url, const fs::path& pasta) {
+  std::error_code ec;
+  fs::create_directories(pasta, ec);
+  const fs::path zip = pasta / kZipSchemasCTe;
+  const fs::path download = pasta / (std::string(kZipSchemasCTe) + ".download");
+  struct Limpa {
+    const fs::path& p;
+    ~Limpa() {
+      std::error_code e;
+      fs::remove(p, e);
+    }
+  } limpa{download};
+  fs::remove(download, ec);
+  net::HttpClient cliente;
+  net::HttpRequest pedido;
+  pedido.url = url;
+  pedido.connect_timeout_ms = 15000;
+  pedido.timeout_ms = 120000;
+  pedido.ca_file = core::LeConfiguracao("CARepositorio");
+  const net::HttpResponse r = cliente.Perform(pedido);
+  if (!r.ok()) throw Exception(r.error_text);
+  if (r.status != 200) {
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "Erro HTTP %d: ", r.status);
+    throw Exception(texto + r.status_text);
+  }
+  if (r.body.empty()) throw Exception("O arquivo baixado está vazio.");
+  if (!support::ConteudoConfere(kZipSchemasCTe, r.body))
+    throw Exception(std::string("Arquivo baixado não confere com o resumo SHA-256 esperado: ") + kZipSchemasCTe);
+  {
+    std::ofstream f(download, std::ios::binary | std::ios::trunc);
+    f.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+    f.flush();
+    if (!f) throw Exception("Não foi possível finalizar o download.");
+  }
+  // The whole archive is read (and its names checked) before the folder
+  // changes.
+  std::size_t entradas = 0;
+  try {
+    os::ZipReader leitor(download);
+    for (const auto& e : leitor.Entries()) entradas += !e.name.empty() && e.name.back() != '/';
+  } catch (const std::exception& e) {
+    throw Exception(std::string("O arquivo ZIP é inválido: ") + e.what());
+  }
+  if (entradas == 0) throw Exception("O arquivo ZIP não contém schemas.");
+  const fs::path lado = pasta.parent_path() / (".CTe.novo");
+  fs::remove_all(lado, ec);
+  DescompactarPacote(download, lado);
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    const std::string nome = it->path().filename().string();
+    if (nome == kZipSchemasCTe || nome == std::string(kZipSchemasCTe) + ".download") continue;
+    std::error_code e;
+    if (!fs::remove(it->path(), e) || e) throw Exception("Não foi possível excluir o arquivo: " + nome);
+  }
+  fs::remove(zip, ec);
+  if (fs::exists(zip)) throw Exception("Não foi possível substituir o ZIP anterior.");
+  fs::rename(download, zip, ec);
+  if (ec) throw Exception("Não foi possível finalizar o download.");
+  for (fs::recursive_directory_iterator it(lado), fim; it != fim; ++it) {
+    if (!it->is_regular_file()) continue;
+    const fs::path alvo = pasta / fs::relative(it->path(), lado);
+    fs::create_directories(alvo.parent_path(), ec);
+    fs::rename(it->path(), alvo, ec);
+  }
+  fs::remove_all(lado, ec);
+}
+
+}  // namespace quinvo::invoicing::operations

@@ -1,0 +1,23 @@
+#pragma once
+// The download of the CT-e schemas ("SchemasCTe.zip") into the schema
+// folder: checked against its expected SHA-256 and read whole before the
+// folder's loose files are replaced by its contents.
+#include <filesystem>
+#include <string>
+
+namespace quinvo::invoicing::operations {
+
+// Raises Exception with the failure text ("Erro HTTP %d: %s", "O arquivo
+// baixado está vazio.", "O arquivo ZIP não contém schemas.", ...); on a
+// failure the folder is left as it was.
+void BaixarSchemasCTe(const std::string& url, const std::filesystem::path& pasta);
+
+// "C:\Quinvo\Schemas\CTe\" and the zip's name.
+inline constexpr const char* kPastaSchemasCTe = "C:\\Quinvo\\Schemas\\CTe\\";
+inline constexpr const char* kZipSchemasCTe = "SchemasCTe.zip";
+
+// The state of the CT-e web service of a key's first two digits ("" when
+// they name no state).
+std::string UFDoCodigo(int codigo);
+
+}  // namespace quinvo::invoicing::operations

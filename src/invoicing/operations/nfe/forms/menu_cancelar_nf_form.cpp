@@ -1,0 +1,73 @@
+#include "invoicing/operations/nfe/forms/menu_cancelar_nf_form.h"
+
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "invoicing/operations/nfe/forms/cancelar_nf_form.h"
+
+namespace quinvo::invoicing::operations {
+
+using namespace quinvo::ui;
+
+namespace {
+const core::ModuleRegistration kRegistro{"TMenuCancelarNFForm1",
+                                         [](TComponent* o) { return new TMenuCancelarNFForm1(o); }};
+constexpr int kTitulo = 25;
+constexpr int kLarguraMenu = 190;
+}  // namespace
+
+TMenuCancelarNFForm1::TMenuCancelarNFForm1(TComponent* owner) : TForm(owner, "MenuCancelarNFForm1", "Menu Cancelar NF") {
+  MenuCancelarNFForm1 = this;
+  SetGlobal(MenuCancelarNFForm1);
+  SetBorderStyle(bsNone);
+  SetClientSize(kLarguraMenu + 650, kTitulo + 570);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Cancelar NF", kTitulo, TColor(16746292), true);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  PanelMinimize = bar.PanelMinimize;
+  PanelMenu = new TPanel(this, "PanelMenu", this);
+  PanelMenu->SetAlign(alLeft);
+  PanelMenu->SetWidth(kLarguraMenu);
+  PanelMenu->SetBevelOuter(bvNone);
+  Panel2 = new TPanel(this, "Panel2", this);
+  Panel2->SetAlign(alClient);
+  Panel2->SetBevelOuter(bvNone);
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", PanelMenu);
+  SpeedButton1->SetBounds(6, 8, kLarguraMenu - 12, 36);
+  SpeedButton1->SetCaption("Nota Fiscal Sefaz");
+  SpeedButton2 = new TSpeedButton(this, "SpeedButton2", PanelMenu);
+  SpeedButton2->SetBounds(6, 48, kLarguraMenu - 12, 36);
+  SpeedButton2->SetCaption("Nota Fiscal da Prefeitura");
+  hospede_ = std::make_unique<HospedePaginas>(this, PanelMenu, Panel2, kTitulo);
+  SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
+  SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
+  PanelClose->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    SpeedButton1Click();
+  };
+  OnClose = [this](TObject*, TCloseAction&) { hospede_->Fecha(); };
+  Created();
+}
+
+TMenuCancelarNFForm1::~TMenuCancelarNFForm1() { hospede_->Fecha(); }
+
+void TMenuCancelarNFForm1::SpeedButton1Click() {
+  MarcaBotao({SpeedButton1, SpeedButton2}, SpeedButton1);
+  hospede_->Mostra([](TComponent* o) { return new TCancelarNFForm1(o); });
+  AjustaForm();
+}
+
+void TMenuCancelarNFForm1::SpeedButton2Click() {
+  MarcaBotao({SpeedButton1, SpeedButton2}, SpeedButton2);
+  hospede_->Mostra([](TComponent* o) { return PaginaDoModulo(o, "TCancelarNFServForm1", "Nota Fiscal da Prefeitura"); });
+  AjustaForm();
+}
+
+void TMenuCancelarNFForm1::AjustaForm() {
+  // The work area, so the task bar never covers the window.
+  SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - Width()) / 2);
+  SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - Height()) / 2 - 14);
+}
+
+}  // namespace quinvo::invoicing::operations

@@ -1,0 +1,180 @@
+#include "invoicing/operations/nfe/forms/operation_form_parts.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "core/forms/module_registry.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
+#include "dfe/component/fisc_dfe.h"
+#include "invoicing/operations/nfe/cancellation.h"
+#include "invoicing/operations/nfe/fiscal_files.h"
+#include "platform/db/query.h"
+#include "support/forms/enviar_email_form.h"
+
+namespace quinvo::invoicing::operations {
+
+using namespace quinvo::ui;
+
+std::string CampoEmpresa(int n) { return ExtraiCampo(n, "|", TextoEmpresa); }
+
+void ConfiguraCertificado(dfe::TFiscDFe& comp) {
+  const std::string modo = CampoEmpresa(87);
+  if (!modo.empty() && modo != "2") {
+    // The password travels as the UTF-8 text it was typed in.
+    comp.Configuracoes().Certificados().SetSenha(CampoEmpresa(88));
+    comp.Configuracoes().Certificados().SetNumeroSerie(CampoEmpresa(89));
+  } else {
+    comp.SSL().SelecionarCertificado();
+  }
+}
+
+TEdit* CaixaRotulada(TForm* form, TWinControl* pai, const std::string& nome, const std::string& rotulo, int x, int y,
+                     int largura) {
+  auto* l = new TLabel(form, "Label" + nome, pai);
+  l->SetBounds(x, y, largura, 16);
+  l->SetCaption(rotulo);
+  auto* e = new TEdit(form, nome, pai);
+  e->SetBounds(x, y + 18, largura, 24);
+  e->SetCharCase(ecUpperCase);
+  return e;
+}
+
+AbasResposta CriaAbasResposta(TForm* form, TWinControl* pai, int x, int y, int largura, int altura) {
+  AbasResposta a;
+  a.PageControl1 = new TPageControl(form, "PageControl1", pai);
+  a.PageControl1->SetBounds(x, y, largura, altura);
+  auto* respostas = new TTabSheet(form, "TabSheet1", a.PageControl1);
+  respostas->SetCaption("Respostas");
+  a.MemoResp = new TMemo(form, "MemoResp", respostas);
+  a.MemoResp->SetAlign(alClient);
+  a.MemoResp->SetReadOnly(true);
+  auto* xml = new TTabSheet(form, "TabSheet2", a.PageControl1);
+  xml->SetCaption("XML Resposta");
+  a.WBResposta = new TMemo(form, "WBResposta", xml);
+  a.WBResposta->SetAlign(alClient);
+  a.WBResposta->SetReadOnly(true);
+  a.PageControl1->SetActivePage(xml);
+  return a;
+}
+
+void MostrarXMLResposta(TMemo* memo, TMemo* vista, const std::string& arquivo) {
+  const std::string texto = memo->Text();
+  if (!GravaTexto(arquivo, texto)) {
+    memo->SetText("");
+    vista->SetText("");
+    return;
+  }
+  vista->SetText(LeTexto(arquivo));
+}
+
+std::string JuntaLinhas(const std::vector<std::string>& linhas) {
+  std::string t;
+  for (std::size_t i = 0; i < linhas.size(); ++i) t += (i ? "\r\n" : "") + linhas[i];
+  return t;
+}
+
+void MostraEmailCliente(int numero_venda, const std::string& origem, const std::string& assunto,
+                        std::vector<std::string> corpo, const std::vector<std::string>& anexos,
+                        const std::string* transporte) {
+  Origem = origem;
+  if (transporte) TransporteVenda = *transporte;
+  if (MD_Tb_Vend && numero_venda > 0) {
+    db::Query& v = *MD_Tb_Vend->ZQyVendas;
+    v.Close();
+    v.SQL.Clear();
+    v.SQL.Add("select * from Vendas where NumeroVenda = :NumeroVenda");
+    v.ParamByName("NumeroVenda")->SetAsInteger(numero_venda);
+    v.Open();
+  }
+  const AnexosConferidos a = ConfereAnexos(anexos);
+  for (const std::string& l : LinhasAnexosAusentes(a.ausentes)) corpo.push_back(l);
+  std::unique_ptr<support::TEnviarEmailForm1> f(new support::TEnviarEmailForm1(nullptr));
+  f->Edit1->SetText(assunto);
+  std::string lista;
+  for (const std::string& x : a.existentes) lista += (lista.empty() ? "" : ";") + x;
+  f->Edit2->SetText(lista);
+  // The body as one text: blank lines added one by one would not stay.
+  f->Memo1->SetText(JuntaLinhas(corpo));
+  f->ShowModal();
+}
+
+TForm* HospedePaginas::Mostra(const std::function<TForm*(TComponent*)>& fabrica) {
+  Fecha();
+  TForm* f = fabrica(menu_);
+  f->SetBorderStyle(bsNone);
+  menu_->SetClientHeight(titulo_ + f->Height() + 10);
+  menu_->SetClientWidth(painel_menu_->Width() + f->Width() + 10);
+  f->SetParent(painel_);
+  f->SetTop(painel_->Height() / 2 - f->Height() / 2);
+  f->SetLeft(painel_->Width() / 2 - f->Width() / 2);
+  f->Show();
+  pagina_ = f;
+  return f;
+}
+
+void HospedePaginas::Fecha() {
+  delete pagina_;
+  pagina_ = nullptr;
+}
+
+void MarcaBotao(const std::vector<TSpeedButton*>& botoes, TSpeedButton* ativo) {
+  for (TSpeedButton* b : botoes) {
+    b->SetFlat(b != ativo);
+    b->Font().SetStyle(b == ativo ? TFontStyles{fsBold} : TFontStyles{});
+  }
+}
+
+namespace {
+// A page of a module not in this version, captioned as its button.
+class TPaginaAusente : public TForm {
+ public:
+  TPaginaAusente(TComponent* owner, const std::string& legenda) : TForm(owner, "PaginaAusente", legenda) {
+    SetBorderStyle(bsNone);
+    SetClientSize(640, 420);
+    auto* l = new TLabel(this, "Label1", this);
+    l->SetBounds(20, 20, 600, 20);
+    l->SetCaption(legenda + ": módulo ainda não disponível nesta versão.");
+    Created();
+  }
+};
+}  // namespace
+
+void PDFProvisorio(const std::string& pdf, const std::string& titulo) {
+  const std::string texto = "BT /F1 14 Tf 72 760 Td (" + titulo + ") Tj ET";
+  std::string d = "%PDF-1.4\n";
+  std::vector<std::size_t> pos;
+  auto obj = [&](const std::string& s) {
+    pos.push_back(d.size());
+    d += std::to_string(pos.size()) + " 0 obj\n" + s + "\nendobj\n";
+  };
+  obj("<< /Type /Catalog /Pages 2 0 R >>");
+  obj("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  obj("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>");
+  obj("<< /Length " + std::to_string(texto.size()) + " >>\nstream\n" + texto + "\nendstream");
+  obj("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  const std::size_t xref = d.size();
+  d += "xref\n0 6\n0000000000 65535 f \n";
+  for (std::size_t p : pos) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%010zu 00000 n \n", p);
+    d += b;
+  }
+  d += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  GravaTexto(pdf, d);
+}
+
+TForm* PaginaDoModulo(TComponent* owner, const std::string& classe, const std::string& legenda) {
+  if (auto fabrica = core::FabricaDoModulo(classe))
+    if (TForm* f = fabrica(owner)) return f;
+  return new TPaginaAusente(owner, legenda);
+}
+
+}  // namespace quinvo::invoicing::operations
+
+namespace quinvo::invoicing::operations {
+void Foca(ui::TWinControl* c) {
+  if (c && c->CanFocus()) c->SetFocus();
+}
+}  // namespace quinvo::invoicing::operations

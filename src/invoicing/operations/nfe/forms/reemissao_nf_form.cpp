@@ -1,0 +1,220 @@
+// The NF-e component's header goes before any Qt header (see md_comum.h).
+#include "nfe/component/fisc_nfe.h"
+
+#include "invoicing/operations/nfe/forms/reemissao_nf_form.h"
+
+#include <filesystem>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "core/system/globals.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "invoicing/operations/nfe/cancellation.h"
+#include "invoicing/operations/nfe/correction_letter.h"
+#include "invoicing/operations/nfe/fiscal_files.h"
+#include "invoicing/operations/nfe/forms/operation_form_parts.h"
+#include "invoicing/operations/nfe/reissue.h"
+#include "platform/base/convert.h"
+#include "platform/os/paths.h"
+#include "platform/ui/dialogs.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::invoicing::operations {
+
+using namespace quinvo::ui;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TReemissaoNFForm1", [](TComponent* o) { return new TReemissaoNFForm1(o); }};
+
+void Informacao(const std::string& t) { Dialogs().MessageBox(t, "Informação", MB_OK | MB_ICONINFORMATION); }
+
+std::string PastaNFSe() { return PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFSe\\"; }
+
+}  // namespace
+
+TReemissaoNFForm1::TReemissaoNFForm1(TComponent* owner, db::Connection* conn)
+    : TForm(owner, "ReemissaoNFForm1", "Visualizar/Reenviar Doc. Fiscal"), conn_(conn) {
+  ReemissaoNFForm1 = this;
+  SetGlobal(ReemissaoNFForm1);
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(420, 300);
+  const core::TitleBar bar =
+      core::CriaBarraTituloRegistro(this, this, "   Visualizar/Reenviar Doc. Fiscal", 25, TColor(16746292), false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  Edit1 = CaixaRotulada(this, this, "Edit1", "N° do Doc. Fiscal", 16, 36, 180);
+  Edit1->SetNumbersOnly(true);
+  GroupBox1 = new TGroupBox(this, "GroupBox1", this);
+  GroupBox1->SetBounds(16, 90, 388, 100);
+  GroupBox1->SetCaption("TIPO DE NOTA FISCAL");
+  TRadioButton** radios[] = {&RadioButton2, &RadioButton3, &RadioButton4};
+  const char* legendas[] = {"Nota Fiscal Eletrônica Sefaz", "Nota Fiscal Eletrônica Pref.", "Recibo"};
+  for (int i = 0; i < 3; ++i) {
+    TRadioButton* r = *radios[i] = new TRadioButton(this, "RadioButton" + std::to_string(i + 2), GroupBox1);
+    r->SetBounds(12, 20 + 24 * i, 300, 20);
+    r->SetCaption(legendas[i]);
+    r->OnClick = [this](TObject*) { BitBtn2->SetEnabled(true); };
+  }
+  PanelBotton = new TPanel(this, "PanelBotton", this);
+  PanelBotton->SetBounds(0, 240, 420, 60);
+  PanelBotton->SetBevelOuter(bvNone);
+  BitBtn1 = new TBitBtn(this, "BitBtn1", PanelBotton);
+  BitBtn1->SetBounds(16, 12, 188, 34);
+  BitBtn1->SetCaption("Visualizar Doc. Fiscal");
+  BitBtn2 = new TBitBtn(this, "BitBtn2", PanelBotton);
+  BitBtn2->SetBounds(216, 12, 188, 34);
+  BitBtn2->SetCaption("Reenviar Doc. Fiscal");
+  BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
+  BitBtn2->OnClick = [this](TObject*) { BitBtn2Click(); };
+  PanelClose->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { FormShow(); };
+  Created();
+}
+
+db::Connection& TReemissaoNFForm1::Conn() { return conn_ ? *conn_ : *MD->ZConnection1; }
+
+void TReemissaoNFForm1::FormShow() {
+  Edit1->SetText("");
+  BitBtn2->SetEnabled(true);
+  for (TRadioButton* r : {RadioButton2, RadioButton3, RadioButton4}) r->SetChecked(false);
+  Foca(Edit1);
+}
+
+std::optional<TipoDocumento> TReemissaoNFForm1::Tipo() const {
+  if (RadioButton2->Checked()) return TipoDocumento::kNFe;
+  if (RadioButton3->Checked()) return TipoDocumento::kNFSe;
+  if (RadioButton4->Checked()) return TipoDocumento::kRecibo;
+  return std::nullopt;
+}
+
+bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, bool imprimir) {
+  auto& comp = *MD_Comum->FiscNFe1;
+  RestaurarArquivosXMLNFe(Conn(), v.numero_venda, pasta, k.chave);
+  const std::string xml = pasta + k.chave + "-NFe.XML";
+  if (!Existe(xml)) return false;
+  comp.NotasFiscais().Clear();
+  comp.NotasFiscais().LoadFromFile(Localiza(xml).string());
+  MD_Comum->TipoReport(CampoEmpresa(113));
+  MD_Comum->ConfiguraDanfe(v.situacao);
+  if (imprimir) comp.NotasFiscais().Imprimir();
+  comp.NotasFiscais().ImprimirPDF();
+  MoveSobre(pasta + k.chave + "-nfe.pdf", pasta + "NFe" + std::to_string(v.numero_nfe) + ".pdf");
+  // The latest correction letter, kept in the database.
+  auto cce = registries::sql::First(Conn(), "SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", {v.numero_venda});
+  if (cce && !(*cce)[0].IsNull()) {
+    const int seq = UltimaSeqCCe(Conn(), v.numero_venda);
+    comp.EventoNFe().Evento.Clear();
+    comp.EventoNFe().LerXMLFromString((*cce)[0].ToText());
+    if (imprimir) comp.ImprimirEvento();
+    comp.ImprimirEventoPDF();
+    MoveSobre(pasta + DigitosEventoCCe(k.chave, seq) + "-procEventoNFe.pdf",
+              pasta + "CCe" + std::to_string(v.numero_nfe) + ".pdf");
+  }
+  return true;
+}
+
+void TReemissaoNFForm1::BitBtn1Click() {
+  if (Edit1->Text().empty()) return;
+  const auto tipo = Tipo();
+  if (!tipo) {
+    ShowMessage("É necessário selecionar o tipo de documento fiscal!");
+    return;
+  }
+  const int numero = static_cast<int>(convert::ParseInteger(Edit1->Text()));
+  const auto v = ProcuraDocumento(Conn(), CodEmpresaAtual, *tipo, numero, false);
+  if (!v) {
+    Informacao("Não existe nenhum documento fiscal com este número!");
+    FormShow();
+    return;
+  }
+  const std::string pasta = PastaXMLNFeDoc(CodEmpresaAtual, CampoEmpresa(91), v->emissao, false);
+  if (*tipo == TipoDocumento::kNFe) {
+    if (const auto k = ChaveDaVenda(Conn(), v->numero_venda))
+      if (!RegeraNFe(*v, *k, pasta, true)) ShowMessage("XML não encontrado!");
+  } else if (*tipo == TipoDocumento::kNFSe) {
+    if (v->situacao == "NFSE" || v->situacao == "CNFSE") {
+      const std::string n = std::to_string(v->numero_nfse);
+      const std::string xml = PastaNFSe() + n + "-nfse.XML";
+      if (!Existe(xml)) {
+        ShowMessage("XML não encontrado!");
+      } else if (ImprimirDANFSe) {
+        ImprimirDANFSe(Localiza(xml).string(), PastaNFSe() + n + "-nfse.pdf", v->situacao == "CNFSE");
+      } else {
+        PDFProvisorio(PastaNFSe() + n + "-nfse.pdf", "NFS-e " + n + (v->situacao == "CNFSE" ? " CANCELADA" : ""));
+      }
+    }
+  } else {
+    Origem = "V";
+    const std::string pdf = PDFReciboVenda(v->nome, v->numero_nf);
+    if (ImprimirRecibo) ImprimirRecibo(*v, pdf);
+    else PDFProvisorio(pdf, "Recibo " + std::to_string(v->numero_nf));
+  }
+  FormShow();
+}
+
+void TReemissaoNFForm1::BitBtn2Click() {
+  if (Edit1->Text().empty()) {
+    Informacao("É necessário digitar o número do documento fiscal!");
+    return;
+  }
+  const auto tipo = Tipo();
+  if (!tipo) {
+    ShowMessage("É necessário selecionar o tipo de documento fiscal!");
+    return;
+  }
+  const std::string numero = Edit1->Text();
+  const auto v = ProcuraDocumento(Conn(), CodEmpresaAtual, *tipo, static_cast<int>(convert::ParseInteger(numero)), true);
+  if (!v) {
+    Informacao("Não existe nenhum documento fiscal com este número!");
+    FormShow();
+    return;
+  }
+  const std::string pasta = PastaXMLNFeDoc(CodEmpresaAtual, CampoEmpresa(91), v->emissao, true);
+  EmailReenvio e;
+  if (*tipo == TipoDocumento::kNFe) {
+    const std::string ambiente = CampoEmpresa(33);
+    if (ambiente != "1 - PRODUÇÃO" && ambiente != "2 - HOMOLOGAÇÃO") {
+      FormShow();
+      return;
+    }
+    ReenvioNFe r;
+    r.cliente = v->nome;
+    r.numero = numero;
+    r.situacao = v->situacao;
+    r.pasta = pasta;
+    r.endereco_consulta = EnderecoConsultaNFe();
+    if (const auto k = ChaveDaVenda(Conn(), v->numero_venda)) {
+      r.tem_chave = true;
+      r.chave = k->chave;
+      r.protocolo = k->protocolo;
+      RegeraNFe(*v, *k, pasta, false);
+      r.ultima_seq_cce = UltimaSeqCCe(Conn(), v->numero_venda);
+      r.pdf_nfe = Existe(pasta + "NFe" + numero + ".pdf");
+      r.pdf_cce = Existe(pasta + "CCe" + numero + ".pdf");
+      r.xml_110111 = Existe(pasta + k->chave + "110111-procEventoNFe.xml");
+      r.xml_can = Existe(pasta + k->chave + "-can.xml");
+    }
+    e = MontaReenvioNFe(r);
+  } else if (*tipo == TipoDocumento::kNFSe) {
+    e = MontaReenvioNFSe(v->nome, CodEmpresaAtual, v->numero_nfse);
+  } else {
+    const std::string pdf = PDFReciboVenda(v->nome, v->numero_nf);
+    if (!Existe(pdf) && v->numero_nf > 0) {
+      Origem = "V";
+      if (ImprimirRecibo) ImprimirRecibo(*v, pdf);
+      else PDFProvisorio(pdf, "Recibo " + std::to_string(v->numero_nf));
+    }
+    e = MontaReenvioRecibo(v->nome, v->numero_nf, pdf);
+  }
+  const std::string transporte = TransporteDaVenda(Conn(), v->numero_venda);
+  MostraEmailCliente(v->numero_venda, "Reemissao", e.assunto, e.corpo, e.anexos,
+                     transporte.empty() ? nullptr : &transporte);
+  FormShow();
+}
+
+}  // namespace quinvo::invoicing::operations

@@ -1,0 +1,50 @@
+#pragma once
+// "Visualizar/Reenviar Doc. Fiscal": finds an issued NF-e, NFS-e or receipt
+// of the company by its number and kind, shows and prints it again or mails
+// it again to the client.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "invoicing/operations/nfe/data/fiscal_rows.h"
+#include "platform/db/connection.h"
+#include "platform/ui/vcl.h"
+
+namespace quinvo::invoicing::operations {
+
+class TReemissaoNFForm1 : public ui::TForm {
+ public:
+  explicit TReemissaoNFForm1(TComponent* owner, db::Connection* conn = nullptr);
+  ui::TPanel* PanelBlue;
+  ui::TPanel* PanelClose;
+  ui::TPanel* PanelBotton;
+  ui::TEdit* Edit1;  // N° do Doc. Fiscal
+  ui::TGroupBox* GroupBox1;  // TIPO DE NOTA FISCAL
+  ui::TRadioButton* RadioButton2;  // Nota Fiscal Eletrônica Sefaz
+  ui::TRadioButton* RadioButton3;  // Nota Fiscal Eletrônica Pref.
+  ui::TRadioButton* RadioButton4;  // Recibo
+  ui::TBitBtn* BitBtn1;  // Visualizar Doc. Fiscal
+  ui::TBitBtn* BitBtn2;  // Reenviar Doc. Fiscal
+
+  void FormShow();
+  void BitBtn1Click();
+  void BitBtn2Click();
+
+  // The prints of other modules this form calls: the receipt (writes its
+  // PDF) and the DANFSe of an NFS-e file (cancelled or not). Until those
+  // modules hand theirs in, each writes a placeholder PDF under the name the
+  // real print uses.
+  static inline std::function<void(const VendaNFe&, const std::string& pdf)> ImprimirRecibo;
+  static inline std::function<void(const std::string& xml, const std::string& pdf, bool cancelada)> ImprimirDANFSe;
+
+ private:
+  db::Connection& Conn();
+  std::optional<TipoDocumento> Tipo() const;
+  // The DANFE (and the latest letter) of an NF-e found, printed when asked
+  // and written as PDF under the short names; false without the XML.
+  bool RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, bool imprimir);
+  db::Connection* conn_;
+};
+inline TReemissaoNFForm1* ReemissaoNFForm1 = nullptr;
+
+}  // namespace quinvo::invoicing::operations

@@ -1,0 +1,141 @@
+#include "invoicing/operations/nfe/packages.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unistd.h>
+
+#include "core/settings/installation_settings.h"
+#include "platform/base/exception.h"
+#include "platform/net/http_client.h"
+#include "platform/os/paths.h"
+#include "platform/os/zip_archive.h"
+#include "support/downloads.h"
+
+namespace quinvo::invoicing::operations {
+
+namespace fs = std::filesystem;
+
+const std::vector<PacoteNFe>& PacotesNFe() {
+  static const std::vector<PacoteNFe> kPacotes = {
+      {"Dlls NFe", "Baixando DLLs Fisc...", "Descompactando DLLs Fisc...", "/Complementos/DLL/DLL_FISC.zip",
+       "C:\\Quinvo\\NFe\\DLL_FISC.zip", "C:\\Quinvo\\NFe\\", "DLLs Fisc", false},
+      {"Dlls MinGW", "Baixando DLLs MinGW...", "Descompactando DLLs MinGW...",
+       "/Complementos/DLL/DLL_MinGW/DLL_MinGW.zip", "C:\\Quinvo\\NFe\\MinGW\\DLL_MinGW.zip", "C:\\Quinvo\\",
+       "DLLs MinGW", false},
+      {"Schemas NFe", "Baixando pacote Schemas 4.0...", "Descompactando pacote Schemas 4.0...",
+       "/Complementos/Schemas/SchemasV400J.zip", "C:\\Quinvo\\Schemas\\V400\\SchemasV400J.zip",
+       "C:\\Quinvo\\Schemas\\V400\\", "Schemas NF-e 4.0", true},
+  };
+  return kPacotes;
+}
+
+void exec_download(const std::string& url, const fs::path& zip) {
+  const fs::path temporario = zip.string() + ".download";
+  std::error_code ec;
+  fs::create_directories(zip.parent_path(), ec);
+  if (ec || !fs::is_directory(zip.parent_path()))
+    throw Exception("Não foi possível criar o diretório: " + zip.parent_path().string());
+  struct Limpa {
+    const fs::path& p;
+    bool ativo = true;
+    ~Limpa() {
+      std::error_code e;
+      if (ativo) fs::remove(p, e);
+    }
+  } limpa{temporario};
+  if (fs::exists(temporario, ec) && !fs::remove(temporario, ec))
+    throw Exception("Não foi possível remover download temporário: " + temporario.string());
+  net::HttpClient cliente;
+  net::HttpRequest pedido;
+  pedido.url = url;
+  pedido.connect_timeout_ms = 15000;
+  pedido.timeout_ms = 120000;
+  pedido.ca_file = core::LeConfiguracao("CARepositorio");
+  const net::HttpResponse resposta = cliente.Perform(pedido);
+  if (!resposta.ok()) throw Exception(resposta.error_text);
+  if (resposta.status != 200) {
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "HTTP %d ao baixar ", resposta.status);
+    throw Exception(texto + url);
+  }
+  if (resposta.body.empty()) throw Exception("Arquivo recebido vazio: " + url);
+  // The package is checked before it is kept: a zip of another content is
+  // never unpacked.
+  const std::string nome = zip.filename().string();
+  if (!support::ConteudoConfere(nome, resposta.body))
+    throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + nome);
+  {
+    std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
+    f.write(resposta.body.data(), static_cast<std::streamsize>(resposta.body.size()));
+    f.flush();
+    if (!f) throw Exception("Não foi possível gravar " + temporario.string());
+  }
+  fs::rename(temporario, zip, ec);
+  if (ec) throw Exception(ec.message());
+  limpa.ativo = false;
+}
+
+void DescompactarPacote(const fs::path& zip, const fs::path& pasta) {
+  std::error_code ec;
+  fs::create_directories(pasta, ec);
+  if (!fs::is_directory(pasta)) throw Exception("Não foi possível criar a pasta: " + pasta.string());
+  const fs::path base = pasta.has_filename() ? pasta : pasta.parent_path();
+  const fs::path lado = base.parent_path() / ("." + base.filename().string() + ".novo-" + std::to_string(::getpid()));
+  struct Limpa {
+    const fs::path& p;
+    ~Limpa() {
+      std::error_code e;
+      fs::remove_all(p, e);
+    }
+  } limpa{lado};
+  fs::remove_all(lado, ec);
+  try {
+    os::ZipReader leitor(zip);
+    leitor.ExtractAll(lado);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Pacote inválido: ") + e.what());
+  }
+  for (fs::recursive_directory_iterator it(lado), fim; it != fim; ++it) {
+    if (!it->is_regular_file()) continue;
+    const fs::path alvo = base / fs::relative(it->path(), lado);
+    fs::create_directories(alvo.parent_path(), ec);
+    fs::rename(it->path(), alvo, ec);
+    if (ec) throw Exception(ec.message());
+  }
+}
+
+void RegistrarFalha(std::string& falhas, const std::string& pacote, const std::string& erro) {
+  if (!falhas.empty()) falhas += "\r\n\r\n";
+  falhas += pacote + ": " + erro;
+}
+
+ResultadoPacotes BaixarPacotes(const std::vector<bool>& escolhidos,
+                               const std::function<void(const std::string&)>& progresso) {
+  ResultadoPacotes r;
+  const auto& pacotes = PacotesNFe();
+  for (std::size_t i = 0; i < pacotes.size(); ++i) {
+    if (i >= escolhidos.size() || !escolhidos[i]) continue;
+    const PacoteNFe& p = pacotes[i];
+    try {
+      if (!p.disponivel) throw Exception(kIndisponivel);
+      if (progresso) progresso(p.baixando);
+      const fs::path zip = paths::Resolve(p.zip);
+      exec_download(support::UrlRepositorio(p.caminho), zip);
+      if (progresso) progresso(p.descompactando);
+      DescompactarPacote(zip, paths::Resolve(p.destino));
+      for (const char* velho : {"SchemasV400F.zip", "SchemasV400G.zip", "SchemasV400H.zip", "SchemasV400I.zip"}) {
+        std::error_code ec;
+        fs::remove(paths::Resolve(p.destino) / velho, ec);
+      }
+      ++r.concluidos;
+    } catch (const std::exception& e) {
+      RegistrarFalha(r.falhas, p.nome_falha, e.what());
+    }
+  }
+  if (progresso) progresso("");
+  return r;
+}
+
+}  // namespace quinvo::invoicing::operations

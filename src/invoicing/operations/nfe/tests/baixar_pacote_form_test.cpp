@@ -1,0 +1,176 @@
+// The support-package download against a loopback file store: the schema
+// package checked against its digest and unpacked beside its folder, the
+// failures listed by package name, and nothing kept of a bad package.
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "invoicing/operations/nfe/forms/baixar_pacote_nfe_form.h"
+#include "invoicing/operations/nfe/tests/ops_fixture.h"
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/net/testing/mail_servers.h"
+#include "platform/net/testing/mock_server.h"
+#include "platform/os/zip_archive.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::invoicing::operations::test {
+namespace {
+
+using ui::testing::ScriptedDialogs;
+
+std::string Sha256(const std::string& d) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned n = 0;
+  EVP_Digest(d.data(), d.size(), md, &n, EVP_sha256(), nullptr);
+  std::string out;
+  for (unsigned i = 0; i < n; ++i) {
+    char b[3];
+    std::snprintf(b, sizeof b, "%02x", md[i]);
+    out += b;
+  }
+  return out;
+}
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+class PacotesNFe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    raiz_ = Saida("root") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(raiz_);
+    fs::create_directories(raiz_);
+    paths::SetRoot(raiz_);
+    respostas_ = raiz_ / "loja";
+    fs::create_directories(respostas_);
+    auto [cert, key] = net::testing::WriteServerCertificate(raiz_ / "tls");
+    const fs::path ca = raiz_ / "tls" / "ca.pem";
+    crypto::testing::WriteFile(ca, crypto::testing::TestPki::Shared().ca_pem());
+    net::testing::MockOptions o;
+    o.cert_file = cert;
+    o.key_file = key;
+    o.answers_dir = respostas_.string();
+    loja_ = std::make_unique<net::testing::MockServer>(o);
+    setenv("QUINVO_CFG_ENDERECOREPOSITORIO", loja_->Url("/path").c_str(), 1);
+    setenv("QUINVO_CFG_CAREPOSITORIO", ca.c_str(), 1);
+    url_ = loja_->Url("/path") + "/Complementos/Schemas/SchemasV400J.zip";
+  }
+  void TearDown() override {
+    loja_.reset();
+    for (const char* n : {"QUINVO_CFG_ENDERECOREPOSITORIO", "QUINVO_CFG_CAREPOSITORIO", "QUINVO_CFG_DIGESTOSESPERADOS"})
+      unsetenv(n);
+    paths::ResetRoot();
+  }
+  // The package on the store and, when `listado`, its digest in the settings.
+  void Publica(const std::string& conteudo, bool listado = true) {
+    std::ofstream(respostas_ / "Complementos_Schemas_SchemasV400J.zip", std::ios::binary) << conteudo;
+    setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("SchemasV400J.zip=" + (listado ? Sha256(conteudo) : Sha256("outro"))).c_str(),
+           1);
+  }
+  static std::string Zip(const std::vector<std::pair<std::string, std::string>>& entradas) {
+    const fs::path p = Saida("root") / "pacote.zip";
+    {
+      os::ZipWriter w(p);
+      for (const auto& [n, d] : entradas) w.AddData(n, d);
+      w.Close();
+    }
+    return Ler(p);
+  }
+  // A run of "Download" with the boxes given; the message shown.
+  std::string Baixa(bool dlls, bool mingw, bool schemas) {
+    ScriptedDialogs s;
+    TBaixarPacoteNFeForm1 f(nullptr);
+    f.Show();
+    f.CheckBox1->SetChecked(dlls);
+    f.CheckBox2->SetChecked(mingw);
+    f.CheckBox3->SetChecked(schemas);
+    f.SpeedButton1Click();
+    EXPECT_TRUE(f.SpeedButton1->Enabled());
+    EXPECT_EQ(f.Label1->Caption(), "");
+    return s.LastText();
+  }
+  fs::path V400() const { return raiz_ / "Schemas" / "V400"; }
+
+  fs::path raiz_, respostas_;
+  std::string url_;
+  std::unique_ptr<net::testing::MockServer> loja_;
+};
+
+TEST_F(PacotesNFe, TheSchemaPackageIsUnpackedAndOldPackagesGo) {
+  fs::create_directories(V400());
+  std::ofstream(V400() / "SchemasV400F.zip") << "antigo";
+  std::ofstream(V400() / "SchemasV400J.zip.download") << "resto de uma falha";
+  std::ofstream(V400() / "nfe_v4.00.xsd") << "velho";
+  Publica(Zip({{"nfe_v4.00.xsd", "<xs:schema/>"}, {"tipos/tiposBasico_v4.00.xsd", "<tipos/>"}}));
+  EXPECT_EQ(Baixa(false, false, true), "Pacote(s) baixado(s) e descompactado(s) com sucesso!");
+  EXPECT_EQ(Ler(V400() / "nfe_v4.00.xsd"), "<xs:schema/>");
+  EXPECT_EQ(Ler(V400() / "tipos" / "tiposBasico_v4.00.xsd"), "<tipos/>");
+  EXPECT_TRUE(fs::exists(V400() / "SchemasV400J.zip"));
+  EXPECT_FALSE(fs::exists(V400() / "SchemasV400F.zip"));
+  EXPECT_FALSE(fs::exists(V400() / "SchemasV400J.zip.download"));
+  // Nothing is left beside the folder.
+  for (const auto& e : fs::directory_iterator(raiz_ / "Schemas")) EXPECT_EQ(e.path().filename(), "V400");
+}
+
+TEST_F(PacotesNFe, FailuresAreListedByPackageAndKeepNothing) {
+  const std::string zip_valido = Zip({{"nfe_v4.00.xsd", "<xs:schema/>"}});
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::string falha;
+  } casos[] = {
+      {"404", [] {}, "Schemas NF-e 4.0: HTTP 404 ao baixar " + url_},
+      {"vazio", [&] { Publica(""); }, "Schemas NF-e 4.0: Arquivo recebido vazio: " + url_},
+      {"resumo", [&] { Publica(zip_valido, false); },
+       "Schemas NF-e 4.0: Arquivo baixado não confere com o resumo SHA-256 esperado: SchemasV400J.zip"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove(respostas_ / "Complementos_Schemas_SchemasV400J.zip");
+    c.prepara();
+    EXPECT_EQ(Baixa(false, false, true), "Pacotes concluídos: 0\r\nFalhas encontradas:\r\n" + c.falha);
+    EXPECT_FALSE(fs::exists(V400() / "SchemasV400J.zip"));
+    EXPECT_FALSE(fs::exists(V400() / "SchemasV400J.zip.download"));
+    EXPECT_FALSE(fs::exists(V400() / "nfe_v4.00.xsd"));
+  }
+}
+
+TEST_F(PacotesNFe, AnEntryOutsideTheFolderRefusesThePackageWhole) {
+  // An archive with "../x" beside a good entry, as another tool writes it.
+  const fs::path z = raiz_ / "fora.zip";
+  const std::string cmd = "/usr/bin/python3 -c \"import zipfile; z = zipfile.ZipFile('" + z.string() +
+                          "', 'w'); z.writestr('nfe_v4.00.xsd', '<xs:schema/>'); z.writestr('../x', 'fora'); "
+                          "z.close()\"";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Publica(Ler(z));
+  const std::string m = Baixa(false, false, true);
+  EXPECT_EQ(m.rfind("Pacotes concluídos: 0\r\nFalhas encontradas:\r\nSchemas NF-e 4.0: Pacote inválido: ", 0), 0u) << m;
+  EXPECT_FALSE(fs::exists(raiz_ / "Schemas" / "x"));
+  EXPECT_FALSE(fs::exists(V400() / "nfe_v4.00.xsd"));
+}
+
+TEST_F(PacotesNFe, WindowsLibrariesAreNotOnThisPlatformAndNoBoxAsksForOne) {
+  Publica(Zip({{"nfe_v4.00.xsd", "<xs:schema/>"}}));
+  EXPECT_EQ(Baixa(true, false, true),
+            "Pacotes concluídos: 1\r\nFalhas encontradas:\r\nDLLs Fisc: Recurso não disponível nesta plataforma.");
+  EXPECT_EQ(Baixa(false, false, false), "É necessário selecionar um (1) pacote para baixar!");
+  ScriptedDialogs s;
+  TBaixarPacoteNFeForm1 f(nullptr);
+  f.Show();
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
+  fs::create_directories(telas);
+  EXPECT_TRUE(ui::testing::Grab(&f, (telas / "BaixarPacoteNFeForm1.png").string()));
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::operations::test

@@ -1,0 +1,121 @@
+// The voiding screen against the loopback SEFAZ: used numbers refused, one
+// request per number five seconds apart, a range in one request, and a
+// refusal that stops the numbers after it.
+#include "invoicing/operations/nfe/tests/forms_fixture.h"
+
+#include "invoicing/operations/nfe/forms/inutilizar_numero_form.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::invoicing::operations::test {
+namespace {
+
+using ui::testing::ScriptedDialogs;
+
+class Inutilizacao : public FormsNFe {
+ protected:
+  void SetUp() override {
+    FormsNFe::SetUp();
+    TInutilizarNumeroForm1::Aguarda = [this](int ms) { esperas_.push_back(ms); };
+  }
+  void TearDown() override {
+    TInutilizarNumeroForm1::Aguarda = nullptr;
+    FormsNFe::TearDown();
+  }
+  std::vector<std::string> Inutilizacoes() {
+    std::vector<std::string> out;
+    for (const auto& l : Pedidos())
+      if (l.find("\"service\": \"inutilizacao\"") != std::string::npos) out.push_back(l);
+    return out;
+  }
+  std::string Faixas() {
+    std::string s;
+    for (const auto& r : registries::sql::All(Conn(), "SELECT NumeroDe, NumeroAte, Protocolo, DataInutil FROM "
+                                                      "NumeroInutil ORDER BY NumeroDe"))
+      s += r[0].ToText() + "-" + r[1].ToText() + (registries::sql::Text(r[2]).size() == 15 ? " P " : " ? ") +
+           r[3].ToText() + ";";
+    return s;
+  }
+  std::vector<int> esperas_;
+};
+
+TEST_F(Inutilizacao, ChecksBeforeAnythingIsSent) {
+  Exec("INSERT INTO Vendas (CodEmpresa, NumeroNFe, Situacao) VALUES (1, 105, 'C')");
+  ScriptedDialogs s;
+  TInutilizarNumeroForm1 f(nullptr, &Conn());
+  f.Show();
+  f.BitBtn1Click();
+  EXPECT_EQ(s.LastText(), "É necessário selecionar o tipo de inutilização!");
+  f.RadioButton2->SetChecked(true);
+  f.Edit1->SetText("101");
+  f.BitBtn1Click();
+  EXPECT_EQ(s.LastText().rfind("É necessário preencher o número inicial e final!", 0), 0u);
+  f.Edit2->SetText("109");
+  f.BitBtn1Click();
+  EXPECT_EQ(s.LastText(), "Este número ou intervalo não poderá ser inutilizado!");
+  EXPECT_TRUE(Inutilizacoes().empty());
+  EXPECT_EQ(Faixas(), "");
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
+  fs::create_directories(telas);
+  EXPECT_TRUE(ui::testing::Grab(&f, (telas / "InutilizarNumeroForm1.png").string()));
+}
+
+TEST_F(Inutilizacao, OneByOneSendsEachNumberFiveSecondsApart) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 15, 0, 0));
+  ScriptedDialogs s;
+  TInutilizarNumeroForm1 f(nullptr, &Conn());
+  f.Show();
+  f.RadioButton1->SetChecked(true);
+  f.Edit1->SetText("101");
+  f.Edit2->SetText("103");
+  f.BitBtn1Click();
+  EXPECT_EQ(s.LastText(), "Inutilização realizada com sucesso!");
+  const auto p = Inutilizacoes();
+  ASSERT_EQ(p.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(101 + i);
+    EXPECT_NE(p[static_cast<size_t>(i)].find("<nNFIni>" + n + "</nNFIni><nNFFin>" + n + "</nNFFin>"), std::string::npos);
+  }
+  EXPECT_NE(p[0].find("<xJust>SALTO NA NUMERACAO</xJust>"), std::string::npos);
+  EXPECT_NE(p[0].find("<mod>55</mod><serie>1</serie>"), std::string::npos);
+  EXPECT_EQ(esperas_, (std::vector<int>{5000, 5000, 5000}));
+  EXPECT_EQ(Faixas(), "101-101 P 10/03/2026;102-102 P 10/03/2026;103-103 P 10/03/2026;");
+  const std::string msg = MD_Comum->FiscNFe1->WebServices().Inutilizacao.DadosMsg;
+  EXPECT_EQ(nfe::test::ValidateAgainst(msg, (Schemas() / "inutNFe_v4.00.xsd").string()), "");
+  Guarda("inutNFe-103.xml", msg);
+  EXPECT_EQ(f.Edit1->Text(), "") << "reset for the next run";
+}
+
+TEST_F(Inutilizacao, ARangeGoesInOneRequest) {
+  ScriptedDialogs s;
+  TInutilizarNumeroForm1 f(nullptr, &Conn());
+  f.Show();
+  f.RadioButton2->SetChecked(true);
+  f.Edit1->SetText("101");
+  f.Edit2->SetText("109");
+  f.BitBtn1Click();
+  ASSERT_EQ(Inutilizacoes().size(), 1u);
+  EXPECT_NE(Inutilizacoes()[0].find("<nNFIni>101</nNFIni><nNFFin>109</nNFFin>"), std::string::npos);
+  EXPECT_TRUE(esperas_.empty());
+  EXPECT_EQ(registries::sql::All(Conn(), "SELECT 1 FROM NumeroInutil WHERE NumeroDe = 101 AND NumeroAte = 109").size(),
+            1u);
+}
+
+TEST_F(Inutilizacao, ARefusedNumberStopsTheOnesAfterIt) {
+  Cenario(R"({"inutilizacao_por_numero": {"102": "563"}})");
+  ScriptedDialogs s;
+  TInutilizarNumeroForm1 f(nullptr, &Conn());
+  f.Show();
+  f.RadioButton1->SetChecked(true);
+  f.Edit1->SetText("101");
+  f.Edit2->SetText("103");
+  f.BitBtn1Click();
+  EXPECT_EQ(Inutilizacoes().size(), 2u);
+  EXPECT_EQ(registries::sql::All(Conn(), "SELECT NumeroDe FROM NumeroInutil").size(), 1u);
+  EXPECT_FALSE(s.Shown("Inutilização realizada com sucesso!"));
+  EXPECT_NE(f.MemoResp->Text().find("<cStat>563</cStat>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::operations::test

@@ -1,0 +1,129 @@
+// Viewing and mailing again an issued document: the states each kind looks
+// up, the month folder of the NF-e, the files regenerated under their short
+// names and the mail of an authorised, a cancelled and a service invoice.
+#include "invoicing/operations/nfe/tests/forms_fixture.h"
+
+#include "invoicing/operations/nfe/fiscal_files.h"
+#include "invoicing/operations/nfe/forms/reemissao_nf_form.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "support/forms/enviar_email_form.h"
+
+namespace quinvo::invoicing::operations::test {
+namespace {
+
+using ui::testing::ScriptedDialogs;
+
+class Reemissao : public FormsNFe {
+ protected:
+  std::unique_ptr<TReemissaoNFForm1> Tela(const std::string& numero, ui::TRadioButton* TReemissaoNFForm1::*tipo) {
+    auto f = std::make_unique<TReemissaoNFForm1>(nullptr, &Conn());
+    f->Show();
+    f->Edit1->SetText(numero);
+    ((*f).*tipo)->SetChecked(true);
+    return f;
+  }
+  static std::string PDFReciboNome() { return "C:\\Quinvo\\PDF\\Recibo\\Recibo_CLIENTEEXE_55.pdf"; }
+  struct Email {
+    std::string assunto, anexos, corpo;
+  };
+  Email Reenvia(ScriptedDialogs& s, const std::string& numero, ui::TRadioButton* TReemissaoNFForm1::*tipo) {
+    Email e;
+    s.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+      e = {m.Edit1->Text(), m.Edit2->Text(), m.Memo1->Text()};
+      m.Close();
+    });
+    Tela(numero, tipo)->BitBtn2Click();
+    return e;
+  }
+};
+
+TEST_F(Reemissao, StatesOutsideTheLookupAreNotFound) {
+  ScriptedDialogs s;
+  int n = 300;
+  for (const char* situacao : {"NFPD", "NFCR", "NFDB", "NFD"}) {
+    Exec("INSERT INTO Vendas (CodEmpresa, NumeroNFe, Situacao, DataEmissao) VALUES (1, ?, ?, ?)",
+         {++n, situacao, Date{2026, 3, 5}});
+    Tela(std::to_string(n), &TReemissaoNFForm1::RadioButton2)->BitBtn1Click();
+    EXPECT_EQ(s.LastText(), "Não existe nenhum documento fiscal com este número!") << situacao;
+  }
+  // An empty number does nothing; no kind chosen is said.
+  s.ClearLog();
+  auto f = Tela("", &TReemissaoNFForm1::RadioButton2);
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
+  fs::create_directories(telas);
+  EXPECT_TRUE(ui::testing::Grab(f.get(), (telas / "ReemissaoNFForm1.png").string()));
+  f->BitBtn1Click();
+  EXPECT_TRUE(s.Log().empty());
+  f->Edit1->SetText("301");
+  f->RadioButton2->SetChecked(false);
+  f->BitBtn1Click();
+  EXPECT_EQ(s.LastText(), "É necessário selecionar o tipo de documento fiscal!");
+}
+
+TEST_F(Reemissao, ViewingAnNFeRestoresItsFilesInTheMonthFolderAndPrintsItAgain) {
+  const int venda = VendaPostada("NF");
+  const std::string chave = NFeAutorizada(venda);
+  ScriptedDialogs s;
+  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
+  Tela("123", &TReemissaoNFForm1::RadioButton2)->BitBtn1Click();
+  s.ExpectAllUsed();
+  // Issued in March 2026 with SepararMensal "SIM": year 2026, month 3.
+  EXPECT_TRUE(fs::exists(raiz_ / "XMLNFe" / "1_XML_PDF_NFe" / "2026" / "3" / (chave + "-nfe.xml")));
+  const std::string pdf = LeTexto(Pasta() + "NFe123.pdf");
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_FALSE(Existe(Pasta() + chave + "-nfe.pdf"));
+  // A receipt or a service invoice of that number is not this NF-e: the
+  // receipt kind prints the row found by the later tries, the NFS-e kind nothing.
+  Exec("UPDATE Vendas SET Situacao = 'NFC', NumeroNF = 55 WHERE NumeroVenda = ?", {venda});
+  Tela("123", &TReemissaoNFForm1::RadioButton3)->BitBtn1Click();
+  EXPECT_FALSE(fs::exists(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe"));
+  Tela("123", &TReemissaoNFForm1::RadioButton4)->BitBtn1Click();
+  EXPECT_TRUE(Existe(PDFReciboNome()));
+}
+
+TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
+  const int venda = VendaPostada("NF");
+  const std::string chave = NFeAutorizada(venda);
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento, Correcao) VALUES (?, 1, 'A')", {venda});
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento, Correcao) VALUES (?, 2, 'B')", {venda});
+  ASSERT_TRUE(GravaTexto(Pasta() + chave + "1101102-procEventoNFe.XML", "<procEventoNFe/>"));
+  ScriptedDialogs s;
+  const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
+  EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica");
+  EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave +
+                          "1101102-procEventoNFe.XML");
+  // The blank line after the greeting stays.
+  EXPECT_EQ(e.corpo.rfind("Prezado cliente CLIENTE EXEMPLO,", 0), 0u) << e.corpo;
+  const std::string depois = e.corpo.substr(std::string("Prezado cliente CLIENTE EXEMPLO,").size(), 6);
+  EXPECT_TRUE(depois.rfind("\r\n\r\n", 0) == 0 || depois.rfind("\n\n", 0) == 0) << e.corpo;
+  EXPECT_NE(e.corpo.find("Chave de Acesso: " + chave), std::string::npos);
+  EXPECT_NE(e.corpo.find("Obrigado,"), std::string::npos);
+}
+
+TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMissing) {
+  const int venda = VendaPostada("C");
+  const std::string chave = NFeAutorizada(venda);
+  ASSERT_TRUE(GravaTexto(Pasta() + chave + "-can.xml", "<procEventoNFe/>"));
+  ScriptedDialogs s;
+  const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
+  EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica CANCELADA");
+  EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave + "-can.xml");
+  EXPECT_NE(e.corpo.find("referente o cancelamento da nota fiscal eletrônica n° 123"), std::string::npos);
+  // The NFS-e's files are listed as they are named; the missing ones are
+  // said in the body instead of stopping the mail.
+  Exec("INSERT INTO Vendas (CodEmpresa, NumeroNFSe, Situacao, Nome, DataEmissao) VALUES (1, 1234, 'NFSE', 'CLIENTE "
+       "SERVICO', ?)",
+       {Date{2026, 3, 5}});
+  ASSERT_TRUE(GravaTexto("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.xml", "<NFSe/>"));
+  const Email n = Reenvia(s, "1234", &TReemissaoNFForm1::RadioButton3);
+  EXPECT_EQ(n.assunto, "Nota Fiscal Eletrônica de Serviço");
+  EXPECT_EQ(n.anexos, "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.xml");
+  const auto aviso = n.corpo.find("Arquivos não encontrados para anexar:");
+  ASSERT_NE(aviso, std::string::npos) << n.corpo;
+  EXPECT_NE(n.corpo.find("1234-nfse.pdf", aviso), std::string::npos) << n.corpo;
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::operations::test

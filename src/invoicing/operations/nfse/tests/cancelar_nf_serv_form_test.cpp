@@ -1,0 +1,189 @@
+// The NFS-e cancellation screen with a provider that answers as told: the
+// checks before asking, a confirmed cancellation that removes the sale's
+// receivables (1234A to 1234C, not 1234L) and marks it "CNFSE", and a
+// refusal that changes nothing.
+// The NFS-e helpers come before the window toolkit (see md_comum.h).
+#include "nfse/testing/fake_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "invoicing/operations/nfse/forms/cancelar_nf_serv_form.h"
+#include "platform/net/testing/mock_server.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::invoicing::operations {
+namespace {
+
+namespace fs = std::filesystem;
+using nfse::testing::TProvedorFalso;
+using ui::testing::ScriptedDialogs;
+
+fs::path Saida(const std::string& area) {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / area;
+  fs::create_directories(p);
+  return p;
+}
+
+class CancelamentoNFSe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    raiz_ = Saida("fiscal-ops/root") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(raiz_);
+    fs::create_directories(raiz_ / "TMP");
+    paths::SetRoot(raiz_);
+    internet_ = std::make_unique<net::testing::MockServer>();
+    setenv("QUINVO_CFG_VERIFICARINTERNETEM", internet_->Url("/empty").c_str(), 1);
+    banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
+        "Vendas", "VendasNFSe", "CadClientes", "CadEmpresasNFSeNacional", "ContaCorrente", "ContaCorrenteDoc",
+        "CtrlPedidos", "ComissaoVend", "CtrlFaturamento"});
+    CodEmpresaAtual = 1;
+    std::vector<std::string> f(116);
+    f[7] = "SP";
+    f[10] = "3550308";
+    f[55] = "1";
+    f[57] = "2 - HOMOLOGAÇÃO";
+    f[86] = "1";
+    for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
+    TProvedorFalso::Reiniciar();
+    nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TProvedorFalso::Criar);
+    CriaMD_Comum(nullptr);
+    MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Params.SetText(nfse::testing::kServicosTeste);
+    // NFS-e 1234 of a sale with three installments and an entry of another document.
+    auto r = registries::sql::First(Conn(),
+                                    "INSERT INTO Vendas (CodEmpresa, NumeroNFSe, NumeroCli, TotalGeral, Situacao, "
+                                    "DataEmissao) VALUES (1, 1234, 10, 1000, 'NFSE', ?) RETURNING NumeroVenda",
+                                    {Date{2026, 3, 10}});
+    venda_ = registries::sql::Int((*r)[0]);
+    Exec("INSERT INTO VendasNFSe (NumeroVenda, NumeroRPS, LoteRPS, CodVerificacaoRPS, CodigoServ) "
+         "VALUES (?, 5, '77', 'ABCD1234', '01.01')",
+         {venda_});
+    Exec("INSERT INTO CadClientes (CodCliente, Nome, CodMunicipio_NF, CPF_CNPJ) VALUES (10, 'TOMADOR', 3550308, "
+         "'99.888.777/0001-66')");
+    int lanc = 1;
+    for (const char* doc : {"1234A", "1234B", "1234C", "1234L"}) {
+      Exec("INSERT INTO ContaCorrente (NumLancamento, CodEmpresa, NumDocumento) VALUES (?, 1, ?)", {lanc, doc});
+      Exec("INSERT INTO ContaCorrenteDoc (NumLancamento, CodEmpresa, NumDocumento) VALUES (?, 1, ?)", {lanc, doc});
+      ++lanc;
+    }
+    Exec("INSERT INTO CtrlPedidos (NumeroVenda, CodEmpresa) VALUES (?, 1)", {venda_});
+    Exec("INSERT INTO ComissaoVend (NumeroVenda, CodVendedor) VALUES (?, 1)", {venda_});
+    Exec("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa, ValorFat) VALUES (?, 10, 1, 1000)", {venda_});
+    fs::create_directories(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe");
+    std::ofstream(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe" / "1234-nfse.xml") << "<Nfse><Numero>1234</Numero></Nfse>";
+  }
+  void TearDown() override {
+    delete MD_Comum;
+    MD_Comum = nullptr;
+    nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", nullptr);
+    banco_.reset();
+    internet_.reset();
+    unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
+    TextoEmpresa.clear();
+    CodEmpresaAtual = 0;
+    paths::ResetRoot();
+  }
+  db::Connection& Conn() { return banco_->Conexao(); }
+  void Exec(const std::string& sql, std::initializer_list<db::Value> v = {}) { registries::sql::Run(Conn(), sql, v); }
+  std::string Texto(const std::string& sql) {
+    auto r = registries::sql::First(Conn(), sql);
+    return r && !(*r)[0].IsNull() ? registries::sql::Text((*r)[0]) : std::string();
+  }
+  std::unique_ptr<TCancelarNFServForm1> Tela() {
+    auto f = std::make_unique<TCancelarNFServForm1>(nullptr, &Conn());
+    f->Show();
+    f->Edit1->SetText("1234");
+    f->Edit1Exit();
+    return f;
+  }
+  fs::path raiz_;
+  int venda_ = 0;
+  std::unique_ptr<net::testing::MockServer> internet_;
+  std::unique_ptr<tabledata::BancoTeste> banco_;
+};
+
+TEST_F(CancelamentoNFSe, ASaoPauloCompanyNeedsNumberAndReasonOnly) {
+  ScriptedDialogs s;
+  auto f = Tela();
+  EXPECT_FALSE(f->BitBtn1->Enabled());
+  f->BitBtn1Click();
+  EXPECT_EQ(s.LastText(), "É necessário preencher o número da nota fiscal e o motivo do cancelamento!");
+  f->Edit3->SetText("SERVICO NAO PRESTADO");
+  EXPECT_TRUE(f->BitBtn1->Enabled()) << "the code may stay empty";
+  f->Edit1->SetText("999");
+  f->Edit1Exit();
+  EXPECT_EQ(s.LastText(), "Não existe nenhuma nota fiscal de serviço com este número!");
+  EXPECT_EQ(f->Edit1->Text(), "");
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
+  fs::create_directories(telas);
+  EXPECT_TRUE(ui::testing::Grab(f.get(), (telas / "CancelarNFServForm1.png").string()));
+}
+
+TEST_F(CancelamentoNFSe, AConfirmedCancellationRemovesTheReceivablesOfItsSale) {
+  nfse::TInfCancelamento pedido;
+  TProvedorFalso::aoCancelar = [&pedido](nfse::IFiscNFSeX& o) {
+    pedido = o.WebService().CancelaNFSe.InfCancelamento();
+    o.WebService().CancelaNFSe.Sucesso = true;
+  };
+  ScriptedDialogs s;
+  auto f = Tela();
+  f->ComboBox1->SetText("1-ERRO DE EMISSÃO");
+  f->Edit3->SetText("SERVICO NAO PRESTADO");
+  f->BitBtn1Click();
+  ASSERT_FALSE(TProvedorFalso::chamadas.empty());
+  EXPECT_EQ(TProvedorFalso::chamadas[0], "CancelaNFSe");
+  EXPECT_EQ(pedido.NumeroNFSe, "1234");
+  EXPECT_EQ(pedido.CodCancelamento, "1-ERRO DE EMISSÃO");
+  EXPECT_EQ(pedido.NumeroRps, 5);
+  EXPECT_EQ(pedido.CodVerificacao, "ABCD1234");
+  EXPECT_EQ(pedido.CodMunicipio, 3550308);
+  EXPECT_TRUE(s.Shown("Nota Fiscal cancelada com sucesso!")) << s.LastText();
+  EXPECT_EQ(Texto("SELECT Situacao FROM Vendas"), "CNFSE");
+  EXPECT_EQ(Texto("SELECT LIST(TRIM(NumDocumento)) FROM ContaCorrente"), "1234L");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM ContaCorrenteDoc"), "1");
+  for (const char* t : {"CtrlPedidos", "ComissaoVend", "CtrlFaturamento"})
+    EXPECT_EQ(Texto(std::string("SELECT COUNT(*) FROM ") + t), "0") << t;
+  // One print of the note marked cancelled, no empty one.
+  EXPECT_TRUE(fs::exists(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe" / "1234-nfse.pdf"));
+  EXPECT_EQ(MD_Comum->FiscNFSeX1->NotasFiscais().Count(), 1);
+  EXPECT_EQ(f->Edit1->Text(), "");
+}
+
+TEST_F(CancelamentoNFSe, ARefusalChangesNothingAndShowsTheAnswer) {
+  ScriptedDialogs s;
+  auto f = Tela();
+  f->Edit3->SetText("SERVICO NAO PRESTADO");
+  f->BitBtn1Click();
+  EXPECT_FALSE(s.Shown("Nota Fiscal cancelada com sucesso!"));
+  EXPECT_EQ(Texto("SELECT Situacao FROM Vendas"), "NFSE");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM ContaCorrente"), "4");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM CtrlFaturamento"), "1");
+  EXPECT_EQ(f->PageControl1->ActivePage(), f->PageControl1->Pages(0));
+  EXPECT_NE(f->MemoResp->Text().find(": False"), std::string::npos) << f->MemoResp->Text();
+  EXPECT_TRUE(f->BitBtn1->Enabled());
+}
+
+TEST_F(CancelamentoNFSe, ANationalNoteWithoutNationalSettingsIsReported) {
+  Exec("UPDATE VendasNFSe SET NumeroRPS = 0, NumeroDPSNacional = 8");
+  ScriptedDialogs s;
+  auto f = Tela();
+  f->Edit3->SetText("SERVICO NAO PRESTADO");
+  f->BitBtn1Click();
+  EXPECT_EQ(s.LastText(), "Falha ao cancelar a NFSe\r\rConfiguração nacional da empresa não encontrada.");
+  EXPECT_TRUE(TProvedorFalso::chamadas.empty());
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::operations
