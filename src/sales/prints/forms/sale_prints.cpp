@@ -244,11 +244,11 @@ EntradaPedido EntradaDoPrograma() {
       g.FreteConta = Valor((*l)[3]);
       if (!g.Transporte.empty() && !TransporteFixo(g.Transporte))
         if (const std::optional<int64_t> cod = convert::TryParseInteger(g.Transporte))
-          if (const auto t = sql::Primeira(c, "SELECT Nome FROM CadTransportadoras WHERE CodTransportadora = ?", {*cod}))
+          if (const auto t = sql::Primeira(c, "SELECT Nome FROM CadTransportadora WHERE CodTransportadora = ?", {*cod}))
             e.transportadora_por_codigo = Valor((*t)[0]);
     }
   } else if (!e.detalhes.Transportadora.empty() && !TransporteFixo(e.detalhes.Transportadora)) {
-    if (const auto t = sql::Primeira(c, "SELECT Fantasia, DDD1, Fone1 FROM CadTransportadoras WHERE Nome = ?",
+    if (const auto t = sql::Primeira(c, "SELECT Fantasia, DDD1, Fone1 FROM CadTransportadora WHERE Nome = ?",
                                      {e.detalhes.Transportadora}))
       e.transportadora_por_nome = Valor((*t)[0]) + " - (" + Valor((*t)[1]) + ") " + Valor((*t)[2]);
   }

@@ -32,7 +32,7 @@ std::optional<sql::Linha> Transportadora(db::Connection& c, const std::string& t
   if (transporte.empty() || TransporteFixo(transporte)) return std::nullopt;
   const std::optional<int64_t> cod = convert::TryParseInteger(transporte);
   if (!cod) return std::nullopt;
-  return sql::Primeira(c, "SELECT Nome, Fantasia, DDD1, Fone1 FROM CadTransportadoras WHERE CodTransportadora = ?",
+  return sql::Primeira(c, "SELECT Nome, Fantasia, DDD1, Fone1 FROM CadTransportadora WHERE CodTransportadora = ?",
                        {*cod});
 }
 
@@ -133,25 +133,35 @@ void ReimprimirPedido(const db::Dataset& v) {
       if (!q.IsEmpty())
         for (auto& [dest, campo] : campos) *dest = Texto(q, campo);
     }
-    const std::string ordem = nova ? "Emissao" : "NumeroLanc";
-    for (const sql::Linha& l : sql::Consulta(c,
-                                             "SELECT CodGrupo, CodProduto, Descricao, Unidade, Quantidade, "
-                                             "ValorUnitItem, ValorTotalItem, PrazoEntrega, Desconto, ValorIPI, "
-                                             "ValorICMS FROM VendasItens WHERE NumeroVenda = ? Order By " + ordem,
-                                             {g.NumeroVenda})) {
-      ItemPedido i;
-      i.CodGrupo = Valor(l[0]);
-      i.CodProduto = Valor(l[1]);
-      i.Descricao = Valor(l[2]);
-      i.Unidade = Valor(l[3]);
-      i.Quantidade = l[4].IsNull() ? 0 : l[4].ToDouble();
-      i.ValorUnitItem = l[5].IsNull() ? 0 : l[5].ToDouble();
-      i.ValorTotalItem = l[6].IsNull() ? 0 : l[6].ToDouble();
-      i.PrazoEntrega = Valor(l[7]);
-      i.ValorIPIVenda = l[9].IsNull() ? 0 : l[9].ToDouble();
-      i.ValorICMSVenda = l[10].IsNull() ? 0 : l[10].ToDouble();
-      g.descontos.push_back(l[8].IsNull() ? 0 : l[8].ToDouble());
-      g.itens.push_back(std::move(i));
+    {
+      db::Query q;
+      q.SetConnection(&c);
+      q.SQL.Add("SELECT *");
+      q.SQL.Add("FROM VendasItens");
+      q.SQL.Add("WHERE");
+      q.SQL.Add("NumeroVenda = :Par0");
+      q.SQL.Add(nova ? "Order By Emissao" : "Order By NumeroLanc");
+      q.ParamByName("Par0")->SetAsInteger(g.NumeroVenda);
+      q.Open();
+      auto real_q = [&q](const char* campo) {
+        const db::Field* f = q.FindField(campo);
+        return f && !f->IsNull() ? f->AsFloat() : 0.0;
+      };
+      for (q.First(); !q.Eof(); q.Next()) {
+        ItemPedido i;
+        i.CodGrupo = Texto(q, "CodGrupo");
+        i.CodProduto = Texto(q, "CodProduto");
+        i.Descricao = Texto(q, "Descricao");
+        i.Unidade = Texto(q, "Unidade");
+        i.PrazoEntrega = Texto(q, "PrazoEntrega");
+        i.Quantidade = real_q("Quantidade");
+        i.ValorUnitItem = real_q("ValorUnitItem");
+        i.ValorTotalItem = real_q("ValorTotalItem");
+        i.ValorIPIVenda = real_q("ValorIPI");
+        i.ValorICMSVenda = real_q("ValorICMS");
+        g.descontos.push_back(real_q("Desconto"));
+        g.itens.push_back(std::move(i));
+      }
     }
     if (const auto l = sql::Primeira(c, "SELECT PrazoEntrega, FatMinimo, FormaPagto, Impostos, Validade, NumeroNF, "
                                         "NumPedidoCli, Vendedor, Contato FROM VendasComp WHERE NumeroVenda = ?",

@@ -17,6 +17,11 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/posting/forms/document_options_forms.h"
+#include "sales/prints/sale_prints.h"
+#include "sales/prints/service_orders.h"
+#include "core/tabledata/table_modules.h"
 
 namespace quinvo::sales::prints {
 namespace {
@@ -42,7 +47,8 @@ class PosicaoFormsTest : public ::testing::Test {
     fs::remove(Saida() / "TMP" / "QuinvArqTMP.db3");
     local_ = std::make_unique<TMD_SQLite>();
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
-        "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "Permissoes", "CadProdutos", "CadProdutosComp"});
+        "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "Permissoes", "CadProdutos", "CadProdutosComp",
+        "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora"});
     CodEmpresaAtual = 1;
     UsuarioLogado.clear();
     TextoEmpresa = "1|QUINVO LTDA|QUINVO|12.345.678/0001-90|123||||||CAMPINAS||RUA A|10||CENTRO|13000-000|19|3333-4444";
@@ -236,6 +242,75 @@ TEST_F(PosicaoFormsTest, ThePositionMenuReplacesTheEmbeddedList) {
   t::Grab(&m, (report::testing::TestOutput("screens") / "TPosicao_ORC_PD_VL_MenuForm1.png").string());
   m.Close();
   EXPECT_EQ(PosicaoPedidosForm1, nullptr);
+}
+
+TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
+  t::ScriptedDialogs s;
+  const vendas::SlotsVenda antigo = vendas::Slots();
+  vendas::Slots().LerPaginaItens = [] {
+    vendas::PaginaItensVenda p;
+    p.GerarPedido = true;
+    return p;
+  };
+  std::vector<std::string> titulos;
+  VisualizarImpressao = [&](const report::Document&, const std::string& t) { titulos.push_back(t); };
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (7, 'ACME LTDA', '11.222.333/0001-44')");
+  Executa("INSERT INTO VendasComp (NumeroVenda, FatMinimo) VALUES (1, '250,00')");
+  Executa("INSERT INTO VendasTransp (NumeroVenda, Transporte, FreteConta) VALUES (1, 'JADLOG', '1')");
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade, ValorUnitItem, "
+      "ValorTotalItem) VALUES (1, 'G', 'P1', 'PARAFUSO', 'UN', 2, 30, 60)");
+  NumeroVendaAtual = 1;
+  MD_Tb_Vend->ZQyVendas->SQL.Clear();
+  MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 1");
+  MD_Tb_Vend->ZQyVendas->Open();
+  banco_->Md().ZQyCadClientes->SQL.Clear();
+  banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = 7");
+  banco_->Md().ZQyCadClientes->Open();
+  {
+    vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
+    menu.RadioButton3->SetChecked(true);
+    vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetrato", 0);
+    vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoSimplificado", 0);
+  }
+  EXPECT_EQ(titulos, (std::vector<std::string>{"Relatório de Pedido de Vendas", "Relatório de Vendas"}));
+  // The number of the file is the order's own (the mail names the same file).
+  const fs::path pdf = Saida() / "PDF" / "PD_VD" / "Pedido_ACMELTDA_11.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+  const std::string texto = report::testing::PdfText(pdf.string());
+  EXPECT_NE(texto.find("250,00"), std::string::npos) << texto;  // the stored conditions without the dialog
+  EXPECT_NE(texto.find("1-DEST/REMET"), std::string::npos);
+  // A colour setting that is no colour refuses the new layout.
+  vendas::TextoCustomizacao = Ajustes({{23, "1"}, {48, ""}, {49, "clBlack"}});
+  vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetratoNovo", 0);
+  EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
+  // The service order, simple copy.
+  vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 1);
+  EXPECT_EQ(titulos.back(), "Relatório Ordem de Serviço Simples");
+  VisualizarImpressao = nullptr;
+  vendas::Slots() = antigo;
+}
+
+TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
+  t::ScriptedDialogs s;
+  std::vector<report::Document> docs;
+  VisualizarImpressao = [&](const report::Document& d, const std::string&) { docs.push_back(d); };
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  Periodo(f, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  ASSERT_TRUE(t::Click(f.SpeedButton3));
+  ASSERT_EQ(docs.size(), 1u) << ::testing::PrintToString(s.Texts());
+  EXPECT_EQ(docs[0].info.title, "Relatório de Pedido de Vendas");
+  // An error of the re-print names its cause.
+  Executa("DROP TABLE VendasComp");
+  try {
+    ReimprimirPedido(*MD_Tb_Vend->ZQyVendas);
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("Não foi possível gerar o relatório\r\r")) << e.what();
+  }
+  VisualizarImpressao = nullptr;
 }
 
 }  // namespace
