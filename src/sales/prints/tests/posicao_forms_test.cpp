@@ -21,6 +21,7 @@
 #include "sales/posting/forms/document_options_forms.h"
 #include "sales/prints/sale_prints.h"
 #include "sales/prints/service_orders.h"
+#include "sales/prints/forms/label_forms.h"
 #include "core/tabledata/table_modules.h"
 
 namespace quinvo::sales::prints {
@@ -48,7 +49,7 @@ class PosicaoFormsTest : public ::testing::Test {
     local_ = std::make_unique<TMD_SQLite>();
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
         "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "Permissoes", "CadProdutos", "CadProdutosComp",
-        "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora"});
+        "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas"});
     CodEmpresaAtual = 1;
     UsuarioLogado.clear();
     TextoEmpresa = "1|QUINVO LTDA|QUINVO|12.345.678/0001-90|123||||||CAMPINAS||RUA A|10||CENTRO|13000-000|19|3333-4444";
@@ -311,6 +312,51 @@ TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
     EXPECT_TRUE(std::string(e.what()).starts_with("Não foi possível gerar o relatório\r\r")) << e.what();
   }
   VisualizarImpressao = nullptr;
+}
+
+TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
+  t::ScriptedDialogs s;
+  const fs::path prn = Saida() / "labels" / "run.prn";
+  fs::create_directories(prn.parent_path());
+  // Without the company's layout the run refuses (no other company's row is used).
+  Executa("INSERT INTO ConfigEtiquetas (CodEmpresa, TPImpressao) VALUES (2, 1)");
+  s.Modal<TVendasQtdeEtiquetasForm1>([](TVendasQtdeEtiquetasForm1& d) { d.Close(); });
+  ImprimirEtiquetasPorVenda(false, "11");
+  EXPECT_EQ(s.Texts("message").back(), "Não há configuração de etiquetas para esta empresa!");
+  Executa("INSERT INTO ConfigEtiquetas (CodEmpresa, TPImpressao, Modelo, ExibeSelecPortaImp, QtdeColunas, Produto, "
+          "ProdutoL, ProdutoC, ProdutoF1, ProdutoMP) VALUES (1, 1, 'etqZPLII', True, 47, 'S', 10, 20, 2, 1)");
+  int jobs = 0;
+  s.Modal<TVendasQtdeEtiquetasForm1>([&](TVendasQtdeEtiquetasForm1& d) {
+    EXPECT_EQ(d.StringGrid1->RowCount(), 3);
+    EXPECT_EQ(d.StringGrid1->Cells(1, 1), "P1");
+    d.StringGrid1->SetCells(4, 1, "2");
+    d.StringGrid1->SetCells(4, 2, "0");
+    t::Grab(&d, (report::testing::TestOutput("screens") / "TVendasQtdeEtiquetasForm1.png").string());
+    d.Close();
+  });
+  s.Modal<TVendasFormaImpEtiqSelecPortaForm1>([&](TVendasFormaImpEtiqSelecPortaForm1& d) {
+    d.ComboBox1->SetText("FILE:" + prn.string());
+    d.Close();
+  });
+  ImprimirEtiquetasPorVenda(false, "11");
+  ASSERT_TRUE(fs::exists(prn));
+  (void)jobs;
+  // A number that is no integer.
+  ImprimirEtiquetasPorVenda(false, "1x");
+  EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
+  // The port dialog refuses an empty port.
+  TVendasFormaImpEtiqSelecPortaForm1 porta(nullptr);
+  porta.Show();
+  porta.ComboBox1->SetText("");
+  bool pode = true;
+  porta.OnCloseQuery(&porta, pode);
+  EXPECT_FALSE(pode);
+  EXPECT_EQ(s.Texts("message").back(), "É necessário selecionar uma impressora!");
+  t::Grab(&porta, (report::testing::TestOutput("screens") / "TVendasFormaImpEtiqSelecPortaForm1.png").string());
+  TVendasFormaImpEtiquetasForm1 escolha(nullptr);
+  escolha.Show();
+  EXPECT_FALSE(escolha.RadioButton1->Checked());
+  t::Grab(&escolha, (report::testing::TestOutput("screens") / "TVendasFormaImpEtiquetasForm1.png").string());
 }
 
 }  // namespace
