@@ -31,6 +31,7 @@
 #include "sales/prints/receipt_coupon.h"
 #include "sales/prints/sale_files.h"
 #include "sales/prints/service_orders.h"
+#include "sales/prints/forms/edition_forms.h"
 
 namespace quinvo::sales::prints {
 
@@ -363,6 +364,8 @@ void RegistraImpressoesVenda() {
     if (RotinaPorNome(rotina, r)) ImprimirPedido(r, PDFPedidoEscolhido());
     else if (rotina == "ImprimirCupomVale") ImprimirCupomVale();
     else if (rotina == "ImprimirOrdemServico") ImprimirOrdemServico(opcao);
+    else if (rotina == "ImprimirFichaOSJX") ImprimirFichaOSJX();
+    else if (rotina == "ImprimirCertConformidadeJX") ImprimirCertConformidadeJX();
   };
 }
 

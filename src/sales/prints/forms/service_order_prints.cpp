@@ -8,9 +8,11 @@
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/field.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
 #include "sales/posting/data/sql_rows.h"
+#include "sales/prints/forms/edition_forms.h"
 #include "sales/prints/forms/posicao_forms.h"
 #include "sales/prints/sale_prints.h"
 #include "sales/prints/service_orders.h"
@@ -192,6 +194,24 @@ void ReimprimirPedido(const db::Dataset& v) {
     g.logo = nova ? LogoOrcPed(TextoEmpresa, CodEmpresaAtual) : CarregaImagem(ExtraiCampo(26, "|", TextoEmpresa));
     const PedidoImpresso p = PreencheReimpressao(g, TextoEmpresa, cust, nova);
     MostraImpressao(MontaPedido(p), p.titulo_relatorio);
+    // The Quelvix edition: the analysis certificate of each item.
+    if (vendas::CampoCustomizacao(1) == "Quelvix" && sql::ExisteTabela(c, "VendasItensCert_QW") &&
+        sql::Primeira(c, "SELECT FIRST 1 1 FROM VendasItensCert_QW WHERE NumeroVenda = ?", {g.NumeroVenda})) {
+      db::Query& cli = *MD->ZQyCadClientes;
+      cli.Close();
+      cli.SQL.Clear();
+      cli.SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
+      cli.ParamByName("Par0")->SetAsInteger(inteiro("NumeroCli"));
+      cli.Open();
+      for (const sql::Linha& l : sql::Consulta(c, "SELECT NumeroLanc, CodGrupo, CodProduto FROM VendasItens WHERE "
+                                                  "NumeroVenda = ? Order By NumeroLanc",
+                                               {g.NumeroVenda})) {
+        ImprimirCertificadoAnalise(1, g.NumeroVenda, l[0].IsNull() ? 0 : static_cast<int>(l[0].ToInt64()), Valor(l[1]),
+                                   Valor(l[2]));
+        ui::Application->ProcessMessages();
+      }
+      cli.Close();
+    }
   } catch (const std::exception& ex) {
     throw Exception(std::string("Não foi possível gerar o relatório\r\r") + ex.what());
   }
