@@ -32,6 +32,7 @@
 #include "sales/prints/sale_files.h"
 #include "sales/prints/service_orders.h"
 #include "sales/prints/forms/edition_forms.h"
+#include "sales/prints/forms/label_forms.h"
 
 namespace quinvo::sales::prints {
 
@@ -300,12 +301,7 @@ void ImprimirRecibo() {
 }
 
 void ImprimirCupomVale() {
-  report::TRDprint* rd = MD_Comum ? MD_Comum->RDprint1 : nullptr;
-  std::unique_ptr<report::TRDprint> proprio;
-  if (!rd) {
-    proprio = std::make_unique<report::TRDprint>();
-    rd = proprio.get();
-  }
+  report::TRDprint* rd = &RDprintEtiquetas();
   try {
     CupomEntrada e;
     e.TextoEmpresa = TextoEmpresa;

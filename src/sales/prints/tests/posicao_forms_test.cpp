@@ -18,6 +18,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
 #include "sales/posting/forms/document_options_forms.h"
 #include "sales/prints/sale_prints.h"
 #include "sales/prints/service_orders.h"
@@ -357,6 +358,46 @@ TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
   escolha.Show();
   EXPECT_FALSE(escolha.RadioButton1->Checked());
   t::Grab(&escolha, (report::testing::TestOutput("screens") / "TVendasFormaImpEtiquetasForm1.png").string());
+}
+
+TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
+  t::ScriptedDialogs s;
+  std::vector<std::string> titulos;
+  VisualizarImpressao = [&](const report::Document&, const std::string& titulo) { titulos.push_back(titulo); };
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
+  Executa("UPDATE Vendas SET NumeroNF = 15 WHERE NumeroVenda = 7");
+  MD_Tb_Vend->ZQyVendas->SQL.Clear();
+  MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 2");
+  MD_Tb_Vend->ZQyVendas->Open();
+  banco_->Md().ZQyCadClientes->SQL.Clear();
+  banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = 7");
+  banco_->Md().ZQyCadClientes->Open();
+  vendas::VendaAtual.NumeroDocumentoVenda = "15";
+  // Without the receipt form the total is the sale's TotalGeral.
+  vendas::Slots().ImprimirRecibo();
+  const fs::path recibo = Saida() / "PDF" / "Recibo" / "Recibo_ACMELTDA_15.pdf";
+  ASSERT_TRUE(fs::exists(recibo));
+  EXPECT_NE(report::testing::PdfText(recibo.string()).find("R$ 50,00"), std::string::npos);
+  // A failing customer copy is reported and the internal copy still prints.
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensVLCupom (NumeroLanc, Descricao, Quantidade, ValorUnitItem, ValorTotalItem) VALUES "
+      "(1, 'PARAFUSO', 2, 5, 10)");
+  int jobs = 0;
+  std::string via;
+  RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) {
+    if (++jobs == 1) throw std::runtime_error("impressora desligada");
+    via = rd.TextoPlano();
+  };
+  OrigemChamada = "VC";
+  vendas::Slots().ImprimirRotinaVenda("ImprimirCupomVale", 0);
+  EXPECT_EQ(s.Texts("message").back(), "Falha ao imprimir o cupom!");
+  OrigemChamada = "VI";
+  vendas::Slots().ImprimirRotinaVenda("ImprimirCupomVale", 0);
+  EXPECT_EQ(jobs, 2);
+  EXPECT_NE(via.find("VIA INTERNA"), std::string::npos);
+  EXPECT_NE(via.find("2x5,00=10,00"), std::string::npos) << via;
+  RDprintEtiquetas().Saida = nullptr;
+  VisualizarImpressao = nullptr;
 }
 
 }  // namespace
