@@ -45,9 +45,8 @@ class PosicaoFormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     paths::SetRoot(Saida());
-    fs::create_directories(Saida() / "TMP");
-    fs::remove(Saida() / "TMP" / "QuinvArqTMP.db3");
-    local_ = std::make_unique<TMD_SQLite>();
+    // Each test process its own work file: the tests run side by side.
+    local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
         "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "Permissoes", "CadProdutos", "CadProdutosComp",
         "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas"});
@@ -102,6 +101,7 @@ class PosicaoFormsTest : public ::testing::Test {
     f.MaskEdit2->SetText(ate);
   }
 
+  db::testing::TempFolder trabalho_{"quinvo-sale-prints"};
   std::unique_ptr<TMD_SQLite> local_;
   std::unique_ptr<tabledata::BancoTeste> banco_;
   std::vector<report::Document> documentos_;
