@@ -382,6 +382,8 @@ void TPosicaoListaForm::Pesquisar() {
   } else {
     if (t) {
       t->Open();
+      for (const char* campo : {"Valor", "ValorFat"})
+        if (db::Field* f = t->FindField(campo)) f->DisplayFormat = "###,##0.00";
       t->First();
       DataSource1->SetDataSet(t);
     }
