@@ -115,6 +115,7 @@ TEST_F(PosicaoFormsTest, AnEmptyPeriodIsRefusedWithAWarning) {
   f.MaskEdit1->SetText("01/05/2025");
   ASSERT_TRUE(t::Click(f.SpeedButton1));
   EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário preencher um período!"});
+  EXPECT_EQ(s.Log().back().title, "Aviso");
   EXPECT_EQ(f.Label1->Caption(), "");
 }
 
@@ -154,6 +155,19 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   t::Key(&f, ui::VK_F7);
   EXPECT_EQ(f.Label1->Caption(), "");
   EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
+}
+
+TEST_F(PosicaoFormsTest, WithoutTheOrderCounterTheListShowsTheSaleKeyAndOneTotal) {
+  t::ScriptedDialogs s;
+  vendas::TextoCustomizacao = Ajustes({{23, "2"}});
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.DBGrid1->Columns()[0]->FieldName, "NumeroVenda");
+  EXPECT_FALSE(f.Label2->Visible());
+  Periodo(f, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  // Ordered by the sale key: the first row is sale 1.
+  EXPECT_EQ(f.DataSource1->DataSet()->FieldByName("NumeroVenda")->AsInteger(), 1);
 }
 
 TEST_F(PosicaoFormsTest, QuotesListOneRowPerClientAndStockList) {
