@@ -23,6 +23,7 @@
 #include "sales/prints/sale_prints.h"
 #include "sales/prints/service_orders.h"
 #include "sales/prints/forms/label_forms.h"
+#include "sales/prints/forms/edition_forms.h"
 #include "core/tabledata/table_modules.h"
 
 namespace quinvo::sales::prints {
@@ -412,6 +413,37 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   EXPECT_NE(via.find("2x5,00=10,00"), std::string::npos) << via;
   RDprintEtiquetas().Saida = nullptr;
   VisualizarImpressao = nullptr;
+}
+
+// The electroplating edition's tables are the tests' own until the edition's
+// data module creates them.
+TEST_F(PosicaoFormsTest, JXConformityCertificateWithItsMetrologistAndObservations) {
+  t::ScriptedDialogs s;
+  Executa("CREATE TABLE CADMETROLOGISTA (IDPK Integer, METROLOGISTA Char(54))");
+  Executa("CREATE TABLE CADCALIBRACAO (NUMCALIBRACAO Char(24), INSTRMEDICAO Char(54), VALIDADE Char(24))");
+  Executa("INSERT INTO CADMETROLOGISTA VALUES (1, 'JOAO METRO')");
+  Executa("INSERT INTO CADCALIBRACAO VALUES ('C1', 'PAQUIMETRO', '31/12/2026')");
+  Executa("UPDATE Vendas SET NumeroNFe = 901 WHERE NumeroVenda = 2");
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, CFOP, "
+      "NumeroCalibracao_JX, Tratamento_JX) VALUES (1, 'G', 'P1', 'PECA', 100, '5.902', 'C1', 'ZINCO')");
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, CFOP) VALUES "
+      "(2, 'G', 'P2', 'VENDIDA', 1, '5.102')");
+  MD_Tb_Vend->ZQyVendas->SQL.Clear();
+  MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 2");
+  MD_Tb_Vend->ZQyVendas->Open();
+  EXPECT_EQ(EscolheMetrologista(banco_->Conexao()), "JOAO METRO");  // one row: no dialog
+  std::string texto;
+  RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  s.Input("Informe as Observações").Return("PECAS LIMPAS");
+  vendas::Slots().ImprimirRotinaVenda("ImprimirCertConformidadeJX", 0);
+  RDprintEtiquetas().Saida = nullptr;
+  EXPECT_NE(texto.find("JOAO METRO"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Observacoes: PECAS LIMPAS"), std::string::npos);
+  EXPECT_NE(texto.find("Instrumento de Medicao: PAQUIMETRO"), std::string::npos);
+  EXPECT_EQ(texto.find("VENDIDA"), std::string::npos);
+  EXPECT_TRUE(fs::exists(Saida() / "PDF" / "CertConform901.pdf"));
 }
 
 }  // namespace
