@@ -33,7 +33,6 @@ const std::set<std::string> kAguardando = {
     // SPED and the tax assessments.
     "TGerarSpedFiscalMenuForm1", "TGerarSpedPISCOFINSMenuForm1", "TApuracoesForm1",
     // Reports.
-    "TPosicao_ORC_PD_VL_MenuForm1", "TPosicaoOrcamentosForm1", "TPosicaoPedidosForm1", "TPosicaoValesForm1",
     "TListaProdVendidosForm1", "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
     "TClientesInativosForm1", "TComissaoVendedoresForm1", "TCurvaABCForm1",
     // Purchase.

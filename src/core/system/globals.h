@@ -34,6 +34,8 @@ inline std::string CampoOrdem;
 // The transport mode of the sale being mailed ("RETIRA", "O PRÓPRIO",
 // "NOSSO CARRO", ... or a carrier), read by the send-mail form.
 inline std::string TransporteVenda;
+// The printer the user chose for the voucher coupon.
+inline std::string NomeImpressoraCupom;
 // The tag a caller sets before opening a shared dialog ("CP", "CPLG", ...).
 inline std::string OrigemChamada;
 // "C:\Quinvo\XMLNFe\".

@@ -188,6 +188,8 @@ struct SlotsVenda {
   // "ImprimirPedidoPaisagem", "ImprimirPedidoPaisagemNovo"; opcao 0).
   std::function<void(const std::string& rotina, int opcao)> ImprimirRotinaVenda;
   std::function<void()> GerarLinkPagamentoVenda;
+  // The sales entry's "Imprimir Etiquetas" (product labels).
+  std::function<void()> ImprimirEtiquetas;
 };
 
 // The slots of the program (one set; tests may replace members and restore them).

@@ -1,6 +1,7 @@
 #include "registries/clients/forms/localizar_clientes_form.h"
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
@@ -76,5 +77,11 @@ TLocalizarClientesForm1::TLocalizarClientesForm1(TComponent* owner)
   };
   Created();
 }
+
+namespace {
+// Other features open the search by its class name.
+const core::ModuleRegistration kRegistro{"TLocalizarClientesForm1",
+                                         [](TComponent* o) { return new TLocalizarClientesForm1(o); }};
+}  // namespace
 
 }  // namespace quinvo::registries

@@ -104,8 +104,9 @@ void TVendas1Form1::CriaMenu() {
       f->ShowModal();
     });
   });
-  // The label print is not part of this program yet; the item keeps its place.
-  item(diversos, "ImprimirEtiquetas1", "Imprimir Etiquetas")->SetVisible(false);
+  // The label print, offered when the program holds it.
+  item(diversos, "ImprimirEtiquetas1", "Imprimir Etiquetas", [] { vendas::Chama(vendas::Slots().ImprimirEtiquetas); })
+      ->SetVisible(static_cast<bool>(vendas::Slots().ImprimirEtiquetas));
   item(diversos, "ComplCadastralCliente1", "Compl. Cadastral Cliente", [this] {
     core::ComTransparencia(Cobertura(this), [this] {
       auto f = std::make_unique<TVendasComplCadastralClienteForm1>(this);

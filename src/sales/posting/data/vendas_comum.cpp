@@ -153,7 +153,9 @@ void FinalizarDocumentoNoPrograma(const ContextoVenda& ctx, const VendaEmCurso& 
   };
   a.escolher_impressora = [] {
     ui::TPrintDialog dialogo(nullptr);
-    return dialogo.Execute();
+    const bool escolheu = dialogo.Execute();
+    if (escolheu) NomeImpressoraCupom = dialogo.PrinterName;
+    return escolheu;
   };
   a.cupom_com_linhas = [&ctx] { return sql::Primeira(*ctx.local, "SELECT 1 FROM VendasItensVLCupom").has_value(); };
   a.menu_impressao = [&ctx] {

@@ -1,0 +1,215 @@
+#include "sales/prints/forms/edition_forms.h"
+
+#include <iostream>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/forms/theme.h"
+#include "core/settings/installation_settings.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/db/field.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "sales/entry/data/client_search.h"
+#include "sales/entry/forms/dialog_frame.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/prints/edition_prints.h"
+#include "sales/prints/forms/label_forms.h"
+#include "sales/prints/sale_files.h"
+#include "sales/prints/sale_prints.h"
+
+namespace quinvo::sales::prints {
+
+using namespace quinvo::ui;
+using sales::entry::MontaDialogo;
+
+namespace {
+
+namespace sql = vendas::sql;
+
+std::string Texto(const db::Dataset& q, std::string_view campo) {
+  const db::Field* f = q.FindField(campo);
+  return f && !f->IsNull() ? text::TrimRight(f->AsString()) : std::string();
+}
+std::string Valor(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
+
+std::vector<ItemJX> ItensJX() {
+  std::vector<ItemJX> out;
+  if (!MD_SQLite) return out;
+  db::Query q;
+  q.SetConnection(MD_SQLite->FDConnection1);
+  q.SQL.Add("SELECT * FROM VendasItensTMP");
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    ItemJX i;
+    std::pair<std::string*, const char*> campos[] = {
+        {&i.CodProduto, "CodProduto"}, {&i.Descricao, "Descricao"}, {&i.Quantidade, "Quantidade"},
+        {&i.Unidade, "Unidade"}, {&i.DataEmissao, "DataEmissao"}, {&i.CFOP, "CFOP"},
+        {&i.LotePedido_JX, "LotePedido_JX"}, {&i.NumeroCalibracao_JX, "NumeroCalibracao_JX"},
+        {&i.NumeroNFCli_JX, "NumeroNFCli_JX"}, {&i.Tratamento_JX, "Tratamento_JX"}, {&i.Camada_JX, "Camada_JX"},
+        {&i.CamadaEncontrada_JX, "CamadaEncontrada_JX"}, {&i.SaltSprayEspecBR_JX, "SaltSprayEspecBR_JX"},
+        {&i.SaltSprayEspecVM_JX, "SaltSprayEspecVM_JX"}, {&i.SaltSprayEncBR_JX, "SaltSprayEncBR_JX"},
+        {&i.SaltSprayEncVM_JX, "SaltSprayEncVM_JX"}};
+    for (auto& [d, c] : campos) *d = Texto(q, c);
+    out.push_back(std::move(i));
+  }
+  return out;
+}
+
+std::string NomeVenda() {
+  return MD_Tb_Vend && MD_Tb_Vend->ZQyVendas->Active() && !MD_Tb_Vend->ZQyVendas->IsEmpty()
+             ? Texto(*MD_Tb_Vend->ZQyVendas, "Nome")
+             : std::string();
+}
+
+}  // namespace
+
+TVendasMetrologistaJXForm1::TVendasMetrologistaJXForm1(TComponent* owner, db::Dataset* tabela)
+    : TForm(owner, "VendasMetrologistaJXForm1", "Metrologista JX") {
+  VendasMetrologistaJXForm1 = this;
+  SetGlobal(VendasMetrologistaJXForm1);
+  const auto m = MontaDialogo(this, "Metrologista JX", 360, 130);
+  PanelBlue = m.PanelBlue;
+  PanelClose = m.PanelClose;
+  Label1 = new TLabel(this, "Label1", m.Corpo);
+  Label1->SetBounds(10, 10, 200, 16);
+  Label1->SetCaption("Metrologista");
+  DataSource1 = new db::DataSource(this, "DataSource1");
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", m.Corpo);
+  DBLookupComboBox1->SetBounds(10, 28, 340, 24);
+  DBLookupComboBox1->SetKeyField("Metrologista");
+  DBLookupComboBox1->SetListField("Metrologista");
+  BitBtn1 = new TBitBtn(this, "BitBtn1", m.Corpo);
+  BitBtn1->SetBounds(250, 62, 100, 28);
+  BitBtn1->SetCaption("OK");
+  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  PanelClose->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this, tabela](TObject*) {
+    DataSource1->SetDataSet(tabela);
+    DBLookupComboBox1->SetListSource(DataSource1);
+  };
+  OnCloseQuery = [this](TObject*, bool& pode) {
+    if (!text::Trim(DBLookupComboBox1->Text()).empty()) return;
+    pode = false;
+    ShowMessage("É necessário selecionar um metrologista!");
+  };
+  Created();
+}
+
+std::string EscolheMetrologista(db::Connection& c) {
+  if (!sql::ExisteTabela(c, "CADMETROLOGISTA")) return {};
+  db::Query t;
+  t.SetConnection(&c);
+  t.SQL.Add("SELECT IDPK, METROLOGISTA FROM CADMETROLOGISTA");
+  t.Open();
+  std::string nome;
+  if (t.RecordCount() == 1) {
+    nome = Texto(t, "METROLOGISTA");
+  } else if (t.RecordCount() > 1) {
+    // An empty table offers no name to choose: the certificate goes without one.
+    std::unique_ptr<TVendasMetrologistaJXForm1> f(new TVendasMetrologistaJXForm1(nullptr, &t));
+    f->ShowModal();
+    nome = text::Trim(f->DBLookupComboBox1->Text());
+  }
+  t.Close();
+  return nome;
+}
+
+void ImprimirFichaOSJX() {
+  if (!MD) return;
+  db::Connection& c = *MD->ZConnection1;
+  const std::string cliente = NomeVenda();
+  for (const ItemJX& i : ItensJX()) {
+    Application->ProcessMessages();
+    try {
+      if (!sql::ExisteTabela(c, "VendasItensOSJX")) continue;
+      const auto l = sql::Primeira(c,
+                                   "SELECT NumeroOS, NumeroNFCli, NumeroPedidoCli, Tratamento, Camada, Processo, "
+                                   "TempoAproximado FROM VendasItensOSJX WHERE NumeroVenda = ? Order By NumeroLanc",
+                                   {NumeroVendaAtual});
+      if (!l) continue;
+      const ProcessoJX p{Valor((*l)[0]), Valor((*l)[1]), Valor((*l)[2]), Valor((*l)[3]),
+                         Valor((*l)[4]), Valor((*l)[5]), Valor((*l)[6])};
+      FichaOSJX(RDprintEtiquetas(), cliente, i, p);
+    } catch (const std::exception& e) {
+      RDprintEtiquetas().Abortar();
+      std::cerr << "Erro ao gerar a Impressão: " << e.what() << '\n';
+      ShowMessage("Erro ao gerar a Impressão!");
+    }
+  }
+}
+
+void ImprimirCertConformidadeJX() {
+  if (!MD) return;
+  db::Connection& c = *MD->ZConnection1;
+  report::TRDprint& rd = RDprintEtiquetas();
+  try {
+    CertificadoJX cert;
+    cert.TextoEmpresa = TextoEmpresa;
+    cert.servicos = core::LeConfiguracao("JXLinhaServicos");
+    cert.email = core::LeConfiguracao("JXEmailContato");
+    cert.chefe = core::LeConfiguracao("JXChefeLaboratorio");
+    cert.um_por_produto = core::LeConfiguracao("JXUmCertificadoPorProduto") == "Sim";
+    cert.Nome = NomeVenda();
+    if (MD_Tb_Vend && MD_Tb_Vend->ZQyVendas->Active() && !MD_Tb_Vend->ZQyVendas->IsEmpty())
+      cert.NumeroNFe = Texto(*MD_Tb_Vend->ZQyVendas, "NumeroNFe");
+    if (cert.NumeroNFe == "0") cert.NumeroNFe.clear();
+    cert.hoje_longo = convert::FormatDate(sales::entry::HojeVenda());
+    cert.itens = ItensJX();
+    cert.metrologista = EscolheMetrologista(c);
+    cert.observacoes = text::Trim(InputBox("Informe as Observações", "Observações: ", ""));
+    if (sql::ExisteTabela(c, "CADCALIBRACAO"))
+      for (const sql::Linha& l : sql::Consulta(c, "SELECT NUMCALIBRACAO, INSTRMEDICAO, VALIDADE FROM CADCALIBRACAO"))
+        cert.calibracoes[Valor(l[0])] = {Valor(l[1]), Valor(l[2])};
+    CertConformidadeJX(rd, cert, [&rd](const std::string& arquivo) { GravaPDF(rd.Documento(), arquivo); });
+    rd.Fechar();
+  } catch (const std::exception& e) {
+    rd.Abortar();
+    std::cerr << "Erro ao gerar a Impressão: " << e.what() << '\n';
+    ShowMessage("Erro ao gerar a Impressão!");
+  }
+}
+
+void ImprimirCertificadoAnalise(int modo, int numero_venda, int numero_lanc, const std::string& cod_grupo,
+                                const std::string& cod_produto) {
+  if (!MD) return;
+  db::Connection& c = *MD->ZConnection1;
+  try {
+    const auto v = sql::Primeira(c, "SELECT NumeroVenda, NumeroPedOS, NumeroNFe, DataEmissao, Situacao FROM Vendas "
+                                    "WHERE NumeroVenda = ?",
+                                 {numero_venda});
+    if (!v) throw std::runtime_error("venda não encontrada");
+    auto inteiro = [](const db::Value& x) { return x.IsNull() ? 0 : static_cast<int>(x.ToInt64()); };
+    CertificadoAnalise cert = PreencheCertificado(TextoEmpresa, Valor((*v)[4]), inteiro((*v)[2]), inteiro((*v)[1]),
+                                                  inteiro((*v)[0]), Valor((*v)[3]), ClienteDoPrograma());
+    cert.logo = LogoOrcPed(TextoEmpresa, CodEmpresaAtual);
+    for (const sql::Linha& l : sql::Consulta(
+             c,
+             "SELECT VIC.NumLote, VIC.ItemTestado, VIC.MetodoTestado, VIC.Unidade, VIC.Especificacao, VIC.Resultado, "
+             "VIC.DtFabricacao, VIC.Validade, VI.Descricao, VI.Quantidade FROM VendasItensCert_QW AS VIC, VendasItens "
+             "AS VI WHERE VIC.NumeroVenda = ? and VIC.CodGrupo = ? and VIC.CodProduto = ? and VI.NumeroVenda = "
+             "VIC.NumeroVenda and VI.CodGrupo = VIC.CodGrupo and VI.CodProduto = VIC.CodProduto",
+             {numero_venda, cod_grupo, cod_produto})) {
+      cert.linhas.push_back({Valor(l[0]), Valor(l[1]), Valor(l[2]), Valor(l[3]), Valor(l[4]), Valor(l[5]),
+                             Valor(l[6]), Valor(l[7])});
+      cert.Descricao = Valor(l[8]);
+      cert.Quantidade = Valor(l[9]);
+    }
+    cert.CodProduto = cod_produto;
+    const report::Document doc = MontaCertificado(cert);
+    if (modo == 1) MostraImpressao(doc, "Certificados");
+    const int documento = NumeroDocumentoCertificado(inteiro((*v)[2]), inteiro((*v)[1]), inteiro((*v)[0]));
+    if (documento > 0) GravaPDF(doc, ArquivoPDFCertificado(ClienteDoPrograma().Nome, numero_lanc, documento));
+  } catch (const std::exception& e) {
+    std::cerr << "Erro ao gerar a Impressão: " << e.what() << '\n';
+    ShowMessage("Erro ao gerar a Impressão!");
+  }
+}
+
+}  // namespace quinvo::sales::prints

@@ -1,0 +1,372 @@
+#include "sales/prints/sale_prints.h"
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "core/company/company_logos.h"
+#include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/db/field.h"
+#include "platform/os/paths.h"
+#include "platform/report/preview.h"
+#include "platform/report/sinks.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/stdctrls.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/posting/forms/document_options_forms.h"
+#include "sales/posting/invoice_mail.h"
+#include "sales/prints/receipt_coupon.h"
+#include "sales/prints/sale_files.h"
+#include "sales/prints/service_orders.h"
+#include "sales/prints/forms/edition_forms.h"
+#include "sales/prints/forms/label_forms.h"
+
+namespace quinvo::sales::prints {
+
+namespace {
+
+namespace sql = vendas::sql;
+
+constexpr std::uintmax_t kLimiteImagem = 8u << 20;
+
+std::string Texto(const db::Dataset* q, std::string_view campo) {
+  if (!q || !q->Active() || q->IsEmpty()) return {};
+  const db::Field* f = q->FindField(campo);
+  return f && !f->IsNull() ? text::TrimRight(f->AsString()) : std::string();
+}
+double Real(const db::Dataset* q, std::string_view campo) {
+  if (!q || !q->Active() || q->IsEmpty()) return 0;
+  const db::Field* f = q->FindField(campo);
+  return f && !f->IsNull() ? f->AsFloat() : 0.0;
+}
+std::string Valor(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
+
+std::vector<ItemPedido> LeItensTrabalho(const std::string& tabela) {
+  std::vector<ItemPedido> out;
+  if (!MD_SQLite) return out;
+  db::Query q;
+  q.SetConnection(MD_SQLite->FDConnection1);
+  q.SQL.Add("SELECT * FROM " + tabela);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    ItemPedido i;
+    i.CodGrupo = Texto(&q, "CodGrupo");
+    i.CodProduto = Texto(&q, "CodProduto");
+    i.Descricao = Texto(&q, "Descricao");
+    i.Unidade = Texto(&q, "Unidade");
+    i.PrazoEntrega = Texto(&q, "PrazoEntrega");
+    i.CodSitTrib = Texto(&q, "CodSitTrib");
+    i.NCM = Texto(&q, "NCM");
+    i.CFOP = Texto(&q, "CFOP");
+    i.infAdProd = Texto(&q, "infAdProd");
+    i.Quantidade = Real(&q, "Quantidade");
+    i.ValorUnitItem = Real(&q, "ValorUnitItem");
+    i.ValorTotalItem = Real(&q, "ValorTotalItem");
+    i.AliquotaIPIVenda = Real(&q, "AliquotaIPIVenda");
+    i.AliquotaICMSVenda = Real(&q, "AliquotaICMSVenda");
+    i.ValorIPIVenda = Real(&q, "ValorIPIVenda");
+    i.ValorICMSVenda = Real(&q, "ValorICMSVenda");
+    out.push_back(std::move(i));
+  }
+  return out;
+}
+
+DetalhesImpressao DetalhesDoDialogo() {
+  DetalhesImpressao d;
+  auto* f = sales::entry::VendasDetalhesOSPedValeForm1;
+  if (!f) return d;
+  d.existe = true;
+  d.PrazoEntrega = f->Edit1->Text();
+  d.FatMinimo = f->Edit2->Text();
+  d.FormaPagto = f->ComboBox3->Text();
+  d.Impostos = f->Edit4->Text();
+  d.ValorFrete = f->Edit5->Text();
+  d.Validade = f->Edit6->Text();
+  d.NumeroNF = f->Edit22->Text();
+  d.Transportadora = f->ComboBox1->Text();
+  d.FretePorConta = f->ComboBox2->Text();
+  d.DespesasAcessorias = f->Edit17->Text();
+  d.Contato = f->Edit9->Text();
+  d.AliquotaISS = f->Edit10->Text();
+  d.TotalISS = f->Edit11->Text();
+  d.AliquotaINSS = f->Edit12->Text();
+  d.TotalINSS = f->Edit13->Text();
+  d.PesoBruto = f->Edit14->Text();
+  d.PesoLiquido = f->Edit15->Text();
+  d.Observacoes = f->Memo1->Lines().Text();
+  d.NumPedidoCli = f->Memo2->Lines().Text();
+  while (!d.Observacoes.empty() && (d.Observacoes.back() == '\n' || d.Observacoes.back() == '\r'))
+    d.Observacoes.pop_back();
+  while (!d.NumPedidoCli.empty() && (d.NumPedidoCli.back() == '\n' || d.NumPedidoCli.back() == '\r'))
+    d.NumPedidoCli.pop_back();
+  // The ST boxes of this dialog: base, value and total.
+  d.BaseICMSST = f->Edit18->Text();
+  d.ValorICMSST = f->Edit19->Text();
+  d.TotalST = f->Edit20->Text();
+  d.Vendedor = f->Edit8->Text();
+  return d;
+}
+
+}  // namespace
+
+ClienteImpressao ClienteDoPrograma() {
+  ClienteImpressao c;
+  const db::Dataset* q = MD ? MD->ZQyCadClientes : nullptr;
+  c.CodCliente = Texto(q, "CodCliente");
+  c.Nome = Texto(q, "Nome");
+  c.CPF_CNPJ = Texto(q, "CPF_CNPJ");
+  c.InscEstadual = Texto(q, "InscEstadual");
+  c.Endereco_NF = Texto(q, "Endereco_NF");
+  c.Numero_NF = Texto(q, "Numero_NF");
+  c.Complemento_NF = Texto(q, "Complemento_NF");
+  c.Bairro_NF = Texto(q, "Bairro_NF");
+  c.Cidade_NF = Texto(q, "Cidade_NF");
+  c.UF_NF = Texto(q, "UF_NF");
+  c.Cep_NF = Texto(q, "Cep_NF");
+  c.DDD1_NF = Texto(q, "DDD1_NF");
+  c.Fone1_NF = Texto(q, "Fone1_NF");
+  c.DDD2_NF = Texto(q, "DDD2_NF");
+  c.Fone2_NF = Texto(q, "Fone2_NF");
+  c.Fax_NF = Texto(q, "Fax_NF");
+  return c;
+}
+
+std::shared_ptr<const QImage> CarregaImagem(const std::string& arquivo) {
+  if (arquivo.empty()) return nullptr;
+  const std::filesystem::path p = paths::Resolve(arquivo);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec)) return nullptr;
+  const std::uintmax_t tam = std::filesystem::file_size(p, ec);
+  if (ec || tam > kLimiteImagem) return nullptr;
+  auto img = std::make_shared<QImage>();
+  if (!img->load(QString::fromStdString(p.string())) || img->isNull()) return nullptr;
+  return img;
+}
+
+std::shared_ptr<const QImage> LogoOrcPed(const std::string& texto_empresa, int cod_empresa) {
+  const std::string arquivo = ExtraiCampo(26, "|", texto_empresa);
+  if (arquivo.empty()) return nullptr;
+  std::error_code ec;
+  if (std::filesystem::exists(paths::Resolve(arquivo), ec)) return CarregaImagem(arquivo);
+  if (MD) {
+    try {
+      GravarLogosEmpresa(*MD->ZConnection1, cod_empresa, ExtraiCampo(25, "|", texto_empresa), arquivo);
+    } catch (const std::exception& e) {
+      std::cerr << "Logo da empresa: " << e.what() << '\n';
+    }
+  }
+  return CarregaImagem(kArquivoLogoOrcPed);
+}
+
+void MostraImpressao(const report::Document& doc, const std::string& titulo) {
+  if (VisualizarImpressao) {
+    VisualizarImpressao(doc, titulo);
+    return;
+  }
+  report::PreviewOptions o;
+  o.caption = titulo;
+  report::ShowPreview(doc, o);
+}
+
+EntradaPedido EntradaDoPrograma() {
+  EntradaPedido e;
+  e.TextoEmpresa = TextoEmpresa;
+  e.TextoCustomizacao = vendas::TextoCustomizacao;
+  e.UsuarioLogado = UsuarioLogado;
+  if (vendas::Slots().LerPaginaItens) {
+    const vendas::PaginaItensVenda p = vendas::Slots().LerPaginaItens();
+    e.orcamento = p.GerarOrcamento;
+    e.pedido = p.GerarPedido;
+    e.vale = p.GerarVale;
+  }
+  e.NumeroVendaAtual = NumeroVendaAtual;
+  const db::Dataset* v = MD_Tb_Vend ? MD_Tb_Vend->ZQyVendas : nullptr;
+  e.DataEmissao = Texto(v, "DataEmissao");
+  e.NumeroNFe = Texto(v, "NumeroNFe");
+  e.gravada.TotalDesc = Real(v, "TotalDesc");
+  e.gravada.ValorFrete = Real(v, "ValorFrete");
+  e.gravada.ValorODA = Real(v, "ValorODA");
+  e.cliente = ClienteDoPrograma();
+  e.itens = LeItensTrabalho("VendasItensTMP");
+  e.itens_vale = LeItensTrabalho("VendasItensVLCupom");
+  const vendas::VendaEmCurso& a = vendas::VendaAtual;
+  e.TotalDescontoVenda = a.Totais.TotalDescontoItensVenda;
+  e.TotalIPIVenda = a.Totais.TotalIPIVenda;
+  e.TotalICMSVenda = a.Totais.TotalICMSVenda;
+  e.TotalGeralVenda = a.TotalGeralVenda;
+  e.detalhes = DetalhesDoDialogo();
+  e.logo = LogoOrcPed(TextoEmpresa, CodEmpresaAtual);
+  if (!MD) return e;
+  db::Connection& c = *MD->ZConnection1;
+  if (const auto l = sql::Primeira(c, "SELECT NumeroVenda, NumeroPedOS, NumeroNFe, DataEmissao FROM Vendas WHERE "
+                                      "NumeroVenda = ?",
+                                   {e.NumeroVendaAtual})) {
+    e.NumeroPedOS = (*l)[1].IsNull() ? 0 : static_cast<int>((*l)[1].ToInt64());
+    if (e.NumeroNFe.empty()) e.NumeroNFe = Valor((*l)[2]);
+    if (e.DataEmissao.empty()) e.DataEmissao = Valor((*l)[3]);
+  }
+  if (e.NumeroNFe == "0") e.NumeroNFe.clear();
+  if (!e.detalhes.existe) {
+    VendaGravada& g = e.gravada;
+    if (const auto l = sql::Primeira(c, "SELECT PrazoEntrega, FatMinimo, FormaPagto, Impostos, Validade, NumeroNF, "
+                                        "Contato, NumPedidoCli FROM VendasComp WHERE NumeroVenda = ?",
+                                     {e.NumeroVendaAtual})) {
+      g.tem_comp = true;
+      g.PrazoEntrega = Valor((*l)[0]);
+      g.FatMinimo = Valor((*l)[1]);
+      g.FormaPagto = Valor((*l)[2]);
+      g.Impostos = Valor((*l)[3]);
+      g.Validade = Valor((*l)[4]);
+      g.NumeroNF = Valor((*l)[5]);
+      g.Contato = Valor((*l)[6]);
+      g.NumPedidoCli = Valor((*l)[7]);
+    }
+    if (const auto l = sql::Primeira(c, "SELECT Observacao FROM VendasObs WHERE NumeroVenda = ?", {e.NumeroVendaAtual}))
+      g.Observacao = Valor((*l)[0]);
+    if (const auto l = sql::Primeira(c, "SELECT Transporte, PesoBruto, PesoLiquido, FreteConta FROM VendasTransp "
+                                        "WHERE NumeroVenda = ?",
+                                     {e.NumeroVendaAtual})) {
+      g.tem_transp = true;
+      g.Transporte = Valor((*l)[0]);
+      g.PesoBruto = Valor((*l)[1]);
+      g.PesoLiquido = Valor((*l)[2]);
+      g.FreteConta = Valor((*l)[3]);
+      if (!g.Transporte.empty() && !TransporteFixo(g.Transporte))
+        if (const std::optional<int64_t> cod = convert::TryParseInteger(g.Transporte))
+          if (const auto t = sql::Primeira(c, "SELECT Nome FROM CadTransportadora WHERE CodTransportadora = ?", {*cod}))
+            e.transportadora_por_codigo = Valor((*t)[0]);
+    }
+  } else if (!e.detalhes.Transportadora.empty() && !TransporteFixo(e.detalhes.Transportadora)) {
+    if (const auto t = sql::Primeira(c, "SELECT Fantasia, DDD1, Fone1 FROM CadTransportadora WHERE Nome = ?",
+                                     {e.detalhes.Transportadora}))
+      e.transportadora_por_nome = Valor((*t)[0]) + " - (" + Valor((*t)[1]) + ") " + Valor((*t)[2]);
+  }
+  return e;
+}
+
+bool PDFPedidoEscolhido() {
+  return vendas::MenuVendasORVLPDForm1 && vendas::MenuVendasORVLPDForm1->RadioButton3->Checked();
+}
+
+void ImprimirPedido(RotinaPedido r, bool pdf) {
+  try {
+    const EntradaPedido e = EntradaDoPrograma();
+    const PedidoImpresso p = PreenchePedido(e, r);
+    const report::Document doc = MontaPedido(p);
+    MostraImpressao(doc, p.titulo_relatorio);
+    if (pdf && r != RotinaPedido::Simplificado && r != RotinaPedido::SimplificadoNovo)
+      for (const std::string& f : ArquivosPDFPedido(e)) GravaPDF(doc, f);
+  } catch (const std::exception& ex) {
+    std::cerr << "Erro ao gerar a Impressão: " << ex.what() << '\n';
+    ui::ShowMessage("Erro ao gerar a Impressão!");
+  }
+}
+
+namespace {
+
+void ImprimirRecibo() {
+  ReciboImpresso r;
+  const db::Dataset* v = MD_Tb_Vend ? MD_Tb_Vend->ZQyVendas : nullptr;
+  r.numero = Texto(v, "NumeroNF");
+  r.data_hora = Texto(v, "DataEmissao") + " " + Texto(v, "HoraSaida");
+  r.emitente = EmitenteRecibo(TextoEmpresa);
+  const ClienteImpressao c = ClienteDoPrograma();
+  r.tomador = TomadorRecibo(c);
+  r.logo = LogoOrcPed(TextoEmpresa, CodEmpresaAtual);
+  if (auto* f = sales::entry::VendasLancRecibosForm1) {
+    for (int i = 0; i < f->Memo1->Lines().Count(); ++i) r.descricao.push_back(f->Memo1->Lines()[i]);
+    r.total = report::FormatMask("0.00", NumeroEstrito(f->Edit1->Text()));
+  } else {
+    const db::Dataset* s = MD_Tb_Vend ? MD_Tb_Vend->ZQyVendasItensServRec : nullptr;
+    if (s && s->Active() && !s->IsEmpty())
+      for (const std::string& l : text::Split(Texto(s, "Descricao"), '\n')) r.descricao.push_back(l);
+    r.total = report::FormatMask("0.00", Real(v, "TotalGeral"));
+  }
+  const report::Document doc = MontaRecibo(r);
+  MostraImpressao(doc, "Relatório Recibo");
+  GravaPDF(doc, vendas::PDFRecibo(c.Nome, vendas::VendaAtual.NumeroDocumentoVenda));
+}
+
+void ImprimirCupomVale() {
+  report::TRDprint* rd = &RDprintEtiquetas();
+  try {
+    CupomEntrada e;
+    e.TextoEmpresa = TextoEmpresa;
+    e.TextoCustomizacao = vendas::TextoCustomizacao;
+    const db::Dataset* v = MD_Tb_Vend ? MD_Tb_Vend->ZQyVendas : nullptr;
+    e.NumeroVenda = static_cast<int>(Real(v, "NumeroVenda"));
+    e.NumeroPedOS = static_cast<int>(Real(v, "NumeroPedOS"));
+    e.DataEmissao = Texto(v, "DataEmissao");
+    const ClienteImpressao c = ClienteDoPrograma();
+    e.CodCliente = c.CodCliente;
+    e.Nome = c.Nome;
+    e.CPF_CNPJ = c.CPF_CNPJ;
+    e.DDD1_NF = c.DDD1_NF;
+    e.Fone1_NF = c.Fone1_NF;
+    for (const ItemPedido& i : LeItensTrabalho("VendasItensVLCupom"))
+      e.itens.push_back({i.Descricao, i.Quantidade, i.ValorUnitItem, 0, i.ValorTotalItem});
+    if (MD_SQLite) {
+      // The discount of each voucher row, read in table order as the items.
+      size_t k = 0;
+      for (const sql::Linha& l : sql::Consulta(*MD_SQLite->FDConnection1, "SELECT AliquotaDescVenda FROM VendasItensVLCupom"))
+        if (k < e.itens.size()) e.itens[k++].AliquotaDescVenda = l[0].IsNull() ? 0 : l[0].ToDouble();
+    }
+    if (const auto* f = sales::entry::VendasDetalhesOSPedValeForm1) e.TotalST = f->Edit20->Text();
+    e.impressora = NomeImpressoraCupom;
+    const int linha = CupomVale(*rd, e, OrigemChamada);
+    // The picture under the coupon, a job of its own.
+    if (std::shared_ptr<const QImage> img = CarregaImagem("C:\\Quinvo\\Imagens\\Cute.bmp")) {
+      report::Document d;
+      report::Page pg;
+      pg.width = 80;
+      pg.height = 40;
+      report::ImageOp op;
+      op.rect = {1, static_cast<double>(linha % 10), 15, 3};
+      op.image = img;
+      pg.ops.push_back(op);
+      d.pages.push_back(pg);
+      report::PrintOptions o;
+      o.printer = NomeImpressoraCupom;
+      report::PrintDocument(d, o);
+    }
+  } catch (const std::exception& ex) {
+    rd->Abortar();
+    std::cerr << "Falha ao imprimir o cupom: " << ex.what() << '\n';
+    ui::ShowMessage("Falha ao imprimir o cupom!");
+  }
+}
+
+}  // namespace
+
+void RegistraImpressoesVenda() {
+  vendas::SlotsVenda& s = vendas::Slots();
+  s.ImprimirRecibo = [] { ImprimirRecibo(); };
+  s.ImprimirDocumentoVenda = [] { ImprimirPedido(RotinaPedido::Retrato, PDFPedidoEscolhido()); };
+  s.ImprimirRotinaVenda = [](const std::string& rotina, int opcao) {
+    RotinaPedido r;
+    if (RotinaPorNome(rotina, r)) ImprimirPedido(r, PDFPedidoEscolhido());
+    else if (rotina == "ImprimirCupomVale") ImprimirCupomVale();
+    else if (rotina == "ImprimirOrdemServico") ImprimirOrdemServico(opcao);
+    else if (rotina == "ImprimirFichaOSJX") ImprimirFichaOSJX();
+    else if (rotina == "ImprimirCertConformidadeJX") ImprimirCertConformidadeJX();
+  };
+}
+
+namespace {
+const bool kRegistrado = (RegistraImpressoesVenda(), true);
+}  // namespace
+
+}  // namespace quinvo::sales::prints

@@ -1,0 +1,42 @@
+#pragma once
+// The print routines of a sale just stored, as the posting calls them by
+// name (the sale slots), reading the sale where the sales entry left it.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/report/document.h"
+#include "sales/prints/order_layouts.h"
+
+class QImage;
+
+namespace quinvo::sales::prints {
+
+// What the quote, order and voucher prints read of the program.
+EntradaPedido EntradaDoPrograma();
+// The client of MD's client query.
+ClienteImpressao ClienteDoPrograma();
+// One of the six routines; `pdf`: write the PDF after the preview (the
+// full prints only). Every error ends it with "Erro ao gerar a Impressão!".
+void ImprimirPedido(RotinaPedido r, bool pdf);
+// Whether the print options dialog has "Visualizar, GERAR PDF e enviar por
+// e-mail" chosen.
+bool PDFPedidoEscolhido();
+
+// The logo of quotes and orders: the file of company setting 26 when it
+// exists, else the stored logos written out and "C:\Quinvo\Imagens\
+// LogoOrcPed.jpg"; none with setting 26 empty. Files over 8 MiB and images
+// that do not load give none.
+std::shared_ptr<const QImage> LogoOrcPed(const std::string& texto_empresa, int cod_empresa);
+// An image file read with the size cap; null when missing, too big or bad.
+std::shared_ptr<const QImage> CarregaImagem(const std::string& arquivo);
+
+// Where the prints' documents go instead of the modal preview (tests).
+inline std::function<void(const report::Document& doc, const std::string& titulo)> VisualizarImpressao;
+void MostraImpressao(const report::Document& doc, const std::string& titulo);
+
+// Fills the sale slots with the print routines (called at program start
+// by this library's registration).
+void RegistraImpressoesVenda();
+
+}  // namespace quinvo::sales::prints

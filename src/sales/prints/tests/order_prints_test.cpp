@@ -1,0 +1,434 @@
+// The quote, order and voucher prints without the program: the texts, the
+// fill of each routine, and the layouts written as PDF files of the
+// program's own tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/os/paths.h"
+#include "platform/report/sinks.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "sales/common/customization.h"
+#include "sales/prints/order_layouts.h"
+#include "sales/prints/receipt_coupon.h"
+#include "sales/prints/sale_files.h"
+#include "sales/prints/service_orders.h"
+
+namespace quinvo::sales::prints {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Ajustes(std::initializer_list<std::pair<int, std::string>> campos) {
+  std::vector<std::string> f(vendas::kCamposCustomizacao);
+  for (const auto& [n, v] : campos) f[static_cast<size_t>(n - 1)] = v;
+  std::string s;
+  for (size_t i = 0; i < f.size(); ++i) s += (i ? "|" : "") + f[i];
+  return s;
+}
+
+const char* kEmpresa =
+    "1|QUINVO COMERCIO LTDA|QUINVO|12.345.678/0001-90|123456789|||SP||CAMPINAS||RUA DAS FLORES|100||CENTRO|13000-000|"
+    "19|3333-4444";
+
+fs::path Saida() { return report::testing::TestOutput("sale-prints"); }
+
+EntradaPedido Entrada() {
+  EntradaPedido e;
+  e.TextoEmpresa = kEmpresa;
+  e.TextoCustomizacao = Ajustes({{23, "1"}, {27, "ORÇAMENTO"}, {28, "PEDIDO DE VENDA"}, {29, "VALE"},
+                                 {48, "clYellow"}, {49, "clBlack"}, {12, "Sim"}});
+  e.pedido = true;
+  e.NumeroVendaAtual = 1234;
+  e.NumeroPedOS = 77;
+  e.DataEmissao = "02/05/2025";
+  e.cliente = {"7", "J. Silva & Cia Ltda", "11.222.333/0001-44", "ISENTO", "RUA B", "20", "", "VILA", "SOROCABA",
+               "SP", "18000-000", "15", "3222-1111", "", "", ""};
+  ItemPedido i;
+  i.CodGrupo = "G";
+  i.CodProduto = "P1";
+  i.Descricao = "PARAFUSO SEXTAVADO";
+  i.Unidade = "UN";
+  i.Quantidade = 10;
+  i.ValorUnitItem = 1.5;
+  i.ValorTotalItem = 15;
+  i.ValorIPIVenda = 1;
+  i.ValorICMSVenda = 2;
+  i.infAdProd = std::string(130, 'x');
+  e.itens = {i};
+  e.TotalGeralVenda = 15;
+  e.TotalIPIVenda = 1;
+  e.TotalICMSVenda = 2;
+  e.detalhes.existe = true;
+  e.detalhes.PrazoEntrega = "10 DIAS";
+  e.detalhes.FatMinimo = "0,00";
+  e.detalhes.FormaPagto = "30/60";
+  e.detalhes.Transportadora = "RETIRA";
+  e.detalhes.Vendedor = "ANA";
+  return e;
+}
+
+std::string Todo(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& x : v) s += x + "\n";
+  return s;
+}
+
+TEST(OrderTexts, MasksRetentionsFreightAndColours) {
+  EXPECT_EQ(MascaraDecimais(0), "###,##0.0");
+  EXPECT_EQ(MascaraDecimais(3), "###,##0.000");
+  EXPECT_EQ(Fmt(1234.5, 2), "1.234,50");
+  DetalhesImpressao d;
+  d.AliquotaISS = "5";
+  d.TotalISS = "50";
+  d.AliquotaINSS = "11";
+  d.TotalINSS = "110";
+  EXPECT_EQ(Retencoes(d, 2, true), "ISS 5% R$ 50,00 | INSS 11,00% R$ 110,00");
+  EXPECT_EQ(Retencoes(d, 2, false, "Retenções\r"), "Retenções\rISS 5% R$ 50,00 | INSS 11,00% R$ 110,00");
+  d.TotalINSS = "abc";
+  EXPECT_THROW(Retencoes(d, 2, true), std::exception);  // the current portrait print fails
+  EXPECT_EQ(Retencoes(d, 2, false), "ISS 5% R$ 50,00 | INSS 11,00% R$ 0,00");
+  d.AliquotaINSS.clear();
+  EXPECT_EQ(Retencoes(d, 2, true), "ISS 5% R$ 50,00");
+  d.AliquotaISS.clear();
+  EXPECT_EQ(Retencoes(d, 2, true), "");
+  struct {
+    const char* c;
+    const char* t;
+  } frete[] = {{"D", "1-DEST/REMET"}, {"1", "1-DEST/REMET"}, {"E", "0-REMETENTE"}, {"S", "9-SEM FRETE"},
+               {"9", "9-SEM FRETE"},  {"P", "4-PRÓPRIO CONTA DEST"}, {"X", ""}, {"5", ""}};
+  for (const auto& f : frete) EXPECT_EQ(FretePorContaTexto(f.c), f.t) << f.c;
+  EXPECT_EQ(CorConfigurada("clYellow"), report::Rgb{0xFFFF00});
+  EXPECT_EQ(CorConfigurada("255"), report::Rgb{0xFF0000});  // blue-green-red: 255 is red
+  EXPECT_EQ(CorConfigurada("$00FFFF"), report::Rgb{0xFFFF00});
+  EXPECT_FALSE(CorConfigurada("").has_value());
+  EXPECT_FALSE(CorConfigurada("amarelo").has_value());
+}
+
+TEST(OrderTexts, AdditionalInformationOfTheNewLayouts) {
+  const LinhasInfAd a = InfAdProdRetratoNovo(std::string(130, 'a'));
+  ASSERT_EQ(a.linhas.size(), 4u);
+  EXPECT_EQ(a.linhas[0].size(), 55u);
+  EXPECT_EQ(a.linhas[1].size(), 55u);
+  EXPECT_EQ(a.linhas[2].size(), 20u);
+  EXPECT_EQ(a.linhas[3], "");
+  EXPECT_EQ(a.altura_linhas, 3);
+  const LinhasInfAd b = InfAdProdRetratoNovo(std::string(59, 'b'));
+  ASSERT_EQ(b.linhas.size(), 2u);
+  EXPECT_EQ(b.linhas[1].size(), 4u);
+  EXPECT_EQ(b.altura_linhas, 1);
+  std::string longa;
+  for (int i = 0; i < 20; ++i) longa += "palavra ";
+  const std::vector<std::string> c = InfAdProdPaisagemNovo("LOTE 1; " + longa + ";" + std::string(90, 'z'));
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[0], "LOTE 1");
+  EXPECT_LE(c[1].size(), 80u);
+  EXPECT_EQ(c[3].size(), 90u);  // a single long word stays whole
+}
+
+TEST(OrderTexts, ConditionsOfTheNewLayoutsLeaveOutZeroAmounts) {
+  DetalhesImpressao d;
+  d.PrazoEntrega = "10 DIAS";
+  d.FatMinimo = "0,00";
+  d.Observacoes = "ENTREGAR CEDO";
+  d.DespesasAcessorias = "0,00";
+  d.PesoBruto = "  ";
+  d.Transportadora = "RETIRA";
+  EXPECT_EQ(CondicoesNovoEsquerda(d), "Prazo de Entrega TOTAL: 10 DIAS\rObservações: ENTREGAR CEDO");
+  EXPECT_EQ(CondicoesNovoDireita(d, 2), "Transportadora: RETIRA\r");
+}
+
+TEST(OrderTexts, FileNamesShareTheMailRule) {
+  EXPECT_EQ(ArquivoPDFDocumento(TipoDocumento::Vale, "J. Silva & Cia Ltda", "1234"),
+            "C:\\Quinvo\\PDF\\VL_VD\\Vale_JSilva&Ci_1234.pdf");
+  EXPECT_EQ(NumeroArquivoDocumento("2", 77, 1234), "1234");
+  EXPECT_EQ(NumeroArquivoDocumento("1", 77, 1234), "77");
+  EXPECT_EQ(NumeroArquivoDocumento("1", 0, 1234), "1234");  // the mail's number, not 0
+  EXPECT_EQ(ArquivoPDFCertificado("ACME", 2, 50), "C:\\Quinvo\\PDF\\Certificado\\Certificado_ACME_2_50.pdf");
+}
+
+TEST(OrderPrints, NumbersOfTheCurrentAndNewLayouts) {
+  struct Caso {
+    const char* contador;
+    int pedos;
+    bool pedido;
+    RotinaPedido r;
+    const char* numero;
+  } casos[] = {
+      {"2", 77, true, RotinaPedido::Retrato, "1234"},       {"1", 77, true, RotinaPedido::Retrato, "77"},
+      {"1", 0, true, RotinaPedido::Retrato, "0"},           {"1", 77, true, RotinaPedido::RetratoNovo, "Número Pedido: 77"},
+      {"1", 0, true, RotinaPedido::RetratoNovo, "Número Pedido: 1234"},
+      {"1", 77, false, RotinaPedido::RetratoNovo, "Número Orçamento: 1234"},
+      {"2", 77, true, RotinaPedido::RetratoNovo, "Número Pedido: 1234"},
+  };
+  for (const Caso& c : casos) {
+    EntradaPedido e = Entrada();
+    e.TextoCustomizacao = Ajustes({{23, c.contador}, {48, "clYellow"}, {49, "clBlack"}});
+    e.NumeroPedOS = c.pedos;
+    e.pedido = c.pedido;
+    e.orcamento = !c.pedido;
+    const PedidoImpresso p = PreenchePedido(e, c.r);
+    EXPECT_EQ(RotinaNova(c.r) ? p.linha_numero : p.numero, c.numero) << c.contador << c.pedos;
+  }
+}
+
+TEST(OrderPrints, VoucherTotalsComeFromTheMatchingWorkLines) {
+  EntradaPedido e = Entrada();
+  e.pedido = false;
+  e.vale = true;
+  ItemPedido v = e.itens[0];
+  v.ValorTotalItem = 9;
+  ItemPedido sem_par = v;
+  sem_par.CodProduto = "OUTRO";
+  e.itens_vale = {v, sem_par};
+  const PedidoImpresso p = PreenchePedido(e, RotinaPedido::Retrato);
+  ASSERT_EQ(p.itens.size(), 2u);  // the band lists the voucher rows
+  EXPECT_EQ(p.totais[0], "0,00");
+  EXPECT_EQ(p.totais[1], "1,00");
+  EXPECT_EQ(p.totais[2], "2,00");
+  EXPECT_EQ(p.totais[5], "R$ 9,00");
+  EXPECT_EQ(p.titulo, "VALE");
+  EXPECT_EQ(p.rotulo_numero, "Número Vale:");
+}
+
+TEST(OrderPrints, TheCurrentPortraitFallsBackToTheStoredSale) {
+  EntradaPedido e = Entrada();
+  e.detalhes = {};
+  e.gravada.TotalDesc = 3;
+  e.gravada.ValorFrete = 12.5;
+  e.gravada.tem_comp = true;
+  e.gravada.FatMinimo = "100,00";
+  e.gravada.tem_transp = true;
+  e.gravada.Transporte = "15";
+  e.transportadora_por_codigo = "TRANSPORTES RAPIDO";
+  e.gravada.FreteConta = "D";
+  e.NumeroNFe = "555";
+  const PedidoImpresso p = PreenchePedido(e, RotinaPedido::Retrato);
+  auto cel = [&](const char* c) {
+    for (const auto& [k, v] : p.condicoes)
+      if (k == c) return v;
+    return std::string("?");
+  };
+  EXPECT_EQ(p.totais[0], "3,00");
+  EXPECT_EQ(cel("VALOR DO FRETE"), "12,50");
+  EXPECT_EQ(cel("FATURAMENTO MÍNIMO"), "100,00");
+  EXPECT_EQ(cel("TRANSPORTE"), "TRANSPORTES RAPIDO");
+  EXPECT_EQ(cel("FRETE POR CONTA"), "1-DEST/REMET");
+  EXPECT_EQ(cel("Nº Nota Fiscal"), "Nº NFe 555");
+  EXPECT_EQ(cel("RETENÇÕES"), "");
+}
+
+TEST(OrderPrints, ColourSettingsOfTheNewLayouts) {
+  EntradaPedido e = Entrada();
+  e.TextoCustomizacao = Ajustes({{48, ""}, {49, "clBlack"}});
+  EXPECT_THROW(PreenchePedido(e, RotinaPedido::RetratoNovo), std::exception);
+  EXPECT_THROW(PreenchePedido(e, RotinaPedido::SimplificadoNovo), std::exception);
+  // The landscape new print keeps its designed colours for names.
+  e.TextoCustomizacao = Ajustes({{48, "clRed"}, {49, "clBlack"}});
+  EXPECT_FALSE(PreenchePedido(e, RotinaPedido::PaisagemNovo).cor_barra.has_value());
+  e.TextoCustomizacao = Ajustes({{48, "65535"}, {49, "0"}});
+  EXPECT_EQ(PreenchePedido(e, RotinaPedido::PaisagemNovo).cor_barra, report::Rgb{0xFFFF00});
+}
+
+// Every layout as the program writes it, kinds and clients apart.
+TEST(OrderPrints, EveryLayoutWrittenAsPdf) {
+  paths::SetRoot(Saida());
+  struct Caso {
+    RotinaPedido r;
+    TipoDocumento tipo;
+    const char* cliente;
+  } casos[] = {
+      {RotinaPedido::Retrato, TipoDocumento::Pedido, "Retrato Atual"},
+      {RotinaPedido::Paisagem, TipoDocumento::Pedido, "Paisagem Atual"},
+      {RotinaPedido::RetratoNovo, TipoDocumento::Orcamento, "Retrato Novo"},
+      {RotinaPedido::PaisagemNovo, TipoDocumento::Vale, "Paisagem Novo"},
+      {RotinaPedido::Simplificado, TipoDocumento::Pedido, "Simplificado"},
+      {RotinaPedido::SimplificadoNovo, TipoDocumento::Pedido, "Simples Novo"},
+  };
+  for (const Caso& c : casos) {
+    EntradaPedido e = Entrada();
+    e.cliente.Nome = c.cliente;
+    e.pedido = c.tipo == TipoDocumento::Pedido;
+    e.orcamento = c.tipo == TipoDocumento::Orcamento;
+    e.vale = c.tipo == TipoDocumento::Vale;
+    if (e.vale) e.itens_vale = e.itens;
+    e.TextoCustomizacao = Ajustes({{23, "1"}, {28, "PEDIDO DE VENDA"}, {27, "ORÇAMENTO"}, {29, "VALE"}, {12, "Sim"},
+                                   {48, "clYellow"}, {49, "clBlack"}, {39, "BANCO 001;AG 1234;CC 5678-9"},
+                                   {40, "Garantia"}, {41, "12 meses;contra defeitos"}});
+    e.detalhes.AliquotaISS = "5";
+    e.detalhes.TotalISS = "50";
+    e.detalhes.AliquotaINSS = "11";
+    e.detalhes.TotalINSS = "110";
+    const report::Document d = MontaPedido(PreenchePedido(e, c.r));
+    const std::string arquivo = ArquivoPDFDocumento(c.tipo, e.cliente.Nome, "77");
+    GravaPDF(d, arquivo);
+    const std::string texto = report::testing::PdfText(paths::Resolve(arquivo).string());
+    EXPECT_NE(texto.find("PARAFUSO SEXTAVADO"), std::string::npos) << c.cliente;
+    const bool nova = RotinaNova(c.r), simples = c.r == RotinaPedido::Simplificado || c.r == RotinaPedido::SimplificadoNovo;
+    if (nova && !simples) {
+      EXPECT_NE(texto.find("Total Geral: R$ 15,00"), std::string::npos) << c.cliente << texto;
+      EXPECT_NE(texto.find("AG 1234"), std::string::npos) << c.cliente;
+      EXPECT_NE(texto.find("ISS 5% R$ 50,00 | INSS 11,00% R$ 110,00"), std::string::npos) << c.cliente;
+      EXPECT_EQ(texto.find("Faturamento Mínimo: "), std::string::npos) << c.cliente;
+      EXPECT_NE(texto.find("contra defeitos"), std::string::npos) << c.cliente;
+    }
+    if (c.r == RotinaPedido::RetratoNovo) {
+      EXPECT_EQ(report::testing::InfoField(report::testing::PdfInfo(paths::Resolve(arquivo).string()), "Title"),
+                "Orçamento de Vendas");
+      EXPECT_NE(texto.find("Número Orçamento: 1234"), std::string::npos);
+    }
+    if (c.r == RotinaPedido::Retrato) {
+      EXPECT_NE(texto.find("ISS 5% R$ 50,00 | INSS 11,00% R$ 110,00"), std::string::npos) << texto;
+      EXPECT_NE(texto.find("PEDIDO DE VENDA"), std::string::npos);
+    }
+    if (simples) EXPECT_EQ(texto.find("QUINVO COMERCIO LTDA"), std::string::npos) << c.cliente;
+  }
+  paths::ResetRoot();
+}
+
+TEST(OrderPrints, ThreePagesOfItemsGiveAThreePagePdf) {
+  EntradaPedido e = Entrada();
+  e.itens.assign(150, e.itens[0]);
+  const report::Document d = MontaPedido(PreenchePedido(e, RotinaPedido::Retrato));
+  ASSERT_GE(d.pages.size(), 3u);
+  const fs::path f = Saida() / "PDF" / "PD_VD" / "Pedido_Paginas_77.pdf";
+  fs::create_directories(f.parent_path());
+  report::WritePdfFile(d, f.string());
+  EXPECT_EQ(report::testing::InfoField(report::testing::PdfInfo(f.string()), "Pages"), std::to_string(d.pages.size()));
+}
+
+TEST(Receipt, MemoLinesInOrderAndTheFile) {
+  paths::SetRoot(Saida());
+  ReciboImpresso r;
+  r.numero = "15";
+  r.data_hora = "02/05/2025 10:00:00";
+  r.emitente = EmitenteRecibo(kEmpresa);
+  ClienteImpressao c;
+  c.Nome = "MARIA SOUZA";
+  r.tomador = TomadorRecibo(c);
+  r.descricao = {"PRIMEIRA LINHA", "SEGUNDA LINHA", "TERCEIRA LINHA"};
+  r.total = "150,00";
+  const std::string arquivo = "C:\\Quinvo\\PDF\\Recibo\\Recibo_MARIASOUZA_15.pdf";
+  GravaPDF(MontaRecibo(r), arquivo);
+  const std::string t = report::testing::PdfText(paths::Resolve(arquivo).string());
+  const size_t a = t.find("PRIMEIRA LINHA"), b = t.find("SEGUNDA LINHA"), c3 = t.find("TERCEIRA LINHA");
+  ASSERT_NE(a, std::string::npos) << t;
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c3);
+  EXPECT_NE(t.find("R$ 150,00"), std::string::npos);
+  EXPECT_NE(t.find("RUA DAS FLORES, 100"), std::string::npos);
+  paths::ResetRoot();
+}
+
+std::vector<std::string> LinhasGrade(const report::TRDprint& rd) {
+  std::vector<std::string> out;
+  std::string l;
+  for (char ch : rd.TextoPlano()) {
+    if (ch == '\n') {
+      out.push_back(l);
+      l.clear();
+    } else {
+      l += ch;
+    }
+  }
+  out.push_back(l);
+  return out;
+}
+
+TEST(Coupon, PiecesOf45TheCopiesAndTheTotal) {
+  CupomEntrada e;
+  e.TextoEmpresa = kEmpresa;
+  e.TextoCustomizacao = Ajustes({{23, "2"}, {26, "2"}, {29, "VALE DE PRODUTOS"}});
+  e.NumeroVenda = 1234;
+  e.NumeroPedOS = 9;
+  e.DataEmissao = "02/05/2025";
+  e.CodCliente = "7";
+  e.Nome = "JOSE CARLOS DA SILVA";
+  e.itens = {{std::string(100, 'A'), 2, 10, 0, 20}, {std::string(45, 'B'), 1, 5, 1, 4}};
+  e.TotalST = "1,50";
+  const fs::path dir = Saida() / "grids";
+  fs::create_directories(dir);
+  for (const char* origem : {"VC", "VI"}) {
+    report::TRDprint rd;
+    std::string texto;
+    rd.Saida = [&](const report::TRDprint& x) { texto = x.TextoPlano(); };
+    CupomVale(rd, e, origem);
+    rd.gerarTXT((dir / (std::string("cupom-") + origem + ".txt")).string());
+    const std::vector<std::string> l = LinhasGrade(rd);
+    EXPECT_EQ(l[15], std::string(45, 'A'));
+    EXPECT_EQ(l[16], std::string(45, 'A'));
+    EXPECT_EQ(l[17], std::string(10, 'A'));
+    EXPECT_NE(l[18].find("2x10,00=20,00"), std::string::npos) << l[18];
+    EXPECT_EQ(l[19], std::string(45, 'B'));
+    EXPECT_EQ(l[20], "");  // an exact multiple of 45 gives an empty last line
+    EXPECT_NE(l[21].find("1x5,00-1,00=4,00"), std::string::npos) << l[21];
+    EXPECT_NE(texto.find("Numero Vale: 1234"), std::string::npos);  // accents dropped on the printer
+    EXPECT_NE(texto.find("TOTAL GERAL: 25,50"), std::string::npos);
+    EXPECT_NE(texto.find("Cliente: JOSE C. DA SILVA"), std::string::npos);
+    EXPECT_NE(texto.find("CNPJ: 12.345.678/0001-90 - IE: 123.456.789"), std::string::npos) << texto;
+    if (std::string(origem) == "VI") {
+      EXPECT_NE(texto.find("VIA INTERNA"), std::string::npos);
+      EXPECT_NE(texto.find(std::string(30, '_') + "\nASSINATURA CLIENTE"), std::string::npos);
+    } else {
+      EXPECT_NE(texto.find("VIA CLIENTE"), std::string::npos);
+      EXPECT_EQ(texto.find("ASSINATURA"), std::string::npos);
+    }
+  }
+}
+
+TEST(ServiceOrder, CopiesClientSettingAndTransport) {
+  EntradaOS e;
+  e.pedido = Entrada();
+  e.pedido.TextoCustomizacao = Ajustes({{6, "1"}, {48, "clYellow"}, {49, "clBlack"}});
+  e.NomeVenda = "J. Silva & Cia Ltda";
+  e.Transporte = "JADLOG";
+  const OrdemServicoImpressa s = PreencheOSSimples(e);
+  EXPECT_EQ(s.cabecalho[3], "Cód. Cliente: 7");
+  const OrdemServicoImpressa a = PreencheOSAtual(e);
+  EXPECT_EQ(Todo(a.cabecalho).find("RUA B"), std::string::npos);
+  EXPECT_NE(Todo(a.fechamento).find("Transporte: \n"), std::string::npos) << Todo(a.fechamento);
+  EXPECT_EQ(TransporteOS("RETIRA", std::nullopt), "Transporte: RETIRA");
+  EXPECT_EQ(TransporteOS("15", std::string("RAPIDO - (11) 1234")), "Transporte: RAPIDO - (11) 1234");
+  const OrdemServicoImpressa n = PreencheOSNova(e);
+  EXPECT_EQ(n.cliente_nome, "Cód. Cliente: 7");
+  EXPECT_EQ(n.cliente_endereco, "");
+  EXPECT_EQ(n.linha_numero, "Número Pedido: 77");
+  e.pedido.TextoCustomizacao = Ajustes({{6, "0"}, {48, "clYellow"}, {49, "clBlack"}});
+  const OrdemServicoImpressa c = PreencheOSSimples(e);
+  EXPECT_EQ(c.cabecalho[3], "Cliente: J. Silva & Cia Ltda");
+  for (const OrdemServicoImpressa* os : {&s, &a, &n}) EXPECT_FALSE(MontaOS(*os).pages.empty());
+}
+
+TEST(Reprint, CurrentAndNewLayoutsOfAStoredOrder) {
+  PedidoGravado g;
+  g.NumeroVenda = 50;
+  g.NumeroPedOS = 8;
+  g.NumeroNFe = "321";
+  g.TotalGeral = 100;
+  g.cliente.Nome = std::string(50, 'N');
+  g.tem_transp = true;
+  g.Transporte = "JADLOG";
+  g.FreteConta = "D";
+  g.AliquotaISS = "5";
+  g.TotalServ = "50";
+  const std::string cust = Ajustes({{23, "2"}, {48, "clYellow"}, {49, "clBlack"}, {43, "texto 2"}, {42, "Cancelamento"},
+                                    {47, "texto 4"}, {46, "Assistência"}});
+  const PedidoImpresso a = PreencheReimpressao(g, kEmpresa, cust, false);
+  EXPECT_EQ(a.numero, "50");
+  EXPECT_EQ(a.cliente_linhas[0], "Cliente: " + std::string(45, 'N'));
+  for (const auto& [k, v] : a.condicoes) {
+    if (k == "Nº Nota Fiscal") EXPECT_EQ(v, "");  // setting 23 "2" keeps the box
+    if (k == "TRANSPORTE") EXPECT_EQ(v, "");      // JADLOG is no carrier code
+    if (k == "FRETE POR CONTA") EXPECT_EQ(v, ""); // read as an integer
+  }
+  const PedidoImpresso n = PreencheReimpressao(g, kEmpresa, cust, true);
+  EXPECT_EQ(n.linha_numero, "Número Pedido: 50");
+  EXPECT_EQ(n.cond_dir, "ISS 5% R$ 50,00\r");
+  ASSERT_EQ(n.consideracoes.size(), 4u);
+  EXPECT_EQ(n.consideracoes[0].texto, "");
+  EXPECT_EQ(n.consideracoes[3].titulo, "Assistência");
+  EXPECT_FALSE(MontaPedido(n).pages.empty());
+}
+
+}  // namespace
+}  // namespace quinvo::sales::prints

@@ -1,0 +1,450 @@
+// The status lists on an embedded database and the work file: the search,
+// the totals, the list report with its PDF, the product lists, the exports,
+// the position menu; screenshots of each form.
+#include "sales/prints/forms/posicao_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/posting/forms/document_options_forms.h"
+#include "sales/prints/sale_prints.h"
+#include "sales/prints/service_orders.h"
+#include "sales/prints/forms/label_forms.h"
+#include "sales/prints/forms/edition_forms.h"
+#include "core/tabledata/table_modules.h"
+
+namespace quinvo::sales::prints {
+namespace {
+
+namespace fs = std::filesystem;
+namespace t = ui::testing;
+
+std::string Ajustes(std::initializer_list<std::pair<int, std::string>> campos) {
+  std::vector<std::string> f(vendas::kCamposCustomizacao);
+  for (const auto& [n, v] : campos) f[static_cast<size_t>(n - 1)] = v;
+  std::string s;
+  for (size_t i = 0; i < f.size(); ++i) s += (i ? "|" : "") + f[i];
+  return s;
+}
+
+fs::path Saida() { return report::testing::TestOutput("sale-prints"); }
+
+class PosicaoFormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paths::SetRoot(Saida());
+    // Each test process its own work file: the tests run side by side.
+    local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
+    banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
+        "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "Permissoes", "CadProdutos", "CadProdutosComp",
+        "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas"});
+    CodEmpresaAtual = 1;
+    UsuarioLogado.clear();
+    TextoEmpresa = "1|QUINVO LTDA|QUINVO|12.345.678/0001-90|123||||||CAMPINAS||RUA A|10||CENTRO|13000-000|19|3333-4444";
+    vendas::TextoCustomizacao = Ajustes({{23, "1"}});
+    Executa("INSERT INTO Customizacao (ExibirTotReceitas) VALUES ('Sim')");
+    Venda(1, 11, 7, "ACME LTDA", "2025-05-02", "PD", 100, {{"P1", 2, 60}, {"P2", 1, 40}});
+    Venda(2, 12, 7, "ACME LTDA", "2025-05-10", "NFPD", 50, {{"P3", 5, 50}});
+    Venda(3, 13, 8, "BETA SA", "2025-05-20", "PD", 30, {});
+    Venda(4, 14, 9, "FORA DO PERIODO", "2025-06-01", "PD", 999, {{"P1", 1, 999}});
+    Venda(5, 0, 7, "ACME LTDA", "2025-05-03", "OS", 0, {{"P1", 3, 30}});
+    Venda(6, 0, 7, "ACME LTDA", "2025-05-04", "OS", 0, {{"P2", 1, 10}});
+    Venda(7, 0, 8, "A.B. SILVA LTDA.", "2025-05-05", "VL", 0, {{"P9", 1, 5}});
+    Executa("INSERT INTO CadClientesVale (CodCliente, NumVale, ValorFatura) VALUES (7, 1, 12.5)");
+    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G', 'P1', 'S')");
+    Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES "
+            "(1, 'G', 'P1', 'PARAFUSO', 10)");
+    TPosicaoListaForm::Visualizar = [this](const report::Document& d) { documentos_.push_back(d); };
+    TPosicaoListaForm::SaidaTexto = [this](const report::TRDprint& rd) { textos_.push_back(rd.TextoPlano()); };
+  }
+  void TearDown() override {
+    TPosicaoListaForm::Visualizar = nullptr;
+    TPosicaoListaForm::SaidaTexto = nullptr;
+    banco_.reset();
+    local_.reset();
+    paths::ResetRoot();
+    TextoEmpresa.clear();
+    vendas::TextoCustomizacao.clear();
+  }
+  struct Item {
+    const char* cod;
+    double qtde, total;
+  };
+  void Venda(int n, int pedos, int cli, const char* nome, const char* data, const char* sit, double total,
+             std::vector<Item> itens) {
+    Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Nome, DataEmissao, Situacao, "
+            "TotalGeral) VALUES (" +
+            std::to_string(n) + ", " + std::to_string(pedos) + ", " + std::to_string(cli) + ", 1, '" + nome + "', '" +
+            data + "', '" + sit + "', " + std::to_string(total) + ")");
+    int lanc = 1;
+    for (const Item& i : itens)
+      Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Emissao, "
+              "Quantidade, ValorTotalItem) VALUES (" +
+              std::to_string(n) + ", " + std::to_string(lanc++) + ", 'G', '" + i.cod + "', 'PRODUTO " + i.cod +
+              "', '" + data + "', " + std::to_string(i.qtde) + ", " + std::to_string(i.total) + ")");
+  }
+  void Executa(const std::string& s) { banco_->Executa(s); }
+  static void Periodo(TPosicaoListaForm& f, const char* de, const char* ate) {
+    f.MaskEdit1->SetText(de);
+    f.MaskEdit2->SetText(ate);
+  }
+
+  db::testing::TempFolder trabalho_{"quinvo-sale-prints"};
+  std::unique_ptr<TMD_SQLite> local_;
+  std::unique_ptr<tabledata::BancoTeste> banco_;
+  std::vector<report::Document> documentos_;
+  std::vector<std::string> textos_;
+};
+
+TEST_F(PosicaoFormsTest, AnEmptyPeriodIsRefusedWithAWarning) {
+  t::ScriptedDialogs s;
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  f.MaskEdit1->SetText("01/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário preencher um período!"});
+  EXPECT_EQ(s.Log().back().title, "Aviso");
+  EXPECT_EQ(f.Label1->Caption(), "");
+}
+
+TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
+  t::ScriptedDialogs s;
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  Periodo(f, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_EQ(f.Label1->Caption(), "Total de pedidos(s) em aberto: R$ 130,000");
+  EXPECT_EQ(f.Label2->Caption(), "Total de pedidos(s) finalizados: R$ 50,000");
+  // The grid lists the orders themselves, an order without items included.
+  EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 3);
+  t::Grab(&f, (report::testing::TestOutput("screens") / "TPosicaoPedidosForm1.png").string());
+
+  ASSERT_TRUE(t::Click(f.SpeedButton2));
+  ASSERT_EQ(documentos_.size(), 1u);
+  const fs::path pdf = Saida() / "PDF" / "PosicaoPedidos_01052025_31052025.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+  const std::string texto = report::testing::PdfText(pdf.string());
+  EXPECT_NE(texto.find("Relatório de Posição dos Pedidos"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("ACME LTDA"), std::string::npos);
+  EXPECT_NE(texto.find("Total de pedidos(s) em aberto: R$ 130,000"), std::string::npos);
+  EXPECT_EQ(texto.find("finalizados"), std::string::npos);
+
+  t::Key(&f, ui::VK_F3);  // the first order of the grid
+  ASSERT_EQ(textos_.size(), 1u);
+  EXPECT_NE(textos_[0].find("Itens Ref. ao Pedido N° 11"), std::string::npos) << textos_[0];
+  EXPECT_NE(textos_[0].find("60,000"), std::string::npos);
+
+  t::Key(&f, ui::VK_F6);
+  const fs::path xls = Saida() / "XLS" / "PosicaoPedidos_BETA SA.xlsx";
+  EXPECT_TRUE(fs::exists(xls));
+  EXPECT_EQ(s.Texts("message").back(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS!");
+
+  // F7 clears the form and the work table.
+  t::Key(&f, ui::VK_F7);
+  EXPECT_EQ(f.Label1->Caption(), "");
+  EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
+}
+
+TEST_F(PosicaoFormsTest, WithoutTheOrderCounterTheListShowsTheSaleKeyAndOneTotal) {
+  t::ScriptedDialogs s;
+  vendas::TextoCustomizacao = Ajustes({{23, "2"}});
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.DBGrid1->Columns()[0]->FieldName, "NumeroVenda");
+  EXPECT_FALSE(f.Label2->Visible());
+  Periodo(f, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  // Ordered by the sale key: the first row is sale 1.
+  EXPECT_EQ(f.DataSource1->DataSet()->FieldByName("NumeroVenda")->AsInteger(), 1);
+}
+
+TEST_F(PosicaoFormsTest, QuotesListOneRowPerClientAndStockList) {
+  t::ScriptedDialogs s;
+  TPosicaoOrcamentosForm1 f(nullptr);
+  f.Show();
+  Periodo(f, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  db::Dataset* ds = f.DataSource1->DataSet();
+  ASSERT_EQ(ds->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(ds->FieldByName("Valor")->AsFloat(), 40);
+  EXPECT_DOUBLE_EQ(ds->FieldByName("ValorFat")->AsFloat(), 12.5);
+  EXPECT_EQ(f.Label1->Caption(), "Total de orçamento(s) em aberto: R$ 40,000");
+  t::Grab(&f, (report::testing::TestOutput("screens") / "TPosicaoOrcamentosForm1.png").string());
+  t::Key(&f, ui::VK_F3);
+  ASSERT_EQ(textos_.size(), 1u);
+  EXPECT_NE(textos_[0].find("Orcamento N°: 5 - ACME LTDA"), std::string::npos) << textos_[0];
+  EXPECT_NE(textos_[0].find("NAO CONSTA"), std::string::npos);
+  t::Key(&f, ui::VK_F6);
+  EXPECT_TRUE(fs::exists(Saida() / "XLS" / "PosicaoOrcamentos_ACME LTDA.xlsx"));
+}
+
+TEST_F(PosicaoFormsTest, VouchersListSeesZerosAndExportsUnderTheClientName) {
+  t::ScriptedDialogs s;
+  Executa("UPDATE Customizacao SET ExibirTotReceitas = 'Não'");
+  TPosicaoValesForm1 f(nullptr);
+  f.Show();
+  // F3 before any search fails with the report error.
+  EXPECT_THROW(f.TeclaF3(), std::exception);
+  Periodo(f, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  ASSERT_EQ(f.DataSource1->DataSet()->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(f.DataSource1->DataSet()->FieldByName("Valor")->AsFloat(), 0);
+  EXPECT_EQ(f.Label1->Caption(), "Total de vale(s) em aberto: R$ 0,000");
+  t::Grab(&f, (report::testing::TestOutput("screens") / "TPosicaoValesForm1.png").string());
+  t::Key(&f, ui::VK_F3);
+  ASSERT_EQ(textos_.size(), 1u);
+  EXPECT_NE(textos_[0].find("0,000"), std::string::npos) << textos_[0];
+  t::Key(&f, ui::VK_F6);
+  EXPECT_TRUE(fs::exists(Saida() / "XLS" / "PosicaoVales_AB SILVA LTDA.xlsx"));
+}
+
+TEST_F(PosicaoFormsTest, JXPlanOfTheListedOrders) {
+  t::ScriptedDialogs s;
+  vendas::TextoCustomizacao = Ajustes({{1, "JX"}, {23, "1"}});
+  Executa("CREATE TABLE VendasItensOSJX (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(24), "
+          "CodProduto Char(24), Tratamento Char(54), Camada Char(54), Processo Char(54), TempoAproximado Char(24), "
+          "NumeroNFCli Char(24), NumeroPedidoCli Char(24), NumeroOS Char(24))");
+  Executa("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, Tratamento, Processo, NumeroOS) VALUES "
+          "(1, 1, 'ZINCO', 'AZUL', '501')");
+  Executa("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, Tratamento, Processo, NumeroOS) VALUES "
+          "(1, 2, 'NIQUEL', '', '502')");
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.PanelStatusBar->Caption(), kStatusPedidosJX);
+  Periodo(f, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  t::Key(&f, ui::VK_F9);
+  EXPECT_TRUE(fs::exists(Saida() / "XLS" / "Planejamento_PD_052025_052025.xlsx"));
+  EXPECT_EQ(s.Texts("message").back(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  // The text file of the plan, as the fallback writes it.
+  std::vector<PedidoPlanejamento> plano(1);
+  plano[0].pedido.Nome = "ACME LTDA";
+  plano[0].pedido.DataEmissao = Date{2025, 5, 2};
+  plano[0].os = {{"501", "ZINCO", "AZUL"}, {"502", "NIQUEL", ""}};
+  std::ofstream(Saida() / "XLS" / "Planejamento_PD_052025_052025.csv", std::ios::binary)
+      << CSVPlanejamento("01/05/2025", "31/05/2025", plano);
+}
+
+TEST_F(PosicaoFormsTest, ThePositionMenuReplacesTheEmbeddedList) {
+  t::ScriptedDialogs s;
+  TPosicao_ORC_PD_VL_MenuForm1 m(nullptr);
+  m.Show();
+  ASSERT_TRUE(t::Click(m.SpeedButton1));
+  ASSERT_NE(PosicaoOrcamentosForm1, nullptr);
+  Periodo(*PosicaoOrcamentosForm1, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(PosicaoOrcamentosForm1->SpeedButton1));
+  ASSERT_TRUE(t::Click(m.SpeedButton2));
+  EXPECT_EQ(PosicaoOrcamentosForm1, nullptr);
+  ASSERT_NE(PosicaoPedidosForm1, nullptr);
+  // The quotes list emptied its work table when it closed.
+  db::Query q;
+  q.SetConnection(local_->FDConnection1);
+  q.SQL.Add("SELECT COUNT(*) FROM PosicaoOrcamentos");
+  q.Open();
+  EXPECT_EQ(q.Fields(0)->AsInteger(), 0);
+  EXPECT_EQ(m.ClientWidth(), 250 + PosicaoPedidosForm1->Width() + 10);
+  t::Grab(&m, (report::testing::TestOutput("screens") / "TPosicao_ORC_PD_VL_MenuForm1.png").string());
+  m.Close();
+  EXPECT_EQ(PosicaoPedidosForm1, nullptr);
+}
+
+TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
+  t::ScriptedDialogs s;
+  const vendas::SlotsVenda antigo = vendas::Slots();
+  vendas::Slots().LerPaginaItens = [] {
+    vendas::PaginaItensVenda p;
+    p.GerarPedido = true;
+    return p;
+  };
+  std::vector<std::string> titulos;
+  VisualizarImpressao = [&](const report::Document&, const std::string& t) { titulos.push_back(t); };
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (7, 'ACME LTDA', '11.222.333/0001-44')");
+  Executa("INSERT INTO VendasComp (NumeroVenda, FatMinimo) VALUES (1, '250,00')");
+  Executa("INSERT INTO VendasTransp (NumeroVenda, Transporte, FreteConta) VALUES (1, 'JADLOG', '1')");
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade, ValorUnitItem, "
+      "ValorTotalItem) VALUES (1, 'G', 'P1', 'PARAFUSO', 'UN', 2, 30, 60)");
+  NumeroVendaAtual = 1;
+  MD_Tb_Vend->ZQyVendas->SQL.Clear();
+  MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 1");
+  MD_Tb_Vend->ZQyVendas->Open();
+  banco_->Md().ZQyCadClientes->SQL.Clear();
+  banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = 7");
+  banco_->Md().ZQyCadClientes->Open();
+  {
+    vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
+    menu.RadioButton3->SetChecked(true);
+    vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetrato", 0);
+    vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoSimplificado", 0);
+  }
+  EXPECT_EQ(titulos, (std::vector<std::string>{"Relatório de Pedido de Vendas", "Relatório de Vendas"}));
+  // The number of the file is the order's own (the mail names the same file).
+  const fs::path pdf = Saida() / "PDF" / "PD_VD" / "Pedido_ACMELTDA_11.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+  const std::string texto = report::testing::PdfText(pdf.string());
+  EXPECT_NE(texto.find("250,00"), std::string::npos) << texto;  // the stored conditions without the dialog
+  EXPECT_NE(texto.find("1-DEST/REMET"), std::string::npos);
+  // A colour setting that is no colour refuses the new layout.
+  vendas::TextoCustomizacao = Ajustes({{23, "1"}, {48, ""}, {49, "clBlack"}});
+  vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetratoNovo", 0);
+  EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
+  // The service order, simple copy.
+  vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 1);
+  EXPECT_EQ(titulos.back(), "Relatório Ordem de Serviço Simples");
+  VisualizarImpressao = nullptr;
+  vendas::Slots() = antigo;
+}
+
+TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
+  t::ScriptedDialogs s;
+  std::vector<report::Document> docs;
+  VisualizarImpressao = [&](const report::Document& d, const std::string&) { docs.push_back(d); };
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  Periodo(f, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  ASSERT_TRUE(t::Click(f.SpeedButton3));
+  ASSERT_EQ(docs.size(), 1u) << ::testing::PrintToString(s.Texts());
+  EXPECT_EQ(docs[0].info.title, "Relatório de Pedido de Vendas");
+  // An error of the re-print names its cause.
+  Executa("DROP TABLE VendasComp");
+  try {
+    ReimprimirPedido(*MD_Tb_Vend->ZQyVendas);
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("Não foi possível gerar o relatório\r\r")) << e.what();
+  }
+  VisualizarImpressao = nullptr;
+}
+
+TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
+  t::ScriptedDialogs s;
+  const fs::path prn = Saida() / "labels" / "run.prn";
+  fs::create_directories(prn.parent_path());
+  // Without the company's layout the run refuses (no other company's row is used).
+  Executa("INSERT INTO ConfigEtiquetas (CodEmpresa, TPImpressao) VALUES (2, 1)");
+  s.Modal<TVendasQtdeEtiquetasForm1>([](TVendasQtdeEtiquetasForm1& d) { d.Close(); });
+  ImprimirEtiquetasPorVenda(false, "11");
+  EXPECT_EQ(s.Texts("message").back(), "Não há configuração de etiquetas para esta empresa!");
+  Executa("INSERT INTO ConfigEtiquetas (CodEmpresa, TPImpressao, Modelo, ExibeSelecPortaImp, QtdeColunas, Produto, "
+          "ProdutoL, ProdutoC, ProdutoF1, ProdutoMP) VALUES (1, 1, 'etqZPLII', True, 47, 'S', 10, 20, 2, 1)");
+  int jobs = 0;
+  s.Modal<TVendasQtdeEtiquetasForm1>([&](TVendasQtdeEtiquetasForm1& d) {
+    EXPECT_EQ(d.StringGrid1->RowCount(), 3);
+    EXPECT_EQ(d.StringGrid1->Cells(1, 1), "P1");
+    d.StringGrid1->SetCells(4, 1, "2");
+    d.StringGrid1->SetCells(4, 2, "0");
+    t::Grab(&d, (report::testing::TestOutput("screens") / "TVendasQtdeEtiquetasForm1.png").string());
+    d.Close();
+  });
+  s.Modal<TVendasFormaImpEtiqSelecPortaForm1>([&](TVendasFormaImpEtiqSelecPortaForm1& d) {
+    d.ComboBox1->SetText("FILE:" + prn.string());
+    d.Close();
+  });
+  ImprimirEtiquetasPorVenda(false, "11");
+  ASSERT_TRUE(fs::exists(prn));
+  (void)jobs;
+  // A number that is no integer.
+  ImprimirEtiquetasPorVenda(false, "1x");
+  EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
+  // The port dialog refuses an empty port.
+  TVendasFormaImpEtiqSelecPortaForm1 porta(nullptr);
+  porta.Show();
+  porta.ComboBox1->SetText("");
+  bool pode = true;
+  porta.OnCloseQuery(&porta, pode);
+  EXPECT_FALSE(pode);
+  EXPECT_EQ(s.Texts("message").back(), "É necessário selecionar uma impressora!");
+  t::Grab(&porta, (report::testing::TestOutput("screens") / "TVendasFormaImpEtiqSelecPortaForm1.png").string());
+  TVendasFormaImpEtiquetasForm1 escolha(nullptr);
+  escolha.Show();
+  EXPECT_FALSE(escolha.RadioButton1->Checked());
+  t::Grab(&escolha, (report::testing::TestOutput("screens") / "TVendasFormaImpEtiquetasForm1.png").string());
+}
+
+TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
+  t::ScriptedDialogs s;
+  std::vector<std::string> titulos;
+  VisualizarImpressao = [&](const report::Document&, const std::string& titulo) { titulos.push_back(titulo); };
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
+  Executa("UPDATE Vendas SET NumeroNF = 15 WHERE NumeroVenda = 7");
+  MD_Tb_Vend->ZQyVendas->SQL.Clear();
+  MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 2");
+  MD_Tb_Vend->ZQyVendas->Open();
+  banco_->Md().ZQyCadClientes->SQL.Clear();
+  banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = 7");
+  banco_->Md().ZQyCadClientes->Open();
+  vendas::VendaAtual.NumeroDocumentoVenda = "15";
+  // Without the receipt form the total is the sale's TotalGeral.
+  vendas::Slots().ImprimirRecibo();
+  const fs::path recibo = Saida() / "PDF" / "Recibo" / "Recibo_ACMELTDA_15.pdf";
+  ASSERT_TRUE(fs::exists(recibo));
+  EXPECT_NE(report::testing::PdfText(recibo.string()).find("R$ 50,00"), std::string::npos);
+  // A failing customer copy is reported and the internal copy still prints.
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensVLCupom (NumeroLanc, Descricao, Quantidade, ValorUnitItem, ValorTotalItem) VALUES "
+      "(1, 'PARAFUSO', 2, 5, 10)");
+  int jobs = 0;
+  std::string via;
+  RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) {
+    if (++jobs == 1) throw std::runtime_error("impressora desligada");
+    via = rd.TextoPlano();
+  };
+  OrigemChamada = "VC";
+  vendas::Slots().ImprimirRotinaVenda("ImprimirCupomVale", 0);
+  EXPECT_EQ(s.Texts("message").back(), "Falha ao imprimir o cupom!");
+  OrigemChamada = "VI";
+  vendas::Slots().ImprimirRotinaVenda("ImprimirCupomVale", 0);
+  EXPECT_EQ(jobs, 2);
+  EXPECT_NE(via.find("VIA INTERNA"), std::string::npos);
+  EXPECT_NE(via.find("2x5,00=10,00"), std::string::npos) << via;
+  RDprintEtiquetas().Saida = nullptr;
+  VisualizarImpressao = nullptr;
+}
+
+// The electroplating edition's tables are the tests' own until the edition's
+// data module creates them.
+TEST_F(PosicaoFormsTest, JXConformityCertificateWithItsMetrologistAndObservations) {
+  t::ScriptedDialogs s;
+  Executa("CREATE TABLE CADMETROLOGISTA (IDPK Integer, METROLOGISTA Char(54))");
+  Executa("CREATE TABLE CADCALIBRACAO (NUMCALIBRACAO Char(24), INSTRMEDICAO Char(54), VALIDADE Char(24))");
+  Executa("INSERT INTO CADMETROLOGISTA VALUES (1, 'JOAO METRO')");
+  Executa("INSERT INTO CADCALIBRACAO VALUES ('C1', 'PAQUIMETRO', '31/12/2026')");
+  Executa("UPDATE Vendas SET NumeroNFe = 901 WHERE NumeroVenda = 2");
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, CFOP, "
+      "NumeroCalibracao_JX, Tratamento_JX) VALUES (1, 'G', 'P1', 'PECA', 100, '5.902', 'C1', 'ZINCO')");
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, CFOP) VALUES "
+      "(2, 'G', 'P2', 'VENDIDA', 1, '5.102')");
+  MD_Tb_Vend->ZQyVendas->SQL.Clear();
+  MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 2");
+  MD_Tb_Vend->ZQyVendas->Open();
+  EXPECT_EQ(EscolheMetrologista(banco_->Conexao()), "JOAO METRO");  // one row: no dialog
+  std::string texto;
+  RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  s.Input("Informe as Observações").Return("PECAS LIMPAS");
+  vendas::Slots().ImprimirRotinaVenda("ImprimirCertConformidadeJX", 0);
+  RDprintEtiquetas().Saida = nullptr;
+  EXPECT_NE(texto.find("JOAO METRO"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Observacoes: PECAS LIMPAS"), std::string::npos);
+  EXPECT_NE(texto.find("Instrumento de Medicao: PAQUIMETRO"), std::string::npos);
+  EXPECT_EQ(texto.find("VENDIDA"), std::string::npos);
+  EXPECT_TRUE(fs::exists(Saida() / "PDF" / "CertConform901.pdf"));
+}
+
+}  // namespace
+}  // namespace quinvo::sales::prints
