@@ -7,8 +7,6 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/quinvo-ccache}
 mkdir -p "$CCACHE_DIR"
 # Paths below the checkout are hashed relative to it, so clones share the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-# Depend mode: a miss costs no extra preprocessor run (the build writes -MD files).
-export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
 # Every tree is built with clang when it is there (the tests, their fuzz
 # harnesses and the program alike); CC and CXX choose another compiler.
 compiler=()

@@ -26,8 +26,6 @@ jobs=${QUINVO_JOBS:-$(nproc)}
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/quinvo-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-# Depend mode: a miss costs no extra preprocessor run (the build writes -MD files).
-export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
 mkdir -p "$CCACHE_DIR"
 if ! grep -qs '^QUINVO_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
