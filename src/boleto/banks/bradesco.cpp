@@ -152,7 +152,7 @@ using Lista = std::map<int, std::string>;
 using Textos = std::map<std::string, std::string>;
 
 struct TFiscGrupoMotivos {
-  std::initializer_list<T> tipos;
+  std::vector<T> tipos;  // owned: the groups live in a vector built from a list
   Lista numericos;
   Textos textuais;  // codes that are no numbers, compared as texts
 };

@@ -191,7 +191,7 @@ constexpr std::pair<int, T> kComandosLidos[] = {
 // words for them, and the wording of the group for the keys whose own text
 // this table does not carry.
 struct TFiscGrupoItau {
-  std::initializer_list<T> tipos;
+  std::vector<T> tipos;  // owned: the groups live in a vector built from a list
   std::vector<int> chaves;
   std::map<int, const char*> textos;
   const char* geral;

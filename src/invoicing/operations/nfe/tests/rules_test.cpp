@@ -101,7 +101,9 @@ class ArquivosFiscais : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    raiz_ = fs::path(out ? out : "/tmp/quinvo-test-output") / "fiscal-ops" / "rules-root";
+    // One folder per test: the tests of this fixture run side by side.
+    raiz_ = fs::path(out ? out : "/tmp/quinvo-test-output") / "fiscal-ops" /
+            (std::string("rules-root-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(raiz_);
     fs::create_directories(raiz_);
     paths::SetRoot(raiz_);
