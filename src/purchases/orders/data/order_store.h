@@ -1,0 +1,75 @@
+#pragma once
+// The purchase tables: the numbering of quotations and orders, the store of
+// a document with its lines, its load, the deletions and the lists of a
+// supplier's documents. Every write of one action runs in one transaction.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/datetime.h"
+#include "platform/db/connection.h"
+#include "purchases/orders/order_math.h"
+
+namespace quinvo::purchases {
+
+// The number the next new document of the company gets (a preview: the
+// store draws it again under its lock).
+int ProximoNumeroPedidoCompra(db::Connection& c, int empresa);
+
+struct GravacaoPedido {
+  int empresa = 0;
+  bool novo = true;        // PedidoNovo "S"
+  int numero = 0;          // the loaded order's number (PedidoNovo "N")
+  int cod_fornecedor = 0;
+  std::string fornecedor;  // the supplier's name
+  Date hoje;
+  std::vector<LinhaPedido> linhas;
+  // The global discount in %, when "Desconto GLOBAL" is ticked (a discount
+  // typed in R$ comes here as its percentage of the total).
+  std::optional<double> desconto_global;
+  // "R$ IPI", "R$ ICMS", "R$ Total Geral" of the entry form.
+  double total_ipi = 0, total_icms = 0, total_geral = 0;
+  DetalhesPedido detalhes;
+};
+
+struct PedidoGravado {
+  int numero = 0;
+  std::vector<LinhaPedido> linhas;  // as written (discounted values)
+  double total_geral = 0;
+};
+
+// Stores the document: header, lines and counter in one transaction; a
+// store that meets another station's lock is tried again.
+PedidoGravado GravarPedidoCompra(db::Connection& c, const GravacaoPedido& g);
+
+struct CabecalhoPedido {
+  int CodEmpresa = 0, NumPedido = 0, CodFornecedor = 0;
+  std::string Fornecedor;
+  Date Emissao;
+  DetalhesPedido detalhes;  // Tipo 'R' for a received order
+  double TotalICMS = 0, TotalIPI = 0, TotalGeral = 0;
+  std::string NumNFFornecedor;
+};
+std::optional<CabecalhoPedido> LerCabecalho(db::Connection& c, int numero);
+
+// The lines of a stored document of the company (by number and supplier).
+std::vector<LinhaPedido> LinhasDoPedido(db::Connection& c, int empresa, int numero, int fornecedor);
+// Every line of a number, of any company (the reuse of items).
+std::vector<LinhaPedido> LinhasDoNumero(db::Connection& c, int numero);
+
+// A supplier's documents of the company, in number order.
+std::vector<CabecalhoPedido> PedidosDoFornecedor(db::Connection& c, int empresa, int fornecedor);
+
+// Deletes the stored line of a work line at once ("Excluir Produto").
+void ExcluirLinhaGravada(db::Connection& c, int empresa, const LinhaPedido& l);
+
+// Deletes the supplier's documents of the company issued in the period,
+// lines first: the count deleted.
+int ExcluirPedidosPeriodo(db::Connection& c, int empresa, int fornecedor, Date inicio, Date fim);
+
+// Deletes one document of the company by its number. Refused (an
+// Exception naming the order) when it does not exist or was received.
+void ExcluirPedidoCompra(db::Connection& c, int empresa, int numero);
+
+
+}  // namespace quinvo::purchases
