@@ -41,7 +41,7 @@ const std::set<std::string> kAguardando = {
     "TListaProdVendidosForm1", "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
     "TClientesInativosForm1", "TComissaoVendedoresForm1", "TCurvaABCForm1",
     // Purchase.
-    "TPedCompras1Form1", "TPedidoComprasResgateForm1",
+    "TPedidoComprasResgateForm1",
     // Queries.
     "TCatalogoFoneForm1", "TTabPrecosForm1",
 };

@@ -80,6 +80,40 @@ FechamentoCabecalho FechaCabecalho(const DetalhesPedido& d, double total_geral) 
   return f;
 }
 
+std::vector<GrupoST> GruposST(const std::vector<LinhaPedido>& linhas) {
+  std::vector<GrupoST> out;
+  for (const LinhaPedido& l : linhas) {
+    auto it = std::find_if(out.begin(), out.end(), [&](const GrupoST& g) { return g.AliquotaICMSCompra == l.AliquotaICMS; });
+    if (it == out.end()) {
+      GrupoST g;
+      g.AliquotaICMSCompra = l.AliquotaICMS;
+      out.push_back(g);
+      it = out.end() - 1;
+    }
+    it->TotalProdutos += l.ValorTotal;
+    it->TotalICMS += l.ValorICMS;
+    it->TotalIPI += l.ValorIPI;
+  }
+  return out;
+}
+
+ResultadoST CalculaST(std::vector<GrupoST>& grupos) {
+  ResultadoST r;
+  for (GrupoST& g : grupos) {
+    if (!g.AliquotaICMSOrigem || !g.IVA) continue;
+    g.TotalICMS = g.TotalProdutos * g.AliquotaICMSCompra / 100;
+    const double valor = g.TotalProdutos + g.TotalIPI;
+    const double base = valor + *g.IVA * valor / 100;
+    double st = base * *g.AliquotaICMSOrigem / 100;
+    if (g.TotalICMS >= 0) st -= g.TotalICMS;
+    g.BaseCalcICMSSB = base;
+    g.TotalICMSSB = st;
+    r.base += base;
+    r.valor += st;
+  }
+  return r;
+}
+
 int CandidatoNumero(std::optional<int> contador, const std::set<int>& numeros_existentes) {
   int candidato = contador ? *contador + 1 : 1;
   if (!numeros_existentes.empty() && numeros_existentes.count(candidato)) candidato = *numeros_existentes.rbegin() + 1;

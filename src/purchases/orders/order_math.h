@@ -75,6 +75,24 @@ struct FechamentoCabecalho {
 // the freight added when "Somar" is ticked.
 FechamentoCabecalho FechaCabecalho(const DetalhesPedido& d, double total_geral);
 
+// One purchase ICMS rate of the order's lines, for the ICMS-ST.
+struct GrupoST {
+  double AliquotaICMSCompra = 0;
+  std::optional<double> AliquotaICMSOrigem = 18.0;
+  std::optional<double> IVA;
+  double TotalProdutos = 0, TotalICMS = 0, TotalIPI = 0;
+  double BaseCalcICMSSB = 0, TotalICMSSB = 0;
+};
+// The groups of the lines by purchase ICMS rate, in order of appearance.
+std::vector<GrupoST> GruposST(const std::vector<LinhaPedido>& linhas);
+struct ResultadoST {
+  double base = 0, valor = 0;
+};
+// "Cálcular": for each group with origin rate and IVA, its ICMS on the
+// products, the base g + IVA % of g with g = products + IPI (as the stored
+// orders were computed), and the ST on the base less the group's ICMS.
+ResultadoST CalculaST(std::vector<GrupoST>& grupos);
+
 // The numbering: the company's counter + 1 (1 without a counter); when that
 // number is already held by an order of any company, the highest number + 1.
 int CandidatoNumero(std::optional<int> contador, const std::set<int>& numeros_existentes);

@@ -19,6 +19,9 @@ namespace {
 constexpr int kTentativas = 200;
 constexpr auto kPausa = std::chrono::milliseconds(50);
 
+// The counter row of no company that every store locks.
+constexpr int kLinhaTrava = -1;
+
 double Num(const db::Value& v) { return v.IsNull() ? 0 : v.ToDouble(); }
 
 // The highest counter of the company (several rows count as one).
@@ -73,9 +76,9 @@ void InsereLinha(db::Connection& c, int empresa, int numero, const LinhaPedido& 
 
 PedidoGravado Grava(db::Connection& c, const GravacaoPedido& g) {
   sql::Transaction tx(c);
-  // Every counter row is taken first: two stations storing at once are
-  // served one after the other, whatever their companies.
-  sql::Run(c, "UPDATE NumeroPed SET Numero = Numero");
+  // The lock row is taken first: two stations storing at once are served
+  // one after the other, whatever their companies.
+  sql::Run(c, "UPDATE NumeroPed SET Numero = Numero WHERE CodEmpresa = ?", {kLinhaTrava});
   PedidoGravado r;
   r.linhas = g.linhas;
   if (g.novo) {
@@ -217,6 +220,13 @@ constexpr const char* kColunasCabecalho =
 int ProximoNumeroPedidoCompra(db::Connection& c, int empresa) { return Candidato(c, empresa); }
 
 PedidoGravado GravarPedidoCompra(db::Connection& c, const GravacaoPedido& g) {
+  // The lock row exists before the store's transaction starts (two first
+  // stores may make two: each store then takes both).
+  if (!sql::First(c, "SELECT 1 FROM NumeroPed WHERE CodEmpresa = ?", {kLinhaTrava})) {
+    sql::Transaction tx(c);
+    sql::Run(c, "INSERT INTO NumeroPed (CodEmpresa, Numero) VALUES (?, 0)", {kLinhaTrava});
+    tx.Commit();
+  }
   for (int tentativa = 1;; ++tentativa) {
     try {
       return Grava(c, g);

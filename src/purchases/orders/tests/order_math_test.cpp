@@ -138,3 +138,37 @@ TEST(OrderMath, CaptionsAndFormats) {
 
 }  // namespace
 }  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+TEST(OrderMath, StGroupsByPurchaseRateAndSkipsGroupsWithoutIva) {
+  std::vector<LinhaPedido> linhas;
+  for (auto [total, icms] : {std::pair{600.0, 12.0}, {400.0, 12.0}, {500.0, 18.0}}) {
+    LinhaPedido l;
+    l.ValorTotal = total;
+    l.AliquotaICMS = icms;
+    linhas.push_back(l);
+  }
+  std::vector<GrupoST> g = GruposST(linhas);
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_DOUBLE_EQ(g[0].TotalProdutos, 1000);
+  // Only the 12 % group has its IVA.
+  g[0].IVA = 40;
+  ResultadoST r = CalculaST(g);
+  EXPECT_DOUBLE_EQ(g[0].TotalICMS, 120);
+  EXPECT_DOUBLE_EQ(r.base, 1400);
+  EXPECT_DOUBLE_EQ(r.valor, 132);
+  // Both filled: the sums of both groups (500 at 18 %, IVA 10: base 550, ST 99 - 90).
+  g[1].IVA = 10;
+  r = CalculaST(g);
+  EXPECT_DOUBLE_EQ(r.base, 1950);
+  EXPECT_DOUBLE_EQ(r.valor, 132 + 9);
+  std::vector<GrupoST> vazios = GruposST(linhas);
+  r = CalculaST(vazios);
+  EXPECT_EQ(r.base, 0);
+  EXPECT_EQ(r.valor, 0);
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
