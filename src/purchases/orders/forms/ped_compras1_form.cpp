@@ -148,7 +148,7 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   PanelEntrada->SetAlign(alClient);
   PanelEntrada->SetColor(RGB(249, 249, 249));
   PageControl1 = new TPageControl(this, "PageControl1", PanelEntrada);
-  PageControl1->SetBounds(8, 4, 1160, 300);
+  PageControl1->SetBounds(8, 4, 1160, 232);
   TabSheet1 = new TTabSheet(this, "TabSheet1", PageControl1);
   TabSheet1->SetCaption("LANÇAMENTO POR PRODUTOS");
   TabSheet2 = new TTabSheet(this, "TabSheet2", PageControl1);
@@ -176,7 +176,7 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   fonte_produtos_ = new TDataSource(this, "DataSource1");
   fonte_produtos_->SetDataSet(ZQyProdutos);
   DBGrid1 = new TDBGrid(this, "DBGrid1", TabSheet1);
-  DBGrid1->SetBounds(8, 50, 1144, 160);
+  DBGrid1->SetBounds(8, 50, 1144, 116);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   DBGrid1->SetDataSource(fonte_produtos_);
   for (auto [campo, titulo, largura] :
@@ -187,16 +187,16 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
     c->Title.Caption = titulo;
     c->Width = largura;
   }
-  EditQtde = Caixa(this, TabSheet1, "EditQtde", "Quantidade", 8, 214, 150);
-  EditIPI = Caixa(this, TabSheet1, "EditIPI", "Alíquota IPI", 166, 214, 120);
-  EditICMS = Caixa(this, TabSheet1, "EditICMS", "Alíquota ICMS", 294, 214, 120);
-  EditUnit = Caixa(this, TabSheet1, "EditUnit", "Valor Unitário", 422, 214, 150);
-  EditTotal = Caixa(this, TabSheet1, "EditTotal", "Valor Total", 580, 214, 150);
+  EditQtde = Caixa(this, TabSheet1, "EditQtde", "Quantidade", 8, 170, 150);
+  EditIPI = Caixa(this, TabSheet1, "EditIPI", "Alíquota IPI", 166, 170, 120);
+  EditICMS = Caixa(this, TabSheet1, "EditICMS", "Alíquota ICMS", 294, 170, 120);
+  EditUnit = Caixa(this, TabSheet1, "EditUnit", "Valor Unitário", 422, 170, 150);
+  EditTotal = Caixa(this, TabSheet1, "EditTotal", "Valor Total", 580, 170, 150);
   EditTotal->SetReadOnly(true);
   for (TEdit* e : {EditQtde, EditIPI, EditICMS, EditUnit}) VirgulaDecimal(e);
   BitBtnLancar = new TBitBtn(this, "BitBtnLancar", TabSheet1);
   BitBtnLancar->SetCaption("Lançar");
-  BitBtnLancar->SetBounds(750, 228, 120, 30);
+  BitBtnLancar->SetBounds(750, 184, 120, 30);
 
   EditDescLivre = Caixa(this, TabSheet2, "EditDescLivre", "Descrição", 8, 4, 1140);
   EditDescLivre->SetMaxLength(500);
@@ -220,7 +220,7 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
 
   fonte_itens_ = new TDataSource(this, "DataSource2");
   DBGrid2 = new TDBGrid(this, "DBGrid2", PanelEntrada);
-  DBGrid2->SetBounds(8, 310, 1000, 250);
+  DBGrid2->SetBounds(8, 242, 1000, 230);
   DBGrid2->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   DBGrid2->SetDataSource(fonte_itens_);
   for (auto [campo, titulo, largura] :
@@ -241,7 +241,7 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   BitBtnExcluir = new TBitBtn(this, "BitBtnExcluir", PanelEntrada);
   BitBtnCancelar = new TBitBtn(this, "BitBtnCancelar", PanelEntrada);
   BitBtnGravar = new TBitBtn(this, "BitBtnGravar", PanelEntrada);
-  int y = 310;
+  int y = 242;
   for (auto [b, texto] : {std::pair{BitBtnRecalcular, "Recalcular"}, {BitBtnExcluir, "Excluir Produto"},
                           {BitBtnCancelar, "Cancelar Operações"}, {BitBtnGravar, "Gravar"}}) {
     b->SetCaption(texto);
@@ -249,21 +249,22 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
     y += 40;
   }
   auto* opcoes = new TGroupBox(this, "GroupBoxDetalhe", PanelEntrada);
-  opcoes->SetBounds(1016, 470, 152, 90);
+  opcoes->SetBounds(1016, 402, 152, 70);
   opcoes->SetCaption("DETALHE DOS LANÇAMENTOS");
+  opcoes->Font().SetSize(7);
   CheckBoxDescItem = new TCheckBox(this, "CheckBoxDescItem", opcoes);
-  CheckBoxDescItem->SetBounds(6, 20, 144, 32);
+  CheckBoxDescItem->SetBounds(6, 18, 144, 20);
   CheckBoxDescItem->SetCaption("Descontos e Despesas por Item(s)");
   CheckBoxDescGlobal = new TCheckBox(this, "CheckBoxDescGlobal", opcoes);
-  CheckBoxDescGlobal->SetBounds(6, 56, 144, 20);
+  CheckBoxDescGlobal->SetBounds(6, 42, 144, 20);
   CheckBoxDescGlobal->SetCaption("Desconto GLOBAL");
   GroupBoxTotais = new TGroupBox(this, "GroupBoxTotais", PanelEntrada);
-  GroupBoxTotais->SetBounds(8, 566, 1160, 60);
+  GroupBoxTotais->SetBounds(8, 478, 1160, 66);
   GroupBoxTotais->SetCaption("VALORES ACUMULADOS");
   int x = 8;
   std::vector<TEdit*> totais;
   for (const char* r : {"R$ IPI", "R$ ICMS", "R$ ICMS ST", "R$ Frete", "R$ Produtos", "R$ Total Geral"}) {
-    TEdit* e = Caixa(this, GroupBoxTotais, "EditTotal" + std::to_string(totais.size() + 1), r, x, 12, 180);
+    TEdit* e = Caixa(this, GroupBoxTotais, "EditTotal" + std::to_string(totais.size() + 1), r, x, 16, 180);
     e->SetReadOnly(true);
     totais.push_back(e);
     x += 191;

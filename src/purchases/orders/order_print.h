@@ -1,0 +1,40 @@
+#pragma once
+// The printed purchase quotation or order (A4 portrait, banded): title with
+// the company, supplier, lines with their additional texts, totals, notes,
+// addresses, authorisation and the generated-by line.
+#include <string>
+#include <vector>
+
+#include "platform/report/document.h"
+#include "purchases/orders/data/order_store.h"
+
+namespace quinvo::purchases {
+
+struct FornecedorImpressao {
+  std::string Nome, Tipo, CNPJ, CPF, Endereco, Numero, Complemento, Bairro, Cidade, DDD1, Fone1, DDD2, Fone2;
+};
+
+struct ImpressaoPedido {
+  CabecalhoPedido cabecalho;  // the stored header (its Tipo: 'C' prints a quotation)
+  std::vector<LinhaPedido> linhas;
+  FornecedorImpressao fornecedor;
+  // Decimals of quantity, unit value and total of the lines.
+  int casas_qtde = 4, casas_unit = 4, casas_total = 4;
+  std::string produtos;  // the "R$ Produtos" text of the entry form
+  // The company: name block and address block as printed.
+  std::string empresa_nome, empresa_endereco;
+  std::string logo;  // image file, empty: none
+  std::string endereco_cobranca, endereco_entrega;
+  std::string gerado_por;  // "Pedido de compra gerado por: ..."
+  Date emissao;
+  // The reprint of the list: four-decimal totals, every note printed.
+  bool reimpressao = false;
+};
+
+report::Document RelatorioPedidoCompra(const ImpressaoPedido& p);
+
+// The company blocks of the title from the company settings string.
+std::string BlocoNomeEmpresa(const std::string& texto_empresa);
+std::string BlocoEnderecoEmpresa(const std::string& texto_empresa);
+
+}  // namespace quinvo::purchases

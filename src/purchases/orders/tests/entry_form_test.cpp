@@ -1,0 +1,294 @@
+// The purchase entry form and its dialogs through the program's own paths:
+// free lines and their totals, the store through the details dialog, the
+// list of a supplier's documents, the discount and ST dialogs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <filesystem>
+#include <memory>
+
+#include "core/data/testing/md_test_database.h"
+#include "core/forms/module_registry.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "purchases/orders/forms/order_state.h"
+#include "purchases/orders/forms/ped_compras1_form.h"
+#include "purchases/orders/forms/pedido_compra_dialogs.h"
+
+namespace quinvo::purchases {
+namespace {
+
+using namespace quinvo::ui;
+using md_testing::TestOutput;
+using ui::testing::ScriptedDialogs;
+
+std::string Tela(const std::string& nome) {
+  QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+  return TestOutput() + "/screens/" + nome + ".png";
+}
+
+// The supplier lookup of the registry feature, as the test's stand-in: the
+// script fills the supplier query as the lookup leaves it.
+class Lookup : public TForm {
+ public:
+  explicit Lookup(TComponent* o) : TForm(o, "LocalizarFornecedoresForm1", "Localizar Fornecedores") { Created(); }
+};
+const core::ModuleRegistration kLookup{"TLocalizarFornecedoresForm1",
+                                       [](TComponent* o) -> TForm* { return new Lookup(o); }};
+
+void EscolheFornecedor(ScriptedDialogs& s, int codigo) {
+  s.Modal("LocalizarFornecedoresForm1", [codigo](TForm& f) {
+    db::Query& q = *MD->ZQuery1;
+    q.Close();
+    q.SQL = "SELECT * FROM CadFornecedores WHERE CodFornecedor = " + std::to_string(codigo);
+    q.Open();
+    f.SetModalResult(mrOk);
+  });
+}
+
+class EntryForm : public md_testing::BancoDoModulo {
+ protected:
+  static void SetUpTestSuite() {
+    md_testing::BancoDoModulo::SetUpTestSuite();
+    std::filesystem::create_directories(paths::Root() / "TMP");
+    local_ = new TMD_SQLite;
+  }
+  static void TearDownTestSuite() {
+    delete local_;
+    local_ = nullptr;
+    md_testing::BancoDoModulo::TearDownTestSuite();
+  }
+  void SetUp() override {
+    for (const char* t : {"PedCompra", "PedCompraProd", "NumeroPed", "CadFornecedores", "CadFornecedoresContatosExt"})
+      Executa(std::string("DELETE FROM ") + t);
+    Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (7, 'CASA DO PARAFUSO LTDA', 'CASA')");
+    CodEmpresaAtual = 1;
+  }
+  void TearDown() override { delete PedCompras1Form1; }
+  TPedCompras1Form1* Abre() {
+    core::FabricaModulo fabrica = core::FabricaDoModulo("TPedCompras1Form1");
+    EXPECT_TRUE(fabrica);
+    auto* f = dynamic_cast<TPedCompras1Form1*>(fabrica(nullptr));
+    f->Show();
+    return f;
+  }
+  static void Livre(TPedCompras1Form1* f, const std::string& desc, const std::string& q, const std::string& ipi,
+                    const std::string& u) {
+    f->PageControl1->SetActivePage(f->TabSheet2);
+    testing::Type(f->EditDescLivre, desc);
+    testing::Type(f->EditQtdeLivre, q);
+    if (!ipi.empty()) testing::Type(f->EditIPILivre, ipi);
+    testing::Type(f->EditUnitLivre, u);
+    testing::FocusTo(f->BitBtnLancarLivre);
+  }
+  static inline TMD_SQLite* local_ = nullptr;
+};
+
+TEST_F(EntryForm, FreeLinesTheirTotalsAndTheStoreOfAnOrder) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 9));
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EXPECT_TRUE(f->PanelInicio->Visible());
+  // No supplier yet: refused.
+  f->LancarLivre();
+  EXPECT_TRUE(s.Shown("É necessário selecionar um fornecedor!\r\n\r\nPressione a tecla F2"));
+
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  EXPECT_EQ(f->LabelCabecalho->Caption(), "COTAÇÃO     -     Fornecedor: CASA DO PARAFUSO LTDA     -     COTAÇÃO");
+  EXPECT_EQ(NumPedidoAtual, 1);
+  EXPECT_TRUE(f->PanelEntrada->Visible());
+
+  Livre(f, "parafuso sextavado", "2", "10", "50");
+  EXPECT_EQ(f->EditTotalLivre->Text(), "110,000");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  Livre(f, "arruela", "1", "", "10");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  Livre(f, "porca", "1", "", "10");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  std::vector<LinhaPedido> linhas = f->Linhas();
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_EQ(linhas[0].Descricao, "PARAFUSO SEXTAVADO");
+  EXPECT_EQ(linhas[2].CodProduto, "3");
+  EXPECT_EQ(linhas[2].CodGrupo, "LANCLIVRE");
+
+  EXPECT_TRUE(testing::Click(f->BitBtnRecalcular));
+  linhas = f->Linhas();
+  EXPECT_DOUBLE_EQ(linhas[0].ValorIPI, 10);
+  EXPECT_DOUBLE_EQ(linhas[0].ValorTotal, 110);
+  EXPECT_EQ(f->EditRIPI->Text(), "10,00");
+  EXPECT_EQ(f->EditRProdutos->Text(), "120,00");
+  EXPECT_EQ(f->EditRTotal->Text(), "130,00");
+  EXPECT_TRUE(testing::Grab(f, Tela("PedCompras1Form1")));
+
+  // F5 with lines: nothing but the message.
+  testing::Key(f, VK_F5);
+  EXPECT_EQ(s.LastText(), "Finalize o pedido que está em aberto antes de fazer a exclusão!");
+  EXPECT_EQ(f->Linhas().size(), 3u);
+
+  s.Modal<TPedidoCompraDetalhesForm1>([](TPedidoCompraDetalhesForm1& d) {
+    testing::Click(d.BitBtn2);  // neither kind chosen
+    EXPECT_TRUE(d.Visible());
+    testing::Type(d.Edit1, "joao");
+    testing::Click(d.RadioButton2);
+    testing::Tick(d.CheckBox1);
+    testing::Type(d.Edit9, "30");
+    EXPECT_EQ(d.Edit10->Text(), "170,00");  // items + IPI (kept as stored orders have it) + freight
+    EXPECT_TRUE(testing::Grab(&d, Tela("PedidoCompraDetalhesForm1")));
+    testing::Click(d.BitBtn2);
+  });
+  EXPECT_TRUE(testing::Click(f->BitBtnGravar));
+  EXPECT_TRUE(s.Shown("É necessário informar se é PEDIDO ou COTAÇÃO!"));
+  auto h = Le("SELECT NumPedido, Tipo, Frete, TotalGeral, TotalIPI, Comprador, Emissao FROM PedCompra");
+  ASSERT_FALSE(h->IsEmpty());
+  EXPECT_EQ(h->Fields(0)->AsInteger(), 1);
+  EXPECT_EQ(h->Fields(1)->AsString(), "P");
+  EXPECT_EQ(text::Trim(h->Fields(2)->AsString()), "FRETE INCLUSO");
+  EXPECT_DOUBLE_EQ(h->Fields(3)->AsFloat(), 160);
+  EXPECT_DOUBLE_EQ(h->Fields(4)->AsFloat(), 10);
+  EXPECT_EQ(text::Trim(h->Fields(5)->AsString()), "JOAO");
+  EXPECT_EQ(Conta("PedCompraProd WHERE NumPedido = 1 AND CodGrupo = 'LANCLIVRE'"), 3);
+  // The form is reset and back on its start panel.
+  EXPECT_TRUE(f->LabelCabecalho->Caption().empty());
+  EXPECT_TRUE(f->Linhas().empty());
+  EXPECT_TRUE(f->PanelInicio->Visible());
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuotation) {
+  ScriptedDialogs s;
+  for (auto [n, tipo] : {std::pair{12, "P"}, {15, "C"}, {20, "R"}}) {
+    Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, TotalGeral, ValorFrete, "
+            "SomarFrete) VALUES (1, " + std::to_string(n) + ", 7, 'CASA DO PARAFUSO LTDA', '" + tipo + "', 100, 5, true)");
+    Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, "
+            "QtdeRequerida, ValorUnit, ValorTotal, ValorIPI) VALUES (1, " + std::to_string(n) +
+            ", 7, 'LANCLIVRE', '1', 'ITEM " + std::to_string(n) + "', 2, 50, 100, 0)");
+  }
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  s.Modal<TPedidoCompraExistForm1>([](TPedidoCompraExistForm1& l) {
+    ASSERT_TRUE(l.Escolhido());
+    EXPECT_EQ(l.Escolhido()->NumPedido, 20);
+    EXPECT_TRUE(testing::Grab(&l, Tela("PedidoCompraExistForm1")));
+    testing::Click(l.BitBtn1);
+    EXPECT_EQ(l.Resultado, "3");
+  });
+  testing::Key(f, VK_F3);
+  EXPECT_EQ(PedidoNovo, "S");
+  EXPECT_EQ(NumPedidoAtual, 1);  // no counter and 1 is free: numbers need not follow each other
+  std::vector<LinhaPedido> linhas = f->Linhas();
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].Descricao, "ITEM 20");
+  EXPECT_EQ(linhas[0].NumPedido, 1);
+  // The new quotation has no header yet: no freight counted.
+  EXPECT_EQ(f->EditRTotal->Text(), "100,00");
+  EXPECT_EQ(f->LabelCabecalho->Caption(), "COTAÇÃO     -     Fornecedor: CASA DO PARAFUSO LTDA     -     COTAÇÃO");
+
+  // Lines in the grid: the form does not close.
+  f->Close();
+  EXPECT_EQ(s.LastText(), "É necessário dar um destino aos produtos lançados na grade!");
+
+  // Order 15 loads as itself, its freight added.
+  s.Question("A busca de uma cotação/pedido existente");
+  EscolheFornecedor(s, 7);
+  s.Modal<TPedidoCompraExistForm1>([](TPedidoCompraExistForm1& l) {
+    l.StringGrid1->SetRow(2);
+    testing::Click(l.BitBtn1);
+    EXPECT_EQ(l.Resultado, "1");
+  });
+  testing::Key(f, VK_F3);
+  EXPECT_EQ(PedidoNovo, "N");
+  EXPECT_EQ(NumPedidoAtual, 15);
+  EXPECT_EQ(f->EditRTotal->Text(), "105,00");
+  s.Question("Confirma o cancelamento da operação?");
+  testing::Click(f->BitBtnCancelar);
+  EXPECT_TRUE(f->Linhas().empty());
+  EXPECT_TRUE(f->PanelInicio->Visible());
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Tipo) VALUES (1, 57, 7, 'R')");
+  TPedCompras1Form1* f = Abre();
+  struct Caso {
+    const char* digitado;
+    const char* mensagem;
+  } casos[] = {{"5x7", "O Nº Pedido deve ser um número inteiro: \"5x7\""},
+               {"57", "O pedido 57 foi resgatado: estorne o resgate antes de excluí-lo!"}};
+  for (const Caso& c : casos) {
+    EscolheFornecedor(s, 7);
+    s.Modal<TPedidoComprasExcluirForm1>([](TPedidoComprasExcluirForm1& d) {
+      testing::Click(d.RadioButton2);
+      testing::Click(d.BitBtn1);
+    });
+    s.Input("Num. Ped. Compra").Return(c.digitado);
+    if (std::string(c.digitado) == "57") s.Question("Confirma a exclusão do PEDIDO e COTAÇÃO selecionado?");
+    testing::Key(f, VK_F5);
+    EXPECT_EQ(s.LastText(), c.mensagem);
+  }
+  EXPECT_EQ(Conta("PedCompra"), 1);
+  s.ExpectAllUsed();
+}
+
+TEST(PurchaseDialogs, GlobalDiscountInPercentOrInReais) {
+  ScriptedDialogs s;
+  TPedidoComprasDescForm1 d(nullptr);
+  d.Show();
+  d.Edit1->SetText("200");
+  testing::Type(d.Edit3, "\b10");
+  EXPECT_EQ(d.Edit4->Text(), "180,0000");
+  EXPECT_TRUE(d.Edit2->Text().empty());
+  EXPECT_DOUBLE_EQ(d.Percentual(), 10);
+  testing::Type(d.Edit2, "\b15");
+  EXPECT_EQ(d.Edit4->Text(), "185,0000");
+  EXPECT_TRUE(d.Edit3->Text().empty());
+  // The amount in R$ reaches the lines as its share of the total.
+  EXPECT_DOUBLE_EQ(d.Percentual(), 7.5);
+  EXPECT_TRUE(testing::Grab(&d, Tela("PedidoComprasDescForm1")));
+  d.Edit2->Clear();
+  d.Edit3->Clear();
+  testing::Click(d.BitBtn1);
+  EXPECT_EQ(s.LastText(), "É necessário preencher um valor para o desconto!");
+  EXPECT_EQ(d.Edit2->Text(), "0");
+  EXPECT_TRUE(d.Visible());
+}
+
+TEST(PurchaseDialogs, StOfAGroupWithItsIva) {
+  ScriptedDialogs s;
+  TotalItensPedido = 1000;
+  TotalIPIPedido = 0;
+  TPedidoCompraDetalhesForm1 d(nullptr);
+  LinhaPedido l;
+  l.ValorTotal = 1000;
+  l.AliquotaICMS = 12;
+  d.linhas = {l};
+  d.Show();
+  testing::Tick(d.CheckBox2);
+  EXPECT_EQ(d.StringGrid1->Cells(0, 1), "12");
+  EXPECT_EQ(d.StringGrid1->Cells(1, 1), "18");
+  d.StringGrid1->OnSetEditText(d.StringGrid1, 2, 1, "40");
+  testing::Click(d.BitBtn1);
+  EXPECT_EQ(d.Edit11->Text(), "1400,00");
+  EXPECT_EQ(d.Edit12->Text(), "132,00");
+  EXPECT_EQ(d.Edit13->Text(), "1132,00");
+  const DetalhesPedido det = d.Detalhes();
+  EXPECT_TRUE(det.AplicarST);
+  EXPECT_DOUBLE_EQ(det.ValorICMSST, 132);
+  EXPECT_DOUBLE_EQ(det.ValorTotalComST, 1132);
+  // Unticked: the ST is gone.
+  testing::Tick(d.CheckBox2, false);
+  EXPECT_TRUE(d.Edit12->Text().empty());
+  EXPECT_FALSE(d.Detalhes().AplicarST);
+  // "X" closes with the result 0.
+  testing::Click(d.PanelClose);
+  EXPECT_EQ(ResultadoDialogo, 0);
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
