@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/text/number_text.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
@@ -44,6 +45,16 @@ struct Nota {
 };
 
 }  // namespace
+
+MensagemPedido EmailPedido(char tipo, int numero, const std::string& fornecedor) {
+  const std::string n = std::to_string(numero);
+  const bool cotacao = tipo == 'C';
+  return {cotacao ? "Cotação - N° " + n : "Pedido de Compra - N° " + n,
+          {"Prezado Fornecedor " + fornecedor + ",", "",
+           cotacao ? "Em anexo consta PDF referente a cotação N° " + n
+                   : "Em anexo consta PDF referente ao pedido de compras N° " + n,
+           "", "Obrigado,", ""}};
+}
 
 std::string BlocoNomeEmpresa(const std::string& e) {
   return Campo(e, 2) + "\n" + "CNPJ: " + Campo(e, 4) + " - Insc. Estadual: " + Campo(e, 5);

@@ -33,6 +33,13 @@ struct ImpressaoPedido {
 
 report::Document RelatorioPedidoCompra(const ImpressaoPedido& p);
 
+// The mail that sends the PDF to the supplier.
+struct MensagemPedido {
+  std::string assunto;
+  std::vector<std::string> corpo;
+};
+MensagemPedido EmailPedido(char tipo, int numero, const std::string& fornecedor);
+
 // The company blocks of the title from the company settings string.
 std::string BlocoNomeEmpresa(const std::string& texto_empresa);
 std::string BlocoEnderecoEmpresa(const std::string& texto_empresa);

@@ -12,7 +12,15 @@
 #include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "core/system/machine.h"
+#include "platform/os/paths.h"
+#include "platform/report/preview.h"
+#include "platform/report/sinks.h"
+#include "purchases/orders/order_print.h"
+#include "support/forms/enviar_email_form.h"
+#include <filesystem>
 #include "core/text/number_text.h"
+#include "core/text/text_routines.h"
 #include "platform/base/clock.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
@@ -905,9 +913,90 @@ void TPedCompras1Form1::Gravar() {
   det->ShowModal();
   if (ResultadoDialogo != 1) return;
   g.detalhes = det->Detalhes();
-  GravarPedidoCompra(Conexao(), g);
+  const PedidoGravado gravado = GravarPedidoCompra(Conexao(), g);
+  ImprimirPedido(gravado.numero, gravado.linhas);
   Reset();
   MostraEntrada(false);
+}
+
+TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero,
+                                                              const std::vector<LinhaPedido>& linhas) const {
+  Impresso out;
+  ImpressaoPedido p;
+  auto h = LerCabecalho(Conexao(), numero);
+  if (!h) throw Exception("O pedido " + std::to_string(numero) + " não existe mais!");
+  p.cabecalho = *h;
+  out.tipo = h->detalhes.Tipo == 'C' ? 'C' : 'P';
+  p.linhas = linhas;
+  p.casas_qtde = Casas("QtdeCasasDecQTDE_PDComp");
+  p.casas_unit = Casas("QtdeCasasDecVLUNIT_PDComp");
+  p.casas_total = Casas("QtdeCasasDecVLTOT_PDComp");
+  const TotaisPedido t = Soma(linhas);
+  p.produtos = Dinheiro(t.itens - t.ipi);
+  if (auto r = sql::First(Conexao(),
+                          "SELECT Nome, Tipo, CNPJ, CPF, Endereco, Numero, Complemento, Bairro, Cidade, DDD1, Fone1, "
+                          "DDD2, Fone2 FROM CadFornecedores WHERE CodFornecedor = ?",
+                          {h->CodFornecedor})) {
+    FornecedorImpressao& f = p.fornecedor;
+    std::string* campos[] = {&f.Nome,   &f.Tipo,   &f.CNPJ, &f.CPF,  &f.Endereco, &f.Numero, &f.Complemento,
+                             &f.Bairro, &f.Cidade, &f.DDD1, &f.Fone1, &f.DDD2,    &f.Fone2};
+    for (size_t i = 0; i < 13; ++i) *campos[i] = sql::Text((*r)[i]);
+  }
+  p.empresa_nome = BlocoNomeEmpresa(TextoEmpresa);
+  p.empresa_endereco = BlocoEnderecoEmpresa(TextoEmpresa);
+  const std::string logo = text::Trim(ExtraiCampo(25, "|", TextoEmpresa));
+  if (!logo.empty()) {
+    const std::string proprio = paths::Resolve(logo).string();
+    p.logo = std::filesystem::exists(proprio) ? proprio : paths::Resolve("C:\\Quinvo\\Imagens\\LogoOrcPed.jpg").string();
+  }
+  if (auto e = sql::First(Conexao(),
+                          "SELECT Endereco_Cob, Numero_Cob, Complemento_Cob, Bairro_Cob, Cidade_Cob, UF_Cob, Cep_Cob, "
+                          "Endereco_Ent, Numero_Ent, Complemento_Ent, Bairro_Ent, Cidade_Ent, UF_Ent, Cep_Ent "
+                          "FROM CadEmpresasEndExt WHERE CodEmpresa = ?",
+                          {CodEmpresaAtual})) {
+    const auto bloco = [&](size_t i) {
+      if (sql::Text((*e)[i]).empty()) return std::string();
+      std::string s = sql::Text((*e)[i]) + ", " + sql::Text((*e)[i + 1]) + "\n";
+      if (!sql::Text((*e)[i + 2]).empty()) s += sql::Text((*e)[i + 2]) + "\n";
+      return s + sql::Text((*e)[i + 3]) + " - " + sql::Text((*e)[i + 4]) + " - " + sql::Text((*e)[i + 5]) + "\nCEP: " +
+             sql::Text((*e)[i + 6]);
+    };
+    p.endereco_cobranca = bloco(0);
+    p.endereco_entrega = bloco(7);
+  }
+  p.gerado_por = "Pedido de compra gerado por: " +
+                 (UsuarioLogado.empty() ? NomeComputador() : UsuarioLogado + " | " + NomeComputador());
+  p.emissao = Date::Today();
+  out.doc = RelatorioPedidoCompra(p);
+  out.pdf = (paths::Resolve("C:\\Quinvo\\PDF") / NomeArquivoPDF(out.tipo, NomeFornecedor, numero)).string();
+  return out;
+}
+
+void TPedCompras1Form1::ImprimirPedido(int numero, const std::vector<LinhaPedido>& linhas) {
+  std::unique_ptr<TMenuRelatPedComprasForm1> menu(new TMenuRelatPedComprasForm1(this));
+  menu->ShowModal();
+  const bool visualizar = menu->CheckBox1->Checked(), enviar = menu->CheckBox2->Checked();
+  if (!visualizar && !enviar) return;
+  const Impresso im = MontaImpressao(numero, linhas);
+  report::PreviewOptions o;
+  o.caption = "Relatório de Pedido de Compras";
+  o.pdfFile = std::filesystem::path(im.pdf).filename().string();
+  report::ShowPreview(im.doc, o);
+  if (!enviar) return;
+  // The PDF replaces an older one of the same name whole.
+  std::filesystem::create_directories(std::filesystem::path(im.pdf).parent_path());
+  const std::string provisorio = im.pdf + ".tmp";
+  report::WritePdfFile(im.doc, provisorio);
+  std::filesystem::rename(provisorio, im.pdf);
+  Origem = "PC";
+  std::unique_ptr<support::TEnviarEmailForm1> mail(new support::TEnviarEmailForm1(this));
+  const MensagemPedido m = EmailPedido(im.tipo, numero, NomeFornecedor);
+  mail->Edit1->SetText(m.assunto);
+  mail->Edit2->SetText(im.pdf);
+  mail->ComboBox2->SetText(Contatos.empty() ? std::string() : Contatos.front());
+  mail->Memo1->Clear();
+  for (const std::string& l : m.corpo) mail->Memo1->Lines().Add(l);
+  mail->ShowModal();
 }
 
 }  // namespace quinvo::purchases

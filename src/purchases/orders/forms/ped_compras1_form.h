@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
+#include "platform/report/document.h"
 #include "purchases/orders/order_math.h"
 
 namespace quinvo::purchases {
@@ -68,6 +69,15 @@ class TPedCompras1Form1 : public ui::TForm {
   void LancarLivre();
   void FiltrarProdutosPorGrupo();
   void SaiValorUnitario(bool livre);
+  // The print after a store: the choice, the preview, the PDF and the mail.
+  void ImprimirPedido(int numero, const std::vector<LinhaPedido>& linhas);
+  // The printed document of a stored order and the PDF path it is written to.
+  struct Impresso {
+    report::Document doc;
+    std::string pdf;
+    char tipo = 'C';
+  };
+  Impresso MontaImpressao(int numero, const std::vector<LinhaPedido>& linhas) const;
 
   // The work lines, first to last.
   std::vector<LinhaPedido> Linhas() const;

@@ -508,4 +508,34 @@ TPedidoComprasExcluirForm1::TPedidoComprasExcluirForm1(TComponent* owner)
   Created();
 }
 
+// ---- print choice ------------------------------------------------------------
+
+TMenuRelatPedComprasForm1::TMenuRelatPedComprasForm1(TComponent* owner)
+    : TForm(owner, "MenuRelatPedComprasForm1", "Menu Impressão") {
+  Quadro(this, "", "", 360, 140);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Menu Impressão", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  TPanel* c = Corpo(this);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", c);
+  CheckBox1->SetBounds(15, 12, 330, 20);
+  CheckBox1->SetCaption("Visualizar impressão");
+  CheckBox2 = new TCheckBox(this, "CheckBox2", c);
+  CheckBox2->SetBounds(15, 40, 330, 20);
+  CheckBox2->SetCaption("Visualizar, GERAR PDF e enviar por e-mail");
+  // One choice at a time.
+  CheckBox1->OnClick = [this](TObject*) {
+    if (CheckBox1->Checked() && CheckBox2->Checked()) CheckBox2->SetChecked(false);
+  };
+  CheckBox2->OnClick = [this](TObject*) {
+    if (CheckBox2->Checked() && CheckBox1->Checked()) CheckBox1->SetChecked(false);
+  };
+  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
+  BitBtn1->SetCaption("OK");
+  BitBtn1->SetBounds(225, 74, 120, 28);
+  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  Created();
+}
+
 }  // namespace quinvo::purchases

@@ -89,4 +89,13 @@ class TPedidoComprasExcluirForm1 : public ui::TForm {
   ui::TBitBtn* BitBtn1;
 };
 
+// "Menu Impressão": the choice made after a store.
+class TMenuRelatPedComprasForm1 : public ui::TForm {
+ public:
+  explicit TMenuRelatPedComprasForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose;
+  ui::TCheckBox *CheckBox1, *CheckBox2;  // Visualizar; Visualizar, GERAR PDF e enviar por e-mail
+  ui::TBitBtn* BitBtn1;
+};
+
 }  // namespace quinvo::purchases

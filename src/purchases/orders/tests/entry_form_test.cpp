@@ -19,6 +19,9 @@
 #include "purchases/orders/forms/order_state.h"
 #include "purchases/orders/forms/ped_compras1_form.h"
 #include "purchases/orders/forms/pedido_compra_dialogs.h"
+#include "purchases/orders/order_print.h"
+#include "platform/report/preview.h"
+#include "platform/report/sinks.h"
 
 namespace quinvo::purchases {
 namespace {
@@ -142,6 +145,12 @@ TEST_F(EntryForm, FreeLinesTheirTotalsAndTheStoreOfAnOrder) {
     EXPECT_TRUE(testing::Grab(&d, Tela("PedidoCompraDetalhesForm1")));
     testing::Click(d.BitBtn2);
   });
+  // Neither print choice: nothing printed, the order stays stored.
+  s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
+    EXPECT_FALSE(m.CheckBox1->Checked());
+    EXPECT_FALSE(m.CheckBox2->Checked());
+    testing::Click(m.BitBtn1);
+  });
   EXPECT_TRUE(testing::Click(f->BitBtnGravar));
   EXPECT_TRUE(s.Shown("É necessário informar se é PEDIDO ou COTAÇÃO!"));
   auto h = Le("SELECT NumPedido, Tipo, Frete, TotalGeral, TotalIPI, Comprador, Emissao FROM PedCompra");
@@ -234,6 +243,86 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
   }
   EXPECT_EQ(Conta("PedCompra"), 1);
   s.ExpectAllUsed();
+}
+
+std::string Saida(const std::string& comando) {
+  std::string out;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Tipo, CNPJ, Endereco, Numero, Bairro, Cidade, DDD1, Fone1) "
+          "VALUES (8, 'Comercial São João Ltda', 'J', '11.222.333/0001-81', 'RUA A', '10', 'CENTRO', 'SANTOS', '13', "
+          "'3222-0000')");
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Frete, ValorFrete, SomarFrete, "
+          "TotalIPI, TotalICMS, ValorICMSST, TotalGeral, Emissao) VALUES (1, 57, 8, 'Comercial São João Ltda', 'P', 'CIF', "
+          "25.5, true, 10, 0, 0, 135.5, '2026-03-10')");
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Validade, TotalGeral, "
+          "Emissao) VALUES (1, 7, 7, 'CASA DO PARAFUSO LTDA', 'C', '10 DIAS', 100, '2026-03-10')");
+  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
+  LinhaPedido l;
+  l.CodGrupo = "LANCLIVRE";
+  l.CodProduto = "1";
+  l.Descricao = "PARAFUSO SEXTAVADO";
+  l.Unidade = "UN";
+  l.Quantidade = 2;
+  l.ValorUnit = 50;
+  l.AliquotaIPI = 10;
+  Recalcula(l);
+  l.infAdProd = "ACO INOX";
+  TPedCompras1Form1* f = Abre();
+  struct Caso {
+    int numero;
+    std::string fornecedor, arquivo;
+    std::vector<std::string> textos, ausentes;
+  } casos[] = {
+      {57, "Comercial São João Ltda", "PD_CMP/PedidoCompra_ComercialS_57.pdf",
+       {"PEDIDO DE COMPRAS", "Número do Pedido:", "Informar o N°", "Frete: CIF | 25,50",
+        "TOTAL GERAL (Produtos + IPI + ST + FRETE): R$ 135,50", "TOTAL PRODUTOS: R$ 100,00", "ACO INOX",
+        "FORNECEDOR: Comercial São João Ltda - CNPJ: 11.222.333/0001-81", "EMPRESA TESTE LTDA"},
+       {"Comprador:", "Validade", "Obs.:"}},
+      {7, "CASA DO PARAFUSO LTDA", "COT_CMP/CotacaoCompra_CASADOPARA_7.pdf",
+       {"COTAÇÃO DE COMPRAS", "Número da Cotação:", "Validade da Cotação: 10 DIAS",
+        "TOTAL GERAL (Produtos + IPI + ST): R$ 100,00"},
+       {"Informar o N°", "Frete:", "Impostos:"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    f->NomeFornecedor = c.fornecedor;
+    const TPedCompras1Form1::Impresso im = f->MontaImpressao(c.numero, {l});
+    EXPECT_TRUE(im.pdf.ends_with(c.arquivo)) << im.pdf;
+    const std::string pdf = TestOutput() + "/purchase/" + c.arquivo;
+    std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+    report::WritePdfFile(im.doc, pdf);
+    const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+    for (const std::string& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    for (const std::string& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t;
+    EXPECT_NE(Saida("pdfinfo '" + pdf + "'").find("(A4)"), std::string::npos);
+  }
+  // The print path after a store: the choice and the preview.
+  s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
+    testing::Tick(m.CheckBox1);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) {
+    EXPECT_EQ(p.PageCount(), 1);
+    p.SetModalResult(mrOk);
+  });
+  f->ImprimirPedido(7, {l});
+  s.ExpectAllUsed();
+
+  const MensagemPedido m = EmailPedido('P', 57, "Comercial São João Ltda");
+  EXPECT_EQ(m.assunto, "Pedido de Compra - N° 57");
+  EXPECT_EQ(m.corpo[0], "Prezado Fornecedor Comercial São João Ltda,");
+  EXPECT_EQ(m.corpo[2], "Em anexo consta PDF referente ao pedido de compras N° 57");
+  EXPECT_EQ(EmailPedido('C', 7, "X").assunto, "Cotação - N° 7");
 }
 
 TEST(PurchaseDialogs, GlobalDiscountInPercentOrInReais) {
