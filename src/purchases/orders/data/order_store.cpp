@@ -147,6 +147,11 @@ PedidoGravado Grava(db::Connection& c, const GravacaoPedido& g) {
             Corta(d.FatMinimo, 54), Corta(d.FormaPagto, 54), Corta(d.Impostos, 90), Corta(d.Validade, 54),
             Corta(d.Observacao, 90), Corta(d.Contato, 54), std::string(1, d.Tipo), Corta(f.Frete, 54), d.SomarFrete,
             d.ValorFrete, g.empresa, r.numero});
+  if (g.fecha_pedido > 0) {
+    sql::Run(c, "UPDATE PedCompra SET Tipo = 'R' WHERE NumPedido = ?", {g.fecha_pedido});
+    sql::Run(c, "UPDATE PedCompraProd SET Aberto = 'N' WHERE CodEmpresa = ? AND NumPedido = ?",
+             {g.empresa, g.fecha_pedido});
+  }
   tx.Commit();
   return r;
 }

@@ -30,6 +30,9 @@ struct GravacaoPedido {
   // "R$ IPI", "R$ ICMS", "R$ Total Geral" of the entry form.
   double total_ipi = 0, total_icms = 0, total_geral = 0;
   DetalhesPedido detalhes;
+  // The reuse of pendencies: the order whose pendencies these lines are,
+  // received ("R") with its lines closed in the same transaction.
+  int fecha_pedido = 0;
 };
 
 struct PedidoGravado {
