@@ -40,8 +40,6 @@ const std::set<std::string> kAguardando = {
     "TPosicao_ORC_PD_VL_MenuForm1", "TPosicaoOrcamentosForm1", "TPosicaoPedidosForm1", "TPosicaoValesForm1",
     "TListaProdVendidosForm1", "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
     "TClientesInativosForm1", "TComissaoVendedoresForm1", "TCurvaABCForm1",
-    // Purchase.
-    "TPedidoComprasResgateForm1",
     // Queries.
     "TCatalogoFoneForm1", "TTabPrecosForm1",
 };

@@ -56,6 +56,47 @@ MensagemPedido EmailPedido(char tipo, int numero, const std::string& fornecedor)
            "", "Obrigado,", ""}};
 }
 
+void ListaForaDoEstoque(report::TRDprint& rd, const std::string& empresa, const std::string& fornecedor,
+                        const std::string& nf, const std::string& numero, const std::vector<ItemForaDoEstoque>& itens) {
+  rd.TamanhoQteLinhas = 70;
+  rd.TamanhoQteColunas = 83;
+  rd.OpcoesPreview.Preview = true;
+  rd.Abrir();
+  rd.Imp(1, 1, "EMPRESA: " + empresa);
+  rd.Imp(2, 1, "FORNECEDOR: " + fornecedor + " - N° NF: " + nf);
+  rd.Imp(3, 1, "N° PEDIDO DE COMPRA: " + numero);
+  rd.Imp(4, 1, "PRODUTOS QUE NÃO ENTRARAM NO ESTOQUE AUTOMATICAMENTE");
+  rd.LinhaH(5, 1, 83);
+  const auto titulos = [&rd](int linha) {
+    rd.Imp(linha, 3, "COD. GRUPO");
+    rd.Imp(linha, 15, "|");
+    rd.Imp(linha, 18, "COD. PRODUTO");
+    rd.Imp(linha, 32, "|");
+    rd.Imp(linha, 48, "DESCRICAO");
+    rd.Imp(linha, 73, "|");
+    rd.Imp(linha, 74, "QTDE  REC");
+  };
+  titulos(6);
+  rd.LinhaH(7, 1, 83);
+  int linha = 8;
+  for (const ItemForaDoEstoque& i : itens) {
+    if (linha >= 70) {
+      rd.Novapagina();
+      titulos(1);
+      rd.LinhaH(2, 1, 83);
+      linha = 3;
+    }
+    rd.Imp(linha, 1, Corta(i.CodGrupo, 14));
+    rd.Imp(linha, 15, "|");
+    rd.Imp(linha, 16, Corta(i.CodProduto, 16));
+    rd.Imp(linha, 32, "|");
+    rd.Imp(linha, 33, Corta(i.Descricao, 40));
+    rd.Imp(linha, 73, "|");
+    rd.ImpD(linha, 84, number::FixedDecimal(i.quantidade, 4, ','));
+    ++linha;
+  }
+}
+
 std::string BlocoNomeEmpresa(const std::string& e) {
   return Campo(e, 2) + "\n" + "CNPJ: " + Campo(e, 4) + " - Insc. Estadual: " + Campo(e, 5);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/report/document.h"
+#include "platform/report/text_grid.h"
 #include "purchases/orders/data/order_store.h"
 
 namespace quinvo::purchases {
@@ -39,6 +40,15 @@ struct MensagemPedido {
   std::vector<std::string> corpo;
 };
 MensagemPedido EmailPedido(char tipo, int numero, const std::string& fornecedor);
+
+// The text list of the products a receipt could not enter into stock
+// (70 lines of 83 columns, the column titles again on each new page).
+struct ItemForaDoEstoque {
+  std::string CodGrupo, CodProduto, Descricao;
+  double quantidade = 0;
+};
+void ListaForaDoEstoque(report::TRDprint& rd, const std::string& empresa, const std::string& fornecedor,
+                        const std::string& nf, const std::string& numero, const std::vector<ItemForaDoEstoque>& itens);
 
 // The company blocks of the title from the company settings string.
 std::string BlocoNomeEmpresa(const std::string& texto_empresa);
