@@ -187,3 +187,56 @@ TEST_F(Resgate, PendenciesBecomeANewOrder) {
 
 }  // namespace
 }  // namespace quinvo::purchases
+
+#include "purchases/orders/data/correction.h"
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(Resgate, TheReversalTakesBackWhatTheReceiptsEntered) {
+  Linha("1", 10);
+  Linha("2", 5);
+  Linha("3", 4);
+  Produto("1", 0);
+  Produto("2", 0);
+  Produto("3", 0);
+  Produto("C", 0, nullptr);
+  Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) VALUES "
+          "('FER', '2', 'FER', 'C', 2)");
+  Recebe({{"1", 4}, {"2", 5}});
+  Recebe({{"1", 6}}, "123");
+  // Line 3 received without stock entry: nothing of its stock is touched.
+  auto p = LocalizarPedidoResgate(C(), 1, 57);
+  EntradaResgate e{.empresa = 1, .numero = 57, .hoje = Date(2026, 3, 21), .entrada_estoque = false, .nota_fiscal = "456",
+                   .linhas = p->linhas};
+  e.linhas[0].QtdeRecebida = 4;
+  ResgatarPedido(C(), e);
+  EXPECT_EQ(Tipo(), "R");
+  EXPECT_DOUBLE_EQ(Estoque("1"), 10);
+  EXPECT_DOUBLE_EQ(Estoque("C"), -10);
+
+  // The invoice number alone.
+  AlterarNFFornecedor(C(), 1, 57, "999");
+  EXPECT_EQ(Tipo(), "R");
+  EXPECT_EQ(Conta("PedCompraProd WHERE Aberto = 'N'"), 3);
+  EXPECT_THROW(AlterarNFFornecedor(C(), 1, 57, std::string(55, '1')), Exception);
+
+  EstornarResgate(C(), 1, 57, Date(2026, 4, 2));
+  EXPECT_EQ(Tipo(), "P");
+  EXPECT_TRUE(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->IsNull());
+  EXPECT_DOUBLE_EQ(Estoque("1"), 0);
+  EXPECT_DOUBLE_EQ(Estoque("2"), 0);
+  EXPECT_DOUBLE_EQ(Estoque("3"), 0);
+  EXPECT_DOUBLE_EQ(Estoque("C"), 0);  // 2 x 5 back
+  auto m = Le("SELECT i.QtdeMov FROM MovEstoqueItens i JOIN MovEstoque m ON m.CodMovimento = i.CodMovimento WHERE "
+              "m.Tipo = 'A' AND m.CodProduto = '1' AND i.Observacao = 'ESTORNO DE PEDIDO RESGATADO ERRADO - Nº PD 57'");
+  ASSERT_FALSE(m->IsEmpty());
+  EXPECT_DOUBLE_EQ(m->Fields(0)->AsFloat(), -10);
+  EXPECT_EQ(Conta("MovEstoque WHERE Tipo = 'A' AND CodProduto = '3'"), 0);
+  EXPECT_EQ(Conta("PedCompraProd WHERE Aberto = 'S' AND QtdeRecebida = 0"), 3);
+  // Open again: the receipt finds it.
+  EXPECT_TRUE(LocalizarPedidoResgate(C(), 1, 57));
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
