@@ -27,6 +27,7 @@
 #include "platform/base/text.h"
 #include "purchases/orders/data/order_store.h"
 #include "purchases/orders/forms/order_state.h"
+#include "purchases/orders/forms/pedido_compra_cons_form.h"
 #include "purchases/orders/forms/pedido_compra_dialogs.h"
 #include "registries/common/sql_rows.h"
 
@@ -332,16 +333,15 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   Reutilizar1->OnClick = [this](TObject*) { ReutilizarItens(); };
   Detalhes1->OnClick = [this](TObject*) { ExibirDetalhes(); };
   Customizacoes1->OnClick = [this](TObject*) {
-    if (auto fabrica = core::FabricaDoModulo("TPedComprasCustomizacaoForm1")) {
-      std::unique_ptr<TForm> f(fabrica(this));
-      f->ShowModal();
-    }
+    std::unique_ptr<TPedComprasCustomizacaoForm1> f(new TPedComprasCustomizacaoForm1(this));
+    f->ShowModal();
   };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     switch (key) {
       case VK_F2: NovoPedido(true); break;
       case VK_F3: LocalizarPedido(true); break;
       case VK_F5: ExcluirPedidos(); break;
+      case VK_F6: Relatorios(); break;
       default: return;
     }
     key = 0;
@@ -975,7 +975,7 @@ TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero,
 void TPedCompras1Form1::ImprimirPedido(int numero, const std::vector<LinhaPedido>& linhas) {
   std::unique_ptr<TMenuRelatPedComprasForm1> menu(new TMenuRelatPedComprasForm1(this));
   menu->ShowModal();
-  const bool visualizar = menu->CheckBox1->Checked(), enviar = menu->CheckBox2->Checked();
+  const bool visualizar = menu->RadioButton1->Checked(), enviar = menu->RadioButton2->Checked();
   if (!visualizar && !enviar) return;
   const Impresso im = MontaImpressao(numero, linhas);
   report::PreviewOptions o;
@@ -997,6 +997,23 @@ void TPedCompras1Form1::ImprimirPedido(int numero, const std::vector<LinhaPedido
   mail->Memo1->Clear();
   for (const std::string& l : m.corpo) mail->Memo1->Lines().Add(l);
   mail->ShowModal();
+}
+
+void TPedCompras1Form1::Relatorios() {
+  std::unique_ptr<TPedCompraMenuRelatForm1> menu(new TPedCompraMenuRelatForm1(this));
+  menu->ShowModal();
+  if (menu->RadioButton1->Checked()) {
+    Reset();
+    if (!EscolheFornecedor()) return;
+    std::unique_ptr<TPedidoCompraConsUltCompraForm1> f(new TPedidoCompraConsUltCompraForm1(this));
+    f->CodFornecedor = CodFornecedor;
+    const std::string fantasia =
+        MD->ZQuery1->FindField("Fantasia") ? text::Trim(MD->ZQuery1->FieldByName("Fantasia")->AsString()) : "";
+    f->Fornecedor = fantasia.empty() ? NomeFornecedor : NomeFornecedor + " - " + fantasia;
+    f->ShowModal();
+  } else if (menu->RadioButton2->Checked() || menu->RadioButton3->Checked()) {
+    ShowMessage("Este relatório não está disponível nesta versão.");
+  }
 }
 
 }  // namespace quinvo::purchases

@@ -59,6 +59,7 @@ class TPedCompras1Form1 : public ui::TForm {
   void NovoPedido(bool perguntar);       // F2
   void LocalizarPedido(bool perguntar);  // F3
   void ExcluirPedidos();                 // F5
+  void Relatorios();                     // F6
   void Recalcular();
   void ExcluirProduto();
   void CancelarOperacoes();

@@ -1,6 +1,9 @@
 #include "purchases/orders/forms/pedido_compra_dialogs.h"
 
+#include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
+#include "registries/common/sql_rows.h"
 #include "core/forms/title_bar.h"
 #include "core/text/number_text.h"
 #include "platform/base/convert.h"
@@ -11,6 +14,7 @@
 namespace quinvo::purchases {
 
 using namespace quinvo::ui;
+namespace sql = registries::sql;
 
 namespace {
 
@@ -510,31 +514,117 @@ TPedidoComprasExcluirForm1::TPedidoComprasExcluirForm1(TComponent* owner)
 
 // ---- print choice ------------------------------------------------------------
 
+namespace {
+// A choice dialog: radio buttons in "SELECIONE UMA OPÇÃO", none ticked, "OK" closes.
+std::vector<TRadioButton*> Opcoes(TForm* f, TPanel* c, const std::string& caixa, std::initializer_list<const char*> textos) {
+  auto* g = new TGroupBox(f, "GroupBox1", c);
+  g->SetBounds(10, 6, 360, 28 * static_cast<int>(textos.size()) + 24);
+  g->SetCaption(caixa);
+  std::vector<TRadioButton*> out;
+  int y = 20;
+  for (const char* t : textos) {
+    auto* r = new TRadioButton(f, "RadioButton" + std::to_string(out.size() + 1), g);
+    r->SetBounds(10, y, 340, 20);
+    r->SetCaption(t);
+    out.push_back(r);
+    y += 28;
+  }
+  return out;
+}
+}  // namespace
+
 TMenuRelatPedComprasForm1::TMenuRelatPedComprasForm1(TComponent* owner)
     : TForm(owner, "MenuRelatPedComprasForm1", "Menu Impressão") {
-  Quadro(this, "", "", 360, 140);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Menu Impressão", 25, kAzul, false);
+  Quadro(this, "", "", 380, 150);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Imprimir", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   TPanel* c = Corpo(this);
-  CheckBox1 = new TCheckBox(this, "CheckBox1", c);
-  CheckBox1->SetBounds(15, 12, 330, 20);
-  CheckBox1->SetCaption("Visualizar impressão");
-  CheckBox2 = new TCheckBox(this, "CheckBox2", c);
-  CheckBox2->SetBounds(15, 40, 330, 20);
-  CheckBox2->SetCaption("Visualizar, GERAR PDF e enviar por e-mail");
-  // One choice at a time.
-  CheckBox1->OnClick = [this](TObject*) {
-    if (CheckBox1->Checked() && CheckBox2->Checked()) CheckBox2->SetChecked(false);
-  };
-  CheckBox2->OnClick = [this](TObject*) {
-    if (CheckBox2->Checked() && CheckBox1->Checked()) CheckBox1->SetChecked(false);
-  };
+  auto r = Opcoes(this, c, "SELECIONE UMA OPÇÃO", {"Visualizar impressão", "Visualizar, GERAR PDF e enviar por e-mail"});
+  RadioButton1 = r[0];
+  RadioButton2 = r[1];
   BitBtn1 = new TBitBtn(this, "BitBtn1", c);
   BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(225, 74, 120, 28);
+  BitBtn1->SetBounds(250, 90, 120, 28);
   BitBtn1->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    RadioButton1->SetChecked(false);
+    RadioButton2->SetChecked(false);
+  };
+  Created();
+}
+
+TPedCompraMenuRelatForm1::TPedCompraMenuRelatForm1(TComponent* owner)
+    : TForm(owner, "PedCompraMenuRelatForm1", "Menu Relatórios") {
+  Quadro(this, "", "", 380, 180);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Relatórios", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  TPanel* c = Corpo(this);
+  auto r = Opcoes(this, c, "Selecione uma Opção",
+                  {"Consultar Pedido/Cotação", "Lista Prod. Vend. por Fornec.", "Lista de Produtos por Fornecedor (Resgatados)"});
+  RadioButton1 = r[0];
+  RadioButton2 = r[1];
+  RadioButton3 = r[2];
+  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
+  BitBtn1->SetCaption("OK");
+  BitBtn1->SetBounds(250, 118, 120, 28);
+  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  Created();
+}
+
+TPedComprasCustomizacaoForm1::TPedComprasCustomizacaoForm1(TComponent* owner)
+    : TForm(owner, "PedComprasCustomizacaoForm1", "Customização") {
+  Quadro(this, "", "", 380, 250);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Customização", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  TPanel* c = Corpo(this);
+  auto* l = new TLabel(this, "Label1", c);
+  l->SetBounds(10, 8, 360, 16);
+  l->SetCaption("Utilizar o Cód. Prod. Fornec p/ Imp. o Pedido");
+  ComboBox1 = new TComboBox(this, "ComboBox1", c);
+  ComboBox1->SetBounds(10, 24, 120, 24);
+  ComboBox1->SetStyle(TComboBoxStyle::csDropDownList);
+  ComboBox1->Items().Add("Sim");
+  ComboBox1->Items().Add("Não");
+  Edit1 = Caixa(this, c, "Edit1", "Qtde. de casas decimais na QUANTIDADE", 10, 52, 300);
+  Edit2 = Caixa(this, c, "Edit2", "Qtde. de casas decimais no VALOR UNIT", 10, 96, 300);
+  Edit3 = Caixa(this, c, "Edit3", "Qtde. de casas decimais no VALOR TOTAL", 10, 140, 300);
+  for (TEdit* e : {Edit1, Edit2, Edit3}) {
+    e->SetMaxLength(2);
+    e->OnKeyPress = [](TObject*, wchar_t& k) {
+      if (k != L'\b' && (k < L'0' || k > L'9')) k = 0;
+    };
+  }
+  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
+  BitBtn1->SetCaption("OK");
+  BitBtn1->SetBounds(250, 190, 120, 28);
+  BitBtn1->OnClick = [this](TObject*) {
+    const auto inteiro = [](TEdit* e) {
+      const std::string t = text::Trim(e->Text());
+      return t.empty() ? db::Value() : db::Value(static_cast<int>(convert::ParseInteger(t, "casas decimais")));
+    };
+    sql::Run(*MD->ZConnection1,
+             "UPDATE Customizacao SET UtilCodProdFornecImpPed = ?, QtdeCasasDecQTDE_PDComp = ?, "
+             "QtdeCasasDecVLUNIT_PDComp = ?, QtdeCasasDecVLTOT_PDComp = ?",
+             {ComboBox1->Text(), inteiro(Edit1), inteiro(Edit2), inteiro(Edit3)});
+    core::TToastMsg::GravacaoSucesso();
+    Close();
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    auto r = sql::First(*MD->ZConnection1,
+                        "SELECT UtilCodProdFornecImpPed, QtdeCasasDecQTDE_PDComp, QtdeCasasDecVLUNIT_PDComp, "
+                        "QtdeCasasDecVLTOT_PDComp FROM Customizacao");
+    if (!r) return;
+    ComboBox1->SetText(sql::Text((*r)[0]));
+    Edit1->SetText((*r)[1].IsNull() ? "" : std::to_string(sql::Int((*r)[1])));
+    Edit2->SetText((*r)[2].IsNull() ? "" : std::to_string(sql::Int((*r)[2])));
+    Edit3->SetText((*r)[3].IsNull() ? "" : std::to_string(sql::Int((*r)[3])));
+  };
   Created();
 }
 

@@ -94,7 +94,26 @@ class TMenuRelatPedComprasForm1 : public ui::TForm {
  public:
   explicit TMenuRelatPedComprasForm1(TComponent* owner);
   ui::TPanel *PanelBlue, *PanelClose;
-  ui::TCheckBox *CheckBox1, *CheckBox2;  // Visualizar; Visualizar, GERAR PDF e enviar por e-mail
+  ui::TRadioButton *RadioButton1, *RadioButton2;  // Visualizar; Visualizar, GERAR PDF e enviar por e-mail
+  ui::TBitBtn* BitBtn1;
+};
+
+// "Menu Relatórios" of F6.
+class TPedCompraMenuRelatForm1 : public ui::TForm {
+ public:
+  explicit TPedCompraMenuRelatForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose;
+  ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
+  ui::TBitBtn* BitBtn1;
+};
+
+// "Customização": the module's settings in Customizacao.
+class TPedComprasCustomizacaoForm1 : public ui::TForm {
+ public:
+  explicit TPedComprasCustomizacaoForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose;
+  ui::TComboBox* ComboBox1;
+  ui::TEdit *Edit1, *Edit2, *Edit3;
   ui::TBitBtn* BitBtn1;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "purchases/orders/forms/order_state.h"
 #include "purchases/orders/forms/ped_compras1_form.h"
+#include "purchases/orders/forms/pedido_compra_cons_form.h"
 #include "purchases/orders/forms/pedido_compra_dialogs.h"
 #include "purchases/orders/order_print.h"
 #include "platform/report/preview.h"
@@ -147,8 +148,8 @@ TEST_F(EntryForm, FreeLinesTheirTotalsAndTheStoreOfAnOrder) {
   });
   // Neither print choice: nothing printed, the order stays stored.
   s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
-    EXPECT_FALSE(m.CheckBox1->Checked());
-    EXPECT_FALSE(m.CheckBox2->Checked());
+    EXPECT_FALSE(m.RadioButton1->Checked());
+    EXPECT_FALSE(m.RadioButton2->Checked());
     testing::Click(m.BitBtn1);
   });
   EXPECT_TRUE(testing::Click(f->BitBtnGravar));
@@ -308,7 +309,7 @@ TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   }
   // The print path after a store: the choice and the preview.
   s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
-    testing::Tick(m.CheckBox1);
+    testing::Click(m.RadioButton1);
     testing::Click(m.BitBtn1);
   });
   s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) {
@@ -323,6 +324,57 @@ TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   EXPECT_EQ(m.corpo[0], "Prezado Fornecedor Comercial São João Ltda,");
   EXPECT_EQ(m.corpo[2], "Em anexo consta PDF referente ao pedido de compras N° 57");
   EXPECT_EQ(EmailPedido('C', 7, "X").assunto, "Cotação - N° 7");
+}
+
+TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, NumNFFornecedor, Emissao) "
+          "VALUES (1, 57, 7, 'CASA DO PARAFUSO LTDA', 'R', '123', '2026-03-01')");
+  Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, Emissao, "
+          "QtdeRequerida, QtdeRecebida, ValorUnit, ValorTotal, Aberto) VALUES (1, 57, 7, 'LANCLIVRE', '1', 'ARRUELA', "
+          "'2026-03-01', 10, 10, 2, 20, 'N')");
+  Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, Emissao, "
+          "QtdeRequerida, ValorUnit, ValorTotal, Aberto) VALUES (1, 58, 7, 'LANCLIVRE', '1', 'PORCA', '2026-03-05', 5, 1, "
+          "5, 'S')");
+  TPedCompras1Form1* f = Abre();
+  s.Modal<TPedCompraMenuRelatForm1>([](TPedCompraMenuRelatForm1& m) {
+    testing::Click(m.RadioButton1);
+    testing::Click(m.BitBtn1);
+  });
+  EscolheFornecedor(s, 7);
+  s.Modal<TPedidoCompraConsUltCompraForm1>([&s](TPedidoCompraConsUltCompraForm1& c) {
+    testing::Click(c.BitBtn1);
+    EXPECT_EQ(s.LastText(), "É necessário selecionar um período!");
+    testing::Type(c.MaskEdit1, "01032026");
+    testing::Type(c.MaskEdit2, "31032026");
+    testing::Click(c.BitBtn1);
+    EXPECT_EQ(c.Label4->Caption(), "CASA DO PARAFUSO LTDA - CASA");
+    EXPECT_EQ(c.Label8->Caption(), "Qtde Total Requerido: 15,000000");
+    EXPECT_EQ(c.Label7->Caption(), "Qtde Total Recebida: 10,000000");
+    EXPECT_EQ(c.Label1->Caption(), "Valor Total: R$ 25,00");
+    EXPECT_EQ(c.PanelStatusBar->Caption(),
+              "   F2 = Correção   |   F7 = Limpar Formulário   |   N° Pedido: 57 - N° NF: 123 - Dt Compra: 01/03/2026");
+    EXPECT_TRUE(testing::Grab(&c, Tela("PedidoCompraConsUltCompraForm1")));
+    c.DBGrid1->SetRow(2);
+    testing::Key(&c, VK_F2);
+    EXPECT_EQ(s.LastText(), "A correção só é possível para um pedido de compras resgatado!");
+    c.DBGrid1->SetRow(1);
+    s.Modal<TPedidoComprasCorrecaoForm1>([&s](TPedidoComprasCorrecaoForm1& k) {
+      EXPECT_EQ(k.Edit1->Text(), "123");
+      k.Edit1->Clear();
+      testing::Click(k.SpeedButton1);
+      EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+      testing::Type(k.Edit1, "456");
+      EXPECT_TRUE(testing::Grab(&k, Tela("PedidoComprasCorrecaoForm1")));
+      testing::Click(k.SpeedButton1);
+    });
+    testing::Key(&c, VK_F2);
+    c.SetModalResult(mrOk);
+  });
+  testing::Key(f, VK_F6);
+  EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()), "456");
+  EXPECT_EQ(text::Trim(Le("SELECT Tipo FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()), "R");
+  s.ExpectAllUsed();
 }
 
 TEST(PurchaseDialogs, GlobalDiscountInPercentOrInReais) {
