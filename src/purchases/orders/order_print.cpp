@@ -97,6 +97,69 @@ void ListaForaDoEstoque(report::TRDprint& rd, const std::string& empresa, const 
   }
 }
 
+void ListaResgatados(report::TRDprint& rd, const std::string& empresa, const std::string& inicio,
+                     const std::string& fim, const std::string& codigo, const std::vector<FornecedorResgatados>& blocos,
+                     int casas_qtde, int casas_unit, int casas_total) {
+  using report::fonte::Comp17;
+  rd.TamanhoQteLinhas = 70;
+  rd.TamanhoQteColunas = 117;
+  rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = false;
+  rd.Abrir();
+  rd.Imp(1, 1, "Empresa: " + empresa);
+  rd.Imp(2, 1, "Lista de Produtos por Fornecedor do período de: " + inicio + " até " + fim);
+  rd.Imp(3, 1, "Código do Produto " + codigo);
+  rd.LinhaH(4, 1, 117);
+  const std::pair<int, const char*> titulos[] = {{21, "FORNECEDOR"}, {50, "|"},  {52, "Nº PED"},    {59, "|"},
+                                                 {60, "DT COMPRA"},  {69, "|"},  {71, "QUANTIDADE"}, {82, "|"},
+                                                 {83, "R$ UNIT"},    {90, "|"},  {91, "R$  ICMS"},  {99, "|"},
+                                                 {100, "R$  IPI"},   {107, "|"}, {108, "R$  TOTAL"}};
+  for (const auto& [col, t] : titulos) rd.ImpF(5, col, t, Comp17);
+  rd.LinhaH(6, 1, 117);
+  const auto num = [](double v, int casas) { return number::FixedDecimal(v, std::max(0, casas), ','); };
+  int linha = 7;
+  for (const FornecedorResgatados& b : blocos) {
+    rd.ImpF(linha, 1, b.Nome, Comp17);
+    ++linha;
+    double qtde = 0, icms = 0, ipi = 0, total = 0;
+    for (const LinhaResgatadaLida& l : b.linhas) {
+      rd.Imp(linha, 50, "|");
+      rd.ImpD(linha, 59, std::to_string(l.NumPedido), Comp17);
+      rd.Imp(linha, 59, "|");
+      rd.ImpF(linha, 61, convert::FormatDate(l.Emissao).substr(0, 6) + convert::FormatDate(l.Emissao).substr(8), Comp17);
+      rd.Imp(linha, 69, "|");
+      rd.ImpD(linha, 82, num(l.QtdeRecebida, casas_qtde), Comp17);
+      rd.Imp(linha, 82, "|");
+      rd.ImpD(linha, 90, num(l.ValorUnit, casas_unit), Comp17);
+      rd.Imp(linha, 90, "|");
+      rd.ImpD(linha, 99, num(l.ValorICMS, 2), Comp17);
+      rd.Imp(linha, 99, "|");
+      rd.ImpD(linha, 107, num(l.ValorIPI, 2), Comp17);
+      rd.Imp(linha, 107, "|");
+      rd.ImpD(linha, 118, num(l.ValorTotal, casas_total), Comp17);
+      ++linha;
+      qtde += l.QtdeRecebida;
+      icms += l.ValorICMS;
+      ipi += l.ValorIPI;
+      total += l.ValorTotal;
+    }
+    ++linha;
+    rd.ImpD(linha, 59, "Totalização", Comp17);
+    rd.Imp(linha, 69, "|");
+    rd.ImpD(linha, 82, num(qtde, casas_qtde));
+    rd.Imp(linha, 82, "|");
+    rd.Imp(linha, 90, "|");
+    rd.ImpD(linha, 99, num(icms, 2));
+    rd.Imp(linha, 99, "|");
+    rd.ImpD(linha, 107, num(ipi, 2));
+    rd.Imp(linha, 107, "|");
+    rd.ImpD(linha, 118, num(total, casas_total));
+    ++linha;
+    rd.LinhaH(linha, 1, 117);
+    linha += 2;
+  }
+}
+
 std::string BlocoNomeEmpresa(const std::string& e) {
   return Campo(e, 2) + "\n" + "CNPJ: " + Campo(e, 4) + " - Insc. Estadual: " + Campo(e, 5);
 }

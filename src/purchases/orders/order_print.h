@@ -50,6 +50,12 @@ struct ItemForaDoEstoque {
 void ListaForaDoEstoque(report::TRDprint& rd, const std::string& empresa, const std::string& fornecedor,
                         const std::string& nf, const std::string& numero, const std::vector<ItemForaDoEstoque>& itens);
 
+// "Lista de Produtos por Fornecedor (Resgatados)": 70 lines of 117 columns,
+// the heading on lines 1 to 6, one block per supplier from line 7.
+void ListaResgatados(report::TRDprint& rd, const std::string& empresa, const std::string& inicio,
+                     const std::string& fim, const std::string& codigo, const std::vector<FornecedorResgatados>& blocos,
+                     int casas_qtde, int casas_unit, int casas_total);
+
 // The company blocks of the title from the company settings string.
 std::string BlocoNomeEmpresa(const std::string& texto_empresa);
 std::string BlocoEnderecoEmpresa(const std::string& texto_empresa);

@@ -309,4 +309,39 @@ void ExcluirPedidoCompra(db::Connection& c, int empresa, int numero) {
   tx.Commit();
 }
 
+std::vector<FornecedorResgatados> ProdutosResgatadosFornecedor(db::Connection& c, int empresa, const std::string& codigo,
+                                                                Date inicio, Date fim) {
+  std::vector<FornecedorResgatados> out;
+  for (const sql::Row& f : sql::All(c, "SELECT CodFornecedor, Nome FROM CadFornecedores ORDER BY CodFornecedor")) {
+    const int fornecedor = sql::Int(f[0]);
+    const auto linhas = sql::All(c,
+                                 "SELECT NumPedido, QtdeRecebida, ValorUnit, ValorICMS, ValorIPI, ValorTotal FROM "
+                                 "PedCompraProd WHERE CodEmpresa = ? AND CodFornecedor = ? AND CodProduto = ?",
+                                 {empresa, fornecedor, codigo});
+    if (linhas.empty()) continue;
+    const auto pedidos = sql::All(c,
+                                  "SELECT NumPedido, Emissao FROM PedCompra WHERE CodFornecedor = ? AND Emissao >= ? AND "
+                                  "Emissao <= ? AND Tipo = 'R'",
+                                  {fornecedor, inicio, fim});
+    if (pedidos.empty()) continue;
+    FornecedorResgatados b;
+    b.Nome = sql::Text(f[1]);
+    for (const sql::Row& p : pedidos)
+      for (const sql::Row& l : linhas)
+        if (sql::Int(l[0]) == sql::Int(p[0])) {
+          LinhaResgatadaLida r;
+          r.NumPedido = sql::Int(p[0]);
+          if (!p[1].IsNull()) r.Emissao = p[1].ToDate();
+          r.QtdeRecebida = Num(l[1]);
+          r.ValorUnit = Num(l[2]);
+          r.ValorICMS = Num(l[3]);
+          r.ValorIPI = Num(l[4]);
+          r.ValorTotal = Num(l[5]);
+          b.linhas.push_back(r);
+        }
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
 }  // namespace quinvo::purchases

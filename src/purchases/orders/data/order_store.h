@@ -75,4 +75,19 @@ int ExcluirPedidosPeriodo(db::Connection& c, int empresa, int fornecedor, Date i
 void ExcluirPedidoCompra(db::Connection& c, int empresa, int numero);
 
 
+// The received-products list: per supplier of the registry (in its order),
+// the lines of the product code in the supplier's received orders of the
+// period.
+struct LinhaResgatadaLida {
+  int NumPedido = 0;
+  Date Emissao;
+  double QtdeRecebida = 0, ValorUnit = 0, ValorICMS = 0, ValorIPI = 0, ValorTotal = 0;
+};
+struct FornecedorResgatados {
+  std::string Nome;
+  std::vector<LinhaResgatadaLida> linhas;
+};
+std::vector<FornecedorResgatados> ProdutosResgatadosFornecedor(db::Connection& c, int empresa, const std::string& codigo,
+                                                                Date inicio, Date fim);
+
 }  // namespace quinvo::purchases

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QString>
 #include <cwctype>
 #include <memory>
 
@@ -180,6 +181,7 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   EditCodProduto = Caixa(this, TabSheet1, "EditCodProduto", "Cód. Produto", 424, 4, 160);
   EditDescricao = Caixa(this, TabSheet1, "EditDescricao", "Descrição do Produto", 592, 4, 560);
   for (TEdit* e : {EditCodProduto, EditDescricao}) e->SetCharCase(ecUpperCase);
+  RDprint2 = new report::TRDprint(this, "RDprint2");
   ZQyProdutos = new db::Query(this, "ZQyCadProdutos");
   ZQyProdutos->SetConnection(MD->ZConnection1);
   fonte_produtos_ = new TDataSource(this, "DataSource1");
@@ -1011,8 +1013,39 @@ void TPedCompras1Form1::Relatorios() {
         MD->ZQuery1->FindField("Fantasia") ? text::Trim(MD->ZQuery1->FieldByName("Fantasia")->AsString()) : "";
     f->Fornecedor = fantasia.empty() ? NomeFornecedor : NomeFornecedor + " - " + fantasia;
     f->ShowModal();
-  } else if (menu->RadioButton2->Checked() || menu->RadioButton3->Checked()) {
+  } else if (menu->RadioButton3->Checked()) {
+    ListaResgatadosF6();
+  } else if (menu->RadioButton2->Checked()) {
     ShowMessage("Este relatório não está disponível nesta versão.");
+  }
+}
+
+void TPedCompras1Form1::ListaResgatadosF6() {
+  core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
+  periodo->ShowModal();
+  const core::PeriodoLido p = core::LePeriodo(*periodo);
+  const std::string inicio = periodo->MaskEdit1->EditText(), fim = periodo->MaskEdit2->EditText();
+  core::LiberaPeriodoForm1();
+  if (!p.erro.empty()) {
+    ShowMessage(p.erro);
+    return;
+  }
+  if (!p.informado) return;
+  std::string codigo;
+  if (!InputQuery("Código do Produto", "Cód. Produto: ", codigo)) return;
+  codigo = QString::fromStdString(text::Trim(codigo)).toUpper().toStdString();
+  if (codigo.empty()) return;
+  try {
+    const auto blocos = ProdutosResgatadosFornecedor(Conexao(), CodEmpresaAtual, codigo,
+                                                     Date(p.inicio.year(), p.inicio.month(), p.inicio.day()),
+                                                     Date(p.fim.year(), p.fim.month(), p.fim.day()));
+    ListaResgatados(*RDprint2, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), inicio, fim, codigo, blocos,
+                    Casas("QtdeCasasDecQTDE_PDComp"), Casas("QtdeCasasDecVLUNIT_PDComp"),
+                    Casas("QtdeCasasDecVLTOT_PDComp"));
+    RDprint2->Fechar();
+  } catch (const std::exception& e) {
+    RDprint2->Abortar();
+    throw Exception(std::string("Não foi possível gerar o relatório!\r\n\r\n") + e.what());
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
 #include "platform/report/document.h"
+#include "platform/report/text_grid.h"
 #include "purchases/orders/order_math.h"
 
 namespace quinvo::purchases {
@@ -48,6 +49,7 @@ class TPedCompras1Form1 : public ui::TForm {
   ui::TCheckBox *CheckBoxDescItem, *CheckBoxDescGlobal;
   ui::TPanel* PanelStatus;
   db::Query* ZQyProdutos;
+  report::TRDprint* RDprint2;
 
   // The chosen supplier (from the supplier lookup).
   int CodFornecedor = 0;
@@ -60,6 +62,7 @@ class TPedCompras1Form1 : public ui::TForm {
   void LocalizarPedido(bool perguntar);  // F3
   void ExcluirPedidos();                 // F5
   void Relatorios();                     // F6
+  void ListaResgatadosF6();
   void Recalcular();
   void ExcluirProduto();
   void CancelarOperacoes();

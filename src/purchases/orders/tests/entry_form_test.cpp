@@ -9,6 +9,7 @@
 
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/periodo_form.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "platform/base/clock.h"
@@ -375,6 +376,56 @@ TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
   EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()), "456");
   EXPECT_EQ(text::Trim(Le("SELECT Tipo FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()), "R");
   s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (8, 'FERRAGENS BRASIL')");
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (9, 'SEM RESGATE')");
+  Executa("UPDATE Customizacao SET QtdeCasasDecQTDE_PDComp = 3, QtdeCasasDecVLUNIT_PDComp = 2, QtdeCasasDecVLTOT_PDComp = 2");
+  if (Conta("Customizacao") == 0)
+    Executa("INSERT INTO Customizacao (QtdeCasasDecQTDE_PDComp, QtdeCasasDecVLUNIT_PDComp, QtdeCasasDecVLTOT_PDComp) "
+            "VALUES (3, 2, 2)");
+  struct {
+    int numero, fornecedor;
+    const char *tipo, *emissao;
+  } pedidos[] = {{10, 7, "R", "2026-03-02"}, {11, 8, "R", "2026-03-03"}, {12, 7, "R", "2026-05-01"},
+                 {13, 9, "P", "2026-03-04"}};
+  for (const auto& p : pedidos) {
+    Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Tipo, Emissao) VALUES (1, " +
+            std::to_string(p.numero) + ", " + std::to_string(p.fornecedor) + ", '" + p.tipo + "', '" + p.emissao + "')");
+    Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, QtdeRecebida, "
+            "ValorUnit, ValorICMS, ValorIPI, ValorTotal) VALUES (1, " + std::to_string(p.numero) + ", " +
+            std::to_string(p.fornecedor) + ", 'FER', 'P1', 1.5, 10, 1.8, 0, 15)");
+  }
+  TPedCompras1Form1* f = Abre();
+  s.Modal<TPedCompraMenuRelatForm1>([](TPedCompraMenuRelatForm1& m) {
+    testing::Click(m.RadioButton3);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    testing::Type(p.MaskEdit1, "01032026");
+    testing::Type(p.MaskEdit2, "31032026");
+    p.SetModalResult(mrOk);
+  });
+  s.Input("Código do Produto").Return("p1");
+  std::string texto;
+  f->RDprint2->Saida = [&](const report::TRDprint& rd) {
+    const std::string arquivo = TestOutput() + "/purchase/ListaResgatados.txt";
+    std::filesystem::create_directories(std::filesystem::path(arquivo).parent_path());
+    rd.gerarTXT(arquivo);
+    texto = rd.TextoPlano();
+  };
+  testing::Key(f, VK_F6);
+  s.ExpectAllUsed();
+  EXPECT_NE(texto.find("Codigo do Produto P1"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("CASA DO PARAFUSO LTDA"), std::string::npos);
+  EXPECT_NE(texto.find("FERRAGENS BRASIL"), std::string::npos);
+  EXPECT_EQ(texto.find("SEM RESGATE"), std::string::npos);
+  EXPECT_NE(texto.find("|      10| 02/03/26|"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("01/05/26"), std::string::npos);  // outside the period
+  EXPECT_NE(texto.find("1,500|"), std::string::npos);
+  EXPECT_NE(texto.find("Totalizacao"), std::string::npos);
 }
 
 TEST(PurchaseDialogs, GlobalDiscountInPercentOrInReais) {
