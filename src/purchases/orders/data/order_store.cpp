@@ -251,7 +251,7 @@ std::optional<CabecalhoPedido> LerCabecalho(db::Connection& c, int numero) {
 std::vector<LinhaPedido> LinhasDoPedido(db::Connection& c, int empresa, int numero, int fornecedor) {
   std::vector<LinhaPedido> out;
   for (const sql::Row& r :
-       sql::All(c, std::string(kColunasLinha) + "WHERE CodEmpresa = ? AND NumPedido = ? AND CodFornecedor = ?",
+       sql::All(c, std::string(kColunasLinha) + "WHERE CodEmpresa = ? AND NumPedido = ? AND CodFornecedor = ? ORDER BY CodProduto",
                 {empresa, numero, fornecedor}))
     out.push_back(LinhaDe(r));
   return out;

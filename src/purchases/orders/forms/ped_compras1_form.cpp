@@ -494,6 +494,7 @@ void TPedCompras1Form1::LocalizarPedido(bool perguntar) {
   CriarTabelaTMP();
   std::unique_ptr<TPedidoCompraExistForm1> lista(new TPedidoCompraExistForm1(this));
   lista->Carrega(pedidos);
+  lista->Imprimir = [this](const CabecalhoPedido& h) { Reimprimir(h); };
   lista->ShowModal();
   const std::string resultado = lista->Resultado;
   if (resultado.empty()) return;
@@ -921,13 +922,14 @@ void TPedCompras1Form1::Gravar() {
   MostraEntrada(false);
 }
 
-TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero,
-                                                              const std::vector<LinhaPedido>& linhas) const {
+TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero, const std::vector<LinhaPedido>& linhas,
+                                                              bool reimpressao) const {
   Impresso out;
   ImpressaoPedido p;
   auto h = LerCabecalho(Conexao(), numero);
   if (!h) throw Exception("O pedido " + std::to_string(numero) + " não existe mais!");
   p.cabecalho = *h;
+  p.reimpressao = reimpressao;
   out.tipo = h->detalhes.Tipo == 'C' ? 'C' : 'P';
   p.linhas = linhas;
   p.casas_qtde = Casas("QtdeCasasDecQTDE_PDComp");
@@ -1047,6 +1049,14 @@ void TPedCompras1Form1::ListaResgatadosF6() {
     RDprint2->Abortar();
     throw Exception(std::string("Não foi possível gerar o relatório!\r\n\r\n") + e.what());
   }
+}
+
+void TPedCompras1Form1::Reimprimir(const CabecalhoPedido& h) {
+  const Impresso im = MontaImpressao(h.NumPedido, LinhasDoPedido(Conexao(), h.CodEmpresa, h.NumPedido, h.CodFornecedor), true);
+  report::PreviewOptions o;
+  o.caption = "Relatório de Pedido de Compras";
+  o.pdfFile = std::filesystem::path(im.pdf).filename().string();
+  report::ShowPreview(im.doc, o);
 }
 
 }  // namespace quinvo::purchases

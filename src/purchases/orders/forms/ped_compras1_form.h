@@ -10,6 +10,7 @@
 #include "platform/ui/vcl.h"
 #include "platform/report/document.h"
 #include "platform/report/text_grid.h"
+#include "purchases/orders/data/order_store.h"
 #include "purchases/orders/order_math.h"
 
 namespace quinvo::purchases {
@@ -81,7 +82,9 @@ class TPedCompras1Form1 : public ui::TForm {
     std::string pdf;
     char tipo = 'C';
   };
-  Impresso MontaImpressao(int numero, const std::vector<LinhaPedido>& linhas) const;
+  Impresso MontaImpressao(int numero, const std::vector<LinhaPedido>& linhas, bool reimpressao = false) const;
+  // "Imprimir" of the list of a supplier's documents: the preview of a stored one.
+  void Reimprimir(const CabecalhoPedido& h);
 
   // The work lines, first to last.
   std::vector<LinhaPedido> Linhas() const;

@@ -452,6 +452,12 @@ TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
   BitBtn2 = new TBitBtn(this, "BitBtn2", c);
   BitBtn2->SetCaption("Novo");
   BitBtn2->SetBounds(470, 465, 120, 30);
+  BitBtn3 = new TBitBtn(this, "BitBtn3", c);
+  BitBtn3->SetCaption("Imprimir");
+  BitBtn3->SetBounds(10, 465, 120, 30);
+  BitBtn3->OnClick = [this](TObject*) {
+    if (const CabecalhoPedido* p = Escolhido(); p && Imprimir) Imprimir(*p);
+  };
   BitBtn1->OnClick = [this](TObject*) {
     const CabecalhoPedido* p = Escolhido();
     if (!p) return;

@@ -2,6 +2,7 @@
 // The dialogs of the purchase entry form: the order details with the
 // ICMS-ST, the "% da ST" dialog, the two discount dialogs, the list of a
 // supplier's documents and the deletion choice.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,8 +75,10 @@ class TPedidoCompraExistForm1 : public ui::TForm {
   explicit TPedidoCompraExistForm1(TComponent* owner);
   ui::TPanel *PanelBlue, *PanelClose;
   ui::TStringGrid* StringGrid1;
-  ui::TBitBtn *BitBtn1, *BitBtn2;  // Selecione, Novo
+  ui::TBitBtn *BitBtn1, *BitBtn2, *BitBtn3;  // Selecione, Novo, Imprimir
   std::vector<CabecalhoPedido> pedidos;
+  // The reprint of the row under the cursor (set by the caller).
+  std::function<void(const CabecalhoPedido&)> Imprimir;
   void Carrega(std::vector<CabecalhoPedido> lista);
   const CabecalhoPedido* Escolhido() const;
   std::string Resultado;

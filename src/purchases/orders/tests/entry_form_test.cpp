@@ -56,6 +56,17 @@ void EscolheFornecedor(ScriptedDialogs& s, int codigo) {
   });
 }
 
+std::string Saida(const std::string& comando) {
+  std::string out;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
 class EntryForm : public md_testing::BancoDoModulo {
  protected:
   static void SetUpTestSuite() {
@@ -182,10 +193,23 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
   }
   TPedCompras1Form1* f = Abre();
   EscolheFornecedor(s, 7);
-  s.Modal<TPedidoCompraExistForm1>([](TPedidoCompraExistForm1& l) {
+  s.Modal<TPedidoCompraExistForm1>([&s](TPedidoCompraExistForm1& l) {
     ASSERT_TRUE(l.Escolhido());
     EXPECT_EQ(l.Escolhido()->NumPedido, 20);
     EXPECT_TRUE(testing::Grab(&l, Tela("PedidoCompraExistForm1")));
+    // The reprint of the received order: an order, four decimals.
+    s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) {
+      const std::string pdf = TestOutput() + "/purchase/Reimpressao_20.pdf";
+      std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+      report::WritePdfFile(p.Doc(), pdf);
+      const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+      EXPECT_NE(texto.find("PEDIDO DE COMPRAS"), std::string::npos) << texto;
+      EXPECT_NE(texto.find("TOTAL GERAL (Produtos + IPI): R$ 100,0000"), std::string::npos) << texto;
+      EXPECT_NE(texto.find("Comprador:"), std::string::npos);  // every note on a reprint
+      EXPECT_NE(Saida("pdfinfo '" + pdf + "'").find("(A4)"), std::string::npos);
+      p.SetModalResult(mrOk);
+    });
+    testing::Click(l.BitBtn3);
     testing::Click(l.BitBtn1);
     EXPECT_EQ(l.Resultado, "3");
   });
@@ -245,17 +269,6 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
   }
   EXPECT_EQ(Conta("PedCompra"), 1);
   s.ExpectAllUsed();
-}
-
-std::string Saida(const std::string& comando) {
-  std::string out;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
 }
 
 TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
