@@ -160,6 +160,45 @@ void ListaResgatados(report::TRDprint& rd, const std::string& empresa, const std
   }
 }
 
+report::Document RelatorioPendencias(const std::string& numero, const std::string& fornecedor,
+                                     const std::vector<LinhaPendente>& linhas, DateTime agora) {
+  report::BandReport rep;
+  rep.pageWidth = report::kA4Height;
+  rep.pageHeight = report::kA4Width;
+  rep.margins = {10, 10, 10, 10};
+  rep.info.title = "Relatório do Pedido de Compra Pendente";
+  rep.rows = static_cast<int>(linhas.size());
+  const double w = rep.ContentWidth();
+  const double xs[] = {0, 40, 85, 215, 246, w};
+  rep.Add(BandKind::Header, "Cabecalho", 16, [&](BandPainter& g, report::BandCtx&) {
+    g.Text({0, 0, w, 6}, kTitulo, "Produtos não entregue pelo Fornecedor");
+    g.Text({w - 60, 0, 60, 4}, kNormal, convert::FormatDateTime(agora), Align::Right);
+    g.Text({0, 7, w, 4}, kNegrito, numero);
+    g.Text({0, 11.5, w, 4}, kNormal, fornecedor);
+  });
+  rep.Add(BandKind::ColumnHeader, "Colunas", 6, [&](BandPainter& g, report::BandCtx& ctx) {
+    if (!ctx.FirstPage()) return;
+    g.Box({0, 0, w, 6});
+    const char* t[] = {"Nosso Cód. Produto", "Cód. Produto Fornec.", "Produto", "Qtde. Requerida", "Pendência"};
+    for (int i = 0; i < 5; ++i) {
+      if (i > 0) g.VLine(xs[i], 0, 6);
+      g.Text({xs[i] + 1, 1, xs[i + 1] - xs[i] - 2, 4}, kNegrito, t[i], i >= 3 ? Align::Right : Align::Left);
+    }
+  }).beforePrint = [](report::BandCtx& ctx) { return ctx.FirstPage(); };
+  rep.Add(BandKind::Detail, "Linha", 5, [&](BandPainter& g, report::BandCtx& ctx) {
+    const LinhaPendente& l = linhas[static_cast<size_t>(ctx.row)];
+    const std::string c[] = {l.CodProduto, l.CodProdutoFornec, l.Descricao, number::FixedDecimal(l.QtdeRequerida, 4, ','),
+                             number::FixedDecimal(l.SaldoPendencia, 4, ',')};
+    for (int i = 0; i < 5; ++i) {
+      g.VLine(xs[i], 0, 5);
+      g.Text({xs[i] + 1, 0.6, xs[i + 1] - xs[i] - 2, 4}, kNormal, c[i], i >= 3 ? Align::Right : Align::Left);
+    }
+    g.VLine(w, 0, 5);
+    g.HLine(0, 5, w);
+  });
+  return rep.Build();
+}
+
 std::string BlocoNomeEmpresa(const std::string& e) {
   return Campo(e, 2) + "\n" + "CNPJ: " + Campo(e, 4) + " - Insc. Estadual: " + Campo(e, 5);
 }

@@ -8,6 +8,7 @@
 #include "platform/report/document.h"
 #include "platform/report/text_grid.h"
 #include "purchases/orders/data/order_store.h"
+#include "purchases/orders/data/supplier_lists.h"
 
 namespace quinvo::purchases {
 
@@ -55,6 +56,11 @@ void ListaForaDoEstoque(report::TRDprint& rd, const std::string& empresa, const 
 void ListaResgatados(report::TRDprint& rd, const std::string& empresa, const std::string& inicio,
                      const std::string& fim, const std::string& codigo, const std::vector<FornecedorResgatados>& blocos,
                      int casas_qtde, int casas_unit, int casas_total);
+
+// "Relatório do Pedido de Compra Pendente": A4 landscape, the order's lines
+// with both product codes, the required and the pending quantities.
+report::Document RelatorioPendencias(const std::string& numero, const std::string& fornecedor,
+                                     const std::vector<LinhaPendente>& linhas, DateTime agora);
 
 // The company blocks of the title from the company settings string.
 std::string BlocoNomeEmpresa(const std::string& texto_empresa);

@@ -28,6 +28,7 @@
 #include "platform/base/text.h"
 #include "purchases/orders/data/order_store.h"
 #include "purchases/orders/forms/order_state.h"
+#include "purchases/orders/forms/lista_prod_fornec_form.h"
 #include "purchases/orders/forms/pedido_compra_cons_form.h"
 #include "purchases/orders/forms/pedido_compra_dialogs.h"
 #include "registries/common/sql_rows.h"
@@ -1018,7 +1019,8 @@ void TPedCompras1Form1::Relatorios() {
   } else if (menu->RadioButton3->Checked()) {
     ListaResgatadosF6();
   } else if (menu->RadioButton2->Checked()) {
-    ShowMessage("Este relatório não está disponível nesta versão.");
+    std::unique_ptr<TPedidoComprasListaProdFornecForm1> f(new TPedidoComprasListaProdFornecForm1(this));
+    f->ShowModal();
   }
 }
 

@@ -14,6 +14,10 @@
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/base/clock.h"
+#include "platform/report/preview.h"
+#include "purchases/orders/data/order_store.h"
+#include "purchases/orders/data/supplier_lists.h"
 #include "purchases/orders/order_print.h"
 
 namespace quinvo::purchases {
@@ -125,6 +129,7 @@ TPedidoComprasResgateForm1::TPedidoComprasResgateForm1(TComponent* owner)
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     switch (key) {
       case VK_F2: PorFornecedor(); break;
+      case VK_F5: Pendencias(); break;
       case VK_F6: Reutilizar(); break;
       case VK_F7: Reset(); break;
       default: return;
@@ -206,6 +211,22 @@ void TPedidoComprasResgateForm1::PorFornecedor() {
   } else {
     ShowMessage("Não existe(m) pedido(s) em aberto para este fornecedor!");
   }
+}
+
+void TPedidoComprasResgateForm1::Pendencias() {
+  if (!pedido) return;
+  std::vector<LinhaPendente> linhas;
+  for (const LinhaResgate& l : pedido->linhas)
+    linhas.push_back({l.CodProduto, CodigoFornecedor(Conexao(), l.CodGrupo, l.CodProduto), l.Descricao, l.QtdeRequerida,
+                      l.SaldoPendencia});
+  const auto h = LerCabecalho(Conexao(), pedido->NumPedido);
+  report::PreviewOptions o;
+  o.caption = "Relatório do Pedido de Compra Pendente";
+  report::ShowPreview(RelatorioPendencias("Número do Pedido: " + std::to_string(pedido->NumPedido),
+                                          "Fornecedor: " + pedido->Fornecedor + "     Data de Emissão: " +
+                                              (h ? convert::FormatDate(h->Emissao) : std::string()),
+                                          linhas, NowLocal()),
+                      o);
 }
 
 void TPedidoComprasResgateForm1::Reutilizar() {

@@ -29,6 +29,7 @@ class TPedidoComprasResgateForm1 : public ui::TForm {
   void Reset();
   void Localizar();
   void PorFornecedor();  // F2
+  void Pendencias();     // F5
   void Reutilizar();     // F6
   void Resgatar();
 
