@@ -13,19 +13,20 @@ namespace {
 double Num(const db::Value& v) { return v.IsNull() ? 0 : v.ToDouble(); }
 }  // namespace
 
-void AcumulaLinha(std::vector<LinhaListaProdFornec>& linhas, const LinhaListaProdFornec& l) {
+void AcumulaLinha(std::vector<LinhaListaProdFornec>& linhas, IndiceLista& indice, const LinhaListaProdFornec& l) {
   const double saldo = l.Tipo == 'R' ? 0 : l.QtdeRequerida - l.QtdeRecebida;
-  for (LinhaListaProdFornec& r : linhas)
-    if (r.NumPedido == l.NumPedido && r.CodGrupo == l.CodGrupo && r.CodProduto == l.CodProduto &&
-        r.ValorUnit == l.ValorUnit) {
-      r.QtdeRequerida += l.QtdeRequerida;
-      r.QtdeRecebida += l.QtdeRecebida;
-      r.ValorTotal += l.ValorTotal;
-      r.ValorIPI += l.ValorIPI;
-      r.ValorICMS += l.ValorICMS;
-      r.Saldo += saldo;
-      return;
-    }
+  const auto chave = std::make_tuple(l.NumPedido, l.CodGrupo, l.CodProduto, l.ValorUnit);
+  if (auto it = indice.find(chave); it != indice.end()) {
+    LinhaListaProdFornec& r = linhas[it->second];
+    r.QtdeRequerida += l.QtdeRequerida;
+    r.QtdeRecebida += l.QtdeRecebida;
+    r.ValorTotal += l.ValorTotal;
+    r.ValorIPI += l.ValorIPI;
+    r.ValorICMS += l.ValorICMS;
+    r.Saldo += saldo;
+    return;
+  }
+  indice.emplace(chave, linhas.size());
   LinhaListaProdFornec n = l;
   n.Unidade = Corta(l.Unidade, 2);
   n.Descricao = Corta(l.Descricao, 120);
@@ -37,6 +38,7 @@ std::vector<LinhaListaProdFornec> ListaProdutosFornecedores(db::Connection& c, i
                                                             std::optional<int> fornecedor,
                                                             const std::string& codigo) {
   std::vector<LinhaListaProdFornec> out;
+  IndiceLista indice;
   const auto pedidos =
       fornecedor ? sql::All(c,
                             "SELECT NumPedido, Tipo FROM PedCompra WHERE CodEmpresa = ? AND Emissao >= ? AND Emissao <= ? "
@@ -70,7 +72,7 @@ std::vector<LinhaListaProdFornec> ListaProdutosFornecedores(db::Connection& c, i
       l.ValorTotal = Num(r[8]);
       l.ValorIPI = Num(r[9]);
       l.ValorICMS = Num(r[10]);
-      AcumulaLinha(out, l);
+      AcumulaLinha(out, indice, l);
     }
   }
   return out;

@@ -2,7 +2,9 @@
 // The products ordered per supplier in a period (one row per order, product
 // and unit value) and the pending lines of one order with the supplier's
 // product codes.
+#include <map>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@ struct LinhaListaProdFornec {
 
 // Adds one order line to the rows: merged into the row of the same order,
 // group, product and unit value, or a new row; no pendency on an order "R".
-void AcumulaLinha(std::vector<LinhaListaProdFornec>& linhas, const LinhaListaProdFornec& l);
+// The rows by order, group, product and unit value, kept with the rows.
+using IndiceLista = std::map<std::tuple<int, std::string, std::string, double>, size_t>;
+void AcumulaLinha(std::vector<LinhaListaProdFornec>& linhas, IndiceLista& indice, const LinhaListaProdFornec& l);
 
 std::vector<LinhaListaProdFornec> ListaProdutosFornecedores(db::Connection& c, int empresa, Date inicio, Date fim,
                                                             std::optional<int> fornecedor,

@@ -36,6 +36,7 @@ std::string Saida(const std::string& comando) {
 
 TEST(SupplierLists, LinesMergeByOrderProductAndUnitValue) {
   std::vector<LinhaListaProdFornec> linhas;
+  IndiceLista indice;
   const auto l = [](int n, const char* prod, double unit, double req, double rec, char tipo) {
     LinhaListaProdFornec x;
     x.NumPedido = n;
@@ -49,10 +50,10 @@ TEST(SupplierLists, LinesMergeByOrderProductAndUnitValue) {
     x.Tipo = tipo;
     return x;
   };
-  AcumulaLinha(linhas, l(1, "A", 10, 5, 1, 'P'));
-  AcumulaLinha(linhas, l(1, "A", 10, 3, 0, 'P'));
-  AcumulaLinha(linhas, l(1, "A", 12, 2, 0, 'P'));  // another price: another row
-  AcumulaLinha(linhas, l(2, "A", 10, 4, 4, 'R'));  // received: no pendency
+  AcumulaLinha(linhas, indice, l(1, "A", 10, 5, 1, 'P'));
+  AcumulaLinha(linhas, indice, l(1, "A", 10, 3, 0, 'P'));
+  AcumulaLinha(linhas, indice, l(1, "A", 12, 2, 0, 'P'));  // another price: another row
+  AcumulaLinha(linhas, indice, l(2, "A", 10, 4, 4, 'R'));  // received: no pendency
   ASSERT_EQ(linhas.size(), 3u);
   EXPECT_DOUBLE_EQ(linhas[0].QtdeRequerida, 8);
   EXPECT_DOUBLE_EQ(linhas[0].Saldo, 7);
