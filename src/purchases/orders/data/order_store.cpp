@@ -109,6 +109,10 @@ PedidoGravado Grava(db::Connection& c, const GravacaoPedido& g) {
       throw Exception("O pedido " + std::to_string(g.numero) + " já foi resgatado e não pode ser alterado!");
     sql::Run(c, "UPDATE PedCompra SET TotalIPI = ?, TotalICMS = ?, TotalGeral = ? WHERE CodEmpresa = ? AND NumPedido = ?",
              {g.total_ipi, g.total_icms, g.total_geral, g.empresa, g.numero});
+    for (const LinhaPedido& l : g.excluidas)
+      sql::Run(c,
+               "DELETE FROM PedCompraProd WHERE CodEmpresa = ? AND NumPedido = ? AND CodGrupo = ? AND CodProduto = ?",
+               {g.empresa, g.numero, Corta(l.CodGrupo, 30), Corta(l.CodProduto, 30)});
     for (LinhaPedido& l : r.linhas) {
       l.NumPedido = r.numero;
       auto achada = sql::First(c,
@@ -272,11 +276,6 @@ std::vector<CabecalhoPedido> PedidosDoFornecedor(db::Connection& c, int empresa,
                                     {empresa, fornecedor}))
     out.push_back(CabecalhoDe(r));
   return out;
-}
-
-void ExcluirLinhaGravada(db::Connection& c, int empresa, const LinhaPedido& l) {
-  sql::Run(c, "DELETE FROM PedCompraProd WHERE CodEmpresa = ? AND NumPedido = ? AND CodGrupo = ? AND CodProduto = ?",
-           {empresa, l.NumPedido, Corta(l.CodGrupo, 30), Corta(l.CodProduto, 30)});
 }
 
 int ExcluirPedidosPeriodo(db::Connection& c, int empresa, int fornecedor, Date inicio, Date fim) {

@@ -33,6 +33,9 @@ struct GravacaoPedido {
   // The reuse of pendencies: the order whose pendencies these lines are,
   // received ("R") with its lines closed in the same transaction.
   int fecha_pedido = 0;
+  // Lines of a loaded order the user deleted ("Excluir Produto"): they go
+  // with the store, not before it.
+  std::vector<LinhaPedido> excluidas;
 };
 
 struct PedidoGravado {
@@ -62,9 +65,6 @@ std::vector<LinhaPedido> LinhasDoNumero(db::Connection& c, int numero);
 
 // A supplier's documents of the company, in number order.
 std::vector<CabecalhoPedido> PedidosDoFornecedor(db::Connection& c, int empresa, int fornecedor);
-
-// Deletes the stored line of a work line at once ("Excluir Produto").
-void ExcluirLinhaGravada(db::Connection& c, int empresa, const LinhaPedido& l);
 
 // Deletes the supplier's documents of the company issued in the period,
 // lines first: the count deleted.

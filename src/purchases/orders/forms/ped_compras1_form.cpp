@@ -425,6 +425,7 @@ void TPedCompras1Form1::Reset() {
   CarregaUnidades();
   CriarTabelaTMP();
   PedidoNovo.clear();
+  Excluidas.clear();
   TotalItensPedido = TotalIPIPedido = TotalICMSPedido = 0;
   NumPedidoAtual = 0;
   for (TEdit* e : {EditCodProduto, EditDescricao, EditQtde, EditIPI, EditICMS, EditUnit, EditTotal, EditDescLivre,
@@ -806,8 +807,8 @@ void TPedCompras1Form1::ExcluirProduto() {
   std::vector<LinhaPedido> linhas = Linhas();
   const int i = t->RecNo() - 1;
   if (i < 0 || i >= static_cast<int>(linhas.size())) return;
-  // The stored line goes at once, as the entry form has always done.
-  ExcluirLinhaGravada(Conexao(), CodEmpresaAtual, linhas[static_cast<size_t>(i)]);
+  // The stored line goes with the store ("Cancelar Operações" keeps it).
+  if (PedidoNovo == "N") Excluidas.push_back(linhas[static_cast<size_t>(i)]);
   linhas.erase(linhas.begin() + i);
   GravaLinhas(linhas);
   MostraTotais(false);
@@ -895,6 +896,7 @@ void TPedCompras1Form1::Gravar() {
   g.fornecedor = NomeFornecedor;
   g.hoje = Date::Today();
   g.linhas = Linhas();
+  g.excluidas = Excluidas;
   g.total_ipi = Valor(EditRIPI);
   g.total_icms = Valor(EditRICMS);
   g.total_geral = Valor(EditRTotal);

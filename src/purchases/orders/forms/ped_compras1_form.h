@@ -56,6 +56,8 @@ class TPedCompras1Form1 : public ui::TForm {
   int CodFornecedor = 0;
   std::string NomeFornecedor;
   std::vector<std::string> Contatos;
+  // Stored lines deleted from the grid, deleted when the order is stored.
+  std::vector<LinhaPedido> Excluidas;
 
   // The commands.
   void Reset();

@@ -240,6 +240,12 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
   EXPECT_EQ(PedidoNovo, "N");
   EXPECT_EQ(NumPedidoAtual, 15);
   EXPECT_EQ(f->EditRTotal->Text(), "105,00");
+  // "Excluir Produto" takes the line off the grid; the stored one stays
+  // until the order is stored again, so cancelling keeps it.
+  s.Question("Confirma a exclusão do Produto?");
+  testing::Click(f->BitBtnExcluir);
+  EXPECT_TRUE(f->Linhas().empty());
+  EXPECT_EQ(Conta("PedCompraProd WHERE NumPedido = 15"), 1);
   s.Question("Confirma o cancelamento da operação?");
   testing::Click(f->BitBtnCancelar);
   EXPECT_TRUE(f->Linhas().empty());

@@ -110,6 +110,15 @@ TEST_F(Pedidos, StoringALoadedOrderKeepsItsHeaderDateAndDiscountsOnlyNewLines) {
   EXPECT_EQ(Conta("PedCompraProd WHERE Emissao = '2026-04-01'"), 2);
   EXPECT_DOUBLE_EQ(h->TotalGeral, 150 + 50);
 
+  // A line deleted on the form goes with the next store.
+  GravacaoPedido sem = Novo({Linha("2", 1, 100, 0)});
+  sem.novo = false;
+  sem.numero = n;
+  sem.excluidas = {Linha("1", 3, 50, 0)};
+  GravarPedidoCompra(C(), sem);
+  EXPECT_EQ(Conta("PedCompraProd WHERE CodProduto = '1'"), 0);
+  EXPECT_EQ(Conta("PedCompraProd WHERE CodProduto = '2'"), 1);
+
   // A received order is not changed by a store.
   Executa("UPDATE PedCompra SET Tipo = 'R'");
   EXPECT_THROW(GravarPedidoCompra(C(), g), Exception);
