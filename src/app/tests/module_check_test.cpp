@@ -35,8 +35,6 @@ const std::set<std::string> kAguardando = {
     // Reports.
     "TListaProdVendidosForm1", "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
     "TClientesInativosForm1", "TComissaoVendedoresForm1", "TCurvaABCForm1",
-    // Purchase.
-    "TPedCompras1Form1", "TPedidoComprasResgateForm1",
     // Queries.
     "TCatalogoFoneForm1", "TTabPrecosForm1",
 };

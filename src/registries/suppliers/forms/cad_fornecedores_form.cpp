@@ -27,6 +27,9 @@ const core::ModuleRegistration kRegistro{"TCadFornecedoresForm1",
                                          [](TComponent* o) { return new TCadFornecedoresForm1(o); }};
 const core::ModuleRegistration kRegistroImportar{"TCadFornecedoresImportarForm1",
                                                  [](TComponent* o) { return new TCadFornecedoresImportarForm1(o); }};
+// The supplier lookup, which other subsystems open by class name.
+const core::ModuleRegistration kRegistroLocalizar{"TLocalizarFornecedoresForm1",
+                                                  [](TComponent* o) { return new TLocalizarFornecedoresForm1(o); }};
 
 constexpr TColor kAzul = RGB(52, 135, 255);
 

@@ -1,0 +1,32 @@
+#pragma once
+// The lines ordered from a supplier in a period, and the correction of a
+// received order: its supplier invoice number, or the reversal of its
+// receipt.
+#include <string>
+#include <vector>
+
+#include "platform/base/datetime.h"
+#include "platform/db/connection.h"
+
+namespace quinvo::purchases {
+
+struct LinhaConsulta {
+  int NumPedido = 0;
+  std::string CodGrupo, CodProduto, Descricao;
+  double QtdeRequerida = 0, QtdeRecebida = 0, ValorUnit = 0, ValorTotal = 0;
+  bool aberto = true;
+};
+
+// The supplier's lines of the company issued in the period, by order number.
+std::vector<LinhaConsulta> LinhasDoFornecedor(db::Connection& c, int empresa, int fornecedor, Date inicio, Date fim);
+
+// The order's supplier invoice numbers (at most 54 characters).
+void AlterarNFFornecedor(db::Connection& c, int empresa, int numero, const std::string& nf);
+
+// Reverses the receipt of an order in one transaction: the header back to
+// "P" without invoice numbers, every line of the order reopened with nothing
+// received, and the stock its receipts entered (their "COMPRA - PD Nº"
+// movements) taken back with "ESTORNO DE PEDIDO RESGATADO ERRADO" movements.
+void EstornarResgate(db::Connection& c, int empresa, int numero, Date hoje);
+
+}  // namespace quinvo::purchases

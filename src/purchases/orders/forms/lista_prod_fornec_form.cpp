@@ -1,0 +1,212 @@
+#include "purchases/orders/forms/lista_prod_fornec_form.h"
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "core/system/globals.h"
+#include "core/text/number_text.h"
+#include "platform/base/clock.h"
+#include "platform/base/convert.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/os/atomic_file.h"
+#include "platform/os/paths.h"
+#include "platform/report/preview.h"
+#include "purchases/orders/data/order_store.h"
+#include "purchases/orders/order_print.h"
+
+namespace quinvo::purchases {
+
+using namespace quinvo::ui;
+
+namespace {
+
+constexpr TColor kAzul = RGB(52, 135, 255);
+constexpr const char* kStatus = "   F2 = Imprimir   |   F7 = Limpar Formulário   |";
+
+db::Connection& Conexao() { return *MD->ZConnection1; }
+
+std::string Q4(double v) { return number::FixedDecimal(v, 4, ','); }
+
+}  // namespace
+
+TPedidoComprasListaProdFornecForm1::TPedidoComprasListaProdFornecForm1(TComponent* owner)
+    : TForm(owner, "PedidoComprasListaProdFornecForm1", "Lista de Produtos Vendidos por Fornecedores") {
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(1060, 560);
+  SetColor(clBlack);
+  SetPadding(1);
+  SetKeyPreview(true);
+  core::TitleBar bar =
+      core::CriaBarraTituloRegistro(this, this, "Lista de Produtos Vendidos por Fornecedores", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  PanelStatusBar = new TPanel(this, "PanelStatusBar");
+  PanelStatusBar->SetAlign(alBottom);
+  PanelStatusBar->SetHeight(22);
+  auto* c = new TPanel(this, "Panel1");
+  c->SetAlign(alClient);
+  c->SetColor(RGB(249, 249, 249));
+  auto* g1 = new TGroupBox(this, "GroupBox1", c);
+  g1->SetBounds(10, 6, 700, 56);
+  g1->SetCaption("BASEADO NA DATA DE EMISSÃO");
+  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", g1);
+  MaskEdit1->SetBounds(10, 22, 100, 24);
+  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", g1);
+  MaskEdit2->SetBounds(130, 22, 100, 24);
+  for (TMaskEdit* m : {MaskEdit1, MaskEdit2}) m->SetEditMask("!99/99/0000;1;_");
+  BitBtn1 = new TBitBtn(this, "BitBtn1", g1);
+  BitBtn1->SetCaption("Localizar");
+  BitBtn1->SetBounds(250, 20, 110, 28);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", g1);
+  CheckBox1->SetBounds(380, 12, 200, 20);
+  CheckBox1->SetCaption("Selecionar Fornecedor");
+  CheckBox2 = new TCheckBox(this, "CheckBox2", g1);
+  CheckBox2->SetBounds(380, 32, 200, 20);
+  CheckBox2->SetCaption("Selecionar Produto");
+  auto* g3 = new TGroupBox(this, "GroupBox3", c);
+  g3->SetBounds(720, 6, 330, 56);
+  g3->SetCaption("LEGENDA");
+  auto* l5 = new TLabel(this, "Label5", g3);
+  l5->SetBounds(10, 24, 180, 16);
+  l5->SetCaption("REUTILIZADO PENDÊNCIAS");
+  l5->Font().SetColor(core::AjustaCorTemaPastel(clBlue));
+  auto* l4 = new TLabel(this, "Label4", g3);
+  l4->SetBounds(200, 24, 120, 16);
+  l4->SetCaption("COM pendências");
+  l4->Font().SetColor(core::AjustaCorTemaPastel(clRed));
+  auto* g2 = new TGroupBox(this, "GroupBox2", c);
+  g2->SetBounds(10, 68, 1040, 440);
+  g2->SetCaption("LISTAGEM DE PRODUTOS");
+  DBGrid1 = new TStringGrid(this, "DBGrid1", g2);
+  DBGrid1->SetBounds(8, 18, 1024, 414);
+  DBGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
+  DBGrid1->SetColCount(9);
+  DBGrid1->SetRowCount(2);
+  DBGrid1->SetFixedRows(1);
+  DBGrid1->SetFixedCols(0);
+  const std::pair<const char*, int> colunas[] = {{"Número Pedido", 95}, {"Cód. Produto", 119}, {"Descrição", 331},
+                                                 {"UN", 25},            {"Qtde. Req.", 88},    {"Qtde. Receb.", 88},
+                                                 {"Valor Unit.", 90},   {"Valor Total", 90},   {"Pendência", 69}};
+  for (int i = 0; i < 9; ++i) {
+    DBGrid1->SetCells(i, 0, colunas[i].first);
+    DBGrid1->SetColWidths(i, colunas[i].second);
+  }
+  BitBtn1->OnClick = [this](TObject*) { Localizar(); };
+  DBGrid1->OnSelectCell = [this](TObject*, int, int r, bool&) {
+    std::string s = kStatus;
+    if (r >= 1 && r <= static_cast<int>(linhas.size()))
+      if (auto h = LerCabecalho(Conexao(), linhas[static_cast<size_t>(r - 1)].NumPedido))
+        s += "   Fornecedor: " + h->Fornecedor;
+    PanelStatusBar->SetCaption(s);
+  };
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key == VK_F2) Imprimir();
+    else if (key == VK_F7) Reset();
+    else return;
+    key = 0;
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { Reset(); };
+  Created();
+}
+
+void TPedidoComprasListaProdFornecForm1::Reset() {
+  linhas.clear();
+  DBGrid1->SetRowCount(2);
+  for (int i = 0; i < 9; ++i) DBGrid1->SetCells(i, 1, "");
+  CheckBox1->SetChecked(false);
+  CheckBox2->SetChecked(false);
+  MaskEdit1->SetText("");
+  MaskEdit2->SetText("");
+  PanelStatusBar->SetCaption(kStatus);
+  if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
+}
+
+void TPedidoComprasListaProdFornecForm1::Localizar() {
+  if (MaskEdit1->EditText() == "__/__/____" || MaskEdit2->EditText() == "__/__/____") {
+    ShowMessage("É necessário preencher o período!");
+    if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
+    return;
+  }
+  const auto inicio = convert::TryParseDate(MaskEdit1->EditText()), fim = convert::TryParseDate(MaskEdit2->EditText());
+  if (!inicio || !fim) {
+    ShowMessage(!inicio ? "Data início inválida! Verifique e tente novamente." : "Data fim inválida! Verifique e tente novamente.");
+    return;
+  }
+  std::optional<int> fornecedor;
+  if (CheckBox1->Checked()) {
+    MD->ZQuery1->Close();
+    if (auto fabrica = core::FabricaDoModulo("TLocalizarFornecedoresForm1")) {
+      std::unique_ptr<TForm> f(fabrica(this));
+      f->ShowModal();
+    }
+    db::Query& q = *MD->ZQuery1;
+    if (!q.Active() || q.IsEmpty() || !q.FindField("CodFornecedor")) {
+      ShowMessage("É necessário selecionar um fornecedor!");
+      return;
+    }
+    fornecedor = static_cast<int>(q.FieldByName("CodFornecedor")->AsInteger());
+  }
+  std::string codigo;
+  if (CheckBox2->Checked()) {
+    InputQuery("Informe o código do produto", "Cód. Produto: ", codigo);
+    codigo = QString::fromStdString(text::Trim(codigo)).toUpper().toStdString();
+    if (codigo.empty()) {
+      ShowMessage("É necessário selecionar um produto!");
+      return;
+    }
+  }
+  try {
+    linhas = ListaProdutosFornecedores(Conexao(), CodEmpresaAtual, *inicio, *fim, fornecedor, codigo);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Não foi possível gerar o relatório.\r\r") + e.what());
+  }
+  MD->ZQuery1->Close();
+  DBGrid1->SetRowCount(std::max<int>(2, static_cast<int>(linhas.size()) + 1));
+  for (int i = 0; i < 9; ++i) DBGrid1->SetCells(i, 1, "");
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const LinhaListaProdFornec& l = linhas[i];
+    const std::string cells[] = {std::to_string(l.NumPedido), l.CodProduto,     l.Descricao,
+                                 l.Unidade,                   Q4(l.QtdeRequerida), Q4(l.QtdeRecebida),
+                                 Q4(l.ValorUnit),             Q4(l.ValorTotal),  text::NumeroCurto(l.Saldo)};
+    for (int col = 0; col < 9; ++col) DBGrid1->SetCells(col, static_cast<int>(i) + 1, cells[col]);
+  }
+  if (!linhas.empty()) DBGrid1->SetRow(1);
+}
+
+const LinhaListaProdFornec* TPedidoComprasListaProdFornecForm1::Atual() const {
+  const int r = DBGrid1->Row();
+  if (r < 1 || r > static_cast<int>(linhas.size())) return nullptr;
+  return &linhas[static_cast<size_t>(r - 1)];
+}
+
+void TPedidoComprasListaProdFornecForm1::Imprimir() {
+  const LinhaListaProdFornec* atual = Atual();
+  if (!atual) return;
+  const int numero = atual->NumPedido;
+  const std::vector<LinhaPendente> pendentes = LinhasPendentes(Conexao(), CodEmpresaAtual, numero);
+  const auto h = LerCabecalho(Conexao(), numero);
+  report::PreviewOptions o;
+  o.caption = "Relatório do Pedido de Compra Pendente";
+  report::ShowPreview(RelatorioPendencias("Número do Pedido: " + std::to_string(numero),
+                                          "Fornecedor: " + (h ? h->Fornecedor : std::string()) +
+                                              "     Data de Emissão: " + convert::FormatDate(atual->Emissao),
+                                          pendentes, NowLocal()),
+                      o);
+  const std::string nome = "PedidoComprasListaProdFornec_" + std::to_string(numero) + ".txt";
+  // A file that cannot be written is not the list's business: the print went.
+  const auto pasta = paths::Resolve("C:\\Quinvo\\TXT");
+  std::error_code ec;
+  std::filesystem::create_directories(pasta, ec);
+  if (os::WriteFileAtomic(pasta / nome, TextoListaProdFornec(numero, pendentes)))
+    ShowMessage("Arquivo " + nome + " criado com sucesso na pasta C:\\Quinvo\\TXT");
+}
+
+}  // namespace quinvo::purchases

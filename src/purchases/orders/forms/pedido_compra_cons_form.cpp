@@ -1,0 +1,236 @@
+#include "purchases/orders/forms/pedido_compra_cons_form.h"
+
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "core/system/globals.h"
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "purchases/orders/data/order_store.h"
+
+namespace quinvo::purchases {
+
+using namespace quinvo::ui;
+
+namespace {
+
+constexpr TColor kAzul = RGB(52, 135, 255);
+constexpr const char* kStatus = "   F2 = Correção   |   F7 = Limpar Formulário   |";
+
+db::Connection& Conexao() { return *MD->ZConnection1; }
+
+std::optional<Date> Data(const TMaskEdit* m) {
+  if (m->EditText() == "__/__/____") return std::nullopt;
+  return convert::TryParseDate(m->EditText());
+}
+
+}  // namespace
+
+TPedidoCompraConsUltCompraForm1::TPedidoCompraConsUltCompraForm1(TComponent* owner)
+    : TForm(owner, "PedidoCompraConsUltCompraForm1", "Consultar Última Compra") {
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(700, 520);
+  SetColor(clBlack);
+  SetPadding(1);
+  SetKeyPreview(true);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Consultar Última Compra", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  PanelStatusBar = new TPanel(this, "PanelStatusBar");
+  PanelStatusBar->SetAlign(alBottom);
+  PanelStatusBar->SetHeight(22);
+  auto* c = new TPanel(this, "Panel1");
+  c->SetAlign(alClient);
+  c->SetColor(RGB(249, 249, 249));
+  Label4 = new TLabel(this, "Label4", c);
+  Label4->SetBounds(10, 8, 440, 18);
+  Label4->Font().SetStyle({fsBold});
+  auto* legenda = new TGroupBox(this, "GroupBox2", c);
+  legenda->SetBounds(460, 4, 228, 40);
+  legenda->SetCaption("LEGENDA");
+  auto* l5 = new TLabel(this, "Label5", legenda);
+  l5->SetBounds(10, 18, 100, 16);
+  l5->SetCaption("RESGATADOS");
+  l5->Font().SetColor(core::AjustaCorTemaPastel(clGreen));
+  auto* l6 = new TLabel(this, "Label6", legenda);
+  l6->SetBounds(120, 18, 100, 16);
+  l6->SetCaption("ABERTOS");
+  l6->Font().SetColor(core::AjustaCorTemaPastel(clBlue));
+  auto* periodo = new TGroupBox(this, "GroupBox1", c);
+  periodo->SetBounds(10, 48, 678, 56);
+  periodo->SetCaption("BASEADO NA DATA DE EMISSÃO");
+  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", periodo);
+  MaskEdit1->SetBounds(10, 22, 100, 24);
+  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", periodo);
+  MaskEdit2->SetBounds(130, 22, 100, 24);
+  for (TMaskEdit* m : {MaskEdit1, MaskEdit2}) m->SetEditMask("!99/99/0000;1;_");
+  BitBtn1 = new TBitBtn(this, "BitBtn1", periodo);
+  BitBtn1->SetCaption("Localizar");
+  BitBtn1->SetBounds(250, 20, 110, 28);
+  DBGrid1 = new TStringGrid(this, "DBGrid1", c);
+  DBGrid1->SetBounds(10, 110, 678, 310);
+  DBGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
+  DBGrid1->SetColCount(6);
+  DBGrid1->SetRowCount(2);
+  DBGrid1->SetFixedRows(1);
+  DBGrid1->SetFixedCols(0);
+  const std::pair<const char*, int> colunas[] = {{"N° Pedido", 75},    {"Descrição do Produto", 250},
+                                                 {"Qtde Requerida", 85}, {"Qtde Recebida", 85},
+                                                 {"Valor Unit.", 65},    {"Valor Total", 75}};
+  for (int i = 0; i < 6; ++i) {
+    DBGrid1->SetCells(i, 0, colunas[i].first);
+    DBGrid1->SetColWidths(i, colunas[i].second);
+  }
+  Label8 = new TLabel(this, "Label8", c);
+  Label8->SetBounds(10, 428, 300, 16);
+  Label7 = new TLabel(this, "Label7", c);
+  Label7->SetBounds(10, 448, 300, 16);
+  Label1 = new TLabel(this, "Label1", c);
+  Label1->SetBounds(10, 468, 300, 16);
+  Label1->Font().SetStyle({fsBold});
+  BitBtn1->OnClick = [this](TObject*) { Localizar(); };
+  DBGrid1->OnSelectCell = [this](TObject*, int, int, bool&) { Status(); };
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key == VK_F2) Corrigir();
+    else if (key == VK_F7) Reset();
+    else return;
+    key = 0;
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { Reset(); };
+  Created();
+}
+
+void TPedidoCompraConsUltCompraForm1::Reset() {
+  linhas.clear();
+  DBGrid1->SetRowCount(2);
+  for (int i = 0; i < 6; ++i) DBGrid1->SetCells(i, 1, "");
+  Label1->SetCaption("");
+  Label4->SetCaption("");
+  MaskEdit1->SetText("");
+  MaskEdit2->SetText("");
+  PanelStatusBar->SetCaption(kStatus);
+  if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
+}
+
+void TPedidoCompraConsUltCompraForm1::Localizar() {
+  const auto inicio = Data(MaskEdit1), fim = Data(MaskEdit2);
+  if (MaskEdit1->EditText() == "__/__/____" || MaskEdit2->EditText() == "__/__/____") {
+    ShowMessage("É necessário selecionar um período!");
+    return;
+  }
+  if (!inicio || !fim) {
+    ShowMessage(!inicio ? "Data início inválida! Verifique e tente novamente." : "Data fim inválida! Verifique e tente novamente.");
+    return;
+  }
+  linhas.clear();
+  if (CodFornecedor > 0) {
+    Label4->SetCaption(Fornecedor);
+    linhas = LinhasDoFornecedor(Conexao(), CodEmpresaAtual, CodFornecedor, *inicio, *fim);
+  }
+  double req = 0, rec = 0, total = 0;
+  DBGrid1->SetRowCount(std::max<int>(2, static_cast<int>(linhas.size()) + 1));
+  for (int i = 0; i < 6; ++i) DBGrid1->SetCells(i, 1, "");
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const LinhaConsulta& l = linhas[i];
+    req += l.QtdeRequerida;
+    rec += l.QtdeRecebida;
+    total += l.ValorTotal;
+    const std::string cells[] = {std::to_string(l.NumPedido), l.Descricao, number::FixedDecimal(l.QtdeRequerida, 4, ','),
+                                 number::FixedDecimal(l.QtdeRecebida, 4, ','), number::FixedDecimal(l.ValorUnit, 2, ','),
+                                 number::FixedDecimal(l.ValorTotal, 2, ',')};
+    for (int col = 0; col < 6; ++col) DBGrid1->SetCells(col, static_cast<int>(i) + 1, cells[col]);
+  }
+  if (!linhas.empty()) DBGrid1->SetRow(1);
+  Label8->SetCaption("Qtde Total Requerido: " + number::FixedDecimal(req, 6, ','));
+  Label7->SetCaption("Qtde Total Recebida: " + number::FixedDecimal(rec, 6, ','));
+  Label1->SetCaption("Valor Total: R$ " + convert::FormatMoney(total, 2));
+  Status();
+}
+
+const LinhaConsulta* TPedidoCompraConsUltCompraForm1::Atual() const {
+  const int r = DBGrid1->Row();
+  if (r < 1 || r > static_cast<int>(linhas.size())) return nullptr;
+  return &linhas[static_cast<size_t>(r - 1)];
+}
+
+void TPedidoCompraConsUltCompraForm1::Status() {
+  std::string s = kStatus;
+  if (const LinhaConsulta* l = Atual())
+    if (auto h = LerCabecalho(Conexao(), l->NumPedido); h && h->CodEmpresa == CodEmpresaAtual) {
+      s += "   N° Pedido: " + std::to_string(l->NumPedido);
+      if (!h->NumNFFornecedor.empty())
+        s += " - N° NF: " + h->NumNFFornecedor + " - Dt Compra: " + convert::FormatDate(h->Emissao);
+    }
+  PanelStatusBar->SetCaption(s);
+}
+
+void TPedidoCompraConsUltCompraForm1::Corrigir() {
+  const LinhaConsulta* l = Atual();
+  if (!l) return;
+  if (l->aberto) {
+    ShowMessage("A correção só é possível para um pedido de compras resgatado!");
+    return;
+  }
+  std::unique_ptr<TPedidoComprasCorrecaoForm1> f(new TPedidoComprasCorrecaoForm1(this));
+  f->NumPedido = l->NumPedido;
+  f->ShowModal();
+  Localizar();
+}
+
+TPedidoComprasCorrecaoForm1::TPedidoComprasCorrecaoForm1(TComponent* owner)
+    : TForm(owner, "PedidoComprasCorrecaoForm1", "Correção Pedido de Compras") {
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(360, 170);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Correção Pedido de Compras", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* c = new TPanel(this, "Panel1");
+  c->SetAlign(alClient);
+  c->SetColor(RGB(249, 249, 249));
+  auto* l = new TLabel(this, "Label1", c);
+  l->SetBounds(10, 8, 300, 16);
+  l->SetCaption("Alterar N° NF do Fornec.");
+  Edit1 = new TEdit(this, "Edit1", c);
+  Edit1->SetBounds(10, 24, 338, 24);
+  Edit1->SetCharCase(ecUpperCase);
+  Edit1->SetMaxLength(54);
+  RadioButton1 = new TRadioButton(this, "RadioButton1", c);
+  RadioButton1->SetBounds(10, 58, 338, 20);
+  RadioButton1->SetCaption("Mudar para Pedido NÃO RESGATADO");
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", c);
+  SpeedButton1->SetCaption("Corrigir");
+  SpeedButton1->SetBounds(228, 95, 120, 30);
+  SpeedButton1->OnClick = [this](TObject*) {
+    const std::string nf = text::Trim(Edit1->Text());
+    if (nf.empty() && !RadioButton1->Checked()) {
+      ShowMessage("É necessário preencher todos os campos!");
+      return;
+    }
+    try {
+      if (RadioButton1->Checked())
+        EstornarResgate(Conexao(), CodEmpresaAtual, NumPedido, Date::Today());
+      else
+        AlterarNFFornecedor(Conexao(), CodEmpresaAtual, NumPedido, nf);
+    } catch (const Exception& e) {
+      ShowMessage(e.what());
+      return;
+    }
+    Close();
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    if (auto h = LerCabecalho(Conexao(), NumPedido)) Edit1->SetText(h->NumNFFornecedor);
+  };
+  Created();
+}
+
+}  // namespace quinvo::purchases

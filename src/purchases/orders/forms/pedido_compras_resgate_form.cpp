@@ -1,0 +1,329 @@
+#include "purchases/orders/forms/pedido_compras_resgate_form.h"
+
+#include <cwctype>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "core/system/globals.h"
+#include "core/text/number_text.h"
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/base/clock.h"
+#include "platform/report/preview.h"
+#include "purchases/orders/data/order_store.h"
+#include "purchases/orders/data/supplier_lists.h"
+#include "purchases/orders/order_print.h"
+
+namespace quinvo::purchases {
+
+using namespace quinvo::ui;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TPedidoComprasResgateForm1",
+                                         [](TComponent* o) -> TForm* { return new TPedidoComprasResgateForm1(o); }};
+
+constexpr TColor kAzul = RGB(52, 135, 255);
+constexpr const char* kNaoExiste =
+    "Não existe nenhum PEDIDO DE COMPRA com este número ou,\r\rtrata-se de um pedido de compra REUTILIZADO (F6) "
+    "ou,\r\rtrata-se de um pedido de compra JÁ RESGATADO ou ainda,\r\rtrata-se de uma COTAÇÃO!";
+enum Coluna { kCodigo, kDescricao, kEspecie, kRequerida, kRecebida, kPendencia };
+
+std::string Q4(double v) { return number::FixedDecimal(v, 4, ','); }
+
+db::Connection& Conexao() { return *MD->ZConnection1; }
+
+}  // namespace
+
+TPedidoComprasResgateForm1::TPedidoComprasResgateForm1(TComponent* owner)
+    : TForm(owner, "PedidoComprasResgateForm1", "Resgate do Pedido de Compra") {
+  SetGlobal(PedidoComprasResgateForm1);
+  PedidoComprasResgateForm1 = this;
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(980, 560);
+  SetColor(clBlack);
+  SetPadding(1);
+  SetKeyPreview(true);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Resgate do Pedido de Compra", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  Panel4 = new TPanel(this, "Panel4");
+  Panel4->SetAlign(alBottom);
+  Panel4->SetHeight(22);
+  Panel4->SetCaption(
+      "   F2 = Localizar Fornecedor   |   F5 = Imprimir Pendências   |   F6 = Reutilizar Pendências   |   F7 = Limpar "
+      "Formulário   |");
+  auto* c = new TPanel(this, "Panel1");
+  c->SetAlign(alClient);
+  c->SetColor(RGB(249, 249, 249));
+  Label2 = new TLabel(this, "Label2", c);
+  Label2->SetBounds(10, 8, 150, 16);
+  Label2->SetCaption("Número do Pedido");
+  Edit1 = new TEdit(this, "Edit1", c);
+  Edit1->SetBounds(10, 24, 150, 24);
+  Edit1->OnKeyPress = [](TObject*, wchar_t& k) {
+    if (k != L'\b' && (k < L'0' || k > L'9')) k = 0;
+  };
+  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
+  BitBtn1->SetCaption("Localizar");
+  BitBtn1->SetBounds(170, 22, 110, 28);
+  Label1 = new TLabel(this, "Label1", c);
+  Label1->SetBounds(300, 28, 660, 18);
+  Label1->Font().SetStyle({fsBold});
+  DBGrid1 = new TStringGrid(this, "DBGrid1", c);
+  DBGrid1->SetBounds(10, 58, 958, 360);
+  DBGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing});
+  DBGrid1->SetColCount(6);
+  DBGrid1->SetRowCount(2);
+  DBGrid1->SetFixedRows(1);
+  DBGrid1->SetFixedCols(0);
+  const std::pair<const char*, int> colunas[] = {{"Código do Produto", 140}, {"Descrição do Produto", 370},
+                                                 {"Espécie", 90},          {"Qtde. Requerida", 115},
+                                                 {"Qtde. Recebida", 115},  {"Pendência", 115}};
+  for (int i = 0; i < 6; ++i) {
+    DBGrid1->SetCells(i, 0, colunas[i].first);
+    DBGrid1->SetColWidths(i, colunas[i].second);
+  }
+  Label3 = new TLabel(this, "Label3", c);
+  Label3->SetBounds(10, 424, 500, 18);
+  Label3->Font().SetStyle({fsBold});
+  CheckBox1 = new TCheckBox(this, "CheckBox1", c);
+  CheckBox1->SetBounds(10, 452, 250, 20);
+  CheckBox1->SetCaption("Dar entrada no estoque");
+  Label4 = new TLabel(this, "Label4", c);
+  Label4->SetBounds(280, 440, 200, 16);
+  Label4->SetCaption("N° NF do Fornecedor");
+  Edit2 = new TEdit(this, "Edit2", c);
+  Edit2->SetBounds(280, 456, 250, 24);
+  Edit2->SetCharCase(ecUpperCase);
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", c);
+  SpeedButton1->SetCaption("Resgatar");
+  SpeedButton1->SetBounds(850, 450, 118, 32);
+  RDprint1 = new report::TRDprint(this, "RDprint1");
+
+  // Only "Espécie" and "Qtde. Recebida" take what is typed.
+  DBGrid1->OnSetEditText = [this](TObject*, int col, int row, const std::string& v) {
+    if (!pedido || row < 1 || row > static_cast<int>(pedido->linhas.size())) return;
+    LinhaResgate& l = pedido->linhas[static_cast<size_t>(row - 1)];
+    if (col == kEspecie) {
+      l.Especie = Corta(text::Trim(v), 16);
+    } else if (col == kRecebida) {
+      const std::string t = text::Trim(v);
+      l.QtdeRecebida = t.empty() ? 0 : convert::ParseFloat(t, "Qtde. Recebida");
+    }
+  };
+  BitBtn1->OnClick = [this](TObject*) { Localizar(); };
+  SpeedButton1->OnClick = [this](TObject*) { Resgatar(); };
+  CheckBox1->OnClick = [this](TObject*) {
+    if (CheckBox1->Checked() && CheckBox1->Focused())
+      Mensagem("A T E N Ç Ã O !!!\r\r\rSó será dado entrada no estoque aqueles itens que estiverem marcados\r\r\rDAR "
+               "BAIXA NO ESTOQUE\r\r\rno cadastro de produtos");
+  };
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    switch (key) {
+      case VK_F2: PorFornecedor(); break;
+      case VK_F5: Pendencias(); break;
+      case VK_F6: Reutilizar(); break;
+      case VK_F7: Reset(); break;
+      default: return;
+    }
+    key = 0;
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { Reset(); };
+  Created();
+}
+
+TPedidoComprasResgateForm1::~TPedidoComprasResgateForm1() {
+  if (PedidoComprasResgateForm1 == this) PedidoComprasResgateForm1 = nullptr;
+}
+
+void TPedidoComprasResgateForm1::Reset() {
+  Edit1->Clear();
+  Edit2->Clear();
+  Label1->SetCaption("");
+  Label3->SetCaption("");
+  CheckBox1->SetChecked(false);
+  for (TControl* ctl : std::initializer_list<TControl*>{CheckBox1, Edit2, Label4, SpeedButton1}) ctl->SetEnabled(false);
+  pedido.reset();
+  MostraLinhas();
+  if (Edit1->CanFocus()) Edit1->SetFocus();
+}
+
+void TPedidoComprasResgateForm1::MostraLinhas() {
+  const int n = pedido ? static_cast<int>(pedido->linhas.size()) : 0;
+  DBGrid1->SetRowCount(std::max(2, n + 1));
+  for (int col = 0; col < 6; ++col) DBGrid1->SetCells(col, 1, "");
+  for (int i = 0; i < n; ++i) {
+    const LinhaResgate& l = pedido->linhas[static_cast<size_t>(i)];
+    const std::string cells[] = {l.CodProduto, l.Descricao, l.Especie, Q4(l.QtdeRequerida),
+                                 l.QtdeRecebida > 0 ? Q4(l.QtdeRecebida) : "", Q4(l.SaldoPendencia)};
+    for (int col = 0; col < 6; ++col) DBGrid1->SetCells(col, i + 1, cells[col]);
+  }
+}
+
+void TPedidoComprasResgateForm1::Localizar() {
+  const std::string t = text::Trim(Edit1->Text());
+  if (t.empty()) return;
+  const auto numero = convert::TryParseInteger(t);
+  std::optional<PedidoResgate> p;
+  if (numero && *numero > 0 && *numero <= 2147483647)
+    p = LocalizarPedidoResgate(Conexao(), CodEmpresaAtual, static_cast<int>(*numero));
+  if (!p) {
+    ShowMessage(kNaoExiste);
+    Reset();
+    return;
+  }
+  pedido = std::move(p);
+  Label1->SetCaption(pedido->Fornecedor);
+  MostraLinhas();
+  Label3->SetCaption("Total Geral: R$ " + convert::FormatMoney(pedido->total, 4));
+  for (TControl* ctl : std::initializer_list<TControl*>{CheckBox1, Edit2, Label4, SpeedButton1}) ctl->SetEnabled(true);
+}
+
+void TPedidoComprasResgateForm1::PorFornecedor() {
+  Reset();
+  if (auto fabrica = core::FabricaDoModulo("TLocalizarFornecedoresForm1")) {
+    std::unique_ptr<TForm> f(fabrica(this));
+    f->ShowModal();
+  }
+  db::Query& q = *MD->ZQuery1;
+  int escolhido = 0;
+  if (q.Active() && !q.IsEmpty() && q.FindField("CodFornecedor")) {
+    std::unique_ptr<TPedComprasResgatePDForm1> pd(new TPedComprasResgatePDForm1(this));
+    const std::string fantasia = text::Trim(q.FieldByName("Fantasia")->AsString());
+    pd->Label1->SetCaption(fantasia.empty() ? text::Trim(q.FieldByName("Nome")->AsString()) : fantasia);
+    pd->Carrega(PedidosEmAberto(Conexao(), CodEmpresaAtual, static_cast<int>(q.FieldByName("CodFornecedor")->AsInteger())));
+    if (!pd->pedidos.empty()) pd->ShowModal();
+    escolhido = pd->Escolhido();
+  }
+  q.Close();
+  if (escolhido > 0) {
+    Edit1->SetText(std::to_string(escolhido));
+    Localizar();
+  } else {
+    ShowMessage("Não existe(m) pedido(s) em aberto para este fornecedor!");
+  }
+}
+
+void TPedidoComprasResgateForm1::Pendencias() {
+  if (!pedido) return;
+  std::vector<LinhaPendente> linhas;
+  for (const LinhaResgate& l : pedido->linhas)
+    linhas.push_back({l.CodProduto, CodigoFornecedor(Conexao(), l.CodGrupo, l.CodProduto), l.Descricao, l.QtdeRequerida,
+                      l.SaldoPendencia});
+  const auto h = LerCabecalho(Conexao(), pedido->NumPedido);
+  report::PreviewOptions o;
+  o.caption = "Relatório do Pedido de Compra Pendente";
+  report::ShowPreview(RelatorioPendencias("Número do Pedido: " + std::to_string(pedido->NumPedido),
+                                          "Fornecedor: " + pedido->Fornecedor + "     Data de Emissão: " +
+                                              (h ? convert::FormatDate(h->Emissao) : std::string()),
+                                          linhas, NowLocal()),
+                      o);
+}
+
+void TPedidoComprasResgateForm1::Reutilizar() {
+  if (!pedido) return;
+  ReutilizarPendencias(Conexao(), CodEmpresaAtual, pedido->NumPedido, Date::Today());
+  ShowMessage("Foi gerado um novo pedido com as pendências.\r\rPara dar continuidade neste novo pedido, acesse o "
+              "módulo de emissão de pedidos.");
+  Reset();
+}
+
+void TPedidoComprasResgateForm1::Resgatar() {
+  if (!pedido || pedido->linhas.empty()) {
+    ShowMessage("Não existe dados para resgatar!");
+    return;
+  }
+  EntradaResgate e;
+  e.empresa = CodEmpresaAtual;
+  e.numero = pedido->NumPedido;
+  e.hoje = Date::Today();
+  e.entrada_estoque = CheckBox1->Checked();
+  e.nota_fiscal = text::Trim(Edit2->Text());
+  e.linhas = pedido->linhas;
+  BitBtn1->SetEnabled(false);
+  SpeedButton1->SetEnabled(false);
+  ResultadoResgate r;
+  try {
+    r = ResgatarPedido(Conexao(), e);
+  } catch (const Exception& ex) {
+    BitBtn1->SetEnabled(true);
+    SpeedButton1->SetEnabled(true);
+    ShowMessage(ex.what());
+    return;
+  }
+  BitBtn1->SetEnabled(true);
+  SpeedButton1->SetEnabled(true);
+  if (e.entrada_estoque && !r.fora_do_estoque.empty()) {
+    std::vector<ItemForaDoEstoque> itens;
+    for (const ProdutoForaDoEstoque& p : r.fora_do_estoque)
+      itens.push_back({p.CodGrupo, p.CodProduto, p.Descricao, p.quantidade});
+    ListaForaDoEstoque(*RDprint1, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), Label1->Caption(), e.nota_fiscal,
+                       std::to_string(e.numero), itens);
+    RDprint1->Fechar();
+  }
+  Reset();
+}
+
+// ---- open orders of a supplier ---------------------------------------------
+
+TPedComprasResgatePDForm1::TPedComprasResgatePDForm1(TComponent* owner)
+    : TForm(owner, "PedComprasResgatePDForm1", "Pedidos em Aberto") {
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(320, 360);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Pedidos em Aberto", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* c = new TPanel(this, "Panel1");
+  c->SetAlign(alClient);
+  c->SetColor(RGB(249, 249, 249));
+  Label1 = new TLabel(this, "Label1", c);
+  Label1->SetBounds(10, 8, 300, 16);
+  Label1->Font().SetStyle({fsBold});
+  DBGrid1 = new TStringGrid(this, "DBGrid1", c);
+  DBGrid1->SetBounds(10, 30, 300, 250);
+  DBGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
+  DBGrid1->SetColCount(2);
+  DBGrid1->SetRowCount(2);
+  DBGrid1->SetFixedRows(1);
+  DBGrid1->SetFixedCols(0);
+  DBGrid1->SetCells(0, 0, "Nº Pedido");
+  DBGrid1->SetCells(1, 0, "Data Emissão");
+  DBGrid1->SetColWidths(0, 130);
+  DBGrid1->SetColWidths(1, 150);
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", c);
+  SpeedButton1->SetCaption("Selecionar");
+  SpeedButton1->SetBounds(190, 290, 120, 30);
+  SpeedButton1->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  Created();
+}
+
+void TPedComprasResgatePDForm1::Carrega(std::vector<std::pair<int, Date>> lista) {
+  pedidos = std::move(lista);
+  DBGrid1->SetRowCount(std::max<int>(2, static_cast<int>(pedidos.size()) + 1));
+  for (size_t i = 0; i < pedidos.size(); ++i) {
+    DBGrid1->SetCells(0, static_cast<int>(i) + 1, std::to_string(pedidos[i].first));
+    DBGrid1->SetCells(1, static_cast<int>(i) + 1, convert::FormatDate(pedidos[i].second));
+  }
+  if (!pedidos.empty()) DBGrid1->SetRow(1);
+}
+
+int TPedComprasResgatePDForm1::Escolhido() const {
+  const int r = DBGrid1->Row();
+  if (r < 1 || r > static_cast<int>(pedidos.size())) return 0;
+  return pedidos[static_cast<size_t>(r - 1)].first;
+}
+
+}  // namespace quinvo::purchases

@@ -1,0 +1,405 @@
+#include "purchases/orders/order_print.h"
+
+#include <QImage>
+#include <filesystem>
+#include <memory>
+
+#include "core/text/number_text.h"
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/report/band_report.h"
+
+namespace quinvo::purchases {
+
+namespace {
+
+using report::Align;
+using report::BandKind;
+using report::BandPainter;
+using report::Font;
+using report::RectMm;
+
+constexpr double kLargura = 190;
+const Font kNormal{"Tahoma", 8};
+const Font kNegrito{"Tahoma", 8, true};
+const Font kTitulo{"Tahoma", 14, true};
+const Font kMenor{"Tahoma", 7};
+const Font kMinima{"Tahoma", 6};
+constexpr double kColunas[] = {25.8, 107.2, 114.8, 130.7, 151.9, 167.7};
+
+std::string Campo(const std::string& t, int n) { return text::Trim(ExtraiCampo(n, "|", t)); }
+
+// A text measured as it would wrap in a box of width w.
+double Altura(const Font& f, const std::string& t, double w) {
+  if (t.empty()) return 0;
+  report::Page rascunho;
+  BandPainter p(rascunho, 0, 0, w, 1000);
+  return p.Memo({0, 0, w, 1000}, f, t);
+}
+
+struct Nota {
+  std::string esquerda, direita;
+  bool inteira = false;
+};
+
+}  // namespace
+
+MensagemPedido EmailPedido(char tipo, int numero, const std::string& fornecedor) {
+  const std::string n = std::to_string(numero);
+  const bool cotacao = tipo == 'C';
+  return {cotacao ? "Cotação - N° " + n : "Pedido de Compra - N° " + n,
+          {"Prezado Fornecedor " + fornecedor + ",", "",
+           cotacao ? "Em anexo consta PDF referente a cotação N° " + n
+                   : "Em anexo consta PDF referente ao pedido de compras N° " + n,
+           "", "Obrigado,", ""}};
+}
+
+void ListaForaDoEstoque(report::TRDprint& rd, const std::string& empresa, const std::string& fornecedor,
+                        const std::string& nf, const std::string& numero, const std::vector<ItemForaDoEstoque>& itens) {
+  rd.TamanhoQteLinhas = 70;
+  rd.TamanhoQteColunas = 83;
+  rd.OpcoesPreview.Preview = true;
+  rd.Abrir();
+  rd.Imp(1, 1, "EMPRESA: " + empresa);
+  rd.Imp(2, 1, "FORNECEDOR: " + fornecedor + " - N° NF: " + nf);
+  rd.Imp(3, 1, "N° PEDIDO DE COMPRA: " + numero);
+  rd.Imp(4, 1, "PRODUTOS QUE NÃO ENTRARAM NO ESTOQUE AUTOMATICAMENTE");
+  rd.LinhaH(5, 1, 83);
+  const auto titulos = [&rd](int linha) {
+    rd.Imp(linha, 3, "COD. GRUPO");
+    rd.Imp(linha, 15, "|");
+    rd.Imp(linha, 18, "COD. PRODUTO");
+    rd.Imp(linha, 32, "|");
+    rd.Imp(linha, 48, "DESCRICAO");
+    rd.Imp(linha, 73, "|");
+    rd.Imp(linha, 74, "QTDE  REC");
+  };
+  titulos(6);
+  rd.LinhaH(7, 1, 83);
+  int linha = 8;
+  for (const ItemForaDoEstoque& i : itens) {
+    if (linha >= 70) {
+      rd.Novapagina();
+      titulos(1);
+      rd.LinhaH(2, 1, 83);
+      linha = 3;
+    }
+    rd.Imp(linha, 1, Corta(i.CodGrupo, 14));
+    rd.Imp(linha, 15, "|");
+    rd.Imp(linha, 16, Corta(i.CodProduto, 16));
+    rd.Imp(linha, 32, "|");
+    rd.Imp(linha, 33, Corta(i.Descricao, 40));
+    rd.Imp(linha, 73, "|");
+    rd.ImpD(linha, 84, number::FixedDecimal(i.quantidade, 4, ','));
+    ++linha;
+  }
+}
+
+void ListaResgatados(report::TRDprint& rd, const std::string& empresa, const std::string& inicio,
+                     const std::string& fim, const std::string& codigo, const std::vector<FornecedorResgatados>& blocos,
+                     int casas_qtde, int casas_unit, int casas_total) {
+  using report::fonte::Comp17;
+  rd.TamanhoQteLinhas = 70;
+  rd.TamanhoQteColunas = 117;
+  rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = false;
+  rd.Abrir();
+  rd.Imp(1, 1, "Empresa: " + empresa);
+  rd.Imp(2, 1, "Lista de Produtos por Fornecedor do período de: " + inicio + " até " + fim);
+  rd.Imp(3, 1, "Código do Produto " + codigo);
+  rd.LinhaH(4, 1, 117);
+  const std::pair<int, const char*> titulos[] = {{21, "FORNECEDOR"}, {50, "|"},  {52, "Nº PED"},    {59, "|"},
+                                                 {60, "DT COMPRA"},  {69, "|"},  {71, "QUANTIDADE"}, {82, "|"},
+                                                 {83, "R$ UNIT"},    {90, "|"},  {91, "R$  ICMS"},  {99, "|"},
+                                                 {100, "R$  IPI"},   {107, "|"}, {108, "R$  TOTAL"}};
+  for (const auto& [col, t] : titulos) rd.ImpF(5, col, t, Comp17);
+  rd.LinhaH(6, 1, 117);
+  const auto num = [](double v, int casas) { return number::FixedDecimal(v, std::max(0, casas), ','); };
+  int linha = 7;
+  for (const FornecedorResgatados& b : blocos) {
+    rd.ImpF(linha, 1, b.Nome, Comp17);
+    ++linha;
+    double qtde = 0, icms = 0, ipi = 0, total = 0;
+    for (const LinhaResgatadaLida& l : b.linhas) {
+      rd.Imp(linha, 50, "|");
+      rd.ImpD(linha, 59, std::to_string(l.NumPedido), Comp17);
+      rd.Imp(linha, 59, "|");
+      rd.ImpF(linha, 61, convert::FormatDate(l.Emissao).substr(0, 6) + convert::FormatDate(l.Emissao).substr(8), Comp17);
+      rd.Imp(linha, 69, "|");
+      rd.ImpD(linha, 82, num(l.QtdeRecebida, casas_qtde), Comp17);
+      rd.Imp(linha, 82, "|");
+      rd.ImpD(linha, 90, num(l.ValorUnit, casas_unit), Comp17);
+      rd.Imp(linha, 90, "|");
+      rd.ImpD(linha, 99, num(l.ValorICMS, 2), Comp17);
+      rd.Imp(linha, 99, "|");
+      rd.ImpD(linha, 107, num(l.ValorIPI, 2), Comp17);
+      rd.Imp(linha, 107, "|");
+      rd.ImpD(linha, 118, num(l.ValorTotal, casas_total), Comp17);
+      ++linha;
+      qtde += l.QtdeRecebida;
+      icms += l.ValorICMS;
+      ipi += l.ValorIPI;
+      total += l.ValorTotal;
+    }
+    ++linha;
+    rd.ImpD(linha, 59, "Totalização", Comp17);
+    rd.Imp(linha, 69, "|");
+    rd.ImpD(linha, 82, num(qtde, casas_qtde));
+    rd.Imp(linha, 82, "|");
+    rd.Imp(linha, 90, "|");
+    rd.ImpD(linha, 99, num(icms, 2));
+    rd.Imp(linha, 99, "|");
+    rd.ImpD(linha, 107, num(ipi, 2));
+    rd.Imp(linha, 107, "|");
+    rd.ImpD(linha, 118, num(total, casas_total));
+    ++linha;
+    rd.LinhaH(linha, 1, 117);
+    linha += 2;
+  }
+}
+
+report::Document RelatorioPendencias(const std::string& numero, const std::string& fornecedor,
+                                     const std::vector<LinhaPendente>& linhas, DateTime agora) {
+  report::BandReport rep;
+  rep.pageWidth = report::kA4Height;
+  rep.pageHeight = report::kA4Width;
+  rep.margins = {10, 10, 10, 10};
+  rep.info.title = "Relatório do Pedido de Compra Pendente";
+  rep.rows = static_cast<int>(linhas.size());
+  const double w = rep.ContentWidth();
+  const double xs[] = {0, 40, 85, 215, 246, w};
+  rep.Add(BandKind::Header, "Cabecalho", 16, [&](BandPainter& g, report::BandCtx&) {
+    g.Text({0, 0, w, 6}, kTitulo, "Produtos não entregue pelo Fornecedor");
+    g.Text({w - 60, 0, 60, 4}, kNormal, convert::FormatDateTime(agora), Align::Right);
+    g.Text({0, 7, w, 4}, kNegrito, numero);
+    g.Text({0, 11.5, w, 4}, kNormal, fornecedor);
+  });
+  rep.Add(BandKind::ColumnHeader, "Colunas", 6, [&](BandPainter& g, report::BandCtx& ctx) {
+    if (!ctx.FirstPage()) return;
+    g.Box({0, 0, w, 6});
+    const char* t[] = {"Nosso Cód. Produto", "Cód. Produto Fornec.", "Produto", "Qtde. Requerida", "Pendência"};
+    for (int i = 0; i < 5; ++i) {
+      if (i > 0) g.VLine(xs[i], 0, 6);
+      g.Text({xs[i] + 1, 1, xs[i + 1] - xs[i] - 2, 4}, kNegrito, t[i], i >= 3 ? Align::Right : Align::Left);
+    }
+  }).beforePrint = [](report::BandCtx& ctx) { return ctx.FirstPage(); };
+  rep.Add(BandKind::Detail, "Linha", 5, [&](BandPainter& g, report::BandCtx& ctx) {
+    const LinhaPendente& l = linhas[static_cast<size_t>(ctx.row)];
+    const std::string c[] = {l.CodProduto, l.CodProdutoFornec, l.Descricao, number::FixedDecimal(l.QtdeRequerida, 4, ','),
+                             number::FixedDecimal(l.SaldoPendencia, 4, ',')};
+    for (int i = 0; i < 5; ++i) {
+      g.VLine(xs[i], 0, 5);
+      g.Text({xs[i] + 1, 0.6, xs[i + 1] - xs[i] - 2, 4}, kNormal, c[i], i >= 3 ? Align::Right : Align::Left);
+    }
+    g.VLine(w, 0, 5);
+    g.HLine(0, 5, w);
+  });
+  return rep.Build();
+}
+
+std::string BlocoNomeEmpresa(const std::string& e) {
+  return Campo(e, 2) + "\n" + "CNPJ: " + Campo(e, 4) + " - Insc. Estadual: " + Campo(e, 5);
+}
+
+std::string BlocoEnderecoEmpresa(const std::string& e) {
+  std::string s = Campo(e, 12) + ", " + Campo(e, 13) + "\n";
+  if (!Campo(e, 14).empty()) s += Campo(e, 14) + "\n";
+  s += Campo(e, 15) + " - " + Campo(e, 10) + " - " + Campo(e, 8) + " - " + "CEP: " + Campo(e, 16);
+  if (!Campo(e, 18).empty()) s += "\nFONE: (" + Campo(e, 17) + ") " + Campo(e, 18);
+  if (!Campo(e, 20).empty()) s += " / (" + Campo(e, 19) + ") " + Campo(e, 20);
+  return s;
+}
+
+report::Document RelatorioPedidoCompra(const ImpressaoPedido& p) {
+  const CabecalhoPedido& h = p.cabecalho;
+  const DetalhesPedido& d = h.detalhes;
+  const bool cotacao = d.Tipo == 'C';
+  const int casas_totais = p.reimpressao ? 4 : 2;
+  const auto dinheiro = [&](double v) { return convert::FormatMoney(v, casas_totais); };
+
+  auto rep = std::make_shared<report::BandReport>();
+  rep->margins = {10, 10, 10, 10};
+  rep->info.title = "Relatório de Pedido de Compras";
+  rep->rows = static_cast<int>(p.linhas.size());
+
+  std::shared_ptr<const QImage> logo;
+  if (!p.logo.empty() && std::filesystem::exists(p.logo)) {
+    auto img = std::make_shared<QImage>(QString::fromStdString(p.logo));
+    if (!img->isNull()) logo = img;
+  }
+
+  rep->Add(BandKind::Title, "Titulo", 37.0, [&, logo, cotacao](BandPainter& g, report::BandCtx&) {
+    g.Box({0, 0, kLargura, 37.0});
+    if (logo) g.Image({4.2, 7.9, 41.0, 21.2}, logo, true, true);
+    g.Text({51.4, 0.6, 87.4, 6.1}, kTitulo, cotacao ? "COTAÇÃO DE COMPRAS" : "PEDIDO DE COMPRAS", Align::Center);
+    g.Memo({51.3, 10.1, 87.3, 8.5}, kNegrito, p.empresa_nome, Align::Center);
+    g.Memo({51.3, 18.5, 87.3, 18.0}, kMenor, p.empresa_endereco, Align::Center);
+    g.VLine(146.3, 0, 37.0);
+    g.HLine(147.1, 24.3, 42.5);
+    const double topo = cotacao ? 3.6 : 0.2;
+    g.Text({147.1, topo, 41.3, 3.6}, kNegrito, cotacao ? "Número da Cotação:" : "Número do Pedido:", Align::Right);
+    g.Text({147.1, topo + 3.6, 41.3, 3.6}, kNegrito, std::to_string(h.NumPedido), Align::Right);
+    if (!cotacao) g.Memo({151.3, 10.2, 37.0, 13.8}, kNegrito, "Informar o N° deste Pedido na sua NFe");
+    g.Text({147.1, 26.5, 41.3, 3.6}, kNegrito, "Emissão:", Align::Right);
+    g.Text({147.1, 30.9, 41.3, 3.6}, kNegrito, convert::FormatDate(p.emissao), Align::Right);
+  });
+
+  const FornecedorImpressao& f = p.fornecedor;
+  rep->Add(BandKind::Title, "Fornecedor", 19.9, [&](BandPainter& g, report::BandCtx&) {
+    g.VLine(0, 0, 19.9);
+    g.VLine(kLargura, 0, 19.9);
+    std::string l1 = "FORNECEDOR: " + h.Fornecedor + (f.Tipo == "J" ? " - CNPJ: " + f.CNPJ : " - CPF: " + f.CPF);
+    std::string l2 = "End.: " + f.Endereco + ", " + f.Numero + (f.Complemento.empty() ? "" : " - " + f.Complemento);
+    std::string l3 = "Bairro: " + f.Bairro + " - Municipio: " + f.Cidade;
+    std::string l4 = "Fone: (" + f.DDD1 + ") " + f.Fone1 + (f.Fone2.empty() ? "" : " / (" + f.DDD2 + ") " + f.Fone2) +
+                     "  -  Contato: " + d.Contato;
+    g.Text({1, 0.8, 188, 4}, kNormal, l1);
+    g.Text({1, 5.5, 188, 4}, kNormal, l2);
+    g.Text({1, 10.2, 188, 4}, kNormal, l3);
+    g.Text({1, 14.9, 188, 4}, kNegrito, l4);
+  });
+
+  const auto colunas = [](BandPainter& g, double altura) {
+    g.VLine(0, 0, altura);
+    g.VLine(kLargura, 0, altura);
+    for (double x : kColunas) g.VLine(x, 0, altura);
+  };
+  rep->Add(BandKind::ColumnHeader, "Colunas", 5.3, [colunas](BandPainter& g, report::BandCtx&) {
+    g.Box({0, 0, kLargura, 5.3});
+    colunas(g, 5.3);
+    const std::pair<RectMm, const char*> titulos[] = {
+        {{0.4, 0.8, 25.2, 4}, "Cód Produto"}, {{27.5, 0.8, 79.4, 4}, "Produto"}, {{108.8, 0.8, 6.1, 4}, "UN"},
+        {{116.2, 0.8, 14.6, 4}, "Qtde"},       {{132.1, 0.8, 19.9, 4}, "Valor Unit"}, {{153.2, 0.8, 14.6, 4}, "Valor IPI"},
+        {{169.3, 0.8, 19.9, 4}, "Valor Total"}};
+    for (const auto& [r, t] : titulos) g.Text(r, kNegrito, t, Align::Center);
+  });
+
+  const auto altura_linha = [&p](int i) {
+    const LinhaPedido& l = p.linhas[static_cast<size_t>(i)];
+    return std::max({5.3, Altura(kNormal, l.CodProduto, 25.2) + 1.2, Altura(kNormal, l.Descricao, 79.4) + 1.2});
+  };
+  const auto altura_adicional = [&p](int i) {
+    const std::string t = text::Trim(p.linhas[static_cast<size_t>(i)].infAdProd);
+    return t.empty() ? 0.3 : Altura(kMenor, t, 79.4) + 1.2;
+  };
+  report::Band& linha = rep->Add(BandKind::Detail, "Linha", 5.3, [&, colunas, altura_linha, altura_adicional](
+                                                                      BandPainter& g, report::BandCtx& ctx) {
+    const LinhaPedido& l = p.linhas[static_cast<size_t>(ctx.row)];
+    const double a = altura_linha(ctx.row);
+    const double b = altura_adicional(ctx.row);
+    colunas(g, a);
+    g.Memo({0.4, 0.6, 25.2, a}, kNormal, l.CodProduto, Align::Center);
+    g.Memo({27.5, 0.6, 79.4, a}, kNormal, l.Descricao);
+    g.Text({108.8, 0.6, 6.1, 4}, kNormal, l.Unidade, Align::Center);
+    g.Text({116.2, 0.6, 14.6, 4}, kNormal, number::FixedDecimal(l.Quantidade, p.casas_qtde, ','), Align::Right);
+    g.Text({132.1, 0.6, 19.9, 4}, kNormal, number::FixedDecimal(l.ValorUnit, p.casas_unit, ','), Align::Right);
+    g.Text({153.2, 0.6, 14.6, 4}, kNormal, number::FixedDecimal(l.ValorIPI, 2, ','), Align::Right);
+    g.Text({169.3, 0.6, 19.9, 4}, kNormal, number::FixedDecimal(l.ValorTotal, p.casas_total, ','), Align::Right);
+    // The additional text under the description, or only the line's closing rule.
+    const std::string t = text::Trim(l.infAdProd);
+    g.VLine(0, a, b);
+    g.VLine(kLargura, a, b);
+    for (double x : kColunas) g.VLine(x, a, b);
+    if (t.empty()) {
+      g.HLine(0, a, kLargura);
+    } else {
+      g.Memo({27.5, a + 0.6, 79.4, b}, kMenor, t);
+      g.HLine(0, a + b, kLargura);
+    }
+  });
+  linha.height = [altura_linha, altura_adicional](report::BandCtx& ctx) {
+    return altura_linha(ctx.row) + altura_adicional(ctx.row);
+  };
+
+  const double produtos = [&] {
+    double v = 0;
+    if (p.reimpressao) return h.TotalGeral - h.TotalIPI;
+    return text::ParseNumero(text::Trim(p.produtos), v) ? v : 0.0;
+  }();
+  rep->Add(BandKind::Summary, "Totais", 23.9, [&, produtos, dinheiro](BandPainter& g, report::BandCtx&) {
+    g.VLine(0, 0, 23.9);
+    g.VLine(kLargura, 0, 23.9);
+    g.HLine(0, 23.9, kLargura);
+    const std::string geral = (d.SomarFrete && !p.reimpressao) ? "TOTAL GERAL (Produtos + IPI + ST + FRETE): R$ "
+                              : p.reimpressao                  ? "TOTAL GERAL (Produtos + IPI): R$ "
+                                                               : "TOTAL GERAL (Produtos + IPI + ST): R$ ";
+    const std::pair<const Font*, std::string> linhas[] = {
+        {&kNegrito, "TOTAL PRODUTOS: R$ " + dinheiro(produtos)},
+        {&kNormal, "Total IPI: R$ " + dinheiro(h.TotalIPI)},
+        {&kNormal, "Total ICMS: R$ " + dinheiro(h.TotalICMS)},
+        {&kNormal, "Total ICMS ST: R$ " + dinheiro(d.ValorICMSST)},
+        {&kNegrito, geral + dinheiro(h.TotalGeral)}};
+    const double topos[] = {0.4, 5.1, 9.5, 14.0, 18.6};
+    for (int i = 0; i < 5; ++i) g.Text({2, topos[i], 185.5, 4.2}, *linhas[i].first, linhas[i].second, Align::Right);
+  });
+
+  // The notes: filled only from non-empty columns (every one on a reprint).
+  const auto com = [&](const std::string& rotulo, const std::string& v) {
+    return v.empty() && !p.reimpressao ? std::string() : rotulo + v;
+  };
+  std::string validade, frete;
+  if (!d.Validade.empty() || p.reimpressao)
+    validade = (cotacao ? "Validade da Cotação: " : "Validade do Pedido: ") + d.Validade;
+  if (!d.Frete.empty() || p.reimpressao)
+    frete = "Frete: " + d.Frete +
+            (d.SomarFrete && !p.reimpressao ? " | " + number::FixedDecimal(d.ValorFrete, 2, ',') : std::string());
+  const std::vector<Nota> notas = {{com("Comprador: ", d.Comprador), com("Prazo Entrega: ", d.PrazoEntrega)},
+                                   {com("Faturamento Mínimo: ", d.FatMinimo), com("Forma de Pagamento: ", d.FormaPagto)},
+                                   {validade, frete},
+                                   {com("Impostos: ", d.Impostos), ""},
+                                   {com("Obs.: ", d.Observacao), "", true}};
+  for (size_t i = 0; i < notas.size(); ++i) {
+    const Nota n = notas[i];
+    const double minima = n.inteira ? 5.9 : 5.3;
+    const double altura = n.esquerda.empty() && n.direita.empty()
+                              ? 0
+                              : std::max({minima, Altura(kNormal, n.esquerda, n.inteira ? 188 : 94) + 1.6,
+                                          Altura(kNormal, n.direita, 94) + 1.6});
+    report::Band& b = rep->Add(BandKind::Summary, "Notas" + std::to_string(i), altura,
+                               [n, altura](BandPainter& g, report::BandCtx&) {
+                                 g.VLine(0, 0, altura);
+                                 g.VLine(kLargura, 0, altura);
+                                 if (n.inteira) {
+                                   g.HLine(0, 0, kLargura);
+                                   g.HLine(0, altura, kLargura);
+                                   g.Memo({0.6, 0.8, 188, altura}, kNormal, n.esquerda);
+                                 } else {
+                                   g.VLine(94.2, 0, altura);
+                                   g.Memo({0.6, 0.8, 93.4, altura}, kNormal, n.esquerda);
+                                   g.Memo({95.2, 0.8, 94.0, altura}, kNormal, n.direita);
+                                 }
+                               });
+    b.beforePrint = [altura](report::BandCtx&) { return altura > 0; };
+  }
+
+  const bool enderecos = !p.endereco_cobranca.empty() || !p.endereco_entrega.empty();
+  report::Band& end = rep->Add(BandKind::Summary, "Enderecos", 19.0, [&](BandPainter& g, report::BandCtx&) {
+    g.VLine(0, 0, 19.0);
+    g.VLine(kLargura, 0, 19.0);
+    g.HLine(0, 19.0, kLargura);
+    g.VLine(94.5, 0, 19.0);
+    g.Text({1.3, 0.8, 92.7, 4}, kNegrito, "Endereço de Cobrança", Align::Center);
+    g.Text({96.5, 0.8, 92.7, 4}, kNegrito, "Endereço de Entrega", Align::Center);
+    g.Memo({1.3, 5.0, 92.6, 18.0}, kMenor, p.endereco_cobranca, Align::Center);
+    g.Memo({96.5, 5.0, 92.6, 18.0}, kMenor, p.endereco_entrega, Align::Center);
+  });
+  end.beforePrint = [enderecos](report::BandCtx&) { return enderecos; };
+
+  rep->Add(BandKind::Summary, "Autorizacao", 10.6, [](BandPainter& g, report::BandCtx&) {
+    g.VLine(0, 0, 10.6);
+    g.VLine(kLargura, 0, 10.6);
+    g.HLine(0, 10.6, kLargura);
+    g.Text({1.9, 3.0, 38, 4}, kNormal, "Compra autorizada por:");
+    g.Line(39.8, 7.6, 39.8 + 148.2, 7.6, 0.7);
+  });
+  rep->Add(BandKind::Summary, "Rodape", 4.2, [&](BandPainter& g, report::BandCtx&) {
+    g.Text({0, 0.4, 120, 3.6}, kMenor, p.gerado_por);
+    g.Text({120, 0.6, 70, 3.4}, kMinima, "Quinvo - Sistema de Gestão Empresarial", Align::Right);
+  });
+  report::Document doc = rep->Build();
+  return doc;
+}
+
+}  // namespace quinvo::purchases

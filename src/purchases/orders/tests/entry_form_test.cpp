@@ -1,0 +1,505 @@
+// The purchase entry form and its dialogs through the program's own paths:
+// free lines and their totals, the store through the details dialog, the
+// list of a supplier's documents, the discount and ST dialogs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <filesystem>
+#include <memory>
+
+#include "core/data/testing/md_test_database.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/periodo_form.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "purchases/orders/forms/order_state.h"
+#include "purchases/orders/forms/ped_compras1_form.h"
+#include "purchases/orders/forms/pedido_compra_cons_form.h"
+#include "purchases/orders/forms/pedido_compra_dialogs.h"
+#include "purchases/orders/order_print.h"
+#include "platform/report/preview.h"
+#include "platform/report/sinks.h"
+
+namespace quinvo::purchases {
+namespace {
+
+using namespace quinvo::ui;
+using md_testing::TestOutput;
+using ui::testing::ScriptedDialogs;
+
+std::string Tela(const std::string& nome) {
+  QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+  return TestOutput() + "/screens/" + nome + ".png";
+}
+
+// The supplier lookup of the registry feature, as the test's stand-in: the
+// script fills the supplier query as the lookup leaves it.
+class Lookup : public TForm {
+ public:
+  explicit Lookup(TComponent* o) : TForm(o, "LocalizarFornecedoresForm1", "Localizar Fornecedores") { Created(); }
+};
+const core::ModuleRegistration kLookup{"TLocalizarFornecedoresForm1",
+                                       [](TComponent* o) -> TForm* { return new Lookup(o); }};
+
+void EscolheFornecedor(ScriptedDialogs& s, int codigo) {
+  s.Modal("LocalizarFornecedoresForm1", [codigo](TForm& f) {
+    db::Query& q = *MD->ZQuery1;
+    q.Close();
+    q.SQL = "SELECT * FROM CadFornecedores WHERE CodFornecedor = " + std::to_string(codigo);
+    q.Open();
+    f.SetModalResult(mrOk);
+  });
+}
+
+std::string Saida(const std::string& comando) {
+  std::string out;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+class EntryForm : public md_testing::BancoDoModulo {
+ protected:
+  static void SetUpTestSuite() {
+    md_testing::BancoDoModulo::SetUpTestSuite();
+    std::filesystem::create_directories(paths::Root() / "TMP");
+    local_ = new TMD_SQLite;
+  }
+  static void TearDownTestSuite() {
+    delete local_;
+    local_ = nullptr;
+    md_testing::BancoDoModulo::TearDownTestSuite();
+  }
+  void SetUp() override {
+    for (const char* t : {"PedCompra", "PedCompraProd", "NumeroPed", "CadFornecedores", "CadFornecedoresContatosExt"})
+      Executa(std::string("DELETE FROM ") + t);
+    Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (7, 'CASA DO PARAFUSO LTDA', 'CASA')");
+    CodEmpresaAtual = 1;
+  }
+  void TearDown() override { delete PedCompras1Form1; }
+  TPedCompras1Form1* Abre() {
+    core::FabricaModulo fabrica = core::FabricaDoModulo("TPedCompras1Form1");
+    EXPECT_TRUE(fabrica);
+    auto* f = dynamic_cast<TPedCompras1Form1*>(fabrica(nullptr));
+    f->Show();
+    return f;
+  }
+  static void Livre(TPedCompras1Form1* f, const std::string& desc, const std::string& q, const std::string& ipi,
+                    const std::string& u) {
+    f->PageControl1->SetActivePage(f->TabSheet2);
+    testing::Type(f->EditDescLivre, desc);
+    testing::Type(f->EditQtdeLivre, q);
+    if (!ipi.empty()) testing::Type(f->EditIPILivre, ipi);
+    testing::Type(f->EditUnitLivre, u);
+    testing::FocusTo(f->BitBtnLancarLivre);
+  }
+  static inline TMD_SQLite* local_ = nullptr;
+};
+
+TEST_F(EntryForm, FreeLinesTheirTotalsAndTheStoreOfAnOrder) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 9));
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EXPECT_TRUE(f->PanelInicio->Visible());
+  // No supplier yet: refused.
+  f->LancarLivre();
+  EXPECT_TRUE(s.Shown("É necessário selecionar um fornecedor!\r\n\r\nPressione a tecla F2"));
+
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  EXPECT_EQ(f->LabelCabecalho->Caption(), "COTAÇÃO     -     Fornecedor: CASA DO PARAFUSO LTDA     -     COTAÇÃO");
+  EXPECT_EQ(NumPedidoAtual, 1);
+  EXPECT_TRUE(f->PanelEntrada->Visible());
+
+  Livre(f, "parafuso sextavado", "2", "10", "50");
+  EXPECT_EQ(f->EditTotalLivre->Text(), "110,000");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  Livre(f, "arruela", "1", "", "10");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  Livre(f, "porca", "1", "", "10");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  std::vector<LinhaPedido> linhas = f->Linhas();
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_EQ(linhas[0].Descricao, "PARAFUSO SEXTAVADO");
+  EXPECT_EQ(linhas[2].CodProduto, "3");
+  EXPECT_EQ(linhas[2].CodGrupo, "LANCLIVRE");
+
+  EXPECT_TRUE(testing::Click(f->BitBtnRecalcular));
+  linhas = f->Linhas();
+  EXPECT_DOUBLE_EQ(linhas[0].ValorIPI, 10);
+  EXPECT_DOUBLE_EQ(linhas[0].ValorTotal, 110);
+  EXPECT_EQ(f->EditRIPI->Text(), "10,00");
+  EXPECT_EQ(f->EditRProdutos->Text(), "120,00");
+  EXPECT_EQ(f->EditRTotal->Text(), "130,00");
+  EXPECT_TRUE(testing::Grab(f, Tela("PedCompras1Form1")));
+
+  // F5 with lines: nothing but the message.
+  testing::Key(f, VK_F5);
+  EXPECT_EQ(s.LastText(), "Finalize o pedido que está em aberto antes de fazer a exclusão!");
+  EXPECT_EQ(f->Linhas().size(), 3u);
+
+  s.Modal<TPedidoCompraDetalhesForm1>([](TPedidoCompraDetalhesForm1& d) {
+    testing::Click(d.BitBtn2);  // neither kind chosen
+    EXPECT_TRUE(d.Visible());
+    testing::Type(d.Edit1, "joao");
+    testing::Click(d.RadioButton2);
+    testing::Tick(d.CheckBox1);
+    testing::Type(d.Edit9, "30");
+    EXPECT_EQ(d.Edit10->Text(), "170,00");  // items + IPI (kept as stored orders have it) + freight
+    EXPECT_TRUE(testing::Grab(&d, Tela("PedidoCompraDetalhesForm1")));
+    testing::Click(d.BitBtn2);
+  });
+  // Neither print choice: nothing printed, the order stays stored.
+  s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
+    EXPECT_FALSE(m.RadioButton1->Checked());
+    EXPECT_FALSE(m.RadioButton2->Checked());
+    testing::Click(m.BitBtn1);
+  });
+  EXPECT_TRUE(testing::Click(f->BitBtnGravar));
+  EXPECT_TRUE(s.Shown("É necessário informar se é PEDIDO ou COTAÇÃO!"));
+  auto h = Le("SELECT NumPedido, Tipo, Frete, TotalGeral, TotalIPI, Comprador, Emissao FROM PedCompra");
+  ASSERT_FALSE(h->IsEmpty());
+  EXPECT_EQ(h->Fields(0)->AsInteger(), 1);
+  EXPECT_EQ(h->Fields(1)->AsString(), "P");
+  EXPECT_EQ(text::Trim(h->Fields(2)->AsString()), "FRETE INCLUSO");
+  EXPECT_DOUBLE_EQ(h->Fields(3)->AsFloat(), 160);
+  EXPECT_DOUBLE_EQ(h->Fields(4)->AsFloat(), 10);
+  EXPECT_EQ(text::Trim(h->Fields(5)->AsString()), "JOAO");
+  EXPECT_EQ(Conta("PedCompraProd WHERE NumPedido = 1 AND CodGrupo = 'LANCLIVRE'"), 3);
+  // The form is reset and back on its start panel.
+  EXPECT_TRUE(f->LabelCabecalho->Caption().empty());
+  EXPECT_TRUE(f->Linhas().empty());
+  EXPECT_TRUE(f->PanelInicio->Visible());
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuotation) {
+  ScriptedDialogs s;
+  for (auto [n, tipo] : {std::pair{12, "P"}, {15, "C"}, {20, "R"}}) {
+    Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, TotalGeral, ValorFrete, "
+            "SomarFrete) VALUES (1, " + std::to_string(n) + ", 7, 'CASA DO PARAFUSO LTDA', '" + tipo + "', 100, 5, true)");
+    Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, "
+            "QtdeRequerida, ValorUnit, ValorTotal, ValorIPI) VALUES (1, " + std::to_string(n) +
+            ", 7, 'LANCLIVRE', '1', 'ITEM " + std::to_string(n) + "', 2, 50, 100, 0)");
+  }
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  s.Modal<TPedidoCompraExistForm1>([&s](TPedidoCompraExistForm1& l) {
+    ASSERT_TRUE(l.Escolhido());
+    EXPECT_EQ(l.Escolhido()->NumPedido, 20);
+    EXPECT_TRUE(testing::Grab(&l, Tela("PedidoCompraExistForm1")));
+    // The reprint of the received order: an order, four decimals.
+    s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) {
+      const std::string pdf = TestOutput() + "/purchase/Reimpressao_20.pdf";
+      std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+      report::WritePdfFile(p.Doc(), pdf);
+      const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+      EXPECT_NE(texto.find("PEDIDO DE COMPRAS"), std::string::npos) << texto;
+      EXPECT_NE(texto.find("TOTAL GERAL (Produtos + IPI): R$ 100,0000"), std::string::npos) << texto;
+      EXPECT_NE(texto.find("Comprador:"), std::string::npos);  // every note on a reprint
+      EXPECT_NE(Saida("pdfinfo '" + pdf + "'").find("(A4)"), std::string::npos);
+      p.SetModalResult(mrOk);
+    });
+    testing::Click(l.BitBtn3);
+    testing::Click(l.BitBtn1);
+    EXPECT_EQ(l.Resultado, "3");
+  });
+  testing::Key(f, VK_F3);
+  EXPECT_EQ(PedidoNovo, "S");
+  EXPECT_EQ(NumPedidoAtual, 1);  // no counter and 1 is free: numbers need not follow each other
+  std::vector<LinhaPedido> linhas = f->Linhas();
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].Descricao, "ITEM 20");
+  EXPECT_EQ(linhas[0].NumPedido, 1);
+  // The new quotation has no header yet: no freight counted.
+  EXPECT_EQ(f->EditRTotal->Text(), "100,00");
+  EXPECT_EQ(f->LabelCabecalho->Caption(), "COTAÇÃO     -     Fornecedor: CASA DO PARAFUSO LTDA     -     COTAÇÃO");
+
+  // Lines in the grid: the form does not close.
+  f->Close();
+  EXPECT_EQ(s.LastText(), "É necessário dar um destino aos produtos lançados na grade!");
+
+  // Order 15 loads as itself, its freight added.
+  s.Question("A busca de uma cotação/pedido existente");
+  EscolheFornecedor(s, 7);
+  s.Modal<TPedidoCompraExistForm1>([](TPedidoCompraExistForm1& l) {
+    l.StringGrid1->SetRow(2);
+    testing::Click(l.BitBtn1);
+    EXPECT_EQ(l.Resultado, "1");
+  });
+  testing::Key(f, VK_F3);
+  EXPECT_EQ(PedidoNovo, "N");
+  EXPECT_EQ(NumPedidoAtual, 15);
+  EXPECT_EQ(f->EditRTotal->Text(), "105,00");
+  // "Excluir Produto" takes the line off the grid; the stored one stays
+  // until the order is stored again, so cancelling keeps it.
+  s.Question("Confirma a exclusão do Produto?");
+  testing::Click(f->BitBtnExcluir);
+  EXPECT_TRUE(f->Linhas().empty());
+  EXPECT_EQ(Conta("PedCompraProd WHERE NumPedido = 15"), 1);
+  s.Question("Confirma o cancelamento da operação?");
+  testing::Click(f->BitBtnCancelar);
+  EXPECT_TRUE(f->Linhas().empty());
+  EXPECT_TRUE(f->PanelInicio->Visible());
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Tipo) VALUES (1, 57, 7, 'R')");
+  TPedCompras1Form1* f = Abre();
+  struct Caso {
+    const char* digitado;
+    const char* mensagem;
+  } casos[] = {{"5x7", "O Nº Pedido deve ser um número inteiro: \"5x7\""},
+               {"57", "O pedido 57 foi resgatado: estorne o resgate antes de excluí-lo!"}};
+  for (const Caso& c : casos) {
+    EscolheFornecedor(s, 7);
+    s.Modal<TPedidoComprasExcluirForm1>([](TPedidoComprasExcluirForm1& d) {
+      testing::Click(d.RadioButton2);
+      testing::Click(d.BitBtn1);
+    });
+    s.Input("Num. Ped. Compra").Return(c.digitado);
+    if (std::string(c.digitado) == "57") s.Question("Confirma a exclusão do PEDIDO e COTAÇÃO selecionado?");
+    testing::Key(f, VK_F5);
+    EXPECT_EQ(s.LastText(), c.mensagem);
+  }
+  EXPECT_EQ(Conta("PedCompra"), 1);
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Tipo, CNPJ, Endereco, Numero, Bairro, Cidade, DDD1, Fone1) "
+          "VALUES (8, 'Comercial São João Ltda', 'J', '11.222.333/0001-81', 'RUA A', '10', 'CENTRO', 'SANTOS', '13', "
+          "'3222-0000')");
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Frete, ValorFrete, SomarFrete, "
+          "TotalIPI, TotalICMS, ValorICMSST, TotalGeral, Emissao) VALUES (1, 57, 8, 'Comercial São João Ltda', 'P', 'CIF', "
+          "25.5, true, 10, 0, 0, 135.5, '2026-03-10')");
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Validade, TotalGeral, "
+          "Emissao) VALUES (1, 7, 7, 'CASA DO PARAFUSO LTDA', 'C', '10 DIAS', 100, '2026-03-10')");
+  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
+  LinhaPedido l;
+  l.CodGrupo = "LANCLIVRE";
+  l.CodProduto = "1";
+  l.Descricao = "PARAFUSO SEXTAVADO";
+  l.Unidade = "UN";
+  l.Quantidade = 2;
+  l.ValorUnit = 50;
+  l.AliquotaIPI = 10;
+  Recalcula(l);
+  l.infAdProd = "ACO INOX";
+  TPedCompras1Form1* f = Abre();
+  struct Caso {
+    int numero;
+    std::string fornecedor, arquivo;
+    std::vector<std::string> textos, ausentes;
+  } casos[] = {
+      {57, "Comercial São João Ltda", "PD_CMP/PedidoCompra_ComercialS_57.pdf",
+       {"PEDIDO DE COMPRAS", "Número do Pedido:", "Informar o N°", "Frete: CIF | 25,50",
+        "TOTAL GERAL (Produtos + IPI + ST + FRETE): R$ 135,50", "TOTAL PRODUTOS: R$ 100,00", "ACO INOX",
+        "FORNECEDOR: Comercial São João Ltda - CNPJ: 11.222.333/0001-81", "EMPRESA TESTE LTDA"},
+       {"Comprador:", "Validade", "Obs.:"}},
+      {7, "CASA DO PARAFUSO LTDA", "COT_CMP/CotacaoCompra_CASADOPARA_7.pdf",
+       {"COTAÇÃO DE COMPRAS", "Número da Cotação:", "Validade da Cotação: 10 DIAS",
+        "TOTAL GERAL (Produtos + IPI + ST): R$ 100,00"},
+       {"Informar o N°", "Frete:", "Impostos:"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    f->NomeFornecedor = c.fornecedor;
+    const TPedCompras1Form1::Impresso im = f->MontaImpressao(c.numero, {l});
+    EXPECT_TRUE(im.pdf.ends_with(c.arquivo)) << im.pdf;
+    const std::string pdf = TestOutput() + "/purchase/" + c.arquivo;
+    std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+    report::WritePdfFile(im.doc, pdf);
+    const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+    for (const std::string& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    for (const std::string& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t;
+    EXPECT_NE(Saida("pdfinfo '" + pdf + "'").find("(A4)"), std::string::npos);
+  }
+  // The print path after a store: the choice and the preview.
+  s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
+    testing::Click(m.RadioButton1);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) {
+    EXPECT_EQ(p.PageCount(), 1);
+    p.SetModalResult(mrOk);
+  });
+  f->ImprimirPedido(7, {l});
+  s.ExpectAllUsed();
+
+  const MensagemPedido m = EmailPedido('P', 57, "Comercial São João Ltda");
+  EXPECT_EQ(m.assunto, "Pedido de Compra - N° 57");
+  EXPECT_EQ(m.corpo[0], "Prezado Fornecedor Comercial São João Ltda,");
+  EXPECT_EQ(m.corpo[2], "Em anexo consta PDF referente ao pedido de compras N° 57");
+  EXPECT_EQ(EmailPedido('C', 7, "X").assunto, "Cotação - N° 7");
+}
+
+TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, NumNFFornecedor, Emissao) "
+          "VALUES (1, 57, 7, 'CASA DO PARAFUSO LTDA', 'R', '123', '2026-03-01')");
+  Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, Emissao, "
+          "QtdeRequerida, QtdeRecebida, ValorUnit, ValorTotal, Aberto) VALUES (1, 57, 7, 'LANCLIVRE', '1', 'ARRUELA', "
+          "'2026-03-01', 10, 10, 2, 20, 'N')");
+  Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, Emissao, "
+          "QtdeRequerida, ValorUnit, ValorTotal, Aberto) VALUES (1, 58, 7, 'LANCLIVRE', '1', 'PORCA', '2026-03-05', 5, 1, "
+          "5, 'S')");
+  TPedCompras1Form1* f = Abre();
+  s.Modal<TPedCompraMenuRelatForm1>([](TPedCompraMenuRelatForm1& m) {
+    testing::Click(m.RadioButton1);
+    testing::Click(m.BitBtn1);
+  });
+  EscolheFornecedor(s, 7);
+  s.Modal<TPedidoCompraConsUltCompraForm1>([&s](TPedidoCompraConsUltCompraForm1& c) {
+    testing::Click(c.BitBtn1);
+    EXPECT_EQ(s.LastText(), "É necessário selecionar um período!");
+    testing::Type(c.MaskEdit1, "01032026");
+    testing::Type(c.MaskEdit2, "31032026");
+    testing::Click(c.BitBtn1);
+    EXPECT_EQ(c.Label4->Caption(), "CASA DO PARAFUSO LTDA - CASA");
+    EXPECT_EQ(c.Label8->Caption(), "Qtde Total Requerido: 15,000000");
+    EXPECT_EQ(c.Label7->Caption(), "Qtde Total Recebida: 10,000000");
+    EXPECT_EQ(c.Label1->Caption(), "Valor Total: R$ 25,00");
+    EXPECT_EQ(c.PanelStatusBar->Caption(),
+              "   F2 = Correção   |   F7 = Limpar Formulário   |   N° Pedido: 57 - N° NF: 123 - Dt Compra: 01/03/2026");
+    EXPECT_TRUE(testing::Grab(&c, Tela("PedidoCompraConsUltCompraForm1")));
+    c.DBGrid1->SetRow(2);
+    testing::Key(&c, VK_F2);
+    EXPECT_EQ(s.LastText(), "A correção só é possível para um pedido de compras resgatado!");
+    c.DBGrid1->SetRow(1);
+    s.Modal<TPedidoComprasCorrecaoForm1>([&s](TPedidoComprasCorrecaoForm1& k) {
+      EXPECT_EQ(k.Edit1->Text(), "123");
+      k.Edit1->Clear();
+      testing::Click(k.SpeedButton1);
+      EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+      testing::Type(k.Edit1, "456");
+      EXPECT_TRUE(testing::Grab(&k, Tela("PedidoComprasCorrecaoForm1")));
+      testing::Click(k.SpeedButton1);
+    });
+    testing::Key(&c, VK_F2);
+    c.SetModalResult(mrOk);
+  });
+  testing::Key(f, VK_F6);
+  EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()), "456");
+  EXPECT_EQ(text::Trim(Le("SELECT Tipo FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()), "R");
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (8, 'FERRAGENS BRASIL')");
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (9, 'SEM RESGATE')");
+  Executa("UPDATE Customizacao SET QtdeCasasDecQTDE_PDComp = 3, QtdeCasasDecVLUNIT_PDComp = 2, QtdeCasasDecVLTOT_PDComp = 2");
+  if (Conta("Customizacao") == 0)
+    Executa("INSERT INTO Customizacao (QtdeCasasDecQTDE_PDComp, QtdeCasasDecVLUNIT_PDComp, QtdeCasasDecVLTOT_PDComp) "
+            "VALUES (3, 2, 2)");
+  struct {
+    int numero, fornecedor;
+    const char *tipo, *emissao;
+  } pedidos[] = {{10, 7, "R", "2026-03-02"}, {11, 8, "R", "2026-03-03"}, {12, 7, "R", "2026-05-01"},
+                 {13, 9, "P", "2026-03-04"}};
+  for (const auto& p : pedidos) {
+    Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Tipo, Emissao) VALUES (1, " +
+            std::to_string(p.numero) + ", " + std::to_string(p.fornecedor) + ", '" + p.tipo + "', '" + p.emissao + "')");
+    Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, QtdeRecebida, "
+            "ValorUnit, ValorICMS, ValorIPI, ValorTotal) VALUES (1, " + std::to_string(p.numero) + ", " +
+            std::to_string(p.fornecedor) + ", 'FER', 'P1', 1.5, 10, 1.8, 0, 15)");
+  }
+  TPedCompras1Form1* f = Abre();
+  s.Modal<TPedCompraMenuRelatForm1>([](TPedCompraMenuRelatForm1& m) {
+    testing::Click(m.RadioButton3);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    testing::Type(p.MaskEdit1, "01032026");
+    testing::Type(p.MaskEdit2, "31032026");
+    p.SetModalResult(mrOk);
+  });
+  s.Input("Código do Produto").Return("p1");
+  std::string texto;
+  f->RDprint2->Saida = [&](const report::TRDprint& rd) {
+    const std::string arquivo = TestOutput() + "/purchase/ListaResgatados.txt";
+    std::filesystem::create_directories(std::filesystem::path(arquivo).parent_path());
+    rd.gerarTXT(arquivo);
+    texto = rd.TextoPlano();
+  };
+  testing::Key(f, VK_F6);
+  s.ExpectAllUsed();
+  EXPECT_NE(texto.find("Codigo do Produto P1"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("CASA DO PARAFUSO LTDA"), std::string::npos);
+  EXPECT_NE(texto.find("FERRAGENS BRASIL"), std::string::npos);
+  EXPECT_EQ(texto.find("SEM RESGATE"), std::string::npos);
+  EXPECT_NE(texto.find("|      10| 02/03/26|"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("01/05/26"), std::string::npos);  // outside the period
+  EXPECT_NE(texto.find("1,500|"), std::string::npos);
+  EXPECT_NE(texto.find("Totalizacao"), std::string::npos);
+}
+
+TEST(PurchaseDialogs, GlobalDiscountInPercentOrInReais) {
+  ScriptedDialogs s;
+  TPedidoComprasDescForm1 d(nullptr);
+  d.Show();
+  d.Edit1->SetText("200");
+  testing::Type(d.Edit3, "\b10");
+  EXPECT_EQ(d.Edit4->Text(), "180,0000");
+  EXPECT_TRUE(d.Edit2->Text().empty());
+  EXPECT_DOUBLE_EQ(d.Percentual(), 10);
+  testing::Type(d.Edit2, "\b15");
+  EXPECT_EQ(d.Edit4->Text(), "185,0000");
+  EXPECT_TRUE(d.Edit3->Text().empty());
+  // The amount in R$ reaches the lines as its share of the total.
+  EXPECT_DOUBLE_EQ(d.Percentual(), 7.5);
+  EXPECT_TRUE(testing::Grab(&d, Tela("PedidoComprasDescForm1")));
+  d.Edit2->Clear();
+  d.Edit3->Clear();
+  testing::Click(d.BitBtn1);
+  EXPECT_EQ(s.LastText(), "É necessário preencher um valor para o desconto!");
+  EXPECT_EQ(d.Edit2->Text(), "0");
+  EXPECT_TRUE(d.Visible());
+}
+
+TEST(PurchaseDialogs, StOfAGroupWithItsIva) {
+  ScriptedDialogs s;
+  TotalItensPedido = 1000;
+  TotalIPIPedido = 0;
+  TPedidoCompraDetalhesForm1 d(nullptr);
+  LinhaPedido l;
+  l.ValorTotal = 1000;
+  l.AliquotaICMS = 12;
+  d.linhas = {l};
+  d.Show();
+  testing::Tick(d.CheckBox2);
+  EXPECT_EQ(d.StringGrid1->Cells(0, 1), "12");
+  EXPECT_EQ(d.StringGrid1->Cells(1, 1), "18");
+  d.StringGrid1->OnSetEditText(d.StringGrid1, 2, 1, "40");
+  testing::Click(d.BitBtn1);
+  EXPECT_EQ(d.Edit11->Text(), "1400,00");
+  EXPECT_EQ(d.Edit12->Text(), "132,00");
+  EXPECT_EQ(d.Edit13->Text(), "1132,00");
+  const DetalhesPedido det = d.Detalhes();
+  EXPECT_TRUE(det.AplicarST);
+  EXPECT_DOUBLE_EQ(det.ValorICMSST, 132);
+  EXPECT_DOUBLE_EQ(det.ValorTotalComST, 1132);
+  // Unticked: the ST is gone.
+  testing::Tick(d.CheckBox2, false);
+  EXPECT_TRUE(d.Edit12->Text().empty());
+  EXPECT_FALSE(d.Detalhes().AplicarST);
+  // "X" closes with the result 0.
+  testing::Click(d.PanelClose);
+  EXPECT_EQ(ResultadoDialogo, 0);
+}
+
+}  // namespace
+}  // namespace quinvo::purchases

@@ -1,0 +1,133 @@
+// The receipt form through the menu's path: locating by number and by
+// supplier, the receipt with the list of products that did not enter stock,
+// and the reuse of pendencies.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <filesystem>
+
+#include "core/data/testing/md_test_database.h"
+#include "core/forms/module_registry.h"
+#include "core/system/globals.h"
+#include "platform/base/text.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "purchases/orders/forms/pedido_compras_resgate_form.h"
+#include "purchases/orders/order_print.h"
+
+namespace quinvo::purchases {
+namespace {
+
+using namespace quinvo::ui;
+using md_testing::TestOutput;
+using ui::testing::ScriptedDialogs;
+
+class ResgateForm : public md_testing::BancoDoModulo {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"PedCompra", "PedCompraProd", "PedCompraProdLote", "NumeroPed", "CadProdutos",
+                          "CadProdutosComp", "MovEstoque", "MovEstoqueItens", "CadFornecedores"})
+      Executa(std::string("DELETE FROM ") + t);
+    Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (7, 'CASA DO PARAFUSO LTDA', 'CASA')");
+    Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Emissao) VALUES "
+            "(1, 57, 7, 'CASA DO PARAFUSO LTDA', 'P', '2026-03-01')");
+    for (const char* p : {"1", "2"})
+      Executa(std::string("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, "
+                          "Descricao, Emissao, QtdeRequerida, ValorUnit, ValorTotal, Aberto) VALUES (1, 57, 7, 'FER', '") +
+              p + "', 'PARAFUSO " + p + "', '2026-03-01', 10, 2, 20, 'S')");
+    Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES ('FER', '1', 'PARAFUSO 1', 0)");
+    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('FER', '1', 'S')");
+    CodEmpresaAtual = 1;
+    TextoEmpresa = "1|EMPRESA TESTE LTDA";
+  }
+  void TearDown() override { delete PedidoComprasResgateForm1; }
+  TPedidoComprasResgateForm1* Abre() {
+    core::FabricaModulo fabrica = core::FabricaDoModulo("TPedidoComprasResgateForm1");
+    EXPECT_TRUE(fabrica);
+    auto* f = dynamic_cast<TPedidoComprasResgateForm1*>(fabrica(nullptr));
+    f->Show();
+    return f;
+  }
+};
+
+TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
+  ScriptedDialogs s;
+  TPedidoComprasResgateForm1* f = Abre();
+  EXPECT_FALSE(f->SpeedButton1->Enabled());
+  for (const char* n : {"58", "0"}) {
+    f->Edit1->SetText(n);
+    testing::Click(f->BitBtn1);
+    EXPECT_TRUE(s.LastText().starts_with("Não existe nenhum PEDIDO DE COMPRA com este número ou,")) << n;
+  }
+  testing::Type(f->Edit1, "5a7");
+  EXPECT_EQ(f->Edit1->Text(), "57");
+  testing::Click(f->BitBtn1);
+  EXPECT_EQ(f->Label1->Caption(), "CASA DO PARAFUSO LTDA");
+  EXPECT_EQ(f->Label3->Caption(), "Total Geral: R$ 40,0000");
+  EXPECT_EQ(f->DBGrid1->Cells(5, 1), "10,0000");
+  f->DBGrid1->OnSetEditText(f->DBGrid1, 4, 1, "3");
+  f->DBGrid1->OnSetEditText(f->DBGrid1, 4, 2, "4");
+  f->DBGrid1->OnSetEditText(f->DBGrid1, 2, 2, "caixa");
+  f->DBGrid1->OnSetEditText(f->DBGrid1, 3, 1, "99");  // read-only column: ignored
+  f->CheckBox1->SetChecked(true);
+  f->Edit2->SetText("123");
+  EXPECT_TRUE(testing::Grab(f, [] {
+    QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+    return TestOutput() + "/screens/PedidoComprasResgateForm1.png";
+  }()));
+  std::string lista;
+  f->RDprint1->Saida = [&](const report::TRDprint& rd) {
+    const std::string arquivo = TestOutput() + "/purchase/NaoEntraramEstoque.txt";
+    std::filesystem::create_directories(std::filesystem::path(arquivo).parent_path());
+    rd.gerarTXT(arquivo);
+    lista = rd.TextoPlano();
+  };
+  testing::Click(f->SpeedButton1);
+  EXPECT_EQ(Le("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '1'")->Fields(0)->AsFloat(), 3);
+  EXPECT_EQ(Conta("PedCompraProdLote"), 2);
+  EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra")->Fields(0)->AsString()), "123");
+  EXPECT_NE(lista.find("PRODUTOS QUE NAO ENTRARAM NO ESTOQUE AUTOMATICAMENTE"), std::string::npos) << lista;
+  EXPECT_NE(lista.find("FORNECEDOR: CASA DO PARAFUSO LTDA - N"), std::string::npos) << lista;
+  EXPECT_NE(lista.find("PARAFUSO 2"), std::string::npos);
+  EXPECT_EQ(lista.find("PARAFUSO 1"), std::string::npos);
+  EXPECT_NE(lista.find("4,0000"), std::string::npos);
+  // Back to the start.
+  EXPECT_TRUE(f->Label1->Caption().empty());
+  EXPECT_FALSE(f->SpeedButton1->Enabled());
+  s.ExpectAllUsed();
+}
+
+TEST_F(ResgateForm, TooMuchIsRefusedAndF6ReusesThePendencies) {
+  ScriptedDialogs s;
+  TPedidoComprasResgateForm1* f = Abre();
+  f->Edit1->SetText("57");
+  testing::Click(f->BitBtn1);
+  f->DBGrid1->OnSetEditText(f->DBGrid1, 4, 2, "11");
+  testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(s.LastText().starts_with("A quantidade recebida NÃO pode ser maior que a pendência!"));
+  EXPECT_EQ(Conta("PedCompraProdLote"), 0);
+  EXPECT_TRUE(f->SpeedButton1->Enabled());
+  testing::Key(f, VK_F6);
+  EXPECT_TRUE(s.LastText().starts_with("Foi gerado um novo pedido com as pendências."));
+  EXPECT_EQ(Conta("PedCompra WHERE Tipo = 'P'"), 1);
+  EXPECT_EQ(Conta("PedCompra WHERE NumPedido = 57 AND Tipo = 'R'"), 1);
+}
+
+TEST(ForaDoEstoque, SeventyLinesGoOnWithTheTitlesOnANewPage) {
+  report::TRDprint rd;
+  std::vector<ItemForaDoEstoque> itens;
+  for (int i = 0; i < 63; ++i) itens.push_back({"GRUPO MUITO LONGO DEMAIS", "P" + std::to_string(i), "ITEM", 1.5});
+  ListaForaDoEstoque(rd, "EMPRESA", "FORNEC", "1", "57", itens);
+  ASSERT_EQ(rd.PaginaAtual(), 2);  // 62 rows on lines 8 to 69, the 63rd on a new page
+  const std::string t = rd.TextoPlano();
+  const std::string pagina2 = t.substr(t.find('\f') + 1);
+  EXPECT_TRUE(pagina2.starts_with("  COD. GRUPO"));
+  EXPECT_NE(pagina2.find("P62"), std::string::npos);
+  EXPECT_NE(t.find("GRUPO MUITO LO|"), std::string::npos);  // cut to 14
+  // Quantities end at column 83.
+  const std::string linha = t.substr(t.find("P0 "), t.find('\n', t.find("P0 ")) - t.find("P0 "));
+  EXPECT_TRUE(linha.ends_with("1,5000"));
+}
+
+}  // namespace
+}  // namespace quinvo::purchases

@@ -1,0 +1,242 @@
+// The receipt of purchase orders into stock on a real database: partial and
+// final receipts, invoice numbers, stock, components and movements, the
+// refusals and the reuse of pendencies.
+#include <gtest/gtest.h>
+
+#include "core/data/testing/md_test_database.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "purchases/orders/data/receipt.h"
+
+namespace quinvo::purchases {
+namespace {
+
+class Resgate : public md_testing::BancoDoModulo {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"PedCompra", "PedCompraProd", "PedCompraProdLote", "NumeroPed", "CadProdutos",
+                          "CadProdutosComp", "CadProdutosBaixaExtra", "MovEstoque", "MovEstoqueItens"})
+      Executa(std::string("DELETE FROM ") + t);
+    Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Emissao) VALUES "
+            "(1, 57, 7, 'CASA DO PARAFUSO LTDA', 'P', '2026-03-01')");
+  }
+  static void Linha(const std::string& produto, double qtde, double unit = 10, double icms = 0) {
+    Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, "
+            "Emissao, Unidade, QtdeRequerida, ValorUnit, ValorTotal, AliquotaICMS, AliquotaIPI, Aberto) VALUES (1, 57, "
+            "7, 'FER', '" + produto + "', 'PRODUTO " + produto + "', '2026-03-01', 'UN', " + std::to_string(qtde) +
+            ", " + std::to_string(unit) + ", " + std::to_string(qtde * unit) + ", " + std::to_string(icms) + ", 0, 'S')");
+  }
+  static void Produto(const std::string& produto, double estoque, const char* baixar = "S", bool conversao = false) {
+    Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual, ExigeConversao) VALUES ('FER', '" +
+            produto + "', 'PRODUTO', " + std::to_string(estoque) + ", " + (conversao ? "true" : "false") + ")");
+    if (baixar)
+      Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('FER', '" + produto + "', '" + baixar +
+              "')");
+  }
+  static db::Connection& C() { return *MD->ZConnection1; }
+  // Locates order 57 and receives the quantities given per product.
+  static ResultadoResgate Recebe(std::map<std::string, double> qtdes, const std::string& nf = {}) {
+    auto p = LocalizarPedidoResgate(C(), 1, 57);
+    EXPECT_TRUE(p);
+    EntradaResgate e;
+    e.empresa = 1;
+    e.numero = 57;
+    e.hoje = Date(2026, 3, 20);
+    e.entrada_estoque = true;
+    e.nota_fiscal = nf;
+    e.linhas = p->linhas;
+    for (LinhaResgate& l : e.linhas) l.QtdeRecebida = qtdes.count(l.CodProduto) ? qtdes[l.CodProduto] : 0;
+    return ResgatarPedido(C(), e);
+  }
+  static double Estoque(const std::string& produto) {
+    return Le("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '" + produto + "'")->Fields(0)->AsFloat();
+  }
+  static std::string Tipo() { return text::Trim(Le("SELECT Tipo FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()); }
+};
+
+TEST_F(Resgate, APartialReceiptThenTheRestCloseTheLine) {
+  Linha("1", 10);
+  Produto("1", 5);
+  Recebe({{"1", 3}});
+  auto l = Le("SELECT QtdeRecebida, SaldoPendencia, Aberto FROM PedCompraProd WHERE CodProduto = '1'");
+  EXPECT_DOUBLE_EQ(l->Fields(0)->AsFloat(), 3);
+  EXPECT_DOUBLE_EQ(l->Fields(1)->AsFloat(), 7);
+  EXPECT_EQ(l->Fields(2)->AsString(), "S");
+  EXPECT_DOUBLE_EQ(Estoque("1"), 8);
+  auto m = Le("SELECT i.QtdeMov, i.QtdeAtual, i.Observacao, m.Tipo, m.Observacao FROM MovEstoqueItens i JOIN MovEstoque m "
+              "ON m.CodMovimento = i.CodMovimento");
+  EXPECT_DOUBLE_EQ(m->Fields(0)->AsFloat(), 3);
+  EXPECT_DOUBLE_EQ(m->Fields(1)->AsFloat(), 8);
+  EXPECT_EQ(text::Trim(m->Fields(2)->AsString()), "COMPRA - PD Nº 57");
+  EXPECT_EQ(text::Trim(m->Fields(4)->AsString()), "COMPRA");
+
+  auto p = LocalizarPedidoResgate(C(), 1, 57);
+  ASSERT_TRUE(p);
+  EXPECT_DOUBLE_EQ(p->linhas[0].SaldoPendencia, 7);
+  Recebe({{"1", 7}});
+  l = Le("SELECT QtdeRecebida, SaldoPendencia, Aberto FROM PedCompraProd WHERE CodProduto = '1'");
+  EXPECT_DOUBLE_EQ(l->Fields(0)->AsFloat(), 10);
+  EXPECT_DOUBLE_EQ(l->Fields(1)->AsFloat(), 0);
+  EXPECT_EQ(l->Fields(2)->AsString(), "N");
+  auto lotes = Le("SELECT QtdeRequerida, QtdeRecebida FROM PedCompraProdLote ORDER BY IDPK");
+  std::vector<std::pair<double, double>> vistos;
+  for (lotes->First(); !lotes->Eof(); lotes->Next()) vistos.emplace_back(lotes->Fields(0)->AsFloat(), lotes->Fields(1)->AsFloat());
+  EXPECT_EQ(vistos, (std::vector<std::pair<double, double>>{{10, 3}, {10, 10}}));
+  // One purchase header for the product, two lines under it.
+  EXPECT_EQ(Conta("MovEstoque"), 1);
+  EXPECT_EQ(Conta("MovEstoqueItens"), 2);
+  // Closed and without an invoice number: the header is not touched.
+  EXPECT_EQ(Tipo(), "P");
+  EXPECT_FALSE(LocalizarPedidoResgate(C(), 1, 57));
+}
+
+TEST_F(Resgate, InvoiceNumbersAccumulateAndCloseTheOrder) {
+  Linha("1", 10);
+  Linha("2", 4);
+  Produto("1", 0);
+  Produto("2", 0);
+  Recebe({{"1", 10}}, "123");
+  EXPECT_EQ(Tipo(), "P");  // line 2 still open
+  Recebe({{"2", 4}}, "456");
+  EXPECT_EQ(Tipo(), "R");
+  EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()),
+            "123|456");
+}
+
+TEST_F(Resgate, RefusalsLeaveNothingWritten) {
+  Linha("1", 10);
+  Linha("2", 10);
+  Linha("3", 10);
+  for (const char* p : {"1", "2", "3"}) Produto(p, 0);
+  // Too much on any row, not only the focused one.
+  try {
+    Recebe({{"1", 2}, {"3", 11}});
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("A quantidade recebida NÃO pode ser maior que a pendência!"), std::string::npos);
+  }
+  // Invoice numbers past their column, named with the order.
+  Executa("UPDATE PedCompra SET NumNFFornecedor = '" + std::string(50, '9') + "' WHERE NumPedido = 57");
+  try {
+    Recebe({{"1", 2}}, "12345");
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("pedido 57"), std::string::npos) << e.what();
+  }
+  // A fault after the second line.
+  Executa("CREATE EXCEPTION RESGATE_TESTE 'falha de teste'");
+  Executa("CREATE TRIGGER RESGATE_TESTE FOR PedCompraProdLote BEFORE INSERT AS BEGIN IF (NEW.CodProduto = '3') THEN "
+          "EXCEPTION RESGATE_TESTE; END");
+  EXPECT_ANY_THROW(Recebe({{"1", 1}, {"2", 1}, {"3", 1}}));
+  Executa("DROP TRIGGER RESGATE_TESTE");
+  Executa("DROP EXCEPTION RESGATE_TESTE");
+  EXPECT_EQ(Conta("PedCompraProdLote"), 0);
+  EXPECT_EQ(Conta("MovEstoqueItens"), 0);
+  EXPECT_EQ(Conta("PedCompraProd WHERE QtdeRecebida IS NOT NULL"), 0);
+  EXPECT_DOUBLE_EQ(Estoque("1"), 0);
+}
+
+TEST_F(Resgate, ConversionUnregisteredProductsAndComponents) {
+  Linha("1", 10);
+  Linha("2", 10);
+  Linha("3", 10);
+  Linha("4", 10);
+  Produto("1", 5, "S", true);  // needs a conversion
+  Produto("2", 5, nullptr);    // no CadProdutosComp row
+  Produto("3", 5, "N");        // not kept in stock
+  Produto("4", 0);
+  for (auto [comp, estoque] : {std::pair{"C1", -8.0}, {"C2", 4.0}}) {
+    Produto(comp, estoque, nullptr);
+    Executa(std::string("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, "
+                        "QtdeBaixar) VALUES ('FER', '4', 'FER', '") + comp + "', 2.5)");
+  }
+  const ResultadoResgate r = Recebe({{"1", 2}, {"2", 3}, {"3", 1}, {"4", 2}});
+  EXPECT_DOUBLE_EQ(Estoque("1"), 5);
+  EXPECT_EQ(Conta("MovEstoqueItens WHERE QtdeMov = 2 AND QtdeAtual = 5"), 1);
+  ASSERT_EQ(r.fora_do_estoque.size(), 1u);
+  EXPECT_EQ(r.fora_do_estoque[0].CodProduto, "2");
+  EXPECT_DOUBLE_EQ(r.fora_do_estoque[0].quantidade, 3);
+  EXPECT_DOUBLE_EQ(Estoque("2"), 5);
+  EXPECT_DOUBLE_EQ(Estoque("3"), 5);
+  EXPECT_DOUBLE_EQ(Estoque("4"), 2);
+  // E = 2.5 x 2 = 5: -8 goes to -13 (stock is taken, never given), 4 to -1.
+  EXPECT_DOUBLE_EQ(Estoque("C1"), -13);
+  EXPECT_DOUBLE_EQ(Estoque("C2"), -1);
+  EXPECT_EQ(Conta("MovEstoqueItens WHERE QtdeAtual = -13"), 1);
+  EXPECT_EQ(r.incompletas, 4);
+}
+
+TEST_F(Resgate, PendenciesBecomeANewOrder) {
+  Linha("1", 10, 10, 18);
+  Executa("UPDATE PedCompraProd SET QtdeRecebida = 6");
+  const int n = ReutilizarPendencias(C(), 1, 57, Date(2026, 3, 25));
+  EXPECT_NE(n, 57);
+  auto l = Le("SELECT QtdeRequerida, ValorTotal, ValorICMS, AliquotaIPI, ValorIPI, Aberto FROM PedCompraProd WHERE "
+              "NumPedido = " + std::to_string(n));
+  ASSERT_FALSE(l->IsEmpty());
+  EXPECT_DOUBLE_EQ(l->Fields(0)->AsFloat(), 4);
+  EXPECT_DOUBLE_EQ(l->Fields(1)->AsFloat(), 40);
+  EXPECT_NEAR(l->Fields(2)->AsFloat(), 7.2, 1e-5);
+  EXPECT_EQ(l->Fields(3)->AsFloat(), 0);
+  EXPECT_EQ(l->Fields(4)->AsFloat(), 0);
+  EXPECT_EQ(l->Fields(5)->AsString(), "S");
+  EXPECT_EQ(Tipo(), "R");
+  EXPECT_EQ(Conta("PedCompraProd WHERE NumPedido = 57 AND Aberto = 'N'"), 1);
+  EXPECT_EQ(text::Trim(Le("SELECT Tipo FROM PedCompra WHERE NumPedido = " + std::to_string(n))->Fields(0)->AsString()), "P");
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
+
+#include "purchases/orders/data/correction.h"
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(Resgate, TheReversalTakesBackWhatTheReceiptsEntered) {
+  Linha("1", 10);
+  Linha("2", 5);
+  Linha("3", 4);
+  Produto("1", 0);
+  Produto("2", 0);
+  Produto("3", 0);
+  Produto("C", 0, nullptr);
+  Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) VALUES "
+          "('FER', '2', 'FER', 'C', 2)");
+  Recebe({{"1", 4}, {"2", 5}});
+  Recebe({{"1", 6}}, "123");
+  // Line 3 received without stock entry: nothing of its stock is touched.
+  auto p = LocalizarPedidoResgate(C(), 1, 57);
+  EntradaResgate e{.empresa = 1, .numero = 57, .hoje = Date(2026, 3, 21), .entrada_estoque = false, .nota_fiscal = "456",
+                   .linhas = p->linhas};
+  e.linhas[0].QtdeRecebida = 4;
+  ResgatarPedido(C(), e);
+  EXPECT_EQ(Tipo(), "R");
+  EXPECT_DOUBLE_EQ(Estoque("1"), 10);
+  EXPECT_DOUBLE_EQ(Estoque("C"), -10);
+
+  // The invoice number alone.
+  AlterarNFFornecedor(C(), 1, 57, "999");
+  EXPECT_EQ(Tipo(), "R");
+  EXPECT_EQ(Conta("PedCompraProd WHERE Aberto = 'N'"), 3);
+  EXPECT_THROW(AlterarNFFornecedor(C(), 1, 57, std::string(55, '1')), Exception);
+
+  EstornarResgate(C(), 1, 57, Date(2026, 4, 2));
+  EXPECT_EQ(Tipo(), "P");
+  EXPECT_TRUE(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->IsNull());
+  EXPECT_DOUBLE_EQ(Estoque("1"), 0);
+  EXPECT_DOUBLE_EQ(Estoque("2"), 0);
+  EXPECT_DOUBLE_EQ(Estoque("3"), 0);
+  EXPECT_DOUBLE_EQ(Estoque("C"), 0);  // 2 x 5 back
+  auto m = Le("SELECT i.QtdeMov FROM MovEstoqueItens i JOIN MovEstoque m ON m.CodMovimento = i.CodMovimento WHERE "
+              "m.Tipo = 'A' AND m.CodProduto = '1' AND i.Observacao = 'ESTORNO DE PEDIDO RESGATADO ERRADO - Nº PD 57'");
+  ASSERT_FALSE(m->IsEmpty());
+  EXPECT_DOUBLE_EQ(m->Fields(0)->AsFloat(), -10);
+  EXPECT_EQ(Conta("MovEstoque WHERE Tipo = 'A' AND CodProduto = '3'"), 0);
+  EXPECT_EQ(Conta("PedCompraProd WHERE Aberto = 'S' AND QtdeRecebida = 0"), 3);
+  // Open again: the receipt finds it.
+  EXPECT_TRUE(LocalizarPedidoResgate(C(), 1, 57));
+}
+
+}  // namespace
+}  // namespace quinvo::purchases

@@ -1,0 +1,132 @@
+// The products ordered per supplier: merging of lines, the list form, the
+// pending-order report and the text file of an order's lines.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data/testing/md_test_database.h"
+#include "core/system/globals.h"
+#include "platform/os/paths.h"
+#include "platform/report/preview.h"
+#include "platform/report/sinks.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "purchases/orders/forms/lista_prod_fornec_form.h"
+
+namespace quinvo::purchases {
+namespace {
+
+using namespace quinvo::ui;
+using md_testing::TestOutput;
+using ui::testing::ScriptedDialogs;
+
+std::string Saida(const std::string& comando) {
+  std::string out;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(SupplierLists, LinesMergeByOrderProductAndUnitValue) {
+  std::vector<LinhaListaProdFornec> linhas;
+  IndiceLista indice;
+  const auto l = [](int n, const char* prod, double unit, double req, double rec, char tipo) {
+    LinhaListaProdFornec x;
+    x.NumPedido = n;
+    x.CodGrupo = "FER";
+    x.CodProduto = prod;
+    x.ValorUnit = unit;
+    x.QtdeRequerida = req;
+    x.QtdeRecebida = rec;
+    x.ValorTotal = req * unit;
+    x.Unidade = "UNID";
+    x.Tipo = tipo;
+    return x;
+  };
+  AcumulaLinha(linhas, indice, l(1, "A", 10, 5, 1, 'P'));
+  AcumulaLinha(linhas, indice, l(1, "A", 10, 3, 0, 'P'));
+  AcumulaLinha(linhas, indice, l(1, "A", 12, 2, 0, 'P'));  // another price: another row
+  AcumulaLinha(linhas, indice, l(2, "A", 10, 4, 4, 'R'));  // received: no pendency
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_DOUBLE_EQ(linhas[0].QtdeRequerida, 8);
+  EXPECT_DOUBLE_EQ(linhas[0].Saldo, 7);
+  EXPECT_DOUBLE_EQ(linhas[0].ValorTotal, 80);
+  EXPECT_DOUBLE_EQ(linhas[0].ValorUnit, 10);
+  EXPECT_EQ(linhas[0].Unidade, "UN");
+  EXPECT_DOUBLE_EQ(linhas[1].ValorUnit, 12);
+  EXPECT_EQ(linhas[2].Saldo, 0);
+}
+
+class ListaProdFornec : public md_testing::BancoDoModulo {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"PedCompra", "PedCompraProd", "CadProdutos", "CadProdutosFornec"})
+      Executa(std::string("DELETE FROM ") + t);
+    CodEmpresaAtual = 1;
+    Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Emissao) VALUES (1, 57, 7, "
+            "'CASA DO PARAFUSO LTDA', 'P', '2026-03-01')");
+    Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('FER', 'P1', 'PARAFUSO')");
+    Executa("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) SELECT IdProduto, 7, 'XP-1' "
+            "FROM CadProdutos WHERE CodProduto = 'P1'");
+    for (auto [prod, desc, unit, emissao] :
+         {std::tuple{"P1", "PARAFUSO", 10.0, "2026-03-01"}, {"P1", "PARAFUSO", 10.0, "2026-03-01"},
+          {"P2", "AÇÃO ESPECIAL", 5.0, "2026-03-01"}, {"P3", "FORA DO PERÍODO", 5.0, "2026-06-01"}})
+      Executa(std::string("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, "
+                          "Descricao, Emissao, Unidade, QtdeRequerida, QtdeRecebida, SaldoPendencia, ValorUnit, "
+                          "ValorTotal) VALUES (1, 57, 7, 'FER', '") +
+              prod + "', '" + desc + "', '" + emissao + "', 'UN', 1.5, 0.5, 1, " + std::to_string(unit) + ", " +
+              std::to_string(unit * 1.5) + ")");
+  }
+};
+
+TEST_F(ListaProdFornec, TheListItsPendingReportAndItsTextFile) {
+  ScriptedDialogs s;
+  TPedidoComprasListaProdFornecForm1 f(nullptr);
+  f.Show();
+  testing::Click(f.BitBtn1);
+  EXPECT_EQ(s.LastText(), "É necessário preencher o período!");
+  testing::Type(f.MaskEdit1, "01032026");
+  testing::Type(f.MaskEdit2, "31032026");
+  testing::Click(f.BitBtn1);
+  ASSERT_EQ(f.linhas.size(), 2u);  // P1 merged, P3 outside the period
+  EXPECT_EQ(f.DBGrid1->Cells(4, 1), "3,0000");
+  EXPECT_EQ(f.DBGrid1->Cells(8, 1), "2");
+  QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+  EXPECT_TRUE(testing::Grab(&f, TestOutput() + "/screens/PedidoComprasListaProdFornecForm1.png"));
+
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) {
+    const std::string pdf = TestOutput() + "/purchase/Pendencias_57.pdf";
+    std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+    report::WritePdfFile(p.Doc(), pdf);
+    const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(texto.find("Produtos não entregue pelo Fornecedor"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("XP-1"), std::string::npos);
+    EXPECT_NE(Saida("pdfinfo '" + pdf + "'").find("842 x 595"), std::string::npos) << Saida("pdfinfo '" + pdf + "'");
+    p.SetModalResult(mrOk);
+  });
+  testing::Key(&f, VK_F2);
+  EXPECT_EQ(s.LastText(),
+            "Arquivo PedidoComprasListaProdFornec_57.txt criado com sucesso na pasta C:\\Quinvo\\TXT");
+  const auto arquivo = paths::Resolve("C:\\Quinvo\\TXT\\PedidoComprasListaProdFornec_57.txt");
+  std::ifstream in(arquivo, std::ios::binary);
+  std::stringstream b;
+  b << in.rdbuf();
+  const std::string bytes = b.str();
+  const std::string copia = TestOutput() + "/purchase/TXT/PedidoComprasListaProdFornec_57.txt";
+  std::filesystem::create_directories(std::filesystem::path(copia).parent_path());
+  std::ofstream(copia, std::ios::binary) << bytes;
+  EXPECT_TRUE(bytes.starts_with("N\xFAmero do Pedido: 57\r\n"));
+  EXPECT_NE(bytes.find("P1|XP-1|PARAFUSO|1,5000|1,0000\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("P2||A\xC7\xC3O ESPECIAL|"), std::string::npos);  // no supplier code; CP1252
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
