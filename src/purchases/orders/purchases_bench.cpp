@@ -39,7 +39,7 @@ void StoreOf500Lines(benchmark::State& st) {
   g.empresa = 1;
   g.cod_fornecedor = 7;
   g.fornecedor = "FORNECEDOR";
-  g.hoje = Date(2026, 3, 1);
+  g.hoje = Date{2026, 3, 1};
   g.linhas = Linhas(500);
   g.detalhes.Tipo = 'P';
   for (auto _ : st) benchmark::DoNotOptimize(GravarPedidoCompra(*MD->ZConnection1, g).numero);
@@ -62,14 +62,14 @@ void ReceiptOf500LinesWithStock(benchmark::State& st) {
     GravacaoPedido g;
     g.empresa = 1;
     g.cod_fornecedor = 7;
-    g.hoje = Date(2026, 3, 1);
+    g.hoje = Date{2026, 3, 1};
     g.linhas = Linhas(500);
     g.detalhes.Tipo = 'P';
     const int n = GravarPedidoCompra(c, g).numero;
     EntradaResgate e;
     e.empresa = 1;
     e.numero = n;
-    e.hoje = Date(2026, 3, 2);
+    e.hoje = Date{2026, 3, 2};
     e.entrada_estoque = true;
     e.linhas = LocalizarPedidoResgate(c, 1, n)->linhas;
     for (LinhaResgate& l : e.linhas) l.QtdeRecebida = 4;

@@ -568,8 +568,8 @@ void TPedCompras1Form1::ExcluirPedidos() {
     }
     if (!p.informado) return;
     if (!Confirmacao("Confirma a exclusão todos os PEDIDOS e COTAÇÕES do período digitado?")) return;
-    ExcluirPedidosPeriodo(Conexao(), CodEmpresaAtual, CodFornecedor, Date(p.inicio.year(), p.inicio.month(), p.inicio.day()),
-                          Date(p.fim.year(), p.fim.month(), p.fim.day()));
+    ExcluirPedidosPeriodo(Conexao(), CodEmpresaAtual, CodFornecedor, Date{p.inicio.year(), p.inicio.month(), p.inicio.day()},
+                          Date{p.fim.year(), p.fim.month(), p.fim.day()});
     ShowMessage("Pedidos excluídos com sucesso!");
   } else if (escolha->RadioButton2->Checked()) {
     std::string valor;
@@ -1043,8 +1043,8 @@ void TPedCompras1Form1::ListaResgatadosF6() {
   if (codigo.empty()) return;
   try {
     const auto blocos = ProdutosResgatadosFornecedor(Conexao(), CodEmpresaAtual, codigo,
-                                                     Date(p.inicio.year(), p.inicio.month(), p.inicio.day()),
-                                                     Date(p.fim.year(), p.fim.month(), p.fim.day()));
+                                                     Date{p.inicio.year(), p.inicio.month(), p.inicio.day()},
+                                                     Date{p.fim.year(), p.fim.month(), p.fim.day()});
     ListaResgatados(*RDprint2, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), inicio, fim, codigo, blocos,
                     Casas("QtdeCasasDecQTDE_PDComp"), Casas("QtdeCasasDecVLUNIT_PDComp"),
                     Casas("QtdeCasasDecVLTOT_PDComp"));

@@ -36,7 +36,7 @@ class Pedidos : public md_testing::BancoDoModulo {
     g.empresa = 1;
     g.cod_fornecedor = 7;
     g.fornecedor = "CASA DO PARAFUSO LTDA";
-    g.hoje = Date(2026, 3, 10);
+    g.hoje = Date{2026, 3, 10};
     g.linhas = std::move(linhas);
     const TotaisPedido t = Soma(g.linhas);
     g.total_ipi = t.ipi;
@@ -88,7 +88,7 @@ TEST_F(Pedidos, GlobalDiscountAndFreightOfANewOrder) {
   EXPECT_EQ(h->detalhes.Frete, "FRETE INCLUSO");
   EXPECT_EQ(h->detalhes.Tipo, 'P');
   EXPECT_EQ(h->detalhes.Observacao.size(), 90u);
-  EXPECT_EQ(h->Emissao, Date(2026, 3, 10));
+  EXPECT_EQ(h->Emissao, (Date{2026, 3, 10}));
 }
 
 TEST_F(Pedidos, StoringALoadedOrderKeepsItsHeaderDateAndDiscountsOnlyNewLines) {
@@ -96,12 +96,12 @@ TEST_F(Pedidos, StoringALoadedOrderKeepsItsHeaderDateAndDiscountsOnlyNewLines) {
   GravacaoPedido g = Novo({Linha("1", 3, 50, 0), Linha("2", 1, 100, 0)});
   g.novo = false;
   g.numero = n;
-  g.hoje = Date(2026, 4, 1);
+  g.hoje = Date{2026, 4, 1};
   g.desconto_global = 50;
   GravarPedidoCompra(C(), g);
   EXPECT_EQ(Conta("PedCompra"), 1);
   auto h = LerCabecalho(C(), n);
-  EXPECT_EQ(h->Emissao, Date(2026, 3, 10));
+  EXPECT_EQ(h->Emissao, (Date{2026, 3, 10}));
   const std::vector<LinhaPedido> linhas = LinhasDoPedido(C(), 1, n, 7);
   ASSERT_EQ(linhas.size(), 2u);
   EXPECT_DOUBLE_EQ(linhas[0].Quantidade, 3);
@@ -152,12 +152,12 @@ TEST_F(Pedidos, TwoStationsStoringAtOnceGetTwoNumbers) {
 TEST_F(Pedidos, DeletionsByPeriodAndByNumber) {
   const int n1 = GravarPedidoCompra(C(), Novo({Linha("1", 1, 10, 0)})).numero;
   GravacaoPedido fora = Novo({Linha("1", 1, 10, 0)});
-  fora.hoje = Date(2026, 5, 1);
+  fora.hoje = Date{2026, 5, 1};
   const int n2 = GravarPedidoCompra(C(), fora).numero;
   GravacaoPedido outra = Novo({Linha("1", 1, 10, 0)});
   outra.empresa = 2;
   const int n3 = GravarPedidoCompra(C(), outra).numero;
-  EXPECT_EQ(ExcluirPedidosPeriodo(C(), 1, 7, Date(2026, 3, 1), Date(2026, 3, 31)), 1);
+  EXPECT_EQ(ExcluirPedidosPeriodo(C(), 1, 7, Date{2026, 3, 1}, Date{2026, 3, 31}), 1);
   EXPECT_FALSE(LerCabecalho(C(), n1));
   EXPECT_EQ(Conta("PedCompraProd WHERE NumPedido = " + std::to_string(n1)), 0);
   EXPECT_TRUE(LerCabecalho(C(), n2));

@@ -41,7 +41,7 @@ class Resgate : public md_testing::BancoDoModulo {
     EntradaResgate e;
     e.empresa = 1;
     e.numero = 57;
-    e.hoje = Date(2026, 3, 20);
+    e.hoje = Date{2026, 3, 20};
     e.entrada_estoque = true;
     e.nota_fiscal = nf;
     e.linhas = p->linhas;
@@ -169,7 +169,7 @@ TEST_F(Resgate, ConversionUnregisteredProductsAndComponents) {
 TEST_F(Resgate, PendenciesBecomeANewOrder) {
   Linha("1", 10, 10, 18);
   Executa("UPDATE PedCompraProd SET QtdeRecebida = 6");
-  const int n = ReutilizarPendencias(C(), 1, 57, Date(2026, 3, 25));
+  const int n = ReutilizarPendencias(C(), 1, 57, Date{2026, 3, 25});
   EXPECT_NE(n, 57);
   auto l = Le("SELECT QtdeRequerida, ValorTotal, ValorICMS, AliquotaIPI, ValorIPI, Aberto FROM PedCompraProd WHERE "
               "NumPedido = " + std::to_string(n));
@@ -207,7 +207,7 @@ TEST_F(Resgate, TheReversalTakesBackWhatTheReceiptsEntered) {
   Recebe({{"1", 6}}, "123");
   // Line 3 received without stock entry: nothing of its stock is touched.
   auto p = LocalizarPedidoResgate(C(), 1, 57);
-  EntradaResgate e{.empresa = 1, .numero = 57, .hoje = Date(2026, 3, 21), .entrada_estoque = false, .nota_fiscal = "456",
+  EntradaResgate e{.empresa = 1, .numero = 57, .hoje = Date{2026, 3, 21}, .entrada_estoque = false, .nota_fiscal = "456",
                    .linhas = p->linhas};
   e.linhas[0].QtdeRecebida = 4;
   ResgatarPedido(C(), e);
@@ -221,7 +221,7 @@ TEST_F(Resgate, TheReversalTakesBackWhatTheReceiptsEntered) {
   EXPECT_EQ(Conta("PedCompraProd WHERE Aberto = 'N'"), 3);
   EXPECT_THROW(AlterarNFFornecedor(C(), 1, 57, std::string(55, '1')), Exception);
 
-  EstornarResgate(C(), 1, 57, Date(2026, 4, 2));
+  EstornarResgate(C(), 1, 57, Date{2026, 4, 2});
   EXPECT_EQ(Tipo(), "P");
   EXPECT_TRUE(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->IsNull());
   EXPECT_DOUBLE_EQ(Estoque("1"), 0);
