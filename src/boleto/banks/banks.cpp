@@ -1,6 +1,7 @@
 #include "boleto/banks/banks.h"
 
 #include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/banestes.h"
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/itau.h"
@@ -31,6 +32,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscCaixaEconomica>(owner);
     case TFiscTipoCobranca::cobSantander:
       return std::make_unique<TFiscBancoSantander>(owner);
+    case TFiscTipoCobranca::cobBanestes:
+      return std::make_unique<TFiscBancoBanestes>(owner);
     default:
       return nullptr;
   }

@@ -31,6 +31,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBradesco, "BRADESCO"},
       {C::cobItau, "BANCO ITAU SA"},
       {C::cobCaixaEconomica, "Caixa Economica Federal"},
+      {C::cobBanestes, "Banestes"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;
