@@ -2,6 +2,7 @@
 
 #include "boleto/banks/banco_brasil.h"
 #include "boleto/banks/banestes.h"
+#include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/itau.h"
@@ -34,6 +35,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoSantander>(owner);
     case TFiscTipoCobranca::cobBanestes:
       return std::make_unique<TFiscBancoBanestes>(owner);
+    case TFiscTipoCobranca::cobBanrisul:
+      return std::make_unique<TFiscBanrisul>(owner);
     default:
       return nullptr;
   }

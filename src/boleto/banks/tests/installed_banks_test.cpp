@@ -32,6 +32,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobItau, "BANCO ITAU SA"},
       {C::cobCaixaEconomica, "Caixa Economica Federal"},
       {C::cobBanestes, "Banestes"},
+      {C::cobBanrisul, "Banrisul"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

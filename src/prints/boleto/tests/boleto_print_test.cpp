@@ -823,6 +823,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBradesco, "bradesco", "", "9"},
       {TFiscTipoCobranca::cobItau, "itau", "", "109"},
       {TFiscTipoCobranca::cobBanestes, "banestes", "", "11", "12345678901"},
+      {TFiscTipoCobranca::cobBanrisul, "banrisul", "", "1"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
