@@ -6,6 +6,7 @@
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/itau.h"
+#include "boleto/banks/mercantil.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/banco.h"
@@ -37,6 +38,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoBanestes>(owner);
     case TFiscTipoCobranca::cobBanrisul:
       return std::make_unique<TFiscBanrisul>(owner);
+    case TFiscTipoCobranca::cobBancoMercantil:
+      return std::make_unique<TFiscBancoMercantil>(owner);
     default:
       return nullptr;
   }

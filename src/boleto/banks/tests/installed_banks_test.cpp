@@ -33,6 +33,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobCaixaEconomica, "Caixa Economica Federal"},
       {C::cobBanestes, "Banestes"},
       {C::cobBanrisul, "Banrisul"},
+      {C::cobBancoMercantil, "Banco Mercantil"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

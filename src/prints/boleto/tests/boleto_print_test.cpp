@@ -824,6 +824,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobItau, "itau", "", "109"},
       {TFiscTipoCobranca::cobBanestes, "banestes", "", "11", "12345678901"},
       {TFiscTipoCobranca::cobBanrisul, "banrisul", "", "1"},
+      {TFiscTipoCobranca::cobBancoMercantil, "mercantil", "", "06"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
