@@ -1,5 +1,6 @@
 #include "boleto/banks/banks.h"
 
+#include "boleto/banks/amazonia.h"
 #include "boleto/banks/banco_brasil.h"
 #include "boleto/banks/banestes.h"
 #include "boleto/banks/banrisul.h"
@@ -40,6 +41,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBanrisul>(owner);
     case TFiscTipoCobranca::cobBancoMercantil:
       return std::make_unique<TFiscBancoMercantil>(owner);
+    case TFiscTipoCobranca::cobBancoDaAmazonia:
+      return std::make_unique<TFiscBancoAmazonia>(owner);
     default:
       return nullptr;
   }

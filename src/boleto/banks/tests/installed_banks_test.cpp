@@ -34,6 +34,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBanestes, "Banestes"},
       {C::cobBanrisul, "Banrisul"},
       {C::cobBancoMercantil, "Banco Mercantil"},
+      {C::cobBancoDaAmazonia, "Banco da Amazônia"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

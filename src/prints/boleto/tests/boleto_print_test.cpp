@@ -825,6 +825,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBanestes, "banestes", "", "11", "12345678901"},
       {TFiscTipoCobranca::cobBanrisul, "banrisul", "", "1"},
       {TFiscTipoCobranca::cobBancoMercantil, "mercantil", "", "06"},
+      {TFiscTipoCobranca::cobBancoDaAmazonia, "amazonia", "1234", "002"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
