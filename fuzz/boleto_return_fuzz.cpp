@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (TFiscTipoCobranca banco : {TFiscTipoCobranca::cobBancoSicoob, TFiscTipoCobranca::cobSantander,
                                   TFiscTipoCobranca::cobBancoDoBrasil, TFiscTipoCobranca::cobPenseBankAPI,
                                   TFiscTipoCobranca::cobCaixaEconomica, TFiscTipoCobranca::cobBradesco,
-                                  TFiscTipoCobranca::cobItau}) {
+                                  TFiscTipoCobranca::cobItau, TFiscTipoCobranca::cobBanestes,
+                                  TFiscTipoCobranca::cobBanrisul, TFiscTipoCobranca::cobBancoMercantil,
+                                  TFiscTipoCobranca::cobBancoDaAmazonia}) {
     // Each bank with and without the beneficiary taken from the file, and
     // with and without the full nosso número.
     for (int modo = 0; modo < 4; ++modo) {

@@ -1,9 +1,13 @@
 #include "boleto/banks/banks.h"
 
+#include "boleto/banks/amazonia.h"
 #include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/banestes.h"
+#include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/itau.h"
+#include "boleto/banks/mercantil.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/banco.h"
@@ -31,6 +35,14 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscCaixaEconomica>(owner);
     case TFiscTipoCobranca::cobSantander:
       return std::make_unique<TFiscBancoSantander>(owner);
+    case TFiscTipoCobranca::cobBanestes:
+      return std::make_unique<TFiscBancoBanestes>(owner);
+    case TFiscTipoCobranca::cobBanrisul:
+      return std::make_unique<TFiscBanrisul>(owner);
+    case TFiscTipoCobranca::cobBancoMercantil:
+      return std::make_unique<TFiscBancoMercantil>(owner);
+    case TFiscTipoCobranca::cobBancoDaAmazonia:
+      return std::make_unique<TFiscBancoAmazonia>(owner);
     default:
       return nullptr;
   }

@@ -103,3 +103,38 @@ inline std::string InstrucoesProtestoBaixa(const TFiscTitulo& t, const std::stri
 }
 
 }  // namespace quinvo::boleto::regras
+
+namespace quinvo::boleto::regras {
+
+// The two check digits of an ASBACE key (also the nosso-número digits of
+// the banks of that family): modulo 10 with weights 2, 1, 2, ... from the
+// right, then modulo 11 with weights 2 to 7 from the right over the digits
+// and the first one; a remainder of 1 moves the first digit up by one and
+// computes again.
+inline std::string DigitosASBACE(std::string_view digitos) {
+  if (!text::AllDigits(digitos))
+    throw EFiscBoleto("Chave ASBACE com caracteres não numéricos: \"" + std::string(digitos) + "\"");
+  int soma = 0, peso = 2;
+  for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
+    int p = (*it - '0') * peso;
+    soma += p > 9 ? p - 9 : p;
+    peso = peso == 2 ? 1 : 2;
+  }
+  int d1 = soma % 10 == 0 ? 0 : 10 - soma % 10;
+  for (;;) {
+    const std::string base = std::string(digitos) + static_cast<char>('0' + d1);
+    int s = 0, w = 2;
+    for (auto it = base.rbegin(); it != base.rend(); ++it) {
+      s += (*it - '0') * w;
+      w = w == 7 ? 2 : w + 1;
+    }
+    const int r = s % 11;
+    if (r == 1) {
+      d1 = d1 == 9 ? 0 : d1 + 1;
+      continue;
+    }
+    return std::string(1, static_cast<char>('0' + d1)) + std::to_string(r == 0 ? 0 : 11 - r);
+  }
+}
+
+}  // namespace quinvo::boleto::regras

@@ -77,6 +77,15 @@ BENCHMARK_CAPTURE(BM_Remittance, Itau240, TFiscTipoCobranca::cobItau, TFiscLayou
 BENCHMARK_CAPTURE(BM_Remittance, Caixa240, TFiscTipoCobranca::cobCaixaEconomica, TFiscLayoutRemessa::c240)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Remittance, Banestes240, TFiscTipoCobranca::cobBanestes, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Remittance, Banrisul240, TFiscTipoCobranca::cobBanrisul, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Remittance, Amazonia240, TFiscTipoCobranca::cobBancoDaAmazonia, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Remittance, Santander400, TFiscTipoCobranca::cobSantander, TFiscLayoutRemessa::c400)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "boleto/banks/banestes.h"
 #include "platform/base/text.h"
 #include "platform/report/band_report.h"
 #include "platform/report/preview.h"
@@ -15,6 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace quinvo::boleto;
+
+// The ASBACE key of a Banestes title (empty for every other bank).
+std::string Asbace(TFiscBancoClass& layout, const TFiscTitulo& t) {
+  auto* banestes = dynamic_cast<TFiscBancoBanestes*>(&layout);
+  return banestes && layout.Numero == 21 ? banestes->CalcularCampoASBACE(t) : std::string();
+}
 using report::Align;
 using report::BandPainter;
 using report::Font;
@@ -194,7 +201,7 @@ void TFiscBoletoFCFR::CarregarTitulo(size_t indice) {
                               {"Instrucao2", t.Instrucao2},
                               {"Instrucao3", t.Instrucao3},
                               {"TextoLivre", ""},
-                              {"Asbace", ""},
+                              {"Asbace", Asbace(layout, t)},
                               {"EMV", t.LerQrCode().emv},
                               {"ArquivoLogoEmp", t.ArquivoLogoEmp},
                               {"Sacado_NomeSacado", s.NomeSacado},

@@ -31,6 +31,10 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBradesco, "BRADESCO"},
       {C::cobItau, "BANCO ITAU SA"},
       {C::cobCaixaEconomica, "Caixa Economica Federal"},
+      {C::cobBanestes, "Banestes"},
+      {C::cobBanrisul, "Banrisul"},
+      {C::cobBancoMercantil, "Banco Mercantil"},
+      {C::cobBancoDaAmazonia, "Banco da Amazônia"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

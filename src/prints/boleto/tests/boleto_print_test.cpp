@@ -815,17 +815,23 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
     const char* arquivo;
     const char* convenio;
     const char* carteira;
+    const char* conta = "12345";
   } casos[] = {
       {TFiscTipoCobranca::cobBancoDoBrasil, "bancodobrasil", "1234", "17"},
       {TFiscTipoCobranca::cobPenseBankAPI, "pensebank", "1234567", "17"},
       {TFiscTipoCobranca::cobCaixaEconomica, "caixa", "", "RG"},
       {TFiscTipoCobranca::cobBradesco, "bradesco", "", "9"},
       {TFiscTipoCobranca::cobItau, "itau", "", "109"},
+      {TFiscTipoCobranca::cobBanestes, "banestes", "", "11", "12345678901"},
+      {TFiscTipoCobranca::cobBanrisul, "banrisul", "", "1"},
+      {TFiscTipoCobranca::cobBancoMercantil, "mercantil", "", "06"},
+      {TFiscTipoCobranca::cobBancoDaAmazonia, "amazonia", "1234", "002"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
     boleto.Cedente.Convenio = c.convenio;
-    boleto.Cedente.SetConta("12345");
+    boleto.Cedente.SetConta(c.conta);
+    if (c.banco == TFiscTipoCobranca::cobBanestes) boleto.Cedente.Modalidade.clear();  // a one-digit modality
     for (size_t i = 0; i < boleto.ListadeBoletos().size(); ++i) {
       TFiscTitulo& t = *boleto.ListadeBoletos()[i];
       t.Carteira.clear();
@@ -857,6 +863,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
   // The digits themselves, apart from the layout: agreement 1234, number 2.
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasil);
   boleto.Cedente.Convenio = "1234";
+  boleto.Cedente.SetConta("12345");
   TFiscTitulo& t = *boleto.ListadeBoletos()[0];
   t.Carteira = "17";
   t.NossoNumero = "0000002";

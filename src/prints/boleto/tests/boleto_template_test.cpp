@@ -71,6 +71,21 @@ TEST_F(BoletoTemplate, BuiltInSlipOverTheDatasets) {
   EXPECT_EQ(texto.find("PAGADOR 1"), std::string::npos);
 }
 
+// The template's Asbace field holds the Banestes key, and only for bank 21.
+TEST_F(BoletoTemplate, AsbaceOnlyForBanestes) {
+  fc.SetNomeArquivo((dir / "Boleto-fr3-asbace.pdf").string());
+  fc.GerarPDF();
+  EXPECT_EQ(fc.Titulo.Registros.at(0).at("Asbace"), "");
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+  boleto.Cedente.Conta = "12345678901";
+  for (auto& t : boleto.ListadeBoletos()) t->NossoNumero = "00000001";
+  fc.GerarPDF();
+  const auto& t = fc.Titulo.Registros.at(0);
+  EXPECT_EQ(t.at("Asbace").size(), 25u);
+  EXPECT_EQ(t.at("Asbace").substr(0, 23), "00000001" "12345678901" "4" "021");
+  EXPECT_EQ(t.at("CodBarras").substr(19), t.at("Asbace"));
+}
+
 TEST_F(BoletoTemplate, PasswordProtectsThePdf) {
   fc.SetNomeArquivo((dir / "Boleto-fr3-senha.pdf").string());
   fc.PdfSenha = "segredo";

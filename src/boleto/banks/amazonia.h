@@ -1,0 +1,47 @@
+#pragma once
+// Banco da Amazônia (003-5): nosso-número size rule and digit, barcode,
+// printed fields, remittance file name, CNAB 240 both ways, CNAB 400
+// returns and the code tables.
+#include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
+
+namespace quinvo::boleto {
+
+class TFiscBancoAmazonia : public TFiscBancoClass {
+ public:
+  explicit TFiscBancoAmazonia(TFiscBanco* owner);
+
+  std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
+  int CalcularTamMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
+                                   const std::string& convenio) override;
+  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  std::string CalcularNomeArquivoRemessa() override;
+
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
+
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  void LerRetorno240(const std::vector<std::string>& retorno) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
+
+ private:
+  std::string FormatarNossoNumero(const TFiscTitulo& titulo);
+  void LerRetorno400Convenio(const std::vector<std::string>& retorno, bool convenio7);
+  int fSequencia = 0;  // the last segment number of the batch
+};
+
+// Field table of a CNAB 240 record: 'A', 'L', 'P', 'Q', 'R', '5', '9'.
+std::span<const TFiscCampoCNAB> AmazoniaRegistro240(char registro);
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,55 @@
+#pragma once
+// Banrisul (041-8): the ASBACE-style key whose two digits also check the
+// nosso número, barcode, printed fields, CNAB 400 and CNAB 240 both ways
+// and the code tables.
+#include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
+
+namespace quinvo::boleto {
+
+class TFiscBanrisul : public TFiscBancoClass {
+ public:
+  explicit TFiscBanrisul(TFiscBanco* owner);
+
+  // Segments R and Y of the CNAB 240 batch being written.
+  int FiQtdSegmentoR = 0;
+  int FiQtdSegmentoY = 0;
+  // Sum of the CNAB 400 details since the last header, in cents.
+  int64_t TotalRemessa400 = 0;
+
+  void EhObrigatorioAgenciaDV() override {}
+  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  static std::string CalculaDigitosChaveASBACE(const std::string& chaveSemDigito);
+
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo) override;
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
+
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  void LerRetorno240(const std::vector<std::string>& retorno) override;
+
+ private:
+  int fSequencia = 0;     // the last segment number of the batch
+  int64_t fTotal240 = 0;  // the batch's titles, in cents
+  bool NovoLayout() const { return LayoutVersaoArquivo >= 103; }
+  std::string Identificacao400() const;
+};
+
+// Field table of a record: CNAB 400 '0', '1', '9'; CNAB 240 'A', 'L', 'P',
+// 'Q', 'R', 'Y' (PIX), 'N' (Y-52 invoices), '5', '9'.
+std::span<const TFiscCampoCNAB> BanrisulRegistro400(char registro);
+std::span<const TFiscCampoCNAB> BanrisulRegistro240(char registro);
+
+}  // namespace quinvo::boleto

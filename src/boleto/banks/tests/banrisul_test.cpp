@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/banrisul.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabFile;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class Banrisul : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
+    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.CNPJCPF = "11.222.333/0001-81";
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.Agencia = "0100";
+    c.CodigoCedente = "123456789";
+    c.Conta = "123456789";
+    c.ContaDigito = "0";
+    c.Convenio = "1234567";
+    c.Cidade = "Porto Alegre";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBanrisul& Layout() { return dynamic_cast<TFiscBanrisul&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.NossoNumero = text::PadLeft(nosso, 8, '0');
+    t.Vencimento = DataBoleto(2025, 4, 10);
+    t.DataDocumento = DataBoleto(2025, 3, 14);
+    t.DataProcessamento = DataBoleto(2025, 3, 14);
+    t.ValorDocumento = 1500000;
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.Bairro = "Centro";
+    t.Sacado.CEP = "90000-000";
+    t.Sacado.Cidade = "Porto Alegre";
+    t.Sacado.UF = "RS";
+    return t;
+  }
+  std::vector<std::string> Write(const std::string& name) {
+    boleto.NomeArqRemessa = name;
+    bool crlf = false;
+    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
+    EXPECT_TRUE(crlf) << name;
+    return lines;
+  }
+  void Read(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    boleto.NomeArqRetorno = path.string();
+    boleto.LerRetorno();
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(Banrisul, DigitsKeyAndPrintedFields) {
+  TFiscTitulo& t = Title("1");
+  EXPECT_EQ(TFiscBanrisul::CalculaDigitosChaveASBACE("00000001"), "83");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "00000001.83");
+  boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
+  std::string barras = boleto.Banco().MontarCodigoBarras(t);
+  ASSERT_EQ(barras.size(), 44u);
+  EXPECT_EQ(barras.substr(0, 3), "041");
+  const std::string chave = "11" "0100" "1234567" "00000001" "40";
+  EXPECT_EQ(barras.substr(19), chave + TFiscBanrisul::CalculaDigitosChaveASBACE(chave));
+  boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbCliEmite;
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19, 2), "21");
+  // The general digit is never 0.
+  for (int i = 0; i < 40; ++i) {
+    t.ValorDocumento = 1000000 + i * 10000;
+    EXPECT_NE(boleto.Banco().MontarCodigoBarras(t)[4], '0');
+  }
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "0100/1234567-89");
+  boleto.Cedente.CodigoCedente = "0100123456789";
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(21, 11), "0100" "0100123") << "version 40: the whole code";
+  Layout().LayoutVersaoArquivo = 103;
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(21, 11), "0100" "1234567");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "0100123456789");
+  EXPECT_EQ(Layout().OrientacoesBanco.at(0), "SAC       BANRISUL - 0800 646 1515\r\nOUVIDORIA BANRISUL - 0800 644 2200");
+}
+
+TEST_F(Banrisul, Remittance400) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("1");
+  a.PercentualMulta = 2;
+  a.Instrucao1 = "07";
+  a.DataMoraJuros = a.Vencimento + 3;
+  TFiscTitulo& b = Title("2");
+  b.DataProtesto = b.Vencimento + 5;
+  b.ValorMoraJuros = 1.5;
+  const auto lines = Write("banrisul-400.rem");
+  ASSERT_EQ(lines.size(), 4u);
+  const char kinds[] = {'0', '1', '1', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, BanrisulRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
+  }
+  EXPECT_EQ(At(lines[0], 27, 13), "0100123456789");
+  EXPECT_EQ(At(lines[0], 77, 11), "041BANRISUL");
+  const std::string& d = lines[1];
+  EXPECT_EQ(At(d, 63, 10), "0000000183");
+  EXPECT_EQ(At(d, 148, 2), "08");
+  EXPECT_EQ(At(d, 157, 5), "23180") << "no protest nor write-off: 23 whatever it held; a fine: 18";
+  EXPECT_EQ(a.Instrucao1, "23");
+  EXPECT_EQ(At(d, 162, 12), std::string(12, ' '));
+  EXPECT_EQ(At(d, 322, 13), "020" "03" "90000000");
+  EXPECT_EQ(At(d, 370, 2), "  ");
+  const std::string& d2 = lines[2];
+  EXPECT_EQ(At(d2, 157, 2), "09");
+  EXPECT_EQ(At(d2, 162, 12), "000000000150");
+  EXPECT_EQ(At(d2, 322, 3), "   ");
+  EXPECT_EQ(At(d2, 370, 2), "05");
+  EXPECT_EQ(At(lines[3], 28, 13), "0000000030000");
+  boleto.DirArqRemessa = ::testing::TempDir();
+  EXPECT_EQ(At(Write("banrisul-400-b.rem")[3], 28, 13), "0000000030000") << "each remittance counts from 0";
+}
+
+TEST_F(Banrisul, Remittance240) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& a = Title("1");
+  a.PercentualMulta = 2.5;
+  a.DataBaixa = a.Vencimento + 30;
+  a.DataProtesto = a.Vencimento + 5;
+  Title("2").ValorMoraJuros = 1.5;
+  auto lines = Write("banrisul-240.rem");
+  ASSERT_EQ(lines.size(), 2u + 5 + 2);
+  std::string letras;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    EXPECT_EQ(l.substr(0, 3), "041");
+    EXPECT_EQ(l.find("*****"), std::string::npos);
+    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
+    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
+    const auto faults = ConferirRegistroCNAB(l, 240, BanrisulRegistro240(kind));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+  }
+  EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005");
+  EXPECT_EQ(At(lines[1], 12, 2), "00");
+  const std::string& p = lines[2];
+  EXPECT_EQ(At(p, 38, 10), "0000000183");
+  EXPECT_EQ(At(p, 58, 5), "11020");
+  EXPECT_EQ(At(p, 221, 7), "1051030");
+  EXPECT_EQ(a.Instrucao2, "1");
+  EXPECT_EQ(At(lines[4], 66, 24), "2" "00000000" "000000000000250");
+  EXPECT_EQ(At(lines[5], 118, 24), std::string(24, '0')) << "old form: no date, zeros";
+  EXPECT_EQ(At(lines[7], 18, 29), "000007" "000002" "00000000000030000");
+  EXPECT_EQ(At(lines[8], 24, 6), "000009");
+
+  boleto.Cedente.PIX.Chave = "pix@empresa.com.br";
+  boleto.DirArqRemessa = ::testing::TempDir();
+  lines = Write("banrisul-240-pix.rem");
+  ASSERT_EQ(lines.size(), 2u + 4 + 3 + 2);
+  EXPECT_EQ(At(lines[5], 9, 11), "00004Y 0104");
+  EXPECT_EQ(At(lines[5], 81, 1), "5");
+  EXPECT_EQ(At(lines[8], 9, 5), "00007");
+  EXPECT_EQ(At(lines[9], 18, 6), "000009");
+
+  boleto.Cedente.PIX.Chave.clear();
+  a.Instrucao2 = "5";
+  EXPECT_EQ(Message([&] { boleto.MontarRemessa(1); }), "Código de Baixa/Devolução informado incorretamente!");
+  a.Instrucao2 = "1";
+  Layout().LayoutVersaoArquivo = 103;
+  TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  b.CodigoMora = "2";
+  b.ValorMoraJuros = 120;
+  EXPECT_EQ(Message([&] { boleto.MontarRemessa(1); }), "Percentual ValorMoraJuros não pode ser maior que 99,99% !");
+  b.CodigoMora = "1";
+  lines = Write("banrisul-240-103.rem");
+  EXPECT_EQ(At(lines[5], 118, 24), "1" "00000000" "000000000012000");
+  EXPECT_EQ(At(lines[1], 12, 2), "  ");
+  EXPECT_EQ(At(lines[2], 230, 11), "0000805076" "1");
+}
+
+TEST_F(Banrisul, Return400) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO"}, {27, "0100123456789"}, {47, "EMPRESA"},
+                                            {77, "041BANRISUL"}, {95, "150325"}, {386, "000000042"}});
+  const std::string d1 = CnabLine(400, {{1, "1"}, {38, "SEU1"}, {63, "0000000183"}, {109, "03"}, {111, "150325"},
+                                        {147, "100425"}, {153, "0000000015000"}, {383, "08  A4"}});
+  const std::string d2 = CnabLine(400, {{1, "1"}, {109, "25"}, {147, "000000"}, {254, "0000000015000"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  Read(OutputDir() / "banrisul-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.NumeroArquivo, 42);
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81") << "the beneficiary stays without LeCedenteRetorno";
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "the reader's width comes back";
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.NossoNumero, "0000000183");
+  EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoRegistroRecusado);
+  EXPECT_EQ(a.MotivoRejeicaoComando, (std::vector<std::string>{"08", "A4"}));
+  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, (std::vector<std::string>{"08-Nosso Número inválido", "00 - Outros Motivos"}));
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoBaixadoPorDevolucao);
+  EXPECT_EQ(b.Vencimento, 0);
+  EXPECT_EQ(b.ValorRecebido, 1500000);
+
+  std::string outro = header;
+  outro.replace(76, 3, "033");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+            "\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) BANRISUL");
+  boleto.Cedente.CodigoCedente = "999";
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Agência\\Conta do arquivo inválido");
+  boleto.LeCedenteRetorno = true;
+  Layout().LerRetorno400({header, d1, trailer});
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "");
+  EXPECT_EQ(boleto.Cedente.Conta, "123456789");
+  std::string letra = d1;
+  letra.replace(160, 1, "X");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, letra, trailer}); }).substr(0, 27), "Valor inválido na linha 2,");
+}
+
+TEST_F(Banrisul, Return240) {
+  boleto.Cedente.Agencia = "01000";
+  const std::string header = CnabLine(240, {{1, "04100000"}, {18, "2"}, {73, "EMPRESA MODELO"}, {143, "2"},
+                                            {144, "15032025"}, {158, "000042"}});
+  const std::string lote = CnabLine(240, {{1, "04100011T"}, {20, "11222333000181"}, {34, "1234567"},
+                                          {54, "01000"}, {60, "000123456789"}, {72, "0"}});
+  const std::string t1 = CnabLine(240, {{1, "04100013"}, {14, "T"}, {16, "AB"}, {38, "0000000183"}, {58, "1"},
+                                        {59, "NF-1"}, {74, "10042025"}, {82, "000000000015000"}, {133, "1"},
+                                        {138, "12345678909"}, {149, "JOSE"}});
+  const std::string u1 = CnabLine(240, {{1, "04100013"}, {14, "U"}, {78, "000000000015000"}, {138, "1504202516042025"}});
+  const std::string y1 = CnabLine(240, {{1, "04100013"}, {14, "Y"}, {82, "pix.example/qr/1"}, {159, "TX1"}});
+  const std::string t2 = CnabLine(240, {{1, "04100013"}, {14, "T"}, {16, "25"}, {214, "09"}});
+  const std::string u2 = CnabLine(240, {{1, "04100013"}, {14, "U"}});
+  const std::string trailerLote = CnabLine(240, {{1, "04100015"}});
+  const std::string trailer = CnabLine(240, {{1, "04199999"}});
+  boleto.LerNossoNumeroCompleto = true;
+  Read(OutputDir() / "banrisul-240.ret", CnabFile({header, lote, t1, u1, y1, t2, u2, trailerLote, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoEmTransito);
+  EXPECT_EQ(a.NossoNumero, "0000000183");
+  EXPECT_EQ(a.SeuNumero, "NF-1");
+  EXPECT_EQ(a.ValorPago, 1500000);
+  EXPECT_EQ(a.DataCredito, DataBoleto(2025, 4, 16));
+  EXPECT_EQ(a.QrCode.url, "pix.example/qr/1");
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoBaixaPorProtesto);
+  EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"09 - Outros Motivos"});
+
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, u1, trailerLote}); }),
+            boleto.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  std::string letra = u1;
+  letra.replace(90, 1, "X");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, letra, trailerLote, trailer}); }),
+            "No arquivo de retorno \"" + boleto.NomeArqRetorno +
+                "\", não foi possível realizar a leitura do(s) seguinte(s) título(s):\r\n - Linhas 2 e 3: "
+                "Valor inválido na linha 4, posição 78: \"0000000000150X0\"\r\n");
+  std::string outro = header;
+  outro.replace(0, 3, "033");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }),
+            "\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) BANRISUL");
+  boleto.Cedente.CNPJCPF = "99.999.999/0001-99";
+  const std::string erro = Message([&] { Layout().LerRetorno240({header, lote, t1, u1, trailerLote, trailer}); });
+  EXPECT_TRUE(erro.starts_with("Não foi possível realizar a leitura do arquivo de retorno \"" + boleto.NomeArqRetorno +
+                               "\" do(a) BANRISUL\r\nCNPJ\\CPF")) << erro;
+}
+
+TEST_F(Banrisul, CodeTables) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(25), T::toRetornoBaixaPorProtesto);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(24), T::toRetornoReservado);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(98), T::toRetornoOutrasOcorrencias);
+  EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoLiquidadoParcialmente), "02");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoLiquidadoParcialmente), "02–Entrada Confirmada");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoEmTransito), "AB – Cobrança a Creditar (em trânsito)*");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(25), T::toRetornoBaixadoPorDevolucao);
+  EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoLiquidadoParcialmente), "07");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoEmTransito), "Outras ocorrências");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoPagadorDDA), "47-Confirmação de Entrada-Pagador DDA");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, std::string("XY")), "00 - Outros Motivos");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, std::string("03")), "No próprio banco");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroConfirmado, std::string("A4")), "Sacado DDA");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoBaixado, std::string("AA")), "Baixa por pagamento");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoDebitoTarifas, std::string("AA")),
+            "Tarifa de formulário Pré-Impresso");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoTituloEmSer, std::string("97")), "Título em cartório");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, std::string("03")), "03 - Outros Motivos");
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(16), T::toRemessaAlterarNumeroDiasProtesto);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(3), T::toRemessaRegistrar);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

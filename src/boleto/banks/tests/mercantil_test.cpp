@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/mercantil.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class Mercantil : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoMercantil);
+    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.CNPJCPF = "11.222.333/0001-81";
+    c.Agencia = "1234";
+    c.AgenciaDigito = "5";
+    c.CodigoCedente = "987654321";
+    c.Conta = "0000012345";
+    c.ContaDigito = "6";
+    c.Modalidade = "1";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoMercantil& Layout() { return dynamic_cast<TFiscBancoMercantil&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "77";
+    t.Carteira = "06";
+    t.NossoNumero = nosso;
+    t.Vencimento = DataBoleto(2025, 4, 10);
+    t.DataDocumento = DataBoleto(2025, 3, 14);
+    t.ValorDocumento = 1500000;
+    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
+    t.Sacado.NomeSacado = "Comércio Ltda";
+    t.Sacado.CNPJCPF = "11.444.777/0001-61";
+    t.Sacado.Logradouro = "Av B";
+    t.Sacado.Numero = "20";
+    t.Sacado.CEP = "30130";
+    t.Sacado.Cidade = "Belo Horizonte";
+    t.Sacado.UF = "MG";
+    return t;
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(Mercantil, DigitBarcodeAndPrintedFields) {
+  TFiscTitulo& t = Title("123456");
+  EXPECT_EQ(Layout().CalcularDigitoVerificador(t), "2");  // 12342206123456: 185 mod 11 = 9
+  EXPECT_EQ(Layout().MontarNossoNumeroComposto(t), "123422061234562");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "22061234562");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "1234-5/987654321");
+  std::string barras = boleto.Banco().MontarCodigoBarras(t);
+  ASSERT_EQ(barras.size(), 44u);
+  EXPECT_EQ(barras.substr(0, 4), "3899");
+  EXPECT_EQ(barras.substr(19), "123422061234562" "987654321" "2");
+  t.ValorDesconto = 1000;
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).back(), '0');
+  boleto.Cedente.Modalidade = " 31 ";
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t).substr(0, 2), "31");
+  t.Carteira = "6";
+  EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Carteira"), std::string::npos);
+}
+
+TEST_F(Mercantil, Remittance400) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("123456");
+  a.PercentualMulta = 2;
+  a.Instrucao1 = "6";
+  a.OcorrenciaOriginal.Tipo = T::toRemessaAlterarNumeroControle;
+  Title("000001");
+  boleto.NomeArqRemessa = "mercantil-400.rem";
+  bool crlf = false;
+  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(12), &crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 4u);
+  const char kinds[] = {'0', '1', '1', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, MercantilRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
+  }
+  EXPECT_EQ(At(lines[0], 27, 19), "1234" "011222333000181");
+  EXPECT_EQ(At(lines[0], 382, 13), "01600   00012");
+  const std::string& d = lines[1];
+  EXPECT_EQ(At(d, 2, 22), "092" "0000000000200" "110425");
+  EXPECT_EQ(At(d, 29, 9), "987654321");
+  EXPECT_EQ(At(d, 38, 25), std::string(23, '0') + "77");
+  EXPECT_EQ(At(d, 63, 15), "123422061234562");
+  EXPECT_EQ(At(d, 109, 2), "08");
+  EXPECT_EQ(At(d, 157, 4), "6000");
+  EXPECT_EQ(At(d, 275, 40), text::PadRight("AV B20", 40));
+  EXPECT_EQ(At(d, 327, 8), "30130000");
+  EXPECT_EQ(At(lines[2], 2, 3), "000");
+}
+
+TEST_F(Mercantil, ReturnThroughTheGenericReaderAndCodes) {
+  boleto.Cedente.CodigoCedente = "00000000000000001234";
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000000000001234"},
+                                            {47, "EMPRESA"}, {77, "389BANCO MERCANTIL"}, {95, "150325"}});
+  const std::string d1 = CnabLine(400, {{1, "1"}, {26, "1234"}, {30, "0000012345"}, {71, "123456"}, {109, "10"},
+                                        {153, "0000000015000"}});
+  const std::string d2 = CnabLine(400, {{1, "1"}, {26, "1234"}, {71, "000002"}, {109, "77"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  const auto path = OutputDir() / "mercantil-400.ret";
+  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.LerRetorno();
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoBaixadoViaArquivo);
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(a.OcorrenciaOriginal.Tipo), "10-Baixa pedido do cedente");
+  EXPECT_EQ(a.NossoNumero, "123456");
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toTipoOcorrenciaNenhum);
+  EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoEmTransito), "");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoEmTransito), "00-");
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(90), T::toRemessaOutrasAlteracoes);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(8), T::toRemessaRegistrar);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
