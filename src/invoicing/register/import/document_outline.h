@@ -7,26 +7,16 @@
 #include <vector>
 
 #include "cte/model/cte_classes.h"
+#include "invoicing/register/import/outline_node.h"
 #include "nfe/model/nfe_classes.h"
 
 namespace quinvo::invoicing::registro {
 
-struct NoArvore {
-  std::string texto;
-  std::vector<NoArvore> filhos;
-  NoArvore& Filho(std::string t) {
-    filhos.push_back(NoArvore{std::move(t), {}});
-    return filhos.back();
-  }
-};
 
 // Adds the NF-e's outline under `raiz` (after what it already holds).
 void MontarArvoreNFe(NoArvore& raiz, const nfe::TNFe& nfe);
 // The CT-e's node: its identifier, the outline below.
 NoArvore MontarArvoreCTe(const cte::TCTe& cte);
-
-// The nodes as text, one a line (CR LF), two blanks per level.
-std::string DespejoArvore(const std::vector<NoArvore>& nos);
 
 // Value renderings of the outline (a comma as the decimal separator).
 std::string TextoNumero(double v);
