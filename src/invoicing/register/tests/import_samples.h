@@ -65,9 +65,16 @@ inline std::string NFeAutorizada(const AmostraNFe& a = {}) {
          "<cobr><fat><nFat>" + a.numero + "</nFat><vOrig>1234.50</vOrig><vDesc>0.00</vDesc><vLiq>1234.50</vLiq></fat>" +
          dups +
          "</cobr><pag><detPag><tPag>15</tPag><vPag>1234.50</vPag></detPag></pag><infAdic><infCpl>Pedido 77</infCpl>"
-         "</infAdic></infNFe></NFe><protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP_NFE</verAplic>"
+         "</infAdic></infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod "
+         "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><SignatureMethod "
+         "Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#NFe" + chave +
+         "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/><Transform "
+         "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms><DigestMethod "
+         "Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</DigestValue>"
+         "</Reference></SignedInfo><SignatureValue>AAAA</SignatureValue><KeyInfo><X509Data><X509Certificate>AAAA"
+         "</X509Certificate></X509Data></KeyInfo></Signature></NFe><protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP_NFE</verAplic>"
          "<chNFe>" + chave + "</chNFe><dhRecbto>2024-03-05T10:00:05-03:00</dhRecbto><nProt>135240000000001</nProt>"
-         "<digVal>AAAA</digVal><cStat>" + a.cstat + "</cStat><xMotivo>" + a.motivo +
+         "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>" + a.cstat + "</cStat><xMotivo>" + a.motivo +
          "</xMotivo></infProt></protNFe></nfeProc>";
 }
 

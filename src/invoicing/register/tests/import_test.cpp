@@ -67,6 +67,18 @@ TEST(IssuedOutline, NFeOutlineHoldsTheGroupsAndRenderingsAndIsLeftBesideItsFile)
   EXPECT_EQ(fin, 2);
   for (const char* ausente : {"DI001", "Veiculo", "Combustivel", "NFRef001", "IPI", "PISST", "exporta"})
     EXPECT_FALSE(Tem(d, std::string("    ") + ausente) || Tem(d, std::string("      ") + ausente)) << ausente;
+  // The closing groups, written out by hand from the layout of the outline.
+  const std::string fim =
+      "  Transp\r\n    Transporta\r\n      modFrete=0\r\n      CNPJCPF=11222333000144\r\n"
+      "      xNome=Rapido Transportes\r\n      IE=123\r\n      xEnder=Rua A 1\r\n      xMun=Sao Paulo\r\n      UF=SP\r\n"
+      "    retTransp\r\n      vServ=0\r\n      vBCRet=0\r\n      pICMSRet=0\r\n      vICMSRet=0\r\n      CFOP=\r\n"
+      "      cMunFG=0\r\n    veicTransp\r\n      placa=\r\n      UF=\r\n      RNTC=\r\n    Volume001\r\n      qVol=1\r\n"
+      "      esp=CAIXA\r\n      marca=\r\n      nVol=\r\n      pesoL=1,5\r\n      pesoB=2\r\n  Cobr\r\n    Fat\r\n"
+      "      nFat=123\r\n      vOrig=1234,5\r\n      vDesc=0\r\n      vLiq=1234,5\r\n    Duplicata001\r\n      nDup=001\r\n"
+      "      dVenc=01/04/2024\r\n      vDup=100\r\n    Duplicata002\r\n      nDup=002\r\n      dVenc=02/04/2024\r\n"
+      "      vDup=100\r\n    Duplicata003\r\n      nDup=003\r\n      dVenc=03/04/2024\r\n      vDup=100\r\n  InfAdic\r\n"
+      "    infCpl=Pedido 77\r\n    infAdFisco=\r\n";
+  EXPECT_EQ(d.substr(d.find("  Transp\r\n")), fim);
   // The PIS of CST 06 carries its CST leaf only.
   EXPECT_TRUE(d.find("      PIS\r\n        CST=06\r\n      COFINS\r\n") != std::string::npos);
 }

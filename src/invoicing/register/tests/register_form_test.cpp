@@ -1031,6 +1031,52 @@ TEST_F(ImportacaoTest, ImportsEveryNFeOfTheFirmWithClientInstallmentsEntriesAndF
   EXPECT_EQ(Conta("SELECT count(*) FROM VendasItens"), 3);
 }
 
+TEST_F(ImportacaoTest, LeavesTheStoredFilesTheDANFEAndTheProductFileForOutsideChecks) {
+  testing::AmostraNFe segunda;
+  segunda.numero = "124";
+  segunda.item_extra =
+      "<det nItem=\"2\"><prod><cProd>p-1</cProd><cEAN>SEM GTIN</cEAN><xProd>Caneta azul</xProd><NCM>96081000</NCM>"
+      "<CFOP>5102</CFOP><uCom>un</uCom><qCom>1.0000</qCom><vUnCom>1.00</vUnCom><vProd>1.00</vProd>"
+      "<cEANTrib>SEM GTIN</cEANTrib><uTrib>un</uTrib><qTrib>1.0000</qTrib><vUnTrib>1.00</vUnTrib><indTot>1</indTot>"
+      "</prod><imposto><ICMS><ICMS60><orig>5</orig><CST>60</CST></ICMS60></ICMS><PIS><PISNT><CST>06</CST></PISNT>"
+      "</PIS><COFINS><COFINSNT><CST>06</CST></COFINSNT></COFINS></imposto></det>";
+  Arquivo("nfe123.xml", testing::NFeAutorizada());
+  Arquivo("nfe124.xml", testing::NFeAutorizada(segunda));
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  const fs::path saida = fs::path(base ? base : "test-output") / "register" / "import";
+  fs::create_directories(saida);
+  auto o = Opcoes();
+  o.arquivo_produtos = saida / "CadProdutos_CSV.csv";
+  o.gera_pdf = [](const fs::path& xml, const std::string& situacao, const fs::path& pdf) {
+    try {
+      return DANFEPDFPadrao(xml, situacao, pdf);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      return false;
+    }
+  };
+  const auto r = ImportarXMLNFeVenda(*MD->ZConnection1, origem_, {"nfe123.xml", "nfe124.xml"}, o);
+  ASSERT_TRUE(r.Ok()) << r.erro;
+  const fs::path mes = PastaEmpresa("2024/3");
+  for (const std::string n : {"123", "124"}) {
+    for (const std::string nome : {testing::Chave(n) + "-nfe.xml", "NFe" + n + ".pdf"}) {
+      ASSERT_TRUE(fs::exists(mes / nome)) << nome;
+      fs::copy_file(mes / nome, saida / nome, fs::copy_options::overwrite_existing);
+    }
+    std::ifstream pdf(mes / ("NFe" + n + ".pdf"), std::ios::binary);
+    std::string cabeca(5, '\0');
+    pdf.read(cabeca.data(), 5);
+    EXPECT_EQ(cabeca, "%PDF-");
+  }
+  // One line per product (same code and description), the empty situation of origin 5 kept as a field.
+  std::ifstream f(saida / "CadProdutos_CSV.csv", std::ios::binary);
+  const std::string csv((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_EQ(csv.rfind("CodGrupo|Grupo|CodProduto|", 0), 0u);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
+  EXPECT_NE(csv.find("\r\n||P-1|CANETA AZUL||UN|||1234,5||||000|96081000|"), std::string::npos) << csv;
+  EXPECT_EQ(Conta("SELECT count(*) FROM VendasItens WHERE SitTributaria IS NULL"), 1);  // origin 5
+}
+
 TEST_F(ImportacaoTest, AFaultInTheSecondFileKeepsTheFirstOnlyAndA24thInstallmentIsRefused) {
   testing::AmostraNFe muitas, terceira;
   muitas.numero = "124";
