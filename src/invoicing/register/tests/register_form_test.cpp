@@ -1196,5 +1196,34 @@ TEST_F(ImportacaoTest, DialogListsTheFolderOutlinesTheFirmsDocumentsAndImportsFr
   EXPECT_EQ(Conta("SELECT count(*) FROM Vendas"), 3);
 }
 
+TEST_F(ImportacaoTest, DialogCTeSearchShowsOneNodePerCTeAndTheAccountBoxAsksWhenTicked) {
+  Arquivo("1-cte.xml", testing::CTeAutorizado());
+  Arquivo("2-cte.xml", testing::CTeAutorizado("46"));
+  Arquivo("3-nfe.xml", testing::NFeAutorizada());
+  ScriptedDialogs dialogs;
+  TNFSaidaImportarForm1 d(nullptr);
+  d.Show();
+  int perguntas = 0;
+  dialogs.Modal<TNFSaidaContaCorrenteForm1>([&](TNFSaidaContaCorrenteForm1& c) {
+    ++perguntas;
+    c.RadioButton2->SetChecked(true);
+    c.Close();
+  });
+  d.CheckBox1->SetChecked(true);
+  d.CheckBox1->SetChecked(false);  // unticking asks nothing
+  EXPECT_EQ(perguntas, 1);
+  d.RadioButton2->SetChecked(true);
+  dialogs.OpenFile(paths::ToWindows(origem_ / "1-cte.xml"));
+  d.SpeedButton1Click();
+  const auto arvore = d.Arvore();
+  ASSERT_EQ(arvore.size(), 2u);  // no file nodes, nothing for the NF-e file
+  EXPECT_EQ(arvore[0].texto.substr(0, 3), "CTe");
+  EXPECT_EQ(d.TreeView1->Items().GetFirstNode()->Text(), arvore[0].texto);
+  d.SpeedButton2Click();
+  ASSERT_TRUE(d.Resultado());
+  EXPECT_EQ(d.Resultado()->Resumo(), "Importados: 2 | Ignorados: 1 | Com falha: 0");
+  EXPECT_EQ(Conta("SELECT count(*) FROM Vendas WHERE Situacao = 'CTE'"), 2);
+}
+
 }  // namespace
 }  // namespace quinvo::invoicing::registro
