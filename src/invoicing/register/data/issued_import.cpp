@@ -10,6 +10,8 @@
 #include "platform/base/text.h"
 #include "platform/db/generator.h"
 #include "platform/os/paths.h"
+#include "sales/entry/data/xml_import_rows.h"
+#include "sales/entry/xml/xml_import.h"
 #include "sales/posting/data/sql_rows.h"
 
 namespace quinvo::invoicing::registro {
@@ -273,11 +275,26 @@ void VendaExistente(Execucao& x, const NFeLida& l, int venda) {
                {SituacaoReimportada(nf), venda});
   GravaChave(fb, venda, nf.procNFe.chDFe, nf.procNFe.nProt);
   sql::GravaLinha(fb, "VendasXMLNFe", {{"NumeroVenda", venda}}, {{"XML", l.xml}});
+  // The tax-reform groups of the items, read as the sale entry reads them.
+  std::vector<sales::entry::ItemImportado> reforma;
   for (int i = 0; i < nf.Det.Count(); ++i) {
     const auto& d = nf.Det.Items(i);
-    if (!sql::Primeira(fb, "SELECT NumeroVenda FROM VendasItens WHERE NumeroVenda = ? AND NumeroLanc = ?",
-                       {venda, d.Prod.nItem}))
-      GravaItem(fb, venda, nf, d, 30);
+    if (sql::Primeira(fb, "SELECT NumeroVenda FROM VendasItens WHERE NumeroVenda = ? AND NumeroLanc = ?",
+                      {venda, d.Prod.nItem}))
+      continue;
+    GravaItem(fb, venda, nf, d, 30);
+    if (reforma.empty()) reforma = sales::entry::LerItensXML(l.xml, {});
+    if (i >= static_cast<int>(reforma.size()) || !reforma[static_cast<std::size_t>(i)].ibscbs) continue;
+    const registries::sql::Columns chave = {{"NumeroVenda", venda},
+                                            {"NumeroLanc", d.Prod.nItem},
+                                            {"CodGrupo", std::string("LANCLIVRE")},
+                                            {"CodProduto", Maiusculas(Corte(d.Prod.cProd, 16))}};
+    for (const auto& [tabela, colunas] :
+         sales::entry::LinhasIBSCBSImportadas(fb, *reforma[static_cast<std::size_t>(i)].ibscbs, chave)) {
+      sql::Campos campos(colunas.begin() + 4, colunas.end());
+      sql::Campos k(colunas.begin(), colunas.begin() + 4);
+      sql::GravaLinha(fb, tabela, k, campos);
+    }
   }
 }
 

@@ -43,7 +43,7 @@
       "VendasItensFiscal", "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec",                       \
       "VendasItensSTRetAntCompra", "VendasItensTrib", "VendasItensUnidTrib", "VendasNFSe", "VendasOBS",             \
       "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos", "ComissaoVend", "CadVendedores",       \
-      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao", "CadProdutos", "NumeroInutil", "CadEmail", "CadEmailDig", "CadClientes", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt", "CadClientesInfCom", "VendasNFCredDeb"
+      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao", "CadProdutos", "NumeroInutil", "CadEmail", "CadEmailDig", "CadClientes", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt", "CadClientesInfCom", "VendasNFCredDeb", "TabelaCSTIBSCBS", "TabelaClassTrib", "VendasItensIBSCBS", "VendasItensCompraGov", "VendasItensCredPresIBS", "VendasItensCredPresIBSZFM"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -1132,6 +1132,35 @@ TEST_F(ImportacaoTest, CancelledAndComplementaryDocumentsAndTheWithdrawnTranspor
   // Re-imported, the complementary one becomes "NF".
   ASSERT_TRUE(ImportarXMLNFeVenda(*MD->ZConnection1, origem_, {"d.xml"}, o).Ok());
   EXPECT_EQ(text::Trim(Rows("SELECT Situacao FROM Vendas WHERE NumeroNFe = 131")[0][0].ToText()), "NF");
+}
+
+TEST_F(ImportacaoTest, AnItemAddedToASaleImportedBeforeGetsItsTaxReformRows) {
+  Exec("INSERT INTO TabelaCSTIBSCBS (ID, CSTIBSCBS) VALUES (7, '620')");
+  Arquivo("a.xml", testing::NFeAutorizada());
+  ASSERT_TRUE(ImportarXMLNFeVenda(*MD->ZConnection1, origem_, {"a.xml"}, Opcoes()).Ok());
+  testing::AmostraNFe mais;
+  mais.item_extra =
+      "<det nItem=\"2\"><prod><cProd>ar-1</cProd><cEAN>SEM GTIN</cEAN><xProd>Arruela de aco inoxidavel para "
+      "fixacao</xProd><NCM>73182200</NCM><CFOP>5102</CFOP><uCom>CX</uCom><qCom>1.0000</qCom><vUnCom>5.00</vUnCom>"
+      "<vProd>5.00</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>CX</uTrib><qTrib>1.0000</qTrib><vUnTrib>5.00</vUnTrib>"
+      "<indTot>1</indTot></prod><imposto><ICMS><ICMS40><orig>0</orig><CST>40</CST></ICMS40></ICMS><PIS><PISNT><CST>07"
+      "</CST></PISNT></PIS><COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS><IBSCBS><CST>620</CST><cClassTrib>"
+      "620001</cClassTrib><gIBSCBS><vBC>5.00</vBC><gIBSUF><pIBSUF>0.1000</pIBSUF><vIBSUF>0.01</vIBSUF></gIBSUF>"
+      "<gIBSMun><pIBSMun>0.0000</pIBSMun><vIBSMun>0.00</vIBSMun></gIBSMun><vIBS>0.01</vIBS><gCBS><pCBS>0.9000</pCBS>"
+      "<vCBS>0.05</vCBS></gCBS></gIBSCBS></IBSCBS></imposto></det>";
+  Arquivo("a.xml", testing::NFeAutorizada(mais));
+  ASSERT_TRUE(ImportarXMLNFeVenda(*MD->ZConnection1, origem_, {"a.xml"}, Opcoes()).Ok());
+  EXPECT_EQ(Conta("SELECT count(*) FROM Vendas"), 1);
+  const auto item = Rows("SELECT Descricao FROM VendasItens WHERE NumeroLanc = 2");
+  ASSERT_EQ(item.size(), 1u);
+  EXPECT_EQ(text::Trim(item[0][0].ToText()), "ARRUELA DE ACO INOXIDAVEL PARA");  // cut to 30 when added later
+  const auto rt = Rows("SELECT CST, ID_CST, CodProduto, gCBS_vCBS FROM VendasItensIBSCBS");
+  ASSERT_EQ(rt.size(), 1u);
+  EXPECT_EQ(text::Trim(rt[0][0].ToText()), "620");
+  EXPECT_EQ(rt[0][1].ToInt64(), 7);
+  EXPECT_EQ(text::Trim(rt[0][2].ToText()), "AR-1");
+  EXPECT_NEAR(rt[0][3].ToDouble(), 0.05, 1e-6);
+  EXPECT_EQ(Conta("SELECT count(*) FROM VendasFatura"), 3);  // no second installments
 }
 
 TEST_F(ImportacaoTest, CTeOfTheFirmInProductionBecomesACTeSaleOnce) {
