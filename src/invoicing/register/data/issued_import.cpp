@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "invoicing/register/events/cancel_event.h"
 #include "invoicing/register/import/document_outline.h"
 #include "invoicing/register/import/issued_documents.h"
 #include "invoicing/register/import/sale_rules.h"
@@ -303,6 +304,8 @@ bool DocumentoNFe(Execucao& x, const NFeLida& l, const fs::path& origem) {
   const nfe::TNFe& nf = l.nfe;
   if (nf.Ide.nNF <= 0 || nf.procNFe.chDFe.empty()) return false;
   if (nf.Emit.CNPJCPF != x.o.cnpj_empresa) return false;
+  // The key names the stored files: only 44 digits are taken.
+  if (!ChaveArquivo(nf.procNFe.chDFe)) throw Exception("Chave de acesso inválida: " + nf.procNFe.chDFe);
   // No installment past the letter list: refused before anything is written.
   if (nf.Cobr.Dup.Count() > 0) NumeroParcela(std::to_string(nf.Ide.nNF), nf.Cobr.Dup.Count());
   const Cliente cli = ClienteImportacao(x.fb, ClienteDaNFe(nf.Dest), Maiusculas(nf.Dest.xNome), true);
@@ -320,6 +323,7 @@ bool DocumentoCTe(Execucao& x, const CTeLido& l) {
   db::Connection& fb = x.fb;
   const cte::TCTe& c = l.cte;
   if (c.ide.nCT <= 0 || c.ide.tpAmb != dfe::taProducao || c.emit.CNPJ != x.o.cnpj_empresa) return false;
+  if (!ChaveArquivo(c.procCTe.chDFe)) throw Exception("Chave de acesso inválida: " + c.procCTe.chDFe);
   if (c.infCTeNorm.cobr.dup.Count() > 0) NumeroParcela(std::to_string(c.ide.nCT), c.infCTeNorm.cobr.dup.Count());
   const Cliente cli = ClienteImportacao(fb, ClienteDoCTe(c.dest), Maiusculas(c.dest.xNome), false);
   if (sql::Primeira(fb, "SELECT NumeroVenda FROM Vendas WHERE CodEmpresa = ? AND NumeroCTe = ?",

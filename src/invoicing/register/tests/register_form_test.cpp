@@ -1096,6 +1096,16 @@ TEST_F(ImportacaoTest, AFaultInTheSecondFileKeepsTheFirstOnlyAndA24thInstallment
   EXPECT_EQ(Conta("SELECT count(*) FROM VendasFatura"), 3);
   EXPECT_EQ(Conta("SELECT count(*) FROM ContaCorrente"), 3);
 
+  // A key that is not 44 digits names no file: the file is refused, nothing written.
+  std::string torta = testing::NFeAutorizada(terceira);
+  const std::string chave = testing::Chave("125");
+  torta.replace(torta.rfind("<chNFe>" + chave), 7 + chave.size(), "<chNFe>../../fora");
+  Arquivo("5.xml", torta);
+  const auto r3 = ImportarXMLNFeVenda(*MD->ZConnection1, origem_, {"5.xml"}, Opcoes());
+  EXPECT_EQ(r3.arquivo_falho, "5.xml");
+  EXPECT_NE(r3.erro.find("Chave de acesso inválida"), std::string::npos);
+  EXPECT_EQ(Conta("SELECT count(*) FROM Vendas"), 1);
+
   // A file that does not read is named and writes nothing.
   Arquivo("4.xml", "<nfeProc><NFe><infNFe><ide><nNF>x</nNF></ide></infNFe></NFe></nfeProc>");
   const auto r2 = ImportarXMLNFeVenda(*MD->ZConnection1, origem_, {"4.xml"}, Opcoes());
