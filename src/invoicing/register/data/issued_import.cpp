@@ -251,19 +251,22 @@ void NovaVenda(Execucao& x, const NFeLida& l, const Cliente& cli, const fs::path
   if (nf.Det.Count() > 0)
     sql::GravaLinha(fb, "VendasCodFiscalOP", {{"NumeroVenda", venda}}, {{"CodFiscalOP", sql::Primeiros(cfop, 8)}});
 
-  // The client's purchase figures.
-  const double total = t.vNF;
-  const auto inf = sql::Primeira(
-      fb, "SELECT DataPrimCompra, ValorMaiorCompra, ValorMaiorAcum FROM CadClientesInfCom WHERE CodCliente = ?",
-      {cli.codigo});
-  sql::Campos c{{"ValorUltCompra", total}, {"DataUltCompra", Dia(nf.Ide.dEmi)}};
-  if (!inf || (*inf)[0].IsNull() || (*inf)[0].ToDate() > emissao) c.push_back({"DataPrimCompra", emissao});
-  if (!inf || (*inf)[1].IsNull() || (*inf)[1].ToDouble() < total) {
-    c.push_back({"ValorMaiorCompra", total});
-    c.push_back({"DataMaiorCompra", emissao});
+  // The client's purchase figures: a fault here does not stop the import.
+  try {
+    const double total = t.vNF;
+    const auto inf = sql::Primeira(
+        fb, "SELECT DataPrimCompra, ValorMaiorCompra, ValorMaiorAcum FROM CadClientesInfCom WHERE CodCliente = ?",
+        {cli.codigo});
+    sql::Campos c{{"ValorUltCompra", total}, {"DataUltCompra", Dia(nf.Ide.dEmi)}};
+    if (!inf || (*inf)[0].IsNull() || (*inf)[0].ToDate() > emissao) c.push_back({"DataPrimCompra", emissao});
+    if (!inf || (*inf)[1].IsNull() || (*inf)[1].ToDouble() < total) {
+      c.push_back({"ValorMaiorCompra", total});
+      c.push_back({"DataMaiorCompra", emissao});
+    }
+    if (!inf || (*inf)[2].IsNull()) c.push_back({"ValorMaiorAcum", total});
+    sql::GravaLinha(fb, "CadClientesInfCom", {{"CodCliente", cli.codigo}}, c);
+  } catch (const std::exception&) {
   }
-  if (!inf || (*inf)[2].IsNull()) c.push_back({"ValorMaiorAcum", total});
-  sql::GravaLinha(fb, "CadClientesInfCom", {{"CodCliente", cli.codigo}}, c);
 
   // The source file beside them (a failed copy is not an error).
   fs::copy_file(origem, pasta / origem.filename(), fs::copy_options::overwrite_existing, ec);
