@@ -22,6 +22,7 @@
 #include "core/text/text_routines.h"
 #include "invoicing/register/events/cancel_event.h"
 #include "invoicing/register/data/register_listing.h"
+#include "invoicing/register/forms/nfsaida_importar_form.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
@@ -318,7 +319,7 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
   ImportarXMLCCe1->OnClick = [this](TObject*) { ImportarXMLCCe1Click(); };
   HistricoatserNF1->OnClick = [this](TObject*) { HistricoatserNF1Click(); };
   // The import of issued XML files as sales is not in this version.
-  ImportarXML1->OnClick = [](TObject*) { ShowMessage("Função não disponível nesta versão."); };
+  ImportarXML1->OnClick = [this](TObject*) { ImportarXML1Click(); };
   ComboBox1->OnExit = [this](TObject*) {
     if (ComboBox1->Text().empty()) return;
     LabelsZero("R$ 0,00", false);
@@ -610,6 +611,11 @@ void TNFSaidaForm1::SpeedButton6Click() {
     AbreEndereco(url);
   else
     QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::TolerantMode));
+}
+
+void TNFSaidaForm1::ImportarXML1Click() {
+  TNFSaidaImportarForm1 dialogo(this);
+  dialogo.ShowModal();
 }
 
 void TNFSaidaForm1::ImportarXMLCCe1Click() {

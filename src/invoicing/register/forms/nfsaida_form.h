@@ -92,6 +92,8 @@ class TNFSaidaForm1 : public ui::TForm {
   void F4Relatorios();
   void F6Exportacoes();
   void ImportarXMLCCe1Click();
+  // "Importar XML NFe": the import dialog, modal, made for this use.
+  void ImportarXML1Click();
   void SpeedButton6Click();
 
   // The list of the current kind (TbNFSaida or TbNFSaida2), open or not.
@@ -140,6 +142,9 @@ inline TNFSaidaForm1* NFSaidaForm1 = nullptr;
 
 // The folder of the document at hand, with its closing separator (Windows spelling).
 inline std::string PastaXMLAtual;
+
+// The DANFE PDF of a stored NF-e through the fiscal data module's printer.
+bool DANFEPDFPadrao(const std::filesystem::path& xml, const std::string& tipo, const std::filesystem::path& destino);
 
 // The status query of an NF-e at SEFAZ through the fiscal data module, with
 // the company's certificate (its password opened from the secret box);

@@ -37,7 +37,6 @@ using namespace quinvo::ui;
 namespace {
 
 // The operations of the keys that this version does not carry yet.
-void Indisponivel() { ShowMessage("Função não disponível nesta versão."); }
 
 // The situations of an NF-e that SEFAZ authorised (or denied): deleting
 // such a sale asks first and leaves an audit row.

@@ -7,6 +7,79 @@ namespace quinvo::sales::entry {
 
 namespace sql = registries::sql;
 
+std::vector<std::pair<std::string, sql::Columns>> LinhasIBSCBSImportadas(db::Connection& principal,
+                                                                          const IBSCBSImportado& b,
+                                                                          const sql::Columns& chave) {
+  std::vector<std::pair<std::string, sql::Columns>> out;
+  db::Value id_cst, id_class;
+  if (auto c = sql::First(principal, "SELECT ID FROM TabelaCSTIBSCBS WHERE CSTIBSCBS = ?", {b.CST})) id_cst = (*c)[0];
+  if (auto c = sql::First(principal, "SELECT ID FROM TabelaClassTrib WHERE CSTIBSCBS = ? AND CCLASSTRIB = ?",
+                          {b.CST, b.cClassTrib}))
+    id_class = (*c)[0];
+  sql::Columns cols = chave;
+  auto mais = [&cols](const char* nome, db::Value v) { cols.emplace_back(nome, std::move(v)); };
+  mais("CST", b.CST);
+  mais("ID_CST", id_cst);
+  mais("cClassTrib", sql::OrNull(b.cClassTrib));
+  mais("ID_cClassTrib", id_class);
+  mais("gIBSCBS_vBC", b.vBC);
+  mais("gIBSUF_pIBSUF", b.pIBSUF);
+  mais("gIBSUF_gDif_pDif", b.pDifUF);
+  mais("gIBSUF_gDif_vDif", b.vDifUF);
+  mais("gIBSUF_gDevTrib_vDevTrib", b.vDevTribUF);
+  mais("gIBSUF_gRed_pRedAliq", b.pRedAliqUF);
+  mais("gIBSUF_gRed_pAliqEfet", b.pAliqEfetUF);
+  mais("gIBSUF_vIBSUF", b.vIBSUF);
+  mais("gIBSMun_pIBSMun", b.pIBSMun);
+  mais("gIBSMun_gDif_pDif", b.pDifMun);
+  mais("gIBSMun_gDif_vDif", b.vDifMun);
+  mais("gIBSMun_gDevTrib_vDevTrib", b.vDevTribMun);
+  mais("gIBSMun_gRed_pRedAliq", b.pRedAliqMun);
+  mais("gIBSMun_gRed_pAliqEfet", b.pAliqEfetMun);
+  mais("gIBSMun_vIBSMun", b.vIBSMun);
+  mais("gCBS_pCBS", b.pCBS);
+  mais("gCBS_pDif", b.pDifCBS);
+  mais("gCBS_vDif", b.vDifCBS);
+  mais("gCBS_vDevTrib", b.vDevTribCBS);
+  mais("gCBS_pRedAliq", b.pRedAliqCBS);
+  mais("gCBS_pAliqEfet", b.pAliqEfetCBS);
+  mais("gCBS_vCBS", b.vCBS);
+  if (!b.CSTReg.empty()) mais("CSTReg", b.CSTReg);
+  mais("cClassTribReg", sql::OrNull(b.cClassTribReg));
+  mais("pAliqEfetRegIBSUF", b.pAliqEfetRegIBSUF);
+  mais("vTribRegIBSUF", b.vTribRegIBSUF);
+  mais("pAliqEfetRegIBSMun", b.pAliqEfetRegIBSMun);
+  mais("vTribRegIBSMun", b.vTribRegIBSMun);
+  mais("pAliqEfetRegCBS", b.pAliqEfetRegCBS);
+  mais("vTribRegCBS", b.vTribRegCBS);
+  mais("cAtivSN", sql::OrNull(b.cAtivSN));
+  mais("pIBSSN", b.pIBSSN);
+  mais("vIBSSN", b.vIBSSN);
+  mais("pCBSSN", b.pCBSSN);
+  mais("vCBSSN", b.vCBSSN);
+  out.emplace_back("VendasItensIBSCBS", std::move(cols));
+  if (const auto& g = b.compra_gov) {
+    sql::Columns c = chave;
+    const char* nomes[] = {"pIBSUF", "vIBSUF", "pIBSMun", "vIBSMun", "pCBS", "vCBS"};
+    for (int k = 0; k < 6; ++k) c.emplace_back(nomes[k], (*g)[static_cast<size_t>(k)]);
+    out.emplace_back("VendasItensCompraGov", std::move(c));
+  }
+  if (const auto& p = b.cred_pres_ibs) {
+    sql::Columns c = chave;
+    const char* nomes[] = {"pCredPres", "vCredPres", "vCredPresCondSus"};
+    for (int k = 0; k < 3; ++k) c.emplace_back(nomes[k], (*p)[static_cast<size_t>(k)]);
+    out.emplace_back("VendasItensCredPresIBS", std::move(c));
+  }
+  if (const auto& z = b.zfm) {
+    sql::Columns c = chave;
+    c.emplace_back("competApur", z->competApur.year > 0 ? db::Value(z->competApur) : db::Value());
+    c.emplace_back("tpCredPresIBSZFM", z->tpCredPresIBSZFM);
+    c.emplace_back("vCredPresIBSZFM", z->vCredPresIBSZFM);
+    out.emplace_back("VendasItensCredPresIBSZFM", std::move(c));
+  }
+  return out;
+}
+
 int GravarItensImportados(db::Connection& principal, db::Connection& local, std::vector<ItemImportado> itens) {
   sql::Transaction tx(local);
   db::Table linhas;
@@ -19,75 +92,10 @@ int GravarItensImportados(db::Connection& principal, db::Connection& local, std:
   }
   for (const ItemImportado& r : itens) {
     if (!r.ibscbs) continue;
-    const IBSCBSImportado& b = *r.ibscbs;
     const vendas::ItemVendaTMP& i = r.item;
-    db::Value id_cst, id_class;
-    if (auto c = sql::First(principal, "SELECT ID FROM TabelaCSTIBSCBS WHERE CSTIBSCBS = ?", {b.CST})) id_cst = (*c)[0];
-    if (auto c = sql::First(principal, "SELECT ID FROM TabelaClassTrib WHERE CSTIBSCBS = ? AND CCLASSTRIB = ?",
-                            {b.CST, b.cClassTrib}))
-      id_class = (*c)[0];
     const sql::Columns chave = {{"NumeroLanc", i.NumeroLanc}, {"CodGrupo", i.CodGrupo}, {"CodProduto", i.CodProduto}};
-    sql::Columns cols = chave;
-    auto mais = [&cols](const char* nome, db::Value v) { cols.emplace_back(nome, std::move(v)); };
-    mais("CST", b.CST);
-    mais("ID_CST", id_cst);
-    mais("cClassTrib", sql::OrNull(b.cClassTrib));
-    mais("ID_cClassTrib", id_class);
-    mais("gIBSCBS_vBC", b.vBC);
-    mais("gIBSUF_pIBSUF", b.pIBSUF);
-    mais("gIBSUF_gDif_pDif", b.pDifUF);
-    mais("gIBSUF_gDif_vDif", b.vDifUF);
-    mais("gIBSUF_gDevTrib_vDevTrib", b.vDevTribUF);
-    mais("gIBSUF_gRed_pRedAliq", b.pRedAliqUF);
-    mais("gIBSUF_gRed_pAliqEfet", b.pAliqEfetUF);
-    mais("gIBSUF_vIBSUF", b.vIBSUF);
-    mais("gIBSMun_pIBSMun", b.pIBSMun);
-    mais("gIBSMun_gDif_pDif", b.pDifMun);
-    mais("gIBSMun_gDif_vDif", b.vDifMun);
-    mais("gIBSMun_gDevTrib_vDevTrib", b.vDevTribMun);
-    mais("gIBSMun_gRed_pRedAliq", b.pRedAliqMun);
-    mais("gIBSMun_gRed_pAliqEfet", b.pAliqEfetMun);
-    mais("gIBSMun_vIBSMun", b.vIBSMun);
-    mais("gCBS_pCBS", b.pCBS);
-    mais("gCBS_pDif", b.pDifCBS);
-    mais("gCBS_vDif", b.vDifCBS);
-    mais("gCBS_vDevTrib", b.vDevTribCBS);
-    mais("gCBS_pRedAliq", b.pRedAliqCBS);
-    mais("gCBS_pAliqEfet", b.pAliqEfetCBS);
-    mais("gCBS_vCBS", b.vCBS);
-    if (!b.CSTReg.empty()) mais("CSTReg", b.CSTReg);
-    mais("cClassTribReg", sql::OrNull(b.cClassTribReg));
-    mais("pAliqEfetRegIBSUF", b.pAliqEfetRegIBSUF);
-    mais("vTribRegIBSUF", b.vTribRegIBSUF);
-    mais("pAliqEfetRegIBSMun", b.pAliqEfetRegIBSMun);
-    mais("vTribRegIBSMun", b.vTribRegIBSMun);
-    mais("pAliqEfetRegCBS", b.pAliqEfetRegCBS);
-    mais("vTribRegCBS", b.vTribRegCBS);
-    mais("cAtivSN", sql::OrNull(b.cAtivSN));
-    mais("pIBSSN", b.pIBSSN);
-    mais("vIBSSN", b.vIBSSN);
-    mais("pCBSSN", b.pCBSSN);
-    mais("vCBSSN", b.vCBSSN);
-    sql::Insert(local, "VendasItensIBSCBS", cols);
-    if (const auto& g = b.compra_gov) {
-      sql::Columns c = chave;
-      const char* nomes[] = {"pIBSUF", "vIBSUF", "pIBSMun", "vIBSMun", "pCBS", "vCBS"};
-      for (int k = 0; k < 6; ++k) c.emplace_back(nomes[k], (*g)[static_cast<size_t>(k)]);
-      sql::Insert(local, "VendasItensCompraGov", c);
-    }
-    if (const auto& p = b.cred_pres_ibs) {
-      sql::Columns c = chave;
-      const char* nomes[] = {"pCredPres", "vCredPres", "vCredPresCondSus"};
-      for (int k = 0; k < 3; ++k) c.emplace_back(nomes[k], (*p)[static_cast<size_t>(k)]);
-      sql::Insert(local, "VendasItensCredPresIBS", c);
-    }
-    if (const auto& z = b.zfm) {
-      sql::Columns c = chave;
-      c.emplace_back("competApur", z->competApur.year > 0 ? db::Value(z->competApur) : db::Value());
-      c.emplace_back("tpCredPresIBSZFM", z->tpCredPresIBSZFM);
-      c.emplace_back("vCredPresIBSZFM", z->vCredPresIBSZFM);
-      sql::Insert(local, "VendasItensCredPresIBSZFM", c);
-    }
+    for (const auto& [tabela, colunas] : LinhasIBSCBSImportadas(principal, *r.ibscbs, chave))
+      sql::Insert(local, tabela, colunas);
   }
   tx.Commit();
   return static_cast<int>(itens.size());

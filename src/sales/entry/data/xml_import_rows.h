@@ -1,8 +1,11 @@
 #pragma once
 // The items read from an NF-e XML file written into the sale's work tables.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "registries/common/sql_rows.h"
 #include "sales/entry/xml/xml_import.h"
 
 namespace quinvo::sales::entry {
@@ -12,5 +15,11 @@ namespace quinvo::sales::entry {
 // and class looked up in the main database; one transaction on the work
 // database. Returns the lines written.
 int GravarItensImportados(db::Connection& principal, db::Connection& local, std::vector<ItemImportado> itens);
+
+// The IBS/CBS rows of one imported item: each table with its columns, the
+// item's key columns `chave` first; the IDs of the CST and class looked up
+// in the main database (null when the code has no row).
+std::vector<std::pair<std::string, registries::sql::Columns>> LinhasIBSCBSImportadas(
+    db::Connection& principal, const IBSCBSImportado& b, const registries::sql::Columns& chave);
 
 }  // namespace quinvo::sales::entry
