@@ -30,8 +30,8 @@ const std::set<std::string> kAguardando = {
     // Incoming invoices.
     "TNFEntradaForm1",
     // Invoice maintenance: cancel, void numbers, resend, correction letter,
-    // cargo manifest (MDF-e), CT-e disagreement, the outgoing invoice list.
-    "TMenuManifestoCargaForm1", "TManifestoCargaForm1", "TNFSaidaForm1",
+    // CT-e disagreement, the outgoing invoice list.
+    "TNFSaidaForm1",
     // SPED and the tax assessments.
     "TGerarSpedFiscalMenuForm1", "TGerarSpedPISCOFINSMenuForm1", "TApuracoesForm1",
     // Reports.
