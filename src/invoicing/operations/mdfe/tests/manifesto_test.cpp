@@ -168,27 +168,9 @@ TEST_F(ManifestoBanco, ACompanyWithoutItsCounterRowStartsAtOne) {
   EXPECT_EQ(Texto("SELECT NumeroMDFe FROM NumeroMDFe WHERE CodEmpresa = 1"), "1");
 }
 
-// An authorised manifest of the double, as a processed file.
-std::string ManifestoAutorizado(mdfe::TFiscMDFe& comp, int numero) {
-  comp.Manifestos().Clear();
-  auto& m = comp.Manifestos().Add();
-  mdfe::test::PreencherRodoviario(m.MDFe());
-  m.MDFe().Ide.nMDF = numero;
-  m.MDFe().Ide.cMDF = 7000 + numero;
-  EXPECT_TRUE(comp.Enviar(1));
-  return m.XMLOriginal();
-}
-
 TEST_F(ManifestoBanco, AnImportIsRecordedOncePerCompanyAndNumber) {
   auto& comp = *MD_Comum->FiscMDFe1;
-  comp.Configuracoes().Certificados().SetDadosPFX("");
-  comp.Configuracoes().Certificados().SetNumeroSerie(invoicing::test::SerieCertificado);
-  comp.Configuracoes().Certificados().SetSenha(invoicing::test::kSenhaCertificado);
-  comp.Configuracoes().Arquivos().SetPathSchemas(schema_sets::File("mdfe/v3_0"));
-  comp.Configuracoes().Geral().SetSSLLib(dfe::libWinCrypt);
-  comp.Configuracoes().WebServices().SetUF("SP");
-  comp.Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
-  const std::string xml = ManifestoAutorizado(comp, 88);
+  const std::string xml = ManifestoAutorizado(88);
   const fs::path arquivo = raiz_ / "importar-mdfe.xml";
   std::ofstream(arquivo) << xml;
   EXPECT_EQ(ImportaMDFe(Conn(), 1, comp, arquivo.string()), ResultadoImportacao::Importado);

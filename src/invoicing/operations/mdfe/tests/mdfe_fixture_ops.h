@@ -93,7 +93,9 @@ class BancoMDFe : public ::testing::Test {
     cfg.WebServices().TimeZoneConf.SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzPCN);
     cfg.Arquivos().SetIniServicos((*dir_ / "servicos.ini").string());
     cfg.Arquivos().PathEvento = (raiz_ / "eventos").string();
-    TextoEmpresa = invoicing::test::Empresa().Texto();
+    invoicing::test::Empresa e;
+    e.Campo(86, "5");  // TLS 1.2
+    TextoEmpresa = e.Texto();
   }
   void TearDown() override {
     if (MD_Comum) {
@@ -119,6 +121,13 @@ class BancoMDFe : public ::testing::Test {
     return ultimo;
   }
 
+  // The manifests the double received so far.
+  static size_t Recepcoes() {
+    size_t n = 0;
+    if (fs::exists(*dir_ / "copias"))
+      for (const auto& e : fs::directory_iterator(*dir_ / "copias")) n += e.path().string().ends_with("-MDFe.xml");
+    return n;
+  }
   db::Connection& Conn() { return banco_->Conexao(); }
   void Exec(const std::string& sql, std::initializer_list<db::Value> v = {}) { registries::sql::Run(Conn(), sql, v); }
   std::string Texto(const std::string& sql, std::initializer_list<db::Value> v = {}) {
@@ -137,6 +146,34 @@ class BancoMDFe : public ::testing::Test {
                                     {numero, cliente, situacao});
     Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (?, ?, '135260000000001')",
          {(*r)[0], ChaveNFe(numero)});
+  }
+
+  // The component set as the screens set it, for a manifest sent directly.
+  void PreparaComponente() {
+    auto& comp = *MD_Comum->FiscMDFe1;
+    comp.Configuracoes().Certificados().SetNumeroSerie(invoicing::test::SerieCertificado);
+    comp.Configuracoes().Certificados().SetSenha(invoicing::test::kSenhaCertificado);
+    comp.Configuracoes().Arquivos().SetPathSchemas(schema_sets::File("mdfe/v3_0"));
+    comp.Configuracoes().Arquivos().SetPathSalvar((raiz_ / "TMP").string());
+    comp.Configuracoes().Geral().SetSSLLib(dfe::libWinCrypt);
+    comp.Configuracoes().WebServices().SetUF("SP");
+    comp.Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
+  }
+  // A manifest `numero` authorised by the double (unloading in 3550308);
+  // its processed XML.
+  std::string ManifestoAutorizado(int numero) {
+    PreparaComponente();
+    auto& comp = *MD_Comum->FiscMDFe1;
+    comp.Manifestos().Clear();
+    auto& m = comp.Manifestos().Add();
+    mdfe::test::PreencherRodoviario(m.MDFe());
+    m.MDFe().Ide.nMDF = numero;
+    // The double remembers keys for the whole run: a code of each run's own.
+    static int codigo = 1000000 + ::getpid() % 1000 * 1000;
+    m.MDFe().Ide.cMDF = ++codigo;
+    m.MDFe().infDoc.infMunDescarga[0].cMunDescarga = 3550308;
+    EXPECT_TRUE(comp.Enviar(1));
+    return m.XMLOriginal();
   }
 
   static net::testing::ScriptServer* servidor_;
