@@ -183,7 +183,7 @@ TEST_F(ManifestoBanco, AnImportIsRecordedOncePerCompanyAndNumber) {
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM ManifestoCarga"), "2");
   // The counter is left alone.
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM NumeroMDFe"), "0");
-  std::ofstream(SaidaMDFe() / (comp.Manifestos()[0].NumID() + "-mdfe.xml")) << xml;
+  Guarda("importado-" + comp.Manifestos()[0].NumID() + "-mdfe.xml", xml);
 }
 
 TEST_F(ManifestoBanco, AnImportRefusesDocumentTypesAndOversizedFiles) {

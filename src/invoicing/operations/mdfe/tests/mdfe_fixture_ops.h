@@ -21,6 +21,7 @@
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "mdfe/component/fisc_mdfe.h"
+#include "mdfe/component/web_services.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/script_server.h"
 #include "platform/os/paths.h"
@@ -121,6 +122,19 @@ class BancoMDFe : public ::testing::Test {
     return ultimo;
   }
 
+  // A document as sent or kept, under test-output/fiscal-ops/mdfe with the
+  // test CA beside it.
+  static void Guarda(const std::string& nome, const std::string& texto) {
+    pki_t::WriteFile(SaidaMDFe() / "ca.pem", pki_t::TestPki::Shared().ca_pem());
+    std::ofstream(SaidaMDFe() / nome, std::ios::binary) << texto;
+  }
+  // The last event request of the component and its processed event.
+  static void GuardaEvento(const std::string& chave, const std::string& tipo) {
+    auto& ev = MD_Comum->FiscMDFe1->EventoMDFe();
+    Guarda(chave + "-" + tipo + "-pedEventoMDFe.xml", ev.XmlEnvio);
+    if (ev.Evento.Count() > 0 && !ev.Evento[0].RetInfEvento.XML.empty())
+      Guarda(chave + "-" + tipo + "-procEventoMDFe.xml", ev.Evento[0].RetInfEvento.XML);
+  }
   // The manifests the double received so far.
   static size_t Recepcoes() {
     size_t n = 0;

@@ -108,8 +108,8 @@ TEST_F(FormsMDFe, AManifestFromTheNFeToItsRecordedAuthorisationAndItsClosing) {
   EXPECT_EQ(mdfe::test::Validar(xml, "procMDFe_v3.00.xsd"), "");
   EXPECT_TRUE(fs::exists(PastaEmpresa() / "MDFe121-mdfe.pdf"));
   EXPECT_FALSE(fs::exists(PastaEmpresa() / (chave + "-mdfe.pdf")));
-  mdfe::test::Guardar(chave + "-mdfe.xml", xml);
-  std::ofstream(SaidaMDFe() / (chave + "-mdfe.xml"), std::ios::binary) << xml;
+  Guarda(chave + "-mdfe.xml", xml);
+  Guarda(chave + "-MDFe-enviado.xml", MD_Comum->FiscMDFe1->WebServices().Enviar.MsgUnZip);
   fs::copy_file(PastaEmpresa() / "MDFe121-mdfe.pdf", SaidaMDFe() / (chave + "-mdfe.pdf"),
                 fs::copy_options::overwrite_existing);
   // The form is ready for the next manifest and the NF-e are taken.
@@ -137,6 +137,7 @@ TEST_F(FormsMDFe, AManifestFromTheNFeToItsRecordedAuthorisationAndItsClosing) {
   EXPECT_NE(evento.find("<tpEvento>110112</tpEvento>"), std::string::npos);
   EXPECT_NE(evento.find("<cUF>35</cUF>"), std::string::npos);
   EXPECT_NE(evento.find("<cMun>3550308</cMun>"), std::string::npos);
+  GuardaEvento(chave, "110112");
   // A closed manifest neither closes nor cancels again.
   q.SpeedButton1->SetEnabled(true);
   Click(q.SpeedButton1);
@@ -237,6 +238,7 @@ TEST_F(FormsMDFe, CancellingWritesTheKeptXMLBackAndPrintsTheMark) {
   EXPECT_TRUE(fs::exists(PastaEmpresa() / (chave + "-mdfe.xml")));
   EXPECT_NE(UltimoEvento().find("<tpEvento>110111</tpEvento>"), std::string::npos);
   EXPECT_NE(UltimoEvento().find("<xJust>CARGA DEVOLVIDA</xJust>"), std::string::npos);
+  GuardaEvento(chave, "110111");
   auto* damdfe = DAMDFeDoComponente(*MD_Comum->FiscMDFe1);
   Click(q.SpeedButton5);
   EXPECT_NE(damdfe->UltimaImpressao.find("MDF-e CANCELADO"), std::string::npos);
