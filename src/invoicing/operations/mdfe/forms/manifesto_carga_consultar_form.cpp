@@ -99,13 +99,19 @@ TManifestoCargaConsultarForm1::TManifestoCargaConsultarForm1(TComponent* owner)
   DBGrid1->SetBounds(8, 96, 884, 270);
   DBGrid1->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
                        dgAlwaysShowSelection});
-  for (const auto& [campo, titulo_coluna] :
-       {std::pair{"NumeroMDFe", "Número MDFe"}, std::pair{"NumeroNFe", "Número NFe"},
-        std::pair{"ChaveAcesso", "Chave Acesso MDFe"}, std::pair{"DataEmissao", "Data de Emissão"},
-        std::pair{"DataEncerramento", "Data Encerramento"}, std::pair{"DataCancelamento", "Data Cancelamento"}}) {
+  struct Coluna {
+    const char* campo;
+    const char* titulo;
+    int largura;
+  };
+  for (const Coluna& k : {Coluna{"NumeroMDFe", "Número MDFe", 85}, Coluna{"NumeroNFe", "Número NFe", 150},
+                          Coluna{"ChaveAcesso", "Chave Acesso MDFe", 300}, Coluna{"DataEmissao", "Data de Emissão", 110},
+                          Coluna{"DataEncerramento", "Data Encerramento", 110},
+                          Coluna{"DataCancelamento", "Data Cancelamento", 110}}) {
     auto* c = DBGrid1->Columns().Add();
-    c->FieldName = campo;
-    c->Title.Caption = titulo_coluna;
+    c->FieldName = k.campo;
+    c->Title.Caption = k.titulo;
+    c->Width = k.largura;
   }
   DBGrid1->SetDataSource(fonte_);
   DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {

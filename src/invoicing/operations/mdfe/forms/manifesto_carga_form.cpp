@@ -185,6 +185,12 @@ TManifestoCargaForm1::TManifestoCargaForm1(TComponent* owner)
   DBGrid1 = new TDBGrid(this, "DBGrid1", p1);
   DBGrid1->SetBounds(8, 330, 790, 224);
   DBGrid1->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect});
+  for (const auto& [campo, largura] : {std::pair{"chNFe", 380}, std::pair{"cMunDescarga", 110}, std::pair{"xMunDescarga", 250}}) {
+    auto* c = DBGrid1->Columns().Add();
+    c->FieldName = campo;
+    c->Title.Caption = campo;
+    c->Width = largura;
+  }
   DBGrid1->SetDataSource(fonte_trabalho_);
 
   TWinControl* p2 = TabGerar;
