@@ -27,9 +27,6 @@ const std::set<std::string> kAguardando = {
     "TCadFuncionarios1Form1",
     // Incoming invoices.
     "TNFEntradaForm1",
-    // Invoice maintenance: cancel, void numbers, resend, correction letter,
-    // cargo manifest (MDF-e), CT-e disagreement, the outgoing invoice list.
-    "TMenuManifestoCargaForm1", "TManifestoCargaForm1",
     // SPED and the tax assessments.
     "TGerarSpedFiscalMenuForm1", "TGerarSpedPISCOFINSMenuForm1", "TApuracoesForm1",
     // Reports.

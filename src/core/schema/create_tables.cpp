@@ -236,6 +236,44 @@ class Creator {
       drops();
     }
     if (added_usar_api) FillUsarAPIWS();
+    for (std::string_view c : check.widen) {
+      if (!Contains(cols, c)) continue;
+      const ColumnDef* def = FindColumn(t, c);
+      if (!def) throw Exception("Coluna " + std::string(c) + " sem definição na tabela " + std::string(t.name) + ".");
+      const int modelo = TextLength(def->type);
+      if (modelo > 0 && StoredLength(t.name, c) < modelo) {
+        Exec({"Alter Table " + std::string(t.name) + " Alter Column " + std::string(def->name) + " Type " +
+              std::string(def->type)});
+        result_.changed.push_back(std::string(t.name) + "." + std::string(def->name));
+      }
+    }
+  }
+
+  // The n of "Char(n)" / "Varchar(n)"; 0 for another type.
+  static int TextLength(std::string_view type) {
+    const auto open = type.find('(');
+    if (open == std::string_view::npos) return 0;
+    int n = 0;
+    for (std::size_t i = open + 1; i < type.size() && type[i] >= '0' && type[i] <= '9'; ++i) n = n * 10 + (type[i] - '0');
+    return n;
+  }
+
+  // The character length of a stored column (0 when unknown).
+  int StoredLength(std::string_view table, std::string_view column) {
+    auto upper = [](std::string_view s) {
+      std::string u(s);
+      for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      return u;
+    };
+    auto st = conn_.Prepare(
+        "select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f "
+        "on f.rdb$field_name = rf.rdb$field_source where rf.rdb$relation_name = ? and rf.rdb$field_name = ?");
+    st->Bind(0, db::Value(upper(table)));
+    st->Bind(1, db::Value(upper(column)));
+    st->Execute();
+    std::vector<db::Value> row;
+    if (!st->Fetch(row) || row.empty() || row[0].IsNull()) return 0;
+    return static_cast<int>(row[0].ToInt64());
   }
 
   // Every existing slip configuration starts without the bank's web API.

@@ -43,6 +43,8 @@ struct ColumnCheck {
   std::vector<std::string_view> drop = {};  // dropped when present, in this order
   bool drops_first = false;
   std::string_view edition = {};       // "PedidoWeb": only with the web-order tables
+  // Text columns given the model's (longer) type when stored shorter.
+  std::vector<std::string_view> widen = {};
 };
 const std::vector<ColumnCheck>& ExistingTableChecks();
 

@@ -20,6 +20,8 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
       {"ConfigBoletosAPIWS", {}, {"IDPK"}},
       {"ConfigBoletosAPICred", {"TokenTemporario"}, {"IDPK"}, true},
       {"ConfigBoletosWSCred", {}, {"IDPK"}},
+      // The NF-e numbers of a manifest, joined by "|", outgrew Char(54).
+      {"ManifestoCarga", {}, {}, false, {}, {"NumeroNFe"}},
       {"NumeroNF", {"NumeroNFSeNacional"}},
       {"PedidosML",
        {"Etapa", "RazaoSocia", "IndIEDest", "IE", "CNPJCPF", "Endereco", "Numero", "Complemento", "Bairro",

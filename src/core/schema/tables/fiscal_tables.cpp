@@ -156,7 +156,7 @@ void FiscalTables(TableList& out) {
       .name = "ManifestoCarga",
       .columns = {
           {"NumManifesto", "Integer"}, {"CodEmpresa", "Integer"}, {"NumeroMDFe", "Integer"},
-          {"NumeroNFe", "Char(54)"}, {"ChaveAcesso", "Char(54)"}, {"Protocolo", "Char(24)"},
+          {"NumeroNFe", "Varchar(400)"}, {"ChaveAcesso", "Char(54)"}, {"Protocolo", "Char(24)"},
           {"DataEmissao", "Timestamp"}, {"DataEncerramento", "Date"}, {"DataCancelamento", "Date"},
           {"Status", "Char(2)"},
       },

@@ -158,6 +158,28 @@ TEST_P(CreateTablesTest, ExistingTablesGetMissingColumnsAndLoseObsoleteOnes) {
             (std::set<std::string>{"1:N", "2:S"}));
 }
 
+TEST_P(CreateTablesTest, AShortTextColumnOfAnOlderLayoutIsWidenedKeepingItsValues) {
+  Exec({
+      "create table ManifestoCarga (NumManifesto integer, CodEmpresa integer, NumeroMDFe integer, "
+      "NumeroNFe char(54), ChaveAcesso char(54), Protocolo char(24), DataEmissao timestamp, "
+      "DataEncerramento date, DataCancelamento date, Status char(2))",
+      "create index ManifestoCarga_IDX4 on ManifestoCarga (NumeroNFe)",
+      "insert into ManifestoCarga (NumManifesto, NumeroNFe) values (1, '123|4567')",
+  });
+  TableList model{ModelTable("ManifestoCarga")};
+  OpcoesCriacao op;
+  op.tabelas = &model;
+  ResultadoCriacao r = CriaTabelas(Conn(), op);
+  EXPECT_EQ(std::count(r.changed.begin(), r.changed.end(), "ManifestoCarga.NumeroNFe"), 1);
+  const std::string longa(300, '9');
+  const std::string insere = "insert into ManifestoCarga (NumManifesto, NumeroNFe) values (2, '" + longa + "')";
+  Exec({insere.c_str()});
+  EXPECT_EQ(Names(Conn(), "select trim(NumeroNFe) from ManifestoCarga"), (std::set<std::string>{"123|4567", longa}));
+  ResultadoCriacao again = CriaTabelas(Conn(), op);
+  EXPECT_EQ(again.statements, 0);
+  EXPECT_TRUE(again.changed.empty());
+}
+
 TEST(CreateTablesStatements, TriggerAndTableText) {
   const TableDef& t = ModelTable("CadClientes");
   EXPECT_EQ(CreateTriggerStatement(TriggerOf(t), t.name, KeyColumnOf(t), GeneratorOf(t), 0),
@@ -181,6 +203,11 @@ TEST(CreateTablesStatements, TriggerAndTableText) {
   // Every column the checks add is in its table's entry.
   for (const ColumnCheck& c : ExistingTableChecks()) {
     const TableDef& m = ModelTable(c.table);
+    for (std::string_view col : c.widen) {
+      bool found = false;
+      for (const ColumnDef& d : m.columns) found = found || SameText(d.name, col);
+      EXPECT_TRUE(found) << c.table << "." << col;
+    }
     for (std::string_view col : c.add) {
       bool found = false;
       for (const ColumnDef& d : m.columns) found = found || SameText(d.name, col);

@@ -31,10 +31,17 @@ std::string UFDoCodigo(int codigo) {
 }
 
 void BaixarSchemasCTe(const std::string& url, const fs::path& pasta) {
+  BaixarPacoteSchemas(url, pasta,
+                      {kZipSchemasCTe, "O arquivo baixado está vazio.", "O arquivo ZIP não contém schemas.",
+                       "Não foi possível substituir o ZIP anterior."});
+}
+
+void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const PacoteSchemas& pacote) {
+  const std::string kZip = pacote.zip;
   std::error_code ec;
   fs::create_directories(pasta, ec);
-  const fs::path zip = pasta / kZipSchemasCTe;
-  const fs::path download = pasta / (std::string(kZipSchemasCTe) + ".download");
+  const fs::path zip = pasta / kZip;
+  const fs::path download = pasta / (kZip + ".download");
   struct Limpa {
     const fs::path& p;
     ~Limpa() {
@@ -43,6 +50,7 @@ void BaixarSchemasCTe(const std::string& url, const fs::path& pasta) {
     }
   } limpa{download};
   fs::remove(download, ec);
+  if (fs::exists(download)) throw Exception("Não foi possível remover o download temporário anterior.");
   net::HttpClient cliente;
   net::HttpRequest pedido;
   pedido.url = url;
@@ -56,9 +64,9 @@ void BaixarSchemasCTe(const std::string& url, const fs::path& pasta) {
     std::snprintf(texto, sizeof texto, "Erro HTTP %d: ", r.status);
     throw Exception(texto + r.status_text);
   }
-  if (r.body.empty()) throw Exception("O arquivo baixado está vazio.");
-  if (!support::ConteudoConfere(kZipSchemasCTe, r.body))
-    throw Exception(std::string("Arquivo baixado não confere com o resumo SHA-256 esperado: ") + kZipSchemasCTe);
+  if (r.body.empty()) throw Exception(pacote.vazio);
+  if (!support::ConteudoConfere(kZip, r.body))
+    throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + kZip);
   {
     std::ofstream f(download, std::ios::binary | std::ios::trunc);
     f.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
@@ -74,19 +82,21 @@ void BaixarSchemasCTe(const std::string& url, const fs::path& pasta) {
   } catch (const std::exception& e) {
     throw Exception(std::string("O arquivo ZIP é inválido: ") + e.what());
   }
-  if (entradas == 0) throw Exception("O arquivo ZIP não contém schemas.");
-  const fs::path lado = pasta.parent_path() / (".CTe.novo");
+  if (entradas == 0) throw Exception(pacote.sem_arquivos);
+  // Unpacked beside the folder, then swapped in.
+  const fs::path base = pasta.filename().empty() ? pasta.parent_path() : pasta;
+  const fs::path lado = base.parent_path() / ("." + base.filename().string() + ".novo");
   fs::remove_all(lado, ec);
   DescompactarPacote(download, lado);
   for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
     if (!it->is_regular_file()) continue;
     const std::string nome = it->path().filename().string();
-    if (nome == kZipSchemasCTe || nome == std::string(kZipSchemasCTe) + ".download") continue;
+    if (nome == kZip || nome == kZip + ".download") continue;
     std::error_code e;
     if (!fs::remove(it->path(), e) || e) throw Exception("Não foi possível excluir o arquivo: " + nome);
   }
   fs::remove(zip, ec);
-  if (fs::exists(zip)) throw Exception("Não foi possível substituir o ZIP anterior.");
+  if (fs::exists(zip)) throw Exception(pacote.zip_anterior);
   fs::rename(download, zip, ec);
   if (ec) throw Exception("Não foi possível finalizar o download.");
   for (fs::recursive_directory_iterator it(lado), fim; it != fim; ++it) {

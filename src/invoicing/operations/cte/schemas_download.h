@@ -12,6 +12,17 @@ namespace quinvo::invoicing::operations {
 // failure the folder is left as it was.
 void BaixarSchemasCTe(const std::string& url, const std::filesystem::path& pasta);
 
+// The same for any schema package: its file name and the texts of its
+// failures (empty download, archive without files, old package that cannot
+// be removed).
+struct PacoteSchemas {
+  const char* zip;
+  const char* vazio;
+  const char* sem_arquivos;
+  const char* zip_anterior;
+};
+void BaixarPacoteSchemas(const std::string& url, const std::filesystem::path& pasta, const PacoteSchemas& pacote);
+
 // "C:\Quinvo\Schemas\CTe\" and the zip's name.
 inline constexpr const char* kPastaSchemasCTe = "C:\\Quinvo\\Schemas\\CTe\\";
 inline constexpr const char* kZipSchemasCTe = "SchemasCTe.zip";

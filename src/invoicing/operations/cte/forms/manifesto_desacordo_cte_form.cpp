@@ -28,14 +28,6 @@ const core::ModuleRegistration kRegistro{"TManifestoDesacordoCTeForm1",
                                          [](TComponent* o) { return new TManifestoDesacordoCTeForm1(o); }};
 constexpr const char* kTempCTe = "C:\\Quinvo\\TMP\\XMLCTeTemp.xml";
 
-// The SSL types of field 86 by their leading digit (2 when it is not one),
-// in the order the company form lists them.
-constexpr dfe::TSSLType kTiposSSL[] = {dfe::LT_all,    dfe::LT_SSLv2,   dfe::LT_SSLv3, dfe::LT_TLSv1,
-                                       dfe::LT_TLSv1_1, dfe::LT_TLSv1_2, dfe::LT_SSHv2};
-dfe::TSSLType TipoSSL(const std::string& campo) {
-  if (!campo.empty() && campo[0] >= '0' && campo[0] <= '6') return kTiposSSL[campo[0] - '0'];
-  return kTiposSSL[2];
-}
 }  // namespace
 
 TManifestoDesacordoCTeForm1::TManifestoDesacordoCTeForm1(TComponent* owner)

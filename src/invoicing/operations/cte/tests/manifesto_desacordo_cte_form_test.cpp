@@ -21,6 +21,7 @@
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "invoicing/operations/cte/forms/manifesto_desacordo_cte_form.h"
 #include "invoicing/operations/cte/schemas_download.h"
+#include "invoicing/operations/cte/tests/file_store.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mail_servers.h"
@@ -185,17 +186,8 @@ class SchemasCTe : public ::testing::Test {
   void SetUp() override {
     raiz_ = Saida("root") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(raiz_);
-    fs::create_directories(raiz_ / "loja");
     paths::SetRoot(raiz_);
-    auto [cert, key] = net::testing::WriteServerCertificate(raiz_ / "tls");
-    pki_t::WriteFile(raiz_ / "tls" / "ca.pem", pki_t::TestPki::Shared().ca_pem());
-    net::testing::MockOptions o;
-    o.cert_file = cert;
-    o.key_file = key;
-    o.answers_dir = (raiz_ / "loja").string();
-    loja_ = std::make_unique<net::testing::MockServer>(o);
-    setenv("QUINVO_CFG_ENDERECOREPOSITORIO", loja_->Url("/path").c_str(), 1);
-    setenv("QUINVO_CFG_CAREPOSITORIO", (raiz_ / "tls" / "ca.pem").c_str(), 1);
+    loja_ = std::make_unique<test::LojaDeTeste>(raiz_);
     pasta_ = raiz_ / "Schemas" / "CTe";
     fs::create_directories(pasta_ / "sub");
     std::ofstream(pasta_ / "velho_v3.00.xsd") << "velho";
@@ -203,8 +195,6 @@ class SchemasCTe : public ::testing::Test {
   }
   void TearDown() override {
     loja_.reset();
-    for (const char* n : {"QUINVO_CFG_ENDERECOREPOSITORIO", "QUINVO_CFG_CAREPOSITORIO", "QUINVO_CFG_DIGESTOSESPERADOS"})
-      unsetenv(n);
     paths::ResetRoot();
   }
   void Publica(const std::string& conteudo) {
@@ -219,7 +209,7 @@ class SchemasCTe : public ::testing::Test {
     return s.LastText();
   }
   fs::path raiz_, pasta_;
-  std::unique_ptr<net::testing::MockServer> loja_;
+  std::unique_ptr<test::LojaDeTeste> loja_;
 };
 
 TEST_F(SchemasCTe, ANotFoundPackageLeavesTheFolderAsItWas) {

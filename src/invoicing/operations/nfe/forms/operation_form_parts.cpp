@@ -19,6 +19,13 @@ using namespace quinvo::ui;
 
 std::string CampoEmpresa(int n) { return ExtraiCampo(n, "|", TextoEmpresa); }
 
+dfe::TSSLType TipoSSL(const std::string& campo) {
+  static constexpr dfe::TSSLType kTipos[] = {dfe::LT_all,    dfe::LT_SSLv2,   dfe::LT_SSLv3, dfe::LT_TLSv1,
+                                             dfe::LT_TLSv1_1, dfe::LT_TLSv1_2, dfe::LT_SSHv2};
+  if (!campo.empty() && campo[0] >= '0' && campo[0] <= '6') return kTipos[campo[0] - '0'];
+  return kTipos[2];
+}
+
 void ConfiguraCertificado(dfe::TFiscDFe& comp) {
   const std::string modo = CampoEmpresa(87);
   if (!modo.empty() && modo != "2") {

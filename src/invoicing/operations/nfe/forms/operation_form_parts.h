@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/ssl/ssl_types.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::dfe {
@@ -21,6 +22,9 @@ std::string CampoEmpresa(int n);
 // Field 87 filled and not "2": password (field 88) and serial (field 89) on
 // the component; otherwise the user picks the certificate.
 void ConfiguraCertificado(dfe::TFiscDFe& comp);
+// The SSL type of field 86 by its leading digit (2 when it is not one), in
+// the order the company form lists them.
+dfe::TSSLType TipoSSL(const std::string& campo);
 
 // A labelled edit box at (x, y).
 ui::TEdit* CaixaRotulada(ui::TForm* form, ui::TWinControl* pai, const std::string& nome, const std::string& rotulo,

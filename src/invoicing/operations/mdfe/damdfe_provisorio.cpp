@@ -1,0 +1,57 @@
+// The MDF-e component's header goes before any Qt header (see md_comum.h).
+#include "mdfe/component/fisc_mdfe.h"
+
+#include "invoicing/operations/mdfe/damdfe_provisorio.h"
+
+#include <filesystem>
+
+#include "invoicing/operations/nfe/forms/operation_form_parts.h"
+#include "platform/os/paths.h"
+
+namespace quinvo::invoicing::operations {
+
+std::string TextoDAMDFe(const mdfe::TManifesto& m, bool cancelada, bool encerrado) {
+  std::string marca;
+  if (cancelada)
+    marca = "MDF-e CANCELADO";
+  else if (encerrado)
+    marca = "MDF-e ENCERRADO";
+  else if (m.MDFe().procMDFe.nProt.empty())
+    marca = "MDF-E NÃO ENVIADO PARA SEFAZ";
+  std::string texto = "DAMDFE " + m.NumID() + " MDF-e " + std::to_string(m.MDFe().Ide.nMDF);
+  if (!marca.empty()) texto += " " + marca;
+  return texto;
+}
+
+namespace {
+template <class F>
+void CadaManifesto(mdfe::TFiscMDFe* comp, mdfe::TManifesto* um, F&& f) {
+  if (um) return f(*um);
+  if (!comp) return;
+  for (int i = 0; i < comp->Manifestos().Count(); ++i) f(comp->Manifestos()[i]);
+}
+}  // namespace
+
+void TDAMDFeProvisorio::ImprimirDAMDFe(mdfe::TManifesto* MDFe) {
+  CadaManifesto(FiscMDFe(), MDFe, [this](mdfe::TManifesto& m) {
+    ++Impressoes;
+    UltimaImpressao = TextoDAMDFe(m, Cancelada, Encerrado);
+  });
+}
+
+void TDAMDFeProvisorio::ImprimirDAMDFePDF(mdfe::TManifesto* MDFe) {
+  CadaManifesto(FiscMDFe(), MDFe, [this](mdfe::TManifesto& m) {
+    const std::filesystem::path pasta = PathPDF.empty() ? paths::Resolve("C:\\Quinvo\\TMP") : std::filesystem::path(PathPDF);
+    ArquivoPDF = (pasta / (m.NumID() + "-mdfe.pdf")).string();
+    PDFProvisorio(ArquivoPDF, TextoDAMDFe(m, Cancelada, Encerrado));
+  });
+}
+
+TDAMDFeProvisorio* DAMDFeDoComponente(mdfe::TFiscMDFe& comp) {
+  if (comp.DAMDFE()) return dynamic_cast<TDAMDFeProvisorio*>(comp.DAMDFE());
+  auto* d = new TDAMDFeProvisorio(&comp);
+  comp.SetDAMDFE(d);
+  return d;
+}
+
+}  // namespace quinvo::invoicing::operations

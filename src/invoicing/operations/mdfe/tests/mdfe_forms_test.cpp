@@ -1,0 +1,360 @@
+// The MDF-e screens through their controls against the loopback SEFAZ
+// double: the issue from the NF-e to the recorded authorisation, the query
+// with closing, cancellation and print, the registries and the menu.
+#include "invoicing/operations/mdfe/tests/mdfe_fixture_ops.h"
+
+#include "invoicing/operations/mdfe/damdfe_provisorio.h"
+#include "invoicing/operations/mdfe/forms/manifesto_carga_consultar_form.h"
+#include "invoicing/operations/mdfe/forms/manifesto_carga_form.h"
+#include "invoicing/operations/mdfe/forms/menu_manifesto_carga_form.h"
+#include "invoicing/operations/mdfe/forms/registros_mdfe_forms.h"
+#include "invoicing/operations/mdfe/manifesto.h"
+#include "invoicing/operations/nfe/fiscal_files.h"
+#include "platform/base/exception.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::invoicing::operations::test {
+namespace {
+
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+fs::path Telas() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
+  fs::create_directories(p);
+  return p;
+}
+
+fs::path PastaEmpresa() { return paths::Resolve(PastaMDFe(1)); }
+
+class FormsMDFe : public BancoMDFe {
+ protected:
+  // The issue screen with NF-e 123 and 4567 launched and page two filled.
+  void Preenche(TManifestoCargaForm1& f) {
+    for (const char* n : {"123", "4567"}) {
+      f.Edit1->SetText(n);
+      f.Edit1Exit();
+      ASSERT_EQ(f.Edit2->Text(), ChaveNFe(std::stoi(n)));
+      Click(f.Button1);
+    }
+    f.DBLookupComboBox1->UserSelect(0);
+    f.DBLookupComboBox2->UserSelect(0);
+    ui::testing::Pick(f.ComboBox3, "1-TRUCK");
+    ui::testing::Pick(f.ComboBox4, "3-FECHADA");
+    f.Edit3->SetText("12345678");
+    f.Edit6->SetText("1.500,00");
+    ui::testing::Pick(f.ComboBox6, "1-KG");
+    f.Edit7->SetText("350");
+    f.MaskEdit3->SetEditText("12/03/2026");
+    f.MaskEdit4->SetEditText("08:30");
+    f.Edit10->SetText("SP");
+    ui::testing::Pick(f.ComboBox1, "SIM");
+  }
+  void Registros() {
+    Exec("INSERT INTO NumeroMDFe (CodEmpresa, NumeroMDFe) VALUES (1, 120)");
+    Venda(123);
+    Venda(4567, "NF", 11);
+    Exec("INSERT INTO CadVeiculosMDFe (Placa, UF, Renavam, TaraKG, CapacidadeKG, CapacidadeM3) "
+         "VALUES ('ABC1D23', 'SP', '00123456789', '8000', '12000', '60')");
+    Exec("INSERT INTO CadCondutorMDFe (Nome, CPF) VALUES ('JOSE DA SILVA', '12345678909')");
+  }
+  // A recorded manifest of the double (no file in the folder).
+  std::string Registrado(int numero) {
+    const std::string xml = ManifestoAutorizado(numero);
+    const std::string chave = MD_Comum->FiscMDFe1->Manifestos()[0].NumID();
+    GravaAutorizacao(Conn(), 1, "123", chave, MD_Comum->FiscMDFe1->Manifestos()[0].MDFe().procMDFe.nProt, xml,
+                     Date::Today());
+    MD_Comum->FiscMDFe1->Manifestos().Clear();
+    return chave;
+  }
+};
+
+TEST_F(FormsMDFe, AManifestFromTheNFeToItsRecordedAuthorisationAndItsClosing) {
+  ScriptedDialogs s;
+  Registros();
+  TManifestoCargaForm1 f(nullptr);
+  f.conn = &Conn();
+  f.Show();
+  EXPECT_FALSE(f.SpeedButton3->Enabled());
+  Preenche(f);
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM NumeroMDFe"), "1");
+  Click(f.SpeedButton1);
+  const std::string chave = f.Edit8->Text();
+  ASSERT_EQ(chave.size(), 44u) << s.LastText();
+  EXPECT_EQ(chave.substr(20, 2), "58");
+  EXPECT_TRUE(f.SpeedButton3->Enabled());
+  EXPECT_NE(f.MemoResp->Text().find("<qNFe>2</qNFe>"), std::string::npos);
+  EXPECT_NE(f.MemoResp->Text().find("<nMDF>121</nMDF>"), std::string::npos);
+  // Two NF-e of one town: one unloading municipality.
+  EXPECT_EQ(MD_Comum->FiscMDFe1->Manifestos()[0].MDFe().infDoc.infMunDescarga.Count(), 1);
+  EXPECT_TRUE(ui::testing::Grab(&f, (Telas() / "ManifestoCargaForm1.png").string()));
+  // The print before sending carries its mark.
+  Click(f.SpeedButton2);
+  auto* damdfe = DAMDFeDoComponente(*MD_Comum->FiscMDFe1);
+  ASSERT_NE(damdfe, nullptr);
+  EXPECT_NE(damdfe->UltimaImpressao.find("MDF-E NÃO ENVIADO PARA SEFAZ"), std::string::npos);
+
+  Click(f.SpeedButton3);
+  EXPECT_EQ(Texto("SELECT NumeroMDFe FROM NumeroMDFe WHERE CodEmpresa = 1"), "121") << s.LastText();
+  EXPECT_EQ(Texto("SELECT NumeroNFe FROM ManifestoCarga"), "123|4567");
+  EXPECT_EQ(Texto("SELECT ChaveAcesso FROM ManifestoCarga"), chave);
+  EXPECT_EQ(Texto("SELECT Status FROM ManifestoCarga"), "NE");
+  EXPECT_FALSE(Texto("SELECT Protocolo FROM ManifestoCarga").empty());
+  const std::string xml = LeTexto((PastaEmpresa() / (chave + "-mdfe.xml")).string());
+  EXPECT_NE(xml.find("<protMDFe"), std::string::npos);
+  EXPECT_EQ(Texto("SELECT XML FROM ManifestoCargaXML"), xml);
+  EXPECT_EQ(mdfe::test::Validar(xml, "procMDFe_v3.00.xsd"), "");
+  EXPECT_TRUE(fs::exists(PastaEmpresa() / "MDFe121-mdfe.pdf"));
+  EXPECT_FALSE(fs::exists(PastaEmpresa() / (chave + "-mdfe.pdf")));
+  Guarda(chave + "-mdfe.xml", xml);
+  Guarda(chave + "-MDFe-enviado.xml", MD_Comum->FiscMDFe1->WebServices().Enviar.MsgUnZip);
+  fs::copy_file(PastaEmpresa() / "MDFe121-mdfe.pdf", SaidaMDFe() / (chave + "-mdfe.pdf"),
+                fs::copy_options::overwrite_existing);
+  // The form is ready for the next manifest and the NF-e are taken.
+  EXPECT_TRUE(f.Edit8->Text().empty());
+  EXPECT_TRUE(MD_SQLite->Tabela("ManifestoCarga")->IsEmpty());
+  f.Edit1->SetText("123");
+  f.Edit1Exit();
+  EXPECT_TRUE(s.Shown("A nota fiscal N° 123 JÁ POSSUI um manifesto de carga associado a ela!"));
+  EXPECT_TRUE(f.Edit2->Text().empty());
+
+  // Closing the trip: the state and town of the unloading municipality.
+  TManifestoCargaConsultarForm1 q(nullptr);
+  q.conn = &Conn();
+  q.Show();
+  Click(q.BitBtn1);
+  ASSERT_EQ(q.QyManifesto->RecordCount(), 1);
+  EXPECT_TRUE(ui::testing::Grab(&q, (Telas() / "ManifestoCargaConsultarForm1.png").string()));
+  Click(q.RadioButton1);
+  ASSERT_TRUE(q.SpeedButton1->Enabled());
+  Click(q.SpeedButton1);
+  EXPECT_TRUE(s.Shown("Encerramento realizado com sucesso!")) << s.LastText();
+  EXPECT_EQ(Texto("SELECT Status FROM ManifestoCarga"), "E");
+  EXPECT_FALSE(Texto("SELECT DataEncerramento FROM ManifestoCarga").empty());
+  const std::string evento = UltimoEvento();
+  EXPECT_NE(evento.find("<tpEvento>110112</tpEvento>"), std::string::npos);
+  EXPECT_NE(evento.find("<cUF>35</cUF>"), std::string::npos);
+  EXPECT_NE(evento.find("<cMun>3550308</cMun>"), std::string::npos);
+  GuardaEvento(chave, "110112");
+  // A closed manifest neither closes nor cancels again.
+  q.SpeedButton1->SetEnabled(true);
+  Click(q.SpeedButton1);
+  EXPECT_TRUE(s.Shown("Esse manifesto não poderá ser finalizado!"));
+  q.Edit2->SetText("VIAGEM CANCELADA PELO CLIENTE");
+  Click(q.SpeedButton3);
+  EXPECT_TRUE(s.Shown("Esse manifesto não poderá ser cancelado!"));
+  Click(q.SpeedButton5);
+  EXPECT_NE(damdfe->UltimaImpressao.find("MDF-e ENCERRADO"), std::string::npos);
+}
+
+TEST_F(FormsMDFe, TheNFeNumberIsCheckedAgainstItsSale) {
+  struct Caso {
+    const char* situacao;
+    const char* mensagem;  // nullptr: nothing shown, the key box kept
+  };
+  const Caso casos[] = {{"C", "A nota fiscal N° 300 está cancelada"},
+                        {"NFD", "A nota fiscal N° 300 é uma NFe Denegada"},
+                        {"NFIFE", "A nota fiscal N° 300 é uma NFe com Irregularidade Fiscal do Emitente"},
+                        {"NFIFD", "A nota fiscal N° 300 é uma NFe com Irregularidade Fiscal do Destinatário"},
+                        {"NFPD", nullptr}};
+  TManifestoCargaForm1 f(nullptr);
+  f.conn = &Conn();
+  f.Show();
+  for (const Caso& c : casos) {
+    ScriptedDialogs s;
+    Exec("DELETE FROM Vendas");
+    Venda(300, c.situacao);
+    f.Edit2->SetText("KEPT");
+    f.Edit1->SetText("300");
+    f.Edit1Exit();
+    if (c.mensagem) {
+      EXPECT_TRUE(s.Shown(c.mensagem)) << c.situacao;
+      EXPECT_TRUE(f.Edit1->Text().empty());
+    } else {
+      EXPECT_TRUE(s.Log().empty()) << c.situacao;
+      EXPECT_EQ(f.Edit2->Text(), "KEPT");
+    }
+  }
+  // An NF-e in order, but the company has no number yet.
+  ScriptedDialogs s;
+  Venda(301);
+  f.Edit1->SetText("301");
+  f.Edit1Exit();
+  Click(f.Button1);
+  EXPECT_TRUE(s.Shown("É necessário incluir um número para o MDFe!"));
+  EXPECT_TRUE(MD_SQLite->Tabela("ManifestoCarga")->IsEmpty());
+  Click(f.SpeedButton1);
+  EXPECT_TRUE(s.Shown("É necessário lançar os dados da carga!"));
+}
+
+TEST_F(FormsMDFe, AnAuthorisationTheDatabaseRefusesIsKeptAndRecordedAgain) {
+  ScriptedDialogs s;
+  Registros();
+  TManifestoCargaForm1 f(nullptr);
+  f.conn = &Conn();
+  f.Show();
+  Preenche(f);
+  Click(f.SpeedButton1);
+  const std::string chave = f.Edit8->Text();
+  ASSERT_EQ(chave.size(), 44u) << s.LastText();
+  Exec("DROP TABLE ManifestoCargaXML");
+  Click(f.SpeedButton3);
+  EXPECT_NE(s.LastText().find("foi autorizado pela SEFAZ, mas não foi gravado"), std::string::npos) << s.LastText();
+  EXPECT_EQ(Texto("SELECT NumeroMDFe FROM NumeroMDFe"), "120");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM ManifestoCarga"), "0");
+  EXPECT_TRUE(fs::exists(PastaEmpresa() / (chave + "-mdfe.xml")));
+  EXPECT_EQ(f.SpeedButton3->Caption(), "Gravar novamente");
+  ASSERT_TRUE(f.SpeedButton3->Enabled());
+  const size_t envios = Recepcoes();
+  Exec("CREATE TABLE ManifestoCargaXML (NumManifesto Integer, XML Blob sub_type text)");
+  Click(f.SpeedButton3);
+  EXPECT_EQ(Texto("SELECT NumeroMDFe FROM NumeroMDFe"), "121");
+  EXPECT_EQ(Texto("SELECT ChaveAcesso FROM ManifestoCarga"), chave);
+  EXPECT_FALSE(Texto("SELECT XML FROM ManifestoCargaXML").empty());
+  EXPECT_EQ(f.SpeedButton3->Caption(), "Enviar p/ SEFAZ");
+  EXPECT_EQ(Recepcoes(), envios);  // recorded again, not sent again
+}
+
+TEST_F(FormsMDFe, CancellingWritesTheKeptXMLBackAndPrintsTheMark) {
+  ScriptedDialogs s;
+  const std::string chave = Registrado(140);
+  TManifestoCargaConsultarForm1 q(nullptr);
+  q.conn = &Conn();
+  q.Show();
+  Click(q.BitBtn1);
+  ASSERT_EQ(q.QyManifesto->RecordCount(), 1);
+  ASSERT_FALSE(fs::exists(PastaEmpresa() / (chave + "-mdfe.xml")));
+  Click(q.RadioButton1);
+  q.Edit2->SetText("CARGA DEVOLVIDA");  // 15 characters
+  EXPECT_FALSE(q.RadioButton1->Checked());
+  EXPECT_FALSE(q.SpeedButton1->Enabled());
+  EXPECT_TRUE(q.SpeedButton3->Enabled());
+  Click(q.SpeedButton3);
+  EXPECT_TRUE(s.Shown("Cancelamento realizado com sucesso!")) << s.LastText();
+  EXPECT_EQ(Texto("SELECT Status FROM ManifestoCarga"), "C");
+  EXPECT_FALSE(Texto("SELECT DataCancelamento FROM ManifestoCarga").empty());
+  EXPECT_TRUE(fs::exists(PastaEmpresa() / (chave + "-mdfe.xml")));
+  EXPECT_NE(UltimoEvento().find("<tpEvento>110111</tpEvento>"), std::string::npos);
+  EXPECT_NE(UltimoEvento().find("<xJust>CARGA DEVOLVIDA</xJust>"), std::string::npos);
+  GuardaEvento(chave, "110111");
+  auto* damdfe = DAMDFeDoComponente(*MD_Comum->FiscMDFe1);
+  Click(q.SpeedButton5);
+  EXPECT_NE(damdfe->UltimaImpressao.find("MDF-e CANCELADO"), std::string::npos);
+  EXPECT_EQ(MD_Comum->FiscMDFe1->Manifestos().Count(), 1);
+}
+
+TEST_F(FormsMDFe, ARefusedEventLeavesTheRowUnlessSEFAZAlreadyHasIt) {
+  struct Caso {
+    const char* codigo;
+    const char* status;  // of the row afterwards
+  };
+  for (const Caso& c : {Caso{"609", "E"}, Caso{"631", "E"}, Caso{"573", "NE"}}) {
+    ScriptedDialogs s;
+    Exec("DELETE FROM ManifestoCarga");
+    Registrado(150);
+    Cenario(std::string(R"({"evento": ")") + c.codigo + "\"}");
+    TManifestoCargaConsultarForm1 q(nullptr);
+    q.conn = &Conn();
+    q.Show();
+    Click(q.BitBtn1);
+    Click(q.RadioButton1);
+    // The component's failure reaches the error dialog.
+    EXPECT_THROW(q.SpeedButton1Click(), std::exception) << c.codigo;
+    EXPECT_EQ(Texto("SELECT Status FROM ManifestoCarga"), c.status) << c.codigo;
+    EXPECT_EQ(s.Shown("Encerramento realizado com sucesso!"), std::string(c.status) == "E") << c.codigo;
+    Cenario("{}");
+  }
+}
+
+TEST_F(FormsMDFe, RegistriesRefuseRepeatsAndTheNumberSetsTheNextManifest) {
+  ScriptedDialogs s;
+  TCadCondutorMDFeForm1 c(nullptr);
+  c.Show();
+  Click(c.BitBtn1);
+  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos!"));
+  c.Edit1->SetText("JOSE DA SILVA");
+  c.MaskEdit1->SetEditText("123.456.789-09");
+  Click(c.BitBtn1);
+  EXPECT_EQ(Texto("SELECT CPF FROM CadCondutorMDFe"), "12345678909");
+  c.Edit1->SetText("OUTRO NOME");
+  c.MaskEdit1->SetEditText("123.456.789-09");
+  Click(c.BitBtn1);
+  EXPECT_TRUE(s.Shown("Já existe um condutor cadastrado com este CPF!"));
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM CadCondutorMDFe"), "1");
+  EXPECT_TRUE(ui::testing::Grab(&c, (Telas() / "CadCondutorMDFeForm1.png").string()));
+
+  TCadVeiculosMDFeForm1 v(nullptr);
+  v.Show();
+  ui::testing::Type(v.Edit1, "abc1d23");
+  Click(v.BitBtn1);
+  ui::testing::Type(v.Edit1, "ABC1D23");
+  Click(v.BitBtn1);
+  EXPECT_TRUE(s.Shown("Já existe um veículo cadastrado com esta placa!"));
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM CadVeiculosMDFe"), "1");
+  EXPECT_TRUE(ui::testing::Grab(&v, (Telas() / "CadVeiculosMDFeForm1.png").string()));
+  TCadReboquesMDFeForm1 r(nullptr);
+  r.Show();
+  Click(r.BitBtn1);
+  EXPECT_TRUE(s.Shown("É necessário preencher a placa do reboque!"));
+  EXPECT_TRUE(ui::testing::Grab(&r, (Telas() / "CadReboquesMDFeForm1.png").string()));
+  s.Question("Confirma a Exclusão do Registro?");
+  Click(v.SpeedButton1);
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM CadVeiculosMDFe"), "0");
+
+  TNumeroMDFeForm1 n(nullptr);
+  n.Show();
+  EXPECT_EQ(n.Label1->Caption(), "");
+  n.Edit1->SetText("120");
+  Click(n.SpeedButton1);
+  EXPECT_EQ(n.Label1->Caption(), "120");
+  EXPECT_EQ(ProximoNumeroMDFe(Conn(), 1), 121);
+  n.Edit1->SetText("130");
+  Click(n.SpeedButton1);
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM NumeroMDFe"), "1");
+  EXPECT_EQ(ProximoNumeroMDFe(Conn(), 1), 131);
+  EXPECT_TRUE(ui::testing::Grab(&n, (Telas() / "NumeroMDFeForm1.png").string()));
+}
+
+TEST_F(FormsMDFe, TheMenuOpensOnTheIssueFormAndImportsOnce) {
+  ScriptedDialogs s;
+  const std::string xml = ManifestoAutorizado(90);
+  const fs::path arquivo = raiz_ / "90-mdfe.xml";
+  std::ofstream(arquivo, std::ios::binary) << xml;
+  TMenuManifestoCargaForm1 m(nullptr);
+  m.Show();
+  EXPECT_EQ(m.Hospedado(), nullptr);
+  ui::testing::Fire(m.Timer1);
+  auto* emitir = dynamic_cast<TManifestoCargaForm1*>(m.Hospedado());
+  ASSERT_NE(emitir, nullptr);
+  EXPECT_EQ(emitir->Parent(), m.Panel2);
+  EXPECT_FALSE(m.Timer1->Enabled());
+  EXPECT_FALSE(m.SpeedButton6->Flat());
+  EXPECT_TRUE(ui::testing::Grab(&m, (Telas() / "MenuManifestoCargaForm1.png").string()));
+  Click(m.SpeedButton7);
+  EXPECT_NE(dynamic_cast<TManifestoCargaConsultarForm1*>(m.Hospedado()), nullptr);
+  EXPECT_EQ(ManifestoCargaForm1, nullptr);
+  s.OpenFile(arquivo.string());
+  Click(m.SpeedButton8);
+  EXPECT_TRUE(s.Shown("Importação realizada com sucesso!")) << s.LastText();
+  s.OpenFile(arquivo.string());
+  Click(m.SpeedButton8);
+  EXPECT_TRUE(s.Shown("Este MDFe já foi importado!"));
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM ManifestoCarga WHERE NumeroMDFe = 90"), "1");
+  s.OpenFileCancel();
+  Click(m.SpeedButton8);
+  ui::testing::CloseForm(&m);
+  EXPECT_EQ(ManifestoCargaConsultarForm1, nullptr);
+}
+
+TEST_F(FormsMDFe, TheRouteValidatorIsNotOfferedOnThisPlatform) {
+  ScriptedDialogs s;
+  TManifestoCargaForm1 f(nullptr);
+  f.Show();
+  f.SpeedButton6Click();
+  EXPECT_TRUE(s.Shown("Recurso não disponível nesta plataforma."));
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::operations::test

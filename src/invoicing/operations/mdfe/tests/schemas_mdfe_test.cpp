@@ -1,0 +1,79 @@
+// The MDF-e schema package of the menu from the loopback file store: every
+// failure in one message with the folder left as it was, a checked package
+// swapped in.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "invoicing/operations/cte/tests/file_store.h"
+#include "invoicing/operations/mdfe/forms/menu_manifesto_carga_form.h"
+#include "platform/os/paths.h"
+#include "platform/os/zip_archive.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "support/backup_job.h"
+
+namespace quinvo::invoicing::operations {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SchemasMDFe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+    raiz_ = fs::path(out ? out : "/tmp/quinvo-test-output") / "fiscal-ops" / "root" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(raiz_);
+    fs::create_directories(raiz_ / "TMP");
+    paths::SetRoot(raiz_);
+    loja_ = std::make_unique<test::LojaDeTeste>(raiz_);
+    pasta_ = paths::Resolve(kPastaSchemasMDFe);
+    fs::create_directories(pasta_);
+    std::ofstream(pasta_ / "velho_v3.00.xsd") << "velho";
+  }
+  void TearDown() override {
+    loja_.reset();
+    paths::ResetRoot();
+  }
+  std::string Baixa() {
+    ui::testing::ScriptedDialogs s;
+    TMenuManifestoCargaForm1 m(nullptr);
+    m.SpeedButton4Click();
+    EXPECT_EQ(m.Panel2->Caption(), "");
+    EXPECT_EQ(m.Hospedado(), nullptr);
+    return s.LastText();
+  }
+  fs::path raiz_, pasta_;
+  std::unique_ptr<test::LojaDeTeste> loja_;
+};
+
+TEST_F(SchemasMDFe, ANotFoundOrUncheckedPackageLeavesTheFolderAndAGoodOneIsSwappedIn) {
+  const std::string m = Baixa();
+  EXPECT_EQ(m.rfind("Não foi possível baixar os Schemas para MDFe!\r\rErro HTTP 404: ", 0), 0u) << m;
+  EXPECT_TRUE(fs::exists(pasta_ / "velho_v3.00.xsd"));
+  EXPECT_FALSE(fs::exists(pasta_ / "SchemasMDFev301.zip.download"));
+
+  const fs::path z = raiz_ / "SchemasMDFev301.zip";
+  {
+    os::ZipWriter w(z);
+    w.AddData("mdfe_v3.00.xsd", "<xs:schema/>");
+    w.Close();
+  }
+  fs::copy_file(z, raiz_ / "loja" / "Complementos_SchemasMDFe_SchemasMDFev301.zip");
+  // Published without its expected digest: nothing kept.
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", "SchemasMDFev301.zip=00", 1);
+  EXPECT_EQ(Baixa().rfind("Não foi possível baixar os Schemas para MDFe!\r\r", 0), 0u);
+  EXPECT_FALSE(fs::exists(pasta_ / "mdfe_v3.00.xsd"));
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("SchemasMDFev301.zip=" + support::Sha256DoArquivo(z)).c_str(), 1);
+  EXPECT_EQ(Baixa(), "Schemas para MDFe baixados com sucesso!");
+  EXPECT_TRUE(fs::exists(pasta_ / "mdfe_v3.00.xsd"));
+  EXPECT_FALSE(fs::exists(pasta_ / "velho_v3.00.xsd"));
+  EXPECT_TRUE(fs::exists(pasta_ / "SchemasMDFev301.zip"));
+  EXPECT_FALSE(fs::exists(pasta_ / "SchemasMDFev301.zip.download"));
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::operations
