@@ -27,8 +27,6 @@ const std::set<std::string> kAguardando = {
     "TCadFuncionarios1Form1",
     // Billing: duplicates, bank slips.
     "TCobDuplicataForm1", "TCobBoletoMenuForm1", "TCobBoletoForm1",
-    // Incoming invoices.
-    "TNFEntradaForm1",
     // Invoice maintenance: cancel, void numbers, resend, correction letter,
     // cargo manifest (MDF-e), CT-e disagreement, the outgoing invoice list.
     "TMenuCancelarNFForm1", "TCancelarNFForm1", "TInutilizarNumeroForm1", "TReemissaoNFForm1",
