@@ -185,6 +185,10 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
     AjustaForm();
   };
   OnShow = [this](TObject*) { AoMostrar(); };
+  // F7 refreshes the form as when it is shown.
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key == VK_F7 && !manifestacao_) AoMostrar();
+  };
   OnClose = [this](TObject*, TCloseAction&) { AoFechar(); };
   Created();
 }
@@ -465,6 +469,8 @@ void TNFEntradaForm1::AoMostrar() {
     AnoReferencia = hoje.year;
   }
   ResetaLancamento(true);
+  RadioButton3->SetChecked(false);
+  RadioButton4->SetChecked(false);
   if (MD) {
     for (db::Query* q : {ZQuery1, ZQuery5, QyCFOP, QyBancos, QyPlano}) q->SetConnection(MD->ZConnection1);
     MD->ZQuery1->Close();
@@ -877,8 +883,7 @@ void TNFEntradaForm1::ResetaLancamento(bool manter_plano) {
   MaskEdit1->SetText("");
   MaskEdit2->SetText("");
   for (TRadioButton* r : {RadioButton10, RadioButton11, RadioButton12, RadioButtonDuplicata, RadioButtonBoleto,
-                          RadioButtonVista, RadioButtonDeposito, RadioButtonBanco, RadioButtonLivre, RadioButton3,
-                          RadioButton4, RadioButton5})
+                          RadioButtonVista, RadioButtonDeposito, RadioButtonBanco, RadioButtonLivre})
     r->SetChecked(false);
   DBLookupComboBox1->SetKeyValue(db::Value());
   DBLookupComboBox2->SetKeyValue(db::Value());

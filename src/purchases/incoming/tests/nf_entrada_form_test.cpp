@@ -128,6 +128,18 @@ TEST_F(NFEntradaFormTest, AmountFieldsRefuseLetters) {
   EXPECT_EQ(key, L',');
 }
 
+TEST_F(NFEntradaFormTest, F7RefreshesAndKeepsTheCarrierChoice) {
+  ScriptedDialogs s;
+  Abre();
+  ASSERT_TRUE(t::Click(f->RadioButton5));
+  EXPECT_EQ(Origem, "TRANSPORTADORA");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) "
+       "VALUES (1, 7, 'GAMA', 12, '2025-03-04', 10)");
+  t::Key(f, VK_F7);
+  EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 3");
+  EXPECT_TRUE(f->RadioButton5->Checked());
+}
+
 TEST_F(NFEntradaFormTest, DeletionAsksAndReloads) {
   ScriptedDialogs s;
   Abre();
