@@ -18,7 +18,8 @@ namespace quinvo::purchases::testing {
 inline const std::initializer_list<std::string_view> kTabelas = {
     "NFEntradas",   "NFEntradasICMS", "NFEntradasItens",   "NFEntradasBaixadas", "NFEntradasBaixadasXML",
     "ContaCorrente", "CadBancos",     "CadCodPlanoContas", "NatOperacao",        "Vendas",
-    "VendasItens",  "CadFornecedores", "CadClientes"};
+    "VendasItens",  "CadFornecedores", "CadClientes", "NFEntradasidDFe", "ManifestacaoProd", "CadProdutosFornec",
+    "CadProdutos"};
 
 class IncomingDb : public ::testing::Test {
  protected:
