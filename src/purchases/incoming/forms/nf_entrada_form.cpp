@@ -8,6 +8,10 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
+#include "platform/base/exception.h"
+#include "platform/os/paths.h"
+#include "purchases/incoming/data/nfe_entry_store.h"
+#include "purchases/incoming/forms/nf_entrada_dialogs.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
@@ -658,16 +662,83 @@ void TNFEntradaForm1::MostraManifestacao() {
 // ---------------------------------------------------------------- import
 
 void TNFEntradaForm1::Importar() {
-  core::FabricaModulo menu = core::FabricaDoModulo("TNFEntradaMenuImportarForm1");
-  if (!menu) {
-    ShowMessage("A importação de XML não está disponível nesta versão!");
-  } else {
-    std::unique_ptr<TForm> f(menu(this));
-    f->ShowModal();
+  {
+    TNFEntradaMenuImportarForm1 menu(this);
+    menu.ShowModal();
+    const bool um = menu.RadioButton1->Checked(), varios = menu.RadioButton2->Checked();
+    const bool nfe = menu.RadioButton3->Checked(), cte = menu.RadioButton4->Checked();
+    const std::string tipo = TipoEscolhido(RadioButton3, RadioButton4, RadioButton5);
+    if ((um || varios) && !nfe && !cte) {
+      ShowMessage("É necessário informar se deseja importar NFe ou CTe!");
+    } else if (um && nfe && (tipo == "FORNECEDOR" || tipo == "CLIENTE")) {
+      if (LocalizaParceiro(tipo)) ImportaNFe(tipo, menu.CheckBox1->Checked());
+    } else if (um && cte && tipo == "TRANSPORTADORA") {
+      ShowMessage("A importação de CT-e não está disponível nesta versão!");
+    } else if (varios && (nfe || cte)) {
+      ShowMessage("A importação de vários XMLs não está disponível nesta versão!");
+    }
   }
   CarregareCalcular();
-  Origem.clear();
+  if (MD) {
+    for (db::Query* q : {MD->ZQuery1, MD->ZQuery4}) {
+      q->Close();
+      q->SQL.Clear();
+    }
+  }
   for (TRadioButton* r : {RadioButton3, RadioButton4, RadioButton5}) r->SetChecked(false);
+}
+
+bool TNFEntradaForm1::LocalizaParceiro(const std::string& tipo) {
+  if (tipo == "FORNECEDOR") {
+    TNFEntradaLocFornecForm1 busca(this);
+    busca.ShowModal();
+    return true;
+  }
+  core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarClientesForm1");
+  if (!fabrica) {
+    ShowMessage("A localização deste parceiro não está disponível nesta versão!");
+    return false;
+  }
+  std::unique_ptr<TForm> f(fabrica(this));
+  f->ShowModal();
+  return true;
+}
+
+void TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
+  if (!MD || !MD->ZQuery1->Active() || MD->ZQuery1->IsEmpty()) {
+    ShowMessage(kSemEmitente);
+    return;
+  }
+  ParceiroEntrada p;
+  p.tipo = tipo;
+  db::Query* q = MD->ZQuery1;
+  const db::Value codigo = q->FieldByName(tipo == "FORNECEDOR" ? "CodFornecedor" : "CodCliente")->AsVariant();
+  p.codigo = codigo.IsNull() ? 0 : static_cast<int>(codigo.ToInt64());
+  p.nome = Trim(q->FieldByName("Nome")->AsString());
+  if (tipo == "FORNECEDOR") {
+    p.cnpj = q->FieldByName("CNPJ")->AsString();
+    p.cpf = q->FieldByName("CPF")->AsString();
+  } else {
+    p.cnpj = q->FieldByName("CPF_CNPJ")->AsString();
+  }
+  TOpenDialog od(this, "OpenDialog1");
+  od.FileName.clear();
+  od.Title = "Selecione a NFE";
+  od.DefaultExt = "*.*";
+  od.Filter = "Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
+  od.InitialDir = paths::Resolve("C:\\Quinvo").string();
+  if (!od.Execute()) return;
+  try {
+    const NFeEntrada n = LeArquivoNFeEntrada(od.FileName);
+    OpcoesEntradaXML o;
+    o.sem_credito_st = sem_credito_st;
+    o.hoje = Date::Today();
+    o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_Fornecedores");
+    const ResultadoEntradaXML r = GravarNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p, o);
+    if (!r.erro.empty()) ShowMessage(r.erro);
+  } catch (const Exception& e) {  // an unreadable file or a database error
+    ShowMessage(e.what());
+  }
 }
 
 // ---------------------------------------------------------------- manual entry

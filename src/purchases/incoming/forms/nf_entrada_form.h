@@ -88,6 +88,8 @@ class TNFEntradaForm1 : public ui::TForm {
 
   void Excluir();
   void Importar();
+  bool LocalizaParceiro(const std::string& tipo);
+  void ImportaNFe(const std::string& tipo, bool sem_credito_st);
   void Localizar();
   void TeclaValor(ui::TEdit* e, wchar_t& key);
 

@@ -1,14 +1,21 @@
 // The incoming-invoice screen as the user drives it, on a test database and
-// a work file, with the clock on 15/03/2025.
+// a work file.
+// The sample NF-e first: its model names a member "emit", a word Qt defines.
+#include "purchases/incoming/tests/sample_nfe.h"
+
 #include "purchases/incoming/forms/nf_entrada_form.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "core/sqlite/md_sqlite.h"
 #include "platform/base/clock.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/os/paths.h"
+#include "purchases/incoming/forms/nf_entrada_dialogs.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
 
 namespace quinvo::purchases {
@@ -138,6 +145,70 @@ TEST_F(NFEntradaFormTest, F7RefreshesAndKeepsTheCarrierChoice) {
   t::Key(f, VK_F7);
   EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 3");
   EXPECT_TRUE(f->RadioButton5->Checked());
+}
+
+TEST_F(NFEntradaFormTest, ImportMenuNeedsADocumentKind) {
+  ScriptedDialogs s;
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.Close();
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_TRUE(s.Shown("É necessário informar se deseja importar NFe ou CTe!"));
+  s.ExpectAllUsed();
+}
+
+TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-root");
+  paths::SetRoot(raiz.Path());
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ) VALUES (5, 'ACME LTDA', '11.222.333/0001-81')");
+  const auto arquivo = Output("incoming") / "sample-nfe.xml";
+  {
+    std::ofstream out(arquivo, std::ios::binary);
+    out << testing::AmostraNFe();
+  }
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->RadioButton3));
+  auto escolhe = [](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.RadioButton3->SetChecked(true);
+    m.Close();
+  };
+  s.Modal<TNFEntradaMenuImportarForm1>(escolhe);
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
+    t::Type(l.Edit1, "ac");
+    l.Busca();
+    l.Close();
+  });
+  s.OpenFile(arquivo.string());
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS FROM NFEntradas WHERE NumeroNF = 4567"), "4567|5|130");
+  EXPECT_EQ(Count("ContaCorrente"), 3);
+  const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 4567");
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_Fornecedores") / (chave + "-nfe.xml")));
+  // The register lists it (March 2026 is not the working month: reload on it).
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  f->CarregareCalcular();
+  EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 1");
+  // Again: refused.
+  s.Modal<TNFEntradaMenuImportarForm1>(escolhe);
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
+    t::Type(l.Edit1, "5");
+    l.Busca();
+    l.Close();
+  });
+  s.OpenFile(arquivo.string());
+  ASSERT_TRUE(t::Click(f->RadioButton3));
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_TRUE(s.Shown("Esta Nota Fiscal já foi lançada!"));
+  EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
+  s.ExpectAllUsed();
+  paths::ResetRoot();
 }
 
 TEST_F(NFEntradaFormTest, DeletionAsksAndReloads) {
