@@ -309,4 +309,41 @@ int ExcluirNFEntradasSemFornecedor(db::Connection& c, int empresa) {
   return n;
 }
 
+RelatorioEntradas DadosRelatorio(db::Connection& c, int empresa, const Date& de, const Date& ate,
+                                 std::optional<int> fornecedor, std::string_view ordem) {
+  RelatorioEntradas r;
+  r.de = de;
+  r.ate = ate;
+  const std::string base =
+      "SELECT CodFornecedor, Fornecedor, NumeroNF, DataEntrada, DataVencto, ValorICMS, ValorIPI, Especie, "
+      "ValorVencto, ValorNF FROM NFEntradas WHERE (CodEmpresa) = ? and (DataEntrada) >= ? and (DataEntrada) <= ?";
+  const auto linhas = fornecedor ? sql::All(c, base + " and (CodFornecedor) = ?" + OrdemRegistro(ordem),
+                                            {empresa, de, ate, *fornecedor})
+                                 : sql::All(c, base + OrdemRegistro(ordem), {empresa, de, ate});
+  for (const auto& l : linhas) {
+    LinhaRelatorioEntrada n;
+    n.CodFornecedor = sql::Int(l[0]);
+    n.Fornecedor = sql::Text(l[1]);
+    n.NumeroNF = sql::Int(l[2]);
+    n.DataEntrada = DataOpcional(l[3]);
+    n.DataVencto = DataOpcional(l[4]);
+    n.ValorICMS = Numero(l[5]);
+    n.ValorIPI = Numero(l[6]);
+    n.Especie = sql::Text(l[7]);
+    if (!l[8].IsNull()) n.ValorVencto = l[8].ToDouble();
+    n.ValorNF = Numero(l[9]);
+    r.notas.push_back(std::move(n));
+  }
+  if (!fornecedor) {
+    if (auto t = sql::First(c,
+                            "SELECT SUM(TotalICMS), SUM(TotalIPI) FROM Vendas WHERE (CodEmpresa) = ? and "
+                            "(DataEmissao) >= ? and (DataEmissao) <= ? and (NumeroNFe) is not null",
+                            {empresa, de, ate})) {
+      r.icms_emitidas = Numero((*t)[0]);
+      r.ipi_emitidas = Numero((*t)[1]);
+    }
+  }
+  return r;
+}
+
 }  // namespace quinvo::purchases

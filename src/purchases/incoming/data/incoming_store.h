@@ -10,6 +10,7 @@
 
 #include "platform/base/datetime.h"
 #include "platform/db/connection.h"
+#include "purchases/incoming/incoming_report.h"
 #include "purchases/incoming/incoming_rules.h"
 
 namespace quinvo::purchases {
@@ -70,5 +71,11 @@ bool ExcluirNFEntrada(db::Connection& c, int empresa, int cod_fornecedor, int nu
 // Removes the invoices left without a partner, with the downloaded record
 // and payables of the first one, within the current company.
 int ExcluirNFEntradasSemFornecedor(db::Connection& c, int empresa);
+
+// The invoices of the period for the report (all partners, or one
+// supplier), in the register's order, and the ICMS and IPI of the company's
+// issued NF-e of the period.
+RelatorioEntradas DadosRelatorio(db::Connection& c, int empresa, const Date& de, const Date& ate,
+                                 std::optional<int> fornecedor, std::string_view ordem);
 
 }  // namespace quinvo::purchases

@@ -2,6 +2,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
@@ -191,7 +192,9 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
   OnShow = [this](TObject*) { AoMostrar(); };
   // F7 refreshes the form as when it is shown.
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
-    if (key == VK_F7 && !manifestacao_) AoMostrar();
+    if (manifestacao_) return;
+    if (key == VK_F7) AoMostrar();
+    if (key == VK_F4) Relatorio();
   };
   OnClose = [this](TObject*, TCloseAction&) { AoFechar(); };
   Created();
@@ -491,6 +494,7 @@ void TNFEntradaForm1::AoMostrar() {
 
 void TNFEntradaForm1::AoFechar() {
   SaiDaManifestacao();
+  core::LiberaPeriodoForm1();
   for (db::Query* q : {ZQuery1, ZQuery5, QyConsolidada, QyCFOP, QyBancos, QyPlano}) q->Close();
   if (MD) {
     for (db::Query* q : {MD->ZQuery1, MD->ZQuery2}) {
@@ -583,6 +587,31 @@ void TNFEntradaForm1::Excluir() {
     ShowMessage(e.what());
   }
   AoMostrar();
+}
+
+void TNFEntradaForm1::Relatorio() {
+  if (!MD) return;
+  core::TPeriodoForm1* p = core::CriaPeriodoForm1();
+  p->ShowModal();
+  const core::PeriodoLido lido = core::LePeriodo(*p);
+  if (!lido.erro.empty()) {
+    ShowMessage(lido.erro);
+    return;
+  }
+  if (!lido.informado) return;
+  const Date de{lido.inicio.year(), lido.inicio.month(), lido.inicio.day()};
+  const Date ate{lido.fim.year(), lido.fim.month(), lido.fim.day()};
+  try {
+    RelatorioEntradas r = DadosRelatorio(*MD->ZConnection1, EmpresaAtual(), de, ate, std::nullopt, ComboBox1->Text());
+    r.empresa = ExtraiCampo(2, "|", TextoEmpresa);
+    r.regime_tributario = ExtraiCampo(41, "|", TextoEmpresa);
+    report::TRDprint rd(nullptr);
+    if (SaidaRelatorio) rd.Saida = SaidaRelatorio;
+    ImprimirRelatorioNFEntradas(rd, r);
+    rd.Fechar();
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+  }
 }
 
 // ---------------------------------------------------------------- sections

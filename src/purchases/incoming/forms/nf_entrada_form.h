@@ -2,12 +2,14 @@
 // The incoming-invoice screen: the month's register with its consolidated
 // twin and totals, the XML import page, the manual-entry wizard with its
 // installments and payables, and the host panel of the manifestation form.
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
+#include "platform/report/text_grid.h"
 #include "platform/ui/vcl.h"
 #include "purchases/incoming/data/incoming_store.h"
 #include "purchases/incoming/incoming_rules.h"
@@ -87,6 +89,10 @@ class TNFEntradaForm1 : public ui::TForm {
   LancamentoManual LancamentoDigitado() const;
 
   void Excluir();
+  // F4: the complete report of a period.
+  void Relatorio();
+  // Where the report goes instead of the preview (tests).
+  static inline std::function<void(const report::TRDprint&)> SaidaRelatorio;
   void Importar();
   bool LocalizaParceiro(const std::string& tipo);
   void ImportaNFe(const std::string& tipo, bool sem_credito_st);

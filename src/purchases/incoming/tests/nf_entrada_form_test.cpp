@@ -14,6 +14,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "core/forms/periodo_form.h"
 #include "platform/os/paths.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
@@ -209,6 +210,23 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
   EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
   s.ExpectAllUsed();
   paths::ResetRoot();
+}
+
+TEST_F(NFEntradaFormTest, F4PrintsTheCompleteReportOfThePeriod) {
+  ScriptedDialogs s;
+  Abre();
+  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2025");
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  std::string texto;
+  TNFEntradaForm1::SaidaRelatorio = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  t::Key(f, VK_F4);
+  TNFEntradaForm1::SaidaRelatorio = nullptr;
+  EXPECT_NE(texto.find("ACME"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("BETA"), std::string::npos);
+  s.ExpectAllUsed();
 }
 
 TEST_F(NFEntradaFormTest, DeletionAsksAndReloads) {

@@ -1,5 +1,8 @@
 // A supplier's NF-e entered from its XML: a sample document written by the
 // NF-e writer (with its protocol) and stored on the test database.
+// The sample NF-e first: its model names a member "emit", a word Qt defines.
+#include "purchases/incoming/tests/sample_nfe.h"
+
 #include "purchases/incoming/nfe_entry.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +12,6 @@
 #include "platform/base/exception.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
-#include "purchases/incoming/tests/sample_nfe.h"
 
 namespace quinvo::purchases {
 namespace {
