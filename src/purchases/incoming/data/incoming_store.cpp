@@ -346,4 +346,65 @@ RelatorioEntradas DadosRelatorio(db::Connection& c, int empresa, const Date& de,
   return r;
 }
 
+namespace {
+
+std::optional<double> Quantia(const std::string& t) {
+  if (IsBlank(t)) return 0.0;
+  return convert::TryParseFloat(Trim(t));
+}
+
+std::string Maiusculo(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+std::string CorrigirNFEntrada(db::Connection& c, int sequencial, const CorrecaoNota& v) {
+  if (Trim(v.fornecedor).empty()) return {};
+  const auto numero = convert::TryParseInteger(Trim(v.numero));
+  if (!numero || *numero < 0 || *numero > 2147483647) return "O número da NF não é válido!";
+  const auto entrada = DataDigitada(v.data_entrada);
+  if (!entrada) return "A data de entrada não é uma data válida!";
+  std::optional<Date> vencto;
+  if (!DataEmBranco(v.data_vencto)) {
+    vencto = DataDigitada(v.data_vencto);
+    if (!vencto) return "A data de vencimento não é uma data válida!";
+  }
+  const auto icms = Quantia(v.icms), ipi = Quantia(v.ipi), valor_vencto = Quantia(v.valor_vencto),
+             valor_nf = Quantia(v.valor_nf);
+  if (!icms || !ipi || !valor_vencto || !valor_nf) return "Os valores devem ser números!";
+  sql::Transaction t(c);
+  auto st = sql::Run(c,
+                     "UPDATE NFEntradas SET Fornecedor = ?, NumeroNF = ?, CodFiscalOP = ?, DataEntrada = ?, "
+                     "ValorICMS = ?, ValorIPI = ?, DataVencto = ?, ValorVencto = ?, ValorNF = ? WHERE Sequencial = ?",
+                     {utf8::Left(Maiusculo(Trim(v.fornecedor)), 54), static_cast<int>(*numero),
+                      utf8::Left(Maiusculo(Trim(v.cfop)), 12), *entrada, *icms, *ipi, DataOuNulo(vencto),
+                      *valor_vencto, *valor_nf, sequencial});
+  if (st->RowsAffected() == 0) return "Esta Nota Fiscal não existe mais no registro!";
+  t.Commit();
+  return {};
+}
+
+std::string LancarItemNFEntrada(db::Connection& c, int sequencial, int empresa, int numero_nf, const ItemDigitado& i) {
+  for (const std::string* campo : {&i.codigo, &i.produto, &i.quantidade, &i.unidade, &i.valor_unit, &i.aliquota})
+    if (Trim(*campo).empty()) return "É necessário preencher todos os campos!";
+  const auto qtde = convert::TryParseFloat(Trim(i.quantidade));
+  const auto unit = convert::TryParseFloat(Trim(i.valor_unit));
+  const auto aliq = convert::TryParseFloat(Trim(i.aliquota));
+  if (!qtde || !unit || !aliq) return "Quantidade, Valor Unit e % Aliq. IPI devem ser números!";
+  sql::Insert(c, "NFEntradasItens",
+              {{"Sequencial", sequencial},
+               {"CodEmpresa", empresa},
+               {"NumeroNF", numero_nf},
+               {"CodProduto", utf8::Left(Maiusculo(Trim(i.codigo)), 30)},
+               {"Produto", utf8::Left(Maiusculo(Trim(i.produto)), 54)},
+               {"Quantidade", *qtde},
+               {"Unidade", utf8::Left(Maiusculo(Trim(i.unidade)), 3)},
+               {"ValorUnit", *unit},
+               {"AliquotaIPI", *aliq}});
+  return {};
+}
+
 }  // namespace quinvo::purchases

@@ -72,6 +72,21 @@ bool ExcluirNFEntrada(db::Connection& c, int empresa, int cod_fornecedor, int nu
 // and payables of the first one, within the current company.
 int ExcluirNFEntradasSemFornecedor(db::Connection& c, int empresa);
 
+// The correction dialog's fields as typed.
+struct CorrecaoNota {
+  std::string fornecedor, numero, cfop, data_entrada, icms, ipi, valor_vencto, data_vencto, valor_nf;
+};
+// Updates the header of the invoice `sequencial`; a refusal message
+// (nothing written) or empty.
+std::string CorrigirNFEntrada(db::Connection& c, int sequencial, const CorrecaoNota& v);
+
+// An item typed in the items dialog.
+struct ItemDigitado {
+  std::string codigo, produto, quantidade, unidade, valor_unit, aliquota;
+};
+// Appends the item to the invoice; a refusal message (nothing written) or empty.
+std::string LancarItemNFEntrada(db::Connection& c, int sequencial, int empresa, int numero_nf, const ItemDigitado& i);
+
 // The invoices of the period for the report (all partners, or one
 // supplier), in the register's order, and the ICMS and IPI of the company's
 // issued NF-e of the period.

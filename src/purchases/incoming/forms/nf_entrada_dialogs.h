@@ -2,6 +2,7 @@
 // The small dialogs of the incoming-invoice screen: the supplier lookup and
 // the import menu.
 #include "platform/db/datasource.h"
+#include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
 
@@ -30,6 +31,37 @@ class TNFEntradaMenuImportarForm1 : public ui::TForm {
   ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4;
   ui::TCheckBox* CheckBox1;
   ui::TButton* SpeedButton1;
+};
+
+// "Notas Fiscais de Entrada - Correções": the header of one invoice.
+class TNFEntradaCorrecaoForm1 : public ui::TForm {
+ public:
+  explicit TNFEntradaCorrecaoForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose;
+  ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7;  // supplier, NF, CFOP, ICMS, IPI, due value, NF value
+  ui::TMaskEdit *MaskEdit1, *MaskEdit2;                              // entry date, due date
+  ui::TButton* BitBtn1;                                              // "Corrigir"
+  int Sequencial = 0;  // the invoice the dialog corrects
+  bool Corrigido = false;
+  // Fills the fields from the register's current row.
+  void Preenche(db::Dataset& registro);
+  void Corrigir();
+};
+
+// "Itens da NF de Entrada": the items of one invoice.
+class TNFEntradaItensForm1 : public ui::TForm {
+ public:
+  explicit TNFEntradaItensForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose;
+  ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
+  ui::TButton *BitBtn1, *BitBtn2;  // "Lançar", "Excluir"
+  ui::TDBGrid* DBGrid1;
+  db::Query* ZQuery1;
+  db::DataSource* DataSource1;
+  int Sequencial = 0, NumeroNF = 0;
+  void Lancar();
+  void Excluir();
+  void Lista();
 };
 
 }  // namespace quinvo::purchases

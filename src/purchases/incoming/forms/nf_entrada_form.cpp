@@ -195,6 +195,8 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
     if (manifestacao_) return;
     if (key == VK_F7) AoMostrar();
     if (key == VK_F4) Relatorio();
+    if (key == VK_F3) Correcao();
+    if (key == VK_F5) Itens();
   };
   OnClose = [this](TObject*, TCloseAction&) { AoFechar(); };
   Created();
@@ -587,6 +589,32 @@ void TNFEntradaForm1::Excluir() {
     ShowMessage(e.what());
   }
   AoMostrar();
+}
+
+void TNFEntradaForm1::Correcao() {
+  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
+  TNFEntradaCorrecaoForm1 d(this);
+  d.Preenche(*ZQuery1);
+  d.ShowModal();
+  if (!d.Corrigido) return;
+  const std::string fornecedor = Trim(d.Edit1->Text()), numero = Trim(d.Edit2->Text());
+  const auto entrada = convert::TryParseDate(Trim(d.MaskEdit1->Text()));
+  CarregareCalcular();
+  if (!entrada) return;
+  for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next())
+    if (Trim(ZQuery1->FieldByName("Fornecedor")->AsString()) == fornecedor &&
+        Trim(ZQuery1->FieldByName("NumeroNF")->AsString()) == numero &&
+        !ZQuery1->FieldByName("DataEntrada")->AsVariant().IsNull() &&
+        ZQuery1->FieldByName("DataEntrada")->AsVariant().ToDate() == *entrada)
+      return;
+}
+
+void TNFEntradaForm1::Itens() {
+  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
+  TNFEntradaItensForm1 d(this);
+  d.Sequencial = static_cast<int>(ZQuery1->FieldByName("Sequencial")->AsVariant().ToInt64());
+  d.NumeroNF = static_cast<int>(ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64());
+  d.ShowModal();
 }
 
 void TNFEntradaForm1::Relatorio() {

@@ -91,6 +91,9 @@ class TNFEntradaForm1 : public ui::TForm {
   void Excluir();
   // F4: the complete report of a period.
   void Relatorio();
+  // F3: the correction of the invoice under the cursor; F5: its items.
+  void Correcao();
+  void Itens();
   // Where the report goes instead of the preview (tests).
   static inline std::function<void(const report::TRDprint&)> SaidaRelatorio;
   void Importar();

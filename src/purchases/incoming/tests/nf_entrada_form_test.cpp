@@ -229,6 +229,43 @@ TEST_F(NFEntradaFormTest, F4PrintsTheCompleteReportOfThePeriod) {
   s.ExpectAllUsed();
 }
 
+TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
+  ScriptedDialogs s;
+  Abre();
+  s.Modal<TNFEntradaCorrecaoForm1>([](TNFEntradaCorrecaoForm1& d) {
+    EXPECT_EQ(d.Edit1->Text(), "ACME");
+    EXPECT_EQ(d.Edit4->Text(), "12,00");
+    d.Edit7->SetText("120,00");
+    d.Corrigir();
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaCorrecaoForm1.png").string()));
+  });
+  t::Key(f, VK_F3);
+  EXPECT_EQ(Value("SELECT ValorNF FROM NFEntradas WHERE NumeroNF = 10"), "120");
+  EXPECT_EQ(f->LabelTotal->Caption(), "Valor Total de Documentos Fiscais R$: 170,00");
+  s.Modal<TNFEntradaItensForm1>([](TNFEntradaItensForm1& d) {
+    t::Type(d.Edit1, "P9");
+    t::Type(d.Edit2, "PORCA");
+    t::Type(d.Edit3, "3");
+    t::Type(d.Edit4, "UN");
+    t::Type(d.Edit6, "0");
+    d.Lancar();
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 1);
+    EXPECT_EQ(d.Edit5->Text(), "0,00");
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaItensForm1.png").string()));
+    d.Excluir();
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 0);
+    d.Close();
+  });
+  t::Key(f, VK_F5);
+  EXPECT_EQ(Count("NFEntradasItens"), 0);
+  s.ExpectAllUsed();
+}
+
 TEST_F(NFEntradaFormTest, DeletionAsksAndReloads) {
   ScriptedDialogs s;
   Abre();
