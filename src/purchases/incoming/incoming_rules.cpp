@@ -111,6 +111,42 @@ ResultadoParcelas CalculaParcelas(const EntradaParcelas& e) {
   return r;
 }
 
+ResultadoParcelas CalculaFaturamento(std::string_view numero, const Date& base, double total,
+                                     std::string_view entrada, std::string_view qtde, std::string_view primeiro_dias,
+                                     std::string_view intervalo_dias) {
+  ResultadoParcelas r;
+  const auto n = Inteiro(qtde);
+  if (!n || *n <= 0) {
+    r.erro = "É necessário informar a quantidade de parcelas!";
+    return r;
+  }
+  if (*n > kMaxParcelas) {
+    r.erro = "A quantidade máxima de parcelas é " + std::to_string(kMaxParcelas) + "!";
+    return r;
+  }
+  int64_t intervalo = 0;
+  if (!Trim(intervalo_dias).empty()) {
+    auto i = Inteiro(intervalo_dias);
+    if (!i) {
+      r.erro = "O Intervalo de Dias deve ser um número!";
+      return r;
+    }
+    intervalo = *i;
+  }
+  const double a = total - Decimal(entrada, 0);
+  const double m = RoundHalfAway(a / static_cast<double>(*n), 2);
+  const double h = RoundHalfAway(m * static_cast<double>(*n), 2);
+  const double arred = RoundHalfAway(a, 2);
+  Date d = MaisDias(base, Inteiro(primeiro_dias).value_or(0));
+  for (int i = 1; i <= *n; ++i) {
+    r.linhas.push_back({std::to_string(i), NumeroParcela(numero, i), convert::FormatDate(d), Valor(m)});
+    d = MaisDias(d, intervalo);
+  }
+  if (std::fabs(h - arred) > 0.000001)
+    r.linhas.back().valor = Valor(RoundHalfAway(a - m * static_cast<double>(*n - 1), 2));
+  return r;
+}
+
 std::string OrdemRegistro(std::string_view escolha) {
   for (const auto& o : kOrdens)
     if (o.escolha == escolha) return std::string(o.clausula);

@@ -43,6 +43,14 @@ struct ResultadoParcelas {
 // the last one takes the rounding difference.
 ResultadoParcelas CalculaParcelas(const EntradaParcelas& e);
 
+// "Calcular" of the billing dialog: the total less the down payment over
+// the count, the first due date `primeiro_dias` after the base date, then
+// every `intervalo_dias`; a count that is empty, zero or not a number, or an
+// interval that is not a number, is refused.
+ResultadoParcelas CalculaFaturamento(std::string_view numero, const Date& base, double total,
+                                     std::string_view entrada, std::string_view qtde, std::string_view primeiro_dias,
+                                     std::string_view intervalo_dias);
+
 // True when a mask edit's text is the blank date.
 bool DataEmBranco(std::string_view texto);
 

@@ -82,6 +82,15 @@ int ProximoIdDFe(db::Connection& c, int empresa) {
   return 1;
 }
 
+std::string ConfereNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p) {
+  if (sql::First(c,
+                 "SELECT 1 FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ? and "
+                 "DataEntrada = ?",
+                 {empresa, p.codigo, n.nNF, n.dEmi}))
+    return "Esta Nota Fiscal já foi lançada!";
+  return ConfereEmitente(n, p);
+}
+
 ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p,
                                        const OpcoesEntradaXML& o) {
   ResultadoEntradaXML r;
@@ -90,14 +99,7 @@ ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFe
     return r;
   }
   sql::Transaction t(c);
-  if (sql::First(c,
-                 "SELECT 1 FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ? and "
-                 "DataEntrada = ?",
-                 {empresa, p.codigo, n.nNF, n.dEmi})) {
-    r.erro = "Esta Nota Fiscal já foi lançada!";
-    return r;
-  }
-  r.erro = ConfereEmitente(n, p);
+  r.erro = ConfereNFEntradaXML(c, empresa, n, p);
   if (!r.erro.empty()) return r;
 
   const bool com_dup = !n.duplicatas.empty();

@@ -43,6 +43,10 @@ struct ResultadoEntradaXML {
   int pagaveis = 0;
 };
 
+// The refusals checked before the billing dialog is shown (repeat, another
+// issuer); empty when the document may be entered. The storing checks again.
+std::string ConfereNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p);
+
 ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p,
                                        const OpcoesEntradaXML& o);
 

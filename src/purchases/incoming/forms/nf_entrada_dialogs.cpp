@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "core/system/globals.h"
 #include "purchases/incoming/data/incoming_store.h"
+#include "purchases/incoming/incoming_rules.h"
 
 namespace quinvo::purchases {
 
@@ -172,6 +173,233 @@ std::string Valor00(const db::Value& v) {
 std::string DataTexto(const db::Value& v) { return v.IsNull() ? std::string() : convert::FormatDate(v.ToDate()); }
 
 }  // namespace
+
+TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
+    : TForm(owner, "NFEntradaFaturamentoForm1", "NF Entradas Faturamento") {
+  SetBorderStyle(bsNone);
+  SetClientSize(640, 600);
+  SetColor(clBlack);
+  SetPadding(1);
+  PanelBlue = new TPanel(this, "PanelBlue", this);
+  PanelBlue->SetAlign(alTop);
+  PanelBlue->SetHeight(25);
+  PanelBlue->SetCaption("   NF Entradas Faturamento");
+  PanelBlue->SetAlignment(taLeftJustify);
+  PanelBlue->SetColor(core::AjustaCorTema(kAzul));
+  PanelBlue->Font().SetColor(clWhite);
+  PanelCalculo = new TPanel(this, "PanelCalculo", this);
+  PanelCalculo->SetAlign(alTop);
+  PanelCalculo->SetHeight(290);
+  PanelCalculo->SetBevelOuter(bvNone);
+  auto rotulo = [this](TWinControl* pai, const char* nome, const char* texto, int x, int y, int w) {
+    auto* l = new TLabel(this, nome, pai);
+    l->SetCaption(texto);
+    l->SetBounds(x, y, w, 16);
+  };
+  rotulo(PanelCalculo, "LabelPrimeiro", "1° Vencimento", 10, 8, 100);
+  ComboBox1 = new TComboBox(this, "ComboBox1", PanelCalculo);
+  ComboBox1->SetBounds(10, 26, 90, 24);
+  for (const char* d : {"1", "15", "21", "28", "30", "35", "40", "45", "60"}) ComboBox1->Items().Add(d);
+  rotulo(PanelCalculo, "LabelIntervalo", "Intervalo de Dias", 110, 8, 110);
+  ComboBox2 = new TComboBox(this, "ComboBox2", PanelCalculo);
+  ComboBox2->SetBounds(110, 26, 90, 24);
+  for (const char* d : {"0", "5", "7", "10", "15", "20", "30"}) ComboBox2->Items().Add(d);
+  Edit1 = CampoDialogo(this, PanelCalculo, "Edit1", "Qtde. Parcelas", 210, 8, 90);
+  Edit2 = CampoDialogo(this, PanelCalculo, "Edit2", "Entrada em R$", 310, 8, 100);
+  Edit2->SetText("0");
+  BitBtn2 = new TButton(this, "BitBtn2", PanelCalculo);
+  BitBtn2->SetCaption("Calcular");
+  BitBtn2->SetBounds(420, 24, 100, 28);
+  SpeedButton1 = new TButton(this, "SpeedButton1", PanelCalculo);
+  SpeedButton1->SetCaption("X");
+  SpeedButton1->SetBounds(526, 24, 28, 28);
+  rotulo(PanelCalculo, "LabelVencimentos", "VENCIMENTOS", 10, 58, 200);
+  StringGrid1 = new TStringGrid(this, "StringGrid1", PanelCalculo);
+  StringGrid1->SetBounds(10, 76, 480, 200);
+  StringGrid1->SetColCount(5);
+  StringGrid1->SetFixedCols(1);
+  StringGrid1->SetFixedRows(1);
+  auto* fundo = new TPanel(this, "PanelFundo", this);
+  fundo->SetAlign(alClient);
+  fundo->SetBevelOuter(bvNone);
+  auto* g1 = new TGroupBox(this, "GroupBoxFaturamento", fundo);
+  g1->SetCaption("TIPO DE FATURAMENTO");
+  g1->SetBounds(10, 4, 616, 56);
+  auto opcao = [this](TWinControl* pai, const char* nome, const char* texto, int x, int y, int w) {
+    auto* r = new TRadioButton(this, nome, pai);
+    r->SetCaption(texto);
+    r->SetBounds(x, y, w, 20);
+    return r;
+  };
+  RadioButtonDuplicata = opcao(g1, "RadioButtonDuplicata", "Por Duplicata", 10, 24, 120);
+  RadioButtonBoleto = opcao(g1, "RadioButtonBoleto", "Por Boleto", 140, 24, 110);
+  RadioButtonVista = opcao(g1, "RadioButtonVista", "A Vista", 260, 24, 100);
+  RadioButtonDeposito = opcao(g1, "RadioButtonDeposito", "Depósito", 370, 24, 100);
+  BitBtn3 = new TButton(this, "BitBtn3", g1);
+  BitBtn3->SetCaption("X");
+  BitBtn3->SetBounds(580, 20, 28, 28);
+  auto* g2 = new TGroupBox(this, "GroupBoxConta", fundo);
+  g2->SetCaption("CONTA CORRENTE");
+  g2->SetBounds(10, 64, 616, 110);
+  RadioButtonBanco = opcao(g2, "RadioButtonBanco", "Lançamento por Banco", 10, 24, 180);
+  QyBancos = new db::Query(this, "QyBancos");
+  QyPlano = new db::Query(this, "QyPlano");
+  DataSourceBancos = new db::DataSource(this, "DataSourceBancos");
+  DataSourceBancos->SetDataSet(QyBancos);
+  DataSourcePlano = new db::DataSource(this, "DataSourcePlano");
+  DataSourcePlano->SetDataSet(QyPlano);
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", g2);
+  DBLookupComboBox1->SetBounds(200, 22, 360, 24);
+  DBLookupComboBox1->SetListSource(DataSourceBancos);
+  DBLookupComboBox1->SetKeyField("NumBanco");
+  DBLookupComboBox1->SetListField("Banco");
+  RadioButtonLivre = opcao(g2, "RadioButtonLivre", "Lançamento Livre", 10, 52, 180);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", g2);
+  CheckBox1->SetCaption("Faturar como Crédito");
+  CheckBox1->SetBounds(10, 80, 200, 20);
+  BitBtn4 = new TButton(this, "BitBtn4", g2);
+  BitBtn4->SetCaption("X");
+  BitBtn4->SetBounds(580, 20, 28, 28);
+  auto* g3 = new TGroupBox(this, "GroupBoxPlano", fundo);
+  g3->SetCaption("PLANO DE CONTAS");
+  g3->SetBounds(10, 178, 616, 56);
+  DBLookupComboBox2 = new TDBLookupComboBox(this, "DBLookupComboBox2", g3);
+  DBLookupComboBox2->SetBounds(10, 22, 550, 24);
+  DBLookupComboBox2->SetListSource(DataSourcePlano);
+  DBLookupComboBox2->SetKeyField("IdPC");
+  DBLookupComboBox2->SetListField("CODDESC");
+  BitBtn5 = new TButton(this, "BitBtn5", g3);
+  BitBtn5->SetCaption("X");
+  BitBtn5->SetBounds(580, 20, 28, 28);
+  BitBtnVoltar = new TButton(this, "BitBtnVoltar", fundo);
+  BitBtnVoltar->SetCaption("<< Voltar");
+  BitBtnVoltar->SetBounds(10, 242, 300, 30);
+  BitBtnOK = new TButton(this, "BitBtnOK", fundo);
+  BitBtnOK->SetCaption("OK");
+  BitBtnOK->SetBounds(326, 242, 300, 30);
+
+  BitBtn2->OnClick = [this](TObject*) { Calcular(); };
+  SpeedButton1->OnClick = [this](TObject*) { LimpaCalculo(); };
+  BitBtn3->OnClick = [this](TObject*) {
+    for (TRadioButton* r : {RadioButtonDuplicata, RadioButtonBoleto, RadioButtonVista, RadioButtonDeposito})
+      r->SetChecked(false);
+  };
+  BitBtn4->OnClick = [this](TObject*) {
+    RadioButtonBanco->SetChecked(false);
+    RadioButtonLivre->SetChecked(false);
+    DBLookupComboBox1->SetKeyValue(db::Value());
+  };
+  BitBtn5->OnClick = [this](TObject*) { DBLookupComboBox2->SetKeyValue(db::Value()); };
+  RadioButtonBanco->OnClick = [this](TObject*) {
+    if (!MD) return;
+    QyBancos->Close();
+    QyBancos->SetConnection(MD->ZConnection1);
+    QyBancos->SQL = "SELECT * FROM CadBancos ORDER BY Banco";
+    QyBancos->Open();
+    DBLookupComboBox1->SetKeyValue(db::Value());
+  };
+  RadioButtonLivre->OnClick = [this](TObject*) {
+    QyBancos->Close();
+    DBLookupComboBox1->SetKeyValue(db::Value());
+  };
+  BitBtnOK->OnClick = [this](TObject*) {
+    FaturamentoConfirmado = 1;
+    Close();
+  };
+  BitBtnVoltar->OnClick = [this](TObject*) {
+    FaturamentoConfirmado = 0;
+    Close();
+  };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    if (MD) {
+      QyPlano->SetConnection(MD->ZConnection1);
+      QyPlano->SQL =
+          "SELECT IDPC, CODIGO, DESCRICAO, CODIGO || DESCRICAO AS CODDESC, TIPO FROM cadcodplanocontas WHERE "
+          "tipo = :Par0 order by codigo";
+      QyPlano->ParamByName("Par0")->SetValue("D");
+      try {
+        QyPlano->Open();
+      } catch (const Exception&) {
+      }
+    }
+  };
+  LimpaCalculo();
+  Created();
+}
+
+void TNFEntradaFaturamentoForm1::FormaCurta(bool curta) {
+  const int altura = 290;
+  PanelCalculo->SetVisible(!curta);
+  SetClientSize(ClientWidth(), curta ? 600 - altura : 600);
+  BitBtnVoltar->SetVisible(!curta);
+  CheckBox1->SetChecked(false);
+}
+
+void TNFEntradaFaturamentoForm1::LimpaCalculo() {
+  for (int row = 1; row < StringGrid1->RowCount(); ++row)
+    for (int col = 0; col < StringGrid1->ColCount(); ++col) StringGrid1->SetCells(col, row, "");
+  Edit1->SetText("");
+  ComboBox1->SetText("");
+  ComboBox2->SetText("");
+  Edit2->SetText("0");
+  StringGrid1->SetRowCount(2);
+  const char* titulos[] = {"Parcela", "Número", "Vencimento", "Valor"};
+  const int larguras[] = {90, 90, 100, 90};
+  for (int i = 0; i < 4; ++i) {
+    StringGrid1->SetCells(i + 1, 0, titulos[i]);
+    StringGrid1->SetColWidths(i + 1, larguras[i]);
+  }
+  StringGrid1->SetDefaultRowHeight(22);
+}
+
+void TNFEntradaFaturamentoForm1::Calcular() {
+  const ResultadoParcelas r = CalculaFaturamento(NumeroDocFaturamento, DataBaseFaturamento, ValorTotalFaturamento,
+                                                 Edit2->Text(), Edit1->Text(), ComboBox1->Text(), ComboBox2->Text());
+  const std::string qtde = Edit1->Text(), primeiro = ComboBox1->Text(), intervalo = ComboBox2->Text(),
+                    entrada = Edit2->Text();
+  LimpaCalculo();
+  Edit1->SetText(qtde);
+  ComboBox1->SetText(primeiro);
+  ComboBox2->SetText(intervalo);
+  Edit2->SetText(entrada);
+  if (!r.erro.empty()) {
+    ShowMessage(r.erro);
+    return;
+  }
+  StringGrid1->SetRowCount(static_cast<int>(r.linhas.size()) + 1);
+  for (size_t i = 0; i < r.linhas.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    StringGrid1->SetCells(1, row, r.linhas[i].parcela);
+    StringGrid1->SetCells(2, row, r.linhas[i].numero);
+    StringGrid1->SetCells(3, row, r.linhas[i].vencimento);
+    StringGrid1->SetCells(4, row, r.linhas[i].valor);
+  }
+}
+
+void TNFEntradaFaturamentoForm1::Escolha(OpcoesEntradaXML& o) const {
+  o.confirmado = FaturamentoConfirmado == 1;
+  o.credito = CheckBox1->Checked();
+  o.qtde_parcelas = Edit1->Text();
+  o.grade.clear();
+  for (int row = 1; row < StringGrid1->RowCount(); ++row)
+    o.grade.push_back({StringGrid1->Cells(1, row), StringGrid1->Cells(2, row), StringGrid1->Cells(3, row),
+                       StringGrid1->Cells(4, row)});
+  o.conta.reset();
+  if (RadioButtonLivre->Checked()) {
+    o.conta = ContaPagaveis{};
+  } else if (RadioButtonBanco->Checked() && !DBLookupComboBox1->KeyValue().IsNull()) {
+    ContaPagaveis c;
+    c.NumBanco = static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64());
+    if (QyBancos->Active() && QyBancos->Locate("NumBanco", DBLookupComboBox1->KeyValue())) {
+      c.CodBanco = text::Trim(QyBancos->FieldByName("CodBanco")->AsString());
+      c.Banco = text::Trim(QyBancos->FieldByName("Banco")->AsString());
+    }
+    o.conta = c;
+  }
+  o.idpc.reset();
+  if (!DBLookupComboBox2->KeyValue().IsNull()) o.idpc = static_cast<int>(DBLookupComboBox2->KeyValue().ToInt64());
+}
 
 TNFEntradaCorrecaoForm1::TNFEntradaCorrecaoForm1(TComponent* owner)
     : TForm(owner, "NFEntradaCorrecaoForm1", "Notas Fiscais de Entrada - Correções") {

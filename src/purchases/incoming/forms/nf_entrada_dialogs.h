@@ -3,6 +3,7 @@
 // the import menu.
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
+#include "purchases/incoming/data/nfe_entry_store.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
 
@@ -31,6 +32,37 @@ class TNFEntradaMenuImportarForm1 : public ui::TForm {
   ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4;
   ui::TCheckBox* CheckBox1;
   ui::TButton* SpeedButton1;
+};
+
+// "NF Entradas Faturamento": how an incoming invoice is paid. Writes
+// nothing; the caller reads the choice after it closes.
+class TNFEntradaFaturamentoForm1 : public ui::TForm {
+ public:
+  explicit TNFEntradaFaturamentoForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelCalculo;
+  ui::TComboBox *ComboBox1, *ComboBox2;  // first due (days), interval
+  ui::TEdit *Edit1, *Edit2;              // count, down payment
+  ui::TButton *BitBtn2, *SpeedButton1;   // "Calcular", clear
+  ui::TStringGrid* StringGrid1;
+  ui::TRadioButton *RadioButtonDuplicata, *RadioButtonBoleto, *RadioButtonVista, *RadioButtonDeposito;
+  ui::TRadioButton *RadioButtonBanco, *RadioButtonLivre;
+  ui::TCheckBox* CheckBox1;  // "Faturar como Crédito"
+  ui::TDBLookupComboBox *DBLookupComboBox1, *DBLookupComboBox2;  // bank, chart of accounts
+  ui::TButton *BitBtn3, *BitBtn4, *BitBtn5, *BitBtnVoltar, *BitBtnOK;
+  db::Query *QyBancos, *QyPlano;
+  db::DataSource *DataSourceBancos, *DataSourcePlano;
+
+  std::string NumeroDocFaturamento;
+  Date DataBaseFaturamento;
+  double ValorTotalFaturamento = 0;
+  int FaturamentoConfirmado = 0;
+
+  // The short form: the installments come from the invoice itself.
+  void FormaCurta(bool curta);
+  void Calcular();
+  void LimpaCalculo();
+  // What the dialog holds, as the NF-e entry takes it.
+  void Escolha(OpcoesEntradaXML& o) const;
 };
 
 // "Notas Fiscais de Entrada - Correções": the header of one invoice.

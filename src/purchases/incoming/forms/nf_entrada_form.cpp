@@ -790,6 +790,28 @@ void TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
     OpcoesEntradaXML o;
     o.sem_credito_st = sem_credito_st;
     o.hoje = Date::Today();
+    if (const std::string erro = ConfereNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p); !erro.empty()) {
+      ShowMessage(erro);
+      return;
+    }
+    // The billing dialog: short with the invoice's own duplicates, whole to
+    // calculate the installments of one without.
+    TNFEntradaFaturamentoForm1 faturamento(this);
+    faturamento.FormaCurta(!n.duplicatas.empty());
+    if (n.duplicatas.empty()) {
+      Edit1->SetText(std::to_string(n.nNF));
+      MaskEdit2->SetText(convert::FormatDate(n.dEmi));
+      faturamento.NumeroDocFaturamento = std::to_string(n.nNF);
+      faturamento.DataBaseFaturamento = n.dEmi;
+      faturamento.ValorTotalFaturamento = n.vNF;
+    } else {
+      MaskEdit2->SetText(convert::FormatDate(o.hoje));
+    }
+    faturamento.FaturamentoConfirmado = 0;
+    faturamento.ShowModal();
+    faturamento.Escolha(o);
+    Edit1->SetText("");
+    MaskEdit2->SetText("");
     o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_Fornecedores");
     const ResultadoEntradaXML r = GravarNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p, o);
     if (!r.erro.empty()) ShowMessage(r.erro);

@@ -59,6 +59,30 @@ TEST(IncomingInstallments, Refusals) {
   EXPECT_EQ(todas.linhas.back().numero, "9X");
 }
 
+TEST(IncomingBilling, CalculationFromTheBaseDate) {
+  struct Caso {
+    double total;
+    const char *entrada, *qtde, *primeiro, *intervalo;
+    std::vector<std::string> linhas;
+  };
+  const Caso casos[] = {
+      {100, "", "3", "30", "30",
+       {"1 1234A 09/02/2025 33,33", "2 1234B 11/03/2025 33,33", "3 1234C 10/04/2025 33,34"}},
+      {10, "0", "3", "", "", {"1 1234A 10/01/2025 3,33", "2 1234B 10/01/2025 3,33", "3 1234C 10/01/2025 3,34"}},
+      {100, "100", "2", "15", "0", {"1 1234A 25/01/2025 0,00", "2 1234B 25/01/2025 0,00"}},
+  };
+  for (const auto& c : casos) {
+    const auto r = CalculaFaturamento("1234", {2025, 1, 10}, c.total, c.entrada, c.qtde, c.primeiro, c.intervalo);
+    EXPECT_EQ(r.erro, "");
+    EXPECT_EQ(Linhas(r), c.linhas) << c.total << " " << c.qtde;
+  }
+  for (const char* qtde : {"", "0", "x"})
+    EXPECT_EQ(CalculaFaturamento("1", {2025, 1, 10}, 100, "", qtde, "30", "30").erro,
+              "É necessário informar a quantidade de parcelas!");
+  EXPECT_EQ(CalculaFaturamento("1", {2025, 1, 10}, 100, "", "2", "30", "x").erro,
+            "O Intervalo de Dias deve ser um número!");
+}
+
 TEST(IncomingAmountKeys, FilterTable) {
   EXPECT_EQ(FiltraTeclaValor(L'.'), std::optional<wchar_t>(L','));
   EXPECT_EQ(FiltraTeclaValor(L','), std::optional<wchar_t>(L','));

@@ -186,9 +186,23 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
     l.Close();
   });
   s.OpenFile(arquivo.string());
+  // The short billing dialog: the duplicates go to bank 5.
+  s.Modal<TNFEntradaFaturamentoForm1>([](TNFEntradaFaturamentoForm1& d) {
+    EXPECT_FALSE(d.PanelCalculo->Visible());
+    EXPECT_FALSE(d.BitBtnVoltar->Visible());
+    ASSERT_TRUE(t::Click(d.RadioButtonBanco));
+    d.DBLookupComboBox1->SetKeyValue(db::Value(5));
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaFaturamentoForm1.png").string()));
+    d.Close();
+  });
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS FROM NFEntradas WHERE NumeroNF = 4567"), "4567|5|130");
-  EXPECT_EQ(Count("ContaCorrente"), 3);
+  EXPECT_EQ(Column("SELECT NumDocumento, NumBanco, Banco, QtdeParcelas FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"4567A|5|BANCO DO BRASIL|3", "4567B|5|BANCO DO BRASIL|3",
+                                      "4567C|5|BANCO DO BRASIL|3"}));
   const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 4567");
   EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_Fornecedores") / (chave + "-nfe.xml")));
   // The register lists it (March 2026 is not the working month: reload on it).
