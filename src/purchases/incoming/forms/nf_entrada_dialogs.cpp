@@ -401,6 +401,35 @@ void TNFEntradaFaturamentoForm1::Escolha(OpcoesEntradaXML& o) const {
   if (!DBLookupComboBox2->KeyValue().IsNull()) o.idpc = static_cast<int>(DBLookupComboBox2->KeyValue().ToInt64());
 }
 
+TMenuRelatNFEntradasForm1::TMenuRelatNFEntradasForm1(TComponent* owner)
+    : TForm(owner, "MenuRelatNFEntradasForm1", "Menu Relatórios") {
+  SetBorderStyle(bsNone);
+  SetClientSize(320, 150);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Relatórios", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* fundo = new TPanel(this, "PanelFundo", this);
+  fundo->SetAlign(alClient);
+  fundo->SetBevelOuter(bvNone);
+  GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
+  GroupBox1->SetCaption("SELECIONE UMA OPÇÃO");
+  GroupBox1->SetBounds(10, 6, 298, 70);
+  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
+  RadioButton1->SetCaption("Relatório Completo");
+  RadioButton1->SetBounds(10, 20, 270, 20);
+  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
+  RadioButton2->SetCaption("Relatório por Fornecedor");
+  RadioButton2->SetBounds(10, 42, 270, 20);
+  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
+  SpeedButton1->SetCaption("OK");
+  SpeedButton1->SetBounds(10, 84, 298, 30);
+  SpeedButton1->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  Created();
+}
+
 TNFEntradaCorrecaoForm1::TNFEntradaCorrecaoForm1(TComponent* owner)
     : TForm(owner, "NFEntradaCorrecaoForm1", "Notas Fiscais de Entrada - Correções") {
   SetBorderStyle(bsNone);

@@ -65,6 +65,16 @@ class TNFEntradaFaturamentoForm1 : public ui::TForm {
   void Escolha(OpcoesEntradaXML& o) const;
 };
 
+// "Menu Relatórios": the complete report or one supplier's.
+class TMenuRelatNFEntradasForm1 : public ui::TForm {
+ public:
+  explicit TMenuRelatNFEntradasForm1(TComponent* owner);
+  ui::TPanel *PanelBlue, *PanelClose;
+  ui::TGroupBox* GroupBox1;
+  ui::TRadioButton *RadioButton1, *RadioButton2;  // "Relatório Completo", "Relatório por Fornecedor"
+  ui::TButton* SpeedButton1;
+};
+
 // "Notas Fiscais de Entrada - Correções": the header of one invoice.
 class TNFEntradaCorrecaoForm1 : public ui::TForm {
  public:

@@ -619,8 +619,28 @@ void TNFEntradaForm1::Itens() {
 
 void TNFEntradaForm1::Relatorio() {
   if (!MD) return;
+  bool completo = false, fornecedor = false;
+  {
+    TMenuRelatNFEntradasForm1 menu(this);
+    menu.ShowModal();
+    completo = menu.RadioButton1->Checked();
+    fornecedor = menu.RadioButton2->Checked();
+  }
+  if (!completo && !fornecedor) return;
+  std::optional<int> cod_fornecedor;
+  std::string nome_fornecedor;
+  if (fornecedor) {
+    TNFEntradaLocFornecForm1 busca(this);
+    busca.ShowModal();
+    if (MD->ZQuery1->Active() && !MD->ZQuery1->IsEmpty()) {
+      const db::Value v = MD->ZQuery1->FieldByName("CodFornecedor")->AsVariant();
+      cod_fornecedor = v.IsNull() ? 0 : static_cast<int>(v.ToInt64());
+      nome_fornecedor = Trim(MD->ZQuery1->FieldByName("Nome")->AsString());
+    }
+  }
   core::TPeriodoForm1* p = core::CriaPeriodoForm1();
   p->ShowModal();
+  if (fornecedor && !cod_fornecedor) return;
   const core::PeriodoLido lido = core::LePeriodo(*p);
   if (!lido.erro.empty()) {
     ShowMessage(lido.erro);
@@ -630,7 +650,9 @@ void TNFEntradaForm1::Relatorio() {
   const Date de{lido.inicio.year(), lido.inicio.month(), lido.inicio.day()};
   const Date ate{lido.fim.year(), lido.fim.month(), lido.fim.day()};
   try {
-    RelatorioEntradas r = DadosRelatorio(*MD->ZConnection1, EmpresaAtual(), de, ate, std::nullopt, ComboBox1->Text());
+    RelatorioEntradas r =
+        DadosRelatorio(*MD->ZConnection1, EmpresaAtual(), de, ate, cod_fornecedor, ComboBox1->Text());
+    if (fornecedor) r.fornecedor = nome_fornecedor;
     r.empresa = ExtraiCampo(2, "|", TextoEmpresa);
     r.regime_tributario = ExtraiCampo(41, "|", TextoEmpresa);
     report::TRDprint rd(nullptr);

@@ -229,6 +229,10 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
 TEST_F(NFEntradaFormTest, F4PrintsTheCompleteReportOfThePeriod) {
   ScriptedDialogs s;
   Abre();
+  s.Modal<TMenuRelatNFEntradasForm1>([](TMenuRelatNFEntradasForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.Close();
+  });
   s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
     p.MaskEdit1->SetText("01/03/2025");
     p.MaskEdit2->SetText("31/03/2025");
@@ -240,6 +244,34 @@ TEST_F(NFEntradaFormTest, F4PrintsTheCompleteReportOfThePeriod) {
   TNFEntradaForm1::SaidaRelatorio = nullptr;
   EXPECT_NE(texto.find("ACME"), std::string::npos) << texto;
   EXPECT_NE(texto.find("BETA"), std::string::npos);
+  s.ExpectAllUsed();
+}
+
+TEST_F(NFEntradaFormTest, F4ForOneSupplierPrintsItsInvoicesOnly) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (6, 'BETA')");
+  Abre();
+  s.Modal<TMenuRelatNFEntradasForm1>([](TMenuRelatNFEntradasForm1& m) {
+    m.RadioButton2->SetChecked(true);
+    m.Close();
+  });
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
+    t::Type(l.Edit1, "6");
+    l.Busca();
+    l.Close();
+  });
+  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2025");
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  std::string texto;
+  TNFEntradaForm1::SaidaRelatorio = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  t::Key(f, VK_F4);
+  TNFEntradaForm1::SaidaRelatorio = nullptr;
+  EXPECT_NE(texto.find("Fornecedor: BETA"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("ACME"), std::string::npos);
+  EXPECT_NE(texto.find("50,00"), std::string::npos);
   s.ExpectAllUsed();
 }
 
