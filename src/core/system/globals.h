@@ -20,8 +20,13 @@ inline int IdDistribuidoraUsuario = 0;
 inline bool ConsultaClientesRestrita = false;
 // Name of the module opened last.
 inline std::string ModuloAtual;
-// Origin tag set before a shared form is opened.
+// Origin tag set before a shared form is opened (the incoming-invoice
+// screen keeps the partner kind of its entry in it).
 inline std::string Origem;
+// The working month and year of the registers (today's at start-up and when
+// the main menu opens the incoming invoices).
+inline int MesReferencia = 0;
+inline int AnoReferencia = 0;
 // Set to 1 by the OK button of a lookup dialog; callers that need a
 // confirmation set it to 0 before showing the dialog.
 inline int LocalizacaoConfirmada = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/system/globals.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo {
@@ -27,6 +28,8 @@ inline void DefineDataAtual(const Date& d) {
   AnoAtual = static_cast<std::uint16_t>(d.year);
   MesAtual = static_cast<std::uint16_t>(d.month);
   DiaAtual = static_cast<std::uint16_t>(d.day);
+  MesReferencia = d.month;
+  AnoReferencia = d.year;
 }
 
 }  // namespace shell

@@ -168,6 +168,18 @@ void PurchaseTables(TableList& out) {
       },
   });
 
+  // The full XML of a downloaded or imported NF-e, one row per company and document number.
+  out.push_back({
+      .name = "NFEntradasBaixadasXML",
+      .columns = {
+          {"CodEmpresa", "Integer"}, {"IdDFe", "Integer"}, {"NumeroNFe", "Integer"},
+          {"XML", "Blob sub_type text"},
+      },
+      .indexes = {
+          {"NFEntradasBaixadasXML_IDX1", "CodEmpresa"}, {"NFEntradasBaixadasXML_IDX2", "IdDFe"},
+      },
+  });
+
   // The last NSU of the document distribution per company.
   out.push_back({
       .name = "NFEntradasidDFe",

@@ -181,7 +181,7 @@ struct Area {
 const Area kAreas[] = {
     {"partners", PartnerTables, 25},     {"products", ProductTables, 23},
     {"sales", SalesTables, 29},          {"fiscal", FiscalTables, 25},
-    {"ledger", LedgerTables, 24},        {"purchases", PurchaseTables, 15},
+    {"ledger", LedgerTables, 24},        {"purchases", PurchaseTables, 16},
     {"tax", TaxTables, 15},              {"print layouts", PrintLayoutTables, 7},
     {"employees", EmployeeTables, 9},
 };
@@ -291,7 +291,7 @@ TEST(SchemaTables, AreaCountsMatchTheDataModel) {
     EXPECT_EQ(t.size(), a.tables) << a.name;
     own += t.size();
   }
-  EXPECT_EQ(own, 172u);
+  EXPECT_EQ(own, 173u);
 
   // Every table of these areas is in the full list exactly once, beside the
   // company area.

@@ -31,7 +31,7 @@ std::vector<db::Dataset*> Datasets(TComponent& modulo) {
 // Tables the modules carry components for that the creation step leaves to
 // editions, to other steps or to older databases.
 bool FicaForaDoModelo(const std::string& tabela) {
-  for (const char* t : {"NFEntradasBaixadasXML", "CadProdutosPesoPeca", "CadDepartamentos", "CadFabricantes",
+  for (const char* t : {"CadProdutosPesoPeca", "CadDepartamentos", "CadFabricantes",
                         "CadProdutosOPInc", "CadProdutosOPIncExtra", "VendasItensPVKG", "VendasXMLNFe",
                         "VendasXMLNFeCan", "VendasXMLNFeCCe"})
     if (SameText(t, tabela)) return true;

@@ -40,8 +40,6 @@ class ReloadTest : public UpgradeFixture {
 TEST_P(ReloadTest, ProductsComeBackFromTheStoredDocumentsOnce) {
   schema::CriaTabelas(Conn());
   Exec({"drop index ManifestacaoProd_IDX1", "alter table ManifestacaoProd drop CodEmpresa",
-        "create table NFEntradasBaixadasXML (CodEmpresa integer, IDDFE integer, NumeroNFe integer, "
-        "XML blob sub_type text)",
         "insert into NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe) values (1, 5, 100)",
         "insert into NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe) values (1, 6, 101)",
         "insert into NFEntradasBaixadasXML (CodEmpresa, IDDFE, NumeroNFe, XML) values (1, 6, 101, '<NFe><quebrado')",
@@ -69,8 +67,6 @@ TEST_P(ReloadTest, ProductsComeBackFromTheStoredDocumentsOnce) {
 TEST_P(ReloadTest, WithoutAReaderTheUpgradeStopsAndTheReloadStaysPending) {
   schema::CriaTabelas(Conn());
   Exec({"drop index ManifestacaoProd_IDX1", "alter table ManifestacaoProd drop CodEmpresa",
-        "create table NFEntradasBaixadasXML (CodEmpresa integer, IDDFE integer, NumeroNFe integer, "
-        "XML blob sub_type text)",
         "insert into NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe) values (1, 5, 100)"});
   auto st = Conn().Prepare("insert into NFEntradasBaixadasXML (CodEmpresa, IDDFE, NumeroNFe, XML) values (1, 5, 100, ?)");
   st->Bind(0, db::Value(std::string(kDocument)));

@@ -57,7 +57,7 @@ TEST(FreshSchema, MatchesTheDefinitionsAndAnotherRunChangesNothing) {
   op.tabelas_pedido_web = true;
   schema::ResultadoCriacao r = schema::CriaTabelas(conn, op);
   EXPECT_EQ(r.created.size(), schema::AllTables().size());
-  EXPECT_EQ(schema::AllTables().size(), 192u);
+  EXPECT_EQ(schema::AllTables().size(), 193u);
 
   Catalogo fresh = LeCatalogo(conn);
   ExpectSame(CatalogoDoModelo(ModelTables(true)), fresh, "fresh");

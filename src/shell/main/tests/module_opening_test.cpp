@@ -279,6 +279,9 @@ TEST_F(ModuleOpening, ItemsWithRulesOfTheirOwn) {
     s.ExpectAllUsed();
     EXPECT_EQ(legenda, "Notas Fiscais de Entrada");
     EXPECT_EQ(DataAtual, (Date{2026, 5, 20}));
+    // The register opens on that month.
+    EXPECT_EQ(MesReferencia, 5);
+    EXPECT_EQ(AnoReferencia, 2026);
     EXPECT_EQ(ModuloAtual, "Escriturar Entradas (NF Compras)");
   }
   {

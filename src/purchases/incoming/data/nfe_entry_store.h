@@ -1,0 +1,58 @@
+#pragma once
+// The entry of a supplier's (or client's) NF-e read from its XML file: the
+// register header, the payables of its duplicates (or of the billing grid),
+// the items, the downloaded-document record with its text, the product
+// links, and the file under the company's folder. One transaction.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "purchases/incoming/data/incoming_store.h"
+#include "purchases/incoming/nfe_entry.h"
+
+namespace quinvo::purchases {
+
+// The partner the lookup left chosen.
+struct ParceiroEntrada {
+  std::string tipo;  // "FORNECEDOR" or "CLIENTE"
+  int codigo = 0;
+  std::string nome;
+  std::string cnpj, cpf;  // as registered (with punctuation); a client's CPF_CNPJ in cnpj
+};
+
+// What the billing dialog and the import menu chose.
+struct OpcoesEntradaXML {
+  bool sem_credito_st = false;          // "Não gerar crédito de ICMS para CST 010"
+  std::optional<ContaPagaveis> conta;   // the dialog's bank, or free entry
+  std::optional<int> idpc;
+  // Without duplicates: the dialog's grid, written only when confirmed.
+  bool confirmado = false;
+  bool credito = false;  // "Faturar como Crédito"
+  std::string qtde_parcelas;
+  std::vector<LinhaParcela> grade;
+  Date hoje;
+  std::filesystem::path pasta_xml;  // the company's NF-e folder; empty: not filed
+};
+
+struct ResultadoEntradaXML {
+  std::string erro;
+  int sequencial = 0;
+  int idDFe = 0;
+  int pagaveis = 0;
+};
+
+// The refusals checked before the billing dialog is shown (repeat, another
+// issuer); empty when the document may be entered. The storing checks again.
+std::string ConfereNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p);
+
+ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p,
+                                       const OpcoesEntradaXML& o);
+
+// The next document number of the company's distribution counter, advanced
+// in the caller's transaction (UPDATE ... RETURNING; the row is created on
+// first use).
+int ProximoIdDFe(db::Connection& c, int empresa);
+
+}  // namespace quinvo::purchases

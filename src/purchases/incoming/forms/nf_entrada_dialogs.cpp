@@ -1,0 +1,609 @@
+#include "purchases/incoming/forms/nf_entrada_dialogs.h"
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/db/error.h"
+#include "platform/ui/dialogs.h"
+#include "core/system/globals.h"
+#include "purchases/incoming/data/incoming_store.h"
+#include "purchases/incoming/incoming_rules.h"
+
+namespace quinvo::purchases {
+
+using namespace quinvo::ui;
+
+namespace {
+
+const core::ModuleRegistration kLocFornec{"TNFEntradaLocFornecForm1",
+                                          [](TComponent* o) { return new TNFEntradaLocFornecForm1(o); }};
+const core::ModuleRegistration kMenuImportar{"TNFEntradaMenuImportarForm1",
+                                             [](TComponent* o) { return new TNFEntradaMenuImportarForm1(o); }};
+
+constexpr TColor kAzul = RGB(52, 135, 255);
+
+bool TemLetra(std::string_view t) {
+  for (unsigned char c : t)
+    if (std::isalpha(c) || c >= 0x80) return true;
+  return false;
+}
+
+}  // namespace
+
+TNFEntradaLocFornecForm1::TNFEntradaLocFornecForm1(TComponent* owner)
+    : TForm(owner, "NFEntradaLocFornecForm1", "Localizar Fornecedores") {
+  SetBorderStyle(bsNone);
+  SetClientSize(640, 420);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Localizar Fornecedores", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* fundo = new TPanel(this, "PanelFundo", this);
+  fundo->SetAlign(alClient);
+  fundo->SetBevelOuter(bvNone);
+  auto* l = new TLabel(this, "Label1", fundo);
+  l->SetCaption("Fornecedor");
+  l->SetBounds(10, 8, 200, 16);
+  Edit1 = new TEdit(this, "Edit1", fundo);
+  Edit1->SetBounds(10, 26, 500, 24);
+  Edit1->SetCharCase(TEditCharCase::ecUpperCase);
+  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
+  SpeedButton1->SetCaption("OK");
+  SpeedButton1->SetBounds(520, 24, 100, 28);
+  DataSource1 = new db::DataSource(this, "DataSource1");
+  DBGrid1 = new TDBGrid(this, "DBGrid1", fundo);
+  DBGrid1->SetBounds(10, 60, 610, 320);
+  DBGrid1->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  DBGrid1->SetDataSource(DataSource1);
+  for (const char* campo : {"Nome", "CPF", "CNPJ"}) {
+    TColumn* c = DBGrid1->Columns().Add();
+    c->FieldName = campo;
+    c->Title.Caption = campo;
+    c->Width = std::string_view(campo) == "Nome" ? 330 : 130;
+  }
+  Edit1->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Busca(); };
+  SpeedButton1->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    if (MD) {
+      DataSource1->SetDataSet(MD->ZQuery1);
+      MD->ZQuery1->Close();
+    }
+    Edit1->SetText("");
+    if (Edit1->CanFocus()) Edit1->SetFocus();
+  };
+  Created();
+}
+
+void TNFEntradaLocFornecForm1::Busca() {
+  const std::string texto = text::Trim(Edit1->Text());
+  if (texto.empty() || !MD) return;
+  db::Query* q = MD->ZQuery1;
+  try {
+    if (TemLetra(texto)) {
+      q->Close();
+      q->SQL = "SELECT * FROM CadFornecedores WHERE Nome Like :Par0";
+      q->ParamByName("Par0")->SetValue(texto + "%");
+      q->Open();
+      if (q->IsEmpty()) {
+        q->Close();
+        q->SQL = "SELECT * FROM CadFornecedores WHERE Fantasia Like :Par0";
+        q->ParamByName("Par0")->SetValue("%" + texto + "%");
+        q->Open();
+      }
+      return;
+    }
+    auto codigo = convert::TryParseInteger(texto);
+    if (!codigo) {
+      ShowMessage("'" + texto + "' não é um código de fornecedor válido!");
+      return;
+    }
+    q->Close();
+    q->SQL = "SELECT * FROM CadFornecedores WHERE (CodFornecedor) = :Par0";
+    q->ParamByName("Par0")->SetValue(static_cast<int>(*codigo));
+    q->Open();
+  } catch (const db::DbError& e) {
+    ShowMessage(e.what());
+  }
+}
+
+TNFEntradaMenuImportarForm1::TNFEntradaMenuImportarForm1(TComponent* owner)
+    : TForm(owner, "NFEntradaMenuImportarForm1", "Menu Importar") {
+  SetBorderStyle(bsNone);
+  SetClientSize(360, 260);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Menu Importar", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* fundo = new TPanel(this, "PanelFundo", this);
+  fundo->SetAlign(alClient);
+  fundo->SetBevelOuter(bvNone);
+  GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
+  GroupBox1->SetCaption("SELECIONE UM OPÇÃO");
+  GroupBox1->SetBounds(10, 8, 338, 70);
+  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
+  RadioButton1->SetCaption("Importar apenas 1 XML");
+  RadioButton1->SetBounds(10, 20, 300, 20);
+  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
+  RadioButton2->SetCaption("Importar vários XMLs");
+  RadioButton2->SetBounds(10, 42, 300, 20);
+  GroupBox2 = new TGroupBox(this, "GroupBox2", fundo);
+  GroupBox2->SetCaption("TIPO DE DOCUMENTO");
+  GroupBox2->SetBounds(10, 84, 338, 70);
+  RadioButton3 = new TRadioButton(this, "RadioButton3", GroupBox2);
+  RadioButton3->SetCaption("Importar NFe");
+  RadioButton3->SetBounds(10, 20, 300, 20);
+  RadioButton4 = new TRadioButton(this, "RadioButton4", GroupBox2);
+  RadioButton4->SetCaption("Importar CTe");
+  RadioButton4->SetBounds(10, 42, 300, 20);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", fundo);
+  CheckBox1->SetCaption("Não gerar crédito de ICMS para CST 010");
+  CheckBox1->SetBounds(10, 162, 338, 20);
+  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
+  SpeedButton1->SetCaption("OK");
+  SpeedButton1->SetBounds(10, 192, 338, 30);
+  SpeedButton1->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  Created();
+}
+
+namespace {
+
+TEdit* CampoDialogo(TComponent* dono, TWinControl* pai, const std::string& nome, const std::string& legenda, int x,
+                    int y, int w) {
+  auto* l = new TLabel(dono, "Label" + nome, pai);
+  l->SetCaption(legenda);
+  l->SetBounds(x, y, w, 16);
+  auto* e = new TEdit(dono, nome, pai);
+  e->SetBounds(x, y + 18, w, 24);
+  return e;
+}
+
+std::string Valor00(const db::Value& v) {
+  return number::FixedDecimal(v.IsNull() ? 0.0 : v.ToDouble(), 2, ',');
+}
+
+std::string DataTexto(const db::Value& v) { return v.IsNull() ? std::string() : convert::FormatDate(v.ToDate()); }
+
+}  // namespace
+
+TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
+    : TForm(owner, "NFEntradaFaturamentoForm1", "NF Entradas Faturamento") {
+  SetBorderStyle(bsNone);
+  SetClientSize(640, 600);
+  SetColor(clBlack);
+  SetPadding(1);
+  PanelBlue = new TPanel(this, "PanelBlue", this);
+  PanelBlue->SetAlign(alTop);
+  PanelBlue->SetHeight(25);
+  PanelBlue->SetCaption("   NF Entradas Faturamento");
+  PanelBlue->SetAlignment(taLeftJustify);
+  PanelBlue->SetColor(core::AjustaCorTema(kAzul));
+  PanelBlue->Font().SetColor(clWhite);
+  PanelCalculo = new TPanel(this, "PanelCalculo", this);
+  PanelCalculo->SetAlign(alTop);
+  PanelCalculo->SetHeight(290);
+  PanelCalculo->SetBevelOuter(bvNone);
+  auto rotulo = [this](TWinControl* pai, const char* nome, const char* texto, int x, int y, int w) {
+    auto* l = new TLabel(this, nome, pai);
+    l->SetCaption(texto);
+    l->SetBounds(x, y, w, 16);
+  };
+  rotulo(PanelCalculo, "LabelPrimeiro", "1° Vencimento", 10, 8, 100);
+  ComboBox1 = new TComboBox(this, "ComboBox1", PanelCalculo);
+  ComboBox1->SetBounds(10, 26, 90, 24);
+  for (const char* d : {"1", "15", "21", "28", "30", "35", "40", "45", "60"}) ComboBox1->Items().Add(d);
+  rotulo(PanelCalculo, "LabelIntervalo", "Intervalo de Dias", 110, 8, 110);
+  ComboBox2 = new TComboBox(this, "ComboBox2", PanelCalculo);
+  ComboBox2->SetBounds(110, 26, 90, 24);
+  for (const char* d : {"0", "5", "7", "10", "15", "20", "30"}) ComboBox2->Items().Add(d);
+  Edit1 = CampoDialogo(this, PanelCalculo, "Edit1", "Qtde. Parcelas", 210, 8, 90);
+  Edit2 = CampoDialogo(this, PanelCalculo, "Edit2", "Entrada em R$", 310, 8, 100);
+  Edit2->SetText("0");
+  BitBtn2 = new TButton(this, "BitBtn2", PanelCalculo);
+  BitBtn2->SetCaption("Calcular");
+  BitBtn2->SetBounds(420, 24, 100, 28);
+  SpeedButton1 = new TButton(this, "SpeedButton1", PanelCalculo);
+  SpeedButton1->SetCaption("X");
+  SpeedButton1->SetBounds(526, 24, 28, 28);
+  rotulo(PanelCalculo, "LabelVencimentos", "VENCIMENTOS", 10, 58, 200);
+  StringGrid1 = new TStringGrid(this, "StringGrid1", PanelCalculo);
+  StringGrid1->SetBounds(10, 76, 480, 200);
+  StringGrid1->SetColCount(5);
+  StringGrid1->SetFixedCols(1);
+  StringGrid1->SetFixedRows(1);
+  auto* fundo = new TPanel(this, "PanelFundo", this);
+  fundo->SetAlign(alClient);
+  fundo->SetBevelOuter(bvNone);
+  auto* g1 = new TGroupBox(this, "GroupBoxFaturamento", fundo);
+  g1->SetCaption("TIPO DE FATURAMENTO");
+  g1->SetBounds(10, 4, 616, 56);
+  auto opcao = [this](TWinControl* pai, const char* nome, const char* texto, int x, int y, int w) {
+    auto* r = new TRadioButton(this, nome, pai);
+    r->SetCaption(texto);
+    r->SetBounds(x, y, w, 20);
+    return r;
+  };
+  RadioButtonDuplicata = opcao(g1, "RadioButtonDuplicata", "Por Duplicata", 10, 24, 120);
+  RadioButtonBoleto = opcao(g1, "RadioButtonBoleto", "Por Boleto", 140, 24, 110);
+  RadioButtonVista = opcao(g1, "RadioButtonVista", "A Vista", 260, 24, 100);
+  RadioButtonDeposito = opcao(g1, "RadioButtonDeposito", "Depósito", 370, 24, 100);
+  BitBtn3 = new TButton(this, "BitBtn3", g1);
+  BitBtn3->SetCaption("X");
+  BitBtn3->SetBounds(580, 20, 28, 28);
+  auto* g2 = new TGroupBox(this, "GroupBoxConta", fundo);
+  g2->SetCaption("CONTA CORRENTE");
+  g2->SetBounds(10, 64, 616, 110);
+  RadioButtonBanco = opcao(g2, "RadioButtonBanco", "Lançamento por Banco", 10, 24, 180);
+  QyBancos = new db::Query(this, "QyBancos");
+  QyPlano = new db::Query(this, "QyPlano");
+  DataSourceBancos = new db::DataSource(this, "DataSourceBancos");
+  DataSourceBancos->SetDataSet(QyBancos);
+  DataSourcePlano = new db::DataSource(this, "DataSourcePlano");
+  DataSourcePlano->SetDataSet(QyPlano);
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", g2);
+  DBLookupComboBox1->SetBounds(200, 22, 360, 24);
+  DBLookupComboBox1->SetListSource(DataSourceBancos);
+  DBLookupComboBox1->SetKeyField("NumBanco");
+  DBLookupComboBox1->SetListField("Banco");
+  RadioButtonLivre = opcao(g2, "RadioButtonLivre", "Lançamento Livre", 10, 52, 180);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", g2);
+  CheckBox1->SetCaption("Faturar como Crédito");
+  CheckBox1->SetBounds(10, 80, 200, 20);
+  BitBtn4 = new TButton(this, "BitBtn4", g2);
+  BitBtn4->SetCaption("X");
+  BitBtn4->SetBounds(580, 20, 28, 28);
+  auto* g3 = new TGroupBox(this, "GroupBoxPlano", fundo);
+  g3->SetCaption("PLANO DE CONTAS");
+  g3->SetBounds(10, 178, 616, 56);
+  DBLookupComboBox2 = new TDBLookupComboBox(this, "DBLookupComboBox2", g3);
+  DBLookupComboBox2->SetBounds(10, 22, 550, 24);
+  DBLookupComboBox2->SetListSource(DataSourcePlano);
+  DBLookupComboBox2->SetKeyField("IdPC");
+  DBLookupComboBox2->SetListField("CODDESC");
+  BitBtn5 = new TButton(this, "BitBtn5", g3);
+  BitBtn5->SetCaption("X");
+  BitBtn5->SetBounds(580, 20, 28, 28);
+  BitBtnVoltar = new TButton(this, "BitBtnVoltar", fundo);
+  BitBtnVoltar->SetCaption("<< Voltar");
+  BitBtnVoltar->SetBounds(10, 242, 300, 30);
+  BitBtnOK = new TButton(this, "BitBtnOK", fundo);
+  BitBtnOK->SetCaption("OK");
+  BitBtnOK->SetBounds(326, 242, 300, 30);
+
+  BitBtn2->OnClick = [this](TObject*) { Calcular(); };
+  SpeedButton1->OnClick = [this](TObject*) { LimpaCalculo(); };
+  BitBtn3->OnClick = [this](TObject*) {
+    for (TRadioButton* r : {RadioButtonDuplicata, RadioButtonBoleto, RadioButtonVista, RadioButtonDeposito})
+      r->SetChecked(false);
+  };
+  BitBtn4->OnClick = [this](TObject*) {
+    RadioButtonBanco->SetChecked(false);
+    RadioButtonLivre->SetChecked(false);
+    DBLookupComboBox1->SetKeyValue(db::Value());
+  };
+  BitBtn5->OnClick = [this](TObject*) { DBLookupComboBox2->SetKeyValue(db::Value()); };
+  RadioButtonBanco->OnClick = [this](TObject*) {
+    if (!MD) return;
+    QyBancos->Close();
+    QyBancos->SetConnection(MD->ZConnection1);
+    QyBancos->SQL = "SELECT * FROM CadBancos ORDER BY Banco";
+    QyBancos->Open();
+    DBLookupComboBox1->SetKeyValue(db::Value());
+  };
+  RadioButtonLivre->OnClick = [this](TObject*) {
+    QyBancos->Close();
+    DBLookupComboBox1->SetKeyValue(db::Value());
+  };
+  BitBtnOK->OnClick = [this](TObject*) {
+    FaturamentoConfirmado = 1;
+    Close();
+  };
+  BitBtnVoltar->OnClick = [this](TObject*) {
+    FaturamentoConfirmado = 0;
+    Close();
+  };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    if (MD) {
+      QyPlano->SetConnection(MD->ZConnection1);
+      QyPlano->SQL =
+          "SELECT IDPC, CODIGO, DESCRICAO, CODIGO || DESCRICAO AS CODDESC, TIPO FROM cadcodplanocontas WHERE "
+          "tipo = :Par0 order by codigo";
+      QyPlano->ParamByName("Par0")->SetValue("D");
+      try {
+        QyPlano->Open();
+      } catch (const Exception&) {
+      }
+    }
+  };
+  LimpaCalculo();
+  Created();
+}
+
+void TNFEntradaFaturamentoForm1::FormaCurta(bool curta) {
+  const int altura = 290;
+  PanelCalculo->SetVisible(!curta);
+  SetClientSize(ClientWidth(), curta ? 600 - altura : 600);
+  BitBtnVoltar->SetVisible(!curta);
+  CheckBox1->SetChecked(false);
+}
+
+void TNFEntradaFaturamentoForm1::LimpaCalculo() {
+  for (int row = 1; row < StringGrid1->RowCount(); ++row)
+    for (int col = 0; col < StringGrid1->ColCount(); ++col) StringGrid1->SetCells(col, row, "");
+  Edit1->SetText("");
+  ComboBox1->SetText("");
+  ComboBox2->SetText("");
+  Edit2->SetText("0");
+  StringGrid1->SetRowCount(2);
+  const char* titulos[] = {"Parcela", "Número", "Vencimento", "Valor"};
+  const int larguras[] = {90, 90, 100, 90};
+  for (int i = 0; i < 4; ++i) {
+    StringGrid1->SetCells(i + 1, 0, titulos[i]);
+    StringGrid1->SetColWidths(i + 1, larguras[i]);
+  }
+  StringGrid1->SetDefaultRowHeight(22);
+}
+
+void TNFEntradaFaturamentoForm1::Calcular() {
+  const ResultadoParcelas r = CalculaFaturamento(NumeroDocFaturamento, DataBaseFaturamento, ValorTotalFaturamento,
+                                                 Edit2->Text(), Edit1->Text(), ComboBox1->Text(), ComboBox2->Text());
+  const std::string qtde = Edit1->Text(), primeiro = ComboBox1->Text(), intervalo = ComboBox2->Text(),
+                    entrada = Edit2->Text();
+  LimpaCalculo();
+  Edit1->SetText(qtde);
+  ComboBox1->SetText(primeiro);
+  ComboBox2->SetText(intervalo);
+  Edit2->SetText(entrada);
+  if (!r.erro.empty()) {
+    ShowMessage(r.erro);
+    return;
+  }
+  StringGrid1->SetRowCount(static_cast<int>(r.linhas.size()) + 1);
+  for (size_t i = 0; i < r.linhas.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    StringGrid1->SetCells(1, row, r.linhas[i].parcela);
+    StringGrid1->SetCells(2, row, r.linhas[i].numero);
+    StringGrid1->SetCells(3, row, r.linhas[i].vencimento);
+    StringGrid1->SetCells(4, row, r.linhas[i].valor);
+  }
+}
+
+void TNFEntradaFaturamentoForm1::Escolha(OpcoesEntradaXML& o) const {
+  o.confirmado = FaturamentoConfirmado == 1;
+  o.credito = CheckBox1->Checked();
+  o.qtde_parcelas = Edit1->Text();
+  o.grade.clear();
+  for (int row = 1; row < StringGrid1->RowCount(); ++row)
+    o.grade.push_back({StringGrid1->Cells(1, row), StringGrid1->Cells(2, row), StringGrid1->Cells(3, row),
+                       StringGrid1->Cells(4, row)});
+  o.conta.reset();
+  if (RadioButtonLivre->Checked()) {
+    o.conta = ContaPagaveis{};
+  } else if (RadioButtonBanco->Checked() && !DBLookupComboBox1->KeyValue().IsNull()) {
+    ContaPagaveis c;
+    c.NumBanco = static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64());
+    if (QyBancos->Active() && QyBancos->Locate("NumBanco", DBLookupComboBox1->KeyValue())) {
+      c.CodBanco = text::Trim(QyBancos->FieldByName("CodBanco")->AsString());
+      c.Banco = text::Trim(QyBancos->FieldByName("Banco")->AsString());
+    }
+    o.conta = c;
+  }
+  o.idpc.reset();
+  if (!DBLookupComboBox2->KeyValue().IsNull()) o.idpc = static_cast<int>(DBLookupComboBox2->KeyValue().ToInt64());
+}
+
+TMenuRelatNFEntradasForm1::TMenuRelatNFEntradasForm1(TComponent* owner)
+    : TForm(owner, "MenuRelatNFEntradasForm1", "Menu Relatórios") {
+  SetBorderStyle(bsNone);
+  SetClientSize(320, 150);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Relatórios", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* fundo = new TPanel(this, "PanelFundo", this);
+  fundo->SetAlign(alClient);
+  fundo->SetBevelOuter(bvNone);
+  GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
+  GroupBox1->SetCaption("SELECIONE UMA OPÇÃO");
+  GroupBox1->SetBounds(10, 6, 298, 70);
+  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
+  RadioButton1->SetCaption("Relatório Completo");
+  RadioButton1->SetBounds(10, 20, 270, 20);
+  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
+  RadioButton2->SetCaption("Relatório por Fornecedor");
+  RadioButton2->SetBounds(10, 42, 270, 20);
+  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
+  SpeedButton1->SetCaption("OK");
+  SpeedButton1->SetBounds(10, 84, 298, 30);
+  SpeedButton1->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  Created();
+}
+
+TNFEntradaCorrecaoForm1::TNFEntradaCorrecaoForm1(TComponent* owner)
+    : TForm(owner, "NFEntradaCorrecaoForm1", "Notas Fiscais de Entrada - Correções") {
+  SetBorderStyle(bsNone);
+  SetClientSize(900, 130);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar =
+      core::CriaBarraTituloRegistro(this, this, "Notas Fiscais de Entrada - Correções", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* fundo = new TPanel(this, "PanelFundo", this);
+  fundo->SetAlign(alClient);
+  fundo->SetBevelOuter(bvNone);
+  Edit1 = CampoDialogo(this, fundo, "Edit1", "Fornecedor", 8, 8, 200);
+  Edit1->SetCharCase(TEditCharCase::ecUpperCase);
+  Edit2 = CampoDialogo(this, fundo, "Edit2", "N° NF", 214, 8, 70);
+  Edit3 = CampoDialogo(this, fundo, "Edit3", "CFOP", 290, 8, 60);
+  Edit3->SetCharCase(TEditCharCase::ecUpperCase);
+  auto* l1 = new TLabel(this, "LabelDataEntrada", fundo);
+  l1->SetCaption("Data Entrada");
+  l1->SetBounds(356, 8, 90, 16);
+  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", fundo);
+  MaskEdit1->SetBounds(356, 26, 90, 24);
+  MaskEdit1->SetEditMask("!99/99/0000;1;_");
+  Edit4 = CampoDialogo(this, fundo, "Edit4", "Valor ICMS", 452, 8, 70);
+  Edit5 = CampoDialogo(this, fundo, "Edit5", "Valor IPI", 528, 8, 70);
+  Edit6 = CampoDialogo(this, fundo, "Edit6", "Valor Vencto", 604, 8, 80);
+  auto* l2 = new TLabel(this, "LabelDataVencto", fundo);
+  l2->SetCaption("Data Vencto");
+  l2->SetBounds(690, 8, 90, 16);
+  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", fundo);
+  MaskEdit2->SetBounds(690, 26, 90, 24);
+  MaskEdit2->SetEditMask("!99/99/9999;1;_");
+  Edit7 = CampoDialogo(this, fundo, "Edit7", "Valor NF", 786, 8, 100);
+  BitBtn1 = new TButton(this, "BitBtn1", fundo);
+  BitBtn1->SetCaption("Corrigir");
+  BitBtn1->SetBounds(786, 60, 100, 28);
+  BitBtn1->OnClick = [this](TObject*) { Corrigir(); };
+  for (TEdit* e : {Edit4, Edit5, Edit6, Edit7})
+    e->OnChange = [e](TObject*) {
+      if (e->Focused() && e->Text().empty()) e->SetText("0,00");
+    };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    if (Edit1->CanFocus()) Edit1->SetFocus();
+  };
+  Created();
+}
+
+void TNFEntradaCorrecaoForm1::Preenche(db::Dataset& r) {
+  auto campo = [&r](const char* nome) { return r.FieldByName(nome)->AsVariant(); };
+  Sequencial = campo("Sequencial").IsNull() ? 0 : static_cast<int>(campo("Sequencial").ToInt64());
+  Edit1->SetText(text::Trim(r.FieldByName("Fornecedor")->AsString()));
+  Edit2->SetText(text::Trim(r.FieldByName("NumeroNF")->AsString()));
+  Edit3->SetText(text::Trim(r.FieldByName("CodFiscalOP")->AsString()));
+  MaskEdit1->SetText(DataTexto(campo("DataEntrada")));
+  Edit4->SetText(Valor00(campo("ValorICMS")));
+  Edit5->SetText(Valor00(campo("ValorIPI")));
+  Edit6->SetText(Valor00(campo("ValorVencto")));
+  MaskEdit2->SetText(DataTexto(campo("DataVencto")));
+  Edit7->SetText(Valor00(campo("ValorNF")));
+}
+
+void TNFEntradaCorrecaoForm1::Corrigir() {
+  if (text::Trim(Edit1->Text()).empty() || !MD) return;
+  CorrecaoNota v{Edit1->Text(), Edit2->Text(),      Edit3->Text(),        MaskEdit1->EditText(), Edit4->Text(),
+                 Edit5->Text(), Edit6->Text(),      MaskEdit2->EditText(), Edit7->Text()};
+  try {
+    const std::string erro = CorrigirNFEntrada(*MD->ZConnection1, Sequencial, v);
+    if (!erro.empty()) {
+      ShowMessage(erro);
+      return;
+    }
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+    return;
+  }
+  Corrigido = true;
+  Close();
+}
+
+TNFEntradaItensForm1::TNFEntradaItensForm1(TComponent* owner)
+    : TForm(owner, "NFEntradaItensForm1", "Itens da NF de Entrada") {
+  SetBorderStyle(bsNone);
+  SetClientSize(820, 420);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Itens da NF de Entrada", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* fundo = new TPanel(this, "PanelFundo", this);
+  fundo->SetAlign(alClient);
+  fundo->SetBevelOuter(bvNone);
+  Edit1 = CampoDialogo(this, fundo, "Edit1", "Cód. Produto", 8, 8, 110);
+  Edit2 = CampoDialogo(this, fundo, "Edit2", "Produto", 124, 8, 260);
+  Edit3 = CampoDialogo(this, fundo, "Edit3", "Quantidade", 390, 8, 80);
+  Edit4 = CampoDialogo(this, fundo, "Edit4", "Unidade", 476, 8, 50);
+  Edit5 = CampoDialogo(this, fundo, "Edit5", "Valor Unit", 532, 8, 80);
+  Edit6 = CampoDialogo(this, fundo, "Edit6", "% Aliq. IPI", 618, 8, 70);
+  for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) e->SetCharCase(TEditCharCase::ecUpperCase);
+  BitBtn1 = new TButton(this, "BitBtn1", fundo);
+  BitBtn1->SetCaption("Lançar");
+  BitBtn1->SetBounds(700, 24, 100, 28);
+  ZQuery1 = new db::Query(this, "ZQuery1");
+  DataSource1 = new db::DataSource(this, "DataSource1");
+  DataSource1->SetDataSet(ZQuery1);
+  DBGrid1 = new TDBGrid(this, "DBGrid1", fundo);
+  DBGrid1->SetBounds(8, 60, 800, 300);
+  DBGrid1->SetDataSource(DataSource1);
+  const std::pair<const char*, const char*> colunas[] = {{"CodProduto", "Cód. Produto"}, {"Produto", "Produto"},
+                                                          {"Quantidade", "Quantidade"},   {"Unidade", "UN"},
+                                                          {"ValorUnit", "Valor Unit"},    {"AliquotaIPI", "% Alíquota IPI"}};
+  for (const auto& [campo, titulo] : colunas) {
+    TColumn* c = DBGrid1->Columns().Add();
+    c->FieldName = campo;
+    c->Title.Caption = titulo;
+    c->Width = std::string_view(campo) == "Produto" ? 300 : 90;
+  }
+  BitBtn2 = new TButton(this, "BitBtn2", fundo);
+  BitBtn2->SetCaption("Excluir");
+  BitBtn2->SetBounds(8, 368, 100, 28);
+  BitBtn1->OnClick = [this](TObject*) { Lancar(); };
+  BitBtn2->OnClick = [this](TObject*) { Excluir(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    Lista();
+    for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit6}) e->SetText("");
+    Edit5->SetText("0,00");
+    if (Edit1->CanFocus()) Edit1->SetFocus();
+  };
+  OnClose = [this](TObject*, TCloseAction&) { ZQuery1->Close(); };
+  Created();
+}
+
+void TNFEntradaItensForm1::Lista() {
+  if (!MD) return;
+  ZQuery1->Close();
+  ZQuery1->SetConnection(MD->ZConnection1);
+  ZQuery1->SQL = "SELECT * FROM NFEntradasItens WHERE (Sequencial) = :Par0";
+  ZQuery1->ParamByName("Par0")->SetValue(Sequencial);
+  ZQuery1->Open();
+  if (auto* f = ZQuery1->FindField("ValorUnit")) f->DisplayFormat = "###,##0.00";
+}
+
+void TNFEntradaItensForm1::Lancar() {
+  if (!MD) return;
+  ItemDigitado i{Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), Edit5->Text(), Edit6->Text()};
+  try {
+    const std::string erro = LancarItemNFEntrada(*MD->ZConnection1, Sequencial, CodEmpresaAtual, NumeroNF, i);
+    if (!erro.empty()) {
+      ShowMessage(erro);
+      return;
+    }
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+    return;
+  }
+  for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit6}) e->SetText("");
+  Edit5->SetText("0,00");
+  Lista();
+  if (Edit1->CanFocus()) Edit1->SetFocus();
+}
+
+void TNFEntradaItensForm1::Excluir() {
+  if (!MD || !ZQuery1->Active() || ZQuery1->IsEmpty()) return;
+  const db::Value idpk = ZQuery1->FieldByName("IDPK")->AsVariant();
+  try {
+    auto st = MD->ZConnection1->Prepare("DELETE FROM NFEntradasItens WHERE IDPK = ?");
+    st->Bind(0, idpk);
+    st->Execute();
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+  }
+  Lista();
+}
+
+}  // namespace quinvo::purchases

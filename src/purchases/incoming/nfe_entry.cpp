@@ -1,0 +1,116 @@
+#include "purchases/incoming/nfe_entry.h"
+
+#include <fstream>
+#include <set>
+
+#include "nfe/model/nfe_classes.h"
+#include "nfe/xml/nfe_reader.h"
+#include "platform/base/exception.h"
+#include "purchases/incoming/incoming_rules.h"
+
+namespace quinvo::purchases {
+
+namespace {
+
+double D(const auto& v) { return static_cast<double>(v); }
+
+std::string Digitos(std::string_view t) {
+  std::string s;
+  for (char c : t)
+    if (c >= '0' && c <= '9') s += c;
+  return s;
+}
+
+}  // namespace
+
+NFeEntrada LeNFeEntrada(std::string_view xml) {
+  if (xml.size() > kMaxXmlEntrada) throw Exception("O arquivo XML excede o tamanho máximo de 8 MiB!");
+  nfe::TNFe doc;
+  nfe::TNFeXmlReader reader(&doc);
+  reader.Arquivo = std::string(xml);
+  try {
+    reader.LerXml();
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Não foi possível ler o XML da NF-e: ") + e.what());
+  }
+  NFeEntrada n;
+  n.xml = std::string(xml);
+  n.nNF = doc.Ide.nNF;
+  if (n.nNF <= 0) throw Exception("O XML não contém uma NF-e!");
+  n.dEmi = DatePart(doc.Ide.dEmi);
+  n.tpNF = static_cast<int>(doc.Ide.tpNF);
+  n.emitente = Digitos(doc.Emit.CNPJCPF);
+  n.xNome = doc.Emit.xNome;
+  n.IE = doc.Emit.IE;
+  n.chave = Digitos(doc.procNFe.chDFe);
+  if (n.chave.empty() && doc.infNFe.ID.size() == 47) n.chave = doc.infNFe.ID.substr(3);
+  n.digVal = doc.procNFe.digVal;
+  n.nProt = doc.procNFe.nProt;
+  if (!n.nProt.empty()) n.dhRecbto = doc.procNFe.dhRecbto;
+  const auto& t = doc.Total.ICMSTot;
+  n.vNF = D(t.vNF);
+  n.vICMS = D(t.vICMS);
+  n.vST = D(t.vST);
+  n.vIPI = D(t.vIPI);
+  for (int i = 0; i < doc.Cobr.Dup.Count(); ++i)
+    n.duplicatas.push_back({DatePart(doc.Cobr.Dup[i].dVenc), D(doc.Cobr.Dup[i].vDup)});
+  std::set<int> vistos;
+  for (int i = 0; i < doc.Det.Count(); ++i) {
+    const auto& d = doc.Det[i];
+    const int numero = d.Prod.nItem > 0 ? d.Prod.nItem : i + 1;
+    if (!vistos.insert(numero).second) continue;  // one row per nItem
+    ItemEntrada it;
+    it.nItem = numero;
+    it.cProd = d.Prod.cProd;
+    it.xProd = d.Prod.xProd;
+    it.uCom = d.Prod.uCom;
+    it.qCom = D(d.Prod.qCom);
+    it.vUnCom = D(d.Prod.vUnCom);
+    it.vProd = D(d.Prod.vProd);
+    it.pIPI = D(d.Imposto.IPI.pIPI);
+    it.vIPI = D(d.Imposto.IPI.vIPI);
+    it.vCredICMSSN = D(d.Imposto.ICMS.vCredICMSSN);
+    it.vICMSUFDest = D(d.Imposto.ICMSUFDest.vICMSUFDest);
+    it.vFCPUFDest = D(d.Imposto.ICMSUFDest.vFCPUFDest);
+    n.itens.push_back(std::move(it));
+  }
+  return n;
+}
+
+NFeEntrada LeArquivoNFeEntrada(const std::filesystem::path& arquivo) {
+  std::error_code ec;
+  const auto tamanho = std::filesystem::file_size(arquivo, ec);
+  if (ec) throw Exception("Não foi possível abrir o arquivo " + arquivo.filename().string() + "!");
+  if (tamanho > kMaxXmlEntrada)
+    throw Exception("O arquivo " + arquivo.filename().string() + " excede o tamanho máximo de 8 MiB!");
+  std::ifstream in(arquivo, std::ios::binary);
+  std::string texto(static_cast<size_t>(tamanho), '\0');
+  in.read(texto.data(), static_cast<std::streamsize>(texto.size()));
+  texto.resize(static_cast<size_t>(in.gcount()));
+  try {
+    return LeNFeEntrada(texto);
+  } catch (const Exception& e) {
+    throw Exception(arquivo.filename().string() + ": " + e.what());
+  }
+}
+
+std::vector<std::string> NumerosDuplicatas(const NFeEntrada& n) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < n.duplicatas.size(); ++i) out.push_back(NumeroParcela(std::to_string(n.nNF), static_cast<int>(i) + 1));
+  return out;
+}
+
+double ICMSEntrada(const NFeEntrada& n, bool sem_credito_st) {
+  double v = sem_credito_st ? n.vICMS : n.vICMS + n.vST;
+  for (const auto& i : n.itens) v += i.vCredICMSSN;
+  return v;
+}
+
+std::string DescricaoItemRegistro(std::string_view xProd) {
+  std::string s(xProd);
+  for (char& c : s)
+    if (c == '"') c = ' ';
+  return s;
+}
+
+}  // namespace quinvo::purchases

@@ -1,0 +1,67 @@
+#pragma once
+// The incoming invoices' test database: the register, its downloaded
+// documents, the current account and the lists of the entry, made once for
+// the suite and emptied before each test; company 1 chosen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::purchases::testing {
+
+inline const std::initializer_list<std::string_view> kTabelas = {
+    "NFEntradas",   "NFEntradasICMS", "NFEntradasItens",   "NFEntradasBaixadas", "NFEntradasBaixadasXML",
+    "ContaCorrente", "CadBancos",     "CadCodPlanoContas", "NatOperacao",        "Vendas",
+    "VendasItens",  "CadFornecedores", "CadClientes", "NFEntradasidDFe", "ManifestacaoProd", "CadProdutosFornec",
+    "CadProdutos"};
+
+class IncomingDb : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { db_ = new tabledata::BancoTeste(kTabelas); }
+  static void TearDownTestSuite() {
+    delete db_;
+    db_ = nullptr;
+  }
+  void SetUp() override {
+    for (auto t : kTabelas) db_->Executa("DELETE FROM " + std::string(t));
+    db_->Executa("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (5, '001', 'BANCO DO BRASIL')");
+    CodEmpresaAtual = 1;
+  }
+
+  static db::Connection& Conn() { return db_->Conexao(); }
+  static void Exec(const std::string& s) { db_->Executa(s); }
+  static std::string Join(const registries::sql::Row& r) {
+    std::string s;
+    for (size_t i = 0; i < r.size(); ++i) s += (i ? "|" : "") + registries::sql::Text(r[i]);
+    return s;
+  }
+  static std::string Value(const std::string& q) {
+    auto r = registries::sql::First(Conn(), q);
+    return r ? Join(*r) : "<no row>";
+  }
+  static std::vector<std::string> Column(const std::string& q) {
+    std::vector<std::string> out;
+    for (const auto& r : registries::sql::All(Conn(), q)) out.push_back(Join(r));
+    return out;
+  }
+  static int Count(const std::string& t, const std::string& where = "") {
+    auto r = registries::sql::First(Conn(), "SELECT count(*) FROM " + t + (where.empty() ? "" : " WHERE " + where));
+    return r ? registries::sql::Int((*r)[0]) : -1;
+  }
+  static std::filesystem::path Output(const std::string& area) {
+    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+    auto dir = std::filesystem::path(base ? base : "test-output") / area;
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
+  static inline tabledata::BancoTeste* db_ = nullptr;
+};
+
+}  // namespace quinvo::purchases::testing

@@ -1,0 +1,115 @@
+// A supplier's NF-e entered from its XML: a sample document written by the
+// NF-e writer (with its protocol) and stored on the test database.
+// The sample NF-e first: its model names a member "emit", a word Qt defines.
+#include "purchases/incoming/tests/sample_nfe.h"
+
+#include "purchases/incoming/nfe_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/base/exception.h"
+#include "purchases/incoming/data/nfe_entry_store.h"
+#include "purchases/incoming/tests/incoming_fixture.h"
+
+namespace quinvo::purchases {
+namespace {
+
+using testing::AmostraNFe;
+using testing::IncomingDb;
+
+ParceiroEntrada Acme() { return {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}; }
+
+TEST(NFeEntryReader, ValuesOfTheDocument) {
+  const auto n = LeNFeEntrada(AmostraNFe());
+  EXPECT_EQ(n.nNF, 4567);
+  EXPECT_EQ(n.emitente, "11222333000181");
+  EXPECT_EQ(n.chave.size(), 44u);
+  EXPECT_EQ(n.nProt, "135260000123456");
+  EXPECT_EQ(n.dEmi, (Date{2026, 3, 10}));
+  EXPECT_EQ(n.tpNF, 1);
+  ASSERT_EQ(n.duplicatas.size(), 3u);
+  EXPECT_EQ(NumerosDuplicatas(n), (std::vector<std::string>{"4567A", "4567B", "4567C"}));
+  EXPECT_EQ(ICMSEntrada(n, false), 130);
+  EXPECT_EQ(ICMSEntrada(n, true), 100);
+  EXPECT_EQ(DescricaoItemRegistro(n.itens[0].xProd), "Parafuso  sextavado ");
+}
+
+TEST(NFeEntryReader, BadInputIsRefusedWithAMessage) {
+  EXPECT_THROW(LeNFeEntrada("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><NFe/>"), Exception);
+  EXPECT_THROW(LeNFeEntrada("not xml"), Exception);
+  EXPECT_THROW(LeNFeEntrada(std::string(kMaxXmlEntrada + 1, ' ')), Exception);
+  try {
+    LeArquivoNFeEntrada("/nonexistent/x-nfe.xml");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("x-nfe.xml"), std::string::npos);
+  }
+}
+
+class NFeEntryStore : public IncomingDb {};
+
+TEST_F(NFeEntryStore, StoresHeaderPayablesItemsRecordAndFile) {
+  const auto n = LeNFeEntrada(AmostraNFe());
+  OpcoesEntradaXML o;
+  o.hoje = {2026, 3, 15};
+  const auto pasta = Output("incoming") / "XMLNFe" / "1_XML_Fornecedores";
+  o.pasta_xml = pasta;
+  const auto r = GravarNFEntradaXML(Conn(), 1, n, Acme(), o);
+  ASSERT_EQ(r.erro, "");
+  EXPECT_EQ(r.pagaveis, 3);
+  EXPECT_EQ(Value("SELECT NumeroNF, ValorICMS, ValorIPI, DataEntrada, DataVencto, ValorVencto, TipoNF FROM NFEntradas"),
+            "4567|130|4|10/03/2026|10/04/2026|10|1");
+  EXPECT_EQ(Column("SELECT NumDocumento, QtdeParcelas, NumBanco, CodFornecedor, Debito FROM ContaCorrente ORDER BY "
+                   "NumDocumento"),
+            (std::vector<std::string>{"4567A|3|121128|5|10", "4567B|3|121128|5|11", "4567C|3|121128|5|12"}));
+  EXPECT_EQ(Count("NFEntradasItens", "Sequencial = " + std::to_string(r.sequencial)), static_cast<int>(n.itens.size()));
+  EXPECT_EQ(Value("SELECT Produto FROM NFEntradasItens WHERE CodProduto = 'P001'"), "Parafuso  sextavado");
+  EXPECT_EQ(Value("SELECT idDFe, xSerie, NumeroNFe, dhEmi, MDCiencia, NSU FROM NFEntradasBaixadas"),
+            "1|55|4567|10/03/2026|False|");
+  EXPECT_EQ(Count("NFEntradasBaixadasXML"), 1);
+  EXPECT_EQ(Count("ManifestacaoProd", "EntrouEst = 'N' AND idDFe = 1"), static_cast<int>(n.itens.size()));
+  EXPECT_TRUE(std::filesystem::exists(pasta / (n.chave + "-nfe.xml")));
+
+  // Again: refused, nothing more written.
+  EXPECT_EQ(GravarNFEntradaXML(Conn(), 1, n, Acme(), o).erro, "Esta Nota Fiscal já foi lançada!");
+  EXPECT_EQ(Count("ContaCorrente"), 3);
+}
+
+TEST_F(NFeEntryStore, AnotherSupplierOrAClientMismatchIsRefused) {
+  const auto n = LeNFeEntrada(AmostraNFe());
+  OpcoesEntradaXML o;
+  auto outro = Acme();
+  outro.cnpj = "99.999.999/0001-99";
+  EXPECT_EQ(GravarNFEntradaXML(Conn(), 1, n, outro, o).erro, "O fornecedor selecionado não é o mesmo do XML!");
+  ParceiroEntrada cliente{"CLIENTE", 9, "CLIENTE X", "00.000.000/0001-00", ""};
+  EXPECT_EQ(GravarNFEntradaXML(Conn(), 1, n, cliente, o).erro, "O cliente selecionado não é o mesmo do XML!");
+  EXPECT_EQ(Count("NFEntradas"), 0);
+}
+
+TEST_F(NFeEntryStore, ADownloadedRecordIsKeptAndTheCounterAdvances) {
+  const auto n = LeNFeEntrada(AmostraNFe(0));
+  Exec("INSERT INTO NFEntradasidDFe (CodEmpresa, idDFe, ultNSU) VALUES (1, 7, 12)");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NSU) VALUES (1, 3, '" + n.chave + "', 12)");
+  OpcoesEntradaXML o;
+  o.hoje = {2026, 3, 15};
+  // No duplicates and the billing grid confirmed as credit.
+  o.confirmado = true;
+  o.credito = true;
+  o.conta = ContaPagaveis{};
+  o.qtde_parcelas = "2";
+  o.grade = {{"1", "4567A", "10/04/2026", "1.016,60"}, {"2", "4567B", "x", "16,60"}};
+  const auto r = GravarNFEntradaXML(Conn(), 1, n, Acme(), o);
+  ASSERT_EQ(r.erro, "");
+  EXPECT_EQ(r.idDFe, 3);
+  EXPECT_EQ(Value("SELECT idDFe FROM NFEntradasidDFe"), "7");
+  EXPECT_EQ(Value("SELECT DataVencto, ValorVencto FROM NFEntradas"), "|");
+  EXPECT_EQ(Column("SELECT NumDocumento, DataVencto, Credito, Debito FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"4567A|10/04/2026|1016,6|", "4567B|15/03/2026|16,6|"}));
+  EXPECT_EQ(ProximoIdDFe(Conn(), 1), 8);
+  EXPECT_EQ(ProximoIdDFe(Conn(), 2), 1);
+}
+
+}  // namespace
+}  // namespace quinvo::purchases

@@ -1,0 +1,36 @@
+#pragma once
+// A supplier's NF-e for the entry tests, written by the NF-e writer with its
+// authorisation protocol.
+#include <string>
+
+#include "nfe/testing/nfe_fixture.h"
+#include "nfe/xml/nfe_writer.h"
+
+namespace quinvo::purchases::testing {
+
+// NF-e 4567 of CNPJ 11.222.333/0001-81 with three duplicates, vICMS 100 and vST 30.
+inline std::string AmostraNFe(int duplicatas = 3) {
+  nfe::TNFe doc;
+  nfe::test::FillNFe(doc);
+  doc.Ide.nNF = 4567;
+  doc.Ide.tpNF = dfe::tnSaida;
+  doc.Total.ICMSTot.vICMS = 100;
+  doc.Total.ICMSTot.vST = 30;
+  doc.Total.ICMSTot.vIPI = 4;
+  doc.Det[0].Prod.xProd = "Parafuso \"sextavado\"";
+  doc.Cobr.Dup.Clear();
+  for (int i = 0; i < duplicatas; ++i) {
+    auto& d = doc.Cobr.Dup.New();
+    d.nDup = "00" + std::to_string(i + 1);
+    d.dVenc = EncodeDateTime(2026, 4 + i, 10);
+    d.vDup = 10 + i;
+  }
+  nfe::TNFeXmlWriter w(doc);
+  w.GerarXml();  // fills the key
+  nfe::test::FillProtocol(doc);
+  nfe::TNFeXmlWriter com_protocolo(doc);
+  com_protocolo.GerarXml();
+  return com_protocolo.Document();
+}
+
+}  // namespace quinvo::purchases::testing
