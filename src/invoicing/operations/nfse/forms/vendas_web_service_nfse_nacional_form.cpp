@@ -385,7 +385,8 @@ bool TVendasWebServiceNFSeNacionalForm1::ConsultarDPSPendente(const std::string&
   auto& r = comp.WebService().ConsultaNFSeporRps;
   r.Clear();
   try {
-    comp.ConsultarDPSPorChave(id.substr(3));
+    // The component takes the whole identifier ("DPS" and its 42 characters).
+    comp.ConsultarDPSPorChave(id);
   } catch (...) {
     RegistrarRespostaNacional("Consulta pela DPS " + id, r);
     throw;

@@ -246,7 +246,7 @@ TEST_F(NFSeNacionalTela, ADefinitiveRejectionWithConfirmedAbsenceFreesTheNumber)
   auto f = Tela();
   f->SpeedButton1Click();
   mock_->Cenario({{"POST /nfse", nfse::testing::Resposta(Rejeicao().dump(), 400)},
-                  {std::string("GET /dps/") + (kIdDPS + 3), nfse::testing::Resposta(Ausente().dump(), 404)}});
+                  {std::string("GET /dps/") + kIdDPS, nfse::testing::Resposta(Ausente().dump(), 404)}});
   f->SpeedButton2Click();
   Salvar("rejeicao");
   EXPECT_NE(s.LastText().find("Confira a guia RESPOSTAS, corrija o problema e gere a DPS novamente."),
@@ -285,7 +285,7 @@ TEST_F(NFSeNacionalTela, AfterALostAnswerTheQueryRecoversTheNote) {
   ASSERT_TRUE(fs::exists(Registro()));
   EXPECT_TRUE(f->NotaConfirmada().Chave.empty());
   const json achada = {{"tipoAmbiente", 2}, {"idDps", kIdDPS}, {"chaveAcesso", testing::ChaveNFSe()}};
-  mock_->Cenario({{std::string("GET /dps/") + (kIdDPS + 3), nfse::testing::Resposta(achada.dump())},
+  mock_->Cenario({{std::string("GET /dps/") + kIdDPS, nfse::testing::Resposta(achada.dump())},
                   {"GET /nfse/" + testing::ChaveNFSe(), nfse::testing::Resposta(Autorizada(local).dump())}});
   f->SpeedButton3Click();
   ASSERT_EQ(f->NotaConfirmada().Chave, testing::ChaveNFSe()) << s.LastText() << "\n" << f->Memo1->Text();
