@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/exception.h"
+#include "sales/posting/data/nfse_pending.h"
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -21,11 +22,9 @@ namespace quinvo::invoicing::operations {
 // The namespace of the national DPS and NFS-e.
 inline constexpr const char* kNamespaceNFSeNacional = "http://www.sped.fazenda.gov.br/nfse";
 
-// The authorised national NFS-e accepted for the sale in progress.
-struct TNFSeNacionalConfirmada {
-  std::string XML, Chave, NumeroNFSe, CodigoVerificacao, ArquivoXML;
-  int NumeroDPS = 0;
-};
+// The authorised national NFS-e accepted for the sale in progress (the
+// record the sale's conclusion stores).
+using TNFSeNacionalConfirmada = vendas::NFSeNacionalConfirmada;
 
 // The numbering of an authorised NFS-e beyond what a sale can store.
 class ENumeracaoNFSe : public std::out_of_range {
