@@ -312,5 +312,62 @@ TEST_F(NFSeNacionalTela, ARetryThatChangedIsRefused) {
   EXPECT_TRUE(Novos().empty());
 }
 
+TEST_F(NFSeNacionalTela, TheConclusionChecksTheStoredSaleAndTheLaunch) {
+  ScriptedDialogs s;
+  auto f = Tela();
+  f->SpeedButton1Click();
+  const std::string local = MD_Comum->FiscNFSeX1->NotasFiscais().Items(0).XmlRps;
+  mock_->Cenario({{"POST /nfse", nfse::testing::Resposta(Autorizada(local).dump())}});
+  f->SpeedButton2Click();
+  ASSERT_FALSE(f->NotaConfirmada().Chave.empty()) << s.LastText();
+  EXPECT_EQ(f->VendaNacionalGravada(), 0);
+  f->ConferirLancamentoNacional();  // the launch on screen is the one sent
+
+  auto grava = [&](int numero_dps) {
+    auto r = registries::sql::First(Conn(), "INSERT INTO Vendas (CodEmpresa, NumeroCli) VALUES (1, 10) RETURNING NumeroVenda");
+    const int venda = registries::sql::Int((*r)[0]);
+    registries::sql::Run(Conn(),
+                         "INSERT INTO VendasNFSe (NumeroVenda, ChaveAcessoNacional, NumeroDPSNacional, XML) VALUES "
+                         "(?, ?, ?, ?)",
+                         {venda, testing::ChaveNFSe(), numero_dps, testing::NFSe(local)});
+    return venda;
+  };
+  const int venda = grava(57);
+  EXPECT_EQ(f->VendaNacionalGravada(), venda) << "a conclusion after a crash finds the stored sale";
+  registries::sql::Run(Conn(), "UPDATE VendasNFSe SET NumeroDPSNacional = 58");
+  try {
+    f->VendaNacionalGravada();
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "A venda gravada diverge da NFS-e confirmada. Confira o lançamento.");
+  }
+  grava(57);
+  try {
+    f->VendaNacionalGravada();
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Existe mais de uma venda vinculada a esta chave.");
+  }
+
+  // Another taker on the launch: the authorised note is not its own.
+  registries::sql::Run(Conn(), "UPDATE CadClientes SET Nome = 'Outro Cliente'");
+  f->SpeedButton1Click();
+  try {
+    f->ConferirLancamentoNacional();
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Confira o cadastro do tomador e os dados do lançamento com o XML autorizado. Gere a DPS local e "
+                 "consulte novamente.");
+  }
+  cliente_ = 11;
+  try {
+    f->ConferirLancamentoNacional();
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "O lançamento atual não corresponde à DPS pendente.");
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::invoicing::operations
