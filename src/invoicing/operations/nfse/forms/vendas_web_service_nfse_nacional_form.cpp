@@ -14,6 +14,7 @@
 #include "core/company/company_settings.h"
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "invoicing/comum/forms/md_comum.h"
@@ -681,6 +682,10 @@ void TVendasWebServiceNFSeNacionalForm1::ConsultarChaveNacional() {
       BotoesAssistente(true, true);
       ShowMessage("A consulta da DPS retornou erro.\r\nConsulte a guia RESPOSTAS.");
     } else if (TentativasConsultaDPS < 6) {
+      if (!core::MensagemEsperaForm1) new core::TMensagemEsperaForm1(nullptr);
+      core::MensagemEsperaForm1->Show();
+      core::MensagemEsperaForm1->BringToFront();
+      core::MensagemEsperaForm1->Repaint();
       espera_ = true;
       TimerConsultarDPS->SetEnabled(true);
     } else {
@@ -704,6 +709,10 @@ void TVendasWebServiceNFSeNacionalForm1::TimerConsultarDPSTimer() {
 
 void TVendasWebServiceNFSeNacionalForm1::EncerrarEsperaConsulta() {
   TimerConsultarDPS->SetEnabled(false);
+  if (espera_) {
+    delete core::MensagemEsperaForm1;
+    core::MensagemEsperaForm1 = nullptr;
+  }
   espera_ = false;
 }
 

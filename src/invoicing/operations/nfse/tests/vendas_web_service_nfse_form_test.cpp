@@ -10,6 +10,8 @@
 #include "core/tabledata/testing/test_database.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_form.h"
+#include "invoicing/operations/nfse/forms/vendas_web_service_nfse_nacional_form.h"
+#include "platform/ui/extctrls.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -137,6 +139,32 @@ TEST_F(NFSeMunicipalTela, ASendThatBringsAVerificationCodeLetsTheSaleConclude) {
   EXPECT_FALSE(g->SpeedButton1->Enabled());
   EXPECT_FALSE(g->SpeedButton3->Enabled());
   EXPECT_EQ(g->Edit3->Text(), "");
+}
+
+// The key query of the national page (a municipal provider adapted to the
+// national standard): a DPS still in processing is asked again six times,
+// ten seconds apart, then the user is told to try later.
+TEST_F(NFSeMunicipalTela, ANoteStillInProcessingIsAskedSixTimesMore) {
+  MD_Comum->FiscNFSeX1->Configuracoes().Geral().SetCodigoMunicipio(3550308);  // the fake provider
+  int consultas = 0;
+  TProvedorFalso::aoConsultarRps = [&consultas](nfse::IFiscNFSeX& o) {
+    ++consultas;
+    o.WebService().ConsultaNFSeporRps.Situacao = "2";
+  };
+  ScriptedDialogs s;
+  auto f = std::make_unique<TVendasWebServiceNFSeNacionalForm1>(nullptr, &banco_->Conexao());
+  f->Edit3->SetText("35503082211222333000181000000000012326030000001235");
+  f->SpeedButton3Click();
+  EXPECT_FALSE(f->SpeedButton3->Enabled());
+  for (int i = 0; i < 10 && f->TimerConsultarDPS->Enabled(); ++i) {
+    EXPECT_EQ(f->TimerConsultarDPS->Interval(), 10000);
+    f->TimerConsultarDPSTimer();
+  }
+  EXPECT_EQ(consultas, 7);
+  EXPECT_EQ(s.LastText(),
+            "A NFS-e foi enviada, mas ainda está em processamento.\r\nTente consultar novamente em alguns instantes.");
+  EXPECT_TRUE(f->SpeedButton3->Enabled());
+  EXPECT_FALSE(f->TimerConsultarDPS->Enabled());
 }
 
 }  // namespace
