@@ -13,7 +13,7 @@ class TProvedorFalso : public IFiscNFSeXProvider {
  public:
   explicit TProvedorFalso(IFiscNFSeX& o) : owner(o) {}
   static inline std::vector<std::string> chamadas;
-  static inline std::function<void(IFiscNFSeX&)> aoEmitir, aoConsultarSituacao, aoCancelar;
+  static inline std::function<void(IFiscNFSeX&)> aoEmitir, aoConsultarSituacao, aoCancelar, aoConsultarRps;
   static inline bool consultaSitLote = false, consultaLote = false, leituraOk = true;
 
   std::string NomeClasse() const override { return "falso"; }
@@ -39,7 +39,10 @@ class TProvedorFalso : public IFiscNFSeXProvider {
     if (aoConsultarSituacao) aoConsultarSituacao(owner);
   }
   void ConsultaLoteRps() override { chamadas.push_back("ConsultaLoteRps"); }
-  void ConsultaNFSeporRps() override { chamadas.push_back("ConsultaNFSeporRps"); }
+  void ConsultaNFSeporRps() override {
+    chamadas.push_back("ConsultaNFSeporRps");
+    if (aoConsultarRps) aoConsultarRps(owner);
+  }
   void ConsultaNFSe() override { chamadas.push_back("ConsultaNFSe"); }
   void ConsultaLinkNFSe() override {}
   void CancelaNFSe() override {
@@ -74,6 +77,7 @@ class TProvedorFalso : public IFiscNFSeXProvider {
     aoEmitir = nullptr;
     aoConsultarSituacao = nullptr;
     aoCancelar = nullptr;
+    aoConsultarRps = nullptr;
     consultaSitLote = consultaLote = false;
     leituraOk = true;
   }

@@ -355,6 +355,16 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
     t.Servicos.ValorISS = s->Edit3->Text();
     t.Servicos.Descricao = s->Memo1->Text();
   }
+  // The NFS-e pages: their three boxes (and the municipal choice) for the sale's storing.
+  for (auto [classe, pagina] : {std::pair{"TVendasWebServiceNFSeForm1", &t.NFSe},
+                                std::pair{"TVendasWebServiceNFSeNacionalForm1", &t.NFSeNacional}})
+    if (const ui::TForm* p = Pagina(classe)) {
+      pagina->existe = true;
+      if (pagina == &t.NFSe) pagina->Tributacao = texto(p, "ComboBox1");
+      pagina->Lote = texto(p, "Edit1");
+      pagina->Protocolo = texto(p, "Edit2");
+      pagina->CodVerificacao = texto(p, "Edit3");
+    }
   return t;
 }
 

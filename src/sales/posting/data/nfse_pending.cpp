@@ -32,11 +32,13 @@ std::unique_ptr<TravaPendencia> BloquearPendencia(const std::string& arquivo) {
   const fs::path p = paths::Resolve(arquivo + ".lock");
   std::error_code ec;
   fs::create_directories(p.parent_path(), ec);
+  if (!fs::is_directory(p.parent_path(), ec)) throw Exception("Não foi possível acessar a pasta fiscal da empresa.");
+  // The DPS page and the conclusion share the lock: a second holder fails at once.
   const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) throw Exception("Não foi possível abrir o bloqueio da pendência da DPS: " + p.string());
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    throw Exception("A pendência da DPS está em uso por outra conclusão: " + p.string());
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd >= 0) ::close(fd);
+    throw Exception(
+        "Não foi possível bloquear a pendência da NFS-e. Confira a pasta fiscal ou tente novamente.");
   }
   return std::make_unique<TravaPendencia>(fd);
 }

@@ -1093,7 +1093,7 @@ TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {
   {
     const auto trava = BloquearPendencia(arquivo);
     ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, outra));
-    EXPECT_NE(mensagens_.back().find("em uso por outra conclusão"), std::string::npos) << mensagens_.back();
+    EXPECT_NE(mensagens_.back().find("Não foi possível bloquear a pendência da NFS-e."), std::string::npos) << mensagens_.back();
     EXPECT_EQ(Conta("Vendas"), 1);
   }
   ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, outra));

@@ -1,0 +1,171 @@
+// The municipal NFS-e page with a provider that answers as told.
+#include "nfse/testing/fake_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "invoicing/operations/nfse/forms/vendas_web_service_nfse_form.h"
+#include "invoicing/operations/nfse/forms/vendas_web_service_nfse_nacional_form.h"
+#include "platform/ui/extctrls.h"
+#include "platform/net/testing/mock_server.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::invoicing::operations {
+namespace {
+
+namespace fs = std::filesystem;
+using nfse::testing::TProvedorFalso;
+using ui::testing::ScriptedDialogs;
+
+fs::path Saida(const std::string& area) {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / area;
+  fs::create_directories(p);
+  return p;
+}
+
+class NFSeMunicipalTela : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    raiz_ = Saida("fiscal-ops/root") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(raiz_);
+    fs::create_directories(raiz_ / "TMP");
+    paths::SetRoot(raiz_);
+    internet_ = std::make_unique<net::testing::MockServer>();
+    setenv("QUINVO_CFG_VERIFICARINTERNETEM", internet_->Url("/empty").c_str(), 1);
+    banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadClientes"});
+    CodEmpresaAtual = 1;
+    Empresa("3550308");
+    TProvedorFalso::Reiniciar();
+    nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TProvedorFalso::Criar);
+    CriaMD_Comum(nullptr);
+    MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Params.SetText(nfse::testing::kServicosTeste);
+  }
+  void TearDown() override {
+    delete MD_Comum;
+    MD_Comum = nullptr;
+    nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", nullptr);
+    banco_.reset();
+    internet_.reset();
+    unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
+    TextoEmpresa.clear();
+    CodEmpresaAtual = 0;
+    paths::ResetRoot();
+  }
+  void Empresa(const std::string& municipio) {
+    std::vector<std::string> f(116);
+    f[4] = "11222333000181";
+    f[6] = "12345";
+    f[8] = "SP";
+    f[11] = municipio;
+    f[41] = "1";
+    f[56] = "1";
+    f[57] = "41";
+    f[58] = "2";
+    f[76] = "C:\\Quinvo\\Schemas";
+    TextoEmpresa.clear();
+    for (size_t i = 1; i < f.size(); ++i) TextoEmpresa += (i > 1 ? "|" : "") + f[i];
+  }
+  fs::path raiz_;
+  std::unique_ptr<net::testing::MockServer> internet_;
+  std::unique_ptr<tabledata::BancoTeste> banco_;
+};
+
+TEST_F(NFSeMunicipalTela, TheChoiceListAndTheRetentionBox) {
+  auto sp = std::make_unique<TVendasWebServiceNFSeForm1>(nullptr, &banco_->Conexao());
+  ASSERT_EQ(sp->ComboBox1->Items().Count(), 12);
+  EXPECT_EQ(sp->ComboBox1->Items()[7], "R-TRIBUTADO EM SÃO PAULO, PORÉM COM INDICAÇÃO DE IMUNIDADE OBJETIVA");
+  EXPECT_EQ(sp->ComboBox1->Items()[0], "T–TRIBUTADO EM SÃO PAULO");
+  sp.reset();
+  Empresa("3518800");
+  auto f = std::make_unique<TVendasWebServiceNFSeForm1>(nullptr, &banco_->Conexao());
+  f->Show();
+  ASSERT_EQ(f->ComboBox1->Items().Count(), 6);
+  EXPECT_FALSE(f->SpeedButton1->Enabled());
+  f->ComboBox1->SetItemIndex(0);
+  f->ComboBox1Click();
+  EXPECT_TRUE(f->CheckBox2->Visible());
+  EXPECT_TRUE(f->SpeedButton1->Enabled());
+  f->CheckBox2->SetChecked(true);
+  f->ComboBox1->SetItemIndex(1);
+  f->ComboBox1Click();
+  EXPECT_FALSE(f->CheckBox2->Visible());
+  EXPECT_FALSE(f->CheckBox2->Checked());
+  EXPECT_TRUE(ui::testing::Grab(f.get(), (Saida("screens") / "VendasWebServiceNFSeForm1.png").string()));
+}
+
+TEST_F(NFSeMunicipalTela, SaoPauloNeedsItsSchemaPackage) {
+  ScriptedDialogs s;
+  auto f = std::make_unique<TVendasWebServiceNFSeForm1>(nullptr, &banco_->Conexao());
+  f->ComboBox1->SetItemIndex(0);
+  f->SpeedButton1Click();
+  EXPECT_EQ(s.LastText(), "É necessário ter o pacote Schemas para emitir NFSe!");
+  EXPECT_FALSE(f->SpeedButton3->Enabled());
+  Empresa("3518800");
+  TextoEmpresa = TextoEmpresa.substr(0, TextoEmpresa.find("|41|")) + "||" + TextoEmpresa.substr(TextoEmpresa.find("|41|") + 4);
+  f->SpeedButton1Click();
+  EXPECT_EQ(s.LastText().rfind("É necessário preencher a INSCRIÇÃO MUNICIPAL, SÉRIE E LOTE DO RPS", 0), 0u) << s.LastText();
+}
+
+TEST_F(NFSeMunicipalTela, ASendThatBringsAVerificationCodeLetsTheSaleConclude) {
+  Empresa("3518800");
+  MD_Comum->FiscNFSeX1->Configuracoes().Geral().SetCodigoMunicipio(3550308);  // the fake provider
+  TProvedorFalso::consultaSitLote = true;
+  TProvedorFalso::aoEmitir = [](nfse::IFiscNFSeX& o) {
+    auto& s = o.WebService().ConsultaSituacao;
+    s.NumeroLote = "1";
+    s.Protocolo = "";
+    s.CodigoVerificacao = "ABCD-1234";
+  };
+  ScriptedDialogs s;
+  auto f = std::make_unique<TVendasWebServiceNFSeForm1>(nullptr, &banco_->Conexao());
+  f->SpeedButton3Click();
+  EXPECT_EQ(f->Edit3->Text(), "ABCD-1234");
+  EXPECT_FALSE(f->SpeedButton3->Enabled());
+  EXPECT_FALSE(f->SpeedButton1->Enabled());
+  EXPECT_EQ(MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Tentativas(), 6);
+
+  // No protocol and no code: both buttons stay disabled.
+  TProvedorFalso::aoEmitir = [](nfse::IFiscNFSeX& o) { o.WebService().ConsultaSituacao.CodigoVerificacao.clear(); };
+  auto g = std::make_unique<TVendasWebServiceNFSeForm1>(nullptr, &banco_->Conexao());
+  g->SpeedButton3Click();
+  EXPECT_FALSE(g->SpeedButton1->Enabled());
+  EXPECT_FALSE(g->SpeedButton3->Enabled());
+  EXPECT_EQ(g->Edit3->Text(), "");
+}
+
+// The key query of the national page (a municipal provider adapted to the
+// national standard): a DPS still in processing is asked again six times,
+// ten seconds apart, then the user is told to try later.
+TEST_F(NFSeMunicipalTela, ANoteStillInProcessingIsAskedSixTimesMore) {
+  MD_Comum->FiscNFSeX1->Configuracoes().Geral().SetCodigoMunicipio(3550308);  // the fake provider
+  int consultas = 0;
+  TProvedorFalso::aoConsultarRps = [&consultas](nfse::IFiscNFSeX& o) {
+    ++consultas;
+    o.WebService().ConsultaNFSeporRps.Situacao = "2";
+  };
+  ScriptedDialogs s;
+  auto f = std::make_unique<TVendasWebServiceNFSeNacionalForm1>(nullptr, &banco_->Conexao());
+  f->Edit3->SetText("35503082211222333000181000000000012326030000001235");
+  f->SpeedButton3Click();
+  EXPECT_FALSE(f->SpeedButton3->Enabled());
+  for (int i = 0; i < 10 && f->TimerConsultarDPS->Enabled(); ++i) {
+    EXPECT_EQ(f->TimerConsultarDPS->Interval(), 10000);
+    f->TimerConsultarDPSTimer();
+  }
+  EXPECT_EQ(consultas, 7);
+  EXPECT_EQ(s.LastText(),
+            "A NFS-e foi enviada, mas ainda está em processamento.\r\nTente consultar novamente em alguns instantes.");
+  EXPECT_TRUE(f->SpeedButton3->Enabled());
+  EXPECT_FALSE(f->TimerConsultarDPS->Enabled());
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::operations
