@@ -21,7 +21,7 @@
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "invoicing/operations/cte/forms/manifesto_desacordo_cte_form.h"
 #include "invoicing/operations/cte/schemas_download.h"
-#include "invoicing/operations/cte/tests/file_store.h"
+#include "invoicing/operations/testing/file_store.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mail_servers.h"

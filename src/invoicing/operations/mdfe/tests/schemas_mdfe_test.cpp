@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "invoicing/operations/cte/tests/file_store.h"
+#include "invoicing/operations/testing/file_store.h"
 #include "invoicing/operations/mdfe/forms/menu_manifesto_carga_form.h"
 #include "platform/os/paths.h"
 #include "platform/os/zip_archive.h"
