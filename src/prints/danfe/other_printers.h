@@ -20,12 +20,7 @@ class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {
   std::string FastFileEvento;  // the event template
 };
 
-// The banded printers of the CT-e, NFS-e and MDF-e (scale settings only here).
-class TFiscCTeDACTeRL : public TFiscDFeReport {
- public:
-  using TFiscDFeReport::TFiscDFeReport;
-  std::string ClassName() const override { return "TFiscCTeDACTeRL"; }
-};
+// The banded printer of the NFS-e (scale settings only here).
 class TFiscNFSeXDANFSeRL : public TFiscDFeReport {
  public:
   using TFiscDFeReport::TFiscDFeReport;

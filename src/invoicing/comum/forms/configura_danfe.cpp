@@ -14,6 +14,7 @@
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "prints/cte/fisc_cte_dacte_rl.h"
 #include "prints/danfe/other_printers.h"
 
 namespace quinvo {

@@ -12,6 +12,7 @@
 #include "invoicing/comum/data/central_reach.h"
 #include "nfe/component/fisc_nfe.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "prints/cte/fisc_cte_dacte_rl.h"
 #include "prints/danfe/other_printers.h"
 #include "platform/report/label_printer.h"
 #include "platform/report/text_grid.h"
@@ -67,6 +68,7 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscBoleto1->Configuracoes.WebService.Ambiente = boleto::TTipoAmbienteWS::tawsHomologacao;
   FiscBoletoFCFR1->FastReportFile = paths::Resolve("C:\\Quinvo\\Boleto.fr3").string();
   FiscBoleto1->SetFiscBoletoFC(FiscBoletoFCFR1.get());
+  FiscCTeDACTeRL1->SetFiscCTE(FiscCTe1);
   FiscMDFe1->SetMAIL(DIZiRare1);
 }
 
