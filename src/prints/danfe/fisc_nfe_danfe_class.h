@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "prints/report_base/dfe_report_fortes.h"
+#include "prints/report_base/pdf_names.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 
 namespace quinvo::prints {

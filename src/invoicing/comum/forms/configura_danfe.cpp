@@ -1,4 +1,7 @@
 // The DANFE configuration of the fiscal data module.
+// The CT-e printer first: its model names a member "emit", a Qt keyword.
+#include "prints/cte/fisc_cte_dacte_rl.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <filesystem>
@@ -14,7 +17,6 @@
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
-#include "prints/cte/fisc_cte_dacte_rl.h"
 #include "prints/danfe/other_printers.h"
 
 namespace quinvo {

@@ -1,5 +1,8 @@
 // The DANFE configuration: company settings into the three NF-e printers,
 // the layout choice on an injected day and the printer attached.
+// The CT-e printer first: its model names a member "emit", a Qt keyword.
+#include "prints/cte/fisc_cte_dacte_rl.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
