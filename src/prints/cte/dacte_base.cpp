@@ -52,10 +52,10 @@ void Parte(BandPainter& b, double x, double y, double w, const std::string& titu
   double yy = y + 2.6;
   auto linha = [&](const std::string& l1, const std::string& v1, const std::string& l2, const std::string& v2) {
     b.Text({x + 0.6, yy + 0.4, 14, lh}, kLegenda, l1);
-    b.Text({x + 14, yy, w * 0.62 - 14, lh}, kValor, v1);
+    b.Text({x + 14, yy, w * 0.6 - 14, lh}, kValor, v1);
     if (!l2.empty()) {
-      b.Text({x + w * 0.62, yy + 0.4, 12, lh}, kLegenda, l2);
-      b.Text({x + w * 0.62 + 12, yy, w * 0.38 - 12.6, lh}, kValor, v2);
+      b.Text({x + w * 0.6, yy + 0.4, 18, lh}, kLegenda, l2);
+      b.Text({x + w * 0.6 + 18, yy, w * 0.4 - 18.6, lh}, kValor, v2);
     }
     yy += lh;
   };

@@ -422,7 +422,7 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
   if (tem("rlb_03_DadosDACTe")) {
     const double hp = AlturaParte();
     const bool tomador = true;
-    const double h = 7 + 7 + hp * 2 + (tomador ? hp - 2 * lh : 0);
+    const double h = 7 + 7 + hp * 2 + (tomador ? hp - lh : 0);
     band(BandKind::Header, "rlb_03_DadosDACTe", h, [&d, hp, marca, this](BandPainter& b, BandCtx&) {
       const double w = b.Width();
       if (marca) b.Image({0, 0, w, b.Height()}, marca, true, true);
@@ -435,7 +435,7 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
       Parte(b, w / 2, 14 + hp, w / 2, "RECEBEDOR", d.recebedor, "PAÍS");
       const double y = 14 + hp * 2;
       const double lh2 = TextEngine::LineHeight(kValor);
-      b.Box({0, y, w, hp - 2 * lh2});
+      b.Box({0, y, w, hp - lh2});
       b.Text({0.6, y + 0.3, 40, 2.2}, kLegenda, "TOMADOR DO SERVIÇO");
       b.Text({40, y + 0.2, w - 41, lh2}, kValorNegrito, d.tomadorBloco.nome);
       b.Text({0.6, y + 2.8, 14, lh2}, kLegenda, "ENDEREÇO");
@@ -449,8 +449,8 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
                                                             {"PAÍS", d.tomadorBloco.pais},
                                                             {"FONE", d.tomadorBloco.fone}};
       for (int i = 0; i < 5; ++i) {
-        b.Text({0.6 + w / 5 * i, y2 + 0.2, 18, lh2}, kLegenda, campos[i].first);
-        b.Text({0.6 + w / 5 * i + 14, y2, w / 5 - 15, lh2}, kValor, campos[i].second);
+        b.Text({0.6 + w / 5 * i, y2 + 0.2, w / 5 - 1, lh2}, kLegenda, campos[i].first);
+        b.Text({0.6 + w / 5 * i, y2 + lh2, w / 5 - 1, lh2}, kValor, campos[i].second);
       }
       (void)this;
     });
@@ -534,7 +534,7 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
   {
     const bool fed = c.ide.modelo == 67;
     const double hc = 2.8 + AlturaLinhas(4, kValor);
-    const double h = 3.5 + hc + 7 + (fed ? 7 : 0);
+    const double h = 3.5 + hc + 9 + (fed ? 7 : 0);
     band(BandKind::Header, "rlb_06_ValorPrestacao", h, [&d, hc, fed](BandPainter& b, BandCtx&) {
       const double w = b.Width();
       b.Text({0, 0, w, 3.5}, kTitulo, "COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO", Align::Center);
@@ -549,20 +549,20 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
       b.Text({0, y, w, 2.5}, kLegenda, "INFORMAÇÕES RELATIVAS AO IMPOSTO");
       const int nc = d.colunaST ? 6 : 5;
       const double ic = w / (nc + 1);
-      Campo(b, 0, y + 2.5, ic * 2, 4.5, "SITUAÇÃO TRIBUTÁRIA", d.situacaoTributaria);
+      Campo(b, 0, y + 2.5, ic * 2, 6.5, "SITUAÇÃO TRIBUTÁRIA", d.situacaoTributaria);
       const std::pair<const char*, std::string> imp[] = {{"BASE DE CÁLCULO", d.baseCalculo},
                                                          {"ALÍQ. ICMS", d.aliquota},
                                                          {"VALOR ICMS", d.valorICMS},
                                                          {"% RED.BC.CALC.", d.reducao},
                                                          {"ICMS ST", d.icmsST}};
-      for (int i = 0; i < nc - 1; ++i) Campo(b, ic * (2 + i), y + 2.5, ic, 4.5, imp[i].first, imp[i].second, kValor, Align::Right);
+      for (int i = 0; i < nc - 1; ++i) Campo(b, ic * (2 + i), y + 2.5, ic, 6.5, imp[i].first, imp[i].second, kValor, Align::Right);
       if (fed) {
         const std::pair<const char*, std::string> f[] = {{"VALOR DO PIS", d.vPIS},
                                                          {"VALOR COFINS", d.vCOFINS},
                                                          {"VALOR DO IMPOSTO DE RENDA", d.vIR},
                                                          {"VALOR DO INSS", d.vINSS},
                                                          {"VALOR DO CSLL", d.vCSLL}};
-        for (int i = 0; i < 5; ++i) Campo(b, w / 5 * i, y + 7, w / 5, 7, f[i].first, f[i].second, kValor, Align::Right);
+        for (int i = 0; i < 5; ++i) Campo(b, w / 5 * i, y + 9, w / 5, 7, f[i].first, f[i].second, kValor, Align::Right);
       }
     });
   }

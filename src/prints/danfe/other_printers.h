@@ -36,10 +36,5 @@ class TFiscNFSeXDANFSeFR : public TFiscDFeReport {
   int TamanhoFonte = 6;
   bool FormatarNumeroDocumentoNFSe = true;
 };
-class TFiscMDFeDAMDFeRL : public TFiscDFeReport {
- public:
-  using TFiscDFeReport::TFiscDFeReport;
-  std::string ClassName() const override { return "TFiscMDFeDAMDFeRL"; }
-};
 
 }  // namespace quinvo::prints

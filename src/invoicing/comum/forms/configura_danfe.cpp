@@ -1,6 +1,7 @@
 // The DANFE configuration of the fiscal data module.
 // The CT-e printer first: its model names a member "emit", a Qt keyword.
 #include "prints/cte/fisc_cte_dacte_rl.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -13,6 +13,7 @@
 #include "nfe/component/fisc_nfe.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "prints/danfe/other_printers.h"
 #include "platform/report/label_printer.h"
 #include "platform/report/text_grid.h"
@@ -69,6 +70,7 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscBoletoFCFR1->FastReportFile = paths::Resolve("C:\\Quinvo\\Boleto.fr3").string();
   FiscBoleto1->SetFiscBoletoFC(FiscBoletoFCFR1.get());
   FiscCTeDACTeRL1->SetFiscCTE(FiscCTe1);
+  FiscMDFeDAMDFeRL1->SetFiscMDFe(FiscMDFe1);
   FiscMDFe1->SetMAIL(DIZiRare1);
 }
 

@@ -2,6 +2,7 @@
 // the layout choice on an injected day and the printer attached.
 // The CT-e printer first: its model names a member "emit", a Qt keyword.
 #include "prints/cte/fisc_cte_dacte_rl.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 
 #include <gtest/gtest.h>
 
