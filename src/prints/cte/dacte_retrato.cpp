@@ -388,7 +388,7 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
     Campo(b, xt + cw * 2.8, 8, cw * 0.8, 7, "FOLHA", Folha(ctx), kValor, Align::Center);
     Campo(b, xt + cw * 3.6, 8, cw * 2.4, 7, "DATA E HORA DE EMISSÃO", d.emissao, kValor, Align::Center);
     Campo(b, xt, 15, wt, 6, "INSC. SUFRAMA DO DESTINATÁRIO", d.inscSuframa);
-    b.Code128({xt + 2, 21.5, wt - 4, 8}, d.chave);
+    b.Code128({xt + 6, 21.5, wt - 12, 8}, d.chave);
     if (!d.qrCode.empty()) {
       b.Box({w - 27, 0, 27, 30});
       b.Qr({w - 26, 2, 25, 25}, d.qrCode);

@@ -340,7 +340,7 @@ report::Document GerarDAMDFe(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
     b.Text({0, 0.5, w, 4}, kTitulo, modal, Align::Center);
     b.Box({0, 5, w * 0.55, 14});
     b.Text({0.6, 5.3, 30, 2.4}, kLegenda, "Controle do Fisco");
-    b.Code128({2, 8, w * 0.55 - 4, 10}, chave);
+    b.Code128({6, 8, w * 0.55 - 12, 10}, chave);
     Campo(b, w * 0.55, 5, w * 0.45, 7, "Chave de acesso", dfe::FormatarChaveAcesso(chave), kNegrito, Align::Center);
     b.Box({w * 0.55, 12, w * 0.45, 7});
     b.Text({w * 0.55 + 0.6, 12.3, 60, 2.4}, kLegenda, "Protocolo de autorização de uso");
