@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,25 @@ std::vector<std::string> Simbolos(const report::Document& d, const std::string& 
       if (auto* s = std::get_if<report::SymbolOp>(&op))
         if (s->kind == kind) r.push_back(s->data);
   return r;
+}
+
+// What a command prints (the outside readers of the written files).
+std::string Comando(const std::string& c) {
+  std::string r;
+  if (FILE* f = popen(c.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
+    pclose(f);
+  }
+  while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+  return r;
+}
+
+// The symbols of one kind a barcode reader finds on the page at 300 dpi.
+std::string Ler(const report::Page& page, const fs::path& png, const std::string& symbology) {
+  if (!report::RenderPage(page, 300).save(QString::fromStdString(png.string()))) return "";
+  return Comando("zbarimg -q --raw -Sdisable -S" + symbology + ".enable '" + png.string() + "' 2>/dev/null");
 }
 
 // A component with the printer linked, PDFs into `pasta`, no preview.
@@ -95,6 +115,21 @@ TEST(DACTe, ThreeLoadedCTeGiveThreeFilesNamedByKeyBesideTheirXml) {
             std::string::npos);
   EXPECT_EQ(Simbolos(doc, "CODE128").front(), dfe::RemoverPrefixoChave(c.infCTe.Id));
   EXPECT_EQ(Simbolos(doc, "QR"), std::vector<std::string>{c.infCTeSupl.qrCodCTe});
+  // What a reader finds on the page: the key (Code 128) and the QR text.
+  EXPECT_EQ(Ler(doc.pages[0], pasta / "dacte-300dpi.png", "code128"), dfe::RemoverPrefixoChave(c.infCTe.Id));
+  EXPECT_EQ(Ler(doc.pages[0], pasta / "dacte-300dpi.png", "qrcode"), c.infCTeSupl.qrCodCTe);
+  // Without a QR text the key barcode takes the QR's room.
+  TCTe semQR = c;
+  semQR.infCTeSupl.qrCodCTe.clear();
+  report::Document largo = TfrmDACTeRLRetrato(p.dacte, semQR).Gerar();
+  EXPECT_TRUE(Simbolos(largo, "QR").empty());
+  auto larguraChave = [](const report::Document& d) {
+    for (const auto& op : d.pages[0].ops)
+      if (auto* s = std::get_if<report::SymbolOp>(&op))
+        if (s->kind == "CODE128") return s->rect.w;
+    return 0.0;
+  };
+  EXPECT_GT(larguraChave(largo), larguraChave(doc) + 20);
   // Page 1 of the picture, for the eye.
   fs::create_directories(Saida().parent_path() / "screens");
   report::RenderPage(doc.pages[0], 110).save(QString::fromStdString((Saida().parent_path() / "screens" / "DACTePreview.png").string()));

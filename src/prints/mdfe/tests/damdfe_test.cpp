@@ -2,6 +2,8 @@
 // text they draw; the PDFs stay in test-output/damdfe beside their XML.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "dfe/base/access_key.h"
 #include "mdfe/testing/mdfe_samples.h"
 #include "nfe/component/fisc_nfe.h"
+#include "platform/report/sinks.h"
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 
 namespace quinvo::prints {
@@ -41,6 +44,25 @@ std::vector<std::string> Simbolos(const report::Document& d, const std::string& 
       if (auto* s = std::get_if<report::SymbolOp>(&op))
         if (s->kind == kind) r.push_back(s->data);
   return r;
+}
+
+// What a command prints (the outside readers of the written files).
+std::string Comando(const std::string& c) {
+  std::string r;
+  if (FILE* f = popen(c.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
+    pclose(f);
+  }
+  while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+  return r;
+}
+
+// The symbols of one kind a barcode reader finds on the page at 300 dpi.
+std::string Ler(const report::Page& page, const fs::path& png, const std::string& symbology) {
+  if (!report::RenderPage(page, 300).save(QString::fromStdString(png.string()))) return "";
+  return Comando("zbarimg -q --raw -Sdisable -S" + symbology + ".enable '" + png.string() + "' 2>/dev/null");
 }
 
 struct Impressora {
@@ -75,9 +97,14 @@ TEST(DAMDFe, PdfNamedByKeyWithTitleKeyAndQrCode) {
   report::Document doc = GerarDAMDFe(p.damdfe, m.MDFe());
   EXPECT_EQ(Simbolos(doc, "CODE128").front(), m.NumID());
   EXPECT_EQ(Simbolos(doc, "QR"), std::vector<std::string>{m.MDFe().infMDFeSupl.qrCodMDFe});
+  EXPECT_EQ(Ler(doc.pages[0], pasta / "damdfe-300dpi.png", "code128"), m.NumID());
+  EXPECT_EQ(Ler(doc.pages[0], pasta / "damdfe-300dpi.png", "qrcode"), m.MDFe().infMDFeSupl.qrCodMDFe);
+
   const std::string t = Textos(doc);
   EXPECT_NE(t.find("MODAL RODOVIÁRIO DE CARGA"), std::string::npos);
   EXPECT_NE(t.find("000.000.123"), std::string::npos);
+  EXPECT_NE(t.find("MDF-E NÃO ENVIADO PARA SEFAZ"), std::string::npos);  // never sent
+  EXPECT_NE(Comando("pdfinfo '" + p.damdfe.ArquivoPDF() + "'").find("DAMDFe - MDFe nº 000.000.123"), std::string::npos);
   // Without a QR text there is no QR image.
   m.MDFe().infMDFeSupl.qrCodMDFe.clear();
   EXPECT_TRUE(Simbolos(GerarDAMDFe(p.damdfe, m.MDFe()), "QR").empty());
@@ -173,6 +200,7 @@ TEST(MDFeEvento, TwoEventsGiveTwoFilesAndKindsWithoutTextsKeepTheirOwnName) {
   const std::string b = (pasta / (dfe::RemoverPrefixoChave(can.InfEvento.Id) + "-procEventoMDFe.pdf")).string();
   EXPECT_EQ(p.damdfe.ArquivoPDF(), a + "\r\n" + b);
   EXPECT_TRUE(fs::exists(a) && fs::exists(b));
+  EXPECT_NE(Comando("pdfinfo '" + b + "'").find("DAMDFe EVENTO - MDFe " + m.NumID()), std::string::npos);
 
   report::Document d = GerarEventoMDFe(p.damdfe, can, nullptr);
   const std::string t = Textos(d);
