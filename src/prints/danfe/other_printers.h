@@ -20,12 +20,6 @@ class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {
   std::string FastFileEvento;  // the event template
 };
 
-// The banded printer of the NFS-e (scale settings only here).
-class TFiscNFSeXDANFSeRL : public TFiscDFeReport {
- public:
-  using TFiscDFeReport::TFiscDFeReport;
-  std::string ClassName() const override { return "TFiscNFSeXDANFSeRL"; }
-};
 // The template printer of the NFS-e: its template is a file of the
 // installation.
 class TFiscNFSeXDANFSeFR : public TFiscDFeReport {

@@ -2,6 +2,7 @@
 // The CT-e printer first: its model names a member "emit", a Qt keyword.
 #include "prints/cte/fisc_cte_dacte_rl.h"
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
 
 #include <QGuiApplication>
 #include <QScreen>

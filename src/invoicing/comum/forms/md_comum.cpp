@@ -14,6 +14,7 @@
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
 #include "prints/danfe/other_printers.h"
 #include "platform/report/label_printer.h"
 #include "platform/report/text_grid.h"

@@ -3,6 +3,9 @@
 // storing step (nothing of it stays) and a second conclusion after a failure
 // that came after the commit (the same sale is updated). Each case leaves its
 // database and its inputs under test-output/posting/.
+// The DANFSe printer first: the NFS-e model names a member "emit", a Qt keyword.
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>

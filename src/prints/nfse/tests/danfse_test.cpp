@@ -1,0 +1,158 @@
+// The DANFSe print base and the banded national-standard DANFSe. PDFs stay
+// in test-output/danfse/banded/nacional beside a one-line ".link" file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <variant>
+
+#include "nfse/testing/nfse_fixture.h"
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
+
+namespace quinvo::prints {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace nfse;
+
+fs::path Saida() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(out ? out : "/tmp") / "danfse" / "banded" / "nacional";
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string Textos(const report::Document& d) {
+  std::string r;
+  for (const auto& p : d.pages)
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& l : t->lines) r += l + "\n";
+  return r;
+}
+
+std::string Valor(const std::vector<std::pair<std::string, std::string>>& campos, const std::string& legenda) {
+  for (const auto& [l, v] : campos)
+    if (l == legenda) return v;
+  return "<none>";
+}
+
+struct Impressora {
+  TFiscNFSeX componente;
+  TFiscNFSeXDANFSeRL danfse;
+  explicit Impressora(const fs::path& pasta) {
+    componente.Configuracoes().Geral().Provedor = proPadraoNacional;
+    danfse.SetFiscNFSe(&componente);
+    danfse.MostraPreview = false;
+    danfse.SetPathPDF(pasta.string() + "/");
+  }
+  TNFSe& Nova(const std::string& numero) {
+    TNFSe& n = componente.NotasFiscais().New().NFSe();
+    nfse::testing::NotaNacionalBasica(n, numero, "Consultoria em sistemas");
+    n.Numero = numero;
+    n.infNFSe.ID = "NFS35503082211222333000181000000000" + numero + "26030000000000" + numero;
+    n.infNFSe.emit.RazaoSocial = "PRESTADORA DE SERVICOS LTDA";
+    n.Tomador.RazaoSocial = std::string(100, 'T');
+    n.Link = "https://www.nfse.gov.br/ConsultaPublica/?tpc=1&chave=" + numero;
+    n.Servico.Valores.ValorServicos = 1234.5;
+    n.DataEmissao = dfe::EncodeDateTime(2025, 3, 5, 9, 0, 0);
+    return n;
+  }
+};
+
+TEST(DANFSe, ThreeNotesGiveThreeFilesNamedByTheirIdWithTheLinkAsQrCode) {
+  const fs::path pasta = Saida();
+  Impressora p(pasta);
+  for (const char* n : {"101", "102", "103"}) p.Nova(n);
+  auto& notas = p.componente.NotasFiscais();
+  std::vector<std::string> nomes;
+  for (int i = 0; i < notas.Count(); ++i) {
+    const std::string id = p.componente.GetNumID(&notas.Items(i).NFSe());
+    std::ofstream(pasta / (id + "-nfse.link")) << notas.Items(i).NFSe().Link << "\n";
+    std::ofstream(pasta / (id + "-nfse.xml"), std::ios::binary) << notas.Items(i).XmlNfse();
+    nomes.push_back((pasta / (id + "-nfse.pdf")).string());
+  }
+  p.danfse.ImprimirDANFSePDF(nullptr);
+  for (const auto& n : nomes) EXPECT_TRUE(fs::exists(n)) << n;
+  EXPECT_EQ(p.danfse.ArquivoPDF(), nomes.back());
+
+  const TNFSe& n = notas.Items(0).NFSe();
+  report::Document doc = GerarDANFSeNacional(p.danfse, n);
+  bool qr = false;
+  for (const auto& op : doc.pages[0].ops)
+    if (auto* s = std::get_if<report::SymbolOp>(&op)) qr = qr || (s->kind == "QR" && s->data == n.Link);
+  EXPECT_TRUE(qr);
+  const std::string t = Textos(doc);
+  EXPECT_NE(t.find("DESTINATÁRIO DO SERVIÇO NÃO IDENTIFICADO NA NFS-e"), std::string::npos);
+  EXPECT_NE(t.find("DANFSe v2.0"), std::string::npos);
+}
+
+TEST(DANFSe, NationalTexts) {
+  Impressora p(Saida());
+  TNFSe& n = p.Nova("7");
+  const auto d = DadosDANFSeNacional(p.danfse, n, ";");
+  EXPECT_EQ(Valor(d.tomador, "Nome / Nome Empresarial"), std::string(65, 'T') + "...");
+  EXPECT_EQ(Valor(d.ide, "CHAVE DE ACESSO DA NFS-E"), n.CodigoVerificacao);  // no 50-character key
+  EXPECT_EQ(Valor(d.tomador, "Código IBGE / CEP"), " (ext)");  // foreign taker without municipality
+  EXPECT_EQ(Valor(d.servico, "Local da Prestação / Sigla UF / País"), " / BR");
+  EXPECT_EQ(Valor(d.servico, "Código de Tributação Nacional / Municípal"), "01.01.01");
+  EXPECT_EQ(Valor(d.total, "Valor da Operação / Serviço"), "R$ 1.234,50");
+  EXPECT_EQ(Valor(d.total, "Valor Líquido da NFS-e + IBS/CBS"), "R$ 0,00");
+  EXPECT_EQ(Valor(d.ibscbs, "CST / cClassTrib"), "-");
+
+  n.Servico.Valores.ValorDeducoes = 250;
+  n.Servico.Valores.tribFed.tpRetPisCofins = trpcRetido;
+  n.Servico.Valores.tribFed.vPis = 10;
+  n.Servico.Valores.tribFed.vCofins = 20;
+  n.Servico.Valores.tribFed.vRetCSLL = 5;
+  n.IBSCBS.dest.xNome = "DESTINATARIO";
+  n.subst.chSubstda = "x";
+  p.danfse.Cancelada = true;
+  p.danfse.OutrasInformacaoesImp = "linha1;linha2";
+  const auto e = DadosDANFSeNacional(p.danfse, n, ";");
+  EXPECT_EQ(Valor(e.municipal, "Total Deduções/Reduções"), "R$ 250,00");
+  EXPECT_EQ(Valor(e.federal, "PIS - Débito Apuração Própria"), "-");
+  EXPECT_EQ(Valor(e.federal, "Contribuições Sociais-Retidas"), "R$ 35,00");
+  EXPECT_TRUE(e.destinatarioIdentificado);
+  EXPECT_EQ(e.marca, "NFS-e SUBSTITUÍDA");  // cancelled and substituted
+  EXPECT_NE(e.complementares.find("Inf. Compl.: linha1\nlinha2"), std::string::npos);
+}
+
+TEST(DANFSe, PrintBaseRules) {
+  Impressora p(Saida());
+  // No note: the operation names itself (the list's index error before).
+  try {
+    p.danfse.ImprimirDANFSePDF(nullptr);
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Nenhuma NFS-e carregada para a geração do PDF do DANFSe.");
+  }
+  TNFSe& n = p.Nova("9");
+  p.componente.Configuracoes().Geral().Emitente.RazSocial = "EMPRESA DAS CONFIGURACOES";
+  n.Prestador.RazaoSocial.clear();
+  p.danfse.SetDadosPrestador();
+  EXPECT_EQ(p.danfse.Prestador().RazaoSocial, "EMPRESA DAS CONFIGURACOES");
+  p.danfse.Tomador().Email = "digitado@cliente.com.br";
+  p.danfse.SetDadosTomador(n);
+  EXPECT_EQ(p.danfse.Tomador().Email, "digitado@cliente.com.br");
+  n.Tomador.Contato.Email = "nota@cliente.com.br";
+  p.danfse.SetDadosTomador(n);
+  EXPECT_EQ(p.danfse.Tomador().Email, "nota@cliente.com.br");
+  // Only an NFS-e component links; the keywords end with the value.
+  TComponent outro;
+  EXPECT_THROW(p.danfse.SetFiscNFSe(&outro), Exception);
+  EXPECT_EQ(p.danfse.FiscNFSe(), &p.componente);
+  EXPECT_EQ(p.componente.DANFSE(), &p.danfse);
+  std::string stream;
+  p.danfse.ImprimirDANFSePDF(stream, &n);
+  EXPECT_NE(stream.find("Valor total: 1.234,50"), std::string::npos);
+  TFiscNFSeXDANFSeClass base;
+  EXPECT_THROW(base.ImprimirDANFSe(nullptr), Exception);
+  // A municipal provider's layout is not in this version.
+  p.componente.Configuracoes().Geral().Provedor = proISSNet;
+  EXPECT_THROW(p.danfse.ImprimirDANFSePDF(&n), Exception);
+}
+
+}  // namespace
+}  // namespace quinvo::prints
