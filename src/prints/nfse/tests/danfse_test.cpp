@@ -70,7 +70,7 @@ TEST(DANFSe, ThreeNotesGiveThreeFilesNamedByTheirIdWithTheLinkAsQrCode) {
   for (int i = 0; i < notas.Count(); ++i) {
     const std::string id = p.componente.GetNumID(&notas.Items(i).NFSe());
     std::ofstream(pasta / (id + "-nfse.link")) << notas.Items(i).NFSe().Link << "\n";
-    std::ofstream(pasta / (id + "-nfse.xml"), std::ios::binary) << notas.Items(i).XmlNfse();
+    fs::remove(pasta / (id + "-nfse.xml"));
     nomes.push_back((pasta / (id + "-nfse.pdf")).string());
   }
   p.danfse.ImprimirDANFSePDF(nullptr);
