@@ -16,6 +16,7 @@
 #include "platform/base/clock.h"
 #include "platform/report/band_report.h"
 #include "platform/report/text_engine.h"
+#include "prints/nfse/danfse_municipal.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 #include "prints/report_base/number_format.h"
@@ -528,15 +529,20 @@ void InfoPDF(report::DocInfo& info, const TNFSe& n) {
 
 }  // namespace
 
-void TFiscNFSeXDANFSeRL::ExigirLeiaute() {
-  TFiscNFSeX& c = *FiscNFSe();
-  Provedor = c.Configuracoes().Geral().Provedor;
-  const bool nacional = Provedor == proPadraoNacional || TipoDANFSE == tpPadraoNacional ||
-                        c.Configuracoes().Geral().Layout == loPadraoNacional;
-  if (!nacional)
-    throw Exception("Leiaute do DANFSe do provedor " + c.Configuracoes().Geral().xProvedor +
-                    " não disponível nesta versão.");
+void TFiscNFSeXDANFSeRL::ExigirLeiaute() { Provedor = FiscNFSe()->Configuracoes().Geral().Provedor; }
+
+namespace {
+
+// The pages of the note in the layout the printer's settings choose. The
+// municipal layouts complete item totals in the note (quantity x value).
+report::Document Gerar(TFiscNFSeXDANFSeRL& p, const TNFSe& n) {
+  const TLeiauteDANFSe l = LeiauteDANFSe(p);
+  if (l == TLeiauteDANFSe::PadraoNacional) return GerarDANFSeNacional(p, n);
+  report::Document doc = GerarDANFSeMunicipal(p, l, const_cast<TNFSe&>(n));
+  return doc;
 }
+
+}  // namespace
 
 std::string TFiscNFSeXDANFSeRL::NomeArquivo(const std::string& NomePadrao) { return NomeArquivoPDF(*this, NomePadrao); }
 
@@ -552,7 +558,7 @@ void TFiscNFSeXDANFSeRL::ImprimirDANFSe(const TNFSe* ANFSe) {
   }
   report::Document doc;
   for (const TNFSe* n : notas) {
-    report::Document parte = GerarDANFSeNacional(*this, *n);
+    report::Document parte = Gerar(*this, *n);
     if (doc.pages.empty()) doc.info = parte.info;
     doc.Append(std::move(parte));
   }
@@ -569,7 +575,7 @@ void TFiscNFSeXDANFSeRL::ImprimirDANFSePDF(const TNFSe* ANFSe) {
     std::string nome = NomeArquivo(ParteNomeArquivo(FiscNFSe()->GetNumID(&n)) + "-nfse.pdf");
     if (fixo) nome = ComSufixo(nome, i);
     const std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(nome);
-    report::Document doc = GerarDANFSeNacional(*this, n);
+    report::Document doc = Gerar(*this, n);
     InfoPDF(doc.info, n);
     TDFeReportFortes::GravarPDF(doc, arquivo);
     SetArquivoPDF(nome);
@@ -591,7 +597,7 @@ void TFiscNFSeXDANFSeRL::ImprimirDANFSePDF(std::string& AStream, const TNFSe* AN
   SetDadosPrestador("a geração do PDF do DANFSe");
   ExigirLeiaute();
   auto escrever = [&](const TNFSe& n) {
-    report::Document doc = GerarDANFSeNacional(*this, n);
+    report::Document doc = Gerar(*this, n);
     InfoPDF(doc.info, n);
     AStream += report::PdfBytes(doc);
   };

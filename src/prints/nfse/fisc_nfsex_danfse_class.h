@@ -1,7 +1,7 @@
 #pragma once
 // The DANFSe printers: the print base (provider and taker data as printed,
-// the link to the NFS-e component) and the banded printer with the
-// national-standard layout.
+// the link to the NFS-e component) and the banded printer with its four
+// layouts (general portrait, SimplISS, ISSnet, national standard).
 //
 // Plain entry point for the screens (an NFS-e file in, a PDF out) at the end.
 #include <cstdint>
@@ -88,8 +88,7 @@ class TFiscNFSeXDANFSeRL : public TFiscNFSeXDANFSeClass {
   std::string NomeArquivo(const std::string& NomePadrao);
 
  private:
-  // The layout for the component's provider; the municipal layouts are not
-  // in this version: "Leiaute do DANFSe do provedor <n> não disponível nesta versão.".
+  // The component's provider copied into Provedor (each print).
   void ExigirLeiaute();
 };
 

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "nfse/testing/nfse_fixture.h"
+#include "prints/nfse/danfse_municipal.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
 
 namespace quinvo::prints {
@@ -149,9 +150,97 @@ TEST(DANFSe, PrintBaseRules) {
   EXPECT_NE(stream.find("Valor total: 1.234,50"), std::string::npos);
   TFiscNFSeXDANFSeClass base;
   EXPECT_THROW(base.ImprimirDANFSe(nullptr), Exception);
-  // A municipal provider's layout is not in this version.
+  // ISSNet prints its own layout unless the national one is asked for.
   p.componente.Configuracoes().Geral().Provedor = proISSNet;
-  EXPECT_THROW(p.danfse.ImprimirDANFSePDF(&n), Exception);
+  EXPECT_EQ(LeiauteDANFSe(p.danfse), TLeiauteDANFSe::ISSnet);
+  p.danfse.TipoDANFSE = tpPadraoNacional;
+  EXPECT_EQ(LeiauteDANFSe(p.danfse), TLeiauteDANFSe::PadraoNacional);
+}
+
+std::string Campo(const TDadosDANFSeMunicipal& d, const std::string& legenda) {
+  for (const auto* grupo : {&d.cabecalho, &d.blocos, &d.resumo})
+    for (const auto& b : *grupo)
+      for (const auto& [l, v] : b.campos)
+        if (l == legenda) return v;
+  return "<none>";
+}
+
+// One note printed with each municipal layout, and the rules that tell them apart.
+TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
+  struct Caso {
+    TnfseProvedor provedor;
+    TLeiauteDANFSe leiaute;
+    const char* pasta;
+  };
+  const Caso casos[] = {{proGinfes, TLeiauteDANFSe::Retrato, "retrato"},
+                        {proSimplISS, TLeiauteDANFSe::SimplISS, "simpliss"},
+                        {proISSNet, TLeiauteDANFSe::ISSnet, "issnet"}};
+  for (const Caso& c : casos) {
+    const fs::path pasta = Saida().parent_path() / c.pasta;
+    fs::create_directories(pasta);
+    Impressora p(pasta);
+    p.componente.Configuracoes().Geral().Provedor = c.provedor;
+    TNFSe& n = p.Nova("123");
+    n.Link.clear();
+    ASSERT_EQ(LeiauteDANFSe(p.danfse), c.leiaute);
+    const std::string id = p.componente.GetNumID(&n);
+    std::ofstream(pasta / (id + "-nfse.link")) << "\n";
+    p.danfse.ImprimirDANFSePDF(nullptr);
+    EXPECT_TRUE(fs::exists(pasta / (id + "-nfse.pdf"))) << c.pasta;
+  }
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("123");
+  n.DataEmissao = dfe::EncodeDateTime(2025, 3, 5);
+  n.Tomador.IdentificacaoTomador.Nif = "NIF-77";
+  n.Tomador.Endereco.Endereco = "Main Street";
+  n.Tomador.Endereco.UF = "EX";
+  n.Tomador.Endereco.xPais = "Portugal";
+  n.Servico.Valores.ValorTaxaTurismo = 5;
+  n.Servico.Valores.ValorTotalNotaFiscal = 105;
+  for (const char* codigo : {"11.01", "11.01", "1.0"}) {
+    auto& it = n.Servico.ItemServico.New();
+    it.ItemListaServico = codigo;
+    it.xItemListaServico = "Servico";
+  }
+  p.danfse.Producao = snNao;
+  p.danfse.Cancelada = true;
+  const auto d = DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n, ";");
+  EXPECT_EQ(Campo(d, "Número da Nota"), "00000000123");
+  EXPECT_EQ(Campo(d, "Data e Hora de Emissão"), "05/03/2025");  // midnight: the date alone
+  EXPECT_EQ(Campo(d, "NIF:"), "NIF-77");
+  EXPECT_EQ(Campo(d, "Endereço:"), "Main Street, Pais: Portugal");
+  EXPECT_EQ(d.marca, "NFS-e CANCELADA");
+  std::string resumo;
+  for (const auto& b : d.resumo)
+    for (const auto& [l, v] : b.campos) resumo += v + "\n";
+  EXPECT_NE(resumo.find("Código Serviço:\n   11.01 - Servico\nCódigo NBS"), std::string::npos) << resumo;
+  EXPECT_NE(resumo.find("VALOR TOTAL DA NOTA + (Taxa Turismo 5,00) = R$ 105,00"), std::string::npos);
+  n.Numero = "A1";
+  EXPECT_EQ(Campo(DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n, ";"), "Número da Nota"), "00000000000");
+
+  // SimplISS: item totals completed, the collection text, the note's text first.
+  n.Servico.Valores.IssRetido = stRetencao;
+  n.OutrasInformacoes = "da nota";
+  p.danfse.OutrasInformacaoesImp = "da impressora";
+  p.danfse.DetalharServico = true;
+  n.Servico.ItemServico.Clear();
+  auto& it = n.Servico.ItemServico.New();
+  it.Quantidade = 2;
+  it.ValorUnitario = 10;
+  const auto s = DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n, ";");
+  EXPECT_DOUBLE_EQ(n.Servico.ItemServico[0].ValorTotal, 20);
+  EXPECT_EQ(s.itens.at(0).back(), "20,00");
+  EXPECT_EQ(Campo(s, "Recolhimento:"), "Com Retenção");
+  EXPECT_EQ(s.outrasInformacoes, "da nota");
+
+  // ISSnet: three city-hall lines of four parts, currency values.
+  p.danfse.Prefeitura = "PREFEITURA;SECRETARIA;\"DEPTO; FISCAL\";QUARTA";
+  n.Servico.Valores.ValorServicos = 1234.5;
+  const auto i = DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n, ";");
+  EXPECT_EQ(i.prefeitura, (std::vector<std::string>{"PREFEITURA", "SECRETARIA", "DEPTO; FISCAL"}));
+  EXPECT_EQ(Campo(i, "Valor Total dos Serviços"), "R$ 1.234,50");
+  EXPECT_EQ(i.outrasInformacoes, "da impressora");
 }
 
 }  // namespace
