@@ -614,26 +614,40 @@ void TFiscNFSeXDANFSeRL::ImprimirDANFSePDF(std::string& AStream, const TNFSe* AN
 
 // ---- Plain entry point ----
 
-std::string GerarPDFDANFSeNacional(const std::string& arquivoXML, const std::string& pasta, const TOpcoesDANFSe& o) {
+std::string GerarPDFDANFSe(TFiscNFSeX& componente, const std::string& arquivoXML, const std::string& pasta,
+                           const TOpcoesDANFSe& o) {
   std::error_code ec;
   const auto tamanho = std::filesystem::file_size(arquivoXML, ec);
   if (ec) throw Exception("Arquivo não encontrado: " + arquivoXML);
   if (tamanho > 16u * 1024 * 1024) throw Exception("Arquivo grande demais: " + arquivoXML);
-  TFiscNFSeX componente;
-  componente.Configuracoes().Geral().Provedor = proPadraoNacional;
-  TFiscNFSeXDANFSeRL danfse;
-  danfse.SetFiscNFSe(&componente);
-  danfse.TipoDANFSE = tpPadraoNacional;
-  danfse.MostraPreview = false;
-  if (!pasta.empty()) danfse.SetPathPDF(pasta);
-  danfse.Cancelada = o.cancelada;
-  danfse.LogoNFSe = o.logoNFSe;
-  danfse.Sistema = o.sistema;
-  danfse.Usuario = o.usuario;
+  componente.NotasFiscais().Clear();
   if (!componente.NotasFiscais().LoadFromFile(arquivoXML) || componente.NotasFiscais().Count() == 0)
     throw Exception("Arquivo de NFS-e inválido: " + arquivoXML);
-  danfse.ImprimirDANFSePDF(&componente.NotasFiscais().Items(0).NFSe());
-  return danfse.ArquivoPDF();
+  nfse::IFiscNFSeXDANFSe* anterior = componente.DANFSE();
+  std::string pdf;
+  {
+    TFiscNFSeXDANFSeRL danfse;
+    danfse.SetFiscNFSe(&componente);
+    danfse.MostraPreview = false;
+    if (!pasta.empty()) danfse.SetPathPDF(pasta);
+    danfse.Cancelada = o.cancelada;
+    danfse.Logo = o.logo;
+    danfse.LogoNFSe = o.logoNFSe;
+    danfse.Prefeitura = o.prefeitura;
+    danfse.Sistema = o.sistema;
+    danfse.Usuario = o.usuario;
+    try {
+      danfse.ImprimirDANFSePDF(&componente.NotasFiscais().Items(0).NFSe());
+    } catch (...) {
+      danfse.SetFiscNFSe(nullptr);
+      componente.SetDANFSE(anterior);
+      throw;
+    }
+    pdf = danfse.ArquivoPDF();
+    danfse.SetFiscNFSe(nullptr);
+  }
+  componente.SetDANFSE(anterior);
+  return pdf;
 }
 
 }  // namespace quinvo::prints

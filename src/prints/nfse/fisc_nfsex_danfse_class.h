@@ -107,10 +107,13 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& ADANFSe, cons
 // ---- Plain entry point ----
 struct TOpcoesDANFSe {
   bool cancelada = false;
-  std::string logoNFSe, sistema, usuario;
+  std::string logo, logoNFSe, sistema, usuario, prefeitura;
 };
-// The national NFS-e file's DANFSe as "<NumID>-nfse.pdf" in `pasta`.
-std::string GerarPDFDANFSeNacional(const std::string& arquivoXML, const std::string& pasta,
-                                   const TOpcoesDANFSe& opcoes = {});
+// The NFS-e file's DANFSe as "<NumID>-nfse.pdf" in `pasta`; returns the
+// path. The component is the program's configured one (its municipality
+// gives the provider, which reads the file and chooses the layout); its note
+// list is replaced by the file's note, and its DANFSe link is given back.
+std::string GerarPDFDANFSe(nfse::TFiscNFSeX& componente, const std::string& arquivoXML, const std::string& pasta,
+                           const TOpcoesDANFSe& opcoes = {});
 
 }  // namespace quinvo::prints

@@ -168,6 +168,19 @@ TEST(DAMDFe, OnlyAnMDFeComponentLinks) {
   EXPECT_THROW(d.ImprimirDAMDFePDF(static_cast<std::string*>(nullptr), nullptr), EFiscMDFeException);
 }
 
+TEST(DAMDFe, PlainEntryPointReadsTheFileAndWritesThePdf) {
+  const fs::path pasta = Saida() / "plain";
+  fs::create_directories(pasta);
+  Impressora p(pasta);
+  TManifesto& m = p.Novo();
+  const fs::path xml = pasta / (m.NumID() + "-mdfe.xml");
+  std::ofstream(xml, std::ios::binary) << m.XMLOriginal();
+  const std::string pdf = GerarPDFDAMDFe(xml.string(), pasta.string() + "/");
+  EXPECT_EQ(fs::path(pdf), pasta / (m.NumID() + "-mdfe.pdf"));
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_THROW(GerarPDFDAMDFe((pasta / "missing.xml").string(), pasta.string()), EFiscMDFeException);
+}
+
 TEST(MDFeEvento, TwoEventsGiveTwoFilesAndKindsWithoutTextsKeepTheirOwnName) {
   const fs::path pasta = Saida();
   Impressora p(pasta);

@@ -244,5 +244,34 @@ TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
   EXPECT_EQ(i.outrasInformacoes, "da impressora");
 }
 
+TEST(DANFSe, PlainEntryPointReadsANationalFileAndWritesThePdf) {
+  const fs::path pasta = Saida().parent_path() / "plain";
+  fs::create_directories(pasta);
+  const fs::path xml = pasta / "nota-nfse.xml";
+  std::ofstream(xml, std::ios::binary)
+      << "<NFSe versao=\"1.01\"><infNFSe Id=\"NFS35503082112223330001810000000000000072603000000001\">"
+         "<xLocEmi>Sao Paulo</xLocEmi><nNFSe>7</nNFSe><emit><CNPJ>11222333000181</CNPJ><xNome>PRESTADORA</xNome>"
+         "<enderNac><cMun>3550308</cMun></enderNac></emit><valores><vLiq>1000.00</vLiq></valores>"
+         "<DPS><infDPS Id=\"DPS355030821122233300018100001000000000000007\"><cLocEmi>3550308</cLocEmi>"
+         "<toma><CNPJ>33444555000190</CNPJ><xNome>Tomador</xNome><end><endNac><cMun>3304557</cMun></endNac>"
+         "<xLgr>Rua</xLgr></end></toma><valores><vServPrest><vServ>1000.00</vServ></vServPrest>"
+         "<trib><tribMun><tribISSQN>1</tribISSQN><tpRetISSQN>1</tpRetISSQN></tribMun></trib>"
+         "</valores></infDPS></DPS></infNFSe></NFSe>";
+  auto c = nfse::testing::NovoComponente(
+      "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=PadraoNacional\n[PadraoNacional]\nVersao=1.01\n"
+      "HomRecepcionar=https://127.0.0.1:9/\nHomVersaoNT=009.1.01\n",
+      pasta, pasta / "ca.pem");
+  c->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  ASSERT_NE(c->Provider(), nullptr);
+  TFiscNFSeXDANFSeRL outro;
+  c->SetDANFSE(&outro);
+  const std::string pdf = GerarPDFDANFSe(*c, xml.string(), pasta.string() + "/");
+  EXPECT_TRUE(fs::exists(pdf)) << pdf;
+  EXPECT_EQ(fs::path(pdf).parent_path(), pasta);
+  EXPECT_EQ(c->DANFSE(), &outro);  // the link is given back
+  EXPECT_THROW(GerarPDFDANFSe(*c, (pasta / "missing.xml").string(), pasta.string()), Exception);
+  c->SetDANFSE(nullptr);
+}
+
 }  // namespace
 }  // namespace quinvo::prints
