@@ -7,7 +7,6 @@
 
 #include "prints/danfe/fisc_nfe_danfe_class.h"
 #include "prints/danfe/fisc_nfe_danfe_fpdf.h"
-#include "prints/report_base/fisc_dfe_report.h"
 
 namespace quinvo::prints {
 
@@ -20,15 +19,5 @@ class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {
   std::string FastFileEvento;  // the event template
 };
 
-// The template printer of the NFS-e: its template is a file of the
-// installation.
-class TFiscNFSeXDANFSeFR : public TFiscDFeReport {
- public:
-  using TFiscDFeReport::TFiscDFeReport;
-  std::string ClassName() const override { return "TFiscNFSeXDANFSeFR"; }
-  std::string FastFile;
-  int TamanhoFonte = 6;
-  bool FormatarNumeroDocumentoNFSe = true;
-};
 
 }  // namespace quinvo::prints

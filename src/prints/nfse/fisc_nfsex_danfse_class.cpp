@@ -173,6 +173,15 @@ std::string RegimeEspecial(TnfseRegimeEspecialTributacao r) {
   return "Nenhum";
 }
 
+
+std::string Tributo(double v, double p) {
+  if (v > 0) return Dinheiro(v);
+  if (p > 0) return FormatarComMascara(p, ",0.00") + " %";
+  return "R$ 0,00";
+}
+
+}  // namespace
+
 std::string DescricaoRetPisCofins(TtpRetPisCofins t) {
   static const char* const k[] = {"PIS/COFINS/CSLL Não Retidos",   "PIS/COFINS Retido",
                                   "PIS/COFINS Não Retido",         "PIS/COFINS/CSLL Retidos",
@@ -182,14 +191,6 @@ std::string DescricaoRetPisCofins(TtpRetPisCofins t) {
                                   ""};
   return k[std::min<size_t>(t, 10)];
 }
-
-std::string Tributo(double v, double p) {
-  if (v > 0) return Dinheiro(v);
-  if (p > 0) return FormatarComMascara(p, ",0.00") + " %";
-  return "R$ 0,00";
-}
-
-}  // namespace
 
 TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFSe& n, const std::string& quebra) {
   TDadosDANFSeNacional d;

@@ -92,6 +92,9 @@ class TFiscNFSeXDANFSeRL : public TFiscNFSeXDANFSeClass {
   void ExigirLeiaute();
 };
 
+// The printed wording of a PIS/COFINS/CSLL retention code.
+std::string DescricaoRetPisCofins(nfse::TtpRetPisCofins t);
+
 // The pages of the national-standard DANFSe of one note.
 report::Document GerarDANFSeNacional(TFiscNFSeXDANFSeRL& ADANFSe, const nfse::TNFSe& ANFSe);
 // The texts of the national layout, by caption (tests and the template printer).

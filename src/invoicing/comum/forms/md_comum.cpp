@@ -16,6 +16,7 @@
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
 #include "prints/danfe/other_printers.h"
+#include "prints/templates/fisc_nfsex_danfse_fr.h"
 #include "platform/report/label_printer.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
@@ -66,6 +67,8 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscValidador1->SetName("FiscValidador1");
   FiscNFSeX1 = std::make_unique<nfse::TFiscNFSeX>();
   FiscNFSeXDANFSeFR1->FastFile = paths::Resolve("C:\\Quinvo\\NFSe\\DANFSE.fr3").string();
+  // Every print the NFS-e forms ask of the note list arrives at the template printer.
+  FiscNFSeXDANFSeFR1->SetFiscNFSe(FiscNFSeX1.get());
   FiscBoleto1->RemoveAcentosArqRemessa = true;
   FiscBoleto1->Configuracoes.WebService.Ambiente = boleto::TTipoAmbienteWS::tawsHomologacao;
   FiscBoletoFCFR1->FastReportFile = paths::Resolve("C:\\Quinvo\\Boleto.fr3").string();
@@ -76,6 +79,7 @@ TMD_Comum::TMD_Comum(TComponent* owner)
 }
 
 TMD_Comum::~TMD_Comum() {
+  FiscNFSeXDANFSeFR1->SetFiscNFSe(nullptr);
   if (MD_Comum == this) MD_Comum = nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "prints/danfe/other_printers.h"
+#include "prints/templates/fisc_nfsex_danfse_fr.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/scripted_dialogs.h"
