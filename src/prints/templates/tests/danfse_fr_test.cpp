@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <variant>
 
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "prints/templates/fisc_nfsex_danfse_fr.h"
 
 namespace quinvo::prints {
@@ -220,6 +222,11 @@ TEST(DANFSeTemplate, ThreeNotesGiveThreePdfsNamedByTheirIds) {
   for (const auto& n : nomes) EXPECT_TRUE(fs::exists(n)) << n;
   EXPECT_EQ(p.danfse.ArquivoPDF(), nomes.back());
   EXPECT_EQ(p.danfse.IndexImpressaoIndividual(), 3);
+  const auto simbolos = report::testing::DecodeSymbols(nomes[0], 1, 300, pasta / "raster");
+  EXPECT_EQ(simbolos, std::vector<std::string>{"QR-Code:" + notas.Items(0).NFSe().Link});
+  const std::string meta = report::testing::PdfMeta(nomes[0]);
+  EXPECT_NE(meta.find("Nota Fiscal de Serviço Eletrônica"), std::string::npos) << meta;
+  EXPECT_NE(report::testing::PdfText(nomes[0]).find("0000.00000000201"), std::string::npos);
 
   // One given note: one file, after that note.
   fs::remove(nomes[1]);
@@ -231,6 +238,20 @@ TEST(DANFSeTemplate, ThreeNotesGiveThreePdfsNamedByTheirIds) {
   EXPECT_EQ(fluxo.rfind("%PDF", 0), 0u);
   EXPECT_EQ(p.danfse.IndexImpressaoIndividual(), -1);
   EXPECT_GE(p.danfse.Paginas().pages.size(), 3u);
+}
+
+// Margins left at their default (or 0) keep the template's; others replace it.
+TEST(DANFSeTemplate, MarginsReplaceTheTemplatesOnlyWhenChanged) {
+  const double modelo = ModelosDANFSe().Find("DANFSE.fr3")->margens.left;
+  for (const auto& [margem, esperada] : std::vector<std::pair<double, double>>{{6, modelo}, {0, modelo}, {12, 12}}) {
+    Impressora p;
+    p.danfse.SetMargemEsquerda(margem);
+    ASSERT_TRUE(p.danfse.PrepareReport(&p.Nova("1")));
+    double menor = 1e9;
+    for (const auto& op : p.danfse.Paginas().pages.at(0).ops)
+      if (auto* t = std::get_if<report::TextOp>(&op)) menor = std::min(menor, t->rect.x);
+    EXPECT_NEAR(menor, esperada, 0.01) << margem;  // the footer starts at the margin
+  }
 }
 
 }  // namespace

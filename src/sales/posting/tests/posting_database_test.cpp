@@ -958,7 +958,7 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
   EXPECT_EQ(Conta("Vendas"), 1);
 }
 
-TEST_F(PostingDatabaseTest, WithoutADANFSeLayoutThePdfAndPrintFailuresAreToldAndTheResetRuns) {
+TEST_F(PostingDatabaseTest, WithoutTheNoteInTheNFSeComponentThePdfAndPrintFailuresAreToldAndTheResetRuns) {
   Executa("INSERT INTO CadEmpresas (CodEmpresa, NumeroRPS) VALUES (1, 7)");
   TelaVenda tela;
   tela.Cliente.Movimento = "NFSe";
@@ -977,10 +977,13 @@ TEST_F(PostingDatabaseTest, WithoutADANFSeLayoutThePdfAndPrintFailuresAreToldAnd
   };
   ConcluirVendaCom(ctx, VendaAtual, a);
   EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE' AND NumeroNFSe = 31"), 1);
+  // The module's template printer is linked to its NFS-e component now; this
+  // municipal note was never loaded into the component's list.
+  const std::string semNota = "Nenhuma NFS-e carregada para a impressão.";
   EXPECT_EQ(mensagens_, (std::vector<std::string>{
-                            std::string("Não foi possível gerar o PDF da NFS-e.\r\n") + kSemDANFSe +
+                            "Não foi possível gerar o PDF da NFS-e.\r\n" + semNota +
                                 "\r\nVocê poderá gerar o PDF posteriormente através de NFSaídas.",
-                            std::string("Não foi possível imprimir a NFS-e.\r\n") + kSemDANFSe +
+                            "Não foi possível imprimir a NFS-e.\r\n" + semNota +
                                 "\r\nVocê poderá imprimir a nota posteriormente através de NFSaídas."}));
   ASSERT_EQ(emails.size(), 1u);
   EXPECT_EQ(emails[0].Anexos(), PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.XML;" + PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.pdf");
