@@ -81,6 +81,9 @@ TEST(DANFSeTemplate, TemplateErrorsNameTheTemplate) {
     p.danfse.FastFile = c.fastFile;
     EXPECT_EQ(Erro([&] { p.danfse.ImprimirDANFSePDF(nullptr); }), c.mensagem) << c.fastFile;
   }
+  // The installation's name as the settings store it, in any case.
+  EXPECT_NE(ModelosDANFSe().Find("C:\\Quinvo\\NFSe\\danfse.FR3"), nullptr);
+  EXPECT_EQ(ModelosDANFSe().Find("C:\\Quinvo\\NFSe\\Outro.fr3"), nullptr);
   // A lower-case extension is a file name too.
   p.danfse.FastFile = Modelo("danfse.fr3");
   EXPECT_TRUE(p.danfse.PrepareReport(nullptr));
