@@ -11,12 +11,12 @@
 
 #include "mdfe/component/fisc_mdfe.h"  // before any Qt header
 #include "prints/templates/fisc_nfsex_danfse_fr.h"  // the NFS-e model too
+#include "prints/templates/fisc_nfe_danfe_fr.h"
 #include "boleto/core/boleto.h"
 #include "core/ktw/md_ktw.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/ui/dialogs.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
-#include "prints/danfe/other_printers.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/scripted_dialogs.h"

@@ -52,7 +52,6 @@
 #include "sales/posting/installments.h"
 #include "sales/posting/data/nfse_outputs.h"
 #include "invoicing/comum/forms/md_comum.h"
-#include "prints/danfe/other_printers.h"
 #include "prints/templates/fisc_nfsex_danfse_fr.h"
 
 namespace quinvo::vendas {

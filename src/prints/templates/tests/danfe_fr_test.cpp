@@ -1,0 +1,196 @@
+// The template DANFE printer: the template errors, the table contract and
+// the PDFs (test-output/danfe-template).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "dfe/base/access_key.h"
+#include "nfe/testing/nfe_fixture.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "prints/templates/fisc_nfe_danfe_fr.h"
+
+namespace quinvo::prints {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace nfe;
+
+fs::path Saida() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(out ? out : "/tmp") / "danfe-template";
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string Modelo(const std::string& nome) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "NFe";
+  fs::create_directories(dir);
+  std::ofstream(dir / nome) << "<?xml version=\"1.0\"?><TfrxReport/>";
+  return (dir / nome).string();
+}
+
+std::string Erro(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EFiscNFeDANFEFR& e) {
+    return e.what();
+  }
+  return "<none>";
+}
+
+struct Impressora {
+  TFiscNFe componente;
+  TFiscNFeDANFEFR danfe;
+  Impressora() {
+    danfe.SetFiscNFe(&componente);
+    danfe.MostraPreview = false;
+    danfe.FastFile = Modelo("DANFeRetrato_Basic_2.fr3");
+    danfe.FastFileInutilizacao = Modelo("INUTILIZACAO.fr3");
+  }
+  TNFe& Nova(int numero) {
+    TNFe& n = componente.NotasFiscais().Add().NFe();
+    nfe::test::FillNFe(n);
+    n.Ide.nNF = numero;
+    n.infNFe.ID = "NFe3526031122233300018155001" + std::string(9 - std::to_string(numero).size(), '0') +
+                  std::to_string(numero) + "1123456780";
+    nfe::test::FillProtocol(n);
+    return n;
+  }
+};
+
+TEST(DANFETemplate, PadronizarTextoKeepsLettersDigitsAndPlainCapitals) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"São João d'Aliança/GO.", "SAO JOAO D'ALIANCAGO"},
+      {"Ñandú-Çè (ü)", "NANDU-CE U"},
+      {"Æther×2", " THER 2"},
+      {"", ""},
+  };
+  for (const auto& [de, para] : casos) EXPECT_EQ(PadronizarTexto(de), para) << de;
+}
+
+TEST(DANFETemplate, TemplateErrors) {
+  Impressora p;
+  p.Nova(1);
+  const std::string ausente = (fs::path(::testing::TempDir()) / "falta" / "DANFE.FR3").string();
+  const std::string outro = Modelo("Outro.fr3");
+  const struct {
+    std::string* campo;
+    std::string valor, mensagem;
+    std::function<void()> imprimir;
+  } casos[] = {
+      {&p.danfe.FastFile, " ", "Caminho do arquivo de impressão do DANFE não assinalado.",
+       [&] { p.danfe.ImprimirDANFEPDF(nullptr); }},
+      {&p.danfe.FastFile, ausente, "Caminho do arquivo de impressão do DANFE \"" + ausente + "\" inválido.",
+       [&] { p.danfe.ImprimirDANFEPDF(nullptr); }},
+      {&p.danfe.FastFile, outro, "Modelo de impressão do DANFE \"" + outro + "\" não suportado.",
+       [&] { p.danfe.ImprimirDANFEPDF(nullptr); }},
+      {&p.danfe.FastFile, "<TfrxReport/>", "Modelo de impressão do DANFE em texto não suportado: \"<TfrxReport/>\".",
+       [&] { p.danfe.ImprimirDANFEPDF(nullptr); }},
+      {&p.danfe.FastFileInutilizacao, "", "Caminho do arquivo de impressão de INUTILIZAÇÃO não assinalado.",
+       [&] { p.danfe.ImprimirINUTILIZACAOPDF(nullptr); }},
+  };
+  for (const auto& c : casos) {
+    const std::string antes = *c.campo;
+    *c.campo = c.valor;
+    EXPECT_EQ(Erro(c.imprimir), c.mensagem) << c.valor;
+    *c.campo = antes;
+  }
+  TFiscNFeDANFEFR solto;
+  solto.FastFile = Modelo("DANFeRetrato_Basic_2.fr3");
+  EXPECT_EQ(Erro([&] { solto.ImprimirDANFEPDF(nullptr); }), "Propriedade FiscNFe não assinalada.");
+  EXPECT_NE(ModelosNFe().Find("C:\\Quinvo\\NFe\\DANFePaisagem_Basic.fr3"), nullptr);
+}
+
+TEST(DANFETemplate, ParametersTransportAndPayments) {
+  Impressora p;
+  TNFe& n = p.Nova(1234);
+  n.Ide.tpAmb = dfe::taHomologacao;
+  n.procNFe.cStat = 135;
+  p.danfe.MarcaDaguaMSG = "CÓPIA";
+  p.danfe.ExibeCampoDePagamento = eipQuadro;
+  n.pag.Clear();
+  auto& dinheiro = n.pag.New();
+  dinheiro.tPag = TTipoPagamento::fpDinheiro;
+  dinheiro.vPag = 50;
+  n.pag.vTroco = 10;
+  n.Transp.modFrete = TModalidadeFrete::mfSemFrete;
+  n.Dest.EnderDest.xMun = "São João d'Aliança/GO.";
+  TFiscNFeFRClass& h = p.danfe.Holder();
+  h.FNFe = &n;
+  h.CarregaDadosNFe();
+  const auto& pa = h.Tabelas["Parametros"];
+  EXPECT_EQ(pa.Get("Mensagem0"), "SEM VALOR FISCAL\r\nNFE CANCELADA\n\rCÓPIA");
+  EXPECT_EQ(pa.Get("Contingencia_Descricao"), "PROTOCOLO DE AUTORIZAÇÃO DE USO");
+  EXPECT_EQ(pa.Get("nProt"), "135260000123456");
+  EXPECT_EQ(h.Tabelas["Transportador"].Get("ModFrete"), "9 - SEM FRETE");
+  EXPECT_EQ(h.Tabelas["Destinatario"].Get("XMun"), "SAO JOAO D'ALIANCAGO");
+  EXPECT_EQ(h.Tabelas["Identificacao"].Get("NNF"), "000.001.234");
+  const auto& pg = h.Tabelas["Pagamento"];
+  ASSERT_EQ(pg.RowCount(), 2u);
+  EXPECT_EQ(pg.Get("tPag", 0), "Dinheiro");
+  EXPECT_EQ(pg.Get("CNPJ", 0), "00.000.000/0000-00");
+  EXPECT_EQ(pg.Get("tBand", 0), "");
+  EXPECT_EQ(pg.Get("tPag", 1), "Troco R$");
+  EXPECT_EQ(pg.Number("vPag", 1), 10);
+  EXPECT_TRUE(pg.IsNull("CNPJ", 1));
+
+  // A protocol given as "number - time".
+  p.danfe.Protocolo = "135260000999999 - 10/03/2026 10:21:05";
+  h.CarregaParametros();
+  EXPECT_EQ(pa.Get("nProt"), "135260000999999");
+  EXPECT_EQ(pa.Get("dhRecbto"), "10/03/2026 10:21:05");
+  p.danfe.Protocolo = "135260000999999";
+  h.CarregaParametros();
+  EXPECT_EQ(pa.Get("dhRecbto"), "");
+  // A version 3.10 note names the first freight mode after the issuer.
+  n.infNFe.Versao = 3.10;
+  n.Transp.modFrete = TModalidadeFrete::mfContaEmitente;
+  h.CarregaTransportador();
+  EXPECT_EQ(h.Tabelas["Transportador"].Get("ModFrete"), "0 - EMITENTE");
+}
+
+TEST(DANFETemplate, ThreeNotesGiveThreePdfsAndTheVoidingPrint) {
+  const fs::path pasta = Saida();
+  Impressora p;
+  p.danfe.SetPathPDF(pasta.string() + "/");
+  std::vector<std::string> nomes;
+  for (int i : {101, 102, 103}) {
+    TNFe& n = p.Nova(i);
+    const std::string chave = dfe::RemoverPrefixoChave(n.infNFe.ID);
+    nomes.push_back((pasta / (chave + "-nfe.pdf")).string());
+    fs::remove(nomes.back());
+  }
+  p.danfe.ImprimirDANFEPDF(nullptr);
+  for (const auto& n : nomes) EXPECT_TRUE(fs::exists(n)) << n;
+  EXPECT_EQ(p.danfe.ArquivoPDF(), nomes.back());
+  EXPECT_EQ(report::testing::DecodeSymbols(nomes[0], 1, 300, pasta / "raster"),
+            std::vector<std::string>{"CODE-128:" + nomes[0].substr(nomes[0].size() - 52, 44)});
+  EXPECT_NE(report::testing::PdfText(nomes[0]).find("000.000.101"), std::string::npos);
+
+
+  auto& inut = p.componente.InutNFe();
+  inut.ID = "ID35261122233300018155001000000101000000109";
+  inut.RetInutDFe.Id = inut.ID;
+  inut.RetInutDFe.cUF = 35;
+  inut.RetInutDFe.nNumIni = 101;
+  inut.RetInutDFe.nNumFin = 109;
+  inut.RetInutDFe.CNPJ = "";
+  p.danfe.ImprimirINUTILIZACAOPDF(nullptr);
+  const auto& in = p.danfe.Holder().Tabelas["Inutilizacao"];
+  EXPECT_EQ(in.Get("cUF"), "SP");
+  EXPECT_EQ(in.Get("CNPJ"), "00.000.000/0000-00");
+  const std::string arquivo = (pasta / "35261122233300018155001000000101000000109-procInutNFe.pdf").string();
+  EXPECT_EQ(p.danfe.ArquivoPDF(), arquivo);
+  EXPECT_NE(report::testing::PdfText(arquivo).find("101 a 109"), std::string::npos);
+
+  // A document name without folder or extension.
+  p.danfe.SetNomeDocumento("DANFE");
+  p.danfe.ImprimirDANFEPDF(&p.componente.NotasFiscais().Items(0).NFe());
+  EXPECT_EQ(p.danfe.ArquivoPDF(), (pasta / "DANFE.pdf").string());
+}
+
+}  // namespace
+}  // namespace quinvo::prints
