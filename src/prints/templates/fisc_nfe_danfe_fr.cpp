@@ -693,6 +693,53 @@ void TFiscNFeFRClass::CarregaDadosInutilizacao() {
   if (!Zero(r.dhRecbto)) t.Set("dhRecbto", Longa(r.dhRecbto));
 }
 
+void TFiscNFeFRClass::CarregaDadosEventos() {
+  NamedTable& t = Tabelas["Eventos"];
+  t.Clear();
+  t.Append();
+  const int k = FOwner->IndexImpressaoEventosIndividual;
+  const nfe::TInfEventoCollectionItem& item = FEvento->Evento.Items(k - 1);
+  const nfe::TInfEvento& e = item.InfEvento;
+  const nfe::TRetInfEvento& r = item.RetInfEvento;
+  const std::string& chave = e.chNFe;
+  auto parte = [&](size_t de, size_t n) { return chave.size() >= de - 1 + n ? chave.substr(de - 1, n) : ""; };
+  t.Set("DescricaoTipoEvento", nfe::TInfEvento::DescricaoTipoEvento(e.tpEvento));
+  t.Set("Modelo", parte(21, 2));
+  t.Set("Serie", parte(23, 3));
+  t.Set("Numero", parte(26, 9));
+  t.Set("MesAno", parte(5, 2) + "/" + parte(3, 2));
+  t.Set("Barras", chave);
+  t.Set("ChaveAcesso", dfe::FormatarChaveAcesso(chave));
+  t.SetNumber("cOrgao", e.cOrgao());
+  t.Set("tpAmb", e.tpAmb == dfe::taProducao ? "PRODUÇÃO" : "HOMOLOGAÇÃO - SEM VALOR FISCAL");
+  if (!Zero(e.dhEvento)) t.Set("dhEvento", Longa(e.dhEvento));
+  t.Set("TipoEvento", e.TipoEvento());
+  t.Set("DescEvento", e.DescEvento());
+  t.SetNumber("nSeqEvento", e.nSeqEvento);
+  t.Set("versaoEvento", e.versaoEvento);
+  t.SetNumber("cStat", r.cStat);
+  t.Set("xMotivo", r.xMotivo);
+  t.Set("nProt", r.nProt);
+  if (!Zero(r.dhRegEvento)) t.Set("dhRegEvento", Longa(r.dhRegEvento));
+  const auto& det = e.detEvento;
+  const std::string quebra = FOwner->CaractereQuebraDeLinha();
+  if (e.tpEvento == dfe::teCCe || e.tpEvento == dfe::teAtorInteressadoNFe) {
+    std::string uso = text::ReplaceAll(det.xCondUso(), "com: I", "com:\r I");
+    if (!quebra.empty()) uso = text::ReplaceAll(uso, quebra, quebra + "\r");
+    t.Set("xCondUso", uso);
+    t.Set("xCorrecao", quebra.empty() ? det.xCorrecao : text::ReplaceAll(det.xCorrecao, quebra, "\r"));
+    if (e.tpEvento == dfe::teAtorInteressadoNFe && det.autXML.Count() > 0) {
+      const std::string doc = det.autXML[0].CNPJCPF;
+      std::string just = (doc.size() < 14 ? "CPF: " : "CNPJ: ") + doc;
+      if (det.tpAutorizacao != nfe::TAutorizacao::taNaoInformar)
+        just += " - Tipo Autorização: " + nfe::AutorizacaoToStr(det.tpAutorizacao);
+      t.Set("xJust", just);
+    }
+  } else {
+    t.Set("xJust", e.tpEvento == dfe::teInsucessoEntregaNFe ? det.xJustMotivo : det.xJust);
+  }
+}
+
 // ---- Preparing ----
 
 void TFiscNFeFRClass::Preparar(const TModeloNFe& m, bool limpar) {
@@ -732,6 +779,32 @@ bool TFiscNFeFRClass::PrepareReport(nfe::TNFe* ANFE) {
     CarregaDadosNFe();
     Preparar(m, i == 0);
   }
+  return !FPaginas.pages.empty();
+}
+
+bool TFiscNFeFRClass::PrepareReportEvento(nfe::TNFe* ANFE) {
+  TFiscNFeDANFEFR& o = *FOwner;
+  if (o.IndexImpressaoEventosIndividual == 0) o.IndexImpressaoEventosIndividual = 1;
+  const bool limpar = !(o.IndexImpressaoIndividual() == -2 && o.IndexImpressaoEventosIndividual != 1);
+  const TModeloNFe& m = CarregarModelo(TTipoModeloNFe::Evento);
+  if (!o.FiscNFe()) throw EFiscNFeDANFEFR("Propriedade FiscNFe não assinalada.");
+  FEvento = &o.FiscNFe()->EventoNFe();
+  CarregaDadosEventos();
+  FNFe = ANFE;
+  if (!FNFe) {
+    const std::string id = dfe::RemoverPrefixoChave(FEvento->Evento.Items(o.IndexImpressaoEventosIndividual - 1).InfEvento.id);
+    const std::string chave = id.size() >= 50 ? id.substr(6, 44) : "";
+    auto& notas = o.FiscNFe()->NotasFiscais();
+    for (int i = 0; i < notas.Count() && !chave.empty(); ++i)
+      if (text::UpperAscii(dfe::RemoverPrefixoChave(notas.Items(i).NFe().infNFe.ID)) == text::UpperAscii(chave)) {
+        FNFe = &notas.Items(i).NFe();
+        o.SetIndexImpressaoIndividual(i + 1);
+        break;
+      }
+  }
+  PossuiNFe = FNFe != nullptr;
+  if (FNFe) CarregaDadosNFe();
+  Preparar(m, limpar);
   return !FPaginas.pages.empty();
 }
 
@@ -804,6 +877,44 @@ void TFiscNFeDANFEFR::ImprimirDANFEPDF(nfe::TNFe* ANFe) {
 
 void TFiscNFeDANFEFR::ImprimirDANFEPDF(std::string& AStream, nfe::TNFe* ANFe) {
   if (FdmDanfe->PrepareReport(ANFe)) Exportar("Nota Fiscal Eletrônica", "", &AStream);
+}
+
+std::string TFiscNFeDANFEFR::NomeEvento() {
+  const auto& e = FiscNFe()->EventoNFe().Evento.Items(IndexImpressaoEventosIndividual - 1).InfEvento;
+  return ParteNomeArquivo(dfe::RemoverPrefixoChave(e.id)) + "-procEventoNFe.pdf";
+}
+
+void TFiscNFeDANFEFR::ImprimirEVENTO(nfe::TNFe* ANFe) {
+  SetIndexImpressaoIndividual(-2);
+  if (!FiscNFe()) throw EFiscNFeDANFEFR("Propriedade FiscNFe não assinalada.");
+  const int total = ANFe ? 1 : FiscNFe()->EventoNFe().Evento.Count();
+  report::DocInfo info{"Eventos Nota Fiscal Eletrônica", "Eventos Nota Fiscal Eletrônica", Sistema,
+                       "Eventos Nota Fiscal Eletrônica", Sistema};
+  bool preparado = false;
+  for (int i = 1; i <= total; ++i) {
+    IndexImpressaoEventosIndividual = i;
+    preparado = FdmDanfe->PrepareReportEvento(nullptr) || preparado;
+  }
+  if (preparado)
+    TDFeReportFortes::Exibir(FdmDanfe->Paginas(), *this, "Evento", NomeArquivoPDF(*this, NomeEvento()), info);
+}
+
+void TFiscNFeDANFEFR::ImprimirEVENTOPDF(nfe::TNFe* ANFe) {
+  SetIndexImpressaoIndividual(-1);
+  if (!FiscNFe()) throw EFiscNFeDANFEFR("Propriedade FiscNFe não assinalada.");
+  const int total = ANFe ? 1 : FiscNFe()->EventoNFe().Evento.Count();
+  for (int i = 1; i <= total; ++i) {
+    IndexImpressaoEventosIndividual = i;
+    if (FdmDanfe->PrepareReportEvento(ANFe))
+      Exportar("Eventos Nota Fiscal Eletrônica", NomeEvento(), nullptr);
+    else
+      SetArquivoPDF("");
+  }
+  IndexImpressaoEventosIndividual = 0;
+}
+
+void TFiscNFeDANFEFR::ImprimirEVENTOPDF(std::string& AStream, nfe::TNFe* ANFe) {
+  if (FdmDanfe->PrepareReportEvento(ANFe)) Exportar("Eventos Nota Fiscal Eletrônica", "", &AStream);
 }
 
 namespace {
@@ -961,6 +1072,44 @@ report::Document DesenharDANFE(const TFiscNFeDANFEFR& d, const report::Margins& 
   return r.Build();
 }
 
+report::Document DesenharEvento(const TFiscNFeDANFEFR& d, const report::Margins& margens) {
+  const NamedTable& ev = d.Holder().Tabelas["Eventos"];
+  const NamedTable& pa = d.Holder().Tabelas["Parametros"];
+  const NamedTable& em = d.Holder().Tabelas["Emitente"];
+  const bool nota = d.Holder().PossuiNFe;
+  report::BandReport r;
+  r.margins = margens;
+  r.Add(report::BandKind::Title, "Evento", 0, nullptr).height = [](report::BandCtx&) { return 150.0; };
+  r.bands.back().draw = [&, nota](BandPainter& b, report::BandCtx&) {
+    const double w = b.Width();
+    b.Text({0, 0, w, 6}, kTitulo, ev.Get("DescricaoTipoEvento"), Align::Center);
+    b.Code128({w / 4, 8, w / 2, 12}, ev.Get("Barras"));
+    Campo(b, 0, 22, w, "CHAVE DE ACESSO", ev.Get("ChaveAcesso"));
+    Campo(b, 0, 30, w / 4, "MODELO", ev.Get("Modelo"));
+    Campo(b, w / 4, 30, w / 4, "SÉRIE", ev.Get("Serie"));
+    Campo(b, w / 2, 30, w / 4, "NÚMERO", ev.Get("Numero"));
+    Campo(b, 3 * w / 4, 30, w / 4, "MÊS / ANO", ev.Get("MesAno"));
+    Campo(b, 0, 38, w / 2, "ÓRGÃO", ev.Get("cOrgao"));
+    Campo(b, w / 2, 38, w / 2, "AMBIENTE", ev.Get("tpAmb"));
+    Campo(b, 0, 46, w / 3, "DATA E HORA DO EVENTO", ev.Get("dhEvento"));
+    Campo(b, w / 3, 46, w / 3, "EVENTO", ev.Get("TipoEvento") + " - " + ev.Get("DescEvento"));
+    Campo(b, 2 * w / 3, 46, w / 3, "SEQUÊNCIA", ev.Get("nSeqEvento"));
+    Campo(b, 0, 54, w / 3, "STATUS", ev.Get("cStat") + " - " + ev.Get("xMotivo"));
+    Campo(b, w / 3, 54, w / 3, "PROTOCOLO", ev.Get("nProt"));
+    Campo(b, 2 * w / 3, 54, w / 3, "DATA E HORA DO REGISTRO", ev.Get("dhRegEvento"));
+    double y = 64;
+    for (const auto& [rotulo, campo] : std::vector<std::pair<const char*, const char*>>{
+             {"CONDIÇÕES DE USO", "xCondUso"}, {"CORREÇÃO", "xCorrecao"}, {"JUSTIFICATIVA", "xJust"}}) {
+      if (ev.Get(campo).empty()) continue;
+      b.Text({0, y, w, 3}, kRotulo, rotulo);
+      y += 3 + b.Memo({0, y + 3, w, 30}, kValor, text::ReplaceAll(ev.Get(campo), "\r", "\n")) + 2;
+    }
+    if (nota) b.Text({0, y + 2, w, 4}, kValor, "EMITENTE: " + em.Get("XNome") + " - " + em.Get("CNPJ"));
+    b.Text({0, 146, w, 3}, kRotulo, pa.Get("Sistema") + pa.Get("Usuario"));
+  };
+  return r.Build();
+}
+
 report::Document DesenharInutilizacao(const TFiscNFeDANFEFR& d, const report::Margins& margens) {
   const NamedTable& in = d.Holder().Tabelas["Inutilizacao"];
   const NamedTable& pa = d.Holder().Tabelas["Parametros"];
@@ -994,6 +1143,7 @@ const report::TemplateRegistry<TModeloNFe>& ModelosNFe() {
     for (const char* nome : {"DANFeRetrato_Basic_2.fr3", "DANFeRetrato_RTC_2.fr3", "DANFePaisagem_Basic.fr3",
                              "DANFePaisagem_RTC_2.fr3"})
       r.Register(nome, {TTipoModeloNFe::Danfe, m, &DesenharDANFE});
+    r.Register("EVENTOS_1.fr3", {TTipoModeloNFe::Evento, m, &DesenharEvento});
     r.Register("INUTILIZACAO.fr3", {TTipoModeloNFe::Inutilizacao, m, &DesenharInutilizacao});
     return r;
   }();

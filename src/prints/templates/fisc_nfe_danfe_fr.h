@@ -42,6 +42,7 @@ class TFiscNFeFRClass {
   report::NamedTables Tabelas;
   nfe::TNFe* FNFe = nullptr;
   nfe::TinutDFe* FInutilizacao = nullptr;
+  nfe::TEventoNFe* FEvento = nullptr;
   std::string FastFile, FastFileEvento, FastFileInutilizacao;
   bool IncorporarBackgroundPdf = true, IncorporarFontesPdf = true, OtimizaImpressaoPdf = true;
   bool ThreadSafe = false, ExibeEAN = false;
@@ -64,12 +65,16 @@ class TFiscNFeFRClass {
   void CarregaPagamento();
   void CarregaInformacoesAdicionais();
   void CarregaDadosInutilizacao();
+  void CarregaDadosEventos();
 
   // Loads the template of that kind (blank, missing, unknown and text
   // templates are errors naming it).
   const TModeloNFe& CarregarModelo(TTipoModeloNFe tipo);
   bool PrepareReport(nfe::TNFe* ANFE);
   bool PrepareReportInutilizacao();
+  bool PrepareReportEvento(nfe::TNFe* ANFE);
+  // Whether the last event print found its note (the "PossuiNFe" variable).
+  bool PossuiNFe = false;
   const report::Document& Paginas() const { return FPaginas; }
 
  private:
@@ -93,17 +98,23 @@ class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {
   std::string& FastFileInutilizacao;
   int EspessuraBorda = 1;
   std::string MarcaDaguaMSG;
+  // Which event of the component's request the next event print takes (1-based).
+  int IndexImpressaoEventosIndividual = 0;
 
   void ImprimirDANFE(nfe::TNFe* ANFe) override;
   void ImprimirDANFEResumido(nfe::TNFe* ANFe) override;
   void ImprimirDANFEPDF(nfe::TNFe* ANFe) override;
   void ImprimirDANFEPDF(std::string& AStream, nfe::TNFe* ANFe) override;
+  void ImprimirEVENTO(nfe::TNFe* ANFe) override;
+  void ImprimirEVENTOPDF(nfe::TNFe* ANFe) override;
+  void ImprimirEVENTOPDF(std::string& AStream, nfe::TNFe* ANFe) override;
   void ImprimirINUTILIZACAO(nfe::TNFe* ANFe) override;
   void ImprimirINUTILIZACAOPDF(nfe::TNFe* ANFe) override;
   void ImprimirINUTILIZACAOPDF(std::string& AStream, nfe::TNFe* ANFe) override;
 
  private:
   void Exportar(const std::string& titulo, const std::string& nomePadrao, std::string* AStream);
+  std::string NomeEvento();
 };
 
 // The built-in template names and their layouts.

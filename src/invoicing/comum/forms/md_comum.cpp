@@ -16,6 +16,7 @@
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
 #include "prints/templates/fisc_nfsex_danfse_fr.h"
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
 #include "platform/report/label_printer.h"
 #include "platform/report/text_grid.h"

@@ -19,6 +19,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
 
 namespace quinvo {

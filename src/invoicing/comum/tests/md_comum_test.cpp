@@ -11,6 +11,7 @@
 
 #include "mdfe/component/fisc_mdfe.h"  // before any Qt header
 #include "prints/templates/fisc_nfsex_danfse_fr.h"  // the NFS-e model too
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
 #include "boleto/core/boleto.h"
 #include "core/ktw/md_ktw.h"

@@ -192,5 +192,50 @@ TEST(DANFETemplate, ThreeNotesGiveThreePdfsAndTheVoidingPrint) {
   EXPECT_EQ(p.danfe.ArquivoPDF(), (pasta / "DANFE.pdf").string());
 }
 
+TEST(DANFETemplate, EventsOfTheRequestEachInItsPdf) {
+  const fs::path pasta = Saida();
+  Impressora p;
+  p.danfe.SetPathPDF(pasta.string() + "/");
+  p.danfe.FastFileEvento = Modelo("EVENTOS_1.fr3");
+  TNFe& n = p.Nova(301);
+  const std::string chave = dfe::RemoverPrefixoChave(n.infNFe.ID);
+  auto& eventos = p.componente.EventoNFe().Evento;
+  auto& cce = eventos.New();
+  cce.InfEvento.id = "ID110110" + chave + "01";
+  cce.InfEvento.chNFe = chave;
+  cce.InfEvento.tpEvento = dfe::teCCe;
+  cce.InfEvento.nSeqEvento = 1;
+  cce.InfEvento.detEvento.SetxCondUso("A Carta de Correcao e disciplinada pelo art. 7o, com: I - as variaveis");
+  cce.InfEvento.detEvento.xCorrecao = "Peso bruto|correto: 12 kg";
+  auto& canc = eventos.New();
+  canc.InfEvento.id = "ID110111" + std::string(44, '9') + "01";
+  canc.InfEvento.chNFe = std::string(44, '9');
+  canc.InfEvento.tpEvento = dfe::teCancelamento;
+  canc.InfEvento.detEvento.xJust = "Erro de digitacao no pedido";
+  std::vector<std::string> nomes;
+  for (const auto* e : {&cce, &canc}) {
+    nomes.push_back((pasta / (dfe::RemoverPrefixoChave(e->InfEvento.id) + "-procEventoNFe.pdf")).string());
+    fs::remove(nomes.back());
+  }
+  p.danfe.ImprimirEVENTOPDF(nullptr);
+  for (const auto& nome : nomes) EXPECT_TRUE(fs::exists(nome)) << nome;
+  EXPECT_EQ(p.danfe.ArquivoPDF(), nomes.back());
+  EXPECT_EQ(p.danfe.IndexImpressaoEventosIndividual, 0);
+  // The second event has no loaded note; its justification, no correction.
+  const auto& ev = p.danfe.Holder().Tabelas["Eventos"];
+  EXPECT_FALSE(p.danfe.Holder().PossuiNFe);
+  EXPECT_EQ(ev.Get("xJust"), "Erro de digitacao no pedido");
+  EXPECT_EQ(ev.Get("xCorrecao"), "");
+  // The first: its note found among the loaded ones, the items on their own line.
+  p.danfe.IndexImpressaoEventosIndividual = 1;
+  ASSERT_TRUE(p.danfe.Holder().PrepareReportEvento(nullptr));
+  EXPECT_TRUE(p.danfe.Holder().PossuiNFe);
+  EXPECT_EQ(p.danfe.IndexImpressaoIndividual(), 1);
+  EXPECT_NE(ev.Get("xCondUso").find("com:\r I - as variaveis"), std::string::npos) << ev.Get("xCondUso");
+  EXPECT_EQ(ev.Get("xCorrecao"), "Peso bruto\rcorreto: 12 kg");
+  EXPECT_EQ(ev.Get("Numero"), "000000301");
+  EXPECT_EQ(ev.Get("MesAno"), "03/26");
+}
+
 }  // namespace
 }  // namespace quinvo::prints
