@@ -297,7 +297,7 @@ void TFiscNFeFRClass::CarregaIdentificacao() {
   t.Set("VerProc", i.verProc);
   if (n.infNFe.Versao < 3) {
     if (!Zero(i.hSaiEnt)) t.Set("HoraSaida", FormatDateTimePattern(i.hSaiEnt, "hh:nn:ss"));
-  } else if (!Zero(i.dSaiEnt) && !Zero(i.dSaiEnt - DateOf(i.dSaiEnt) + dfe::TDateTime{})) {
+  } else if (const auto h = DecodeDateTime(i.dSaiEnt); !Zero(i.dSaiEnt) && (h.hour || h.minute || h.second)) {
     t.Set("HoraSaida", FormatDateTimePattern(i.dSaiEnt, "hh:nn:ss"));
   }
   if (nfce) {
@@ -996,7 +996,10 @@ report::Document DesenharDANFE(const TFiscNFeDANFEFR& d, const report::Margins& 
     b.Text({82, 17, 28, 4}, kValor, "Nº " + id.Get("NNF"), Align::Center);
     b.Text({82, 21, 28, 4}, kValor, "SÉRIE " + id.Get("Serie"), Align::Center);
     b.Text({82, 25, 28, 4}, kValor, "FOLHA " + std::to_string(c.page) + "/" + std::to_string(c.pages), Align::Center);
-    b.Code128({113, 1, w - 114, 12}, id.Get("Id"));
+    // The QR code of a model 55 note that carries one ("ImgQrCode") beside the key bar code.
+    const bool qr = pa.Get("ExibeQrCodeNFe") == "S" && d.Holder().FNFe;
+    b.Code128({113, 1, w - 114 - (qr ? 14 : 0), 12}, id.Get("Id"));
+    if (qr) b.Qr({w - 13, 0.5, 13, 13}, text::Trim(d.Holder().FNFe->infNFeSupl.qrCode));
     Campo(b, 112, 14, w - 112, pa.Get("ChaveAcesso_Descricao"), id.Get("Chave"));
     b.Memo({113, 22, w - 114, 9}, kRotulo, pa.Get("ConsultaAutenticidade"), Align::Center);
     Campo(b, 0, 33, 111, "NATUREZA DA OPERAÇÃO", id.Get("NatOp"));
