@@ -484,6 +484,24 @@ void TFiscNFeFRClass::CarregaDadosProdutos() {
     t.Set("vFreteVisivel", D(p.vFrete) > 0 ? "1" : "0");
     t.Set("ValorDescontosVisivel", desconto > 0 ? "1" : "0");
     t.Set("vBCIPI", Moeda(D(det.Imposto.IPI.vBC)));
+    const auto& ib = det.Imposto.IBSCBS;
+    const auto& g = ib.gIBSCBS;
+    // The effective rate when a reduction applies (the group's or the government purchase's).
+    auto aliquotaRTC = [&](const auto& red, double nominal) {
+      const bool efetiva = red.pRedAliq > 0 || red.pAliqEfet > 0 || n.Ide.gCompraGov.pRedutor > 0;
+      return FormatarComMascara(efetiva ? red.pAliqEfet : nominal, ",0.00##");
+    };
+    t.Set("cClassTrib", ib.cClassTrib);
+    t.Set("vBCIBSCBS", Moeda(g.vBC));
+    t.Set("pIBSUF", aliquotaRTC(g.gIBSUF.gRed, g.gIBSUF.pIBSUF));
+    t.Set("vIBSUF", Moeda(g.gIBSUF.vIBSUF));
+    t.Set("pIBSMun", aliquotaRTC(g.gIBSMun.gRed, g.gIBSMun.pIBSMun));
+    t.Set("vIBSMun", Moeda(g.gIBSMun.vIBSMun));
+    t.Set("pCBS", aliquotaRTC(g.gCBS.gRed, g.gCBS.pCBS));
+    t.Set("vCBS", Moeda(g.gCBS.vCBS));
+    t.Set("vBCIS", Moeda(det.Imposto.ISel.vBCIS));
+    t.Set("pIS", FormatarComMascara(det.Imposto.ISel.pIS, ",0.00##"));
+    t.Set("vIS", Moeda(det.Imposto.ISel.vIS));
     std::string descricao = o.ManterXProd(n, i);
     const std::string ean = text::Trim(p.cEAN);
     if (ExibeEAN && !ean.empty() && ean != "SEM GTIN") descricao = ean + " - " + descricao;
@@ -517,6 +535,17 @@ void TFiscNFeFRClass::CarregaCalculoImposto() {
   t.SetNumber("vTotPago", D(n.pag.vTroco) + D(c.vNF));
   t.SetNumber("ValorApagar", D(c.vNF));
   t.SetNumber("vNFTot", std::round(n.Total.vNFTot * 10000) / 10000);
+  auto quatro = [](double v) { return std::round(v * 10000) / 10000; };
+  const auto& rt = n.Total.IBSCBSTot;
+  t.SetNumber("vCBS", quatro(rt.gCBS.vCBS));
+  t.SetNumber("vIBS", quatro(rt.gIBS.vIBS));
+  t.SetNumber("vIS", quatro(n.Total.ISTot.vIS));
+  t.SetNumber("vIBSUF", rt.gIBS.gIBSUFTot.vIBSUF);
+  t.SetNumber("vIBSMun", rt.gIBS.gIBSMunTot.vIBSMun);
+  t.SetNumber("vIBSMono", rt.gMono.vIBSMono);
+  t.SetNumber("vCBSMono", rt.gMono.vCBSMono);
+  t.SetNumber("vIBSMonoReten", rt.gMono.vIBSMonoReten);
+  t.SetNumber("vCBSMonoReten", rt.gMono.vCBSMonoReten);
   t.SetNumber("VTribFed", FOwner->vTribFed);
   t.SetNumber("VTribEst", FOwner->vTribEst);
   t.SetNumber("VTribMun", FOwner->vTribMun);

@@ -152,6 +152,46 @@ TEST(DANFETemplate, ParametersTransportAndPayments) {
   EXPECT_EQ(h.Tabelas["Transportador"].Get("ModFrete"), "0 - EMITENTE");
 }
 
+TEST(DANFETemplate, ProductsAndTaxTotals) {
+  Impressora p;
+  TNFe& n = p.Nova(7);
+  auto& prod = n.Det[0].Prod;
+  prod.vSeg = 0;
+  prod.vFrete = 10;
+  prod.vOutro = 0;
+  prod.cEAN = "SEM GTIN";
+  prod.uCom = "UN";
+  prod.uTrib = "KG";
+  prod.qTrib = 0;
+  p.danfe.ImprimeCodigoEan = true;
+  p.danfe.ImprimeValor = iuComercialETributavel;
+  p.danfe.Holder().ExibeEAN = true;
+  p.danfe.ImprimeTributos = trbNenhum;
+  auto& uf = n.Det[0].Imposto.IBSCBS.gIBSCBS.gIBSUF;
+  uf.pIBSUF = 0.1;
+  uf.gRed.pRedAliq = 60;
+  uf.gRed.pAliqEfet = 0.04;
+  TFiscNFeFRClass& h = p.danfe.Holder();
+  h.FNFe = &n;
+  h.CarregaDadosNFe();
+  const auto& d = h.Tabelas["DadosProdutos"];
+  ASSERT_EQ(d.RowCount(), static_cast<size_t>(n.Det.Count()));
+  EXPECT_EQ(d.Get("vSegVisivel"), "0");
+  EXPECT_EQ(d.Get("vFreteVisivel"), "1");
+  EXPECT_EQ(d.Get("ValorAcrescimos"), "10,00");
+  EXPECT_EQ(d.Get("CProd"), prod.cProd);
+  EXPECT_EQ(d.Get("DescricaoProdutoRTC").find("SEM GTIN"), std::string::npos);
+  EXPECT_NE(d.Get("Unidade").find("\r\n"), std::string::npos);
+  EXPECT_EQ(d.Get("Quantidade").find("\r\n"), std::string::npos);
+  EXPECT_EQ(d.Get("pIBSUF"), "0,04");
+  EXPECT_TRUE(h.Tabelas["CalculoImposto"].IsNull("VTotTrib"));
+  EXPECT_FALSE(h.Tabelas["CalculoImposto"].IsNull("VTribPerc"));
+  // No items: an empty table.
+  n.Det.Clear();
+  h.CarregaDadosProdutos();
+  EXPECT_TRUE(d.Empty());
+}
+
 TEST(DANFETemplate, ThreeNotesGiveThreePdfsAndTheVoidingPrint) {
   const fs::path pasta = Saida();
   Impressora p;
