@@ -152,6 +152,43 @@ TEST(DANFETemplate, ParametersTransportAndPayments) {
   EXPECT_EQ(h.Tabelas["Transportador"].Get("ModFrete"), "0 - EMITENTE");
 }
 
+TEST(DANFETemplate, PartiesBillingAndAdditionalInformation) {
+  Impressora p;
+  TNFe& n = p.Nova(8);
+  n.Entrega.xLgr.clear();
+  n.Emit.EnderEmit.xCpl.clear();
+  p.danfe.Site.clear();
+  p.danfe.Email.clear();
+  n.Ide.tpEmis = dfe::teSVCAN;
+  n.Ide.xJust = "Falha na SEFAZ de origem";
+  p.danfe.ExibeCampoDePagamento = eipAdicionais;
+  n.Cobr.Fat.nFat.clear();
+  TFiscNFeFRClass& h = p.danfe.Holder();
+  h.FNFe = &n;
+  h.CarregaDadosNFe();
+  EXPECT_TRUE(h.Tabelas["LocalEntrega"].Empty());
+  const std::string end = h.Tabelas["Emitente"].Get("DADOS_ENDERECO");
+  EXPECT_EQ(std::count(end.begin(), end.end(), '\r'), 1) << end;
+  EXPECT_TRUE(h.Tabelas["Pagamento"].Empty());
+  const std::string obs = h.Tabelas["InformacoesAdicionais"].Get("OBS");
+  EXPECT_EQ(obs.rfind("<b>CONTINGÊNCIA SVC-AN Entrada em contingência em: ", 0), 0u) << obs;
+  EXPECT_NE(obs.find("com justificativa: Falha na SEFAZ de origem.</b>\r\n"), std::string::npos);
+  EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
+  EXPECT_TRUE(h.Tabelas["Fatura"].Empty());  // a 4.00 note without an invoice number
+  n.infNFe.Versao = 3.10;
+  n.Ide.indPag = TIndicadorPagamento::ipVista;
+  h.CarregaFatura();
+  ASSERT_EQ(h.Tabelas["Fatura"].RowCount(), 1u);
+  EXPECT_EQ(h.Tabelas["Fatura"].Get("Pagamento"), "PAGAMENTO À VISTA");
+  // An NFC-e without a recipient document.
+  n.Ide.modelo = 65;
+  n.Dest.CNPJCPF.clear();
+  n.Dest.idEstrangeiro.clear();
+  n.Dest.EnderDest = {};
+  h.CarregaDestinatario();
+  EXPECT_EQ(h.Tabelas["Destinatario"].Get("Consumidor"), "CONSUMIDOR NÃO IDENTIFICADO");
+}
+
 TEST(DANFETemplate, ProductsAndTaxTotals) {
   Impressora p;
   TNFe& n = p.Nova(7);
