@@ -872,6 +872,21 @@ void TFiscNFeDANFEFR::Exportar(const std::string& titulo, const std::string& nom
   SetArquivoPDF(arquivo);
 }
 
+const report::Document* TFiscNFeDANFEFR::PreparedReport() {
+  if (text::Trim(FastFile).empty()) return nullptr;
+  return FdmDanfe->PrepareReport(nullptr) ? &FdmDanfe->Paginas() : nullptr;
+}
+
+const report::Document* TFiscNFeDANFEFR::PreparedReportEvento() {
+  if (text::Trim(FastFileEvento).empty()) return nullptr;
+  return FdmDanfe->PrepareReportEvento(nullptr) ? &FdmDanfe->Paginas() : nullptr;
+}
+
+const report::Document* TFiscNFeDANFEFR::PreparedReportInutilizacao() {
+  if (text::Trim(FastFileInutilizacao).empty()) return nullptr;
+  return FdmDanfe->PrepareReportInutilizacao() ? &FdmDanfe->Paginas() : nullptr;
+}
+
 void TFiscNFeDANFEFR::ImprimirDANFE(nfe::TNFe* ANFe) {
   SetIndexImpressaoIndividual(-1);
   ImprimirDANFEResumido(ANFe);

@@ -101,6 +101,12 @@ class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {
   // Which event of the component's request the next event print takes (1-based).
   int IndexImpressaoEventosIndividual = 0;
 
+  // The prepared pages of every loaded note, event or the voiding; null when
+  // the template is blank or nothing was prepared.
+  const report::Document* PreparedReport();
+  const report::Document* PreparedReportEvento();
+  const report::Document* PreparedReportInutilizacao();
+
   void ImprimirDANFE(nfe::TNFe* ANFe) override;
   void ImprimirDANFEResumido(nfe::TNFe* ANFe) override;
   void ImprimirDANFEPDF(nfe::TNFe* ANFe) override;

@@ -102,6 +102,9 @@ TEST(DANFETemplate, TemplateErrors) {
   solto.FastFile = Modelo("DANFeRetrato_Basic_2.fr3");
   EXPECT_EQ(Erro([&] { solto.ImprimirDANFEPDF(nullptr); }), "Propriedade FiscNFe não assinalada.");
   EXPECT_NE(ModelosNFe().Find("C:\\Quinvo\\NFe\\DANFePaisagem_Basic.fr3"), nullptr);
+  ASSERT_NE(p.danfe.PreparedReport(), nullptr);
+  p.danfe.FastFileEvento = "";
+  EXPECT_EQ(p.danfe.PreparedReportEvento(), nullptr);
 }
 
 TEST(DANFETemplate, ParametersTransportAndPayments) {
