@@ -13,6 +13,7 @@
 #include "nfe/codes/legacy_conversions.h"
 #include "nfe/codes/payment_codes.h"
 #include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/report/sinks.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/number_format.h"
@@ -131,7 +132,8 @@ const TModeloNFe& TFiscNFeFRClass::CarregarModelo(TTipoModeloNFe tipo) {
                           (t.size() > 40 ? "..." : "") + "\".");
   }
   std::error_code ec;
-  if (!fs::is_regular_file(valor, ec))
+  // The installation path as the settings write it ("C:\\Quinvo\\NFe\\...").
+  if (!fs::is_regular_file(paths::Resolve(valor), ec))
     throw EFiscNFeDANFEFR("Caminho do arquivo de impressão " + qual + " \"" + valor + "\" inválido.");
   const TModeloNFe* m = ModelosNFe().Find(valor);
   if (!m || m->tipo != tipo)

@@ -13,6 +13,7 @@
 #include "dfe/validators/formatters.h"
 #include "nfse/model/code_tables.h"
 #include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/report/band_report.h"
 #include "platform/report/sinks.h"
 #include "prints/report_base/dfe_report_fortes.h"
@@ -168,7 +169,8 @@ const TModeloDANFSe& TFiscNFSeXDANFSeFR::CarregarModelo() {
                              (text::Trim(FastFile).size() > 40 ? "..." : "") + "\". Informe o arquivo DANFSE.fr3.");
   }
   std::error_code ec;
-  if (!fs::is_regular_file(FastFile, ec))
+  // The installation path as the settings write it ("C:\\Quinvo\\NFe\\...").
+  if (!fs::is_regular_file(paths::Resolve(FastFile), ec))
     throw EFiscNFSeXDANFSeFR("Caminho do arquivo de impressão do DANFSe \"" + FastFile + "\" inválido.");
   const TModeloDANFSe* m = ModelosDANFSe().Find(FastFile);
   if (!m) throw EFiscNFSeXDANFSeFR("Modelo de impressão do DANFSe \"" + FastFile + "\" não suportado.");

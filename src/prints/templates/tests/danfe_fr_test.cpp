@@ -9,6 +9,7 @@
 
 #include "dfe/base/access_key.h"
 #include "nfe/testing/nfe_fixture.h"
+#include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
 
@@ -103,6 +104,13 @@ TEST(DANFETemplate, TemplateErrors) {
   EXPECT_EQ(Erro([&] { solto.ImprimirDANFEPDF(nullptr); }), "Propriedade FiscNFe não assinalada.");
   EXPECT_NE(ModelosNFe().Find("C:\\Quinvo\\NFe\\DANFePaisagem_Basic.fr3"), nullptr);
   ASSERT_NE(p.danfe.PreparedReport(), nullptr);
+  // The installation's Windows path, as the DANFE configuration writes it.
+  paths::SetRoot(fs::path(::testing::TempDir()) / "raiz");
+  fs::create_directories(paths::Resolve("C:\\Quinvo\\NFe"));
+  std::ofstream(paths::Resolve("C:\\Quinvo\\NFe\\DANFeRetrato_RTC_2.fr3")) << "<TfrxReport/>";
+  p.danfe.FastFile = "C:\\Quinvo\\NFe\\DANFeRetrato_RTC_2.fr3";
+  EXPECT_NE(p.danfe.PreparedReport(), nullptr);
+  paths::ResetRoot();
   p.danfe.FastFileEvento = "";
   EXPECT_EQ(p.danfe.PreparedReportEvento(), nullptr);
 }
