@@ -244,10 +244,14 @@ TEST(DANFETemplate, ThreeNotesGiveThreePdfsAndTheVoidingPrint) {
   const fs::path pasta = Saida();
   Impressora p;
   p.danfe.SetPathPDF(pasta.string() + "/");
+  for (int i : {101, 102, 103}) p.Nova(i);
+  // Each PDF beside its NF-e (the XML writer completes the key's check digit).
   std::vector<std::string> nomes;
-  for (int i : {101, 102, 103}) {
-    TNFe& n = p.Nova(i);
-    const std::string chave = dfe::RemoverPrefixoChave(n.infNFe.ID);
+  for (int i = 0; i < p.componente.NotasFiscais().Count(); ++i) {
+    auto& nota = p.componente.NotasFiscais().Items(i);
+    const std::string xml = nota.GerarXML();
+    const std::string chave = dfe::RemoverPrefixoChave(nota.NFe().infNFe.ID);
+    std::ofstream(pasta / (chave + "-nfe.xml")) << xml;
     nomes.push_back((pasta / (chave + "-nfe.pdf")).string());
     fs::remove(nomes.back());
   }
