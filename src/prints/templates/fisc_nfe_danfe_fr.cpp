@@ -71,6 +71,8 @@ const Definicao kDefinicoes[] = {
 std::string BytesLogo(const std::string& logo) {
   std::error_code ec;
   if (logo.size() < 4096 && fs::is_regular_file(logo, ec)) {
+    // A logo past the logo limit is left out, as the banded prints do.
+    if (fs::file_size(logo, ec) > TDFeReportFortes::kLimiteLogo) return {};
     std::ifstream in(logo, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }

@@ -131,6 +131,8 @@ Conversor Conv(const TFiscNFSeXDANFSeFR& d) { return {d.FiscNFSe() ? d.FiscNFSe(
 std::string BytesLogo(const std::string& logo) {
   std::error_code ec;
   if (logo.size() < 4096 && fs::is_regular_file(logo, ec)) {
+    // A logo past the logo limit is left out, as the banded prints do.
+    if (fs::file_size(logo, ec) > TDFeReportFortes::kLimiteLogo) return {};
     std::ifstream in(logo, std::ios::binary);
     if (!in) throw EFiscNFSeXDANFSeFR("Não foi possível ler o arquivo de logotipo: " + logo);
     return std::string(std::istreambuf_iterator<char>(in), {});
