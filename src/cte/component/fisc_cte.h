@@ -502,7 +502,7 @@ class TFiscCTe : public dfe::TFiscDFe {
   // indicators, day of issue and check digit. A taker the CT-e does not
   // name (none of sender, dispatcher, receiver or recipient, and no other
   // taker) leaves the key without a check digit: refused.
-  std::string GerarChaveContingencia(const TCTe& FCTe);
+  static std::string GerarChaveContingencia(const TCTe& FCTe);
 
   static bool cStatConfirmado(int c) { return c == 100 || c == 150; }
   static bool cStatProcessado(int c) { return c == 100 || c == 150; }

@@ -149,7 +149,12 @@ Document BandReport::Pass(int pass, int pages) {
     for (const Band& b : bands) {
       if (b.kind != BandKind::Detail) continue;
       ctx.available = limit - y;
+      ctx.newPage = false;
       if (!prints(b)) continue;
+      if (ctx.newPage) {
+        ctx.newPage = false;
+        breakPage(true);
+      }
       double h = heightOf(b);
       if (!fits(h)) breakPage(true);
       if (y + h > limit + kEpsilon) {

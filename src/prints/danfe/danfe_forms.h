@@ -1,7 +1,6 @@
 #pragma once
-// What the banded DANFE layouts share: the copying of the printer settings
-// into a report (TDFeReportFortes) and the base of the DANFE layout forms
-// (TfrlDANFeRL) with printing, preview and PDF output.
+// The base of the banded DANFE layout forms (TfrlDANFeRL) with printing,
+// preview and PDF output.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,44 +12,9 @@
 #include "platform/report/band_report.h"
 #include "platform/report/sinks.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "prints/report_base/dfe_report_fortes.h"
 
 namespace quinvo::prints {
-
-class TDFeReportFortes {
- public:
-  // Printer, copies and duplex for a job (copies 0 or less change nothing).
-  static report::PrintOptions AjustarReport(const TFiscDFeReport& AConfig);
-  static void AjustarMargem(report::BandReport& r, const TFiscDFeReport& AConfig);
-  // The full PDF path: "Erro ao gerar PDF. Arquivo não informado" for an
-  // empty name; a bare name goes into the root's "PDF" folder; the folder is
-  // created ("Erro ao gerar PDF. Diretório: <folder> não pode ser criado").
-  static std::string AjustarFiltroPDF(const std::string& AFile);
-  // Whether a PDF written to a stream shows its progress (MostraStatus).
-  static bool AjustarFiltroStream(const TFiscDFeReport& AConfig);
-  // The memo's font made smaller, a point at a time down to TamanhoMinimo
-  // (at least 1), while its whole text (the lines joined) is wider than the
-  // memo's client width (mm).
-  static void DiminuirFonteSeNecessario(report::Font& fonte, const std::vector<std::string>& linhas,
-                                        double larguraMm, int TamanhoMinimo);
-  // The text spread to just under AWidth (mm) with the font: each "|"
-  // becomes blanks shared as evenly as possible (the extra ones to the
-  // right-most separators); a text without "|" is padded on the right.
-  // AWidth 0 or less: the text with its separators as single blanks.
-  static std::string EspacejarTextoGrafico(const std::string& AText, double AWidth, const report::Font& fonte);
-  // A file name, or the picture bytes themselves (read only by Qt's image
-  // readers, at most kLimiteLogo bytes and 4000 x 4000 pixels). Never raises.
-  static bool CarregarLogo(QImage& image, const std::string& ALogo);
-  static constexpr size_t kLimiteLogo = 8 * 1024 * 1024;
-  // The PDF written whole or not at all ("Erro ao gerar PDF. Arquivo: <file>
-  // não pode ser gravado").
-  static void GravarPDF(const report::Document& doc, const std::string& arquivo);
-  // The preview (captioned, its "Salvar PDF" proposing `pdfPadrao` and
-  // writing the pages with `infoPDF`) when MostraPreview, else the print job.
-  static void Exibir(const report::Document& doc, const TFiscDFeReport& AConfig, const std::string& caption,
-                     const std::string& pdfPadrao, const report::DocInfo& infoPDF);
-  // When set, print jobs go into this PDF instead of a printer (print to file).
-  static inline std::string ArquivoImpressao;
-};
 
 // One layout form for one note: builds the report of the note.
 class TfrlDANFeRL {

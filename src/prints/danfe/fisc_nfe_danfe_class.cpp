@@ -349,31 +349,8 @@ TNotasImpressas NotasDaChamada(nfe::TFiscNFe* AComponente, nfe::TNFe* ANFe) {
   return out;
 }
 
-std::string NomeArquivoPDF(TFiscDFeReport& AImpressora, const std::string& NomePadrao) {
-  std::string f = AImpressora.PathPDF();
-  if (!f.empty()) f = IncluirSeparador(f);
-  const std::string doc = Aparar(AImpressora.NomeDocumento());
-  std::string nome = !doc.empty() ? doc : Aparar(NomePadrao);
-  std::string pasta = ExtrairPasta(nome), ext = ExtrairExtensao(nome);
-  std::string base = ExtrairNomeArquivo(nome);
-  if (!ext.empty()) {
-    size_t at = base.find(ext);
-    if (at != std::string::npos) base.erase(at, ext.size());
-  }
-  return (pasta.empty() ? f : pasta) + base + (ext.empty() ? std::string(".pdf") : ext);
-}
-
 std::string ChaveParaArquivo(const nfe::TNFe& ANFe) {
-  std::string chave;
-  for (char c : dfe::RemoverPrefixoChave(ANFe.infNFe.ID))
-    if (std::isalnum(static_cast<unsigned char>(c))) chave += c;
-  return chave;
-}
-
-std::string ComSufixo(const std::string& path, size_t indice) {
-  if (indice == 0) return path;
-  std::string ext = ExtrairExtensao(path);
-  return path.substr(0, path.size() - ext.size()) + "_" + std::to_string(indice + 1) + ext;
+  return ParteNomeArquivo(dfe::RemoverPrefixoChave(ANFe.infNFe.ID));
 }
 
 }  // namespace quinvo::prints

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "prints/report_base/pdf_names.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 
 namespace quinvo::prints {
@@ -109,15 +110,8 @@ struct TNotasImpressas : std::vector<nfe::TNFe*> {
 };
 TNotasImpressas NotasDaChamada(nfe::TFiscNFe* AComponente, nfe::TNFe* ANFe);
 
-// PDF file names of the DANFE printers. The output path for a default
-// name: the printer's NomeDocumento (its folder, else PathPDF as read) or
-// the default name in PathPDF, ".pdf" added without an extension.
-std::string NomeArquivoPDF(TFiscDFeReport& AImpressora, const std::string& NomePadrao);
 // The note's key without prefix, letters and digits only (a read document
 // cannot lead the file out of the folder).
 std::string ChaveParaArquivo(const nfe::TNFe& ANFe);
-// The path of the note at `indice` of one call with a fixed name: "_2",
-// "_3"... before the extension after the first, instead of overwriting.
-std::string ComSufixo(const std::string& path, size_t indice);
 
 }  // namespace quinvo::prints

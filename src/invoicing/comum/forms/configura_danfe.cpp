@@ -1,4 +1,9 @@
 // The DANFE configuration of the fiscal data module.
+// The CT-e printer first: its model names a member "emit", a Qt keyword.
+#include "prints/cte/fisc_cte_dacte_rl.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <filesystem>
@@ -14,7 +19,8 @@
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
-#include "prints/danfe/other_printers.h"
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
+#include "prints/templates/fisc_nfe_danfe_fr.h"
 
 namespace quinvo {
 

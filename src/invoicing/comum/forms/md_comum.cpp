@@ -12,7 +12,12 @@
 #include "invoicing/comum/data/central_reach.h"
 #include "nfe/component/fisc_nfe.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
-#include "prints/danfe/other_printers.h"
+#include "prints/cte/fisc_cte_dacte_rl.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
+#include "prints/templates/fisc_nfsex_danfse_fr.h"
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
+#include "prints/templates/fisc_nfe_danfe_fr.h"
 #include "platform/report/label_printer.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
@@ -63,14 +68,19 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscValidador1->SetName("FiscValidador1");
   FiscNFSeX1 = std::make_unique<nfse::TFiscNFSeX>();
   FiscNFSeXDANFSeFR1->FastFile = paths::Resolve("C:\\Quinvo\\NFSe\\DANFSE.fr3").string();
+  // Every print the NFS-e forms ask of the note list arrives at the template printer.
+  FiscNFSeXDANFSeFR1->SetFiscNFSe(FiscNFSeX1.get());
   FiscBoleto1->RemoveAcentosArqRemessa = true;
   FiscBoleto1->Configuracoes.WebService.Ambiente = boleto::TTipoAmbienteWS::tawsHomologacao;
   FiscBoletoFCFR1->FastReportFile = paths::Resolve("C:\\Quinvo\\Boleto.fr3").string();
   FiscBoleto1->SetFiscBoletoFC(FiscBoletoFCFR1.get());
+  FiscCTeDACTeRL1->SetFiscCTE(FiscCTe1);
+  FiscMDFeDAMDFeRL1->SetFiscMDFe(FiscMDFe1);
   FiscMDFe1->SetMAIL(DIZiRare1);
 }
 
 TMD_Comum::~TMD_Comum() {
+  FiscNFSeXDANFSeFR1->SetFiscNFSe(nullptr);
   if (MD_Comum == this) MD_Comum = nullptr;
 }
 

@@ -1,5 +1,10 @@
 // The DANFE configuration: company settings into the three NF-e printers,
 // the layout choice on an injected day and the printer attached.
+// The CT-e printer first: its model names a member "emit", a Qt keyword.
+#include "prints/cte/fisc_cte_dacte_rl.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +19,8 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
-#include "prints/danfe/other_printers.h"
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
+#include "prints/templates/fisc_nfe_danfe_fr.h"
 
 namespace quinvo {
 namespace {

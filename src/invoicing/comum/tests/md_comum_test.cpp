@@ -10,12 +10,14 @@
 #include <cstdlib>
 
 #include "mdfe/component/fisc_mdfe.h"  // before any Qt header
+#include "prints/templates/fisc_nfsex_danfse_fr.h"  // the NFS-e model too
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
+#include "prints/templates/fisc_nfe_danfe_fr.h"
 #include "boleto/core/boleto.h"
 #include "core/ktw/md_ktw.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/ui/dialogs.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
-#include "prints/danfe/other_printers.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -67,6 +69,9 @@ TEST_F(Comum, TheSharedComponentsStartWithTheirDesignValues) {
   EXPECT_EQ(m->FiscBoletoFCFR1->FastReportFile, (raiz.Path() / "Boleto.fr3").string());
   EXPECT_EQ(m->FiscNFSeXDANFSeFR1->FastFile, (raiz.Path() / "NFSe" / "DANFSE.fr3").string());
   EXPECT_EQ(m->FiscNFSeXDANFSeFR1->TamanhoFonte, 6);
+  // Linked both ways with the NFS-e component, so the note list prints through it.
+  EXPECT_EQ(m->FiscNFSeXDANFSeFR1->FiscNFSe(), m->FiscNFSeX1.get());
+  EXPECT_EQ(m->FiscNFSeX1->DANFSE(), static_cast<nfse::IFiscNFSeXDANFSe*>(m->FiscNFSeXDANFSeFR1));
   EXPECT_NE(m->XMLDocument1, nullptr);
   EXPECT_EQ(m->FindComponent("OpenDialog1"), m->OpenDialog1);
   EXPECT_EQ(m->FindComponent("PrintDialog1"), m->PrintDialog1);

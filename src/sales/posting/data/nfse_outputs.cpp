@@ -11,7 +11,8 @@
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
-#include "prints/danfe/other_printers.h"
+#include "prints/templates/fisc_nfsex_danfse_fr.h"
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
 #include "support/forms/enviar_email_form.h"
 
 namespace quinvo::vendas {

@@ -3,6 +3,9 @@
 // storing step (nothing of it stays) and a second conclusion after a failure
 // that came after the commit (the same sale is updated). Each case leaves its
 // database and its inputs under test-output/posting/.
+// The DANFSe printer first: the NFS-e model names a member "emit", a Qt keyword.
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -50,7 +53,7 @@
 #include "sales/posting/installments.h"
 #include "sales/posting/data/nfse_outputs.h"
 #include "invoicing/comum/forms/md_comum.h"
-#include "prints/danfe/other_printers.h"
+#include "prints/templates/fisc_nfsex_danfse_fr.h"
 
 namespace quinvo::vendas {
 namespace {
@@ -1003,7 +1006,7 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
   EXPECT_EQ(Conta("Vendas"), 1);
 }
 
-TEST_F(PostingDatabaseTest, WithoutADANFSeLayoutThePdfAndPrintFailuresAreToldAndTheResetRuns) {
+TEST_F(PostingDatabaseTest, WithoutTheNoteInTheNFSeComponentThePdfAndPrintFailuresAreToldAndTheResetRuns) {
   Executa("INSERT INTO CadEmpresas (CodEmpresa, NumeroRPS) VALUES (1, 7)");
   TelaVenda tela;
   tela.Cliente.Movimento = "NFSe";
@@ -1022,10 +1025,13 @@ TEST_F(PostingDatabaseTest, WithoutADANFSeLayoutThePdfAndPrintFailuresAreToldAnd
   };
   ConcluirVendaCom(ctx, VendaAtual, a);
   EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE' AND NumeroNFSe = 31"), 1);
+  // The module's template printer is linked to its NFS-e component now; this
+  // municipal note was never loaded into the component's list.
+  const std::string semNota = "Nenhuma NFS-e carregada para a impressão.";
   EXPECT_EQ(mensagens_, (std::vector<std::string>{
-                            std::string("Não foi possível gerar o PDF da NFS-e.\r\n") + kSemDANFSe +
+                            "Não foi possível gerar o PDF da NFS-e.\r\n" + semNota +
                                 "\r\nVocê poderá gerar o PDF posteriormente através de NFSaídas.",
-                            std::string("Não foi possível imprimir a NFS-e.\r\n") + kSemDANFSe +
+                            "Não foi possível imprimir a NFS-e.\r\n" + semNota +
                                 "\r\nVocê poderá imprimir a nota posteriormente através de NFSaídas."}));
   ASSERT_EQ(emails.size(), 1u);
   EXPECT_EQ(emails[0].Anexos(), PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.XML;" + PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.pdf");

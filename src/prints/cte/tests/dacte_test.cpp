@@ -1,0 +1,416 @@
+// The DACTE printer, its portrait and A5 layouts, the CT-e event and
+// voiding prints. Documents are read back as the text the pages draw; the
+// PDFs are kept in test-output/dacte beside their XML.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <variant>
+
+#include "cte/testing/cte_fixture.h"
+#include "dfe/base/access_key.h"
+#include "platform/report/sinks.h"
+#include "prints/cte/cte_eventos.h"
+#include "prints/cte/dacte_forms.h"
+#include "prints/cte/fisc_cte_dacte_rl.h"
+
+namespace quinvo::prints {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace cte;
+
+fs::path Saida(const std::string& sub = {}) {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(out ? out : "/tmp") / "dacte";
+  if (!sub.empty()) dir /= sub;
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string Textos(const report::Page& p) {
+  std::string r;
+  for (const auto& op : p.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      for (const auto& l : t->lines) r += l + "\n";
+  return r;
+}
+
+std::vector<std::string> Simbolos(const report::Document& d, const std::string& kind) {
+  std::vector<std::string> r;
+  for (const auto& p : d.pages)
+    for (const auto& op : p.ops)
+      if (auto* s = std::get_if<report::SymbolOp>(&op))
+        if (s->kind == kind) r.push_back(s->data);
+  return r;
+}
+
+// What a command prints (the outside readers of the written files).
+std::string Comando(const std::string& c) {
+  std::string r;
+  if (FILE* f = popen(c.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
+    pclose(f);
+  }
+  while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+  return r;
+}
+
+// The symbols of one kind a barcode reader finds on the page at 300 dpi.
+std::string Ler(const report::Page& page, const fs::path& png, const std::string& symbology) {
+  if (!report::RenderPage(page, 300).save(QString::fromStdString(png.string()))) return "";
+  return Comando("zbarimg -q --raw -Sdisable -S" + symbology + ".enable '" + png.string() + "' 2>/dev/null");
+}
+
+// A component with the printer linked, PDFs into `pasta`, no preview.
+struct Impressora {
+  TFiscCTe componente;
+  TFiscCTeDACTeRL dacte;
+  explicit Impressora(const fs::path& pasta) {
+    dacte.SetFiscCTE(&componente);
+    dacte.MostraPreview = false;
+    dacte.SetPathPDF(pasta.string() + "/");
+    dacte.Sistema = "Quinvo";
+  }
+  Conhecimento& Novo(void (*fill)(TCTe&) = test::FillCTe, int nCT = 456) {
+    Conhecimento& k = componente.Conhecimentos().Add();
+    fill(k.CTe());
+    k.CTe().ide.nCT = nCT;
+    k.GerarXML();
+    return k;
+  }
+};
+
+TEST(DACTe, ThreeLoadedCTeGiveThreeFilesNamedByKeyBesideTheirXml) {
+  const fs::path pasta = Saida();
+  Impressora p(pasta);
+  for (int n : {1234, 1235, 1236}) {
+    Conhecimento& k = p.Novo(test::FillCTe, n);
+    k.CTe().infCTeSupl.qrCodCTe = "https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=" + k.NumID() + "&tpAmb=2";
+    k.GerarXML();
+    std::ofstream(pasta / (k.NumID() + "-cte.xml"), std::ios::binary) << k.XMLOriginal;
+  }
+  p.dacte.ImprimirDACTePDF(nullptr);
+  for (int i = 0; i < 3; ++i) {
+    Conhecimento& k = p.componente.Conhecimentos().Items(i);
+    const fs::path esperado = pasta / (k.NumID() + "-cte.pdf");
+    EXPECT_EQ(fs::path(k.NomeArqPDF), esperado);
+    EXPECT_TRUE(fs::exists(esperado));
+  }
+  EXPECT_EQ(fs::path(p.dacte.ArquivoPDF()), pasta / (p.componente.Conhecimentos().Items(2).NumID() + "-cte.pdf"));
+  EXPECT_EQ(p.dacte.cte::TFiscCTeDACTEClass::ArquivoPDF, p.dacte.ArquivoPDF());
+
+  // The pages: title, keywords, key barcode and QR code.
+  const TCTe& c = p.componente.Conhecimentos().Items(0).CTe();
+  TfrmDACTeRLRetrato form(p.dacte, c);
+  report::Document doc = form.Gerar();
+  form.DefinirInfoPDF(doc.info);
+  EXPECT_EQ(doc.info.title, "DACTE - Conhecimento nº 000.001.234");
+  EXPECT_NE(doc.info.keywords.find("Número:000.001.234; Data de emissão: 10/03/2026; Destinatário: DESTINATARIO"),
+            std::string::npos);
+  EXPECT_EQ(Simbolos(doc, "CODE128").front(), dfe::RemoverPrefixoChave(c.infCTe.Id));
+  EXPECT_EQ(Simbolos(doc, "QR"), std::vector<std::string>{c.infCTeSupl.qrCodCTe});
+  // What a reader finds on the page: the key (Code 128) and the QR text.
+  EXPECT_EQ(Ler(doc.pages[0], pasta / "dacte-300dpi.png", "code128"), dfe::RemoverPrefixoChave(c.infCTe.Id));
+  EXPECT_EQ(Ler(doc.pages[0], pasta / "dacte-300dpi.png", "qrcode"), c.infCTeSupl.qrCodCTe);
+  // Without a QR text the key barcode takes the QR's room.
+  TCTe semQR = c;
+  semQR.infCTeSupl.qrCodCTe.clear();
+  report::Document largo = TfrmDACTeRLRetrato(p.dacte, semQR).Gerar();
+  EXPECT_TRUE(Simbolos(largo, "QR").empty());
+  auto larguraChave = [](const report::Document& d) {
+    for (const auto& op : d.pages[0].ops)
+      if (auto* s = std::get_if<report::SymbolOp>(&op))
+        if (s->kind == "CODE128") return s->rect.w;
+    return 0.0;
+  };
+  EXPECT_GT(larguraChave(largo), larguraChave(doc) + 20);
+  // Page 1 of the picture, for the eye.
+  fs::create_directories(Saida().parent_path() / "screens");
+  report::RenderPage(doc.pages[0], 110).save(QString::fromStdString((Saida().parent_path() / "screens" / "DACTePreview.png").string()));
+}
+
+TEST(DACTe, OnePreviewOfAListRestartsTheSheetCountForEachCTe) {
+  Impressora p(Saida());
+  std::vector<const TCTe*> ctes;
+  for (int n = 0; n < 2; ++n) {
+    Conhecimento& k = p.Novo();
+    for (int i = 0; i < 25; ++i) k.CTe().infCTeNorm.infDoc.infNFe.New().chave = test::kChaveNFe;
+    ctes.push_back(&k.CTe());
+  }
+  report::Document doc;
+  for (const TCTe* c : ctes) doc.Append(TfrmDACTeRLRetrato(p.dacte, *c).Gerar());
+  ASSERT_EQ(doc.pages.size(), 4u);
+  EXPECT_NE(Textos(doc.pages[0]).find("01/02"), std::string::npos);
+  EXPECT_NE(Textos(doc.pages[1]).find("02/02"), std::string::npos);
+  EXPECT_NE(Textos(doc.pages[2]).find("01/02"), std::string::npos);
+}
+
+TEST(DACTe, DocumentsPastThePageOneRowsContinueOnANewPage) {
+  // 26 NF-e: 13 rows, 10 on page 1 and 3 on the next (a road CT-e of
+  // fractioned cargo has no full-load band to start it).
+  Impressora p(Saida());
+  Conhecimento& k = p.Novo();
+  for (int i = 0; i < 25; ++i) k.CTe().infCTeNorm.infDoc.infNFe.New().chave = test::kChaveNFe;
+  TfrmDACTeRLRetrato form(p.dacte, k.CTe());
+  report::Document doc = form.Gerar();
+  ASSERT_EQ(form.cdsDocumentos().size(), 13u);
+  ASSERT_EQ(doc.pages.size(), 2u);
+  auto contar = [](const std::string& t) {
+    size_t n = 0;
+    for (size_t at = t.find("NF-E 000000123"); at != std::string::npos; at = t.find("NF-E 000000123", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(contar(Textos(doc.pages[0])), 20u);
+  EXPECT_EQ(contar(Textos(doc.pages[1])), 6u);
+  EXPECT_NE(Textos(doc.pages[1]).find("DOCUMENTOS ORIGINÁRIOS"), std::string::npos);
+}
+
+TEST(DACTe, StatusStamps) {
+  struct Caso {
+    dfe::TFiscTipoAmbiente amb;
+    int cStat;
+    const char* nProt;
+    bool cancelada;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {dfe::taHomologacao, 100, "135260000001234", false, "CT-e SEM VALOR FISCAL - AMBIENTE DE HOMOLOGAÇÃO"},
+      {dfe::taHomologacao, 0, "", false, "CT-e NÃO ENVIADO, SEM VALOR FISCAL - HOMOLOGAÇÃO"},
+      {dfe::taProducao, 0, "", false, "CT-e NÃO ENVIADO, SEM VALOR FISCAL"},
+      {dfe::taProducao, 100, "135260000001234", false, ""},
+      {dfe::taProducao, 100, "135260000001234", true, "CT-e CANCELADO"},
+      {dfe::taProducao, 101, "135260000001234", false, "CT-e CANCELADO"},
+      {dfe::taProducao, 110, "135260000001234", false, "CT-e DENEGADO"},
+      {dfe::taProducao, 204, "", false, "Rejeicao: Duplicidade de CT-e"},
+  };
+  for (const Caso& c : casos) {
+    TCTe cte;
+    cte.ide.tpAmb = c.amb;
+    cte.procCTe.cStat = c.cStat;
+    cte.procCTe.nProt = c.nProt;
+    cte.procCTe.xMotivo = "Rejeicao: Duplicidade de CT-e";
+    EXPECT_EQ(CarimboDACTe(cte, c.cancelada), c.esperado) << c.cStat;
+  }
+}
+
+TEST(DACTe, ContingencyWithoutStatusPrintsTheDataKeyBarcode) {
+  Impressora p(Saida());
+  Conhecimento& k = p.Novo();
+  k.CTe().ide.tpEmis = dfe::teFSDA;
+  TfrmDACTeRLRetrato form(p.dacte, k.CTe());
+  report::Document doc = form.Gerar();
+  EXPECT_EQ(form.Dados().legendaProtocolo, "DADOS DO CT-E");
+  const auto barras = Simbolos(doc, "CODE128");
+  ASSERT_EQ(barras.size(), 2u);
+  EXPECT_EQ(barras[1], TFiscCTe::GerarChaveContingencia(k.CTe()));
+  EXPECT_NE(Textos(doc.pages[0]).find("DACTE em Contingência - Impresso em decorrência de problemas técnicos."),
+            std::string::npos);
+  // With an authorisation the protocol prints instead.
+  k.CTe().procCTe.cStat = 100;
+  TfrmDACTeRLRetrato autorizado(p.dacte, k.CTe());
+  autorizado.Gerar();
+  EXPECT_EQ(autorizado.Dados().legendaProtocolo, "PROTOCOLO DE AUTORIZAÇÃO DE USO");
+}
+
+TEST(DACTe, CargoComponentsAndModes) {
+  Impressora p(Saida());
+  Conhecimento& k = p.Novo();
+  TCTe& c = k.CTe();
+  c.vPrest.Comp.Clear();
+  for (int i = 0; i < 14; ++i) {
+    auto& comp = c.vPrest.Comp.New();
+    comp.xNome = "COMP " + std::to_string(i);
+    comp.vComp = 10 + i;
+  }
+  auto& q = c.infCTeNorm.infCarga.infQ.New();
+  q.cUnid = dfe::uTON;
+  q.tpMed = "peso bruto ";
+  q.qCarga = 2.5;
+  TfrmDACTeRLRetrato form(p.dacte, c);
+  form.Gerar();
+  const TDadosDACTe& d = form.Dados();
+  EXPECT_EQ(d.compNome[0].size() + d.compNome[1].size() + d.compNome[2].size(), 12u);
+  EXPECT_EQ(d.compNome[2].back(), "COMP 11");
+  EXPECT_EQ(d.pesoBruto, (std::vector<std::string>{"320,5000", "2.500,0000"}));
+  EXPECT_EQ(d.valorTotal, "1.500,00");
+
+  // Model 67 and an air CT-e.
+  Conhecimento& os = p.Novo(test::FillCTeOS);
+  TfrmDACTeRLRetrato fos(p.dacte, os.CTe());
+  report::Document dos = fos.Gerar();
+  EXPECT_EQ(fos.Dados().titulo, "DACTE OS");
+  const auto bandas = fos.BandasPrimeiraPagina();
+  EXPECT_EQ(std::count(bandas.begin(), bandas.end(), "rlb_03_DadosDACTe"), 0);
+  EXPECT_EQ(std::count(bandas.begin(), bandas.end(), "rlb_CTeOS_PrestacaoServico"), 1);
+  EXPECT_NE(Textos(dos.pages[0]).find("VALOR DO PIS"), std::string::npos);
+
+  Conhecimento& ar = p.Novo();
+  ar.CTe().ide.modal = dfe::mdAereo;
+  ar.CTe().infCTeNorm.aereo.nMinu = 123;
+  TfrmDACTeRLRetrato fa(p.dacte, ar.CTe());
+  report::Document da = fa.Gerar();
+  EXPECT_NE(Textos(da.pages[0]).find("0000000123"), std::string::npos);
+  const auto ba = fa.BandasPrimeiraPagina();
+  EXPECT_EQ(std::count(ba.begin(), ba.end(), "rlb_01_Recibo_Aereo"), 1);
+  EXPECT_EQ(std::count(ba.begin(), ba.end(), "rlb_01_Recibo"), 0);
+}
+
+TEST(DACTe, DocumentRowsPairTwoDocumentsAndPadTheirLines) {
+  TCTe c;
+  test::FillCTe(c);
+  c.infCTeNorm.infDoc.infNFe.Clear();
+  for (const char* n : {"11", "12"}) {
+    auto& nf = c.infCTeNorm.infDoc.infNF.New();
+    nf.serie = "1";
+    nf.nDoc = n;
+  }
+  c.infCTeNorm.infDoc.infNFe.New().chave = test::kChaveNFe;
+  const auto rows = CarregarDocumentosCTe(c, false);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].DOCUMENTO_1, "1-11");
+  EXPECT_EQ(rows[0].DOCUMENTO_2, "1-12");
+  EXPECT_EQ(rows[1].TIPO_1, "NF-E 000000123");
+  EXPECT_TRUE(rows[1].TIPO_2.empty());
+  const std::string l = LinhaDocumentoCTe(rows[1].TIPO_1, rows[1].CNPJCPF_1, rows[1].DOCUMENTO_1);
+  EXPECT_EQ(l.substr(0, 33), "NF-E 000000123" + std::string(19, ' '));
+  EXPECT_EQ(l.size(), 33u + 54u);
+  EXPECT_EQ(TrocarQuebras("um|dois<BR>tres", "|"), "um\ndois\ntres");
+}
+
+TEST(DACTe, A5PrintsFourDocumentRowsAPageAndTheStreamStaysPortrait) {
+  const fs::path pasta = Saida("a5");
+  Impressora p(pasta);
+  p.dacte.TamanhoPapel = tpA5;
+  Conhecimento& k = p.Novo();
+  for (int i = 0; i < 8; ++i) k.CTe().infCTeNorm.infDoc.infNFe.New().chave = test::kChaveNFe;
+  std::ofstream(pasta / (k.NumID() + "-cte.xml"), std::ios::binary) << k.XMLOriginal;
+  TfrmDACTeRLRetratoA5 form(p.dacte, k.CTe());
+  report::Document doc = form.Gerar();
+  EXPECT_EQ(form.cdsDocumentos().size(), 5u);
+  ASSERT_EQ(doc.pages.size(), 2u);
+  EXPECT_DOUBLE_EQ(doc.pages[0].height, 148);
+  EXPECT_NE(Textos(doc.pages[1]).find("02/02"), std::string::npos);
+  EXPECT_NE(Textos(doc.pages[0]).find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
+  p.dacte.ImprimirDACTePDF(&k);
+  EXPECT_TRUE(fs::exists(pasta / (k.NumID() + "-cte.pdf")));
+  std::string stream = "old";
+  p.dacte.ImprimirDACTePDF(stream, &k);
+  EXPECT_EQ(stream.rfind("%PDF", 0), 0u);
+}
+
+TEST(DACTe, StreamWithoutStreamAndTheBaseOperationsRaise) {
+  Impressora p(Saida());
+  EXPECT_THROW(p.dacte.ImprimirDACTePDF(static_cast<std::string*>(nullptr), nullptr), EFiscCTeException);
+  TFiscCTeDACTEClass base;
+  EXPECT_THROW(base.ImprimirDACTe(), EFiscCTeException);
+  TComponent outro;
+  EXPECT_THROW(p.dacte.SetFiscCTE(&outro), EFiscCTeException);
+  EXPECT_EQ(p.dacte.FiscCTE(), &p.componente);
+}
+
+TInfEventoCollectionItem& Evento(TFiscCTe& c, dfe::TFiscTipoEvento tipo, const std::string& chave, int seq) {
+  auto& e = c.EventoCTe().Evento.New();
+  e.InfEvento.tpEvento = tipo;
+  e.InfEvento.chCTe = chave;
+  e.InfEvento.nSeqEvento = seq;
+  e.InfEvento.tpAmb = dfe::taHomologacao;
+  e.InfEvento.Id = "ID" + std::string(tipo == dfe::teCCe ? "110110" : "110111") + chave + "0" + std::to_string(seq);
+  e.InfEvento.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 0, 0);
+  e.RetInfEvento.cStat = 135;
+  e.RetInfEvento.xMotivo = "Evento registrado e vinculado a CT-e";
+  e.RetInfEvento.nProt = "135260000009999";
+  return e;
+}
+
+TEST(CTeEvento, EventsGetOneFileEachAndACorrectionLetterListsItsItems) {
+  const fs::path pasta = Saida();
+  Impressora p(pasta);
+  Conhecimento& k = p.Novo();
+  auto& cce = Evento(p.componente, dfe::teCCe, k.NumID(), 1);
+  for (int i = 1; i <= 3; ++i) {
+    auto& item = cce.InfEvento.detEvento.infCorrecao.New();
+    item.grupoAlterado = "compl";
+    item.campoAlterado = "xObs";
+    item.valorAlterado = "Texto " + std::to_string(i);
+    item.nroItemAlterado = i;
+  }
+  auto& can = Evento(p.componente, dfe::teCancelamento, "35260311222333000181570010000009991000009990", 1);
+  can.InfEvento.detEvento.nProt = "135260000001234";
+  can.InfEvento.detEvento.xJust = "Erro na emissao do conhecimento";
+  p.componente.EventoCTe().GerarXml();
+  std::ofstream(pasta / (dfe::RemoverPrefixoChave(cce.InfEvento.Id) + "-procEventoCTe.xml"), std::ios::binary)
+      << p.componente.ProcEventoCTe(cce);
+  std::ofstream(pasta / (dfe::RemoverPrefixoChave(can.InfEvento.Id) + "-procEventoCTe.xml"), std::ios::binary)
+      << p.componente.ProcEventoCTe(can);
+  p.dacte.ImprimirEVENTOPDF(nullptr);
+  const std::string a = (pasta / (dfe::RemoverPrefixoChave(cce.InfEvento.Id) + "-procEventoCTe.pdf")).string();
+  const std::string b = (pasta / (dfe::RemoverPrefixoChave(can.InfEvento.Id) + "-procEventoCTe.pdf")).string();
+  EXPECT_EQ(p.dacte.ArquivoPDF(), a + "\r\n" + b);
+  EXPECT_TRUE(fs::exists(a) && fs::exists(b));
+
+  report::Document d1 = TfrmCTeDAEventoRL::Gerar(p.dacte, cce, &k.CTe());
+  const std::string t1 = Textos(d1.pages[0]);
+  for (const char* s : {"Texto 1", "Texto 2", "Texto 3", "CORREÇÃO", "CONDIÇÕES DE USO", "EMITENTE"})
+    EXPECT_NE(t1.find(s), std::string::npos) << s;
+  // The cancellation matches no loaded CT-e: no document bands.
+  report::Document d2 = TfrmCTeDAEventoRL::Gerar(p.dacte, can, nullptr);
+  const std::string t2 = Textos(d2.pages[0]);
+  EXPECT_EQ(t2.find("EMITENTE"), std::string::npos);
+  EXPECT_NE(t2.find("Motivo do Cancelamento    : Erro na emissao do conhecimento"), std::string::npos);
+  EXPECT_NE(t2.find("HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
+}
+
+TEST(CTeEvento, KindsWithoutTextsKeepTheCorrectionTitleAndNoDescription) {
+  TInfEvento ev;
+  ev.tpEvento = dfe::teNaoMapeado;
+  const TTextosEventoCTe t = TextosEventoCTe(ev);
+  EXPECT_EQ(t.titulo, "CARTA DE CORREÇÃO ELETRÔNICA");
+  EXPECT_TRUE(t.cabecalho.empty());
+  ev.tpEvento = dfe::teEPEC;
+  ev.detEvento.vICMS = 12.5;
+  EXPECT_EQ(TextosEventoCTe(ev).linhas[1], "Valor do ICMS      : 12,50");
+}
+
+TEST(CTeInutilizacao, TheVoidedRangeAndTheEnvironmentPrint) {
+  const fs::path pasta = Saida();
+  Impressora p(pasta);
+  auto& inut = p.componente.InutCTe();
+  inut.ID = "ID35261122233300018157001000000010000000015";
+  inut.tpAmb = dfe::taHomologacao;
+  auto& r = inut.RetInutDFe;
+  r.cUF = 35, r.ano = 26, r.Modelo = 57, r.Serie = 1, r.nNumIni = 10, r.nNumFin = 15, r.cStat = 102;
+  r.xMotivo = "Inutilizacao de numero homologado";
+  r.nProt = "135260000004321";
+  r.xJust = "Numeracao pulada por falha do sistema";
+  std::ofstream(pasta / "35261122233300018157001000000010000000015-procInutCTe.xml", std::ios::binary)
+      << "<retInutCTe versao=\"3.00\"><infInut><tpAmb>2</tpAmb><cStat>102</cStat><cUF>35</cUF><ano>26</ano>"
+         "<mod>57</mod><serie>1</serie><nCTIni>10</nCTIni><nCTFin>15</nCTFin></infInut></retInutCTe>";
+  p.dacte.ImprimirINUTILIZACAOPDF(nullptr);
+  EXPECT_EQ(fs::path(p.dacte.ArquivoPDF()), pasta / "35261122233300018157001000000010000000015-procInutCTe.pdf");
+  EXPECT_TRUE(fs::exists(p.dacte.ArquivoPDF()));
+  const std::string t = Textos(TfrmCTeDAInutRL::Gerar(p.dacte, inut).pages[0]);
+  EXPECT_NE(t.find("10 a 15"), std::string::npos);
+  EXPECT_NE(t.find("HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
+  EXPECT_NE(t.find("Numeracao pulada por falha do sistema"), std::string::npos);
+}
+
+TEST(DACTe, PlainEntryPointsReadTheFileAndWriteThePdf) {
+  const fs::path pasta = Saida("plain");
+  Impressora p(pasta);
+  Conhecimento& k = p.Novo();
+  const fs::path xml = pasta / (k.NumID() + "-cte.xml");
+  std::ofstream(xml, std::ios::binary) << k.XMLOriginal;
+  const std::string pdf = GerarPDFDACTe(xml.string(), pasta.string() + "/");
+  EXPECT_EQ(fs::path(pdf), pasta / (k.NumID() + "-cte.pdf"));
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_THROW(GerarPDFDACTe((pasta / "missing.xml").string(), pasta.string()), EFiscCTeException);
+}
+
+}  // namespace
+}  // namespace quinvo::prints

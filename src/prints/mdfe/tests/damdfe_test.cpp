@@ -1,0 +1,232 @@
+// The DAMDFE printer and the MDF-e event print. Pages are read back as the
+// text they draw; the PDFs stay in test-output/damdfe beside their XML.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <variant>
+
+#include "dfe/base/access_key.h"
+#include "mdfe/testing/mdfe_samples.h"
+#include "nfe/component/fisc_nfe.h"
+#include "platform/report/sinks.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
+
+namespace quinvo::prints {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mdfe;
+
+fs::path Saida() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(out ? out : "/tmp") / "damdfe";
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string Textos(const report::Document& d) {
+  std::string r;
+  for (const auto& p : d.pages)
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& l : t->lines) r += l + "\n";
+  return r;
+}
+
+std::vector<std::string> Simbolos(const report::Document& d, const std::string& kind) {
+  std::vector<std::string> r;
+  for (const auto& p : d.pages)
+    for (const auto& op : p.ops)
+      if (auto* s = std::get_if<report::SymbolOp>(&op))
+        if (s->kind == kind) r.push_back(s->data);
+  return r;
+}
+
+// What a command prints (the outside readers of the written files).
+std::string Comando(const std::string& c) {
+  std::string r;
+  if (FILE* f = popen(c.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
+    pclose(f);
+  }
+  while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+  return r;
+}
+
+// The symbols of one kind a barcode reader finds on the page at 300 dpi.
+std::string Ler(const report::Page& page, const fs::path& png, const std::string& symbology) {
+  if (!report::RenderPage(page, 300).save(QString::fromStdString(png.string()))) return "";
+  return Comando("zbarimg -q --raw -Sdisable -S" + symbology + ".enable '" + png.string() + "' 2>/dev/null");
+}
+
+struct Impressora {
+  TFiscMDFe componente;
+  TFiscMDFeDAMDFeRL damdfe;
+  explicit Impressora(const fs::path& pasta) {
+    damdfe.SetFiscMDFe(&componente);
+    damdfe.MostraPreview = false;
+    damdfe.SetPathPDF(pasta.string() + "/");
+  }
+  TManifesto& Novo(int n = 123) {
+    TManifesto& m = componente.Manifestos().Add();
+    test::PreencherRodoviario(m.MDFe());
+    m.MDFe().Ide.nMDF = n;
+    m.SetXMLOriginal(test::Escrever(m.MDFe()));
+    return m;
+  }
+};
+
+TEST(DAMDFe, PdfNamedByKeyWithTitleKeyAndQrCode) {
+  const fs::path pasta = Saida();
+  Impressora p(pasta);
+  TManifesto& m = p.Novo();
+  m.MDFe().infMDFeSupl.qrCodMDFe = "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=" + m.NumID() + "&tpAmb=2";
+  m.SetXMLOriginal(test::Escrever(m.MDFe()));
+  std::ofstream(pasta / (m.NumID() + "-mdfe.xml"), std::ios::binary) << m.XMLOriginal();
+  p.damdfe.ImprimirDAMDFePDF(nullptr);
+  EXPECT_EQ(fs::path(p.damdfe.ArquivoPDF()), pasta / (m.NumID() + "-mdfe.pdf"));
+  EXPECT_TRUE(fs::exists(p.damdfe.ArquivoPDF()));
+  EXPECT_EQ(p.damdfe.mdfe::TFiscMDFeDAMDFeClass::ArquivoPDF, p.damdfe.ArquivoPDF());
+
+  report::Document doc = GerarDAMDFe(p.damdfe, m.MDFe());
+  EXPECT_EQ(Simbolos(doc, "CODE128").front(), m.NumID());
+  EXPECT_EQ(Simbolos(doc, "QR"), std::vector<std::string>{m.MDFe().infMDFeSupl.qrCodMDFe});
+  EXPECT_EQ(Ler(doc.pages[0], pasta / "damdfe-300dpi.png", "code128"), m.NumID());
+  EXPECT_EQ(Ler(doc.pages[0], pasta / "damdfe-300dpi.png", "qrcode"), m.MDFe().infMDFeSupl.qrCodMDFe);
+
+  const std::string t = Textos(doc);
+  EXPECT_NE(t.find("MODAL RODOVIÁRIO DE CARGA"), std::string::npos);
+  EXPECT_NE(t.find("000.000.123"), std::string::npos);
+  EXPECT_NE(t.find("MDF-E NÃO ENVIADO PARA SEFAZ"), std::string::npos);  // never sent
+  EXPECT_NE(Comando("pdfinfo '" + p.damdfe.ArquivoPDF() + "'").find("DAMDFe - MDFe nº 000.000.123"), std::string::npos);
+  // Without a QR text there is no QR image.
+  m.MDFe().infMDFeSupl.qrCodMDFe.clear();
+  EXPECT_TRUE(Simbolos(GerarDAMDFe(p.damdfe, m.MDFe()), "QR").empty());
+}
+
+TEST(DAMDFe, MarksAndWeight) {
+  struct Caso {
+    dfe::TFiscTipoAmbiente amb;
+    int cStat;
+    bool cancelada, encerrado;
+    const char *primeira, *segunda;
+  };
+  const Caso casos[] = {
+      {dfe::taProducao, 0, false, false, "MDF-E NÃO ENVIADO PARA SEFAZ", ""},
+      {dfe::taHomologacao, 100, false, false, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", ""},
+      {dfe::taProducao, 100, true, true, "", "MDF-e ENCERRADO"},
+      {dfe::taProducao, 100, true, false, "", "MDF-e CANCELADO"},
+      {dfe::taProducao, 101, false, false, "", "MDF-e CANCELADO"},
+      {dfe::taProducao, 110, false, false, "", "MDF-e DENEGADO"},
+      {dfe::taProducao, 204, false, false, "", "Rejeicao: Duplicidade"},
+  };
+  for (const Caso& c : casos) {
+    TMDFe m;
+    m.Ide.tpAmb = c.amb;
+    m.procMDFe.cStat = c.cStat;
+    m.procMDFe.xMotivo = "Rejeicao: Duplicidade";
+    const auto r = MarcasDAMDFe(m, c.cancelada, c.encerrado);
+    EXPECT_EQ(r.first, c.primeira) << c.cStat;
+    EXPECT_EQ(r.second, c.segunda) << c.cStat;
+  }
+  Impressora p(Saida());
+  TManifesto& m = p.Novo();
+  m.MDFe().tot.cUnid = dfe::uTON;
+  m.MDFe().tot.qCarga = 2;
+  const std::string t = Textos(GerarDAMDFe(p.damdfe, m.MDFe()));
+  EXPECT_NE(t.find("PESO TOTAL (Ton)"), std::string::npos);
+  EXPECT_NE(t.find("2,0000"), std::string::npos);
+}
+
+TEST(DAMDFe, DocumentsOfAMunicipalityPrintTwoALine) {
+  TinfMunDescargaCollectionItem mun;
+  for (int i = 0; i < 3; ++i) mun.infNFe.New().chNFe = "35260311222333000181550010000001231000001232";
+  const auto l = LinhasDocumentosMDFe(mun);
+  ASSERT_EQ(l.size(), 3u);
+  const std::string chave = dfe::FormatarChaveAcesso("35260311222333000181550010000001231000001232");
+  EXPECT_EQ(l[0], "NF-e" + std::string(10, ' ') + chave + "         NF-e" + std::string(10, ' ') + chave);
+  EXPECT_EQ(l[1], "NF-e" + std::string(10, ' ') + chave + "         ");
+  EXPECT_EQ(l[2], " ");
+}
+
+TEST(DAMDFe, OnlyAnMDFeComponentLinks) {
+  TFiscMDFeDAMDFeRL d;
+  nfe::TFiscNFe nfe;
+  try {
+    d.SetFiscMDFe(&nfe);
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "DAMDFe deve ser do tipo TFiscMDFe");
+  }
+  EXPECT_EQ(d.FiscMDFe(), nullptr);
+  EXPECT_THROW(d.ImprimirDAMDFePDF(static_cast<std::string*>(nullptr), nullptr), EFiscMDFeException);
+}
+
+TEST(DAMDFe, PlainEntryPointReadsTheFileAndWritesThePdf) {
+  const fs::path pasta = Saida() / "plain";
+  fs::create_directories(pasta);
+  Impressora p(pasta);
+  TManifesto& m = p.Novo();
+  const fs::path xml = pasta / (m.NumID() + "-mdfe.xml");
+  std::ofstream(xml, std::ios::binary) << m.XMLOriginal();
+  const std::string pdf = GerarPDFDAMDFe(xml.string(), pasta.string() + "/");
+  EXPECT_EQ(fs::path(pdf), pasta / (m.NumID() + "-mdfe.pdf"));
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_THROW(GerarPDFDAMDFe((pasta / "missing.xml").string(), pasta.string()), EFiscMDFeException);
+}
+
+TEST(MDFeEvento, TwoEventsGiveTwoFilesAndKindsWithoutTextsKeepTheirOwnName) {
+  const fs::path pasta = Saida();
+  Impressora p(pasta);
+  TManifesto& m = p.Novo();
+  auto evento = [&](dfe::TFiscTipoEvento tipo, int seq) -> TInfEventoCollectionItem& {
+    auto& e = p.componente.EventoMDFe().Evento.New();
+    e.InfEvento.tpEvento = tipo;
+    e.InfEvento.chMDFe = m.NumID();
+    e.InfEvento.nSeqEvento = seq;
+    e.InfEvento.tpAmb = dfe::taHomologacao;
+    e.InfEvento.CNPJCPF = test::kCNPJEmitente;
+    e.InfEvento.Id = "ID" + e.InfEvento.TipoEvento() + m.NumID() + "0" + std::to_string(seq);
+    e.RetInfEvento.cStat = 135;
+    e.RetInfEvento.chMDFe = m.NumID();
+    e.RetInfEvento.xMotivo = "Evento registrado e vinculado a MDF-e";
+    return e;
+  };
+  auto& enc = evento(dfe::teEncerramento, 1);
+  enc.InfEvento.detEvento.nProt = "935260000001234";
+  enc.InfEvento.detEvento.cUF = 35;
+  enc.InfEvento.detEvento.cMun = 3550308;
+  auto& can = evento(dfe::teCancelamento, 1);
+  can.InfEvento.detEvento.xJust = "Carga nao embarcada no veiculo";
+  p.componente.EventoMDFe().GerarXml();
+  for (auto* e : {&enc, &can})
+    std::ofstream(pasta / (dfe::RemoverPrefixoChave(e->InfEvento.Id) + "-procEventoMDFe.xml"), std::ios::binary)
+        << p.componente.EventoMDFe().XmlEnvio;
+  p.damdfe.ImprimirEVENTOPDF(nullptr);
+  const std::string a = (pasta / (dfe::RemoverPrefixoChave(enc.InfEvento.Id) + "-procEventoMDFe.pdf")).string();
+  const std::string b = (pasta / (dfe::RemoverPrefixoChave(can.InfEvento.Id) + "-procEventoMDFe.pdf")).string();
+  EXPECT_EQ(p.damdfe.ArquivoPDF(), a + "\r\n" + b);
+  EXPECT_TRUE(fs::exists(a) && fs::exists(b));
+  EXPECT_NE(Comando("pdfinfo '" + b + "'").find("DAMDFe EVENTO - MDFe " + m.NumID()), std::string::npos);
+
+  report::Document d = GerarEventoMDFe(p.damdfe, can, nullptr);
+  const std::string t = Textos(d);
+  EXPECT_NE(t.find("Motivo do Cancelamento     : Carga nao embarcada no veiculo"), std::string::npos);
+  EXPECT_NE(t.find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
+  EXPECT_EQ(t.find("EMITENTE"), std::string::npos);
+
+  TInfEvento outro;
+  outro.tpEvento = dfe::teManifDestOperNaoRealizada;
+  const auto tit = TitulosEventoMDFe(outro);
+  EXPECT_EQ(tit[0].rfind("210240", 0), 0u);
+  EXPECT_EQ(tit[0].find("CANCELAMENTO"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::prints

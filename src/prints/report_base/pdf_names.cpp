@@ -1,0 +1,36 @@
+#include "prints/report_base/pdf_names.h"
+
+#include <cctype>
+
+#include "prints/report_base/path_text.h"
+
+namespace quinvo::prints {
+
+std::string NomeArquivoPDF(TFiscDFeReport& AImpressora, const std::string& NomePadrao) {
+  std::string f = AImpressora.PathPDF();
+  if (!f.empty()) f = IncluirSeparador(f);
+  const std::string doc = Aparar(AImpressora.NomeDocumento());
+  std::string nome = !doc.empty() ? doc : Aparar(NomePadrao);
+  std::string pasta = ExtrairPasta(nome), ext = ExtrairExtensao(nome);
+  std::string base = ExtrairNomeArquivo(nome);
+  if (!ext.empty()) {
+    size_t at = base.find(ext);
+    if (at != std::string::npos) base.erase(at, ext.size());
+  }
+  return (pasta.empty() ? f : pasta) + base + (ext.empty() ? std::string(".pdf") : ext);
+}
+
+std::string ComSufixo(const std::string& path, size_t indice) {
+  if (indice == 0) return path;
+  std::string ext = ExtrairExtensao(path);
+  return path.substr(0, path.size() - ext.size()) + "_" + std::to_string(indice + 1) + ext;
+}
+
+std::string ParteNomeArquivo(const std::string& AId) {
+  std::string r;
+  for (char c : AId)
+    if (std::isalnum(static_cast<unsigned char>(c))) r += c;
+  return r;
+}
+
+}  // namespace quinvo::prints

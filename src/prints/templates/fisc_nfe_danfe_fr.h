@@ -1,0 +1,129 @@
+#pragma once
+// The template DANFE printer. Its templates (the DANFE names the DANFE
+// configuration sets, the event and the voiding templates) stand for
+// built-in layouts that read the named tables the report holder fills from
+// the note, its settings and the voiding answer.
+#include <memory>
+#include <string>
+
+#include "nfe/component/fisc_nfe.h"
+#include "platform/base/exception.h"
+#include "platform/report/band_report.h"
+#include "platform/report/named_tables.h"
+#include "prints/danfe/fisc_nfe_danfe_class.h"
+
+namespace quinvo::prints {
+
+class EFiscNFeDANFEFR : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class TFiscNFeDANFEFR;
+
+// Which print a template is for.
+enum class TTipoModeloNFe : uint8_t { Danfe, Evento, Inutilizacao };
+
+struct TModeloNFe {
+  TTipoModeloNFe tipo = TTipoModeloNFe::Danfe;
+  report::Margins margens;
+  report::Document (*desenhar)(const TFiscNFeDANFEFR&, const report::Margins&) = nullptr;
+};
+
+// Keeps the letters, digits, blank, apostrophe and hyphen upper-cased, the
+// accented Latin letters as their plain capital, other non-ASCII as a blank,
+// and drops the rest: "São João d'Aliança/GO." -> "SAO JOAO D'ALIANCAGO".
+std::string PadronizarTexto(const std::string& s);
+
+// The report holder: the tables and their loaders.
+class TFiscNFeFRClass {
+ public:
+  explicit TFiscNFeFRClass(TFiscNFeDANFEFR* AOwner);
+  report::NamedTables Tabelas;
+  nfe::TNFe* FNFe = nullptr;
+  nfe::TinutDFe* FInutilizacao = nullptr;
+  nfe::TEventoNFe* FEvento = nullptr;
+  std::string FastFile, FastFileEvento, FastFileInutilizacao;
+  bool IncorporarBackgroundPdf = true, IncorporarFontesPdf = true, OtimizaImpressaoPdf = true;
+  bool ThreadSafe = false, ExibeEAN = false;
+
+  void CarregaDadosNFe();
+  void CarregaParametros();
+  void CarregaIdentificacao();
+  void CarregaEmitente();
+  void CarregaDestinatario();
+  void CarregaDadosProdutos();
+  void CarregaCalculoImposto();
+  void CarregaTransportador();
+  void CarregaVeiculo();
+  void CarregaVolumes();
+  void CarregaDuplicatas();
+  void CarregaISSQN();
+  void CarregaLocalRetirada();
+  void CarregaLocalEntrega();
+  void CarregaFatura();
+  void CarregaPagamento();
+  void CarregaInformacoesAdicionais();
+  void CarregaDadosInutilizacao();
+  void CarregaDadosEventos();
+
+  // Loads the template of that kind (blank, missing, unknown and text
+  // templates are errors naming it).
+  const TModeloNFe& CarregarModelo(TTipoModeloNFe tipo);
+  bool PrepareReport(nfe::TNFe* ANFE);
+  bool PrepareReportInutilizacao();
+  bool PrepareReportEvento(nfe::TNFe* ANFE);
+  // Whether the last event print found its note (the "PossuiNFe" variable).
+  bool PossuiNFe = false;
+  const report::Document& Paginas() const { return FPaginas; }
+
+ private:
+  void Preparar(const TModeloNFe& m, bool limpar);
+  TFiscNFeDANFEFR* FOwner;
+  report::Document FPaginas;
+};
+
+class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {
+  std::unique_ptr<TFiscNFeFRClass> FdmDanfe;  // first: the template names below live in it
+
+ public:
+  explicit TFiscNFeDANFEFR(TComponent* AOwner = nullptr);
+  ~TFiscNFeDANFEFR() override;
+  std::string ClassName() const override { return "TFiscNFeDANFEFR"; }
+
+  TFiscNFeFRClass& Holder() { return *FdmDanfe; }
+  const TFiscNFeFRClass& Holder() const { return *FdmDanfe; }
+  std::string& FastFile;
+  std::string& FastFileEvento;
+  std::string& FastFileInutilizacao;
+  int EspessuraBorda = 1;
+  std::string MarcaDaguaMSG;
+  // Which event of the component's request the next event print takes (1-based).
+  int IndexImpressaoEventosIndividual = 0;
+
+  // The prepared pages of every loaded note, event or the voiding; null when
+  // the template is blank or nothing was prepared.
+  const report::Document* PreparedReport();
+  const report::Document* PreparedReportEvento();
+  const report::Document* PreparedReportInutilizacao();
+
+  void ImprimirDANFE(nfe::TNFe* ANFe) override;
+  void ImprimirDANFEResumido(nfe::TNFe* ANFe) override;
+  void ImprimirDANFEPDF(nfe::TNFe* ANFe) override;
+  void ImprimirDANFEPDF(std::string& AStream, nfe::TNFe* ANFe) override;
+  void ImprimirEVENTO(nfe::TNFe* ANFe) override;
+  void ImprimirEVENTOPDF(nfe::TNFe* ANFe) override;
+  void ImprimirEVENTOPDF(std::string& AStream, nfe::TNFe* ANFe) override;
+  void ImprimirINUTILIZACAO(nfe::TNFe* ANFe) override;
+  void ImprimirINUTILIZACAOPDF(nfe::TNFe* ANFe) override;
+  void ImprimirINUTILIZACAOPDF(std::string& AStream, nfe::TNFe* ANFe) override;
+
+ private:
+  void Exportar(const std::string& titulo, const std::string& nomePadrao, std::string* AStream);
+  std::string NomeEvento();
+};
+
+// The built-in template names and their layouts.
+const report::TemplateRegistry<TModeloNFe>& ModelosNFe();
+
+}  // namespace quinvo::prints

@@ -1,0 +1,333 @@
+// The template DANFE printer: the template errors, the table contract and
+// the PDFs (test-output/danfe-template).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "dfe/base/access_key.h"
+#include "nfe/testing/nfe_fixture.h"
+#include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "prints/templates/fisc_nfe_danfe_fr.h"
+
+namespace quinvo::prints {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace nfe;
+
+fs::path Saida() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(out ? out : "/tmp") / "danfe-template";
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string Modelo(const std::string& nome) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "NFe";
+  fs::create_directories(dir);
+  std::ofstream(dir / nome) << "<?xml version=\"1.0\"?><TfrxReport/>";
+  return (dir / nome).string();
+}
+
+std::string Erro(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EFiscNFeDANFEFR& e) {
+    return e.what();
+  }
+  return "<none>";
+}
+
+struct Impressora {
+  TFiscNFe componente;
+  TFiscNFeDANFEFR danfe;
+  Impressora() {
+    danfe.SetFiscNFe(&componente);
+    danfe.MostraPreview = false;
+    danfe.FastFile = Modelo("DANFeRetrato_Basic_2.fr3");
+    danfe.FastFileInutilizacao = Modelo("INUTILIZACAO.fr3");
+  }
+  TNFe& Nova(int numero) {
+    TNFe& n = componente.NotasFiscais().Add().NFe();
+    nfe::test::FillNFe(n);
+    n.Ide.nNF = numero;
+    n.infNFe.ID = "NFe3526031122233300018155001" + std::string(9 - std::to_string(numero).size(), '0') +
+                  std::to_string(numero) + "1123456780";
+    nfe::test::FillProtocol(n);
+    return n;
+  }
+};
+
+TEST(DANFETemplate, PadronizarTextoKeepsLettersDigitsAndPlainCapitals) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"São João d'Aliança/GO.", "SAO JOAO D'ALIANCAGO"},
+      {"Ñandú-Çè (ü)", "NANDU-CE U"},
+      {"Æther×2", " THER 2"},
+      {"", ""},
+  };
+  for (const auto& [de, para] : casos) EXPECT_EQ(PadronizarTexto(de), para) << de;
+}
+
+TEST(DANFETemplate, TemplateErrors) {
+  Impressora p;
+  p.Nova(1);
+  const std::string ausente = (fs::path(::testing::TempDir()) / "falta" / "DANFE.FR3").string();
+  const std::string outro = Modelo("Outro.fr3");
+  const struct {
+    std::string* campo;
+    std::string valor, mensagem;
+    std::function<void()> imprimir;
+  } casos[] = {
+      {&p.danfe.FastFile, " ", "Caminho do arquivo de impressão do DANFE não assinalado.",
+       [&] { p.danfe.ImprimirDANFEPDF(nullptr); }},
+      {&p.danfe.FastFile, ausente, "Caminho do arquivo de impressão do DANFE \"" + ausente + "\" inválido.",
+       [&] { p.danfe.ImprimirDANFEPDF(nullptr); }},
+      {&p.danfe.FastFile, outro, "Modelo de impressão do DANFE \"" + outro + "\" não suportado.",
+       [&] { p.danfe.ImprimirDANFEPDF(nullptr); }},
+      {&p.danfe.FastFile, "<TfrxReport/>", "Modelo de impressão do DANFE em texto não suportado: \"<TfrxReport/>\".",
+       [&] { p.danfe.ImprimirDANFEPDF(nullptr); }},
+      {&p.danfe.FastFileInutilizacao, "", "Caminho do arquivo de impressão de INUTILIZAÇÃO não assinalado.",
+       [&] { p.danfe.ImprimirINUTILIZACAOPDF(nullptr); }},
+  };
+  for (const auto& c : casos) {
+    const std::string antes = *c.campo;
+    *c.campo = c.valor;
+    EXPECT_EQ(Erro(c.imprimir), c.mensagem) << c.valor;
+    *c.campo = antes;
+  }
+  TFiscNFeDANFEFR solto;
+  solto.FastFile = Modelo("DANFeRetrato_Basic_2.fr3");
+  EXPECT_EQ(Erro([&] { solto.ImprimirDANFEPDF(nullptr); }), "Propriedade FiscNFe não assinalada.");
+  EXPECT_NE(ModelosNFe().Find("C:\\Quinvo\\NFe\\DANFePaisagem_Basic.fr3"), nullptr);
+  ASSERT_NE(p.danfe.PreparedReport(), nullptr);
+  // The installation's Windows path, as the DANFE configuration writes it.
+  paths::SetRoot(fs::path(::testing::TempDir()) / "raiz");
+  fs::create_directories(paths::Resolve("C:\\Quinvo\\NFe"));
+  std::ofstream(paths::Resolve("C:\\Quinvo\\NFe\\DANFeRetrato_RTC_2.fr3")) << "<TfrxReport/>";
+  p.danfe.FastFile = "C:\\Quinvo\\NFe\\DANFeRetrato_RTC_2.fr3";
+  EXPECT_NE(p.danfe.PreparedReport(), nullptr);
+  paths::ResetRoot();
+  p.danfe.FastFileEvento = "";
+  EXPECT_EQ(p.danfe.PreparedReportEvento(), nullptr);
+}
+
+TEST(DANFETemplate, ParametersTransportAndPayments) {
+  Impressora p;
+  TNFe& n = p.Nova(1234);
+  n.Ide.tpAmb = dfe::taHomologacao;
+  n.procNFe.cStat = 135;
+  p.danfe.MarcaDaguaMSG = "CÓPIA";
+  p.danfe.ExibeCampoDePagamento = eipQuadro;
+  n.pag.Clear();
+  auto& dinheiro = n.pag.New();
+  dinheiro.tPag = TTipoPagamento::fpDinheiro;
+  dinheiro.vPag = 50;
+  n.pag.vTroco = 10;
+  n.Transp.modFrete = TModalidadeFrete::mfSemFrete;
+  n.Dest.EnderDest.xMun = "São João d'Aliança/GO.";
+  TFiscNFeFRClass& h = p.danfe.Holder();
+  h.FNFe = &n;
+  h.CarregaDadosNFe();
+  const auto& pa = h.Tabelas["Parametros"];
+  EXPECT_EQ(pa.Get("Mensagem0"), "SEM VALOR FISCAL\r\nNFE CANCELADA\n\rCÓPIA");
+  EXPECT_EQ(pa.Get("Contingencia_Descricao"), "PROTOCOLO DE AUTORIZAÇÃO DE USO");
+  EXPECT_EQ(pa.Get("nProt"), "135260000123456");
+  EXPECT_EQ(h.Tabelas["Transportador"].Get("ModFrete"), "9 - SEM FRETE");
+  EXPECT_EQ(h.Tabelas["Destinatario"].Get("XMun"), "SAO JOAO D'ALIANCAGO");
+  EXPECT_EQ(h.Tabelas["Identificacao"].Get("NNF"), "000.001.234");
+  const auto& pg = h.Tabelas["Pagamento"];
+  ASSERT_EQ(pg.RowCount(), 2u);
+  EXPECT_EQ(pg.Get("tPag", 0), "Dinheiro");
+  EXPECT_EQ(pg.Get("CNPJ", 0), "00.000.000/0000-00");
+  EXPECT_EQ(pg.Get("tBand", 0), "");
+  EXPECT_EQ(pg.Get("tPag", 1), "Troco R$");
+  EXPECT_EQ(pg.Number("vPag", 1), 10);
+  EXPECT_TRUE(pg.IsNull("CNPJ", 1));
+
+  // A protocol given as "number - time".
+  p.danfe.Protocolo = "135260000999999 - 10/03/2026 10:21:05";
+  h.CarregaParametros();
+  EXPECT_EQ(pa.Get("nProt"), "135260000999999");
+  EXPECT_EQ(pa.Get("dhRecbto"), "10/03/2026 10:21:05");
+  p.danfe.Protocolo = "135260000999999";
+  h.CarregaParametros();
+  EXPECT_EQ(pa.Get("dhRecbto"), "");
+  // A version 3.10 note names the first freight mode after the issuer.
+  n.infNFe.Versao = 3.10;
+  n.Transp.modFrete = TModalidadeFrete::mfContaEmitente;
+  h.CarregaTransportador();
+  EXPECT_EQ(h.Tabelas["Transportador"].Get("ModFrete"), "0 - EMITENTE");
+}
+
+TEST(DANFETemplate, PartiesBillingAndAdditionalInformation) {
+  Impressora p;
+  TNFe& n = p.Nova(8);
+  n.Entrega.xLgr.clear();
+  n.Emit.EnderEmit.xCpl.clear();
+  p.danfe.Site.clear();
+  p.danfe.Email.clear();
+  n.Ide.tpEmis = dfe::teSVCAN;
+  n.Ide.xJust = "Falha na SEFAZ de origem";
+  p.danfe.ExibeCampoDePagamento = eipAdicionais;
+  n.Cobr.Fat.nFat.clear();
+  TFiscNFeFRClass& h = p.danfe.Holder();
+  h.FNFe = &n;
+  h.CarregaDadosNFe();
+  EXPECT_TRUE(h.Tabelas["LocalEntrega"].Empty());
+  const std::string end = h.Tabelas["Emitente"].Get("DADOS_ENDERECO");
+  EXPECT_EQ(std::count(end.begin(), end.end(), '\r'), 1) << end;
+  EXPECT_TRUE(h.Tabelas["Pagamento"].Empty());
+  const std::string obs = h.Tabelas["InformacoesAdicionais"].Get("OBS");
+  EXPECT_EQ(obs.rfind("<b>CONTINGÊNCIA SVC-AN Entrada em contingência em: ", 0), 0u) << obs;
+  EXPECT_NE(obs.find("com justificativa: Falha na SEFAZ de origem.</b>\r\n"), std::string::npos);
+  EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
+  EXPECT_TRUE(h.Tabelas["Fatura"].Empty());  // a 4.00 note without an invoice number
+  n.infNFe.Versao = 3.10;
+  n.Ide.indPag = TIndicadorPagamento::ipVista;
+  h.CarregaFatura();
+  ASSERT_EQ(h.Tabelas["Fatura"].RowCount(), 1u);
+  EXPECT_EQ(h.Tabelas["Fatura"].Get("Pagamento"), "PAGAMENTO À VISTA");
+  // An NFC-e without a recipient document.
+  n.Ide.modelo = 65;
+  n.Dest.CNPJCPF.clear();
+  n.Dest.idEstrangeiro.clear();
+  n.Dest.EnderDest = {};
+  h.CarregaDestinatario();
+  EXPECT_EQ(h.Tabelas["Destinatario"].Get("Consumidor"), "CONSUMIDOR NÃO IDENTIFICADO");
+}
+
+TEST(DANFETemplate, ProductsAndTaxTotals) {
+  Impressora p;
+  TNFe& n = p.Nova(7);
+  auto& prod = n.Det[0].Prod;
+  prod.vSeg = 0;
+  prod.vFrete = 10;
+  prod.vOutro = 0;
+  prod.cEAN = "SEM GTIN";
+  prod.uCom = "UN";
+  prod.uTrib = "KG";
+  prod.qTrib = 0;
+  p.danfe.ImprimeCodigoEan = true;
+  p.danfe.ImprimeValor = iuComercialETributavel;
+  p.danfe.Holder().ExibeEAN = true;
+  p.danfe.ImprimeTributos = trbNenhum;
+  auto& uf = n.Det[0].Imposto.IBSCBS.gIBSCBS.gIBSUF;
+  uf.pIBSUF = 0.1;
+  uf.gRed.pRedAliq = 60;
+  uf.gRed.pAliqEfet = 0.04;
+  TFiscNFeFRClass& h = p.danfe.Holder();
+  h.FNFe = &n;
+  h.CarregaDadosNFe();
+  const auto& d = h.Tabelas["DadosProdutos"];
+  ASSERT_EQ(d.RowCount(), static_cast<size_t>(n.Det.Count()));
+  EXPECT_EQ(d.Get("vSegVisivel"), "0");
+  EXPECT_EQ(d.Get("vFreteVisivel"), "1");
+  EXPECT_EQ(d.Get("ValorAcrescimos"), "10,00");
+  EXPECT_EQ(d.Get("CProd"), prod.cProd);
+  EXPECT_EQ(d.Get("DescricaoProdutoRTC").find("SEM GTIN"), std::string::npos);
+  EXPECT_NE(d.Get("Unidade").find("\r\n"), std::string::npos);
+  EXPECT_EQ(d.Get("Quantidade").find("\r\n"), std::string::npos);
+  EXPECT_EQ(d.Get("pIBSUF"), "0,04");
+  EXPECT_TRUE(h.Tabelas["CalculoImposto"].IsNull("VTotTrib"));
+  EXPECT_FALSE(h.Tabelas["CalculoImposto"].IsNull("VTribPerc"));
+  // No items: an empty table.
+  n.Det.Clear();
+  h.CarregaDadosProdutos();
+  EXPECT_TRUE(d.Empty());
+}
+
+TEST(DANFETemplate, ThreeNotesGiveThreePdfsAndTheVoidingPrint) {
+  const fs::path pasta = Saida();
+  Impressora p;
+  p.danfe.SetPathPDF(pasta.string() + "/");
+  for (int i : {101, 102, 103}) p.Nova(i);
+  // Each PDF beside its NF-e (the XML writer completes the key's check digit).
+  std::vector<std::string> nomes;
+  for (int i = 0; i < p.componente.NotasFiscais().Count(); ++i) {
+    auto& nota = p.componente.NotasFiscais().Items(i);
+    const std::string xml = nota.GerarXML();
+    const std::string chave = dfe::RemoverPrefixoChave(nota.NFe().infNFe.ID);
+    std::ofstream(pasta / (chave + "-nfe.xml")) << xml;
+    nomes.push_back((pasta / (chave + "-nfe.pdf")).string());
+    fs::remove(nomes.back());
+  }
+  p.danfe.ImprimirDANFEPDF(nullptr);
+  for (const auto& n : nomes) EXPECT_TRUE(fs::exists(n)) << n;
+  EXPECT_EQ(p.danfe.ArquivoPDF(), nomes.back());
+  EXPECT_EQ(report::testing::DecodeSymbols(nomes[0], 1, 300, pasta / "raster"),
+            std::vector<std::string>{"CODE-128:" + nomes[0].substr(nomes[0].size() - 52, 44)});
+  EXPECT_NE(report::testing::PdfText(nomes[0]).find("000.000.101"), std::string::npos);
+
+
+  auto& inut = p.componente.InutNFe();
+  inut.ID = "ID35261122233300018155001000000101000000109";
+  inut.RetInutDFe.Id = inut.ID;
+  inut.RetInutDFe.cUF = 35;
+  inut.RetInutDFe.nNumIni = 101;
+  inut.RetInutDFe.nNumFin = 109;
+  inut.RetInutDFe.CNPJ = "";
+  p.danfe.ImprimirINUTILIZACAOPDF(nullptr);
+  const auto& in = p.danfe.Holder().Tabelas["Inutilizacao"];
+  EXPECT_EQ(in.Get("cUF"), "SP");
+  EXPECT_EQ(in.Get("CNPJ"), "00.000.000/0000-00");
+  const std::string arquivo = (pasta / "35261122233300018155001000000101000000109-procInutNFe.pdf").string();
+  EXPECT_EQ(p.danfe.ArquivoPDF(), arquivo);
+  EXPECT_NE(report::testing::PdfText(arquivo).find("101 a 109"), std::string::npos);
+
+  // A document name without folder or extension.
+  p.danfe.SetNomeDocumento("DANFE");
+  p.danfe.ImprimirDANFEPDF(&p.componente.NotasFiscais().Items(0).NFe());
+  EXPECT_EQ(p.danfe.ArquivoPDF(), (pasta / "DANFE.pdf").string());
+}
+
+TEST(DANFETemplate, EventsOfTheRequestEachInItsPdf) {
+  const fs::path pasta = Saida();
+  Impressora p;
+  p.danfe.SetPathPDF(pasta.string() + "/");
+  p.danfe.FastFileEvento = Modelo("EVENTOS_1.fr3");
+  TNFe& n = p.Nova(301);
+  const std::string chave = dfe::RemoverPrefixoChave(n.infNFe.ID);
+  auto& eventos = p.componente.EventoNFe().Evento;
+  auto& cce = eventos.New();
+  cce.InfEvento.id = "ID110110" + chave + "01";
+  cce.InfEvento.chNFe = chave;
+  cce.InfEvento.tpEvento = dfe::teCCe;
+  cce.InfEvento.nSeqEvento = 1;
+  cce.InfEvento.detEvento.SetxCondUso("A Carta de Correcao e disciplinada pelo art. 7o, com: I - as variaveis");
+  cce.InfEvento.detEvento.xCorrecao = "Peso bruto|correto: 12 kg";
+  auto& canc = eventos.New();
+  canc.InfEvento.id = "ID110111" + std::string(44, '9') + "01";
+  canc.InfEvento.chNFe = std::string(44, '9');
+  canc.InfEvento.tpEvento = dfe::teCancelamento;
+  canc.InfEvento.detEvento.xJust = "Erro de digitacao no pedido";
+  std::vector<std::string> nomes;
+  for (const auto* e : {&cce, &canc}) {
+    nomes.push_back((pasta / (dfe::RemoverPrefixoChave(e->InfEvento.id) + "-procEventoNFe.pdf")).string());
+    fs::remove(nomes.back());
+  }
+  p.danfe.ImprimirEVENTOPDF(nullptr);
+  for (const auto& nome : nomes) EXPECT_TRUE(fs::exists(nome)) << nome;
+  EXPECT_EQ(p.danfe.ArquivoPDF(), nomes.back());
+  EXPECT_EQ(p.danfe.IndexImpressaoEventosIndividual, 0);
+  // The second event has no loaded note; its justification, no correction.
+  const auto& ev = p.danfe.Holder().Tabelas["Eventos"];
+  EXPECT_FALSE(p.danfe.Holder().PossuiNFe);
+  EXPECT_EQ(ev.Get("xJust"), "Erro de digitacao no pedido");
+  EXPECT_EQ(ev.Get("xCorrecao"), "");
+  // The first: its note found among the loaded ones, the items on their own line.
+  p.danfe.IndexImpressaoEventosIndividual = 1;
+  ASSERT_TRUE(p.danfe.Holder().PrepareReportEvento(nullptr));
+  EXPECT_TRUE(p.danfe.Holder().PossuiNFe);
+  EXPECT_EQ(p.danfe.IndexImpressaoIndividual(), 1);
+  EXPECT_NE(ev.Get("xCondUso").find("com:\r I - as variaveis"), std::string::npos) << ev.Get("xCondUso");
+  EXPECT_EQ(ev.Get("xCorrecao"), "Peso bruto\rcorreto: 12 kg");
+  EXPECT_EQ(ev.Get("Numero"), "000000301");
+  EXPECT_EQ(ev.Get("MesAno"), "03/26");
+}
+
+}  // namespace
+}  // namespace quinvo::prints
