@@ -265,7 +265,7 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
         const double x = w / 2 * k;
         const bool doc = !Aparar(*campos[k][2]).empty();
         b.Text({x + 0.5, 0.3, 13, 2}, kA5Valor, *campos[k][0]);
-        b.Text({x + 14, 0.3, doc ? 34 : 85, 2}, kA5Valor, *campos[k][1]);
+        b.Text({x + 14, 0.3, doc ? 34.0 : 85.0, 2}, kA5Valor, *campos[k][1]);
         if (doc) b.Text({x + 60, 0.3, 40, 2}, kA5Valor, *campos[k][2]);
       }
     });

@@ -597,7 +597,7 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
   if (tem("rlb_07_HeaderItens")) {
     auto [esq, dir] = linhasDocs(0, kLinhasPrimeiraPagina);
     const double h = 6 + kLinhaDoc * static_cast<double>(std::max<size_t>({esq.size(), dir.size(), 1})) + 1;
-    band(BandKind::Header, "rlb_07_HeaderItens", h, [desenhaDocs, esq, dir](BandPainter& b, BandCtx&) { desenhaDocs(b, esq, dir); });
+    band(BandKind::Header, "rlb_07_HeaderItens", h, [desenhaDocs, e = esq, d = dir](BandPainter& b, BandCtx&) { desenhaDocs(b, e, d); });
   }
   if (tem("rlb_Cte_Anulado_Substituido")) {
     band(BandKind::Header, "rlb_Cte_Anulado_Substituido", 10, [&d](BandPainter& b, BandCtx&) {
