@@ -54,6 +54,7 @@ class TFiscBancoSicredi : public TFiscBancoClass {
  private:
   // AA G NNNNN of the nosso número (without its digit).
   std::string Composicao(const TFiscTitulo& titulo) const;
+  size_t fIndice = 0;  // the list index of the last title written in CNAB 240
 };
 
 // Field table of a record: CNAB 400 '0' header, 'A' and 'C' details of the

@@ -541,12 +541,16 @@ std::string TFiscBancoSicredi::GerarRegistroTransacao240(TFiscTitulo& t) {
   const std::string chave = c.PIX.Chave;
   const int q = chave.empty() ? 3 : 4;
   QtdRegsCobranca = q;
-  int64_t ix = 0;
+  // The titles are written in list order: the one after the last found
+  // is tried first.
   auto& lista = b.ListadeBoletos();
-  for (size_t i = 0; i < lista.size(); ++i)
-    if (lista[i].get() == &t) ix = static_cast<int64_t>(i);
+  size_t ix = fIndice + 1 < lista.size() && lista[fIndice + 1].get() == &t ? fIndice + 1 : 0;
+  if (lista.empty() || lista[ix].get() != &t)
+    for (size_t i = 0; i < lista.size(); ++i)
+      if (lista[i].get() == &t) ix = i;
+  fIndice = ix;
   const std::string banco = Num(Numero);
-  auto sequencia = [&](int k) { return Num(ix * q + k); };
+  auto sequencia = [&](int k) { return Num(static_cast<int64_t>(ix) * q + k); };
   const std::string nosso = text::OnlyDigits(MontarCampoNossoNumero(t));
   const std::string endereco =
       text::Trim(s.Numero.empty() ? s.Logradouro : s.Logradouro + ", " + s.Numero);
