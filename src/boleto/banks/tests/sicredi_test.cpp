@@ -358,8 +358,7 @@ TEST_F(Sicredi, Return400Refusals) {
   // A letter in an amount stops the reading naming the line.
   const std::string bad = CnabLine(400, {{1, "1"}, {14, "1"}, {109, "06"}, {254, "00000001X0000"}});
   const std::string m = read(CnabLine(400, {{1, "02RETORNO"}, {27, "12345"}, {32, "00000000000000"}, {77, "748"}}), bad);
-  EXPECT_NE(m.find("2"), std::string::npos) << m;
-  EXPECT_FALSE(m.empty());
+  EXPECT_EQ(m, "Valor inválido na linha 2, posição 254: \"00000001X0000\"");
   EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81") << "a zero inscription leaves the beneficiary's";
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 5);
 }
