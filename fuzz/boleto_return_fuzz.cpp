@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   TFiscTipoCobranca::cobCaixaEconomica, TFiscTipoCobranca::cobBradesco,
                                   TFiscTipoCobranca::cobItau, TFiscTipoCobranca::cobBanestes,
                                   TFiscTipoCobranca::cobBanrisul, TFiscTipoCobranca::cobBancoMercantil,
-                                  TFiscTipoCobranca::cobBancoDaAmazonia}) {
+                                  TFiscTipoCobranca::cobBancoDaAmazonia, TFiscTipoCobranca::cobSicred}) {
     // Each bank with and without the beneficiary taken from the file, and
     // with and without the full nosso número.
     for (int modo = 0; modo < 4; ++modo) {
@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       boleto.LerNossoNumeroCompleto = (modo & 2) != 0;
       boleto.Cedente.CNPJCPF = "11222333000181";
       boleto.Cedente.Convenio = "1234";
+      boleto.Cedente.Nome = "Beneficiario";
+      boleto.Cedente.Cidade = "Cidade";
       try {
         boleto.LerRetorno(&text);
       } catch (const EFiscBoleto&) {

@@ -10,6 +10,7 @@
 #include "boleto/banks/mercantil.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
+#include "boleto/banks/sicredi.h"
 #include "boleto/core/banco.h"
 
 namespace quinvo::boleto {
@@ -41,6 +42,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBanrisul>(owner);
     case TFiscTipoCobranca::cobBancoMercantil:
       return std::make_unique<TFiscBancoMercantil>(owner);
+    case TFiscTipoCobranca::cobSicred:
+      return std::make_unique<TFiscBancoSicredi>(owner);
     case TFiscTipoCobranca::cobBancoDaAmazonia:
       return std::make_unique<TFiscBancoAmazonia>(owner);
     default:

@@ -86,6 +86,9 @@ BENCHMARK_CAPTURE(BM_Remittance, Banrisul240, TFiscTipoCobranca::cobBanrisul, TF
 BENCHMARK_CAPTURE(BM_Remittance, Amazonia240, TFiscTipoCobranca::cobBancoDaAmazonia, TFiscLayoutRemessa::c240)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Remittance, Sicredi240, TFiscTipoCobranca::cobSicred, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Remittance, Santander400, TFiscTipoCobranca::cobSantander, TFiscLayoutRemessa::c400)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
@@ -119,5 +122,6 @@ BENCHMARK_CAPTURE(BM_Return400, BancoDoBrasil, TFiscTipoCobranca::cobBancoDoBras
 BENCHMARK_CAPTURE(BM_Return400, Bradesco, TFiscTipoCobranca::cobBradesco)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Return400, Itau, TFiscTipoCobranca::cobItau)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Return400, Caixa, TFiscTipoCobranca::cobCaixaEconomica)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Return400, Sicredi, TFiscTipoCobranca::cobSicred)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,6 +35,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBanrisul, "Banrisul"},
       {C::cobBancoMercantil, "Banco Mercantil"},
       {C::cobBancoDaAmazonia, "Banco da Amazônia"},
+      {C::cobSicred, "Sicredi"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

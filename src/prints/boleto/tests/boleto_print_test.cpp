@@ -826,12 +826,18 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBanrisul, "banrisul", "", "1"},
       {TFiscTipoCobranca::cobBancoMercantil, "mercantil", "", "06"},
       {TFiscTipoCobranca::cobBancoDaAmazonia, "amazonia", "1234", "002"},
+      {TFiscTipoCobranca::cobSicred, "sicredi", "", "1"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
     boleto.Cedente.Convenio = c.convenio;
     boleto.Cedente.SetConta(c.conta);
     if (c.banco == TFiscTipoCobranca::cobBanestes) boleto.Cedente.Modalidade.clear();  // a one-digit modality
+    if (c.banco == TFiscTipoCobranca::cobSicred) {  // a posto and a five-digit beneficiary code
+      boleto.Cedente.AgenciaDigito = "02";
+      boleto.Cedente.CodigoCedente = "12345";
+      boleto.Cedente.Modalidade = "1";
+    }
     for (size_t i = 0; i < boleto.ListadeBoletos().size(); ++i) {
       TFiscTitulo& t = *boleto.ListadeBoletos()[i];
       t.Carteira.clear();
