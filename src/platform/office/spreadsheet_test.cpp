@@ -205,7 +205,9 @@ TEST(XlsxReader, ExpandsNoEntityAndRefusesBrokenOrOversizedContainers) {
 
 // A small workbook written by xlwt: two sheets, texts, a number, a date.
 fs::path MakeLegacyXls() {
-  fs::path file = OutputDir() / "legacy.xls";
+  // One file per test: the tests run side by side.
+  const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::path file = OutputDir() / ("legacy-" + nome + ".xls");
   fs::remove(file);
   std::string script =
       "import sys, datetime, xlwt\n"
@@ -216,7 +218,7 @@ fs::path MakeLegacyXls() {
       "ws.write(1, 2, datetime.date(2020, 1, 31), xlwt.easyxf(num_format_str='DD/MM/YYYY'))\n"
       "wb.add_sheet('Outra').write(0, 0, 'wrong sheet')\n"
       "wb.save(sys.argv[1])\n";
-  fs::path py = OutputDir() / "make_xls.py";
+  fs::path py = OutputDir() / ("make_xls-" + nome + ".py");
   Spit(py, script);
   EXPECT_EQ(std::system(("/usr/bin/python3 " + py.string() + " " + file.string()).c_str()), 0);
   return file;

@@ -7,6 +7,7 @@
 
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
 #include "platform/os/paths.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 
 namespace quinvo::invoicing::operations {
 
@@ -52,6 +53,22 @@ TDAMDFeProvisorio* DAMDFeDoComponente(mdfe::TFiscMDFe& comp) {
   auto* d = new TDAMDFeProvisorio(&comp);
   comp.SetDAMDFE(d);
   return d;
+}
+
+void DefineDAMDFe(mdfe::TFiscMDFe& comp, const DAMDFeOpcoes& o) {
+  if (auto* rl = dynamic_cast<prints::TFiscMDFeDAMDFeRL*>(comp.DAMDFE())) {
+    if (o.cancelada) rl->Cancelada = *o.cancelada;
+    if (o.encerrado) rl->Encerrado = *o.encerrado;
+    if (o.sistema) rl->Sistema = *o.sistema;
+    if (o.pasta) rl->SetPathPDF(*o.pasta);
+    return;
+  }
+  if (auto* d = DAMDFeDoComponente(comp)) {
+    if (o.cancelada) d->Cancelada = *o.cancelada;
+    if (o.encerrado) d->Encerrado = *o.encerrado;
+    if (o.sistema) d->Sistema = *o.sistema;
+    if (o.pasta) d->PathPDF = *o.pasta;
+  }
 }
 
 }  // namespace quinvo::invoicing::operations

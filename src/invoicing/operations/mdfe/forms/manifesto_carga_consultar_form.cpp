@@ -328,11 +328,7 @@ void TManifestoCargaConsultarForm1::SpeedButton5Click() {
   const std::string status = Status();
   if (!CarregaXMLManifesto()) return;
   auto& comp = *MD_Comum->FiscMDFe1;
-  if (auto* d = DAMDFeDoComponente(comp)) {
-    d->Cancelada = status == "C";
-    d->Encerrado = status == "E";
-    d->Sistema = SistemaDAMDFe();
-  }
+  DefineDAMDFe(comp, {.cancelada = status == "C", .encerrado = status == "E", .sistema = SistemaDAMDFe()});
   comp.Manifestos().Imprimir();
 }
 

@@ -124,8 +124,7 @@ void ConfiguraMDFe(bool sistema) {
   cfg.Geral().VersaoDF = mdfe::ve300;
   cfg.Arquivos().SetPathSalvar(paths::Resolve("C:\\Quinvo\\TMP").string());
   cfg.Arquivos().SetPathSchemas(paths::Resolve("C:\\Quinvo\\Schemas\\MDFe\\v300").string());
-  if (sistema)
-    if (auto* d = DAMDFeDoComponente(comp)) d->Sistema = SistemaDAMDFe();
+  if (sistema) DefineDAMDFe(comp, {.sistema = SistemaDAMDFe()});
   const std::string ambiente = CampoEmpresa(33);
   if (!ambiente.empty() && ambiente[0] == '1') cfg.WebServices().Ambiente = dfe::taProducao;
   if (!ambiente.empty() && ambiente[0] == '2') cfg.WebServices().Ambiente = dfe::taHomologacao;
@@ -434,7 +433,7 @@ void TManifestoCargaForm1::SpeedButton1Click() {
 
 void TManifestoCargaForm1::SpeedButton2Click() {
   auto& comp = *MD_Comum->FiscMDFe1;
-  if (auto* d = DAMDFeDoComponente(comp)) d->Cancelada = d->Encerrado = false;
+  DefineDAMDFe(comp, {.cancelada = false, .encerrado = false});
   comp.Manifestos().Imprimir();
 }
 
@@ -474,11 +473,7 @@ void TManifestoCargaForm1::SpeedButton3Click() {
   const std::string chave = Edit8->Text();
   try {
     comp.Consultar();
-    if (auto* d = DAMDFeDoComponente(comp)) {
-      d->PathPDF = pasta.string();
-      d->Sistema = SistemaDAMDFe();
-      d->Cancelada = d->Encerrado = false;
-    }
+    DefineDAMDFe(comp, {.cancelada = false, .encerrado = false, .sistema = SistemaDAMDFe(), .pasta = pasta.string()});
     comp.Manifestos().ImprimirPDF();
     comp.Manifestos().Imprimir();
     Recorrida(ret.RetWS);

@@ -3,7 +3,9 @@
 #include "invoicing/operations/mdfe/tests/mdfe_fixture_ops.h"
 
 #include "core/text/text_routines.h"
+#include "invoicing/operations/mdfe/damdfe_provisorio.h"
 #include "invoicing/operations/mdfe/manifesto.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "mdfe/events/event_classes.h"
 #include "platform/base/exception.h"
 
@@ -140,6 +142,24 @@ TEST(EncerramentoMDFe, TheFirstUnloadingTownGivesStateAndMunicipality) {
 }
 
 using ManifestoBanco = BancoMDFe;
+
+// The forms' marks reach the banded DAMDFE the program links; what is not
+// given stays as it was.
+TEST(DefineDAMDFe, TheMarksReachTheLinkedPrint) {
+  mdfe::TFiscMDFe comp(nullptr);
+  prints::TFiscMDFeDAMDFeRL rl(nullptr);
+  comp.SetDAMDFE(&rl);
+  rl.Encerrado = true;
+  DefineDAMDFe(comp, {.cancelada = true, .sistema = "Quinvo Teste"});
+  EXPECT_TRUE(rl.Cancelada);
+  EXPECT_TRUE(rl.Encerrado);
+  EXPECT_EQ(rl.Sistema, "Quinvo Teste");
+  DefineDAMDFe(comp, {.cancelada = false, .encerrado = false});
+  EXPECT_FALSE(rl.Cancelada);
+  EXPECT_FALSE(rl.Encerrado);
+  EXPECT_EQ(comp.DAMDFE(), &rl);  // no print of its own put in its place
+  comp.SetDAMDFE(nullptr);
+}
 
 TEST_F(ManifestoBanco, TheCounterMovesWithTheRowsInOneTransaction) {
   EXPECT_EQ(ProximoNumeroMDFe(Conn(), 1), 1);

@@ -88,6 +88,9 @@ class BancoMDFe : public ::testing::Test {
     Cenario("{}");
     setenv("QUINVO_CFG_VERIFICARINTERNETEM", ("https://127.0.0.1:" + std::to_string(servidor_->port()) + "/SP/status").c_str(), 1);
     CriaMD_Comum(nullptr);
+    // The forms' prints are read through this version's own DAMDFE (its
+    // last text); the banded DAMDFE the program links has tests of its own.
+    MD_Comum->FiscMDFe1->SetDAMDFE(nullptr);
     invoicing::test::PreparaCertificado(*MD_Comum->FiscNFe1);
     auto& cfg = MD_Comum->FiscMDFe1->Configuracoes();
     cfg.WebServices().SetArquivoCA((*dir_ / "ca.pem").string());
