@@ -130,6 +130,39 @@ TEST_F(ContaCorrenteFormTest, OrderByComesFromTheItemPosition) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, TheWheelMovesTheChoiceOfTheFocusedListOnly) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (6, '104', 'CAIXA')");
+  Lanca({2025, 3, 10}, 5, 0, 6);
+  Abre();
+  EscolheBanco5();
+  TDBLookupComboBox* bancos = f->DBLookupComboBoxBanco;
+  ASSERT_EQ(bancos->Items().Count(), 2);
+  const db::Value primeiro = bancos->KeyValue();
+  // Without the focus the turn changes nothing.
+  ASSERT_TRUE(t::FocusTo(f->ComboBoxOrdem));
+  t::Wheel(bancos, -1);
+  EXPECT_EQ(bancos->ItemIndex(), 0);
+  // Focused: down chooses the next bank and lists it, as the arrow key does;
+  // past the last one it stays; up comes back.
+  ASSERT_TRUE(t::FocusTo(bancos));
+  t::Wheel(bancos, -3);
+  EXPECT_EQ(bancos->ItemIndex(), 1);
+  EXPECT_NE(bancos->KeyValue().ToInt64(), primeiro.ToInt64());
+  EXPECT_EQ(f->RazaoEscolhida()->NumBanco, 6);
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 1);
+  t::Wheel(bancos, 1);
+  EXPECT_EQ(bancos->ItemIndex(), 0);
+  EXPECT_EQ(f->RazaoEscolhida()->NumBanco, 5);
+  // The lists of the new-entry tab take the wheel too.
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  ASSERT_TRUE(t::FocusTo(f->DBLookupComboBoxCliente));
+  const int clientes = f->DBLookupComboBoxCliente->Items().Count();
+  t::Wheel(f->DBLookupComboBoxCliente, -1);
+  EXPECT_EQ(f->DBLookupComboBoxCliente->ItemIndex(), clientes > 0 ? 0 : -1);
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, CollapsingTheSidePanelNarrowsTheHubToo) {
   ScriptedDialogs s;
   auto* hub = new TForm(nullptr, "MenuVendasForm1", "Hub");
