@@ -1,6 +1,7 @@
 #include "finance/ledger/forms/conta_corrente_form.h"
 
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QMenuBar>
 #include <cmath>
 
@@ -51,6 +52,24 @@ TLabel* Rotulo(TComponent* dono, TWinControl* pai, const std::string& texto, int
 }
 
 std::string Hoje() { return convert::FormatDate(Date::Today()); }
+
+// A picture of the program's image folder for a button; empty when the file
+// is missing, oversized or not a picture.
+QImage Glifo(const char* arquivo) {
+  constexpr std::uintmax_t kLimiteBytes = 1 << 20;
+  constexpr int kLimiteLado = 256;
+  const std::filesystem::path p = paths::Resolve(std::string("C:\\Quinvo\\Imagens\\") + arquivo);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec)) return {};
+  const std::uintmax_t tamanho = std::filesystem::file_size(p, ec);
+  if (ec || tamanho > kLimiteBytes) return {};
+  QImageReader leitor(QString::fromStdString(p.string()));
+  const QSize lado = leitor.size();
+  if (!lado.isValid() || lado.width() > kLimiteLado || lado.height() > kLimiteLado) return {};
+  QImage img;
+  if (!leitor.read(&img)) return {};
+  return img;
+}
 
 }  // namespace
 
@@ -319,7 +338,7 @@ void TContaCorrenteForm1::CriaListagem() {
   LabelFuturos = new TLabel(this, "LabelFuturos", TabListagem);
   LabelFuturos->SetBounds(40, 46, 600, 18);
   SpeedButtonRecolher = new TSpeedButton(this, "SpeedButtonRecolher", TabListagem);
-  SpeedButtonRecolher->SetCaption("<<");
+  SetaRecolher(true);
   SpeedButtonRecolher->SetBounds(3, 3, 24, 24);
   SpeedButtonRecolher->OnClick = [this](TObject*) { Recolhe(); };
   DBGridConsolidado = new TDBGrid(this, "DBGridConsolidado", TabListagem);
@@ -839,16 +858,24 @@ void TContaCorrenteForm1::CarregaPlanoFiltro() {
   ZQyPlanoFiltro->Open();
 }
 
+void TContaCorrenteForm1::SetaRecolher(bool aberto) {
+  // The arrow pictures of the image folder when they are there, else the
+  // text arrows.
+  const QImage img = Glifo(aberto ? "arrow_left.bmp" : "arrow_right.bmp");
+  SpeedButtonRecolher->SetGlyph(img);
+  SpeedButtonRecolher->SetCaption(img.isNull() ? (aberto ? "<<" : ">>") : "");
+}
+
 void TContaCorrenteForm1::Recolhe() {
   const int dx = largura_lateral_;
   if (!recolhido_) {
     PanelMenu->SetVisible(false);
-    SpeedButtonRecolher->SetCaption(">>");
+    SetaRecolher(false);
     SetWidth(Width() - dx);
   } else {
     PanelMenu->SetVisible(true);
     PanelMenu->SetWidth(dx);
-    SpeedButtonRecolher->SetCaption("<<");
+    SetaRecolher(true);
     SetWidth(Width() + dx);
   }
   recolhido_ = !recolhido_;

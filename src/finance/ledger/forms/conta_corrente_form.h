@@ -133,6 +133,7 @@ class TContaCorrenteForm1 : public ui::TForm {
   void Localizar();
   void Customizacao();
   void Recolhe();
+  void SetaRecolher(bool aberto);
   void LoteF7();
   void PeriodoF8();
   void ExportaF9();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QImage>
 #include <fstream>
 
 #include "core/forms/periodo_form.h"
@@ -160,6 +161,47 @@ TEST_F(ContaCorrenteFormTest, TheWheelMovesTheChoiceOfTheFocusedListOnly) {
   const int clientes = f->DBLookupComboBoxCliente->Items().Count();
   t::Wheel(f->DBLookupComboBoxCliente, -1);
   EXPECT_EQ(f->DBLookupComboBoxCliente->ItemIndex(), clientes > 0 ? 0 : -1);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, TheCollapseButtonShowsTheArrowPicturesWhenTheyExist) {
+  ScriptedDialogs s;
+  const auto esquerda = paths::Resolve("C:\\Quinvo\\Imagens\\arrow_left.bmp");
+  const auto direita = paths::Resolve("C:\\Quinvo\\Imagens\\arrow_right.bmp");
+  ASSERT_FALSE(std::filesystem::exists(esquerda));
+  ASSERT_FALSE(std::filesystem::exists(direita));
+  struct Apaga {
+    std::vector<std::filesystem::path> arquivos;
+    ~Apaga() {
+      std::error_code ec;
+      for (const auto& a : arquivos) std::filesystem::remove(a, ec);
+    }
+  } apaga{{esquerda, direita}};
+  // Without the files: the text arrows.
+  Abre();
+  EXPECT_EQ(f->SpeedButtonRecolher->Caption(), "<<");
+  EXPECT_FALSE(f->SpeedButtonRecolher->HasGlyph());
+  t::CloseForm(f);
+  delete f;
+  f = nullptr;
+  // With them: the left picture while open, the right one when closed.
+  std::filesystem::create_directories(esquerda.parent_path());
+  QImage verde(16, 16, QImage::Format_RGB32), azul(16, 16, QImage::Format_RGB32);
+  verde.fill(Qt::green);
+  azul.fill(Qt::blue);
+  ASSERT_TRUE(verde.save(QString::fromStdString(esquerda.string()), "BMP"));
+  ASSERT_TRUE(azul.save(QString::fromStdString(direita.string()), "BMP"));
+  Abre();
+  EXPECT_EQ(f->SpeedButtonRecolher->Caption(), "");
+  ASSERT_TRUE(f->SpeedButtonRecolher->HasGlyph());
+  EXPECT_EQ(f->SpeedButtonRecolher->Glyph().pixelColor(0, 0), QColor(Qt::green));
+  ASSERT_TRUE(t::Click(f->SpeedButtonRecolher));
+  EXPECT_EQ(f->SpeedButtonRecolher->Glyph().pixelColor(0, 0), QColor(Qt::blue));
+  // A file that is no picture falls back to the text arrow.
+  std::ofstream(esquerda, std::ios::binary | std::ios::trunc) << "nao e imagem";
+  ASSERT_TRUE(t::Click(f->SpeedButtonRecolher));
+  EXPECT_FALSE(f->SpeedButtonRecolher->HasGlyph());
+  EXPECT_EQ(f->SpeedButtonRecolher->Caption(), "<<");
   s.ExpectAllUsed();
 }
 
