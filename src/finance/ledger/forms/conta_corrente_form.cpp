@@ -747,7 +747,7 @@ void TContaCorrenteForm1::MudaModo() {
   }
   AjustarForm();
   Relista();
-  if (PageControl1->ActivePage() == TabNovos) CarregaPlanoNovos();
+  if (PageControl1->ActivePage() == TabNovos) CarregaPlanoNovos(true);
 }
 
 CoresCelula CorCelulaConta(const std::string& alterar_cor, const std::string& cor_fundo, double saldo,
@@ -822,26 +822,52 @@ void TContaCorrenteForm1::AbreNovos() {
   SpeedButtonRecolher->SetBounds(3, 3, 24, 24);
 }
 
-void TContaCorrenteForm1::CarregaPlanoNovos() {
+void TContaCorrenteForm1::CarregaPlanoNovos(bool mudou_modo) {
   if (!MD) return;
   int exibir = 0;
   if (auto r = sql::First(*MD->ZConnection1, "SELECT FIRST 1 ExibirPlanoContasPor FROM Customizacao"))
     exibir = (*r)[0].IsNull() ? 0 : sql::Int((*r)[0]);
   const ModoExibicao m = Modo();
-  std::string tipo = m == ModoExibicao::Despesas ? "Tipo = 'D'"
-                     : m == ModoExibicao::Receitas ? "Tipo = 'C'"
-                                                   : "Tipo IN ('D', 'C')";
-  std::string texto =
-      "' Cód.: ' || TRIM(Codigo) || ' - Cód. Red.: ' || CodReduzido || ' - ' || TRIM(Descricao)" +
-      std::string(m == ModoExibicao::Consolidados
-                      ? " || ' - ' || CASE Tipo WHEN 'D' THEN 'DÉBITO' WHEN 'C' THEN 'CRÉDITO' ELSE 'N/I' END"
-                      : "");
-  std::string s = "SELECT IdPC, COALESCE(" + texto + ", 'N/I') AS Texto FROM CadCodPlanoContas WHERE CodReduzido IS "
-                  "NOT NULL AND TRIM(Codigo) <> '' AND TRIM(Descricao) <> '' AND " + tipo;
-  if (exibir == 1)
-    s += " AND CodReduzido <> 0 ORDER BY CodReduzido";
-  else if (exibir == 0)
-    s += " AND Codigo IS NOT NULL ORDER BY Codigo";
+  const bool consolidado = m == ModoExibicao::Consolidados;
+  std::string s;
+  if (!mudou_modo) {
+    // As the tab opens: the full text with the reduced code, "N/I" for a
+    // row with a part missing.
+    const std::string tipo = m == ModoExibicao::Despesas   ? "Tipo = 'D'"
+                             : m == ModoExibicao::Receitas ? "Tipo = 'C'"
+                                                           : "Tipo IN ('D', 'C')";
+    const std::string texto =
+        "' Cód.: ' || TRIM(Codigo) || ' - Cód. Red.: ' || CodReduzido || ' - ' || TRIM(Descricao)" +
+        std::string(consolidado
+                        ? " || ' - ' || CASE Tipo WHEN 'D' THEN 'DÉBITO' WHEN 'C' THEN 'CRÉDITO' ELSE 'N/I' END"
+                        : "");
+    s = "SELECT IdPC, COALESCE(" + texto + ", 'N/I') AS Texto FROM CadCodPlanoContas WHERE CodReduzido IS "
+        "NOT NULL AND TRIM(Codigo) <> '' AND TRIM(Descricao) <> '' AND " + tipo;
+    if (exibir == 1)
+      s += " AND CodReduzido <> 0 ORDER BY CodReduzido";
+    else if (exibir == 0)
+      s += " AND Codigo IS NOT NULL ORDER BY Codigo";
+  } else {
+    // Reloaded for a new view: code and description only, the side word in
+    // the consolidated view.
+    std::string texto = "TRIM(Codigo) || ' - ' || TRIM(Descricao)";
+    if (consolidado)
+      texto += " || CASE Tipo WHEN 'D' THEN ' - DÉBITO' WHEN 'C' THEN ' - CRÉDITO' ELSE '' END";
+    std::vector<std::string> condicoes;
+    if (m == ModoExibicao::Despesas) condicoes.push_back("Tipo = 'D'");
+    if (m == ModoExibicao::Receitas) condicoes.push_back("Tipo = 'C'");
+    std::string ordem;
+    if (exibir == 1) {
+      condicoes.push_back("CodReduzido IS NOT NULL AND CodReduzido <> 0");
+      ordem = " ORDER BY CodReduzido";
+    } else if (exibir == 0) {
+      condicoes.push_back("Codigo IS NOT NULL AND TRIM(Codigo) <> ''");
+      ordem = " ORDER BY Codigo";
+    }
+    s = "SELECT IdPC, COALESCE(" + texto + ", '') AS Texto FROM CadCodPlanoContas";
+    for (size_t i = 0; i < condicoes.size(); ++i) s += (i ? " AND " : " WHERE ") + condicoes[i];
+    s += ordem;
+  }
   ZQyPlano->Close();
   ZQyPlano->SQL = s;
   ZQyPlano->Open();

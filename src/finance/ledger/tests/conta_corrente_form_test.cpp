@@ -205,6 +205,43 @@ TEST_F(ContaCorrenteFormTest, TheCollapseButtonShowsTheArrowPicturesWhenTheyExis
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, AViewChangeReloadsTheChartListOfTheNewEntryTabWithItsShortText) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, CodReduzido, Tipo) VALUES "
+       "(1, '2.1.01', 'ALUGUEL', 10, 'D')");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, CodReduzido, Tipo) VALUES "
+       "(2, '1.1.01', 'VENDAS', 20, 'C')");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, CodReduzido, Tipo) VALUES "
+       "(3, '3.0', 'OUTROS', NULL, 'X')");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, CodReduzido, Tipo) VALUES "
+       "(4, ' ', 'SEM CODIGO', 5, 'D')");
+  Abre();
+  EscolheBanco5();
+  auto textos = [&] {
+    std::vector<std::string> out;
+    const TStrings& itens = f->DBLookupComboBoxPlano->Items();
+    for (int i = 0; i < itens.Count(); ++i) out.push_back(itens[i]);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  // As the tab opens: the long text, only rows with every part.
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  EXPECT_EQ(textos(), (V{" Cód.: 1.1.01 - Cód. Red.: 20 - VENDAS - CRÉDITO",
+                          " Cód.: 2.1.01 - Cód. Red.: 10 - ALUGUEL - DÉBITO"}));
+  // A new view while the tab shows: code and description, by code.
+  ASSERT_TRUE(t::Click(f->RadioButtonDespesas));
+  EXPECT_EQ(textos(), (V{"2.1.01 - ALUGUEL"}));
+  ASSERT_TRUE(t::Click(f->RadioButtonReceitas));
+  EXPECT_EQ(textos(), (V{"1.1.01 - VENDAS"}));
+  ASSERT_TRUE(t::Click(f->RadioButtonConsolidados));
+  EXPECT_EQ(textos(), (V{"1.1.01 - VENDAS - CRÉDITO", "2.1.01 - ALUGUEL - DÉBITO", "3.0 - OUTROS"}));
+  // The listing tab closes the list; a view change there loads nothing.
+  ASSERT_TRUE(t::Click(f->SpeedButtonListagem));
+  ASSERT_TRUE(t::Click(f->RadioButtonDespesas));
+  EXPECT_FALSE(f->ZQyPlano->Active());
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, CollapsingTheSidePanelNarrowsTheHubToo) {
   ScriptedDialogs s;
   auto* hub = new TForm(nullptr, "MenuVendasForm1", "Hub");
