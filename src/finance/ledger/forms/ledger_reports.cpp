@@ -379,6 +379,10 @@ void TContaCorrenteMenuImpForm1::CriaDetalhes() {
   DBLookupComboBox5 = lista("DBLookupComboBox5", GroupBox10, DataSourceClientes, "CodCliente", "Nome", 130);
   RadioButton25 = Opcao(this, GroupBox10, "RadioButton25", "Todos as Receitas", 8, 158, 220);
 
+  // The long captions in a smaller type, to fit their half of the panel.
+  for (TButtonControl* b : std::initializer_list<TButtonControl*>{CheckBox1, CheckBox2, RadioButton20, RadioButton24})
+    b->Font().SetSize(7);
+
   auto limpa = [](TDBLookupComboBox* l, bool ativo) {
     l->SetKeyValue(db::Value());
     l->SetEnabled(ativo);
