@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QAbstractScrollArea>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/ui/application.h"
@@ -449,6 +451,20 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
         Dispatch([&] { OnMouseMove(this, ShiftOf(me->modifiers()), p.x(), p.y()); });
       }
       return false;
+    case QEvent::Wheel: {
+      // Once per turn: on the control's own widget (or its scrolled
+      // viewport), not again as an inner widget passes it up.
+      if (!OnMouseWheel || !widget_) return false;
+      auto* area = qobject_cast<QAbstractScrollArea*>(widget_.data());
+      if (watched != widget_.data() && !(area && watched == area->viewport())) return false;
+      auto* we = static_cast<QWheelEvent*>(event);
+      const int delta = we->angleDelta().y();
+      if (delta == 0) return false;
+      QPoint p = widget_->mapFromGlobal(we->globalPosition().toPoint());
+      bool handled = false;
+      Dispatch([&] { OnMouseWheel(this, ShiftOf(we->modifiers()), delta, p.x(), p.y(), handled); });
+      return handled;
+    }
     case QEvent::Enter:
       if (OnMouseEnter) Dispatch([&] { OnMouseEnter(this); });
       return false;

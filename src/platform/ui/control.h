@@ -65,6 +65,12 @@ using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shi
 using TKeyPressEvent = std::function<void(TObject* Sender, wchar_t& Key)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// A turn of the mouse wheel over the control: WheelDelta is positive away
+// from the user (up), 120 a notch; X and Y are in the control's coordinates.
+// Handled consumes the turn; otherwise the control's own handling runs (a
+// list box scrolls, a combo box moves its choice).
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, int X, int Y, bool& Handled)>;
 
 struct TPadding {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -150,6 +156,7 @@ class TControl : public TComponent {
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 

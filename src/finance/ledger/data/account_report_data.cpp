@@ -20,6 +20,18 @@ std::vector<LinhaRelatorio> SelecionaLancamentos(db::Connection& c, const Seleca
     onde += " AND NumBanco = ?";
     v.emplace_back(*s.num_banco);
   }
+  if (s.documento) {
+    onde += " AND NumDocumento = ?";
+    v.emplace_back(*s.documento);
+  }
+  if (s.fornecedor) {
+    onde += " AND CodFornecedor = ?";
+    v.emplace_back(*s.fornecedor);
+  }
+  if (s.cliente) {
+    onde += " AND NumeroCli = ?";
+    v.emplace_back(*s.cliente);
+  }
   if (s.lado == LadoRelatorio::Debitos) onde += " AND Debito > 0";
   if (s.lado == LadoRelatorio::Creditos) onde += " AND Credito > 0";
   if (s.pago == EstadoPago::Pagos) onde += " AND Pago = 'S'";

@@ -17,6 +17,11 @@ struct SelecaoConta {
   EstadoPago pago = EstadoPago::Todos;
   LadoRelatorio lado = LadoRelatorio::Todos;
   int ordem = -1;
+  // The detail filters of the report menu: the document number that holds
+  // an expense or revenue code, the supplier, the client.
+  std::optional<std::string> documento;
+  std::optional<int> fornecedor;
+  std::optional<int> cliente;
 };
 std::vector<LinhaRelatorio> SelecionaLancamentos(db::Connection& c, const SelecaoConta& s);
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "finance/ledger/data/account_report_data.h"
 #include "finance/ledger/data/ledger_store.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -278,11 +279,29 @@ class TContaCorrenteMenuImpForm1 : public DialogoConta {
   ui::TCheckBox* CheckBox3;
   ui::TButton* SpeedButton1;
   db::DataSource* DataSourceBancos;
+  // The detail panel, collapsed as the dialog opens; "Detalhes" shows it.
+  ui::TSpeedButton* SpeedButtonDetalhes;
+  ui::TPanel* Panel2;
+  ui::TGroupBox *GroupBox7, *GroupBox10;
+  ui::TCheckBox *CheckBox1, *CheckBox2;
+  ui::TRadioButton *RadioButton18, *RadioButton19, *RadioButton20, *RadioButton21;
+  ui::TRadioButton *RadioButton22, *RadioButton23, *RadioButton24, *RadioButton25;
+  ui::TDBLookupComboBox *DBLookupComboBox2, *DBLookupComboBox3, *DBLookupComboBox4, *DBLookupComboBox5;
+  db::Query *ZQyCadDespesas, *ZQuery4, *ZQyCadReceitas, *ZQuery5;
+  db::DataSource *DataSourceDespesas, *DataSourceFornecedores, *DataSourceReceitas, *DataSourceClientes;
+  bool DetalhesAbertos() const;
+  void MostraDetalhes(bool abrir);
   // Where the reports go (tests keep them); empty: the preview.
   std::function<void(const report::TRDprint&)> Saida;
   // The text file written by the last report ("" when none).
   std::string UltimoTXT;
   void Ok();
+
+ private:
+  void CriaDetalhes();
+  // The selections of one ledger block: the general one, or one per
+  // expense, revenue or client chosen in the detail panel.
+  std::vector<LinhaRelatorio> Seleciona(db::Connection& c, const SelecaoConta& geral, bool lado_credito) const;
 };
 
 // The report menus of the options menu (choices 8 and 9).

@@ -1,6 +1,7 @@
 #include "finance/ledger/forms/conta_corrente_form.h"
 
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QMenuBar>
 #include <cmath>
 
@@ -51,6 +52,24 @@ TLabel* Rotulo(TComponent* dono, TWinControl* pai, const std::string& texto, int
 }
 
 std::string Hoje() { return convert::FormatDate(Date::Today()); }
+
+// A picture of the program's image folder for a button; empty when the file
+// is missing, oversized or not a picture.
+QImage Glifo(const char* arquivo) {
+  constexpr std::uintmax_t kLimiteBytes = 1 << 20;
+  constexpr int kLimiteLado = 256;
+  const std::filesystem::path p = paths::Resolve(std::string("C:\\Quinvo\\Imagens\\") + arquivo);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec)) return {};
+  const std::uintmax_t tamanho = std::filesystem::file_size(p, ec);
+  if (ec || tamanho > kLimiteBytes) return {};
+  QImageReader leitor(QString::fromStdString(p.string()));
+  const QSize lado = leitor.size();
+  if (!lado.isValid() || lado.width() > kLimiteLado || lado.height() > kLimiteLado) return {};
+  QImage img;
+  if (!leitor.read(&img)) return {};
+  return img;
+}
 
 }  // namespace
 
@@ -139,6 +158,16 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
     AjustarForm();
     MostraListagem();
   };
+  // The wheel over a focused list moves its choice as the arrow keys do;
+  // over one without the focus it changes nothing.
+  for (TDBLookupComboBox* l : {DBLookupComboBoxBanco, DBLookupComboBoxFiltroPlano, DBLookupComboBoxPlano,
+                               DBLookupComboBoxCliente, DBLookupComboBoxFornecedor})
+    l->OnMouseWheel = [l](TObject*, TShiftState, int delta, int, int, bool& handled) {
+      handled = true;
+      if (!l->Focused()) return;
+      const int proximo = l->ItemIndex() + (delta < 0 ? 1 : -1);
+      if (proximo >= 0 && proximo < l->Items().Count() && proximo != l->ItemIndex()) l->UserSelect(proximo);
+    };
   OnShow = [this](TObject*) { AoMostrar(); };
   OnClose = [this](TObject*, TCloseAction&) {
     FecharTabelasConta();
@@ -309,7 +338,7 @@ void TContaCorrenteForm1::CriaListagem() {
   LabelFuturos = new TLabel(this, "LabelFuturos", TabListagem);
   LabelFuturos->SetBounds(40, 46, 600, 18);
   SpeedButtonRecolher = new TSpeedButton(this, "SpeedButtonRecolher", TabListagem);
-  SpeedButtonRecolher->SetCaption("<<");
+  SetaRecolher(true);
   SpeedButtonRecolher->SetBounds(3, 3, 24, 24);
   SpeedButtonRecolher->OnClick = [this](TObject*) { Recolhe(); };
   DBGridConsolidado = new TDBGrid(this, "DBGridConsolidado", TabListagem);
@@ -718,7 +747,7 @@ void TContaCorrenteForm1::MudaModo() {
   }
   AjustarForm();
   Relista();
-  if (PageControl1->ActivePage() == TabNovos) CarregaPlanoNovos();
+  if (PageControl1->ActivePage() == TabNovos) CarregaPlanoNovos(true);
 }
 
 CoresCelula CorCelulaConta(const std::string& alterar_cor, const std::string& cor_fundo, double saldo,
@@ -793,26 +822,52 @@ void TContaCorrenteForm1::AbreNovos() {
   SpeedButtonRecolher->SetBounds(3, 3, 24, 24);
 }
 
-void TContaCorrenteForm1::CarregaPlanoNovos() {
+void TContaCorrenteForm1::CarregaPlanoNovos(bool mudou_modo) {
   if (!MD) return;
   int exibir = 0;
   if (auto r = sql::First(*MD->ZConnection1, "SELECT FIRST 1 ExibirPlanoContasPor FROM Customizacao"))
     exibir = (*r)[0].IsNull() ? 0 : sql::Int((*r)[0]);
   const ModoExibicao m = Modo();
-  std::string tipo = m == ModoExibicao::Despesas ? "Tipo = 'D'"
-                     : m == ModoExibicao::Receitas ? "Tipo = 'C'"
-                                                   : "Tipo IN ('D', 'C')";
-  std::string texto =
-      "' Cód.: ' || TRIM(Codigo) || ' - Cód. Red.: ' || CodReduzido || ' - ' || TRIM(Descricao)" +
-      std::string(m == ModoExibicao::Consolidados
-                      ? " || ' - ' || CASE Tipo WHEN 'D' THEN 'DÉBITO' WHEN 'C' THEN 'CRÉDITO' ELSE 'N/I' END"
-                      : "");
-  std::string s = "SELECT IdPC, COALESCE(" + texto + ", 'N/I') AS Texto FROM CadCodPlanoContas WHERE CodReduzido IS "
-                  "NOT NULL AND TRIM(Codigo) <> '' AND TRIM(Descricao) <> '' AND " + tipo;
-  if (exibir == 1)
-    s += " AND CodReduzido <> 0 ORDER BY CodReduzido";
-  else if (exibir == 0)
-    s += " AND Codigo IS NOT NULL ORDER BY Codigo";
+  const bool consolidado = m == ModoExibicao::Consolidados;
+  std::string s;
+  if (!mudou_modo) {
+    // As the tab opens: the full text with the reduced code, "N/I" for a
+    // row with a part missing.
+    const std::string tipo = m == ModoExibicao::Despesas   ? "Tipo = 'D'"
+                             : m == ModoExibicao::Receitas ? "Tipo = 'C'"
+                                                           : "Tipo IN ('D', 'C')";
+    const std::string texto =
+        "' Cód.: ' || TRIM(Codigo) || ' - Cód. Red.: ' || CodReduzido || ' - ' || TRIM(Descricao)" +
+        std::string(consolidado
+                        ? " || ' - ' || CASE Tipo WHEN 'D' THEN 'DÉBITO' WHEN 'C' THEN 'CRÉDITO' ELSE 'N/I' END"
+                        : "");
+    s = "SELECT IdPC, COALESCE(" + texto + ", 'N/I') AS Texto FROM CadCodPlanoContas WHERE CodReduzido IS "
+        "NOT NULL AND TRIM(Codigo) <> '' AND TRIM(Descricao) <> '' AND " + tipo;
+    if (exibir == 1)
+      s += " AND CodReduzido <> 0 ORDER BY CodReduzido";
+    else if (exibir == 0)
+      s += " AND Codigo IS NOT NULL ORDER BY Codigo";
+  } else {
+    // Reloaded for a new view: code and description only, the side word in
+    // the consolidated view.
+    std::string texto = "TRIM(Codigo) || ' - ' || TRIM(Descricao)";
+    if (consolidado)
+      texto += " || CASE Tipo WHEN 'D' THEN ' - DÉBITO' WHEN 'C' THEN ' - CRÉDITO' ELSE '' END";
+    std::vector<std::string> condicoes;
+    if (m == ModoExibicao::Despesas) condicoes.push_back("Tipo = 'D'");
+    if (m == ModoExibicao::Receitas) condicoes.push_back("Tipo = 'C'");
+    std::string ordem;
+    if (exibir == 1) {
+      condicoes.push_back("CodReduzido IS NOT NULL AND CodReduzido <> 0");
+      ordem = " ORDER BY CodReduzido";
+    } else if (exibir == 0) {
+      condicoes.push_back("Codigo IS NOT NULL AND TRIM(Codigo) <> ''");
+      ordem = " ORDER BY Codigo";
+    }
+    s = "SELECT IdPC, COALESCE(" + texto + ", '') AS Texto FROM CadCodPlanoContas";
+    for (size_t i = 0; i < condicoes.size(); ++i) s += (i ? " AND " : " WHERE ") + condicoes[i];
+    s += ordem;
+  }
   ZQyPlano->Close();
   ZQyPlano->SQL = s;
   ZQyPlano->Open();
@@ -829,16 +884,24 @@ void TContaCorrenteForm1::CarregaPlanoFiltro() {
   ZQyPlanoFiltro->Open();
 }
 
+void TContaCorrenteForm1::SetaRecolher(bool aberto) {
+  // The arrow pictures of the image folder when they are there, else the
+  // text arrows.
+  const QImage img = Glifo(aberto ? "arrow_left.bmp" : "arrow_right.bmp");
+  SpeedButtonRecolher->SetGlyph(img);
+  SpeedButtonRecolher->SetCaption(img.isNull() ? (aberto ? "<<" : ">>") : "");
+}
+
 void TContaCorrenteForm1::Recolhe() {
   const int dx = largura_lateral_;
   if (!recolhido_) {
     PanelMenu->SetVisible(false);
-    SpeedButtonRecolher->SetCaption(">>");
+    SetaRecolher(false);
     SetWidth(Width() - dx);
   } else {
     PanelMenu->SetVisible(true);
     PanelMenu->SetWidth(dx);
-    SpeedButtonRecolher->SetCaption("<<");
+    SetaRecolher(true);
     SetWidth(Width() + dx);
   }
   recolhido_ = !recolhido_;

@@ -123,7 +123,9 @@ class TContaCorrenteForm1 : public ui::TForm {
   void AbreNovos();
   void MostraListagem();
   void MenuOpcoes();
-  void CarregaPlanoNovos();
+  // The new-entry tab's chart list as the tab opens, or reloaded for a new
+  // view (a shorter text).
+  void CarregaPlanoNovos(bool mudou_modo = false);
   void CarregaPlanoFiltro();
   void Lancar();
   void LimpaNovos();
@@ -133,6 +135,7 @@ class TContaCorrenteForm1 : public ui::TForm {
   void Localizar();
   void Customizacao();
   void Recolhe();
+  void SetaRecolher(bool aberto);
   void LoteF7();
   void PeriodoF8();
   void ExportaF9();

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
@@ -236,7 +238,12 @@ TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
   SpeedButton1->SetBounds(390, 376, 100, 30);
   CheckBox3 = new TCheckBox(this, "CheckBox3", Panel1);
   CheckBox3->SetCaption("Criar arquivo TXT do Relatório");
-  CheckBox3->SetBounds(10, 382, 300, 20);
+  CheckBox3->SetBounds(10, 382, 260, 20);
+  SpeedButtonDetalhes = new TSpeedButton(this, "SpeedButtonDetalhes", Panel1);
+  SpeedButtonDetalhes->SetCaption("Detalhes");
+  SpeedButtonDetalhes->SetHint("Filtros por despesa, receita, fornecedor e cliente");
+  SpeedButtonDetalhes->SetBounds(280, 376, 100, 30);
+  CriaDetalhes();
 
   auto niveis = [this](bool ativos) {
     for (TRadioButton* r : {RadioButton8, RadioButton9}) {
@@ -244,22 +251,34 @@ TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
       r->SetEnabled(ativos);
     }
   };
-  RadioButton1->OnClick = [this, niveis](TObject*) {
+  // The registry filters follow the side ticked when the ledger type is
+  // chosen: expenses for "Débitos", revenues for "Créditos".
+  auto filtros = [this](bool ativos) {
+    CheckBox1->SetChecked(false);
+    CheckBox1->SetEnabled(ativos && RadioButton15->Checked());
+    CheckBox2->SetChecked(false);
+    CheckBox2->SetEnabled(ativos && RadioButton16->Checked());
+  };
+  RadioButton1->OnClick = [this, niveis, filtros](TObject*) {
     if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Open();
     DBLookupComboBox1->SetKeyValue(db::Value());
+    filtros(true);
     niveis(true);
   };
-  RadioButton2->OnClick = [this, niveis](TObject*) {
+  RadioButton2->OnClick = [this, niveis, filtros](TObject*) {
     if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Open();
     DBLookupComboBox1->SetKeyValue(db::Value());
+    filtros(true);
     niveis(true);
   };
-  RadioButton3->OnClick = [this, niveis](TObject*) {
+  RadioButton3->OnClick = [this, niveis, filtros](TObject*) {
     DBLookupComboBox1->SetKeyValue(db::Value());
+    filtros(true);
     niveis(true);
   };
-  RadioButton6->OnClick = [this, niveis](TObject*) {
+  RadioButton6->OnClick = [this, niveis, filtros](TObject*) {
     DBLookupComboBox1->SetKeyValue(db::Value());
+    filtros(false);
     niveis(false);
   };
   SpeedButton1->OnClick = [this](TObject*) { Ok(); };
@@ -273,11 +292,168 @@ TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
                             RadioButton12, RadioButton13, RadioButton14, RadioButton15, RadioButton16, RadioButton17})
       r->SetChecked(false);
     DBLookupComboBox1->SetKeyValue(db::Value());
+    if (MD) {
+      const std::pair<db::Query*, const char*> listas[] = {
+          {ZQuery4, "SELECT CodFornecedor, Nome FROM CadFornecedores ORDER BY Nome"},
+          {ZQuery5, "SELECT CodCliente, Nome FROM CadClientes ORDER BY Nome"},
+          {ZQyCadDespesas, "SELECT CodDespesa, Despesa FROM CadDespesas ORDER BY Despesa"},
+          {ZQyCadReceitas, "SELECT CodReceita, Receita FROM CadReceitas ORDER BY Receita"}};
+      for (const auto& [q, texto] : listas) {
+        q->Close();
+        q->SetConnection(MD->ZConnection1);
+        q->SQL = texto;
+        q->Open();
+      }
+    }
+    for (TCheckBox* c : {CheckBox1, CheckBox2}) {
+      c->SetChecked(false);
+      c->SetEnabled(false);
+    }
+    for (TRadioButton* r : {RadioButton18, RadioButton19, RadioButton20, RadioButton21, RadioButton22, RadioButton23,
+                            RadioButton24, RadioButton25}) {
+      r->SetChecked(false);
+      r->SetEnabled(false);
+    }
+    for (TDBLookupComboBox* l : {DBLookupComboBox2, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox5}) {
+      l->SetKeyValue(db::Value());
+      l->SetEnabled(false);
+    }
+  };
+  OnClose = [this](TObject*, TCloseAction&) {
+    for (db::Query* q : {ZQyCadDespesas, ZQuery4, ZQyCadReceitas, ZQuery5}) q->Close();
   };
   Created();
 }
 
+void TContaCorrenteMenuImpForm1::CriaDetalhes() {
+  Panel2 = new TPanel(this, "Panel2", this);
+  Panel2->SetAlign(alBottom);
+  Panel2->SetBevelOuter(bvNone);
+  Panel2->SetColor(RGB(249, 249, 249));
+  Panel2->SetHeight(0);
+  Panel2->SetVisible(false);
+  auto grupo = [this](const char* nome, const char* texto, int x) {
+    auto* g = new TGroupBox(this, nome, Panel2);
+    g->SetCaption(texto);
+    g->SetBounds(x, 2, 235, 190);
+    return g;
+  };
+  auto lista = [this](const char* nome, TWinControl* pai, db::DataSource* fonte, const char* chave, const char* texto,
+                      int y) {
+    auto* l = new TDBLookupComboBox(this, nome, pai);
+    l->SetBounds(24, y, 200, 24);
+    l->SetListSource(fonte);
+    l->SetKeyField(chave);
+    l->SetListField(texto);
+    return l;
+  };
+  auto consulta = [this](const char* nome, const char* fonte, db::Query*& q, db::DataSource*& ds) {
+    q = new db::Query(this, nome);
+    ds = new db::DataSource(this, fonte);
+    ds->SetDataSet(q);
+  };
+  consulta("ZQyCadDespesas", "DataSourceDespesas", ZQyCadDespesas, DataSourceDespesas);
+  consulta("ZQuery4", "DataSourceFornecedores", ZQuery4, DataSourceFornecedores);
+  consulta("ZQyCadReceitas", "DataSourceReceitas", ZQyCadReceitas, DataSourceReceitas);
+  consulta("ZQuery5", "DataSourceClientes", ZQuery5, DataSourceClientes);
+
+  GroupBox7 = grupo("GroupBox7", "DETALHES DA DESPESA", 10);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", GroupBox7);
+  CheckBox1->SetCaption("Exibir Relat. baseado no Cad. de Despesas");
+  CheckBox1->SetBounds(8, 18, 222, 20);
+  RadioButton18 = Opcao(this, GroupBox7, "RadioButton18", "Despesa por seleção", 8, 40, 220);
+  DBLookupComboBox2 = lista("DBLookupComboBox2", GroupBox7, DataSourceDespesas, "CodDespesa", "Despesa", 60);
+  RadioButton19 = Opcao(this, GroupBox7, "RadioButton19", "Todos as Despesas", 8, 86, 220);
+  RadioButton20 = Opcao(this, GroupBox7, "RadioButton20", "Despesa Selecionada por Fornecedor", 8, 110, 220);
+  DBLookupComboBox3 = lista("DBLookupComboBox3", GroupBox7, DataSourceFornecedores, "CodFornecedor", "Nome", 130);
+  RadioButton21 = Opcao(this, GroupBox7, "RadioButton21", "Todos as Despesas", 8, 158, 220);
+
+  GroupBox10 = grupo("GroupBox10", "DETALHES DA RECEITA", 255);
+  CheckBox2 = new TCheckBox(this, "CheckBox2", GroupBox10);
+  CheckBox2->SetCaption("Exibir Relat. baseado no Cad. de Receitas");
+  CheckBox2->SetBounds(8, 18, 222, 20);
+  RadioButton22 = Opcao(this, GroupBox10, "RadioButton22", "Receitas por seleção", 8, 40, 220);
+  DBLookupComboBox4 = lista("DBLookupComboBox4", GroupBox10, DataSourceReceitas, "CodReceita", "Receita", 60);
+  RadioButton23 = Opcao(this, GroupBox10, "RadioButton23", "Todos as Receitas", 8, 86, 220);
+  RadioButton24 = Opcao(this, GroupBox10, "RadioButton24", "Receita Selecionada por Cliente", 8, 110, 220);
+  DBLookupComboBox5 = lista("DBLookupComboBox5", GroupBox10, DataSourceClientes, "CodCliente", "Nome", 130);
+  RadioButton25 = Opcao(this, GroupBox10, "RadioButton25", "Todos as Receitas", 8, 158, 220);
+
+  // The long captions in a smaller type, to fit their half of the panel.
+  for (TButtonControl* b : std::initializer_list<TButtonControl*>{CheckBox1, CheckBox2, RadioButton20, RadioButton24})
+    b->Font().SetSize(7);
+
+  auto limpa = [](TDBLookupComboBox* l, bool ativo) {
+    l->SetKeyValue(db::Value());
+    l->SetEnabled(ativo);
+  };
+  auto par = [](TRadioButton* a, TRadioButton* b, bool ativos) {
+    for (TRadioButton* r : {a, b}) {
+      r->SetChecked(false);
+      r->SetEnabled(ativos);
+    }
+  };
+  // Ticked: the registry pair; unticked: the partner pair.
+  auto registro = [limpa, par](TCheckBox* c, TRadioButton* sel, TRadioButton* todos, TDBLookupComboBox* lista_reg,
+                               TRadioButton* sel_parc, TRadioButton* todos_parc, TDBLookupComboBox* lista_parc) {
+    const bool marcado = c->Checked();
+    par(sel, todos, marcado);
+    par(sel_parc, todos_parc, !marcado);
+    limpa(lista_reg, false);
+    limpa(lista_parc, !marcado);
+  };
+  CheckBox1->OnClick = [this, registro](TObject*) {
+    registro(CheckBox1, RadioButton18, RadioButton19, DBLookupComboBox2, RadioButton20, RadioButton21,
+             DBLookupComboBox3);
+  };
+  CheckBox2->OnClick = [this, registro](TObject*) {
+    registro(CheckBox2, RadioButton22, RadioButton23, DBLookupComboBox4, RadioButton24, RadioButton25,
+             DBLookupComboBox5);
+  };
+  // A choice "por seleção" opens its list; "Todos" beside it closes and
+  // clears it.
+  const std::pair<TRadioButton*, TDBLookupComboBox*> escolhas[] = {{RadioButton18, DBLookupComboBox2},
+                                                                    {RadioButton20, DBLookupComboBox3},
+                                                                    {RadioButton22, DBLookupComboBox4},
+                                                                    {RadioButton24, DBLookupComboBox5}};
+  for (const auto& e : escolhas)
+    e.first->OnClick = [r = e.first, l = e.second](TObject*) {
+      if (r->Checked()) l->SetEnabled(true);
+    };
+  const std::tuple<TRadioButton*, TRadioButton*, TDBLookupComboBox*> todos[] = {
+      {RadioButton19, RadioButton18, DBLookupComboBox2},
+      {RadioButton21, nullptr, DBLookupComboBox3},
+      {RadioButton23, RadioButton22, DBLookupComboBox4},
+      {RadioButton25, nullptr, DBLookupComboBox5}};
+  for (const auto& e : todos)
+    std::get<0>(e)->OnClick = [t = std::get<0>(e), sel = std::get<1>(e), l = std::get<2>(e), limpa](TObject*) {
+      if (!t->Checked()) return;
+      if (sel) sel->SetChecked(false);
+      limpa(l, false);
+    };
+  SpeedButtonDetalhes->OnClick = [this](TObject*) { MostraDetalhes(!DetalhesAbertos()); };
+}
+
+bool TContaCorrenteMenuImpForm1::DetalhesAbertos() const { return Panel2->Height() > 0; }
+
+void TContaCorrenteMenuImpForm1::MostraDetalhes(bool abrir) {
+  constexpr int kAltura = 196;
+  if (abrir == DetalhesAbertos()) return;
+  Panel2->SetVisible(abrir);
+  Panel2->SetHeight(abrir ? kAltura : 0);
+  SetClientHeight(ClientHeight() + (abrir ? kAltura : -kAltura));
+}
+
 void TContaCorrenteMenuImpForm1::Ok() {
+  if (CheckBox1->Checked() && ((!RadioButton18->Checked() && !RadioButton19->Checked()) ||
+                               (RadioButton18->Checked() && DBLookupComboBox2->Text().empty()))) {
+    ShowMessage("É necessário selecionar uma despesa!");
+    return;
+  }
+  if (RadioButton16->Checked() && RadioButton24->Checked() && DBLookupComboBox5->Text().empty()) {
+    ShowMessage("É necessário selecionar um cliente!");
+    return;
+  }
   if (DataEmBranco(MaskEdit1->EditText()) || DataEmBranco(MaskEdit2->EditText())) {
     ShowMessage("É necessário preencher o período!");
     return;
@@ -310,13 +486,19 @@ void TContaCorrenteMenuImpForm1::Ok() {
   s.lado = o.lado;
   s.ordem = ordem;
   const bool simples = RadioButton8->Checked(), detalhado = RadioButton9->Checked();
+  // Which side selects the rows: the simple one-bank report by the revenue
+  // registry tick, the simple free one by the client choice, the others by
+  // the side ticked.
+  const bool lado_credito = simples && RadioButton1->Checked()   ? CheckBox2->Checked()
+                            : simples && RadioButton3->Checked() ? RadioButton24->Checked()
+                                                                 : RadioButton16->Checked();
   report::TRDprint rd(nullptr);
   rd.Titulo = "Relatório de Conta Corrente";
   std::string base;
   auto bloco_banco = [&](const Razao& r, bool futuro_por_banco) {
     BlocoBanco b{r.CodBanco, r.Banco, {}, {}};
     s.num_banco = r.NumBanco;
-    b.linhas = SelecionaLancamentos(c, s);
+    b.linhas = Seleciona(c, s, lado_credito);
     if (!b.linhas.empty())
       b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, futuro_por_banco ? r.NumBanco : BANCO_LANCAMENTO_FUTURO, *de,
                                    *ate, !futuro_por_banco);
@@ -341,7 +523,7 @@ void TContaCorrenteMenuImpForm1::Ok() {
   } else if (RadioButton3->Checked() && (simples || detalhado)) {
     BlocoBanco b;
     s.num_banco = BANCO_LANCAMENTO_LIVRE;
-    b.linhas = SelecionaLancamentos(c, s);
+    b.linhas = Seleciona(c, s, lado_credito);
     if (!b.linhas.empty()) b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, BANCO_LANCAMENTO_FUTURO, *de, *ate, false);
     if (simples) {
       RelatSimplesLivre(rd, o, b);
@@ -376,6 +558,81 @@ void TContaCorrenteMenuImpForm1::Ok() {
   }
   if (Saida) rd.Saida = Saida;
   rd.Fechar();
+}
+
+std::vector<LinhaRelatorio> TContaCorrenteMenuImpForm1::Seleciona(db::Connection& c, const SelecaoConta& geral,
+                                                                    bool lado_credito) const {
+  namespace sql = registries::sql;
+  auto chave = [](const TDBLookupComboBox* l) -> std::optional<int> {
+    if (l->KeyValue().IsNull()) return std::nullopt;
+    return static_cast<int>(l->KeyValue().ToInt64());
+  };
+  std::vector<SelecaoConta> selecoes;
+  // One selection per registry row, in the registry's order.
+  auto cada = [&](const char* texto, auto&& ajusta) {
+    for (const auto& row : sql::All(c, texto)) {
+      SelecaoConta s = geral;
+      ajusta(s, sql::Int(row[0]));
+      selecoes.push_back(std::move(s));
+    }
+  };
+  auto documento = [](SelecaoConta& s, int codigo) { s.documento = std::to_string(codigo); };
+  SelecaoConta s = geral;
+  if (!lado_credito) {
+    const bool filtra = CheckBox1->Checked() || RadioButton20->Checked() || RadioButton21->Checked();
+    if (filtra) s.lado = LadoRelatorio::Debitos;
+    if (CheckBox1->Checked() && RadioButton19->Checked()) {
+      cada("SELECT CodDespesa FROM CadDespesas ORDER BY Despesa", [&](SelecaoConta& x, int k) {
+        x.lado = LadoRelatorio::Debitos;
+        documento(x, k);
+      });
+    } else if (CheckBox1->Checked() && RadioButton18->Checked()) {
+      if (auto k = chave(DBLookupComboBox2)) {
+        documento(s, *k);
+        selecoes.push_back(s);
+      }
+    } else if (RadioButton20->Checked()) {
+      if (auto k = chave(DBLookupComboBox3)) {
+        s.fornecedor = *k;
+        selecoes.push_back(s);
+      }
+    } else {
+      selecoes.push_back(s);
+    }
+  } else {
+    // The credit side keeps credits whatever side is ticked.
+    s.lado = LadoRelatorio::Creditos;
+    if (CheckBox2->Checked() && RadioButton23->Checked()) {
+      cada("SELECT CodReceita FROM CadReceitas ORDER BY Receita", [&](SelecaoConta& x, int k) {
+        x.lado = LadoRelatorio::Creditos;
+        documento(x, k);
+      });
+    } else if (CheckBox2->Checked() && RadioButton22->Checked()) {
+      if (auto k = chave(DBLookupComboBox4)) {
+        documento(s, *k);
+        selecoes.push_back(s);
+      }
+    } else if (RadioButton25->Checked()) {
+      cada("SELECT CodCliente FROM CadClientes ORDER BY Nome", [&](SelecaoConta& x, int k) {
+        x.lado = LadoRelatorio::Creditos;
+        x.cliente = k;
+      });
+    } else if (RadioButton24->Checked()) {
+      if (auto k = chave(DBLookupComboBox5)) {
+        s.cliente = *k;
+        selecoes.push_back(s);
+      }
+    } else {
+      selecoes.push_back(s);
+    }
+  }
+  std::vector<LinhaRelatorio> out;
+  for (const SelecaoConta& x : selecoes) {
+    std::vector<LinhaRelatorio> linhas = SelecionaLancamentos(c, x);
+    out.insert(out.end(), std::make_move_iterator(linhas.begin()), std::make_move_iterator(linhas.end()));
+    if (selecoes.size() > 1) Application->ProcessMessages();
+  }
+  return out;
 }
 
 ui::TForm* CriaMenuRelatorios(TComponent* owner) { return new TContaCorrenteMenuImpForm1(owner); }

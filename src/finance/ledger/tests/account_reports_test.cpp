@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -250,6 +251,126 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   EXPECT_EQ(fs::path(m->UltimoTXT).filename().string().rfind("RelatContaCorrenteConsolidado", 0), 0u);
   EXPECT_TRUE(fs::exists(m->UltimoTXT));
   EXPECT_TRUE(t::Grab(m, (Output("screens") / "ContaCorrenteMenuImpForm1.png").string()));
+  t::CloseForm(m);
+  delete m;
+}
+
+// The detail panel of the report menu: expense, revenue, supplier and client
+// filters, each printed through the report's text copy.
+TEST_F(AccountReportMenu, DetailFiltersByExpenseRevenueSupplierAndClient) {
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (6, 'AGUA')");
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (7, 'ALUGUEL')");
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (8, 'LUZ')");
+  Exec("INSERT INTO CadReceitas (CodReceita, Receita) VALUES (9, 'SERVICOS')");
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (3, 'ACME')");
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (11, 'ANA')");
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (12, 'BRUNO')");
+  for (const char* v : {"'8', 'LUZ MARCO', '2025-03-02', 20, 0, NULL, NULL",
+                        "'7', 'ALUGUEL MARCO', '2025-03-03', 10, 0, NULL, NULL",
+                        "'', 'COMPRA ACME', '2025-03-04', 30, 0, 3, NULL",
+                        "'9', 'VENDA ANA', '2025-03-06', 0, 40, NULL, 11",
+                        "'', 'VENDA BRUNO', '2025-03-05', 0, 50, NULL, 12"})
+    Exec(std::string("INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, NumDocumento, Descricao, "
+                     "DataVencto, Debito, Credito, CodFornecedor, NumeroCli, Pago) VALUES (5, '001', "
+                     "'BANCO DO BRASIL', 1, ") + v + ", 'N')");
+  ui::testing::ScriptedDialogs d;
+  auto* m = new TContaCorrenteMenuImpForm1(nullptr);
+  m->Show();
+  m->Saida = [](const report::TRDprint&) {};
+  // Collapsed as it opens; "Detalhes" shows the panel and hides it again.
+  EXPECT_FALSE(m->DetalhesAbertos());
+  EXPECT_FALSE(t::CanInteract(m->CheckBox1));
+  const int altura = m->Height();
+  ASSERT_TRUE(t::Click(m->SpeedButtonDetalhes));
+  EXPECT_TRUE(m->DetalhesAbertos());
+  EXPECT_GT(m->Height(), altura);
+  EXPECT_TRUE(t::WholeOnScreen(m->GroupBox10));
+
+  auto escolhe_banco = [&] {
+    ASSERT_TRUE(t::Click(m->RadioButton1));
+    m->DBLookupComboBox1->UserSelect(0);
+  };
+  // "Débitos" ticked before the ledger type opens the expense registry tick.
+  ASSERT_TRUE(t::Click(m->RadioButton15));
+  escolhe_banco();
+  EXPECT_TRUE(m->CheckBox1->Enabled());
+  EXPECT_FALSE(m->CheckBox2->Enabled());
+  t::Type(m->MaskEdit1, "01032025");
+  t::Type(m->MaskEdit2, "31032025");
+  ASSERT_TRUE(t::Pick(m->ComboBox1, "Data Vencimento"));
+  ASSERT_TRUE(t::Click(m->RadioButton14));
+  ASSERT_TRUE(t::Click(m->RadioButton8));
+  ASSERT_TRUE(t::Tick(m->CheckBox3));
+  auto impresso = [&] {
+    m->UltimoTXT.clear();
+    if (!t::Click(m->SpeedButton1) || m->UltimoTXT.empty()) return std::string("(nada)");
+    std::ifstream in(m->UltimoTXT, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    // The descriptions printed, in the order they stand in the text.
+    const std::string txt = ss.str();
+    std::vector<std::pair<size_t, std::string>> achados;
+    for (const char* desc : {"LUZ MARCO", "ALUGUEL MARCO", "COMPRA ACME", "VENDA ANA", "VENDA BRUNO"})
+      if (size_t at = txt.find(desc); at != std::string::npos) achados.emplace_back(at, desc);
+    std::sort(achados.begin(), achados.end());
+    std::string out;
+    for (const auto& a : achados) out += a.second + ";";
+    return out;
+  };
+
+  // The expense registry: a choice is required, then one expense or every
+  // expense in the registry's order.
+  ASSERT_TRUE(t::Tick(m->CheckBox1));
+  EXPECT_TRUE(m->RadioButton18->Enabled());
+  EXPECT_FALSE(m->RadioButton20->Enabled());
+  EXPECT_FALSE(m->DBLookupComboBox3->Enabled());
+  EXPECT_EQ(impresso(), "(nada)");
+  EXPECT_EQ(d.LastText(), "É necessário selecionar uma despesa!");
+  ASSERT_TRUE(t::Click(m->RadioButton18));
+  ASSERT_TRUE(m->DBLookupComboBox2->Enabled());
+  EXPECT_EQ(impresso(), "(nada)");
+  EXPECT_EQ(d.LastText(), "É necessário selecionar uma despesa!");
+  m->DBLookupComboBox2->UserSelect(2);  // AGUA, ALUGUEL, LUZ
+  EXPECT_EQ(impresso(), "LUZ MARCO;");
+  ASSERT_TRUE(t::Click(m->RadioButton19));
+  EXPECT_FALSE(m->DBLookupComboBox2->Enabled());
+  EXPECT_TRUE(m->DBLookupComboBox2->KeyValue().IsNull());
+  EXPECT_EQ(impresso(), "ALUGUEL MARCO;LUZ MARCO;");  // by expense name, not by date
+
+  // Unticked: the supplier pair.
+  ASSERT_TRUE(t::Tick(m->CheckBox1, false));
+  EXPECT_FALSE(m->RadioButton18->Enabled());
+  ASSERT_TRUE(t::Click(m->RadioButton20));
+  m->DBLookupComboBox3->UserSelect(0);
+  EXPECT_EQ(impresso(), "COMPRA ACME;");
+  ASSERT_TRUE(t::Click(m->RadioButton21));
+  EXPECT_EQ(impresso(), "LUZ MARCO;ALUGUEL MARCO;COMPRA ACME;");
+
+  // The revenue registry under "Créditos": one revenue.
+  ASSERT_TRUE(t::Click(m->RadioButton16));
+  ASSERT_TRUE(t::Click(m->RadioButton3));
+  escolhe_banco();
+  ASSERT_TRUE(m->CheckBox2->Enabled());
+  ASSERT_TRUE(t::Tick(m->CheckBox2));
+  ASSERT_TRUE(t::Click(m->RadioButton22));
+  m->DBLookupComboBox4->UserSelect(0);
+  EXPECT_EQ(impresso(), "VENDA ANA;");
+  ASSERT_TRUE(t::Click(m->RadioButton23));
+  EXPECT_EQ(impresso(), "VENDA ANA;");
+
+  // Clients, on the detailed report: a client is required, then one client
+  // or every client by name.
+  ASSERT_TRUE(t::Tick(m->CheckBox2, false));
+  ASSERT_TRUE(t::Click(m->RadioButton9));
+  ASSERT_TRUE(t::Click(m->RadioButton24));
+  EXPECT_EQ(impresso(), "(nada)");
+  EXPECT_EQ(d.LastText(), "É necessário selecionar um cliente!");
+  m->DBLookupComboBox5->UserSelect(1);  // ANA, BRUNO
+  EXPECT_EQ(impresso(), "VENDA BRUNO;");
+  ASSERT_TRUE(t::Click(m->RadioButton25));
+  EXPECT_FALSE(m->DBLookupComboBox5->Enabled());
+  EXPECT_EQ(impresso(), "VENDA ANA;VENDA BRUNO;");  // by client name, not by date
+  EXPECT_TRUE(t::Grab(m, (Output("screens") / "ContaCorrenteMenuImpForm1_Detalhes.png").string()));
   t::CloseForm(m);
   delete m;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QImage>
 #include <fstream>
 
 #include "core/forms/periodo_form.h"
@@ -127,6 +128,117 @@ TEST_F(ContaCorrenteFormTest, OrderByComesFromTheItemPosition) {
   f->ZQuery1->First();
   EXPECT_EQ(f->ZQuery1->FieldByName("Descricao")->AsString(), "ALFA");
   EXPECT_NE(f->ZQuery1->SQL.Text().find("ORDER BY Descricao"), std::string::npos);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, TheWheelMovesTheChoiceOfTheFocusedListOnly) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (6, '104', 'CAIXA')");
+  Lanca({2025, 3, 10}, 5, 0, 6);
+  Abre();
+  EscolheBanco5();
+  TDBLookupComboBox* bancos = f->DBLookupComboBoxBanco;
+  ASSERT_EQ(bancos->Items().Count(), 2);
+  const db::Value primeiro = bancos->KeyValue();
+  // Without the focus the turn changes nothing.
+  ASSERT_TRUE(t::FocusTo(f->ComboBoxOrdem));
+  t::Wheel(bancos, -1);
+  EXPECT_EQ(bancos->ItemIndex(), 0);
+  // Focused: down chooses the next bank and lists it, as the arrow key does;
+  // past the last one it stays; up comes back.
+  ASSERT_TRUE(t::FocusTo(bancos));
+  t::Wheel(bancos, -3);
+  EXPECT_EQ(bancos->ItemIndex(), 1);
+  EXPECT_NE(bancos->KeyValue().ToInt64(), primeiro.ToInt64());
+  EXPECT_EQ(f->RazaoEscolhida()->NumBanco, 6);
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 1);
+  t::Wheel(bancos, 1);
+  EXPECT_EQ(bancos->ItemIndex(), 0);
+  EXPECT_EQ(f->RazaoEscolhida()->NumBanco, 5);
+  // The lists of the new-entry tab take the wheel too.
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  ASSERT_TRUE(t::FocusTo(f->DBLookupComboBoxCliente));
+  const int clientes = f->DBLookupComboBoxCliente->Items().Count();
+  t::Wheel(f->DBLookupComboBoxCliente, -1);
+  EXPECT_EQ(f->DBLookupComboBoxCliente->ItemIndex(), clientes > 0 ? 0 : -1);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, TheCollapseButtonShowsTheArrowPicturesWhenTheyExist) {
+  ScriptedDialogs s;
+  const auto esquerda = paths::Resolve("C:\\Quinvo\\Imagens\\arrow_left.bmp");
+  const auto direita = paths::Resolve("C:\\Quinvo\\Imagens\\arrow_right.bmp");
+  ASSERT_FALSE(std::filesystem::exists(esquerda));
+  ASSERT_FALSE(std::filesystem::exists(direita));
+  struct Apaga {
+    std::vector<std::filesystem::path> arquivos;
+    ~Apaga() {
+      std::error_code ec;
+      for (const auto& a : arquivos) std::filesystem::remove(a, ec);
+    }
+  } apaga{{esquerda, direita}};
+  // Without the files: the text arrows.
+  Abre();
+  EXPECT_EQ(f->SpeedButtonRecolher->Caption(), "<<");
+  EXPECT_FALSE(f->SpeedButtonRecolher->HasGlyph());
+  t::CloseForm(f);
+  delete f;
+  f = nullptr;
+  // With them: the left picture while open, the right one when closed.
+  std::filesystem::create_directories(esquerda.parent_path());
+  QImage verde(16, 16, QImage::Format_RGB32), azul(16, 16, QImage::Format_RGB32);
+  verde.fill(Qt::green);
+  azul.fill(Qt::blue);
+  ASSERT_TRUE(verde.save(QString::fromStdString(esquerda.string()), "BMP"));
+  ASSERT_TRUE(azul.save(QString::fromStdString(direita.string()), "BMP"));
+  Abre();
+  EXPECT_EQ(f->SpeedButtonRecolher->Caption(), "");
+  ASSERT_TRUE(f->SpeedButtonRecolher->HasGlyph());
+  EXPECT_EQ(f->SpeedButtonRecolher->Glyph().pixelColor(0, 0), QColor(Qt::green));
+  ASSERT_TRUE(t::Click(f->SpeedButtonRecolher));
+  EXPECT_EQ(f->SpeedButtonRecolher->Glyph().pixelColor(0, 0), QColor(Qt::blue));
+  // A file that is no picture falls back to the text arrow.
+  std::ofstream(esquerda, std::ios::binary | std::ios::trunc) << "nao e imagem";
+  ASSERT_TRUE(t::Click(f->SpeedButtonRecolher));
+  EXPECT_FALSE(f->SpeedButtonRecolher->HasGlyph());
+  EXPECT_EQ(f->SpeedButtonRecolher->Caption(), "<<");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, AViewChangeReloadsTheChartListOfTheNewEntryTabWithItsShortText) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, CodReduzido, Tipo) VALUES "
+       "(1, '2.1.01', 'ALUGUEL', 10, 'D')");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, CodReduzido, Tipo) VALUES "
+       "(2, '1.1.01', 'VENDAS', 20, 'C')");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, CodReduzido, Tipo) VALUES "
+       "(3, '3.0', 'OUTROS', NULL, 'X')");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, CodReduzido, Tipo) VALUES "
+       "(4, ' ', 'SEM CODIGO', 5, 'D')");
+  Abre();
+  EscolheBanco5();
+  auto textos = [&] {
+    std::vector<std::string> out;
+    const TStrings& itens = f->DBLookupComboBoxPlano->Items();
+    for (int i = 0; i < itens.Count(); ++i) out.push_back(itens[i]);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  // As the tab opens: the long text, only rows with every part.
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  EXPECT_EQ(textos(), (V{" Cód.: 1.1.01 - Cód. Red.: 20 - VENDAS - CRÉDITO",
+                          " Cód.: 2.1.01 - Cód. Red.: 10 - ALUGUEL - DÉBITO"}));
+  // A new view while the tab shows: code and description, by code.
+  ASSERT_TRUE(t::Click(f->RadioButtonDespesas));
+  EXPECT_EQ(textos(), (V{"2.1.01 - ALUGUEL"}));
+  ASSERT_TRUE(t::Click(f->RadioButtonReceitas));
+  EXPECT_EQ(textos(), (V{"1.1.01 - VENDAS"}));
+  ASSERT_TRUE(t::Click(f->RadioButtonConsolidados));
+  EXPECT_EQ(textos(), (V{"1.1.01 - VENDAS - CRÉDITO", "2.1.01 - ALUGUEL - DÉBITO", "3.0 - OUTROS"}));
+  // The listing tab closes the list; a view change there loads nothing.
+  ASSERT_TRUE(t::Click(f->SpeedButtonListagem));
+  ASSERT_TRUE(t::Click(f->RadioButtonDespesas));
+  EXPECT_FALSE(f->ZQyPlano->Active());
   s.ExpectAllUsed();
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/ui/qt_util.h"
@@ -136,6 +138,22 @@ bool Pick(TComboBox* combo, const std::string& item) {
     return false;
   }
   return Pick(combo, index);
+}
+
+void Wheel(TControl* c, int notches) {
+  QWidget* w = c ? c->Handle() : nullptr;
+  if (!w) {
+    ADD_FAILURE() << "no widget to turn the wheel over";
+    return;
+  }
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  const int step = notches < 0 ? -120 : 120;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    QWheelEvent ev(at, w->mapToGlobal(at), QPoint(), QPoint(0, step), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(w, &ev);
+  }
 }
 
 void Key(TForm* form, WORD vk, TShiftState shift) {

@@ -35,6 +35,9 @@ bool Pick(TComboBox* combo, int index);
 void Key(TForm* form, WORD vk, TShiftState shift = {});
 // Closes the form as its close button does.
 void CloseForm(TForm* form);
+// Turns the mouse wheel over the control, one event a notch: negative
+// towards the user (down), positive away (up).
+void Wheel(TControl* c, int notches);
 // One tick of a timer.
 bool Fire(TTimer* timer);
 // Runs the queued calls and deferred deletions.

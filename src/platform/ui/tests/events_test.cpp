@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QApplication>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -468,6 +469,49 @@ TEST(ModalLoop, RunsEventsUntilModalResultAndSurvivesAnErrorInside) {
   EXPECT_EQ(s.Texts("error"), (std::vector<std::string>{"Informe o nome."}));
   delete form;
   EXPECT_TRUE(destroyed);
+}
+
+TEST(MouseWheel, ATurnReachesTheControlOnceANotchAndHandledConsumesIt) {
+  auto form = std::make_unique<TForm>(nullptr, "WheelForm1");
+  auto* panel = new TPanel(form.get(), "Panel1");
+  panel->SetBounds(0, 0, 300, 200);
+  auto* combo = new TComboBox(form.get(), "ComboBox1", panel);
+  combo->SetBounds(10, 10, 150, 22);
+  for (const char* i : {"A", "B", "C"}) combo->Items().Add(i);
+  combo->SetItemIndex(1);
+  form->Show();
+  std::vector<int> on_combo, on_panel;
+  combo->OnMouseWheel = [&](TObject* sender, TShiftState, int delta, int, int, bool& handled) {
+    EXPECT_EQ(sender, combo);
+    on_combo.push_back(delta);
+    handled = true;
+  };
+  panel->OnMouseWheel = [&](TObject*, TShiftState, int delta, int, int, bool&) { on_panel.push_back(delta); };
+
+  // Down then up over the box: its own handling never runs (the choice
+  // stays) and the parent sees nothing.
+  testing::Wheel(combo, -2);
+  testing::Wheel(combo, 1);
+  EXPECT_EQ(on_combo, (std::vector<int>{-120, -120, 120}));
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_TRUE(on_panel.empty());
+
+  // Left unhandled, the box's own handling runs: down moves to the next item.
+  combo->OnMouseWheel = [&](TObject*, TShiftState, int delta, int, int, bool&) { on_combo.push_back(delta); };
+  testing::Wheel(combo, -1);
+  EXPECT_EQ(on_combo.size(), 4u);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+}
+
+TEST(MouseWheel, AnErrorInTheHandlerShowsTheErrorBox) {
+  ScriptedDialogs s;
+  auto form = std::make_unique<TForm>(nullptr, "WheelForm2");
+  auto* panel = new TPanel(form.get(), "Panel1");
+  form->Show();
+  panel->OnMouseWheel = [](TObject*, TShiftState, int, int, int, bool&) { throw Exception("Falhou"); };
+  testing::Wheel(panel, -1);
+  ASSERT_EQ(s.Log().size(), 1u);
+  EXPECT_EQ(s.Log()[0].kind, "error");
 }
 
 }  // namespace
