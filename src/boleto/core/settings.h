@@ -2,6 +2,7 @@
 // Settings of the slip component: log files, the bank web-service
 // connection and its list-query filter, and the beneficiary's web-service
 // credentials.
+#include <functional>
 #include <string>
 
 #include "boleto/core/enums.h"
@@ -39,6 +40,9 @@ struct TFiscConfigArquivos {
   int LogNivel = 0;  // logNenhum .. logParanoico
   std::string PathGravarRegistro;
   std::string NomeArquivoLog;
+  // Sees every line of the web-service log first; setting the flag writes
+  // the line whatever its level.
+  std::function<void(const std::string& linha, bool& tratado)> OnGravarLog;
 };
 
 struct TFiscConfigWebService {
@@ -55,6 +59,15 @@ struct TFiscConfigWebService {
   std::string ArquivoCRT;
   std::string ArquivoKEY;
   std::string ArquivoPFX;
+  // Certificate and key as text (PEM) instead of files, and PFX bytes.
+  std::string Certificado;
+  std::string ChavePrivada;
+  std::string DadosPFX;
+  int TimeOut = 5000;  // milliseconds
+  std::string ProxyHost;
+  std::string ProxyPort;
+  std::string ProxyUser;
+  std::string ProxyPass;
   TFiscBoletoWSFiltroConsulta Filtro;
 };
 

@@ -1,0 +1,12 @@
+// The bank table of the dispatcher: one row per bank API (and version).
+#include "boleto/ws/dispatcher.h"
+
+namespace quinvo::boleto {
+
+void RegistrarBancosWS() {
+  // Itaú serves only its second API generation.
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
+                        "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});
+}
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,76 @@
+#pragma once
+// The loopback double of the bank APIs (mock_bank.py) for tests: HTTPS with
+// the throw-away PKI's server certificate (the client certificate demanded
+// when asked), answers from a scenario the test writes, the request log read
+// back. Each test's folder is its own below test-output/boleto-ws/<api>.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "boleto/testing/output.h"
+#include "boleto/ws/http_send.h"
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/net/testing/script_server.h"
+
+namespace quinvo::boleto::testing {
+
+// The marker every test secret carries; the double masks it in its log.
+inline constexpr const char* kSegredo = "S3GR3D0";
+
+class BankDouble {
+ public:
+  // `api`: the folder below test-output/boleto-ws; `mtls`: the double asks
+  // for a client certificate issued by the test CA.
+  explicit BankDouble(const std::string& api, bool mtls = false) : pasta_(OutputDir("boleto-ws") / api) {
+    namespace fs = std::filesystem;
+    fs::create_directories(pasta_);
+    const auto& pki = crypto::testing::TestPki::Shared();
+    const fs::path certs = pasta_ / ".double";
+    fs::create_directories(certs);
+    crypto::testing::WriteFile(certs / "server.pem", pki.server().cert_pem);
+    crypto::testing::WriteFile(certs / "server.key", pki.server().key_pem);
+    crypto::testing::WriteFile(certs / "ca.pem", pki.ca_pem());
+    fs::permissions(certs / "server.key", fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(pasta_ / "requests.jsonl");
+    Cenario(nlohmann::json::object());
+    std::vector<std::string> args = {std::string(QUINVO_SOURCE_DIR) + "/src/boleto/ws/testing/mock_bank.py",
+                                     "--answers", pasta_.string(), "--log", (pasta_ / "requests.jsonl").string(),
+                                     "--cert", (certs / "server.pem").string(), "--key", (certs / "server.key").string()};
+    if (mtls) net::testing::AddOption(args, "--ca", (certs / "ca.pem").string());
+    server_ = std::make_unique<net::testing::ScriptServer>(args, "the bank double");
+    DefinirCAConfiavelBoletoWS(pki.ca_pem());
+  }
+  // {"routes": {"METHOD /path": answer or [answers]}, "secrets": [...]}
+  void Cenario(const nlohmann::json& cenario) {
+    nlohmann::json c = cenario;
+    if (!c.contains("secrets")) c["secrets"] = nlohmann::json::array();
+    c["secrets"].push_back(kSegredo);
+    std::ofstream(pasta_ / "scenario.json") << c.dump();
+  }
+  std::string Url(const std::string& path = "") const {
+    return "https://127.0.0.1:" + std::to_string(server_->port()) + path;
+  }
+  std::vector<nlohmann::json> Pedidos() const {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : net::testing::LogFileLines((pasta_ / "requests.jsonl").string()))
+      out.push_back(nlohmann::json::parse(l));
+    return out;
+  }
+  const std::filesystem::path& Pasta() const { return pasta_; }
+
+ private:
+  std::filesystem::path pasta_;
+  std::unique_ptr<net::testing::ScriptServer> server_;
+};
+
+// The whole text of a file ("" when missing).
+inline std::string LerTexto(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace quinvo::boleto::testing
