@@ -3,6 +3,7 @@
 // connection and its list-query filter, and the beneficiary's web-service
 // credentials.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "boleto/core/enums.h"
@@ -69,6 +70,9 @@ struct TFiscConfigWebService {
   std::string ProxyUser;
   std::string ProxyPass;
   TFiscBoletoWSFiltroConsulta Filtro;
+  // Base addresses of the bank APIs by service ("bb.api", "bb.oauth", ...),
+  // replacing the built-in host of every environment; empty uses those.
+  std::map<std::string, std::string> EnderecosAPI;
 };
 
 struct TFiscConfiguracoes {

@@ -1,9 +1,11 @@
 // The bank table of the dispatcher: one row per bank API (and version).
+#include "boleto/ws/banco_brasil_api.h"
 #include "boleto/ws/dispatcher.h"
 
 namespace quinvo::boleto {
 
 void RegistrarBancosWS() {
+  RegistrarBancoBrasilAPI();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});

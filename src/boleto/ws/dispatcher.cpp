@@ -30,6 +30,18 @@ std::string TFiscBoletoWebServiceURL::GetURL() const {
   return base + fPath;
 }
 
+void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const TEnderecosServico& e,
+                      const std::string& caminho) {
+  auto it = ws.EnderecosAPI.find(e.servico);
+  if (it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty()) {
+    url.URLProducao = url.URLHomologacao = url.URLSandBox = it->second + caminho;
+  } else {
+    url.URLProducao = e.producao[0] ? e.producao + caminho : "";
+    url.URLHomologacao = e.homologacao[0] ? e.homologacao + caminho : "";
+    url.URLSandBox = e.sandbox[0] ? e.sandbox + caminho : "";
+  }
+}
+
 std::string NaoImplementado(const std::string& classe, const std::string& metodo) {
   return classe + "Metodo " + metodo + " nao Implementado ";
 }
@@ -108,7 +120,7 @@ std::string MascararCredenciais(std::string t) {
       R"re(((?:Authorization|Proxy-Authorization|Cookie|Set-Cookie|X-Brad-Signature|x-itau-apikey|gw-dev-app-key|x-api-key|access-token|client_secret|client-secret)\s*:\s*)[^\r\n]*)re",
       std::regex::icase);
   static const std::regex parametros(
-      R"re(((?:client_secret|password|senha|access_token|refresh_token|assertion|client_assertion|token)=)[^&\s"]*)re",
+      R"re(((?:client_secret|password|senha|access_token|refresh_token|assertion|client_assertion|token|gw-dev-app-key|gw-app-key|x-api-key|apikey|api_key)=)[^&\s"]*)re",
       std::regex::icase);
   static const std::regex json(
       R"re(("(?:client_secret|clientSecret|password|senha|access_token|accessToken|refresh_token|assertion|token|apiKey|api_key)"\s*:\s*")(?:[^"\\]|\\.)*")re",

@@ -42,6 +42,17 @@ class TFiscBoletoWebServiceURL {
   std::string fPath;
 };
 
+// The three base addresses of a bank service: the built-in hosts, or the
+// component's setting for the service (EnderecosAPI) in all three.
+struct TEnderecosServico {
+  const char* servico;  // "bb.api"
+  const char* producao;
+  const char* homologacao;
+  const char* sandbox;
+};
+void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const TEnderecosServico& e,
+                      const std::string& caminho = {});
+
 // The not-implemented error of a slot: the class name directly followed by
 // "Metodo <slot> nao Implementado ".
 std::string NaoImplementado(const std::string& classe, const std::string& metodo);

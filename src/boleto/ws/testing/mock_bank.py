@@ -51,10 +51,11 @@ def route(req):
     secrets = scen.get("secrets", [])
     found = []
     headers = {k: _mask(v, secrets, "header", k, found) for k, v in req.headers.items()}
-    info = {"seq": req.seq, "method": req.method, "path": req.path, "query": req.query, "headers": headers,
+    info = {"seq": req.seq, "method": req.method, "path": _mask(req.path, secrets, "path", "path", found),
+            "query": _mask(req.query, secrets, "query", "query", found), "headers": headers,
             "body": _mask(req.text, secrets, "body", "body", found), "client_cn": req.client_cn, "masked": found}
     loopback.log(args, info)
-    key = req.method + " " + req.path
+    key = req.method + " " + req.path  # routes name paths without secrets
     answer = scen.get("routes", {}).get(key)
     if answer is None:
         return 404, json.dumps({"mensagem": "rota desconhecida: " + key}), "application/json"

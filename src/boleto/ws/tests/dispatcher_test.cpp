@@ -193,6 +193,7 @@ TEST(LogMask, CredentialsNeverReachTheLog) {
       {"Cookie: sess=S3GR3D0", "S3GR3D0"},
       {"grant_type=client_credentials&client_secret=S3GR3D0&scope=x", "S3GR3D0"},
       {"grant_type=urn&assertion=eyS3GR3D0.x.y", "S3GR3D0"},
+      {"URL: [GET] https://h/boletos?gw-dev-app-key=S3GR3D0&numeroConvenio=1", "S3GR3D0"},
       {R"({"access_token":"S3GR3D0","expires_in":3600})", "S3GR3D0"},
       {R"({"password": "S3GR3D0"})", "S3GR3D0"},
   };
