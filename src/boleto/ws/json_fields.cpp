@@ -20,8 +20,6 @@ const json* Membro(const json& j, std::string_view nome) {
 }
 }  // namespace
 
-json Ler(const std::string& texto) { return json::parse(texto); }
-
 std::string Texto(const json& j, std::string_view nome) {
   const json* m = Membro(j, nome);
   if (!m || m->is_null()) return {};

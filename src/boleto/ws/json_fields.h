@@ -14,8 +14,6 @@ namespace quinvo::boleto::wsjson {
 
 using nlohmann::json;
 
-// An answer parsed; anything that is no JSON raises json::parse_error.
-json Ler(const std::string& texto);
 std::string Texto(const json& j, std::string_view nome);
 // A number or a numeric text as a whole number; 0 otherwise.
 long long Inteiro(const json& j, std::string_view nome);

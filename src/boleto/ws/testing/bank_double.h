@@ -5,6 +5,7 @@
 // back. Each test's folder is its own below test-output/boleto-ws/<api>.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,17 @@ class BankDouble {
     if (!c.contains("secrets")) c["secrets"] = nlohmann::json::array();
     c["secrets"].push_back(kSegredo);
     std::ofstream(pasta_ / "scenario.json") << c.dump();
+    // Every canned answer kept apart: the seeds of the answer readers' fuzzing.
+    std::filesystem::create_directories(pasta_ / "answers");
+    if (c.contains("routes"))
+      for (const auto& [rota, resposta] : c["routes"].items()) {
+        const nlohmann::json lista = resposta.is_array() ? resposta : nlohmann::json::array({resposta});
+        for (const auto& r : lista) {
+          if (!r.contains("body")) continue;
+          const std::string corpo = r["body"].is_string() ? r["body"].get<std::string>() : r["body"].dump();
+          std::ofstream(pasta_ / "answers" / (std::to_string(std::hash<std::string>{}(corpo)) + ".txt")) << corpo;
+        }
+      }
   }
   std::string Url(const std::string& path = "") const {
     return "https://127.0.0.1:" + std::to_string(server_->port()) + path;

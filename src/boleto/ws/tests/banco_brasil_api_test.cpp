@@ -331,3 +331,29 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
 
 }  // namespace
 }  // namespace quinvo::boleto
+
+namespace quinvo::boleto {
+namespace {
+
+TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerGivesRejectionsOrFalseNeverAnError) {
+  const std::string resposta =
+      R"({"numero":"00031285570000000015","qrCode":{"emv":"0002"},"erros":[{"codigoMensagem":"1"}],)"
+      R"("boletos":[{"numeroBoletoBB":"1","valorOriginal":1e308,"dataVencimento":"99.99.9999"}],"proximoIndice":"x"})";
+  TFiscBoleto b;
+  b.CriarTituloNaLista();
+  for (size_t n = 0; n <= resposta.size(); ++n)
+    for (int status : {200, 400}) {
+      for (TOperacao op : {TOperacao::tpInclui, TOperacao::tpConsultaDetalhe, TOperacao::tpConsulta}) {
+        b.Operacao = op;
+        TRetornoEnvio_BancoBrasil_API r(b);
+        r.FRetWS = resposta.substr(0, n);
+        r.FHTTPResultCode = status;
+        r.FFiscTitulo = b.ListadeBoletos()[0].get();
+        EXPECT_NO_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb)) << n;
+        EXPECT_NO_THROW(r.LerListaRetorno()) << n;
+      }
+    }
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
