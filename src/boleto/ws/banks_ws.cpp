@@ -1,11 +1,13 @@
 // The bank table of the dispatcher: one row per bank API (and version).
 #include "boleto/ws/banco_brasil_api.h"
+#include "boleto/ws/caixa.h"
 #include "boleto/ws/dispatcher.h"
 
 namespace quinvo::boleto {
 
 void RegistrarBancosWS() {
   RegistrarBancoBrasilAPI();
+  RegistrarCaixa();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});

@@ -107,8 +107,8 @@ TEST_F(DispatcherTest, ABankWithoutAPairFailsInTheBaseBuilderAfterLoggingTheFail
 }
 
 TEST_F(DispatcherTest, TitlesGoInOrderWithTheTrimmedAnswerAndTheirRequest) {
-  Par(TFiscTipoCobranca::cobBanrisul, {}, "TBoletoW_Banrisul_Teste");
-  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
+  Par(TFiscTipoCobranca::cobBanestes, {}, "TBoletoW_Banrisul_Teste");
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
   Titulos(2);
   EXPECT_TRUE(ws_.Enviar(boleto_));
   EXPECT_EQ(Reg().eventos, (std::vector<std::string>{"TBoletoW_Banrisul_Teste:remessa:D1", "retorno:0:resp:req-D1",
@@ -116,8 +116,8 @@ TEST_F(DispatcherTest, TitlesGoInOrderWithTheTrimmedAnswerAndTheirRequest) {
 }
 
 TEST_F(DispatcherTest, ThrottlingPausesAfterTheThirdAndFifthTitlesOnly) {
-  Par(TFiscTipoCobranca::cobBanrisul, {}, "Lento", 2, 1000);
-  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
+  Par(TFiscTipoCobranca::cobBanestes, {}, "Lento", 2, 1000);
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
   Titulos(5);
   std::vector<size_t> pausas;
   ws_.Pausa = [&](unsigned ms) {
@@ -130,8 +130,8 @@ TEST_F(DispatcherTest, ThrottlingPausesAfterTheThirdAndFifthTitlesOnly) {
 }
 
 TEST_F(DispatcherTest, AnEmptyListSendsOneListQueryOnlyForTheQueryOperation) {
-  Par(TFiscTipoCobranca::cobBanrisul, {}, "Lista");
-  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
+  Par(TFiscTipoCobranca::cobBanestes, {}, "Lista");
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
   boleto_.Operacao = TOperacao::tpInclui;
   EXPECT_FALSE(ws_.Enviar(boleto_));
   EXPECT_TRUE(Reg().eventos.empty());

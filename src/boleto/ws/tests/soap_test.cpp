@@ -71,10 +71,10 @@ class SoapTest : public ::testing::Test {
     std::filesystem::remove_all(pasta_);
     std::filesystem::create_directories(pasta_);
     testing::PrepararBoleto(boleto_, pasta_);
-    RegistrarParBoletoWS({TFiscTipoCobranca::cobCaixaEconomica, {},
+    RegistrarParBoletoWS({TFiscTipoCobranca::cobBancoMercantil, {},
                           [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_SoapTeste>(d); },
                           [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_SoapTeste>(b); }, ""});
-    boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCaixaEconomica);
+    boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoMercantil);
     boleto_.CriarTituloNaLista().NumeroDocumento = "D1";
     BaseSoap() = double_->Url();
     ComAutorizacao() = false;
@@ -163,10 +163,10 @@ TEST(SoapHash, IsSha256OfTheAnsiTextInBase64) {
   struct Soap : TBoletoWSSOAP {
     using TBoletoWSSOAP::TBoletoWSSOAP;
   };
-  b.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
+  b.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
   InstalarBoletoWS();
   std::string hash;
-  RegistrarParBoletoWS({TFiscTipoCobranca::cobBanrisul, {},
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobBanestes, {},
                         [&](TBoletoWSDispatcher& w) {
                           hash = Soap(w).CalcularHash("Ação 1");
                           return std::make_unique<TBoletoWSClass>(w);

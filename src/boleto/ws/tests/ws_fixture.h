@@ -70,14 +70,14 @@ class TRetornoEnvio_Teste : public TRetornoEnvioREST {
   }
 };
 
-// A component on a bank value the tests own (Banrisul here), the pair
+// A component on a bank value the tests own (Banestes here: no API of its own), the pair
 // registered for it, credentials holding the secret marker.
 inline void PrepararBoleto(TFiscBoleto& b, const std::filesystem::path& pasta, int nivel = 4) {
   InstalarBoletoWS();
-  RegistrarParBoletoWS({TFiscTipoCobranca::cobBanrisul, {},
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobBanestes, {},
                         [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_Teste>(d); },
                         [](TFiscBoleto& bo) { return std::make_unique<TRetornoEnvio_Teste>(bo); }, ""});
-  b.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
+  b.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
   b.Cedente.CedenteWS.ClientID = "cliente-1";
   b.Cedente.CedenteWS.ClientSecret = std::string("segredo-") + kSegredo;
   b.Cedente.CedenteWS.Scope = "boletos.write boletos.read";
