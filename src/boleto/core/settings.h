@@ -73,6 +73,9 @@ struct TFiscConfigWebService {
   // Base addresses of the bank APIs by service ("bb.api", "bb.oauth", ...),
   // replacing the built-in host of every environment; empty uses those.
   std::map<std::string, std::string> EnderecosAPI;
+  // The service users banks assign when the beneficiary has none of its own.
+  std::string UsuarioServicoCaixa = "MJEMX93L";
+  std::string ChaveUsuarioBB = "Z8411896";
 };
 
 struct TFiscConfiguracoes {

@@ -1,5 +1,6 @@
 // The bank table of the dispatcher: one row per bank API (and version).
 #include "boleto/ws/banco_brasil_api.h"
+#include "boleto/ws/banco_brasil_soap.h"
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/dispatcher.h"
 
@@ -8,6 +9,7 @@ namespace quinvo::boleto {
 void RegistrarBancosWS() {
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
+  RegistrarBancoBrasilSOAP();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});

@@ -151,7 +151,7 @@ void TBoletoW_Caixa::GerarHeader() {
   Campo("VERSAO", Boleto().Configuracoes.WebService.VersaoDF);
   if (FTitulo) Campo("AUTENTICACAO", CalcularHash(TextoAutenticacao()));
   const std::string usuario = Boleto().Cedente.CedenteWS.ClientID;
-  Campo("USUARIO_SERVICO", usuario.empty() ? "MJEMX93L" : usuario);
+  Campo("USUARIO_SERVICO", usuario.empty() ? Boleto().Configuracoes.WebService.UsuarioServicoCaixa : usuario);
   Campo("OPERACAO", o ? o->acao : conversao::OperacaoToStr(op));
   Campo("SISTEMA_ORIGEM", "SIGCB");
   Campo("UNIDADE", Boleto().Cedente.Agencia);
@@ -341,33 +341,7 @@ void TBoletoW_Caixa::DefinirEnvelopeSoap() {
 
 namespace {
 
-// The content of the n-th element of that name (any case, no prefix), or "".
-std::string Extrair(const std::string& xml, std::string_view tag, int item = 1) {
-  const std::string u = text::UpperAscii(xml);
-  const std::string abre = "<" + text::UpperAscii(tag);
-  const std::string fecha = "</" + text::UpperAscii(tag) + ">";
-  size_t pos = 0;
-  for (int n = 1;; ++n) {
-    size_t i = u.find(abre, pos);
-    while (i != std::string::npos) {
-      const char c = i + abre.size() < u.size() ? u[i + abre.size()] : '\0';
-      if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n') break;
-      i = u.find(abre, i + 1);
-    }
-    if (i == std::string::npos) return {};
-    const size_t gt = u.find('>', i);
-    if (gt == std::string::npos) return {};
-    if (u[gt - 1] == '/') {
-      if (n == item) return {};
-      pos = gt + 1;
-      continue;
-    }
-    const size_t f = u.find(fecha, gt);
-    if (f == std::string::npos) return {};
-    if (n == item) return xml.substr(gt + 1, f - gt - 1);
-    pos = f + fecha.size();
-  }
-}
+std::string Extrair(const std::string& xml, std::string_view tag, int item = 1) { return ExtrairXML(xml, tag, item); }
 std::string Texto(const std::string& g, std::string_view tag) { return text::Trim(Extrair(g, tag)); }
 long long Numero(const std::string& g, std::string_view tag) {
   const std::string d = text::OnlyDigits(Texto(g, tag));

@@ -70,6 +70,33 @@ std::string DecodificarEntidadesXML(const std::string& xml) {
   return out;
 }
 
+// The content of the n-th element of that name (any case, no prefix), or "".
+std::string ExtrairXML(const std::string& xml, std::string_view tag, int item) {
+  const std::string u = text::UpperAscii(xml);
+  const std::string abre = "<" + text::UpperAscii(tag);
+  const std::string fecha = "</" + text::UpperAscii(tag) + ">";
+  size_t pos = 0;
+  for (int n = 1;; ++n) {
+    size_t i = u.find(abre, pos);
+    while (i != std::string::npos) {
+      const char c = i + abre.size() < u.size() ? u[i + abre.size()] : '\0';
+      if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n') break;
+      i = u.find(abre, i + 1);
+    }
+    if (i == std::string::npos) return {};
+    const size_t gt = u.find('>', i);
+    if (gt == std::string::npos) return {};
+    if (u[gt - 1] == '/') {
+      if (n == item) return {};
+      pos = gt + 1;
+      continue;
+    }
+    const size_t f = u.find(fecha, gt);
+    if (f == std::string::npos) return {};
+    if (n == item) return xml.substr(gt + 1, f - gt - 1);
+    pos = f + fecha.size();
+  }
+}
 TBoletoWSSOAP::TBoletoWSSOAP(TBoletoWSDispatcher& ws) : TBoletoWSClass(ws) {
   FTipoRegistro = "xml";
   FPSoapAction = conversao::OperacaoToStr(TOperacao::tpInclui);

@@ -55,6 +55,9 @@ class TRetornoEnvioSOAP : public TRetornoEnvioClass {
   std::string FXml;
 };
 
+// The content of the item-th element of that name (case ignored, the name
+// as written, prefix included), or "" when there is none.
+std::string ExtrairXML(const std::string& xml, std::string_view tag, int item = 1);
 // XML character references (&#NN; &#xNN; and the five named) replaced.
 std::string DecodificarEntidadesXML(const std::string& xml);
 
