@@ -2,6 +2,7 @@
 #include "boleto/ws/banco_brasil_api.h"
 #include "boleto/ws/banco_brasil_soap.h"
 #include "boleto/ws/caixa.h"
+#include "boleto/ws/credisis.h"
 #include "boleto/ws/dispatcher.h"
 
 namespace quinvo::boleto {
@@ -10,6 +11,7 @@ void RegistrarBancosWS() {
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
+  RegistrarCredisis();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});

@@ -128,6 +128,8 @@ std::string MascararCredenciais(std::string t) {
   t = std::regex_replace(t, cabecalhos, "$1***");
   t = std::regex_replace(t, parametros, "$1***");
   t = std::regex_replace(t, json, "$1***\"");
+  static const std::regex xml(R"re((<(?:\w+:)?(token|senha|password|client_secret)>)[^<]*(</))re", std::regex::icase);
+  t = std::regex_replace(t, xml, "$1***$3");
   return t;
 }
 

@@ -212,7 +212,8 @@ void TBoletoWSSOAP::EnviarRequisicao() {
     FRetornoWS = FHTTPSend.Resposta.body;
     return;
   }
-  FHTTPSend.MimeType = FPMimeType;
+  // The transport's own type when the bank leaves none.
+  FHTTPSend.MimeType = FPMimeType.empty() ? "application/soap+xml; charset=utf-8" : FPMimeType;
   FHTTPSend.HTTPMethod("POST", url);
   FRetornoWS = FHTTPSend.Resposta.body;
   const int status = FHTTPSend.ResultCode();

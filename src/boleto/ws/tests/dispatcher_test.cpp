@@ -196,6 +196,7 @@ TEST(LogMask, CredentialsNeverReachTheLog) {
       {"URL: [GET] https://h/boletos?gw-dev-app-key=S3GR3D0&numeroConvenio=1", "S3GR3D0"},
       {R"({"access_token":"S3GR3D0","expires_in":3600})", "S3GR3D0"},
       {R"({"password": "S3GR3D0"})", "S3GR3D0"},
+      {"<urn:Chave>      <token>tk-S3GR3D0</token>", "S3GR3D0"},
   };
   for (const auto& c : casos) EXPECT_EQ(MascararCredenciais(c.entrada).find(c.nao), std::string::npos) << c.entrada;
   EXPECT_EQ(MascararCredenciais("scope=cobranca&grant_type=client_credentials"),
