@@ -4,6 +4,7 @@
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/dispatcher.h"
+#include "boleto/ws/santander_soap.h"
 
 namespace quinvo::boleto {
 
@@ -12,6 +13,7 @@ void RegistrarBancosWS() {
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
   RegistrarCredisis();
+  RegistrarSantanderSOAP();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});
