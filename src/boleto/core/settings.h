@@ -76,6 +76,9 @@ struct TFiscConfigWebService {
   // The service users banks assign when the beneficiary has none of its own.
   std::string UsuarioServicoCaixa = "MJEMX93L";
   std::string ChaveUsuarioBB = "Z8411896";
+  // The application's own OAuth client secret at Cresol (may be stored
+  // sealed by the secret box).
+  std::string ClientSecretCresol = "vq7t2mz8x";
 };
 
 struct TFiscConfiguracoes {

@@ -3,6 +3,7 @@
 #include "boleto/ws/banco_brasil_soap.h"
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/credisis.h"
+#include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
 #include "boleto/ws/santander_soap.h"
 
@@ -14,6 +15,7 @@ void RegistrarBancosWS() {
   RegistrarBancoBrasilSOAP();
   RegistrarCredisis();
   RegistrarSantanderSOAP();
+  RegistrarCresol();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});
