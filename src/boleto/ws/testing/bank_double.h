@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "boleto/testing/output.h"
 #include "boleto/ws/http_send.h"
@@ -26,20 +27,23 @@ class BankDouble {
  public:
   // `api`: the folder below test-output/boleto-ws; `mtls`: the double asks
   // for a client certificate issued by the test CA.
-  explicit BankDouble(const std::string& api, bool mtls = false) : pasta_(OutputDir("boleto-ws") / api) {
+  // Its scenario and log live in a folder of this process (the tests of a
+  // suite run as separate processes at once); the log is copied to
+  // <api>/requests.jsonl when the double goes.
+  explicit BankDouble(const std::string& api, bool mtls = false)
+      : pasta_(OutputDir("boleto-ws") / api), trabalho_(pasta_ / ".double" / std::to_string(::getpid())) {
     namespace fs = std::filesystem;
-    fs::create_directories(pasta_);
+    fs::remove_all(trabalho_);
+    fs::create_directories(trabalho_);
     const auto& pki = crypto::testing::TestPki::Shared();
-    const fs::path certs = pasta_ / ".double";
-    fs::create_directories(certs);
+    const fs::path& certs = trabalho_;
     crypto::testing::WriteFile(certs / "server.pem", pki.server().cert_pem);
     crypto::testing::WriteFile(certs / "server.key", pki.server().key_pem);
     crypto::testing::WriteFile(certs / "ca.pem", pki.ca_pem());
     fs::permissions(certs / "server.key", fs::perms::owner_read | fs::perms::owner_write);
-    fs::remove(pasta_ / "requests.jsonl");
     Cenario(nlohmann::json::object());
     std::vector<std::string> args = {std::string(QUINVO_SOURCE_DIR) + "/src/boleto/ws/testing/mock_bank.py",
-                                     "--answers", pasta_.string(), "--log", (pasta_ / "requests.jsonl").string(),
+                                     "--answers", trabalho_.string(), "--log", (trabalho_ / "requests.jsonl").string(),
                                      "--cert", (certs / "server.pem").string(), "--key", (certs / "server.key").string()};
     if (mtls) net::testing::AddOption(args, "--ca", (certs / "ca.pem").string());
     server_ = std::make_unique<net::testing::ScriptServer>(args, "the bank double");
@@ -50,7 +54,7 @@ class BankDouble {
     nlohmann::json c = cenario;
     if (!c.contains("secrets")) c["secrets"] = nlohmann::json::array();
     c["secrets"].push_back(kSegredo);
-    std::ofstream(pasta_ / "scenario.json") << c.dump();
+    std::ofstream(trabalho_ / "scenario.json") << c.dump();
     // Every canned answer kept apart: the seeds of the answer readers' fuzzing.
     std::filesystem::create_directories(pasta_ / "answers");
     if (c.contains("routes"))
@@ -68,14 +72,24 @@ class BankDouble {
   }
   std::vector<nlohmann::json> Pedidos() const {
     std::vector<nlohmann::json> out;
-    for (const auto& l : net::testing::LogFileLines((pasta_ / "requests.jsonl").string()))
+    for (const auto& l : net::testing::LogFileLines((trabalho_ / "requests.jsonl").string()))
       out.push_back(nlohmann::json::parse(l));
     return out;
   }
   const std::filesystem::path& Pasta() const { return pasta_; }
 
+  ~BankDouble() {
+    server_.reset();
+    std::error_code ec;
+    const auto temp = pasta_ / (".requests.jsonl." + std::to_string(::getpid()));
+    std::filesystem::copy_file(trabalho_ / "requests.jsonl", temp, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) std::filesystem::rename(temp, pasta_ / "requests.jsonl", ec);
+    std::filesystem::remove_all(trabalho_, ec);
+  }
+
  private:
   std::filesystem::path pasta_;
+  std::filesystem::path trabalho_;
   std::unique_ptr<net::testing::ScriptServer> server_;
 };
 
