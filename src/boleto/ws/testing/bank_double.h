@@ -63,6 +63,7 @@ class BankDouble {
         for (const auto& r : lista) {
           if (!r.contains("body")) continue;
           const std::string corpo = r["body"].is_string() ? r["body"].get<std::string>() : r["body"].dump();
+          if (corpo.find(kSegredo) != std::string::npos) continue;  // the double's tokens stay out
           std::ofstream(pasta_ / "answers" / (std::to_string(std::hash<std::string>{}(corpo)) + ".txt")) << corpo;
         }
       }
