@@ -211,3 +211,22 @@ TEST(CaixaSituacao, CodesOfTheSituationText) {
 
 }  // namespace
 }  // namespace quinvo::boleto
+
+namespace quinvo::boleto {
+namespace {
+
+TEST(CaixaLeitor, AnyCutOfAnAnswerIsReadOrRefusedNeverAnError) {
+  const std::string resposta = kConsulta;
+  TFiscBoleto b;
+  b.CriarTituloNaLista();
+  b.Cedente.CedenteWS.IndicadorPix = true;
+  for (size_t n = 0; n <= resposta.size(); n += 7) {
+    TRetornoEnvio_Caixa r(b);
+    r.FRetWS = resposta.substr(0, n) + "<DADOS><CONSULTA_BOLETO><TITULO><VALOR>1e999</VALOR><DATA_VENCIMENTO>2026-13-40";
+    r.FHTTPResultCode = 200;
+    EXPECT_NO_THROW(r.RetornoEnvio(0)) << n;
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
