@@ -135,6 +135,25 @@ std::string MascararCredenciais(std::string t) {
 
 namespace {
 
+// UTF-8 in WIN1252, a character it lacks (or a broken sequence) as "?".
+std::string AnsiSubstituindo(const std::string& utf8) {
+  std::string out;
+  if (codec::TryEncode(utf8, codec::CodePage::Win1252, out)) return out;
+  out.clear();
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    std::string um;
+    if (i + n <= utf8.size() && codec::TryEncode(std::string_view(utf8).substr(i, n), codec::CodePage::Win1252, um))
+      out += um;
+    else
+      out += '?';
+    i += n;
+  }
+  return out;
+}
+
 std::string Fuso() {
   const std::time_t agora = std::time(nullptr);
   std::tm local{};
@@ -151,16 +170,17 @@ std::string Fuso() {
 void GravarLogBoletoWS(const TFiscBoleto& boleto, const std::string& arquivo, const std::string& texto,
                        TNivelLog nivel) {
   if (nivel == TNivelLog::logNenhum) return;
-  // Through the ANSI code page and back: what the file can hold.
-  const std::string linha = codec::Decode(codec::Encode(MascararCredenciais(texto), codec::CodePage::Win1252),
-                                          codec::CodePage::Win1252);
+  // Through the ANSI code page and back: what the file can hold, the rest
+  // as "?".
+  std::string ansi = AnsiSubstituindo(MascararCredenciais(texto));
+  const std::string linha = codec::Decode(ansi, codec::CodePage::Win1252);
   bool tratado = false;
   if (boleto.Configuracoes.Arquivos.OnGravarLog) boleto.Configuracoes.Arquivos.OnGravarLog(linha, tratado);
   if (!tratado && static_cast<int>(nivel) > boleto.Configuracoes.Arquivos.LogNivel) return;
   if (arquivo.empty()) return;
   try {
-    const std::string entrada = FormatDateTimePattern(NowLocal(), "dd/mm/yy hh:nn:ss:zzz") + " " + Fuso() + " - " +
-                                codec::Encode(linha, codec::CodePage::Win1252) + "\r\n";
+    const std::string entrada =
+        FormatDateTimePattern(NowLocal(), "dd/mm/yy hh:nn:ss:zzz") + " " + Fuso() + " - " + ansi + "\r\n";
     std::FILE* f = std::fopen(arquivo.c_str(), "ab");
     if (!f) return;
     ::fchmod(fileno(f), 0600);

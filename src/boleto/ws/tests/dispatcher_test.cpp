@@ -182,6 +182,16 @@ TEST_F(DispatcherTest, TheLevelDropsEntriesUnlessTheHookTakesThem) {
   EXPECT_GE(vistas.size(), 6u);
 }
 
+TEST(LogFile, ALineTheCodePageCannotHoldIsWrittenWithQuestionMarks) {
+  TFiscBoleto b;
+  b.Configuracoes.Arquivos.LogNivel = 1;
+  const auto arquivo = testing::OutputDir("boleto-ws") / "dispatcher" / "emoji.log";
+  std::filesystem::remove(arquivo);
+  EXPECT_NO_THROW(GravarLogBoletoWS(b, arquivo.string(), "ação \xF0\x9F\x98\x80 fim \xC3", TNivelLog::logSimples));
+  const std::string linha = LerTexto(arquivo);
+  EXPECT_NE(linha.find(" - a\xE7\xE3o ? fim ?\r\n"), std::string::npos) << linha;
+}
+
 TEST(LogMask, CredentialsNeverReachTheLog) {
   const struct {
     std::string entrada, nao;
