@@ -175,7 +175,15 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
     fBanco->BancoClass().LerRetorno400(linhas);
 }
 
+namespace {
+TFiscFabricaBoletoWS gFabricaWS = nullptr;
+}  // namespace
+
+void DefinirFabricaBoletoWS(TFiscFabricaBoletoWS fabrica) { gFabricaWS = fabrica; }
+std::unique_ptr<TBoletoWS> CriarBoletoWSInstalado() { return gFabricaWS ? gFabricaWS() : nullptr; }
+
 bool TFiscBoleto::Enviar() {
+  if (!fBoletoWS) fBoletoWS = CriarBoletoWSInstalado();
   if (!fBoletoWS)
     throw EFiscBoleto("Banco " + std::to_string(fBanco->Numero()) + ": registro por web service não suportado nesta versão");
   if (fTitulos.empty() && Operacao != TOperacao::tpConsulta) throw EFiscBoleto("Lista de Boletos está vazia");
@@ -190,6 +198,7 @@ bool TFiscBoleto::Enviar() {
 bool TFiscBoleto::GerarTokenAutenticacao(std::string& token, TFiscData& validade) {
   token.clear();
   validade = 0;
+  if (!fBoletoWS) fBoletoWS = CriarBoletoWSInstalado();
   if (!fBoletoWS)
     throw EFiscBoleto("Banco " + std::to_string(fBanco->Numero()) + ": registro por web service não suportado nesta versão");
   return fBoletoWS->NovoTokenAutenticacao(*this, token, validade);

@@ -109,13 +109,20 @@ class TFiscBoleto {
                    bool enviaPDF, const TStrings* sCC = nullptr, const TStrings* anexos = nullptr,
                    const TStrings* aReplyTo = nullptr, const TStrings* sBCC = nullptr);
 
-  // Bank web services: the dispatcher is given (none is built in); Enviar
-  // raises without one, and with the bank's message when a send fails.
+  // Bank web services: the dispatcher is given, or made by the installed
+  // factory; Enviar raises without either, and with the bank's message when
+  // a send fails.
   void DefinirBoletoWS(std::unique_ptr<TBoletoWS> ws) { fBoletoWS = std::move(ws); }
   TOperacao Operacao = TOperacao::tpInclui;
   TListaFiscBoletoRetornoWS ListaConsultaRetornoWeb;
   bool Enviar();
   bool GerarTokenAutenticacao(std::string& token, TFiscData& validade);
+  // Tokens kept by the application across sends: asked before a token is
+  // requested (OnAntesAutenticar, OnPrecisaAutenticar) and handed out
+  // after (OnDepoisAutenticar).
+  std::function<void(std::string& token, TFiscData& validade)> OnAntesAutenticar;
+  std::function<void(std::string& token, TFiscData& validade)> OnPrecisaAutenticar;
+  std::function<void(const std::string& token, TFiscData validade)> OnDepoisAutenticar;
 
   // The INI interface: settings, titles and the query filter read from INI
   // text (or the name of an INI file); the settings and the titles as they

@@ -2,6 +2,7 @@
 // The bank web-service dispatcher as an interface. This version carries no
 // bank API: the component refuses to send without one, and tests drive it
 // through a fake (boleto/testing/boleto_ws_fake.h).
+#include <memory>
 #include <string>
 
 #include "boleto/core/retorno_ws.h"
@@ -31,5 +32,12 @@ class TBoletoWS {
  protected:
   TFiscRetornoBanco fRetornoBanco;
 };
+
+// The bank web services this build carries (boleto/ws installs them, as
+// boleto/banks installs the layouts); a component without a dispatcher of
+// its own asks this factory for one.
+using TFiscFabricaBoletoWS = std::unique_ptr<TBoletoWS> (*)();
+void DefinirFabricaBoletoWS(TFiscFabricaBoletoWS fabrica);
+std::unique_ptr<TBoletoWS> CriarBoletoWSInstalado();
 
 }  // namespace quinvo::boleto

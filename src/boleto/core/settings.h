@@ -2,6 +2,8 @@
 // Settings of the slip component: log files, the bank web-service
 // connection and its list-query filter, and the beneficiary's web-service
 // credentials.
+#include <functional>
+#include <map>
 #include <string>
 
 #include "boleto/core/enums.h"
@@ -39,6 +41,9 @@ struct TFiscConfigArquivos {
   int LogNivel = 0;  // logNenhum .. logParanoico
   std::string PathGravarRegistro;
   std::string NomeArquivoLog;
+  // Sees every line of the web-service log first; setting the flag writes
+  // the line whatever its level.
+  std::function<void(const std::string& linha, bool& tratado)> OnGravarLog;
 };
 
 struct TFiscConfigWebService {
@@ -55,7 +60,25 @@ struct TFiscConfigWebService {
   std::string ArquivoCRT;
   std::string ArquivoKEY;
   std::string ArquivoPFX;
+  // Certificate and key as text (PEM) instead of files, and PFX bytes.
+  std::string Certificado;
+  std::string ChavePrivada;
+  std::string DadosPFX;
+  int TimeOut = 5000;  // milliseconds
+  std::string ProxyHost;
+  std::string ProxyPort;
+  std::string ProxyUser;
+  std::string ProxyPass;
   TFiscBoletoWSFiltroConsulta Filtro;
+  // Base addresses of the bank APIs by service ("bb.api", "bb.oauth", ...),
+  // replacing the built-in host of every environment; empty uses those.
+  std::map<std::string, std::string> EnderecosAPI;
+  // The service users banks assign when the beneficiary has none of its own.
+  std::string UsuarioServicoCaixa = "MJEMX93L";
+  std::string ChaveUsuarioBB = "Z8411896";
+  // The application's own OAuth client secret at Cresol (may be stored
+  // sealed by the secret box).
+  std::string ClientSecretCresol = "vq7t2mz8x";
 };
 
 struct TFiscConfiguracoes {

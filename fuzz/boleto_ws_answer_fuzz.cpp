@@ -1,0 +1,56 @@
+// The bank web-service readers: any bytes, as the answer of every operation
+// and of a list query with any status, become web returns, rejections or a
+// false result, never an error; XML character references decode to text.
+// fuzz-link: quinvo_boleto_ws
+// fuzz-seeds: boleto-ws/*/answers/*.txt
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "boleto/core/boleto.h"
+#include "boleto/ws/banco_brasil_api.h"
+#include "boleto/ws/banco_brasil_soap.h"
+#include "boleto/ws/caixa.h"
+#include "boleto/ws/credisis.h"
+#include "boleto/ws/cresol.h"
+#include "boleto/ws/santander_soap.h"
+#include "boleto/ws/soap.h"
+
+using namespace quinvo::boleto;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaxRespostaBoletoWS) return 0;
+  const std::string corpo(reinterpret_cast<const char*>(data), size);
+  (void)DecodificarEntidadesXML(corpo);
+  TFiscBoleto boleto;
+  boleto.CriarTituloNaLista();
+  auto& retorno = boleto.ListadeBoletos()[0]->RetornoWeb;
+  for (int status : {200, 201, 400, 503}) {
+    for (int op = 0; op <= 9; ++op) {
+      boleto.Operacao = static_cast<TOperacao>(op);
+      TRetornoEnvio_BancoBrasil_API bb(boleto);
+      TRetornoEnvio_Cresol cresol(boleto);
+      for (TRetornoEnvioREST* r : {static_cast<TRetornoEnvioREST*>(&bb), static_cast<TRetornoEnvioREST*>(&cresol)}) {
+        r->FRetWS = corpo;
+        r->FHTTPResultCode = status;
+        r->FFiscTitulo = boleto.ListadeBoletos()[0].get();
+        (void)r->LerRetorno(retorno);
+        (void)r->LerListaRetorno();
+      }
+    }
+  }
+  // The SOAP readers through their entry point: the Body cut out, entities
+  // decoded, the title's web return read.
+  boleto.Cedente.CedenteWS.IndicadorPix = true;
+  TRetornoEnvio_Caixa caixa(boleto);
+  TRetornoEnvio_BancoBrasil bbSoap(boleto);
+  TRetornoEnvio_Credisis credisis(boleto);
+  TRetornoEnvio_Santander santander(boleto);
+  for (TRetornoEnvioSOAP* r : {static_cast<TRetornoEnvioSOAP*>(&caixa), static_cast<TRetornoEnvioSOAP*>(&bbSoap),
+                               static_cast<TRetornoEnvioSOAP*>(&credisis), static_cast<TRetornoEnvioSOAP*>(&santander)}) {
+    r->FRetWS = corpo;
+    r->FHTTPResultCode = 200;
+    (void)r->RetornoEnvio(0);
+  }
+  return 0;
+}

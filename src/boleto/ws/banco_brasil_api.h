@@ -1,0 +1,41 @@
+#pragma once
+// Banco do Brasil's charging API v2: registration, change, write-off,
+// single and list queries and the PIX charge of a slip.
+#include <string>
+
+#include "boleto/ws/rest.h"
+
+namespace quinvo::boleto {
+
+class TBoletoW_BancoBrasil_API : public TBoletoWSREST {
+ public:
+  explicit TBoletoW_BancoBrasil_API(TBoletoWSDispatcher& ws);
+  std::string ClassName() const override { return "TBoletoW_BancoBrasil_API"; }
+
+ protected:
+  void DefinirAuthorization() override;
+  void DefinirContentType() override { FPContentType = "application/json"; }
+  void DefinirURL() override;
+  void GerarHeader() override;
+  void GerarDados() override;
+
+ private:
+  std::string ParametrosLista() const;
+  std::string Inclusao();
+  std::string Alteracao();
+};
+
+class TRetornoEnvio_BancoBrasil_API : public TRetornoEnvioREST {
+ public:
+  using TRetornoEnvioREST::TRetornoEnvioREST;
+  std::string ClassName() const override { return "TRetornoEnvio_BancoBrasil_API"; }
+  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
+  bool LerListaRetorno() override;
+  // Characters 11 to 20 of a 20-character number without leading zeros;
+  // "" for any other length.
+  static std::string TrataNossoNumero(const std::string& nossoNumero);
+};
+
+void RegistrarBancoBrasilAPI();
+
+}  // namespace quinvo::boleto

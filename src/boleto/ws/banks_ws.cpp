@@ -1,0 +1,24 @@
+// The bank table of the dispatcher: one row per bank API (and version).
+#include "boleto/ws/banco_brasil_api.h"
+#include "boleto/ws/banco_brasil_soap.h"
+#include "boleto/ws/caixa.h"
+#include "boleto/ws/credisis.h"
+#include "boleto/ws/cresol.h"
+#include "boleto/ws/dispatcher.h"
+#include "boleto/ws/santander_soap.h"
+
+namespace quinvo::boleto {
+
+void RegistrarBancosWS() {
+  RegistrarBancoBrasilAPI();
+  RegistrarCaixa();
+  RegistrarBancoBrasilSOAP();
+  RegistrarCredisis();
+  RegistrarSantanderSOAP();
+  RegistrarCresol();
+  // Itaú serves only its second API generation.
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
+                        "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});
+}
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,337 @@
+#include "boleto/ws/cresol.h"
+
+#include "boleto/ws/json_fields.h"
+#include "boleto/ws/oauth.h"
+#include "platform/base/text.h"
+#include "platform/crypto/secret_box.h"
+
+namespace quinvo::boleto {
+
+using ojson = nlohmann::ordered_json;
+using namespace wsjson;
+
+namespace {
+
+constexpr TEnderecosServico kApi{"cresol.api", "https://cresolapi.governarti.com.br/", "https://cresolapi-hml.governarti.com.br/", ""};
+constexpr TEnderecosServico kAuth{"cresol.auth", "https://cresolauth.governarti.com.br", "https://cresolauth-hml.governarti.com.br", ""};
+
+std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+
+// A setting that may be stored sealed.
+std::string Aberto(const std::string& guardado) {
+  if (!crypto::SecretBox::IsSealed(guardado)) return guardado;
+  auto aberto = crypto::SecretBox::Default().Open(guardado);
+  if (!aberto) throw EFiscBoletoWSException("Segredo do cliente Cresol não pôde ser aberto.");
+  return *aberto;
+}
+
+std::string Id(const TFiscTitulo* t) { return t ? text::OnlyDigits(t->NossoNumeroCorrespondente) : std::string(); }
+
+}  // namespace
+
+TBoletoW_Cresol::TBoletoW_Cresol(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
+  FPAccept = "application/json";
+  DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kAuth);
+  FOAuth->URL.SetPathURI("/auth/realms/cresol/protocol/openid-connect/token");
+  FOAuth->Payload = true;
+}
+
+void TBoletoW_Cresol::MontarParamsOAuth() {
+  const TFiscCedenteWS& c = Boleto().Cedente.CedenteWS;
+  FParamsOAuth = "client_id=cresolApi&scope=" + PercentEncode(c.Scope) + "&client_secret=" +
+                 PercentEncode(Aberto(Boleto().Configuracoes.WebService.ClientSecretCresol)) + "&username=" +
+                 PercentEncode(c.ClientID) + "&password=" + PercentEncode(c.ClientSecret) + "&grant_type=password";
+}
+
+std::string TBoletoW_Cresol::ObterTokenAutenticacao() {
+  FOAuth->Payload = true;
+  return TBoletoWSREST::ObterTokenAutenticacao();
+}
+
+void TBoletoW_Cresol::DefinirAuthorization() {
+  FPKeyUser = Boleto().Cedente.CedenteWS.KeyUser;
+  FPAuthorization = "Authorization: Bearer " + ObterTokenAutenticacao();
+}
+
+void TBoletoW_Cresol::ChecarId() const {
+  const TOperacao op = Boleto().Operacao;
+  // The slip is addressed by the bank's id: none is refused before anything
+  // (a token included) is asked of the bank.
+  const bool precisaId = op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe ||
+                         (op == TOperacao::tpAltera && FTitulo &&
+                          FTitulo->OcorrenciaOriginal.Tipo == TFiscTipoOcorrencia::toRemessaAlterarVencimento);
+  if (precisaId && FTitulo && Id(FTitulo).empty())
+    throw EFiscBoletoWSException("Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
+}
+
+void TBoletoW_Cresol::GerarHeader() {
+  ChecarId();
+  ClearHeaderParams();
+  DefinirContentType();
+  DefinirAuthorization();
+}
+
+std::string TBoletoW_Cresol::MontarQueryConsulta() const {
+  const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
+  std::string q = "page=" + std::to_string(f.indiceContinuidade) + "&size=50";
+  switch (f.indicadorSituacao) {
+    case TFiscIndicadorSituacaoBoleto::isbAberto: q += "&status=EM_ABERTO"; break;
+    case TFiscIndicadorSituacaoBoleto::isbBaixado: q += "&status=LIQUIDADO"; break;
+    case TFiscIndicadorSituacaoBoleto::isbCancelado: q += "&status=BAIXADO_MANUALMENTE"; break;
+    default: break;
+  }
+  if (f.dataVencimento.DataInicio > 0)
+    q += "&dt_vencimento_ini=" + Iso(f.dataVencimento.DataInicio) + "&dt_vencimento_fim=" + Iso(f.dataVencimento.DataFinal);
+  if (f.dataMovimento.DataInicio > 0)
+    q += "&dt_processamento_ini=" + Iso(f.dataMovimento.DataInicio) + "&dt_processamento_fim=" +
+         Iso(f.dataMovimento.DataFinal);
+  return q;
+}
+
+void TBoletoW_Cresol::DefinirURL() {
+  DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi);
+  const TOperacao op = Boleto().Operacao;
+  const std::string id = Id(FTitulo);
+  ChecarId();
+  switch (op) {
+    case TOperacao::tpInclui: FPURL->SetPathURI("titulos/"); break;
+    case TOperacao::tpAltera:
+      FPURL->SetPathURI(FTitulo && FTitulo->OcorrenciaOriginal.Tipo == TFiscTipoOcorrencia::toRemessaAlterarVencimento
+                            ? "titulos/" + id
+                            : "");
+      break;
+    case TOperacao::tpBaixa: FPURL->SetPathURI("titulos/" + id + "/operacao/baixar"); break;
+    case TOperacao::tpConsulta: FPURL->SetPathURI("titulos?" + MontarQueryConsulta()); break;
+    case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("titulos/" + id); break;
+    default: break;
+  }
+}
+
+std::string TBoletoW_Cresol::GerarInclusao() {
+  TFiscTitulo& t = *FTitulo;
+  ojson j;
+  j["idEmissao"] = 2;
+  const std::string esp = text::Trim(t.EspecieDoc);
+  j["idEspecie"] = !esp.empty() && esp.size() < 9 && text::AllDigits(esp) ? std::stoi(esp) : 2;
+  const std::string doc = text::UpperAscii(text::LettersAndDigits(t.Sacado.CNPJCPF));
+  j["tipoPagador"] = doc.size() == 11 ? "0" : "1";
+  j["docPagador"] = doc;
+  j["pagadorNome"] = t.Sacado.NomeSacado.substr(0, 50);
+  j["pagadorEndereco"] = t.Sacado.Logradouro;
+  j["pagadorEnderecoNumero"] = t.Sacado.Numero;
+  j["pagadorBairro"] = t.Sacado.Bairro;
+  const std::string cep = text::Trim(t.Sacado.CEP);
+  j["pagadorCep"] = !cep.empty() && cep.size() < 10 && text::AllDigits(cep) ? std::stoll(cep) : 0;
+  j["pagadorCidade"] = t.Sacado.Cidade;
+  j["pagadorUf"] = t.Sacado.UF;
+  j["numeroDocumento"] = t.NumeroDocumento;
+  j["dtVencimento"] = Iso(t.Vencimento);
+  j["dtDocumento"] = Iso(t.DataDocumento);
+  j["valorNominal"] = Valor(t.ValorDocumento);
+  const std::string nn = t.LerNossoNumero();
+  if (!nn.empty()) j["nossoNumero"] = nn;
+  if (t.ValorDesconto > 0) j["valorDesconto"] = Valor(t.ValorDesconto);
+  if (t.CodigoMora.empty())
+    t.SetCodigoMora(t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia     ? "1"
+                    : t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ? "2"
+                                                                          : "3");
+  const std::string cm = text::Trim(t.CodigoMora);
+  const int codigo = !cm.empty() && cm.size() < 9 && text::AllDigits(cm) ? std::stoi(cm) : 0;
+  if (codigo == 0 || codigo == 3) {
+    j["cdTipoJuros"] = "ISENTO";
+    j["valorJuros"] = 0;
+  } else if (codigo == 1 || codigo == 2) {
+    j["cdTipoJuros"] = codigo == 1 ? "VALOR_FIXO" : "VALOR_PERCENTUAL";
+    j["valorJuros"] = t.ValorMoraJuros;
+  }
+  if (t.PercentualMulta > 0) {
+    j["cdTipoMulta"] = t.MultaValorFixo ? "VALOR_FIXO" : "VALOR_PERCENTUAL";
+    j["valorMulta"] = t.PercentualMulta;
+  } else {
+    j["cdTipoMulta"] = "ISENTO";
+    j["valorMulta"] = 0;
+  }
+  if (t.DiasDeNegativacao > 0) j["nrDiasNegativacaoSerasa"] = t.DiasDeNegativacao;
+  if (t.DiasDeProtesto > 0) j["nrProtestoDias"] = t.DiasDeProtesto;
+  return "[" + j.dump() + "]";
+}
+
+void TBoletoW_Cresol::GerarDados() {
+  DefinirURL();
+  FPDadosMsg.clear();
+  switch (Boleto().Operacao) {
+    case TOperacao::tpInclui:
+      FMetodoHTTP = TMetodoHTTP::htPOST;
+      if (FTitulo) FPDadosMsg = GerarInclusao();
+      break;
+    case TOperacao::tpAltera:
+      FMetodoHTTP = TMetodoHTTP::htPUT;
+      if (FTitulo)
+        FPDadosMsg = FTitulo->Vencimento > 0 ? ojson{{"dtVencimento", Iso(FTitulo->Vencimento)}}.dump() : "{}";
+      break;
+    case TOperacao::tpBaixa: FMetodoHTTP = TMetodoHTTP::htPUT; break;
+    case TOperacao::tpConsulta:
+    case TOperacao::tpConsultaDetalhe: FMetodoHTTP = TMetodoHTTP::htGET; break;
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+  }
+}
+
+// ---- answers
+
+namespace {
+
+TFiscData LerDataCresol(const std::string& s) {
+  if (s.size() < 10) return 0;
+  return LerData(s.substr(0, 10));
+}
+
+std::string SeuNumero(const json& j) {
+  const std::string d = Texto(j, "numeroDocumento");
+  return d.empty() ? text::OnlyDigits(Texto(j, "nossoNumero")) : d;
+}
+
+void Boleto(TFiscBoletoRetornoWS& r, const json& e, bool comId) {
+  TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
+  TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+  id.IDBoleto = Texto(e, "id");
+  if (comId) t.NossoNumeroCorrespondente = id.IDBoleto;
+  id.CodBarras = Texto(e, "codigoBarras");
+  id.LinhaDig = Texto(e, "linhaDigitavel");
+  id.NossoNum = Texto(e, "nossoNumero");
+  t.CodBarras = id.CodBarras;
+  t.LinhaDig = id.LinhaDig;
+  t.NossoNumero = id.NossoNum;
+  t.Vencimento = LerDataCresol(Texto(e, "dtVencimento"));
+  t.ValorDocumento = Moeda(e, "valorNominal");
+  t.PercentualMulta = Texto(e, "cdTipoMulta") != "ISENTO" ? Numero(e, "valorMulta") : 0;
+  const std::string juros = Texto(e, "cdTipoJuros");
+  if (juros == "ISENTO") {
+    t.CodigoMoraJuros = TFiscCodigoJuros::cjIsento;
+    t.ValorMoraJuros = 0;
+  } else {
+    t.CodigoMoraJuros = juros == "VALOR_FIXO" ? TFiscCodigoJuros::cjValorDia : TFiscCodigoJuros::cjTaxaMensal;
+    t.ValorMoraJuros = Moeda(e, "valorJuros");
+  }
+  t.SeuNumero = SeuNumero(e);
+  t.DataRegistro = LerDataCresol(Texto(e, "dtDocumento"));
+  t.EstadoTituloCobranca = Texto(e, "status");
+  const std::string u = text::UpperAscii(t.EstadoTituloCobranca);
+  t.CodigoEstadoTituloCobranca.clear();
+  if (u.find("EM_ABERTO") != std::string::npos) t.CodigoEstadoTituloCobranca = "1";
+  if (u.find("BAIXADO_MANUALMENTE") != std::string::npos) t.CodigoEstadoTituloCobranca = "7";
+  if (u.find("LIQUIDADO") != std::string::npos) t.CodigoEstadoTituloCobranca = "6";
+  t.Sacado.NomeSacado = Texto(e, "pagadorNome");
+  t.Sacado.Cidade = Texto(e, "pagadorCidade");
+  t.Sacado.UF = Texto(e, "pagadorUf");
+  t.Sacado.Bairro = Texto(e, "pagadorBairro");
+  t.Sacado.CEP = Texto(e, "pagadorCep");
+  t.Sacado.Numero = Texto(e, "pagadorEnderecoNumero");
+  t.Sacado.Logradouro = Texto(e, "pagadorEndereco");
+  t.Sacado.CNPJCPF = Texto(e, "docPagador");
+  if (t.CodigoEstadoTituloCobranca != "6") {
+    t.DataCredito = 0;
+    t.ValorPago = 0;
+    t.DataMovimento = t.DataRegistro;
+  } else {
+    for (const json& o : Lista(e, "ocorrencias")) {
+      if (Texto(o, "tipo") != "C") continue;
+      t.DataMovimento = t.DataBaixa = LerDataCresol(Texto(o, "dtOcorrencia"));
+      t.DataCredito = LerDataCresol(Texto(o, "dtCredito"));
+      t.ValorPago = Moeda(o, "valor");
+    }
+  }
+}
+
+}  // namespace
+
+bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& r) {
+  r.JSONEnvio = FEnvWS;
+  r.HTTPResultCode = FHTTPResultCode;
+  if (FRetWS.empty()) return true;
+  json lido;
+  if (!LerJSON(r, FRetWS, FHTTPResultCode, lido)) return false;
+  try {
+    json j = lido;
+    if (lido.is_array()) {
+      if (lido.size() > 1) throw std::runtime_error("Retorno com mais de um título.");
+      j = lido.empty() ? json::object() : lido[0];
+    }
+    r.JSON = j.dump();
+    if (FHTTPResultCode == 200) {
+      if (r.ListaRejeicao().Count() > 0) return true;
+      TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
+      TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+      if (FFiscBoleto->Operacao == TOperacao::tpInclui) {
+        id.IDBoleto = Texto(j, "id");
+        t.NossoNumeroCorrespondente = id.IDBoleto;
+        id.CodBarras = Texto(j, "codigoBarras");
+        id.LinhaDig = Texto(j, "linhaDigitavel");
+        id.NossoNum = Texto(j, "nossoNumero");
+        t.CodBarras = id.CodBarras;
+        t.LinhaDig = id.LinhaDig;
+        t.NossoNumero = id.NossoNum;
+        t.Vencimento = LerDataCresol(Texto(j, "dtVencimento"));
+        t.SeuNumero = SeuNumero(j);
+        t.EspecieDoc = Texto(j, "idEspecie");
+        t.DataDocumento = LerDataCresol(Texto(j, "dtDocumento"));
+        t.ValorDocumento = Moeda(j, "valorNominal");
+        t.ValorDesconto = Moeda(j, "valorDesconto");
+      } else if (FFiscBoleto->Operacao == TOperacao::tpConsultaDetalhe && !Texto(j, "id").empty()) {
+        Boleto(r, j, false);
+        r.indicadorContinuidade = false;
+      }
+    } else {
+      Rejeicao(r, Texto(j, "code"), Texto(j, "message"));
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TRetornoEnvio_Cresol::LerListaRetorno() {
+  auto novo = std::make_unique<TFiscBoletoRetornoWS>();
+  TFiscBoletoRetornoWS* r = novo.get();
+  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
+  r->HTTPResultCode = FHTTPResultCode;
+  r->JSON = FRetWS;
+  if (FRetWS.empty()) return true;
+  json j;
+  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
+  try {
+    const int s = FHTTPResultCode;
+    if (s == 200) {
+      if (j.is_object() && j.contains("last")) r->indicadorContinuidade = !(j["last"].is_boolean() && j["last"].get<bool>());
+      if (r->indicadorContinuidade && j.is_object() && j.contains("number"))
+        r->proximoIndice = static_cast<int>(Inteiro(j, "number")) + 1;
+      const json& conteudo = Lista(j, "content");
+      if (conteudo.empty()) Rejeicao(*r, "00", "Lista de retorno vazia!");
+      bool primeiro = true;
+      for (const json& e : conteudo) {
+        TFiscBoletoRetornoWS* w = r;
+        if (!primeiro) {
+          auto outro = std::make_unique<TFiscBoletoRetornoWS>();
+          w = outro.get();
+          FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
+        }
+        primeiro = false;
+        Boleto(*w, e, true);
+      }
+    } else if (s == 207 || s == 400 || s == 406 || s == 500) {
+      Rejeicao(*r, Texto(j, "code"), Texto(j, "message"));
+    } else {
+      RejeicaoDoStatus(*r, s, FRetWS);
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void RegistrarCresol() {
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobBancoCresol, {},
+                        [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_Cresol>(d); },
+                        [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_Cresol>(b); }, ""});
+}
+
+}  // namespace quinvo::boleto

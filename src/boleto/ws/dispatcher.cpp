@@ -1,0 +1,329 @@
+#include "boleto/ws/dispatcher.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "boleto/core/conversao.h"
+#include "boleto/ws/oauth.h"
+#include "platform/base/text.h"
+#include "platform/codec/codec.h"
+
+namespace quinvo::boleto {
+
+namespace fs = std::filesystem;
+
+// ---- endpoint holder
+
+std::string TFiscBoletoWebServiceURL::GetURL() const {
+  const TTipoAmbienteWS amb = fWS->Ambiente;
+  const std::string& base = amb == TTipoAmbienteWS::tawsProducao      ? URLProducao
+                            : amb == TTipoAmbienteWS::tawsHomologacao ? URLHomologacao
+                                                                      : URLSandBox;
+  if (text::Trim(base).empty())
+    throw EFiscBoletoWSException("A URL " + conversao::TipoAmbienteWSToStr(amb) + " não foi definida para o metodo");
+  return base + fPath;
+}
+
+void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const TEnderecosServico& e,
+                      const std::string& caminho) {
+  auto it = ws.EnderecosAPI.find(e.servico);
+  if (it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty()) {
+    url.URLProducao = url.URLHomologacao = url.URLSandBox = it->second + caminho;
+  } else {
+    url.URLProducao = e.producao[0] ? e.producao + caminho : "";
+    url.URLHomologacao = e.homologacao[0] ? e.homologacao + caminho : "";
+    url.URLSandBox = e.sandbox[0] ? e.sandbox + caminho : "";
+  }
+}
+
+std::string NaoImplementado(const std::string& classe, const std::string& metodo) {
+  return classe + "Metodo " + metodo + " nao Implementado ";
+}
+
+void OperacaoNaoImplementada(const std::string& classe, TOperacao op) {
+  throw EFiscBoletoWSException(classe + "Operação " + conversao::OperacaoToStr(op) + " nao Implementado para este Banco");
+}
+
+// ---- abstract reader and builder
+
+bool TRetornoEnvioClass::LerListaRetorno() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "LerListaRetorno")); }
+
+bool TRetornoEnvioClass::LerRetorno(TFiscBoletoRetornoWS&) {
+  throw EFiscBoletoWSException(NaoImplementado(ClassName(), "LerRetorno"));
+}
+
+bool TRetornoEnvioClass::RetornoEnvio(int indice) {
+  auto& lista = FFiscBoleto->ListadeBoletos();
+  if (indice >= 0 && static_cast<size_t>(indice) < lista.size()) FFiscTitulo = lista[static_cast<size_t>(indice)].get();
+  throw EFiscBoletoWSException(NaoImplementado(ClassName(), "Retorno Envio"));
+}
+
+TBoletoWSClass::TBoletoWSClass(TBoletoWSDispatcher& ws) : FBoleto(&ws.Boleto()), FBoletoWS(ws) {
+  FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
+  FOAuth = std::make_unique<TOAuth>(&FHTTPSend, Boleto());
+  FPURL = std::make_unique<TFiscBoletoWebServiceURL>(Boleto().Configuracoes.WebService);
+}
+
+TBoletoWSClass::~TBoletoWSClass() = default;
+
+std::string TBoletoWSClass::GerarRemessa() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "Gerar Remessa")); }
+
+bool TBoletoWSClass::Enviar() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "Enviar")); }
+
+bool TBoletoWSClass::NovoTokenAutenticacao(std::string&, TFiscData&, bool) { return false; }
+
+// ---- bank table
+
+namespace {
+
+std::vector<TBoletoWSPar>& Pares() {
+  static std::vector<TBoletoWSPar> pares;
+  return pares;
+}
+
+std::unique_ptr<TBoletoWS> CriarDispatcher() { return std::make_unique<TBoletoWSDispatcher>(); }
+
+// The version as the settings give it: upper-cased text and whole number
+// (0 when it is none).
+bool VersaoAceita(const std::vector<std::string>& versoes, const std::string& versao) {
+  if (versoes.empty()) return true;
+  const std::string v = text::UpperAscii(text::Trim(versao));
+  const bool inteiro = !v.empty() && text::AllDigits(v);
+  const long n = inteiro && v.size() < 9 ? std::stol(v) : 0;
+  for (const std::string& a : versoes) {
+    if (a == v) return true;
+    if (!a.empty() && text::AllDigits(a) && n != 0 && std::stol(a) == n) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void RegistrarParBoletoWS(TBoletoWSPar par) { Pares().push_back(std::move(par)); }
+
+void InstalarBoletoWS() {
+  Pares().clear();
+  RegistrarBancosWS();
+  DefinirFabricaBoletoWS(&CriarDispatcher);
+}
+
+// ---- log
+
+std::string MascararCredenciais(std::string t) {
+  static const std::regex cabecalhos(
+      R"re(((?:Authorization|Proxy-Authorization|Cookie|Set-Cookie|X-Brad-Signature|x-itau-apikey|gw-dev-app-key|x-api-key|access-token|client_secret|client-secret)\s*:\s*)[^\r\n]*)re",
+      std::regex::icase);
+  static const std::regex parametros(
+      R"re(((?:client_secret|password|senha|access_token|refresh_token|assertion|client_assertion|token|gw-dev-app-key|gw-app-key|x-api-key|apikey|api_key)=)[^&\s"]*)re",
+      std::regex::icase);
+  static const std::regex json(
+      R"re(("(?:client_secret|clientSecret|password|senha|access_token|accessToken|refresh_token|assertion|token|apiKey|api_key)"\s*:\s*")(?:[^"\\]|\\.)*")re",
+      std::regex::icase);
+  t = std::regex_replace(t, cabecalhos, "$1***");
+  t = std::regex_replace(t, parametros, "$1***");
+  t = std::regex_replace(t, json, "$1***\"");
+  static const std::regex xml(R"re((<(?:\w+:)?(token|senha|password|client_secret)>)[^<]*(</))re", std::regex::icase);
+  t = std::regex_replace(t, xml, "$1***$3");
+  return t;
+}
+
+namespace {
+
+// UTF-8 in WIN1252, a character it lacks (or a broken sequence) as "?".
+std::string AnsiSubstituindo(const std::string& utf8) {
+  std::string out;
+  if (codec::TryEncode(utf8, codec::CodePage::Win1252, out)) return out;
+  out.clear();
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    std::string um;
+    if (i + n <= utf8.size() && codec::TryEncode(std::string_view(utf8).substr(i, n), codec::CodePage::Win1252, um))
+      out += um;
+    else
+      out += '?';
+    i += n;
+  }
+  return out;
+}
+
+std::string Fuso() {
+  const std::time_t agora = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&agora, &local);
+  const long off = local.tm_gmtoff;
+  const long m = (off < 0 ? -off : off) / 60;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", off < 0 ? '-' : '+', m / 60, m % 60);
+  return buf;
+}
+
+}  // namespace
+
+void GravarLogBoletoWS(const TFiscBoleto& boleto, const std::string& arquivo, const std::string& texto,
+                       TNivelLog nivel) {
+  if (nivel == TNivelLog::logNenhum) return;
+  // Through the ANSI code page and back: what the file can hold, the rest
+  // as "?".
+  std::string ansi = AnsiSubstituindo(MascararCredenciais(texto));
+  const std::string linha = codec::Decode(ansi, codec::CodePage::Win1252);
+  bool tratado = false;
+  if (boleto.Configuracoes.Arquivos.OnGravarLog) boleto.Configuracoes.Arquivos.OnGravarLog(linha, tratado);
+  if (!tratado && static_cast<int>(nivel) > boleto.Configuracoes.Arquivos.LogNivel) return;
+  if (arquivo.empty()) return;
+  try {
+    const std::string entrada =
+        FormatDateTimePattern(NowLocal(), "dd/mm/yy hh:nn:ss:zzz") + " " + Fuso() + " - " + ansi + "\r\n";
+    std::FILE* f = std::fopen(arquivo.c_str(), "ab");
+    if (!f) return;
+    ::fchmod(fileno(f), 0600);
+    std::fwrite(entrada.data(), 1, entrada.size(), f);
+    std::fclose(f);
+  } catch (...) {
+  }
+}
+
+std::string ArquivoLogBoletoWS(TFiscBoleto& boleto, bool criarPasta) {
+  auto& arq = boleto.Configuracoes.Arquivos;
+  std::error_code ec;
+  if (criarPasta && arq.LogNivel != 0 && !arq.PathGravarRegistro.empty() && !fs::exists(arq.PathGravarRegistro, ec))
+    fs::create_directories(arq.PathGravarRegistro, ec);
+  if (arq.NomeArquivoLog.empty()) arq.NomeArquivoLog = "ArqBoletoWS.log";
+  const std::string pasta = text::Trim(arq.PathGravarRegistro);
+  if (!pasta.empty() && fs::is_directory(pasta, ec))
+    return (fs::path(pasta) / fs::path(arq.NomeArquivoLog).filename()).string();
+  return arq.NomeArquivoLog;
+}
+
+// ---- dispatcher
+
+TBoletoWSDispatcher::~TBoletoWSDispatcher() = default;
+
+void TBoletoWSDispatcher::DoLog(const std::string& texto, TNivelLog nivel) {
+  if (FBoleto) GravarLogBoletoWS(*FBoleto, FArqLOG, texto, nivel);
+}
+
+void TBoletoWSDispatcher::Preparar(TFiscBoleto& boleto) {
+  if (FBoleto != &boleto) {
+    FBoleto = &boleto;
+    FBanco = TFiscTipoCobranca::cobNenhum;
+    FRetornoBanco.reset();
+    FBoletoWSClass.reset();
+  }
+  FArqLOG = ArquivoLogBoletoWS(boleto, true);
+  if (!FBoletoWSClass) FBoletoWSClass = std::make_unique<TBoletoWSClass>(*this);
+}
+
+void TBoletoWSDispatcher::DefinirBanco() {
+  const TFiscTipoCobranca banco = FBoleto->Banco().TipoCobranca();
+  if (banco == FBanco) return;
+  FBanco = banco;
+  FBoletoWSClass.reset();
+  FRetornoBanco.reset();
+  const std::string versao = FBoleto->Configuracoes.WebService.VersaoDF;
+  const bool integradora = FBoleto->Cedente.IntegradoraBoleto == TFiscIntegradoraBoleto::tibKobana;
+  for (const TBoletoWSPar& par : Pares()) {
+    const bool integradoraPar = par.banco == TFiscTipoCobranca::cobNenhum;
+    if (integradora != integradoraPar) continue;
+    if (!integradora && par.banco != banco) continue;
+    if (!VersaoAceita(par.versoes, versao)) continue;
+    if (!par.erro.empty()) {
+      FBanco = TFiscTipoCobranca::cobNenhum;
+      FBoletoWSClass = std::make_unique<TBoletoWSClass>(*this);
+      throw EFiscBoletoWSException(par.erro);
+    }
+    FBoletoWSClass = par.builder(*this);
+    FRetornoBanco = par.reader(*FBoleto);
+    break;
+  }
+  if (!FBoletoWSClass) FBoletoWSClass = std::make_unique<TBoletoWSClass>(*this);
+  if (!FRetornoBanco) FRetornoBanco = std::make_unique<TRetornoEnvioClass>(*FBoleto);
+  FBoletoWSClass->FBoleto = FBoleto;
+}
+
+bool TBoletoWSDispatcher::Enviar(TFiscBoleto& boleto) {
+  Preparar(boleto);
+  // Builder, reader, HTTP and token clients live for this one call.
+  struct Fim {
+    TBoletoWSDispatcher& d;
+    ~Fim() {
+      d.FBanco = TFiscTipoCobranca::cobNenhum;
+      d.FBoletoWSClass.reset();
+    }
+  } fim{*this};
+  DefinirBanco();
+  FBoletoWSClass->FHTTPSend.TimeOut = boleto.Configuracoes.WebService.TimeOut;
+  bool resultado = false;
+  try {
+    auto& lista = boleto.ListadeBoletos();
+    if (!lista.empty()) {
+      for (size_t i = 0; i < lista.size(); ++i) {
+        FBoletoWSClass->FTitulo = lista[i].get();
+        const std::string remessa = FBoletoWSClass->GerarRemessa();
+        resultado = FBoletoWSClass->Enviar();
+        FRetornoWS = text::Trim(FBoletoWSClass->FRetornoWS);
+        FRetornoBanco->FRetWS = FRetornoWS;
+        FRetornoBanco->FEnvWS = remessa;
+        FRetornoBanco->RetornoEnvio(static_cast<int>(i));
+        const unsigned n = FBoletoWSClass->FQuantidadeMaximoEnvioIntervalo;
+        const unsigned ms = FBoletoWSClass->FIntervaloEnvio;
+        if (n != 0 && i > 0 && i % n == 0 && ms != 0) {
+          if (Pausa)
+            Pausa(ms);
+          else
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
+      }
+    } else if (boleto.Operacao == TOperacao::tpConsulta) {
+      FBoletoWSClass->FTitulo = nullptr;
+      FBoletoWSClass->GerarRemessa();
+      resultado = FBoletoWSClass->Enviar();
+      FRetornoWS = text::Trim(FBoletoWSClass->FRetornoWS);
+      FRetornoBanco->FRetWS = FRetornoWS;
+      FRetornoBanco->RetornoEnvio(0);
+    }
+  } catch (const std::exception& e) {
+    THTTPSend& http = FBoletoWSClass->FHTTPSend;
+    DoLog("Falha Envio: TBoletoWS", TNivelLog::logSimples);
+    DoLog("Header:" + http.HeadersText(), TNivelLog::logParanoico);
+    DoLog("Cookies:" + http.Cookies(), TNivelLog::logParanoico);
+    DoLog(http.CertFile, TNivelLog::logParanoico);
+    DoLog(http.KeyFile, TNivelLog::logParanoico);
+    DoLog("Body:" + http.Body, TNivelLog::logParanoico);
+    if (FRetornoBanco && (FRetornoBanco->FCodRetorno != 0 || !text::IsBlank(FRetornoBanco->FMsg)))
+      DoLog("Mensagem Falha Envio: " + std::to_string(FRetornoBanco->FCodRetorno) + "\r\n" + FRetornoBanco->FMsg +
+                "\r\n" + e.what() + " " + http.LastErrorDesc(),
+            TNivelLog::logSimples);
+    else
+      DoLog(std::string("Mensagem Falha Envio: ") + e.what() + " " + http.LastErrorDesc(), TNivelLog::logSimples);
+    throw;
+  }
+  if (FRetornoBanco) {
+    fRetornoBanco.CodRetorno = FRetornoBanco->FCodRetorno;
+    fRetornoBanco.Msg = FRetornoBanco->FMsg;
+  }
+  return resultado;
+}
+
+bool TBoletoWSDispatcher::NovoTokenAutenticacao(TFiscBoleto& boleto, std::string& token, TFiscData& validade) {
+  token.clear();
+  Preparar(boleto);
+  struct Fim {
+    TBoletoWSDispatcher& d;
+    ~Fim() {
+      d.FBanco = TFiscTipoCobranca::cobNenhum;
+      d.FBoletoWSClass.reset();
+    }
+  } fim{*this};
+  DefinirBanco();
+  return FBoletoWSClass->NovoTokenAutenticacao(token, validade, false);
+}
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,171 @@
+#pragma once
+// The bank web-service dispatcher: picks the request builder and response
+// reader of the component's bank and web-service version, drives them title
+// by title, throttles when the builder asks for it and writes the exchange
+// log ("ArqBoletoWS.log").
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "boleto/core/boleto.h"
+#include "boleto/ws/http_send.h"
+
+namespace quinvo::boleto {
+
+class TBoletoWSDispatcher;
+class TOAuth;
+class TFiscBoletoWebServiceURL;
+
+class EFiscBoletoWSException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class TNivelLog : int { logNenhum, logSimples, logNormal, logCompleto, logParanoico };
+
+// The endpoint of one request: a base address per environment and a path.
+class TFiscBoletoWebServiceURL {
+ public:
+  explicit TFiscBoletoWebServiceURL(const TFiscConfigWebService& ws) : fWS(&ws) {}
+  void Clear() { URLProducao.clear(), URLHomologacao.clear(), URLSandBox.clear(), fPath.clear(); }
+  void SetPathURI(const std::string& path) { fPath = path; }
+  const std::string& PathURI() const { return fPath; }
+  // The address of the environment chosen in the settings, read now;
+  // "A URL %s não foi definida para o metodo" without one.
+  std::string GetURL() const;
+  std::string URLProducao, URLHomologacao, URLSandBox;
+
+ private:
+  const TFiscConfigWebService* fWS;
+  std::string fPath;
+};
+
+// The three base addresses of a bank service: the built-in hosts, or the
+// component's setting for the service (EnderecosAPI) in all three.
+struct TEnderecosServico {
+  const char* servico;  // "bb.api"
+  const char* producao;
+  const char* homologacao;
+  const char* sandbox;
+};
+void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const TEnderecosServico& e,
+                      const std::string& caminho = {});
+
+// The not-implemented error of a slot: the class name directly followed by
+// "Metodo <slot> nao Implementado ".
+std::string NaoImplementado(const std::string& classe, const std::string& metodo);
+// A builder's refusal of an operation it does not serve.
+[[noreturn]] void OperacaoNaoImplementada(const std::string& classe, TOperacao op);
+
+// The abstract response reader.
+class TRetornoEnvioClass {
+ public:
+  explicit TRetornoEnvioClass(TFiscBoleto& boleto) : FFiscBoleto(&boleto) {}
+  virtual ~TRetornoEnvioClass() = default;
+  virtual std::string ClassName() const { return "TRetornoEnvioClass"; }
+  virtual bool LerListaRetorno();
+  virtual bool LerRetorno(TFiscBoletoRetornoWS& retorno);
+  virtual bool RetornoEnvio(int indice);
+  void Clear() {
+    FRetWS.clear();
+    FEnvWS.clear();
+    FCodRetorno = 0;
+  }
+
+  TFiscBoleto* FFiscBoleto;
+  TFiscTitulo* FFiscTitulo = nullptr;
+  std::string FRetWS;
+  std::string FEnvWS;
+  int FCodRetorno = 0;
+  std::string FMsg;
+  int FHTTPResultCode = 0;
+};
+
+// The abstract request builder.
+class TBoletoWSClass {
+ public:
+  explicit TBoletoWSClass(TBoletoWSDispatcher& ws);
+  virtual ~TBoletoWSClass();
+  virtual std::string ClassName() const { return "TBoletoWSClass"; }
+  virtual std::string GerarRemessa();
+  virtual bool Enviar();
+  virtual bool NovoTokenAutenticacao(std::string& token, TFiscData& validade, bool forcar);
+
+  TFiscBoleto& Boleto() const { return *FBoleto; }
+  TFiscBoleto* FBoleto = nullptr;
+  TFiscTitulo* FTitulo = nullptr;
+  TBoletoWSDispatcher& FBoletoWS;
+  THTTPSend FHTTPSend;
+  std::unique_ptr<TOAuth> FOAuth;
+  std::unique_ptr<TFiscBoletoWebServiceURL> FPURL;
+  std::string FRetornoWS;
+  std::string FPDadosMsg;
+  std::string FTipoRegistro = "xml";
+  unsigned FQuantidadeMaximoEnvioIntervalo = 0;
+  unsigned FIntervaloEnvio = 0;
+};
+
+// One row of the bank table: the pair a bank (and, for some, a version of
+// its API) selects. `versoes` holds the accepted version texts ("V2", "2");
+// empty accepts any. `erro`: the version is refused with this message.
+struct TBoletoWSPar {
+  TFiscTipoCobranca banco;
+  std::vector<std::string> versoes;
+  std::function<std::unique_ptr<TBoletoWSClass>(TBoletoWSDispatcher&)> builder;
+  std::function<std::unique_ptr<TRetornoEnvioClass>(TFiscBoleto&)> reader;
+  std::string erro;
+};
+// Adds a row; rows are tried in the order added, the first that matches wins.
+void RegistrarParBoletoWS(TBoletoWSPar par);
+
+class TBoletoWSDispatcher : public TBoletoWS {
+ public:
+  TBoletoWSDispatcher() = default;
+  ~TBoletoWSDispatcher() override;
+
+  bool Enviar(TFiscBoleto& boleto) override;
+  bool NovoTokenAutenticacao(TFiscBoleto& boleto, std::string& token, TFiscData& validade) override;
+  // One log entry (dropped by level unless the component's OnGravarLog
+  // takes it); credentials are masked before anything is written.
+  void DoLog(const std::string& texto, TNivelLog nivel);
+
+  TFiscBoleto& Boleto() const { return *FBoleto; }
+  TRetornoEnvioClass* RetornoBancoWS() const { return FRetornoBanco.get(); }
+  TBoletoWSClass* Builder() const { return FBoletoWSClass.get(); }
+  const std::string& ArqLOG() const { return FArqLOG; }
+  const std::string& RetornoWS() const { return FRetornoWS; }
+  // Pauses between titles; tests replace it to count them.
+  std::function<void(unsigned ms)> Pausa;
+
+ private:
+  void Preparar(TFiscBoleto& boleto);
+  void DefinirBanco();
+  TFiscTipoCobranca FBanco = TFiscTipoCobranca::cobNenhum;
+  std::unique_ptr<TBoletoWSClass> FBoletoWSClass;
+  TFiscBoleto* FBoleto = nullptr;
+  std::unique_ptr<TRetornoEnvioClass> FRetornoBanco;
+  std::string FRetornoWS;
+  std::string FArqLOG;
+};
+
+// The log rule of the dispatcher and of the token client: `arquivo` empty
+// writes nothing; the file is created 0600.
+void GravarLogBoletoWS(const TFiscBoleto& boleto, const std::string& arquivo, const std::string& texto,
+                       TNivelLog nivel);
+// The log file's name by the component's settings (folder created with
+// `criarPasta` and logging on).
+std::string ArquivoLogBoletoWS(TFiscBoleto& boleto, bool criarPasta);
+// Masks credentials in a log text: authorization, cookies, secrets,
+// passwords, tokens, assertions, signatures and API keys.
+std::string MascararCredenciais(std::string texto);
+
+// The rows of the banks this build carries (banks_ws.cpp).
+void RegistrarBancosWS();
+
+// Hands the dispatcher to the component (as InstalarBancos does the
+// layouts); call once at start-up.
+void InstalarBoletoWS();
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,97 @@
+#include "boleto/ws/http_send.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/base/text.h"
+#include "platform/crypto/crypto.h"
+
+namespace quinvo::boleto {
+
+namespace {
+std::string& CAConfiavel() {
+  static std::string pem;
+  return pem;
+}
+}  // namespace
+
+std::string LerArquivoLimitado(const std::string& nome, size_t limite) {
+  std::ifstream in(nome, std::ios::binary);
+  if (!in) throw std::runtime_error("Arquivo não encontrado: " + nome);
+  std::string out(limite + 1, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<size_t>(in.gcount()));
+  if (out.size() > limite) throw std::runtime_error("Arquivo excede " + std::to_string(limite) + " bytes: " + nome);
+  return out;
+}
+
+void DefinirCAConfiavelBoletoWS(const std::string& pem) { CAConfiavel() = pem; }
+
+void THTTPSend::Clear() {
+  Headers.clear();
+  Body.clear();
+  MimeType.clear();
+  SoapAction.clear();
+  Resposta = {};
+  Url.clear();
+  Metodo.clear();
+}
+
+void THTTPSend::HTTPMethod(const std::string& metodo, const std::string& url) {
+  for (const std::string& h : Headers)
+    if (h.find_first_of("\r\n") != std::string::npos)
+      throw std::runtime_error("Cabeçalho com quebra de linha recusado: " + h.substr(0, h.find(':')));
+  Metodo = metodo;
+  Url = url;
+  net::HttpRequest req;
+  req.method = metodo;
+  req.url = url;
+  req.body = Body;
+  req.headers = Headers;
+  req.content_type = MimeType;
+  req.soap_action = SoapAction;
+  req.timeout_ms = TimeOut;
+  req.connect_timeout_ms = TimeOut;
+  req.max_body_bytes = kMaxRespostaBoletoWS;
+  // Bodies are read as they came: the readers inflate them themselves.
+  req.decode_content = false;
+  req.follow_redirects = false;
+  req.proxy = Proxy;
+  req.ca_pem = CAConfiavel();
+  if (!PfxData.empty() || !PfxFile.empty()) {
+    std::string bytes = PfxData;
+    if (bytes.empty()) bytes = LerArquivoLimitado(PfxFile, crypto::kMaxPfxBytes);
+    crypto::PfxContents pfx = crypto::OpenPfx(bytes, KeyPassword);
+    req.identity.cert_pem = pfx.cert.Pem();
+    req.identity.key_pem = pfx.key.Pem();
+  } else {
+    req.identity.cert_pem = CertPem;
+    req.identity.key_pem = KeyPem;
+    req.identity.cert_file = CertFile;
+    req.identity.key_file = KeyFile;
+    req.identity.key_password = KeyPassword;
+  }
+  Resposta = fClient.Perform(req);
+}
+
+std::string THTTPSend::HeadersText() const {
+  std::string out;
+  for (const std::string& h : Headers) out += h + "\r\n";
+  if (!MimeType.empty()) out += "Content-Type: " + MimeType + "\r\n";
+  return out;
+}
+
+std::string THTTPSend::ResponseHeadersText() const {
+  std::string out;
+  for (const auto& [k, v] : Resposta.headers) out += k + ": " + v + "\r\n";
+  return out;
+}
+
+std::string THTTPSend::Cookies() const {
+  std::string out;
+  for (const auto& [k, v] : Resposta.headers)
+    if (text::UpperAscii(k) == "SET-COOKIE") out += v + "\r\n";
+  return out;
+}
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,50 @@
+#pragma once
+// The HTTP client of the bank builders and of their token client: request
+// state, TLS identity and proxy kept between exchanges, one exchange at a
+// time over net::HttpClient.
+#include <string>
+#include <vector>
+
+#include "platform/net/http_client.h"
+
+namespace quinvo::boleto {
+
+// Largest answer a bank gives that is read (raw and inflated).
+inline constexpr size_t kMaxRespostaBoletoWS = size_t{4} << 20;
+
+struct THTTPSend {
+  std::string Protocol = "1.1";
+  std::vector<std::string> Headers;  // request headers, "Name: value"
+  std::string Body;                   // request body, bytes as they go out
+  std::string MimeType;               // content type of the body
+  std::string SoapAction;
+  long TimeOut = 5000;
+  // TLS identity: PEM text or files; PFX bytes or file with its password.
+  std::string CertPem, KeyPem, CertFile, KeyFile, PfxData, PfxFile, KeyPassword;
+  net::Proxy Proxy;
+  net::HttpResponse Resposta;
+  std::string Url, Metodo;
+
+  // Request headers, body and the last answer (identity and proxy stay).
+  void Clear();
+  // One exchange; a header value with CR or LF is refused before sending.
+  void HTTPMethod(const std::string& metodo, const std::string& url);
+  std::string HeadersText() const;
+  std::string ResponseHeadersText() const;
+  std::string Cookies() const;
+  int ResultCode() const { return Resposta.status; }
+  std::string ResultString() const { return Resposta.status_text; }
+  int LastError() const { return Resposta.internal_error; }
+  std::string LastErrorDesc() const { return Resposta.error_text; }
+
+ private:
+  net::HttpClient fClient;
+};
+
+// A CA the bank clients trust besides the system's (the tests' throw-away
+// PKI); empty by default.
+void DefinirCAConfiavelBoletoWS(const std::string& pem);
+// A file read whole, refused above `limite` bytes.
+std::string LerArquivoLimitado(const std::string& nome, size_t limite);
+
+}  // namespace quinvo::boleto

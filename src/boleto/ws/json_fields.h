@@ -1,0 +1,46 @@
+#pragma once
+// What the JSON builders and readers of the banks share: lenient member
+// reading (a missing or mistyped member reads as "", 0 or false), amounts
+// and dates at the JSON edge.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "boleto/core/retorno_ws.h"
+#include "boleto/pix/pix_base.h"
+
+namespace quinvo::boleto::wsjson {
+
+using nlohmann::json;
+
+std::string Texto(const json& j, std::string_view nome);
+// A number or a numeric text as a whole number; 0 otherwise.
+long long Inteiro(const json& j, std::string_view nome);
+double Numero(const json& j, std::string_view nome);
+// A JSON number (or numeric text) as money with four decimals, rounded.
+TFiscMoeda Moeda(const json& j, std::string_view nome);
+const json& Objeto(const json& j, std::string_view nome);
+const json& Lista(const json& j, std::string_view nome);
+
+// Money as a JSON number ("." decimals).
+double Valor(TFiscMoeda m);
+// A date number in the pattern's form (dd, mm, yyyy tokens); the zero date
+// prints as 30/12/1899 would.
+std::string Data(TFiscData d, std::string_view padrao);
+// "DD.MM.YYYY", "DD/MM/YYYY" or "YYYY-MM-DD[...]" to a date number; 0 when it
+// does not read.
+TFiscData LerData(const std::string& texto);
+// The whole number of the digits of a text; 0 without digits.
+long long NumeroDosDigitos(std::string_view s);
+// A rejection added to the web return.
+TFiscBoletoRejeicao& Rejeicao(TFiscBoletoRetornoWS& r, const std::string& codigo, const std::string& mensagem);
+
+// Parses an answer; one that does not parse (or is no object or array)
+// becomes a rejection with the status and the start of the text, and false.
+bool LerJSON(TFiscBoletoRetornoWS& r, const std::string& texto, int status, json& saida);
+// A status of 400 or more whose answer gave no rejection gets one with the
+// status and the answer.
+void RejeicaoDoStatus(TFiscBoletoRetornoWS& r, int status, const std::string& resposta);
+
+}  // namespace quinvo::boleto::wsjson

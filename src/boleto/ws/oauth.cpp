@@ -1,0 +1,244 @@
+#include "boleto/ws/oauth.h"
+
+#include <cctype>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "platform/base/text.h"
+#include "platform/codec/codec.h"
+#include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::boleto {
+
+using nlohmann::json;
+
+TFiscData AgoraBoleto(const TFiscBoleto& boleto) {
+  const DateTime t = boleto.Relogio();
+  return static_cast<double>(DatePart(t).Serial()) + static_cast<double>(TimePart(t).Msecs()) / 86400000.0;
+}
+
+std::string PercentEncode(std::string_view s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (text::IsAsciiAlnum(static_cast<char>(c)) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+std::string PercentDecode(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::string Base64Url(std::string_view bytes) {
+  std::string b = crypto::Base64Encode(bytes);
+  for (char& c : b) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  while (!b.empty() && b.back() == '=') b.pop_back();
+  return b;
+}
+
+std::string AssinarJWT(const std::string& claims, const std::string& chavePem) {
+  const std::string entrada = Base64Url(R"({"alg": "RS256","typ": "JWT"})") + "." + Base64Url(claims);
+  const crypto::PrivateKey chave = crypto::PrivateKey::FromPem(chavePem);
+  return entrada + "." + Base64Url(chave.Sign(crypto::DigestAlg::SHA256, entrada));
+}
+
+TOAuth::TOAuth(THTTPSend* http, TFiscBoleto& boleto)
+    : URL(boleto.Configuracoes.WebService),
+      Ambiente(boleto.Configuracoes.WebService.Ambiente),
+      FHTTPSend(http),
+      FFiscBoleto(boleto) {
+  FClientID = boleto.Cedente.CedenteWS.ClientID;
+  FClientSecret = boleto.Cedente.CedenteWS.ClientSecret;
+  FScope = boleto.Cedente.CedenteWS.Scope;
+  FArqLOG = ArquivoLogBoletoWS(boleto, false);
+  URL.Clear();
+}
+
+void TOAuth::DoLog(const std::string& texto, TNivelLog nivel) { GravarLogBoletoWS(FFiscBoleto, FArqLOG, texto, nivel); }
+
+std::string TOAuth::ClientID() const {
+  if (FClientID.empty()) throw EFiscBoletoWSOAuthException("Client_ID não Informado");
+  return FClientID;
+}
+
+std::string TOAuth::ClientSecret() const {
+  if (!ExigirClientSecret) return {};
+  if (FClientSecret.empty()) throw EFiscBoletoWSOAuthException("Client_Secret não Informado");
+  return FClientSecret;
+}
+
+std::string TOAuth::Scope() const {
+  if (FScope.empty()) throw EFiscBoletoWSOAuthException("Scope não Informado");
+  const std::string decodificado = PercentDecode(FScope);
+  return Payload ? decodificado : PercentEncode(decodificado);
+}
+
+void TOAuth::CarregaCertificados() {
+  if (!FHTTPSend) return;
+  const TFiscConfigWebService& ws = FFiscBoleto.Configuracoes.WebService;
+  if (ws.UseCertificateHTTP) {
+    if (!ws.ChavePrivada.empty())
+      FHTTPSend->KeyPem = ws.ChavePrivada;
+    else if (!ws.ArquivoKEY.empty())
+      FHTTPSend->KeyFile = ws.ArquivoKEY;
+    if (!ws.Certificado.empty())
+      FHTTPSend->CertPem = ws.Certificado;
+    else if (!ws.ArquivoCRT.empty())
+      FHTTPSend->CertFile = ws.ArquivoCRT;
+  } else if (AuthorizationType == TpAuthorizationType::atJWT && !ws.ArquivoKEY.empty()) {
+    FHTTPSend->KeyPem = LerArquivoLimitado(ws.ArquivoKEY, 1u << 20);
+  }
+}
+
+bool TOAuth::GerarToken() {
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{FForceNewToken};
+  CarregaCertificados();
+  std::string tokenAntes;
+  TFiscData validadeAntes = 0;
+  if (FFiscBoleto.OnAntesAutenticar) {
+    FFiscBoleto.OnAntesAutenticar(tokenAntes, validadeAntes);
+    Token = tokenAntes;
+    Expire = validadeAntes;
+  }
+  if (FForceNewToken) {
+    Token.clear();
+    Expire = 0;
+  }
+  auto valido = [&] { return !Token.empty() && AgoraBoleto(FFiscBoleto) < Expire; };
+  if (FFiscBoleto.OnPrecisaAutenticar && !valido() && !FForceNewToken) {
+    FFiscBoleto.OnPrecisaAutenticar(tokenAntes, validadeAntes);
+    Token = tokenAntes;
+    Expire = validadeAntes;
+  }
+  bool resultado;
+  if (valido()) {
+    resultado = true;
+  } else if (!FFiscBoleto.OnPrecisaAutenticar || FForceNewToken) {
+    const std::string credenciais = codec::Encode(ClientID() + ":" + ClientSecret(), codec::CodePage::Win1252);
+    resultado = SolicitarToken("Basic " + crypto::Base64Encode(credenciais));
+  } else {
+    resultado = false;
+  }
+  if (FFiscBoleto.OnDepoisAutenticar) FFiscBoleto.OnDepoisAutenticar(Token, Expire);
+  return resultado;
+}
+
+void TOAuth::LerResposta(const std::string& resposta, int status) {
+  Token.clear();
+  Expire = 0;
+  ErroComunicacao.clear();
+  const std::string t = text::Trim(resposta);
+  try {
+    const bool pareceJson = (t.starts_with("{") && t.ends_with("}")) || (t.starts_with("[") && t.ends_with("]"));
+    if (!pareceJson) throw std::runtime_error("texto");
+    const json j = json::parse(t);
+    auto texto = [&](const char* nome) {
+      return j.is_object() && j.contains(nome) && j[nome].is_string() ? j[nome].get<std::string>() : std::string();
+    };
+    if (status < 200 || status > 205) {
+      std::string erro = texto("error_description");
+      if (erro.empty()) erro = texto("error_title");
+      ErroComunicacao = "HTTP_Code=" + std::to_string(status) + " Erro=" + erro;
+      DoLog("Erro: " + ErroComunicacao, TNivelLog::logSimples);
+      return;
+    }
+    Token = texto("access_token");
+    long long segundos = 0;
+    bool lido = false;
+    if (j.is_object() && j.contains("expires_in")) {
+      const json& e = j["expires_in"];
+      if (e.is_number_integer()) {
+        segundos = e.get<long long>();
+        lido = true;
+      } else if (e.is_string() && !e.get<std::string>().empty() && text::AllDigits(e.get<std::string>()) &&
+                 e.get<std::string>().size() < 12) {
+        segundos = std::stoll(e.get<std::string>());
+        lido = true;
+      }
+    }
+    Expire = lido ? AgoraBoleto(FFiscBoleto) + static_cast<double>(segundos) / 86400.0 : 0;
+    DoLog("Validade: " + std::to_string(Expire), TNivelLog::logSimples);
+  } catch (const std::exception&) {
+    Token.clear();
+    Expire = 0;
+    ErroComunicacao = "HTTP_Code=" + std::to_string(status) + " Erro=" + t;
+    DoLog("Erro: " + ErroComunicacao, TNivelLog::logSimples);
+  }
+}
+
+bool TOAuth::SolicitarToken(const std::string& autorizacao) {
+  ErroComunicacao.clear();
+  if (!FHTTPSend) throw EFiscBoletoWSOAuthException(NaoImplementado("TOAuth", "DFeSSL"));
+  THTTPSend& http = *FHTTPSend;
+  http.Clear();
+  CarregaCertificados();
+  http.TimeOut = FFiscBoleto.Configuracoes.WebService.TimeOut;
+  bool resultado = false;
+  try {
+    switch (AuthorizationType) {
+      case TpAuthorizationType::atBearer: http.Headers.push_back("Authorization: " + autorizacao); break;
+      case TpAuthorizationType::atJWT: {
+        const std::string chave = http.KeyPem;
+        if (!FFiscBoleto.Configuracoes.WebService.UseCertificateHTTP) {
+          http.KeyPem.clear();
+          http.CertFile.clear();
+          http.CertPem.clear();
+        }
+        ParamsOAuth = "grant_type=" + FGrantType + "&assertion=" + AssinarJWT(ParamsOAuth, chave);
+        break;
+      }
+      default: break;
+    }
+    for (const auto& [n, v] : FHeaderParamsList) http.Headers.push_back(n + ": " + v);
+    http.MimeType = ContentType();
+    DoLog("Comando Enviar: TOAuth", TNivelLog::logSimples);
+    DoLog("Header Envio:" + http.HeadersText(), TNivelLog::logParanoico);
+    std::string url = URL.GetURL();
+    if (Payload) {
+      DoLog("URL: [POST] " + url, TNivelLog::logSimples);
+      DoLog("Body Envio (Payload):" + ParamsOAuth, TNivelLog::logParanoico);
+      http.Body = codec::Encode(ParamsOAuth, codec::CodePage::Win1252);
+    } else {
+      url += "?" + ParamsOAuth;
+      DoLog("URL: [POST] " + url, TNivelLog::logSimples);
+    }
+    ++Solicitacoes;
+    http.HTTPMethod("POST", url);
+    if (http.Resposta.status == 0)
+      throw std::runtime_error(http.LastErrorDesc().empty() ? net::HttpClient::ErrorText(http.LastError())
+                                                            : http.LastErrorDesc());
+    LerResposta(http.Resposta.body, http.Resposta.status);
+    DoLog("Cookies:" + http.Cookies(), TNivelLog::logParanoico);
+    DoLog("Header:" + http.ResponseHeadersText(), TNivelLog::logParanoico);
+    resultado = true;
+  } catch (const std::exception& e) {
+    resultado = false;
+    ErroComunicacao = e.what();
+  }
+  DoLog("Header Resposta:" + http.ResponseHeadersText(), TNivelLog::logParanoico);
+  DoLog("Body Resposta (payload):" + http.Resposta.body, TNivelLog::logParanoico);
+  if (!ErroComunicacao.empty()) throw EFiscBoletoWSOAuthException("Falha na Autenticação: " + ErroComunicacao);
+  return resultado;
+}
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,87 @@
+#pragma once
+// The OAuth 2.0 token client of the bank builders: client credentials with
+// Basic authentication or a signed JWT assertion, the token cached for one
+// dispatcher run and handed to and from the application through the
+// component's authentication events.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boleto/core/boleto.h"
+#include "boleto/ws/dispatcher.h"
+
+namespace quinvo::boleto {
+
+class EFiscBoletoWSOAuthException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class TpAuthorizationType { atNoAuth, atBearer, atJWT, atApiKey };
+
+// Now as the component's date number (days since 1899-12-30), by its clock.
+TFiscData AgoraBoleto(const TFiscBoleto& boleto);
+
+class TOAuth {
+ public:
+  TOAuth(THTTPSend* http, TFiscBoleto& boleto);
+  bool GerarToken();
+  void ForceNewToken() { FForceNewToken = true; }
+  TOAuth& AddHeaderParam(const std::string& nome, const std::string& valor) {
+    FHeaderParamsList.emplace_back(nome, valor);
+    return *this;
+  }
+  TOAuth& ClearHeaderParams() {
+    FHeaderParamsList.clear();
+    return *this;
+  }
+  void CarregaCertificados();
+  void DoLog(const std::string& texto, TNivelLog nivel);
+
+  std::string ContentType() const { return FContentType.empty() ? "application/x-www-form-urlencoded" : FContentType; }
+  void SetContentType(const std::string& v) { FContentType = v; }
+  std::string GrantType() const { return FGrantType.empty() ? "client_credentials" : FGrantType; }
+  const std::string& GrantTypeGravado() const { return FGrantType; }
+  void SetGrantType(const std::string& v) { FGrantType = v; }
+  std::string ClientID() const;
+  std::string ClientSecret() const;
+  std::string Scope() const;
+  void SetScope(const std::string& v) { FScope = v; }
+  void SetClientID(const std::string& v) { FClientID = v; }
+  void SetClientSecret(const std::string& v) { FClientSecret = v; }
+
+  TFiscBoletoWebServiceURL URL;
+  std::string ParamsOAuth;
+  TTipoAmbienteWS Ambiente;
+  std::string Token;
+  TFiscData Expire = 0;
+  std::string ErroComunicacao;
+  bool Payload = false;
+  TpAuthorizationType AuthorizationType = TpAuthorizationType::atBearer;
+  bool ExigirClientSecret = true;
+  // Token requests made (one per exchange with the bank's token endpoint).
+  int Solicitacoes = 0;
+
+ private:
+  bool SolicitarToken(const std::string& autorizacao);
+  void LerResposta(const std::string& resposta, int status);
+  THTTPSend* FHTTPSend;
+  TFiscBoleto& FFiscBoleto;
+  std::string FContentType, FGrantType, FScope, FClientID, FClientSecret;
+  std::vector<std::pair<std::string, std::string>> FHeaderParamsList;
+  std::string FArqLOG;
+  bool FForceNewToken = false;
+};
+
+// Percent-encoding of a query, form or path value: letters, digits and
+// "-._~" stay, every other byte is "%XX".
+std::string PercentEncode(std::string_view s);
+std::string PercentDecode(std::string_view s);
+// RS256 compact JWT of the claims text, signed with the PEM key.
+std::string AssinarJWT(const std::string& claims, const std::string& chavePem);
+// Base64url without padding.
+std::string Base64Url(std::string_view bytes);
+
+}  // namespace quinvo::boleto

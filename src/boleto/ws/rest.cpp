@@ -1,0 +1,201 @@
+#include "boleto/ws/rest.h"
+
+#include "boleto/core/conversao.h"
+#include "boleto/ws/oauth.h"
+#include "platform/base/text.h"
+#include "platform/codec/codec.h"
+#include "platform/codec/compress.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::boleto {
+
+std::string CorpoPEM(const std::string& pem) {
+  std::string corpo;
+  bool dentro = false;
+  for (std::string linha : text::Split(text::ReplaceAll(pem, "\r", ""), '\n')) {
+    const std::string u = text::UpperAscii(linha);
+    if (!dentro) {
+      dentro = u.find("BEGIN CERTIFICATE") != std::string::npos || u.find("BEGIN RSA") != std::string::npos ||
+               u.find("BEGIN PRIVATE") != std::string::npos;
+      continue;
+    }
+    if (u.find("END CERTIFICATE") != std::string::npos || u.find("END RSA") != std::string::npos ||
+        u.find("END PRIVATE") != std::string::npos)
+      break;
+    if (text::IsBlank(linha)) {
+      corpo.clear();  // header lines of an encrypted key
+      continue;
+    }
+    corpo += text::Trim(linha);
+  }
+  if (corpo.empty()) return {};
+  return crypto::Base64Decode(corpo).value_or(std::string());
+}
+
+TBoletoWSREST::TBoletoWSREST(TBoletoWSDispatcher& ws) : TBoletoWSClass(ws) { FTipoRegistro = "json"; }
+
+std::string TBoletoWSREST::GerarRemessa() {
+  FHTTPSend.Headers.clear();
+  GerarHeader();
+  GerarDados();
+  return FPDadosMsg;
+}
+
+void TBoletoWSREST::DefinirAuthorization() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "Authorization")); }
+void TBoletoWSREST::DefinirContentType() {
+  if (FPContentType.empty()) FPContentType = "text/xml; charset=utf-8";
+}
+void TBoletoWSREST::DefinirURL() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "DefinirURL")); }
+void TBoletoWSREST::GerarHeader() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "GerarHeader")); }
+void TBoletoWSREST::GerarDados() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "GerarDados")); }
+
+void TBoletoWSREST::MontarParamsOAuth() {
+  CarregarCertificados();
+  FParamsOAuth = "grant_type=" + FOAuth->GrantType() + "&scope=" + FOAuth->Scope();
+}
+
+std::string TBoletoWSREST::ObterTokenAutenticacao() {
+  if (!FOAuth) return {};
+  FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
+  MontarParamsOAuth();
+  FOAuth->ParamsOAuth = FParamsOAuth;
+  std::string token;
+  if (FOAuth->GerarToken()) token = FOAuth->Token;
+  if (token.empty()) {
+    const std::string msg = "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao;
+    FBoletoWS.DoLog(msg, TNivelLog::logSimples);
+    // A title never goes out with "Bearer " alone.
+    throw EFiscBoletoWSException(msg);
+  }
+  return token;
+}
+
+bool TBoletoWSREST::NovoTokenAutenticacao(std::string& token, TFiscData& validade, bool) {
+  FOAuth->ForceNewToken();
+  std::string obtido;
+  try {
+    obtido = ObterTokenAutenticacao();
+  } catch (const EFiscBoletoWSException&) {
+    obtido.clear();
+  }
+  token = FOAuth->Token;
+  validade = FOAuth->Expire;
+  return !obtido.empty();
+}
+
+void TBoletoWSREST::DefinirProxy() {
+  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  FHTTPSend.Proxy.host = ws.ProxyHost;
+  FHTTPSend.Proxy.port = text::AllDigits(ws.ProxyPort) && !ws.ProxyPort.empty() && ws.ProxyPort.size() < 6
+                             ? std::stoi(ws.ProxyPort)
+                             : 0;
+  FHTTPSend.Proxy.user = ws.ProxyUser;
+  FHTTPSend.Proxy.password = ws.ProxyPass;
+}
+
+void TBoletoWSREST::CarregarCertificados() {
+  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  if (!ws.Senha.empty()) FHTTPSend.KeyPassword = ws.Senha;
+  if (!ws.DadosPFX.empty())
+    FHTTPSend.PfxData = ws.DadosPFX;
+  else if (!ws.ArquivoPFX.empty())
+    FHTTPSend.PfxFile = ws.ArquivoPFX;
+  // PEM text goes to the TLS layer as it is: it reads PEM itself.
+  if (!ws.ChavePrivada.empty())
+    FHTTPSend.KeyPem = ws.ChavePrivada;
+  else if (!ws.ArquivoKEY.empty())
+    FHTTPSend.KeyFile = ws.ArquivoKEY;
+  if (!ws.Certificado.empty())
+    FHTTPSend.CertPem = ws.Certificado;
+  else if (!ws.ArquivoCRT.empty())
+    FHTTPSend.CertFile = ws.ArquivoCRT;
+}
+
+bool TBoletoWSREST::Enviar() {
+  TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
+  auto fechar = [&] {
+    FBoletoWS.DoLog("Retorno Envio: " + ClassName(), TNivelLog::logSimples);
+    FBoletoWS.DoLog("Código do Envio: " + std::to_string(ret.FHTTPResultCode) + " " + FHTTPSend.Protocol + " " +
+                        FHTTPSend.ResultString(),
+                    TNivelLog::logSimples);
+    if (ret.FHTTPResultCode < 200 || ret.FHTTPResultCode > 207)
+      FBoletoWS.DoLog("Retorno Envio: " +
+                          (ret.FCodRetorno > 0 ? "\r\nErrorCode=" + std::to_string(ret.FCodRetorno) : std::string()) +
+                          "\r\nResult=" + FRetornoWS,
+                      TNivelLog::logParanoico);
+    else
+      FBoletoWS.DoLog("Retorno Envio: " + FRetornoWS, TNivelLog::logParanoico);
+    FBoletoWS.DoLog("Cookies:", TNivelLog::logParanoico);
+    FBoletoWS.DoLog(FHTTPSend.Cookies(), TNivelLog::logParanoico);
+    FBoletoWS.DoLog(FHTTPSend.CertFile, TNivelLog::logParanoico);
+    FBoletoWS.DoLog(FHTTPSend.KeyFile, TNivelLog::logParanoico);
+    FBoletoWS.DoLog("Header:", TNivelLog::logParanoico);
+    FBoletoWS.DoLog(FHTTPSend.HeadersText(), TNivelLog::logParanoico);
+    FPURL->Clear();
+  };
+  try {
+    ret.Clear();
+    DefinirProxy();
+    DefinirAuthorization();
+    DefinirURL();
+    DefinirContentType();
+    CarregarCertificados();
+    FBoletoWS.DoLog("Comando Enviar: " + ClassName(), TNivelLog::logSimples);
+    FBoletoWS.DoLog("Comando Enviar: " + FPDadosMsg, TNivelLog::logSimples);
+    EnviarRequisicao();
+  } catch (...) {
+    fechar();
+    throw;
+  }
+  fechar();
+  return ret.FHTTPResultCode >= 200 && ret.FHTTPResultCode <= 207;
+}
+
+void TBoletoWSREST::EnviarRequisicao() {
+  TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
+  FHTTPSend.Clear();
+  FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
+  if (!FPAccept.empty()) FHTTPSend.Headers.push_back("Accept: " + FPAccept);
+  for (const std::string* h : {&FPAuthorization, &FPKeyUser, &FPIdentificador})
+    if (!h->empty()) FHTTPSend.Headers.push_back(*h);
+  for (const std::string& h : FPHeaders) FHTTPSend.Headers.push_back(h);
+  for (const auto& [n, v] : FHeaderParamsList) FHTTPSend.Headers.push_back(n + ": " + v);
+  FHTTPSend.MimeType = FPContentType;
+  FHTTPSend.Body = FPDadosMsg;
+  const std::string metodo = conversao::MetodoHTTPToStr(FMetodoHTTP);
+  const std::string url = FPURL->GetURL();
+  FBoletoWS.DoLog("URL: [" + metodo + "] " + url, TNivelLog::logSimples);
+  FBoletoWS.DoLog("Header:\r\n" + FHTTPSend.HeadersText(), TNivelLog::logParanoico);
+  FHTTPSend.HTTPMethod(metodo, url);
+  const std::string& bruto = FHTTPSend.Resposta.body;
+  std::string resposta;
+  if (!bruto.empty()) {
+    if (codec::DetectPacking(bruto) != codec::Packed::None) {
+      try {
+        resposta = codec::InflateAuto(bruto, kMaxRespostaBoletoWS);
+      } catch (const std::exception&) {
+        resposta = bruto;
+      }
+    } else {
+      resposta = bruto;
+    }
+  }
+  FRetornoWS = text::Trim(resposta);
+  const int status = FHTTPSend.ResultCode();
+  ret.FCodRetorno = status != 0 ? status : FHTTPSend.LastError();
+  ret.FMsg = text::Trim("HTTP_Code=" + std::to_string(status) + " " + FHTTPSend.ResultString() + " " + FRetornoWS) +
+             text::Trim("LastError=" + std::to_string(FHTTPSend.LastError()) + " " + FHTTPSend.LastErrorDesc() + " " +
+                        FRetornoWS);
+  ret.FHTTPResultCode = status;
+}
+
+bool TRetornoEnvioREST::RetornoEnvio(int indice) {
+  auto& lista = FFiscBoleto->ListadeBoletos();
+  if (lista.empty() || FFiscBoleto->Operacao == TOperacao::tpConsulta) return LerListaRetorno();
+  FFiscTitulo = lista.at(static_cast<size_t>(indice)).get();
+  const bool r = LerRetorno(FFiscTitulo->RetornoWeb);
+  FFiscTitulo->LerQrCode();
+  return r;
+}
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,63 @@
+#pragma once
+// The REST/JSON bases of the bank builders and readers: the sending
+// sequence (proxy, authorization, endpoint, content type, client
+// certificate, one exchange) and the routing of answers to the title or
+// list reader.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boleto/ws/dispatcher.h"
+
+namespace quinvo::boleto {
+
+class TBoletoWSREST : public TBoletoWSClass {
+ public:
+  explicit TBoletoWSREST(TBoletoWSDispatcher& ws);
+  std::string ClassName() const override { return "TBoletoWSREST"; }
+  std::string GerarRemessa() override;
+  bool Enviar() override;
+  bool NovoTokenAutenticacao(std::string& token, TFiscData& validade, bool forcar) override;
+
+  TBoletoWSREST& AddHeaderParam(const std::string& nome, const std::string& valor) {
+    FHeaderParamsList.emplace_back(nome, valor);
+    return *this;
+  }
+  TBoletoWSREST& ClearHeaderParams() {
+    FHeaderParamsList.clear();
+    return *this;
+  }
+
+  std::vector<std::string> FPHeaders;
+  std::string FPContentType, FPKeyUser, FPIdentificador, FPAccept, FPAuthorization;
+  TMetodoHTTP FMetodoHTTP = TMetodoHTTP::htPOST;
+  std::string FParamsOAuth;
+  std::vector<std::pair<std::string, std::string>> FHeaderParamsList;
+
+ protected:
+  virtual void DefinirAuthorization();
+  virtual void DefinirContentType();
+  virtual void DefinirURL();
+  virtual void GerarHeader();
+  virtual void GerarDados();
+  // The token; a failure to get one stops the title with
+  // "Erro ao gerar token de Autenticação: %s".
+  virtual std::string ObterTokenAutenticacao();
+  virtual void MontarParamsOAuth();
+  void CarregarCertificados();
+  void DefinirProxy();
+  void EnviarRequisicao();
+};
+
+class TRetornoEnvioREST : public TRetornoEnvioClass {
+ public:
+  using TRetornoEnvioClass::TRetornoEnvioClass;
+  std::string ClassName() const override { return "TRetornoEnvioREST"; }
+  bool RetornoEnvio(int indice) override;
+};
+
+// The Base64 body of a PEM block (certificate, RSA or private key) decoded;
+// "" when the text is no PEM.
+std::string CorpoPEM(const std::string& pem);
+
+}  // namespace quinvo::boleto

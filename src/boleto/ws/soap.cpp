@@ -1,0 +1,233 @@
+#include "boleto/ws/soap.h"
+
+#include "boleto/core/conversao.h"
+#include "platform/base/text.h"
+#include "platform/codec/codec.h"
+#include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::boleto {
+
+namespace {
+
+void Utf8(std::string& out, unsigned long cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x110000) {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string DecodificarEntidadesXML(const std::string& xml) {
+  static const std::pair<const char*, char> nomeados[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string out;
+  out.reserve(xml.size());
+  for (size_t i = 0; i < xml.size(); ++i) {
+    if (xml[i] != '&') {
+      out += xml[i];
+      continue;
+    }
+    const size_t fim = xml.find(';', i);
+    if (fim == std::string::npos || fim - i > 10) {
+      out += xml[i];
+      continue;
+    }
+    const std::string ent = xml.substr(i, fim - i + 1);
+    bool feito = false;
+    for (const auto& [n, c] : nomeados)
+      if (ent == n) {
+        out += c;
+        feito = true;
+      }
+    if (!feito && ent.size() > 3 && ent[1] == '#') {
+      const bool hexa = ent[2] == 'x' || ent[2] == 'X';
+      const std::string num = ent.substr(hexa ? 3 : 2, ent.size() - (hexa ? 4 : 3));
+      const bool valido = !num.empty() && num.find_first_not_of(hexa ? "0123456789abcdefABCDEF" : "0123456789") ==
+                                              std::string::npos;
+      if (valido) {
+        Utf8(out, std::stoul(num, nullptr, hexa ? 16 : 10));
+        feito = true;
+      }
+    }
+    if (feito)
+      i = fim;
+    else
+      out += xml[i];
+  }
+  return out;
+}
+
+// The content of the n-th element of that name (any case, no prefix), or "".
+std::string ExtrairXML(const std::string& xml, std::string_view tag, int item) {
+  const std::string u = text::UpperAscii(xml);
+  const std::string abre = "<" + text::UpperAscii(tag);
+  const std::string fecha = "</" + text::UpperAscii(tag) + ">";
+  size_t pos = 0;
+  for (int n = 1;; ++n) {
+    size_t i = u.find(abre, pos);
+    while (i != std::string::npos) {
+      const char c = i + abre.size() < u.size() ? u[i + abre.size()] : '\0';
+      if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n') break;
+      i = u.find(abre, i + 1);
+    }
+    if (i == std::string::npos) return {};
+    const size_t gt = u.find('>', i);
+    if (gt == std::string::npos) return {};
+    if (u[gt - 1] == '/') {
+      if (n == item) return {};
+      pos = gt + 1;
+      continue;
+    }
+    const size_t f = u.find(fecha, gt);
+    if (f == std::string::npos) return {};
+    if (n == item) return xml.substr(gt + 1, f - gt - 1);
+    pos = f + fecha.size();
+  }
+}
+TBoletoWSSOAP::TBoletoWSSOAP(TBoletoWSDispatcher& ws) : TBoletoWSClass(ws) {
+  FTipoRegistro = "xml";
+  FPSoapAction = conversao::OperacaoToStr(TOperacao::tpInclui);
+}
+
+std::string TBoletoWSSOAP::DefinirAtributosEnvelope() {
+  throw EFiscBoletoWSSOAPException(NaoImplementado(ClassName(), "DefinirAtributosEnvelope"));
+}
+void TBoletoWSSOAP::DefinirEnvelopeSoap() {
+  throw EFiscBoletoWSSOAPException(NaoImplementado(ClassName(), "DefinirEnvelopeSoap"));
+}
+void TBoletoWSSOAP::DefinirURL() { throw EFiscBoletoWSSOAPException(NaoImplementado(ClassName(), "DefinirURL")); }
+void TBoletoWSSOAP::DefinirServicoEAction() {
+  throw EFiscBoletoWSSOAPException(NaoImplementado(ClassName(), "DefinirServicoEAction"));
+}
+void TBoletoWSSOAP::DefinirContentType() {
+  if (FPContentType.empty()) FPContentType = "text/xml; charset=utf-8";
+}
+void TBoletoWSSOAP::DefinirMimeType() {
+  if (FPMimeType.empty()) FPMimeType = "text/xml";
+}
+void TBoletoWSSOAP::DefinirRootElement() { throw EFiscBoletoWSSOAPException(NaoImplementado(ClassName(), "RootElement")); }
+void TBoletoWSSOAP::DefinirAuthorization() {
+  throw EFiscBoletoWSSOAPException(NaoImplementado(ClassName(), "Authorization"));
+}
+void TBoletoWSSOAP::GerarHeader() { throw EFiscBoletoWSSOAPException(NaoImplementado(ClassName(), "GerarHeader")); }
+void TBoletoWSSOAP::GerarDados() { throw EFiscBoletoWSSOAPException(NaoImplementado(ClassName(), "GerarDados")); }
+
+std::string TBoletoWSSOAP::CalcularHash(const std::string& texto) {
+  return crypto::Base64Encode(
+      crypto::Digest(crypto::DigestAlg::SHA256, codec::Encode(texto, codec::CodePage::Win1252)));
+}
+
+std::string TBoletoWSSOAP::GerarRemessa() {
+  FGerador.ListaDeAlertas().Clear();
+  FGerador.SetArquivoFormatoXML("");
+  DefinirRootElement();
+  if (!FPRootElement.empty()) FGerador.wGrupo(FPRootElement);
+  GerarHeader();
+  GerarDados();
+  if (!FPCloseRootElement.empty()) FGerador.wGrupo("/" + FPCloseRootElement);
+  FPDadosMsg = FGerador.ArquivoFormatoXML();
+  return FPDadosMsg;
+}
+
+bool TBoletoWSSOAP::Enviar() {
+  TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
+  ret.FCodRetorno = 0;
+  auto fechar = [&] {
+    const int status = FHTTPSend.ResultCode();
+    ret.FHTTPResultCode = status;
+    ret.FMsg = text::Trim("HTTP_Code=" + std::to_string(status) + " " + FRetornoWS);
+    FBoletoWS.DoLog("Retorno Envio: " + ClassName(), TNivelLog::logSimples);
+    FBoletoWS.DoLog("Código do Envio: " + std::to_string(status), TNivelLog::logSimples);
+    if (status < 200 || status > 202)
+      FBoletoWS.DoLog("Retorno Envio: " +
+                          (ret.FCodRetorno > 0 ? "\r\nErrorCode=" + std::to_string(ret.FCodRetorno) : std::string()) +
+                          "\r\nResult=" + FRetornoWS,
+                      TNivelLog::logParanoico);
+    else
+      FBoletoWS.DoLog("Retorno Envio: " + FRetornoWS, TNivelLog::logParanoico);
+    FPURL->Clear();
+  };
+  try {
+    ret.FMsg.clear();
+    FPAuthorization.clear();
+    DefinirURL();
+    DefinirEnvelopeSoap();
+    FBoletoWS.DoLog("Comando Enviar: " + ClassName(), TNivelLog::logSimples);
+    FBoletoWS.DoLog("Envelope Enviar: " + FPEnvelopeSoap, TNivelLog::logParanoico);
+    EnviarRequisicao();
+  } catch (...) {
+    fechar();
+    throw;
+  }
+  fechar();
+  const int status = FHTTPSend.ResultCode();
+  return status >= 200 && status <= 202;
+}
+
+void TBoletoWSSOAP::EnviarRequisicao() {
+  TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
+  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  FHTTPSend.Clear();
+  FHTTPSend.TimeOut = ws.TimeOut;
+  if (ws.UseCertificateHTTP) {
+    if (!ws.Senha.empty()) FHTTPSend.KeyPassword = ws.Senha;
+    if (!ws.DadosPFX.empty())
+      FHTTPSend.PfxData = ws.DadosPFX;
+    else if (!ws.ArquivoPFX.empty())
+      FHTTPSend.PfxFile = ws.ArquivoPFX;
+    if (!ws.ChavePrivada.empty())
+      FHTTPSend.KeyPem = ws.ChavePrivada;
+    else if (!ws.ArquivoKEY.empty())
+      FHTTPSend.KeyFile = ws.ArquivoKEY;
+    if (!ws.Certificado.empty())
+      FHTTPSend.CertPem = ws.Certificado;
+    else if (!ws.ArquivoCRT.empty())
+      FHTTPSend.CertFile = ws.ArquivoCRT;
+  }
+  FHTTPSend.SoapAction = FPSoapAction;
+  FHTTPSend.Body = FPEnvelopeSoap;
+  struct Fim {
+    TRetornoEnvioClass& r;
+    THTTPSend& h;
+    ~Fim() { r.FCodRetorno = h.LastError(); }
+  } fim{ret, FHTTPSend};
+  const std::string url = FPURL->GetURL();
+  if (!FPAuthorization.empty()) {
+    FHTTPSend.Headers.push_back(FPAuthorization);
+    FHTTPSend.MimeType = FPContentType;
+    FHTTPSend.HTTPMethod("POST", url);
+    FRetornoWS = FHTTPSend.Resposta.body;
+    return;
+  }
+  // The transport's own type when the bank leaves none.
+  FHTTPSend.MimeType = FPMimeType.empty() ? "application/soap+xml; charset=utf-8" : FPMimeType;
+  FHTTPSend.HTTPMethod("POST", url);
+  FRetornoWS = FHTTPSend.Resposta.body;
+  const int status = FHTTPSend.ResultCode();
+  if (status < 200 || status > 202)
+    throw EFiscBoletoWSSOAPException("Erro Interno: " + std::to_string(FHTTPSend.LastError()) +
+                                     "\nErro HTTP: " + std::to_string(status) + "\nURL: " + url + "\n" +
+                                     FHTTPSend.LastErrorDesc() + "\n" + FRetornoWS);
+}
+
+bool TRetornoEnvioSOAP::RetornoEnvio(int indice) {
+  FXml = DecodificarEntidadesXML(FRetWS);
+  auto& lista = FFiscBoleto->ListadeBoletos();
+  if (lista.empty()) return LerListaRetorno();
+  return LerRetorno(lista.at(static_cast<size_t>(indice))->RetornoWeb);
+}
+
+}  // namespace quinvo::boleto

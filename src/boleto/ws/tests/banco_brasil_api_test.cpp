@@ -1,0 +1,359 @@
+// Banco do Brasil API v2 against the bank double.
+#include <gtest/gtest.h>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/ws/banco_brasil_api.h"
+#include "boleto/ws/tests/ws_fixture.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using testing::LerTexto;
+using testing::TokenOk;
+
+TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+class BancoBrasilApiTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("bb-api"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    InstalarBancos();
+    InstalarBoletoWS();
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasilAPI);
+    TFiscCedente& c = b_.Cedente;
+    c.FiscBoleto = &b_;
+    c.SetAgencia("0452");
+    c.SetConta("00123873");
+    c.Convenio = "3128557";
+    c.Modalidade = "35";
+    c.CedenteWS.ClientID = "bb-cliente";
+    c.CedenteWS.ClientSecret = std::string("bb-") + testing::kSegredo;
+    c.CedenteWS.Scope = "cobrancas.boletos-requisicao cobrancas.boletos-info";
+    c.CedenteWS.KeyUser = std::string("app-") + testing::kSegredo;
+    auto& ws = b_.Configuracoes.WebService;
+    ws.EnderecosAPI["bb.api"] = double_->Url();
+    ws.EnderecosAPI["bb.oauth"] = double_->Url();
+    ws.UseCertificateHTTP = false;
+    ws.TimeOut = 10000;
+    b_.Configuracoes.Arquivos.LogNivel = 4;
+    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    inicio_ = double_->Pedidos().size();
+  }
+  TFiscTitulo& Titulo(const std::string& doc = "NF 1234/a-ç") {
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.NumeroDocumento = doc;
+    t.SetCarteira("17");
+    t.SetNossoNumero("15");
+    t.DataDocumento = Dia(2026, 1, 5);
+    t.SetVencimento(Dia(2026, 2, 10));
+    t.SetValorDocumento(1500000);
+    t.Sacado.NomeSacado = "Maria Souza";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.CEP = "01.310-100";
+    t.Sacado.Cidade = "São Paulo";
+    t.Sacado.Bairro = "Centro";
+    t.Sacado.UF = "SP";
+    return t;
+  }
+  void Rotas(json rotas) {
+    rotas["POST /oauth/token"] = TokenOk();
+    double_->Cenario({{"routes", rotas}});
+  }
+  std::vector<json> Novos() const {
+    auto todos = double_->Pedidos();
+    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
+  }
+  json CorpoEnviado(size_t i = 0) const {
+    std::vector<json> so;
+    for (const json& p : Novos())
+      if (p["path"] != "/oauth/token") so.push_back(p);
+    return json::parse(so.at(i)["body"].get<std::string>());
+  }
+  static BankDouble* double_;
+  TFiscBoleto b_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+  size_t inicio_ = 0;
+};
+BankDouble* BancoBrasilApiTest::double_ = nullptr;
+
+TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
+  TFiscTitulo& t = Titulo();
+  t.EspecieDoc = "DM";
+  t.DataLimitePagto = t.Vencimento + 30.5;
+  t.DataDesconto = Dia(2026, 2, 1);
+  t.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.ValorDesconto = 10000;
+  t.DataDesconto2 = Dia(2026, 2, 5);
+  t.ValorMoraJuros = 0.5;
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjValorDia;
+  t.DataMulta = Dia(2026, 2, 11);
+  t.PercentualMulta = 2;
+  t.Mensagem = {"pagar ate o vencimento sem falta"};
+  b_.KeySoftwareHouse = "11222333000181";
+  Titulo("2").EspecieDoc = "99";
+  Rotas({{"POST /cobrancas/v2/boletos",
+          {{"status", 201},
+           {"body",
+            {{"numero", "00031285570000000015"},
+             {"linhaDigitavel", "00190000090312855700000000015179112345678901234"},
+             {"codigoBarraNumerico", "00191123456789012340000003128557000000001517"},
+             {"numeroCarteira", "17"},
+             {"numeroVariacaoCarteira", 35},
+             {"codigoCliente", 704950143},
+             {"numeroContratoCobranca", "19581316"},
+             {"qrCode", {{"url", "pix.bb.com.br/x"}, {"txId", "TX1"}, {"emv", "000201BB"}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+
+  const json j = CorpoEnviado(0);
+  std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
+  EXPECT_EQ(j["numeroConvenio"], 3128557);
+  EXPECT_EQ(j["numeroCarteira"], 17);
+  EXPECT_EQ(j["numeroVariacaoCarteira"], 35);
+  EXPECT_EQ(j["dataVencimento"], "10.02.2026");
+  EXPECT_DOUBLE_EQ(j["valorOriginal"].get<double>(), 150.0);
+  EXPECT_EQ(j["indicadorAceiteTituloVencido"], "S");
+  EXPECT_EQ(j["numeroDiasLimiteRecebimento"], 30);
+  EXPECT_EQ(j["codigoTipoTitulo"], 2);
+  // Upper-cased, then only the bank's characters: "Ç" is not one of them.
+  EXPECT_EQ(j["campoUtilizacaoBeneficiario"], "NF 1234A-");
+  EXPECT_EQ(j["numeroTituloCliente"], "00031285570000000015");
+  EXPECT_EQ(j["mensagemBloquetoOcorrencia"], "PAGAR ATE O VENCIMENTO SEM FAL");
+  EXPECT_EQ(j["desconto"], (json{{"tipo", 1}, {"dataExpiracao", "01.02.2026"}, {"valor", 1.0}}));
+  EXPECT_EQ(j["segundoDesconto"], (json{{"tipo", 0}, {"dataExpiracao", "05.02.2026"}}));
+  EXPECT_FALSE(j.contains("terceiroDesconto"));
+  EXPECT_EQ(j["jurosMora"], (json{{"tipo", 1}, {"valor", 0.5}}));
+  EXPECT_EQ(j["multa"], (json{{"tipo", 2}, {"data", "11.02.2026"}, {"porcentagem", 2.0}}));
+  EXPECT_EQ(j["pagador"]["tipoInscricao"], 1);
+  EXPECT_EQ(j["pagador"]["numeroInscricao"], "12345678909");
+  EXPECT_EQ(j["pagador"]["cep"], 1310100);
+  EXPECT_EQ(j["indicadorPix"], "N");
+  EXPECT_EQ(CorpoEnviado(1)["codigoTipoTitulo"], 99);
+
+  // The header of the partner once on each request; the app key in the query.
+  for (const json& p : Novos()) {
+    if (p["path"] == "/oauth/token") continue;
+    EXPECT_EQ(p["headers"]["x-bb-portal-devx-cnpj-parceiro"], "11222333000181");
+    EXPECT_EQ(p["query"], "gw-dev-app-key=app-***");
+  }
+  const TFiscBoletoRetornoWS& r = b_.ListadeBoletos()[0]->RetornoWeb;
+  EXPECT_EQ(r.HTTPResultCode, 201);
+  EXPECT_EQ(r.DadosRet.TituloRet.NossoNumeroCorrespondente, "15");
+  EXPECT_EQ(r.DadosRet.TituloRet.CodigoCliente, "704950143");
+  EXPECT_EQ(r.DadosRet.TituloRet.EMV, "000201BB");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->LerQrCode().emv, "000201BB");
+  EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos);
+}
+
+TEST_F(BancoBrasilApiTest, ProtestDaysFollowTheBanksRule) {
+  Rotas({{"POST /cobrancas/v2/boletos", {{"status", 201}, {"body", json::object()}}}});
+  const struct {
+    int dias;
+    TFiscTipoDiasIntrucao tipo;
+    bool aceito;
+  } casos[] = {{5, TFiscTipoDiasIntrucao::diUteis, true},    {5, TFiscTipoDiasIntrucao::diCorridos, false},
+               {10, TFiscTipoDiasIntrucao::diUteis, true},   {35, TFiscTipoDiasIntrucao::diCorridos, true},
+               {30, TFiscTipoDiasIntrucao::diCorridos, false}, {2, TFiscTipoDiasIntrucao::diUteis, false}};
+  for (const auto& c : casos) {
+    b_.ListadeBoletos().clear();
+    TFiscTitulo& t = Titulo();
+    t.SetDataProtesto(t.Vencimento + c.dias);
+    t.DiasDeProtesto = c.dias;
+    t.TipoDiasProtesto = c.tipo;
+    inicio_ = double_->Pedidos().size();
+    if (c.aceito) {
+      EXPECT_TRUE(ws_.Enviar(b_)) << c.dias;
+      EXPECT_EQ(CorpoEnviado()["quantidadeDiasProtesto"], c.dias);
+    } else {
+      try {
+        ws_.Enviar(b_);
+        ADD_FAILURE() << c.dias;
+      } catch (const EFiscBoletoWSException& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with(
+            "TBoletoW_BancoBrasil_API TipoDiasProtesto ou DataProtesto inválido.\r\nPara DiasUteis: deve ser entre 3 e 5."));
+      }
+      EXPECT_TRUE(Novos().empty()) << "nothing, not even a token, before the check";
+    }
+  }
+}
+
+TEST_F(BancoBrasilApiTest, ErrorAnswersBecomeRejections) {
+  Titulo();
+  const struct {
+    int status;
+    std::string corpo;
+    std::vector<std::vector<std::string>> rejeicoes;  // codigo, versao, mensagem, ocorrencia
+    bool resultado;
+  } casos[] = {
+      {400, R"({"erros":[{"codigo":"","mensagem":"","ocorrencia":"","codigoMensagem":"4874","versaoMensagem":"1","textoMensagem":"Convênio inválido"}]})",
+       {{"4874", "1", "Convênio inválido", ""}}, true},
+      {400, R"({"erros":[{"codigo":"5","versao":"2","mensagem":"Data","ocorrencia":"X1"}]})", {{"5", "2", "Data", "X1"}}, true},
+      {401, R"({"statusCode":401,"error":"Unauthorized","message":"token expirado"})",
+       {{"401", "Unauthorized", "token expirado", ""}}, true},
+      {503, "", {{"503", "ERRO INTERNO BB",
+                  "SERVIÇO INDISPONÍVEL. O servidor está impossibilitado de lidar com a requisição no momento. Tente mais tarde.",
+                  "ERRO INTERNO nos servidores do Banco do Brasil."}}, true},
+      {404, "", {{"404", "", "NÃO ENCONTRADO. O servidor não conseguiu encontrar o recurso solicitado.", ""}}, true},
+      {500, R"({"outra":"coisa"})", {{"500", "", "HTTP 500: {\"outra\":\"coisa\"}", ""}}, true},
+      {502, "<html>gateway</html>", {{"502", "", "Resposta do banco ilegível: <html>gateway</html>", ""}}, false},
+  };
+  for (const auto& c : casos) {
+    Rotas({{"POST /cobrancas/v2/boletos", {{"status", c.status}, {"body", c.corpo}}}});
+    TFiscTitulo& t = *b_.ListadeBoletos()[0];
+    t.RetornoWeb = TFiscBoletoRetornoWS();
+    EXPECT_FALSE(ws_.Enviar(b_));
+    const auto& lista = t.RetornoWeb.ListaRejeicao();
+    ASSERT_EQ(lista.Count(), static_cast<int>(c.rejeicoes.size())) << c.status << " " << c.corpo;
+    for (int i = 0; i < lista.Count(); ++i) {
+      const auto& r = lista.Objects(i);
+      EXPECT_EQ((std::vector<std::string>{r.Codigo, r.Versao, r.Mensagem, r.Ocorrencia}), c.rejeicoes[i]) << c.status;
+    }
+  }
+}
+
+TEST_F(BancoBrasilApiTest, DetailQueryReadsStateAndWriteOff) {
+  Titulo();
+  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  for (const auto& [baixa, estado] :
+       std::vector<std::pair<int, std::string>>{{0, "LIQUIDADO"}, {1, "BAIXADO POR SOLICITACAO"}}) {
+    Rotas({{"GET /cobrancas/v2/boletos/00031285570000000015",
+            {{"status", 200},
+             {"body",
+              {{"codigoLinhaDigitavel", "0019"},
+               {"codigoEstadoTituloCobranca", 6},
+               {"codigoTipoBaixaTitulo", baixa},
+               {"dataCreditoLiquidacao", "12.02.2026"},
+               {"valorPagoSacado", 150.25},
+               {"valorMultaRecebido", 3.5}}}}}});
+    inicio_ = double_->Pedidos().size();
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
+    EXPECT_EQ(r.EstadoTituloCobranca, estado);
+    EXPECT_EQ(r.DataCredito, Dia(2026, 2, 12));
+    EXPECT_EQ(r.ValorPago, 1502500);
+    EXPECT_TRUE(r.MultaValorFixo);
+    EXPECT_EQ(Novos().back()["query"], "gw-dev-app-key=app-***&numeroConvenio=3128557");
+  }
+}
+
+TEST_F(BancoBrasilApiTest, AListPageMakesOneWebReturnPerSlip) {
+  b_.Operacao = TOperacao::tpConsulta;
+  auto& f = b_.Configuracoes.WebService.Filtro;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
+  f.cnpjCpfPagador = "11.222.333/0001-81";
+  f.dataVencimento.DataInicio = Dia(2026, 1, 1);
+  f.indiceContinuidade = 300;
+  Rotas({{"GET /cobrancas/v2/boletos",
+          {{"status", 200},
+           {"body",
+            {{"indicadorContinuidade", "S"},
+             {"proximoIndice", 600},
+             {"boletos",
+              {{{"numeroBoletoBB", "00031285570000000015"}, {"valorOriginal", 10}, {"dataVencimento", "10.02.2026"}},
+               {{"numeroBoletoBB", "123"}},
+               {{"numeroBoletoBB", "00031285570000000099"}, {"carteiraConvenio", "17-a"}}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["query"],
+            "gw-dev-app-key=app-***&indicadorSituacao=A&agenciaBeneficiario=452&contaBeneficiario=123873"
+            "&cnpjPagador=112223330001&digitoCNPJPagador=81&dataInicioVencimento=01.01.2026&indice=300");
+  auto& l = b_.ListaConsultaRetornoWeb;
+  ASSERT_EQ(l.Count(), 3);
+  EXPECT_TRUE(l.Objects(0).indicadorContinuidade);
+  EXPECT_EQ(l.Objects(2).proximoIndice, 600);
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.NossoNumeroCorrespondente, "15");
+  EXPECT_EQ(l.Objects(1).DadosRet.TituloRet.NossoNumeroCorrespondente, "");
+  EXPECT_EQ(l.Objects(2).DadosRet.TituloRet.Carteira, "17");
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.ValorDocumento, 100000);
+
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbNenhum;
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "TBoletoW_BancoBrasil_API Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
+  }
+}
+
+TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
+  TFiscTitulo& t = Titulo();
+  b_.Operacao = TOperacao::tpAltera;
+  Rotas({{"PATCH /cobrancas/v2/boletos/00031285570000000015",
+          {{"status", 200}, {"body", {{"numeroContratoCobranca", "9"}, {"dataAtualizacao", "11.02.2026"}}}}}});
+  const struct {
+    TFiscTipoOcorrencia oc;
+    std::function<void(TFiscTitulo&)> prepara;
+    json esperado;
+  } casos[] = {
+      {TFiscTipoOcorrencia::toRemessaCobrarJurosMora, [](TFiscTitulo& x) { x.ValorMoraJuros = 1.5; },
+       {{"numeroConvenio", 3128557}, {"indicadorCobrarJuros", "S"}, {"juros", {{"tipoJuros", 3}}}}},
+      {TFiscTipoOcorrencia::toRemessaAlterarMulta,
+       [](TFiscTitulo& x) {
+         x.DataMulta = Dia(2026, 2, 11);
+         x.PercentualMulta = 7.5;
+         x.MultaValorFixo = true;
+       },
+       {{"numeroConvenio", 3128557},
+        {"indicadorCobrarMulta", "S"},
+        {"multa", {{"tipoMulta", 1}, {"dataInicioMulta", "11.02.2026"}, {"valorMulta", 7.5}}}}},
+      {TFiscTipoOcorrencia::toRemessaAlterarVencimento, [](TFiscTitulo&) {},
+       {{"numeroConvenio", 3128557}, {"indicadorNovaDataVencimento", "S"}, {"alteracaoData", {{"novaDataVencimento", "10.02.2026"}}}}},
+      {TFiscTipoOcorrencia::toRemessaSustarProtesto, [](TFiscTitulo&) {},
+       {{"numeroConvenio", 3128557}, {"indicadorSustacaoProtesto", "S"}}},
+  };
+  for (const auto& c : casos) {
+    t.OcorrenciaOriginal.Tipo = c.oc;
+    c.prepara(t);
+    inicio_ = double_->Pedidos().size();
+    EXPECT_TRUE(ws_.Enviar(b_));
+    EXPECT_EQ(CorpoEnviado(), c.esperado);
+  }
+  EXPECT_EQ(t.RetornoWeb.DadosRet.Comprovante.Data, Dia(2026, 2, 11));
+  b_.Operacao = TOperacao::tpCancelar;
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "TBoletoW_BancoBrasil_APIOperação CANCELAR_BOLETO nao Implementado para este Banco");
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
+
+namespace quinvo::boleto {
+namespace {
+
+TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerGivesRejectionsOrFalseNeverAnError) {
+  const std::string resposta =
+      R"({"numero":"00031285570000000015","qrCode":{"emv":"0002"},"erros":[{"codigoMensagem":"1"}],)"
+      R"("boletos":[{"numeroBoletoBB":"1","valorOriginal":1e308,"dataVencimento":"99.99.9999"}],"proximoIndice":"x"})";
+  TFiscBoleto b;
+  b.CriarTituloNaLista();
+  for (size_t n = 0; n <= resposta.size(); ++n)
+    for (int status : {200, 400}) {
+      for (TOperacao op : {TOperacao::tpInclui, TOperacao::tpConsultaDetalhe, TOperacao::tpConsulta}) {
+        b.Operacao = op;
+        TRetornoEnvio_BancoBrasil_API r(b);
+        r.FRetWS = resposta.substr(0, n);
+        r.FHTTPResultCode = status;
+        r.FFiscTitulo = b.ListadeBoletos()[0].get();
+        EXPECT_NO_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb)) << n;
+        EXPECT_NO_THROW(r.LerListaRetorno()) << n;
+      }
+    }
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

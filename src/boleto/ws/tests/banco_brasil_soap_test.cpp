@@ -1,0 +1,145 @@
+// Banco do Brasil's SOAP registration against the bank double.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "boleto/core/boleto.h"
+#include "boleto/ws/banco_brasil_soap.h"
+#include "boleto/ws/tests/ws_fixture.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using testing::TokenOk;
+
+TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+std::string Tag(const std::string& xml, const std::string& tag) {
+  const size_t i = xml.find("<sch:" + tag + ">");
+  if (i == std::string::npos) return "(ausente)";
+  const size_t f = xml.find("</sch:" + tag + ">", i);
+  return xml.substr(i + tag.size() + 6, f - i - tag.size() - 6);
+}
+
+constexpr const char* kResposta =
+    R"(<SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/"><SOAP-ENV:Body>)"
+    R"(<ns0:resposta xmlns:ns0="http://www.tibco.com/schemas/bws_registro_cbr/Recursos/XSD/Schema.xsd">)"
+    R"(<ns0:codigoRetornoPrograma>0</ns0:codigoRetornoPrograma><ns0:nomeProgramaErro/><ns0:textoMensagemErro>OK &amp; REGISTRADO</ns0:textoMensagemErro>)"
+    R"(<ns0:codigoCliente>704950143</ns0:codigoCliente><ns0:numeroContratoCobranca>19581316</ns0:numeroContratoCobranca>)"
+    R"(<ns0:linhaDigitavel>00190000090</ns0:linhaDigitavel><ns0:textoNumeroTITULOCobrancaBb>00031285570000000015</ns0:textoNumeroTITULOCobrancaBb>)"
+    R"(</ns0:resposta></SOAP-ENV:Body></SOAP-ENV:Envelope>)";
+
+class BancoBrasilSoapTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("bb-soap"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    InstalarBoletoWS();
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasilWS);
+    b_.Cedente.Convenio = "3128557";
+    b_.Cedente.Modalidade = "19";
+    b_.Cedente.CodigoCedente = "ABC";
+    b_.Cedente.CedenteWS.ClientID = "bb";
+    b_.Cedente.CedenteWS.ClientSecret = std::string("s-") + testing::kSegredo;
+    b_.Cedente.CedenteWS.Scope = "cobranca.registro-boletos";
+    auto& ws = b_.Configuracoes.WebService;
+    ws.EnderecosAPI["bb.soap"] = double_->Url("/");
+    ws.EnderecosAPI["bb.soap.oauth"] = double_->Url();
+    ws.UseCertificateHTTP = false;
+    ws.TimeOut = 10000;
+    b_.Configuracoes.Arquivos.LogNivel = 4;
+    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.Carteira = "17";
+    t.NossoNumero = "15";
+    t.DataDocumento = Dia(2026, 1, 5);
+    t.Vencimento = Dia(2026, 2, 10);
+    t.ValorDocumento = 1500000;
+    t.EspecieDoc = "dm";
+    t.Sacado.NomeSacado = "José";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+  }
+  void Responder(int status = 200) {
+    double_->Cenario({{"routes",
+                       {{"POST /oauth/token", TokenOk()},
+                        {"POST /registrarBoleto", {{"status", status}, {"body", kResposta}, {"type", "text/xml"}}}}}});
+  }
+  static BankDouble* double_;
+  TFiscBoleto b_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+};
+BankDouble* BancoBrasilSoapTest::double_ = nullptr;
+
+TEST_F(BancoBrasilSoapTest, RegistrationWithABearerTokenAndTheAnswerRead) {
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  t.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.ValorDesconto = 50000;
+  t.DataDesconto = Dia(2026, 2, 1);
+  t.PercentualMulta = 2;  // without a date: no fine
+  Responder();
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto pedidos = double_->Pedidos();
+  const json& p = pedidos.back();
+  EXPECT_EQ(p["path"], "/registrarBoleto");
+  EXPECT_EQ(p["headers"]["Authorization"], "Bearer tk-***");
+  EXPECT_EQ(p["headers"]["SOAPAction"], "\"registrarBoleto\"");
+  EXPECT_EQ(p["headers"]["Content-Type"], "text/xml; charset=utf-8");
+  const std::string xml = p["body"];
+  std::ofstream(double_->Pasta() / "registrar_boleto.xml") << xml;
+  EXPECT_EQ(std::system(("xmllint --noout --nonet " + (double_->Pasta() / "registrar_boleto.xml").string()).c_str()), 0);
+  EXPECT_NE(xml.find("<soapenv:Header/><soapenv:Body><sch:requisicao><sch:numeroConvenio>3128557</sch:numeroConvenio>"),
+            std::string::npos);
+  const struct {
+    const char* tag;
+    const char* valor;
+  } campos[] = {{"dataVencimentoTitulo", "10.02.2026"},  {"valorOriginalTitulo", "150.00"},
+                {"codigoTipoDesconto", "2"},           {"percentualDescontoTitulo", "5.0000"},
+                {"codigoTipoMulta", "0"},              {"dataMultaTitulo", "(ausente)"},
+                {"codigoTipoTitulo", "0"},             {"textoNumeroTituloCliente", "00031285570000000015"},
+                {"numeroInscricaoPagador", "12345678909"}, {"nomePagador", "Jose"},
+                {"codigoChaveUsuario", "Z8411896"},    {"codigoTipoCanalSolicitacao", "5"}};
+  for (const auto& c : campos) EXPECT_EQ(Tag(xml, c.tag), c.valor) << c.tag;
+  const TFiscBoletoRetornoWS& r = t.RetornoWeb;
+  EXPECT_EQ(r.CodRetorno, "0");
+  EXPECT_EQ(r.MsgRetorno, "OK & REGISTRADO");
+  EXPECT_EQ(r.DadosRet.ControleNegocial.CodRetorno, "19581316");
+  EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "00031285570000000015");
+}
+
+TEST_F(BancoBrasilSoapTest, OnlyRegistrationIsServedAndNothingElseGoesOut) {
+  Responder();
+  const size_t antes = double_->Pedidos().size();
+  b_.Operacao = TOperacao::tpBaixa;
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "TBoletoW_BancoBrasilOperação BAIXA_BOLETO nao Implementado para este Banco");
+  }
+  EXPECT_EQ(double_->Pedidos().size(), antes);
+}
+
+TEST_F(BancoBrasilSoapTest, SpeciesCodesAndTheUsersKey) {
+  const std::pair<const char*, const char*> especies[] = {{"DM", "2"}, {"dm", "0"}, {"NF", "0"}, {"5", "5"}};
+  b_.Cedente.CedenteWS.KeyUser = "J1234567";
+  for (const auto& [e, c] : especies) {
+    b_.ListadeBoletos()[0]->EspecieDoc = e;
+    Responder();
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const std::string xml = double_->Pedidos().back()["body"];
+    EXPECT_EQ(Tag(xml, "codigoTipoTitulo"), c) << e;
+    EXPECT_EQ(Tag(xml, "codigoChaveUsuario"), "J1234567");
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

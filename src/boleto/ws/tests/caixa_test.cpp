@@ -1,0 +1,232 @@
+// Caixa's SOAP slip service against the bank double.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "boleto/core/boleto.h"
+#include "boleto/ws/caixa.h"
+#include "boleto/ws/tests/ws_fixture.h"
+#include "platform/codec/codec.h"
+#include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using testing::LerTexto;
+
+TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+std::string Tag(const std::string& xml, const std::string& tag) {
+  const size_t i = xml.find("<" + tag + ">");
+  if (i == std::string::npos) return "(ausente)";
+  const size_t f = xml.find("</" + tag + ">", i);
+  return xml.substr(i + tag.size() + 2, f - i - tag.size() - 2);
+}
+
+std::string Hash(const std::string& texto) {
+  return crypto::Base64Encode(crypto::Digest(crypto::DigestAlg::SHA256, codec::Encode(texto, codec::CodePage::Win1252)));
+}
+
+// A hand-written answer of the detailed query.
+constexpr const char* kConsulta =
+    R"(<?xml version="1.0" encoding="utf-8"?><soapenv:Envelope xmlns:soapenv="http://schemas.xmlsoap.org/soap/envelope/"><soapenv:Body>)"
+    R"(<consultacobrancabancaria:SERVICO_SAIDA xmlns:consultacobrancabancaria="http://caixa.gov.br/sibar/consulta_cobranca_bancaria/boleto" xmlns:sibar_base="http://caixa.gov.br/sibar">)"
+    R"(<sibar_base:HEADER><VERSAO>5.4</VERSAO><OPERACAO>CONSULTA_BOLETO</OPERACAO><SISTEMA_ORIGEM>SIGCB</SISTEMA_ORIGEM><UNIDADE>0123</UNIDADE><DATA_HORA>20260211093000</DATA_HORA></sibar_base:HEADER>)"
+    R"(<COD_RETORNO>0</COD_RETORNO><ORIGEM_RETORNO>SIGCB</ORIGEM_RETORNO><MSG_RETORNO>OK</MSG_RETORNO>)"
+    R"(<DADOS><CONTROLE_NEGOCIAL><ORIGEM_RETORNO>SIGCB</ORIGEM_RETORNO><COD_RETORNO>0</COD_RETORNO><NSU>77</NSU><MENSAGENS><RETORNO>(0) OPERACAO EFETUADA</RETORNO></MENSAGENS></CONTROLE_NEGOCIAL>)"
+    R"(<CONSULTA_BOLETO><TITULO><NUMERO_DOCUMENTO>D1</NUMERO_DOCUMENTO><DATA_VENCIMENTO>2026-02-10</DATA_VENCIMENTO><VALOR>1234.50</VALOR>)"
+    R"(<TIPO_ESPECIE>02</TIPO_ESPECIE><FLAG_ACEITE>N</FLAG_ACEITE><JUROS_MORA><TIPO>ISENTO</TIPO><VALOR>9.99</VALOR></JUROS_MORA>)"
+    R"(<PAGADOR><CPF>12345678909</CPF><NOME>JO&#195;O</NOME><ENDERECO><CIDADE>BRASILIA</CIDADE></ENDERECO></PAGADOR>)"
+    R"(<DESCONTOS><DESCONTO><DATA>2026-02-01</DATA><VALOR>0</VALOR><PERCENTUAL>2.5</PERCENTUAL></DESCONTO></DESCONTOS>)"
+    R"(<FICHA_COMPENSACAO><MENSAGENS><MENSAGEM>UM</MENSAGEM><MENSAGEM>DOIS</MENSAGEM></MENSAGENS></FICHA_COMPENSACAO>)"
+    R"(<SITUACAO>LIQUIDADO NO CARTORIO</SITUACAO><VALOR_PAGO>1234.50</VALOR_PAGO></TITULO></CONSULTA_BOLETO></DADOS>)"
+    R"(</consultacobrancabancaria:SERVICO_SAIDA></soapenv:Body></soapenv:Envelope>)";
+
+class CaixaTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("caixa"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    InstalarBoletoWS();
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCaixaEconomica);
+    b_.Cedente.CodigoCedente = "123456";
+    b_.Cedente.Agencia = "1234";
+    b_.Cedente.SetCNPJCPF("11222333000181");
+    b_.Configuracoes.WebService.EnderecosAPI["caixa.api"] = double_->Url("/sibar/");
+    b_.Configuracoes.WebService.UseCertificateHTTP = false;
+    b_.Configuracoes.WebService.TimeOut = 10000;
+    b_.Configuracoes.Arquivos.LogNivel = 4;
+    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    b_.Relogio = [] { return EncodeDateTime(2026, 2, 11, 9, 30, 0); };
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.NumeroDocumento = "D1";
+    t.NossoNumero = "1";
+    t.Vencimento = Dia(2026, 2, 10);
+    t.DataDocumento = Dia(2026, 1, 5);
+    t.ValorDocumento = 12345000;
+    t.Sacado.NomeSacado = "João";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.CEP = "70000000";
+  }
+  void Responder(const std::string& corpo, const std::string& servico) {
+    double_->Cenario({{"routes", {{"POST /sibar/" + servico, {{"status", 200}, {"body", corpo}, {"type", "text/xml"}}}}}});
+  }
+  std::string Enviado() const { return double_->Pedidos().back()["body"].get<std::string>(); }
+  static BankDouble* double_;
+  TFiscBoleto b_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+};
+BankDouble* CaixaTest::double_ = nullptr;
+
+TEST_F(CaixaTest, RegistrationEnvelopeCarriesTheTitlesDigest) {
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjIsento;
+  Responder("<soapenv:Body><x><DADOS><INCLUI_BOLETO><CODIGO_BARRAS>1049</CODIGO_BARRAS><QRCODE>000201</QRCODE>"
+            "</INCLUI_BOLETO></DADOS></x></soapenv:Body>",
+            "ManutencaoCobrancaBancaria/Boleto/Externo");
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto p = double_->Pedidos().back();
+  EXPECT_EQ(p["headers"]["SOAPAction"], "\"INCLUI_BOLETO\"");
+  const std::string xml = Enviado();
+  std::ofstream(double_->Pasta() / "inclui_boleto.xml") << xml;
+  EXPECT_EQ(std::system(("xmllint --noout --nonet " + (double_->Pasta() / "inclui_boleto.xml").string()).c_str()), 0);
+  EXPECT_TRUE(xml.starts_with(
+      R"(<soapenv:Envelope xmlns:soapenv="http://schemas.xmlsoap.org/soap/envelope/"><soapenv:Body><manutencaocobrancabancaria:SERVICO_ENTRADA xmlns:manutencaocobrancabancaria="http://caixa.gov.br/sibar/manutencao_cobranca_bancaria/boleto/externo" xmlns:sib="http://caixa.gov.br/sibar"><sib:HEADER><VERSAO>3.0</VERSAO>)"))
+      << xml;
+  const std::string texto = "0123456" "14000000000000001" "10022026" "000000000123450" "11222333000181";
+  EXPECT_EQ(Tag(xml, "AUTENTICACAO"), Hash(texto));
+  EXPECT_EQ(Tag(xml, "USUARIO_SERVICO"), "MJEMX93L");
+  EXPECT_EQ(Tag(xml, "DATA_HORA"), "20260211093000");
+  EXPECT_EQ(Tag(xml, "NOSSO_NUMERO"), "14000000000000001");
+  EXPECT_EQ(Tag(xml, "VALOR"), "1234.50");
+  EXPECT_EQ(Tag(xml, "TIPO_ESPECIE"), "02");
+  EXPECT_EQ(Tag(xml, "JUROS_MORA"), "<TIPO>ISENTO</TIPO><VALOR>0.00</VALOR>");
+  EXPECT_EQ(Tag(xml, "POS_VENCIMENTO"), "<ACAO>DEVOLVER</ACAO><NUMERO_DIAS>000</NUMERO_DIAS>");
+  EXPECT_EQ(Tag(xml, "CPF"), "12345678909");
+  EXPECT_EQ(Tag(xml, "PAGAMENTO"),
+            "<QUANTIDADE_PERMITIDA>1</QUANTIDADE_PERMITIDA><TIPO>NAO_ACEITA_VALOR_DIVERGENTE</TIPO>"
+            "<PERCENTUAL_MINIMO>0.0000</PERCENTUAL_MINIMO><PERCENTUAL_MAXIMO>0.0000</PERCENTUAL_MAXIMO>");
+  EXPECT_EQ(xml.find("<DESCONTOS"), std::string::npos);
+  EXPECT_EQ(t.QtdePagamentoParcial, 1);
+  // Without PIX, the answer's QR code is not read.
+  const auto& r = t.RetornoWeb.DadosRet;
+  EXPECT_EQ(r.IDBoleto.CodBarras, "1049");
+  EXPECT_EQ(r.TituloRet.EMV, "");
+}
+
+TEST_F(CaixaTest, TheDigestTextByOperationAndNossoNumero) {
+  TBoletoWSDispatcher d;
+  const struct {
+    TOperacao op;
+    std::string nosso;
+    TFiscMoeda valor;
+    std::string texto;
+  } casos[] = {
+      {TOperacao::tpInclui, "1", 12345000, "0123456" "14000000000000001" "10022026" "000000000123450" "11222333000181"},
+      {TOperacao::tpBaixa, "1", 12345000, "0123456" "14000000000000001" "00000000000000000000000" "11222333000181"},
+      {TOperacao::tpAltera, "14999999999999999", 1000000000000, "0123456" "14999999999999999" "10022026" "000010000000000" "11222333000181"},
+      {TOperacao::tpPIXCriar, "1", 1, ""},
+  };
+  for (const auto& c : casos) {
+    b_.Operacao = c.op;
+    TFiscTitulo& t = *b_.ListadeBoletos()[0];
+    t.NossoNumero = c.nosso;
+    t.ValorDocumento = c.valor;
+    Responder("<soapenv:Body><x/></soapenv:Body>", "ManutencaoCobrancaBancaria/Boleto/Externo");
+    EXPECT_TRUE(d.Enviar(b_));
+    const std::string xml = Enviado();
+    EXPECT_EQ(Tag(xml, "AUTENTICACAO"), Hash(c.texto)) << static_cast<int>(c.op);
+    if (c.op == TOperacao::tpAltera) EXPECT_EQ(Tag(xml, "NOSSO_NUMERO"), "14149999999999999");
+    // No action of its own: none is sent, and OPERACAO names the operation.
+    if (c.op == TOperacao::tpPIXCriar) {
+      EXPECT_FALSE(double_->Pedidos().back()["headers"].contains("SOAPAction"));
+      EXPECT_EQ(Tag(xml, "OPERACAO"), "PIX_CRIAR");
+    }
+  }
+}
+
+TEST_F(CaixaTest, TheDetailedQueryReadsTheTitleAsTheBankHoldsIt) {
+  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  Responder(kConsulta, "ConsultaCobrancaBancaria/Boleto");
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(b_.Configuracoes.WebService.VersaoDF, "5.4");
+  const std::string xml = Enviado();
+  EXPECT_EQ(Tag(xml, "CONSULTA_BOLETO"), "<CODIGO_BENEFICIARIO>123456</CODIGO_BENEFICIARIO><NOSSO_NUMERO>14000000000000001</NOSSO_NUMERO>");
+  const TFiscBoletoRetornoWS& r = b_.ListadeBoletos()[0]->RetornoWeb;
+  EXPECT_EQ(r.Header.Agencia(), "123");
+  EXPECT_EQ(r.Header.Operacao, TOperacao::tpConsulta);
+  EXPECT_EQ(r.DadosRet.ControleNegocial.Retorno, "LIQUIDADO NO CARTORIO");
+  EXPECT_EQ(r.DadosRet.ControleNegocial.NSU, "77");
+  const TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+  EXPECT_EQ(t.CodigoEstadoTituloCobranca, "10");
+  EXPECT_EQ(t.ValorDocumento, 12345000);
+  EXPECT_EQ(t.Vencimento, Dia(2026, 2, 10));
+  EXPECT_EQ(t.ValorMoraJuros, 0);  // "ISENTO" reads PERCENTUAL, absent
+  EXPECT_EQ(t.ValorDesconto, 25000);
+  EXPECT_EQ(t.CodigoDesconto, TFiscCodigoDesconto::cdPercentual);
+  EXPECT_EQ(t.Sacado.NomeSacado, "JOÃO");
+  EXPECT_EQ(t.Mensagem, (std::vector<std::string>{"UM", "DOIS"}));
+}
+
+TEST_F(CaixaTest, ThingsThatAreNeverSent) {
+  b_.Operacao = TOperacao::tpConsulta;
+  const size_t antes = double_->Pedidos().size();
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
+  }
+  b_.Operacao = TOperacao::tpInclui;
+  b_.Configuracoes.WebService.EnderecosAPI.clear();
+  b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "A URL Homologação não foi definida para o metodo");
+  }
+  b_.Cedente.CodigoCedente = "12A";
+  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
+  EXPECT_EQ(double_->Pedidos().size(), antes);
+}
+
+TEST(CaixaSituacao, CodesOfTheSituationText) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"EM ABERTO", "01"},          {"BAIXA POR DEVOLUCAO", "07"}, {"baixa por protesto", "13"},
+      {"ENVIADO AO CARTORIO", "02"}, {"LIQUIDADO NO CARTORIO", "10"}, {"TITULO JA PAGO NO DIA", "06"},
+      {"LIQUIDADO", "06"},          {"OUTRA", ""}};
+  for (const auto& [s, c] : casos) EXPECT_EQ(TRetornoEnvio_Caixa::CodigoEstadoTitulo(s), c) << s;
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
+
+namespace quinvo::boleto {
+namespace {
+
+TEST(CaixaLeitor, AnyCutOfAnAnswerIsReadOrRefusedNeverAnError) {
+  const std::string resposta = kConsulta;
+  TFiscBoleto b;
+  b.CriarTituloNaLista();
+  b.Cedente.CedenteWS.IndicadorPix = true;
+  for (size_t n = 0; n <= resposta.size(); n += 7) {
+    TRetornoEnvio_Caixa r(b);
+    r.FRetWS = resposta.substr(0, n) + "<DADOS><CONSULTA_BOLETO><TITULO><VALOR>1e999</VALOR><DATA_VENCIMENTO>2026-13-40";
+    r.FHTTPResultCode = 200;
+    EXPECT_NO_THROW(r.RetornoEnvio(0)) << n;
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

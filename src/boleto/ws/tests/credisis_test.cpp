@@ -1,0 +1,129 @@
+// CrediSIS's SOAP registration against the bank double.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "boleto/core/boleto.h"
+#include "boleto/ws/credisis.h"
+#include "boleto/ws/tests/ws_fixture.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using testing::LerTexto;
+
+TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+std::string Tag(const std::string& xml, const std::string& tag) {
+  const size_t i = xml.find("<" + tag + ">");
+  if (i == std::string::npos) return "(ausente)";
+  const size_t f = xml.find("</" + tag + ">", i);
+  return xml.substr(i + tag.size() + 2, f - i - tag.size() - 2);
+}
+
+constexpr const char* kResposta =
+    R"(<SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/" xmlns:ns1="urn:x"><SOAP-ENV:Body>)"
+    R"(<ns1:gerarBoletosResponse><return><item><idWeb>991</idWeb><numeroSequencial>5</numeroSequencial>)"
+    R"(<nossonumero>09780001000123000015</nossonumero><linhaDigitavel>09790001</linhaDigitavel><codigoBarras>0979</codigoBarras>)"
+    R"(<dataLimitePagamento>2026-03-12</dataLimitePagamento><code>0</code><message>Sucesso</message></item></return>)"
+    R"(</ns1:gerarBoletosResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>)";
+
+class CredisisTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("credisis"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    InstalarBoletoWS();
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCrediSIS);
+    b_.Cedente.Agencia = "1";
+    b_.Cedente.Convenio = "123";
+    b_.Cedente.CedenteWS.ClientSecret = std::string("tk-") + testing::kSegredo;
+    auto& ws = b_.Configuracoes.WebService;
+    ws.EnderecosAPI["credisis.api"] = double_->Url();
+    ws.UseCertificateHTTP = false;
+    ws.TimeOut = 10000;
+    b_.Configuracoes.Arquivos.LogNivel = 4;
+    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.NumeroDocumento = "D1";
+    t.NossoNumero = "15";
+    t.Vencimento = Dia(2026, 2, 10);
+    t.DataDocumento = Dia(2026, 1, 5);
+    t.ValorDocumento = 1500000;
+    t.EspecieDoc = "DM";
+    t.Sacado.NomeSacado = "Ana";
+    t.Sacado.CNPJCPF = "12345678909";
+  }
+  static BankDouble* double_;
+  TFiscBoleto b_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+};
+BankDouble* CredisisTest::double_ = nullptr;
+
+TEST_F(CredisisTest, RegistrationWithTheTokenInTheHeaderAndTheAnswerRead) {
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  t.ValorDesconto2 = 20000;
+  t.DataDesconto2 = Dia(2026, 2, 1);
+  t.CodigoDesconto = TFiscCodigoDesconto::cdValorFixo;
+  t.ValorMoraJuros = 0.33;
+  t.DataMoraJuros = t.Vencimento;
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjValorDia;
+  t.CodigoNegativacao = TFiscCodigoNegativacao::cnNegativarUteis;
+  double_->Cenario({{"routes", {{"POST /v2/ws", {{"status", 200}, {"body", kResposta}, {"type", "text/xml"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json p = double_->Pedidos().back();
+  EXPECT_EQ(p["query"], "wsdl");
+  EXPECT_EQ(p["headers"]["SOAPAction"], "\"INCLUSAO\"");
+  EXPECT_EQ(p["headers"]["Content-Type"], "application/soap+xml; charset=utf-8");
+  const std::string xml = p["body"];
+  std::ofstream(double_->Pasta() / "gerar_boletos.xml") << xml;
+  EXPECT_EQ(std::system(("xmllint --noout --nonet " + (double_->Pasta() / "gerar_boletos.xml").string()).c_str()), 0);
+  EXPECT_NE(xml.find("  <soapenv:Header>    <urn:Chave>      <token>tk-***</token>      <convenio>123</convenio>"),
+            std::string::npos)
+      << xml;
+  // The nosso número: 097, its digit (15: 1*3 + 5*2 = 13, remainder 2, digit 9),
+  // agency, agreement and number.
+  EXPECT_EQ(Tag(xml, "nossonumero"), "09790001000123000015");
+  EXPECT_EQ(Tag(xml, "codigoEspecie"), "(ausente)");
+  EXPECT_EQ(Tag(xml, "protesto"), "<tipo>0</tipo><dias>0</dias>");
+  EXPECT_EQ(Tag(xml, "juros"), "<valor>0.33</valor><carencia><dias>0</dias><tipo>1</tipo></carencia><tipo>1</tipo>");
+  EXPECT_EQ(Tag(xml, "desconto1"), "(ausente)");
+  EXPECT_EQ(Tag(xml, "desconto2"), "<valor>2.00</valor><data>2026-02-01</data><tipo>2</tipo>");
+  const auto& r = t.RetornoWeb.DadosRet;
+  EXPECT_EQ(r.ControleNegocial.OriRetorno, "991");
+  EXPECT_EQ(r.TituloRet.NossoNumero, "09780001000123000015");
+  EXPECT_EQ(r.TituloRet.DataLimitePagto, Dia(2026, 3, 12));
+  EXPECT_EQ(t.RetornoWeb.CodRetorno, "0");
+  EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos);
+}
+
+TEST(CredisisDigito, Modulo11WithItsTwoSpecialRemainders) {
+  // "0" sums 0 (remainder 0: "1"); "6" sums 12 (remainder 1: "0"); "123"
+  // sums 3*2 + 2*3 + 1*4 = 16 (remainder 5: "6").
+  const std::pair<const char*, const char*> casos[] = {{"0", "1"}, {"6", "0"}, {"15", "9"}, {"123", "6"}};
+  for (const auto& [n, d] : casos) EXPECT_EQ(TBoletoW_Credisis::CalcularDigitoNossoNumero(n), d) << n;
+}
+
+TEST_F(CredisisTest, OnlyRegistration) {
+  b_.Operacao = TOperacao::tpAltera;
+  const size_t antes = double_->Pedidos().size();
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "TBoletoW_CredisisOperação ALTERA_BOLETO nao Implementado para este Banco");
+  }
+  EXPECT_EQ(double_->Pedidos().size(), antes);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

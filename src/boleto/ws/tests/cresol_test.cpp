@@ -1,0 +1,149 @@
+// Cresol's slip API against the bank double.
+#include <gtest/gtest.h>
+
+#include "boleto/core/boleto.h"
+#include "boleto/ws/cresol.h"
+#include "boleto/ws/tests/ws_fixture.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using testing::LerTexto;
+using testing::TokenOk;
+
+TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+class CresolTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("cresol"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    InstalarBoletoWS();
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoCresol);
+    auto& c = b_.Cedente.CedenteWS;
+    c.ClientID = "usuario";
+    c.ClientSecret = std::string("senha-") + testing::kSegredo;
+    c.Scope = "openid";
+    auto& ws = b_.Configuracoes.WebService;
+    ws.ClientSecretCresol = std::string("app-") + testing::kSegredo;
+    ws.EnderecosAPI["cresol.api"] = double_->Url("/");
+    ws.EnderecosAPI["cresol.auth"] = double_->Url();
+    ws.UseCertificateHTTP = false;
+    ws.TimeOut = 10000;
+    b_.Configuracoes.Arquivos.LogNivel = 4;
+    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.NumeroDocumento = "D1";
+    t.NossoNumero = "15";
+    t.Vencimento = Dia(2026, 2, 10);
+    t.DataDocumento = Dia(2026, 1, 5);
+    t.ValorDocumento = 1500000;
+    t.EspecieDoc = "DM";
+    t.CodigoMoraJuros = TFiscCodigoJuros::cjValorDia;
+    t.ValorMoraJuros = 0.5;
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.CEP = "12345-678";
+  }
+  void Rotas(json rotas) {
+    rotas["POST /auth/realms/cresol/protocol/openid-connect/token"] = TokenOk();
+    double_->Cenario({{"routes", rotas}});
+  }
+  static BankDouble* double_;
+  TFiscBoleto b_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+};
+BankDouble* CresolTest::double_ = nullptr;
+
+TEST_F(CresolTest, RegistrationWithAPasswordGrantAndItsAnswer) {
+  Rotas({{"POST /titulos/",
+          {{"status", 200},
+           {"body", json::array({{{"id", 998877}, {"nossoNumero", "0000015"}, {"linhaDigitavel", "1339"},
+                                  {"dtVencimento", "2026-02-10T00:00:00"}, {"valorNominal", 150}}})}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto pedidos = double_->Pedidos();
+  const json& token = pedidos[pedidos.size() - 2];
+  EXPECT_EQ(token["body"],
+            "client_id=cresolApi&scope=openid&client_secret=app-***&username=usuario&password=senha-***"
+            "&grant_type=password");
+  const json body = json::parse(pedidos.back()["body"].get<std::string>());
+  ASSERT_TRUE(body.is_array());
+  const json& j = body[0];
+  EXPECT_EQ(j["idEspecie"], 2);
+  EXPECT_EQ(j["tipoPagador"], "0");
+  EXPECT_EQ(j["pagadorCep"], 0);
+  EXPECT_EQ(j["dtVencimento"], "2026-02-10");
+  EXPECT_EQ(j["cdTipoJuros"], "VALOR_FIXO");
+  EXPECT_EQ(j["cdTipoMulta"], "ISENTO");
+  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
+  EXPECT_EQ(r.NossoNumeroCorrespondente, "998877");
+  EXPECT_EQ(r.SeuNumero, "0000015");
+  EXPECT_EQ(r.Vencimento, Dia(2026, 2, 10));
+  EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos);
+}
+
+TEST_F(CresolTest, AnAnswerOtherThan200IsARejection) {
+  Rotas({{"POST /titulos/", {{"status", 201}, {"body", {{"code", "E1"}, {"message", "duplicado"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto& l = b_.ListadeBoletos()[0]->RetornoWeb.ListaRejeicao();
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_EQ(l.Objects(0).Codigo, "E1");
+  EXPECT_EQ(l.Objects(0).Mensagem, "duplicado");
+}
+
+TEST_F(CresolTest, TheSlipIsAddressedByTheBanksIdWhichMustExist) {
+  b_.Operacao = TOperacao::tpBaixa;
+  const size_t antes = double_->Pedidos().size();
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
+  }
+  EXPECT_EQ(double_->Pedidos().size(), antes);
+  b_.ListadeBoletos()[0]->NossoNumeroCorrespondente = "99-88";
+  Rotas({{"PUT /titulos/9988/operacao/baixar", {{"status", 200}, {"body", json::object()}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(double_->Pedidos().back()["path"], "/titulos/9988/operacao/baixar");
+}
+
+TEST_F(CresolTest, AListPageAndItsContinuation) {
+  b_.ListadeBoletos().clear();
+  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Filtro.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
+  Rotas({{"GET /titulos",
+          {{"status", 200},
+           {"body",
+            {{"last", false},
+             {"number", 3},
+             {"content",
+              {{{"id", 1}, {"status", "LIQUIDADO"}, {"dtDocumento", "2026-01-05"},
+                {"ocorrencias", {{{"tipo", "C"}, {"dtCredito", "2026-02-11"}, {"valor", 10}},
+                                 {{"tipo", "C"}, {"dtCredito", "2026-02-12"}, {"valor", 20}}}}},
+               {{"id", 2}, {"status", "EM_ABERTO"}, {"dtDocumento", "2026-01-06"}}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(double_->Pedidos().back()["query"], "page=0&size=50&status=LIQUIDADO");
+  auto& l = b_.ListaConsultaRetornoWeb;
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_TRUE(l.Objects(0).indicadorContinuidade);
+  EXPECT_EQ(l.Objects(0).proximoIndice, 4);
+  const auto& a = l.Objects(0).DadosRet.TituloRet;
+  EXPECT_EQ(a.CodigoEstadoTituloCobranca, "6");
+  EXPECT_EQ(a.DataCredito, Dia(2026, 2, 12));
+  EXPECT_EQ(a.ValorPago, 200000);
+  const auto& b = l.Objects(1).DadosRet.TituloRet;
+  EXPECT_EQ(b.CodigoEstadoTituloCobranca, "1");
+  EXPECT_EQ(b.DataMovimento, Dia(2026, 1, 6));
+  EXPECT_EQ(b.NossoNumeroCorrespondente, "2");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

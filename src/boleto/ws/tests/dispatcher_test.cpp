@@ -1,0 +1,217 @@
+// The dispatcher: the choice of the pair, the order of titles, throttling,
+// the failure entries and the log rules.
+#include <gtest/gtest.h>
+
+#include "boleto/core/boleto.h"
+#include "boleto/ws/dispatcher.h"
+#include "boleto/ws/tests/ws_fixture.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using testing::LerTexto;
+
+// A builder that sends nothing: it records what the dispatcher asked.
+struct Registro {
+  std::vector<std::string> eventos;
+};
+Registro& Reg() {
+  static Registro r;
+  return r;
+}
+
+class TBoletoW_Conta : public TBoletoWSClass {
+ public:
+  TBoletoW_Conta(TBoletoWSDispatcher& ws, std::string nome, unsigned n, unsigned ms)
+      : TBoletoWSClass(ws), nome_(std::move(nome)) {
+    FQuantidadeMaximoEnvioIntervalo = n;
+    FIntervaloEnvio = ms;
+  }
+  std::string ClassName() const override { return nome_; }
+  std::string GerarRemessa() override {
+    Reg().eventos.push_back(nome_ + ":remessa:" + (FTitulo ? FTitulo->NumeroDocumento : std::string("lista")));
+    return "req-" + (FTitulo ? FTitulo->NumeroDocumento : std::string("lista"));
+  }
+  bool Enviar() override {
+    FRetornoWS = "  resp  ";
+    return true;
+  }
+
+ private:
+  std::string nome_;
+};
+
+class TRetornoEnvio_Conta : public TRetornoEnvioClass {
+ public:
+  using TRetornoEnvioClass::TRetornoEnvioClass;
+  bool RetornoEnvio(int i) override {
+    Reg().eventos.push_back("retorno:" + std::to_string(i) + ":" + FRetWS + ":" + FEnvWS);
+    return true;
+  }
+};
+
+void Par(TFiscTipoCobranca banco, std::vector<std::string> versoes, const std::string& nome, unsigned n = 0,
+         unsigned ms = 0) {
+  RegistrarParBoletoWS({banco, std::move(versoes),
+                        [=](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_Conta>(d, nome, n, ms); },
+                        [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_Conta>(b); }, ""});
+}
+
+class DispatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBoletoWS();
+    Reg().eventos.clear();
+    pasta_ = testing::OutputDir("boleto-ws") / "dispatcher" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    boleto_.Configuracoes.Arquivos.LogNivel = 4;
+    boleto_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+  }
+  void Titulos(int n) {
+    for (int i = 1; i <= n; ++i) boleto_.CriarTituloNaLista().NumeroDocumento = "D" + std::to_string(i);
+  }
+  TFiscBoleto boleto_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+};
+
+TEST_F(DispatcherTest, ItauOnlyServesItsSecondGenerationAndSendsNothingOtherwise) {
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobItau);
+  boleto_.Configuracoes.WebService.VersaoDF = "1.2";
+  Titulos(1);
+  try {
+    ws_.Enviar(boleto_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar.");
+  }
+  // No failure entries: the choice failed before anything was sent.
+  EXPECT_EQ(LerTexto(ws_.ArqLOG()).find("Falha Envio"), std::string::npos);
+}
+
+TEST_F(DispatcherTest, ABankWithoutAPairFailsInTheBaseBuilderAfterLoggingTheFailure) {
+  Titulos(1);
+  try {
+    ws_.Enviar(boleto_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "TBoletoWSClassMetodo Gerar Remessa nao Implementado ");
+  }
+  const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
+  const size_t falha = log.find("Falha Envio: TBoletoWS");
+  ASSERT_NE(falha, std::string::npos) << log;
+  EXPECT_NE(log.find("Mensagem Falha Envio: TBoletoWSClassMetodo Gerar Remessa", falha), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(pasta_ / "ArqBoletoWS.log").permissions() & std::filesystem::perms::group_read,
+            std::filesystem::perms::none);
+}
+
+TEST_F(DispatcherTest, TitlesGoInOrderWithTheTrimmedAnswerAndTheirRequest) {
+  Par(TFiscTipoCobranca::cobBanestes, {}, "TBoletoW_Banrisul_Teste");
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+  Titulos(2);
+  EXPECT_TRUE(ws_.Enviar(boleto_));
+  EXPECT_EQ(Reg().eventos, (std::vector<std::string>{"TBoletoW_Banrisul_Teste:remessa:D1", "retorno:0:resp:req-D1",
+                                                     "TBoletoW_Banrisul_Teste:remessa:D2", "retorno:1:resp:req-D2"}));
+}
+
+TEST_F(DispatcherTest, ThrottlingPausesAfterTheThirdAndFifthTitlesOnly) {
+  Par(TFiscTipoCobranca::cobBanestes, {}, "Lento", 2, 1000);
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+  Titulos(5);
+  std::vector<size_t> pausas;
+  ws_.Pausa = [&](unsigned ms) {
+    EXPECT_EQ(ms, 1000u);
+    pausas.push_back(std::count_if(Reg().eventos.begin(), Reg().eventos.end(),
+                                   [](const std::string& e) { return e.starts_with("retorno:"); }));
+  };
+  ws_.Enviar(boleto_);
+  EXPECT_EQ(pausas, (std::vector<size_t>{3, 5}));
+}
+
+TEST_F(DispatcherTest, AnEmptyListSendsOneListQueryOnlyForTheQueryOperation) {
+  Par(TFiscTipoCobranca::cobBanestes, {}, "Lista");
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+  boleto_.Operacao = TOperacao::tpInclui;
+  EXPECT_FALSE(ws_.Enviar(boleto_));
+  EXPECT_TRUE(Reg().eventos.empty());
+  boleto_.Operacao = TOperacao::tpConsulta;
+  EXPECT_TRUE(ws_.Enviar(boleto_));
+  // The request text is not handed to the reader for a list query.
+  EXPECT_EQ(Reg().eventos, (std::vector<std::string>{"Lista:remessa:lista", "retorno:0:resp:"}));
+}
+
+TEST_F(DispatcherTest, TheVersionPicksThePairAsTextOrAsANumber) {
+  Par(TFiscTipoCobranca::cobSicred, {"V1", "1", "V2", "2"}, "V2");
+  Par(TFiscTipoCobranca::cobSicred, {}, "ECOMM");
+  Par(TFiscTipoCobranca::cobNenhum, {}, "Integradora");
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSicred);
+  Titulos(1);
+  const struct {
+    const char* versao;
+    TFiscIntegradoraBoleto integradora;
+    const char* par;
+  } casos[] = {{"2", TFiscIntegradoraBoleto::tibNenhum, "V2"},    {"v2", TFiscIntegradoraBoleto::tibNenhum, "V2"},
+               {"02", TFiscIntegradoraBoleto::tibNenhum, "V2"},   {"V1", TFiscIntegradoraBoleto::tibNenhum, "V2"},
+               {"1.2", TFiscIntegradoraBoleto::tibNenhum, "ECOMM"}, {"V3", TFiscIntegradoraBoleto::tibNenhum, "ECOMM"},
+               {"2", TFiscIntegradoraBoleto::tibKobana, "Integradora"}};
+  for (const auto& c : casos) {
+    Reg().eventos.clear();
+    boleto_.Configuracoes.WebService.VersaoDF = c.versao;
+    boleto_.Cedente.IntegradoraBoleto = c.integradora;
+    ws_.Enviar(boleto_);
+    ASSERT_FALSE(Reg().eventos.empty());
+    EXPECT_EQ(Reg().eventos.front(), std::string(c.par) + ":remessa:D1") << c.versao;
+  }
+}
+
+TEST_F(DispatcherTest, TheLevelDropsEntriesUnlessTheHookTakesThem) {
+  boleto_.Configuracoes.Arquivos.LogNivel = 1;
+  TBoletoWSDispatcher ws;
+  Titulos(1);
+  std::vector<std::string> vistas;
+  boleto_.Configuracoes.Arquivos.OnGravarLog = [&](const std::string& l, bool& tratado) {
+    vistas.push_back(l);
+    tratado = l.starts_with("Body:");
+  };
+  EXPECT_THROW(ws.Enviar(boleto_), EFiscBoletoWSException);
+  const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
+  EXPECT_NE(log.find("Falha Envio: TBoletoWS"), std::string::npos);
+  EXPECT_EQ(log.find("Cookies:"), std::string::npos);  // paranoid level, dropped
+  EXPECT_NE(log.find("Body:"), std::string::npos);     // paranoid, taken by the hook
+  EXPECT_GE(vistas.size(), 6u);
+}
+
+TEST(LogFile, ALineTheCodePageCannotHoldIsWrittenWithQuestionMarks) {
+  TFiscBoleto b;
+  b.Configuracoes.Arquivos.LogNivel = 1;
+  const auto arquivo = testing::OutputDir("boleto-ws") / "dispatcher" / "emoji.log";
+  std::filesystem::remove(arquivo);
+  EXPECT_NO_THROW(GravarLogBoletoWS(b, arquivo.string(), "ação \xF0\x9F\x98\x80 fim \xC3", TNivelLog::logSimples));
+  const std::string linha = LerTexto(arquivo);
+  EXPECT_NE(linha.find(" - a\xE7\xE3o ? fim ?\r\n"), std::string::npos) << linha;
+}
+
+TEST(LogMask, CredentialsNeverReachTheLog) {
+  const struct {
+    std::string entrada, nao;
+  } casos[] = {
+      {"Authorization: Bearer tk-S3GR3D0", "S3GR3D0"},
+      {"x-itau-apikey: S3GR3D0\r\nAccept: */*", "S3GR3D0"},
+      {"gw-dev-app-key: S3GR3D0", "S3GR3D0"},
+      {"X-Brad-Signature: abcS3GR3D0", "S3GR3D0"},
+      {"Cookie: sess=S3GR3D0", "S3GR3D0"},
+      {"grant_type=client_credentials&client_secret=S3GR3D0&scope=x", "S3GR3D0"},
+      {"grant_type=urn&assertion=eyS3GR3D0.x.y", "S3GR3D0"},
+      {"URL: [GET] https://h/boletos?gw-dev-app-key=S3GR3D0&numeroConvenio=1", "S3GR3D0"},
+      {R"({"access_token":"S3GR3D0","expires_in":3600})", "S3GR3D0"},
+      {R"({"password": "S3GR3D0"})", "S3GR3D0"},
+      {"<urn:Chave>      <token>tk-S3GR3D0</token>", "S3GR3D0"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(MascararCredenciais(c.entrada).find(c.nao), std::string::npos) << c.entrada;
+  EXPECT_EQ(MascararCredenciais("scope=cobranca&grant_type=client_credentials"),
+            "scope=cobranca&grant_type=client_credentials");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

@@ -1,0 +1,269 @@
+// The REST base and the token client against the bank double.
+#include <gtest/gtest.h>
+
+#include "boleto/core/boleto.h"
+#include "boleto/ws/tests/ws_fixture.h"
+#include "platform/base/text.h"
+#include "platform/codec/codec.h"
+#include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using testing::Enderecos;
+using testing::LerTexto;
+using testing::TokenOk;
+
+class RestTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("rest-base"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    testing::PrepararBoleto(boleto_, pasta_);
+    Enderecos() = {double_->Url(), "", double_->Url(), true};
+    inicio_ = double_->Pedidos().size();
+  }
+  std::vector<json> Novos() const {
+    auto todos = double_->Pedidos();
+    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
+  }
+  void Cenario(json rotas) { double_->Cenario({{"routes", rotas}}); }
+  void Titulos(int n) {
+    for (int i = 1; i <= n; ++i) {
+      TFiscTitulo& t = boleto_.CriarTituloNaLista();
+      t.NumeroDocumento = "D" + std::to_string(i);
+      t.Sacado.NomeSacado = "João Ação";
+    }
+  }
+  static BankDouble* double_;
+  TFiscBoleto boleto_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+  size_t inicio_ = 0;
+};
+BankDouble* RestTest::double_ = nullptr;
+
+TEST_F(RestTest, SuccessIsStatus200To207) {
+  Titulos(1);
+  for (int status : {200, 201, 207, 208, 400, 500}) {
+    Cenario({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", status}, {"body", {{"x", 1}}}}}});
+    EXPECT_EQ(ws_.Enviar(boleto_), status <= 207) << status;
+    EXPECT_EQ(boleto_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, status);
+  }
+}
+
+TEST_F(RestTest, ThreeTitlesCostOneTokenAndGoOutAsUtf8WithTheirHeaders) {
+  Titulos(3);
+  Cenario({{"POST /oauth/token", TokenOk()},
+           {"POST /v1/boletos", {{"status", 201}, {"body", {{"linhaDigitavel", "123"}}}, {"gzip", true}}}});
+  EXPECT_TRUE(ws_.Enviar(boleto_));
+  const auto pedidos = Novos();
+  ASSERT_EQ(pedidos.size(), 4u);
+  EXPECT_EQ(pedidos[0]["path"], "/oauth/token");
+  // Payload mode: the parameters in the body, the scope's blank as it is.
+  EXPECT_EQ(pedidos[0]["body"], "grant_type=client_credentials&scope=boletos.write boletos.read");
+  EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Basic ***");
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(pedidos[i]["headers"]["Authorization"], "Bearer tk-***");
+    EXPECT_EQ(pedidos[i]["headers"]["x-correlation"], "1");
+    EXPECT_EQ(pedidos[i]["headers"]["Content-Type"], "application/json");
+    EXPECT_EQ(json::parse(pedidos[i]["body"].get<std::string>())["nome"], "João Ação");
+  }
+  // The gzip answer was read as its text.
+  EXPECT_EQ(boleto_.ListadeBoletos()[2]->RetornoWeb.DadosRet.TituloRet.LinhaDig, "123");
+  const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
+  EXPECT_NE(log.find("URL: [POST] " + double_->Url("/v1/boletos")), std::string::npos);
+  EXPECT_EQ(log.find(testing::kSegredo), std::string::npos);
+  for (const auto& p : pedidos) EXPECT_EQ(p.dump().find(testing::kSegredo), std::string::npos);
+}
+
+TEST_F(RestTest, AFailedTokenStopsTheTitleWithTheBanksText) {
+  Titulos(2);
+  const struct {
+    json resposta;
+    std::string mensagem;
+  } casos[] = {
+      {{{"status", 206}, {"body", {{"access_token", "x"}, {"error_description", "parcial"}}}},
+       "Falha na Autenticação: HTTP_Code=206 Erro=parcial"},
+      {{{"status", 401}, {"body", "<html>negado</html>"}, {"type", "text/html"}},
+       "Falha na Autenticação: HTTP_Code=401 Erro=<html>negado</html>"},
+      {{{"status", 400}, {"body", {{"error_title", "titulo"}}}}, "Falha na Autenticação: HTTP_Code=400 Erro=titulo"},
+  };
+  for (const auto& c : casos) {
+    Cenario({{"POST /oauth/token", c.resposta}, {"POST /v1/boletos", {{"status", 201}}}});
+    inicio_ = double_->Pedidos().size();
+    try {
+      ws_.Enviar(boleto_);
+      ADD_FAILURE();
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.mensagem);
+    }
+    // No title went out, the second neither.
+    for (const auto& p : Novos()) EXPECT_EQ(p["path"], "/oauth/token");
+  }
+}
+
+TEST_F(RestTest, ASuccessWithoutATokenNeverSendsBearerAlone) {
+  Titulos(1);
+  Cenario({{"POST /oauth/token", {{"status", 200}, {"body", {{"expires_in", 60}}}}}, {"POST /v1/boletos", {{"status", 201}}}});
+  try {
+    ws_.Enviar(boleto_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "Erro ao gerar token de Autenticação: ");
+  }
+  for (const auto& p : Novos()) EXPECT_NE(p["path"], "/v1/boletos");
+}
+
+TEST_F(RestTest, AnEnvironmentWithoutAddressIsRefused) {
+  Titulos(1);
+  boleto_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
+  Cenario({{"POST /oauth/token", TokenOk()}});
+  try {
+    ws_.Enviar(boleto_);
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Falha na Autenticação: A URL SandBox não foi definida para o metodo");
+  }
+  // A token from the application, and then the request's own endpoint.
+  boleto_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
+    t = "do-app";
+    v = 1e9;
+  };
+  try {
+    ws_.Enviar(boleto_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "A URL SandBox não foi definida para o metodo");
+  }
+}
+
+TEST_F(RestTest, TheApplicationsTokenSavesTheRequestButANewOneIsForced) {
+  Titulos(1);
+  Cenario({{"POST /oauth/token", TokenOk(600)}, {"POST /v1/boletos", {{"status", 201}}}});
+  const TFiscData agora = AgoraBoleto(boleto_);
+  std::vector<std::string> guardados;
+  boleto_.OnPrecisaAutenticar = [&](std::string& t, TFiscData& v) {
+    t = "guardado";
+    v = agora + 10.0 / 1440;
+  };
+  boleto_.OnDepoisAutenticar = [&](const std::string& t, TFiscData) { guardados.push_back(t); };
+  EXPECT_TRUE(ws_.Enviar(boleto_));
+  auto pedidos = Novos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Bearer guardado");
+
+  std::string token;
+  TFiscData validade = 0;
+  EXPECT_TRUE(ws_.NovoTokenAutenticacao(boleto_, token, validade));
+  EXPECT_EQ(token, std::string("tk-") + testing::kSegredo);
+  EXPECT_NEAR(validade, agora + 600.0 / 86400, 5.0 / 86400);
+  EXPECT_EQ(Novos().back()["path"], "/oauth/token");
+  EXPECT_EQ(guardados.back(), token);
+}
+
+TEST_F(RestTest, QueryModeEncodesTheScopeOnce) {
+  Titulos(1);
+  Enderecos().payload = false;
+  for (const std::string scope : {"boletos.write boletos.read", "boletos.write%20boletos.read"}) {
+    boleto_.Cedente.CedenteWS.Scope = scope;
+    Cenario({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", 201}}}});
+    inicio_ = double_->Pedidos().size();
+    EXPECT_TRUE(ws_.Enviar(boleto_));
+    const auto p = Novos().front();
+    EXPECT_EQ(p["query"], "grant_type=client_credentials&scope=boletos.write%20boletos.read");
+    EXPECT_EQ(p["body"], "");
+  }
+}
+
+TEST_F(RestTest, ListQueriesGoToTheListReader) {
+  boleto_.Operacao = TOperacao::tpConsulta;
+  Cenario({{"POST /oauth/token", TokenOk()}, {"GET /v1/boletos/lista", {{"status", 200}, {"body", {{"itens", 2}}}}},
+           {"POST /v1/boletos", {{"status", 200}, {"body", {{"item", 1}}}}}});
+  EXPECT_TRUE(ws_.Enviar(boleto_));
+  ASSERT_EQ(boleto_.ListaConsultaRetornoWeb.Count(), 1);
+  EXPECT_EQ(boleto_.ListaConsultaRetornoWeb.Objects(0).JSON, R"({"itens": 2})");
+  // With titles in the list, the query answers still go to the list reader.
+  Titulos(2);
+  EXPECT_TRUE(ws_.Enviar(boleto_));
+  EXPECT_EQ(boleto_.ListaConsultaRetornoWeb.Count(), 3);
+}
+
+TEST_F(RestTest, ARefusedConnectionHasNoStatusAndTheSocketError) {
+  Titulos(1);
+  Cenario({{"POST /oauth/token", TokenOk()}});
+  boleto_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
+    t = "do-app";
+    v = 1e9;
+  };
+  Enderecos().base = "https://127.0.0.1:1";
+  EXPECT_FALSE(ws_.Enviar(boleto_));
+  EXPECT_EQ(ws_.RetornoBanco().CodRetorno, net::kHttpConnectRefused);
+  EXPECT_EQ(boleto_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, 0);
+}
+
+TEST_F(RestTest, AHeaderValueWithALineBreakIsRefused) {
+  Titulos(1);
+  boleto_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
+    t = "a\r\nX-Injetado: 1";
+    v = 1e9;
+  };
+  EXPECT_THROW(ws_.Enviar(boleto_), std::exception);
+  EXPECT_TRUE(Novos().empty());
+}
+
+TEST(CredenciaisOAuth, MissingValuesAreNamed) {
+  TFiscBoleto b;
+  THTTPSend http;
+  TOAuth o(&http, b);
+  EXPECT_THROW(
+      {
+        try {
+          o.ClientID();
+        } catch (const EFiscBoletoWSOAuthException& e) {
+          EXPECT_STREQ(e.what(), "Client_ID não Informado");
+          throw;
+        }
+      },
+      EFiscBoletoWSOAuthException);
+  EXPECT_THROW(o.ClientSecret(), EFiscBoletoWSOAuthException);
+  o.ExigirClientSecret = false;
+  EXPECT_EQ(o.ClientSecret(), "");
+  EXPECT_THROW(o.Scope(), EFiscBoletoWSOAuthException);
+}
+
+TEST(JwtAssinado, IsRs256OverHeaderAndClaims) {
+  const auto& pki = crypto::testing::TestPki::Shared();
+  const std::string jwt = AssinarJWT(R"({"sub":"x"})", pki.company().key_pem);
+  const auto partes = text::Split(jwt, '.');
+  ASSERT_EQ(partes.size(), 3u);
+  auto b64 = [](std::string s) {
+    for (char& c : s) c = c == '-' ? '+' : c == '_' ? '/' : c;
+    while (s.size() % 4) s += '=';
+    return crypto::Base64Decode(s).value();
+  };
+  EXPECT_EQ(b64(partes[0]), R"({"alg": "RS256","typ": "JWT"})");
+  EXPECT_EQ(b64(partes[1]), R"({"sub":"x"})");
+  EXPECT_TRUE(crypto::Certificate::FromPem(pki.company().cert_pem)
+                  .Verify(crypto::DigestAlg::SHA256, partes[0] + "." + partes[1], b64(partes[2])));
+}
+
+TEST(CorpoPEMTest, AnEncryptedKeyKeepsOnlyTheBodyAfterItsHeaderLines) {
+  const std::string pem =
+      "-----BEGIN RSA PRIVATE KEY-----\nProc-Type: 4,ENCRYPTED\nDEK-Info: DES-EDE3-CBC,00\n\nYWJj\nZGVm\n"
+      "-----END RSA PRIVATE KEY-----\n";
+  EXPECT_EQ(CorpoPEM(pem), "abcdef");
+  EXPECT_EQ(CorpoPEM("sem pem"), "");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

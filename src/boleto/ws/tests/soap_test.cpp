@@ -1,0 +1,181 @@
+// The SOAP base against the bank double.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "boleto/core/boleto.h"
+#include "boleto/ws/tests/ws_fixture.h"
+#include "platform/codec/codec.h"
+#include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using testing::LerTexto;
+
+std::string& BaseSoap() {
+  static std::string b;
+  return b;
+}
+bool& ComAutorizacao() {
+  static bool a = false;
+  return a;
+}
+
+class TBoletoW_SoapTeste : public TBoletoWSSOAP {
+ public:
+  explicit TBoletoW_SoapTeste(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) { Iniciar(); }
+  std::string ClassName() const override { return "TBoletoW_SoapTeste"; }
+
+ protected:
+  std::string DefinirAtributosEnvelope() override {
+    return R"(xmlns:soapenv="http://schemas.xmlsoap.org/soap/envelope/" xmlns:t="urn:teste")";
+  }
+  void DefinirRootElement() override { FPRootElement = FPCloseRootElement = "t:Registrar"; }
+  void GerarHeader() override { FGerador.wTexto("<t:versao>1</t:versao>"); }
+  void GerarDados() override { FGerador.wTexto("<t:numero>" + FTitulo->NumeroDocumento + "</t:numero>"); }
+  void DefinirURL() override {
+    FPURL->URLProducao = BaseSoap();
+    FPURL->SetPathURI("/soap/registro");
+  }
+  void DefinirEnvelopeSoap() override {
+    FPEnvelopeSoap = R"(<?xml version="1.0" encoding="utf-8"?><)" + FPSoapVersion + ":Envelope " +
+                     FPSoapEnvelopeAtributtes + "><soapenv:Header/><soapenv:Body>" + FPDadosMsg +
+                     "</soapenv:Body></soapenv:Envelope>";
+    if (ComAutorizacao()) FPAuthorization = "Authorization: Basic dGVzdGU6dGVzdGU=";
+  }
+};
+
+class TRetornoEnvio_SoapTeste : public TRetornoEnvioSOAP {
+ public:
+  using TRetornoEnvioSOAP::TRetornoEnvioSOAP;
+  bool LerRetorno(TFiscBoletoRetornoWS& r) override {
+    r.HTTPResultCode = FHTTPResultCode;
+    r.JSON = FXml;
+    return true;
+  }
+};
+
+class SoapTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("soap-base"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    testing::PrepararBoleto(boleto_, pasta_);
+    RegistrarParBoletoWS({TFiscTipoCobranca::cobBancoMercantil, {},
+                          [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_SoapTeste>(d); },
+                          [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_SoapTeste>(b); }, ""});
+    boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoMercantil);
+    boleto_.CriarTituloNaLista().NumeroDocumento = "D1";
+    BaseSoap() = double_->Url();
+    ComAutorizacao() = false;
+  }
+  void Resposta(int status, const std::string& corpo) {
+    double_->Cenario({{"routes", {{"POST /soap/registro", {{"status", status}, {"body", corpo}, {"type", "text/xml"}}}}}});
+  }
+  static BankDouble* double_;
+  TFiscBoleto boleto_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+};
+BankDouble* SoapTest::double_ = nullptr;
+
+TEST_F(SoapTest, TheEnvelopeGoesOutWellFormedWithTheDocumentInsideItsRoot) {
+  Resposta(200, "<r>&#231;&amp;</r>");
+  EXPECT_TRUE(ws_.Enviar(boleto_));
+  const auto pedidos = double_->Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  const json& p = pedidos.back();
+  const std::string esperado =
+      R"(<?xml version="1.0" encoding="utf-8"?><soapenv:Envelope xmlns:soapenv="http://schemas.xmlsoap.org/soap/envelope/" xmlns:t="urn:teste"><soapenv:Header/><soapenv:Body><t:Registrar><t:versao>1</t:versao><t:numero>D1</t:numero></t:Registrar></soapenv:Body></soapenv:Envelope>)";
+  EXPECT_EQ(p["body"], esperado);
+  EXPECT_EQ(p["headers"]["Content-Type"], "text/xml");
+  EXPECT_EQ(p["headers"]["SOAPAction"], "\"INCLUI_BOLETO\"");
+  const auto arquivo = double_->Pasta() / "registrar.xml";
+  std::ofstream(arquivo) << p["body"].get<std::string>();
+  EXPECT_EQ(std::system(("xmllint --noout --nonet " + arquivo.string()).c_str()), 0);
+  // The answer read with its character references replaced.
+  EXPECT_EQ(boleto_.ListadeBoletos()[0]->RetornoWeb.JSON, "<r>ç&</r>");
+}
+
+TEST_F(SoapTest, OnThePlainPathOnlyStatus200To202Succeed) {
+  Resposta(202, "<ok/>");
+  EXPECT_TRUE(ws_.Enviar(boleto_));
+  Resposta(203, "<quase/>");
+  EXPECT_THROW(ws_.Enviar(boleto_), EFiscBoletoWSSOAPException);
+  Resposta(500, "<falha/>");
+  try {
+    ws_.Enviar(boleto_);
+    FAIL();
+  } catch (const EFiscBoletoWSSOAPException& e) {
+    EXPECT_NE(std::string(e.what()).find("Erro HTTP: 500"), std::string::npos);
+  }
+}
+
+TEST_F(SoapTest, WithAnAuthorizationLineAnErrorStatusIsAFalseResultForTheReader) {
+  ComAutorizacao() = true;
+  Resposta(500, "<falha>x</falha>");
+  EXPECT_FALSE(ws_.Enviar(boleto_));
+  const auto p = double_->Pedidos().back();
+  EXPECT_EQ(p["headers"]["Content-Type"], "text/xml; charset=utf-8");
+  EXPECT_EQ(boleto_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, 500);
+  EXPECT_EQ(boleto_.ListadeBoletos()[0]->RetornoWeb.JSON, "<falha>x</falha>");
+}
+
+TEST_F(SoapTest, AMissingOverrideNamesTheBankClass) {
+  struct SemEnvelope : TBoletoWSSOAP {
+    using TBoletoWSSOAP::TBoletoWSSOAP;
+    std::string ClassName() const override { return "SemEnvelope"; }
+    void Criar() { Iniciar(); }
+  };
+  TBoletoWSDispatcher d;
+  try {
+    // The dispatcher lends its component to the builder only during a call;
+    // a builder is made here on the test's own.
+    RegistrarParBoletoWS({TFiscTipoCobranca::cobBancoSafra, {},
+                          [](TBoletoWSDispatcher& w) {
+                            auto b = std::make_unique<SemEnvelope>(w);
+                            b->Criar();
+                            return b;
+                          },
+                          [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvioSOAP>(b); }, ""});
+    boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSafra);
+    d.Enviar(boleto_);
+    FAIL();
+  } catch (const EFiscBoletoWSSOAPException& e) {
+    EXPECT_STREQ(e.what(), "SemEnvelopeMetodo DefinirAtributosEnvelope nao Implementado ");
+  }
+}
+
+TEST(SoapHash, IsSha256OfTheAnsiTextInBase64) {
+  TFiscBoleto b;
+  TBoletoWSDispatcher d;
+  // A builder outside a call: the hash needs no component state.
+  struct Soap : TBoletoWSSOAP {
+    using TBoletoWSSOAP::TBoletoWSSOAP;
+  };
+  b.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+  InstalarBoletoWS();
+  std::string hash;
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobBanestes, {},
+                        [&](TBoletoWSDispatcher& w) {
+                          hash = Soap(w).CalcularHash("Ação 1");
+                          return std::make_unique<TBoletoWSClass>(w);
+                        },
+                        [](TFiscBoleto& bo) { return std::make_unique<TRetornoEnvioClass>(bo); }, ""});
+  b.CriarTituloNaLista();
+  EXPECT_THROW(d.Enviar(b), EFiscBoletoWSException);
+  EXPECT_EQ(hash, crypto::Base64Encode(crypto::Digest(crypto::DigestAlg::SHA256, "A\xE7\xE3o 1")));
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
