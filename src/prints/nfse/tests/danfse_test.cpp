@@ -7,6 +7,7 @@
 #include <fstream>
 #include <variant>
 
+#include "platform/base/testing/reference_data.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "prints/nfse/danfse_municipal.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
@@ -90,13 +91,16 @@ TEST(DANFSe, ThreeNotesGiveThreeFilesNamedByTheirIdWithTheLinkAsQrCode) {
 }
 
 TEST(DANFSe, NationalTexts) {
+  // The country table is a reference table: checked only where it is.
+  const bool paises = reference_data::Present("paises-bacen.tsv");
+  if (paises) reference_data::Use();
   Impressora p(Saida());
   TNFSe& n = p.Nova("7");
   const auto d = DadosDANFSeNacional(p.danfse, n, ";");
   EXPECT_EQ(Valor(d.tomador, "Nome / Nome Empresarial"), std::string(65, 'T') + "...");
   EXPECT_EQ(Valor(d.ide, "CHAVE DE ACESSO DA NFS-E"), n.CodigoVerificacao);  // no 50-character key
   EXPECT_EQ(Valor(d.tomador, "Código IBGE / CEP"), " (ext)");  // foreign taker without municipality
-  if (std::getenv("QUINVO_DATA"))  // the country table is a reference table
+  if (paises)
     EXPECT_EQ(Valor(d.servico, "Local da Prestação / Sigla UF / País"), " / BR");
   EXPECT_EQ(Valor(d.servico, "Código de Tributação Nacional / Municípal"), "01.01.01");
   EXPECT_EQ(Valor(d.total, "Valor da Operação / Serviço"), "R$ 1.234,50");
