@@ -166,6 +166,15 @@ TEST_F(ContaCorrenteFormTest, TheWheelMovesTheChoiceOfTheFocusedListOnly) {
 
 TEST_F(ContaCorrenteFormTest, TheCollapseButtonShowsTheArrowPicturesWhenTheyExist) {
   ScriptedDialogs s;
+  // A root folder of its own: the pictures written here must not reach the
+  // other tests of this program, which run at the same time.
+  const auto raiz = std::filesystem::path(Output("setas")) / "root";
+  std::filesystem::remove_all(raiz);
+  std::filesystem::create_directories(raiz);
+  paths::SetRoot(raiz);
+  struct Volta {
+    ~Volta() { paths::ResetRoot(); }
+  } volta;
   const auto esquerda = paths::Resolve("C:\\Quinvo\\Imagens\\arrow_left.bmp");
   const auto direita = paths::Resolve("C:\\Quinvo\\Imagens\\arrow_right.bmp");
   ASSERT_FALSE(std::filesystem::exists(esquerda));
