@@ -25,6 +25,15 @@ function(quinvo_module name)
     list(REMOVE_ITEM srcs ${benches})
   endif()
   list(APPEND srcs ${M_EXTRA_SOURCES})
+  if(QUINVO_SANITIZE)
+    # Screens compile without optimisation in the sanitizer tree: they are a
+    # fifth of its compile time and little of its run time (the sanitizers
+    # still check them).
+    file(GLOB form_srcs CONFIGURE_DEPENDS ${dir}/forms/*.cpp)
+    if(form_srcs)
+      set_source_files_properties(${form_srcs} PROPERTIES COMPILE_OPTIONS -O0)
+    endif()
+  endif()
   if(srcs)
     # The sanitizer tree builds its libraries shared (QUINVO_SHARED_MODULES):
     # each library's code is then on disk once instead of once in every one of
@@ -63,9 +72,11 @@ function(quinvo_module name)
     endif()
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} ${main} GTest::gtest GTest::gmock)
     if(QUINVO_SANITIZE)
-      # The tests' own sources are compiled without optimisation (a third
-      # less compile time); the code under test keeps -O1.
-      target_compile_options(${name}_tests PRIVATE -O0)
+      # The tests' own sources are compiled without optimisation and without
+      # the sanitizers' and the fuzzer's instrumentation (about 40 % less
+      # compile time for them): the code under test keeps all of it, and the
+      # program still links the sanitizers' run-time.
+      target_compile_options(${name}_tests PRIVATE -O0 -fno-sanitize=all)
     endif()
     target_compile_definitions(${name}_tests PRIVATE
       QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
