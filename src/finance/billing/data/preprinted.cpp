@@ -46,6 +46,27 @@ void Pagina(report::TRDprint& rd, const PaginaPreImpressa& pg, report::TTamanhoF
   rd.UsaGerenciadorImpr = true;
 }
 
+// "COM PERMANÊNCIA POR DIA" in any company's layout suppresses the
+// instructions' fallback line.
+bool AlgumaEmpresaComPermanencia(db::Connection& c) {
+  return PrimeiroRegistro(c, "SELECT FIRST 1 Campo FROM ConfigCorpoBLPI WHERE Campo = ?", {"COM PERMANÊNCIA POR DIA"})
+      .has_value();
+}
+
+// The three payer lines at the "SACADO" row: the billing address when the
+// client has one, else the invoice address.
+void ImprimirSacado(report::TRDprint& rd, const std::vector<CampoPreImpresso>& campos, const Pagador& cli) {
+  const CampoPreImpresso* s = Acha(campos, "SACADO");
+  if (!s) return;
+  const EnderecoPagador& e = cli.Cobranca ? *cli.Cobranca : cli.NF;
+  std::string nome = Cortado(cli.Nome + " - " + e.UF, s->Tamanho);
+  if (cli.Tipo == "F") nome += " -  CPF: " + cli.CPF_CNPJ;
+  if (cli.Tipo == "J") nome += " -  CNPJ: " + cli.CPF_CNPJ;
+  ImprimirCampo(rd, campos, "SACADO", nome, false);
+  ImprimirCampo(rd, campos, "SACADO", e.Endereco + ", " + e.Numero + " " + e.Complemento, false, 1);
+  ImprimirCampo(rd, campos, "SACADO", "CEP " + e.Cep + "     " + e.Bairro + "     " + e.Cidade + "/" + e.UF, false, 2);
+}
+
 }  // namespace
 
 std::optional<PaginaPreImpressa> PaginaPreImpresso(db::Connection& c, const std::string& tabela, int cod) {
@@ -110,17 +131,7 @@ int ImprimirBoletosPreImpresso(db::Connection& c, const std::vector<LinhaBoleto>
         if (!linhas_instr[k].empty()) ImprimirCampo(rd, campos, "INSTRUÇÕES", linhas_instr[k], false, static_cast<int>(k));
       (void)ins;
     }
-    if (Acha(campos, "SACADO")) {
-      const auto cli = LerPagador(c, l.NumeroCli).value_or(Pagador{});
-      const EnderecoPagador& e = cli.Cobranca ? *cli.Cobranca : cli.NF;
-      const CampoPreImpresso* s = Acha(campos, "SACADO");
-      std::string nome = Cortado(cli.Nome + " - " + e.UF, s->Tamanho);
-      if (cli.Tipo == "F") nome += " -  CPF: " + cli.CPF_CNPJ;
-      if (cli.Tipo == "J") nome += " -  CNPJ: " + cli.CPF_CNPJ;
-      ImprimirCampo(rd, campos, "SACADO", nome, false);
-      ImprimirCampo(rd, campos, "SACADO", e.Endereco + ", " + e.Numero + " " + e.Complemento, false, 1);
-      ImprimirCampo(rd, campos, "SACADO", "CEP " + e.Cep + "     " + e.Bairro + "     " + e.Cidade + "/" + e.UF, false, 2);
-    }
+    if (Acha(campos, "SACADO")) ImprimirSacado(rd, campos, LerPagador(c, l.NumeroCli).value_or(Pagador{}));
     rd.Fechar();
     Executa(c,
             "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ?, RemessaGerada = 'N', Pago = 'N', Instrucoes = ? "
@@ -129,6 +140,51 @@ int ImprimirBoletosPreImpresso(db::Connection& c, const std::vector<LinhaBoleto>
     ++n;
   }
   return n;
+}
+
+void ImprimirBoletoAvulsoPreImpresso(db::Connection& c, const PedidoAvulsoPreImpresso& p, report::TRDprint& rd) {
+  const auto pagina = PaginaPreImpresso(c, "ConfigPaginaBLPI", p.CodEmpresa);
+  if (!pagina) throw AvisoCobranca("É necessário configurar o tamanho e as posições para o boleto pré-impresso!");
+  const auto campos = CamposPreImpressos(c, "ConfigCorpoBLPI", p.CodEmpresa);
+  Pagina(rd, *pagina, report::TTamanhoFonte::S12cpp);
+  rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = true;
+  rd.Abrir();
+  const TextosPreImpresso& x = p.Textos;
+  ImprimirCampo(rd, campos, "LOCAL DE PAGAMENTO", p.LocalPagamento, true);
+  ImprimirCampo(rd, campos, "CEDENTE", x.Cedente, true);
+  ImprimirCampo(rd, campos, "AGÊNCIA/CÓD. CEDENTE", x.Agencia_CodCedente, true);
+  ImprimirCampo(rd, campos, "DATA DOCUMENTO", p.DataDocumento, true);
+  ImprimirCampo(rd, campos, "ESPÉCIE DOC.", x.EspecieDoc, true);
+  ImprimirCampo(rd, campos, "ACEITE", x.Aceite, true);
+  ImprimirCampo(rd, campos, "DATA PROCESSAMENTO", p.DataProcessamento, true);
+  ImprimirCampo(rd, campos, "CIP", x.Cip, true);
+  ImprimirCampo(rd, campos, "CENSE", x.Cense, true);
+  ImprimirCampo(rd, campos, "CARTEIRA", x.Carteira, true);
+  ImprimirCampo(rd, campos, "ESP. MOEDA", x.EspecieMoeda, true);
+  // A details row never confirmed (neither "S" nor "N") prints no due date.
+  if (x.ContraApresentacao == "S")
+    ImprimirCampo(rd, campos, "VENCIMENTO", "CONTRA APRESENTAÇÃO", false);
+  else if (x.ContraApresentacao == "N")
+    ImprimirCampo(rd, campos, "VENCIMENTO", p.Vencimento, true);
+  ImprimirCampo(rd, campos, "NÚMERO DOCUMENTO", std::to_string(p.CodEmpresa) + "/" + p.NumeroDocumento, true);
+  ImprimirCampo(rd, campos, "VALOR DOCUMENTO", convert::FormatMoney(p.Valor), true);
+  if (p.Taxa && *p.Taxa > 0.001) {
+    const std::string d = number::FixedDecimal(p.Valor * *p.Taxa / 100.0 / 30.0, 2, ',');
+    if (const CampoPreImpresso* perm = Acha(campos, "COM PERMANÊNCIA POR DIA"))
+      if (auto f = FonteDetalhe(perm->Detalhe)) rd.ImpF(perm->Linha, perm->Coluna, "R$ " + Cortado(d, perm->Tamanho), *f);
+    if (const CampoPreImpresso* ins = Acha(campos, "INSTRUÇÕES"); ins && !AlgumaEmpresaComPermanencia(c))
+      rd.ImpF(ins->Linha - 1, 35, "PERMANENCIA DE R$ " + d + " AO DIA", Comp17 | Negrito);
+  }
+  const auto instrucoes = text::Split(text::ReplaceAll(x.Instrucoes, "\r\n", "\n"), '\n');
+  for (size_t k = 0; k < instrucoes.size(); ++k)
+    ImprimirCampo(rd, campos, "INSTRUÇÕES", instrucoes[k], false, static_cast<int>(k));
+  if (p.Cliente) {
+    // The billing address read again for the loaded client.
+    const auto atual = LerPagador(c, p.Cliente->CodCliente);
+    ImprimirSacado(rd, campos, atual ? *atual : *p.Cliente);
+  }
+  rd.Fechar();
 }
 
 namespace {

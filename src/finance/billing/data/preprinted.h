@@ -49,6 +49,21 @@ struct PedidoPreImpresso {
 int ImprimirBoletosPreImpresso(db::Connection& c, const std::vector<LinhaBoleto>& linhas, const PedidoPreImpresso& p,
                                report::TRDprint& rd);
 
+// The single slip on a pre-printed form: the form's texts as typed (its
+// two date boxes, the due date), the details dialog's fixed texts and the
+// client loaded with F2. Marks nothing (a single slip has no receivable).
+struct PedidoAvulsoPreImpresso {
+  int CodEmpresa = 0;
+  std::string LocalPagamento, DataDocumento, DataProcessamento, Vencimento, NumeroDocumento;
+  double Valor = 0;
+  std::optional<double> Taxa;
+  std::optional<Pagador> Cliente;
+  TextosPreImpresso Textos;
+};
+// AvisoCobranca without a page layout (the caller checks it with
+// PaginaPreImpresso before showing the details dialog).
+void ImprimirBoletoAvulsoPreImpresso(db::Connection& c, const PedidoAvulsoPreImpresso& p, report::TRDprint& rd);
+
 // One duplicate on the whole A4 page: two copies (or one headed "VIA
 // ÚNICA"), the amount in words.
 struct DadosDuplicata {

@@ -113,5 +113,69 @@ TEST_F(PreImpressoTest, DuplicatesOnTheWholePageAndOnTheSheet) {
   EXPECT_EQ(text::Trim(l[4]), "RUA,10");  // the street cut, the number whole
 }
 
+TEST_F(PreImpressoTest, SingleSlipTakesTheFormsDatesAndItsCompanysLayoutOnly) {
+  Cliente(1, "CLIENTE UM");
+  PedidoAvulsoPreImpresso p;
+  p.CodEmpresa = 1;
+  p.LocalPagamento = "PAGÁVEL EM QUALQUER BANCO";
+  p.DataDocumento = "02/03/2025";
+  p.DataProcessamento = "03/03/2025";
+  p.Vencimento = "10/04/2025";
+  p.NumeroDocumento = "77";
+  p.Valor = 300;
+  p.Taxa = 3;
+  p.Cliente = LerPagador(Conn(), 1);
+  p.Textos.ContraApresentacao = "N";
+  p.Textos.Instrucoes = "I1\nI2\nI3\nI4\nI5";
+  EXPECT_THROW(ImprimirBoletoAvulsoPreImpresso(Conn(), p, rd), AvisoCobranca);
+  EXPECT_TRUE(jobs.empty());
+  Exec("INSERT INTO ConfigPaginaBLPI (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 30, 100, 'Transliterate')");
+  Campo("ConfigCorpoBLPI", "DATA DOCUMENTO", 1, 1, 10);
+  Campo("ConfigCorpoBLPI", "DATA PROCESSAMENTO", 1, 20, 10);
+  Campo("ConfigCorpoBLPI", "VENCIMENTO", 1, 40, 10);
+  Campo("ConfigCorpoBLPI", "CARTEIRA", 1, 60, 0);
+  Campo("ConfigCorpoBLPI", "NÚMERO DOCUMENTO", 2, 1, 20);
+  Campo("ConfigCorpoBLPI", "INSTRUÇÕES", 10, 3, 40);
+  Campo("ConfigCorpoBLPI", "SACADO", 20, 1, 13);
+  // Another company's row: not printed here.
+  registries::sql::Insert(Conn(), "ConfigCorpoBLPI",
+                          {{"CodEmpresa", 2}, {"Campo", "LOCAL DE PAGAMENTO"}, {"Linha", 3}, {"Coluna", 1}, {"Tamanho", 30},
+                           {"Detalhe", "NORMAL"}});
+  p.Textos.Carteira = "109";
+  ImprimirBoletoAvulsoPreImpresso(Conn(), p, rd);
+  ASSERT_EQ(jobs.size(), 1u);
+  auto l = Linhas(jobs[0], "\n");
+  ASSERT_GE(l.size(), 22u);
+  EXPECT_EQ(l[0].substr(0, 10), "02/03/2025");
+  EXPECT_EQ(l[0].substr(19, 10), "03/03/2025");
+  EXPECT_EQ(l[0].substr(39, 10), "10/04/2025");
+  EXPECT_EQ(l[0].find("109"), std::string::npos);  // Tamanho 0 prints an empty text
+  EXPECT_EQ(text::Trim(l[1]), "1/77");
+  EXPECT_EQ(text::Trim(l[2]), "");  // company 2's row
+  EXPECT_NE(l[8].find("PERMANENCIA DE R$ 0,30 AO DIA"), std::string::npos);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(text::Trim(l[9 + k]), "I" + std::to_string(k + 1));
+  // The name line cut, the CPF appended whole; then street and CEP lines.
+  EXPECT_EQ(text::Trim(l[19]), "CLIENTE UM -  -  CPF: 123.456.789-09");
+  EXPECT_EQ(text::Trim(l[20]), "RUA A, 10");
+  EXPECT_EQ(text::Trim(l[21]), "CEP 01001000     CENTRO     SAO PAULO/SP");
+
+  // A "COM PERMANÊNCIA POR DIA" row of any company drops the fallback line;
+  // "CONTRA APRESENTAÇÃO" is never cut; no interest, no daily amount.
+  registries::sql::Insert(Conn(), "ConfigCorpoBLPI",
+                          {{"CodEmpresa", 2}, {"Campo", "COM PERMANÊNCIA POR DIA"}, {"Linha", 5}, {"Coluna", 1},
+                           {"Tamanho", 10}, {"Detalhe", "NORMAL"}});
+  p.Textos.ContraApresentacao = "S";
+  ImprimirBoletoAvulsoPreImpresso(Conn(), p, rd);
+  l = Linhas(jobs.back(), "\n");
+  EXPECT_EQ(l[8].find("PERMANENCIA"), std::string::npos);
+  EXPECT_EQ(l[0].substr(39), "CONTRA APRESENTAÇÃO");
+  p.Taxa = 0;
+  Exec("DELETE FROM ConfigCorpoBLPI WHERE CodEmpresa = 2");
+  ImprimirBoletoAvulsoPreImpresso(Conn(), p, rd);
+  EXPECT_EQ(jobs.back().find("PERMANENCIA"), std::string::npos);
+  // A single slip marks no receivable.
+  EXPECT_EQ(Count("CtrlFaturamento", "1 = 1"), 0);
+}
+
 }  // namespace
 }  // namespace quinvo::billing
