@@ -6,6 +6,7 @@
 #include "core/text/text_routines.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/sql_record.h"
+#include "finance/billing/data/vq_edition.h"
 #include "platform/base/convert.h"
 
 namespace quinvo::billing {
@@ -19,8 +20,6 @@ EspelhoPagamentoVQ& Espelho() {
   static EspelhoPagamentoVQ e;
   return e;
 }
-
-bool EdicaoVQ() { return ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Velquor"; }
 
 }  // namespace
 
@@ -101,7 +100,7 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
       r.NumeroVenda = venda->Int("NUMEROVENDA");
       r.NomeCliente = venda->Text("NOME");
     }
-    if (EdicaoVQ() && r.NumeroVenda > 0 && Espelho()) Espelho()(r.NumeroVenda, valor, data);
+    if (EdicaoVelquor() && r.NumeroVenda > 0 && Espelho()) Espelho()(r.NumeroVenda, valor, data);
     r.Processado = true;
     r.Mensagem = "Pagamento processado com sucesso.";
     return true;

@@ -17,6 +17,7 @@
 #include "finance/billing/data/single_slip.h"
 #include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
+#include "finance/billing/data/vq_edition.h"
 #include "finance/billing/forms/billing_dialogs.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/convert.h"
@@ -247,6 +248,10 @@ void TCobBoletoAvulsoForm1::LocalizarCliente() {
 
 void TCobBoletoAvulsoForm1::SpeedButton1Click() {
   if (!MD) return;
+  if (const std::string recusa = RecusaEmissorVQ("Boleto"); !recusa.empty()) {
+    ShowMessage(recusa);
+    return;
+  }
   const bool registrado = RadioButton3->Checked();
   std::optional<ContaBoleto> conta;
   if (!DBLookupComboBox1->Text().empty() && !Label15->Caption().empty())

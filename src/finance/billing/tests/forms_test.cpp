@@ -5,6 +5,7 @@
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
 #include "finance/billing/data/account_settings.h"
+#include "finance/billing/data/vq_edition.h"
 #include "finance/billing/forms/billing_dialogs.h"
 #include "finance/billing/forms/cob_boleto_avulso_form.h"
 #include "finance/billing/forms/cob_boleto_config_apiws_form.h"
@@ -218,6 +219,36 @@ TEST_F(FormsTest, OtherBillingScreens) {
   EXPECT_TRUE(t::Click(ree.BitBtn1));
   EXPECT_TRUE(d.Shown("É necessário digitar o número da remessa e selecionar um banco!"));
   Tela(&ree, "CobBoletoReemissaoCNABForm1");
+}
+
+TEST_F(FormsTest, TheVelquorEditionRefusesTheIssueWhenTheExternalIssuerServesIt) {
+  struct Caso {
+    std::string edicao;
+    std::optional<std::string> emissor;
+    bool recusa;
+  };
+  const Caso casos[] = {{"Velquor|", std::string("R"), true},
+                        {"Velquor|", std::string("Q"), false},
+                        {"Velquor|", std::nullopt, false},  // the CRM not reached
+                        {"Outra|", std::string("R"), false}};
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 lote(nullptr);
+  lote.Show();
+  TCobBoletoAvulsoForm1 avulso(nullptr);
+  avulso.Show();
+  for (const Caso& c : casos) {
+    d.ClearLog();
+    TextoCustomizacaoMenu = c.edicao;
+    DefinirEmissorVQ([e = c.emissor] { return e; });
+    EXPECT_TRUE(t::Click(lote.SpeedButton1));
+    EXPECT_EQ(d.Shown("Não será possível acessar o emissor de NFe do Sistema QUINV!"), c.recusa) << c.edicao;
+    // Past the check the batch form asks for the account.
+    EXPECT_EQ(d.Shown("É necessário selecionar o banco e a conta corrente!"), !c.recusa) << c.edicao;
+    EXPECT_TRUE(t::Click(avulso.SpeedButton1));
+    EXPECT_EQ(d.Shown("Não será possível acessar o emissor de Boleto do Sistema QUINV!"), c.recusa) << c.edicao;
+  }
+  DefinirEmissorVQ({});
+  TextoCustomizacaoMenu.clear();
 }
 
 }  // namespace
