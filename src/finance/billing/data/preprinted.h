@@ -4,6 +4,7 @@
 // configured style and cut to its width. Slips in a batch or singly, and
 // duplicates (pre-printed sheet or the whole A4 page); each printed
 // receivable is marked issued.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,8 +65,9 @@ struct PedidoAvulsoPreImpresso {
 // PaginaPreImpresso before showing the details dialog).
 void ImprimirBoletoAvulsoPreImpresso(db::Connection& c, const PedidoAvulsoPreImpresso& p, report::TRDprint& rd);
 
-// One duplicate on the whole A4 page: two copies (or one headed "VIA
-// ÚNICA"), the amount in words.
+// One duplicate on the whole A4 page (the band report of
+// TRelatDuplicatasForm1): two copies of 127 mm (or one headed "VIA ÚNICA"),
+// the company's logo when its file exists, the amount in words.
 struct DadosDuplicata {
   LinhaDuplicata Linha;
   Pagador Cliente;
@@ -79,6 +81,8 @@ struct PedidoDuplicatas {
   bool DataEmissaoNF = false;  // "Utilizar data de emissão da NF"
   std::string CamposEmpresa;
   DateTime Agora;
+  // The whole page: each duplicate's preview, after its PDF is written.
+  std::function<void(const report::Document&, const std::string& pdf)> Visualizar;
 };
 // The whole page: each selected duplicate written as
 // "C:\Quinvo\Duplicata_<NumeroFat>.pdf" and marked "DE"/"DESE"; the files.

@@ -15,6 +15,8 @@
 #include "finance/billing/forms/cob_boleto_reemissao_form.h"
 #include "finance/billing/forms/cob_duplicata_form.h"
 #include "finance/billing/forms/cob_retorno_cnab_form.h"
+#include "finance/billing/forms/relat_billing_reports.h"
+#include "platform/report/sinks.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
@@ -219,6 +221,53 @@ TEST_F(FormsTest, OtherBillingScreens) {
   EXPECT_TRUE(t::Click(ree.BitBtn1));
   EXPECT_TRUE(d.Shown("É necessário digitar o número da remessa e selecionar um banco!"));
   Tela(&ree, "CobBoletoReemissaoCNABForm1");
+}
+
+TEST_F(FormsTest, ReturnReviewListGravarAndItsPrintedReport) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 80.0});
+  t::ScriptedDialogs d;
+  TCobRetornoCNABForm1 f(nullptr);
+  f.Show();
+  LinhaPagamento pago;
+  pago.CodEmpresa = 1;
+  pago.NumeroFat = "1001A";
+  pago.Nome = "CLIENTE UM";
+  pago.ValorFat = 100;
+  pago.DataPagto = Date{2025, 4, 10};
+  pago.ValorPagto = 100;
+  pago.Pago = "S";
+  LinhaPagamento aberto = pago;
+  aberto.NumeroFat = "1001B";
+  aberto.ValorFat = 80;
+  aberto.ValorPagto = 0;
+  aberto.DataPagto = Date{};
+  aberto.Pago = "N";
+  f.MostrarRevisao({pago, aberto});
+  EXPECT_EQ(f.Label6->Caption(), "Total Recebido: R$ 100,00");
+  EXPECT_EQ(f.Label7->Caption(), "Total à Receber: R$ 80,00");
+  ASSERT_EQ(f.Revisao().size(), 2u);
+  Tela(&f, "CobRetornoCNABForm1_Revisao");
+  report::Document impresso;
+  TRelatRetornoCNABForm1::Saida = [&](const report::Document& doc) { impresso = doc; };
+  EXPECT_TRUE(t::Click(f.SpeedButton3));
+  TRelatRetornoCNABForm1::Saida = nullptr;
+  ASSERT_EQ(impresso.pages.size(), 1u);
+  const fs::path pdf = testing::Saida("retorno") / "RelatRetornoCNAB.pdf";
+  report::WritePdfFile(impresso, pdf.string());
+  std::string texto;
+  if (FILE* p = popen(("/usr/bin/pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) texto.append(buf, n);
+    pclose(p);
+  }
+  for (const char* e : {"Relatório de Retorno por CNAB", "1001A", "1001B", "Total Recebido: R$ 100,00",
+                        "Total à Receber: R$ 80,00"})
+    EXPECT_NE(texto.find(e), std::string::npos) << e << "\n" << texto;
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001A'"), "S");
+  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001B'"), "N");
+  EXPECT_TRUE(f.Revisao().empty());  // "Gravar" clears the form
 }
 
 TEST_F(FormsTest, TheVelquorEditionRefusesTheIssueWhenTheExternalIssuerServesIt) {

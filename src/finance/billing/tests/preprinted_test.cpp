@@ -7,6 +7,7 @@
 #include "finance/billing/data/preprinted.h"
 #include "finance/billing/data/receivable_search.h"
 #include "finance/billing/tests/billing_fixture.h"
+#include "platform/report/sinks.h"
 
 namespace quinvo::billing {
 namespace {
@@ -93,14 +94,33 @@ TEST_F(PreImpressoTest, DuplicatesOnTheWholePageAndOnTheSheet) {
   p.CodEmpresa = 1;
   p.CamposEmpresa = Empresa();
   p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+  int previas = 0;
+  p.Visualizar = [&](const report::Document& d, const std::string& pdf) {
+    ++previas;
+    EXPECT_EQ(d.pages.size(), 1u);
+    EXPECT_TRUE(fs::exists(pdf));
+  };
   const auto pdfs = ImprimirDuplicatasA4(Conn(), linhas, p);
   ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(previas, 1);
   EXPECT_EQ(fs::path(pdfs[0]), Saida() / "Duplicata_1234A.pdf");
   const std::string texto = PdfTexto(pdfs[0]);
   EXPECT_NE(texto.find("VIA ÚNICA"), std::string::npos);
   EXPECT_EQ(texto.find("2ª VIA"), std::string::npos);
   EXPECT_NE(texto.find("Um Mil e Duzentos e Trinta e Quatro Reais e Cinquenta e Seis Centavos."), std::string::npos) << texto;
   EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "DE");
+  // Two copies when UmaVia is "N", the second in the lower band.
+  DadosDuplicata dd;
+  dd.Linha = linhas[1];
+  dd.Cliente = *LerPagador(Conn(), 1);
+  dd.DataEmissao = "14/03/2025 09:30:00";
+  const fs::path duas = Saida() / "Duplicata_duas_vias.pdf";
+  report::WritePdfFile(DuplicataA4(dd, Empresa()), duas.string());
+  const std::string t2 = PdfTexto(duas.string());
+  EXPECT_NE(t2.find("1ª VIA"), std::string::npos);
+  EXPECT_NE(t2.find("2ª VIA"), std::string::npos);
+  EXPECT_NE(t2.find("Dez Reais."), std::string::npos) << t2;
+  EXPECT_NE(t2.find("CNPJ (MF): 12.345.678/0001-95"), std::string::npos);
   EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234B'"), "D");
   Exec("INSERT INTO ConfigPaginaDP (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 20, 80, 'X')");
   Campo("ConfigCorpoDP", "VALOR", 3, 10, 4);
