@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPalette>
+#include <QTableWidget>
 #include <filesystem>
 #include <memory>
 
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/periodo_form.h"
+#include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "platform/ui/qt_util.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "purchases/orders/forms/order_state.h"
@@ -196,6 +200,20 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
   s.Modal<TPedidoCompraExistForm1>([&s](TPedidoCompraExistForm1& l) {
     ASSERT_TRUE(l.Escolhido());
     EXPECT_EQ(l.Escolhido()->NumPedido, 20);
+    // The lower grid shows the lines of the row under the cursor; the
+    // received order is written in purple, selected in white on it.
+    EXPECT_EQ(l.StringGrid2->Cells(1, 1), "ITEM 20");
+    EXPECT_EQ(l.StringGrid2->Cells(2, 1), "2");
+    const QColor roxo = ToQColor(core::AjustaCorTemaPastel(clPurple));
+    EXPECT_EQ(l.StringGrid1->Table()->item(3, 0)->foreground().color(), roxo);
+    EXPECT_EQ(l.StringGrid1->Table()->item(1, 0)->foreground().color(), ToQColor(core::AjustaCorTemaPastel(clGreen)));
+    EXPECT_EQ(l.StringGrid1->Table()->palette().color(QPalette::Highlight), roxo);
+    EXPECT_EQ(l.StringGrid1->Table()->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    l.StringGrid1->SetRow(2);
+    l.MostraLinhas();
+    EXPECT_EQ(l.StringGrid2->Cells(1, 1), "ITEM 15");
+    l.StringGrid1->SetRow(3);
+    l.MostraLinhas();
     EXPECT_TRUE(testing::Grab(&l, Tela("PedidoCompraExistForm1")));
     // The reprint of the received order: an order, four decimals.
     s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) {
