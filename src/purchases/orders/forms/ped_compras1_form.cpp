@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QString>
+#include <algorithm>
 #include <cwctype>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "platform/os/paths.h"
+#include "products/forms/localizar_produtos_form.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "purchases/orders/order_print.h"
@@ -180,7 +182,10 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   ComboBoxOrdem->Items().Add(kOrdemCodigo);
   ComboBoxOrdem->Items().Add(kOrdemDescricao);
   EditCodProduto = Caixa(this, TabSheet1, "EditCodProduto", "Cód. Produto", 424, 4, 160);
-  EditDescricao = Caixa(this, TabSheet1, "EditDescricao", "Descrição do Produto", 592, 4, 560);
+  EditDescricao = Caixa(this, TabSheet1, "EditDescricao", "Descrição do Produto", 592, 4, 440);
+  BitBtnLocalizar = new TBitBtn(this, "BitBtnLocalizar", TabSheet1);
+  BitBtnLocalizar->SetCaption("Localizar");
+  BitBtnLocalizar->SetBounds(1040, 18, 112, 28);
   for (TEdit* e : {EditCodProduto, EditDescricao}) e->SetCharCase(ecUpperCase);
   RDprint2 = new report::TRDprint(this, "RDprint2");
   ZQyProdutos = new db::Query(this, "ZQyCadProdutos");
@@ -328,6 +333,10 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   };
   ComboBoxUnidade->OnExit = [this](TObject*) { GravarUnidade(); };
   BitBtnLancar->OnClick = [this](TObject*) { LancarProduto(); };
+  BitBtnLocalizar->OnClick = [this](TObject*) { LocalizarProduto(); };
+  ComboBoxGrupo->OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
+    RodaGrupo(delta, handled);
+  };
   BitBtnLancarLivre->OnClick = [this](TObject*) { LancarLivre(); };
   BitBtnRecalcular->OnClick = [this](TObject*) { Recalcular(); };
   BitBtnExcluir->OnClick = [this](TObject*) { ExcluirProduto(); };
@@ -673,6 +682,43 @@ void TPedCompras1Form1::MostraTotais(bool zera_st) {
   EditRProdutos->SetText(Dinheiro(s.itens - s.ipi));
   EditRTotal->SetText(Dinheiro(s.itens + ValorST()));
   if (zera_st) EditRICMSST->SetText("0,00");
+}
+
+void TPedCompras1Form1::RodaGrupo(int delta, bool& handled) {
+  // A list without the focus keeps its choice.
+  handled = true;
+  if (!ComboBoxGrupo->Focused() || delta == 0) return;
+  const int n = static_cast<int>(ComboBoxGrupo->Items().Count());
+  const int i = std::clamp(ComboBoxGrupo->ItemIndex() + (delta < 0 ? 1 : -1), 0, std::max(0, n - 1));
+  if (i == ComboBoxGrupo->ItemIndex()) return;
+  ComboBoxGrupo->SetItemIndex(i);
+  FiltrarProdutosPorGrupo();
+}
+
+void TPedCompras1Form1::LocalizarProduto() {
+  if (EditQtde->CanFocus()) EditQtde->SetFocus();
+  OrigemChamada = "CPLG";
+  {
+    std::unique_ptr<products::TLocalizarProdutosForm1> busca(new products::TLocalizarProdutosForm1(nullptr));
+    busca->ShowModal();
+  }
+  db::Query* q = MD->ZQuery3;
+  if (!q->Active() || q->IsEmpty()) {
+    q->Close();
+    return;
+  }
+  const std::string grupo = std::string(db::TrimRight(q->FieldByName("CodGrupo")->AsString()));
+  const std::string codigo = std::string(db::TrimRight(q->FieldByName("CodProduto")->AsString()));
+  q->Close();
+  const int i = ComboBoxGrupo->Items().IndexOf(grupo);
+  if (i < 0) return;
+  ComboBoxGrupo->SetItemIndex(i);
+  FiltrarProdutosPorGrupo();
+  if (ZQyProdutos->Active() && ZQyProdutos->Locate("CodProduto", db::Value(codigo), db::LocateOptions{})) {
+    EditCodProduto->SetText(codigo);
+    EditDescricao->SetText(std::string(db::TrimRight(ZQyProdutos->FieldByName("Descricao")->AsString())));
+  }
+  if (EditQtde->CanFocus()) EditQtde->SetFocus();
 }
 
 void TPedCompras1Form1::FiltrarProdutosPorGrupo() {

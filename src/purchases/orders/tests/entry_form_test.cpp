@@ -26,6 +26,7 @@
 #include "purchases/orders/forms/pedido_compra_cons_form.h"
 #include "purchases/orders/forms/pedido_compra_dialogs.h"
 #include "purchases/orders/order_print.h"
+#include "products/forms/localizar_produtos_form.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 
@@ -268,6 +269,60 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
   testing::Click(f->BitBtnCancelar);
   EXPECT_TRUE(f->Linhas().empty());
   EXPECT_TRUE(f->PanelInicio->Visible());
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, LocalizarSelectsTheFoundProductsGroupAndTheWheelMovesTheFocusedGroupList) {
+  Executa("DELETE FROM CadGrupos");
+  Executa("DELETE FROM CadProdutos");
+  for (const char* g : {"FERRAGENS", "TINTAS"}) Executa(std::string("INSERT INTO CadGrupos (CodGrupo) VALUES ('") + g + "')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('FERRAGENS', 'F1', 'PREGO', 'UN')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('TINTAS', 'T1', 'TINTA AZUL', 'LT')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('TINTAS', 'T2', 'TINTA BRANCA', 'LT')");
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  ASSERT_TRUE(f->PanelEntrada->Visible());
+  // The search leaves the chosen product in ZQuery3, as it does for "CPLG".
+  s.Modal<products::TLocalizarProdutosForm1>([](products::TLocalizarProdutosForm1& l) {
+    EXPECT_EQ(OrigemChamada, "CPLG");
+    db::Query& q = *MD->ZQuery3;
+    q.Close();
+    q.SQL = "SELECT * FROM CadProdutos WHERE CodProduto = 'T2'";
+    q.Open();
+    l.SetModalResult(mrOk);
+  });
+  EXPECT_TRUE(testing::Click(f->BitBtnLocalizar));
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+  EXPECT_EQ(f->EditCodProduto->Text(), "T2");
+  EXPECT_EQ(f->EditDescricao->Text(), "TINTA BRANCA");
+  EXPECT_EQ(text::Trim(f->ZQyProdutos->FieldByName("CodProduto")->AsString()), "T2");
+  EXPECT_FALSE(MD->ZQuery3->Active());
+  EXPECT_TRUE(f->EditQtde->Focused());
+  // A search closed without a product changes nothing.
+  s.Modal<products::TLocalizarProdutosForm1>([](products::TLocalizarProdutosForm1& l) {
+    MD->ZQuery3->Close();
+    l.SetModalResult(mrCancel);
+  });
+  EXPECT_TRUE(testing::Click(f->BitBtnLocalizar));
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+
+  // The wheel: over the unfocused list nothing moves; focused, a notch down
+  // is the next group, up the one before, and the turn is consumed.
+  bool consumido = false;
+  f->RodaGrupo(120, consumido);
+  EXPECT_TRUE(consumido);
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+  f->ComboBoxGrupo->SetFocus();
+  f->RodaGrupo(120, consumido);
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "FERRAGENS");
+  EXPECT_EQ(text::Trim(f->ZQyProdutos->FieldByName("CodProduto")->AsString()), "F1");
+  f->RodaGrupo(-120, consumido);
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+  f->RodaGrupo(-120, consumido);  // the last group stays
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+  ASSERT_TRUE(f->ComboBoxGrupo->OnMouseWheel);
   s.ExpectAllUsed();
 }
 
