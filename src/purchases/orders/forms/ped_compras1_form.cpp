@@ -7,7 +7,9 @@
 #include <cwctype>
 #include <memory>
 
+#include "core/company/company_logos.h"
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
@@ -87,6 +89,15 @@ int Casas(const char* coluna) {
   } catch (const std::exception&) {
   }
   return 4;
+}
+
+std::string ConfiguracaoTexto(const char* coluna) {
+  try {
+    auto r = sql::First(Conexao(), std::string("SELECT ") + coluna + " FROM Customizacao");
+    if (r && !(*r)[0].IsNull()) return text::Trim(sql::Text((*r)[0]));
+  } catch (const std::exception&) {
+  }
+  return {};
 }
 
 }  // namespace
@@ -911,7 +922,7 @@ void TPedCompras1Form1::ExibirDetalhes() {
     return;
   }
   std::unique_ptr<TPedidoCompraDetalhesForm1> d(new TPedidoCompraDetalhesForm1(this));
-  d->Preenche(h->detalhes, false);
+  d->Preenche(DetalhesParaDialogo(Conexao(), CodEmpresaAtual, h->detalhes), false);
   d->ShowModal();
 }
 
@@ -960,7 +971,8 @@ void TPedCompras1Form1::Gravar() {
   det->linhas = g.linhas;
   for (const std::string& c : Contatos) det->ComboBox1->Items().Add(c);
   if (!g.novo) {
-    if (auto h = LerCabecalho(Conexao(), NumPedidoAtual)) det->Preenche(h->detalhes, true);
+    if (auto h = LerCabecalho(Conexao(), NumPedidoAtual))
+      det->Preenche(DetalhesParaDialogo(Conexao(), CodEmpresaAtual, h->detalhes), true);
   }
   det->ShowModal();
   if (ResultadoDialogo != 1) return;
@@ -981,6 +993,15 @@ TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero, const 
   p.reimpressao = reimpressao;
   out.tipo = h->detalhes.Tipo == 'C' ? 'C' : 'P';
   p.linhas = linhas;
+  if (ConfiguracaoTexto("UtilCodProdFornecImpPed") == "Sim") {
+    // A failure here leaves the own codes: the print goes on.
+    try {
+      core::TEsperaScope espera;
+      p.linhas = ComCodigosDoFornecedor(Conexao(), linhas);
+    } catch (const std::exception&) {
+      p.linhas = linhas;
+    }
+  }
   p.casas_qtde = Casas("QtdeCasasDecQTDE_PDComp");
   p.casas_unit = Casas("QtdeCasasDecVLUNIT_PDComp");
   p.casas_total = Casas("QtdeCasasDecVLTOT_PDComp");
@@ -1000,7 +1021,17 @@ TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero, const 
   const std::string logo = text::Trim(ExtraiCampo(25, "|", TextoEmpresa));
   if (!logo.empty()) {
     const std::string proprio = paths::Resolve(logo).string();
-    p.logo = std::filesystem::exists(proprio) ? proprio : paths::Resolve("C:\\Quinvo\\Imagens\\LogoOrcPed.jpg").string();
+    if (std::filesystem::exists(proprio)) {
+      p.logo = proprio;
+    } else {
+      // The company's stored logos written to the images folder.
+      try {
+        GravarLogosEmpresa(Conexao(), CodEmpresaAtual, logo, ExtraiCampo(26, "|", TextoEmpresa));
+      } catch (const std::exception&) {
+      }
+      const std::string fixo = paths::Resolve(kArquivoLogoOrcPed).string();
+      if (std::filesystem::exists(fixo)) p.logo = fixo;
+    }
   }
   if (auto e = sql::First(Conexao(),
                           "SELECT Endereco_Cob, Numero_Cob, Complemento_Cob, Bairro_Cob, Cidade_Cob, UF_Cob, Cep_Cob, "

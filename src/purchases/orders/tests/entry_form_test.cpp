@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QTableWidget>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/data/testing/md_test_database.h"
@@ -417,6 +418,79 @@ TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   EXPECT_EQ(m.corpo[0], "Prezado Fornecedor Comercial São João Ltda,");
   EXPECT_EQ(m.corpo[2], "Em anexo consta PDF referente ao pedido de compras N° 57");
   EXPECT_EQ(EmailPedido('C', 7, "X").assunto, "Cotação - N° 7");
+}
+
+TEST_F(EntryForm, ThePrintTakesTheSupplierCodesTheStoredLogoAndTheDialogTheCompanysDefaultNote) {
+  // A root of its own: the logo is written into its images folder.
+  const std::filesystem::path raiz = std::filesystem::path(TestOutput()) / "purchase" / "root-logo";
+  std::filesystem::remove_all(raiz);
+  std::filesystem::create_directories(raiz / "TMP");
+  paths::SetRoot(raiz);
+  ScriptedDialogs s;
+  Executa("DELETE FROM CadProdutos");
+  Executa("DELETE FROM CadProdutosFornec");
+  Executa("DELETE FROM CadEmpresasLogo");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('FERRAGENS', 'F1', 'PREGO', 'UN')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('FERRAGENS', 'F2', 'ARRUELA', 'UN')");
+  const std::string id = std::to_string(Le("SELECT IdProduto FROM CadProdutos WHERE CodProduto = 'F1'")->Fields(0)->AsInteger());
+  Executa("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (" + id + ", 7, 'FORN-9')");
+  Executa("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (" + id + ", 8, 'OUTRO-1')");
+  Executa("INSERT INTO CadEmpresasLogo (CodEmpresa, LogoOrcPed) VALUES (1, 'imagem-do-pedido')");
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, TotalGeral, Emissao) "
+          "VALUES (1, 57, 7, 'CASA DO PARAFUSO LTDA', 'P', 20, '2026-03-10')");
+  if (Conta("Customizacao") == 0) Executa("INSERT INTO Customizacao (UtilCodProdFornecImpPed) VALUES ('Sim')");
+  Executa("UPDATE Customizacao SET UtilCodProdFornecImpPed = 'Sim'");
+  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000"
+                 "|||||||||C:\\Quinvo\\Imagens\\NaoExiste.jpg";
+  std::vector<LinhaPedido> linhas(2);
+  for (size_t i = 0; i < 2; ++i) {
+    linhas[i].CodGrupo = "FERRAGENS";
+    linhas[i].CodProduto = i == 0 ? "F1" : "F2";
+    linhas[i].Descricao = i == 0 ? "PREGO" : "ARRUELA";
+    linhas[i].Quantidade = 1;
+    linhas[i].ValorUnit = 10;
+    Recalcula(linhas[i]);
+  }
+  TPedCompras1Form1* f = Abre();
+  f->NomeFornecedor = "CASA DO PARAFUSO LTDA";
+  const TPedCompras1Form1::Impresso im = f->MontaImpressao(57, linhas);
+  const std::string pdf = TestOutput() + "/purchase/PedidoCompra_CodigosFornecedor_57.pdf";
+  report::WritePdfFile(im.doc, pdf);
+  const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(texto.find("FORN-9"), std::string::npos) << texto;  // the first supplier code, of whichever supplier
+  EXPECT_EQ(texto.find("OUTRO-1"), std::string::npos);
+  EXPECT_NE(texto.find("F2 "), std::string::npos) << texto;  // no supplier code: its own
+  EXPECT_EQ(linhas[0].CodProduto, "F1");                      // the lines themselves keep theirs
+  // The configured logo is missing: the stored one is written and used.
+  const std::filesystem::path logo = paths::Resolve("C:\\Quinvo\\Imagens\\LogoOrcPed.jpg");
+  ASSERT_TRUE(std::filesystem::exists(logo));
+  std::ifstream in(logo, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "imagem-do-pedido");
+  Executa("UPDATE Customizacao SET UtilCodProdFornecImpPed = 'Não'");
+
+  // The details dialog of an order without a note shows the company's default.
+  Executa("UPDATE CadEmpresas SET ObservacaoPadraoPedCompra = 'ENTREGAR NO PORTAO 2' WHERE CodEmpresa = 1");
+  if (Conta("CadEmpresas WHERE CodEmpresa = 1") == 0)
+    Executa("INSERT INTO CadEmpresas (CodEmpresa, ObservacaoPadraoPedCompra) VALUES (1, 'ENTREGAR NO PORTAO 2')");
+  NumPedidoAtual = 57;
+  std::string mostrada;
+  s.Modal<TPedidoCompraDetalhesForm1>([&mostrada](TPedidoCompraDetalhesForm1& d) {
+    mostrada = d.Detalhes().Observacao;
+    d.Close();
+  });
+  f->ExibirDetalhes();
+  EXPECT_EQ(mostrada, "ENTREGAR NO PORTAO 2");
+  Executa("UPDATE PedCompra SET Observacao = 'A PROPRIA' WHERE NumPedido = 57");
+  s.Modal<TPedidoCompraDetalhesForm1>([&mostrada](TPedidoCompraDetalhesForm1& d) {
+    mostrada = d.Detalhes().Observacao;
+    d.Close();
+  });
+  f->ExibirDetalhes();
+  EXPECT_EQ(mostrada, "A PROPRIA");
+  NumPedidoAtual = 0;
+  delete PedCompras1Form1;
+  paths::ResetRoot();
+  s.ExpectAllUsed();
 }
 
 TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
