@@ -15,8 +15,13 @@
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/clock.h"
+#include "platform/net/testing/mail_servers.h"
+#include "support/forms/enviar_email_form.h"
+#include "support/mail_accounts.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/ui/qt_util.h"
@@ -491,6 +496,64 @@ TEST_F(EntryForm, ThePrintTakesTheSupplierCodesTheStoredLogoAndTheDialogTheCompa
   delete PedCompras1Form1;
   paths::ResetRoot();
   s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, TheOrdersMailReachesTheLoopbackServerWithItsPdf) {
+  const std::filesystem::path caixa = std::filesystem::path(TestOutput()) / "purchase" / "mail";
+  std::filesystem::remove_all(caixa);
+  net::testing::SmtpTestOptions o;
+  o.mode = "plain";
+  o.require_tls = false;
+  o.out = caixa;
+  net::testing::SmtpTestServer smtp(o);
+  // "Online" when the server's port answers.
+  setenv("QUINVO_CFG_VERIFICARINTERNETEM", ("http://127.0.0.1:" + std::to_string(smtp.port())).c_str(), 1);
+  CriaMD_Comum(nullptr);
+  // The registry tables the send form reads, on the test database.
+  std::unique_ptr<TMD_Tb_Cad> cadastros(MD_Tb_Cad ? nullptr : new TMD_Tb_Cad(nullptr, MD->ZConnection1));
+  Executa("DELETE FROM CadEmail");
+  Executa("DELETE FROM CadEmailDig");
+  Executa("INSERT INTO CadEmail (Email, Usuario, Senha, SMTP, PortaSMTP, Autenticacao) VALUES ('compras@empresa.com.br', "
+          "'compras@empresa.com.br', '" + support::GuardaSenha("senha-smtp") + "', '127.0.0.1', '" +
+          std::to_string(smtp.port()) + "', 'None')");
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Frete, SomarFrete, ValorFrete, "
+          "TotalGeral, Emissao) VALUES (1, 57, 7, 'Comercial São João Ltda', 'P', 'CIF', true, 25.5, 135.5, '2026-03-10')");
+  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
+  LinhaPedido l;
+  l.CodGrupo = "LANCLIVRE";
+  l.CodProduto = "1";
+  l.Descricao = "PARAFUSO SEXTAVADO";
+  l.Quantidade = 2;
+  l.ValorUnit = 50;
+  Recalcula(l);
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  f->NomeFornecedor = "Comercial São João Ltda";
+  f->Contatos = {"vendas@saojoao.com.br", "outro@saojoao.com.br"};
+  s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
+    testing::Click(m.RadioButton2);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) { p.SetModalResult(mrOk); });
+  s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) {
+    EXPECT_EQ(m.Edit1->Text(), "Pedido de Compra - N° 57");
+    EXPECT_EQ(m.ComboBox2->Text(), "vendas@saojoao.com.br");  // the first contact
+    m.ComboBox1->SetText("compras@empresa.com.br");
+    testing::Click(m.BitBtn1);
+  });
+  f->ImprimirPedido(57, {l});
+  s.ExpectAllUsed();
+  const auto msgs = smtp.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0]["rcpt_tos"][0], "vendas@saojoao.com.br");
+  EXPECT_EQ(msgs[0]["headers"]["Subject"], "Pedido de Compra - N° 57");
+  ASSERT_EQ(msgs[0]["attachments"].size(), 1u);
+  EXPECT_EQ(msgs[0]["attachments"][0]["name"], "PedidoCompra_ComercialS_57.pdf");
+  EXPECT_NE(msgs[0]["texts"][0]["text"].get<std::string>().find("Prezado Fornecedor Comercial São João Ltda,"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(caixa / "1.eml"));
+  unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
+  delete MD_Comum;
 }
 
 TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
