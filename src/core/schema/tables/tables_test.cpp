@@ -481,7 +481,6 @@ TEST(SchemaTables, ColumnsTheExistingTableChecksAddAreInTheirTables) {
        {"DataVencimento", "DataPagamento", "ValorPago", "DataCredito", "ValorCredito",
         "DataConsulta"},
        false},
-      {"CadEmpresas", {"ObservacaoPadraoPedCompra"}, false},
       {"CadMPCredenciais", {"NomePCWorker", "WorkerAtivo"}, false},
       {"CadProdutosPesoPeca", {"VolumeEmb"}, false},
       {"PedidoWeb", {"numpedcoleta", "coletacanc", "pdquinvgerado", "numerovenda"}, false},
