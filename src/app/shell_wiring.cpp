@@ -3,6 +3,8 @@
 #include "access/senhas_antigas.h"
 #include "app/nfe_products.h"
 #include "app/program_start.h"
+#include "boleto/banks/banks.h"
+#include "boleto/ws/dispatcher.h"
 #include "core/data/md.h"
 #include "core/ktw/md_ktw.h"
 #include "core/session/idle_manager.h"
@@ -54,6 +56,9 @@ void RegistraInicioShell() {
     m->Start();
   };
   upgrades::SetNFeProductReader(app::ReadReceivedProducts);
+  // The bank layouts of the slips and the banks' web services.
+  boleto::InstalarBancos();
+  boleto::InstalarBoletoWS();
 
   core::EtapasInicio& inicio = core::Inicio();
   inicio.cria_form_principal = [](TComponent* owner) -> ui::TForm* {

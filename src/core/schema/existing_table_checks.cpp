@@ -8,6 +8,7 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
   static const std::vector<ColumnCheck> checks = {
       {"BOLETOSAPIWS",
        {"DataVencimento", "DataPagamento", "ValorPago", "DataCredito", "ValorCredito", "DataConsulta"}},
+      {"CadEmpresas", {"ObservacaoPadraoPedCompra"}},
       {"CadEmpresasNFSeNacional",
        {"CaminhoSchemas", "ModoEmissao", "Provedor", "CodServicoNacional", "CodTributacaoMunNacional"}},
       {"CadEmpresasRegimeIBSCBSSN", {"AliqEfetivaIBS", "AliqEfetivaCBS", "AtivarEmisNT2026005"}},

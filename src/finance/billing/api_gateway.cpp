@@ -19,8 +19,16 @@ using nlohmann::json;
 
 namespace {
 
+// The bank's own API through the web-service dispatcher the program
+// installed; an account whose web-service credentials name a service
+// address of its own goes to that address over the generic JSON flow.
+std::unique_ptr<TBoletoWS> WebServicePadrao(const TBoletoConfigBanco& cfg) {
+  if (!text::Trim(cfg.Credenciais.WSURL).empty()) return GenericBoletoWS(cfg);
+  return CriarBoletoWSInstalado();
+}
+
 FabricaBoletoWS& Fabrica() {
-  static FabricaBoletoWS f = [](const TBoletoConfigBanco& cfg) { return GenericBoletoWS(cfg); };
+  static FabricaBoletoWS f = WebServicePadrao;
   return f;
 }
 
@@ -143,7 +151,7 @@ TBancoID MapearBancoID(std::string_view numero) {
 }
 
 void DefinirFabricaBoletoWS(FabricaBoletoWS fabrica) {
-  Fabrica() = fabrica ? std::move(fabrica) : [](const TBoletoConfigBanco& cfg) { return GenericBoletoWS(cfg); };
+  Fabrica() = fabrica ? std::move(fabrica) : FabricaBoletoWS(WebServicePadrao);
 }
 
 TBoletoOnlineGateway::TBoletoOnlineGateway(const TBoletoConfigBanco& cfg, prints::boleto::TFiscBoletoFCClass* fc)
@@ -195,7 +203,9 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao op, const TBoleto
     TFiscTitulo& t = boleto.CriarTituloNaLista();
     PreencherTitulo(t, dados, c);
     if (op == TBoletoOperacao::boObterPDF) return r;
-    boleto.DefinirBoletoWS(Fabrica()(FConfig));
+    // Without a web-service layer the component asks the installed one
+    // and refuses when there is none.
+    if (auto ws = Fabrica()(FConfig)) boleto.DefinirBoletoWS(std::move(ws));
     boleto.Enviar();
     TFiscTitulo& enviado = *boleto.ListadeBoletos().front();
     const auto& web = enviado.RetornoWeb.DadosRet.TituloRet;

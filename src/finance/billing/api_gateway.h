@@ -93,8 +93,11 @@ struct TBoletoResposta {
 // trimmed); anything else raises "Banco não mapeado para API/WS: <text>".
 TBancoID MapearBancoID(std::string_view numero);
 
-// Builds the web-service layer of a call's component from the settings; the
-// program's default is the generic REST flow (GenericBoletoWS).
+// Builds the web-service layer of a call's component from the settings. By
+// default: the bank web-service dispatcher the program installed (the
+// bank's API chosen by the component's bank and version); for an account
+// whose web-service credentials name a service address, the generic JSON
+// flow to that address (GenericBoletoWS). Tests put a fake here.
 using FabricaBoletoWS = std::function<std::unique_ptr<boleto::TBoletoWS>(const TBoletoConfigBanco& cfg)>;
 void DefinirFabricaBoletoWS(FabricaBoletoWS fabrica);
 

@@ -54,6 +54,8 @@ void CompanyTables(TableList& out) {
           {"AliquotaIBSMun", "Float"}, {"AliquotaCBS", "Float"}, {"GerarPDFPor", "Char(32)"},
           {"ModeloReport", "Char(32)"}, {"NovaEscalaImpNFe", "Char(24)"},
           {"NovaEscalaImpCCe", "Char(24)"}, {"SALVARXML", "Char(3)"},
+          // The default note of the company's purchase orders.
+          {"ObservacaoPadraoPedCompra", "Char(90)"},
       },
       .trigger_column = "CodEmpresa",
   });

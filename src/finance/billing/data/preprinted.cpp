@@ -9,7 +9,11 @@
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/os/paths.h"
+#include "platform/report/band_report.h"
 #include "platform/report/sinks.h"
+
+#include <QImage>
+#include <QString>
 
 namespace quinvo::billing {
 
@@ -44,6 +48,27 @@ void Pagina(report::TRDprint& rd, const PaginaPreImpressa& pg, report::TTamanhoF
   rd.FonteTamanhoPadrao = padrao;
   rd.Acentuacao = pg.Acentuacao == "Transliterate" ? report::TAcentuacao::Transliterate : report::TAcentuacao::SemAcento;
   rd.UsaGerenciadorImpr = true;
+}
+
+// "COM PERMANÊNCIA POR DIA" in any company's layout suppresses the
+// instructions' fallback line.
+bool AlgumaEmpresaComPermanencia(db::Connection& c) {
+  return PrimeiroRegistro(c, "SELECT FIRST 1 Campo FROM ConfigCorpoBLPI WHERE Campo = ?", {"COM PERMANÊNCIA POR DIA"})
+      .has_value();
+}
+
+// The three payer lines at the "SACADO" row: the billing address when the
+// client has one, else the invoice address.
+void ImprimirSacado(report::TRDprint& rd, const std::vector<CampoPreImpresso>& campos, const Pagador& cli) {
+  const CampoPreImpresso* s = Acha(campos, "SACADO");
+  if (!s) return;
+  const EnderecoPagador& e = cli.Cobranca ? *cli.Cobranca : cli.NF;
+  std::string nome = Cortado(cli.Nome + " - " + e.UF, s->Tamanho);
+  if (cli.Tipo == "F") nome += " -  CPF: " + cli.CPF_CNPJ;
+  if (cli.Tipo == "J") nome += " -  CNPJ: " + cli.CPF_CNPJ;
+  ImprimirCampo(rd, campos, "SACADO", nome, false);
+  ImprimirCampo(rd, campos, "SACADO", e.Endereco + ", " + e.Numero + " " + e.Complemento, false, 1);
+  ImprimirCampo(rd, campos, "SACADO", "CEP " + e.Cep + "     " + e.Bairro + "     " + e.Cidade + "/" + e.UF, false, 2);
 }
 
 }  // namespace
@@ -110,17 +135,7 @@ int ImprimirBoletosPreImpresso(db::Connection& c, const std::vector<LinhaBoleto>
         if (!linhas_instr[k].empty()) ImprimirCampo(rd, campos, "INSTRUÇÕES", linhas_instr[k], false, static_cast<int>(k));
       (void)ins;
     }
-    if (Acha(campos, "SACADO")) {
-      const auto cli = LerPagador(c, l.NumeroCli).value_or(Pagador{});
-      const EnderecoPagador& e = cli.Cobranca ? *cli.Cobranca : cli.NF;
-      const CampoPreImpresso* s = Acha(campos, "SACADO");
-      std::string nome = Cortado(cli.Nome + " - " + e.UF, s->Tamanho);
-      if (cli.Tipo == "F") nome += " -  CPF: " + cli.CPF_CNPJ;
-      if (cli.Tipo == "J") nome += " -  CNPJ: " + cli.CPF_CNPJ;
-      ImprimirCampo(rd, campos, "SACADO", nome, false);
-      ImprimirCampo(rd, campos, "SACADO", e.Endereco + ", " + e.Numero + " " + e.Complemento, false, 1);
-      ImprimirCampo(rd, campos, "SACADO", "CEP " + e.Cep + "     " + e.Bairro + "     " + e.Cidade + "/" + e.UF, false, 2);
-    }
+    if (Acha(campos, "SACADO")) ImprimirSacado(rd, campos, LerPagador(c, l.NumeroCli).value_or(Pagador{}));
     rd.Fechar();
     Executa(c,
             "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ?, RemessaGerada = 'N', Pago = 'N', Instrucoes = ? "
@@ -131,20 +146,52 @@ int ImprimirBoletosPreImpresso(db::Connection& c, const std::vector<LinhaBoleto>
   return n;
 }
 
-namespace {
-
-report::TextOp Texto(double x, double y, double w, const std::string& t, double pontos = 8, bool negrito = false,
-                     bool italico = false, report::Align a = report::Align::Left) {
-  report::TextOp op;
-  op.rect = {x, y, w, 5};
-  op.font.points = pontos;
-  op.font.bold = negrito;
-  op.font.italic = italico;
-  op.align = a;
-  op.lines = {t};
-  op.lineHeight = 4;
-  return op;
+void ImprimirBoletoAvulsoPreImpresso(db::Connection& c, const PedidoAvulsoPreImpresso& p, report::TRDprint& rd) {
+  const auto pagina = PaginaPreImpresso(c, "ConfigPaginaBLPI", p.CodEmpresa);
+  if (!pagina) throw AvisoCobranca("É necessário configurar o tamanho e as posições para o boleto pré-impresso!");
+  const auto campos = CamposPreImpressos(c, "ConfigCorpoBLPI", p.CodEmpresa);
+  Pagina(rd, *pagina, report::TTamanhoFonte::S12cpp);
+  rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = true;
+  rd.Abrir();
+  const TextosPreImpresso& x = p.Textos;
+  ImprimirCampo(rd, campos, "LOCAL DE PAGAMENTO", p.LocalPagamento, true);
+  ImprimirCampo(rd, campos, "CEDENTE", x.Cedente, true);
+  ImprimirCampo(rd, campos, "AGÊNCIA/CÓD. CEDENTE", x.Agencia_CodCedente, true);
+  ImprimirCampo(rd, campos, "DATA DOCUMENTO", p.DataDocumento, true);
+  ImprimirCampo(rd, campos, "ESPÉCIE DOC.", x.EspecieDoc, true);
+  ImprimirCampo(rd, campos, "ACEITE", x.Aceite, true);
+  ImprimirCampo(rd, campos, "DATA PROCESSAMENTO", p.DataProcessamento, true);
+  ImprimirCampo(rd, campos, "CIP", x.Cip, true);
+  ImprimirCampo(rd, campos, "CENSE", x.Cense, true);
+  ImprimirCampo(rd, campos, "CARTEIRA", x.Carteira, true);
+  ImprimirCampo(rd, campos, "ESP. MOEDA", x.EspecieMoeda, true);
+  // A details row never confirmed (neither "S" nor "N") prints no due date.
+  if (x.ContraApresentacao == "S")
+    ImprimirCampo(rd, campos, "VENCIMENTO", "CONTRA APRESENTAÇÃO", false);
+  else if (x.ContraApresentacao == "N")
+    ImprimirCampo(rd, campos, "VENCIMENTO", p.Vencimento, true);
+  ImprimirCampo(rd, campos, "NÚMERO DOCUMENTO", std::to_string(p.CodEmpresa) + "/" + p.NumeroDocumento, true);
+  ImprimirCampo(rd, campos, "VALOR DOCUMENTO", convert::FormatMoney(p.Valor), true);
+  if (p.Taxa && *p.Taxa > 0.001) {
+    const std::string d = number::FixedDecimal(p.Valor * *p.Taxa / 100.0 / 30.0, 2, ',');
+    if (const CampoPreImpresso* perm = Acha(campos, "COM PERMANÊNCIA POR DIA"))
+      if (auto f = FonteDetalhe(perm->Detalhe)) rd.ImpF(perm->Linha, perm->Coluna, "R$ " + Cortado(d, perm->Tamanho), *f);
+    if (const CampoPreImpresso* ins = Acha(campos, "INSTRUÇÕES"); ins && !AlgumaEmpresaComPermanencia(c))
+      rd.ImpF(ins->Linha - 1, 35, "PERMANENCIA DE R$ " + d + " AO DIA", Comp17 | Negrito);
+  }
+  const auto instrucoes = text::Split(text::ReplaceAll(x.Instrucoes, "\r\n", "\n"), '\n');
+  for (size_t k = 0; k < instrucoes.size(); ++k)
+    ImprimirCampo(rd, campos, "INSTRUÇÕES", instrucoes[k], false, static_cast<int>(k));
+  if (p.Cliente) {
+    // The billing address read again for the loaded client.
+    const auto atual = LerPagador(c, p.Cliente->CodCliente);
+    ImprimirSacado(rd, campos, atual ? *atual : *p.Cliente);
+  }
+  rd.Fechar();
 }
+
+namespace {
 
 std::string Campo(const std::string& campos, int n) { return ExtraiCampo(n, "|", campos); }
 
@@ -180,57 +227,79 @@ void Marcar(db::Connection& c, int cod, const LinhaDuplicata& l, bool servico, b
 }  // namespace
 
 report::Document DuplicataA4(const DadosDuplicata& d, const std::string& campos) {
-  report::Document doc;
-  report::Page pg;
+  report::BandReport r;
+  r.margins = {10, 10, 10, 10};
+  r.info.title = "Relatório de Duplicatas";
+  r.rows = 2;
   const bool unica = d.Linha.UmaVia == "S";
-  const EnderecoPagador& e = d.Cliente.Cobranca ? *d.Cliente.Cobranca : d.Cliente.NF;
+  const EnderecoPagador e = d.Cliente.Cobranca ? *d.Cliente.Cobranca : d.Cliente.NF;
   const std::string extenso = ValorPorExtenso(d.Linha.ValorFat);
-  for (int via = 0; via < (unica ? 1 : 2); ++via) {
-    const double y0 = 10 + via * 137;
-    const bool italico = via == 1;
-    auto t = [&](double x, double y, double w, const std::string& s, double pts = 8, bool b = false,
-                 report::Align a = report::Align::Left) { pg.ops.push_back(Texto(x, y0 + y, w, s, pts, b, italico, a)); };
-    pg.ops.push_back(report::RectOp{{10, y0, 190, 127}});
-    t(12, 2, 60, unica ? "VIA ÚNICA" : (via == 0 ? "1ª VIA" : "2ª VIA"), 9, true);
-    t(50, 2, 110, Campo(campos, 2), 10, true, report::Align::Center);
-    t(50, 7, 110, "CNPJ: " + Campo(campos, 4) + " - Insc. Estadual: " + Campo(campos, 5), 8, false, report::Align::Center);
-    std::string fone = Campo(campos, 18).empty() ? "" : " - FONE: (" + Campo(campos, 17) + ") " + Campo(campos, 18);
-    t(50, 12, 110, Campo(campos, 12) + ", " + Campo(campos, 13) + " " + Campo(campos, 14), 8, false, report::Align::Center);
-    t(50, 17, 110, Campo(campos, 15) + " - " + Campo(campos, 10) + " - " + Campo(campos, 8) + " CEP: " + Campo(campos, 16) + fone,
-      8, false, report::Align::Center);
-    t(140, 24, 58, "Data da Emissão: " + d.DataEmissao, 8, false, report::Align::Right);
-    const char* cab[] = {"N° da Fatura", "Valor R$", "N° de Ordem", "Vencimento", "Para uso da Inst. Financeira"};
-    for (int i = 0; i < 5; ++i) t(12 + i * 37, 32, 36, cab[i], 8, true);
-    t(12, 38, 36, std::to_string(d.Linha.NumeroNF));
-    t(49, 38, 36, number::FixedDecimal(d.Linha.ValorFat, 2, '.'));
-    t(86, 38, 36, d.Linha.NumeroFat);
-    t(123, 38, 36, d.Linha.VencimentoFat.Valid() ? convert::FormatDate(d.Linha.VencimentoFat) : "");
-    t(12, 48, 180, "NOME DO SACADO: " + d.Linha.Nome);
-    t(12, 53, 180, "ENDEREÇO: " + e.Endereco + ", " + e.Numero + "                    BAIRRO: " + e.Bairro);
-    t(12, 58, 180, "MUNICÍPIO: " + e.Cidade + "                    UF: " + e.UF + "                    CEP: " + e.Cep);
-    t(12, 63, 180, "PRAÇA DE COBRANÇA: " + e.Cidade);
-    if (d.Cliente.Tipo == "J")
-      t(12, 68, 180, "CNPJ (MF): " + d.Cliente.CPF_CNPJ +
-                         (d.Cliente.InscEstadual.empty() ? "" : "                    IE: " + d.Cliente.InscEstadual));
-    if (d.Cliente.Tipo == "F") t(12, 68, 180, "CPF (MF): " + d.Cliente.CPF_CNPJ);
-    t(12, 73, 180, "FONE: ( " + d.Cliente.DDD1_NF + ") " + d.Cliente.Fone1_NF +
-                       (d.Cliente.Fone2_NF.empty() ? "" : "      ( " + d.Cliente.DDD2_NF + ") " + d.Cliente.Fone2_NF));
-    pg.ops.push_back(report::LineOp{12, y0 + 79, 198, y0 + 79});
-    t(12, 80, 180, extenso, 8, true);
-    pg.ops.push_back(report::LineOp{12, y0 + 86, 198, y0 + 86});
-    t(12, 89, 180, "RECONHEÇO(CEMOS) A EXATIDÃO DESTA DUPLICATA DE VENDA MERCANTIL NA IMPORTÂNCIA ACIMA QUE");
-    t(12, 94, 40, "PAGAREI(EMOS) À");
-    t(40, 94, 150, Campo(campos, 2), 8, true);
-    t(12, 99, 180, "OU A SUA ORDEM NA PRAÇA E VENCIMENTOS ACIMA INDICADOS.");
-    t(12, 106, 90, "DATA DO CIENTE: ___/___/______");
-    t(12, 114, 85, "____________________________________");
-    t(110, 114, 85, "____________________________________");
-    t(12, 119, 85, "ASSINATURA DO SACADO");
-    t(110, 119, 85, "ASSINATURA DO EMITENTE");
+  std::shared_ptr<const QImage> logo;
+  if (const std::string arq = Campo(campos, 25); !arq.empty()) {
+    const fs::path p = paths::Resolve(arq);
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec) && fs::file_size(p, ec) < (16u << 20)) {
+      auto img = std::make_shared<QImage>(QString::fromStdString(p.string()));
+      if (!img->isNull()) logo = img;
+    }
   }
-  doc.pages.push_back(std::move(pg));
-  doc.info.title = "Relatório de Duplicatas";
-  return doc;
+  // Two copies, each a band 127 mm high: "1ª VIA" and "2ª VIA" in italics;
+  // one copy only ("VIA ÚNICA", the second band of no height).
+  auto& banda = r.Add(report::BandKind::Detail, "DetailBand1", 127, [=](report::BandPainter& pt, report::BandCtx& c) {
+    if (c.row == 1 && unica) return;
+    const bool italico = c.row == 1;
+    auto t = [&](double x, double y, double w, const std::string& s, double pts = 8, bool b = false,
+                 report::Align a = report::Align::Left) {
+      pt.Text({x, y, w, 5}, report::Font{"Arial", pts, b, italico}, s, a);
+    };
+    pt.Box({0, 0, 190, 127});
+    t(2, 2, 40, unica ? "VIA ÚNICA" : (c.row == 0 ? "1ª VIA" : "2ª VIA"), 9, true);
+    if (logo) pt.Image({2, 8, 34, 20}, logo, false, true);
+    t(40, 2, 110, Campo(campos, 2), 10, true, report::Align::Center);
+    t(40, 7, 110, "CNPJ: " + Campo(campos, 4) + " - Insc. Estadual: " + Campo(campos, 5), 8, true, report::Align::Center);
+    double y = 12;
+    t(40, y, 110, Campo(campos, 12) + ", " + Campo(campos, 13), 8, false, report::Align::Center);
+    if (!Campo(campos, 14).empty()) t(40, y += 4, 110, Campo(campos, 14), 8, false, report::Align::Center);
+    t(40, y += 4, 110, Campo(campos, 15) + " - " + Campo(campos, 10) + " - " + Campo(campos, 8), 8, false,
+      report::Align::Center);
+    const std::string fone = Campo(campos, 18).empty() ? "" : " - FONE: (" + Campo(campos, 17) + ") " + Campo(campos, 18);
+    t(40, y += 4, 110, "CEP: " + Campo(campos, 16) + fone, 8, false, report::Align::Center);
+    t(130, 2, 58, "Data da Emissão: " + d.DataEmissao, 8, false, report::Align::Right);
+    const char* cab[] = {"N° da Fatura", "Valor R$", "N° de Ordem", "Vencimento"};
+    for (int i = 0; i < 4; ++i) t(2 + i * 33, 32, 32, cab[i], 8, true);
+    pt.VLine(136, 31, 13);
+    t(138, 32, 50, "Para uso da Inst. Financeira", 8, true);
+    t(2, 38, 32, std::to_string(d.Linha.NumeroNF));
+    t(35, 38, 32, number::FixedDecimal(d.Linha.ValorFat, 2, '.'));
+    t(68, 38, 32, d.Linha.NumeroFat);
+    t(101, 38, 32, d.Linha.VencimentoFat.Valid() ? convert::FormatDate(d.Linha.VencimentoFat) : "");
+    pt.HLine(0, 45, 190);
+    t(2, 48, 186, "NOME DO SACADO: " + d.Linha.Nome);
+    t(2, 53, 186, "ENDEREÇO: " + e.Endereco + ", " + e.Numero + "                    BAIRRO: " + e.Bairro);
+    t(2, 58, 186, "MUNICÍPIO: " + e.Cidade + "                    UF: " + e.UF + "                    CEP: " + e.Cep);
+    t(2, 63, 186, "PRAÇA DE COBRANÇA: " + e.Cidade);
+    if (d.Cliente.Tipo == "J")
+      t(2, 68, 186, "CNPJ (MF): " + d.Cliente.CPF_CNPJ +
+                        (d.Cliente.InscEstadual.empty() ? "" : "                    IE: " + d.Cliente.InscEstadual));
+    if (d.Cliente.Tipo == "F") t(2, 68, 186, "CPF (MF): " + d.Cliente.CPF_CNPJ);
+    t(2, 73, 186, "FONE: ( " + d.Cliente.DDD1_NF + ") " + d.Cliente.Fone1_NF +
+                      (d.Cliente.Fone2_NF.empty() ? "" : "      ( " + d.Cliente.DDD2_NF + ") " + d.Cliente.Fone2_NF));
+    pt.HLine(2, 79, 186);
+    t(2, 80, 186, extenso, 8, true);
+    pt.HLine(2, 86, 186);
+    t(2, 89, 186, "RECONHEÇO(CEMOS) A EXATIDÃO DESTA DUPLICATA DE VENDA MERCANTIL NA IMPORTÂNCIA ACIMA QUE");
+    t(2, 94, 28, "PAGAREI(EMOS) À");
+    t(30, 94, 158, Campo(campos, 2), 8, true);
+    t(2, 99, 186, "OU A SUA ORDEM NA PRAÇA E VENCIMENTOS ACIMA INDICADOS.");
+    pt.HLine(2, 104, 186);
+    t(2, 106, 90, "DATA DO CIENTE: ___/___/______");
+    t(2, 114, 85, "____________________________________");
+    t(100, 114, 85, "____________________________________");
+    t(2, 119, 85, "ASSINATURA DO SACADO");
+    t(100, 119, 85, "ASSINATURA DO EMITENTE");
+  });
+  banda.height = [unica](report::BandCtx& c) { return c.row == 1 && unica ? 0.0 : 127.0; };
+  return r.Build();
 }
 
 std::vector<std::string> ImprimirDuplicatasA4(db::Connection& c, const std::vector<LinhaDuplicata>& linhas,
@@ -248,8 +317,10 @@ std::vector<std::string> ImprimirDuplicatasA4(db::Connection& c, const std::vect
     const Fatura f = LerFatura(c, p.CodEmpresa, l, p.Servico);
     d.DataEmissao = p.DataEmissaoNF ? f.DataEmissao + " " + f.HoraSaida : convert::FormatDateTime(p.Agora);
     const std::string nome = (pasta / ("Duplicata_" + text::LettersAndDigits(l.NumeroFat) + ".pdf")).string();
-    report::WritePdfFile(DuplicataA4(d, p.CamposEmpresa), nome);
+    const report::Document doc = DuplicataA4(d, p.CamposEmpresa);
+    report::WritePdfFile(doc, nome);
     out.push_back(nome);
+    if (p.Visualizar) p.Visualizar(doc, nome);
   }
   return out;
 }

@@ -4,6 +4,7 @@
 // configured style and cut to its width. Slips in a batch or singly, and
 // duplicates (pre-printed sheet or the whole A4 page); each printed
 // receivable is marked issued.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +50,24 @@ struct PedidoPreImpresso {
 int ImprimirBoletosPreImpresso(db::Connection& c, const std::vector<LinhaBoleto>& linhas, const PedidoPreImpresso& p,
                                report::TRDprint& rd);
 
-// One duplicate on the whole A4 page: two copies (or one headed "VIA
-// ÚNICA"), the amount in words.
+// The single slip on a pre-printed form: the form's texts as typed (its
+// two date boxes, the due date), the details dialog's fixed texts and the
+// client loaded with F2. Marks nothing (a single slip has no receivable).
+struct PedidoAvulsoPreImpresso {
+  int CodEmpresa = 0;
+  std::string LocalPagamento, DataDocumento, DataProcessamento, Vencimento, NumeroDocumento;
+  double Valor = 0;
+  std::optional<double> Taxa;
+  std::optional<Pagador> Cliente;
+  TextosPreImpresso Textos;
+};
+// AvisoCobranca without a page layout (the caller checks it with
+// PaginaPreImpresso before showing the details dialog).
+void ImprimirBoletoAvulsoPreImpresso(db::Connection& c, const PedidoAvulsoPreImpresso& p, report::TRDprint& rd);
+
+// One duplicate on the whole A4 page (the band report of
+// TRelatDuplicatasForm1): two copies of 127 mm (or one headed "VIA ÚNICA"),
+// the company's logo when its file exists, the amount in words.
 struct DadosDuplicata {
   LinhaDuplicata Linha;
   Pagador Cliente;
@@ -64,6 +81,8 @@ struct PedidoDuplicatas {
   bool DataEmissaoNF = false;  // "Utilizar data de emissão da NF"
   std::string CamposEmpresa;
   DateTime Agora;
+  // The whole page: each duplicate's preview, after its PDF is written.
+  std::function<void(const report::Document&, const std::string& pdf)> Visualizar;
 };
 // The whole page: each selected duplicate written as
 // "C:\Quinvo\Duplicata_<NumeroFat>.pdf" and marked "DE"/"DESE"; the files.

@@ -6,6 +6,7 @@
 #include "core/text/text_routines.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/sql_record.h"
+#include "finance/billing/data/vq_edition.h"
 #include "platform/base/convert.h"
 
 namespace quinvo::billing {
@@ -19,8 +20,6 @@ EspelhoPagamentoVQ& Espelho() {
   static EspelhoPagamentoVQ e;
   return e;
 }
-
-bool EdicaoVQ() { return ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Velquor"; }
 
 }  // namespace
 
@@ -101,7 +100,7 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
       r.NumeroVenda = venda->Int("NUMEROVENDA");
       r.NomeCliente = venda->Text("NOME");
     }
-    if (EdicaoVQ() && r.NumeroVenda > 0 && Espelho()) Espelho()(r.NumeroVenda, valor, data);
+    if (EdicaoVelquor() && r.NumeroVenda > 0 && Espelho()) Espelho()(r.NumeroVenda, valor, data);
     r.Processado = true;
     r.Mensagem = "Pagamento processado com sucesso.";
     return true;
@@ -110,6 +109,63 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
     r.Mensagem = e.what();
     return false;
   }
+}
+
+namespace {
+
+// The receivable's side of a review row, when it exists.
+void CompletarRevisao(db::Connection& c, LinhaPagamento& l) {
+  const auto f = PrimeiroRegistro(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
+                                  {l.CodEmpresa, l.NumeroFat});
+  if (!f) return;
+  if (l.NumeroVenda == 0) l.NumeroVenda = f->Int("NUMEROVENDA");
+  l.NumeroCli = f->Double("NUMEROCLI");
+  l.VencimentoFat = f->Data("VENCIMENTOFAT");
+  l.ValorFat = f->Double("VALORFAT");
+  if (l.Nome.empty())
+    if (const auto v = PrimeiroRegistro(c, "SELECT Nome FROM Vendas WHERE NumeroVenda = ?", {l.NumeroVenda}))
+      l.Nome = v->Text("NOME");
+}
+
+}  // namespace
+
+TotaisPagamentos Totalizar(const std::vector<LinhaPagamento>& linhas) {
+  TotaisPagamentos t;
+  for (const LinhaPagamento& l : linhas) {
+    if (l.Pago == "S")
+      t.Recebido += l.ValorPagto;
+    else
+      t.AReceber += l.ValorFat;
+  }
+  return t;
+}
+
+int GravarPagamentos(db::Connection& c, int cod, const std::vector<LinhaPagamento>& linhas) {
+  int n = 0;
+  Transacao tr(c);
+  for (const LinhaPagamento& l : linhas) {
+    const std::string fat = text::Trim(l.NumeroFat);
+    if (fat.empty()) continue;
+    const db::Value data = l.DataPagto.Valid() ? db::Value(l.DataPagto) : db::Value();
+    bool achou = false;
+    if (PrimeiroRegistro(c, "SELECT NumeroFat FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?", {cod, fat})) {
+      Executa(c, "UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = ? WHERE CodEmpresa = ? AND NumeroFat = ?",
+              {data, l.ValorPagto, l.Pago, cod, fat});
+      achou = true;
+    }
+    if (const auto e = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?", {cod, fat})) {
+      const double lado = e->Double("DEBITO") > 0 ? e->Double("DEBITO") : e->Double("CREDITO");
+      const db::Value acrescimos = l.ValorPagto > 0 ? db::Value(l.ValorPagto - lado) : db::Value(e->Double("ACRESCIMOS"));
+      Executa(c,
+              "UPDATE ContaCorrente SET DataPagto = ?, ValorPagto = ?, Pago = ?, Acrescimos = ?, Confirmado = 'N' "
+              "WHERE NumLancamento = ?",
+              {data, l.ValorPagto, l.Pago, acrescimos, e->Int("NUMLANCAMENTO")});
+      achou = true;
+    }
+    if (achou) ++n;
+  }
+  tr.Commit();
+  return n;
 }
 
 void CabecalhoRetorno(report::TRDprint& rd, const std::string& nome_empresa) {
@@ -152,11 +208,26 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
     TPagamentoBoletoResultado res;
     const Date credito = DataDoBoleto(t->DataCredito);
     const DateTime data = credito.Valid() ? MakeDateTime(credito) : DateTime{};
+    LinhaPagamento rev;
+    rev.CodEmpresa = cod_empresa;
+    rev.NumeroFat = RemoveCaracteresEspeciais(t->NumeroDocumento);
+    rev.NumeroNF = NumeroDaFatura(t->NumeroDocumento);
+    rev.DataPagto = credito;
+    rev.ValorPagto = DeMoeda(t->ValorRecebido);
     if (!ProcessarPagamentoBoleto(c, cod_empresa, t->NossoNumero, t->NumeroDocumento, res, DeMoeda(t->ValorRecebido),
                                   data)) {
       r.Falhas.push_back((t->NumeroDocumento.empty() ? t->NossoNumero : t->NumeroDocumento) + ": " + res.Mensagem);
+      rev.Pago = "N";
+      CompletarRevisao(c, rev);
+      r.Revisao.push_back(rev);
       continue;
     }
+    rev.Pago = "S";
+    rev.NumeroFat = res.NumeroFat;
+    rev.NumeroVenda = res.NumeroVenda;
+    rev.Nome = res.NomeCliente;
+    CompletarRevisao(c, rev);
+    r.Revisao.push_back(rev);
     r.Total += res.ValorPago;
     auto fonte = report::fonte::Normal;
     if (linha > 70) {

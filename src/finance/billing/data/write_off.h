@@ -50,8 +50,39 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
 // The write-off report of a CNAB return (70 x 83, 10 cpi).
 void CabecalhoRetorno(report::TRDprint& rd, const std::string& nome_empresa);
 
+// One row of the return's review list (the work table Pagamentos): a
+// title written off (Pago "S") or one whose write-off failed ("N"), with
+// what the return brought.
+struct LinhaPagamento {
+  int CodEmpresa = 0, NumeroVenda = 0;
+  double NumeroCli = 0;
+  std::string Nome;
+  int NumeroNF = 0;
+  std::string NumeroFat;
+  Date VencimentoFat;
+  double ValorFat = 0;
+  Date DataPagto;
+  double ValorPagto = 0;
+  std::string Pago;
+};
+
+// "Total Recebido" (the amounts of the rows paid) and "Total à Receber"
+// (the receivables' amounts of the others).
+struct TotaisPagamentos {
+  double Recebido = 0, AReceber = 0;
+};
+TotaisPagamentos Totalizar(const std::vector<LinhaPagamento>& linhas);
+
+// "Gravar": each row's DataPagto, ValorPagto and Pago copied into the
+// company's receivable of its NumeroFat and into the ledger entry of that
+// document (there also Acrescimos = the amount paid less the side above
+// zero when something was paid, and Confirmado "N"), all in one
+// transaction. The number of rows whose receivable or entry was found.
+int GravarPagamentos(db::Connection& c, int cod_empresa, const std::vector<LinhaPagamento>& linhas);
+
 struct ResultadoRetorno {
   std::vector<TPagamentoBoletoResultado> Baixados;
+  std::vector<LinhaPagamento> Revisao;  // the review list
   std::vector<std::string> Falhas;  // "<document>: <message>"
   double Total = 0;
   int Titulos = 0;                  // titles read from the file

@@ -17,6 +17,7 @@
 #include "finance/billing/data/single_slip.h"
 #include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
+#include "finance/billing/data/vq_edition.h"
 #include "finance/billing/forms/billing_dialogs.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/convert.h"
@@ -247,6 +248,10 @@ void TCobBoletoAvulsoForm1::LocalizarCliente() {
 
 void TCobBoletoAvulsoForm1::SpeedButton1Click() {
   if (!MD) return;
+  if (const std::string recusa = RecusaEmissorVQ("Boleto"); !recusa.empty()) {
+    ShowMessage(recusa);
+    return;
+  }
   const bool registrado = RadioButton3->Checked();
   std::optional<ContaBoleto> conta;
   if (!DBLookupComboBox1->Text().empty() && !Label15->Caption().empty())
@@ -327,24 +332,29 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
         if (!falha.empty()) ShowMessage("O boleto foi gerado, mas não foi possível enviá-lo por e-mail:\r\r" + falha);
       }
     } else if (RadioButton4->Checked()) {
+      if (!PaginaPreImpresso(*MD->ZConnection1, "ConfigPaginaBLPI", CodEmpresaAtual)) {
+        ShowMessage("É necessário configurar o tamanho e as posições para o boleto pré-impresso!");
+        return;
+      }
       auto detalhes = std::make_unique<TCobBoletoPreImpDetForm1>(nullptr);
       detalhes->ShowModal();
       const DetalhesPreImpresso d = detalhes->Detalhes();
-      detalhes.reset();
-      PedidoPreImpresso pp;
+      PedidoAvulsoPreImpresso pp;
       pp.CodEmpresa = CodEmpresaAtual;
+      pp.LocalPagamento = p.LocalPagamento;
+      // The dates as the form's boxes show them.
+      pp.DataDocumento = MaskEdit2->Text();
+      pp.DataProcessamento = MaskEdit3->Text();
+      pp.Vencimento = MaskEdit1->Text();
+      pp.NumeroDocumento = p.NumeroDocumento;
+      pp.Valor = p.Valor;
       pp.Taxa = p.Taxa;
+      pp.Cliente = Cliente;
       pp.Textos = {p.LocalPagamento, d.Cedente, d.Agencia_CodCedente, d.EspecieDoc,   d.Aceite,
                    d.Cip,            d.Cense,   d.Carteira,           d.EspecieMoeda, d.Instrucoes,
                    d.ContraApresentacao};
-      pp.Hoje = p.Hoje;
-      // The slip of no receivable: its row marks nothing.
-      LinhaBoleto l;
-      l.NumeroCli = Cliente ? Cliente->CodCliente : 0;
-      l.NumeroFat = p.NumeroDocumento;
-      l.VencimentoFat = p.Vencimento;
-      l.ValorFat = p.Valor;
-      ImprimirBoletosPreImpresso(*MD->ZConnection1, {l}, pp, *MD_Comum->RDprint1);
+      ImprimirBoletoAvulsoPreImpresso(*MD->ZConnection1, pp, *MD_Comum->RDprint1);
+      detalhes.reset();
       Transacao tr(*MD->ZConnection1);
       LancarBoletoAvulso(*MD->ZConnection1, p);
       tr.Commit();

@@ -17,6 +17,7 @@
 #include "finance/billing/data/receivable_search.h"
 #include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
+#include "finance/billing/data/vq_edition.h"
 #include "finance/billing/forms/billing_dialogs.h"
 #include "finance/billing/forms/cob_boleto_reemissao_form.h"
 #include "invoicing/comum/forms/md_comum.h"
@@ -336,6 +337,10 @@ void TCobBoletoForm1::DBLookupComboBox1Click() {
 }
 
 void TCobBoletoForm1::SpeedButton1Click() {
+  if (const std::string recusa = RecusaEmissorVQ("NFe"); !recusa.empty()) {
+    ShowMessage(recusa);
+    return;
+  }
   if (DBLookupComboBox1->Text().empty() || Label15->Caption().empty()) {
     ShowMessage("É necessário selecionar o banco e a conta corrente!");
     return;

@@ -13,6 +13,7 @@
 #include "finance/billing/data/preprinted.h"
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/forms/billing_dialogs.h"
+#include "finance/billing/forms/relat_billing_reports.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "finance/billing/forms/cob_boleto_reemissao_form.h"
 #include "platform/base/convert.h"
@@ -237,10 +238,11 @@ void TCobDuplicataForm1::SpeedButton1Click() {
   p.DataEmissaoNF = CheckBox1->Checked();
   p.CamposEmpresa = TextoEmpresa;
   p.Agora = NowLocal();
+  p.Visualizar = [](const report::Document& d, const std::string& pdf) { TRelatDuplicatasForm1::Visualizar(d, pdf); };
   const auto linhas = Linhas();
   try {
     if (completa) {
-      for (const std::string& pdf : ImprimirDuplicatasA4(*MD->ZConnection1, linhas, p)) (void)pdf;
+      ImprimirDuplicatasA4(*MD->ZConnection1, linhas, p);
     } else if (pre) {
       CriaMD_Comum(nullptr);
       ImprimirDuplicatasPreImpresso(*MD->ZConnection1, linhas, p, *MD_Comum->RDprint1);

@@ -3,7 +3,10 @@
 #include <QDate>
 #include <filesystem>
 
+#include <cwctype>
+
 #include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
@@ -15,6 +18,8 @@
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/data/write_off.h"
+#include "finance/billing/forms/relat_billing_reports.h"
+#include "platform/base/convert.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/db/field.h"
 #include "platform/os/paths.h"
@@ -23,6 +28,18 @@
 namespace quinvo::billing {
 
 using namespace quinvo::ui;
+
+namespace {
+
+db::Table* Pagamentos() { return MD_SQLite ? MD_SQLite->Tabela("Pagamentos") : nullptr; }
+
+void EsvaziaPagamentos() {
+  if (!MD_SQLite) return;
+  if (db::Table* t = Pagamentos(); t && t->Active()) t->Close();
+  MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM Pagamentos");
+}
+
+}  // namespace
 
 TCobRetornoCNABForm1::TCobRetornoCNABForm1(TComponent* owner)
     : TForm(owner, "CobRetornoCNABForm1", "Baixar Pagamentos Manual ou por CNAB") {
@@ -77,6 +94,19 @@ TCobRetornoCNABForm1::TCobRetornoCNABForm1(TComponent* owner)
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
   DBGrid1->SetBounds(10, 96, 860, 300);
+  DataSource2 = new db::DataSource(this, "DataSource2");
+  DBGrid1->SetDataSource(DataSource2);
+  DBGrid1->DefaultDrawing = false;
+  // Unpaid rows in red, the others in green.
+  DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+    db::Table* t = Pagamentos();
+    if (t && t->Active() && !t->IsEmpty()) {
+      const bool pago = std::string(db::TrimRight(t->FieldByName("Pago")->AsString())) != "N";
+      DBGrid1->Canvas()->Brush.Color = core::AjustaCorTemaPastel(pago ? clGreen : clRed);
+    }
+    DBGrid1->DefaultDrawColumnCell(r, col, c, st);
+  };
+  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = static_cast<wchar_t>(std::towupper(k)); };
   Label6 = new TLabel(this, "Label6", corpo);
   Label6->SetBounds(10, 402, 300, 16);
   Label7 = new TLabel(this, "Label7", corpo);
@@ -93,6 +123,8 @@ TCobRetornoCNABForm1::TCobRetornoCNABForm1(TComponent* owner)
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", corpo);
   SpeedButton3->SetBounds(760, 470, 100, 34);
   SpeedButton3->SetCaption("Imprimir");
+  SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
+  SpeedButton3->OnClick = [this](TObject*) { SpeedButton3Click(); };
   EscolherArquivo = [] {
     TOpenDialog d(nullptr);
     d.Filter = "*.txt;*.ret;*rst";
@@ -108,7 +140,10 @@ TCobRetornoCNABForm1::TCobRetornoCNABForm1(TComponent* owner)
     if (key == VK_F2) TornarPago();
     if (key == VK_F7) FormShow();
   };
-  OnClose = [this](TObject*, TCloseAction&) { ZQuery3->Close(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    ZQuery3->Close();
+    EsvaziaPagamentos();
+  };
   Created();
 }
 
@@ -128,6 +163,82 @@ void TCobRetornoCNABForm1::FormShow() {
   Memo1->Clear();
   DBLookupComboBox1->SetKeyValue(db::Value());
   ComboBox2->Items().Clear();
+  EsvaziaPagamentos();
+  DataSource2->SetDataSet(nullptr);
+}
+
+void TCobRetornoCNABForm1::MostrarRevisao(const std::vector<LinhaPagamento>& linhas) {
+  EsvaziaPagamentos();
+  db::Table* t = Pagamentos();
+  if (!t) return;
+  t->Open();
+  for (const LinhaPagamento& l : linhas) {
+    t->Append();
+    t->FieldByName("CodEmpresa")->SetAsInteger(l.CodEmpresa);
+    t->FieldByName("NumeroVenda")->SetAsInteger(l.NumeroVenda);
+    t->FieldByName("NumeroCli")->SetAsFloat(l.NumeroCli);
+    t->FieldByName("Nome")->SetAsString(l.Nome.substr(0, 54));
+    t->FieldByName("NumeroNF")->SetAsInteger(l.NumeroNF);
+    t->FieldByName("NumeroFat")->SetAsString(l.NumeroFat.substr(0, 24));
+    if (l.VencimentoFat.Valid()) t->FieldByName("VencimentoFat")->SetAsDate(l.VencimentoFat);
+    t->FieldByName("ValorFat")->SetAsFloat(l.ValorFat);
+    if (l.DataPagto.Valid()) t->FieldByName("DataPagto")->SetAsDate(l.DataPagto);
+    t->FieldByName("ValorPagto")->SetAsFloat(l.ValorPagto);
+    t->FieldByName("Pago")->SetAsString(l.Pago);
+    t->Post();
+  }
+  t->FieldByName("ValorFat")->DisplayFormat = "###,##0.00";
+  t->FieldByName("ValorPagto")->DisplayFormat = "###,##0.00";
+  DataSource2->SetDataSet(t);
+  t->First();
+  const TotaisPagamentos tot = Totalizar(linhas);
+  Label6->SetCaption("Total Recebido: R$ " + convert::FormatMoney(tot.Recebido));
+  Label7->SetCaption("Total à Receber: R$ " + convert::FormatMoney(tot.AReceber));
+}
+
+std::vector<LinhaPagamento> TCobRetornoCNABForm1::Revisao() const {
+  std::vector<LinhaPagamento> out;
+  db::Table* t = Pagamentos();
+  if (!t || !t->Active()) return out;
+  if (t->State() == db::DataSetState::Edit || t->State() == db::DataSetState::Insert) t->Post();
+  for (t->First(); !t->Eof(); t->Next()) {
+    auto txt = [&](const char* n) { return std::string(db::TrimRight(t->FieldByName(n)->AsString())); };
+    auto num = [&](const char* n) { return t->FieldByName(n)->IsNull() ? 0.0 : t->FieldByName(n)->AsFloat(); };
+    LinhaPagamento l;
+    l.CodEmpresa = static_cast<int>(num("CodEmpresa"));
+    l.NumeroVenda = static_cast<int>(num("NumeroVenda"));
+    l.NumeroCli = num("NumeroCli");
+    l.Nome = txt("Nome");
+    l.NumeroNF = static_cast<int>(num("NumeroNF"));
+    l.NumeroFat = txt("NumeroFat");
+    if (!t->FieldByName("VencimentoFat")->IsNull()) l.VencimentoFat = t->FieldByName("VencimentoFat")->AsDate();
+    l.ValorFat = num("ValorFat");
+    if (!t->FieldByName("DataPagto")->IsNull()) l.DataPagto = t->FieldByName("DataPagto")->AsDate();
+    l.ValorPagto = num("ValorPagto");
+    l.Pago = txt("Pago");
+    out.push_back(l);
+  }
+  t->First();
+  return out;
+}
+
+void TCobRetornoCNABForm1::SpeedButton2Click() {
+  const auto linhas = Revisao();
+  if (linhas.empty() || !MD) return;
+  try {
+    GravarPagamentos(*MD->ZConnection1, CodEmpresaAtual, linhas);
+  } catch (const std::exception& e) {
+    ShowMessage(std::string("Não foi possível gravar os pagamentos:\r\r") + e.what());
+    return;
+  }
+  FormShow();
+}
+
+void TCobRetornoCNABForm1::SpeedButton3Click() {
+  const auto linhas = Revisao();
+  if (linhas.empty()) return;
+  std::string empresa = ExtraiCampo(2, "|", TextoEmpresa);
+  TRelatRetornoCNABForm1::Visualizar(TRelatRetornoCNABForm1::Monta(linhas, empresa));
 }
 
 void TCobRetornoCNABForm1::DBLookupComboBox1Click() {
@@ -162,6 +273,7 @@ void TCobRetornoCNABForm1::SpeedButton1Click() {
     }
     Memo1->Clear();
     for (const auto& f : r.Falhas) Memo1->Lines().Add(f);
+    MostrarRevisao(r.Revisao);
     ShowMessage(r.Mensagem);
   } else if (RadioButton2->Checked()) {
     TConsultaPagamentoAPIWSResultado r;

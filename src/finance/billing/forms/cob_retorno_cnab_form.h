@@ -2,7 +2,11 @@
 // "Baixar Pagamentos Manual ou por CNAB": writes slip payments off from a
 // CNAB return of an account, through the bank-API payment poll, or (F2) as
 // paid at their due dates over a period.
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "finance/billing/data/write_off.h"
 
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -18,6 +22,11 @@ class TCobRetornoCNABForm1 : public ui::TForm {
   void DBLookupComboBox1Click();
   void SpeedButton1Click();  // "Baixar"
   void TornarPago();         // F2
+  void SpeedButton2Click();  // "Gravar"
+  void SpeedButton3Click();  // "Imprimir"
+  // The review list (the work table Pagamentos) and its totals.
+  void MostrarRevisao(const std::vector<LinhaPagamento>& linhas);
+  std::vector<LinhaPagamento> Revisao() const;
   // The return file the "Baixar por CNAB" way reads; the file dialog asks
   // for it (tests set it).
   std::function<std::string()> EscolherArquivo;
@@ -32,7 +41,7 @@ class TCobRetornoCNABForm1 : public ui::TForm {
   ui::TLabel *Label6, *Label7;
   ui::TMemo* Memo1;  // write-offs that failed
   db::Query* ZQuery3;
-  db::DataSource* DataSource1;
+  db::DataSource *DataSource1, *DataSource2;
 };
 inline TCobRetornoCNABForm1* CobRetornoCNABForm1 = nullptr;
 

@@ -6,12 +6,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
+#include <QWidget>
 #include <algorithm>
 
 #include "core/data/md.h"
 #include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
 #include "dfe/component/dizirare_smtp.h"
+#include "dfe/validators/validator.h"
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/payment_link.h"
 #include "invoicing/comum/forms/md_comum.h"
@@ -126,8 +128,37 @@ void Enviar(vendas::TVendasEnviarLinkPagtoForm1& f) {
   f.Close();
 }
 
+// Leaving "De": a sender the e-mail validator refuses is questioned; OK
+// goes back to it, Cancel goes on to "Para".
+void SaidaRemetente(vendas::TVendasEnviarLinkPagtoForm1& f) {
+  // Moving the focus from here leaves "De" again: once is enough.
+  static bool dentro = false;
+  const std::string de = text::Trim(f.ComboBox1->Text());
+  if (de.empty() || dentro) return;
+  struct Guarda {
+    Guarda() { dentro = true; }
+    ~Guarda() { dentro = false; }
+  } guarda;
+  CriaMD_Comum(nullptr);
+  dfe::TFiscValidador& v = *MD_Comum->FiscValidador1;
+  v.SetDocumento(de);
+  v.SetComplemento("");
+  v.SetTipoDocto(dfe::TFiscValTipoDocto::docEmail);
+  v.Validar();
+  if (v.MsgErro().empty()) return;
+  ui::TControl* alvo = ui::Dialogs().MessageBox("E-mail Inválido. Deseja continuar assim mesmo?", "Confirmação",
+                                                ui::MB_OKCANCEL | ui::MB_ICONQUESTION) == ui::IDOK
+                           ? static_cast<ui::TControl*>(f.ComboBox1)
+                           : f.ComboBox2;
+  // After the focus change under way (dropped with the form).
+  if (QWidget* h = alvo->Handle())
+    QMetaObject::invokeMethod(
+        h, [alvo] { if (alvo->CanFocus()) alvo->SetFocus(); }, Qt::QueuedConnection);
+}
+
 void LigaEnvio(vendas::TVendasEnviarLinkPagtoForm1& f, int numero_cli) {
   PreencheEnderecos(f, numero_cli);
+  f.ComboBox1->OnExit = [&f](TObject*) { SaidaRemetente(f); };
   f.SpeedButton1->OnClick = [&f](TObject*) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(f.Edit1->Text()));
     ui::ShowMessage("Link copiada para a área de transferência!");

@@ -3,6 +3,8 @@
 // single registrations, the stored outcomes and the payment poll.
 #include <gtest/gtest.h>
 
+#include "boleto/banks/banks.h"
+#include "boleto/ws/dispatcher.h"
 #include "finance/billing/data/api_registration.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "finance/billing/tests/billing_mock.h"
@@ -36,6 +38,78 @@ TEST(BankApi, AnswerReaderBoundsItsInput) {
   EXPECT_EQ(r.NossoNumero, "77");
   EXPECT_DOUBLE_EQ(r.ValorPago, 10.5);
   EXPECT_EQ(r.DataPagamento, (Date{2025, 4, 10}));
+}
+
+// Without a service address of its own, an account's call goes through the
+// bank web-service dispatcher the program installs: the bank's builder and
+// reader by its type; a bank with no API there is refused by the
+// dispatcher, and without any installed layer the component refuses.
+class ExchangeSicoob : public boleto::TBoletoWSClass {
+ public:
+  using TBoletoWSClass::TBoletoWSClass;
+  static inline std::vector<std::string> Vistos;
+  std::string GerarRemessa() override {
+    Vistos.push_back(FTitulo->NumeroDocumento + "|" + Boleto().Cedente.CedenteWS.ClientID + "|" +
+                     std::to_string(static_cast<int>(Boleto().Operacao)));
+    return "{}";
+  }
+  bool Enviar() override {
+    FRetornoWS = R"({"ok":true})";
+    return true;
+  }
+};
+class ReaderSicoob : public boleto::TRetornoEnvioClass {
+ public:
+  using TRetornoEnvioClass::TRetornoEnvioClass;
+  bool RetornoEnvio(int i) override {
+    auto& t = *FFiscBoleto->ListadeBoletos()[static_cast<size_t>(i)];
+    t.RetornoWeb.HTTPResultCode = 201;
+    t.RetornoWeb.DadosRet.TituloRet.NossoNumeroCorrespondente = "DISP-" + t.NumeroDocumento;
+    return true;
+  }
+};
+
+TEST(BankApiDispatcher, AccountsWithoutAnAddressOfTheirOwnGoThroughTheInstalledDispatcher) {
+  boleto::InstalarBancos();
+  boleto::InstalarBoletoWS();
+  boleto::RegistrarParBoletoWS({boleto::TFiscTipoCobranca::cobBancoob, {},
+                                [](boleto::TBoletoWSDispatcher& d) { return std::make_unique<ExchangeSicoob>(d); },
+                                [](boleto::TFiscBoleto& b) { return std::make_unique<ReaderSicoob>(b); }, ""});
+  TBoletoConfigBanco cfg;
+  cfg.Banco = TBancoID::Sicoob;
+  cfg.Credenciais.NomeCedente = "EMPRESA MODELO LTDA";
+  cfg.Credenciais.CNPJCPF = "12.345.678/0001-95";
+  cfg.Credenciais.Agencia = "3069";
+  cfg.Credenciais.Conta = "12345";
+  cfg.Credenciais.ClientID = "cliente-sicoob";
+  TBoletoTituloData t;
+  t.NumeroDocumento = "1001A";
+  t.Valor = 100;
+  t.DataVenc = Date{2025, 4, 10};
+  t.Sacado.Nome = "CLIENTE UM";
+  t.Sacado.Documento = "123.456.789-09";
+  ExchangeSicoob::Vistos.clear();
+  auto r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boRegistrar, t, "", "");
+  ASSERT_TRUE(r.Sucesso) << r.Mensagem;
+  EXPECT_EQ(r.NossoNumeroCorrespondente, "DISP-1001A");
+  ASSERT_EQ(ExchangeSicoob::Vistos.size(), 1u);
+  EXPECT_EQ(ExchangeSicoob::Vistos[0], "1001A|cliente-sicoob|" + std::to_string(static_cast<int>(boleto::TOperacao::tpInclui)));
+
+  // Itaú's API generation is not in this build: the dispatcher says so.
+  cfg.Banco = TBancoID::Itau;
+  r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boRegistrar, t, "", "");
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_EQ(r.CodigoHTTP, 500);
+  EXPECT_NE(r.Mensagem.find("Versão não implementada ou descontinuada pelo banco"), std::string::npos) << r.Mensagem;
+
+  // No web-service layer installed at all.
+  boleto::DefinirFabricaBoletoWS(nullptr);
+  cfg.Banco = TBancoID::Sicoob;
+  r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boConsultar, t, "", "");
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_NE(r.Mensagem.find("registro por web service não suportado nesta versão"), std::string::npos) << r.Mensagem;
+  EXPECT_EQ(ExchangeSicoob::Vistos.size(), 1u);
+  boleto::InstalarBoletoWS();
 }
 
 class ApiTest : public testing::CobrancaTest {

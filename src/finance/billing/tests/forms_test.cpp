@@ -5,6 +5,7 @@
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
 #include "finance/billing/data/account_settings.h"
+#include "finance/billing/data/vq_edition.h"
 #include "finance/billing/forms/billing_dialogs.h"
 #include "finance/billing/forms/cob_boleto_avulso_form.h"
 #include "finance/billing/forms/cob_boleto_config_apiws_form.h"
@@ -14,6 +15,8 @@
 #include "finance/billing/forms/cob_boleto_reemissao_form.h"
 #include "finance/billing/forms/cob_duplicata_form.h"
 #include "finance/billing/forms/cob_retorno_cnab_form.h"
+#include "finance/billing/forms/relat_billing_reports.h"
+#include "platform/report/sinks.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
@@ -218,6 +221,83 @@ TEST_F(FormsTest, OtherBillingScreens) {
   EXPECT_TRUE(t::Click(ree.BitBtn1));
   EXPECT_TRUE(d.Shown("É necessário digitar o número da remessa e selecionar um banco!"));
   Tela(&ree, "CobBoletoReemissaoCNABForm1");
+}
+
+TEST_F(FormsTest, ReturnReviewListGravarAndItsPrintedReport) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 80.0});
+  t::ScriptedDialogs d;
+  TCobRetornoCNABForm1 f(nullptr);
+  f.Show();
+  LinhaPagamento pago;
+  pago.CodEmpresa = 1;
+  pago.NumeroFat = "1001A";
+  pago.Nome = "CLIENTE UM";
+  pago.ValorFat = 100;
+  pago.DataPagto = Date{2025, 4, 10};
+  pago.ValorPagto = 100;
+  pago.Pago = "S";
+  LinhaPagamento aberto = pago;
+  aberto.NumeroFat = "1001B";
+  aberto.ValorFat = 80;
+  aberto.ValorPagto = 0;
+  aberto.DataPagto = Date{};
+  aberto.Pago = "N";
+  f.MostrarRevisao({pago, aberto});
+  EXPECT_EQ(f.Label6->Caption(), "Total Recebido: R$ 100,00");
+  EXPECT_EQ(f.Label7->Caption(), "Total à Receber: R$ 80,00");
+  ASSERT_EQ(f.Revisao().size(), 2u);
+  Tela(&f, "CobRetornoCNABForm1_Revisao");
+  report::Document impresso;
+  TRelatRetornoCNABForm1::Saida = [&](const report::Document& doc) { impresso = doc; };
+  EXPECT_TRUE(t::Click(f.SpeedButton3));
+  TRelatRetornoCNABForm1::Saida = nullptr;
+  ASSERT_EQ(impresso.pages.size(), 1u);
+  const fs::path pdf = testing::Saida("retorno") / "RelatRetornoCNAB.pdf";
+  report::WritePdfFile(impresso, pdf.string());
+  std::string texto;
+  if (FILE* p = popen(("/usr/bin/pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) texto.append(buf, n);
+    pclose(p);
+  }
+  for (const char* e : {"Relatório de Retorno por CNAB", "1001A", "1001B", "Total Recebido: R$ 100,00",
+                        "Total à Receber: R$ 80,00"})
+    EXPECT_NE(texto.find(e), std::string::npos) << e << "\n" << texto;
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001A'"), "S");
+  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001B'"), "N");
+  EXPECT_TRUE(f.Revisao().empty());  // "Gravar" clears the form
+}
+
+TEST_F(FormsTest, TheVelquorEditionRefusesTheIssueWhenTheExternalIssuerServesIt) {
+  struct Caso {
+    std::string edicao;
+    std::optional<std::string> emissor;
+    bool recusa;
+  };
+  const Caso casos[] = {{"Velquor|", std::string("R"), true},
+                        {"Velquor|", std::string("Q"), false},
+                        {"Velquor|", std::nullopt, false},  // the CRM not reached
+                        {"Outra|", std::string("R"), false}};
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 lote(nullptr);
+  lote.Show();
+  TCobBoletoAvulsoForm1 avulso(nullptr);
+  avulso.Show();
+  for (const Caso& c : casos) {
+    d.ClearLog();
+    TextoCustomizacaoMenu = c.edicao;
+    DefinirEmissorVQ([e = c.emissor] { return e; });
+    EXPECT_TRUE(t::Click(lote.SpeedButton1));
+    EXPECT_EQ(d.Shown("Não será possível acessar o emissor de NFe do Sistema QUINV!"), c.recusa) << c.edicao;
+    // Past the check the batch form asks for the account.
+    EXPECT_EQ(d.Shown("É necessário selecionar o banco e a conta corrente!"), !c.recusa) << c.edicao;
+    EXPECT_TRUE(t::Click(avulso.SpeedButton1));
+    EXPECT_EQ(d.Shown("Não será possível acessar o emissor de Boleto do Sistema QUINV!"), c.recusa) << c.edicao;
+  }
+  DefinirEmissorVQ({});
+  TextoCustomizacaoMenu.clear();
 }
 
 }  // namespace

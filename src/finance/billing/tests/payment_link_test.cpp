@@ -11,6 +11,7 @@
 #include "core/tabledata/table_modules.h"
 #include "platform/db/query.h"
 #include "platform/os/atomic_file.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/sale_slots.h"
@@ -138,6 +139,25 @@ TEST_F(LinkTest, TheSlotFillsTheSendFormAndWhatsAppSendsTheMessage) {
   EXPECT_EQ(f->Edit1->Text(), "https://pay/pl_9");
   EXPECT_EQ(f->Mensagem[2], "Segue o link para pagamento referente ao Orçamento Nº 88");
   f->Show();
+  // A sender the validator refuses is questioned on leaving "De": OK goes
+  // back to it, Cancel on to "Para"; a valid one is not.
+  EXPECT_TRUE(ui::testing::Click(f->BitBtn1));
+  for (const auto& [de, resposta, volta] : {std::tuple{"sem-arroba", ui::IDOK, true}, {"sem-arroba", ui::IDCANCEL, false}}) {
+    d.ClearLog();
+    f->ComboBox1->SetFocus();
+    f->ComboBox1->SetText(de);
+    d.Question("E-mail Inválido").Answer(resposta);
+    f->ComboBox3->SetFocus();
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(d.Texts().size(), 1u);
+    EXPECT_EQ(f->ComboBox1->Focused(), volta);
+    EXPECT_EQ(f->ComboBox2->Focused(), !volta);
+  }
+  d.ClearLog();
+  f->ComboBox1->SetFocus();
+  f->ComboBox1->SetText("vendas@empresa.com.br");
+  f->ComboBox3->SetFocus();
+  EXPECT_TRUE(d.Log().empty());
   EXPECT_TRUE(ui::testing::Click(f->BitBtn2));
   EXPECT_TRUE(f->SpeedButton2->Enabled());
   ui::testing::Type(f->MaskEdit1, "11987654321");

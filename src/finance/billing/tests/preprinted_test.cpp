@@ -7,6 +7,7 @@
 #include "finance/billing/data/preprinted.h"
 #include "finance/billing/data/receivable_search.h"
 #include "finance/billing/tests/billing_fixture.h"
+#include "platform/report/sinks.h"
 
 namespace quinvo::billing {
 namespace {
@@ -93,14 +94,33 @@ TEST_F(PreImpressoTest, DuplicatesOnTheWholePageAndOnTheSheet) {
   p.CodEmpresa = 1;
   p.CamposEmpresa = Empresa();
   p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+  int previas = 0;
+  p.Visualizar = [&](const report::Document& d, const std::string& pdf) {
+    ++previas;
+    EXPECT_EQ(d.pages.size(), 1u);
+    EXPECT_TRUE(fs::exists(pdf));
+  };
   const auto pdfs = ImprimirDuplicatasA4(Conn(), linhas, p);
   ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(previas, 1);
   EXPECT_EQ(fs::path(pdfs[0]), Saida() / "Duplicata_1234A.pdf");
   const std::string texto = PdfTexto(pdfs[0]);
   EXPECT_NE(texto.find("VIA ÚNICA"), std::string::npos);
   EXPECT_EQ(texto.find("2ª VIA"), std::string::npos);
   EXPECT_NE(texto.find("Um Mil e Duzentos e Trinta e Quatro Reais e Cinquenta e Seis Centavos."), std::string::npos) << texto;
   EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "DE");
+  // Two copies when UmaVia is "N", the second in the lower band.
+  DadosDuplicata dd;
+  dd.Linha = linhas[1];
+  dd.Cliente = *LerPagador(Conn(), 1);
+  dd.DataEmissao = "14/03/2025 09:30:00";
+  const fs::path duas = Saida() / "Duplicata_duas_vias.pdf";
+  report::WritePdfFile(DuplicataA4(dd, Empresa()), duas.string());
+  const std::string t2 = PdfTexto(duas.string());
+  EXPECT_NE(t2.find("1ª VIA"), std::string::npos);
+  EXPECT_NE(t2.find("2ª VIA"), std::string::npos);
+  EXPECT_NE(t2.find("Dez Reais."), std::string::npos) << t2;
+  EXPECT_NE(t2.find("CNPJ (MF): 12.345.678/0001-95"), std::string::npos);
   EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234B'"), "D");
   Exec("INSERT INTO ConfigPaginaDP (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 20, 80, 'X')");
   Campo("ConfigCorpoDP", "VALOR", 3, 10, 4);
@@ -111,6 +131,70 @@ TEST_F(PreImpressoTest, DuplicatesOnTheWholePageAndOnTheSheet) {
   const auto l = Linhas(jobs.back(), "\n");
   EXPECT_EQ(text::Trim(l[2]), "10,00");  // "VALOR" is not cut
   EXPECT_EQ(text::Trim(l[4]), "RUA,10");  // the street cut, the number whole
+}
+
+TEST_F(PreImpressoTest, SingleSlipTakesTheFormsDatesAndItsCompanysLayoutOnly) {
+  Cliente(1, "CLIENTE UM");
+  PedidoAvulsoPreImpresso p;
+  p.CodEmpresa = 1;
+  p.LocalPagamento = "PAGÁVEL EM QUALQUER BANCO";
+  p.DataDocumento = "02/03/2025";
+  p.DataProcessamento = "03/03/2025";
+  p.Vencimento = "10/04/2025";
+  p.NumeroDocumento = "77";
+  p.Valor = 300;
+  p.Taxa = 3;
+  p.Cliente = LerPagador(Conn(), 1);
+  p.Textos.ContraApresentacao = "N";
+  p.Textos.Instrucoes = "I1\nI2\nI3\nI4\nI5";
+  EXPECT_THROW(ImprimirBoletoAvulsoPreImpresso(Conn(), p, rd), AvisoCobranca);
+  EXPECT_TRUE(jobs.empty());
+  Exec("INSERT INTO ConfigPaginaBLPI (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 30, 100, 'Transliterate')");
+  Campo("ConfigCorpoBLPI", "DATA DOCUMENTO", 1, 1, 10);
+  Campo("ConfigCorpoBLPI", "DATA PROCESSAMENTO", 1, 20, 10);
+  Campo("ConfigCorpoBLPI", "VENCIMENTO", 1, 40, 10);
+  Campo("ConfigCorpoBLPI", "CARTEIRA", 1, 60, 0);
+  Campo("ConfigCorpoBLPI", "NÚMERO DOCUMENTO", 2, 1, 20);
+  Campo("ConfigCorpoBLPI", "INSTRUÇÕES", 10, 3, 40);
+  Campo("ConfigCorpoBLPI", "SACADO", 20, 1, 13);
+  // Another company's row: not printed here.
+  registries::sql::Insert(Conn(), "ConfigCorpoBLPI",
+                          {{"CodEmpresa", 2}, {"Campo", "LOCAL DE PAGAMENTO"}, {"Linha", 3}, {"Coluna", 1}, {"Tamanho", 30},
+                           {"Detalhe", "NORMAL"}});
+  p.Textos.Carteira = "109";
+  ImprimirBoletoAvulsoPreImpresso(Conn(), p, rd);
+  ASSERT_EQ(jobs.size(), 1u);
+  auto l = Linhas(jobs[0], "\n");
+  ASSERT_GE(l.size(), 22u);
+  EXPECT_EQ(l[0].substr(0, 10), "02/03/2025");
+  EXPECT_EQ(l[0].substr(19, 10), "03/03/2025");
+  EXPECT_EQ(l[0].substr(39, 10), "10/04/2025");
+  EXPECT_EQ(l[0].find("109"), std::string::npos);  // Tamanho 0 prints an empty text
+  EXPECT_EQ(text::Trim(l[1]), "1/77");
+  EXPECT_EQ(text::Trim(l[2]), "");  // company 2's row
+  EXPECT_NE(l[8].find("PERMANENCIA DE R$ 0,30 AO DIA"), std::string::npos);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(text::Trim(l[9 + k]), "I" + std::to_string(k + 1));
+  // The name line cut, the CPF appended whole; then street and CEP lines.
+  EXPECT_EQ(text::Trim(l[19]), "CLIENTE UM -  -  CPF: 123.456.789-09");
+  EXPECT_EQ(text::Trim(l[20]), "RUA A, 10");
+  EXPECT_EQ(text::Trim(l[21]), "CEP 01001000     CENTRO     SAO PAULO/SP");
+
+  // A "COM PERMANÊNCIA POR DIA" row of any company drops the fallback line;
+  // "CONTRA APRESENTAÇÃO" is never cut; no interest, no daily amount.
+  registries::sql::Insert(Conn(), "ConfigCorpoBLPI",
+                          {{"CodEmpresa", 2}, {"Campo", "COM PERMANÊNCIA POR DIA"}, {"Linha", 5}, {"Coluna", 1},
+                           {"Tamanho", 10}, {"Detalhe", "NORMAL"}});
+  p.Textos.ContraApresentacao = "S";
+  ImprimirBoletoAvulsoPreImpresso(Conn(), p, rd);
+  l = Linhas(jobs.back(), "\n");
+  EXPECT_EQ(l[8].find("PERMANENCIA"), std::string::npos);
+  EXPECT_EQ(l[0].substr(39), "CONTRA APRESENTAÇÃO");
+  p.Taxa = 0;
+  Exec("DELETE FROM ConfigCorpoBLPI WHERE CodEmpresa = 2");
+  ImprimirBoletoAvulsoPreImpresso(Conn(), p, rd);
+  EXPECT_EQ(jobs.back().find("PERMANENCIA"), std::string::npos);
+  // A single slip marks no receivable.
+  EXPECT_EQ(Count("CtrlFaturamento", "1 = 1"), 0);
 }
 
 }  // namespace

@@ -156,6 +156,45 @@ TEST_F(BaixaTest, CnabReturnWritesOffThePaidTitlesAndPrintsThem) {
   EXPECT_NE(texto.find("300,50"), std::string::npos);
 }
 
+TEST_F(BaixaTest, TheReturnFillsTheReviewListWhichGravarCopiesIntoReceivableAndEntry) {
+  const int id = Conta("12345");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 80.0});
+  Lancamento("1001B", Date{2025, 4, 11}, 80.0);
+  const fs::path arquivo = Saida("retorno") / "revisao240.ret";
+  // 1001A paid; 9999Z is no receivable of the company.
+  ASSERT_TRUE(os::WriteFileAtomic(arquivo, Retorno({{"0000001", "1001A", "000000000010000"},
+                                                    {"0000002", "9999Z", "000000000002500"}})));
+  boleto::TFiscBoleto boleto;
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  const auto r = ProcessarRetornoCNAB(Conn(), *ContaPorId(Conn(), id), arquivo.string(), boleto, rd, 1, "EMPRESA", Empresa());
+  ASSERT_EQ(r.Revisao.size(), 2u);
+  EXPECT_EQ(r.Revisao[0].NumeroFat, "1001A");
+  EXPECT_EQ(r.Revisao[0].Pago, "S");
+  EXPECT_EQ(r.Revisao[0].Nome, "CLIENTE 1");
+  EXPECT_EQ(r.Revisao[0].VencimentoFat, (Date{2025, 4, 10}));
+  EXPECT_EQ(r.Revisao[1].NumeroFat, "9999Z");
+  EXPECT_EQ(r.Revisao[1].Pago, "N");
+  EXPECT_DOUBLE_EQ(r.Revisao[1].ValorPagto, 25.0);
+  const TotaisPagamentos tot = Totalizar(r.Revisao);
+  EXPECT_DOUBLE_EQ(tot.Recebido, 100.0);
+  EXPECT_DOUBLE_EQ(tot.AReceber, 0.0);
+
+  // The user corrects the failed row to the second installment, paid 85,00.
+  std::vector<LinhaPagamento> revisada = r.Revisao;
+  revisada[1].NumeroFat = "1001B";
+  revisada[1].Pago = "S";
+  revisada[1].ValorPagto = 85.0;
+  EXPECT_EQ(GravarPagamentos(Conn(), 1, revisada), 2);
+  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001B'"), "S");
+  EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '1001B'"), "85");
+  EXPECT_EQ(Value("SELECT Acrescimos FROM ContaCorrente WHERE NumDocumento = '1001B'"), "5");
+  EXPECT_EQ(Value("SELECT Confirmado FROM ContaCorrente WHERE NumDocumento = '1001B'"), "N");
+  // Another company's receivable of the same number is left alone.
+  EXPECT_EQ(GravarPagamentos(Conn(), 2, revisada), 0);
+}
+
 TEST_F(BaixaTest, AReturnWithoutPaymentsOrADamagedLineWritesNothing) {
   const int id = Conta("12345");
   Cliente(1, "CLIENTE UM");

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/base/exception.h"
+#include "platform/base/text.h"
 #include "platform/db/error.h"
 #include "registries/common/sql_rows.h"
 
@@ -244,6 +245,30 @@ PedidoGravado GravarPedidoCompra(db::Connection& c, const GravacaoPedido& g) {
     }
     std::this_thread::sleep_for(kPausa);
   }
+}
+
+std::vector<LinhaPedido> ComCodigosDoFornecedor(db::Connection& c, std::vector<LinhaPedido> linhas) {
+  for (LinhaPedido& l : linhas) {
+    auto p = sql::First(c, "SELECT IdProduto FROM CadProdutos WHERE CodGrupo = ? AND CodProduto = ?",
+                        {l.CodGrupo, l.CodProduto});
+    if (!p || (*p)[0].IsNull()) continue;
+    auto f = sql::First(c, "SELECT CodProdutoFornec FROM CadProdutosFornec WHERE IdProduto = ? ORDER BY IDPK",
+                        {(*p)[0]});
+    if (!f) continue;
+    const std::string codigo = text::Trim(sql::Text((*f)[0]));
+    if (!codigo.empty()) l.CodProduto = codigo;
+  }
+  return linhas;
+}
+
+std::string ObservacaoPadraoPedCompra(db::Connection& c, int empresa) {
+  auto r = sql::First(c, "SELECT ObservacaoPadraoPedCompra FROM CadEmpresas WHERE CodEmpresa = ?", {empresa});
+  return r ? text::Trim(sql::Text((*r)[0])) : std::string();
+}
+
+DetalhesPedido DetalhesParaDialogo(db::Connection& c, int empresa, DetalhesPedido d) {
+  if (text::Trim(d.Observacao).empty()) d.Observacao = ObservacaoPadraoPedCompra(c, empresa);
+  return d;
 }
 
 std::optional<CabecalhoPedido> LerCabecalho(db::Connection& c, int numero) {

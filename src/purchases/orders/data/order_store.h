@@ -58,6 +58,18 @@ struct CabecalhoPedido {
 };
 std::optional<CabecalhoPedido> LerCabecalho(db::Connection& c, int numero);
 
+// The company's default note of its purchase orders (empty when none).
+std::string ObservacaoPadraoPedCompra(db::Connection& c, int empresa);
+// The header's details as the details dialog shows them: the company's
+// default note when the order has none of its own.
+DetalhesPedido DetalhesParaDialogo(db::Connection& c, int empresa, DetalhesPedido d);
+
+// The print's lines with the supplier's product codes ("Utilizar o Cód.
+// Prod. Fornec p/ Imp. o Pedido"): each line of a registered product that
+// has supplier codes takes the first one, of whichever supplier; the others
+// keep their own code. The stored lines are not touched.
+std::vector<LinhaPedido> ComCodigosDoFornecedor(db::Connection& c, std::vector<LinhaPedido> linhas);
+
 // The lines of a stored document of the company (by number and supplier).
 std::vector<LinhaPedido> LinhasDoPedido(db::Connection& c, int empresa, int numero, int fornecedor);
 // Every line of a number, of any company (the reuse of items).

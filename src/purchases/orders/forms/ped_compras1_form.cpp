@@ -3,10 +3,13 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QString>
+#include <algorithm>
 #include <cwctype>
 #include <memory>
 
+#include "core/company/company_logos.h"
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
@@ -15,6 +18,7 @@
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "platform/os/paths.h"
+#include "products/forms/localizar_produtos_form.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "purchases/orders/order_print.h"
@@ -85,6 +89,15 @@ int Casas(const char* coluna) {
   } catch (const std::exception&) {
   }
   return 4;
+}
+
+std::string ConfiguracaoTexto(const char* coluna) {
+  try {
+    auto r = sql::First(Conexao(), std::string("SELECT ") + coluna + " FROM Customizacao");
+    if (r && !(*r)[0].IsNull()) return text::Trim(sql::Text((*r)[0]));
+  } catch (const std::exception&) {
+  }
+  return {};
 }
 
 }  // namespace
@@ -180,7 +193,10 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   ComboBoxOrdem->Items().Add(kOrdemCodigo);
   ComboBoxOrdem->Items().Add(kOrdemDescricao);
   EditCodProduto = Caixa(this, TabSheet1, "EditCodProduto", "Cód. Produto", 424, 4, 160);
-  EditDescricao = Caixa(this, TabSheet1, "EditDescricao", "Descrição do Produto", 592, 4, 560);
+  EditDescricao = Caixa(this, TabSheet1, "EditDescricao", "Descrição do Produto", 592, 4, 440);
+  BitBtnLocalizar = new TBitBtn(this, "BitBtnLocalizar", TabSheet1);
+  BitBtnLocalizar->SetCaption("Localizar");
+  BitBtnLocalizar->SetBounds(1040, 18, 112, 28);
   for (TEdit* e : {EditCodProduto, EditDescricao}) e->SetCharCase(ecUpperCase);
   RDprint2 = new report::TRDprint(this, "RDprint2");
   ZQyProdutos = new db::Query(this, "ZQyCadProdutos");
@@ -328,6 +344,10 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   };
   ComboBoxUnidade->OnExit = [this](TObject*) { GravarUnidade(); };
   BitBtnLancar->OnClick = [this](TObject*) { LancarProduto(); };
+  BitBtnLocalizar->OnClick = [this](TObject*) { LocalizarProduto(); };
+  ComboBoxGrupo->OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
+    RodaGrupo(delta, handled);
+  };
   BitBtnLancarLivre->OnClick = [this](TObject*) { LancarLivre(); };
   BitBtnRecalcular->OnClick = [this](TObject*) { Recalcular(); };
   BitBtnExcluir->OnClick = [this](TObject*) { ExcluirProduto(); };
@@ -675,6 +695,43 @@ void TPedCompras1Form1::MostraTotais(bool zera_st) {
   if (zera_st) EditRICMSST->SetText("0,00");
 }
 
+void TPedCompras1Form1::RodaGrupo(int delta, bool& handled) {
+  // A list without the focus keeps its choice.
+  handled = true;
+  if (!ComboBoxGrupo->Focused() || delta == 0) return;
+  const int n = static_cast<int>(ComboBoxGrupo->Items().Count());
+  const int i = std::clamp(ComboBoxGrupo->ItemIndex() + (delta < 0 ? 1 : -1), 0, std::max(0, n - 1));
+  if (i == ComboBoxGrupo->ItemIndex()) return;
+  ComboBoxGrupo->SetItemIndex(i);
+  FiltrarProdutosPorGrupo();
+}
+
+void TPedCompras1Form1::LocalizarProduto() {
+  if (EditQtde->CanFocus()) EditQtde->SetFocus();
+  OrigemChamada = "CPLG";
+  {
+    std::unique_ptr<products::TLocalizarProdutosForm1> busca(new products::TLocalizarProdutosForm1(nullptr));
+    busca->ShowModal();
+  }
+  db::Query* q = MD->ZQuery3;
+  if (!q->Active() || q->IsEmpty()) {
+    q->Close();
+    return;
+  }
+  const std::string grupo = std::string(db::TrimRight(q->FieldByName("CodGrupo")->AsString()));
+  const std::string codigo = std::string(db::TrimRight(q->FieldByName("CodProduto")->AsString()));
+  q->Close();
+  const int i = ComboBoxGrupo->Items().IndexOf(grupo);
+  if (i < 0) return;
+  ComboBoxGrupo->SetItemIndex(i);
+  FiltrarProdutosPorGrupo();
+  if (ZQyProdutos->Active() && ZQyProdutos->Locate("CodProduto", db::Value(codigo), db::LocateOptions{})) {
+    EditCodProduto->SetText(codigo);
+    EditDescricao->SetText(std::string(db::TrimRight(ZQyProdutos->FieldByName("Descricao")->AsString())));
+  }
+  if (EditQtde->CanFocus()) EditQtde->SetFocus();
+}
+
 void TPedCompras1Form1::FiltrarProdutosPorGrupo() {
   const std::string grupo = text::Trim(ComboBoxGrupo->Text());
   ZQyProdutos->Close();
@@ -865,7 +922,7 @@ void TPedCompras1Form1::ExibirDetalhes() {
     return;
   }
   std::unique_ptr<TPedidoCompraDetalhesForm1> d(new TPedidoCompraDetalhesForm1(this));
-  d->Preenche(h->detalhes, false);
+  d->Preenche(DetalhesParaDialogo(Conexao(), CodEmpresaAtual, h->detalhes), false);
   d->ShowModal();
 }
 
@@ -914,7 +971,8 @@ void TPedCompras1Form1::Gravar() {
   det->linhas = g.linhas;
   for (const std::string& c : Contatos) det->ComboBox1->Items().Add(c);
   if (!g.novo) {
-    if (auto h = LerCabecalho(Conexao(), NumPedidoAtual)) det->Preenche(h->detalhes, true);
+    if (auto h = LerCabecalho(Conexao(), NumPedidoAtual))
+      det->Preenche(DetalhesParaDialogo(Conexao(), CodEmpresaAtual, h->detalhes), true);
   }
   det->ShowModal();
   if (ResultadoDialogo != 1) return;
@@ -935,6 +993,15 @@ TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero, const 
   p.reimpressao = reimpressao;
   out.tipo = h->detalhes.Tipo == 'C' ? 'C' : 'P';
   p.linhas = linhas;
+  if (ConfiguracaoTexto("UtilCodProdFornecImpPed") == "Sim") {
+    // A failure here leaves the own codes: the print goes on.
+    try {
+      core::TEsperaScope espera;
+      p.linhas = ComCodigosDoFornecedor(Conexao(), linhas);
+    } catch (const std::exception&) {
+      p.linhas = linhas;
+    }
+  }
   p.casas_qtde = Casas("QtdeCasasDecQTDE_PDComp");
   p.casas_unit = Casas("QtdeCasasDecVLUNIT_PDComp");
   p.casas_total = Casas("QtdeCasasDecVLTOT_PDComp");
@@ -954,7 +1021,17 @@ TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero, const 
   const std::string logo = text::Trim(ExtraiCampo(25, "|", TextoEmpresa));
   if (!logo.empty()) {
     const std::string proprio = paths::Resolve(logo).string();
-    p.logo = std::filesystem::exists(proprio) ? proprio : paths::Resolve("C:\\Quinvo\\Imagens\\LogoOrcPed.jpg").string();
+    if (std::filesystem::exists(proprio)) {
+      p.logo = proprio;
+    } else {
+      // The company's stored logos written to the images folder.
+      try {
+        GravarLogosEmpresa(Conexao(), CodEmpresaAtual, logo, ExtraiCampo(26, "|", TextoEmpresa));
+      } catch (const std::exception&) {
+      }
+      const std::string fixo = paths::Resolve(kArquivoLogoOrcPed).string();
+      if (std::filesystem::exists(fixo)) p.logo = fixo;
+    }
   }
   if (auto e = sql::First(Conexao(),
                           "SELECT Endereco_Cob, Numero_Cob, Complemento_Cob, Bairro_Cob, Cidade_Cob, UF_Cob, Cep_Cob, "

@@ -34,6 +34,7 @@ class TPedCompras1Form1 : public ui::TForm {
   ui::TComboBox* ComboBoxGrupo;
   ui::TComboBox* ComboBoxOrdem;
   ui::TEdit *EditCodProduto, *EditDescricao;
+  ui::TBitBtn* BitBtnLocalizar;  // "Localizar": the product search
   ui::TDBGrid* DBGrid1;  // products
   ui::TEdit *EditQtde, *EditIPI, *EditICMS, *EditUnit, *EditTotal;
   ui::TBitBtn* BitBtnLancar;
@@ -51,6 +52,11 @@ class TPedCompras1Form1 : public ui::TForm {
   ui::TPanel* PanelStatus;
   db::Query* ZQyProdutos;
   report::TRDprint* RDprint2;
+
+  // "Localizar": the product search; the chosen product's group and row.
+  void LocalizarProduto();
+  // A wheel notch over the group list (down: the next group).
+  void RodaGrupo(int delta, bool& handled);
 
   // The chosen supplier (from the supplier lookup).
   int CodFornecedor = 0;

@@ -1,5 +1,10 @@
 #include "purchases/orders/forms/pedido_compra_dialogs.h"
 
+#include <QPalette>
+#include <QTableWidget>
+
+#include "platform/ui/qt_util.h"
+
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
@@ -418,9 +423,19 @@ double TPedidoComprasDescForm1::Percentual() const {
 
 // ---- existing documents ------------------------------------------------------
 
+namespace {
+
+// The pastel of a document kind: blue a quotation, green an order, purple
+// a received order.
+TColor CorDoTipo(char tipo) {
+  return core::AjustaCorTemaPastel(tipo == 'C' ? clBlue : tipo == 'R' ? clPurple : tipo == 'P' ? clGreen : clBlack);
+}
+
+}  // namespace
+
 TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
     : TForm(owner, "PedidoCompraExistForm1", "Cotação/Pedidos em Aberto") {
-  Quadro(this, "", "", 731, 520);
+  Quadro(this, "", "", 731, 775);
   core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cotação/Pedidos em Aberto", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
@@ -437,7 +452,7 @@ TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
     x += 95;
   }
   StringGrid1 = new TStringGrid(this, "StringGrid1", c);
-  StringGrid1->SetBounds(10, 50, 710, 400);
+  StringGrid1->SetBounds(10, 50, 710, 380);
   StringGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
   const char* titulos[] = {"Número", "Fornecedor", "Emissão", "Total Geral", "Prazo Entrega", "Fat. Mínimo",
                            "Forma Pagto", "Impostos", "Frete", "Validade", "Observações", "Contato", "Tipo"};
@@ -446,15 +461,35 @@ TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
   StringGrid1->SetFixedRows(1);
   StringGrid1->SetFixedCols(0);
   for (int i = 0; i < 13; ++i) StringGrid1->SetCells(i, 0, titulos[i]);
+  StringGrid2 = new TStringGrid(this, "StringGrid2", c);
+  StringGrid2->SetBounds(10, 436, 710, 250);
+  StringGrid2->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
+  StringGrid2->SetColCount(4);
+  StringGrid2->SetRowCount(2);
+  StringGrid2->SetFixedRows(1);
+  StringGrid2->SetFixedCols(0);
+  const std::pair<const char*, int> colunas[] = {{"Cód. Produto", 120}, {"Descrição", 380}, {"Qtde", 90}, {"Valor Unit.", 100}};
+  for (int i = 0; i < 4; ++i) {
+    StringGrid2->SetCells(i, 0, colunas[i].first);
+    StringGrid2->SetColWidths(i, colunas[i].second);
+  }
+  StringGrid1->OnSelectCell = [this](TObject*, int, int, bool&) {
+    // After the move: the new row's lines and colour.
+    if (QWidget* h = StringGrid1->Handle())
+      QMetaObject::invokeMethod(h, [this] { MostraLinhas(); }, Qt::QueuedConnection);
+  };
+  LinhasDe = [](const CabecalhoPedido& p) {
+    return MD ? LinhasDoPedido(*MD->ZConnection1, p.CodEmpresa, p.NumPedido, p.CodFornecedor) : std::vector<LinhaPedido>{};
+  };
   BitBtn1 = new TBitBtn(this, "BitBtn1", c);
   BitBtn1->SetCaption("Selecione");
-  BitBtn1->SetBounds(600, 465, 120, 30);
+  BitBtn1->SetBounds(600, 700, 120, 30);
   BitBtn2 = new TBitBtn(this, "BitBtn2", c);
   BitBtn2->SetCaption("Novo");
-  BitBtn2->SetBounds(470, 465, 120, 30);
+  BitBtn2->SetBounds(470, 700, 120, 30);
   BitBtn3 = new TBitBtn(this, "BitBtn3", c);
   BitBtn3->SetCaption("Imprimir");
-  BitBtn3->SetBounds(10, 465, 120, 30);
+  BitBtn3->SetBounds(10, 700, 120, 30);
   BitBtn3->OnClick = [this](TObject*) {
     if (const CabecalhoPedido* p = Escolhido(); p && Imprimir) Imprimir(*p);
   };
@@ -485,8 +520,46 @@ void TPedidoCompraExistForm1::Carrega(std::vector<CabecalhoPedido> lista) {
                                  p.detalhes.Observacao, p.detalhes.Contato, std::string(1, p.detalhes.Tipo)};
     for (int col = 0; col < 13; ++col) StringGrid1->SetCells(col, r, cells[col]);
   }
+  // Every cell on the light colour, written in the pastel of its kind.
+  QTableWidget* t = StringGrid1->Table();
+  const QColor fundo = ToQColor(core::AjustaCorTema(RGB(238, 248, 249)));
+  for (int r = 1; t && r < StringGrid1->RowCount(); ++r) {
+    const bool tem = r <= static_cast<int>(pedidos.size());
+    const QColor letra = tem ? ToQColor(CorDoTipo(pedidos[static_cast<size_t>(r - 1)].detalhes.Tipo)) : QColor(Qt::black);
+    for (int col = 0; col < StringGrid1->ColCount(); ++col)
+      if (QTableWidgetItem* it = t->item(r, col)) {
+        it->setBackground(fundo);
+        it->setForeground(letra);
+      }
+  }
   // Opens on the highest number.
   if (!pedidos.empty()) StringGrid1->SetRow(static_cast<int>(pedidos.size()));
+  MostraLinhas();
+}
+
+void TPedidoCompraExistForm1::MostraLinhas() {
+  const CabecalhoPedido* p = Escolhido();
+  const std::vector<LinhaPedido> linhas = p && LinhasDe ? LinhasDe(*p) : std::vector<LinhaPedido>{};
+  StringGrid2->SetRowCount(std::max<int>(2, static_cast<int>(linhas.size()) + 1));
+  for (int col = 0; col < 4; ++col) StringGrid2->SetCells(col, 1, "");
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const LinhaPedido& l = linhas[i];
+    const int r = static_cast<int>(i) + 1;
+    StringGrid2->SetCells(0, r, l.CodProduto);
+    StringGrid2->SetCells(1, r, l.Descricao);
+    StringGrid2->SetCells(2, r, text::NumeroCurto(l.Quantidade));
+    StringGrid2->SetCells(3, r, Dinheiro(l.ValorUnit));
+  }
+  // The selected row filled with its kind's pastel and written in white;
+  // of another kind, black on the light colour.
+  if (QTableWidget* t = StringGrid1->Table()) {
+    QPalette pal = t->palette();
+    const char tipo = p ? p->detalhes.Tipo : ' ';
+    const bool conhecido = tipo == 'C' || tipo == 'P' || tipo == 'R';
+    pal.setColor(QPalette::Highlight, conhecido ? ToQColor(CorDoTipo(tipo)) : ToQColor(core::AjustaCorTema(RGB(238, 248, 249))));
+    pal.setColor(QPalette::HighlightedText, conhecido ? QColor(Qt::white) : QColor(Qt::black));
+    t->setPalette(pal);
+  }
 }
 
 const CabecalhoPedido* TPedidoCompraExistForm1::Escolhido() const {

@@ -75,8 +75,14 @@ class TPedidoCompraExistForm1 : public ui::TForm {
   explicit TPedidoCompraExistForm1(TComponent* owner);
   ui::TPanel *PanelBlue, *PanelClose;
   ui::TStringGrid* StringGrid1;
+  ui::TStringGrid* StringGrid2;  // the lines of the row under the cursor
   ui::TBitBtn *BitBtn1, *BitBtn2, *BitBtn3;  // Selecione, Novo, Imprimir
   std::vector<CabecalhoPedido> pedidos;
+  // The lines of a listed document (by default its stored lines).
+  std::function<std::vector<LinhaPedido>(const CabecalhoPedido&)> LinhasDe;
+  // Shows the lines of the row under the cursor and colours the selection
+  // by its kind.
+  void MostraLinhas();
   // The reprint of the row under the cursor (set by the caller).
   std::function<void(const CabecalhoPedido&)> Imprimir;
   void Carrega(std::vector<CabecalhoPedido> lista);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
@@ -16,7 +17,9 @@
 #include "platform/base/text.h"
 #include "platform/base/clock.h"
 #include "platform/report/preview.h"
+#include "platform/ui/dialogs.h"
 #include "purchases/orders/data/order_store.h"
+#include "registries/common/sql_rows.h"
 #include "purchases/orders/data/supplier_lists.h"
 #include "purchases/orders/order_print.h"
 
@@ -38,6 +41,16 @@ enum Coluna { kCodigo, kDescricao, kEspecie, kRequerida, kRecebida, kPendencia }
 std::string Q4(double v) { return number::FixedDecimal(v, 4, ','); }
 
 db::Connection& Conexao() { return *MD->ZConnection1; }
+
+namespace sql = registries::sql;
+
+db::Table* Tabela(const char* nome) { return MD_SQLite ? MD_SQLite->Tabela(nome) : nullptr; }
+
+void Esvazia(const char* nome) {
+  if (!MD_SQLite) return;
+  if (db::Table* t = Tabela(nome); t && t->Active()) t->Close();
+  MD_SQLite->FDConnection1->ExecuteDirect(std::string("DELETE FROM ") + nome);
+}
 
 }  // namespace
 
@@ -77,20 +90,25 @@ TPedidoComprasResgateForm1::TPedidoComprasResgateForm1(TComponent* owner)
   Label1 = new TLabel(this, "Label1", c);
   Label1->SetBounds(300, 28, 660, 18);
   Label1->Font().SetStyle({fsBold});
-  DBGrid1 = new TStringGrid(this, "DBGrid1", c);
+  DataSource1 = new TDataSource(this, "DataSource1");
+  DBGrid1 = new TDBGrid(this, "DBGrid1", c);
   DBGrid1->SetBounds(10, 58, 958, 360);
-  DBGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing});
-  DBGrid1->SetColCount(6);
-  DBGrid1->SetRowCount(2);
-  DBGrid1->SetFixedRows(1);
-  DBGrid1->SetFixedCols(0);
-  const std::pair<const char*, int> colunas[] = {{"Código do Produto", 140}, {"Descrição do Produto", 370},
-                                                 {"Espécie", 90},          {"Qtde. Requerida", 115},
-                                                 {"Qtde. Recebida", 115},  {"Pendência", 115}};
-  for (int i = 0; i < 6; ++i) {
-    DBGrid1->SetCells(i, 0, colunas[i].first);
-    DBGrid1->SetColWidths(i, colunas[i].second);
+  DBGrid1->SetOptions({dgEditing, dgTitles, dgColLines, dgRowLines, dgColumnResize});
+  DBGrid1->SetDataSource(DataSource1);
+  for (auto [campo, titulo, largura, editavel] :
+       {std::tuple{"CodProduto", "Código do Produto", 140, false}, {"Descricao", "Descrição do Produto", 370, false},
+        {"Especie", "Espécie", 90, true}, {"QtdeRequerida", "Qtde. Requerida", 115, false},
+        {"QtdeRecebida", "Qtde. Recebida", 115, true}, {"SaldoPendencia", "Pendência", 115, false}}) {
+    TColumn* col = DBGrid1->Columns().Add();
+    col->FieldName = campo;
+    col->Title.Caption = titulo;
+    col->Width = largura;
+    col->ReadOnly = !editavel;
+    if (std::string(campo) == "CodProduto") col->Alignment = taCenter;
   }
+  // The theme's light colour, the selected cell bold at size 8.
+  ui::PaintLookupGrid(DBGrid1, core::AjustaCorTema(16382190));
+  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = static_cast<wchar_t>(std::towupper(k)); };
   Label3 = new TLabel(this, "Label3", c);
   Label3->SetBounds(10, 424, 500, 18);
   Label3->Font().SetStyle({fsBold});
@@ -108,17 +126,6 @@ TPedidoComprasResgateForm1::TPedidoComprasResgateForm1(TComponent* owner)
   SpeedButton1->SetBounds(850, 450, 118, 32);
   RDprint1 = new report::TRDprint(this, "RDprint1");
 
-  // Only "Espécie" and "Qtde. Recebida" take what is typed.
-  DBGrid1->OnSetEditText = [this](TObject*, int col, int row, const std::string& v) {
-    if (!pedido || row < 1 || row > static_cast<int>(pedido->linhas.size())) return;
-    LinhaResgate& l = pedido->linhas[static_cast<size_t>(row - 1)];
-    if (col == kEspecie) {
-      l.Especie = Corta(text::Trim(v), 16);
-    } else if (col == kRecebida) {
-      const std::string t = text::Trim(v);
-      l.QtdeRecebida = t.empty() ? 0 : convert::ParseFloat(t, "Qtde. Recebida");
-    }
-  };
   BitBtn1->OnClick = [this](TObject*) { Localizar(); };
   SpeedButton1->OnClick = [this](TObject*) { Resgatar(); };
   CheckBox1->OnClick = [this](TObject*) {
@@ -138,11 +145,52 @@ TPedidoComprasResgateForm1::TPedidoComprasResgateForm1(TComponent* owner)
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Reset(); };
+  // Lines a receipt left incomplete ask for a destination first.
+  OnCloseQuery = [](TObject*, bool& pode) {
+    db::Table* r = Tabela("ResgPedCompra");
+    if (!r) return;
+    if (!r->Active()) r->Open();
+    if (r->IsEmpty()) return;
+    pode = false;
+    Dialogs().MessageBox(
+        "Existem produtos que estão com a quantidade recebida diferente da quantidade requerida!\r\rUtilize as opções F5 "
+        "ou F6 para dar um destino as pendências.",
+        "Informação", MB_OK | MB_ICONINFORMATION);
+  };
+  OnClose = [this](TObject*, TCloseAction&) {
+    DataSource1->SetDataSet(nullptr);
+    Esvazia("ListaProdQtde");
+    Esvazia("ResgPedCompra");
+  };
   Created();
 }
 
 TPedidoComprasResgateForm1::~TPedidoComprasResgateForm1() {
   if (PedidoComprasResgateForm1 == this) PedidoComprasResgateForm1 = nullptr;
+}
+
+std::vector<LinhaResgate> TPedidoComprasResgateForm1::Linhas() const {
+  std::vector<LinhaResgate> out;
+  db::Table* t = Tabela("ListaProdQtde");
+  if (!t || !t->Active()) return out;
+  if (t->State() == db::DataSetState::Edit || t->State() == db::DataSetState::Insert) t->Post();
+  const int atual = t->RecNo();
+  for (t->First(); !t->Eof(); t->Next()) {
+    auto txt = [&](const char* n) { return text::Trim(t->FieldByName(n)->AsString()); };
+    auto num = [&](const char* n) { return t->FieldByName(n)->IsNull() ? 0.0 : t->FieldByName(n)->AsFloat(); };
+    LinhaResgate l;
+    l.NumPedido = static_cast<int>(num("NumPedido"));
+    l.CodGrupo = txt("CodGrupo");
+    l.CodProduto = txt("CodProduto");
+    l.Descricao = txt("Descricao");
+    l.Especie = Corta(txt("Especie"), 16);
+    l.QtdeRequerida = num("QtdeRequerida");
+    l.QtdeRecebida = num("QtdeRecebida");
+    l.SaldoPendencia = num("SaldoPendencia");
+    out.push_back(l);
+  }
+  if (atual > 0) t->SetRecNo(atual);
+  return out;
 }
 
 void TPedidoComprasResgateForm1::Reset() {
@@ -153,20 +201,30 @@ void TPedidoComprasResgateForm1::Reset() {
   CheckBox1->SetChecked(false);
   for (TControl* ctl : std::initializer_list<TControl*>{CheckBox1, Edit2, Label4, SpeedButton1}) ctl->SetEnabled(false);
   pedido.reset();
-  MostraLinhas();
+  DataSource1->SetDataSet(nullptr);
+  Esvazia("ListaProdQtde");
+  Esvazia("ResgPedCompra");
   if (Edit1->CanFocus()) Edit1->SetFocus();
 }
 
 void TPedidoComprasResgateForm1::MostraLinhas() {
-  const int n = pedido ? static_cast<int>(pedido->linhas.size()) : 0;
-  DBGrid1->SetRowCount(std::max(2, n + 1));
-  for (int col = 0; col < 6; ++col) DBGrid1->SetCells(col, 1, "");
-  for (int i = 0; i < n; ++i) {
-    const LinhaResgate& l = pedido->linhas[static_cast<size_t>(i)];
-    const std::string cells[] = {l.CodProduto, l.Descricao, l.Especie, Q4(l.QtdeRequerida),
-                                 l.QtdeRecebida > 0 ? Q4(l.QtdeRecebida) : "", Q4(l.SaldoPendencia)};
-    for (int col = 0; col < 6; ++col) DBGrid1->SetCells(col, i + 1, cells[col]);
+  Esvazia("ListaProdQtde");
+  db::Table* t = Tabela("ListaProdQtde");
+  if (!t || !pedido) return;
+  t->Open();
+  for (const LinhaResgate& l : pedido->linhas) {
+    t->Append();
+    t->FieldByName("NumPedido")->SetAsInteger(l.NumPedido);
+    t->FieldByName("CodGrupo")->SetAsString(Corta(l.CodGrupo, 30));
+    t->FieldByName("CodProduto")->SetAsString(Corta(l.CodProduto, 30));
+    t->FieldByName("Descricao")->SetAsString(Corta(l.Descricao, 120));
+    t->FieldByName("QtdeRequerida")->SetAsFloat(l.QtdeRequerida);
+    t->FieldByName("SaldoPendencia")->SetAsFloat(l.SaldoPendencia);
+    t->Post();
   }
+  for (const char* n : {"QtdeRequerida", "QtdeRecebida", "SaldoPendencia"}) t->FieldByName(n)->DisplayFormat = "0.0000";
+  t->First();
+  DataSource1->SetDataSet(t);
 }
 
 void TPedidoComprasResgateForm1::Localizar() {
@@ -216,7 +274,7 @@ void TPedidoComprasResgateForm1::PorFornecedor() {
 void TPedidoComprasResgateForm1::Pendencias() {
   if (!pedido) return;
   std::vector<LinhaPendente> linhas;
-  for (const LinhaResgate& l : pedido->linhas)
+  for (const LinhaResgate& l : Linhas())
     linhas.push_back({l.CodProduto, CodigoFornecedor(Conexao(), l.CodGrupo, l.CodProduto), l.Descricao, l.QtdeRequerida,
                       l.SaldoPendencia});
   const auto h = LerCabecalho(Conexao(), pedido->NumPedido);
@@ -238,7 +296,17 @@ void TPedidoComprasResgateForm1::Reutilizar() {
 }
 
 void TPedidoComprasResgateForm1::Resgatar() {
-  if (!pedido || pedido->linhas.empty()) {
+  const std::vector<LinhaResgate> linhas = Linhas();
+  // The row under the cursor first, as the Part's message names it.
+  if (db::Table* t = Tabela("ListaProdQtde"); t && t->Active() && !t->IsEmpty()) {
+    const LinhaResgate& sob = linhas[static_cast<size_t>(std::max(0, t->RecNo() - 1))];
+    if (number::RoundAbnt(sob.QtdeRecebida, 4) > number::RoundAbnt(sob.SaldoPendencia, 4)) {
+      ShowMessage("A quantidade recebida NÃO pode ser maior que a pendência!\r\rSe este for o caso, crie um novo "
+                  "pedido de compra com a diferença.");
+      return;
+    }
+  }
+  if (!pedido || linhas.empty()) {
     ShowMessage("Não existe dados para resgatar!");
     return;
   }
@@ -248,7 +316,7 @@ void TPedidoComprasResgateForm1::Resgatar() {
   e.hoje = Date::Today();
   e.entrada_estoque = CheckBox1->Checked();
   e.nota_fiscal = text::Trim(Edit2->Text());
-  e.linhas = pedido->linhas;
+  e.linhas = linhas;
   BitBtn1->SetEnabled(false);
   SpeedButton1->SetEnabled(false);
   ResultadoResgate r;
@@ -270,7 +338,41 @@ void TPedidoComprasResgateForm1::Resgatar() {
                        std::to_string(e.numero), itens);
     RDprint1->Fechar();
   }
+  // The lines left incomplete: kept in ResgPedCompra, and the order stays on
+  // screen with what is still due, so that F5 or F6 give them a
+  // destination (closing waits for that, or for F7).
+  const PedidoResgate anterior = *pedido;
   Reset();
+  if (r.incompletas == 0) return;
+  if (db::Table* rp = Tabela("ResgPedCompra")) {
+    rp->Open();
+    for (const LinhaResgate& l : linhas) {
+      if (l.QtdeRecebida <= 0) continue;
+      auto linha = sql::First(Conexao(),
+                              "SELECT CodFornecedor, Descricao, Emissao, QtdeRequerida, QtdeRecebida, ValorTotal "
+                              "FROM PedCompraProd WHERE NumPedido = ? AND CodGrupo = ? AND CodProduto = ?",
+                              {l.NumPedido, l.CodGrupo, l.CodProduto});
+      if (!linha) continue;
+      const double recebida = (*linha)[4].IsNull() ? 0 : (*linha)[4].ToDouble();
+      if (!(l.QtdeRequerida > recebida)) continue;
+      rp->Append();
+      rp->FieldByName("CodEmpresa")->SetAsInteger(CodEmpresaAtual);
+      rp->FieldByName("NumPedido")->SetAsInteger(l.NumPedido);
+      rp->FieldByName("CodFornecedor")->SetAsInteger(sql::Int((*linha)[0]));
+      rp->FieldByName("Fornecedor")->SetAsString(Corta(anterior.Fornecedor, 54));
+      rp->FieldByName("CodGrupo")->SetAsString(Corta(l.CodGrupo, 30));
+      rp->FieldByName("CodProduto")->SetAsString(Corta(l.CodProduto, 30));
+      rp->FieldByName("Descricao")->SetAsString(Corta(sql::Text((*linha)[1]), 54));
+      if (!(*linha)[2].IsNull()) rp->FieldByName("Emissao")->SetAsDateTime(MakeDateTime((*linha)[2].ToDate()));
+      rp->FieldByName("Especie")->SetAsString(l.Especie);
+      rp->FieldByName("QtdeRequerida")->SetAsFloat(l.QtdeRequerida);
+      rp->FieldByName("QtdeRecebida")->SetAsFloat(recebida);
+      rp->FieldByName("ValorTotal")->SetAsFloat((*linha)[5].IsNull() ? 0 : (*linha)[5].ToDouble());
+      rp->Post();
+    }
+  }
+  Edit1->SetText(std::to_string(anterior.NumPedido));
+  Localizar();
 }
 
 // ---- open orders of a supplier ---------------------------------------------

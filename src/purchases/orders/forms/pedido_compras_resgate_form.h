@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/report/text_grid.h"
+#include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
 #include "purchases/orders/data/receipt.h"
 
@@ -18,13 +19,16 @@ class TPedidoComprasResgateForm1 : public ui::TForm {
   ui::TLabel *Label1, *Label2, *Label3, *Label4;
   ui::TEdit *Edit1, *Edit2;
   ui::TBitBtn* BitBtn1;  // Localizar
-  ui::TStringGrid* DBGrid1;
+  ui::TDBGrid* DBGrid1;  // over the work table ListaProdQtde
+  ui::TDataSource* DataSource1;
   ui::TCheckBox* CheckBox1;
   ui::TSpeedButton* SpeedButton1;  // Resgatar
   report::TRDprint* RDprint1;
 
-  // The located order and its lines as typed.
+  // The located order (its lines live in ListaProdQtde).
   std::optional<PedidoResgate> pedido;
+  // The work table's rows as the user typed them.
+  std::vector<LinhaResgate> Linhas() const;
 
   void Reset();
   void Localizar();

@@ -4,17 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPalette>
+#include <QTableWidget>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/periodo_form.h"
+#include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/clock.h"
+#include "platform/net/testing/mail_servers.h"
+#include "support/forms/enviar_email_form.h"
+#include "support/mail_accounts.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "platform/ui/qt_util.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "purchases/orders/forms/order_state.h"
@@ -22,6 +32,7 @@
 #include "purchases/orders/forms/pedido_compra_cons_form.h"
 #include "purchases/orders/forms/pedido_compra_dialogs.h"
 #include "purchases/orders/order_print.h"
+#include "products/forms/localizar_produtos_form.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 
@@ -196,6 +207,20 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
   s.Modal<TPedidoCompraExistForm1>([&s](TPedidoCompraExistForm1& l) {
     ASSERT_TRUE(l.Escolhido());
     EXPECT_EQ(l.Escolhido()->NumPedido, 20);
+    // The lower grid shows the lines of the row under the cursor; the
+    // received order is written in purple, selected in white on it.
+    EXPECT_EQ(l.StringGrid2->Cells(1, 1), "ITEM 20");
+    EXPECT_EQ(l.StringGrid2->Cells(2, 1), "2");
+    const QColor roxo = ToQColor(core::AjustaCorTemaPastel(clPurple));
+    EXPECT_EQ(l.StringGrid1->Table()->item(3, 0)->foreground().color(), roxo);
+    EXPECT_EQ(l.StringGrid1->Table()->item(1, 0)->foreground().color(), ToQColor(core::AjustaCorTemaPastel(clGreen)));
+    EXPECT_EQ(l.StringGrid1->Table()->palette().color(QPalette::Highlight), roxo);
+    EXPECT_EQ(l.StringGrid1->Table()->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    l.StringGrid1->SetRow(2);
+    l.MostraLinhas();
+    EXPECT_EQ(l.StringGrid2->Cells(1, 1), "ITEM 15");
+    l.StringGrid1->SetRow(3);
+    l.MostraLinhas();
     EXPECT_TRUE(testing::Grab(&l, Tela("PedidoCompraExistForm1")));
     // The reprint of the received order: an order, four decimals.
     s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) {
@@ -250,6 +275,60 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
   testing::Click(f->BitBtnCancelar);
   EXPECT_TRUE(f->Linhas().empty());
   EXPECT_TRUE(f->PanelInicio->Visible());
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, LocalizarSelectsTheFoundProductsGroupAndTheWheelMovesTheFocusedGroupList) {
+  Executa("DELETE FROM CadGrupos");
+  Executa("DELETE FROM CadProdutos");
+  for (const char* g : {"FERRAGENS", "TINTAS"}) Executa(std::string("INSERT INTO CadGrupos (CodGrupo) VALUES ('") + g + "')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('FERRAGENS', 'F1', 'PREGO', 'UN')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('TINTAS', 'T1', 'TINTA AZUL', 'LT')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('TINTAS', 'T2', 'TINTA BRANCA', 'LT')");
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  ASSERT_TRUE(f->PanelEntrada->Visible());
+  // The search leaves the chosen product in ZQuery3, as it does for "CPLG".
+  s.Modal<products::TLocalizarProdutosForm1>([](products::TLocalizarProdutosForm1& l) {
+    EXPECT_EQ(OrigemChamada, "CPLG");
+    db::Query& q = *MD->ZQuery3;
+    q.Close();
+    q.SQL = "SELECT * FROM CadProdutos WHERE CodProduto = 'T2'";
+    q.Open();
+    l.SetModalResult(mrOk);
+  });
+  EXPECT_TRUE(testing::Click(f->BitBtnLocalizar));
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+  EXPECT_EQ(f->EditCodProduto->Text(), "T2");
+  EXPECT_EQ(f->EditDescricao->Text(), "TINTA BRANCA");
+  EXPECT_EQ(text::Trim(f->ZQyProdutos->FieldByName("CodProduto")->AsString()), "T2");
+  EXPECT_FALSE(MD->ZQuery3->Active());
+  EXPECT_TRUE(f->EditQtde->Focused());
+  // A search closed without a product changes nothing.
+  s.Modal<products::TLocalizarProdutosForm1>([](products::TLocalizarProdutosForm1& l) {
+    MD->ZQuery3->Close();
+    l.SetModalResult(mrCancel);
+  });
+  EXPECT_TRUE(testing::Click(f->BitBtnLocalizar));
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+
+  // The wheel: over the unfocused list nothing moves; focused, a notch down
+  // is the next group, up the one before, and the turn is consumed.
+  bool consumido = false;
+  f->RodaGrupo(120, consumido);
+  EXPECT_TRUE(consumido);
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+  f->ComboBoxGrupo->SetFocus();
+  f->RodaGrupo(120, consumido);
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "FERRAGENS");
+  EXPECT_EQ(text::Trim(f->ZQyProdutos->FieldByName("CodProduto")->AsString()), "F1");
+  f->RodaGrupo(-120, consumido);
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+  f->RodaGrupo(-120, consumido);  // the last group stays
+  EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+  ASSERT_TRUE(f->ComboBoxGrupo->OnMouseWheel);
   s.ExpectAllUsed();
 }
 
@@ -344,6 +423,137 @@ TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   EXPECT_EQ(m.corpo[0], "Prezado Fornecedor Comercial São João Ltda,");
   EXPECT_EQ(m.corpo[2], "Em anexo consta PDF referente ao pedido de compras N° 57");
   EXPECT_EQ(EmailPedido('C', 7, "X").assunto, "Cotação - N° 7");
+}
+
+TEST_F(EntryForm, ThePrintTakesTheSupplierCodesTheStoredLogoAndTheDialogTheCompanysDefaultNote) {
+  // A root of its own: the logo is written into its images folder.
+  const std::filesystem::path raiz = std::filesystem::path(TestOutput()) / "purchase" / "root-logo";
+  std::filesystem::remove_all(raiz);
+  std::filesystem::create_directories(raiz / "TMP");
+  paths::SetRoot(raiz);
+  ScriptedDialogs s;
+  Executa("DELETE FROM CadProdutos");
+  Executa("DELETE FROM CadProdutosFornec");
+  Executa("DELETE FROM CadEmpresasLogo");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('FERRAGENS', 'F1', 'PREGO', 'UN')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('FERRAGENS', 'F2', 'ARRUELA', 'UN')");
+  const std::string id = std::to_string(Le("SELECT IdProduto FROM CadProdutos WHERE CodProduto = 'F1'")->Fields(0)->AsInteger());
+  Executa("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (" + id + ", 7, 'FORN-9')");
+  Executa("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (" + id + ", 8, 'OUTRO-1')");
+  Executa("INSERT INTO CadEmpresasLogo (CodEmpresa, LogoOrcPed) VALUES (1, 'imagem-do-pedido')");
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, TotalGeral, Emissao) "
+          "VALUES (1, 57, 7, 'CASA DO PARAFUSO LTDA', 'P', 20, '2026-03-10')");
+  if (Conta("Customizacao") == 0) Executa("INSERT INTO Customizacao (UtilCodProdFornecImpPed) VALUES ('Sim')");
+  Executa("UPDATE Customizacao SET UtilCodProdFornecImpPed = 'Sim'");
+  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000"
+                 "|||||||||C:\\Quinvo\\Imagens\\NaoExiste.jpg";
+  std::vector<LinhaPedido> linhas(2);
+  for (size_t i = 0; i < 2; ++i) {
+    linhas[i].CodGrupo = "FERRAGENS";
+    linhas[i].CodProduto = i == 0 ? "F1" : "F2";
+    linhas[i].Descricao = i == 0 ? "PREGO" : "ARRUELA";
+    linhas[i].Quantidade = 1;
+    linhas[i].ValorUnit = 10;
+    Recalcula(linhas[i]);
+  }
+  TPedCompras1Form1* f = Abre();
+  f->NomeFornecedor = "CASA DO PARAFUSO LTDA";
+  const TPedCompras1Form1::Impresso im = f->MontaImpressao(57, linhas);
+  const std::string pdf = TestOutput() + "/purchase/PedidoCompra_CodigosFornecedor_57.pdf";
+  report::WritePdfFile(im.doc, pdf);
+  const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(texto.find("FORN-9"), std::string::npos) << texto;  // the first supplier code, of whichever supplier
+  EXPECT_EQ(texto.find("OUTRO-1"), std::string::npos);
+  EXPECT_NE(texto.find("F2 "), std::string::npos) << texto;  // no supplier code: its own
+  EXPECT_EQ(linhas[0].CodProduto, "F1");                      // the lines themselves keep theirs
+  // The configured logo is missing: the stored one is written and used.
+  const std::filesystem::path logo = paths::Resolve("C:\\Quinvo\\Imagens\\LogoOrcPed.jpg");
+  ASSERT_TRUE(std::filesystem::exists(logo));
+  std::ifstream in(logo, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "imagem-do-pedido");
+  Executa("UPDATE Customizacao SET UtilCodProdFornecImpPed = 'Não'");
+
+  // The details dialog of an order without a note shows the company's default.
+  Executa("UPDATE CadEmpresas SET ObservacaoPadraoPedCompra = 'ENTREGAR NO PORTAO 2' WHERE CodEmpresa = 1");
+  if (Conta("CadEmpresas WHERE CodEmpresa = 1") == 0)
+    Executa("INSERT INTO CadEmpresas (CodEmpresa, ObservacaoPadraoPedCompra) VALUES (1, 'ENTREGAR NO PORTAO 2')");
+  NumPedidoAtual = 57;
+  std::string mostrada;
+  s.Modal<TPedidoCompraDetalhesForm1>([&mostrada](TPedidoCompraDetalhesForm1& d) {
+    mostrada = d.Detalhes().Observacao;
+    d.Close();
+  });
+  f->ExibirDetalhes();
+  EXPECT_EQ(mostrada, "ENTREGAR NO PORTAO 2");
+  Executa("UPDATE PedCompra SET Observacao = 'A PROPRIA' WHERE NumPedido = 57");
+  s.Modal<TPedidoCompraDetalhesForm1>([&mostrada](TPedidoCompraDetalhesForm1& d) {
+    mostrada = d.Detalhes().Observacao;
+    d.Close();
+  });
+  f->ExibirDetalhes();
+  EXPECT_EQ(mostrada, "A PROPRIA");
+  NumPedidoAtual = 0;
+  delete PedCompras1Form1;
+  paths::ResetRoot();
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, TheOrdersMailReachesTheLoopbackServerWithItsPdf) {
+  const std::filesystem::path caixa = std::filesystem::path(TestOutput()) / "purchase" / "mail";
+  std::filesystem::remove_all(caixa);
+  net::testing::SmtpTestOptions o;
+  o.mode = "plain";
+  o.require_tls = false;
+  o.out = caixa;
+  net::testing::SmtpTestServer smtp(o);
+  // "Online" when the server's port answers.
+  setenv("QUINVO_CFG_VERIFICARINTERNETEM", ("http://127.0.0.1:" + std::to_string(smtp.port())).c_str(), 1);
+  CriaMD_Comum(nullptr);
+  // The registry tables the send form reads, on the test database.
+  std::unique_ptr<TMD_Tb_Cad> cadastros(MD_Tb_Cad ? nullptr : new TMD_Tb_Cad(nullptr, MD->ZConnection1));
+  Executa("DELETE FROM CadEmail");
+  Executa("DELETE FROM CadEmailDig");
+  Executa("INSERT INTO CadEmail (Email, Usuario, Senha, SMTP, PortaSMTP, Autenticacao) VALUES ('compras@empresa.com.br', "
+          "'compras@empresa.com.br', '" + support::GuardaSenha("senha-smtp") + "', '127.0.0.1', '" +
+          std::to_string(smtp.port()) + "', 'None')");
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Frete, SomarFrete, ValorFrete, "
+          "TotalGeral, Emissao) VALUES (1, 57, 7, 'Comercial São João Ltda', 'P', 'CIF', true, 25.5, 135.5, '2026-03-10')");
+  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
+  LinhaPedido l;
+  l.CodGrupo = "LANCLIVRE";
+  l.CodProduto = "1";
+  l.Descricao = "PARAFUSO SEXTAVADO";
+  l.Quantidade = 2;
+  l.ValorUnit = 50;
+  Recalcula(l);
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  f->NomeFornecedor = "Comercial São João Ltda";
+  f->Contatos = {"vendas@saojoao.com.br", "outro@saojoao.com.br"};
+  s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
+    testing::Click(m.RadioButton2);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) { p.SetModalResult(mrOk); });
+  s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) {
+    EXPECT_EQ(m.Edit1->Text(), "Pedido de Compra - N° 57");
+    EXPECT_EQ(m.ComboBox2->Text(), "vendas@saojoao.com.br");  // the first contact
+    m.ComboBox1->SetText("compras@empresa.com.br");
+    testing::Click(m.BitBtn1);
+  });
+  f->ImprimirPedido(57, {l});
+  s.ExpectAllUsed();
+  const auto msgs = smtp.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0]["rcpt_tos"][0], "vendas@saojoao.com.br");
+  EXPECT_EQ(msgs[0]["headers"]["Subject"], "Pedido de Compra - N° 57");
+  ASSERT_EQ(msgs[0]["attachments"].size(), 1u);
+  EXPECT_EQ(msgs[0]["attachments"][0]["name"], "PedidoCompra_ComercialS_57.pdf");
+  EXPECT_NE(msgs[0]["texts"][0]["text"].get<std::string>().find("Prezado Fornecedor Comercial São João Ltda,"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(caixa / "1.eml"));
+  unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
+  delete MD_Comum;
 }
 
 TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {

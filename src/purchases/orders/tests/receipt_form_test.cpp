@@ -8,8 +8,10 @@
 
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "purchases/orders/forms/pedido_compras_resgate_form.h"
@@ -24,6 +26,17 @@ using ui::testing::ScriptedDialogs;
 
 class ResgateForm : public md_testing::BancoDoModulo {
  protected:
+  static void SetUpTestSuite() {
+    md_testing::BancoDoModulo::SetUpTestSuite();
+    std::filesystem::create_directories(paths::Root() / "TMP");
+    local_ = new TMD_SQLite;
+  }
+  static void TearDownTestSuite() {
+    delete local_;
+    local_ = nullptr;
+    md_testing::BancoDoModulo::TearDownTestSuite();
+  }
+  static inline TMD_SQLite* local_ = nullptr;
   void SetUp() override {
     for (const char* t : {"PedCompra", "PedCompraProd", "PedCompraProdLote", "NumeroPed", "CadProdutos",
                           "CadProdutosComp", "MovEstoque", "MovEstoqueItens", "CadFornecedores"})
@@ -64,11 +77,21 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
   testing::Click(f->BitBtn1);
   EXPECT_EQ(f->Label1->Caption(), "CASA DO PARAFUSO LTDA");
   EXPECT_EQ(f->Label3->Caption(), "Total Geral: R$ 40,0000");
-  EXPECT_EQ(f->DBGrid1->Cells(5, 1), "10,0000");
-  f->DBGrid1->OnSetEditText(f->DBGrid1, 4, 1, "3");
-  f->DBGrid1->OnSetEditText(f->DBGrid1, 4, 2, "4");
-  f->DBGrid1->OnSetEditText(f->DBGrid1, 2, 2, "caixa");
-  f->DBGrid1->OnSetEditText(f->DBGrid1, 3, 1, "99");  // read-only column: ignored
+  // The lines in the work table, typed in its two open columns.
+  EXPECT_EQ(f->DBGrid1->CellText(0, 5), "10,0000");
+  EXPECT_FALSE(f->DBGrid1->CellEditable(0, 3));
+  EXPECT_TRUE(f->DBGrid1->CellEditable(0, 4));
+  f->DBGrid1->SetCellText(0, 4, "3");
+  f->DBGrid1->SetCellText(1, 4, "4");
+  f->DBGrid1->SetCellText(1, 2, "CAIXA");
+  f->DBGrid1->GoToRow(0);
+  ASSERT_EQ(f->Linhas().size(), 2u);
+  EXPECT_DOUBLE_EQ(f->Linhas()[0].QtdeRecebida, 3);
+  EXPECT_EQ(f->Linhas()[1].Especie, "CAIXA");
+  // Each typed character becomes a capital.
+  wchar_t k = L'c';
+  f->DBGrid1->OnKeyPress(f->DBGrid1, k);
+  EXPECT_EQ(k, L'C');
   f->CheckBox1->SetChecked(true);
   f->Edit2->SetText("123");
   EXPECT_TRUE(testing::Grab(f, [] {
@@ -84,6 +107,7 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
   };
   testing::Click(f->SpeedButton1);
   EXPECT_EQ(Le("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '1'")->Fields(0)->AsFloat(), 3);
+  EXPECT_EQ(Le("SELECT Especie FROM PedCompraProdLote WHERE CodProduto = '2'")->Fields(0)->AsString().substr(0, 5), "CAIXA");
   EXPECT_EQ(Conta("PedCompraProdLote"), 2);
   EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra")->Fields(0)->AsString()), "123");
   EXPECT_NE(lista.find("PRODUTOS QUE NAO ENTRARAM NO ESTOQUE AUTOMATICAMENTE"), std::string::npos) << lista;
@@ -91,9 +115,27 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
   EXPECT_NE(lista.find("PARAFUSO 2"), std::string::npos);
   EXPECT_EQ(lista.find("PARAFUSO 1"), std::string::npos);
   EXPECT_NE(lista.find("4,0000"), std::string::npos);
-  // Back to the start.
+  // Both lines are incomplete: kept in ResgPedCompra, and the order stays
+  // on screen with what is still due; closing waits for F5/F6 or F7.
+  EXPECT_EQ(f->Label1->Caption(), "CASA DO PARAFUSO LTDA");
+  ASSERT_EQ(f->Linhas().size(), 2u);
+  EXPECT_DOUBLE_EQ(f->Linhas()[0].SaldoPendencia, 7);
+  EXPECT_DOUBLE_EQ(f->Linhas()[1].SaldoPendencia, 6);
+  db::Table* resg = MD_SQLite->Tabela("ResgPedCompra");
+  resg->Open();
+  EXPECT_EQ(resg->RecordCount(), 2);
+  resg->First();
+  EXPECT_DOUBLE_EQ(resg->FieldByName("QtdeRecebida")->AsFloat(), 3);
+  EXPECT_EQ(text::Trim(resg->FieldByName("Fornecedor")->AsString()), "CASA DO PARAFUSO LTDA");
+  f->Close();
+  EXPECT_TRUE(s.LastText().starts_with("Existem produtos que estão com a quantidade recebida diferente")) << s.LastText();
+  EXPECT_TRUE(f->Visible());
+  // F7: back to the start, the work tables empty; now it closes.
+  testing::Key(f, VK_F7);
   EXPECT_TRUE(f->Label1->Caption().empty());
   EXPECT_FALSE(f->SpeedButton1->Enabled());
+  resg->Open();
+  EXPECT_EQ(resg->RecordCount(), 0);
   s.ExpectAllUsed();
 }
 
@@ -102,7 +144,9 @@ TEST_F(ResgateForm, TooMuchIsRefusedAndF6ReusesThePendencies) {
   TPedidoComprasResgateForm1* f = Abre();
   f->Edit1->SetText("57");
   testing::Click(f->BitBtn1);
-  f->DBGrid1->OnSetEditText(f->DBGrid1, 4, 2, "11");
+  // Too much on the row under the cursor.
+  f->DBGrid1->SetCellText(1, 4, "11");
+  f->DBGrid1->GoToRow(1);
   testing::Click(f->SpeedButton1);
   EXPECT_TRUE(s.LastText().starts_with("A quantidade recebida NÃO pode ser maior que a pendência!"));
   EXPECT_EQ(Conta("PedCompraProdLote"), 0);

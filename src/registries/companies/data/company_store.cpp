@@ -58,6 +58,7 @@ const ColunaEmpresa kColunas[] = {
     {"CodigoNBS", Forma::Texto}, {"CodigoNCM", Forma::Texto}, {"CodigoIndOP", Forma::Texto},
     {"CSTIBSCBS", Forma::Texto}, {"cClassTribIBSCBS", Forma::Texto}, {"AliquotaIBSUF", Forma::Arredondada},
     {"AliquotaIBSMun", Forma::Arredondada}, {"AliquotaCBS", Forma::Arredondada},
+    {"ObservacaoPadraoPedCompra", Forma::Texto},
     {"FontePadraoDFe", Forma::Texto}, {"GerarPDFPor", Forma::Texto}, {"ModeloReport", Forma::Texto},
     {"NovaEscalaImpNFe", Forma::Texto}, {"NovaEscalaImpCCe", Forma::Texto}, {"EmitirNFReformaTrib", Forma::Texto},
 };

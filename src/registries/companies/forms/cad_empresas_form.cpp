@@ -195,6 +195,8 @@ const std::vector<Caixa>& Caixas() {
         {"1-SELEÇÃO AUTOMÁTICA", "2-SELEÇÃO NÃO AUTOMÁTICA"}, 260),
       E("Edit56", A::Detalhes, "Nº Série Certificado", "NumSerieCert", F::Texto, 360, 40, false, false),
       E("Edit57", A::Detalhes, "Senha Certificado", "SenhaCert", F::Senha, 200, 0, false, false),
+      E("Edit78", A::Detalhes, "Observação Padrão do Pedido de Compras", "ObservacaoPadraoPedCompra", F::Texto, 700,
+        90, false, false),
       // Web Service Prefeitura
       E("Edit40", A::Prefeitura, "Série RPS", "SerieRPS", F::Texto, 80, 2),
       E("Edit41", A::Prefeitura, "N° RPS", "NumeroRPS", F::Inteiro, 100, 0, true),

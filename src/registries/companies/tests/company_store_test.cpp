@@ -57,8 +57,10 @@ TEST_F(CompaniesTest, ANewCompanyTakesTheDefaultsItsCounterAndRoundedReformRates
   e["AliquotaIBSUF"] = "12,3456";
   e["AliquotaCBS"] = "x";
   e["CSTPISCOFINS"] = "1";
+  e["ObservacaoPadraoPedCompra"] = "ENTREGAR NO PORTAO 2";
   int cod = GravaEmpresa(Conn(), 0, e);
   ASSERT_EQ(cod, 1);
+  EXPECT_EQ(Of(cod, "ObservacaoPadraoPedCompra"), "ENTREGAR NO PORTAO 2");  // the purchase orders' default note
   struct Default {
     const char* column;
     const char* value;
