@@ -23,6 +23,7 @@ const core::ModuleRegistration kRegistro{"TApuracoesForm1", [](TComponent* o) { 
 
 TApuracoesForm1::TApuracoesForm1(TComponent* owner)
     : TFormSped(owner, "ApuracoesForm1", "Apurações", "   Apurações", 1200, 720) {
+  ApuracoesForm1 = this;
   SetGlobal(ApuracoesForm1);
   Label1 = new TLabel(this, "Label1", Panel1);
   Label1->SetBounds(16, 14, 100, 16);
@@ -108,7 +109,9 @@ void TApuracoesForm1::Apuracao(int ano) {
     const ApuracaoMes a = ApuraMes(mes, ano, docs, compras, TextoEmpresa);
     PageControl1->SetActivePage(mes <= 6 ? TabSheet1 : TabSheet2);
     TMemo* m = Memos[static_cast<size_t>(mes - 1)];
-    for (const auto& l : LinhasApuracao(mes, a)) m->Lines().Add(l);
+    std::string texto;
+    for (const auto& l : LinhasApuracao(mes, a)) texto += l + "\n";
+    m->Lines().SetText(texto.substr(0, texto.size() - 1));
   }
   for (TMemo* m : Memos) m->Font().SetColor(clBlack);
   const int hoje = Date::Today().month;

@@ -32,6 +32,14 @@ constexpr int kTitulo = 25;
 constexpr int kLarguraMenu = 190;
 constexpr const char* kMascaraData = "!99/99/0000;1;_";
 
+// Marks the program's own changes of the boxes while it lives.
+struct Carregando {
+  bool& flag;
+  bool antes;
+  explicit Carregando(bool& f) : flag(f), antes(f) { flag = true; }
+  ~Carregando() { flag = antes; }
+};
+
 db::Connection* Conexao() { return MD ? MD->ZConnection1 : nullptr; }
 
 // A page of a screen this version does not hold yet.
@@ -127,6 +135,7 @@ TFormSped::TFormSped(TComponent* owner, const std::string& nome, const std::stri
 TGerarSpedFiscalMenuForm1::TGerarSpedFiscalMenuForm1(TComponent* owner)
     : TFormSped(owner, "GerarSpedFiscalMenuForm1", "Menu Gerar Sped Fiscal", "   Sped Fiscal", kLarguraMenu + 900, 600),
       pagina_(this, nullptr) {
+  GerarSpedFiscalMenuForm1 = this;
   SetGlobal(GerarSpedFiscalMenuForm1);
   PanelMenu = new TPanel(this, "PanelMenu", Panel1);
   PanelMenu->SetAlign(alLeft);
@@ -161,6 +170,7 @@ void TGerarSpedFiscalMenuForm1::FechaFormulariosMenu() { pagina_.Fecha(); }
 
 TCadEmpresasSpedFISCALForm1::TCadEmpresasSpedFISCALForm1(TComponent* owner)
     : TFormSped(owner, "CadEmpresasSpedFISCALForm1", "Configurar SPED FISCAL", "   Configurar SPED FISCAL", 520, 380) {
+  CadEmpresasSpedFISCALForm1 = this;
   SetGlobal(CadEmpresasSpedFISCALForm1);
   LrsBlkLabel1 = Rotulo(this, Panel1, "LrsBlkLabel1", "CNPJ: ", 16, 10, 480);
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
@@ -190,11 +200,12 @@ TCadEmpresasSpedFISCALForm1::TCadEmpresasSpedFISCALForm1(TComponent* owner)
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", Panel1);
   SpeedButton1->SetBounds(384, 326, 120, 30);
   SpeedButton1->SetCaption("Gravar");
+  // The two handlers answer the user only, not the program checking a box.
   CheckBox2->OnClick = [this](TObject*) {
-    if (CheckBox2->Focused()) CheckBox2Click();
+    if (!carregando_) CheckBox2Click();
   };
   CheckBox8->OnClick = [this](TObject*) {
-    if (CheckBox8->Focused()) CheckBox8Click();
+    if (!carregando_) CheckBox8Click();
   };
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   OnCreate = [this](TObject*) {
@@ -210,6 +221,7 @@ std::vector<TCheckBox*> TCadEmpresasSpedFISCALForm1::Blocos() const {
 }
 
 void TCadEmpresasSpedFISCALForm1::FormShow() {
+  Carregando guarda(carregando_);
   LrsBlkLabel1->SetCaption("CNPJ: " + ExtraiCampo(4, "|", TextoEmpresa));
   ComboBox1->SetText("");
   CheckBox1->SetChecked(false);
@@ -228,11 +240,13 @@ void TCadEmpresasSpedFISCALForm1::FormShow() {
 }
 
 void TCadEmpresasSpedFISCALForm1::CheckBox2Click() {
+  Carregando guarda(carregando_);
   ComboBox1->SetText(CheckBox2->Checked() ? contr_ipi_ : std::string());
   CheckBox3->SetChecked(true);
 }
 
 void TCadEmpresasSpedFISCALForm1::CheckBox8Click() {
+  Carregando guarda(carregando_);
   CheckBox2->SetChecked(true);
   CheckBox3->SetChecked(true);
 }
@@ -251,6 +265,7 @@ void TCadEmpresasSpedFISCALForm1::SpeedButton1Click() {
   }
   GravaConfigSpedFiscal(*c, CodEmpresaAtual, cfg);
   contr_ipi_ = cfg.ContrIPI_BL0;
+  Carregando guarda(carregando_);
   if (!CheckBox1->Checked()) {
     ComboBox1->SetText("");
     for (TCheckBox* b : Blocos()) b->SetChecked(false);
@@ -261,6 +276,7 @@ void TCadEmpresasSpedFISCALForm1::SpeedButton1Click() {
 
 TSpedContadorForm1::TSpedContadorForm1(TComponent* owner)
     : TFormSped(owner, "SpedContadorForm1", "SPED Dados do Contador", "   SPED Dados do Contador", 860, 230) {
+  SpedContadorForm1 = this;
   SetGlobal(SpedContadorForm1);
   struct Caixa {
     const char* rotulo;
@@ -313,6 +329,7 @@ void TSpedContadorForm1::SpeedButton1Click() {
 
 TGerarSpedFISCALForm1::TGerarSpedFISCALForm1(TComponent* owner)
     : TFormSped(owner, "GerarSpedFISCALForm1", "Gerar Arquivo para SPED FISCAL", "   Gerar EDF FISCAL", 880, 540) {
+  GerarSpedFISCALForm1 = this;
   SetGlobal(GerarSpedFISCALForm1);
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
   GroupBox1->SetBounds(16, 8, 300, 64);
@@ -342,8 +359,8 @@ TGerarSpedFISCALForm1::TGerarSpedFISCALForm1(TComponent* owner)
       {&ComboBox9, "ComboBox9", "Código da Situação do Documento Fiscal", kItensSituacao, 452, 208, 410},
       {&ComboBox5, "ComboBox5", "Contribuinte do Substituto Tributário do ICMS", kItensSubstitutoST, 16, 264, 420},
       {&ComboBox6, "ComboBox6", "Ind. de Período de Apuração do IPI", kItensPeriodoIPI, 452, 264, 410},
-      {&ComboBox7, "ComboBox7", "Cód. de Prazo de Recolhimento ICMS", kItensPrazo, 140, 320, 150},
-      {&ComboBox10, "ComboBox10", "Cód. da Ocorrência", kItensOcorrencia, 300, 320, 120},
+      {&ComboBox7, "ComboBox7", "Cód. de Prazo de Recolhimento ICMS", kItensPrazo, 140, 320, 230},
+      {&ComboBox10, "ComboBox10", "Cód. da Ocorrência", kItensOcorrencia, 384, 320, 120},
       {&ComboBox12, "ComboBox12", "Motivo do Inventário", kItensMotivo, 16, 376, 846},
   };
   int n = 3;
@@ -355,12 +372,12 @@ TGerarSpedFISCALForm1::TGerarSpedFISCALForm1(TComponent* owner)
   MaskEdit3 = new TMaskEdit(this, "MaskEdit3", Panel1);
   MaskEdit3->SetBounds(16, 338, 110, 24);
   MaskEdit3->SetEditMask(kMascaraData);
-  Rotulo(this, Panel1, "Label" + std::to_string(n++), "Cód. da RFB", 436, 320, 120);
+  Rotulo(this, Panel1, "Label" + std::to_string(n++), "Cód. da RFB", 518, 320, 140);
   Edit1 = new TEdit(this, "Edit1", Panel1);
-  Edit1->SetBounds(436, 338, 140, 24);
-  Rotulo(this, Panel1, "Label" + std::to_string(n++), "Ref. Mês/Ano", 592, 320, 120);
+  Edit1->SetBounds(518, 338, 140, 24);
+  Rotulo(this, Panel1, "Label" + std::to_string(n++), "Ref. Mês/Ano", 672, 320, 120);
   MaskEdit4 = new TMaskEdit(this, "MaskEdit4", Panel1);
-  MaskEdit4->SetBounds(592, 338, 90, 24);
+  MaskEdit4->SetBounds(672, 338, 90, 24);
   MaskEdit4->SetEditMask("!99/0000;1;_");
   ProgressBar1 = new TProgressBar(this, "ProgressBar1", Panel1);
   ProgressBar1->SetBounds(16, 440, 846, 20);

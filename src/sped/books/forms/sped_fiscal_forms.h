@@ -77,6 +77,7 @@ class TCadEmpresasSpedFISCALForm1 : public TFormSped {
 
  private:
   std::string contr_ipi_;  // the stored choice of the current row
+  bool carregando_ = false;
 };
 inline TCadEmpresasSpedFISCALForm1* CadEmpresasSpedFISCALForm1 = nullptr;
 

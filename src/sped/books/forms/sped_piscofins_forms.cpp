@@ -17,6 +17,7 @@ TGerarSpedPISCOFINSMenuForm1::TGerarSpedPISCOFINSMenuForm1(TComponent* owner)
     : TFormSped(owner, "GerarSpedPISCOFINSMenuForm1", "Menu Gerar Sped PIS COFINS", "   Sped PIS COFINS",
                 kLarguraMenu + 900, 600),
       pagina_(this, nullptr) {
+  GerarSpedPISCOFINSMenuForm1 = this;
   SetGlobal(GerarSpedPISCOFINSMenuForm1);
   PanelMenu = new TPanel(this, "PanelMenu", Panel1);
   PanelMenu->SetAlign(alLeft);
