@@ -242,6 +242,153 @@ void GravaContador(db::Connection& c, const ContadorSped& k) {
   t.Commit();
 }
 
+// ---- the EFD-Contribuições press ----
+
+namespace {
+constexpr const char* kCfopsFora = "('5929', '6929', '5.929', '6.929')";
+}  // namespace
+
+std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroContrib& f) {
+  std::vector<VendaContrib> out;
+  // A box without a list item matches no sale.
+  if ((f.Situacao && f.Situacao->empty()) || (f.TipoNF && f.TipoNF->empty())) return out;
+  std::string q =
+      "SELECT NumeroVenda, NumeroCli, NumeroNFe, NumeroNFSe, Situacao, CodFiscalOP, ChaveAcesso, DataEmissao, "
+      "TotalGeral, TotalDesc, TotalProd, ValorFrete, ValorSeguro, ValorODA, BaseCalcICMS, TotalICMS, BaseCalcICMSSB, "
+      "TotalICMSSB, TotalIPI, TotalPIS, TotalCofins, TotalPISST, TotalCofinsST, TotalISS FROM Vendas WHERE "
+      "CodEmpresa = ? AND (CodFiscalOP IS NULL OR TRIM(CodFiscalOP) NOT IN " +
+      std::string(kCfopsFora) + ") AND DataEmissao BETWEEN ? AND ?";
+  std::vector<db::Value> params = {f.Empresa, f.Inicio, f.Fim};
+  if (f.Situacao) {
+    q += " AND Situacao = ?";
+    params.emplace_back(*f.Situacao);
+  }
+  if (f.TipoNF) {
+    q += " AND TipoNF = ?";
+    params.emplace_back(*f.TipoNF);
+  }
+  q += " ORDER BY Nome, NumeroVenda";
+  auto st = c.Prepare(q);
+  for (size_t i = 0; i < params.size(); ++i) st->Bind(static_cast<int>(i), params[i]);
+  st->Execute();
+  std::vector<sql::Row> linhas;
+  sql::Row r;
+  while (st->Fetch(r)) linhas.push_back(r);
+  std::map<std::string, std::optional<ClienteSped>> clientes;
+  for (const auto& r : linhas) {
+    VendaContrib v;
+    v.NumeroVenda = sql::Int(r[0]);
+    v.NumeroNFe = Codigo(r[2]);
+    v.NumeroNFSe = Codigo(r[3]);
+    v.Situacao = Text(r[4]);
+    v.CodFiscalOP = Text(r[5]);
+    v.ChaveAcesso = Text(r[6]);
+    v.DataEmissao = Dt(r[7]);
+    double* valores[] = {&v.TotalGeral, &v.TotalDesc, &v.TotalProd, &v.ValorFrete, &v.ValorSeguro, &v.ValorODA,
+                         &v.BaseCalcICMS, &v.TotalICMS, &v.BaseCalcICMSSB, &v.TotalICMSSB, &v.TotalIPI, &v.TotalPIS,
+                         &v.TotalCofins, &v.TotalPISST, &v.TotalCofinsST, &v.TotalISS};
+    for (size_t i = 0; i < std::size(valores); ++i) *valores[i] = Num(r[8 + i]);
+    const std::string cli = Codigo(r[1]);
+    auto [it, novo] = clientes.try_emplace(cli);
+    if (novo && !cli.empty())
+      if (auto k = sql::First(c,
+                              "SELECT Nome, Tipo, CPF_CNPJ, InscEstadual, CodMunicipio_NF, InscSuframa, Endereco_NF, "
+                              "Numero_NF, Complemento_NF, Bairro_NF FROM CadClientes WHERE CodCliente = ?",
+                              {r[1]}))
+        it->second = ClienteSped{Text((*k)[0]), Text((*k)[1]), Text((*k)[2]), Text((*k)[3]), Text((*k)[4]),
+                                 Text((*k)[5]), Text((*k)[6]), Text((*k)[7]), Text((*k)[8]), Text((*k)[9])};
+    v.Cliente = it->second;
+    if (auto n = sql::First(c, "SELECT COUNT(*) FROM VendasFatura WHERE NumeroVenda = ?", {v.NumeroVenda}))
+      v.Faturas = sql::Int((*n)[0]);
+    if (auto t = sql::First(c, "SELECT FIRST 1 FreteConta FROM VendasTransp WHERE NumeroVenda = ?", {v.NumeroVenda}))
+      v.FreteConta = Text((*t)[0]);
+    std::map<std::tuple<int, std::string, std::string>, std::string> importacao;
+    for (const auto& m : sql::All(c,
+                                  "SELECT NumeroLanc, CodGrupo, CodProduto, EXTIPI FROM VendasItensImport WHERE "
+                                  "NumeroVenda = ?",
+                                  {v.NumeroVenda}))
+      importacao.try_emplace({sql::Int(m[0]), Text(m[1]), Text(m[2])}, Text(m[3]));
+    for (const auto& i : sql::All(c,
+                                  "SELECT NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, ClasFiscal, CFOP, "
+                                  "SitTributaria, Quantidade, ValorUnitItem, ValorTotalItem, Desconto, AliquotaICMS, "
+                                  "ValorICMS, AliquotaIPI, ValorIPI, AliquotaPIS, Emissao FROM VendasItens WHERE "
+                                  "NumeroVenda = ? AND (CFOP IS NULL OR TRIM(CFOP) NOT IN " +
+                                      std::string(kCfopsFora) + ") ORDER BY NumeroLanc",
+                                  {v.NumeroVenda})) {
+      ItemContrib it;
+      it.NumeroLanc = sql::Int(i[0]);
+      it.CodGrupo = Text(i[1]);
+      it.CodProduto = Text(i[2]);
+      it.Descricao = Text(i[3]);
+      it.Unidade = Text(i[4]);
+      it.ClasFiscal = Text(i[5]);
+      it.CFOP = Text(i[6]);
+      it.SitTributaria = Text(i[7]);
+      double* nums[] = {&it.Quantidade, &it.ValorUnitItem, &it.ValorTotalItem, &it.Desconto, &it.AliquotaICMS,
+                        &it.ValorICMS, &it.AliquotaIPI, &it.ValorIPI, &it.AliquotaPIS};
+      for (size_t k = 0; k < std::size(nums); ++k) *nums[k] = Num(i[8 + k]);
+      it.Emissao = Dt(i[17]);
+      if (auto m = importacao.find({it.NumeroLanc, it.CodGrupo, it.CodProduto}); m != importacao.end())
+        it.EXTIPI = m->second;
+      v.Itens.push_back(std::move(it));
+    }
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+std::vector<EfdContribItem> LeEfdContrib(db::Connection& c) {
+  std::vector<EfdContribItem> out;
+  for (const auto& r : sql::All(c,
+                                "SELECT CFOP, CST, TipoItem, NatBCCred_BLA, NatBCCred_BLF, MovFisica, CSTIPI, "
+                                "CSTPIS_BLA, CSTPIS_BLC, CSTPIS_BLF, CSTCofins_BLA, CSTCofins_BLC, CSTCofins_BLF, "
+                                "CodContrSocial FROM VendasItensEFDPISCOFINS"))
+    out.push_back({Text(r[0]), Text(r[1]), Text(r[2]), Text(r[3]), Text(r[4]), Text(r[5]), Text(r[6]), Text(r[7]),
+                   Text(r[8]), Text(r[9]), Text(r[10]), Text(r[11]), Text(r[12]), Text(r[13])});
+  return out;
+}
+
+namespace {
+constexpr const char* kColunasContrib[] = {
+    "ArqSpedPISCOFINS",          "BlocoSpedPISCOFINS",        "IndSitEspecial_BL0_PICO",
+    "IndNatPJ_BL0_PICO",         "IndAtiv_BL0_PICO",          "CodIndIncTribPer_BL0_PICO",
+    "CodIndCritEscrAp_BL0_PICO", "IndTipoOper_BLA_PICO",      "ModeloDocFiscal",
+    "IndTipoOper_BLF_PICO",      "IndCredito_BLM_PICO",       "IndOpUtilCredDispPer_BLM_PICO",
+    "ModEquipECF",               "NumSerieECF",               "NumCaixaECF"};
+std::vector<std::string*> CamposContrib(ConfigSpedContrib& k) {
+  return {&k.ArqSpedPISCOFINS,          &k.BlocoSpedPISCOFINS,   &k.IndSitEspecial_BL0_PICO,
+          &k.IndNatPJ_BL0_PICO,         &k.IndAtiv_BL0_PICO,     &k.CodIndIncTribPer_BL0_PICO,
+          &k.CodIndCritEscrAp_BL0_PICO, &k.IndTipoOper_BLA_PICO, &k.ModeloDocFiscal,
+          &k.IndTipoOper_BLF_PICO,      &k.IndCredito_BLM_PICO,  &k.IndOpUtilCredDispPer_BLM_PICO,
+          &k.ModEquipECF,               &k.NumSerieECF,          &k.NumCaixaECF};
+}
+}  // namespace
+
+std::optional<ConfigSpedContrib> LeConfigSpedContrib(db::Connection& c, int empresa) {
+  std::string cols;
+  for (const char* n : kColunasContrib) cols += (cols.empty() ? "" : ", ") + std::string(n);
+  auto r = sql::First(c, "SELECT " + cols + " FROM CadEmpresasSped WHERE CodEmpresa = ?", {empresa});
+  if (!r) return std::nullopt;
+  ConfigSpedContrib k;
+  auto campos = CamposContrib(k);
+  for (size_t i = 0; i < campos.size(); ++i) *campos[i] = Text((*r)[i]);
+  return k;
+}
+
+void GravaConfigSpedContrib(db::Connection& c, int empresa, const ConfigSpedContrib& cfg) {
+  ConfigSpedContrib k = cfg;
+  auto campos = CamposContrib(k);
+  sql::Columns cols;
+  for (size_t i = 0; i < campos.size(); ++i)
+    if (std::string(kColunasContrib[i]) != "ModeloDocFiscal") cols.emplace_back(kColunasContrib[i], sql::OrNull(*campos[i]));
+  sql::Transaction t(c);
+  if (sql::UpdateWhere(c, "CadEmpresasSped", cols, "CodEmpresa", empresa) == 0) {
+    cols.insert(cols.begin(), {"CodEmpresa", empresa});
+    sql::Insert(c, "CadEmpresasSped", cols);
+  }
+  t.Commit();
+}
+
 // ---- the monthly assessment ----
 
 std::vector<DocumentoApuracao> LeDocumentosApuracao(db::Connection& c, int empresa, int ano) {

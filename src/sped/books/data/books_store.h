@@ -7,6 +7,7 @@
 
 #include "platform/db/connection.h"
 #include "sped/books/apuracao.h"
+#include "sped/books/efd_contribuicoes.h"
 #include "sped/books/efd_fiscal.h"
 
 namespace quinvo::sped::books {
@@ -47,6 +48,23 @@ std::optional<ContadorSped> ContadorDaEmpresa(db::Connection& c, int empresa);
 // punctuation; an empty municipality code as NULL, any other that is no
 // whole number refused (Exception) before anything is stored.
 void GravaContador(db::Connection& c, const ContadorSped& k);
+
+// ---- the EFD-Contribuições press ----
+
+struct FiltroContrib {
+  int Empresa = 0;
+  Date Inicio, Fim;
+  std::optional<std::string> Situacao, TipoNF;  // blocks A, C and 1
+};
+// The stage's sales (the CFOPs 5929 and 6929 left out), by client name,
+// with their items by NumeroLanc.
+std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroContrib& f);
+std::vector<EfdContribItem> LeEfdContrib(db::Connection& c);
+
+std::optional<ConfigSpedContrib> LeConfigSpedContrib(db::Connection& c, int empresa);
+// Edits the company's row (appended when missing) with the file switch, the
+// block list and the nine indicators; the equipment columns as given.
+void GravaConfigSpedContrib(db::Connection& c, int empresa, const ConfigSpedContrib& cfg);
 
 // ---- the monthly assessment ----
 
