@@ -252,22 +252,26 @@ std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroC
   std::vector<VendaContrib> out;
   // A box without a list item matches no sale.
   if ((f.Situacao && f.Situacao->empty()) || (f.TipoNF && f.TipoNF->empty())) return out;
+  // The sale's CFOP and key live in their own tables: the first row of each.
   std::string q =
-      "SELECT NumeroVenda, NumeroCli, NumeroNFe, NumeroNFSe, Situacao, CodFiscalOP, ChaveAcesso, DataEmissao, "
-      "TotalGeral, TotalDesc, TotalProd, ValorFrete, ValorSeguro, ValorODA, BaseCalcICMS, TotalICMS, BaseCalcICMSSB, "
-      "TotalICMSSB, TotalIPI, TotalPIS, TotalCofins, TotalPISST, TotalCofinsST, TotalISS FROM Vendas WHERE "
-      "CodEmpresa = ? AND (CodFiscalOP IS NULL OR TRIM(CodFiscalOP) NOT IN " +
-      std::string(kCfopsFora) + ") AND DataEmissao BETWEEN ? AND ?";
+      "SELECT v.NumeroVenda, v.NumeroCli, v.NumeroNFe, v.NumeroNFSe, v.Situacao, (SELECT FIRST 1 f.CodFiscalOP FROM "
+      "VendasCodFiscalOP f WHERE f.NumeroVenda = v.NumeroVenda), (SELECT FIRST 1 k.ChaveAcesso FROM "
+      "VendasChaveProtNFe k WHERE k.NumeroVenda = v.NumeroVenda), v.DataEmissao, v.TotalGeral, v.TotalDesc, "
+      "v.TotalProd, v.ValorFrete, v.ValorSeguro, v.ValorODA, v.BaseCalcICMS, v.TotalICMS, v.BaseCalcICMSSB, "
+      "v.TotalICMSSB, v.TotalIPI, v.TotalPIS, v.TotalCofins, v.TotalPISST, v.TotalCofinsST, v.TotalISS FROM Vendas v "
+      "WHERE v.CodEmpresa = ? AND NOT EXISTS (SELECT 1 FROM VendasCodFiscalOP f WHERE f.NumeroVenda = v.NumeroVenda "
+      "AND TRIM(f.CodFiscalOP) IN " +
+      std::string(kCfopsFora) + ") AND v.DataEmissao BETWEEN ? AND ?";
   std::vector<db::Value> params = {f.Empresa, f.Inicio, f.Fim};
   if (f.Situacao) {
-    q += " AND Situacao = ?";
+    q += " AND v.Situacao = ?";
     params.emplace_back(*f.Situacao);
   }
   if (f.TipoNF) {
-    q += " AND TipoNF = ?";
+    q += " AND v.TipoNF = ?";
     params.emplace_back(*f.TipoNF);
   }
-  q += " ORDER BY Nome, NumeroVenda";
+  q += " ORDER BY v.Nome, v.NumeroVenda";
   auto st = c.Prepare(q);
   for (size_t i = 0; i < params.size(); ++i) st->Bind(static_cast<int>(i), params[i]);
   st->Execute();
@@ -311,7 +315,7 @@ std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroC
     for (const auto& i : sql::All(c,
                                   "SELECT NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, ClasFiscal, CFOP, "
                                   "SitTributaria, Quantidade, ValorUnitItem, ValorTotalItem, Desconto, AliquotaICMS, "
-                                  "ValorICMS, AliquotaIPI, ValorIPI, AliquotaPIS, Emissao FROM VendasItens WHERE "
+                                  "ValorICMS, AliquotaIPI, ValorIPI, ValorPIS, Emissao FROM VendasItens WHERE "
                                   "NumeroVenda = ? AND (CFOP IS NULL OR TRIM(CFOP) NOT IN " +
                                       std::string(kCfopsFora) + ") ORDER BY NumeroLanc",
                                   {v.NumeroVenda})) {
@@ -328,6 +332,8 @@ std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroC
                         &it.ValorICMS, &it.AliquotaIPI, &it.ValorIPI, &it.AliquotaPIS};
       for (size_t k = 0; k < std::size(nums); ++k) *nums[k] = Num(i[8 + k]);
       it.Emissao = Dt(i[17]);
+      // The items keep the PIS amount, not its rate: the rate it stands for.
+      it.AliquotaPIS = it.AliquotaPIS > 0 && it.ValorTotalItem > 0 ? it.AliquotaPIS / it.ValorTotalItem * 100 : 0;
       if (auto m = importacao.find({it.NumeroLanc, it.CodGrupo, it.CodProduto}); m != importacao.end())
         it.EXTIPI = m->second;
       v.Itens.push_back(std::move(it));

@@ -19,6 +19,7 @@
 #include "sped/books/forms/sped_fiscal_forms.h"
 #include "sped/books/forms/sped_piscofins_forms.h"
 #include "sped/books/tests/books_fixture.h"
+#include "support/forms/enviar_email_form.h"
 
 namespace quinvo::sped::books {
 namespace {
@@ -33,7 +34,8 @@ using ui::testing::ScriptedDialogs;
 const std::initializer_list<std::string_view> kTabelas = {
     "CadEmpresasSped", "CadEmpresasCont", "Vendas",         "VendasItens",     "VendasItensEFDFiscal",
     "VendasItensImport", "VendasDadosAdicionais", "NatOperacao", "NFEntradas", "CadClientes",
-    "CadProdutos",     "CadProdutosFiscal", "MovEstoque",   "MovEstoqueItens", "VendasCodFiscalOP"};
+    "CadProdutos",     "CadProdutosFiscal", "MovEstoque",   "MovEstoqueItens", "VendasCodFiscalOP",
+    "VendasItensEFDPISCOFINS", "VendasFatura", "VendasTransp", "CadEmail", "VendasChaveProtNFe", "CadEmailDig", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt"};
 
 fs::path Saida(const std::string& area) {
   const char* base = std::getenv("QUINVO_TEST_OUTPUT");
@@ -270,6 +272,112 @@ TEST_F(TelasLivros, TheAssessmentOfAYear) {
   EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1);  // June, the month of today
   EXPECT_TRUE(f.BitBtn1->Enabled());
   Foto(&f, "ApuracoesForm1");
+}
+
+TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
+  ScriptedDialogs s;
+  TCadEmpresasSpedPISCOFINSForm1 f(nullptr);
+  f.Show();
+  EXPECT_FALSE(f.CheckBox9->Enabled());
+  for (auto* c : {f.CheckBox3, f.CheckBox1, f.CheckBox4, f.CheckBox8}) ASSERT_TRUE(ui::testing::Tick(c));
+  EXPECT_FALSE(f.CheckBox9->Enabled());  // the equipment only once block C is stored
+  ASSERT_TRUE(Pick(f.Indicadores[4], 2));
+  Foto(&f, "CadEmpresasSpedPISCOFINSForm1");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C||||1|");
+  EXPECT_EQ(Um("SELECT ArqSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "S");
+  EXPECT_EQ(Um("SELECT CodIndCritEscrAp_BL0_PICO FROM CadEmpresasSped WHERE CodEmpresa = 1"), "9");
+  // Shown again, the equipment can be chosen; its data on its own form.
+  f.Close();
+  f.Show();
+  EXPECT_TRUE(f.CheckBox9->Enabled());
+  EXPECT_EQ(f.Indicadores[4]->ItemIndex(), 2);
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox9));
+  EXPECT_EQ(f.LabelDica->Caption(), "F2 = Equipamento ECF");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C_ECF||||1|");
+  {
+    TCadEmpresasSpedPISCOFINS_ECFForm1 e(nullptr);
+    e.Show();
+    e.Edit1->SetText("MP-4200");
+    ASSERT_TRUE(Click(e.SpeedButton1));
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+    e.Edit2->SetText("BE0123");
+    e.Edit3->SetText("001");
+    ASSERT_TRUE(Click(e.SpeedButton1));
+    Foto(&e, "CadEmpresasSpedPISCOFINS_ECFForm1");
+  }
+  EXPECT_EQ(Um("SELECT NumSerieECF FROM CadEmpresasSped WHERE CodEmpresa = 1"), "BE0123");
+  // The equipment off: its columns are emptied by "Gravar".
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox9, false));
+  EXPECT_EQ(Um("SELECT NumSerieECF FROM CadEmpresasSped WHERE CodEmpresa = 1"), "BE0123");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT COALESCE(NumSerieECF, 'nulo') FROM CadEmpresasSped WHERE CodEmpresa = 1"), "nulo");
+  EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C||||1|");
+}
+
+TEST_F(TelasLivros, ThePisCofinsPressWritesOneFilePerRunAndOffersEachByMail) {
+  ScopedClock relogio(EncodeDateTime(2024, 4, 2, 9, 0, 0));
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadEmpresasSped (CodEmpresa, ArqSpedPISCOFINS, BlocoSpedPISCOFINS) VALUES (1, 'S', "
+       "'|0|A|C_ECF||||1|')");
+  Exec("INSERT INTO CadClientes (CodCliente, Nome, Tipo, CPF_CNPJ, CodMunicipio_NF) VALUES (1, 'CLIENTE', 'J', "
+       "'99.888.777/0001-66', '3550308')");
+  Exec("INSERT INTO VendasItensEFDPISCOFINS (CFOP, CST, TipoItem, CSTPIS_BLC) VALUES ('5.102', '000', '0', '01')");
+  TGerarSpedPISCOFINSForm1 f(nullptr);
+  f.Show();
+  Foto(&f, "GerarSpedPISCOFINSForm1");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(s.LastText(), "É necessário preencher a data base de início e fim!");
+  auto preenche = [&] {
+    f.MaskEdit1->SetText("01/03/2024");
+    f.MaskEdit2->SetText("31/03/2024");
+    ASSERT_TRUE(Pick(f.ComboBox1, 3));
+    ASSERT_TRUE(Pick(f.ComboBox2, 0));
+    ASSERT_TRUE(Pick(f.ComboBox3, 0));
+    ASSERT_TRUE(Pick(f.ComboBox4, "1 - Saída"));
+    ASSERT_TRUE(Pick(f.ComboBox5, 0));
+    ASSERT_TRUE(Pick(f.ComboBox6, 0));
+    ASSERT_TRUE(Pick(f.ComboBox7, "1 - Saída"));
+    ASSERT_TRUE(Pick(f.ComboBox8, 0));
+  };
+  // Only sales of CFOP 5929 and 6929: no file and no mail.
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Nome, NumeroNFe, Situacao, TipoNF, DataEmissao, "
+       "TotalGeral) VALUES (9, 1, 1, 'CLIENTE', 9, 'NF', 'S', '2024-03-02', 10)");
+  Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (9, '5.929')");
+  preenche();
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_TRUE(f.ArquivosGerados().empty());
+  EXPECT_FALSE(fs::exists(PastaSpedPISCOFINS()) && !fs::is_empty(PastaSpedPISCOFINS()));
+  // Regular exits, a service invoice and the fiscal printer's run.
+  VendaDeMarco(1, 101, 18);
+  Exec("UPDATE Vendas SET Nome = 'CLIENTE', TotalGeral = 100 WHERE NumeroVenda = 1");
+  Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (1, '5.102')");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Nome, NumeroNFSe, Situacao, TipoNF, DataEmissao, "
+       "TotalGeral) VALUES (2, 1, 1, 'CLIENTE', 55, 'NFSEPRF', 'S', '2024-03-06', 80)");
+  Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (2, '5.933')");
+  std::vector<std::string> anexos;
+  for (int i = 0; i < 5; ++i)
+    s.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+      EXPECT_EQ(m.Edit1->Text(), "TXT para EFD PIS e COFINS");
+      EXPECT_EQ(m.Memo1->Lines()[0], "Sr(a). Contador(a),");
+      anexos.push_back(fs::path(m.Edit2->Text()).filename().string());
+      m.Close();
+    });
+  preenche();
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  s.ExpectAllUsed();
+  EXPECT_EQ(anexos, (std::vector<std::string>{"EFD_PISCOFINS_Bloco0_Saida_01032024_31032024.txt",
+                                               "EFD_PISCOFINS_BlocoA_Saida_NFRegular_01032024_31032024.txt",
+                                               "EFD_PISCOFINS_BlocoC_Saida_NFRegular_01032024_31032024.txt",
+                                               "EFD_PISCOFINS_BlocoC_ECF_Saida_01032024_31032024.txt",
+                                               "EFD_PISCOFINS_Bloco1_Saida_NFRegular_01032024_31032024.txt"}));
+  const auto c = Linhas(fs::path(PastaSpedPISCOFINS()) / "EFD_PISCOFINS_BlocoC_Saida_NFRegular_01032024_31032024.txt");
+  EXPECT_EQ(Todas(c, "C100").size(), 1u);
+  EXPECT_EQ(Todas(c, "C170").size(), 1u);
+  ExpectBloco9(c);
+  EXPECT_EQ(Um("SELECT CFOP FROM VendasItens WHERE NumeroVenda = 1"), "5.102");  // nothing written back
+  EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
 }
 
 }  // namespace
