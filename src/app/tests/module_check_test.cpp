@@ -25,8 +25,6 @@ using namespace quinvo::app::testing;
 const std::set<std::string> kAguardando = {
     // Employees.
     "TCadFuncionarios1Form1",
-    // SPED and the tax assessments.
-    "TGerarSpedFiscalMenuForm1", "TGerarSpedPISCOFINSMenuForm1", "TApuracoesForm1",
     // Reports.
     "TListaProdVendidosForm1", "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
     "TClientesInativosForm1", "TComissaoVendedoresForm1", "TCurvaABCForm1",

@@ -1,0 +1,441 @@
+#include "sped/books/data/books_store.h"
+
+#include <set>
+
+#include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::sped::books {
+
+namespace sql = registries::sql;
+using sql::Text;
+
+namespace {
+
+double Num(const db::Value& v) { return v.IsNull() ? 0.0 : v.ToDouble(); }
+Date Dt(const db::Value& v) { return v.IsNull() ? Date{} : v.ToDate(); }
+// A number column read as the text the registers carry ("1234", not "1234.0").
+std::string Codigo(const db::Value& v) {
+  if (v.IsNull()) return "";
+  const std::string t = Text(v);
+  auto d = convert::TryParseFloat(t);
+  if (d && *d == static_cast<double>(static_cast<int64_t>(*d))) return std::to_string(static_cast<int64_t>(*d));
+  return t;
+}
+
+constexpr const char* kFiltroVendas =
+    " FROM Vendas WHERE CodEmpresa = ? AND DataEmissao BETWEEN ? AND ? AND Situacao = ? AND TipoNF = ?";
+
+}  // namespace
+
+bool ExisteVendaSpedFiscal(db::Connection& c, const FiltroSpedFiscal& f) {
+  auto r = sql::First(c, std::string("SELECT COUNT(*)") + kFiltroVendas,
+                      {f.Empresa, f.Inicio, f.Fim, f.Situacao, f.TipoNF});
+  return r && sql::Int((*r)[0]) > 0;
+}
+
+DadosSpedFiscal CarregaDadosSpedFiscal(db::Connection& c, const FiltroSpedFiscal& f, const std::string& texto_empresa) {
+  DadosSpedFiscal d;
+  d.TextoEmpresa = texto_empresa;
+  d.Contador = ContadorDaEmpresa(c, f.Empresa);
+  d.MarcadorOrdens = f.MarcadorOrdens;
+  std::map<std::string, std::optional<ClienteSped>> clientes;
+  std::set<ChaveProduto> produtos;
+  for (const auto& r : sql::All(c, std::string("SELECT NumeroVenda, NumeroCli, NumeroNFe, Situacao, TotalICMS") +
+                                       kFiltroVendas + " ORDER BY DataEmissao, NumeroVenda",
+                                {f.Empresa, f.Inicio, f.Fim, f.Situacao, f.TipoNF})) {
+    VendaSped v;
+    v.NumeroVenda = sql::Int(r[0]);
+    v.NumeroNFe = Codigo(r[2]);
+    v.Situacao = Text(r[3]);
+    v.TotalICMS = Num(r[4]);
+    const std::string cli = Codigo(r[1]);
+    auto [it, novo] = clientes.try_emplace(cli);
+    if (novo && !cli.empty()) {
+      auto k = sql::First(c,
+                          "SELECT Nome, Tipo, CPF_CNPJ, InscEstadual, CodMunicipio_NF, InscSuframa, Endereco_NF, "
+                          "Numero_NF, Complemento_NF, Bairro_NF FROM CadClientes WHERE CodCliente = ?",
+                          {r[1]});
+      if (k)
+        it->second = ClienteSped{Text((*k)[0]), Text((*k)[1]), Text((*k)[2]), Text((*k)[3]), Text((*k)[4]),
+                                 Text((*k)[5]), Text((*k)[6]), Text((*k)[7]), Text((*k)[8]), Text((*k)[9])};
+    }
+    v.Cliente = it->second;
+    std::map<std::tuple<int, std::string, std::string>, std::string> importacao;
+    for (const auto& m : sql::All(c,
+                                  "SELECT NumeroLanc, CodGrupo, CodProduto, EXTIPI FROM VendasItensImport WHERE "
+                                  "NumeroVenda = ?",
+                                  {v.NumeroVenda}))
+      importacao.try_emplace({sql::Int(m[0]), Text(m[1]), Text(m[2])}, Text(m[3]));
+    for (const auto& i : sql::All(c,
+                                  "SELECT NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, ClasFiscal, CFOP, "
+                                  "SitTributaria, AliquotaICMS, Quantidade, ValorUnitItem, ValorTotalItem, ValorICMS, "
+                                  "Emissao FROM VendasItens WHERE NumeroVenda = ? ORDER BY NumeroLanc",
+                                  {v.NumeroVenda})) {
+      ItemSped it;
+      it.NumeroLanc = sql::Int(i[0]);
+      it.CodGrupo = Text(i[1]);
+      it.CodProduto = Text(i[2]);
+      it.Descricao = Text(i[3]);
+      it.Unidade = Text(i[4]);
+      it.ClasFiscal = Text(i[5]);
+      it.CFOP = Text(i[6]);
+      it.SitTributaria = Text(i[7]);
+      it.AliquotaICMS = Num(i[8]);
+      it.Quantidade = Num(i[9]);
+      it.ValorUnitItem = Num(i[10]);
+      it.ValorTotalItem = Num(i[11]);
+      it.ValorICMS = Num(i[12]);
+      it.Emissao = Dt(i[13]);
+      if (auto m = importacao.find({it.NumeroLanc, it.CodGrupo, it.CodProduto}); m != importacao.end())
+        it.EXTIPI = m->second;
+      if (SituacaoEscriturada(v.Situacao)) produtos.insert({it.CodGrupo, it.CodProduto});
+      v.Itens.push_back(std::move(it));
+    }
+    if (auto a = sql::First(c, "SELECT DadosAdicionais, DadosAdicionais1 FROM VendasDadosAdicionais WHERE NumeroVenda = ?",
+                            {v.NumeroVenda}))
+      v.DadosAdicionais = std::make_pair(Text((*a)[0]), Text((*a)[1]));
+    d.Vendas.push_back(std::move(v));
+  }
+  for (const auto& r : sql::All(c, "SELECT ValorICMS FROM NFEntradas WHERE CodEmpresa = ? AND DataEntrada BETWEEN ? AND ?",
+                                {f.Empresa, f.Inicio, f.Fim}))
+    d.Creditos += Num(r[0]);
+  for (const auto& r : sql::All(c, "SELECT CFOP, CST, TipoItem, MovFisica, CSTIPI, CSTPIS, CSTCofins FROM VendasItensEFDFiscal"))
+    d.Efd.push_back({Text(r[0]), Text(r[1]), Text(r[2]), Text(r[3]), Text(r[4]), Text(r[5]), Text(r[6])});
+  for (const auto& r : sql::All(c, "SELECT CodFiscalOP, NatOperacao FROM NatOperacao"))
+    d.Naturezas.try_emplace(CfopDigitos(Text(r[0])), Text(r[0]), Text(r[1]));
+  for (const ChaveProduto& k : produtos) {
+    const db::Value g = k.first, p = k.second;
+    for (const auto& r : sql::All(c,
+                                  "SELECT CodProduto, Unidade, QtdeAtual, PrecoCompra, ValorBrutoUnit FROM CadProdutos "
+                                  "WHERE CodGrupo = ? AND CodProduto = ?",
+                                  {g, p}))
+      d.Produtos[k].push_back({Text(r[0]), Text(r[1]), Num(r[2]), Num(r[3]), Num(r[4])});
+    if (auto r = sql::First(c, "SELECT CodSitTrib, Ind_Prop FROM CadProdutosFiscal WHERE CodGrupo = ? AND CodProduto = ?",
+                            {g, p}))
+      d.Fiscais[k] = {Text((*r)[0]), Codigo((*r)[1])};
+    for (const auto& h : sql::All(c,
+                                  "SELECT CodMovimento FROM MovEstoque WHERE CodGrupo = ? AND CodProduto = ? "
+                                  "ORDER BY CodGrupo, CodProduto, CodMovimento",
+                                  {g, p})) {
+      FichaEstoqueSped ficha;
+      ficha.CodMovimento = sql::Int(h[0]);
+      for (const auto& m : sql::All(c,
+                                    "SELECT DataMov, QtdeMov, QtdeAtual, ValorUnitItem, ValorTotalItem FROM "
+                                    "MovEstoqueItens WHERE CodMovimento = ? AND DataMov BETWEEN ? AND ? "
+                                    "ORDER BY DataMov, IDMOVESTOQUEITENS",
+                                    {ficha.CodMovimento, f.Inicio, f.Fim}))
+        ficha.Movimentos.push_back({Dt(m[0]), Num(m[1]), Num(m[2]), Num(m[3]), Num(m[4])});
+      d.Fichas[k].push_back(std::move(ficha));
+    }
+  }
+  if (f.MarcadorOrdens) {
+    for (const auto& r : sql::All(c,
+                                  "SELECT CodOP, CodProduto, TipoProd, QtdeProd, DataEmissao, DataInicial, DataFinal "
+                                  "FROM CadProdutosOPInc WHERE DataEmissao BETWEEN ? AND ? AND QtdeProd > 0",
+                                  {f.Inicio, f.Fim})) {
+      OrdemProducaoSped o{Codigo(r[0]), Text(r[1]), Text(r[2]), Num(r[3]), Dt(r[4]), Dt(r[5]), Dt(r[6]), {}};
+      for (const auto& x : sql::All(c, "SELECT CodProduto, QtdeBaixar FROM CadProdutosOPIncExtra WHERE CodOP = ?", {r[0]}))
+        o.Insumos.emplace_back(Text(x[0]), Num(x[1]));
+      d.Ordens.push_back(std::move(o));
+    }
+  }
+  if (f.MesRef > 0)
+    for (const auto& r : sql::All(c,
+                                  "SELECT m.CodProduto, i.QtdeMov FROM MovEstoqueItens i LEFT JOIN MovEstoque m ON "
+                                  "m.CodMovimento = i.CodMovimento WHERE EXTRACT(MONTH FROM i.DataMov) = ? AND "
+                                  "EXTRACT(YEAR FROM i.DataMov) = ? ORDER BY i.DataMov, i.IDMOVESTOQUEITENS",
+                                  {f.MesRef, f.AnoRef}))
+      d.MovimentosMes.push_back({Text(r[0]), Num(r[1])});
+  return d;
+}
+
+// ---- settings ----
+
+std::optional<ConfigSpedFiscal> LeConfigSpedFiscal(db::Connection& c, int empresa) {
+  auto r = sql::First(c, "SELECT ArqSpedFiscal, BlocoSpedFiscal, ContrIPI_BL0 FROM CadEmpresasSped WHERE CodEmpresa = ?",
+                      {empresa});
+  if (!r) return std::nullopt;
+  return ConfigSpedFiscal{Text((*r)[0]), Text((*r)[1]), Text((*r)[2])};
+}
+
+void GravaConfigSpedFiscal(db::Connection& c, int empresa, const ConfigSpedFiscal& cfg) {
+  sql::Transaction t(c);
+  const sql::Columns cols = {{"ArqSpedFiscal", sql::OrNull(cfg.ArqSpedFiscal)},
+                             {"BlocoSpedFiscal", sql::OrNull(cfg.BlocoSpedFiscal)},
+                             {"ContrIPI_BL0", sql::OrNull(cfg.ContrIPI_BL0)}};
+  if (sql::UpdateWhere(c, "CadEmpresasSped", cols, "CodEmpresa", empresa) == 0) {
+    sql::Columns novo = cols;
+    novo.insert(novo.begin(), {"CodEmpresa", empresa});
+    sql::Insert(c, "CadEmpresasSped", novo);
+  }
+  t.Commit();
+}
+
+std::string MontaBlocoSpedFiscal(const bool m[8]) {
+  static const char* kLetras[8] = {"0", "C", "D", "E", "G", "H", "K", "1"};
+  std::string s = "|";
+  for (int i = 0; i < 8; ++i) {
+    const bool on = m[i] || (i == 1 && m[0]);
+    s += (on ? std::string(kLetras[i]) : std::string()) + "|";
+  }
+  return s;
+}
+
+// ---- the accountant ----
+
+namespace {
+
+constexpr const char* kColunasContador =
+    "Nome_Cont, CPF_Cont, CRC_Cont, CNPJ_Cont, Cep_Cont, Endereco_Cont, Numero_Cont, Complemento_Cont, Bairro_Cont, "
+    "DDD_Cont, Fone_Cont, Fax_Cont, Email_Cont, CodMunicipio_Cont";
+
+ContadorSped DaLinha(const sql::Row& r) {
+  return {Text(r[0]), Text(r[1]), Text(r[2]), Text(r[3]), Text(r[4]),  Text(r[5]),  Text(r[6]),
+          Text(r[7]), Text(r[8]), Text(r[9]), Text(r[10]), Text(r[11]), Text(r[12]), Codigo(r[13])};
+}
+
+}  // namespace
+
+std::optional<ContadorSped> LeContador(db::Connection& c) {
+  auto r = sql::First(c, std::string("SELECT FIRST 1 ") + kColunasContador + " FROM CadEmpresasCont");
+  if (!r) return std::nullopt;
+  return DaLinha(*r);
+}
+
+std::optional<ContadorSped> ContadorDaEmpresa(db::Connection& c, int empresa) {
+  if (auto r = sql::First(c, std::string("SELECT FIRST 1 ") + kColunasContador +
+                                 " FROM CadEmpresasCont WHERE CodEmpresa = ?",
+                          {empresa}))
+    return DaLinha(*r);
+  return LeContador(c);
+}
+
+void GravaContador(db::Connection& c, const ContadorSped& k) {
+  db::Value mun;
+  if (!text::Trim(k.CodMunicipio_Cont).empty()) {
+    auto v = convert::TryParseInteger(text::Trim(k.CodMunicipio_Cont));
+    if (!v) throw Exception("'" + text::Trim(k.CodMunicipio_Cont) + "' não é um valor inteiro válido");
+    mun = *v;
+  }
+  const sql::Columns cols = {
+      {"Nome_Cont", k.Nome_Cont},         {"CPF_Cont", k.CPF_Cont},
+      {"CRC_Cont", k.CRC_Cont},           {"CNPJ_Cont", k.CNPJ_Cont},
+      {"Cep_Cont", RemoveCaracteresEspeciais(k.Cep_Cont)}, {"Endereco_Cont", k.Endereco_Cont},
+      {"Numero_Cont", k.Numero_Cont},     {"Complemento_Cont", k.Complemento_Cont},
+      {"Bairro_Cont", k.Bairro_Cont},     {"DDD_Cont", k.DDD_Cont},
+      {"Fone_Cont", k.Fone_Cont},         {"Fax_Cont", k.Fax_Cont},
+      {"Email_Cont", k.Email_Cont},       {"CodMunicipio_Cont", mun}};
+  sql::Transaction t(c);
+  // The table has no key of its own: the first row is the one the reads see first.
+  std::string sets;
+  for (const auto& [nome, v] : cols) sets += (sets.empty() ? "" : ", ") + nome + " = ?";
+  auto st = c.Prepare("UPDATE CadEmpresasCont SET " + sets +
+                      " WHERE RDB$DB_KEY = (SELECT FIRST 1 RDB$DB_KEY FROM CadEmpresasCont)");
+  int i = 0;
+  for (const auto& [nome, v] : cols) st->Bind(i++, v);
+  st->Execute();
+  if (st->RowsAffected() == 0) sql::Insert(c, "CadEmpresasCont", cols);
+  t.Commit();
+}
+
+// ---- the EFD-Contribuições press ----
+
+namespace {
+constexpr const char* kCfopsFora = "('5929', '6929', '5.929', '6.929')";
+}  // namespace
+
+std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroContrib& f) {
+  std::vector<VendaContrib> out;
+  // A box without a list item matches no sale.
+  if ((f.Situacao && f.Situacao->empty()) || (f.TipoNF && f.TipoNF->empty())) return out;
+  // The sale's CFOP and key live in their own tables: the first row of each.
+  std::string q =
+      "SELECT v.NumeroVenda, v.NumeroCli, v.NumeroNFe, v.NumeroNFSe, v.Situacao, (SELECT FIRST 1 f.CodFiscalOP FROM "
+      "VendasCodFiscalOP f WHERE f.NumeroVenda = v.NumeroVenda), (SELECT FIRST 1 k.ChaveAcesso FROM "
+      "VendasChaveProtNFe k WHERE k.NumeroVenda = v.NumeroVenda), v.DataEmissao, v.TotalGeral, v.TotalDesc, "
+      "v.TotalProd, v.ValorFrete, v.ValorSeguro, v.ValorODA, v.BaseCalcICMS, v.TotalICMS, v.BaseCalcICMSSB, "
+      "v.TotalICMSSB, v.TotalIPI, v.TotalPIS, v.TotalCofins, v.TotalPISST, v.TotalCofinsST, v.TotalISS FROM Vendas v "
+      "WHERE v.CodEmpresa = ? AND NOT EXISTS (SELECT 1 FROM VendasCodFiscalOP f WHERE f.NumeroVenda = v.NumeroVenda "
+      "AND TRIM(f.CodFiscalOP) IN " +
+      std::string(kCfopsFora) + ") AND v.DataEmissao BETWEEN ? AND ?";
+  std::vector<db::Value> params = {f.Empresa, f.Inicio, f.Fim};
+  if (f.Situacao) {
+    q += " AND v.Situacao = ?";
+    params.emplace_back(*f.Situacao);
+  }
+  if (f.TipoNF) {
+    q += " AND v.TipoNF = ?";
+    params.emplace_back(*f.TipoNF);
+  }
+  q += " ORDER BY v.Nome, v.NumeroVenda";
+  auto st = c.Prepare(q);
+  for (size_t i = 0; i < params.size(); ++i) st->Bind(static_cast<int>(i), params[i]);
+  st->Execute();
+  std::vector<sql::Row> linhas;
+  sql::Row r;
+  while (st->Fetch(r)) linhas.push_back(r);
+  std::map<std::string, std::optional<ClienteSped>> clientes;
+  for (const auto& r : linhas) {
+    VendaContrib v;
+    v.NumeroVenda = sql::Int(r[0]);
+    v.NumeroNFe = Codigo(r[2]);
+    v.NumeroNFSe = Codigo(r[3]);
+    v.Situacao = Text(r[4]);
+    v.CodFiscalOP = Text(r[5]);
+    v.ChaveAcesso = Text(r[6]);
+    v.DataEmissao = Dt(r[7]);
+    double* valores[] = {&v.TotalGeral, &v.TotalDesc, &v.TotalProd, &v.ValorFrete, &v.ValorSeguro, &v.ValorODA,
+                         &v.BaseCalcICMS, &v.TotalICMS, &v.BaseCalcICMSSB, &v.TotalICMSSB, &v.TotalIPI, &v.TotalPIS,
+                         &v.TotalCofins, &v.TotalPISST, &v.TotalCofinsST, &v.TotalISS};
+    for (size_t i = 0; i < std::size(valores); ++i) *valores[i] = Num(r[8 + i]);
+    const std::string cli = Codigo(r[1]);
+    auto [it, novo] = clientes.try_emplace(cli);
+    if (novo && !cli.empty())
+      if (auto k = sql::First(c,
+                              "SELECT Nome, Tipo, CPF_CNPJ, InscEstadual, CodMunicipio_NF, InscSuframa, Endereco_NF, "
+                              "Numero_NF, Complemento_NF, Bairro_NF FROM CadClientes WHERE CodCliente = ?",
+                              {r[1]}))
+        it->second = ClienteSped{Text((*k)[0]), Text((*k)[1]), Text((*k)[2]), Text((*k)[3]), Text((*k)[4]),
+                                 Text((*k)[5]), Text((*k)[6]), Text((*k)[7]), Text((*k)[8]), Text((*k)[9])};
+    v.Cliente = it->second;
+    if (auto n = sql::First(c, "SELECT COUNT(*) FROM VendasFatura WHERE NumeroVenda = ?", {v.NumeroVenda}))
+      v.Faturas = sql::Int((*n)[0]);
+    if (auto t = sql::First(c, "SELECT FIRST 1 FreteConta FROM VendasTransp WHERE NumeroVenda = ?", {v.NumeroVenda}))
+      v.FreteConta = Text((*t)[0]);
+    std::map<std::tuple<int, std::string, std::string>, std::string> importacao;
+    for (const auto& m : sql::All(c,
+                                  "SELECT NumeroLanc, CodGrupo, CodProduto, EXTIPI FROM VendasItensImport WHERE "
+                                  "NumeroVenda = ?",
+                                  {v.NumeroVenda}))
+      importacao.try_emplace({sql::Int(m[0]), Text(m[1]), Text(m[2])}, Text(m[3]));
+    for (const auto& i : sql::All(c,
+                                  "SELECT NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, ClasFiscal, CFOP, "
+                                  "SitTributaria, Quantidade, ValorUnitItem, ValorTotalItem, Desconto, AliquotaICMS, "
+                                  "ValorICMS, AliquotaIPI, ValorIPI, ValorPIS, Emissao FROM VendasItens WHERE "
+                                  "NumeroVenda = ? AND (CFOP IS NULL OR TRIM(CFOP) NOT IN " +
+                                      std::string(kCfopsFora) + ") ORDER BY NumeroLanc",
+                                  {v.NumeroVenda})) {
+      ItemContrib it;
+      it.NumeroLanc = sql::Int(i[0]);
+      it.CodGrupo = Text(i[1]);
+      it.CodProduto = Text(i[2]);
+      it.Descricao = Text(i[3]);
+      it.Unidade = Text(i[4]);
+      it.ClasFiscal = Text(i[5]);
+      it.CFOP = Text(i[6]);
+      it.SitTributaria = Text(i[7]);
+      double* nums[] = {&it.Quantidade, &it.ValorUnitItem, &it.ValorTotalItem, &it.Desconto, &it.AliquotaICMS,
+                        &it.ValorICMS, &it.AliquotaIPI, &it.ValorIPI, &it.AliquotaPIS};
+      for (size_t k = 0; k < std::size(nums); ++k) *nums[k] = Num(i[8 + k]);
+      it.Emissao = Dt(i[17]);
+      // The items keep the PIS amount, not its rate: the rate it stands for.
+      it.AliquotaPIS = it.AliquotaPIS > 0 && it.ValorTotalItem > 0 ? it.AliquotaPIS / it.ValorTotalItem * 100 : 0;
+      if (auto m = importacao.find({it.NumeroLanc, it.CodGrupo, it.CodProduto}); m != importacao.end())
+        it.EXTIPI = m->second;
+      v.Itens.push_back(std::move(it));
+    }
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+std::vector<EfdContribItem> LeEfdContrib(db::Connection& c) {
+  std::vector<EfdContribItem> out;
+  for (const auto& r : sql::All(c,
+                                "SELECT CFOP, CST, TipoItem, NatBCCred_BLA, NatBCCred_BLF, MovFisica, CSTIPI, "
+                                "CSTPIS_BLA, CSTPIS_BLC, CSTPIS_BLF, CSTCofins_BLA, CSTCofins_BLC, CSTCofins_BLF, "
+                                "CodContrSocial FROM VendasItensEFDPISCOFINS"))
+    out.push_back({Text(r[0]), Text(r[1]), Text(r[2]), Text(r[3]), Text(r[4]), Text(r[5]), Text(r[6]), Text(r[7]),
+                   Text(r[8]), Text(r[9]), Text(r[10]), Text(r[11]), Text(r[12]), Text(r[13])});
+  return out;
+}
+
+namespace {
+constexpr const char* kColunasContrib[] = {
+    "ArqSpedPISCOFINS",          "BlocoSpedPISCOFINS",        "IndSitEspecial_BL0_PICO",
+    "IndNatPJ_BL0_PICO",         "IndAtiv_BL0_PICO",          "CodIndIncTribPer_BL0_PICO",
+    "CodIndCritEscrAp_BL0_PICO", "IndTipoOper_BLA_PICO",      "ModeloDocFiscal",
+    "IndTipoOper_BLF_PICO",      "IndCredito_BLM_PICO",       "IndOpUtilCredDispPer_BLM_PICO",
+    "ModEquipECF",               "NumSerieECF",               "NumCaixaECF"};
+std::vector<std::string*> CamposContrib(ConfigSpedContrib& k) {
+  return {&k.ArqSpedPISCOFINS,          &k.BlocoSpedPISCOFINS,   &k.IndSitEspecial_BL0_PICO,
+          &k.IndNatPJ_BL0_PICO,         &k.IndAtiv_BL0_PICO,     &k.CodIndIncTribPer_BL0_PICO,
+          &k.CodIndCritEscrAp_BL0_PICO, &k.IndTipoOper_BLA_PICO, &k.ModeloDocFiscal,
+          &k.IndTipoOper_BLF_PICO,      &k.IndCredito_BLM_PICO,  &k.IndOpUtilCredDispPer_BLM_PICO,
+          &k.ModEquipECF,               &k.NumSerieECF,          &k.NumCaixaECF};
+}
+}  // namespace
+
+std::optional<ConfigSpedContrib> LeConfigSpedContrib(db::Connection& c, int empresa) {
+  std::string cols;
+  for (const char* n : kColunasContrib) cols += (cols.empty() ? "" : ", ") + std::string(n);
+  auto r = sql::First(c, "SELECT " + cols + " FROM CadEmpresasSped WHERE CodEmpresa = ?", {empresa});
+  if (!r) return std::nullopt;
+  ConfigSpedContrib k;
+  auto campos = CamposContrib(k);
+  for (size_t i = 0; i < campos.size(); ++i) *campos[i] = Text((*r)[i]);
+  return k;
+}
+
+void GravaConfigSpedContrib(db::Connection& c, int empresa, const ConfigSpedContrib& cfg) {
+  ConfigSpedContrib k = cfg;
+  auto campos = CamposContrib(k);
+  sql::Columns cols;
+  for (size_t i = 0; i < campos.size(); ++i)
+    if (std::string(kColunasContrib[i]) != "ModeloDocFiscal") cols.emplace_back(kColunasContrib[i], sql::OrNull(*campos[i]));
+  sql::Transaction t(c);
+  if (sql::UpdateWhere(c, "CadEmpresasSped", cols, "CodEmpresa", empresa) == 0) {
+    cols.insert(cols.begin(), {"CodEmpresa", empresa});
+    sql::Insert(c, "CadEmpresasSped", cols);
+  }
+  t.Commit();
+}
+
+// ---- the monthly assessment ----
+
+std::vector<DocumentoApuracao> LeDocumentosApuracao(db::Connection& c, int empresa, int ano) {
+  std::vector<DocumentoApuracao> out;
+  for (const auto& r : sql::All(c,
+                                "SELECT v.NumeroVenda, v.DataEmissao, v.NumeroNFe, v.Situacao, v.TipoNF, v.TotalICMS, "
+                                "v.TotalICMSSB, v.TotalIPI, v.TotalPIS, v.TotalCofins, v.TotalGeral, v.TotalProd, "
+                                "v.TotalISS, (SELECT FIRST 1 f.CodFiscalOP FROM VendasCodFiscalOP f WHERE "
+                                "f.NumeroVenda = v.NumeroVenda), (SELECT COUNT(*) FROM VendasCodFiscalOP f WHERE "
+                                "f.NumeroVenda = v.NumeroVenda) FROM Vendas v WHERE v.CodEmpresa = ? AND "
+                                "EXTRACT(YEAR FROM v.DataEmissao) = ? AND v.Situacao IN ('NF', 'NFSE') "
+                                "ORDER BY v.NumeroVenda",
+                                {empresa, ano})) {
+    DocumentoApuracao d;
+    d.NumeroVenda = sql::Int(r[0]);
+    d.DataEmissao = Dt(r[1]);
+    d.NumeroNFe = Codigo(r[2]);
+    d.Situacao = Text(r[3]);
+    d.TipoNF = Text(r[4]);
+    d.TotalICMS = Num(r[5]);
+    d.TotalICMSSB = Num(r[6]);
+    d.TotalIPI = Num(r[7]);
+    d.TotalPIS = Num(r[8]);
+    d.TotalCofins = Num(r[9]);
+    d.TotalGeral = Num(r[10]);
+    d.TotalProd = Num(r[11]);
+    d.TotalISS = Num(r[12]);
+    if (sql::Int(r[14]) > 0) d.PrimeiroCFOP = Text(r[13]);
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+std::vector<CompraApuracao> LeComprasApuracao(db::Connection& c, int empresa, int ano) {
+  std::vector<CompraApuracao> out;
+  for (const auto& r : sql::All(c,
+                                "SELECT DataEntrada, ValorNF, ValorICMS, ValorIPI FROM NFEntradas WHERE CodEmpresa = ? "
+                                "AND EXTRACT(YEAR FROM DataEntrada) = ?",
+                                {empresa, ano}))
+    out.push_back({Dt(r[0]), Num(r[1]), Num(r[2]), Num(r[3])});
+  return out;
+}
+
+}  // namespace quinvo::sped::books

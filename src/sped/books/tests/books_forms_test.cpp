@@ -1,0 +1,384 @@
+// The fiscal books' screens on a test database: the menus and their pages,
+// the company's settings, the accountant, the ICMS/IPI press through its
+// form, the assessment; a picture of each screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/data/md.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/base/clock.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/common/sql_rows.h"
+#include "sped/books/data/books_store.h"
+#include "sped/books/forms/apuracoes_form.h"
+#include "sped/books/forms/sped_fiscal_forms.h"
+#include "sped/books/forms/sped_piscofins_forms.h"
+#include "sped/books/tests/books_fixture.h"
+#include "support/forms/enviar_email_form.h"
+
+namespace quinvo::sped::books {
+namespace {
+
+namespace fs = std::filesystem;
+namespace sql = registries::sql;
+using namespace testing_books;
+using ui::testing::Click;
+using ui::testing::Pick;
+using ui::testing::ScriptedDialogs;
+
+const std::initializer_list<std::string_view> kTabelas = {
+    "CadEmpresasSped", "CadEmpresasCont", "Vendas",         "VendasItens",     "VendasItensEFDFiscal",
+    "VendasItensImport", "VendasDadosAdicionais", "NatOperacao", "NFEntradas", "CadClientes",
+    "CadProdutos",     "CadProdutosFiscal", "MovEstoque",   "MovEstoqueItens", "VendasCodFiscalOP",
+    "VendasItensEFDPISCOFINS", "VendasFatura", "VendasTransp", "CadEmail", "VendasChaveProtNFe", "CadEmailDig", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt"};
+
+fs::path Saida(const std::string& area) {
+  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
+  auto dir = fs::path(base ? base : "test-output") / area;
+  fs::create_directories(dir);
+  return dir;
+}
+
+class TelasLivros : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { db_ = new tabledata::BancoTeste(kTabelas); }
+  static void TearDownTestSuite() {
+    delete db_;
+    db_ = nullptr;
+  }
+  void SetUp() override {
+    for (auto t : kTabelas) db_->Executa("DELETE FROM " + std::string(t));
+    raiz_ = fs::temp_directory_path() /
+            ("books-forms-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(raiz_);
+    fs::create_directories(raiz_);
+    paths::SetRoot(raiz_);
+    CodEmpresaAtual = 1;
+    TextoEmpresa = TextoEmpresaTeste();
+  }
+  void TearDown() override {
+    paths::ResetRoot();
+    fs::remove_all(raiz_);
+    CodEmpresaAtual = 0;
+    TextoEmpresa.clear();
+  }
+  static db::Connection& C() { return db_->Conexao(); }
+  static void Exec(const std::string& s) { db_->Executa(s); }
+  static std::string Um(const std::string& q) {
+    auto r = sql::First(C(), q);
+    return r ? sql::Text((*r)[0]) : "<nenhuma>";
+  }
+  static void Foto(ui::TForm* f, const std::string& nome) {
+    fs::create_directories(Saida("screens"));
+    EXPECT_TRUE(ui::testing::Grab(f, (Saida("screens") / (nome + ".png")).string()));
+  }
+  // A sale of March 2024 with one item of product P1.
+  static void VendaDeMarco(int venda, int nfe, double icms, const std::string& situacao = "NF") {
+    Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, NumeroNFe, Situacao, TipoNF, DataEmissao, "
+         "TotalICMS) VALUES (" + std::to_string(venda) + ", 1, 1, " + std::to_string(nfe) + ", '" + situacao +
+         "', 'S', '2024-03-05', " + std::to_string(icms) + ")");
+    Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, ClasFiscal, "
+         "CFOP, SitTributaria, AliquotaICMS, Quantidade, ValorUnitItem, ValorTotalItem, ValorICMS, Emissao) VALUES (" +
+         std::to_string(venda) +
+         ", 1, '1', 'P1', 'PARAFUSO', 'UN', '73181500', '5.102', '000', 18, 2, 50, 100, 18, '2024-03-05')");
+  }
+  static void Preenche(TGerarSpedFISCALForm1& f, const OpcoesSpedFiscal& o) {
+    f.MaskEdit1->SetText(o.Inicio);
+    f.MaskEdit2->SetText(o.Fim);
+    f.MaskEdit3->SetText(o.VenctoICMS);
+    f.MaskEdit4->SetText(o.MesRef);
+    const std::pair<ui::TComboBox*, std::string> escolhas[] = {
+        {f.ComboBox11, o.ContribuinteIPI}, {f.ComboBox1, o.Versao},       {f.ComboBox2, o.Finalidade},
+        {f.ComboBox3, o.Perfil},           {f.ComboBox4, o.Atividade},    {f.ComboBox8, o.TipoOperacao},
+        {f.ComboBox9, o.Situacao},         {f.ComboBox5, o.SubstitutoST}, {f.ComboBox6, o.PeriodoIPI},
+        {f.ComboBox7, o.CodPrazo},         {f.ComboBox10, o.CodOcorrencia}, {f.ComboBox12, o.MotivoInventario}};
+    for (auto& [c, v] : escolhas) c->SetText(v);
+    f.Edit1->SetText(o.CodRFB);
+  }
+
+  static inline tabledata::BancoTeste* db_ = nullptr;
+  fs::path raiz_;
+};
+
+TEST_F(TelasLivros, TheSettingsFormStoresTheBlockList) {
+  ScriptedDialogs s;
+  TCadEmpresasSpedFISCALForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.LrsBlkLabel1->Caption(), "CNPJ: 11.222.333/0001-81");
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox1));
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox2));  // "Bloco 0" by the user brings "Bloco C"
+  EXPECT_TRUE(f.CheckBox3->Checked());
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox3, false));
+  ASSERT_TRUE(Pick(f.ComboBox1, "1 - Sim"));
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox7));
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox8));
+  Foto(&f, "CadEmpresasSpedFISCALForm1");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT BlocoSpedFiscal FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0|C||||H|K||");
+  EXPECT_EQ(Um("SELECT ArqSpedFiscal FROM CadEmpresasSped WHERE CodEmpresa = 1"), "S");
+  EXPECT_EQ(Um("SELECT ContrIPI_BL0 FROM CadEmpresasSped WHERE CodEmpresa = 1"), "1 - Sim");
+  // Shown again: what is stored; a second company has none of it.
+  f.Close();
+  f.Show();
+  EXPECT_TRUE(f.CheckBox7->Checked());
+  EXPECT_FALSE(f.CheckBox4->Checked());
+  EXPECT_EQ(f.ComboBox1->Text(), "1 - Sim");
+  // Switched off: the three columns empty, one row per company.
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox1, false));
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT COALESCE(BlocoSpedFiscal, 'nulo') FROM CadEmpresasSped WHERE CodEmpresa = 1"), "nulo");
+  EXPECT_FALSE(f.CheckBox7->Checked());
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM CadEmpresasSped"), "1");
+  EXPECT_TRUE(s.Log().empty()) << s.LastText();
+}
+
+TEST_F(TelasLivros, TheAccountantIsOneRecordForTheInstallation) {
+  TSpedContadorForm1 f(nullptr);
+  f.Show();
+  for (auto* e : f.Edits) EXPECT_EQ(e->Text(), "");
+  const char* valores[] = {"MARIA CONTADORA", "123.456.789-09", "SP-123456", "11.222.333/0001-81", "RUA A",
+                           "10", "SALA 2", "01.001-000", "3550308", "CENTRO", "11", "33334444", "", "maria@ex.com"};
+  for (size_t i = 0; i < f.Edits.size(); ++i) f.Edits[i]->SetText(valores[i]);
+  Foto(&f, "SpedContadorForm1");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT Cep_Cont FROM CadEmpresasCont"), "01001000");
+  EXPECT_EQ(Um("SELECT CPF_Cont FROM CadEmpresasCont"), "123.456.789-09");
+  EXPECT_EQ(Um("SELECT CodMunicipio_Cont FROM CadEmpresasCont"), "3550308");
+  EXPECT_EQ(Um("SELECT CodEmpresa FROM CadEmpresasCont"), "");
+  // A second "Gravar" edits the same row; an empty municipality stores NULL.
+  f.Edits[8]->SetText("");
+  f.Edits[0]->SetText("JOAO CONTADOR");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM CadEmpresasCont"), "1");
+  EXPECT_EQ(Um("SELECT Nome_Cont FROM CadEmpresasCont"), "JOAO CONTADOR");
+  EXPECT_EQ(Um("SELECT COALESCE(CodMunicipio_Cont, -1) FROM CadEmpresasCont"), "-1");
+  // Another company sees the same accountant.
+  CodEmpresaAtual = 2;
+  f.Close();
+  f.Show();
+  EXPECT_EQ(f.Edits[0]->Text(), "JOAO CONTADOR");
+  EXPECT_EQ(ContadorDaEmpresa(C(), 2)->Nome_Cont, "JOAO CONTADOR");
+  // A municipality code that is no number stores nothing.
+  ContadorSped k = *LeContador(C());
+  k.CodMunicipio_Cont = "SAO PAULO";
+  k.Nome_Cont = "OUTRO";
+  EXPECT_THROW(GravaContador(C(), k), Exception);
+  EXPECT_EQ(Um("SELECT Nome_Cont FROM CadEmpresasCont"), "JOAO CONTADOR");
+}
+
+TEST_F(TelasLivros, ThePressThroughItsForm) {
+  ScopedClock relogio(EncodeDateTime(2024, 4, 2, 9, 0, 0));
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadEmpresasSped (CodEmpresa, ArqSpedFiscal, BlocoSpedFiscal) VALUES (1, 'S', '|0|C||||H|K||')");
+  Exec("INSERT INTO CadClientes (CodCliente, Nome, Tipo, CPF_CNPJ, CodMunicipio_NF) VALUES (1, 'CLIENTE', 'J', "
+       "'99.888.777/0001-66', '3550308')");
+  Exec("INSERT INTO VendasItensEFDFiscal (CFOP, CST, TipoItem) VALUES ('5.102', '000', '0')");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, DataEntrada, ValorNF, ValorICMS) VALUES (1, '2024-03-10', 1000, 250)");
+  TGerarSpedFISCALForm1 f(nullptr);
+  f.Show();
+  Foto(&f, "GerarSpedFISCALForm1");
+  // A missing input, then no sale: no file either way.
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+  Preenche(f, OpcoesMarco());
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(s.LastText(), "Não existe nenhum registro com os dados informados!");
+  EXPECT_FALSE(fs::exists(PastaSpedFiscal()) && !fs::is_empty(PastaSpedFiscal()));
+  VendaDeMarco(1, 101, 600);
+  VendaDeMarco(2, 102, 400);
+  Preenche(f, OpcoesMarco());
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  ASSERT_EQ(s.LastText().rfind("Arquivo criado com sucesso em " + paths::Resolve("C:\\Quinvo\\Sped").string(), 0), 0u)
+      << s.LastText();
+  EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");  // the form starts over
+  EXPECT_TRUE(f.SpeedButton1->Enabled());
+  const fs::path pasta = PastaSpedFiscal();
+  for (const char* nome : {"Bloco_H_01032024_31032024.txt", "Bloco_H_Inventario_01032024_31032024.csv",
+                           "Bloco_K_01032024_31032024.txt"})
+    EXPECT_TRUE(fs::exists(pasta / nome)) << nome;
+  const auto k = Linhas(pasta / "Bloco_K_01032024_31032024.txt");
+  const auto e110 = Campos(Primeira(k, "E110"));
+  EXPECT_EQ(e110[2], "1000,00");
+  EXPECT_EQ(e110[13], "750,00");
+  EXPECT_EQ(Todas(k, "0150").size(), 2u);
+  EXPECT_EQ(Todas(k, "0200").size(), 1u);
+  ExpectBloco9(k);
+  // Settings without H and K: the press says nothing was made.
+  Exec("UPDATE CadEmpresasSped SET BlocoSpedFiscal = '|0|C|||||||'");
+  Preenche(f, OpcoesMarco());
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(s.LastText().rfind("Nenhum arquivo foi gerado", 0), 0u) << s.LastText();
+}
+
+TEST_F(TelasLivros, TheMenusShowTheirPages) {
+  ScriptedDialogs s;
+  {
+    TGerarSpedFiscalMenuForm1 m(nullptr);
+    m.Show();
+    for (auto* b : {m.SpeedButton1, m.SpeedButton2, m.SpeedButton3, m.SpeedButton4}) {
+      ASSERT_TRUE(Click(b));
+      ASSERT_NE(m.Pagina(), nullptr);
+      EXPECT_EQ(m.Pagina()->Parent(), m.Panel2);
+    }
+    ASSERT_TRUE(Click(m.SpeedButton3));
+    EXPECT_EQ(GerarSpedFISCALForm1, m.Pagina());
+    Foto(&m, "GerarSpedFiscalMenuForm1");
+    m.Close();
+    EXPECT_EQ(m.Pagina(), nullptr);
+    EXPECT_EQ(GerarSpedFISCALForm1, nullptr);
+  }
+  {
+    TGerarSpedPISCOFINSMenuForm1 m(nullptr);
+    m.Show();
+    ASSERT_TRUE(Click(m.SpeedButton2));
+    EXPECT_EQ(SpedContadorForm1, m.Pagina());
+    Foto(&m, "GerarSpedPISCOFINSMenuForm1");
+    m.Close();
+  }
+  EXPECT_TRUE(s.Log().empty()) << s.LastText();
+}
+
+TEST_F(TelasLivros, TheAssessmentOfAYear) {
+  ScopedClock relogio(EncodeDateTime(2024, 6, 15, 9, 0, 0));
+  ScriptedDialogs s;
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, Situacao, TipoNF, DataEmissao, TotalICMS, TotalGeral) "
+       "VALUES (1, 1, 101, 'NF', 'S', '2024-03-05', 1234.5, 10000)");
+  Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (1, '5.102')");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, Situacao, TipoNF, DataEmissao, TotalICMS, TotalGeral) "
+       "VALUES (2, 1, 102, 'NF', 'S', '2024-03-06', 99, 99)");
+  Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (2, '5202')");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, DataEntrada, ValorNF, ValorICMS) VALUES (1, '2024-03-10', 1000, 2000)");
+  TApuracoesForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.Edit1->Text(), "2024");
+  f.Edit1->SetText("");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  EXPECT_EQ(s.LastText(), "É necessário selecionar um ano para a apuração!");
+  EXPECT_EQ(f.Memos[2]->Lines().Count(), 0);
+  f.Edit1->SetText("2024");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  ASSERT_TRUE(Click(f.BitBtn1));  // a second run leaves only its own lines
+  const auto& marco = f.Memos[2]->Lines();
+  ASSERT_EQ(marco.Count(), 38);
+  EXPECT_EQ(marco[11], "ICMS Saídas: 1.234,500");
+  EXPECT_EQ(marco[13], "ICMS Compras: 2.000,000");
+  EXPECT_EQ(marco[15], "ICMS: -765,500");
+  EXPECT_EQ(f.Memos[3]->Lines()[15], "ICMS: 0,000");
+  EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1);  // June, the month of today
+  EXPECT_TRUE(f.BitBtn1->Enabled());
+  Foto(&f, "ApuracoesForm1");
+}
+
+TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
+  ScriptedDialogs s;
+  TCadEmpresasSpedPISCOFINSForm1 f(nullptr);
+  f.Show();
+  EXPECT_FALSE(f.CheckBox9->Enabled());
+  for (auto* c : {f.CheckBox3, f.CheckBox1, f.CheckBox4, f.CheckBox8}) ASSERT_TRUE(ui::testing::Tick(c));
+  EXPECT_FALSE(f.CheckBox9->Enabled());  // the equipment only once block C is stored
+  ASSERT_TRUE(Pick(f.Indicadores[4], 2));
+  Foto(&f, "CadEmpresasSpedPISCOFINSForm1");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C||||1|");
+  EXPECT_EQ(Um("SELECT ArqSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "S");
+  EXPECT_EQ(Um("SELECT CodIndCritEscrAp_BL0_PICO FROM CadEmpresasSped WHERE CodEmpresa = 1"), "9");
+  // Shown again, the equipment can be chosen; its data on its own form.
+  f.Close();
+  f.Show();
+  EXPECT_TRUE(f.CheckBox9->Enabled());
+  EXPECT_EQ(f.Indicadores[4]->ItemIndex(), 2);
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox9));
+  EXPECT_EQ(f.LabelDica->Caption(), "F2 = Equipamento ECF");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C_ECF||||1|");
+  {
+    TCadEmpresasSpedPISCOFINS_ECFForm1 e(nullptr);
+    e.Show();
+    e.Edit1->SetText("MP-4200");
+    ASSERT_TRUE(Click(e.SpeedButton1));
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+    e.Edit2->SetText("BE0123");
+    e.Edit3->SetText("001");
+    ASSERT_TRUE(Click(e.SpeedButton1));
+    Foto(&e, "CadEmpresasSpedPISCOFINS_ECFForm1");
+  }
+  EXPECT_EQ(Um("SELECT NumSerieECF FROM CadEmpresasSped WHERE CodEmpresa = 1"), "BE0123");
+  // The equipment off: its columns are emptied by "Gravar".
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox9, false));
+  EXPECT_EQ(Um("SELECT NumSerieECF FROM CadEmpresasSped WHERE CodEmpresa = 1"), "BE0123");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT COALESCE(NumSerieECF, 'nulo') FROM CadEmpresasSped WHERE CodEmpresa = 1"), "nulo");
+  EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C||||1|");
+}
+
+TEST_F(TelasLivros, ThePisCofinsPressWritesOneFilePerRunAndOffersEachByMail) {
+  ScopedClock relogio(EncodeDateTime(2024, 4, 2, 9, 0, 0));
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadEmpresasSped (CodEmpresa, ArqSpedPISCOFINS, BlocoSpedPISCOFINS) VALUES (1, 'S', "
+       "'|0|A|C_ECF||||1|')");
+  Exec("INSERT INTO CadClientes (CodCliente, Nome, Tipo, CPF_CNPJ, CodMunicipio_NF) VALUES (1, 'CLIENTE', 'J', "
+       "'99.888.777/0001-66', '3550308')");
+  Exec("INSERT INTO VendasItensEFDPISCOFINS (CFOP, CST, TipoItem, CSTPIS_BLC) VALUES ('5.102', '000', '0', '01')");
+  TGerarSpedPISCOFINSForm1 f(nullptr);
+  f.Show();
+  Foto(&f, "GerarSpedPISCOFINSForm1");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(s.LastText(), "É necessário preencher a data base de início e fim!");
+  auto preenche = [&] {
+    f.MaskEdit1->SetText("01/03/2024");
+    f.MaskEdit2->SetText("31/03/2024");
+    ASSERT_TRUE(Pick(f.ComboBox1, 3));
+    ASSERT_TRUE(Pick(f.ComboBox2, 0));
+    ASSERT_TRUE(Pick(f.ComboBox3, 0));
+    ASSERT_TRUE(Pick(f.ComboBox4, "1 - Saída"));
+    ASSERT_TRUE(Pick(f.ComboBox5, 0));
+    ASSERT_TRUE(Pick(f.ComboBox6, 0));
+    ASSERT_TRUE(Pick(f.ComboBox7, "1 - Saída"));
+    ASSERT_TRUE(Pick(f.ComboBox8, 0));
+  };
+  // Only sales of CFOP 5929 and 6929: no file and no mail.
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Nome, NumeroNFe, Situacao, TipoNF, DataEmissao, "
+       "TotalGeral) VALUES (9, 1, 1, 'CLIENTE', 9, 'NF', 'S', '2024-03-02', 10)");
+  Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (9, '5.929')");
+  preenche();
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_TRUE(f.ArquivosGerados().empty());
+  EXPECT_FALSE(fs::exists(PastaSpedPISCOFINS()) && !fs::is_empty(PastaSpedPISCOFINS()));
+  // Regular exits, a service invoice and the fiscal printer's run.
+  VendaDeMarco(1, 101, 18);
+  Exec("UPDATE Vendas SET Nome = 'CLIENTE', TotalGeral = 100 WHERE NumeroVenda = 1");
+  Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (1, '5.102')");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Nome, NumeroNFSe, Situacao, TipoNF, DataEmissao, "
+       "TotalGeral) VALUES (2, 1, 1, 'CLIENTE', 55, 'NFSEPRF', 'S', '2024-03-06', 80)");
+  Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (2, '5.933')");
+  std::vector<std::string> anexos;
+  for (int i = 0; i < 5; ++i)
+    s.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+      EXPECT_EQ(m.Edit1->Text(), "TXT para EFD PIS e COFINS");
+      EXPECT_EQ(m.Memo1->Lines()[0], "Sr(a). Contador(a),");
+      anexos.push_back(fs::path(m.Edit2->Text()).filename().string());
+      m.Close();
+    });
+  preenche();
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  s.ExpectAllUsed();
+  EXPECT_EQ(anexos, (std::vector<std::string>{"EFD_PISCOFINS_Bloco0_Saida_01032024_31032024.txt",
+                                               "EFD_PISCOFINS_BlocoA_Saida_NFRegular_01032024_31032024.txt",
+                                               "EFD_PISCOFINS_BlocoC_Saida_NFRegular_01032024_31032024.txt",
+                                               "EFD_PISCOFINS_BlocoC_ECF_Saida_01032024_31032024.txt",
+                                               "EFD_PISCOFINS_Bloco1_Saida_NFRegular_01032024_31032024.txt"}));
+  const auto c = Linhas(fs::path(PastaSpedPISCOFINS()) / "EFD_PISCOFINS_BlocoC_Saida_NFRegular_01032024_31032024.txt");
+  EXPECT_EQ(Todas(c, "C100").size(), 1u);
+  EXPECT_EQ(Todas(c, "C170").size(), 1u);
+  ExpectBloco9(c);
+  EXPECT_EQ(Um("SELECT CFOP FROM VendasItens WHERE NumeroVenda = 1"), "5.102");  // nothing written back
+  EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
+}
+
+}  // namespace
+}  // namespace quinvo::sped::books

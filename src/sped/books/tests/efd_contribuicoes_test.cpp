@@ -1,0 +1,245 @@
+// The PIS/COFINS runs on rows given in memory: block 0 and block C of a
+// goods file, the summaries of blocks M and 1, service documents of block
+// A, the names of the files and the codes as stored.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "sped/books/efd_contribuicoes.h"
+#include "sped/books/tests/books_fixture.h"
+
+namespace quinvo::sped::books {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_books;
+
+ItemContrib ItemC(int lanc, const std::string& produto, const std::string& unidade, const std::string& cst,
+                  double total) {
+  ItemContrib i;
+  i.NumeroLanc = lanc;
+  i.CodGrupo = "1";
+  i.CodProduto = produto;
+  i.Descricao = "PRODUTO " + produto;
+  i.Unidade = unidade;
+  i.ClasFiscal = "7318.15.00";
+  i.CFOP = "5102";
+  i.SitTributaria = cst;
+  i.Quantidade = 1;
+  i.ValorUnitItem = total;
+  i.ValorTotalItem = total;
+  i.AliquotaICMS = 18;
+  i.ValorICMS = total * 0.18;
+  i.Emissao = Date{2024, 3, 5};
+  return i;
+}
+
+VendaContrib VendaC(int numero, const std::string& nfe, std::vector<ItemContrib> itens, double total) {
+  VendaContrib v;
+  v.NumeroVenda = numero;
+  v.NumeroNFe = nfe;
+  v.Situacao = "NF";
+  v.CodFiscalOP = "5.102";
+  v.DataEmissao = Date{2024, 3, 5};
+  v.TotalGeral = total;
+  v.TotalProd = total;
+  v.ChaveAcesso = "35240311222333000181550010000012341000012345";
+  v.Cliente = ClienteSped{"CLIENTE EXEMPLO LTDA", "J", "99.888.777/0001-66", "ISENTO", "3550308", "",
+                          "AVENIDA PAULISTA", "1000", "", "BELA VISTA"};
+  v.Itens = std::move(itens);
+  return v;
+}
+
+class PressaContrib : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("books-contrib-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    d_.TextoEmpresa = TextoEmpresaTeste();
+    d_.Config.ArqSpedPISCOFINS = "S";
+    d_.Config.IndAtiv_BL0_PICO = "2";
+    d_.Config.CodIndIncTribPer_BL0_PICO = "1";
+    d_.Config.CodIndCritEscrAp_BL0_PICO = "9";
+    d_.Efd = {{"5.102", "000", "0", "", "", "S", "", "", "1", "", "", "01", "", "01"},
+              {"5102", "060", "00", "", "", "N", "", "", "", "", "", "", "", ""},
+              {"5102", "010", "4", "", "", "S", "", "", "99", "", "", "99", "", "51"}};
+    o_.Inicio = "01/03/2024";
+    o_.Fim = "31/03/2024";
+    o_.Versao = kItensVersaoContrib[3];
+    o_.TipoEscrit = kItensTipoEscrit[0];
+    o_.DirecaoC = "1 - Saída";
+    o_.SituacaoC = kItensSituacao[0];
+    o_.SituacaoA = kItensSituacao[0];
+    o_.ApuracaoC = kItensApuracaoC[0];
+    o_.Direcao1 = "1 - Saída";
+    o_.Situacao1 = kItensSituacao[0];
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::vector<std::string> Roda(const std::string& run, const std::vector<VendaContrib>& sel,
+                                std::vector<std::string>* avisos = nullptr) {
+    contribuicoes::TFiscSPEDPisCofins sped;
+    const ResultadoContrib r = GeraArquivoContrib(sped, run, d_, sel, o_, dir_);
+    if (avisos) *avisos = r.Avisos;
+    return Linhas(r.Arquivo);
+  }
+
+  fs::path dir_;
+  DadosContrib d_;
+  OpcoesContrib o_;
+};
+
+TEST(EfdContribCodes, NamesChecksAndStoredCodes) {
+  OpcoesContrib o;
+  o.Inicio = "01/03/2024";
+  o.Fim = "31/03/2024";
+  o.DirecaoC = "1 - Saída";
+  o.SituacaoC = "0 - Documento regular";
+  o.Direcao1 = "0 - Entrada";
+  o.Situacao1 = "7 - Escrituração extemporânea de documento complementar";
+  EXPECT_EQ(NomeArquivoContrib("C", o), "EFD_PISCOFINS_BlocoC_Saida_NFRegular_01032024_31032024.txt");
+  EXPECT_EQ(NomeArquivoContrib("1", o), "EFD_PISCOFINS_Bloco1_Entrada_NFExtemporaneaComplementar_01032024_31032024.txt");
+  EXPECT_EQ(NomeArquivoContrib("0", o), "EFD_PISCOFINS_Bloco0_Saida_01032024_31032024.txt");
+  EXPECT_EQ(NomeArquivoContrib("ECF", o), "EFD_PISCOFINS_BlocoC_ECF_Saida_01032024_31032024.txt");
+  o.SituacaoC = "2 - Documento cancelado";
+  EXPECT_EQ(NomeArquivoContrib("C", o), "EFD_PISCOFINS_BlocoC_Saida_NFCancelado_01032024_31032024.txt");
+  ConfigSpedContrib cfg;
+  cfg.ArqSpedPISCOFINS = "S";
+  EXPECT_FALSE(ChecaContrib(o, cfg));
+  EXPECT_EQ(ChecaContrib(o, std::nullopt).value_or(""),
+            "É necessário configurar o EFD PIS e COFINS antes de gerar o arquivo!");
+  cfg.ArqSpedPISCOFINS = "";
+  EXPECT_TRUE(ChecaContrib(o, cfg));
+  o.Fim = "__/__/____";
+  EXPECT_EQ(ChecaContrib(o, cfg).value_or(""), "É necessário preencher a data base de início e fim!");
+  const std::pair<const char*, const char*> codigos[] = {{"1", "01"}, {"01", "01"}, {"001", "01"}, {"99", "99"},
+                                                         {"0", "00"}, {"", ""},     {" 7 ", "07"}};
+  for (auto [c, n] : codigos) EXPECT_EQ(CodigoNormalizado(c), n) << c;
+  const std::tuple<const char*, bool, const char*> situacoes[] = {
+      {"0 - Documento regular", true, "NFSEPRF"}, {"2 - Documento cancelado", true, "CNFSEPRF"},
+      {"2 - Documento cancelado", false, "C"},     {"6 - Documento Fiscal Complementar", false, "NFC"},
+      {"Documento regular", false, ""}};
+  for (auto [item, a, s] : situacoes) EXPECT_EQ(SituacaoContrib(item, a), s) << item;
+  EXPECT_DOUBLE_EQ(ValorContribuicao(1.65, 100), 1.65);
+  EXPECT_DOUBLE_EQ(ValorContribuicao(1.65, 50.5), 0.83);  // 0,83325
+  EXPECT_DOUBLE_EQ(ValorContribuicao(1, 0.5), 0.01);      // a half cent goes up
+  EXPECT_EQ(DescricaoUnidadeContrib("KT"), "KIT");
+  EXPECT_EQ(DescricaoUnidadeContrib("un"), "un");
+}
+
+// Block 0 and block C of a goods file: one participant per client, one
+// item per product, the document with its key and the ICMS fields by CST.
+TEST_F(PressaContrib, BlockCDocumentsAndTheirBlockZero) {
+  VendaContrib a = VendaC(1, "1234", {ItemC(1, "P1", "UN", "060", 100), ItemC(2, "P2", "KG", "010", 50)}, 150);
+  VendaContrib b = VendaC(2, "1235", {ItemC(1, "P1", "UN", "060", 100), ItemC(2, "P3", "CX", "060", 10)}, 110);
+  a.Faturas = 2;
+  b.Faturas = 1;
+  b.ChaveAcesso.clear();
+  const auto l = Roda("C", {a, b});
+  EXPECT_EQ(Todas(l, "0150").size(), 1u);
+  EXPECT_EQ(Todas(l, "0200").size(), 3u);
+  EXPECT_EQ(Todas(l, "0190").size(), 3u);
+  const auto p = Campos(Primeira(l, "0150"));
+  EXPECT_EQ(p[2], "99888777000166");
+  EXPECT_EQ(p[5], "99888777000166");
+  EXPECT_EQ(p[7], "");  // "ISENTO"
+  const auto c100 = Todas(l, "C100");
+  ASSERT_EQ(c100.size(), 2u);
+  EXPECT_EQ(Campos(c100[0])[4], "99888777000166");
+  EXPECT_EQ(Campos(c100[0])[8], "1234");
+  EXPECT_EQ(Campos(c100[0])[9], "35240311222333000181550010000012341000012345");
+  EXPECT_EQ(Campos(c100[0])[13], "1");  // two installments
+  EXPECT_EQ(Campos(c100[1])[13], "0");  // one
+  const auto c170 = Todas(l, "C170");
+  ASSERT_EQ(c170.size(), 4u);
+  const auto proprio = Campos(c170[0]), st = Campos(c170[1]);
+  EXPECT_EQ(proprio[10], "060");
+  EXPECT_EQ(proprio[11], "5102");
+  EXPECT_EQ(proprio[13], "100,00");
+  EXPECT_EQ(proprio[16], "0,00");
+  EXPECT_EQ(st[10], "010");
+  EXPECT_EQ(st[13], "0,00");
+  EXPECT_EQ(st[16], "50,00");
+  EXPECT_EQ(st[9], "0");   // physical movement "S"
+  EXPECT_EQ(proprio[9], "1");
+  ExpectBloco9(l);
+}
+
+TEST_F(PressaContrib, APersonClientAndItemsWithoutClassification) {
+  VendaContrib v = VendaC(1, "1234", {ItemC(1, "P9", "UN", "090", 100), ItemC(2, "P1", "UN", "060", 10)}, 110);
+  v.Cliente->Tipo = "F";
+  v.Cliente->CPF_CNPJ = "123.456.789-09";
+  v.Cliente->InscEstadual = "110.042.490.114";
+  std::vector<std::string> avisos;
+  const auto l = Roda("0", {v}, &avisos);
+  const auto p = Campos(Primeira(l, "0150"));
+  EXPECT_EQ(p[2], "12345678909");
+  EXPECT_EQ(p[5], "");
+  EXPECT_EQ(p[6], "12345678909");
+  EXPECT_EQ(p[7], "110042490114");
+  // The product without its classification stays out, and is named.
+  const auto itens = Todas(l, "0200");
+  ASSERT_EQ(itens.size(), 1u);
+  EXPECT_EQ(Campos(itens[0])[2], "P1");
+  std::vector<std::string> sem_efd;
+  for (const auto& a : avisos)
+    if (a.starts_with("Registro com problemas")) sem_efd.push_back(a);
+  ASSERT_EQ(sem_efd.size(), 1u);
+  EXPECT_NE(sem_efd[0].find("Número Lançam.: 1"), std::string::npos) << sem_efd[0];
+  EXPECT_EQ(Campos(Primeira(l, "0000"))[2], "003");
+  ExpectBloco9(l);
+}
+
+TEST_F(PressaContrib, BlockMLinesAndTheirSummary) {
+  const std::vector<VendaContrib> sel = {
+      VendaC(1, "1", {ItemC(1, "P2", "UN", "060", 100), ItemC(2, "P1", "UN", "000", 200)}, 300),
+      VendaC(2, "2", {ItemC(1, "P1", "UN", "010", 50)}, 50)};
+  const auto l = Roda("M", sel);
+  EXPECT_EQ(Todas(l, "M100").size(), 3u);
+  const auto m210 = Todas(l, "M210");
+  ASSERT_EQ(m210.size(), 3u);
+  EXPECT_EQ(Campos(m210[0])[3], "200,00");  // by product within the sale
+  const auto m200 = Campos(Primeira(l, "M200"));
+  // 01 and the code left empty are non-cumulative; 51 cumulative.
+  EXPECT_EQ(m200[2], "4,95");
+  EXPECT_EQ(m200[9], "0,83");
+  EXPECT_EQ(m200[13], "5,78");
+  ExpectBloco9(l);
+}
+
+TEST_F(PressaContrib, BlockOneSummaryOfTheSelection) {
+  std::vector<VendaContrib> sel = {VendaC(1, "1", {}, 100), VendaC(2, "2", {}, 250.5), VendaC(3, "3", {}, 49.5)};
+  sel[2].CodFiscalOP = "6.108";
+  auto l = Roda("1", sel);
+  const auto r = Campos(Primeira(l, "1900"));
+  EXPECT_EQ(r[7], "400,00");
+  EXPECT_EQ(r[8], "3");
+  EXPECT_EQ(r[10], "01");
+  EXPECT_EQ(r[9], "01");
+  EXPECT_EQ(r[11], "6108");
+  ExpectBloco9(l);
+  o_.Sem1900 = true;
+  l = Roda("1", sel);
+  EXPECT_TRUE(Primeira(l, "1900").empty());
+  EXPECT_EQ(Campos(Primeira(l, "1001"))[2], "0");
+}
+
+TEST_F(PressaContrib, BlockAServicesNameTheirTaker) {
+  VendaContrib v = VendaC(1, "77", {ItemC(2, "S2", "UN", "000", 40), ItemC(1, "S1", "UN", "000", 60)}, 100);
+  v.Situacao = "NFSEPRF";
+  v.NumeroNFSe = "555";
+  d_.Config.IndTipoOper_BLA_PICO = "1";
+  const auto l = Roda("A", {v});
+  const auto a100 = Campos(Primeira(l, "A100"));
+  EXPECT_EQ(a100[4], "99888777000166");
+  EXPECT_EQ(a100[8], "555");
+  EXPECT_EQ(Todas(l, "0150").size(), 1u);  // the participant of its COD_PART
+  const auto a170 = Todas(l, "A170");
+  ASSERT_EQ(a170.size(), 2u);
+  EXPECT_EQ(Campos(a170[0])[3], "S1");
+  ExpectBloco9(l);
+}
+
+}  // namespace
+}  // namespace quinvo::sped::books
