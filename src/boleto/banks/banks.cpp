@@ -1,5 +1,6 @@
 #include "boleto/banks/banks.h"
 
+#include "boleto/banks/ailos.h"
 #include "boleto/banks/amazonia.h"
 #include "boleto/banks/banco_brasil.h"
 #include "boleto/banks/banestes.h"
@@ -46,6 +47,9 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoSicredi>(owner);
     case TFiscTipoCobranca::cobBancoDaAmazonia:
       return std::make_unique<TFiscBancoAmazonia>(owner);
+    case TFiscTipoCobranca::cobBancoCECRED:
+    case TFiscTipoCobranca::cobBancoAilos:
+      return std::make_unique<TFiscBancoAilos>(owner);
     default:
       return nullptr;
   }

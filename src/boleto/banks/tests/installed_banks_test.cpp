@@ -36,6 +36,8 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBancoMercantil, "Banco Mercantil"},
       {C::cobBancoDaAmazonia, "Banco da Amazônia"},
       {C::cobSicred, "Sicredi"},
+      {C::cobBancoCECRED, "AILOS"},
+      {C::cobBancoAilos, "AILOS"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

@@ -827,6 +827,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBancoMercantil, "mercantil", "", "06"},
       {TFiscTipoCobranca::cobBancoDaAmazonia, "amazonia", "1234", "002"},
       {TFiscTipoCobranca::cobSicred, "sicredi", "", "1"},
+      {TFiscTipoCobranca::cobBancoAilos, "ailos", "123456", "1"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
