@@ -12,6 +12,7 @@
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/banks/sicredi.h"
+#include "boleto/banks/unicred_rs.h"
 #include "boleto/core/banco.h"
 
 namespace quinvo::boleto {
@@ -50,6 +51,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobUnicredRS:
+      return std::make_unique<TFiscBancoUnicredRS>(owner);
     default:
       return nullptr;
   }

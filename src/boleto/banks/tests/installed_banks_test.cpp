@@ -38,6 +38,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobSicred, "Sicredi"},
       {C::cobBancoCECRED, "AILOS"},
       {C::cobBancoAilos, "AILOS"},
+      {C::cobUnicredRS, "UNICRED"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

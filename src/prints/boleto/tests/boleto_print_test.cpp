@@ -828,6 +828,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBancoDaAmazonia, "amazonia", "1234", "002"},
       {TFiscTipoCobranca::cobSicred, "sicredi", "", "1"},
       {TFiscTipoCobranca::cobBancoAilos, "ailos", "123456", "1"},
+      {TFiscTipoCobranca::cobUnicredRS, "unicred-rs", "", "9", "1234567"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
