@@ -12,6 +12,7 @@
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/banks/sicredi.h"
+#include "boleto/banks/unicred_es.h"
 #include "boleto/banks/unicred_rs.h"
 #include "boleto/core/banco.h"
 
@@ -51,6 +52,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobUnicredES:
+      return std::make_unique<TFiscBancoUnicredES>(owner);
     case TFiscTipoCobranca::cobUnicredRS:
       return std::make_unique<TFiscBancoUnicredRS>(owner);
     default:

@@ -39,6 +39,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBancoCECRED, "AILOS"},
       {C::cobBancoAilos, "AILOS"},
       {C::cobUnicredRS, "UNICRED"},
+      {C::cobUnicredES, "UNICRED DO BRASIL"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

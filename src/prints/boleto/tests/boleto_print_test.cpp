@@ -829,6 +829,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobSicred, "sicredi", "", "1"},
       {TFiscTipoCobranca::cobBancoAilos, "ailos", "123456", "1"},
       {TFiscTipoCobranca::cobUnicredRS, "unicred-rs", "", "9", "1234567"},
+      {TFiscTipoCobranca::cobUnicredES, "unicred-brasil", "", "1", "1234567"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
