@@ -9,6 +9,7 @@
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
+#include "boleto/banks/safra.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/banks/sicredi.h"
@@ -52,6 +53,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobBancoSafra:
+      return std::make_unique<TFiscBancoSafra>(owner);
     case TFiscTipoCobranca::cobUnicredES:
       return std::make_unique<TFiscBancoUnicredES>(owner);
     case TFiscTipoCobranca::cobUnicredRS:

@@ -89,6 +89,10 @@ BENCHMARK_CAPTURE(BM_Remittance, Amazonia240, TFiscTipoCobranca::cobBancoDaAmazo
 BENCHMARK_CAPTURE(BM_Remittance, Sicredi240, TFiscTipoCobranca::cobSicred, TFiscLayoutRemessa::c240)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
+// Safra's CNAB 240 remittance (aim: 1 s for 10,000 titles).
+BENCHMARK_CAPTURE(BM_Remittance, Safra240, TFiscTipoCobranca::cobBancoSafra, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Remittance, Santander400, TFiscTipoCobranca::cobSantander, TFiscLayoutRemessa::c400)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);

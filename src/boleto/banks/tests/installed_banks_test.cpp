@@ -40,6 +40,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBancoAilos, "AILOS"},
       {C::cobUnicredRS, "UNICRED"},
       {C::cobUnicredES, "UNICRED DO BRASIL"},
+      {C::cobBancoSafra, "Banco Safra"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

@@ -830,6 +830,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBancoAilos, "ailos", "123456", "1"},
       {TFiscTipoCobranca::cobUnicredRS, "unicred-rs", "", "9", "1234567"},
       {TFiscTipoCobranca::cobUnicredES, "unicred-brasil", "", "1", "1234567"},
+      {TFiscTipoCobranca::cobBancoSafra, "safra", "", "1"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
