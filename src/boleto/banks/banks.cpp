@@ -7,6 +7,7 @@
 #include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
+#include "boleto/banks/caixa_sicob.h"
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
 #include "boleto/banks/safra.h"
@@ -53,6 +54,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobCaixaSicob:
+      return std::make_unique<TFiscCaixaEconomicaSICOB>(owner);
     case TFiscTipoCobranca::cobBancoSafra:
       return std::make_unique<TFiscBancoSafra>(owner);
     case TFiscTipoCobranca::cobUnicredES:

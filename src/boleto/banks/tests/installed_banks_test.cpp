@@ -41,6 +41,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobUnicredRS, "UNICRED"},
       {C::cobUnicredES, "UNICRED DO BRASIL"},
       {C::cobBancoSafra, "Banco Safra"},
+      {C::cobCaixaSicob, "Caixa Economica Federal"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;
@@ -62,8 +63,6 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
               "Banco " + std::to_string(id.Numero) + " não suportado nesta versão")
         << TipoCobrancaNome(tipo);
   }
-  boleto.Banco().SetTipoCobranca(C::cobCaixaSicob);
-  EXPECT_EQ(Message([&] { boleto.Banco().BancoClass().ConferirImpressao(); }), "Banco 104 não suportado nesta versão");
 }
 
 }  // namespace

@@ -831,6 +831,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobUnicredRS, "unicred-rs", "", "9", "1234567"},
       {TFiscTipoCobranca::cobUnicredES, "unicred-brasil", "", "1", "1234567"},
       {TFiscTipoCobranca::cobBancoSafra, "safra", "", "1"},
+      {TFiscTipoCobranca::cobCaixaSicob, "caixa-sicob", "", "SR"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
