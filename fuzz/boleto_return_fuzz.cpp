@@ -21,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   TFiscTipoCobranca::cobCaixaEconomica, TFiscTipoCobranca::cobBradesco,
                                   TFiscTipoCobranca::cobItau, TFiscTipoCobranca::cobBanestes,
                                   TFiscTipoCobranca::cobBanrisul, TFiscTipoCobranca::cobBancoMercantil,
-                                  TFiscTipoCobranca::cobBancoDaAmazonia, TFiscTipoCobranca::cobSicred}) {
+                                  TFiscTipoCobranca::cobBancoDaAmazonia, TFiscTipoCobranca::cobSicred,
+                                  TFiscTipoCobranca::cobBancoAilos, TFiscTipoCobranca::cobUnicredRS,
+                                  TFiscTipoCobranca::cobUnicredES, TFiscTipoCobranca::cobBancoSafra,
+                                  TFiscTipoCobranca::cobCaixaSicob}) {
     // Each bank with and without the beneficiary taken from the file, and
     // with and without the full nosso número.
     for (int modo = 0; modo < 4; ++modo) {

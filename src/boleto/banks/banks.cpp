@@ -1,16 +1,21 @@
 #include "boleto/banks/banks.h"
 
+#include "boleto/banks/ailos.h"
 #include "boleto/banks/amazonia.h"
 #include "boleto/banks/banco_brasil.h"
 #include "boleto/banks/banestes.h"
 #include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
+#include "boleto/banks/caixa_sicob.h"
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
+#include "boleto/banks/safra.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/banks/sicredi.h"
+#include "boleto/banks/unicred_es.h"
+#include "boleto/banks/unicred_rs.h"
 #include "boleto/core/banco.h"
 
 namespace quinvo::boleto {
@@ -46,6 +51,17 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoSicredi>(owner);
     case TFiscTipoCobranca::cobBancoDaAmazonia:
       return std::make_unique<TFiscBancoAmazonia>(owner);
+    case TFiscTipoCobranca::cobBancoCECRED:
+    case TFiscTipoCobranca::cobBancoAilos:
+      return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobCaixaSicob:
+      return std::make_unique<TFiscCaixaEconomicaSICOB>(owner);
+    case TFiscTipoCobranca::cobBancoSafra:
+      return std::make_unique<TFiscBancoSafra>(owner);
+    case TFiscTipoCobranca::cobUnicredES:
+      return std::make_unique<TFiscBancoUnicredES>(owner);
+    case TFiscTipoCobranca::cobUnicredRS:
+      return std::make_unique<TFiscBancoUnicredRS>(owner);
     default:
       return nullptr;
   }

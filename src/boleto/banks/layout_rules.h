@@ -138,3 +138,50 @@ inline std::string DigitosASBACE(std::string_view digitos) {
 }
 
 }  // namespace quinvo::boleto::regras
+
+namespace quinvo::boleto::regras {
+
+// The strict integer of a text (blanks around allowed); any other text
+// raises the conversion error the layouts report.
+inline int64_t Inteiro(std::string_view s) {
+  const std::string t = text::Trim(s);
+  if (!text::AllDigits(t) || t.size() > 18) throw EFiscBoleto("'" + std::string(s) + "' não é um valor inteiro válido");
+  return std::stoll(t);
+}
+// The integer of a text, `senao` when it is not one.
+inline int64_t InteiroOu(std::string_view s, int64_t senao) {
+  const std::string t = text::Trim(s);
+  return text::AllDigits(t) && t.size() <= 18 ? std::stoll(t) : senao;
+}
+// The digits of a text read as an integer and written back (leading zeros
+// gone), 0 when none.
+inline std::string SemZerosAEsquerda(std::string_view s) {
+  return std::to_string(InteiroOu(text::OnlyDigits(s), 0));
+}
+inline std::string Linhas(const std::vector<std::string>& linhas) {
+  std::string out;
+  for (const std::string& l : linhas) out += (out.empty() ? "" : "\r\n") + l;
+  return out;
+}
+// A reader's setter call (nosso número, carteira, a document validated)
+// whose refusal names the line of the return file it came from, as the
+// slip layer's error.
+template <class F>
+void NaLinha(size_t numeroLinha, F&& f) {
+  try {
+    f();
+  } catch (const quinvo::Exception& e) {
+    throw EFiscBoleto("Linha " + std::to_string(numeroLinha) + ": " + e.what());
+  }
+}
+// A two-character reason of a return line: blanks read "00"; any other
+// text that is not a number stops the reading naming the line.
+inline std::string Motivo(std::string_view campo, size_t numeroLinha) {
+  const std::string t = text::Trim(campo);
+  if (t.empty()) return "00";
+  if (!text::AllDigits(t))
+    throw EFiscBoleto("Linha " + std::to_string(numeroLinha) + ": motivo \"" + std::string(campo) + "\" não numérico");
+  return std::string(campo);
+}
+
+}  // namespace quinvo::boleto::regras

@@ -89,6 +89,10 @@ BENCHMARK_CAPTURE(BM_Remittance, Amazonia240, TFiscTipoCobranca::cobBancoDaAmazo
 BENCHMARK_CAPTURE(BM_Remittance, Sicredi240, TFiscTipoCobranca::cobSicred, TFiscLayoutRemessa::c240)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
+// Safra's CNAB 240 remittance (aim: 1 s for 10,000 titles).
+BENCHMARK_CAPTURE(BM_Remittance, Safra240, TFiscTipoCobranca::cobBancoSafra, TFiscLayoutRemessa::c240)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Remittance, Santander400, TFiscTipoCobranca::cobSantander, TFiscLayoutRemessa::c400)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
@@ -123,5 +127,30 @@ BENCHMARK_CAPTURE(BM_Return400, Bradesco, TFiscTipoCobranca::cobBradesco)->Arg(1
 BENCHMARK_CAPTURE(BM_Return400, Itau, TFiscTipoCobranca::cobItau)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Return400, Caixa, TFiscTipoCobranca::cobCaixaEconomica)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Return400, Sicredi, TFiscTipoCobranca::cobSicred)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Ailos's CNAB 400 return (aim: 0.5 s for 10,000 titles): details of type
+// "7" with the 17-digit nosso número.
+void BM_AilosReturn400(benchmark::State& state) {
+  using testing::CnabLine;
+  InstalarBancos();
+  TFiscBoleto boleto;
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoAilos);
+  boleto.LeCedenteRetorno = true;
+  boleto.Cedente.Conta = "12345";
+  std::vector<std::string> linhas{CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "01015000123456000001"},
+                                                 {77, "085AILOS"}, {95, "150425"}})};
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    const std::string n = std::to_string(100000000 + i);
+    linhas.push_back(CnabLine(400, {{1, "7"}, {64, "00123456" + n}, {87, "00"}, {107, "0106"}, {111, "150425"},
+                                    {147, "100425"}, {153, "0000000015000"}, {306, "0000000015000"}}));
+  }
+  linhas.push_back(CnabLine(400, {{1, "9"}}));
+  for (auto _ : state) {
+    boleto.Banco().BancoClass().LerRetorno400(linhas);
+    benchmark::DoNotOptimize(boleto.ListadeBoletos().size());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AilosReturn400)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

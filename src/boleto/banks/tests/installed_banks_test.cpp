@@ -36,6 +36,12 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBancoMercantil, "Banco Mercantil"},
       {C::cobBancoDaAmazonia, "Banco da Amazônia"},
       {C::cobSicred, "Sicredi"},
+      {C::cobBancoCECRED, "AILOS"},
+      {C::cobBancoAilos, "AILOS"},
+      {C::cobUnicredRS, "UNICRED"},
+      {C::cobUnicredES, "UNICRED DO BRASIL"},
+      {C::cobBancoSafra, "Banco Safra"},
+      {C::cobCaixaSicob, "Caixa Economica Federal"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;
@@ -57,8 +63,6 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
               "Banco " + std::to_string(id.Numero) + " não suportado nesta versão")
         << TipoCobrancaNome(tipo);
   }
-  boleto.Banco().SetTipoCobranca(C::cobCaixaSicob);
-  EXPECT_EQ(Message([&] { boleto.Banco().BancoClass().ConferirImpressao(); }), "Banco 104 não suportado nesta versão");
 }
 
 }  // namespace

@@ -827,6 +827,11 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBancoMercantil, "mercantil", "", "06"},
       {TFiscTipoCobranca::cobBancoDaAmazonia, "amazonia", "1234", "002"},
       {TFiscTipoCobranca::cobSicred, "sicredi", "", "1"},
+      {TFiscTipoCobranca::cobBancoAilos, "ailos", "123456", "1"},
+      {TFiscTipoCobranca::cobUnicredRS, "unicred-rs", "", "9", "1234567"},
+      {TFiscTipoCobranca::cobUnicredES, "unicred-brasil", "", "1", "1234567"},
+      {TFiscTipoCobranca::cobBancoSafra, "safra", "", "1"},
+      {TFiscTipoCobranca::cobCaixaSicob, "caixa-sicob", "", "SR"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);

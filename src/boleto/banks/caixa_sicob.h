@@ -1,0 +1,56 @@
+#pragma once
+// Caixa Econômica Federal (104-0) in its older SICOB collection layout: the
+// composed nosso número and its digit, the company-code digits, the barcode,
+// printed fields, CNAB 400 and CNAB 240 both ways and the code tables.
+#include <span>
+
+#include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
+
+namespace quinvo::boleto {
+
+class TFiscCaixaEconomicaSICOB : public TFiscBancoClass {
+ public:
+  explicit TFiscCaixaEconomicaSICOB(TFiscBanco* owner);
+
+  // The bank's web address on the last guidance line (a setting).
+  void DefinirEnderecoWeb(const std::string& endereco);
+
+  std::string GetLocalPagamento() override;
+  void EhObrigatorioAgenciaDV() override {}
+  int CalcularTamMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
+                                   const std::string& convenio) override;
+  // The composed nosso número without its digit: 10 characters, 15 for the
+  // electronic 870 agreement.
+  std::string FormatarNossoNumero(const TFiscTitulo& titulo) const;
+  std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string CalcularDVCedente(bool usaAgencia);
+  std::string CalcularDVAgenciaConta(bool oito);
+  static int CarteiraToCod(const std::string& carteira);
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
+  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  void LerRetorno240(const std::vector<std::string>& retorno) override;
+};
+
+// Field table of a record: CNAB 400 '0', '1' (detail, also "7"), '9'; CNAB
+// 240 'A', 'L', 'P', 'Q', 'R', '5', '9'.
+std::span<const TFiscCampoCNAB> CaixaSICOBRegistro400(char registro);
+std::span<const TFiscCampoCNAB> CaixaSICOBRegistro240(char registro);
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/safra.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabFile;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class Safra : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSafra);
+    boleto.Relogio = [] { return EncodeDateTime(2024, 6, 3, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.SetAgencia("1234");
+    c.AgenciaDigito = "0";
+    c.SetConta("12345");
+    c.ContaDigito = "6";
+    c.CodigoCedente = "98765";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoSafra& Layout() { return dynamic_cast<TFiscBancoSafra&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 1000000) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "Seu" + nosso;
+    t.SetCarteira("1");
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2024, 6, 1);
+    t.DataDocumento = DataBoleto(2024, 5, 2);
+    t.ValorDocumento = valor;
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.CEP = "01001-000";
+    t.Sacado.Cidade = "São Paulo";
+    t.Sacado.UF = "SP";
+    return t;
+  }
+  std::vector<std::string> Write(const std::string& name, int numero = 12) {
+    boleto.NomeArqRemessa = name;
+    bool crlf = false;
+    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(numero), &crlf);
+    EXPECT_TRUE(crlf) << name;
+    return lines;
+  }
+  void Read(const std::string& name, const std::string& bytes) {
+    const auto path = OutputDir() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    boleto.NomeArqRetorno = path.string();
+    boleto.LerRetorno();
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(Safra, DigitBarcodeAndTables) {
+  TFiscTitulo& t = Title("123");
+  EXPECT_EQ(Layout().CalcularDigitoVerificador(t), "6");
+  bool zero = false, um = false;
+  for (int n = 1; n < 200 && !(zero && um); ++n) {
+    t.SetNossoNumero(std::to_string(n));
+    int s = 0, w = 2;
+    for (auto it = t.NossoNumero.rbegin(); it != t.NossoNumero.rend(); ++it, w = w == 9 ? 2 : w + 1) s += (*it - '0') * w;
+    const std::string d = Layout().CalcularDigitoVerificador(t);
+    if (s % 11 == 0) {
+      zero = true;
+      EXPECT_EQ(d, "1");
+    }
+    if (s % 11 == 1) {
+      um = true;
+      EXPECT_EQ(d, "0");
+    }
+  }
+  EXPECT_TRUE(zero && um);
+  t.SetNossoNumero("123");
+  boleto.Cedente.Agencia = "991234";
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "91234 / 000123456");
+  const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+  EXPECT_EQ(barras.substr(0, 4), "4229");
+  EXPECT_EQ(barras.substr(19), "7" "91234" "00012345" "6" "000000123" "2");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoOutrasOcorrencias), "02-ENTRADA CONFIRMADA");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 28),
+            "028 - NOSSO NÚMERO NÃO NUMÉRICO OU ZERADO");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 150), "150 - Outros Motivos");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, 150), "");
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(16), T::toRemessaCobrarJurosMora);
+}
+
+TEST_F(Safra, Remittance400) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("1", 100000);
+  a.PercentualMulta = 2;
+  a.DataMulta = DataBoleto(2024, 6, 10);
+  a.Instrucao2 = "16";
+  a.DataBaixa = a.Vencimento + 30;
+  Title("2", 200000).ValorAbatimento = 5000;
+  Title("3", 305000).EspecieDoc = "X";
+  const auto lines = Write("safra-400.rem");
+  ASSERT_EQ(lines.size(), 5u);
+  const char kinds[] = {'0', '1', '1', '1', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, SafraRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 392, 9), "012" + text::PadLeft(std::to_string(i + 1), 6, '0'));
+  }
+  EXPECT_EQ(At(lines[0], 27, 14), "01234" "00012345" "6");
+  EXPECT_EQ(At(lines[0], 47, 30), text::PadRight("EMPRESA MODELO LTDA", 30));
+  const std::string& d = lines[1];
+  EXPECT_EQ(At(d, 235, 13), "Jose da Silva") << "the detail keeps the case";
+  EXPECT_EQ(At(d, 159, 2), "16");
+  EXPECT_EQ(At(d, 206, 13), "100624" "0200" "000");
+  EXPECT_EQ(At(d, 382, 3), "030");
+  EXPECT_EQ(At(lines[2], 206, 13), "0000000000050");
+  EXPECT_EQ(At(lines[2], 382, 3), "000");
+  EXPECT_EQ(At(lines[3], 148, 2), " X");
+  EXPECT_EQ(At(lines[4], 369, 23), "00000003" "000000000006050");
+  // A second file with the same layout starts from zero.
+  boleto.DirArqRemessa = ::testing::TempDir();
+  EXPECT_EQ(At(Write("safra-400-b.rem")[4], 369, 8), "00000003");
+  // The file number has three positions: a larger one is refused, not cut.
+  EXPECT_NE(Message([&] { boleto.GerarRemessa(1234); }).find("1234"), std::string::npos);
+}
+
+TEST_F(Safra, Return400) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000098765"}, {47, "EMPRESA"},
+                                            {77, "422BANCO SAFRA"}, {95, "030624"}, {392, "012"}});
+  const std::string d1 = CnabLine(400, {{1, "102"}, {4, "11222333000181"}, {18, "01234"}, {23, "000123456"},
+                                        {63, "000000123"}, {105, "028"}, {108, "103"}, {111, "030624"},
+                                        {147, "000000"}, {153, "0000000010000"}, {174, "DM"}});
+  const std::string d2 = CnabLine(400, {{1, "102"}, {63, "000000124"}, {108, "106"}, {147, "010624"},
+                                        {254, "0000000010000"}, {296, "040624"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  Read("safra-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.NumeroArquivo, 12);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoRegistroRecusado);
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"028"});
+  EXPECT_EQ(a.Vencimento, 0);
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
+  EXPECT_EQ(b.ValorRecebido, 1000000);
+  EXPECT_EQ(b.DataCredito, DataBoleto(2024, 6, 4));
+  std::string outro = header;
+  outro.replace(76, 3, "237");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco Safra");
+  boleto.Cedente.CodigoCedente = "1";
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
+}
+
+TEST_F(Safra, Remittance240) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& a = Title("1");
+  a.EspecieDoc = "DM ";
+  a.Mensagem = {"Linha um", "Linha dois", "Linha tres"};
+  a.PercentualMulta = 2;
+  a.DataMulta = a.Vencimento + 1;
+  TFiscTitulo& b = Title("2");
+  b.EspecieDoc = "13";
+  b.OcorrenciaOriginal.Tipo = T::toRemessaBaixar;
+  b.DataProtesto = b.Vencimento + 5;
+  b.DiasDeProtesto = 5;
+  b.TipoDiasProtesto = TFiscTipoDiasIntrucao::diUteis;
+  const auto lines = Write("safra-240.rem");
+  ASSERT_EQ(lines.size(), 2u + 4 + 2);
+  std::string letras;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
+    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
+    const auto faults = ConferirRegistroCNAB(l, 240, SafraRegistro240(kind));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+  }
+  EXPECT_EQ(letras, "P00001Q00002R00003P00004") << "a write-off sends segment P alone";
+  EXPECT_EQ(At(lines[1], 200, 8), "00000000");
+  const std::string& p = lines[2];
+  EXPECT_EQ(At(p, 61, 2), "12");
+  EXPECT_EQ(At(p, 107, 2), "02");
+  EXPECT_EQ(At(p, 221, 3), "300");
+  EXPECT_EQ(a.Instrucao1, "3");
+  EXPECT_EQ(At(lines[4], 66, 24), "2" "02062024" "000000000000200");
+  EXPECT_EQ(At(lines[4], 100, 80), text::PadRight("LINHA UM", 40) + text::PadRight("LINHA DOIS", 40));
+  const std::string& p2 = lines[5];
+  EXPECT_EQ(At(p2, 107, 2), "13");
+  EXPECT_EQ(At(p2, 221, 3), "205");
+  EXPECT_EQ(b.Instrucao1, "2");
+  EXPECT_EQ(At(lines[6], 18, 29), "000006" "000002" "00000000000020000");
+  EXPECT_EQ(At(lines[7], 24, 6), "000008");
+
+  Layout().LayoutVersaoLote = 60;
+  boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
+  boleto.DirArqRemessa = ::testing::TempDir();
+  EXPECT_EQ(At(Write("safra-240-60.rem")[2], 61, 2), "12");
+  b.EspecieDoc = "XX";
+  EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Espécie de documento informada incorretamente!");
+}
+
+TEST_F(Safra, Return240) {
+  const std::string header = CnabLine(240, {{1, "42200000"}, {18, "2"}, {19, "11222333000181"}, {33, "000012345"},
+                                            {143, "2"}, {144, "03062024"}, {158, "000012"}});
+  const std::string lote = CnabLine(240, {{1, "42200011T"}});
+  const std::string u0 = CnabLine(240, {{1, "42200013"}, {14, "U"}, {93, "000000000099999"}});
+  const std::string t1 = CnabLine(240, {{1, "42200013"}, {14, "T"}, {16, "06"}, {38, "000000123"}, {58, "1"},
+                                        {74, "01062024"}, {82, "000000000010000"}, {214, "  28"}});
+  const std::string u1 = CnabLine(240, {{1, "42200013"}, {14, "U"}, {78, "000000000010000"},
+                                        {93, "000000000009800"}, {138, "0306202400000000"}});
+  const std::string trailer = CnabLine(240, {{1, "42299999"}});
+  Read("safra-240.ret", CnabFile({header, lote, u0, t1, u1, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.NossoNumero, "000000123");
+  EXPECT_EQ(a.ValorPago, 1000000);
+  EXPECT_EQ(a.ValorRecebido, 980000);
+  EXPECT_EQ(a.DataCredito, 0);
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"28"});
+  boleto.LeCedenteRetorno = true;
+  Layout().LerRetorno240({header, lote, t1, trailer});
+  EXPECT_EQ(boleto.Cedente.Convenio, "12345");
+  boleto.LeCedenteRetorno = false;
+  boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

@@ -1,0 +1,61 @@
+#pragma once
+// Unicred RS (091-4): the nosso-número digit over carteira and number, the
+// barcode's free field, its CNAB 400 detail and CNAB 240 segments (the
+// headers, trailers and return readers are the generic ones) and the code
+// tables. Also the base of the Unicred do Brasil layout.
+#include <span>
+
+#include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
+
+namespace quinvo::boleto {
+
+class TFiscBancoUnicredRS : public TFiscBancoClass {
+ public:
+  explicit TFiscBancoUnicredRS(TFiscBanco* owner);
+
+  std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) override;
+  std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) override;
+  std::string DefineCodigoCedente240() override;
+  int DefineTamanhoContaRetorno() override { return 12; }
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  // The return's account comes in 12 digits: its leading zeros are not the
+  // beneficiary's.
+  bool ValidarDadosRetorno(const std::string& agencia, const std::string& conta, const std::string& cnpjcpf,
+                           bool conferirCodigo) override;
+
+  // Interest, discount and fine codes of the records.
+  virtual std::string DefineCodigoMoraJuros(const TFiscTitulo& titulo);
+  virtual std::string DefineCodigoDesconto(const TFiscTitulo& titulo);
+  virtual std::string DefineCodigoMulta(const TFiscTitulo& titulo);
+  // The nosso número and its digit as the records carry them: zeros when
+  // the bank issues the slip.
+  std::string DefineNossoNumeroEDigito(const TFiscTitulo& titulo);
+
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
+  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  virtual std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+
+ protected:
+  // The title's 0-based place in the component's list.
+  int PosicaoNaLista(const TFiscTitulo& titulo) const;
+  // The fine amount of segment R (cents) for a fine code; `truncar` cuts a
+  // percentage's amount to the cent instead of rounding it.
+  std::string ValorMulta240(const TFiscTitulo& titulo, const std::string& codigo, bool truncar) const;
+  // The message record "2" of a title with more than one message line.
+  std::string MontaInstrucoesCNAB400(TFiscTitulo& titulo, int registros);
+};
+
+// Field table of a record: CNAB 400 '1' (detail), '2' (messages); CNAB 240
+// 'P', 'Q', 'R'.
+std::span<const TFiscCampoCNAB> UnicredRSRegistro400(char registro);
+std::span<const TFiscCampoCNAB> UnicredRSRegistro240(char registro);
+
+}  // namespace quinvo::boleto
