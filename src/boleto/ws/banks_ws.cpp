@@ -6,6 +6,7 @@
 #include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
 #include "boleto/ws/santander_soap.h"
+#include "boleto/ws/sicredi_api.h"
 
 namespace quinvo::boleto {
 
@@ -16,6 +17,7 @@ void RegistrarBancosWS() {
   RegistrarCredisis();
   RegistrarSantanderSOAP();
   RegistrarCresol();
+  RegistrarSicredi();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});
