@@ -5,6 +5,7 @@
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
+#include "boleto/ws/pensebank.h"
 #include "boleto/ws/santander_soap.h"
 #include "boleto/ws/sicredi_api.h"
 
@@ -18,6 +19,7 @@ void RegistrarBancosWS() {
   RegistrarSantanderSOAP();
   RegistrarCresol();
   RegistrarSicredi();
+  RegistrarPenseBank();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});
