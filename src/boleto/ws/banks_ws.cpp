@@ -8,6 +8,7 @@
 #include "boleto/ws/pensebank.h"
 #include "boleto/ws/santander_soap.h"
 #include "boleto/ws/sicredi_api.h"
+#include "boleto/ws/sisprime.h"
 
 namespace quinvo::boleto {
 
@@ -20,6 +21,7 @@ void RegistrarBancosWS() {
   RegistrarCresol();
   RegistrarSicredi();
   RegistrarPenseBank();
+  RegistrarSisprime();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});
