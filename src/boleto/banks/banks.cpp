@@ -6,6 +6,7 @@
 #include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
+#include "boleto/banks/inter.h"
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
 #include "boleto/banks/santander.h"
@@ -44,6 +45,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoMercantil>(owner);
     case TFiscTipoCobranca::cobSicred:
       return std::make_unique<TFiscBancoSicredi>(owner);
+    case TFiscTipoCobranca::cobBancoInter:
+      return std::make_unique<TFiscBancoInter>(owner);
     case TFiscTipoCobranca::cobBancoDaAmazonia:
       return std::make_unique<TFiscBancoAmazonia>(owner);
     default:

@@ -5,6 +5,7 @@
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
+#include "boleto/ws/inter.h"
 #include "boleto/ws/pensebank.h"
 #include "boleto/ws/santander_soap.h"
 #include "boleto/ws/sicredi_api.h"
@@ -22,6 +23,7 @@ void RegistrarBancosWS() {
   RegistrarSicredi();
   RegistrarPenseBank();
   RegistrarSisprime();
+  RegistrarInter();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});
