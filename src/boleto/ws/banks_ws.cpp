@@ -7,6 +7,7 @@
 #include "boleto/ws/dispatcher.h"
 #include "boleto/ws/inter.h"
 #include "boleto/ws/pensebank.h"
+#include "boleto/ws/santander_api.h"
 #include "boleto/ws/santander_soap.h"
 #include "boleto/ws/sicredi_api.h"
 #include "boleto/ws/sisprime.h"
@@ -18,6 +19,7 @@ void RegistrarBancosWS() {
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
   RegistrarCredisis();
+  RegistrarSantanderAPI();  // before the SOAP service: it takes versions 1
   RegistrarSantanderSOAP();
   RegistrarCresol();
   RegistrarSicredi();
