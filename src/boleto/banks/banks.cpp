@@ -8,6 +8,7 @@
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/caixa_sicob.h"
+#include "boleto/banks/inter.h"
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
 #include "boleto/banks/safra.h"
@@ -49,6 +50,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoMercantil>(owner);
     case TFiscTipoCobranca::cobSicred:
       return std::make_unique<TFiscBancoSicredi>(owner);
+    case TFiscTipoCobranca::cobBancoInter:
+      return std::make_unique<TFiscBancoInter>(owner);
     case TFiscTipoCobranca::cobBancoDaAmazonia:
       return std::make_unique<TFiscBancoAmazonia>(owner);
     case TFiscTipoCobranca::cobBancoCECRED:

@@ -92,6 +92,8 @@ struct TFiscCedenteWS {
   std::string ClientSecret;  // a secret: never written by the INI interface
   std::string KeyUser;
   bool IndicadorPix = false;
+  bool IndicadorEmail = false;
+  bool IndicadorSMS = false;
   std::string Scope;
 };
 

@@ -86,6 +86,8 @@ std::string SemZerosAEsquerda(const std::string& digitos) {
 
 // Upper case (accented letters included) reduced to the characters the
 // bank's beneficiary field takes, at most 30, trimmed.
+}  // namespace
+
 std::string CampoBeneficiario(const std::string& utf8) {
   std::string ansi;
   if (!codec::TryEncode(utf8, codec::CodePage::Win1252, ansi)) ansi = text::LettersAndDigits(utf8);
@@ -100,6 +102,8 @@ std::string CampoBeneficiario(const std::string& utf8) {
   if (out.size() > 30) out.resize(30);
   return codec::Decode(text::Trim(out), codec::CodePage::Win1252);
 }
+
+namespace {
 
 int TipoInscricao(const std::string& reduzido) { return reduzido.size() == 11 ? 1 : 2; }
 

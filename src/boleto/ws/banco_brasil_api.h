@@ -36,6 +36,11 @@ class TRetornoEnvio_BancoBrasil_API : public TRetornoEnvioREST {
   static std::string TrataNossoNumero(const std::string& nossoNumero);
 };
 
+// The bank's free field of the beneficiary: upper-cased, only blanks, "-",
+// ".", digits and the letters the bank takes (accented capitals included),
+// 30 characters, trimmed.
+std::string CampoBeneficiario(const std::string& utf8);
+
 void RegistrarBancoBrasilAPI();
 
 }  // namespace quinvo::boleto

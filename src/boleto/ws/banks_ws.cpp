@@ -5,7 +5,12 @@
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
+#include "boleto/ws/inter.h"
+#include "boleto/ws/pensebank.h"
+#include "boleto/ws/santander_api.h"
 #include "boleto/ws/santander_soap.h"
+#include "boleto/ws/sicredi_api.h"
+#include "boleto/ws/sisprime.h"
 
 namespace quinvo::boleto {
 
@@ -14,8 +19,13 @@ void RegistrarBancosWS() {
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
   RegistrarCredisis();
+  RegistrarSantanderAPI();  // before the SOAP service: it takes versions 1
   RegistrarSantanderSOAP();
   RegistrarCresol();
+  RegistrarSicredi();
+  RegistrarPenseBank();
+  RegistrarSisprime();
+  RegistrarInter();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});

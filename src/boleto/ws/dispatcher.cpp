@@ -126,6 +126,9 @@ std::string MascararCredenciais(std::string t) {
       R"re(("(?:client_secret|clientSecret|password|senha|access_token|accessToken|refresh_token|assertion|token|apiKey|api_key)"\s*:\s*")(?:[^"\\]|\\.)*")re",
       std::regex::icase);
   t = std::regex_replace(t, cabecalhos, "$1***");
+  // A header line that is the bare "token" of a transaction key.
+  static const std::regex linhaToken(R"re(((?:^|[\r\n])token\s*:\s*)[^\r\n]*)re", std::regex::icase);
+  t = std::regex_replace(t, linhaToken, "$1***");
   t = std::regex_replace(t, parametros, "$1***");
   t = std::regex_replace(t, json, "$1***\"");
   static const std::regex xml(R"re((<(?:\w+:)?(token|senha|password|client_secret)>)[^<]*(</))re", std::regex::icase);

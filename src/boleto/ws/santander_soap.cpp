@@ -95,11 +95,7 @@ bool TRetornoEnvio_Santander::LerRetorno(TFiscBoletoRetornoWS& r) {
 }
 
 void RegistrarSantanderSOAP() {
-  // Version 1 is the bank's REST API, not carried in this build: the base
-  // pair refuses it before anything is sent.
-  RegistrarParBoletoWS({TFiscTipoCobranca::cobSantander, {"V1", "1"},
-                        [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoWSClass>(d); },
-                        [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvioClass>(b); }, ""});
+  // Version 1 is the bank's REST API, registered before this row.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobSantander, {},
                         [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_Santander>(d); },
                         [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_Santander>(b); }, ""});

@@ -188,8 +188,9 @@ HttpResponse HttpClient::Perform(const HttpRequest& rq) {
   if (rq.connect_timeout_ms > 0) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, rq.connect_timeout_ms);
   if (rq.timeout_ms > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, rq.timeout_ms);
 
-  // Method and body.
-  if (method == "GET") {
+  // Method and body (a GET with a body, which some bank APIs ask for,
+  // goes out as a custom request carrying it).
+  if (method == "GET" && rq.body.empty()) {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   } else if (method == "HEAD") {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);

@@ -142,10 +142,10 @@ TEST_F(DispatcherTest, AnEmptyListSendsOneListQueryOnlyForTheQueryOperation) {
 }
 
 TEST_F(DispatcherTest, TheVersionPicksThePairAsTextOrAsANumber) {
-  Par(TFiscTipoCobranca::cobSicred, {"V1", "1", "V2", "2"}, "V2");
-  Par(TFiscTipoCobranca::cobSicred, {}, "ECOMM");
+  Par(TFiscTipoCobranca::cobBanestes, {"V1", "1", "V2", "2"}, "V2");
+  Par(TFiscTipoCobranca::cobBanestes, {}, "ECOMM");
   Par(TFiscTipoCobranca::cobNenhum, {}, "Integradora");
-  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSicred);
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
   Titulos(1);
   const struct {
     const char* versao;

@@ -76,14 +76,7 @@ TEST_F(SantanderSoapTest, TheTicketThenTheRegistrationThatCarriesIt) {
   EXPECT_EQ(t.RetornoWeb.DadosRet.ControleNegocial.NSU, "TST1232");
 }
 
-TEST_F(SantanderSoapTest, VersionOneIsTheRestApiAndHomologationHasNoAddress) {
-  b_.Configuracoes.WebService.VersaoDF = "V1";
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoWSClassMetodo Gerar Remessa nao Implementado ");
-  }
+TEST_F(SantanderSoapTest, HomologationHasNoAddress) {
   b_.Configuracoes.WebService.VersaoDF = "1.2";
   b_.Configuracoes.WebService.EnderecosAPI.clear();
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;

@@ -1,0 +1,43 @@
+#pragma once
+// Pense Bank's slip API (Banco do Brasil's slips of the arrangement): the
+// beneficiary's client id is the bearer credential, the software house
+// goes in the body.
+#include <string>
+
+#include "boleto/ws/rest.h"
+
+namespace quinvo::boleto {
+
+class TBoletoW_PenseBank_API : public TBoletoWSREST {
+ public:
+  explicit TBoletoW_PenseBank_API(TBoletoWSDispatcher& ws);
+  std::string ClassName() const override { return "TBoletoW_PenseBank_API"; }
+
+ protected:
+  void DefinirAuthorization() override;
+  void DefinirContentType() override { FPContentType = "application/json"; }
+  void DefinirURL() override;
+  void GerarHeader() override { DefinirContentType(); }
+  void GerarDados() override;
+  std::string ObterTokenAutenticacao() override;
+
+ private:
+  std::string NumeroTituloCliente() const;
+  std::string GerarInclusao() const;
+  std::string GerarAlteracao() const;
+  std::string GerarConsulta();
+  std::string CaminhoAlteracao() const;
+};
+
+class TRetornoEnvio_PenseBank_API : public TRetornoEnvioREST {
+ public:
+  using TRetornoEnvioREST::TRetornoEnvioREST;
+  std::string ClassName() const override { return "TRetornoEnvio_PenseBank_API"; }
+  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
+  bool LerListaRetorno() override;
+  bool RetornoEnvio(int indice) override;
+};
+
+void RegistrarPenseBank();
+
+}  // namespace quinvo::boleto

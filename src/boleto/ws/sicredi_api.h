@@ -1,0 +1,51 @@
+#pragma once
+// Sicredi's collection API (partner API, password grant and API key):
+// registration, changes, write-off, the day's settlements or credit
+// movements and the query of one slip, in the API's two generations.
+#include <string>
+
+#include "boleto/ws/rest.h"
+
+namespace quinvo::boleto {
+
+// The generation the settings' version names: "V2" or 2 (any case) the
+// second, every other version the first.
+bool SicrediSegundaGeracao(const std::string& versao);
+
+class TBoletoW_Sicredi_APIV2 : public TBoletoWSREST {
+ public:
+  explicit TBoletoW_Sicredi_APIV2(TBoletoWSDispatcher& ws);
+  std::string ClassName() const override { return "TBoletoW_Sicredi_APIV2"; }
+
+ protected:
+  void DefinirAuthorization() override;
+  void DefinirContentType() override;
+  void DefinirURL() override;
+  void GerarHeader() override;
+  void GerarDados() override;
+  std::string ObterTokenAutenticacao() override;
+  void MontarParamsOAuth() override;
+
+ private:
+  bool V2() const;
+  std::string NossoNumero() const;
+  std::string GerarInclusao() const;
+  std::string GerarAlteracao();
+  std::string FiltroLista() const;
+  std::string FiltroDetalhe() const;
+  std::string FComando;  // the command path of a change
+};
+
+class TRetornoEnvio_Sicredi_APIV2 : public TRetornoEnvioREST {
+ public:
+  using TRetornoEnvioREST::TRetornoEnvioREST;
+  std::string ClassName() const override { return "TRetornoEnvio_Sicredi_APIV2"; }
+  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
+  bool LerListaRetorno() override;
+};
+
+// The rows of both Sicredi APIs: this one for versions 1 and 2, the
+// e-commerce API for every other version.
+void RegistrarSicredi();
+
+}  // namespace quinvo::boleto

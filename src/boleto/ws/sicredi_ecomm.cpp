@@ -1,0 +1,381 @@
+#include "boleto/ws/sicredi_ecomm.h"
+
+#include "boleto/core/banco.h"
+#include "boleto/ws/bank_text.h"
+#include "boleto/ws/json_fields.h"
+#include "boleto/ws/oauth.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+
+using ojson = nlohmann::ordered_json;
+using namespace wsjson;
+
+namespace {
+
+constexpr const char* kHost = "https://cobrancaonline.sicredi.com.br";
+constexpr const char* kCaminho = "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto";
+
+struct Especie {
+  const char* sigla;
+  const char* codigo;
+};
+constexpr Especie kEspecies[] = {{"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"}, {"NS", "E"}, {"RC", "G"},
+                                 {"LC", "H"},  {"ND", "I"}, {"DSI", "J"}, {"OS", "K"}};
+
+std::string CodigoEspecie(const std::string& e) {
+  for (const Especie& x : kEspecies)
+    if (e == x.sigla) return x.codigo;
+  return "A";
+}
+
+// A change command: its instruction, its complement (true, a text or none)
+// and the pairs it adds.
+enum class Extra { Nenhum, Abatimento, Desconto, Vencimento, SeuNumero, Juros, DataDesconto, Negativar };
+struct Comando {
+  TFiscTipoOcorrencia tipo;
+  const char* instrucao;  // "" none
+  const char* complemento;  // nullptr: true; "" none
+  Extra extra;
+};
+constexpr Comando kComandos[] = {
+    {TFiscTipoOcorrencia::toRemessaConcederAbatimento, "CONCESSAO_ABATIMENTO", nullptr, Extra::Abatimento},
+    {TFiscTipoOcorrencia::toRemessaCancelarAbatimento, "CANCELAMENTO_ABATIMENTO_CONCEDIDO", nullptr, Extra::Nenhum},
+    {TFiscTipoOcorrencia::toRemessaConcederDesconto, "ALTERACAO_OUTROS_DADOS", "DESCONTO", Extra::Desconto},
+    {TFiscTipoOcorrencia::toRemessaAlterarVencimento, "ALTERACAO_VENCIMENTO", nullptr, Extra::Vencimento},
+    {TFiscTipoOcorrencia::toRemessaProtestar, "PEDIDO_PROTESTO", nullptr, Extra::Nenhum},
+    {TFiscTipoOcorrencia::toRemessaSustarProtesto, "SUSTAR_PROTESTO_MANTER_CARTEIRA", nullptr, Extra::Nenhum},
+    {TFiscTipoOcorrencia::toRemessaCancelarInstrucaoProtesto, "SUSTAR_PROTESTO_BAIXAR_TITULO", nullptr, Extra::Nenhum},
+    {TFiscTipoOcorrencia::toRemessaAlterarSeuNumero, "ALTERACAO_SEU_NUMERO", nullptr, Extra::SeuNumero},
+    {TFiscTipoOcorrencia::toRemessaCobrarJurosMora, "ALTERACAO_OUTROS_DADOS", "JUROS_DIA", Extra::Juros},
+    {TFiscTipoOcorrencia::toRemessaAlterarDesconto, "ALTERACAO_OUTROS_DADOS", "DESCONTO", Extra::Desconto},
+    {TFiscTipoOcorrencia::toRemessaNaoConcederDesconto, "ALTERACAO_OUTROS_DADOS", "DATA_LIMITE_CONCESSAO_DESCONTO",
+     Extra::DataDesconto},
+    {TFiscTipoOcorrencia::toRemessaNegativacaoSemProtesto, "", "", Extra::Negativar},
+};
+
+std::string Dia(TFiscData d) { return Data(d, "dd/mm/yyyy"); }
+
+// "YYYY-MM-DD" or "YYYY/MM/DD"; empty or year zero is no date, any other
+// text that does not read is an error.
+TFiscData LerDataEcomm(const std::string& texto) {
+  const std::string t = text::ReplaceAll(text::Trim(texto), "-", "/");
+  if (t.empty()) return 0;
+  const auto partes = text::Split(t.substr(0, t.find_first_of(" T")), '/');
+  if (partes.size() == 3) {
+    const long long a = wstexto::Inteiro(partes[0], -1), m = wstexto::Inteiro(partes[1], -1), d = wstexto::Inteiro(partes[2], -1);
+    if (a == 0) return 0;
+    const Date dia{static_cast<int>(a), static_cast<int>(m), static_cast<int>(d)};
+    if (a > 0 && a < 10000 && m > 0 && d > 0 && dia.Valid()) return static_cast<TFiscData>(dia.Serial());
+  }
+  throw std::runtime_error("Data inválida: " + texto.substr(0, 40));
+}
+
+void LerBoleto(TFiscBoletoRetornoWS& r, const json& e, bool lista) {
+  TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
+  TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+  id.CodBarras.clear();
+  id.LinhaDig.clear();
+  id.NossoNum = Texto(e, "nossoNumero");
+  r.indicadorContinuidade = false;
+  t.CodBarras = id.CodBarras;
+  t.LinhaDig = id.LinhaDig;
+  t.NossoNumero = id.NossoNum;
+  t.Vencimento = LerDataEcomm(Texto(e, "dataVencimento"));
+  t.ValorDocumento = Moeda(e, "valor");
+  t.ValorAtual = Numero(e, "valor");
+  if (lista) t.DataRegistro = LerDataEcomm(Texto(e, "dataemissao"));
+  t.EstadoTituloCobranca = Texto(e, "situacao");
+  t.SeuNumero = Texto(e, "seuNumero");
+  if (t.EstadoTituloCobranca == "LIQUIDADO" || t.EstadoTituloCobranca == "BAIXADO POR SOLICITACAO") {
+    t.ValorPago = Moeda(e, "valorLiquidado");
+    t.DataCredito = LerDataEcomm(Texto(e, "dataliquidacao"));
+  }
+}
+
+bool RejeicaoEcomm(TFiscBoletoRetornoWS& r, int status, const json& j) {
+  if ((status == 400 || status == 404) && j.is_object() && !Texto(j, "codigo").empty()) {
+    Rejeicao(r, Texto(j, "codigo"), Texto(j, "mensagem")).Versao = Texto(j, "parametro");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TBoletoW_Sicredi_APIECOMM::TBoletoW_Sicredi_APIECOMM(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
+  FPAccept = "application/json";
+  FOAuth->URL.URLProducao = FOAuth->URL.URLHomologacao = Host() + kCaminho + "/autenticacao";
+  FOAuth->Payload = Boleto().Configuracoes.WebService.Ambiente != TTipoAmbienteWS::tawsProducao;
+}
+
+std::string TBoletoW_Sicredi_APIECOMM::Host() const {
+  return wstexto::Host(Boleto().Configuracoes.WebService, "sicredi.ecomm", kHost);
+}
+
+std::string TBoletoW_Sicredi_APIECOMM::NossoNumero() const {
+  return FTitulo ? text::OnlyDigits(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)) : std::string();
+}
+
+std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
+  const std::string codigo = Boleto().Cedente.CedenteWS.ClientID;
+  if (codigo.empty()) throw EFiscBoletoWSOAuthException("Client_ID não Informado");
+  struct Limpa {
+    THTTPSend& h;
+    ~Limpa() { h.Clear(); }
+  } limpa{FHTTPSend};
+  FHTTPSend.Clear();
+  FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
+  FHTTPSend.MimeType = "application/json";
+  FHTTPSend.Headers.push_back("token: " + codigo);
+  const std::string url = Host() + kCaminho + "/autenticacao";
+  FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
+  FBoletoWS.DoLog("URL: [POST] " + url, TNivelLog::logSimples);
+  ++FOAuth->Solicitacoes;
+  FHTTPSend.HTTPMethod("POST", url);
+  const std::string resposta = text::Trim(FHTTPSend.Resposta.body);
+  const json j = json::parse(resposta, nullptr, false);
+  // The answer holds the key itself: logged only when it brings none.
+  if (Texto(j, "chaveTransacao").empty()) FBoletoWS.DoLog("Body Resposta (payload):" + resposta, TNivelLog::logParanoico);
+  auto falha = [&](const std::string& detalhe) {
+    const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + detalhe;
+    FBoletoWS.DoLog(msg, TNivelLog::logSimples);
+    return EFiscBoletoWSException(msg);
+  };
+  if (!j.is_object())
+    throw falha("HTTP_Code=" + std::to_string(FHTTPSend.ResultCode()) + " " + FHTTPSend.LastErrorDesc() + " " +
+                resposta.substr(0, 200));
+  if (!Texto(j, "codigo").empty())
+    throw falha("Código: -" + Texto(j, "codigo") + "\r" + Texto(j, "mensagem") + "\r" + "Parametro: " + Texto(j, "parametro"));
+  const std::string chave = Texto(j, "chaveTransacao");
+  // A command never goes out with an empty key.
+  if (chave.empty()) throw falha("HTTP_Code=" + std::to_string(FHTTPSend.ResultCode()) + " chave de transação ausente");
+  return chave;
+}
+
+void TBoletoW_Sicredi_APIECOMM::DefinirAuthorization() { FPAuthorization = "token: " + ObterTokenAutenticacao(); }
+
+void TBoletoW_Sicredi_APIECOMM::GerarHeader() {
+  DefinirContentType();
+  if (FTitulo) FPKeyUser.clear();
+}
+
+void TBoletoW_Sicredi_APIECOMM::DefinirURL() {
+  FPURL->URLProducao = FPURL->URLHomologacao = Host() + kCaminho;
+  const TFiscCedente& c = Boleto().Cedente;
+  const std::string ident = "/consulta?agencia=" + PercentEncode(c.Agencia) + "&posto=" + PercentEncode(c.AgenciaDigito) +
+                            "&cedente=" + PercentEncode(c.CodigoCedente);
+  switch (Boleto().Operacao) {
+    case TOperacao::tpInclui: FPURL->SetPathURI("/emissao"); break;
+    case TOperacao::tpAltera:
+    case TOperacao::tpBaixa: FPURL->SetPathURI("/comandoInstrucao"); break;
+    case TOperacao::tpConsulta: FPURL->SetPathURI(ident + "&" + FiltroConsulta()); break;
+    case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI(ident + "&nossoNumero=" + NossoNumero()); break;
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+  }
+}
+
+std::string TBoletoW_Sicredi_APIECOMM::GerarInclusao() const {
+  TFiscTitulo& t = *FTitulo;
+  const TFiscCedente& c = Boleto().Cedente;
+  ojson j;
+  j["agencia"] = c.Agencia;
+  j["posto"] = c.AgenciaDigito;
+  j["cedente"] = c.CodigoCedente;
+  j["especieDocumento"] = CodigoEspecie(t.EspecieDoc);
+  j["dataVencimento"] = Dia(t.Vencimento);
+  j["valor"] = Valor(t.ValorDocumento);
+  j["mensagem"] = text::UpperAscii(wstexto::Esquerda(text::Trim(t.Instrucao1 + " " + t.Instrucao2 + " " + t.Instrucao3), 165));
+  j["descontoAntecipado"] = Valor(t.ValorAbatimento);
+  j["tipoDesconto"] = t.TipoDesconto == TFiscTipoDesconto::tdValorFixoAteDataInformada ? "A" : "B";
+  const std::pair<TFiscData, TFiscMoeda> descontos[] = {
+      {t.DataDesconto, t.ValorDesconto}, {t.DataDesconto2, t.ValorDesconto2}, {t.DataDesconto3, t.ValorDesconto3}};
+  for (int k = 0; k < 3; ++k)
+    if (descontos[k].first > 0) {
+      j["valorDesconto" + std::to_string(k + 1)] = Valor(descontos[k].second);
+      j["dataDesconto" + std::to_string(k + 1)] = Dia(descontos[k].first);
+    }
+  j["tipoJuros"] = t.CodigoMora;
+  j["juros"] = t.ValorMoraJuros;
+  if (t.PercentualMulta > 0) j["multas"] = t.PercentualMulta;
+  const std::string doc = wstexto::Documento(t.Sacado.CNPJCPF);
+  j["tipoPessoa"] = doc.size() == 11 ? 1 : 2;
+  j["cpfCnpj"] = doc;
+  j["nome"] = t.Sacado.NomeSacado;
+  j["endereco"] = t.Sacado.Logradouro + " " + t.Sacado.Numero;
+  j["cep"] = text::OnlyDigits(t.Sacado.CEP);
+  j["cidade"] = t.Sacado.Cidade;
+  j["uf"] = t.Sacado.UF;
+  j["telefone"] = t.Sacado.Fone.empty() ? "0" : t.Sacado.Fone;
+  j["email"] = t.Sacado.Email;
+  if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) j["codigoSacadorAvalista"] = "000";
+  if (t.DiasDeNegativacao > 0) j["numDiasNegativacaoAuto"] = t.DiasDeNegativacao;
+  j["seuNumero"] = t.LerNossoNumero();
+  j["nossoNumero"] = NossoNumero();
+  return j.dump();
+}
+
+std::string TBoletoW_Sicredi_APIECOMM::GerarComando(bool baixa) const {
+  const TFiscTitulo& t = *FTitulo;
+  const TFiscCedente& c = Boleto().Cedente;
+  ojson j;
+  j["agencia"] = c.Agencia;
+  j["posto"] = c.AgenciaDigito;
+  j["cedente"] = c.CodigoCedente;
+  j["nossoNumero"] = NossoNumero();
+  if (baixa) {
+    j["instrucaoComando"] = "PEDIDO_BAIXA";
+    j["complementoInstrucao"] = true;
+    return j.dump();
+  }
+  for (const Comando& k : kComandos) {
+    if (k.tipo != t.OcorrenciaOriginal.Tipo) continue;
+    if (k.instrucao[0]) j["instrucaoComando"] = k.instrucao;
+    if (!k.complemento) j["complementoInstrucao"] = true;
+    else if (k.complemento[0]) j["complementoInstrucao"] = k.complemento;
+    switch (k.extra) {
+      case Extra::Abatimento: j["valor1"] = Valor(t.ValorAbatimento); break;
+      case Extra::Desconto: j["valor1"] = Valor(t.ValorDesconto); break;
+      case Extra::Vencimento:
+        j["tipoVencimento"] = "DATA_ESPECIFICA";
+        j["data1"] = Dia(t.Vencimento);
+        break;
+      case Extra::SeuNumero: j["seuNumero"] = t.SeuNumero; break;
+      case Extra::Juros: j["valor1"] = t.ValorMoraJuros; break;
+      case Extra::DataDesconto: j["data1"] = Data(t.DataDesconto, "dd.mm.yyyy"); break;
+      case Extra::Negativar: j["indicadorNegativar"] = "S"; break;
+      case Extra::Nenhum: break;
+    }
+    break;
+  }
+  return j.dump();
+}
+
+std::string TBoletoW_Sicredi_APIECOMM::FiltroConsulta() const {
+  const TFiscCedente& c = Boleto().Cedente;
+  const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
+  if (c.Agencia.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o agenciaBeneficiario. ");
+  if (c.Conta.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o contaBeneficiario. ");
+  std::vector<std::string> itens;
+  auto periodo = [&](const char* tipo, const TFiscPeriodo& p) {
+    itens.push_back(std::string("tipoData=") + tipo);
+    itens.push_back("dataInicio=" + Dia(p.DataInicio));
+    itens.push_back("dataFim=" + Dia(p.DataFinal));
+  };
+  if (f.indicadorSituacao == TFiscIndicadorSituacaoBoleto::isbAberto) {
+    if (f.dataVencimento.DataInicio > 0) periodo("DATA_VENCIMENTO", f.dataVencimento);
+    if (f.dataRegistro.DataInicio > 0) periodo("DATA_EMISSAO", f.dataRegistro);
+  } else if (f.indicadorSituacao == TFiscIndicadorSituacaoBoleto::isbBaixado) {
+    periodo("DATA_LIQUIDACAO", f.dataMovimento);
+  }
+  std::string q;
+  for (const std::string& i : itens) q += (q.empty() ? "" : "&") + i;
+  return q;
+}
+
+void TBoletoW_Sicredi_APIECOMM::GerarDados() {
+  switch (Boleto().Operacao) {
+    case TOperacao::tpInclui:
+      FMetodoHTTP = TMetodoHTTP::htPOST;
+      if (FTitulo) FPDadosMsg = GerarInclusao();
+      break;
+    case TOperacao::tpAltera:
+    case TOperacao::tpBaixa:
+      FMetodoHTTP = TMetodoHTTP::htPOST;
+      if (FTitulo) FPDadosMsg = GerarComando(Boleto().Operacao == TOperacao::tpBaixa);
+      break;
+    case TOperacao::tpConsulta:
+      FMetodoHTTP = TMetodoHTTP::htGET;
+      FPDadosMsg.clear();
+      (void)FiltroConsulta();
+      break;
+    case TOperacao::tpConsultaDetalhe:
+      FMetodoHTTP = TMetodoHTTP::htGET;
+      FPDadosMsg.clear();
+      break;
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+  }
+}
+
+// ---- answers
+
+bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& r) {
+  const TOperacao op = FFiscBoleto->Operacao;
+  r.HTTPResultCode = FHTTPResultCode;
+  r.JSONEnvio = FEnvWS;
+  r.Header.Operacao = op;
+  if (FRetWS.empty()) return true;
+  std::string texto = FRetWS;
+  const size_t colchete = texto.find('[');
+  if (colchete != std::string::npos) {
+    texto = texto.substr(colchete);
+    const size_t ultima = texto.rfind('}');
+    const size_t primeira = texto.find('{');
+    if (primeira != std::string::npos && ultima != std::string::npos && primeira < ultima)
+      texto = texto.substr(primeira, ultima - primeira + 1);
+  }
+  json j;
+  if (!LerJSON(r, texto, FHTTPResultCode, j)) return false;
+  try {
+    r.JSON = j.dump();
+    RejeicaoEcomm(r, FHTTPResultCode, j);
+    RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
+    if (r.ListaRejeicao().Count() > 0) return true;
+    if (op == TOperacao::tpInclui) {
+      TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
+      id.CodBarras = Texto(j, "codigoBarra");
+      id.LinhaDig = Texto(j, "linhaDigitavel");
+      id.NossoNum = Texto(j, "nossoNumero");
+      r.DadosRet.TituloRet.CodBarras = id.CodBarras;
+      r.DadosRet.TituloRet.LinhaDig = id.LinhaDig;
+      r.DadosRet.TituloRet.NossoNumero = id.NossoNum;
+    } else if (op == TOperacao::tpConsulta || op == TOperacao::tpConsultaDetalhe) {
+      const json lista = j.is_array() ? j : json::array({j});
+      if (!lista.empty()) LerBoleto(r, lista[0], false);
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
+  auto novo = std::make_unique<TFiscBoletoRetornoWS>();
+  TFiscBoletoRetornoWS* r = novo.get();
+  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
+  r->HTTPResultCode = FHTTPResultCode;
+  r->JSONEnvio = FEnvWS;
+  if (FRetWS.empty()) return true;
+  r->JSON = FRetWS;
+  json j;
+  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
+  try {
+    RejeicaoEcomm(*r, FHTTPResultCode, j);
+    RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
+    if (r->ListaRejeicao().Count() > 0) return true;
+    const json lista = j.is_array() ? j : json::array({j});
+    bool primeiro = true;
+    for (const json& e : lista) {
+      TFiscBoletoRetornoWS* w = r;
+      if (!primeiro) {
+        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
+        w = outro.get();
+        w->HTTPResultCode = FHTTPResultCode;
+        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
+      }
+      primeiro = false;
+      LerBoleto(*w, e, true);
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void RegistrarSicrediECOMM() {
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobSicred, {},
+                        [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_Sicredi_APIECOMM>(d); },
+                        [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_Sicredi_APIECOMM>(b); }, ""});
+}
+
+}  // namespace quinvo::boleto

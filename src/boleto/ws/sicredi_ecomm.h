@@ -1,0 +1,42 @@
+#pragma once
+// Sicredi's older e-commerce slip API: a transaction key asked with the
+// beneficiary's access code before every command, commands posted as JSON,
+// queries as URL parameters.
+#include <string>
+
+#include "boleto/ws/rest.h"
+
+namespace quinvo::boleto {
+
+class TBoletoW_Sicredi_APIECOMM : public TBoletoWSREST {
+ public:
+  explicit TBoletoW_Sicredi_APIECOMM(TBoletoWSDispatcher& ws);
+  std::string ClassName() const override { return "TBoletoW_Sicredi_APIECOMM"; }
+
+ protected:
+  void DefinirAuthorization() override;
+  void DefinirContentType() override { FPContentType = "application/json"; }
+  void DefinirURL() override;
+  void GerarHeader() override;
+  void GerarDados() override;
+  std::string ObterTokenAutenticacao() override;
+
+ private:
+  std::string NossoNumero() const;
+  std::string GerarInclusao() const;
+  std::string GerarComando(bool baixa) const;
+  std::string FiltroConsulta() const;
+  std::string Host() const;
+};
+
+class TRetornoEnvio_Sicredi_APIECOMM : public TRetornoEnvioREST {
+ public:
+  using TRetornoEnvioREST::TRetornoEnvioREST;
+  std::string ClassName() const override { return "TRetornoEnvio_Sicredi_APIECOMM"; }
+  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
+  bool LerListaRetorno() override;
+};
+
+void RegistrarSicrediECOMM();
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,90 @@
+#pragma once
+// The fixture of a bank API's tests: one bank double per suite (its folder
+// below test-output/boleto-ws/<api>), one log folder per test, the
+// component on the bank with the double's address for every service, and
+// the check that no test secret reaches the log.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/ws/tests/ws_fixture.h"
+
+namespace quinvo::boleto::testing {
+
+inline TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+class BankApiTest : public ::testing::Test {
+ protected:
+  static void Abrir(const std::string& api, bool mtls = false) { double_ = new BankDouble(api, mtls); }
+  static void Fechar() {
+    delete double_;
+    double_ = nullptr;
+  }
+  // `servicos`: the settings' service names the double stands for.
+  void Preparar(TFiscTipoCobranca banco, std::initializer_list<const char*> servicos) {
+    InstalarBancos();
+    InstalarBoletoWS();
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    b_.Banco().SetTipoCobranca(banco);
+    b_.Cedente.FiscBoleto = &b_;
+    auto& ws = b_.Configuracoes.WebService;
+    for (const char* s : servicos) ws.EnderecosAPI[s] = double_->Url();
+    ws.UseCertificateHTTP = false;
+    ws.TimeOut = 10000;
+    b_.Configuracoes.Arquivos.LogNivel = 4;
+    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    inicio_ = double_->Pedidos().size();
+  }
+  void TearDown() override {
+    EXPECT_EQ(Log().find(kSegredo), std::string::npos) << "a secret in the log";
+    for (const nlohmann::json& p : Novos()) EXPECT_EQ(p.dump().find(kSegredo), std::string::npos) << p.dump();
+  }
+  // The routes of the test and the token route of the bank, if any.
+  void Rotas(nlohmann::json rotas) {
+    if (!tokenRota_.empty() && !rotas.contains(tokenRota_)) rotas[tokenRota_] = TokenOk();
+    double_->Cenario({{"routes", rotas}});
+  }
+  // The requests this test made; `semToken` leaves the token requests out.
+  std::vector<nlohmann::json> Novos(bool semToken = false) const {
+    std::vector<nlohmann::json> out;
+    const auto todos = double_->Pedidos();
+    for (size_t i = inicio_; i < todos.size(); ++i)
+      if (!semToken || tokenRota_.empty() || todos[i]["method"].get<std::string>() + " " + todos[i]["path"].get<std::string>() != tokenRota_)
+        out.push_back(todos[i]);
+    return out;
+  }
+  nlohmann::json Pedido(size_t i = 0) const { return Novos(true).at(i); }
+  nlohmann::json Corpo(size_t i = 0) const { return nlohmann::json::parse(Pedido(i)["body"].get<std::string>()); }
+  size_t Tokens() const { return Novos().size() - Novos(true).size(); }
+  // A body as sent, kept under the API's folder.
+  void Guardar(const std::string& nome, const nlohmann::json& corpo) const {
+    std::ofstream(double_->Pasta() / nome) << corpo.dump(2);
+  }
+  std::string Log() const { return LerTexto(pasta_ / "ArqBoletoWS.log"); }
+  // The message of the error `f` raises ("" when none).
+  static std::string Erro(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return {};
+  }
+  TFiscBoletoRetornoWS& Retorno(size_t i = 0) { return b_.ListadeBoletos().at(i)->RetornoWeb; }
+  TFiscBoletoTituloRet& TituloRet(size_t i = 0) { return Retorno(i).DadosRet.TituloRet; }
+
+  static inline BankDouble* double_ = nullptr;
+  TFiscBoleto b_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+  size_t inicio_ = 0;
+  std::string tokenRota_;
+};
+
+}  // namespace quinvo::boleto::testing

@@ -1,0 +1,266 @@
+// Banco Inter's slip API v2 and charge API v3 against the bank double.
+#include "boleto/ws/inter.h"
+
+#include "boleto/ws/tests/api_fixture.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::Dia;
+using testing::kSegredo;
+
+class InterTest : public testing::BankApiTest {
+ protected:
+  static void SetUpTestSuite() { Abrir("inter"); }
+  static void TearDownTestSuite() { Fechar(); }
+  void SetUp() override {
+    Preparar(TFiscTipoCobranca::cobBancoInter, {"inter.api", "inter.sandbox"});
+    tokenRota_ = "POST /oauth/v2/token";
+    auto& c = b_.Cedente.CedenteWS;
+    c.ClientID = "inter-cliente";
+    c.ClientSecret = std::string("inter-") + kSegredo;
+    c.Scope = "boleto-cobranca.read boleto-cobranca.write";
+    b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+  }
+  TFiscTitulo& Titulo(const std::string& seu = "S1") {
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.SeuNumero = seu;
+    t.NossoNumero = "123";
+    t.Vencimento = Dia(2026, 2, 10);
+    t.DataLimitePagto = Dia(2026, 2, 20);
+    t.ValorDocumento = 1500000;
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.NomeSacado = "Maria";
+    t.Sacado.Fone = "(11) 98765-4321";
+    t.Sacado.CEP = "01.310-100";
+    return t;
+  }
+  static json Detalhe(int n) {
+    const std::string k = std::to_string(n);
+    return {{"status", 200},
+            {"body",
+             {{"cobranca",
+               {{"codigoSolicitacao", "c-" + k}, {"seuNumero", "S" + k}, {"situacao", "A_RECEBER"},
+                {"valorNominal", 150}, {"dataVencimento", "2026-02-10"}}},
+              {"boleto", {{"linhaDigitavel", "0779000" + k}, {"codigoBarras", "0779" + k}, {"nossoNumero", "0000000000" + k}}},
+              {"pix", {{"txid", "tx" + k}, {"pixCopiaECola", "000201INTER" + k}}}}}};
+  }
+};
+
+TEST_F(InterTest, PixRegistrationReadsTheChargeBackForEachTitle) {
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  TFiscTitulo& t = Titulo("S1");
+  t.ValorMoraJuros = 2;
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjTaxaMensal;
+  t.DataMulta = Dia(2026, 2, 11);
+  t.PercentualMulta = 2;
+  t.DataDesconto = Dia(2026, 2, 5);
+  t.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.ValorDesconto = 10000;
+  Titulo("S2").Sacado.Fone = "";
+  Titulo("S3").Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  Rotas({{"POST /cobranca/v3/cobrancas",
+          json::array({{{"status", 200}, {"body", {{"codigoSolicitacao", "c-1"}}}},
+                       {{"status", 200}, {"body", {{"codigoSolicitacao", "c-2"}}}},
+                       {{"status", 200}, {"body", {{"codigoSolicitacao", "c-3"}}}}})},
+         {"GET /cobranca/v3/cobrancas/c-1", Detalhe(1)},
+         {"GET /cobranca/v3/cobrancas/c-2", Detalhe(2)},
+         {"GET /cobranca/v3/cobrancas/c-3", Detalhe(3)}});
+  EXPECT_TRUE(b_.Enviar());
+  EXPECT_EQ(Tokens(), 1u);
+  const json token = Novos().front();
+  EXPECT_EQ(token["body"], "client_id=inter-cliente&client_secret=inter-***&scope=boleto-cobranca.read boleto-cobranca.write"
+                           "&grant_type=client_credentials");
+  EXPECT_EQ(b_.Operacao, TOperacao::tpInclui);
+  const json j = Corpo(0);
+  Guardar("cobranca.json", j);
+  EXPECT_EQ(j["numDiasAgenda"], 10);
+  EXPECT_EQ(j["desconto"], (json{{"codigo", "VALORFIXODATAINFORMADA"}, {"valor", 1.0}, {"quantidadeDias", 5}}));
+  EXPECT_EQ(j["mora"], (json{{"codigo", "TAXAMENSAL"}, {"taxa", 2.0}}));
+  EXPECT_EQ(j["multa"], (json{{"codigo", "PERCENTUAL"}, {"taxa", 2.0}}));
+  EXPECT_EQ(j["pagador"]["ddd"], "11");
+  EXPECT_EQ(j["pagador"]["telefone"], "987654321");
+  EXPECT_EQ(j["pagador"]["tipoPessoa"], "FISICA");
+  EXPECT_EQ(Corpo(2)["pagador"]["telefone"], "0");
+  EXPECT_FALSE(Corpo(2)["pagador"].contains("ddd"));
+  EXPECT_EQ(Corpo(4)["beneficiarioFinal"]["tipoPessoa"], "JURIDICA");
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string k = std::to_string(i + 1);
+    TFiscTitulo& ti = *b_.ListadeBoletos()[i];
+    EXPECT_EQ(Pedido(2 * i + 1)["path"], "/cobranca/v3/cobrancas/c-" + k);
+    EXPECT_EQ(ti.NossoNumeroCorrespondente, "c-" + k);
+    EXPECT_EQ(ti.RetornoWeb.DadosRet.TituloRet.CodBarras, "0779" + k);
+    EXPECT_EQ(ti.RetornoWeb.DadosRet.TituloRet.LinhaDig, "0779000" + k);
+    EXPECT_EQ(ti.RetornoWeb.DadosRet.TituloRet.EMV, "000201INTER" + k);
+    EXPECT_EQ(ti.LerQrCode().emv, "000201INTER" + k);
+    EXPECT_EQ(ti.QrCode.txId, "tx" + k);
+  }
+}
+
+TEST_F(InterTest, RequestsRefusedBeforeSending) {
+  Rotas(json::object());
+  TFiscTitulo& t = Titulo();
+  t.ValorMoraJuros = 1;
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjIsento;
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "Código de Mora/Juros informado não é permitido para este banco!");
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  b_.Operacao = TOperacao::tpBaixa;
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
+            "Boleto PIX necessario informar codigoSolicitacao, Exemplo:\r\nNossoNumeroCorrespondente := "
+            "\"448b453b-41d1-6eb1-8564-cfc1624c\"");
+  b_.Operacao = TOperacao::tpPIXCriar;
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_Inter_APIOperação PIX_CRIAR nao Implementado para este Banco");
+  b_.Operacao = TOperacao::tpInclui;
+  b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
+  t.ValorMoraJuros = 0;
+  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("A URL SandBox não foi definida para o metodo"), std::string::npos);
+  EXPECT_TRUE(Novos().empty());
+}
+
+TEST_F(InterTest, PlainSlipsByTheirPaddedNumber) {
+  TFiscTitulo& t = Titulo();
+  t.ValorMoraJuros = 0.5;
+  t.CodigoMora = "1";
+  t.DataMoraJuros = Dia(2026, 2, 11);
+  t.DataMulta = Dia(2026, 2, 11);
+  Rotas({{"POST /cobranca/v2/boletos", {{"status", 200}, {"body", {{"nossoNumero", "00000000123"}, {"linhaDigitavel", "0779"}}}}},
+         {"POST /cobranca/v2/boletos/00000000123/cancelar", {{"status", 204}, {"body", ""}}},
+         {"PATCH /cobranca/v2/comandoInstrucao", {{"status", 204}, {"body", ""}}},
+         {"GET /cobranca/v2/boletos/00000000123",
+          {{"status", 200},
+           {"body",
+            {{"nossoNumero", "00000000123"}, {"situacao", "pago"}, {"valorNominal", 150}, {"valorTotalRecebido", 151},
+             {"dataHoraSituacao", "2026-02-09T10:00:00"},
+             {"mora", {{"codigo", "TAXAMENSAL"}, {"taxa", 1.5}, {"data", "2026-02-11"}}},
+             {"multa", {{"codigo", "VALORFIXO"}, {"valor", 3}, {"data", "2026-02-11"}}},
+             {"desconto1", {{"codigo", "PERCENTUALDATAINFORMADA"}, {"taxa", 2}, {"data", "2026-02-01"}}},
+             {"pagador", {{"nome", "Maria"}, {"logradouro", "Rua A"}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = Corpo(0);
+  EXPECT_EQ(j["mora"], (json{{"codigoMora", "VALORDIA"}, {"data", "2026-02-11"}, {"valor", 0.5}, {"taxa", 0}}));
+  EXPECT_EQ(j["multa"], (json{{"codigoMulta", "NAOTEMMULTA"}, {"valor", 0}, {"taxa", 0}}));
+  EXPECT_EQ(TituloRet().LinhaDig, "0779");
+  b_.Operacao = TOperacao::tpBaixa;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(1), (json{{"motivoCancelamento", "PAGODIRETOAOCLIENTE"}}));
+  b_.Operacao = TOperacao::tpAltera;
+  t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaAlteracaoValorNominal;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(2), json::object());
+  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto& r = TituloRet();
+  EXPECT_EQ(r.DataBaixa, Dia(2026, 2, 9));
+  EXPECT_EQ(r.ValorPago, 1510000);
+  EXPECT_EQ(r.CodigoMoraJuros, TFiscCodigoJuros::cjTaxaMensal);
+  EXPECT_EQ(r.ValorMoraJuros, 15000);
+  EXPECT_TRUE(r.MultaValorFixo);
+  EXPECT_EQ(r.ValorMulta, 30000);
+  EXPECT_EQ(r.CodigoDesconto, TFiscCodigoDesconto::cdPercentual);
+  EXPECT_EQ(r.DataDesconto, Dia(2026, 2, 1));
+  EXPECT_EQ(r.Sacado.Logradouro, "Rua A");
+}
+
+TEST_F(InterTest, PixChangeOfTheNominalValueIsAText) {
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  TFiscTitulo& t = Titulo();
+  t.NossoNumeroCorrespondente = "c-9";
+  t.ValorDocumento = 12345000;
+  t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaAlteracaoValorNominal;
+  b_.Operacao = TOperacao::tpAltera;
+  Rotas({{"PATCH /cobranca/v3/comandoInstrucao", {{"status", 204}, {"body", ""}}},
+         {"POST /cobranca/v3/cobrancas/c-9/cancelar", {{"status", 202}, {"body", ""}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(0), (json{{"valorNominal", "1234.5"}}));
+  b_.Operacao = TOperacao::tpBaixa;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(1), (json{{"motivoCancelamento", "Solicitado Pela Empresa"}}));
+}
+
+TEST_F(InterTest, ErrorAnswersBecomeRejections) {
+  Titulo();
+  const struct {
+    bool pix;
+    int status;
+    std::string corpo;
+    std::vector<std::pair<std::string, std::string>> rejeicoes;
+  } casos[] = {
+      {false, 422, R"({"title":"X","detail":"Y","timestamp":"Z"})", {{"X", "Y Data e Hora: Z"}}},
+      {false, 400,
+       R"({"violacoes":[{"razao":"obrigatorio","propriedade":"cep","valor":""},{"razao":"invalido","propriedade":"uf","valor":"ZZ"}]})",
+       {{"", "obrigatorio de cep Valor :"}, {"", "invalido de uf Valor :ZZ"}}},
+      {true, 404, R"({"codigo":"404","mensagem":"nao encontrado","parametro":"codigoSolicitacao"})", {{"404", "nao encontrado"}}},
+      // No refusal read: the status and the answer say why.
+      {true, 400, R"({"outro":1})", {{"400", R"(HTTP 400: {"outro":1})"}}},
+  };
+  for (const auto& c : casos) {
+    b_.Cedente.CedenteWS.IndicadorPix = c.pix;
+    b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
+    Rotas({{c.pix ? "POST /cobranca/v3/cobrancas" : "POST /cobranca/v2/boletos", {{"status", c.status}, {"body", c.corpo}}}});
+    EXPECT_FALSE(ws_.Enviar(b_));
+    const auto& l = Retorno().ListaRejeicao();
+    ASSERT_EQ(l.Count(), static_cast<int>(c.rejeicoes.size())) << c.corpo;
+    for (int i = 0; i < l.Count(); ++i) {
+      EXPECT_EQ(l.Objects(i).Codigo, c.rejeicoes[static_cast<size_t>(i)].first);
+      EXPECT_EQ(l.Objects(i).Mensagem, c.rejeicoes[static_cast<size_t>(i)].second);
+    }
+  }
+}
+
+TEST_F(InterTest, ListPagesInBothModes) {
+  b_.Operacao = TOperacao::tpConsulta;
+  auto& f = b_.Configuracoes.WebService.Filtro;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
+  f.boletoVencido = TFiscIndicadorBoletoVencido::ibvSim;
+  f.dataVencimento = {Dia(2026, 2, 1), Dia(2026, 2, 28)};
+  f.dataRegistro = {Dia(2026, 1, 1), Dia(2026, 1, 31)};
+  f.indiceContinuidade = 2;
+  Rotas({{"GET /cobranca/v2/boletos",
+          {{"status", 200},
+           {"body",
+            {{"last", false},
+             {"content",
+              {{{"nossoNumero", "1"}, {"situacao", "pago"}, {"valorTotalRecebimento", 10}, {"dataHoraSituacao", "2026-02-09"}},
+               {{"nossoNumero", "2"}, {"situacao", "PAGO"}, {"valorTotalRecebimento", 20}, {"dataHoraSituacao", ""}}}}}}}},
+         {"GET /cobranca/v3/cobrancas",
+          {{"status", 200},
+           {"body",
+            {{"ultimaPagina", true},
+             {"cobrancas",
+              {{{"cobranca", {{"codigoSolicitacao", "c-1"}, {"situacao", "RECEBIDO"}, {"origemRecebimento", "PIX"},
+                              {"valorTotalRecebido", 5}, {"dataSituacao", "2026-02-09"}}},
+                {"pix", {{"pixCopiaECola", "000201X"}}}}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Pedido(0)["query"],
+            "itensPorPagina=1000&paginaAtual=2&filtrarDataPor=VENCIMENTO&situacao=VENCIDO&dataInicial=2026-02-01"
+            "&dataFinal=2026-02-28&ordenarPor=DATAVENCIMENTO&filtrarDataPor=EMISSAO&situacao=EMABERTO,VENCIDO"
+            "&dataInicial=2026-01-01&dataFinal=2026-01-31&ordenarPor=DATASITUACAO");
+  auto& l = b_.ListaConsultaRetornoWeb;
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_TRUE(l.Objects(0).indicadorContinuidade);
+  EXPECT_EQ(l.Objects(0).proximoIndice, 3);
+  // "pago" in lower case writes the slip off but brings no received value.
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.DataBaixa, Dia(2026, 2, 9));
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.ValorRecebido, 0);
+  EXPECT_EQ(l.Objects(1).DadosRet.TituloRet.ValorRecebido, 200000);
+  EXPECT_EQ(l.Objects(1).DadosRet.TituloRet.DataBaixa, 0);
+
+  l.Clear();
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
+  f.indiceContinuidade = 0;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Pedido(1)["query"], "paginacao.itensPorPagina=1000&filtrarDataPor=PAGAMENTO&situacao=RECEBIDO"
+                                "&dataInicial=1899-12-30&dataFinal=1899-12-30&ordenarPor=DATA_VENCIMENTO");
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_FALSE(l.Objects(0).indicadorContinuidade);
+  const auto& r = l.Objects(0).DadosRet.TituloRet;
+  EXPECT_EQ(r.CodigoEstadoTituloCobranca, "PIX");
+  EXPECT_EQ(r.ValorRecebido, 50000);
+  EXPECT_EQ(r.EMV, "000201X");
+  EXPECT_EQ(r.NossoNumeroCorrespondente, "c-1");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

@@ -1,0 +1,187 @@
+// Sicredi's e-commerce slip API against the bank double.
+#include "boleto/ws/sicredi_ecomm.h"
+
+#include "boleto/ws/tests/api_fixture.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::Dia;
+using testing::kSegredo;
+
+const std::string kBase = "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto";
+
+class SicrediEcommTest : public testing::BankApiTest {
+ protected:
+  static void SetUpTestSuite() { Abrir("sicredi-ecomm"); }
+  static void TearDownTestSuite() { Fechar(); }
+  void SetUp() override {
+    Preparar(TFiscTipoCobranca::cobSicred, {"sicredi.ecomm"});
+    tokenRota_ = "POST " + kBase + "/autenticacao";
+    auto& c = b_.Cedente;
+    c.Agencia = "0100";
+    c.AgenciaDigito = "02";
+    c.CodigoCedente = "12345";
+    c.Conta = "54321";
+    c.CedenteWS.ClientID = std::string("acesso-") + kSegredo;
+    b_.Configuracoes.WebService.VersaoDF = "1.2";
+  }
+  TFiscTitulo& Titulo() {
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.DataDocumento = Dia(2026, 1, 5);
+    t.NossoNumero = "00015";
+    t.Vencimento = Dia(2026, 2, 10);
+    t.ValorDocumento = 1500000;
+    t.Instrucao1 = "nao receber";
+    t.Instrucao3 = "apos 30 dias";
+    t.Sacado.NomeSacado = "Maria Souza";
+    t.Sacado.CNPJCPF = "11.222.333/0001-81";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.CEP = "90.010-000";
+    return t;
+  }
+  static json Chave() { return {{"status", 200}, {"body", {{"chaveTransacao", std::string("ck-") + kSegredo}}}}; }
+};
+
+TEST_F(SicrediEcommTest, EveryTitleAsksForAKeyAndItsRegistrationCarriesIt) {
+  TFiscTitulo& t = Titulo();
+  t.EspecieDoc = "DR";
+  t.DataDesconto2 = Dia(2026, 2, 1);
+  t.ValorDesconto2 = 2000;
+  Titulo();
+  Rotas({{tokenRota_, Chave()},
+         {"POST " + kBase + "/emissao",
+          {{"status", 201},
+           {"body", {{"linhaDigitavel", "74891123"}, {"codigoBarra", "7489"}, {"nossoNumero", "262000153"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Tokens(), 2u);
+  EXPECT_EQ(Novos().front()["headers"]["token"], "acesso-***");
+  EXPECT_EQ(Pedido(0)["headers"]["token"], "ck-***");
+  const json j = Corpo(0);
+  Guardar("emissao.json", j);
+  EXPECT_EQ(j["especieDocumento"], "B");
+  EXPECT_EQ(j["dataVencimento"], "10/02/2026");
+  EXPECT_EQ(j["mensagem"], "NAO RECEBER  APOS 30 DIAS");
+  EXPECT_EQ(j["tipoDesconto"], "B");
+  EXPECT_FALSE(j.contains("valorDesconto1"));
+  EXPECT_EQ(j["dataDesconto2"], "01/02/2026");
+  EXPECT_EQ(j["tipoPessoa"], 2);
+  EXPECT_EQ(j["cpfCnpj"], "11222333000181");
+  EXPECT_EQ(j["endereco"], "Rua A 10");
+  EXPECT_EQ(j["telefone"], "0");
+  EXPECT_EQ(j["seuNumero"], "00015");
+  EXPECT_EQ(j["nossoNumero"], text::OnlyDigits(b_.Banco().BancoClass().MontarCampoNossoNumero(t)));
+  EXPECT_EQ(TituloRet(1).LinhaDig, "74891123");
+  EXPECT_EQ(TituloRet(1).NossoNumero, "262000153");
+}
+
+TEST_F(SicrediEcommTest, ARefusedKeyStopsTheTitle) {
+  Titulo();
+  Rotas({{tokenRota_, {{"status", 400}, {"body", {{"codigo", "E0001"}, {"mensagem", "Token invalido"}, {"parametro", "token"}}}}}});
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
+            "TBoletoW_Sicredi_APIECOMMErro ao gerar token de Autenticação: Código: -E0001\rToken invalido\rParametro: token");
+  EXPECT_TRUE(Novos(true).empty());
+  Rotas({{tokenRota_, {{"status", 200}, {"body", json::object()}}}});
+  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("chave de transação ausente"), std::string::npos);
+  EXPECT_TRUE(Novos(true).empty());
+}
+
+TEST_F(SicrediEcommTest, CommandsByOccurrence) {
+  TFiscTitulo& t = Titulo();
+  t.ValorAbatimento = 30000;
+  t.ValorDesconto = 1000;
+  t.DataDesconto = Dia(2026, 2, 3);
+  t.SeuNumero = "S-9";
+  const std::string nn = text::OnlyDigits(b_.Banco().BancoClass().MontarCampoNossoNumero(t));
+  const json ident = {{"agencia", "0100"}, {"posto", "02"}, {"cedente", "12345"}, {"nossoNumero", nn}};
+  auto com = [&](json extra) {
+    json j = ident;
+    for (auto& [k, v] : extra.items()) j[k] = v;
+    return j;
+  };
+  const struct {
+    TOperacao op;
+    TFiscTipoOcorrencia tipo;
+    json corpo;
+  } casos[] = {
+      {TOperacao::tpBaixa, TFiscTipoOcorrencia::toRemessaBaixar,
+       com({{"instrucaoComando", "PEDIDO_BAIXA"}, {"complementoInstrucao", true}})},
+      {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaCancelarAbatimento,
+       com({{"instrucaoComando", "CANCELAMENTO_ABATIMENTO_CONCEDIDO"}, {"complementoInstrucao", true}})},
+      {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaConcederAbatimento,
+       com({{"instrucaoComando", "CONCESSAO_ABATIMENTO"}, {"complementoInstrucao", true}, {"valor1", 3.0}})},
+      {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaNaoConcederDesconto,
+       com({{"instrucaoComando", "ALTERACAO_OUTROS_DADOS"}, {"complementoInstrucao", "DATA_LIMITE_CONCESSAO_DESCONTO"},
+            {"data1", "03.02.2026"}})},
+      {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaAlterarSeuNumero,
+       com({{"instrucaoComando", "ALTERACAO_SEU_NUMERO"}, {"complementoInstrucao", true}, {"seuNumero", "S-9"}})},
+      {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaNegativacaoSemProtesto, com({{"indicadorNegativar", "S"}})},
+      {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaAlterarMulta, ident},
+  };
+  Rotas({{tokenRota_, Chave()}, {"POST " + kBase + "/comandoInstrucao", {{"status", 200}, {"body", json::object()}}}});
+  size_t i = 0;
+  for (const auto& c : casos) {
+    b_.Operacao = c.op;
+    t.OcorrenciaOriginal.Tipo = c.tipo;
+    EXPECT_TRUE(ws_.Enviar(b_));
+    EXPECT_EQ(Corpo(i++), c.corpo);
+  }
+}
+
+TEST_F(SicrediEcommTest, QueriesAndTheirAnswers) {
+  Titulo();
+  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  Rotas({{tokenRota_, Chave()},
+         {"GET " + kBase + "/consulta",
+          {{"status", 200},
+           {"body", R"(  [ {"nossoNumero":"262000153","situacao":"LIQUIDADO","valor":150,"valorLiquidado":151,
+                  "dataVencimento":"2026-02-10","dataliquidacao":"2026-02-09"} ] )"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Pedido()["query"].get<std::string>().rfind("agencia=0100&posto=02&cedente=12345&nossoNumero=", 0), 0u);
+  EXPECT_EQ(TituloRet().Vencimento, Dia(2026, 2, 10));
+  EXPECT_EQ(TituloRet().ValorPago, 1510000);
+  EXPECT_EQ(TituloRet().DataCredito, Dia(2026, 2, 9));
+
+  // A list of open slips by due date and by issue date; a single object is
+  // one slip, and a state that only differs in case is no settlement.
+  b_.ListadeBoletos().clear();
+  b_.Operacao = TOperacao::tpConsulta;
+  auto& f = b_.Configuracoes.WebService.Filtro;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
+  f.dataVencimento = {Dia(2026, 2, 1), Dia(2026, 2, 28)};
+  f.dataRegistro = {Dia(2026, 1, 1), Dia(2026, 1, 31)};
+  Rotas({{tokenRota_, Chave()},
+         {"GET " + kBase + "/consulta",
+          {{"status", 200},
+           {"body", {{"nossoNumero", "1"}, {"situacao", "Liquidado"}, {"valorLiquidado", 5}, {"dataemissao", "2026-01-07"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Pedido(1)["query"],
+            "agencia=0100&posto=02&cedente=12345&tipoData=DATA_VENCIMENTO&dataInicio=01/02/2026&dataFim=28/02/2026"
+            "&tipoData=DATA_EMISSAO&dataInicio=01/01/2026&dataFim=31/01/2026");
+  ASSERT_EQ(b_.ListaConsultaRetornoWeb.Count(), 1);
+  const auto& r = b_.ListaConsultaRetornoWeb.Objects(0).DadosRet.TituloRet;
+  EXPECT_EQ(r.ValorPago, 0);
+  EXPECT_EQ(r.DataRegistro, Dia(2026, 1, 7));
+
+  b_.Cedente.Conta.clear();
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_Sicredi_APIECOMM Obrigatório informar o contaBeneficiario. ");
+}
+
+TEST_F(SicrediEcommTest, RefusalsOfTheBankAreRejections) {
+  Titulo();
+  Rotas({{tokenRota_, Chave()},
+         {"POST " + kBase + "/emissao",
+          {{"status", 400}, {"body", {{"codigo", "0012"}, {"mensagem", "Vencimento invalido"}, {"parametro", "dataVencimento"}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  const auto& l = Retorno().ListaRejeicao();
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_EQ(l.Objects(0).Codigo, "0012");
+  EXPECT_EQ(l.Objects(0).Versao, "dataVencimento");
+  EXPECT_EQ(l.Objects(0).Mensagem, "Vencimento invalido");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

@@ -1,0 +1,157 @@
+// The Sisprime slip web service against the bank double.
+#include "boleto/ws/sisprime.h"
+
+#include "boleto/ws/oauth.h"
+#include "boleto/ws/tests/api_fixture.h"
+#include "platform/crypto/crypto.h"
+#include "platform/base/text.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::Dia;
+using testing::kSegredo;
+
+class SisprimeTest : public testing::BankApiTest {
+ protected:
+  static void SetUpTestSuite() { Abrir("sisprime"); }
+  static void TearDownTestSuite() { Fechar(); }
+  void SetUp() override {
+    Preparar(TFiscTipoCobranca::cobBancoSisprimeAPI, {"sisprime.api", "sisprime.homologacao"});
+    b_.Cedente.CedenteWS.ClientSecret = std::string("hash-") + kSegredo;
+    b_.Relogio = [] { return MakeDateTime(Date{2026, 3, 1}); };
+  }
+  TFiscTitulo& Titulo(const std::string& nn = "123") {
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.NossoNumero = nn;
+    t.NumeroDocumento = "D1";
+    t.DataDocumento = Dia(2026, 1, 5);
+    t.Vencimento = Dia(2026, 2, 10);
+    t.ValorDocumento = 1234500;
+    t.PercentualMulta = 2;
+    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
+    t.Sacado.CNPJCPF = "11.222.333/0001-81";
+    t.Sacado.NomeSacado = "Açougue São João";
+    t.Sacado.CEP = "86.000-000";
+    return t;
+  }
+};
+
+TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
+  Titulo();
+  Titulo("123456789012").Mensagem = {"l1", "l2", "l3", "l4", "l5"};
+  Rotas({{"POST /webservice/enviar-boleto",
+          {{"status", 200},
+           {"body",
+            R"([{"status_retorno":"0","dados_titulo":{"nosso_numero":"00000000123","linha_digitavel":"08490","codigo_barras":"0849","id_boleto":"777"}}])"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = Corpo(0);
+  Guardar("enviar-boleto.json", j);
+  const json& t = j["titulo"];
+  EXPECT_EQ(t["ocorrencia_remessa"], "01");
+  EXPECT_EQ(t["nosso_numero"], "00000000123");
+  EXPECT_EQ(Corpo(1)["titulo"]["nosso_numero"], "12345678901");
+  EXPECT_EQ(Corpo(1)["titulo"]["linhas_mensagem"], (json{"l1", "l2", "l3", "l4"}));
+  EXPECT_FALSE(t.contains("linhas_mensagem"));
+  EXPECT_EQ(t["valor_documento"], "123.45");
+  EXPECT_EQ(t["percentual_juros"], "0.00");
+  EXPECT_EQ(t["percentual_multa"], "2.00");
+  EXPECT_EQ(t["tipo_inscricao_pagador"], "2");
+  EXPECT_EQ(t["nome_pagador"], "Acougue Sao Joao");
+  EXPECT_EQ(t["cep_pagador"], "86000000");
+  // The token: HS256 over the issue time, its expiry and the issuer, keyed
+  // with the client secret, which does not travel.
+  const std::string token = j["token"];
+  const auto partes = text::Split(token, '.');
+  ASSERT_EQ(partes.size(), 3u);
+  const std::string entrada = partes[0] + "." + partes[1];
+  EXPECT_EQ(partes[2], Base64Url(crypto::Hmac(crypto::DigestAlg::SHA256, b_.Cedente.CedenteWS.ClientSecret, entrada)));
+  std::string b64 = partes[1];
+  for (char& c : b64) c = c == '-' ? '+' : c == '_' ? '/' : c;
+  while (b64.size() % 4) b64 += '=';
+  const json claims = json::parse(*crypto::Base64Decode(b64));
+  EXPECT_EQ(claims["iss"], "cobexpress");
+  EXPECT_EQ(claims["exp"].get<long long>() - claims["iat"].get<long long>(), 600);
+  EXPECT_EQ(claims["iat"], 1772323200);  // 2026-03-01 00:00 by the component's clock
+  const auto& r = TituloRet();
+  EXPECT_EQ(r.NossoNumeroCorrespondente, "777");
+  EXPECT_EQ(r.LinhaDig, "08490");
+}
+
+TEST_F(SisprimeTest, OperationsAndTheirOccurrenceCodes) {
+  TFiscTitulo& t = Titulo();
+  t.NossoNumeroCorrespondente = "777";
+  Rotas({{"POST /webservice/enviar-boleto", {{"status", 200}, {"body", {{"status_retorno", "0"}}}}},
+         {"POST /webservice/consultar-boleto", {{"status", 200}, {"body", {{"status_retorno", "0"}}}}}});
+  const struct {
+    TOperacao op;
+    const char* ocorrencia;
+  } casos[] = {{TOperacao::tpAltera, "06"}, {TOperacao::tpBaixa, "02"}, {TOperacao::tpCancelar, "02"}};
+  size_t i = 0;
+  for (const auto& c : casos) {
+    b_.Operacao = c.op;
+    EXPECT_TRUE(ws_.Enviar(b_));
+    EXPECT_EQ(Corpo(i++)["titulo"]["ocorrencia_remessa"], c.ocorrencia);
+  }
+  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Pedido(i)["path"], "/webservice/consultar-boleto");
+  EXPECT_EQ(Corpo(i++)["id_boleto"], "777");
+  // A list query (and any other operation) fails before sending.
+  b_.ListadeBoletos().clear();
+  b_.Operacao = TOperacao::tpConsulta;
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_Sisprime_APIOperação CONSULTA_BOLETO nao Implementado para este Banco");
+  EXPECT_EQ(Novos().size(), i);
+}
+
+TEST_F(SisprimeTest, AnswersRefusedOrDetailed) {
+  TFiscTitulo& t = Titulo();
+  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  const struct {
+    std::string corpo;
+    std::vector<std::pair<std::string, std::string>> rejeicoes;
+  } casos[] = {
+      {R"({"status_retorno":"3","descricao":"Inconsistente","inconsistencias":[{"codigo_inconsistencia":"17","descricao_inconsistencia":"CEP"},7]})",
+       {{"3", "Inconsistente"}, {"17", "CEP"}}},
+      {R"({"dados_titulo":{}})", {{"", ""}}},
+  };
+  for (const auto& c : casos) {
+    t.RetornoWeb = TFiscBoletoRetornoWS();
+    Rotas({{"POST /webservice/consultar-boleto", {{"status", 200}, {"body", c.corpo}}}});
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const auto& l = Retorno().ListaRejeicao();
+    ASSERT_EQ(l.Count(), static_cast<int>(c.rejeicoes.size()));
+    for (int i = 0; i < l.Count(); ++i) {
+      EXPECT_EQ(l.Objects(i).Codigo, c.rejeicoes[static_cast<size_t>(i)].first);
+      EXPECT_EQ(l.Objects(i).Mensagem, c.rejeicoes[static_cast<size_t>(i)].second);
+    }
+  }
+  t.RetornoWeb = TFiscBoletoRetornoWS();
+  Rotas({{"POST /webservice/consultar-boleto",
+          {{"status", 200},
+           {"body",
+            {{"status_retorno", "0"},
+             {"dados_titulo",
+              {{"nosso_numero", "123"}, {"data_vencimento", "2026-02-10"}, {"valor_documento", "123,45"},
+               {"codigo_situacao", "6"}, {"qr_code", "000201SIS"}}},
+             {"lancamentos",
+              {{{"tipo_lancamento", "TARIFA"}, {"valor_lancamento", "1,50"}, {"data_lancamento", "2026-02-09"}},
+               {{"tipo_lancamento", "Credito"}, {"valor_lancamento", "124,00"}, {"data_lancamento", "2026-02-10"}}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto& r = TituloRet();
+  EXPECT_EQ(r.Vencimento, Dia(2026, 2, 10));
+  EXPECT_EQ(r.ValorDocumento, 1234500);
+  EXPECT_EQ(r.ValorPago, 1240000);
+  EXPECT_EQ(r.DataCredito, Dia(2026, 2, 10));
+  EXPECT_EQ(r.EMV, "000201SIS");
+  // An answer that is no JSON object: a rejection and false, no error.
+  t.RetornoWeb = TFiscBoletoRetornoWS();
+  Rotas({{"POST /webservice/consultar-boleto", {{"status", 200}, {"body", "<html>erro</html>"}}}});
+  EXPECT_NO_THROW(ws_.Enviar(b_));
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 1);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
