@@ -6,10 +6,12 @@
 #include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
 #include "boleto/ws/santander_soap.h"
+#include "boleto/ws/sicoob.h"
 
 namespace quinvo::boleto {
 
 void RegistrarBancosWS() {
+  RegistrarSicoob();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
