@@ -5,6 +5,7 @@
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
+#include "boleto/ws/itau.h"
 #include "boleto/ws/santander_soap.h"
 #include "boleto/ws/sicoob.h"
 
@@ -12,6 +13,7 @@ namespace quinvo::boleto {
 
 void RegistrarBancosWS() {
   RegistrarSicoob();
+  RegistrarItau();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
