@@ -1,6 +1,7 @@
 // The bank table of the dispatcher: one row per bank API (and version).
 #include "boleto/ws/banco_brasil_api.h"
 #include "boleto/ws/banco_brasil_soap.h"
+#include "boleto/ws/bradesco.h"
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/cresol.h"
@@ -14,6 +15,7 @@ namespace quinvo::boleto {
 void RegistrarBancosWS() {
   RegistrarSicoob();
   RegistrarItau();
+  RegistrarBradesco();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
