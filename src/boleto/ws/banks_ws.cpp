@@ -3,6 +3,7 @@
 #include "boleto/ws/banco_brasil_soap.h"
 #include "boleto/ws/bradesco.h"
 #include "boleto/ws/caixa.h"
+#include "boleto/ws/cora.h"
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
@@ -16,6 +17,7 @@ void RegistrarBancosWS() {
   RegistrarSicoob();
   RegistrarItau();
   RegistrarBradesco();
+  RegistrarCora();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <sys/random.h>
+
 #include "boleto/ws/dispatcher.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
@@ -76,6 +78,22 @@ std::string DataHoraComFuso(TFiscData d) {
   const Time hora{static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), 0};
   const DateTime t = MakeDateTime(Date::FromSerial(static_cast<int64_t>(dia)), hora.Valid() ? hora : Time{});
   return FormatDateTimePattern(t, "yyyy-mm-dd") + "T" + FormatDateTimePattern(t, "hh:nn:ss") + FusoLocal();
+}
+
+std::string NovoGuid() {
+  unsigned char b[16];
+  size_t lidos = 0;
+  while (lidos < sizeof b) {
+    const ssize_t n = ::getrandom(b + lidos, sizeof b - lidos, 0);
+    if (n <= 0) throw EFiscBoletoWSException("Falha ao gerar a chave de idempotência.");
+    lidos += static_cast<size_t>(n);
+  }
+  b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+  b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+  char out[40];
+  std::snprintf(out, sizeof out, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0], b[1],
+                b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  return out;
 }
 
 std::string SemZerosAEsquerda(std::string_view digitos) {

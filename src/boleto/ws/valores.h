@@ -26,6 +26,9 @@ TFiscMoeda ValorAposRS(const std::string& texto);
 std::string DataHoraComFuso(TFiscData d);
 // The machine's present offset from UTC as "+hh:mm" / "-hh:mm".
 std::string FusoLocal();
+// A new random UUID (version 4) in upper-case hexadecimal groups
+// 8-4-4-4-12 joined by "-".
+std::string NovoGuid();
 // Digits without the leading zeros ("" when only zeros).
 std::string SemZerosAEsquerda(std::string_view digitos);
 
