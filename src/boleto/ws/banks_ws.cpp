@@ -8,6 +8,7 @@
 #include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
 #include "boleto/ws/itau.h"
+#include "boleto/ws/safra.h"
 #include "boleto/ws/santander_soap.h"
 #include "boleto/ws/sicoob.h"
 
@@ -18,6 +19,7 @@ void RegistrarBancosWS() {
   RegistrarItau();
   RegistrarBradesco();
   RegistrarCora();
+  RegistrarSafra();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
