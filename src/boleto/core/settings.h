@@ -73,6 +73,9 @@ struct TFiscConfigWebService {
   // Base addresses of the bank APIs by service ("bb.api", "bb.oauth", ...),
   // replacing the built-in host of every environment; empty uses those.
   std::map<std::string, std::string> EnderecosAPI;
+  // Sicoob's fixed Bearer token outside production (may be stored sealed by
+  // the secret box).
+  std::string TokenTesteSicoob = "8e2d4a17-b5f0-3c69-a7d2-0f4b91e3c85a";
   // The service users banks assign when the beneficiary has none of its own.
   std::string UsuarioServicoCaixa = "MJEMX93L";
   std::string ChaveUsuarioBB = "Z8411896";

@@ -1,7 +1,9 @@
 // The bank table of the dispatcher: one row per bank API (and version).
 #include "boleto/ws/banco_brasil_api.h"
 #include "boleto/ws/banco_brasil_soap.h"
+#include "boleto/ws/bradesco.h"
 #include "boleto/ws/caixa.h"
+#include "boleto/ws/cora.h"
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
@@ -11,10 +13,18 @@
 #include "boleto/ws/santander_soap.h"
 #include "boleto/ws/sicredi_api.h"
 #include "boleto/ws/sisprime.h"
+#include "boleto/ws/itau.h"
+#include "boleto/ws/safra.h"
+#include "boleto/ws/sicoob.h"
 
 namespace quinvo::boleto {
 
 void RegistrarBancosWS() {
+  RegistrarSicoob();
+  RegistrarItau();
+  RegistrarBradesco();
+  RegistrarCora();
+  RegistrarSafra();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();

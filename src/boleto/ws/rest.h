@@ -44,7 +44,7 @@ class TBoletoWSREST : public TBoletoWSClass {
   // "Erro ao gerar token de Autenticação: %s".
   virtual std::string ObterTokenAutenticacao();
   virtual void MontarParamsOAuth();
-  void CarregarCertificados();
+  virtual void CarregarCertificados();
   void DefinirProxy();
   void EnviarRequisicao();
 };

@@ -1,0 +1,62 @@
+#pragma once
+// Bradesco's slip APIs: the standard and the hybrid (PIX) slip, in
+// certificate mode (mutual TLS, client-credentials token) or JWT mode (a
+// token by signed assertion and every request with a body signed with the
+// company's RSA key in the X-Brad-* headers).
+#include <cstdint>
+#include <string>
+
+#include "boleto/ws/rest.h"
+
+namespace quinvo::boleto {
+
+class TBoletoW_Bradesco : public TBoletoWSREST {
+ public:
+  TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto& boleto);
+  std::string ClassName() const override { return "TBoletoW_Bradesco"; }
+  // The operation and its path are checked first: a refusal costs no
+  // token request.
+  std::string GerarRemessa() override;
+  bool Enviar() override {
+    CarregarCertificados();
+    return TBoletoWSREST::Enviar();
+  }
+  // The text the last signature covered, and the signature (tests and the
+  // log's investigations).
+  const std::string& TextoAssinado() const { return fTextoAssinado; }
+  int64_t UnixTime() const { return FUnixTime; }
+
+ protected:
+  void DefinirAuthorization() override;
+  void DefinirContentType() override;
+  void DefinirURL() override;
+  void GerarHeader() override;
+  void GerarDados() override;
+  std::string ObterTokenAutenticacao() override;
+  void MontarParamsOAuth() override;
+
+ private:
+  bool ModoCertificado() const;
+  void CarregarCertificados() override;
+  std::string BaseAPI() const;
+  std::string GerarInclusao();
+  std::string GerarAlteracao();
+  int64_t FUnixTime = 0;
+  std::string fTextoAssinado;
+};
+
+class TRetornoEnvio_Bradesco : public TRetornoEnvioREST {
+ public:
+  using TRetornoEnvioREST::TRetornoEnvioREST;
+  std::string ClassName() const override { return "TRetornoEnvio_Bradesco"; }
+  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
+  bool LerListaRetorno() override;
+};
+
+// Base64url RSA-SHA256 signature of a text in the ANSI code page (the
+// request signature and the JWT's).
+std::string AssinaturaBradesco(const std::string& texto, const std::string& chavePem);
+
+void RegistrarBradesco();
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,353 @@
+// Itaú's boleto API against the bank double.
+#include <gtest/gtest.h>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/ws/itau.h"
+#include "boleto/ws/tests/ws_fixture.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using testing::LerTexto;
+using testing::TokenOk;
+using O = TFiscTipoOcorrencia;
+
+TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+constexpr const char* kCash = "/cash_management/v2";
+constexpr const char* kId = "001200012345";
+
+class ItauTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("itau"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    InstalarBancos();
+    InstalarBoletoWS();
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobItau);
+    TFiscCedente& c = b_.Cedente;
+    c.FiscBoleto = &b_;
+    c.Agencia = "12";
+    c.Conta = "1234";
+    c.ContaDigito = "5";
+    c.PIX.Chave = " chave@pix.com ";
+    c.CedenteWS.ClientID = "itau-cli";
+    c.CedenteWS.ClientSecret = std::string("s&c=") + testing::kSegredo;
+    auto& ws = b_.Configuracoes.WebService;
+    ws.VersaoDF = "V2";
+    ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+    for (const char* s : {"itau.cash", "itau.pix", "itau.consulta", "itau.movimentos", "itau.token", "itau.sandbox"})
+      ws.EnderecosAPI[s] = double_->Url();
+    ws.UseCertificateHTTP = false;
+    ws.TimeOut = 10000;
+    b_.Configuracoes.Arquivos.LogNivel = 4;
+    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    inicio_ = double_->Pedidos().size();
+  }
+  TFiscTitulo& Titulo(const std::string& nn = "123") {
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.SetCarteira("109");
+    t.SetNossoNumero(nn);
+    t.DataDocumento = Dia(2026, 1, 5);
+    t.SetVencimento(Dia(2026, 2, 10));
+    t.SetValorDocumento(1500000);
+    t.Sacado.NomeSacado = "Empresa Pagadora";
+    t.Sacado.CNPJCPF = "11.222.333/0001-81";
+    t.Sacado.Logradouro = "Rua B";
+    t.Sacado.Numero = "20";
+    return t;
+  }
+  void Rotas(json rotas) {
+    rotas["POST /api/oauth/token"] = TokenOk();
+    double_->Cenario({{"routes", rotas}});
+  }
+  std::vector<json> Novos(bool semToken = true) const {
+    std::vector<json> out;
+    auto todos = double_->Pedidos();
+    for (size_t i = inicio_; i < todos.size(); ++i)
+      if (!semToken || todos[i]["path"] != "/api/oauth/token") out.push_back(todos[i]);
+    return out;
+  }
+  static json Corpo(const json& p) { return json::parse(p["body"].get<std::string>()); }
+  static BankDouble* double_;
+  TFiscBoleto b_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+  size_t inicio_ = 0;
+};
+BankDouble* ItauTest::double_ = nullptr;
+
+TEST_F(ItauTest, RegistrationBodyAmountsAndOneTokenForThreeTitles) {
+  TFiscTitulo& t = Titulo();
+  t.ValorMoraJuros = 0.33;
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjValorDia;
+  t.DataMoraJuros = Dia(2026, 2, 11);
+  t.PercentualMulta = 2;
+  t.DataMulta = Dia(2026, 2, 12);
+  t.Instrucao1 = "0105";
+  t.Instrucao2 = "01";
+  t.DataProtesto = t.Vencimento;
+  t.TipoDiasProtesto = TFiscTipoDiasIntrucao::diUteis;
+  t.EspecieDoc = "dm";
+  Titulo("124").EspecieDoc = "XYZ";
+  Titulo("125");
+  Rotas({{std::string("POST ") + kCash + "/boletos",
+          {{"status", 200},
+           {"body",
+            {{"data",
+              {{"dado_boleto",
+                {{"codigo_carteira", "109"},
+                 {"valor_total_titulo", "00000000000015000"},
+                 {"pagador",
+                  {{"pessoa",
+                    {{"nome_pessoa", "Empresa Pagadora"},
+                     {"tipo_pessoa",
+                      {{"codigo_tipo_pessoa", "J"}, {"numero_cadastro_nacional_pessoa_juridica", "11222333000181"}}}}}}},
+                 {"dados_individuais_boleto",
+                  {{{"id_boleto_individual", "b-1"},
+                    {"numero_nosso_numero", ""},
+                    {"codigo_barras", "34191"},
+                    {"numero_linha_digitavel", "34190.0"},
+                    {"valor_titulo", "150.00"},
+                    {"data_vencimento", "2026-02-10"}}}}}}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto todos = Novos(false);
+  ASSERT_EQ(todos.size(), 4u);
+  EXPECT_EQ(todos[0]["path"], "/api/oauth/token");
+  EXPECT_EQ(todos[0]["body"], "grant_type=client_credentials&client_id=itau-cli&client_secret=s&c=***");
+  const json& p = todos[1];
+  EXPECT_EQ(p["headers"]["x-itau-apikey"], "itau-cli");
+  EXPECT_EQ(p["headers"]["x-itau-correlationID"], "itau-cli");
+  const auto j = Corpo(p);
+  std::ofstream(double_->Pasta() / "registro.json") << nlohmann::ordered_json::parse(p["body"].get<std::string>()).dump(2);
+  const auto& data = j["data"];
+  EXPECT_EQ(data["etapa_processo_boleto"], "validacao");
+  EXPECT_EQ(data["beneficiario"]["id_beneficiario"], kId);
+  const auto& d = data["dado_boleto"];
+  EXPECT_EQ(d["valor_total_titulo"], "00000000000015000");
+  EXPECT_EQ(d["valor_abatimento"], "00000000000000000");
+  EXPECT_EQ(d["codigo_especie"], "01");
+  EXPECT_EQ(Corpo(todos[2])["data"]["dado_boleto"]["codigo_especie"], "99");
+  EXPECT_EQ(d["indicador_pagamento_parcial"], false);
+  EXPECT_EQ(d["desconto_expresso"], "False");
+  EXPECT_EQ(d["pagador"]["pessoa"]["tipo_pessoa"]["codigo_tipo_pessoa"], "J");
+  EXPECT_EQ(d["dados_individuais_boleto"][0]["valor_titulo"], "00000000000015000");
+  EXPECT_EQ(d["dados_individuais_boleto"][0]["texto_seu_numero"], "00000123");
+  EXPECT_EQ(d["multa"], (json{{"codigo_tipo_multa", "02"}, {"percentual_multa", "000000200000"},
+                               {"quantidade_dias_multa", 2}}));
+  EXPECT_EQ(d["juros"], (json{{"codigo_tipo_juros", "93"}, {"quantidade_dias_juros", 1},
+                               {"valor_juros", "00000000000000033"}}));
+  EXPECT_EQ(t.CodigoMora, "93");
+  EXPECT_EQ(d["instrucao_cobranca"],
+            (json::array({{{"codigo_instrucao_cobranca", "01"}, {"quantidade_dias_apos_vencimento", 5}, {"dia_util", true}},
+                          {{"codigo_instrucao_cobranca", "01"}}})));
+  EXPECT_EQ(d["recebimento_divergente"], (json{{"codigo_tipo_autorizacao", "03"}, {"codigo_tipo_recebimento", "P"}}));
+
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet;
+  EXPECT_EQ(w.TituloRet.ValorDocumento, 1500000);
+  EXPECT_EQ(w.IDBoleto.IDBoleto, "b-1");
+  EXPECT_EQ(w.IDBoleto.NossoNum, "00000123");  // empty in the answer: the title's
+  EXPECT_EQ(w.TituloRet.Sacado.CNPJCPF, "11222333000181");
+  EXPECT_EQ(w.TituloRet.LinhaDig, "34190.0");
+  const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
+  EXPECT_EQ(log.find(testing::kSegredo), std::string::npos);
+  EXPECT_NE(log.find("x-itau-apikey: ***"), std::string::npos);
+}
+
+TEST_F(ItauTest, ABolecodeGoesFlatToThePixService) {
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  Titulo();
+  Rotas({{"POST /recebimentos-pix/v1/boletos-pix",
+          {{"status", 200},
+           {"body", {{"data", {{"dados_qrcode", {{"emv", "000201"}, {"txid", "TX"}, {"location", "pix.itau/x"}}}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto j = Corpo(Novos().back());
+  EXPECT_EQ(j["etapa_processo_boleto"], "simulacao");
+  EXPECT_EQ(j["dados_qrcode"]["chave"], "chave@pix.com");
+  EXPECT_EQ(j["dado_boleto"]["descricao_instrumento_cobranca"], "boleto_pix");
+  EXPECT_FALSE(j["dado_boleto"].contains("indicador_pagamento_parcial"));
+  EXPECT_EQ(b_.ListadeBoletos()[0]->QrCode.emv, "000201");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet.URL, "pix.itau/x");
+}
+
+TEST_F(ItauTest, WriteOffAndChangesAddressTheSlipById) {
+  TFiscTitulo& t = Titulo();
+  b_.Operacao = TOperacao::tpBaixa;
+  const std::string slip = std::string(kCash) + "/boletos/" + kId + "10900000123";
+  Rotas({{"PATCH " + slip + "/baixa", {{"status", 204}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["path"], slip + "/baixa");
+  EXPECT_EQ(Novos().back()["body"], "{}");
+
+  struct Caso {
+    O ocorrencia;
+    const char* campo;
+    const char* corpo;
+  };
+  t.ValorAbatimento = 12345;
+  t.SeuNumero = "AB12";
+  const Caso casos[] = {
+      {O::toRemessaAlteracaoValorNominal, "valor_nominal", R"({"valor_titulo":"150.00"})"},
+      {O::toRemessaConcederAbatimento, "abatimento", R"({"valor_abatimento":"1.23"})"},
+      {O::toRemessaSustarProtesto, "protesto", R"({"protesto":{"codigo_tipo_protesto":4}})"},
+      {O::toRemessaAlterarSeuNumero, "seu_numero", R"({"texto_seu_numero":"000000AB12"})"},
+      {O::toRemessaDispensarMulta, "multa", R"({"multa":{"codigo_tipo_multa":"03"}})"},
+      {O::toRemessaRegistrar, "", "{}"},
+  };
+  b_.Operacao = TOperacao::tpAltera;
+  json rotas;
+  for (const Caso& c : casos) rotas["PATCH " + slip + "/" + c.campo] = {{"status", 200}};
+  Rotas(rotas);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campo);
+    t.OcorrenciaOriginal.Tipo = c.ocorrencia;
+    EXPECT_TRUE(ws_.Enviar(b_));
+    EXPECT_EQ(Novos().back()["path"], slip + "/" + c.campo);
+    EXPECT_EQ(Novos().back()["body"], c.corpo);
+  }
+  // Refusals while the change is built: nothing is sent.
+  const size_t antes = Novos().size();
+  t.OcorrenciaOriginal.Tipo = O::toRemessaProtestar;
+  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
+  b_.Cedente.ContaDigito.clear();
+  t.OcorrenciaOriginal.Tipo = O::toRemessaSustarProtesto;
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "TBoletoW_Itau_API Obrigatório informar o DigitoVerificadorAgenciaContaBeneficiario. ");
+  }
+  EXPECT_EQ(Novos().size(), antes);
+}
+
+TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
+  struct Caso {
+    int status;
+    const char* corpo;
+    std::string codRetorno;
+    std::vector<std::pair<std::string, std::string>> rejeicoes;
+  };
+  const Caso casos[] = {
+      {422, R"({"codigo":"0","codigo_erro":"12","mensagem_erro":"x"})", "0", {{"12", "x"}}},
+      {400, R"({"codigo":"400","mensagem":"invalido","campos":[{"codigo":"c1","mensagem":"cep","valor":"9"}]})", "400",
+       {{"400", "invalido"}, {"c1", "cep"}}},
+      {401, R"({"error":{"codigo":"401","mensagem":"token"}})", "", {{"401", "token"}}},
+      {200, R"({"codigo":"99","mensagem":"ignorado"})", "", {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.corpo);
+    b_.ListadeBoletos().clear();
+    Titulo();
+    Rotas({{std::string("POST ") + kCash + "/boletos", {{"status", c.status}, {"body", c.corpo}}}});
+    ws_.Enviar(b_);
+    const auto& w = b_.ListadeBoletos()[0]->RetornoWeb;
+    EXPECT_EQ(w.CodRetorno, c.codRetorno);
+    std::vector<std::pair<std::string, std::string>> r;
+    for (int i = 0; i < w.ListaRejeicao().Count(); ++i)
+      r.emplace_back(w.ListaRejeicao().Objects(i).Codigo, w.ListaRejeicao().Objects(i).Mensagem);
+    EXPECT_EQ(r, c.rejeicoes);
+  }
+}
+
+TEST_F(ItauTest, DetailedQueryReadsTheLastSlip) {
+  Titulo();
+  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  Rotas({{"GET /boletoscash/v2/boletos",
+          {{"status", 200},
+           {"body",
+            {{"data",
+              {{{"id_boleto", "primeiro"}},
+               {{"id_boleto", "segundo"},
+                {"dado_boleto",
+                 {{"data_emissao", "2026-01-05"},
+                  {"dados_individuais_boleto",
+                   {{{"situacao_geral_boleto", "Paga"}, {"valor_titulo", 150}, {"numero_nosso_numero", "00000123"}}}},
+                  {"pagamentos_cobranca",
+                   {{{"data_inclusao_pagamento", "2026-02-09T10:20:30.123"}, {"valor_pago_total_cobranca", "151.50"}}}},
+                  {"historico", {{{"operacao", "Titulo Liquidado"}, {"data", "2026-02-11"}}}},
+                  {"baixa", {{"motivo_baixa", "Baixa por ter sido liquidado"},
+                             {"data_inclusao_alteracao_baixa", "2026-02-12T08:00:00"}}}}}}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["query"],
+            std::string("id_beneficiario=") + kId + "&codigo_carteira=109&nosso_numero=00000123&view=specific");
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet;
+  EXPECT_EQ(w.IDBoleto.IDBoleto, "segundo");
+  const auto& t = w.TituloRet;
+  EXPECT_EQ(t.DataRegistro, Dia(2026, 1, 5));
+  EXPECT_EQ(t.ValorPago, 1515000);
+  EXPECT_EQ(t.ValorOutrasDespesas, 15000);
+  EXPECT_NEAR(t.DataMovimento, Dia(2026, 2, 9) + (10 * 3600 + 20 * 60 + 30.123) / 86400.0, 1e-9);
+  EXPECT_EQ(t.DataCredito, Dia(2026, 2, 11));
+  EXPECT_NEAR(t.DataBaixa, Dia(2026, 2, 12) + 8 / 24.0, 1e-9);
+  EXPECT_EQ(t.CodigoEstadoTituloCobranca, "10");
+  EXPECT_EQ(t.Mensagem, (std::vector<std::string>{"Baixa por ter sido liquidado"}));
+}
+
+TEST_F(ItauTest, MovementListsByFilterAndPage) {
+  auto& f = b_.Configuracoes.WebService.Filtro;
+  b_.Operacao = TOperacao::tpConsulta;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
+  f.dataMovimento.DataInicio = Dia(2026, 2, 10);
+  f.indiceContinuidade = 2;
+  const std::string caminho = std::string("/boletos/v3/francesas/") + kId + "/movimentacoes";
+  Rotas({{"GET " + caminho,
+          json::array(
+              {{{"status", 200},
+                {"body",
+                 {{"pagination", {{"page", 0}, {"total_pages", 2}}},
+                  {"data",
+                   {{{"codigo_status", "bl"},
+                     {"nosso_numero", "00000123"},
+                     {"valor_titulo", 150},
+                     {"data_movimentacao", "2026-02-10"},
+                     {"valor_liquido_lancado", 148.5},
+                     {"operacoes_cobranca",
+                      {{{"descricao", "TARIFA DE COBRANÇA"}, {"valor", -1.5}}, {{"descricao", "Juros"}, {"valor", 0.2}}}}},
+                    {{"codigo_status", "E"}}}}}}},
+               {{"status", 200}, {"body", {{"pagination", {{"page", 1}, {"total_pages", 2}}}, {"data", {{{"codigo_status", "E"}}}}}}},
+               {{"status", 503}, {"body", ""}}})}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["query"], "data=2026-02-10&tipo_movimentacao=liquidacoes&page=2");
+  auto& l = b_.ListaConsultaRetornoWeb;
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_TRUE(l.Objects(0).indicadorContinuidade);
+  EXPECT_EQ(l.Objects(0).proximoIndice, 1);
+  const auto& t = l.Objects(0).DadosRet.TituloRet;
+  EXPECT_EQ(t.EstadoTituloCobranca, "Liquidado Bolecode");
+  EXPECT_EQ(t.CodigoEstadoTituloCobranca, "10");
+  EXPECT_EQ(t.ValorMoraJuros, 2000);
+  EXPECT_EQ(t.ValorRecebido, 1485000);
+  EXPECT_EQ(t.ValorPago, 1500000);
+
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_FALSE(l.Objects(1).indicadorContinuidade);
+  ASSERT_EQ(l.Objects(1).ListaRejeicao().Count(), 1);
+  EXPECT_EQ(l.Objects(1).ListaRejeicao().Objects(0).Mensagem, "Lista de retorno vazia!");
+
+  ws_.Enviar(b_);
+  ASSERT_EQ(l.Count(), 3);
+  const auto& r = l.Objects(2).ListaRejeicao();
+  ASSERT_EQ(r.Count(), 1);
+  EXPECT_EQ(r.Objects(0).Codigo, "503");
+  EXPECT_EQ(r.Objects(0).Versao, "ERRO INTERNO ITAU");
+
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  Rotas({{"GET " + caminho, {{"status", 200}, {"body", {{"data", json::array()}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["query"], "data=2026-02-10&tipo_cobranca=bolecode&tipo_movimentacao=baixas&page=2");
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
+  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

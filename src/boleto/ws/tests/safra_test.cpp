@@ -1,0 +1,146 @@
+// Banco Safra's collection API against the bank double.
+#include <gtest/gtest.h>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/ws/safra.h"
+#include "boleto/ws/tests/layout_stand_in.h"
+#include "boleto/ws/tests/ws_fixture.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using testing::TokenOk;
+
+TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+class SafraTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("safra"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    InstalarBancos();
+    InstalarBoletoWS();
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    testing::UsarLayoutTeste(b_, TFiscTipoCobranca::cobBancoSafra, 422, 9, "7", "12");
+    TFiscCedente& c = b_.Cedente;
+    c.FiscBoleto = &b_;
+    c.Agencia = "00150";
+    c.Conta = "00012345";
+    c.ContaDigito = "6";
+    c.CedenteWS.ClientID = "safra-cli";
+    c.CedenteWS.KeyUser = "usuario@empresa";
+    c.CedenteWS.ClientSecret = std::string("p@ss ") + testing::kSegredo;
+    auto& ws = b_.Configuracoes.WebService;
+    ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+    ws.EnderecosAPI["safra.api"] = double_->Url();
+    ws.UseCertificateHTTP = false;
+    ws.TimeOut = 10000;
+    b_.Configuracoes.Arquivos.LogNivel = 4;
+    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    inicio_ = double_->Pedidos().size();
+  }
+  TFiscTitulo& Titulo() {
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.SetNossoNumero("123");
+    t.SeuNumero = "SEU-NUMERO-LONGO";
+    t.SetVencimento(Dia(2026, 2, 10));
+    t.SetValorDocumento(2000000);
+    t.Sacado.NomeSacado = "Maria";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua das Flores";
+    t.Sacado.Numero = "10";
+    t.Sacado.Complemento = "ap 1";
+    return t;
+  }
+  void Rotas(json rotas) {
+    rotas["POST /gateway/v1/oauth2/token"] = TokenOk();
+    double_->Cenario({{"routes", rotas}});
+  }
+  std::vector<json> Novos() const {
+    auto todos = double_->Pedidos();
+    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
+  }
+  static BankDouble* double_;
+  TFiscBoleto b_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+  size_t inicio_ = 0;
+};
+BankDouble* SafraTest::double_ = nullptr;
+
+TEST_F(SafraTest, RegistrationWithAPasswordGrant) {
+  TFiscTitulo& t = Titulo();
+  t.PercentualMulta = 2;  // 2.00 fixed on 200.00: a rate of 1
+  t.MultaValorFixo = true;
+  t.DataMulta = Dia(2026, 2, 11);
+  t.ValorDesconto = 1005;  // 0.1005 to the even cent
+  t.DataDesconto = Dia(2026, 2, 1);
+  Rotas({{"POST /gateway/cobrancas/v1/boletos",
+          {{"status", 200}, {"body", {{"data", {{"codigoBarras", "42291"}, {"numero", "1237"}, {"numeroCliente", "SEU"}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto p = Novos();
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0]["body"], "client_id=safra-cli&username=usuario@empresa&password=p@ss ***&refresh_token=&grant_type=password");
+  EXPECT_EQ(p[1]["headers"]["Safra-Correlation-ID"], "07ce07e4-8f59-5295-c586-4af123be9c0d");
+  const json j = json::parse(p[1]["body"].get<std::string>());
+  std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
+  EXPECT_EQ(j["agencia"], "00150");
+  EXPECT_EQ(j["conta"], "123456");
+  const json& d = j["documento"];
+  EXPECT_EQ(d["numero"], "0000001237");
+  EXPECT_EQ(d["numeroCliente"], "SEU-NUMERO");
+  EXPECT_EQ(d["diasDevolucao"], 90);
+  EXPECT_EQ(d["valor"], 200.0);
+  EXPECT_EQ(d["desconto"], (json{{"data", "2026-02-01"}, {"valor", 0.1}, {"tipoDesconto ", 1}}));
+  EXPECT_EQ(d["multa"], (json{{"dataMulta", "2026-02-11"}, {"taxaMulta", 1.0}, {"dataJuros", "1899-12-30"}, {"taxaJuros", 0.0}}));
+  EXPECT_EQ(d["pagador"]["tipoPessoa"], "F");
+  EXPECT_EQ(d["pagador"]["endereco"]["logradouro"], "Rua das Flores, 10, ap 1");
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet;
+  EXPECT_EQ(w.TituloRet.CodBarras, "42291");
+  EXPECT_EQ(w.TituloRet.NossoNumero, "1237");
+}
+
+TEST_F(SafraTest, QueriesAndRejections) {
+  b_.Operacao = TOperacao::tpConsulta;
+  Rotas({{"GET /gateway/cobrancas/v1/boletos",
+          {{"status", 200},
+           {"body",
+            {{"content",
+              {{{"nossoNumero", "1"}, {"situacao", "PAGO"}, {"valorNominal", 150}, {"dataHoraSituacao", "2026-02-11T10:00:00"}},
+               {{"nossoNumero", "2"}, {"situacao", "ABERTO"}},
+               {{"nossoNumero", "3"}, {"pagador", {{"nome", "Ana"}, {"cpfCnpj", "1"}}}}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["query"], "agencia=&conta=");
+  auto& l = b_.ListaConsultaRetornoWeb;
+  ASSERT_EQ(l.Count(), 3);
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.ValorPago, 1500000);
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.DataBaixa, Dia(2026, 2, 11));
+  EXPECT_EQ(l.Objects(2).DadosRet.TituloRet.Sacado.NomeSacado, "Ana");
+
+  b_.Operacao = TOperacao::tpInclui;
+  Titulo();
+  Rotas({{"POST /gateway/cobrancas/v1/boletos",
+          {{"status", 400},
+           {"body", {{"violacoes",
+                      {{{"codigo", "V1"}, {"razao", "obrigatorio"}, {"propriedade", "cep"}, {"valor", ""}},
+                       {{"codigo", "V2"}, {"razao", "invalido"}, {"propriedade", "uf"}, {"valor", "XX"}}}},
+                     {"data", {{"codigoBarras", "nao lido"}}}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb;
+  ASSERT_EQ(w.ListaRejeicao().Count(), 2);
+  EXPECT_EQ(w.ListaRejeicao().Objects(1).Mensagem, "invalido de uf Valor :XX");
+  EXPECT_TRUE(w.DadosRet.IDBoleto.CodBarras.empty());
+  b_.Operacao = TOperacao::tpBaixa;
+  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
