@@ -10,6 +10,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
+#include "invoicing/comum/danfse_files.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/operations/nfe/cancellation.h"
 #include "invoicing/operations/nfe/correction_letter.h"
@@ -20,6 +21,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
+#include "sales/prints/sale_prints.h"
 
 namespace quinvo::invoicing::operations {
 
@@ -142,17 +144,20 @@ void TReemissaoNFForm1::BitBtn1Click() {
       const std::string xml = PastaNFSe() + n + "-nfse.XML";
       if (!Existe(xml)) {
         ShowMessage("XML não encontrado!");
-      } else if (ImprimirDANFSe) {
-        ImprimirDANFSe(Localiza(xml).string(), PastaNFSe() + n + "-nfse.pdf", v->situacao == "CNFSE");
       } else {
-        PDFProvisorio(PastaNFSe() + n + "-nfse.pdf", "NFS-e " + n + (v->situacao == "CNFSE" ? " CANCELADA" : ""));
+        invoicing::DANFSeArquivo d;
+        d.xml = Localiza(xml).string();
+        d.pdf = PastaNFSe() + n + "-nfse.pdf";
+        d.cancelada = v->situacao == "CNFSE";
+        d.imprimir = true;
+        d.logo = CampoEmpresa(25);
+        invoicing::GerarDANFSeDoArquivo(d);
       }
     }
   } else {
     Origem = "V";
     const std::string pdf = PDFReciboVenda(v->nome, v->numero_nf);
-    if (ImprimirRecibo) ImprimirRecibo(*v, pdf);
-    else PDFProvisorio(pdf, "Recibo " + std::to_string(v->numero_nf));
+    sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda, pdf, true);
   }
   FormShow();
 }
@@ -206,8 +211,7 @@ void TReemissaoNFForm1::BitBtn2Click() {
     const std::string pdf = PDFReciboVenda(v->nome, v->numero_nf);
     if (!Existe(pdf) && v->numero_nf > 0) {
       Origem = "V";
-      if (ImprimirRecibo) ImprimirRecibo(*v, pdf);
-      else PDFProvisorio(pdf, "Recibo " + std::to_string(v->numero_nf));
+      sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda, pdf, true);
     }
     e = MontaReenvioRecibo(v->nome, v->numero_nf, pdf);
   }

@@ -30,13 +30,6 @@ class TReemissaoNFForm1 : public ui::TForm {
   void BitBtn1Click();
   void BitBtn2Click();
 
-  // The prints of other modules this form calls: the receipt (writes its
-  // PDF) and the DANFSe of an NFS-e file (cancelled or not). Until those
-  // modules hand theirs in, each writes a placeholder PDF under the name the
-  // real print uses.
-  static inline std::function<void(const VendaNFe&, const std::string& pdf)> ImprimirRecibo;
-  static inline std::function<void(const std::string& xml, const std::string& pdf, bool cancelada)> ImprimirDANFSe;
-
  private:
   db::Connection& Conn();
   std::optional<TipoDocumento> Tipo() const;
