@@ -22,6 +22,12 @@
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
 #include "sales/prints/sale_prints.h"
+#include "sales/prints/order_texts.h"
+#include "sales/prints/forms/edition_forms.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/common/customization.h"
+#include "platform/ui/application.h"
+#include "core/forms/overlay.h"
 
 namespace quinvo::invoicing::operations {
 
@@ -120,6 +126,35 @@ bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const st
   return true;
 }
 
+std::vector<std::string> TReemissaoNFForm1::CertificadosQuelvix(const VendaNFe& v, bool visualizar) {
+  std::vector<std::string> arquivos;
+  db::Connection& c = Conn();
+  const auto itens = registries::sql::All(
+      c, "SELECT NumeroLanc, CodGrupo, CodProduto FROM VendasItens WHERE NumeroVenda = ? ORDER BY NumeroLanc",
+      {v.numero_venda});
+  const bool com_certificado =
+      vendas::sql::ExisteTabela(c, "VendasItensCert_QW") &&
+      registries::sql::First(c, "SELECT FIRST 1 1 FROM VendasItensCert_QW WHERE NumeroVenda = ?", {v.numero_venda});
+  if (com_certificado && MD) {
+    // The certificate reads its client from MD's client query.
+    db::Query& cli = *MD->ZQyCadClientes;
+    cli.Close();
+    cli.SQL.Clear();
+    cli.SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
+    cli.ParamByName("Par0")->SetAsInteger(v.numero_cli);
+    cli.Open();
+    for (const auto& l : itens) {
+      sales::prints::ImprimirCertificadoAnalise(visualizar ? 1 : 0, v.numero_venda, registries::sql::Int(l[0]),
+                                                registries::sql::Text(l[1]), registries::sql::Text(l[2]));
+      Application->ProcessMessages();
+    }
+    cli.Close();
+  }
+  for (const auto& l : itens)
+    arquivos.push_back(sales::prints::ArquivoPDFCertificado(v.nome, registries::sql::Int(l[0]), v.numero_nfe));
+  return arquivos;
+}
+
 void TReemissaoNFForm1::BitBtn1Click() {
   if (Edit1->Text().empty()) return;
   const auto tipo = Tipo();
@@ -136,8 +171,18 @@ void TReemissaoNFForm1::BitBtn1Click() {
   }
   const std::string pasta = PastaXMLNFeDoc(CodEmpresaAtual, CampoEmpresa(91), v->emissao, false);
   if (*tipo == TipoDocumento::kNFe) {
-    if (const auto k = ChaveDaVenda(Conn(), v->numero_venda))
+    if (const auto k = ChaveDaVenda(Conn(), v->numero_venda)) {
       if (!RegeraNFe(*v, *k, pasta, true)) ShowMessage("XML não encontrado!");
+      // The Quelvix edition: the analysis certificate of each item.
+      if (vendas::CampoCustomizacao(1) == "Quelvix") {
+        try {
+          core::TEsperaScope espera;
+          CertificadosQuelvix(*v, true);
+        } catch (const std::exception&) {
+          ShowMessage("Falha ao exibir o certificado!");
+        }
+      }
+    }
   } else if (*tipo == TipoDocumento::kNFSe) {
     if (v->situacao == "NFSE" || v->situacao == "CNFSE") {
       const std::string n = std::to_string(v->numero_nfse);
@@ -203,6 +248,12 @@ void TReemissaoNFForm1::BitBtn2Click() {
       r.pdf_cce = Existe(pasta + "CCe" + numero + ".pdf");
       r.xml_110111 = Existe(pasta + k->chave + "110111-procEventoNFe.xml");
       r.xml_can = Existe(pasta + k->chave + "-can.xml");
+    }
+    if (v->situacao == "NF" || v->situacao == "NFC") {
+      const std::string edicao = vendas::CampoCustomizacao(1);
+      const std::string jx = "C:\\Quinvo\\PDF\\CertConform" + std::to_string(v->numero_nfe) + ".pdf";
+      if (edicao == "JX" && Existe(jx)) r.certificado_jx = jx;
+      if (edicao == "Quelvix" && r.tem_chave) r.certificados_quelvix = CertificadosQuelvix(*v, false);
     }
     e = MontaReenvioNFe(r);
   } else if (*tipo == TipoDocumento::kNFSe) {

@@ -4,6 +4,7 @@
 // it again to the client.
 #include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "invoicing/operations/nfe/data/fiscal_rows.h"
@@ -36,6 +37,10 @@ class TReemissaoNFForm1 : public ui::TForm {
   // The DANFE (and the latest letter) of an NF-e found, printed when asked
   // and written as PDF under the short names; false without the XML.
   bool RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, bool imprimir);
+  // The Quelvix edition's analysis certificates of the sale's items, printed
+  // (with preview when `visualizar`) and written as PDF when the sale has
+  // certificate rows; the certificate PDF names of all its items.
+  std::vector<std::string> CertificadosQuelvix(const VendaNFe& v, bool visualizar);
   db::Connection* conn_;
 };
 inline TReemissaoNFForm1* ReemissaoNFForm1 = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/common/sql_rows.h"
+#include "sales/common/customization.h"
 #include "support/forms/enviar_email_form.h"
 
 namespace quinvo::invoicing::operations::test {
@@ -166,6 +167,45 @@ TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
   EXPECT_TRUE(depois.rfind("\r\n\r\n", 0) == 0 || depois.rfind("\n\n", 0) == 0) << e.corpo;
   EXPECT_NE(e.corpo.find("Chave de Acesso: " + chave), std::string::npos);
   EXPECT_NE(e.corpo.find("Obrigado,"), std::string::npos);
+}
+
+// The editions' certificates follow the NF-e's files: JX its conformity
+// certificate when written, Quelvix the analysis certificate of every item
+// once the sale has certificate rows.
+TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
+  const int venda = VendaPostada("NF");
+  const std::string chave = NFeAutorizada(venda);
+  ScriptedDialogs s;
+  struct Edicao {
+    const char* nome;
+    std::vector<std::string> certificados;
+  };
+  ASSERT_TRUE(GravaTexto("C:\\Quinvo\\PDF\\CertConform123.pdf", "%PDF-1.4"));
+  Exec("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), "
+       "CodProduto Char(30))");
+  Exec("DELETE FROM VendasItens WHERE NumeroVenda = ?", {venda});
+  for (int lanc : {1, 2})
+    Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (?, ?, '01', ?)",
+         {venda, lanc, "P" + std::to_string(lanc)});
+  const std::vector<Edicao> casos = {
+      {"", {}},
+      {"JX", {"C:\\Quinvo\\PDF\\CertConform123.pdf"}},
+      // No certificate row yet: the names are listed all the same.
+      {"Quelvix",
+       {"C:\\Quinvo\\PDF\\Certificado\\Certificado_CLIENTEEXE_1_123.pdf",
+        "C:\\Quinvo\\PDF\\Certificado\\Certificado_CLIENTEEXE_2_123.pdf"}},
+  };
+  const std::string nfe = Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf";
+  // The mail form attaches the files that exist: those of earlier prints.
+  for (const std::string& f : casos[2].certificados) ASSERT_TRUE(GravaTexto(f, "%PDF-1.4"));
+  for (const Edicao& c : casos) {
+    vendas::TextoCustomizacao = c.nome;
+    const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
+    std::string esperado = nfe;
+    for (const std::string& x : c.certificados) esperado += ";" + x;
+    EXPECT_EQ(e.anexos, esperado) << c.nome;
+  }
+  vendas::TextoCustomizacao.clear();
 }
 
 TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMissing) {
