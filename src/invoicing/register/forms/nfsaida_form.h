@@ -145,6 +145,10 @@ inline std::string PastaXMLAtual;
 
 // The DANFE PDF of a stored NF-e through the fiscal data module's printer.
 bool DANFEPDFPadrao(const std::filesystem::path& xml, const std::string& tipo, const std::filesystem::path& destino);
+// The PDF of a stored correction letter (its XML text, sequence `seq` of
+// NF-e `chave`) moved from `pasta` to `destino`.
+bool CCePDFPadrao(const std::string& xml_cce, const std::filesystem::path& pasta, const std::string& chave,
+                  const std::string& seq, const std::filesystem::path& destino);
 
 // The status query of an NF-e at SEFAZ through the fiscal data module, with
 // the company's certificate (its password opened from the secret box);

@@ -75,6 +75,11 @@ bool CCePDFPadrao(const std::string& xml_cce, const fs::path& pasta, const std::
   comp.EventoNFe().Evento.Clear();
   if (!comp.EventoNFe().LerXMLFromString(xml_cce)) return false;
   comp.ImprimirEventoPDF();
+  // The printer writes into the folder of the event's own month, which need
+  // not be the row's: the file it wrote is taken where it is.
+  std::error_code ec;
+  const fs::path escrito = paths::Resolve(comp.DANFE()->ArquivoPDF());
+  if (!comp.DANFE()->ArquivoPDF().empty() && fs::exists(escrito, ec)) return Move(escrito, destino);
   for (const std::string& nome : {"110110" + chave + seq + "-procEventoNFe.pdf", "110110" + chave + "0" + seq +
                                                                                      "-procEventoNFe.pdf"})
     if (auto achado = AchaArquivo(pasta, nome)) return Move(*achado, destino);

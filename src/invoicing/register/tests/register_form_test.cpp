@@ -1,8 +1,12 @@
 // The register form on a database: its opening state, the listing of a
 // period into NFSaida with its totals, the cancellation event files of the
 // listed NF-e, its keys, and the company-type prompt.
+// The NF-e headers come before the window toolkit (see md_comum.h).
+#include "invoicing/register/tests/signed_nfe.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -32,6 +36,7 @@
 #include "invoicing/register/data/stored_files.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/testing/registry_test.h"
@@ -643,42 +648,44 @@ TEST_F(RegistroTest, TextExportsByNCMForTheInventoryListAndByCFOP) {
   dialogs.ExpectAllUsed();
 }
 
+// The package holds real documents: NF-e signed with the company's test
+// certificate, the cancellation event signed the same way and the DANFE
+// printed from each XML, so outside checks can verify them.
 TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGoneAfterTheMail) {
   ScriptedDialogs dialogs;
   Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'ACME LTDA', 'ACME')");
-  auto chave_de = [](int n) {
-    std::string k = kChave;
-    k.replace(40, 3, std::to_string(100 + n));
-    return k;
-  };
+  auto assinante = testing::ComponenteAssinante();
+  const testing::DocumentoAssinado nf120 = testing::NFeAssinada(*assinante, 120);
+  const testing::DocumentoAssinado nf135 = testing::NFeAssinada(*assinante, 135);
+  const std::string can135 = testing::CancelamentoAssinado(*assinante, nf135.chave, "135260000010135");
+  const std::string cce120 = testing::CartaCorrecaoAssinada(*assinante, nf120.chave, 1, "Peso bruto de 12,5 kg");
   // 120 authorised in March with a correction letter; 135 cancelled in April.
   Venda(1, "NF", "5102", 100, "2024-03-05");
   Exec("UPDATE Vendas SET NumeroNFe = 120 WHERE NumeroVenda = 1");
   Venda(2, "C", "5102", 50, "2024-04-02");
   Exec("UPDATE Vendas SET NumeroNFe = 135 WHERE NumeroVenda = 2");
-  // A stored NF-e keeps its exact bytes (its signature covers them).
-  const std::string nfe1 = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">\n  <NFe>1</NFe></nfeProc>";
-  for (int n : {1, 2}) {
-    Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (" + std::to_string(n) + ", '" + chave_de(n) +
-         "')");
-    Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (" + std::to_string(n) + ", '" + nfe1 + "')");
+  int n = 0;
+  for (const testing::DocumentoAssinado* d : {&nf120, &nf135}) {
+    ++n;
+    registries::sql::Run(Conn(), "INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (?, ?, ?)",
+                         {n, d->chave, testing::Entre(d->xml, "nProt")});
+    registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (?, ?)", {n, d->xml});
   }
-  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (2, '" + EventoCancelamento(chave_de(2)) + "')");
-  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, '<procEventoNFe/>')");
+  registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (2, ?)", {can135});
+  registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, ?)", {cce120});
   Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (1, 1)");
   Exec("INSERT INTO NumeroInutil (NumeroDe, NumeroAte, Protocolo, DataInutil) VALUES (130, 131, '135240000000077', "
        "'2024-03-20')");
+  // The DANFE is the real print of each XML, written in the folder of the row's month.
   std::vector<std::string> danfes, cces;
-  TNFSaidaForm1::GeraDANFEPDF = [&](const fs::path& xml, const std::string&, const fs::path& pdf) {
+  TNFSaidaForm1::GeraDANFEPDF = [&](const fs::path& xml, const std::string& tipo, const fs::path& pdf) {
     danfes.push_back(xml.parent_path().filename().string() + "/" + pdf.filename().string());
-    std::ofstream(pdf) << "%PDF-1.4";
-    return true;
+    return DANFEPDFPadrao(xml, tipo, pdf);
   };
-  TNFSaidaForm1::GeraCCePDF = [&](const std::string&, const fs::path&, const std::string&, const std::string& seq,
-                                  const fs::path& pdf) {
+  TNFSaidaForm1::GeraCCePDF = [&](const std::string& xml, const fs::path& pasta, const std::string& chave,
+                                  const std::string& seq, const fs::path& pdf) {
     cces.push_back(seq);
-    std::ofstream(pdf) << "%PDF-1.4";
-    return true;
+    return CCePDFPadrao(xml, pasta, chave, seq, pdf);
   };
   TNFSaidaForm1 f(nullptr);
   f.Show();
@@ -687,6 +694,7 @@ TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGon
   f.BitBtn1Click();
   ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 2");
   const fs::path zip = pasta_.Path() / "TMP" / "XML_PDF_01032024_30042024.zip";
+  const fs::path saida = SaidaRegistro();
   dialogs.Modal<TNFSaidaExportarForm1>([](TNFSaidaExportarForm1& m) {
     m.Escolhe(5);
     ui::testing::Click(m.BitBtn1);
@@ -703,21 +711,44 @@ TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGon
     const os::ZipReader r(zip);
     std::set<std::string> nomes;
     for (const auto& e : r.Entries()) nomes.insert(e.name);
-    const std::set<std::string> esperados = {chave_de(1) + "-nfe.xml", chave_de(1) + "-cce.xml", "NFe120.pdf",
-                                             "CCe120.pdf", chave_de(2) + "-nfe.xml", chave_de(2) + "-can.xml",
+    const std::set<std::string> esperados = {nf120.chave + "-nfe.xml", nf120.chave + "-cce.xml", "NFe120.pdf",
+                                             "CCe120.pdf", nf135.chave + "-nfe.xml", nf135.chave + "-can.xml",
                                              "NFe135.pdf"};
     EXPECT_EQ(nomes, esperados);
-    EXPECT_EQ(r.Read(chave_de(1) + "-nfe.xml"), nfe1);
-    fs::copy_file(zip, SaidaRegistro() / zip.filename(), fs::copy_options::overwrite_existing);
+    // The stored bytes, unchanged: their signatures still hold.
+    EXPECT_EQ(r.Read(nf120.chave + "-nfe.xml"), nf120.xml);
+    EXPECT_EQ(r.Read(nf135.chave + "-can.xml"), can135);
+    EXPECT_EQ(r.Read(nf120.chave + "-cce.xml"), cce120);
+    {
+      // The letter's own print, although written in the folder of the event's month.
+      const fs::path cce = saida / "CCe120.pdf";
+      std::ofstream(cce, std::ios::binary) << r.Read("CCe120.pdf");
+      EXPECT_NE(report::testing::PdfText(cce.string()).find("Peso bruto de 12,5 kg"), std::string::npos);
+      fs::remove(cce);
+    }
+    // Each DANFE is the print of its own NF-e: its key is in the barcode.
+    for (const auto& [numero, chave] : {std::pair{"120", nf120.chave}, std::pair{"135", nf135.chave}}) {
+      const fs::path pdf = saida / ("NFe" + std::string(numero) + ".pdf");
+      std::ofstream(pdf, std::ios::binary) << r.Read("NFe" + std::string(numero) + ".pdf");
+      const std::string texto = report::testing::PdfText(pdf.string());
+      EXPECT_NE(texto.find("DANFE"), std::string::npos) << numero;
+      const auto simbolos = report::testing::DecodeSymbols(pdf.string(), 1, 300, saida / "raster");
+      EXPECT_NE(std::find(simbolos.begin(), simbolos.end(), "CODE-128:" + chave), simbolos.end())
+          << numero << ": " << (simbolos.empty() ? "" : simbolos.front());
+      fs::remove(pdf);
+    }
+    fs::copy_file(zip, saida / zip.filename(), fs::copy_options::overwrite_existing);
     ui::testing::CloseForm(&m);
   });
   ui::WORD f6 = ui::VK_F6;
   f.FormKeyDown(f6, {});
   EXPECT_FALSE(fs::exists(zip));  // gone once the mail form closed
+  // The CA of the test certificate beside the archive, for xmlsec1.
+  std::ofstream(saida / "ca.pem") << crypto::testing::TestPki::Shared().ca_pem();
   // Each row in the folder of its own month.
   EXPECT_EQ(danfes, (std::vector<std::string>{"3/NFe120.pdf", "4/NFe135.pdf"}));
   EXPECT_EQ(cces, (std::vector<std::string>{"1"}));
-  EXPECT_TRUE(fs::exists(PastaEmpresa("2024/4") / (chave_de(2) + "-can.xml")));
+  EXPECT_TRUE(fs::exists(PastaEmpresa("2024/4") / (nf135.chave + "-can.xml")));
   dialogs.ExpectAllUsed();
   TNFSaidaForm1::GeraDANFEPDF = {};
   TNFSaidaForm1::GeraCCePDF = {};
