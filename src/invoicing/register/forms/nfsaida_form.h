@@ -125,8 +125,18 @@ class TNFSaidaForm1 : public ui::TForm {
   // How the form reaches the outside; tests replace them.
   static inline std::function<void(const std::string& url)> AbreEndereco;
   static inline ConsultaSituacaoNFe ConsultaSEFAZ;
+  // The Quelvix analysis certificate of one item (preview and PDF).
+  static inline std::function<void(int venda, int lanc, const std::string& grupo, const std::string& produto)>
+      ImprimeCertificado;
 
  private:
+  // "Visualizar NF": the DANFSe of a stored NFS-e of another municipality
+  // than São Paulo (its VendasNFSe row: CodVerificacaoRPS, XML,
+  // ChaveAcessoNacional, NumeroDPSNacional, CodVerificacaoNacional), the
+  // DANFE and letter of the goods row, the Quelvix certificates of a sale.
+  void MostraDANFSeDaVenda(int venda, const Date& emissao, const std::vector<db::Value>& nfse);
+  void MostraNFeDaLinha();
+  void CertificadosQuelvix(int venda);
   void MostraTotais();
   void AplicaVisibilidadeMovimentacoes();
   void LabelsZero(const std::string& texto, bool tudo);

@@ -3,6 +3,7 @@
 // listed NF-e, its keys, and the company-type prompt.
 // The NF-e headers come before the window toolkit (see md_comum.h).
 #include "invoicing/register/tests/signed_nfe.h"
+#include "nfse/component/fisc_nfsex.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/testing/registry_test.h"
+#include "sales/common/customization.h"
+#include "invoicing/comum/forms/md_comum.h"
 
 #define QUINVO_TABELAS_REGISTRO                                                                                    \
   "Vendas", "CtrlFaturamento", "VendasCodFiscalOP", "VendasFaturaFormaPagto", "VendasItens", "Customizacao",       \
@@ -48,7 +51,7 @@
       "VendasItensFiscal", "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec",                       \
       "VendasItensSTRetAntCompra", "VendasItensTrib", "VendasItensUnidTrib", "VendasNFSe", "VendasOBS",             \
       "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos", "ComissaoVend", "CadVendedores",       \
-      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao", "CadProdutos", "NumeroInutil", "CadEmail", "CadEmailDig", "CadClientes", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt", "CadClientesInfCom", "VendasNFCredDeb", "TabelaCSTIBSCBS", "TabelaClassTrib", "VendasItensIBSCBS", "VendasItensCompraGov", "VendasItensCredPresIBS", "VendasItensCredPresIBSZFM"
+      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao", "CadProdutos", "NumeroInutil", "CadEmail", "CadEmailDig", "CadClientes", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt", "CadClientesInfCom", "VendasNFCredDeb", "TabelaCSTIBSCBS", "TabelaClassTrib", "VendasItensIBSCBS", "VendasItensCompraGov", "VendasItensCredPresIBS", "VendasItensCredPresIBSZFM", "CadEmpresasNFSeNacional"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -752,6 +755,165 @@ TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGon
   dialogs.ExpectAllUsed();
   TNFSaidaForm1::GeraDANFEPDF = {};
   TNFSaidaForm1::GeraCCePDF = {};
+}
+
+// A national NFS-e of the company, as the NFS-e component reads it.
+constexpr const char* kChaveNFSe = "35503082112223330001810000000000000072602000000001";
+std::string NFSeNacional(const std::string& numero) {
+  return std::string("<NFSe versao=\"1.01\"><infNFSe Id=\"NFS") + kChaveNFSe +
+         "\"><xLocEmi>Rio de Janeiro</xLocEmi><nNFSe>" + numero +
+         "</nNFSe><emit><CNPJ>11222333000181</CNPJ><xNome>ACME SERVICOS</xNome><enderNac><cMun>3304557</cMun>"
+         "</enderNac></emit><valores><vLiq>1000.00</vLiq></valores><DPS><infDPS "
+         "Id=\"DPS330455721122233300018100001000000000000007\"><cLocEmi>3304557</cLocEmi><toma><CNPJ>33444555000190"
+         "</CNPJ><xNome>TOMADOR NACIONAL</xNome><end><endNac><cMun>3304557</cMun></endNac><xLgr>Rua</xLgr></end>"
+         "</toma><valores><vServPrest><vServ>1000.00</vServ></vServPrest><trib><tribMun><tribISSQN>1</tribISSQN>"
+         "<tpRetISSQN>1</tpRetISSQN></tribMun></trib></valores></infDPS></DPS></infNFSe></NFSe>";
+}
+
+// The NFS-e component of the fiscal data module on a national municipality.
+void ComponenteNFSeNacional() {
+  // A module of its own: an earlier test's one knows another root.
+  delete MD_Comum;
+  MD_Comum = nullptr;
+  auto& comp = *CriaMD_Comum(nullptr)->FiscNFSeX1;
+  comp.Configuracoes().WebServices().Params.SetText(
+      "[3304557]\nNome=Rio de Janeiro\nUF=RJ\nProvedor=PadraoNacional\n[PadraoNacional]\nVersao=1.01\n"
+      "HomRecepcionar=https://127.0.0.1:9/\nHomVersaoNT=009.1.01\n");
+  comp.Configuracoes().Geral().SetCodigoMunicipio(3304557);
+}
+
+// The service and receipt packages print what is missing: the DANFSe of a
+// stored NFS-e file and the receipt of the sale, then take both in.
+TEST_F(RegistroTest, TheServiceAndReceiptPackagesPrintTheMissingFiles) {
+  ScriptedDialogs dialogs;
+  ComponenteNFSeNacional();
+  Exec("INSERT INTO CadClientes (CodCliente, Nome, Cidade_NF) VALUES (5, 'CLIENTE RECIBO', 'NITEROI')");
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFSe, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (9, 5, 1, 'CLIENTE SERVICO', 77, '2024-02-06', 'NFSE', 'S', 1000)");
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNF, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (10, 5, 1, 'CLIENTE RECIBO', 88, '2024-02-07', 'RC', 'S', 250.5)");
+  Exec("INSERT INTO VendasItensServRec (NumeroVenda, Descricao) VALUES (10, 'Conserto do portao')");
+  const fs::path nfse = pasta_.Path() / "XMLNFe" / "1_XML_PDF_NFSe";
+  fs::create_directories(nfse);
+  std::ofstream(nfse / "77-nfse.xml", std::ios::binary) << NFSeNacional("77");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  const fs::path saida = SaidaRegistro();
+  struct Caso {
+    std::string tipo, zip, entrada_pdf, texto;
+  };
+  for (const Caso& c : {Caso{"SERVIÇO", "XML_PDF_Serv01022024_29022024.zip", "77-nfse.pdf", "TOMADOR NACIONAL"},
+                        Caso{"RECIBO", "PDF_Recibos_01022024_29022024.zip", "Recibo_CLIENTEREC_88.pdf",
+                             "Conserto do portao"}}) {
+    f.ComboBox2->SetText(c.tipo);
+    f.BitBtn1Click();
+    dialogs.Modal<TNFSaidaExportarForm1>([](TNFSaidaExportarForm1& m) {
+      m.Escolhe(5);
+      ui::testing::Click(m.BitBtn1);
+    });
+    if (c.tipo == "RECIBO") dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+    dialogs.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+      const fs::path zip = pasta_.Path() / "TMP" / c.zip;
+      ASSERT_TRUE(fs::exists(zip)) << c.tipo;
+      const os::ZipReader r(zip);
+      std::set<std::string> nomes;
+      for (const auto& e : r.Entries()) nomes.insert(e.name);
+      EXPECT_TRUE(nomes.count(c.entrada_pdf)) << c.tipo;
+      if (c.tipo == "SERVIÇO") EXPECT_TRUE(nomes.count("77-nfse.xml"));
+      const fs::path pdf = saida / c.entrada_pdf;
+      std::ofstream(pdf, std::ios::binary) << r.Read(c.entrada_pdf);
+      EXPECT_NE(report::testing::PdfText(pdf.string()).find(c.texto), std::string::npos) << c.tipo;
+      fs::copy_file(zip, saida / c.zip, fs::copy_options::overwrite_existing);
+      ui::testing::CloseForm(&m);
+    });
+    ui::WORD f6 = ui::VK_F6;
+    f.FormKeyDown(f6, {});
+    dialogs.ExpectAllUsed();
+  }
+  // The printed files stay where the other screens find them.
+  EXPECT_TRUE(fs::exists(nfse / "77-nfse.pdf"));
+  EXPECT_TRUE(fs::exists(pasta_.Path() / "PDF" / "Recibo" / "Recibo_CLIENTEREC_88.pdf"));
+}
+
+// "Visualizar NF" of a national NFS-e: the stored authorised XML written
+// under its key and shown as DANFSe; without the XML the action stops.
+TEST_F(RegistroTest, ViewingANationalNFSeDrawsItFromTheStoredXML) {
+  ScriptedDialogs dialogs;
+  ComponenteNFSeNacional();
+  Exec("INSERT INTO CadEmpresasNFSeNacional (CodEmpresa, ModoEmissao, VersaoNFSe) VALUES (1, '1-EMISSOR PÚBLICO "
+       "NACIONAL', '1.01')");
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFSe, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (9, 5, 1, 'CLIENTE SERVICO', 77, '2024-02-06', 'NFSE', 'S', 1000)");
+  registries::sql::Run(Conn(),
+                       "INSERT INTO VendasNFSe (NumeroVenda, XML, ChaveAcessoNacional, NumeroDPSNacional, "
+                       "CodVerificacaoNacional) VALUES (9, ?, ?, 7, 'V1')",
+                       {NFSeNacional("77"), std::string(kChaveNFSe)});
+  fs::create_directories(pasta_.Path() / "NFSe");
+  std::ofstream(pasta_.Path() / "NFSe" / "DANFSE.fr3") << "";
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.ComboBox2->SetText("SERVIÇO");
+  f.BitBtn1Click();
+  dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+  f.SpeedButton1_1Click();
+  dialogs.ExpectAllUsed();
+  // Monthly folders: February 2024 of the national folder.
+  const fs::path pasta = pasta_.Path() / "XMLNFe" / "1_XML_PDF_NFSe_NACIONAL" / "2024" / "2";
+  const fs::path xml = pasta / (std::string(kChaveNFSe) + "-nfse.xml");
+  ASSERT_TRUE(fs::exists(xml));
+  std::ifstream in(xml, std::ios::binary);
+  const std::string gravado((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(gravado, "\xEF\xBB\xBF" + NFSeNacional("77"));
+  const fs::path pdf = pasta / (std::string(kChaveNFSe) + "-nfse.pdf");
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_NE(report::testing::PdfText(pdf.string()).find("TOMADOR NACIONAL"), std::string::npos);
+  fs::copy_file(pdf, SaidaRegistro() / "view-nfse.pdf", fs::copy_options::overwrite_existing);
+
+  // A national note without its stored XML is said, nothing drawn.
+  Exec("UPDATE VendasNFSe SET XML = NULL");
+  try {
+    f.SpeedButton1_1Click();
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "O XML autorizado da NFS-e não está gravado nesta venda.");
+  }
+}
+
+// The receipt is printed from its sale; the Quelvix edition follows an NF-e
+// view (even one without its XML) with the certificate of each item.
+TEST_F(RegistroTest, ViewingAReceiptAndTheQuelvixCertificates) {
+  ScriptedDialogs dialogs;
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (5, 'CLIENTE RECIBO')");
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNF, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (10, 5, 1, 'CLIENTE RECIBO', 88, '2024-02-07', 'RC', 'S', 250.5)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.ComboBox2->SetText("RECIBO");
+  f.BitBtn1Click();
+  dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+  f.SpeedButton1_1Click();
+  dialogs.ExpectAllUsed();
+  EXPECT_TRUE(fs::exists(pasta_.Path() / "PDF" / "Recibo" / "Recibo_CLIENTEREC_88.pdf"));
+
+  Exec("UPDATE Customizacao SET ExibirModulos = 'Quelvix'");
+  vendas::TextoCustomizacao = "Quelvix";
+  Venda(1, "NF", "5102", 100, "2024-02-05");
+  Exec("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer)");
+  Exec("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc) VALUES (1, 1, 1)");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (1, 1, '01', 'A')");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (1, 2, '01', 'B')");
+  std::vector<std::string> certificados;
+  TNFSaidaForm1::ImprimeCertificado = [&](int venda, int lanc, const std::string& g, const std::string& p) {
+    certificados.push_back(std::to_string(venda) + "/" + std::to_string(lanc) + "/" + g + "/" + p);
+  };
+  f.ComboBox2->SetText("SAÍDA");
+  f.BitBtn1Click();
+  f.SpeedButton1_1Click();
+  EXPECT_TRUE(dialogs.Shown("XML não encontrado!"));
+  std::sort(certificados.begin(), certificados.end());
+  EXPECT_EQ(certificados, (std::vector<std::string>{"1/1/01/A", "1/2/01/B"}));
+  TNFSaidaForm1::ImprimeCertificado = {};
+  vendas::TextoCustomizacao.clear();
 }
 
 TEST_F(RegistroTest, ViewingShowsTheNFeWithItsLetterOrTheMunicipalPage) {
