@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/component.h"
+#include "sales/common/nfse_confirmed.h"
 #include "sales/common/sale_screen.h"
 
 namespace quinvo::ui {
@@ -101,6 +102,13 @@ struct SlotsVenda {
   // ---- filled by the NFS-e issue
   // Prints the NFS-e of the sale just stored and writes its PDF.
   std::function<void()> ImprimirNFSe;
+  // The national DPS page ("Detalhes NFSe") as CONCLUIR reads it: the NFS-e
+  // it confirmed (empty Chave while it confirmed none or does not exist),
+  // its check that the launch on screen is the one sent, and the stored sale
+  // that already carries the confirmed NFS-e (0: none).
+  std::function<NFSeNacionalConfirmada()> NFSeNacionalConfirmadaPagina;
+  std::function<void()> ConferirLancamentoNacional;
+  std::function<int()> VendaNacionalGravada;
 
   // ---- filled by the items page
   // The counters dialog "Número NF" (TNumeroNFForm1) shown modally with the

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/db/connection.h"
 #include "platform/report/document.h"
 #include "sales/prints/order_layouts.h"
 
@@ -34,6 +35,11 @@ std::shared_ptr<const QImage> CarregaImagem(const std::string& arquivo);
 // Where the prints' documents go instead of the modal preview (tests).
 inline std::function<void(const report::Document& doc, const std::string& titulo)> VisualizarImpressao;
 void MostraImpressao(const report::Document& doc, const std::string& titulo);
+
+// The receipt of stored sale `numero_venda` of connection `c` (its row, its
+// client and its service description), previewed first when `visualizar`
+// and written as the PDF `pdf`. Throws naming the sale when it is missing.
+void ImprimirReciboDaVenda(db::Connection& c, int numero_venda, const std::string& pdf, bool visualizar);
 
 // Fills the sale slots with the print routines (called at program start
 // by this library's registration).

@@ -26,6 +26,8 @@ EmailReenvio MontaReenvioNFe(const ReenvioNFe& r) {
         e.anexos.push_back(p + r.chave + "110110" + std::to_string(r.ultima_seq_cce) + "-procEventoNFe.XML");
       if (r.pdf_cce) e.anexos.push_back(p + "CCe" + r.numero + ".pdf");
     }
+    if (!r.certificado_jx.empty()) e.anexos.push_back(r.certificado_jx);
+    e.anexos.insert(e.anexos.end(), r.certificados_quelvix.begin(), r.certificados_quelvix.end());
   } else if (r.situacao == "C") {
     e.assunto = "Nota Fiscal Eletrônica CANCELADA";
     c.push_back("Em anexo está o arquivo XML referente o cancelamento da nota fiscal eletrônica n° " + r.numero);

@@ -12,6 +12,11 @@ struct ReenvioNFe {
   int ultima_seq_cce = 0;  // 0: the sale has no letter
   // The regenerated or kept files that exist in the folder.
   bool pdf_nfe = false, pdf_cce = false, xml_110111 = false, xml_can = false;
+  // The editions' certificates attached after the letter: the JX conformity
+  // certificate (its full name, empty when none) and the Quelvix analysis
+  // certificates of the items.
+  std::string certificado_jx;
+  std::vector<std::string> certificados_quelvix;
 };
 struct EmailReenvio {
   std::string assunto;

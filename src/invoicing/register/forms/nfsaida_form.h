@@ -125,8 +125,18 @@ class TNFSaidaForm1 : public ui::TForm {
   // How the form reaches the outside; tests replace them.
   static inline std::function<void(const std::string& url)> AbreEndereco;
   static inline ConsultaSituacaoNFe ConsultaSEFAZ;
+  // The Quelvix analysis certificate of one item (preview and PDF).
+  static inline std::function<void(int venda, int lanc, const std::string& grupo, const std::string& produto)>
+      ImprimeCertificado;
 
  private:
+  // "Visualizar NF": the DANFSe of a stored NFS-e of another municipality
+  // than São Paulo (its VendasNFSe row: CodVerificacaoRPS, XML,
+  // ChaveAcessoNacional, NumeroDPSNacional, CodVerificacaoNacional), the
+  // DANFE and letter of the goods row, the Quelvix certificates of a sale.
+  void MostraDANFSeDaVenda(int venda, const Date& emissao, const std::vector<db::Value>& nfse);
+  void MostraNFeDaLinha();
+  void CertificadosQuelvix(int venda);
   void MostraTotais();
   void AplicaVisibilidadeMovimentacoes();
   void LabelsZero(const std::string& texto, bool tudo);
@@ -145,6 +155,10 @@ inline std::string PastaXMLAtual;
 
 // The DANFE PDF of a stored NF-e through the fiscal data module's printer.
 bool DANFEPDFPadrao(const std::filesystem::path& xml, const std::string& tipo, const std::filesystem::path& destino);
+// The PDF of a stored correction letter (its XML text, sequence `seq` of
+// NF-e `chave`) moved from `pasta` to `destino`.
+bool CCePDFPadrao(const std::string& xml_cce, const std::filesystem::path& pasta, const std::string& chave,
+                  const std::string& seq, const std::filesystem::path& destino);
 
 // The status query of an NF-e at SEFAZ through the fiscal data module, with
 // the company's certificate (its password opened from the secret box);

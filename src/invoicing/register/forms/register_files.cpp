@@ -1,6 +1,7 @@
 // The register's work on the files of the listed NF-e: the DANFE PDF
 // rebuilt under its number, and the period package for the accountant.
 #include "nfe/component/fisc_nfe.h"
+#include "nfse/component/fisc_nfsex.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "nfe/services/web_services.h"
 // (the NF-e headers go before any Qt header)
@@ -30,11 +31,21 @@
 #include "core/settings/installation_settings.h"
 #include "invoicing/register/events/cancel_event.h"
 #include "sales/common/sale_slots.h"
+#include "platform/base/convert.h"
+#include "platform/os/atomic_file.h"
+#include "sales/prints/sale_prints.h"
+#include "sales/prints/forms/edition_forms.h"
+#include "sales/posting/invoice_mail.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/common/customization.h"
+#include "invoicing/comum/danfse_files.h"
 #include <QByteArray>
 #include <QDesktopServices>
 #include <QUrl>
 #include <cctype>
 #include <optional>
+#include <regex>
+#include <tuple>
 
 namespace quinvo::invoicing::registro {
 
@@ -75,6 +86,11 @@ bool CCePDFPadrao(const std::string& xml_cce, const fs::path& pasta, const std::
   comp.EventoNFe().Evento.Clear();
   if (!comp.EventoNFe().LerXMLFromString(xml_cce)) return false;
   comp.ImprimirEventoPDF();
+  // The printer writes into the folder of the event's own month, which need
+  // not be the row's: the file it wrote is taken where it is.
+  std::error_code ec;
+  const fs::path escrito = paths::Resolve(comp.DANFE()->ArquivoPDF());
+  if (!comp.DANFE()->ArquivoPDF().empty() && fs::exists(escrito, ec)) return Move(escrito, destino);
   for (const std::string& nome : {"110110" + chave + seq + "-procEventoNFe.pdf", "110110" + chave + "0" + seq +
                                                                                      "-procEventoNFe.pdf"})
     if (auto achado = AchaArquivo(pasta, nome)) return Move(*achado, destino);
@@ -278,11 +294,43 @@ void TNFSaidaForm1::EnviarArquivosContabilidade() {
         Application->ProcessMessages();
         const std::string s = l.NumeroNF ? std::to_string(*l.NumeroNF) : std::string();
         if (s.empty()) continue;
-        std::vector<std::string> nomes;
-        if (servicos) nomes = {s + "-nfse.xml", s + "1-nfse.pdf"};
-        else nomes = {"Recibo_" + EtiquetaNome(l.Nome) + "_" + s + ".pdf"};
-        for (const std::string& nome : nomes)
-          if (auto f = AchaArquivo(pasta, nome)) zip.AddFile(nome, *f);
+        if (servicos) {
+          // The sale of the NFS-e number; its missing DANFSe printed from
+          // the stored XML (under the name the other screens give it).
+          auto st = MD->ZConnection1->Prepare("SELECT NumeroNFSe FROM Vendas WHERE CodEmpresa = ? AND NumeroNFSe = ?");
+          st->Bind(0, CodEmpresaAtual);
+          st->Bind(1, *l.NumeroNF);
+          st->Execute();
+          std::vector<db::Value> r;
+          std::string numero;
+          if (st->Fetch(r) && !r[0].IsNull()) numero = text::Trim(r[0].ToText());
+          while (st->Fetch(r)) {
+          }
+          if (numero.empty()) continue;
+          const auto xml = AchaArquivo(pasta, numero + "-nfse.xml");
+          auto pdf = AchaArquivo(pasta, numero + "1-nfse.pdf");
+          if (!pdf) pdf = AchaArquivo(pasta, numero + "-nfse.pdf");
+          if (xml && !pdf) {
+            invoicing::DANFSeArquivo d;
+            d.xml = xml->string();
+            d.pdf = (pasta / (numero + "-nfse.pdf")).string();
+            d.cancelada = l.TipoNF == "CANCELADA";
+            GerarDANFSeDoArquivo(d);
+            pdf = AchaArquivo(pasta, numero + "-nfse.pdf");
+          }
+          if (xml) zip.AddFile(xml->filename().string(), *xml);
+          if (pdf) zip.AddFile(pdf->filename().string(), *pdf);
+        } else {
+          // The receipt the receipt print writes for the row's sale, printed
+          // (preview and PDF) when missing.
+          const fs::path recibo = paths::Resolve(vendas::PDFRecibo(l.Nome, s));
+          std::error_code ec;
+          if (!fs::exists(recibo, ec)) {
+            Origem = "V";
+            sales::prints::ImprimirReciboDaVenda(*MD->ZConnection1, l.NumeroVenda, paths::ToWindows(recibo), true);
+          }
+          if (fs::exists(recibo, ec)) zip.AddFile(recibo.filename().string(), recibo);
+        }
       }
       zip.Close();
       carta = servicos ? CartaContadorNFSe(de, ate) : CartaContadorRecibos(de, ate);
@@ -344,21 +392,28 @@ void TNFSaidaForm1::SpeedButton1_1Click() {
     return i < l.size() && !l[i].IsNull() ? text::Trim(l[i].ToText()) : std::string();
   };
   if (tipo == "RECIBO") {
-    if (servicos->Active() && !servicos->IsEmpty() && vendas::Slots().ImprimirRecibo) {
+    if (servicos->Active() && !servicos->IsEmpty()) {
+      const int venda = servicos->FieldByName("NumeroVenda")->AsInteger();
+      const auto v = uma("SELECT Nome, NumeroNF FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = " +
+                             std::to_string(CodEmpresaAtual),
+                         venda);
+      if (v.empty()) return;
       Origem = "V";
-      vendas::Slots().ImprimirRecibo();
+      sales::prints::ImprimirReciboDaVenda(fb, venda, vendas::PDFRecibo(texto(v, 0), texto(v, 1)), true);
     }
     return;
   }
   if (tipo == "SERVIÇO") {
     if (!servicos->Active() || servicos->IsEmpty()) return;
     const int venda = servicos->FieldByName("NumeroVenda")->AsInteger();
-    const auto v = uma("SELECT Situacao, NumeroNFSe FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = " +
+    const auto v = uma("SELECT Situacao, NumeroNFSe, DataEmissao FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = " +
                            std::to_string(CodEmpresaAtual),
                        venda);
     const std::string situacao = texto(v, 0);
     if (situacao != "NFSE" && situacao != "CNFSEPRF" && situacao != "CNFSE") return;
-    const auto nfse = uma("SELECT CodVerificacaoRPS FROM VendasNFSe WHERE NumeroVenda = ?", venda);
+    const auto nfse = uma("SELECT CodVerificacaoRPS, XML, ChaveAcessoNacional, NumeroDPSNacional, "
+                          "CodVerificacaoNacional FROM VendasNFSe WHERE NumeroVenda = ?",
+                          venda);
     if (nfse.empty()) return;
     if (ExtraiCampo(11, "|", TextoEmpresa) == "3550308") {
       const std::string url = EnderecoNotaPaulistana(
@@ -366,10 +421,148 @@ void TNFSaidaForm1::SpeedButton1_1Click() {
           ExtraiCampo(6, "|", TextoEmpresa), texto(v, 1), texto(nfse, 0));
       if (AbreEndereco) AbreEndereco(url);
       else QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::TolerantMode));
+      return;
     }
+    MostraDANFSeDaVenda(venda, v.size() > 2 && !v[2].IsNull() ? v[2].ToDate() : Date{}, nfse);
     return;
   }
   if (!mercadorias->Active() || mercadorias->IsEmpty()) return;
+  MostraNFeDaLinha();
+  // The Quelvix edition: the analysis certificates of the sale's items.
+  if (vendas::CampoCustomizacao(1) == "Quelvix") {
+    try {
+      core::TEsperaScope espera;
+      CertificadosQuelvix(mercadorias->FieldByName("NumeroVenda")->AsInteger());
+    } catch (const std::exception& e) {
+      ShowMessage(std::string("Falha ao exibir o certificado!") + e.what());
+    }
+  }
+}
+
+void TNFSaidaForm1::CertificadosQuelvix(int venda) {
+  db::Connection& fb = *MD->ZConnection1;
+  if (!vendas::sql::ExisteTabela(fb, "VendasItensCert_QW")) return;
+  auto st = fb.Prepare("SELECT FIRST 1 1 FROM VendasItensCert_QW WHERE NumeroVenda = ?");
+  st->Bind(0, venda);
+  st->Execute();
+  std::vector<db::Value> r;
+  const bool com_certificado = st->Fetch(r);
+  while (st->Fetch(r)) {
+  }
+  if (!com_certificado) return;
+  auto cli = fb.Prepare("SELECT NumeroCli FROM Vendas WHERE NumeroVenda = ?");
+  cli->Bind(0, venda);
+  cli->Execute();
+  int cliente = 0;
+  if (cli->Fetch(r) && !r[0].IsNull()) cliente = static_cast<int>(r[0].ToInt64());
+  while (cli->Fetch(r)) {
+  }
+  // The certificate reads its client from MD's client query.
+  db::Query& q = *MD->ZQyCadClientes;
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
+  q.ParamByName("Par0")->SetAsInteger(cliente);
+  q.Open();
+  std::vector<std::tuple<int, std::string, std::string>> itens;
+  auto it = fb.Prepare("SELECT NumeroLanc, CodGrupo, CodProduto FROM VendasItens WHERE NumeroVenda = ?");
+  it->Bind(0, venda);
+  it->Execute();
+  while (it->Fetch(r))
+    itens.emplace_back(r[0].IsNull() ? 0 : static_cast<int>(r[0].ToInt64()),
+                       r[1].IsNull() ? "" : text::Trim(r[1].ToText()), r[2].IsNull() ? "" : text::Trim(r[2].ToText()));
+  for (const auto& [lanc, grupo, produto] : itens) {
+    ImprimeCertificado ? ImprimeCertificado(venda, lanc, grupo, produto)
+                       : sales::prints::ImprimirCertificadoAnalise(1, venda, lanc, grupo, produto);
+    Application->ProcessMessages();
+  }
+  q.Close();
+}
+
+void TNFSaidaForm1::MostraDANFSeDaVenda(int venda, const Date& emissao, const std::vector<db::Value>& nfse) {
+  auto texto = [&](std::size_t i) {
+    return i < nfse.size() && !nfse[i].IsNull() ? text::Trim(nfse[i].ToText()) : std::string();
+  };
+  std::string pasta_win = PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFSe_NACIONAL\\";
+  if (ExtraiCampo(91, "|", TextoEmpresa) == "SIM" && emissao.year > 0)
+    pasta_win += std::to_string(emissao.year) + "\\" + std::to_string(emissao.month) + "\\";
+  const fs::path pasta = paths::Ensure(paths::Resolve(pasta_win));
+  PastaXMLAtual = pasta_win;
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfse::TFiscNFSeX& comp = *m.FiscNFSeX1;
+  comp.NotasFiscais().Clear();
+  // The company's national settings choose the layout and the provider.
+  auto st = MD->ZConnection1->Prepare(
+      "SELECT ModoEmissao, VersaoNFSe, Provedor FROM CadEmpresasNFSeNacional WHERE CodEmpresa = ?");
+  st->Bind(0, CodEmpresaAtual);
+  st->Execute();
+  std::vector<db::Value> r, cfg;
+  if (st->Fetch(r)) cfg = r;
+  while (st->Fetch(r)) {
+  }
+  auto campo = [&](std::size_t i) {
+    return i < cfg.size() && !cfg[i].IsNull() ? text::Trim(cfg[i].ToText()) : std::string();
+  };
+  bool nacional = false;
+  if (!texto(4).empty() || !cfg.empty()) {
+    auto& geral = comp.Configuracoes().Geral();
+    const fs::path ini = paths::Resolve("C:\\Quinvo\\FiscNFSeXServicos.ini");
+    std::error_code ec;
+    if (fs::exists(ini, ec)) comp.Configuracoes().Arquivos().SetIniServicos(ini.string());
+    geral.SetCodigoMunicipio(static_cast<int>(convert::TryParseInteger(ExtraiCampo(11, "|", TextoEmpresa)).value_or(0)));
+    const std::string modo = campo(0);
+    if (modo == "1-EMISSOR PÚBLICO NACIONAL") {
+      const bool v101 = campo(1) == "1.01";
+      if (campo(1) == "1.00") geral.LayoutNFSe = nfse::lnfsPadraoNacionalv1;
+      if (v101) geral.LayoutNFSe = nfse::lnfsPadraoNacionalv101;
+      comp.SetProvedor(nfse::proPadraoNacional, v101 ? nfse::ve101 : nfse::ve100);
+      nacional = true;
+    } else if (modo == "2-PROVEDOR MUNICIPAL ADAPTADO AO PADRÃO NACIONAL") {
+      const nfse::TnfseProvedor p = nfse::StrToProvedor(campo(2));
+      if (p == nfse::proNenhum) throw Exception("Provedor inválido no cadastro: " + campo(2));
+      geral.LayoutNFSe = nfse::lnfsProvedor;
+      comp.SetProvedor(p, geral.Versao());
+    }
+  }
+  const std::string xml = texto(1);
+  if (nacional && xml.empty()) throw Exception("O XML autorizado da NFS-e não está gravado nesta venda.");
+  if (xml.empty()) return;
+  static const std::regex kChaveNacional("^[0-9A-Z]{50}$");
+  const std::string chave = texto(2);
+  std::string nome;
+  if (nacional) nome = (std::regex_match(chave, kChaveNacional) ? chave : texto(3)) + "-nfse.xml";
+  else nome = texto(3) + "-nfse.XML";
+  // A stored key or number names one file of the folder, nothing else.
+  static const std::regex kNome("^[0-9A-Za-z]{1,60}-nfse\\.(xml|XML)$");
+  if (!std::regex_match(nome, kNome)) throw Exception("Nome de arquivo de NFS-e inválido: " + nome);
+  const fs::path arquivo = pasta / nome;
+  if (!os::WriteFileAtomic(arquivo, (nacional ? "\xEF\xBB\xBF" : "") + xml))
+    throw Exception("Não foi possível gravar " + arquivo.string());
+  invoicing::DANFSeArquivo d;
+  d.xml = arquivo.string();
+  d.pdf = (pasta / (nome.substr(0, nome.size() - 4) + ".pdf")).string();
+  d.imprimir = true;
+  d.logo = ExtraiCampo(74, "|", TextoEmpresa);
+  GerarDANFSeDoArquivo(d);
+}
+
+void TNFSaidaForm1::MostraNFeDaLinha() {
+  db::Table* mercadorias = MD_SQLite->TbNFSaida;
+  db::Connection& fb = *MD->ZConnection1;
+  auto uma = [&](const std::string& sql, int venda) {
+    auto st = fb.Prepare(sql);
+    st->Bind(0, venda);
+    st->Execute();
+    std::vector<db::Value> l;
+    std::vector<db::Value> out;
+    if (st->Fetch(l)) out = l;
+    while (st->Fetch(l)) {
+    }
+    return out;
+  };
+  auto texto = [](const std::vector<db::Value>& l, std::size_t i) {
+    return i < l.size() && !l[i].IsNull() ? text::Trim(l[i].ToText()) : std::string();
+  };
   const int venda = mercadorias->FieldByName("NumeroVenda")->AsInteger();
   const std::string numero = mercadorias->FieldByName("NumeroNF")->AsString();
   const fs::path pasta = PastaNFeDaLinha(mercadorias->FieldByName("DataEmissao")->AsVariant().ToDate());

@@ -1,8 +1,13 @@
 // The register form on a database: its opening state, the listing of a
 // period into NFSaida with its totals, the cancellation event files of the
 // listed NF-e, its keys, and the company-type prompt.
+// The NF-e headers come before the window toolkit (see md_comum.h).
+#include "invoicing/register/tests/signed_nfe.h"
+#include "nfse/component/fisc_nfsex.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -32,9 +37,12 @@
 #include "invoicing/register/data/stored_files.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/testing/registry_test.h"
+#include "sales/common/customization.h"
+#include "invoicing/comum/forms/md_comum.h"
 
 #define QUINVO_TABELAS_REGISTRO                                                                                    \
   "Vendas", "CtrlFaturamento", "VendasCodFiscalOP", "VendasFaturaFormaPagto", "VendasItens", "Customizacao",       \
@@ -43,7 +51,7 @@
       "VendasItensFiscal", "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec",                       \
       "VendasItensSTRetAntCompra", "VendasItensTrib", "VendasItensUnidTrib", "VendasNFSe", "VendasOBS",             \
       "VendasTransp", "VendasXMLNFe", "TabOpSistema", "CadGrupos", "ComissaoVend", "CadVendedores",       \
-      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao", "CadProdutos", "NumeroInutil", "CadEmail", "CadEmailDig", "CadClientes", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt", "CadClientesInfCom", "VendasNFCredDeb", "TabelaCSTIBSCBS", "TabelaClassTrib", "VendasItensIBSCBS", "VendasItensCompraGov", "VendasItensCredPresIBS", "VendasItensCredPresIBSZFM"
+      "CadClientesVendedores", "CadBancos", "CadCodPlanoContas", "ContaCorrente", "NatOperacao", "CadProdutos", "NumeroInutil", "CadEmail", "CadEmailDig", "CadClientes", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt", "CadClientesInfCom", "VendasNFCredDeb", "TabelaCSTIBSCBS", "TabelaClassTrib", "VendasItensIBSCBS", "VendasItensCompraGov", "VendasItensCredPresIBS", "VendasItensCredPresIBSZFM", "CadEmpresasNFSeNacional"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -643,42 +651,44 @@ TEST_F(RegistroTest, TextExportsByNCMForTheInventoryListAndByCFOP) {
   dialogs.ExpectAllUsed();
 }
 
+// The package holds real documents: NF-e signed with the company's test
+// certificate, the cancellation event signed the same way and the DANFE
+// printed from each XML, so outside checks can verify them.
 TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGoneAfterTheMail) {
   ScriptedDialogs dialogs;
   Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'ACME LTDA', 'ACME')");
-  auto chave_de = [](int n) {
-    std::string k = kChave;
-    k.replace(40, 3, std::to_string(100 + n));
-    return k;
-  };
+  auto assinante = testing::ComponenteAssinante();
+  const testing::DocumentoAssinado nf120 = testing::NFeAssinada(*assinante, 120);
+  const testing::DocumentoAssinado nf135 = testing::NFeAssinada(*assinante, 135);
+  const std::string can135 = testing::CancelamentoAssinado(*assinante, nf135.chave, "135260000010135");
+  const std::string cce120 = testing::CartaCorrecaoAssinada(*assinante, nf120.chave, 1, "Peso bruto de 12,5 kg");
   // 120 authorised in March with a correction letter; 135 cancelled in April.
   Venda(1, "NF", "5102", 100, "2024-03-05");
   Exec("UPDATE Vendas SET NumeroNFe = 120 WHERE NumeroVenda = 1");
   Venda(2, "C", "5102", 50, "2024-04-02");
   Exec("UPDATE Vendas SET NumeroNFe = 135 WHERE NumeroVenda = 2");
-  // A stored NF-e keeps its exact bytes (its signature covers them).
-  const std::string nfe1 = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">\n  <NFe>1</NFe></nfeProc>";
-  for (int n : {1, 2}) {
-    Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (" + std::to_string(n) + ", '" + chave_de(n) +
-         "')");
-    Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (" + std::to_string(n) + ", '" + nfe1 + "')");
+  int n = 0;
+  for (const testing::DocumentoAssinado* d : {&nf120, &nf135}) {
+    ++n;
+    registries::sql::Run(Conn(), "INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (?, ?, ?)",
+                         {n, d->chave, testing::Entre(d->xml, "nProt")});
+    registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (?, ?)", {n, d->xml});
   }
-  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (2, '" + EventoCancelamento(chave_de(2)) + "')");
-  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, '<procEventoNFe/>')");
+  registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (2, ?)", {can135});
+  registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, ?)", {cce120});
   Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (1, 1)");
   Exec("INSERT INTO NumeroInutil (NumeroDe, NumeroAte, Protocolo, DataInutil) VALUES (130, 131, '135240000000077', "
        "'2024-03-20')");
+  // The DANFE is the real print of each XML, written in the folder of the row's month.
   std::vector<std::string> danfes, cces;
-  TNFSaidaForm1::GeraDANFEPDF = [&](const fs::path& xml, const std::string&, const fs::path& pdf) {
+  TNFSaidaForm1::GeraDANFEPDF = [&](const fs::path& xml, const std::string& tipo, const fs::path& pdf) {
     danfes.push_back(xml.parent_path().filename().string() + "/" + pdf.filename().string());
-    std::ofstream(pdf) << "%PDF-1.4";
-    return true;
+    return DANFEPDFPadrao(xml, tipo, pdf);
   };
-  TNFSaidaForm1::GeraCCePDF = [&](const std::string&, const fs::path&, const std::string&, const std::string& seq,
-                                  const fs::path& pdf) {
+  TNFSaidaForm1::GeraCCePDF = [&](const std::string& xml, const fs::path& pasta, const std::string& chave,
+                                  const std::string& seq, const fs::path& pdf) {
     cces.push_back(seq);
-    std::ofstream(pdf) << "%PDF-1.4";
-    return true;
+    return CCePDFPadrao(xml, pasta, chave, seq, pdf);
   };
   TNFSaidaForm1 f(nullptr);
   f.Show();
@@ -687,6 +697,7 @@ TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGon
   f.BitBtn1Click();
   ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 2");
   const fs::path zip = pasta_.Path() / "TMP" / "XML_PDF_01032024_30042024.zip";
+  const fs::path saida = SaidaRegistro();
   dialogs.Modal<TNFSaidaExportarForm1>([](TNFSaidaExportarForm1& m) {
     m.Escolhe(5);
     ui::testing::Click(m.BitBtn1);
@@ -703,24 +714,206 @@ TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGon
     const os::ZipReader r(zip);
     std::set<std::string> nomes;
     for (const auto& e : r.Entries()) nomes.insert(e.name);
-    const std::set<std::string> esperados = {chave_de(1) + "-nfe.xml", chave_de(1) + "-cce.xml", "NFe120.pdf",
-                                             "CCe120.pdf", chave_de(2) + "-nfe.xml", chave_de(2) + "-can.xml",
+    const std::set<std::string> esperados = {nf120.chave + "-nfe.xml", nf120.chave + "-cce.xml", "NFe120.pdf",
+                                             "CCe120.pdf", nf135.chave + "-nfe.xml", nf135.chave + "-can.xml",
                                              "NFe135.pdf"};
     EXPECT_EQ(nomes, esperados);
-    EXPECT_EQ(r.Read(chave_de(1) + "-nfe.xml"), nfe1);
-    fs::copy_file(zip, SaidaRegistro() / zip.filename(), fs::copy_options::overwrite_existing);
+    // The stored bytes, unchanged: their signatures still hold.
+    EXPECT_EQ(r.Read(nf120.chave + "-nfe.xml"), nf120.xml);
+    EXPECT_EQ(r.Read(nf135.chave + "-can.xml"), can135);
+    EXPECT_EQ(r.Read(nf120.chave + "-cce.xml"), cce120);
+    {
+      // The letter's own print, although written in the folder of the event's month.
+      const fs::path cce = saida / "CCe120.pdf";
+      std::ofstream(cce, std::ios::binary) << r.Read("CCe120.pdf");
+      EXPECT_NE(report::testing::PdfText(cce.string()).find("Peso bruto de 12,5 kg"), std::string::npos);
+      fs::remove(cce);
+    }
+    // Each DANFE is the print of its own NF-e: its key is in the barcode.
+    for (const auto& [numero, chave] : {std::pair{"120", nf120.chave}, std::pair{"135", nf135.chave}}) {
+      const fs::path pdf = saida / ("NFe" + std::string(numero) + ".pdf");
+      std::ofstream(pdf, std::ios::binary) << r.Read("NFe" + std::string(numero) + ".pdf");
+      const std::string texto = report::testing::PdfText(pdf.string());
+      EXPECT_NE(texto.find("DANFE"), std::string::npos) << numero;
+      const auto simbolos = report::testing::DecodeSymbols(pdf.string(), 1, 300, saida / "raster");
+      EXPECT_NE(std::find(simbolos.begin(), simbolos.end(), "CODE-128:" + chave), simbolos.end())
+          << numero << ": " << (simbolos.empty() ? "" : simbolos.front());
+      fs::remove(pdf);
+    }
+    fs::copy_file(zip, saida / zip.filename(), fs::copy_options::overwrite_existing);
     ui::testing::CloseForm(&m);
   });
   ui::WORD f6 = ui::VK_F6;
   f.FormKeyDown(f6, {});
   EXPECT_FALSE(fs::exists(zip));  // gone once the mail form closed
+  // The CA of the test certificate beside the archive, for xmlsec1.
+  std::ofstream(saida / "ca.pem") << crypto::testing::TestPki::Shared().ca_pem();
   // Each row in the folder of its own month.
   EXPECT_EQ(danfes, (std::vector<std::string>{"3/NFe120.pdf", "4/NFe135.pdf"}));
   EXPECT_EQ(cces, (std::vector<std::string>{"1"}));
-  EXPECT_TRUE(fs::exists(PastaEmpresa("2024/4") / (chave_de(2) + "-can.xml")));
+  EXPECT_TRUE(fs::exists(PastaEmpresa("2024/4") / (nf135.chave + "-can.xml")));
   dialogs.ExpectAllUsed();
   TNFSaidaForm1::GeraDANFEPDF = {};
   TNFSaidaForm1::GeraCCePDF = {};
+}
+
+// A national NFS-e of the company, as the NFS-e component reads it.
+constexpr const char* kChaveNFSe = "35503082112223330001810000000000000072602000000001";
+std::string NFSeNacional(const std::string& numero) {
+  return std::string("<NFSe versao=\"1.01\"><infNFSe Id=\"NFS") + kChaveNFSe +
+         "\"><xLocEmi>Rio de Janeiro</xLocEmi><nNFSe>" + numero +
+         "</nNFSe><emit><CNPJ>11222333000181</CNPJ><xNome>ACME SERVICOS</xNome><enderNac><cMun>3304557</cMun>"
+         "</enderNac></emit><valores><vLiq>1000.00</vLiq></valores><DPS><infDPS "
+         "Id=\"DPS330455721122233300018100001000000000000007\"><cLocEmi>3304557</cLocEmi><toma><CNPJ>33444555000190"
+         "</CNPJ><xNome>TOMADOR NACIONAL</xNome><end><endNac><cMun>3304557</cMun></endNac><xLgr>Rua</xLgr></end>"
+         "</toma><valores><vServPrest><vServ>1000.00</vServ></vServPrest><trib><tribMun><tribISSQN>1</tribISSQN>"
+         "<tpRetISSQN>1</tpRetISSQN></tribMun></trib></valores></infDPS></DPS></infNFSe></NFSe>";
+}
+
+// The NFS-e component of the fiscal data module on a national municipality.
+void ComponenteNFSeNacional() {
+  // A module of its own: an earlier test's one knows another root.
+  delete MD_Comum;
+  MD_Comum = nullptr;
+  auto& comp = *CriaMD_Comum(nullptr)->FiscNFSeX1;
+  comp.Configuracoes().WebServices().Params.SetText(
+      "[3304557]\nNome=Rio de Janeiro\nUF=RJ\nProvedor=PadraoNacional\n[PadraoNacional]\nVersao=1.01\n"
+      "HomRecepcionar=https://127.0.0.1:9/\nHomVersaoNT=009.1.01\n");
+  comp.Configuracoes().Geral().SetCodigoMunicipio(3304557);
+}
+
+// The service and receipt packages print what is missing: the DANFSe of a
+// stored NFS-e file and the receipt of the sale, then take both in.
+TEST_F(RegistroTest, TheServiceAndReceiptPackagesPrintTheMissingFiles) {
+  ScriptedDialogs dialogs;
+  ComponenteNFSeNacional();
+  Exec("INSERT INTO CadClientes (CodCliente, Nome, Cidade_NF) VALUES (5, 'CLIENTE RECIBO', 'NITEROI')");
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFSe, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (9, 5, 1, 'CLIENTE SERVICO', 77, '2024-02-06', 'NFSE', 'S', 1000)");
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNF, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (10, 5, 1, 'CLIENTE RECIBO', 88, '2024-02-07', 'RC', 'S', 250.5)");
+  Exec("INSERT INTO VendasItensServRec (NumeroVenda, Descricao) VALUES (10, 'Conserto do portao')");
+  const fs::path nfse = pasta_.Path() / "XMLNFe" / "1_XML_PDF_NFSe";
+  fs::create_directories(nfse);
+  std::ofstream(nfse / "77-nfse.xml", std::ios::binary) << NFSeNacional("77");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  const fs::path saida = SaidaRegistro();
+  struct Caso {
+    std::string tipo, zip, entrada_pdf, texto;
+  };
+  for (const Caso& c : {Caso{"SERVIÇO", "XML_PDF_Serv01022024_29022024.zip", "77-nfse.pdf", "TOMADOR NACIONAL"},
+                        Caso{"RECIBO", "PDF_Recibos_01022024_29022024.zip", "Recibo_CLIENTEREC_88.pdf",
+                             "Conserto do portao"}}) {
+    f.ComboBox2->SetText(c.tipo);
+    f.BitBtn1Click();
+    dialogs.Modal<TNFSaidaExportarForm1>([](TNFSaidaExportarForm1& m) {
+      m.Escolhe(5);
+      ui::testing::Click(m.BitBtn1);
+    });
+    if (c.tipo == "RECIBO") dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+    dialogs.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+      const fs::path zip = pasta_.Path() / "TMP" / c.zip;
+      ASSERT_TRUE(fs::exists(zip)) << c.tipo;
+      const os::ZipReader r(zip);
+      std::set<std::string> nomes;
+      for (const auto& e : r.Entries()) nomes.insert(e.name);
+      EXPECT_TRUE(nomes.count(c.entrada_pdf)) << c.tipo;
+      if (c.tipo == "SERVIÇO") EXPECT_TRUE(nomes.count("77-nfse.xml"));
+      const fs::path pdf = saida / c.entrada_pdf;
+      std::ofstream(pdf, std::ios::binary) << r.Read(c.entrada_pdf);
+      EXPECT_NE(report::testing::PdfText(pdf.string()).find(c.texto), std::string::npos) << c.tipo;
+      fs::copy_file(zip, saida / c.zip, fs::copy_options::overwrite_existing);
+      ui::testing::CloseForm(&m);
+    });
+    ui::WORD f6 = ui::VK_F6;
+    f.FormKeyDown(f6, {});
+    dialogs.ExpectAllUsed();
+  }
+  // The printed files stay where the other screens find them.
+  EXPECT_TRUE(fs::exists(nfse / "77-nfse.pdf"));
+  EXPECT_TRUE(fs::exists(pasta_.Path() / "PDF" / "Recibo" / "Recibo_CLIENTEREC_88.pdf"));
+}
+
+// "Visualizar NF" of a national NFS-e: the stored authorised XML written
+// under its key and shown as DANFSe; without the XML the action stops.
+TEST_F(RegistroTest, ViewingANationalNFSeDrawsItFromTheStoredXML) {
+  ScriptedDialogs dialogs;
+  ComponenteNFSeNacional();
+  Exec("INSERT INTO CadEmpresasNFSeNacional (CodEmpresa, ModoEmissao, VersaoNFSe) VALUES (1, '1-EMISSOR PÚBLICO "
+       "NACIONAL', '1.01')");
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFSe, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (9, 5, 1, 'CLIENTE SERVICO', 77, '2024-02-06', 'NFSE', 'S', 1000)");
+  registries::sql::Run(Conn(),
+                       "INSERT INTO VendasNFSe (NumeroVenda, XML, ChaveAcessoNacional, NumeroDPSNacional, "
+                       "CodVerificacaoNacional) VALUES (9, ?, ?, 7, 'V1')",
+                       {NFSeNacional("77"), std::string(kChaveNFSe)});
+  fs::create_directories(pasta_.Path() / "NFSe");
+  std::ofstream(pasta_.Path() / "NFSe" / "DANFSE.fr3") << "";
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.ComboBox2->SetText("SERVIÇO");
+  f.BitBtn1Click();
+  dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+  f.SpeedButton1_1Click();
+  dialogs.ExpectAllUsed();
+  // Monthly folders: February 2024 of the national folder.
+  const fs::path pasta = pasta_.Path() / "XMLNFe" / "1_XML_PDF_NFSe_NACIONAL" / "2024" / "2";
+  const fs::path xml = pasta / (std::string(kChaveNFSe) + "-nfse.xml");
+  ASSERT_TRUE(fs::exists(xml));
+  std::ifstream in(xml, std::ios::binary);
+  const std::string gravado((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(gravado, "\xEF\xBB\xBF" + NFSeNacional("77"));
+  const fs::path pdf = pasta / (std::string(kChaveNFSe) + "-nfse.pdf");
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_NE(report::testing::PdfText(pdf.string()).find("TOMADOR NACIONAL"), std::string::npos);
+  fs::copy_file(pdf, SaidaRegistro() / "view-nfse.pdf", fs::copy_options::overwrite_existing);
+
+  // A national note without its stored XML is said, nothing drawn.
+  Exec("UPDATE VendasNFSe SET XML = NULL");
+  try {
+    f.SpeedButton1_1Click();
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "O XML autorizado da NFS-e não está gravado nesta venda.");
+  }
+}
+
+// The receipt is printed from its sale; the Quelvix edition follows an NF-e
+// view (even one without its XML) with the certificate of each item.
+TEST_F(RegistroTest, ViewingAReceiptAndTheQuelvixCertificates) {
+  ScriptedDialogs dialogs;
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (5, 'CLIENTE RECIBO')");
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNF, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (10, 5, 1, 'CLIENTE RECIBO', 88, '2024-02-07', 'RC', 'S', 250.5)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.ComboBox2->SetText("RECIBO");
+  f.BitBtn1Click();
+  dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+  f.SpeedButton1_1Click();
+  dialogs.ExpectAllUsed();
+  EXPECT_TRUE(fs::exists(pasta_.Path() / "PDF" / "Recibo" / "Recibo_CLIENTEREC_88.pdf"));
+
+  Exec("UPDATE Customizacao SET ExibirModulos = 'Quelvix'");
+  vendas::TextoCustomizacao = "Quelvix";
+  Venda(1, "NF", "5102", 100, "2024-02-05");
+  Exec("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer)");
+  Exec("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc) VALUES (1, 1, 1)");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (1, 1, '01', 'A')");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (1, 2, '01', 'B')");
+  std::vector<std::string> certificados;
+  TNFSaidaForm1::ImprimeCertificado = [&](int venda, int lanc, const std::string& g, const std::string& p) {
+    certificados.push_back(std::to_string(venda) + "/" + std::to_string(lanc) + "/" + g + "/" + p);
+  };
+  f.ComboBox2->SetText("SAÍDA");
+  f.BitBtn1Click();
+  f.SpeedButton1_1Click();
+  EXPECT_TRUE(dialogs.Shown("XML não encontrado!"));
+  std::sort(certificados.begin(), certificados.end());
+  EXPECT_EQ(certificados, (std::vector<std::string>{"1/1/01/A", "1/2/01/B"}));
+  TNFSaidaForm1::ImprimeCertificado = {};
+  vendas::TextoCustomizacao.clear();
 }
 
 TEST_F(RegistroTest, ViewingShowsTheNFeWithItsLetterOrTheMunicipalPage) {

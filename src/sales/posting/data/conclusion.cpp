@@ -193,6 +193,7 @@ bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConcl
       if (a.conferir_lancamento_nacional) a.conferir_lancamento_nacional();
       else ConferirLancamentoNacional(arquivo, ctx.cliente.CodCliente, venda.NumeroVendaEmAberto);
       venda.NumeroDocumentoVenda = nota.NumeroNFSe;
+      ctx.nfse_nacional = nota;
       ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
       GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); }, &venda);
       if (em_transacao()) {
@@ -273,6 +274,12 @@ std::string TipoOperacaoCFOP(std::string_view movimento, std::string_view uf_cli
 void LimparItensTMP(db::Connection& local) {
   sql::Executa(local, "DELETE FROM VendasItensTMP");
   sql::Executa(local, "DELETE FROM VendasItensVLCupom");
+}
+
+void LigaPaginaNFSeNacional(AcoesConclusao& a, const SlotsVenda& s) {
+  if (s.NFSeNacionalConfirmadaPagina) a.nfse_confirmada = s.NFSeNacionalConfirmadaPagina;
+  if (s.ConferirLancamentoNacional) a.conferir_lancamento_nacional = s.ConferirLancamentoNacional;
+  if (s.VendaNacionalGravada) a.venda_nacional_gravada = s.VendaNacionalGravada;
 }
 
 void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {

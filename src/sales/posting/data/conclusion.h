@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/posting/data/commission.h"
 #include "sales/posting/data/nfse_pending.h"
@@ -76,6 +77,10 @@ struct AcoesConclusao {
 // (nothing stored); otherwise the sale is stored, the after-steps ran or
 // were reported, and the wizard is reset.
 void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& acoes);
+
+// The national DPS page's members of the actions, from the slots it filled
+// (those it left empty keep the posting's own).
+void LigaPaginaNFSeNacional(AcoesConclusao& acoes, const SlotsVenda& slots);
 
 // The three warnings of a denied or refused NF-e (110, 301, 302); empty for another status.
 std::string AvisoNFeDenegada(int status);

@@ -8,14 +8,9 @@
 #include <string_view>
 
 #include "platform/db/connection.h"
+#include "sales/common/nfse_confirmed.h"
 
 namespace quinvo::vendas {
-
-// The NFS-e the DPS page confirmed as authorised; an empty Chave means none.
-struct NFSeNacionalConfirmada {
-  std::string XML, Chave, NumeroNFSe, CodigoVerificacao, ArquivoXML;
-  int NumeroDPS = 0;
-};
 
 // What the conclusion reads of the pending record.
 struct PendenciaDPS {

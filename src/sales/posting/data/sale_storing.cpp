@@ -437,13 +437,27 @@ void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
     } else {
       // The company's DPS counter taken by a locked update (never read and
       // written back, so two stations never store the same DPS).
-      const auto dps = AtualizaComEspera(c, "UPDATE CadEmpresasNFSeNacional SET NumeroDPS = COALESCE(NumeroDPS, 0) + 1 "
-                                            "WHERE CodEmpresa = ? RETURNING NumeroDPS",
-                                         {ctx.CodEmpresa});
-      s = {{"NumeroDPSNacional", dps && !(*dps)[0].IsNull() ? static_cast<int>((*dps)[0].ToInt64()) : 1},
+      // The DPS of a confirmed NFS-e keeps the number it was sent under (the
+      // counter moves past it).
+      const NFSeNacionalConfirmada& nota = ctx.nfse_nacional;
+      const auto dps =
+          nota.NumeroDPS > 0
+              ? AtualizaComEspera(c, "UPDATE CadEmpresasNFSeNacional SET NumeroDPS = MAXVALUE(COALESCE(NumeroDPS, 0), "
+                                     "CAST(? AS INTEGER)) "
+                                     "WHERE CodEmpresa = ? RETURNING NumeroDPS",
+                                  {nota.NumeroDPS, ctx.CodEmpresa})
+              : AtualizaComEspera(c, "UPDATE CadEmpresasNFSeNacional SET NumeroDPS = COALESCE(NumeroDPS, 0) + 1 "
+                                     "WHERE CodEmpresa = ? RETURNING NumeroDPS",
+                                  {ctx.CodEmpresa});
+      const int numero_dps = nota.NumeroDPS > 0 ? nota.NumeroDPS
+                             : dps && !(*dps)[0].IsNull() ? static_cast<int>((*dps)[0].ToInt64())
+                                                          : 1;
+      s = {{"NumeroDPSNacional", numero_dps},
            {"ProtocoloNacional", Txt(t.NFSeNacional.Lote)},
-           {"CodVerificacaoNacional", Txt(t.NFSeNacional.Protocolo)},
-           {"ChaveAcessoNacional", Txt(t.NFSeNacional.CodVerificacao)}};
+           {"CodVerificacaoNacional",
+            Txt(nota.CodigoVerificacao.empty() ? t.NFSeNacional.Protocolo : nota.CodigoVerificacao)},
+           {"ChaveAcessoNacional", Txt(nota.Chave.empty() ? t.NFSeNacional.CodVerificacao : nota.Chave)}};
+      if (!nota.XML.empty()) s.emplace_back("XML", nota.XML);
     }
     const std::string cnae = Campo(1, t.Servicos.CNAE);
     if (cnae == "CNAE PRINCIPAL") {
@@ -461,7 +475,7 @@ void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
       }
     }
     const std::string xml = venda.CaminhoPDFNFe + venda.NumeroDocumentoVenda + "-nfse.xml";
-    if (ExisteArquivo(xml)) s.emplace_back("XML", LerArquivo(xml));
+    if (ctx.nfse_nacional.XML.empty() && ExisteArquivo(xml)) s.emplace_back("XML", LerArquivo(xml));
     sql::GravaLinha(c, "VendasNFSe", {{"NumeroVenda", numero}}, s);
   }
 

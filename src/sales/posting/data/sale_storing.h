@@ -12,6 +12,7 @@
 #include "platform/base/datetime.h"
 #include "platform/db/connection.h"
 #include "sales/common/sale_screen.h"
+#include "sales/common/nfse_confirmed.h"
 #include "sales/common/sale_state.h"
 
 namespace quinvo::vendas {
@@ -58,6 +59,9 @@ struct ContextoVenda {
   // The work lines are the sale's (NF-e, quote, order, voucher): they go
   // once it is stored. Receipts and NFS-e leave them.
   bool itens_da_venda = false;
+  // The national NFS-e the DPS page confirmed (a national NFS-e sale): its
+  // key, verification code and DPS number are what is stored.
+  NFSeNacionalConfirmada nfse_nacional;
 };
 
 // A test hook: runs at each storing step with the step's name; throwing

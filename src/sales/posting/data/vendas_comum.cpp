@@ -293,6 +293,7 @@ void ConcluirVenda(TObject* sender) {
     if (!MD_QW) new TMD_QW(nullptr);
   };
   a.nfse_padrao_nacional = NFSePadraoNacional;
+  LigaPaginaNFSeNacional(a, s);
   a.imprimir_enviar_nfse = [&s](const NFSeConcluida& n) {
     SaidasNFSe saidas = SaidasNFSeDoPrograma();
     // A print routine the NFS-e issue registered takes the printer's place.

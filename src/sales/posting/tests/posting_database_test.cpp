@@ -1107,6 +1107,50 @@ TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {
   EXPECT_EQ(impressas, 3);
 }
 
+// CONCLUIR takes the national NFS-e from the DPS page through the slots the
+// page fills: nothing stored while the page confirmed none, the page's note
+// and its launch check once it did.
+TEST_F(PostingDatabaseTest, TheConclusionPostsTheNFSeTheDPSPageConfirmed) {
+  const std::filesystem::path pendencia = paths::Resolve(ArquivoPendenciaDPS(PastaXMLNFe, 1));
+  std::filesystem::create_directories(pendencia.parent_path());
+  std::ofstream(pendencia) << R"({"Cliente": 10, "Venda": 0, "XMLDPS": "<DPS/>"})";
+  const std::string chave = "35503082211222333000181000000000006026030000000018";
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe Nacional";
+  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "1", "500,00", "10,00", "Suporte"};
+  tela.NFSeNacional = {true, "", "PROT-1", "V1", ""};
+  NFSeNacionalConfirmada pagina;  // what the page holds
+  int conferencias = 0;
+  SlotsVenda& s = Slots();
+  s.NFSeNacionalConfirmadaPagina = [&] { return pagina; };
+  s.ConferirLancamentoNacional = [&] { ++conferencias; };
+  auto concluir = [&] {
+    ContextoVenda ctx = Contexto(tela);
+    AcoesConclusao a = Acoes(ctx);
+    a.nfse_padrao_nacional = [] { return true; };
+    LigaPaginaNFSeNacional(a, s);
+    ConcluirVendaCom(ctx, VendaAtual, a);
+  };
+  EXPECT_THROW(concluir(), EAbort);
+  ASSERT_FALSE(mensagens_.empty());
+  EXPECT_EQ(mensagens_.back(), "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
+  EXPECT_EQ(Conta("Vendas"), 0);
+
+  pagina = NFSeNacionalConfirmada{"<NFSe/>", chave, "60", "V1", "", 13};
+  mensagens_.clear();
+  concluir();
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+  EXPECT_EQ(conferencias, 1);
+  EXPECT_EQ(Conta("Vendas", "NumeroNFSe = 60 AND Situacao = 'NFSE'"), 1);
+  // The note's own key, DPS number and XML are stored, whatever the screen showed.
+  EXPECT_EQ(Conta("VendasNFSe", "ChaveAcessoNacional = '" + chave + "' AND NumeroDPSNacional = 13 AND "
+                                "CAST(XML AS VARCHAR(100)) = '<NFSe/>'"),
+            1);
+  EXPECT_FALSE(std::filesystem::exists(pendencia));
+  s.NFSeNacionalConfirmadaPagina = nullptr;
+  s.ConferirLancamentoNacional = nullptr;
+}
+
 TEST(PendenciaDPS, AnOversizedRecordIsRefusedUnread) {
   db::testing::TempFolder pasta{"quinvo-pendencia"};
   const std::string arquivo = (pasta.Path() / "DPS-pendente.json").string();

@@ -300,6 +300,44 @@ void ImprimirRecibo() {
   GravaPDF(doc, vendas::PDFRecibo(c.Nome, vendas::VendaAtual.NumeroDocumentoVenda));
 }
 
+}  // namespace
+
+void ImprimirReciboDaVenda(db::Connection& c, int numero_venda, const std::string& pdf, bool visualizar) {
+  const auto v = sql::Primeira(c, "SELECT NumeroNF, DataEmissao, HoraSaida, TotalGeral, NumeroCli FROM Vendas "
+                                  "WHERE NumeroVenda = ?",
+                               {numero_venda});
+  if (!v) throw std::runtime_error("Venda " + std::to_string(numero_venda) + " não encontrada para o recibo.");
+  ReciboImpresso r;
+  r.numero = Valor((*v)[0]);
+  r.data_hora = ((*v)[1].IsNull() ? std::string() : convert::FormatDate((*v)[1].ToDate())) +
+                ((*v)[2].IsNull() ? std::string() : " " + convert::FormatTime((*v)[2].ToTime()));
+  r.emitente = EmitenteRecibo(TextoEmpresa);
+  ClienteImpressao cli;
+  if (!(*v)[4].IsNull()) {
+    const auto k = sql::Primeira(c,
+                                 "SELECT CodCliente, Nome, CPF_CNPJ, InscEstadual, Endereco_NF, Numero_NF, "
+                                 "Complemento_NF, Bairro_NF, Cidade_NF, UF_NF, Cep_NF, DDD1_NF, Fone1_NF FROM "
+                                 "CadClientes WHERE CodCliente = ?",
+                                 {(*v)[4]});
+    if (k) {
+      std::string* campos[] = {&cli.CodCliente,  &cli.Nome,      &cli.CPF_CNPJ, &cli.InscEstadual, &cli.Endereco_NF,
+                               &cli.Numero_NF,   &cli.Complemento_NF, &cli.Bairro_NF, &cli.Cidade_NF, &cli.UF_NF,
+                               &cli.Cep_NF,      &cli.DDD1_NF,   &cli.Fone1_NF};
+      for (size_t i = 0; i < std::size(campos); ++i) *campos[i] = Valor((*k)[i]);
+    }
+  }
+  r.tomador = TomadorRecibo(cli);
+  r.logo = LogoOrcPed(TextoEmpresa, CodEmpresaAtual);
+  if (const auto d = sql::Primeira(c, "SELECT Descricao FROM VendasItensServRec WHERE NumeroVenda = ?", {numero_venda}))
+    for (const std::string& l : text::Split(Valor((*d)[0]), '\n')) r.descricao.push_back(l);
+  r.total = report::FormatMask("0.00", (*v)[3].IsNull() ? 0.0 : (*v)[3].ToDouble());
+  const report::Document doc = MontaRecibo(r);
+  if (visualizar) MostraImpressao(doc, "Relatório Recibo");
+  GravaPDF(doc, pdf);
+}
+
+namespace {
+
 void ImprimirCupomVale() {
   report::TRDprint* rd = &RDprintEtiquetas();
   try {

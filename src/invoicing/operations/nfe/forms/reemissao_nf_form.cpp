@@ -10,6 +10,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
+#include "invoicing/comum/danfse_files.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/operations/nfe/cancellation.h"
 #include "invoicing/operations/nfe/correction_letter.h"
@@ -20,6 +21,13 @@
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
+#include "sales/prints/sale_prints.h"
+#include "sales/prints/order_texts.h"
+#include "sales/prints/forms/edition_forms.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/common/customization.h"
+#include "platform/ui/application.h"
+#include "core/forms/overlay.h"
 
 namespace quinvo::invoicing::operations {
 
@@ -118,6 +126,35 @@ bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const st
   return true;
 }
 
+std::vector<std::string> TReemissaoNFForm1::CertificadosQuelvix(const VendaNFe& v, bool visualizar) {
+  std::vector<std::string> arquivos;
+  db::Connection& c = Conn();
+  const auto itens = registries::sql::All(
+      c, "SELECT NumeroLanc, CodGrupo, CodProduto FROM VendasItens WHERE NumeroVenda = ? ORDER BY NumeroLanc",
+      {v.numero_venda});
+  const bool com_certificado =
+      vendas::sql::ExisteTabela(c, "VendasItensCert_QW") &&
+      registries::sql::First(c, "SELECT FIRST 1 1 FROM VendasItensCert_QW WHERE NumeroVenda = ?", {v.numero_venda});
+  if (com_certificado && MD) {
+    // The certificate reads its client from MD's client query.
+    db::Query& cli = *MD->ZQyCadClientes;
+    cli.Close();
+    cli.SQL.Clear();
+    cli.SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
+    cli.ParamByName("Par0")->SetAsInteger(v.numero_cli);
+    cli.Open();
+    for (const auto& l : itens) {
+      sales::prints::ImprimirCertificadoAnalise(visualizar ? 1 : 0, v.numero_venda, registries::sql::Int(l[0]),
+                                                registries::sql::Text(l[1]), registries::sql::Text(l[2]));
+      Application->ProcessMessages();
+    }
+    cli.Close();
+  }
+  for (const auto& l : itens)
+    arquivos.push_back(sales::prints::ArquivoPDFCertificado(v.nome, registries::sql::Int(l[0]), v.numero_nfe));
+  return arquivos;
+}
+
 void TReemissaoNFForm1::BitBtn1Click() {
   if (Edit1->Text().empty()) return;
   const auto tipo = Tipo();
@@ -134,25 +171,38 @@ void TReemissaoNFForm1::BitBtn1Click() {
   }
   const std::string pasta = PastaXMLNFeDoc(CodEmpresaAtual, CampoEmpresa(91), v->emissao, false);
   if (*tipo == TipoDocumento::kNFe) {
-    if (const auto k = ChaveDaVenda(Conn(), v->numero_venda))
+    if (const auto k = ChaveDaVenda(Conn(), v->numero_venda)) {
       if (!RegeraNFe(*v, *k, pasta, true)) ShowMessage("XML não encontrado!");
+      // The Quelvix edition: the analysis certificate of each item.
+      if (vendas::CampoCustomizacao(1) == "Quelvix") {
+        try {
+          core::TEsperaScope espera;
+          CertificadosQuelvix(*v, true);
+        } catch (const std::exception&) {
+          ShowMessage("Falha ao exibir o certificado!");
+        }
+      }
+    }
   } else if (*tipo == TipoDocumento::kNFSe) {
     if (v->situacao == "NFSE" || v->situacao == "CNFSE") {
       const std::string n = std::to_string(v->numero_nfse);
       const std::string xml = PastaNFSe() + n + "-nfse.XML";
       if (!Existe(xml)) {
         ShowMessage("XML não encontrado!");
-      } else if (ImprimirDANFSe) {
-        ImprimirDANFSe(Localiza(xml).string(), PastaNFSe() + n + "-nfse.pdf", v->situacao == "CNFSE");
       } else {
-        PDFProvisorio(PastaNFSe() + n + "-nfse.pdf", "NFS-e " + n + (v->situacao == "CNFSE" ? " CANCELADA" : ""));
+        invoicing::DANFSeArquivo d;
+        d.xml = Localiza(xml).string();
+        d.pdf = PastaNFSe() + n + "-nfse.pdf";
+        d.cancelada = v->situacao == "CNFSE";
+        d.imprimir = true;
+        d.logo = CampoEmpresa(25);
+        invoicing::GerarDANFSeDoArquivo(d);
       }
     }
   } else {
     Origem = "V";
     const std::string pdf = PDFReciboVenda(v->nome, v->numero_nf);
-    if (ImprimirRecibo) ImprimirRecibo(*v, pdf);
-    else PDFProvisorio(pdf, "Recibo " + std::to_string(v->numero_nf));
+    sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda, pdf, true);
   }
   FormShow();
 }
@@ -199,6 +249,12 @@ void TReemissaoNFForm1::BitBtn2Click() {
       r.xml_110111 = Existe(pasta + k->chave + "110111-procEventoNFe.xml");
       r.xml_can = Existe(pasta + k->chave + "-can.xml");
     }
+    if (v->situacao == "NF" || v->situacao == "NFC") {
+      const std::string edicao = vendas::CampoCustomizacao(1);
+      const std::string jx = "C:\\Quinvo\\PDF\\CertConform" + std::to_string(v->numero_nfe) + ".pdf";
+      if (edicao == "JX" && Existe(jx)) r.certificado_jx = jx;
+      if (edicao == "Quelvix" && r.tem_chave) r.certificados_quelvix = CertificadosQuelvix(*v, false);
+    }
     e = MontaReenvioNFe(r);
   } else if (*tipo == TipoDocumento::kNFSe) {
     e = MontaReenvioNFSe(v->nome, CodEmpresaAtual, v->numero_nfse);
@@ -206,8 +262,7 @@ void TReemissaoNFForm1::BitBtn2Click() {
     const std::string pdf = PDFReciboVenda(v->nome, v->numero_nf);
     if (!Existe(pdf) && v->numero_nf > 0) {
       Origem = "V";
-      if (ImprimirRecibo) ImprimirRecibo(*v, pdf);
-      else PDFProvisorio(pdf, "Recibo " + std::to_string(v->numero_nf));
+      sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda, pdf, true);
     }
     e = MontaReenvioRecibo(v->nome, v->numero_nf, pdf);
   }

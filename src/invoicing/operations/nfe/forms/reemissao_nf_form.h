@@ -4,6 +4,7 @@
 // it again to the client.
 #include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "invoicing/operations/nfe/data/fiscal_rows.h"
@@ -30,19 +31,16 @@ class TReemissaoNFForm1 : public ui::TForm {
   void BitBtn1Click();
   void BitBtn2Click();
 
-  // The prints of other modules this form calls: the receipt (writes its
-  // PDF) and the DANFSe of an NFS-e file (cancelled or not). Until those
-  // modules hand theirs in, each writes a placeholder PDF under the name the
-  // real print uses.
-  static inline std::function<void(const VendaNFe&, const std::string& pdf)> ImprimirRecibo;
-  static inline std::function<void(const std::string& xml, const std::string& pdf, bool cancelada)> ImprimirDANFSe;
-
  private:
   db::Connection& Conn();
   std::optional<TipoDocumento> Tipo() const;
   // The DANFE (and the latest letter) of an NF-e found, printed when asked
   // and written as PDF under the short names; false without the XML.
   bool RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, bool imprimir);
+  // The Quelvix edition's analysis certificates of the sale's items, printed
+  // (with preview when `visualizar`) and written as PDF when the sale has
+  // certificate rows; the certificate PDF names of all its items.
+  std::vector<std::string> CertificadosQuelvix(const VendaNFe& v, bool visualizar);
   db::Connection* conn_;
 };
 inline TReemissaoNFForm1* ReemissaoNFForm1 = nullptr;

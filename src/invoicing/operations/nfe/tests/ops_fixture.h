@@ -29,7 +29,8 @@ inline fs::path Saida(const std::string& area) {
       "CadProdutosComp", "CadProdutosBaixaExtra", "MovEstoque", "MovEstoqueItens", "CtrlFaturamento",               \
       "CadClientesInfCom", "NumeroPedOSVendasDisp", "VendasChaveProtNFe", "VendasXMLNFe", "VendasXMLNFeCan",       \
       "VendasXMLNFeCCe", "VendasCCe", "NumeroCC", "NumeroInutil", "VendasTransp", "CadClientes", "CadEmail",        \
-      "CadEmailDig", "CadTransportadora", "CadTransportadorasContatosExt", "CadClientesContatosExt", "Customizacao"
+      "CadEmailDig", "CadTransportadora", "CadTransportadorasContatosExt", "CadClientesContatosExt", "Customizacao", \
+      "VendasItensServRec"
 
 template <class Base>
 class BancoOperacoesT : public Base {

@@ -1,12 +1,19 @@
 // Viewing and mailing again an issued document: the states each kind looks
 // up, the month folder of the NF-e, the files regenerated under their short
 // names and the mail of an authorised, a cancelled and a service invoice.
+// The NFS-e component's header goes before any Qt header (see md_comum.h).
+#include "nfse/component/fisc_nfsex.h"
+
 #include "invoicing/operations/nfe/tests/forms_fixture.h"
 
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/reemissao_nf_form.h"
+#include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/common/sql_rows.h"
+#include "sales/common/customization.h"
 #include "support/forms/enviar_email_form.h"
 
 namespace quinvo::invoicing::operations::test {
@@ -79,8 +86,68 @@ TEST_F(Reemissao, ViewingAnNFeRestoresItsFilesInTheMonthFolderAndPrintsItAgain) 
   Exec("UPDATE Vendas SET Situacao = 'NFC', NumeroNF = 55 WHERE NumeroVenda = ?", {venda});
   Tela("123", &TReemissaoNFForm1::RadioButton3)->BitBtn1Click();
   EXPECT_FALSE(fs::exists(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe"));
+  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
   Tela("123", &TReemissaoNFForm1::RadioButton4)->BitBtn1Click();
+  s.ExpectAllUsed();
   EXPECT_TRUE(Existe(PDFReciboNome()));
+}
+
+// A national NFS-e of the company, as the NFS-e component reads it.
+constexpr const char* kNFSeNacional =
+    "<NFSe versao=\"1.01\"><infNFSe Id=\"NFS35503082112223330001810000000000000072603000000001\">"
+    "<xLocEmi>Sao Paulo</xLocEmi><nNFSe>7</nNFSe><emit><CNPJ>11222333000181</CNPJ><xNome>PECAS EXEMPLO</xNome>"
+    "<enderNac><cMun>3550308</cMun></enderNac></emit><valores><vLiq>1000.00</vLiq></valores>"
+    "<DPS><infDPS Id=\"DPS355030821122233300018100001000000000000007\"><cLocEmi>3550308</cLocEmi>"
+    "<toma><CNPJ>33444555000190</CNPJ><xNome>CLIENTE SERVICO</xNome><end><endNac><cMun>3304557</cMun></endNac>"
+    "<xLgr>Rua</xLgr></end></toma><valores><vServPrest><vServ>1000.00</vServ></vServPrest>"
+    "<trib><tribMun><tribISSQN>1</tribISSQN><tpRetISSQN>1</tpRetISSQN></tribMun></trib>"
+    "</valores></infDPS></DPS></infNFSe></NFSe>";
+
+// The service invoice and the receipt are their real prints: the DANFSe of
+// the stored file (marked when cancelled) and the receipt of the stored sale.
+TEST_F(Reemissao, ViewingAServiceInvoiceOrAReceiptWritesTheirPrints) {
+  auto& comp = *MD_Comum->FiscNFSeX1;
+  comp.Configuracoes().WebServices().Params.SetText(
+      "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=PadraoNacional\n[PadraoNacional]\nVersao=1.01\n"
+      "HomRecepcionar=https://127.0.0.1:9/\nHomVersaoNT=009.1.01\n");
+  comp.Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  ASSERT_NE(comp.Provider(), nullptr);
+  Exec("INSERT INTO Vendas (CodEmpresa, NumeroNFSe, Situacao, Nome, DataEmissao) VALUES (1, 7, 'CNFSE', 'CLIENTE "
+       "SERVICO', ?)",
+       {Date{2026, 3, 5}});
+  ASSERT_TRUE(GravaTexto("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\7-nfse.xml", kNFSeNacional));
+  fs::create_directories(raiz_ / "NFSe");
+  std::ofstream(raiz_ / "NFSe" / "DANFSE.fr3") << "";
+  ScriptedDialogs s;
+  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
+  Tela("7", &TReemissaoNFForm1::RadioButton3)->BitBtn1Click();
+  s.ExpectAllUsed();
+  const std::string danfse = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\7-nfse.pdf").string();
+  ASSERT_TRUE(fs::exists(danfse)) << s.LastText();
+  const std::string texto = report::testing::PdfText(danfse);
+  EXPECT_NE(texto.find("NFS-e CANCELADA"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("CLIENTE SERVICO"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("PECAS EXEMPLO"), std::string::npos) << texto;
+  fs::copy_file(danfse, Saida("nfse") / "7-nfse.pdf", fs::copy_options::overwrite_existing);
+
+  // A receipt: its stored sale, client and description.
+  Exec("INSERT INTO CadClientes (CodCliente, Nome, Cidade_NF) VALUES (20, 'CLIENTE RECIBO', 'CAMPINAS')");
+  auto r = registries::sql::First(Conn(),
+                                  "INSERT INTO Vendas (CodEmpresa, NumeroNF, Situacao, Nome, NumeroCli, TotalGeral, "
+                                  "DataEmissao) VALUES (1, 88, 'RC', 'CLIENTE RECIBO', 20, 1234.5, ?) RETURNING "
+                                  "NumeroVenda",
+                                  {Date{2026, 3, 5}});
+  Exec("INSERT INTO VendasItensServRec (NumeroVenda, Descricao) VALUES (?, ?)",
+       {registries::sql::Int((*r)[0]), "Manutencao do portao\nTroca de motor"});
+  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
+  Tela("88", &TReemissaoNFForm1::RadioButton4)->BitBtn1Click();
+  s.ExpectAllUsed();
+  const std::string recibo = paths::Resolve("C:\\Quinvo\\PDF\\Recibo\\Recibo_CLIENTEREC_88.pdf").string();
+  ASSERT_TRUE(fs::exists(recibo)) << s.LastText();
+  const std::string rt = report::testing::PdfText(recibo);
+  for (const char* t : {"RECIBO", "88", "05/03/2026", "CLIENTE RECIBO", "CAMPINAS", "Manutencao do portao", "Troca de motor", "1234,50"})
+    EXPECT_NE(rt.find(t), std::string::npos) << t << "\n" << rt;
+  fs::copy_file(recibo, Saida("nfe") / "Recibo_CLIENTEREC_88.pdf", fs::copy_options::overwrite_existing);
 }
 
 TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
@@ -100,6 +167,45 @@ TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
   EXPECT_TRUE(depois.rfind("\r\n\r\n", 0) == 0 || depois.rfind("\n\n", 0) == 0) << e.corpo;
   EXPECT_NE(e.corpo.find("Chave de Acesso: " + chave), std::string::npos);
   EXPECT_NE(e.corpo.find("Obrigado,"), std::string::npos);
+}
+
+// The editions' certificates follow the NF-e's files: JX its conformity
+// certificate when written, Quelvix the analysis certificate of every item
+// once the sale has certificate rows.
+TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
+  const int venda = VendaPostada("NF");
+  const std::string chave = NFeAutorizada(venda);
+  ScriptedDialogs s;
+  struct Edicao {
+    const char* nome;
+    std::vector<std::string> certificados;
+  };
+  ASSERT_TRUE(GravaTexto("C:\\Quinvo\\PDF\\CertConform123.pdf", "%PDF-1.4"));
+  Exec("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), "
+       "CodProduto Char(30))");
+  Exec("DELETE FROM VendasItens WHERE NumeroVenda = ?", {venda});
+  for (int lanc : {1, 2})
+    Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (?, ?, '01', ?)",
+         {venda, lanc, "P" + std::to_string(lanc)});
+  const std::vector<Edicao> casos = {
+      {"", {}},
+      {"JX", {"C:\\Quinvo\\PDF\\CertConform123.pdf"}},
+      // No certificate row yet: the names are listed all the same.
+      {"Quelvix",
+       {"C:\\Quinvo\\PDF\\Certificado\\Certificado_CLIENTEEXE_1_123.pdf",
+        "C:\\Quinvo\\PDF\\Certificado\\Certificado_CLIENTEEXE_2_123.pdf"}},
+  };
+  const std::string nfe = Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf";
+  // The mail form attaches the files that exist: those of earlier prints.
+  for (const std::string& f : casos[2].certificados) ASSERT_TRUE(GravaTexto(f, "%PDF-1.4"));
+  for (const Edicao& c : casos) {
+    vendas::TextoCustomizacao = c.nome;
+    const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
+    std::string esperado = nfe;
+    for (const std::string& x : c.certificados) esperado += ";" + x;
+    EXPECT_EQ(e.anexos, esperado) << c.nome;
+  }
+  vendas::TextoCustomizacao.clear();
 }
 
 TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMissing) {

@@ -11,6 +11,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
+#include "invoicing/comum/danfse_files.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
@@ -30,6 +31,7 @@ const core::ModuleRegistration kRegistro{"TCancelarNFServForm1",
                                          [](TComponent* o) { return new TCancelarNFServForm1(o); }};
 
 constexpr const char* kSaoPaulo = "3550308";
+constexpr const char* kLogoDanfe = "C:\\Quinvo\\Imagens\\LogoDanfe.jpg";
 
 void Informacao(const std::string& t) { Dialogs().MessageBox(t, "Informação", MB_OK | MB_ICONINFORMATION); }
 
@@ -217,8 +219,19 @@ void TCancelarNFServForm1::BitBtn1Click() {
   const std::string pasta = PastaDaNota();
   const std::string pdf = pasta + "\\" + Edit1->Text() + "-nfse.pdf";
   if (!pasta.empty()) {
-    if (ImprimirDANFSeCancelada) ImprimirDANFSeCancelada(pdf);
-    else PDFProvisorio(pdf, "NFS-e " + Edit1->Text() + " CANCELADA");
+    // The print failing leaves the cancellation standing: it is said and the
+    // sale is brought up to date all the same.
+    try {
+      invoicing::DANFSeArquivo d;
+      d.xml = Localiza(pasta + "\\" + Edit1->Text() + "-nfse.XML").string();
+      d.pdf = pdf;
+      d.cancelada = true;
+      d.imprimir = true;
+      if (Existe(kLogoDanfe)) d.logo = kLogoDanfe;
+      invoicing::GerarDANFSeDoArquivo(d);
+    } catch (const std::exception& e) {
+      ShowMessage(std::string("A NFS-e foi cancelada, mas o DANFSe não foi gerado:\r\r") + e.what());
+    }
     MoveSobre(pasta + "\\" + Edit1->Text() + ".pdf", pdf);
   }
   try {

@@ -34,10 +34,6 @@ class TCancelarNFServForm1 : public ui::TForm {
   // there are none or the provider is unknown).
   void ConfigurarNFSeNacional();
 
-  // The DANFSe of the cancelled note (the print of another module; until it
-  // is handed in, a placeholder PDF under the print's name).
-  static inline std::function<void(const std::string& pdf)> ImprimirDANFSeCancelada;
-
  private:
   db::Connection& Conn();
   std::string PastaDaNota() const;

@@ -269,7 +269,12 @@ void TVendasWebServiceNFSeForm1::SpeedButton1Click() {
     ConfiguraCertificado(comp);
     comp.GerarLote("1", 50, nfse::meAutomatico);
     comp.NotasFiscais().Items(0).GravarXML({}, {}, nfse::txmlNFSe);
+    // The RPS is written under the name this screen reads, whatever name the
+    // provider gives its own files.
     const fs::path rps = paths::Resolve(std::string(kTMP) + "\\Recibos\\" + in.NumeroDocumento + "-rps.xml");
+    fs::create_directories(rps.parent_path(), ec);
+    if (!comp.NotasFiscais().Items(0).GravarXML(rps.filename().string(), rps.parent_path().string(), nfse::txmlRPS))
+      throw Exception("Não foi possível gravar o RPS em " + rps.string());
     if (!fs::exists(rps, ec)) throw Exception("Arquivo do RPS não encontrado: " + rps.string());
     Memo1->SetText(LerArquivo(rps));
     MostrarXMLResposta(Memo1, WebBrowser1);

@@ -28,6 +28,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
+#include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/posting/data/nfse_pending.h"
 
@@ -41,6 +42,24 @@ namespace {
 
 const core::ModuleRegistration kRegistro{"TVendasWebServiceNFSeNacionalForm1",
                                          [](TComponent* o) { return new TVendasWebServiceNFSeNacionalForm1(o); }};
+
+// CONCLUIR of the sales wizard reads the page that exists now: the NFS-e it
+// confirmed, and its checks of the launch and of the stored sale.
+const bool kSlotsConclusao = [] {
+  vendas::SlotsVenda& s = vendas::Slots();
+  s.NFSeNacionalConfirmadaPagina = [] {
+    return VendasWebServiceNFSeNacionalForm1 ? VendasWebServiceNFSeNacionalForm1->NotaConfirmada()
+                                             : TNFSeNacionalConfirmada{};
+  };
+  s.ConferirLancamentoNacional = [] {
+    if (!VendasWebServiceNFSeNacionalForm1) throw Exception("Confira o lançamento e gere a DPS local antes de concluir.");
+    VendasWebServiceNFSeNacionalForm1->ConferirLancamentoNacional();
+  };
+  s.VendaNacionalGravada = [] {
+    return VendasWebServiceNFSeNacionalForm1 ? VendasWebServiceNFSeNacionalForm1->VendaNacionalGravada() : 0;
+  };
+  return true;
+}();
 
 constexpr const char* kTMP = "C:\\Quinvo\\TMP";
 

@@ -18,6 +18,7 @@
 #include "invoicing/operations/nfse/forms/cancelar_nf_serv_form.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/common/sql_rows.h"
@@ -138,10 +139,15 @@ TEST_F(CancelamentoNFSe, AConfirmedCancellationRemovesTheReceivablesOfItsSale) {
     o.WebService().CancelaNFSe.Sucesso = true;
   };
   ScriptedDialogs s;
+  // The template printer linked to the component previews the cancelled note.
+  fs::create_directories(raiz_ / "NFSe");
+  std::ofstream(raiz_ / "NFSe" / "DANFSE.fr3") << "";
+  s.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
   auto f = Tela();
   f->ComboBox1->SetText("1-ERRO DE EMISSÃO");
   f->Edit3->SetText("SERVICO NAO PRESTADO");
   f->BitBtn1Click();
+  s.ExpectAllUsed();
   ASSERT_FALSE(TProvedorFalso::chamadas.empty());
   EXPECT_EQ(TProvedorFalso::chamadas[0], "CancelaNFSe");
   EXPECT_EQ(pedido.NumeroNFSe, "1234");
@@ -156,7 +162,14 @@ TEST_F(CancelamentoNFSe, AConfirmedCancellationRemovesTheReceivablesOfItsSale) {
   for (const char* t : {"CtrlPedidos", "ComissaoVend", "CtrlFaturamento"})
     EXPECT_EQ(Texto(std::string("SELECT COUNT(*) FROM ") + t), "0") << t;
   // One print of the note marked cancelled, no empty one.
-  EXPECT_TRUE(fs::exists(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe" / "1234-nfse.pdf"));
+  const fs::path pdf = raiz_ / "XMLNFe" / "1_XML_PDF_NFSe" / "1234-nfse.pdf";
+  ASSERT_TRUE(fs::exists(pdf)) << s.LastText();
+  for (const auto& e : s.Log())
+    if (e.kind == "message") EXPECT_EQ(e.text, "Nota Fiscal cancelada com sucesso!");
+  const std::string texto = report::testing::PdfText(pdf.string());
+  EXPECT_NE(texto.find("NFS-e CANCELADA"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("1234"), std::string::npos) << texto;
+  fs::copy_file(pdf, Saida("fiscal-ops/nfse") / "1234-nfse-cancelada.pdf", fs::copy_options::overwrite_existing);
   EXPECT_EQ(MD_Comum->FiscNFSeX1->NotasFiscais().Count(), 1);
   EXPECT_EQ(f->Edit1->Text(), "");
 }

@@ -19,6 +19,8 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/common/sql_rows.h"
+#include "sales/common/sale_slots.h"
+#include "sales/posting/data/conclusion.h"
 #include "sales/posting/data/nfse_pending.h"
 
 namespace quinvo::invoicing::operations {
@@ -199,6 +201,34 @@ TEST_F(NFSeNacionalTela, SendConfirmsTheAuthorisedNoteAndFilesIt) {
   EXPECT_FALSE(f->SpeedButton2->Enabled());
   EXPECT_TRUE(f->SpeedButton3->Enabled());
   EXPECT_TRUE(ui::testing::Grab(f.get(), (Saida("screens") / "VendasWebServiceNFSeNacionalForm1.png").string()));
+}
+
+// The wizard's CONCLUIR reaches the page through the sales slots: the note
+// the page confirmed, and none once the page is gone.
+TEST_F(NFSeNacionalTela, TheWizardConclusionReadsTheConfirmedNoteOfThePage) {
+  ScriptedDialogs s;
+  vendas::AcoesConclusao a;
+  vendas::LigaPaginaNFSeNacional(a, vendas::Slots());
+  ASSERT_TRUE(a.nfse_confirmada && a.conferir_lancamento_nacional && a.venda_nacional_gravada);
+  {
+    auto f = Tela();
+    f->SpeedButton1Click();
+    EXPECT_TRUE(a.nfse_confirmada().Chave.empty()) << "nothing confirmed yet";
+    const std::string local = MD_Comum->FiscNFSeX1->NotasFiscais().Items(0).XmlRps;
+    mock_->Cenario({{"POST /nfse", nfse::testing::Resposta(Autorizada(local).dump())}});
+    f->SpeedButton2Click();
+    ASSERT_FALSE(f->NotaConfirmada().Chave.empty()) << s.LastText();
+    const vendas::NFSeNacionalConfirmada nota = a.nfse_confirmada();
+    EXPECT_EQ(nota.Chave, testing::ChaveNFSe());
+    EXPECT_EQ(nota.NumeroNFSe, "123");
+    EXPECT_EQ(nota.NumeroDPS, 57);
+    EXPECT_EQ(nota.ArquivoXML, f->NotaConfirmada().ArquivoXML);
+    EXPECT_EQ(a.venda_nacional_gravada(), 0);
+    EXPECT_NO_THROW(a.conferir_lancamento_nacional());
+  }
+  EXPECT_TRUE(a.nfse_confirmada().Chave.empty());
+  EXPECT_EQ(a.venda_nacional_gravada(), 0);
+  EXPECT_THROW(a.conferir_lancamento_nacional(), std::exception);
 }
 
 TEST_F(NFSeNacionalTela, ASecondHolderOfTheLockSendsNothing) {

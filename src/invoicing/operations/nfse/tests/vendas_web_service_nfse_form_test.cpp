@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/system/globals.h"
@@ -16,6 +17,8 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/common/sql_rows.h"
+#include "sales/common/sale_state.h"
 
 namespace quinvo::invoicing::operations {
 namespace {
@@ -70,6 +73,9 @@ class NFSeMunicipalTela : public ::testing::Test {
     f[57] = "41";
     f[58] = "2";
     f[76] = "C:\\Quinvo\\Schemas";
+    f[87] = "1";  // the certificate named by its serial number
+    f[88] = "s3nh@Cert";
+    f[89] = "0A1B2C";
     TextoEmpresa.clear();
     for (size_t i = 1; i < f.size(); ++i) TextoEmpresa += (i > 1 ? "|" : "") + f[i];
   }
@@ -139,6 +145,53 @@ TEST_F(NFSeMunicipalTela, ASendThatBringsAVerificationCodeLetsTheSaleConclude) {
   EXPECT_FALSE(g->SpeedButton1->Enabled());
   EXPECT_FALSE(g->SpeedButton3->Enabled());
   EXPECT_EQ(g->Edit3->Text(), "");
+}
+
+// "Gerar RPS" of a Ginfes company: the RPS of the sale built from the
+// company, the client and the service page, the batch generated and the RPS
+// file shown; "Enviar RPS" then on.
+TEST_F(NFSeMunicipalTela, GeneratingTheRPSFillsTheNoteAndShowsItsFile) {
+  Empresa("3518800");
+  MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Params.SetText(
+      std::string("[3518800]\nNome=Guarulhos\nUF=SP\nProvedor=Ginfes\n") + nfse::testing::kServicosTeste);
+  registries::sql::Run(banco_->Conexao(),
+                       "INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ, CodMunicipio_NF, UF_NF, DDD1_NF, Fone1_NF) "
+                       "VALUES (10, 'TOMADOR EXEMPLO', '99888777000166', 3518800, 'SP', '11', '55554444')");
+  TVendasWebServiceNFSeForm1::ClienteAtual = [] { return 10; };
+  TVendasWebServiceNFSeForm1::PaginasDoAssistente = [](EntradaRPSMunicipal& in) {
+    in.Atividade = "CNAE PRINCIPAL|6201501|0107";
+    in.Valor = "1000,00";
+    in.Aliquota = "2,00";
+    in.ISS = "20,00";
+    in.Descricao = "Suporte mensal";
+    in.DataEmissao = MakeDateTime(Date{2026, 3, 10});
+  };
+  vendas::VendaAtual.NumeroDocumentoVenda = "77";
+  ScriptedDialogs s;
+  auto f = std::make_unique<TVendasWebServiceNFSeForm1>(nullptr, &banco_->Conexao());
+  f->Show();
+  f->ComboBox1->SetItemIndex(0);
+  f->ComboBox1Click();
+  f->CheckBox2->SetChecked(true);
+  f->SpeedButton1Click();
+  TVendasWebServiceNFSeForm1::ClienteAtual = nullptr;
+  TVendasWebServiceNFSeForm1::PaginasDoAssistente = nullptr;
+  vendas::VendaAtual.NumeroDocumentoVenda.clear();
+  ASSERT_TRUE(f->SpeedButton3->Enabled()) << s.LastText();
+  EXPECT_NE(std::find(TProvedorFalso::chamadas.begin(), TProvedorFalso::chamadas.end(), "GeraLote"),
+            TProvedorFalso::chamadas.end());
+  auto& notas = MD_Comum->FiscNFSeX1->NotasFiscais();
+  ASSERT_EQ(notas.Count(), 1);
+  const nfse::TNFSe& n = notas.Items(0).NFSe();
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "42");  // the counter of the settings + 1
+  EXPECT_EQ(n.IdentificacaoRps.Serie, "1");
+  EXPECT_EQ(n.Tomador.RazaoSocial, "TOMADOR EXEMPLO");
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 1000.0);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIssRetido, 20.0);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorLiquidoNfse, 980.0);
+  // The memo shows the RPS file written under the sale's document number.
+  EXPECT_NE(f->Memo1->Text().find("<Rps>42</Rps>"), std::string::npos) << f->Memo1->Text();
+  EXPECT_TRUE(fs::exists(raiz_ / "TMP" / "Recibos" / "77-rps.xml"));
 }
 
 // The key query of the national page (a municipal provider adapted to the
